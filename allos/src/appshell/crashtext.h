@@ -1,0 +1,48 @@
+// What the user and the logs are told about a fatal error, and the diagnostic
+// texts that go with it: the system-error report, the choice of what to do, the
+// machine-level texts of a crash (signal context, call stack, memory map) and the
+// process dump file that gathers them.
+#pragma once
+
+#include <cstdint>
+
+// The interpreter's version, and the text that dates this build
+// ("Created: <date> at <time>").
+constexpr int QV_MAJOR = 17, QV_MINOR = 1, QV_REVISION = 37353;
+const char* buildstamp();
+
+// Choice bits of the fatal reporter.
+constexpr int CHOICE_APLCORE = 16;    // write the crash file of the workspace
+constexpr int CHOICE_PASSON = 32;     // let the fault go on to the operating system
+constexpr int CHOICE_TRAPPABLE = 64;  // turn it into a trappable APL error
+constexpr int CHOICE_DUMP = 128;      // write a process dump file
+
+// What to do about fatal error code with message msg, whose crash file would be
+// path.  No one is asked: the report goes to standard error and the answer comes
+// from the settings (MaxAplcores, CreateAplcoreOnSyserror, PassExceptionsToOpSys,
+// ErrorOnExternalException, quorel_core_file).
+int syserrorchoice(const char* msg, const char* path, int code);
+// The report of fatal error code into buf, cut to 4098 bytes (and to cap - 1);
+// its length.
+int syserrorreport(char* buf, int cap, const char* msg, const char* path, int code);
+
+// A status text for the user (standard error), and the same as an error event
+// when the event-log level (QUOREL_EVENTLOGGINGLEVEL) is at least 1.
+void crash_infobox(const char* text);
+void crash_evlog(const char* text);
+
+// The process dump: a text file with the fault's signal context, the call stack
+// and the memory map.  Without a name the setting quorel_core_file names it; with
+// neither nothing is written.  A failure is reported on standard error.
+void writeprocdump(const char* name);
+// "!CStack:" lines (at most 63), then "!CStack: END.".
+void cstacktrace(int fd);
+// The last fault's signal, code, addresses and registers; nothing without a fault.
+void exceptiontext(int fd);
+// "!AddressSpace:" lines, one per region of the memory map.
+void addressspace(int fd);
+
+// A fault in code the interpreter called (a foreign call): 1 when it is to become
+// a trappable APL error (setting ErrorOnExternalException non-zero), else the
+// fatal report 996 runs and, if that returns, 0: the fault goes on.
+int externalexception();

@@ -1,0 +1,4 @@
+// The program.
+#include "appshell/w3task.h"
+
+int main(int argc, char** argv) { return aplwinmain(argc, argv); }

@@ -1,0 +1,106 @@
+// Connections to the processes that provide external functions: counted on
+// the process heap, dropped when a kind-0 record goes and in bulk at events.
+#include "appshell/provider.h"
+
+#include <cstdlib>
+
+#include "memory/collect.h"
+#include "memory/memory.h"
+
+const ExtFnLayout extfnlayout[NEXTFNKINDS] = {
+    {5, 6, 0},   // 0 auxiliary-process function: references in words 3, 4
+    {5, 6, 0},   // 1 library function: references in words 3, 4
+    {6, 7, 0},   // 2: references in words 3 to 5
+    {4, 5, 6},   // 3: a reference in word 3, two connection words
+};
+
+W extfnlists[NEXTFNKINDS];
+void (*provider_postfn)(W partner);
+int provider_pending;
+void (*provider_svpoll)();
+void (*provider_apcleanup)();
+
+static inline int extkind(W* rec) { return (kindword(rec) >> 4) & 0xF; }
+
+void provider_post(W* request) {
+    if (!request[2]) return;
+    if (provider_postfn) provider_postfn(request[2]);
+    provider_pending++;
+}
+
+// Drop the connection reference held in a record's word and clear the word, so
+// that no later drop reaches a connection already gone.
+static void dropconn(W* word) {
+    ProviderConn* c = reinterpret_cast<ProviderConn*>(*word);
+    *word = 0;
+    if (!c) return;
+    if (c->count-- == 1) {
+        provider_post(c->request);
+        std::free(c->request);
+        std::free(c);
+    }
+}
+
+// The list heads and links are references the visitors do not know: keep them
+// in step when pockets move, die or are counted.
+static void holder(FixFn fix) {
+    for (int k = 0; k < NEXTFNKINDS; k++) {
+        int link = extfnlayout[k].link;
+        W* slot = &extfnlists[k];
+        while (isref(*slot)) {
+            W* rec = P(*slot);
+            W next = rec[link];
+            if (!fix(slot)) {   // it died unreleased: its connection goes too
+                if (k == 0) dropconn(rec + extfnlayout[0].conn);
+                *slot = next;
+                continue;
+            }
+            slot = rec + link;
+        }
+    }
+}
+
+void provider_link(W* rec) {
+    gc_addholder(holder);
+    int k = extkind(rec);
+    if (k >= NEXTFNKINDS) return;
+    rec[extfnlayout[k].link] = extfnlists[k];
+    extfnlists[k] = A(rec);
+    pcount(rec)++;
+}
+
+int provider_release(W* rec) {
+    if (pcount(rec) > 1) return 1;
+    int k = extkind(rec);
+    if (k >= NEXTFNKINDS) return 0;
+    const ExtFnLayout& l = extfnlayout[k];
+    dropconn(rec + l.conn);
+    for (W* slot = &extfnlists[k]; isref(*slot); slot = P(*slot) + l.link) {
+        if (P(*slot) != rec) continue;
+        *slot = rec[l.link];
+        rec[l.link] = 0;
+        if (pcount(rec)) pcount(rec)--;
+        break;
+    }
+    return 0;
+}
+
+void provider_eventhook(int event) {
+    if (event == 1) {
+        for (W r = extfnlists[0]; isref(r); r = P(r)[extfnlayout[0].link]) dropconn(P(r) + extfnlayout[0].conn);
+        if (provider_svpoll) provider_svpoll();
+        return;
+    }
+    if (event == 8) {
+        // the connections a loaded workspace names belong to another process
+        for (int k = 0; k < NEXTFNKINDS; k++) {
+            const ExtFnLayout& l = extfnlayout[k];
+            for (W r = extfnlists[k]; isref(r); r = P(r)[l.link]) {
+                P(r)[l.conn] = 0;
+                if (l.conn2) P(r)[l.conn2] = 0;
+            }
+        }
+        event = 6;
+    }
+    if (event == 6 && provider_apcleanup) provider_apcleanup();
+}

@@ -1,0 +1,264 @@
+// The per-user settings store.
+//
+// Settings that other systems keep in a registry live here in plain text
+// files of NAME=value lines, one per user and one machine-wide:
+//   per user:     INIFILE when given on the command line or in the environment,
+//                 else $XDG_CONFIG_HOME/quorel/settings (~/.config/quorel/settings)
+//   machine-wide: /etc/quorel/settings
+// A name may be a path such as Confirmations\X; names are compared without
+// regard to case, the value is everything after the first "=" to the end of
+// the line, and lines beginning with "#" are comments.  Writes replace the
+// whole file through a temporary file, so a reader never sees half a file.
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "appshell/w3task.h"
+#include "platform/penv.h"
+#include "state/aplerror.h"
+#include "state/settings.h"
+
+const char* machinesettingsfile = "/etc/quorel/settings";
+
+using T16 = std::char_traits<char16_t>;
+
+constexpr size_t PATHCAP = 4096;
+static char basepath[PATHCAP];
+
+const char* regbase() {
+    if (basepath[0]) return basepath;
+    const char16_t* ini = get_setting(u"INIFILE", SET_CMDLINE | SET_ENV);
+    if (ini && *ini) {
+        if (native_from16(ini, T16::length(ini), basepath, PATHCAP) == SIZE_MAX) basepath[0] = 0;
+        return basepath;
+    }
+    size_t n = penv_configdir(basepath, PATHCAP);
+    const char* tail = "/quorel/settings";
+    if (n == 0 || n + std::strlen(tail) >= PATHCAP) {
+        basepath[0] = 0;
+        return basepath;
+    }
+    std::strcpy(basepath + n, tail);
+    return basepath;
+}
+
+void regbasereset() { basepath[0] = 0; }
+
+// ---- the file format ---------------------------------------------------------
+
+static bool ascii_ieq(const char* a, size_t n, const char* b) {
+    for (size_t i = 0; i < n; i++) {
+        char x = a[i], y = b[i];
+        if (y == 0) return false;
+        if (x >= 'a' && x <= 'z') x -= 32;
+        if (y >= 'a' && y <= 'z') y -= 32;
+        if (x != y) return false;
+    }
+    return b[n] == 0;
+}
+
+// Split a line (its end of line already cut off) into name and value.  False
+// for blank lines, comments and lines without "=".
+static bool splitline(const char* line, const char** name, size_t* namelen, const char** value) {
+    while (*line == ' ' || *line == '\t') line++;
+    if (*line == 0 || *line == '#') return false;
+    const char* eq = std::strchr(line, '=');
+    if (!eq) return false;
+    size_t n = static_cast<size_t>(eq - line);
+    while (n && (line[n - 1] == ' ' || line[n - 1] == '\t')) n--;
+    *name = line;
+    *namelen = n;
+    *value = eq + 1;
+    return true;
+}
+
+static void chomp(char* line, ssize_t len) {
+    while (len > 0 && (line[len - 1] == '\n' || line[len - 1] == '\r')) line[--len] = 0;
+}
+
+// The value of name8 in file, converted into buf; its length, or -1.
+static long filelookup(const char* file, const char* name8, char16_t* buf, size_t cap) {
+    if (cap) buf[0] = 0;
+    if (!file[0]) return -1;
+    FILE* f = std::fopen(file, "r");
+    if (!f) return -1;
+    char* line = nullptr;
+    size_t linecap = 0;
+    ssize_t len;
+    long result = -1;
+    while ((len = getline(&line, &linecap, f)) >= 0) {
+        chomp(line, len);
+        const char* name;
+        const char* value;
+        size_t n;
+        if (!splitline(line, &name, &n, &value) || !ascii_ieq(name, n, name8)) continue;
+        size_t k = native_to16(value, std::strlen(value), buf, cap);
+        if (k == SIZE_MAX) {
+            if (cap) buf[0] = 0;
+        } else {
+            result = static_cast<long>(k);
+        }
+        break;
+    }
+    std::free(line);
+    std::fclose(f);
+    return result;
+}
+
+static bool name8(const char16_t* path, char* out, size_t cap) {
+    return native_from16(path, T16::length(path), out, cap) != SIZE_MAX;
+}
+
+long regreadbase(const char16_t* path, char16_t* buf, size_t cap) {
+    char n8[1024];
+    if (!name8(path, n8, sizeof n8)) {
+        if (cap) buf[0] = 0;
+        return -1;
+    }
+    return filelookup(regbase(), n8, buf, cap);
+}
+
+long machinesetting(const char16_t* path, char16_t* buf, size_t cap) {
+    char n8[1024];
+    if (!name8(path, n8, sizeof n8)) {
+        if (cap) buf[0] = 0;
+        return -1;
+    }
+    return filelookup(machinesettingsfile, n8, buf, cap);
+}
+
+// Copy the per-user file to a temporary one with name set to text (dropped
+// when text is null), then put the copy in its place.
+static bool rewrite(const char* file, const char* name, const char* text) {
+    char dir[PATHCAP], tmp[PATHCAP + 32];
+    const char* slash = std::strrchr(file, '/');
+    if (slash && slash != file) {
+        size_t n = static_cast<size_t>(slash - file);
+        std::memcpy(dir, file, n);
+        dir[n] = 0;
+        if (!penv_mkdirs(dir)) return false;
+    }
+    std::snprintf(tmp, sizeof tmp, "%s.%ld.tmp", file, static_cast<long>(getpid()));
+    FILE* out = std::fopen(tmp, "w");
+    if (!out) return false;
+    bool ok = true, done = text == nullptr;
+    if (FILE* in = std::fopen(file, "r")) {
+        char* line = nullptr;
+        size_t linecap = 0;
+        ssize_t len;
+        while (ok && (len = getline(&line, &linecap, in)) >= 0) {
+            chomp(line, len);
+            const char* n;
+            const char* v;
+            size_t k;
+            if (splitline(line, &n, &k, &v) && ascii_ieq(n, k, name)) {
+                if (!done) ok = std::fprintf(out, "%s=%s\n", name, text) >= 0;
+                done = true;
+                continue;
+            }
+            ok = std::fprintf(out, "%s\n", line) >= 0;
+        }
+        std::free(line);
+        std::fclose(in);
+    }
+    if (ok && !done) ok = std::fprintf(out, "%s=%s\n", name, text) >= 0;
+    ok = std::fclose(out) == 0 && ok;
+    if (ok && std::rename(tmp, file) == 0) return true;
+    std::remove(tmp);
+    return false;
+}
+
+// Names hold no "=" or end of line; values hold no end of line.
+static bool storeable(const char* s, bool isname) {
+    for (; *s; s++)
+        if (*s == '\n' || *s == '\r' || (isname && *s == '=')) return false;
+    return true;
+}
+
+static bool regchange(const char16_t* path, const char16_t* text) {
+    static char n8[1024], t8[32768 * 3];
+    const char* file = regbase();
+    if (!name8(path, n8, sizeof n8)) n8[0] = 0;
+    bool ok = file[0] && n8[0] && storeable(n8, true);
+    if (ok && text) ok = native_from16(text, T16::length(text), t8, sizeof t8) != SIZE_MAX && storeable(t8, false);
+    if (ok) ok = rewrite(file, n8, text ? t8 : nullptr);
+    if (!ok) std::fprintf(stderr, "Could not add %s to the settings file %s.\n", n8[0] ? n8 : "?", file);
+    return ok;
+}
+
+bool regwritestring(const char16_t* path, const char16_t* text) { return regchange(path, text); }
+
+bool regdeletevalue(const char16_t* path) { return regchange(path, nullptr); }
+
+bool regwriteint(const char16_t* path, int64_t value) {
+    char d[24];
+    char16_t t[24];
+    int n = std::snprintf(d, sizeof d, "%" PRId64, value);
+    for (int i = 0; i <= n; i++) t[i] = static_cast<char16_t>(d[i]);
+    return regchange(path, t);
+}
+
+// ---- special settings --------------------------------------------------------
+
+const char* exefolder() {
+    static char folder[PATHCAP];
+    static bool known;
+    if (!known) {
+        known = true;
+        if (penv_exepath(folder, PATHCAP)) {
+            char* slash = std::strrchr(folder, '/');
+            if (slash) *slash = 0;
+        }
+    }
+    return folder;
+}
+
+static bool ieq16(const char16_t* a, const char16_t* b) {
+    return T16::compare(setting_normname(a), b, T16::length(b) + 1) == 0;
+}
+
+static void put16(const char* native, char16_t* buf, size_t cap) {
+    if (native_to16(native, std::strlen(native), buf, cap) == SIZE_MAX && cap) buf[0] = 0;
+}
+
+const char16_t* specialsetting(const char16_t* name, char16_t* buf, size_t cap) {
+    if (cap == 0) return nullptr;
+    if (ieq16(name, u"INIFILE")) {
+        put16(regbase(), buf, cap);
+    } else if (regreadbase(name, buf, cap) <= 0 && ieq16(name, u"QUOREL")) {
+        put16(exefolder(), buf, cap);
+    }
+    if (!buf[0]) {
+        const char16_t* d = get_setting(name, SET_DEFAULTS);
+        size_t n = d ? T16::length(d) : 0;
+        if (n < cap) T16::copy(buf, d ? d : u"", n + 1);
+    }
+    return buf[0] ? buf : nullptr;
+}
+
+// ---- memory ------------------------------------------------------------------
+
+[[noreturn]] static void nomemory(const char* src, int line) {
+    aplerror(ERR_LIMIT, 3, oserrno(errno), src, line);
+}
+
+void* xmalloc(size_t bytes, const char* src, int line) {
+    void* p = std::malloc(bytes);
+    if (!p && bytes) nomemory(src, line);
+    return p;
+}
+
+void* zmalloc(size_t bytes) { return std::calloc(1, bytes); }
+
+void* xrealloc(void* block, size_t bytes, const char* src, int line) {
+    void* p = std::realloc(block, bytes);
+    if (!p && bytes) {
+        std::free(block);
+        nomemory(src, line);
+    }
+    return p;
+}

@@ -1,0 +1,158 @@
+// The program's entry and start-up and the command-line model.
+//
+// This console build has no bound resources: no option word is bound into
+// the program (the word below is fixed) and no command line is bound, so the
+// real arguments pass through.  Windows, COM, GDI+, service and renderer
+// start-up have no counterpart here.
+#include "appshell/w3task.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "exec/startparm.h"
+#include "memory/memory.h"
+#include "memory/wsinit.h"
+#include "platform/penv.h"
+#include "state/aplerror.h"
+#include "state/settings.h"
+
+uint32_t optionword = OW_CONSOLE | OW_QUIETRES;
+
+// The development-window manager's session-less state starts set in this
+// edition and is never cleared.
+bool nosessionmode() { return true; }
+
+CmdList cmditems, cmdsettings, cmdrenderer;
+uint8_t stdsubst[3];
+
+using T16 = std::char_traits<char16_t>;
+
+static bool is16(const char16_t* s, const char16_t* word) {
+    return T16::compare(s, word, T16::length(word) + 1) == 0;
+}
+
+const char16_t** joincmdline(const char16_t* const* real, int nreal, const char16_t* const* bound,
+                             int nbound, int* count) {
+    *count = 0;
+    auto out = static_cast<const char16_t**>(std::calloc(static_cast<size_t>(nreal) + nbound + 1, sizeof(char16_t*)));
+    if (!out) return nullptr;
+    int k = 0;
+    for (int i = 0; i < nreal; i++) {
+        if (is16(real[i], u"-apl")) {
+            if (i + 1 < nreal) out[k++] = real[++i];
+        } else if (!bound) {
+            out[k++] = real[i];
+        }
+    }
+    for (int j = 0; j < nbound; j++) out[k++] = bound[j];
+    *count = k;
+    return out;
+}
+
+static void append(CmdList& l, const char16_t* s) { l.items[l.count++] = s; }
+
+static void addcmditems(int count, const char16_t* const* items) {
+    for (int i = 0; i < count; i++) {
+        const char16_t* s = items[i];
+        if (is16(s, u"-cef")) {
+            if (i + 1 < count) append(cmdrenderer, items[++i]);
+        } else if (is16(s, u"-cef_all")) {
+            while (++i < count) append(cmdrenderer, items[i]);
+        } else if (T16::find(s, T16::length(s), u'=')) {
+            append(cmdsettings, s);
+        } else {
+            append(cmditems, s);
+        }
+    }
+}
+
+int setcmditems(int count, const char16_t* const* items) {
+    static char16_t exe16[4096];
+    CmdList* lists[3] = {&cmditems, &cmdsettings, &cmdrenderer};
+    for (CmdList* l : lists) {
+        std::free(l->items);
+        *l = {static_cast<const char16_t**>(std::calloc(static_cast<size_t>(count) + 2, sizeof(char16_t*))), 0};
+    }
+    if (!cmditems.items || !cmdsettings.items || !cmdrenderer.items) {
+        for (CmdList* l : lists) std::free(l->items), l->items = nullptr;
+        return 1;
+    }
+    char exe[4096];
+    size_t n = penv_exepath(exe, sizeof exe);
+    if (native_to16(exe, n, exe16, 4096) == SIZE_MAX) exe16[0] = 0;
+    append(cmditems, exe16);
+    append(cmditems, optionword & OW_CONSOLE ? u"-C" : u"+s");
+    addcmditems(count, items);
+    return 1;
+}
+
+void initstdhandles() {
+    for (int fd = 0; fd < 3; fd++)
+        if (!penv_fdopen(fd) && penv_nullfd(fd)) stdsubst[fd] = 1;
+    if (setting_int(u"QUOREL_NO_STDIN", 0) == 1) stdsubst[0] = 1;
+}
+
+// The arguments as 16-bit text and joined; kept for the life of the process.
+static const char16_t** args16;
+static const char16_t** joined;
+
+int aplwinmain(int argc, char** argv) {
+    int n = argc > 1 ? argc - 1 : 0;
+    args16 = static_cast<const char16_t**>(std::calloc(static_cast<size_t>(n) + 1, sizeof(char16_t*)));
+    if (!args16) return 9;
+    for (int i = 0; i < n; i++) {
+        size_t len = std::strlen(argv[i + 1]);
+        // UTF-8 never takes fewer bytes than UTF-16 takes units.
+        auto t = static_cast<char16_t*>(std::malloc((len + 1) * sizeof(char16_t)));
+        if (!t) return 9;
+        native_to16(argv[i + 1], len, t, len + 1);
+        args16[i] = t;
+    }
+    int count;
+    joined = joincmdline(args16, n, nullptr, 0, &count);
+    if (!joined) return 9;
+    return appinit(count, joined);
+}
+
+int appinit(int count, const char16_t* const* items) {
+    // Registered first, so the workspace memory is released after every later clean-up.
+    std::atexit(segfreeall);
+    setcmditems(count, items);
+    return aplmain();
+}
+
+// The debugging switches "-D<letters>"; "-c" ends the switches.
+static void readdswitches() {
+    for (int i = 1; i < cmditems.count; i++) {
+        const char16_t* s = cmditems.items[i];
+        if (is16(s, u"-c")) return;
+        if (s[0] == u'-' && s[1] == u'D') {
+            char letters[256];
+            // Text that does not convert counts as an unknown letter.
+            if (native_from16(s + 2, T16::length(s + 2), letters, sizeof letters) == SIZE_MAX)
+                std::strcpy(letters, "?");
+            dflags_parse(letters);
+        }
+    }
+}
+
+int aplmain() {
+    std::jmp_buf failed;
+    startup_jmp = &failed;
+    if (setjmp(failed)) {
+        std::fprintf(stderr, "Quorel could not initialise.\n");
+        aplexit(1);
+    }
+    startparams();
+    readdswitches();
+    initstdhandles();
+    wsobtain();
+    wsinit();
+    // The session comes later: read the input to its end and stop.
+    char buf[4096];
+    while (std::fread(buf, 1, sizeof buf, stdin) > 0) {}
+    aplexit(0);
+}

@@ -1,0 +1,104 @@
+// The program's entry and start-up, the option word, the command-line items,
+// the per-user settings store and the end of the process.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// ---- option word -------------------------------------------------------------
+// A 32-bit word of start-up options.  This console build has no bound
+// resources: the word is fixed here and tests may change it.
+constexpr uint32_t OW_NOTINTERACTIVE = 1u << 0;   // no message boxes
+constexpr uint32_t OW_CONSOLE = 1u << 1;          // console-style input and output
+constexpr uint32_t OW_NOSESSION = 1u << 3;        // no development session
+constexpr uint32_t OW_QUIETRES = 1u << 16;        // quiet about missing resources; display skips session checks
+constexpr uint32_t OW_LEAVEATTOP = 1u << 18;      // an empty top level ends the interpreter
+constexpr uint32_t OW_OFFEMBEDDED = 1u << 19;     // ⎕OFF may end an embedded process
+constexpr uint32_t OW_DOTNETHOST = 1u << 20;      // the host is a .NET application
+constexpr uint32_t OW_NOENV = 1u << 23;           // settings lookup skips the environment
+extern uint32_t optionword;
+
+// True when the process has no development session (always, in this build).
+bool nosessionmode();
+
+// ---- command-line items ------------------------------------------------------
+// A list of 16-bit texts with room for count + 2 slots.
+struct CmdList {
+    const char16_t** items;
+    int count;
+};
+// Item 0 the executable's path, item 1 "+s" or "-C" (option-word bit 1), then
+// every argument without "="; the NAME=value arguments; the arguments given
+// with "-cef" and "-cef_all" for an HTML renderer.
+extern CmdList cmditems, cmdsettings, cmdrenderer;
+
+// Join the real arguments (without the program name) and the bound arguments
+// (null when no command line is bound into the program): without a bound line
+// the real arguments pass, each "-apl" dropped and its argument kept; with one
+// only the arguments after "-apl" pass, followed by the bound ones.  A new
+// array (NULL-terminated, free with free()), or null when memory is short.
+const char16_t** joincmdline(const char16_t* const* real, int nreal, const char16_t* const* bound,
+                             int nbound, int* count);
+
+// Build the three lists from the joined arguments, replacing earlier lists.
+// The texts are not copied.  Always 1; when memory is short the lists stay empty.
+int setcmditems(int count, const char16_t* const* items);
+
+// ---- entry -------------------------------------------------------------------
+// The program's entry: joins the command line and starts the interpreter.
+// Returns the exit code when start-up fails (9) or when the interpreter returns.
+int aplwinmain(int argc, char** argv);
+// The start-up of the shell around the interpreter; 0, or 9 on failure.
+int appinit(int count, const char16_t* const* items);
+// The interpreter's start-up; returns only in an embedded process.
+int aplmain();
+
+// Standard descriptors 0, 1 and 2 that were closed at start are reopened on the
+// null device; their flags record it.  The input flag is also set by
+// QUOREL_NO_STDIN=1.
+extern uint8_t stdsubst[3];
+void initstdhandles();
+
+// ---- end of the process ------------------------------------------------------
+// End the process with code: the clean-ups registered to run at exit run first.
+[[noreturn]] void aplexit(int code);
+
+// ---- per-user settings store -------------------------------------------------
+// The per-user settings are kept in a text file of NAME=value lines (names
+// compared without regard to case; a name may be a path a\b\v; lines starting
+// with "#" are comments).  The file is INIFILE when the command line or the
+// environment names one, else $XDG_CONFIG_HOME/quorel/settings (or
+// ~/.config/quorel/settings).  Machine-wide values live in the same form in
+// machinesettingsfile.
+extern const char* machinesettingsfile;
+
+// The per-user settings file's path (computed once), or "" when there is none.
+const char* regbase();
+// Forget the computed path (after INIFILE changed).
+void regbasereset();
+
+// Read value path from the per-user file into buf (cap units); the value's
+// length, or -1 when the value is absent or does not fit.
+long regreadbase(const char16_t* path, char16_t* buf, size_t cap);
+// Write a text or a decimal integer / delete a value; true on success.  A failure
+// is reported on standard error.
+bool regwritestring(const char16_t* path, const char16_t* text);
+bool regwriteint(const char16_t* path, int64_t value);
+bool regdeletevalue(const char16_t* path);
+
+// Length of the machine-wide value read into buf (cap units), or -1 when absent.
+long machinesetting(const char16_t* path, char16_t* buf, size_t cap);
+
+// QUOREL: the per-user value, else the executable's folder; INIFILE: the
+// per-user settings file; any other name: the per-user value.  When that is
+// empty the defaults table is consulted.  buf, or null when the result is empty.
+const char16_t* specialsetting(const char16_t* name, char16_t* buf, size_t cap);
+
+// The executable's folder as native text (cached), "" when unknown.
+const char* exefolder();
+
+// Memory that raises LIMIT ERROR when the system has none to give; zmalloc
+// returns zero-filled memory or null.  On failure xrealloc frees the old block.
+void* xmalloc(size_t bytes, const char* src, int line);
+void* zmalloc(size_t bytes);
+void* xrealloc(void* block, size_t bytes, const char* src, int line);

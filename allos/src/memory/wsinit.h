@@ -1,0 +1,33 @@
+// The clear workspace: what every workspace holds before anything is loaded
+// or defined, and the small-integer cache.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// Number of system variables, and of the constants in the constant pool.
+constexpr int NSYSVARS = 26;
+constexpr int NPOOLCONSTS = 15;
+
+// Build a clear workspace on the obtained memory (everything held before is
+// dropped without being released).
+void wsinit();
+
+// A clear workspace for start-up, load and )CLEAR: wsinit, reset ⎕SE, collect,
+// tell the other subsystems, zero the collection counters.  A pending strong
+// interrupt waits until it is done.
+void wsfresh();
+
+// After a load: take the small-integer cache's bounds from its first and last
+// items, or rebuild it for -128 to 127 when it is missing or empty (or, with
+// flag, when both bounds read as 1).
+void smallintreload(int flag);
+
+// After a load: complete a constant pool that stops after entry 4, 9, 11, 12
+// or 13; any other short length is fatal error 251.
+void poolcomplete();
+
+// Resets system variable i to its default; installed by the system-variable
+// code.  The clear workspace resets 23 down to 0 but 13, wsfresh then 13.
+extern void (*sysvar_reset)(int i);

@@ -1,0 +1,184 @@
+// Small interpreter services.
+#include "state/services.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <immintrin.h>
+
+#include "appshell/w3task.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "platform/pcpu.h"
+#include "platform/penv.h"
+#include "state/event.h"
+
+// ---- booleans to bytes ------------------------------------------------------------
+
+namespace {
+
+constexpr uint64_t LOWBITS = 0x0101010101010101ULL;
+
+// Bit 7 - j of b into the low bit of byte j.
+__attribute__((target("bmi2"))) void spread_bmi2(uint8_t* out, const uint8_t* bits, UW nbytes) {
+    for (UW i = 0; i < nbytes; ++i) {
+        uint64_t w = __builtin_bswap64(_pdep_u64(bits[i], LOWBITS));
+        std::memcpy(out + 8 * i, &w, 8);
+    }
+}
+
+// The same by one multiplication: the product holds each bit shifted into its
+// byte, seven places too high.
+void spread_plain(uint8_t* out, const uint8_t* bits, UW nbytes) {
+    for (UW i = 0; i < nbytes; ++i) {
+        uint64_t w = (bits[i] * 0x8040201008040201ULL) >> 7 & LOWBITS;
+        std::memcpy(out + 8 * i, &w, 8);
+    }
+}
+
+}  // namespace
+
+int bytesfrombits(uint8_t* out, const uint8_t* bits, UW n) {
+    static void (*const spread)(uint8_t*, const uint8_t*, UW) =
+        cpu_has_bmi2() ? spread_bmi2 : spread_plain;
+    spread(out, bits, n / 8);
+    return static_cast<int>(n % 8);
+}
+
+int bytesfrombits_plain(uint8_t* out, const uint8_t* bits, UW n) {
+    spread_plain(out, bits, n / 8);
+    return static_cast<int>(n % 8);
+}
+
+// ---- build identifier ---------------------------------------------------------------
+
+uint32_t filechecksum8(const char* path) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    uint32_t sum = 0;
+    uint8_t buf[4096];
+    for (;;) {
+        ssize_t c = read(fd, buf, sizeof buf);
+        if (c < 0 && errno == EINTR) continue;
+        if (c < 0) {
+            sum = 0;
+            break;
+        }
+        if (c == 0) break;
+        // The last partial word is padded with zero bytes.
+        std::memset(buf + c, 0, (4 - c % 4) % 4);
+        for (ssize_t i = 0; i < c; i += 4)
+            sum ^= static_cast<uint32_t>(buf[i]) | static_cast<uint32_t>(buf[i + 1]) << 8 |
+                   static_cast<uint32_t>(buf[i + 2]) << 16 | static_cast<uint32_t>(buf[i + 3]) << 24;
+        if (c % 4) break;   // only the file's end leaves a partial word
+    }
+    close(fd);
+    return sum;
+}
+
+uint32_t exechecksum() {
+    static const uint32_t sum = [] {
+        char path[4096];
+        return penv_exepath(path, sizeof path) ? filechecksum8(path) : 0u;
+    }();
+    return sum;
+}
+
+void buildid_set() {
+    W& slot = stateentry(SE_BUILDID);
+    if (isref(slot)) _relpref(&slot);
+    slot = 0;
+    W* a = getarray(ET_INT8, 1, 24);
+    std::memset(pdata(a), 0, 24);
+    char text[32];
+    std::snprintf(text, sizeof text, "BuildID=%08x", exechecksum());
+    std::memcpy(pdata(a), text, 16);
+    stateentry(SE_BUILDID) = A(a);
+}
+
+int buildid_hook(int code) {
+    if (code == EV_FRESHWS) buildid_set();
+    return 0;
+}
+
+// ---- saved-workspace signature --------------------------------------------------------
+
+int wsfile_hassignature(const char32_t* name, int, int) {
+    // The name as native text, through 16-bit text.
+    char16_t wide[4096];
+    size_t n = 0;
+    for (const char32_t* s = name; *s; ++s) {
+        if (n + 3 > sizeof wide / sizeof wide[0]) return 0;
+        char32_t c = *s;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            wide[n++] = static_cast<char16_t>(0xD800 + (c >> 10));
+            wide[n++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            wide[n++] = static_cast<char16_t>(c);
+        }
+    }
+    char path[4096 * 3];
+    if (native_from16(wide, n, path, sizeof path) == SIZE_MAX) return 0;
+
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    struct stat st;
+    uint8_t head[40];
+    size_t got = 0;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        while (got < sizeof head) {
+            ssize_t c = read(fd, head + got, sizeof head - got);
+            if (c < 0 && errno == EINTR) continue;
+            if (c <= 0) break;
+            got += static_cast<size_t>(c);
+        }
+    }
+    close(fd);
+    return got == sizeof head && head[0] == 0xAA && head[1] == 3;
+}
+
+// ---- TCPSocket lookups -------------------------------------------------------------------
+
+bool (*tcp_objfields)(int obj, TcpObjFields* out);
+int tcp_foundobj;
+
+namespace {
+
+int tcpfind(int obj, intptr_t sock, bool listener) {
+    TcpObjFields f;
+    if (!tcp_objfields || !tcp_objfields(obj, &f) || f.classcode != GC_TCPSOCKET) return 1;
+    if ((listener ? f.listener : f.socket) != sock) return 1;
+    tcp_foundobj = obj;
+    return 0;
+}
+
+}  // namespace
+
+int tcp_findbysocket(int obj, intptr_t sock) { return tcpfind(obj, sock, false); }
+int tcp_findbylistener(int obj, intptr_t sock) { return tcpfind(obj, sock, true); }
+
+// ---- ⎕ARBIN input ----------------------------------------------------------------------
+
+int (*arbin_keyq)(int wait);
+
+int arbin_readchar(int fd, int wait) {
+    if (arbin_keyq && !(optionword & OW_CONSOLE) && penv_isatty(fd < 0 ? 0 : fd))
+        return arbin_keyq(wait);
+    int c;
+    if (fd <= 0) {
+        c = std::getc(stdin);
+    } else {
+        unsigned char b;
+        ssize_t r;
+        do r = read(fd, &b, 1);
+        while (r < 0 && errno == EINTR);
+        c = r == 1 ? b : EOF;
+    }
+    if (c == EOF) return 0;
+    return c == '\n' ? 13 : c;
+}

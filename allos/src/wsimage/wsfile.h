@@ -1,0 +1,97 @@
+// Workspace image files: the 40-byte image header, the 32-byte segment records
+// that follow the heap, and the crash file of the workspace.
+//
+// Every multi-byte field is little-endian whatever the writer's byte order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "memory/memory.h"
+
+constexpr int WSHEADERBYTES = 40;
+constexpr int SEGHEADERBYTES = 32;
+constexpr int SIDEBLOCKBYTES = ROOTWORDS * 8;   // 1032: the root area
+constexpr int SIDEBLOCKMAX = 2080;              // largest side block a reader accepts
+
+constexpr uint8_t WSMARK = 0xAA;
+constexpr uint16_t WSREVISION = 0x1110;   // format revision written
+constexpr uint8_t ARCHBYTE = 0xA4;        // little-endian, 8-byte words, wide characters
+
+// Image kinds (header byte 1).
+enum ImageKind : uint8_t {
+    IK_CORE = 0,
+    IK_WS = 3,
+    IK_SESSION = 7,
+    IK_EXTERNAL = 25,
+};
+
+// Segment record kinds beyond the memory-space numbers 0 to 15.
+enum SegmentKind : uint32_t {
+    SK_AREA = 48,      // a pocket area: a further heap area of the workspace
+    SK_CSTACK = 49,    // the machine stack of the failing thread (crash files)
+    SK_OUTLIST = 50,   // pockets a space holds outside its heap (crash files)
+    SK_MAPLIST = 51,   // mapped files (crash files)
+};
+
+// Kind words of the pocket-shaped crash-file records.
+constexpr uint32_t KW_CSTACKREC = 0x5FF5;
+constexpr uint32_t KW_OUTLISTREC = 0x5FD5;
+constexpr uint32_t KW_MAPLISTREC = 0x5FE5;
+
+// The header decoded.
+struct WsImageHeader {
+    uint8_t mark;
+    uint8_t kind;
+    uint16_t revision;   // byte 2 * 256 + byte 3
+    uint8_t b4, b5, b6;
+    uint8_t arch;
+    uint64_t base;       // address the first heap word is taken to have
+    int64_t heapbytes;   // heap size including the final zero word
+    uint64_t sidebytes;  // 1032
+    uint32_t count1;     // 1 + pocket-area records
+    uint32_t count2;     // further records (crash files)
+};
+
+// The segment record header decoded.
+struct SegmentRecord {
+    uint32_t kind;
+    uint8_t storage;     // 1 process-heap memory, 3 reserved virtual memory
+    uint64_t sidebytes;  // 1032 when a side block follows, else 0
+    uint64_t databytes;  // a multiple of 8
+    uint64_t addr;       // the segment's start in the writer's address space
+};
+
+// Encode a header / segment record into out; LIMIT ERROR when a value does not fit.
+void make_image_header(uint8_t out[WSHEADERBYTES], uint8_t kind, uint64_t base,
+                       int64_t heapbytes, uint64_t count1, uint64_t count2);
+void make_segment_header(uint8_t out[SEGHEADERBYTES], uint64_t kind, uint64_t storage,
+                         bool side, uint64_t bytes, uint64_t addr);
+// Decode a header; false when the mark is wrong.
+bool read_image_header(const uint8_t in[WSHEADERBYTES], WsImageHeader* h);
+// Decode a segment record header from the avail bytes at in, with the field
+// widths it gives in its first four bytes; the bytes it takes, or 0 when it is
+// short, a width is not 1 to 8, the reserved field is not zero, the kind does
+// not fit a signed 32-bit number or the side block is larger than a reader takes.
+int read_segment_header(const uint8_t* in, size_t avail, SegmentRecord* r);
+
+// The heap of a segment descriptor: from its start to its limit (one word past
+// the end word); empty when the descriptor has no heap.
+inline W* segstart(const MemorySpace* s) { return s->limit ? s->start : nullptr; }
+inline uint64_t segbytes(const MemorySpace* s) {
+    return s->limit && s->start ? static_cast<uint64_t>(s->limit - s->start) * 8 : 0;
+}
+
+// Write the header for segment seg (its start is the base, its extent the heap
+// size); 0 on success, 1 on a short write.
+int write_image_header(int fd, const MemorySpace* seg, uint64_t count1, uint64_t count2,
+                       uint8_t kind);
+// Write a segment record header for seg; side announces the 1032-byte side block.
+int write_segment_header(int fd, uint64_t kind, const MemorySpace* seg, bool side);
+
+// Write the crash file of the whole workspace to path with the fatal error's code
+// and message.  1 when written; 0 when the file could not be created and report is
+// 0; with report set, a file that cannot be created is reported and ends the
+// process with exit code 3.  Never replaces an existing file; the file is readable
+// by its owner only.
+int write_core_file(const char* path, int code, const char* msg, int report);

@@ -1,0 +1,63 @@
+// A fresh, empty main workspace for each test, and helpers that lay out a heap
+// block by block so that allocator behaviour can be checked address by address.
+#pragma once
+
+#include <cstdlib>
+#include <initializer_list>
+
+#include <gtest/gtest.h>
+
+#include "exec/options.h"
+#include "memory/memory.h"
+
+class WsFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        // a fatal error in a death test must not leave a crash file behind
+        setenv("MAXAPLCORES", "0", 1);
+        if (curspace() != MAINSPACE) setspace(MAINSPACE);
+        if (!memspace[MAINSPACE].start) MAXWS = uint64_t(64) << 20;
+        prothead = protmark = nullptr;
+        reservecount = 0;
+        wslimit = wsminimum = 0;
+        strongintr_enabled = false;
+        strongintr_pending = false;
+        memhooks = MemoryHooks{};
+        oospace = wscollect;
+        wsobtain();
+    }
+
+    void TearDown() override {
+        if (curspace() != MAINSPACE) setspace(MAINSPACE);
+    }
+
+    // Make the heap exactly these blocks, in order: a positive size is a free
+    // block, a negative one an in-use plain-data pocket with count 1 and zero body.
+    // The roving pointer and the free hint are left at the heap start.
+    static W* layout(std::initializer_list<W> sizes) {
+        W total = 0;
+        for (W s : sizes) total += s < 0 ? -s : s;
+        heapend = heapstart;
+        *heapstart = 0;
+        roving = freehint = heapstart;
+        EXPECT_EQ(heapextend(total, 0), total);
+        W* b = heapstart;
+        for (W s : sizes) {
+            if (s > 0) {
+                b[0] = s;
+                b += s;
+                continue;
+            }
+            for (W i = 1; i < -s; i++) b[i] = 0;
+            b[0] = s;
+            pcount(b) = 1;
+            kindword(b) = PK_DATA;
+            b -= s;
+        }
+        roving = freehint = heapstart;
+        return heapstart;
+    }
+
+    // The block that follows b.
+    static W* next(W* b) { return b + pwords(b); }
+};
