@@ -342,8 +342,12 @@ TEST_F(Acc, EmptyArraysYieldTheirPrototype) {
         acc_openas(&c, slot(3), k.want);
         EXPECT_EQ(c.step, acc_noop);
         acc_step(&c);
-        if (k.want == ET_NESTED) EXPECT_EQ(c.value.p, k.pocket());
-        else EXPECT_EQ(c.value.u32 & (valuewidth(k.want) == 1 ? 0xFF : 0xFFFFFFFF), k.code);
+        if (k.want == ET_NESTED) {
+            EXPECT_EQ(c.value.p, k.pocket());
+        } else {
+            EXPECT_EQ(c.value.u32 & (valuewidth(k.want) == 1 ? 0xFF : 0xFFFFFFFF), k.code);
+        }
+        reg(3).cursor = 0;   // c ends here
     }
     // An empty nested vector yields its own prototype.
     scalar(4, f64(2.5));
@@ -667,7 +671,8 @@ TEST_F(Acc, ItemOfArrays) {
 TEST(AccRules, Dtoi32) {
     struct { double x; uint32_t err; int32_t r; } cases[] = {
         {2147483647.0, 0, 2147483647}, {2147483648.0, ERR_DOMAIN, 0}, {-2147483648.0, 0, INT32_MIN},
-        {3.00000000000001, 0, 3}, {2.5, ERR_DOMAIN, 0}, {5.0, 0, 5}, {4.99999999999999, 0, 5},
+        {3.00000000000001, 0, 3}, {1.00000000000001, 0, 1}, {-1.00000000000001, 0, -1},
+        {0.99999999999999, 0, 1}, {0.5, ERR_DOMAIN, 0}, {-0.5, ERR_DOMAIN, 0}, {2.5, ERR_DOMAIN, 0}, {5.0, 0, 5}, {4.99999999999999, 0, 5},
         {-4.99999999999999, 0, -5}, {4.9999999999999, ERR_DOMAIN, 0}, {1e-15, 0, 0}, {-1e-15, 0, 0},
         {3e-14, ERR_DOMAIN, 0}, {std::nan(""), ERR_DOMAIN, 0}, {INFINITY, ERR_DOMAIN, 0},
     };
@@ -1007,11 +1012,15 @@ TEST_F(Acc, FloatMovedIntoNestedStaysFloat) {
     dst.count = 2;
     dst.shape[0] = 2;
     acc_alloc(&dst, slot(4));
-    acc_movechk[ET_FLOAT][ET_NESTED](&dst, &src, 2);
+    // Checked before the next allocation: the collector narrows unflagged arrays.
+    acc_movechk[ET_FLOAT][ET_NESTED](&dst, &src, 1);
     W* s = P(data(slotp(4))[0]);
     EXPECT_EQ(ptype(s), ET_FLOAT);
+    EXPECT_FALSE(kindword(s) & KW_NARROWEST);
     EXPECT_EQ(*static_cast<double*>(pdata(s)), 7.0);
     EXPECT_EQ(pcount(s), 1u);
+    acc_moves[ET_FLOAT][ET_NESTED](&dst, &src, 1);
+    EXPECT_EQ(*static_cast<double*>(pdata(P(data(slotp(4))[1]))), 0.25);
 }
 
 TEST_F(Acc, NestedMovedToSimpleReadsItems) {

@@ -58,9 +58,11 @@ void notenarrow(W* p) { narrowed.push_back(p); }
 class Compact : public WsFixture {
 protected:
     uint32_t dflags;
+    void (*narrowing)(W*);
     void SetUp() override {
         WsFixture::SetUp();
         dflags = DFLAGS;
+        narrowing = gc_narrow;
         gc_narrow = nullptr;
         narrowed.clear();
         // the first allocation of a fresh workspace collects: take it now
@@ -68,7 +70,7 @@ protected:
     }
     void TearDown() override {
         DFLAGS = dflags;
-        gc_narrow = nullptr;
+        gc_narrow = narrowing;
         WsFixture::TearDown();
     }
 };
@@ -299,6 +301,28 @@ TEST_F(Compact, FirstPassFlagsNarrowsAndFrees) {
     EXPECT_TRUE(isref(busy[3]));
 }
 
+TEST_F(Compact, CollectionNarrowsWhatItKeeps) {
+    gc_narrow = narrowing;
+    W* t = getarray(ET_NESTED, 1, 3);
+    reg(2).pocket = A(t);
+    for (int k = 0; k < 3; k++) {
+        W* v = getarray(ET_INT32, 1, 20);   // values that fit in int8
+        for (int i = 0; i < 20; i++) static_cast<int32_t*>(pdata(v))[i] = i - 3;
+        if (k == 1) kindword(v) |= KW_KEEPTYPE;
+        elems(P(reg(2).pocket))[k] = A(v);
+    }
+    reg(3).pocket = elems(P(reg(2).pocket))[2];   // held by a register: left alone
+    pcount(P(reg(3).pocket))++;
+    compact(0, -1);
+    W* n = P(elems(P(reg(2).pocket))[0]);
+    EXPECT_EQ(ptype(n), uint32_t(ET_INT8));
+    EXPECT_EQ(pwords(n), arraywords(ET_INT8, 1, 20));
+    for (int i = 0; i < 20; i++) EXPECT_EQ(static_cast<int8_t*>(pdata(n))[i], i - 3);
+    EXPECT_EQ(ptype(P(elems(P(reg(2).pocket))[1])), uint32_t(ET_INT32));
+    EXPECT_EQ(ptype(P(reg(3).pocket)), uint32_t(ET_INT32));
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
 TEST_F(Compact, UnreachableNamespaceMarkedForRescueIsKept) {
     W* ns = record(TAG_NAMESPACE, 16);
     ns[4] = 8;   // references in words 5 to 12
@@ -407,6 +431,14 @@ TEST_F(Compact, CheckFindsEachKindOfFault) {
         {"count one too high", 4, [](W*, W* item) { pcount(item)++; }},
         {"count one too low", 4, [](W* v, W*) { pcount(v)--; }},
         {"held bit left on", 1, [](W*, W* item) { kindword(item) |= KW_REGHELD; }},
+        {"flagged narrowest while it narrows", 78, [](W* v, W* item) {
+             W* n = getarray(ET_INT32, 1, 2);   // 0 1: booleans
+             static_cast<int32_t*>(pdata(n))[1] = 1;
+             kindword(n) |= KW_NARROWEST;
+             elems(v)[0] = A(n);
+             W s = A(item);
+             _relpref(&s);
+         }},
         {"reference to a free block", 63, [](W*, W* item) { item[0] = -item[0]; }},
         {"cursor without a pocket", 65, [](W*, W*) { reg(9).cursor = A(rootarea); }},
         {"broken block chain", 5, [](W*, W*) {

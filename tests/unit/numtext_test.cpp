@@ -1,8 +1,10 @@
 // Number text to float64 and 128-bit decimal, and the character-role tests.
 #include <cerrno>
+#include <clocale>
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,31 @@ TEST(NumberText, DecimalOverflowClearsStatus) {
     numtext_decimal(&r, "1E7000");
     EXPECT_EQ(*decstatus(), 0u);
     EXPECT_EQ(fpcheck(), 0u);
+}
+
+// Under a locale whose decimal point is a comma the readers write that comma;
+// both conversions understand it.
+TEST(NumberText, LocaleDecimalPoint) {
+    const char* const names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"};
+    const char* found = nullptr;
+    for (const char* n : names)
+        if (std::setlocale(LC_NUMERIC, n)) {
+            found = n;
+            break;
+        }
+    if (!found) GTEST_SKIP() << "no locale with a decimal comma installed";
+    const double f = numtext_float("2,5");
+    Decimal128 d;
+    numtext_decimal(&d, "2,5");
+    const std::string longtext = "0," + std::string(300, '5');
+    Decimal128 l;
+    numtext_decimal(&l, longtext.c_str());
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(f, 2.5);
+    EXPECT_EQ(d.w[BID_LOW_128W], 25u);
+    EXPECT_EQ(d.w[BID_HIGH_128W], 0x303E000000000000u);
+    _IDEC_flags st = 0;
+    EXPECT_NEAR(bid128_to_binary64(l, BID_ROUNDING_TO_NEAREST, &st), 5.0 / 9, 1e-15);
 }
 
 TEST(NumberText, CharacterRoles) {

@@ -33,7 +33,7 @@ W* vec(int k, uint32_t t, std::initializer_list<E> es) {
     drop(k);
     W* p = getarray(t, 1, es.size());
     reg(k).pocket = A(p);
-    std::memcpy(pdata(p), es.begin(), es.size() * sizeof(E));
+    if (es.size()) std::memcpy(pdata(p), es.begin(), es.size() * sizeof(E));
     return p;
 }
 template <class E>

@@ -16,6 +16,7 @@
 #include "memory/memory.h"
 #include "memory/wsinit.h"
 #include "platform/penv.h"
+#include "platform/psignal.h"
 #include "state/aplerror.h"
 #include "state/settings.h"
 
@@ -100,6 +101,8 @@ static const char16_t** args16;
 static const char16_t** joined;
 
 int aplwinmain(int argc, char** argv) {
+    // Faults from here on land in the fatal reporter.
+    crash_install();
     int n = argc > 1 ? argc - 1 : 0;
     args16 = static_cast<const char16_t**>(std::calloc(static_cast<size_t>(n) + 1, sizeof(char16_t*)));
     if (!args16) return 9;
@@ -146,11 +149,13 @@ int aplmain() {
         std::fprintf(stderr, "Quorel could not initialise.\n");
         aplexit(1);
     }
+    crash_guard(990);
     startparams();
     readdswitches();
     initstdhandles();
     wsobtain();
     wsinit();
+    crash_guard(991);
     // The session comes later: read the input to its end and stop.
     char buf[4096];
     while (std::fread(buf, 1, sizeof buf, stdin) > 0) {}

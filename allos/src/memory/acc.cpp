@@ -26,7 +26,10 @@ static void rw_nonce(AccCursor*) { aplerror(ERR_NONCE, 0, 0, "acc", 143); }
 // ---- float64 rules ------------------------------------------------------------------
 
 int32_t dtoi32(double x, AccCursor* c) {
-    // x is accepted when an integer lies between x * down and x * up.
+    // x is accepted when an integer lies between x * down and x * up: r, the
+    // truncation of x * up, unless x * down lies beyond it.  (Comparing the two
+    // truncations instead would turn 1.00000000000001 away, whose x * down
+    // rounds to exactly 1.)
     constexpr double lo32 = -2147483648.5, hi32 = 2147483647.5;
     double a = x * 1.00000000000001;
     if (!(a >= lo32 && a <= hi32)) domain(c);
@@ -34,7 +37,7 @@ int32_t dtoi32(double x, AccCursor* c) {
     if (r == 0 && x >= -EPS && x <= EPS) return 0;
     double b = x * 0.99999999999999;
     if (!(b >= lo32 && b <= hi32)) domain(c);
-    if (r != trunc32(b)) return r;
+    if (x >= 0 ? b <= r : b >= r) return r;
     domain(c);
 }
 

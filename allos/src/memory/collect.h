@@ -139,7 +139,7 @@ extern GcCounters gccounters;
 extern bool gccollecting;  // set at the start of every collection
 
 // Hooks of other subsystems into the collector; null means nothing to do.
-extern void (*gc_narrow)(W* p);           // narrow an unflagged simple array in the first pass
+extern void (*gc_narrow)(W* p);           // narrowing of unflagged simple arrays (squeeze_array)
 extern void (*gc_guidestroy)(W* obj);     // destroy an unreachable GUI object
 extern void (*gc_guideferred)();          // run deferred object callbacks after a collection
 // Holders of references that no visitor knows (process-side list heads, link

@@ -9,12 +9,14 @@
 #include "memory/collect.h"
 #include "memory/fatal.h"
 #include "memory/memory.h"
+#include "memory/squeeze.h"
 #include "state/aplerror.h"
 
 GcCounters gccounters;
 bool gccollecting;
 
-void (*gc_narrow)(W* p);
+static void narrow(W* p) { squeeze_array(p); }
+void (*gc_narrow)(W* p) = narrow;
 void (*gc_guidestroy)(W* obj);
 void (*gc_guideferred)();
 int (*wscheck_pockethook)(W* p);
@@ -588,6 +590,7 @@ static void checkpocket(W* b, int flags, int space) {
     uint32_t k = kw & KW_KIND;
     if (k == PK_SIMPLE) {
         if (kw & KW_REGHELD) bad(1);
+        if (squeezable(b)) bad(78);
         if ((flags & (0x4 | 0x8 | 0x20)) && !(flags & 2) &&
             pwords(b) != arraywords(ptype(b), prank(b), pocketcount(b)))
             bad(77);

@@ -39,7 +39,6 @@ extern CrashHookFn crashhook;
 enum CrashInfoWord : int {
     CI_MAXWP, CI_FXQLX, CI_SESSION, CI_INASCII, CI_QUIT, CI_PBANNER,
     CI_EXITCODE, CI_LOADEVENT, CI_DEFAULTQFILE, CI_FASTFCHK,
-    CI_COUNT
 };
 struct CrashHooks {
     int (*wsname)(char* buf, int cap);     // the workspace's file name; its length

@@ -18,8 +18,9 @@ constexpr uint32_t KW_NAMEANCHOR = PK_SYMBOL | (1u << 27) | (1u << 31);
 constexpr char16_t QUAD = u'\u2395', QUOTEQUAD = u'\u235E';
 constexpr W NSF_VALUE = 0x100;   // classified as a variable value, not a namespace
 
-// Names of the system variables by number, without the ⎕; null where a number
-// names no variable.  11 and 12 are ⎕ and ⍞ themselves.
+// Names of the system variables by number, without the ⎕, as the variable rows
+// of the system-name table give them; null where a number names no variable.
+// 11 and 12 are ⎕ and ⍞ themselves.
 static const char16_t* const sysvarnames[NSYSVARS] = {
     u"CT", u"DIV", u"IO",   u"LX",    u"PP",  u"PW",    u"RL", u"RTL", u"TRAP",
     u"SM", u"WSID", u"",    u"",      u"SE",  nullptr,  u"ML", u"PATH", u"WX",
@@ -135,7 +136,8 @@ void poolcomplete() {
     for (int i = m; i < NPOOLCONSTS; i++) pooladd(i);
 }
 
-// The cache of interned int8 scalars -128 to 127 (root word 44).
+// The cache of interned int8 scalars -128 to 127 (root word 44).  Each is made
+// in int8 at once, the type that interning would narrow it to.
 static void intcachebuild() {
     if (isref(rootarea[RW_INTCACHE])) _relpref(&rootarea[RW_INTCACHE]);
     rootarea[RW_INTCACHE] = A(getarray(ET_NESTED, 1, INTCACHEHI - INTCACHELO + 1));
