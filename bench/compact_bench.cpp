@@ -73,9 +73,7 @@ void restore() {
 
 void BM_compact_million(benchmark::State& st) {
     uint32_t saved = DFLAGS;
-    void (*narrowing)(W*) = gc_narrow;
     DFLAGS = 0;
-    gc_narrow = nullptr;   // the move itself, not the narrowing of a million arrays
     build();
     for (auto _ : st) {
         st.PauseTiming();
@@ -89,7 +87,6 @@ void BM_compact_million(benchmark::State& st) {
     img.heap = nullptr;
     wsobtain();   // leave an empty workspace behind
     DFLAGS = saved;
-    gc_narrow = narrowing;
 }
 BENCHMARK(BM_compact_million)->Unit(benchmark::kMillisecond)->UseRealTime();
 

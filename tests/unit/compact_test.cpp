@@ -58,11 +58,9 @@ void notenarrow(W* p) { narrowed.push_back(p); }
 class Compact : public WsFixture {
 protected:
     uint32_t dflags;
-    void (*narrowing)(W*);
     void SetUp() override {
         WsFixture::SetUp();
         dflags = DFLAGS;
-        narrowing = gc_narrow;
         gc_narrow = nullptr;
         narrowed.clear();
         // the first allocation of a fresh workspace collects: take it now
@@ -70,7 +68,8 @@ protected:
     }
     void TearDown() override {
         DFLAGS = dflags;
-        gc_narrow = narrowing;
+        gc_narrow = nullptr;
+        gc_guidestroy = nullptr;
         WsFixture::TearDown();
     }
 };
@@ -302,7 +301,7 @@ TEST_F(Compact, FirstPassFlagsNarrowsAndFrees) {
 }
 
 TEST_F(Compact, CollectionNarrowsWhatItKeeps) {
-    gc_narrow = narrowing;
+    gc_narrow = gcsqueeze;
     W* t = getarray(ET_NESTED, 1, 3);
     reg(2).pocket = A(t);
     for (int k = 0; k < 3; k++) {
@@ -338,6 +337,45 @@ TEST_F(Compact, UnreachableNamespaceMarkedForRescueIsKept) {
     EXPECT_NE(r[13] & 0x200000, 0);
     EXPECT_TRUE(holds(P(r[5]), 4, 40));
     EXPECT_EQ(inuse(), 2);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+std::vector<W*> destroyed;
+void notedestroy(W* obj) { destroyed.push_back(obj); }
+
+// A GUI object: references in words 5 to 10, its packed record from word 11
+// (byte 0 the storage kind, bytes 7 to 10 its own number).
+W* guiobj(char kind, uint32_t number) {
+    W* o = record(TAG_GUIOBJ, 14);
+    o[4] = 6;
+    char* rec = reinterpret_cast<char*>(o + 11);
+    rec[0] = kind;
+    memcpy(rec + 7, &number, sizeof number);
+    return o;
+}
+
+TEST_F(Compact, GuiObjectsLiveByTheirOwnRulesNotByTheObjectVector) {
+    gc_guidestroy = notedestroy;
+    destroyed.clear();
+    W* table = getarray(ET_NESTED, 1, 6);
+    rootarea[RW_GUITABLE] = A(table);
+    W* vec = getarray(ET_NESTED, 1, 4);
+    elems(table)[4] = A(vec);
+    W* kept = guiobj('T', 1);      // kept alive by the GUI system itself
+    W* live = guiobj('x', 2);      // registered: destroyed, then kept this once
+    W* loose = guiobj('x', 0);     // unregistered: simply goes
+    elems(vec)[1] = A(kept);
+    elems(vec)[2] = A(live);
+    elems(vec)[3] = A(loose);
+    compact(0, -1);
+    W* v = P(elems(P(rootarea[RW_GUITABLE]))[4]);
+    ASSERT_EQ(destroyed.size(), 1u);
+    EXPECT_EQ(destroyed[0], live);
+    ASSERT_TRUE(isref(elems(v)[1]));
+    ASSERT_TRUE(isref(elems(v)[2]));
+    EXPECT_EQ(reinterpret_cast<char*>(P(elems(v)[1]) + 11)[0], 'T');
+    EXPECT_EQ(elems(v)[3], 0);
+    EXPECT_EQ(inuse(), 4);   // the table, the vector and two objects
     EXPECT_EQ(wscheckguarded(), 0);
 }
 

@@ -183,33 +183,18 @@ TEST_F(Pool, ATemporaryKeepsItsCountOfZero) {
     reg(6).pocket = 0;
 }
 
-// A stand-in for the narrowing service: int32 arrays whose values fit go to int8.
-void narrowint32(W* p) {
-    kindword(p) |= KW_NARROWEST;
-    if (ptype(p) != ET_INT32) return;
-    UW n = pocketcount(p);
-    int32_t* d = static_cast<int32_t*>(pdata(p));
-    for (UW i = 0; i < n; i++)
-        if (d[i] != int8_t(d[i])) return;
-    int8_t* e = static_cast<int8_t*>(pdata(p));
-    for (UW i = 0; i < n; i++) e[i] = int8_t(d[i]);
-    kindword(p) = (kindword(p) & ~0xF00u) | ET_INT8 << 8;
-    trimarray(p);
-}
-
-TEST_F(Pool, InterningNarrowsFirstWhenTheServiceIsThere) {
+TEST_F(Pool, InterningNarrowsFirst) {
     makeusers(3);
-    gc_narrow = narrowint32;
     adopt(0, int8s({1, 2, 3}));
     W* n1 = adopt(1, int32vec({1, 2, 3}));
     EXPECT_EQ(n1, user(0));
-    // a flagged array is not narrowed again
+    // an array that keeps its type is not narrowed
     W* kept = int32vec({1, 2, 3});
     kindword(kept) |= KW_KEEPTYPE;
     W* n2 = adopt(2, kept);
     EXPECT_NE(n2, user(0));
-    gc_narrow = nullptr;
     EXPECT_EQ(ptype(P(user(2)[5])), ET_INT32);
+    EXPECT_EQ(ptype(P(user(0)[5])), ET_INT8);
     EXPECT_EQ(treenodes(), 2);
     EXPECT_EQ(wscheckguarded(), 0);
 }

@@ -133,10 +133,15 @@ protected:
     static std::u16string chars(W v) {
         W* p = P(v);
         EXPECT_TRUE(isarray(p));
-        EXPECT_EQ(ptype(p), uint32_t(ET_WCHAR16));
         EXPECT_EQ(prank(p), 1u);
-        const char16_t* d = static_cast<const char16_t*>(pdata(p));
-        return std::u16string(d, d + pshape(p)[0]);
+        // A collection may have narrowed the text to one-byte characters.
+        std::u16string r;
+        for (UW i = 0; i < pshape(p)[0]; i++) {
+            if (ptype(p) == ET_WCHAR8) r += char16_t(static_cast<const uint8_t*>(pdata(p))[i]);
+            else if (ptype(p) == ET_WCHAR16) r += static_cast<const char16_t*>(pdata(p))[i];
+            else ADD_FAILURE() << "type " << ptype(p);
+        }
+        return r;
     }
     static std::vector<std::u16string> items(W v) {
         W* p = P(v);

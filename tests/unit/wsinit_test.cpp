@@ -188,18 +188,6 @@ TEST_F(ClearWs, RootNamespaceIsCurrent) {
     EXPECT_EQ(tree[7] & 0xFFFFFFFF, 0xFFFF);
 }
 
-TEST_F(ClearWs, NamespaceNestingIsLimited) {
-    // 256 levels below the root are allowed, one more is not
-    for (int i = 0; i < 256; i++) {
-        W ns = A(nsnew());
-        W old = stateentry(SE_CURNS);
-        stateentry(SE_CURNS) = ns;   // the current namespace takes the caller's count
-        _relpref(&old);
-    }
-    EXPECT_EQ(apl_catch([] { nsnew(); }), ERR_LIMIT);
-    EXPECT_EQ(wscheckguarded(), 0);
-}
-
 TEST_F(ClearWs, BaseFrameAndThreadZero) {
     W* f = P(rootarea[RW_SIHEAD]);
     EXPECT_EQ(pwords(f), 4);

@@ -60,8 +60,10 @@ static void holder(FixFn fix) {
     }
 }
 
+static GcHolder listholder{holder, nullptr, false};
+
 void provider_link(W* rec) {
-    gc_addholder(holder);
+    gc_addholder(&listholder);
     int k = extkind(rec);
     if (k >= NEXTFNKINDS) return;
     rec[extfnlayout[k].link] = extfnlists[k];

@@ -15,6 +15,7 @@
 #include "exec/startparm.h"
 #include "memory/memory.h"
 #include "memory/wsinit.h"
+#include "numeric/cpufeat.h"
 #include "platform/penv.h"
 #include "platform/psignal.h"
 #include "state/aplerror.h"
@@ -150,6 +151,7 @@ int aplmain() {
         aplexit(1);
     }
     crash_guard(990);
+    cpufeat_init();
     startparams();
     readdswitches();
     initstdhandles();

@@ -12,6 +12,7 @@
 using namespace movs;
 
 AccHooks acchooks;
+AccCursor acc_left, acc_right, acc_result;
 
 // ---- errors ---------------------------------------------------------------------
 
@@ -31,11 +32,11 @@ int32_t dtoi32(double x, AccCursor* c) {
     // truncations instead would turn 1.00000000000001 away, whose x * down
     // rounds to exactly 1.)
     constexpr double lo32 = -2147483648.5, hi32 = 2147483647.5;
-    double a = x * 1.00000000000001;
+    double a = x * UP;
     if (!(a >= lo32 && a <= hi32)) domain(c);
     int32_t r = trunc32(a);
     if (r == 0 && x >= -EPS && x <= EPS) return 0;
-    double b = x * 0.99999999999999;
+    double b = x * DOWN;
     if (!(b >= lo32 && b <= hi32)) domain(c);
     if (x >= 0 ? b <= r : b >= r) return r;
     domain(c);

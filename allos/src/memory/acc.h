@@ -64,6 +64,10 @@ static_assert(offsetof(AccCursor, start) == 24);
 static_assert(offsetof(AccCursor, step) == 32);
 static_assert(offsetof(AccCursor, want) == 40);
 
+// The cursors that primitive handlers share: the left argument (register slot
+// 2), the right argument (slot 3) and the result (slot 4).
+extern AccCursor acc_left, acc_right, acc_result;
+
 // readers[array type][wanted code], writers[result type][value type].
 extern const AccStep acc_readers[NTYPES][NWANTS];
 extern const AccStep acc_writers[NTYPES][NTYPES];

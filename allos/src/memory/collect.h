@@ -139,7 +139,8 @@ extern GcCounters gccounters;
 extern bool gccollecting;  // set at the start of every collection
 
 // Hooks of other subsystems into the collector; null means nothing to do.
-extern void (*gc_narrow)(W* p);           // narrowing of unflagged simple arrays (squeeze_array)
+extern void (*gc_narrow)(W* p);           // narrowing of unflagged simple arrays
+void gcsqueeze(W* p);                     // the narrowing to install there (squeeze_array)
 extern void (*gc_guidestroy)(W* obj);     // destroy an unreachable GUI object
 extern void (*gc_guideferred)();          // run deferred object callbacks after a collection
 // Holders of references that no visitor knows (process-side list heads, link
@@ -151,8 +152,13 @@ extern void (*gc_guideferred)();          // run deferred object callbacks after
 // - While counts are rebuilt and checked: fix counts the word as a reference.
 // Such references count but do not keep their pockets alive.
 using FixFn = W (*)(W* word);
-constexpr int NHOLDERS = 8;
-void gc_addholder(void (*holder)(FixFn fix));
+struct GcHolder {
+    void (*fn)(FixFn fix);
+    GcHolder* next;
+    bool linked;
+};
+// Register a holder (a static record of its owner); registering again is harmless.
+void gc_addholder(GcHolder* h);
 
 // Consistency check over all spaces; ends in the fatal reporter on a fault.
 void wscheck(int flags);

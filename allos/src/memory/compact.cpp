@@ -15,24 +15,23 @@
 GcCounters gccounters;
 bool gccollecting;
 
-static void narrow(W* p) { squeeze_array(p); }
-void (*gc_narrow)(W* p) = narrow;
+void gcsqueeze(W* p) { squeeze_array(p); }
+void (*gc_narrow)(W* p);
 void (*gc_guidestroy)(W* obj);
 void (*gc_guideferred)();
 int (*wscheck_pockethook)(W* p);
 
-static void (*holders[NHOLDERS])(FixFn fix);
-static int nholders;
+static GcHolder* holders;
 
-void gc_addholder(void (*holder)(FixFn fix)) {
-    for (int i = 0; i < nholders; i++)
-        if (holders[i] == holder) return;
-    if (nholders == NHOLDERS) syserror(213, "code: %i ", errno);
-    holders[nholders++] = holder;
+void gc_addholder(GcHolder* h) {
+    if (h->linked) return;
+    h->next = holders;
+    h->linked = true;
+    holders = h;
 }
 
 static void runholders(FixFn fix) {
-    for (int i = 0; i < nholders; i++) holders[i](fix);
+    for (GcHolder* h = holders; h; h = h->next) h->fn(fix);
 }
 
 // ---- layout facts the collector relies on ----------------------------------------

@@ -56,7 +56,6 @@ MOVS_VT(AW_INDEX64, uint64_t);
 #undef MOVS_VT
 template <int T> using VT = typename VTs<T>::type;
 
-constexpr bool isint(int t) { return t == ET_BOOL || t == ET_INT8 || t == ET_INT16 || t == ET_INT32 || t == ET_INT64; }
 constexpr bool ischr(int t) { return t == ET_CHAR8 || t == ET_WCHAR8 || t == ET_WCHAR16 || t == ET_WCHAR32; }
 constexpr bool isdec(int t) { return t == ET_DECF_DPD || t == ET_DECF_BID; }
 // Row 12 (decf_dpd) of every table is row 14: both are held in one encoding.
@@ -135,7 +134,10 @@ inline void putv(AccValue& v, VT<T> x) {
 
 // ---- value rules ----------------------------------------------------------------
 
+// The fixed tolerance of conversions (not the comparison tolerance), and the
+// factors that bound a value's neighbourhood.
 constexpr double EPS = 1e-14;
+constexpr double UP = 1.00000000000001, DOWN = 0.99999999999999;
 constexpr double TWO63 = 9223372036854775808.0;
 
 // The rounding mode of decimal rounding and conversion.
@@ -156,7 +158,7 @@ inline bool negligible(const Cmpx& z) {
 // Boolean from float64: near 0 or near 1.
 inline uint8_t nearbool(double x, AccCursor* c) {
     if (x >= -EPS && x <= EPS) return 0;
-    if (x >= 0.99999999999999 && x <= 1.00000000000001) return 1;
+    if (x >= DOWN && x <= UP) return 1;
     domain(c);
 }
 

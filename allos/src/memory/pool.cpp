@@ -6,6 +6,7 @@
 #include "memory/collect.h"
 #include "memory/fatal.h"
 #include "memory/memory.h"
+#include "memory/squeeze.h"
 #include "state/aplerror.h"
 
 // ---- node fields --------------------------------------------------------------
@@ -66,10 +67,10 @@ void pool_cleartail(W* a) {
         if (*p) *p = 0;
 }
 
-// Narrow (when the narrowing service is installed) and clear the tail.
+// Narrow and clear the tail, so that equal values have equal words.
 static void prepare(W* a) {
     if (pkind(a) != PK_SIMPLE) return;
-    if (!(kindword(a) & (KW_KEEPTYPE | KW_NARROWEST)) && gc_narrow) gc_narrow(a);
+    squeeze_array(a);
     pool_cleartail(a);
 }
 
@@ -350,8 +351,8 @@ static void reintern() {
         if (!e) continue;
         W* a = narray(e);
         // A stale keep-type or held bit from another image would give the
-        // constant a different order from its equals.
-        if (isarray(a)) kindword(a) &= 0xFFFu | KW_NARROWEST | KW_MAPPED;
+        // constant a different order from its equals; interning narrows it again.
+        if (isarray(a)) kindword(a) &= 0xFFFu | KW_MAPPED;
         W* n = poolintern(POOL_INSERT, a);
         W* vec = P(rootarea[RW_POOL]);
         if (P(vec[3 + i]) != n) {

@@ -16,7 +16,6 @@ constexpr int INTCACHELO = -128, INTCACHEHI = 127;
 constexpr uint32_t KW_SYSNAME = PK_SYMBOL | (15u << 12) | (1u << 27) | (1u << 31);
 constexpr uint32_t KW_NAMEANCHOR = PK_SYMBOL | (1u << 27) | (1u << 31);
 constexpr char16_t QUAD = u'\u2395', QUOTEQUAD = u'\u235E';
-constexpr W NSF_VALUE = 0x100;   // classified as a variable value, not a namespace
 
 // Names of the system variables by number, without the ⎕, as the variable rows
 // of the system-name table give them; null where a number names no variable.
@@ -95,7 +94,7 @@ static W* poolconst(int i) {
     case 7: return simple(ET_WCHAR8, 0, 1, " ");
     case 8: {
         W* ns = nsnew();
-        ns[NS_FLAGS] = NSF_VALUE;
+        ns[NS_FLAGS] = NSF_VARIABLE;
         if (isref(ns[NS_PARENT])) _relpref(&ns[NS_PARENT]);   // the same constant whenever made
         return ns;
     }
@@ -136,14 +135,17 @@ void poolcomplete() {
     for (int i = m; i < NPOOLCONSTS; i++) pooladd(i);
 }
 
-// The cache of interned int8 scalars -128 to 127 (root word 44).  Each is made
-// in int8 at once, the type that interning would narrow it to.
+// The cache of interned scalars -128 to 127 (root word 44): each is made as an
+// int32 scalar and interning narrows it to int8.
 static void intcachebuild() {
     if (isref(rootarea[RW_INTCACHE])) _relpref(&rootarea[RW_INTCACHE]);
     rootarea[RW_INTCACHE] = A(getarray(ET_NESTED, 1, INTCACHEHI - INTCACHELO + 1));
     for (int v = INTCACHELO; v <= INTCACHEHI; v++) {
+        W* s = getarray(ET_INT32, 0, 1);
+        s[3] = 0;
+        *static_cast<int32_t*>(pdata(s)) = v;
         ProtectedLocal keep;
-        protpush(&keep, A(int8scalar(v)));
+        protpush(&keep, A(s));
         W* n = poolintern(POOL_INSERT, P(keep.pocket));
         pcount(P(n[5]))++;
         P(rootarea[RW_INTCACHE])[4 + v - INTCACHELO] = n[5];

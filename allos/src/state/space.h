@@ -33,7 +33,7 @@ constexpr W NSF_ROOT = 0x2;
 constexpr W NSF_CLASSSCRIPT = 0x4;
 constexpr W NSF_CLASS = 0x8;
 constexpr W NSF_OBJCLASS = 0x10;    // its name has class 10
-constexpr W NSF_VALUE = 0x100;      // classified as a variable value
+constexpr W NSF_VARIABLE = 0x100;   // classified as a variable value
 constexpr W NSF_WEAK = 0x1000;      // weak references to it exist
 constexpr W NSF_INSTANCE = 0x30008;
 constexpr W NSF_QUEUED = 0x200000;  // on the release chain (word 12)
@@ -80,7 +80,7 @@ W nsstackns(int k);
 // ---- making namespaces -----------------------------------------------------------------------
 // A new namespace, child of the current one (count 1, the caller's), named by
 // name when given.  LIMIT ERROR when the current namespace already has 256 ancestors.
-W* nsnew(W* name);
+W* nsnew(W* name = nullptr);
 // Name ns by node (looked up in ns's own tree); with bind, node's value becomes ns.
 void nsbindname(W* ns, W* node, int bind);
 // Make the root namespace, make it current and return its name node "#".
@@ -91,6 +91,11 @@ void nssetcur(W* x);
 void nssetcurthis(W* ns, W* instance);
 // Make a system-variable vector current.
 void nssysvarset(W* vector);
+// Address of item i of the current system-variable vector for the
+// namespace-scoped system variable number i (null for the others); with
+// forwrite the current namespace first gets a vector of its own when it
+// shares one (copy on write), which allocates.
+W* nssysvarslot(int i, int forwrite);
 void nspush();
 void nspop();
 // Restore from a given SpaceContext without popping it; NONCE ERROR when it is none.
@@ -114,5 +119,3 @@ extern void (*setfr_hook)(int fr);
 // Release hook of namespace records; installed by space_init.
 int nsrelease(W* ns);
 void space_init();
-// The namespaces reachable from the workspace root that are referenced once.
-W* nsdropunique();

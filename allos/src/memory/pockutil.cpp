@@ -1,0 +1,361 @@
+// Small constructors and services on pockets.
+#include "memory/pockutil.h"
+
+#include <cstring>
+
+#include "memory/acc.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "state/aplerror.h"
+#include "state/space.h"
+#include "state/symtab.h"
+
+static W counted(W v) {
+    if (isref(v)) pcount(P(v))++;
+    return v;
+}
+
+// A scalar of type with its element bytes; the unused bytes of its data are zero.
+static W* scalar(uint32_t type, const void* bytes) {
+    W* p = getarray(type, 0, 1);
+    std::memset(pdata(p), 0, (pwords(p) - 3) * sizeof(W));
+    std::memcpy(pdata(p), bytes, typeinfo[type].bytes);
+    return p;
+}
+
+static W* narrowscalar(uint32_t type, const void* bytes) {
+    W* p = scalar(type, bytes);
+    kindword(p) |= KW_NARROWEST;
+    return p;
+}
+
+W* mkint(int32_t v) {
+    W cache = rootarea[RW_INTCACHE];
+    if (isref(cache) && v >= intcache_lo && v <= intcache_hi)
+        return P(counted(static_cast<W*>(pdata(P(cache)))[v - intcache_lo]));
+    if (v == 0 || v == 1) return P(counted(rootarea[v ? RW_ONE : RW_ZERO]));
+    if (v >= -128 && v <= 127) {
+        int8_t b = int8_t(v);
+        return narrowscalar(ET_INT8, &b);
+    }
+    if (v >= -32768 && v <= 32767) {
+        int16_t h = int16_t(v);
+        return narrowscalar(ET_INT16, &h);
+    }
+    return narrowscalar(ET_INT32, &v);
+}
+
+static bool fits32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+W* mkint64(int64_t v) { return fits32(v) ? mkint(int32_t(v)) : narrowscalar(ET_INT64, &v); }
+
+W* mkintf(int64_t v) {
+    if (fits32(v)) return mkint(int32_t(v));
+    double x = double(v);
+    return narrowscalar(ET_FLOAT, &x);
+}
+
+W* mkuint(uint64_t v) {
+    if (v <= uint64_t(INT32_MAX)) return mkint(int32_t(v));
+    double x = double(v);
+    return narrowscalar(ET_FLOAT, &x);
+}
+
+W* mkfloat(double x) { return scalar(ET_FLOAT, &x); }
+
+// ---- character vectors ------------------------------------------------------------------
+
+static W* emptystr() { return P(counted(rootarea[RW_EMPTYSTR])); }
+
+// A character vector of n elements, its data zeroed.
+static W* charvec(uint32_t type, UW n) {
+    W* p = getarray(type, 1, n);
+    std::memset(pdata(p), 0, (pwords(p) - 4) * sizeof(W));
+    return p;
+}
+
+W* mkstr8(const char* s, UW n) {
+    if (n == 0) return emptystr();
+    W* p = charvec(ET_WCHAR8, n);
+    std::memcpy(pdata(p), s, n);
+    return p;
+}
+
+W* mkcstr8(const char* s) { return mkstr8(s, s ? std::strlen(s) : 0); }
+
+UW pockwcslen(const char16_t* s) {
+    UW n = 0;
+    while (s[n]) n++;
+    return n;
+}
+
+W* mkwstr(const char16_t* s) {
+    UW n = s ? pockwcslen(s) : 0;
+    if (n == 0) return emptystr();
+    W* p = charvec(ET_WCHAR16, n);
+    std::memcpy(pdata(p), s, n * 2);
+    return p;
+}
+
+W* mkwstr1(const char16_t* s) { return mkwstr(s); }
+W* wstrtoarr(const char16_t* s) { return mkwstr(s); }
+
+W* mkstr32(const char32_t* s) {
+    UW n = 0;
+    if (s)
+        while (s[n]) n++;
+    if (n == 0) return emptystr();
+    W* p = charvec(ET_WCHAR32, n);
+    std::memcpy(pdata(p), s, n * 4);
+    return p;
+}
+
+// Length of the name that mknamestr gives: ⎕ and ⍞ are one character.
+static UW namestrlen(W* node) {
+    uint32_t k = symsysnum(node);
+    if (symclass(node) == NC_SYS && (k == 11 || k == 12)) return 1;
+    return symnamelen(node);
+}
+
+W* mknamestrat(W* slot) {
+    UW n = namestrlen(P(*slot));
+    if (n == 0) return emptystr();
+    W* p = charvec(ET_WCHAR16, n);
+    std::memcpy(pdata(p), symname(P(*slot)), n * 2);
+    return p;
+}
+
+W* mknamestr(W* node) {
+    ProtectedLocal keep;
+    pcount(node)++;
+    protpush(&keep, A(node));
+    W* p = mknamestrat(&keep.pocket);
+    // the node stays in its tree: take the count back without a release
+    pcount(P(keep.pocket))--;
+    prothead = keep.next;
+    return p;
+}
+
+// ---- readers and tests -----------------------------------------------------------------------
+
+// A read cursor over a character array, without allocation while it is read.
+static bool charcursor(AccCursor* c, W* slot, W* array) {
+    if (!array || pkind(array) != PK_SIMPLE || !(typeinfo[ptype(array)].flags & TF_CHAR)) return false;
+    slot[0] = A(array);
+    slot[1] = slot[2] = 0;
+    acc_open(c, slot, 0);
+    c->cur = c->start;
+    c->mask = 128;
+    c->want = ET_WCHAR32;
+    c->step = acc_readers[c->type][ET_WCHAR32];
+    return true;
+}
+
+UW arrtostr32(W* array, char32_t* buffer, UW n) {
+    AccCursor c;
+    W slot[3];
+    UW k = 0;
+    if (charcursor(&c, slot, array)) {
+        UW m = c.count < n ? c.count : n;
+        for (; k < m; k++) {
+            acc_step(&c);
+            buffer[k] = c.value.u32;
+        }
+    }
+    buffer[k] = 0;
+    return k;
+}
+
+int arrnameeq(W* array, W* node) {
+    AccCursor c;
+    W slot[3];
+    if (!charcursor(&c, slot, array)) return 0;
+    UW len = symnamelen(node);
+    if (c.count != len) return 0;
+    const char16_t* s = symname(node);
+    for (UW i = 0; i < len; i++) {
+        acc_step(&c);
+        if (c.value.u32 != s[i]) return 0;
+    }
+    return 1;
+}
+
+UW mulchk(UW a, UW b) {
+    UW r;
+    if (__builtin_mul_overflow(a, b, &r)) APLERR(ERR_LIMIT);
+    return r;
+}
+
+UW shapecount(UW n, const UW* shape) {
+    UW r = 1;
+    for (UW i = 0; i < n; i++) {
+        if (!__builtin_mul_overflow(r, shape[i], &r)) continue;
+        // a later 0 makes the whole product 0
+        for (UW j = i + 1; j < n; j++)
+            if (shape[j] == 0) return 0;
+        APLERR(ERR_LIMIT);
+    }
+    return r;
+}
+
+int pocketsame(W* p, W* q) {
+    if (p == q) return 1;
+    if (p[0] != q[0]) return 0;
+    W n = pwords(p);
+    return std::memcmp(p + 2, q + 2, (n - 2) * sizeof(W)) == 0;
+}
+
+static bool simplescalar(W v) {
+    return isref(v) && pkind(P(v)) == PK_SIMPLE && prank(P(v)) == 0;
+}
+
+int allsimplescalars(W* p) {
+    if (pkind(p) == PK_SIMPLE) return 1;
+    if (pkind(p) != PK_NESTED) return 0;
+    UW n;
+    W* d = nestedwords(p, &n);
+    for (UW i = 0; i < n; i++)
+        if (!simplescalar(d[i])) return 0;
+    return 1;
+}
+
+W addref(W* slot) { return counted(*slot); }
+
+constexpr uint32_t NUMERICBITS = 0x643E;
+constexpr uint32_t CHARBITS = 0x0381;
+
+uint32_t mixtype(uint32_t bits) {
+    if (bits & (1u << ET_NESTED)) return ET_NESTED;
+    if (bits & NUMERICBITS) {
+        if (bits & CHARBITS) return ET_NESTED;
+        if (bits & (1u << ET_CMPX)) return ET_CMPX;
+        return 31 - __builtin_clz(bits & NUMERICBITS);
+    }
+    return bits ? 31 - __builtin_clz(bits) : 0;
+}
+
+// ---- conversions in place ---------------------------------------------------------------------
+
+void ztow() {
+    slotrelease(&reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT).pocket = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{0, 0, 0};
+}
+
+// Put the new pocket into slot; the old one loses the slot's reference.
+static void replace(W* slot, W v) {
+    W old = *slot;
+    *slot = v;
+    if (isref(old)) _relpref(&old);
+}
+
+static bool namespaceitem(W* q) {
+    if (pkind(q) != PK_FRAME) return false;
+    if (ptag(q) == TAG_NSREF) return true;
+    return ptag(q) == TAG_NAMESPACE && !(q[NS_FLAGS] & NSF_OBJREP);
+}
+
+// A read cursor registered in rec over the pocket it holds, at its first element.
+static void readcursor(AccCursor* c, ProtectedLocal* rec, int32_t want) {
+    acc_open(c, &rec->pocket, 0);
+    c->cur = c->start;
+    c->mask = 128;
+    c->want = want;
+    c->step = acc_noop;
+}
+
+// A cursor for a result of type t shaped like array a.
+static void resultcursor(AccCursor* c, W* a, int32_t t, int32_t want) {
+    c->type = t;
+    c->want = want;
+    c->rank = int32_t(prank(a));
+    c->count = pocketcount(a);
+    for (int r = 0; r < c->rank; r++) c->shape[r] = pshape(a)[r];
+}
+
+void pocketsimplify(W* slot) {
+    W* p = P(*slot);
+    if (pkind(p) != PK_NESTED) return;
+    if (prank(p) == 0) {
+        W it = p[3];
+        if (isref(it) && (simplescalar(it) || namespaceitem(P(it)))) replace(slot, counted(it));
+        return;
+    }
+    UW n;
+    W* d = nestedwords(p, &n);
+    uint32_t bits = 0;
+    bool narrow = true;
+    for (UW i = 0; i < n; i++) {
+        if (!simplescalar(d[i])) return;
+        W* q = P(d[i]);
+        bool shared = d[i] == rootarea[RW_ZERO] || d[i] == rootarea[RW_ONE];
+        bits |= 1u << (shared ? uint32_t(ET_BOOL) : ptype(q));
+        narrow = narrow && (kindword(q) & KW_NARROWEST);
+    }
+    uint32_t t = mixtype(bits);
+    if (t == ET_NESTED) return;
+    if (t == ET_BOOL && n == 1) t = ET_INT8;   // one element or empty: never boolean
+    if (t == ET_DECF_DPD) t = ET_DECF_BID;
+    ProtectedLocal rec[2];
+    protpushn(rec, 2);
+    rec[1].pocket = addref(slot);
+    AccCursor src, dst;
+    readcursor(&src, &rec[1], int32_t(t));
+    resultcursor(&dst, P(rec[1].pocket), int32_t(t), int32_t(t));
+    acc_alloc(&dst, &rec[0].pocket);
+    acc_moves[ET_NESTED][t](&dst, &src, dst.count);
+    W r = rec[0].pocket;
+    if (narrow && t != ET_INT8) kindword(P(r)) |= KW_NARROWEST;
+    rec[0].pocket = 0;
+    protdrop(&rec[0]);
+    protdrop(&rec[1]);
+    replace(slot, r);
+}
+
+// The prototype of an empty nested array made from an empty array of type t.
+static W emptyproto(uint32_t t) {
+    if (typeinfo[t].flags & TF_CHAR) return counted(P(P(rootarea[RW_POOL])[3 + 7])[5]);   // the blank
+    return counted(rootarea[RW_ZERO]);
+}
+
+void tonested(W* slot) {
+    W* p = P(*slot);
+    if (pkind(p) != PK_SIMPLE) return;
+    uint32_t t = ptype(p);
+    ProtectedLocal rec;
+    protpush(&rec, addref(slot));
+    AccCursor src, dst;
+    readcursor(&src, &rec, ET_NESTED);
+    resultcursor(&dst, P(rec.pocket), ET_NESTED, int32_t(t));
+    RegisterSlot& z = reg(REG_RESULT);
+    acc_alloc(&dst, &z.pocket);
+    if (dst.count == 0) *static_cast<W*>(pdata(P(z.pocket))) = emptyproto(t);
+    else acc_moves[t][ET_NESTED](&dst, &src, dst.count);
+    W r = z.pocket;
+    z = RegisterSlot{0, 0, 0};
+    protdrop(&rec);
+    replace(slot, r);
+}
+
+static void addchild(W* slot, void*) {
+    if (isref(*slot)) pcount(P(*slot))++;
+}
+
+void pocketunshare(W* slot) {
+    W* p = P(*slot);
+    bool simple = pkind(p) == PK_SIMPLE;
+    bool mapped = simple && (kindword(p) & KW_MAPPED);
+    if (pcount(p) < 2 && !mapped) return;
+    W n = pwords(p);
+    ProtectedLocal keep;
+    protpush(&keep, addref(slot));
+    W* q = simple ? getaligned(n, prank(p), typeinfo[ptype(p)].align) : getspace(n);
+    p = P(keep.pocket);
+    std::memcpy(q + 2, p + 2, (n - 2) * sizeof(W));
+    pcount(q) = 1;
+    if (simple) kindword(q) &= ~KW_MAPPED;
+    W h = A(q);
+    visitrefs(addchild, &h, 0, nullptr);
+    replace(slot, A(q));
+    protdrop(&keep);
+}

@@ -1,0 +1,76 @@
+// Small constructors and services on pockets: integer, float and character
+// scalars and vectors from machine values, simple <-> nested conversion, copy on
+// write, overflow-checked element counts.
+//
+// Every constructor returns a pocket carrying one reference owned by the
+// caller; a shared constant or cached scalar comes with one more reference.
+// mkint must not be called before the workspace exists (it reads the
+// small-integer cache).
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// ---- scalars -------------------------------------------------------------------------------
+// The cached scalar, the shared 0 or 1, else the narrowest of int8, int16 and
+// int32, flagged already narrowest.
+W* mkint(int32_t v);
+// mkint when v fits in 32 bits, else an int64 scalar flagged already narrowest.
+W* mkint64(int64_t v);
+// mkint when v fits in 32 bits, else a float64 scalar of v flagged already narrowest.
+W* mkintf(int64_t v);
+// mkint up to 2147483647, else a float64 scalar of v flagged already narrowest.
+W* mkuint(uint64_t v);
+// A float64 scalar, not flagged.
+W* mkfloat(double x);
+
+// ---- character vectors ------------------------------------------------------------------------
+// A wchar8 vector of n bytes (the shared empty vector for n = 0).
+W* mkstr8(const char* s, UW n);
+// mkstr8 of a 0-ended byte string (null as empty).
+W* mkcstr8(const char* s);
+// A wchar16 vector of a 0-ended UTF-16 string (null or empty: the shared empty vector).
+W* mkwstr(const char16_t* s);
+W* mkwstr1(const char16_t* s);
+W* wstrtoarr(const char16_t* s);
+// A wchar32 vector of a 0-ended UTF-32 string.
+W* mkstr32(const char32_t* s);
+// A wchar16 vector of a symbol node's name.
+W* mknamestr(W* node);
+// The same for the node held in slot, read again after the allocation; the
+// slot must be one that compaction relocates.
+W* mknamestrat(W* slot);
+
+// ---- readers and tests -----------------------------------------------------------------------------
+// Copy up to n characters of a character array into a 32-bit buffer of n + 1
+// units, 0-ended; the number copied.
+UW arrtostr32(W* array, char32_t* buffer, UW n);
+UW pockwcslen(const char16_t* s);
+// 1 when the character array spells the node's name.
+int arrnameeq(W* array, W* node);
+// a x b; LIMIT ERROR when the product overflows 64 bits.
+UW mulchk(UW a, UW b);
+// Product of n shape words (1 for n = 0); on overflow 0 when a later word is 0,
+// else LIMIT ERROR.
+UW shapecount(UW n, const UW* shape);
+// 1 when p and q are the same pocket or equal word for word from the kind word on.
+int pocketsame(W* p, W* q);
+// 1 when the array is simple or every item is a simple scalar.
+int allsimplescalars(W* p);
+// The pocket in slot with one more reference (null stays null).
+W addref(W* slot);
+// The common element type of a bit set of element types.
+uint32_t mixtype(uint32_t bits);
+
+// ---- conversions in place --------------------------------------------------------------------------
+// The result register's pocket replaces the right argument's.
+void ztow();
+// A nested array of simple scalars in slot becomes the simple array of their
+// common type (an enclosed simple scalar or namespace: the item itself).
+void pocketsimplify(W* slot);
+// The array in slot becomes a nested array of its elements as scalars (built
+// in the result register, which must be empty).
+void tonested(W* slot);
+// Copy on write: a shared (or mapped) pocket in slot is replaced by a private copy.
+void pocketunshare(W* slot);

@@ -1,0 +1,498 @@
+// Namespaces, their references and the current namespace.
+#include "state/space.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "state/aplerror.h"
+#include "state/symtab.h"
+#include "state/util.h"
+
+void (*oothischeck_hook)(W* instslot);
+void (*nsobjdestroy_hook)(W* ns);
+void (*nsweakdrop_hook)(W* ns);
+void (*setfr_hook)(int fr);
+
+constexpr uint32_t SUB_NSREF = 0x0F, SUB_NAMESPACE = 0x8D, SUB_SPACECTX = 0x8A;
+constexpr uint32_t SUB_FIELDREF = 0x11;
+constexpr W NSBOUND = 69, INSTBOUND = 183;   // word 4 of namespace-bound records
+constexpr W BOUNDWORDS = 6;
+
+// A class-5 record: count 1, word 4 = n slots, everything else zero.
+static W* nsrecord(uint32_t subkind, W words, W nslots) {
+    W* p = getspace(words);
+    pcount(p) = 1;
+    kindword(p) = 0x5005 | subkind << 4;
+    std::memset(p + 3, 0, (words - 3) * sizeof(W));
+    p[4] = nslots;
+    return p;
+}
+
+static W counted(W v) {
+    if (isref(v)) pcount(P(v))++;
+    return v;
+}
+
+// Store v (with a reference of its own) into word w, releasing what was there.
+static void setword(W* w, W v) {
+    counted(v);
+    W old = *w;
+    *w = v;
+    if (isref(old)) _relpref(&old);
+}
+
+// ---- tests and relations ------------------------------------------------------------------------
+
+bool isnamespace(W* p) { return pkind(p) == PK_FRAME && ptag(p) == TAG_NAMESPACE; }
+
+W* nsderef(W* v) {
+    if (!v) return nullptr;
+    uint32_t k = pkind(v);
+    if (k == PK_FRAME && ptag(v) == TAG_NSREF) return isref(v[3]) ? P(v[3]) : nullptr;
+    if (k == PK_RESOURCE) return (kindword(v) & 0xFFFF) == KW_NSVALREF && isref(v[3]) ? P(v[3]) : nullptr;
+    return v;
+}
+
+W nsderefw(W v) {
+    if (!isref(v)) return v;
+    W* p = nsderef(P(v));
+    return p ? A(p) : 0;
+}
+
+bool isnsref(W v) {
+    if (!isref(v)) return false;
+    W* p = P(v);
+    if (pkind(p) != PK_FRAME) return false;
+    if (ptag(p) == TAG_NSREF) return true;
+    return ptag(p) == TAG_NAMESPACE && !(p[NS_FLAGS] & NSF_OBJREP);
+}
+
+bool nsflag100(W v) {
+    if (!isref(v)) return false;
+    W* ns = nsderef(P(v));
+    return ns && isnamespace(ns) && (ns[NS_FLAGS] & NSF_VARIABLE);
+}
+
+W* nsparent(W* ns) {
+    W r = ns[NS_PARENT];
+    if (!isref(r)) return nullptr;
+    W* p = nsderef(P(r));
+    return p && isnamespace(p) ? p : nullptr;
+}
+
+bool nswithin(W* p, W* q) {
+    for (int k = 0; p && k <= NSMAXDEPTH + 1; k++, p = nsparent(p))
+        if (p == q) return true;
+    return false;
+}
+
+bool nsincur(W* ns) { return !ns || nswithin(curns(), ns); }
+
+bool nscurisclass() {
+    W* ns = curns();
+    return ns && (ns[NS_FLAGS] & NSF_CLASSSCRIPT);
+}
+
+W nsstackns(int k) {
+    W f = rootarea[RW_SIHEAD];
+    for (int i = 0; i < k && isref(f); i++) f = P(f)[3];
+    return isref(f) ? P(f)[CTX_NS] : 0;
+}
+
+// ---- the current namespace -------------------------------------------------------------------------
+
+static W curinst() { return stateentry(SE_CURINST); }
+
+void nssysvarset(W* vector) {
+    setword(&stateentry(SE_SYSVARS), A(vector));
+    if (!vector || pkind(vector) != PK_NESTED || pocketcount(vector) != NSVITEMS) return;
+    if (isref(static_cast<W*>(pdata(vector))[SV_FR]) && setfr_hook) setfr_hook(curfr());
+}
+
+void nssetcur(W* x) {
+    W* ns = nsderef(x);
+    if (!ns || !isnamespace(ns)) APLERR(ERR_DOMAIN);
+    bool other = ns != curns();
+    if (other && isref(curinst())) _relpref(&stateentry(SE_CURINST));
+    setword(&stateentry(SE_CURTREE), ns[NS_TREE]);
+    nssysvarset(isref(ns[NS_SYSVARS]) ? P(ns[NS_SYSVARS]) : nullptr);
+    if (other) setword(&stateentry(SE_CURNS), A(ns));
+}
+
+static void oothischeck() {
+    if (oothischeck_hook) oothischeck_hook(&stateentry(SE_CURINST));
+}
+
+void nssetcurthis(W* ns, W* instance) {
+    nssetcur(ns);
+    setword(&stateentry(SE_CURINST), A(instance));
+    oothischeck();
+}
+
+void nspush() {
+    W* f = nsrecord(SUB_SPACECTX, CTXWORDS, 2);
+    f[CTX_NS] = counted(stateentry(SE_CURNS));
+    f[CTX_INST] = counted(curinst());
+    f[3] = rootarea[RW_SIHEAD];   // the head's reference moves into the link
+    rootarea[RW_SIHEAD] = A(f);
+}
+
+static bool isctx(W v) { return isref(v) && pkind(P(v)) == PK_FRAME && ptag(P(v)) == TAG_SPACECTX; }
+
+void nsrestore(W* frame) {
+    if (!frame || !isctx(A(frame))) APLERR(ERR_NONCE);
+    if (isref(frame[CTX_NS])) nssetcur(P(frame[CTX_NS]));
+    setword(&stateentry(SE_CURINST), frame[CTX_INST]);
+    oothischeck();
+}
+
+void nspop() {
+    W h = rootarea[RW_SIHEAD];
+    if (!isctx(h)) APLERR(ERR_NONCE);
+    nsrestore(P(h));
+    W* f = P(rootarea[RW_SIHEAD]);
+    rootarea[RW_SIHEAD] = f[3];
+    f[3] = 0;
+    W v = A(f);
+    _relpref(&v);
+}
+
+void nsframerestore(W* saved) {
+    if (isref(saved[0])) nssetcur(P(saved[0]));
+    setword(&stateentry(SE_CURINST), saved[1]);
+    oothischeck();
+    for (int i = 0; i < 2; i++)
+        if (isref(saved[i])) _relpref(&saved[i]);
+}
+
+// A namespace-bound record holding v, pushed onto the chain in slot.
+static void boundpush(W* slot, W code, W v) {
+    W* r = getspace(BOUNDWORDS);
+    pcount(r) = 1;
+    kindword(r) = PK_DERIVED;
+    std::memset(r + 3, 0, (BOUNDWORDS - 3) * sizeof(W));
+    r[3] = *slot;   // the slot's reference moves into the chain
+    r[4] = code;
+    r[5] = counted(v);
+    *slot = A(r);
+}
+
+void nscallinst(W* slot) {
+    if (isref(curinst())) boundpush(slot, INSTBOUND, curinst());
+}
+
+void nscallpush(W* slot) {
+    boundpush(slot, NSBOUND, stateentry(SE_CURNS));
+    nscallinst(slot);
+}
+
+// ---- system-variable vectors -------------------------------------------------------------------
+
+// Item of the vector for the namespace-scoped system variable number i, or -1.
+static int svitem(int i) {
+    switch (i) {
+    case 0: return SV_CT;
+    case 1: return SV_DIV;
+    case 2: return SV_IO;
+    case 21: return SV_FR;
+    case 22: return SV_DCT;
+    default: return -1;
+    }
+}
+
+W* nssysvarslot(int i, int forwrite) {
+    int k = svitem(i);
+    W v = stateentry(SE_SYSVARS);
+    if (k < 0 || !isref(v) || pkind(P(v)) != PK_NESTED || pocketcount(P(v)) != NSVITEMS) return nullptr;
+    W* ns = curns();
+    // held by the current-vector entry and the current namespace alone: its own
+    if (forwrite && ns && (pcount(P(v)) > 2 || ns[NS_SYSVARS] != v)) {
+        pocketunshare(&stateentry(SE_SYSVARS));
+        ns = curns();
+        setword(&ns[NS_SYSVARS], stateentry(SE_SYSVARS));
+        v = stateentry(SE_SYSVARS);
+    }
+    return static_cast<W*>(pdata(P(v))) + k;
+}
+
+// ---- making namespaces --------------------------------------------------------------------------
+
+// Hold p in rec with one more count; unhold gives the count back without a
+// release, give hands it to the caller.
+static void hold(ProtectedLocal* rec, W* p) {
+    protpush(rec, counted(A(p)));
+}
+static W* give(ProtectedLocal* rec) {
+    W* p = isref(rec->pocket) ? P(rec->pocket) : nullptr;
+    rec->pocket = 0;
+    prothead = rec->next;
+    return p;
+}
+static W* unhold(ProtectedLocal* rec) {
+    W* p = give(rec);
+    if (p) pcount(p)--;
+    return p;
+}
+
+// The system-variable vector a new namespace starts with.
+static W inheritedsysvars() {
+    W sv = stateentry(SE_SYSVARS);
+    if (isref(sv)) return sv;
+    W s = stateentry(SE_SESSION);
+    if (isref(s) && pkind(P(s)) == PK_NESTED && pocketcount(P(s)) >= 2) {
+        W se = static_cast<W*>(pdata(P(s)))[1];
+        W* sens = isref(se) ? nsderef(P(se)) : nullptr;
+        if (sens && isnamespace(sens) && isref(sens[NS_SYSVARS])) return sens[NS_SYSVARS];
+    }
+    if (aplstarted) syserror(202, "code: %i ", errno);
+    return 0;
+}
+
+W* nsnew(W* name) {
+    int depth = 0;
+    for (W* ns = curns(); ns && (ns = nsparent(ns));)
+        if (++depth >= NSMAXDEPTH) APLERR(ERR_LIMIT);
+    ProtectedLocal keep;
+    hold(&keep, name);
+    // nothing may move while the three records are tied together
+    wsreserve(SYMHEADERWORDS + NSREFWORDS + NSWORDS);
+    W* tree = symtab_new();
+    W* ref = nsrecord(SUB_NSREF, NSREFWORDS, 0);
+    W* ns = nsrecord(SUB_NAMESPACE, NSWORDS, 8);
+    ns[NS_SELF] = A(ref);
+    ref[3] = A(ns);
+    pcount(ns) = 2;   // its reference and the caller
+    tree[SYM_OWNER] = A(ref);
+    pcount(ref) = 2;   // the namespace and the tree's owner word
+    ns[NS_TREE] = A(tree);
+    pcount(tree) = 1;
+    if (W* cur = curns()) ns[NS_PARENT] = counted(cur[NS_SELF]);
+    ns[NS_SYSVARS] = counted(inheritedsysvars());
+    name = unhold(&keep);
+    if (name) {
+        hold(&keep, ns);
+        pcount(ns)--;   // the caller's count lives in keep meanwhile
+        nsbindname(ns, name, 1);
+        ns = give(&keep);
+    }
+    return ns;
+}
+
+static bool isfieldref(W v) {
+    return isref(v) && pkind(P(v)) == PK_RESOURCE && ((kindword(P(v)) >> 4) & 0xFFF) == SUB_FIELDREF;
+}
+
+constexpr int SYSVAR_SE = 13;
+
+void nsbindname(W* ns, W* node, int bind) {
+    ProtectedLocal keep[2];
+    hold(&keep[0], ns);
+    hold(&keep[1], node);
+    W* found;
+    if (symclass(node) == NC_SYS && symsysnum(node) == SYSVAR_SE) {
+        found = node;
+    } else {
+        nspush();
+        nssetcur(P(keep[0].pocket));
+        found = sym_findlike(sym_insert, P(keep[1].pocket));
+        node = P(keep[1].pocket);
+        kindword(found) = (kindword(found) & ~(SYMK_NET | SYMK_ATTR28)) | (kindword(node) & (SYMK_NET | SYMK_ATTR28));
+        nspop();
+    }
+    ns = P(keep[0].pocket);
+    node = P(keep[1].pocket);
+    setword(&ns[NS_NAME], A(found));
+    if (bind) {
+        W v = node[SYM_VALUE];
+        if (isfieldref(v) && symclass(node) != NC_SYS) setword(&P(v)[3], A(ns));
+        else symset(node, counted(A(ns)), NC_NS);
+    }
+    unhold(&keep[1]);
+    unhold(&keep[0]);
+}
+
+static void installhooks() {
+    symtab_init();
+    space_init();
+}
+
+W* nsrootinit() {
+    installhooks();
+    W* ns = nsnew(nullptr);
+    ns[NS_FLAGS] |= NSF_ROOT;
+    W old = stateentry(SE_ROOTNS);
+    stateentry(SE_ROOTNS) = A(ns);   // the caller's count
+    if (isref(old)) _relpref(&old);
+    nssetcur(ns);
+    W* node = find_symbol(u"#", 1, ET_WCHAR16, sym_insert, nullptr);
+    setword(&rootns()[NS_NAME], A(node));
+    return node;
+}
+
+// ---- release -------------------------------------------------------------------------------------
+
+// Pockets met by the reachability test of a namespace: a table keyed by
+// address (open addressing, in native memory: nothing here may allocate in the
+// workspace or signal).
+struct Met {
+    W* p;
+    UW inner;   // references from other pockets of the table
+    uint32_t seen;
+};
+struct MetTable {
+    Met* slots;
+    UW mask;
+    UW used;
+    W** queue;   // breadth-first order of insertion
+    bool failed;
+};
+
+static UW methash(W* p) { return (reinterpret_cast<UW>(p) >> 3) * 0x9E3779B97F4A7C15ull; }
+
+static Met* metfind(MetTable* t, W* p) {
+    UW i = methash(p) & t->mask;
+    while (t->slots[i].p && t->slots[i].p != p) i = (i + 1) & t->mask;
+    return &t->slots[i];
+}
+
+static bool metgrow(MetTable* t) {
+    UW n = (t->mask + 1) * 2;
+    Met* s = static_cast<Met*>(std::calloc(n, sizeof(Met)));
+    W** q = static_cast<W**>(std::realloc(t->queue, n / 2 * sizeof(W*)));
+    if (!s || !q) {
+        std::free(s);
+        if (q) t->queue = q;
+        return false;
+    }
+    t->queue = q;
+    Met* old = t->slots;
+    UW oldn = t->mask + 1;
+    t->slots = s;
+    t->mask = n - 1;
+    for (UW i = 0; i < oldn; i++)
+        if (old[i].p) *metfind(t, old[i].p) = old[i];
+    std::free(old);
+    return true;
+}
+
+// The kinds whose references the test follows: the records of the namespace
+// world, symbol nodes, reference vectors, nested arrays and field references.
+static bool followed(W* p) {
+    switch (pkind(p)) {
+    case PK_SYMBOL: case PK_REFVEC: case PK_NESTED: return true;
+    case PK_FRAME: return pclass(p) == 5;
+    case PK_RESOURCE: return ((kindword(p) >> 4) & 0xFFF) == SUB_FIELDREF;
+    default: return false;
+    }
+}
+
+static void metadd(MetTable* t, W* p) {
+    if (t->failed) return;
+    if (t->used * 2 >= t->mask + 1 && !metgrow(t)) {
+        t->failed = true;
+        return;
+    }
+    Met* m = metfind(t, p);
+    if (m->p) return;
+    *m = Met{p, 0, 0};
+    t->queue[t->used++] = p;
+}
+
+struct MetVisit {
+    MetTable* t;
+    W* holder;
+    int phase;   // 0 gather, 1 count, 2 mark
+};
+
+static void metslot(W* slot, void* data) {
+    MetVisit* v = static_cast<MetVisit*>(data);
+    W w = *slot;
+    if (!isref(w)) return;
+    W* q = P(w);
+    if (v->phase == 0) {
+        // a parent link leads towards the root, not into the namespace's contents
+        if (slot == v->holder + NS_PARENT && isnamespace(v->holder)) return;
+        if (followed(q)) metadd(v->t, q);
+        return;
+    }
+    Met* m = metfind(v->t, q);
+    if (!m->p) return;
+    if (v->phase == 1) m->inner++;
+    else if (!m->seen) {
+        m->seen = 1;
+        v->t->queue[v->t->used++] = q;
+    }
+}
+
+static void metvisit(MetTable* t, W* p, int phase) {
+    MetVisit v{t, p, phase};
+    W h = A(p);
+    visitrefs(metslot, &h, 0, &v);
+}
+
+// True when something outside the pockets reachable from ns (other than
+// through parent links) holds ns or its reference, directly or through them.
+static bool nsheld(W* ns) {
+    MetTable t{};
+    t.mask = 63;
+    t.slots = static_cast<Met*>(std::calloc(64, sizeof(Met)));
+    t.queue = static_cast<W**>(std::malloc(32 * sizeof(W*)));
+    if (!t.slots || !t.queue) {
+        std::free(t.slots);
+        std::free(t.queue);
+        return true;
+    }
+    metadd(&t, ns);
+    for (UW i = 0; i < t.used && !t.failed; i++) metvisit(&t, t.queue[i], 0);
+    bool held = t.failed;
+    if (!held) {
+        UW n = t.used;
+        for (UW i = 0; i < n; i++) metvisit(&t, t.queue[i], 1);
+        // start from every pocket with a reference from outside and mark onwards
+        t.used = 0;
+        for (UW i = 0; i < n; i++) {
+            Met* m = metfind(&t, t.queue[i]);
+            if (pcount(m->p) > m->inner) {
+                m->seen = 1;
+                t.queue[t.used++] = m->p;
+            }
+        }
+        // the queue is rebuilt in place: marked entries never outnumber the gathered ones
+        for (UW i = 0; i < t.used; i++) metvisit(&t, t.queue[i], 2);
+        W ref = ns[NS_SELF];
+        held = metfind(&t, ns)->seen || (isref(ref) && metfind(&t, P(ref))->seen);
+    }
+    std::free(t.slots);
+    std::free(t.queue);
+    return held;
+}
+
+int nsrelease(W* ns) {
+    // only a namespace that its own reference alone holds can be garbage
+    if (pcount(ns) != 1) return 1;
+    if (ns[NS_FLAGS] & NSF_QUEUED) return 1;
+    W ref = ns[NS_SELF];
+    if (!isref(ref) || P(ref)[3] != A(ns)) return 1;
+    if (nsincur(ns)) return 1;
+    W* r = P(ref);
+    // while the tree is being taken apart (its nodes carry an extra count) the
+    // namespace counts as held
+    if (nsheld(ns)) return 1;
+    if (isref(ns[NS_OBJECT]) && nsobjdestroy_hook) {
+        pcount(ns)++;
+        nsobjdestroy_hook(ns);
+        pcount(ns)--;
+    }
+    // break the cycle: the reference lets go and stops counting as one
+    r[3] = 0;
+    kindword(r) &= ~0xFF0u;
+    pcount(ns) = 0;
+    if ((ns[NS_FLAGS] & NSF_WEAK) && nsweakdrop_hook) nsweakdrop_hook(ns);
+    return 0;
+}
+
+void space_init() { relhook_namespace = nsrelease; }

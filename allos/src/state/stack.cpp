@@ -1,0 +1,1038 @@
+// State-indicator frames: pushing and popping function calls, contexts,
+// localisations and value frames, the queries over the chain, the error
+// location record, and the cut-back that ends activities after an error.
+//
+// Anything that can allocate may move every frame: after such a call the head
+// is read again from the root, and frames held across one sit in a protected
+// local.
+#include "state/stack.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "memory/collect.h"
+#include "memory/fatal.h"
+#include "memory/memory.h"
+#include "memory/valframe.h"
+#include "state/dmxrestore.h"
+#include "state/localise.h"
+#include "state/space.h"
+#include "state/symtab.h"
+
+uint8_t execflags[EXECFLAGBYTES];
+SiHooks sihooks;
+W si_nlocal;
+
+namespace {
+
+// Drop whatever a word holds: a reference is released, a code just cleared.
+void drop(W* w) {
+    if (isref(*w)) _relpref(w);
+    else *w = 0;
+}
+
+// Unlink the head frame: its link's reference moves to the head word.
+W* unlinkhead() {
+    W* f = P(rootarea[RW_SIHEAD]);
+    rootarea[RW_SIHEAD] = f[F_LINK];
+    f[F_LINK] = 0;
+    return f;
+}
+
+// A frame whose references are all gone goes back to the heap in place, or
+// loses the chain's reference when somebody else still holds it.
+void framefree(W* f) {
+    if (pcount(f) > 1) pcount(f)--;
+    else freespace(f);
+}
+
+// The flag block into three words and back; bytes 14 and 18 stay set once set.
+void saveflags(W* to) { std::memcpy(to, execflags, EXECFLAGBYTES); }
+void restoreflags(const W* from, bool keepbyte0) {
+    uint8_t b0 = execflags[0], b14 = execflags[14], b18 = execflags[18];
+    std::memcpy(execflags, from, EXECFLAGBYTES);
+    execflags[14] |= b14;
+    execflags[18] |= b18;
+    if (keepbyte0) execflags[0] = b0;
+}
+
+bool isdfn(W* f) { return hastag(f, TAG_DFN); }
+bool dfnsuspended(W* f) { return isdfn(f) && (f[DF_FLAGS] & DFF_SUSPENDED); }
+bool isfn(W* f, uint32_t sub) { return pclass(f) == FC_FUNCTION && fsubkind(f) == sub; }
+
+// Make namespace ns and instance inst current (inst a pocket, a code or 0).
+void setnsinst(W ns, W inst) {
+    if (!isref(ns)) return;
+    nssetcurthis(P(ns), reinterpret_cast<W*>(inst));
+}
+
+void release_pending() { drop(&rootarea[RW_PENDING]); }
+
+// ---- dfn code: statement markers ----------------------------------------------------------
+// A marker is the byte 'o' after its kind byte; the two bytes before the kind
+// byte link (high byte first) to the kind byte of the previous marker.
+constexpr uint8_t MARKER = 'o';
+constexpr int KIND_STMT = 27, KIND_GUARD = 35;
+
+bool isseparator(int k) { return k >= 30 && k <= 32; }
+
+struct DfnCode {
+    const uint8_t* b;
+    W n;
+    // The kind of the marker at t, or -1 when t holds none.
+    int kind(W t) const { return t >= 0 && t + 1 < n && b[t + 1] == MARKER ? b[t] : -1; }
+    // The marker linked from the one at t, or -1.
+    W link(W t) const { return t >= 2 && t < n ? W(b[t - 2]) << 8 | b[t - 1] : -1; }
+};
+
+bool dfncode(W* dfn, DfnCode* c) {
+    W v = dfn[DF_CODE];
+    if (!isref(v)) return false;
+    c->b = reinterpret_cast<const uint8_t*>(P(v));
+    c->n = pwords(P(v)) * W(sizeof(W));
+    return true;
+}
+
+// Follow the links from the dfn's entry position to the first marker whose
+// kind stop accepts; its position, or -1 when a link leaves the markers, or
+// -2 when the links come back to where they started.
+template <class Stop>
+W dfnwalk(W* dfn, Stop stop) {
+    DfnCode c;
+    if (!dfncode(dfn, &c)) return -1;
+    W start = dfn[DF_ENTRY];
+    W t = start;
+    for (W steps = 0; steps <= c.n; steps++) {
+        t = c.link(t);
+        if (t == start) return -2;
+        int k = c.kind(t);
+        if (k < 0) return -1;
+        if (stop(k)) return t;
+    }
+    return -2;
+}
+
+W dfnstart(W* dfn, bool separator) {
+    W t = dfnwalk(dfn, [separator](int k) { return separator ? isseparator(k) : k == KIND_STMT; });
+    if (t < 0) aplerror(ERR_SYNTAX, 84, 0, __FILE_NAME__, __LINE__);
+    return t;
+}
+
+// A dfn becomes the suspension only in a statement that holds a guard.
+bool dfnsuspendable(W* dfn) {
+    int guards = 0;
+    W t = dfnwalk(dfn, [&guards](int k) {
+        if (k == KIND_GUARD) guards++;
+        return isseparator(k);
+    });
+    return t >= 0 && guards > 0;
+}
+
+// The running function or dfn at the head stops there: it becomes suspended.
+void suspend(W* f, int flag, int tracer) {
+    kindword(f) = (kindword(f) & ~FFK_STOPPED) | (flag & 1 ? FFK_STOPPED : 0);
+    if (tracer && sihooks.tracerepaint) sihooks.tracerepaint(tracer);
+    bool held = isref(reg(REG_LINE).pocket);
+    slotrelease(&reg(REG_LINE).pocket);
+    if (held) namescache_free();
+}
+
+// ---- localisation ----------------------------------------------------------------------
+
+W* sysnode(int i) {
+    W v = rootarea[RW_SYSVARS];
+    if (!isref(v)) return nullptr;
+    W n = P(v)[3 + i];
+    return isref(n) ? P(n) : nullptr;
+}
+
+// The slot of system variable i, as a name of that variable reads it.
+W* qvslot(int i) {
+    W* n = sysnode(i);
+    return n ? symvalslot(n) : nullptr;
+}
+
+int sysnum(W* node) { return symclass(node) == NC_SYS ? int(symsysnum(node)) : -1; }
+
+bool nsscoped(int i) {
+    if (sihooks.quadvarscope) return sihooks.quadvarscope(i) == 2;
+    return nssysvarslot(i, 0) != nullptr;
+}
+
+// Give entry i of the head frame's node its saved value, class and flags back.
+void restoreentry(W i) {
+    W* e = lentry(sitop(), i);
+    W* node = P(e[LE_NODE]);
+    int sv = sysnum(node);
+    if (sv == QV_TRAP && sihooks.traprestore) {
+        if (isref(e[LE_SAVED])) sihooks.traprestore(&e[LE_SAVED]);
+    } else if (sv == QV_SM && sihooks.smrestore) {
+        sihooks.smrestore(&e[LE_SAVED]);
+    } else if (sv == QV_DMX) {
+        dmx_restore(&e[LE_SAVED]);
+    } else {
+        W* slot = shadowslot(node);   // may allocate
+        e = lentry(sitop(), i);
+        node = P(e[LE_NODE]);
+        symsetclass(node, 0);
+        drop(slot);
+        *slot = e[LE_SAVED];
+        e[LE_SAVED] = 0;
+        if (sv == QV_USING && sihooks.usingreset) sihooks.usingreset(curns());
+        if (sv == QV_FR && setfr_hook) setfr_hook(curfr());
+        e = lentry(sitop(), i);
+        node = P(e[LE_NODE]);
+        if (uint32_t w = (kindword(node) & SYMK_WINDOW) >> 16) {
+            kindword(node) &= ~SYMK_WINDOW;
+            if (sihooks.editmode) sihooks.editmode(int(w), 0);
+        }
+    }
+    e = lentry(sitop(), i);
+    node = P(e[LE_NODE]);
+    W s = e[LE_STATE];
+    symsetclass(node, uint32_t(s & LS_CLASS));
+    kindword(node) = (kindword(node) & ~(SYMK_LINKATTR | SYMK_NET)) |
+                     (s & LS_SHADOWED ? SYMK_LINKATTR : 0) | (s & LS_NODEBIT30 ? SYMK_NET : 0);
+    if (uint32_t w = uint32_t((s & LS_WINDOW) >> 4)) {
+        kindword(node) = (kindword(node) & ~SYMK_WINDOW) | w << 16;
+        if (sihooks.editmode) sihooks.editmode(int(w), 2);
+    }
+    e[LE_STATE] = 0;
+    drop(&e[LE_NODE]);
+}
+
+// Exchange entry e's saved value and state with its node's.
+void swapentry(W* f, W* e) {
+    W* node = P(e[LE_NODE]);
+    if ((e[LE_STATE] & LS_CLASS) == NC_SYS) {
+        if (f[LF_NS] != stateentry(SE_CURNS) || f[LF_INST] != stateentry(SE_INSTANCE))
+            setnsinst(f[LF_NS], f[LF_INST]);
+        W* slot = symvalslot(node);
+        if (sysnum(node) != QV_DMX && slot >= heapstart && slot < heapend) {
+            W v = *slot;
+            *slot = e[LE_SAVED];
+            e[LE_SAVED] = v;
+        }
+        return;
+    }
+    W v = node[SYM_VALUE];
+    node[SYM_VALUE] = e[LE_SAVED];
+    e[LE_SAVED] = v;
+    constexpr uint32_t NODEBITS = SYMK_CLASS | SYMK_WINDOW | SYMK_LINKATTR | SYMK_NET;
+    uint32_t kw = kindword(node);
+    W s = e[LE_STATE];
+    uint32_t fromentry = uint32_t(s & LS_CLASS) << 12 | uint32_t((s & LS_WINDOW) >> 4) << 16 |
+                         (s & LS_SHADOWED ? SYMK_LINKATTR : 0) | (s & LS_NODEBIT30 ? SYMK_NET : 0);
+    W fromnode = W((kw & SYMK_CLASS) >> 12) | W((kw & SYMK_WINDOW) >> 16) << 4 |
+                 (kw & SYMK_LINKATTR ? LS_SHADOWED : 0) | (kw & SYMK_NET ? LS_NODEBIT30 : 0);
+    kindword(node) = (kw & ~NODEBITS) | fromentry;
+    e[LE_STATE] = (s & ~(LS_CLASS | LS_WINDOW | LS_SHADOWED | LS_NODEBIT30)) | fromnode;
+}
+
+void reverseentries(W* f) {
+    for (W i = 0, j = f[LF_COUNT] - 1; i < j; i++, j--) {
+        W* a = lentry(f, i);
+        W* b = lentry(f, j);
+        for (int k = 0; k < LE_WORDS; k++) {
+            W t = a[k];
+            a[k] = b[k];
+            b[k] = t;
+        }
+    }
+}
+
+// Reverse the chain from the head down (every frame still referenced once).
+void reversechain() {
+    W prev = 0, v = rootarea[RW_SIHEAD];
+    while (isref(v)) {
+        W next = P(v)[F_LINK];
+        P(v)[F_LINK] = prev;
+        prev = v;
+        v = next;
+    }
+    rootarea[RW_SIHEAD] = prev;
+}
+
+// ---- the error handler's steps -------------------------------------------------------------
+
+int eh_cutsusp(uint32_t) {
+    si_cutsusp(0);
+    return 0;
+}
+
+int eh_cutback(uint32_t) {
+    si_cutback(si_findsusp());
+    si_cuttobase();
+    return 0;
+}
+
+int eh_errlocation(uint32_t) {
+    si_errlocation();
+    return 0;
+}
+
+int eh_callbackhead(uint32_t) {
+    W* f = sitop();
+    return f && fnframesubkind(f) != 0;
+}
+
+int eh_reentry(uint32_t) {
+    W* f = sitop();
+    return f && si_reentryflags(f) != 0;
+}
+
+// The head is being traced: a function frame whose saved flags step into it,
+// or a dfn frame with a tracer window.
+int eh_tracedhead(uint32_t) {
+    W* f = sitop();
+    if (!f) return 0;
+    if (pclass(f) == FC_FUNCTION && pwords(f) == FNFRAMEWORDS)
+        return reinterpret_cast<uint8_t*>(f + FF_FLAGS)[12] != 0;
+    return isdfn(f) && dfntracer(f) != 0;
+}
+
+}  // namespace
+
+void si_init() {
+    errhook_set(EH_CUTSUSP, eh_cutsusp);
+    errhook_set(EH_CUTBACK, eh_cutback);
+    errhook_set(EH_ERRLOCATION, eh_errlocation);
+    errhook_set(EH_CALLBACKHEAD, eh_callbackhead);
+    errhook_set(EH_REENTRY, eh_reentry);
+    errhook_set(EH_TRACEDHEAD, eh_tracedhead);
+}
+
+// ---- function-call frames --------------------------------------------------------------------
+
+void si_pushfn(uint32_t subkind) {
+    W* f = getspace(FNFRAMEWORDS);
+    pcount(f) = 1;
+    kindword(f) = frametag(FC_FUNCTION, subkind) | FFK_PUSHED;
+    std::memset(f + 3, 0, (FNFRAMEWORDS - 3) * sizeof(W));
+    f[F_LINK] = rootarea[RW_SIHEAD];   // the head's reference moves into the link
+    rootarea[RW_SIHEAD] = A(f);
+
+    RegisterSlot& line = reg(REG_LINE);
+    f[FF_TOKOFF] = line.data - line.pocket;
+    saveflags(f + FF_FLAGS);
+    f[FF_NAMES] = rootarea[RW_NAMESCACHE];
+    rootarea[RW_NAMESCACHE] = 0;
+    f[FF_CODE] = line.pocket;
+    line = RegisterSlot{};
+    f[FF_PENDING] = rootarea[RW_PENDING];
+    rootarea[RW_PENDING] = 0;
+    f[FF_NS] = si_ref(stateentry(SE_CURNS));
+    f[FF_INST] = si_ref(stateentry(SE_INSTANCE));
+    f[FF_TOKEN] = stateentry(SE_TOKEN);
+    execflags[13] = 0;
+    if ((subkind == FN_SUSPENDED || subkind == FN_RUNNING) && sihooks.profenter) sihooks.profenter(f);
+}
+
+W si_popfn(int flag) {
+    W* f = sitop();
+    if (!f || pclass(f) != FC_FUNCTION) syserrcode(6);
+    drop(&f[FF_ASIDE]);
+    f = sitop();
+    uint32_t sub = fsubkind(f);
+    if ((sub == FN_SUSPENDED || sub == FN_RUNNING) && sihooks.profleave) sihooks.profleave(f);
+
+    // What the frame owns goes while it is still on the chain.
+    for (int w : {FF_FN, FF_NS, FF_INST, FF_OWNNAMES}) drop(&sitop()[w]);
+    f = sitop();
+    if (isref(f[FF_DISPOSE])) {
+        if (sihooks.dispose) sihooks.dispose(f[FF_DISPOSE]);
+        drop(&sitop()[FF_DISPOSE]);
+    }
+
+    // The caller's registers come back.
+    drop(&rootarea[RW_NAMESCACHE]);
+    slotrelease(&reg(REG_LINE).pocket);
+    drop(&rootarea[RW_PENDING]);
+    f = unlinkhead();
+    RegisterSlot& line = reg(REG_LINE);
+    rootarea[RW_NAMESCACHE] = f[FF_NAMES];
+    line.pocket = f[FF_CODE];
+    line.data = f[FF_CODE] + f[FF_TOKOFF];
+    rootarea[RW_PENDING] = f[FF_PENDING];
+    stateentry(SE_TOKEN) = f[FF_TOKEN];
+    restoreflags(f + FF_FLAGS, false);
+    execflags[16] = 0;
+    f[FF_NAMES] = f[FF_CODE] = f[FF_PENDING] = 0;
+
+    W size = pwords(f);
+    int tracer = int(f[FF_TRACER]);
+    framefree(f);
+    if (tracer && sihooks.tracefollow) return sihooks.tracefollow(tracer, flag);
+    return size;
+}
+
+// ---- context frames ---------------------------------------------------------------------------
+
+void si_pushctx(uint32_t subkind) {
+    W* f = getspace(CTXFRAMEWORDS);
+    pcount(f) = 1;
+    kindword(f) = frametag(FC_CONTEXT, subkind);
+    std::memset(f + 3, 0, (CTXFRAMEWORDS - 3) * sizeof(W));
+    f[F_LINK] = rootarea[RW_SIHEAD];
+    rootarea[RW_SIHEAD] = A(f);
+    // A data pointer or cursor left behind would not follow its pocket.
+    f[CF_LEFT] = reg(REG_LEFT).pocket;
+    f[CF_RIGHT] = reg(REG_RIGHT).pocket;
+    reg(REG_LEFT) = RegisterSlot{};
+    reg(REG_RIGHT) = RegisterSlot{};
+    f[CF_FNREG] = rootarea[RW_FNREG];
+    rootarea[RW_FNREG] = 0;
+    f[CF_TOKEN] = stateentry(SE_TOKEN);
+    saveflags(f + CF_FLAGS);
+    execflags[11] = 0;
+}
+
+void si_popctx() {
+    // Whatever the registers still hold would be lost: it is released.
+    slotrelease(&reg(REG_LEFT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    drop(&rootarea[RW_FNREG]);
+    W* f = unlinkhead();
+    reg(REG_LEFT).pocket = f[CF_LEFT];
+    reg(REG_RIGHT).pocket = f[CF_RIGHT];
+    rootarea[RW_FNREG] = f[CF_FNREG];
+    stateentry(SE_TOKEN) = f[CF_TOKEN];
+    restoreflags(f + CF_FLAGS, true);
+    f[CF_LEFT] = f[CF_RIGHT] = f[CF_FNREG] = 0;
+    framefree(f);
+}
+
+// ---- localisation ------------------------------------------------------------------------------
+
+void si_localise(int token, W value, uint32_t cls, W* symvec) {
+    ProtectedLocal keep[2];
+    protpushn(keep, 2);
+    keep[0].pocket = value;
+    keep[1].pocket = si_ref(symvec[3 + token - 112]);
+    if (cls != NC_SYS && !nodeincurrent(P(keep[1].pocket))) {
+        W* f = sitop();
+        for (W i = si_nlocal; i < f[LF_COUNT]; i++) {
+            W* e = lentry(f, i);
+            drop(&e[LE_NODE]);
+            drop(&e[LE_SAVED]);
+            e[LE_STATE] = 0;
+        }
+        W* n = sym_findlike(sym_insert, P(keep[1].pocket));
+        W old = keep[1].pocket;
+        keep[1].pocket = si_ref(A(n));
+        _relpref(&old);
+    }
+    W* f = sitop();
+    if (si_nlocal >= f[LF_COUNT]) {
+        protdrop(&keep[0]);
+        protdrop(&keep[1]);
+        APLERR(ERR_LIMIT);
+    }
+    W i = si_nlocal++;
+    lentry(f, i)[LE_NODE] = keep[1].pocket;   // the held reference moves into the entry
+    keep[1].pocket = 0;
+    si_shadowentry(i, &keep[0].pocket, cls);
+    protdrop(&keep[0]);
+    protdrop(&keep[1]);
+}
+
+// ---- plain value frames ------------------------------------------------------------------------
+
+void si_pushval(W value) { si_pushframe(MK_VALUE, 1, 0)[VF_VALUE] = value; }
+
+W si_takeval() {
+    W v = sitop()[VF_VALUE];
+    si_pop();
+    return v;
+}
+
+// ---- queries ------------------------------------------------------------------------------------
+
+void si_restorens(W* frame) { setnsinst(frame[FF_NS], frame[FF_INST]); }
+
+int si_topkind(W* frame) {
+    for (W* f = frame; f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr) {
+        uint32_t c = pclass(f);
+        if (c == FC_BASE) return 0;
+        if (c == FC_FUNCTION) {
+            switch (fsubkind(f)) {
+            case FN_SUSPENDED: return 0;
+            case FN_EVALINPUT: return 1;
+            case FN_EXECUTE:
+                if (!isref(f[FF_ASIDE])) return 2;
+                break;
+            case FN_RUNNING: return 3;
+            default: break;
+            }
+        } else if (isdfn(f)) {
+            return dfnsuspended(f) ? 0 : 3;
+        }
+    }
+    return 0;
+}
+
+W* si_findfn(W* frame) {
+    for (W* f = frame; f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr) {
+        if (pclass(f) == FC_BASE || isfn(f, FN_EVALINPUT)) return nullptr;
+        if (isdfn(f) || isfn(f, FN_SUSPENDED) || isfn(f, FN_RUNNING)) return f;
+    }
+    return nullptr;
+}
+
+void si_swaptop() {
+    W a = rootarea[RW_SIHEAD];
+    if (!isref(a) || !isref(P(a)[F_LINK])) return;
+    W b = P(a)[F_LINK];
+    P(a)[F_LINK] = P(b)[F_LINK];
+    P(b)[F_LINK] = a;
+    rootarea[RW_SIHEAD] = b;
+}
+
+W* si_fnname(W* x) {
+    if (!isdfn(x)) return sihooks.fnnamesym ? sihooks.fnnamesym(A(x)) : nullptr;
+    if (isref(x[DF_NAME])) return P(x[DF_NAME]);
+    if (!sihooks.curfn) return nullptr;
+    // A frame that is not on the chain is linked for the walk.
+    bool linked = isref(x[F_LINK]) || rootarea[RW_SIHEAD] == A(x);
+    if (linked) return sihooks.curfn(x);
+    pcount(x)++;
+    x[F_LINK] = rootarea[RW_SIHEAD];
+    rootarea[RW_SIHEAD] = A(x);
+    W* n = sihooks.curfn(x);
+    x = unlinkhead();
+    pcount(x)--;
+    return n;
+}
+
+void si_restoreframe() {
+    W* f = sitop();
+    if (!f || pclass(f) != FC_FUNCTION || !isref(f[FF_FN])) return;
+    W* fn = P(f[FF_FN]);
+    W code = fn[FP_CODE];
+    W names = isref(f[FF_OWNNAMES]) ? f[FF_OWNNAMES] : fn[FP_SYMVEC];
+    slotrelease(&reg(REG_LINE).pocket);
+    drop(&rootarea[RW_NAMESCACHE]);
+    if (!isref(code)) return;
+    W line = f[FF_LINE];
+    uint32_t end = line >= 0 && UW(line) < codelines(P(code)) ? lineentry(P(code), uint32_t(line)) >> 16 : 0;
+    reg(REG_LINE).pocket = si_ref(code);
+    reg(REG_LINE).data = code + end;
+    rootarea[RW_NAMESCACHE] = si_ref(names);
+}
+
+W* si_tracedframe(int window) {
+    for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr) {
+        if (pclass(f) == FC_FUNCTION && pwords(f) == FNFRAMEWORDS && f[FF_TRACER] == window) return f;
+        if (isdfn(f) && dfntracer(f) == window) return f;
+    }
+    return nullptr;
+}
+
+int si_fnactive(W* frame, W fn) {
+    if (!isref(fn)) return 0;
+    W code = hastag(P(fn), TAG_DFN) ? P(fn)[DF_CODE] : pkind(P(fn)) == PK_FUNCTION ? P(fn)[FP_CODE] : 0;
+    int seen = 0;
+    for (W* f = frame; f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr) {
+        if (pclass(f) == FC_FUNCTION && f[FF_FN] == fn) {
+            if (fsubkind(f) == FN_RUNNING) return 2;
+            if (fsubkind(f) == FN_SUSPENDED) seen = 1;
+        } else if (isdfn(f) && isref(code) && f[DF_CODE] == code) {
+            if (!dfnsuspended(f)) return 2;
+            seen = 1;
+        }
+    }
+    return seen;
+}
+
+W line_start(W* dfn) { return dfnstart(dfn, false); }
+W stmt_start(W* dfn) { return dfnstart(dfn, true); }
+
+// The tracer passes over empty lines (option 1), comment lines (2) and lines
+// with nothing to execute (4); a line with a mark is never passed.
+W linetab_skip(W* code, W line, int options) {
+    constexpr uint8_t LINEEND = 103, COMMENT = 13, LONGNAME = 95;
+    W last = W(codelines(code)) - 1;
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(code);
+    W bytes = pwords(code) * W(sizeof(W));
+    auto at = [&](W o) { return o >= 0 && o < bytes ? b[o] : 0; };
+    while (line > 1 && line < last) {
+        uint32_t e = lineentry(code, uint32_t(line));
+        if (e & (LM_STOP | LM_TRACE | LM_MONITOR)) break;
+        W end = e >> 16;
+        bool skip = (options & 4) && (e & LM_EMPTY);
+        if (!skip && (options & 1)) skip = at(end) == LINEEND;
+        if (!skip && (options & 2) && at(end) == COMMENT) {
+            W p = end - 3;
+            if (at(p) == LONGNAME) p -= 3;
+            skip = at(p) == LINEEND;
+        }
+        if (!skip) break;
+        line++;
+    }
+    return line;
+}
+
+W* si_linetable(W* fn) {
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(A(fn)));
+    W code = fn[FP_CODE];
+    W n = isref(code) ? W(codelines(P(code))) : 1;
+    W* v = getarray(ET_INT16, 1, UW(n + 1));
+    int16_t* d = static_cast<int16_t*>(pdata(v));
+    UW k = 0;
+    d[k++] = 0;
+    code = P(keep.pocket)[FP_CODE];
+    for (W line = 1; isref(code) && line < n - 1; line++) {
+        line = linetab_skip(P(code), line, 7);
+        if (line >= n - 1) break;
+        d[k++] = int16_t(line);
+    }
+    d[k++] = int16_t(n - 1);
+    truncarray(v, k);
+    protdrop(&keep);
+    return v;
+}
+
+void si_linemark(int which) {
+    W* f = sitop();
+    if (!f || pclass(f) != FC_FUNCTION || !sihooks.cputime || !sihooks.elapsed) return;
+    f[which ? FF_CPU : FF_CPU0] = W(sihooks.cputime());
+    f[which ? FF_ELAPSED : FF_ELAPSED0] = W(sihooks.elapsed());
+}
+
+void si_linetime() {
+    W* f = sitop();
+    if (!f || pclass(f) != FC_FUNCTION || !f[FF_CPU]) return;
+    if (sihooks.monrecord && sihooks.cputime && sihooks.elapsed && isref(f[FF_FN])) {
+        if (int64_t* r = sihooks.monrecord(P(f[FF_FN]), f[FF_LINE])) {
+            r[0] += 1;
+            r[1] += int64_t(sihooks.cputime()) - f[FF_CPU];
+            r[2] += int64_t(sihooks.elapsed()) - f[FF_ELAPSED];
+        }
+    }
+    f[FF_CPU] = 0;
+}
+
+// ---- the error location record --------------------------------------------------------------
+
+namespace {
+
+constexpr uint32_t KW_REGIONEND = 1u << 16;
+
+// The oldest frame of the hidden region that dfn frame f starts: the one just
+// above the nearest older frame whose kind word has bit 16.
+W* regionstart(W* f) {
+    W* above = f;
+    for (W v = f[F_LINK]; isref(v); v = P(v)[F_LINK]) {
+        if (kindword(P(v)) & KW_REGIONEND) return above;
+        above = P(v);
+    }
+    return above;
+}
+
+// The line of code pocket code (kind 14) whose range holds offset o.
+W lineof(W* code, W o) {
+    W lo = 0, hi = W(codelines(code)) - 1;
+    if (hi < 0) return 0;
+    while (lo < hi) {
+        W mid = (lo + hi) / 2;
+        if (W(lineentry(code, uint32_t(mid)) >> 16) < o) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
+W* namer(W fn) {
+    if (!isref(fn)) return nullptr;
+    if (hastag(P(fn), TAG_DFN)) return sihooks.curfn ? sihooks.curfn(P(fn)) : nullptr;
+    return sihooks.fnnamesym ? sihooks.fnnamesym(fn) : nullptr;
+}
+
+}  // namespace
+
+void si_errlocation() {
+    // The record first: nothing below allocates, so frames stay where they are.
+    ProtectedLocal keep;
+    protpush(&keep, A(getspace(FNFRAMEWORDS)));
+    W* r = P(keep.pocket);
+    pcount(r) = 1;
+    kindword(r) = frametag(FC_FUNCTION, 0);
+    std::memset(r + 3, 0, (FNFRAMEWORDS - 3) * sizeof(W));
+
+    W t = si_findsusp();
+    W L = reg(REG_LINE).pocket, N = rootarea[RW_NAMESCACHE], o = stateentry(SE_TOKEN);
+    for (W v = rootarea[RW_SIHEAD]; isref(v) && v != t; v = P(v)[F_LINK]) {
+        W* f = P(v);
+        if (pclass(f) == FC_FUNCTION) {
+            L = f[FF_CODE], N = f[FF_NAMES], o = f[FF_TOKEN];
+        } else if (isdfn(f)) {
+            if (f[DF_FLAGS] & DFF_REGION) {
+                f = regionstart(f);
+                v = A(f);
+            }
+            L = f[DF_LINEPOCKET], N = f[8], o = f[DF_TOKEN];
+        } else if (hastag(f, TAG_BYTECODE)) {
+            L = f[5], N = f[6], o = f[5 + f[4]];
+        }
+    }
+    if (!isref(L) || !isref(N)) {
+        protdrop(&keep);
+        return;
+    }
+
+    uint32_t sub = 0;
+    for (W v = t; isref(v); v = P(v)[F_LINK]) {
+        W* f = P(v);
+        uint32_t c = pclass(f), s = fsubkind(f);
+        if (c == FC_BASE || (c == FC_FUNCTION && (s == 0 || s == FN_EVALINPUT || s == FN_SUSPENDED))) {
+            if (!sub) sub = s;
+            break;
+        }
+        if (c == FC_FUNCTION && s == FN_EXECUTE) {
+            sub = FN_EXECUTE;
+            continue;
+        }
+        if (c == FC_FUNCTION && s == FN_RUNNING) {
+            r[6] = A(namer(f[FF_FN]));
+            r[FF_LINE] = f[FF_LINE];
+            if (!sub) sub = FN_RUNNING;
+            break;
+        }
+        if (isdfn(f)) {
+            r[6] = A(sihooks.curfn ? sihooks.curfn(f) : nullptr);
+            r[FF_LINE] = sihooks.frameline ? sihooks.frameline(f) : 0;
+            break;
+        }
+        if (hastag(f, TAG_BYTECODE)) {
+            W fn = f[9];
+            r[6] = A(namer(fn));
+            r[FF_LINE] = 0;
+            uint32_t word = *reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(P(L)) + o);
+            if ((word & 0x1F) == 0x11 && isref(fn)) {
+                W code = hastag(P(fn), TAG_DFN) ? P(fn)[DF_CODE] : P(fn)[FP_CODE];
+                if (isref(code)) {
+                    L = code;
+                    o = word >> 8;
+                    if (pkind(P(code)) == PK_DATA) r[FF_LINE] = lineof(P(code), o);
+                }
+            }
+            break;
+        }
+    }
+    kindword(r) |= sub << 4;
+    si_ref(r[6]);
+    r[FF_TOKOFF] = o < 1 ? 1 : o;
+    r[FF_CODE] = si_ref(L);
+    r[FF_NAMES] = si_ref(N);
+    if (isref(stateentry(SE_PENDINGERR))) {
+        r[F_LINK] = stateentry(SE_PENDINGERR);
+        stateentry(SE_PENDINGERR) = 0;
+    }
+    drop(&stateentry(SE_ERRLOC));
+    stateentry(SE_ERRLOC) = keep.pocket;   // the held reference moves
+    keep.pocket = 0;
+    protdrop(&keep);
+}
+
+// ---- cut-back ------------------------------------------------------------------------------------
+
+W si_cutback(W target) {
+    ProtectedLocal keep;
+    protpush(&keep, isref(target) ? si_ref(target) : 0);
+    bool stop = false;   // stop at a suspension: only after a function went
+    for (;;) {
+        W h = rootarea[RW_SIHEAD];
+        if (!isref(h) || (isref(target) && h == keep.pocket)) break;
+        W* f = P(h);
+        uint32_t c = pclass(f);
+        if (c == FC_BASE) break;
+        if (c == FC_FUNCTION) {
+            uint32_t sub = fsubkind(f);
+            if ((sub == FN_EXECUTE || sub == FN_ISOLATE) && isref(f[FF_ASIDE]) && sihooks.putback) {
+                sihooks.putback(f);
+                f = sitop();
+            }
+            if (stop && fsubkind(f) == FN_SUSPENDED) break;
+            si_linetime();
+            si_popfn(target != 1);
+            release_pending();
+            stop = true;
+        } else if (c == FC_LOCALS) {
+            si_poplocals();
+        } else if (c == FC_MARKER) {
+            if (isdfn(f)) {
+                if (sihooks.profleave) sihooks.profleave(f);
+                f = sitop();
+                if (stop && dfnsuspended(f)) break;
+                stop = !(f[DF_FLAGS] & DFF_HIDDEN);
+            }
+            si_popmarker();
+        } else {
+            si_pop();
+        }
+        if (target != 0) stop = false;
+    }
+    W* l = threadlist();
+    if (l && l[4] > 1 && sihooks.thrdepths) sihooks.thrdepths();
+    W result = isref(target) ? keep.pocket : target;
+    protdrop(&keep);
+    return result;
+}
+
+void si_popmarker() {
+    W* f = sitop();
+    switch (fsubkind(f)) {
+    case MK_GUI6:
+    case MK_GUI9:
+        if (sihooks.guipop) return sihooks.guipop();
+        break;
+    case MK_DFN:
+        if (sihooks.dfnpop) sihooks.dfnpop(0);
+        else si_pop();
+        return release_pending();
+    case MK_SYS23:
+    case MK_SYS181:
+        if (sihooks.sysmarkerpop) return sihooks.sysmarkerpop();
+        break;
+    case MK_SPACEMARK: {
+        W next = f[F_LINK];
+        if (isref(next) && hastag(P(next), TAG_SPACECTX) && isref(P(next)[CTX_NS]))
+            nssetcur(P(P(next)[CTX_NS]));
+        break;
+    }
+    case MK_THREAD:
+        if (sihooks.thrpopbase) sihooks.thrpopbase();
+        else si_pop();
+        return release_pending();
+    case MK_SPACECTX:
+        return nspop();
+    case MK_CALLBACK1:
+    case MK_CALLBACK2:
+        if (sihooks.callbackpop) return sihooks.callbackpop(2);
+        break;
+    case MK_NATIVE: {
+        JmpBuf* b = reinterpret_cast<JmpBuf*>(f[5]);
+        prot_cutback(nullptr);
+        fast_longjmp(*b, -1);
+    }
+    case MK_OPJUMP:
+        if (sihooks.opjumpframe) return sihooks.opjumpframe(1);
+        break;
+    case MK_BYTECODE:
+        if (sihooks.bcpopframe) sihooks.bcpopframe();
+        else si_pop();
+        return release_pending();
+    default:
+        break;
+    }
+    si_pop();
+}
+
+void si_poplocals() {
+    W* f = sitop();
+    if (fsubkind(f) == 3 && sihooks.guipop) return sihooks.guipop();
+    // A namespace-scoped system variable is restored in the namespace that
+    // localised it: switch there once for the frame, and back at the end.
+    ProtectedLocal saved[2];
+    bool switched = false;
+    for (W i = f[LF_COUNT] - 1; i >= 0; i--) {
+        f = sitop();
+        W* e = lentry(f, i);
+        if (!isref(e[LE_NODE])) continue;
+        int sv = sysnum(P(e[LE_NODE]));
+        if (!switched && (e[LE_STATE] & LS_CLASS) == NC_SYS && sv >= 0 && nsscoped(sv) && isref(f[LF_NS]) &&
+            (f[LF_NS] != stateentry(SE_CURNS) || f[LF_INST] != stateentry(SE_INSTANCE))) {
+            protpushn(saved, 2);
+            saved[0].pocket = si_ref(stateentry(SE_CURNS));
+            saved[1].pocket = si_ref(stateentry(SE_INSTANCE));
+            switched = true;
+            f = sitop();
+            setnsinst(f[LF_NS], f[LF_INST]);
+        }
+        restoreentry(i);
+    }
+    if (sihooks.svflush) sihooks.svflush();
+    drop(&sitop()[LF_NS]);
+    drop(&sitop()[LF_INST]);
+    framefree(unlinkhead());
+    if (switched) {
+        setnsinst(saved[0].pocket, saved[1].pocket);
+        protdrop(&saved[0]);
+        protdrop(&saved[1]);
+    }
+}
+
+void si_cutsusp(int flag) {
+    for (;;) {
+        W* f = sitop();
+        if (!f || pclass(f) == FC_BASE) return;
+        switch (pclass(f)) {
+        case FC_FUNCTION: {
+            uint32_t sub = fsubkind(f);
+            if (sub == FN_EVALINPUT || sub == FN_SUSPENDED) return;
+            if (sub == FN_RUNNING) {
+                kindword(f) = (kindword(f) & ~0xFF0u) | FN_SUSPENDED << 4;
+                return suspend(f, flag, int(f[FF_TRACER]));
+            }
+            si_popfn(1);
+            release_pending();
+            break;
+        }
+        case FC_LOCALS:
+            si_poplocals();
+            break;
+        case FC_MARKER: {
+            uint32_t sub = fsubkind(f);
+            if (sub == MK_REENTRY || sub == MK_CALLBACK1 || sub == MK_CALLBACK2) return;
+            if (isdfn(f) && !(f[DF_FLAGS] & DFF_HIDDEN) && dfnsuspendable(f)) {
+                f[DF_FLAGS] |= DFF_SUSPENDED;
+                return suspend(f, flag, dfntracer(f));
+            }
+            si_popmarker();
+            break;
+        }
+        default:
+            si_pop();
+            break;
+        }
+    }
+}
+
+W si_findsusp() {
+    W* last = nullptr;   // the oldest running function that may not be suspended
+    for (W v = rootarea[RW_SIHEAD]; isref(v); v = P(v)[F_LINK]) {
+        W* f = P(v);
+        uint32_t c = pclass(f), sub = fsubkind(f);
+        if (c == FC_FUNCTION && sub == FN_RUNNING && isref(f[FF_FN])) {
+            uint32_t kw = kindword(P(f[FF_FN]));
+            if ((kw & FPK_LOCKED) && !(kw & FPK_UNLOCK)) last = f;
+        }
+        if ((c == FC_BASE || c == FC_FUNCTION) && (sub == 0 || sub == FN_SUSPENDED)) break;
+        if (dfnsuspended(f)) break;
+    }
+    if (!last) return rootarea[RW_SIHEAD];
+    W v = last[F_LINK];
+    while (isref(v) && pclass(P(v)) == FC_LOCALS) v = P(v)[F_LINK];
+    return v;
+}
+
+void si_cuttosusp() { si_cutback(si_findsusp()); }
+
+int si_isbase(W* f) {
+    switch (pclass(f)) {
+    case FC_BASE:
+    case FC_FUNCTION:
+    case FC_STMTLIST:
+        return 1;
+    case FC_MARKER:
+        switch (fsubkind(f)) {
+        case MK_REENTRY: case MK_DFN: case MK_CALLBACK1: case MK_CALLBACK2: case MK_OPJUMP: case MK_CALLBACK3:
+            return 1;
+        default:
+            return 0;
+        }
+    default:
+        return 0;
+    }
+}
+
+void si_cuttobase() {
+    W v = rootarea[RW_SIHEAD];
+    while (isref(v) && !si_isbase(P(v))) v = P(v)[F_LINK];
+    si_cutback(isref(v) ? v : 1);
+}
+
+// ---- exchanging localised values -------------------------------------------------------------------
+
+namespace {
+
+bool isnested(W v, uint32_t rank) {
+    return isref(v) && pkind(P(v)) == PK_NESTED && prank(P(v)) == rank;
+}
+bool ispair(W v) { return isnested(v, 1) && pocketcount(P(v)) == 2; }
+bool istrappair(W v) { return isnested(v, 2) && pshape(P(v))[0] == 2 && pshape(P(v))[1] == 1; }
+bool ismatrix(W v) { return isref(v) && isarray(P(v)) && prank(P(v)) == 2; }
+
+W* globalvars() {
+    W v = stateentry(SE_GLOBALVARS);
+    return isref(v) ? P(v) : nullptr;
+}
+
+}  // namespace
+
+void si_smpack() {
+    W* pair = getarray(ET_NESTED, 1, 2);
+    W* slot = qvslot(QV_SM);
+    W* g = globalvars();
+    W* items = static_cast<W*>(pdata(pair));
+    items[0] = *slot;
+    items[1] = g ? g[GV_SMPAIR] : 0;
+    *slot = A(pair);
+    if (g) g[GV_SMPAIR] = 0;
+}
+
+void si_smunpack() {
+    W* slot = qvslot(QV_SM);
+    if (!slot || !ispair(*slot)) return;
+    W pair = *slot;
+    W* items = static_cast<W*>(pdata(P(pair)));
+    *slot = items[0];
+    items[0] = 0;
+    if (W* g = globalvars()) {
+        drop(&g[GV_SMPAIR]);
+        g[GV_SMPAIR] = items[1];
+        items[1] = 0;
+    }
+    _relpref(&pair);
+}
+
+void si_swaplocals(int flag) {
+    if (!sitop()) return;
+    W* sm = qvslot(QV_SM);
+    bool smpacked = sm && ismatrix(*sm);
+    if (smpacked) si_smpack();
+    W* trap = qvslot(QV_TRAP);
+    bool trappacked = trap && sihooks.trappack && isnested(*trap, 1);
+    if (trappacked) sihooks.trappack();
+
+    ProtectedLocal held[3];
+    protpushn(held, 3);
+    held[0].pocket = si_ref(stateentry(SE_CURNS));
+    held[1].pocket = si_ref(stateentry(SE_INSTANCE));
+    if (flag == 1) reversechain();
+    // held[2] follows the walk, so that a hook that allocates cannot lose it.
+    held[2].pocket = si_ref(rootarea[RW_SIHEAD]);
+    while (isref(held[2].pocket)) {
+        W* f = P(held[2].pocket);
+        if (pclass(f) == FC_LOCALS) {
+            for (W i = f[LF_COUNT] - 1; i >= 0; i--) {
+                f = P(held[2].pocket);
+                W* e = lentry(f, i);
+                if (isref(e[LE_NODE])) swapentry(f, e);
+            }
+            reverseentries(P(held[2].pocket));
+        } else if (hastag(f, TAG_BYTECODE) && sihooks.bcswaplocals) {
+            sihooks.bcswaplocals(f);
+        }
+        W next = si_ref(P(held[2].pocket)[F_LINK]);
+        drop(&held[2].pocket);
+        held[2].pocket = next;
+    }
+    if (flag == 1) reversechain();
+    setnsinst(held[0].pocket, held[1].pocket);
+    protdrop(&held[0]);
+    protdrop(&held[1]);
+    protdrop(&held[2]);
+
+    if (!smpacked) si_smunpack();
+    trap = qvslot(QV_TRAP);
+    if (!trappacked && trap && istrappair(*trap) && sihooks.traprestore) {
+        ProtectedLocal pair;
+        protpush(&pair, *trap);
+        *trap = 0;
+        sihooks.traprestore(&pair.pocket);
+        protdrop(&pair);
+    }
+}
+
+void si_pushnative(JmpBuf* buf) { si_pushframe(MK_NATIVE, 1, 0)[5] = reinterpret_cast<W>(buf); }
