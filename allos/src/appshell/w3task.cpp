@@ -127,39 +127,3 @@ int appinit(int count, const char16_t* const* items) {
     setcmditems(count, items);
     return aplmain();
 }
-
-// The debugging switches "-D<letters>"; "-c" ends the switches.
-static void readdswitches() {
-    for (int i = 1; i < cmditems.count; i++) {
-        const char16_t* s = cmditems.items[i];
-        if (is16(s, u"-c")) return;
-        if (s[0] == u'-' && s[1] == u'D') {
-            char letters[256];
-            // Text that does not convert counts as an unknown letter.
-            if (native_from16(s + 2, T16::length(s + 2), letters, sizeof letters) == SIZE_MAX)
-                std::strcpy(letters, "?");
-            dflags_parse(letters);
-        }
-    }
-}
-
-int aplmain() {
-    std::jmp_buf failed;
-    startup_jmp = &failed;
-    if (setjmp(failed)) {
-        std::fprintf(stderr, "Quorel could not initialise.\n");
-        aplexit(1);
-    }
-    crash_guard(990);
-    cpufeat_init();
-    startparams();
-    readdswitches();
-    initstdhandles();
-    wsobtain();
-    wsinit();
-    crash_guard(991);
-    // The session comes later: read the input to its end and stop.
-    char buf[4096];
-    while (std::fread(buf, 1, sizeof buf, stdin) > 0) {}
-    aplexit(0);
-}

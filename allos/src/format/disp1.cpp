@@ -36,6 +36,10 @@ static UW clampfill(int64_t n) { return n > 0 ? UW(n) : 0; }
 
 // ---- number paths ---------------------------------------------------------------------------
 
+// In an exponential column every mantissa gets the column's decimals; in a
+// fixed one each number keeps its own.
+static int32_t mindecimals(uint32_t f) { return dc_exp(f) ? int32_t(dc_frac(f)) - 1 : 0; }
+
 UW dispalign(const DisplayColumn* c, const NumberLayout* l, const char16_t* text, uint32_t attr) {
     int64_t area = int64_t(dc_area(c));
     int64_t shift = int64_t(dc_int(c->format)) - l->intwidth;
@@ -46,9 +50,8 @@ UW dispalign(const DisplayColumn* c, const NumberLayout* l, const char16_t* text
 
 UW dispdbl(const DisplayColumn* c, double x, uint32_t attr) {
     DisplayColumn col = *c;   // the emitter may move the layout
-    uint32_t e = dc_exp(col.format);
     NumberLayout l;
-    char16_t* t = dbltext(x, e != 0, e ? int32_t(dc_frac(col.format)) - 1 : 0, char16_t(dispparams.point),
+    char16_t* t = dbltext(x, dc_exp(col.format) != 0, mindecimals(col.format), char16_t(dispparams.point),
                           char16_t(dispparams.minus), &l);
     return dispalign(&col, &l, t, attr);
 }
@@ -56,9 +59,8 @@ UW dispdbl(const DisplayColumn* c, double x, uint32_t attr) {
 UW dispdec(const DisplayColumn* c, Decimal128 v, uint32_t attr) {
     DisplayColumn col = *c;
     decflagsread();   // the 32-bit integer test may have raised a flag
-    uint32_t e = dc_exp(col.format);
     NumberLayout l;
-    char16_t* t = dectext(v, e != 0, e ? int32_t(dc_frac(col.format)) - 1 : 0, char16_t(dispparams.point),
+    char16_t* t = dectext(v, dc_exp(col.format) != 0, mindecimals(col.format), char16_t(dispparams.point),
                           char16_t(dispparams.minus), &l);
     return dispalign(&col, &l, t, attr);
 }
@@ -156,7 +158,7 @@ static void cmpxw(const DisplayColumn* c, UW i, uint32_t attr) {
     char16_t point = char16_t(dispparams.point), minus = char16_t(dispparams.minus);
     NumberLayout l;
     bool sci = dc_exp(f) != 0;
-    char16_t* t = dbltext(z[0], sci, sci ? int32_t(dc_frac(f)) - 1 : 0, point, minus, &l);
+    char16_t* t = dbltext(z[0], sci, mindecimals(f), point, minus, &l);
     fills(int64_t(col.width) - int64_t(dc_area(&col)));
     fills(int64_t(dc_int(f)) - l.intwidth);
     int32_t mant = l.intwidth + l.fracwidth;
@@ -224,13 +226,13 @@ void dispgrouped(const DisplayColumn* c, UW i, uint32_t attr) {
     bool sci = dc_exp(f) != 0;
     NumberLayout l;
     char32_t minus = dispparams.minus, sep = dispparams.separator;
-    char16_t* t = dbltext(x, sci, sci ? int32_t(dc_frac(f)) - 1 : 0, char16_t(dispparams.point),
-                          char16_t(minus), &l);
+    char16_t* t = dbltext(x, sci, mindecimals(f), char16_t(dispparams.point), char16_t(minus), &l);
     bool neg = t[0] == minus;
     int32_t h = l.intwidth;
     int32_t groups = sep ? (h - 1 - neg) / 3 : 0;
-    fills(int64_t(dc_int(f)) - h - groups);
-    int64_t written = (int64_t(dc_int(f)) - h - groups > 0 ? int64_t(dc_int(f)) - h - groups : 0);
+    int64_t lead = int64_t(dc_int(f)) - h - groups;
+    fills(lead);
+    int64_t written = lead > 0 ? lead : 0;
     int32_t k = 0;
     if (neg) emitfn(t[k++], attr);
     int32_t left = h - neg;   // integer digits still to come, the current one included
@@ -238,7 +240,7 @@ void dispgrouped(const DisplayColumn* c, UW i, uint32_t attr) {
     written += k;
     if (left > 1) left--;
     for (; k < l.length; k++) {
-        if (sep && k < h && left % 3 == 0) {
+        if (sep && left % 3 == 0) {
             emitfn(sep, attr);
             written++;
         }
@@ -256,6 +258,17 @@ void dispgrouped(const DisplayColumn* c, UW i, uint32_t attr) {
         for (; frac < int64_t(dc_frac(f)); frac++, written++) emitfn(U'0', attr);
     }
     fills(int64_t(col.width) - written);
+}
+
+void dispfieldmode(int32_t mode) {
+    dispparams.fieldmode = mode;
+    dispparams.minus = U'-';
+    switch (mode >= 10 ? mode / 10 % 10 : mode) {
+    case 6: dispparams.point = U'.'; dispparams.separator = U','; break;
+    case 7: dispparams.point = U','; dispparams.separator = 0; break;
+    case 8: dispparams.point = U','; dispparams.separator = U'.'; break;
+    default: dispparams.point = U'.'; dispparams.separator = 0; break;
+    }
 }
 
 // ---- lines ---------------------------------------------------------------------------------------
@@ -295,27 +308,28 @@ static void blanklines(W* r, UW rows) {
     lysetpending(r, pending);
 }
 
-// The blanks in front of column j of a nested array whose item slot is s.
-static void colprefix(W* colrec, UW j, W s) {
-    const DisplayColumn* cols = lycols(colrec);
-    uint32_t f = cols[j].format;
-    bool n = f & DC_NUM, w = f & DC_WIDEST;
-    if (j) {
-        uint32_t p = cols[j - 1].format;
-        if ((p & DC_NUM) && !(p & DC_NONSIMPLE) && (!n || w)) emitfn(dispparams.fill, 0);
-    }
+static W* headframe() { return P(rootarea[RW_SIHEAD]); }
+// Column j of the nested array at the head frame.
+static DisplayColumn headcol(UW j) { return lycols(lycolrec(P(headframe()[DF_LAYOUT])))[j]; }
+
+// The blanks in front of column j of a nested array; item: the slot holds an
+// item layout of width iw.
+static void colprefix(UW j, bool item, UW iw) {
+    DisplayColumn col = headcol(j);
+    uint32_t p = j ? headcol(j - 1).format : 0;
+    bool n = col.format & DC_NUM, w = col.format & DC_WIDEST;
+    if (j && (p & DC_NUM) && !(p & DC_NONSIMPLE) && (!n || w)) emitfn(dispparams.fill, 0);
     if (w || (j && n)) emitfn(dispparams.fill, 0);
-    if (isref(s) && s != A(colrec) && n) fills(int64_t(lycols(colrec)[j].width) - int64_t(layoutwidth(P(s))));
+    if (item && n) fills(int64_t(col.width) - int64_t(iw));
 }
 
 // The blanks after an item: left alignment in a column without numbers, and
 // one more after a non-simple item.
-static void colsuffix(const DisplayColumn* col, W s, W colrec, UW itemwidth) {
-    if (isref(s) && s != colrec && !(col->format & DC_NUM)) fills(int64_t(col->width) - int64_t(itemwidth));
-    if (col->format & DC_NONSIMPLE) emitfn(dispparams.fill, 0);
+static void colsuffix(UW j, bool item, UW iw) {
+    DisplayColumn col = headcol(j);
+    if (item && !(col.format & DC_NUM)) fills(int64_t(col.width) - int64_t(iw));
+    if (col.format & DC_NONSIMPLE) emitfn(dispparams.fill, 0);
 }
-
-static W* headframe() { return P(rootarea[RW_SIHEAD]); }
 
 // Start one line of the layout in the slots: skipped rows, a pending blank
 // line, or a row of a simple array are written at once (0); a nested row
@@ -329,6 +343,12 @@ static int linestart(uint32_t attr) {
             r[LY_POS] += W(c);
             rows[LY_POS]++;
             blanklines(r, UW(rows[LY_POS]));
+        }
+        if (!lypending(r) && UW(rows[LY_POS]) >= lycount(rows)) {
+            // no row left for the lines still counted: end with a blank line
+            rows[LY_LINES] = 0;
+            blanksfn(layoutwidth(r));
+            return 0;
         }
     }
     if (uint32_t p = lypending(r)) {
@@ -350,6 +370,8 @@ static int linestart(uint32_t attr) {
     return 1;
 }
 
+enum SlotKind { SK_EMPTY, SK_SCALAR, SK_ITEM };
+
 // Write the head frame's columns from its current column on.  1 when it
 // stopped at an item with a layout of its own, which is then in the slots
 // (its attribute in *attr) for one line of it to be written.
@@ -362,38 +384,33 @@ static int columns(uint32_t* attr) {
         if (j == lycount(colrec)) return 0;
         UW k = UW(r[LY_POS]) + j;
         W s = lyitem(r, k);
-        colprefix(colrec, j, s);
-        f = headframe();
-        r = P(f[DF_LAYOUT]);
-        colrec = lycolrec(r);
-        UW iw = 0;
-        if (!isref(s)) {
-            disp_blanks(lycols(colrec)[j].width);
-        } else if (s == A(colrec)) {
-            uint32_t a;
-            dispitem(P(f[DF_ARRAY]), k, &a);
-            W* item = darray();
-            DisplayColumn col = lycols(lycolrec(P(headframe()[DF_LAYOUT])))[k % lycount(colrec)];
-            dispelem[ptype(item)](&col, 0, a);
-            dsrelease(DS_ARRAY);
-            f = headframe();
-            _relpref(&lyitem(P(f[DF_LAYOUT]), k));
-        } else {
-            UW lines = layoutlines(P(s));
-            if (lines >= LINELIMIT) APLERR(ERR_LIMIT);
+        int kind = !isref(s) ? SK_EMPTY : s == A(colrec) ? SK_SCALAR : SK_ITEM;
+        UW iw = 0, lines = 0;
+        if (kind == SK_ITEM) {
             iw = layoutwidth(P(s));
-            if (lines) {
-                dispitem(P(f[DF_ARRAY]), k, attr);
-                dispslots[DS_LAYOUT].pocket = s;
-                pcount(P(s))++;
-                return 1;
-            }
+            lines = layoutlines(P(s));
+            if (lines >= LINELIMIT) APLERR(ERR_LIMIT);
+        }
+        colprefix(j, kind == SK_ITEM, iw);
+        if (kind == SK_EMPTY) {
+            disp_blanks(headcol(j).width);
+        } else if (kind == SK_SCALAR) {
+            uint32_t a;
+            dispitem(P(headframe()[DF_ARRAY]), k, &a);
+            DisplayColumn col = headcol(j);
+            dispelem[ptype(darray())](&col, 0, a);
+            dsrelease(DS_ARRAY);
+            _relpref(&lyitem(P(headframe()[DF_LAYOUT]), k));   // written: the slot empties
+        } else if (lines) {
+            dispitem(P(headframe()[DF_ARRAY]), k, attr);
+            W v = lyitem(P(headframe()[DF_LAYOUT]), k);
+            pcount(P(v))++;
+            dispslots[DS_LAYOUT].pocket = v;
+            return 1;
+        } else {
             disp_blanks(iw);
         }
-        f = headframe();
-        r = P(f[DF_LAYOUT]);
-        DisplayColumn col = lycols(lycolrec(r))[j];
-        colsuffix(&col, s, r[LY_WIDTH], iw);
+        colsuffix(j, kind == SK_ITEM, iw);
         headframe()[DF_COLUMN]++;
     }
 }
@@ -403,12 +420,10 @@ static void itemdone() {
     W* f = headframe();
     W* r = P(f[DF_LAYOUT]);
     UW j = UW(f[DF_COLUMN]);
-    W s = lyitem(r, UW(r[LY_POS]) + j);
-    UW iw = layoutwidth(P(s));
+    UW iw = layoutwidth(P(lyitem(r, UW(r[LY_POS]) + j)));
     dsrelease(DS_ARRAY);
     dsrelease(DS_LAYOUT);
-    DisplayColumn col = lycols(lycolrec(r))[j];
-    colsuffix(&col, s, r[LY_WIDTH], iw);
+    colsuffix(j, true, iw);
     headframe()[DF_COLUMN]++;
 }
 

@@ -190,6 +190,10 @@ UW dispdec(const DisplayColumn* c, Decimal128 v, uint32_t attr);
 UW dispalign(const DisplayColumn* c, const NumberLayout* l, const char16_t* text, uint32_t attr);
 // The screen manager's writer of float fields with digit groups.
 void dispgrouped(const DisplayColumn* c, UW index, uint32_t attr);
+// The screen manager's parameters for a field mode (a mode of 10 or more
+// counts by its tens digit): minus "-"; 6 point "." and separator ",", 7 ","
+// and none, 8 "," and ".", any other "." and none.
+void dispfieldmode(int32_t mode);
 
 // ---- entry and output modes -------------------------------------------------------------------
 

@@ -4,7 +4,8 @@
 // Character arrays hold ElementType 7, 8 or 9 (type 0, the older 8-bit set, is
 // read like 7).  Routines that build arrays hand them over with one reference;
 // routines that store into a slot release the slot's previous value (and clear
-// the data pointer and cursor of a register slot).
+// the data pointer and cursor of a register slot).  A slot must be a word that
+// compaction relocates: a register slot, a protected local or a root word.
 #pragma once
 
 #include <cstdint>

@@ -535,6 +535,8 @@ constexpr AccMove movecell() {
     else if constexpr (k == 's') return mv_scalar<s>;
     else if constexpr (k == 'i') return mv_item<d>;
     else if constexpr (s == ET_BOOL && d == ET_INT8) return mv_bool8;
+    else if constexpr (k == 'w' && s != ET_BOOL && std::is_arithmetic_v<VT<s>> && std::is_arithmetic_v<VT<d>>)
+        return movewiden<s, d>;
     else if constexpr (Checked && exactpair(s, d)) return moveconv<k, s, d, ExactCheck>;
     else if constexpr (k == 'r') return moveconv<k, s, d, RangeCheck>;
     else return moveconv<k, s, d, NoCheck>;

@@ -16,7 +16,7 @@ GcCounters gccounters;
 bool gccollecting;
 
 void gcsqueeze(W* p) { squeeze_array(p); }
-void (*gc_narrow)(W* p);
+void (*gc_narrow)(W* p) = gcsqueeze;
 void (*gc_guidestroy)(W* obj);
 void (*gc_guideferred)();
 int (*wscheck_pockethook)(W* p);

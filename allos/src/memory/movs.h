@@ -383,6 +383,21 @@ void moveconv(AccCursor* dst, AccCursor* src, UW n) {
     setpos(dst, d);
 }
 
+// Exact widening between plain numbers or characters.  Source and destination
+// are different arrays, so the loop runs over unaliased blocks of 16 that the
+// compiler turns into vector code.
+template <int S, int D>
+void movewiden(AccCursor* dst, AccCursor* src, UW n) {
+    const VT<S>* __restrict s = reinterpret_cast<const VT<S>*>(src->cur);
+    VT<D>* __restrict d = reinterpret_cast<VT<D>*>(dst->cur);
+    UW i = 0;
+    for (; i + 16 <= n; i += 16)
+        for (UW j = 0; j < 16; j++) d[i + j] = static_cast<VT<D>>(s[i + j]);
+    for (; i < n; i++) d[i] = static_cast<VT<D>>(s[i]);
+    src->cur += n * sizeof(VT<S>);
+    dst->cur += n * sizeof(VT<D>);
+}
+
 // Same-type move: a block copy; booleans by the bit-string copy; nested items
 // gain a reference each.
 template <int T>

@@ -6,6 +6,8 @@
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "memory/squeeze.h"
+#include "numeric/bid.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/symtab.h"
@@ -63,12 +65,33 @@ W* mkuint(uint64_t v) {
 
 W* mkfloat(double x) { return scalar(ET_FLOAT, &x); }
 
+W* mknumrec(const NumRec* r) {
+    uint32_t t;
+    switch (r->type) {
+    case ET_FLOAT: t = ET_FLOAT; break;
+    case ET_CMPX: t = ET_CMPX; break;
+    case ET_DECF_BID: t = ET_DECF_BID; break;
+    default: APLERR(ERR_DOMAIN);
+    }
+    W* p = scalar(t, r->value);
+    squeeze_array(p);
+    return p;
+}
+
+W* mkdecu64(uint64_t v) {
+    NumRec r;
+    r.type = ET_DECF_BID;
+    BID_UINT128 d = bid128_from_uint64(v);
+    std::memcpy(r.value, &d, 16);
+    return mknumrec(&r);
+}
+
 // ---- character vectors ------------------------------------------------------------------
 
 static W* emptystr() { return P(counted(rootarea[RW_EMPTYSTR])); }
 
-// A character vector of n elements, its data zeroed.
-static W* charvec(uint32_t type, UW n) {
+// A vector of n elements, its data zeroed.
+static W* zerovec(uint32_t type, UW n) {
     W* p = getarray(type, 1, n);
     std::memset(pdata(p), 0, (pwords(p) - 4) * sizeof(W));
     return p;
@@ -76,7 +99,7 @@ static W* charvec(uint32_t type, UW n) {
 
 W* mkstr8(const char* s, UW n) {
     if (n == 0) return emptystr();
-    W* p = charvec(ET_WCHAR8, n);
+    W* p = zerovec(ET_WCHAR8, n);
     std::memcpy(pdata(p), s, n);
     return p;
 }
@@ -92,7 +115,7 @@ UW pockwcslen(const char16_t* s) {
 W* mkwstr(const char16_t* s) {
     UW n = s ? pockwcslen(s) : 0;
     if (n == 0) return emptystr();
-    W* p = charvec(ET_WCHAR16, n);
+    W* p = zerovec(ET_WCHAR16, n);
     std::memcpy(pdata(p), s, n * 2);
     return p;
 }
@@ -105,7 +128,7 @@ W* mkstr32(const char32_t* s) {
     if (s)
         while (s[n]) n++;
     if (n == 0) return emptystr();
-    W* p = charvec(ET_WCHAR32, n);
+    W* p = zerovec(ET_WCHAR32, n);
     std::memcpy(pdata(p), s, n * 4);
     return p;
 }
@@ -120,7 +143,7 @@ static UW namestrlen(W* node) {
 W* mknamestrat(W* slot) {
     UW n = namestrlen(P(*slot));
     if (n == 0) return emptystr();
-    W* p = charvec(ET_WCHAR16, n);
+    W* p = zerovec(ET_WCHAR16, n);
     std::memcpy(pdata(p), symname(P(*slot)), n * 2);
     return p;
 }
@@ -133,6 +156,35 @@ W* mknamestr(W* node) {
     // the node stays in its tree: take the count back without a release
     pcount(P(keep.pocket))--;
     prothead = keep.next;
+    return p;
+}
+
+static int b64digit(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+W* b64toarr(const char* text, UW n) {
+    UW m = 0;
+    while (m < n && b64digit(static_cast<unsigned char>(text[m])) >= 0) m++;
+    UW len = m / 4 * 3 + (m % 4 ? m % 4 - 1 : 0);
+    W* p = zerovec(ET_INT8, len);   // the text is the caller's, outside the heap
+    uint8_t* d = static_cast<uint8_t*>(pdata(p));
+    uint32_t acc = 0;
+    int bits = 0;
+    UW k = 0;
+    for (UW i = 0; i < m && k < len; i++) {
+        acc = acc << 6 | uint32_t(b64digit(static_cast<unsigned char>(text[i])));
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            d[k++] = uint8_t(acc >> bits);
+        }
+    }
     return p;
 }
 

@@ -24,6 +24,15 @@ W* mkintf(int64_t v);
 W* mkuint(uint64_t v);
 // A float64 scalar, not flagged.
 W* mkfloat(double x);
+// A tagged number: element type 5 (the first 8 value bytes), 10 or 14 (all
+// 16); any other tag is DOMAIN ERROR.  The scalar is narrowed.
+struct NumRec {
+    int32_t type;
+    uint8_t value[16];
+};
+W* mknumrec(const NumRec* r);
+// v as a decimal128 scalar, narrowed.
+W* mkdecu64(uint64_t v);
 
 // ---- character vectors ------------------------------------------------------------------------
 // A wchar8 vector of n bytes (the shared empty vector for n = 0).
@@ -41,6 +50,10 @@ W* mknamestr(W* node);
 // The same for the node held in slot, read again after the allocation; the
 // slot must be one that compaction relocates.
 W* mknamestrat(W* slot);
+
+// Base64 text (n bytes) decoded into an int8 vector; decoding stops at the
+// first "=" or character outside the alphabet.
+W* b64toarr(const char* text, UW n);
 
 // ---- readers and tests -----------------------------------------------------------------------------
 // Copy up to n characters of a character array into a 32-bit buffer of n + 1

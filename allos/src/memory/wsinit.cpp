@@ -9,12 +9,12 @@
 #include "memory/pool.h"
 #include "state/event.h"
 #include "state/nsroot.h"
+#include "state/symtab.h"
 
 void (*sysvar_reset)(int i) = nullptr;
 
 constexpr int INTCACHELO = -128, INTCACHEHI = 127;
-constexpr uint32_t KW_SYSNAME = PK_SYMBOL | (15u << 12) | (1u << 27) | (1u << 31);
-constexpr uint32_t KW_NAMEANCHOR = PK_SYMBOL | (1u << 27) | (1u << 31);
+constexpr uint32_t KW_SYSNAME = NC_SYS << 12;
 constexpr char16_t QUAD = u'\u2395', QUOTEQUAD = u'\u235E';
 
 // Names of the system variables by number, without the ⎕, as the variable rows
@@ -38,24 +38,13 @@ static W* refvector(int m) {
     return p;
 }
 
-// A symbol node of 8 words or more with the 16-bit name text from word 7.
-static W* namenode(uint32_t kind, const char16_t* name, int len) {
-    W words = 8 + (2 * len) / 8;   // room for the text and its 0 unit
-    W* p = getspace(words);
-    pcount(p) = 1;
-    kindword(p) = kind;
-    std::memset(p + 3, 0, (words - 3) * sizeof(W));
-    std::memcpy(p + 7, name, len * sizeof(char16_t));
-    return p;
-}
-
 static W* sysvarnode(int i) {
     char16_t name[16];
     const char16_t* s = sysvarnames[i] ? sysvarnames[i] : u"UNUSED";
     int len = 0;
     name[len++] = i == 12 ? QUOTEQUAD : QUAD;
     while (*s) name[len++] = *s++;
-    return namenode(KW_SYSNAME | uint32_t(i) << 4, name, len);
+    return sym_newnode(name, UW(len), KW_SYSNAME | uint32_t(i) << 4);
 }
 
 // A simple array made in its narrowest type, with its data bytes.
@@ -185,7 +174,7 @@ void smallintreload(int flag) {
 
 void wsinit() {
     wsobtain();
-    rootarea[RW_ANCHOR] = A(namenode(KW_NAMEANCHOR, u"\uFFFF", 1));
+    rootarea[RW_ANCHOR] = A(sym_newnode(u"\uFFFF", 1, 0));
     rootarea[RW_SYSVARS] = A(refvector(NSYSVARS));
     for (int i = 0; i < NSYSVARS; i++) {
         W* n = sysvarnode(i);

@@ -1,23 +1,15 @@
 // The base frame and thread 0, as far as a clear workspace needs them.
 #include "state/nsroot.h"
 
-#include <cstring>
-
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "memory/valframe.h"
 
-// A kind-5 record of the generic layout: count 1, word 4 = n reference slots,
-// everything else zero.  The caller has reserved the room or stores it at once.
-static W* record(W words, uint32_t kind, W nrefs) {
-    W* p = getspace(words);
-    pcount(p) = 1;
-    kindword(p) = kind;
-    std::memset(p + 3, 0, (words - 3) * sizeof(W));
-    p[4] = nrefs;
-    return p;
-}
+// A thread-system record: count 1, nrefs zeroed slots, the rest zero.
+static W* record(W words, W nrefs) { return si_newframe((KW_THREADREC >> 4) & 0xFF, words - 5, nrefs); }
 
-void si_pushbase() {
+// Stands in until the state-indicator code links its own.
+[[gnu::weak]] void si_pushbase() {
     W* f = getspace(4);
     pcount(f) = 1;
     kindword(f) = KW_BASEFRAME;
@@ -28,10 +20,10 @@ void si_pushbase() {
 void thr_init() {
     if (isref(stateentry(SE_THREADS))) _relpref(&stateentry(SE_THREADS));
     wsreserve(8 + 6 + THRWORDS + 5);
-    W* sys = record(8, KW_THREADREC, 2);
-    W* list = record(6, KW_THREADREC, 1);
-    W* t0 = record(THRWORDS, KW_THREADREC, 21);
-    W* holds = record(5, KW_THREADREC, 0);
+    W* sys = record(8, 2);
+    W* list = record(6, 1);
+    W* t0 = record(THRWORDS, 21);
+    W* holds = record(5, 0);
     sys[5] = A(list);
     sys[7] = 1;   // the next thread number to try
     list[5] = A(t0);

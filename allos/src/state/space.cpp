@@ -8,6 +8,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/valframe.h"
 #include "state/aplerror.h"
 #include "state/symtab.h"
 #include "state/util.h"
@@ -21,16 +22,6 @@ constexpr uint32_t SUB_NSREF = 0x0F, SUB_NAMESPACE = 0x8D, SUB_SPACECTX = 0x8A;
 constexpr uint32_t SUB_FIELDREF = 0x11;
 constexpr W NSBOUND = 69, INSTBOUND = 183;   // word 4 of namespace-bound records
 constexpr W BOUNDWORDS = 6;
-
-// A class-5 record: count 1, word 4 = n slots, everything else zero.
-static W* nsrecord(uint32_t subkind, W words, W nslots) {
-    W* p = getspace(words);
-    pcount(p) = 1;
-    kindword(p) = 0x5005 | subkind << 4;
-    std::memset(p + 3, 0, (words - 3) * sizeof(W));
-    p[4] = nslots;
-    return p;
-}
 
 static W counted(W v) {
     if (isref(v)) pcount(P(v))++;
@@ -134,11 +125,9 @@ void nssetcurthis(W* ns, W* instance) {
 }
 
 void nspush() {
-    W* f = nsrecord(SUB_SPACECTX, CTXWORDS, 2);
+    W* f = si_pushframe(SUB_SPACECTX, CTXWORDS - 5, 2);
     f[CTX_NS] = counted(stateentry(SE_CURNS));
     f[CTX_INST] = counted(curinst());
-    f[3] = rootarea[RW_SIHEAD];   // the head's reference moves into the link
-    rootarea[RW_SIHEAD] = A(f);
 }
 
 static bool isctx(W v) { return isref(v) && pkind(P(v)) == PK_FRAME && ptag(P(v)) == TAG_SPACECTX; }
@@ -154,11 +143,7 @@ void nspop() {
     W h = rootarea[RW_SIHEAD];
     if (!isctx(h)) APLERR(ERR_NONCE);
     nsrestore(P(h));
-    W* f = P(rootarea[RW_SIHEAD]);
-    rootarea[RW_SIHEAD] = f[3];
-    f[3] = 0;
-    W v = A(f);
-    _relpref(&v);
+    si_pop();
 }
 
 void nsframerestore(W* saved) {
@@ -169,24 +154,25 @@ void nsframerestore(W* saved) {
         if (isref(saved[i])) _relpref(&saved[i]);
 }
 
-// A namespace-bound record holding v, pushed onto the chain in slot.
-static void boundpush(W* slot, W code, W v) {
+// A namespace-bound record holding what state entry e holds, pushed onto the
+// chain in slot.
+static void boundpush(W* slot, W code, int e) {
     W* r = getspace(BOUNDWORDS);
     pcount(r) = 1;
     kindword(r) = PK_DERIVED;
     std::memset(r + 3, 0, (BOUNDWORDS - 3) * sizeof(W));
     r[3] = *slot;   // the slot's reference moves into the chain
     r[4] = code;
-    r[5] = counted(v);
+    r[5] = counted(stateentry(e));
     *slot = A(r);
 }
 
 void nscallinst(W* slot) {
-    if (isref(curinst())) boundpush(slot, INSTBOUND, curinst());
+    if (isref(curinst())) boundpush(slot, INSTBOUND, SE_CURINST);
 }
 
 void nscallpush(W* slot) {
-    boundpush(slot, NSBOUND, stateentry(SE_CURNS));
+    boundpush(slot, NSBOUND, SE_CURNS);
     nscallinst(slot);
 }
 
@@ -261,8 +247,8 @@ W* nsnew(W* name) {
     // nothing may move while the three records are tied together
     wsreserve(SYMHEADERWORDS + NSREFWORDS + NSWORDS);
     W* tree = symtab_new();
-    W* ref = nsrecord(SUB_NSREF, NSREFWORDS, 0);
-    W* ns = nsrecord(SUB_NAMESPACE, NSWORDS, 8);
+    W* ref = si_newframe(SUB_NSREF, NSREFWORDS - 5, 0);
+    W* ns = si_newframe(SUB_NAMESPACE, NSWORDS - 5, 8);
     ns[NS_SELF] = A(ref);
     ref[3] = A(ns);
     pcount(ns) = 2;   // its reference and the caller
@@ -456,7 +442,9 @@ static bool nsheld(W* ns) {
         t.used = 0;
         for (UW i = 0; i < n; i++) {
             Met* m = metfind(&t, t.queue[i]);
-            if (pcount(m->p) > m->inner) {
+            // names held from outside do not keep their namespace: its end
+            // releases their values and leaves them detached
+            if (pkind(m->p) != PK_SYMBOL && pcount(m->p) > m->inner) {
                 m->seen = 1;
                 t.queue[t.used++] = m->p;
             }
@@ -471,28 +459,44 @@ static bool nsheld(W* ns) {
     return held;
 }
 
-int nsrelease(W* ns) {
-    // only a namespace that its own reference alone holds can be garbage
-    if (pcount(ns) != 1) return 1;
-    if (ns[NS_FLAGS] & NSF_QUEUED) return 1;
+// A namespace that only its own reference holds, and that nothing outside its
+// contents reaches: garbage.
+static bool nsgarbage(W* ns) {
+    if (pcount(ns) != 1 || (ns[NS_FLAGS] & NSF_QUEUED)) return false;
     W ref = ns[NS_SELF];
-    if (!isref(ref) || P(ref)[3] != A(ns)) return 1;
-    if (nsincur(ns)) return 1;
-    W* r = P(ref);
-    // while the tree is being taken apart (its nodes carry an extra count) the
-    // namespace counts as held
-    if (nsheld(ns)) return 1;
+    return isref(ref) && P(ref)[3] == A(ns) && !nsheld(ns);
+}
+
+// Break the cycle between a garbage namespace and its reference: the reference
+// lets go and stops counting as one.  The namespace's count is left at 1.
+static void nsbreak(W* ns) {
     if (isref(ns[NS_OBJECT]) && nsobjdestroy_hook) {
         pcount(ns)++;
         nsobjdestroy_hook(ns);
         pcount(ns)--;
     }
-    // break the cycle: the reference lets go and stops counting as one
+    W* r = P(ns[NS_SELF]);
     r[3] = 0;
     kindword(r) &= ~0xFF0u;
-    pcount(ns) = 0;
     if ((ns[NS_FLAGS] & NSF_WEAK) && nsweakdrop_hook) nsweakdrop_hook(ns);
-    return 0;
+}
+
+int nsrelease(W* ns) {
+    // A drop may leave the namespace, or an ancestor whose contents hold it,
+    // unreachable; the current namespace and its ancestors stay.
+    for (W* p = ns; p; p = nsparent(p)) {
+        if (nsincur(p)) return 1;
+        if (!nsgarbage(p)) continue;
+        nsbreak(p);
+        if (p == ns) {
+            pcount(ns) = 0;
+            return 0;
+        }
+        W v = A(p);
+        _relpref(&v);   // its contents release ns in turn
+        return 1;
+    }
+    return 1;
 }
 
 void space_init() { relhook_namespace = nsrelease; }

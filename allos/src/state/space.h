@@ -78,8 +78,10 @@ W* nsparent(W* ns);
 W nsstackns(int k);
 
 // ---- making namespaces -----------------------------------------------------------------------
-// A new namespace, child of the current one (count 1, the caller's), named by
-// name when given.  LIMIT ERROR when the current namespace already has 256 ancestors.
+// A new namespace, child of the current one, named by name when given.  Its
+// count is 2: its own reference's and the caller's (the caller must store it
+// before anything allocates).
+// LIMIT ERROR when the current namespace already has 256 ancestors.
 W* nsnew(W* name = nullptr);
 // Name ns by node (looked up in ns's own tree); with bind, node's value becomes ns.
 void nsbindname(W* ns, W* node, int bind);

@@ -7,8 +7,8 @@
 // local.
 #include "state/stack.h"
 
-#include <cerrno>
 #include <cstring>
+#include <initializer_list>
 
 #include "memory/collect.h"
 #include "memory/fatal.h"
@@ -18,6 +18,7 @@
 #include "state/localise.h"
 #include "state/space.h"
 #include "state/symtab.h"
+#include "state/util.h"
 
 uint8_t execflags[EXECFLAGBYTES];
 SiHooks sihooks;
@@ -302,6 +303,16 @@ void si_init() {
     errhook_set(EH_TRACEDHEAD, eh_tracedhead);
 }
 
+// ---- frames ----------------------------------------------------------------------------------
+
+void si_pushbase() {
+    W* f = getspace(4);
+    pcount(f) = 1;
+    kindword(f) = frametag(FC_BASE, 0);
+    f[F_LINK] = rootarea[RW_SIHEAD];   // the head's reference moves into the link
+    rootarea[RW_SIHEAD] = A(f);
+}
+
 // ---- function-call frames --------------------------------------------------------------------
 
 void si_pushfn(uint32_t subkind) {
@@ -405,7 +416,7 @@ void si_popctx() {
 // ---- localisation ------------------------------------------------------------------------------
 
 void si_localise(int token, W value, uint32_t cls, W* symvec) {
-    ProtectedLocal keep[2];
+    ProtectedLocal keep[2];   // the value and the node
     protpushn(keep, 2);
     keep[0].pocket = value;
     keep[1].pocket = si_ref(symvec[3 + token - 112]);
@@ -422,16 +433,13 @@ void si_localise(int token, W value, uint32_t cls, W* symvec) {
         keep[1].pocket = si_ref(A(n));
         _relpref(&old);
     }
-    W* f = sitop();
-    if (si_nlocal >= f[LF_COUNT]) {
+    if (si_nlocal >= sitop()[LF_COUNT]) {
         protdrop(&keep[0]);
         protdrop(&keep[1]);
         APLERR(ERR_LIMIT);
     }
-    W i = si_nlocal++;
-    lentry(f, i)[LE_NODE] = keep[1].pocket;   // the held reference moves into the entry
-    keep[1].pocket = 0;
-    si_shadowentry(i, &keep[0].pocket, cls);
+    si_shadowentry(si_nlocal, &keep[1].pocket, &keep[0].pocket, cls);
+    si_nlocal++;
     protdrop(&keep[0]);
     protdrop(&keep[1]);
 }
@@ -670,9 +678,9 @@ void si_errlocation() {
                 f = regionstart(f);
                 v = A(f);
             }
-            L = f[DF_LINEPOCKET], N = f[8], o = f[DF_TOKEN];
+            L = f[DF_LINEPOCKET], N = f[DF_LINENAMES], o = f[DF_TOKEN];
         } else if (hastag(f, TAG_BYTECODE)) {
-            L = f[5], N = f[6], o = f[5 + f[4]];
+            L = f[BC_LINE], N = f[BC_NAMES], o = f[BC_LINE + f[4]];
         }
     }
     if (!isref(L) || !isref(N)) {
@@ -693,21 +701,23 @@ void si_errlocation() {
             continue;
         }
         if (c == FC_FUNCTION && s == FN_RUNNING) {
-            r[6] = A(namer(f[FF_FN]));
+            r[FF_FN] = A(namer(f[FF_FN]));
             r[FF_LINE] = f[FF_LINE];
             if (!sub) sub = FN_RUNNING;
             break;
         }
         if (isdfn(f)) {
-            r[6] = A(sihooks.curfn ? sihooks.curfn(f) : nullptr);
+            r[FF_FN] = A(sihooks.curfn ? sihooks.curfn(f) : nullptr);
             r[FF_LINE] = sihooks.frameline ? sihooks.frameline(f) : 0;
             break;
         }
         if (hastag(f, TAG_BYTECODE)) {
-            W fn = f[9];
-            r[6] = A(namer(fn));
+            W fn = f[BC_FN];
+            r[FF_FN] = A(namer(fn));
             r[FF_LINE] = 0;
-            uint32_t word = *reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(P(L)) + o);
+            uint32_t word = 0;
+            if (o >= 0 && o + 4 <= pwords(P(L)) * W(sizeof(W)))
+                std::memcpy(&word, reinterpret_cast<uint8_t*>(P(L)) + o, sizeof word);
             if ((word & 0x1F) == 0x11 && isref(fn)) {
                 W code = hastag(P(fn), TAG_DFN) ? P(fn)[DF_CODE] : P(fn)[FP_CODE];
                 if (isref(code)) {
@@ -720,7 +730,7 @@ void si_errlocation() {
         }
     }
     kindword(r) |= sub << 4;
-    si_ref(r[6]);
+    si_ref(r[FF_FN]);
     r[FF_TOKOFF] = o < 1 ? 1 : o;
     r[FF_CODE] = si_ref(L);
     r[FF_NAMES] = si_ref(N);
@@ -961,6 +971,7 @@ W* globalvars() {
 }  // namespace
 
 void si_smpack() {
+    if (!qvslot(QV_SM)) return;
     W* pair = getarray(ET_NESTED, 1, 2);
     W* slot = qvslot(QV_SM);
     W* g = globalvars();

@@ -125,8 +125,11 @@ inline W* lentry(W* f, W i) { return f + LF_ENTRIES + LE_WORDS * i; }
 constexpr int VF_VALUE = 5;
 
 // Dfn frame words and flag bits (word 26).
-enum : int { DF_CODE = 5, DF_LINEPOCKET = 6, DF_SYMVEC = 7, DF_NAME = 15, DF_ENTRY = 20,
+enum : int { DF_CODE = 5, DF_LINEPOCKET = 6, DF_SYMVEC = 7, DF_LINENAMES = 8, DF_NAME = 15, DF_ENTRY = 20,
              DF_SAVEDPOS = 21, DF_CURPOS = 24, DF_FLAGS = 26, DF_TOKEN = 30 };
+// Bytecode frame words: its line, names cache and function; the token offset
+// follows its n locals (word 5 + n).
+enum : int { BC_LINE = 5, BC_NAMES = 6, BC_FN = 9 };
 constexpr W DFF_SUSPENDED = W(1) << 20;
 constexpr W DFF_HIDDEN = W(1) << 23;    // hidden from listings
 constexpr W DFF_REGION = W(1) << 27;    // starts a hidden region
@@ -237,7 +240,7 @@ void si_init();
 
 // ---- frames -------------------------------------------------------------------------
 
-// Link a base frame under the head (made with the clear workspace).
+// Link a base frame (4 words, class 0) under the head: the bottom of a chain.
 void si_pushbase();
 
 // Function-call frames: save the caller's line, names cache, pending value,

@@ -572,7 +572,16 @@ void symset(W* node, W v, uint32_t c) {
     W* slot;
     if (symclass(node) == NC_SYS) {
         int i = int(symsysnum(node));
+        // a shared vector is copied first: the value and the node are held meanwhile
+        ProtectedLocal keep[2];
+        protpush(&keep[0], v);
+        protpush(&keep[1], A(node));
+        pcount(node)++;
         slot = sysvarslot_hook ? sysvarslot_hook(i) : nssysvarslot(i, 1);
+        node = P(keep[1].pocket);
+        pcount(node)--;
+        v = keep[0].pocket;
+        prothead = keep[0].next;
         if (!slot) slot = &node[SYM_VALUE];
         W old = *slot;
         *slot = v;

@@ -154,6 +154,31 @@ UW wcsappend(char16_t* dst, const char16_t* src, UW size) {
     return n < size ? n : size - 1;
 }
 
+// ---- argument conversion ------------------------------------------------------------------
+
+void convarg() {
+    RegisterSlot& r = reg(REG_RIGHT);
+    if (!isref(r.pocket) || !isarray(P(r.pocket))) APLERR(ERR_DOMAIN);
+    if (prank(P(r.pocket)) > 1) APLERR(ERR_RANK);
+    AccCursor src, dst;
+    acc_open(&src, &r.pocket, 0);
+    src.cur = src.start;
+    src.mask = 128;
+    dst.type = ET_WCHAR32;
+    dst.want = ET_WCHAR32;
+    dst.rank = 1;
+    dst.count = src.count;
+    dst.shape[0] = src.count;
+    ProtectedLocal out;
+    protpush(&out);
+    acc_alloc(&dst, &out.pocket);
+    acc_moves[src.type][ET_WCHAR32](&dst, &src, dst.count);
+    slotrelease(&r.pocket);
+    r.pocket = out.pocket;
+    out.pocket = 0;
+    protdrop(&out);
+}
+
 // ---- floating-point status --------------------------------------------------------------------
 
 uint32_t fpstatus() {

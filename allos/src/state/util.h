@@ -34,6 +34,11 @@ int itou16(char16_t* buffer, int32_t v);
 // Append src to the 0-ended text in dst (size units), leaving it 0-ended; the new length.
 UW wcsappend(char16_t* dst, const char16_t* src, UW size);
 
+// The right argument (a scalar or vector of characters, or of character
+// scalars) becomes a 4-byte character vector in the right register; RANK
+// ERROR above rank 1, DOMAIN ERROR for what is not characters.
+void convarg();
+
 // The SSE fault flags (mask 0xD) or-ed with this thread's decimal flags, both cleared.
 uint32_t fpstatus();
 

@@ -1,0 +1,358 @@
+// Token actions and the register reduction: each token byte, read from the
+// end of the line towards its start, becomes an action on the registers.
+#include <cstring>
+
+#include "exec/apply.h"
+#include "exec/parse.h"
+#include "memory/acc.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/wsinit.h"
+#include "state/aplerror.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "sysfns/sysvars.h"
+
+namespace {
+
+constexpr int REG_SCRATCH = 5;
+
+// The error position on the token whose code byte is at p.
+void markerror(const uint8_t* p) { errpos() = W(p - linebase()); }
+
+[[noreturn]] void fail(uint32_t en, int32_t msg, int line, const uint8_t* p) {
+    markerror(p);
+    aplerror(en, msg, 0, "parse", line);
+}
+
+// Entry k of the symbol vector.
+W* symentry(W k) {
+    W v = symvecreg();
+    if (!isref(v) || k >= W((kindword(P(v)) >> 4) & 0xFFF)) syserror(11, "code: %i ", int(k));
+    return P(P(v)[3 + k]);
+}
+
+// A value (a new reference) arrives in the result register.
+void arrive(W v, int item) {
+    reg(REG_RESULT).pocket = v;
+    execflags[XF_RESITEM] = uint8_t(item);
+    valueclass();
+}
+
+void constant(W k, int item) {
+    W v = symentry(k)[SYM_VALUE];
+    pcount(P(v))++;
+    arrive(v, item);
+}
+
+// A name token: its value, its function, or with flag 4 its node as a target.
+void nameref(W k, const uint8_t* p) {
+    W* node = symentry(k);
+    if (execflags[XF_TARGET]) {
+        execflags[XF_TARGET] = 0;
+        pcount(node)++;
+        return arrive(A(node), 1);
+    }
+    W v = symget(node);
+    uint32_t cls = symclass(node);
+    if (!isref(v)) fail(ERR_VALUE, 0, 1860, p);
+    pcount(P(v))++;
+    if (cls == NC_FN || cls == NC_OP) {
+        itemreg() = v;
+        return functionclass();
+    }
+    arrive(v, 1);
+}
+
+void sysvar(int b, const uint8_t* p) {
+    if (b >= NSYSVARS) fail(ERR_VALUE, 0, 1891, p);
+    W* node = P(P(rootarea[RW_SYSVARS])[3 + b]);
+    if (execflags[XF_TARGET]) {
+        execflags[XF_TARGET] = 0;
+        pcount(node)++;
+        return arrive(A(node), 1);
+    }
+    W v = quadvarget(b);
+    if (!isref(v)) fail(ERR_VALUE, 0, 1891, p);
+    arrive(v, 1);
+}
+
+// # (the root namespace) or ## (the parent of the current one, itself at a
+// root): its reference as a value.
+void namespacevalue(bool parent) {
+    W* ns = parent ? nsderef(curns()) : rootns();
+    if (parent && ns) {
+        if (W* up = nsparent(ns)) ns = up;
+    }
+    if (!ns) syserror(11, "code: %i ", parent ? 77 : 78);
+    W v = isref(ns[NS_SELF]) ? ns[NS_SELF] : A(ns);
+    pcount(P(v))++;
+    arrive(v, 1);
+}
+
+// Token ")" (met first): park the registers and start the inner segment.
+void openparen(const uint8_t* p) {
+    if (assignmode) fail(ERR_SYNTAX, 0, 2126, p);
+    if (execflags[XF_TARGET]) fail(ERR_NONCE, 0, 2130, p);   // selective and multiple assignment
+    si_pushctx(1);
+    std::memset(execflags, 0, EXECFLAGBYTES);
+    segmentreset();
+}
+
+// Token "(": complete the inner segment and bring back the outer one.
+void closeparen(const uint8_t* p) {
+    flushpending();
+    W* head = sitop();
+    if (!head || ptag(head) != frametag(FC_CONTEXT, 1)) fail(ERR_SYNTAX, 0, 2076, p);
+    si_popctx();
+    if (reg(REG_RESULT).pocket) {
+        execflags[XF_RESITEM] = 1;
+        return valueclass();
+    }
+    W f = itemreg();
+    if (!f) fail(ERR_SYNTAX, 0, 2117, p);
+    if (isref(f) && pkind(P(f)) == PK_DERIVED) kindword(P(f)) |= 0x80;
+    functionclass();
+}
+
+// One token at the read position.
+void action() {
+    uint8_t* p = readpos();
+    uint8_t c = *p;
+    itemreg() = c;
+    readpos() = p - 1;
+    switch (c) {
+    case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12:
+    case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24:
+    case 30: case 31: case 32: case 33: case 34: case 35: case 36: case 37: case 38: case 39:
+    case 40: case 41: case 42: case 43: case 44: case 45: case 46: case 47: case 48: case 49:
+    case 50: case 51: case 52: case 53: case 54: case 55: case 64: case 65: case 66: case 67:
+    case 79: case 82: case 83: case 92:
+        return functionclass();
+    case 13: case 26:
+        readpos() = p - 3;
+        return;
+    case 25: case 101:
+        readpos() = p - 2 - p[-1];
+        return;
+    case 27:   // idiom marker: the idiom's own tokens are read one by one
+        readpos() = p - 3;
+        return;
+    case 57:
+        if (!fnreg() && !reg(REG_LEFT).pocket && stmtstart(p - 1)) {
+            itemreg() = 0;
+            abort_toplevel(-1);
+        }
+        return functionclass();
+    case 58:
+        execflags[XF_TARGET] = 1;
+        return functionclass();
+    case 61:
+        readpos() = p - 2;
+        itemreg() = 239 - p[-1];
+        return functionclass();
+    case 62:
+        readpos() = p - 2;
+        return sysvar(p[-1], p);
+    case 77:
+    case 78:
+        return namespacevalue(c == 77);
+    case 81:
+        fail(ERR_SYNTAX, 90, 1982, p);
+    case 86: case 87:
+        readpos() = p - 2;
+        return constant(p[-1], c == 87);
+    case 94:
+        readpos() = p - 2;
+        return;
+    case 95: {
+        W k = p[-2] << 8 | p[-1];
+        switch (p[-3]) {
+        case 86: case 87:
+            readpos() = p - 5;
+            return constant(k, p[-3] == 87);
+        case 94:
+            readpos() = p - 5;
+            return;
+        case 101:
+            readpos() = p - 5 - k;
+            return;
+        case 112:
+            readpos() = p - 4;
+            return nameref(k, p);
+        default:
+            syserror(11, "code: %i ", int(p[-3]));
+        }
+    }
+    case 96:
+        return closeparen(p);
+    case 97:
+        return openparen(p);
+    case 102:
+    case 106:
+        itemreg() = 103;
+        stmtend();
+    case 103:
+        stmtend();
+    case 105:
+        fail(ERR_SYNTAX, 0, 2212, p);
+    case 107:
+        pcount(P(rootarea[RW_ZILDE]))++;
+        return arrive(rootarea[RW_ZILDE], 1);
+    case 108: case 109:
+        fail(ERR_SYNTAX, 0, 2226, p);
+    case 0: case 1: case 70: case 80: case 88: case 90: case 104: case 110:
+        syserror(11, "code: %i ", int(c));
+    default:
+        if (c >= 112) return nameref(c - 112, p);
+        // Operators, member access, brackets, input, special names, structure
+        // tokens and niladic system functions come with their subsystems.
+        fail(ERR_NONCE, 0, 2300, p);
+    }
+}
+
+// The type bit and element count that a strand part contributes.
+void contribution(W v, int item, uint32_t* bits, UW* count) {
+    W* p = P(v);
+    bool simple = pkind(p) == PK_SIMPLE;
+    if (item || !isarray(p)) {
+        *count += 1;
+        bool shared = v == rootarea[RW_ZERO] || v == rootarea[RW_ONE];
+        *bits |= simple && prank(p) == 0 ? 1u << (shared ? ET_BOOL : ptype(p)) : 1u << ET_NESTED;
+        return;
+    }
+    *count += pocketcount(p);
+    *bits |= 1u << ptype(p);
+}
+
+// Append a part held in slot to the vector being written through dst.
+void appendpart(AccCursor* dst, W* slot, int item) {
+    AccCursor src;
+    if (item || !isarray(P(*slot))) {
+        if (dst->type == ET_NESTED) {
+            dst->value.p = *slot;
+        } else {
+            acc_openas(&src, slot, dst->type);
+            dst->value = src.value;
+        }
+        acc_step(dst);
+    } else {
+        acc_open(&src, slot, 0);
+        acc_as(&src, slot, src.type, 0);
+        acc_moves[src.type][dst->type](dst, &src, src.count);
+    }
+    slot[1] = slot[2] = 0;
+}
+
+
+// A part of a strand found by looking further left: the symbol-vector entry
+// whose value it is, and the line offset of the token after it.
+struct Ahead {
+    W entry;
+    W next;
+    int item;
+};
+constexpr int MAXAHEAD = 32;   // the rest joins in the next reduction
+
+W aheadvalue(const Ahead& a) { return symentry(a.entry)[SYM_VALUE]; }
+
+// A name whose value may join a strand unevaluated: a variable of the current
+// namespace holding an array.
+bool plainvariable(W* node) {
+    W* ns = curns();
+    if (!ns || node[SYM_OWNER] != ns[NS_SELF] || symclass(node) != NC_VAR) return false;
+    W v = node[SYM_VALUE];
+    return isref(v) && isarray(P(v));
+}
+
+// Count the constants and plain variables to the left of the read position.
+int lookfurther(Ahead* out, uint32_t* bits, UW* n) {
+    if (execflags[XF_TARGET]) return 0;   // target lists are not values
+    const uint8_t* base = linebase();
+    const uint8_t* p = readpos();
+    int k = 0;
+    while (k < MAXAHEAD) {
+        uint8_t c = *p;
+        if (c == 86 || c == 87) {
+            out[k] = Ahead{p[-1], 0, c == 87};
+            p -= 2;
+        } else if (c >= 112 && plainvariable(symentry(c - 112))) {
+            out[k] = Ahead{c - 112, 0, 1};
+            p -= 1;
+        } else {
+            break;
+        }
+        out[k].next = W(p - base);
+        contribution(aheadvalue(out[k]), out[k].item, bits, n);
+        k++;
+    }
+    return k;
+}
+}  // namespace
+
+void readtokens() {
+    for (;;) action();
+}
+
+void valueclass() {
+    RegisterSlot& left = reg(REG_LEFT);
+    RegisterSlot& result = reg(REG_RESULT);
+    if (left.pocket) strand(execflags[XF_RESITEM], execflags[XF_LEFTITEM], 1);
+    execflags[XF_LEFTITEM] = execflags[XF_RESITEM];
+    left.pocket = result.pocket;
+    result = RegisterSlot{0, 0, 0};
+}
+
+void functionclass() {
+    if (fnreg()) {
+        applyfn(1);
+        reg(REG_RIGHT).pocket = reg(REG_RESULT).pocket;
+        reg(REG_RESULT) = RegisterSlot{0, 0, 0};
+    } else {
+        reg(REG_RIGHT).pocket = reg(REG_LEFT).pocket;
+        reg(REG_LEFT) = RegisterSlot{0, 0, 0};
+    }
+    itempending();
+}
+
+void itempending() {
+    fnreg() = itemreg();
+    itemreg() = 0;
+    errpos() = W(readpos() - linebase()) + 1;
+}
+
+void strand(int resitem, int leftitem, int lookahead) {
+    W& left = reg(REG_LEFT).pocket;
+    W& result = reg(REG_RESULT).pocket;
+    if (!left || !result) aplerror(ERR_VALUE, 0, 0, "parse", 7471);
+    uint32_t bits = 0;
+    UW n = 0;
+    contribution(result, resitem, &bits, &n);
+    contribution(left, leftitem, &bits, &n);
+    // Constants and plain variables further left join in the same allocation.
+    Ahead ahead[MAXAHEAD];
+    int nahead = lookahead ? lookfurther(ahead, &bits, &n) : 0;
+    AccCursor dst{};
+    dst.type = dst.want = int32_t(mixtype(bits));
+    dst.rank = 1;
+    dst.count = dst.shape[0] = n;
+    RegisterSlot& z = reg(REG_SCRATCH);
+    acc_alloc(&dst, &z.pocket);
+    for (int i = nahead - 1; i >= 0; i--) {
+        ProtectedLocal part;
+        protpush(&part, aheadvalue(ahead[i]));
+        pcount(P(part.pocket))++;
+        appendpart(&dst, &part.pocket, ahead[i].item);
+        protdrop(&part);
+    }
+    appendpart(&dst, &reg(REG_RESULT).pocket, resitem);
+    appendpart(&dst, &reg(REG_LEFT).pocket, leftitem);
+    if (nahead) readpos() = linebase() + ahead[nahead - 1].next;
+    slotrelease(&reg(REG_LEFT).pocket);
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = z.pocket;
+    z = RegisterSlot{0, 0, 0};
+    execflags[XF_RESITEM] = 0;
+}

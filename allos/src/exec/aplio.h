@@ -1,0 +1,97 @@
+// The interpreter's end of the session: reading input lines through the
+// line-input callback, writing characters through the character-output
+// callback while keeping an image of the current output line, the console
+// line editor, and the start-up switches and environment options.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// ---- line image ------------------------------------------------------------------
+// Columns 0 to 2047 hold what the current output line shows; index 2048 holds
+// the end mark and the 16 cells after it blanks.
+constexpr int LINEIMAGE = 2048;
+constexpr int LINEIMAGECELLS = LINEIMAGE + 17;
+constexpr char32_t ENDMARK = U'\u2337';   // ⌷
+struct LineImage {
+    char32_t text[LINEIMAGECELLS];
+    int64_t col;   // where the next character lands
+    int64_t len;   // the highest column written plus one
+};
+extern LineImage lineimage;
+// Every cell blank, the end mark back, column and length 0.
+void lineimage_reset();
+// Set by the line editor: the next read returns the line image itself.
+extern int32_t rereadline;
+
+// ---- callbacks ------------------------------------------------------------------------
+// A line handed back by the line-input callback.
+struct LineRecord {
+    const char32_t* text;
+    int64_t count;
+};
+// Null: no input; LINE_INTERRUPT: interrupt; else the line.
+using LineInputFn = LineRecord* (*)();
+extern LineRecord* const LINE_INTERRUPT;
+using CharOutputFn = void (*)(char32_t c);
+extern LineInputFn lineinput;
+extern CharOutputFn charoutput;
+
+// Results of aplio_readline.
+enum ReadResult : int {
+    RD_LINE = 0,      // a line in the right-argument register (4-byte characters)
+    RD_COMMAND = 1,   // a system command: the text stands in the line image
+    RD_EOF = 2,       // no input
+    RD_EMPTY = 3,     // an empty line (the vector has length 0)
+    RD_INTERRUPT = 4, // interrupted
+};
+// Read one line.  With check, a line whose first non-blank is ")" is a command.
+int aplio_readline(int check);
+// Write 4-byte characters through the output callback and into the image.
+void aplio_write(const char32_t* s, size_t n);
+// One character the same way.
+void putc_image(char32_t c);
+// The stored character when c is written over old (overstrike rules).
+char32_t imagemerge(char32_t old, char32_t c);
+
+// Milliseconds spent waiting for input since start.
+extern double inputwaitms;
+
+// The console line editor: reads keys from descriptor 0 and edits the image.
+LineRecord* conreadline();
+
+// ---- start-up words -----------------------------------------------------------------
+extern uint8_t FXQLX;      // do not run ⎕LX after a load
+extern uint8_t SESSION;    // 2 development session, 1 "+s", 0 standard input and output
+extern uint8_t INASCII;    // "-a": reduced key set
+extern uint8_t QUIT;       // 1 "+q", 0 "-q", 2 default
+extern uint8_t PBANNER;    // start-up banner
+extern uint8_t navigatebyte;
+// "-script": no input echo, no prompt indent, line-editor script mode, a fourth.
+extern uint8_t scriptmode[4];
+// The last command-line item that begins with neither "+" nor "-", or null.
+extern const char16_t* loadname;
+
+// Parallel execution options.
+extern int32_t nprocessors, parmaxthreads, parminsize;
+// Environment options.
+extern uint8_t DEFAULT_QFILE, FAST_FCHK;
+extern int32_t flockyield, flockpause, complexv12, empty5977, bridge12021;
+
+// Start-up failure word: one bit per failure (reported by startfail).
+extern uint32_t startfailword;
+
+void paropts();
+// The switches of the command-line items after the first.
+void parseswitches();
+void envopts();
+// When the command line has exactly four items and the fourth names a file
+// beginning "#!", standard input is reopened on it past its first line.
+void scriptstdin();
+// The start-up failure report "Quorel could not initialise ..."; ends the
+// process with the exit code of the failure.
+[[noreturn]] void startfailreport();
+// The report text of the failure bits in word (buffer of cap bytes); the exit code.
+int startfailtext(uint32_t word, char* buf, size_t cap);

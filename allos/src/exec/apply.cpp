@@ -1,0 +1,223 @@
+// Function application and the handler tables.
+#include "exec/apply.h"
+
+#include "exec/parse.h"
+#include "memory/acc.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "scalar/scalfast.h"
+#include "state/aplerror.h"
+#include "state/space.h"
+#include "state/symtab.h"
+#include "sysfns/sysvars.h"
+
+namespace {
+
+[[noreturn]] void fatalstub() { syserror(11, "code: %i ", int(fnreg())); }
+[[noreturn]] void valuestub() { aplerror(ERR_VALUE, 0, 0, "parse", 7780); }
+[[noreturn]] void unnamedstub() { aplerror(ERR_SYNTAX, 0, 0, "parse", 4177); }
+
+// ⊣: the left argument when there is one, else the right.
+void leftfn() {
+    W& from = reg(REG_LEFT).pocket ? reg(REG_LEFT).pocket : reg(REG_RIGHT).pocket;
+    reg(REG_RESULT).pocket = from;
+    from = 0;
+}
+
+// Rows of primitives whose code no scanner produces.
+constexpr bool fatalrow(int c) {
+    return c == 1 || c == 13 || (c >= 25 && c <= 29) || (c >= 59 && c <= 63) || (c >= 69 && c <= 78) ||
+           c == 80 || c == 81 || (c >= 84 && c <= 91) || (c >= 93 && c <= 97) || (c >= 99 && c <= 111);
+}
+
+constexpr int sysdyadiconly[] = {112, 113, 148, 149, 151, 155, 158, 161, 162, 163, 181, 182,
+                                 183, 185, 186, 187, 189, 198, 210, 211, 222, 225, 226};
+constexpr int sysboth[] = {116, 121, 122, 127, 128, 130, 132, 133, 136, 137, 138, 139, 140,
+                           141, 145, 146, 159, 165, 166, 167, 169, 170, 172, 173, 175, 176,
+                           180, 191, 192, 193, 194, 196, 199, 200, 201, 202, 204, 206, 208,
+                           209, 212, 213, 214, 216, 217, 218, 219, 221, 223, 224};
+
+template <size_t N>
+constexpr bool among(int c, const int (&set)[N]) {
+    for (int x : set)
+        if (x == c) return true;
+    return false;
+}
+
+// Monadic (dyadic false) or dyadic row of code c.  Forms not built yet signal
+// NONCE ERROR until their owners install them.
+constexpr Handler row(int c, bool dyadic) {
+    if (c >= NHANDLERS - 1) return nullptr;
+    if (c >= CODE_SYSFIRST) {
+        if (c == 114 || c == 143 || c == 147 || c == 168 || c == 174) return unnamedstub;
+        bool both = among(c, sysboth), donly = among(c, sysdyadiconly);
+        if (!dyadic) return donly ? needleft : nonce_handler;
+        return both || donly ? nonce_handler : noleft;
+    }
+    if (fatalrow(c)) return fatalstub;
+    switch (c) {
+    case 0: return valuestub;
+    case 2: return dyadic ? plusfn : nonce_handler;
+    case 3: return dyadic ? minusfn : nonce_handler;
+    case 15: return dyadic ? orfn : needleft;
+    case 16: return dyadic ? andfn : needleft;
+    case 17: return dyadic ? norfn : needleft;
+    case 18: return dyadic ? nandfn : needleft;
+    case 19: case 20: case 21: case 22: case 23: case 24:
+    case 45: case 46: case 53: case 54:
+        return dyadic ? nonce_handler : needleft;
+    case 56: return dyadic ? noleft : needleft;
+    case 57: return dyadic ? noleft : nonce_handler;
+    case 58: return dyadic ? assignfn : nonce_handler;
+    case 68: return dyadic ? fatalstub : needleft;
+    case 82: return leftfn;
+    case 83: return wtoz;
+    default: return nonce_handler;
+    }
+}
+
+constexpr std::array<Handler, NHANDLERS> table(bool dyadic) {
+    std::array<Handler, NHANDLERS> t{};
+    for (int c = 0; c < NHANDLERS; c++) t[c] = row(c, dyadic);
+    return t;
+}
+
+// Namespace-argument masks of codes 0 to 319.
+constexpr std::array<uint8_t, 320> nsmasks() {
+    std::array<uint8_t, 320> m{};
+    for (int c : {2, 3, 30, 31, 33, 34, 44, 52, 82, 83, 192, 206, 208}) m[c] = 7;
+    for (int c : {0, 4, 5, 6, 7, 10, 14, 19, 20, 21, 22, 23, 24, 35, 45, 46, 53, 54, 92, 98, 281}) m[c] = 6;
+    for (int c : {32, 36, 37, 41, 42, 43, 50, 51, 55, 58, 64, 65, 66, 67, 138, 140, 167, 172, 223}) m[c] = 5;
+    for (int c : {47, 136, 148, 158, 169, 170, 201}) m[c] = 2;
+    for (int c : {48, 79, 122, 171, 203, 205, 207, 267, 268, 269, 270, 275, 276, 283}) m[c] = 1;
+    return m;
+}
+constexpr std::array<uint8_t, 320> nsargmasks = nsmasks();
+
+// Release an argument register: a plain unshared array is freed at once, a
+// shared pocket loses a reference, anything else takes the general release.
+void quickrelease(RegisterSlot& s) {
+    s.data = s.cursor = 0;
+    W v = s.pocket;
+    if (!isref(v)) {
+        s.pocket = 0;
+        return;
+    }
+    W* p = P(v);
+    uint32_t kw = kindword(p);
+    if (pcount(p) == 1 && (kw & KW_KIND) == PK_SIMPLE && !(kw & KW_MAPPED)) {
+        s.pocket = 0;
+        freespace(p);
+    } else if (pcount(p) > 1 && (kw & KW_KIND) != PK_FRAME) {
+        pcount(p)--;
+        s.pocket = 0;
+    } else {
+        _relpref(&s.pocket);
+    }
+}
+
+// A namespace value as an argument.
+bool isnsvalue(W v) {
+    if (!isref(v) || pkind(P(v)) != PK_FRAME) return false;
+    W* p = P(v);
+    return ptag(p) == TAG_NSREF || (ptag(p) == TAG_NAMESPACE && !(p[NS_FLAGS] & NSF_OBJREP));
+}
+
+int reftaker() { return nsargmask(fnreg()) != 0; }
+
+// A primitive or system function through its row.
+void handler(W code) {
+    if (reg(REG_LEFT).pocket) {
+        nsargcheck(&reg(REG_LEFT).pocket, 0x2);
+        nsargcheck(&reg(REG_RIGHT).pocket, 0x4);
+        dyadic_handlers[code]();
+        quickrelease(reg(REG_LEFT));
+    } else {
+        nsargcheck(&reg(REG_RIGHT).pocket, 0x1);
+        monadic_handlers[code]();
+    }
+}
+
+}  // namespace
+
+std::array<Handler, NHANDLERS> monadic_handlers = table(false);
+std::array<Handler, NHANDLERS> dyadic_handlers = table(true);
+
+void sethandler(int code, Handler monadic, Handler dyadic) {
+    if (monadic) monadic_handlers[code] = monadic;
+    if (dyadic) dyadic_handlers[code] = dyadic;
+}
+
+void nonce_handler() { aplerror(ERR_NONCE, 0, 0, "parse", 1); }
+void needleft() { aplerror(ERR_SYNTAX, 23, 0, "parse", 4167); }
+void noleft() { aplerror(ERR_SYNTAX, 24, 0, "parse", 4172); }
+
+int nsargmask(W code) { return code >= 0 && code < 320 ? nsargmasks[code] : 0; }
+
+void nsargcheck(W* slot, int bit) {
+    if (isnsvalue(*slot) && !(nsargmask(fnreg()) & bit)) aplerror(ERR_DOMAIN, 0, 0, "parse", 5783);
+}
+
+void apply_init() { acchooks.reftaker = reftaker; }
+
+void applyfn(int argflag) {
+    W f = fnreg();
+    if (!reg(REG_RIGHT).pocket) {
+        // Adjacent functions are resolved by the operator machinery.
+        if (argflag || !isref(f)) aplerror(ERR_SYNTAX, argflag ? 0 : 23, 0, "parse", 4167);
+    }
+    if (f < CODE_SYSFIRST) {
+        handler(f);
+    } else if (f < CODE_IDIOMFIRST) {
+        if (f >= NHANDLERS - 1) aplerror(ERR_SYNTAX, 0, 0, "parse", 5622);
+        handler(f);
+        needresult();
+    } else if (!isref(f)) {
+        aplerror(ERR_NONCE, 0, 0, "parse", 5408);   // idioms
+    } else {
+        W* p = P(f);
+        switch (pkind(p)) {
+        case PK_FUNCTION:
+        case PK_SUBTYPED:
+            callfn();
+        case PK_FRAME:
+            if (ptag(p) != TAG_DFN) aplerror(ERR_SYNTAX, 0, 0, "parse", 5601);
+            callfn();
+        case PK_DERIVED:
+            if (!argflag && !reg(REG_LEFT).pocket && p[4] == 98 &&
+                (p[3] == CODE_ASSIGN || (p[3] >= 64 && p[3] <= 67)))
+                aplerror(ERR_SYNTAX, 0, 0, "parse", 5617);
+            statejump(PS_APPLYDERIVED);
+        default:
+            aplerror(ERR_SYNTAX, 0, 0, "parse", 5622);
+        }
+    }
+    W& fr = fnreg();
+    if (isref(fr)) _relpref(&fr);
+    fr = 0;
+    quickrelease(reg(REG_RIGHT));
+}
+
+void callfn() { aplerror(ERR_NONCE, 0, 0, "parse", 2); }
+
+void assignfn() {
+    W t = reg(REG_LEFT).pocket;
+    if (isref(t) && pkind(P(t)) == PK_NESTED) aplerror(ERR_NONCE, 0, 0, "parse", 3);   // a list of names
+    if (!isref(t) || pkind(P(t)) != PK_SYMBOL) aplerror(ERR_SYNTAX, 0, 0, "parse", 3);
+    W* node = P(t);
+    uint32_t cls = symclass(node);
+    if (cls != NC_UNDEF && cls != NC_VAR && cls != NC_SYS) aplerror(ERR_SYNTAX, 0, 0, "parse", 4);
+    W v = reg(REG_RIGHT).pocket;
+    if (cls == NC_SYS) {
+        quadvarassign(int(symsysnum(node)));   // checks and stores the right register
+        v = reg(REG_RIGHT).pocket;
+    } else {
+        pcount(P(v))++;
+        symset(node, v, NC_VAR);
+    }
+    // The value goes on only when something to the left takes it.
+    if (!stmtstart(readpos())) {
+        pcount(P(v))++;
+        reg(REG_RESULT).pocket = v;
+    }
+}

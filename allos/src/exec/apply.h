@@ -1,0 +1,50 @@
+// Function application: applyfn and the monadic and dyadic handler tables.
+//
+// The function register holds a FunctionCode: 0-111 a primitive (its glyph's
+// token code), 112-227 a system function (239 - the system-name byte), 240-255
+// a system operator, 256-318 an idiom, 512 and above a pocket.  A handler
+// takes no parameters: it reads the left (dyadic form), right and axis
+// registers and leaves its result in the result register.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+constexpr int NHANDLERS = 228;
+constexpr W CODE_SYSFIRST = 112;
+constexpr W CODE_IDIOMFIRST = 256;
+constexpr W CODE_ASSIGN = 58;
+constexpr W CODE_BRANCH = 57;
+
+using Handler = void (*)();
+// Indexed by code; the monadic array when the left register is empty.
+extern std::array<Handler, NHANDLERS> monadic_handlers;
+extern std::array<Handler, NHANDLERS> dyadic_handlers;
+
+// Install the handler of a code (the owners of system functions and
+// primitives do this once at start-up).
+void sethandler(int code, Handler monadic, Handler dyadic);
+
+// Apply the function register to the argument registers.  The result is left
+// in the result register; function and argument registers end empty.
+void applyfn(int argflag);
+// Run a defined, direct or auxiliary-processor function (never returns).
+[[noreturn]] void callfn();
+
+// Handlers and stubs.
+[[noreturn]] void nonce_handler();
+[[noreturn]] void needleft();       // SYNTAX ERROR: the function requires a left argument
+[[noreturn]] void noleft();         // SYNTAX ERROR: the function does not take a left argument
+void assignfn();                    // dyadic ←: a name target
+
+// DOMAIN ERROR when the slot holds a namespace and the function register's
+// code does not take one in this position (0x1 monadic right, 0x2 left, 0x4
+// dyadic right).
+void nsargcheck(W* slot, int bit);
+// The namespace-argument mask of a code (0 for pockets and unknown codes).
+int nsargmask(W code);
+
+// Install the executor's services into the array cursors.
+void apply_init();

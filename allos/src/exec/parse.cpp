@@ -1,0 +1,263 @@
+// The run loop: states, the top level, statement ends and statement sequences.
+#include "exec/parse.h"
+
+#include "exec/apply.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/valframe.h"
+#include "state/aplerror.h"
+#include "sysfns/qio.h"
+
+int32_t laststate;
+int32_t assignmode;
+void (*execdisplay)(int code) = hostdisplay;
+
+namespace {
+
+JmpBuf statebuf;        // the register-only buffer for ordinary state jumps
+int32_t resumeflag;     // the resume flag of the state being dispatched
+
+// Frames whose value is never asked for.
+bool novalueframe(W* f) {
+    uint32_t t = ptag(f);
+    return t == 0x5065 || t == 0x5095 || t == 0x5495;
+}
+
+// The byte offset of the line's last token byte from the start of its pocket.
+W lastoffset() { return W(pocketcount(P(reg(REG_LINE).pocket))) + 31; }
+
+// Statement-sequence frames (class 6): word 5 the statements still to run,
+// from word 6 the offsets of their last token bytes, last statement first.
+constexpr uint32_t TAG_STMTSEQ = frametag(FC_STMTLIST, 0);
+constexpr int SQ_LEFT = 5, SQ_ENDS = 6;
+
+// Start the next statement of the sequence at the head; false after the last,
+// when the frame has been popped.
+bool stmtseq_step() {
+    W* f = sitop();
+    if (f[SQ_LEFT] == 0) {
+        si_pop();
+        return false;
+    }
+    W k = --f[SQ_LEFT];
+    readpos() = linebase() + f[SQ_ENDS + k];
+    statejump(PS_STATEMENT);
+}
+
+// The read position is on the separator that closes the line's last
+// statement: count the statements back to the line start and run the first.
+[[noreturn]] void stmtseq_begin() {
+    W n = 0;
+    for (uint8_t* p = readpos(); *p == 102; n++) p -= 2 + (p[-2] | p[-1] << 8) + 1;
+    W* f = getspace(SQ_ENDS + n);   // may move the line: positions are taken afterwards
+    pcount(f) = 1;
+    kindword(f) = TAG_STMTSEQ;
+    f[4] = 0;
+    f[SQ_LEFT] = n;
+    uint8_t* base = linebase();
+    uint8_t* p = readpos();
+    for (W i = 0; i < n; i++) {
+        f[SQ_ENDS + i] = (p - 3) - base;
+        p -= 2 + (p[-2] | p[-1] << 8) + 1;
+    }
+    f[F_LINK] = rootarea[RW_SIHEAD];
+    rootarea[RW_SIHEAD] = A(f);
+    stmtseq_step();
+    __builtin_unreachable();
+}
+
+// The value in the result register, if any, is shown and released.
+void showresult(int code) {
+    RegisterSlot& right = reg(REG_RIGHT);
+    slotrelease(&right.pocket);
+    right.pocket = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{0, 0, 0};
+    if (execdisplay && isref(right.pocket)) execdisplay(code);
+    slotrelease(&right.pocket);
+}
+
+// Begin a statement at the read position.
+[[noreturn]] void defaultpath() {
+    if (resumeflag) {
+        resumeflag = 0;
+        W* head = sitop();
+        if (head && pclass(head) == FC_FUNCTION) aplerror(ERR_NONCE, 0, 0, "parse", 1);
+        toplevel(0);
+    }
+    W* head = sitop();
+    if (*readpos() == 102 && !(head && ptag(head) == TAG_STMTSEQ)) stmtseq_begin();
+    if (isref(fnreg())) _relpref(&fnreg());
+    fnreg() = 0;
+    execflags[XF_TARGET] = 0;
+    segmentreset();
+    readtokens();
+}
+
+// A call returned: its result becomes the right argument of the item, which
+// becomes the pending function.
+[[noreturn]] void takeup() {
+    W& right = reg(REG_RIGHT).pocket;
+    if (isref(right)) slotrelease(&right);
+    right = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{0, 0, 0};
+    itempending();
+    readtokens();
+}
+
+
+[[noreturn]] void dispatch(int state) {
+    switch (state) {
+    case 3:
+        callfn();
+    case 7:
+    case 8:
+        needresult();
+        takeup();
+    case 9:
+        needresult();
+        valueclass();
+        readtokens();
+    case 10:
+        functionclass();
+        readtokens();
+    case 11:
+        readtokens();
+    case PS_RUNLINE:
+        readpos() = linebase() + lastoffset();
+        defaultpath();
+    case PS_FRESH:
+        segmentreset();
+        readtokens();
+    case PS_RESET:
+    case PS_START: {
+        int32_t flags = resetflags;
+        resetflags = 0;
+        toplevel(flags);
+    }
+    case PS_RESUME:
+        resumeflag = int32_t(runline_code);
+        if (runline_state) dispatch(runline_state);
+        if (!resumeflag && !isref(reg(REG_LINE).pocket)) toplevel(0);
+        readpos() = linebase() + runline_pos;
+        defaultpath();
+    case PS_APPLY:
+        applyfn(1);
+        takeup();
+    case PS_DISPLAY:
+        showresult(53);
+        toplevel(0);
+    // Operators, threads, events, external calls and workspace services
+    // resume here once their subsystems exist.
+    case 2: case 13: case 14: case 15: case 18: case 19: case 21: case 23: case 24: case 25:
+    case 29: case 30: case 31: case 32: case 33: case 49: case 50: case 51: case 54: case 55:
+    case 59: case 60: case 61: case 62: case 63: case 64: case 65: case 67: case 68: case 69:
+    case 70: case 71: case 72: case 80: case 81: case 82: case 83: case 84: case 85: case 86:
+    case 87: case 96: case 240: case 241: case 242: case 243: case 244: case 245: case 246:
+        aplerror(ERR_NONCE, 0, 0, "parse", state);
+    default:
+        defaultpath();
+    }
+}
+
+}  // namespace
+
+void parseloop(W pos, W code, int state) {
+    resumeflag = int32_t(code);
+    if (pos) readpos() = linebase() + pos;
+    if (int s = fast_setjmp(toplevel_jmp)) {
+        laststate = 0;
+        dispatch(s);
+    }
+    int s = fast_setjmp(statebuf);
+    dispatch(s ? s : state);
+}
+
+void parsejump(int state) {
+    laststate = state;
+    fast_longjmp(toplevel_jmp, state);
+}
+
+void statejump(int state) { fast_longjmp(statebuf, state); }
+
+void segmentreset() {
+    execflags[XF_NEEDRESULT] = 1;
+    assignmode = 0;
+    execflags[XF_DEFER14] = execflags[XF_DEFER18] = 0;
+}
+
+bool stmtstart(const uint8_t* p) {
+    uint8_t c = *p;
+    if (c == 102 || c == 103 || c == 106) return true;
+    return c == 111 && ((p[-1] >= 27 && p[-1] <= 29) || p[-1] == 34);
+}
+
+void needresult() {
+    if (isref(reg(REG_RESULT).pocket) || execflags[XF_NEEDRESULT] != 1) return;
+    if (execflags[XF_TOFRAME] && stmtstart(readpos())) return;
+    W* head = sitop();
+    if (head && novalueframe(head)) return;
+    aplerror(ERR_VALUE, 22, 0, "parse", 4042);
+}
+
+void flushpending() {
+    W& item = itemreg();
+    if (isref(item)) _relpref(&item);
+    item = 0;
+    W& left = reg(REG_LEFT).pocket;
+    W& right = reg(REG_RIGHT).pocket;
+    if (!fnreg()) {
+        W& from = left ? left : right;
+        reg(REG_RESULT).pocket = from;
+        from = 0;
+    } else if (left || right) {
+        readpos()++;
+        applyfn(1);
+        readpos()--;
+    } else {
+        item = fnreg();
+        fnreg() = 0;
+    }
+}
+
+// A function left as a statement's value: codes and function pockets are
+// wrapped in a function-value record; derived records stand as they are.
+static void fnvalue() {
+    W f = itemreg();
+    itemreg() = 0;
+    if (isref(f) && pkind(P(f)) == PK_DERIVED) {
+        reg(REG_RESULT).pocket = f;
+        return;
+    }
+    ProtectedLocal keep;
+    protpush(&keep, f);
+    W* r = getspace(6);
+    pcount(r) = 1;
+    kindword(r) = PK_DERIVED | 0x80;
+    r[3] = keep.pocket;
+    r[4] = r[5] = 0;
+    keep.pocket = 0;
+    protdrop(&keep);
+    reg(REG_RESULT).pocket = A(r);
+}
+
+void stmtend() {
+    execflags[XF_NEEDRESULT] = execflags[XF_STMTVALUE];
+    flushpending();
+    if (itemreg()) fnvalue();
+    assignmode = 1;
+    W* head = sitop();
+    if (head && ptag(head) == TAG_STMTSEQ) {
+        if (head[SQ_LEFT] > 0) showresult(72);
+        stmtseq_step();   // returns only after the last statement
+        head = sitop();
+    }
+    uint32_t cls = head ? pclass(head) : FC_BASE;
+    if (cls == FC_BASE || (cls == FC_FUNCTION && fsubkind(head) == FN_SUSPENDED)) {
+        assignmode = 0;
+        showresult(53);
+        abort_toplevel(-1);
+    }
+    if (cls == FC_FUNCTION || ptag(head) == TAG_DFN || ptag(head) == TAG_THREADREC)
+        aplerror(ERR_NONCE, 0, 0, "parse", 7380);
+    aplerror(ERR_SYNTAX, 0, 0, "parse", 7381);
+}

@@ -1,0 +1,231 @@
+// The interpreter's start-up and its top-level loop.
+#include "exec/startup.h"
+
+#include <sys/stat.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include "appshell/timing.h"
+#include "appshell/w3task.h"
+#include "exec/aplio.h"
+#include "exec/idioms.h"
+#include "exec/startparm.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/wsinit.h"
+#include "numeric/cpufeat.h"
+#include "platform/psignal.h"
+#include "session/console.h"
+#include "session/session.h"
+#include "state/aplerror.h"
+#include "state/event.h"
+#include "state/services.h"
+#include "state/settings.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "sysfns/qio.h"
+#include "sysfns/sysvars.h"
+#include "wsimage/syscmd.h"
+
+// Release the pocket in one root word and clear the word (a register slot's
+// release would clear the two words after it too).
+static void dropword(W* w) {
+    if (isref(*w)) _relpref(w);
+    *w = 0;
+}
+
+int32_t inexec;
+uint8_t lxpending, lxtrace, reqline;
+int32_t startdone;
+int32_t resetflags;
+uint8_t LOAD_EVENT = 1;
+W runline_code;
+int32_t runline_state;
+W runline_pos;
+int32_t cutshort, noticegiven;
+volatile int32_t sigtimerflag;
+static int64_t nodeid;
+
+
+// ---- the session's hooks into the error handler --------------------------------------------------
+
+static int sessreport(uint32_t code) { return errdisplay(code); }
+// A console session always hears about its errors.
+static int interactive(uint32_t) { return 1; }
+static int consolerestore(uint32_t) {
+    transflush();
+    conmode_reset();
+    return 0;
+}
+
+// ---- start-up ------------------------------------------------------------------------------------
+
+int aplmain() {
+    // The crash locator lives in this frame for the whole run.
+    CrashLocator locator;
+    startfailword = 0;
+    crash_guard(990);
+    cpufeat_init();
+    crashlocator_init(&locator);
+    std::jmp_buf failed;
+    startup_jmp = &failed;
+    if (setjmp(failed)) startfailreport();
+    startparams();
+    paropts();
+    QUIT = 2;
+    PBANNER = 1;
+    SESSION = 2;
+    LOAD_EVENT = 1;
+    parseswitches();
+    envopts();
+    initstdhandles();
+    consoledetect();
+    timing_reset();
+    inputwaitms = 0;
+    nodeid = setting_int(u"APLNID", 0);
+    wsobtain();
+    event_signal(EV_START);
+    if (startfailword) APLERR(ERR_VALUE);
+    aplstart();
+    if (embedded) return 0;
+    aplexit(0);
+}
+
+int aplstart() {
+    struct stat o, e;
+    outstream = fstat(1, &o) == 0 && fstat(2, &e) == 0 && o.st_dev == e.st_dev && o.st_ino == e.st_ino ? 2 : 1;
+    transopen(2, transfail_exit);
+    // This build has no session window: the console serves every session.
+    lineinput = conreadline;
+    charoutput = transputc;
+    sysvarinit();
+    qioinit();
+    errhook_set(EH_SESSREPORT, sessreport);
+    errhook_set(EH_INTERACTIVE, interactive);
+    errhook_set(EH_CONSOLERESTORE, consolerestore);
+    lineimage_reset();
+    wsfresh();
+    transflush();
+    if (embedded) {
+        startdone = 1;
+        aplstarted = true;
+        return 0;
+    }
+    enter_parseloop();
+}
+
+void enter_parseloop() {
+    inexec = 0;
+    reqline = 0;
+    startdone = 1;
+    aplstarted = true;
+    crash_guard(991);
+    parseloop(0, 0, START_STATE);
+}
+
+// ---- the top level -------------------------------------------------------------------------------
+
+void prepexec(W code) {
+    inexec = 1;
+    if (code == 0) dropword(&stateentry(15));
+}
+
+void runline(W code, int32_t state) {
+    prepexec(code);
+    runline_code = code;
+    runline_state = code == 0 ? state : 0;
+    runline_pos = 0;
+    W line = reg(REG_LINE).pocket;
+    if (code == 0 && isref(line)) runline_pos = W(pocketcount(P(line))) + 31;
+    fast_longjmp(toplevel_jmp, RUNLINE_STATE);
+}
+
+void toplevel(int32_t flags) {
+    int32_t state = 17;
+    if (!(flags & 2)) {
+        prot_cutback(nullptr);
+        if (!(flags & 4) && (optionword & OW_LEAVEATTOP) && !lxpending) {
+            W* top = sitop();
+            if (!top || pclass(top) == 0) exittop();
+        }
+        if (DFLAGS & 0xC0) wscheck(10);
+        else if (DFLAGS & 0x300) wsorphancheck(0);
+        inexec = 0;
+        dropword(&stateentry(48));
+        reqline = 0;
+        if (flags & 4) {
+            if (tokenizeline() < -1) APLERR(ERR_DOMAIN);
+            reqline = 1;
+            runline(0, 0);
+        }
+        slotrelease(&reg(REG_LINE).pocket);
+        dropword(&rootarea[RW_NAMESCACHE]);
+        if (lxpending) {
+            lxpending = 0;
+            if (!FXQLX) runlx();
+        }
+        event_signal(EV_TOPLEVEL);
+        state = 0;
+    }
+    prot_cutback(nullptr);
+    lxtrace = 0;
+    W* top = sitop();
+    int r = immexec(top && si_topkind(top) == 1, state == 17);
+    flushstream(2);
+    // The input has ended: the interpreter ends as ⎕OFF does.
+    if (r == 1) sys_off(nullptr, 1);
+    runline(r, state);
+}
+
+void runlx() {
+    W* slot = quadvarslot_try(SV_QLX);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT).pocket = slot ? si_ref(*slot) : 0;
+    if (isref(reg(REG_RIGHT).pocket) && tokenizeline() != 0) APLERR(ERR_DOMAIN);
+    runline(0, 0);
+}
+
+void clearhooks() {
+    if (W* root = rootns()) nssetcur(root);
+    event_signal(EV_RESETHOOKS);
+}
+
+int aplrunning() { return inexec || reqline ? 1 : 0; }
+
+void flushstream(int) { transflush(); }
+
+int debuglevel() {
+    if (DFLAGS & 0x30) return 4;
+    if (DFLAGS & 0x40) return 3;
+    if (DFLAGS & 0x80) return 2;
+    return int(DFLAGS & 0x2);
+}
+
+void exittop() {
+    if (termrequested) aplerror(ERR_EOF, 0, 0, __FILE_NAME__, __LINE__);
+    clearhooks();
+    aplerror(ERR_OFF, 0, 0, __FILE_NAME__, __LINE__);
+}
+
+int morenotice() {
+    if (cutshort == noticegiven) return cutshort;
+    hostprintc("...\n");
+    cutshort = noticegiven = 1;
+    return 1;
+}
+
+int pendingsignal() {
+    if (!sigtimerflag) return 0;
+    event_signal(EV_SIGNAL);
+    sigtimerflag = 0;
+    return 1;
+}
+
+Status* mkstatus(Status* rec, uint32_t a, int32_t b, uint64_t value) {
+    *rec = {a, b, value};
+    return rec;
+}
+
+void raisestatus(const Status* rec) { aplerror(rec->en, rec->msg, rec->os, __FILE_NAME__, __LINE__); }

@@ -1,0 +1,43 @@
+// The dyadic scalar handlers and their fast path for two simple scalars: one
+// kernel per pair of element types, found in the function's pair table.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// A kernel reads the argument registers and leaves its result through a
+// scalar result constructor.
+using SsKernel = void (*)();
+// 15 rows (left type) of 16 entries (right type): entry 16 * left + right.
+constexpr int SSROWS = 15, SSCOLS = 16;
+extern const SsKernel* const ss_plustable;
+extern const SsKernel* const ss_minustable;
+
+// Dyadic handlers: + and -; ∨ ∧ ⍱ ⍲, whose fast path takes only the shared
+// boolean scalars (by identity).
+void plusfn();
+void minusfn();
+void orfn();
+void andfn();
+void norfn();
+void nandfn();
+
+// Identity step: the right argument's pocket becomes the result.
+void wtoz();
+
+// Error stubs of the character cells.
+[[noreturn]] void ss_domaind();
+[[noreturn]] void ss_domainm();
+
+// An infinity is DOMAIN ERROR; anything else (NaN too) passes.
+double chkinf(double x);
+// The real part of a complex value whose imaginary part is negligible, else DOMAIN ERROR.
+double cmpxreal(double re, double im);
+
+// With two scalar arguments the only valid axis is an empty vector.
+void ss_axischeck();
+
+// The general dyadic driver: conformability, scalar extension and the element
+// loops.  Handlers hand over to it whatever the fast path does not take.
+void scalardyadic(int code);

@@ -1,0 +1,79 @@
+// The console: which standard descriptor is the terminal, its input mode,
+// the character writer of the output streams, and reading keys.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// ---- console detection -----------------------------------------------------------
+// The terminal descriptor (0, 1 or 2), or -1 when none of the standard ones is.
+extern int termfd;
+// The interpreter writes typed characters back itself.
+extern bool echoflag;
+// Descriptors 0 to 2 to be treated as terminals whatever they are.
+extern bool forceterm[3];
+// The terminal's device name, "" when no terminal was found.
+extern char termdevice[32];
+
+// Find the terminal descriptor and keep its input mode; once at start.
+void consoledetect();
+// Whether descriptor fd is the console terminal.
+bool istermconsole(int fd);
+// Whether descriptor fd (0 to 2) counts as interactive: flagged or a terminal.
+bool isinteractive(int fd);
+
+// Reading mode on the terminal (line input with echo), back to the mode in
+// use before it, and back to the mode saved at start.  They act only with
+// console-style I/O and input from a terminal.
+void conmode_raw();
+void conmode_restore();
+void conmode_reset();
+
+// ---- terminal set-up ----------------------------------------------------------------
+struct TermSizes {
+    int srows, scols, smrows, smcols;
+};
+extern TermSizes termsizes;
+// 1 when the terminal is usable, -1 when not; runs once.
+int termsetup();
+void termend();
+int termsetcursor(int row, int col);
+int termcursor(int type);
+void sesstimerstop();
+
+// ---- output streams ------------------------------------------------------------------
+using TransFailFn = void (*)(int err);
+// Bind the current output to descriptor fd (0 to 32); a short write calls fail.
+void transopen(int fd, TransFailFn fail);
+// Write one character to the current output (UTF-8), keeping its column.
+void transputc(char32_t c);
+// Flush what transputc has buffered.
+void transflush();
+// The output's column, and its reset when something else (the terminal's
+// echo of a line end) has moved the cursor to the start of a line.
+int transcolumn();
+void transhome();
+// The descriptor the output is bound to (-1 before any binding).
+int transfd();
+// The output descriptor chosen at start: standard error when standard output
+// and standard error are the same file, else standard output.
+extern int outstream;
+// A failure routine for standard error that ends the process with exit code 1.
+void transfail_exit(int err);
+
+// ---- keys ---------------------------------------------------------------------------
+constexpr int32_t KEY_ER = -4, KEY_TB = -5, KEY_EP = -7, KEY_CT = -21, KEY_PT = -22;
+constexpr int32_t KEY_DP = -26, KEY_DB = -27, KEY_CP = -32, KEY_NONE = -87023, KEY_ILLEGAL = -87024;
+// The next key code from descriptor fd: a character's code point (UTF-8 is
+// decoded), a named key (negative), or 0 at the end of input.
+int32_t keyread(int fd);
+// Forget buffered input (after a descriptor was reopened on another file).
+void keyreadreset();
+// keyread on descriptor 0 with KEY_ILLEGAL as 0.
+int32_t keyread0();
+// A key's text: "F" n, "M" n, its two-letter name, or the character; static.
+const char32_t* keytext(int32_t code);
+// The key code at the start of text; *rest set behind it; *msg the message
+// number of a failure (0 when none): 2 number exceeds 255, 3 non-mode line
+// starts with '-', 4 unrecognised line code.
+int32_t keyparse(const char* text, const char** rest, int* msg);

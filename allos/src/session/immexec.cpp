@@ -1,0 +1,199 @@
+// The immediate-execution loop, the error display and the end of input.
+#include <cstring>
+
+#include "exec/aplio.h"
+#include "exec/dscan.h"
+#include "exec/options.h"
+#include "exec/parse.h"
+#include "exec/scan.h"
+#include "exec/token.h"
+#include "exec/startup.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "session/console.h"
+#include "session/session.h"
+#include "state/aplerror.h"
+#include "state/qem.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "sysfns/qio.h"
+#include "wsimage/syscmd.h"
+
+volatile bool termrequested;
+char32_t sessline[2048];
+int64_t sesslinelen;
+int (*fnlinehook)(char32_t*, int64_t*, char32_t*, int64_t, int64_t*, int64_t*);
+
+bool inputinteractive() { return termfd == 0; }
+
+bool exitonerror() { return !inputinteractive() && QUIT != 0; }
+
+void conbufclear() {
+    // On the console, a line typed and ended by the user leaves the cursor at
+    // the start of the next line although the image still holds the line.
+    bool open = charoutput == transputc ? transcolumn() != 0 : true;
+    if (lineimage.len != 0 && open && charoutput) charoutput(13);
+    lineimage_reset();
+}
+
+static void put(char32_t c) {
+    if (charoutput) charoutput(c);
+}
+
+static void puts8(const char* s) {
+    for (; *s; s++) put(char32_t(static_cast<unsigned char>(*s)));
+}
+
+static void endoferror() {
+    transflush();
+    if (termrequested || exitonerror()) aplerror(ERR_EOF, 0, 0, __FILE_NAME__, __LINE__);
+}
+
+// Keep the session line's text for the error display.
+static void keepline() {
+    W v = reg(REG_RIGHT).pocket;
+    sesslinelen = 0;
+    if (!isref(v)) return;
+    UW n = pocketcount(P(v));
+    if (n > 2048) n = 2048;
+    std::memcpy(sessline, pdata(P(v)), n * sizeof(char32_t));
+    sesslinelen = int64_t(n);
+}
+
+int immexec(int evalinput, int cont) {
+    for (;;) {
+        // Fresh start: a prompt on a line of its own.
+        transopen(outstream, nullptr);
+        if (!cont) {
+            conbufclear();
+            if (evalinput) {
+                put(U'\u2395');
+                put(U':');
+                put(13);
+            }
+            if (!scriptmode[1]) aplio_write(U"      ", 6);
+        }
+        cont = 0;
+        for (;;) {
+            slotrelease(&reg(REG_RIGHT).pocket);
+            if (termrequested) aplerror(ERR_EOF, 0, 0, __FILE_NAME__, __LINE__);
+            int r = aplio_readline(1);
+            if (r == RD_COMMAND) {
+                syscmdroute();
+                if (DFLAGS & 0xC0) wscheck(2);
+                break;
+            }
+            if (r == RD_EOF) return 1;
+            if (r == RD_EMPTY) break;
+            if (r == RD_INTERRUPT) continue;
+            keepline();
+            int s = tokenizeline();
+            if (s != 0) {
+                if (s == SCAN_TOOMANY) hostprintc("too many names\n");
+                endoferror();
+                // Offered again for editing: the text stands in the line image.
+                lineimage_reset();
+                aplio_write(sessline, size_t(sesslinelen));
+                continue;
+            }
+            int64_t first = 0;
+            while (first < sesslinelen && (sessline[first] == U' ' || sessline[first] == U'\t')) first++;
+            if (first < sesslinelen && sessline[first] == U'\u2207') {
+                // The line editor is not part of this session.
+                hostprintc("defn error\n");
+                endoferror();
+                break;
+            }
+            return 0;
+        }
+    }
+}
+
+// The current line rendered by the detokeniser into rendered; the column of
+// the token at the error position.
+static char32_t rendered[4096];
+static W renderedlen;
+
+static W rendersink(W count, int blank) {
+    if (blank && renderedlen < W(sizeof rendered / sizeof rendered[0])) rendered[renderedlen++] = U' ';
+    for (W i = 0; i < count; i++)
+        if (renderedlen < W(sizeof rendered / sizeof rendered[0])) rendered[renderedlen++] = dscan_src[i];
+    return renderedlen;
+}
+
+static W rendercurrent() {
+    renderedlen = 0;
+    W line = reg(REG_LINE).pocket;
+    if (!isref(line) || !isref(symvecslot())) return -1;
+    RegisterSlot& code = reg(6);
+    slotrelease(&code.pocket);
+    code.pocket = si_ref(line);
+    code.data = line + W(pocketcount(P(line))) + 31;
+    slotrelease(&reg(7).pocket);
+    reg(7).pocket = si_ref(symvecslot());
+    W pos = errpos();
+    if (pos < 0 || pos >= W(pocketcount(P(line))) + 32) pos = 1;
+    W caret = dscan(pos, rendersink, nullptr, 0, FIRSTTOKENOFF);
+    slotrelease(&reg(7).pocket);
+    slotrelease(&code.pocket);
+    return caret;
+}
+
+int errdisplay(uint32_t en) {
+    transopen(outstream, nullptr);
+    conbufclear();
+    W* top = sitop();
+    if (inexec && top && si_topkind(top) == 2) put(U'\u234E');
+    const char16_t* t = errtext(en);
+    for (int i = 0; i < errtextlen; i++) put(t[i]);
+    int result = 0;
+    char32_t name[256];
+    char32_t text[2048];
+    int64_t lineno = 0, len = 0, caret = 0;
+    bool infn = fnlinehook && fnlinehook(name, &lineno, text, 2048, &len, &caret);
+    if (inexec && (infn || isref(reg(REG_LINE).pocket)) && en != 1004 && en != 1005) {
+        put(13);
+        int64_t col = 0;
+        if (infn) {
+            for (char32_t* s = name; *s; s++, col++) put(*s);
+            if (lineno >= (int64_t(1) << 31)) APLERR(ERR_LIMIT);
+            char digits[24];
+            int k = 0;
+            int64_t v = lineno;
+            do digits[k++] = char('0' + v % 10), v /= 10;
+            while (v);
+            put(U'[');
+            col++;
+            while (k) put(char32_t(digits[--k])), col++;
+            put(U']');
+            col++;
+        } else if (!scriptmode[1]) {
+            puts8("     ");
+            col = 5;
+        }
+        if (en != 1001 && en != 1002 && en != ERR_SILENT) {
+            if (!infn) {
+                caret = rendercurrent();
+                len = renderedlen < 2048 ? renderedlen : 2048;
+                std::memcpy(text, rendered, size_t(len) * sizeof(char32_t));
+                if (caret < 0 || caret > len) caret = 0;
+            }
+            int64_t start = col;
+            for (int64_t i = 0; i < len; i++) put(text[i]);
+            put(13);
+            for (int64_t i = 0; i < start + caret; i++) put(U' ');
+            put(U'\u2227');
+        }
+        put(13);
+    } else {
+        put(13);
+        if (en < 1000) result = 1;
+    }
+    lineimage_reset();
+    endoferror();
+    return result;
+}
+
+void inputeof() {
+    if (!inputinteractive()) sys_off(nullptr, 0);
+}

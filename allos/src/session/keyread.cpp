@@ -1,0 +1,226 @@
+// Key codes and their names, and reading keys from a descriptor.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "format/utf.h"
+#include "session/console.h"
+
+namespace {
+
+struct KeyName {
+    char name[4];
+    int32_t code;
+};
+
+KeyName keynames[] = {
+    {"", 32767}, {"WI", -1}, {"SI", -2}, {"QT", -3}, {"ER", -4}, {"TB", -5}, {"BT", -6}, {"EP", -7},
+    {"UC", -8}, {"DC", -9}, {"RC", -10}, {"LC", -11}, {"US", -12}, {"DS", -13}, {"RS", -14},
+    {"LS", -15}, {"UL", -16}, {"DL", -17}, {"RL", -18}, {"LL", -19}, {"HO", -20}, {"CT", -21},
+    {"CP", -32}, {"PT", -22}, {"IN", -23}, {"II", -24}, {"DI", -25}, {"DP", -26}, {"DB", -27},
+    {"RD", -28}, {"TG", -29}, {"DK", -30}, {"OP", -31}, {"MV", -33}, {"FD", -34}, {"BK", -35},
+    {"ZM", -36}, {"SC", -37}, {"RP", -38}, {"NX", -39}, {"PV", -40}, {"RT", -41}, {"RA", -42},
+    {"ED", -43}, {"TC", -44}, {"NB", -45}, {"NS", -46}, {"ST", -47}, {"EN", -48}, {"IF", -49},
+    {"HK", -50}, {"FX", -51}, {"LN", -52}, {"MC", -53}, {"MR", -54}, {"JP", -55}, {"D1", -56},
+    {"D2", -57}, {"D3", -58}, {"D4", -59}, {"D5", -60}, {"U1", -61}, {"U2", -62}, {"U3", -63},
+    {"U4", -64}, {"U5", -65}, {"Lc", -66}, {"Rc", -67}, {"LW", -68}, {"RW", -69}, {"Lw", -70},
+    {"Rw", -71}, {"Uc", -72}, {"Dc", -73}, {"Ll", -74}, {"Rl", -75}, {"Ul", -76}, {"Dl", -77},
+    {"Us", -78}, {"Ds", -79}, {"DD", -80}, {"DH", -81}, {"BH", -82}, {"BP", -83}, {"AB", -84},
+    {"HT", -85}, {"TH", -86}, {"RM", -87}, {"CB", -88}, {"PR", -89}, {"", -90}, {"", -91},
+    {"TL", -92}, {"UA", -93}, {"AO", -94}, {"DO", -95}, {"GL", -96}, {"CH", -97}, {"PU", -99},
+    {"PA", -100}, {"SA", -112}, {"RZ", -110}, {"AC", -111}, {"MA", -109}, {"OF", -113},
+    {"FS", -114}, {"FA", -115}, {"TT", -116}, {"FT", -117}, {"PL", -118}, {"TO", -101},
+    {"MO", -102}, {"S1", -103}, {"S2", -104}, {"OS", -105}, {"IG", -106}, {"SR", -107}, {"IS", -108},
+};
+constexpr int NKEYNAMES = sizeof keynames / sizeof keynames[0];
+static_assert(NKEYNAMES == 118);
+
+// Sorted byte-wise by name once, so the rows with an empty name come first.
+void keysort() {
+    static bool sorted;
+    if (sorted) return;
+    sorted = true;
+    std::stable_sort(keynames, keynames + NKEYNAMES,
+                     [](const KeyName& a, const KeyName& b) { return std::strcmp(a.name, b.name) < 0; });
+}
+
+// Keys for the control characters of a file or pipe (entry 0 also ends input).
+int32_t ctlkey(int b) {
+    switch (b) {
+    case 0: return 0;
+    case 3: return KEY_CP;
+    case 8: return KEY_DB;
+    case 9: return KEY_TB;
+    case 10:
+    case 13: return KEY_ER;
+    case 22: return KEY_PT;
+    case 24: return KEY_CT;
+    case 27: return KEY_EP;
+    case 32: return KEY_DP;
+    default: return KEY_ILLEGAL;
+    }
+}
+
+// Buffered bytes of the descriptor being read.
+struct InBuf {
+    int fd = -1;
+    uint8_t data[4096];
+    size_t pos = 0, len = 0;
+    bool eof = false;
+};
+InBuf inbuf;
+
+// The next byte, or -1 at the end of input.
+int nextbyte(int fd) {
+    if (inbuf.fd != fd) inbuf = InBuf{}, inbuf.fd = fd;
+    if (inbuf.pos == inbuf.len) {
+        if (inbuf.eof) return -1;
+        ssize_t k;
+        do k = read(fd, inbuf.data, sizeof inbuf.data);
+        while (k < 0 && errno == EINTR);
+        if (k <= 0) {
+            // A terminal may give more input after an end of file; a pipe not.
+            if (!isinteractive(fd)) inbuf.eof = true;
+            return -1;
+        }
+        inbuf.pos = 0;
+        inbuf.len = size_t(k);
+    }
+    return inbuf.data[inbuf.pos++];
+}
+
+int32_t readone(int fd) {
+    int b = nextbyte(fd);
+    if (b < 0) return 0;
+    if (b <= 32) return ctlkey(b);
+    if (b < 0x80) return b;
+    // Text arrives as UTF-8: gather the rest of the sequence.
+    uint8_t seq[8] = {uint8_t(b)};
+    int need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    int n = 1;
+    while (n < need) {
+        int c = nextbyte(fd);
+        if (c < 0) break;
+        if ((c & 0xC0) != 0x80) {
+            // Not a continuation: give it back for the next read.
+            inbuf.pos--;
+            break;
+        }
+        seq[n++] = uint8_t(c);
+    }
+    int32_t cp;
+    if (n == need && utf8_getn(&cp, seq, UW(n)) == n) return cp;
+    return 0xFFFD;
+}
+
+}  // namespace
+
+void keyreadreset() { inbuf = InBuf{}; }
+
+int32_t keyread(int fd) {
+    int32_t k;
+    do k = readone(fd);
+    while (k == KEY_ILLEGAL);
+    return k;
+}
+
+int32_t keyread0() {
+    int32_t k = readone(0);
+    return k == KEY_ILLEGAL ? 0 : k;
+}
+
+const char32_t* keytext(int32_t code) {
+    static char32_t buf[16];
+    int n = 0;
+    auto number = [&](char32_t lead, int32_t v) {
+        buf[n++] = lead;
+        char digits[12];
+        int k = 0;
+        do digits[k++] = char('0' + v % 10), v /= 10;
+        while (v);
+        while (k) buf[n++] = char32_t(digits[--k]);
+    };
+    if (code < -511) {
+        number(U'M', -code - 512);
+    } else if (code <= -256) {
+        number(U'F', -code - 256);
+    } else if (code < 0) {
+        for (const KeyName& r : keynames)
+            if (r.code == code) {
+                for (const char* s = r.name; *s; s++) buf[n++] = char32_t(*s);
+                break;
+            }
+    } else {
+        buf[n++] = char32_t(code);
+    }
+    buf[n] = 0;
+    return buf;
+}
+
+int32_t keyparse(const char* text, const char** rest, int* msg) {
+    keysort();
+    *msg = 0;
+    const char* p = text;
+    auto digits = [&](int base) {
+        int64_t v = 0;
+        for (;; p++) {
+            int d = *p >= '0' && *p <= '9' ? *p - '0'
+                    : base == 16 && *p >= 'a' && *p <= 'f' ? *p - 'a' + 10
+                    : base == 16 && *p >= 'A' && *p <= 'F' ? *p - 'A' + 10
+                    : -1;
+            if (d < 0) break;
+            if (v < 0x10000000) v = v * base + d;
+        }
+        return v;
+    };
+    auto numbered = [&](int32_t base) {
+        int64_t v = digits(10);
+        if (v > 255) *msg = 2;
+        return int32_t(-(base + (v > 255 ? 255 : v)));
+    };
+    int32_t code;
+    if (*p == '-') {
+        p++;
+        while (*p == ' ') p++;
+        if (*p == 'M') {
+            p++;
+            code = numbered(512);
+        } else {
+            *msg = 3;
+            code = KEY_ILLEGAL;
+        }
+    } else if ((*p == 'M' || *p == 'F') && p[1] >= '0' && p[1] <= '9') {
+        int32_t base = *p == 'M' ? 512 : 256;
+        p++;
+        code = numbered(base);
+    } else if (*p >= '0' && *p <= '9') {
+        if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+            p += 2;
+            code = int32_t(digits(16));
+        } else {
+            code = int32_t(digits(10));
+        }
+    } else {
+        char name[3] = {p[0], p[0] ? p[1] : '\0', 0};
+        int lo = 0, hi = NKEYNAMES - 1, mid = 0;
+        code = keynames[0].code;
+        bool found = false;
+        while (lo <= hi) {
+            mid = (lo + hi) / 2;
+            int c = std::strcmp(keynames[mid].name, name);
+            code = keynames[mid].code;
+            if (c == 0) {
+                found = true;
+                break;
+            }
+            if (c < 0) lo = mid + 1;
+            else hi = mid - 1;
+        }
+        if (!found || !name[0]) *msg = 4;
+        p += name[0] ? (name[1] ? 2 : 1) : 0;
+    }
+    *rest = p;
+    return code;
+}

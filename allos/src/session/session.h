@@ -1,0 +1,65 @@
+// The immediate-execution loop and the session's system commands.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// ---- immediate execution ---------------------------------------------------------------
+// Prompt, read and prepare the next statement: 0 when a scanned statement
+// stands in the current-line register, 1 when the input has ended.
+int immexec(int evalinput, int cont);
+// End the current output line (when it holds anything) and clear the image.
+void conbufclear();
+// Show an error on the session: 1 when shown without an offending line.
+int errdisplay(uint32_t en);
+// The input has ended: a process without interactive input ends as ⎕OFF does.
+void inputeof();
+// Set by a termination signal (4 or 15): the next read ends the process.
+extern volatile bool termrequested;
+// 1 when the input is interactive (the terminal is descriptor 0).
+bool inputinteractive();
+// The process ends after an error (non-interactive input and no "-q").
+bool exitonerror();
+
+// The text of the session line being run (4-byte characters) and its length.
+extern char32_t sessline[2048];
+extern int64_t sesslinelen;
+
+// The name, line number and rendered text of the defined function whose line
+// is shown for an error, when the state indicator's code installs it (0 when
+// the error is in a session line): writes up to cap characters of the line
+// into text, its length into *len, the caret column into *caret and the name
+// (0-ended) into name.
+extern int (*fnlinehook)(char32_t* name, int64_t* lineno, char32_t* text, int64_t cap,
+                         int64_t* len, int64_t* caret);
+
+// ---- system commands ------------------------------------------------------------------
+constexpr int NSYSCMDS = 32;
+using SysCmdFn = void (*)(int64_t argpos);
+struct SysCommand {
+    const char16_t* name;
+    SysCmdFn handler;   // null: the workspace-command table runs it
+};
+extern const SysCommand syscmdtable[NSYSCMDS];
+
+// Run the command standing in the line image; 1 when it ran or was refused.
+// A workspace command returns to the top level instead.
+int syscmdroute();
+// The command number of name (case-insensitive, whole names), or -1.
+int syscmdindex(const char16_t* name);
+// True when a permitted-commands list is set and refuses number.
+bool syscmdallowed(int number);
+// The permitted-commands list of whoever sets one: a simple numeric vector
+// (borrowed), or 0 when there is none.  No hook: every command is accepted.
+extern W (*syscmdpermitted)();
+// Compose "      command argument" in the line image and run it: 0 ran, 1 empty
+// argument, 2 too long.
+int syscmdrun(const char16_t* command, const char32_t* arg);
+// A single name argument from position argpos into buf (261 units); null
+// after writing "unacceptable char".
+char32_t* syscmdname(int64_t argpos, char32_t* buf);
+// The 32 commands as ")NAME" 2-byte character vectors.
+W* syscmdlist();
+// Set by a handler that wants a closing line end.
+extern int32_t cmdlineopen;

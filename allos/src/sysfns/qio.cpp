@@ -1,0 +1,221 @@
+// Display of results, the ⎕ and ⍞ channels and plain texts on the session.
+#include "sysfns/qio.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "appshell/w3task.h"
+#include "exec/aplio.h"
+#include "exec/scan.h"
+#include "exec/token.h"
+#include "format/display.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "session/console.h"
+#include "session/session.h"
+#include "state/aplerror.h"
+#include "state/event.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "sysfns/sysvars.h"
+
+int32_t displaying;
+
+namespace {
+
+// The pending value: a second reference to the value being assigned.
+W pendingvalue;
+
+void sessput(char32_t c, uint32_t) {
+    if (outputallowed()) putc_image(c);
+}
+
+void qqreset() { lineimage_reset(); }
+
+void flushout(int) { transflush(); }
+
+// The display reads the print precision and width of the current space.
+void dispsync() {
+    dispsettings.pp = sysvarint(SV_QPP, 10);
+    dispsettings.pw = sysvarint(SV_QPW, 76);
+}
+
+}  // namespace
+
+void qioinit() {
+    disphooks.sessput = sessput;
+    disphooks.qqput = sessput;
+    disphooks.qqreset = qqreset;
+    disphooks.flush = flushout;
+}
+
+bool outputallowed() { return !nosessionmode() || (optionword & OW_QUIETRES); }
+
+void hostdisplay(int) {
+    if (!(optionword & OW_QUIETRES) && nosessionmode()) return;
+    displaying = 1;
+    transopen(outstream, nullptr);
+    conbufclear();
+    dispsync();
+    disparray(DM_SESSION);
+    displaying = 0;
+}
+
+int64_t quadvarset(int index, int, int64_t word) {
+    W& rs = reg(REG_RIGHT).pocket;
+    if (isref(rs)) {
+        if (isref(pendingvalue)) _relpref(&pendingvalue);
+        pendingvalue = si_ref(rs);
+    }
+    // The pending value lives in a protected local while output runs, so
+    // that an error releases it.
+    ProtectedLocal keepval;
+    protpush(&keepval, pendingvalue);
+    pendingvalue = 0;
+    if (index == SV_QUAD) {
+        if (isref(rs)) hostdisplay(67);
+    } else if (index == SV_QUOTEQUAD) {
+        if (isref(rs)) {
+            dispsync();
+            disparray(DM_QUOTE);
+        }
+    } else {
+        quadvarassign(index);
+    }
+    slotrelease(&rs);
+    rs = keepval.pocket;
+    keepval.pocket = 0;
+    protdrop(&keepval);
+    return word;
+}
+
+void quotequadread() {
+    if (!(optionword & OW_CONSOLE) && nosessionmode()) APLERR(ERR_DOMAIN);
+    event_signal(EV_LEAVE);
+    int r;
+    do r = aplio_readline(0);
+    while (r == RD_EOF && isinteractive(0));
+    if (r == RD_EOF) {
+        // Input that has ended cannot give another line.
+        inputeof();
+        APLERR(ERR_NONCE);
+    }
+    if (r == RD_INTERRUPT) APLERR(ERR_NONCE);
+    transflush();
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = reg(REG_RIGHT).pocket;
+    reg(REG_RIGHT).pocket = 0;
+}
+
+// Backspace overstrikes, tab to the next multiple of 8, line feed and carriage
+// return as 13, other control characters as the end mark.  The characters
+// written into out (room for cap); the count needed when it is larger.
+static size_t overstrike(const char32_t* s, char32_t* out, size_t cap) {
+    size_t n = 0, col = 0;
+    auto put = [&](char32_t c) {
+        if (col < cap) out[col] = c;
+        col++;
+        if (col > n) n = col;
+    };
+    for (; *s; s++) {
+        char32_t c = *s;
+        if (c == 8) {
+            if (col) col--;
+        } else if (c == 9) {
+            do put(U' ');
+            while (col % 8);
+        } else if (c == 10 || c == 13) {
+            put(13);
+        } else if (c < 32) {
+            put(ENDMARK);
+        } else if (col < n && col < cap) {
+            out[col] = imagemerge(out[col], c);
+            col++;
+        } else {
+            put(c);
+        }
+    }
+    return n;
+}
+
+void* hostprint(const void* text, int kind) {
+    // The text as 4-byte characters.
+    size_t len = 0;
+    char32_t* wide;
+    if (kind == HP_TEXT16) {
+        auto s = static_cast<const char16_t*>(text);
+        while (s[len]) len++;
+        wide = static_cast<char32_t*>(std::malloc((len + 1) * sizeof(char32_t)));
+        if (!wide) return nullptr;
+        size_t k = 0;
+        for (size_t i = 0; i < len; i++) {
+            char32_t c = s[i];
+            if (c >= 0xD800 && c < 0xDC00 && i + 1 < len && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000)
+                c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
+            wide[k++] = c;
+        }
+        wide[k] = 0;
+    } else if (kind == HP_TEXT32) {
+        auto s = static_cast<const char32_t*>(text);
+        while (s[len]) len++;
+        wide = static_cast<char32_t*>(std::malloc((len + 1) * sizeof(char32_t)));
+        if (!wide) return nullptr;
+        std::memcpy(wide, s, (len + 1) * sizeof(char32_t));
+    } else {
+        // 8-bit text is UTF-8.
+        auto s = static_cast<const unsigned char*>(text);
+        len = std::strlen(reinterpret_cast<const char*>(s));
+        wide = static_cast<char32_t*>(std::malloc((len + 1) * sizeof(char32_t)));
+        if (!wide) return nullptr;
+        size_t k = 0;
+        for (size_t i = 0; i < len;) {
+            unsigned char b = s[i];
+            int need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+            char32_t c = need == 1 ? b : b & (0x3F >> (need - 1));
+            int j = 1;
+            for (; j < need && i + j < len && (s[i + j] & 0xC0) == 0x80; j++) c = c << 6 | (s[i + j] & 0x3F);
+            wide[k++] = j == need ? c : 0xFFFD;
+            i += size_t(j);
+        }
+        wide[k] = 0;
+    }
+    size_t cap = 256;
+    auto out = static_cast<char32_t*>(std::malloc(cap * sizeof(char32_t)));
+    if (!out) {
+        std::free(wide);
+        return nullptr;
+    }
+    size_t n = overstrike(wide, out, cap);
+    if (n > cap) {
+        std::free(out);
+        out = static_cast<char32_t*>(std::malloc(n * sizeof(char32_t)));
+        if (!out) {
+            std::free(wide);
+            return nullptr;
+        }
+        overstrike(wide, out, n);
+    }
+    if (outputallowed())
+        for (size_t i = 0; i < n; i++)
+            if (charoutput) charoutput(out[i]);
+    std::free(out);
+    std::free(wide);
+    return nullptr;
+}
+
+void* hostprintc(const char* text) { return hostprint(text, HP_TEXT8); }
+
+int32_t tokenizeline() {
+    slotrelease(&reg(REG_LINE).pocket);
+    namescache_clear();
+    // One root word: a register slot's release would clear the words after it.
+    if (isref(symvecslot())) _relpref(&symvecslot());
+    symvecslot() = A(symvec_new());
+    int32_t r = scan(nullptr, nullptr);
+    namescache_clear();
+    slotrelease(&reg(REG_RIGHT).pocket);
+    return r;
+}
+
+void exitsignal() { aplerror(ERR_OFF, 0, 0, __FILE_NAME__, __LINE__); }

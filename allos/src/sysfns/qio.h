@@ -1,0 +1,32 @@
+// The host layer between the executor and the session: the display of
+// results, assignment to ⎕, ⍞ and the other system variables, reading ⍞,
+// printing plain texts and tokenising lines.
+#pragma once
+
+#include <cstdint>
+
+// 1 while hostdisplay formats and writes.
+extern int32_t displaying;
+
+// Show the right-argument register on the session; code is the run-loop state
+// to resume after a SessionPrint callback (0: none may be offered).
+void hostdisplay(int code);
+// Assign the right-argument register to system variable index (11 ⎕, 12 ⍞);
+// afterwards the register again holds the value.  Returns word.
+int64_t quadvarset(int index, int resume, int64_t word);
+// Read one line of ⍞ input into the result register (4-byte characters).
+void quotequadread();
+// Text kinds of hostprint.
+constexpr int HP_TEXT8 = 7, HP_TEXT16 = 8, HP_TEXT32 = 9;
+// Write a NUL-terminated text of the given kind on the session.
+void* hostprint(const void* text, int kind);
+void* hostprintc(const char* text);
+// Whether output may reach the session.
+bool outputallowed();
+// Tokenise the right-argument register's text into a fresh current line; 0 on
+// success, else the scanner's status.
+int32_t tokenizeline();
+// Signal the internal exit code.
+[[noreturn]] void exitsignal();
+// Install the display's session writers.
+void qioinit();

@@ -1,0 +1,324 @@
+// The run loop: scanned lines run right to left, values are shown, names are
+// assigned and read, and errors come back to the top level with the
+// workspace intact.
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "exec/apply.h"
+#include "exec/parse.h"
+#include "exec/scan.h"
+#include "exec/token.h"
+#include "memory/acc.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/wsinit.h"
+#include "state/aplerror.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "sysfns/qio.h"
+#include "sysfns/sysvars.h"
+#include "wsfixture.h"
+
+namespace {
+
+// What the display was given, one entry per value shown.
+constexpr int MAXSHOWN = 8;
+char shown[MAXSHOWN][256];
+uint32_t showntype[MAXSHOWN];
+int nshown;
+
+void capture(int) {
+    if (nshown == MAXSHOWN) return;
+    RegisterSlot& r = reg(REG_RIGHT);
+    W* v = P(r.pocket);
+    char* out = shown[nshown];
+    showntype[nshown++] = isarray(v) ? ptype(v) : 99;
+    out[0] = 0;
+    if (pkind(v) == PK_DERIVED) {
+        std::snprintf(out, 256, "function %lld", static_cast<long long>(v[3]));
+        return;
+    }
+    if (!isarray(v) || ptype(v) == ET_NESTED) {
+        std::snprintf(out, 256, "nested %llu", static_cast<unsigned long long>(isarray(v) ? pocketcount(v) : 0));
+        return;
+    }
+    bool chars = typeinfo[ptype(v)].flags & TF_CHAR;
+    bool cmpx = ptype(v) == ET_CMPX;
+    AccCursor c;
+    acc_openas(&c, &r.pocket, chars ? ET_WCHAR32 : cmpx ? ET_CMPX : ET_FLOAT);
+    size_t n = 0;
+    for (UW i = 0; i < c.count && n < 200; i++) {
+        acc_step(&c);
+        if (chars) n += size_t(std::snprintf(out + n, 256 - n, "%c", char(c.value.u32)));
+        else if (cmpx) n += size_t(std::snprintf(out + n, 256 - n, i ? " %gJ%g" : "%gJ%g", c.value.c[0], c.value.c[1]));
+        else n += size_t(std::snprintf(out + n, 256 - n, i ? " %.17g" : "%.17g", c.value.d));
+    }
+    r.data = r.cursor = 0;
+}
+
+std::jmp_buf back;
+uint32_t endcode;
+
+void onabort(uint32_t code) {
+    endcode = code;
+    std::longjmp(back, 1);
+}
+
+class Exec : public WsFixture {
+protected:
+    void SetUp() override {
+        WsFixture::SetUp();
+        sysvarinit();
+        wsfresh();
+        apply_init();
+        si_init();
+        execdisplay = capture;
+        aplstarted = true;
+        nshown = 0;
+    }
+    void TearDown() override {
+        aplstarted = false;
+        abort_callback = nullptr;
+        execdisplay = hostdisplay;
+        acchooks.reftaker = nullptr;
+        sysvar_reset = nullptr;
+        WsFixture::TearDown();
+    }
+
+    // Scan and run one line at the session; 0 when it ended normally, else
+    // the error it signalled.
+    static uint32_t run(const char32_t* text) {
+        nshown = 0;
+        endcode = 0;
+        abort_callback = onabort;
+        if (setjmp(back)) {
+            abort_callback = nullptr;
+            return endcode == uint32_t(-1) ? 0 : endcode;
+        }
+        // what the top level does between lines
+        slotrelease(&reg(REG_LINE).pocket);
+        if (isref(symvecreg())) _relpref(&symvecreg());
+        reg(REG_RIGHT).pocket = A(mkstr32(text));
+        symvecreg() = A(symvec_new());
+        // The scanner is stressed by its own tests; here the stress is on the executor.
+        uint32_t flags = DFLAGS;
+        DFLAGS &= ~DF_STRESS;
+        int r = scan(nullptr, nullptr);
+        DFLAGS = flags;
+        namescache_clear();
+        if (r != 0) onabort(999);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        parseloop(0, 0, PS_RUNLINE);
+    }
+
+    // The value of a name, or null.
+    static W* value(const char16_t* name) {
+        W* n = sym_findtext(name, std::char_traits<char16_t>::length(name));
+        return n && isref(symget(n)) ? P(symget(n)) : nullptr;
+    }
+
+    // Between statements nothing is held.
+    static void expectidle() {
+        for (int k = 2; k <= 11; k++) EXPECT_EQ(reg(k).pocket, 0) << "register " << k;
+        EXPECT_EQ(fnreg(), 0);
+        EXPECT_EQ(itemreg(), 0);
+        W* head = sitop();
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(pclass(head), uint32_t(FC_BASE));
+        EXPECT_EQ(prothead, nullptr);
+    }
+};
+
+// Lines whose value is shown once, as text, with its element type.
+TEST_F(Exec, ExpressionsRunRightToLeftAndShowTheirValue) {
+    struct Case { const char32_t* line; const char* text; uint32_t type; };
+    const Case cases[] = {
+        {U"1+2", "3", ET_INT8},
+        {U"1 2 3+4", "5 6 7", ET_INT8},
+        {U"2147483647+1", "2147483648", ET_FLOAT},
+        {U"1-2.5", "-1.5", ET_FLOAT},
+        {U"10-4-3", "9", ET_INT8},
+        {U"'abc'", "abc", ET_WCHAR8},
+        {U"(1+2)-4", "-1", ET_INT8},
+        {U"1.5+1.5", "3", ET_INT8},
+        {U"⊢7", "7", ET_INT8},
+        {U"3⊣4", "3", ET_INT8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << static_cast<const void*>(c.line) << " " << c.text);
+        ASSERT_EQ(run(c.line), 0u);
+        ASSERT_EQ(nshown, 1);
+        EXPECT_STREQ(shown[0], c.text);
+        EXPECT_EQ(showntype[0], c.type);
+        expectidle();
+    }
+}
+
+TEST_F(Exec, AssignedValueIsNotShownAndTheNameGivesItBack) {
+    ASSERT_EQ(run(U"x←2 3 4"), 0u);
+    EXPECT_EQ(nshown, 0);
+    ASSERT_EQ(run(U"x"), 0u);
+    ASSERT_EQ(nshown, 1);
+    EXPECT_STREQ(shown[0], "2 3 4");
+    ASSERT_EQ(run(U"x+1"), 0u);
+    EXPECT_STREQ(shown[0], "3 4 5");
+    // The name's value is not consumed by its use.
+    ASSERT_NE(value(u"x"), nullptr);
+    EXPECT_EQ(pocketcount(value(u"x")), 3u);
+    expectidle();
+}
+
+TEST_F(Exec, AssignmentPassesItsValueToTheLeft) {
+    ASSERT_EQ(run(U"y←1+x←2"), 0u);
+    EXPECT_EQ(nshown, 0);
+    ASSERT_EQ(run(U"x y"), 0u);
+    EXPECT_STREQ(shown[0], "2 3");
+    EXPECT_EQ(showntype[0], uint32_t(ET_INT8));
+    ASSERT_EQ(run(U"(z←5)-1"), 0u);
+    EXPECT_STREQ(shown[0], "4");
+}
+
+TEST_F(Exec, StatementsRunFromLeftToRightAndEachValueIsShown) {
+    ASSERT_EQ(run(U"1 ⋄ 2"), 0u);
+    ASSERT_EQ(nshown, 2);
+    EXPECT_STREQ(shown[0], "1");
+    EXPECT_STREQ(shown[1], "2");
+    ASSERT_EQ(run(U"a←1 ⋄ a←a+1 ⋄ a+10"), 0u);
+    ASSERT_EQ(nshown, 1);
+    EXPECT_STREQ(shown[0], "12");
+    expectidle();
+    // An error stops the sequence: what ran before it stays done.
+    EXPECT_EQ(run(U"a←5 ⋄ 'a'+1 ⋄ a←7"), uint32_t(ERR_DOMAIN));
+    expectidle();
+    ASSERT_EQ(run(U"a"), 0u);
+    EXPECT_STREQ(shown[0], "5");
+}
+
+TEST_F(Exec, StrandsJoinItemsOrSpreadLiterals) {
+    ASSERT_EQ(run(U"v←1 2"), 0u);
+    ASSERT_EQ(run(U"3 4 v"), 0u);
+    EXPECT_STREQ(shown[0], "nested 3");
+    ASSERT_EQ(run(U"w←1 2 3 v"), 0u);
+    W* w = value(u"w");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(ptype(w), uint32_t(ET_NESTED));
+    ASSERT_EQ(pocketcount(w), 4u);
+    for (int i = 0; i < 3; i++) {
+        W item = static_cast<W*>(pdata(w))[i];
+        EXPECT_EQ(prank(P(item)), 0u);
+        EXPECT_EQ(pkind(P(item)), uint32_t(PK_SIMPLE));
+    }
+    EXPECT_EQ(static_cast<W*>(pdata(w))[3], A(value(u"v")));
+    ASSERT_EQ(run(U"c←2J3 ⋄ 1 c"), 0u);
+    EXPECT_EQ(showntype[0], uint32_t(ET_CMPX));
+    EXPECT_STREQ(shown[0], "1J0 2J3");
+    ASSERT_EQ(run(U"1 'ab'"), 0u);
+    EXPECT_STREQ(shown[0], "nested 2");
+    ASSERT_EQ(run(U"p←1 ⋄ q←2.5 ⋄ p q"), 0u);
+    EXPECT_STREQ(shown[0], "1 2.5");
+    EXPECT_EQ(showntype[0], uint32_t(ET_FLOAT));
+    // Several names and constants in a row, and a function ending the run.
+    ASSERT_EQ(run(U"r←3 ⋄ p 4 5 q r"), 0u);
+    EXPECT_STREQ(shown[0], "1 4 5 2.5 3");
+    ASSERT_EQ(run(U"10-p 4 5 q r"), 0u);
+    EXPECT_STREQ(shown[0], "9 6 5 7.5 7");
+    ASSERT_EQ(run(U"p 'x' q (1+r) 6"), 0u);
+    EXPECT_STREQ(shown[0], "nested 5");
+    ASSERT_EQ(run(U"p←0 ⋄ q←1 ⋄ p q p"), 0u);
+    EXPECT_STREQ(shown[0], "0 1 0");
+    EXPECT_EQ(showntype[0], uint32_t(ET_BOOL));
+}
+
+TEST_F(Exec, FunctionStandingAloneIsAFunctionValue) {
+    ASSERT_EQ(run(U"-"), 0u);
+    ASSERT_EQ(nshown, 1);
+    EXPECT_STREQ(shown[0], "function 3");
+    expectidle();
+}
+
+TEST_F(Exec, ErrorsComeBackWithTheirNumbers) {
+    struct Case { const char32_t* line; uint32_t en; int32_t msg; };
+    const Case cases[] = {
+        {U"'a'+1", ERR_DOMAIN, 0},
+        {U"1 2+1 2 3", ERR_LENGTH, 0},
+        {U"undefinedname", ERR_VALUE, 0},
+        {U"1+undefinedname", ERR_VALUE, 0},
+        {U"<2", ERR_SYNTAX, 23},
+        {U"1E308+1E308", ERR_DOMAIN, 0},
+        {U"⍳3", ERR_NONCE, 0},
+        {U"()", ERR_SYNTAX, 90},
+        {U"1 (2", ERR_SYNTAX, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.en));
+        EXPECT_EQ(run(c.line), c.en);
+        if (c.msg) {
+            EXPECT_EQ(lasterr.msgno, c.msg);
+        }
+        EXPECT_EQ(nshown, 0);
+    }
+}
+
+TEST_F(Exec, ErrorsLeaveTheWorkspaceIntact) {
+    ASSERT_EQ(run(U"x←2 3 4"), 0u);
+    EXPECT_EQ(run(U"x←(1 2+x)-1"), uint32_t(ERR_LENGTH));
+    EXPECT_EQ(run(U"x←'a'+x"), uint32_t(ERR_DOMAIN));
+    expectidle();
+    ASSERT_EQ(run(U"x"), 0u);
+    EXPECT_STREQ(shown[0], "2 3 4");
+    wscheck(0);
+    // The heap holds no garbage: everything unreachable was released.
+    EXPECT_EQ(gccount(), 0);
+}
+
+// The error position names the token that failed, for the caret of the report.
+TEST_F(Exec, ErrorPositionIsOnTheFailingToken) {
+    struct Case { const char32_t* line; uint32_t en; int code; };
+    const Case cases[] = {
+        {U"'a'+1", ERR_DOMAIN, 2},
+        {U"1+undefinedname-2", ERR_VALUE, 112},
+        {U"3-1 2+1 2 3", ERR_LENGTH, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_EQ(run(c.line), c.en);
+        const uint8_t* line = reinterpret_cast<const uint8_t*>(P(reg(REG_LINE).pocket));
+        W at = errpos();
+        ASSERT_GT(at, 47);
+        ASSERT_LT(at, W(pocketcount(P(reg(REG_LINE).pocket)) + 32));
+        EXPECT_EQ(line[at] >= 112 ? 112 : line[at], c.code);
+    }
+}
+
+TEST_F(Exec, BareBranchEndsTheLineQuietly) {
+    ASSERT_EQ(run(U"→"), 0u);
+    EXPECT_EQ(nshown, 0);
+    expectidle();
+}
+
+// A namespace is an argument only where the function takes one.
+TEST_F(Exec, NamespaceArgumentsAreCheckedByFunction) {
+    ASSERT_EQ(run(U"⊢#"), 0u);
+    ASSERT_EQ(nshown, 1);
+    EXPECT_EQ(showntype[0], 99u);
+    ASSERT_EQ(run(U"n←# ⋄ 1⊣n"), 0u);
+    EXPECT_STREQ(shown[0], "1");
+    EXPECT_EQ(run(U"#∨1"), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(lasterr.line, 5783);
+    EXPECT_EQ(run(U"0∧##"), uint32_t(ERR_DOMAIN));
+    expectidle();
+}
+
+TEST_F(Exec, SystemVariablesAreReadAndAssigned) {
+    ASSERT_EQ(run(U"⎕IO"), 0u);
+    EXPECT_STREQ(shown[0], "1");
+    ASSERT_EQ(run(U"⎕IO←0"), 0u);
+    ASSERT_EQ(run(U"⎕IO+1"), 0u);
+    EXPECT_STREQ(shown[0], "1");
+}
+
+}  // namespace

@@ -1,0 +1,669 @@
+// The session: system variables, line input and the line image, keys from
+// files and pipes, console output, system commands and the start-up report.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "apltest.h"
+#include "exec/aplio.h"
+#include "format/display.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/wsinit.h"
+#include "session/console.h"
+#include "session/session.h"
+#include "state/aplerror.h"
+#include "state/space.h"
+#include "state/symtab.h"
+#include "sysfns/qio.h"
+#include "sysfns/sysvars.h"
+#include "wsfixture.h"
+#include "wsimage/syscmd.h"
+
+namespace {
+
+// Everything written through the character-output callback.
+std::u32string written;
+void capture(char32_t c) { written += c; }
+
+class Session : public WsFixture {
+protected:
+    void SetUp() override {
+        WsFixture::SetUp();
+        sysvarinit();
+        wsfresh();
+        written.clear();
+        charoutput = capture;
+        lineinput = nullptr;
+        lineimage_reset();
+    }
+    void TearDown() override {
+        charoutput = nullptr;
+        lineinput = nullptr;
+        disphooks.overstrike = nullptr;
+        WsFixture::TearDown();
+    }
+};
+
+// The right-argument register holds v.
+void setright(W* v) {
+    slotrelease(&reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT).pocket = A(v);
+}
+
+W* floatv(double x) { return mkfloat(x); }
+W* intv(int32_t v) { return mkint(v); }
+W* intvec(std::initializer_list<int32_t> xs) {
+    W* p = getarray(ET_INT32, 1, xs.size());
+    int32_t* d = static_cast<int32_t*>(pdata(p));
+    for (int32_t x : xs) *d++ = x;
+    return p;
+}
+W* chars(const char* s) { return mkcstr8(s); }
+
+uint32_t assign(int index, W* v) {
+    setright(v);
+    // An error leaves the protected locals to the handler's cut-back.
+    ProtectedLocal* mark = prothead;
+    uint32_t e = apl_catch([&] { quadvarassign(index); });
+    while (prothead != mark) protdrop(prothead);
+    return e;
+}
+
+// A simple value's only element as a double.
+double scalarof(W v) {
+    W* p = P(v);
+    switch (ptype(p)) {
+    case ET_BOOL: return (*static_cast<uint8_t*>(pdata(p)) & 0x80) ? 1 : 0;
+    case ET_INT8: return *static_cast<int8_t*>(pdata(p));
+    case ET_INT16: return *static_cast<int16_t*>(pdata(p));
+    case ET_INT32: return *static_cast<int32_t*>(pdata(p));
+    case ET_FLOAT: return *static_cast<double*>(pdata(p));
+    default: ADD_FAILURE() << "type " << ptype(p); return -1;
+    }
+}
+
+std::u32string textof(W v) {
+    W* p = P(v);
+    UW n = pocketcount(p);
+    std::u32string s(n, 0);
+    std::vector<char32_t> buf(n + 1);
+    arrtostr32(p, buf.data(), n);
+    for (UW i = 0; i < n; i++) s[i] = buf[i];
+    return s;
+}
+
+// ---- system variables ----------------------------------------------------------------------------
+
+struct VarCase {
+    const char* what;
+    int index;
+    W* (*value)();
+    uint32_t error;   // 0: accepted
+};
+
+const VarCase varcases[] = {
+    {"IO 0", SV_QIO, [] { return intv(0); }, 0},
+    {"IO 1 1", SV_QIO, [] { return intvec({1, 1}); }, ERR_LENGTH},
+    {"IO 2", SV_QIO, [] { return intv(2); }, ERR_DOMAIN},
+    {"IO 0.5", SV_QIO, [] { return floatv(0.5); }, ERR_DOMAIN},
+    {"IO 'a'", SV_QIO, [] { return chars("a"); }, ERR_DOMAIN},
+    {"CT 2*-32", SV_QCT, [] { return floatv(2.3283064365386963e-10); }, 0},
+    {"CT 1E-9", SV_QCT, [] { return floatv(1e-9); }, ERR_DOMAIN},
+    {"CT -1E-20", SV_QCT, [] { return floatv(-1e-20); }, ERR_DOMAIN},
+    {"PW 42", SV_QPW, [] { return intv(42); }, 0},
+    {"PW 32767", SV_QPW, [] { return intv(32767); }, 0},
+    {"PW 41", SV_QPW, [] { return intv(41); }, ERR_DOMAIN},
+    {"PW 32768", SV_QPW, [] { return intv(32768); }, ERR_DOMAIN},
+    {"PP 34", SV_QPP, [] { return intv(34); }, 0},
+    {"PP 35", SV_QPP, [] { return intv(35); }, ERR_DOMAIN},
+    {"PP 0", SV_QPP, [] { return intv(0); }, ERR_DOMAIN},
+    {"PP 3.5", SV_QPP, [] { return floatv(3.5); }, ERR_DOMAIN},
+    {"WX 3", SV_QWX, [] { return intv(3); }, 0},
+    {"WX 2", SV_QWX, [] { return intv(2); }, ERR_DOMAIN},
+    {"WX 4", SV_QWX, [] { return intv(4); }, ERR_DOMAIN},
+    {"WX -1", SV_QWX, [] { return intv(-1); }, ERR_DOMAIN},
+    {"FR 1287", SV_QFR, [] { return intv(1287); }, 0},
+    {"FR 1000", SV_QFR, [] { return intv(1000); }, ERR_DOMAIN},
+    {"ML 3", SV_QML, [] { return intv(3); }, 0},
+    {"ML 4", SV_QML, [] { return intv(4); }, ERR_DOMAIN},
+    {"RTL 32767", SV_QRTL, [] { return intv(32767); }, 0},
+    {"RTL -1", SV_QRTL, [] { return intv(-1); }, ERR_DOMAIN},
+    {"LX matrix", SV_QLX, [] { return getmatrix(ET_WCHAR8, 2, 2); }, ERR_RANK},
+    {"LX number", SV_QLX, [] { return intv(1); }, ERR_DOMAIN},
+    {"SE", SV_QSE, [] { return intv(1); }, ERR_SYNTAX},
+    {"DMX", SV_QDMX, [] { return intv(1); }, ERR_NONCE},
+    {"DCT 0", SV_QDCT, [] { return intv(0); }, 0},
+    {"DCT -1E-30", SV_QDCT, [] { return floatv(-1e-30); }, ERR_DOMAIN},
+    {"DCT 1E-9", SV_QDCT, [] { return floatv(1e-9); }, ERR_DOMAIN},
+};
+
+TEST_F(Session, SystemVariableChecks) {
+    for (const VarCase& c : varcases) {
+        // Held where the collector sees and moves it.
+        ProtectedLocal before;
+        protpush(&before, quadvarget(c.index));
+        EXPECT_EQ(assign(c.index, c.value()), c.error) << c.what;
+        // A rejected value leaves the variable as it was.
+        if (c.error) {
+            W* slot = quadvarslot_try(c.index);
+            EXPECT_EQ(slot ? *slot : 0, before.pocket) << c.what;
+        }
+        protdrop(&before);
+    }
+}
+
+TEST_F(Session, AcceptedValuesReadBackWithTheirType) {
+    ASSERT_EQ(assign(SV_QPP, intv(3)), 0u);
+    EXPECT_EQ(sysvarint(SV_QPP, -1), 3);
+    W* pp = P(*quadvarslot(SV_QPP));
+    EXPECT_EQ(ptype(pp), uint32_t(ET_INT32));
+    EXPECT_TRUE(kindword(pp) & KW_KEEPTYPE);
+    ASSERT_EQ(assign(SV_QIO, intvec({0})), 0u);
+    EXPECT_EQ(sysvarint(SV_QIO, -1), 0);
+    ASSERT_EQ(assign(SV_QCT, intv(0)), 0u);
+    W* ct = P(*quadvarslot(SV_QCT));
+    EXPECT_EQ(ptype(ct), uint32_t(ET_FLOAT));
+    EXPECT_EQ(scalarof(A(ct)), 0.0);
+}
+
+TEST_F(Session, ResetGivesTheDefaults) {
+    ASSERT_EQ(assign(SV_QIO, intv(0)), 0u);
+    ASSERT_EQ(assign(SV_QPW, intv(100)), 0u);
+    sysvarreset(SV_QIO);
+    sysvarreset(SV_QPW);
+    EXPECT_EQ(sysvarint(SV_QIO, -1), 1);
+    EXPECT_EQ(sysvarint(SV_QPW, -1), 76);
+    EXPECT_EQ(sysvarint(SV_QPP, -1), 10);
+    EXPECT_EQ(scalarof(*quadvarslot(SV_QCT)), 1e-14);
+    W id = quadvarget(SV_QWSID);
+    EXPECT_EQ(textof(id), U"CLEAR WS");
+    _relpref(&id);
+}
+
+TEST_F(Session, WorkspaceIdentification) {
+    struct {
+        const char* given;
+        const char32_t* read;
+        uint32_t error;
+    } cases[] = {
+        {"ABC", U"ABC", 0},
+        {"abc.txt", U"abc.txt", 0},
+        {"dir/ws.vws", U"dir/ws", 0},
+        {"a.b/ws", U"a.b/ws", 0},
+    };
+    for (auto& c : cases) {
+        ASSERT_EQ(assign(SV_QWSID, chars(c.given)), c.error) << c.given;
+        W id = quadvarget(SV_QWSID);
+        EXPECT_EQ(textof(id), c.read) << c.given;
+        _relpref(&id);
+    }
+    std::string longname(260, 'x');
+    EXPECT_EQ(assign(SV_QWSID, chars(longname.c_str())), uint32_t(ERR_LENGTH));
+    // 256 characters and the four of the extension still fit.
+    EXPECT_EQ(assign(SV_QWSID, chars(std::string(255, 'y').c_str())), 0u);
+    EXPECT_EQ(assign(SV_QWSID, chars(std::string(256, 'y').c_str())), uint32_t(ERR_LENGTH));
+}
+
+TEST_F(Session, PathKeepsTwoByteCharacters) {
+    ASSERT_EQ(assign(SV_QPATH, mkwstr(u"⎕SE #")), 0u);
+    W* p = P(*quadvarslot(SV_QPATH));
+    EXPECT_EQ(ptype(p), uint32_t(ET_WCHAR16));
+    EXPECT_EQ(textof(A(p)), U"⎕SE #");
+    EXPECT_EQ(assign(SV_QPATH, intv(1)), uint32_t(ERR_DOMAIN));
+}
+
+// Settings choose the defaults once per process: each case runs in a fresh one.
+void defaultfrom(const char* name, const char* value, int index, int want) {
+    setenv(name, value, 1);
+    MAXWS = uint64_t(64) << 20;
+    wsobtain();
+    sysvarinit();
+    wsfresh();
+    std::exit(sysvarint(index, -1) == want ? 0 : 1);
+}
+
+TEST(SysVarDefaults, FromSettings) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(defaultfrom("SESSION_COLS", "100", SV_QPW, 99), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(defaultfrom("SESSION_COLS", "20", SV_QPW, 76), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(defaultfrom("DEFAULT_FR", "1000", SV_QFR, 645), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(defaultfrom("DEFAULT_IO", "0", SV_QIO, 0), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(defaultfrom("DEFAULT_PP", "99", SV_QPP, 10), testing::ExitedWithCode(0), "");
+}
+
+// ---- the line image and reading lines ---------------------------------------------------------
+
+char32_t overbar(char32_t a, char32_t b) { return a == U'A' && b == U'_' ? U'Ⓐ' : 0; }
+
+TEST_F(Session, LineImageOverstrikes) {
+    disphooks.overstrike = overbar;
+    aplio_write(U"A\b_", 3);
+    EXPECT_EQ(lineimage.text[0], U'Ⓐ');
+    EXPECT_EQ(lineimage.len, 1);
+    aplio_write(U"\bB", 2);
+    EXPECT_EQ(lineimage.text[0], ENDMARK);   // no overstrike for Ⓐ and B
+    aplio_write(U"\b ", 2);
+    EXPECT_EQ(lineimage.text[0], ENDMARK);   // a blank keeps what stands there
+    EXPECT_EQ(written, U"A\b_\bB\b ");
+    aplio_write(U"\r", 1);
+    EXPECT_EQ(lineimage.len, 0);
+    EXPECT_EQ(lineimage.text[LINEIMAGE], ENDMARK);
+}
+
+TEST_F(Session, LineImageWrapsAtItsEnd) {
+    std::u32string s(LINEIMAGE + 3, U'x');
+    aplio_write(s.data(), s.size());
+    EXPECT_EQ(lineimage.len, 3);
+    EXPECT_EQ(lineimage.text[LINEIMAGE], ENDMARK);
+}
+
+LineRecord fakerec;
+std::u32string fakeline;
+LineRecord* fakeinput() {
+    fakerec = {fakeline.data(), int64_t(fakeline.size())};
+    return &fakerec;
+}
+
+TEST_F(Session, ReadLineResults) {
+    lineinput = fakeinput;
+    fakeline = U"  )load ws";
+    EXPECT_EQ(aplio_readline(1), RD_COMMAND);
+    EXPECT_EQ(std::u32string(lineimage.text, size_t(lineimage.len)), U")load ws");
+    EXPECT_FALSE(isref(reg(REG_RIGHT).pocket));
+    // Without the check a command is an ordinary line.
+    EXPECT_EQ(aplio_readline(0), RD_LINE);
+    EXPECT_EQ(textof(reg(REG_RIGHT).pocket), U"  )load ws");
+    EXPECT_EQ(ptype(P(reg(REG_RIGHT).pocket)), uint32_t(ET_WCHAR32));
+    fakeline = U"      ";
+    EXPECT_EQ(aplio_readline(1), RD_LINE);
+    EXPECT_EQ(textof(reg(REG_RIGHT).pocket), U"      ");
+    fakeline = U"";
+    EXPECT_EQ(aplio_readline(1), RD_EMPTY);
+    lineinput = [] { return static_cast<LineRecord*>(nullptr); };
+    EXPECT_EQ(aplio_readline(1), RD_EOF);
+    lineinput = [] { return LINE_INTERRUPT; };
+    EXPECT_EQ(aplio_readline(1), RD_INTERRUPT);
+}
+
+TEST_F(Session, ReadLineRefusesOverlongCommands) {
+    lineinput = fakeinput;
+    fakeline = U")" + std::u32string(LINEIMAGE, U'x');
+    EXPECT_EQ(apl_catch([] { aplio_readline(1); }), 1004u);
+}
+
+// Bytes on a pipe that replaces descriptor fd for the test's duration.
+class PipeInput {
+public:
+    PipeInput(int fd, const std::string& bytes) : fd_(fd) {
+        int p[2];
+        EXPECT_EQ(pipe(p), 0);
+        EXPECT_EQ(write(p[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        close(p[1]);
+        saved_ = dup(fd);
+        dup2(p[0], fd);
+        close(p[0]);
+        keyreadreset();
+    }
+    ~PipeInput() {
+        dup2(saved_, fd_);
+        close(saved_);
+        keyreadreset();
+    }
+
+private:
+    int fd_, saved_;
+};
+
+TEST_F(Session, KeysFromAPipe) {
+    PipeInput in(0, std::string("A \r\n\t\x01") + "\xE2\x8D\xB3" + "\xC3");
+    std::vector<int32_t> keys;
+    for (int i = 0; i < 9; i++) keys.push_back(keyread(0));
+    std::vector<int32_t> want = {65, KEY_DP, KEY_ER, KEY_ER, KEY_TB, 0x2373, 0xFFFD, 0, 0};
+    EXPECT_EQ(keys, want);
+}
+
+TEST_F(Session, ConsoleEditorOnAPipe) {
+    echoflag = false;
+    PipeInput in(0, "1+2\n  'x'\tz\n");
+    aplio_write(U"      ", 6);
+    LineRecord* r = conreadline();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(std::u32string(r->text, size_t(r->count)), U"      1+2");
+    // The line is not echoed; only its end is written.
+    EXPECT_EQ(written, U"      \r");
+    lineimage_reset();
+    r = conreadline();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(std::u32string(r->text, size_t(r->count)), U"  'x'   z");
+}
+
+void pipeend() {
+    PipeInput in(0, "");
+    termfd = -1;
+    QUIT = 2;
+    charoutput = nullptr;
+    aplstarted = true;
+    conreadline();
+    std::exit(99);
+}
+
+TEST_F(Session, EndOfPipedInputEndsTheInterpreter) {
+    EXPECT_EXIT(pipeend(), testing::ExitedWithCode(0), "");
+}
+
+// ---- keys --------------------------------------------------------------------------------------
+
+TEST(Keys, Parse) {
+    struct {
+        const char* text;
+        int32_t code;
+        int msg;
+        const char* rest;
+    } cases[] = {
+        {"ER", -4, 0, ""}, {"Er", 0, 4, ""}, {"F12", -268, 0, ""}, {"M3", -515, 0, ""},
+        {"-M3", -515, 0, ""}, {"- M3x", -515, 0, "x"}, {"0x41", 65, 0, ""}, {"65 rest", 65, 0, " rest"},
+        {"M256", -767, 2, ""}, {"-X", KEY_ILLEGAL, 3, "X"}, {"Lc", -66, 0, ""}, {"LC", -11, 0, ""},
+    };
+    for (auto& c : cases) {
+        const char* rest;
+        int msg;
+        int32_t code = keyparse(c.text, &rest, &msg);
+        EXPECT_EQ(msg, c.msg) << c.text;
+        if (!c.msg || c.msg == 2) {
+            EXPECT_EQ(code, c.code) << c.text;
+        }
+        EXPECT_STREQ(rest, c.rest) << c.text;
+    }
+}
+
+TEST(Keys, Text) {
+    EXPECT_EQ(std::u32string(keytext(-268)), U"F12");
+    EXPECT_EQ(std::u32string(keytext(-515)), U"M3");
+    EXPECT_EQ(std::u32string(keytext(-90)), U"");
+    EXPECT_EQ(std::u32string(keytext(-4)), U"ER");
+    EXPECT_EQ(std::u32string(keytext(65)), U"A");
+}
+
+// ---- console output -------------------------------------------------------------------------
+
+std::string drain(int fd) {
+    std::string s;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) s.append(buf, size_t(n));
+    return s;
+}
+
+TEST(Console, WritesUtf8AndLineEnds) {
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    transopen(p[1], nullptr);
+    for (char32_t c : std::u32string(U"ab\u00E9\u0800\r\u2373")) transputc(c);
+    EXPECT_EQ(transcolumn(), 1);
+    transputc(U'x');
+    transputc(10);
+    transflush();
+    close(p[1]);
+    transopen(-1, nullptr);
+    EXPECT_EQ(drain(p[0]), "ab\xC3\xA9\xE0\xA0\x80\n\xE2\x8D\xB3x\n  ");
+    close(p[0]);
+}
+
+// ---- printing and commands -----------------------------------------------------------------
+
+TEST_F(Session, HostPrintConvertsControlCharacters) {
+    hostprintc("a\tb\nc\x01");
+    EXPECT_EQ(written, U"a       b\rc\u2337");
+    written.clear();
+    std::string longtext(300, 'q');
+    hostprintc(longtext.c_str());
+    EXPECT_EQ(written.size(), 300u);
+    written.clear();
+    hostprint(u"\u2373\U0001F600", HP_TEXT16);
+    EXPECT_EQ(written, U"\u2373\U0001F600");
+}
+
+TEST_F(Session, CommandNumbers) {
+    EXPECT_EQ(syscmdindex(u"off"), 16);
+    EXPECT_EQ(syscmdindex(u"Sic"), 31);
+    EXPECT_EQ(syscmdindex(u"SI"), 23);
+    EXPECT_EQ(syscmdindex(u"C"), -1);
+    EXPECT_EQ(syscmdindex(u"CSX"), -1);
+    W* list = syscmdlist();
+    ASSERT_EQ(pocketcount(list), 32u);
+    EXPECT_EQ(textof(static_cast<W*>(pdata(list))[0]), U")CLEAR");
+    EXPECT_EQ(textof(static_cast<W*>(pdata(list))[31]), U")SIC");
+    W l = A(list);
+    _relpref(&l);
+}
+
+// Route the command text as the session would: 0 when the command came back,
+// ABORTED when it returned to the top level, else the error it signalled.
+constexpr uint32_t ABORTED = ~0u;
+uint32_t route(const char32_t* text) {
+    lineimage_reset();
+    size_t n = std::char_traits<char32_t>::length(text);
+    std::memcpy(lineimage.text, text, n * sizeof(char32_t));
+    lineimage.len = int64_t(n);
+    if (fast_setjmp(toplevel_jmp)) return ABORTED;
+    return apl_catch([] { syscmdroute(); });
+}
+
+TEST_F(Session, CommandWords) {
+    struct {
+        const char32_t* line;
+        uint32_t result;
+        const char32_t* out;
+    } cases[] = {
+        {U")foo", 0, U"Incorrect command\r"},
+        {U")", 0, U"Incorrect command\r"},
+        {U"   )C", 0, U"Incorrect command\r"},
+        {U")CSX", 0, U"Incorrect command\r"},
+        {U")cs", 0, U"#\r"},
+        {U")Cs ⍝ a comment", 0, U"#\r"},
+        {U")Cs nosuch", ABORTED, U"Namespace does not exist"},
+        {U")clear", ERR_NONCE, U""},
+    };
+    for (auto& c : cases) {
+        written.clear();
+        std::u32string line = c.line;
+        EXPECT_EQ(route(c.line), c.result) << std::string(line.begin(), line.begin() + 3);
+        EXPECT_EQ(written, c.out);
+    }
+}
+
+TEST_F(Session, NamespaceCommands) {
+    EXPECT_EQ(route(U")NS a.b"), 0u);
+    EXPECT_EQ(written, U"#.a.b\r");
+    // )NS leaves the current namespace as it was.
+    EXPECT_EQ(curns(), rootns());
+    written.clear();
+    EXPECT_EQ(route(U")CS a.b"), 0u);
+    EXPECT_EQ(written, U"#.a.b\r");
+    EXPECT_NE(curns(), rootns());
+    written.clear();
+    EXPECT_EQ(route(U")CS ##"), 0u);
+    EXPECT_EQ(written, U"#.a\r");
+    written.clear();
+    EXPECT_EQ(route(U")CS -"), 0u);
+    EXPECT_EQ(written, U"#.a.b\r");
+    written.clear();
+    // A refusal leaves the namespace and adds no name.
+    EXPECT_EQ(route(U")CS #.nosuch"), ABORTED);
+    EXPECT_EQ(written, U"Namespace does not exist");
+    EXPECT_EQ(find_symbol_in(P(rootns()[NS_TREE]), u"nosuch", 6, ET_WCHAR16, 1), nullptr);
+    written.clear();
+    EXPECT_EQ(route(U")NS"), 0u);
+    EXPECT_EQ(written, U"#.a.b\r");
+    written.clear();
+    EXPECT_EQ(route(U")CS"), 0u);
+    EXPECT_EQ(curns(), rootns());
+}
+
+ProtectedLocal permitted;
+
+TEST_F(Session, PermittedCommands) {
+    protpush(&permitted, A(intvec({16, 23})));
+    syscmdpermitted = [] { return permitted.pocket; };
+    EXPECT_FALSE(syscmdallowed(16));
+    EXPECT_TRUE(syscmdallowed(0));
+    EXPECT_EQ(route(U")CLEAR"), 0u);
+    EXPECT_EQ(written, U"Incorrect command\r");
+    syscmdpermitted = nullptr;
+    protdrop(&permitted);
+    EXPECT_FALSE(syscmdallowed(0));
+}
+
+TEST_F(Session, NameArguments) {
+    char32_t buf[262];
+    struct {
+        const char32_t* line;
+        const char32_t* name;   // null: refused
+    } cases[] = {
+        {U"  ws  ", U"ws"},
+        {U" \"my ws\"", U"my ws"},
+        {U" \"a\"\"b\"", U"a\"b"},
+        {U" my ws", nullptr},
+        {U" \"open", nullptr},
+        {U"   ", U""},
+    };
+    for (auto& c : cases) {
+        lineimage_reset();
+        size_t n = std::char_traits<char32_t>::length(c.line);
+        std::memcpy(lineimage.text, c.line, n * sizeof(char32_t));
+        lineimage.len = int64_t(n);
+        written.clear();
+        char32_t* r = syscmdname(0, buf);
+        if (c.name) {
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(std::u32string(r), c.name);
+        } else {
+            EXPECT_EQ(r, nullptr);
+            EXPECT_EQ(written, U"unacceptable char\r");
+        }
+    }
+    lineimage_reset();
+    lineimage.text[1] = ENDMARK;
+    lineimage.len = 2;
+    EXPECT_EQ(syscmdname(0, buf), nullptr);
+}
+
+// A scratch folder made current for the test.
+class ScratchDir {
+public:
+    ScratchDir() {
+        char tmpl[] = "/tmp/quorel-session-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        EXPECT_TRUE(getcwd(old_, sizeof old_));
+        EXPECT_EQ(chdir(dir_.c_str()), 0);
+    }
+    ~ScratchDir() {
+        EXPECT_EQ(chdir(old_), 0);
+        std::string cmd = "rm -rf " + dir_;
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+    }
+    static void touch(const char* name) { close(open(name, O_CREAT | O_WRONLY, 0644)); }
+
+private:
+    std::string dir_;
+    char old_[4096];
+};
+
+TEST_F(Session, DropWorkspaceFiles) {
+    ScratchDir dir;
+    ScratchDir::touch("x");
+    ScratchDir::touch("x.vws");
+    ScratchDir::touch("y.vws");
+    EXPECT_EQ(route(U")DROP x"), 0u);
+    EXPECT_EQ(written, U"Multiple possibilities:\r  x.vws\r  x.\r");
+    EXPECT_EQ(access("x", F_OK), 0);
+    EXPECT_EQ(access("x.vws", F_OK), 0);
+    written.clear();
+    EXPECT_EQ(route(U")drop y"), 0u);
+    EXPECT_EQ(access("y.vws", F_OK), -1);
+    // The date and time of the deletion, as one line.
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.back(), U'\r');
+    EXPECT_EQ(written.find(U'\r'), written.size() - 1);
+    written.clear();
+    EXPECT_EQ(route(U")drop y"), 0u);
+    EXPECT_EQ(written, U"ws not found\r");
+    written.clear();
+    // A name with its own extension is the only candidate.
+    EXPECT_EQ(route(U")drop x.vws"), 0u);
+    EXPECT_EQ(access("x.vws", F_OK), -1);
+    EXPECT_EQ(access("x", F_OK), 0);
+}
+
+TEST_F(Session, ComposedCommands) {
+    EXPECT_EQ(syscmdrun(u"LOAD", U""), 1);
+    std::u32string longarg(LINEIMAGE, U'x');
+    EXPECT_EQ(syscmdrun(u"LOAD", longarg.c_str()), 2);
+}
+
+// ---- leaving --------------------------------------------------------------------------------
+
+TEST_F(Session, OffChecksItsValue) {
+    setright(intv(256));
+    EXPECT_EQ(apl_catch([] { sys_off(nullptr, 0); }), uint32_t(ERR_DOMAIN));
+    setright(intvec({1, 2}));
+    EXPECT_EQ(apl_catch([] { sys_off(nullptr, 0); }), uint32_t(ERR_LENGTH));
+    setright(floatv(1.5));
+    EXPECT_EQ(apl_catch([] { sys_off(nullptr, 0); }), uint32_t(ERR_DOMAIN));
+}
+
+void offwith(W* v, int noarg) {
+    setright(v);
+    aplstarted = true;
+    sys_off(nullptr, noarg);
+}
+
+TEST_F(Session, OffEndsWithItsCode) {
+    EXPECT_EXIT(offwith(intv(255), 0), testing::ExitedWithCode(255), "");
+    EXPECT_EXIT(offwith(intv(0), 0), testing::ExitedWithCode(0), "");
+    // )OFF ignores any value and uses the stored code.
+    EXPECT_EXIT(offwith(intv(5), 1), testing::ExitedWithCode(0), "");
+}
+
+// ---- start-up ---------------------------------------------------------------------------------
+
+TEST(StartFail, Report) {
+    char buf[1200];
+    EXPECT_EQ(startfailtext(0, buf, sizeof buf), 1);
+    EXPECT_STREQ(buf, "Quorel could not initialise.");
+    EXPECT_EQ(startfailtext(1 | 2, buf, sizeof buf), 1);
+    EXPECT_STREQ(buf,
+                 "Quorel could not initialise because the environment variable APL_FCREATE_PROPS_C "
+                 "contains an illegal value and the environment variable APL_FCREATE_PROPS_J "
+                 "contains an illegal value.");
+    EXPECT_EQ(startfailtext(1 | 32 | 256, buf, sizeof buf), 5);
+    EXPECT_NE(std::strstr(buf, "illegal value, the Zolt library could not be loaded and Zolt is only"), nullptr);
+    EXPECT_EQ(startfailtext(64 | 32, buf, sizeof buf), 6);
+    EXPECT_EQ(startfailtext(1u << 20, buf, sizeof buf), 1);
+    EXPECT_STREQ(buf, "Quorel could not initialise because there is an unspecified error.");
+}
+
+void envcheck(const char* c, const char* j, uint32_t want) {
+    if (c) setenv("APL_FCREATE_PROPS_C", c, 1);
+    if (j) setenv("APL_FCREATE_PROPS_J", j, 1);
+    startfailword = 0;
+    envopts();
+    std::exit(startfailword == want ? 0 : 1);
+}
+
+TEST(StartFail, EnvironmentOptions) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(envcheck("2", nullptr, 1), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(envcheck("x", "9", 3), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(envcheck("0", "2", 4), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(envcheck("1", "3", 0), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
