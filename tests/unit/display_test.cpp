@@ -459,6 +459,12 @@ TEST_F(Display, CharactersFoldExactlyAtThePrintWidth) {
     EXPECT_EQ(l, Lines({row42, row42, "", "      " + tail, "      " + tail}));
 }
 
+TEST_F(Display, AWideDisplayWithoutRowsPrintsNothing) {
+    dispsettings.pw = 42;
+    EXPECT_EQ(session(C({0, 50}, U"")), Lines{});
+    EXPECT_EQ(session(I({0, 30}, {})), Lines{});
+}
+
 TEST_F(Display, ADisplayExactlyThePrintWidthIsNotFolded) {
     dispsettings.pw = 42;
     std::u32string t(42, U'x');

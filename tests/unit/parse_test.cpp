@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,9 @@ TEST_F(Exec, ExpressionsRunRightToLeftAndShowTheirValue) {
         {U"1.5+1.5", "3", ET_INT8},
         {U"⊢7", "7", ET_INT8},
         {U"3⊣4", "3", ET_INT8},
+        {U"1+2 ⍝ comment", "3", ET_INT8},
+        {U"((1))", "1", ET_INT8},
+        {U"1 2 3-1 2 3", "0 0 0", ET_BOOL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "line " << static_cast<const void*>(c.line) << " " << c.text);
@@ -154,6 +158,14 @@ TEST_F(Exec, ExpressionsRunRightToLeftAndShowTheirValue) {
         ASSERT_EQ(nshown, 1);
         EXPECT_STREQ(shown[0], c.text);
         EXPECT_EQ(showntype[0], c.type);
+        expectidle();
+    }
+}
+
+TEST_F(Exec, EmptyAndCommentLinesShowNothing) {
+    for (const char32_t* line : {U"", U"⍝ only a comment", U"   "}) {
+        ASSERT_EQ(run(line), 0u);
+        EXPECT_EQ(nshown, 0);
         expectidle();
     }
 }
@@ -248,6 +260,10 @@ TEST_F(Exec, ErrorsComeBackWithTheirNumbers) {
         {U"undefinedname", ERR_VALUE, 0},
         {U"1+undefinedname", ERR_VALUE, 0},
         {U"<2", ERR_SYNTAX, 23},
+        {U"∨1", ERR_SYNTAX, 23},
+        {U"≠1", ERR_SYNTAX, 23},
+        {U"⊥2", ERR_SYNTAX, 23},
+        {U"∩'a'", ERR_SYNTAX, 23},
         {U"1E308+1E308", ERR_DOMAIN, 0},
         {U"⍳3", ERR_NONCE, 0},
         {U"()", ERR_SYNTAX, 90},

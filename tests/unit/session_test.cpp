@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "appshell/timing.h"
 #include "apltest.h"
 #include "exec/aplio.h"
 #include "format/display.h"
@@ -284,6 +285,9 @@ TEST_F(Session, ReadLineResults) {
     fakeline = U"      ";
     EXPECT_EQ(aplio_readline(1), RD_LINE);
     EXPECT_EQ(textof(reg(REG_RIGHT).pocket), U"      ");
+    fakeline = U" ]ucmd";
+    EXPECT_EQ(apl_catch([] { aplio_readline(1); }), uint32_t(ERR_VALUE));
+    EXPECT_EQ(aplio_readline(0), RD_LINE);
     fakeline = U"";
     EXPECT_EQ(aplio_readline(1), RD_EMPTY);
     lineinput = [] { return static_cast<LineRecord*>(nullptr); };
@@ -389,6 +393,45 @@ TEST(Keys, Text) {
     EXPECT_EQ(std::u32string(keytext(-90)), U"");
     EXPECT_EQ(std::u32string(keytext(-4)), U"ER");
     EXPECT_EQ(std::u32string(keytext(65)), U"A");
+}
+
+TEST_F(Session, KeyCodesOfArrays) {
+    struct {
+        const char* text;
+        int32_t code;   // or the error number when error is set
+        bool error;
+    } cases[] = {
+        {"", 0x7FFF, false}, {"A", 65, false}, {"ER", -4, false}, {"F12", -268, false},
+        {"M3", -515, false}, {"XY", 61, true}, {"ERX", 61, true}, {"ABCDEFGH", 61, true},
+    };
+    // Each array waits in the right-argument register, where the collector sees it.
+    auto right = [] { return P(reg(REG_RIGHT).pocket); };
+    for (auto& c : cases) {
+        int32_t code = 0;
+        setright(chars(c.text));
+        uint32_t e = apl_catch([&] { code = keycode(right()); });
+        if (c.error) {
+            EXPECT_EQ(e, uint32_t(c.code)) << c.text;
+        } else {
+            EXPECT_EQ(e, 0u) << c.text;
+            EXPECT_EQ(code, c.code) << c.text;
+        }
+    }
+    setright(getmatrix(ET_WCHAR8, 1, 2));
+    EXPECT_EQ(apl_catch([&] { keycode(right()); }), 62u);
+    setright(intv(5));
+    EXPECT_EQ(apl_catch([&] { keycode(right()); }), 63u);
+    struct {
+        int32_t code;
+        const char32_t* name;
+        uint32_t rank;
+    } names[] = {{-268, U"F12", 1}, {65, U"A", 0}, {0x7FFF, U"", 1}, {KEY_ILLEGAL, U"", 1}, {-4, U"ER", 1}};
+    for (auto& c : names) {
+        W v = A(keyname(c.code));
+        EXPECT_EQ(textof(v), c.name) << c.code;
+        EXPECT_EQ(prank(P(v)), c.rank) << c.code;
+        _relpref(&v);
+    }
 }
 
 // ---- console output -------------------------------------------------------------------------
@@ -499,6 +542,12 @@ TEST_F(Session, NamespaceCommands) {
     EXPECT_EQ(route(U")CS #.nosuch"), ABORTED);
     EXPECT_EQ(written, U"Namespace does not exist");
     EXPECT_EQ(find_symbol_in(P(rootns()[NS_TREE]), u"nosuch", 6, ET_WCHAR16, 1), nullptr);
+    written.clear();
+    // The command's own error callback runs once the interpreter has started.
+    aplstarted = true;
+    EXPECT_EQ(route(U")CS a\u2337"), ABORTED);
+    aplstarted = false;
+    EXPECT_EQ(written, U"unacceptable char");
     written.clear();
     EXPECT_EQ(route(U")NS"), 0u);
     EXPECT_EQ(written, U"#.a.b\r");
@@ -633,6 +682,28 @@ TEST_F(Session, OffEndsWithItsCode) {
 }
 
 // ---- start-up ---------------------------------------------------------------------------------
+
+// ---- clocks ---------------------------------------------------------------------------------
+
+TEST(Timing, BasesAndSources) {
+    timing_reset();
+    EXPECT_EQ(elapsedms(), 0.0);
+    EXPECT_EQ(cputimems(), 0.0);
+    EXPECT_GE(elapsedms(), 0.0);
+    EXPECT_GE(cputimems(), 0.0);
+    EXPECT_EQ(choosetimer(10), 3);
+    EXPECT_EQ(choosetimer(9), 4);   // no cycle counter here
+    EXPECT_EQ(choosetimer(5), TIMER_NONE);
+    EXPECT_EQ(choosetimer(12), TIMER_NONE);
+    double res = -1, coarse = -1;
+    EXPECT_FALSE(timerresolution(9, 5, &res, &coarse));
+    EXPECT_EQ(res, -1.0);
+    ASSERT_TRUE(timerresolution(3, 5, &res, &coarse));
+    EXPECT_GT(res, 0.0);
+    EXPECT_LT(res, 0.01);
+    // The constant source never steps.
+    EXPECT_FALSE(timerresolution(8, 5, &res, nullptr));
+}
 
 TEST(StartFail, Report) {
     char buf[1200];

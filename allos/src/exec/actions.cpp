@@ -19,11 +19,10 @@ namespace {
 
 constexpr int REG_SCRATCH = 5;
 
-// The error position on the token whose code byte is at p.
-void markerror(const uint8_t* p) { errpos() = W(p - linebase()); }
-
-[[noreturn]] void fail(uint32_t en, int32_t msg, int line, const uint8_t* p) {
-    markerror(p);
+// Signal an error with the error position on the token whose code byte is at
+// offset at of the line (an offset, since the line may have moved meanwhile).
+[[noreturn]] void fail(uint32_t en, int32_t msg, int line, W at) {
+    errpos() = at;
     aplerror(en, msg, 0, "parse", line);
 }
 
@@ -48,7 +47,7 @@ void constant(W k, int item) {
 }
 
 // A name token: its value, its function, or with flag 4 its node as a target.
-void nameref(W k, const uint8_t* p) {
+void nameref(W k, W at) {
     W* node = symentry(k);
     if (execflags[XF_TARGET]) {
         execflags[XF_TARGET] = 0;
@@ -57,7 +56,7 @@ void nameref(W k, const uint8_t* p) {
     }
     W v = symget(node);
     uint32_t cls = symclass(node);
-    if (!isref(v)) fail(ERR_VALUE, 0, 1860, p);
+    if (!isref(v)) fail(ERR_VALUE, 0, 1860, at);
     pcount(P(v))++;
     if (cls == NC_FN || cls == NC_OP) {
         itemreg() = v;
@@ -66,8 +65,8 @@ void nameref(W k, const uint8_t* p) {
     arrive(v, 1);
 }
 
-void sysvar(int b, const uint8_t* p) {
-    if (b >= NSYSVARS) fail(ERR_VALUE, 0, 1891, p);
+void sysvar(int b, W at) {
+    if (b >= NSYSVARS) fail(ERR_VALUE, 0, 1891, at);
     W* node = P(P(rootarea[RW_SYSVARS])[3 + b]);
     if (execflags[XF_TARGET]) {
         execflags[XF_TARGET] = 0;
@@ -75,7 +74,7 @@ void sysvar(int b, const uint8_t* p) {
         return arrive(A(node), 1);
     }
     W v = quadvarget(b);
-    if (!isref(v)) fail(ERR_VALUE, 0, 1891, p);
+    if (!isref(v)) fail(ERR_VALUE, 0, 1891, at);
     arrive(v, 1);
 }
 
@@ -93,33 +92,34 @@ void namespacevalue(bool parent) {
 }
 
 // Token ")" (met first): park the registers and start the inner segment.
-void openparen(const uint8_t* p) {
-    if (assignmode) fail(ERR_SYNTAX, 0, 2126, p);
-    if (execflags[XF_TARGET]) fail(ERR_NONCE, 0, 2130, p);   // selective and multiple assignment
+void openparen(W at) {
+    if (assignmode) fail(ERR_SYNTAX, 0, 2126, at);
+    if (execflags[XF_TARGET]) fail(ERR_NONCE, 0, 2130, at);   // selective and multiple assignment
     si_pushctx(1);
     std::memset(execflags, 0, EXECFLAGBYTES);
     segmentreset();
 }
 
 // Token "(": complete the inner segment and bring back the outer one.
-void closeparen(const uint8_t* p) {
+void closeparen(W at) {
     flushpending();
     W* head = sitop();
-    if (!head || ptag(head) != frametag(FC_CONTEXT, 1)) fail(ERR_SYNTAX, 0, 2076, p);
+    if (!head || ptag(head) != frametag(FC_CONTEXT, 1)) fail(ERR_SYNTAX, 0, 2076, at);
     si_popctx();
     if (reg(REG_RESULT).pocket) {
         execflags[XF_RESITEM] = 1;
         return valueclass();
     }
     W f = itemreg();
-    if (!f) fail(ERR_SYNTAX, 0, 2117, p);
+    if (!f) fail(ERR_SYNTAX, 0, 2117, at);
     if (isref(f) && pkind(P(f)) == PK_DERIVED) kindword(P(f)) |= 0x80;
     functionclass();
 }
 
 // One token at the read position.
 void action() {
-    uint8_t* p = readpos();
+    uint8_t* p = readpos();   // valid until the first call that may allocate
+    W at = W(p - linebase());
     uint8_t c = *p;
     itemreg() = c;
     readpos() = p - 1;
@@ -155,12 +155,12 @@ void action() {
         return functionclass();
     case 62:
         readpos() = p - 2;
-        return sysvar(p[-1], p);
+        return sysvar(p[-1], at);
     case 77:
     case 78:
         return namespacevalue(c == 77);
     case 81:
-        fail(ERR_SYNTAX, 90, 1982, p);
+        fail(ERR_SYNTAX, 90, 1982, at);
     case 86: case 87:
         readpos() = p - 2;
         return constant(p[-1], c == 87);
@@ -181,15 +181,15 @@ void action() {
             return;
         case 112:
             readpos() = p - 4;
-            return nameref(k, p);
+            return nameref(k, at);
         default:
             syserror(11, "code: %i ", int(p[-3]));
         }
     }
     case 96:
-        return closeparen(p);
+        return closeparen(at);
     case 97:
-        return openparen(p);
+        return openparen(at);
     case 102:
     case 106:
         itemreg() = 103;
@@ -197,19 +197,19 @@ void action() {
     case 103:
         stmtend();
     case 105:
-        fail(ERR_SYNTAX, 0, 2212, p);
+        fail(ERR_SYNTAX, 0, 2212, at);
     case 107:
         pcount(P(rootarea[RW_ZILDE]))++;
         return arrive(rootarea[RW_ZILDE], 1);
     case 108: case 109:
-        fail(ERR_SYNTAX, 0, 2226, p);
+        fail(ERR_SYNTAX, 0, 2226, at);
     case 0: case 1: case 70: case 80: case 88: case 90: case 104: case 110:
         syserror(11, "code: %i ", int(c));
     default:
-        if (c >= 112) return nameref(c - 112, p);
+        if (c >= 112) return nameref(c - 112, at);
         // Operators, member access, brackets, input, special names, structure
         // tokens and niladic system functions come with their subsystems.
-        fail(ERR_NONCE, 0, 2300, p);
+        fail(ERR_NONCE, 0, 2300, at);
     }
 }
 

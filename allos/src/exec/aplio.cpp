@@ -14,6 +14,7 @@
 #include "exec/options.h"
 #include "format/display.h"
 #include "memory/memory.h"
+#include "memory/pockutil.h"
 #include "platform/penv.h"
 #include "session/console.h"
 #include "session/session.h"
@@ -117,6 +118,9 @@ int aplio_readline(int check) {
     if (check) {
         int64_t i = 0;
         while (i < rec->count && rec->text[i] == U' ') i++;
+        // User commands go to ⎕SE.UCMD, which a session namespace provides;
+        // this interpreter has none yet.
+        if (i < rec->count && rec->text[i] == U']') APLERR(ERR_VALUE);
         if (i < rec->count && rec->text[i] == U')') {
             if (rec->text != lineimage.text) {
                 int64_t n = rec->count - i;
@@ -224,6 +228,36 @@ LineRecord* conreadline() {
         if (li.col < LINEIMAGE) li.col++;
         if (li.col > li.len) li.len = li.col;
     }
+}
+
+// ---- key codes as arrays -----------------------------------------------------------------------
+
+int32_t keycode(W* array) {
+    if (!isarray(array) || pkind(array) != PK_SIMPLE || !(typeinfo[ptype(array)].flags & TF_CHAR)) APLERR(63);
+    if (prank(array) > 1) APLERR(62);
+    UW n = pocketcount(array);
+    if (n == 0) return 0x7FFF;
+    if (n > 7) APLERR(61);
+    char32_t text[8];
+    arrtostr32(array, text, n);
+    if (n == 1) return int32_t(text[0]);
+    char bytes[8];
+    for (UW i = 0; i < n; i++) bytes[i] = char(text[i]);
+    bytes[n] = 0;
+    const char* rest;
+    int msg;
+    int32_t code = keyparse(bytes, &rest, &msg);
+    if (msg || *rest) APLERR(61);
+    return code;
+}
+
+W* keyname(int32_t code) {
+    if (code == 0x7FFF || code == KEY_ILLEGAL) return getarray(ET_WCHAR32, 1, 0);
+    const char32_t* t = keytext(code);
+    UW n = std::char_traits<char32_t>::length(t);
+    W* v = getarray(ET_WCHAR32, n == 1 ? 0 : 1, n);
+    std::memcpy(pdata(v), t, n * sizeof(char32_t));
+    return v;
 }
 
 // ---- start-up options ---------------------------------------------------------------------------

@@ -62,6 +62,15 @@ extern double inputwaitms;
 // The console line editor: reads keys from descriptor 0 and edits the image.
 LineRecord* conreadline();
 
+// ---- key codes as arrays ----------------------------------------------------------------
+// The key code a character scalar or vector names: one character its code
+// point, two to seven a key name (F12, ER, M3 ...), empty 0x7FFF.  Errors
+// 61 (unrecognised), 62 (rank) and 63 (not characters).
+int32_t keycode(W* array);
+// A character vector of a key's name (a scalar for one character; empty for
+// 0x7FFF and -87024), with one reference for the caller.
+W* keyname(int32_t code);
+
 // ---- start-up words -----------------------------------------------------------------
 extern uint8_t FXQLX;      // do not run ⎕LX after a load
 extern uint8_t SESSION;    // 2 development session, 1 "+s", 0 standard input and output

@@ -81,7 +81,7 @@ void showresult(int code) {
     if (resumeflag) {
         resumeflag = 0;
         W* head = sitop();
-        if (head && pclass(head) == FC_FUNCTION) aplerror(ERR_NONCE, 0, 0, "parse", 1);
+        if (head && pclass(head) == FC_FUNCTION) aplerror(ERR_NONCE, 0, 0, "parse", 1100);
         toplevel(0);
     }
     W* head = sitop();
@@ -107,20 +107,20 @@ void showresult(int code) {
 
 [[noreturn]] void dispatch(int state) {
     switch (state) {
-    case 3:
+    case PS_CALLFN:
         callfn();
-    case 7:
+    case PS_RETURNED:
     case 8:
         needresult();
         takeup();
-    case 9:
+    case PS_VALUE:
         needresult();
         valueclass();
         readtokens();
-    case 10:
+    case PS_FUNCTION:
         functionclass();
         readtokens();
-    case 11:
+    case PS_READ:
         readtokens();
     case PS_RUNLINE:
         readpos() = linebase() + lastoffset();

@@ -1215,6 +1215,7 @@ int scan(uint64_t* state, uint32_t* dfnflags) {
     sysnameinit();
     cskw_init();
     preparetext();
+    if (!isref(symvecslot())) symvecslot() = A(symvec_new());
 
     slotrelease(&reg(REG_LINE).pocket);
     slotrelease(&reg(REG_SCRATCH).pocket);

@@ -57,9 +57,10 @@ constexpr int SCAN_REFUSED = -4;   // the class-script service refused a keyword
 
 // Tokenise the character array in the right-argument register (converted in
 // place to 4-byte characters) into a new token line in the line register
-// (register slot 1, its data pointer at the last token byte), entering names
-// and constants in the symbol vector that the caller has put in root word 36
-// (symvec_new).  state: null, or a word whose low 32 bits give the dfn depth
+// (register slot 1, its data pointer at the last token byte; what the line and
+// scratch registers held is released), entering names and constants in the
+// symbol vector that the caller has put in root word 36 (symvec_new; one is
+// made when the word is empty).  state: null, or a word whose low 32 bits give the dfn depth
 // at the start and whose high 32 bits give header bytes 12 to 15.  dfnflags:
 // null, or 256 words by dfn depth that receive the use of ⍺ (8), ⍵ (4), ⍺←
 // (0x10), ⍺⍺ (0x80) and ⍵⍵ (0x100).  Returns 0, SCAN_TOOMANY or SCAN_REFUSED

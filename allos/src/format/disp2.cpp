@@ -290,7 +290,9 @@ void dm_sessfold() {
     }
     UW pw = UW(dispsettings.pw);
     UW s = 0, indent = 0;
-    for (;;) {
+    // no rows: no blocks, and so no empty lines between them
+    if (pshape(P(reg(REG_RESULT).pocket))[0] == 0) s = pshape(P(reg(REG_RESULT).pocket))[1];
+    while (s < pshape(P(reg(REG_RESULT).pocket))[1]) {
         UW e = foldpoint(s + pw - indent, exact, s);
         UW rows = pshape(P(reg(REG_RESULT).pocket))[0];
         for (UW i = 0; i < rows; i++) {

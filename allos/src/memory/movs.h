@@ -386,14 +386,17 @@ void moveconv(AccCursor* dst, AccCursor* src, UW n) {
 // Exact widening between plain numbers or characters.  Source and destination
 // are different arrays, so the loop runs over unaliased blocks of 16 that the
 // compiler turns into vector code.
-template <int S, int D>
-void movewiden(AccCursor* dst, AccCursor* src, UW n) {
-    const VT<S>* __restrict s = reinterpret_cast<const VT<S>*>(src->cur);
-    VT<D>* __restrict d = reinterpret_cast<VT<D>*>(dst->cur);
+template <class S, class D>
+void widenrun(const S* __restrict s, D* __restrict d, UW n) {
     UW i = 0;
     for (; i + 16 <= n; i += 16)
-        for (UW j = 0; j < 16; j++) d[i + j] = static_cast<VT<D>>(s[i + j]);
-    for (; i < n; i++) d[i] = static_cast<VT<D>>(s[i]);
+        for (UW j = 0; j < 16; j++) d[i + j] = static_cast<D>(s[i + j]);
+    for (; i < n; i++) d[i] = static_cast<D>(s[i]);
+}
+
+template <int S, int D>
+void movewiden(AccCursor* dst, AccCursor* src, UW n) {
+    widenrun(reinterpret_cast<const VT<S>*>(src->cur), reinterpret_cast<VT<D>*>(dst->cur), n);
     src->cur += n * sizeof(VT<S>);
     dst->cur += n * sizeof(VT<D>);
 }

@@ -35,7 +35,8 @@ void later(int64_t) { APLERR(ERR_NONCE); }
 // an extension of its own (or ends in a separator), else the name with each
 // workspace extension.  Native text, each at most 1024 bytes.
 int dropcandidates(const char32_t* name, char (*out)[1024], int cap) {
-    char base[1024];
+    // Room for the longest extension after the name.
+    char base[1024 - 64];
     size_t n = 0;
     bool hasext = false;
     const char32_t* s = name;
@@ -111,7 +112,8 @@ char16_t lastcs[1024] = u"#";
 // An error inside the command: the namespace before it is current again.
 void nscserror(uint32_t code) {
     nssetcur(P(nscsorigin.pocket));
-    protdrop(&nscsorigin);
+    // Records a failed step left above it go with it.
+    prot_cutback(&nscsorigin);
     if (code == ERR_DOMAIN) hostprintc("unacceptable char");
     error_callback = nullptr;
     abort_toplevel(-1);
@@ -184,6 +186,8 @@ void nscs(int64_t argpos, bool isns) {
     int64_t end = li.len, start = argpos;
     while (end > start && li.text[end - 1] == U' ') end--;
     while (start < end && li.text[start] == U' ') start++;
+    protpush(&nscsorigin, si_ref(A(curns())));
+    error_callback = nscserror;
     char16_t arg[LINEIMAGE + 1];
     int64_t n = 0;
     for (int64_t i = start; i < end; i++) {
@@ -195,8 +199,6 @@ void nscs(int64_t argpos, bool isns) {
         std::char_traits<char16_t>::copy(arg, lastcs, std::char_traits<char16_t>::length(lastcs) + 1);
         n = W(std::char_traits<char16_t>::length(arg));
     }
-    protpush(&nscsorigin, si_ref(A(curns())));
-    error_callback = nscserror;
     bool ok = true;
     if (n) ok = nswalk(arg, isns);
     else if (!isns) nssetcur(rootns());
