@@ -459,6 +459,32 @@ TEST(Console, WritesUtf8AndLineEnds) {
     close(p[0]);
 }
 
+TEST_F(Session, QuadOutputShowsAndKeepsTheValue) {
+    qioinit();
+    setright(intvec({5, 6}));
+    EXPECT_EQ(quadvarset(SV_QUAD, 0, 42), 42);
+    EXPECT_EQ(written, U"5 6\r");
+    ASSERT_TRUE(isref(reg(REG_RIGHT).pocket));
+    EXPECT_EQ(pocketcount(P(reg(REG_RIGHT).pocket)), 2u);
+    // Any other variable goes through its checks and keeps the value too.
+    setright(intv(0));
+    quadvarset(SV_QIO, 0, 0);
+    EXPECT_EQ(sysvarint(SV_QIO, -1), 0);
+    EXPECT_TRUE(isref(reg(REG_RIGHT).pocket));
+    disphooks = DispHooks{};
+}
+
+TEST_F(Session, QuoteQuadReadsALine) {
+    lineinput = fakeinput;
+    fakeline = U"some text";
+    quotequadread();
+    ASSERT_TRUE(isref(reg(REG_RESULT).pocket));
+    EXPECT_EQ(textof(reg(REG_RESULT).pocket), U"some text");
+    EXPECT_FALSE(isref(reg(REG_RIGHT).pocket));
+    lineinput = [] { return LINE_INTERRUPT; };
+    EXPECT_EQ(apl_catch([] { quotequadread(); }), uint32_t(ERR_NONCE));
+}
+
 // ---- printing and commands -----------------------------------------------------------------
 
 TEST_F(Session, HostPrintConvertsControlCharacters) {

@@ -196,7 +196,7 @@ LineRecord* conreadline() {
         case KEY_ER:
             // Input that nobody echoes still ends its line, so that output
             // starts on a fresh one.
-            if (!term && !echoflag && charoutput) charoutput(13);
+            if (!term && !echoflag && charoutput && (charoutput != transputc || transcolumn())) charoutput(13);
             // The cursor now stands at the start of a line.
             transhome();
             rec = {li.text, li.len};

@@ -174,8 +174,12 @@ void toplevel(int32_t flags) {
     W* top = sitop();
     int r = immexec(top && si_topkind(top) == 1, state == 17);
     flushstream(2);
-    // The input has ended: the interpreter ends as ⎕OFF does.
-    if (r == 1) sys_off(nullptr, 1);
+    // The input has ended: the interpreter ends as ⎕OFF does, leaving the
+    // terminal on a fresh line.
+    if (r == 1) {
+        conbufclear();
+        sys_off(nullptr, 1);
+    }
     runline(r, state);
 }
 

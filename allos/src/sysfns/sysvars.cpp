@@ -16,6 +16,7 @@
 #include "state/settings.h"
 #include "state/space.h"
 #include "state/stack.h"
+#include "sysfns/qio.h"
 
 namespace {
 
@@ -319,6 +320,11 @@ W* quadvarslot(int i) {
 }
 
 void quadvarassign(int i) {
+    // The output channels have their own road.
+    if (i == SV_QUAD || i == SV_QUOTEQUAD) {
+        quadvarset(i, 0, 0);
+        return;
+    }
     readdefaults();
     W* v = buildvalue(i);
     if (!v) return;

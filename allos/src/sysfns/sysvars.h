@@ -15,7 +15,7 @@ enum SysVarIndex : int {
 constexpr int NSYSVARINDEX = 26;
 
 // Check the right-argument register's value and store it as variable i (an
-// empty register resets it).  11 and 12 never come here.
+// empty register resets it).  11 (⎕←) and 12 (⍞←) are passed on to quadvarset.
 void quadvarassign(int i);
 // The variable's value slot; SYNTAX ERROR for 11 and 12; null for 14.
 W* quadvarslot(int i);
