@@ -146,7 +146,8 @@ void startwith(std::vector<const char*> args, const char* input = "/dev/null") {
 }
 
 TEST(Entry, EndOfInputEndsTheProgramQuietly) {
-    EXPECT_EXIT(startwith({"quorel"}), ::testing::ExitedWithCode(0), "^DFLAGS=0 MAXWS=268435456\n$");
+    // The six-blank prompt at which input ended, then nothing more.
+    EXPECT_EXIT(startwith({"quorel"}), ::testing::ExitedWithCode(0), "^      DFLAGS=0 MAXWS=268435456\n$");
 }
 
 TEST(Entry, ReadsInputToItsEnd) {
@@ -155,17 +156,18 @@ TEST(Entry, ReadsInputToItsEnd) {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(write(fd, "1+2\n)off\n", 9), 9);
     close(fd);
-    EXPECT_EXIT(startwith({"quorel"}, path), ::testing::ExitedWithCode(0), "^DFLAGS=0 MAXWS=268435456\n$");
+    EXPECT_EXIT(startwith({"quorel"}, path), ::testing::ExitedWithCode(0),
+                "^      \n3\n      \nDFLAGS=0 MAXWS=268435456\n$");
     std::remove(path);
 }
 
 TEST(Entry, CommandLineSettingsAndDebugSwitches) {
     EXPECT_EXIT(startwith({"quorel", "-DSh", "maxws=64M", "ws"}), ::testing::ExitedWithCode(0),
-                "^DFLAGS=120 MAXWS=67108864\n$");
+                "^      DFLAGS=120 MAXWS=67108864\n$");
 }
 
 TEST(Entry, SwitchesEndAtMinusC) {
-    EXPECT_EXIT(startwith({"quorel", "-c", "-DS"}), ::testing::ExitedWithCode(0), "^DFLAGS=0 ");
+    EXPECT_EXIT(startwith({"quorel", "-c", "-DS"}), ::testing::ExitedWithCode(0), "^      DFLAGS=0 ");
 }
 
 TEST(Entry, AplArgumentIsKept) {

@@ -474,6 +474,27 @@ TEST_F(Session, QuadOutputShowsAndKeepsTheValue) {
     disphooks = DispHooks{};
 }
 
+TEST_F(Session, FormatOfCharactersIsTheSameArray) {
+    setright(chars("abc"));
+    W before = reg(REG_RIGHT).pocket;
+    formatplain();
+    EXPECT_EQ(reg(REG_RESULT).pocket, before);
+    EXPECT_FALSE(isref(reg(REG_RIGHT).pocket));
+    slotrelease(&reg(REG_RESULT).pocket);
+    setright(intvec({1, 22}));
+    formatplain();
+    ASSERT_TRUE(isref(reg(REG_RESULT).pocket));
+    EXPECT_EQ(textof(reg(REG_RESULT).pocket), U"1 22");
+    EXPECT_FALSE(kindword(P(reg(REG_RESULT).pocket)) & KW_KEEPTYPE);
+    slotrelease(&reg(REG_RESULT).pocket);
+    setright(intvec({7}));
+    quadfmt();
+    W* m = P(reg(REG_RESULT).pocket);
+    EXPECT_EQ(prank(m), 2u);
+    EXPECT_EQ(textof(A(m)), U"7");
+    slotrelease(&reg(REG_RESULT).pocket);
+}
+
 TEST_F(Session, QuoteQuadReadsALine) {
     lineinput = fakeinput;
     fakeline = U"some text";

@@ -194,7 +194,7 @@ TEST_F(ClearWs, BaseFrameAndThreadZero) {
     EXPECT_EQ(pkind(f), PK_FRAME);
     EXPECT_EQ(pclass(f), 0u);
     EXPECT_EQ(f[3], 0);
-    W* sys = P(stateentry(SE_THREADS));
+    W* sys = P(stateentry(SE_THREADSYS));
     EXPECT_EQ(ptag(sys), KW_THREADREC);
     EXPECT_EQ(sys[7], 1);
     W* list = P(sys[5]);

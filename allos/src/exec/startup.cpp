@@ -4,12 +4,11 @@
 #include <sys/stat.h>
 
 #include <csetjmp>
-#include <cstdio>
-#include <cstring>
 
 #include "appshell/timing.h"
 #include "appshell/w3task.h"
 #include "exec/aplio.h"
+#include "exec/apply.h"
 #include "exec/idioms.h"
 #include "exec/startparm.h"
 #include "memory/collect.h"
@@ -21,7 +20,6 @@
 #include "session/session.h"
 #include "state/aplerror.h"
 #include "state/event.h"
-#include "state/services.h"
 #include "state/settings.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -100,6 +98,8 @@ int aplstart() {
     // This build has no session window: the console serves every session.
     lineinput = conreadline;
     charoutput = transputc;
+    si_init();
+    apply_init();
     sysvarinit();
     qioinit();
     errhook_set(EH_SESSREPORT, sessreport);

@@ -6,8 +6,10 @@
 
 #include "memory/memory.h"
 #include "memory/movs.h"
+#include "memory/pockutil.h"
 #include "numeric/fpround.h"
 #include "state/services.h"
+#include "state/util.h"
 
 using namespace movs;
 
@@ -94,15 +96,13 @@ bool movs::decindbl(Dec d) { return !decgt(d, DMAX) && !declt(d, DMIN); }
 
 static Dec decround(Dec d) { return bid128_round_integral_exact(d, DECROUND, decstatus()); }
 
+bool movs::decisint32(Dec d) { return decequal(d, decround(d)) && decgt(d, DLO32) && declt(d, DHI32); }
+
 // d is close enough to its integral rounding r: a zero r takes only |d| below
-// the tolerance; otherwise |d - r| within the tolerance times the larger magnitude.
+// the tolerance; otherwise d must be tolerantly equal to r.
 static bool decaccept(Dec d, Dec r) {
-    Dec ad = bid128_abs(d);
-    if (bid128_isZero(r)) return declt(ad, DEPS);
-    if (decequal(d, r)) return true;
-    Dec ar = bid128_abs(r), big = decgt(ad, ar) ? ad : ar;
-    Dec diff = bid128_abs(bid128_sub(d, r, DECROUND, decstatus()));
-    return bid128_quiet_less_equal(diff, bid128_mul(DEPS, big, DECROUND, decstatus()), decstatus());
+    if (bid128_isZero(r)) return declt(bid128_abs(d), DEPS);
+    return dec_teq(d, r, DEPS);
 }
 
 int64_t dectoi64(Dec d, AccCursor* c) {
@@ -142,35 +142,10 @@ static W counted(W v) {
     return v;
 }
 
-// An integer scalar by the constructors' rule: the cached scalar, or the shared
-// 0 or 1, with a reference added; else a new scalar of the narrowest integer
-// type, flagged already narrowest.
-static W* intscalar(int32_t v) {
-    W cache = rootarea[RW_INTCACHE];
-    if (isref(cache) && v >= intcache_lo && v <= intcache_hi)
-        return P(counted(static_cast<W*>(pdata(P(cache)))[v - intcache_lo]));
-    if (v == 0 || v == 1) return P(counted(sharedbit(v)));
-    W* p = fitsin<int8_t>(v) ? newscalar<ET_INT8>(static_cast<int8_t>(v))
-         : fitsin<int16_t>(v) ? newscalar<ET_INT16>(static_cast<int16_t>(v))
-         : newscalar<ET_INT32>(v);
-    kindword(p) |= KW_NARROWEST;
-    return p;
-}
-
-// The same for 64 bits: beyond 32 bits an int64 scalar flagged already narrowest.
-static W* int64scalar(int64_t v) {
-    if (fitsin<int32_t>(v)) return intscalar(static_cast<int32_t>(v));
-    W* p = newscalar<ET_INT64>(v);
-    kindword(p) |= KW_NARROWEST;
-    return p;
-}
-
 // A whole float64 within the 32-bit range.
 static bool isint32(double x) {
     return x >= -2147483648.0 && x <= 2147483647.0 && x == static_cast<double>(trunc32(x));
 }
-// A whole decimal strictly between -2147483648.5 and 2147483647.5.
-static bool decisint32(Dec d) { return decequal(d, decround(d)) && decgt(d, DLO32) && declt(d, DHI32); }
 
 // The reference a constructor returned, given back: the result is borrowed.
 static W borrowed(W* p) {
@@ -183,13 +158,13 @@ static W borrowed(W* p) {
 template <int F>
 static W readscalar(VT<F> x) {
     if constexpr (F == ET_BOOL) return sharedbit(x);
-    else if constexpr (F == ET_INT8 || F == ET_INT16 || F == ET_INT32) return borrowed(intscalar(x));
-    else if constexpr (F == ET_FLOAT) return isint32(x) ? borrowed(intscalar(trunc32(x))) : borrowed(newscalar<F>(x));
+    else if constexpr (F == ET_INT8 || F == ET_INT16 || F == ET_INT32) return borrowed(mkint(x));
+    else if constexpr (F == ET_FLOAT) return isint32(x) ? borrowed(mkint(trunc32(x))) : borrowed(newscalar<F>(x));
     else if constexpr (F == ET_CMPX)
-        return x.im == 0 && isint32(x.re) ? borrowed(intscalar(trunc32(x.re))) : borrowed(newscalar<F>(x));
-    else if constexpr (isdec(F)) return decisint32(x) ? borrowed(intscalar(dectoi32(x))) : borrowed(newscalar<F>(x));
+        return x.im == 0 && isint32(x.re) ? borrowed(mkint(trunc32(x.re))) : borrowed(newscalar<F>(x));
+    else if constexpr (isdec(F)) return decisint32(x) ? borrowed(mkint(dectoi32(x))) : borrowed(newscalar<F>(x));
     else if constexpr (F == ET_INT64) {
-        return borrowed(int64scalar(x));
+        return borrowed(mkint64(x));
     } else {
         static_assert(ischr(F));
         return borrowed(newscalar<F>(x));
@@ -204,9 +179,9 @@ static W movescalar(VT<F> x) {
         pcount(P(s))++;
         return s;
     } else if constexpr (F == ET_INT8 || F == ET_INT16 || F == ET_INT32) {
-        return A(intscalar(x));
+        return A(mkint(x));
     } else if constexpr (F == ET_INT64) {
-        return A(int64scalar(x));
+        return A(mkint64(x));
     } else {
         return A(newscalar<F>(x));
     }
@@ -700,12 +675,12 @@ void acc_item(W* out, W* p, UW i) {
     uint8_t* d = static_cast<uint8_t*>(pdata(p));
     switch (type) {
     case ET_BOOL: *out = counted(sharedbit((d[i / 8] >> (7 - i % 8)) & 1)); break;
-    case ET_INT8: *out = A(intscalar(reinterpret_cast<int8_t*>(d)[i])); break;
-    case ET_INT16: *out = A(intscalar(reinterpret_cast<int16_t*>(d)[i])); break;
-    case ET_INT32: *out = A(intscalar(reinterpret_cast<int32_t*>(d)[i])); break;
+    case ET_INT8: *out = A(mkint(reinterpret_cast<int8_t*>(d)[i])); break;
+    case ET_INT16: *out = A(mkint(reinterpret_cast<int16_t*>(d)[i])); break;
+    case ET_INT32: *out = A(mkint(reinterpret_cast<int32_t*>(d)[i])); break;
     case ET_FLOAT: {
         double x = reinterpret_cast<double*>(d)[i];
-        *out = A(isint32(x) ? intscalar(trunc32(x)) : newscalar<ET_FLOAT>(x));
+        *out = A(isint32(x) ? mkint(trunc32(x)) : newscalar<ET_FLOAT>(x));
         break;
     }
     case ET_NESTED: *out = counted(reinterpret_cast<W*>(d)[i]); break;
@@ -716,7 +691,7 @@ void acc_item(W* out, W* p, UW i) {
     case ET_CMPX: *out = A(newscalar<ET_CMPX>(getv<ET_CMPX>(d + 16 * i))); break;
     case ET_DECF_DPD:
     case ET_DECF_BID: *out = A(newscalar<ET_DECF_BID>(getv<ET_DECF_BID>(d + 16 * i))); break;
-    case ET_INT64: *out = A(int64scalar(reinterpret_cast<int64_t*>(d)[i])); break;
+    case ET_INT64: *out = A(mkint64(reinterpret_cast<int64_t*>(d)[i])); break;
     default: aplerror(ERR_NONCE, 0, 0, "acc", 143);
     }
 }

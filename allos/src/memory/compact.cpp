@@ -9,8 +9,10 @@
 #include "memory/collect.h"
 #include "memory/fatal.h"
 #include "memory/memory.h"
+#include "memory/pool.h"
 #include "memory/squeeze.h"
 #include "state/aplerror.h"
+#include "state/space.h"
 
 GcCounters gccounters;
 bool gccollecting;
@@ -36,13 +38,9 @@ static void runholders(FixFn fix) {
 
 // ---- layout facts the collector relies on ----------------------------------------
 
-constexpr int SE_RESCUED = 38;      // chain of rescued namespaces
 constexpr int SE_HELD = 21;         // held like a register
 constexpr int SE_DEFCACHE = 51;     // cache of fixed APL-coded definitions
 constexpr int SE_WEAKREFS = 55;     // the weak-reference vector
-constexpr W NS_RESCUE = 0x100000;   // namespace flag word: rescue when unreachable
-constexpr W NS_RESCUED = 0x200000;
-constexpr W NS_NORESCUE = 0x8;
 
 static inline bool inheap(W v) { return P(v) >= heapstart && P(v) < heapend; }
 // Kinds whose pockets hold no references: the passes need not visit them.
@@ -239,16 +237,17 @@ static void gcmark() {
 
     // Unreachable pockets with work still to do.
     W* gv = wh.guislot ? P(wh.gui) : nullptr;
-    W oldrescued = stateentry(SE_RESCUED);
+    W oldrescued = stateentry(SE_NSCHAIN);
     for (W* b = heapstart; *b; b += pwords(b)) {
         if (*b > 0 || marked(b) || pkind(b) != PK_FRAME) continue;
         if (ptag(b) == TAG_NAMESPACE) {
-            W& flags = b[13];
-            if ((flags & NS_RESCUE) && !(flags & (NS_RESCUED | NS_NORESCUE))) {
-                flags |= NS_RESCUED;
+            // classes and instances (flag NSF_CLASS) are not rescued
+            W& flags = b[NS_FLAGS];
+            if ((flags & NSF_RESCUE) && !(flags & (NSF_QUEUED | NSF_CLASS))) {
+                flags |= NSF_QUEUED;
                 pcount(b)++;
-                b[12] = stateentry(SE_RESCUED);
-                stateentry(SE_RESCUED) = A(b);
+                b[NS_CHAIN] = stateentry(SE_NSCHAIN);
+                stateentry(SE_NSCHAIN) = A(b);
             }
         } else if (ptag(b) == TAG_GUIOBJ && gv) {
             uint32_t n = guinumber(b);
@@ -258,7 +257,7 @@ static void gcmark() {
             }
         }
     }
-    for (W n = stateentry(SE_RESCUED); n != oldrescued; n = P(n)[12])
+    for (W n = stateentry(SE_NSCHAIN); n != oldrescued; n = P(n)[NS_CHAIN])
         if (!marked(P(n))) push(P(n));
     drain();
 
@@ -679,7 +678,10 @@ void wscheck(int flags) {
         if (s != home) setspace(s);
         // spaces 0 to 3 share the root area of the loaded owner
         checkspace(flags, s >= MAINSPACE);
-        if (s == MAINSPACE && (DFLAGS & DF_ORPHANS)) walkreachable(rootarea, orphanfn, 1);
+        if (s == MAINSPACE) {
+            pool_check();
+            if (DFLAGS & DF_ORPHANS) walkreachable(rootarea, orphanfn, 1);
+        }
         if (s != home) setspace(home);
     }
     runholders(tallyfix);

@@ -170,6 +170,9 @@ inline double dectodbl_chk(Dec d, AccCursor* c) {
     return dectodbl(d);
 }
 inline int32_t dectoi32(Dec d) { return bid128_to_int32_int(d, decstatus()); }
+// A whole decimal strictly between -2147483648.5 and 2147483647.5 (quiet: no
+// decimal fault flag is raised).
+bool decisint32(Dec d);
 
 // x survives the trip to R and back (a negative x never fits an unsigned R).
 template <class R, class X>

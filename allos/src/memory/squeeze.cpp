@@ -82,14 +82,10 @@ static uint32_t cmpxscan(const double* v, UW n) {
 }
 
 static uint32_t decscan(const Dec* v, UW n) {
-    static const Dec lo32 = bid128_from_string(const_cast<char*>("-2147483648.5"), DECROUND, decstatus());
-    static const Dec hi32 = bid128_from_string(const_cast<char*>("2147483647.5"), DECROUND, decstatus());
     int64_t lo = 0, hi = 0;
     for (UW i = 0; i < n; i++) {
         Dec d = v[i];
-        if (!decequal(d, bid128_round_integral_exact(d, DECROUND, decstatus())) ||
-            !bid128_quiet_greater(d, lo32, decstatus()) || !bid128_quiet_less(d, hi32, decstatus()))
-            return ET_DECF_BID;
+        if (!decisint32(d)) return ET_DECF_BID;
         int32_t x = dectoi32(d);
         lo = x < lo ? x : lo;
         hi = x > hi ? x : hi;

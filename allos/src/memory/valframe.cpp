@@ -180,7 +180,7 @@ W* si_pushlocals(W n) {
     W* f = si_newlocals(n);
     link(f);
     f[LF_NS] = si_ref(stateentry(3));
-    f[LF_INST] = si_ref(stateentry(SE_INSTANCE));
+    f[LF_INST] = si_ref(stateentry(SE_CURINST));
     si_nlocal = 0;
     return f;
 }

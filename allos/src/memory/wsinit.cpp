@@ -10,21 +10,13 @@
 #include "state/event.h"
 #include "state/nsroot.h"
 #include "state/symtab.h"
+#include "sysfns/sysnames.h"
 
 void (*sysvar_reset)(int i) = nullptr;
 
 constexpr int INTCACHELO = -128, INTCACHEHI = 127;
 constexpr uint32_t KW_SYSNAME = NC_SYS << 12;
-constexpr char16_t QUAD = u'\u2395', QUOTEQUAD = u'\u235E';
-
-// Names of the system variables by number, without the ⎕, as the variable rows
-// of the system-name table give them; null where a number names no variable.
-// 11 and 12 are ⎕ and ⍞ themselves.
-static const char16_t* const sysvarnames[NSYSVARS] = {
-    u"CT", u"DIV", u"IO",   u"LX",    u"PP",  u"PW",    u"RL", u"RTL", u"TRAP",
-    u"SM", u"WSID", u"",    u"",      u"SE",  nullptr,  u"ML", u"PATH", u"WX",
-    u"USING", u"AVU", u"TNAME", u"FR", u"DCT", u"DMX",  nullptr, nullptr,
-};
+constexpr char16_t QUAD = u'\u2395';
 
 // Root words of the first four pool constants.
 static const int constroots[4] = {RW_ZERO, RW_ONE, RW_ZILDE, RW_EMPTYSTR};
@@ -38,11 +30,15 @@ static W* refvector(int m) {
     return p;
 }
 
+// The node of system variable i, named from the system-name table; a number
+// that names no variable gets ⎕UNUSED.  ⎕ and ⍞ (11 and 12) are named by
+// their own symbol, without a quad in front.
 static W* sysvarnode(int i) {
     char16_t name[16];
-    const char16_t* s = sysvarnames[i] ? sysvarnames[i] : u"UNUSED";
+    SysNameRow r = {nullptr, uint32_t(i), SNK_VAR};
+    const char16_t* s = sysnamelookup(&r) ? r.name : u"UNUSED";
     int len = 0;
-    name[len++] = i == 12 ? QUOTEQUAD : QUAD;
+    if (i != 11 && i != 12) name[len++] = QUAD;
     while (*s) name[len++] = *s++;
     return sym_newnode(name, UW(len), KW_SYSNAME | uint32_t(i) << 4);
 }

@@ -18,7 +18,7 @@ static W* record(W words, W nrefs) { return si_newframe((KW_THREADREC >> 4) & 0x
 }
 
 void thr_init() {
-    if (isref(stateentry(SE_THREADS))) _relpref(&stateentry(SE_THREADS));
+    if (isref(stateentry(SE_THREADSYS))) _relpref(&stateentry(SE_THREADSYS));
     wsreserve(8 + 6 + THRWORDS + 5);
     W* sys = record(8, 2);
     W* list = record(6, 1);
@@ -31,5 +31,5 @@ void thr_init() {
     t0[THR_STATE] = THS_SUSPENDED;
     t0[THR_FLAGS] = THF_SESSION;
     t0[THR_GUI] = 1;
-    stateentry(SE_THREADS) = A(sys);
+    stateentry(SE_THREADSYS) = A(sys);
 }

@@ -7,9 +7,7 @@
 
 #include "memory/pocket.h"
 #include "state/space.h"
-
-// State entries (root word 56 + i) used here.
-constexpr int SE_THREADS = 30;   // the thread system
+#include "state/stack.h"
 
 // Kind words of records made here.
 constexpr uint32_t KW_THREADREC = 0x5495;        // thread system, list, thread, hold list
@@ -24,6 +22,6 @@ constexpr W THF_SESSION = 0x10;
 // Link a base frame (4 words, class 0) under the state-indicator head.
 void si_pushbase();
 
-// The thread system (state entry 30) with thread 0 alone: suspended, session
+// The thread system (state entry SE_THREADSYS) with thread 0 alone: suspended, session
 // attached, owning the GUI objects, an empty hold list.
 void thr_init();

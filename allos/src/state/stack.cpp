@@ -206,7 +206,7 @@ void restoreentry(W i) {
 void swapentry(W* f, W* e) {
     W* node = P(e[LE_NODE]);
     if ((e[LE_STATE] & LS_CLASS) == NC_SYS) {
-        if (f[LF_NS] != stateentry(SE_CURNS) || f[LF_INST] != stateentry(SE_INSTANCE))
+        if (f[LF_NS] != stateentry(SE_CURNS) || f[LF_INST] != stateentry(SE_CURINST))
             setnsinst(f[LF_NS], f[LF_INST]);
         W* slot = symvalslot(node);
         if (sysnum(node) != QV_DMX && slot >= heapstart && slot < heapend) {
@@ -333,7 +333,7 @@ void si_pushfn(uint32_t subkind) {
     f[FF_PENDING] = rootarea[RW_PENDING];
     rootarea[RW_PENDING] = 0;
     f[FF_NS] = si_ref(stateentry(SE_CURNS));
-    f[FF_INST] = si_ref(stateentry(SE_INSTANCE));
+    f[FF_INST] = si_ref(stateentry(SE_CURINST));
     f[FF_TOKEN] = stateentry(SE_TOKEN);
     execflags[13] = 0;
     if ((subkind == FN_SUSPENDED || subkind == FN_RUNNING) && sihooks.profenter) sihooks.profenter(f);
@@ -851,10 +851,10 @@ void si_poplocals() {
         if (!isref(e[LE_NODE])) continue;
         int sv = sysnum(P(e[LE_NODE]));
         if (!switched && (e[LE_STATE] & LS_CLASS) == NC_SYS && sv >= 0 && nsscoped(sv) && isref(f[LF_NS]) &&
-            (f[LF_NS] != stateentry(SE_CURNS) || f[LF_INST] != stateentry(SE_INSTANCE))) {
+            (f[LF_NS] != stateentry(SE_CURNS) || f[LF_INST] != stateentry(SE_CURINST))) {
             protpushn(saved, 2);
             saved[0].pocket = si_ref(stateentry(SE_CURNS));
-            saved[1].pocket = si_ref(stateentry(SE_INSTANCE));
+            saved[1].pocket = si_ref(stateentry(SE_CURINST));
             switched = true;
             f = sitop();
             setnsinst(f[LF_NS], f[LF_INST]);
@@ -1009,7 +1009,7 @@ void si_swaplocals(int flag) {
     ProtectedLocal held[3];
     protpushn(held, 3);
     held[0].pocket = si_ref(stateentry(SE_CURNS));
-    held[1].pocket = si_ref(stateentry(SE_INSTANCE));
+    held[1].pocket = si_ref(stateentry(SE_CURINST));
     if (flag == 1) reversechain();
     // held[2] follows the walk, so that a hook that allocates cannot lose it.
     held[2].pocket = si_ref(rootarea[RW_SIHEAD]);

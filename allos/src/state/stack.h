@@ -12,6 +12,7 @@
 
 #include "memory/pocket.h"
 #include "state/aplerror.h"
+#include "state/space.h"
 
 // ---- layout --------------------------------------------------------------------
 
@@ -158,7 +159,6 @@ constexpr int RW_FNREG = 46;        // the function register (a pocket or a code
 constexpr int RW_PENDING = 47;      // the executor's pending value (a pocket or a code)
 // State entries.
 constexpr int SE_ERRLOC = 19;       // the error location record
-constexpr int SE_INSTANCE = 40;     // the current instance
 constexpr int SE_TOKEN = 42;        // offset of the token being executed (no reference)
 constexpr int SE_PENDINGERR = 48;   // a pending error object
 

@@ -8,6 +8,7 @@
 
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "exec/dscan.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 
@@ -708,12 +709,90 @@ static const char16_t* typeword(uint32_t t) {
     }
 }
 
+// ---- the header line of a defined function ----------------------------------------------------
+
+// The detokeniser's output goes straight into the caller's buffer, cut at its capacity.
+static char16_t* headout;
+static UW headcap, headlen;
+static W headtotal;
+
+static void headput(char32_t c) {
+    if (c > 0xFFFF) {
+        if (headlen + 2 > headcap) {
+            headcap = headlen;   // never split a pair
+            return;
+        }
+        c -= 0x10000;
+        headout[headlen++] = char16_t(0xD800 + (c >> 10));
+        headout[headlen++] = char16_t(0xDC00 + (c & 0x3FF));
+        return;
+    }
+    if (headlen < headcap) headout[headlen++] = char16_t(c);
+}
+
+static W headsink(W count, int blank) {
+    if (blank) headput(U' ');
+    for (W i = 0; i < count; i++) headput(dscan_src[i]);
+    return headtotal += count + blank;
+}
+
+UW fn_headtext(W* node, char16_t* buffer, UW size) {
+    if (size == 0) return 0;
+    buffer[0] = 0;
+    W v = *symvalslot(node);
+    if (!isref(v) || pkind(P(v)) != PK_FUNCTION) return 0;
+    W* fn = P(v);
+    if (kindword(fn) & FNK_LOCKED) return append(buffer, size, u"Locked");
+    W* code = isref(fn[FN_CODE]) ? P(fn[FN_CODE]) : nullptr;
+    if (!code || pkind(code) != PK_DATA) return 0;
+    uint32_t lines = (kindword(code) >> 4) & 0xFFF;
+    if (lines == 0) return 0;
+    auto* bytes = reinterpret_cast<uint8_t*>(code);
+    const uint8_t* entry = bytes + CODE_LINETABLE;
+    W last = W(entry[2] | entry[3] << 8);
+    W start = CODE_LINETABLE + 4 * W(lines) + ((kindword(code) & CODEK_INDENT) ? 1 : 0);
+    if (last < start || UW(last) >= pwords(code) * sizeof(W)) return 0;
+
+    // Registers 6 and 7 are lent to the detokeniser, which allocates nothing.
+    RegisterSlot r6 = reg(6), r7 = reg(7);
+    reg(6) = RegisterSlot{fn[FN_CODE], W(bytes + last), 0};
+    reg(7) = RegisterSlot{fn[FN_SYMVEC], 0, 0};
+    headout = buffer;
+    headcap = size - 1;
+    headlen = 0;
+    headtotal = 0;
+    dscan(0, headsink, nullptr, 1, start);
+    reg(6) = r6;
+    reg(7) = r7;
+
+    // The header proper: no locals, no comment, no blanks around it.
+    UW n = 0, from = 0;
+    while (n < headlen && buffer[n] != u';' && buffer[n] != u'\u235D') n++;
+    while (n > 0 && buffer[n - 1] == u' ') n--;
+    while (from < n && buffer[from] == u' ') from++;
+    std::memmove(buffer, buffer + from, (n - from) * sizeof(char16_t));
+    buffer[n - from] = 0;
+    return n - from;
+}
+
 UW sym_describe(W* node, char16_t* buffer, UW size, int flags) {
     uint32_t c = symclass(node);
     W v = *symvalslot(node);
     switch (c) {
     case NC_LABEL: return append(buffer, size, u"Label ");
     case NC_NS: case NC_OBJNS: return nameclass_append(node, buffer, size);
+    case NC_FN: case NC_OP: case NC_METHOD: {
+        if (!isref(v)) break;
+        UW n = buflen(buffer);
+        if (pkind(P(v)) == PK_FUNCTION) {
+            if (n + 1 >= size) break;
+            return n + fn_headtext(node, buffer + n, size - n);
+        }
+        // an external function bound by the foreign-call interface
+        if (pkind(P(v)) == PK_SUBTYPED && ((kindword(P(v)) >> 20) & 15) == 0)
+            return append(buffer, size, u"External: AP");
+        break;
+    }
     case NC_VAR: case NC_PROP: case NC_SYS: {
         if (!isref(v)) break;
         W* a = P(v);

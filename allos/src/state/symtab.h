@@ -161,4 +161,20 @@ void namescache_free();
 const char16_t* nameclass_text(W* node);
 // Append nameclass_text to the 0-ended text in buffer (size units); returns the length.
 UW nameclass_append(W* node, char16_t* buffer, UW size);
+// Append a one-line description of the name (its class, shape and type, or a
+// function's header line) to the 0-ended text in buffer (size units).
 UW sym_describe(W* node, char16_t* buffer, UW size, int flags);
+
+// A defined function's record (kind 3): word 3 its symbol vector, word 4 its
+// code pocket.  The code pocket (kind 14) holds its line count in kind-word
+// bits 4-15 and, with bit 16, an indentation byte before each line; from byte
+// 24 a 4-byte entry per line whose bytes 2-3 (little-endian) give the offset
+// of the line's last token byte; the lines' tokens follow the table.
+constexpr int FN_SYMVEC = 3, FN_CODE = 4;
+constexpr uint32_t FNK_LOCKED = 1u << 20;
+constexpr W CODE_LINETABLE = 24;
+constexpr uint32_t CODEK_INDENT = 1u << 16;
+// The header line of the defined function named by node, without locals,
+// comment and surrounding blanks, in at most size-1 units (0-ended); "Locked"
+// for a locked function; empty for anything else.  The length.
+UW fn_headtext(W* node, char16_t* buffer, UW size);

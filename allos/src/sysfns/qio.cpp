@@ -218,4 +218,37 @@ int32_t tokenizeline() {
     return r;
 }
 
+// A display result is an ordinary array: it may be narrowed like any other.
+static void releasekeep() {
+    W r = reg(REG_RESULT).pocket;
+    if (isref(r)) kindword(P(r)) &= ~KW_KEEPTYPE;
+}
+
+void formatplain() {
+    W& rs = reg(REG_RIGHT).pocket;
+    if (!isref(rs)) APLERR(ERR_VALUE);
+    W* v = P(rs);
+    if (pkind(v) == PK_SIMPLE && (typeinfo[ptype(v)].flags & TF_CHAR)) {
+        // Characters are their own format.
+        slotrelease(&reg(REG_RESULT).pocket);
+        reg(REG_RESULT).pocket = rs;
+        reg(REG_RIGHT) = RegisterSlot{0, 0, 0};
+        return;
+    }
+    dispsync();
+    disparray(DM_FORMAT);
+    releasekeep();
+}
+
+// Width and precision formats and ⎕FMT's format strings come with the
+// formatting services.
+void formatwidth() { APLERR(ERR_NONCE); }
+
+void quadfmt() {
+    if (isref(reg(REG_LEFT).pocket)) APLERR(ERR_NONCE);
+    dispsync();
+    disparray(DM_MATRIX);
+    releasekeep();
+}
+
 void exitsignal() { aplerror(ERR_OFF, 0, 0, __FILE_NAME__, __LINE__); }

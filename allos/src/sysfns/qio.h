@@ -26,6 +26,11 @@ bool outputallowed();
 // Tokenise the right-argument register's text into a fresh current line; 0 on
 // success, else the scanner's status.
 int32_t tokenizeline();
+// Handlers of ⍕ without and with a left argument and of ⎕FMT: the right
+// argument's register to the result register.
+void formatplain();
+void formatwidth();
+void quadfmt();
 // Signal the internal exit code.
 [[noreturn]] void exitsignal();
 // Install the display's session writers.
