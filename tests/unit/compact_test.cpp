@@ -27,23 +27,6 @@ bool holds(W* p, UW n, int64_t from) {
     return pkind(p) == PK_SIMPLE && UW(p[3]) == n;
 }
 
-W* elems(W* p) { return static_cast<W*>(pdata(p)); }
-
-W* record(uint32_t kw, W n, UW c = 1) {
-    W* p = getspace(n);
-    memset(p + 1, 0, (n - 1) * sizeof(W));
-    kindword(p) = kw;
-    pcount(p) = c;
-    return p;
-}
-
-int inuse() {
-    int n = 0;
-    for (W* b = heapstart; *b; b += pwords(b))
-        if (*b < 0) n++;
-    return n;
-}
-
 // The end of the last in-use pocket.
 W* lastend() {
     W* e = heapstart;

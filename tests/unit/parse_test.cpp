@@ -105,11 +105,7 @@ protected:
         if (isref(symvecreg())) _relpref(&symvecreg());
         reg(REG_RIGHT).pocket = A(mkstr32(text));
         symvecreg() = A(symvec_new());
-        // The scanner is stressed by its own tests; here the stress is on the executor.
-        uint32_t flags = DFLAGS;
-        DFLAGS &= ~DF_STRESS;
         int r = scan(nullptr, nullptr);
-        DFLAGS = flags;
         namescache_clear();
         if (r != 0) onabort(999);
         slotrelease(&reg(REG_RIGHT).pocket);

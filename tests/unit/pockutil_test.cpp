@@ -480,4 +480,109 @@ TEST_F(PockUtil, AddRefCounts) {
     pcount(at(5))--;
 }
 
+// ---- services for I-beams ------------------------------------------------------------------------
+
+// Every free block's body is 0xAA throughout.
+bool freeblocksscribbled() {
+    for (W* b = heapstart; *b; b += pwords(b)) {
+        if (*b < 0) continue;
+        auto* c = reinterpret_cast<uint8_t*>(b + 1);
+        for (UW i = 0; i < UW(*b - 1) * sizeof(W); i++)
+            if (c[i] != 0xAA) return false;
+    }
+    return true;
+}
+
+TEST_F(PockUtil, ScribbleFillsFreeBlocksAndLeavesLiveOnes) {
+    held(5, mkstr8("keep this text", 14));
+    W* gone = getarray(ET_INT32, 1, 40);   // a free block between live ones
+    held(6, mkstr8("and this", 8));
+    freespace(gone);
+    reg(REG_RIGHT).pocket = addref(&rootarea[RW_ZILDE]);
+    W ones = pcount(P(rootarea[RW_ONE]));
+    EXPECT_EQ(A(scribblefree()), rootarea[RW_ONE]);
+    EXPECT_EQ(pcount(P(rootarea[RW_ONE])), ones);   // no reference added
+    EXPECT_TRUE(freeblocksscribbled());
+    EXPECT_EQ(std::memcmp(pdata(at(5)), "keep this text", 14), 0);
+    EXPECT_EQ(std::memcmp(pdata(at(6)), "and this", 8), 0);
+    // the heap still allocates from the scribbled blocks
+    held(7, mkstr8("more", 4));
+    EXPECT_EQ(wscheckguarded(), 0);
+    slotrelease(&reg(REG_RIGHT).pocket);
+}
+
+TEST_F(PockUtil, ScribbleWantsAnEmptyVector) {
+    struct Row {
+        uint32_t rank;
+        UW len;
+        uint32_t err;
+    };
+    const Row rows[] = {{0, 1, ERR_RANK}, {2, 0, ERR_RANK}, {1, 2, ERR_LENGTH}, {1, 0, 0}};
+    for (const Row& r : rows) {
+        W* a = r.rank == 2 ? getmatrix(ET_WCHAR8, 0, 0) : getarray(ET_WCHAR8, r.rank, r.len);
+        if (r.rank == 1) pshape(a)[0] = r.len;
+        std::memset(pdata(a), 'x', r.len);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        reg(REG_RIGHT).pocket = A(a);
+        EXPECT_EQ(apl_catch([] { scribblefree(); }), r.err) << r.rank << " " << r.len;
+    }
+    slotrelease(&reg(REG_RIGHT).pocket);
+}
+
+TEST_F(PockUtil, SubstitutesVectorIsMadeOnFirstUseAndReleasesOldItems) {
+    slotrelease(&stateentry(SE_IBEAMHOOKS));
+    W* v = held(5, mkstr8("first", 5));
+    ibeam2041set(2, A(v));
+    W* hooks = P(stateentry(SE_IBEAMHOOKS));
+    ASSERT_EQ(ptype(hooks), ET_NESTED);
+    ASSERT_EQ(pocketcount(hooks), 2u);
+    EXPECT_EQ(elem<W>(hooks, 0), 0);
+    EXPECT_EQ(elem<W>(hooks, 1), reg(5).pocket);
+    EXPECT_EQ(pcount(at(5)), 2u);
+    held(6, mkfloat(0.5));
+    ibeam2041set(2, reg(6).pocket);
+    hooks = P(stateentry(SE_IBEAMHOOKS));
+    EXPECT_EQ(elem<W>(hooks, 1), reg(6).pocket);
+    EXPECT_EQ(pcount(at(5)), 1u);   // the old item lost its reference
+    ibeam2041set(1, reg(5).pocket);
+    ibeam2041set(2, 0);   // nothing stored
+    hooks = P(stateentry(SE_IBEAMHOOKS));
+    EXPECT_EQ(elem<W>(hooks, 0), reg(5).pocket);
+    EXPECT_EQ(elem<W>(hooks, 1), 0);
+    EXPECT_EQ(pcount(at(6)), 1u);
+    EXPECT_EQ(apl_catch([] { ibeam2041set(3, 0); }), ERR_DOMAIN);
+    EXPECT_EQ(apl_catch([] { ibeam2041set(0, 0); }), ERR_DOMAIN);
+    slotrelease(&stateentry(SE_IBEAMHOOKS));
+    EXPECT_EQ(pcount(at(5)), 1u);
+}
+
+TEST_F(PockUtil, SubstitutesVectorKeepsAValueThatMovesWhileItIsMade) {
+    slotrelease(&stateentry(SE_IBEAMHOOKS));
+    ibeam2041set(1, A(held(5, mkstr8("moving", 6))));
+    EXPECT_EQ(elem<W>(P(stateentry(SE_IBEAMHOOKS)), 0), reg(5).pocket);
+    slotrelease(&stateentry(SE_IBEAMHOOKS));
+}
+
+bool holds(W* vec, W item) {
+    if (ptype(vec) != ET_NESTED) return false;
+    for (UW i = 0; i < pocketcount(vec); i++)
+        if (elem<W>(vec, i) == item) return true;
+    return false;
+}
+
+TEST_F(PockUtil, UniqueNamespacesAreListedWithAReference) {
+    held(5, nsnew());
+    W c = pcount(at(5));
+    held(6, nsdropunique());
+    EXPECT_EQ(holds(at(6), reg(5).pocket), c == 1);
+    if (c == 1) EXPECT_EQ(pcount(at(5)), 2u);
+    slotrelease(&reg(6).pocket);
+    // a second holder makes it shared
+    pcount(at(5))++;
+    reg(7).pocket = reg(5).pocket;
+    held(6, nsdropunique());
+    EXPECT_FALSE(holds(at(6), reg(5).pocket));
+    EXPECT_EQ(pcount(at(5)), c + 1);
+}
+
 }  // namespace

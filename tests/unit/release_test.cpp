@@ -22,26 +22,7 @@ W* scalar(int64_t v) {
     return p;
 }
 
-W* elems(W* p) { return static_cast<W*>(pdata(p)); }
-
-// A zeroed record of n words with count c.
-W* record(uint32_t kw, W n, UW c = 1) {
-    W* p = getspace(n);
-    memset(p + 1, 0, (n - 1) * sizeof(W));
-    kindword(p) = kw;
-    pcount(p) = c;
-    return p;
-}
-
 bool isfree(W* p) { return p[0] > 0; }
-
-// Number of in-use pockets in the heap.
-int inuse() {
-    int n = 0;
-    for (W* b = heapstart; *b; b += pwords(b))
-        if (*b < 0) n++;
-    return n;
-}
 
 // What the hooks saw.
 struct Seen {

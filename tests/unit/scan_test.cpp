@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "exec/idioms.h"
+#include "memory/pool.h"
 #include "numeric/decconv.h"
 #include "scanfixture.h"
 
@@ -536,6 +537,55 @@ TEST_F(Scan, LongLinesGrowTheTokenBuffer) {
     EXPECT_EQ(tokens().size(), 1u + 4000 + 2);
 }
 
+// Under the relocation stress every allocation slides the heap and checks the
+// workspace: the scan must hold its pockets where the collector finds them,
+// with their counts right, and give the same line as without the stress.
+TEST_F(Scan, TheHeapMovingUnderEveryAllocationChangesNothing) {
+    std::u32string many;   // enough names to outgrow the symbol vector and the token buffer
+    for (int i = 0; i < 200; i++) many += U"n" + std::u32string(1, U'a' + i % 26) + std::u32string(1, U'a' + i / 26) + U"+";
+    many += U"'end'";
+    const std::u32string texts[] = {
+        U"x←2 3 4",
+        U"x←2 3 4+x ⋄ y←x",
+        U"y←'abc' ⋄ z←'it''s' ⋄ y,z,' '",
+        U"a.b.c←1.5 2J3 ⋄ ⎕IO←0",
+        U"{⍺+⍵×0.5}/1 2 3",
+        U"lab: ()⍝ note",
+        U"x$y 'open",
+        many,
+    };
+    uint32_t saved = DFLAGS;
+    for (const std::u32string& t : texts) {
+        SCOPED_TRACE(std::string(t.begin(), t.begin() + std::min<size_t>(t.size(), 40)));
+        DFLAGS = saved & ~DF_STRESS;
+        ASSERT_EQ(scanline(t), 0);
+        Bytes plain = tokens();
+        UW n = entries();
+        // names that hold values, so that their markers cover references
+        for (UW k = 0; k < n; k++) {
+            if (pwords(entry(k)) == POOLNODEWORDS || symclass(entry(k)) != NC_UNDEF) continue;
+            W* v = getarray(ET_WCHAR8, 1, 2);
+            std::memcpy(pdata(v), "ok", 2);
+            symset(entry(k), A(v), NC_VAR);
+        }
+
+        DFLAGS = saved | DF_STRESS;
+        reservecount = 0;
+        prepare(t);
+        ASSERT_EQ(scan(nullptr, nullptr), 0);
+        EXPECT_EQ(wscheckguarded(), 0);   // the markers in place
+        EXPECT_EQ(tokens(), plain);
+        EXPECT_EQ(entries(), n);
+        reservecount = 0;
+        prepare(t);   // markers left behind by the scan before are taken over
+        ASSERT_EQ(scan(nullptr, nullptr), 0);
+        namescache_clear();
+        EXPECT_EQ(tokens(), plain);
+        EXPECT_EQ(wscheckguarded(), 0);
+    }
+    DFLAGS = saved;
+}
+
 // ---- character services --------------------------------------------------------------------------
 
 TEST(CharClass, EveryClassAndSomeTokens) {
@@ -640,3 +690,4 @@ TEST(TokenTable, ReadingRefusesBrokenLongForms) {
 }
 
 }  // namespace
+

@@ -25,6 +25,20 @@
 #include "state/symtab.h"
 #include "wsfixture.h"
 
+// ---- names in the current symbol tree ----------------------------------------------------
+inline W* enter(const std::u16string& s) { return find_symbol(s.data(), s.size(), ET_WCHAR16, sym_insert, nullptr); }
+inline W* look(const std::u16string& s) { return find_symbol(s.data(), s.size(), ET_WCHAR16, nullptr, nullptr); }
+inline std::u16string nameof(W* n) { return std::u16string(symname(n), symnamelen(n)); }
+// Give a name the variable value v (entering it when new).
+inline void setvar(const std::u16string& s, int32_t v) {
+    ProtectedLocal val;
+    protpush(&val, A(mkint(v)));
+    W* n = enter(s);   // may allocate (and tidy away a fresh undefined name): the value is read after it
+    symset(n, val.pocket, NC_VAR);
+    val.pocket = 0;
+    prothead = val.next;
+}
+
 class SiFixture : public WsFixture {
 protected:
     void SetUp() override {
@@ -53,19 +67,6 @@ protected:
 
 public:
     // ---- names ----------------------------------------------------------------------
-    static W* enter(const std::u16string& s) {
-        return find_symbol(s.data(), s.size(), ET_WCHAR16, sym_insert, nullptr);
-    }
-    static W* look(const std::u16string& s) { return find_symbol(s.data(), s.size(), ET_WCHAR16, nullptr, nullptr); }
-    // Give a name the variable value v (entering it when new).
-    static void setvar(const std::u16string& s, int32_t v) {
-        ProtectedLocal val;
-        protpush(&val, A(mkint(v)));
-        W* n = enter(s);   // may allocate: the value is read after it
-        symset(n, val.pocket, NC_VAR);
-        val.pocket = 0;
-        prothead = val.next;
-    }
     // The integer a value holds (a simple scalar), or -999 for none.
     static int64_t ival(W v) {
         if (!isref(v) || pkind(P(v)) != PK_SIMPLE) return -999;

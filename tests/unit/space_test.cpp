@@ -15,6 +15,7 @@
 #include "state/space.h"
 #include "state/symtab.h"
 #include "state/util.h"
+#include "sifixture.h"
 #include "wsfixture.h"
 
 namespace {
@@ -32,9 +33,6 @@ protected:
     }
 };
 
-W* enter(const std::u16string& s) { return find_symbol(s.data(), s.size(), ET_WCHAR16, sym_insert, nullptr); }
-W* look(const std::u16string& s) { return find_symbol(s.data(), s.size(), ET_WCHAR16, nullptr, nullptr); }
-std::u16string nameof(W* n) { return std::u16string(symname(n), symnamelen(n)); }
 
 // A new namespace named s in the current one; the name holds it.
 W* named(const std::u16string& s) {

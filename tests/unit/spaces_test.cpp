@@ -10,6 +10,7 @@
 #include "apltest.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
+#include "exec/startparm.h"
 #include "memory/memory.h"
 #include "platform/pmem.h"
 #include "wsfixture.h"
@@ -456,7 +457,7 @@ TEST(Segments, SizeText) {
     };
     for (auto& c : cases) {
         char buf[48];
-        memsizetext(buf, sizeof buf, c.bytes);
+        fmtsize(c.bytes, buf, sizeof buf);
         EXPECT_STREQ(buf, c.text);
     }
 }

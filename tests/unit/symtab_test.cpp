@@ -15,6 +15,7 @@
 #include "memory/wsinit.h"
 #include "state/space.h"
 #include "state/symtab.h"
+#include "sifixture.h"
 #include "wsfixture.h"
 
 namespace {
@@ -28,21 +29,9 @@ protected:
     }
 };
 
-// Names are handles: under relocation stress a node moves at every allocation,
-// so tests look nodes up again by name instead of keeping their addresses.
-W* enter(const std::u16string& s) { return find_symbol(s.data(), s.size(), ET_WCHAR16, sym_insert, nullptr); }
-W* look(const std::u16string& s) { return find_symbol(s.data(), s.size(), ET_WCHAR16, nullptr, nullptr); }
-std::u16string nameof(W* n) { return std::u16string(symname(n), symnamelen(n)); }
-
-// Give a name the variable value v.
-void setvar(const std::u16string& s, int32_t v) {
-    ProtectedLocal val;
-    protpush(&val, A(mkint(v)));
-    W* n = enter(s);   // a fresh undefined name: a search may tidy it away until it has a value
-    symset(n, val.pocket, NC_VAR);
-    val.pocket = 0;
-    prothead = val.next;
-}
+// Names are handles (enter, look, setvar): under relocation stress a node moves
+// at every allocation, so tests look nodes up again by name instead of keeping
+// their addresses.
 
 // Every name in order, through the iteration helpers.
 std::vector<std::u16string> names() {
@@ -470,6 +459,115 @@ TEST_F(SymTab, ClassTextsAndDescriptions) {
     char16_t small[6] = u"ab";
     sym_describe(look(u"X"), small, 6, 0);
     EXPECT_EQ(std::u16string(small), u"abVec");
+}
+
+}  // namespace
+
+// ---- header texts of defined functions ----------------------------------------------------------
+
+#include "scanfixture.h"
+
+namespace {
+
+class FnText : public ScanWs {
+protected:
+    // Give name a defined function whose only line is the scanned text; the
+    // function record and its code pocket are laid out as the fixer leaves them.
+    static void define(const std::u16string& name, const std::u32string& header, uint32_t flags = 0,
+                       bool indent = false) {
+        ASSERT_EQ(scanline(header), 0);
+        UW ntok = linetokencount(line());
+        UW head = CODE_LINETABLE + 4 + (indent ? 1 : 0);
+        UW bytes = head + ntok;
+        W* code = getspace(W((bytes + 7) / 8));
+        pcount(code) = 1;
+        kindword(code) = PK_DATA | 1u << 4 | (indent ? CODEK_INDENT : 0) | 3u << 17;
+        auto* cb = reinterpret_cast<uint8_t*>(code);
+        std::memset(cb + CODE_LINETABLE, 0, bytes - CODE_LINETABLE);
+        if (indent) cb[head - 1] = 3;
+        std::memcpy(cb + head, linetokens(line()), ntok);
+        UW last = bytes - 1;
+        cb[CODE_LINETABLE + 2] = uint8_t(last);
+        cb[CODE_LINETABLE + 3] = uint8_t(last >> 8);
+        ProtectedLocal keep;
+        protpush(&keep, A(code));
+        W* fn = getspace(12);
+        pcount(fn) = 1;
+        kindword(fn) = PK_FUNCTION | flags | 4u << 28;
+        for (int k = 3; k < 12; k++) fn[k] = 0;
+        fn[FN_CODE] = keep.pocket;
+        keep.pocket = 0;
+        protdrop(&keep);
+        fn[FN_SYMVEC] = symvecslot();
+        pcount(P(symvecslot()))++;
+        ProtectedLocal f;
+        protpush(&f, A(fn));
+        W* node = find_symbol(name.data(), name.size(), ET_WCHAR16, sym_insert, nullptr);
+        symset(node, f.pocket, NC_FN);
+        f.pocket = 0;
+        protdrop(&f);
+    }
+    static W* node(const std::u16string& name) {
+        return find_symbol(name.data(), name.size(), ET_WCHAR16, nullptr, nullptr);
+    }
+    static std::u16string headtext(const std::u16string& name, UW size = 128) {
+        char16_t buf[128];
+        UW n = fn_headtext(node(name), buf, size);
+        EXPECT_EQ(n, std::char_traits<char16_t>::length(buf));
+        return buf;
+    }
+};
+
+TEST_F(FnText, HeaderIsCutAtLocalsAndComment) {
+    struct Row {
+        std::u32string line;
+        std::u16string text;
+    };
+    const Row rows[] = {
+        {U"R←A FOO B;X;Y", u"R←A FOO B"},
+        {U"R←FOO B  ⍝ what it does", u"R←FOO B"},
+        {U"FOO;X⍝ note", u"FOO"},
+        {U"(A B)←FOO", u"(A B)←FOO"},
+    };
+    for (const Row& r : rows) {
+        define(u"FOO", r.line);
+        EXPECT_EQ(headtext(u"FOO"), r.text);
+    }
+}
+
+TEST_F(FnText, StoredIndentationIsNotPartOfTheHeader) {
+    define(u"FOO", U"R←FOO B;T", 0, true);
+    EXPECT_EQ(headtext(u"FOO"), u"R←FOO B");
+}
+
+TEST_F(FnText, LockedFunctionShowsNoText) {
+    define(u"FOO", U"R←FOO B;SECRET", FNK_LOCKED);
+    EXPECT_EQ(headtext(u"FOO"), u"Locked");
+}
+
+TEST_F(FnText, SmallBufferKeepsTheStartAndStaysEnded) {
+    define(u"FOO", U"RESULT←LEFT FOO RIGHT");
+    EXPECT_EQ(headtext(u"FOO", 7), u"RESULT");
+    EXPECT_EQ(headtext(u"FOO", 1), u"");
+}
+
+TEST_F(FnText, AnythingButAFunctionGivesEmptyText) {
+    W* x = find_symbol(u"X", 1, ET_WCHAR16, sym_insert, nullptr);
+    symset(x, A(mkint(1000)), NC_VAR);
+    EXPECT_EQ(headtext(u"X"), u"");
+}
+
+TEST_F(FnText, DescriptionOfAFunctionAppendsItsHeader) {
+    define(u"FOO", U"R←FOO B;T");
+    char16_t buf[64] = u"FOO: ";
+    EXPECT_EQ(sym_describe(node(u"FOO"), buf, 64, 0), 12u);
+    EXPECT_EQ(std::u16string(buf), u"FOO: R←FOO B");
+    char16_t small[9] = u"FOO: ";
+    sym_describe(node(u"FOO"), small, 9, 0);
+    EXPECT_EQ(std::u16string(small), u"FOO: R←F");
+    char16_t full[6] = u"FOO: ";
+    sym_describe(node(u"FOO"), full, 6, 0);
+    EXPECT_EQ(std::u16string(full), u"FOO: ");
 }
 
 }  // namespace

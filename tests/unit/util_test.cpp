@@ -1,9 +1,13 @@
 // Interpreter services: tolerant comparison, the current system variables,
 // integer texts, the bit search, file errors and name classes of values.
 #include <cerrno>
+#include <csignal>
+#include <cmath>
 #include <cfenv>
 #include <cstring>
 #include <string>
+
+#include <sys/time.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +16,8 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/wsinit.h"
+#include "exec/startup.h"
+#include "numeric/fpround.h"
 #include "state/space.h"
 #include "state/util.h"
 #include "wsfixture.h"
@@ -211,6 +217,149 @@ TEST_F(Util, NameClassesOfValues) {
     EXPECT_EQ(objclass(chain.pocket, 0), 0);   // binds nothing
     protdrop(&chain);
     protdrop(&rec);
+}
+
+// ---- architecture descriptors of images ---------------------------------------------------------
+
+TEST(UtilPlain, ArchitectureDescriptors) {
+    struct Row {
+        uint8_t code;
+        uint8_t want[7];
+    };
+    const Row rows[] = {
+        {0xA4, {0, 0, 0, 0, 0, 0, 0}},   // this system's own byte: nothing to convert
+        {0x24, {1, 0, 0, 0, 0, 1, 0}},   // other byte order
+        {0x84, {0, 0, 1, 0, 0, 1, 0}},   // 4-byte words
+        {0xA0, {0, 0, 0, 0, 1, 0, 0}},   // 8-bit characters only: the GUI still matches
+        {0xA6, {0, 0, 0, 0, 0, 1, 0}},   // another platform's GUI
+        {0x00, {1, 0, 1, 0, 1, 1, 0}},
+        {8, {1, 0, 1, 0, 1, 1, 0}},      // short codes are looked up first: 0x02
+        {13, {0, 0, 1, 0, 1, 1, 0}},     // 0x90
+        {14, {0, 0, 1, 0, 1, 1, 0}},     // 0x82
+        {0xAC, {0, 0, 1, 0, 1, 1, 0}},   // bit 3 selects the short code 4 (0x80)
+    };
+    for (const Row& r : rows) {
+        uint8_t out[7];
+        std::memset(out, 0x55, 7);
+        ws_archdesc(out, r.code);
+        for (int i = 0; i < 7; i++) EXPECT_EQ(out[i], r.want[i]) << int(r.code) << " byte " << i;
+    }
+}
+
+// ---- floating-point trap check --------------------------------------------------------------------
+
+TEST(UtilPlain, ProbeFindsNoTrapClearsTheFlagsAndKeepsTheFaultHandler) {
+    struct sigaction before{}, after{};
+    sigaction(SIGFPE, nullptr, &before);
+    volatile double zero = 0, one = 1;
+    volatile double q = one / zero;
+    EXPECT_TRUE(std::isinf(q));
+    fpe_probe();
+    EXPECT_EQ(fpe_outcome, 0);
+    EXPECT_EQ(fpcheck(), 0u);   // the probe's own division left nothing behind either
+    sigaction(SIGFPE, nullptr, &after);
+    EXPECT_EQ(reinterpret_cast<void*>(after.sa_handler), reinterpret_cast<void*>(before.sa_handler));
+    q = one / zero;
+    fpe_probe();   // later calls only clear
+    EXPECT_EQ(fpcheck(), 0u);
+}
+
+TEST(UtilPlain, TrapCheckSeesUnmaskedDivisionAndRecovers) {
+    feenableexcept(FE_DIVBYZERO);
+    int trapped = fpe_trapcheck();
+    fedisableexcept(FE_DIVBYZERO);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    EXPECT_EQ(trapped, 1);
+    EXPECT_EQ(fpe_trapcheck(), 0);
+}
+
+// ---- interrupt signals -------------------------------------------------------------------------
+
+class Signals : public ::testing::Test {
+protected:
+    static int calls;
+    static void callback() {
+        calls++;
+        raise(SIGINT);   // an interrupt inside the callback is recorded, not re-entered
+    }
+    void SetUp() override {
+        calls = 0;
+        intr_callback = callback;
+    }
+    void TearDown() override {
+        sig_remove();
+        intr_callback = nullptr;
+        intr_arrived = 0;
+        intr_hard = 0;
+        strongintr_pending = false;
+        sigtimerflag = 0;
+    }
+    static void* handlerof(int sig) {
+        struct sigaction sa{};
+        sigaction(sig, nullptr, &sa);
+        return reinterpret_cast<void*>(sa.sa_handler);
+    }
+};
+int Signals::calls;
+
+TEST_F(Signals, WeakAndHardInterrupts) {
+    sig_install();
+    raise(SIGINT);
+    EXPECT_EQ(intr_arrived, 1);
+    EXPECT_EQ(intr_hard, 0);
+    EXPECT_FALSE(strongintr_pending);
+    EXPECT_EQ(calls, 1);
+    raise(SIGINT);   // the handler stays in place
+    EXPECT_EQ(calls, 2);
+    raise(SIGQUIT);
+    EXPECT_EQ(intr_hard, 1);
+    EXPECT_TRUE(strongintr_pending);
+    EXPECT_EQ(calls, 3);
+}
+
+TEST_F(Signals, RestoreClearsTheFlagsAndReinstalls) {
+    sig_install();
+    raise(SIGTERM);
+    EXPECT_EQ(intr_hard, 1);
+    // one termination request is heard; the next would end the process
+    EXPECT_EQ(handlerof(SIGTERM), reinterpret_cast<void*>(SIG_DFL));
+    sig_timerflag(SIGALRM);
+    cutshort = noticegiven = 1;
+    sig_restore();
+    EXPECT_EQ(intr_arrived, 0);
+    EXPECT_EQ(intr_hard, 0);
+    EXPECT_FALSE(strongintr_pending);
+    EXPECT_EQ(sigtimerflag, 0);
+    EXPECT_EQ(cutshort, 0);
+    EXPECT_EQ(noticegiven, 0);
+    EXPECT_EQ(handlerof(SIGTERM), reinterpret_cast<void*>(sig_handler));
+    EXPECT_EQ(handlerof(SIGINT), reinterpret_cast<void*>(sig_handler));
+}
+
+TEST_F(Signals, IgnoredSignalStaysIgnoredAndRemovePutsBackWhatWasThere) {
+    void (*oldint)(int) = signal(SIGINT, SIG_IGN);
+    void* quit = handlerof(SIGQUIT);
+    sig_install();
+    EXPECT_EQ(handlerof(SIGINT), reinterpret_cast<void*>(SIG_IGN));
+    raise(SIGINT);
+    EXPECT_EQ(intr_arrived, 0);
+    EXPECT_EQ(handlerof(SIGQUIT), reinterpret_cast<void*>(sig_handler));
+    sig_remove();
+    EXPECT_EQ(handlerof(SIGQUIT), quit);
+    signal(SIGINT, oldint);
+}
+
+TEST_F(Signals, TimerSetsTheSwitchFlag) {
+    sig_install();
+    sig_timerstart(1);
+    // the timer repeats, so a tick missed before pause() is followed by another
+    while (!sigtimerflag) pause();
+    EXPECT_EQ(sigtimerflag, 1);
+    sig_restore();   // stops the timer
+    struct itimerval t{};
+    getitimer(ITIMER_REAL, &t);
+    EXPECT_EQ(t.it_value.tv_sec, 0);
+    EXPECT_EQ(t.it_value.tv_usec, 0);
 }
 
 }  // namespace

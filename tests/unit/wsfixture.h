@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 #include <gtest/gtest.h>
@@ -61,3 +62,23 @@ protected:
     // The block that follows b.
     static W* next(W* b) { return b + pwords(b); }
 };
+
+// A zeroed record of n words with count c.
+inline W* record(uint32_t kw, W n, UW c = 1) {
+    W* p = getspace(n);
+    std::memset(p + 1, 0, (n - 1) * sizeof(W));
+    kindword(p) = kw;
+    pcount(p) = c;
+    return p;
+}
+
+// The words of a pocket from word 3 on.
+inline W* elems(W* p) { return static_cast<W*>(pdata(p)); }
+
+// Number of in-use pockets in the heap.
+inline int inuse() {
+    int n = 0;
+    for (W* b = heapstart; *b; b += pwords(b))
+        if (*b < 0) n++;
+    return n;
+}

@@ -21,6 +21,7 @@
 #include "numeric/numscan.h"
 #include "state/aplerror.h"
 #include "state/symtab.h"
+#include "state/util.h"
 #include "sysfns/sysnames.h"
 
 ScanHooks scanhooks;
@@ -294,19 +295,12 @@ const ControlKeyword controlkeywords[NKEYWORDS] = {
 static uint8_t kwbyname[NKEYWORDS], kwbyid[NKEYWORDS];
 static bool kwunbuilt = true;
 
-static int str16cmp(const char16_t* a, const char16_t* b) {
-    for (;; a++, b++) {
-        if (*a != *b) return *a < *b ? -1 : 1;
-        if (!*a) return 0;
-    }
-}
-
 void cskw_init() {
     if (!kwunbuilt) return;
     kwunbuilt = false;
     for (int i = 0; i < NKEYWORDS; i++) kwbyname[i] = kwbyid[i] = uint8_t(i);
     std::sort(kwbyname, kwbyname + NKEYWORDS, [](uint8_t a, uint8_t b) {
-        return str16cmp(controlkeywords[a].name, controlkeywords[b].name) < 0;
+        return u16cmp(controlkeywords[a].name, controlkeywords[b].name) < 0;
     });
     std::sort(kwbyid, kwbyid + NKEYWORDS,
               [](uint8_t a, uint8_t b) { return controlkeywords[a].info.id < controlkeywords[b].info.id; });
@@ -315,22 +309,15 @@ void cskw_init() {
 int cskw_lookup(ControlKeyword* rec) {
     cskw_init();
     const uint8_t* view = rec->name ? kwbyname : kwbyid;
-    int lo = 0, hi = NKEYWORDS - 1;
-    while (lo <= hi) {
-        int mid = (lo + hi) / 2;
-        const ControlKeyword& k = controlkeywords[view[mid]];
-        int c = rec->name ? str16cmp(rec->name, k.name)
-                          : (rec->info.id < k.info.id ? -1 : rec->info.id > k.info.id);
-        if (c == 0) {
-            const char16_t* name = rec->name;
-            *rec = k;
-            if (name) rec->name = name;
-            return 1;
-        }
-        if (c < 0) hi = mid - 1;
-        else lo = mid + 1;
-    }
-    return 0;
+    int row = viewsearch(view, NKEYWORDS, [rec](int i) {
+        const ControlKeyword& k = controlkeywords[i];
+        return rec->name ? u16cmp(rec->name, k.name) : (rec->info.id < k.info.id ? -1 : rec->info.id > k.info.id);
+    });
+    if (row < 0) return 0;
+    const char16_t* name = rec->name;
+    *rec = controlkeywords[row];
+    if (name) rec->name = name;
+    return 1;
 }
 
 static const ControlKeyword* kwbyidrow(int id) {
@@ -357,7 +344,7 @@ const char16_t* cskw_name(int id) {
 int cskw_namelen(int id) {
     const ControlKeyword* k = kwbyidrow(id);
     if (!k) return 0;
-    if (!str16cmp(k->name, DODGY)) return 1;
+    if (!u16cmp(k->name, DODGY)) return 1;
     int n = 0;
     while (k->name[n]) n++;
     return n + 1;
@@ -483,7 +470,6 @@ static int nameindex(ProtectedLocal* keep) {
         return k;
     }
     W* m = getspace(5);
-    node = P(keep->pocket);
     pcount(m) = 1;
     kindword(m) = KW_NAMEMARK;
     m[3] = node[SYM_VALUE];
@@ -931,7 +917,7 @@ static int keyword() {
     int id = k.info.id;
     bool indfn = sc.hdr.depth != 0;
     // a typed "dodgy" finds an internal row by its marker name: refuse it
-    bool ok = found && str16cmp(word, DODGY) != 0;
+    bool ok = found && u16cmp(word, DODGY) != 0;
     if (ok) ok = indfn ? id >= 27 && id <= 35 : !(id >= 28 && id <= 35);
     if (ok && (k.info.flags & KWF_BEGINS)) {
         int last = sc.w ? int(tb()[sc.w - 1]) : int(TK_LINESTART);

@@ -183,5 +183,3 @@ int segdecode(uint8_t* desc);
 void memmsg(const char* text);
 bool memask(const char* text);
 
-// "%u KB" / "%u MB" / "%u GB" text of a size in bytes.
-int memsizetext(char* buf, int cap, UW bytes);

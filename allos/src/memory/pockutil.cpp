@@ -411,3 +411,67 @@ void pocketunshare(W* slot) {
     replace(slot, A(q));
     protdrop(&keep);
 }
+
+// ---- services for I-beams ------------------------------------------------------------------------
+
+W* scribblefree() {
+    W r = reg(REG_RIGHT).pocket;
+    if (r != rootarea[RW_ZILDE]) {
+        if (!isref(r) || !isarray(P(r)) || prank(P(r)) != 1) APLERR(ERR_RANK);
+        if (pshape(P(r))[0] != 0) APLERR(ERR_LENGTH);
+    }
+    for (W* b = heapstart; *b; b += pwords(b))
+        if (*b > 0) std::memset(b + 1, 0xAA, UW(*b - 1) * sizeof(W));
+    return P(rootarea[RW_ONE]);
+}
+
+void ibeam2041set(int n, W value) {
+    if (n != 1 && n != 2) APLERR(ERR_DOMAIN);
+    W& entry = stateentry(SE_IBEAMHOOKS);
+    if (!isref(entry)) {
+        entry = value;   // parked, so that compaction moves it
+        W* v = getarray(ET_NESTED, 1, 2);
+        value = entry;
+        entry = A(v);
+    }
+    W* items = static_cast<W*>(pdata(P(entry)));
+    W old = items[n - 1];
+    items[n - 1] = counted(value);
+    if (isref(old)) _relpref(&old);
+}
+
+static W* countunique(W* p, void* data) {
+    if (isnamespace(p) && pcount(p) == 1) ++*static_cast<UW*>(data);
+    return p;
+}
+
+struct UniqueFill {
+    W* at;
+    W* end;
+};
+
+static W* fillunique(W* p, void* data) {
+    auto* f = static_cast<UniqueFill*>(data);
+    if (isnamespace(p) && pcount(p) == 1 && f->at < f->end) *f->at++ = A(p);
+    return p;
+}
+
+W* nsdropunique() {
+    UW n = 0;
+    heapwalkdata(countunique, &n);
+    if (n == 0) return P(counted(rootarea[RW_ZILDE]));
+    W* v = getarray(ET_NESTED, 1, n);
+    W* items = static_cast<W*>(pdata(v));
+    UniqueFill f{items, items + n};
+    heapwalkdata(fillunique, &f);
+    // the allocation may have collected some that were garbage
+    UW found = UW(f.at - items);
+    if (found == 0) {
+        W h = A(v);
+        _relpref(&h);
+        return P(counted(rootarea[RW_ZILDE]));
+    }
+    for (W* q = items; q < f.at; q++) pcount(P(*q))++;
+    if (found < n) truncarray(v, found);
+    return v;
+}

@@ -87,3 +87,17 @@ void pocketsimplify(W* slot);
 void tonested(W* slot);
 // Copy on write: a shared (or mapped) pocket in slot is replaced by a private copy.
 void pocketunshare(W* slot);
+
+// ---- services for I-beams ------------------------------------------------------------------------
+// Fill the body of every free block of the heap with the byte 0xAA.  The right
+// argument must be an empty vector (RANK ERROR, LENGTH ERROR); the shared
+// scalar 1 is returned without a new reference.
+W* scribblefree();
+// State entry holding the two-item vector of conversion substitutes.
+constexpr int SE_IBEAMHOOKS = 54;
+// Item n (1 or 2; DOMAIN ERROR otherwise) of the substitutes vector, made on
+// first use, becomes value (one more reference; 0 for none); the old item is released.
+void ibeam2041set(int n, W value);
+// A nested vector of the namespaces in the heap that hold exactly one
+// reference, each with one more (the shared empty numeric vector when none).
+W* nsdropunique();

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "exec/options.h"
+#include "exec/startparm.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -264,12 +265,6 @@ void clearsavedprot() {
 
 // ---- messages ------------------------------------------------------------------------
 
-int memsizetext(char* buf, int cap, UW bytes) {
-    if (bytes <= 1048576) return snprintf(buf, cap, "%u KB", unsigned(bytes / 1024));
-    if (bytes <= 10737418240ULL) return snprintf(buf, cap, "%u MB", unsigned(bytes / 1048576));
-    return snprintf(buf, cap, "%u GB", unsigned(bytes >> 30));
-}
-
 // Message boxes are never shown on this platform: the text goes to the error stream.
 void memmsg(const char* text) { fputs(text, stderr); }
 
@@ -303,8 +298,8 @@ int wsgetblock() {
     }
     if (want && cap != want) {
         char a[48], b[48], text[400];
-        memsizetext(a, sizeof a, want);
-        memsizetext(b, sizeof b, cap);
+        fmtsize(want, a, sizeof a);
+        fmtsize(cap, b, sizeof b);
         int len = snprintf(text, sizeof text, NOMEMORY, a);
         snprintf(text + len, sizeof text - len, "%s can obtain a %s workspace.\r\n\r\nContinue?", "Quorel Vessa-64", b);
         if (!memask(text)) exit(1);
@@ -317,7 +312,7 @@ void wsobtain() {
     MemorySpace& r = memspace[MAINSPACE];
     if (!r.start && !wsgetblock()) {
         char a[48], text[200];
-        memsizetext(a, sizeof a, MAXWS);
+        fmtsize(MAXWS, a, sizeof a);
         int len = snprintf(text, sizeof text, NOMEMORY, a);
         snprintf(text + len, sizeof text - len, "\r\n");
         memmsg(text);

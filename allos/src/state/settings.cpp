@@ -6,6 +6,7 @@
 #include <string>
 
 #include "appshell/w3task.h"
+#include "format/utf.h"
 #include "platform/penv.h"
 #include "state/aplerror.h"
 
@@ -138,14 +139,7 @@ const char32_t* setting_logfile() {
     static char32_t path[LOGCAP];
     const char16_t* v = get_setting(u"LOG_FILE", SET_USUAL);
     if (!v) return nullptr;
-    size_t o = 0;
-    for (size_t i = 0; v[i]; i++, o++) {
-        if (o >= LOGCAP - 1) APLERR(ERR_LIMIT);
-        char32_t c = v[i];
-        if (c >= 0xD800 && c <= 0xDBFF && v[i + 1] >= 0xDC00 && v[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (v[++i] - 0xDC00);
-        path[o] = c;
-    }
-    path[o] = 0;
+    // at most LOGCAP - 1 characters and the terminator
+    if (wtochar32(path, LOGCAP, v) >= LOGCAP) APLERR(ERR_LIMIT);
     return path;
 }

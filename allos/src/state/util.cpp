@@ -8,6 +8,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "numeric/fpround.h"
+#include "memory/fatal.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 
@@ -186,6 +187,29 @@ uint32_t fpstatus() {
     uint32_t d = uint32_t(*decstatus()) & FP_FAULTS;
     *decstatus() &= ~_IDEC_flags(FP_FAULTS);
     return f | d;
+}
+
+int fpe_outcome = -2;
+
+void fpe_probe() {
+    if (fpe_outcome == -2) {
+        fpe_outcome = fpe_trapcheck();
+        if (fpe_outcome != 0) syserror(270, "code: %i ", fpe_outcome);
+    }
+    fpcheck();
+}
+
+// ---- workspace images ----------------------------------------------------------------------------
+
+void ws_archdesc(uint8_t out[7], uint8_t code) {
+    // older images name their architecture through a short code
+    static const uint8_t shortcodes[8] = {0x02, 0x12, 0x02, 0x12, 0x80, 0x90, 0x82, 0x92};
+    if (code & 8) code = shortcodes[code & 7];
+    for (int i = 0; i < 7; i++) out[i] = 0;
+    out[0] = !(code & 0x80);
+    out[2] = !(code & 0x20);
+    out[4] = !(code & 0x04);
+    out[5] = !((code & 0x80) && (code & 0x20) && !(code & 0x02));
 }
 
 // ---- bits ---------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // name class of a value.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 
 #include "memory/pocket.h"
@@ -51,3 +52,65 @@ UW bitfind(const UW* bits, UW start, UW n, int value);
 // as an array.
 int objclass(W value, int flag);
 int objclass_ns(W value);
+
+// ---- floating-point traps -------------------------------------------------------------------
+// 1 when a floating division by zero traps, 0 when it quietly gives an
+// infinity, -1 when the check cannot be made (the SIGFPE handler in force
+// before the check is put back).
+int fpe_trapcheck();
+// On first use find out whether floating exceptions trap (a trap, or a check
+// that cannot be made, is the fatal error 270); on every use clear the
+// processor's fault flags.
+void fpe_probe();
+// The outcome of the first probe: -2 not yet probed, else as fpe_trapcheck.
+extern int fpe_outcome;
+
+// ---- interrupt signals --------------------------------------------------------------------
+// Set when an interrupt signal arrives; intr_hard for a hard interrupt, which
+// also raises the allocator's strong-interrupt request.
+extern volatile sig_atomic_t intr_arrived, intr_hard;
+// Called from the handler, never re-entered; null for none.
+extern void (*intr_callback)();
+// Install the interrupt handler for the interrupt signals (SIGINT weak;
+// SIGQUIT and SIGTERM hard), leaving an ignored signal ignored.
+void sig_install();
+// Stop the interrupt timer, clear the interrupt, switch and cut-short flags
+// and install the handlers again.
+void sig_restore();
+// Stop the timer and put back the handlers found by the first sig_install.
+void sig_remove();
+void sig_handler(int sig);
+// The time-slice timer: every ms milliseconds sig_timerflag sets the switch flag.
+void sig_timerstart(int ms);
+void sig_timerflag(int sig);
+
+// ---- workspace images --------------------------------------------------------------------------
+// The 7-byte conversion descriptor of an image's architecture byte: byte 0
+// swap bytes, byte 2 widen words, byte 4 recode characters, byte 5 foreign
+// GUI; all zero for this system's own byte 0xA4.
+constexpr uint8_t ARCH_NATIVE = 0xA4;
+void ws_archdesc(uint8_t out[7], uint8_t code);
+
+// Order of two 0-ended 16-bit texts, unit by unit: -1, 0 or 1.
+inline int u16cmp(const char16_t* a, const char16_t* b) {
+    for (;; a++, b++) {
+        if (*a != *b) return *a < *b ? -1 : 1;
+        if (!*a) return 0;
+    }
+}
+
+// Binary search of a table through a view (its n row numbers in sorted
+// order): the row for which cmp(row) is 0, or -1.  cmp is negative when the
+// key sorts before the row.
+template <class Cmp>
+int viewsearch(const uint8_t* view, int n, Cmp cmp) {
+    int lo = 0, hi = n - 1;
+    while (lo <= hi) {
+        int mid = (lo + hi) / 2;
+        int c = cmp(view[mid]);
+        if (c == 0) return view[mid];
+        if (c < 0) hi = mid - 1;
+        else lo = mid + 1;
+    }
+    return -1;
+}

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "state/util.h"
+
 // Available, offered by completion and with a help page.
 constexpr uint32_t SNF_ALL = SNF_AVAILABLE | SNF_COMPLETE | SNF_HELP;
 
@@ -61,13 +63,6 @@ uint8_t sysname_bycode[NSYSNAMES];
 static bool unbuilt = true;
 
 // Compare two 0-ended 16-bit names unit by unit.
-static int namecmp(const char16_t* a, const char16_t* b) {
-    for (;; a++, b++) {
-        if (*a != *b) return *a < *b ? -1 : 1;
-        if (!*a) return 0;
-    }
-}
-
 static int codecmp(uint32_t code, uint32_t kind, const SysNameRow& r) {
     uint32_t a = code & 0xFF, b = r.code & 0xFF;
     if (a != b) return a < b ? -1 : 1;
@@ -80,7 +75,7 @@ void sysnameinit() {
     unbuilt = false;
     for (int i = 0; i < NSYSNAMES; i++) sysname_byname[i] = sysname_bycode[i] = uint8_t(i);
     std::sort(sysname_byname, sysname_byname + NSYSNAMES, [](uint8_t a, uint8_t b) {
-        return namecmp(sysnametable[a].name, sysnametable[b].name) < 0;
+        return u16cmp(sysnametable[a].name, sysnametable[b].name) < 0;
     });
     std::sort(sysname_bycode, sysname_bycode + NSYSNAMES, [](uint8_t a, uint8_t b) {
         return codecmp(sysnametable[a].code, sysnametable[a].kind, sysnametable[b]) < 0;
@@ -90,21 +85,15 @@ void sysnameinit() {
 int sysnamelookup(SysNameRow* rec) {
     sysnameinit();
     const uint8_t* view = rec->name ? sysname_byname : sysname_bycode;
-    int lo = 0, hi = NSYSNAMES - 1;
-    while (lo <= hi) {
-        int mid = (lo + hi) / 2;
-        const SysNameRow& r = sysnametable[view[mid]];
-        int c = rec->name ? namecmp(rec->name, r.name) : codecmp(rec->code, rec->kind, r);
-        if (c == 0) {
-            const char16_t* name = rec->name;
-            *rec = r;
-            if (name) rec->name = name;
-            return 1;
-        }
-        if (c < 0) hi = mid - 1;
-        else lo = mid + 1;
-    }
-    return 0;
+    int row = viewsearch(view, NSYSNAMES, [rec](int i) {
+        const SysNameRow& r = sysnametable[i];
+        return rec->name ? u16cmp(rec->name, r.name) : codecmp(rec->code, rec->kind, r);
+    });
+    if (row < 0) return 0;
+    const char16_t* name = rec->name;
+    *rec = sysnametable[row];
+    if (name) rec->name = name;
+    return 1;
 }
 
 const char16_t* sysnametext(uint32_t code, uint32_t kind) {

@@ -1,0 +1,120 @@
+// The interpreter's interrupt signals and the floating-point trap check, for
+// Linux.  The processor faults (SIGFPE among them) belong to the fatal
+// reporter; the trap check borrows SIGFPE for one division and hands it back.
+#include <csetjmp>
+#include <csignal>
+#include <sys/time.h>
+
+#include "exec/startup.h"
+#include "memory/memory.h"
+#include "state/util.h"
+
+// ---- floating-point trap check ---------------------------------------------------------
+
+static sigjmp_buf* trapjmp;
+
+static void ontrap(int) {
+    if (trapjmp) siglongjmp(*trapjmp, 1);
+}
+
+int fpe_trapcheck() {
+    struct sigaction sa{}, old{};
+    sa.sa_handler = ontrap;
+    sa.sa_flags = SA_NODEFER;
+    sigemptyset(&sa.sa_mask);
+    if (sigaction(SIGFPE, &sa, &old) != 0) return -1;
+    sigjmp_buf b;
+    volatile int trapped = 0;
+    if (sigsetjmp(b, 1)) {
+        trapped = 1;
+    } else {
+        trapjmp = &b;
+        volatile double zero = 0, one = 1;
+        volatile double q = one / zero;
+        (void)q;
+    }
+    trapjmp = nullptr;
+    sigaction(SIGFPE, &old, nullptr);
+    return trapped;
+}
+
+// ---- interrupt signals ------------------------------------------------------------------
+
+volatile sig_atomic_t intr_arrived, intr_hard;
+void (*intr_callback)();
+
+// Ctrl-C asks for a weak interrupt; Ctrl-\ and a termination request for a hard one.
+static const int intrsignals[] = {SIGINT, SIGQUIT, SIGTERM};
+constexpr int NINTR = sizeof intrsignals / sizeof intrsignals[0];
+static struct sigaction foundhandler[NINTR];
+static bool installed[NINTR];
+static volatile sig_atomic_t insidecallback;
+
+void sig_handler(int sig) {
+    intr_arrived = 1;
+    if (sig == SIGQUIT || sig == SIGTERM) {
+        intr_hard = 1;
+        strongintr_pending = true;
+    }
+    if (insidecallback || !intr_callback) return;
+    insidecallback = 1;
+    intr_callback();
+    insidecallback = 0;
+}
+
+void sig_install() {
+    for (int k = 0; k < NINTR; k++) {
+        struct sigaction cur{};
+        if (sigaction(intrsignals[k], nullptr, &cur) != 0) continue;
+        if (!installed[k]) {
+            if (cur.sa_handler == SIG_IGN && !(cur.sa_flags & SA_SIGINFO)) continue;   // left ignored
+            foundhandler[k] = cur;
+            installed[k] = true;
+        }
+        struct sigaction sa{};
+        sa.sa_handler = sig_handler;
+        // a second termination request ends the process
+        sa.sa_flags = intrsignals[k] == SIGTERM ? SA_RESETHAND : SA_RESTART;
+        sigemptyset(&sa.sa_mask);
+        sigaction(intrsignals[k], &sa, nullptr);
+    }
+}
+
+void sig_timerflag(int) { sigtimerflag = 1; }
+
+void sig_timerstart(int ms) {
+    struct sigaction sa{};
+    sa.sa_handler = sig_timerflag;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGALRM, &sa, nullptr);
+    struct itimerval t{};
+    t.it_value.tv_sec = ms / 1000;
+    t.it_value.tv_usec = (ms % 1000) * 1000;
+    t.it_interval = t.it_value;
+    setitimer(ITIMER_REAL, &t, nullptr);
+}
+
+static void timerstop() {
+    struct itimerval t{};
+    setitimer(ITIMER_REAL, &t, nullptr);
+}
+
+void sig_restore() {
+    timerstop();
+    intr_arrived = 0;
+    intr_hard = 0;
+    strongintr_pending = false;
+    sigtimerflag = 0;
+    cutshort = noticegiven = 0;
+    sig_install();
+}
+
+void sig_remove() {
+    timerstop();
+    for (int k = 0; k < NINTR; k++)
+        if (installed[k]) {
+            sigaction(intrsignals[k], &foundhandler[k], nullptr);
+            installed[k] = false;
+        }
+}
