@@ -575,7 +575,9 @@ TEST_F(PockUtil, UniqueNamespacesAreListedWithAReference) {
     W c = pcount(at(5));
     held(6, nsdropunique());
     EXPECT_EQ(holds(at(6), reg(5).pocket), c == 1);
-    if (c == 1) EXPECT_EQ(pcount(at(5)), 2u);
+    if (c == 1) {
+        EXPECT_EQ(pcount(at(5)), 2u);
+    }
     slotrelease(&reg(6).pocket);
     // a second holder makes it shared
     pcount(at(5))++;

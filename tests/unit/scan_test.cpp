@@ -542,7 +542,7 @@ TEST_F(Scan, LongLinesGrowTheTokenBuffer) {
 // with their counts right, and give the same line as without the stress.
 TEST_F(Scan, TheHeapMovingUnderEveryAllocationChangesNothing) {
     std::u32string many;   // enough names to outgrow the symbol vector and the token buffer
-    for (int i = 0; i < 200; i++) many += U"n" + std::u32string(1, U'a' + i % 26) + std::u32string(1, U'a' + i / 26) + U"+";
+    for (char32_t i = 0; i < 200; i++) many += {U'n', U'a' + i % 26, U'a' + i / 26, U'+'};
     many += U"'end'";
     const std::u32string texts[] = {
         U"x←2 3 4",

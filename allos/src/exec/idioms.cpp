@@ -46,10 +46,7 @@ void idiomtrie_build() {
     built = true;
     for (int i = 0; i < NIDIOMS; i++) {
         const char16_t* t = idiomtexts[i];
-        if (!t[0]) continue;
-        if (t[0] != idiomroot.ch) idiomroot.sibling = idiomtrie_insert(idiomroot.sibling, t, i);
-        else if (t[1]) idiomroot.child = idiomtrie_insert(idiomroot.child, t + 1, i);
-        else idiomroot.index = i;
+        if (t[0]) idiomtrie_insert(&idiomroot, t, i);
     }
     for (IdiomNode* n = idiomroot.sibling; n; n = n->sibling) n->index = IDX_FIRST;
 }

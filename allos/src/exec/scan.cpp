@@ -470,6 +470,7 @@ static int nameindex(ProtectedLocal* keep) {
         return k;
     }
     W* m = getspace(5);
+    node = P(keep->pocket);
     pcount(m) = 1;
     kindword(m) = KW_NAMEMARK;
     m[3] = node[SYM_VALUE];

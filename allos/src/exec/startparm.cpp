@@ -73,7 +73,7 @@ uint64_t sizeparam(uint64_t minimum, uint64_t def, const char16_t* name) {
     if (after && after != u'B' && after != u'b') startfail(name);
     int shift;
     switch (unit) {
-    case 0: shift = 10; break;   // a bare number is in K
+    case 0:   // a bare number is in K
     case u'K': case u'k': shift = 10; break;
     case u'M': case u'm': shift = 20; break;
     case u'G': case u'g': shift = 30; break;

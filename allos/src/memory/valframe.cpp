@@ -36,11 +36,6 @@ void releaseslot(W* slot) {
     else *slot = 0;
 }
 
-void link(W* f) {
-    f[F_LINK] = rootarea[RW_SIHEAD];   // the head's reference moves into the link
-    rootarea[RW_SIHEAD] = A(f);
-}
-
 // A cursor saved away from its register does not follow its pocket when the
 // heap moves: its positions are kept relative to the pocket meanwhile.
 void cursorrelative(W cursor, W pocket, int sign) {
@@ -66,14 +61,12 @@ W* si_newframe(uint32_t subkind, W w, W n) {
 
 W* si_pushframe(uint32_t subkind, W w, W n) {
     W* f = si_newframe(subkind, w, n);
-    link(f);
+    si_link(f);
     return f;
 }
 
 void si_pop() {
-    W f = rootarea[RW_SIHEAD];
-    rootarea[RW_SIHEAD] = P(f)[F_LINK];
-    P(f)[F_LINK] = 0;
+    W f = A(si_unlink());
     _relpref(&f);
 }
 
@@ -92,13 +85,11 @@ W si_pushtake(W* slot) {
 }
 
 void si_popval(W* slot) {
-    W f = rootarea[RW_SIHEAD];
-    W v = P(f)[5];
-    P(f)[5] = 0;
-    rootarea[RW_SIHEAD] = P(f)[F_LINK];
-    P(f)[F_LINK] = 0;
-    if (pcount(P(f)) > 1) pcount(P(f))--;
-    else freespace(P(f));
+    W* f = si_unlink();
+    W v = f[5];
+    f[5] = 0;
+    if (pcount(f) > 1) pcount(f)--;
+    else freespace(f);
     releaseslot(slot);
     *slot = v;
 }
@@ -178,7 +169,7 @@ W* si_newlocals(W n) {
 
 W* si_pushlocals(W n) {
     W* f = si_newlocals(n);
-    link(f);
+    si_link(f);
     f[LF_NS] = si_ref(stateentry(3));
     f[LF_INST] = si_ref(stateentry(SE_CURINST));
     si_nlocal = 0;

@@ -142,8 +142,8 @@ bool crash_writeall(int fd, const void* p, size_t n) {
     size_t piece = 128 * 1024;
     while (n) {
         ssize_t k = write(fd, c, n < piece ? n : piece);
-        if (k < 0) {
-            if (errno == EINTR) continue;
+        if (k <= 0) {   // a write that takes nothing would otherwise loop for ever
+            if (k < 0 && errno == EINTR) continue;
             if (piece > 4096) {   // try smaller pieces once before giving up
                 piece = 4096;
                 continue;

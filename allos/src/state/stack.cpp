@@ -32,14 +32,6 @@ void drop(W* w) {
     else *w = 0;
 }
 
-// Unlink the head frame: its link's reference moves to the head word.
-W* unlinkhead() {
-    W* f = P(rootarea[RW_SIHEAD]);
-    rootarea[RW_SIHEAD] = f[F_LINK];
-    f[F_LINK] = 0;
-    return f;
-}
-
 // A frame whose references are all gone goes back to the heap in place, or
 // loses the chain's reference when somebody else still holds it.
 void framefree(W* f) {
@@ -309,8 +301,7 @@ void si_pushbase() {
     W* f = getspace(4);
     pcount(f) = 1;
     kindword(f) = frametag(FC_BASE, 0);
-    f[F_LINK] = rootarea[RW_SIHEAD];   // the head's reference moves into the link
-    rootarea[RW_SIHEAD] = A(f);
+    si_link(f);
 }
 
 // ---- function-call frames --------------------------------------------------------------------
@@ -320,8 +311,7 @@ void si_pushfn(uint32_t subkind) {
     pcount(f) = 1;
     kindword(f) = frametag(FC_FUNCTION, subkind) | FFK_PUSHED;
     std::memset(f + 3, 0, (FNFRAMEWORDS - 3) * sizeof(W));
-    f[F_LINK] = rootarea[RW_SIHEAD];   // the head's reference moves into the link
-    rootarea[RW_SIHEAD] = A(f);
+    si_link(f);
 
     RegisterSlot& line = reg(REG_LINE);
     f[FF_TOKOFF] = line.data - line.pocket;
@@ -359,7 +349,7 @@ W si_popfn(int flag) {
     drop(&rootarea[RW_NAMESCACHE]);
     slotrelease(&reg(REG_LINE).pocket);
     drop(&rootarea[RW_PENDING]);
-    f = unlinkhead();
+    f = si_unlink();
     RegisterSlot& line = reg(REG_LINE);
     rootarea[RW_NAMESCACHE] = f[FF_NAMES];
     line.pocket = f[FF_CODE];
@@ -384,8 +374,7 @@ void si_pushctx(uint32_t subkind) {
     pcount(f) = 1;
     kindword(f) = frametag(FC_CONTEXT, subkind);
     std::memset(f + 3, 0, (CTXFRAMEWORDS - 3) * sizeof(W));
-    f[F_LINK] = rootarea[RW_SIHEAD];
-    rootarea[RW_SIHEAD] = A(f);
+    si_link(f);
     // A data pointer or cursor left behind would not follow its pocket.
     f[CF_LEFT] = reg(REG_LEFT).pocket;
     f[CF_RIGHT] = reg(REG_RIGHT).pocket;
@@ -403,7 +392,7 @@ void si_popctx() {
     slotrelease(&reg(REG_LEFT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
     drop(&rootarea[RW_FNREG]);
-    W* f = unlinkhead();
+    W* f = si_unlink();
     reg(REG_LEFT).pocket = f[CF_LEFT];
     reg(REG_RIGHT).pocket = f[CF_RIGHT];
     rootarea[RW_FNREG] = f[CF_FNREG];
@@ -504,10 +493,9 @@ W* si_fnname(W* x) {
     bool linked = isref(x[F_LINK]) || rootarea[RW_SIHEAD] == A(x);
     if (linked) return sihooks.curfn(x);
     pcount(x)++;
-    x[F_LINK] = rootarea[RW_SIHEAD];
-    rootarea[RW_SIHEAD] = A(x);
+    si_link(x);
     W* n = sihooks.curfn(x);
-    x = unlinkhead();
+    x = si_unlink();
     pcount(x)--;
     return n;
 }
@@ -864,7 +852,7 @@ void si_poplocals() {
     if (sihooks.svflush) sihooks.svflush();
     drop(&sitop()[LF_NS]);
     drop(&sitop()[LF_INST]);
-    framefree(unlinkhead());
+    framefree(si_unlink());
     if (switched) {
         setnsinst(saved[0].pocket, saved[1].pocket);
         protdrop(&saved[0]);

@@ -177,6 +177,20 @@ inline W si_ref(W v) {
 // The head frame, or null when the chain is empty.
 inline W* sitop() { W v = rootarea[RW_SIHEAD]; return isref(v) ? P(v) : nullptr; }
 
+// Link frame f in as the head: the head's reference moves into its link.
+inline void si_link(W* f) {
+    f[F_LINK] = rootarea[RW_SIHEAD];
+    rootarea[RW_SIHEAD] = A(f);
+}
+
+// Unlink the head frame: its link's reference moves to the head word.
+inline W* si_unlink() {
+    W* f = P(rootarea[RW_SIHEAD]);
+    rootarea[RW_SIHEAD] = f[F_LINK];
+    f[F_LINK] = 0;
+    return f;
+}
+
 // ---- services of other subsystems ---------------------------------------------------------
 // The owners install these once; an empty slot does the plain thing named.
 struct SiHooks {

@@ -24,9 +24,6 @@ int32_t displaying;
 
 namespace {
 
-// The pending value: a second reference to the value being assigned.
-W pendingvalue;
-
 void sessput(char32_t c, uint32_t) {
     if (outputallowed()) putc_image(c);
 }
@@ -64,15 +61,10 @@ void hostdisplay(int) {
 
 int64_t quadvarset(int index, int, int64_t word) {
     W& rs = reg(REG_RIGHT).pocket;
-    if (isref(rs)) {
-        if (isref(pendingvalue)) _relpref(&pendingvalue);
-        pendingvalue = si_ref(rs);
-    }
-    // The pending value lives in a protected local while output runs, so
-    // that an error releases it.
+    // A second reference to the value being assigned lives in a protected
+    // local while output runs, so that an error releases it.
     ProtectedLocal keepval;
-    protpush(&keepval, pendingvalue);
-    pendingvalue = 0;
+    protpush(&keepval, isref(rs) ? si_ref(rs) : 0);
     if (index == SV_QUAD) {
         if (isref(rs)) hostdisplay(67);
     } else if (index == SV_QUOTEQUAD) {

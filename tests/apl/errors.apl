@@ -1,0 +1,73 @@
+#! -q
+      'abc
+SYNTAX ERROR
+|      'abc
+|      ∧
+      x
+VALUE ERROR
+|      x
+|      ∧
+      1 2+1 2 3
+LENGTH ERROR
+|      1 2+1 2 3
+|         ∧
+      1E308+1E308
+DOMAIN ERROR
+|      1E308+1E308
+|           ∧
+      (1 2
+SYNTAX ERROR
+|      (1 2
+|      ∧
+      1 2)
+SYNTAX ERROR
+|      1 2)
+|      ∧
+      y←
+SYNTAX ERROR
+|      y←
+|       ∧
+      $
+SYNTAX ERROR
+|      $
+|      ∧
+      ¯
+SYNTAX ERROR
+|      ¯
+|      ∧
+      3J¯
+SYNTAX ERROR
+|      3J¯
+|      ∧
+      1 2+
+SYNTAX ERROR
+|      1 2+
+|         ∧
+      ⎕PW←30
+DOMAIN ERROR
+|      ⎕PW←30
+|         ∧
+      ⎕PP←0
+DOMAIN ERROR
+|      ⎕PP←0
+|         ∧
+      ⎕IO←0.5
+DOMAIN ERROR
+|      ⎕IO←0.5
+|         ∧
+      ⎕IO←'a'
+DOMAIN ERROR
+|      ⎕IO←'a'
+|         ∧
+      ⎕PP←2 3
+LENGTH ERROR
+|      ⎕PP←2 3
+|         ∧
+      'a'+1
+DOMAIN ERROR
+|      'a'+1
+|         ∧
+      )BADCOMMAND
+Incorrect command
+      1+2
+3
