@@ -495,9 +495,9 @@ bool freeblocksscribbled() {
 
 TEST_F(PockUtil, ScribbleFillsFreeBlocksAndLeavesLiveOnes) {
     held(5, mkstr8("keep this text", 14));
-    W* gone = getarray(ET_INT32, 1, 40);   // a free block between live ones
+    held(7, getarray(ET_INT32, 1, 40));   // to become a free block between live ones
     held(6, mkstr8("and this", 8));
-    freespace(gone);
+    slotrelease(&reg(7).pocket);
     reg(REG_RIGHT).pocket = addref(&rootarea[RW_ZILDE]);
     W ones = pcount(P(rootarea[RW_ONE]));
     EXPECT_EQ(A(scribblefree()), rootarea[RW_ONE]);

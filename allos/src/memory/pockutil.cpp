@@ -428,15 +428,16 @@ W* scribblefree() {
 void ibeam2041set(int n, W value) {
     if (n != 1 && n != 2) APLERR(ERR_DOMAIN);
     W& entry = stateentry(SE_IBEAMHOOKS);
+    value = counted(value);
     if (!isref(entry)) {
-        entry = value;   // parked, so that compaction moves it
+        entry = value;   // parked with its reference, so that compaction moves it
         W* v = getarray(ET_NESTED, 1, 2);
         value = entry;
         entry = A(v);
     }
     W* items = static_cast<W*>(pdata(P(entry)));
     W old = items[n - 1];
-    items[n - 1] = counted(value);
+    items[n - 1] = value;
     if (isref(old)) _relpref(&old);
 }
 

@@ -11,10 +11,11 @@
 
 // ---- floating-point trap check ---------------------------------------------------------
 
-static sigjmp_buf* trapjmp;
+static sigjmp_buf* volatile trapjmp;
 
 static void ontrap(int) {
     if (trapjmp) siglongjmp(*trapjmp, 1);
+    signal(SIGFPE, SIG_DFL);   // a fault outside the check: not retried for ever
 }
 
 int fpe_trapcheck() {
@@ -73,8 +74,9 @@ void sig_install() {
         }
         struct sigaction sa{};
         sa.sa_handler = sig_handler;
-        // a second termination request ends the process
-        sa.sa_flags = intrsignals[k] == SIGTERM ? SA_RESETHAND : SA_RESTART;
+        // a signal inside the callback is recorded at once; a second
+        // termination request ends the process
+        sa.sa_flags = SA_NODEFER | (intrsignals[k] == SIGTERM ? SA_RESETHAND : SA_RESTART);
         sigemptyset(&sa.sa_mask);
         sigaction(intrsignals[k], &sa, nullptr);
     }

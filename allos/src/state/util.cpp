@@ -8,7 +8,6 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "numeric/fpround.h"
-#include "memory/fatal.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 
