@@ -124,6 +124,9 @@ extern ProtectedLocal* protmark;   // where a full cut-back stops
 
 // Link rec at the head of the chain, holding pocket (0 for none).
 void protpush(ProtectedLocal* rec, W pocket = 0);
+// Push rec holding, with one more reference, the function that name denotes in
+// the current symbol table (nothing when it is not a function).
+void protnamedfn(ProtectedLocal* rec, const char16_t* name);
 // Push n consecutive empty records so that rec[0] is the newest (as protpop expects).
 void protpushn(ProtectedLocal* rec, int n);
 // Release rec's pocket and unlink it (rec must be the head).

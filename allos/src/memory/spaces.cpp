@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <initializer_list>
 
 #include "exec/options.h"
@@ -13,6 +14,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "platform/pmem.h"
+#include "state/symtab.h"
 #include "state/aplerror.h"
 
 W rootarea[ROOTWORDS];
@@ -221,6 +223,19 @@ void protpush(ProtectedLocal* rec, W pocket) {
     rec->spare = 0;
     rec->next = prothead;
     prothead = rec;
+}
+
+void protnamedfn(ProtectedLocal* rec, const char16_t* name) {
+    W fn = 0;
+    W* node = find_symbol(name, std::char_traits<char16_t>::length(name), ET_WCHAR16, nullptr, nullptr);
+    if (node && symclass(node) == NC_FN) {
+        fn = symget(node);
+        // A derived function with neither operator nor right operand stands for its left operand.
+        if (isref(fn) && pkind(P(fn)) == PK_DERIVED && P(fn)[4] == 0 && P(fn)[5] == 0) fn = P(fn)[3];
+        if (isref(fn)) pcount(P(fn))++;
+        else fn = 0;
+    }
+    protpush(rec, fn);
 }
 
 void protpushn(ProtectedLocal* rec, int n) {
