@@ -28,57 +28,42 @@ std::vector<double> values(bool wide) {
     return v;
 }
 
-void BM_dbldigits(benchmark::State& st) {
+// Our digits for mode 0 (shortest) or 1 (ndigits significant digits).
+void ourdigits(benchmark::State& st, int mode, int ndigits) {
     const std::vector<double> v = values(st.range(0) != 0);
     size_t i = 0;
     for (auto _ : st) {
         int32_t decpt, sign;
         char* end;
-        benchmark::DoNotOptimize(dbldigits(v[i++ & 4095], 0, 0, &decpt, &sign, &end));
+        benchmark::DoNotOptimize(dbldigits(v[i++ & 4095], mode, ndigits, &decpt, &sign, &end));
         benchmark::DoNotOptimize(end);
     }
 }
 
-void BM_library_shortest(benchmark::State& st) {
+// The library's own call for the same work.
+void librarydigits(benchmark::State& st, double_conversion::DoubleToStringConverter::DtoaMode mode, int ndigits) {
     const std::vector<double> v = values(st.range(0) != 0);
     size_t i = 0;
     char buf[18];
     for (auto _ : st) {
         bool sign;
         int len, point;
-        double_conversion::DoubleToStringConverter::DoubleToAscii(
-            v[i++ & 4095], double_conversion::DoubleToStringConverter::SHORTEST, 0, buf, sizeof buf, &sign, &len,
-            &point);
+        double_conversion::DoubleToStringConverter::DoubleToAscii(v[i++ & 4095], mode, ndigits, buf, sizeof buf,
+                                                                  &sign, &len, &point);
         benchmark::DoNotOptimize(buf);
         benchmark::DoNotOptimize(len);
     }
+}
+
+void BM_dbldigits(benchmark::State& st) { ourdigits(st, 0, 0); }
+void BM_library_shortest(benchmark::State& st) {
+    librarydigits(st, double_conversion::DoubleToStringConverter::SHORTEST, 0);
 }
 
 // Rounding to a print precision of 10, the display's everyday case.
-void BM_dbldigits_pp10(benchmark::State& st) {
-    const std::vector<double> v = values(st.range(0) != 0);
-    size_t i = 0;
-    for (auto _ : st) {
-        int32_t decpt, sign;
-        char* end;
-        benchmark::DoNotOptimize(dbldigits(v[i++ & 4095], 1, 10, &decpt, &sign, &end));
-        benchmark::DoNotOptimize(end);
-    }
-}
-
+void BM_dbldigits_pp10(benchmark::State& st) { ourdigits(st, 1, 10); }
 void BM_library_precision10(benchmark::State& st) {
-    const std::vector<double> v = values(st.range(0) != 0);
-    size_t i = 0;
-    char buf[18];
-    for (auto _ : st) {
-        bool sign;
-        int len, point;
-        double_conversion::DoubleToStringConverter::DoubleToAscii(
-            v[i++ & 4095], double_conversion::DoubleToStringConverter::PRECISION, 10, buf, sizeof buf, &sign, &len,
-            &point);
-        benchmark::DoNotOptimize(buf);
-        benchmark::DoNotOptimize(len);
-    }
+    librarydigits(st, double_conversion::DoubleToStringConverter::PRECISION, 10);
 }
 
 }  // namespace

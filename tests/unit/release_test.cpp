@@ -118,13 +118,7 @@ TEST_F(Release, MillionDeepChainNeedsNoRecursion) {
     }
     ASSERT_EQ(inuse(), depth + 1);
 
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, 256 * 1024);
-    pthread_t t;
-    ASSERT_EQ(pthread_create(&t, &attr, dropregister, nullptr), 0);
-    pthread_join(t, nullptr);
-    pthread_attr_destroy(&attr);
+    ASSERT_TRUE(runonsmallstack(dropregister));
 
     EXPECT_EQ(reg(2).pocket, 0);
     EXPECT_EQ(inuse(), 0);

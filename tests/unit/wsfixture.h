@@ -2,6 +2,8 @@
 // block by block so that allocator behaviour can be checked address by address.
 #pragma once
 
+#include <pthread.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -81,4 +83,17 @@ inline int inuse() {
     for (W* b = heapstart; *b; b += pwords(b))
         if (*b < 0) n++;
     return n;
+}
+
+// Run fn on a thread whose stack is only `bytes` long: work that recursed per
+// level of a deep structure would overflow it.  True when the thread ran.
+inline bool runonsmallstack(void* (*fn)(void*), size_t bytes = 256 * 1024) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, bytes);
+    pthread_t t;
+    bool ok = pthread_create(&t, &attr, fn, nullptr) == 0;
+    if (ok) pthread_join(t, nullptr);
+    pthread_attr_destroy(&attr);
+    return ok;
 }

@@ -410,13 +410,7 @@ TEST_F(ClearWs, ReleasingAMillionNestedScalarsNeedsNoDeepStack) {
         reg(5).pocket = A(s);
     }
     UW zerocount = pcount(P(rootarea[RW_ZERO]));
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, 256 * 1024);
-    pthread_t t;
-    ASSERT_EQ(pthread_create(&t, &attr, releasechain, nullptr), 0);
-    pthread_join(t, nullptr);
-    pthread_attr_destroy(&attr);
+    ASSERT_TRUE(runonsmallstack(releasechain));
     EXPECT_EQ(reg(5).pocket, 0);
     EXPECT_EQ(pcount(P(rootarea[RW_ZERO])), zerocount - 1);
     EXPECT_EQ(gccount(), before);
