@@ -20,8 +20,8 @@
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "state/symtab.h"
-#include "sysfns/qio.h"
-#include "sysfns/sysvars.h"
+#include "sysfns/host.h"
+#include "sysfns/quadvar.h"
 #include "wsfixture.h"
 
 namespace {

@@ -22,8 +22,8 @@
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/symtab.h"
-#include "sysfns/qio.h"
-#include "sysfns/sysvars.h"
+#include "sysfns/host.h"
+#include "sysfns/quadvar.h"
 #include "wsfixture.h"
 #include "wsimage/syscmd.h"
 

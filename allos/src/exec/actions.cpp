@@ -13,7 +13,7 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
-#include "sysfns/sysvars.h"
+#include "sysfns/quadvar.h"
 
 namespace {
 

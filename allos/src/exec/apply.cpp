@@ -9,7 +9,7 @@
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/symtab.h"
-#include "sysfns/sysvars.h"
+#include "sysfns/quadvar.h"
 
 namespace {
 

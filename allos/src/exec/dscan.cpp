@@ -21,7 +21,7 @@
 #include "numeric/digits.h"
 #include "state/aplerror.h"
 #include "state/symtab.h"
-#include "sysfns/sysnames.h"
+#include "sysfns/quadsym.h"
 
 const char16_t tokensymbols[112] = {
     u'0', u'1', u'+', u'-', u'×', u'÷', u'⌈', u'⌊',    // 0

@@ -6,7 +6,7 @@
 #include "memory/memory.h"
 #include "memory/valframe.h"
 #include "state/aplerror.h"
-#include "sysfns/qio.h"
+#include "sysfns/host.h"
 
 int32_t laststate;
 int32_t assignmode;

@@ -22,7 +22,7 @@
 #include "state/aplerror.h"
 #include "state/symtab.h"
 #include "state/util.h"
-#include "sysfns/sysnames.h"
+#include "sysfns/quadsym.h"
 
 ScanHooks scanhooks;
 int scan_parendepth, scan_bracketdepth;

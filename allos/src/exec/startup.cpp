@@ -23,8 +23,8 @@
 #include "state/settings.h"
 #include "state/space.h"
 #include "state/stack.h"
-#include "sysfns/qio.h"
-#include "sysfns/sysvars.h"
+#include "sysfns/host.h"
+#include "sysfns/quadvar.h"
 #include "wsimage/syscmd.h"
 
 // Release the pocket in one root word and clear the word (a register slot's

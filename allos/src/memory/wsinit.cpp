@@ -10,7 +10,7 @@
 #include "state/event.h"
 #include "state/nsroot.h"
 #include "state/symtab.h"
-#include "sysfns/sysnames.h"
+#include "sysfns/quadsym.h"
 
 void (*sysvar_reset)(int i) = nullptr;
 

@@ -16,7 +16,7 @@
 #include "state/qem.h"
 #include "state/stack.h"
 #include "state/symtab.h"
-#include "sysfns/qio.h"
+#include "sysfns/host.h"
 #include "wsimage/syscmd.h"
 
 volatile bool termrequested;

@@ -20,7 +20,7 @@
 #include "memory/memory.h"
 #include "session/session.h"
 #include "state/aplerror.h"
-#include "sysfns/qio.h"
+#include "sysfns/host.h"
 #include "wsimage/syscmd.h"
 
 int32_t cmdlineopen;

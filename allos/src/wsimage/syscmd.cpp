@@ -8,7 +8,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "session/console.h"
-#include "sysfns/qio.h"
+#include "sysfns/host.h"
 #include "state/aplerror.h"
 
 int32_t cmdoutopen;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sysfns/sysnames.h"
+#include "sysfns/quadsym.h"
 
 namespace {
 

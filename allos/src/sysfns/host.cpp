@@ -1,5 +1,5 @@
 // Display of results, the ⎕ and ⍞ channels and plain texts on the session.
-#include "sysfns/qio.h"
+#include "sysfns/host.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +18,7 @@
 #include "state/event.h"
 #include "state/stack.h"
 #include "state/symtab.h"
-#include "sysfns/sysvars.h"
+#include "sysfns/quadvar.h"
 
 int32_t displaying;
 

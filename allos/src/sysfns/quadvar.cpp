@@ -1,5 +1,5 @@
 // System variables: their slots, checks, defaults and reading.
-#include "sysfns/sysvars.h"
+#include "sysfns/quadvar.h"
 
 #include <cctype>
 #include <cstring>
@@ -16,7 +16,7 @@
 #include "state/settings.h"
 #include "state/space.h"
 #include "state/stack.h"
-#include "sysfns/qio.h"
+#include "sysfns/host.h"
 
 namespace {
 

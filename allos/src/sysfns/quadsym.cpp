@@ -1,5 +1,5 @@
 // The system-name table and its two sorted views.
-#include "sysfns/sysnames.h"
+#include "sysfns/quadsym.h"
 
 #include <algorithm>
 
