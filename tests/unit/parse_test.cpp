@@ -92,7 +92,8 @@ protected:
 
     // Scan and run one line at the session; 0 when it ended normally, else
     // the error it signalled.
-    static uint32_t run(const char32_t* text) {
+    // patch, when given, rewrites the scanned token line before it runs.
+    static uint32_t run(const char32_t* text, void (*patch)(uint8_t* line, UW n) = nullptr) {
         nshown = 0;
         endcode = 0;
         abort_callback = onabort;
@@ -109,6 +110,7 @@ protected:
         namescache_clear();
         if (r != 0) onabort(999);
         slotrelease(&reg(REG_RIGHT).pocket);
+        if (patch) patch(static_cast<uint8_t*>(pdata(P(reg(REG_LINE).pocket))), pocketcount(P(reg(REG_LINE).pocket)));
         parseloop(0, 0, PS_RUNLINE);
     }
 
@@ -263,6 +265,12 @@ TEST_F(Exec, ErrorsComeBackWithTheirNumbers) {
         {U"1E308+1E308", ERR_DOMAIN, 0},
         {U"⍳3", ERR_NONCE, 0},
         {U"()", ERR_SYNTAX, 90},
+        {U"←3", ERR_SYNTAX, 23},
+        {U"/3", ERR_SYNTAX, 23},
+        {U"⌿3", ERR_SYNTAX, 23},
+        {U"x←←3", ERR_SYNTAX, 23},
+        {U"+/3", ERR_NONCE, 0},
+        {U"'ab", ERR_SYNTAX, 90},
         {U"1 (2", ERR_SYNTAX, 0},
     };
     for (const Case& c : cases) {
@@ -273,6 +281,43 @@ TEST_F(Exec, ErrorsComeBackWithTheirNumbers) {
         }
         EXPECT_EQ(nshown, 0);
     }
+}
+
+// A token line damaged on its way in (as from a bad workspace) gives SYNTAX
+// ERROR: codes no scanner makes, in a token or behind the long-form prefix.
+TEST_F(Exec, UnknownTokenCodesAreSyntaxErrors) {
+    static uint8_t bad;
+    // The + of "1+2" (code 2) becomes the unknown code.
+    auto plus = [](uint8_t* line, UW n) {
+        for (UW i = 16; i + 1 < n; i++)
+            if (line[i] == 2 && line[i + 1] != 87) {
+                line[i] = bad;
+                return;
+            }
+        FAIL() << "no + token";
+    };
+    for (uint8_t code : {0, 1, 70, 80, 88, 90, 104, 110, 105, 108, 109}) {
+        SCOPED_TRACE(int(code));
+        bad = code;
+        EXPECT_EQ(run(U"1+2", plus), uint32_t(ERR_SYNTAX));
+        expectidle();
+    }
+    // Long-form name token (code 112 behind the prefix 95) turned into an unknown code.
+    auto longform = [](uint8_t* line, UW n) {
+        for (UW i = n - 1; i >= 19; i--)
+            if (line[i] == 95 && line[i - 3] == 112) {
+                line[i - 3] = 3;
+                return;
+            }
+        FAIL() << "no long-form token";
+    };
+    std::u32string names;
+    for (int i = 0; i < 200; i++) names += U"n" + std::u32string(1, char32_t(U'a' + i / 26)) + std::u32string(1, char32_t(U'a' + i % 26)) + U"←";
+    names += U"1";
+    EXPECT_EQ(run(names.c_str(), longform), uint32_t(ERR_SYNTAX));
+    // The workspace goes on.
+    EXPECT_EQ(run(U"1+2"), 0u);
+    EXPECT_STREQ(shown[0], "3");
 }
 
 TEST_F(Exec, ErrorsLeaveTheWorkspaceIntact) {

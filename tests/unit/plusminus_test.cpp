@@ -181,6 +181,20 @@ TEST_F(PlusMinus, InfiniteSumIsDomainErrorOnlyBetweenReals) {
     EXPECT_TRUE(std::isinf(rdouble()));
 }
 
+// Under ⎕FR 1287 a sum that comes out infinite is refused whatever the
+// operands' types, not only between two decimals.
+TEST_F(PlusMinus, InfiniteDecimalResultIsDomainErrorForEveryOperandType) {
+    setfr(1287);
+    const char* big = "9.999999999999999999999999999999999E6144";
+    EXPECT_EQ(APPLY(plusfn, decscalar(big), decscalar(big)), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(APPLY(plusfn, mkfloat(INFINITY), decscalar("1")), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(APPLY(minusfn, mkint(1), mkfloat(-INFINITY)), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(APPLY(plusfn, mkfloat(INFINITY), mkfloat(1)), uint32_t(ERR_DOMAIN));
+    EXPECT_FALSE(reg(REG_RESULT).pocket);
+    ASSERT_EQ(APPLY(plusfn, decscalar(big), mkint(-1)), 0u);
+    ASSERT_EQ(rtype(), uint32_t(ET_DECF_BID));
+}
+
 TEST_F(PlusMinus, DecimalModeAddsShortestDigits) {
     setfr(1287);
     ASSERT_EQ(APPLY(plusfn, mkfloat(0.1), mkfloat(0.2)), 0u);

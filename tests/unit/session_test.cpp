@@ -21,6 +21,7 @@
 #include "session/session.h"
 #include "state/aplerror.h"
 #include "state/space.h"
+#include "state/stack.h"
 #include "state/symtab.h"
 #include "sysfns/host.h"
 #include "sysfns/quadvar.h"
@@ -504,6 +505,62 @@ TEST_F(Session, QuoteQuadReadsALine) {
     EXPECT_FALSE(isref(reg(REG_RIGHT).pocket));
     lineinput = [] { return LINE_INTERRUPT; };
     EXPECT_EQ(apl_catch([] { quotequadread(); }), uint32_t(ERR_NONCE));
+}
+
+TEST_F(Session, QuoteQuadLeavesTheCallersRegisters) {
+    // As in 1 2,⍞ : the reader must not disturb the arguments waiting around it.
+    lineinput = fakeinput;
+    fakeline = U"xy";
+    setright(intvec({1, 2}));
+    reg(REG_LEFT).pocket = A(intv(7));
+    W right = reg(REG_RIGHT).pocket, left = reg(REG_LEFT).pocket;
+    W* head = sitop();
+    quotequadread();
+    EXPECT_EQ(textof(reg(REG_RESULT).pocket), U"xy");
+    EXPECT_EQ(reg(REG_RIGHT).pocket, right);
+    EXPECT_EQ(reg(REG_LEFT).pocket, left);
+    EXPECT_EQ(sitop(), head);
+    slotrelease(&reg(REG_RESULT).pocket);
+    slotrelease(&reg(REG_LEFT).pocket);
+}
+
+// ---- trace output ---------------------------------------------------------------------
+
+W* tracednode;
+W* namedfn(W) { return tracednode; }
+
+TEST_F(Session, TraceShowsTheFunctionLineAndValue) {
+    qioinit();
+    tracednode = sym_newnode(u"foo", 3, 0);
+    sihooks.fnnamesym = namedfn;
+    si_pushfn(FN_RUNNING);
+    sitop()[FF_LINE] = 12;
+    setright(intvec({3, 4}));
+    reg(REG_RESULT).pocket = A(intv(9));
+    W result = reg(REG_RESULT).pocket;
+    // The line's label and its value, laid out by the display's trace mode.
+    auto shown = [](const std::u32string& a, const std::u32string& b) {
+        size_t i = written.find(a);
+        return i != std::u32string::npos && written.find(b, i + a.size()) != std::u32string::npos &&
+               written.back() == U'\r';
+    };
+    tracedisplay(0, 0);
+    EXPECT_TRUE(shown(U"foo[12]", U"3 4"));
+    // The traced value and the result register are as they were.
+    EXPECT_EQ(reg(REG_RESULT).pocket, result);
+    EXPECT_EQ(pocketcount(P(reg(REG_RIGHT).pocket)), 2u);
+    written.clear();
+    tracedisplay(1, 5);
+    EXPECT_TRUE(shown(U"foo[12]", U"\u21925"));
+    // A line that left no value shows the label alone.
+    slotrelease(&reg(REG_RIGHT).pocket);
+    written.clear();
+    EXPECT_EQ(apl_catch([] { tracedisplay(0, 0); }), 0u);
+    EXPECT_TRUE(shown(U"foo[12]", U""));
+    EXPECT_EQ(written.find(U"3 4"), std::u32string::npos);
+    slotrelease(&reg(REG_RESULT).pocket);
+    si_popfn();
+    sihooks.fnnamesym = nullptr;
 }
 
 // ---- printing and commands -----------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "sysfns/host.h"
 #include "sysfns/quadvar.h"
 
 namespace {
@@ -75,6 +76,17 @@ void sysvar(int b, W at) {
     }
     W v = quadvarget(b);
     if (!isref(v)) fail(ERR_VALUE, 0, 1891, at);
+    arrive(v, 1);
+}
+
+// ⎕ or ⍞: as a target the symbol of its output variable; ⍞ read as a value
+// is a line of character input.
+void quadtoken(bool quote, W at) {
+    if (execflags[XF_TARGET]) return sysvar(quote ? SV_QUOTEQUAD : SV_QUAD, at);
+    if (!quote) fail(ERR_NONCE, 0, 1880, at);   // evaluated input comes with the state indicator's input frames
+    quotequadread();
+    W v = reg(REG_RESULT).pocket;
+    reg(REG_RESULT).pocket = 0;
     arrive(v, 1);
 }
 
@@ -149,6 +161,9 @@ void action() {
     case 58:
         execflags[XF_TARGET] = 1;
         return functionclass();
+    case 59:
+    case 60:
+        return quadtoken(c == 60, at);
     case 61:
         readpos() = p - 2;
         itemreg() = 239 - p[-1];
@@ -183,7 +198,7 @@ void action() {
             readpos() = p - 4;
             return nameref(k, at);
         default:
-            syserror(11, "code: %i ", int(p[-3]));
+            fail(ERR_SYNTAX, 0, 2212, at);
         }
     }
     case 96:
@@ -204,7 +219,8 @@ void action() {
     case 108: case 109:
         fail(ERR_SYNTAX, 0, 2226, at);
     case 0: case 1: case 70: case 80: case 88: case 90: case 104: case 110:
-        syserror(11, "code: %i ", int(c));
+        // No scanner makes these: a damaged line is a syntax error, not a crash.
+        fail(ERR_SYNTAX, 0, 2212, at);
     default:
         if (c >= 112) return nameref(c - 112, at);
         // Operators, member access, brackets, input, special names, structure

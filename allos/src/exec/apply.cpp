@@ -13,7 +13,8 @@
 
 namespace {
 
-[[noreturn]] void fatalstub() { syserror(11, "code: %i ", int(fnreg())); }
+// Rows no scanner reaches: a damaged line is a syntax error, not a crash.
+[[noreturn]] void fatalstub() { aplerror(ERR_SYNTAX, 0, 0, "parse", 2212); }
 [[noreturn]] void valuestub() { aplerror(ERR_VALUE, 0, 0, "parse", 7780); }
 [[noreturn]] void unnamedstub() { aplerror(ERR_SYNTAX, 0, 0, "parse", 4177); }
 
@@ -22,6 +23,20 @@ void leftfn() {
     W& from = reg(REG_LEFT).pocket ? reg(REG_LEFT).pocket : reg(REG_RIGHT).pocket;
     reg(REG_RESULT).pocket = from;
     from = 0;
+}
+
+// Token codes of primitive functions.
+constexpr bool primfn(W c) {
+    return (c >= 2 && c <= 24 && c != 13) || (c >= 30 && c <= 55) || (c >= 64 && c <= 67) || c == 79 ||
+           c == 82 || c == 83 || c == 92;
+}
+
+// ← / ⌿ \ ⍀ with no left argument: a function to their left makes them an
+// operator (not built yet); nothing there means the left argument is missing.
+void ambiguousmonadic() {
+    W i = itemreg();
+    if (isref(i) || primfn(i) || (i >= CODE_SYSFIRST && i < NHANDLERS)) nonce_handler();
+    needleft();
 }
 
 // Rows of primitives whose code no scanner produces.
@@ -68,7 +83,9 @@ constexpr Handler row(int c, bool dyadic) {
         return dyadic ? nonce_handler : needleft;
     case 56: return dyadic ? noleft : needleft;
     case 57: return dyadic ? noleft : nonce_handler;
-    case 58: return dyadic ? assignfn : nonce_handler;
+    case 58: return dyadic ? assignfn : ambiguousmonadic;
+    case 64: case 65: case 66: case 67:
+        return dyadic ? nonce_handler : ambiguousmonadic;
     case 68: return dyadic ? fatalstub : needleft;
     case 82: return leftfn;
     case 83: return wtoz;

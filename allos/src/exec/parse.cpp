@@ -1,12 +1,14 @@
 // The run loop: states, the top level, statement ends and statement sequences.
 #include "exec/parse.h"
 
+#include "exec/aplio.h"
 #include "exec/apply.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/valframe.h"
 #include "state/aplerror.h"
 #include "sysfns/host.h"
+#include "wsimage/syscmd.h"
 
 int32_t laststate;
 int32_t assignmode;
@@ -128,8 +130,13 @@ void showresult(int code) {
     case PS_FRESH:
         segmentreset();
         readtokens();
-    case PS_RESET:
-    case PS_START: {
+    case PS_START:
+        if (const char16_t* name = loadname) {
+            loadname = nullptr;
+            wsload_named(name);
+        }
+        [[fallthrough]];
+    case PS_RESET: {
         int32_t flags = resetflags;
         resetflags = 0;
         toplevel(flags);

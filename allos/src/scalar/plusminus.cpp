@@ -73,7 +73,7 @@ struct Op {
 
 // Rule R: no complex operand (or one whose imaginary part is 0, read as its
 // real part), at least one float64 or decimal.  The value is tested only when
-// neither operand is an integer; under ⎕FR 1287 only in the cell decimal op decimal.
+// neither operand is an integer; under ⎕FR 1287 always.
 template <uint32_t TL, uint32_t TR, bool Minus>
 void ruleR() {
     W* l = P(reg(REG_LEFT).pocket);
@@ -85,10 +85,9 @@ void ruleR() {
         if constexpr (!isint(TL) && !isint(TR)) v = chkinf(v);
         return scalres_dbl(v);
     }
+    // Every decimal result is tested, whatever the operands' encodings.
     BID_UINT128 v = Op<Minus>::dec(asdec<TL>(l), asdec<TR>(r));
-    if constexpr (TL == ET_DECF_BID && TR == ET_DECF_BID) {
-        if (bid128_isInf(v)) domain(42);
-    }
+    if (bid128_isInf(v)) domain(42);
     scalres_dec(v);
 }
 

@@ -8,6 +8,7 @@
 #include "exec/scan.h"
 #include "exec/token.h"
 #include "exec/startup.h"
+#include "format/display.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "session/console.h"
@@ -196,4 +197,62 @@ int errdisplay(uint32_t en) {
 
 void inputeof() {
     if (!inputinteractive()) sys_off(nullptr, 0);
+}
+
+// A 2-byte character vector of text followed by n in decimal (when n >= 0).
+static W* labeltext(const char16_t* text, UW len, int64_t n, char16_t close) {
+    char16_t buf[280];
+    UW k = 0;
+    for (UW i = 0; i < len && k < 256; i++) buf[k++] = text[i];
+    if (n >= 0) {
+        char digits[24];
+        int d = 0;
+        do digits[d++] = char('0' + n % 10), n /= 10;
+        while (n);
+        while (d) buf[k++] = char16_t(digits[--d]);
+    }
+    if (close) buf[k++] = close;
+    W* v = getarray(ET_WCHAR16, 1, k);
+    std::memcpy(pdata(v), buf, k * sizeof(char16_t));
+    return v;
+}
+
+void tracedisplay(int branch, int64_t target) {
+    ProtectedLocal keep[3];   // the result, the label, the value
+    protpushn(keep, 3);
+    keep[0].pocket = reg(REG_RESULT).pocket;
+    reg(REG_RESULT).pocket = 0;
+    conbufclear();
+    W* f = sitop();
+    if (f && ((kindword(f) >> 12) & 0xF) == FC_STMTLIST) f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr;   // a stop frame
+    W* node = f && sihooks.fnnamesym ? sihooks.fnnamesym(f[FF_FN]) : nullptr;
+    const char16_t* name = node ? symname(node) : u"";
+    UW namelen = node ? symnamelen(node) : 0;
+    char16_t label[260];
+    UW n = namelen < 256 ? namelen : 256;
+    std::memcpy(label, name, n * sizeof(char16_t));
+    label[n++] = u'[';
+    keep[1].pocket = A(labeltext(label, n, f ? int64_t(f[FF_LINE]) : 0, u']'));
+    if (branch) {
+        keep[2].pocket = A(labeltext(u"\u2192", 1, target, 0));
+    } else {
+        W v = reg(REG_RIGHT).pocket;
+        keep[2].pocket = isref(v) ? si_ref(v) : si_ref(rootarea[RW_ZILDE]);
+    }
+    W* pair = getarray(ET_NESTED, 1, 2);
+    W* items = static_cast<W*>(pdata(pair));
+    items[0] = keep[1].pocket;
+    items[1] = keep[2].pocket;
+    keep[1].pocket = keep[2].pocket = 0;
+    W saved = reg(REG_RIGHT).pocket;
+    reg(REG_RIGHT).pocket = A(pair);
+    keep[1].pocket = saved;   // the traced value stays alive under the display
+    disparray(DM_TRACE);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT).pocket = keep[1].pocket;
+    keep[1].pocket = 0;
+    conbufclear();
+    reg(REG_RESULT).pocket = keep[0].pocket;
+    keep[0].pocket = 0;
+    prot_cutback(&keep[2]);
 }

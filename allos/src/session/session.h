@@ -13,6 +13,9 @@ int immexec(int evalinput, int cont);
 void conbufclear();
 // Show an error on the session: 1 when shown without an offending line.
 int errdisplay(uint32_t en);
+// Show a traced line: the function's name and line number in brackets, then
+// the line's value (the right register), or with branch "→" and the target.
+void tracedisplay(int branch, int64_t target);
 // The input has ended: a process without interactive input ends as ⎕OFF does.
 void inputeof();
 // Set by a termination signal (4 or 15): the next read ends the process.

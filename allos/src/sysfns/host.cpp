@@ -85,6 +85,7 @@ int64_t quadvarset(int index, int, int64_t word) {
 void quotequadread() {
     if (!(optionword & OW_CONSOLE) && nosessionmode()) APLERR(ERR_DOMAIN);
     event_signal(EV_LEAVE);
+    si_pushctx(3);
     int r;
     do r = aplio_readline(0);
     while (r == RD_EOF && isinteractive(0));
@@ -95,9 +96,12 @@ void quotequadread() {
     }
     if (r == RD_INTERRUPT) APLERR(ERR_NONCE);
     transflush();
+    // The line arrives in the right register: it moves to the result before
+    // the caller's registers come back.
     slotrelease(&reg(REG_RESULT).pocket);
     reg(REG_RESULT).pocket = reg(REG_RIGHT).pocket;
     reg(REG_RIGHT).pocket = 0;
+    si_popctx();
 }
 
 // Backspace overstrikes, tab to the next multiple of 8, line feed and carriage

@@ -28,6 +28,9 @@ void notyet(char32_t*) { APLERR(ERR_NONCE); }
 
 void cmd_off(char32_t* arg) { sys_off(arg, 0); }
 
+// Workspace images cannot be read yet.
+void wsload_named(const char16_t*) { APLERR(ERR_NONCE); }
+
 const SysComFn syscomtable[32] = {
     notyet,   // CLEAR
     noop,     // CMD

@@ -23,3 +23,7 @@ extern bool embedded;
 void sys_off(char32_t* line, int noarg);
 // )OFF
 void cmd_off(char32_t* arg);
+
+// Load the workspace named on the command line.  The name is data: it never
+// passes through command text, so nothing in it can act as another command.
+void wsload_named(const char16_t* name);
