@@ -83,7 +83,7 @@ void sysvar(int b, W at) {
 // is a line of character input.
 void quadtoken(bool quote, W at) {
     if (execflags[XF_TARGET]) return sysvar(quote ? SV_QUOTEQUAD : SV_QUAD, at);
-    if (!quote) fail(ERR_NONCE, 0, 1880, at);   // evaluated input comes with the state indicator's input frames
+    if (!quote) si_evalinput(0);   // the value comes back when the line typed has run
     quotequadread();
     W v = reg(REG_RESULT).pocket;
     reg(REG_RESULT).pocket = 0;

@@ -264,6 +264,11 @@ void stmtend() {
         showresult(53);
         abort_toplevel(-1);
     }
+    if (cls == FC_FUNCTION && fsubkind(head) == FN_EVALINPUT) {
+        assignmode = 0;
+        si_evalinput(1);
+        statejump(PS_VALUE);
+    }
     if (cls == FC_FUNCTION || ptag(head) == TAG_DFN || ptag(head) == TAG_THREADREC)
         aplerror(ERR_NONCE, 0, 0, "parse", 7380);
     aplerror(ERR_SYNTAX, 0, 0, "parse", 7381);

@@ -367,6 +367,25 @@ W si_popfn(int flag) {
     return size;
 }
 
+void si_evalinput(int mode) {
+    if (mode == 0) {
+        W head = rootarea[RW_SIHEAD];
+        si_cutback(si_findsusp());
+        if (rootarea[RW_SIHEAD] != head) aplerror(ERR_VALUE, 0, 0, "stack", 1450);
+        if (isref(rootarea[RW_PENDING])) drop(&rootarea[RW_PENDING]);
+        rootarea[RW_PENDING] = 0;
+        si_pushctx(0);
+        si_pushfn(FN_EVALINPUT);
+        execflags[1] = execflags[0];
+        abort_toplevel(-1);
+    }
+    si_restorens(sitop());
+    si_popfn(1);
+    si_popctx();
+    if (execflags[0] && !isref(reg(REG_RESULT).pocket)) aplerror(ERR_VALUE, 0, 0, "stack", 1472);
+    execflags[2] = 1;
+}
+
 // ---- context frames ---------------------------------------------------------------------------
 
 void si_pushctx(uint32_t subkind) {

@@ -263,6 +263,12 @@ void si_pushbase();
 void si_pushfn(uint32_t subkind);
 W si_popfn(int flag = 1);
 
+// Evaluated input (⎕ read as a value): mode 0 enters a level under which the
+// next session line runs and returns to the top level; mode 1, when that line
+// has run, leaves the level with its value in the result register (the
+// executor then takes the value up).
+void si_evalinput(int mode);
+
 // Context frames: save and clear the argument registers and the function register.
 void si_pushctx(uint32_t subkind);
 void si_popctx();
