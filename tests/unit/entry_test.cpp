@@ -162,8 +162,16 @@ TEST(Entry, ReadsInputToItsEnd) {
 }
 
 TEST(Entry, CommandLineSettingsAndDebugSwitches) {
-    EXPECT_EXIT(startwith({"quorel", "-DSh", "maxws=64M", "ws"}), ::testing::ExitedWithCode(0),
+    EXPECT_EXIT(startwith({"quorel", "-DSh", "maxws=64M"}), ::testing::ExitedWithCode(0),
                 "^      DFLAGS=120 MAXWS=67108864\n$");
+}
+
+// The workspace named on the command line goes to the loader as a name: it is
+// never run as text.  Reading images is not built yet, so the load fails and
+// a piped run ends with the error exit code.
+TEST(Entry, WorkspaceNameGoesToTheLoader) {
+    EXPECT_EXIT(startwith({"quorel", "1+2", "-DS"}), ::testing::ExitedWithCode(2),
+                "^NONCE ERROR\nDFLAGS=20 ");
 }
 
 TEST(Entry, SwitchesEndAtMinusC) {
