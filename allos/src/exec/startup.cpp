@@ -23,6 +23,7 @@
 #include "state/settings.h"
 #include "state/space.h"
 #include "state/stack.h"
+#include "state/util.h"
 #include "sysfns/host.h"
 #include "sysfns/quadvar.h"
 #include "wsimage/syscmd.h"
@@ -84,6 +85,9 @@ int aplmain() {
     inputwaitms = 0;
     nodeid = setting_int(u"APLNID", 0);
     wsobtain();
+    fpe_probe();
+    intr_callback = nullptr;
+    sig_install();
     event_signal(EV_START);
     if (startfailword) APLERR(ERR_VALUE);
     aplstart();
@@ -162,6 +166,7 @@ void toplevel(int32_t flags) {
         }
         slotrelease(&reg(REG_LINE).pocket);
         dropword(&rootarea[RW_NAMESCACHE]);
+        sig_restore();
         if (lxpending) {
             lxpending = 0;
             if (!FXQLX) runlx();
@@ -174,6 +179,7 @@ void toplevel(int32_t flags) {
     W* top = sitop();
     int r = immexec(top && si_topkind(top) == 1, state == 17);
     flushstream(2);
+    sig_restore();
     // The input has ended: the interpreter ends as ⎕OFF does, leaving the
     // terminal on a fresh line.
     if (r == 1) {

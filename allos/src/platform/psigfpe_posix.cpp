@@ -7,6 +7,7 @@
 
 #include "exec/startup.h"
 #include "memory/memory.h"
+#include "session/session.h"
 #include "state/util.h"
 
 // ---- floating-point trap check ---------------------------------------------------------
@@ -56,6 +57,7 @@ void sig_handler(int sig) {
     if (sig == SIGQUIT || sig == SIGTERM) {
         intr_hard = 1;
         strongintr_pending = true;
+        termrequested = 1;   // the session ends at its next read or error
     }
     if (insidecallback || !intr_callback) return;
     insidecallback = 1;

@@ -17,10 +17,11 @@
 #include "state/qem.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "state/util.h"
 #include "sysfns/host.h"
 #include "wsimage/syscmd.h"
 
-volatile bool termrequested;
+volatile sig_atomic_t termrequested;
 char32_t sessline[2048];
 int64_t sesslinelen;
 int (*fnlinehook)(char32_t*, int64_t*, char32_t*, int64_t, int64_t*, int64_t*);
@@ -65,6 +66,7 @@ int immexec(int evalinput, int cont) {
     for (;;) {
         // Fresh start: a prompt on a line of its own.
         transopen(outstream, nullptr);
+        sig_restore();
         if (!cont) {
             conbufclear();
             if (evalinput) {
@@ -80,8 +82,10 @@ int immexec(int evalinput, int cont) {
             if (termrequested) aplerror(ERR_EOF, 0, 0, __FILE_NAME__, __LINE__);
             int r = aplio_readline(1);
             if (r == RD_COMMAND) {
+                sig_restore();
                 syscmdroute();
                 if (DFLAGS & 0xC0) wscheck(2);
+                else if (DFLAGS & 0x300) wsorphancheck(0);
                 break;
             }
             if (r == RD_EOF) return 1;

@@ -1,6 +1,7 @@
 // The immediate-execution loop and the session's system commands.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 
 #include "memory/pocket.h"
@@ -19,7 +20,7 @@ void tracedisplay(int branch, int64_t target);
 // The input has ended: a process without interactive input ends as ⎕OFF does.
 void inputeof();
 // Set by a termination signal (4 or 15): the next read ends the process.
-extern volatile bool termrequested;
+extern volatile sig_atomic_t termrequested;
 // 1 when the input is interactive (the terminal is descriptor 0).
 bool inputinteractive();
 // The process ends after an error (non-interactive input and no "-q").
