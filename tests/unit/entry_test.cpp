@@ -1,8 +1,10 @@
 // The program's entry: joining command lines, the command-line items, the
 // standard descriptors, start-up and the end of the process.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -172,6 +174,29 @@ TEST(Entry, CommandLineSettingsAndDebugSwitches) {
 TEST(Entry, WorkspaceNameGoesToTheLoader) {
     EXPECT_EXIT(startwith({"quorel", "1+2", "-DS"}), ::testing::ExitedWithCode(2),
                 "^NONCE ERROR\nDFLAGS=20 ");
+}
+
+// A termination request while the session waits for input: the line already
+// on its way still runs, then the session ends with exit code 2 instead of
+// being killed.  An interrupt (Ctrl-C) does not end it.
+TEST(Entry, TerminationRequestEndsTheSessionWithCodeTwo) {
+    EXPECT_EXIT(
+        {
+            int p[2];
+            if (pipe(p) != 0) std::exit(97);
+            pid_t me = getpid();
+            std::thread([p, me] {
+                usleep(200000);
+                kill(me, SIGINT);
+                usleep(100000);
+                kill(me, SIGTERM);
+                usleep(100000);
+                if (write(p[1], "1+1\n", 4) != 4) std::exit(96);
+                usleep(5000000);   // input stays open: only the request ends the session
+            }).detach();
+            startwith({"quorel"}, ("/dev/fd/" + std::to_string(p[0])).c_str());
+        },
+        ::testing::ExitedWithCode(2), "^      \n2\n      DFLAGS=0 ");
 }
 
 TEST(Entry, SwitchesEndAtMinusC) {

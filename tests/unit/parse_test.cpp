@@ -271,6 +271,9 @@ TEST_F(Exec, ErrorsComeBackWithTheirNumbers) {
         {U"x←←3", ERR_SYNTAX, 23},
         {U"+/3", ERR_NONCE, 0},
         {U"'ab", ERR_SYNTAX, 90},
+        {U"/", ERR_SYNTAX, 0},
+        {U"←", ERR_SYNTAX, 0},
+        {U"⌿ ⋄ 1", ERR_SYNTAX, 0},
         {U"1 (2", ERR_SYNTAX, 0},
     };
     for (const Case& c : cases) {
@@ -315,6 +318,22 @@ TEST_F(Exec, UnknownTokenCodesAreSyntaxErrors) {
     for (int i = 0; i < 200; i++) names += U"n" + std::u32string(1, char32_t(U'a' + i / 26)) + std::u32string(1, char32_t(U'a' + i % 26)) + U"←";
     names += U"1";
     EXPECT_EQ(run(names.c_str(), longform), uint32_t(ERR_SYNTAX));
+    // A system-function token whose byte names no system function.
+    static uint8_t sysbyte;
+    auto sysfn = [](uint8_t* line, UW n) {
+        for (UW i = 17; i < n; i++)
+            if (line[i] == 61) {
+                line[i - 1] = sysbyte;
+                return;
+            }
+        FAIL() << "no system-function token";
+    };
+    for (uint8_t b : {0, 5, 12, 128, 200, 255}) {
+        SCOPED_TRACE(int(b));
+        sysbyte = b;
+        EXPECT_EQ(run(U"⎕NC 'a'", sysfn), uint32_t(ERR_SYNTAX));
+        expectidle();
+    }
     // The workspace goes on.
     EXPECT_EQ(run(U"1+2"), 0u);
     EXPECT_STREQ(shown[0], "3");
@@ -354,6 +373,24 @@ TEST_F(Exec, ErrorPositionIsOnTheFailingToken) {
 TEST_F(Exec, BareBranchEndsTheLineQuietly) {
     ASSERT_EQ(run(U"→"), 0u);
     EXPECT_EQ(nshown, 0);
+    expectidle();
+    // Inside a statement sequence it ends the whole line: the statements after
+    // it do not run, and nothing of the sequence is left for the next line.
+    ASSERT_EQ(run(U"1 ⋄ → ⋄ 2 ⋄ 3"), 0u);
+    ASSERT_EQ(nshown, 1);
+    EXPECT_STREQ(shown[0], "1");
+    expectidle();
+    ASSERT_EQ(run(U"x←3 ⋄ x+x+x+x+x+x+x"), 0u);
+    ASSERT_EQ(nshown, 1);
+    EXPECT_STREQ(shown[0], "21");
+}
+
+TEST_F(Exec, ThreeStatementsShowThreeValuesInOrder) {
+    ASSERT_EQ(run(U"1 ⋄ 2 3 ⋄ 4+5"), 0u);
+    ASSERT_EQ(nshown, 3);
+    EXPECT_STREQ(shown[0], "1");
+    EXPECT_STREQ(shown[1], "2 3");
+    EXPECT_STREQ(shown[2], "9");
     expectidle();
 }
 

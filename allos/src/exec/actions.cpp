@@ -155,6 +155,7 @@ void action() {
     case 57:
         if (!fnreg() && !reg(REG_LEFT).pocket && stmtstart(p - 1)) {
             itemreg() = 0;
+            si_cutback(1);
             abort_toplevel(-1);
         }
         return functionclass();
@@ -166,6 +167,8 @@ void action() {
         return quadtoken(c == 60, at);
     case 61:
         readpos() = p - 2;
+        // a damaged line: a byte that names no system function
+        if (p[-1] < 239 - (NHANDLERS - 2) || p[-1] > 239 - CODE_SYSFIRST) fail(ERR_SYNTAX, 0, 2212, at);
         itemreg() = 239 - p[-1];
         return functionclass();
     case 62:

@@ -221,7 +221,10 @@ void flushpending() {
         applyfn(1);
         readpos()--;
     } else {
-        item = fnreg();
+        // A slash or arrow still unresolved cannot stand as a function value.
+        W f = fnreg();
+        if (f == CODE_ASSIGN || (f >= 64 && f <= 67)) aplerror(ERR_SYNTAX, 0, 0, "parse", 7397);
+        item = f;
         fnreg() = 0;
     }
 }

@@ -10,6 +10,7 @@
 #include "exec/aplio.h"
 #include "exec/apply.h"
 #include "exec/idioms.h"
+#include "exec/scan.h"
 #include "exec/startparm.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -23,6 +24,7 @@
 #include "state/settings.h"
 #include "state/space.h"
 #include "state/stack.h"
+#include "state/symtab.h"
 #include "state/util.h"
 #include "sysfns/host.h"
 #include "sysfns/quadvar.h"
@@ -160,13 +162,18 @@ void toplevel(int32_t flags) {
         dropword(&stateentry(48));
         reqline = 0;
         if (flags & 4) {
-            if (tokenizeline() < -1) APLERR(ERR_DOMAIN);
+            int s = tokenizeline();
+            if (s == SCAN_TOOMANY) hostprintc("too many names\n");
+            if (s < -1) APLERR(ERR_DOMAIN);
             reqline = 1;
             runline(0, 0);
         }
         slotrelease(&reg(REG_LINE).pocket);
+        // A scan that ended in an error leaves its marks in the names.
+        namescache_clear();
         dropword(&rootarea[RW_NAMESCACHE]);
         sig_restore();
+        strongintr_enabled = true;
         if (lxpending) {
             lxpending = 0;
             if (!FXQLX) runlx();
