@@ -176,9 +176,9 @@ TEST(Entry, WorkspaceNameGoesToTheLoader) {
                 "^NONCE ERROR\nDFLAGS=20 ");
 }
 
-// A termination request while the session waits for input: the line already
-// on its way still runs, then the session ends with exit code 2 instead of
-// being killed.  An interrupt (Ctrl-C) does not end it.
+// A termination request while the session waits for input is a hard
+// interrupt: the line already on its way is interrupted, then the session ends
+// with exit code 2 instead of being killed.  An interrupt (Ctrl-C) does not end it.
 TEST(Entry, TerminationRequestEndsTheSessionWithCodeTwo) {
     EXPECT_EXIT(
         {
@@ -196,7 +196,7 @@ TEST(Entry, TerminationRequestEndsTheSessionWithCodeTwo) {
             }).detach();
             startwith({"quorel"}, ("/dev/fd/" + std::to_string(p[0])).c_str());
         },
-        ::testing::ExitedWithCode(2), "^      \n2\n      DFLAGS=0 ");
+        ::testing::ExitedWithCode(2), "^      \nINTERRUPT\nDFLAGS=0 ");
 }
 
 TEST(Entry, SwitchesEndAtMinusC) {
