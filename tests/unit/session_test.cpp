@@ -513,31 +513,38 @@ TEST_F(Session, QuoteQuadLeavesTheCallersRegisters) {
     fakeline = U"xy";
     setright(intvec({1, 2}));
     reg(REG_LEFT).pocket = A(intv(7));
-    W right = reg(REG_RIGHT).pocket, left = reg(REG_LEFT).pocket;
-    W* head = sitop();
+    auto depth = [] {
+        int n = 0;
+        for (W f = rootarea[RW_SIHEAD]; isref(f); f = P(f)[F_LINK]) n++;
+        return n;
+    };
+    int frames = depth();
     quotequadread();
     EXPECT_EQ(textof(reg(REG_RESULT).pocket), U"xy");
-    EXPECT_EQ(reg(REG_RIGHT).pocket, right);
-    EXPECT_EQ(reg(REG_LEFT).pocket, left);
-    EXPECT_EQ(sitop(), head);
+    ASSERT_TRUE(isref(reg(REG_RIGHT).pocket));
+    EXPECT_EQ(pocketcount(P(reg(REG_RIGHT).pocket)), 2u);
+    EXPECT_EQ(static_cast<int32_t*>(pdata(P(reg(REG_RIGHT).pocket)))[1], 2);
+    ASSERT_TRUE(isref(reg(REG_LEFT).pocket));
+    EXPECT_EQ(scalarof(reg(REG_LEFT).pocket), 7.0);
+    EXPECT_EQ(depth(), frames);
     slotrelease(&reg(REG_RESULT).pocket);
     slotrelease(&reg(REG_LEFT).pocket);
 }
 
 // ---- trace output ---------------------------------------------------------------------
 
-W* tracednode;
-W* namedfn(W) { return tracednode; }
+// The traced function's name node, held where the collector can move it.
+ProtectedLocal tracednode;
+W* namedfn(W) { return P(tracednode.pocket); }
 
 TEST_F(Session, TraceShowsTheFunctionLineAndValue) {
     qioinit();
-    tracednode = sym_newnode(u"foo", 3, 0);
+    protpush(&tracednode, A(sym_newnode(u"foo", 3, 0)));
     sihooks.fnnamesym = namedfn;
     si_pushfn(FN_RUNNING);
     sitop()[FF_LINE] = 12;
     setright(intvec({3, 4}));
     reg(REG_RESULT).pocket = A(intv(9));
-    W result = reg(REG_RESULT).pocket;
     // The line's label and its value, laid out by the display's trace mode.
     auto shown = [](const std::u32string& a, const std::u32string& b) {
         size_t i = written.find(a);
@@ -547,7 +554,8 @@ TEST_F(Session, TraceShowsTheFunctionLineAndValue) {
     tracedisplay(0, 0);
     EXPECT_TRUE(shown(U"foo[12]", U"3 4"));
     // The traced value and the result register are as they were.
-    EXPECT_EQ(reg(REG_RESULT).pocket, result);
+    ASSERT_TRUE(isref(reg(REG_RESULT).pocket));
+    EXPECT_EQ(scalarof(reg(REG_RESULT).pocket), 9.0);
     EXPECT_EQ(pocketcount(P(reg(REG_RIGHT).pocket)), 2u);
     written.clear();
     tracedisplay(1, 5);
@@ -560,6 +568,7 @@ TEST_F(Session, TraceShowsTheFunctionLineAndValue) {
     EXPECT_EQ(written.find(U"3 4"), std::u32string::npos);
     slotrelease(&reg(REG_RESULT).pocket);
     si_popfn();
+    protdrop(&tracednode);
     sihooks.fnnamesym = nullptr;
 }
 

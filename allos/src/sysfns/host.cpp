@@ -6,6 +6,7 @@
 
 #include "appshell/w3task.h"
 #include "exec/aplio.h"
+#include "exec/apply.h"
 #include "exec/scan.h"
 #include "exec/token.h"
 #include "format/display.h"
@@ -45,6 +46,8 @@ void qioinit() {
     disphooks.qqput = sessput;
     disphooks.qqreset = qqreset;
     disphooks.flush = flushout;
+    sethandler(48, formatplain, formatwidth);
+    sethandler(122, quadfmt, quadfmt);
 }
 
 bool outputallowed() { return !nosessionmode() || (optionword & OW_QUIETRES); }
