@@ -5,21 +5,28 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
 
+#include "appshell/kbqueue.h"
 #include "appshell/w3task.h"
+#include "exec/dscan.h"
 #include "exec/options.h"
+#include "exec/startup.h"
 #include "format/display.h"
+#include "memory/fatal.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "platform/penv.h"
+#include "platform/ptimer.h"
 #include "session/console.h"
 #include "session/session.h"
 #include "state/aplerror.h"
 #include "state/settings.h"
+#include "sysfns/quadvar.h"
 
 LineImage lineimage;
 int32_t rereadline;
@@ -90,12 +97,145 @@ void aplio_write(const char32_t* s, size_t n) {
     for (size_t i = 0; i < n; i++) putc_image(s[i]);
 }
 
+// ---- emitters --------------------------------------------------------------------------------
+
+// The column count of emit_session since the emission started.
+static W sesscol;
+
+W emit_session(W count, int blank) {
+    if (!dscan_src) return sesscol = 0;
+    if (blank) {
+        putc_image(U' ');
+        sesscol++;
+    }
+    if (count == 1) {
+        switch (dscan_src[0]) {
+        case 10:
+            // A new line that goes on at the same column.
+            if (charoutput) charoutput(13);
+            lineimage_reset();
+            for (W i = 0; i < sesscol; i++) putc_image(U' ');
+            return sesscol;
+        case 13:
+            sesscol = -1;
+            break;
+        case 8:
+            if (sesscol) sesscol -= 2;
+            break;
+        }
+    }
+    aplio_write(dscan_src, size_t(count));
+    return sesscol += count;
+}
+
+// emit_wrap's print width, room left on the line and blanks held back.
+static W wrapwidth, wraproom, wrapheld;
+
+static void wrapout(char32_t c) {
+    if (charoutput) charoutput(c);
+}
+
+W emit_wrap(W count, int blank) {
+    if (!dscan_src) {
+        wrapwidth = sysvarint(SV_QPW, 76);
+        wrapheld = 0;
+        return wraproom = wrapwidth;
+    }
+    if (morenotice()) return wraproom;
+    if (count == 1) {
+        switch (dscan_src[0]) {
+        case 8:
+            if (wrapheld) {
+                wrapheld--;
+                return ++wraproom;
+            }
+            wraproom = wraproom + 2 < wrapwidth + 1 ? wraproom + 2 : wrapwidth + 1;
+            break;
+        case 10:
+            wrapout(13);
+            wrapheld = wrapwidth - wraproom;
+            return wraproom;
+        case 13:
+            wraproom = wrapwidth + 1;
+            wrapheld = 0;
+            blank = 0;
+            break;
+        case U' ':
+            if (wraproom <= 0) break;
+            // Blanks are written only when something follows them.
+            wrapheld += 1 + blank;
+            return wraproom -= 1 + blank;
+        }
+    }
+    if (count + blank > wraproom) {
+        wrapout(13);
+        wrapheld = 6;
+        wraproom = wrapwidth - 6;
+        if (count > wraproom) count = wraproom;
+    } else if (blank) {
+        wrapheld++;
+        wraproom--;
+    }
+    for (W i = 0; i < count; i++) {
+        char32_t c = dscan_src[i];
+        if (c == U' ') {
+            wrapheld++;
+            continue;
+        }
+        for (; wrapheld; wrapheld--) wrapout(U' ');
+        wrapout(c);
+    }
+    return wraproom -= count;
+}
+
 // ---- reading a line -------------------------------------------------------------------------------
 
 static double nowms() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
+
+// The read's recovery point and protected-locals mark while a timed read waits.
+static JmpBuf inputjmp;
+static ProtectedLocal* inputmark;
+
+// The time-out timer's callback: leave the key wait for the read's recovery point.
+[[noreturn]] static void inputtimeout() {
+    prot_cutback(inputmark);
+    fast_longjmp(inputjmp, 1);
+}
+
+// Call the line-input callback with the console in reading mode and add the
+// time spent to the input-wait total.  With seconds not 0, a read that gets
+// no line within that time signals TIMEOUT.
+static LineRecord* consoleread(int32_t seconds) {
+    double t0 = nowms();
+    ProtectedLocal mark;
+    if (seconds) {
+        protpush(&mark);
+        inputmark = &mark;
+        if (fast_setjmp(inputjmp)) {
+            conmode_restore();
+            inputwaitms += nowms() - t0;
+            APLERR(1006);
+        }
+    }
+    conmode_raw();
+    if (seconds) {
+        settimeouttimer(seconds, inputtimeout);
+        timeoutwait(0);
+    }
+    LineRecord* rec = lineinput();
+    settimeouttimer(0, nullptr);
+    conmode_restore();
+    inputwaitms += nowms() - t0;
+    if (seconds) prot_cutback(&mark);
+    return rec;
+}
+
+// The user-command hook ⎕SE.UCMD lives in the session namespace, which this
+// interpreter does not have: a user command names an undefined function.
+[[noreturn]] static void ucmdline() { aplerror(ERR_VALUE, 85, 0, __FILE_NAME__, __LINE__, u"⎕SE.UCMD"); }
 
 int aplio_readline(int check) {
     LineRecord* rec;
@@ -107,21 +247,16 @@ int aplio_readline(int check) {
     } else if (!isinteractive(0) || !lineinput) {
         rec = lineinput ? lineinput() : nullptr;
     } else {
-        double t0 = nowms();
-        conmode_raw();
-        rec = lineinput();
-        conmode_restore();
-        inputwaitms += nowms() - t0;
+        // ⎕RTL limits the wait only for input that running code asks for.
+        rec = consoleread(inexec ? sysvarint(SV_QRTL, 0) : 0);
     }
     if (!rec) return RD_EOF;
     if (rec == LINE_INTERRUPT) return RD_INTERRUPT;
     if (check) {
         int64_t i = 0;
         while (i < rec->count && rec->text[i] == U' ') i++;
-        // User commands go to ⎕SE.UCMD, which a session namespace provides;
-        // this interpreter has none yet.
-        if (i < rec->count && rec->text[i] == U']') APLERR(ERR_VALUE);
-        if (i < rec->count && rec->text[i] == U')') {
+        char32_t first = i < rec->count ? rec->text[i] : 0;
+        if (first == U')' || first == U']') {
             if (rec->text != lineimage.text) {
                 int64_t n = rec->count - i;
                 if (n > LINEIMAGE) APLERR(1004);
@@ -129,7 +264,8 @@ int aplio_readline(int check) {
                 std::memcpy(lineimage.text, rec->text + i, size_t(n) * sizeof(char32_t));
                 lineimage.len = n;
             }
-            return RD_COMMAND;
+            if (first == U')') return RD_COMMAND;
+            ucmdline();
         }
     }
     slotrelease(&reg(REG_RIGHT).pocket);
@@ -141,10 +277,35 @@ int aplio_readline(int check) {
     return rec->count == 0 ? RD_EMPTY : RD_LINE;
 }
 
+// ---- keys of GUI objects ------------------------------------------------------------------------
+
+int32_t typeaheadkey(int, int) {
+    if (typeaheadpeek() == -1) return KEY_NONE;
+    int32_t k = typeaheadtake();
+    // The Alt key alone and the time-out key are no keystrokes here.
+    return k == 18 || k == -2 ? KEY_NONE : k;
+}
+
+int32_t typeaheadtranslate(int direct) {
+    KeySourceFn saved = keysource;
+    keysource = typeaheadkey;
+    int32_t k = keytranslate(-2049, direct);
+    keysource = saved;
+    return k;
+}
+
 // ---- console line editor ------------------------------------------------------------------------
 
 static void echo(char32_t c) {
     if (echoflag && charoutput) charoutput(c);
+}
+
+// At the end of an input line: input that nobody echoes still ends its
+// line, so that output starts on a fresh one.
+static void endinputline(bool term) {
+    if (!term && !echoflag && charoutput && (charoutput != transputc || transcolumn())) charoutput(13);
+    // The cursor now stands at the start of a line.
+    transhome();
 }
 
 LineRecord* conreadline() {
@@ -194,14 +355,11 @@ LineRecord* conreadline() {
             if (li.col > li.len) li.len = li.col;
             continue;
         case KEY_ER:
-            // Input that nobody echoes still ends its line, so that output
-            // starts on a fresh one.
-            if (!term && !echoflag && charoutput && (charoutput != transputc || transcolumn())) charoutput(13);
-            // The cursor now stands at the start of a line.
-            transhome();
+            endinputline(term);
             rec = {li.text, li.len};
             return &rec;
         case -3:
+            settimeouttimer(0, nullptr);
             conmode_restore();
             lineimage_reset();
             echo(13);
@@ -215,8 +373,12 @@ LineRecord* conreadline() {
         }
         if (k >= 0) {
             if (!term && li.col >= LINEIMAGE) {
-                inputeof();
-                return nullptr;
+                // A line too long for the image is refused, not taken for the
+                // end of input: its rest up to the line end goes unread.
+                while (k != KEY_ER && k != 0) k = keyread(0);
+                endinputline(term);
+                lineimage_reset();
+                APLERR(1004);
             }
             if (li.col >= LINEIMAGE) continue;
             char32_t old = li.text[li.col], c = char32_t(k);
@@ -419,10 +581,18 @@ int startfailtext(uint32_t word, char* buf, size_t cap) {
 }
 
 void startfailreport() {
-    conmode_reset();
-    char text[1200];
-    int code = startfailtext(startfailword, text, sizeof text);
-    startfailword = 0;
-    std::fprintf(stderr, "%s\n", text);
+    // A failure inside the report skips to the exit.
+    static std::jmp_buf own;
+    static int code = 1;
+    startup_jmp = &own;
+    if (!setjmp(own)) {
+        conmode_reset();
+        termend();
+        char text[1200];
+        code = startfailtext(startfailword, text, sizeof text);
+        startfailword = 0;
+        // A fatal error being reported has said all there is to say.
+        if (!syserr_entries) std::fprintf(stderr, "%s\n", text);
+    }
     aplexit(code);
 }

@@ -47,7 +47,11 @@ enum ReadResult : int {
     RD_EMPTY = 3,     // an empty line (the vector has length 0)
     RD_INTERRUPT = 4, // interrupted
 };
-// Read one line.  With check, a line whose first non-blank is ")" is a command.
+// Read one line.  With check, a line whose first non-blank is ")" is a
+// command and one whose first non-blank is "]" a user command (VALUE ERROR
+// while there is no ⎕SE.UCMD).  Input that running code asks for from a
+// terminal waits at most ⎕RTL seconds (TIMEOUT when none comes); a line
+// longer than the line image is INPUT INTERRUPT.
 int aplio_readline(int check);
 // Write 4-byte characters through the output callback and into the image.
 void aplio_write(const char32_t* s, size_t n);
@@ -56,11 +60,32 @@ void putc_image(char32_t c);
 // The stored character when c is written over old (overstrike rules).
 char32_t imagemerge(char32_t old, char32_t c);
 
+// Emitters for the display and the detokeniser: each writes count
+// characters from dscan_src, after one blank when blank is set; a null
+// dscan_src starts a new emission.  emit_session writes through the line
+// image and keeps the column: a lone line feed goes on at the same column of
+// a new line.  emit_wrap writes through the output callback only, wraps at
+// ⎕PW with a six-blank indent, never writes trailing blanks and writes
+// nothing once an interrupt has cut the output short; it returns the room
+// left on the line.
+W emit_session(W count, int blank);
+W emit_wrap(W count, int blank);
+
 // Milliseconds spent waiting for input since start.
 extern double inputwaitms;
 
 // The console line editor: reads keys from descriptor 0 and edits the image.
 LineRecord* conreadline();
+
+// ---- keys of GUI objects ----------------------------------------------------------------------
+// One step of the keyboard translation over what a GUI window has just put
+// into the keyboard input queue: typeaheadkey stands in the key-source hook
+// for the step and the hook's routine comes back after.  The input code.
+int32_t typeaheadtranslate(int direct);
+// The key source that does not wait: the first queued code taken off, or
+// KEY_NONE for an empty queue (nothing taken), the Alt key (18) and the
+// time-out key (-2).
+int32_t typeaheadkey(int fd, int wait);
 
 // ---- key codes as arrays ----------------------------------------------------------------
 // The key code a character scalar or vector names: one character its code

@@ -1,0 +1,78 @@
+// The keyboard input queue, the key-source hook and the translation step.
+#include "appshell/kbqueue.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "session/console.h"
+
+KeyInputQueue kbqueue;
+KeySourceFn keysource = keysource_default;
+
+int pushkey(int32_t code) {
+    if (kbqueue.count >= KBQUEUECAP) {
+        if (termfd >= 0) {
+            char bell = 7;
+            // The key is lost either way; a failed beep changes nothing.
+            if (write(termfd, &bell, 1) < 0) {}
+        }
+        return 0;
+    }
+    // This shell reads no modifier keys: the input state is always 0.
+    kbqueue.entry[kbqueue.count++] = KeyEntry{code, 0, KE_COMPLETE};
+    return 1;
+}
+
+int32_t typeaheadcount() { return kbqueue.count; }
+
+// The first entry off the queue, the later ones one place up.
+static void dropfirst() {
+    kbqueue.count--;
+    std::memmove(kbqueue.entry, kbqueue.entry + 1, size_t(kbqueue.count) * sizeof(KeyEntry));
+    kbqueue.entry[kbqueue.count] = KeyEntry{};
+}
+
+int32_t typeaheadpeek() {
+    while (kbqueue.count && kbqueue.entry[0].code == 0) dropfirst();
+    return kbqueue.count ? kbqueue.entry[0].code : -1;
+}
+
+int32_t typeaheadtake() {
+    if (!kbqueue.count) return -1;
+    int32_t code = kbqueue.entry[0].code;
+    dropfirst();
+    return code;
+}
+
+void flushinput() {
+    // The two window-state codes stay queued, in order.
+    int32_t kept = 0;
+    for (int32_t i = 0; i < kbqueue.count; i++)
+        if (kbqueue.entry[i].code == -91 || kbqueue.entry[i].code == -90) kbqueue.entry[kept++] = kbqueue.entry[i];
+    for (int32_t i = kept; i < kbqueue.count; i++) kbqueue.entry[i] = KeyEntry{};
+    kbqueue.count = kept;
+}
+
+// The next byte of descriptor fd: 0 at the end of input, a line feed as 13.
+static int32_t streambyte(int fd) {
+    unsigned char b;
+    ssize_t k;
+    do k = read(fd, &b, 1);
+    while (k < 0 && errno == EINTR);
+    if (k <= 0) return 0;
+    return b == 10 ? 13 : b;
+}
+
+int32_t keysource_default(int fd, int wait) {
+    if (!isinteractive(fd)) return streambyte(fd);
+    if (typeaheadpeek() != -1) return typeaheadtake();
+    return wait ? streambyte(fd) : -2;
+}
+
+int32_t keytranslate(int, int) {
+    int32_t k = keysource(0, 1);
+    if (k == KEY_CHARNEXT || k == KEY_CODENEXT) k = keysource(0, 1);
+    return k == KEY_ILLEGAL ? 0 : k;
+}
