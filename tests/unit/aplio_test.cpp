@@ -13,6 +13,7 @@
 
 #include "appshell/kbqueue.h"
 #include "apltest.h"
+#include "fakeinput.h"
 #include "exec/aplio.h"
 #include "exec/dscan.h"
 #include "exec/startup.h"
@@ -232,12 +233,6 @@ TEST_F(LineInput, OverlongLastLineWithoutALineEnd) {
 
 // ---- user commands ---------------------------------------------------------------------------
 
-LineRecord fakerec;
-std::u32string fakeline;
-LineRecord* fakeinput() {
-    fakerec = {fakeline.data(), int64_t(fakeline.size())};
-    return &fakerec;
-}
 
 TEST_F(LineInput, UserCommandNamesTheMissingHook) {
     lineinput = fakeinput;

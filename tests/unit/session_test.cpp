@@ -11,6 +11,7 @@
 
 #include "appshell/timing.h"
 #include "apltest.h"
+#include "fakeinput.h"
 #include "exec/aplio.h"
 #include "format/display.h"
 #include "memory/collect.h"
@@ -266,12 +267,6 @@ TEST_F(Session, LineImageWrapsAtItsEnd) {
     EXPECT_EQ(lineimage.text[LINEIMAGE], ENDMARK);
 }
 
-LineRecord fakerec;
-std::u32string fakeline;
-LineRecord* fakeinput() {
-    fakerec = {fakeline.data(), int64_t(fakeline.size())};
-    return &fakerec;
-}
 
 TEST_F(Session, ReadLineResults) {
     lineinput = fakeinput;
