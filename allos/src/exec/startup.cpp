@@ -12,6 +12,7 @@
 #include "exec/idioms.h"
 #include "exec/scan.h"
 #include "exec/startparm.h"
+#include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/wsinit.h"
@@ -61,6 +62,22 @@ static int consolerestore(uint32_t) {
     return 0;
 }
 
+// An element loop that steps a cursor after an interrupt stops there.
+static void intrcallback(AccCursor*) {
+    strongintr_enabled = false;
+    aplerror(ERR_INTERRUPT, 0, 0, "aplmain", 1);
+}
+
+// Runs inside the signal handler: it only plants the interrupt in the cursors
+// of the register slots, where the interpreter thread meets it at a safe point.
+void sigtime() {
+    if (!strongintr_enabled) return;
+    for (int k = 11; k >= 1; k--) {
+        RegisterSlot& r = reg(k);
+        if (isref(r.pocket) && isref(r.cursor)) reinterpret_cast<AccCursor*>(P(r.cursor))->step = intrcallback;
+    }
+}
+
 // ---- start-up ------------------------------------------------------------------------------------
 
 int aplmain() {
@@ -88,7 +105,7 @@ int aplmain() {
     nodeid = setting_int(u"APLNID", 0);
     wsobtain();
     fpe_probe();
-    intr_callback = nullptr;
+    intr_callback = sigtime;
     sig_install();
     event_signal(EV_START);
     if (startfailword) APLERR(ERR_VALUE);
@@ -135,6 +152,7 @@ void enter_parseloop() {
 
 void prepexec(W code) {
     inexec = 1;
+    strongintr_enabled = true;
     if (code == 0) dropword(&stateentry(15));
 }
 

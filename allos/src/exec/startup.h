@@ -67,3 +67,7 @@ struct Status {
 };
 Status* mkstatus(Status* rec, uint32_t a, int32_t b, uint64_t value);
 [[noreturn]] void raisestatus(const Status* rec);
+
+// The interrupt signal's callback: while interrupts are enabled, every cursor
+// registered in a register slot raises INTERRUPT at its next step.
+void sigtime();

@@ -1,0 +1,104 @@
+// The top level's services: the interrupt planted in the cursors of the
+// register slots, the debugging level and the notice of output cut short.
+#include <csignal>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "apltest.h"
+#include "exec/startup.h"
+#include "memory/acc.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/wsinit.h"
+#include "exec/aplio.h"
+#include "exec/options.h"
+#include "state/util.h"
+#include "sysfns/host.h"
+#include "wsfixture.h"
+
+namespace {
+
+class TopLevel : public WsFixture {
+protected:
+    void SetUp() override {
+        WsFixture::SetUp();
+        wsfresh();
+    }
+    void TearDown() override {
+        strongintr_enabled = false;
+        intr_callback = nullptr;
+        sig_remove();
+        WsFixture::TearDown();
+    }
+
+    // A 4-element vector in the right register with its cursor registered.
+    static void openright() {
+        W* v = getarray(ET_INT32, 1, 4);
+        for (int i = 0; i < 4; i++) static_cast<int32_t*>(pdata(v))[i] = i;
+        slotrelease(&reg(REG_RIGHT).pocket);
+        reg(REG_RIGHT).pocket = A(v);
+        acc_openas(&acc_right, &reg(REG_RIGHT).pocket, ET_INT32);
+    }
+};
+
+// Ctrl-C during a loop: the loop stops at its next element with INTERRUPT,
+// and interrupts stay off until the top level enables them again.
+TEST_F(TopLevel, InterruptStopsAnElementLoopAtItsNextStep) {
+    openright();
+    strongintr_enabled = true;
+    intr_callback = sigtime;
+    sig_install();
+    acc_step(&acc_right);
+    EXPECT_EQ(acc_right.value.i32, 0);
+    raise(SIGINT);
+    EXPECT_EQ(apl_catch([] { acc_step(&acc_right); }), uint32_t(ERR_INTERRUPT));
+    EXPECT_FALSE(strongintr_enabled);
+    slotrelease(&reg(REG_RIGHT).pocket);
+}
+
+// With interrupts held off (as while the scanner runs) the loop goes on.
+TEST_F(TopLevel, HeldOffInterruptLeavesLoopsAlone) {
+    openright();
+    strongintr_enabled = false;
+    sigtime();
+    for (int i = 0; i < 4; i++) {
+        ASSERT_EQ(apl_catch([] { acc_step(&acc_right); }), 0u);
+        EXPECT_EQ(acc_right.value.i32, i);
+    }
+    slotrelease(&reg(REG_RIGHT).pocket);
+}
+
+TEST(TopLevelFlags, DebugLevelFromTheSwitches) {
+    struct Case { uint32_t flags; int level; };
+    const Case cases[] = {{0, 0}, {0x2, 2}, {0x1, 0}, {0x80, 2}, {0x40, 3}, {0xC0, 3}, {0x10, 4}, {0x20, 4}, {0x42, 3}};
+    uint32_t saved = DFLAGS;
+    for (const Case& c : cases) {
+        DFLAGS = c.flags;
+        EXPECT_EQ(debuglevel(), c.level) << std::hex << c.flags;
+    }
+    DFLAGS = saved;
+}
+
+std::string printed;
+void capture(char32_t c) { printed += char(c); }
+
+// Output cut short by an interrupt says so once.
+TEST_F(TopLevel, CutShortOutputIsNoticedOnce) {
+    charoutput = capture;
+    printed.clear();
+    cutshort = noticegiven = 0;
+    EXPECT_EQ(morenotice(), 0);   // nothing was cut short
+    EXPECT_EQ(printed, "");
+    cutshort = 1;
+    EXPECT_EQ(morenotice(), 1);
+    EXPECT_EQ(morenotice(), 1);
+    EXPECT_EQ(printed, "...\r");
+    // Restoring the signal handlers starts afresh.
+    sig_restore();
+    EXPECT_EQ(morenotice(), 0);
+    charoutput = nullptr;
+    cutshort = noticegiven = 0;
+}
+
+}  // namespace
