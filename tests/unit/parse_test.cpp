@@ -20,6 +20,7 @@
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "state/util.h"
 #include "sysfns/host.h"
 #include "sysfns/quadvar.h"
 #include "wsfixture.h"
@@ -383,6 +384,33 @@ TEST_F(Exec, BareBranchEndsTheLineQuietly) {
     ASSERT_EQ(run(U"x←3 ⋄ x+x+x+x+x+x+x"), 0u);
     ASSERT_EQ(nshown, 1);
     EXPECT_STREQ(shown[0], "21");
+}
+
+// A line handed in from outside (not read by the session) runs at the top
+// level like a typed one; an interrupt pending then stops it first.
+TEST_F(Exec, InjectedLineRunsFromTheTopLevel) {
+    auto inject = [](const char32_t* text) {
+        nshown = 0;
+        endcode = 0;
+        abort_callback = onabort;
+        if (setjmp(back)) {
+            abort_callback = nullptr;
+            return endcode == uint32_t(-1) ? 0u : endcode;
+        }
+        slotrelease(&reg(REG_RIGHT).pocket);
+        reg(REG_RIGHT).pocket = A(mkstr32(text));
+        resetflags = 4;
+        parseloop(0, 0, PS_RESET);
+    };
+    ASSERT_EQ(inject(U"2+3"), 0u);
+    ASSERT_EQ(nshown, 1);
+    EXPECT_STREQ(shown[0], "5");
+    expectidle();
+    strongintr_enabled = true;
+    intr_arrived = 1;
+    EXPECT_EQ(inject(U"2+3"), uint32_t(ERR_INTERRUPT));
+    EXPECT_EQ(nshown, 0);
+    intr_arrived = 0;
 }
 
 TEST_F(Exec, ThreeStatementsShowThreeValuesInOrder) {

@@ -180,6 +180,11 @@ void toplevel(int32_t flags) {
         dropword(&stateentry(48));
         reqline = 0;
         if (flags & 4) {
+            if (strongintr_enabled && intr_arrived) {
+                strongintr_enabled = false;
+                APLERR(ERR_INTERRUPT);
+            }
+            si_cutsusp(1);
             int s = tokenizeline();
             if (s == SCAN_TOOMANY) hostprintc("too many names\n");
             if (s < -1) APLERR(ERR_DOMAIN);
