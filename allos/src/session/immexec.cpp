@@ -103,10 +103,14 @@ int immexec(int evalinput, int cont) {
             }
             int64_t first = 0;
             while (first < sesslinelen && (sessline[first] == U' ' || sessline[first] == U'\t')) first++;
-            if (first < sesslinelen && sessline[first] == U'\u2207') {
+            // Suspended in a dfn, ∇ is the dfn itself and the line a statement.
+            W* top = sitop();
+            bool indfn = top && ptag(top) == TAG_DFN;
+            if (first < sesslinelen && sessline[first] == U'\u2207' && !indfn) {
                 // The line editor is not part of this session.
                 hostprintc("defn error\n");
                 endoferror();
+                if (DFLAGS & 0xC0) wscheck(2);
                 break;
             }
             return 0;

@@ -1,0 +1,3 @@
+      ∇foo
+defn error
+#exit 2
