@@ -184,7 +184,11 @@ int errdisplay(uint32_t en) {
             if (!infn) {
                 caret = rendercurrent();
                 len = renderedlen < 2048 ? renderedlen : 2048;
-                std::memcpy(text, rendered, size_t(len) * sizeof(char32_t));
+                // A script's lines are shown without the statement indent.
+                int skip = scriptmode[1] && len > 0 && rendered[0] == U' ' ? 1 : 0;
+                len -= skip;
+                std::memcpy(text, rendered + skip, size_t(len) * sizeof(char32_t));
+                caret -= skip;
                 if (caret < 0 || caret > len) caret = 0;
             }
             int64_t start = col;

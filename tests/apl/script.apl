@@ -1,0 +1,8 @@
+#! -script
+#< 1+2
+3
+#< 1+y
+VALUE ERROR
+1+y
+  ∧
+#exit 2
