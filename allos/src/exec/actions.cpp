@@ -14,6 +14,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "sysfns/host.h"
+#include "sysfns/quadcons.h"
 #include "sysfns/quadvar.h"
 
 namespace {
@@ -85,6 +86,21 @@ void quadtoken(bool quote, W at) {
     if (execflags[XF_TARGET]) return sysvar(quote ? SV_QUOTEQUAD : SV_QUAD, at);
     if (!quote) si_evalinput(0);   // the value comes back when the line typed has run
     quotequadread();
+    W v = reg(REG_RESULT).pocket;
+    reg(REG_RESULT).pocket = 0;
+    arrive(v, 1);
+}
+
+// A niladic system name.  ⎕OFF takes the value written after it, which stands
+// in the left register, as its right argument.
+void niladic(int code, W at) {
+    errpos() = at;
+    if (code == 23 && reg(REG_LEFT).pocket) {
+        slotrelease(&reg(REG_RIGHT).pocket);
+        reg(REG_RIGHT).pocket = reg(REG_LEFT).pocket;
+        reg(REG_LEFT).pocket = 0;
+    }
+    quadcons(code);
     W v = reg(REG_RESULT).pocket;
     reg(REG_RESULT).pocket = 0;
     arrive(v, 1);
@@ -174,6 +190,9 @@ void action() {
     case 62:
         readpos() = p - 2;
         return sysvar(p[-1], at);
+    case 63:
+        readpos() = p - 2;
+        return niladic(p[-1], at);
     case 77:
     case 78:
         return namespacevalue(c == 77);
