@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ptypair.h"
+
 #include "appshell/kbqueue.h"
 #include "apltest.h"
 #include "fakeinput.h"
@@ -102,12 +104,8 @@ int pipewith(const std::string& bytes) {
 class Terminal {
 public:
     Terminal() {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        EXPECT_GE(master, 0);
-        EXPECT_EQ(grantpt(master), 0);
-        EXPECT_EQ(unlockpt(master), 0);
-        int user = open(ptsname(master), O_RDWR | O_NOCTTY);
-        EXPECT_GE(user, 0);
+        int user;
+        EXPECT_TRUE(ptypair(&master, &user));
         swap_ = new InputSwap(0, user);
     }
     ~Terminal() {

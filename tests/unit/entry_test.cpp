@@ -186,7 +186,13 @@ TEST(Entry, TerminationRequestEndsTheSessionWithCodeTwo) {
             if (pipe(p) != 0) std::exit(97);
             pid_t me = getpid();
             std::thread([p, me] {
-                usleep(200000);
+                // Once the interpreter's handlers are in place.
+                for (;;) {
+                    struct sigaction cur{};
+                    sigaction(SIGTERM, nullptr, &cur);
+                    if (cur.sa_handler != SIG_DFL) break;
+                    usleep(10000);
+                }
                 kill(me, SIGINT);
                 usleep(100000);
                 kill(me, SIGTERM);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "session/trans.h"
+
 #include "apltest.h"
 #include "appshell/w3task.h"
 #include "memory/collect.h"
@@ -37,6 +39,7 @@ protected:
     void TearDown() override {
         for (int s = 0; s < ES_COUNT; ++s) event_sethandler(s, nullptr);
         event_sethandler(ES_BUILDID, buildid_hook);
+        transhook();   // the translation tables' handler, as start-up leaves it
         aplstarted = false;
         error_callback = nullptr;
         WsFixture::TearDown();

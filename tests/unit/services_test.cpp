@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ptypair.h"
+
 #include "appshell/w3task.h"
 #include "memory/collect.h"
 #include "platform/pcpu.h"
@@ -234,12 +236,8 @@ TEST(Arbin, ConsoleStyleInputIgnoresTheKeyboardQueue) {
 }
 
 TEST(Arbin, TerminalInputComesFromTheKeyboardQueueUnlessConsoleStyle) {
-    int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    int tty = open(ptsname(master), O_RDWR | O_NOCTTY);
-    ASSERT_GE(tty, 0);
+    int master, tty;
+    ASSERT_TRUE(ptypair(&master, &tty));
     static int lastwait;
     arbin_keyq = [](int wait) { return lastwait = wait, wait ? 66 : -2; };
     uint32_t saved = optionword;

@@ -1,25 +1,20 @@
-// Console detection, the terminal's input mode, the output writer and the
-// terminal settings.
+// Console detection, the terminal's input mode and the terminal settings.
 #include "session/console.h"
 
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "appshell/w3task.h"
 #include "exec/aplio.h"
-#include "format/utf.h"
 #include "state/settings.h"
 
 int termfd = -1;
 bool echoflag;
 bool forceterm[3];
 char termdevice[32];
-int outstream = 1;
 
 namespace {
 
@@ -28,15 +23,19 @@ struct termios startmode;
 bool rawon;              // reading mode is in force
 
 // A character device or a handle of unknown kind; pipes and files are not.
-bool chardevice(int fd) {
-    struct stat st;
-    if (fstat(fd, &st) != 0) return true;
-    return S_ISCHR(st.st_mode);
-}
+bool chardevice(int fd) { return streamclass(fd) == 3; }
 
 bool consolemanaged() { return (optionword & OW_CONSOLE) && termfd == 0 && modesaved; }
 
 }  // namespace
+
+int streamclass(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISCHR(st.st_mode)) return 3;
+    if (S_ISREG(st.st_mode)) return 0;
+    if (S_ISFIFO(st.st_mode)) return 15;
+    return -1;
+}
 
 bool isinteractive(int fd) {
     if (fd < 0) return false;
@@ -144,99 +143,3 @@ int termcursor(int type) {
 }
 
 void sesstimerstop() {}
-
-// ---- output --------------------------------------------------------------------------------------
-
-namespace {
-
-int curfd = -1;
-TransFailFn curfail;
-int column;
-uint8_t outbuf[4096];
-size_t outlen;
-
-void rawwrite(const uint8_t* p, size_t n) {
-    while (n) {
-        ssize_t k = write(curfd, p, n);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) {
-            if (curfail) curfail(errno);
-            return;
-        }
-        p += k;
-        n -= size_t(k);
-    }
-}
-
-void putbytes(const uint8_t* p, size_t n) {
-    if (outlen + n > sizeof outbuf) transflush();
-    std::memcpy(outbuf + outlen, p, n);
-    outlen += n;
-}
-
-void atexitflush() { transflush(); }
-
-}  // namespace
-
-void transflush() {
-    if (!outlen || curfd < 0) return;
-    size_t n = outlen;
-    outlen = 0;
-    rawwrite(outbuf, n);
-}
-
-void transopen(int fd, TransFailFn fail) {
-    static bool registered;
-    if (!registered) {
-        registered = true;
-        std::atexit(atexitflush);
-    }
-    if (fd != curfd) {
-        transflush();
-        column = 0;
-    }
-    curfd = fd;
-    curfail = fail;
-}
-
-int transfd() { return curfd; }
-
-int transcolumn() { return column; }
-
-void transhome() { column = 0; }
-
-void transputc(char32_t c) {
-    if (curfd < 0) transopen(outstream, nullptr);
-    uint8_t b[8];
-    switch (c) {
-    case 13:
-        // The session's line end is a new line on this platform.
-        putbytes(reinterpret_cast<const uint8_t*>("\n"), 1);
-        column = 0;
-        break;
-    case 10: {
-        putbytes(reinterpret_cast<const uint8_t*>("\n"), 1);
-        int n = column;
-        for (int i = 0; i < n; i++) putbytes(reinterpret_cast<const uint8_t*>(" "), 1);
-        break;
-    }
-    case 8:
-        putbytes(reinterpret_cast<const uint8_t*>("\b"), 1);
-        if (column > 0) column--;
-        break;
-    default: {
-        int k = utf8_put(uint32_t(c) > 0x10FFFF ? 0xFFFD : uint32_t(c), b);
-        putbytes(b, size_t(k));
-        column++;
-    }
-    }
-    if (c == 13 || c == 10) {
-        // Output is seen line by line on a terminal.
-        if (isinteractive(curfd)) transflush();
-    }
-}
-
-void transfail_exit(int) {
-    outlen = 0;
-    aplexit(1);
-}

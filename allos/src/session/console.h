@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "session/trans.h"
+
 // ---- console detection -----------------------------------------------------------
 // The terminal descriptor (0, 1 or 2), or -1 when none of the standard ones is.
 extern int termfd;
@@ -21,6 +23,9 @@ void consoledetect();
 bool istermconsole(int fd);
 // Whether descriptor fd (0 to 2) counts as interactive: flagged or a terminal.
 bool isinteractive(int fd);
+// What descriptor fd is: 3 a character device or of unknown type, 0 a disk
+// file, 15 a pipe, -1 anything else.
+int streamclass(int fd);
 
 // Reading mode on the terminal (line input with echo), back to the mode in
 // use before it, and back to the mode saved at start.  They act only with
@@ -41,26 +46,6 @@ int termsetcursor(int row, int col);
 int termcursor(int type);
 void sesstimerstop();
 
-// ---- output streams ------------------------------------------------------------------
-using TransFailFn = void (*)(int err);
-// Bind the current output to descriptor fd (0 to 32); a short write calls fail.
-void transopen(int fd, TransFailFn fail);
-// Write one character to the current output (UTF-8), keeping its column.
-void transputc(char32_t c);
-// Flush what transputc has buffered.
-void transflush();
-// The output's column, and its reset when something else (the terminal's
-// echo of a line end) has moved the cursor to the start of a line.
-int transcolumn();
-void transhome();
-// The descriptor the output is bound to (-1 before any binding).
-int transfd();
-// The output descriptor chosen at start: standard error when standard output
-// and standard error are the same file, else standard output.
-extern int outstream;
-// A failure routine for standard error that ends the process with exit code 1.
-void transfail_exit(int err);
-
 // ---- keys ---------------------------------------------------------------------------
 constexpr int32_t KEY_ER = -4, KEY_TB = -5, KEY_EP = -7, KEY_CT = -21, KEY_PT = -22;
 constexpr int32_t KEY_DP = -26, KEY_DB = -27, KEY_CP = -32, KEY_NONE = -87023, KEY_ILLEGAL = -87024;
@@ -73,6 +58,17 @@ void keyreadreset();
 int32_t keyread0();
 // A key's text: "F" n, "M" n, its two-letter name, or the character; static.
 const char32_t* keytext(int32_t code);
+// Sort the key names once (byte-wise, so that the empty names come first).
+void keysort();
+// The string of a named key of the input table; none is ever attached, so "".
+const char32_t* keynamevalue(const char32_t* name);
+// The keystroke log "apllog": with the start-up option K it is created in the
+// current directory, and every key read is written to it as four big-endian
+// 32-bit words (the time in 100-ns ticks since 1601 as ticks / 10^16, the
+// rest / 10^7, ticks mod 10^7 * 100, and the key code).
+constexpr uint32_t DF_KEYLOG = 0x8;   // in DFLAGS; cleared when the log cannot be made
+extern int keylogfd;                  // -1 when closed
+void keylogopen();
 // The key code at the start of text; *rest set behind it; *msg the message
 // number of a failure (0 when none): 2 number exceeds 255, 3 non-mode line
 // starts with '-', 4 unrecognised line code.

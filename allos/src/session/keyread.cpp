@@ -1,11 +1,15 @@
-// Key codes and their names, and reading keys from a descriptor.
+// Key codes and their names, reading keys from a descriptor, and the
+// keystroke log.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "exec/options.h"
 #include "format/utf.h"
+#include "platform/pfile.h"
 #include "session/console.h"
 
 namespace {
@@ -36,15 +40,6 @@ KeyName keynames[] = {
 };
 constexpr int NKEYNAMES = sizeof keynames / sizeof keynames[0];
 static_assert(NKEYNAMES == 118);
-
-// Sorted byte-wise by name once, so the rows with an empty name come first.
-void keysort() {
-    static bool sorted;
-    if (sorted) return;
-    sorted = true;
-    std::stable_sort(keynames, keynames + NKEYNAMES,
-                     [](const KeyName& a, const KeyName& b) { return std::strcmp(a.name, b.name) < 0; });
-}
 
 // Keys for the control characters of a file or pipe (entry 0 also ends input).
 int32_t ctlkey(int b) {
@@ -115,7 +110,47 @@ int32_t readone(int fd) {
     return 0xFFFD;
 }
 
+void putbe32(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v >> 24);
+    p[1] = uint8_t(v >> 16);
+    p[2] = uint8_t(v >> 8);
+    p[3] = uint8_t(v);
+}
+
+// One record for a key, on disk before the next key is read.  A failed write
+// is ignored.
+int32_t keylog(int32_t code) {
+    if (!(DFLAGS & DF_KEYLOG) || keylogfd < 0) return code;
+    constexpr uint64_t E7 = 10000000ull, E16 = E7 * 1000000000ull;
+    uint64_t t = systemfiletime();
+    uint8_t rec[16];
+    putbe32(rec, uint32_t(t / E16));
+    putbe32(rec + 4, uint32_t(t % E16 / E7));
+    putbe32(rec + 8, uint32_t(t % E7 * 100));
+    putbe32(rec + 12, uint32_t(code));
+    if (write(keylogfd, rec, sizeof rec) == ssize_t(sizeof rec)) fsync(keylogfd);
+    return code;
+}
+
 }  // namespace
+
+int keylogfd = -1;
+
+void keylogopen() {
+    if (!(DFLAGS & DF_KEYLOG) || keylogfd >= 0) return;
+    keylogfd = open("apllog", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (keylogfd < 0) DFLAGS &= ~DF_KEYLOG;
+}
+
+void keysort() {
+    static bool sorted;
+    if (sorted) return;
+    sorted = true;
+    std::stable_sort(keynames, keynames + NKEYNAMES,
+                     [](const KeyName& a, const KeyName& b) { return std::strcmp(a.name, b.name) < 0; });
+}
+
+const char32_t* keynamevalue(const char32_t*) { return U""; }
 
 void keyreadreset() { inbuf = InBuf{}; }
 
@@ -123,12 +158,12 @@ int32_t keyread(int fd) {
     int32_t k;
     do k = readone(fd);
     while (k == KEY_ILLEGAL);
-    return k;
+    return keylog(k);
 }
 
 int32_t keyread0() {
     int32_t k = readone(0);
-    return k == KEY_ILLEGAL ? 0 : k;
+    return keylog(k == KEY_ILLEGAL ? 0 : k);
 }
 
 const char32_t* keytext(int32_t code) {
