@@ -413,6 +413,41 @@ TEST_F(Exec, InjectedLineRunsFromTheTopLevel) {
     intr_arrived = 0;
 }
 
+// Phrases the scanner marks as idioms run as one function when their record
+// has a handler; the others run token by token.
+TEST_F(Exec, MarkedIdiomsRunAsOneFunction) {
+    struct Case { const char32_t* line; uint32_t en; const char* shows; };
+    const Case cases[] = {
+        {U"{⍵} 5", 0, "5"},
+        {U"1 2 {⍵} 3 4", 0, "3 4"},
+        {U"3 {⍺} 5", 0, "3"},
+        {U"{⍺} 5", ERR_VALUE, nullptr},
+        {U"3 {⍺⍵} 5", 0, "3 5"},
+        {U"'a' {⍺⍵} 5", 0, "nested 2"},
+        {U"{⍺⍵} 5", ERR_VALUE, nullptr},
+        {U"{0} 'x'", 0, "0"},
+        {U"{} 5", 0, nullptr},
+        {U"x←{} 5", ERR_VALUE, nullptr},
+        {U"⍴⍴5", ERR_NONCE, nullptr},   // no handler yet: ⍴ itself runs
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::u32string(c.line).size()));
+        ASSERT_EQ(run(c.line), c.en);
+        if (c.shows) {
+            ASSERT_EQ(nshown, 1);
+            EXPECT_STREQ(shown[0], c.shows);
+        } else {
+            EXPECT_EQ(nshown, 0);
+        }
+        if (c.en == ERR_VALUE && std::u32string(c.line).find(U"{}") != std::u32string::npos)
+            EXPECT_EQ(lasterr.msgno, 22);
+        expectidle();
+    }
+    // 3 {⍺⍵} 5 is a simple vector: its items were simple scalars.
+    ASSERT_EQ(run(U"3 {⍺⍵} 5"), 0u);
+    EXPECT_EQ(showntype[0], uint32_t(ET_INT8));
+}
+
 TEST_F(Exec, ThreeStatementsShowThreeValuesInOrder) {
     ASSERT_EQ(run(U"1 ⋄ 2 3 ⋄ 4+5"), 0u);
     ASSERT_EQ(nshown, 3);

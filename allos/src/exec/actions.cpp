@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "exec/apply.h"
+#include "exec/ideval.h"
 #include "exec/parse.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
@@ -106,6 +107,20 @@ void niladic(int code, W at) {
     arrive(v, 1);
 }
 
+// An idiom marker [d] [n] 27: the d token bytes before it run as idiom n when
+// its record accepts them here, else they are read one by one.
+void idiommarker(uint8_t* p, uint8_t d, uint8_t n) {
+    auto derived = [](W v) { return isref(v) && pkind(P(v)) == PK_DERIVED; };
+    const IdiomRecord* rec = n < NIDIOMS ? &idiomtable[n] : nullptr;
+    if (rec && rec->test && !execflags[XF_DEFER14] && !execflags[XF_DEFER18] && !execflags[XF_SELECTIVE] &&
+        !derived(reg(REG_LEFT).pocket) && !derived(reg(REG_RIGHT).pocket) && rec->test()) {
+        itemreg() = CODE_IDIOMFIRST + n;
+        readpos() = p - 3 - d;
+        return functionclass();
+    }
+    readpos() = p - 3;
+}
+
 // # (the root namespace) or ## (the parent of the current one, itself at a
 // root): its reference as a value.
 void namespacevalue(bool parent) {
@@ -165,9 +180,8 @@ void action() {
     case 25: case 101:
         readpos() = p - 2 - p[-1];
         return;
-    case 27:   // idiom marker: the idiom's own tokens are read one by one
-        readpos() = p - 3;
-        return;
+    case 27:
+        return idiommarker(p, p[-2], p[-1]);
     case 57:
         if (!fnreg() && !reg(REG_LEFT).pocket && stmtstart(p - 1)) {
             itemreg() = 0;

@@ -1,6 +1,7 @@
 // Function application and the handler tables.
 #include "exec/apply.h"
 
+#include "exec/ideval.h"
 #include "exec/parse.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
@@ -190,7 +191,10 @@ void applyfn(int argflag) {
         handler(f);
         needresult();
     } else if (!isref(f)) {
-        aplerror(ERR_NONCE, 0, 0, "parse", 5408);   // idioms
+        const IdiomRecord* rec = idiomrec(int(f - CODE_IDIOMFIRST));
+        if (!rec->handler) aplerror(ERR_NONCE, 0, 0, "parse", 5408);
+        rec->handler();
+        quickrelease(reg(REG_LEFT));
     } else {
         W* p = P(f);
         switch (pkind(p)) {

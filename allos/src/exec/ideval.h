@@ -1,0 +1,19 @@
+// Idiom records: phrases the scanner marks are evaluated as one function
+// (function codes 256 to 318) when the record's test accepts them here.
+#pragma once
+
+#include <cstdint>
+
+#include "exec/idioms.h"
+
+struct IdiomRecord {
+    int (*handler)();   // 1 when its fast path made the result
+    int (*test)();      // 1 when the phrase may run as one function
+    int32_t kind;       // 32 a direct function, 33 a derived function, -10 no function alone
+};
+// Records without a handler yet have no test either: their phrases run token
+// by token.
+extern const IdiomRecord idiomtable[NIDIOMS];
+
+// Record n (0 to 62); NONCE ERROR otherwise.
+const IdiomRecord* idiomrec(int n);
