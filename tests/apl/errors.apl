@@ -1,6 +1,6 @@
 #! -q
       'abc
-SYNTAX ERROR
+SYNTAX ERROR: Invalid token
 |      'abc
 |      ∧
       x
@@ -28,15 +28,15 @@ SYNTAX ERROR
 |      y←
 |       ∧
       $
-SYNTAX ERROR
+SYNTAX ERROR: Invalid token
 |      $
 |      ∧
       ¯
-SYNTAX ERROR
+SYNTAX ERROR: Invalid token
 |      ¯
 |      ∧
       3J¯
-SYNTAX ERROR
+SYNTAX ERROR: Invalid token
 |      3J¯
 |      ∧
       1 2+

@@ -20,11 +20,11 @@
       'a' 1
 a 1
       ←3
-SYNTAX ERROR
+SYNTAX ERROR: The function requires a left argument
 |      ←3
 |      ∧
       /3
-SYNTAX ERROR
+SYNTAX ERROR: The function requires a left argument
 |      /3
 |      ∧
       ⎕←5
@@ -39,3 +39,21 @@ abc
 #< typed line
       B
 typed line
+      X←⎕
+⎕:
+      2+3
+      X
+5
+      10+⎕
+⎕:
+      5
+15
+      1+⎕
+⎕:
+      undefined
+VALUE ERROR
+|      undefined
+|      ∧
+⎕:
+      7
+8

@@ -13,6 +13,7 @@
 #include "memory/wsinit.h"
 #include "exec/aplio.h"
 #include "exec/options.h"
+#include "state/dmx.h"
 #include "state/util.h"
 #include "sysfns/host.h"
 #include "wsfixture.h"
@@ -67,6 +68,17 @@ TEST_F(TopLevel, HeldOffInterruptLeavesLoopsAlone) {
         EXPECT_EQ(acc_right.value.i32, i);
     }
     slotrelease(&reg(REG_RIGHT).pocket);
+}
+
+// A status record signals its error; a message with placeholders, which the
+// record cannot fill, is dropped rather than formatted from nothing.
+TEST_F(TopLevel, StatusRecordsKeepOnlyMessagesWithoutPlaceholders) {
+    dmx_buildindex();
+    Status rec;
+    EXPECT_EQ(apl_catch([&] { raisestatus(mkstatus(&rec, ERR_DOMAIN, 22, 0)); }), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(lasterr.msgno, 22);
+    EXPECT_EQ(apl_catch([&] { raisestatus(mkstatus(&rec, ERR_VALUE, 85, 0)); }), uint32_t(ERR_VALUE));
+    EXPECT_EQ(lasterr.msgno, 0);
 }
 
 TEST(TopLevelFlags, DebugLevelFromTheSwitches) {

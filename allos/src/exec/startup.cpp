@@ -21,6 +21,7 @@
 #include "session/console.h"
 #include "session/session.h"
 #include "state/aplerror.h"
+#include "state/dmx.h"
 #include "state/event.h"
 #include "state/settings.h"
 #include "state/space.h"
@@ -122,6 +123,7 @@ int aplstart() {
     lineinput = conreadline;
     charoutput = transputc;
     si_init();
+    dmx_init();
     apply_init();
     sysvarinit();
     qioinit();
@@ -268,4 +270,7 @@ Status* mkstatus(Status* rec, uint32_t a, int32_t b, uint64_t value) {
     return rec;
 }
 
-void raisestatus(const Status* rec) { aplerror(rec->en, rec->msg, rec->os, __FILE_NAME__, __LINE__); }
+// A record has no values for a message's placeholders: such a message is dropped.
+void raisestatus(const Status* rec) {
+    aplerror(rec->en, dmx_hasargs(rec->msg) ? 0 : rec->msg, rec->os, "aplmain", __LINE__);
+}

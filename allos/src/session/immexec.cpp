@@ -14,6 +14,7 @@
 #include "session/console.h"
 #include "session/session.h"
 #include "state/aplerror.h"
+#include "state/dmx.h"
 #include "state/qem.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -155,6 +156,7 @@ int errdisplay(uint32_t en) {
     if (inexec && top && si_topkind(top) == 2) put(U'\u234E');
     const char16_t* t = errtext(en);
     for (int i = 0; i < errtextlen; i++) put(t[i]);
+    dmxoutput();
     int result = 0;
     char32_t name[256];
     char32_t text[2048];
