@@ -11,4 +11,10 @@ Incorrect command
 NONCE ERROR
       1
 1
+      )cs ⍝ back to the root
+#
+      )ns "a⍝b"
+unacceptable char
+      )NS ⍝ "a
+#
       )off

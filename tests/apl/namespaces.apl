@@ -25,3 +25,27 @@ Namespace does not exist
 #.x.y
       )CS #.a.b.##
 #.a
+      )ns a b
+unacceptable char
+      )NS 1x
+unacceptable char
+      )ns ⍺
+unacceptable char
+      )ns 'q'
+unacceptable char
+      )ns c∘d
+unacceptable char
+      )ns q.
+unacceptable char
+      )ns q.1x
+unacceptable char
+      )cs q
+Namespace does not exist
+      )ns  q . r
+#.a.q.r
+      )ns ⎕SE.x
+Namespace does not exist
+      )cs ⎕se
+Namespace does not exist
+      )ns
+#.a

@@ -27,32 +27,24 @@
 #include "session/console.h"
 #include "state/aplerror.h"
 #include "sysfns/quadvar.h"
+#include "sessionfixture.h"
 #include "wsfixture.h"
 
 namespace {
 
-std::u32string written;
-void capture(char32_t c) { written += c; }
 
-class LineInput : public WsFixture {
+class LineInput : public SessionFixture {
 protected:
     void SetUp() override {
-        WsFixture::SetUp();
-        sysvarinit();
-        wsfresh();
-        written.clear();
-        charoutput = capture;
+        SessionFixture::SetUp();
         lineinput = conreadline;
         echoflag = false;
         inexec = 0;
-        lineimage_reset();
     }
     void TearDown() override {
-        charoutput = nullptr;
-        lineinput = nullptr;
         inexec = 0;
         settimeouttimer(0, nullptr);
-        WsFixture::TearDown();
+        SessionFixture::TearDown();
     }
 };
 

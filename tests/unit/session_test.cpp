@@ -26,31 +26,18 @@
 #include "state/symtab.h"
 #include "sysfns/host.h"
 #include "sysfns/quadvar.h"
+#include "sessionfixture.h"
 #include "wsfixture.h"
 #include "wsimage/syscmd.h"
 
 namespace {
 
-// Everything written through the character-output callback.
-std::u32string written;
-void capture(char32_t c) { written += c; }
 
-class Session : public WsFixture {
+class Session : public SessionFixture {
 protected:
-    void SetUp() override {
-        WsFixture::SetUp();
-        sysvarinit();
-        wsfresh();
-        written.clear();
-        charoutput = capture;
-        lineinput = nullptr;
-        lineimage_reset();
-    }
     void TearDown() override {
-        charoutput = nullptr;
-        lineinput = nullptr;
         disphooks.overstrike = nullptr;
-        WsFixture::TearDown();
+        SessionFixture::TearDown();
     }
 };
 
@@ -79,18 +66,6 @@ uint32_t assign(int index, W* v) {
     return e;
 }
 
-// A simple value's only element as a double.
-double scalarof(W v) {
-    W* p = P(v);
-    switch (ptype(p)) {
-    case ET_BOOL: return (*static_cast<uint8_t*>(pdata(p)) & 0x80) ? 1 : 0;
-    case ET_INT8: return *static_cast<int8_t*>(pdata(p));
-    case ET_INT16: return *static_cast<int16_t*>(pdata(p));
-    case ET_INT32: return *static_cast<int32_t*>(pdata(p));
-    case ET_FLOAT: return *static_cast<double*>(pdata(p));
-    default: ADD_FAILURE() << "type " << ptype(p); return -1;
-    }
-}
 
 std::u32string textof(W v) {
     W* p = P(v);
@@ -579,190 +554,6 @@ TEST_F(Session, HostPrintConvertsControlCharacters) {
     written.clear();
     hostprint(u"\u2373\U0001F600", HP_TEXT16);
     EXPECT_EQ(written, U"\u2373\U0001F600");
-}
-
-TEST_F(Session, CommandNumbers) {
-    EXPECT_EQ(syscmdindex(u"off"), 16);
-    EXPECT_EQ(syscmdindex(u"Sic"), 31);
-    EXPECT_EQ(syscmdindex(u"SI"), 23);
-    EXPECT_EQ(syscmdindex(u"C"), -1);
-    EXPECT_EQ(syscmdindex(u"CSX"), -1);
-    W* list = syscmdlist();
-    ASSERT_EQ(pocketcount(list), 32u);
-    EXPECT_EQ(textof(static_cast<W*>(pdata(list))[0]), U")CLEAR");
-    EXPECT_EQ(textof(static_cast<W*>(pdata(list))[31]), U")SIC");
-    W l = A(list);
-    _relpref(&l);
-}
-
-// Route the command text as the session would: 0 when the command came back,
-// ABORTED when it returned to the top level, else the error it signalled.
-constexpr uint32_t ABORTED = ~0u;
-uint32_t route(const char32_t* text) {
-    lineimage_reset();
-    size_t n = std::char_traits<char32_t>::length(text);
-    std::memcpy(lineimage.text, text, n * sizeof(char32_t));
-    lineimage.len = int64_t(n);
-    if (fast_setjmp(toplevel_jmp)) return ABORTED;
-    return apl_catch([] { syscmdroute(); });
-}
-
-TEST_F(Session, CommandWords) {
-    struct {
-        const char32_t* line;
-        uint32_t result;
-        const char32_t* out;
-    } cases[] = {
-        {U")foo", 0, U"Incorrect command\r"},
-        {U")", 0, U"Incorrect command\r"},
-        {U"   )C", 0, U"Incorrect command\r"},
-        {U")CSX", 0, U"Incorrect command\r"},
-        {U")cs", 0, U"#\r"},
-        {U")Cs ⍝ a comment", 0, U"#\r"},
-        {U")Cs nosuch", ABORTED, U"Namespace does not exist"},
-        {U")clear", ERR_NONCE, U""},
-    };
-    for (auto& c : cases) {
-        written.clear();
-        std::u32string line = c.line;
-        EXPECT_EQ(route(c.line), c.result) << std::string(line.begin(), line.begin() + 3);
-        EXPECT_EQ(written, c.out);
-    }
-}
-
-TEST_F(Session, NamespaceCommands) {
-    EXPECT_EQ(route(U")NS a.b"), 0u);
-    EXPECT_EQ(written, U"#.a.b\r");
-    // )NS leaves the current namespace as it was.
-    EXPECT_EQ(curns(), rootns());
-    written.clear();
-    EXPECT_EQ(route(U")CS a.b"), 0u);
-    EXPECT_EQ(written, U"#.a.b\r");
-    EXPECT_NE(curns(), rootns());
-    written.clear();
-    EXPECT_EQ(route(U")CS ##"), 0u);
-    EXPECT_EQ(written, U"#.a\r");
-    written.clear();
-    EXPECT_EQ(route(U")CS -"), 0u);
-    EXPECT_EQ(written, U"#.a.b\r");
-    written.clear();
-    // A refusal leaves the namespace and adds no name.
-    EXPECT_EQ(route(U")CS #.nosuch"), ABORTED);
-    EXPECT_EQ(written, U"Namespace does not exist");
-    EXPECT_EQ(find_symbol_in(P(rootns()[NS_TREE]), u"nosuch", 6, ET_WCHAR16, 1), nullptr);
-    written.clear();
-    // The command's own error callback runs once the interpreter has started.
-    aplstarted = true;
-    EXPECT_EQ(route(U")CS a\u2337"), ABORTED);
-    aplstarted = false;
-    EXPECT_EQ(written, U"unacceptable char");
-    written.clear();
-    EXPECT_EQ(route(U")NS"), 0u);
-    EXPECT_EQ(written, U"#.a.b\r");
-    written.clear();
-    EXPECT_EQ(route(U")CS"), 0u);
-    EXPECT_EQ(curns(), rootns());
-}
-
-ProtectedLocal permitted;
-
-TEST_F(Session, PermittedCommands) {
-    protpush(&permitted, A(intvec({16, 23})));
-    syscmdpermitted = [] { return permitted.pocket; };
-    EXPECT_FALSE(syscmdallowed(16));
-    EXPECT_TRUE(syscmdallowed(0));
-    EXPECT_EQ(route(U")CLEAR"), 0u);
-    EXPECT_EQ(written, U"Incorrect command\r");
-    syscmdpermitted = nullptr;
-    protdrop(&permitted);
-    EXPECT_FALSE(syscmdallowed(0));
-}
-
-TEST_F(Session, NameArguments) {
-    char32_t buf[262];
-    struct {
-        const char32_t* line;
-        const char32_t* name;   // null: refused
-    } cases[] = {
-        {U"  ws  ", U"ws"},
-        {U" \"my ws\"", U"my ws"},
-        {U" \"a\"\"b\"", U"a\"b"},
-        {U" my ws", nullptr},
-        {U" \"open", nullptr},
-        {U"   ", U""},
-    };
-    for (auto& c : cases) {
-        lineimage_reset();
-        size_t n = std::char_traits<char32_t>::length(c.line);
-        std::memcpy(lineimage.text, c.line, n * sizeof(char32_t));
-        lineimage.len = int64_t(n);
-        written.clear();
-        char32_t* r = syscmdname(0, buf);
-        if (c.name) {
-            ASSERT_NE(r, nullptr);
-            EXPECT_EQ(std::u32string(r), c.name);
-        } else {
-            EXPECT_EQ(r, nullptr);
-            EXPECT_EQ(written, U"unacceptable char\r");
-        }
-    }
-    lineimage_reset();
-    lineimage.text[1] = ENDMARK;
-    lineimage.len = 2;
-    EXPECT_EQ(syscmdname(0, buf), nullptr);
-}
-
-// A scratch folder made current for the test.
-class ScratchDir {
-public:
-    ScratchDir() {
-        char tmpl[] = "/tmp/quorel-session-XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        EXPECT_TRUE(getcwd(old_, sizeof old_));
-        EXPECT_EQ(chdir(dir_.c_str()), 0);
-    }
-    ~ScratchDir() {
-        EXPECT_EQ(chdir(old_), 0);
-        std::string cmd = "rm -rf " + dir_;
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-    }
-    static void touch(const char* name) { close(open(name, O_CREAT | O_WRONLY, 0644)); }
-
-private:
-    std::string dir_;
-    char old_[4096];
-};
-
-TEST_F(Session, DropWorkspaceFiles) {
-    ScratchDir dir;
-    ScratchDir::touch("x");
-    ScratchDir::touch("x.vws");
-    ScratchDir::touch("y.vws");
-    EXPECT_EQ(route(U")DROP x"), 0u);
-    EXPECT_EQ(written, U"Multiple possibilities:\r  x.vws\r  x.\r");
-    EXPECT_EQ(access("x", F_OK), 0);
-    EXPECT_EQ(access("x.vws", F_OK), 0);
-    written.clear();
-    EXPECT_EQ(route(U")drop y"), 0u);
-    EXPECT_EQ(access("y.vws", F_OK), -1);
-    // The date and time of the deletion, as one line.
-    ASSERT_FALSE(written.empty());
-    EXPECT_EQ(written.back(), U'\r');
-    EXPECT_EQ(written.find(U'\r'), written.size() - 1);
-    written.clear();
-    EXPECT_EQ(route(U")drop y"), 0u);
-    EXPECT_EQ(written, U"ws not found\r");
-    written.clear();
-    // A name with its own extension is the only candidate.
-    EXPECT_EQ(route(U")drop x.vws"), 0u);
-    EXPECT_EQ(access("x.vws", F_OK), -1);
-    EXPECT_EQ(access("x", F_OK), 0);
-}
-
-TEST_F(Session, ComposedCommands) {
-    EXPECT_EQ(syscmdrun(u"LOAD", U""), 1);
-    std::u32string longarg(LINEIMAGE, U'x');
-    EXPECT_EQ(syscmdrun(u"LOAD", longarg.c_str()), 2);
 }
 
 // ---- leaving --------------------------------------------------------------------------------

@@ -57,13 +57,12 @@ bool syscmdallowed(int number);
 // The permitted-commands list of whoever sets one: a simple numeric vector
 // (borrowed), or 0 when there is none.  No hook: every command is accepted.
 extern W (*syscmdpermitted)();
-// Compose "      command argument" in the line image and run it: 0 ran, 1 empty
-// argument, 2 too long.
+// Compose "      command argument" (the command with its ")") in the line image and run it: 0 ran (an
+// error inside the command ends it without a report; the memory space and
+// the caller's protected locals are as before), 1 empty argument, 2 too long.
 int syscmdrun(const char16_t* command, const char32_t* arg);
 // A single name argument from position argpos into buf (261 units); null
 // after writing "unacceptable char".
 char32_t* syscmdname(int64_t argpos, char32_t* buf);
 // The 32 commands as ")NAME" 2-byte character vectors.
 W* syscmdlist();
-// Set by a handler that wants a closing line end.
-extern int32_t cmdlineopen;

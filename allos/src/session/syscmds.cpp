@@ -1,15 +1,18 @@
 // The session's system commands: the table of 32, the router and its helpers.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <cwctype>
 #include <string>
 
 #include "exec/aplio.h"
-#include "format/utf.h"
+#include "exec/scan.h"
 #include "platform/penv.h"
 #include "state/event.h"
 #include "state/space.h"
@@ -20,10 +23,11 @@
 #include "memory/memory.h"
 #include "session/session.h"
 #include "state/aplerror.h"
+#include "state/util.h"
 #include "sysfns/host.h"
 #include "wsimage/syscmd.h"
+#include "wsimage/wsfile.h"
 
-int32_t cmdlineopen;
 W (*syscmdpermitted)();
 
 namespace {
@@ -31,43 +35,67 @@ namespace {
 // Commands whose handlers belong to parts of the system not yet present.
 void later(int64_t) { APLERR(ERR_NONCE); }
 
-// The candidate file names of a workspace name: the name itself when it has
-// an extension of its own (or ends in a separator), else the name with each
-// workspace extension.  Native text, each at most 1024 bytes.
-int dropcandidates(const char32_t* name, char (*out)[1024], int cap) {
-    // Room for the longest extension after the name.
-    char base[1024 - 64];
-    size_t n = 0;
-    bool hasext = false;
-    const char32_t* s = name;
-    for (; *s && n + 8 < sizeof base; s++) {
-        if (*s == U'/' || *s == U'\\' || *s == U':') hasext = false;
-        else if (*s == U'.') hasext = true;
-        n += size_t(utf8_put(uint32_t(*s), reinterpret_cast<uint8_t*>(base + n)));
+// ---- )DROP -----------------------------------------------------------------------------------------
+
+// What the visits of the candidate files do.
+enum DropMode : int { DROP_COUNT = 1, DROP_DELETE = 2, DROP_LIST = 3 };
+struct DropVisit {
+    int mode;
+    int count;
+    bool toolong;   // a candidate's file name does not fit: nothing may be deleted
+};
+
+// The name is taken as it stands when it has an extension of its own (a "."
+// after its last separator) or ends in a separator.
+bool ownname(const char16_t* name) {
+    bool dot = false, sep = false;
+    for (; *name; name++) {
+        sep = *name == u'/' || *name == u'\\' || *name == u':';
+        if (sep) dot = false;
+        else if (*name == u'.') dot = true;
     }
-    base[n] = 0;
-    char32_t last = s > name ? s[-1] : 0;
-    if (hasext || last == U'/' || last == U'\\' || last == U':') {
-        std::snprintf(out[0], 1024, "%s", base);
-        return 1;
-    }
-    int k = 0;
-    const char16_t* list = wsext_list(0);
-    for (const char16_t* e = list ? list : u""; k < cap;) {
-        const char16_t* end = e;
-        while (*end && *end != u':') end++;
-        char ext[64];
-        if (native_from16(e, size_t(end - e), ext, sizeof ext) == SIZE_MAX) ext[0] = 0;
-        std::snprintf(out[k++], 1024, "%s%s", base, ext);
-        if (!*end) break;
-        e = end + 1;
-    }
-    return k;
+    return dot || sep;
 }
 
-bool isfile(const char* path) {
+// A regular file that starts as a workspace image does.
+bool iswsfile(const char* path) {
     struct stat st;
-    return stat(path, &st) == 0 && S_ISREG(st.st_mode);
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    uint8_t head[2] = {0, 0};
+    bool ws = read(fd, head, 2) == 2 && head[0] == WSMARK && head[1] == IK_WS;
+    close(fd);
+    return ws;
+}
+
+// One candidate: the name with ext appended when it has no extension of its own.
+int dropeach(const char16_t* name, const char16_t* ext, void* data) {
+    auto v = static_cast<DropVisit*>(data);
+    char path[PATH_MAX];
+    size_t n = native_from16(name, std::char_traits<char16_t>::length(name), path, sizeof path);
+    if (n != SIZE_MAX && !ownname(name) && ext) {
+        size_t k = native_from16(ext, std::char_traits<char16_t>::length(ext), path + n, sizeof path - n);
+        n = k == SIZE_MAX ? SIZE_MAX : n + k;
+    }
+    if (n == SIZE_MAX) {
+        v->toolong = true;
+        return 1;
+    }
+    if (!iswsfile(path)) return 1;
+    if (v->mode == DROP_COUNT) {
+        v->count++;
+    } else if (v->mode == DROP_DELETE) {
+        if (unlink(path) != 0) v->count = 0;
+    } else {
+        const char* base = std::strrchr(path, '/');
+        base = base ? base + 1 : path;
+        bool plain = !std::strchr(base, '.') && std::strcmp(base, "CLEAR WS") && std::strcmp(base, "CONTINUE");
+        hostprintc("  ");
+        hostprintc(path);
+        hostprintc(plain ? ".\n" : "\n");
+    }
+    return 1;
 }
 
 void cmd_drop(int64_t argpos) {
@@ -75,28 +103,33 @@ void cmd_drop(int64_t argpos) {
     if (!syscmdname(argpos, name)) return;
     // The drop dialog belongs to the session window.
     if (!name[0]) APLERR(ERR_NONCE);
-    char cand[16][1024];
-    int n = dropcandidates(name, cand, 16);
-    int found = 0, which = -1;
-    for (int i = 0; i < n; i++)
-        if (isfile(cand[i])) found++, which = i;
-    if (found == 1 && unlink(cand[which]) == 0) {
-        std::time_t now = std::time(nullptr);
-        char buf[64];
-        hostprintc(ctime_r(&now, buf));
-        return;
-    }
-    if (found > 1) {
-        hostprintc("Multiple possibilities:\n");
-        for (int i = 0; i < n; i++) {
-            if (!isfile(cand[i])) continue;
-            const char* base = std::strrchr(cand[i], '/');
-            base = base ? base + 1 : cand[i];
-            bool plain = !std::strchr(base, '.') && std::strcmp(base, "CLEAR WS") && std::strcmp(base, "CONTINUE");
-            char line[1100];
-            std::snprintf(line, sizeof line, "  %.1023s%s\n", cand[i], plain ? "." : "");
-            hostprintc(line);
+    char16_t name16[2 * 261];
+    size_t k = 0;
+    for (const char32_t* c = name; *c; c++) {
+        if (*c > 0xFFFF) {
+            name16[k++] = char16_t(0xD800 + ((*c - 0x10000) >> 10));
+            name16[k++] = char16_t(0xDC00 + ((*c - 0x10000) & 0x3FF));
+        } else {
+            name16[k++] = char16_t(*c);
         }
+    }
+    name16[k] = 0;
+    DropVisit v{DROP_COUNT, 0, false};
+    pathsearch(wsext_list, wsext_primary, dropeach, name16, &v);
+    if (v.toolong) v.count = 0;
+    if (v.count == 1) {
+        v.mode = DROP_DELETE;
+        pathsearch(wsext_list, wsext_primary, dropeach, name16, &v);
+        if (v.count == 1) {
+            std::time_t now = std::time(nullptr);
+            char buf[64];
+            hostprintc(ctime_r(&now, buf));
+            return;
+        }
+    } else if (v.count > 1) {
+        hostprintc("Multiple possibilities:\n");
+        v.mode = DROP_LIST;
+        pathsearch(wsext_list, wsext_primary, dropeach, name16, &v);
         return;
     }
     hostprintc("ws not found\n");
@@ -104,10 +137,28 @@ void cmd_drop(int64_t argpos) {
 
 // ---- )NS and )CS --------------------------------------------------------------------------------
 
+// A growing 16-bit text outside the workspace.
+struct Text16 {
+    char16_t* s;
+    UW len, cap;
+};
+
+void text16_room(Text16* t, UW n) {
+    if (n + 1 <= t->cap) return;
+    UW cap = n + 1 < 2 * t->cap ? 2 * t->cap : n + 1;
+    auto s = static_cast<char16_t*>(std::realloc(t->s, cap * sizeof(char16_t)));
+    if (!s) APLERR(ERR_WSFULL);
+    t->s = s;
+    t->cap = cap;
+}
+
 // The namespace current before the command, held while the command runs.
 ProtectedLocal nscsorigin;
-// The full name kept by the last )CS, for ")CS -".
-char16_t lastcs[1024] = u"#";
+// The error callback in force before the command.
+ErrorCallback nscsprevcb;
+// The command's argument and result, and the full name kept by the last )CS
+// (empty: none, ")CS -" then enters the root).
+Text16 nscsarg, nscsresult, lastcs;
 
 // An error inside the command: the namespace before it is current again.
 void nscserror(uint32_t code) {
@@ -115,53 +166,101 @@ void nscserror(uint32_t code) {
     // Records a failed step left above it go with it.
     prot_cutback(&nscsorigin);
     if (code == ERR_DOMAIN) hostprintc("unacceptable char");
-    error_callback = nullptr;
+    error_callback = nscsprevcb;
     abort_toplevel(-1);
 }
 
-// The full name of namespace ns ("#", "#.a.b", "⎕SE.x") into out (cap units).
-void nspathname(W* ns, char16_t* out, size_t cap) {
-    const char16_t* names[NSMAXDEPTH + 1];
-    size_t lens[NSMAXDEPTH + 1];
-    int n = 0;
-    for (W* p = ns; p && n <= NSMAXDEPTH; p = nsparent(p)) {
-        W name = p[NS_NAME];
-        names[n] = isref(name) ? symname(P(name)) : u"#";
-        lens[n] = isref(name) ? symnamelen(P(name)) : 1;
-        n++;
+// The namespace after ns on the way to the root: an object's placeholder
+// continues at the root.
+W* nsup(W* ns) { return (ns[NS_FLAGS] & NSF_OBJREP) && ns != rootns() ? rootns() : nsparent(ns); }
+
+// The full name of ns ("#", "#.a.b", "⎕SE.x") into out.
+void nspathname(W* ns, Text16* out) {
+    UW total = 0, len;
+    for (W* p = ns; p; p = nsup(p)) {
+        nsshortname(p, &len);
+        total += len + (p != ns);
     }
-    size_t k = 0;
-    for (int i = n - 1; i >= 0; i--) {
-        for (size_t j = 0; j < lens[i] && k + 1 < cap; j++) out[k++] = names[i][j];
-        if (i && k + 1 < cap) out[k++] = u'.';
+    text16_room(out, total);
+    out->len = total;
+    out->s[total] = 0;
+    UW k = total;
+    for (W* p = ns; p; p = nsup(p)) {
+        if (p != ns) out->s[--k] = u'.';
+        const char16_t* name = nsshortname(p, &len);
+        k -= len;
+        std::char_traits<char16_t>::copy(out->s + k, name, len);
     }
-    out[k] = 0;
+}
+
+// What one part of a dotted name stands for.
+enum PartKind : int { PART_ROOT, PART_PARENT, PART_SE, PART_NAME };
+
+// The kind of the part [s, s + n) with its blanks trimmed; DOMAIN ERROR for
+// an empty part, "#" followed by anything but "#", and anything else that is
+// not one whole name.
+PartKind nspartkind(const char16_t*& s, UW& n) {
+    while (n && *s == u' ') s++, n--;
+    while (n && s[n - 1] == u' ') n--;
+    if (n == 1 && s[0] == u'#') return PART_ROOT;
+    if (n == 2 && s[0] == u'#' && s[1] == u'#') return PART_PARENT;
+    if (n == 3 && s[0] == u'⎕' && (s[1] | 0x20) == u's' && (s[2] | 0x20) == u'e') return PART_SE;
+    if (!n || namelen(s, ET_WCHAR16, n) != n) APLERR(ERR_DOMAIN);
+    return PART_NAME;
+}
+
+// Check every part of the dotted path before anything is made.
+void nscheckpath(const char16_t* path, UW n) {
+    for (UW i = 0;;) {
+        UW j = i;
+        while (j < n && path[j] != u'.') j++;
+        const char16_t* s = path + i;
+        UW len = j - i;
+        nspartkind(s, len);
+        if (j == n) return;
+        i = j + 1;
+    }
 }
 
 // Walk the dotted path from the current namespace; with create, names that
 // are undefined or variables get new namespaces.  False after writing why not.
-bool nswalk(char16_t* path, bool create) {
-    char16_t* part = path;
-    for (;;) {
-        char16_t* end = part;
-        while (*end && *end != u'.') end++;
-        char16_t saved = *end;
-        *end = 0;
-        UW len = UW(end - part);
+bool nswalk(bool create) {
+    for (UW i = 0, n = nscsarg.len;;) {
+        UW j = i;
+        while (j < n && nscsarg.s[j] != u'.') j++;
+        const char16_t* part = nscsarg.s + i;
+        UW len = j - i;
+        PartKind kind = nspartkind(part, len);
         W* cur = curns();
-        if (len == 1 && part[0] == u'#') {
+        W* se;
+        if (kind == PART_ROOT) {
             nssetcur(rootns());
-        } else if (len == 2 && part[0] == u'#' && part[1] == u'#') {
-            if (cur != rootns() && !(cur[NS_FLAGS] & NSF_CLASSSCRIPT)) nssetcur(nsparent(cur));
+        } else if (kind == PART_PARENT) {
+            if (cur != rootns() && !nscurisclass()) nssetcur(nsparent(cur));
+        } else if (kind == PART_SE) {
+            // No namespace is made for a session this process does not have.
+            if (!(se = sessionns())) {
+                hostprintc("Namespace does not exist");
+                return false;
+            }
+            nssetcur(se);
         } else {
-            W* node = len ? find_symbol_in(P(cur[NS_TREE]), part, len, ET_WCHAR16, 1) : nullptr;
+            W* node = find_symbol_in(P(cur[NS_TREE]), part, len, ET_WCHAR16, 1);
             uint32_t cls = node ? symclass(node) : NC_UNDEF;
             W v = node ? symget(node) : 0;
             W* ns = isref(v) ? nsderef(P(v)) : nullptr;
-            if ((cls == NC_NS || cls == NC_OBJNS) && ns && isnamespace(ns)) {
+            bool entered = ns && isnamespace(ns) && (cls == NC_NS || cls == NC_OBJNS || cls == NC_PROP);
+            if (entered) {
                 nssetcur(ns);
-            } else if (create && len && (cls == NC_UNDEF || cls == NC_VAR)) {
-                if (!node) node = sym_enter(1, part, nullptr, 0, 0, 0, nullptr);
+            } else if (create && (cls == NC_UNDEF || cls == NC_VAR || cls == NC_PROP)) {
+                if (!node) {
+                    // The argument lives outside the workspace: it stays put.
+                    char16_t* after = nscsarg.s + (part - nscsarg.s) + len;
+                    char16_t saved = *after;
+                    *after = 0;
+                    node = sym_enter(1, part, nullptr, 0, 0, 0, nullptr);
+                    *after = saved;
+                }
                 // Both held where the collector sees and moves them.
                 ProtectedLocal keep[2];
                 protpush(&keep[0], si_ref(A(node)));
@@ -175,9 +274,8 @@ bool nswalk(char16_t* path, bool create) {
                 return false;
             }
         }
-        *end = saved;
-        if (!saved) return true;
-        part = end + 1;
+        if (j == n) return true;
+        i = j + 1;
     }
 }
 
@@ -187,31 +285,41 @@ void nscs(int64_t argpos, bool isns) {
     while (end > start && li.text[end - 1] == U' ') end--;
     while (start < end && li.text[start] == U' ') start++;
     protpush(&nscsorigin, si_ref(A(curns())));
+    nscsprevcb = error_callback;
     error_callback = nscserror;
-    char16_t arg[LINEIMAGE + 1];
-    int64_t n = 0;
-    for (int64_t i = start; i < end; i++) {
-        if (li.text[i] > 0xFFFF || li.text[i] == ENDMARK) APLERR(ERR_DOMAIN);
-        arg[n++] = char16_t(li.text[i]);
+    UW n = UW(end - start);
+    text16_room(&nscsarg, n);
+    for (UW i = 0; i < n; i++) {
+        char32_t c = li.text[start + int64_t(i)];
+        if (c > 0xFFFF) APLERR(ERR_DOMAIN);
+        nscsarg.s[i] = char16_t(c);
     }
-    arg[n] = 0;
-    if (!isns && n == 1 && arg[0] == u'-') {
-        std::char_traits<char16_t>::copy(arg, lastcs, std::char_traits<char16_t>::length(lastcs) + 1);
-        n = W(std::char_traits<char16_t>::length(arg));
+    nscsarg.len = n;
+    if (!isns && n == 1 && nscsarg.s[0] == u'-') {
+        if (lastcs.len) {
+            text16_room(&nscsarg, lastcs.len);
+            std::char_traits<char16_t>::copy(nscsarg.s, lastcs.s, lastcs.len);
+            nscsarg.len = lastcs.len;
+        } else {
+            nscsarg.s[0] = u'#';
+        }
     }
     bool ok = true;
-    if (n) ok = nswalk(arg, isns);
-    else if (!isns) nssetcur(rootns());
-    char16_t result[1024];
-    nspathname(curns(), result, 1024);
+    if (nscsarg.len) {
+        nscheckpath(nscsarg.s, nscsarg.len);
+        ok = nswalk(isns);
+    } else if (!isns) {
+        nssetcur(rootns());
+    }
+    if (ok) nspathname(curns(), &nscsresult);
     W* origin = P(nscsorigin.pocket);
     if (!ok || isns) nssetcur(origin);
-    if (ok && !isns) nspathname(origin, lastcs, 1024);
+    if (ok && !isns) nspathname(origin, &lastcs);
     protdrop(&nscsorigin);
-    error_callback = nullptr;
+    error_callback = nscsprevcb;
     if (!ok) abort_toplevel(-1);
-    hostprint(result, HP_TEXT16);
-    hostprintc("\n");
+    cmdout_chars(nscsresult.s, CO_TEXT16, nscsresult.len);
+    cmdout_newline();
 }
 
 void cmd_ns(int64_t argpos) { nscs(argpos, true); }
@@ -276,7 +384,7 @@ int syscmdroute() {
         p++;
     }
     int64_t wlen = p - word;
-    cmdlineopen = 0;
+    cmdoutopen = 0;
     int number = -1;
     for (int i = NSYSCMDS - 1; i >= 0 && wlen > 0; i--) {
         const char16_t* n = syscmdtable[i].name;
@@ -302,15 +410,30 @@ int syscmdroute() {
         if (syscmdtable[number].handler) {
             syscmdtable[number].handler(p);
         } else {
+            // No interrupt breaks into a workspace command; one that came
+            // meanwhile is dropped.
+            strongintr_enabled = false;
             syscomrun(uint32_t(p), uint32_t(number));
+            intr_arrived = 0;
+            intr_hard = 0;
+            strongintr_pending = false;
+            strongintr_enabled = true;
             abort_toplevel(-1);
         }
     }
-    if (cmdlineopen && charoutput) charoutput(13);
+    cmdout_close();
     lineimage_reset();
     setspace(prev);
     return 1;
 }
+
+namespace {
+
+// The error callback of syscmdrun: back to its recovery point, which puts
+// the memory space and the protected locals back, without a report.
+void syscmdtrap(uint32_t) { fast_longjmp(toplevel_jmp, TOPLEVEL_ERROR); }
+
+}  // namespace
 
 int syscmdrun(const char16_t* command, const char32_t* arg) {
     if (arg && !*arg) return 1;
@@ -333,17 +456,25 @@ int syscmdrun(const char16_t* command, const char32_t* arg) {
         return 2;
     }
     li.len = n;
-    // An error inside the command ends it without a message.
+    // The command's own top-level returns and errors come back here; a full
+    // cut-back of protected locals inside it stops at mark.
     JmpBuf saved;
     __builtin_memcpy(saved, toplevel_jmp, sizeof saved);
     ErrorCallback savedcb = error_callback;
     bool savedquiet = quieterror;
+    ProtectedLocal* savedprotmark = protmark;
+    int space = curspace();
     ProtectedLocal mark;
     protpush(&mark);
+    protmark = &mark;
     if (fast_setjmp(toplevel_jmp) == 0) {
+        error_callback = syscmdtrap;
+        // A handler may put its own callback in place: its errors are not shown either.
         quieterror = true;
         syscmdroute();
     }
+    setspace(space);
+    protmark = savedprotmark;
     prot_cutback(&mark);
     __builtin_memcpy(toplevel_jmp, saved, sizeof saved);
     error_callback = savedcb;

@@ -225,15 +225,19 @@ static W* unhold(ProtectedLocal* rec) {
 }
 
 // The system-variable vector a new namespace starts with.
+W* sessionns() {
+    W s = stateentry(SE_SESSION);
+    if (!isref(s) || pkind(P(s)) != PK_NESTED || pocketcount(P(s)) < 2) return nullptr;
+    W se = static_cast<W*>(pdata(P(s)))[1];
+    W* ns = isref(se) ? nsderef(P(se)) : nullptr;
+    return ns && isnamespace(ns) ? ns : nullptr;
+}
+
 static W inheritedsysvars() {
     W sv = stateentry(SE_SYSVARS);
     if (isref(sv)) return sv;
-    W s = stateentry(SE_SESSION);
-    if (isref(s) && pkind(P(s)) == PK_NESTED && pocketcount(P(s)) >= 2) {
-        W se = static_cast<W*>(pdata(P(s)))[1];
-        W* sens = isref(se) ? nsderef(P(se)) : nullptr;
-        if (sens && isnamespace(sens) && isref(sens[NS_SYSVARS])) return sens[NS_SYSVARS];
-    }
+    W* sens = sessionns();
+    if (sens && isref(sens[NS_SYSVARS])) return sens[NS_SYSVARS];
     if (aplstarted) syserror(202, "code: %i ", errno);
     return 0;
 }

@@ -64,6 +64,8 @@ inline W* rootns() { W v = stateentry(SE_ROOTNS); return isref(v) ? P(v) : nullp
 W* nsderef(W* value);
 W nsderefw(W value);
 bool isnamespace(W* p);
+// The namespace that ⎕SE names, or null when this process has none.
+W* sessionns();
 // A NamespaceRef, or a namespace without flag 0x1.
 bool isnsref(W value);
 // Bit 8 of the flags of the namespace (through a reference).

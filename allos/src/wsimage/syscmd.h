@@ -1,19 +1,86 @@
 // The workspace side of the system commands: the handler table, the dispatch
-// step and leaving the interpreter.
+// step, command output, the option parser, the reference-path report and
+// leaving the interpreter.
 #pragma once
 
 #include <cstdint>
 
-// A handler gets the line-image cell where its argument begins.
+#include "memory/pocket.h"
+
+// A handler gets the line-image cell where its argument begins.  The
+// subsystem that serves a command puts its handler in the command's row.
 using SysComFn = void (*)(char32_t* arg);
-extern const SysComFn syscomtable[32];
+extern SysComFn syscomtable[32];
 
 // Run workspace command index with its argument at line-image cell argpos,
 // end a line the command left open and reset the line image.
 void syscomrun(uint32_t argpos, uint32_t index);
-// Set by command output that may have left the line unfinished.
-extern int32_t cmdoutopen;
 
+// ---- command output ----------------------------------------------------------------------
+// Set while the last line of command output has not been ended; the
+// dispatchers clear it before a command and end the line after it when set.
+extern int32_t cmdoutopen;
+// Width classes of command output texts.
+constexpr int CO_TEXT8 = 7, CO_TEXT16 = 8, CO_TEXT32 = 9;
+// Flags of cmdout.
+constexpr int CO_NEWLINE = 1, CO_PADAFTER = 2, CO_TABBEFORE = 4, CO_UNLIMITED = 8, CO_INDENT = 16;
+// Lay count characters of text (null: only the flags act) out in lines of the
+// print width with tab stops every 8 columns; the column after the output.
+W cmdout(const void* text, int wclass, UW count, int flags);
+// Write count characters of a width class (0 or 7, 8, 9) through the session
+// output gate; any other class writes nothing.
+void cmdout_chars(const void* text, int wclass, UW count);
+// Write one line end (character 13) through the gate.
+void cmdout_newline();
+// End the line when a command left it open.
+void cmdout_close();
+
+// The name a namespace is known by within its parent ("#" for the root) and
+// its length.
+const char16_t* nsshortname(W* ns, UW* len);
+
+// ---- options of commands -------------------------------------------------------------------
+enum SysComOptKind : int32_t { SCO_FLAG = 0, SCO_INT = 1, SCO_STRING = 2 };
+// One option a command accepts, on the command's own stack.
+struct SysComOption {
+    const char* name;   // compared without regard to the case of a-z
+    int32_t kind;
+    int32_t given;
+    int32_t value;      // a flag: 1 when given; an integer: its value
+    char32_t* str;      // a string: allocated (std::malloc), freed by the command
+};
+// Parse and blank the "-name[=value]" options of a 0-ended text in place; the
+// descriptors follow as SysComOption* ended by a null pointer.  The first
+// non-blank character left, or null after every problem has been reported.
+char32_t* syscom_options(char32_t* text, ...);
+// The integer parameter in [first, end): 2 none, 1 a number (in *value), 0
+// after reporting "invalid parameter".
+int syscom_intparam(const char32_t* first, const char32_t* end, int32_t* value);
+// A string value starting at text (after the "="): an allocated 0-ended copy
+// and the characters it used, or null when it is invalid.
+char32_t* syscom_optstring(const char32_t* text, int64_t* used);
+// An allocated 0-ended copy of [first, end) without a leading double quote.
+char32_t* syscom_strdup(const char32_t* first, const char32_t* end);
+// The checking services over the right-argument register, results in the
+// result register: the option parser with the options null, int and str, and
+// the integer parameter of the text after its first word.
+void ibeam2329();
+void ibeam2330();
+
+// ---- the reference that refuses )CLEAR, )SAVE or )CONTINUE -----------------------------------------
+constexpr int REFPATHMAX = 1024;
+struct RefPath {
+    uint32_t count;                // entries in use
+    W entries[REFPATHMAX];         // symbol nodes; the first the innermost
+    W lastvisited;                 // the pocket the collector visited last
+    W space;                       // the searched namespace (or a reference to it)
+};
+// Write the searched namespace's name, then the entries from the outermost
+// in, each after "." (it lies directly in the namespace named before it) or
+// "...", and a line end.
+void refpathprint(const RefPath* rec);
+
+// ---- leaving ---------------------------------------------------------------------------------------
 // The stored exit code and the process's embedded state.
 extern int32_t storedexit;
 extern bool embedded;
