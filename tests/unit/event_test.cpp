@@ -329,6 +329,15 @@ TEST_F(PathSearch, DotsBeforeTheLastSeparatorAreNoExtension) {
     }
 }
 
+// An extension longer than any file name can carry is passed over: a cut
+// version of it could name another file.
+TEST_F(PathSearch, OverlongExtensionIsNotTriedCutShort) {
+    std::string longext = "." + std::string(300, 'x');
+    setenv("WSEXT", (".dws:" + longext + ":.vws").c_str(), 1);
+    EXPECT_EQ(pathsearch(wsext_list, wsext_primary, attempt, u"ws", nullptr), 7);
+    EXPECT_EQ(tries, (std::vector<std::u16string>{u"ws|.dws", u"ws|.vws"}));
+}
+
 TEST_F(PathSearch, NoNameTriesTheList) {
     EXPECT_EQ(pathsearch(cfext_list, cfext_primary, attempt, nullptr, nullptr), 7);
     EXPECT_EQ(tries, (std::vector<std::u16string>{u"<none>|.vcf", u"<none>|"}));

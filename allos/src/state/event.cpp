@@ -168,12 +168,15 @@ int pathsearch(ExtListFn list, ExtPrimaryFn primary, ExtTryFn attempt, const cha
     char16_t ext[256];
     for (;;) {
         size_t k = 0;
+        bool fits = true;
         while (*l && *l != u':') {
             if (k < sizeof ext / sizeof ext[0] - 1) ext[k++] = *l;
+            else fits = false;
             ++l;
         }
         ext[k] = 0;
-        r = attempt(name, ext, data);
+        // An extension too long to hold is passed over, never tried cut short.
+        if (fits) r = attempt(name, ext, data);
         if (r == 0 || !*l) return r;
         ++l;
     }
