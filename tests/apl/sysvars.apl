@@ -51,3 +51,67 @@ abc.txt
 SYNTAX ERROR
 |      ⎕SE←1
 |         ∧
+      ⎕TNAME
+
+      ⎕TNAME←'worker'
+      ⎕TNAME
+worker
+      ⎕TNAME←1
+DOMAIN ERROR
+|      ⎕TNAME←1
+|            ∧
+      ⎕TRAP
+
+      ⎕TRAP←11 'N'
+      ⎕TRAP
+  11 N 
+      ⎕TRAP←(11 'E' 'x')((0 1000) 'S')
+      ⎕TRAP
+  11 E x    0 1000 S 
+      ⎕TRAP←11 'E'
+LENGTH ERROR
+|      ⎕TRAP←11 'E'
+|           ∧
+      ⎕TRAP←11 'N' 'x'
+LENGTH ERROR
+|      ⎕TRAP←11 'N' 'x'
+|           ∧
+      ⎕TRAP←11 'X' 'x'
+DOMAIN ERROR
+|      ⎕TRAP←11 'X' 'x'
+|           ∧
+      ⎕TRAP←11 'SN'
+RANK ERROR
+|      ⎕TRAP←11 'SN'
+|           ∧
+      ⎕TRAP←¯1 'S'
+DOMAIN ERROR
+|      ⎕TRAP←¯1 'S'
+|           ∧
+      ⎕TRAP
+  11 E x    0 1000 S 
+      ⎕AVU←1 2 3
+LENGTH ERROR
+|      ⎕AVU←1 2 3
+|          ∧
+      ⎕AVU←⎕AVU-⎕AVU
+DOMAIN ERROR
+|      ⎕AVU←⎕AVU-⎕AVU
+|          ∧
+      ⎕AVU←⎕AVU+65536
+DOMAIN ERROR
+|      ⎕AVU←⎕AVU+65536
+|          ∧
+      ⎕AVU←⎕AVU
+      ⎕SM←1
+NONCE ERROR
+|      ⎕SM←1
+|         ∧
+      ⎕USING←'System'
+NONCE ERROR
+|      ⎕USING←'System'
+|            ∧
+      ⎕DMX←1
+NONCE ERROR
+|      ⎕DMX←1
+|          ∧

@@ -74,7 +74,7 @@ protected:
     }
     static W* threaddmx() { W v = runningthread()[TR_DMX]; return isref(v) ? P(v) : nullptr; }
     // ⎕DMX is read through the running thread's record.
-    static W* dmxslot(int i) {
+    static W* dmxslot(int i, int) {
         if (i == QV_DMX) return &runningthread()[TR_DMX];
         W* s = nssysvarslot(i, 0);
         return s ? s : &sysname(i)[SYM_VALUE];

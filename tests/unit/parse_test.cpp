@@ -23,6 +23,7 @@
 #include "state/util.h"
 #include "sysfns/host.h"
 #include "sysfns/quadvar.h"
+#include "runline.h"
 #include "wsfixture.h"
 
 namespace {
@@ -62,13 +63,6 @@ void capture(int) {
     r.data = r.cursor = 0;
 }
 
-std::jmp_buf back;
-uint32_t endcode;
-
-void onabort(uint32_t code) {
-    endcode = code;
-    std::longjmp(back, 1);
-}
 
 class Exec : public WsFixture {
 protected:
@@ -91,28 +85,9 @@ protected:
         WsFixture::TearDown();
     }
 
-    // Scan and run one line at the session; 0 when it ended normally, else
-    // the error it signalled.
-    // patch, when given, rewrites the scanned token line before it runs.
     static uint32_t run(const char32_t* text, void (*patch)(uint8_t* line, UW n) = nullptr) {
         nshown = 0;
-        endcode = 0;
-        abort_callback = onabort;
-        if (setjmp(back)) {
-            abort_callback = nullptr;
-            return endcode == uint32_t(-1) ? 0 : endcode;
-        }
-        // what the top level does between lines
-        slotrelease(&reg(REG_LINE).pocket);
-        if (isref(symvecreg())) _relpref(&symvecreg());
-        reg(REG_RIGHT).pocket = A(mkstr32(text));
-        symvecreg() = A(symvec_new());
-        int r = scan(nullptr, nullptr);
-        namescache_clear();
-        if (r != 0) onabort(999);
-        slotrelease(&reg(REG_RIGHT).pocket);
-        if (patch) patch(static_cast<uint8_t*>(pdata(P(reg(REG_LINE).pocket))), pocketcount(P(reg(REG_LINE).pocket)));
-        parseloop(0, 0, PS_RUNLINE);
+        return runsession(text, patch);
     }
 
     // The value of a name, or null.
@@ -391,11 +366,11 @@ TEST_F(Exec, BareBranchEndsTheLineQuietly) {
 TEST_F(Exec, InjectedLineRunsFromTheTopLevel) {
     auto inject = [](const char32_t* text) {
         nshown = 0;
-        endcode = 0;
-        abort_callback = onabort;
-        if (setjmp(back)) {
+        runend = 0;
+        abort_callback = runabort;
+        if (setjmp(runback)) {
             abort_callback = nullptr;
-            return endcode == uint32_t(-1) ? 0u : endcode;
+            return runend == uint32_t(-1) ? 0u : runend;
         }
         slotrelease(&reg(REG_RIGHT).pocket);
         reg(REG_RIGHT).pocket = A(mkstr32(text));

@@ -124,9 +124,11 @@ const VarCase varcases[] = {
 
 TEST_F(Session, SystemVariableChecks) {
     for (const VarCase& c : varcases) {
-        // Held where the collector sees and moves it.
+        // What the variable's slot holds (for ⎕DMX the thread's record, not
+        // the value read), held where the collector sees and moves it.
         ProtectedLocal before;
-        protpush(&before, quadvarget(c.index));
+        W* held = quadvarslot_try(c.index);
+        protpush(&before, held && isref(*held) ? si_ref(*held) : 0);
         EXPECT_EQ(assign(c.index, c.value()), c.error) << c.what;
         // A rejected value leaves the variable as it was.
         if (c.error) {

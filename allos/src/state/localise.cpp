@@ -97,7 +97,7 @@ bool nodeincurrent(W* node) {
 W* shadowslot(W* node) {
     if (symclass(node) != NC_SYS) return &node[SYM_VALUE];
     int i = int(symsysnum(node));
-    if (sysvarslot_hook) return sysvarslot_hook(i);
+    if (sysvarslot_hook) return sysvarslot_hook(i, 1);
     ProtectedLocal keep;
     protpush(&keep, si_ref(A(node)));
     W* s = nssysvarslot(i, 1);

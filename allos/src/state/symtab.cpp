@@ -13,7 +13,7 @@
 #include "state/space.h"
 
 W* lastsym;
-W* (*sysvarslot_hook)(int i);
+W* (*sysvarslot_hook)(int i, int forwrite);
 
 // A search that takes this many steps rebuilds the tree first.
 constexpr int MAXSTEPS = 64;
@@ -564,7 +564,7 @@ void symtab_init() { relhook_symnode = sym_release; }
 W* symvalslot(W* node) {
     if (symclass(node) != NC_SYS) return &node[SYM_VALUE];
     int i = int(symsysnum(node));
-    if (sysvarslot_hook) return sysvarslot_hook(i);
+    if (sysvarslot_hook) return sysvarslot_hook(i, 0);
     W* slot = nssysvarslot(i, 0);
     return slot ? slot : &node[SYM_VALUE];
 }
@@ -578,7 +578,7 @@ void symset(W* node, W v, uint32_t c) {
         protpush(&keep[0], v);
         protpush(&keep[1], A(node));
         pcount(node)++;
-        slot = sysvarslot_hook ? sysvarslot_hook(i) : nssysvarslot(i, 1);
+        slot = sysvarslot_hook ? sysvarslot_hook(i, 1) : nssysvarslot(i, 1);
         node = P(keep[1].pocket);
         pcount(node)--;
         v = keep[0].pocket;

@@ -150,7 +150,7 @@ inline W symget(W* node) { return *symvalslot(node); }
 void symset(W* node, W v, uint32_t c);
 // The system-variable slot of number i, installed by the system-variable code;
 // without it the namespace-scoped ones are served from the current vector.
-extern W* (*sysvarslot_hook)(int i);
+extern W* (*sysvarslot_hook)(int i, int forwrite);
 
 // ---- names cache (root word 36) ---------------------------------------------------------
 void namescache_clear();

@@ -13,23 +13,43 @@
 #include "numeric/decconv.h"
 #include "state/aplerror.h"
 #include "state/event.h"
+#include "state/nsroot.h"
 #include "state/settings.h"
 #include "state/space.h"
+#include "state/dmx.h"
 #include "state/stack.h"
+#include "state/symtab.h"
+#include "state/trap.h"
 #include "sysfns/host.h"
+#include "sysfns/quadavu.h"
 
 namespace {
 
 // Where a variable lives: the record (a state entry) and the item in it.
+constexpr int8_t INTHREAD = 7;   // the running thread's record
+constexpr int TR_TNAME = 19, TR_OLDTNAME = 5;
+constexpr W THREADRECREFS = 21;
 struct VarPlace {
-    int8_t entry;   // 4 session, 5 workspace, 6 the current namespace; -1 none
+    int8_t entry;   // 4 session, 5 workspace, 6 the current namespace, 7 the thread; -1 none
     int8_t item;
 };
 constexpr VarPlace places[NSYSVARINDEX] = {
     {6, 0}, {6, 1}, {6, 2}, {5, 0}, {6, 4}, {4, 0}, {6, 5}, {6, 6}, {5, 3},
     {5, 2}, {5, 4}, {-1, 0}, {-1, 0}, {4, 1}, {-1, 0}, {6, 3}, {4, 2}, {6, 7},
-    {6, 8}, {6, 9}, {5, 7}, {6, 11}, {6, 10}, {-1, 0}, {5, 6}, {5, 5},
+    {6, 8}, {6, 9}, {INTHREAD, 0}, {6, 11}, {6, 10}, {INTHREAD, 1}, {5, 6}, {5, 5},
 };
+
+// ⎕TNAME's (item 0) and ⎕DMX's (item 1) words in the running thread's
+// record, or null.  An older, smaller record keeps the name in word 5.  An
+// empty name slot reads as the empty character vector, stored on first use.
+W* threadslot(int item) {
+    W* t = runningthread();
+    if (!t) return nullptr;
+    if (item == 1) return &t[TR_DMX];
+    W* slot = &t[pwords(t) == THRWORDS && t[4] == THREADRECREFS ? TR_TNAME : TR_OLDTNAME];
+    if (!isref(*slot)) *slot = si_ref(rootarea[RW_EMPTYSTR]);
+    return slot;
+}
 
 // The variables with a default from the settings.
 struct VarDefault {
@@ -131,6 +151,14 @@ void oneelement(int32_t want) {
 }
 
 bool ischar(W* v) { return isarray(v) && pkind(v) == PK_SIMPLE && (typeinfo[ptype(v)].flags & TF_CHAR); }
+
+// An empty nested array of rank 1 or 0×13 whose prototype is the shared
+// constant in root word proto.
+W* emptynested(int rank, int proto) {
+    W* p = rank == 1 ? getarray(ET_NESTED, 1, 0) : getmatrix(ET_NESTED, 0, 13);
+    static_cast<W*>(pdata(p))[0] = si_ref(rootarea[proto]);
+    return p;
+}
 
 // A simple character scalar or vector as 4-byte characters; RANK ERROR above
 // rank 1, DOMAIN ERROR for anything but characters.
@@ -268,12 +296,22 @@ W* buildvalue(int i) {
         return int32scalar(acc_right.value.i32);
     }
     case SV_QTRAP:
-    case SV_QUSING:
+        return reset ? trap_emptyval() : trap_set();
     case SV_QAVU:
-    case SV_QTNAME:
+        return avu_assign();
+    case SV_QTNAME: {
+        if (reset) return P(si_ref(rootarea[RW_EMPTYSTR]));
+        W* v = rightval();
+        if (!ischar(v)) APLERR(ERR_DOMAIN);
+        if (prank(v) > 1) APLERR(ERR_RANK);
+        return P(si_ref(A(v)));
+    }
+    // Values of these two come with the screen manager and the .NET bridge.
     case SV_QSM:
-        // Reset leaves these to their owners; values need them too.
-        if (reset) return nullptr;
+        if (reset) return emptynested(2, RW_ZERO);
+        APLERR(ERR_NONCE);
+    case SV_QUSING:
+        if (reset) return emptynested(1, RW_EMPTYSTR);
         APLERR(ERR_NONCE);
     case SV_QSE:
         if (reset) return nullptr;
@@ -288,6 +326,7 @@ W* buildvalue(int i) {
 }
 
 W* recorditem(int entry, int item, bool forwrite) {
+    if (entry == INTHREAD) return threadslot(item);
     W rec = stateentry(entry);
     if (!isref(rec) || pkind(P(rec)) != PK_NESTED || int64_t(pocketcount(P(rec))) <= item) return nullptr;
     if (entry == SE_SYSVARS) {
@@ -353,12 +392,52 @@ void sysvarreset(int i) {
     protdrop(&keep);
 }
 
-void sysvarinit() { sysvar_reset = sysvarreset; }
+void sysvarloadreset() {
+    for (int i : {SV_QPW, SV_QPATH, SV_QSE}) sysvarreset(i);
+    for (int i = 0; i < NSYSVARINDEX; i++) {
+        if (quadvarscope(i) != 1) continue;
+        // ⎕TNAME has no slot without the thread system.
+        W* slot = quadvarslot_try(i);
+        if (slot && !isref(*slot)) sysvarreset(i);
+    }
+}
+
+namespace {
+
+// Names of system variables find their values where these routines keep
+// them; a variable without a slot keeps its value in its name.
+// A write to a namespace-scoped variable first gives the namespace its own
+// copy of a shared vector.
+W* nameslot(int i, int forwrite) {
+    if (forwrite && quadvarscope(i) == 2)
+        if (W* slot = nssysvarslot(i, 1)) return slot;
+    if (W* slot = quadvarslot_try(i)) return slot;
+    return &P(P(rootarea[RW_SYSVARS])[3 + i])[SYM_VALUE];
+}
+
+}  // namespace
+
+void sysvarinit() {
+    sysvar_reset = sysvarreset;
+    sysvarslot_hook = nameslot;
+    sihooks.quadvarscope = quadvarscope;
+    trap_init();
+    avu_init();
+    // ⎕DMX reads the diagnostic record through its property getters.
+    dmx_init();
+}
 
 W quadvarget(int i) {
-    if (i == SV_QWSID) return quadwsidget();
-    W* slot = quadvarslot(i);
-    return slot ? si_ref(*slot) : 0;
+    switch (i) {
+    case SV_QWSID: return quadwsidget();
+    case SV_QTRAP: return trapview();
+    case SV_QAVU: return si_ref(static_cast<W*>(pdata(avu_current()))[0]);
+    case SV_QDMX: return dmx_get();
+    default: {
+        W* slot = quadvarslot(i);
+        return slot ? si_ref(*slot) : 0;
+    }
+    }
 }
 
 int32_t sysvarint(int i, int32_t def) {

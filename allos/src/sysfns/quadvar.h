@@ -17,11 +17,13 @@ constexpr int NSYSVARINDEX = 26;
 // Check the right-argument register's value and store it as variable i (an
 // empty register resets it).  11 (⎕←) and 12 (⍞←) are passed on to quadvarset.
 void quadvarassign(int i);
-// The variable's value slot; SYNTAX ERROR for 11 and 12; null for 14.
+// The variable's value slot; SYNTAX ERROR for 11 and 12; null for 14, and
+// for ⎕TNAME and ⎕DMX (the running thread's) when there is no thread system.
 W* quadvarslot(int i);
 // The same, null instead of an error.
 W* quadvarslot_try(int i);
-// The current value with one more reference (the caller's), 0 when none.
+// The current value with one more reference (the caller's), 0 when none;
+// ⎕TRAP, ⎕WSID, ⎕AVU and ⎕DMX as their owners present them.
 W quadvarget(int i);
 // 0 session-wide, 1 workspace-wide, 2 namespace-scoped.
 int quadvarscope(int i);
@@ -30,7 +32,11 @@ int quadvarscope(int i);
 W quadwsidget();
 // Reset variable i to its default (the clear workspace's hook).
 void sysvarreset(int i);
-// Install the reset hook of the clear workspace.
+// After a workspace is loaded: reset ⎕PW, ⎕PATH and ⎕SE, and every
+// workspace-wide variable that the image left empty.
+void sysvarloadreset();
+// Install the reset hook of the clear workspace, the slots that the names of
+// system variables use, and the steps of ⎕TRAP and ⎕AVU.
 void sysvarinit();
 
 // The current value of an integer variable (⎕IO, ⎕PP, ⎕PW ...), or def.

@@ -1,0 +1,416 @@
+// ⎕TRAP: checking a new value, the empty value, packing it with the
+// diagnostic record, and the search that runs when an error is signalled.
+#include "state/trap.h"
+
+#include <cstring>
+
+#include "memory/acc.h"
+#include "memory/collect.h"
+#include "memory/fatal.h"
+#include "memory/memory.h"
+#include "state/aplerror.h"
+#include "state/dmxrestore.h"
+#include "state/localise.h"
+#include "state/settings.h"
+#include "state/stack.h"
+#include "sysfns/quadvar.h"
+
+uint32_t trapflags = TRF_SUSPENDED;
+
+namespace {
+
+constexpr int TOODEEP = 99;
+
+// The depth of v as ≡ gives it (negative when its items differ in depth), or
+// TOODEEP when nested more than lim levels below v.
+int depthof(W v, int lim) {
+    if (!isref(v)) return 0;
+    W* p = P(v);
+    if (pkind(p) == PK_SIMPLE) return prank(p) ? 1 : 0;
+    if (pkind(p) != PK_NESTED) return 0;   // a namespace stands as a scalar
+    if (lim == 0) return TOODEEP;
+    UW n;
+    W* w = nestedwords(p, &n);
+    int most = -1;
+    bool uniform = true;
+    for (UW i = 0; i < n; i++) {
+        int d = depthof(w[i], lim - 1);
+        if (d == TOODEEP) return TOODEEP;
+        if (d < 0) uniform = false, d = -d;
+        if (most >= 0 && d != most) uniform = false;
+        if (d > most) most = d;
+    }
+    // An enclosed simple scalar is that scalar.
+    int d = prank(p) == 0 && most == 0 ? 0 : most + 1;
+    return uniform ? d : -d;
+}
+
+bool issimple(W v, uint8_t flag) {
+    return isref(v) && pkind(P(v)) == PK_SIMPLE && (typeinfo[ptype(P(v))].flags & flag);
+}
+
+// Word k of the item under check (a nested vector held in rec).
+W& field(ProtectedLocal* rec, int k) { return static_cast<W*>(pdata(P(rec->pocket)))[k]; }
+
+void replacefield(ProtectedLocal* rec, int k, W* v) {
+    W old = field(rec, k);
+    field(rec, k) = A(v);
+    if (isref(old)) _relpref(&old);
+}
+
+// The error numbers of an item: a simple numeric array of rank 0 or 1 whose
+// elements are integers from 0 to 32767, as a 16-bit integer vector.
+void checkcodes(ProtectedLocal* rec) {
+    W c = field(rec, 0);
+    if (!issimple(c, TF_NUMERIC)) APLERR(ERR_DOMAIN);
+    if (prank(P(c)) > 1) APLERR(ERR_RANK);
+    UW n = pocketcount(P(c));
+    W* codes = getarray(ET_INT16, 1, n);
+    kindword(codes) |= KW_KEEPTYPE;
+    ProtectedLocal from, to;
+    protpush(&to, A(codes));
+    protpush(&from, si_ref(field(rec, 0)));
+    AccCursor cur;
+    acc_openas(&cur, &from.pocket, ET_INT32);
+    for (UW i = 0; i < n; i++) {
+        acc_step(&cur);
+        int32_t x = cur.value.i32;
+        if (x < 0 || x > 32767) APLERR(ERR_DOMAIN);
+        static_cast<int16_t*>(pdata(P(to.pocket)))[i] = int16_t(x);
+    }
+    protdrop(&from);
+    replacefield(rec, 0, P(to.pocket));
+    to.pocket = 0;
+    protdrop(&to);
+}
+
+// The action character of an item; DOMAIN ERROR for anything but one of the
+// four actions.  ':' items are made by :Trap itself, never by assignment.
+char32_t checkaction(ProtectedLocal* rec) {
+    W a = field(rec, 1);
+    if (!isref(a) || !isarray(P(a)) || prank(P(a)) != 0) APLERR(ERR_RANK);
+    if (!issimple(a, TF_CHAR)) APLERR(ERR_DOMAIN);
+    ProtectedLocal held;
+    protpush(&held, si_ref(a));
+    AccCursor cur;
+    acc_openas(&cur, &held.pocket, ET_WCHAR32);
+    char32_t c = cur.value.u32;
+    protdrop(&held);
+    if (c != U'C' && c != U'E' && c != U'N' && c != U'S') APLERR(ERR_DOMAIN);
+    return c;
+}
+
+// The expression of a C or E item: a character vector (a scalar is ravelled).
+void checkexpr(ProtectedLocal* rec) {
+    W e = field(rec, 2);
+    if (!issimple(e, TF_CHAR)) APLERR(ERR_DOMAIN);
+    // Only a vector can be run as a line.
+    if (prank(P(e)) > 1) APLERR(ERR_RANK);
+    if (prank(P(e)) == 0) {
+        uint32_t t = ptype(P(e));
+        W* v = getarray(t, 1, 1);
+        std::memcpy(pdata(v), pdata(P(field(rec, 2))), typeinfo[t].bytes);
+        replacefield(rec, 2, v);
+    }
+}
+
+// Check trap item `item` (held in its slot) and return the checked copy.
+W* checkitem(ProtectedLocal* item) {
+    W* it = P(item->pocket);
+    if (!isarray(it)) APLERR(ERR_DOMAIN);
+    if (prank(it) != 1) APLERR(ERR_RANK);
+    UW n = pocketcount(it);
+    if (n != 2 && n != 3) APLERR(ERR_LENGTH);
+    ProtectedLocal rec;
+    protpush(&rec, A(getarray(ET_NESTED, 1, n)));
+    for (UW k = 0; k < n; k++) acc_item(&field(&rec, int(k)), P(item->pocket), k);
+    checkcodes(&rec);
+    char32_t action = checkaction(&rec);
+    UW want = action == U'C' || action == U'E' ? 3 : 2;
+    if (n != want) APLERR(ERR_LENGTH);
+    if (n == 3) checkexpr(&rec);
+    W* r = P(rec.pocket);
+    rec.pocket = 0;
+    protdrop(&rec);
+    return r;
+}
+
+bool ispair(W v) {
+    if (!isref(v)) return false;
+    W* p = P(v);
+    return pkind(p) == PK_NESTED && prank(p) == 2 && pshape(p)[0] == 2 && pshape(p)[1] == 1;
+}
+
+W* trapslot() { return quadvarslot_try(SV_QTRAP); }
+
+W* trapnode() {
+    W v = rootarea[RW_SYSVARS];
+    if (!isref(v)) return nullptr;
+    W n = P(v)[3 + SV_QTRAP];
+    return isref(n) ? P(n) : nullptr;
+}
+
+bool holdstrap(W* f) {
+    if (pclass(f) != FC_LOCALS) return false;
+    W* node = trapnode();
+    for (W i = 0; i < f[LF_COUNT]; i++) {
+        W n = lentry(f, i)[LE_NODE];
+        if (isref(n) && P(n) == node) return true;
+    }
+    return false;
+}
+
+bool suspended(W* f) {
+    if (kindword(f) & FFK_STOPPED) return false;
+    if (pclass(f) == FC_FUNCTION && fsubkind(f) == FN_SUSPENDED) return true;
+    return hastag(f, TAG_DFN) && (f[DF_FLAGS] & DFF_SUSPENDED);
+}
+
+// A suspended function lies above the level that set the value found: from
+// the head down to the first localisation of ⎕TRAP beyond the frame the value
+// came from (null: the current value).
+bool refused(W* from) {
+    bool passed = from == nullptr;
+    for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr) {
+        if (f == from) {
+            passed = true;
+            continue;
+        }
+        if (passed && holdstrap(f)) return false;
+        if (suspended(f)) return true;
+    }
+    return false;
+}
+
+bool matches(W code, W en) { return code == en || code == 1000 * (en / 1000); }
+
+// The search's own protected local, which must leave the chain before the
+// search jumps back to the handler.
+ProtectedLocal* searchmark;
+
+[[noreturn]] void decline() {
+    prot_cutback(searchmark);
+    searchmark = nullptr;
+    errhandler_resume(-1);
+}
+
+// Take item's action; returns only when the search goes on outward.
+void act(W* item, W* from) {
+    if ((trapflags & TRF_SUSPENDED) && refused(from)) decline();
+    W* items = static_cast<W*>(pdata(item));
+    ProtectedLocal held;
+    protpush(&held, si_ref(items[1]));
+    AccCursor cur;
+    acc_openas(&cur, &held.pocket, ET_WCHAR32);
+    char32_t action = cur.value.u32;
+    protdrop(&held);
+    if (action == U'N') return;
+    // "S" processes the error as if nothing trapped it.  Running the
+    // expression of "C" and "E" (and continuing a :Trap) needs the executor's
+    // trap restart, which is not there yet: the error then goes on untrapped.
+    decline();
+}
+
+// Search one value; from is the localisation frame that held it, or null.
+void searchvalue(W v, W* from) {
+    if (ispair(v)) v = static_cast<W*>(pdata(P(v)))[0];
+    if (!isref(v)) return;
+    W* p = P(v);
+    if (!isarray(p) || prank(p) != 1) syserrcode(231);
+    if (pkind(p) != PK_NESTED) return;   // an empty simple vector: no items
+    W en = rootarea[RW_EN];
+    UW n = pocketcount(p);
+    for (UW i = 0; i < n; i++) {
+        W it = static_cast<W*>(pdata(p))[i];
+        if (!isref(it) || pkind(P(it)) != PK_NESTED || pocketcount(P(it)) < 2) continue;
+        W codes = static_cast<W*>(pdata(P(it)))[0];
+        if (!issimple(codes, TF_NUMERIC) || ptype(P(codes)) != ET_INT16) continue;
+        const int16_t* c = static_cast<const int16_t*>(pdata(P(codes)));
+        for (UW k = 0, m = pocketcount(P(codes)); k < m; k++) {
+            if (!matches(c[k], en)) continue;
+            act(P(it), from);
+            return;
+        }
+    }
+}
+
+W current() {
+    W* s = trapslot();
+    return s ? *s : 0;
+}
+
+}  // namespace
+
+W* trap_set() {
+    W v = reg(REG_RIGHT).pocket;
+    int d = depthof(v, 3);
+    bool one = d == 1 || d == -2;
+    if (!one && d != 2 && d != -3) APLERR(ERR_DOMAIN);
+    if (!one && prank(P(v)) > 1) APLERR(ERR_RANK);
+    UW n = one ? 1 : pocketcount(P(v));
+    if (n == 0) return trap_emptyval();
+    ProtectedLocal list, item;
+    protpush(&list, A(getarray(ET_NESTED, 1, n)));
+    protpush(&item);
+    for (UW i = 0; i < n; i++) {
+        W src = reg(REG_RIGHT).pocket;
+        if (one) item.pocket = si_ref(src);
+        else acc_item(&item.pocket, P(src), i);
+        W* checked = checkitem(&item);
+        static_cast<W*>(pdata(P(list.pocket)))[i] = A(checked);
+        _relpref(&item.pocket);
+    }
+    protdrop(&item);
+    W* r = P(list.pocket);
+    list.pocket = 0;
+    protdrop(&list);
+    return r;
+}
+
+W* trap_emptyval() {
+    ProtectedLocal proto;
+    protpush(&proto, A(getarray(ET_NESTED, 1, 3)));
+    W* items = static_cast<W*>(pdata(P(proto.pocket)));
+    items[0] = si_ref(rootarea[RW_ZILDE]);
+    items[1] = si_ref(P(P(rootarea[RW_POOL])[3 + 7])[5]);   // the blank
+    items[2] = si_ref(rootarea[RW_EMPTYSTR]);
+    W* e = getarray(ET_NESTED, 1, 0);
+    static_cast<W*>(pdata(e))[0] = proto.pocket;
+    proto.pocket = 0;
+    protdrop(&proto);
+    return e;
+}
+
+W trapview() {
+    W v = current();
+    if (!isref(v) || pkind(P(v)) != PK_NESTED || pocketcount(P(v)) != 1) return si_ref(v);
+    W it = static_cast<W*>(pdata(P(v)))[0];
+    if (!isref(it) || pkind(P(it)) != PK_NESTED || pocketcount(P(it)) < 2) return si_ref(v);
+    W a = static_cast<W*>(pdata(P(it)))[1];
+    if (!issimple(a, TF_CHAR) || pocketcount(P(a)) != 1) return si_ref(v);
+    ProtectedLocal held;
+    protpush(&held, si_ref(a));
+    AccCursor cur;
+    acc_openas(&cur, &held.pocket, ET_WCHAR32);
+    bool colon = cur.value.u32 == U':';
+    protdrop(&held);
+    if (!colon) return si_ref(v);
+    ProtectedLocal pair;
+    protpush(&pair, A(getarray(ET_NESTED, 1, 2)));
+    W* list = getarray(ET_NESTED, 1, 1);
+    static_cast<W*>(pdata(list))[0] = pair.pocket;
+    W* items = static_cast<W*>(pdata(P(pair.pocket)));
+    it = static_cast<W*>(pdata(P(current())))[0];
+    items[0] = si_ref(static_cast<W*>(pdata(P(it)))[0]);
+    items[1] = si_ref(static_cast<W*>(pdata(P(it)))[1]);
+    pair.pocket = 0;
+    protdrop(&pair);
+    return A(list);
+}
+
+W* trap_makepair() {
+    W* pair = getmatrix(ET_NESTED, 2, 1);
+    W* items = static_cast<W*>(pdata(pair));
+    items[0] = si_ref(current());
+    W* t = runningthread();
+    W d = t ? t[TR_DMX] : 0;
+    if (isref(d)) {
+        pcount(P(d))++;
+        P(d)[DMX_SHARECOUNT]++;
+    }
+    items[1] = d;
+    return pair;
+}
+
+void trap_pack() {
+    W pair = A(trap_makepair());
+    W* slot = trapslot();
+    if (!slot) {
+        // Nowhere to keep it: give the record its sharer back.
+        trap_restore(&pair);
+        return;
+    }
+    W old = *slot;
+    *slot = pair;
+    if (isref(old)) _relpref(&old);
+}
+
+void trap_restore(W* saved) {
+    W s = *saved;
+    *saved = 0;
+    W value = s;
+    if (ispair(s)) {
+        W* items = static_cast<W*>(pdata(P(s)));
+        value = items[0];
+        items[0] = 0;
+        // A pair packed when the thread had no record leaves the one it has now.
+        if (isref(items[1])) dmx_restore(&items[1]);
+        _relpref(&s);
+    }
+    W* slot = trapslot();
+    if (!slot) {
+        if (isref(value)) _relpref(&value);
+        return;
+    }
+    W old = *slot;
+    *slot = value;
+    if (isref(old)) _relpref(&old);
+}
+
+void trap_clearslot(W* record) {
+    if (isref(record[6])) _relpref(&record[6]);
+    record[6] = 0;
+}
+
+void trap_wrapshadow(W* frame) {
+    ProtectedLocal f;
+    protpush(&f, si_ref(A(frame)));
+    for (W i = 0; i < P(f.pocket)[LF_COUNT]; i++) {
+        W* e = lentry(P(f.pocket), i);
+        if (!isref(e[LE_NODE]) || P(e[LE_NODE]) != trapnode() || !isref(e[LE_SAVED]) || ispair(e[LE_SAVED]))
+            continue;
+        W* pair = getmatrix(ET_NESTED, 2, 1);
+        e = lentry(P(f.pocket), i);
+        static_cast<W*>(pdata(pair))[0] = e[LE_SAVED];
+        e[LE_SAVED] = A(pair);
+    }
+    protdrop(&f);
+}
+
+int trap_search(uint32_t) {
+    if (trapflags & TRF_NOSEARCH) return 0;
+    ProtectedLocal at;
+    protpush(&at);
+    searchmark = &at;
+    searchvalue(current(), nullptr);
+    at.pocket = si_ref(rootarea[RW_SIHEAD]);
+    while (isref(at.pocket)) {
+        W* f = P(at.pocket);
+        if (pclass(f) == FC_FUNCTION && fsubkind(f) == FN_EXECUTE && isref(f[FF_ASIDE]) && sihooks.putback) {
+            // Frames an execute set aside come back with the ⎕TRAP values they swapped.
+            sihooks.putback(f);
+            searchvalue(current(), nullptr);
+            f = P(at.pocket);
+        } else if (pclass(f) == FC_LOCALS) {
+            W* node = trapnode();
+            for (W i = f[LF_COUNT] - 1; i >= 0; i--) {
+                W* e = lentry(f, i);
+                if (isref(e[LE_NODE]) && P(e[LE_NODE]) == node) searchvalue(e[LE_SAVED], f);
+            }
+        }
+        W next = si_ref(f[F_LINK]);
+        _relpref(&at.pocket);
+        at.pocket = next;
+    }
+    protdrop(&at);
+    searchmark = nullptr;
+    return 0;
+}
+
+void trap_init() {
+    trapflags = uint32_t(setting_int(u"TrapFlags", TRF_SUSPENDED));
+    errhook_set(EH_TRAPSEARCH, trap_search);
+    sihooks.trappack = trap_pack;
+    sihooks.traprestore = trap_restore;
+    lochooks.trapempty = [] { return A(trap_emptyval()); };
+}

@@ -1,0 +1,59 @@
+// ⎕TRAP: error trapping from APL code.
+//
+// A ⎕TRAP value is a nested vector of trap items, each a vector of 2 or 3
+// items: the error numbers it catches (a 16-bit integer vector), the action
+// (one character: C, E, N, S, or ':' for a :Trap control structure) and, for
+// C, E and ':', the expression (a character vector; the :Trap continuation
+// for ':').  Code 0 catches every error number below 1000, code 1000 those
+// from 1000 to 1999.
+//
+// When ⎕TRAP is localised, or a thread is switched out, its value travels
+// packed with the thread's diagnostic record as a 2×1 nested matrix, so that
+// the caller gets its own ⎕DMX back with its ⎕TRAP.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// The trap flags (setting TrapFlags, 2 when unset or empty): bit 0 skips the
+// trap search; bit 1 refuses a trap while a suspended function lies above the
+// level that set it.
+constexpr uint32_t TRF_NOSEARCH = 1, TRF_SUSPENDED = 2;
+extern uint32_t trapflags;
+
+// Check and convert the value in the right-argument register as a new ⎕TRAP;
+// the checked list with one reference.  A value of depth 1 or ¯2 is one trap
+// item, of depth 2 or ¯3 a list of them; DOMAIN, RANK and LENGTH ERROR for
+// malformed values.
+W* trap_set();
+// A new empty ⎕TRAP value: an empty nested vector whose prototype is
+// (⍬ ' ' '') made of the shared constants.
+W* trap_emptyval();
+// ⎕TRAP as read, with one reference: a one-item list {codes, ':'} when the
+// stored value is a single :Trap item, else the stored value.
+W trapview();
+
+// The pair {current ⎕TRAP, the thread's diagnostic record}; packing stores it
+// in the ⎕TRAP slot.  The record gains a reference and a sharer.
+W* trap_makepair();
+void trap_pack();
+// saved holds a value that a localisation or a switch set aside (a packed
+// pair, or a plain value): it becomes ⎕TRAP again, a pair's diagnostic record
+// the thread's again; saved ends empty.
+void trap_restore(W* saved);
+// Release word 6 of a record.
+void trap_clearslot(W* record);
+// Every saved ⎕TRAP value in a localisation frame that is neither empty nor
+// packed becomes a pair {value, nothing}.
+void trap_wrapshadow(W* frame);
+
+// The error handler's step: search the current ⎕TRAP, then the values
+// shadowed on the state indicator, newest first; the first matching item's
+// action decides.  "S" (and a refused trap) returns to the handler with ¯1,
+// "N" goes on outward.  Returns 0 when nothing took the error.
+int trap_search(uint32_t code);
+
+// Read the trap flags and install the trap steps of the error handler and of
+// localisation.
+void trap_init();

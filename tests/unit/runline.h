@@ -1,0 +1,45 @@
+// Running one line at the session from a test, as the top level does.
+#pragma once
+
+#include <csetjmp>
+#include <cstdint>
+
+#include "exec/parse.h"
+#include "exec/scan.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "state/aplerror.h"
+#include "state/symtab.h"
+
+inline std::jmp_buf runback;
+inline uint32_t runend;
+
+// The abort callback of a running line: back to runsession with the code.
+inline void runabort(uint32_t code) {
+    runend = code;
+    std::longjmp(runback, 1);
+}
+
+// Scan text and run it: 0 when it ended normally, else the error it
+// signalled (999 when it did not scan).  patch, when given, rewrites the
+// scanned token line (its bytes and their count) before it runs.
+inline uint32_t runsession(const char32_t* text, void (*patch)(uint8_t* line, UW n) = nullptr) {
+    runend = 0;
+    abort_callback = runabort;
+    if (setjmp(runback)) {
+        abort_callback = nullptr;
+        return runend == uint32_t(-1) ? 0 : runend;
+    }
+    // what the top level does between lines
+    slotrelease(&reg(REG_LINE).pocket);
+    if (isref(symvecreg())) _relpref(&symvecreg());
+    reg(REG_RIGHT).pocket = A(mkstr32(text));
+    symvecreg() = A(symvec_new());
+    int r = scan(nullptr, nullptr);
+    namescache_clear();
+    if (r != 0) runabort(999);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    if (patch) patch(static_cast<uint8_t*>(pdata(P(reg(REG_LINE).pocket))), pocketcount(P(reg(REG_LINE).pocket)));
+    parseloop(0, 0, PS_RUNLINE);
+}
