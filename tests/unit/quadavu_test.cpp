@@ -31,15 +31,6 @@ protected:
     }
 };
 
-// A 4-byte integer vector of 256 code points: the default, changed by f.
-template <class F>
-W* mapping(F f) {
-    W* p = getarray(ET_INT32, 1, AVUSIZE);
-    int32_t* d = static_cast<int32_t*>(pdata(p));
-    for (int i = 0; i < AVUSIZE; i++) d[i] = avu_default[i];
-    f(d);
-    return p;
-}
 
 uint32_t assign(W* v) {
     slotrelease(&reg(REG_RIGHT).pocket);

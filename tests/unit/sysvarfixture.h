@@ -7,6 +7,8 @@
 #include "state/localise.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "memory/memory.h"
+#include "sysfns/quadavu.h"
 #include "sysfns/quadvar.h"
 #include "wsfixture.h"
 
@@ -26,3 +28,13 @@ protected:
         WsFixture::TearDown();
     }
 };
+
+// A 4-byte integer vector of 256 code points: the default mapping changed by f.
+template <class F>
+inline W* mapping(F f) {
+    W* p = getarray(ET_INT32, 1, AVUSIZE);
+    int32_t* d = static_cast<int32_t*>(pdata(p));
+    for (int i = 0; i < AVUSIZE; i++) d[i] = avu_default[i];
+    f(d);
+    return p;
+}

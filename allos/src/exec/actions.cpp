@@ -95,6 +95,8 @@ void quadtoken(bool quote, W at) {
 // A niladic system name.  ⎕OFF takes the value written after it, which stands
 // in the left register, as its right argument.
 void niladic(int code, W at) {
+    // An error of the name itself points at it; later ones at their own token.
+    W saved = errpos();
     errpos() = at;
     if (code == 23 && reg(REG_LEFT).pocket) {
         slotrelease(&reg(REG_RIGHT).pocket);
@@ -102,6 +104,7 @@ void niladic(int code, W at) {
         reg(REG_LEFT).pocket = 0;
     }
     quadcons(code);
+    errpos() = saved;
     W v = reg(REG_RESULT).pocket;
     reg(REG_RESULT).pocket = 0;
     arrive(v, 1);

@@ -29,6 +29,7 @@
 #include "state/symtab.h"
 #include "state/util.h"
 #include "sysfns/host.h"
+#include "sysfns/quadcons.h"
 #include "sysfns/quadvar.h"
 #include "wsimage/syscmd.h"
 
@@ -49,7 +50,6 @@ int32_t runline_state;
 W runline_pos;
 int32_t cutshort, noticegiven;
 volatile int32_t sigtimerflag;
-static int64_t nodeid;
 
 
 // ---- the session's hooks into the error handler --------------------------------------------------
@@ -60,6 +60,7 @@ static int interactive(uint32_t) { return 1; }
 static int consolerestore(uint32_t) {
     transflush();
     conmode_reset();
+    termend();
     return 0;
 }
 
@@ -72,6 +73,7 @@ static void intrcallback(AccCursor*) {
 // Runs inside the signal handler: it only plants the interrupt in the cursors
 // of the register slots, where the interpreter thread meets it at a safe point.
 void sigtime() {
+    if (!inexec) sesstimerstop();
     if (!strongintr_enabled) return;
     for (int k = 11; k >= 1; k--) {
         RegisterSlot& r = reg(k);
@@ -103,7 +105,7 @@ int aplmain() {
     consoledetect();
     timing_reset();
     inputwaitms = 0;
-    nodeid = setting_int(u"APLNID", 0);
+    ai_start();   // the user number and the time bases of ⎕AI
     wsobtain();
     fpe_probe();
     intr_callback = sigtime;

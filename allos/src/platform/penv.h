@@ -30,6 +30,13 @@ size_t penv_configdir(char* buf, size_t cap);
 // Create folder path and its missing parents; true when it exists afterwards.
 bool penv_mkdirs(const char* path);
 
+// The name of the user the process runs as, NUL-terminated in buf; its
+// length, or 0 when it cannot be had or does not fit.
+size_t penv_username(char* buf, size_t cap);
+
+// The local time now: year, month (1-12), day, hour, minute, second, millisecond.
+void penv_localtime(int32_t t[7]);
+
 // Native text (UTF-8, n bytes) to 16-bit text, NUL-terminated in out.
 // Ill-formed bytes become U+FFFD.  The units written (without the NUL), or
 // SIZE_MAX when out has no room for all of it.

@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +35,30 @@ size_t penv_exepath(char* buf, size_t cap) {
     if (n <= 0 || static_cast<size_t>(n) >= cap - 1) return 0;
     buf[n] = 0;
     return static_cast<size_t>(n);
+}
+
+size_t penv_username(char* buf, size_t cap) {
+    char work[4096];
+    struct passwd pw, *found = nullptr;
+    if (getpwuid_r(geteuid(), &pw, work, sizeof work, &found) != 0 || !found || !found->pw_name) return 0;
+    size_t n = std::strlen(found->pw_name);
+    if (n == 0 || n >= cap) return 0;
+    std::memcpy(buf, found->pw_name, n + 1);
+    return n;
+}
+
+void penv_localtime(int32_t t[7]) {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::tm lt{};
+    localtime_r(&now.tv_sec, &lt);
+    t[0] = lt.tm_year + 1900;
+    t[1] = lt.tm_mon + 1;
+    t[2] = lt.tm_mday;
+    t[3] = lt.tm_hour;
+    t[4] = lt.tm_min;
+    t[5] = lt.tm_sec;
+    t[6] = int32_t(now.tv_nsec / 1000000);
 }
 
 // Copy a then b into buf; the length, or 0 when it does not fit.

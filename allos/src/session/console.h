@@ -17,7 +17,8 @@ extern bool forceterm[3];
 // The terminal's device name, "" when no terminal was found.
 extern char termdevice[32];
 
-// Find the terminal descriptor and keep its input mode; once at start.
+// Find the terminal descriptor and keep its input mode; once at start.  It
+// also gives the error handler its step that stops the input time-out timer.
 void consoledetect();
 // Whether descriptor fd is the console terminal.
 bool istermconsole(int fd);
@@ -29,22 +30,85 @@ int streamclass(int fd);
 
 // Reading mode on the terminal (line input with echo), back to the mode in
 // use before it, and back to the mode saved at start.  They act only with
-// console-style I/O and input from a terminal.
+// console-style I/O and input from a terminal.  Restore and reset also stop
+// the input time-out timer: no time-out outlives the read it limits.
 void conmode_raw();
 void conmode_restore();
 void conmode_reset();
 
 // ---- terminal set-up ----------------------------------------------------------------
+// The session and the screen manager drive a character terminal through
+// sixteen two-letter capabilities.  Sending one takes the first letter of its
+// value and runs the handler of the row with that letter ("A" row 0).
+using TermHandler = void (*)();
+struct TermCapability {
+    char code[3];
+    char value[2];
+    TermHandler handler;   // null: the capability does nothing here
+};
+constexpr int NTERMCAPS = 16;
+extern TermCapability termcaps[NTERMCAPS];
+
+// The capabilities that the session and the screen manager send, each with
+// the value taken at set-up from the row of its code (null before, or when no
+// row has the code).
+struct TermSlot {
+    const char* value;
+    const char* code;
+};
+enum TermSlotIndex : int { TS_CE, TS_CL, TS_CM, TS_KS, TS_SR, TS_TI, TS_VI, TS_VE, TS_VS, TS_CS, TS_TE, TS_COUNT };
+extern TermSlot termslots[TS_COUNT];
+// Send the capability of a slot; nothing when the slot has no value.
+void termsend(int slot);
+// The terminal can scroll back (sr) and can set a scroll region (cs).
+extern bool termcanscrollback, termcanregion;
+// Set when the CC row of the output's translation table writes nothing.
+extern bool termnocc;
+
 struct TermSizes {
     int srows, scols, smrows, smcols;
+    int slastrow, smlastrow, smlastcol;   // each one less than its size
 };
 extern TermSizes termsizes;
-// 1 when the terminal is usable, -1 when not; runs once.
+// The first screen row that the screen manager must repaint; 99999 the whole screen.
+constexpr int32_t SM_REPAINTALL = 99999;
+extern int32_t smrepaint;
+
+// 1 when the terminal is usable, -1 when not; runs once, later calls return
+// the first result.
 int termsetup();
+// Send te when set-up succeeded on a terminal that is standard input.
 void termend();
+// Move the cursor; 0 when it stands there already, else 1.
 int termsetcursor(int row, int col);
+// Cursor visibility: -1 and 1 normal, 0 invisible, 2 very visible; the result
+// is the previous state (-1 at start).
 int termcursor(int type);
+// Stop the input time-out timer when it runs.
 void sesstimerstop();
+
+// What the terminal shows, kept by the handlers: the cursor, the scroll
+// region (first and last row) and the cursor state.  On a terminal output the
+// handlers send the matching ECMA-48 sequences too.
+struct TermScreen {
+    int row, col;
+    int top, bottom;
+    int cursor;
+};
+extern TermScreen termscreen;
+
+// Key callbacks of the terminal key reader.  A reader's command table lists
+// the keys bound to commands and ends with a command of 0.
+struct KeyCommand {
+    int32_t key;
+    int32_t command;
+};
+// The window manager's display of a typed key (flag 1); null without one.
+extern void (*keyshowhook)(int32_t key, int flag);
+// Store a key that has no command at buf[pos] and show it; the key.
+int32_t termkeystore(int32_t* buf, const KeyCommand* table, int pos, int unused, int32_t key);
+// The key, untouched.
+int32_t termkeypass(int32_t* buf, const KeyCommand* table, int pos, int unused, int32_t key);
 
 // ---- keys ---------------------------------------------------------------------------
 constexpr int32_t KEY_ER = -4, KEY_TB = -5, KEY_EP = -7, KEY_CT = -21, KEY_PT = -22;

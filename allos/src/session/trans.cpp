@@ -1237,6 +1237,11 @@ void transputkey(int key) {
     if (cur && key != TK_INIT) putentry(cur->table, key);
 }
 
+void transwrite(const uint8_t* p, size_t n) {
+    if (curfd < 0) transopen(outstream, nullptr);
+    writer(p, n);
+}
+
 int transfd() { return curfd; }
 
 int transcolumn() { return cur ? cur->column : 0; }

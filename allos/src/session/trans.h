@@ -140,6 +140,8 @@ void transputc(char32_t c);
 void transputcc();
 // Write the entry with this key (RESET, a colour or a video attribute); never INIT.
 void transputkey(int key);
+// Write bytes untranslated through the current writer (terminal control sequences).
+void transwrite(const uint8_t* p, size_t n);
 // Flush what the writer has buffered.
 void transflush();
 // The output's column, and its reset when something else (the terminal's
