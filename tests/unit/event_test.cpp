@@ -122,6 +122,24 @@ TEST_F(Events, CallersErrorCallbackSurvivesTheHandlers) {
     EXPECT_EQ(error_callback, nullptr);
 }
 
+// A handler that fails leaves no protected local of its own frames on the
+// chain, and what they held is released.
+TEST_F(Events, FailingHandlerReleasesItsProtectedLocals) {
+    static W* held;
+    held = getarray(ET_INT32, 1, 4);
+    pcount(held) = 2;   // ours and the handler's
+    event_sethandler(ES_SYNC, [](int) -> int {
+        ProtectedLocal keep;
+        protpush(&keep, A(held));
+        APLERR(ERR_DOMAIN);
+    });
+    ProtectedLocal* before = prothead;
+    EXPECT_EQ(started([] { event_signal(EV_TOPLEVEL); }), TOPLEVEL_ERROR);
+    EXPECT_EQ(prothead, before);
+    EXPECT_EQ(pcount(held), 1);
+    freespace(held);
+}
+
 TEST_F(Events, HandlersMaySignalEventsThemselves) {
     event_sethandler(ES_INTERP, [](int code) -> int {
         heard.push_back(code);

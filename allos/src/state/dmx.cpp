@@ -38,7 +38,13 @@ constexpr const char16_t* FORMATFAILED = u"An error occurred retrieving the erro
 // ---- a recovery point of our own ---------------------------------------------------------
 
 JmpBuf* guardpoint;
-void guardcatch(uint32_t) { fast_longjmp(*guardpoint, 1); }
+ProtectedLocal* guardmark;
+// The protected locals of the abandoned frames go while those frames still
+// exist: after the jump their memory is reused.
+void guardcatch(uint32_t) {
+    prot_cutback(guardmark);
+    fast_longjmp(*guardpoint, 1);
+}
 
 // Run fn under a recovery point of its own: false when it signalled an error.
 // The signal being handled stays the one the handler reads afterwards.
@@ -46,6 +52,7 @@ template <class F>
 bool guarded(F fn) {
     JmpBuf here;
     JmpBuf* const outer = guardpoint;
+    ProtectedLocal* const outermark = guardmark;
     const ErrorCallback saved = error_callback;
     const AplErrorInfo err = lasterr;
     va_list* const args = errargs;
@@ -54,15 +61,16 @@ bool guarded(F fn) {
     bool ok;
     if (fast_setjmp(here) == 0) {
         guardpoint = &here;
+        guardmark = &mark;
         error_callback = guardcatch;
         fn();
         protdrop(&mark);
         ok = true;
     } else {
-        prot_cutback(&mark);
-        ok = false;
+        ok = false;   // guardcatch has released the locals down to mark
     }
     guardpoint = outer;
+    guardmark = outermark;
     error_callback = saved;
     lasterr = err;
     errargs = args;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "memory/memory.h"
 #include "state/aplerror.h"
 #include "state/services.h"
 #include "state/settings.h"
@@ -11,24 +12,33 @@ namespace {
 
 EventHandler handlers[ES_COUNT] = {buildid_hook};
 
-JmpBuf* catchpoint;   // the recovery point of the handler now running
+JmpBuf* catchpoint;            // the recovery point of the handler now running
+ProtectedLocal* catchbelow;    // the head of the protected locals when it started
 
-void catcher(uint32_t) { fast_longjmp(*catchpoint, 1); }
+// The handler's protected locals go before the jump, while their frames
+// still exist.  (A handler that made a fresh workspace has emptied the chain.)
+void catcher(uint32_t) {
+    while (prothead && prothead != catchbelow) protdrop(prothead);
+    fast_longjmp(*catchpoint, 1);
+}
 
 // Run one handler under its own recovery point; the error it raised, or 0.
 uint32_t runhandler(EventHandler h, int code) {
     JmpBuf here;
     JmpBuf* const outer = catchpoint;
+    ProtectedLocal* const outerbelow = catchbelow;
     const ErrorCallback saved = error_callback;
     uint32_t en;
     if (fast_setjmp(here) == 0) {
         catchpoint = &here;
+        catchbelow = prothead;
         error_callback = catcher;
         en = static_cast<uint32_t>(h(code));
     } else {
         en = lasterr.en;
     }
     catchpoint = outer;
+    catchbelow = outerbelow;
     error_callback = saved;
     return en;
 }
