@@ -13,6 +13,7 @@
 
 #include "exec/scan.h"
 #include "exec/token.h"
+#include "sysfns/quadavu.h"
 #include "memory/acc.h"
 #include "memory/fatal.h"
 #include "memory/memory.h"
@@ -378,15 +379,21 @@ static void rendername(Render* r, uint32_t k) {
     r->cls = 26;
 }
 
+// A byte of the older token formats: a position in the ⎕AVU translation.
+static char32_t avuchar(uint8_t b) {
+    const AvuSnapshot* s = avustack(AVU_TOP);
+    return s ? char32_t(s->codes[b]) : char32_t(avu_code(b));
+}
+
 static void rendertext(Render* r, const Token& t) {
-    // inline text of the older format: its symbol, then bytes of the 8-bit set
+    // inline text of the older format: its symbol, then its characters
     Out o;
     o.sink = r->sink;
     o.blank = lead(r, false);
     o.n = 0;
     out1(&o, tokensymbols[t.code]);
     W at = t.start;
-    for (uint32_t i = 0; i < t.a; i++) out1(&o, tokens()[at + i]);
+    for (uint32_t i = 0; i < t.a; i++) out1(&o, avuchar(tokens()[at + i]));
     done(&o);
 }
 
@@ -426,7 +433,7 @@ static void render(Render* r, const Token& t, bool last, int nextcode) {
         r->cls = 26;
         break;
     case TK_MEMBER: case TK_DOT: case 105: {
-        char16_t one[2] = {c == 105 ? char16_t(t.a) : u'.', 0};
+        char16_t one[2] = {c == 105 ? char16_t(avuchar(uint8_t(t.a))) : u'.', 0};
         text(r, one, r->cls == 27);
         r->cls = 2;
         break;
