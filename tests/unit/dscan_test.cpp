@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "scanfixture.h"
+#include "sysvarfixture.h"
 
 namespace {
 
@@ -180,16 +181,23 @@ TEST_F(Dscan, DfnBracesIndentAMultiLineDfn) {
 TEST_F(Dscan, UnknownKeywordsAndOlderTokens) {
     rawrender({103, 0, 0, 0, 200, 111});
     EXPECT_EQ(out(), U" :Nonce");
-    // inline text and a character of the older format: ⎕AV positions,
-    // shown through ⎕AVU (h and i stand at 24 and 25, ⍺ at 14)
-    rawrender({103, 24, 25, 2, 101});
-    EXPECT_EQ(out(), U"⍝hi");
-    rawrender({103, 14, 105});
-    EXPECT_EQ(out(), U"⍺");
     rawrender({103, 200, 61, 3, 76});      // a system function the table lacks; a rewritten ⍺⍺
     EXPECT_EQ(out(), U"⎕NONCE ⍺⍺");
     rawrender({103, 2, 0, 0, 0, 17, 111});  // an internal keyword writes nothing
     EXPECT_EQ(out(), U"+");
+}
+
+// Inline text and single characters of the older token formats are ⎕AV
+// positions, shown through the ⎕AVU in force (h and i stand at 24 and 25,
+// ⍺ at 14 in the default mapping).
+TEST_F(Dscan, OlderTextIsShownThroughAvu) {
+    sysvarinit();
+    wsfresh();
+    rawrender({103, 24, 25, 2, 101});
+    EXPECT_EQ(out(), U"⍝hi");
+    rawrender({103, 14, 105});
+    EXPECT_EQ(out(), U"⍺");
+    sysvar_teardown();
 }
 
 TEST_F(Dscan, LongerNumbersTakeTheExponentForm) {

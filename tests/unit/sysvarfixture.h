@@ -12,6 +12,15 @@
 #include "sysfns/quadvar.h"
 #include "wsfixture.h"
 
+// Take down the hooks that sysvarinit installs.
+inline void sysvar_teardown() {
+    for (ErrorHook h : {EH_TRAPSEARCH, EH_AVUPOPALL}) errhook_set(h, nullptr);
+    sihooks = SiHooks{};
+    lochooks = LocaliseHooks{};
+    sysvarslot_hook = nullptr;
+    sysvar_reset = nullptr;
+}
+
 class SysVarFixture : public WsFixture {
 protected:
     void SetUp() override {
@@ -20,11 +29,7 @@ protected:
         wsfresh();
     }
     void TearDown() override {
-        for (ErrorHook h : {EH_TRAPSEARCH, EH_AVUPOPALL}) errhook_set(h, nullptr);
-        sihooks = SiHooks{};
-        lochooks = LocaliseHooks{};
-        sysvarslot_hook = nullptr;
-        sysvar_reset = nullptr;
+        sysvar_teardown();
         WsFixture::TearDown();
     }
 };
