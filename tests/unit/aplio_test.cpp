@@ -221,6 +221,32 @@ TEST_F(LineInput, OverlongLastLineWithoutALineEnd) {
     EXPECT_EQ(lineimage.len, 0);
 }
 
+// The detokeniser's text collected as a value: pieces with and without a
+// leading blank, across the doublings of the vector, then trimmed to its use.
+TEST_F(LineInput, DscanEmitCollectsTheTextInTheResult) {
+    std::u32string want;
+    char32_t piece[40];
+    W room = 0;
+    for (int k = 0; k < 30; k++) {
+        int n = 1 + k % 37;
+        for (int i = 0; i < n; i++) piece[i] = char32_t(U'a' + (k + i) % 26);
+        dscan_src = piece;
+        room = dscan_emit(n, k % 3 == 0);
+        if (k % 3 == 0) want += U' ';
+        want.append(piece, piece + n);
+        W* v = P(reg(REG_RESULT).pocket);
+        ASSERT_EQ(W(pocketcount(v)) - room, W(want.size())) << k;
+    }
+    EXPECT_EQ(dscan_emit(0, 0), room);
+    W* v = P(reg(REG_RESULT).pocket);
+    EXPECT_EQ(ptype(v), uint32_t(ET_WCHAR32));
+    EXPECT_GT(pocketcount(v), 256u);   // it grew twice at least
+    truncarray(v, pocketcount(v) - UW(room));
+    v = P(reg(REG_RESULT).pocket);
+    EXPECT_EQ(std::u32string(static_cast<char32_t*>(pdata(v)), pocketcount(v)), want);
+    slotrelease(&reg(REG_RESULT).pocket);
+}
+
 // ---- user commands ---------------------------------------------------------------------------
 
 

@@ -135,6 +135,34 @@ static void wrapout(char32_t c) {
     if (charoutput) charoutput(c);
 }
 
+W dscan_emit(W count, int blank) {
+    RegisterSlot& r = reg(REG_RESULT);
+    auto start = [](W* v) { return A(v) + (static_cast<uint8_t*>(pdata(v)) - reinterpret_cast<uint8_t*>(v)); };
+    if (!isref(r.pocket)) {
+        W* v = getarray(ET_WCHAR32, 1, 128);
+        kindword(v) |= KW_KEEPTYPE;
+        r.pocket = A(v);
+        r.data = start(v);
+    }
+    W need = count + (blank ? 1 : 0);
+    W used = (r.data - start(P(r.pocket))) / W(sizeof(char32_t));
+    W cap = W(pocketcount(P(r.pocket)));
+    if (used + need > cap) {
+        while (used + need > cap) cap *= 2;
+        W* n = getarray(ET_WCHAR32, 1, UW(cap));   // the old vector may move meanwhile
+        kindword(n) |= KW_KEEPTYPE;
+        std::memcpy(pdata(n), pdata(P(r.pocket)), size_t(used) * sizeof(char32_t));
+        slotrelease(&r.pocket);
+        r.pocket = A(n);
+        r.data = start(n) + used * W(sizeof(char32_t));
+    }
+    char32_t* d = reinterpret_cast<char32_t*>(r.data);
+    if (blank) *d++ = U' ';
+    if (count) std::memcpy(d, dscan_src, size_t(count) * sizeof(char32_t));
+    r.data += need * W(sizeof(char32_t));
+    return cap - used - need;
+}
+
 W emit_wrap(W count, int blank) {
     if (!dscan_src) {
         wrapwidth = sysvarint(SV_QPW, 76);

@@ -70,6 +70,11 @@ char32_t imagemerge(char32_t old, char32_t c);
 // left on the line.
 W emit_session(W count, int blank);
 W emit_wrap(W count, int blank);
+// The detokeniser's text as a value: appends to the 4-byte character vector
+// in the result register (a new one of room 128 when it is empty, doubled as
+// it fills; the data word marks where the next character goes) and returns
+// the room left, so that the caller trims the vector by dscan_emit(0, 0).
+W dscan_emit(W count, int blank);
 
 // Milliseconds spent waiting for input since start.
 extern double inputwaitms;
