@@ -25,3 +25,10 @@ void msgbox_warning(const char* caption, const char* fmt, ...) {
     showbox(caption, fmt, ap);
     va_end(ap);
 }
+
+void statusprintf(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    showbox(nullptr, fmt, ap);
+    va_end(ap);
+}

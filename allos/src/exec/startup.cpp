@@ -31,6 +31,7 @@
 #include "sysfns/host.h"
 #include "sysfns/quadcons.h"
 #include "sysfns/quadvar.h"
+#include "sysfns/yywindow.h"
 #include "wsimage/syscmd.h"
 
 // Release the pocket in one root word and clear the word (a register slot's
@@ -129,6 +130,7 @@ int aplstart() {
     apply_init();
     sysvarinit();
     qioinit();
+    yywindow_init();
     errhook_set(EH_SESSREPORT, sessreport);
     errhook_set(EH_INTERACTIVE, interactive);
     errhook_set(EH_CONSOLERESTORE, consolerestore);
