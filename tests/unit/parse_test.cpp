@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "exec/aplio.h"
 #include "exec/apply.h"
 #include "exec/parse.h"
 #include "exec/scan.h"
+#include "exec/startup.h"
 #include "exec/token.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
@@ -23,6 +25,7 @@
 #include "state/util.h"
 #include "sysfns/host.h"
 #include "sysfns/quadvar.h"
+#include "fakeinput.h"
 #include "runline.h"
 #include "wsfixture.h"
 
@@ -363,20 +366,24 @@ TEST_F(Exec, BareBranchEndsTheLineQuietly) {
 
 // A line handed in from outside (not read by the session) runs at the top
 // level like a typed one; an interrupt pending then stops it first.
+// Enter the top level with the given flags (text, when given, in the right
+// register); 0 when the line it ran ended normally, else the code it ended with.
+uint32_t fromtop(int flags, const char32_t* text) {
+    nshown = 0;
+    runend = 0;
+    abort_callback = runabort;
+    if (setjmp(runback)) {
+        abort_callback = nullptr;
+        return runend == uint32_t(-1) ? 0u : runend;
+    }
+    slotrelease(&reg(REG_RIGHT).pocket);
+    if (text) reg(REG_RIGHT).pocket = A(mkstr32(text));
+    resetflags = flags;
+    parseloop(0, 0, PS_RESET);
+}
+
 TEST_F(Exec, InjectedLineRunsFromTheTopLevel) {
-    auto inject = [](const char32_t* text) {
-        nshown = 0;
-        runend = 0;
-        abort_callback = runabort;
-        if (setjmp(runback)) {
-            abort_callback = nullptr;
-            return runend == uint32_t(-1) ? 0u : runend;
-        }
-        slotrelease(&reg(REG_RIGHT).pocket);
-        reg(REG_RIGHT).pocket = A(mkstr32(text));
-        resetflags = 4;
-        parseloop(0, 0, PS_RESET);
-    };
+    auto inject = [](const char32_t* text) { return fromtop(4, text); };
     ASSERT_EQ(inject(U"2+3"), 0u);
     ASSERT_EQ(nshown, 1);
     EXPECT_STREQ(shown[0], "5");
@@ -386,6 +393,28 @@ TEST_F(Exec, InjectedLineRunsFromTheTopLevel) {
     EXPECT_EQ(inject(U"2+3"), uint32_t(ERR_INTERRUPT));
     EXPECT_EQ(nshown, 0);
     intr_arrived = 0;
+}
+
+// The latent expression runs at the next top-level pass after a load, unless
+// -x asked for it not to; then the session reads its next line instead.
+TEST_F(Exec, LatentExpressionRunsOnceUnlessSwitchedOff) {
+    ASSERT_EQ(run(U"⎕LX←'2+3'"), 0u);
+    lineinput = fakeinput;
+    fakeline = U"7";
+    lxpending = 1;
+    FXQLX = 0;
+    ASSERT_EQ(fromtop(0, nullptr), 0u);
+    ASSERT_EQ(nshown, 1);
+    EXPECT_STREQ(shown[0], "5");
+    EXPECT_EQ(lxpending, 0);
+    lxpending = 1;
+    FXQLX = 1;
+    ASSERT_EQ(fromtop(0, nullptr), 0u);
+    ASSERT_EQ(nshown, 1);
+    EXPECT_STREQ(shown[0], "7");
+    EXPECT_EQ(lxpending, 0);
+    FXQLX = 0;
+    lineinput = nullptr;
 }
 
 // Phrases the scanner marks as idioms run as one function when their record
