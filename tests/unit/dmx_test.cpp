@@ -706,7 +706,7 @@ TEST_F(Dmx, SignalSpecificationWithAnEmptyEnSignalsNothing) {
     spec(1, [](UW i) { return i == 0 ? str(u"EN") : si_ref(rootarea[RW_ZILDE]); });
     DmxSignal s = dmx_signalspec(&reg(REG_RIGHT).pocket);
     EXPECT_TRUE(s.empty);
-    // the slot keeps the specification
+    // the slot keeps the description
     W kept = reg(REG_RIGHT).pocket;
     ASSERT_EQ(pkind(P(kept)), PK_NESTED);
     EXPECT_EQ(prank(P(kept)), 2u);

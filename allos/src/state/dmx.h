@@ -111,8 +111,8 @@ inline int dmxoutput() { return dmx_print(); }
 
 // ⎕SIGNAL with a ⎕DMX specification: the n×2 matrix of names and values in
 // slot is replaced by the namespace built from it.  The error number, or
-// empty when the specification's EN is empty (nothing to signal; the slot
-// then keeps the specification).
+// empty when the description's EN is empty (nothing to signal; the slot
+// then keeps the description).
 struct DmxSignal {
     int32_t en;
     bool empty;
