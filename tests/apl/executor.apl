@@ -69,3 +69,7 @@ DOMAIN ERROR
 5
       3 {⍺⍵} 4
 3 4
+      ⎕TRAP←'ab'
+DOMAIN ERROR
+|      ⎕TRAP←'ab'
+|           ∧

@@ -169,6 +169,39 @@ TEST_F(Syscmd, PermittedCommands) {
     EXPECT_FALSE(syscmdallowed(0));
 }
 
+// The list is read in place whatever its form: a narrowed boolean list, and a
+// nested one whose items are integer scalars (other items permit nothing).
+TEST_F(Syscmd, PermittedListsOfEveryForm) {
+    W* bits = getarray(ET_BOOL, 1, 2);
+    static_cast<uint8_t*>(pdata(bits))[0] = 0x80;   // 1 0
+    protpush(&permitted, A(bits));
+    syscmdpermitted = [] { return permitted.pocket; };
+    EXPECT_FALSE(syscmdallowed(0));
+    EXPECT_FALSE(syscmdallowed(1));
+    EXPECT_TRUE(syscmdallowed(2));
+    protdrop(&permitted);
+    // The items first, each held where the collector sees it.
+    ProtectedLocal item[4];
+    protpushn(item, 4);
+    item[0].pocket = A(mkint(300));
+    item[1].pocket = A(mkcstr8("x"));
+    item[2].pocket = A(mkfloat(5.5));
+    item[3].pocket = A(mkint(11));
+    W* items = getarray(ET_NESTED, 1, 4);
+    for (int i = 0; i < 4; i++) {
+        static_cast<W*>(pdata(items))[i] = item[i].pocket;
+        item[i].pocket = 0;
+    }
+    prot_cutback(&item[3]);
+    protpush(&permitted, A(items));
+    EXPECT_FALSE(syscmdallowed(11));
+    EXPECT_FALSE(syscmdallowed(300));
+    EXPECT_TRUE(syscmdallowed(5));
+    EXPECT_TRUE(syscmdallowed(0));
+    syscmdpermitted = nullptr;
+    protdrop(&permitted);
+}
+
 TEST_F(Syscmd, NameArguments) {
     char32_t buf[262];
     struct {

@@ -91,7 +91,8 @@ void acc_openas_msg(AccCursor* c, W* slot, int32_t wanted, int32_t msg);
 // the (empty) slot, register c there and return the first data element.
 void* acc_alloc(AccCursor* c, W* slot);
 // Element i (ravel order) of pocket as a new reference in *out; nothing when
-// pocket is null.
+// pocket is null.  Making the element may allocate: out must not lie inside a
+// pocket (use a register, protected local or root word).
 void acc_item(W* out, W* pocket, UW i);
 
 // Raise en through the element-access source, with the cursor's message number.

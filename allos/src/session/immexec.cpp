@@ -25,7 +25,7 @@
 volatile sig_atomic_t termrequested;
 char32_t sessline[2048];
 int64_t sesslinelen;
-int (*fnlinehook)(char32_t*, int64_t*, char32_t*, int64_t, int64_t*, int64_t*);
+int (*fnlinehook)(char32_t*, int64_t, int64_t*, char32_t*, int64_t, int64_t*, int64_t*);
 
 bool inputinteractive() { return termfd == 0; }
 
@@ -161,7 +161,7 @@ int errdisplay(uint32_t en) {
     char32_t name[256];
     char32_t text[2048];
     int64_t lineno = 0, len = 0, caret = 0;
-    bool infn = fnlinehook && fnlinehook(name, &lineno, text, 2048, &len, &caret);
+    bool infn = fnlinehook && fnlinehook(name, 256, &lineno, text, 2048, &len, &caret);
     if (inexec && (infn || isref(reg(REG_LINE).pocket)) && en != 1004 && en != 1005) {
         put(13);
         int64_t col = 0;

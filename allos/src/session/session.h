@@ -34,8 +34,8 @@ extern int64_t sesslinelen;
 // is shown for an error, when the state indicator's code installs it (0 when
 // the error is in a session line): writes up to cap characters of the line
 // into text, its length into *len, the caret column into *caret and the name
-// (0-ended) into name.
-extern int (*fnlinehook)(char32_t* name, int64_t* lineno, char32_t* text, int64_t cap,
+// (0-ended, at most namecap units with the 0) into name.
+extern int (*fnlinehook)(char32_t* name, int64_t namecap, int64_t* lineno, char32_t* text, int64_t cap,
                          int64_t* len, int64_t* caret);
 
 // ---- system commands ------------------------------------------------------------------

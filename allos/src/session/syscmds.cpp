@@ -348,26 +348,37 @@ int syscmdindex(const char16_t* name) {
     return -1;
 }
 
+// Element i of a simple integer array, or the integer scalar that is item i of
+// a nested one: read in place, nothing allocated.
+static bool intat(W* v, UW i, int64_t* x) {
+    W* p = v;
+    if (pkind(v) == PK_NESTED) {
+        W item = static_cast<W*>(pdata(v))[i];
+        if (!isref(item)) return false;
+        p = P(item);
+        if (pkind(p) != PK_SIMPLE || pocketcount(p) != 1) return false;
+        i = 0;
+    } else if (pkind(v) != PK_SIMPLE) {
+        return false;
+    }
+    void* d = pdata(p);
+    switch (ptype(p)) {
+    case ET_BOOL: *x = (static_cast<uint8_t*>(d)[i / 8] >> (7 - i % 8)) & 1; return true;
+    case ET_INT8: *x = static_cast<int8_t*>(d)[i]; return true;
+    case ET_INT16: *x = static_cast<int16_t*>(d)[i]; return true;
+    case ET_INT32: *x = static_cast<int32_t*>(d)[i]; return true;
+    default: return false;
+    }
+}
+
 bool syscmdallowed(int number) {
     W list = syscmdpermitted ? syscmdpermitted() : 0;
     if (!isref(list)) return false;
     W* v = P(list);
     UW n = pocketcount(v);
     for (UW i = 0; i < n; i++) {
-        W item;
-        acc_item(&item, v, i);
-        bool hit = false;
-        if (isref(item)) {
-            W* p = P(item);
-            if (pkind(p) == PK_SIMPLE && ptype(p) >= ET_INT8 && ptype(p) <= ET_INT32) {
-                int64_t x = ptype(p) == ET_INT8 ? *static_cast<int8_t*>(pdata(p))
-                            : ptype(p) == ET_INT16 ? *static_cast<int16_t*>(pdata(p))
-                                                   : *static_cast<int32_t*>(pdata(p));
-                hit = x == number;
-            }
-            _relpref(&item);
-        }
-        if (hit) return false;
+        int64_t x;
+        if (intat(v, i, &x) && x == number) return false;
     }
     return true;
 }
@@ -431,7 +442,12 @@ namespace {
 
 // The error callback of syscmdrun: back to its recovery point, which puts
 // the memory space and the protected locals back, without a report.
-void syscmdtrap(uint32_t) { fast_longjmp(toplevel_jmp, TOPLEVEL_ERROR); }
+// The command's protected locals go before the jump (down to syscmdrun's
+// mark), while their frames still exist.
+void syscmdtrap(uint32_t) {
+    prot_cutback(nullptr);
+    fast_longjmp(toplevel_jmp, TOPLEVEL_ERROR);
+}
 
 }  // namespace
 
@@ -467,6 +483,7 @@ int syscmdrun(const char16_t* command, const char32_t* arg) {
     ProtectedLocal mark;
     protpush(&mark);
     protmark = &mark;
+    const bool intr = strongintr_enabled;
     if (fast_setjmp(toplevel_jmp) == 0) {
         error_callback = syscmdtrap;
         // A handler may put its own callback in place: its errors are not shown either.
@@ -474,6 +491,7 @@ int syscmdrun(const char16_t* command, const char32_t* arg) {
         syscmdroute();
     }
     setspace(space);
+    strongintr_enabled = intr;   // a command that failed left interrupts held off
     protmark = savedprotmark;
     prot_cutback(&mark);
     __builtin_memcpy(toplevel_jmp, saved, sizeof saved);

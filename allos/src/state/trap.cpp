@@ -123,7 +123,16 @@ W* checkitem(ProtectedLocal* item) {
     if (n != 2 && n != 3) APLERR(ERR_LENGTH);
     ProtectedLocal rec;
     protpush(&rec, A(getarray(ET_NESTED, 1, n)));
-    for (UW k = 0; k < n; k++) acc_item(&field(&rec, int(k)), P(item->pocket), k);
+    // Each element is made in a slot the collector sees, then stored: making
+    // it may move the record.
+    ProtectedLocal elem;
+    protpush(&elem);
+    for (UW k = 0; k < n; k++) {
+        acc_item(&elem.pocket, P(item->pocket), k);
+        field(&rec, int(k)) = elem.pocket;
+        elem.pocket = 0;
+    }
+    protdrop(&elem);
     checkcodes(&rec);
     char32_t action = checkaction(&rec);
     UW want = action == U'C' || action == U'E' ? 3 : 2;

@@ -80,6 +80,8 @@ SysComFn syscomtable[32] = {
 
 void syscomrun(uint32_t argpos, uint32_t index) {
     cmdoutopen = 0;
+    // The handlers read their argument as 0-ended text; the image is reset after.
+    lineimage.text[lineimage.len] = 0;
     syscomtable[index](lineimage.text + argpos);
     cmdout_close();
     lineimage_reset();
