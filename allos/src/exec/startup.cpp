@@ -126,7 +126,6 @@ int aplstart() {
     lineinput = conreadline;
     charoutput = transputc;
     si_init();
-    dmx_init();
     apply_init();
     sysvarinit();
     qioinit();
