@@ -57,16 +57,11 @@ W* ivec(std::initializer_list<int32_t> v) {
     return p;
 }
 
-class PlusMinus : public WsFixture {
+class PlusMinus : public FreshWs {
 protected:
-    void SetUp() override {
-        WsFixture::SetUp();
-        sysvar_reset = nullptr;
-        wsfresh();
-    }
     void TearDown() override {
         clearargregs();
-        WsFixture::TearDown();
+        FreshWs::TearDown();
     }
 
     static void setfr(int fr) {

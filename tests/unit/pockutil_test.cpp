@@ -19,16 +19,11 @@
 
 namespace {
 
-class PockUtil : public WsFixture {
+class PockUtil : public FreshWs {
 protected:
-    void SetUp() override {
-        WsFixture::SetUp();
-        sysvar_reset = nullptr;
-        wsfresh();
-    }
     void TearDown() override {
         for (int k = 5; k <= 7; k++) slotrelease(&reg(k).pocket);
-        WsFixture::TearDown();
+        FreshWs::TearDown();
     }
 };
 

@@ -20,14 +20,7 @@
 
 namespace {
 
-class SymTab : public WsFixture {
-protected:
-    void SetUp() override {
-        WsFixture::SetUp();
-        sysvar_reset = nullptr;
-        wsfresh();
-    }
-};
+using SymTab = FreshWs;
 
 // Names are handles (enter, look, setvar): under relocation stress a node moves
 // at every allocation, so tests look nodes up again by name instead of keeping

@@ -24,13 +24,8 @@
 
 namespace {
 
-class Util : public WsFixture {
+class Util : public FreshWs {
 protected:
-    void SetUp() override {
-        WsFixture::SetUp();
-        sysvar_reset = nullptr;
-        wsfresh();
-    }
     // Item k of the current system-variable vector.
     static W& item(int k) { return static_cast<W*>(pdata(P(stateentry(SE_SYSVARS))))[k]; }
     static void setitem(int k, W* v) {

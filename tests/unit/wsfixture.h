@@ -12,6 +12,7 @@
 
 #include "exec/options.h"
 #include "memory/memory.h"
+#include "memory/wsinit.h"
 
 class WsFixture : public testing::Test {
 protected:
@@ -63,6 +64,16 @@ protected:
 
     // The block that follows b.
     static W* next(W* b) { return b + pwords(b); }
+};
+
+// A fresh workspace, made without the system variables' own reset.
+class FreshWs : public WsFixture {
+protected:
+    void SetUp() override {
+        WsFixture::SetUp();
+        sysvar_reset = nullptr;
+        wsfresh();
+    }
 };
 
 // A zeroed record of n words with count c.

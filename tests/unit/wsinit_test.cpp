@@ -18,14 +18,7 @@
 
 namespace {
 
-class ClearWs : public WsFixture {
-protected:
-    void SetUp() override {
-        WsFixture::SetUp();
-        sysvar_reset = nullptr;
-        wsfresh();
-    }
-};
+using ClearWs = FreshWs;
 
 W* poolnode(int i) { return P(P(rootarea[RW_POOL])[3 + i]); }
 W* poolvalue(int i) { return P(poolnode(i)[5]); }
