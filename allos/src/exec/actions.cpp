@@ -115,13 +115,15 @@ void niladic(int code, W at) {
 void idiommarker(uint8_t* p, uint8_t d, uint8_t n) {
     auto derived = [](W v) { return isref(v) && pkind(P(v)) == PK_DERIVED; };
     const IdiomRecord* rec = n < NIDIOMS ? &idiomtable[n] : nullptr;
+    // Positions as offsets: a test may allocate, and the line may move.
+    W marker = W(p - linebase()) - 3;
     if (rec && rec->test && !execflags[XF_DEFER14] && !execflags[XF_DEFER18] && !execflags[XF_SELECTIVE] &&
         !derived(reg(REG_LEFT).pocket) && !derived(reg(REG_RIGHT).pocket) && rec->test()) {
         itemreg() = CODE_IDIOMFIRST + n;
-        readpos() = p - 3 - d;
+        readpos() = linebase() + marker - d;
         return functionclass();
     }
-    readpos() = p - 3;
+    readpos() = linebase() + marker;
 }
 
 // # (the root namespace) or ## (the parent of the current one, itself at a
