@@ -73,8 +73,8 @@ TEST_F(KeyLog, EveryKeyReadIsRecorded) {
     std::vector<int32_t> keys;
     for (int i = 0; i < 4; i++) keys.push_back(keyread(0));
     uint64_t after = systemfiletime();
-    // The byte 1 is skipped, and the end of input gives 0.
-    EXPECT_EQ(keys, (std::vector<int32_t>{65, -4, 0x2373, 0}));
+    // The byte 1 is skipped; the end of input has its own code.
+    EXPECT_EQ(keys, (std::vector<int32_t>{65, -4, 0x2373, KEY_EOF}));
     // On disk as soon as each key is read: no close needed.
     std::vector<uint32_t> w = words(dir + "/apllog");
     ASSERT_EQ(w.size(), 16u);

@@ -192,6 +192,12 @@ TEST_F(Scan, DecimalRepresentationMakesDecimalConstants) {
     EXPECT_TRUE(bid128_quiet_equal(d, tenth, &f));   // exactly one tenth, not the binary value
     ASSERT_EQ(scanline(U"5"), 0);
     EXPECT_EQ(numat(value(0), 0), 5);   // whole decimals narrow to integers
+    // Digits beyond a binary float's precision are read as decimals too.
+    ASSERT_EQ(scanline(U"1.00000000000000000001 2"), 0);
+    ASSERT_EQ(ptype(value(0)), uint32_t(ET_DECF_BID));
+    std::memcpy(&d, pdata(value(0)), 16);
+    Decimal128 tiny = bid128_scalbn(bid128_from_int32(1), -20, BID_ROUNDING_TO_NEAREST, &f);
+    EXPECT_TRUE(bid128_quiet_equal(bid128_sub(d, bid128_from_int32(1), BID_ROUNDING_TO_NEAREST, &f), tiny, &f));
 }
 
 TEST_F(Scan, SystemNamesAreFoundAsWrittenOrUpperCased) {

@@ -299,11 +299,14 @@ private:
 };
 
 TEST_F(Session, KeysFromAPipe) {
-    PipeInput in(0, std::string("A \r\n\t\x01") + "\xE2\x8D\xB3" + "\xC3");
+    // A NUL byte and the longer encodings of NUL are characters, not the end of input.
+    std::string nul(1, '\0');
+    PipeInput in(0, "A \r\n\t\x01" + nul + "\xC0\x80\xE0\x80\x80\xF0\x80\x80\x80\xE2\x8D\xB3\xC3");
     std::vector<int32_t> keys;
-    for (int i = 0; i < 9; i++) keys.push_back(keyread(0));
-    std::vector<int32_t> want = {65, KEY_DP, KEY_ER, KEY_ER, KEY_TB, 0x2373, 0xFFFD, 0, 0};
+    for (int i = 0; i < 12; i++) keys.push_back(keyread(0));
+    std::vector<int32_t> want = {65, KEY_DP, KEY_ER, KEY_ER, KEY_TB, 0, 0, 0, 0, 0x2373, 0xFFFD, KEY_EOF};
     EXPECT_EQ(keys, want);
+    EXPECT_EQ(keyread(0), KEY_EOF);   // and it stays at the end
 }
 
 TEST_F(Session, ConsoleEditorOnAPipe) {
@@ -319,6 +322,26 @@ TEST_F(Session, ConsoleEditorOnAPipe) {
     r = conreadline();
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(std::u32string(r->text, size_t(r->count)), U"  'x'   z");
+}
+
+TEST_F(Session, ConsoleEditorKeepsANulOfAPipeInTheLine) {
+    echoflag = false;
+    PipeInput in(0, std::string("2\0" "3\n", 4));
+    LineRecord* r = conreadline();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(std::u32string(r->text, size_t(r->count)), std::u32string(U"2\0" U"3", 3));
+}
+
+TEST_F(Session, ConsoleEditorTakesALastLineWithoutLineEnd) {
+    echoflag = false;
+    PipeInput in(0, "1\n2+2");
+    lineimage_reset();
+    LineRecord* r = conreadline();
+    ASSERT_NE(r, nullptr);
+    lineimage_reset();
+    r = conreadline();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(std::u32string(r->text, size_t(r->count)), U"2+2");
 }
 
 void pipeend() {

@@ -340,9 +340,13 @@ LineRecord* conreadline() {
     static LineRecord rec;
     LineImage& li = lineimage;
     bool term = isinteractive(0);
+    bool typed = false;
     transflush();
     for (;;) {
         int32_t k = INASCII ? keyread0() : keyread(0);
+        // A last line without a line end is a line: the end of input comes after it.
+        if (k == KEY_EOF && typed) k = KEY_ER;
+        typed = true;
         if (k < 0 && (echoflag || !term)) {
             if (k == -45 || k == KEY_DB) echo(8);
             if (k == KEY_ER) li.col = 0;
@@ -392,7 +396,7 @@ LineRecord* conreadline() {
             lineimage_reset();
             echo(13);
             APLERR(1004);
-        case 0:
+        case KEY_EOF:
             // End of input ends the interpreter when input is not a terminal.
             if (!term) inputeof();
             return nullptr;
@@ -403,7 +407,7 @@ LineRecord* conreadline() {
             if (!term && li.col >= LINEIMAGE) {
                 // A line too long for the image is refused, not taken for the
                 // end of input: its rest up to the line end goes unread.
-                while (k != KEY_ER && k != 0) k = keyread(0);
+                while (k != KEY_ER && k != KEY_EOF) k = keyread(0);
                 endinputline(term);
                 lineimage_reset();
                 APLERR(1004);

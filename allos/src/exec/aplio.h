@@ -80,6 +80,8 @@ W dscan_emit(W count, int blank);
 extern double inputwaitms;
 
 // The console line editor: reads keys from descriptor 0 and edits the image.
+// A NUL read is a character of the line; only the end of the stream ends the
+// input, after a last line that has no line end.
 LineRecord* conreadline();
 
 // ---- keys of GUI objects ----------------------------------------------------------------------

@@ -729,8 +729,10 @@ static int parsenum(ScannedNumber* r, UW i, int32_t mode, int64_t* used) {
 
 static int numbers() {
     UW p0 = sc.pos, end = p0;
-    int32_t mode = FR_BINARY;
-    uint32_t type = ET_FLOAT;
+    // Under decimal arithmetic both passes read decimals, so that a constant
+    // keeps its exact digits.
+    int32_t mode = currentfr() == FR_DECIMAL ? FR_DECIMAL : FR_BINARY;
+    uint32_t type = mode == FR_DECIMAL ? ET_DECF_BID : ET_FLOAT;
     UW count = 0;
     bool overflow = false;
     int64_t firstused = 0;
@@ -768,7 +770,6 @@ static int numbers() {
     }
     sc.pos = end;
     if (overflow) return unscannable(p0, end);
-    if (type == ET_FLOAT && currentfr() == FR_DECIMAL) type = ET_DECF_BID, mode = FR_DECIMAL;
 
     // pass 2: the values, converted to the type
     ProtectedLocal keep;

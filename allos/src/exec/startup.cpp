@@ -125,6 +125,8 @@ int aplstart() {
     // This build has no session window: the console serves every session.
     lineinput = conreadline;
     charoutput = transputc;
+    // Numbers typed under ⎕FR 1287 are read as decimals.
+    scanhooks.curfr = curfr;
     si_init();
     apply_init();
     sysvarinit();

@@ -113,8 +113,10 @@ int32_t termkeypass(int32_t* buf, const KeyCommand* table, int pos, int unused, 
 // ---- keys ---------------------------------------------------------------------------
 constexpr int32_t KEY_ER = -4, KEY_TB = -5, KEY_EP = -7, KEY_CT = -21, KEY_PT = -22;
 constexpr int32_t KEY_DP = -26, KEY_DB = -27, KEY_CP = -32, KEY_NONE = -87023, KEY_ILLEGAL = -87024;
+// The end of the input stream: a NUL byte is the character 0, not the end.
+constexpr int32_t KEY_EOF = -87021;
 // The next key code from descriptor fd: a character's code point (UTF-8 is
-// decoded), a named key (negative), or 0 at the end of input.
+// decoded), a named key (negative), or KEY_EOF at the end of input.
 int32_t keyread(int fd);
 // Forget buffered input (after a descriptor was reopened on another file).
 void keyreadreset();

@@ -41,7 +41,7 @@ KeyName keynames[] = {
 constexpr int NKEYNAMES = sizeof keynames / sizeof keynames[0];
 static_assert(NKEYNAMES == 118);
 
-// Keys for the control characters of a file or pipe (entry 0 also ends input).
+// Keys for the control characters of a file or pipe.
 int32_t ctlkey(int b) {
     switch (b) {
     case 0: return 0;
@@ -88,7 +88,7 @@ int nextbyte(int fd) {
 
 int32_t readone(int fd) {
     int b = nextbyte(fd);
-    if (b < 0) return 0;
+    if (b < 0) return KEY_EOF;
     if (b <= 32) return ctlkey(b);
     if (b < 0x80) return b;
     // Text arrives as UTF-8: gather the rest of the sequence.

@@ -1,0 +1,6 @@
+#! -script
+#no final line feed
+#< 1+2
+3
+#< ⎕←2
+2

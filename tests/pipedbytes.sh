@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Piped input that a transcript cannot spell: NUL and other control bytes,
+# overlong encodings of NUL, and a script file that ends without a line feed.
+#
+# Each case names what it shows, the exit code it expects, the input bytes as
+# a printf format and the interpreter's options; the expected output follows
+# on standard input.  A NUL written by the interpreter shows as ^@, trailing
+# blanks are not compared (a prompt shows as an empty line), nor is the
+# prompt at which the input ends.  QUOREL_DFLAGS=<letters> passes -D<letters>.
+set -uo pipefail
+bin=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+in=$dir/input
+D=()
+[ -n "${QUOREL_DFLAGS:-}" ] && D=("-D${QUOREL_DFLAGS}")
+status=0
+
+# expect NAME EXIT INPUT OPTIONS...: the input is standard input and the file $in.
+expect() {
+  local name=$1 want=$2
+  printf "$3" > "$in"
+  shift 3
+  local expected actual code
+  expected=$(cat)
+  "$bin" "$@" < "$in" > "$dir/output" 2>&1
+  code=$?
+  actual=$(sed 's/\x0/^@/g; s/ *$//' "$dir/output")
+  if [ "$actual" != "$expected" ]; then
+    echo "== $name"
+    diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual")
+    status=1
+  fi
+  if [ "$code" != "$want" ]; then
+    echo "== $name: exit code $code, expected $want"
+    status=1
+  fi
+}
+
+expect "a NUL byte damages its line, not the input" 0 '1\n2\0003\n4\n' "${D[@]}" -q <<'END'
+
+1
+
+SYNTAX ERROR: Invalid token
+      2 ^@3
+        ∧
+
+4
+END
+
+expect "without -q the damaged line ends the run as an error" 2 '1\n2\0003\n4\n' "${D[@]}" <<'END'
+
+1
+
+SYNTAX ERROR: Invalid token
+      2 ^@3
+        ∧
+END
+
+expect "with -a an illegal control byte reads as NUL" 0 '1\n2\0013\n4\n' "${D[@]}" -q -a <<'END'
+
+1
+
+SYNTAX ERROR: Invalid token
+      2 ^@3
+        ∧
+
+4
+END
+
+expect "without -a an illegal control byte is skipped" 0 '1\n2\0013\n4\n' "${D[@]}" -q <<'END'
+
+1
+
+23
+
+4
+END
+
+for nul in '\xC0\x80' '\xE0\x80\x80' '\xF0\x80\x80\x80'; do
+  expect "the overlong NUL $nul" 0 "1+1\n$nul\n2+2\n" "${D[@]}" -q <<'END'
+
+2
+
+SYNTAX ERROR: Invalid token
+      ^@
+      ∧
+
+4
+END
+done
+
+expect "an overlong NUL read by ⍞ is a character of the line" 0 'x←⍞\na\xC0\x80b\nx\n2+2\n' "${D[@]}" -q <<'END'
+
+
+a^@b
+
+4
+END
+
+# A script is read only when its name is the third argument: no -D switch.
+expect "a script's last line without a line feed" 0 '#!quorel -script\n1+2\n⎕←2' -script "$in" <<'END'
+3
+2
+END
+
+exit $status
