@@ -10,6 +10,7 @@
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/symtab.h"
+#include "structural/mixed.h"
 #include "sysfns/quadvar.h"
 
 namespace {
@@ -82,12 +83,20 @@ constexpr Handler row(int c, bool dyadic) {
     case 19: case 20: case 21: case 22: case 23: case 24:
     case 45: case 46: case 53: case 54:
         return dyadic ? nonce_handler : needleft;
+    case 31: return dyadic ? nonce_handler : tally;
+    case 32: return dyadic ? reshapefn : shape;
+    case 33: return dyadic ? nonce_handler : ravel;
+    case 34: return dyadic ? nonce_handler : table;
+    case 36: return dyadic ? nonce_handler : uparrow;
+    case 50: return dyadic ? nonce_handler : enclose;
+    case 51: return dyadic ? nonce_handler : rightshoe;
     case 56: return dyadic ? noleft : needleft;
     case 57: return dyadic ? noleft : nonce_handler;
     case 58: return dyadic ? assignfn : ambiguousmonadic;
     case 64: case 65: case 66: case 67:
         return dyadic ? nonce_handler : ambiguousmonadic;
     case 68: return dyadic ? fatalstub : needleft;
+    case 79: return dyadic ? nonce_handler : nest;
     case 82: return leftfn;
     case 83: return wtoz;
     default: return nonce_handler;

@@ -142,4 +142,4 @@ struct RegisterSlot {
     W cursor;
 };
 inline RegisterSlot& reg(int k) { return *reinterpret_cast<RegisterSlot*>(&rootarea[3 * k]); }
-constexpr int REG_LEFT = 2, REG_RIGHT = 3, REG_RESULT = 4;
+constexpr int REG_LEFT = 2, REG_RIGHT = 3, REG_RESULT = 4, REG_AXIS = 11;

@@ -92,6 +92,12 @@ static W* poolconst(int i) {
     }
 }
 
+W sharedconst(int i) {
+    W v = P(P(rootarea[RW_POOL])[3 + i])[5];
+    pcount(P(v))++;
+    return v;
+}
+
 // Make constant i, intern it and put its node in pool slot i; the first four
 // are also kept in their root words, as the very pockets the nodes hold.
 static void pooladd(int i) {

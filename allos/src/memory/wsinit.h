@@ -10,6 +10,21 @@
 constexpr int NSYSVARS = 26;
 constexpr int NPOOLCONSTS = 15;
 
+// Entries of the constant pool that primitives hand out instead of allocating.
+enum PoolConst : int {
+    PC_ZERO = 0,         // int8 scalar 0
+    PC_ONE = 1,          // int8 scalar 1
+    PC_ZILDE = 2,        // ⍬
+    PC_EMPTYSTR = 3,     // ''
+    PC_VEC0 = 4,         // ,0 (then ,1 and ,2)
+    PC_BLANK = 7,        // ' '
+    PC_EMPTYNS = 8,      // the empty namespace classified as a variable
+    PC_ENCEMPTYSTR = 9,  // ⊂''
+    PC_ENCZILDE = 10,    // ⊂⍬
+};
+// Pool constant i with one more reference.
+W sharedconst(int i);
+
 // Build a clear workspace on the obtained memory (everything held before is
 // dropped without being released).
 void wsinit();

@@ -11,8 +11,6 @@
 #include "memory/pocket.h"
 #include "numeric/bid.h"
 
-constexpr int REG_AXIS = 11;
-
 // A rank-0 simple array.
 inline bool simplescalar(W v) {
     return isref(v) && (kindword(P(v)) & 0xF0) == 0 && pkind(P(v)) == PK_SIMPLE;

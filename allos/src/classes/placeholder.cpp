@@ -1,0 +1,39 @@
+// Class placeholders in prototypes.
+#include "classes/placeholder.h"
+
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/wsinit.h"
+#include "state/aplerror.h"
+#include "state/space.h"
+#include "structural/dfs.h"
+
+void classplaceholder(W* slot) {
+    W* ph = getspace(5);
+    pcount(ph) = 1;
+    kindword(ph) = KW_PLACEHOLDER;
+    ph[4] = 0;
+    W v = *slot;
+    W held = nsflag100(v) ? v : nsderef(P(v))[NS_CLASS];
+    ph[3] = isref(held) ? (pcount(P(held))++, held) : 0;
+    _relpref(slot);
+    *slot = A(ph);
+}
+
+// The real value of the placeholder in slot.
+static void materialise(W* slot) {
+    W held = P(*slot)[3];
+    if (!isref(held) || !nsflag100(held)) aplerror(ERR_NONCE, 0, 0, "placeholder", __LINE__);
+    _relpref(slot);
+    *slot = sharedconst(PC_EMPTYNS);
+}
+
+static W materialiseitem(W* slot, W, W flags, W) {
+    if (isplaceholder(*slot)) materialise(slot);
+    return flags;
+}
+
+void protomaterialise(W* slot, int code, int) {
+    if (isplaceholder(*slot)) return materialise(slot);
+    if (isref(*slot) && pkind(P(*slot)) == PK_NESTED) resolvenested(materialiseitem, slot, code, 0, 0);
+}

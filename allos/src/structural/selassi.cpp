@@ -1,0 +1,102 @@
+// Selection references: positions, the protocol of selection primitives, pick paths.
+#include "structural/selassi.h"
+
+#include "memory/acc.h"
+#include "memory/collect.h"
+#include "memory/pockutil.h"
+#include "state/aplerror.h"
+#include "state/stack.h"
+
+void selassipositions() {
+    W* ref = P(reg(REG_RIGHT).pocket);
+    if (ref[SR_POSITIONS]) return;
+    W v = ref[SR_VALUE];
+    uint32_t rank = 0;
+    UW shape[15];
+    if (isref(v) && isarray(P(v))) {
+        rank = prank(P(v));
+        for (uint32_t i = 0; i < rank; i++) shape[i] = pshape(P(v))[i];
+    } else if (isref(v) && pkind(P(v)) == PK_RESOURCE && ((kindword(P(v)) >> 4) & 0xFFF) == 12) {
+        aplerror(ERR_NONCE, 0, 0, "selassi", __LINE__);
+    }
+    UW n = shapecount(rank, shape);
+    W* z = getarray(ET_INT64, rank, n);
+    for (uint32_t i = 0; i < rank; i++) pshape(z)[i] = shape[i];
+    int64_t* d = static_cast<int64_t*>(pdata(z));
+    for (UW i = 0; i < n; i++) d[i] = int64_t(i + 1);
+    kindword(z) |= KW_KEEPTYPE;
+    P(reg(REG_RIGHT).pocket)[SR_POSITIONS] = A(z);
+}
+
+int selassibegin(ProtectedLocal* rec) {
+    if (!isselref(reg(REG_RIGHT).pocket)) return 0;
+    selassipositions();
+    for (W v = rootarea[RW_SIHEAD]; isref(v); v = P(v)[F_LINK]) {
+        W* f = P(v);
+        if (pkind(f) != PK_FRAME) continue;
+        if ((kindword(f) & 0xFFFF) == 0x5CB5) break;
+        if (pclass(f) == 2) {
+            if (isref(f[4])) aplerror(ERR_SYNTAX, 0, 0, "selassi", __LINE__);
+            break;
+        }
+    }
+    pocketunshare(&reg(REG_RIGHT).pocket);
+    protpush(rec, reg(REG_RIGHT).pocket);
+    W* ref = P(rec->pocket);
+    reg(REG_RIGHT) = {ref[SR_POSITIONS], 0, 0};
+    ref[SR_POSITIONS] = 0;
+    return 1;
+}
+
+void selassiend(ProtectedLocal* rec) {
+    W* ref = P(rec->pocket);
+    if (isref(ref[SR_POSITIONS])) _relpref(&ref[SR_POSITIONS]);
+    ref[SR_POSITIONS] = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = {rec->pocket, 0, 0};
+    rec->pocket = 0;
+    protdrop(rec);
+}
+
+void selassipath(W* slot, W n) {
+    pocketunshare(slot);
+    ProtectedLocal path;
+    protpush(&path, P(*slot)[SR_PATH]);
+    P(*slot)[SR_PATH] = 0;
+    if (path.pocket) {
+        pocketunshare(&path.pocket);
+        growvector(&path.pocket, 1);
+    } else {
+        path.pocket = A(getarray(ET_INT64, 1, 1));
+    }
+    W* p = P(path.pocket);
+    kindword(p) |= KW_KEEPTYPE;
+    static_cast<int64_t*>(pdata(p))[p[3] - 1] = n;
+    P(*slot)[SR_PATH] = path.pocket;
+    path.pocket = 0;
+    protdrop(&path);
+}
+
+void selassipick(W* slot, W n, int flag) {
+    if (n == 0 && !flag) aplerror(ERR_INDEX, 0, 0, "selassi", __LINE__);
+    selassipath(slot, n);
+    W v = P(*slot)[SR_VALUE];
+    if (n == 0 || !isref(v) || !isarray(P(v))) return;
+    ProtectedLocal item;
+    protpush(&item);
+    acc_item(&item.pocket, P(v), UW(n - 1));
+    W* ref = P(*slot);
+    W old = ref[SR_VALUE];
+    ref[SR_VALUE] = item.pocket;
+    item.pocket = old;
+    protdrop(&item);
+}
+
+void selassipickvec(W* slot, W* items, int flag) {
+    AccCursor c;
+    acc_openas(&c, items, AW_SINT64);
+    for (UW i = 0; i < c.count; i++) {
+        acc_step(&c);
+        selassipick(slot, c.value.i64, flag);
+    }
+    items[1] = items[2] = 0;
+}

@@ -1,0 +1,44 @@
+// Selection references: what a name stands for while the selection expression
+// of an indexed or selective assignment runs.
+//
+// A SelectionRef is a 7-word pocket of kind 4: word 3 the target (the name's
+// symbol node, or what stands for it), word 4 the target's value (after a
+// pick, the picked item), word 5 the positions (an int64 array of 1-based
+// ravel positions of the target, 0 for a fill position), word 6 the pick path
+// (an int64 vector of 1-based item numbers).  A selection primitive that meets
+// one as ⍵ works on its positions and hands the reference on.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/memory.h"
+#include "memory/pocket.h"
+
+constexpr int SR_TARGET = 3, SR_VALUE = 4, SR_POSITIONS = 5, SR_PATH = 6;
+constexpr W SELREFWORDS = 7;
+// Kind-word flags.
+constexpr uint32_t SRF_ENCLOSE = 0x10;   // the value is enclosed before the store
+constexpr uint32_t SRF_DEFPROP = 0x20;   // the store goes through a default property
+constexpr uint32_t SRF_FINISHED = 0x40;  // word 5 holds the complete new value
+
+inline bool isselref(W v) { return isref(v) && pkind(P(v)) == PK_FOURREF; }
+
+// Give the reference in the right-argument register its positions array when
+// it has none: 1 .. n in ravel order, shaped like its value.
+void selassipositions();
+// When ⍵ is a selection reference: make its positions, check that no context
+// holds a saved left argument (SYNTAX ERROR), move the reference into rec
+// (pushed on the protected-locals chain) and its positions into the right
+// register; 1.  Otherwise 0 and nothing is pushed.
+int selassibegin(ProtectedLocal* rec);
+// The result register's value becomes the positions of the reference in rec,
+// and the reference the result; rec is dropped.
+void selassiend(ProtectedLocal* rec);
+// Append item number n to the pick path of the reference in slot.
+void selassipath(W* slot, W n);
+// Record the pick of item n (1-based) and make that item the reference's
+// value; n 0 is INDEX ERROR unless flag is set.
+void selassipick(W* slot, W n, int flag);
+// selassipick for each item number of the vector in the slot items (a
+// register slot or protected local), in turn.
+void selassipickvec(W* slot, W* items, int flag);
