@@ -432,7 +432,7 @@ TEST_F(Exec, MarkedIdiomsRunAsOneFunction) {
         {U"{0} 'x'", 0, "0"},
         {U"{} 5", 0, nullptr},
         {U"x←{} 5", ERR_VALUE, nullptr},
-        {U"⍴⍴5", ERR_NONCE, nullptr},   // no handler yet: ⍴ itself runs
+        {U"⍴⍴5", 0, "0"},   // no handler: ⍴ runs twice
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::u32string(c.line).size()));

@@ -139,6 +139,7 @@ TEST_F(Shape, ReshapeRefusesBadLengths) {
 // An unshared argument is reused: shrunk in place, grown over the free block
 // behind it, and its header moved up when the rank drops.
 TEST_F(Shape, ReshapeReusesAnUnsharedArgument) {
+    nostress();
     W* m = array<int32_t>(ET_INT32, {3, 4}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     W* data = static_cast<W*>(pdata(m));
     ASSERT_EQ(rho({5}, m), 0u);
@@ -168,6 +169,7 @@ TEST_F(Shape, ReshapeReusesAnUnsharedArgument) {
 }
 
 TEST_F(Shape, RavelOfAScalarTakesAWordOfTheFreeBlockBehindIt) {
+    nostress();
     W* s = getarray(ET_INT16, 0, 1);
     s[3] = 0;
     *static_cast<int16_t*>(pdata(s)) = 300;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "apltest.h"
+#include "exec/options.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -18,13 +19,23 @@ protected:
     void TearDown() override {
         clearregs();
         SysVarFixture::TearDown();
+        DFLAGS = savedflags;
     }
+    // Tests that follow pockets by address across allocations run without the
+    // relocation stress.
+    void nostress() { DFLAGS &= ~DF_STRESS; }
+    uint32_t savedflags = DFLAGS;
 
     // Arguments go into their registers as soon as they are made: any
-    // allocation may move a pocket that nothing holds.
-    static void setl(W* p) { reg(REG_LEFT) = {A(p), 0, 0}; }
-    static void setr(W* p) { reg(REG_RIGHT) = {A(p), 0, 0}; }
-    static void setaxis(W* p) { reg(REG_AXIS) = {A(p), 0, 0}; }
+    // allocation may move a pocket that nothing holds.  What the register
+    // held before is released.
+    static void put(int r, W* p) {
+        slotrelease(&reg(r).pocket);
+        reg(r) = {A(p), 0, 0};
+    }
+    static void setl(W* p) { put(REG_LEFT, p); }
+    static void setr(W* p) { put(REG_RIGHT, p); }
+    static void setaxis(W* p) { put(REG_AXIS, p); }
     // Apply f; 0 or the error it signalled.
     static uint32_t call(void (*f)()) { return apl_catch([f] { f(); }); }
     static W* result() { return P(reg(REG_RESULT).pocket); }

@@ -6,7 +6,9 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "state/aplerror.h"
+#include "state/space.h"
 #include "state/stack.h"
+#include "state/symtab.h"
 
 namespace {
 
@@ -52,7 +54,7 @@ uint32_t travkey9(W* p) {
 uint32_t travkey10(W* p) {
     uint32_t s = (kindword(p) >> 4) & 0xFFF;
     switch (s) {
-    case 2: case 3: aplerror(ERR_NONCE, 0, 0, "trav", 1072);
+    case 2: case 3: aplerror(ERR_NONCE, 0, 0, "trav", 152);
     case 4: case 5: case 6: case 7: case 8: case 18: return 0x5A;
     case 9: case 10: case 19: return 0xAA;
     default: return s * 16 + 26;
@@ -102,12 +104,176 @@ W clearmark27(W* f, W* p, W offset, W count) {
     return slotcount(f, p, offset, count);
 }
 
+// ---- symbol trees ---------------------------------------------------------------------
+
+// The frame of the level above f, or null at the root.
+W* parentframe(W* f) {
+    W v = f[F_LINK];
+    return isref(v) && (kindword(P(v)) & 0xFFFF) == TAG_TRAVFRAME && f[TF_DEPTH] > 1 ? P(v) : nullptr;
+}
+
+// Store v (counted) in *word, releasing what it held, unless it is there already.
+void relink(W* word, W v) {
+    if (*word == v) return;
+    W old = *word;
+    pcount(P(v))++;
+    *word = v;
+    if (isref(old)) _relpref(&old);
+}
+
+// The tree field of a namespace-like record, by subkind.
+W* treefield(W* p) { return p + (((kindword(p) >> 4) & 0xFF) == 165 ? 6 : 5); }
+
+// A symbol node's left link: the node (fn's replacement, maybe) is tied to
+// the level above, a node (its successor in the vine) or the namespace whose
+// current tree it replaces.
+W symlink(W* f, W*, W, W) {
+    W* up = parentframe(f);
+    if (!up) return 1;
+    W node = f[TF_POCKET];
+    W* parent = P(up[TF_POCKET]);
+    if (pkind(parent) == PK_SYMBOL) {
+        kindword(P(node)) |= SYMK_THREAD;
+        relink(P(node) + SYM_RIGHT, A(parent));
+        relink(parent + SYM_LEFT, node);
+    } else if (pkind(parent) == PK_FRAME) {
+        W* field = treefield(parent);
+        W cur = stateentry(SE_CURTREE);
+        if (*field == cur && node != cur) {
+            relink(field, node);
+            relink(&stateentry(SE_CURTREE), node);
+        }
+    }
+    return 1;
+}
+
+// Drop the visited left link: symlink has tied it already.
+void symrelease(W* slot, W*, W) {
+    if (isref(*slot)) _relpref(slot);
+    *slot = 0;
+}
+
+// A node's value is visited when it has a class, and a header's always; in
+// sort mode the tree is sorted once, when its first value is reached.
+W symvalue(W* f, W*, W, W) {
+    if ((f[TF_FLAGS] & TRAV_SORTMODE) == TRAV_SORTONCE) {
+        W* oldest = f;
+        for (W* g = f; g && pkind(P(g[TF_POCKET])) == PK_SYMBOL; g = parentframe(g)) {
+            g[TF_FLAGS] |= TRAV_SORTMODE;
+            oldest = g;
+        }
+        ProtectedLocal header;
+        protpush(&header, oldest[TF_POCKET]);
+        pcount(P(header.pocket))++;
+        sym_sortall(&header.pocket);
+        protdrop(&header);
+        f = sitop();
+    }
+    f[TF_FLAGS] &= ~(TRAV_SYMTREE | (TRAV_SORTMODE & ~TRAV_SORTONCE));
+    W* p = P(f[TF_POCKET]);
+    return symclass(p) != NC_UNDEF || symname(p)[0] == 0xFFFF ? 1 : 0;
+}
+
+// The field holds a tree header: the tree becomes a vine (walked from its
+// greatest name down), with room reserved for rebuilding it when asked.
+W symvine(W* f, W* p, W offset, W count) {
+    W v = p[offset / 8];
+    if (isref(v)) {
+        SymVine sv;
+        sym_vine(&sv, P(v));
+        W need = W(sv.words) + 10 * W(sv.nodes + 1);
+        if ((f[TF_FLAGS] & TRAV_RESERVE) && need) wsreserve(need);
+    }
+    sitop()[TF_FLAGS] ^= TRAV_SYMTREE;
+    return count;
+}
+
+// The field before the run holds a tree header, walked by now: rebalance it.
+W symrebalance(W* f, W* p, W offset, W count) {
+    W v = p[offset / 8 - 1];
+    if (isref(v)) sym_rebalance(P(v));
+    f[TF_FLAGS] ^= TRAV_SYMTREE;
+    return count;
+}
+
+W setmark32(W* f, W*, W, W count) {
+    f[TF_FLAGS] |= TRAV_MARK32;
+    return count;
+}
+W clearmark32(W* f, W*, W, W count) {
+    f[TF_FLAGS] ^= TRAV_MARK32;
+    return count;
+}
+
+W* replacefrom;
+W* replaceto;
+void replaceref(W* slot, void*) {
+    if (*slot != A(replacefrom)) return;
+    *slot = A(replaceto);
+    pcount(replaceto)++;
+    pcount(replacefrom)--;
+}
+W* replaceinpocket(W* p) {
+    W h = A(p);
+    visitrefs(replaceref, &h, 0, nullptr);
+    return p;
+}
+
+// A walked namespace whose tree belongs to another namespace reference q
+// (one without a namespace, as a copy makes): the namespace and its tree end
+// with one self reference.
+void nsselfref(W* ns) {
+    W* header = P(ns[NS_TREE]);
+    W qv = header[SYM_OWNER];
+    if (qv == ns[NS_SELF] || !isref(qv)) return;
+    W* q = P(qv);
+    if (ptag(q) != TAG_NSREF || q[3]) return;
+    if (!isref(ns[NS_SELF])) {
+        pcount(q)++;
+        ns[NS_SELF] = qv;
+    } else {
+        W* r = P(ns[NS_SELF]);
+        UW a = 0;
+        for (W* x = symnext_in(header, nullptr); x; x = symnext_in(header, x)) a++;
+        if (pcount(q) == a + 1) {
+            // Only the tree refers to q: its owner words go to r.
+            for (W* x = header; x; x = symnext_in(header, x == header ? nullptr : x)) {
+                if (x[SYM_OWNER] != qv) continue;
+                x[SYM_OWNER] = A(r);
+                pcount(r)++;
+                pcount(q)--;
+            }
+            freespace(q);
+        } else if (pcount(r) == 1) {
+            if (isref(r[3])) _relpref(&r[3]);
+            r[3] = 0;
+            freespace(r);
+            pcount(q)++;
+            ns[NS_SELF] = qv;
+        } else {
+            replacefrom = q;
+            replaceto = r;
+            heapwalk(replaceinpocket);
+            if (pcount(q) == 0) freespace(q);
+        }
+    }
+    W* self = P(ns[NS_SELF]);
+    relink(self + 3, A(ns));
+}
+
+W nsselfcount(W*, W* p, W, W) {
+    nsselfref(p);
+    return p[4] - 4;
+}
+
 // ---- the layouts -------------------------------------------------------------------
 #define ROW(key, word, n) {key, nullptr, 8 * (word), nullptr, n, nullptr, nullptr, nullptr}
 #define ROWC(key, word, countfn) {key, nullptr, 8 * (word), nullptr, 0, countfn, nullptr, nullptr}
 #define DISPATCH(key, keyfn) {key, keyfn, 0, nullptr, 0, nullptr, nullptr, nullptr}
 
 const TravLayout travlayouts[] = {
+    {0x1, nullptr, 8 * 3, nullptr, 1, symlink, symrelease, nullptr},
+    ROWC(0x1, 5, symvalue),
     ROWC(0x2, 3, refveccount),
     ROW(0x3, 3, 4), ROW(0x3, 8, 4),
     DISPATCH(0x5, travkey5),
@@ -116,6 +282,17 @@ const TravLayout travlayouts[] = {
     DISPATCH(0x65, travkey65),
     ROW(0x165, 3, 1), ROWC(0x165, 5, slotcount),
     ROW(0x1065, 3, 0),
+    ROW(0xA665, 3, 1), ROW(0xA665, 5, 1), ROW(0xA665, 8, 1),
+    {0xA665, nullptr, 8 * 6, nullptr, 1, symvine, nullptr, nullptr},
+    {0xA665, nullptr, 8 * 7, nullptr, 1, symrebalance, nullptr, nullptr},
+    {0x8E65, nullptr, 8 * 5, nullptr, 1, symvine, nullptr, nullptr},
+    {0x8E65, nullptr, 8 * 6, nullptr, 0, symrebalance, nullptr, nullptr},
+    {0x8E65, nullptr, 8 * 6, nullptr, 1, setmark32, nullptr, nullptr},
+    {0x8E65, nullptr, 8 * 7, nullptr, 1, clearmark32, nullptr, nullptr},
+    ROWC(0x8E65, 9, nsselfcount),
+    ROW(0xAE65, 3, 1),
+    {0xAE65, nullptr, 8 * 5, nullptr, 1, symvine, nullptr, nullptr},
+    {0xAE65, nullptr, 8 * 6, nullptr, 1, symrebalance, nullptr, nullptr},
     ROW(0x1565, 3, 1), {0x1565, nullptr, 8 * 5, nullptr, 2, setmark27, nullptr, nullptr},
     ROWC(0x1565, 7, clearmark27),
     ROW(0x6, 3, 1), ROW(0x6, 4, 1), DISPATCH(0x6, travkey6),
@@ -179,14 +356,17 @@ int findrow(uint32_t key) {
     return e->row;
 }
 
-// Make row (dispatching through key functions) the frame's current run.
-void setrow(W* f, int row) {
+// Make row (dispatching through key functions) the current run of the newest
+// frame.  A count function may allocate: the frame is found again after it.
+void setrow(int row) {
+    W* f = sitop();
     W* p = P(f[TF_POCKET]);
     while (travlayouts[row].keyfn) row = findrow(travlayouts[row].keyfn(p));
     const TravLayout& r = travlayouts[row];
     f[TF_ROW] = row;
     f[TF_OFFSET] = r.offsetfn ? r.offsetfn(p) : r.offset;
-    f[TF_LEFT] = r.countfn ? r.countfn(f, p, f[TF_OFFSET], r.count) : r.count;
+    W n = r.countfn ? r.countfn(f, p, f[TF_OFFSET], r.count) : r.count;
+    sitop()[TF_LEFT] = n;
 }
 
 // Write a visited field back: a replaced child takes its place, the old one is
@@ -232,7 +412,7 @@ visit:
     f[TF_EXTRA] = extra;
     f[TF_ROW] = f[TF_OFFSET] = f[TF_LEFT] = 0;
     si_link(f);
-    setrow(f, findrow(pkind(P(f[TF_POCKET]))));
+    setrow(findrow(pkind(P(f[TF_POCKET]))));
 
 next:
     f = sitop();
@@ -240,7 +420,7 @@ next:
     if (f[TF_LEFT] == 0) {
         int row = int(f[TF_ROW]) + 1;
         if (travlayouts[row].key == travlayouts[f[TF_ROW]].key) {
-            setrow(f, row);
+            setrow(row);
             goto next;
         }
         // Pop: the pocket goes back into the slot.

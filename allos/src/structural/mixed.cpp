@@ -13,6 +13,7 @@
 #include "numeric/fpround.h"
 #include "state/aplerror.h"
 #include "state/space.h"
+#include "state/stack.h"
 #include "state/util.h"
 #include "structural/bits.h"
 #include "structural/dfs.h"
@@ -302,6 +303,29 @@ void reshapesame(uint32_t n, const UW* s, UW c) {
     truncated(n, s, c, c);
 }
 
+void resolveitems(int unshare) {
+    UW n;
+    W* items = nestedwords(P(reg(REG_RIGHT).pocket), &n);
+    bool any = false;
+    for (UW i = 0; i < n && !any; i++) any = isref(items[i]) && pkind(P(items[i])) == PK_RESOURCE;
+    if (!any) return;
+    if (unshare) pocketunshare(&reg(REG_RIGHT).pocket);
+    ProtectedLocal keep;
+    protpush(&keep);
+    for (UW i = 0; i < n; i++) {
+        W x = nestedwords(P(reg(REG_RIGHT).pocket), &n)[i];
+        if (!isref(x) || pkind(P(x)) != PK_RESOURCE) continue;
+        keep.pocket = si_ref(x);
+        vref_get(&keep.pocket, 0, 57);
+        W* slot = nestedwords(P(reg(REG_RIGHT).pocket), &n) + i;
+        W old = *slot;
+        *slot = keep.pocket;
+        keep.pocket = old;
+        slotrelease(&keep.pocket);
+    }
+    protdrop(&keep);
+}
+
 // ---- primitives -------------------------------------------------------------------------------
 
 void shape() {
@@ -423,21 +447,7 @@ void tallyeach(int v) {
         clearpad(static_cast<uint8_t*>(pdata(z)), n);
         return setresult(A(z));
     }
-    // Deferred items are replaced by their values inside ⍵ itself first.
-    for (UW i = 0; i < n; i++) {
-        W* item = static_cast<W*>(pdata(P(reg(REG_RIGHT).pocket))) + i;
-        if (isref(*item) && pkind(P(*item)) == PK_RESOURCE) {
-            ProtectedLocal keep;
-            protpush(&keep, *item);
-            pcount(P(keep.pocket))++;
-            vref_get(&keep.pocket, 0, 57);
-            item = static_cast<W*>(pdata(P(reg(REG_RIGHT).pocket))) + i;
-            W old = *item;
-            *item = keep.pocket;
-            keep.pocket = old;
-            protdrop(&keep);
-        }
-    }
+    resolveitems(0);
     bool big = false;
     W* items = static_cast<W*>(pdata(P(reg(REG_RIGHT).pocket)));
     for (UW i = 0; i < n && !big; i++) {

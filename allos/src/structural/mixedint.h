@@ -25,3 +25,6 @@ void addrefs(W* items, UW from, UW to);
 // ⍵ as an array: a namespace is wrapped in a nested scalar; DOMAIN ERROR for
 // anything else that is not an array.
 void rightarray();
+// Replace the deferred items of the nested ⍵ by their values, inside ⍵ itself
+// (made private first when unshare is set).
+void resolveitems(int unshare);
