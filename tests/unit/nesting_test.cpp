@@ -74,6 +74,19 @@ TEST_F(Nesting, PrototypeOfMixedItems) {
     EXPECT_EQ(*static_cast<double*>(pdata(P(static_cast<W*>(pdata(P(firstitem)))[2]))), 1.5);
 }
 
+// A function in a prototype stays as it is: its operands are not rewritten,
+// since the record is shared with whatever else holds it.
+TEST_F(Nesting, FunctionsInAPrototypeStayUnchanged) {
+    nestedright(1);
+    putitem(0, record(PK_DERIVED, 6));
+    W fn = item(P(reg(REG_RIGHT).pocket), 0);
+    P(fn)[3] = A(ivec({7, 8}));
+    P(fn)[4] = '.';
+    ASSERT_EQ(apl_catch([] { arrproto(); }), 0u);
+    EXPECT_EQ(reg(REG_RESULT).pocket, fn);
+    EXPECT_EQ(elem<int32_t>(P(P(fn)[3]), 0), 7);
+}
+
 TEST_F(Nesting, PrototypeOfCharactersIsBlanksOfOneByte) {
     setr(array<uint32_t>(ET_WCHAR32, {2, 2}, {0x1F600}));
     ASSERT_EQ(apl_catch([] { arrproto(); }), 0u);
