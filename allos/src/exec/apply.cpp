@@ -10,6 +10,7 @@
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/symtab.h"
+#include "structural/match.h"
 #include "structural/mixed.h"
 #include "sysfns/quadvar.h"
 
@@ -83,7 +84,8 @@ constexpr Handler row(int c, bool dyadic) {
     case 19: case 20: case 21: case 22: case 23: case 24:
     case 45: case 46: case 53: case 54:
         return dyadic ? nonce_handler : needleft;
-    case 31: return dyadic ? nonce_handler : tally;
+    case 30: return dyadic ? matchprim : nonce_handler;
+    case 31: return dyadic ? nomatchprim : tally;
     case 32: return dyadic ? reshapefn : shape;
     case 33: return dyadic ? nonce_handler : ravel;
     case 34: return dyadic ? nonce_handler : table;

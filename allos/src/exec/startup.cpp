@@ -17,6 +17,7 @@
 #include "memory/memory.h"
 #include "memory/wsinit.h"
 #include "numeric/cpufeat.h"
+#include "structural/match.h"
 #include "platform/psignal.h"
 #include "session/console.h"
 #include "session/session.h"
@@ -90,6 +91,7 @@ int aplmain() {
     startfailword = 0;
     crash_guard(990);
     cpufeat_init();
+    scan_init();
     crashlocator_init(&locator);
     std::jmp_buf failed;
     startup_jmp = &failed;

@@ -1,0 +1,40 @@
+// First-hit comparisons: the position of the first element pair for which a
+// relation holds.
+//
+// Callers never name a kernel: they compute a slot from the relation and the
+// two element types and call through firsthitslots.  The slots are those of
+// the comparison block of the scalar functions: 36 x relation + k, where k is
+// 4 x L + R for an array with an array (L: 0 boolean, 1 int8, 2 int16, 3 int32,
+// 4 float64; R: 0 int8, 1 int16, 2 int32, 3 float64; only pairs whose left type
+// is not wider than the right one) and 20 + 4 x S + A for a scalar with an
+// array.  A boolean left operand is bit data (first element in the high bit).
+// Kernels read exactly count elements of each operand.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// The comparison tolerances in use, loaded by whoever prepares a tolerant
+// comparison (from ⎕CT, or ⎕DCT under ⎕FR 1287).  0 means exact comparison.
+extern double tolinuse;
+// The decimal one, as the 128-bit encoding (low word first).
+extern UW dectolinuse[2];
+
+// Relations in the order of their function codes (19 to 24).
+enum Relation : int { REL_LT = 0, REL_LE = 1, REL_EQ = 2, REL_GE = 3, REL_GT = 4, REL_NE = 5 };
+
+// (left data, right data, count) -> the first i < count at which left[i]
+// relation right[i] holds, or count.
+using FirstHit = UW (*)(const void* left, const void* right, UW count);
+
+constexpr int FIRSTHITSLOTS = 216;
+// Writable: vector kernels may replace entries at start-up.
+extern std::array<FirstHit, FIRSTHITSLOTS> firsthitslots;
+
+// The array-with-array slot of relation rel for element types lt and rt
+// (boolean, int8, int16, int32 or float64, lt no wider than rt; rt not boolean).
+constexpr int firsthitslot(int rel, uint32_t lt, uint32_t rt) {
+    return 36 * rel + 4 * int(lt - ET_BOOL) + int(rt - ET_INT8);
+}

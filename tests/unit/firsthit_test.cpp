@@ -1,0 +1,112 @@
+// First-hit comparison kernels: every filled slot against a plain oracle,
+// bit data on the left, the tolerance in use, and reads that stay inside
+// both operands.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "guardpage.h"
+#include "kernels/firsthit.h"
+
+namespace {
+
+struct Pair {
+    uint32_t l, r;
+    const char* name;
+};
+constexpr Pair PAIRS[] = {
+    {ET_BOOL, ET_INT8, "bool_int8"},     {ET_BOOL, ET_INT16, "bool_int16"},
+    {ET_BOOL, ET_INT32, "bool_int32"},   {ET_BOOL, ET_FLOAT, "bool_float64"},
+    {ET_INT8, ET_INT8, "int8_int8"},     {ET_INT8, ET_INT16, "int8_int16"},
+    {ET_INT8, ET_INT32, "int8_int32"},   {ET_INT8, ET_FLOAT, "int8_float64"},
+    {ET_INT16, ET_INT16, "int16_int16"}, {ET_INT16, ET_INT32, "int16_int32"},
+    {ET_INT16, ET_FLOAT, "int16_float64"}, {ET_INT32, ET_INT32, "int32_int32"},
+    {ET_INT32, ET_FLOAT, "int32_float64"}, {ET_FLOAT, ET_FLOAT, "float64_float64"},
+};
+
+size_t width(uint32_t t) { return t == ET_INT8 ? 1 : t == ET_INT16 ? 2 : t == ET_INT32 ? 4 : 8; }
+
+// Operand bytes holding the given values in type t (bits for a boolean).
+std::vector<uint8_t> encode(uint32_t t, const std::vector<int>& v) {
+    std::vector<uint8_t> b(t == ET_BOOL ? (v.size() + 7) / 8 : v.size() * width(t), 0);
+    for (size_t i = 0; i < v.size(); i++) {
+        switch (t) {
+        case ET_BOOL: if (v[i]) b[i / 8] |= uint8_t(0x80 >> (i % 8)); break;
+        case ET_INT8: b[i] = uint8_t(int8_t(v[i])); break;
+        case ET_INT16: { int16_t x = int16_t(v[i]); std::memcpy(&b[2 * i], &x, 2); break; }
+        case ET_INT32: { int32_t x = v[i]; std::memcpy(&b[4 * i], &x, 4); break; }
+        default: { double x = v[i]; std::memcpy(&b[8 * i], &x, 8); break; }
+        }
+    }
+    return b;
+}
+
+class FirstHitPairs : public ::testing::TestWithParam<Pair> {};
+INSTANTIATE_TEST_SUITE_P(Slots, FirstHitPairs, ::testing::ValuesIn(PAIRS),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_P(FirstHitPairs, NotEqualAndGreaterAgreeWithTheDefinition) {
+    Pair p = GetParam();
+    GuardedBytes g(8192);
+    std::mt19937 rng(p.l * 16 + p.r);
+    tolinuse = 0;
+    for (int trial = 0; trial < 200; trial++) {
+        size_t n = 1 + rng() % 40;
+        std::vector<int> a(n), b(n);
+        for (size_t i = 0; i < n; i++) {
+            a[i] = p.l == ET_BOOL ? int(rng() % 2) : int(rng() % 5) - 2;
+            b[i] = rng() % 4 ? a[i] : int(rng() % 5) - 2;
+        }
+        auto la = encode(p.l, a), rb = encode(p.r, b);
+        // The right operand ends at the guard; the left one starts after the lower guard.
+        uint8_t* lp = g.head(0);
+        std::memcpy(lp, la.data(), la.size());
+        const uint8_t* rp = g.tailcopy(rb.data(), rb.size());
+        size_t ne = n, gt = n;
+        for (size_t i = n; i-- > 0;) {
+            if (a[i] != b[i]) ne = i;
+            if (a[i] > b[i]) gt = i;
+        }
+        EXPECT_EQ(firsthitslots[firsthitslot(REL_NE, p.l, p.r)](lp, rp, n), ne) << "n " << n;
+        EXPECT_EQ(firsthitslots[firsthitslot(REL_GT, p.l, p.r)](lp, rp, n), gt) << "n " << n;
+    }
+}
+
+TEST(FirstHit, BooleanPadBitsAreNotElements) {
+    uint8_t bits = 0xA7;   // 1 0 1 0 0 | pad 1 1 1
+    int8_t right[5] = {1, 0, 1, 0, 0};
+    EXPECT_EQ(firsthitslots[firsthitslot(REL_NE, ET_BOOL, ET_INT8)](&bits, right, 5), 5u);
+}
+
+TEST(FirstHit, FloatsCompareUnderTheToleranceInUse) {
+    double a[] = {1, 0.1, 3}, b[] = {1, 0.1 + 1e-15, 2};
+    auto ne = firsthitslots[firsthitslot(REL_NE, ET_FLOAT, ET_FLOAT)];
+    auto gt = firsthitslots[firsthitslot(REL_GT, ET_FLOAT, ET_FLOAT)];
+    tolinuse = 1e-14;
+    EXPECT_EQ(ne(a, b, 3), 2u);
+    tolinuse = 0;
+    EXPECT_EQ(ne(a, b, 3), 1u);
+    // Greater only when not tolerantly equal.
+    double c[] = {0.1 + 1e-15, 5}, d[] = {0.1, 4};
+    tolinuse = 1e-14;
+    EXPECT_EQ(gt(c, d, 2), 1u);
+    tolinuse = 0;
+    EXPECT_EQ(gt(c, d, 2), 0u);
+    // An integer against a float: the tolerance applies too.
+    int32_t i[] = {1};
+    double f[] = {1 + 1e-15};
+    tolinuse = 1e-14;
+    EXPECT_EQ(firsthitslots[firsthitslot(REL_NE, ET_INT32, ET_FLOAT)](i, f, 1), 1u);
+    tolinuse = 0;
+}
+
+TEST(FirstHit, EmptyRunHasNoHit) {
+    EXPECT_EQ(firsthitslots[firsthitslot(REL_GT, ET_INT16, ET_INT16)](nullptr, nullptr, 0), 0u);
+}
+
+}  // namespace
