@@ -2,6 +2,8 @@
 // writing one byte outside the bytes it was given faults at once.
 #pragma once
 
+#include <sys/mman.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -27,6 +29,8 @@ public:
     uint8_t* tail(size_t n) { return base + page + inner - n; }
     // Bytes that start `slack` bytes after the lower guard.
     uint8_t* head(size_t slack) { return base + page + slack; }
+    // Make the bytes between the guards read-only.
+    void readonly() { EXPECT_EQ(mprotect(base + page, inner, PROT_READ), 0); }
     // n bytes ending at the upper guard, filled from src.
     template <class T>
     T* tailcopy(const T* src, size_t count) {
