@@ -338,10 +338,20 @@ TEST_F(Dmx, LongMessagesGrowTheBuffer) {
     EXPECT_TRUE(sound());
 }
 
+// The saved localisation's reference to a record: errors leave it alone and the
+// collector moves it with its pocket.
+W savedrec;
+void savedholder(FixFn fix) {
+    if (isref(savedrec)) fix(&savedrec);
+}
+GcHolder savedrecholder{savedholder, nullptr, false};
+
 TEST_F(Dmx, ARecordSharedByASavedLocalisationIsNotOverwritten) {
     ASSERT_TRUE(signal([] { aplerror(ERR_DOMAIN, 1, 0, "first", 1); }));
-    W old = A(rec());
-    pcount(P(old))++;   // the saved localisation's reference
+    gc_addholder(&savedrecholder);
+    W& old = savedrec;
+    old = A(rec());
+    pcount(P(old))++;
     P(old)[DMX_SHARECOUNT] = 1;
     ASSERT_TRUE(signal([] { aplerror(ERR_LENGTH, 90, 0, "second", 2); }));
     EXPECT_NE(A(rec()), old);
@@ -788,11 +798,10 @@ TEST_F(Dmx, UpgradeGivesAThreadARecordAndWideMessages) {
     dmx_upgrade(runningthread());
     ASSERT_NE(rec(), nullptr);
     // a record whose message buffer holds 1-byte characters
-    W* r = rec();
-    W old = r[DX_MSG];
     W* m = getarray(ET_WCHAR8, 1, 128);
     std::memset(pdata(m), 0, 128);
     std::memcpy(pdata(m), "old text", 8);
+    W old = rec()[DX_MSG];
     rec()[DX_MSG] = A(m);
     _relpref(&old);
     dmx_upgrade(runningthread());

@@ -511,13 +511,16 @@ TEST_F(Heap, Heapwalk) {
 // ---- relocation stress ---------------------------------------------------------------------
 
 // Under the stress switch every allocation slides pockets once a state
-// indicator exists; a reserved run of words is exempt.
+// indicator exists; a reserved run of words is exempt.  The left register holds
+// a pocket made before ⍬, as workspace creation makes its first pockets.
 class Stress : public WsFixture {
 protected:
     uint32_t saved = 0;
     void SetUp() override {
         WsFixture::SetUp();
         saved = DFLAGS;
+        reg(REG_LEFT).pocket = A(getarray(ET_INT64, 1, 2));
+        P(reg(REG_LEFT).pocket)[5] = 99;
         rootarea[RW_ZILDE] = A(getarray(ET_INT8, 1, 0));
         W* frame = getspace(4);
         pcount(frame) = 1;
@@ -554,6 +557,33 @@ TEST_F(Stress, ReservedRunDoesNotMove) {
     EXPECT_EQ(reservecount, 0);
     dropnew(ET_INT8, 3);
     EXPECT_NE(reg(REG_RESULT).pocket, before) << "the reserve is used up";
+}
+
+TEST_F(Stress, AllocationBeyondReserveMoves) {
+    wsreserve(20);
+    W before = reg(REG_RESULT).pocket;
+    dropnew(ET_INT8, 3);   // 5 words: 15 left
+    EXPECT_EQ(reg(REG_RESULT).pocket, before);
+    dropnew(ET_INT64, 13);   // 17 words: more than is left, so it may collect
+    EXPECT_NE(reg(REG_RESULT).pocket, before);
+    EXPECT_EQ(reservecount, 0);
+    for (int i = 0; i < 10; i++) EXPECT_EQ(P(reg(REG_RESULT).pocket)[4 + i], i * 7);
+}
+
+TEST_F(Stress, EndedReserveSparesNothing) {
+    wsreserve(20);
+    W before = reg(REG_RESULT).pocket;
+    dropnew(ET_INT8, 3);
+    wsreserveend();
+    dropnew(ET_INT8, 3);
+    EXPECT_NE(reg(REG_RESULT).pocket, before) << "15 words were left, but the sequence is over";
+}
+
+TEST_F(Stress, PocketsMadeBeforeZildeMove) {
+    W before = reg(REG_LEFT).pocket;
+    dropnew(ET_INT8, 3);
+    EXPECT_NE(reg(REG_LEFT).pocket, before);
+    EXPECT_EQ(P(reg(REG_LEFT).pocket)[5], 99);
 }
 
 // A pocket of space 2 that refers into the main workspace.

@@ -183,13 +183,13 @@ TEST_F(Space, SameNamespaceKeepsTheInstance) {
 
 TEST_F(Space, AssigningIoInsideAChildLeavesTheParentAlone) {
     named(u"C");
-    W* io = sym_findtext(u"\u2395IO", 3);
-    ASSERT_NE(io, nullptr);
     nspush();
     nssetcur(nsderef(P(look(u"C")[SYM_VALUE])));
     W* c = curns();
     EXPECT_EQ(c[NS_SYSVARS], rootns()[NS_SYSVARS]);   // shared until assigned
     EXPECT_EQ(curio(), 1);
+    W* io = sym_findtext(u"\u2395IO", 3);   // found only now: the node moves when the heap does
+    ASSERT_NE(io, nullptr);
     symset(io, A(mkint(0)), NC_SYS);
     EXPECT_EQ(curio(), 0);
     c = curns();

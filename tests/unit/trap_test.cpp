@@ -188,25 +188,32 @@ TEST_F(Trap, EnclosedItemsAndTheirDepth) {
 }
 
 TEST_F(Trap, RankRulesOfListsCodesActionsAndExpressions) {
-    wsreserve(1000);   // nothing below moves while the values are built
+    // Each value is built under a reserve of its own, so that nothing moves
+    // meanwhile: each refusal is an error, which ends the reserve.
+    wsreserve(200);
     // A 2×2 list of items.
     W* m = getmatrix(ET_NESTED, 2, 2);
     for (int i = 0; i < 4; i++)
         static_cast<W*>(pdata(m))[i] = A(nestedof({A(mkint(11 + i)), charscalar('S')}));
     EXPECT_EQ(settrap(m), uint32_t(ERR_RANK));
     // Codes as a matrix.
+    wsreserve(200);
     W* codes = getmatrix(ET_INT32, 1, 1);
     EXPECT_EQ(settrap(nestedof({A(codes), charscalar('S')})), uint32_t(ERR_RANK));
     // An action that is a one-element vector.
+    wsreserve(200);
     EXPECT_EQ(settrap(nestedof({A(mkint(11)), A(mkcstr8("S"))})), uint32_t(ERR_RANK));
     // Expressions: a matrix is refused, and so is anything of higher rank,
     // which could never run as a line.
+    wsreserve(200);
     W* e2 = getmatrix(ET_WCHAR8, 1, 1);
     EXPECT_EQ(settrap(nestedof({A(mkint(11)), charscalar('E'), A(e2)})), uint32_t(ERR_RANK));
+    wsreserve(200);
     W* e3 = getarray(ET_WCHAR8, 3, 1);
     pshape(e3)[0] = pshape(e3)[1] = pshape(e3)[2] = 1;
     EXPECT_EQ(settrap(nestedof({A(mkint(11)), charscalar('E'), A(e3)})), uint32_t(ERR_RANK));
     // An item that is a matrix.
+    wsreserve(200);
     W* im = getmatrix(ET_NESTED, 1, 2);
     static_cast<W*>(pdata(im))[0] = A(mkint(11));
     static_cast<W*>(pdata(im))[1] = charscalar('S');

@@ -412,4 +412,23 @@ TEST_F(ClearWs, ReleasingAMillionNestedScalarsNeedsNoDeepStack) {
     expectpool();
 }
 
+// Under the relocation stress the pockets that workspace creation makes first
+// (the symbol anchor, the system-variable nodes, the interned 0 and 1) move
+// like any other, and the workspace stays consistent.
+TEST_F(ClearWs, StressMovesTheFirstPockets) {
+    static const int words[] = {RW_ANCHOR, RW_SYSVARS, RW_ZERO, RW_ONE};
+    W before[4];
+    for (int i = 0; i < 4; i++) before[i] = rootarea[words[i]];
+    W node = P(rootarea[RW_SYSVARS])[3];
+    uint32_t saved = DFLAGS;
+    DFLAGS |= DF_STRESS;
+    W t = A(getarray(ET_INT8, 1, 3));
+    DFLAGS = saved;
+    _relpref(&t);
+    for (int i = 0; i < 4; i++) EXPECT_NE(rootarea[words[i]], before[i]) << i;
+    EXPECT_NE(P(rootarea[RW_SYSVARS])[3], node);
+    expectpool();
+    wscheck(2);
+}
+
 }  // namespace

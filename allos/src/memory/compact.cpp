@@ -492,9 +492,8 @@ void heapshift(W* start) {
         if (*b >= 2) q = b;
     if (!q) return;
     gccounters.runs++;
-    W zv = rootarea[RW_ZILDE];
-    if (!isref(zv) || !inheap(zv)) return;
-    W* r = P(zv) + pwords(P(zv));
+    // from the first block: the pockets that workspace creation made first move too
+    W* r = heapstart;
     if (r >= q) return;
 
     // every reference into the run is rewritten first, at the old layout, and

@@ -60,12 +60,15 @@ static void checklowspaces() {
 }
 
 // Move pockets under every allocation, so that a raw address kept across an
-// allocation shows up at once.  wsreserve grants a run of words without it.
+// allocation shows up at once.  wsreserve grants a run of words without it; an
+// allocation beyond what is left of the run may collect in a normal run, so it
+// moves pockets like any other and ends the reserve.
 static void relocstress(W n) {
-    if (reservecount > 0) {
-        reservecount = reservecount > n ? reservecount - n : 0;
+    if (reservecount >= n) {
+        reservecount -= n;
         return;
     }
+    reservecount = 0;
     if (!rootarea[RW_SIHEAD]) return;
     checklowspaces();
     heapshift(P(rootarea[RW_SIHEAD]));

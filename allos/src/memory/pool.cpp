@@ -189,7 +189,9 @@ W* poolintern(int mode, W* a) {
     keep.pocket = 0;
     protdrop(&keep);
     bool grew;
-    return insert(&anchor()[3], a, &grew);
+    W* n = insert(&anchor()[3], a, &grew);
+    wsreserveend();   // an equal constant already there took nothing
+    return n;
 }
 
 // ---- removal --------------------------------------------------------------------

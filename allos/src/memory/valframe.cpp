@@ -187,6 +187,7 @@ void si_pushdtor(W selector, W* out) {
     pcount(rec)++;
     rec[5] = A(tag);
     rec[6] = selector;
+    wsreserveend();
     if (out) *out = 2;
 }
 

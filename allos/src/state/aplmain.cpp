@@ -154,9 +154,10 @@ void aplerror_handle(uint32_t en, int32_t msgno, uint64_t os, const char* src, i
     errargs = &mine;
     uint32_t code = en;
 
-    // Back in the main workspace.
+    // Back in the main workspace, out of any reserved sequence.
     hook(EH_FFICLEAR, code);
     setspace(MAINSPACE);
+    wsreserveend();
 
     if (!aplstarted) {
         // No callback runs before start-up: none may be left behind either.

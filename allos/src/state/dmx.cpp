@@ -321,6 +321,7 @@ W* dmx_new() {
     std::memset(pdata(s), 0, DMXSRCCHARS);
     r[DX_MSG] = A(m);
     r[DX_SRC] = A(s);
+    wsreserveend();
     return r;
 }
 

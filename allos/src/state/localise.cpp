@@ -289,6 +289,7 @@ void upgrade(uint32_t from) {
     if (!u.words) return;
     wsreserve(u.words);
     heapwalkdata(replace, &u);
+    wsreserveend();
     walkall(redirect, &from);
 }
 

@@ -32,4 +32,5 @@ void thr_init() {
     t0[THR_FLAGS] = THF_SESSION;
     t0[THR_GUI] = 1;
     stateentry(SE_THREADSYS) = A(sys);
+    wsreserveend();
 }

@@ -262,6 +262,7 @@ W* nsnew(W* name) {
     pcount(tree) = 1;
     if (W* cur = curns()) ns[NS_PARENT] = counted(cur[NS_SELF]);
     ns[NS_SYSVARS] = counted(inheritedsysvars());
+    wsreserveend();
     name = unhold(&keep);
     if (name) {
         hold(&keep, ns);
