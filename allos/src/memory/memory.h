@@ -59,8 +59,8 @@ int growinplace(W* p, uint32_t type, uint32_t rank, UW count);
 W freeadjacent(W* p);
 // Make sure the next n words of allocation succeed without a collection.
 void wsreserve(W n);
-// The sequence that reserved is over: what is left of the reserve no longer
-// spares the allocations that follow from the relocation stress.
+// The reserving sequence is over (an error ends it too): the rest of the reserve no
+// longer spares later allocations from the relocation stress.  Reserves do not nest.
 inline void wsreserveend() { reservecount = 0; }
 // Call fn on each in-use pocket of the current heap in address order; fn
 // returns the block (p itself, possibly freed or reshaped) after which the walk
