@@ -26,6 +26,40 @@ DOMAIN ERROR
 DOMAIN ERROR
 |      ⎕WX←2
 |         ∧
+      ⎕PP←1E20
+DOMAIN ERROR
+|      ⎕PP←1E20
+|         ∧
+      ⎕PW←¯1E19
+DOMAIN ERROR
+|      ⎕PW←¯1E19
+|         ∧
+      ⎕RTL←1E20
+DOMAIN ERROR
+|      ⎕RTL←1E20
+|          ∧
+      ⎕ML←¯1E300
+DOMAIN ERROR
+|      ⎕ML←¯1E300
+|         ∧
+      ⎕WX←1E19
+DOMAIN ERROR
+|      ⎕WX←1E19
+|         ∧
+      ⎕FR←¯1E20
+DOMAIN ERROR
+|      ⎕FR←¯1E20
+|         ∧
+      ⎕PP←2147483648
+DOMAIN ERROR
+|      ⎕PP←2147483648
+|         ∧
+      ⎕PW←¯2147483649
+DOMAIN ERROR
+|      ⎕PW←¯2147483649
+|         ∧
+      ⎕PP ⎕PW ⎕RTL ⎕ML ⎕WX ⎕FR
+34 42 0 1 3 645
       ⎕FR←1287
       ⎕FR
 1287

@@ -539,6 +539,54 @@ TEST_F(Display, AnInterruptDuringAFoldStopsToo) {
     EXPECT_FALSE(isref(reg(REG_RESULT).pocket));
 }
 
+// An error that leaves the display, from inside its output (through the error
+// callback) or from the report after an interrupt (past its recovery point),
+// puts back the writers, parameters and slots the display replaced.
+struct ErrorExit {
+    const char* what;
+    void (*sessput)(char32_t, uint32_t);
+    int (*pollreq)();
+    void (*intreport)();
+};
+
+void emitmark(char32_t, uint32_t) {}
+void newlinemark(int32_t) {}
+void blanksmark(UW) {}
+
+const ErrorExit errorexits[] = {
+    {"an error in the output", [](char32_t, uint32_t) { APLERR(ERR_WSFULL); }, nullptr, nullptr},
+    {"an error in the interrupt report", displineput, [] { return 1; }, [] { APLERR(ERR_INTERRUPT); }},
+};
+
+TEST_F(Display, AnErrorLeavingTheDisplayPutsBackWhatItReplaced) {
+    for (const ErrorExit& e : errorexits) {
+        static ProtectedLocal outerslots[2];
+        emitfn = emitmark;
+        newlinefn = newlinemark;
+        blanksfn = blanksmark;
+        dispslots = outerslots;
+        dispparams.pp = 3;
+        disphooks.sessput = e.sessput;
+        disphooks.pollreq = e.pollreq;
+        disphooks.intreport = e.intreport;
+        aplstarted = true;
+        volatile int r = fast_setjmp(toplevel_jmp);
+        if (r == 0) {
+            put(iota(3, {3}));
+            disparray(DM_SESSION);
+        }
+        aplstarted = false;
+        EXPECT_EQ(r, TOPLEVEL_ERROR) << e.what;
+        EXPECT_EQ(emitfn, emitmark) << e.what;
+        EXPECT_EQ(newlinefn, newlinemark) << e.what;
+        EXPECT_EQ(blanksfn, blanksmark) << e.what;
+        EXPECT_EQ(dispslots, outerslots) << e.what;
+        EXPECT_EQ(dispparams.pp, 3) << e.what;
+        EXPECT_EQ(error_callback, nullptr) << e.what;
+        EXPECT_EQ(prothead, nullptr) << e.what;
+    }
+}
+
 // ---- quote-quad output ----------------------------------------------------------------------------
 
 std::u32string qqline;

@@ -127,6 +127,19 @@ TEST_F(Dscan, TheCaretColumnIsTheLengthOfTheTextBeforeTheToken) {
     EXPECT_EQ(render(FIRSTTOKENOFF + 2000), W(out().size()));   // not met
 }
 
+TEST_F(Dscan, AnErrorInsideKeepsAPendingStrongInterrupt) {
+    ASSERT_EQ(scanline(U"x+1"), 0);
+    strongintr_pending = true;
+    aplstarted = true;
+    volatile int r = fast_setjmp(toplevel_jmp);
+    if (r == 0) render(0, nullptr, 1, [](W, int) -> W { APLERR(ERR_WSFULL); });
+    aplstarted = false;
+    EXPECT_EQ(r, TOPLEVEL_ERROR);
+    EXPECT_TRUE(strongintr_pending);
+    EXPECT_EQ(error_callback, nullptr);
+    strongintr_pending = false;
+}
+
 TEST_F(Dscan, LinesOfManyTokensComeBackWhole) {
     std::u32string t;
     for (int i = 0; i < 1500; i++) t += U"x+";

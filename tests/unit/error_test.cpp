@@ -220,6 +220,57 @@ TEST_F(Started, ErrorCallbackRunsOnceAndIsCleared) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(Started, AnErrorInsideTheCallbackDoesNotRunItAgain) {
+    static int calls;
+    calls = 0;
+    error_callback = [](uint32_t) {
+        // Without the clearing first this would recurse: give up after two.
+        if (++calls == 1) APLERR(ERR_RANK);
+    };
+    EXPECT_EQ(signal([] { APLERR(ERR_LENGTH); }), TOPLEVEL_ERROR);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(rootarea[RW_EN], ERR_RANK);   // the callback's own error is the one reported
+    EXPECT_EQ(error_callback, nullptr);
+}
+
+// Clean-up regions: each region's own clean-up, innermost first, then the
+// callback in force before the outermost.
+int cleaned[4];
+int ncleaned;
+void noteclean(void* data) { cleaned[ncleaned++] = *static_cast<int*>(data); }
+
+TEST_F(Started, CleanupRegionsRunInnermostFirstThenTheOuterCallback) {
+    static int outercalls;
+    outercalls = 0;
+    ncleaned = 0;
+    error_callback = [](uint32_t) { ++outercalls; };
+    static int one = 1, two = 2;
+    static ErrorCleanup a, b;
+    EXPECT_EQ(signal([] {
+                  errclean_push(&a, noteclean, &one);
+                  errclean_push(&b, noteclean, &two);
+                  APLERR(ERR_DOMAIN);
+              }),
+              TOPLEVEL_ERROR);
+    EXPECT_EQ(std::vector<int>(cleaned, cleaned + ncleaned), (std::vector<int>{2, 1}));
+    EXPECT_EQ(outercalls, 1);
+    EXPECT_EQ(error_callback, nullptr);
+}
+
+TEST_F(Started, ACleanupRegionThatEndsNormallyPutsTheCallbackBack) {
+    ncleaned = 0;
+    ErrorCallback before = [](uint32_t) {};
+    error_callback = before;
+    static int one = 1;
+    ErrorCleanup a;
+    errclean_push(&a, noteclean, &one);
+    EXPECT_NE(error_callback, before);
+    errclean_pop(&a);
+    EXPECT_EQ(error_callback, before);
+    EXPECT_EQ(ncleaned, 0);
+    error_callback = nullptr;
+}
+
 TEST_F(Started, ErrorCallbackMayJumpToItsOwnRecoveryPoint) {
     static JmpBuf mine;
     error_callback = [](uint32_t code) { fast_longjmp(mine, int(code)); };

@@ -100,14 +100,14 @@ protected:
         return W(out().size());
     }
     // Render the scanned line (registers 6 and 7 lent the line and its symbol
-    // vector); the column of target when one is given.
-    static W render(W target = 0, int* level = nullptr, int stored = 1) {
+    // vector) through to; the column of target when one is given.
+    static W render(W target = 0, int* level = nullptr, int stored = 1, DscanSink to = sink) {
         out().clear();
         pcount(line())++;
         reg(6) = RegisterSlot{reg(1).pocket, reg(1).data, 0};
         pcount(P(symvecslot()))++;
         reg(7) = RegisterSlot{symvecslot(), 0, 0};
-        W col = dscan(target, sink, level, stored, FIRSTTOKENOFF);
+        W col = dscan(target, to, level, stored, FIRSTTOKENOFF);
         slotrelease(&reg(6).pocket);
         slotrelease(&reg(7).pocket);
         return col;

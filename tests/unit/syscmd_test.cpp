@@ -356,6 +356,56 @@ TEST_F(Syscmd, NameAlreadyExists) {
     symsetclass(f, NC_UNDEF);
 }
 
+// A failed )NS is an error like any other (⎕EN records it) and takes back
+// what it made: each name it bound holds what it held before.
+TEST_F(Syscmd, AFailedNsReportsItsErrorAndLeavesNothingBehind) {
+    aplstarted = true;
+    W* v = sym_enter(1, u"v", nullptr, 0, 0, 0, nullptr);
+    symset(v, A(intvec({7})), NC_VAR);
+    W held = symget(v);
+    // w is made, then v, then a chain deeper than namespaces may go.
+    std::u32string line = U")NS w.##.v";
+    for (int i = 0; i < 300; i++) line += U".p";
+    written.clear();
+    EXPECT_EQ(route(line.c_str()), ABORTED);
+    EXPECT_EQ(rootarea[RW_EN], ERR_LIMIT);
+    EXPECT_EQ(written, U"");   // no text of the command's own
+    EXPECT_EQ(curns(), rootns());
+    W* w = nodein(rootns(), u"w");
+    EXPECT_TRUE(!w || symclass(w) == NC_UNDEF);
+    v = nodein(rootns(), u"v");
+    EXPECT_EQ(symclass(v), uint32_t(NC_VAR));
+    EXPECT_EQ(symget(v), held);
+
+    // An interrupt is reported too.
+    strongintr_enabled = true;
+    strongintr_pending = true;
+    EXPECT_EQ(route(U")NS q.r"), ABORTED);
+    strongintr_enabled = false;
+    EXPECT_EQ(rootarea[RW_EN], ERR_INTERRUPT);
+    EXPECT_EQ(curns(), rootns());
+    W* q = nodein(rootns(), u"q");
+    EXPECT_TRUE(!q || symclass(q) == NC_UNDEF);
+
+    // The deepest chain namespaces may take is made.
+    line = U")NS a";
+    for (int i = 0; i < NSMAXDEPTH - 1; i++) line += U".p";
+    EXPECT_EQ(route(line.c_str()), 0u);
+    EXPECT_NE(nsin(rootns(), u"a"), nullptr);
+}
+
+TEST_F(Syscmd, ARefusedNsTakesBackTheNamespacesItMade) {
+    aplstarted = true;
+    W* f = sym_enter(1, u"f", nullptr, 0, 0, 0, nullptr);
+    symsetclass(f, NC_FN);
+    written.clear();
+    EXPECT_EQ(route(U")NS a.b.##.##.f.x"), ABORTED);
+    EXPECT_EQ(written, U"Name already exists");
+    W* a = nodein(rootns(), u"a");
+    EXPECT_TRUE(!a || symclass(a) == NC_UNDEF);
+    symsetclass(f, NC_UNDEF);
+}
+
 // ---- long names ----------------------------------------------------------------------------
 
 // A name of n letters that differs in its first letter.

@@ -1,6 +1,11 @@
 // UTF-8 and UTF-16 conversions and character width changes.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -172,12 +177,23 @@ TEST(Utf16, TowideWritesPairsOnlyWhenAllowed) {
     EXPECT_EQ(out[0], u'a');   // written before the refusal
 }
 
-TEST(Utf16, TowideKeepsTwentyBitsAboveTheBmpAndStopsAtTheCapacity) {
-    const uint32_t big[] = {0x110000};
+TEST(Utf16, TowideWritesTheLastCodePointAsAPairAndRefusesAnyBeyondIt) {
+    const uint32_t last[] = {0x10FFFF};
     char16_t out[4];
-    EXPECT_EQ(towide(out, 4, big, 1, ET_WCHAR32, 1), 2u);
-    EXPECT_EQ(out[0], 0xD800);
-    EXPECT_EQ(out[1], 0xDC00);
+    EXPECT_EQ(towide(out, 4, last, 1, ET_WCHAR32, 1), 2u);
+    EXPECT_EQ(out[0], 0xDBFF);
+    EXPECT_EQ(out[1], 0xDFFF);
+    // no pair stands for these: never another character in their place
+    for (uint32_t big : {0x110000u, 0x7FFFFFFFu}) {
+        const uint32_t text[] = {'a', big};
+        out[0] = 0;
+        EXPECT_EQ(apl_catch([&] { towide(out, 4, text, 2, ET_WCHAR32, 1); }), uint32_t(ERR_DOMAIN)) << big;
+        EXPECT_EQ(out[0], u'a');
+    }
+}
+
+TEST(Utf16, TowideStopsAtTheCapacity) {
+    char16_t out[4];
     const uint32_t two[] = {'a', 0x1F600};
     EXPECT_EQ(towide(out, 2, two, 2, ET_WCHAR32, 1), 1u);   // the pair does not fit
     const uint8_t bytes[] = {'x', 'y', 'z'};
@@ -194,6 +210,8 @@ TEST_F(UtfWs, FromwideJoinsPairsAndKeepsEveryOtherUnit) {
         {u"\xDC00", {0xDC00}},                  // a lone low surrogate
         {u"a\xD83D", {'a', 0xD83D}},            // a high surrogate last
         {u"\xD83D" u"A", {0xD83D, 'A'}},        // a broken pair loses nothing
+        {u"\xD800" u"A", {0xD800, 'A'}},
+        {u"\xD800\xD800\xDC00", {0xD800, 0x10000}},   // only a low surrogate completes a pair
         {u"⍳\xD83D\xDE00⍴", {0x2373, 0x1F600, 0x2374}},
     };
     for (const Case& c : cases) {
@@ -201,6 +219,33 @@ TEST_F(UtfWs, FromwideJoinsPairsAndKeepsEveryOtherUnit) {
         EXPECT_EQ(codepoints(v), c.out);
         EXPECT_EQ(pwords(v), arraywords(ET_WCHAR32, 1, c.out.size()));   // the tail went back
         EXPECT_FALSE(kindword(v) & KW_KEEPTYPE);
+        W h = A(v);
+        _relpref(&h);
+    }
+}
+
+// A text that ends where readable memory ends: the next page cannot be read.
+struct GuardedText {
+    void* pages;
+    size_t page;
+    explicit GuardedText(std::u16string_view text) {
+        page = size_t(sysconf(_SC_PAGESIZE));
+        pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        EXPECT_NE(pages, MAP_FAILED);
+        EXPECT_EQ(mprotect(static_cast<char*>(pages) + page, page, PROT_NONE), 0);
+        std::memcpy(at(text.size()), text.data(), text.size() * sizeof(char16_t));
+    }
+    ~GuardedText() { munmap(pages, 2 * page); }
+    char16_t* at(size_t units) { return reinterpret_cast<char16_t*>(static_cast<char*>(pages) + page) - units; }
+};
+
+TEST_F(UtfWs, FromwideNeverReadsPastTheText) {
+    const std::u16string cases[] = {u"\xDBFF", u"ab\xDBFF", u"\xD83D\xDE00\xDBFF"};
+    const std::vector<uint32_t> want[] = {{0xDBFF}, {'a', 'b', 0xDBFF}, {0x1F600, 0xDBFF}};
+    for (size_t i = 0; i < std::size(cases); i++) {
+        GuardedText g(cases[i]);
+        W* v = fromwide(g.at(cases[i].size()), nullptr, 0, cases[i].size(), 0);
+        EXPECT_EQ(codepoints(v), want[i]);
         W h = A(v);
         _relpref(&h);
     }

@@ -482,9 +482,16 @@ static W storedindent(W lineoff) {
 
 constexpr int CHUNK = 512;
 
+// A strong interrupt held off while the detokeniser runs, put back however it ends.
+static void keeppending(void* data) {
+    if (*static_cast<bool*>(data)) strongintr_pending = true;
+}
+
 W dscan(W target, DscanSink sink, int* level, int stored, W lineoff) {
     bool pending = strongintr_pending;
     strongintr_pending = false;
+    ErrorCleanup cleanup;
+    errclean_push(&cleanup, keeppending, &pending);
     int locallevel = 0;
     Render r;
     r.sink = sink;
@@ -534,6 +541,7 @@ W dscan(W target, DscanSink sink, int* level, int stored, W lineoff) {
         if (n <= m) break;
     }
     W result = r.column >= 0 ? r.column : curlen(&r);
+    errclean_pop(&cleanup);
     strongintr_pending = pending;
     return result;
 }

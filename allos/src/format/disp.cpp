@@ -69,8 +69,6 @@ static uint32_t intdigits(int32_t v) {
 
 // ---- number text shared by both passes -----------------------------------------------------------
 
-bool wholeint32(double x) { return x >= -2147483648.0 && x <= 2147483647.0 && x == std::trunc(x); }
-
 char16_t* dbltext(double x, int32_t sci, int32_t mindec, char16_t point, char16_t minus, NumberLayout* l) {
     if (x == 0) x = 0.0;   // no minus on a negative zero
     int32_t pp = dispparams.pp;
@@ -135,8 +133,9 @@ static void setimexp(DisplayColumn* c) {
 static void measurefloat(DisplayColumn* c, double x) {
     c->format |= DC_NUM;
     bool sci = dc_exp(c->format) != 0;
-    if (!sci && wholeint32(x)) {
-        colwidth(c, intdigits(int32_t(x)));
+    int32_t k;
+    if (!sci && dblint32(x, &k)) {
+        colwidth(c, intdigits(k));
         return;
     }
     NumberLayout l;
@@ -147,8 +146,9 @@ static void measurefloat(DisplayColumn* c, double x) {
 static void measurecmpx(DisplayColumn* c, const double* z) {
     c->format |= DC_NUM;
     if (z[1] != 0) c->format |= DC_CMPX;
-    if (!dc_exp(c->format) && z[1] == 0 && wholeint32(z[0])) {
-        colwidth(c, intdigits(int32_t(z[0])));
+    int32_t k;
+    if (!dc_exp(c->format) && z[1] == 0 && dblint32(z[0], &k)) {
+        colwidth(c, intdigits(k));
         return;
     }
     measurefloat(c, z[0]);

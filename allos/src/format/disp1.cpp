@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "format/display.h"
+#include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/squeeze.h"
 #include "state/aplerror.h"
@@ -125,7 +126,8 @@ static void intw(const DisplayColumn* c, UW i, uint32_t) {
 
 static void floatw(const DisplayColumn* c, UW i, uint32_t attr) {
     double x = elemat<double>(i);
-    UW n = !dc_exp(c->format) && wholeint32(x) ? dispint(c, int32_t(x)) : dispdbl(c, x, attr);
+    int32_t k;
+    UW n = !dc_exp(c->format) && dblint32(x, &k) ? dispint(c, k) : dispdbl(c, x, attr);
     fills(int64_t(n));
 }
 
@@ -151,7 +153,8 @@ static void cmpxw(const DisplayColumn* c, UW i, uint32_t attr) {
     std::memcpy(z, static_cast<const uint8_t*>(pdata(darray())) + 16 * i, sizeof z);
     uint32_t f = col.format, im = col.imag;
     if (z[1] == 0) {
-        UW n = !dc_exp(f) && wholeint32(z[0]) ? dispint(&col, int32_t(z[0])) : dispdbl(&col, z[0], attr);
+        int32_t k;
+        UW n = !dc_exp(f) && dblint32(z[0], &k) ? dispint(&col, k) : dispdbl(&col, z[0], attr);
         fills(int64_t(n));
         return;
     }

@@ -363,6 +363,26 @@ void dispabort(int mode) {
     while (dispframehead()) dispframepop();
 }
 
+// What a display replaces for its run, put back however it ends.
+struct DispState {
+    EmitFn emit;
+    NewlineFn newline;
+    BlanksFn blanks;
+    DispParams params;
+    ProtectedLocal* slots;
+    JmpBuf* recover;
+};
+
+static void disprestore(void* data) {
+    const DispState* s = static_cast<const DispState*>(data);
+    emitfn = s->emit;
+    newlinefn = s->newline;
+    blanksfn = s->blanks;
+    dispparams = s->params;
+    dispslots = s->slots;
+    disprecover = s->recover;
+}
+
 void disparray(int mode) {
     W* rs = &reg(REG_RIGHT).pocket;
     if (isref(*rs) && pkind(P(*rs)) == PK_RESOURCE && disphooks.vrefget) disphooks.vrefget(rs);
@@ -371,12 +391,9 @@ void disparray(int mode) {
     if (!isarray(P(*rs))) APLERR(ERR_NONCE);
     uint32_t attr = dispattr(*rs);
 
-    const EmitFn savedemit = emitfn;
-    const NewlineFn savednewline = newlinefn;
-    const BlanksFn savedblanks = blanksfn;
-    const DispParams savedparams = dispparams;
-    ProtectedLocal* const savedslots = dispslots;
-    JmpBuf* const savedrecover = disprecover;
+    DispState saved{emitfn, newlinefn, blanksfn, dispparams, dispslots, disprecover};
+    ErrorCleanup cleanup;
+    errclean_push(&cleanup, disprestore, &saved);
 
     emitfn = modes[mode].emit;
     newlinefn = mode == DM_QUOTE ? dm_qqnewline : disp_nonewline;
@@ -412,12 +429,8 @@ void disparray(int mode) {
     // the result leaves the display without the write cursor
     if (reg(REG_RESULT).cursor == A(reinterpret_cast<W*>(&dmcur))) reg(REG_RESULT).cursor = reg(REG_RESULT).data = 0;
     prot_cutback(&slots[1]);
-    emitfn = savedemit;
-    newlinefn = savednewline;
-    blanksfn = savedblanks;
-    dispparams = savedparams;
-    dispslots = savedslots;
-    disprecover = savedrecover;
+    disprestore(&saved);
+    errclean_pop(&cleanup);
     fpcheck();
 }
 

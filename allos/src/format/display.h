@@ -115,8 +115,6 @@ int dispframehead();
 // decimals), laid out by fmtdigits; a negative zero has no minus.
 char16_t* dbltext(double x, int32_t sci, int32_t mindec, char16_t point, char16_t minus, NumberLayout* l);
 char16_t* dectext(Decimal128 v, int32_t sci, int32_t mindec, char16_t point, char16_t minus, NumberLayout* l);
-// x is a whole number in the range of int32.
-bool wholeint32(double x);
 // v converts exactly to an int32, left in *out.
 bool decisint32(Decimal128 v, int32_t* out);
 

@@ -199,7 +199,8 @@ UW towide(char16_t* dst, UW cap, const void* src, UW count, uint32_t type, int p
                 dst[w++] = char16_t(c);
                 continue;
             }
-            if (!pairs) aplerror(ERR_DOMAIN, 0, 0, "utf", __LINE__);
+            // beyond U+10FFFF no pair can stand for it
+            if (!pairs || c > 0x10FFFF) aplerror(ERR_DOMAIN, 0, 0, "utf", __LINE__);
             if (w + 2 > cap) break;
             dst[w++] = char16_t(0xD800 | (((c - 0x10000) >> 10) & 0x3FF));
             dst[w++] = char16_t(0xDC00 | (c & 0x3FF));

@@ -54,9 +54,9 @@ W* utf8_vector(const uint8_t* text, UW len);
 UW widecount(W* array);
 // Convert count characters of ElementType type into dst (cap units).  Types 0,
 // 7 and 8 convert min(count, cap) units; type 9 writes a surrogate pair above
-// U+FFFF (only the low 20 bits above 0x10000 are kept) and stops when the next
-// character's whole encoding does not fit.  DOMAIN ERROR for a pair when pairs
-// are not allowed (the units before it are written), or for another type.
+// U+FFFF and stops when the next character's whole encoding does not fit.
+// DOMAIN ERROR for a pair when pairs are not allowed and for a code point
+// above U+10FFFF (the units before it are written), or for another type.
 // Units written.
 UW towide(char16_t* dst, UW cap, const void* src, UW count, uint32_t type, int pairs);
 UW arraytowide(char16_t* dst, UW cap, W* array, int pairs);

@@ -144,7 +144,8 @@ static W counted(W v) {
 
 // A whole float64 within the 32-bit range.
 static bool isint32(double x) {
-    return x >= -2147483648.0 && x <= 2147483647.0 && x == static_cast<double>(trunc32(x));
+    int32_t k;
+    return dblint32(x, &k);
 }
 
 // The reference a constructor returned, given back: the result is borrowed.

@@ -109,6 +109,16 @@ int64_t dtoi64(double x, AccCursor* c);
 // 0 and the value in *out, or 11 (not whole) / 3 (negative or too large).
 int dtou64(double x, uint64_t* out);
 int64_t dtoi64m(double x, AccCursor* c);
+// Exact conversion: x as a 32-bit integer in *out when it is a whole number in
+// range; false otherwise (a NaN too).  The range is checked before the
+// conversion, which would be undefined for a number beyond it.
+inline bool dblint32(double x, int32_t* out) {
+    if (!(x >= -2147483648.0 && x <= 2147483647.0)) return false;
+    int32_t v = static_cast<int32_t>(x);
+    if (static_cast<double>(v) != x) return false;
+    *out = v;
+    return true;
+}
 // The decimal rules (dectoi64, dectou64) are declared with the decimal type in
 // memory/movs.h.
 

@@ -61,7 +61,8 @@ static uint32_t floatscan(const double* v, UW n) {
     bool whole = true;
     for (UW i = 0; i < n; i++) {
         double x = v[i];
-        whole &= x >= -2147483648.0 && x <= 2147483647.0 && x == static_cast<double>(trunc32(x));
+        int32_t k;
+        whole &= dblint32(x, &k);
         lo = x < lo ? x : lo;
         hi = x > hi ? x : hi;
     }

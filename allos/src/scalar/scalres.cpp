@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "memory/acc.h"
 #include "memory/memory.h"
 #include "state/util.h"
 
@@ -68,7 +69,8 @@ void scalres_int(int32_t v) {
 static bool in32(double x) { return x >= -2147483648.0 && x <= 2147483647.0; }
 
 void scalres_dbl(double x) {
-    if (in32(x) && double(int32_t(x)) == x) return scalres_int(int32_t(x));
+    int32_t k;
+    if (dblint32(x, &k)) return scalres_int(k);
     scalres_put(ET_FLOAT, &x, 8);
 }
 

@@ -13,6 +13,7 @@
 
 #include "exec/aplio.h"
 #include "exec/scan.h"
+#include "format/utf.h"
 #include "platform/penv.h"
 #include "state/event.h"
 #include "state/space.h"
@@ -104,15 +105,7 @@ void cmd_drop(int64_t argpos) {
     // The drop dialog belongs to the session window.
     if (!name[0]) APLERR(ERR_NONCE);
     char16_t name16[2 * 261];
-    size_t k = 0;
-    for (const char32_t* c = name; *c; c++) {
-        if (*c > 0xFFFF) {
-            name16[k++] = char16_t(0xD800 + ((*c - 0x10000) >> 10));
-            name16[k++] = char16_t(0xDC00 + ((*c - 0x10000) & 0x3FF));
-        } else {
-            name16[k++] = char16_t(*c);
-        }
-    }
+    UW k = towide(name16, 2 * 261 - 1, name, std::char_traits<char32_t>::length(name), ET_WCHAR32, 1);
     name16[k] = 0;
     DropVisit v{DROP_COUNT, 0, false};
     pathsearch(wsext_list, wsext_primary, dropeach, name16, &v);
@@ -154,20 +147,26 @@ void text16_room(Text16* t, UW n) {
 
 // The namespace current before the command, held while the command runs.
 ProtectedLocal nscsorigin;
-// The error callback in force before the command.
-ErrorCallback nscsprevcb;
+// The bindings )NS made, undone when it fails: pairs of a name node and what
+// the binding replaced, both counted, and the name's class before it.
+ProtectedLocal nscsmade;
+uint8_t nscsclass[LINEIMAGE / 2 + 1];
+UW nscsbound;
 // The command's argument and result, and the full name kept by the last )CS
 // (empty: none, ")CS -" then enters the root).
 Text16 nscsarg, nscsresult, lastcs;
 
-// An error inside the command: the namespace before it is current again.
-void nscserror(uint32_t code) {
+// An error inside the command: the namespace before it is current again and
+// nothing the command made is left behind; the error then goes on as any other.
+void nscsundo(void*) {
     nssetcur(P(nscsorigin.pocket));
-    // Records a failed step left above it go with it.
-    prot_cutback(&nscsorigin);
-    if (code == ERR_DOMAIN) hostprintc("unacceptable char");
-    error_callback = nscsprevcb;
-    abort_toplevel(-1);
+    for (UW k = nscsbound; k-- > 0;) {
+        W* made = static_cast<W*>(pdata(P(nscsmade.pocket)));
+        W old = made[2 * k + 1];
+        made[2 * k + 1] = 0;
+        nsunbind(P(made[2 * k]), old, nscsclass[k]);
+    }
+    nscsbound = 0;
 }
 
 // The namespace after ns on the way to the root: an object's placeholder
@@ -194,32 +193,52 @@ void nspathname(W* ns, Text16* out) {
 }
 
 // What one part of a dotted name stands for.
-enum PartKind : int { PART_ROOT, PART_PARENT, PART_SE, PART_NAME };
+enum PartKind : int { PART_ROOT, PART_PARENT, PART_SE, PART_NAME, PART_BAD };
 
-// The kind of the part [s, s + n) with its blanks trimmed; DOMAIN ERROR for
-// an empty part, "#" followed by anything but "#", and anything else that is
-// not one whole name.
+// The kind of the part [s, s + n) with its blanks trimmed; PART_BAD for an
+// empty part, "#" followed by anything but "#", and anything else that is not
+// one whole name.
 PartKind nspartkind(const char16_t*& s, UW& n) {
     while (n && *s == u' ') s++, n--;
     while (n && s[n - 1] == u' ') n--;
     if (n == 1 && s[0] == u'#') return PART_ROOT;
     if (n == 2 && s[0] == u'#' && s[1] == u'#') return PART_PARENT;
     if (n == 3 && s[0] == u'⎕' && (s[1] | 0x20) == u's' && (s[2] | 0x20) == u'e') return PART_SE;
-    if (!n || namelen(s, ET_WCHAR16, n) != n) APLERR(ERR_DOMAIN);
+    if (!n || namelen(s, ET_WCHAR16, n) != n) return PART_BAD;
     return PART_NAME;
 }
 
-// Check every part of the dotted path before anything is made.
-void nscheckpath(const char16_t* path, UW n) {
-    for (UW i = 0;;) {
+// Check every part of the dotted path before anything is made; the number of
+// parts, or 0 when one is not acceptable.
+UW nscheckpath(const char16_t* path, UW n) {
+    for (UW i = 0, parts = 1;; parts++) {
         UW j = i;
         while (j < n && path[j] != u'.') j++;
         const char16_t* s = path + i;
         UW len = j - i;
-        nspartkind(s, len);
-        if (j == n) return;
+        if (nspartkind(s, len) == PART_BAD) return 0;
+        if (j == n) return parts;
         i = j + 1;
     }
+}
+
+// Bind node to a new namespace entered at once, noting what the binding
+// replaced so that a failure can put it back.
+void nsmake(W* node) {
+    // Both held where the collector sees and moves them.
+    ProtectedLocal keep[2];
+    protpush(&keep[0], si_ref(A(node)));
+    protpush(&keep[1], A(nsnew()));
+    node = P(keep[0].pocket);
+    W* made = static_cast<W*>(pdata(P(nscsmade.pocket)));
+    nscsclass[nscsbound] = uint8_t(symclass(node));
+    made[2 * nscsbound] = si_ref(keep[0].pocket);
+    made[2 * nscsbound + 1] = nsbound(node);
+    nscsbound++;
+    nsbindname(P(keep[1].pocket), P(keep[0].pocket), 1);
+    nssetcur(P(keep[1].pocket));
+    protdrop(&keep[1]);
+    protdrop(&keep[0]);
 }
 
 // Walk the dotted path from the current namespace; with create, names that
@@ -261,14 +280,7 @@ bool nswalk(bool create) {
                     node = sym_enter(1, part, nullptr, 0, 0, 0, nullptr);
                     *after = saved;
                 }
-                // Both held where the collector sees and moves them.
-                ProtectedLocal keep[2];
-                protpush(&keep[0], si_ref(A(node)));
-                protpush(&keep[1], A(nsnew()));
-                nsbindname(P(keep[1].pocket), P(keep[0].pocket), 1);
-                nssetcur(P(keep[1].pocket));
-                protdrop(&keep[1]);
-                protdrop(&keep[0]);
+                nsmake(node);
             } else {
                 hostprintc(create ? "Name already exists" : "Namespace does not exist");
                 return false;
@@ -285,13 +297,16 @@ void nscs(int64_t argpos, bool isns) {
     while (end > start && li.text[end - 1] == U' ') end--;
     while (start < end && li.text[start] == U' ') start++;
     protpush(&nscsorigin, si_ref(A(curns())));
-    nscsprevcb = error_callback;
-    error_callback = nscserror;
+    protpush(&nscsmade);
+    nscsbound = 0;
+    ErrorCleanup cleanup;
+    errclean_push(&cleanup, nscsundo, nullptr);
     UW n = UW(end - start);
     text16_room(&nscsarg, n);
+    bool ok = true;
     for (UW i = 0; i < n; i++) {
         char32_t c = li.text[start + int64_t(i)];
-        if (c > 0xFFFF) APLERR(ERR_DOMAIN);
+        ok &= c <= 0xFFFF;
         nscsarg.s[i] = char16_t(c);
     }
     nscsarg.len = n;
@@ -304,19 +319,24 @@ void nscs(int64_t argpos, bool isns) {
             nscsarg.s[0] = u'#';
         }
     }
-    bool ok = true;
-    if (nscsarg.len) {
-        nscheckpath(nscsarg.s, nscsarg.len);
+    UW parts = 0;
+    if (ok && nscsarg.len) ok = (parts = nscheckpath(nscsarg.s, nscsarg.len)) != 0;
+    if (!ok) {
+        hostprintc("unacceptable char");
+    } else if (parts) {
+        if (isns) nscsmade.pocket = A(getarray(ET_NESTED, 1, 2 * parts));
         ok = nswalk(isns);
     } else if (!isns) {
         nssetcur(rootns());
     }
     if (ok) nspathname(curns(), &nscsresult);
     W* origin = P(nscsorigin.pocket);
-    if (!ok || isns) nssetcur(origin);
+    if (!ok) nscsundo(nullptr);
+    else if (isns) nssetcur(origin);
     if (ok && !isns) nspathname(origin, &lastcs);
+    errclean_pop(&cleanup);
+    protdrop(&nscsmade);
     protdrop(&nscsorigin);
-    error_callback = nscsprevcb;
     if (!ok) abort_toplevel(-1);
     cmdout_chars(nscsresult.s, CO_TEXT16, nscsresult.len);
     cmdout_newline();

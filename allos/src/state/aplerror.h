@@ -59,6 +59,20 @@ using ErrorCallback = void (*)(uint32_t code);
 extern ErrorCallback error_callback;
 extern ErrorCallback abort_callback;
 
+// Clean-up for an error that leaves a region: errclean_push installs it as the
+// error callback, errclean_pop takes it away again when the region ends
+// normally.  On an error the innermost region's fn(data) runs, then the
+// callback that was in force when the region began, as though it had been
+// called directly (regions nest).  The record lives in the region's frame.
+struct ErrorCleanup {
+    void (*fn)(void* data);
+    void* data;
+    ErrorCallback outer;
+    ErrorCleanup* prev;
+};
+void errclean_push(ErrorCleanup* c, void (*fn)(void*), void* data);
+void errclean_pop(ErrorCleanup* c);
+
 // Fatal internal error: writes the crash file and ends the process (exit code 3).
 [[noreturn]] void syserror(int code, const char* fmt, ...);
 

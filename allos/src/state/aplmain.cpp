@@ -29,6 +29,18 @@ va_list* errargs;
 
 namespace {
 
+ErrorCleanup* cleanups;   // the innermost region with a clean-up
+
+void errclean_run(uint32_t code) {
+    ErrorCleanup* c = cleanups;
+    cleanups = c->prev;
+    c->fn(c->data);
+    if (ErrorCallback outer = c->outer) {
+        error_callback = nullptr;
+        outer(code);
+    }
+}
+
 ErrorHookFn errhooks[EH_COUNT];
 JmpBuf locjmp;   // around the location builder and the trap search
 
@@ -136,6 +148,17 @@ void record(uint32_t code) {
 
 void errhook_set(ErrorHook slot, ErrorHookFn fn) { errhooks[slot] = fn; }
 
+void errclean_push(ErrorCleanup* c, void (*fn)(void*), void* data) {
+    *c = ErrorCleanup{fn, data, error_callback, cleanups};
+    cleanups = c;
+    error_callback = errclean_run;
+}
+
+void errclean_pop(ErrorCleanup* c) {
+    cleanups = c->prev;
+    error_callback = c->outer;
+}
+
 void aplerror(uint32_t en, int32_t msgno, uint64_t os, const char* src, int line, ...) {
     va_list ap;
     va_start(ap, line);
@@ -162,6 +185,7 @@ void aplerror_handle(uint32_t en, int32_t msgno, uint64_t os, const char* src, i
     if (!aplstarted) {
         // No callback runs before start-up: none may be left behind either.
         error_callback = nullptr;
+        cleanups = nullptr;
         if (!startup_jmp) nowhere(code);
         std::longjmp(*startup_jmp, 1);
     }
@@ -185,8 +209,8 @@ void aplerror_handle(uint32_t en, int32_t msgno, uint64_t os, const char* src, i
 
     // One-shot: most callbacks jump away and never come back here.
     if (ErrorCallback cb = error_callback) {
+        error_callback = nullptr;   // an error inside the callback cannot come back to it
         cb(code);
-        error_callback = nullptr;
     }
 
     // The other subsystems' transient state, in this order.

@@ -279,6 +279,12 @@ static bool isfieldref(W v) {
 
 constexpr int SYSVAR_SE = 13;
 
+// The word a binding of node writes.
+static W* bindslot(W* node) {
+    W v = node[SYM_VALUE];
+    return isfieldref(v) && symclass(node) != NC_SYS ? &P(v)[3] : &node[SYM_VALUE];
+}
+
 void nsbindname(W* ns, W* node, int bind) {
     ProtectedLocal keep[2];
     hold(&keep[0], ns);
@@ -298,12 +304,25 @@ void nsbindname(W* ns, W* node, int bind) {
     node = P(keep[1].pocket);
     setword(&ns[NS_NAME], A(found));
     if (bind) {
-        W v = node[SYM_VALUE];
-        if (isfieldref(v) && symclass(node) != NC_SYS) setword(&P(v)[3], A(ns));
+        W* slot = bindslot(node);
+        if (slot != &node[SYM_VALUE]) setword(slot, A(ns));
         else symset(node, counted(A(ns)), NC_NS);
     }
     unhold(&keep[1]);
     unhold(&keep[0]);
+}
+
+W nsbound(W* node) { return counted(*bindslot(node)); }
+
+void nsunbind(W* node, W old, uint32_t cls) {
+    W* slot = bindslot(node);
+    if (slot != &node[SYM_VALUE]) {
+        W prev = *slot;
+        *slot = old;
+        if (isref(prev)) _relpref(&prev);
+    } else {
+        symset(node, old, cls);
+    }
 }
 
 static void installhooks() {

@@ -88,6 +88,11 @@ W nsstackns(int k);
 W* nsnew(W* name = nullptr);
 // Name ns by node (looked up in ns's own tree); with bind, node's value becomes ns.
 void nsbindname(W* ns, W* node, int bind);
+// What nsbindname(ns, node, 1) would replace (the node's value, or the target
+// of the member it refers to), with one more reference; nsunbind puts it back
+// with the node's class cls, the reference moving in.
+W nsbound(W* node);
+void nsunbind(W* node, W old, uint32_t cls);
 // Make the root namespace, make it current and return its name node "#".
 W* nsrootinit();
 

@@ -222,9 +222,8 @@ W* buildvalue(int i) {
     case SV_WSFR: {
         if (reset) return int32scalar(d->value);
         oneelement(ET_FLOAT);
-        double x = acc_right.value.d;
-        if (x != double(int64_t(x)) || x < -2e9 || x > 2e9) APLERR(ERR_DOMAIN);
-        int32_t v = int32_t(x);
+        int32_t v;
+        if (!dblint32(acc_right.value.d, &v)) APLERR(ERR_DOMAIN);
         bool ok = i == SV_QWX    ? v == 0 || v == 1 || v == 3
                   : d->index == SV_QFR ? v == 645 || v == 1287
                                        : v >= d->lo && v <= d->hi;

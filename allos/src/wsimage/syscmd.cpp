@@ -233,10 +233,8 @@ bool optint(char32_t* text, int32_t* value, char32_t** stop) {
     while (text[n]) n++;
     ScannedNumber num;
     numscan(&num, &numopts_real, text, n, &used, FR_BINARY);
-    bool ok = used > 0 && errno == 0 && num.type == ET_FLOAT && num.f >= -2147483648.0 &&
-              num.f <= 2147483647.0 && num.f == double(int32_t(num.f)) && endsvalue(text[used]);
+    bool ok = used > 0 && errno == 0 && num.type == ET_FLOAT && endsvalue(text[used]) && dblint32(num.f, value);
     if (!ok) return false;
-    *value = int32_t(num.f);
     *stop = text + used;
     return true;
 }
