@@ -559,6 +559,11 @@ const ErrorExit errorexits[] = {
 };
 
 TEST_F(Display, AnErrorLeavingTheDisplayPutsBackWhatItReplaced) {
+    const EmitFn emit = emitfn;
+    const NewlineFn newline = newlinefn;
+    const BlanksFn blanks = blanksfn;
+    const DispParams params = dispparams;
+    ProtectedLocal* const slots = dispslots;
     for (const ErrorExit& e : errorexits) {
         static ProtectedLocal outerslots[2];
         emitfn = emitmark;
@@ -585,6 +590,11 @@ TEST_F(Display, AnErrorLeavingTheDisplayPutsBackWhatItReplaced) {
         EXPECT_EQ(error_callback, nullptr) << e.what;
         EXPECT_EQ(prothead, nullptr) << e.what;
     }
+    emitfn = emit;
+    newlinefn = newline;
+    blanksfn = blanks;
+    dispparams = params;
+    dispslots = slots;
 }
 
 // ---- quote-quad output ----------------------------------------------------------------------------

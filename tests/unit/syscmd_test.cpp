@@ -360,9 +360,12 @@ TEST_F(Syscmd, NameAlreadyExists) {
 // what it made: each name it bound holds what it held before.
 TEST_F(Syscmd, AFailedNsReportsItsErrorAndLeavesNothingBehind) {
     aplstarted = true;
+    ProtectedLocal seven;
+    protpush(&seven, A(intvec({7})));
     W* v = sym_enter(1, u"v", nullptr, 0, 0, 0, nullptr);
-    symset(v, A(intvec({7})), NC_VAR);
-    W held = symget(v);
+    symset(v, seven.pocket, NC_VAR);
+    seven.pocket = 0;
+    protdrop(&seven);
     // w is made, then v, then a chain deeper than namespaces may go.
     std::u32string line = U")NS w.##.v";
     for (int i = 0; i < 300; i++) line += U".p";
@@ -374,8 +377,10 @@ TEST_F(Syscmd, AFailedNsReportsItsErrorAndLeavesNothingBehind) {
     W* w = nodein(rootns(), u"w");
     EXPECT_TRUE(!w || symclass(w) == NC_UNDEF);
     v = nodein(rootns(), u"v");
-    EXPECT_EQ(symclass(v), uint32_t(NC_VAR));
-    EXPECT_EQ(symget(v), held);
+    ASSERT_EQ(symclass(v), uint32_t(NC_VAR));
+    W* held = P(symget(v));
+    EXPECT_EQ(pocketcount(held), 1u);
+    EXPECT_EQ(*static_cast<int32_t*>(pdata(held)), 7);
 
     // An interrupt is reported too.
     strongintr_enabled = true;
@@ -403,7 +408,7 @@ TEST_F(Syscmd, ARefusedNsTakesBackTheNamespacesItMade) {
     EXPECT_EQ(written, U"Name already exists");
     W* a = nodein(rootns(), u"a");
     EXPECT_TRUE(!a || symclass(a) == NC_UNDEF);
-    symsetclass(f, NC_UNDEF);
+    symsetclass(nodein(rootns(), u"f"), NC_UNDEF);
 }
 
 // ---- long names ----------------------------------------------------------------------------
