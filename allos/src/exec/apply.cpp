@@ -10,8 +10,11 @@
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/symtab.h"
+#include "structural/cat.h"
+#include "structural/iota.h"
 #include "structural/match.h"
 #include "structural/mixed.h"
+#include "structural/takedrop.h"
 #include "sysfns/quadvar.h"
 
 namespace {
@@ -87,9 +90,11 @@ constexpr Handler row(int c, bool dyadic) {
     case 30: return dyadic ? matchprim : nonce_handler;
     case 31: return dyadic ? nomatchprim : tally;
     case 32: return dyadic ? reshapefn : shape;
-    case 33: return dyadic ? nonce_handler : ravel;
-    case 34: return dyadic ? nonce_handler : table;
-    case 36: return dyadic ? nonce_handler : uparrow;
+    case 33: return dyadic ? catenate : ravel;
+    case 34: return dyadic ? catenatefirst : table;
+    case 35: return dyadic ? nonce_handler : iota;
+    case 36: return dyadic ? takeprim : uparrow;
+    case 37: return dyadic ? dropprim : nonce_handler;
     case 50: return dyadic ? nonce_handler : enclose;
     case 51: return dyadic ? nonce_handler : rightshoe;
     case 56: return dyadic ? noleft : needleft;

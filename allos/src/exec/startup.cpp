@@ -29,6 +29,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/util.h"
+#include "structural/iota.h"
 #include "sysfns/host.h"
 #include "sysfns/quadcons.h"
 #include "sysfns/quadvar.h"
@@ -134,6 +135,7 @@ int aplstart() {
     sysvarinit();
     qioinit();
     yywindow_init();
+    iota_init();
     errhook_set(EH_SESSREPORT, sessreport);
     errhook_set(EH_INTERACTIVE, interactive);
     errhook_set(EH_CONSOLERESTORE, consolerestore);

@@ -1,0 +1,14 @@
+// The index generator (monadic ⍳) and the counting step of interval index
+// (I-beam 5200).
+#pragma once
+
+#include <cstdint>
+
+// The ⍳⍬ mode: 0 gives ⎕IO, 1 the enclosed empty vector, 2 DOMAIN ERROR.
+extern int iotamode;
+// Read the mode from the setting QUOREL_5977 (absent, unparsable or above 2: 1).
+void iota_init();
+
+void iota();
+// ⍺ 5200⌶ g: for each index of g past ⍺'s cells, how many of ⍺'s cells precede it.
+void ibeam5200();

@@ -1,0 +1,154 @@
+// Catenate, take and ⍳ against the plain C++ that does the same work: memcpy
+// of the bytes catenate copies, a row loop for overtake of short rows, and
+// std::iota.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <numeric>
+#include <vector>
+
+#include "exec/options.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/wsinit.h"
+#include "structural/cat.h"
+#include "structural/iota.h"
+#include "structural/takedrop.h"
+#include "sysfns/quadvar.h"
+
+namespace {
+
+constexpr UW N = 10000000;
+constexpr UW ROWS = 1000000;
+
+void workspace() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    MAXWS = uint64_t(512) << 20;
+    wsobtain();
+    sysvarinit();
+    wsfresh();
+}
+
+// A pocket kept for the whole run in a protected local of its own, so that
+// compaction moves the record with it.
+ProtectedLocal* keep(W* p) {
+    auto* rec = new ProtectedLocal{};
+    protpush(rec, A(p));
+    return rec;
+}
+
+// One more reference to the kept pocket, for an argument register.
+W argref(const ProtectedLocal* rec) {
+    pcount(P(rec->pocket))++;
+    return rec->pocket;
+}
+
+// ---- catenate of two 10^7 int32 vectors, the left one grown in place ---------
+
+void BM_CatenateInt32GrownInPlace(benchmark::State& state) {
+    workspace();
+    // Made once: the right argument, and the left one with free room behind it.
+    static ProtectedLocal* r = [] {
+        W* p = getarray(ET_INT32, 1, N);
+        std::iota(static_cast<int32_t*>(pdata(p)), static_cast<int32_t*>(pdata(p)) + N, 0);
+        return keep(p);
+    }();
+    static ProtectedLocal* l = [] {
+        ProtectedLocal* rec = keep(getarray(ET_INT32, 1, N));
+        freespace(getarray(ET_INT32, 1, N + 16));
+        std::memset(pdata(P(rec->pocket)), 1, N * 4);
+        return rec;
+    }();
+    auto run = [&] {
+        W left = l->pocket;
+        reg(REG_LEFT).pocket = left;   // the kept reference is lent for the call
+        reg(REG_RIGHT).pocket = argref(r);
+        catenate();
+        if (reg(REG_RESULT).pocket != left) state.SkipWithError("not grown in place");
+        slotrelease(&reg(REG_RIGHT).pocket);
+        reg(REG_RESULT).pocket = 0;
+        truncarray(P(left), N);   // the tail goes back to the heap for the next run
+    };
+    run();   // the first run pays for committing the pages
+    for (auto _ : state) run();
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(N * 4));
+}
+BENCHMARK(BM_CatenateInt32GrownInPlace)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpySameBytes(benchmark::State& state) {
+    std::vector<int32_t> a(2 * N, 1), b(N, 2);
+    for (auto _ : state) {
+        std::memcpy(a.data() + N, b.data(), N * 4);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(N * 4));
+}
+BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMillisecond);
+
+// ---- (n,12)↑ of an n×10 int8 matrix ---------------------------------------------------------
+
+void BM_TakeRowsInt8To12(benchmark::State& state) {
+    workspace();
+    static ProtectedLocal* m = [] {
+        W* p = getmatrix(ET_INT8, ROWS, 10);
+        std::memset(pdata(p), 7, ROWS * 10);
+        return keep(p);
+    }();
+    UW counts[15] = {ROWS, 12};
+    for (auto _ : state) {
+        reg(REG_RIGHT).pocket = argref(m);
+        takedropcore(0, 3, counts, 0, 1);
+        benchmark::DoNotOptimize(reg(REG_RESULT).pocket);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        slotrelease(&reg(REG_RESULT).pocket);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(ROWS));
+}
+BENCHMARK(BM_TakeRowsInt8To12)->Unit(benchmark::kMillisecond);
+
+void BM_PlainRowLoopInt8To12(benchmark::State& state) {
+    std::vector<int8_t> s(ROWS * 10, 7), d(ROWS * 12);
+    for (auto _ : state) {
+        const int8_t* src = s.data();
+        int8_t* dst = d.data();
+        benchmark::DoNotOptimize(src);
+        for (UW r = 0; r < ROWS; r++) {
+            for (int j = 0; j < 10; j++) dst[r * 12 + j] = src[r * 10 + j];
+            dst[r * 12 + 10] = dst[r * 12 + 11] = 0;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(ROWS));
+}
+BENCHMARK(BM_PlainRowLoopInt8To12)->Unit(benchmark::kMillisecond);
+
+// ---- ⍳1E7 ---------------------------------------------------------------------------------
+
+void BM_Iota1E7(benchmark::State& state) {
+    workspace();
+    for (auto _ : state) {
+        reg(REG_RIGHT).pocket = A(mkint(int32_t(N)));
+        iota();
+        benchmark::DoNotOptimize(reg(REG_RESULT).pocket);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        slotrelease(&reg(REG_RESULT).pocket);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(N));
+}
+BENCHMARK(BM_Iota1E7)->Unit(benchmark::kMillisecond);
+
+void BM_StdIota1E7(benchmark::State& state) {
+    std::vector<int32_t> d(N);
+    for (auto _ : state) {
+        std::iota(d.begin(), d.end(), 1);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(N));
+}
+BENCHMARK(BM_StdIota1E7)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,253 @@
+// Catenate and laminate: shapes, axes, the result type and its narrowing, and
+// growth of the left argument in place.
+#include <string>
+#include <vector>
+
+#include "argfixture.h"
+#include "structural/cat.h"
+
+namespace {
+
+using V = std::vector<double>;
+using S = std::vector<UW>;
+
+class Cat : public ArgFixture {
+protected:
+    static uint32_t run(W* l, W* r, void (*f)() = catenate) { return dyadic(f, l, r); }
+    uint32_t runaxis(W* l, W* r, W* axis) {
+        clearregs();
+        setl(l);
+        setr(r);
+        setaxis(axis);
+        return call(catenate);
+    }
+    // A matrix of type t holding 1 2 3 ... in ravel order.
+    static W* iotamat(uint32_t t, UW rows, UW cols) {
+        W* p = getarray(t, 2, rows * cols);
+        pshape(p)[0] = rows;
+        pshape(p)[1] = cols;
+        for (UW i = 0; i < rows * cols; i++) static_cast<int8_t*>(pdata(p))[i] = int8_t(i + 1);
+        return p;
+    }
+    static W* shared(int bit) {
+        W v = rootarea[bit ? RW_ONE : RW_ZERO];
+        pcount(P(v))++;
+        return P(v);
+    }
+};
+
+TEST_F(Cat, VectorsAndScalars) {
+    ASSERT_EQ(run(vec(ET_INT8, {1, 2, 3}), scalar(ET_INT8, 4)), 0u);
+    EXPECT_EQ(values(result()), (V{1, 2, 3, 4}));
+    EXPECT_EQ(rtype(), uint32_t(ET_INT8));
+    ASSERT_EQ(run(scalar(ET_INT8, 1), scalar(ET_INT16, 300)), 0u);
+    EXPECT_EQ(shape(result()), S{2});
+    EXPECT_EQ(values(result()), (V{1, 300}));
+    ASSERT_EQ(run(scalar(ET_FLOAT, 1.5), scalar(ET_INT8, 2)), 0u);
+    EXPECT_EQ(rtype(), uint32_t(ET_FLOAT));
+    ASSERT_EQ(run(mkstr8("ab", 2), mkstr8("c", 1)), 0u);
+    EXPECT_EQ(rtype(), uint32_t(ET_WCHAR8));
+    EXPECT_EQ(std::string(static_cast<char*>(pdata(result())), 3), "abc");
+}
+
+// A rank-deficient argument is one slice along the axis: a vector on the
+// last axis of a matrix appends a column.
+TEST_F(Cat, MatrixWithAVector) {
+    ASSERT_EQ(run(iotamat(ET_INT8, 2, 3), vec(ET_INT8, {7, 8})), 0u);
+    EXPECT_EQ(shape(result()), (S{2, 4}));
+    EXPECT_EQ(values(result()), (V{1, 2, 3, 7, 4, 5, 6, 8}));
+    EXPECT_EQ(run(iotamat(ET_INT8, 2, 3), vec(ET_INT8, {7, 8, 9})), uint32_t(ERR_LENGTH));
+    ASSERT_EQ(run(iotamat(ET_INT8, 2, 3), scalar(ET_INT8, 7)), 0u);
+    EXPECT_EQ(values(result()), (V{1, 2, 3, 7, 4, 5, 6, 7}));
+    ASSERT_EQ(run(iotamat(ET_INT8, 2, 3), vec(ET_INT8, {7, 8, 9}), catenatefirst), 0u);
+    EXPECT_EQ(shape(result()), (S{3, 3}));
+    EXPECT_EQ(values(result()), (V{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    ASSERT_EQ(run(scalar(ET_INT8, 5), scalar(ET_INT8, 6), catenatefirst), 0u);
+    EXPECT_EQ(values(result()), (V{5, 6}));
+}
+
+TEST_F(Cat, RankAndLengthErrors) {
+    W* cube = getarray(ET_INT8, 3, 8);
+    setl(cube);
+    pshape(cube)[0] = pshape(cube)[1] = pshape(cube)[2] = 2;
+    setr(vec(ET_INT8, {1, 2}));
+    EXPECT_EQ(call(catenate), uint32_t(ERR_RANK)) << "ranks two apart";
+    EXPECT_EQ(run(iotamat(ET_INT8, 2, 3), iotamat(ET_INT8, 3, 3)), uint32_t(ERR_LENGTH));
+}
+
+// The shared scalars 0 and 1 count as boolean; two int8 elements 0 or 1
+// make a boolean pair.
+TEST_F(Cat, BooleanStaysBoolean) {
+    ASSERT_EQ(run(vec(ET_BOOL, {1, 0, 1}), shared(1)), 0u);
+    EXPECT_EQ(rtype(), uint32_t(ET_BOOL));
+    EXPECT_EQ(values(result()), (V{1, 0, 1, 1}));
+    ASSERT_EQ(run(vec(ET_BOOL, {1, 0, 1}), scalar(ET_INT8, 2)), 0u);
+    EXPECT_EQ(rtype(), uint32_t(ET_INT8));
+    EXPECT_EQ(values(result()), (V{1, 0, 1, 2}));
+    ASSERT_EQ(run(vec(ET_INT8, {1}), vec(ET_INT8, {0})), 0u);
+    EXPECT_EQ(rtype(), uint32_t(ET_BOOL));
+    ASSERT_EQ(run(shared(0), shared(1)), 0u);
+    EXPECT_EQ(rtype(), uint32_t(ET_BOOL));
+    EXPECT_EQ(values(result()), (V{0, 1}));
+}
+
+// A small wide argument is narrowed rather than the large one widened.
+TEST_F(Cat, SmallArgumentIsNarrowedFirst) {
+    W* bits = getarray(ET_BOOL, 1, 1000000);
+    setl(bits);
+    std::memset(pdata(bits), 0x96, 1000000 / 8);
+    setr(vec(ET_INT32, {1}));
+    ASSERT_EQ(call(catenate), 0u);
+    EXPECT_EQ(rtype(), uint32_t(ET_BOOL));
+    EXPECT_EQ(pocketcount(result()), 1000001u);
+    EXPECT_EQ(at(result(), 1000000), 1);
+    EXPECT_EQ(at(result(), 0), 1);
+    EXPECT_EQ(at(result(), 1), 0);
+    ASSERT_EQ(run(vec(ET_INT32, {1000, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}), vec(ET_INT8, {3})), 0u);
+    EXPECT_EQ(rtype(), uint32_t(ET_INT32)) << "a large argument is not narrowed";
+}
+
+TEST_F(Cat, MixedCharactersAndNumbersNest) {
+    ASSERT_EQ(run(scalar(ET_INT8, 1), mkstr8("a", 1)), 0u);
+    W* z = result();
+    ASSERT_EQ(ptype(z), uint32_t(ET_NESTED));
+    W* items = static_cast<W*>(pdata(z));
+    EXPECT_EQ(ptype(P(items[0])), uint32_t(ET_INT8));
+    EXPECT_EQ(ptype(P(items[1])), uint32_t(ET_WCHAR8));
+}
+
+// Nested items are shared, one more reference each.
+TEST_F(Cat, NestedItemsGainAReference) {
+    W* n = getarray(ET_NESTED, 1, 2);
+    setl(n);
+    W item = A(vec(ET_INT8, {1, 2}));
+    static_cast<W*>(pdata(P(reg(REG_LEFT).pocket)))[0] = item;
+    static_cast<W*>(pdata(P(reg(REG_LEFT).pocket)))[1] = A(shared(0));
+    pcount(P(reg(REG_LEFT).pocket)) = 2;   // shared: copied, not grown
+    W keep = reg(REG_LEFT).pocket;
+    setr(scalar(ET_INT8, 3));
+    ASSERT_EQ(call(catenate), 0u);
+    EXPECT_NE(reg(REG_RESULT).pocket, keep);
+    EXPECT_EQ(pcount(P(item)), 2u);
+    clearregs();
+    _relpref(&keep);
+}
+
+// int64 ranks above float64: a float64 that is not integral cannot join.
+TEST_F(Cat, Int64RefusesNonIntegralFloats) {
+    W* big = vec(ET_INT64, {0, 0});
+    static_cast<int64_t*>(pdata(big))[0] = int64_t(1) << 40;
+    static_cast<int64_t*>(pdata(big))[1] = -(int64_t(1) << 50);
+    setr(big);
+    setl(scalar(ET_FLOAT, 0.5));
+    EXPECT_EQ(call(catenate), uint32_t(ERR_DOMAIN));
+    W* big2 = vec(ET_INT64, {0});
+    static_cast<int64_t*>(pdata(big2))[0] = int64_t(1) << 40;
+    EXPECT_EQ(run(big2, scalar(ET_FLOAT, 0.5)), uint32_t(ERR_DOMAIN));
+    W* big3 = vec(ET_INT64, {0});
+    static_cast<int64_t*>(pdata(big3))[0] = int64_t(1) << 40;
+    ASSERT_EQ(run(big3, vec(ET_FLOAT, {2, 3})), 0u);
+    EXPECT_EQ(rtype(), uint32_t(ET_INT64));
+    EXPECT_EQ(values(result()), (V{double(int64_t(1) << 40), 2, 3}));
+}
+
+TEST_F(Cat, LaminateByFractionalAxis) {
+    struct { double axis; int io; S shape; V values; } cases[] = {
+        {0.5, 1, {2, 3}, {1, 2, 3, 4, 5, 6}},
+        {1.5, 1, {3, 2}, {1, 4, 2, 5, 3, 6}},
+        {-0.5, 0, {2, 3}, {1, 2, 3, 4, 5, 6}},
+        {1.000000000000001, 1, {6}, {1, 2, 3, 4, 5, 6}},
+        {1.0001, 1, {3, 2}, {1, 4, 2, 5, 3, 6}},
+    };
+    for (auto& c : cases) {
+        setio(c.io);
+        ASSERT_EQ(runaxis(vec(ET_INT8, {1, 2, 3}), vec(ET_INT8, {4, 5, 6}), scalar(ET_FLOAT, c.axis)), 0u) << c.axis;
+        EXPECT_EQ(shape(result()), c.shape) << c.axis;
+        EXPECT_EQ(values(result()), c.values) << c.axis;
+        EXPECT_EQ(reg(REG_AXIS).pocket, 0) << "the axis is released";
+    }
+    ASSERT_EQ(runaxis(mkstr8("ab", 2), mkstr8("cd", 2), scalar(ET_FLOAT, 0.5)), 0u);
+    EXPECT_EQ(shape(result()), (S{2, 2}));
+    ASSERT_EQ(runaxis(scalar(ET_INT8, 1), scalar(ET_INT8, 2), scalar(ET_FLOAT, 0.5)), 0u);
+    EXPECT_EQ(shape(result()), (S{2}));
+}
+
+TEST_F(Cat, AxisErrors) {
+    struct { W* axis; uint32_t en; } cases[] = {
+        {scalar(ET_INT8, 3), ERR_RANK},
+        {scalar(ET_INT8, 0), ERR_RANK},
+        {vec(ET_INT8, {1, 1}), ERR_RANK},
+        {scalar(ET_FLOAT, 2.5), ERR_RANK},
+    };
+    for (auto& c : cases) {
+        clearregs();
+        setaxis(c.axis);
+        setl(vec(ET_INT8, {1, 2}));
+        setr(vec(ET_INT8, {3, 4}));
+        EXPECT_EQ(call(catenate), c.en);
+        EXPECT_EQ(msg(), 43);
+    }
+    clearregs();
+    setaxis(scalar(ET_FLOAT, 0.5));
+    setr(scalar(ET_INT8, 1));
+    W* deep = getarray(ET_INT8, 15, 1);
+    setl(deep);
+    for (int i = 0; i < 15; i++) pshape(deep)[i] = 1;
+    EXPECT_EQ(call(catenate), uint32_t(ERR_LIMIT));
+    EXPECT_EQ(msg(), 46);
+}
+
+TEST_F(Cat, EmptyArguments) {
+    W* zilde = P(rootarea[RW_ZILDE]);
+    pcount(zilde) += 2;
+    ASSERT_EQ(run(zilde, zilde), 0u);
+    EXPECT_EQ(pocketcount(result()), 0u);
+    EXPECT_EQ(rtype(), uint32_t(ET_INT8));
+    pcount(zilde)++;
+    ASSERT_EQ(run(scalar(ET_INT8, 5), zilde), 0u);
+    EXPECT_EQ(shape(result()), S{1});
+    EXPECT_EQ(values(result()), V{5});
+    clearregs();
+    setl(vec(ET_INT8, {1, 2, 3}));
+    W l = reg(REG_LEFT).pocket;
+    pcount(zilde)++;
+    setr(zilde);
+    ASSERT_EQ(call(catenate), 0u);
+    EXPECT_EQ(reg(REG_RESULT).pocket, l) << "the left argument itself";
+}
+
+// An unshared left argument with free space behind it becomes the result.
+TEST_F(Cat, GrowsAnUnsharedLeftArgumentInPlace) {
+    setr(vec(ET_INT32, {7, 8}));
+    W* l = vec(ET_INT32, {1, 2, 3});
+    setl(l);
+    freespace(getarray(ET_INT32, 1, 1000));
+    ASSERT_EQ(call(catenate), 0u);
+    EXPECT_EQ(result(), l);
+    EXPECT_EQ(values(result()), (V{1, 2, 3, 7, 8}));
+    pcount(l) += 2;   // shared now: the result register's reference goes first
+    setl(l);
+    setr(scalar(ET_INT32, 9));
+    ASSERT_EQ(call(catenate), 0u);
+    EXPECT_NE(result(), l);
+    EXPECT_EQ(values(result()), (V{1, 2, 3, 7, 8, 9}));
+}
+
+TEST_F(Cat, BooleanGrowthAppendsAtTheBit) {
+    setr(vec(ET_BOOL, {1, 1, 0, 1}));
+    W* l = vec(ET_BOOL, {1, 0, 1});
+    setl(l);
+    freespace(getarray(ET_INT32, 1, 1000));
+    ASSERT_EQ(call(catenate), 0u);
+    EXPECT_EQ(result(), l);
+    EXPECT_EQ(values(result()), (V{1, 0, 1, 1, 1, 0, 1}));
+}
+
+TEST_F(Cat, NotArraysAreDomainErrors) {
+    clearregs();
+    setl(vec(ET_INT8, {1}));
+    reg(REG_RIGHT).pocket = 5;
+    EXPECT_EQ(call(catenate), uint32_t(ERR_DOMAIN));
+}
+
+}  // namespace
