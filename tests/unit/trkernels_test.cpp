@@ -128,7 +128,8 @@ void checkmatrix(UW h, UW w, unsigned s0, unsigned d0) {
 
 TEST_P(BitKernels, EveryShapeClassEqualsTheDefinition) {
     const UW shapes[][2] = {{16, 24}, {17, 24}, {18, 24}, {20, 24}, {24, 16}, {3, 40}, {40, 3}, {8, 8},
-                            {4, 16}, {5, 12}, {100, 12}, {13, 100}, {2, 2}, {7, 9}, {15, 64}, {64, 15}};
+                            {4, 16}, {5, 12}, {100, 12}, {13, 100}, {2, 2}, {7, 9}, {15, 64}, {64, 15},
+                            {128, 72}, {72, 136}, {200, 64}, {65, 128}};   // 64 x 64 tiles and what remains
     for (auto& s : shapes) {
         TrKernel k = tp_select(s[0], s[1], 0);
         bool block = false;

@@ -180,26 +180,71 @@ inline void storeblock(uint8_t* s, UW rb, uint64_t x) {
     for (unsigned r = 0; r < 8; r++) s[r * rb] = uint8_t(x >> (56 - 8 * r));
 }
 
+// The 8 blocks of 8 rows x 64 columns (rows rb bytes apart): an 8 x 8 byte
+// transposition gathers each byte column, the block of byte column b in
+// blocks[b] with the first row in the high byte.
+inline void loadblocks8(const uint8_t* s, UW rb, uint64_t blocks[8]) {
+    __m128i r[8];
+    for (int i = 0; i < 8; i++) r[i] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i * rb));
+    __m128i a0 = _mm_unpacklo_epi8(r[0], r[1]), a1 = _mm_unpacklo_epi8(r[2], r[3]);
+    __m128i a2 = _mm_unpacklo_epi8(r[4], r[5]), a3 = _mm_unpacklo_epi8(r[6], r[7]);
+    __m128i b0 = _mm_unpacklo_epi16(a0, a1), b1 = _mm_unpackhi_epi16(a0, a1);
+    __m128i b2 = _mm_unpacklo_epi16(a2, a3), b3 = _mm_unpackhi_epi16(a2, a3);
+    __m128i c[4] = {_mm_unpacklo_epi32(b0, b2), _mm_unpackhi_epi32(b0, b2), _mm_unpacklo_epi32(b1, b3),
+                    _mm_unpackhi_epi32(b1, b3)};
+    for (int i = 0; i < 4; i++) {
+        blocks[2 * i] = __builtin_bswap64(uint64_t(_mm_cvtsi128_si64(c[i])));
+        blocks[2 * i + 1] = __builtin_bswap64(uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(c[i], c[i]))));
+    }
+}
+
 // h rows of w bits (w a multiple of 8), from a byte boundary to a byte
-// boundary.  Case 0 (h a multiple of 8) stores whole bytes; the other cases
-// store each block row's first k bits where the result row lies in its byte.
+// boundary.  Case 0 (h a multiple of 8) goes by tiles of 64 x 64 bits, so
+// that each result row takes 8 bytes at once; then whole groups of 8 rows are
+// read 8 byte columns at a time, and the rest block by block.  Case 0 stores
+// whole bytes; the other cases store each block row's first k bits where the
+// result row lies in its byte.
 template <class B, int CASE>
 inline __attribute__((always_inline)) void bitmatbody(TrDest* d, const uint8_t* src, UW start, UW total, UW w) {
     const uint8_t* s = src + start / 8;
     uint8_t* o = d->p;
     UW rb = w / 8, h = total / w;
-    for (UW c = 0; c < rb; c++)
-        for (UW g = 0; g < h; g += 8) {
-            unsigned k = h - g < 8 ? unsigned(h - g) : 8;
-            uint64_t x = B::tr(loadblock(s + g * rb + c, rb, k));
-            for (unsigned j = 0; j < 8; j++) {
-                uint8_t v = uint8_t(x >> (56 - 8 * j));
-                UW at = (8 * c + j) * h + g;
-                if (CASE == 0)
-                    o[at / 8] = v;
-                else
-                    writebits(o, at, k, v >> (8 - k));
+    auto store = [&](uint64_t x, UW c, UW g, unsigned k) {
+        for (unsigned j = 0; j < 8; j++) {
+            uint8_t v = uint8_t(x >> (56 - 8 * j));
+            UW at = (8 * c + j) * h + g;
+            if (CASE == 0)
+                o[at / 8] = v;
+            else
+                writebits(o, at, k, v >> (8 - k));
+        }
+    };
+    UW wide = rb / 8 * 8, tiled = CASE == 0 ? h / 64 * 64 : 0;
+    for (UW c = 0; c < wide; c += 8)
+        for (UW g = 0; g < tiled; g += 64) {
+            uint64_t t[8][8];
+            for (unsigned q = 0; q < 8; q++) {
+                loadblocks8(s + (g + 8 * q) * rb + c, rb, t[q]);
+                for (unsigned b = 0; b < 8; b++) t[q][b] = B::tr(t[q][b]);
             }
+            for (unsigned b = 0; b < 8; b++) {
+                uint8_t col[64];
+                uint64_t rows[8];
+                for (unsigned q = 0; q < 8; q++) putbe64(col + 8 * q, t[q][b]);
+                loadblocks8(col, 8, rows);
+                for (unsigned j = 0; j < 8; j++) putbe64(o + ((8 * (c + b) + j) * h + g) / 8, rows[j]);
+            }
+        }
+    for (UW g = tiled; g + 8 <= h; g += 8)
+        for (UW c = 0; c < wide; c += 8) {
+            uint64_t blocks[8];
+            loadblocks8(s + g * rb + c, rb, blocks);
+            for (unsigned b = 0; b < 8; b++) store(B::tr(blocks[b]), c + b, g, 8);
+        }
+    for (UW c = 0; c < rb; c++)
+        for (UW g = c < wide ? h / 8 * 8 : 0; g < h; g += 8) {
+            unsigned k = h - g < 8 ? unsigned(h - g) : 8;
+            store(B::tr(loadblock(s + g * rb + c, rb, k)), c, g, k);
         }
     d->p = o + total / 8;
 }
