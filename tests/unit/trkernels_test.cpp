@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cpuswitch.h"
 #include "numeric/cpufeat.h"
 #include "platform/pcpu.h"
 #include "structural/trkernels.h"
@@ -32,16 +33,10 @@ Bytes randombits(uint64_t n, unsigned seed) {
 class BitKernels : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        saved = cpufeatures[5];
-        if (GetParam()) {
-            if (!cpu_has_bmi2()) GTEST_SKIP() << "no BMI2";
-            cpufeatures[5] |= CPU_BMI2;
-        } else {
-            cpufeatures[5] &= ~CPU_BMI2;
-        }
+        if (!feature.set(GetParam())) GTEST_SKIP() << "no BMI2";
     }
-    void TearDown() override { cpufeatures[5] = saved; }
-    uint32_t saved = 0;
+    void TearDown() override { feature.restore(); }
+    CpuSwitch feature{5, CPU_BMI2};
 };
 INSTANTIATE_TEST_SUITE_P(Deposit, BitKernels, ::testing::Values(false, true),
                          [](const auto& i) { return i.param ? "bmi2" : "shiftmask"; });

@@ -1,7 +1,10 @@
 // The reverse kernels.
 #include "structural/revkernels.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "structural/bitio.h"
@@ -104,11 +107,36 @@ void revswap_bytes(uint8_t* dst, const uint8_t*, UW rows, UW n, UW unit) {
 
 // ---- items ---------------------------------------------------------------------------------------------
 
+// The items of a 64-bit word in the opposite order.
+template <class T>
+inline uint64_t revword(uint64_t w) {
+    if constexpr (sizeof(T) == 1) return __builtin_bswap64(w);
+    if constexpr (sizeof(T) == 2) w = ((w >> 16) & 0x0000FFFF0000FFFFULL) | ((w & 0x0000FFFF0000FFFFULL) << 16);
+    return (w >> 32) | (w << 32);
+}
+
+// Items of up to 4 bytes move a 64-bit word at a time from the row's end
+// (4-byte items two words at a time).
 template <class T>
 void rev(uint8_t* dst, const uint8_t* src, UW rows, UW n, UW) {
     const T* s = reinterpret_cast<const T*>(src);
     T* d = reinterpret_cast<T*>(dst);
-    for (UW r = 0; r < rows; r++, s += n, d += n) std::reverse_copy(s, s + n, d);
+    constexpr UW per = 8 / sizeof(T);
+    for (UW r = 0; r < rows; r++, s += n) {
+        const T* e = s + n;
+        if constexpr (sizeof(T) == 4)
+            for (; e - s >= 4; e -= 4, d += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                                 _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(e - 4)), 0x1B));
+        if constexpr (per > 1)
+            for (; e - s >= std::ptrdiff_t(per); e -= per, d += per) {
+                uint64_t w;
+                std::memcpy(&w, e - per, 8);
+                w = revword<T>(w);
+                std::memcpy(d, &w, 8);
+            }
+        while (e > s) *d++ = *--e;
+    }
 }
 
 template <class T>

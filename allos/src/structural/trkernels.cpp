@@ -394,6 +394,7 @@ void transpose2d(UW rows, UW cols, int cls, bool inplace) {
     uint8_t* z = static_cast<uint8_t*>(pdata(P(reg(REG_RESULT).pocket)));
     const uint8_t* s = inplace ? z : static_cast<const uint8_t*>(pdata(P(reg(REG_RIGHT).pocket)));
     TrKernel k = cls == 0 ? tp_select(rows, cols, inplace) : transposekernels[(inplace ? TK_INPLACE : TK_GENERAL) + cls];
+    if (!k) k = transposekernels[TK_GENERAL];   // bit by bit when no bit-matrix kernel serves
     TrDest d{z, 0};
     k(&d, s, 1, 0, cols, 1, rows * cols, cols);
 }
