@@ -183,6 +183,26 @@ TEST_F(Permute, ItemsOfEveryWidth) {
     }
 }
 
+// A permutation, reversal or rotation of an argument already at its
+// narrowest type is at its narrowest too.
+TEST_F(Permute, NarrowestFlagCarriesOver) {
+    for (int op = 0; op < 3; op++) {
+        W* a = randomarray(ET_INT8, {3, 4}, 1);
+        kindword(a) |= KW_NARROWEST;
+        pcount(a) = 2;   // shared: a new result
+        keep.pocket = A(a);
+        protpush(&keep, A(a));
+        reg(REG_RIGHT).pocket = A(a);
+        if (op == 2) reg(REG_LEFT).pocket = A(mkint(1));
+        ASSERT_EQ(apl_catch([op] { op == 0 ? transposerev(2) : op == 1 ? reverselast() : rotatelast(); }), 0u);
+        EXPECT_NE(reg(REG_RESULT).pocket, keep.pocket);
+        EXPECT_TRUE(kindword(result()) & KW_NARROWEST) << op;
+        protdrop(&keep);
+        clearargregs();
+        slotrelease(&reg(REG_RESULT).pocket);
+    }
+}
+
 TEST_F(Permute, GapInTheResultAxesIsRankError) {
     reg(REG_RIGHT).pocket = A(randomarray(ET_INT8, {3, 4}, 1));
     uint32_t axes[2] = {1, 1};
