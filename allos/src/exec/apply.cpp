@@ -14,7 +14,9 @@
 #include "structural/iota.h"
 #include "structural/match.h"
 #include "structural/mixed.h"
+#include "structural/rotate.h"
 #include "structural/takedrop.h"
+#include "structural/transpose.h"
 #include "sysfns/quadvar.h"
 
 namespace {
@@ -80,6 +82,9 @@ constexpr Handler row(int c, bool dyadic) {
     case 0: return valuestub;
     case 2: return dyadic ? plusfn : nonce_handler;
     case 3: return dyadic ? minusfn : nonce_handler;
+    case 41: return transpose;
+    case 42: return dyadic ? rotatelast : reverselast;
+    case 43: return dyadic ? rotatefirst : reversefirst;
     case 15: return dyadic ? orfn : needleft;
     case 16: return dyadic ? andfn : needleft;
     case 17: return dyadic ? norfn : needleft;
@@ -150,13 +155,6 @@ void quickrelease(RegisterSlot& s) {
     }
 }
 
-// A namespace value as an argument.
-bool isnsvalue(W v) {
-    if (!isref(v) || pkind(P(v)) != PK_FRAME) return false;
-    W* p = P(v);
-    return ptag(p) == TAG_NSREF || (ptag(p) == TAG_NAMESPACE && !(p[NS_FLAGS] & NSF_OBJREP));
-}
-
 int reftaker() { return nsargmask(fnreg()) != 0; }
 
 // A primitive or system function through its row.
@@ -180,6 +178,12 @@ std::array<Handler, NHANDLERS> dyadic_handlers = table(true);
 void sethandler(int code, Handler monadic, Handler dyadic) {
     if (monadic) monadic_handlers[code] = monadic;
     if (dyadic) dyadic_handlers[code] = dyadic;
+}
+
+bool isnsvalue(W v) {
+    if (!isref(v) || pkind(P(v)) != PK_FRAME) return false;
+    W* p = P(v);
+    return ptag(p) == TAG_NSREF || (ptag(p) == TAG_NAMESPACE && !(p[NS_FLAGS] & NSF_OBJREP));
 }
 
 void nonce_handler() { aplerror(ERR_NONCE, 0, 0, "parse", 1); }

@@ -43,6 +43,9 @@ void assignfn();                    // dyadic ←: a name target
 // code does not take one in this position (0x1 monadic right, 0x2 left, 0x4
 // dyadic right).
 void nsargcheck(W* slot, int bit);
+// A namespace reference, or a namespace that is not an object representation:
+// a value that the functions taking namespaces accept as an argument.
+bool isnsvalue(W v);
 // The namespace-argument mask of a code (0 for pockets and unknown codes).
 int nsargmask(W code);
 
