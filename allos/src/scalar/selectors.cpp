@@ -1,0 +1,4 @@
+// The selectors and reduction fast paths of the function records.
+#include "scalar/dispatch.h"
+
+void selinstall(FunctionRecord*, FunctionRecord*) {}
