@@ -164,6 +164,23 @@ void closeparen(W at) {
     functionclass();
 }
 
+// Token "]" (met first): park the registers; the bracket's expression is a
+// fresh segment.
+void closebracket(W at) {
+    if (assignmode) fail(ERR_SYNTAX, 0, 2163, at);
+    si_pushctx(2);
+    execflags[XF_TARGET] = 0;
+    segmentreset();
+}
+
+// Token "[": the bracket becomes the pending function 98, which indexes the
+// value to its left or gives the function to its left an axis.  An idiom
+// marker to its left is stepped over: an idiom does not take an axis.
+void openbracket() {
+    if (*readpos() == 27) readpos() -= 3;
+    functionclass();
+}
+
 // One token at the read position.
 void action() {
     uint8_t* p = readpos();   // valid until the first call that may allocate
@@ -242,6 +259,10 @@ void action() {
             fail(ERR_SYNTAX, 0, 2212, at);
         }
     }
+    case 98:
+        return openbracket();
+    case 99:
+        return closebracket(at);
     case 96:
         return closeparen(at);
     case 97:

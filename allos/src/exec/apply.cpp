@@ -99,7 +99,7 @@ constexpr Handler row(int c, bool dyadic) {
     case 34: return dyadic ? catenatefirst : table;
     case 35: return dyadic ? nonce_handler : iota;
     case 36: return dyadic ? takeprim : uparrow;
-    case 37: return dyadic ? dropprim : nonce_handler;
+    case 37: return dyadic ? dropprim : split;
     case 50: return dyadic ? nonce_handler : enclose;
     case 51: return dyadic ? nonce_handler : rightshoe;
     case 56: return dyadic ? noleft : needleft;
@@ -111,6 +111,7 @@ constexpr Handler row(int c, bool dyadic) {
     case 79: return dyadic ? nonce_handler : nest;
     case 82: return leftfn;
     case 83: return wtoz;
+    case 98: return dyadic ? nonce_handler : bracketaxis;
     default: return nonce_handler;
     }
 }

@@ -38,6 +38,7 @@ void applyfn(int argflag);
 [[noreturn]] void needleft();       // SYNTAX ERROR: the function requires a left argument
 [[noreturn]] void noleft();         // SYNTAX ERROR: the function does not take a left argument
 void assignfn();                    // dyadic ←: a name target
+[[noreturn]] void bracketaxis();    // monadic [: f[k] as a function with an axis
 
 // DOMAIN ERROR when the slot holds a namespace and the function register's
 // code does not take one in this position (0x1 monadic right, 0x2 left, 0x4

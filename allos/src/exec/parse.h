@@ -98,5 +98,9 @@ void valueclass();
 void functionclass();
 // The item becomes the pending function; the error position goes with it.
 void itempending();
+// Bind the item as the left operand of the pending derived-function record
+// (for the bracket axis, also the bracket's value as its axis) and go on
+// reading with the record as the item.
+[[noreturn]] void bindoperand();
 // Join the result register (leftmost part) and the left register into one vector.
 void strand(int resitem, int leftitem, int lookahead);

@@ -11,6 +11,7 @@
 #include "memory/squeeze.h"
 #include "memory/wsinit.h"
 #include "numeric/fpround.h"
+#include "operators/op.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -390,7 +391,15 @@ void ravelaxis() {
     }
     uint32_t n;
     if (c.count >= 2 || (c.count == 1 && tol_eq(k, roundnear(k), 1e-14))) {
-        mixerr(ERR_NONCE, 0, __LINE__);   // merging axes
+        // Consecutive ascending axes merge into one.
+        int32_t axes[MAXRANK];
+        uint32_t k = uint32_t(axislist(axes, r));
+        for (uint32_t j = 1; j < k; j++)
+            if (axes[j] != axes[j - 1] + 1) mixerr(ERR_INDEX, MSG_INVALIDAXIS, __LINE__);
+        uint32_t a = uint32_t(axes[0]);
+        sh[a] = shapecount(k, sh + a);
+        std::memmove(sh + a + 1, sh + a + k, (r - a - k) * sizeof(UW));
+        n = r - k + 1;
     } else {
         uint32_t at = r;
         if (c.count == 1) {

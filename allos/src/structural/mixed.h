@@ -70,4 +70,16 @@ void rightshoe();        // monadic ⊃: first, or mix when ⎕ML is 2 or more
 
 // ---- nesting along axes -------------------------------------------------------------------
 void encloseaxis();      // ⊂[k]
-void mixprim();          // mix
+// ⍵ with its last k axes enclosed.
+void enclosetail(uint32_t k);
+void split();            // monadic ↓
+// Mix of ⍵'s items into one array (mode as for firstfill), with the bracket axis.
+void mix(int mode);
+void mixprim();          // mix as a primitive
+// The uniform mix: ⍵ (right register, no axis) a non-empty nested array of
+// simple items of one rank m ≥ 1 that differ at most in their first length,
+// none of them 8-byte integers, decimals or complex, not characters mixed
+// with numbers.  Then the result register takes ⍵ mixed, each item padded
+// to the longest with zeros or blanks, ⍵ is consumed and the answer is 1;
+// otherwise nothing changes and the answer is 0.  LIMIT ERROR past rank 15.
+int mixuniform();
