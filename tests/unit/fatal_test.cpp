@@ -499,7 +499,7 @@ TEST_F(Fatal, ProcessDumpText) {
 TEST_F(Fatal, SegmentationFaultLandsInTheReporter) {
     EXPECT_EXIT(
         {
-            crash_install();
+            crash_install(fault_report);
             fault();
         },
         testing::ExitedWithCode(3), "Syserror: 999 code: .*An aplcore file");
@@ -517,7 +517,7 @@ TEST_F(Fatal, SegmentationFaultLandsInTheReporter) {
 TEST_F(Fatal, StackOverflowIsReported) {
     EXPECT_EXIT(
         {
-            crash_install();
+            crash_install(fault_report);
             dive(0);
         },
         testing::ExitedWithCode(3), "Syserror: 999 ");
@@ -528,7 +528,7 @@ TEST_F(Fatal, PagingErrorIsCode900) {
     std::string path = at("empty");
     EXPECT_EXIT(
         {
-            crash_install();
+            crash_install(fault_report);
             int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
             auto* p = static_cast<volatile char*>(mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0));
             (void)p[0];   // beyond the end of the file
@@ -541,7 +541,7 @@ TEST_F(Fatal, FaultGoesOnToTheSystemWhenAsked) {
     EXPECT_EXIT(
         {
             nocoredump();
-            crash_install();
+            crash_install(fault_report);
             fault();
         },
         testing::KilledBySignal(SIGSEGV), "An aplcore file");
@@ -552,7 +552,7 @@ TEST_F(Fatal, GuardedFaultBecomesAnAplErrorWhenSet) {
     setenv("ErrorOnExternalException", "1", 1);
     EXPECT_EXIT(
         {
-            crash_install();
+            crash_install(fault_report);
             int prev = crash_guard(996);
             uint32_t first = apl_catch([] { fault(); });
             uint32_t second = apl_catch([] { fault(); });   // the handler still works
@@ -566,7 +566,7 @@ TEST_F(Fatal, GuardedFaultBecomesAnAplErrorWhenSet) {
 TEST_F(Fatal, GuardedFaultIsReportedAs996) {
     EXPECT_EXIT(
         {
-            crash_install();
+            crash_install(fault_report);
             crash_guard(996);
             fault();
         },
@@ -576,7 +576,7 @@ TEST_F(Fatal, GuardedFaultIsReportedAs996) {
 TEST(CrashProtected, AFaultInsideReturnsFalse) {
     EXPECT_EXIT(
         {
-            crash_install();
+            crash_install(fault_report);
             bool a = crash_protected([](void*) { fault(); }, nullptr);
             bool b = crash_protected([](void*) {}, nullptr);
             std::_Exit(!a && b ? 0 : 1);

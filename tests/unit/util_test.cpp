@@ -280,10 +280,12 @@ protected:
     void SetUp() override {
         calls = 0;
         intr_callback = callback;
+        intr_hardhook = hardintr;
     }
     void TearDown() override {
         sig_remove();
         intr_callback = nullptr;
+        intr_hardhook = nullptr;
         intr_arrived = 0;
         intr_hard = 0;
         strongintr_pending = false;
@@ -318,7 +320,7 @@ TEST_F(Signals, RestoreClearsTheFlagsAndReinstalls) {
     EXPECT_EQ(intr_hard, 1);
     // one termination request is heard; the next would end the process
     EXPECT_EQ(handlerof(SIGTERM), reinterpret_cast<void*>(SIG_DFL));
-    sig_timerflag(SIGALRM);
+    sig_timerflag();
     cutshort = noticegiven = 1;
     sig_restore();
     EXPECT_EQ(intr_arrived, 0);
@@ -346,7 +348,7 @@ TEST_F(Signals, IgnoredSignalStaysIgnoredAndRemovePutsBackWhatWasThere) {
 
 TEST_F(Signals, TimerSetsTheSwitchFlag) {
     sig_install();
-    sig_timerstart(1);
+    sig_timerstart(1, sig_timerflag);
     // the timer repeats, so a tick missed before pause() is followed by another
     while (!sigtimerflag) pause();
     EXPECT_EQ(sigtimerflag, 1);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "exec/startparm.h"
+#include "memory/fatal.h"
 #include "memory/memory.h"
 #include "memory/wsinit.h"
 #include "numeric/cpufeat.h"
@@ -103,7 +104,7 @@ static const char16_t** joined;
 
 int aplwinmain(int argc, char** argv) {
     // Faults from here on land in the fatal reporter.
-    crash_install();
+    crash_install(fault_report);
     int n = argc > 1 ? argc - 1 : 0;
     args16 = static_cast<const char16_t**>(std::calloc(static_cast<size_t>(n) + 1, sizeof(char16_t*)));
     if (!args16) return 9;

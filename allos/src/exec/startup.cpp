@@ -113,6 +113,7 @@ int aplmain() {
     wsobtain();
     fpe_probe();
     intr_callback = sigtime;
+    intr_hardhook = hardintr;
     sig_install();
     event_signal(EV_START);
     if (startfailword) APLERR(ERR_VALUE);

@@ -188,7 +188,7 @@ static void fatalreport(int code, const char* fmta, const char* fmtb, va_list ap
         std::strcpy(name, v);
         aplcorename(name);
     }
-    if (lastfault.signo == SIGBUS && lastfault.code == BUS_ADRERR) code = 900;   // paging error
+    if (crash_pagingfault()) code = 900;
 
     char path[PATHMAX];
     if (name[0] == '/' || !crash_getcwd(path, sizeof path - CORENAMEMAX - 1)) std::strcpy(path, name);
@@ -254,3 +254,12 @@ static void fatalreportf(int code, const char* fmta, const char* fmtb, ...) {
 }
 
 void syserror_exc(int code) { fatalreportf(code, "code: %i ", "code: %i ", errno); }
+
+void fault_report(int guard) {
+    if (syserr_quiet) return;
+    if (guard == 996) {
+        if (externalexception()) syserr_dllexc();
+    } else {
+        syserror_exc(guard);
+    }
+}

@@ -23,6 +23,10 @@
 // only when the report asks for the exception to go on to the operating system;
 // the quiet flag is then set.
 void syserror_exc(int code);
+// What a processor fault under guard code does: nothing once the quiet flag is
+// set; under 996 the external-exception filter decides whether it becomes
+// EXTERNAL DLL EXCEPTION; otherwise the report for an exception.
+void fault_report(int guard);
 
 // Reporter state: the entry count (a second fatal error while one is reported ends
 // the process at once) and the quiet flag read by the exception guards.

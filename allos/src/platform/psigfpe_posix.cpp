@@ -1,14 +1,11 @@
 // The interpreter's interrupt signals and the floating-point trap check, for
 // Linux.  The processor faults (SIGFPE among them) belong to the fatal
 // reporter; the trap check borrows SIGFPE for one division and hands it back.
+#include "platform/pintr.h"
+
 #include <csetjmp>
 #include <csignal>
 #include <sys/time.h>
-
-#include "exec/startup.h"
-#include "memory/memory.h"
-#include "session/session.h"
-#include "state/util.h"
 
 // ---- floating-point trap check ---------------------------------------------------------
 
@@ -44,6 +41,7 @@ int fpe_trapcheck() {
 
 volatile sig_atomic_t intr_arrived, intr_hard;
 void (*intr_callback)();
+void (*intr_hardhook)();
 
 // Ctrl-C asks for a weak interrupt; Ctrl-\ and a termination request for a hard one.
 static const int intrsignals[] = {SIGINT, SIGQUIT, SIGTERM};
@@ -56,8 +54,7 @@ void sig_handler(int sig) {
     intr_arrived = 1;
     if (sig == SIGQUIT || sig == SIGTERM) {
         intr_hard = 1;
-        strongintr_pending = true;
-        termrequested = 1;   // the session ends at its next read or error
+        if (intr_hardhook) intr_hardhook();
     }
     if (insidecallback || !intr_callback) return;
     insidecallback = 1;
@@ -84,11 +81,16 @@ void sig_install() {
     }
 }
 
-void sig_timerflag(int) { sigtimerflag = 1; }
+static void (*timertick)();
 
-void sig_timerstart(int ms) {
+static void ontick(int) {
+    if (timertick) timertick();
+}
+
+void sig_timerstart(int ms, void (*tick)()) {
+    timertick = tick;
     struct sigaction sa{};
-    sa.sa_handler = sig_timerflag;
+    sa.sa_handler = ontick;
     sa.sa_flags = SA_RESTART;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGALRM, &sa, nullptr);
@@ -104,13 +106,10 @@ static void timerstop() {
     setitimer(ITIMER_REAL, &t, nullptr);
 }
 
-void sig_restore() {
+void sig_clear() {
     timerstop();
     intr_arrived = 0;
     intr_hard = 0;
-    strongintr_pending = false;
-    sigtimerflag = 0;
-    cutshort = noticegiven = 0;
     sig_install();
 }
 

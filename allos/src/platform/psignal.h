@@ -6,27 +6,33 @@
 // allocation, fixed buffers, plain system calls.
 #pragma once
 
-#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
-#include <ucontext.h>
 
 // ---- faults ---------------------------------------------------------------------
 // The last fault taken by the handlers, kept for the crash report and the dump.
 struct FaultRecord {
-    int signo;          // 0 when no fault has been taken
-    int code;           // si_code
+    int signo;          // the signal or exception code; 0 when no fault has been taken
+    int code;           // the signal's si_code, or the exception's flags
     int err;            // errno when the fault was taken
-    void* addr;         // si_addr: the faulting data or instruction address
-    ucontext_t ctx;     // the interrupted thread's registers
+    void* addr;         // the faulting data or instruction address
 };
 extern FaultRecord lastfault;
 
-// Install the handlers for SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT on an
-// alternate signal stack of the calling thread; idempotent.  A fault lands in
-// the fatal reporter with the guard code in force (999 unless set otherwise).
-void crash_install();
+// What a fault does once recorded: the interpreter's reporter, called with the
+// guard code in force and errno as it was at the fault.  When it returns the
+// fault takes its ordinary course.
+using FaultReportFn = void (*)(int guard);
+
+// Install the handlers for access violations, bus and paging errors, illegal
+// instructions, arithmetic faults and aborts (on an alternate signal stack of
+// the calling thread where the system has one); idempotent.  A fault lands in
+// report with the guard code in force (999 unless set otherwise).
+void crash_install(FaultReportFn report);
+// Whether the last fault was a paging error (the memory behind a mapping could
+// not be read).
+bool crash_pagingfault();
 // Give the calling thread its own alternate signal stack (threads that can fault).
 void crash_altstack();
 

@@ -7,6 +7,7 @@
 #include "platform/psignal.h"
 
 #include <cerrno>
+#include <csignal>
 #include <csetjmp>
 #include <cstdarg>
 #include <cstdio>
@@ -18,12 +19,12 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/utsname.h>
+#include <ucontext.h>
 #include <unistd.h>
 
-#include "appshell/crashtext.h"
-#include "memory/fatal.h"
-
 FaultRecord lastfault;
+static ucontext_t faultctx;   // the interrupted thread's registers at the last fault
+static FaultReportFn reporter;
 
 static const int faultsignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 static int guardcode = 999;
@@ -59,14 +60,10 @@ static void onfault(int sig, siginfo_t* si, void* uc) {
     lastfault.signo = sig;
     lastfault.code = si->si_code;
     lastfault.addr = si->si_addr;
-    std::memcpy(&lastfault.ctx, uc, sizeof(ucontext_t));
-    if (!syserr_quiet) {
-        if (guardcode == 996) {
-            if (externalexception()) syserr_dllexc();
-        } else {
-            errno = lastfault.err;
-            syserror_exc(guardcode);
-        }
+    std::memcpy(&faultctx, uc, sizeof(ucontext_t));
+    if (reporter) {
+        errno = lastfault.err;
+        reporter(guardcode);
     }
     passon(sig, si);
 }
@@ -105,7 +102,10 @@ void crash_altstack() {
     altstackmem = m;
 }
 
-void crash_install() {
+bool crash_pagingfault() { return lastfault.signo == SIGBUS && lastfault.code == BUS_ADRERR; }
+
+void crash_install(FaultReportFn report) {
+    reporter = report;
     crash_altstack();
     void* warm[1];
     backtrace(warm, 1);   // loads the unwinder now rather than inside a handler
@@ -246,7 +246,7 @@ static const struct {
 };
 
 uintptr_t crash_faultsp() {
-    return lastfault.signo ? static_cast<uintptr_t>(lastfault.ctx.uc_mcontext.gregs[REG_RSP]) : 0;
+    return lastfault.signo ? static_cast<uintptr_t>(faultctx.uc_mcontext.gregs[REG_RSP]) : 0;
 }
 
 int crash_registers(const char** names, uint64_t* values, int cap) {
@@ -255,7 +255,7 @@ int crash_registers(const char** names, uint64_t* values, int cap) {
     for (const auto& r : regtable) {
         if (n == cap) break;
         names[n] = r.name;
-        values[n++] = static_cast<uint64_t>(lastfault.ctx.uc_mcontext.gregs[r.reg]);
+        values[n++] = static_cast<uint64_t>(faultctx.uc_mcontext.gregs[r.reg]);
     }
     return n;
 }

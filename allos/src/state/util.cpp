@@ -4,10 +4,12 @@
 #include <cerrno>
 #include <cmath>
 
+#include "exec/startup.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "numeric/fpround.h"
+#include "session/session.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 
@@ -196,6 +198,22 @@ void fpe_probe() {
         if (fpe_outcome != 0) syserror(270, "code: %i ", fpe_outcome);
     }
     fpcheck();
+}
+
+// ---- interrupt requests --------------------------------------------------------------------
+
+void hardintr() {
+    strongintr_pending = true;
+    termrequested = 1;   // the session ends at its next read or error
+}
+
+void sig_timerflag() { sigtimerflag = 1; }
+
+void sig_restore() {
+    sig_clear();
+    strongintr_pending = false;
+    sigtimerflag = 0;
+    cutshort = noticegiven = 0;
 }
 
 // ---- workspace images ----------------------------------------------------------------------------

@@ -4,11 +4,11 @@
 // name class of a value.
 #pragma once
 
-#include <csignal>
 #include <cstdint>
 
 #include "memory/pocket.h"
 #include "numeric/bid.h"
+#include "platform/pintr.h"
 
 // Raise FILE ERROR 100 + errno (the OS code in the high half of the OS word).
 [[noreturn]] void raise_errno();
@@ -54,10 +54,6 @@ int objclass(W value, int flag);
 int objclass_ns(W value);
 
 // ---- floating-point traps -------------------------------------------------------------------
-// 1 when a floating division by zero traps, 0 when it quietly gives an
-// infinity, -1 when the check cannot be made (the SIGFPE handler in force
-// before the check is put back).
-int fpe_trapcheck();
 // On first use find out whether floating exceptions trap (a trap, or a check
 // that cannot be made, is the fatal error 270); on every use clear the
 // processor's fault flags.
@@ -65,24 +61,15 @@ void fpe_probe();
 // The outcome of the first probe: -2 not yet probed, else as fpe_trapcheck.
 extern int fpe_outcome;
 
-// ---- interrupt signals --------------------------------------------------------------------
-// Set when an interrupt signal arrives; intr_hard for a hard interrupt, which
-// also raises the allocator's strong-interrupt request.
-extern volatile sig_atomic_t intr_arrived, intr_hard;
-// Called from the handler, never re-entered; null for none.
-extern void (*intr_callback)();
-// Install the interrupt handler for the interrupt signals (SIGINT weak;
-// SIGQUIT and SIGTERM hard), leaving an ignored signal ignored.
-void sig_install();
+// ---- interrupt requests --------------------------------------------------------------------
+// A hard request raises the allocator's strong-interrupt request and asks the
+// session to end at its next read.
+void hardintr();
 // Stop the interrupt timer, clear the interrupt, switch and cut-short flags
-// and install the handlers again.
+// and take the requests again.
 void sig_restore();
-// Stop the timer and put back the handlers found by the first sig_install.
-void sig_remove();
-void sig_handler(int sig);
-// The time-slice timer: every ms milliseconds sig_timerflag sets the switch flag.
-void sig_timerstart(int ms);
-void sig_timerflag(int sig);
+// The time-slice timer's tick: sets the switch flag.
+void sig_timerflag();
 
 // ---- workspace images --------------------------------------------------------------------------
 // The 7-byte conversion descriptor of an image's architecture byte: byte 0
