@@ -2,7 +2,9 @@
 #pragma once
 
 #include <csetjmp>
+#include <cctype>
 #include <cstdint>
+#include <string>
 
 #include "state/aplerror.h"
 
@@ -20,4 +22,21 @@ uint32_t apl_catch(F f) {
     f();
     startup_jmp = saved;
     return 0;
+}
+
+// A test-case name from its description: words joined in camel case, other characters dropped,
+// the case's index appended so that two descriptions that fold alike stay apart.
+inline std::string casename(const char* what, size_t index) {
+    std::string n;
+    bool up = true;
+    for (const char* c = what; *c; c++) {
+        unsigned char ch = static_cast<unsigned char>(*c);
+        if (std::isalnum(ch) && ch < 128) {
+            n += up ? static_cast<char>(std::toupper(ch)) : static_cast<char>(ch);
+            up = false;
+        } else {
+            up = true;
+        }
+    }
+    return n + "_" + std::to_string(index);
 }

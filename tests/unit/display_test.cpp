@@ -184,6 +184,9 @@ struct SessionCase {
     Lines expect;
 };
 
+// ctest lists a case by its description.
+void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.what; }
+
 class SessionTable : public Display, public testing::WithParamInterface<SessionCase> {};
 
 TEST_P(SessionTable, Lines) {
@@ -232,7 +235,8 @@ const SessionCase sessioncases[] = {
     {"3 0 4⍴0 prints its two separator lines", I({3, 0, 4}, {}), 10, {"       ", "       "}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Display, SessionTable, testing::ValuesIn(sessioncases));
+INSTANTIATE_TEST_SUITE_P(Display, SessionTable, testing::ValuesIn(sessioncases),
+                         [](const auto& i) { return casename(i.param.what, i.index); });
 
 // ---- nested arrays -------------------------------------------------------------------------------
 
@@ -263,7 +267,8 @@ const SessionCase nestedcases[] = {
     {"an item with zero lines beside one with lines", nv({I({0, 3}, {}), iv({5})}), 10, {"        5 "}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Nested, SessionTable, testing::ValuesIn(nestedcases));
+INSTANTIATE_TEST_SUITE_P(Nested, SessionTable, testing::ValuesIn(nestedcases),
+                         [](const auto& i) { return casename(i.param.what, i.index); });
 
 TEST_F(Display, ExponentialScalarsOfOneColumnStayAligned) {
     // a float, a decimal that needs exponential form and a vector in one column
@@ -323,6 +328,8 @@ struct FormatCase {
     Lines rows;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.what; }
+
 class FormatTable : public Display, public testing::WithParamInterface<FormatCase> {};
 
 TEST_P(FormatTable, Result) {
@@ -360,7 +367,8 @@ const FormatCase formatcases[] = {
     {"⎕FMT splits at it", nv({cv(U"a\rb"), I({}, {1})}), DM_MATRIX, {2, 4}, {" a  ", "b  1"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Display, FormatTable, testing::ValuesIn(formatcases));
+INSTANTIATE_TEST_SUITE_P(Display, FormatTable, testing::ValuesIn(formatcases),
+                         [](const auto& i) { return casename(i.param.what, i.index); });
 
 TEST_F(Display, OverstrikeOfAPair) {
     disphooks.overstrike = [](char32_t a, char32_t b) -> char32_t { return a == U'_' && b == U'b' ? U'ḇ' : 0; };
@@ -438,7 +446,15 @@ TEST_P(Mismatch, IsInternalError) {
 }
 
 // ⍕, ⎕FMT, the editor's matrix and the matrix the session folds
-INSTANTIATE_TEST_SUITE_P(Display, Mismatch, testing::Values(DM_FORMAT, DM_MATRIX, DM_EDITOR, DM_SESSION));
+INSTANTIATE_TEST_SUITE_P(Display, Mismatch, testing::Values(DM_FORMAT, DM_MATRIX, DM_EDITOR, DM_SESSION),
+                         [](const auto& i) {
+                             switch (i.param) {
+                             case DM_FORMAT: return "format";
+                             case DM_MATRIX: return "quadfmt";
+                             case DM_EDITOR: return "editor";
+                             default: return "session";
+                             }
+                         });
 
 // ---- session folding ---------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -179,6 +180,21 @@ TEST(Entry, WorkspaceNameGoesToTheLoader) {
 // A termination request while the session waits for input is a hard
 // interrupt: the line already on its way is interrupted, then the session ends
 // with exit code 2 instead of being killed.  An interrupt (Ctrl-C) does not end it.
+// Until the main thread of process pid is blocked in read(2).
+void waitinread(pid_t pid) {
+    std::string path = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/syscall";
+    for (;;) {
+        FILE* f = std::fopen(path.c_str(), "r");
+        long nr = -1;
+        if (f) {
+            if (std::fscanf(f, "%ld", &nr) != 1) nr = -1;
+            std::fclose(f);
+        }
+        if (nr == SYS_read) return;
+        usleep(10000);
+    }
+}
+
 TEST(Entry, TerminationRequestEndsTheSessionWithCodeTwo) {
     EXPECT_EXIT(
         {
@@ -193,8 +209,12 @@ TEST(Entry, TerminationRequestEndsTheSessionWithCodeTwo) {
                     if (cur.sa_handler != SIG_DFL) break;
                     usleep(10000);
                 }
+                // Requests sent before the session reads its input are not what
+                // this test is about: wait for the read each time.
+                waitinread(me);
                 kill(me, SIGINT);
                 usleep(100000);
+                waitinread(me);
                 kill(me, SIGTERM);
                 usleep(100000);
                 if (write(p[1], "1+1\n", 4) != 4) std::exit(96);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "exec/options.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "sifixture.h"
@@ -163,6 +164,10 @@ int depth() {
 }
 
 TEST_F(Match, DeepNestingWithoutMachineStack) {
+    // Thousands of pockets: the relocation stress's whole-heap pass on each
+    // allocation would take minutes here; the other match tests run under it.
+    uint32_t saved = DFLAGS;
+    DFLAGS &= ~DF_STRESS;
     reg(REG_LEFT).pocket = chain(3000, 5);
     reg(REG_RIGHT).pocket = chain(3000, 5);
     int frames = depth();
@@ -174,6 +179,7 @@ TEST_F(Match, DeepNestingWithoutMachineStack) {
     EXPECT_EQ(depth(), frames);
     EXPECT_EQ(reg(7).pocket, 0);
     EXPECT_EQ(reg(8).pocket, 0);
+    DFLAGS = saved;
 }
 
 TEST_F(Match, EmptyNestedArraysCompareTheirPrototypes) {

@@ -2,6 +2,7 @@
 // goes, the balanced tree, rebuilding after a load and the anchor's release.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -290,7 +291,8 @@ TEST_P(PoolRebuild, GivesAPerfectlyBalancedTree) {
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pool, PoolRebuild, testing::Values(1, 2, 7, 8, 100));
+INSTANTIATE_TEST_SUITE_P(Pool, PoolRebuild, testing::Values(1, 2, 7, 8, 100),
+                         [](const auto& i) { return std::to_string(i.param) + "Users"; });
 
 TEST_F(Pool, RebuildReordersATreeWhoseArraysChanged) {
     constexpr int n = 50;

@@ -226,6 +226,10 @@ TEST_F(Scan, LongNamesAndLongConstantsTakeTheSuffix) {
 }
 
 TEST_F(Scan, MoreThan4095NamesIsTooManyNames) {
+    // Thousands of names: the relocation stress's whole-heap pass on each
+    // allocation would take minutes here; the other scanner tests run under it.
+    uint32_t saved = DFLAGS;
+    DFLAGS &= ~DF_STRESS;
     std::u32string t;
     for (int i = 0; i < 4096; i++) {
         t += U"v";
@@ -238,6 +242,7 @@ TEST_F(Scan, MoreThan4095NamesIsTooManyNames) {
     EXPECT_EQ(entries(), 4095u);
     t.resize(t.size() - 8);   // fewer names fit
     EXPECT_EQ(scanline(t), 0);
+    DFLAGS = saved;
 }
 
 TEST_F(Scan, LabelsOnlyAtTheStartOfALine) {

@@ -360,7 +360,8 @@ TEST_P(PoolCompletion, ShortPoolIsCompletedInOrder) {
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(ClearWs, PoolCompletion, testing::Values(5, 10, 12, 13, 14));
+INSTANTIATE_TEST_SUITE_P(ClearWs, PoolCompletion, testing::Values(5, 10, 12, 13, 14),
+                         [](const auto& i) { return "Keep" + std::to_string(i.param); });
 
 TEST_F(ClearWs, FullPoolIsLeftAlone) {
     W before = rootarea[RW_POOL];
