@@ -6,17 +6,21 @@
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "numeric/baserep.h"
 #include "scalar/scalfast.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/symtab.h"
 #include "structural/cat.h"
+#include "structural/index.h"
 #include "structural/iota.h"
 #include "structural/match.h"
 #include "structural/mixed.h"
+#include "structural/replicate.h"
 #include "structural/rotate.h"
 #include "structural/takedrop.h"
 #include "structural/transpose.h"
+#include "structural/where.h"
 #include "sysfns/quadvar.h"
 
 namespace {
@@ -90,7 +94,7 @@ constexpr Handler row(int c, bool dyadic) {
     case 17: return dyadic ? norfn : needleft;
     case 18: return dyadic ? nandfn : needleft;
     case 19: case 20: case 21: case 22: case 23: case 24:
-    case 45: case 46: case 53: case 54:
+    case 53: case 54:
         return dyadic ? nonce_handler : needleft;
     case 30: return dyadic ? matchprim : nonce_handler;
     case 31: return dyadic ? nomatchprim : tally;
@@ -100,16 +104,22 @@ constexpr Handler row(int c, bool dyadic) {
     case 35: return dyadic ? nonce_handler : iota;
     case 36: return dyadic ? takeprim : uparrow;
     case 37: return dyadic ? dropprim : split;
+    case 45: return dyadic ? basedecode : needleft;
+    case 46: return dyadic ? baseencode : needleft;
     case 50: return dyadic ? nonce_handler : enclose;
     case 51: return dyadic ? nonce_handler : rightshoe;
+    case 55: return dyadic ? nonce_handler : squadmonadic;
     case 56: return dyadic ? noleft : needleft;
     case 57: return dyadic ? noleft : nonce_handler;
     case 58: return dyadic ? assignfn : ambiguousmonadic;
-    case 64: case 65: case 66: case 67:
-        return dyadic ? nonce_handler : ambiguousmonadic;
+    case 64: return dyadic ? replicatelast : ambiguousmonadic;
+    case 65: return dyadic ? replicatefirst : ambiguousmonadic;
+    case 66: return dyadic ? expandlast : ambiguousmonadic;
+    case 67: return dyadic ? expandfirst : ambiguousmonadic;
     case 68: return dyadic ? fatalstub : needleft;
     case 79: return dyadic ? nonce_handler : nest;
     case 82: return leftfn;
+    case 92: return dyadic ? nonce_handler : wheremask;
     case 83: return wtoz;
     case 98: return dyadic ? nonce_handler : bracketaxis;
     default: return nonce_handler;

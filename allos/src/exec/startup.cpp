@@ -30,6 +30,7 @@
 #include "state/symtab.h"
 #include "state/util.h"
 #include "structural/iota.h"
+#include "structural/replkernels.h"
 #include "sysfns/host.h"
 #include "sysfns/quadcons.h"
 #include "sysfns/quadvar.h"
@@ -93,6 +94,7 @@ int aplmain() {
     crash_guard(990);
     cpufeat_init();
     scan_init();
+    replkernels_init();
     crashlocator_init(&locator);
     std::jmp_buf failed;
     startup_jmp = &failed;

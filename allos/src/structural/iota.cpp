@@ -34,7 +34,8 @@ void ramp(void* data, UW n, int64_t from) {
     for (; i < n; i++) d[i] = T(from + int64_t(i));
 }
 
-// ⎕IO, ⎕IO+1, ... for n > 0 elements.
+}  // namespace
+
 W* iotavector(UW n, int io) {
     uint32_t t = widthfor(n - 1 + io);
     W* p = getarray(t, 1, n);
@@ -50,6 +51,8 @@ W* iotavector(UW n, int io) {
     }
     return p;
 }
+
+namespace {
 
 // One index vector of k items: start + the odometer's positions, in int32 or float64.
 void iotaemit(W* v, const UW* pos, int k, int start) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "memory/pocket.h"
+
 // The ⍳⍬ mode: 0 gives ⎕IO, 1 the enclosed empty vector, 2 DOMAIN ERROR.
 extern int iotamode;
 // Read the mode from the setting QUOREL_5977 (absent, unparsable or above 2: 1).
@@ -12,3 +14,7 @@ void iota_init();
 void iota();
 // ⍺ 5200⌶ g: for each index of g past ⍺'s cells, how many of ⍺'s cells precede it.
 void ibeam5200();
+
+// io, io+1, ... for n > 0 elements, in the narrowest integer type that holds
+// n-1+io (float64 beyond 32 bits).
+W* iotavector(UW n, int io);
