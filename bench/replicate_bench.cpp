@@ -226,15 +226,17 @@ void BM_Encode10000(benchmark::State& st) {
 BENCHMARK(BM_Encode10000)->Unit(benchmark::kMillisecond);
 
 void BM_PlainLoopEncode10000(benchmark::State& st) {
-    std::vector<int32_t> w(NENC), out(4 * NENC);
+    std::vector<int32_t> w(NENC), out(4 * NENC), radix(4, 10);
     std::mt19937 g(4);
     for (auto& x : w) x = int32_t(g() % 10000);
     for (auto _ : st) {
+        // The radices are read, not known to the compiler, as the handler's are.
+        benchmark::DoNotOptimize(radix.data());
         for (UW e = 0; e < NENC; e++) {
             int32_t v = w[e];
             for (int k = 3; k >= 0; k--) {
-                out[UW(k) * NENC + e] = v % 10;
-                v /= 10;
+                out[UW(k) * NENC + e] = v % radix[UW(k)];
+                v /= radix[UW(k)];
             }
         }
         benchmark::DoNotOptimize(out.data());

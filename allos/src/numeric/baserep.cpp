@@ -171,44 +171,66 @@ void encode2(UW len, UW d, uint32_t rw) {
     }
 }
 
-// The digits: for each radix column i and element e, from the last radix up,
-// the residue (floor division, the sign of the radix) stays and the quotient
-// goes on; a radix 0 keeps the whole value and zeroes the digits above it.
+// ⍵ converted to the result type in the last digit plane of every radix column.
+template <class R, class T>
+void lastplane(R* z, const T* w, UW len, UW c, UW d) {
+    for (UW i = 0; i < c; i++) {
+        R* p = z + ((len - 1) * c + i) * d;
+        for (UW e = 0; e < d; e++) p[e] = R(w[e]);
+    }
+}
+template <class R>
+void lastplane(R* z, W* w, UW len, UW c, UW d) {
+    const void* wd = pdata(w);
+    switch (ptype(w)) {
+    case ET_BOOL:
+        for (UW i = 0; i < c; i++)
+            for (UW e = 0; e < d; e++) z[((len - 1) * c + i) * d + e] = R(bitat(static_cast<const uint8_t*>(wd), e));
+        break;
+    case ET_INT8: lastplane(z, static_cast<const int8_t*>(wd), len, c, d); break;
+    case ET_INT16: lastplane(z, static_cast<const int16_t*>(wd), len, c, d); break;
+    case ET_INT32: lastplane(z, static_cast<const int32_t*>(wd), len, c, d); break;
+    default: lastplane(z, static_cast<const double*>(wd), len, c, d);
+    }
+}
+
+// The digits, plane by plane within each radix column, from the last radix
+// up: the residue (floor division, the sign of the radix) stays in plane k
+// and the quotient goes to plane k-1; a radix 0 keeps the whole value and
+// zeroes the planes above it.  Integers in 32 bits (the result type was
+// chosen so that nothing overflows), floats without tolerance.
 template <class R, class V>
 void encodeloop(R* z, W* a, W* w, UW len, UW c, UW d) {
-    uint32_t ta = ptype(a), tw = ptype(w);
+    lastplane(z, w, len, c, d);
+    uint32_t ta = ptype(a);
     const void* ad = pdata(a);
-    const void* wd = pdata(w);
     for (UW i = 0; i < c; i++)
-        for (UW e = 0; e < d; e++) {
-            V v;
-            if constexpr (std::is_floating_point_v<V>) v = dval(tw, wd, e);
-            else v = ival(tw, wd, e);
-            for (UW k = len; k-- > 0;) {
-                R* out = z + (k * c + i) * d + e;
-                V r;
-                if constexpr (std::is_floating_point_v<V>) r = dval(ta, ad, k * c + i);
-                else r = ival(ta, ad, k * c + i);
-                if (r == 0) {
-                    *out = R(v);
-                    for (UW j = 0; j < k; j++) z[(j * c + i) * d + e] = 0;
-                    break;
-                }
-                V q, s;
+        for (UW k = len; k-- > 0;) {
+            R* p = z + (k * c + i) * d;
+            V r;
+            if constexpr (std::is_floating_point_v<V>) r = dval(ta, ad, k * c + i);
+            else r = V(ival(ta, ad, k * c + i));
+            if (r == 0) {
+                for (UW j = 0; j < k; j++) std::memset(z + (j * c + i) * d, 0, d * sizeof(R));
+                break;
+            }
+            R* q = k ? z + ((k - 1) * c + i) * d : nullptr;
+            for (UW e = 0; e < d; e++) {
+                V v = V(p[e]), quo, res;
                 if constexpr (std::is_floating_point_v<V>) {
                     V t = v / r;
-                    q = floorfp(t);
-                    s = t == q ? 0 : v - q * r;
+                    quo = floorfp(t);
+                    res = t == quo ? 0 : v - quo * r;
                 } else {
-                    q = v / r;
-                    s = v % r;
-                    if (s != 0 && ((s < 0) != (r < 0))) {
-                        s += r;
-                        q -= 1;
+                    quo = v / r;
+                    res = v % r;
+                    if (res != 0 && ((res < 0) != (r < 0))) {
+                        res += r;
+                        quo -= 1;
                     }
                 }
-                *out = R(s);
-                v = q;
+                p[e] = R(res);
+                if (q) q[e] = R(quo);
             }
         }
 }
@@ -348,9 +370,9 @@ void baseencode() {
     w = P(right());
     void* zd = pdata(z);
     switch (g) {
-    case ET_INT8: encodeloop<int8_t, int64_t>(static_cast<int8_t*>(zd), a, w, len, c, d); break;
-    case ET_INT16: encodeloop<int16_t, int64_t>(static_cast<int16_t*>(zd), a, w, len, c, d); break;
-    case ET_INT32: encodeloop<int32_t, int64_t>(static_cast<int32_t*>(zd), a, w, len, c, d); break;
+    case ET_INT8: encodeloop<int8_t, int32_t>(static_cast<int8_t*>(zd), a, w, len, c, d); break;
+    case ET_INT16: encodeloop<int16_t, int32_t>(static_cast<int16_t*>(zd), a, w, len, c, d); break;
+    case ET_INT32: encodeloop<int32_t, int32_t>(static_cast<int32_t*>(zd), a, w, len, c, d); break;
     default:
         fpcheck();
         encodeloop<double, double>(static_cast<double*>(zd), a, w, len, c, d);

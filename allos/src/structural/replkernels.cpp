@@ -101,22 +101,37 @@ void generalwalk(UW pre, UW L, int expand, int many, Put put) {
     }
 }
 
+// Each of n items of Z bytes written K times in a row.
+template <UW Z, UW K>
+void repeatk(uint8_t* __restrict z, const uint8_t* __restrict s, UW n) {
+    for (UW i = 0; i < n; i++)
+        for (UW j = 0; j < K; j++) std::memcpy(z + (i * K + j) * Z, s + i * Z, Z);
+}
+
 // Byte units (Z of 1 to 16) and byte blocks (Z 0: I bytes).
 template <UW Z>
 void replunits(uint8_t* z, const uint8_t* s, UW pre, UW L, UW I, int expand, int many, UW total) {
     const UW sz = Z ? Z : I;
-    if (Z && replstate.one && replstate.lv[0] > 0) {
-        // Every item of the argument k times in a row.
-        UW k = UW(replstate.lv[0]), items = total / k;
-        for (UW i = 0; i < items; i++, s += sz) {
-            if constexpr (Z == 1) {
-                std::memset(z, *s, k);
-                z += k;
-            } else {
-                for (UW j = 0; j < k; j++, z += sz) std::memcpy(z, s, sz);
+    if constexpr (Z != 0) {
+        if (replstate.one && replstate.lv[0] > 0) {
+            // Every item of the argument k times in a row; fixed loops for
+            // the common small counts.
+            UW k = UW(replstate.lv[0]), items = total / k;
+            switch (k) {
+            case 2: return repeatk<Z, 2>(z, s, items);
+            case 3: return repeatk<Z, 3>(z, s, items);
+            case 4: return repeatk<Z, 4>(z, s, items);
+            case 5: return repeatk<Z, 5>(z, s, items);
+            case 6: return repeatk<Z, 6>(z, s, items);
+            case 7: return repeatk<Z, 7>(z, s, items);
+            case 8: return repeatk<Z, 8>(z, s, items);
+            case 16: return repeatk<Z, 16>(z, s, items);
+            default:
+                for (UW i = 0; i < items; i++, s += sz)
+                    for (UW j = 0; j < k; j++, z += sz) std::memcpy(z, s, sz);
+                return;
             }
         }
-        return;
     }
     UW at = 0;
     generalwalk(pre, L, expand, many, [&](UW item, UW copies, UW fills) {
