@@ -140,6 +140,7 @@ TEST_P(Replicate, CompressOfEveryUnit) {
         {ET_INT8, {1000}, 0}, {ET_INT16, {3, 333}, 1}, {ET_INT32, {777}, 0}, {ET_FLOAT, {2, 300}, 1},
         {ET_INT8, {300, 3}, 0}, {ET_INT8, {200, 2}, 0}, {ET_INT16, {150, 8}, 0}, {ET_BOOL, {300, 3}, 0},
         {ET_BOOL, {160, 8}, 0}, {ET_BOOL, {130, 24}, 0}, {ET_FLOAT, {140, 2}, 0}, {ET_INT8, {5, 17}, 1},
+        {ET_INT8, {40, 9}, 1}, {ET_INT16, {33, 7}, 1}, {ET_INT32, {20, 4}, 1}, {ET_BOOL, {12, 5, 16}, 1},
     };
     for (auto& c : cases)
         for (bool runs : {false, true}) {
@@ -158,6 +159,8 @@ TEST_P(Replicate, GeneralCountsAndExpand) {
     struct { uint32_t type; S shape; uint32_t axis; } cases[] = {
         {ET_BOOL, {70}, 0}, {ET_INT8, {50}, 0}, {ET_INT16, {4, 20}, 1}, {ET_BOOL, {30, 5}, 0},
         {ET_BOOL, {3, 40}, 1}, {ET_INT8, {20, 3}, 0}, {ET_FLOAT, {25}, 0}, {ET_INT32, {12, 2}, 0},
+        // Short rows, shuffled with SSSE3.
+        {ET_INT8, {30, 3}, 1}, {ET_INT16, {20, 2}, 1}, {ET_BOOL, {10, 2, 8}, 1}, {ET_INT8, {9, 2, 2}, 1},
     };
     for (auto& c : cases) {
         UW n = c.shape[c.axis];

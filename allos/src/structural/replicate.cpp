@@ -7,12 +7,15 @@
 
 #include <cstring>
 
+#include "kernels/vshuffle.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "numeric/cpufeat.h"
 #include "state/aplerror.h"
+#include "structural/bitio.h"
 #include "structural/bits.h"
 #include "structural/cat.h"
 #include "structural/mixed.h"
@@ -115,6 +118,47 @@ void boolkernel(bool compress, UW pre, UW n, UW L, UW pos, Unit u, bool inplace)
     if (compress) compresswhere.compress[u.t](z, s, m, pre, n, u.I);
     else (n != 1 ? replexpand : replexpandone)[u.t](z, s, m, pre, L, pos, u.I);
     protdrop(&rep);
+}
+
+// Rows of at most 16 bytes before and after, with SSSE3: one byte shuffle
+// per group of rows, the pattern naming a source byte or 0x80 for a zero
+// fill.  left(i) gives element i of the left argument.  False when the rows
+// are too long.
+template <class Left>
+bool shortrows(const Measures& m, UW pre, UW n, Unit u, int expand, bool fill, bool single, Left left, bool inplace) {
+    UW z = u.t == 2 ? u.I : UW(1) << (u.t - 3);
+    if ((m.w > m.L ? m.w : m.L) * z > 16) return false;
+    uint8_t pat[16];
+    UW k = 0;
+    auto put = [&](UW count, UW item, bool isfill) {
+        for (UW j = 0; j < count; j++)
+            for (UW b = 0; b < z; b++) pat[k++] = isfill ? 0x80 : uint8_t(item * z + b);
+    };
+    UW rows = pre, srclen;
+    if (n < (expand ? m.pos : m.L)) {
+        // One item along the axis serves every element.
+        for (UW i = 0; i < m.L; i++) {
+            int64_t v = left(i);
+            put(v > 0 ? UW(v) : v < 0 ? UW(0) - UW(v) : UW(expand), 0, v <= 0);
+        }
+        srclen = z;
+    } else if (single && !fill) {
+        put(UW(m.one), 0, false);
+        rows = pre * n;
+        srclen = z;
+    } else {
+        UW item = 0;
+        for (UW i = 0; i < m.L; i++) {
+            int64_t v = left(i);
+            put(v > 0 ? UW(v) : v < 0 ? UW(0) - UW(v) : UW(expand), item, v <= 0);
+            if (!expand || v > 0) item++;
+        }
+        srclen = (expand ? m.pos : m.L) * z;
+    }
+    uint8_t* d = static_cast<uint8_t*>(pdata(P(reg(REG_RESULT).pocket)));
+    const uint8_t* s = inplace ? d : static_cast<const uint8_t*>(pdata(P(right())));
+    shufrows(d, pat, k, s, srclen, rows);
+    return true;
 }
 
 void core(int axis, int last, int expand, int fillmode) {
@@ -257,12 +301,18 @@ void core(int axis, int last, int expand, int fillmode) {
     Unit u = unitof(post, typeinfo[type].log2bits);
     setfill(type, u.t, fill, fillitem.pocket);
 
-    if (boolleft) {
+    onevalue = m.one;
+    replstate.one = single;
+    replstate.lv = single || boolleft ? &onevalue : static_cast<const int64_t*>(pdata(P(values.pocket)));
+    const uint8_t* mask = static_cast<const uint8_t*>(pdata(P(left())));
+    auto leftvalue = [&](UW i) -> int64_t {
+        return boolleft ? int64_t(bitat(mask, i)) : replstate.lv[replstate.one ? 0 : i];
+    };
+    bool shuffled = has_ssse3() && u.t >= 2 && (!fill || (typeinfo[type].flags & TF_NUMERIC)) &&
+                    shortrows(m, pre, n, u, expand, fill, single, leftvalue, inplace);
+    if (!shuffled && boolleft) {
         boolkernel(!fill, pre, n, m.L, m.pos, u, inplace);
-    } else {
-        onevalue = m.one;
-        replstate.one = single;
-        replstate.lv = single ? &onevalue : static_cast<const int64_t*>(pdata(P(values.pocket)));
+    } else if (!shuffled) {
         uint8_t* z = static_cast<uint8_t*>(pdata(P(reg(REG_RESULT).pocket)));
         replgeneral[u.t](z, static_cast<const uint8_t*>(pdata(P(right()))), pre, m.L, u.I, expand, n != 1, pre * m.w);
     }
