@@ -145,7 +145,9 @@ void encempty() {
         left() = 0;
         return;
     }
-    newarray(ET_BOOL, prank(a), pshape(a), 0);
+    UW shape[15];
+    std::memcpy(shape, pshape(a), prank(a) * sizeof(UW));
+    newarray(ET_BOOL, prank(a), shape, 0);
 }
 
 // (2 2 ... 2)⊤⍵ for int8, int16 or int32 ⍵: the digits are ⍵'s own bits,

@@ -242,13 +242,13 @@ void core(int axis, int last, int expand, int fillmode) {
         } else if (ptype(y) == ET_INT8 && *static_cast<int8_t*>(pdata(y)) == 1) {
             if (boolleft && expand) {
                 // The mask itself is the result, shaped like Y with L along the axis.
-                slotrelease(&right());
-                right() = left();
-                left() = 0;
                 UW shape[15];
                 uint32_t zr = rank ? rank : 1;
                 for (uint32_t i = 0; i < zr; i++) shape[i] = rank ? pshape(y)[i] : 1;
                 shape[k] = m.L;
+                slotrelease(&right());
+                right() = left();
+                left() = 0;
                 reshapesame(zr, shape, m.L);
                 return;
             }
