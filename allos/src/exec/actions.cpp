@@ -317,8 +317,7 @@ void appendpart(AccCursor* dst, W* slot, int item) {
         }
         acc_step(dst);
     } else {
-        acc_open(&src, slot, 0);
-        acc_as(&src, slot, src.type, 0);
+        acc_openmove(&src, slot);
         acc_moves[src.type][dst->type](dst, &src, src.count);
     }
     slot[1] = slot[2] = 0;

@@ -625,6 +625,15 @@ void acc_openas(AccCursor* c, W* slot, int32_t wanted) {
     acc_as(c, slot, wanted, 0);
 }
 
+void acc_openmove(AccCursor* c, W* slot) {
+    acc_open(c, slot, 0);
+    c->cur = c->start;
+    c->mask = 128;
+    c->want = c->type;
+    c->msg = 0;
+    c->step = acc_noop;
+}
+
 void acc_openas_msg(AccCursor* c, W* slot, int32_t wanted, int32_t msg) {
     acc_open(c, slot, msg);
     acc_as(c, slot, wanted, msg);

@@ -87,6 +87,10 @@ void acc_open(AccCursor* c, W* slot, int32_t msg);
 void acc_as(AccCursor* c, W* slot, int32_t wanted, int32_t msg);
 void acc_openas(AccCursor* c, W* slot, int32_t wanted);
 void acc_openas_msg(AccCursor* c, W* slot, int32_t wanted, int32_t msg);
+// A source cursor for the block moves (acc_moves) on the array in slot, at its
+// first element with nothing read: acc_as reads a one-element array at once
+// and leaves its cursor past the element.
+void acc_openmove(AccCursor* c, W* slot);
 // Allocate the result described by c's type, want, rank, count and shape into
 // the (empty) slot, register c there and return the first data element.
 void* acc_alloc(AccCursor* c, W* slot);

@@ -309,11 +309,8 @@ static bool namespaceitem(W* q) {
 
 // A read cursor registered in rec over the pocket it holds, at its first element.
 static void readcursor(AccCursor* c, ProtectedLocal* rec, int32_t want) {
-    acc_open(c, &rec->pocket, 0);
-    c->cur = c->start;
-    c->mask = 128;
+    acc_openmove(c, &rec->pocket);
     c->want = want;
-    c->step = acc_noop;
 }
 
 // A cursor for a result of type t shaped like array a.

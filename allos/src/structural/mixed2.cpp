@@ -278,8 +278,7 @@ int mixuniform() {
     for (UW j = 0; j < n; j++) {
         item.pocket = si_ref(rightitems()[j]);
         AccCursor src;
-        acc_open(&src, &item.pocket, 0);
-        acc_as(&src, &item.pocket, src.type, 0);
+        acc_openmove(&src, &item.pocket);
         acc_moves[src.type][t](&dst, &src, src.count);
         acc_fills[t][t](&dst, &pad, block - src.count);
         slotrelease(&item.pocket);
@@ -358,8 +357,7 @@ void mix(int mode) {
             reg(REG_RESULT) = {0, 0, 0};
         } else {
             AccCursor src;
-            acc_open(&src, &reg(REG_RIGHT).pocket, 0);
-            acc_as(&src, &reg(REG_RIGHT).pocket, src.type, 0);
+            acc_openmove(&src, &reg(REG_RIGHT).pocket);
             acc_moves[src.type][t](&dst, &src, src.count);
         }
         releaseright();
