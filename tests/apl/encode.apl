@@ -49,3 +49,27 @@ SYNTAX ERROR: The function requires a left argument
 SYNTAX ERROR: The function requires a left argument
 |      ⊥5
 |      ∧
+      2 0 2⊥5.5 3 1
+7
+      10 10⊤123.5
+2 3.5
+      0 1⊤1.5J1.5
+2J1 ¯0.5J0.5
+      1J1⊥1 2 3
+5J4
+      0 2J1 3⊥1 2J1 3
+15J6
+      2 2⊥1J1 2 3J¯1
+LENGTH ERROR
+|      2 2⊥1J1 2 3J¯1
+|         ∧
+      1E308 10⊥1E308 1E308
+DOMAIN ERROR
+|      1E308 10⊥1E308 1E308
+|              ∧
+      ⎕FR←1287
+      1000⊥1000 1000 1000 1000
+1001001001000
+      3 0 2⊤7.5
+0 3 1.5
+      ⎕FR←645

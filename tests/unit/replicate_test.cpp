@@ -242,6 +242,31 @@ TEST_P(Replicate, KernelsStayInsideTheirData) {
     }
 }
 
+TEST_P(Replicate, UnitCompressStoresNothingPastTheResult) {
+    // Items of 1 to 16 bytes whose last mask bits are 0: the result ends at a
+    // guard, so a store for a trailing 0 bit past the last kept item faults.
+    for (int t = 3; t <= 7; t++) {
+        UW z = UW(1) << (t - 3);
+        for (UW n : {UW(8), UW(13), UW(40)}) {
+            std::vector<uint8_t> mv((n + 63) / 64 * 8), sv(n * z);
+            for (auto& b : sv) b = uint8_t(rng());
+            UW f = 0;
+            for (UW i = 0; i + 3 < n; i++)
+                if (rng() % 2) mv[i / 8] |= uint8_t(0x80 >> (i % 8)), f++;
+            if (!f) continue;
+            GuardedBytes sg(n * z), zg(f * z + 64);
+            const uint8_t* src = sg.tailcopy(sv.data(), sv.size());
+            uint8_t* dst = zg.tail(f * z);
+            compresswhere.compress[t](dst, src, mv.data(), 1, n, 1);
+            for (UW i = 0, j = 0; i < n; i++)
+                if (mv[i / 8] >> (7 - i % 8) & 1) {
+                    ASSERT_EQ(std::memcmp(dst + j * z, src + i * z, z), 0) << "unit " << z << " n " << n;
+                    j++;
+                }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Features, Replicate,
                          ::testing::Values(Features{false, false}, Features{true, false}, Features{false, true},
                                            Features{true, true}),

@@ -7,8 +7,10 @@
 #include "numeric/baserep.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "exec/apply.h"
 #include "exec/deferred.h"
@@ -16,6 +18,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "numeric/decconv.h"
 #include "numeric/fpround.h"
 #include "state/aplerror.h"
 #include "state/util.h"
@@ -42,21 +45,127 @@ int64_t ival(uint32_t t, const void* d, UW i) {
     default: return static_cast<const int32_t*>(d)[i];
     }
 }
-double dval(uint32_t t, const void* d, UW i) {
-    return t == ET_FLOAT ? static_cast<const double*>(d)[i] : double(ival(t, d, i));
+// A decimal as float64: DOMAIN ERROR beyond the float64 range.
+double dectodblchk(Decimal128 x) {
+    static const Decimal128 dblmax = bid128_from_string(const_cast<char*>("1.7976931348623157E308"), BID_ROUNDING_TO_NEAREST, decstatus());
+    _IDEC_flags f = 0;
+    if (!bid128_quiet_less_equal(bid128_abs(x), dblmax, &f)) err(ERR_DOMAIN, 0, 129);
+    return bid128_to_binary64(x, BID_ROUNDING_TO_NEAREST, &f);
 }
 
-// Complex and decimal arithmetic are not built here yet.
-void widecheck(uint32_t ta, uint32_t tw) {
-    if (ta == ET_CMPX || tw == ET_CMPX || ta == ET_INT64 || tw == ET_INT64 || ta == ET_DECF_BID ||
-        tw == ET_DECF_BID || curfr() != 645)
-        aplerror(ERR_NONCE, 0, 0, "baserep", 1);
+// Element i of a numeric array of type t as float64.
+double dval(uint32_t t, const void* d, UW i) {
+    switch (t) {
+    case ET_FLOAT: return static_cast<const double*>(d)[i];
+    case ET_DECF_BID: return dectodblchk(static_cast<const Decimal128*>(d)[i]);
+    default: return double(ival(t, d, i));
+    }
+}
+
+// The arithmetic of the wide results: float64, complex and decimal128.  get
+// reads element i of an array of type t in the result type; res is one step
+// of encode: the residue of v by r (no tolerance), the quotient into *q.
+struct FloatArith {
+    using T = double;
+    static T get(uint32_t t, const void* d, UW i) { return dval(t, d, i); }
+    static T one() { return 1; }
+    static T zeroval() { return 0; }
+    static T mul(T a, T b) { return a * b; }
+    static T add(T a, T b) { return a + b; }
+    static bool zero(T a) { return a == 0; }
+    static T res(T v, T r, T* q) {
+        T t = v / r;
+        *q = floorfp(t);
+        return t == *q ? 0 : v - *q * r;
+    }
+};
+
+struct Cx {
+    double re, im;
+};
+struct CmpxArith {
+    using T = Cx;
+    static T get(uint32_t t, const void* d, UW i) {
+        if (t == ET_CMPX) return static_cast<const Cx*>(d)[i];
+        return {dval(t, d, i), 0};
+    }
+    static T one() { return {1, 0}; }
+    static T zeroval() { return {0, 0}; }
+    static T mul(T a, T b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
+    static T add(T a, T b) { return {a.re + b.re, a.im + b.im}; }
+    static bool zero(T a) { return a.re == 0 && a.im == 0; }
+    // The quotient a/b, scaled against overflow and underflow.
+    static T div(T a, T b) {
+        if (std::fabs(b.re) >= std::fabs(b.im)) {
+            double k = b.im / b.re, den = b.re + b.im * k;
+            return {(a.re + a.im * k) / den, (a.im - a.re * k) / den};
+        }
+        double k = b.re / b.im, den = b.re * k + b.im;
+        return {(a.re * k + a.im) / den, (a.im * k - a.re) / den};
+    }
+    // The complex floor: the floors of both parts, the one with the larger
+    // fraction raised when the fractions sum to 1 or more.
+    static T res(T v, T r, T* q) {
+        T t = div(v, r);
+        double fr = floorfp(t.re), fi = floorfp(t.im);
+        if ((t.re - fr) + (t.im - fi) >= 1) {
+            if (t.re - fr >= t.im - fi) fr += 1;
+            else fi += 1;
+        }
+        *q = {fr, fi};
+        if (t.re == fr && t.im == fi) return {0, 0};
+        T p = {r.re * fr - r.im * fi, r.re * fi + r.im * fr};
+        return {v.re - p.re, v.im - p.im};
+    }
+};
+
+struct DecArith {
+    using T = Decimal128;
+    static T get(uint32_t t, const void* d, UW i) {
+        switch (t) {
+        case ET_DECF_BID: return static_cast<const Decimal128*>(d)[i];
+        case ET_FLOAT: return dbltodec(static_cast<const double*>(d)[i]);
+        default: return bid128_from_int32(int32_t(ival(t, d, i)));
+        }
+    }
+    static T one() { return bid128_from_int32(1); }
+    static T zeroval() { return T{{0, 0x3040000000000000ULL}}; }
+    static T mul(T a, T b) { return bid128_mul(a, b, BID_ROUNDING_TO_NEAREST, decstatus()); }
+    static T add(T a, T b) { return bid128_add(a, b, BID_ROUNDING_TO_NEAREST, decstatus()); }
+    static bool zero(T a) { return bid128_isZero(a); }
+    static T res(T v, T r, T* q) {
+        T t = bid128_div(v, r, BID_ROUNDING_TO_NEAREST, decstatus());
+        *q = bid128_round_integral_negative(t, decstatus());
+        if (bid128_quiet_equal(t, *q, decstatus())) return zeroval();
+        return bid128_sub(v, mul(*q, r), BID_ROUNDING_TO_NEAREST, decstatus());
+    }
+};
+
+// int64 elements are not taken by the wide loops.
+void int64check(uint32_t ta, uint32_t tw) {
+    if (ta == ET_INT64 || tw == ET_INT64) aplerror(ERR_NONCE, 0, 0, "baserep", 1);
+}
+
+// The wide result type: complex when either argument is, else ⎕FR's.
+uint32_t widetype(uint32_t ta, uint32_t tw) {
+    int64check(ta, tw);
+    if (ta == ET_CMPX || tw == ET_CMPX) return ET_CMPX;
+    return curfr() == 645 ? ET_FLOAT : ET_DECF_BID;
 }
 
 // After a float64 loop: an invalid operation, a division by zero or an
 // overflow is DOMAIN ERROR.
-void basefpcheck() {
-    if (fpcheck() & FP_FAULTS) err(ERR_DOMAIN, 0, 46);
+void basefpcheck(uint32_t t) {
+    if (t == ET_DECF_BID) {
+        if (decflagsread() & DEC_FAULTS) err(ERR_DOMAIN, 0, 49);
+    } else if (fpcheck() & FP_FAULTS) {
+        err(ERR_DOMAIN, 0, 46);
+    }
+}
+// Clear both status words before a wide loop.
+void basefpclear() {
+    fpcheck();
+    decflagsread();
 }
 
 W* newarray(uint32_t type, uint32_t rank, const UW* shape, UW count) {
@@ -114,24 +223,22 @@ bool decodeint(int32_t* z, W* a, W* w, UW F, UW L, UW n, UW m) {
     return true;
 }
 
-// Float64 decode: the weights of each radix vector, then the rows of ⍵ added
-// in order, each times its weight (rows of weight 0 skipped).
-void decodefloat(double* z, double* wt, W* a, W* w, UW F, UW L, UW n, UW m) {
+// Wide decode: the weights of each radix vector (all formed before any row
+// is added), then the rows of ⍵ added in order, each times its weight, the
+// product rounded before the sum; rows of weight 0 are skipped.
+template <class Ar>
+void decodewide(typename Ar::T* z, typename Ar::T* wt, W* a, W* w, UW F, UW L, UW n, UW m) {
     uint32_t ta = ptype(a), tw = ptype(w);
     const void* ad = pdata(a);
     const void* wd = pdata(w);
     for (UW f = 0; f < F; f++) {
-        wt[n - 1] = 1;
-        for (UW i = n - 1; i-- > 0;) wt[i] = wt[i + 1] * dval(ta, ad, f * L + (L == 1 ? 0 : i + 1));
-        double* acc = z + f * m;
-        for (UW j = 0; j < m; j++) acc[j] = dval(tw, wd, (n - 1) * m + j);
+        wt[n - 1] = Ar::one();
+        for (UW i = n - 1; i-- > 0;) wt[i] = Ar::mul(wt[i + 1], Ar::get(ta, ad, f * L + (L == 1 ? 0 : i + 1)));
+        typename Ar::T* acc = z + f * m;
+        for (UW j = 0; j < m; j++) acc[j] = Ar::get(tw, wd, (n - 1) * m + j);
         for (UW i = 0; i + 1 < n; i++) {
-            double x = wt[i];
-            if (x == 0) continue;
-            for (UW j = 0; j < m; j++) {
-                double p = dval(tw, wd, i * m + j) * x;
-                acc[j] = p + acc[j];
-            }
+            if (Ar::zero(wt[i])) continue;
+            for (UW j = 0; j < m; j++) acc[j] = Ar::add(Ar::mul(Ar::get(tw, wd, i * m + j), wt[i]), acc[j]);
         }
     }
 }
@@ -199,42 +306,58 @@ void lastplane(R* z, W* w, UW len, UW c, UW d) {
 // The digits, plane by plane within each radix column, from the last radix
 // up: the residue (floor division, the sign of the radix) stays in plane k
 // and the quotient goes to plane k-1; a radix 0 keeps the whole value and
-// zeroes the planes above it.  Integers in 32 bits (the result type was
-// chosen so that nothing overflows), floats without tolerance.
-template <class R, class V>
-void encodeloop(R* z, W* a, W* w, UW len, UW c, UW d) {
-    lastplane(z, w, len, c, d);
-    uint32_t ta = ptype(a);
-    const void* ad = pdata(a);
+// zeroes the planes above it.  step(v, r, &quotient) gives the residue.
+template <class R, class Rad, class Step>
+void encodeplanes(R* z, UW len, UW c, UW d, R zero, Rad radix, Step step) {
     for (UW i = 0; i < c; i++)
         for (UW k = len; k-- > 0;) {
             R* p = z + (k * c + i) * d;
-            V r;
-            if constexpr (std::is_floating_point_v<V>) r = dval(ta, ad, k * c + i);
-            else r = V(ival(ta, ad, k * c + i));
-            if (r == 0) {
-                for (UW j = 0; j < k; j++) std::memset(z + (j * c + i) * d, 0, d * sizeof(R));
+            auto r = radix(k * c + i);
+            if (r.second) {
+                for (UW j = 0; j < k; j++)
+                    for (UW e = 0; e < d; e++) z[(j * c + i) * d + e] = zero;
                 break;
             }
             R* q = k ? z + ((k - 1) * c + i) * d : nullptr;
             for (UW e = 0; e < d; e++) {
-                V v = V(p[e]), quo, res;
-                if constexpr (std::is_floating_point_v<V>) {
-                    V t = v / r;
-                    quo = floorfp(t);
-                    res = t == quo ? 0 : v - quo * r;
-                } else {
-                    quo = v / r;
-                    res = v % r;
-                    if (res != 0 && ((res < 0) != (r < 0))) {
-                        res += r;
-                        quo -= 1;
-                    }
-                }
-                p[e] = R(res);
-                if (q) q[e] = R(quo);
+                R quo;
+                p[e] = step(p[e], r.first, &quo);
+                if (q) q[e] = quo;
             }
         }
+}
+
+// Integer digits in 32 bits: the result type was chosen so that nothing overflows.
+template <class R>
+void encodeint(R* z, W* a, W* w, UW len, UW c, UW d) {
+    lastplane(z, w, len, c, d);
+    uint32_t ta = ptype(a);
+    const void* ad = pdata(a);
+    encodeplanes(z, len, c, d, R(0), [&](UW i) { int32_t r = int32_t(ival(ta, ad, i)); return std::pair(r, r == 0); },
+                 [](R v, int32_t r, R* q) {
+                     int32_t x = v, quo = x / r, res = x % r;
+                     if (res != 0 && ((res < 0) != (r < 0))) {
+                         res += r;
+                         quo -= 1;
+                     }
+                     *q = R(quo);
+                     return R(res);
+                 });
+}
+
+template <class Ar>
+void encodewide(typename Ar::T* z, W* a, W* w, UW len, UW c, UW d) {
+    uint32_t ta = ptype(a), tw = ptype(w);
+    const void* ad = pdata(a);
+    const void* wd = pdata(w);
+    for (UW i = 0; i < c; i++)
+        for (UW e = 0; e < d; e++) z[((len - 1) * c + i) * d + e] = Ar::get(tw, wd, e);
+    encodeplanes(z, len, c, d, Ar::zeroval(),
+                 [&](UW i) {
+                     typename Ar::T r = Ar::get(ta, ad, i);
+                     return std::pair(r, Ar::zero(r));
+                 },
+                 [](typename Ar::T v, typename Ar::T r, typename Ar::T* q) { return Ar::res(v, r, q); });
 }
 
 // The smallest value of an integer type.
@@ -295,15 +418,22 @@ void basedecode() {
         if (decodeint(static_cast<int32_t*>(pdata(z)), P(left()), P(right()), F, L, n, m)) return;
         slotrelease(&reg(REG_RESULT).pocket);
     }
-    widecheck(ta, tw);
-    newarray(ET_FLOAT, zr, zs, count);
+    uint32_t t = widetype(ta, tw);
+    newarray(t, zr, zs, count);
     ProtectedLocal scratch;
-    protpush(&scratch, A(getarray(ET_FLOAT, 1, n)));
-    fpcheck();
-    decodefloat(static_cast<double*>(pdata(P(reg(REG_RESULT).pocket))), static_cast<double*>(pdata(P(scratch.pocket))),
-                P(left()), P(right()), F, L, n, m);
+    protpush(&scratch, A(getarray(t, 1, n)));
+    basefpclear();
+    void* zd = pdata(P(reg(REG_RESULT).pocket));
+    void* sd = pdata(P(scratch.pocket));
+    W* a2 = P(left());
+    W* w2 = P(right());
+    switch (t) {
+    case ET_FLOAT: decodewide<FloatArith>(static_cast<double*>(zd), static_cast<double*>(sd), a2, w2, F, L, n, m); break;
+    case ET_CMPX: decodewide<CmpxArith>(static_cast<Cx*>(zd), static_cast<Cx*>(sd), a2, w2, F, L, n, m); break;
+    default: decodewide<DecArith>(static_cast<Decimal128*>(zd), static_cast<Decimal128*>(sd), a2, w2, F, L, n, m);
+    }
     protdrop(&scratch);
-    basefpcheck();
+    basefpcheck(t);
 }
 
 void baseencode() {
@@ -354,8 +484,7 @@ void baseencode() {
     }
     uint32_t g;
     if (!ints) {
-        widecheck(ta, tw);
-        g = ET_FLOAT;
+        g = widetype(ta, tw);
     } else {
         int64_t ma = intmin(ta, pocketcount(a), pdata(a)), mw = 0;
         if (tw == ET_BOOL) {
@@ -372,12 +501,15 @@ void baseencode() {
     w = P(right());
     void* zd = pdata(z);
     switch (g) {
-    case ET_INT8: encodeloop<int8_t, int32_t>(static_cast<int8_t*>(zd), a, w, len, c, d); break;
-    case ET_INT16: encodeloop<int16_t, int32_t>(static_cast<int16_t*>(zd), a, w, len, c, d); break;
-    case ET_INT32: encodeloop<int32_t, int32_t>(static_cast<int32_t*>(zd), a, w, len, c, d); break;
-    default:
-        fpcheck();
-        encodeloop<double, double>(static_cast<double*>(zd), a, w, len, c, d);
-        basefpcheck();
+    case ET_INT8: return encodeint(static_cast<int8_t*>(zd), a, w, len, c, d);
+    case ET_INT16: return encodeint(static_cast<int16_t*>(zd), a, w, len, c, d);
+    case ET_INT32: return encodeint(static_cast<int32_t*>(zd), a, w, len, c, d);
     }
+    basefpclear();
+    switch (g) {
+    case ET_FLOAT: encodewide<FloatArith>(static_cast<double*>(zd), a, w, len, c, d); break;
+    case ET_CMPX: encodewide<CmpxArith>(static_cast<Cx*>(zd), a, w, len, c, d); break;
+    default: encodewide<DecArith>(static_cast<Decimal128*>(zd), a, w, len, c, d);
+    }
+    basefpcheck(g);
 }
