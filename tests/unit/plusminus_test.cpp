@@ -2,105 +2,12 @@
 // result constructors' narrowing and pocket reuse, the axis check and the
 // hand-over of arrays to the general driver.
 #include <cmath>
-#include <cstring>
-#include <initializer_list>
 
-#include <gtest/gtest.h>
-
-#include "apltest.h"
-#include "memory/collect.h"
-#include "memory/memory.h"
-#include "memory/pockutil.h"
-#include "memory/wsinit.h"
-#include "numeric/bid.h"
-#include "scalar/scalfast.h"
-#include "scalar/scalres.h"
-#include "state/space.h"
-#include "wsfixture.h"
+#include "scalarfixture.h"
 
 namespace {
 
-// Left argument first, then the right one, then the call.
-#define APPLY(f, l, r) (clr(), setl(l), setr(r), call(f))
-
-BID_UINT128 dec(const char* s) {
-    return bid128_from_string(const_cast<char*>(s), BID_ROUNDING_TO_NEAREST, decstatus());
-}
-
-W* decscalar(const char* s) {
-    W* p = getarray(ET_DECF_BID, 0, 1);
-    BID_UINT128 d = dec(s);
-    std::memcpy(pdata(p), &d, sizeof d);
-    return p;
-}
-
-W* cmpxscalar(double re, double im) {
-    W* p = getarray(ET_CMPX, 0, 1);
-    double z[2] = {re, im};
-    std::memcpy(pdata(p), z, sizeof z);
-    return p;
-}
-
-W* boolscalar(int b) {
-    W* p = getarray(ET_BOOL, 0, 1);
-    *static_cast<uint8_t*>(pdata(p)) = uint8_t(b ? 0x80 : 0);
-    return p;
-}
-
-// The small-integer cache's scalar of v, without taking a reference.
-W cached(int v) { return static_cast<W*>(pdata(P(rootarea[RW_INTCACHE])))[v - intcache_lo]; }
-
-// An int32 vector of the values.
-W* ivec(std::initializer_list<int32_t> v) {
-    W* p = getarray(ET_INT32, 1, v.size());
-    std::memcpy(pdata(p), v.begin(), v.size() * sizeof(int32_t));
-    return p;
-}
-
-class PlusMinus : public FreshWs {
-protected:
-    void TearDown() override {
-        clearargregs();
-        FreshWs::TearDown();
-    }
-
-    static void setfr(int fr) {
-        W v = A(mkint(fr));   // before the slot's address is taken: it may move
-        W* slot = static_cast<W*>(pdata(P(stateentry(SE_SYSVARS)))) + SV_FR;
-        W old = *slot;
-        *slot = v;
-        if (isref(old)) _relpref(&old);
-    }
-
-    // Arguments go into their registers as soon as they are made: any
-    // allocation may move a pocket that nothing holds.
-    static int clr() {
-        clearargregs();
-        return 0;
-    }
-    static int setl(W* p) { reg(REG_LEFT).pocket = A(p); return 0; }
-    static int setr(W* p) { reg(REG_RIGHT).pocket = A(p); return 0; }
-    static int setaxis(W* p) { reg(REG_AXIS).pocket = A(p); return 0; }
-    // Apply f to the argument registers; 0 or the error signalled.
-    static uint32_t call(void (*f)()) { return apl_catch([f] { f(); }); }
-    static W* result() { return P(reg(REG_RESULT).pocket); }
-    static uint32_t rtype() { return ptype(result()); }
-    static double rdouble() { return *static_cast<double*>(pdata(result())); }
-    static int32_t rint() {
-        switch (rtype()) {
-        case ET_INT8: return *static_cast<int8_t*>(pdata(result()));
-        case ET_INT16: return *static_cast<int16_t*>(pdata(result()));
-        case ET_INT32: return *static_cast<int32_t*>(pdata(result()));
-        default: ADD_FAILURE() << "not an integer: type " << rtype(); return 0;
-        }
-    }
-    static BID_UINT128 rdec() {
-        BID_UINT128 d;
-        std::memcpy(&d, pdata(result()), sizeof d);
-        return d;
-    }
-    static bool deceq(BID_UINT128 a, BID_UINT128 b) { return bid128_quiet_equal(a, b, decstatus()); }
-};
+using PlusMinus = ScalarWs;
 
 // Integer results: narrowest type, cached scalars, no overflow within 64 bits.
 TEST_F(PlusMinus, IntegerPairsNarrowAndWidenAtTheTypeBounds) {

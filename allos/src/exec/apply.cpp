@@ -8,6 +8,7 @@
 #include "memory/memory.h"
 #include "numeric/baserep.h"
 #include "scalar/scalfast.h"
+#include "scalar/scalm.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/symtab.h"
@@ -84,8 +85,21 @@ constexpr Handler row(int c, bool dyadic) {
     if (fatalrow(c)) return fatalstub;
     switch (c) {
     case 0: return valuestub;
-    case 2: return dyadic ? plusfn : nonce_handler;
-    case 3: return dyadic ? minusfn : nonce_handler;
+    case 2: return dyadic ? plusfn : conjugatefn;
+    case 3: return dyadic ? minusfn : negatefn;
+    case 4: return dyadic ? timesfn : directionfn;
+    case 5: return dyadic ? dividefn : reciprocalfn;
+    case 6: return dyadic ? maxfn : ceilingfn;
+    case 7: return dyadic ? minfn : floorfn;
+    case 10: return dyadic ? residuefn : magnitudefn;
+    case 12: return dyadic ? nonce_handler : pitimesfn;
+    case 14: return dyadic ? nonce_handler : notfn;
+    case 19: return dyadic ? lessfn : needleft;
+    case 20: return dyadic ? lesseqfn : needleft;
+    case 21: return dyadic ? equalfn : needleft;
+    case 22: return dyadic ? greatereqfn : needleft;
+    case 23: return dyadic ? greaterfn : needleft;
+    case 24: return dyadic ? notequalfn : needleft;
     case 41: return transpose;
     case 42: return dyadic ? rotatelast : reverselast;
     case 43: return dyadic ? rotatefirst : reversefirst;
@@ -93,7 +107,6 @@ constexpr Handler row(int c, bool dyadic) {
     case 16: return dyadic ? andfn : needleft;
     case 17: return dyadic ? norfn : needleft;
     case 18: return dyadic ? nandfn : needleft;
-    case 19: case 20: case 21: case 22: case 23: case 24:
     case 53: case 54:
         return dyadic ? nonce_handler : needleft;
     case 30: return dyadic ? matchprim : nonce_handler;

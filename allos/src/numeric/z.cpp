@@ -4,8 +4,65 @@
 #include <cfloat>
 #include <cmath>
 
-#include "state/aplerror.h"
 #include "numeric/fpround.h"
+#include "state/aplerror.h"
+
+namespace {
+
+// Beyond this a part may overflow when squared; below TINY its square is lost.
+constexpr double HUGEPART = 9.480751908109176e153;
+constexpr double TINY = 1.4916681462400413e-154;
+
+[[noreturn]] void domain(int line) { aplerror(ERR_DOMAIN, 0, 0, "z", line); }
+
+bool iszero(Cmpx z) { return z.re == 0 && z.im == 0; }
+
+Cmpx mul(Cmpx a, Cmpx b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
+
+double chkmod(double m) {
+    if (std::isinf(m)) domain(246);
+    return m;
+}
+
+// 1/z by the scaled formula; DOMAIN ERROR at line 86 for 0.
+Cmpx recip(Cmpx z) {
+    if (std::fabs(z.im) > std::fabs(z.re)) {
+        double r = z.re / z.im, t = z.re * r + z.im;
+        return {r / t, -1 / t};
+    }
+    if (z.re == 0) domain(86);
+    double r = z.im / z.re, t = z.im * r + z.re;
+    return {1 / t, -(r / t)};
+}
+
+// Exponentiation by squaring; a floating fault on the way is DOMAIN ERROR
+// (faults of earlier work are cleared first: they are not this power's).
+Cmpx intpow(Cmpx z, int64_t n) {
+    fpcheck();
+    if (n < 0) {
+        z = recip(z);
+        n = -n;
+    }
+    Cmpx r{1, 0};
+    while (n != 0) {
+        if (n & 1) r = mul(r, z);
+        n >>= 1;
+        if (n == 0) break;
+        z = mul(z, z);
+    }
+    if (fpcheck()) domain(337);
+    return r;
+}
+
+// One part of e^(x+iy) for x beyond the float64 range of exp, through logs.
+double bigexppart(double x, double c, int line) {
+    if (c == 0) return 0;
+    double l = x + std::log(std::fabs(c));
+    if (l > 709.782712893384) domain(line);
+    return std::copysign(std::exp(l), c);
+}
+
+}  // namespace
 
 bool cmpxeq(const double* a, const double* b, double ct) {
     if (a[0] == b[0] && a[1] == b[1]) return true;
@@ -21,6 +78,158 @@ bool cmpxeq(const double* a, const double* b, double ct) {
     double d = std::hypot(a[0] - b[0], a[1] - b[1]);
     double mb = std::hypot(b[0], b[1]);
     double ma = std::hypot(a[0], a[1]);
-    if (std::isinf(d) || std::isinf(mb) || std::isinf(ma)) aplerror(ERR_DOMAIN, 0, 0, "z", 246);
+    if (std::isinf(d) || std::isinf(mb) || std::isinf(ma)) domain(246);
     return d <= ct * std::fmax(ma, mb);
+}
+
+Cmpx cmpxdiv(Cmpx x, Cmpx y, int div) {
+    if (iszero(y)) {
+        if (div) return {0, 0};
+        if (iszero(x)) return {1, 0};
+        domain(202);
+    }
+    double u = x.re, v = x.im, c = y.re, d = y.im;
+    if (d == 0) return {u / c, v / c};
+    if (c == 0) return {v / d, -(u / d)};
+    double m = std::fmax(std::fabs(c), std::fabs(d));
+    if (m >= TINY && m <= HUGEPART && std::fmax(std::fabs(u), std::fabs(v)) <= HUGEPART) {
+        double q = c * c + d * d;
+        return {(u * c + v * d) / q, (v * c - u * d) / q};
+    }
+    if (std::fabs(d) > std::fabs(c)) {
+        double r = c / d, t = c * r + d;
+        return {(u * r + v) / t, (v * r - u) / t};
+    }
+    double r = d / c, t = d * r + c;
+    return {(v * r + u) / t, (v - u * r) / t};
+}
+
+Cmpx cmpxdir(Cmpx z) {
+    if (std::fabs(z.im) > std::fabs(z.re)) {
+        double r = z.re / z.im, t = std::copysign(1 / std::sqrt(r * r + 1), z.im);
+        return {t * r, t};
+    }
+    if (z.re == 0) return {0, 0};
+    double r = z.im / z.re, t = std::copysign(1 / std::sqrt(r * r + 1), z.re);
+    return {t, t * r};
+}
+
+Cmpx cmpxsqrt(Cmpx z) {
+    double x = z.re, y = z.im;
+    if (y == 0) return x < 0 ? Cmpx{0, std::sqrt(-x)} : Cmpx{std::sqrt(x), 0};
+    if (x == 0) {
+        double s = std::sqrt(std::fabs(y) * 0.5);
+        return {s, std::copysign(s, y)};
+    }
+    double m = chkmod(std::hypot(x, y));
+    if (x > 0) {
+        double r = std::sqrt((x + m) * 0.5);
+        return {r, std::copysign(y * 0.5 / r, y)};
+    }
+    double s = std::sqrt((m - x) * 0.5);
+    return {std::fabs(y * 0.5 / s), std::copysign(s, y)};
+}
+
+Cmpx cmpxlog(Cmpx z) {
+    double x = z.re, y = z.im;
+    if (y == 0) {
+        if (x > 0) return {std::log(x), 0};
+        if (x < 0) return {std::log(-x), M_PI};
+        domain(276);
+    }
+    bool small = std::fabs(x) <= HUGEPART && std::fabs(y) <= HUGEPART;
+    double m = chkmod(small ? std::hypot(x, y) : std::hypot(x * 0.5, y * 0.5));
+    return {std::log(m) + (small ? 0 : 0.6931471805599453), std::atan2(y, x)};
+}
+
+Cmpx cmpxexp(Cmpx z) {
+    double x = z.re, y = z.im;
+    if (x <= -745.1332191019412) return {0, 0};
+    if (std::fabs(y) >= 72057594037927936.0) domain(287);
+    if (x <= 709.782712893384) {
+        double e = std::exp(x);
+        return {e * std::cos(y), e * std::sin(y)};
+    }
+    double re = bigexppart(x, std::cos(y), 289);
+    return {re, bigexppart(x, std::sin(y), 290)};
+}
+
+Cmpx cmpxpow(Cmpx z, Cmpx w) {
+    if (iszero(z)) {
+        if (w.re < 0 && w.im == 0) domain(316);
+        return iszero(w) ? Cmpx{1, 0} : Cmpx{0, 0};
+    }
+    constexpr double LIM = 2147483647.5;
+    if (w.im == 0 && w.re > -LIM && w.re < LIM && w.re == std::trunc(w.re)) return intpow(z, int64_t(w.re));
+    double twice = 2 * w.re;
+    if (w.im == 0 && z.im == 0 && z.re < 0 && twice > -LIM && twice < LIM && twice == std::trunc(twice))
+        return intpow({0, std::sqrt(-z.re)}, int64_t(twice));
+    return cmpxexp(mul(w, cmpxlog(z)));
+}
+
+double tfloorpart(double x, double ct) {
+    double n = roundnear(x);
+    if (x >= n) return n;
+    return ct * std::fmax(n, -x) >= n - x ? n : n - 1;
+}
+
+Cmpx cmpxfloor(Cmpx z, double ct) {
+    double fx = tfloorpart(z.re, ct), fy = tfloorpart(z.im, ct);
+    double dx = z.re - fx, dy = z.im - fy;
+    if (dx + dy >= 1) {
+        if (dx >= dy) fx += 1;
+        else fy += 1;
+    }
+    return {fx, fy};
+}
+
+Cmpx cmpxres(Cmpx a, Cmpx b, double ct) {
+    if (iszero(a)) return b;
+    Cmpx f = cmpxfloor(cmpxdiv(b, a, 0), ct);
+    return {b.re - (a.re * f.re - a.im * f.im), b.im - (a.re * f.im + a.im * f.re)};
+}
+
+double gcdreal(double a, double b) {
+    double r = std::fabs(a), s = std::fabs(b);
+    while (s != 0) {
+        double t = std::fmod(r, s);
+        r = s;
+        s = t;
+    }
+    return r;
+}
+
+namespace {
+
+// Turned by i into the quadrant of non-negative parts, then onto the real
+// axis when it lies on the imaginary one.
+Cmpx gaussnorm(Cmpx a) {
+    for (int k = 0; k < 4 && !(a.re >= 0 && a.im >= 0); k++) a = {-a.im, a.re};
+    if (a.re == 0) a = {a.im, 0};
+    return a;
+}
+
+double norm2(Cmpx a) { return a.re * a.re + a.im * a.im; }
+
+}  // namespace
+
+Cmpx cmpxgcdint(Cmpx a, Cmpx b, double ct) {
+    a = gaussnorm(a);
+    b = gaussnorm(b);
+    double nb = norm2(b), na = norm2(a);
+    if (nb > na) {
+        Cmpx t = a;
+        a = b;
+        b = t;
+        nb = na;
+    }
+    while (nb != 0) {
+        Cmpx r = cmpxres(b, a, ct);
+        double nr = norm2(r);
+        if (!(nr / nb < 0.9)) domain(393);
+        a = b;
+        b = r;
+        nb = nr;
+    }
+    return gaussnorm(a);
 }

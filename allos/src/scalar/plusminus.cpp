@@ -1,65 +1,12 @@
 // Scalar + and - of two simple numeric scalars: one kernel per pair of element
 // types, instantiated from one template per rule and operation.
-#include <cmath>
-#include <cstring>
-#include <utility>
-
-#include "memory/memory.h"
-#include "numeric/decconv.h"
-#include "scalar/scalfast.h"
 #include "scalar/scalres.h"
-#include "state/aplerror.h"
+#include "scalar/ssread.h"
 #include "state/util.h"
 
 namespace {
 
-constexpr bool isint(uint32_t t) { return t >= ET_BOOL && t <= ET_INT32; }
-constexpr bool isdec(uint32_t t) { return t == ET_DECF_BID || t == ET_DECF_DPD; }
-constexpr bool isnum(uint32_t t) { return isint(t) || t == ET_FLOAT || t == ET_CMPX || isdec(t); }
-
-[[noreturn]] void domain(int line) { aplerror(ERR_DOMAIN, 0, 0, "scalarscalar", line); }
-
-template <uint32_t T>
-int32_t getint(W* p) {
-    const void* d = pdata(p);
-    if constexpr (T == ET_BOOL) return *static_cast<const uint8_t*>(d) >> 7;
-    if constexpr (T == ET_INT8) return *static_cast<const int8_t*>(d);
-    if constexpr (T == ET_INT16) return *static_cast<const int16_t*>(d);
-    if constexpr (T == ET_INT32) return *static_cast<const int32_t*>(d);
-    return 0;
-}
-
-double getdbl(W* p) { return *static_cast<const double*>(pdata(p)); }
-
-BID_UINT128 getdec(W* p) {
-    BID_UINT128 d;
-    std::memcpy(&d, pdata(p), sizeof d);
-    return d;
-}
-
-// A decimal operand on a binary path; an infinity is refused.
-double dectodbl(const BID_UINT128& d) {
-    double x = bid128_to_binary64(d, BID_ROUNDING_TO_NEAREST, decstatus());
-    if (std::isinf(x)) domain(34);
-    return x;
-}
-
-// A real operand (integer, float64 or decimal; a complex operand stands for
-// its real part) as a binary64.
-template <uint32_t T>
-double asdbl(W* p) {
-    if constexpr (isint(T)) return getint<T>(p);
-    if constexpr (isdec(T)) return dectodbl(getdec(p));
-    return getdbl(p);
-}
-
-// The same as a decimal128: integers exactly, float64 through its shortest digits.
-template <uint32_t T>
-BID_UINT128 asdec(W* p) {
-    if constexpr (isint(T)) return bid128_from_int32(getint<T>(p));
-    if constexpr (isdec(T)) return getdec(p);
-    return dbltodec(getdbl(p));
-}
+using namespace ss;
 
 template <bool Minus>
 struct Op {
@@ -76,8 +23,8 @@ struct Op {
 // neither operand is an integer; under ⎕FR 1287 always.
 template <uint32_t TL, uint32_t TR, bool Minus>
 void ruleR() {
-    W* l = P(reg(REG_LEFT).pocket);
-    W* r = P(reg(REG_RIGHT).pocket);
+    W* l = left();
+    W* r = right();
     if (curfr() == 645) {
         double a = asdbl<TL>(l);
         double b = asdbl<TR>(r);
@@ -94,8 +41,8 @@ void ruleR() {
 // Rule CX: at least one complex operand.
 template <uint32_t TL, uint32_t TR, bool Minus>
 void ruleCX() {
-    W* l = P(reg(REG_LEFT).pocket);
-    W* r = P(reg(REG_RIGHT).pocket);
+    W* l = left();
+    W* r = right();
     double li = TL == ET_CMPX ? static_cast<double*>(pdata(l))[1] : 0.0;
     double ri = TR == ET_CMPX ? static_cast<double*>(pdata(r))[1] : 0.0;
     constexpr uint32_t RL = TL == ET_CMPX ? ET_FLOAT : TL;
@@ -109,42 +56,31 @@ void ruleCX() {
     scalres_cmpx(re, im);
 }
 
-template <uint32_t TL, uint32_t TR, bool Minus>
-void kernel() {
-    if constexpr (!isnum(TL) || !isnum(TR)) {
-        ss_domaind();
-    } else if constexpr (isint(TL) && isint(TR)) {
-        int32_t a = getint<TL>(P(reg(REG_LEFT).pocket));
-        int32_t b = getint<TR>(P(reg(REG_RIGHT).pocket));
-        if constexpr (TL != ET_INT32 && TR != ET_INT32)
-            scalres_int(int32_t(Op<Minus>::i(a, b)));   // cannot leave 32 bits
-        else
-            scalres_i64(Op<Minus>::i(a, b));
-    } else if constexpr (TL == ET_CMPX || TR == ET_CMPX) {
-        ruleCX<TL, TR, Minus>();
-    } else {
-        ruleR<TL, TR, Minus>();
-    }
-}
-
-template <bool Minus, uint32_t TL, uint32_t... TR>
-constexpr void fillrow(SsKernel* row, std::integer_sequence<uint32_t, TR...>) {
-    ((row[TR] = &kernel<TL, TR, Minus>), ...);
-}
-
-template <bool Minus, uint32_t... TL>
-constexpr void filltable(SsKernel* t, std::integer_sequence<uint32_t, TL...>) {
-    (fillrow<Minus, TL>(t + SSCOLS * TL, std::make_integer_sequence<uint32_t, SSCOLS>{}), ...);
-}
-
 template <bool Minus>
-struct Table {
-    SsKernel k[SSROWS * SSCOLS]{};
-    constexpr Table() { filltable<Minus>(k, std::make_integer_sequence<uint32_t, SSROWS>{}); }
+struct Cell {
+    template <uint32_t TL, uint32_t TR>
+    struct K {
+        static void run() {
+            if constexpr (!isnum(TL) || !isnum(TR)) {
+                ss_domaind();
+            } else if constexpr (isint(TL) && isint(TR)) {
+                int32_t a = getint<TL>(left());
+                int32_t b = getint<TR>(right());
+                if constexpr (TL != ET_INT32 && TR != ET_INT32)
+                    scalres_int(int32_t(Op<Minus>::i(a, b)));   // cannot leave 32 bits
+                else
+                    scalres_i64(Op<Minus>::i(a, b));
+            } else if constexpr (TL == ET_CMPX || TR == ET_CMPX) {
+                ruleCX<TL, TR, Minus>();
+            } else {
+                ruleR<TL, TR, Minus>();
+            }
+        }
+    };
 };
 
-constexpr Table<false> plus;
-constexpr Table<true> minus;
+constexpr PairTable<Cell<false>::K, SsKernel> plus;
+constexpr PairTable<Cell<true>::K, SsKernel> minus;
 
 }  // namespace
 

@@ -48,6 +48,41 @@ static void ss_apply(int code, const SsKernel* table) {
 
 void plusfn() { ss_apply(2, ss_plustable); }
 void minusfn() { ss_apply(3, ss_minustable); }
+void timesfn() { ss_apply(4, ss_timestable); }
+void dividefn() { ss_apply(5, ss_dividetable); }
+void maxfn() { ss_apply(6, ss_maxtable); }
+void minfn() { ss_apply(7, ss_mintable); }
+void residuefn() { ss_apply(10, ss_residuetable); }
+
+// ---- the comparisons: a shared boolean scalar, the arguments left in place -----------------
+
+static void giveshared(int b);
+
+// The ordering test K(x, y) with x from register kx; the answer is K or not K.
+static void ordered(int code, int kx, int ky, bool negate) {
+    W l = reg(REG_LEFT).pocket, r = reg(REG_RIGHT).pocket;
+    if (!simplescalar(l) || !simplescalar(r)) return scalardyadic(code);
+    if (isref(reg(REG_AXIS).pocket)) ss_axischeck();
+    W* x = P(reg(kx).pocket);
+    W* y = P(reg(ky).pocket);
+    int k = ss_ordertable[SSCOLS * ptype(x) + ptype(y)](x, y) != 0;
+    giveshared(negate ? !k : k);
+}
+
+static void equality(int code, bool negate) {
+    W l = reg(REG_LEFT).pocket, r = reg(REG_RIGHT).pocket;
+    if (!simplescalar(l) || !simplescalar(r)) return scalardyadic(code);
+    if (isref(reg(REG_AXIS).pocket)) ss_axischeck();
+    int e = ss_equaltable[SSCOLS * ptype(P(l)) + ptype(P(r))]() != 0;
+    giveshared(negate ? !e : e);
+}
+
+void lessfn() { ordered(19, REG_RIGHT, REG_LEFT, true); }
+void lesseqfn() { ordered(20, REG_LEFT, REG_RIGHT, false); }
+void equalfn() { equality(21, false); }
+void greatereqfn() { ordered(22, REG_RIGHT, REG_LEFT, false); }
+void greaterfn() { ordered(23, REG_LEFT, REG_RIGHT, true); }
+void notequalfn() { equality(24, true); }
 
 // ---- the boolean handlers: only the shared scalars 0 and 1 take the fast path ----------------
 

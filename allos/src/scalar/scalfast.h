@@ -11,13 +11,36 @@
 using SsKernel = void (*)();
 // 15 rows (left type) of 16 entries (right type): entry 16 * left + right.
 constexpr int SSROWS = 15, SSCOLS = 16;
+// The ordering test: non-zero when x ≤ y under the comparison tolerance.
+using SsOrder = int (*)(W* x, W* y);
+// The equality test of the left and right registers.
+using SsEqual = int (*)();
 extern const SsKernel* const ss_plustable;
 extern const SsKernel* const ss_minustable;
+extern const SsKernel* const ss_timestable;
+extern const SsKernel* const ss_dividetable;
+extern const SsKernel* const ss_maxtable;
+extern const SsKernel* const ss_mintable;
+extern const SsKernel* const ss_residuetable;
+extern const SsOrder* const ss_ordertable;
+extern const SsEqual* const ss_equaltable;
 
-// Dyadic handlers: + and -; ∨ ∧ ⍱ ⍲, whose fast path takes only the shared
-// boolean scalars (by identity).
+// Dyadic handlers: + - × ÷ ⌈ ⌊ |; the comparisons, which give the shared
+// boolean scalars; ∨ ∧ ⍱ ⍲, whose fast path takes only the shared boolean
+// scalars (by identity).
 void plusfn();
 void minusfn();
+void timesfn();
+void dividefn();
+void maxfn();
+void minfn();
+void residuefn();
+void lessfn();
+void lesseqfn();
+void equalfn();
+void greatereqfn();
+void greaterfn();
+void notequalfn();
 void orfn();
 void andfn();
 void norfn();

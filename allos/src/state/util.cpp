@@ -105,18 +105,23 @@ int curfr() {
     return x.i32;
 }
 
+BID_UINT128 curdct() {
+    AccValue x;
+    W* slot = svitemslot(SV_DCT);
+    BID_UINT128 d = bid128_from_int32(0);
+    if (!slot || !readscalar(*slot, ET_DECF_BID, &x)) return d;
+    d.w[0] = x.dec[0];
+    d.w[1] = x.dec[1];
+    return d;
+}
+
 double curct() {
     AccValue x;
     if (curfr() == FR_BINARY) {
         W* slot = svitemslot(SV_CT);
         return slot && readscalar(*slot, ET_FLOAT, &x) ? x.d : 0;
     }
-    W* slot = svitemslot(SV_DCT);
-    if (!slot || !readscalar(*slot, ET_DECF_BID, &x)) return 0;
-    BID_UINT128 d;
-    d.w[0] = x.dec[0];
-    d.w[1] = x.dec[1];
-    return bid128_to_binary64(d, BID_ROUNDING_TO_NEAREST, decstatus());
+    return bid128_to_binary64(curdct(), BID_ROUNDING_TO_NEAREST, decstatus());
 }
 
 // ---- texts ----------------------------------------------------------------------------------

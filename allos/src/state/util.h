@@ -28,6 +28,8 @@ int curdiv();
 int curfr();
 // ⎕CT, or ⎕DCT as a double when ⎕FR is 1287.
 double curct();
+// ⎕DCT as a decimal128 (0 when unset).
+BID_UINT128 curdct();
 
 // Decimal text of v, 0-ended, in 4- or 2-byte units; the length.
 int itou32(char32_t* buffer, int32_t v);
