@@ -92,7 +92,7 @@ constexpr int BLOCKB_SLOTS = 1054;
 constexpr int PLAIN_SLOTS = BLOCKA_SLOTS + BLOCKB_SLOTS;
 // Defined in kernels/plainkern.cpp; null entries are cases the drivers run
 // through their own element-wise loops.
-extern const AnyKernel plainkernels[PLAIN_SLOTS];
+extern const AnyKernel* const plainkernels;
 
 // ---- slot formulas ------------------------------------------------------------------------
 // Type index of an element type: boolean -1 .. float64 3 (left operands add 1).
