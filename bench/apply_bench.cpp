@@ -1,6 +1,6 @@
 // Applying + to two integer scalars through the executor's dispatcher
-// (applyfn), against calling the handler directly and against a plain
-// indirect call that adds two integers.
+// (applyfn), against calling the handler directly, the pair kernel directly,
+// and a plain indirect call that adds two integers.
 #include <benchmark/benchmark.h>
 
 #include "exec/apply.h"
@@ -56,6 +56,22 @@ void BM_PlusHandlerDirect(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlusHandlerDirect);
+
+// The pair kernel of two int8 scalars called straight from the table: what
+// the handler adds is its two kind tests and the table index.
+void BM_PlusPairKernelDirect(benchmark::State& state) {
+    workspace();
+    SsKernel k = ss_plustable[SSCOLS * ET_INT8 + ET_INT8];
+    for (auto _ : state) {
+        arguments();
+        k();
+        benchmark::DoNotOptimize(reg(REG_RESULT).pocket);
+        slotrelease(&reg(REG_LEFT).pocket);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        slotrelease(&reg(REG_RESULT).pocket);
+    }
+}
+BENCHMARK(BM_PlusPairKernelDirect);
 
 int32_t addints(int32_t a, int32_t b) { return a + b; }
 
