@@ -181,3 +181,32 @@ TEST_F(Monadic, NestedArgumentsAreWalkedWithoutChangingASharedOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nine bits 1 0 1 0 1 0 1 0 1: the ninth comes from the second group, whose
+// other seven bytes are spare.
+TEST(BoolLoops, PlusAndMinusOneByteWords) {
+    const uint8_t bits[2] = {0xAA, 0x80};
+    int8_t z[16];
+    EXPECT_EQ(boolplus1(z, bits, 9), 2);
+    const int8_t plus[9] = {2, 1, 2, 1, 2, 1, 2, 1, 2};
+    EXPECT_EQ(std::memcmp(z, plus, 9), 0);
+    EXPECT_EQ(boolminus1(z, bits, 9), 2);
+    const int8_t minus[9] = {0, -1, 0, -1, 0, -1, 0, -1, 0};
+    EXPECT_EQ(std::memcmp(z, minus, 9), 0);
+}
+
+TEST_F(Monadic, BooleanFunctionsByTruthTable) {
+    for (int s = 0; s < 4; s++) {
+        ASSERT_EQ(apl_catch([s] { clr(); setr(bits({1, 0, 1})); boolfn1(s, 3); }), 0u);
+        uint8_t want[] = {0x00, 0xA0, 0x40, 0xE0};
+        EXPECT_EQ(*static_cast<uint8_t*>(pdata(result())) & 0xE0, want[s]) << s;
+        slotrelease(&reg(REG_RESULT).pocket);
+    }
+    ASSERT_EQ(apl_catch([] { clr(); setr(bits({1})); boolfn1(3, 1); }), 0u);
+    EXPECT_EQ(rtype(), uint32_t(ET_INT8));
+    EXPECT_EQ(rint(), 1);
+}
+
+}  // namespace

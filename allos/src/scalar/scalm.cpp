@@ -225,7 +225,59 @@ int notloop(void* z, const void* x, UW n) {
     return 1;
 }
 
+int onesloop(void* z, const void*, UW n) {
+    if (n == 1) *static_cast<uint8_t*>(z) = 1;
+    else std::memset(z, 255, (n + 7) / 8);
+    return 1;
+}
+
+// Byte j of bytepattern(v) is bit 7 − j of v: eight elements 0 or 1 in order.
+constexpr uint64_t bytepattern(unsigned v) {
+    uint64_t w = 0;
+    for (int j = 0; j < 8; j++) w |= uint64_t((v >> (7 - j)) & 1) << (8 * j);
+    return w;
+}
+
+struct Patterns {
+    uint64_t p[256];
+    constexpr Patterns() : p{} {
+        for (unsigned v = 0; v < 256; v++) p[v] = bytepattern(v);
+    }
+};
+constexpr Patterns patterns;
+
+// One 8-byte word per source byte; no carry crosses a byte.
+template <class F>
+int bytewords(void* z, const void* bits, UW n, F word) {
+    const uint8_t* s = static_cast<const uint8_t*>(bits);
+    uint8_t* d = static_cast<uint8_t*>(z);
+    UW g = (n + 7) / 8;
+    for (UW i = 0; i < g; i++) {
+        uint64_t w = word(s[i]);
+        std::memcpy(d + 8 * i, &w, 8);
+    }
+    return int(g);
+}
+
 }  // namespace
+
+int boolplus1(void* z, const void* bits, UW n) {
+    return bytewords(z, bits, n, [](uint8_t b) { return patterns.p[b] + 0x0101010101010101u; });
+}
+
+int boolminus1(void* z, const void* bits, UW n) {
+    return bytewords(z, bits, n, [](uint8_t b) { return patterns.p[255 - b] * 255; });
+}
+
+void boolfn1(int s, UW n) {
+    if (n == 0 || s == 0) return zerosof(n);
+    if (s == 1) return moveright();
+    if (s == 2) return boolnot();
+    if (s != 3) return;
+    W* a = P(reg(REG_RIGHT).pocket);
+    if (prank(a) == 0) return giveshared(1);
+    monres(n == 1 ? ET_INT8 : ET_BOOL, ptype(a), n, false, onesloop);
+}
 
 void zerosof(UW n) {
     W* a = P(reg(REG_RIGHT).pocket);

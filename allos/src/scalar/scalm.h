@@ -42,6 +42,14 @@ void bool1fix(UW n);
 void zerosof(UW n);
 // Complement of a boolean right argument.
 void boolnot();
+// One of the four functions of one boolean right argument, by its truth
+// table s: 0 zeros, 1 the argument itself, 2 not, 3 ones (n elements).
+void boolfn1(int s, UW n);
+// Element loops of b+1 (1 + bit) and b−1 (bit − 1) from n bits into int8
+// bytes, 8 elements per 8-byte word: up to 7 spare bytes of the last word are
+// written.  The number of words written.
+int boolplus1(void* z, const void* bits, UW n);
+int boolminus1(void* z, const void* bits, UW n);
 
 // The monadic primitive handlers.
 void conjugatefn();
