@@ -137,3 +137,15 @@ DOMAIN ERROR
 ¯2
       2.5⌊3
 2.5
+      1×[⍬]2
+2
+      'a'×[1]1
+RANK ERROR: Invalid axis
+|      'a'×[1]1
+|         ∧
+      1×[,1]2
+LENGTH ERROR: Invalid axis
+|      1×[,1]2
+|       ∧
+      3<[⍬]4
+1
