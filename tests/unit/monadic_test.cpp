@@ -144,6 +144,13 @@ TEST_F(Monadic, EmptyArgumentGivesEmptyBooleanOfItsShape) {
     EXPECT_EQ(mon(negatefn, q), uint32_t(ERR_DOMAIN));
 }
 
+// Frames on the state indicator (their addresses move with the heap).
+int depth() {
+    int k = 0;
+    for (W f = rootarea[RW_SIHEAD]; isref(f); f = P(f)[F_LINK]) k++;
+    return k;
+}
+
 // (1 0)(1 (0 1)): a shared argument is copied, the copy walked item by item.
 TEST_F(Monadic, NestedArgumentsAreWalkedWithoutChangingASharedOne) {
     clr();
@@ -159,25 +166,22 @@ TEST_F(Monadic, NestedArgumentsAreWalkedWithoutChangingASharedOne) {
     static_cast<W*>(pdata(o))[0] = a;
     static_cast<W*>(pdata(o))[1] = reg(REG_AXIS).pocket;
     reg(REG_AXIS).pocket = 0;
-    W arg = reg(REG_LEFT).pocket;
-    reg(REG_LEFT).pocket = 0;
-    pcount(P(arg))++;   // shared: the walk must copy
-    reg(REG_RIGHT).pocket = arg;
-    W* head = sitop();
+    // A second holder in the left register (it may move): the argument is shared.
+    pcount(P(reg(REG_LEFT).pocket))++;
+    reg(REG_RIGHT).pocket = reg(REG_LEFT).pocket;
+    int frames = depth();
     ASSERT_EQ(call(notfn), 0u);
-    EXPECT_EQ(sitop(), head);   // every frame is gone
+    EXPECT_EQ(depth(), frames);   // every frame is gone
     W* z = result();
-    ASSERT_NE(z, P(arg));
+    W* arg = P(reg(REG_LEFT).pocket);
+    ASSERT_NE(z, arg);
     W* z0 = P(static_cast<W*>(pdata(z))[0]);
     EXPECT_EQ(*static_cast<uint8_t*>(pdata(z0)), 0x40);
     W* z1 = P(static_cast<W*>(pdata(z))[1]);
     EXPECT_EQ(static_cast<W*>(pdata(z1))[0], rootarea[RW_ZERO]);
     EXPECT_EQ(*static_cast<uint8_t*>(pdata(P(static_cast<W*>(pdata(z1))[1]))), 0x80);
     // The argument is as it was.
-    EXPECT_EQ(*static_cast<uint8_t*>(pdata(P(static_cast<W*>(pdata(P(arg)))[0]))), 0x80);
-    slotrelease(&reg(REG_RIGHT).pocket);
-    W keep = arg;
-    slotrelease(&keep);
+    EXPECT_EQ(*static_cast<uint8_t*>(pdata(P(static_cast<W*>(pdata(arg))[0]))), 0x80);
 }
 
 }  // namespace

@@ -85,11 +85,13 @@ TEST_F(ScalarPairs, CharactersAreDomainErrorsExceptForEquality) {
     for (uint32_t tc : chars) {
         for (const Fn& fn : fns) {
             SCOPED_TRACE(std::string(fn.name) + " char type " + std::to_string(tc));
-            auto ch = [tc] {
-                W* p = getarray(tc, 0, 1);
-                *static_cast<uint8_t*>(pdata(p)) = 'a';   // little-endian: the code point 97 in every width
+            // 'a' in width t (little-endian: the code point 97 in every width).
+            auto chw = [](uint32_t t) {
+                W* p = getarray(t, 0, 1);
+                *static_cast<uint8_t*>(pdata(p)) = 'a';
                 return p;
             };
+            auto ch = [&] { return chw(tc); };
             bool eq = fn.f == equalfn || fn.f == notequalfn;
             uint32_t e = APPLY(fn.f, ch(), mkint(97));
             if (!eq) {
@@ -102,9 +104,7 @@ TEST_F(ScalarPairs, CharactersAreDomainErrorsExceptForEquality) {
             for (uint32_t tc2 : chars) {   // the same code point in another width is equal
                 ASSERT_EQ(APPLY(fn.f, ch(), scalarof(ET_INT8, 0)), 0u);
                 slotrelease(&reg(REG_RESULT).pocket);
-                W* other = getarray(tc2, 0, 1);
-                *static_cast<uint8_t*>(pdata(other)) = 'a';
-                ASSERT_EQ(APPLY(fn.f, ch(), other), 0u);
+                ASSERT_EQ(APPLY(fn.f, ch(), chw(tc2)), 0u);
                 EXPECT_EQ(rint(), fn.f == equalfn);
                 slotrelease(&reg(REG_RESULT).pocket);
             }

@@ -32,18 +32,17 @@ TEST_F(Demote, SharedOrKeptArrayIsReplacedByACopy) {
     for (bool keep : {false, true}) {
         clr();
         setr(cvec({2, 0, 3, 0}));
-        W orig = reg(REG_RIGHT).pocket;
-        if (keep) kindword(P(orig)) |= KW_KEEPTYPE;
-        else pcount(P(orig))++;   // a second holder
-        W held = keep ? 0 : orig;
+        W* orig = P(reg(REG_RIGHT).pocket);
+        if (keep) kindword(orig) |= KW_KEEPTYPE;
+        else setl(orig), pcount(orig)++;   // a second holder, in a register: it may move
         cmpxdemote(&reg(REG_RIGHT).pocket);
-        ASSERT_NE(reg(REG_RIGHT).pocket, orig);
         EXPECT_EQ(ptype(P(reg(REG_RIGHT).pocket)), uint32_t(ET_FLOAT));
         if (keep) continue;
         // The other holder still sees its complex array.
-        EXPECT_EQ(ptype(P(held)), uint32_t(ET_CMPX));
-        EXPECT_EQ(static_cast<double*>(pdata(P(held)))[2], 3);
-        slotrelease(&held);
+        W* held = P(reg(REG_LEFT).pocket);
+        ASSERT_NE(A(held), reg(REG_RIGHT).pocket);
+        EXPECT_EQ(ptype(held), uint32_t(ET_CMPX));
+        EXPECT_EQ(static_cast<double*>(pdata(held))[2], 3);
     }
 }
 
