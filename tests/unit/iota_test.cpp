@@ -1,8 +1,11 @@
-// The index generator and the counting step of interval index (I-beam
-// 5200): result types, ⎕IO, errors.
+// The index generator, interval index on integer vectors and the counting
+// step of interval index (I-beam 5200): result types, ⎕IO, errors.
+#include <cstring>
 #include <vector>
 
 #include "argfixture.h"
+#include "guardpage.h"
+#include "kernels/firsthit.h"
 #include "structural/iota.h"
 
 namespace {
@@ -161,6 +164,151 @@ TEST_F(Count5200, RefusesWhatIsNotAPermutation) {
     W* m = getarray(ET_INT8, 2, 4);
     pshape(m)[0] = pshape(m)[1] = 2;
     EXPECT_EQ(run(vec(ET_INT8, {5}), m), uint32_t(ERR_DOMAIN)) << "a matrix grade";
+}
+
+// ---- interval index ------------------------------------------------------------------
+
+class Interval : public ArgFixture {
+protected:
+    static uint32_t run(W* a, W* w) { return dyadic(intervalindex, a, w); }
+};
+
+TEST_F(Interval, SmallRangeCountsInTheNarrowestWidth) {
+    ASSERT_EQ(run(vec(ET_INT8, {2, 4, 4, 6}), vec(ET_INT8, {5, 4, 1, 9})), 0u);
+    EXPECT_EQ(rtype(), uint32_t(ET_INT8));
+    EXPECT_EQ(values(result()), (V{3, 3, 0, 4}));
+    setio(0);
+    ASSERT_EQ(run(vec(ET_INT8, {2, 4, 4, 6}), vec(ET_INT8, {5, 4, 1, 9})), 0u);
+    EXPECT_EQ(values(result()), (V{2, 2, -1, 3}));
+    ASSERT_EQ(run(vec(ET_INT16, {10, 20, 30}), vec(ET_INT32, {5, 10, 15, 30, 35})), 0u);
+    EXPECT_EQ(values(result()), (V{-1, 0, 0, 2, 2}));
+}
+
+TEST_F(Interval, WideRangeClampsToTheLeftArgument) {
+    W* a = getarray(ET_INT16, 1, 300);
+    setl(a);
+    for (int i = 0; i < 300; i++) static_cast<int16_t*>(pdata(a))[i] = int16_t(i + 1);
+    setr(vec(ET_INT16, {0, 150, 5000}));
+    ASSERT_EQ(call(intervalindex), 0u);
+    EXPECT_EQ(rtype(), uint32_t(ET_INT16));
+    EXPECT_EQ(values(result()), (V{0, 150, 300}));
+}
+
+TEST_F(Interval, ShapeOfTheRightArgument) {
+    W* w = getarray(ET_INT8, 2, 6);
+    setr(w);
+    pshape(w)[0] = 2;
+    pshape(w)[1] = 3;
+    for (int i = 0; i < 6; i++) static_cast<int8_t*>(pdata(w))[i] = int8_t(i * 10);
+    setl(vec(ET_INT8, {10, 20, 30}));
+    ASSERT_EQ(call(intervalindex), 0u);
+    EXPECT_EQ(shape(result()), (std::vector<UW>{2, 3}));
+    EXPECT_EQ(values(result()), (V{0, 1, 2, 3, 3, 3}));
+    ASSERT_EQ(run(vec(ET_INT8, {10, 20, 30}), getarray(ET_INT8, 1, 0)), 0u);
+    EXPECT_EQ(pocketcount(result()), 0u) << "an empty right argument is the result";
+}
+
+// Sorted 1-byte left arguments of 40000 elements count in 4 bytes.
+TEST_F(Interval, LongLeftArgumentCountsInFourBytes) {
+    W* a = getarray(ET_INT8, 1, 40000);
+    setl(a);
+    for (int i = 0; i < 40000; i++) static_cast<int8_t*>(pdata(a))[i] = int8_t(i * 256 / 40000 - 128);
+    setr(vec(ET_INT8, {-128, 0, 127}));
+    ASSERT_EQ(call(intervalindex), 0u);
+    EXPECT_EQ(rtype(), uint32_t(ET_INT32));
+    EXPECT_EQ(values(result()), (V{157, 20157, 40000}));
+}
+
+TEST_F(Interval, Errors) {
+    EXPECT_EQ(run(vec(ET_INT8, {1, 3, 2}), scalar(ET_INT8, 0)), uint32_t(ERR_DOMAIN)) << "unsorted";
+    EXPECT_EQ(run(vec(ET_FLOAT, {1.5, 3, 2}), scalar(ET_INT8, 0)), uint32_t(ERR_DOMAIN)) << "unsorted floats";
+    EXPECT_EQ(run(scalar(ET_INT8, 5), scalar(ET_INT8, 2)), uint32_t(ERR_RANK));
+    W* m = getarray(ET_INT8, 3, 8);
+    setl(m);
+    pshape(m)[0] = pshape(m)[1] = pshape(m)[2] = 2;
+    setr(scalar(ET_INT8, 2));
+    EXPECT_EQ(call(intervalindex), uint32_t(ERR_RANK)) << "⍵ two ranks below ⍺";
+}
+
+// The order check sees every pair, whatever part the kernel takes.
+TEST_F(Interval, OrderCheckFindsTheLastPair) {
+    for (uint32_t t : {ET_INT8, ET_INT16, ET_INT32, ET_FLOAT}) {
+        for (UW n : {2u, 3u, 8u, 9u, 17u, 33u}) {
+            clearregs();
+            W* a = getarray(t, 1, n);
+            setl(a);
+            setr(scalar(ET_INT8, 0));
+            for (UW i = 0; i < n; i++) {
+                void* d = pdata(P(reg(REG_LEFT).pocket));
+                double x = i + 1 == n ? -1 : double(i);
+                if (t == ET_INT8) static_cast<int8_t*>(d)[i] = int8_t(x);
+                if (t == ET_INT16) static_cast<int16_t*>(d)[i] = int16_t(x);
+                if (t == ET_INT32) static_cast<int32_t*>(d)[i] = int32_t(x);
+                if (t == ET_FLOAT) static_cast<double*>(d)[i] = x;
+            }
+            EXPECT_EQ(call(intervalindex), uint32_t(ERR_DOMAIN)) << t << " n " << n;
+        }
+    }
+}
+
+W* chars(const char* t) {
+    W* p = getarray(ET_CHAR8, 1, std::strlen(t));
+    std::memcpy(pdata(p), t, std::strlen(t));
+    return p;
+}
+
+// What the general definitions serve answers NONCE ERROR until APL-coded
+// definitions run; an unsorted character ⍺ is refused before that.
+TEST_F(Interval, GeneralCasesAndCharacterOrder) {
+    struct Case {
+        const char* what;
+        W* (*l)();
+        W* (*r)();
+        uint32_t en;
+    };
+    const Case cases[] = {
+        {"sorted characters", [] { return chars("ace"); }, [] { return chars("abcdef"); }, ERR_NONCE},
+        {"unsorted characters", [] { return chars("cab"); }, [] { return chars("a"); }, ERR_DOMAIN},
+        {"sorted floats", [] { return vec(ET_FLOAT, {1.5, 2.5}); }, [] { return scalar(ET_INT8, 2); }, ERR_NONCE},
+        {"empty ⍺", [] { return getarray(ET_INT8, 1, 0); }, [] { return vec(ET_INT8, {1, 2, 3}); }, ERR_NONCE},
+        {"one-item ⍺", [] { return vec(ET_INT8, {5}); }, [] { return vec(ET_INT8, {2, 7}); }, ERR_NONCE},
+        {"boolean ⍵", [] { return vec(ET_INT8, {2, 4}); }, [] { return scalar(ET_BOOL, 1); }, ERR_NONCE},
+        {"range too wide", [] { return vec(ET_INT32, {0, 100000}); }, [] { return vec(ET_INT8, {5}); }, ERR_NONCE},
+        {"int64 ⍺", [] { return vec(ET_INT64, {1, 2}); }, [] { return vec(ET_INT8, {5}); }, ERR_NONCE},
+    };
+    for (const Case& c : cases) {
+        clearregs();
+        setl(c.l());
+        setr(c.r());
+        EXPECT_EQ(call(intervalindex), c.en) << c.what;
+    }
+}
+
+// The order check reads nothing before the first element or after the last:
+// data that starts or ends at a guard page, every length up to 40.
+TEST(IntervalOrder, StaysWithinTheData) {
+    GuardedBytes g(4096);
+    for (uint32_t t : {ET_INT8, ET_INT16, ET_INT32, ET_FLOAT}) {
+        UW size = typeinfo[t].bytes;
+        for (UW n = 1; n <= 40; n++) {
+            for (uint8_t* d : {g.head(0), g.tail(n * size)}) {
+                auto put = [&](UW i, int v) {
+                    if (t == ET_INT8) reinterpret_cast<int8_t*>(d)[i] = int8_t(v);
+                    if (t == ET_INT16) reinterpret_cast<int16_t*>(d)[i] = int16_t(v);
+                    if (t == ET_INT32) reinterpret_cast<int32_t*>(d)[i] = v;
+                    if (t == ET_FLOAT) reinterpret_cast<double*>(d)[i] = v;
+                };
+                for (UW i = 0; i < n; i++) put(i, int(i));
+                EXPECT_TRUE(intervalsorted(d, t, n)) << t << " n " << n;
+                if (n < 2) continue;
+                put(n - 1, -1);
+                EXPECT_FALSE(intervalsorted(d, t, n)) << t << " n " << n << ": the last pair";
+                put(n - 1, int(n));
+                put(0, 100);
+                EXPECT_FALSE(intervalsorted(d, t, n)) << t << " n " << n << ": the first pair";
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -443,8 +443,9 @@ TEST_F(Exec, MarkedIdiomsRunAsOneFunction) {
         } else {
             EXPECT_EQ(nshown, 0);
         }
-        if (c.en == ERR_VALUE && std::u32string(c.line).find(U"{}") != std::u32string::npos)
+        if (c.en == ERR_VALUE && std::u32string(c.line).find(U"{}") != std::u32string::npos) {
             EXPECT_EQ(lasterr.msgno, 22);
+        }
         expectidle();
     }
     // 3 {⍺⍵} 5 is a simple vector: its items were simple scalars.

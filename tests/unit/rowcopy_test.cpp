@@ -115,7 +115,9 @@ TEST_P(BitRows, RowsPerGroupKeepOneGroupInOneRead) {
     for (auto& c : cases) {
         RowStep level{rows_copy, rows_fill, c.k, W(c.s)};
         EXPECT_EQ(bitrows_plan(&level), c.accepted) << c.k << " + " << c.s;
-        if (c.accepted) EXPECT_EQ(bitplan.rows, c.rows) << c.k << " + " << c.s;
+        if (c.accepted) {
+            EXPECT_EQ(bitplan.rows, c.rows) << c.k << " + " << c.s;
+        }
     }
 }
 
@@ -144,8 +146,7 @@ TEST_P(BitRows, EveryWidthEqualsTheDefinition) {
                 EXPECT_EQ(fast, !(r == 1 && k >= 58 && k != 58 && k != 60)) << k << "+" << s;
                 for (uint64_t b = 0; b < end; b++)
                     ASSERT_EQ(bitat(dst, b), bitat(want, b)) << k << "+" << s << (gapfirst ? " gap first" : "") << " bit " << b;
-                if (fast)
-                    for (uint64_t b = end; b % 8; b++) EXPECT_EQ(bitat(dst, b), 0) << "the rest of the last byte";
+                for (uint64_t b = end; fast && b % 8; b++) EXPECT_EQ(bitat(dst, b), 0) << "the rest of the last byte";
                 EXPECT_EQ(dst[(end + 7) / 8 + 8], 0xA5) << "nothing written past the rows";
             }
         }

@@ -133,7 +133,7 @@ constexpr Handler row(int c, bool dyadic) {
     case 79: return dyadic ? nonce_handler : nest;
     case 82: return leftfn;
     case 83: return wtoz;
-    case 92: return dyadic ? nonce_handler : wheremask;
+    case 92: return dyadic ? intervalindex : wheremask;
     case 98: return dyadic ? nonce_handler : bracketaxis;
     default: return nonce_handler;
     }

@@ -1,5 +1,5 @@
-// The index generator (monadic ⍳) and the counting step of interval index
-// (I-beam 5200).
+// The index generator (monadic ⍳), interval index (dyadic ⍸) and the counting
+// step of interval index (I-beam 5200).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,13 @@ extern int iotamode;
 void iota_init();
 
 void iota();
+void intervalindex();
+// The count-table path of interval index for integer vectors; 1 when it left
+// the result in the result register.
+uint8_t intervalsmall();
+// Whether the n elements at d (int8, int16, int32 or float64) are in
+// non-decreasing order, compared exactly.
+bool intervalsorted(const void* d, uint32_t t, UW n);
 // ⍺ 5200⌶ g: for each index of g past ⍺'s cells, how many of ⍺'s cells precede it.
 void ibeam5200();
 

@@ -95,7 +95,6 @@ uint8_t takedropcore(int op, uint32_t axes, const UW* counts, uint32_t neg, int 
     rows_dst = &acc_result;
     rows_copier = acc_moves[st][t];
     rows_filler = acc_fills[t][t];
-    W* z;
 
     // Suffix case: the argument's elements are a prefix of the result's ravel.
     uint32_t first = 0;

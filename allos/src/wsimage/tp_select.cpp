@@ -15,7 +15,7 @@ TrKernel tp_smallsetup(unsigned n, bool small, bool tall) {
     tpmasks.c = c;
     tpmasks.deposit = dep;
     if (!has_bmi2()) {
-        int rounds = 64 - __builtin_clzll(c - 1 | 1);   // the bits of c - 1
+        int rounds = 64 - __builtin_clzll((c - 1) | 1);   // the bits of c - 1
         unsigned s = n << (rounds - 1), w = 1u << (rounds - 1);
         tpmasks.rounds = rounds;
         tpmasks.start = s - w;
