@@ -1,14 +1,14 @@
-// The row-copy engine: loop levels, and the boolean widening path with and
-// without bit deposit.
-#include <sys/mman.h>
-#include <unistd.h>
-
+// The row-copy engine: loop levels, the boolean widening path with and
+// without bit deposit, and the planning of the byte-shuffle path.
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cpuswitch.h"
+#include "guardpage.h"
 #include "kernels/rowcopy.h"
 #include "memory/acc.h"
 #include "numeric/cpufeat.h"
@@ -178,23 +178,20 @@ TEST(BitSpread, MatchesBitDeposit) {
     cpufeatures[5] = saved;
 }
 
-// A source whose words end at a page with no access after it: reads stay
-// within the words that hold the rows.
-TEST_P(BitRows, ReadsStopAtTheDataEnd) {
-    long page = sysconf(_SC_PAGESIZE);
-    auto* map = static_cast<uint8_t*>(mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-    ASSERT_NE(map, MAP_FAILED);
-    ASSERT_EQ(mprotect(map + page, page, PROT_NONE), 0);
+// Source and destination whose words end at a guard page: the kernel reads
+// and writes only within the words that hold the rows.
+TEST_P(BitRows, StaysWithinTheWordsOfItsRows) {
+    GuardedBytes in(4096), out(4096);
     for (unsigned k : {3u, 7u, 13u, 58u}) {
         unsigned s = 64 / k > 1 ? 1 : 0;
         UW rows = 8 * 64 / k;   // rows x k bits fill at most 8 words
-        uint8_t* src = map + page - (rows * k + 63) / 64 * 8;
-        std::memset(src, 0x5A, map + page - src);
-        uint8_t dst[8 * 64 * 2] = {};
+        UW inbytes = (rows * k + 63) / 64 * 8, outbytes = (rows * (k + s) + 63) / 64 * 8;
+        uint8_t* src = in.tail(inbytes);
+        uint8_t* dst = out.tail(outbytes);
+        std::memset(src, 0x5A, inbytes);
         ASSERT_TRUE(widen(dst, 0, src, rows, k, s, false, true));
         for (UW r = 0; r < rows; r++) ASSERT_EQ(bitat(dst, r * (k + s)), bitat(src, r * k)) << k << " row " << r;
     }
-    munmap(map, 2 * page);
 }
 
 TEST(RowEngine, CursorAdvanceFromEveryStart) {
@@ -242,6 +239,94 @@ TEST(RowEngine, LevelsCopySkipAndFill) {
     prog[0].second(&prog[0]);
     int32_t want[6] = {2, 3, 5, 6, -1, -1};
     EXPECT_EQ(std::memcmp(d, want, sizeof want), 0);
+}
+
+// The shuffle control of one row: source byte indices, 0x80 for a zero byte.
+TEST(ByteRows, ControlByElementSizeAndOrder) {
+    struct Case {
+        uint32_t type;
+        RowFn first, second;
+        UW count;
+        W length;
+        bool accepted;
+        std::vector<int> control;
+        unsigned in, out;
+    };
+    const Case cases[] = {
+        {ET_INT32, rows_copy, rows_skipsrc, 3, 1, true, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 16, 12},
+        {ET_INT32, rows_copy, rows_fill, 3, 2, false, {}, 0, 0},   // 20 bytes a row
+        {ET_INT16, rows_fill, rows_copy, 2, 1, true, {0x80, 0x80, 0, 1, 2, 3}, 4, 6},
+        {ET_INT16, rows_skipsrc, rows_copy, 2, 3, true, {6, 7, 8, 9}, 10, 4},
+        {ET_INT8, rows_copy, rows_fill, 10, 2, true, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0x80, 0x80}, 10, 12},
+        {ET_INT8, rows_copy, rows_fill, 17, 0, false, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        AccCursor sc;
+        uint8_t data[16];
+        opencursor(&sc, c.type, data);
+        rows_src = &sc;
+        RowStep level{c.first, c.second, c.count, c.length};
+        ASSERT_EQ(byterows_plan(&level), c.accepted) << c.type << " " << c.count << "+" << c.length;
+        if (!c.accepted) continue;
+        std::vector<int> got(byteplan.control, byteplan.control + byteplan.outbytes);
+        EXPECT_EQ(got, c.control);
+        EXPECT_EQ(byteplan.inbytes, c.in);
+        EXPECT_EQ(byteplan.outbytes, c.out);
+    }
+}
+
+// Rows moved by byte shuffles from a source that ends at a guard page into a
+// destination that ends at one, then from data that starts 16 bytes after a
+// guard (a pocket's header stands there): the kernel stays within the rows and
+// the 16 bytes before them, and equals the generic levels.
+TEST(ByteRows, StaysWithinTheRowsAndTheHeaderBefore) {
+    CpuSwitch ssse3{2, CPU_SSSE3};
+    if (!ssse3.set(true)) GTEST_SKIP() << "no SSSE3";
+    GuardedBytes in(4096), out(4096);
+    struct Case {
+        RowFn first, second;
+        UW count;
+        W length;
+    };
+    const Case cases[] = {{rows_copy, rows_fill, 10, 2}, {rows_fill, rows_copy, 3, 1}, {rows_copy, rows_skipsrc, 5, 3},
+                          {rows_skipsrc, rows_copy, 1, 1}, {rows_copy, rows_fill, 16, 0}};
+    for (const Case& c : cases) {
+        for (UW rows : {1u, 2u, 7u, 33u}) {
+            UW inrow = c.count + (c.first == rows_skipsrc || c.second == rows_skipsrc ? UW(c.length) : 0);
+            UW outrow = c.count + (c.first == rows_fill || c.second == rows_fill ? UW(c.length) : 0);
+            std::vector<uint8_t> src(rows * inrow), want(rows * outrow);
+            for (UW i = 0; i < src.size(); i++) src[i] = uint8_t(i * 7 + 1);
+            AccCursor sc, dc;
+            auto run = [&](uint8_t* s, uint8_t* d, bool fast) {
+                opencursor(&sc, ET_INT8, s);
+                opencursor(&dc, ET_INT8, d);
+                rows_src = &sc;
+                rows_dst = &dc;
+                rows_copier = acc_moves[ET_INT8][ET_INT8];
+                rows_filler = acc_fills[ET_INT8][ET_INT8];
+                rows_fillc.value = {};
+                RowStep prog[2] = {{rows_repeat, rows_skipsrc, rows, 0}, {c.first, c.second, c.count, c.length}};
+                if (fast) {
+                    ASSERT_TRUE(byterows_plan(&prog[1]));
+                    prog[0].first = byterows_copy;
+                }
+                prog[0].first(&prog[0]);
+                EXPECT_EQ(sc.cur, s + src.size());
+                EXPECT_EQ(dc.cur, d + want.size());
+            };
+            run(src.data(), want.data(), false);
+            for (bool tail : {true, false}) {
+                uint8_t* s = tail ? in.tail(src.size()) : in.head(16);
+                uint8_t* d = tail ? out.tail(want.size()) : out.head(16);
+                std::memcpy(s, src.data(), src.size());
+                std::memset(d, 0xA5, want.size());
+                run(s, d, true);
+                EXPECT_EQ(std::vector<uint8_t>(d, d + want.size()), want)
+                    << c.count << "+" << c.length << " rows " << rows << (tail ? " at the end" : " at the start");
+            }
+        }
+    }
+    ssse3.restore();
 }
 
 }  // namespace

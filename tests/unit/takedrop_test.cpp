@@ -89,6 +89,52 @@ TEST_F(TakeDrop, Errors) {
     EXPECT_EQ(call(takeprim), uint32_t(ERR_RANK)) << "counts of rank 2";
 }
 
+// Counts along the axes of a bracket axis (⎕IO 1), M a 3×4 matrix of 1…12.
+TEST_F(TakeDrop, AxisListChoosesTheAxes) {
+    struct Case {
+        const char* what;
+        std::initializer_list<double> counts, axes;
+        bool drop;
+        uint32_t en;
+        int32_t msg;
+        S shape;
+        V want;
+    };
+    const Case cases[] = {
+        {"2↑[2]M", {2}, {2}, false, 0, 0, {3, 2}, {1, 2, 5, 6, 9, 10}},
+        {"¯1↓[1]M", {-1}, {1}, true, 0, 0, {2, 4}, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"¯5↑[2]M", {-5}, {2}, false, 0, 0, {3, 5}, {0, 1, 2, 3, 4, 0, 5, 6, 7, 8, 0, 9, 10, 11, 12}},
+        {"1 ¯2↑[2 1]M", {1, -2}, {2, 1}, false, 0, 0, {2, 1}, {5, 9}},
+        {"2 2↑[1 1]M", {2, 2}, {1, 1}, false, ERR_INDEX, 39, {}, {}},
+        {"2 3↑[1]M", {2, 3}, {1}, false, ERR_LENGTH, 0, {}, {}},
+        {"2↑[3]M", {2}, {3}, false, ERR_RANK, 0, {}, {}},
+        {"2↑[16]M", {2}, {16}, false, ERR_RANK, 43, {}, {}},
+    };
+    for (const Case& c : cases) {
+        clearregs();
+        W* m = getarray(ET_INT8, 2, 12);
+        setr(m);
+        pshape(m)[0] = 3;
+        pshape(m)[1] = 4;
+        for (int i = 0; i < 12; i++) static_cast<int8_t*>(pdata(m))[i] = int8_t(i + 1);
+        setl(vec(ET_INT8, c.counts));
+        setaxis(vec(ET_INT8, c.axes));
+        ASSERT_EQ(call(c.drop ? dropprim : takeprim), c.en) << c.what;
+        if (c.en) {
+            EXPECT_EQ(msg(), c.msg) << c.what;
+            continue;
+        }
+        EXPECT_EQ(reg(REG_AXIS).pocket, 0u) << c.what << ": the axis is consumed";
+        EXPECT_EQ(shape(result()), c.shape) << c.what;
+        EXPECT_EQ(values(result()), c.want) << c.what;
+    }
+    clearregs();
+    setl(vec(ET_INT8, {2, 3}));
+    setr(scalar(ET_INT8, 5));
+    setaxis(vec(ET_INT8, {1, 2}));
+    EXPECT_EQ(call(takeprim), uint32_t(ERR_RANK)) << "a scalar gains no axes under an axis";
+}
+
 TEST_F(TakeDrop, EmptyResultsKeepTheShape) {
     W* m = arr(ET_INT8, {3, 4}, 1);
     ASSERT_EQ(run(vec(ET_INT8, {1, 0}), m), 0u);

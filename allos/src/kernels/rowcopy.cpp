@@ -1,11 +1,14 @@
-// The row-copy engine: loop levels over three cursors, and the fast path that
-// replaces an innermost level of boolean rows by bit deposit.
+// The row-copy engine: loop levels over three cursors, and the two fast paths
+// that replace an innermost level (boolean rows by bit deposit, short rows by
+// byte shuffle).
 #include "kernels/rowcopy.h"
 
 #include <immintrin.h>
 
 #include <cstring>
+#include <initializer_list>
 
+#include "kernels/vshuffle.h"
 #include "memory/movs.h"
 #include "numeric/cpufeat.h"
 
@@ -15,6 +18,7 @@ AccCursor rows_fillc;
 AccMove rows_copier;
 AccFill rows_filler;
 BitRowsPlan bitplan;
+ByteRowsPlan byteplan;
 
 // ---- the generic levels ---------------------------------------------------------------
 
@@ -180,4 +184,43 @@ void bitrows_copy(RowStep* level) {
     s->mask = uint8_t(0x80u >> soff);
     d->cur = dp;
     d->mask = uint8_t(0x80u >> doff);
+}
+
+// ---- short rows by byte shuffle ----------------------------------------------------------
+
+bool byterows_plan(RowStep* inner) {
+    UW count = inner->count;
+    W length = inner->length;
+    unsigned size = typeinfo[rows_src->type].bytes;
+    if (count > 16 || length < 0 || length > 16 || (count + UW(length)) * size > 16) return false;
+    unsigned entries = 0, next = 0;
+    uint8_t* t = byteplan.control;
+    for (RowFn f : {inner->first, inner->second}) {
+        if (f == rows_copy) {
+            for (UW i = 0; i < count; i++) t[entries++] = uint8_t(next++);
+        } else if (f == rows_fill) {
+            for (W i = 0; i < length; i++) t[entries++] = 0x80;
+        } else if (f == rows_skipsrc) {
+            next += unsigned(length);
+        } else {
+            return false;
+        }
+    }
+    // Element indices become the bytes of each element, from the end so that
+    // nothing is overwritten before it is read.
+    for (unsigned e = entries; e-- > 0;) {
+        uint8_t v = t[e];
+        for (unsigned h = 0; h < size; h++) t[e * size + h] = v == 0x80 ? 0x80 : uint8_t(v * size + h);
+    }
+    for (unsigned e = entries * size; e < 16; e++) t[e] = 0x80;
+    byteplan.outbytes = entries * size;
+    byteplan.inbytes = next * size;
+    return true;
+}
+
+void byterows_copy(RowStep* level) {
+    UW rows = level->count;
+    shufrows(rows_dst->cur, byteplan.control, byteplan.outbytes, rows_src->cur, byteplan.inbytes, rows);
+    rows_src->cur += rows * byteplan.inbytes;
+    rows_dst->cur += rows * byteplan.outbytes;
 }

@@ -50,6 +50,11 @@ void rows_skipdst(RowStep* level);
 bool bitrows_plan(RowStep* inner);
 void bitrows_copy(RowStep* level);
 
+// Rows of at most 16 bytes moved by byte shuffles: true when the level can be
+// served; then byterows_copy takes the place of rows_repeat above it.
+bool byterows_plan(RowStep* inner);
+void byterows_copy(RowStep* level);
+
 // The state the planners leave for the copy steps (read by the tests too).
 struct BitRowsPlan {
     unsigned k, s, n;    // bits copied, gap bits, destination row bits
@@ -60,7 +65,12 @@ struct BitRowsPlan {
     uint64_t operand;    // the deposit mask, or the mask of rows x k input bits
     uint64_t (*kernel)(uint64_t x);
 };
+struct ByteRowsPlan {
+    alignas(16) uint8_t control[16];
+    unsigned inbytes, outbytes;
+};
 extern BitRowsPlan bitplan;
+extern ByteRowsPlan byteplan;
 
 // One parallel bit deposit of x under mask (BMI2 only).
 uint64_t pdepword(uint64_t x, uint64_t mask);

@@ -10,6 +10,8 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "numeric/cpufeat.h"
+#include "operators/op.h"
 #include "state/aplerror.h"
 #include "structural/cat.h"
 #include "structural/mixed.h"
@@ -156,12 +158,17 @@ uint8_t takedropcore(int op, uint32_t axes, const UW* counts, uint32_t neg, int 
     newresult(t, zr, zs, v);
     openstart(&acc_right, &right());
     setfill(t, fill);
-    if (nlev > 1 && t == ET_BOOL && st == t) {
+    // Rows copied without conversion: boolean rows that receive fill by bit
+    // deposit; short rows of other simple types by byte shuffles, when their
+    // fill (if any) is zero bytes.
+    if (nlev > 1 && st == t && t != ET_NESTED) {
         RowStep* inner = &prog[nlev - 1];
         bool filled = inner->first == rows_fill || inner->second == rows_fill;
-        if (filled && bitrows_plan(inner)) {
+        bool fast = t == ET_BOOL ? filled && bitrows_plan(inner)
+                                 : has_ssse3() && (!filled || (typeinfo[t].flags & TF_NUMERIC)) && byterows_plan(inner);
+        if (fast) {
             RowStep* above = inner - 1;
-            (above->first == rows_repeat ? above->first : above->second) = bitrows_copy;
+            (above->first == rows_repeat ? above->first : above->second) = t == ET_BOOL ? bitrows_copy : byterows_copy;
         }
     }
     prog[0].first(&prog[0]);
@@ -198,10 +205,12 @@ void takedrop(int op, int mode) {
     UW n = pocketcount(P(l));
     int32_t list[15];
     int noaxis = reg(REG_AXIS).pocket == 0;
-    // The axis reader of the operators is not built yet.
-    if (!noaxis) aplerror(ERR_NONCE, 0, 0, "takedrop", 126);
-    if (n > 15) err(ERR_LIMIT, MSG_RANKLIMIT, 130);
-    for (UW i = 0; i < n; i++) list[i] = int32_t(i);
+    if (!noaxis) {
+        if (UW(axislist(list, MAXRANK)) != n) err(ERR_LENGTH, 0, 128);
+    } else {
+        if (n > 15) err(ERR_LIMIT, MSG_RANKLIMIT, 130);
+        for (UW i = 0; i < n; i++) list[i] = int32_t(i);
+    }
     UW counts[15] = {};
     uint32_t axes = 0, neg = 0;
     acc_openas(&acc_left, &reg(REG_LEFT).pocket, AW_SINT64);
