@@ -1,8 +1,9 @@
-// Catenate, take and ⍳ against the plain C++ that does the same work: memcpy
-// of the bytes catenate copies, a row loop for overtake of short rows, and
-// std::iota.
+// Catenate, take, ⍳ and interval index against the plain C++ that does the
+// same work: memcpy of the bytes catenate copies, a row loop for overtake of
+// short rows, std::iota, and std::upper_bound per element.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <numeric>
@@ -13,6 +14,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/wsinit.h"
+#include "numeric/cpufeat.h"
 #include "structural/cat.h"
 #include "structural/iota.h"
 #include "structural/takedrop.h"
@@ -27,6 +29,7 @@ void workspace() {
     static bool done = false;
     if (done) return;
     done = true;
+    cpufeat_init();
     MAXWS = uint64_t(512) << 20;
     wsobtain();
     sysvarinit();
@@ -150,5 +153,45 @@ void BM_StdIota1E7(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(N));
 }
 BENCHMARK(BM_StdIota1E7)->Unit(benchmark::kMillisecond);
+
+// ---- small-range interval index of 10^7 int16 ------------------------------------------------
+
+constexpr int CUTS = 100;
+
+void BM_IntervalIndexSmallRangeInt16(benchmark::State& state) {
+    workspace();
+    static ProtectedLocal* w = [] {
+        W* p = getarray(ET_INT16, 1, N);
+        int16_t* d = static_cast<int16_t*>(pdata(p));
+        for (UW i = 0; i < N; i++) d[i] = int16_t((i * 7919) % 1000);
+        return keep(p);
+    }();
+    for (auto _ : state) {
+        W* a = getarray(ET_INT16, 1, CUTS);
+        for (int i = 0; i < CUTS; i++) static_cast<int16_t*>(pdata(a))[i] = int16_t(i * 10);
+        reg(REG_LEFT).pocket = A(a);
+        reg(REG_RIGHT).pocket = argref(w);
+        intervalindex();
+        benchmark::DoNotOptimize(reg(REG_RESULT).pocket);
+        slotrelease(&reg(REG_LEFT).pocket);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        slotrelease(&reg(REG_RESULT).pocket);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(N));
+}
+BENCHMARK(BM_IntervalIndexSmallRangeInt16)->Unit(benchmark::kMillisecond);
+
+void BM_UpperBoundPerElementInt16(benchmark::State& state) {
+    std::vector<int16_t> w(N), a(CUTS);
+    for (UW i = 0; i < N; i++) w[i] = int16_t((i * 7919) % 1000);
+    for (int i = 0; i < CUTS; i++) a[i] = int16_t(i * 10);
+    std::vector<int8_t> z(N);
+    for (auto _ : state) {
+        for (UW i = 0; i < N; i++) z[i] = int8_t(std::upper_bound(a.begin(), a.end(), w[i]) - a.begin());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(N));
+}
+BENCHMARK(BM_UpperBoundPerElementInt16)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Catenate and laminate: shapes, axes, the result type and its narrowing, and
 // growth of the left argument in place.
+#include <random>
 #include <string>
 #include <vector>
 
 #include "argfixture.h"
+#include "cpuswitch.h"
+#include "guardpage.h"
 #include "structural/cat.h"
 
 namespace {
@@ -248,6 +251,69 @@ TEST_F(Cat, NotArraysAreDomainErrors) {
     setl(vec(ET_INT8, {1}));
     reg(REG_RIGHT).pocket = 5;
     EXPECT_EQ(call(catenate), uint32_t(ERR_DOMAIN));
+}
+
+// Short boolean rows joined by bit deposit equal the bit-by-bit join, for
+// every pair of widths, with and without BMI2; the sources end at a guard
+// page, and the result's bits past the last row are 0.
+TEST(BitCat, EqualsTheBitByBitJoin) {
+    GuardedBytes ga(4096), gb(4096);
+    std::mt19937 rng(7);
+    auto bit = [](const uint8_t* p, UW i) { return (p[i / 8] >> (7 - i % 8)) & 1; };
+    for (bool bmi2 : {false, true}) {
+        CpuSwitch sw{5, CPU_BMI2};
+        if (!sw.set(bmi2)) continue;
+        for (unsigned a = 1; a < 64; a++) {
+            for (unsigned b = 1; a + b <= 64; b++) {
+                unsigned d = 64 / (a + b);
+                bool applies = !((a * d >= 59 && a * d != 60) || b * d >= 59);
+                for (UW count : {UW(1), UW(d), UW(d + 1), UW(3 * d + 2)}) {
+                    UW abytes = (count * a + 7) / 8, bbytes = (count * b + 7) / 8;
+                    uint8_t* A = ga.tail(abytes);
+                    uint8_t* B = gb.tail(bbytes);
+                    for (UW i = 0; i < abytes; i++) A[i] = uint8_t(rng());
+                    for (UW i = 0; i < bbytes; i++) B[i] = uint8_t(rng());
+                    UW outbits = count * (a + b);
+                    std::vector<uint8_t> out((outbits + 63) / 64 * 8, 0xA5);
+                    ASSERT_EQ(bitcat(out.data(), A, B, count, a, b), int(applies)) << a << "+" << b;
+                    if (!applies) break;
+                    for (UW r = 0; r < count; r++)
+                        for (UW j = 0; j < a + b; j++)
+                            ASSERT_EQ(bit(out.data(), r * (a + b) + j),
+                                      j < a ? bit(A, r * a + j) : bit(B, r * b + j - a))
+                                << a << "+" << b << " rows " << count << " row " << r << " bit " << j
+                                << (bmi2 ? " BMI2" : "");
+                    for (UW i = outbits; i < out.size() * 8; i++) ASSERT_EQ(bit(out.data(), i), 0) << a << "+" << b;
+                }
+            }
+        }
+        sw.restore();
+    }
+}
+
+// Boolean matrices joined along their last axis through the bit path.
+TEST_F(Cat, BooleanRowsJoinAlongTheLastAxis) {
+    W* l = getarray(ET_BOOL, 2, 30);
+    setl(l);
+    pshape(l)[0] = 10;
+    pshape(l)[1] = 3;
+    std::memset(pdata(l), 0, 8);
+    for (UW i = 0; i < 30; i += 4) static_cast<uint8_t*>(pdata(l))[i / 8] |= uint8_t(0x80 >> (i % 8));
+    W* r = getarray(ET_BOOL, 2, 20);
+    setr(r);
+    pshape(r)[0] = 10;
+    pshape(r)[1] = 2;
+    std::memset(pdata(r), 0xFF, 8);
+    ASSERT_EQ(call(catenate), 0u);
+    EXPECT_EQ(shape(result()), (S{10, 5}));
+    EXPECT_EQ(rtype(), uint32_t(ET_BOOL));
+    V want;
+    for (UW row = 0; row < 10; row++) {
+        for (UW j = 0; j < 3; j++) want.push_back((row * 3 + j) % 4 == 0);
+        want.push_back(1);
+        want.push_back(1);
+    }
+    EXPECT_EQ(values(result()), want);
 }
 
 }  // namespace

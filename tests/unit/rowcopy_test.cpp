@@ -171,7 +171,7 @@ TEST(BitSpread, MatchesBitDeposit) {
                 uint64_t x = rng() & cascade.operand;
                 uint64_t want = pdepword(x, bitplan.operand);
                 bitplan = cascade;
-                EXPECT_EQ(bitspread(x), want) << k << "+" << s;
+                EXPECT_EQ(bitspread(bitplan, x), want) << k << "+" << s;
                 ASSERT_TRUE(bitrows_plan(&level));
             }
         }

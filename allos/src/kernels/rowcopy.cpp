@@ -65,17 +65,42 @@ static constexpr RepTable rep;
 
 __attribute__((target("bmi2"))) uint64_t pdepword(uint64_t x, uint64_t mask) { return _pdep_u64(x, mask); }
 
-static uint64_t pdepkernel(uint64_t x) { return pdepword(x, bitplan.operand); }
+static uint64_t pdepkernel(const BitRowsPlan& b, uint64_t x) { return pdepword(x, b.operand); }
 
-uint64_t bitspread(uint64_t x) {
-    x &= bitplan.operand;
-    unsigned shift = bitplan.levels ? bitplan.s << (bitplan.levels - 1) : 0;
-    for (unsigned i = 0; i < bitplan.levels; i++, shift >>= 1)
-        x = (x & bitplan.masks[i]) | ((x & ~bitplan.masks[i]) << shift);
-    return x << bitplan.shift;
+uint64_t bitspread(const BitRowsPlan& b, uint64_t x) {
+    x &= b.operand;
+    unsigned shift = b.levels ? b.s << (b.levels - 1) : 0;
+    for (unsigned i = 0; i < b.levels; i++, shift >>= 1) x = (x & b.masks[i]) | ((x & ~b.masks[i]) << shift);
+    return x << b.shift;
 }
 
 static uint64_t lowmask(unsigned b) { return b >= 64 ? ~uint64_t{0} : (uint64_t{1} << b) - 1; }
+
+void spreadplan(BitRowsPlan& b, unsigned k, unsigned s, unsigned r, unsigned shift) {
+    unsigned n = k + s;
+    b.k = k;
+    b.s = s;
+    b.n = n;
+    b.rows = r;
+    b.shift = shift;
+    if (has_bmi2()) {
+        b.levels = 0;
+        b.operand = (rep.w[n] * lowmask(k)) << shift;
+        b.kernel = pdepkernel;
+        return;
+    }
+    unsigned levels = 0;
+    while ((1u << levels) < r) levels++;
+    b.levels = levels;
+    uint64_t f = 1;
+    for (unsigned i = 0; i < levels; i++) {
+        unsigned span = 1u << (levels - 1 - i);
+        b.masks[i] = (f << (k * span)) - f;
+        f |= f << (n * span);
+    }
+    b.operand = lowmask(r * k);
+    b.kernel = bitspread;
+}
 
 bool bitrows_plan(RowStep* inner) {
     UW k = inner->count;
@@ -87,29 +112,7 @@ bool bitrows_plan(RowStep* inner) {
         if (r == 1 && k != 58 && k != 60) return false;
         if (r > 1) r--;
     }
-    BitRowsPlan& b = bitplan;
-    b.k = unsigned(k);
-    b.s = unsigned(s);
-    b.n = n;
-    b.rows = r;
-    b.shift = inner->first == rows_copy ? b.s : 0;
-    if (has_bmi2()) {
-        b.levels = 0;
-        b.operand = (rep.w[n] * lowmask(b.k)) << b.shift;
-        b.kernel = pdepkernel;
-        return true;
-    }
-    unsigned levels = 0;
-    while ((1u << levels) < r) levels++;
-    b.levels = levels;
-    uint64_t f = 1;
-    for (unsigned i = 0; i < levels; i++) {
-        unsigned span = 1u << (levels - 1 - i);
-        b.masks[i] = (f << (b.k * span)) - f;
-        f |= f << (n * span);
-    }
-    b.operand = lowmask(r * b.k);
-    b.kernel = bitspread;
+    spreadplan(bitplan, unsigned(k), unsigned(s), r, inner->first == rows_copy ? unsigned(s) : 0);
     return true;
 }
 
@@ -170,7 +173,7 @@ void bitrows_copy(RowStep* level) {
     while (rows) {
         unsigned r = rows < b.rows ? unsigned(rows) : b.rows;
         unsigned inbits = r * b.k, outbits = r * b.n;
-        uint64_t x = b.kernel(getbits(sp, soff, inbits, slimit));
+        uint64_t x = spreadrows(b, getbits(sp, soff, inbits, slimit));
         putbits(dp, doff, x, outbits, dlimit);
         soff += inbits;
         sp += soff / 8;
@@ -192,7 +195,7 @@ bool byterows_plan(RowStep* inner) {
     UW count = inner->count;
     W length = inner->length;
     unsigned size = typeinfo[rows_src->type].bytes;
-    if (count > 16 || length < 0 || length > 16 || (count + UW(length)) * size > 16) return false;
+    if (!count || count > 16 || length < 0 || length > 16 || (count + UW(length)) * size > 16) return false;
     unsigned entries = 0, next = 0;
     uint8_t* t = byteplan.control;
     for (RowFn f : {inner->first, inner->second}) {

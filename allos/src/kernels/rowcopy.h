@@ -63,7 +63,7 @@ struct BitRowsPlan {
     unsigned shift;      // final shift: the gap's bits below the copied ones
     uint64_t masks[6];   // cascade masks
     uint64_t operand;    // the deposit mask, or the mask of rows x k input bits
-    uint64_t (*kernel)(uint64_t x);
+    uint64_t (*kernel)(const BitRowsPlan& p, uint64_t x);
 };
 struct ByteRowsPlan {
     alignas(16) uint8_t control[16];
@@ -74,5 +74,11 @@ extern ByteRowsPlan byteplan;
 
 // One parallel bit deposit of x under mask (BMI2 only).
 uint64_t pdepword(uint64_t x, uint64_t mask);
-// The same spreading by the shift-and-mask cascade of bitplan.
-uint64_t bitspread(uint64_t x);
+// The same spreading by the shift-and-mask cascade of a plan.
+uint64_t bitspread(const BitRowsPlan& p, uint64_t x);
+// Plan the spreading of up to r rows of k bits, the low r x k bits of a word
+// with the first row highest, into fields of k + s bits with the copied bits
+// shift places above the low end of their field: one bit deposit with BMI2,
+// a shift-and-mask cascade otherwise.
+void spreadplan(BitRowsPlan& p, unsigned k, unsigned s, unsigned r, unsigned shift);
+inline uint64_t spreadrows(const BitRowsPlan& p, uint64_t x) { return p.kernel(p, x); }

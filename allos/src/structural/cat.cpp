@@ -12,6 +12,7 @@
 #include "memory/squeeze.h"
 #include "state/aplerror.h"
 #include "state/space.h"
+#include "structural/bitio.h"
 #include "structural/mixed.h"
 #include "sysfns/quadvar.h"
 
@@ -110,6 +111,38 @@ void catreshape(W& from, uint32_t rz, const UW* shape) {
 }
 
 }  // namespace
+
+int bitcat(uint8_t* out, const uint8_t* A, const uint8_t* B, UW count, unsigned a, unsigned b) {
+    unsigned w = a + b;
+    if (!a || !b || w > 64) return 0;
+    unsigned d = 64 / w;
+    // Groups whose bits could not be gathered from one word at every start.
+    if ((a * d >= 59 && a * d != 60) || b * d >= 59) return 0;
+    BitRowsPlan pa, pb;
+    spreadplan(pa, a, b, d, b);
+    spreadplan(pb, b, a, d, 0);
+    // Finished groups collect in acc and leave it as whole words; the last
+    // word is written with zero pad bits.
+    unsigned __int128 acc = 0;
+    unsigned held = 0;
+    UW apos = 0, bpos = 0;
+    for (UW left = count; left;) {
+        unsigned r = left < d ? unsigned(left) : d;
+        uint64_t x = readbits(A, apos, r * a), y = readbits(B, bpos, r * b);
+        apos += r * a;
+        bpos += r * b;
+        left -= r;
+        acc = acc << (r * w) | (spreadrows(pa, x) | spreadrows(pb, y));
+        held += r * w;
+        if (held >= 64) {
+            held -= 64;
+            putbe64(out, uint64_t(acc >> held));
+            out += 8;
+        }
+    }
+    if (held) putbe64(out, uint64_t(acc << (64 - held)));
+    return 1;
+}
 
 void openstart(AccCursor* c, W* slot) {
     acc_open(c, slot, 0);
@@ -241,6 +274,13 @@ void catcore(uint32_t axis, int laminate) {
         return;
     }
     newresult(type, rz, zs, v);
+    // Short boolean rows joined by bit deposit.
+    l = P(left());
+    r = P(right());
+    if (rl && rr && type == ET_BOOL && ptype(l) == ET_BOOL && ptype(r) == ET_BOOL && m + n <= 64 &&
+        bitcat(static_cast<uint8_t*>(pdata(P(reg(REG_RESULT).pocket))), static_cast<const uint8_t*>(pdata(l)),
+               static_cast<const uint8_t*>(pdata(r)), len, unsigned(m), unsigned(n)))
+        return;
     openpart(pl, &acc_left, &left(), type);
     openpart(pr, &acc_right, &right(), type);
     for (UW s = 0; s < len; s++) {

@@ -21,6 +21,12 @@ void catcore(uint32_t axis, int laminate);
 // one-item nested scalar holding it (the slot's reference moves inside).
 void nsasitem(W* slot);
 
+// Join count rows of a bits from A and b bits from B into rows of a + b
+// bits at out (all from bit 0); 0 when the widths do not allow it (a + b
+// above 64, or groups that one word cannot gather).  out is written in whole
+// 64-bit words, its bits past the last row cleared.
+int bitcat(uint8_t* out, const uint8_t* A, const uint8_t* B, UW count, unsigned a, unsigned b);
+
 // Open c on the array in slot at its first element, for the moves.
 void openstart(AccCursor* c, W* slot);
 // Allocate the result register's array of (type, rank, shape, count) and

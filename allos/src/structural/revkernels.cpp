@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "kernels/vshuffle.h"
+#include "numeric/cpufeat.h"
 #include "structural/bitio.h"
 #include "structural/bits.h"
 #include "structural/trkernels.h"
@@ -152,7 +154,24 @@ const RevKernel reversekernels[16] = {
     revbits, revswap_bitrun, revswap_bytes, revswap<uint8_t>, revswap<uint16_t>, revswap<uint32_t>, revswap<uint64_t>, revswap<Item16>,
 };
 
+// Byte-shuffle controls that reverse the items of 16 bytes of 1-, 2-, 4- and
+// 8-byte items; the last b bytes of one reverse the items of b bytes.
+alignas(16) static const uint8_t revpatterns[4][16] = {
+    {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
+    {14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1},
+    {12, 13, 14, 15, 8, 9, 10, 11, 4, 5, 6, 7, 0, 1, 2, 3},
+    {8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7},
+};
+
 void reverserows(uint8_t* dst, const uint8_t* src, UW rows, UW n, UW inner, uint32_t type) {
     TrPiece pc = trpiece(typeinfo[type].log2bits, inner);
+    // Short rows of whole items: several rows per shuffle.
+    if (pc.cls >= 3 && pc.cls <= 6 && has_ssse3()) {
+        UW b = n << (pc.cls - 3);
+        if (b <= 16) {
+            shufrows(dst, revpatterns[pc.cls - 3] + 16 - b, b, src, b, rows);
+            return;
+        }
+    }
     reversekernels[pc.cls + (dst == src ? 8 : 0)](dst, src, rows, n, pc.unit);
 }

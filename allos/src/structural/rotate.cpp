@@ -7,9 +7,11 @@
 #include <cstring>
 
 #include "exec/apply.h"
+#include "kernels/vshuffle.h"
 #include "memory/acc.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "numeric/cpufeat.h"
 #include "state/aplerror.h"
 #include "structural/bits.h"
 #include "structural/mixed.h"
@@ -180,7 +182,12 @@ void rotate(int flag) {
     const uint8_t* src;
     resultstorage(inplace, &dst, &src);
 
-    if (halves) {
+    if (single && !bits && row <= 16 && has_ssse3()) {
+        // Each short row's tail before its head, several rows per shuffle.
+        uint8_t control[16];
+        for (UW i = 0; i < row; i++) control[i] = uint8_t(i < s ? row - s + i : i - s);
+        shufrows(dst, control, row, src, row, x.outer);
+    } else if (halves) {
         reverserows(dst, src, x.outer, 2, s, bits ? ET_BOOL : ET_INT8);
     } else if (inplace) {
         // The shorter piece waits in the scratch while the other one moves over.

@@ -20,6 +20,7 @@
 #include "structural/bits.h"
 #include "structural/mixed.h"
 #include "structural/selassi.h"
+#include "structural/takedrop.h"
 #include "structural/trkernels.h"
 #include "wsimage/tp_select.h"
 
@@ -68,21 +69,25 @@ UW product(const UW* s, int n) {
 // Storage of a bit-matrix transposition of rows x cols (t rows in all, in a
 // stack of such matrices): a matrix of 64 bits or less is done in one word,
 // in place when it is the only one and the argument may be reused; with a
-// side below 16 the thin kernels write a new array.  The pad (bits added to
-// each row) is returned; inplace is left alone when the general rule stands.
+// side below 16 the thin kernels write a new array.  Rows that end inside a
+// byte are widened to whole bytes first (the right register then holds the
+// widened t x (cols + pad) matrix), since the block kernels work on whole
+// bytes.  The pad (bits added to each row) is returned; inplace is left alone
+// when the general rule stands.
 UW bitplan(UW rows, UW cols, UW t, bool* inplace) {
     W* r = P(reg(REG_RIGHT).pocket);
     if (rows * cols <= 64) {
         *inplace = t == rows && reusable(r);
         return 0;
     }
-    if (rows < 16 || cols < 16) {
-        *inplace = false;
-        return 0;
-    }
-    // Rows that end inside a byte have no bit-matrix kernel: bit by bit.
-    if (cols % 8) *inplace = false;
-    return 0;
+    *inplace = *inplace && rows >= 16 && cols >= 16 && cols % 8 == 0;
+    if (rows < 16 || cols < 16 || cols % 8 == 0) return 0;
+    UW pad = (0 - cols) % 8;
+    padrows(t, cols, cols + pad, 2);
+    W* z = P(reg(REG_RIGHT).pocket);
+    pshape(z)[0] = t;
+    pshape(z)[1] = cols + pad;
+    return pad;
 }
 
 // A result whose matrices were written with pad rows (cols + f source
