@@ -83,3 +83,7 @@ RANK ERROR: Invalid axis
 RANK ERROR: Invalid axis
 |      'ab',[2.5]'cd'
 |          ∧
+      (3 2⍴1 0 1),3 3⍴0 1
+1 0 0 1 0
+1 1 1 0 1
+0 1 0 1 0
