@@ -80,3 +80,33 @@ ij
   abcd
   efgh
   ijkl
+      2↑[2]M
+1  2
+5  6
+9 10
+      ¯1↓[1]M
+1 2 3 4
+5 6 7 8
+      ¯5↑[2]M
+0 1  2  3  4
+0 5  6  7  8
+0 9 10 11 12
+      1 ¯2↑[2 1]M
+5
+9
+      2 2↑[1 1]M
+INDEX ERROR: Repeated axis
+|      2 2↑[1 1]M
+|         ∧
+      2 3↑[1]M
+LENGTH ERROR
+|      2 3↑[1]M
+|         ∧
+      2↑[3]M
+RANK ERROR
+|      2↑[3]M
+|       ∧
+      2 3↑[1 2]5
+RANK ERROR
+|      2 3↑[1 2]5
+|         ∧
