@@ -128,3 +128,8 @@ int appinit(int count, const char16_t* const* items) {
     setcmditems(count, items);
     return aplmain();
 }
+
+bool w3write(int fd, const void* bytes, size_t n) {
+    if (!w3writable(fd)) aplerror(ERR_DOMAIN, 124, 0, "w3task", 1, u"Communication with AP lost");
+    return crash_writeall(fd, bytes, n);
+}

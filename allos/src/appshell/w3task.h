@@ -102,3 +102,12 @@ const char* exefolder();
 void* xmalloc(size_t bytes, const char* src, int line);
 void* zmalloc(size_t bytes);
 void* xrealloc(void* block, size_t bytes, const char* src, int line);
+
+// ---- writes to descriptors and auxiliary processors ---------------------------
+// Descriptors up to 512 are ordinary file descriptors; larger ones would be
+// channels to auxiliary processes, of which this build has none.
+constexpr int W3MAXFD = 512;
+inline bool w3writable(int fd) { return fd >= 0 && fd <= W3MAXFD; }
+// Write n bytes to descriptor fd; false when the write failed.  A channel
+// above 512 is DOMAIN ERROR "Communication with AP lost".
+bool w3write(int fd, const void* bytes, size_t n);

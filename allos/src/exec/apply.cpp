@@ -13,10 +13,13 @@
 #include "state/space.h"
 #include "state/symtab.h"
 #include "structural/cat.h"
+#include "structural/dfs.h"
+#include "structural/enlist.h"
 #include "structural/index.h"
 #include "structural/iota.h"
 #include "structural/match.h"
 #include "structural/mixed.h"
+#include "structural/partition.h"
 #include "structural/replicate.h"
 #include "structural/rotate.h"
 #include "structural/takedrop.h"
@@ -109,7 +112,7 @@ constexpr Handler row(int c, bool dyadic) {
     case 18: return dyadic ? nandfn : needleft;
     case 53: case 54:
         return dyadic ? nonce_handler : needleft;
-    case 30: return dyadic ? matchprim : nonce_handler;
+    case 30: return dyadic ? matchprim : depthprim;
     case 31: return dyadic ? nomatchprim : tally;
     case 32: return dyadic ? reshapefn : shape;
     case 33: return dyadic ? catenate : ravel;
@@ -117,9 +120,10 @@ constexpr Handler row(int c, bool dyadic) {
     case 35: return dyadic ? nonce_handler : iota;
     case 36: return dyadic ? takeprim : uparrow;
     case 37: return dyadic ? dropprim : split;
+    case 44: return dyadic ? nonce_handler : enlistprim;
     case 45: return dyadic ? basedecode : needleft;
     case 46: return dyadic ? baseencode : needleft;
-    case 50: return dyadic ? nonce_handler : enclose;
+    case 50: return dyadic ? partencprim : enclose;
     case 51: return dyadic ? nonce_handler : rightshoe;
     case 55: return dyadic ? nonce_handler : squadmonadic;
     case 56: return dyadic ? noleft : needleft;
@@ -130,7 +134,7 @@ constexpr Handler row(int c, bool dyadic) {
     case 66: return dyadic ? expandlast : ambiguousmonadic;
     case 67: return dyadic ? expandfirst : ambiguousmonadic;
     case 68: return dyadic ? fatalstub : needleft;
-    case 79: return dyadic ? nonce_handler : nest;
+    case 79: return dyadic ? partition : nest;
     case 82: return leftfn;
     case 83: return wtoz;
     case 92: return dyadic ? intervalindex : wheremask;

@@ -31,6 +31,7 @@
 #include "state/util.h"
 #include "structural/iota.h"
 #include "structural/replkernels.h"
+#include "structural/turnaround.h"
 #include "sysfns/host.h"
 #include "sysfns/quadcons.h"
 #include "sysfns/quadvar.h"
@@ -139,6 +140,7 @@ int aplstart() {
     qioinit();
     yywindow_init();
     iota_init();
+    turnaround_init();
     errhook_set(EH_SESSREPORT, sessreport);
     errhook_set(EH_INTERACTIVE, interactive);
     errhook_set(EH_CONSOLERESTORE, consolerestore);

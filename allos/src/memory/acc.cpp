@@ -540,6 +540,11 @@ const AccFill acc_fills[NTYPES][NTYPES] = ACC_ROWS(ACC_COLS15, ACC_FL);
 const AccMove acc_moves[NTYPES][NTYPES] = ACC_ROWS(ACC_COLS15, ACC_MV);
 const AccMove acc_movechk[NTYPES][NTYPES] = ACC_ROWS(ACC_COLS15, ACC_MC);
 
+uint32_t acc_moveerror(uint32_t s, uint32_t d) {
+    char k = MOVECELLS[s][d];
+    return k == 'D' ? ERR_DOMAIN : k == 'N' ? ERR_NONCE : 0;
+}
+
 // ---- cursors ------------------------------------------------------------------------------------
 
 void acc_noop(AccCursor*) {}

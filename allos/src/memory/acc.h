@@ -75,6 +75,9 @@ extern const AccStep acc_writers[NTYPES][NTYPES];
 extern const AccFill acc_fills[NTYPES][NTYPES];
 extern const AccMove acc_moves[NTYPES][NTYPES];
 extern const AccMove acc_movechk[NTYPES][NTYPES];
+// The error that moving elements of type s into an array of type d raises
+// (DOMAIN or NONCE ERROR), or 0 when the move is allowed.
+uint32_t acc_moveerror(uint32_t s, uint32_t d);
 
 // The step of a one-element or empty array: the element stays in value.
 void acc_noop(AccCursor* c);

@@ -1,6 +1,7 @@
 // Small constructors and services on pockets.
 #include "memory/pockutil.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "memory/acc.h"
@@ -471,5 +472,40 @@ W* nsdropunique() {
     }
     for (W* q = items; q < f.at; q++) pcount(P(*q))++;
     if (found < n) truncarray(v, found);
+    return v;
+}
+
+int32_t pock_scalarint(W* p, int32_t msg) {
+    if (!p || pkind(p) != PK_SIMPLE || !(typeinfo[ptype(p)].flags & TF_NUMERIC) || pocketcount(p) != 1)
+        aplerror(ERR_DOMAIN, msg, 0, "pockutil", 1);
+    // The element as a float (a complex one only when its imaginary part is 0).
+    const void* d = pdata(p);
+    double x;
+    switch (ptype(p)) {
+    case ET_BOOL: return *static_cast<const uint8_t*>(d) >> 7;
+    case ET_INT8: return *static_cast<const int8_t*>(d);
+    case ET_INT16: return *static_cast<const int16_t*>(d);
+    case ET_INT32: return *static_cast<const int32_t*>(d);
+    case ET_INT64: {
+        int64_t v = *static_cast<const int64_t*>(d);
+        if (v != int32_t(v)) aplerror(ERR_DOMAIN, msg, 0, "pockutil", 2);
+        return int32_t(v);
+    }
+    case ET_FLOAT: x = *static_cast<const double*>(d); break;
+    case ET_CMPX:
+        if (static_cast<const double*>(d)[1] != 0) aplerror(ERR_DOMAIN, msg, 0, "pockutil", 3);
+        x = *static_cast<const double*>(d);
+        break;
+    default: {
+        W slot[3] = {A(p), 0, 0};   // nothing allocates while the cursor reads
+        AccCursor c;
+        acc_openas_msg(&c, slot, ET_FLOAT, msg);
+        x = c.value.d;
+    }
+    }
+    int32_t v;
+    double r = std::nearbyint(x);
+    if (std::fabs(x - r) > 1e-14 * std::fmax(1.0, std::fabs(x)) || !dblint32(r, &v))
+        aplerror(ERR_DOMAIN, msg, 0, "pockutil", 4);
     return v;
 }

@@ -88,6 +88,13 @@ void tonested(W* slot);
 // Copy on write: a shared (or mapped) pocket in slot is replaced by a private copy.
 void pocketunshare(W* slot);
 
+// ---- readers ----------------------------------------------------------------------------
+// The one element of a simple numeric array of any rank as a 32-bit integer
+// (within the fixed tolerance of a whole number).  DOMAIN ERROR with message
+// msg for anything else: not simple, not numeric, not one element, not whole
+// or beyond 32 bits.
+int32_t pock_scalarint(W* p, int32_t msg);
+
 // ---- services for I-beams ------------------------------------------------------------------------
 // Fill the body of every free block of the heap with the byte 0xAA.  The right
 // argument must be an empty vector (RANK ERROR, LENGTH ERROR); the shared

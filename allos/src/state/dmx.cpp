@@ -15,6 +15,7 @@
 #include "platform/penv.h"
 #include "state/aplerror.h"
 #include "state/dmxrestore.h"
+#include "state/guard.h"
 #include "state/qem.h"
 #include "state/settings.h"
 #include "state/space.h"
@@ -34,48 +35,6 @@ constexpr int VERSIONMAJOR = 17, VERSIONMINOR = 1;
 constexpr int POOL_VENDOR = 12;
 
 constexpr const char16_t* FORMATFAILED = u"An error occurred retrieving the error message.";
-
-// ---- a recovery point of our own ---------------------------------------------------------
-
-JmpBuf* guardpoint;
-ProtectedLocal* guardmark;
-// The protected locals of the abandoned frames go while those frames still
-// exist: after the jump their memory is reused.
-void guardcatch(uint32_t) {
-    prot_cutback(guardmark);
-    fast_longjmp(*guardpoint, 1);
-}
-
-// Run fn under a recovery point of its own: false when it signalled an error.
-// The signal being handled stays the one the handler reads afterwards.
-template <class F>
-bool guarded(F fn) {
-    JmpBuf here;
-    JmpBuf* const outer = guardpoint;
-    ProtectedLocal* const outermark = guardmark;
-    const ErrorCallback saved = error_callback;
-    const AplErrorInfo err = lasterr;
-    va_list* const args = errargs;
-    ProtectedLocal mark;
-    protpush(&mark);
-    bool ok;
-    if (fast_setjmp(here) == 0) {
-        guardpoint = &here;
-        guardmark = &mark;
-        error_callback = guardcatch;
-        fn();
-        protdrop(&mark);
-        ok = true;
-    } else {
-        ok = false;   // guardcatch has released the locals down to mark
-    }
-    guardpoint = outer;
-    guardmark = outermark;
-    error_callback = saved;
-    lasterr = err;
-    errargs = args;
-    return ok;
-}
 
 // ---- record words ------------------------------------------------------------------------
 
@@ -867,4 +826,12 @@ void dmx_init() {
     dmx_buildindex();
     for (int id = 1; id < NDMXFIELDS; id++) dmxfields[id].value = getters[id];
     errhook_set(EH_DMXFILL, fillhook);
+}
+
+JmpBuf* guardpoint;
+ProtectedLocal* guardmark;
+
+void guardcatch(uint32_t) {
+    prot_cutback(guardmark);
+    fast_longjmp(*guardpoint, 1);
 }

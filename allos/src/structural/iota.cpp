@@ -107,6 +107,16 @@ void iota_init() {
     if (v <= 2) iotamode = v;
 }
 
+void ibeam5977() {
+    constexpr int32_t MSG_BADRIGHT = 397;   // "Invalid right argument"
+    W v = reg(REG_RIGHT).pocket;
+    if (!isref(v) || !isarray(P(v)) || pocketcount(P(v)) != 1) aplerror(ERR_LENGTH, MSG_BADRIGHT, 0, "iota", 1);
+    int32_t m = pock_scalarint(P(v), MSG_BADRIGHT);
+    if (m < 0 || m > 2) aplerror(ERR_DOMAIN, MSG_BADRIGHT, 0, "iota", 2);
+    reg(REG_RESULT).pocket = A(mkint(iotamode));
+    iotamode = m;
+}
+
 void iota() {
     W* slot = &reg(REG_RIGHT).pocket;
     W v = *slot;

@@ -12,6 +12,8 @@ extern int iotamode;
 void iota_init();
 
 void iota();
+// I-beam 5977: ⍵ (one element, 0 to 2) becomes the ⍳⍬ mode; the previous mode.
+void ibeam5977();
 void intervalindex();
 // The count-table path of interval index for integer vectors; 1 when it left
 // the result in the result register.

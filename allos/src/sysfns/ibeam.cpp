@@ -1,0 +1,261 @@
+// The I-beam operator and its tables of numbers.
+#include "sysfns/ibeam.h"
+
+#include <algorithm>
+
+#include "exec/deferred.h"
+#include "exec/parse.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "state/aplerror.h"
+#include "state/stack.h"
+#include "structural/iota.h"
+#include "structural/turnaround.h"
+#include "wsimage/syscmd.h"
+
+namespace {
+
+constexpr int32_t MSG_SELECTION = 5;     // "Invalid I-Beam function selection"
+constexpr int32_t MSG_NEEDLEFT = 23;     // "The function requires a left argument"
+constexpr int32_t MSG_NOLEFT = 24;       // "The function does not take a left argument"
+constexpr int32_t MSG_WITHDRAWN = 60;    // "I-Beam function %d has been withdrawn"
+constexpr int32_t MSG_UNSUPPORTED = 61;  // "I-Beam function %d is not supported by this interpreter"
+
+using Service = void (*)(int32_t number);
+
+[[noreturn]] void ibeamerr(uint32_t en, int32_t msg, int line) { aplerror(en, msg, 0, "ibeam", line); }
+
+W& left() { return reg(REG_LEFT).pocket; }
+W& right() { return reg(REG_RIGHT).pocket; }
+void result(W v) { reg(REG_RESULT).pocket = v; }
+
+// ---- services -----------------------------------------------------------------------
+
+// A number whose service is not built yet.
+[[noreturn]] void notbuilt(int32_t) { ibeamerr(ERR_NONCE, 0, 1); }
+[[noreturn]] void withdrawn(int32_t n) { aplerror(ERR_DOMAIN, MSG_WITHDRAWN, 0, "ibeam", 2, int(n)); }
+[[noreturn]] void unsupported(int32_t n) { aplerror(ERR_DOMAIN, MSG_UNSUPPORTED, 0, "ibeam", 3, int(n)); }
+
+// 102: the reference count of ⍵'s pocket, the call's own references included.
+void refcount(int32_t) { result(A(mkuint(isref(right()) ? pcount(P(right())) : 0))); }
+// 127: scribble over the free blocks.
+void scribble(int32_t) { result(si_ref(A(scribblefree()))); }
+// 300: a private copy of ⍵.
+void privatecopy(int32_t) {
+    result(right());
+    right() = 0;
+    pocketunshare(&reg(REG_RESULT).pocket);
+}
+// 1400: the namespaces held by one reference only.
+void singlerefns(int32_t) { result(A(nsdropunique())); }
+// 2041: the conversion substitute n (⍵, 1 or 2) becomes ⍺ (or nothing); the previous one.
+void convsubst(int32_t) {
+    int32_t n = pock_scalarint(isref(right()) ? P(right()) : nullptr, 0);
+    if (n != 1 && n != 2) ibeamerr(ERR_DOMAIN, 0, 4);
+    W subs = stateentry(SE_IBEAMHOOKS);
+    if (isref(subs)) {
+        W item = static_cast<W*>(pdata(P(subs)))[n - 1];
+        if (isref(item)) result(si_ref(item));
+    }
+    ibeam2041set(n, left());
+}
+// 3322: the cached scalar 1, or the shared 0 when the cache does not hold 1.
+void cachedone(int32_t) {
+    result(intcache_lo <= 1 && 1 <= intcache_hi ? A(mkint(1)) : si_ref(rootarea[RW_ZERO]));
+}
+// 3501: no remote development connection exists.
+void noremote(int32_t) { result(si_ref(rootarea[RW_ZERO])); }
+// 7639: inside an APL-coded definition, its right argument is handed over
+// (⍵ takes its place) so that the definition holds the only reference.
+void takeargument(int32_t) {
+    constexpr W DFF_APLDEFN = 0x8000000;
+    constexpr int DF_VALUE = 10;
+    W* f = sitop();
+    if (!f || !hastag(f, TAG_DFN) || !(f[DF_FLAGS] & DFF_APLDEFN)) ibeamerr(ERR_DOMAIN, MSG_SELECTION, 5);
+    result(f[DF_VALUE]);
+    f[DF_VALUE] = right();
+    right() = 0;
+}
+// 10000: stores an integer and returns the one stored before.
+int32_t storedint;
+void storeint(int32_t) {
+    int32_t v = pock_scalarint(isref(right()) ? P(right()) : nullptr, 0);
+    result(A(mkint(storedint)));
+    storedint = v;
+}
+void nothing(int32_t) {}
+void zilde(int32_t) { result(si_ref(rootarea[RW_ZILDE])); }
+
+template <void (*F)()>
+void plain(int32_t) { F(); }
+
+struct IBeamEntry {
+    int32_t number;
+    int8_t rule;
+    Service fn;
+};
+
+constexpr int8_t E = IBV_EITHER, M = IBV_MONADIC, D = IBV_DYADIC, ER = IBV_RAW, MR = IBV_MONADICRAW;
+
+// The main table, in order of number.
+constexpr IBeamEntry mainbeams[] = {
+    {8, D, notbuilt}, {10, E, notbuilt}, {16, ER, notbuilt}, {20, E, notbuilt}, {60, M, notbuilt},
+    {85, D, notbuilt}, {86, D, notbuilt}, {101, E, withdrawn}, {102, MR, refcount}, {127, M, scribble},
+    {150, M, notbuilt}, {155, E, withdrawn}, {180, M, notbuilt}, {181, M, notbuilt}, {182, D, notbuilt},
+    {183, M, notbuilt}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, notbuilt}, {211, M, notbuilt},
+    {219, D, notbuilt}, {220, D, notbuilt}, {300, M, privatecopy}, {400, E, notbuilt}, {511, E, notbuilt},
+    {600, M, notbuilt}, {666, E, notbuilt}, {667, M, notbuilt}, {685, E, withdrawn}, {700, E, notbuilt},
+    {701, E, withdrawn}, {702, E, notbuilt}, {739, M, notbuilt}, {800, E, notbuilt}, {819, E, notbuilt},
+    {900, E, notbuilt}, {911, E, notbuilt}, {950, E, notbuilt}, {1060, E, withdrawn}, {1100, E, withdrawn},
+    {1111, M, notbuilt}, {1112, M, notbuilt}, {1113, E, withdrawn}, {1159, D, notbuilt}, {1234, M, notbuilt},
+    {1300, M, notbuilt}, {1400, M, singlerefns}, {1500, ER, notbuilt}, {1739, M, notbuilt},
+    {2000, E, notbuilt}, {2002, M, notbuilt}, {2005, E, notbuilt}, {2007, M, notbuilt}, {2008, M, notbuilt},
+    {2010, E, notbuilt}, {2011, E, notbuilt}, {2012, M, notbuilt}, {2014, M, notbuilt}, {2015, E, notbuilt},
+    {2016, M, notbuilt}, {2017, E, notbuilt}, {2018, E, notbuilt}, {2019, E, notbuilt}, {2020, E, notbuilt},
+    {2022, E, notbuilt}, {2023, E, notbuilt}, {2030, E, notbuilt}, {2031, E, notbuilt}, {2032, E, notbuilt},
+    {2033, E, notbuilt}, {2034, M, notbuilt}, {2035, E, notbuilt}, {2036, M, notbuilt}, {2040, E, withdrawn},
+    {2041, E, convsubst}, {2050, M, notbuilt}, {2099, M, notbuilt}, {2100, M, notbuilt}, {2101, M, notbuilt},
+    {2102, M, notbuilt}, {2200, M, notbuilt}, {2328, E, notbuilt}, {2329, M, plain<ibeam2329>},
+    {2330, M, plain<ibeam2330>}, {2350, E, notbuilt}, {2400, M, notbuilt}, {2401, M, notbuilt},
+    {2450, E, notbuilt}, {2451, E, notbuilt}, {2452, E, notbuilt}, {2453, E, notbuilt}, {2454, E, notbuilt},
+    {2455, E, notbuilt}, {2500, E, notbuilt}, {2501, E, notbuilt}, {2502, E, notbuilt}, {2503, E, notbuilt},
+    {2505, E, notbuilt}, {2520, E, notbuilt}, {2704, M, notbuilt}, {3000, E, withdrawn}, {3001, E, withdrawn},
+    {3002, M, notbuilt}, {3003, M, notbuilt}, {3004, M, notbuilt}, {3005, M, notbuilt}, {3006, M, notbuilt},
+    {3007, E, withdrawn}, {3008, M, notbuilt}, {3009, M, notbuilt}, {3317, M, notbuilt}, {3320, M, notbuilt},
+    {3321, M, notbuilt}, {3322, M, cachedone}, {3323, D, notbuilt}, {3400, E, withdrawn}, {3401, E, withdrawn},
+    {3402, E, withdrawn}, {3403, E, withdrawn}, {3500, E, notbuilt}, {3501, E, noremote}, {3502, M, notbuilt},
+    {3503, M, notbuilt}, {3504, M, notbuilt}, {3550, M, notbuilt}, {3551, D, notbuilt}, {3552, E, notbuilt},
+    {3553, M, notbuilt}, {3600, M, notbuilt}, {3601, E, notbuilt}, {3602, E, notbuilt}, {3700, D, notbuilt},
+    {3701, D, notbuilt}, {4000, E, unsupported}, {4001, E, unsupported}, {4002, E, unsupported},
+    {4007, E, unsupported}, {4010, E, unsupported}, {4011, E, unsupported}, {4012, E, unsupported},
+    {4013, E, unsupported}, {4070, E, notbuilt}, {4074, M, notbuilt}, {4454, E, notbuilt}, {5046, E, withdrawn},
+    {5160, M, notbuilt}, {5174, M, notbuilt}, {5175, M, notbuilt}, {5176, M, notbuilt}, {5177, M, notbuilt},
+    {5178, M, notbuilt}, {5179, M, notbuilt}, {5200, D, plain<ibeam5200>}, {5977, M, plain<ibeam5977>},
+    {7159, E, withdrawn}, {7160, E, withdrawn}, {7161, E, withdrawn}, {7162, D, notbuilt}, {7357, E, notbuilt},
+    {7639, M, takeargument}, {8415, M, notbuilt}, {8417, M, notbuilt}, {8659, E, notbuilt}, {8666, E, notbuilt},
+    {8667, E, notbuilt}, {8674, M, notbuilt}, {8792, D, notbuilt}, {8835, E, plain<ibeam8835>},
+    {10000, M, storeint}, {10001, E, notbuilt}, {14671, E, unsupported}, {16807, E, withdrawn},
+    {25600, M, notbuilt}, {39000, E, unsupported}, {49374, M, notbuilt}, {50100, M, notbuilt},
+};
+
+// 9019: squad indexing with the current index origin (not built yet).
+void squadbeam(int32_t) {
+    if (!left()) ibeamerr(ERR_SYNTAX, MSG_NEEDLEFT, 6);
+    if (isref(left()) && isarray(P(left())) && prank(P(left())) == 0) ibeamerr(ERR_RANK, 0, 7);
+    notbuilt(0);
+}
+// 9039: "{⍳⍵}" as an APL-coded definition.
+void iotadefn(int32_t) {
+    if (left()) ibeamerr(ERR_SYNTAX, MSG_NOLEFT, 8);
+    run_apldefn(0, "{⍳⍵}");
+}
+// 9063: the uniform mix (not built yet).
+void mixbeam(int32_t) {
+    if (left()) ibeamerr(ERR_SYNTAX, MSG_NOLEFT, 9);
+    notbuilt(0);
+}
+
+struct XEntry {
+    int32_t number;
+    Service fn;
+};
+
+// The second table: the numbers that exist from 9001 to 9503, in order.
+constexpr XEntry xbeams[] = {
+    {9001, notbuilt}, {9002, notbuilt}, {9003, notbuilt}, {9004, notbuilt}, {9005, notbuilt},
+    {9006, notbuilt}, {9007, notbuilt}, {9008, notbuilt}, {9009, notbuilt}, {9010, notbuilt},
+    {9011, notbuilt}, {9012, notbuilt}, {9013, notbuilt}, {9014, notbuilt}, {9015, notbuilt},
+    {9016, notbuilt}, {9017, notbuilt}, {9018, notbuilt}, {9019, squadbeam}, {9020, notbuilt},
+    {9021, notbuilt}, {9022, notbuilt}, {9023, notbuilt}, {9024, notbuilt}, {9025, notbuilt},
+    {9026, notbuilt}, {9027, notbuilt}, {9028, notbuilt}, {9029, notbuilt}, {9030, notbuilt},
+    {9031, notbuilt}, {9032, notbuilt}, {9033, notbuilt}, {9034, notbuilt}, {9035, notbuilt},
+    {9036, notbuilt}, {9037, notbuilt}, {9038, notbuilt}, {9039, iotadefn}, {9040, notbuilt},
+    {9041, notbuilt}, {9042, notbuilt}, {9043, notbuilt}, {9045, notbuilt}, {9048, notbuilt},
+    {9049, notbuilt}, {9052, notbuilt}, {9053, notbuilt}, {9054, notbuilt}, {9055, nothing},
+    {9056, notbuilt}, {9057, notbuilt}, {9058, notbuilt}, {9059, notbuilt}, {9060, notbuilt},
+    {9061, notbuilt}, {9062, notbuilt}, {9063, mixbeam}, {9064, notbuilt}, {9065, notbuilt},
+    {9066, notbuilt}, {9067, notbuilt}, {9068, notbuilt}, {9069, notbuilt}, {9070, notbuilt},
+    {9071, notbuilt}, {9072, notbuilt}, {9073, notbuilt}, {9074, notbuilt}, {9075, notbuilt},
+    {9076, notbuilt}, {9077, notbuilt}, {9078, notbuilt}, {9079, notbuilt}, {9080, notbuilt},
+    {9081, notbuilt}, {9082, notbuilt}, {9083, notbuilt}, {9084, notbuilt}, {9085, notbuilt},
+    {9086, notbuilt}, {9087, notbuilt}, {9088, zilde}, {9090, notbuilt}, {9100, notbuilt},
+    {9101, notbuilt}, {9102, notbuilt}, {9104, notbuilt}, {9110, notbuilt}, {9111, notbuilt},
+    {9112, notbuilt}, {9113, notbuilt}, {9114, notbuilt}, {9115, notbuilt}, {9116, notbuilt},
+    {9120, notbuilt}, {9121, notbuilt}, {9122, notbuilt}, {9123, notbuilt}, {9124, notbuilt},
+    {9125, notbuilt}, {9130, notbuilt}, {9131, notbuilt}, {9132, notbuilt}, {9133, notbuilt},
+    {9134, notbuilt}, {9135, notbuilt}, {9170, notbuilt}, {9171, notbuilt}, {9172, notbuilt},
+    {9174, notbuilt}, {9180, notbuilt}, {9181, notbuilt}, {9182, notbuilt}, {9183, notbuilt},
+    {9184, notbuilt}, {9185, notbuilt}, {9186, notbuilt}, {9191, notbuilt}, {9200, notbuilt},
+    {9201, notbuilt}, {9202, notbuilt}, {9210, notbuilt}, {9211, notbuilt}, {9212, notbuilt},
+    {9220, notbuilt}, {9221, notbuilt}, {9222, notbuilt}, {9230, notbuilt}, {9231, notbuilt},
+    {9232, notbuilt}, {9302, nothing}, {9303, nothing}, {9304, nothing}, {9305, nothing},
+    {9306, nothing}, {9307, nothing}, {9308, nothing}, {9309, nothing}, {9310, nothing},
+    {9311, nothing}, {9312, nothing}, {9313, nothing}, {9314, nothing}, {9400, notbuilt},
+    {9401, notbuilt}, {9501, notbuilt}, {9502, notbuilt}, {9503, notbuilt},
+};
+
+template <class T, size_t N>
+const T* findbeam(const T (&table)[N], int32_t n) {
+    const T* e = std::lower_bound(table, table + N, n, [](const T& x, int32_t v) { return x.number < v; });
+    return e != table + N && e->number == n ? e : nullptr;
+}
+
+template <class T, size_t N>
+constexpr bool ascending(const T (&table)[N]) {
+    for (size_t i = 1; i < N; i++)
+        if (table[i - 1].number >= table[i].number) return false;
+    return true;
+}
+static_assert(ascending(mainbeams) && ascending(xbeams));
+
+// Release an argument register (a code below 512 is only cleared).
+void dropreg(int r) {
+    RegisterSlot& s = reg(r);
+    s.data = s.cursor = 0;
+    if (isref(s.pocket)) _relpref(&s.pocket);
+    s.pocket = 0;
+}
+
+}  // namespace
+
+int ibeamrule(int32_t number) {
+    const IBeamEntry* e = findbeam(mainbeams, number);
+    return e ? e->rule : -1;
+}
+
+void ibeamvalence(int flags) {
+    if ((flags & IBV_MONADIC) && left()) ibeamerr(ERR_SYNTAX, MSG_NOLEFT, 10);
+    if ((flags & IBV_DYADIC) && !left()) ibeamerr(ERR_SYNTAX, MSG_NEEDLEFT, 11);
+    if (flags & IBV_RAW) return;
+    if (left()) vref_get(&reg(REG_LEFT).pocket, 75, 0);
+    vref_get(&reg(REG_RIGHT).pocket, 75, 0);
+}
+
+void ibeamxop(int32_t number) {
+    const XEntry* e = findbeam(xbeams, number);
+    if (!e) aplerror(ERR_DOMAIN, 0, 0, "ibeamx", 1);
+    e->fn(number);
+}
+
+void ibeamop() {
+    W op = P(fnreg())[3];
+    if (!isref(op) || !isarray(P(op))) ibeamerr(ERR_SYNTAX, MSG_SELECTION, 12);
+    W* p = P(op);
+    if (pocketcount(p) != 1) ibeamerr(ERR_LENGTH, MSG_SELECTION, 13);
+    if (pkind(p) != PK_SIMPLE || !(typeinfo[ptype(p)].flags & TF_NUMERIC)) ibeamerr(ERR_DOMAIN, MSG_SELECTION, 14);
+    int32_t n = pock_scalarint(p, MSG_SELECTION);
+    W f = fnreg();
+    fnreg() = 0;
+    _relpref(&f);
+    if (const IBeamEntry* e = findbeam(mainbeams, n)) {
+        ibeamvalence(e->rule);
+        e->fn(n);
+    } else if (n >= 9000 && n <= 9999) {
+        ibeamxop(n);
+    } else {
+        ibeamerr(ERR_DOMAIN, MSG_SELECTION, 15);
+    }
+    dropreg(REG_RIGHT);
+    dropreg(REG_LEFT);
+}
