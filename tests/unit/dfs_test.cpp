@@ -11,6 +11,7 @@
 #include "state/util.h"
 #include "structural/dfs.h"
 #include "structural/enlist.h"
+#include "structural/selassi.h"
 
 namespace {
 
@@ -411,6 +412,77 @@ TEST_F(Dfs, EnlistOfSimpleValuesIsRavel) {
     ASSERT_EQ(call(enlist), 0u);
     EXPECT_EQ(values(result()), (V{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     EXPECT_EQ(refenumerable(&reg(REG_RESULT).pocket), 0);
+}
+
+// ---- paths of a selection --------------------------------------------------------------
+
+class EnlistPaths : public Dfs {
+protected:
+    // A selection reference over value, with positions (or none).
+    static void select(W* value, W* positions) {
+        W* ref = record(PK_FOURREF, SELREFWORDS);
+        ref[SR_VALUE] = A(value);
+        ref[SR_POSITIONS] = positions ? A(positions) : 0;
+        setr(ref);
+    }
+    static W* i64vec(std::initializer_list<int64_t> v) { return array<int64_t>(ET_INT64, {v.size()}, v); }
+    // The paths stored as the reference's positions.
+    static std::vector<std::vector<int64_t>> paths() {
+        EXPECT_TRUE(isselref(reg(REG_RESULT).pocket)) << "the reference is the result";
+        W* pos = P(result()[SR_POSITIONS]);
+        std::vector<std::vector<int64_t>> out;
+        if (ptype(pos) != ET_NESTED) {
+            EXPECT_EQ(A(pos), rootarea[RW_ZILDE]);
+            return out;
+        }
+        for (UW i = 0; i < pocketcount(pos); i++) {
+            W* p = P(static_cast<W*>(pdata(pos))[i]);
+            out.emplace_back(static_cast<int64_t*>(pdata(p)), static_cast<int64_t*>(pdata(p)) + pocketcount(p));
+        }
+        return out;
+    }
+    using Paths = std::vector<std::vector<int64_t>>;
+    static W* value() { return nested({2}, {ivec({1, 2}), nested({2}, {num(3), ivec({4, 5})})}); }
+};
+
+TEST_F(EnlistPaths, EveryElementOfTheValue) {
+    select(value(), nullptr);
+    ASSERT_EQ(call(enlist), 0u);
+    EXPECT_EQ(paths(), (Paths{{1, 1}, {1, 2}, {2, 1}, {2, 2, 1}, {2, 2, 2}}));
+    EXPECT_EQ(ptype(P(result()[SR_VALUE])), uint32_t(ET_NESTED)) << "the value goes back";
+}
+
+TEST_F(EnlistPaths, PositionsComeFirst) {
+    select(value(), i64vec({2, 1}));
+    ASSERT_EQ(call(enlist), 0u);
+    EXPECT_EQ(paths(), (Paths{{2, 1}, {2, 2, 1}, {2, 2, 2}, {1, 1}, {1, 2}}));
+}
+
+TEST_F(EnlistPaths, FillPositionPassesUnchanged) {
+    W* pos = nested({2}, {i64vec({2, 0}), i64vec({1})});
+    select(value(), pos);
+    ASSERT_EQ(call(enlist), 0u);
+    EXPECT_EQ(paths(), (Paths{{2, 0}, {1, 1}, {1, 2}}));
+}
+
+TEST_F(EnlistPaths, PositionOutsideTheValueIsNotFollowed) {
+    select(value(), i64vec({1, 3}));
+    EXPECT_EQ(call(enlist), uint32_t(ERR_INTERNAL));
+    select(value(), nested({1}, {i64vec({2, 2, 3})}));
+    EXPECT_EQ(call(enlist), uint32_t(ERR_INTERNAL));
+}
+
+TEST_F(EnlistPaths, ManyPathsAndNone) {
+    W* big = array<int32_t>(ET_INT32, {40}, {7});
+    select(nested({2}, {big, ivec({})}), nullptr);
+    ASSERT_EQ(call(enlist), 0u);
+    Paths p = paths();
+    ASSERT_EQ(p.size(), 40u);
+    EXPECT_EQ(p[39], (std::vector<int64_t>{1, 40}));
+    EXPECT_EQ(pwords(P(result()[SR_POSITIONS])), arraywords(ET_NESTED, 1, 40)) << "cut to the paths written";
+    select(nested({2}, {ivec({}), nested({0}, {ivec({1})})}), nullptr);
+    ASSERT_EQ(call(enlist), 0u);
+    EXPECT_TRUE(paths().empty());
 }
 
 }  // namespace

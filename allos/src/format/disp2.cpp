@@ -18,7 +18,6 @@ DispHooks disphooks;
 int32_t sessoutstate;
 DispLineFn displinefn;
 
-constexpr uint32_t INTERNAL_ERROR = 99;
 constexpr int32_t MSG_MISMATCH = 123;   // "Display encountered an unexpected element type within an array"
 constexpr UW LINELIMIT = UW(1) << 32;
 
@@ -37,7 +36,7 @@ static void noblanks(UW) {}
 static UW dmnext() {
     UW i = UW(dmcur.cur - dmcur.start) / sizeof(uint32_t);
     if (!isref(reg(REG_RESULT).pocket) || i >= dmcur.count)
-        aplerror(INTERNAL_ERROR, MSG_MISMATCH, 0, "disp2", __LINE__);
+        aplerror(ERR_INTERNAL, MSG_MISMATCH, 0, "disp2", __LINE__);
     return i;
 }
 

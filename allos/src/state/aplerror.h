@@ -22,6 +22,7 @@ enum ErrorNumber : uint32_t {
     ERR_HOLD = 12,
     ERR_NONCE = 16,
     ERR_FILE_TIE = 18,
+    ERR_INTERNAL = 99,
     ERR_INTERRUPT = 1003,
 };
 

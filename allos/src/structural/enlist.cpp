@@ -3,6 +3,7 @@
 #include "structural/enlist.h"
 
 #include "classes/placeholder.h"
+#include "exec/deferred.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -120,10 +121,188 @@ void enlistempty() {
     reg(REG_RESULT).pocket = A(z);
 }
 
+// ---- paths of a selection ----------------------------------------------------------
+// Under selective assignment ∊ of a selection reference makes the list of
+// paths to its leaf elements: component j of a path is the position (from
+// 1, in ravel order) of the item taken at depth j, and a path into a simple
+// array ends in the element's position.  The path being built is register 5;
+// the paths go into the result through acc_result, which grows by doubling.
+
+constexpr int REG_PATH = 5;
+// Leading components that come from the selection's recorded position.
+UW pathbase;
+
+int64_t* pathdata() { return static_cast<int64_t*>(pdata(P(reg(REG_PATH).pocket))); }
+UW pathlength() { return UW(P(reg(REG_PATH).pocket)[3]); }
+
+void enlist_pathgrow(UW n) {
+    if (pathlength() < n) growvector(&reg(REG_PATH).pocket, n - pathlength());
+}
+
+// Set component i (from 0) of the path, copying it first when a stored
+// path shares it.
+void pathset(UW i, int64_t v) {
+    pocketunshare(&reg(REG_PATH).pocket);
+    pathdata()[i] = v;
+}
+
+// Append the first n components of the path to the result.
+void enlist_putpath(UW n) {
+    if (pathlength() != n) {
+        pocketunshare(&reg(REG_PATH).pocket);
+        truncarray(P(reg(REG_PATH).pocket), n);
+    }
+    AccCursor& out = acc_result;
+    if (UW(out.cur - out.start) / sizeof(W) == out.count) {
+        UW grow = out.count;
+        growvector(&reg(REG_RESULT).pocket, grow);
+        out.count += grow;
+    }
+    *reinterpret_cast<W*>(out.cur) = si_ref(reg(REG_PATH).pocket);
+    out.cur += sizeof(W);
+}
+
+W enlist_pathvisit(W* slot, W depth, W mask, W) {
+    UW r = pathbase + UW(depth);
+    if (depth > 0) pathset(r - 1, pathdata()[r - 1] + 1);
+    if (isref(*slot) && pkind(P(*slot)) == PK_RESOURCE) vref_get(slot, 0, 1);
+    W v = *slot;
+    if (isnestedv(v)) {
+        for (uint32_t i = 0; i < prank(P(v)); i++)
+            if (pshape(P(v))[i] == 0) return 0;
+        enlist_pathgrow(r + 1);
+        pathset(r, 0);
+        return mask;
+    }
+    if (isref(v) && pkind(P(v)) == PK_SIMPLE && prank(P(v)) >= 1) {
+        enlist_pathgrow(r + 1);
+        UW n = pocketcount(P(*slot));
+        for (UW i = 1; i <= n; i++) {
+            pathset(r, int64_t(i));
+            enlist_putpath(r + 1);
+        }
+        return mask;
+    }
+    enlist_putpath(r);
+    return mask;
+}
+
+// A fresh empty path in register 5.
+void newpath(UW n) {
+    slotrelease(&reg(REG_PATH).pocket);
+    W* p = getarray(ET_INT64, 1, n);
+    kindword(p) |= KW_KEEPTYPE;
+    reg(REG_PATH).pocket = A(p);
+}
+
+// Each position (in register 2) gives the paths of the elements it reaches:
+// its own components followed by their paths within the item it names.
+W enlist_posvisit(W* slot, W, W mask, W extra) {
+    W v = *slot;
+    if (isnestedv(v)) {
+        for (uint32_t i = 0; i < prank(P(v)); i++)
+            if (pshape(P(v))[i] == 0) return 0;
+        return mask;
+    }
+    if (!isref(v) || pkind(P(v)) != PK_SIMPLE) return mask;
+    AccCursor c;
+    acc_openas(&c, slot, ET_INT64);
+    UW n = c.count;
+    newpath(n);
+    for (UW i = 0; i < n; i++) {
+        acc_step(&c);
+        pathdata()[i] = c.value.i64;
+    }
+    slot[2] = 0;
+    pathbase = n;
+    ProtectedLocal sub;
+    protpush(&sub, si_ref(P(reinterpret_cast<ProtectedLocal*>(extra)->pocket)[SR_VALUE]));
+    bool whole = true;
+    for (UW i = 0; i < n; i++) {
+        int64_t k = pathdata()[i];
+        if (k == 0) {
+            enlist_putpath(n);
+            whole = false;
+            break;
+        }
+        // Positions come from the selection functions; one outside the value
+        // is a fault of theirs, never followed.
+        W cur = sub.pocket;
+        if (!isref(cur) || !isarray(P(cur)) || k < 0 || UW(k) > pocketcount(P(cur)))
+            aplerror(ERR_INTERNAL, 0, 0, "enlist", 600);
+        W item = 0;
+        acc_item(&item, P(cur), UW(k - 1));
+        slotrelease(&sub.pocket);
+        sub.pocket = item;
+    }
+    if (whole) traverse(enlist_pathvisit, nullptr, &sub.pocket, TRAV_NESTED, 0);
+    protdrop(&sub);
+    slotrelease(&reg(REG_PATH).pocket);
+    return mask;
+}
+
+// ∊ of a selection reference whose value is not simple or that has
+// positions already.
+void enlistselection() {
+    ProtectedLocal ref;
+    pocketunshare(&reg(REG_RIGHT).pocket);
+    protpush(&ref, reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT) = {0, 0, 0};
+    W* r = P(ref.pocket);
+    W positions = r[SR_POSITIONS];
+    r[SR_POSITIONS] = 0;
+    reg(REG_LEFT) = {positions, 0, 0};
+    AccCursor& out = acc_result;
+    if (isref(positions)) {
+        if (pkind(P(positions)) == PK_SIMPLE) {
+            tonested(&reg(REG_LEFT).pocket);
+        }
+        out.type = out.want = ET_NESTED;
+        out.rank = 1;
+        out.count = out.shape[0] = 16;
+        acc_alloc(&out, &reg(REG_RESULT).pocket);
+        traverse(enlist_posvisit, nullptr, &reg(REG_LEFT).pocket, TRAV_NESTED, W(&ref));
+        slotrelease(&reg(REG_LEFT).pocket);
+    } else {
+        out.type = out.want = ET_NESTED;
+        out.rank = 1;
+        out.count = out.shape[0] = 16;
+        acc_alloc(&out, &reg(REG_RESULT).pocket);
+        newpath(0);
+        ProtectedLocal value;
+        protpush(&value, P(ref.pocket)[SR_VALUE]);
+        P(ref.pocket)[SR_VALUE] = 0;
+        pathbase = 0;
+        traverse(enlist_pathvisit, nullptr, &value.pocket, TRAV_NESTED, 0);
+        P(ref.pocket)[SR_VALUE] = value.pocket;
+        value.pocket = 0;
+        protdrop(&value);
+        slotrelease(&reg(REG_PATH).pocket);
+    }
+    UW written = UW(out.cur - out.start) / sizeof(W);
+    reg(REG_RESULT).cursor = 0;
+    if (written) {
+        truncarray(P(reg(REG_RESULT).pocket), written);
+    } else {
+        slotrelease(&reg(REG_RESULT).pocket);
+        reg(REG_RESULT).pocket = si_ref(rootarea[RW_ZILDE]);
+    }
+    r = P(ref.pocket);
+    r[SR_POSITIONS] = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = {ref.pocket, 0, 0};
+    ref.pocket = 0;
+    protdrop(&ref);
+}
+
 }  // namespace
 
 void enlist() {
     W w = reg(REG_RIGHT).pocket;
+    if (isselref(w)) {
+        W* r = P(w);
+        W value = r[SR_VALUE];
+        if (isref(r[SR_POSITIONS]) || isnestedv(value)) return enlistselection();
+    }
     if (!isnestedv(w)) {
         ravel();
         return;
