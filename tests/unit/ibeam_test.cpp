@@ -117,7 +117,14 @@ TEST_F(IBeam, RegistersEmptyAfterAService) {
 TEST_F(IBeam, SecondTableChecksItsOwnArguments) {
     EXPECT_EQ(beam(9039, ivec({3}), scalar(ET_INT8, 1)), uint32_t(ERR_SYNTAX));
     EXPECT_EQ(beam(9063, ivec({3}), scalar(ET_INT8, 1)), uint32_t(ERR_SYNTAX));
-    EXPECT_EQ(beam(9063, ivec({3})), uint32_t(ERR_NONCE));
+    EXPECT_EQ(beam(9063, ivec({3})), uint32_t(ERR_NONCE)) << "a simple ⍵ is declined";
+    W* items = getarray(ET_NESTED, 1, 2);
+    pshape(items)[0] = 2;
+    static_cast<W*>(pdata(items))[0] = A(ivec({1, 2}));
+    static_cast<W*>(pdata(items))[1] = A(ivec({3, 4}));
+    ASSERT_EQ(beam(9063, items), 0u);
+    EXPECT_EQ(shape(result()), (std::vector<UW>{2, 2}));
+    EXPECT_EQ(values(result()), (V{1, 2, 3, 4}));
     EXPECT_EQ(beam(9019, ivec({3})), uint32_t(ERR_SYNTAX));
     EXPECT_EQ(beam(9019, ivec({3}), scalar(ET_INT8, 1)), uint32_t(ERR_RANK));
 }

@@ -11,6 +11,7 @@
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "structural/iota.h"
+#include "structural/mixed.h"
 #include "structural/turnaround.h"
 #include "wsimage/syscmd.h"
 
@@ -150,10 +151,10 @@ void iotadefn(int32_t) {
     if (left()) ibeamerr(ERR_SYNTAX, MSG_NOLEFT, 8);
     run_apldefn(0, "{⍳⍵}");
 }
-// 9063: the uniform mix (not built yet).
+// 9063: the uniform mix; NONCE ERROR when it declines ⍵.
 void mixbeam(int32_t) {
     if (left()) ibeamerr(ERR_SYNTAX, MSG_NOLEFT, 9);
-    notbuilt(0);
+    if (!mixuniform()) ibeamerr(ERR_NONCE, 0, 16);
 }
 
 struct XEntry {
