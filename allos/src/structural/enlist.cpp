@@ -115,9 +115,13 @@ void enlistempty() {
         reg(REG_RESULT).pocket = si_ref(rootarea[chars ? RW_EMPTYSTR : RW_ZILDE]);
         return;
     }
+    ProtectedLocal proto;
+    protpush(&proto, si_ref(v));
     W* z = getarray(ET_NESTED, 1, 0);
     pshape(z)[0] = 0;
-    *static_cast<W*>(pdata(z)) = si_ref(v);
+    *static_cast<W*>(pdata(z)) = proto.pocket;
+    proto.pocket = 0;
+    protdrop(&proto);
     reg(REG_RESULT).pocket = A(z);
 }
 

@@ -195,6 +195,7 @@ void partenclose() {
     }
     uint32_t pr = r ? r : 1;
     UW pshp[MAXRANK];
+    w = right();   // ⍺'s boolean copy may have moved it
     for (uint32_t i = 0; i < pr; i++) pshp[i] = r ? pshape(w)[i] : n;
     if (pieces == 0) {
         pshp[a] = 0;
