@@ -8,7 +8,7 @@
 # blanks are not compared (a prompt shows as an empty line), nor is the
 # prompt at which the input ends.  QUOREL_DFLAGS=<letters> passes -D<letters>.
 set -uo pipefail
-bin=$1
+bin=("$@")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 in=$dir/input
@@ -23,7 +23,7 @@ expect() {
   shift 3
   local expected actual code
   expected=$(cat)
-  "$bin" "$@" < "$in" > "$dir/output" 2>&1
+  "${bin[@]}" "$@" < "$in" > "$dir/output" 2>&1
   code=$?
   actual=$(sed 's/\x0/^@/g; s/ *$//' "$dir/output")
   if [ "$actual" != "$expected" ]; then

@@ -1,7 +1,7 @@
 // The keyboard input queue, the key-source hook and the translation step.
 #include "appshell/kbqueue.h"
 
-#include <unistd.h>
+#include "platform/pposix.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,7 +16,7 @@ int pushkey(int32_t code) {
         if (termfd >= 0) {
             char bell = 7;
             // The key is lost either way; a failed beep changes nothing.
-            if (write(termfd, &bell, 1) < 0) {}
+            if (pposix_write(termfd, &bell, 1) < 0) {}
         }
         return 0;
     }
@@ -59,7 +59,7 @@ void flushinput() {
 static int32_t streambyte(int fd) {
     unsigned char b;
     ssize_t k;
-    do k = read(fd, &b, 1);
+    do k = pposix_read(fd, &b, 1);
     while (k < 0 && errno == EINTR);
     if (k <= 0) return 0;
     return b == 10 ? 13 : b;

@@ -1,7 +1,13 @@
 // The per-user settings store.
 //
-// Settings that other systems keep in a registry live here in plain text
-// files of NAME=value lines, one per user and one machine-wide:
+// Where the system has a registry (Windows) the per-user settings are values
+// under HKEY_CURRENT_USER: under the key that INIFILE names (command line or
+// environment), else under the key " ", so that a process without a
+// development session reads no per-user settings unless told where.  Without a
+// session nothing is written there: writes and deletions do nothing.
+//
+// Elsewhere they live in plain text files of NAME=value lines, one per user
+// and one machine-wide:
 //   per user:     INIFILE when given on the command line or in the environment,
 //                 else $XDG_CONFIG_HOME/quorel/settings (~/.config/quorel/settings)
 //   machine-wide: /etc/quorel/settings
@@ -15,7 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
+#include "platform/pposix.h"
 
 #include "appshell/w3task.h"
 #include "platform/penv.h"
@@ -36,6 +42,7 @@ const char* regbase() {
         if (native_from16(ini, T16::length(ini), basepath, PATHCAP) == SIZE_MAX) basepath[0] = 0;
         return basepath;
     }
+    if (penv_hasregistry()) return std::strcpy(basepath, " ");
     size_t n = penv_configdir(basepath, PATHCAP);
     const char* tail = "/quorel/settings";
     if (n == 0 || n + std::strlen(tail) >= PATHCAP) {
@@ -113,7 +120,35 @@ static bool name8(const char16_t* path, char* out, size_t cap) {
     return native_from16(path, T16::length(path), out, cap) != SIZE_MAX;
 }
 
+// The value that path (keys and a value name, separated by "\\") names under
+// the registry base.
+static long registrylookup(const char16_t* path, char16_t* buf, size_t cap) {
+    static char16_t key[2048];
+    const char* base = regbase();
+    size_t n = native_to16(base, std::strlen(base), key, 2048);
+    size_t plen = T16::length(path);
+    const char16_t* name = path;
+    for (size_t i = plen; i-- > 0;)
+        if (path[i] == u'\\') {
+            name = path + i + 1;
+            break;
+        }
+    size_t keep = static_cast<size_t>(name - path);   // the subkeys and their "\\"
+    if (n == SIZE_MAX || n + 1 + keep >= 2048) {
+        if (cap) buf[0] = 0;
+        return -1;
+    }
+    if (keep) {
+        key[n++] = u'\\';
+        T16::copy(key + n, path, keep - 1);
+        n += keep - 1;
+    }
+    key[n] = 0;
+    return penv_regread(key, name, buf, cap);
+}
+
 long regreadbase(const char16_t* path, char16_t* buf, size_t cap) {
+    if (penv_hasregistry()) return registrylookup(path, buf, cap);
     char n8[1024];
     if (!name8(path, n8, sizeof n8)) {
         if (cap) buf[0] = 0;
@@ -180,6 +215,7 @@ static bool storeable(const char* s, bool isname) {
 }
 
 static bool regchange(const char16_t* path, const char16_t* text) {
+    if (penv_hasregistry()) return true;   // no session: nothing is written
     static char n8[1024], t8[32768 * 3];
     const char* file = regbase();
     if (!name8(path, n8, sizeof n8)) n8[0] = 0;
@@ -211,6 +247,7 @@ const char* exefolder() {
         known = true;
         if (penv_exepath(folder, PATHCAP)) {
             char* slash = std::strrchr(folder, '/');
+            if (char* back = std::strrchr(folder, '\\'); back > slash) slash = back;
             if (slash) *slash = 0;
         }
     }

@@ -1,8 +1,7 @@
 // Clocks and clock sources over the POSIX clocks.
 #include "appshell/timing.h"
 
-#include <sys/resource.h>
-#include <sys/time.h>
+#include "platform/pposix.h"
 
 #include <ctime>
 
@@ -87,14 +86,14 @@ int choosetimer(int code) {
 
 bool timerresolution(int index, double durationms, double* resolution, double* coarse) {
     if (index < 0 || index >= NTIMERS || !timersources[index].available()) return false;
-    double (*read)() = timersources[index].read;
+    double (*sample)() = timersources[index].read;
     double start = monotonic() * 1000;
     double sum = 0, smallest = 0;
     long trials = 0, backward = 0;
     bool equal = false;
     while (monotonic() * 1000 - start < durationms) {
         for (int counted = 0; counted < 100 && backward < 1024;) {
-            double a = read(), b = read();
+            double a = sample(), b = sample();
             double d = b - a;
             trials++;
             if (d < 0) {

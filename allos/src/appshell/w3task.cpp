@@ -1,8 +1,9 @@
 // The program's entry and start-up and the command-line model.
 //
-// This console build has no bound resources: no option word is bound into
-// the program (the word below is fixed) and no command line is bound, so the
-// real arguments pass through.  Windows, COM, GDI+, service and renderer
+// The option word is the one bound into the program where the system binds
+// one (the Windows console program carries console mode and quiet resources);
+// the Linux program keeps the fixed word below.  No command line is bound, so
+// the real arguments pass through.  Windows, COM, GDI+, service and renderer
 // start-up have no counterpart here.
 #include "appshell/w3task.h"
 
@@ -98,24 +99,16 @@ void initstdhandles() {
     if (setting_int(u"QUOREL_NO_STDIN", 0) == 1) stdsubst[0] = 1;
 }
 
-// The arguments as 16-bit text and joined; kept for the life of the process.
-static const char16_t** args16;
+// The arguments joined; kept for the life of the process.
 static const char16_t** joined;
 
 int aplwinmain(int argc, char** argv) {
     // Faults from here on land in the fatal reporter.
     crash_install(fault_report);
-    int n = argc > 1 ? argc - 1 : 0;
-    args16 = static_cast<const char16_t**>(std::calloc(static_cast<size_t>(n) + 1, sizeof(char16_t*)));
+    penv_optionword(&optionword);
+    int n;
+    const char16_t** args16 = penv_args(argc, argv, &n);
     if (!args16) return 9;
-    for (int i = 0; i < n; i++) {
-        size_t len = std::strlen(argv[i + 1]);
-        // UTF-8 never takes fewer bytes than UTF-16 takes units.
-        auto t = static_cast<char16_t*>(std::malloc((len + 1) * sizeof(char16_t)));
-        if (!t) return 9;
-        native_to16(argv[i + 1], len, t, len + 1);
-        args16[i] = t;
-    }
     int count;
     joined = joincmdline(args16, n, nullptr, 0, &count);
     if (!joined) return 9;

@@ -1,8 +1,7 @@
 // Session lines in and out, the console line editor and the start-up options.
 #include "exec/aplio.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "platform/pposix.h"
 
 #include <chrono>
 #include <csetjmp>
@@ -538,7 +537,7 @@ void scriptstdin() {
             keyreadreset();
             lseek(0, 0, SEEK_SET);
             char c;
-            while (read(0, &c, 1) == 1 && c != '\n') {}
+            while (pposix_read(0, &c, 1) == 1 && c != '\n') {}
         }
     }
     close(fd);

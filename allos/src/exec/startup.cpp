@@ -1,7 +1,6 @@
 // The interpreter's start-up and its top-level loop.
 #include "exec/startup.h"
 
-#include <sys/stat.h>
 
 #include <csetjmp>
 
@@ -26,6 +25,7 @@
 #include "state/event.h"
 #include "state/settings.h"
 #include "state/space.h"
+#include "platform/pfile.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/util.h"
@@ -126,8 +126,8 @@ int aplmain() {
 }
 
 int aplstart() {
-    struct stat o, e;
-    outstream = fstat(1, &o) == 0 && fstat(2, &e) == 0 && o.st_dev == e.st_dev && o.st_ino == e.st_ino ? 2 : 1;
+    FileIdentity o, e;
+    outstream = fileidentity(1, &o) && fileidentity(2, &e) && samefile(o, e) ? 2 : 1;
     transopen(2, transfail_exit);
     // This build has no session window: the console serves every session.
     lineinput = conreadline;

@@ -14,6 +14,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "platform/pmem.h"
+#include "platform/pposix.h"
 #include "state/symtab.h"
 #include "state/aplerror.h"
 

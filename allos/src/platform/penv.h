@@ -37,6 +37,24 @@ size_t penv_username(char* buf, size_t cap);
 // The local time now: year, month (1-12), day, hour, minute, second, millisecond.
 void penv_localtime(int32_t t[7]);
 
+// The program's arguments after its name as 16-bit text, n of them, kept for
+// the life of the process: argc and argv as main received them, or on Windows
+// the wide command line.  Null when out of memory.
+const char16_t** penv_args(int argc, char** argv, int* n);
+
+// The option word bound into the program where the system binds one (on
+// Windows resource 3 of type RT_RCDATA, 0 when absent): true and *word set;
+// false where nothing is bound, leaving *word alone.
+bool penv_optionword(uint32_t* word);
+
+// The user's settings in the system's registry, where it has one (on Windows
+// HKEY_CURRENT_USER).
+bool penv_hasregistry();
+// The value name under key (a path of keys separated by "\"), converted into
+// buf: text as it stands, numbers in decimal; its length, or -1 when there is
+// no such value or no registry.
+long penv_regread(const char16_t* key, const char16_t* name, char16_t* buf, size_t cap);
+
 // Native text (UTF-8, n bytes) to 16-bit text, NUL-terminated in out.
 // Ill-formed bytes become U+FFFD.  The units written (without the NUL), or
 // SIZE_MAX when out has no room for all of it.

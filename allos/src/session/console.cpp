@@ -1,9 +1,7 @@
 // Console detection, the terminal's input mode and the terminal settings.
 #include "session/console.h"
 
-#include <sys/stat.h>
-#include <termios.h>
-#include <unistd.h>
+#include "platform/pposix.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,6 @@
 // Key codes and their names, reading keys from a descriptor, and the
 // keystroke log.
-#include <fcntl.h>
-#include <unistd.h>
+#include "platform/pposix.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -73,7 +72,7 @@ int nextbyte(int fd) {
     if (inbuf.pos == inbuf.len) {
         if (inbuf.eof) return -1;
         ssize_t k;
-        do k = read(fd, inbuf.data, sizeof inbuf.data);
+        do k = pposix_read(fd, inbuf.data, sizeof inbuf.data);
         while (k < 0 && errno == EINTR);
         if (k <= 0) {
             // A terminal may give more input after an end of file; a pipe not.

@@ -1,7 +1,5 @@
 // The session's system commands: the table of 32, the router and its helpers.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/pposix.h"
 
 #include <climits>
 #include <cstdint>

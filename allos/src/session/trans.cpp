@@ -3,9 +3,7 @@
 // palettes drawn from them, and the character writer that goes through them.
 #include "session/trans.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/pposix.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -719,7 +717,7 @@ size_t outlen;
 
 bool writeall(int fd, const uint8_t* p, size_t n) {
     while (n) {
-        ssize_t k = write(fd, p, n);
+        ssize_t k = pposix_write(fd, p, n);
         if (k < 0 && errno == EINTR) continue;
         if (k <= 0) return false;
         p += k;

@@ -50,8 +50,9 @@ void aplerror_if(uint32_t n);
 // An errno value packed as an OS code.
 inline uint64_t oserrno(int e) { return static_cast<uint64_t>(static_cast<uint32_t>(e)) << 32; }
 
-// Recovery points.  An 11-word buffer; fast_longjmp(b, 0) makes fast_setjmp return 0.
-using JmpBuf = int64_t[11];
+// Recovery points.  A 32-word buffer (room for the registers that the callee
+// keeps under either calling convention); fast_longjmp(b, 0) makes fast_setjmp return 0.
+using JmpBuf = int64_t[32];
 extern "C" int fast_setjmp(JmpBuf b) __attribute__((returns_twice));
 extern "C" [[noreturn]] void fast_longjmp(JmpBuf b, int v);
 

@@ -1,8 +1,68 @@
-// Recovery points without unwinding: an 11-word buffer; word 0 is unused,
-// words 1-6 hold rbx, rbp, r12-r15, word 7 the caller's stack pointer and
-// word 8 the return address.  Floating-point state and the signal mask are
-// left alone.  fast_longjmp(b, v) makes fast_setjmp return v as given, 0 too.
+// Recovery points without unwinding, in a 32-word buffer whose word 0 is
+// unused.  Floating-point state and the signal mask are left alone.
+// fast_longjmp(b, v) makes fast_setjmp return v as given, 0 too.
+//
+// System V: words 1-6 hold rbx, rbp, r12-r15, word 7 the caller's stack
+// pointer and word 8 the return address.
+// Windows x64: words 1-8 hold rbx, rbp, rdi, rsi, r12-r15, word 9 the stack
+// pointer, word 10 the return address and words 12-31 xmm6-xmm15, which that
+// convention also keeps for the caller.
 
+#ifdef _WIN32
+        .text
+        .globl  fast_setjmp
+        .p2align 4
+fast_setjmp:
+        movq    %rbx, 8(%rcx)
+        movq    %rbp, 16(%rcx)
+        movq    %rdi, 24(%rcx)
+        movq    %rsi, 32(%rcx)
+        movq    %r12, 40(%rcx)
+        movq    %r13, 48(%rcx)
+        movq    %r14, 56(%rcx)
+        movq    %r15, 64(%rcx)
+        leaq    8(%rsp), %rdx           // the stack pointer once we have returned
+        movq    %rdx, 72(%rcx)
+        movq    (%rsp), %rdx
+        movq    %rdx, 80(%rcx)
+        movdqu  %xmm6, 96(%rcx)
+        movdqu  %xmm7, 112(%rcx)
+        movdqu  %xmm8, 128(%rcx)
+        movdqu  %xmm9, 144(%rcx)
+        movdqu  %xmm10, 160(%rcx)
+        movdqu  %xmm11, 176(%rcx)
+        movdqu  %xmm12, 192(%rcx)
+        movdqu  %xmm13, 208(%rcx)
+        movdqu  %xmm14, 224(%rcx)
+        movdqu  %xmm15, 240(%rcx)
+        xorl    %eax, %eax
+        ret
+
+        .globl  fast_longjmp
+        .p2align 4
+fast_longjmp:
+        movl    %edx, %eax
+        movq    8(%rcx), %rbx
+        movq    16(%rcx), %rbp
+        movq    24(%rcx), %rdi
+        movq    32(%rcx), %rsi
+        movq    40(%rcx), %r12
+        movq    48(%rcx), %r13
+        movq    56(%rcx), %r14
+        movq    64(%rcx), %r15
+        movdqu  96(%rcx), %xmm6
+        movdqu  112(%rcx), %xmm7
+        movdqu  128(%rcx), %xmm8
+        movdqu  144(%rcx), %xmm9
+        movdqu  160(%rcx), %xmm10
+        movdqu  176(%rcx), %xmm11
+        movdqu  192(%rcx), %xmm12
+        movdqu  208(%rcx), %xmm13
+        movdqu  224(%rcx), %xmm14
+        movdqu  240(%rcx), %xmm15
+        movq    72(%rcx), %rsp
+        jmpq    *80(%rcx)
+#else
         .text
 
         .globl  fast_setjmp
@@ -61,3 +121,4 @@ fast_longjmp:
         .size   fast_longjmp, .-fast_longjmp
 
         .section .note.GNU-stack,"",@progbits
+#endif

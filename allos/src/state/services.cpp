@@ -1,9 +1,7 @@
 // Small interpreter services.
 #include "state/services.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/pposix.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -175,7 +173,7 @@ int arbin_readchar(int fd, int wait) {
     } else {
         unsigned char b;
         ssize_t r;
-        do r = read(fd, &b, 1);
+        do r = pposix_read(fd, &b, 1);
         while (r < 0 && errno == EINTR);
         c = r == 1 ? b : EOF;
     }

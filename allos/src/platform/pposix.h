@@ -1,0 +1,59 @@
+// The POSIX file, terminal and clock calls that the interpreter makes, for both
+// halves of the layer: on POSIX systems the system's own; on Windows the C
+// runtime's where it has them (files in binary mode) and this layer's Win32
+// versions of the rest (a terminal's modes are the console's input modes).
+#pragma once
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+// Reading and writing the standard streams and pipes: read and write, except
+// that on Windows a console is read and written in UTF-16 (the caller sees
+// UTF-8) and standard input and pipes with CR LF read as LF.
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <termios.h>
+
+inline ssize_t pposix_read(int fd, void* buf, size_t n) { return read(fd, buf, n); }
+inline ssize_t pposix_write(int fd, const void* buf, size_t n) { return write(fd, buf, n); }
+#else
+#include <cstddef>
+#include <cstdio>
+#include <ctime>
+
+#ifndef O_CLOEXEC
+#define O_CLOEXEC _O_NOINHERIT
+#endif
+int fsync(int fd);
+char* ctime_r(const time_t* t, char* buf);
+ssize_t getline(char** line, size_t* cap, FILE* f);
+void* aligned_alloc(size_t align, size_t bytes);
+enum { _SC_NPROCESSORS_ONLN = 84 };
+long sysconf(int name);
+
+ssize_t pposix_read(int fd, void* buf, size_t n);
+ssize_t pposix_write(int fd, const void* buf, size_t n);
+
+// A console is a terminal; the null device is not.
+int pposix_isatty(int fd);
+#define isatty pposix_isatty
+
+// The console's input modes in the shape of a terminal's.
+typedef unsigned tcflag_t;
+struct termios {
+    tcflag_t c_iflag, c_oflag, c_cflag, c_lflag;
+};
+enum : tcflag_t { ICRNL = 1, ISIG = 1, ICANON = 2, ECHO = 4 };
+enum { TCSANOW = 0 };
+int tcgetattr(int fd, struct termios* t);
+int tcsetattr(int fd, int when, const struct termios* t);
+
+// The calling thread's processor time.
+struct rusage {
+    struct timeval ru_utime, ru_stime;
+};
+enum { RUSAGE_SELF = 0, RUSAGE_THREAD = 1 };
+int getrusage(int who, struct rusage* u);
+#endif

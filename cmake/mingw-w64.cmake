@@ -1,0 +1,19 @@
+# Cross tool chain for the 64-bit Windows build (MinGW-w64, POSIX threads).
+# Programs are linked statically so that they need no DLL beside them, and run
+# under Wine when tests run on Linux.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(QUOREL_HOST x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${QUOREL_HOST}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${QUOREL_HOST}-g++-posix)
+set(CMAKE_ASM_COMPILER ${QUOREL_HOST}-gcc-posix)
+set(CMAKE_RC_COMPILER ${QUOREL_HOST}-windres)
+set(CMAKE_AR ${QUOREL_HOST}-ar CACHE FILEPATH "")
+set(CMAKE_RANLIB ${QUOREL_HOST}-ranlib CACHE FILEPATH "")
+set(CMAKE_FIND_ROOT_PATH /usr/${QUOREL_HOST} ${QUOREL_DEPS_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -1,0 +1,21 @@
+// The POSIX calls the tests use for their fixtures (environment variables,
+// temporary folders, pipes), in the Windows program's C runtime.  Included
+// ahead of every test source of the Windows build.
+#pragma once
+#ifdef _WIN32
+#include <cstdlib>
+#include <direct.h>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+inline int setenv(const char* name, const char* value, int overwrite) {
+    if (!overwrite && std::getenv(name)) return 0;
+    return _putenv_s(name, value);
+}
+// The runtime cannot hold an empty variable: setting one to "" removes it.
+inline int unsetenv(const char* name) { return _putenv_s(name, ""); }
+inline char* mkdtemp(char* pattern) { return _mktemp(pattern) && _mkdir(pattern) == 0 ? pattern : nullptr; }
+inline int pipe(int fds[2]) { return _pipe(fds, 65536, _O_BINARY); }
+inline int mkdir(const char* path, int) { return _mkdir(path); }
+#endif
