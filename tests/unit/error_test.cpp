@@ -56,7 +56,7 @@ int __attribute__((noinline)) dive(JmpBuf b, int depth, volatile int* sink) {
 TEST(FastJmp, ReturnsFromDeepRecursionWithLocalsIntact) {
     JmpBuf b;
     volatile int sink = 0;
-    volatile long keep1 = 0x1234567887654321L, keep2 = -77;
+    volatile int64_t keep1 = 0x1234567887654321, keep2 = -77;
     long r1 = 11, r2 = 22, r3 = 33;   // likely held in callee-saved registers
     int r = fast_setjmp(b);
     if (r == 0) {
@@ -64,7 +64,7 @@ TEST(FastJmp, ReturnsFromDeepRecursionWithLocalsIntact) {
         FAIL() << "dive returned";
     }
     EXPECT_EQ(r, -3);
-    EXPECT_EQ(keep1, 0x1234567887654321L);
+    EXPECT_EQ(keep1, int64_t(0x1234567887654321));
     EXPECT_EQ(keep2, -77);
     EXPECT_EQ(r1 + r2 + r3, 66);
 }

@@ -5,6 +5,7 @@
 #include "memory/fatal.h"
 
 #include <cerrno>
+#include <cinttypes>
 #include <climits>
 #include <csignal>
 #include <cstdarg>
@@ -34,23 +35,23 @@ void syserr_dllexc() {
 }
 
 // ---- crash-file names ------------------------------------------------------------
-long corename_number(const char* name, const char* prefix, const char* suffix) {
+int64_t corename_number(const char* name, const char* prefix, const char* suffix) {
     size_t pl = std::strlen(prefix);
     if (std::strncmp(name, prefix, pl) != 0) return -1;
     const char* d = name + pl;
     const char* e = d;
     while (*e >= '0' && *e <= '9') e++;
-    // At most 18 digits: the number and its successor stay within a long.
+    // At most 18 digits: the number and its successor stay within 64 bits.
     if (e == d || e - d > 18 || std::strcmp(e, suffix) != 0) return -1;
-    return std::strtol(d, nullptr, 10);
+    return std::strtoll(d, nullptr, 10);
 }
 
 namespace {
 struct CoreScan {
     const char* prefix;
     const char* suffix;
-    long count;
-    long oldnum, newnum;
+    int64_t count;
+    int64_t oldnum, newnum;
     struct timespec oldtime, newtime;
     char oldest[CORENAMEMAX];
 };
@@ -65,7 +66,7 @@ int tscmp(const struct timespec& a, const struct timespec& b) {
 // merely contains the prefix.  Ties in time go to the number.
 void corescan_entry(const CrashDirEntry& e, void* data) {
     auto* s = static_cast<CoreScan*>(data);
-    long n = corename_number(e.name, s->prefix, s->suffix);
+    int64_t n = corename_number(e.name, s->prefix, s->suffix);
     if (n < 0 || std::strlen(e.name) >= CORENAMEMAX) return;
     if (s->count++ == 0 || tscmp(e.mtime, s->newtime) > 0 || (tscmp(e.mtime, s->newtime) == 0 && n > s->newnum)) {
         s->newtime = e.mtime;
@@ -81,9 +82,9 @@ void corescan_entry(const CrashDirEntry& e, void* data) {
 // Build folder + prefix + number + suffix within room bytes for the file part:
 // the prefix is shortened first (at a character boundary), then the number cut.
 // The folder and room together stay within CORENAMEMAX - 1 bytes.
-void corename_build(char* out, const char* dir, const char* prefix, long n, const char* suffix, size_t room) {
+void corename_build(char* out, const char* dir, const char* prefix, int64_t n, const char* suffix, size_t room) {
     char num[24];
-    size_t nl = static_cast<size_t>(std::snprintf(num, sizeof num, "%ld", n));
+    size_t nl = static_cast<size_t>(std::snprintf(num, sizeof num, "%" PRId64, n));
     size_t dl = std::strlen(dir), pl = std::strlen(prefix), sl = std::strlen(suffix);
     std::memcpy(out, dir, dl);
     char* o = out + dl;
@@ -101,7 +102,7 @@ void corename_build(char* out, const char* dir, const char* prefix, long n, cons
 }
 }  // namespace
 
-void corename_next(char* name, long limit) {
+void corename_next(char* name, int64_t limit) {
     char* star = std::strchr(name, '*');
     if (!star) return;
     char* slash = std::strrchr(name, '/');
@@ -128,7 +129,7 @@ void corename_next(char* name, long limit) {
     }
     // The newest file's number + 1, moving on past names that exist: a crash
     // file never replaces another file.
-    long n = s.count ? s.newnum + 1 : 1;
+    int64_t n = s.count ? s.newnum + 1 : 1;
     for (int tries = 0; tries < 1000; tries++, n++) {
         corename_build(path, dir, prefix, n, suffix, room);
         if (!crash_exists(path)) break;
@@ -137,9 +138,9 @@ void corename_next(char* name, long limit) {
 }
 
 void aplcorename(char* name) {
-    static long limit = INT_MAX;   // the last value read stays for later calls
+    static int64_t limit = INT_MAX;   // the last value read stays for later calls
     if (!std::strchr(name, '*')) return;
-    if (const char* v = setting_a("MAXAPLCORES")) limit = std::strtol(v, nullptr, 10);
+    if (const char* v = setting_a("MAXAPLCORES")) limit = std::strtoll(v, nullptr, 10);
     corename_next(name, limit);
 }
 

@@ -62,7 +62,7 @@ constexpr char DEFAULTCORENAME[] = "aplcore";
 // becomes "aplcore".
 void aplcorename(char* name);
 // The same with an explicit limit.
-void corename_next(char* name, long limit);
+void corename_next(char* name, int64_t limit);
 // The number n when name (within its folder) is exactly prefix, decimal digits,
 // suffix; else -1.
-long corename_number(const char* name, const char* prefix, const char* suffix);
+int64_t corename_number(const char* name, const char* prefix, const char* suffix);

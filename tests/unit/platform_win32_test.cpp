@@ -1,0 +1,186 @@
+// The Windows half of the platform layer, where its mechanisms differ from the
+// POSIX ones: the settings store on the registry, faults through the vectored
+// exception handler, the bound option word and piped input with CR LF.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <io.h>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "appshell/w3task.h"
+#include "memory/fatal.h"
+#include "platform/penv.h"
+#include "platform/pposix.h"
+#include "platform/psignal.h"
+#include "state/settings.h"
+#include "wsfixture.h"
+
+namespace {
+
+std::u16string S(const char16_t* s) { return s ? std::u16string(s) : std::u16string(u"<null>"); }
+
+// ---- the settings store ------------------------------------------------------------------
+
+// Each test gets its own key under HKEY_CURRENT_USER, named by INIFILE.
+class Registry : public ::testing::Test {
+protected:
+    wchar_t key[64];
+    char key8[64];
+
+    void SetUp() override {
+        std::snprintf(key8, sizeof key8, "Software\\QuorelTest%lu", GetCurrentProcessId());
+        for (size_t i = 0; i <= std::strlen(key8); i++) key[i] = wchar_t(key8[i]);
+        RegDeleteTreeW(HKEY_CURRENT_USER, key);
+        unsetenv("QSET_T");
+        unsetenv("INIFILE");
+        regbasereset();
+        setcmditems(0, nullptr);
+    }
+    void TearDown() override {
+        RegDeleteTreeW(HKEY_CURRENT_USER, key);
+        unsetenv("INIFILE");
+        regbasereset();
+    }
+    void put(const wchar_t* subkey, const wchar_t* name, DWORD type, const void* data, DWORD size) {
+        std::wstring k = key;
+        if (*subkey) k += std::wstring(L"\\") + subkey;
+        HKEY h;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, k.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExW(h, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
+        RegCloseKey(h);
+    }
+    void usekey() {
+        setenv("INIFILE", key8, 1);
+        regbasereset();
+    }
+};
+
+TEST_F(Registry, ValuesUnderTheKeyThatInifileNamesAreRead) {
+    const wchar_t text[] = L"from the registry \u2373";
+    put(L"", L"QSET_T", REG_SZ, text, sizeof text);
+    DWORD n = 42;
+    put(L"", L"QSET_N", REG_DWORD, &n, sizeof n);
+    put(L"Confirmations", L"X", REG_SZ, L"1", 4);
+    usekey();
+    EXPECT_EQ(S(get_setting(u"QSET_T", 23)), u"from the registry \u2373");
+    EXPECT_EQ(S(get_setting(u"qset_n", 23)), u"42");
+    EXPECT_EQ(S(get_setting(u"Confirmations\\X", 23)), u"1");
+    EXPECT_EQ(S(get_setting(u"INIFILE", 23)), std::u16string(key8, key8 + std::strlen(key8)));
+}
+
+TEST_F(Registry, WithoutInifileTheBaseIsTheBlankKeyAndTheDefaultHolds) {
+    EXPECT_STREQ(regbase(), " ");
+    EXPECT_EQ(get_setting(u"QSET_T", 23), nullptr);
+    usekey();
+    EXPECT_EQ(get_setting(u"QSET_T", 23), nullptr);   // the key holds no such value
+}
+
+TEST_F(Registry, TheEnvironmentComesBeforeTheRegistry) {
+    put(L"", L"QSET_T", REG_SZ, L"reg", 8);
+    usekey();
+    setenv("QSET_T", "env", 1);
+    EXPECT_EQ(S(get_setting(u"QSET_T", 23)), u"env");
+    unsetenv("QSET_T");
+}
+
+TEST_F(Registry, WithoutASessionNothingIsWritten) {
+    usekey();
+    EXPECT_TRUE(regwritestring(u"QSET_W", u"x"));
+    EXPECT_TRUE(regwriteint(u"QSET_I", 5));
+    HKEY h;
+    EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_READ, &h), ERROR_SUCCESS);
+}
+
+// ---- program entry -------------------------------------------------------------------------
+
+TEST(Entry, AProgramWithoutTheResourceHasOptionWordZero) {
+    uint32_t w = 99;
+    EXPECT_TRUE(penv_optionword(&w));
+    EXPECT_EQ(w, 0u);
+}
+
+// ---- piped input ---------------------------------------------------------------------------
+
+TEST(PipedInput, CrLfReadsAsLfAcrossReads) {
+    int fds[2];
+    ASSERT_EQ(_pipe(fds, 4096, _O_BINARY), 0);
+    const char text[] = "1+2\r\n3\r";
+    ASSERT_EQ(_write(fds[1], text, sizeof text - 1), int(sizeof text - 1));
+    ASSERT_EQ(_write(fds[1], "\nx\ry", 4), 4);
+    _close(fds[1]);
+    std::string got;
+    char buf[5];
+    for (ssize_t k; (k = pposix_read(fds[0], buf, sizeof buf)) > 0;) got.append(buf, size_t(k));
+    _close(fds[0]);
+    EXPECT_EQ(got, "1+2\n3\nx\ry");   // a CR that is not before an LF stays
+}
+
+// ---- faults --------------------------------------------------------------------------------
+
+void violate() { *static_cast<volatile int*>(nullptr) = 1; }
+
+std::string slurp(const std::string& path) {
+    std::string s;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return s;
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
+    std::fclose(f);
+    return s;
+}
+
+class Faults : public WsFixture {
+protected:
+    std::string dir;
+    void SetUp() override {
+        WsFixture::SetUp();
+        char tmp[MAX_PATH];
+        GetTempPathA(MAX_PATH, tmp);
+        dir = std::string(tmp) + "quorelfault" + std::to_string(GetCurrentProcessId()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        CreateDirectoryA(dir.c_str(), nullptr);
+        unsetenv("MAXAPLCORES");
+        setenv("APLCORENAME", (dir + "\\core*.bin").c_str(), 1);
+    }
+    void TearDown() override {
+        DeleteFileA((dir + "\\core1.bin").c_str());
+        RemoveDirectoryA(dir.c_str());
+        unsetenv("APLCORENAME");
+        WsFixture::TearDown();
+    }
+};
+
+TEST_F(Faults, AccessViolationWritesTheCrashFileAndEndsWithThree) {
+    EXPECT_EXIT(
+        {
+            crash_install(fault_report);
+            violate();
+        },
+        testing::ExitedWithCode(3), "Syserror: 999 code: .*An aplcore file");
+    std::string f = slurp(dir + "\\core1.bin");
+    ASSERT_FALSE(f.empty());
+    EXPECT_NE(f.find("!ExceptionCode:                   0xc0000005\n"), std::string::npos);
+    EXPECT_NE(f.find("!Rip:"), std::string::npos);
+}
+
+TEST_F(Faults, TheCrashFileIsNeverOverwritten) {
+    EXPECT_GE(crash_create((dir + "\\taken").c_str()), 0);
+    errno = 0;
+    EXPECT_EQ(crash_create((dir + "\\taken").c_str()), -1);
+    EXPECT_EQ(errno, EEXIST);
+    DeleteFileA((dir + "\\taken").c_str());
+}
+
+TEST(CrashProtectedWin32, AFaultInsideReturnsFalse) {
+    crash_install(fault_report);
+    EXPECT_FALSE(crash_protected([](void*) { violate(); }, nullptr));
+    EXPECT_TRUE(crash_protected([](void*) {}, nullptr));
+    EXPECT_FALSE(crash_protected([](void*) { violate(); }, nullptr));   // the handler still works
+}
+
+}  // namespace
