@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
 #include <limits>
 #include <random>
 #include <thread>
@@ -162,7 +163,8 @@ TEST(FaultFlags, Table) {
     const FlagCase cases[] = {
         {"1/0", [] { return vone / vzero; }, FP_ZERODIVIDE},
         {"0/0", [] { return vzero / vzero; }, FP_INVALID},
-        {"sqrt -1", [] { return std::sqrt(vminus); }, FP_INVALID},
+        // The instruction itself: a C runtime's sqrt may report a negative argument through errno alone.
+        {"sqrt -1", [] { return _mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(vminus))); }, FP_INVALID},
         {"1e308*10", [] { return vbig * 10; }, FP_OVERFLOW},
         {"overflow then invalid",
          [] {

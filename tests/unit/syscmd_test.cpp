@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -247,8 +248,9 @@ public:
     }
     ~ScratchDir() {
         EXPECT_EQ(chdir(old_), 0);
-        std::string cmd = "rm -rf " + dir_;
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        std::error_code err;
+        std::filesystem::remove_all(dir_, err);
+        EXPECT_FALSE(err);
     }
     // A file that starts as a workspace image does.
     static void touch(const char* name) {

@@ -52,7 +52,7 @@ TEST_F(TopLevel, InterruptStopsAnElementLoopAtItsNextStep) {
     sig_install();
     acc_step(&acc_right);
     EXPECT_EQ(acc_right.value.i32, 0);
-    raise(SIGINT);
+    sig_handler(SIGINT);   // what an interrupt request does, on either system
     EXPECT_EQ(apl_catch([] { acc_step(&acc_right); }), uint32_t(ERR_INTERRUPT));
     EXPECT_FALSE(strongintr_enabled);
     slotrelease(&reg(REG_RIGHT).pocket);
