@@ -2,7 +2,11 @@
 // writing one byte outside the bytes it was given faults at once.
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mman.h>
+#endif
 
 #include <cstdint>
 #include <cstring>
@@ -30,7 +34,14 @@ public:
     // Bytes that start `slack` bytes after the lower guard.
     uint8_t* head(size_t slack) { return base + page + slack; }
     // Make the bytes between the guards read-only.
-    void readonly() { EXPECT_EQ(mprotect(base + page, inner, PROT_READ), 0); }
+    void readonly() {
+#ifdef _WIN32
+        DWORD old;
+        EXPECT_TRUE(VirtualProtect(base + page, inner, PAGE_READONLY, &old));
+#else
+        EXPECT_EQ(mprotect(base + page, inner, PROT_READ), 0);
+#endif
+    }
     // n bytes ending at the upper guard, filled from src.
     template <class T>
     T* tailcopy(const T* src, size_t count) {

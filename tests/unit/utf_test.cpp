@@ -1,7 +1,4 @@
 // UTF-8 and UTF-16 conversions and character width changes.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -12,6 +9,7 @@
 
 #include "apltest.h"
 #include "format/utf.h"
+#include "guardpage.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "wsfixture.h"
@@ -225,26 +223,12 @@ TEST_F(UtfWs, FromwideJoinsPairsAndKeepsEveryOtherUnit) {
 }
 
 // A text that ends where readable memory ends: the next page cannot be read.
-struct GuardedText {
-    void* pages;
-    size_t page;
-    explicit GuardedText(std::u16string_view text) {
-        page = size_t(sysconf(_SC_PAGESIZE));
-        pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        EXPECT_NE(pages, MAP_FAILED);
-        EXPECT_EQ(mprotect(static_cast<char*>(pages) + page, page, PROT_NONE), 0);
-        std::memcpy(at(text.size()), text.data(), text.size() * sizeof(char16_t));
-    }
-    ~GuardedText() { munmap(pages, 2 * page); }
-    char16_t* at(size_t units) { return reinterpret_cast<char16_t*>(static_cast<char*>(pages) + page) - units; }
-};
-
 TEST_F(UtfWs, FromwideNeverReadsPastTheText) {
     const std::u16string cases[] = {u"\xDBFF", u"ab\xDBFF", u"\xD83D\xDE00\xDBFF"};
     const std::vector<uint32_t> want[] = {{0xDBFF}, {'a', 'b', 0xDBFF}, {0x1F600, 0xDBFF}};
     for (size_t i = 0; i < std::size(cases); i++) {
-        GuardedText g(cases[i]);
-        W* v = fromwide(g.at(cases[i].size()), nullptr, 0, cases[i].size(), 0);
+        GuardedBytes g(cases[i].size() * sizeof(char16_t));
+        W* v = fromwide(g.tailcopy(cases[i].data(), cases[i].size()), nullptr, 0, cases[i].size(), 0);
         EXPECT_EQ(codepoints(v), want[i]);
         W h = A(v);
         _relpref(&h);

@@ -105,7 +105,7 @@ void corename_build(char* out, const char* dir, const char* prefix, int64_t n, c
 void corename_next(char* name, int64_t limit) {
     char* star = std::strchr(name, '*');
     if (!star) return;
-    char* slash = std::strrchr(name, '/');
+    const char* slash = crash_lastsep(name);
     if (std::strchr(star + 1, '*') || (slash && slash > star)) {
         std::strcpy(name, DEFAULTCORENAME);
         return;
@@ -192,8 +192,7 @@ static void fatalreport(int code, const char* fmta, const char* fmtb, va_list ap
     if (crash_pagingfault()) code = 900;
 
     char path[PATHMAX];
-    if (name[0] == '/' || !crash_getcwd(path, sizeof path - CORENAMEMAX - 1)) std::strcpy(path, name);
-    else std::strcat(std::strcat(path, "/"), name);
+    if (!crash_fullname(name, path, sizeof path)) std::strcpy(path, name);
 
     char msga[1024], msgb[1024];
     int k = std::snprintf(msga, sizeof msga, "Syserror: %i ", code);

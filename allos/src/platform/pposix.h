@@ -36,6 +36,22 @@ long sysconf(int name);
 ssize_t pposix_read(int fd, void* buf, size_t n);
 ssize_t pposix_write(int fd, const void* buf, size_t n);
 
+// File names are UTF-8 as on POSIX systems: these open, inspect, make and
+// remove files by their wide names, and a name longer than the system's plain
+// limit goes as a full name with the \\?\ prefix, which has none.
+#include <climits>
+#undef PATH_MAX
+#define PATH_MAX 4096
+int pposix_open(const char* path, int flags, int mode = 0);
+int pposix_stat(const char* path, struct stat* st);
+int pposix_unlink(const char* path);
+int pposix_access(const char* path, int mode);
+int pposix_mkdir(const char* path);
+#define open(...) pposix_open(__VA_ARGS__)
+#define stat(path, st) pposix_stat(path, st)
+#define unlink(path) pposix_unlink(path)
+#define access(path, mode) pposix_access(path, mode)
+
 // A console is a terminal; the null device is not.
 int pposix_isatty(int fd);
 #define isatty pposix_isatty

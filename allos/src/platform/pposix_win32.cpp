@@ -10,8 +10,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <direct.h>
 #include <io.h>
 
 #include "platform/penv.h"
@@ -104,6 +107,79 @@ int getrusage(int who, struct rusage* u) {
     totimeval(usr, &u->ru_utime);
     totimeval(k, &u->ru_stime);
     return 0;
+}
+
+// ---- file names ------------------------------------------------------------------------------
+
+#undef open
+#undef stat
+#undef unlink
+#undef access
+
+namespace {
+// A UTF-8 file name as a wide one.
+struct WideName {
+    wchar_t w[32768];
+    bool ok;
+    explicit WideName(const char* path) {
+        wchar_t* u = w + 4;   // room for the prefix
+        size_t n = native_to16(path, std::strlen(path), reinterpret_cast<char16_t*>(u), 32768 - 4);
+        ok = n != SIZE_MAX;
+        if (!ok || n < MAX_PATH - 12) {
+            if (ok) std::memmove(w, u, (n + 1) * sizeof(wchar_t));
+            return;
+        }
+        // Too long for the plain form (folders stop 12 short of MAX_PATH).
+        wchar_t full[32768];
+        DWORD k = GetFullPathNameW(u, 32768, full, nullptr);
+        bool unc = full[0] == L'\\' && full[1] == L'\\';
+        const wchar_t* prefix = unc ? L"\\\\?\\UNC" : L"\\\\?\\";
+        size_t p = std::wcslen(prefix), from = unc ? 1 : 0;
+        ok = k != 0 && k - from + p < 32768;
+        if (!ok) return;
+        std::wmemcpy(w, prefix, p);
+        std::wmemcpy(w + p, full + from, k - from + 1);
+    }
+};
+}  // namespace
+
+int pposix_open(const char* path, int flags, int mode) {
+    WideName n(path);
+    if (!n.ok) return errno = ENAMETOOLONG, -1;
+    return _wopen(n.w, flags | _O_BINARY, mode);
+}
+
+int pposix_stat(const char* path, struct stat* st) {
+    WideName n(path);
+    if (!n.ok) return errno = ENAMETOOLONG, -1;
+    struct _stat64 s;
+    if (_wstat64(n.w, &s) != 0) return -1;
+    *st = {};
+    st->st_mode = s.st_mode;
+    st->st_nlink = s.st_nlink;
+    st->st_size = _off_t(s.st_size);
+    st->st_atime = s.st_atime;
+    st->st_mtime = s.st_mtime;
+    st->st_ctime = s.st_ctime;
+    return 0;
+}
+
+int pposix_unlink(const char* path) {
+    WideName n(path);
+    if (!n.ok) return errno = ENAMETOOLONG, -1;
+    return _wunlink(n.w);
+}
+
+int pposix_access(const char* path, int mode) {
+    WideName n(path);
+    if (!n.ok) return errno = ENAMETOOLONG, -1;
+    return _waccess(n.w, mode);
+}
+
+int pposix_mkdir(const char* path) {
+    WideName n(path);
+    if (!n.ok) return errno = ENAMETOOLONG, -1;
+    return _wmkdir(n.w);
 }
 
 // ---- reading and writing -------------------------------------------------------------------

@@ -69,8 +69,12 @@ void crash_close(int fd);
 bool crash_unlink(const char* path);
 // Whether anything (a link included) exists at path.
 bool crash_exists(const char* path);
-// The current folder into buf; false when it does not fit.
-bool crash_getcwd(char* buf, size_t cap);
+// The full name of the file that name names from the current folder, into
+// buf; false when it does not fit.
+bool crash_fullname(const char* name, char* buf, size_t cap);
+// The last folder separator in name ("/", on Windows also "\\" or the ":" of
+// a drive), or null.
+const char* crash_lastsep(const char* name);
 
 // One entry of a folder walk.
 struct CrashDirEntry {

@@ -199,7 +199,18 @@ bool crash_exists(const char* path) {
     struct stat st;
     return lstat(path, &st) == 0;
 }
-bool crash_getcwd(char* buf, size_t cap) { return getcwd(buf, cap) != nullptr; }
+bool crash_fullname(const char* name, char* buf, size_t cap) {
+    size_t n = std::strlen(name), d = 0;
+    if (name[0] != '/') {
+        if (!getcwd(buf, cap)) return false;
+        d = std::strlen(buf);
+        buf[d++] = '/';
+    }
+    if (d + n >= cap) return false;
+    std::memcpy(buf + d, name, n + 1);
+    return true;
+}
+const char* crash_lastsep(const char* name) { return std::strrchr(name, '/'); }
 
 // The records that getdents64 fills in.
 struct DirEnt64 {

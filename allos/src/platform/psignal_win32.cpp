@@ -198,10 +198,17 @@ bool crash_exists(const char* path) {
     wchar_t w[32768];
     return wide(path, w, 32768) && GetFileAttributesW(w) != INVALID_FILE_ATTRIBUTES;
 }
-bool crash_getcwd(char* buf, size_t cap) {
-    wchar_t w[32768];
-    DWORD n = GetCurrentDirectoryW(32768, w);
-    return n && n < 32768 && native_from16(reinterpret_cast<char16_t*>(w), n, buf, cap) != SIZE_MAX;
+bool crash_fullname(const char* name, char* buf, size_t cap) {
+    wchar_t w[32768], full[32768];
+    if (!wide(name, w, 32768)) return false;
+    DWORD n = GetFullPathNameW(w, 32768, full, nullptr);
+    return n && n < 32768 && native_from16(reinterpret_cast<char16_t*>(full), n, buf, cap) != SIZE_MAX;
+}
+const char* crash_lastsep(const char* name) {
+    const char* sep = nullptr;
+    for (const char* p = name; *p; p++)
+        if (*p == '/' || *p == '\\' || (*p == ':' && p == name + 1)) sep = p;
+    return sep;
 }
 
 bool crash_dirwalk(const char* dir, void (*fn)(const CrashDirEntry& e, void* data), void* data) {
