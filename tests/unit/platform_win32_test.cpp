@@ -141,8 +141,9 @@ protected:
         WsFixture::SetUp();
         char tmp[MAX_PATH];
         GetTempPathA(MAX_PATH, tmp);
-        dir = std::string(tmp) + "quorelfault" + std::to_string(GetCurrentProcessId()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // One name for the test and the process that its death test starts.
+        dir = std::string(tmp) + "quorelfault-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        DeleteFileA((dir + "\\core1.bin").c_str());   // left by an earlier run
         CreateDirectoryA(dir.c_str(), nullptr);
         unsetenv("MAXAPLCORES");
         setenv("APLCORENAME", (dir + "\\core*.bin").c_str(), 1);
@@ -161,7 +162,7 @@ TEST_F(Faults, AccessViolationWritesTheCrashFileAndEndsWithThree) {
             crash_install(fault_report);
             violate();
         },
-        testing::ExitedWithCode(3), "Syserror: 999 code: .*An aplcore file");
+        testing::ExitedWithCode(3), "An aplcore file .*core1.bin\" has been created");
     std::string f = slurp(dir + "\\core1.bin");
     ASSERT_FALSE(f.empty());
     EXPECT_NE(f.find("!ExceptionCode:                   0xc0000005\n"), std::string::npos);

@@ -896,6 +896,13 @@ TEST_F(Syscmd, DropALongName) {
     written.clear();
     EXPECT_EQ(route(line.c_str()), 0u);
     EXPECT_EQ(written, U"ws not found\r");
+    // The folders go here, by their names: on Windows the whole name is too
+    // long for the scratch folder's removal.
+    EXPECT_EQ(unlink((path + "/ws.vws").c_str()), 0);
+    for (size_t cut; !path.empty(); path.resize(cut == std::string::npos ? 0 : cut)) {
+        EXPECT_EQ(rmdir(path.c_str()), 0);
+        cut = path.rfind('/');
+    }
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ inline ssize_t pposix_write(int fd, const void* buf, size_t n) { return write(fd
 #include <cstddef>
 #include <cstdio>
 #include <ctime>
+#include <direct.h>
+#include <io.h>
 
 #ifndef O_CLOEXEC
 #define O_CLOEXEC _O_NOINHERIT
@@ -47,10 +49,12 @@ int pposix_stat(const char* path, struct stat* st);
 int pposix_unlink(const char* path);
 int pposix_access(const char* path, int mode);
 int pposix_mkdir(const char* path);
+int pposix_rmdir(const char* path);
 #define open(...) pposix_open(__VA_ARGS__)
 #define stat(path, st) pposix_stat(path, st)
 #define unlink(path) pposix_unlink(path)
 #define access(path, mode) pposix_access(path, mode)
+#define rmdir(path) pposix_rmdir(path)
 
 // A console is a terminal; the null device is not.
 int pposix_isatty(int fd);

@@ -115,6 +115,7 @@ int getrusage(int who, struct rusage* u) {
 #undef stat
 #undef unlink
 #undef access
+#undef rmdir
 
 namespace {
 // A UTF-8 file name as a wide one.
@@ -180,6 +181,12 @@ int pposix_mkdir(const char* path) {
     WideName n(path);
     if (!n.ok) return errno = ENAMETOOLONG, -1;
     return _wmkdir(n.w);
+}
+
+int pposix_rmdir(const char* path) {
+    WideName n(path);
+    if (!n.ok) return errno = ENAMETOOLONG, -1;
+    return _wrmdir(n.w);
 }
 
 // ---- reading and writing -------------------------------------------------------------------
