@@ -157,7 +157,7 @@ W chain(int depth, int32_t bottom) {
 }
 
 // Frames on the state indicator (counted: their addresses move).
-int depth() {
+int siframes() {
     int n = 0;
     for (W v = rootarea[RW_SIHEAD]; isref(v); v = P(v)[F_LINK]) n++;
     return n;
@@ -170,13 +170,13 @@ TEST_F(Match, DeepNestingWithoutMachineStack) {
     DFLAGS &= ~DF_STRESS;
     reg(REG_LEFT).pocket = chain(3000, 5);
     reg(REG_RIGHT).pocket = chain(3000, 5);
-    int frames = depth();
+    int frames = siframes();
     EXPECT_EQ(match(), 1);
-    EXPECT_EQ(depth(), frames);   // every match frame popped
+    EXPECT_EQ(siframes(), frames);   // every match frame popped
     slotrelease(&reg(REG_RIGHT).pocket);
     reg(REG_RIGHT).pocket = chain(3000, 6);
     EXPECT_EQ(match(), 0);
-    EXPECT_EQ(depth(), frames);
+    EXPECT_EQ(siframes(), frames);
     EXPECT_EQ(reg(7).pocket, 0);
     EXPECT_EQ(reg(8).pocket, 0);
     DFLAGS = saved;

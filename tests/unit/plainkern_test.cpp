@@ -246,8 +246,9 @@ TEST(PlainKernels, NotSelectSquareRootAndNarrowest) {
             bool ok = true;
             for (UW i = 0; i < n; i++) ok &= get(t, a.p, i) == 0 || get(t, a.p, i) == 1;
             EXPECT_EQ(reinterpret_cast<NotKernel>(slotb(SLOT_NOT + tix(t)))(nb, a.p, n) != 0, ok);
-            if (ok)
+            if (ok) {
                 for (UW i = 0; i < n; i++) ASSERT_EQ(get(ET_BOOL, nb, i), 1 - get(t, a.p, i));
+            }
         }
 }
 

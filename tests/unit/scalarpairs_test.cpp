@@ -70,8 +70,10 @@ TEST_F(ScalarPairs, EveryNumericPairUnderBothFloatModes) {
                         bool ok = t == ET_INT8 || t == ET_INT16 || t == ET_INT32 ||
                                   (!fn.boolean && t == (fr == 645 ? ET_FLOAT : ET_DECF_BID));
                         EXPECT_TRUE(ok) << "result type " << t;
-                        if (fn.boolean) EXPECT_TRUE(reg(REG_RESULT).pocket == rootarea[RW_ZERO] ||
-                                                    reg(REG_RESULT).pocket == rootarea[RW_ONE]);
+                        if (fn.boolean) {
+                            EXPECT_TRUE(reg(REG_RESULT).pocket == rootarea[RW_ZERO] ||
+                                        reg(REG_RESULT).pocket == rootarea[RW_ONE]);
+                        }
                         slotrelease(&reg(REG_RESULT).pocket);
                     }
                 }

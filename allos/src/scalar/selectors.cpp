@@ -17,9 +17,10 @@ namespace {
 bool ischar(uint32_t t) { return t == ET_CHAR8 || (t >= ET_WCHAR8 && t <= ET_WCHAR32); }
 
 // * with an integer exponent: the integer-exponent descriptor, two before the chain's end.
-int powersel(int) { return acc_left.type <= ET_FLOAT && acc_right.type <= ET_INT32 ? 2 : 0; }
+int powersel(int) { return uint32_t(acc_left.type) <= ET_FLOAT && uint32_t(acc_right.type) <= ET_INT32 ? 2 : 0; }
 int decpowersel(int) {
-    return acc_left.type <= ET_DECF_BID && acc_left.type != ET_CMPX && acc_right.type <= ET_INT32 ? 2 : 0;
+    uint32_t l = uint32_t(acc_left.type), r = uint32_t(acc_right.type);
+    return l <= ET_DECF_BID && l != ET_CMPX && r <= ET_INT32 ? 2 : 0;
 }
 
 // = and ≠: complex arguments that are real compare as float64.

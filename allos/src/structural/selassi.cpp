@@ -12,7 +12,7 @@ void selassipositions() {
     if (ref[SR_POSITIONS]) return;
     W v = ref[SR_VALUE];
     uint32_t rank = 0;
-    UW shape[15];
+    UW shape[15] = {};
     if (isref(v) && isarray(P(v))) {
         rank = prank(P(v));
         for (uint32_t i = 0; i < rank; i++) shape[i] = pshape(P(v))[i];
