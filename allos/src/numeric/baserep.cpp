@@ -20,6 +20,7 @@
 #include "memory/squeeze.h"
 #include "numeric/decconv.h"
 #include "numeric/fpround.h"
+#include "numeric/z.h"
 #include "state/aplerror.h"
 #include "state/util.h"
 #include "structural/bitio.h"
@@ -80,13 +81,10 @@ struct FloatArith {
     }
 };
 
-struct Cx {
-    double re, im;
-};
 struct CmpxArith {
-    using T = Cx;
+    using T = Cmpx;
     static T get(uint32_t t, const void* d, UW i) {
-        if (t == ET_CMPX) return static_cast<const Cx*>(d)[i];
+        if (t == ET_CMPX) return static_cast<const Cmpx*>(d)[i];
         return {dval(t, d, i), 0};
     }
     static T one() { return {1, 0}; }
@@ -94,27 +92,12 @@ struct CmpxArith {
     static T mul(T a, T b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
     static T add(T a, T b) { return {a.re + b.re, a.im + b.im}; }
     static bool zero(T a) { return a.re == 0 && a.im == 0; }
-    // The quotient a/b, scaled against overflow and underflow.
-    static T div(T a, T b) {
-        if (std::fabs(b.re) >= std::fabs(b.im)) {
-            double k = b.im / b.re, den = b.re + b.im * k;
-            return {(a.re + a.im * k) / den, (a.im - a.re * k) / den};
-        }
-        double k = b.re / b.im, den = b.re * k + b.im;
-        return {(a.re * k + a.im) / den, (a.im * k - a.re) / den};
-    }
-    // The complex floor: the floors of both parts, the one with the larger
-    // fraction raised when the fractions sum to 1 or more.
+    // The residue by the exact complex floor of the quotient (r is never 0 here).
     static T res(T v, T r, T* q) {
-        T t = div(v, r);
-        double fr = floorfp(t.re), fi = floorfp(t.im);
-        if ((t.re - fr) + (t.im - fi) >= 1) {
-            if (t.re - fr >= t.im - fi) fr += 1;
-            else fi += 1;
-        }
-        *q = {fr, fi};
-        if (t.re == fr && t.im == fi) return {0, 0};
-        T p = {r.re * fr - r.im * fi, r.re * fi + r.im * fr};
+        T t = cmpxdiv(v, r, 0);
+        *q = cmpxfloor(t, 0);
+        if (t.re == q->re && t.im == q->im) return {0, 0};
+        T p = mul(r, *q);
         return {v.re - p.re, v.im - p.im};
     }
 };
@@ -429,7 +412,7 @@ void basedecode() {
     W* w2 = P(right());
     switch (t) {
     case ET_FLOAT: decodewide<FloatArith>(static_cast<double*>(zd), static_cast<double*>(sd), a2, w2, F, L, n, m); break;
-    case ET_CMPX: decodewide<CmpxArith>(static_cast<Cx*>(zd), static_cast<Cx*>(sd), a2, w2, F, L, n, m); break;
+    case ET_CMPX: decodewide<CmpxArith>(static_cast<Cmpx*>(zd), static_cast<Cmpx*>(sd), a2, w2, F, L, n, m); break;
     default: decodewide<DecArith>(static_cast<Decimal128*>(zd), static_cast<Decimal128*>(sd), a2, w2, F, L, n, m);
     }
     protdrop(&scratch);
@@ -508,7 +491,7 @@ void baseencode() {
     basefpclear();
     switch (g) {
     case ET_FLOAT: encodewide<FloatArith>(static_cast<double*>(zd), a, w, len, c, d); break;
-    case ET_CMPX: encodewide<CmpxArith>(static_cast<Cx*>(zd), a, w, len, c, d); break;
+    case ET_CMPX: encodewide<CmpxArith>(static_cast<Cmpx*>(zd), a, w, len, c, d); break;
     default: encodewide<DecArith>(static_cast<Decimal128*>(zd), a, w, len, c, d);
     }
     basefpcheck(g);
