@@ -542,7 +542,7 @@ const AccMove acc_movechk[NTYPES][NTYPES] = ACC_ROWS(ACC_COLS15, ACC_MC);
 
 uint32_t acc_moveerror(uint32_t s, uint32_t d) {
     char k = MOVECELLS[s][d];
-    return k == 'D' ? ERR_DOMAIN : k == 'N' ? ERR_NONCE : 0;
+    return k == 'D' ? uint32_t(ERR_DOMAIN) : k == 'N' ? uint32_t(ERR_NONCE) : 0u;
 }
 
 // ---- cursors ------------------------------------------------------------------------------------

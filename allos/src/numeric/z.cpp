@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <numbers>
 
 #include "numeric/fpround.h"
 #include "state/aplerror.h"
@@ -134,7 +135,7 @@ Cmpx cmpxlog(Cmpx z) {
     double x = z.re, y = z.im;
     if (y == 0) {
         if (x > 0) return {std::log(x), 0};
-        if (x < 0) return {std::log(-x), M_PI};
+        if (x < 0) return {std::log(-x), std::numbers::pi};
         domain(276);
     }
     bool small = std::fabs(x) <= HUGEPART && std::fabs(y) <= HUGEPART;

@@ -2,6 +2,7 @@
 // kernel per element type.  A zero or non-finite reciprocal and the not of a
 // non-integer are left to the array handlers, which decide them for arrays too.
 #include <cmath>
+#include <numbers>
 
 #include "memory/collect.h"
 #include "scalar/scalm.h"
@@ -194,13 +195,13 @@ struct PiTimes {
             W* p = right();
             if constexpr (T == ET_CMPX) {
                 if (cxpath<T>(p)) {
-                    double re = getdbl(p) * M_PI, im = getim(p) * M_PI;
+                    double re = getdbl(p) * std::numbers::pi, im = getim(p) * std::numbers::pi;
                     if (std::isinf(re) || std::isinf(im)) domain(38);
                     return scalres_cmpx(re, im);
                 }
             }
             if (curfr() == 645) {
-                double v = asdbl<T>(p) * M_PI;
+                double v = asdbl<T>(p) * std::numbers::pi;
                 return scalres_dbl(isint(T) ? v : chkinf(v));
             }
             BID_UINT128 v = decmul(asdec<T>(p), decpi());
