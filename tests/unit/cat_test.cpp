@@ -92,6 +92,15 @@ TEST_F(Cat, BooleanStaysBoolean) {
     ASSERT_EQ(run(shared(0), shared(1)), 0u);
     EXPECT_EQ(rtype(), uint32_t(ET_BOOL));
     EXPECT_EQ(values(result()), (V{0, 1}));
+    // an int8 scalar or single element holding 0 or 1, not the shared one
+    ASSERT_EQ(run(vec(ET_BOOL, {1, 0, 1}), scalar(ET_INT8, 1)), 0u);
+    EXPECT_EQ(rtype(), uint32_t(ET_BOOL));
+    EXPECT_EQ(values(result()), (V{1, 0, 1, 1}));
+    ASSERT_EQ(run(vec(ET_INT8, {0}), vec(ET_BOOL, {1, 1})), 0u);
+    EXPECT_EQ(rtype(), uint32_t(ET_BOOL));
+    EXPECT_EQ(values(result()), (V{0, 1, 1}));
+    ASSERT_EQ(run(vec(ET_INT8, {0, 1}), vec(ET_BOOL, {1, 1})), 0u);
+    EXPECT_EQ(rtype(), uint32_t(ET_INT8)) << "two elements are not one";
 }
 
 // A small wide argument is narrowed rather than the large one widened.

@@ -54,13 +54,10 @@ void expandshape(W* p, uint32_t rank, uint32_t rz, uint32_t k, UW* out) {
     for (uint32_t i = 0, j = 0; i < rz; i++) out[i] = i == k ? 1 : s[j++];
 }
 
-// Both int8 single elements, each 0 or 1.
-bool bitpair(W* l, W* r) {
-    auto bit = [](W* p) {
-        int8_t v = *static_cast<int8_t*>(pdata(p));
-        return v == 0 || v == 1;
-    };
-    return bit(l) && bit(r);
+// The first element of an int8 array is 0 or 1.
+bool bitvalue(W* p) {
+    int8_t v = *static_cast<int8_t*>(pdata(p));
+    return v == 0 || v == 1;
 }
 
 // One argument's part of every slice: a scalar read once and repeated, or
@@ -250,7 +247,11 @@ void catcore(uint32_t axis, int laminate) {
     uint32_t tl = jointype(left()), tr = jointype(right()), type;
     if (tl == tr) {
         type = tl;
-        if (type == ET_INT8 && v == 2 && bitpair(l, r)) type = ET_BOOL;
+        if (type == ET_INT8 && v == 2 && bitvalue(l) && bitvalue(r)) type = ET_BOOL;
+    } else if ((tl == ET_BOOL && tr == ET_INT8 && (rr == 0 || (len == 1 && n == 1)) && bitvalue(r)) ||
+               (tr == ET_BOOL && tl == ET_INT8 && (rl == 0 || (len == 1 && m == 1)) && bitvalue(l))) {
+        // A 0 or 1 beside booleans keeps them boolean.
+        type = ET_BOOL;
     } else {
         type = mixtype(1u << tl | 1u << tr);
         // Narrow a small argument rather than widen a large one.
