@@ -1,6 +1,7 @@
 // The complex element routines and the tolerant floor and ceiling of one value.
 #include <cfloat>
 #include <cmath>
+#include <numbers>
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ TEST(Cmpxfns, DirectionSqrtLogExp) {
     EXPECT_EQ(apl_catch([] { cmpxlog({0, 0}); }), ERR_DOMAIN);
     Cmpx l = cmpxlog({-1, 0});
     EXPECT_EQ(l.re, 0);
-    EXPECT_EQ(l.im, M_PI);
+    EXPECT_EQ(l.im, std::numbers::pi);
     expectcx(cmpxexp({-746, 5}), 0, 0);
     EXPECT_EQ(apl_catch([] { cmpxexp({0, 1e17}); }), ERR_DOMAIN);
     Cmpx big = cmpxexp({709.9, 0.7853981633974483});   // built through logarithms

@@ -1,6 +1,7 @@
 // The monadic scalar kernels by element type, and the driver's walk of nested
 // arguments.
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "memory/pockutil.h"
@@ -46,8 +47,8 @@ TEST_F(Monadic, KernelsByElementType) {
         {"magnitude int32", magnitudefn, ET_INT32, -2147483648.0, 0, 2147483648.0, 0},
         {"magnitude cmpx", magnitudefn, ET_CMPX, 3, 4, 5, 0},
         {"magnitude dec", magnitudefn, ET_DECF_BID, -2.5, 0, 2.5, 0},
-        {"pi times int8", pitimesfn, ET_INT8, 1, 0, M_PI, 0},
-        {"pi times cmpx", pitimesfn, ET_CMPX, 1, 1, M_PI, M_PI},
+        {"pi times int8", pitimesfn, ET_INT8, 1, 0, std::numbers::pi, 0},
+        {"pi times cmpx", pitimesfn, ET_CMPX, 1, 1, std::numbers::pi, std::numbers::pi},
         {"not int16", notfn, ET_INT16, 0, 0, 1, 0},
     };
     for (int fr : {645, 1287}) {
