@@ -1,5 +1,6 @@
 // Major-cell selection by a boolean index, every cell class and both table
 // paths against the direct choice of cell 0 or cell 1; monadic ⌷.
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -88,3 +89,53 @@ TEST_F(IndexMajor, SquadMonadicIsTheArgument) {
 }
 
 }  // namespace
+
+// Major cells chosen by an integer array with an explicit index origin,
+// whatever ⎕IO is.
+class SquadIo : public ArgFixture {
+protected:
+    static uint32_t run(int origin, W* a, W* i) {
+        clearregs();
+        setl(a);
+        setr(i);
+        dropresult();
+        return apl_catch([origin] { squadio(origin); });
+    }
+    static W* matrix() {
+        W* m = vec(ET_INT16, {1, 2, 3, 4, 5, 6});
+        W* z = getmatrix(ET_INT16, 3, 2);
+        std::memcpy(pdata(z), pdata(m), 6 * sizeof(int16_t));
+        return z;
+    }
+};
+
+TEST_F(SquadIo, OriginZeroTakesZeroAndRefusesTheCount) {
+    setio(1);
+    ASSERT_EQ(run(0, vec(ET_INT32, {10, 20, 30}), vec(ET_INT8, {0, 2, 0})), 0u);
+    EXPECT_EQ(values(result()), (V{10, 30, 10}));
+    EXPECT_EQ(run(0, vec(ET_INT32, {10, 20, 30}), scalar(ET_INT8, 3)), uint32_t(ERR_INDEX));
+    EXPECT_EQ(run(0, vec(ET_INT32, {10, 20, 30}), vec(ET_INT8, {1, 3})), uint32_t(ERR_INDEX));
+    EXPECT_EQ(run(0, vec(ET_INT32, {10, 20, 30}), vec(ET_INT8, {-1})), uint32_t(ERR_INDEX));
+}
+
+TEST_F(SquadIo, OriginOneUnderIoZero) {
+    setio(0);
+    ASSERT_EQ(run(1, vec(ET_FLOAT, {1.5, 2.5, 3.5}), vec(ET_INT16, {3, 1})), 0u);
+    EXPECT_EQ(values(result()), (V{3.5, 1.5}));
+    EXPECT_EQ(run(1, vec(ET_FLOAT, {1.5, 2.5, 3.5}), scalar(ET_INT8, 0)), uint32_t(ERR_INDEX));
+}
+
+TEST_F(SquadIo, SelectsWholeRows) {
+    setio(1);
+    ASSERT_EQ(run(0, matrix(), vec(ET_INT8, {2, 0})), 0u);
+    EXPECT_EQ(shape(result()), (S{2, 2}));
+    EXPECT_EQ(values(result()), (V{5, 6, 1, 2}));
+    // 64-bit indices are range-checked, not refused for their width.
+    ASSERT_EQ(run(0, matrix(), vec(ET_INT64, {1})), 0u);
+    EXPECT_EQ(values(result()), (V{3, 4}));
+    EXPECT_EQ(run(0, matrix(), vec(ET_INT64, {3000000000.0})), uint32_t(ERR_INDEX));
+}
+
+TEST_F(SquadIo, ScalarIsRankError) {
+    EXPECT_EQ(run(0, scalar(ET_INT8, 5), scalar(ET_INT8, 0)), uint32_t(ERR_RANK));
+}

@@ -14,6 +14,8 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "structural/index.h"
+#include "structural/selassi.h"
 #include "sysfns/host.h"
 #include "sysfns/quadcons.h"
 #include "sysfns/quadvar.h"
@@ -21,6 +23,7 @@
 namespace {
 
 constexpr int REG_SCRATCH = 5;
+constexpr W CODE_BRACKETFN = 98;   // [ pending: an index or an axis
 
 // Signal an error with the error position on the token whose code byte is at
 // offset at of the line (an offset, since the line may have moved meanwhile).
@@ -173,12 +176,60 @@ void closebracket(W at) {
     segmentreset();
 }
 
+// The context frame of the innermost open bracket, below its index-list frames.
+W* bracketframe() {
+    W* f = sitop();
+    while (f && ptag(f) == TAG_INDEXLIST) f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr;
+    return f && ptag(f) == frametag(FC_CONTEXT, 2) ? f : nullptr;
+}
+
+// Token ";" inside a bracket: the segment to its right is the index item of
+// one axis (nothing for an elided axis), kept in an index-list frame.
+void semicolon(W at) {
+    if (!bracketframe()) fail(ERR_SYNTAX, 0, 2250, at);
+    flushpending();
+    if (itemreg()) fail(ERR_SYNTAX, 0, 2252, at);   // a function is no index
+    W* f = getspace(5);
+    pcount(f) = 1;
+    kindword(f) = TAG_INDEXLIST;
+    f[IL_ITEM] = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{0, 0, 0};
+    si_link(f);
+    execflags[XF_TARGET] = 0;
+    segmentreset();
+}
+
 // Token "[": the bracket becomes the pending function 98, which indexes the
 // value to its left or gives the function to its left an axis.  An idiom
-// marker to its left is stepped over: an idiom does not take an axis.
+// marker to its left is stepped over: an idiom does not take an axis.  When
+// the bracket stands left of an assignment arrow, the name it indexes is the
+// assignment's target.
 void openbracket() {
     if (*readpos() == 27) readpos() -= 3;
+    W* f = bracketframe();
+    if (f && reinterpret_cast<uint8_t*>(f + CF_FLAGS)[XF_TARGET]) execflags[XF_TARGET] = 1;
     functionclass();
+}
+
+// A value to the left of a bracket is indexed at once; the registers of the
+// bracket's outside come back, and the indexed value (or, for an indexed
+// assignment, the selection reference) arrives in its place.
+void indexvalue() {
+    reg(REG_LEFT).pocket = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{0, 0, 0};
+    fnreg() = 0;
+    bracketindex();
+    ProtectedLocal keep;
+    protpush(&keep, reg(REG_RESULT).pocket);
+    reg(REG_RESULT) = RegisterSlot{0, 0, 0};
+    if (!bracketframe() || sitop() != bracketframe()) aplerror(ERR_SYNTAX, 0, 0, "parse", 7729);
+    si_popctx();
+    bool target = isselref(keep.pocket);
+    if (target) execflags[XF_TARGET] = 0;
+    W v = keep.pocket;
+    keep.pocket = 0;
+    protdrop(&keep);
+    arrive(v, 1);
 }
 
 // One token at the read position.
@@ -263,6 +314,8 @@ void action() {
         return openbracket();
     case 99:
         return closebracket(at);
+    case 100:
+        return semicolon(at);
     case 96:
         return closeparen(at);
     case 97:
@@ -374,6 +427,7 @@ void readtokens() {
 }
 
 void valueclass() {
+    if (fnreg() == CODE_BRACKETFN) return indexvalue();
     RegisterSlot& left = reg(REG_LEFT);
     RegisterSlot& result = reg(REG_RESULT);
     if (left.pocket) strand(execflags[XF_RESITEM], execflags[XF_LEFTITEM], 1);

@@ -124,8 +124,8 @@ constexpr Handler row(int c, bool dyadic) {
     case 45: return dyadic ? basedecode : needleft;
     case 46: return dyadic ? baseencode : needleft;
     case 50: return dyadic ? partencprim : enclose;
-    case 51: return dyadic ? nonce_handler : rightshoe;
-    case 55: return dyadic ? nonce_handler : squadmonadic;
+    case 51: return dyadic ? pick : rightshoe;
+    case 55: return dyadic ? squad : squadmonadic;
     case 56: return dyadic ? noleft : needleft;
     case 57: return dyadic ? noleft : nonce_handler;
     case 58: return dyadic ? assignfn : ambiguousmonadic;
@@ -138,7 +138,7 @@ constexpr Handler row(int c, bool dyadic) {
     case 82: return leftfn;
     case 83: return wtoz;
     case 92: return dyadic ? intervalindex : wheremask;
-    case 98: return dyadic ? nonce_handler : bracketaxis;
+    case 98: return dyadic ? bracketindex : bracketaxis;
     default: return nonce_handler;
     }
 }
