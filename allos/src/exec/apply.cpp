@@ -15,6 +15,7 @@
 #include "structural/cat.h"
 #include "structural/dfs.h"
 #include "structural/enlist.h"
+#include "structural/iass.h"
 #include "structural/index.h"
 #include "structural/iota.h"
 #include "structural/match.h"
@@ -22,6 +23,7 @@
 #include "structural/partition.h"
 #include "structural/replicate.h"
 #include "structural/rotate.h"
+#include "structural/selassi.h"
 #include "structural/takedrop.h"
 #include "structural/transpose.h"
 #include "structural/where.h"
@@ -269,24 +271,31 @@ void applyfn(int argflag) {
 
 void callfn() { aplerror(ERR_NONCE, 0, 0, "parse", 2); }
 
+// The value of an assignment goes on only when something to the left takes it.
+static void assignedvalue() {
+    if (stmtstart(readpos())) return;
+    W v = reg(REG_RIGHT).pocket;
+    pcount(P(v))++;
+    reg(REG_RESULT).pocket = v;
+}
+
 void assignfn() {
     W t = reg(REG_LEFT).pocket;
+    if (isselref(t)) {
+        iassign();
+        return assignedvalue();
+    }
     if (isref(t) && pkind(P(t)) == PK_NESTED) aplerror(ERR_NONCE, 0, 0, "parse", 3);   // a list of names
     if (!isref(t) || pkind(P(t)) != PK_SYMBOL) aplerror(ERR_SYNTAX, 0, 0, "parse", 3);
     W* node = P(t);
     uint32_t cls = symclass(node);
     if (cls != NC_UNDEF && cls != NC_VAR && cls != NC_SYS) aplerror(ERR_SYNTAX, 0, 0, "parse", 4);
-    W v = reg(REG_RIGHT).pocket;
     if (cls == NC_SYS) {
         quadvarassign(int(symsysnum(node)));   // checks and stores the right register
-        v = reg(REG_RIGHT).pocket;
     } else {
+        W v = reg(REG_RIGHT).pocket;
         pcount(P(v))++;
         symset(node, v, NC_VAR);
     }
-    // The value goes on only when something to the left takes it.
-    if (!stmtstart(readpos())) {
-        pcount(P(v))++;
-        reg(REG_RESULT).pocket = v;
-    }
+    assignedvalue();
 }

@@ -1,0 +1,386 @@
+// Indexed, selective and path stores: A[I]←V, (sel A)←V and (I⊃A)←V write V
+// through the selection reference that indexing or the selection primitives
+// left on the arrow's left.
+//
+// Every position and every path is checked before the first element is
+// written, so a failing assignment leaves the name's value as it was, also
+// when the store works in place on an unshared array.
+#include "structural/iass.h"
+
+#include <cstring>
+
+#include "memory/acc.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/squeeze.h"
+#include "state/aplerror.h"
+#include "state/symtab.h"
+#include "structural/mixed.h"
+#include "structural/selassi.h"
+#include "sysfns/quadvar.h"
+
+namespace {
+
+[[noreturn]] void iasserr(uint32_t en, int line) { aplerror(en, 0, 0, "iass", line); }
+
+constexpr uint32_t ERR_FILEACCESS = 19;
+constexpr int REG_TARGET = 6, REG_POSITIONS = 7, REG_WORK = 8;
+
+W& slot(int k) { return reg(k).pocket; }
+
+// The element type an array of type t takes when values of type v are stored
+// into it.
+constexpr uint8_t IassTypeTable[NTYPES][NTYPES] = {
+    {9, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6},
+    {6, 1, 2, 3, 4, 5, 6, 6, 6, 6, 10, 11, 14, 13, 14},
+    {6, 2, 2, 3, 4, 5, 6, 6, 6, 6, 10, 11, 14, 13, 14},
+    {6, 3, 3, 3, 4, 5, 6, 6, 6, 6, 10, 11, 14, 13, 14},
+    {6, 4, 4, 4, 4, 5, 6, 6, 6, 6, 10, 11, 14, 13, 14},
+    {6, 5, 5, 5, 5, 5, 6, 6, 6, 6, 10, 5, 14, 5, 14},
+    {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6},
+    {6, 6, 6, 6, 6, 6, 6, 7, 8, 9, 6, 6, 6, 6, 6},
+    {6, 6, 6, 6, 6, 6, 6, 8, 8, 9, 6, 6, 6, 6, 6},
+    {6, 6, 6, 6, 6, 6, 6, 9, 9, 9, 6, 6, 6, 6, 6},
+    {6, 10, 10, 10, 10, 10, 6, 6, 6, 6, 10, 10, 10, 10, 10},
+    {6, 11, 11, 11, 11, 5, 6, 6, 6, 6, 10, 11, 14, 11, 14},
+    {6, 14, 14, 14, 14, 14, 6, 6, 6, 6, 10, 14, 14, 14, 14},
+    {6, 13, 13, 13, 13, 5, 6, 6, 6, 6, 10, 11, 14, 13, 14},
+    {6, 14, 14, 14, 14, 14, 6, 6, 6, 6, 10, 14, 14, 14, 14},
+};
+
+bool sharedbool(W v) { return v == rootarea[RW_ZERO] || v == rootarea[RW_ONE]; }
+
+// The value's element type, squeezed first when it is above the target's,
+// so that narrow values do not widen the target.
+uint32_t valuetype(W* vslot, uint32_t t) {
+    W v = *vslot;
+    if (sharedbool(v)) return ET_BOOL;
+    W* p = P(v);
+    if (pkind(p) == PK_SIMPLE && ptype(p) > t && ptype(p) != ET_NESTED) squeeze_array(p);
+    return ptype(P(*vslot));
+}
+
+// A private copy of the array in slot unless it has at most allowed holders
+// (a mapped array is written where it lies).
+void makeprivate(W* s, UW allowed) {
+    W* p = P(*s);
+    if (pcount(p) > allowed && !(kindword(p) & KW_MAPPED)) pocketunshare(s);
+    kindword(P(*s)) &= ~KW_NARROWEST;
+}
+
+// The array in slot converted to type u (a new pocket when it changes).
+void converto(W* s, uint32_t u) {
+    if (ptype(P(*s)) == u) return;
+    if (u == ET_NESTED) {
+        tonested(s);
+    } else {
+        retype(s, u);
+    }
+}
+
+// Store item v (a new reference) in slot i of nested data d, releasing the
+// item that was there.
+void putitem(void* d, UW i, W v) {
+    W* items = static_cast<W*>(d);
+    if (isref(v)) pcount(P(v))++;
+    W old = items[i];
+    items[i] = v;
+    if (isref(old)) _relpref(&old);
+}
+
+// Element j of data s to element i of data d, both of type u.
+void putelement(void* d, uint32_t u, UW i, const void* s, UW j) {
+    if (u == ET_BOOL) {
+        uint8_t* b = static_cast<uint8_t*>(d) + (i >> 3);
+        uint8_t m = uint8_t(0x80 >> (i & 7));
+        bool on = (static_cast<const uint8_t*>(s)[j >> 3] >> (7 - (j & 7))) & 1;
+        *b = on ? uint8_t(*b | m) : uint8_t(*b & ~m);
+    } else if (u == ET_NESTED) {
+        putitem(d, i, static_cast<const W*>(s)[j]);
+    } else {
+        UW size = typeinfo[u].bytes;
+        std::memcpy(static_cast<uint8_t*>(d) + i * size, static_cast<const uint8_t*>(s) + j * size, size);
+    }
+}
+
+// Mapped targets keep their type: the value must fit it as it is.
+void mappedcheck(W* target, W* vslot) {
+    if (pkind(P(*vslot)) != PK_SIMPLE) iasserr(ERR_FILEACCESS, __LINE__);
+    uint32_t t = ptype(target), v = valuetype(vslot, t);
+    constexpr uint8_t CHAR = TF_CHAR;
+    if ((typeinfo[t].flags & CHAR) != (typeinfo[v].flags & CHAR)) iasserr(ERR_FILEACCESS, __LINE__);
+    if (IassTypeTable[t][v] != t) iasserr(ERR_FILEACCESS, __LINE__);
+}
+
+}  // namespace
+
+void iassconform(W* positions, W* value) {
+    uint32_t i = prank(positions), j = prank(value);
+    const UW* a = pshape(positions);
+    const UW* b = pshape(value);
+    for (;;) {
+        while (i && a[i - 1] == 1) i--;
+        while (j && b[j - 1] == 1) j--;
+        if (!i || !j) break;
+        if (a[--i] != b[--j]) iasserr(ERR_LENGTH, 1018);
+    }
+    if (i || j) iasserr(ERR_LENGTH, 1015);
+}
+
+void iassstore(UW allowed) {
+    W& v = reg(REG_RIGHT).pocket;
+    if (!isref(v) || !isarray(P(v))) iasserr(ERR_SYNTAX, __LINE__);
+    W* target = P(slot(REG_TARGET));
+    bool mapped = kindword(target) & KW_MAPPED;
+    if (mapped) mappedcheck(target, &v);
+    uint32_t t = ptype(target), vt = valuetype(&v, t);
+    uint32_t u = mapped ? t : IassTypeTable[t][vt];
+    // Positions as int64, each checked before anything is written.
+    retype(&slot(REG_POSITIONS), ET_INT64);
+    W* pos = P(slot(REG_POSITIONS));
+    UW np = pocketcount(pos), nv = pocketcount(P(v));
+    if (nv != 1) iassconform(pos, P(v));
+    UW count = pocketcount(P(slot(REG_TARGET)));
+    const int64_t* pd = static_cast<const int64_t*>(pdata(pos));
+    for (UW i = 0; i < np; i++)
+        if (pd[i] < 0 || UW(pd[i]) > count) iasserr(ERR_INDEX, __LINE__);
+    if (np == 0) return;
+    converto(&v, u);
+    converto(&slot(REG_TARGET), u);
+    makeprivate(&slot(REG_TARGET), ptype(P(slot(REG_TARGET))) == t ? allowed : 1);
+    void* d = pdata(P(slot(REG_TARGET)));
+    const void* s = pdata(P(v));
+    pd = static_cast<const int64_t*>(pdata(P(slot(REG_POSITIONS))));
+    for (UW i = 0; i < np; i++)
+        if (pd[i]) putelement(d, u, UW(pd[i] - 1), s, nv == 1 ? 0 : i);
+    if (u == ET_NESTED) pocketsimplify(&slot(REG_TARGET));
+}
+
+namespace {
+
+// The type a simple container of type t and n elements takes when the simple
+// scalar of type w is stored into it.
+uint32_t leaftype(W* c, W item) {
+    if (!isref(item) || pkind(P(item)) != PK_SIMPLE || prank(P(item)) != 0) return ET_NESTED;
+    uint32_t w = sharedbool(item) ? uint32_t(ET_BOOL) : ptype(P(item));
+    uint32_t t = ptype(c);
+    if (pocketcount(c) == 1) return mixtype(1u << w | 1u << t) == t ? t : w;
+    return mixtype(1u << w | 1u << t);
+}
+
+// Follow one path (int64 ravel positions, 1-based) from the target: the
+// number of containers it passes through before the leaf, or -1 when a 0
+// in it skips the store.  INDEX ERROR for a step out of range.
+W pathcheck(W target, const int64_t* path, UW m, bool scalaritem) {
+    W x = target;
+    for (UW j = 0; j < m; j++) {
+        int64_t p = path[j];
+        if (p == 0) return -1;
+        if (!isref(x) || !isarray(P(x))) iasserr(ERR_INDEX, __LINE__);
+        W* q = P(x);
+        if (p < 0 || UW(p) > pocketcount(q)) iasserr(ERR_INDEX, __LINE__);
+        if (pkind(q) == PK_SIMPLE || j == m - 1) {
+            for (UW k = j + 1; k < m; k++) {
+                if (path[k] == 0) return -1;
+                if (path[k] != 1 || !scalaritem) iasserr(ERR_INDEX, __LINE__);
+            }
+            return W(j);
+        }
+        x = static_cast<W*>(pdata(q))[p - 1];
+    }
+    return -2;   // an empty path: the value replaces the whole target
+}
+
+// Store the item in slot it at the end of path (checked by pathcheck, leaf
+// container at depth leaf) in the array in slot top.  Containers are changed
+// in place while nothing else holds them, else copied; the chain of
+// containers is kept in a nested vector so that nothing relies on addresses.
+void pathstore(W* top, const int64_t* pathin, UW leaf, W* it, UW topallowed) {
+    ProtectedLocal chain, path;
+    protpush(&chain, A(getarray(ET_NESTED, 1, leaf + 1)));
+    protpush(&path, A(getarray(ET_INT64, 1, leaf + 1)));
+    std::memcpy(pdata(P(path.pocket)), pathin, (leaf + 1) * sizeof(int64_t));
+    auto links = [&] { return static_cast<W*>(pdata(P(chain.pocket))); };
+    auto step = [&](UW j) { return static_cast<const int64_t*>(pdata(P(path.pocket)))[j]; };
+    links()[0] = addref(top);
+    bool exclusive = pcount(P(*top)) <= topallowed + 1;
+    for (UW j = 1; j <= leaf; j++) {
+        W x = static_cast<W*>(pdata(P(links()[j - 1])))[step(j - 1) - 1];
+        pcount(P(x))++;
+        links()[j] = x;
+        exclusive = exclusive && pcount(P(x)) <= 2;
+    }
+    // The leaf container, with the item written at its position.
+    ProtectedLocal c;
+    protpush(&c, links()[leaf]);
+    links()[leaf] = 0;
+    uint32_t u = leaftype(P(c.pocket), *it);
+    if (u != ptype(P(c.pocket))) {
+        converto(&c.pocket, u);
+    } else if (!exclusive || pcount(P(c.pocket)) > (leaf ? 2u : topallowed + 1)) {
+        pocketunshare(&c.pocket);
+    }
+    kindword(P(c.pocket)) &= ~KW_NARROWEST;
+    if (u == ET_NESTED) {
+        putitem(pdata(P(c.pocket)), UW(step(leaf) - 1), *it);
+    } else {
+        converto(it, u);
+        putelement(pdata(P(c.pocket)), u, UW(step(leaf) - 1), pdata(P(*it)), 0);
+    }
+    if (u == ET_NESTED) pocketsimplify(&c.pocket);
+    // Back up the chain: each container takes the new item.
+    for (UW j = leaf; j-- > 0;) {
+        ProtectedLocal parent;
+        protpush(&parent, links()[j]);
+        links()[j] = 0;
+        if (!exclusive || pcount(P(parent.pocket)) > (j ? 2u : topallowed + 1)) pocketunshare(&parent.pocket);
+        W* items = static_cast<W*>(pdata(P(parent.pocket)));
+        W old = items[step(j) - 1];
+        items[step(j) - 1] = c.pocket;
+        c.pocket = 0;
+        if (isref(old)) _relpref(&old);
+        c.pocket = parent.pocket;
+        parent.pocket = 0;
+        protdrop(&parent);
+    }
+    // The chain's own references to the old containers go with it.
+    slotrelease(top);
+    *top = c.pocket;
+    c.pocket = 0;
+    protdrop(&c);
+    protdrop(&path);
+    protdrop(&chain);
+}
+
+// A value item that a path may end below a simple array with: a simple scalar.
+bool scalaritem(W v) { return !isref(v) || (pkind(P(v)) == PK_SIMPLE && prank(P(v)) == 0); }
+
+}  // namespace
+
+void iassnested(UW allowed) {
+    W& v = reg(REG_RIGHT).pocket;
+    if (!isref(v) || !isarray(P(v))) iasserr(ERR_SYNTAX, __LINE__);
+    W* pos = P(slot(REG_POSITIONS));
+    UW np = pocketcount(pos), nv = pocketcount(P(v));
+    if (nv != 1) iassconform(pos, P(v));
+    tonested(&v);
+    ProtectedLocal path, item;
+    protpush(&path);
+    protpush(&item);
+    // Every path is checked against the target before the first store.
+    for (int pass = 0; pass < 2; pass++) {
+        for (UW i = 0; i < np; i++) {
+            acc_item(&path.pocket, P(slot(REG_POSITIONS)), i);
+            if (pkind(P(path.pocket)) != PK_SIMPLE) iasserr(ERR_NONCE, __LINE__);
+            retype(&path.pocket, ET_INT64);
+            acc_item(&item.pocket, P(reg(REG_RIGHT).pocket), nv == 1 ? 0 : i);
+            const int64_t* p = static_cast<const int64_t*>(pdata(P(path.pocket)));
+            UW m = pocketcount(P(path.pocket));
+            W leaf = pathcheck(slot(REG_TARGET), p, m, scalaritem(item.pocket));
+            if (pass == 1 && leaf == -2) {
+                slotrelease(&slot(REG_TARGET));
+                slot(REG_TARGET) = item.pocket;
+                item.pocket = 0;
+            } else if (pass == 1 && leaf >= 0) {
+                pathstore(&slot(REG_TARGET), p, UW(leaf), &item.pocket, allowed);
+            }
+            slotrelease(&item.pocket);
+            slotrelease(&path.pocket);
+        }
+    }
+    protdrop(&item);
+    protdrop(&path);
+}
+
+void selassifinish() {
+    W* ref = P(reg(REG_LEFT).pocket);
+    if (isref(ref[SR_VALUE])) _relpref(&ref[SR_VALUE]);
+    W positions = ref[SR_POSITIONS], path = ref[SR_PATH];
+    if (!isref(positions)) {
+        // A pick: V is stored as one item at the end of the path.
+        ProtectedLocal p;
+        protpush(&p, isref(path) ? path : rootarea[RW_ZILDE]);
+        if (!isref(path)) pcount(P(p.pocket))++;
+        P(reg(REG_LEFT).pocket)[SR_PATH] = 0;
+        W* z = getarray(ET_NESTED, 0, 1);
+        static_cast<W*>(pdata(z))[0] = p.pocket;
+        p.pocket = 0;
+        protdrop(&p);
+        ref = P(reg(REG_LEFT).pocket);
+        ref[SR_POSITIONS] = A(z);
+        kindword(ref) |= SRF_ENCLOSE;
+    } else if (isref(path)) {
+        // Positions within the picked item: each becomes path , position.
+        ProtectedLocal pos, pth, z;
+        protpush(&pos, positions);
+        protpush(&pth, path);
+        ref[SR_POSITIONS] = ref[SR_PATH] = 0;
+        W* q = P(pos.pocket);
+        W* r = getarray(ET_NESTED, prank(q), pocketcount(q));
+        std::memcpy(pshape(r), pshape(P(pos.pocket)), prank(r) * sizeof(UW));
+        protpush(&z, A(r));
+        UW n = pocketcount(P(pos.pocket)), m = pocketcount(P(pth.pocket));
+        for (UW i = 0; i < n; i++) {
+            W* one = getarray(ET_INT64, 1, m + 1);
+            int64_t* d = static_cast<int64_t*>(pdata(one));
+            std::memcpy(d, pdata(P(pth.pocket)), m * sizeof(int64_t));
+            d[m] = static_cast<const int64_t*>(pdata(P(pos.pocket)))[i];
+            kindword(one) |= KW_KEEPTYPE;
+            static_cast<W*>(pdata(P(z.pocket)))[i] = A(one);
+        }
+        P(reg(REG_LEFT).pocket)[SR_POSITIONS] = z.pocket;
+        z.pocket = 0;
+        protdrop(&z);
+        protdrop(&pth);
+        protdrop(&pos);
+    }
+    W t = P(reg(REG_LEFT).pocket)[SR_TARGET];
+    uint32_t cls = isref(t) && pkind(P(t)) == PK_SYMBOL ? symclass(P(t)) : 99;
+    if (cls != NC_VAR && cls != NC_PROP && cls != NC_NS && cls != NC_SYS) iasserr(ERR_SYNTAX, __LINE__);
+}
+
+void iassign() {
+    selassifinish();
+    W* ref = P(reg(REG_LEFT).pocket);
+    bool enclosed = kindword(ref) & SRF_ENCLOSE;
+    ProtectedLocal value;
+    protpush(&value, reg(REG_RIGHT).pocket);
+    pcount(P(value.pocket))++;
+    if (enclosed) encloseslot(&reg(REG_RIGHT).pocket);
+    ref = P(reg(REG_LEFT).pocket);
+    slot(REG_POSITIONS) = ref[SR_POSITIONS];
+    ref[SR_POSITIONS] = 0;
+    W* node = P(ref[SR_TARGET]);
+    bool sys = symclass(node) == NC_SYS;
+    W cur = sys ? quadvarget(int(symsysnum(node))) : symget(node);
+    if (!isref(cur)) aplerror(ERR_VALUE, 85, 0, "iass", __LINE__, symname(node));
+    if (!sys) pcount(P(cur))++;
+    slot(REG_TARGET) = cur;
+    // The name's own reference and the target register's do not count.
+    UW allowed = sys ? 1 : 2;
+    if (pkind(P(slot(REG_POSITIONS))) == PK_SIMPLE) {
+        iassstore(allowed);
+    } else {
+        iassnested(allowed);
+    }
+    slotrelease(&slot(REG_POSITIONS));
+    // Bind: the updated array becomes the name's value.
+    W* r = P(reg(REG_LEFT).pocket);
+    node = P(r[SR_TARGET]);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT).pocket = slot(REG_TARGET);
+    slot(REG_TARGET) = 0;
+    if (symclass(node) == NC_SYS) {
+        quadvarassign(int(symsysnum(node)));
+        slotrelease(&reg(REG_RIGHT).pocket);
+    } else {
+        symset(node, reg(REG_RIGHT).pocket, NC_VAR);
+        reg(REG_RIGHT).pocket = 0;
+    }
+    // The assignment's value is V as written.
+    reg(REG_RIGHT).pocket = value.pocket;
+    value.pocket = 0;
+    protdrop(&value);
+    slotrelease(&reg(REG_LEFT).pocket);
+}
