@@ -142,13 +142,103 @@ void namespacevalue(bool parent) {
     arrive(v, 1);
 }
 
-// Token ")" (met first): park the registers and start the inner segment.
+// Selection primitives: those that may stand between the target of a
+// selective assignment and its opening parenthesis (¨ among them).
+bool selectiontoken(uint8_t c) {
+    switch (c) {
+    case 32: case 33: case 34: case 36: case 37: case 41: case 42: case 43: case 44: case 51: case 55:
+    case 64: case 65: case 66: case 67: case 71:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The start of the token before the one ending at q (its code byte), or null
+// for a token that a selective assignment's parentheses cannot hold.
+const uint8_t* tokenbefore(const uint8_t* q) {
+    uint8_t c = *q;
+    if (c >= 112) return q - 1;
+    switch (c) {
+    case 86: case 87: case 62: case 63: case 61: case 94: case 76:
+        return q - 2;
+    case 95:
+        return q[-3] == 112 ? q - 4 : q - 5;
+    case 25: case 101:
+        return q - 2 - q[-1];
+    case 13: case 26: case 27:
+        return q - 3;
+    case 102: case 103: case 105: case 106: case 111:
+        return nullptr;
+    default:
+        return q - 1;
+    }
+}
+
+// A parenthesised left side of an assignment whose rightmost token is a
+// variable's name and which holds a selection primitive, no other function,
+// at its own level: the symbol index of the target and, in *next, the token
+// after the name.  -1 when the line is no selective assignment.
+W selassiscan(const uint8_t** next) {
+    const uint8_t* p = readpos();
+    W k;
+    const uint8_t* q;
+    if (*p >= 112) {
+        k = *p - 112, q = p - 1;
+    } else if (*p == 95 && p[-3] == 112) {
+        k = p[-2] << 8 | p[-1], q = p - 4;
+    } else {
+        return -1;
+    }
+    bool selection = false;
+    for (int depth = 1;;) {
+        uint8_t c = *q;
+        if (c == 96 || c == 98) {
+            if (--depth == 0) break;
+        } else if (c == 97 || c == 99) {
+            depth++;
+        } else if (depth == 1 && selectiontoken(c)) {
+            selection = true;
+        } else if (depth == 1 && c < 112 && c != 86 && c != 87 && c != 95 && c != 107 && c != 62) {
+            return -1;
+        }
+        q = tokenbefore(q);
+        if (!q) return -1;
+    }
+    if (!selection || *q != 96) return -1;
+    W* node = symentry(k);
+    if (symclass(node) != NC_VAR && symclass(node) != NC_UNDEF) return -1;
+    *next = p - (*p >= 112 ? 1 : 4);
+    return k;
+}
+
+// Token ")" (met first): park the registers and start the inner segment.  On
+// the left of an assignment arrow it is a selective assignment: the name at
+// its right end arrives as a selection reference, which the selection
+// primitives hand on to the arrow.
 void openparen(W at) {
     if (assignmode) fail(ERR_SYNTAX, 0, 2126, at);
-    if (execflags[XF_TARGET]) fail(ERR_NONCE, 0, 2130, at);   // selective and multiple assignment
+    const uint8_t* next = nullptr;
+    W k = execflags[XF_TARGET] ? selassiscan(&next) : -1;
+    if (execflags[XF_TARGET] && k < 0) fail(ERR_NONCE, 0, 2130, at);   // multiple assignment
+    W after = next ? W(next - linebase()) : 0;
     si_pushctx(1);
     std::memset(execflags, 0, EXECFLAGBYTES);
     segmentreset();
+    if (k < 0) return;
+    W* node = symentry(k);
+    W v = symget(node);
+    if (!isref(v)) aplerror(ERR_VALUE, 85, 0, "parse", 2745, symname(node));
+    ProtectedLocal target, value;
+    protpush(&target, A(node));
+    protpush(&value, v);
+    pcount(node)++;
+    pcount(P(v))++;
+    W ref = selrefnew(&target, &value);
+    protdrop(&value);
+    protdrop(&target);
+    readpos() = linebase() + after;
+    arrive(ref, 1);
 }
 
 // Token "(": complete the inner segment and bring back the outer one.

@@ -376,15 +376,13 @@ void assigntarget(ProtectedLocal* ref) {
     W v = symclass(node) == NC_SYS ? quadvarget(int(symsysnum(node))) : symget(node);
     if (!isref(v)) aplerror(ERR_VALUE, 85, 0, "parse", 2745, symname(node));
     if (symclass(node) != NC_SYS) pcount(P(v))++;
-    ref->pocket = v;
-    W* r = getspace(SELREFWORDS);
-    pcount(r) = 1;
-    kindword(r) = PK_FOURREF;
-    r[SR_TARGET] = left();
-    r[SR_VALUE] = ref->pocket;
-    r[SR_POSITIONS] = r[SR_PATH] = 0;
-    ref->pocket = A(r);
+    ProtectedLocal target;
+    protpush(&target, left());
     left() = 0;
+    ref->pocket = v;
+    W r = selrefnew(&target, ref);
+    ref->pocket = r;
+    protdrop(&target);
 }
 
 }  // namespace

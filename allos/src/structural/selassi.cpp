@@ -7,6 +7,17 @@
 #include "state/aplerror.h"
 #include "state/stack.h"
 
+W selrefnew(ProtectedLocal* target, ProtectedLocal* value) {
+    W* r = getspace(SELREFWORDS);
+    pcount(r) = 1;
+    kindword(r) = PK_FOURREF;
+    r[SR_TARGET] = target->pocket;
+    r[SR_VALUE] = value->pocket;
+    r[SR_POSITIONS] = r[SR_PATH] = 0;
+    target->pocket = value->pocket = 0;
+    return A(r);
+}
+
 void selassipositions() {
     W* ref = P(reg(REG_RIGHT).pocket);
     if (ref[SR_POSITIONS]) return;

@@ -23,6 +23,10 @@ constexpr uint32_t SRF_FINISHED = 0x40;  // word 5 holds the complete new value
 
 inline bool isselref(W v) { return isref(v) && pkind(P(v)) == PK_FOURREF; }
 
+// A new selection reference (count 1) to the target with its value: both
+// references move into it from the protected locals.
+W selrefnew(ProtectedLocal* target, ProtectedLocal* value);
+
 // Give the reference in the right-argument register its positions array when
 // it has none: 1 .. n in ravel order, shaped like its value.
 void selassipositions();
