@@ -129,6 +129,50 @@ void BM_PlainRowLoopInt8To12(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRowLoopInt8To12)->Unit(benchmark::kMillisecond);
 
+// ---- ,[2] of two n×1×2 int32 arrays (slices of 8 bytes joined whole) ------------------------
+
+void BM_CatenateSlicesInt32(benchmark::State& state) {
+    workspace();
+    auto make = [](int32_t v) {
+        W* p = getarray(ET_INT32, 3, ROWS * 2);
+        pshape(p)[0] = ROWS;
+        pshape(p)[1] = 1;
+        pshape(p)[2] = 2;
+        std::fill_n(static_cast<int32_t*>(pdata(p)), ROWS * 2, v);
+        return keep(p);
+    };
+    static ProtectedLocal* l = make(1);
+    static ProtectedLocal* r = make(2);
+    for (auto _ : state) {
+        reg(REG_LEFT).pocket = argref(l);
+        reg(REG_RIGHT).pocket = argref(r);
+        catcore(1, 0);
+        benchmark::DoNotOptimize(reg(REG_RESULT).pocket);
+        slotrelease(&reg(REG_LEFT).pocket);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        slotrelease(&reg(REG_RESULT).pocket);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(ROWS));
+}
+BENCHMARK(BM_CatenateSlicesInt32)->Unit(benchmark::kMillisecond);
+
+// The same join written as a plain loop into a fresh vector.
+void BM_PlainLoopJoinSlicesInt32(benchmark::State& state) {
+    std::vector<int32_t> a(ROWS * 2, 1), b(ROWS * 2, 2);
+    for (auto _ : state) {
+        std::vector<int32_t> z(ROWS * 4);
+        for (UW i = 0; i < ROWS; i++) {
+            z[4 * i] = a[2 * i];
+            z[4 * i + 1] = a[2 * i + 1];
+            z[4 * i + 2] = b[2 * i];
+            z[4 * i + 3] = b[2 * i + 1];
+        }
+        benchmark::DoNotOptimize(z.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(ROWS));
+}
+BENCHMARK(BM_PlainLoopJoinSlicesInt32)->Unit(benchmark::kMillisecond);
+
 // ---- ⍳1E7 ---------------------------------------------------------------------------------
 
 void BM_Iota1E7(benchmark::State& state) {

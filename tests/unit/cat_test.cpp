@@ -325,4 +325,100 @@ TEST_F(Cat, BooleanRowsJoinAlongTheLastAxis) {
     EXPECT_EQ(values(result()), want);
 }
 
+// An array of type t and the given shape holding random bytes (a scalar for
+// an empty shape).
+W* randomarray(uint32_t t, const S& shape, std::mt19937& rng) {
+    UW n = 1;
+    for (UW x : shape) n *= x;
+    W* p = getarray(t, uint32_t(shape.size()), n);
+    std::copy(shape.begin(), shape.end(), pshape(p));
+    auto* d = static_cast<uint8_t*>(pdata(p));
+    for (UW i = 0; i < n * typeinfo[t].bytes; i++) d[i] = uint8_t(rng());
+    return p;
+}
+
+// Slices joined whole (1, 2, 4, 8 and 16 bytes on both sides) equal the
+// slice-by-slice join of the definition: arrays on both sides, a scalar on
+// either side repeated through its slice, along the last axis and an inner
+// one; the neighbouring cases the whole-slice join declines give the same.
+TEST_F(Cat, EqualSlicesJoinedWholeEqualTheDefinition) {
+    struct Case { uint32_t type; S left, right; int axis; };   // axis in origin 1, 0 for the last
+    std::vector<Case> cases;
+    for (uint32_t t : {ET_CHAR8, ET_INT8, ET_INT16, ET_INT32, ET_FLOAT, ET_WCHAR16, ET_WCHAR32, ET_CMPX, ET_INT64,
+                       ET_DECF_BID}) {
+        for (UW m = 1; m * typeinfo[t].bytes <= 16; m *= 2) {
+            cases.push_back({t, {5, m}, {5, m}, 0});
+            cases.push_back({t, {3, 1, m}, {3, 1, m}, 2});   // inner axis, m elements after it
+            cases.push_back({t, {}, {4, 1, m}, 2});          // a scalar repeated m times
+            cases.push_back({t, {4, 1, m}, {}, 2});
+        }
+        cases.push_back({t, {}, {6, 1}, 0});
+        cases.push_back({t, {6, 1}, {}, 0});
+        cases.push_back({t, {6}, {6}, 0});            // vectors: one slice
+        cases.push_back({t, {1, 4}, {1, 4}, 0});      // one slice
+        cases.push_back({t, {5, 3}, {5, 3}, 0});      // 3 elements: not a power of two
+        cases.push_back({t, {5, 2}, {5, 1}, 0});      // unequal slices
+        cases.push_back({t, {3, 32}, {3, 32}, 0});    // wider than 16 bytes
+    }
+    std::mt19937 rng(11);
+    for (const Case& c : cases) {
+        std::string what = "type " + std::to_string(c.type) + " ranks " + std::to_string(c.left.size()) + "," +
+                           std::to_string(c.right.size()) + " axis " + std::to_string(c.axis) + " slice " +
+                           std::to_string(c.left.empty() ? 0 : c.left.back());
+        W* l = randomarray(c.type, c.left, rng);
+        W* r = randomarray(c.type, c.right, rng);
+        // The join of the definition, from the arguments' bytes.
+        const S& full = c.left.size() >= c.right.size() ? c.left : c.right;
+        uint32_t rz = uint32_t(full.size());
+        uint32_t k = c.axis ? uint32_t(c.axis - 1) : rz - 1;
+        UW len = 1, t = 1;
+        for (uint32_t i = 0; i < k; i++) len *= full[i];
+        for (uint32_t i = k + 1; i < rz; i++) t *= full[i];
+        UW e = typeinfo[c.type].bytes;
+        auto slicebytes = [&](const S& s) { return (s.size() == rz ? s[k] : 1) * t * e; };
+        std::vector<uint8_t> want;
+        for (UW i = 0; i < len; i++) {
+            for (auto [p, m] : {std::pair{l, slicebytes(c.left)}, std::pair{r, slicebytes(c.right)}}) {
+                const auto* d = static_cast<const uint8_t*>(pdata(p));
+                if (prank(p)) want.insert(want.end(), d + i * m, d + (i + 1) * m);
+                else
+                    for (UW j = 0; j < m; j += e) want.insert(want.end(), d, d + e);
+            }
+        }
+        uint32_t rc = c.axis ? runaxis(l, r, scalar(ET_INT8, c.axis)) : run(l, r);
+        ASSERT_EQ(rc, 0u) << what;
+        ASSERT_EQ(rtype(), c.type) << what;
+        ASSERT_EQ(pocketcount(result()) * e, want.size()) << what;
+        EXPECT_EQ(std::memcmp(pdata(result()), want.data(), want.size()), 0) << what;
+    }
+}
+
+// Nested items joined whole gain one reference for each copy; a scalar's
+// one item gains them all at once.
+TEST_F(Cat, NestedSlicesJoinedWholeShareTheirItems) {
+    // A nested array of the shape holding item throughout (a scalar for an empty shape).
+    auto filled = [](const S& shape, W item) {
+        UW n = shape.empty() ? 1 : shape[0] * shape[1];
+        W* p = getarray(ET_NESTED, uint32_t(shape.size()), n);
+        std::copy(shape.begin(), shape.end(), pshape(p));
+        for (UW i = 0; i < n; i++) static_cast<W*>(pdata(p))[i] = item;
+        pcount(P(item)) += n;
+        return p;
+    };
+    for (UW m : {UW(1), UW(2)}) {
+        W a = A(vec(ET_INT8, {1, 2})), b = A(vec(ET_INT8, {3}));
+        ASSERT_EQ(run(filled({3, m}, a), filled(m == 1 ? S{} : S{3, 2}, b)), 0u);
+        ASSERT_EQ(shape(result()), (S{3, 2 * m}));
+        for (UW i = 0; i < 6 * m; i++)
+            ASSERT_EQ(static_cast<W*>(pdata(result()))[i], i % (2 * m) < m ? a : b) << m;
+        EXPECT_EQ(pcount(P(a)), 6 * m + 1) << "each copy counted";
+        EXPECT_EQ(pcount(P(b)), m == 1 ? 5u : 13u) << "each copy counted";
+        clearregs();
+        EXPECT_EQ(pcount(P(a)), 1u);
+        EXPECT_EQ(pcount(P(b)), 1u);
+        _relpref(&a);
+        _relpref(&b);
+    }
+}
+
 }  // namespace

@@ -107,6 +107,69 @@ void catreshape(W& from, uint32_t rz, const UW* shape) {
     reshape(rz, shape, shapecount(rz, shape));
 }
 
+// Slices of E bytes from both sides, one after the other, as plain moves; a
+// side whose step is 0 repeats its one slice.
+template <unsigned E>
+void interleaverows(uint8_t* z, const uint8_t* a, const uint8_t* b, UW len, UW sa, UW sb) {
+    for (UW i = 0; i < len; i++, a += sa, b += sb, z += 2 * E) {
+        std::memcpy(z, a, E);
+        std::memcpy(z + E, b, E);
+    }
+}
+
+// The slice of E bytes an argument gives each row: its own data, or its
+// scalar repeated into buf (step 0).
+const uint8_t* interleaveside(W* p, uint32_t bytes, unsigned e, uint8_t* buf, UW& step) {
+    const uint8_t* d = static_cast<const uint8_t*>(pdata(p));
+    if (prank(p)) {
+        step = e;
+        return d;
+    }
+    for (unsigned i = 0; i < e; i += bytes) std::memcpy(buf + i, d, bytes);
+    step = 0;
+    return buf;
+}
+
+// Each copied item of a nested side gains its references: len of a scalar's
+// one item at once, else one for each of the side's len × m items.
+void shareitems(W* p, UW len, UW m) {
+    W* items = static_cast<W*>(pdata(p));
+    if (!prank(p)) {
+        if (isref(items[0])) pcount(P(items[0])) += len * m;
+        return;
+    }
+    for (UW i = 0; i < len * m; i++)
+        if (isref(items[i])) pcount(P(items[i]))++;
+}
+
+// Both sides and the result of one type (not boolean, nor rationals, whose
+// references are not single items), len > 1 slices of the same 1, 2, 4, 8
+// or 16 bytes: the slices are interleaved whole.
+bool interleave(W* l, W* r, uint32_t type, UW len, UW m, UW n) {
+    if (len < 2 || type == ET_BOOL || type == ET_RATS || ptype(l) != type || ptype(r) != type || m != n)
+        return false;
+    uint32_t bytes = typeinfo[type].bytes;
+    UW e = m * bytes;
+    if (m > 128 || e > 16 || (e & (e - 1))) return false;
+    alignas(16) uint8_t bufa[16], bufb[16];
+    UW sa, sb;
+    const uint8_t* a = interleaveside(l, bytes, unsigned(e), bufa, sa);
+    const uint8_t* b = interleaveside(r, bytes, unsigned(e), bufb, sb);
+    uint8_t* z = static_cast<uint8_t*>(pdata(P(reg(REG_RESULT).pocket)));
+    switch (e) {
+    case 1: interleaverows<1>(z, a, b, len, sa, sb); break;
+    case 2: interleaverows<2>(z, a, b, len, sa, sb); break;
+    case 4: interleaverows<4>(z, a, b, len, sa, sb); break;
+    case 8: interleaverows<8>(z, a, b, len, sa, sb); break;
+    default: interleaverows<16>(z, a, b, len, sa, sb); break;
+    }
+    if (type == ET_NESTED) {
+        shareitems(l, len, m);
+        shareitems(r, len, n);
+    }
+    return true;
+}
+
 }  // namespace
 
 int bitcat(uint8_t* out, const uint8_t* A, const uint8_t* B, UW count, unsigned a, unsigned b) {
@@ -275,9 +338,10 @@ void catcore(uint32_t axis, int laminate) {
         return;
     }
     newresult(type, rz, zs, v);
-    // Short boolean rows joined by bit deposit.
     l = P(left());
     r = P(right());
+    if (interleave(l, r, type, len, m, n)) return;
+    // Short boolean rows joined by bit deposit.
     if (rl && rr && type == ET_BOOL && ptype(l) == ET_BOOL && ptype(r) == ET_BOOL && m + n <= 64 &&
         bitcat(static_cast<uint8_t*>(pdata(P(reg(REG_RESULT).pocket))), static_cast<const uint8_t*>(pdata(l)),
                static_cast<const uint8_t*>(pdata(r)), len, unsigned(m), unsigned(n)))
