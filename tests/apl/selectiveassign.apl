@@ -90,3 +90,10 @@ NONCE ERROR
 VALUE ERROR
 |      (Q↑A)←1
 |       ∧
+      N←(1 2)(3 4)
+      (2⊃N)←5
+      N
+ 1 2  5
+      (1⊃N)←⊂7 8 9
+      N
+  7 8 9   5

@@ -10,6 +10,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/wsinit.h"
+#include "operators/op.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -301,6 +302,16 @@ void openbracket() {
     functionclass();
 }
 
+// f←: the arrow with a function to its left is modified assignment.  The
+// derived function waits for its target; B stays in the right register.
+void modassignbind() {
+    W* r = mkderived(CODE_ASSIGN);
+    r[3] = itemreg();
+    itemreg() = 0;
+    fnreg() = A(r);
+    errpos() = W(readpos() - linebase()) + 1;
+}
+
 // A value to the left of a bracket is indexed at once; the registers of the
 // bracket's outside come back, and the indexed value (or, for an indexed
 // assignment, the selection reference) arrives in its place.
@@ -527,6 +538,9 @@ void valueclass() {
 }
 
 void functionclass() {
+    // A function met while the arrow waits for its target: f←.
+    if (fnreg() == CODE_ASSIGN && !reg(REG_LEFT).pocket && itemreg() != CODE_BRACKETFN && itemreg() != CODE_ASSIGN)
+        return modassignbind();
     if (fnreg()) {
         applyfn(1);
         reg(REG_RIGHT).pocket = reg(REG_RESULT).pocket;

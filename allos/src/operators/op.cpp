@@ -7,6 +7,7 @@
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "operators/modassign.h"
 #include "scalar/scalres.h"
 #include "state/aplerror.h"
 #include "state/util.h"
@@ -82,6 +83,7 @@ W* mkderived(W code) {
 }
 
 void opapply(int resume, W code) {
+    if (!resume && code == CODE_ASSIGN) return modassignop();
     if (resume || code != 98) operror(ERR_NONCE, 12);
     opaxis();
 }

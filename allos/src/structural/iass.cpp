@@ -192,17 +192,16 @@ W pathcheck(W target, const int64_t* path, UW m, bool scalaritem) {
     return -2;   // an empty path: the value replaces the whole target
 }
 
-// Store the item in slot it at the end of path (checked by pathcheck, leaf
-// container at depth leaf) in the array in slot top.  Containers are changed
-// in place while nothing else holds them, else copied; the chain of
-// containers is kept in a nested vector so that nothing relies on addresses.
-void pathstore(W* top, const int64_t* pathin, UW leaf, W* it, UW topallowed) {
-    ProtectedLocal chain, path;
+// Store the item in slot it at the end of the int64 path in slot path
+// (checked by pathcheck, leaf container at depth leaf) in the array in slot
+// top.  Containers are changed in place while nothing else holds them, else
+// copied; the chain of containers is kept in a nested vector so that nothing
+// relies on addresses.
+void pathstore(W* top, W* path, UW leaf, W* it, UW topallowed) {
+    ProtectedLocal chain;
     protpush(&chain, A(getarray(ET_NESTED, 1, leaf + 1)));
-    protpush(&path, A(getarray(ET_INT64, 1, leaf + 1)));
-    std::memcpy(pdata(P(path.pocket)), pathin, (leaf + 1) * sizeof(int64_t));
     auto links = [&] { return static_cast<W*>(pdata(P(chain.pocket))); };
-    auto step = [&](UW j) { return static_cast<const int64_t*>(pdata(P(path.pocket)))[j]; };
+    auto step = [&](UW j) { return static_cast<const int64_t*>(pdata(P(*path)))[j]; };
     links()[0] = addref(top);
     bool exclusive = pcount(P(*top)) <= topallowed + 1;
     for (UW j = 1; j <= leaf; j++) {
@@ -249,7 +248,6 @@ void pathstore(W* top, const int64_t* pathin, UW leaf, W* it, UW topallowed) {
     *top = c.pocket;
     c.pocket = 0;
     protdrop(&c);
-    protdrop(&path);
     protdrop(&chain);
 }
 
@@ -283,7 +281,7 @@ void iassnested(UW allowed) {
                 slot(REG_TARGET) = item.pocket;
                 item.pocket = 0;
             } else if (pass == 1 && leaf >= 0) {
-                pathstore(&slot(REG_TARGET), p, UW(leaf), &item.pocket, allowed);
+                pathstore(&slot(REG_TARGET), &path.pocket, UW(leaf), &item.pocket, allowed);
             }
             slotrelease(&item.pocket);
             slotrelease(&path.pocket);

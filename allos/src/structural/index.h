@@ -48,3 +48,7 @@ int indexchoose(int mode);
 void indexreach(int mode);
 // Dyadic ⊃.
 void pick();
+// The elements of the array in a at the 1-based ravel positions of the int64
+// array in positions (each within a), shaped like positions, into the result
+// register.
+void gatherpos(ProtectedLocal* a, ProtectedLocal* positions);

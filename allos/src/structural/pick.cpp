@@ -63,18 +63,19 @@ W pickfrom(W x, bool selecting) {
     return r[SR_POSITIONS] ? r[SR_POSITIONS] : r[SR_VALUE];
 }
 
-// dst[i] := the element of a (type t) at 0-based ravel position pos[i].
-void gatherpos(W* z, W* a, const int64_t* pos, UW n) {
+// z's elements: those of a at the 1-based ravel positions pos[0 .. n-1]; the
+// items of a nested result gain a reference each.
+void gatherkernel(W* z, W* a, const int64_t* pos, UW n) {
     uint32_t t = ptype(a);
     const uint8_t* s = static_cast<const uint8_t*>(pdata(a));
     uint8_t* d = static_cast<uint8_t*>(pdata(z));
     if (t == ET_BOOL) {
-        for (UW i = 0; i < n; i++) bitcopy(d, i, s, UW(pos[i]), 1);
+        for (UW i = 0; i < n; i++) bitcopy(d, i, s, UW(pos[i] - 1), 1);
         clearpadbits(z);
         return;
     }
     UW size = typeinfo[t].bytes;
-    for (UW i = 0; i < n; i++) std::memcpy(d + i * size, s + UW(pos[i]) * size, size);
+    for (UW i = 0; i < n; i++) std::memcpy(d + i * size, s + UW(pos[i] - 1) * size, size);
     if (t == ET_NESTED) {
         W* items = static_cast<W*>(pdata(z));
         for (UW i = 0; i < n; i++)
@@ -137,17 +138,17 @@ int indexchoose(int mode) {
         pcount(P(pt.pocket))++;
         UW p = pointin(&left(), &pt.pocket);
         slotrelease(&pt.pocket);
-        static_cast<int64_t*>(pdata(P(pos.pocket)))[i] = int64_t(p);
+        static_cast<int64_t*>(pdata(P(pos.pocket)))[i] = int64_t(p + 1);
     }
     protdrop(&pt);
     W* z = shapedlikeright(mode == IX_POSITIONS ? uint32_t(ET_INT64) : ptype(P(left())));
     const int64_t* pd = static_cast<const int64_t*>(pdata(P(pos.pocket)));
     if (mode == IX_POSITIONS) {
         int64_t* d = static_cast<int64_t*>(pdata(z));
-        for (UW i = 0; i < n; i++) d[i] = pd[i] + 1;
+        std::memcpy(d, pd, n * sizeof(int64_t));
         kindword(z) |= KW_KEEPTYPE;
     } else {
-        gatherpos(z, P(left()), pd, n);
+        gatherkernel(z, P(left()), pd, n);
     }
     protdrop(&pos);
     moveresult();
@@ -249,4 +250,13 @@ void pick() {
     reg(REG_RESULT).pocket = x.pocket;
     x.pocket = 0;
     protdrop(&x);
+}
+
+void gatherpos(ProtectedLocal* a, ProtectedLocal* positions) {
+    W* q = P(positions->pocket);
+    W* z = getarray(ptype(P(a->pocket)), prank(q), pocketcount(q));
+    q = P(positions->pocket);
+    std::memcpy(pshape(z), pshape(q), prank(q) * sizeof(UW));
+    reg(REG_RESULT).pocket = A(z);
+    gatherkernel(z, P(a->pocket), static_cast<const int64_t*>(pdata(q)), pocketcount(q));
 }

@@ -1,0 +1,450 @@
+// Modified assignment: target f← B sets the target to target f B, reading the
+// target once.  Selections modify only the selected items, and a position
+// selected more than once takes f once for each time (A[2 2 2]+←1 adds 3).
+// The expression's value is B.
+//
+// A,←B and A⍪←B append in place: an unshared array grows into the free block
+// behind it, or moves once into a block with headroom that the next appends
+// grow into.
+#include "operators/modassign.h"
+
+#include <cstring>
+
+#include "exec/apply.h"
+#include "exec/parse.h"
+#include "memory/acc.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/squeeze.h"
+#include "state/aplerror.h"
+#include "state/symtab.h"
+#include "structural/iass.h"
+#include "structural/index.h"
+#include "structural/mixed.h"
+#include "structural/selassi.h"
+#include "structural/transpose.h"
+#include "sysfns/quadvar.h"
+
+namespace {
+
+constexpr int MSG_NAMECLASS = 6;    // "Can't change nameclass on assignment"
+constexpr int MSG_MODASSIGN = 7;    // "Invalid modified assignment, or an attempt was made to change nameclass on assignment"
+constexpr W CODE_CATENATE = 33, CODE_CATFIRST = 34;
+
+[[noreturn]] void maerr(uint32_t en, int32_t msg, int line) { aplerror(en, msg, 0, "modassign", line); }
+
+W& left() { return reg(REG_LEFT).pocket; }
+W& right() { return reg(REG_RIGHT).pocket; }
+
+bool isnode(W v) { return isref(v) && pkind(P(v)) == PK_SYMBOL; }
+
+// The target name's current value, a new reference: VALUE ERROR "Undefined
+// name" when it has none.
+W fetchvalue(W* node) {
+    uint32_t cls = symclass(node);
+    if (cls != NC_VAR && cls != NC_SYS && cls != NC_UNDEF) maerr(ERR_SYNTAX, MSG_MODASSIGN, __LINE__);
+    bool sys = cls == NC_SYS;
+    W v = sys ? quadvarget(int(symsysnum(node))) : symget(node);
+    if (!isref(v)) aplerror(ERR_VALUE, 85, 0, "modassign", __LINE__, symname(node));
+    if (!sys) pcount(P(v))++;
+    return v;
+}
+
+// x f y for x and y held in protected locals (they keep their pockets); the
+// result as a new reference.
+W applyf(W f, ProtectedLocal* x, ProtectedLocal* y) {
+    if (isref(f)) maerr(ERR_NONCE, 0, __LINE__);   // defined and derived operands resume through frames
+    left() = addref(&x->pocket);
+    right() = addref(&y->pocket);
+    fnreg() = f;
+    applyfn(1);
+    W z = reg(REG_RESULT).pocket;
+    reg(REG_RESULT).pocket = 0;
+    return z;
+}
+
+// Assign z (a new reference, consumed) through target t (a name or a
+// selection reference; one reference taken) with the assignment arrow.
+void store(W t, W z) {
+    left() = t;
+    if (isref(t)) pcount(P(t))++;
+    right() = z;
+    assignfn();
+    slotrelease(&reg(REG_RESULT).pocket);
+    slotrelease(&left());
+    slotrelease(&right());
+}
+
+// ---- in-place append ------------------------------------------------------------------
+
+// Whether values of type b are stored into an array of type a unchanged.
+bool appendfits(uint32_t a, uint32_t b) {
+    static constexpr uint16_t fits[NTYPES] = {
+        1u << ET_CHAR8,
+        1u << ET_BOOL,
+        1u << ET_BOOL | 1u << ET_INT8,
+        1u << ET_BOOL | 1u << ET_INT8 | 1u << ET_INT16,
+        1u << ET_BOOL | 1u << ET_INT8 | 1u << ET_INT16 | 1u << ET_INT32,
+        1u << ET_BOOL | 1u << ET_INT8 | 1u << ET_INT16 | 1u << ET_INT32 | 1u << ET_FLOAT,
+        0x7FFF,
+        1u << ET_CHAR8 | 1u << ET_WCHAR8,
+        1u << ET_CHAR8 | 1u << ET_WCHAR8 | 1u << ET_WCHAR16,
+        1u << ET_CHAR8 | 1u << ET_WCHAR8 | 1u << ET_WCHAR16 | 1u << ET_WCHAR32,
+        1u << ET_BOOL | 1u << ET_INT8 | 1u << ET_INT16 | 1u << ET_INT32 | 1u << ET_FLOAT | 1u << ET_CMPX,
+        0,
+        0,
+        0,
+        1u << ET_BOOL | 1u << ET_INT8 | 1u << ET_INT16 | 1u << ET_INT32 | 1u << ET_FLOAT | 1u << ET_DECF_BID,
+    };
+    return fits[a] >> b & 1;
+}
+
+// A ,← B (firstaxis 0) or A ⍪← B (1) in place: 1 when done, 0 to let the
+// general path compute the catenation.
+int catappend(int firstaxis) {
+    W t = left(), b = right();
+    if (!isnode(t) || !isref(b) || !isarray(P(b))) return 0;
+    // The name's node is read from the left register after each allocation.
+    auto node = [] { return P(left()); };
+    if (symclass(node()) != NC_VAR) return 0;
+    W a = symget(node());
+    if (!isref(a) || !isarray(P(a))) return 0;
+    W* p = P(a);
+    W* q = P(b);
+    // A mapped array is never grown where it lies, nor a shared one.
+    if ((kindword(p) & KW_MAPPED) || pcount(p) != 1) return 0;
+    uint32_t ta = ptype(p);
+    // B is squeezed before it is refused, so narrow values fit a wider A.
+    if (!appendfits(ta, ptype(q)) && !(pkind(q) == PK_SIMPLE && squeeze_array(q) && appendfits(ta, ptype(q))))
+        return 0;
+    uint32_t ra = prank(p), rb = prank(q);
+    UW rows, cell = 1;
+    if (!firstaxis) {
+        if (ra != 1 || rb > 1) return 0;
+        rows = pocketcount(q);
+    } else {
+        if (ra == 0) return 0;
+        for (uint32_t i = 1; i < ra; i++) cell *= pshape(p)[i];
+        if (rb == 0) {
+            rows = 1;
+        } else if (rb == ra || rb == ra - 1) {
+            for (uint32_t i = 1; i < ra; i++)
+                if (pshape(q)[rb - ra + i] != pshape(p)[i]) return 0;
+            rows = rb == ra ? pshape(q)[0] : 1;
+        } else {
+            return 0;
+        }
+    }
+    UW n = pocketcount(p);
+    if (n == 0) return 0;
+    UW add = rb == 0 ? cell : pocketcount(q);
+    if (add == 0) return 1;
+    // Room: the free block behind A, else a new block with headroom.
+    if (!growinplace(p, ta, ra, n + add)) {
+        W need = arraywords(ta, ra, n + add);
+        UW head = need <= 1000 ? 100 : UW(need) / 10;
+        UW extra = (head * 64) >> typeinfo[ta].log2bits;
+        W* z = getarray(ta, ra, n + add + extra);
+        p = P(symget(node()));
+        std::memcpy(pshape(z), pshape(p), ra * sizeof(UW));
+        std::memcpy(pdata(z), pdata(p), (arraywords(ta, ra, n) - 3 - ra) * sizeof(W));
+        if (ta == ET_NESTED) std::memset(pdata(p), 0, n * sizeof(W));   // the items move with the copy
+        pshape(z)[0] = pshape(p)[0];
+        kindword(z) = kindword(p) & ~(KW_NARROWEST | KW_REGHELD);
+        W old = symget(node());
+        *symvalslot(node()) = A(z);
+        _relpref(&old);
+        p = z;
+        trimarray(p);
+        if (!growinplace(p, ta, ra, n + add)) syserror(11, "code: %i ", 330);
+    }
+    q = P(right());
+    kindword(p) &= ~KW_NARROWEST;
+    pshape(p)[0] += ra == 1 ? add : rows;
+    // B's elements, converted to A's type, behind A's.
+    ProtectedLocal hold;
+    protpush(&hold, addref(&right()));
+    if (ta == ET_NESTED) tonested(&hold.pocket);
+    else retype(&hold.pocket, ta);
+    q = P(hold.pocket);
+    p = P(symget(node()));
+    uint8_t* d = static_cast<uint8_t*>(pdata(p));
+    const uint8_t* s = static_cast<const uint8_t*>(pdata(q));
+    UW m = pocketcount(q);
+    for (UW i = 0; i < add; i++) {
+        UW j = m == 1 ? 0 : i;
+        if (ta == ET_BOOL) {
+            bool on = (s[j >> 3] >> (7 - (j & 7))) & 1;
+            UW k = n + i;
+            uint8_t bit = uint8_t(0x80 >> (k & 7));
+            d[k >> 3] = on ? uint8_t(d[k >> 3] | bit) : uint8_t(d[k >> 3] & ~bit);
+        } else if (ta == ET_NESTED) {
+            W v = reinterpret_cast<const W*>(s)[j];
+            if (isref(v)) pcount(P(v))++;
+            reinterpret_cast<W*>(d)[n + i] = v;
+        } else {
+            UW size = typeinfo[ta].bytes;
+            std::memcpy(d + (n + i) * size, s + j * size, size);
+        }
+    }
+    protdrop(&hold);
+    if (ta == ET_BOOL) clearpadbits(P(symget(node())));
+    return 1;
+}
+
+// The array in slot as a vector.
+void ravelslot(W* slot) {
+    right() = *slot;
+    *slot = 0;
+    ravel();
+    *slot = reg(REG_RESULT).pocket;
+    reg(REG_RESULT).pocket = 0;
+    slotrelease(&right());
+}
+
+// ---- targets ---------------------------------------------------------------------------
+
+// A name: fetch, apply, assign.
+void modname(W f, ProtectedLocal* t, ProtectedLocal* b) {
+    ProtectedLocal x;
+    protpush(&x, fetchvalue(P(t->pocket)));
+    W z = applyf(f, &x, b);
+    protdrop(&x);
+    store(t->pocket, z);
+}
+
+// The element at ravel position p (1-based) of the target, or the item at
+// the end of a path, as a new reference.
+W elementat(W* node, ProtectedLocal* pos, bool path) {
+    ProtectedLocal x, next;
+    protpush(&x, fetchvalue(node));
+    protpush(&next);
+    UW m = path ? pocketcount(P(pos->pocket)) : 1;
+    for (UW j = 0; j < m; j++) {
+        W* a = P(x.pocket);
+        int64_t k = static_cast<const int64_t*>(pdata(P(pos->pocket)))[j];
+        if (!isarray(a) || k < 1 || UW(k) > pocketcount(a)) maerr(ERR_INDEX, 0, __LINE__);
+        acc_item(&next.pocket, a, UW(k - 1));
+        slotrelease(&x.pocket);
+        x.pocket = next.pocket;
+        next.pocket = 0;
+    }
+    protdrop(&next);
+    W v = x.pocket;
+    x.pocket = 0;
+    protdrop(&x);
+    return v;
+}
+
+// One position (an int64 scalar) or one path (an int64 vector) of the
+// target: its element f y, stored back.
+void modone(W f, ProtectedLocal* node, ProtectedLocal* pos, bool path, ProtectedLocal* y) {
+    ProtectedLocal x, target, value;
+    protpush(&x, elementat(P(node->pocket), pos, path));
+    W z = applyf(f, &x, y);
+    protdrop(&x);
+    protpush(&target, addref(&node->pocket));
+    protpush(&value);
+    protpush(&x, z);
+    W r = selrefnew(&target, &value);
+    P(r)[SR_POSITIONS] = addref(&pos->pocket);
+    if (path) {
+        // One item at the end of the path.
+        ProtectedLocal ref;
+        protpush(&ref, r);
+        W* one = getarray(ET_NESTED, 0, 1);
+        static_cast<W*>(pdata(one))[0] = P(ref.pocket)[SR_POSITIONS];
+        P(ref.pocket)[SR_POSITIONS] = A(one);
+        r = ref.pocket;
+        ref.pocket = 0;
+        protdrop(&ref);
+        kindword(P(r)) |= SRF_ENCLOSE;
+    }
+    W v = x.pocket;
+    x.pocket = 0;
+    protdrop(&x);
+    protdrop(&value);
+    protdrop(&target);
+    left() = r;
+    right() = v;
+    iassign();
+    slotrelease(&right());
+}
+
+// Whether the 1-based positions (the int64 array in slot pos) are distinct
+// and nonzero: at once when they rise strictly, else through a bit per
+// element of the target.
+bool distinct(W* pos, UW count) {
+    auto at = [pos] { return static_cast<const int64_t*>(pdata(P(*pos))); };
+    UW n = pocketcount(P(*pos));
+    bool rising = true;
+    for (UW i = 0; i < n && rising; i++) rising = at()[i] > 0 && (i == 0 || at()[i] > at()[i - 1]);
+    if (rising) return true;
+    ProtectedLocal bits;
+    protpush(&bits, A(getarray(ET_BOOL, 1, count)));
+    uint8_t* b = static_cast<uint8_t*>(pdata(P(bits.pocket)));
+    std::memset(b, 0, (count + 7) / 8);
+    const int64_t* p = at();
+    bool ok = true;
+    for (UW i = 0; i < n && ok; i++) {
+        UW k = UW(p[i] - 1);
+        if (p[i] == 0 || (b[k >> 3] & (0x80 >> (k & 7)))) ok = false;
+        else b[k >> 3] |= uint8_t(0x80 >> (k & 7));
+    }
+    protdrop(&bits);
+    return ok;
+}
+
+// Distinct positions: one gather, one application of f, one store.
+void modvector(W f, ProtectedLocal* node, ProtectedLocal* pos, ProtectedLocal* b) {
+    ProtectedLocal a, x, y, target, none;
+    protpush(&a, fetchvalue(P(node->pocket)));
+    gatherpos(&a, pos);
+    protpush(&x, reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = 0;
+    protpush(&y, addref(&b->pocket));
+    if (pocketcount(P(y.pocket)) != 1 && prank(P(x.pocket)) != prank(P(y.pocket))) {
+        // Shapes that agree but for axes of length 1: both as vectors.
+        ravelslot(&x.pocket);
+        ravelslot(&y.pocket);
+    }
+    W z = applyf(f, &x, &y);
+    protdrop(&y);
+    protdrop(&x);
+    protpush(&x, z);
+    protpush(&target, addref(&node->pocket));
+    protpush(&none);
+    W r = selrefnew(&target, &none);
+    P(r)[SR_POSITIONS] = pos->pocket;
+    pos->pocket = 0;
+    protdrop(&none);
+    protdrop(&target);
+    left() = r;
+    right() = x.pocket;
+    x.pocket = 0;
+    protdrop(&x);
+    protdrop(&a);
+    iassign();
+    slotrelease(&right());
+}
+
+// A[I] f← B, (sel A) f← B, (I⊃A) f← B.
+void modselect(W f, ProtectedLocal* t, ProtectedLocal* b) {
+    left() = t->pocket;
+    t->pocket = 0;
+    selassifinish();
+    t->pocket = left();
+    left() = 0;
+    W* ref = P(t->pocket);
+    bool path = kindword(ref) & SRF_ENCLOSE;
+    ProtectedLocal pos, node;
+    protpush(&pos, ref[SR_POSITIONS]);
+    ref[SR_POSITIONS] = 0;
+    protpush(&node, addref(&ref[SR_TARGET]));
+    W* q = P(pos.pocket);
+    UW n = pocketcount(q), nb = pocketcount(P(b->pocket));
+    if (nb != 1 && !path) iassconform(q, P(b->pocket));
+    if (pkind(q) == PK_SIMPLE) {
+        retype(&pos.pocket, ET_INT64);
+        W cur = fetchvalue(P(node.pocket));
+        UW count = pocketcount(P(cur));
+        _relpref(&cur);
+        const int64_t* p = static_cast<const int64_t*>(pdata(P(pos.pocket)));
+        for (UW i = 0; i < n; i++)
+            if (p[i] < 0 || UW(p[i]) > count) maerr(ERR_INDEX, 0, __LINE__);
+        if (n && distinct(&pos.pocket, count)) {
+            modvector(f, &node, &pos, b);
+            n = 0;
+        }
+        for (UW i = 0; i < n; i++) {
+            const int64_t* pp = static_cast<const int64_t*>(pdata(P(pos.pocket)));
+            if (pp[i] == 0) continue;
+            W* one = getarray(ET_INT64, 0, 1);
+            static_cast<int64_t*>(pdata(one))[0] = static_cast<const int64_t*>(pdata(P(pos.pocket)))[i];
+            kindword(one) |= KW_KEEPTYPE;
+            ProtectedLocal at, y;
+            protpush(&at, A(one));
+            protpush(&y);
+            acc_item(&y.pocket, P(b->pocket), nb == 1 ? 0 : i);
+            modone(f, &node, &at, false, &y);
+            protdrop(&y);
+            protdrop(&at);
+        }
+    } else {
+        for (UW i = 0; i < n; i++) {
+            ProtectedLocal at, y;
+            protpush(&at);
+            protpush(&y);
+            acc_item(&at.pocket, P(pos.pocket), i);
+            retype(&at.pocket, ET_INT64);
+            if (path) y.pocket = addref(&b->pocket);
+            else acc_item(&y.pocket, P(b->pocket), nb == 1 ? 0 : i);
+            modone(f, &node, &at, true, &y);
+            protdrop(&y);
+            protdrop(&at);
+        }
+    }
+    protdrop(&node);
+    protdrop(&pos);
+}
+
+// (A B ...) f← B: each name takes its item of B.
+void modstrand(W f, ProtectedLocal* t, ProtectedLocal* b) {
+    W* v = P(b->pocket);
+    UW n = pocketcount(P(t->pocket));
+    if (prank(v) > 1) maerr(ERR_RANK, 0, __LINE__);
+    if (pocketcount(v) != 1 && pocketcount(v) != n) maerr(ERR_LENGTH, 0, __LINE__);
+    for (UW i = 0; i < n; i++) {
+        ProtectedLocal name, y;
+        protpush(&name);
+        protpush(&y);
+        acc_item(&name.pocket, P(t->pocket), i);
+        acc_item(&y.pocket, P(b->pocket), pocketcount(P(b->pocket)) == 1 ? 0 : i);
+        if (!isnode(name.pocket)) maerr(ERR_SYNTAX, 0, __LINE__);
+        modname(f, &name, &y);
+        protdrop(&y);
+        protdrop(&name);
+    }
+}
+
+}  // namespace
+
+void modassignop() {
+    W rec = fnreg();
+    W f = P(rec)[3];
+    if (!left()) maerr(ERR_SYNTAX, MSG_MODASSIGN, __LINE__);
+    if (!isref(right()) || !isarray(P(right()))) maerr(ERR_SYNTAX, MSG_NAMECLASS, __LINE__);
+    bool wanted = !stmtstart(readpos());
+    ProtectedLocal fn, t, b;
+    protpush(&fn, rec);
+    fnreg() = 0;
+    if (isref(f)) pcount(P(f))++;
+    if ((f == CODE_CATENATE || f == CODE_CATFIRST) && catappend(f == CODE_CATFIRST)) {
+        protpush(&t, left());
+        protpush(&b, right());
+        left() = right() = 0;
+    } else {
+        protpush(&t, left());
+        protpush(&b, right());
+        left() = right() = 0;
+        W target = t.pocket;
+        if (isnode(target)) {
+            modname(f, &t, &b);
+        } else if (isselref(target)) {
+            modselect(f, &t, &b);
+        } else if (isref(target) && pkind(P(target)) == PK_NESTED) {
+            modstrand(f, &t, &b);
+        } else {
+            maerr(ERR_SYNTAX, 0, __LINE__);
+        }
+    }
+    if (isref(f)) _relpref(&f);
+    if (wanted) {
+        reg(REG_RESULT).pocket = b.pocket;
+        b.pocket = 0;
+    }
+    protdrop(&b);
+    protdrop(&t);
+    protdrop(&fn);
+}
