@@ -251,8 +251,8 @@ TEST_F(PlusMinus, ArraysGoThroughTheGeneralDriver) {
     EXPECT_EQ(z[2], -4.0);
     slotrelease(&reg(REG_RESULT).pocket);
     ASSERT_EQ(APPLY(minusfn, mkint(10), ivec({1, 2, 3})), 0u);
-    EXPECT_EQ(rtype(), uint32_t(ET_INT8));
-    EXPECT_EQ(static_cast<int8_t*>(pdata(result()))[2], 7);
+    EXPECT_EQ(rtype(), uint32_t(ET_INT32));   // int32 operands keep their type
+    EXPECT_EQ(static_cast<int32_t*>(pdata(result()))[2], 7);
     slotrelease(&reg(REG_RESULT).pocket);
     EXPECT_EQ(APPLY(minusfn, ivec({1, 1}), ivec({1, 1, 1})), uint32_t(ERR_LENGTH));
     clr();

@@ -16,6 +16,8 @@
 #include "memory/memory.h"
 #include "memory/wsinit.h"
 #include "numeric/cpufeat.h"
+#include "operators/parallel.h"
+#include "scalar/dispatch.h"
 #include "structural/match.h"
 #include "platform/psignal.h"
 #include "session/console.h"
@@ -108,6 +110,8 @@ int aplmain() {
     LOAD_EVENT = 1;
     parseswitches();
     envopts();
+    par_settings();
+    scalar_tablesinit();
     initstdhandles();
     consoledetect();
     timing_reset();

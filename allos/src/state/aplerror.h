@@ -141,6 +141,7 @@ void errjump(uint32_t flag);
 // takes them.  A subsystem installs its routine once at start-up; an empty slot
 // is skipped, and a query slot then answers 0.
 enum ErrorHook : int {
+    EH_PARALLEL,        // during a parallel run: back to the raising thread's chunk (may not return)
     // resets made before anything else
     EH_FFICLEAR,        // clear the foreign-call in-progress flag
     EH_SCRATCHTEXT,     // scratch text buffer back to its start

@@ -1,0 +1,390 @@
+// The dyadic scalar functions on arrays: one table of cases, each run through
+// every path that takes it (the vector driver, the descriptor path with its
+// element loop and with its whole-array loop, the parallel chunks) under the
+// float and division modes it names, with the same values, errors and types.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "apltest.h"
+#include "kernels/firsthit.h"
+#include "memory/memory.h"
+#include "memory/collect.h"
+#include "memory/pockutil.h"
+#include "numeric/bid.h"
+#include "numeric/decconv.h"
+#include "numeric/fpround.h"
+#include "operators/parallel.h"
+#include "scalar/arith.h"
+#include "scalar/scalfast.h"
+#include "state/space.h"
+#include "wsfixture.h"
+
+namespace {
+
+// An argument: element type, shape (empty: a scalar) and values (complex:
+// real and imaginary in turn).
+struct Arg {
+    uint32_t type;
+    std::vector<UW> shape;
+    std::vector<double> v;
+};
+Arg S(uint32_t t, double x) { return {t, {}, {x}}; }
+Arg M(uint32_t t, std::vector<UW> shape, std::vector<double> x) { return {t, shape, x}; }
+Arg V(uint32_t t, std::vector<double> x) {
+    UW n = t == ET_CMPX ? x.size() / 2 : x.size();
+    return {t, {n}, x};
+}
+
+enum Modes { FR645 = 1, FR1287 = 2, DIV0 = 4, DIV1 = 8, ALL = 15 };
+
+struct Case {
+    const char* name;
+    int code;
+    Arg l, r;
+    int modes;
+    uint32_t err;                 // 0: the result below
+    uint32_t type;                // 0: any
+    std::vector<double> want;     // complex: pairs
+};
+
+const uint32_t B = ET_BOOL, I8 = ET_INT8, I16 = ET_INT16, I32 = ET_INT32, F = ET_FLOAT, C = ET_CMPX,
+               D = ET_DECF_BID, CH = ET_WCHAR8;
+const int F0 = FR645 | DIV0 | DIV1, F1 = FR1287 | DIV0 | DIV1;
+
+const Case cases[] = {
+    {"Int8PlusOverflowsIntoInt16", 2, V(I8, {100, 100}), V(I8, {100, 100}), ALL, 0, I16, {200, 200}},
+    {"Int32PlusOverflowsIntoFloat", 2, V(I32, {2147483647, 1}), S(I32, 1), F0, 0, F, {2147483648.0, 2}},
+    {"Int32PlusOverflowsIntoDecimal", 2, V(I32, {2147483647, 1}), S(I32, 1), F1, 0, D, {2147483648.0, 2}},
+    {"MinusKeepsInt32", 3, S(I32, 10), V(I32, {1, 2, 3}), ALL, 0, I32, {9, 8, 7}},
+    {"MinusOfMostNegative", 3, V(I32, {-2147483647, 5}), S(I32, 2), F0, 0, F, {-2147483649.0, 3}},
+    {"TimesInt32Decimal", 4, V(I32, {2147483647, 2147483647}), S(I32, 2147483647), F1, 0, D,
+     {4611686014132420609.0, 4611686014132420609.0}},
+    {"TimesInt32Float", 4, V(I32, {2147483647, 2}), S(I32, 2147483647), F0, 0, F,
+     {4611686014132420609.0, 4294967294.0}},
+    {"TimesFloatOverflow", 4, V(F, {1e300, 1}), V(F, {1e300, 1}), F0, ERR_DOMAIN, 0, {}},
+    {"BooleanTimes", 4, V(B, {1, 0, 1}), S(I8, 5), ALL, 0, I16, {5, 0, 5}},
+    {"DivideExact", 5, V(I32, {6, -9}), S(I32, 3), ALL, 0, I32, {2, -3}},
+    {"DivideMostNegativeByMinusOne", 5, V(I32, {5, -2147483648.0}), S(I32, -1), F0, 0, F, {-5, 2147483648.0}},
+    {"DivideZeroByZero", 5, V(I8, {0, 9}), V(I8, {0, 4}), FR645 | DIV0, 0, F, {1, 2.25}},
+    {"DivideZeroByZeroDiv1", 5, V(I8, {0, 9}), V(I8, {0, 4}), FR645 | DIV1, 0, F, {0, 2.25}},
+    {"DivideByZero", 5, V(I8, {5, 0}), V(I8, {0, 0}), FR645 | FR1287 | DIV0, ERR_DOMAIN, 0, {}},
+    {"DivideByZeroDiv1", 5, V(I8, {5, 0}), V(I8, {0, 0}), FR645 | FR1287 | DIV1, 0, I32, {0, 0}},
+    {"DivideFloatByZero", 5, V(F, {1.5, 1}), V(F, {0, 1}), FR645 | DIV0, ERR_DOMAIN, 0, {}},
+    {"DivideFloatByZeroDiv1", 5, V(F, {1.5, 1}), V(F, {0, 1}), FR645 | DIV1, 0, F, {0, 1}},
+    {"DivideInexact", 5, V(I8, {7, 1}), S(I8, 2), FR645 | DIV0 | DIV1, 0, F, {3.5, 0.5}},
+    {"DecimalDivide", 5, V(I8, {7, 1}), S(I8, 2), FR1287 | DIV0 | DIV1, 0, D, {3.5, 0.5}},
+    {"DecimalDivideZeroByZero", 5, V(D, {0, 1}), V(D, {0, 4}), FR1287 | DIV0, 0, D, {1, 0.25}},
+    {"DecimalDivideByZero", 5, V(D, {5, 1}), V(D, {0, 4}), FR1287 | DIV0, ERR_DOMAIN, 0, {}},
+    {"DecimalDivideByZeroDiv1", 5, V(D, {5, 1}), V(D, {0, 4}), FR1287 | DIV1, 0, D, {0, 0.25}},
+    {"BooleanMax", 6, V(B, {1, 0, 1}), S(I8, 3), ALL, 0, I8, {3, 3, 3}},
+    {"FloatMin", 7, V(F, {1.5, -2}), V(I8, {1, 1}), F0, 0, F, {1, -2}},
+    {"ResidueBoolean", 10, V(B, {1, 0, 1}), V(I8, {5, 6, 7}), ALL, 0, I8, {0, 6, 0}},
+    {"ResidueNegative", 10, V(I8, {-3, 3, 0}), V(I8, {-7, -7, 5}), ALL, 0, I8, {-1, 2, 5}},
+    {"ResidueMinusOne", 10, S(I8, -1), V(I32, {-2147483648.0, 7}), ALL, 0, I32, {0, 0}},
+    {"ResidueTolerant", 10, S(F, 0.1), V(F, {0.3, -0.3}), F0, 0, F, {0, 0}},
+    {"ResidueFloat", 10, S(F, 0.5), V(F, {1.75, -1.75}), F0, 0, F, {0.25, 0.25}},
+    {"GcdIntegers", 15, V(I8, {0, 1, 12}), V(I8, {-5, -5, 18}), ALL, 0, I32, {5, 1, 6}},
+    {"GcdFloats", 15, V(I8, {0, 1}), V(F, {2.5, 2.5}), F0, 0, F, {2.5, 0.5}},
+    {"GcdHalves", 15, V(F, {0.5, 3}), V(F, {0.75, 1.5}), F0, 0, F, {0.25, 1.5}},
+    {"LcmIntegers", 16, V(I8, {4, 0}), V(I8, {6, 5}), ALL, 0, I32, {12, 0}},
+    {"LcmOverflowsIntoFloat", 16, V(I32, {65536, 2}), V(I32, {65537, 3}), ALL, 0, F, {4295032832.0, 6}},
+    {"PowerIntegerExponent", 8, V(I8, {3, 4}), S(I8, 2), F0, 0, 0, {9, 16}},
+    {"PowerNegativeExponentOfZero", 8, V(B, {0, 1}), S(I8, -1), F0, ERR_DOMAIN, 0, {}},
+    {"LessInt", 19, V(I8, {1, 2, 3}), S(I8, 2), ALL, 0, B, {1, 0, 0}},
+    {"EqualTolerant", 21, V(F, {1, 2, 3}), V(F, {1 + 1e-15, 2 + 2e-15, 3 + 3e-15}), F0, 0, B, {1, 1, 1}},
+    {"EqualBooleanNumber", 21, V(B, {1, 0, 1}), S(I8, 2), ALL, 0, B, {0, 0, 0}},
+    {"EqualCharsNumbers", 21, V(CH, {'a', 'b', 'c'}), V(I8, {1, 2, 3}), ALL, 0, B, {0, 0, 0}},
+    {"NotEqualCharsNumbers", 24, V(I8, {1, 2, 3}), V(CH, {'a', 'b', 'c'}), ALL, 0, B, {1, 1, 1}},
+    {"NotEqualChars", 24, V(CH, {'a', 'b', 'c'}), V(CH, {'a', 'b', 'd'}), ALL, 0, B, {0, 0, 1}},
+    {"EqualComplex", 21, V(C, {1, 2, 1, 0}), V(C, {1, 2, 1, 1}), ALL, 0, B, {1, 0}},
+    {"ComplexPlus", 2, V(C, {1, 1, 2, 2}), V(C, {1, 1, 1, -2}), ALL, 0, C, {2, 2, 3, 0}},
+    {"ComplexTimes", 4, V(C, {1, 1, 2, 0.5}), V(C, {1, -1, 2, 2}), ALL, 0, C, {2, 0, 3, 5}},
+    {"DecimalPlus", 2, V(D, {0.1, 1}), V(F, {0.2, 2}), F1, 0, D, {0.3, 3}},
+    {"DecimalLessTolerant", 19, V(D, {1, 2}), V(D, {2, 2}), F1, 0, B, {1, 0}},
+    {"GcdDecimal", 15, V(D, {0.5, 12}), V(D, {0.75, 18}), F1, 0, D, {0.25, 6}},
+    {"NorOnBooleans", 17, V(B, {1, 0, 0}), V(B, {0, 0, 1}), ALL, 0, B, {0, 1, 0}},
+    {"NorRefusesTwo", 17, V(I8, {1, 2}), V(B, {0, 0}), ALL, ERR_DOMAIN, 0, {}},
+    {"CharPlusRefused", 2, V(CH, {'a', 'b'}), V(I8, {1, 1}), ALL, ERR_DOMAIN, 0, {}},
+    {"MatrixExtendsItsOneElement", 2, V(I8, {1, 2, 3}), M(I8, {1, 1}, {10}), ALL, 0, I16, {11, 12, 13}},
+    {"RankError", 2, M(I8, {2, 1}, {1, 2}), V(I8, {1, 2}), ALL, ERR_RANK, 0, {}},
+    {"LengthError", 2, V(I8, {1, 2}), V(I8, {1, 2, 3}), ALL, ERR_LENGTH, 0, {}},
+};
+
+// How a case is run.
+enum Path { DRIVER, ELEMENT, WHOLE, PARALLEL };
+const char* pathnames[] = {"driver", "element loop", "whole-array loop", "parallel chunks"};
+
+class ScalarDyadic : public FreshWs {
+protected:
+    void SetUp() override {
+        FreshWs::SetUp();
+        if (!scaltables.b.records) scalar_tablesinit();
+        savedthreads = par_threads;
+        savedmin = par_minlen;
+    }
+    void TearDown() override {
+        scald_declineall = 0;
+        par_threads = savedthreads;
+        par_minlen = savedmin;
+        clearargregs();
+        slotrelease(&reg(REG_RESULT).pocket);
+        FreshWs::TearDown();
+    }
+
+    static void setsv(int k, W v) {
+        W* slot = static_cast<W*>(pdata(P(stateentry(SE_SYSVARS)))) + k;
+        W old = *slot;
+        *slot = v;
+        if (isref(old)) _relpref(&old);
+    }
+
+    // The argument, each element repeated rep times, into register slot.
+    static void build(int slot, const Arg& a, UW rep) {
+        UW n = a.type == ET_CMPX ? a.v.size() / 2 : a.v.size();
+        if (n == 1) rep = 1;   // a one-element argument stays one
+        bool scalar = a.shape.empty();
+        uint32_t rank = uint32_t(a.shape.size());
+        W* p = getarray(a.type, rank, scalar ? 1 : n * rep);
+        reg(slot).pocket = A(p);
+        for (uint32_t i = 0; i < rank; i++) pshape(p)[i] = a.shape[i] * (i ? 1 : rep);
+        uint8_t* d = static_cast<uint8_t*>(pdata(p));
+        for (UW k = 0; k < (scalar ? 1 : n * rep); k++) {
+            UW i = k % n;
+            double x = a.v[a.type == ET_CMPX ? 2 * i : i];
+            switch (a.type) {
+            case ET_BOOL:
+                if (x != 0) d[k / 8] |= uint8_t(0x80 >> (k % 8));
+                else d[k / 8] &= uint8_t(~(0x80 >> (k % 8)));
+                break;
+            case ET_INT8: reinterpret_cast<int8_t*>(d)[k] = int8_t(x); break;
+            case ET_INT16: reinterpret_cast<int16_t*>(d)[k] = int16_t(x); break;
+            case ET_INT32: reinterpret_cast<int32_t*>(d)[k] = int32_t(x); break;
+            case ET_FLOAT: reinterpret_cast<double*>(d)[k] = x; break;
+            case ET_WCHAR8: d[k] = uint8_t(x); break;
+            case ET_CMPX:
+                reinterpret_cast<double*>(d)[2 * k] = x;
+                reinterpret_cast<double*>(d)[2 * k + 1] = a.v[2 * i + 1];
+                break;
+            case ET_DECF_BID: {
+                Decimal128 v = dbltodec(x);
+                std::memcpy(d + 16 * k, &v, 16);
+                break;
+            }
+            }
+        }
+    }
+
+    // Element k of the result as a double (complex: part part).
+    static double element(W* z, UW k, int part) {
+        const uint8_t* d = static_cast<const uint8_t*>(pdata(z));
+        switch (ptype(z)) {
+        case ET_BOOL: return (d[k / 8] >> (7 - k % 8)) & 1;
+        case ET_INT8: return reinterpret_cast<const int8_t*>(d)[k];
+        case ET_INT16: return reinterpret_cast<const int16_t*>(d)[k];
+        case ET_INT32: return reinterpret_cast<const int32_t*>(d)[k];
+        case ET_FLOAT: return reinterpret_cast<const double*>(d)[k];
+        case ET_CMPX: return reinterpret_cast<const double*>(d)[2 * k + part];
+        case ET_DECF_BID: {
+            Decimal128 v;
+            std::memcpy(&v, d + 16 * k, 16);
+            return bid128_to_binary64(v, BID_ROUNDING_TO_NEAREST, decstatus());
+        }
+        }
+        ADD_FAILURE() << "result type " << ptype(z);
+        return 0;
+    }
+
+    void runcase(const Case& c, Path path, int fr, int div) {
+        SCOPED_TRACE(std::string(c.name) + " by the " + pathnames[path] + ", FR " + std::to_string(fr) +
+                     ", DIV " + std::to_string(div));
+        clearargregs();
+        slotrelease(&reg(REG_RESULT).pocket);
+        setsv(SV_FR, A(mkint(fr)));
+        setsv(SV_DIV, A(mkint(div)));
+        setsv(SV_CT, A(mkfloat(1e-14)));
+        UW rep = path >= WHOLE ? 8 : 1;
+        build(REG_LEFT, c.l, rep);
+        build(REG_RIGHT, c.r, rep);
+        scald_declineall = path != DRIVER;
+        par_threads = path == PARALLEL ? 4 : 1;
+        par_minlen = path == PARALLEL ? 1 : 32768;
+        uint32_t e = apl_catch([&] { scalardyadic(c.code); });
+        scald_declineall = 0;
+        ASSERT_EQ(e, c.err);
+        if (e) return;
+        W* z = P(reg(REG_RESULT).pocket);
+        if (c.type) {
+            EXPECT_EQ(ptype(z), c.type);
+        }
+        bool cx = ptype(z) == ET_CMPX;
+        UW n = cx ? c.want.size() / 2 : c.want.size();
+        ASSERT_EQ(pocketcount(z), n * rep);
+        for (UW k = 0; k < n * rep; k++) {
+            UW i = k % n;
+            EXPECT_EQ(element(z, k, 0), c.want[cx ? 2 * i : i]) << "element " << k;
+            if (cx) {
+                EXPECT_EQ(element(z, k, 1), c.want[2 * i + 1]) << "element " << k;
+            }
+        }
+    }
+
+    int32_t savedthreads;
+    uint64_t savedmin;
+};
+
+class ScalarDyadicCases : public ScalarDyadic, public testing::WithParamInterface<Case> {};
+
+TEST_P(ScalarDyadicCases, SameOnEveryPath) {
+    const Case& c = GetParam();
+    bool extendable = !c.l.shape.empty() || !c.r.shape.empty();
+    for (int fr : {645, 1287}) {
+        if (!(c.modes & (fr == 645 ? FR645 : FR1287))) continue;
+        for (int div : {0, 1}) {
+            if (!(c.modes & (div ? DIV1 : DIV0))) continue;
+            for (Path p : {DRIVER, ELEMENT, WHOLE, PARALLEL}) {
+                if (p >= WHOLE && !extendable) continue;
+                runcase(c, p, fr, div);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScalarDyadicCases, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+// ⎕IO 1: 10 20 30+[2] (2 3⍴⍳6) adds along the columns, 1 2+[1] along the rows.
+TEST_F(ScalarDyadic, AxisExtendsTheLowerRankArgument) {
+    setsv(SV_IO, A(mkint(1)));
+    struct Case { std::vector<double> low; int axis; bool lowleft; uint32_t err; std::vector<double> want; };
+    const Case cs[] = {
+        {{10, 20, 30}, 2, true, 0, {11, 22, 33, 14, 25, 36}},
+        {{10, 20}, 1, false, 0, {11, 12, 13, 24, 25, 26}},
+        {{1, 2, 3}, 1, true, ERR_LENGTH, {}},
+        {{1, 2}, 3, true, ERR_RANK, {}},
+    };
+    for (const Case& c : cs) {
+        SCOPED_TRACE(c.axis);
+        clearargregs();
+        slotrelease(&reg(REG_RESULT).pocket);
+        build(c.lowleft ? REG_LEFT : REG_RIGHT, V(I8, c.low), 1);
+        build(c.lowleft ? REG_RIGHT : REG_LEFT, M(I8, {2, 3}, {1, 2, 3, 4, 5, 6}), 1);
+        reg(REG_AXIS).pocket = A(mkint(c.axis));
+        uint32_t e = apl_catch([] { scalardyadic(2); });
+        ASSERT_EQ(e, c.err);
+        if (e) continue;
+        W* z = P(reg(REG_RESULT).pocket);
+        ASSERT_EQ(prank(z), 2u);
+        for (UW k = 0; k < 6; k++) EXPECT_EQ(element(z, k, 0), c.want[k]) << k;
+    }
+}
+
+TEST_F(ScalarDyadic, AxisNamedTwiceIsRepeatedAxis) {
+    setsv(SV_IO, A(mkint(1)));
+    build(REG_LEFT, M(I8, {2, 2}, {1, 2, 3, 4}), 1);
+    build(REG_RIGHT, M(I8, {2, 2, 2}, {1, 2, 3, 4, 5, 6, 7, 8}), 1);
+    build(REG_AXIS, V(I8, {1, 1}), 1);
+    EXPECT_EQ(apl_catch([] { scalardyadic(2); }), uint32_t(ERR_INDEX));
+    EXPECT_EQ(lasterr.msgno, 39);
+}
+
+// Chunks start on 64-bit boundaries of the narrowest element; the
+// interpreter thread's record 0 takes the remainder.
+TEST(ParallelSplit, ChunksStartOnWholeWords) {
+    struct Case { int threads; UW n, lbits, zbits, g, last; };
+    const Case cs[] = {{4, 1000, 128, 128, 250, 250}, {64, 40000, 128, 1, 576, 3712}, {4, 10, 64, 64, 2, 4}};
+    for (const Case& c : cs) {
+        SCOPED_TRACE(c.n);
+        alignas(16) static uint8_t buf[1 << 20];
+        ParallelTask t{};
+        t.l = t.r = t.z = buf;
+        t.lbits = t.rbits = c.lbits;
+        t.zbits = c.zbits;
+        t.n = c.n;
+        ParallelTask out[64];
+        par_split(&t, c.threads, out);
+        EXPECT_EQ(out[0].n, c.last);
+        for (int i = 1; i < c.threads; i++) {
+            EXPECT_EQ(out[i].n, c.g);
+            UW first = c.g * UW(c.threads - 1 - i);
+            EXPECT_EQ(static_cast<const uint8_t*>(out[i].l) - buf, ptrdiff_t(first * c.lbits / 8));
+            EXPECT_EQ(static_cast<uint8_t*>(out[i].z) - buf, ptrdiff_t(first * c.zbits / 8));
+        }
+        EXPECT_EQ(static_cast<const uint8_t*>(out[0].l) - buf, ptrdiff_t(c.g * UW(c.threads - 1) * c.lbits / 8));
+    }
+}
+
+// A chunk that leaves a decimal fault on a worker: the fault reaches the
+// interpreter thread's decimal status, where the decimal checks read it, and
+// not its binary status.
+void decfaultchunk(ParallelTask* t) {
+    if (t->extra && t->n) {
+        bid128_div(bid128_from_int32(1), bid128_from_int32(0), BID_ROUNDING_TO_NEAREST, decstatus());
+    }
+}
+
+TEST_F(ScalarDyadic, WorkerFaultsReachTheStatusTheirChecksRead) {
+    par_threads = 4;
+    static uint8_t buf[4096];
+    ParallelTask t{decfaultchunk, buf, 64, buf, 64, buf, 64, 256, 1};
+    fpcheck();
+    decflagsread();
+    ASSERT_EQ(apl_catch([&] { par_run(&t); }), 0u);
+    EXPECT_EQ(fpcheck(), 0u);
+    EXPECT_NE(decflagsread() & 4, 0u);
+}
+
+// A give-up in the chunks comes back as a give-up on the interpreter thread
+// after every chunk has finished; the pool works again afterwards.
+void abortchunk(ParallelTask*) { kernelabort(); }
+
+TEST_F(ScalarDyadic, GiveUpInAChunkReturnsToTheKernelRecoveryPoint) {
+    par_threads = 4;
+    static uint8_t buf[4096];
+    ParallelTask t{abortchunk, buf, 64, buf, 64, buf, 64, 256, 0};
+    volatile int jumped = 0;
+    if (fast_setjmp(kernel_jmp) == 0) {
+        par_run(&t);
+    } else {
+        jumped = 1;
+    }
+    EXPECT_EQ(jumped, 1);
+    EXPECT_EQ(par_active, 0);
+    ParallelTask ok{decfaultchunk, buf, 64, buf, 64, buf, 64, 256, 0};
+    EXPECT_EQ(apl_catch([&] { par_run(&ok); }), 0u);
+}
+
+TEST_F(ScalarDyadic, IbeamsSetTheThreadCountAndMinimum) {
+    par_threads = 3;
+    par_minlen = 32768;
+    reg(REG_RIGHT).pocket = A(mkint(8));
+    ASSERT_EQ(apl_catch([] { ibeam1111(); }), 0u);
+    EXPECT_EQ(*static_cast<int8_t*>(pdata(P(reg(REG_RESULT).pocket))), 3);
+    EXPECT_EQ(par_threads, 8);
+    slotrelease(&reg(REG_RESULT).pocket);
+    clearargregs();
+    reg(REG_RIGHT).pocket = A(mkint(0));
+    EXPECT_EQ(apl_catch([] { ibeam1111(); }), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(par_threads, 8);
+    clearargregs();
+    reg(REG_RIGHT).pocket = A(mkint(1000));
+    ASSERT_EQ(apl_catch([] { ibeam1112(); }), 0u);
+    EXPECT_EQ(*static_cast<double*>(pdata(P(reg(REG_RESULT).pocket))), 32768.0);
+    EXPECT_EQ(par_minlen, 1000u);
+    slotrelease(&reg(REG_RESULT).pocket);
+    for (double bad : {2.5, 0.0}) {
+        clearargregs();
+        reg(REG_RIGHT).pocket = A(mkfloat(bad));
+        EXPECT_EQ(apl_catch([] { ibeam1112(); }), uint32_t(ERR_DOMAIN));
+    }
+    EXPECT_EQ(par_minlen, 1000u);
+}
+
+}  // namespace
