@@ -211,6 +211,9 @@ inline void setbit(uint8_t* z, UW i, bool b) {
 }
 inline uint8_t getbit(const uint8_t* p, UW i) { return (p[i >> 3] >> (7 - (i & 7))) & 1; }
 
+template <class M>
+concept Checked = requires { M::checked; } && M::checked;
+
 // Elements [from, to) of a run: l and r point at element 0 of their operand
 // (an extended operand is read at index 0), z at result element 0 (for bit
 // results: at bit zoff of z).
@@ -228,7 +231,18 @@ void span(const OpT<M>* l, int li, const OpT<M>* r, int ri, void* z, UW zoff, UW
         for (; i < to; i++) setbit(zb, zoff + i, M::op(l[li * i], r[ri * i]));
     } else {
         ResT<M>* zz = static_cast<ResT<M>*>(z) + zoff;
-        if (li && ri) {
+        if constexpr (Checked<M>) {
+            uint32_t bad = 0;
+            OpT<M> a = l[0], b = r[0];
+            if (li && ri) {
+                for (UW i = from; i < to; i++) zz[i] = M::opv(l[i], r[i], bad);
+            } else if (ri) {
+                for (UW i = from; i < to; i++) zz[i] = M::opv(a, r[i], bad);
+            } else {
+                for (UW i = from; i < to; i++) zz[i] = M::opv(l[i * li], b, bad);
+            }
+            if (bad) kernelabort();
+        } else if (li && ri) {
             for (UW i = from; i < to; i++) zz[i] = M::op(l[i], r[i]);
         } else if (ri) {
             OpT<M> a = l[0];
@@ -400,9 +414,6 @@ void wresint() {
     }
     wloop<ResInt<OT>>();
 }
-
-// int32 division with the element loop's rules.
-void wdivi32() { wloop<DivI32>(); }
 
 // ---- finishing checks ---------------------------------------------------------------------
 

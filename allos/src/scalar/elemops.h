@@ -100,6 +100,14 @@ struct Arith {
     static constexpr int ot = OT, rt = RT;
     using A = typename Ty<OT>::T;
     using Z = typename Ty<RT>::T;
+    // int32 into int32: the whole-array loop gathers the overflow verdict of
+    // a run and gives up once, after it.
+    static constexpr bool checked = OT == ET_INT32 && RT == ET_INT32;
+    static Z opv(A a, A b, uint32_t& bad) {
+        int64_t v = Op::i(a, b);
+        bad |= v != int32_t(v);
+        return Z(v);
+    }
     static Z op(A a, A b) {
         if constexpr (OT == ET_CMPX) return Op::c(a, b);
         else if constexpr (OT == ET_DECF_BID) return Op::dec(a, b);
