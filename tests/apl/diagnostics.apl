@@ -8,7 +8,7 @@ SYNTAX ERROR: Invalid token
 |      2×$
 |        ∧
       1 2+1 2 3
-LENGTH ERROR
+LENGTH ERROR: Mismatched left and right argument shapes
 |      1 2+1 2 3
 |         ∧
       /3

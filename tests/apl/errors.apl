@@ -8,7 +8,7 @@ VALUE ERROR
 |      x
 |      ∧
       1 2+1 2 3
-LENGTH ERROR
+LENGTH ERROR: Mismatched left and right argument shapes
 |      1 2+1 2 3
 |         ∧
       1E308+1E308

@@ -22,7 +22,7 @@ DOMAIN ERROR
       ⎕EN
 11
       1 2+3 4 5
-LENGTH ERROR
+LENGTH ERROR: Mismatched left and right argument shapes
 |      1 2+3 4 5
 |         ∧
       ⎕EN

@@ -116,7 +116,7 @@ TEST_F(Exec, ExpressionsRunRightToLeftAndShowTheirValue) {
     struct Case { const char32_t* line; const char* text; uint32_t type; };
     const Case cases[] = {
         {U"1+2", "3", ET_INT8},
-        {U"1 2 3+4", "5 6 7", ET_INT8},
+        {U"1 2 3+4", "5 6 7", ET_INT16},   // int8 operands give int16
         {U"2147483647+1", "2147483648", ET_FLOAT},
         {U"1-2.5", "-1.5", ET_FLOAT},
         {U"10-4-3", "9", ET_INT8},

@@ -67,9 +67,9 @@ void conform2() {
     if (l.count == 1) {
         if (!(r.count == 1 && r.rank <= l.rank)) s = &r;
     } else if (r.count != 1) {
-        if (l.rank != r.rank) aplerror(ERR_RANK, 86, 0, "arith", 95);
+        if (l.rank != r.rank) aplerror(ERR_RANK, 0, 0, "arith", 95);
         for (int i = 0; i < l.rank; i++)
-            if (l.shape[i] != r.shape[i]) aplerror(ERR_LENGTH, 82, 0, "arith", 98);
+            if (l.shape[i] != r.shape[i]) aplerror(ERR_LENGTH, 0, 0, "arith", 98);
     }
     acc_result.rank = s->rank;
     acc_result.count = s->count;
@@ -341,9 +341,9 @@ void pervade(int code) {
         if (lc == 1) shapeof = rc == 1 && prank(P(r)) <= prank(P(l)) ? l : r;
         else if (rc == 1) shapeof = l;
         else {
-            if (prank(P(l)) != prank(P(r))) aplerror(ERR_RANK, 86, 0, "arith", 151);
+            if (prank(P(l)) != prank(P(r))) aplerror(ERR_RANK, 0, 0, "arith", 151);
             for (uint32_t i = 0; i < prank(P(l)); i++)
-                if (pshape(P(l))[i] != pshape(P(r))[i]) aplerror(ERR_LENGTH, 82, 0, "arith", 153);
+                if (pshape(P(l))[i] != pshape(P(r))[i]) aplerror(ERR_LENGTH, 0, 0, "arith", 153);
             shapeof = l;
         }
     }
