@@ -217,8 +217,11 @@ concept Checked = requires { M::checked; } && M::checked;
 // Elements [from, to) of a run: l and r point at element 0 of their operand
 // (an extended operand is read at index 0), z at result element 0 (for bit
 // results: at bit zoff of z).
+// The result never overlaps an operand (it is a new block), which lets the
+// loops run in vector registers.
 template <class M>
-void span(const OpT<M>* l, int li, const OpT<M>* r, int ri, void* z, UW zoff, UW from, UW to) {
+void span(const OpT<M>* __restrict l, int li, const OpT<M>* __restrict r, int ri, void* z, UW zoff, UW from,
+          UW to) {
     if constexpr (M::rt == ET_BOOL) {
         uint8_t* zb = static_cast<uint8_t*>(z);
         UW i = from;
@@ -230,7 +233,7 @@ void span(const OpT<M>* l, int li, const OpT<M>* r, int ri, void* z, UW zoff, UW
         }
         for (; i < to; i++) setbit(zb, zoff + i, M::op(l[li * i], r[ri * i]));
     } else {
-        ResT<M>* zz = static_cast<ResT<M>*>(z) + zoff;
+        ResT<M>* __restrict zz = static_cast<ResT<M>*>(z) + zoff;
         if constexpr (Checked<M>) {
             uint32_t bad = 0;
             OpT<M> a = l[0], b = r[0];
@@ -239,7 +242,7 @@ void span(const OpT<M>* l, int li, const OpT<M>* r, int ri, void* z, UW zoff, UW
             } else if (ri) {
                 for (UW i = from; i < to; i++) zz[i] = M::opv(a, r[i], bad);
             } else {
-                for (UW i = from; i < to; i++) zz[i] = M::opv(l[i * li], b, bad);
+                for (UW i = from; i < to; i++) zz[i] = M::opv(l[i], b, bad);
             }
             if (bad) kernelabort();
         } else if (li && ri) {
@@ -247,9 +250,9 @@ void span(const OpT<M>* l, int li, const OpT<M>* r, int ri, void* z, UW zoff, UW
         } else if (ri) {
             OpT<M> a = l[0];
             for (UW i = from; i < to; i++) zz[i] = M::op(a, r[i]);
-        } else {
+        } else {   // only the right is extended (both are only for one element)
             OpT<M> b = r[0];
-            for (UW i = from; i < to; i++) zz[i] = M::op(l[i * li], b);
+            for (UW i = from; i < to; i++) zz[i] = M::op(l[i], b);
         }
     }
 }

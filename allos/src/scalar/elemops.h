@@ -75,19 +75,22 @@ constexpr int RND = BID_ROUNDING_TO_NEAREST;
 
 // ---- + - x --------------------------------------------------------------------------------
 struct OpPlus {
-    static int64_t i(int64_t a, int64_t b) { return a + b; }
+    template <class T>
+    static T i(T a, T b) { return a + b; }
     static double d(double a, double b) { return a + b; }
     static Cx c(Cx a, Cx b) { return {a.re + b.re, a.im + b.im}; }
     static Dec dec(Dec a, Dec b) { return bid128_add(a, b, RND, decstatus()); }
 };
 struct OpMinus {
-    static int64_t i(int64_t a, int64_t b) { return a - b; }
+    template <class T>
+    static T i(T a, T b) { return a - b; }
     static double d(double a, double b) { return a - b; }
     static Cx c(Cx a, Cx b) { return {a.re - b.re, a.im - b.im}; }
     static Dec dec(Dec a, Dec b) { return bid128_sub(a, b, RND, decstatus()); }
 };
 struct OpTimes {
-    static int64_t i(int64_t a, int64_t b) { return a * b; }
+    template <class T>
+    static T i(T a, T b) { return a * b; }
     static double d(double a, double b) { return a * b; }
     static Cx c(Cx a, Cx b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
     static Dec dec(Dec a, Dec b) { return bid128_mul(a, b, RND, decstatus()); }
@@ -104,7 +107,7 @@ struct Arith {
     // a run and gives up once, after it.
     static constexpr bool checked = OT == ET_INT32 && RT == ET_INT32;
     static Z opv(A a, A b, uint32_t& bad) {
-        int64_t v = Op::i(a, b);
+        int64_t v = Op::template i<int64_t>(a, b);
         bad |= v != int32_t(v);
         return Z(v);
     }
@@ -113,10 +116,10 @@ struct Arith {
         else if constexpr (OT == ET_DECF_BID) return Op::dec(a, b);
         else if constexpr (RT == ET_FLOAT) return Op::d(double(a), double(b));
         else if constexpr (OT == ET_INT32) {
-            int64_t v = Op::i(a, b);
+            int64_t v = Op::template i<int64_t>(a, b);
             if (v != int32_t(v)) kernelabort();
             return int32_t(v);
-        } else return Z(Op::i(a, b));
+        } else return Z(Op::template i<int32_t>(a, b));   // int8 and int16 results fit 32 bits
     }
 };
 
