@@ -191,9 +191,12 @@ void scaldesc(int code) {
     tolload(d->tol);
     rundiv = curdiv();
     UW n = acc_result.count;
-    if (n && d->optype != ET_NESTED) {
-        acc_as(&acc_left, &reg(REG_LEFT).pocket, d->optype, 0);
-        acc_as(&acc_right, &reg(REG_RIGHT).pocket, d->optype, 0);
+    if (n) {   // the constant members read nothing, but their cursors are rewound too
+        bool any = d->optype == ET_NESTED;
+        acc_as(&acc_left, &reg(REG_LEFT).pocket, any ? acc_left.type : d->optype, 0);
+        acc_as(&acc_right, &reg(REG_RIGHT).pocket, any ? acc_right.type : d->optype, 0);
+    } else {   // nothing is read: the cursors leave their slots
+        reg(REG_LEFT).data = reg(REG_LEFT).cursor = reg(REG_RIGHT).data = reg(REG_RIGHT).cursor = 0;
     }
     if (acc_result.rank == 0 && d->restype == ET_BOOL) {
         acc_result.step = acc_nowrite;
