@@ -33,46 +33,6 @@ uint64_t gcd32(int64_t a, int64_t b) {
     return x << shift;
 }
 
-double resid_dbl(double l, double r) {
-    if (l == 0) return r;
-    double q = r / l;
-    if (!std::isfinite(q)) {
-        fpcheck();
-        return 0;
-    }
-    double t = tolinuse;
-    if (t != 0) {
-        double k = roundnear(q);
-        if (k == 0 ? std::fabs(q) < t : q == k || std::fabs(q - k) <= t * std::fmax(std::fabs(q), std::fabs(k)))
-            return 0;
-    }
-    double z = r - floorfp(q) * l;
-    if (!std::isfinite(z)) elemerror(0, "arith_su", 1168);
-    if (z == l || ((z < 0) != (l < 0) && z != 0)) return 0;
-    return z;
-}
-
-Dec resid_dec(Dec l, Dec r) {
-    _IDEC_flags* st = decstatus();
-    Dec zero = bid128_from_int32(0);
-    if (bid128_isZero(l)) return r;
-    Dec q = bid128_div(r, l, RND, st);
-    if (!bid128_isFinite(q)) {
-        decflagsread();
-        return zero;
-    }
-    Dec t = dectol();
-    if (!bid128_isZero(t)) {
-        Dec k = bid128_round_integral_nearest_even(q, st);
-        if (bid128_isZero(k) ? bid128_quiet_less(bid128_abs(q), t, st) : dec_teq(q, k, t)) return zero;
-    }
-    Dec z = bid128_sub(r, bid128_mul(bid128_round_integral_negative(q, st), l, RND, st), RND, st);
-    if (!bid128_isFinite(z)) elemerror(0, "arith_su", 1217);
-    bool zneg = bid128_isSigned(z) && !bid128_isZero(z), lneg = bid128_isSigned(l);
-    if (bid128_quiet_equal(z, l, st) || (!bid128_isZero(z) && zneg != lneg)) return zero;
-    return z;
-}
-
 // The continued-fraction approximation p/q of |x| under the comparison
 // tolerance, the sign given to p.
 void ratapprox(double x, double* p, double* q) {

@@ -19,6 +19,7 @@
 #include "numeric/fpround.h"
 #include "numeric/z.h"
 #include "scalar/arith.h"
+#include "scalar/resid.h"
 #include "state/util.h"
 
 struct Cx {
@@ -217,15 +218,13 @@ struct ResInt {
         return r;
     }
 };
-double resid_dbl(double l, double r);
-Dec resid_dec(Dec l, Dec r);
 struct ResDbl {
     static constexpr int ot = ET_FLOAT, rt = ET_FLOAT;
-    static double op(double a, double b) { return resid_dbl(a, b); }
+    static double op(double a, double b) { return resid_dbl(a, b, tolinuse); }
 };
 struct ResDec {
     static constexpr int ot = ET_DECF_BID, rt = ET_DECF_BID;
-    static Dec op(Dec a, Dec b) { return resid_dec(a, b); }
+    static Dec op(Dec a, Dec b) { return resid_dec(a, b, dectol()); }
 };
 
 // ---- gcd and lcm --------------------------------------------------------------------------
