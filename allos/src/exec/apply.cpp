@@ -96,6 +96,8 @@ constexpr Handler row(int c, bool dyadic) {
     case 5: return dyadic ? dividefn : reciprocalfn;
     case 6: return dyadic ? maxfn : ceilingfn;
     case 7: return dyadic ? minfn : floorfn;
+    case 8: return dyadic ? nonce_handler : expfn;
+    case 9: return dyadic ? nonce_handler : lnfn;
     case 10: return dyadic ? residuefn : magnitudefn;
     case 12: return dyadic ? nonce_handler : pitimesfn;
     case 14: return dyadic ? nonce_handler : notfn;

@@ -30,13 +30,6 @@ void giveshared(int b) {
     reg(REG_RESULT).pocket = v;
 }
 
-void moveright() {
-    RegisterSlot& r = reg(REG_RIGHT);
-    r.data = r.cursor = 0;
-    reg(REG_RESULT).pocket = r.pocket;
-    r.pocket = 0;
-}
-
 [[noreturn]] void nonce() { aplerror(ERR_NONCE, 0, 0, "scalm", 1); }
 
 // ---- array handlers ------------------------------------------------------------------------
@@ -60,16 +53,13 @@ void conjugatearray(UW n, bool, uint32_t type, uint32_t) {
     monres(ET_CMPX, ET_CMPX, n, true, conjloop);
 }
 
-void notarray(UW, bool, uint32_t type, uint32_t) {
-    if (type != ET_BOOL) nonce();
-    boolnot();
-}
-
-// Monadic scalar entries of the codes that have no kernel table.
-void scalarnonce() {
-    if (!numeric(ptype(P(reg(REG_RIGHT).pocket)))) aplerror(ERR_DOMAIN, 0, 0, "scalm", 1061);
+// Monadic scalar entries of the codes that have no kernel table: their array
+// handler with one element.
+template <int Code>
+void scalarbyarray() {
     W* p = P(reg(REG_RIGHT).pocket);
-    monadic_arrayhandlers[13](1, curfr() == 1287, ptype(p), 0);
+    if (!numeric(ptype(p))) aplerror(ERR_DOMAIN, 0, 0, "scalm", 1061);
+    monadic_arrayhandlers[Code](1, curfr() == 1287, ptype(p), 0);
 }
 
 void scalarzero() { giveshared(0); }
@@ -79,8 +69,9 @@ void scalarconj() {
 }
 
 void (*const scalarentries[NMONADIC])() = {
-    scalarzero, scalarnonce, scalarconj, ss_negate, ss_direction, ss_reciprocal, ss_ceiling, ss_floor,
-    scalarnonce, scalarnonce, ss_magnitude, scalarnonce, ss_pitimes, scalarnonce, ss_not, ss_round,
+    scalarzero,         scalarbyarray<1>, scalarconj,   ss_negate,         ss_direction,      ss_reciprocal,
+    ss_ceiling,         ss_floor,         scalarbyarray<8>, scalarbyarray<9>, ss_magnitude, scalarbyarray<11>,
+    ss_pitimes,         scalarbyarray<13>, ss_not,      ss_round,
 };
 
 // One simple array in the right register (steps for rank 0 and rank 1 or more).
@@ -123,8 +114,22 @@ int descend(int code) {
 }  // namespace
 
 MonadicArray monadic_arrayhandlers[NMONADIC] = {
-    zerosarray, arraynonce, conjugatearray, arraynonce, arraynonce, arraynonce, arraynonce, arraynonce,
-    arraynonce, arraynonce, arraynonce, arraynonce, arraynonce, arraynonce, notarray, arraynonce,
+    zerosarray,
+    arraynonce,
+    conjugatearray,
+    [](UW n, bool dec, uint32_t, uint32_t) { negmag(n, dec, 0); },
+    [](UW n, bool, uint32_t, uint32_t) { directionarr(n); },
+    [](UW n, bool dec, uint32_t, uint32_t) { reciprocalarr(n, dec); },
+    [](UW n, bool dec, uint32_t, uint32_t) { floorarr(n, dec, 1); },
+    [](UW n, bool dec, uint32_t, uint32_t) { floorarr(n, dec, 0); },
+    [](UW n, bool dec, uint32_t, uint32_t) { exparr(n, dec); },
+    [](UW n, bool dec, uint32_t, uint32_t) { lnarr(n, dec); },
+    [](UW n, bool dec, uint32_t, uint32_t) { negmag(n, dec, 1); },
+    arraynonce,
+    [](UW n, bool dec, uint32_t, uint32_t) { pitimesarr(n, dec); },
+    [](UW n, bool dec, uint32_t, uint32_t) { exppiarr(n, dec); },
+    [](UW n, bool, uint32_t, uint32_t) { notarr(n); },
+    [](UW n, bool dec, uint32_t, uint32_t) { floorarr(n, dec, 2); },
 };
 
 void scalarmonadic(int code) {
@@ -181,6 +186,13 @@ void monadicbycode(int code) {
     aplerror(ERR_SYNTAX, 23, 0, "scalm", 1276);
 }
 
+void moveright() {
+    RegisterSlot& r = reg(REG_RIGHT);
+    r.data = r.cursor = 0;
+    reg(REG_RESULT).pocket = r.pocket;
+    r.pocket = 0;
+}
+
 // ---- result helpers -----------------------------------------------------------------------------
 
 int monres(uint32_t z, uint32_t x, UW n, bool narrowest, MonLoop loop) {
@@ -201,8 +213,8 @@ int monres(uint32_t z, uint32_t x, UW n, bool narrowest, MonLoop loop) {
 }
 
 void bool1fix(UW n) {
-    if (n != 1) return;
     W* r = P(reg(REG_RESULT).pocket);
+    if (n != 1 || ptype(r) != ET_BOOL) return;   // the shared scalars are int8 already
     kindword(r) = (kindword(r) & ~0xF00u) | ET_INT8 << 8;
     uint8_t* d = static_cast<uint8_t*>(pdata(r));
     *d = uint8_t(*d >> 7);
@@ -309,6 +321,8 @@ void directionfn() { scalarmonadic(4); }
 void reciprocalfn() { scalarmonadic(5); }
 void ceilingfn() { scalarmonadic(6); }
 void floorfn() { scalarmonadic(7); }
+void expfn() { scalarmonadic(8); }
+void lnfn() { scalarmonadic(9); }
 void magnitudefn() { scalarmonadic(10); }
 void pitimesfn() { scalarmonadic(12); }
 

@@ -37,6 +37,8 @@ using MonLoop = int (*)(void* z, const void* x, UW n);
 int monres(uint32_t z, uint32_t x, UW n, bool narrowest, MonLoop loop);
 // A boolean result of one element becomes an int8 0 or 1.
 void bool1fix(UW n);
+// The right argument itself becomes the result.
+void moveright();
 // Zeros of the right argument's shape: the shared 0 for a scalar, else a
 // boolean array (int8 for one element).
 void zerosof(UW n);
@@ -51,6 +53,20 @@ void boolfn1(int s, UW n);
 int boolplus1(void* z, const void* bits, UW n);
 int boolminus1(void* z, const void* bits, UW n);
 
+// The array handlers of a simple non-empty right argument with n elements
+// (for n = 1 of any rank), under ⎕FR 1287 when dec: which is 0 negate, 1
+// magnitude; 0 floor, 1 ceiling, 2 round.
+void negmag(UW n, bool dec, int which);
+void floorarr(UW n, bool dec, int which);
+void directionarr(UW n);
+void reciprocalarr(UW n, bool dec);
+void notarr(UW n);
+void exparr(UW n, bool dec);
+void lnarr(UW n, bool dec);
+void pitimesarr(UW n, bool dec);
+// e to the power π times the argument (the idiom *○).
+void exppiarr(UW n, bool dec);
+
 // The monadic primitive handlers.
 void conjugatefn();
 void negatefn();
@@ -58,6 +74,8 @@ void directionfn();
 void reciprocalfn();
 void ceilingfn();
 void floorfn();
+void expfn();
+void lnfn();
 void magnitudefn();
 void pitimesfn();
 void notfn();

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "memory/collect.h"
+#include "scalar/monops.h"
 #include "scalar/scalm.h"
 #include "scalar/scalres.h"
 #include "scalar/ssread.h"
@@ -14,14 +15,6 @@
 namespace {
 
 using namespace ss;
-
-const BID_UINT128& decpi() {
-    static const BID_UINT128 pi = bid128_from_string(const_cast<char*>("3.141592653589793238462643383279503"),
-                                                     BID_ROUNDING_TO_NEAREST, decstatus());
-    return pi;
-}
-
-BID_UINT128 dechalf() { return bid128_from_string(const_cast<char*>("0.5"), BID_ROUNDING_TO_NEAREST, decstatus()); }
 
 // The general path of the array handlers, for one element.
 void handover(int code) {
@@ -123,27 +116,12 @@ struct Reciprocal {
     }
 };
 
-// Floor (Dir ¯1), ceiling (Dir 1) or round (Dir 0: the floor of x + 0.5).
+// Floor, ceiling or round of one scalar (Dir as in monops::Rounding).
 template <int Dir>
-struct Rounding {
-    static double dbl(double x, double t) {
-        if constexpr (Dir > 0) return tolceil_dbl(x, t);
-        else return tolfloor_dbl(Dir == 0 ? x + 0.5 : x, t);
-    }
-    static BID_UINT128 dec(BID_UINT128 x, BID_UINT128 t) {
-        BID_UINT128 r;
-        if constexpr (Dir > 0) tolceil_dec(&r, x, t);
-        else tolfloor_dec(&r, Dir == 0 ? decadd(x, dechalf()) : x, t);
-        return r;
-    }
-    static Cmpx cx(Cmpx z, double t) {
-        if constexpr (Dir > 0) {
-            Cmpx f = cmpxfloor({-z.re, -z.im}, t);
-            return {-f.re, -f.im};
-        } else {
-            return cmpxfloor(Dir == 0 ? Cmpx{z.re + 0.5, z.im} : z, t);
-        }
-    }
+struct Rounding : monops::Rounding<Dir> {
+    using monops::Rounding<Dir>::dbl;
+    using monops::Rounding<Dir>::dec;
+    using monops::Rounding<Dir>::cx;
     template <uint32_t T>
     struct K {
         static void run() {
@@ -204,7 +182,7 @@ struct PiTimes {
                 double v = asdbl<T>(p) * std::numbers::pi;
                 return scalres_dbl(isint(T) ? v : chkinf(v));
             }
-            BID_UINT128 v = decmul(asdec<T>(p), decpi());
+            BID_UINT128 v = decmul(asdec<T>(p), monops::decpi());
             if (!isint(T) && bid128_isInf(v)) domain(42);
             scalres_dec(v);
         });
