@@ -13,6 +13,7 @@
 #include "memory/pockutil.h"
 #include "memory/wsinit.h"
 #include "numeric/bid.h"
+#include "scalar/dispatch.h"
 #include "scalar/scalfast.h"
 #include "scalar/scalres.h"
 #include "state/space.h"
@@ -60,6 +61,7 @@ protected:
     // The tolerances of a clear workspace.
     void SetUp() override {
         FreshWs::SetUp();
+        if (!scaltables.b.records) scalar_tablesinit();   // the kernels of the dispatch blocks
         setsv(SV_CT, scalarof(ET_FLOAT, 1e-14));
         setsv(SV_DCT, decscalar("1E-28"));
     }
