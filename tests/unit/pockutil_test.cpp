@@ -13,6 +13,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/wsinit.h"
+#include "numeric/bid.h"
 #include "state/space.h"
 #include "state/symtab.h"
 #include "wsfixture.h"
@@ -580,6 +581,76 @@ TEST_F(PockUtil, UniqueNamespacesAreListedWithAReference) {
     held(6, nsdropunique());
     EXPECT_FALSE(holds(at(6), reg(5).pocket));
     EXPECT_EQ(pcount(at(5)), c + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// An array of type t holding the values (a decimal or complex one from doubles).
+W* valuesof(uint32_t t, uint32_t rank, const std::vector<double>& v) {
+    W* p = getarray(t, rank, v.size());
+    if (rank == 1) pshape(p)[0] = v.size();
+    void* d = pdata(p);
+    for (UW i = 0; i < v.size(); i++) {
+        switch (t) {
+        case ET_BOOL:
+            if (i % 8 == 0) static_cast<uint8_t*>(d)[i / 8] = 0;
+            static_cast<uint8_t*>(d)[i / 8] |= uint8_t(int(v[i]) << (7 - i % 8));
+            break;
+        case ET_INT8: static_cast<int8_t*>(d)[i] = int8_t(v[i]); break;
+        case ET_INT16: static_cast<int16_t*>(d)[i] = int16_t(v[i]); break;
+        case ET_INT32: static_cast<int32_t*>(d)[i] = int32_t(v[i]); break;
+        case ET_INT64: static_cast<int64_t*>(d)[i] = int64_t(v[i]); break;
+        case ET_FLOAT: static_cast<double*>(d)[i] = v[i]; break;
+        case ET_CMPX: static_cast<double*>(d)[2 * i] = v[i], static_cast<double*>(d)[2 * i + 1] = 0.5; break;
+        default: {
+            BID_UINT128 x = binary64_to_bid128(v[i], BID_ROUNDING_TO_NEAREST, decstatus());
+            std::memcpy(static_cast<uint8_t*>(d) + 16 * i, &x, 16);
+        }
+        }
+    }
+    return p;
+}
+
+TEST_F(PockUtil, ElementReadersGiveTheDefaultRatherThanFail) {
+    struct R { const char* name; uint32_t t; uint32_t rank; std::vector<double> v; UW index; int32_t i; double r; };
+    const R cases[] = {
+        {"int32 in range", ET_INT32, 1, {10, 20, 30}, 1, 20, 20},
+        {"int32 beyond the end", ET_INT32, 1, {10, 20, 30}, 5, -1, -1},
+        {"one element at any index", ET_INT8, 1, {7}, 5, 7, -1},
+        {"scalar at any index", ET_INT16, 0, {-300}, 9, -300, -1},
+        {"float truncated", ET_FLOAT, 1, {2.9, -2.9}, 1, -2, -2.9},
+        {"float beyond 32 bits", ET_FLOAT, 1, {3e9, 1}, 0, -1, 3e9},
+        {"boolean", ET_BOOL, 1, {0, 1, 1}, 2, 1, 1},
+        {"int64 low word", ET_INT64, 1, {4294967298.0, 1}, 0, 2, -1},
+        {"decimal", ET_DECF_BID, 1, {-7.5, 1}, 0, -7, -7.5},
+        {"complex", ET_CMPX, 1, {1.5, 2}, 1, -1, 2},
+        {"characters", ET_WCHAR8, 1, {65, 66}, 0, -1, -1},
+    };
+    for (const R& c : cases) {
+        SCOPED_TRACE(c.name);
+        W* p = valuesof(c.t, c.rank, c.v);
+        EXPECT_EQ(pock_intat(p, c.index, -1), c.i);
+        EXPECT_EQ(pock_realat(p, c.index, -1), c.r);
+    }
+    EXPECT_EQ(pock_intat(nullptr, 0, 4), 4);
+    EXPECT_EQ(pock_realat(getarray(ET_NESTED, 1, 0), 0, 4), 4);
+}
+
+TEST_F(PockUtil, FirstElementThroughTheReaders) {
+    double x;
+    EXPECT_EQ(pock_firstreal(valuesof(ET_INT16, 1, {-300, 2}), &x), 1);
+    EXPECT_EQ(x, -300);
+    BID_UINT128 d;
+    pock_firstdec(valuesof(ET_FLOAT, 1, {0.1}), &d);
+    BID_UINT128 tenth = bid128_from_string(const_cast<char*>("0.1"), BID_ROUNDING_TO_NEAREST, decstatus());
+    EXPECT_TRUE(d.w[0] == tenth.w[0] && d.w[1] == tenth.w[1]);
+    EXPECT_EQ(pock_firstint64(valuesof(ET_DECF_BID, 1, {4294967298.0})), 4294967298);
+    EXPECT_EQ(pock_firstreal(getarray(ET_INT8, 1, 0), &x), 1);   // the prototype
+    EXPECT_EQ(x, 0);
+    W* z = valuesof(ET_CMPX, 1, {1});
+    EXPECT_EQ(apl_catch([&] { pock_firstreal(z, &x); }), uint32_t(ERR_DOMAIN));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "memory/movs.h"
 #include "memory/squeeze.h"
 #include "numeric/bid.h"
 #include "state/aplerror.h"
@@ -508,4 +509,98 @@ int32_t pock_scalarint(W* p, int32_t msg) {
     if (std::fabs(x - r) > 1e-14 * std::fmax(1.0, std::fabs(x)) || !dblint32(r, &v))
         aplerror(ERR_DOMAIN, msg, 0, "pockutil", 4);
     return v;
+}
+
+namespace {
+
+bool readable(W* p, uint32_t accepted) {
+    return p && pkind(p) == PK_SIMPLE && ((accepted >> ptype(p)) & 1);
+}
+
+BID_UINT128 decelem(const void* d, UW i) {
+    BID_UINT128 v;
+    std::memcpy(&v, static_cast<const uint8_t*>(d) + 16 * i, 16);
+    return v;
+}
+
+// Element i of the data of a boolean or integer array of type t (1 to 4).
+int32_t smallint(const void* d, uint32_t t, UW i) {
+    switch (t) {
+    case ET_BOOL: return (static_cast<const uint8_t*>(d)[i / 8] >> (7 - i % 8)) & 1;
+    case ET_INT8: return static_cast<const int8_t*>(d)[i];
+    case ET_INT16: return static_cast<const int16_t*>(d)[i];
+    default: return static_cast<const int32_t*>(d)[i];
+    }
+}
+
+// The first element of p read as type want.
+AccValue firstas(W* p, int32_t want) {
+    if (!p || pkind(p) != PK_SIMPLE || !(typeinfo[ptype(p)].flags & TF_NUMERIC)) aplerror(ERR_DOMAIN, 0, 0, "pockutil", 5);
+    W slot[3] = {A(p), 0, 0};   // nothing allocates while the cursor reads
+    AccCursor c;
+    acc_openas(&c, slot, want);
+    acc_step(&c);
+    return c.value;
+}
+
+}  // namespace
+
+int32_t pock_intat(W* p, UW index, int32_t dflt) {
+    constexpr uint32_t ACCEPTED = 1u << ET_BOOL | 1u << ET_INT8 | 1u << ET_INT16 | 1u << ET_INT32 | 1u << ET_FLOAT |
+                                  1u << ET_INT64 | 1u << ET_DECF_DPD | 1u << ET_DECF_BID;
+    if (!readable(p, ACCEPTED)) return dflt;
+    UW n = pocketcount(p);
+    if (n == 1) index = 0;
+    if (index >= n) return dflt;
+    const void* d = pdata(p);
+    switch (ptype(p)) {
+    case ET_BOOL: case ET_INT8: case ET_INT16: case ET_INT32: return smallint(d, ptype(p), index);
+    case ET_INT64: return int32_t(uint32_t(static_cast<const int64_t*>(d)[index]));
+    case ET_FLOAT: {
+        // Beyond 32 bits (or a NaN) the truncation has no value.
+        double x = std::trunc(static_cast<const double*>(d)[index]);
+        return x >= -2147483648.0 && x <= 2147483647.0 ? int32_t(x) : dflt;
+    }
+    default: {
+        _IDEC_flags f = 0;
+        int32_t v = bid128_to_int32_int(decelem(d, index), &f);
+        return f & BID_INVALID_EXCEPTION ? dflt : v;
+    }
+    }
+}
+
+double pock_realat(W* p, UW index, double dflt) {
+    constexpr uint32_t ACCEPTED = 1u << ET_BOOL | 1u << ET_INT8 | 1u << ET_INT16 | 1u << ET_INT32 | 1u << ET_FLOAT |
+                                  1u << ET_CMPX | 1u << ET_DECF_DPD | 1u << ET_DECF_BID;
+    if (!readable(p, ACCEPTED) || index >= pocketcount(p)) return dflt;
+    const void* d = pdata(p);
+    switch (ptype(p)) {
+    case ET_BOOL: case ET_INT8: case ET_INT16: case ET_INT32: return smallint(d, ptype(p), index);
+    case ET_FLOAT: return static_cast<const double*>(d)[index];
+    case ET_CMPX: return static_cast<const double*>(d)[2 * index];
+    default: {
+        _IDEC_flags f = 0;
+        return bid128_to_binary64(decelem(d, index), BID_ROUNDING_TO_NEAREST, &f);
+    }
+    }
+}
+
+int pock_bitat(W* p, UW index) { return smallint(pdata(p), ET_BOOL, index); }
+
+int pock_firstreal(W* p, double* out) {
+    *out = firstas(p, ET_FLOAT).d;
+    return 1;
+}
+
+int pock_firstdec(W* p, void* out) {
+    AccValue v = firstas(p, ET_DECF_BID);
+    std::memcpy(out, v.dec, 16);
+    return 1;
+}
+
+int64_t pock_firstint64(W* p) {
+    AccValue v = firstas(p, ET_DECF_BID);
+    BID_UINT128 d;
+    std::memcpy(&d, v.dec, 16);
+    return dectoi64(d, nullptr);
 }

@@ -95,6 +95,25 @@ void pocketunshare(W* slot);
 // or beyond 32 bits.
 int32_t pock_scalarint(W* p, int32_t msg);
 
+// Element index of a simple numeric array as a 32-bit integer (int8 and int16
+// sign-extended, float64 truncated toward zero, int64 its low 32 bits, a
+// decimal truncated); a one-element array gives its element whatever the
+// index.  The default for null, other arrays, an index beyond the elements
+// and a value with no 32-bit integer part.  Never fails.
+int32_t pock_intat(W* p, UW index, int32_t dflt);
+// Element index as a float64 (a complex one's real part); the default for
+// null, other arrays and an index beyond the elements.  Never fails.
+double pock_realat(W* p, UW index, double dflt);
+// Element index of a boolean array.
+int pock_bitat(W* p, UW index);
+// The first element of a simple numeric array (its prototype when empty)
+// through the element readers: as a float64, a decimal128 (16 bytes at out),
+// or a 64-bit integer read from the decimal value.  Reader errors (a complex
+// element that is not real, a decimal beyond float64) are DOMAIN ERROR.
+int pock_firstreal(W* p, double* out);
+int pock_firstdec(W* p, void* out);
+int64_t pock_firstint64(W* p);
+
 // ---- services for I-beams ------------------------------------------------------------------------
 // Fill the body of every free block of the heap with the byte 0xAA.  The right
 // argument must be an empty vector (RANK ERROR, LENGTH ERROR); the shared
