@@ -9,6 +9,7 @@
 #include <numeric>
 #include <vector>
 
+#include "benchws.h"
 #include "exec/options.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -25,16 +26,7 @@ namespace {
 constexpr UW N = 10000000;
 constexpr UW ROWS = 1000000;
 
-void workspace() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    cpufeat_init();
-    MAXWS = uint64_t(512) << 20;
-    wsobtain();
-    sysvarinit();
-    wsfresh();
-}
+void workspace() { benchworkspace(uint64_t(512) << 20); }
 
 // A pocket kept for the whole run in a protected local of its own, so that
 // compaction moves the record with it.
