@@ -8,6 +8,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/valframe.h"
+#include "scalar/refarith.h"
 #include "scalar/scalfast.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
@@ -147,7 +148,7 @@ void scalarmonadic(int code) {
         } else if (code == 2) {
             moveright();
         } else if (isref(v) && (kindword(p) & 0xFFFF) == 0x58D5) {
-            nonce();   // arithmetic on objects of the .NET bridge
+            refmonadic(code);   // objects of the .NET bridge
         } else {
             aplerror(ERR_DOMAIN, 0, 0, "scalm", 1227);
         }
