@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exec/aplio.h"
+#include "memory/squeeze.h"
 #include "scalar/scalm.h"
 #include "scalarfixture.h"
 
@@ -134,7 +135,9 @@ TEST_F(MonArrays, ResultTypesAndValues) {
         setfr(c.fr);
         clr();
         setr(vec(c.t, c.x, c.xi));
-        if (c.narrowest >= 0 && c.t != ET_BOOL) kindword(P(reg(REG_RIGHT).pocket)) |= KW_NARROWEST;
+        W* a = P(reg(REG_RIGHT).pocket);
+        if (c.narrowest >= 0 && c.t != ET_BOOL) kindword(a) |= KW_NARROWEST;
+        if (squeezable(a)) kindword(a) &= ~KW_NARROWEST;   // only a true flag
         ASSERT_EQ(call(c.f), 0u);
         EXPECT_EQ(rtype(), c.want);
         ASSERT_EQ(pocketcount(result()), c.z.size());

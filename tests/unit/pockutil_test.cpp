@@ -599,6 +599,7 @@ W* valuesof(uint32_t t, uint32_t rank, const std::vector<double>& v) {
             static_cast<uint8_t*>(d)[i / 8] |= uint8_t(int(v[i]) << (7 - i % 8));
             break;
         case ET_INT8: static_cast<int8_t*>(d)[i] = int8_t(v[i]); break;
+        case ET_WCHAR8: static_cast<uint8_t*>(d)[i] = uint8_t(v[i]); break;
         case ET_INT16: static_cast<int16_t*>(d)[i] = int16_t(v[i]); break;
         case ET_INT32: static_cast<int32_t*>(d)[i] = int32_t(v[i]); break;
         case ET_INT64: static_cast<int64_t*>(d)[i] = int64_t(v[i]); break;
@@ -610,6 +611,14 @@ W* valuesof(uint32_t t, uint32_t rank, const std::vector<double>& v) {
         }
         }
     }
+    return p;
+}
+
+// The array p in the right register (its last occupant released).
+W* held(W* p) {
+    W v = A(p);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT).pocket = v;
     return p;
 }
 
@@ -630,27 +639,29 @@ TEST_F(PockUtil, ElementReadersGiveTheDefaultRatherThanFail) {
     };
     for (const R& c : cases) {
         SCOPED_TRACE(c.name);
-        W* p = valuesof(c.t, c.rank, c.v);
+        W* p = held(valuesof(c.t, c.rank, c.v));
         EXPECT_EQ(pock_intat(p, c.index, -1), c.i);
         EXPECT_EQ(pock_realat(p, c.index, -1), c.r);
     }
     EXPECT_EQ(pock_intat(nullptr, 0, 4), 4);
-    EXPECT_EQ(pock_realat(getarray(ET_NESTED, 1, 0), 0, 4), 4);
+    EXPECT_EQ(pock_realat(held(getarray(ET_NESTED, 1, 0)), 0, 4), 4);
+    clearregs();
 }
 
 TEST_F(PockUtil, FirstElementThroughTheReaders) {
     double x;
-    EXPECT_EQ(pock_firstreal(valuesof(ET_INT16, 1, {-300, 2}), &x), 1);
+    EXPECT_EQ(pock_firstreal(held(valuesof(ET_INT16, 1, {-300, 2})), &x), 1);
     EXPECT_EQ(x, -300);
     BID_UINT128 d;
-    pock_firstdec(valuesof(ET_FLOAT, 1, {0.1}), &d);
+    pock_firstdec(held(valuesof(ET_FLOAT, 1, {0.1})), &d);
     BID_UINT128 tenth = bid128_from_string(const_cast<char*>("0.1"), BID_ROUNDING_TO_NEAREST, decstatus());
     EXPECT_TRUE(d.w[0] == tenth.w[0] && d.w[1] == tenth.w[1]);
-    EXPECT_EQ(pock_firstint64(valuesof(ET_DECF_BID, 1, {4294967298.0})), 4294967298);
-    EXPECT_EQ(pock_firstreal(getarray(ET_INT8, 1, 0), &x), 1);   // the prototype
+    EXPECT_EQ(pock_firstint64(held(valuesof(ET_DECF_BID, 1, {4294967298.0}))), 4294967298);
+    EXPECT_EQ(pock_firstreal(held(getarray(ET_INT8, 1, 0)), &x), 1);   // the prototype
     EXPECT_EQ(x, 0);
-    W* z = valuesof(ET_CMPX, 1, {1});
-    EXPECT_EQ(apl_catch([&] { pock_firstreal(z, &x); }), uint32_t(ERR_DOMAIN));
+    held(valuesof(ET_CMPX, 1, {1}));
+    EXPECT_EQ(apl_catch([&] { pock_firstreal(P(reg(REG_RIGHT).pocket), &x); }), uint32_t(ERR_DOMAIN));
+    clearregs();
 }
 
 }  // namespace

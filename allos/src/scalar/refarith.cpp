@@ -20,20 +20,22 @@ void raise(int en, int line) {
     if (en) aplerror(uint32_t(en), 0, 0, "refarith", line);
 }
 
-// The two arguments as a nested vector, held by rec (an error releases it).
-void argvector(ProtectedLocal* rec, W left, W right) {
+// The values in two slots (registers or other relocated words) as a nested
+// vector, held by rec so that an error releases it.
+void argvector(ProtectedLocal* rec, W* left, W* right) {
     protpush(rec);
     W* v = getarray(ET_NESTED, 1, 2);
     W* items = static_cast<W*>(pdata(v));
-    items[0] = left;
-    items[1] = right;
-    pcount(P(left))++;
-    pcount(P(right))++;
+    items[0] = *left;
+    items[1] = *right;
+    pcount(P(*left))++;
+    pcount(P(*right))++;
     rec->pocket = A(v);
 }
 
-// The bridge's answer for (left, right) under code; 0 when there is none.
-W binop(W left, W right, void* lo, void* ro, int code, int line) {
+// The bridge's answer for the values in two slots under code; 0 when there
+// is none.
+W binop(W* left, W* right, void* lo, void* ro, int code, int line) {
     ProtectedLocal args;
     argvector(&args, left, right);
     W answer = 0;
@@ -50,7 +52,7 @@ bool refdyadic(int code) {
     if (!lo && !ro) return false;
     // The .NET remainder takes the dividend first.
     if (code == 10) std::swap(reg(REG_LEFT), reg(REG_RIGHT)), std::swap(lo, ro);
-    W answer = binop(reg(REG_LEFT).pocket, reg(REG_RIGHT).pocket, lo, ro, code, 34);
+    W answer = binop(&reg(REG_LEFT).pocket, &reg(REG_RIGHT).pocket, lo, ro, code, 34);
     if (!answer) aplerror(ERR_DOMAIN, MSG_NOOPERATOR, 0, "refarith", 34);
     W result = answer;
     if (code == 6 || code == 7) {
@@ -67,7 +69,7 @@ int refmatch(W* left, W* right) {
     void* lo = netobject(*left);
     void* ro = netobject(*right);
     if (!lo && !ro) return 0;
-    W answer = binop(*left, *right, lo, ro, 21, 34);
+    W answer = binop(left, right, lo, ro, 21, 34);
     if (!answer) return 0;
     int eq = pock_intat(P(answer), 0, 0) != 0;
     _relpref(&answer);
