@@ -17,6 +17,8 @@
 #include "numeric/fpround.h"
 #include "operators/op.h"
 #include "operators/parallel.h"
+#include "scalar/convtable.h"
+#include "scalar/refarith.h"
 #include "scalar/scalfast.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -120,13 +122,10 @@ void planfill(AccCursor* c, ArgPlan* plan, int slot, uint8_t** scratch) {
     uintptr_t a = (reinterpret_cast<uintptr_t>(*scratch) + align - 1) & ~uintptr_t(align - 1);
     plan->data = reinterpret_cast<void*>(a);
     *scratch = static_cast<uint8_t*>(plan->data) + plan->words * 8;
-    AccCursor src = *c, dst = {};
+    AccCursor src = *c;
     src.cur = src.start = static_cast<uint8_t*>(own);
     src.mask = 128;
-    dst.cur = dst.start = static_cast<uint8_t*>(plan->data);
-    dst.type = dst.want = c->want;
-    dst.mask = 128;
-    acc_moves[c->type][c->want](&dst, &src, c->count);
+    convtable(c->type, c->want)(plan->data, &src);
 }
 
 // One allocation for the result and the converted copies; the tail the
@@ -313,6 +312,7 @@ bool acceptable(int slot, int line) {
 
 // Two references, or a reference and a one-element array.
 void refpair(int code) {
+    if (refdyadic(code)) return;   // an object of the .NET bridge
     if (code != 0 && code != 21 && code != 24) aplerror(ERR_DOMAIN, 0, 0, "arith", 194);
     W l = reg(REG_LEFT).pocket, r = reg(REG_RIGHT).pocket;
     if (!isarr(l) && !isarr(r)) {
