@@ -71,19 +71,19 @@ void step(const Walk& w, int level, UW src, Op& op) {
 template <class I, class Op>
 void inner(const Walk& w, int level, UW src, Op& op) {
     const Loop& l = w.loop[level];
-    const void* d = w.data[level];
-    bool last = level == w.n - 1;
-    for (UW k = 0; k < l.count; k++) {
-        UW at;
+    auto at = [d = static_cast<const I*>(w.data[level]), &w](UW k) {
         if constexpr (std::is_void_v<I>)
-            at = k;
+            return k;
         else
-            at = UW(static_cast<const I*>(d)[k]) - w.origin;
-        UW s = src + at * l.stride;
-        if (last)
-            op(s);
-        else
-            step(w, level + 1, s, op);
+            return UW(d[k]) - w.origin;
+    };
+    if (level < w.n - 1) {
+        for (UW k = 0; k < l.count; k++) step(w, level + 1, src + at(k) * l.stride, op);
+    } else if (l.stride == 1) {
+        // The innermost loop of a plain gather: a load and a store per index.
+        for (UW k = 0; k < l.count; k++) op(src + at(k));
+    } else {
+        for (UW k = 0; k < l.count; k++) op(src + at(k) * l.stride);
     }
 }
 
