@@ -11,6 +11,7 @@
 #include "scalar/scalres.h"
 #include "state/aplerror.h"
 #include "state/util.h"
+#include "structural/at.h"
 
 namespace {
 constexpr int MSG_INVALIDAXIS = 43;
@@ -84,6 +85,7 @@ W* mkderived(W code) {
 
 void opapply(int resume, W code) {
     if (!resume && code == CODE_ASSIGN) return modassignop();
+    if (code == CODE_AT) atoper(resume);
     if (resume || code != 98) operror(ERR_NONCE, 12);
     opaxis();
 }
