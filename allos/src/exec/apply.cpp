@@ -7,6 +7,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "numeric/baserep.h"
+#include "scalar/rollfact.h"
 #include "scalar/scalfast.h"
 #include "scalar/scalm.h"
 #include "state/aplerror.h"
@@ -99,6 +100,7 @@ constexpr Handler row(int c, bool dyadic) {
     case 8: return dyadic ? nonce_handler : expfn;
     case 9: return dyadic ? nonce_handler : lnfn;
     case 10: return dyadic ? residuefn : magnitudefn;
+    case 11: return dyadic ? nonce_handler : factorialfn;
     case 12: return dyadic ? nonce_handler : pitimesfn;
     case 14: return dyadic ? nonce_handler : notfn;
     case 19: return dyadic ? lessfn : needleft;
@@ -107,6 +109,7 @@ constexpr Handler row(int c, bool dyadic) {
     case 22: return dyadic ? greatereqfn : needleft;
     case 23: return dyadic ? greaterfn : needleft;
     case 24: return dyadic ? notequalfn : needleft;
+    case 38: return dyadic ? nonce_handler : rollfn;
     case 41: return transpose;
     case 42: return dyadic ? rotatelast : reverselast;
     case 43: return dyadic ? rotatefirst : reversefirst;

@@ -9,6 +9,7 @@
 #include "memory/memory.h"
 #include "memory/valframe.h"
 #include "scalar/refarith.h"
+#include "scalar/rollfact.h"
 #include "scalar/scalfast.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
@@ -31,11 +32,8 @@ void giveshared(int b) {
     reg(REG_RESULT).pocket = v;
 }
 
-[[noreturn]] void nonce() { aplerror(ERR_NONCE, 0, 0, "scalm", 1); }
 
 // ---- array handlers ------------------------------------------------------------------------
-
-void arraynonce(UW, bool, uint32_t, uint32_t) { nonce(); }
 
 void zerosarray(UW n, bool, uint32_t, uint32_t) { zerosof(n); }
 
@@ -116,7 +114,7 @@ int descend(int code) {
 
 MonadicArray monadic_arrayhandlers[NMONADIC] = {
     zerosarray,
-    arraynonce,
+    rollarr,
     conjugatearray,
     [](UW n, bool dec, uint32_t, uint32_t) { negmag(n, dec, 0); },
     [](UW n, bool, uint32_t, uint32_t) { directionarr(n); },
@@ -126,7 +124,7 @@ MonadicArray monadic_arrayhandlers[NMONADIC] = {
     [](UW n, bool dec, uint32_t, uint32_t) { exparr(n, dec); },
     [](UW n, bool dec, uint32_t, uint32_t) { lnarr(n, dec); },
     [](UW n, bool dec, uint32_t, uint32_t) { negmag(n, dec, 1); },
-    arraynonce,
+    factorialarr,
     [](UW n, bool dec, uint32_t, uint32_t) { pitimesarr(n, dec); },
     [](UW n, bool dec, uint32_t, uint32_t) { exppiarr(n, dec); },
     [](UW n, bool, uint32_t, uint32_t) { notarr(n); },
@@ -182,7 +180,7 @@ void scalarmonadic(int code) {
 }
 
 void monadicbycode(int code) {
-    if (code == 38) nonce();   // roll
+    if (code == 38) return rollfn();
     if ((code >= 2 && code <= 12) || code == 14) return scalarmonadic(code);
     aplerror(ERR_SYNTAX, 23, 0, "scalm", 1276);
 }

@@ -11,6 +11,7 @@
 #include "memory/pockutil.h"
 #include "memory/wsinit.h"
 #include "numeric/decconv.h"
+#include "numeric/rand.h"
 #include "state/aplerror.h"
 #include "state/event.h"
 #include "state/nsroot.h"
@@ -289,11 +290,8 @@ W* buildvalue(int i) {
         if (neg || bid128_quiet_greater(v, limit, &f) || bid128_isNaN(v)) APLERR(ERR_DOMAIN);
         return decscalar(v);
     }
-    case SV_QRL: {
-        if (reset) return mkint(0);
-        oneelement(ET_INT32);
-        return int32scalar(acc_right.value.i32);
-    }
+    case SV_QRL:
+        return mkint(0);   // unset: the next use builds the default
     case SV_QTRAP:
         return reset ? trap_emptyval() : trap_set();
     case SV_QAVU:
@@ -352,6 +350,11 @@ W* quadvarslot_try(int i) {
     return recorditem(places[i].entry, places[i].item, false);
 }
 
+W* quadvarslot_write(int i) {
+    if (i < 0 || i >= NSYSVARINDEX || places[i].entry < 0) return nullptr;
+    return recorditem(places[i].entry, places[i].item, true);
+}
+
 W* quadvarslot(int i) {
     if (i == SV_QUAD || i == SV_QUOTEQUAD) APLERR(ERR_SYNTAX);
     return quadvarslot_try(i);
@@ -363,6 +366,8 @@ void quadvarassign(int i) {
         quadvarset(i, 0, 0);
         return;
     }
+    // The random link keeps its generator's state beside the seed.
+    if (i == SV_QRL && rightval()) return rl_assign();
     readdefaults();
     W* v = buildvalue(i);
     if (!v) return;
@@ -432,6 +437,7 @@ W quadvarget(int i) {
     case SV_QTRAP: return trapview();
     case SV_QAVU: return si_ref(static_cast<W*>(pdata(avu_current()))[0]);
     case SV_QDMX: return dmx_get();
+    case SV_QRL: return rl_get();
     default: {
         W* slot = quadvarslot(i);
         return slot ? si_ref(*slot) : 0;

@@ -22,6 +22,9 @@ void quadvarassign(int i);
 W* quadvarslot(int i);
 // The same, null instead of an error.
 W* quadvarslot_try(int i);
+// The slot for writing: a namespace-scoped variable's vector is first made the
+// namespace's own (which allocates).
+W* quadvarslot_write(int i);
 // The current value with one more reference (the caller's), 0 when none;
 // ⎕TRAP, ⎕WSID, ⎕AVU and ⎕DMX as their owners present them.
 W quadvarget(int i);
