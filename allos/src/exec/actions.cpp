@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "exec/apply.h"
+#include "exec/bind.h"
 #include "exec/ideval.h"
 #include "exec/parse.h"
 #include "memory/acc.h"
@@ -66,6 +67,12 @@ void nameref(W k, W at) {
     if (!isref(v)) fail(ERR_VALUE, 0, 1860, at);
     pcount(P(v))++;
     if (cls == NC_FN || cls == NC_OP) {
+        // A function held as a value stands for its function.
+        if (isrecord(v) && P(v)[DR_OP] == 0 && P(v)[DR_RIGHT] == 0) {
+            W f = si_ref(P(v)[DR_LEFT]);
+            _relpref(&v);
+            v = f;
+        }
         itemreg() = v;
         return functionclass();
     }
@@ -363,6 +370,19 @@ void action() {
             abort_toplevel(-1);
         }
         return functionclass();
+    case 56:
+        return composetoken();
+    case 68: case 72: case 85: case 91: case 93:
+        return opderive();
+    case 84:
+        itemreg() = CODE_VARIANT;
+        return opderive();
+    case 69:
+        readpos() = p - 2;
+        itemreg() = CODE_SYSOPFIRST + p[-1];
+        return p[-1] & 8 ? opderive() : monadicoptoken();
+    case 71: case 73: case 74: case 75: case 89:
+        return monadicoptoken();
     case 58:
         execflags[XF_TARGET] = 1;
         return functionclass();

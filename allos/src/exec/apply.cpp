@@ -1,6 +1,7 @@
 // Function application and the handler tables.
 #include "exec/apply.h"
 
+#include "exec/bind.h"
 #include "exec/ideval.h"
 #include "exec/parse.h"
 #include "memory/acc.h"
@@ -32,6 +33,8 @@
 
 namespace {
 
+constexpr int MSG_NAMECLASS = 6;   // "Can't change nameclass on assignment"
+
 // Rows no scanner reaches: a damaged line is a syntax error, not a crash.
 [[noreturn]] void fatalstub() { aplerror(ERR_SYNTAX, 0, 0, "parse", 2212); }
 [[noreturn]] void valuestub() { aplerror(ERR_VALUE, 0, 0, "parse", 7780); }
@@ -42,20 +45,6 @@ void leftfn() {
     W& from = reg(REG_LEFT).pocket ? reg(REG_LEFT).pocket : reg(REG_RIGHT).pocket;
     reg(REG_RESULT).pocket = from;
     from = 0;
-}
-
-// Token codes of primitive functions.
-constexpr bool primfn(W c) {
-    return (c >= 2 && c <= 24 && c != 13) || (c >= 30 && c <= 55) || (c >= 64 && c <= 67) || c == 79 ||
-           c == 82 || c == 83 || c == 92;
-}
-
-// ← / ⌿ \ ⍀ with no left argument: a function to their left makes them an
-// operator (not built yet); nothing there means the left argument is missing.
-void ambiguousmonadic() {
-    W i = itemreg();
-    if (isref(i) || primfn(i) || (i >= CODE_SYSFIRST && i < NHANDLERS)) nonce_handler();
-    needleft();
 }
 
 // Rows of primitives whose code no scanner produces.
@@ -135,11 +124,11 @@ constexpr Handler row(int c, bool dyadic) {
     case 55: return dyadic ? squad : squadmonadic;
     case 56: return dyadic ? noleft : needleft;
     case 57: return dyadic ? noleft : nonce_handler;
-    case 58: return dyadic ? assignfn : ambiguousmonadic;
-    case 64: return dyadic ? replicatelast : ambiguousmonadic;
-    case 65: return dyadic ? replicatefirst : ambiguousmonadic;
-    case 66: return dyadic ? expandlast : ambiguousmonadic;
-    case 67: return dyadic ? expandfirst : ambiguousmonadic;
+    case 58: return dyadic ? assignfn : slashmonadic;
+    case 64: return dyadic ? replicatelast : slashmonadic;
+    case 65: return dyadic ? replicatefirst : slashmonadic;
+    case 66: return dyadic ? expandlast : slashmonadic;
+    case 67: return dyadic ? expandfirst : slashmonadic;
     case 68: return dyadic ? fatalstub : needleft;
     case 79: return dyadic ? partition : nest;
     case 82: return leftfn;
@@ -236,8 +225,8 @@ void apply_init() { acchooks.reftaker = reftaker; }
 void applyfn(int argflag) {
     W f = fnreg();
     if (!reg(REG_RIGHT).pocket) {
-        // Adjacent functions are resolved by the operator machinery.
-        if (argflag || !isref(f)) aplerror(ERR_SYNTAX, argflag ? 0 : 23, 0, "parse", 4167);
+        if (argflag) fnadjacent();
+        if (!isref(f)) needleft();
     }
     if (f < CODE_SYSFIRST) {
         handler(f);
@@ -263,6 +252,7 @@ void applyfn(int argflag) {
             if (!argflag && !reg(REG_LEFT).pocket && p[4] == 98 &&
                 (p[3] == CODE_ASSIGN || (p[3] >= 64 && p[3] <= 67)))
                 aplerror(ERR_SYNTAX, 0, 0, "parse", 5617);
+            if (argflag && ambigop()) bindoperand();
             statejump(PS_APPLYDERIVED);
         default:
             aplerror(ERR_SYNTAX, 0, 0, "parse", 5622);
@@ -290,17 +280,23 @@ void assignfn() {
         iassign();
         return assignedvalue();
     }
-    if (isref(t) && pkind(P(t)) == PK_NESTED) aplerror(ERR_NONCE, 0, 0, "parse", 3);   // a list of names
+    bool fn = isrecord(reg(REG_RIGHT).pocket);   // a function value (function assignment)
+    if (isref(t) && pkind(P(t)) == PK_NESTED) {
+        if (fn) aplerror(ERR_SYNTAX, 0, 0, "parse", 3);   // functions are not stranded
+        aplerror(ERR_NONCE, 0, 0, "parse", 3);            // a list of names
+    }
     if (!isref(t) || pkind(P(t)) != PK_SYMBOL) aplerror(ERR_SYNTAX, 0, 0, "parse", 3);
     W* node = P(t);
     uint32_t cls = symclass(node);
-    if (cls != NC_UNDEF && cls != NC_VAR && cls != NC_SYS) aplerror(ERR_SYNTAX, 0, 0, "parse", 4);
+    if (fn ? cls != NC_UNDEF && cls != NC_FN : cls == NC_FN || cls == NC_OP)
+        aplerror(ERR_SYNTAX, MSG_NAMECLASS, 0, "parse", 4);
+    if (!fn && cls != NC_UNDEF && cls != NC_VAR && cls != NC_SYS) aplerror(ERR_SYNTAX, 0, 0, "parse", 4);
     if (cls == NC_SYS) {
         quadvarassign(int(symsysnum(node)));   // checks and stores the right register
     } else {
         W v = reg(REG_RIGHT).pocket;
         pcount(P(v))++;
-        symset(node, v, NC_VAR);
+        symset(node, v, fn ? NC_FN : NC_VAR);
     }
     assignedvalue();
 }

@@ -1,15 +1,186 @@
-// Operands of derived functions in the executor: the bracket axis f[k].
+// Derived functions in the executor: operator tokens, the lazy resolution of
+// / ⌿ \ ⍀ ← and [, the binding of left operands, and the reading of adjacent
+// functions (function values, function assignment and trains).
+//
+// Reading right to left, an operator is met after its right operand and
+// before its left one.  The pending function is therefore a chain of records
+// linked through their left slots; the innermost left slot of an open record
+// (flag 0x80 clear) is where the next left operand goes.
 #include "exec/apply.h"
+#include "exec/bind.h"
 #include "exec/parse.h"
 #include "memory/collect.h"
+#include "memory/memory.h"
 #include "operators/op.h"
 #include "state/stack.h"
 
 namespace {
+constexpr W CODE_COMPOSE = 56;
+constexpr W CODE_DOT = 68;
 constexpr W CODE_BRACKET = 98;
+constexpr int MSG_MISSINGRIGHT = 44;
 
-[[noreturn]] void bindfail(int line) { aplerror(ERR_SYNTAX, 0, 0, "parse", line); }
+[[noreturn]] void bindfail(int line, int msg = 0) { aplerror(ERR_SYNTAX, msg, 0, "parse", line); }
+
+bool ambiguouscode(W c) { return c == CODE_ASSIGN || (c >= 64 && c <= 67); }
+
+// The word of the pending chain at depth d: the function register, then the
+// left slots of the open records it leads through.  Valid until the next
+// allocation.
+W* chainslot(int d) {
+    W* s = &fnreg();
+    for (int i = 0; i < d; i++) s = &P(*s)[DR_LEFT];
+    return s;
+}
+
+// The depth of the innermost left slot.
+int chaindepth() {
+    int d = 0;
+    for (W* s = &fnreg(); isopenrecord(*s); s = &P(*s)[DR_LEFT]) d++;
+    return d;
+}
+
+// Give the record in the chain word at depth d a private copy when others
+// hold it too: the chain is about to change below it.
+void privatise(int d) {
+    if (pcount(P(*chainslot(d))) == 1) return;
+    W* copy = getspace(6);   // may move the chain
+    W* s = chainslot(d);
+    W* old = P(*s);
+    pcount(copy) = 1;
+    kindword(copy) = kindword(old);
+    for (int i = DR_LEFT; i <= DR_RIGHT; i++) copy[i] = si_ref(old[i]);
+    pcount(old)--;
+    *s = A(copy);
+}
+
+// Make every open record of the pending chain private; the innermost depth.
+int privatechain() {
+    int d = chaindepth();
+    for (int i = 0; i < d; i++) privatise(i);
+    return d;
+}
+
+// A function value (operator word 0) stands for its function.
+W unwrapvalue(W v) {
+    if (!isrecord(v)) return v;
+    W* r = P(v);
+    if (r[DR_OP] != 0 || r[DR_RIGHT] != 0) return v;
+    W f = si_ref(r[DR_LEFT]);
+    _relpref(&v);
+    return f;
+}
+
+// The pending function, closed, becomes a statement's value or an assignment's
+// right argument: codes and function pockets are wrapped in a function value.
+void fnasresult() {
+    W f = fnreg();
+    fnreg() = 0;
+    if (!isrecord(f)) f = A(mkfnvalue(f));
+    kindword(P(f)) |= DR_CLOSED;
+    reg(REG_RESULT).pocket = f;
+}
+
+// Form a train from the item and the pending function; the train becomes the
+// item.  An open 2-train (g h) takes the item as the left tine of a fork.
+void formtrain() {
+    W f = fnreg();
+    if (istrain(f) && !(kindword(P(f)) & DR_CLOSED) && P(f)[DR_RIGHT] == 0) {
+        privatise(0);
+        W* t = P(fnreg());
+        t[DR_RIGHT] = t[DR_OP];
+        t[DR_OP] = t[DR_LEFT];
+        t[DR_LEFT] = itemreg();
+    } else {
+        W* t = mkderived(0);
+        kindword(t) |= DR_TRAIN;
+        t[DR_LEFT] = itemreg();
+        t[DR_OP] = fnreg();
+        fnreg() = A(t);
+    }
+    itemreg() = fnreg();
+    fnreg() = 0;
+}
 }  // namespace
+
+bool isrecord(W v) { return isref(v) && pkind(P(v)) == PK_DERIVED; }
+bool isopenrecord(W v) { return isrecord(v) && !(kindword(P(v)) & DR_CLOSED); }
+bool istrain(W v) { return isrecord(v) && (kindword(P(v)) & DR_TRAIN); }
+
+W* mkfnvalue(W f) {
+    ProtectedLocal keep;
+    protpush(&keep, f);
+    W* r = mkderived(0);
+    r[DR_LEFT] = keep.pocket;
+    keep.pocket = 0;
+    protdrop(&keep);
+    kindword(r) |= DR_CLOSED;
+    return r;
+}
+
+bool ambigop() {
+    int d = chaindepth();
+    W c = *chainslot(d);
+    if (c == 0) return d > 0;
+    if (isref(c) || !ambiguouscode(c) || reg(REG_LEFT).pocket) return false;
+    W i = itemreg();
+    if (i == 0 || i == CODE_COMPOSE || i == CODE_ASSIGN || i == CODE_BRACKET) return false;
+    // The slash (or arrow) becomes the operator awaiting its operand.
+    privatechain();
+    W* r = mkderived(c);
+    *chainslot(d) = A(r);
+    return true;
+}
+
+bool ambigpending(W f) {
+    W saved = fnreg();
+    fnreg() = isrecord(f) && P(f)[DR_OP] == CODE_NSFN ? P(f)[DR_LEFT] : f;
+    int d = chaindepth();
+    W c = *chainslot(d);
+    bool r = (c == 0 && d > 0) || (!isref(c) && ambiguouscode(c) && !reg(REG_LEFT).pocket);
+    fnreg() = saved;
+    return r;
+}
+
+void bindoperand() {
+    int d = privatechain();
+    if (d == 0) bindfail(6980);
+    W& left = reg(REG_LEFT).pocket;
+    if (left) {
+        // An array operand.  Namespaces and names stand only beside ∘.
+        W op = P(*chainslot(d - 1))[DR_OP];
+        uint32_t k = pkind(P(left));
+        if ((k == PK_SYMBOL || k == 4) && op != CODE_COMPOSE) bindfail(6966);
+        W v = unwrapvalue(left);
+        left = 0;
+        W* r = P(*chainslot(d - 1));
+        r[DR_LEFT] = v;
+        kindword(r) |= DR_CLOSED;
+        statejump(PS_FUNCTION);
+    }
+    W item = itemreg();
+    W* r = P(*chainslot(d - 1));
+    if (!item) bindfail(6980);
+    if (item == CODE_COMPOSE && r[DR_OP] != CODE_DOT) bindfail(6999);
+    if (item == CODE_BRACKET) bindfail(7008);
+    r[DR_LEFT] = item;
+    itemreg() = 0;
+    if (r[DR_OP] == CODE_BRACKET && d == 1) {
+        // The axis record takes the bracket's value and becomes the item; the
+        // registers of the bracket's outside come back.
+        if (!reg(REG_RIGHT).pocket) bindfail(7033);
+        r[DR_RIGHT] = reg(REG_RIGHT).pocket;
+        reg(REG_RIGHT) = RegisterSlot{0, 0, 0};
+        itemreg() = fnreg();
+        fnreg() = 0;
+        W* head = sitop();
+        if (!head || ptag(head) != frametag(FC_CONTEXT, 2)) bindfail(7040);
+        si_popctx();
+        statejump(PS_FUNCTION);
+    }
+    errpos()--;
+    statejump(PS_READ);
+}
 
 void bracketaxis() {
     W* r = mkderived(CODE_BRACKET);
@@ -17,23 +188,93 @@ void bracketaxis() {
     bindoperand();
 }
 
-void bindoperand() {
-    // The item becomes the left operand of the pending record.  (Records
-    // that wait for operands inside a chain come with the operators.)
-    W* rec = P(fnreg());
-    W item = itemreg();
-    if (!item) bindfail(6980);
-    if (item == CODE_BRACKET) bindfail(7008);
-    rec[3] = item;
+void slashmonadic() {
+    W i = itemreg();
+    if (i == 0) needleft();
+    if (i == CODE_ASSIGN) {
+        // f/← : the slash is the function of a modified assignment.
+        if (!ambigop()) bindfail(7805);
+        statejump(PS_FUNCTION);
+    }
+    if (assignmode) bindfail(7815);
+    if (!ambigop()) needleft();
+    bindoperand();
+}
+
+void opderive() {
+    W* r = mkderived(itemreg());
+    itemreg() = A(r);
+    W& left = reg(REG_LEFT).pocket;
+    if (left) {
+        // The value read just before the operator is its right operand.
+        W v = unwrapvalue(left);
+        left = 0;
+        P(itemreg())[DR_RIGHT] = v;
+        return functionclass();
+    }
+    if (!fnreg()) {
+        errpos() = W(readpos() - linebase()) + 1;
+        bindfail(7265);
+    }
+    int d = privatechain();
+    W* s = chainslot(d);
+    W c = *s;
+    W op = P(itemreg())[DR_OP];
+    if (c == 0 || c == CODE_COMPOSE || c == CODE_BRACKET || (c == CODE_ASSIGN && op != CODE_COMPOSE))
+        bindfail(7298);
+    // The innermost function is the right operand; the record takes its place.
+    P(itemreg())[DR_RIGHT] = c;
+    *s = itemreg();
     itemreg() = 0;
-    // An axis record takes the bracket's value as its axis and becomes the
-    // item; the registers of the bracket's outside come back.
-    rec[5] = reg(REG_RIGHT).pocket;
-    reg(REG_RIGHT) = RegisterSlot{0, 0, 0};
-    itemreg() = fnreg();
-    fnreg() = 0;
-    W* head = sitop();
-    if (!head || ptag(head) != frametag(FC_CONTEXT, 2)) bindfail(7040);
-    si_popctx();
+}
+
+void composetoken() {
+    if (!reg(REG_LEFT).pocket && fnreg() && ambigop()) bindoperand();
+    opderive();
+}
+
+void monadicoptoken() {
+    itemreg() = A(mkderived(itemreg()));
+    functionclass();
+}
+
+void fnadjacent() {
+    W item = itemreg();
+    W& left = reg(REG_LEFT).pocket;
+    if (fnreg() == CODE_BRACKET) aplerror(ERR_NONCE, 0, 0, "parse", 6790);   // A[] comes with indexing
+    if (ambigop()) {
+        if (item != CODE_ASSIGN || left) bindoperand();
+        // An operator missing its left operand cannot be assigned.
+        bindfail(6823);
+    }
+    if (left) {
+        W f = fnreg();
+        if (!istrain(f) || (kindword(P(f)) & DR_CLOSED) || P(f)[DR_RIGHT] != 0)
+            item && item != CODE_ASSIGN ? bindfail(6850) : bindfail(6852, MSG_MISSINGRIGHT);
+        // A (g h): the array is the left tine of a fork.
+        privatise(0);
+        W* t = P(fnreg());
+        t[DR_RIGHT] = t[DR_OP];
+        t[DR_OP] = t[DR_LEFT];
+        t[DR_LEFT] = unwrapvalue(left);
+        left = 0;
+        if (item && item != CODE_ASSIGN) formtrain();
+        else if (item == CODE_ASSIGN) fnassign();
+        statejump(PS_FUNCTION);
+    }
+    if (item == CODE_ASSIGN) fnassign();
+    if (!item) {
+        itemreg() = fnreg();
+        fnreg() = 0;
+        statejump(PS_FUNCTION);
+    }
+    if (item == CODE_BRACKET) bindfail(6900);
+    formtrain();
     statejump(PS_FUNCTION);
+}
+
+void fnassign() {
+    fnasresult();
+    assignmode = 1;
+    statejump(PS_RETURNED);
 }

@@ -20,6 +20,8 @@ namespace {
 JmpBuf statebuf;        // the register-only buffer for ordinary state jumps
 int32_t resumeflag;     // the resume flag of the state being dispatched
 
+constexpr uint32_t TAG_OPERATORDFN = 0x5895;   // a dfn operator's frame
+
 // Frames whose value is never asked for.
 bool novalueframe(W* f) {
     uint32_t t = ptag(f);
@@ -118,6 +120,10 @@ void showresult(int code) {
     case PS_RETURNED:
     case 8:
         needresult();
+        // An operator that applied what returned goes on.
+        if (W* head = sitop(); head && pclass(head) == FC_MARKER && ptag(head) != TAG_DFN &&
+                               ptag(head) != TAG_OPERATORDFN)
+            opapply(1, fsubkind(head));
         takeup();
     case PS_VALUE:
         needresult();

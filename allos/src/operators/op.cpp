@@ -2,14 +2,20 @@
 // derived functions.
 #include "operators/op.h"
 
+#include <array>
+
 #include "exec/apply.h"
 #include "exec/parse.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "memory/valframe.h"
 #include "operators/modassign.h"
 #include "scalar/scalres.h"
+#include "operators/train.h"
 #include "state/aplerror.h"
+#include "state/space.h"
+#include "state/stack.h"
 #include "state/util.h"
 #include "structural/at.h"
 
@@ -29,20 +35,29 @@ constexpr int axisvalences(W f) {
     return 0;
 }
 
-// f[k]: the axis register takes k and the function register f (the record
-// dropped in their favour), and f is applied.
-void opaxis() {
+// Drop the record in the function register in favour of its left operand,
+// which the function register takes; its right operand goes to *right when
+// given.  A record that stays alive lends them with one reference more.
+void optake(W* right) {
     W* rec = P(fnreg());
-    W f = rec[3], axis = rec[5];
+    W f = rec[DR_LEFT], r = rec[DR_RIGHT];
     if (pcount(rec) == 1) {
-        rec[3] = rec[5] = 0;   // the record's references pass to the registers
+        rec[DR_LEFT] = 0;   // the record's references pass to the registers
+        if (right) rec[DR_RIGHT] = 0;
     } else {
-        if (isref(f)) pcount(P(f))++;
-        pcount(P(axis))++;
+        si_ref(f);
+        if (right) si_ref(r);
     }
     _relpref(&fnreg());
     fnreg() = f;
-    reg(REG_AXIS).pocket = axis;
+    if (right) *right = r;
+}
+
+// f[k]: the axis register takes k and the function register f (the record
+// dropped in their favour), and f is applied.
+void opaxis(int, W) {
+    optake(&reg(REG_AXIS).pocket);
+    W f = fnreg();
     // A reduction or scan with an axis takes it itself; no other derived
     // function, and no defined function, takes one.
     if (isref(f)) {
@@ -53,6 +68,104 @@ void opaxis() {
     }
     applyfn(1);
 }
+[[noreturn]] void opnonce(int, W) { operror(ERR_NONCE, 16); }
+
+// 0: a function value applies its function.
+void opfnvalue(int, W) {
+    optake(nullptr);
+    applyfn(1);
+}
+
+// 69: a function bound to a namespace runs there.  The space context pushed
+// for it is popped through code 138 when the function has completed.
+void opnsfn(int resume, W) {
+    if (resume) {
+        si_pop();
+        return nspop();
+    }
+    W* ns = nsderef(P(P(fnreg())[DR_RIGHT]));
+    if (ns != curns()) {
+        nspush();
+        nssetcur(nsderef(P(P(fnreg())[DR_RIGHT])));
+    }
+    optake(nullptr);
+    applyfn(1);
+}
+
+// 108: a function with a bound axis.
+void opaxisfn(int, W) {
+    optake(&reg(REG_AXIS).pocket);
+    applyfn(1);
+}
+
+// 138: the namespace switch of a bound function ends.
+void opnsswitch(int, W) { nspop(); }
+
+// 144: a call made in another namespace returned.
+void opnscall(int, W) {
+    slotrelease(&reg(REG_LEFT).pocket);
+    si_pop();
+    nspop();
+    if (!execflags[XF_NEEDRESULT]) slotrelease(&reg(REG_RESULT).pocket);
+}
+
+void opnothing(int, W) {}
+
+// 168: a frame to drop; the value goes on.
+void opdropframe(int, W) {
+    slotrelease(&reg(REG_LEFT).pocket);
+    si_pop();
+    statejump(PS_VALUE);
+}
+
+// 179: a value is required.
+void opneedvalue(int, W) {
+    if (!isref(reg(REG_RESULT).pocket)) operror(ERR_VALUE, 6);
+    si_pop();
+    statejump(PS_VALUE);
+}
+
+void ontrain(int resume, W) { trainapply(resume); }
+
+// 93: the at operator (never returns here).
+void onat(int resume, W) { atoper(resume); }
+
+// 58: f← (modified assignment) is never resumed.
+void onmodassign(int resume, W code) {
+    if (resume) opnonce(resume, code);
+    modassignop();
+}
+
+using OpRow = void (*)(int resume, W code);
+constexpr int NOPROWS = 307;
+
+// The dispatch table.  Rows of operators and continuations that are not built
+// yet report NONCE ERROR.
+constexpr OpRow oprow(int c) {
+    switch (c) {
+    case 0: return opfnvalue;
+    case CODE_ASSIGN: return onmodassign;
+    case CODE_AT: return onat;
+    case 69: return opnsfn;
+    case 98: return opaxis;
+    case 108: return opaxisfn;
+    case 138: return opnsswitch;
+    case 144: return opnscall;
+    case 158: return opnothing;
+    case 168: return opdropframe;
+    case 179: return opneedvalue;
+    case 210: return ontrain;
+    default: return opnonce;
+    }
+}
+constexpr std::array<OpRow, NOPROWS> makeoprows() {
+    std::array<OpRow, NOPROWS> t{};
+    for (int c = 0; c < NOPROWS; c++) t[c] = oprow(c);
+    return t;
+}
+constexpr std::array<OpRow, NOPROWS> oprows = makeoprows();
+
+bool istrainrecord(W f) { return isref(f) && pkind(P(f)) == PK_DERIVED && (kindword(P(f)) & DR_TRAIN); }
 }  // namespace
 
 int axislist(int32_t* out, uint32_t limit) {
@@ -84,8 +197,17 @@ W* mkderived(W code) {
 }
 
 void opapply(int resume, W code) {
-    if (!resume && code == CODE_ASSIGN) return modassignop();
-    if (code == CODE_AT) atoper(resume);
-    if (resume || code != 98) operror(ERR_NONCE, 12);
-    opaxis();
+    if (!resume && istrainrecord(fnreg())) code = CODE_TRAIN;
+    if (code < NOPROWS) {
+        oprows[code](resume, code);
+    } else if (code >= 512) {
+        operror(ERR_NONCE, 16);   // defined operators
+    } else if (code >= CODE_SYSOPFIRST && code < 256) {
+        // ⎕R ⎕S ⎕OPT ⍠ come with their operators; no other system operator exists.
+        if (code < 249 || code > CODE_VARIANT) syserror(11, "code: %i ", int(code));
+        operror(ERR_NONCE, 16);
+    } else {
+        operror(ERR_NONCE, 16);
+    }
+    if (resume) statejump(8);
 }

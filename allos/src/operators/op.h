@@ -11,6 +11,18 @@
 // below limit, LENGTH ERROR for more than 15 axes, all "Invalid axis".
 int axislist(int32_t* out, uint32_t limit);
 
+// Derived-function records (kind 9): left operand, operator word, right
+// operand.  Flag 0x80 marks a record whose left operand is bound (closed),
+// 0x40 a train, whose operator word holds its middle function.
+constexpr int DR_LEFT = 3, DR_OP = 4, DR_RIGHT = 5;
+constexpr uint32_t DR_CLOSED = 0x80, DR_TRAIN = 0x40;
+// Operator words of the wrappers the executor makes.
+constexpr W CODE_NSFN = 69;      // a function bound to the namespace in its right slot
+constexpr W CODE_AXISFN = 108;   // a function with a bound axis
+constexpr W CODE_TRAIN = 210;    // the dispatch code of every train
+constexpr W CODE_SYSOPFIRST = 240;   // system operators: 240 + the token's operand byte
+constexpr W CODE_VARIANT = 252;      // ⍠ and ⎕VARIANT
+
 // A derived-function record (count 1) with operator word code and both
 // operand slots empty; the caller stores the operands with their references.
 W* mkderived(W code);

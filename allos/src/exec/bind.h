@@ -1,0 +1,34 @@
+// Derived functions in the executor: operator tokens, lazily resolved glyphs,
+// operand binding and adjacent functions.  The record layout is the operator
+// subsystem's (operators/op.h).
+#pragma once
+
+#include "memory/pocket.h"
+#include "operators/op.h"
+
+bool isrecord(W v);
+// A record whose left operand is not bound yet (flag 0x80 clear).
+bool isopenrecord(W v);
+bool istrain(W v);
+// A closed function-value record (operator word 0) holding f (its reference moves in).
+W* mkfnvalue(W f);
+
+// The pending chain ends in ← / ⌿ \ ⍀ awaiting an operand (the code is then
+// wrapped into a record) or in an empty operand slot.
+bool ambigop();
+// ambigop for the function f (a namespace-bound record is looked through).
+bool ambigpending(W f);
+
+// Token actions: a dyadic operator (the item holds its code or pocket), the
+// ∘ token, and a monadic operator.
+void opderive();
+void composetoken();
+void monadicoptoken();
+// The monadic handler of / ⌿ \ ⍀ and ←: a function to their left makes them
+// operators.
+void slashmonadic();
+// A pending function has no right argument: a function value, function
+// assignment, a train, or an operand to bind.  Never returns.
+[[noreturn]] void fnadjacent();
+// The pending function becomes the value assigned by the ← item.
+[[noreturn]] void fnassign();
