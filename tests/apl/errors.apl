@@ -24,7 +24,7 @@ SYNTAX ERROR
 |      1 2)
 |      ∧
       y←
-SYNTAX ERROR
+SYNTAX ERROR: Missing right argument
 |      y←
 |       ∧
       $
@@ -40,7 +40,7 @@ SYNTAX ERROR: Invalid token
 |      3J¯
 |      ∧
       1 2+
-SYNTAX ERROR
+SYNTAX ERROR: Missing right argument
 |      1 2+
 |         ∧
       ⎕PW←30

@@ -50,7 +50,18 @@ class FirstHitPairs : public ::testing::TestWithParam<Pair> {};
 INSTANTIATE_TEST_SUITE_P(Slots, FirstHitPairs, ::testing::ValuesIn(PAIRS),
                          [](const auto& i) { return std::string(i.param.name); });
 
-TEST_P(FirstHitPairs, NotEqualAndGreaterAgreeWithTheDefinition) {
+// The first i at which a[i] rel b[i] holds, or n.
+size_t oracle(int rel, const std::vector<int>& a, const std::vector<int>& b) {
+    for (size_t i = 0; i < a.size(); i++) {
+        int x = a[i], y = b[i];
+        bool h = rel == REL_LT ? x < y : rel == REL_LE ? x <= y : rel == REL_EQ ? x == y
+               : rel == REL_GE ? x >= y : rel == REL_GT ? x > y : x != y;
+        if (h) return i;
+    }
+    return a.size();
+}
+
+TEST_P(FirstHitPairs, EveryRelationAgreesWithTheDefinition) {
     Pair p = GetParam();
     GuardedBytes g(8192);
     std::mt19937 rng(p.l * 16 + p.r);
@@ -67,13 +78,32 @@ TEST_P(FirstHitPairs, NotEqualAndGreaterAgreeWithTheDefinition) {
         uint8_t* lp = g.head(0);
         std::memcpy(lp, la.data(), la.size());
         const uint8_t* rp = g.tailcopy(rb.data(), rb.size());
-        size_t ne = n, gt = n;
-        for (size_t i = n; i-- > 0;) {
-            if (a[i] != b[i]) ne = i;
-            if (a[i] > b[i]) gt = i;
+        for (int rel = REL_LT; rel <= REL_NE; rel++)
+            EXPECT_EQ(firsthitslots[firsthitslot(rel, p.l, p.r)](lp, rp, n), oracle(rel, a, b))
+                << "relation " << rel << " n " << n;
+    }
+}
+
+// One element on the left against a run: every pair of int8 to float64.
+TEST(FirstHit, ScalarSlotsExtendTheLeftElement) {
+    constexpr uint32_t TYPES[] = {ET_INT8, ET_INT16, ET_INT32, ET_FLOAT};
+    GuardedBytes g(8192);
+    std::mt19937 rng(7);
+    tolinuse = 0;
+    for (uint32_t st : TYPES) {
+        for (uint32_t at : TYPES) {
+            for (int trial = 0; trial < 50; trial++) {
+                size_t n = 1 + rng() % 40;
+                int x = int(rng() % 5) - 2;
+                std::vector<int> a(n, x), b(n);
+                for (size_t i = 0; i < n; i++) b[i] = int(rng() % 5) - 2;
+                auto sb = encode(st, {x}), rb = encode(at, b);
+                const uint8_t* rp = g.tailcopy(rb.data(), rb.size());
+                for (int rel = REL_LT; rel <= REL_NE; rel++)
+                    EXPECT_EQ(firsthitslots[firsthitscalarslot(rel, st, at)](sb.data(), rp, n), oracle(rel, a, b))
+                        << "types " << st << " " << at << " relation " << rel;
+            }
         }
-        EXPECT_EQ(firsthitslots[firsthitslot(REL_NE, p.l, p.r)](lp, rp, n), ne) << "n " << n;
-        EXPECT_EQ(firsthitslots[firsthitslot(REL_GT, p.l, p.r)](lp, rp, n), gt) << "n " << n;
     }
 }
 

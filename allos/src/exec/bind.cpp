@@ -191,7 +191,7 @@ void bracketaxis() {
 void slashmonadic() {
     W i = itemreg();
     if (i == 0) needleft();
-    if (i == CODE_ASSIGN) {
+    if (i == CODE_ASSIGN && fnreg() != CODE_ASSIGN) {
         // f/← : the slash is the function of a modified assignment.
         if (!ambigop()) bindfail(7805);
         statejump(PS_FUNCTION);
@@ -241,7 +241,10 @@ void monadicoptoken() {
 void fnadjacent() {
     W item = itemreg();
     W& left = reg(REG_LEFT).pocket;
-    if (fnreg() == CODE_BRACKET) aplerror(ERR_NONCE, 0, 0, "parse", 6790);   // A[] comes with indexing
+    if (fnreg() == CODE_BRACKET) {
+        if (!left) bindfail(6790);
+        aplerror(ERR_NONCE, 0, 0, "parse", 6790);   // A[] comes with indexing
+    }
     if (ambigop()) {
         if (item != CODE_ASSIGN || left) bindoperand();
         // An operator missing its left operand cannot be assigned.

@@ -23,9 +23,22 @@ UW firsthit(const void* l, const void* r, UW n) {
     return n;
 }
 
+// The same with the left operand's one element against every right one.
+template <int Rel, uint32_t S, uint32_t A>
+UW firsthitscalar(const void* l, const void* r, UW n) {
+    constexpr bool tol = S == ET_FLOAT || A == ET_FLOAT;
+    using X = std::conditional_t<tol, double, int64_t>;
+    double t = tol ? tolinuse : 0;
+    X s = X(Elem<S>::at(l, 0));
+    for (UW i = 0; i < n; i++)
+        if (holds<Rel, tol, X>(s, X(Elem<A>::at(r, i)), t)) return i;
+    return n;
+}
+
 template <int Rel, uint32_t L, uint32_t R>
 constexpr void fillpair(std::array<FirstHit, FIRSTHITSLOTS>& t) {
     if constexpr (L <= R) t[firsthitslot(Rel, L, R)] = firsthit<Rel, L, R>;
+    if constexpr (L != ET_BOOL) t[firsthitscalarslot(Rel, L, R)] = firsthitscalar<Rel, L, R>;
 }
 
 template <int Rel, uint32_t L>
@@ -45,12 +58,14 @@ constexpr void fillrel(std::array<FirstHit, FIRSTHITSLOTS>& t) {
     fillrow<Rel, ET_FLOAT>(t);
 }
 
-// Match asks for the first unequal pair, interval index for the first
-// element greater than its neighbour; the other slots stay empty.
 constexpr std::array<FirstHit, FIRSTHITSLOTS> slots() {
     std::array<FirstHit, FIRSTHITSLOTS> t{};
-    fillrel<REL_NE>(t);
+    fillrel<REL_LT>(t);
+    fillrel<REL_LE>(t);
+    fillrel<REL_EQ>(t);
+    fillrel<REL_GE>(t);
     fillrel<REL_GT>(t);
+    fillrel<REL_NE>(t);
     return t;
 }
 

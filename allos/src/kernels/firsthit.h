@@ -38,3 +38,8 @@ extern std::array<FirstHit, FIRSTHITSLOTS> firsthitslots;
 constexpr int firsthitslot(int rel, uint32_t lt, uint32_t rt) {
     return 36 * rel + 4 * int(lt - ET_BOOL) + int(rt - ET_INT8);
 }
+// The scalar-with-array slot: one element of type st (int8 to float64) with
+// an array of type at (int8 to float64).
+constexpr int firsthitscalarslot(int rel, uint32_t st, uint32_t at) {
+    return 36 * rel + 20 + 4 * int(st - ET_INT8) + int(at - ET_INT8);
+}
