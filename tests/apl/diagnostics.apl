@@ -16,7 +16,7 @@ SYNTAX ERROR: The function requires a left argument
 |      /3
 |      ∧
       undefined
-VALUE ERROR
+VALUE ERROR: Undefined name: undefined
 |      undefined
 |      ∧
       'next'

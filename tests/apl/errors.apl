@@ -4,7 +4,7 @@ SYNTAX ERROR: Invalid token
 |      'abc
 |      ∧
       x
-VALUE ERROR
+VALUE ERROR: Undefined name: x
 |      x
 |      ∧
       1 2+1 2 3

@@ -51,7 +51,7 @@ typed line
       1+⎕
 ⎕:
       undefined
-VALUE ERROR
+VALUE ERROR: Undefined name: undefined
 |      undefined
 |      ∧
 ⎕:

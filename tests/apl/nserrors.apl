@@ -7,7 +7,7 @@ LIMIT ERROR
       v
 7
       w
-VALUE ERROR
+VALUE ERROR: Undefined name: w
 |      w
 |      ∧
       )ns

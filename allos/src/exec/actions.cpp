@@ -5,6 +5,7 @@
 #include "exec/apply.h"
 #include "exec/bind.h"
 #include "exec/ideval.h"
+#include "exec/names.h"
 #include "exec/parse.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
@@ -52,31 +53,6 @@ void constant(W k, int item) {
     W v = symentry(k)[SYM_VALUE];
     pcount(P(v))++;
     arrive(v, item);
-}
-
-// A name token: its value, its function, or with flag 4 its node as a target.
-void nameref(W k, W at) {
-    W* node = symentry(k);
-    if (execflags[XF_TARGET]) {
-        execflags[XF_TARGET] = 0;
-        pcount(node)++;
-        return arrive(A(node), 1);
-    }
-    W v = symget(node);
-    uint32_t cls = symclass(node);
-    if (!isref(v)) fail(ERR_VALUE, 0, 1860, at);
-    pcount(P(v))++;
-    if (cls == NC_FN || cls == NC_OP) {
-        // A function held as a value stands for its function.
-        if (isrecord(v) && P(v)[DR_OP] == 0 && P(v)[DR_RIGHT] == 0) {
-            W f = si_ref(P(v)[DR_LEFT]);
-            _relpref(&v);
-            v = f;
-        }
-        itemreg() = v;
-        return functionclass();
-    }
-    arrive(v, 1);
 }
 
 void sysvar(int b, W at) {
@@ -135,19 +111,6 @@ void idiommarker(uint8_t* p, uint8_t d, uint8_t n) {
         return functionclass();
     }
     readpos() = linebase() + marker;
-}
-
-// # (the root namespace) or ## (the parent of the current one, itself at a
-// root): its reference as a value.
-void namespacevalue(bool parent) {
-    W* ns = parent ? nsderef(curns()) : rootns();
-    if (parent && ns) {
-        if (W* up = nsparent(ns)) ns = up;
-    }
-    if (!ns) syserror(11, "code: %i ", parent ? 77 : 78);
-    W v = isref(ns[NS_SELF]) ? ns[NS_SELF] : A(ns);
-    pcount(P(v))++;
-    arrive(v, 1);
 }
 
 // Selection primitives: those that may stand between the target of a
@@ -228,11 +191,12 @@ void openparen(W at) {
     if (assignmode) fail(ERR_SYNTAX, 0, 2126, at);
     const uint8_t* next = nullptr;
     W k = execflags[XF_TARGET] ? selassiscan(&next) : -1;
-    if (execflags[XF_TARGET] && k < 0) fail(ERR_NONCE, 0, 2130, at);   // multiple assignment
+    bool names = execflags[XF_TARGET] && k < 0;   // (A B)←: a list of names
     W after = next ? W(next - linebase()) : 0;
     si_pushctx(1);
     std::memset(execflags, 0, EXECFLAGBYTES);
     segmentreset();
+    execflags[XF_TARGET] = names;
     if (k < 0) return;
     W* node = symentry(k);
     W v = symget(node);
@@ -251,10 +215,12 @@ void openparen(W at) {
 
 // Token "(": complete the inner segment and bring back the outer one.
 void closeparen(W at) {
+    bool names = execflags[XF_TARGET];   // a list of names ends
     flushpending();
     W* head = sitop();
     if (!head || ptag(head) != frametag(FC_CONTEXT, 1)) fail(ERR_SYNTAX, 0, 2076, at);
     si_popctx();
+    if (names) execflags[XF_TARGET] = 0;
     if (reg(REG_RESULT).pocket) {
         execflags[XF_RESITEM] = 1;
         return valueclass();
@@ -363,6 +329,10 @@ void action() {
         return;
     case 27:
         return idiommarker(p, p[-2], p[-1]);
+    case 28:
+        fail(ERR_NONCE, 0, 1750, at);   // a dfn as the right part of a member access
+    case 29:
+        return memberref(p);
     case 57:
         if (!fnreg() && !reg(REG_LEFT).pocket && stmtstart(p - 1)) {
             itemreg() = 0;
@@ -403,7 +373,7 @@ void action() {
         return niladic(p[-1], at);
     case 77:
     case 78:
-        return namespacevalue(c == 77);
+        return arrive(nsvalue(c == 77), 1);
     case 81:
         fail(ERR_SYNTAX, 90, 1982, at);
     case 86: case 87:

@@ -274,6 +274,34 @@ static void assignedvalue() {
     reg(REG_RESULT).pocket = v;
 }
 
+// (A B C)←V: each name takes its item of V; a single item goes to every
+// name.  Every name is checked before the first is set.
+static void strandassign() {
+    W* t = P(reg(REG_LEFT).pocket);
+    W* v = P(reg(REG_RIGHT).pocket);
+    UW n = pocketcount(t);
+    const W* names = static_cast<const W*>(pdata(t));
+    for (UW i = 0; i < n; i++) {
+        if (!isref(names[i]) || pkind(P(names[i])) != PK_SYMBOL) aplerror(ERR_SYNTAX, 0, 0, "parse", 5);
+        uint32_t cls = symclass(P(names[i]));
+        if (cls != NC_UNDEF && cls != NC_VAR) aplerror(ERR_SYNTAX, cls == NC_FN || cls == NC_OP ? MSG_NAMECLASS : 0, 0, "parse", 6);
+    }
+    if (isarray(v) && prank(v) > 1) aplerror(ERR_RANK, 0, 0, "parse", 7);
+    UW m = isarray(v) ? pocketcount(v) : 1;
+    if (m != 1 && m != n) aplerror(ERR_LENGTH, 0, 0, "parse", 8);
+    for (UW i = 0; i < n; i++) {
+        ProtectedLocal item;
+        protpush(&item);
+        W r = reg(REG_RIGHT).pocket;
+        if (isarray(P(r))) acc_item(&item.pocket, P(r), m == 1 ? 0 : i);
+        else item.pocket = r, pcount(P(r))++;
+        W* node = P(static_cast<const W*>(pdata(P(reg(REG_LEFT).pocket)))[i]);
+        symset(node, item.pocket, NC_VAR);
+        item.pocket = 0;
+        protdrop(&item);
+    }
+}
+
 void assignfn() {
     W t = reg(REG_LEFT).pocket;
     if (isselref(t)) {
@@ -283,7 +311,8 @@ void assignfn() {
     bool fn = isrecord(reg(REG_RIGHT).pocket);   // a function value (function assignment)
     if (isref(t) && pkind(P(t)) == PK_NESTED) {
         if (fn) aplerror(ERR_SYNTAX, 0, 0, "parse", 3);   // functions are not stranded
-        aplerror(ERR_NONCE, 0, 0, "parse", 3);            // a list of names
+        strandassign();
+        return assignedvalue();
     }
     if (!isref(t) || pkind(P(t)) != PK_SYMBOL) aplerror(ERR_SYNTAX, 0, 0, "parse", 3);
     W* node = P(t);

@@ -13,6 +13,7 @@
 #include "exec/startparm.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
+#include "memory/memo.h"
 #include "memory/memory.h"
 #include "memory/wsinit.h"
 #include "numeric/cpufeat.h"
@@ -140,6 +141,7 @@ int aplstart() {
     scanhooks.curfr = curfr;
     si_init();
     apply_init();
+    memhooks.memoclear = memoclear;
     sysvarinit();
     qioinit();
     yywindow_init();

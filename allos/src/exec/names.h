@@ -1,0 +1,25 @@
+// Names in the executor: the symbol cache of the line being run, the
+// resolution of a name by its class, the namespace path (⎕PATH) and member
+// access (ns.name, #.a.b).
+#pragma once
+
+#include "memory/pocket.h"
+
+// Entry k of the line's symbol vector, re-bound to the current namespace
+// when the line was bound in another one.
+W* symslot(W k);
+
+// Resolve a name token (symbol index k, its code byte at offset at): a value
+// arrives in the result register, a function becomes the item.
+void nameref(W k, W at);
+
+// The member access whose end marker (29) is at p.
+void memberref(uint8_t* p);
+
+// The value of # or ## (a new reference).
+W nsvalue(bool parent);
+
+// The node a qualified name (#.a.b, ##.x, a.b) of 2-byte text reaches from
+// the current namespace, which is current again afterwards; null when a part
+// is missing or is not a namespace.
+W* nslookup16(const char16_t* text, UW length);

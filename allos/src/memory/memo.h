@@ -1,0 +1,41 @@
+// The conversion memo: for walks that copy, convert, size or serialise a
+// structure, the pockets already met (their sources), what each became (the
+// converted pocket) and the order in which they were met, so that a shared
+// pocket is treated once.
+//
+// The memo and its entries are 17-word pockets (kind word 0x8005) in state
+// entry 18.  Each entry lies in three AVL trees, by source address, by
+// converted address and by ordinal; every child and root word holds a
+// counted reference, and so does the list of entries, newest first.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+constexpr int SE_MEMO = 18;
+// Memo words.
+enum : int { MEMO_NEWEST = 3, MEMO_BYSRC = 4, MEMO_BYCONV = 8, MEMO_BYORD = 12, MEMO_NEXT = 14 };
+// Entry words.
+enum : int { ME_OLDER = 3, ME_SOURCE = 6, ME_CONVERTED = 10, ME_ORDINAL = 14, ME_USER = 16 };
+constexpr W MEMOWORDS = 17;
+
+// The memo, made when there is none.
+W* memocreate();
+// Convert the pocket in slot once: the first time fn(slot) replaces it (or
+// leaves it, for the identity) and -1 is the result; every later time the
+// slot takes the recorded converted pocket and the result is the
+// back-distance, 0 for the most recent conversion.
+W memoconvert(void (*fn)(W* slot), W* slot);
+// Entries by source pocket, by converted pocket, by ordinal and by
+// back-distance; null when none.
+W* memofindorig(W p);
+bool memoisconv(W p);
+W* memofindord(W k);
+W* memofindback(W d);
+// fn(entry, data) for every entry, newest first, each held while fn runs.
+void memoforeach(void (*fn)(W* entry, void* data), void* data);
+// Release an entry's pockets and its child references (the list link stays).
+void memoentryfree(W* entry, void* data);
+// Forget everything: the memo becomes absent.
+void memoclear();
