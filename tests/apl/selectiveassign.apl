@@ -85,9 +85,9 @@ INDEX ERROR
       (+/A)←1
 NONCE ERROR
 |      (+/A)←1
-|          ∧
+|       ∧
       (Q↑A)←1
-VALUE ERROR
+VALUE ERROR: Undefined name: Q
 |      (Q↑A)←1
 |       ∧
       N←(1 2)(3 4)
