@@ -201,9 +201,15 @@ void slashmonadic() {
     bindoperand();
 }
 
-void opderive() {
-    W* r = mkderived(itemreg());
+// The item (an operator's code or pocket) becomes a record with empty slots.
+static void itemrecord() {
+    W* r = mkderived(0);
+    r[DR_OP] = itemreg();   // read after the allocation: a pocket may have moved
     itemreg() = A(r);
+}
+
+void opderive() {
+    itemrecord();
     W& left = reg(REG_LEFT).pocket;
     if (left) {
         // The value read just before the operator is its right operand.
@@ -234,7 +240,7 @@ void composetoken() {
 }
 
 void monadicoptoken() {
-    itemreg() = A(mkderived(itemreg()));
+    itemrecord();
     functionclass();
 }
 
