@@ -10,7 +10,7 @@ NONCE ERROR
       A
 2 3 4
       A+←Q
-VALUE ERROR
+VALUE ERROR: Undefined name: Q
 |      A+←Q
 |         ∧
       B+←1

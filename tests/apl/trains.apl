@@ -25,7 +25,7 @@
 1 2
 3 4
       1 2(+,-)1 2 3
-LENGTH ERROR
+LENGTH ERROR: Mismatched left and right argument shapes
 |      1 2(+,-)1 2 3
 |         ∧
       (≢∪)0 1 0
