@@ -8,27 +8,16 @@
 #include <unordered_set>
 #include <vector>
 
+#include "benchws.h"
 #include "exec/apply.h"
-#include "exec/options.h"
 #include "exec/parse.h"
-#include "memory/memory.h"
 #include "memory/pockutil.h"
-#include "memory/wsinit.h"
 #include "operators/op.h"
 #include "operators/train.h"
-#include "sysfns/quadvar.h"
 
 namespace {
 
-void workspace() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    MAXWS = uint64_t(1) << 30;
-    wsobtain();
-    sysvarinit();
-    wsfresh();
-}
+void workspace() { benchworkspace(uint64_t(1) << 30); }
 
 // A train record of the given tines (codes), held by the caller.
 W* train(W f, W g, W h) {
