@@ -25,6 +25,8 @@ void sig_remove();
 void sig_handler(int sig);
 // The time-slice timer: every ms milliseconds tick runs.
 void sig_timerstart(int ms, void (*tick)());
+// Stop the time-slice timer; nothing when it does not run.
+void sig_timerstop();
 
 // 1 when a floating division by zero traps, 0 when it quietly gives an
 // infinity, -1 when the check cannot be made (the handler in force before the

@@ -39,28 +39,11 @@ int fpe_trapcheck() {
 
 // ---- interrupt signals ------------------------------------------------------------------
 
-volatile sig_atomic_t intr_arrived, intr_hard;
-void (*intr_callback)();
-void (*intr_hardhook)();
-
 // Ctrl-C asks for a weak interrupt; Ctrl-\ and a termination request for a hard one.
 static const int intrsignals[] = {SIGINT, SIGQUIT, SIGTERM};
 constexpr int NINTR = sizeof intrsignals / sizeof intrsignals[0];
 static struct sigaction foundhandler[NINTR];
 static bool installed[NINTR];
-static volatile sig_atomic_t insidecallback;
-
-void sig_handler(int sig) {
-    intr_arrived = 1;
-    if (sig == SIGQUIT || sig == SIGTERM) {
-        intr_hard = 1;
-        if (intr_hardhook) intr_hardhook();
-    }
-    if (insidecallback || !intr_callback) return;
-    insidecallback = 1;
-    intr_callback();
-    insidecallback = 0;
-}
 
 void sig_install() {
     for (int k = 0; k < NINTR; k++) {
@@ -101,20 +84,13 @@ void sig_timerstart(int ms, void (*tick)()) {
     setitimer(ITIMER_REAL, &t, nullptr);
 }
 
-static void timerstop() {
+void sig_timerstop() {
     struct itimerval t{};
     setitimer(ITIMER_REAL, &t, nullptr);
 }
 
-void sig_clear() {
-    timerstop();
-    intr_arrived = 0;
-    intr_hard = 0;
-    sig_install();
-}
-
 void sig_remove() {
-    timerstop();
+    sig_timerstop();
     for (int k = 0; k < NINTR; k++)
         if (installed[k]) {
             sigaction(intrsignals[k], &foundhandler[k], nullptr);

@@ -14,26 +14,9 @@ int fpe_trapcheck() {
     return (_mm_getcsr() & _MM_MASK_DIV_ZERO) ? 0 : 1;
 }
 
-volatile sig_atomic_t intr_arrived, intr_hard;
-void (*intr_callback)();
-void (*intr_hardhook)();
-
-static volatile sig_atomic_t insidecallback;
 static HANDLE mainthread;
 static bool installed;
 static HANDLE timer;
-
-void sig_handler(int sig) {
-    intr_arrived = 1;
-    if (sig != SIGINT) {
-        intr_hard = 1;
-        if (intr_hardhook) intr_hardhook();
-    }
-    if (insidecallback || !intr_callback) return;
-    insidecallback = 1;
-    intr_callback();
-    insidecallback = 0;
-}
 
 static BOOL WINAPI onctrl(DWORD event) {
     int sig = event == CTRL_C_EVENT ? SIGINT : SIGTERM;
@@ -50,7 +33,7 @@ void sig_install() {
     if (!installed) installed = SetConsoleCtrlHandler(onctrl, TRUE);
 }
 
-static void timerstop() {
+void sig_timerstop() {
     if (timer) {
         DeleteTimerQueueTimer(nullptr, timer, INVALID_HANDLE_VALUE);   // waits for a tick that runs
         timer = nullptr;
@@ -64,20 +47,13 @@ static VOID CALLBACK ontick(PVOID, BOOLEAN) {
 }
 
 void sig_timerstart(int ms, void (*tick)()) {
-    timerstop();
+    sig_timerstop();
     timertick = tick;
     CreateTimerQueueTimer(&timer, nullptr, ontick, nullptr, DWORD(ms), DWORD(ms), WT_EXECUTEDEFAULT);
 }
 
-void sig_clear() {
-    timerstop();
-    intr_arrived = 0;
-    intr_hard = 0;
-    sig_install();
-}
-
 void sig_remove() {
-    timerstop();
+    sig_timerstop();
     if (installed) SetConsoleCtrlHandler(onctrl, FALSE);
     installed = false;
 }

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <csignal>
 #include <csetjmp>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <execinfo.h>
@@ -154,41 +153,6 @@ bool crash_writeall(int fd, const void* p, size_t n) {
         n -= static_cast<size_t>(k);
     }
     return true;
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-#define NO_ASAN __attribute__((no_sanitize("address")))
-#else
-#define NO_ASAN
-#endif
-
-NO_ASAN static void rawcopy(uint64_t* to, const uint64_t* from, size_t words) {
-    for (size_t i = 0; i < words; i++) to[i] = from[i];
-}
-
-bool crash_writeraw(int fd, const void* p, size_t n) {
-    static uint64_t chunk[512];
-    const auto* w = static_cast<const uint64_t*>(p);
-    for (size_t words = n / 8; words;) {
-        size_t k = words < 512 ? words : 512;
-        rawcopy(chunk, w, k);
-        if (!crash_writeall(fd, chunk, k * 8)) return false;
-        w += k;
-        words -= k;
-    }
-    return true;
-}
-
-bool crash_puts(int fd, const char* s) { return crash_writeall(fd, s, std::strlen(s)); }
-
-bool crash_printf(int fd, const char* fmt, ...) {
-    char buf[1024];
-    va_list ap;
-    va_start(ap, fmt);
-    int n = vsnprintf(buf, sizeof buf, fmt, ap);
-    va_end(ap);
-    if (n < 0) return false;
-    return crash_writeall(fd, buf, n < static_cast<int>(sizeof buf) ? n : sizeof buf - 1);
 }
 
 int64_t crash_tell(int fd) { return lseek(fd, 0, SEEK_CUR); }

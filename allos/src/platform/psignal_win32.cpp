@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -160,31 +159,6 @@ bool crash_writeall(int fd, const void* p, size_t n) {
         n -= size_t(k);
     }
     return true;
-}
-
-bool crash_writeraw(int fd, const void* p, size_t n) {
-    static uint64_t chunk[512];
-    const auto* w = static_cast<const uint64_t*>(p);
-    for (size_t words = n / 8; words;) {
-        size_t k = words < 512 ? words : 512;
-        for (size_t i = 0; i < k; i++) chunk[i] = w[i];
-        if (!crash_writeall(fd, chunk, k * 8)) return false;
-        w += k;
-        words -= k;
-    }
-    return true;
-}
-
-bool crash_puts(int fd, const char* s) { return crash_writeall(fd, s, std::strlen(s)); }
-
-bool crash_printf(int fd, const char* fmt, ...) {
-    char buf[1024];
-    va_list ap;
-    va_start(ap, fmt);
-    int n = vsnprintf(buf, sizeof buf, fmt, ap);
-    va_end(ap);
-    if (n < 0) return false;
-    return crash_writeall(fd, buf, n < int(sizeof buf) ? size_t(n) : sizeof buf - 1);
 }
 
 int64_t crash_tell(int fd) { return _lseeki64(fd, 0, SEEK_CUR); }
