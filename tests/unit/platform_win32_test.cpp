@@ -2,6 +2,7 @@
 // POSIX ones: the settings store on the registry, faults through the vectored
 // exception handler, the bound option word and piped input with CR LF.
 #include <windows.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -94,6 +95,20 @@ TEST_F(Registry, WithoutASessionNothingIsWritten) {
     EXPECT_TRUE(regwriteint(u"QSET_I", 5));
     HKEY h;
     EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_READ, &h), ERROR_SUCCESS);
+}
+
+TEST(UserFiles, TheFolderIsInsideDocuments) {
+    wchar_t docs[MAX_PATH + 1];
+    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, docs, CSIDL_PERSONAL, TRUE));
+    char docs8[1024];
+    ASSERT_NE(native_from16(reinterpret_cast<char16_t*>(docs), wcslen(docs), docs8, sizeof docs8), SIZE_MAX);
+    std::string files = std::string(docs8) + "\\Quorel APL-64 17.1 Unicode Files";
+    EXPECT_EQ(std::string(userfilesdir()), files);
+    ASSERT_TRUE(makeuserdirs());
+    DWORD a = GetFileAttributesA((files + "\\Code").c_str());
+    EXPECT_TRUE(a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY));
+    RemoveDirectoryA((files + "\\Code").c_str());
+    RemoveDirectoryA(files.c_str());
 }
 
 // ---- program entry -------------------------------------------------------------------------

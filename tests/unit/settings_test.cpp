@@ -301,6 +301,23 @@ TEST_F(Settings, InstallationFolderDefaultsToTheProgramsFolder) {
     EXPECT_EQ(S(get_setting(u"QUOREL", SET_SPECIAL)), u"/opt/quorel");
 }
 
+// The documents folder from the environment, then the files folder made in it.
+TEST_F(Settings, UserFilesFolderIsNamedInsideTheDocumentsFolder) {
+    const char* xdg = std::getenv("XDG_DOCUMENTS_DIR");
+    std::string saved = xdg ? xdg : "";
+    std::string docs = std::string(dir) + "/docs";
+    setenv("XDG_DOCUMENTS_DIR", docs.c_str(), 1);
+    std::string files = docs + "/Quorel APL-64 17.1 Unicode Files";
+    EXPECT_EQ(std::string(userfilesdir()), files);
+    EXPECT_TRUE(makeuserdirs());
+    EXPECT_EQ(access((files + "/Code").c_str(), W_OK), 0);
+    EXPECT_TRUE(makeuserdirs());   // an existing folder is no error
+    rmdir((files + "/Code").c_str());
+    rmdir(files.c_str());
+    rmdir(docs.c_str());
+    if (xdg) setenv("XDG_DOCUMENTS_DIR", saved.c_str(), 1); else unsetenv("XDG_DOCUMENTS_DIR");
+}
+
 TEST_F(Settings, StoreWritesReplaceAndDelete) {
     writefile(userfile, "# keep me\nQSET_T=old\nOTHER=1\n");
     EXPECT_TRUE(regwritestring(u"qset_t", u"new ⍴"));

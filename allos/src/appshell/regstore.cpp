@@ -254,6 +254,24 @@ const char* exefolder() {
     return folder;
 }
 
+const char* userfilesdir() {
+    static char folder[PATHCAP];
+    if (!folder[0]) {
+        char docs[PATHCAP];
+        if (penv_documentsdir(docs, PATHCAP) &&
+            std::snprintf(folder, PATHCAP, "%s%cQuorel APL%s %i.%i %sFiles", docs, PENV_DIRSEP, "-64", 17, 1,
+                          "Unicode ") >= int(PATHCAP))
+            folder[0] = 0;   // cut short: no folder rather than a wrong one
+    }
+    return folder;
+}
+
+bool makeuserdirs() {
+    const char* dir = userfilesdir();
+    char code[PATHCAP];
+    return *dir && std::snprintf(code, PATHCAP, "%s%cCode", dir, PENV_DIRSEP) < int(PATHCAP) && penv_mkdirs(code);
+}
+
 static bool ieq16(const char16_t* a, const char16_t* b) {
     return T16::compare(setting_normname(a), b, T16::length(b) + 1) == 0;
 }

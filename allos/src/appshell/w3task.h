@@ -97,6 +97,13 @@ const char16_t* specialsetting(const char16_t* name, char16_t* buf, size_t cap);
 // The executable's folder as native text (cached), "" when unknown.
 const char* exefolder();
 
+// The per-user files folder inside the user's documents folder, named after
+// the product, word size, version and edition ("Quorel APL-64 17.1 Unicode
+// Files"), as native text (cached); "" when the documents folder is unknown.
+const char* userfilesdir();
+// Create the per-user files folder and its "Code" subfolder; true when both exist.
+bool makeuserdirs();
+
 // Memory that raises LIMIT ERROR when the system has none to give; zmalloc
 // returns zero-filled memory or null.  On failure xrealloc frees the old block.
 void* xmalloc(size_t bytes, const char* src, int line);

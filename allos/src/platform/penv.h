@@ -27,6 +27,18 @@ size_t penv_exepath(char* buf, size_t cap);
 // path, else $HOME/.config), NUL-terminated in buf; its length, or 0.
 size_t penv_configdir(char* buf, size_t cap);
 
+// The user's documents folder (on Windows the system's Documents folder,
+// created when missing; elsewhere $XDG_DOCUMENTS_DIR when it is an absolute
+// path, else $HOME/Documents), NUL-terminated in buf; its length, or 0.
+size_t penv_documentsdir(char* buf, size_t cap);
+
+// The separator of folders in the system's own file names.
+#ifdef _WIN32
+constexpr char PENV_DIRSEP = '\\';
+#else
+constexpr char PENV_DIRSEP = '/';
+#endif
+
 // Create folder path and its missing parents; true when it exists afterwards.
 bool penv_mkdirs(const char* path);
 

@@ -70,13 +70,19 @@ static size_t join2(char* buf, size_t cap, const char* a, const char* b) {
     return la + lb;
 }
 
-size_t penv_configdir(char* buf, size_t cap) {
-    const char* x = std::getenv("XDG_CONFIG_HOME");
+// The folder that environment variable var names when it is an absolute path,
+// else the folder home (relative to $HOME).
+static size_t userdir(char* buf, size_t cap, const char* var, const char* home) {
+    const char* x = std::getenv(var);
     if (x && x[0] == '/') return join2(buf, cap, x, "");
     const char* h = std::getenv("HOME");
-    if (h && h[0]) return join2(buf, cap, h, "/.config");
+    if (h && h[0]) return join2(buf, cap, h, home);
     return 0;
 }
+
+size_t penv_configdir(char* buf, size_t cap) { return userdir(buf, cap, "XDG_CONFIG_HOME", "/.config"); }
+
+size_t penv_documentsdir(char* buf, size_t cap) { return userdir(buf, cap, "XDG_DOCUMENTS_DIR", "/Documents"); }
 
 bool penv_mkdirs(const char* path) {
     char p[4096];

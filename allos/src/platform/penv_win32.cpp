@@ -49,6 +49,12 @@ size_t penv_configdir(char* buf, size_t cap) {
     return from16(w, buf, cap);
 }
 
+size_t penv_documentsdir(char* buf, size_t cap) {
+    wchar_t w[MAX_PATH + 1];
+    if (!SHGetSpecialFolderPathW(nullptr, w, CSIDL_PERSONAL, TRUE)) return 0;
+    return from16(w, buf, cap);
+}
+
 bool penv_mkdirs(const char* path) {
     wchar_t w[32768];
     size_t n = native_to16(path, std::strlen(path), reinterpret_cast<char16_t*>(w), 32768);
