@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "appshell/w3task.h"
+#include "apltest.h"
 #include "exec/startparm.h"
 
 namespace {
@@ -172,5 +173,69 @@ TEST_F(StartParm, OverlongInstallationFolderEndsStartUp) {
     startparams();
     EXPECT_EQ(std::u16string(aplfolder).size(), 260u);
 }
+
+// ---- brace templates ------------------------------------------------------------------------
+
+// The session's fields, then a table that knows only PRODUCT, then one that
+// writes every other name it is given in angle brackets.
+size_t writetext(intptr_t arg, char16_t* out, size_t cap) {
+    const char16_t* t = reinterpret_cast<const char16_t*>(arg);
+    size_t n = 0;
+    for (; t[n] && n < cap; n++) out[n] = t[n];
+    return n;
+}
+size_t writeraw(const char16_t* name, size_t len, char16_t* out, size_t cap) {
+    std::u16string t = u"<" + std::u16string(name, len) + u">";
+    size_t n = t.size() < cap ? t.size() : cap;
+    t.copy(out, n);
+    return n;
+}
+const BraceEntry sessionfields[] = {{u"WSID", intptr_t(u"CLEAR WS")}, {u"SNSID", intptr_t(u"")}, {nullptr, 0}};
+const BraceEntry productfields[] = {{u"product", intptr_t(u"Quorel")}, {u"WSID", intptr_t(u"never")}, {nullptr, 0}};
+const BraceEntry nofields[] = {{nullptr, 0}};
+const BraceTable rawtable{nofields, writetext, writeraw, nullptr};
+const BraceTable producttable{productfields, writetext, nullptr, nullptr};
+const BraceTable sessiontable{sessionfields, writetext, nullptr, &producttable};
+
+struct Braces {
+    const char* what;
+    const char16_t* tmpl;
+    size_t cap;
+    bool raw;   // the table with a fallback ends the chain
+    const char16_t* expect;
+};
+
+void PrintTo(const Braces& b, std::ostream* os) { *os << b.what; }
+
+class BraceTemplate : public testing::TestWithParam<Braces> {};
+
+TEST_P(BraceTemplate, Expands) {
+    const Braces& b = GetParam();
+    BraceTable session = sessiontable, product = producttable;
+    session.next = &product;
+    product.next = b.raw ? &rawtable : nullptr;
+    char16_t out[65];
+    for (char16_t& u : out) u = u'#';
+    size_t n = expandbraces(b.tmpl, out, b.cap, &session);
+    EXPECT_EQ(std::u16string(out, n), b.expect);
+    if (b.cap) EXPECT_EQ(out[n], 0);
+    EXPECT_EQ(out[b.cap], u'#');   // nothing past the capacity
+}
+
+const Braces braces[] = {
+    {"the session caption", u"{WSID} {SNSID}- {PRODUCT}", 64, false, u"CLEAR WS - Quorel"},
+    {"names ignore case and the first table wins", u"{wsid}|{Product}", 64, false, u"CLEAR WS|Quorel"},
+    {"an unknown field disappears", u"a{NOSUCH}b", 64, false, u"ab"},
+    {"a fallback writes what no entry names", u"a{NOSUCH}b", 64, true, u"a<NOSUCH>b"},
+    {"a prefix of a name is not the name", u"{WS}{WSIDX}", 64, false, u""},
+    {"a brace without a closing one is copied", u"a{WSID", 64, false, u"a{WSID"},
+    {"a doubled brace is copied and the next may start a field", u"{{WSID}", 64, false, u"{CLEAR WS"},
+    {"a closing brace alone is copied", u"a}b", 64, false, u"a}b"},
+    {"the output stops one short of the capacity", u"ab{WSID}", 6, false, u"abCLE"},
+    {"a capacity of one holds the terminator", u"ab", 1, false, u""},
+    {"no capacity writes nothing", u"ab", 0, false, u""},
+};
+INSTANTIATE_TEST_SUITE_P(Fields, BraceTemplate, testing::ValuesIn(braces),
+                         [](const testing::TestParamInfo<Braces>& i) { return casename(i.param.what, i.index); });
 
 }  // namespace

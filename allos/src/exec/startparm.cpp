@@ -115,3 +115,41 @@ void startparams() {
     MAXWS = sizeparam(0x400000, 0x400000, u"MAXWS");
     WSBASEADDR = sizeparam(0, 0, u"APL_WS_BASEADDR");
 }
+
+// ---- brace templates ---------------------------------------------------------------
+
+static char16_t upper16(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
+
+static bool fieldis(const char16_t* entry, const char16_t* name, size_t len) {
+    for (size_t i = 0; i < len; i++)
+        if (!entry[i] || upper16(entry[i]) != upper16(name[i])) return false;
+    return entry[len] == 0;
+}
+
+// The text of field name (len units) from the first table of chain that knows it.
+static size_t writefield(const char16_t* name, size_t len, char16_t* out, size_t cap, const BraceTable* chain) {
+    for (const BraceTable* t = chain; t; t = t->next) {
+        for (const BraceEntry* e = t->entries; e && e->name; e++)
+            if (fieldis(e->name, name, len)) return t->write(e->arg, out, cap);
+        if (t->fallback) return t->fallback(name, len, out, cap);
+    }
+    return 0;
+}
+
+size_t expandbraces(const char16_t* tmpl, char16_t* out, size_t cap, const BraceTable* chain) {
+    if (cap == 0) return 0;
+    size_t n = 0;
+    for (const char16_t* p = tmpl; *p && n + 1 < cap;) {
+        const char16_t* close = nullptr;
+        if (*p == u'{' && p[1] && p[1] != u'{') close = T16::find(p + 1, T16::length(p + 1), u'}');
+        if (!close) {
+            out[n++] = *p++;
+            continue;
+        }
+        size_t k = writefield(p + 1, size_t(close - p - 1), out + n, cap - 1 - n, chain);
+        n += k < cap - 1 - n ? k : cap - 1 - n;   // a writer never takes more than the room left
+        p = close + 1;
+    }
+    out[n] = 0;
+    return n;
+}

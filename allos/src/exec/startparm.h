@@ -27,3 +27,27 @@ uint64_t sizeparam(uint64_t minimum, uint64_t def, const char16_t* name);
 // "<n> KB" up to 1 MB, "<n> MB" below 10 GB + 1 byte, else "<n> GB", in out
 // (cap bytes, 24 are always enough); the characters written.
 int fmtsize(uint64_t bytes, char* out, int cap);
+
+// ---- brace templates ---------------------------------------------------------------
+// A caption or message template names fields in braces ("{WSID} - {PRODUCT}").
+// The writers of the fields come in a chain of tables, tried in order.
+struct BraceEntry {
+    const char16_t* name;   // the field's name, matched without regard to case; null ends the table
+    intptr_t arg;           // what the table's writer is given for it
+};
+struct BraceTable {
+    const BraceEntry* entries;
+    // Write the text of an entry's argument into out, at most cap units; the units written.
+    size_t (*write)(intptr_t arg, char16_t* out, size_t cap);
+    // Null, or the writer of a field that no entry names, given the name as it
+    // stands (len units, not 0-ended); a table that has one ends the search.
+    size_t (*fallback)(const char16_t* name, size_t len, char16_t* out, size_t cap);
+    const BraceTable* next;
+};
+
+// Copy template into out (cap units, the terminating 0 among them), each field
+// replaced by the text its first writer in chain gives, or by nothing.  A "{"
+// starts a field when the next character is not "{" and a "}" follows later;
+// every other character is copied as it stands.  The units written, the 0 not
+// counted.
+size_t expandbraces(const char16_t* tmpl, char16_t* out, size_t cap, const BraceTable* chain);
