@@ -218,7 +218,9 @@ TEST_P(BraceTemplate, Expands) {
     for (char16_t& u : out) u = u'#';
     size_t n = expandbraces(b.tmpl, out, b.cap, &session);
     EXPECT_EQ(std::u16string(out, n), b.expect);
-    if (b.cap) EXPECT_EQ(out[n], 0);
+    if (b.cap) {
+        EXPECT_EQ(out[n], 0);
+    }
     EXPECT_EQ(out[b.cap], u'#');   // nothing past the capacity
 }
 
