@@ -7,7 +7,6 @@
 #include "platform/psignal.h"
 
 #include <windows.h>
-#include <sddl.h>
 
 #include <cerrno>
 #include <csignal>
@@ -125,6 +124,25 @@ static bool wide(const char* path, wchar_t* w, size_t cap) {
     return native_to16(path, std::strlen(path), reinterpret_cast<char16_t*>(w), cap) != SIZE_MAX;
 }
 
+// A protected list that gives the user the process runs as full access and
+// nobody else any, built in the caller's buffers (nothing is allocated on the
+// crash path).  The user's own SID, not the OWNER RIGHTS one: Wine grants a
+// file whose only entry names OWNER RIGHTS no access at all, not even its
+// deletion.
+static bool owneronly(SECURITY_DESCRIPTOR* sd, ACL* acl, DWORD aclbytes) {
+    HANDLE token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+    alignas(8) BYTE user[256];
+    DWORD n;
+    bool ok = GetTokenInformation(token, TokenUser, user, sizeof user, &n);
+    CloseHandle(token);
+    PSID sid = reinterpret_cast<TOKEN_USER*>(user)->User.Sid;
+    return ok && InitializeAcl(acl, aclbytes, ACL_REVISION) &&
+           AddAccessAllowedAce(acl, ACL_REVISION, FILE_ALL_ACCESS, sid) &&
+           InitializeSecurityDescriptor(sd, SECURITY_DESCRIPTOR_REVISION) && SetSecurityDescriptorDacl(sd, TRUE, acl, FALSE) &&
+           SetSecurityDescriptorControl(sd, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
+}
+
 int crash_create(const char* path) {
     wchar_t w[32768];
     if (!wide(path, w, 32768)) {
@@ -133,12 +151,11 @@ int crash_create(const char* path) {
     }
     // Full access for the file's owner and nobody else; never an existing file.
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, FALSE};
-    PSECURITY_DESCRIPTOR sd = nullptr;
-    if (ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;FA;;;OW)", SDDL_REVISION_1, &sd, nullptr))
-        sa.lpSecurityDescriptor = sd;
+    SECURITY_DESCRIPTOR sd;
+    alignas(8) BYTE acl[512];
+    if (owneronly(&sd, reinterpret_cast<ACL*>(acl), sizeof acl)) sa.lpSecurityDescriptor = &sd;
     HANDLE h = CreateFileW(w, GENERIC_WRITE, 0, &sa, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     DWORD err = GetLastError();
-    if (sd) LocalFree(sd);
     if (h == INVALID_HANDLE_VALUE) {
         errno = err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS ? EEXIST
                 : err == ERROR_ACCESS_DENIED                            ? EACCES
