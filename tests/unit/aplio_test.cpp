@@ -91,8 +91,10 @@ int pipewith(const std::string& bytes) {
     return p[0];
 }
 
+#ifndef _WIN32
 // A pseudo-terminal whose user side stands in for standard input: what the
-// test writes to master arrives as typed lines.
+// test writes to master arrives as typed lines.  POSIX only, as the tests of
+// the suites whose names end in Posix.
 class Terminal {
 public:
     Terminal() {
@@ -111,9 +113,13 @@ private:
     InputSwap* swap_;
 };
 
+class LineInputPosix : public LineInput {};
+#endif
+
 // ---- timed input ---------------------------------------------------------------------------
 
-TEST_F(LineInput, TimedReadRunsOutOnATerminalWithNothingTyped) {
+#ifndef _WIN32
+TEST_F(LineInputPosix, TimedReadRunsOutOnATerminalWithNothingTyped) {
     Terminal term;
     ASSERT_TRUE(isinteractive(0));
     setrtl(1);
@@ -132,7 +138,7 @@ TEST_F(LineInput, TimedReadRunsOutOnATerminalWithNothingTyped) {
     EXPECT_EQ(righttext(), U"2+3");
 }
 
-TEST_F(LineInput, TypedLinesComeBackWhateverTheTimeLimit) {
+TEST_F(LineInputPosix, TypedLinesComeBackWhateverTheTimeLimit) {
     struct {
         int32_t executing, rtl;
     } cases[] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 32767}};
@@ -150,6 +156,7 @@ TEST_F(LineInput, TypedLinesComeBackWhateverTheTimeLimit) {
         EXPECT_EQ(prothead, before);
     }
 }
+#endif
 
 TEST_F(LineInput, PipedInputIsNeverTimed) {
     // ⎕RTL applies to a terminal only: a pipe that has ended just ends.
@@ -441,7 +448,10 @@ TEST_F(KeyQueue, DefaultSourceReadsAStreamByteByByte) {
     EXPECT_EQ(typeaheadcount(), 1);
 }
 
-TEST_F(KeyQueue, DefaultSourceOnATerminal) {
+#ifndef _WIN32
+class KeyQueuePosix : public KeyQueue {};
+
+TEST_F(KeyQueuePosix, DefaultSourceOnATerminal) {
     Terminal term;
     EXPECT_EQ(keysource_default(0, 0), -2);
     push({-7});
@@ -453,6 +463,7 @@ TEST_F(KeyQueue, DefaultSourceOnATerminal) {
     push({KEY_CHARNEXT, 0x2190});
     EXPECT_EQ(keytranslate(-2049, 0), 0x2190);
 }
+#endif
 
 // ---- the start-up failure report -----------------------------------------------------------------
 

@@ -5,8 +5,10 @@
 // Console state belongs to the process and is set up once, so every test that
 // changes it runs in a child process of its own.
 #include <fcntl.h>
+#ifndef _WIN32
 #include <poll.h>
 #include <termios.h>
+#endif
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,6 +32,9 @@
 
 namespace {
 
+// Terminals: control sequences, pseudo-terminals and terminal modes, POSIX
+// mechanisms; the Windows console is read and written in its own way.
+#ifndef _WIN32
 // Run body in a child process; a failed check there fails the child's exit code.
 template <class F>
 void inchild(F body) {
@@ -86,7 +91,7 @@ std::string drain(int master) {
 
 // ---- the capability table --------------------------------------------------------------------
 
-TEST(TermCaps, SixteenRowsEachNamingItsOwnRow) {
+TEST(TermCapsPosix, SixteenRowsEachNamingItsOwnRow) {
     static const char* codes[NTERMCAPS] = {"ce", "cl", "cm", "ks", "sr", "ti", "vi", "ve",
                                            "vs", "cs", "cd", "nd", "up", "te", "ke", "vb"};
     for (int r = 0; r < NTERMCAPS; r++) {
@@ -99,7 +104,7 @@ TEST(TermCaps, SixteenRowsEachNamingItsOwnRow) {
     }
 }
 
-TEST(TermCaps, SetUpFillsTheSlotsAndEachSendRunsItsOwnRow) {
+TEST(TermCapsPosix, SetUpFillsTheSlotsAndEachSendRunsItsOwnRow) {
     inchild([] {
         nosettings();
         setenv("TERM", "vt100", 1);
@@ -121,7 +126,7 @@ TEST(TermCaps, SetUpFillsTheSlotsAndEachSendRunsItsOwnRow) {
 }
 
 // A value names the row whose handler runs, whatever slot holds it.
-TEST(TermCaps, AValueSelectsTheRowOfItsLetter) {
+TEST(TermCapsPosix, AValueSelectsTheRowOfItsLetter) {
     inchild([] {
         nosettings();
         setenv("TERM", "vt100", 1);
@@ -142,7 +147,7 @@ TEST(TermCaps, AValueSelectsTheRowOfItsLetter) {
 
 // ---- set-up --------------------------------------------------------------------------------------
 
-TEST(TermSetup, WithoutTermEveryCallFails) {
+TEST(TermSetupPosix, WithoutTermEveryCallFails) {
     inchild([] {
         nosettings();
         smrepaint = 0;
@@ -158,7 +163,7 @@ TEST(TermSetup, WithoutTermEveryCallFails) {
 
 // An empty TERM names nothing, and the built-in "WIN" names the session
 // window's own terminal, which this build does not have.
-TEST(TermSetup, TermNames) {
+TEST(TermSetupPosix, TermNames) {
     struct Case {
         const char* term;
         int want;
@@ -175,7 +180,7 @@ TEST(TermSetup, TermNames) {
 
 // Each size falls back to its default when missing, empty, not a number or
 // out of range.
-TEST(TermSetup, SizesAndTheirRanges) {
+TEST(TermSetupPosix, SizesAndTheirRanges) {
     struct Case {
         const char *srows, *scols, *smrows, *smcols;
         int want[4];
@@ -208,7 +213,7 @@ TEST(TermSetup, SizesAndTheirRanges) {
     }
 }
 
-TEST(TermSetup, SizesComeFromTheSettingsFile) {
+TEST(TermSetupPosix, SizesComeFromTheSettingsFile) {
     inchild([] {
         nosettings();
         char dir[] = "/tmp/quorel-console-XXXXXX";
@@ -231,7 +236,7 @@ TEST(TermSetup, SizesComeFromTheSettingsFile) {
 }
 
 // Without the session manager the terminal is not usable, but the sizes are read.
-TEST(TermSetup, NoSessionIsNotUsable) {
+TEST(TermSetupPosix, NoSessionIsNotUsable) {
     inchild([] {
         nosettings();
         setenv("TERM", "vt100", 1);
@@ -248,7 +253,7 @@ TEST(TermSetup, NoSessionIsNotUsable) {
 
 // On a terminal that is standard input, set-up starts the keypad, initialises
 // the terminal and shows the normal cursor; the end sends te.
-TEST(TermSetup, TerminalOnStandardInputIsStartedAndEnded) {
+TEST(TermSetupPosix, TerminalOnStandardInputIsStartedAndEnded) {
     inchild([] {
         nosettings();
         setenv("TERM", "vt100", 1);
@@ -265,7 +270,7 @@ TEST(TermSetup, TerminalOnStandardInputIsStartedAndEnded) {
     });
 }
 
-TEST(TermSetup, NormalCursorIsNotSentAgain) {
+TEST(TermSetupPosix, NormalCursorIsNotSentAgain) {
     inchild([] {
         nosettings();
         setenv("TERM", "vt100", 1);
@@ -278,7 +283,7 @@ TEST(TermSetup, NormalCursorIsNotSentAgain) {
 }
 
 // With another terminal descriptor nothing is sent, and the end sends nothing.
-TEST(TermSetup, TerminalElsewhereIsLeftAlone) {
+TEST(TermSetupPosix, TerminalElsewhereIsLeftAlone) {
     inchild([] {
         nosettings();
         setenv("TERM", "vt100", 1);
@@ -292,7 +297,7 @@ TEST(TermSetup, TerminalElsewhereIsLeftAlone) {
 }
 
 // Console-mode management gives the terminal back its line mode at set-up.
-TEST(TermSetup, ManagedConsoleGetsItsReadingMode) {
+TEST(TermSetupPosix, ManagedConsoleGetsItsReadingMode) {
     inchild([] {
         nosettings();
         setenv("TERM", "vt100", 1);
@@ -320,7 +325,7 @@ TEST(TermSetup, ManagedConsoleGetsItsReadingMode) {
 }
 
 // The probe of the CC row writes nothing to the output.
-TEST(TermSetup, ProbesTheCcRowWithoutWriting) {
+TEST(TermSetupPosix, ProbesTheCcRowWithoutWriting) {
     for (bool withcc : {false, true}) {
         inchild([&] {
             nosettings();
@@ -355,7 +360,7 @@ TEST(TermSetup, ProbesTheCcRowWithoutWriting) {
 
 // ---- cursor --------------------------------------------------------------------------------------
 
-TEST(TermCursor, SamePositionTwiceGivesOneThenZero) {
+TEST(TermCursorPosix, SamePositionTwiceGivesOneThenZero) {
     inchild([] {
         nosettings();
         EXPECT_EQ(termsetcursor(3, 7), 1);
@@ -370,7 +375,7 @@ TEST(TermCursor, SamePositionTwiceGivesOneThenZero) {
     });
 }
 
-TEST(TermCursor, MotionValueStoresTheCursorOrTheScrollRegion) {
+TEST(TermCursorPosix, MotionValueStoresTheCursorOrTheScrollRegion) {
     inchild([] {
         nosettings();
         setenv("TERM", "vt100", 1);
@@ -388,7 +393,7 @@ TEST(TermCursor, MotionValueStoresTheCursorOrTheScrollRegion) {
     });
 }
 
-TEST(TermCursor, VisibilityTransitions) {
+TEST(TermCursorPosix, VisibilityTransitions) {
     inchild([] {
         nosettings();
         setenv("TERM", "vt100", 1);
@@ -413,7 +418,7 @@ TEST(TermCursor, VisibilityTransitions) {
 
 // On a terminal output the handlers send the control sequences; the cursor
 // state follows what was shown.
-TEST(TermCursor, TerminalOutputGetsTheSequences) {
+TEST(TermCursorPosix, TerminalOutputGetsTheSequences) {
     inchild([] {
         nosettings();
         setenv("TERM", "vt100", 1);
@@ -435,7 +440,7 @@ TEST(TermCursor, TerminalOutputGetsTheSequences) {
 }
 
 // A pipe is not a terminal: no control sequences reach it.
-TEST(TermCursor, OtherOutputGetsNoSequences) {
+TEST(TermCursorPosix, OtherOutputGetsNoSequences) {
     inchild([] {
         nosettings();
         setenv("TERM", "vt100", 1);
@@ -461,7 +466,7 @@ TEST(TermCursor, OtherOutputGetsNoSequences) {
 
 // sr moves the cursor up, except on the top row of the scroll region, where
 // the region scrolls and the cursor stays.
-TEST(TermCursor, ReverseScroll) {
+TEST(TermCursorPosix, ReverseScroll) {
     inchild([] {
         nosettings();
         setenv("TERM", "vt100", 1);
@@ -534,7 +539,7 @@ Detected detect(Kind k0, Kind k1, Kind k2, bool echo = true) {
     return d;
 }
 
-TEST(ConsoleDetect, FirstTerminalOfInputErrorOutput) {
+TEST(ConsoleDetectPosix, FirstTerminalOfInputErrorOutput) {
     struct Case {
         Kind k[3];
         int want;
@@ -568,7 +573,7 @@ TEST(ConsoleDetect, FirstTerminalOfInputErrorOutput) {
 
 // Input from a file with a console on standard error: the terminal is 2 and
 // input is not interactive.
-TEST(ConsoleDetect, RedirectedInputWithConsoleOnError) {
+TEST(ConsoleDetectPosix, RedirectedInputWithConsoleOnError) {
     inchild([] {
         Detected d = detect(DISK, PIPE, PTY);
         EXPECT_EQ(d.termfd, 2);
@@ -580,7 +585,7 @@ TEST(ConsoleDetect, RedirectedInputWithConsoleOnError) {
 
 // A flagged descriptor counts whatever it is; without a terminal mode to read
 // the interpreter echoes itself.
-TEST(ConsoleDetect, FlaggedDescriptors) {
+TEST(ConsoleDetectPosix, FlaggedDescriptors) {
     inchild([] {
         forceterm[1] = true;
         Detected d = detect(PIPE, PIPE, DISK, false);
@@ -601,7 +606,7 @@ TEST(ConsoleDetect, FlaggedDescriptors) {
 }
 
 // In script mode, without a terminal, the interpreter does not echo.
-TEST(ConsoleDetect, ScriptModeWithoutTerminalDropsTheEcho) {
+TEST(ConsoleDetectPosix, ScriptModeWithoutTerminalDropsTheEcho) {
     for (uint8_t script : {1, 0}) {
         inchild([&] {
             scriptmode[0] = script;
@@ -616,7 +621,7 @@ TEST(ConsoleDetect, ScriptModeWithoutTerminalDropsTheEcho) {
 
 void nothing() {}
 
-TEST(ConsoleTimer, RestoreAndResetStopTheTimer) {
+TEST(ConsoleTimerPosix, RestoreAndResetStopTheTimer) {
     for (void (*f)() : {conmode_restore, conmode_reset, sesstimerstop}) {
         settimeouttimer(30, nothing);
         ASSERT_TRUE(timeoutarmed());
@@ -625,10 +630,10 @@ TEST(ConsoleTimer, RestoreAndResetStopTheTimer) {
     }
 }
 
-class ConsoleError : public WsFixture {};
+class ConsoleErrorPosix : public WsFixture {};
 
 // An error that leaves a read behind stops its time-out.
-TEST_F(ConsoleError, ErrorHandlerStopsTheTimer) {
+TEST_F(ConsoleErrorPosix, ErrorHandlerStopsTheTimer) {
     // The child reports through a code of its own that it came back from the
     // handler and found the timer stopped.
     EXPECT_EXIT(
@@ -650,7 +655,7 @@ TEST_F(ConsoleError, ErrorHandlerStopsTheTimer) {
 std::vector<std::pair<int32_t, int>> shown;
 void showkey(int32_t key, int flag) { shown.emplace_back(key, flag); }
 
-TEST(TermKeys, StoreKeepsKeysWithoutCommandsAndShowsEveryKey) {
+TEST(TermKeysPosix, StoreKeepsKeysWithoutCommandsAndShowsEveryKey) {
     static const KeyCommand table[] = {{KEY_ER, 12}, {KEY_TB, 40}, {65, 0}};
     struct Case {
         int32_t key;
@@ -674,7 +679,7 @@ TEST(TermKeys, StoreKeepsKeysWithoutCommandsAndShowsEveryKey) {
     EXPECT_EQ(buf[0], 66);
 }
 
-TEST(TermKeys, PassLeavesEverything) {
+TEST(TermKeysPosix, PassLeavesEverything) {
     static const KeyCommand table[] = {{0, 0}};
     int32_t buf[2] = {5, 5};
     for (int32_t key : {65, KEY_ER, 0, -513}) {
@@ -683,5 +688,6 @@ TEST(TermKeys, PassLeavesEverything) {
         EXPECT_EQ(buf[1], 5);
     }
 }
+#endif
 
 }  // namespace

@@ -15,7 +15,10 @@
 
 namespace {
 
-class CoreName : public testing::Test {
+// Files with set modification times, links and a removal by the shell: POSIX
+// tools.  The Windows twin of the numbering is the fault test that names core1.bin.
+#ifndef _WIN32
+class CoreNamePosix : public testing::Test {
 protected:
     std::string dir;
 
@@ -55,6 +58,7 @@ protected:
         return buf;
     }
 };
+#endif
 
 TEST(CoreNameNumber, OnlyPrefixDigitsSuffixCount) {
     struct {
@@ -78,7 +82,8 @@ TEST(CoreNameNumber, OnlyPrefixDigitsSuffixCount) {
     for (const auto& r : rows) EXPECT_EQ(corename_number(r.name, r.prefix, r.suffix), r.want) << r.name;
 }
 
-TEST_F(CoreName, NewestNumberPlusOne) {
+#ifndef _WIN32
+TEST_F(CoreNamePosix, NewestNumberPlusOne) {
     file("core3.bin", 10);
     file("core7.bin", 20);
     EXPECT_EQ(next("core*.bin"), at("core8.bin"));
@@ -86,17 +91,17 @@ TEST_F(CoreName, NewestNumberPlusOne) {
     EXPECT_TRUE(exists("core7.bin"));
 }
 
-TEST_F(CoreName, NewestByTimeNotByNumber) {
+TEST_F(CoreNamePosix, NewestByTimeNotByNumber) {
     file("core3.bin", 20);
     file("core7.bin", 10);
     EXPECT_EQ(next("core*.bin"), at("core4.bin"));
 }
 
-TEST_F(CoreName, NothingThereGivesOne) {
+TEST_F(CoreNamePosix, NothingThereGivesOne) {
     EXPECT_EQ(next("core*"), at("core1"));
 }
 
-TEST_F(CoreName, AtTheLimitTheOldestGoes) {
+TEST_F(CoreNamePosix, AtTheLimitTheOldestGoes) {
     file("core3.bin", 10);
     file("core7.bin", 20);
     EXPECT_EQ(next("core*.bin", 2), at("core8.bin"));
@@ -104,21 +109,21 @@ TEST_F(CoreName, AtTheLimitTheOldestGoes) {
     EXPECT_TRUE(exists("core7.bin"));
 }
 
-TEST_F(CoreName, BelowTheLimitNothingGoes) {
+TEST_F(CoreNamePosix, BelowTheLimitNothingGoes) {
     file("core3.bin", 10);
     file("core7.bin", 20);
     next("core*.bin", 3);
     EXPECT_TRUE(exists("core3.bin"));
 }
 
-TEST_F(CoreName, NoLimitMeansNoDeletion) {
+TEST_F(CoreNamePosix, NoLimitMeansNoDeletion) {
     // A limit of 0 writes no crash file: none may be deleted for it.
     file("core3.bin", 10);
     next("core*.bin", 0);
     EXPECT_TRUE(exists("core3.bin"));
 }
 
-TEST_F(CoreName, LookAlikesAreNeverCountedNorDeleted) {
+TEST_F(CoreNamePosix, LookAlikesAreNeverCountedNorDeleted) {
     // The look-alikes are older than the real crash file (so they would be the
     // oldest) and carry larger numbers (so they would set the next number).
     file("mycore30.bin", 1);
@@ -134,7 +139,7 @@ TEST_F(CoreName, LookAlikesAreNeverCountedNorDeleted) {
         EXPECT_TRUE(exists(n)) << n;
 }
 
-TEST_F(CoreName, AnExistingNameIsPassedOver) {
+TEST_F(CoreNamePosix, AnExistingNameIsPassedOver) {
     file("core3.bin", 10);
     file("core7.bin", 20);
     file("core8.bin", 5);   // older than core7, so core8 would be chosen
@@ -142,7 +147,7 @@ TEST_F(CoreName, AnExistingNameIsPassedOver) {
     EXPECT_EQ(next("core*.bin"), at("core10.bin"));
 }
 
-TEST_F(CoreName, MalformedPatternsGiveTheDefault) {
+TEST_F(CoreNamePosix, MalformedPatternsGiveTheDefault) {
     char a[CORENAMEMAX] = "a*b*c";
     corename_next(a, 5);
     EXPECT_STREQ(a, "aplcore");
@@ -151,13 +156,13 @@ TEST_F(CoreName, MalformedPatternsGiveTheDefault) {
     EXPECT_STREQ(b, "aplcore");
 }
 
-TEST_F(CoreName, ANameWithoutStarIsLeftAlone) {
+TEST_F(CoreNamePosix, ANameWithoutStarIsLeftAlone) {
     char a[CORENAMEMAX] = "/somewhere/mycore";
     aplcorename(a);
     EXPECT_STREQ(a, "/somewhere/mycore");
 }
 
-TEST_F(CoreName, CurrentFolderWhenNoFolderIsGiven) {
+TEST_F(CoreNamePosix, CurrentFolderWhenNoFolderIsGiven) {
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     ASSERT_EQ(chdir(dir.c_str()), 0);
@@ -168,7 +173,7 @@ TEST_F(CoreName, CurrentFolderWhenNoFolderIsGiven) {
     EXPECT_STREQ(a, "core3");
 }
 
-TEST_F(CoreName, LimitFromTheSetting) {
+TEST_F(CoreNamePosix, LimitFromTheSetting) {
     file("core3.bin", 10);
     file("core7.bin", 20);
     setenv("MAXAPLCORES", "2", 1);
@@ -179,7 +184,7 @@ TEST_F(CoreName, LimitFromTheSetting) {
     EXPECT_FALSE(exists("core3.bin"));
 }
 
-TEST_F(CoreName, TheNameStaysWithinItsRoom) {
+TEST_F(CoreNamePosix, TheNameStaysWithinItsRoom) {
     // The longest pattern for this folder; the next number needs one more digit
     // than fits, so the prefix gives way by as much.
     size_t room = CORENAMEMAX - 1 - (dir.size() + 1);
@@ -190,11 +195,12 @@ TEST_F(CoreName, TheNameStaysWithinItsRoom) {
     EXPECT_EQ(got.size(), size_t(CORENAMEMAX - 1));
 }
 
-TEST_F(CoreName, WhenNumberAndSuffixDoNotFitTheNumberStandsAlone) {
+TEST_F(CoreNamePosix, WhenNumberAndSuffixDoNotFitTheNumberStandsAlone) {
     size_t room = CORENAMEMAX - 1 - (dir.size() + 1);
     std::string suffix(room - 1, 's');
     file(("9" + suffix).c_str(), 10);
     EXPECT_EQ(next(("*" + suffix).c_str()), at("10"));
 }
+#endif
 
 }  // namespace

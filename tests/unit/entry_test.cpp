@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#ifndef _WIN32
 #include <sys/syscall.h>
+#endif
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -177,6 +179,7 @@ TEST(Entry, WorkspaceNameGoesToTheLoader) {
                 "^NONCE ERROR\nDFLAGS=20 ");
 }
 
+#ifndef _WIN32
 // A termination request while the session waits for input is a hard
 // interrupt: the line already on its way is interrupted, then the session ends
 // with exit code 2 instead of being killed.  An interrupt (Ctrl-C) does not end it.
@@ -195,7 +198,7 @@ void waitinread(pid_t pid) {
     }
 }
 
-TEST(Entry, TerminationRequestEndsTheSessionWithCodeTwo) {
+TEST(EntryPosix, TerminationRequestEndsTheSessionWithCodeTwo) {
     EXPECT_EXIT(
         {
             int p[2];
@@ -224,6 +227,7 @@ TEST(Entry, TerminationRequestEndsTheSessionWithCodeTwo) {
         },
         ::testing::ExitedWithCode(2), "^      \nINTERRUPT\nDFLAGS=0 ");
 }
+#endif
 
 TEST(Entry, SwitchesEndAtMinusC) {
     EXPECT_EXIT(startwith({"quorel", "-c", "-DS"}), ::testing::ExitedWithCode(0), "^      DFLAGS=0 ");

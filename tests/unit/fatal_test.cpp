@@ -8,8 +8,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#ifndef _WIN32
 #include <sys/mman.h>
 #include <sys/resource.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -47,6 +49,7 @@ uint64_t le(const std::string& s, size_t off, int n) {
     return v;
 }
 
+#ifndef _WIN32
 // A read or write of a page that is not there.
 void fault() {
     void* p = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -68,13 +71,18 @@ void nocoredump() {
     setrlimit(RLIMIT_CORE, &none);
 }
 
+#endif
+
 // One record after the heap of a crash file.
 struct Rec {
     SegmentRecord h;
     size_t data;   // offset of its data
 };
 
-class Fatal : public WsFixture {
+// Crash files in a fresh folder, made and inspected with POSIX tools; the
+// Windows twins of the fault tests are in platform_win32_test.
+#ifndef _WIN32
+class FatalPosix : public WsFixture {
 protected:
     std::string dir;
 
@@ -123,6 +131,7 @@ protected:
         *textoff = off;
     }
 };
+#endif
 
 // ---- image header and segment records ----------------------------------------------
 
@@ -185,7 +194,8 @@ TEST(SegmentRecord, ReaderRefusals) {
 
 // ---- the crash file ---------------------------------------------------------------------
 
-TEST_F(Fatal, CrashFileLayout) {
+#ifndef _WIN32
+TEST_F(FatalPosix, CrashFileLayout) {
     W* a = getspace(10);
     pcount(a) = 1;
     kindword(a) = PK_DATA;
@@ -249,7 +259,7 @@ TEST_F(Fatal, CrashFileLayout) {
     EXPECT_NE(t.find(stamp), std::string::npos);
 }
 
-TEST_F(Fatal, MappedFilesRecordAnnouncesExactlyItsBytes) {
+TEST_F(FatalPosix, MappedFilesRecordAnnouncesExactlyItsBytes) {
     crashhooks.mapped = [](W* p, int cap) {
         p[0] = 0x7000;
         p[1] = 0x9000;
@@ -270,7 +280,7 @@ TEST_F(Fatal, MappedFilesRecordAnnouncesExactlyItsBytes) {
     EXPECT_EQ(f.compare(text, 2, "!\n"), 0);   // the text follows at once
 }
 
-TEST_F(Fatal, PocketAreasFollowTheHeap) {
+TEST_F(FatalPosix, PocketAreasFollowTheHeap) {
     static W area[6] = {-5, 1, PK_DATA, 11, 22, 0};
     static MemorySpace desc{};
     desc.segkind = SEG_HEAP;
@@ -299,7 +309,7 @@ TEST_F(Fatal, PocketAreasFollowTheHeap) {
     EXPECT_EQ(std::memcmp(f.data() + recs[0].data, area, sizeof area), 0);
 }
 
-TEST_F(Fatal, AnExistingFileIsNeverReplaced) {
+TEST_F(FatalPosix, AnExistingFileIsNeverReplaced) {
     std::string path = at("taken");
     FILE* fp = std::fopen(path.c_str(), "w");
     std::fputs("keep", fp);
@@ -313,10 +323,12 @@ TEST_F(Fatal, AnExistingFileIsNeverReplaced) {
                 "Could not write file .*taken\\. Core file is NOT saved\\.");
     EXPECT_EQ(slurp(path), "keep");
 }
+#endif
 
 // ---- syserror ----------------------------------------------------------------------------
 
-TEST_F(Fatal, SyserrorWritesTheCrashFileAndEndsWithThree) {
+#ifndef _WIN32
+TEST_F(FatalPosix, SyserrorWritesTheCrashFileAndEndsWithThree) {
     EXPECT_EXIT(syserror(123, "code: %d", 45), testing::ExitedWithCode(3),
                 "Syserror: 123 code: 45.*An aplcore file \".*/core1\\.bin\" has been created\\.");
     struct stat st;
@@ -335,7 +347,7 @@ TEST_F(Fatal, SyserrorWritesTheCrashFileAndEndsWithThree) {
     EXPECT_EQ(slurp(at("core1.bin")), f);
 }
 
-TEST_F(Fatal, DefaultNameInTheCurrentFolder) {
+TEST_F(FatalPosix, DefaultNameInTheCurrentFolder) {
     unsetenv("APLCORENAME");
     EXPECT_EXIT(
         {
@@ -345,20 +357,20 @@ TEST_F(Fatal, DefaultNameInTheCurrentFolder) {
     EXPECT_TRUE(exists("aplcore"));
 }
 
-TEST_F(Fatal, NoCrashFileWhenMaxAplcoresIsZero) {
+TEST_F(FatalPosix, NoCrashFileWhenMaxAplcoresIsZero) {
     setenv("MaxAplcores", "0", 1);
     EXPECT_EXIT(syserror(123, "code: %d", 1), testing::ExitedWithCode(3),
                 "Syserror: 123 code: 1\n  Aplcore was not created\\.");
     EXPECT_EQ(entries(), 0);
 }
 
-TEST_F(Fatal, EventLogGetsTheStatus) {
+TEST_F(FatalPosix, EventLogGetsTheStatus) {
     setenv("QUOREL_EVENTLOGGINGLEVEL", "1", 1);
     EXPECT_EXIT(syserror(8, "code: %d", 1), testing::ExitedWithCode(3),
                 "event \\(error, category 5, id 0xC000000A\\): Syserror: 8 code: 1\nAn aplcore file");
 }
 
-TEST_F(Fatal, ExternalExceptionBecomesAnAplError) {
+TEST_F(FatalPosix, ExternalExceptionBecomesAnAplError) {
     setenv("ErrorOnExternalException", "1", 1);
     EXPECT_EQ(apl_catch([] { syserror(995, "code: %i ", 0); }), 91u);
     EXPECT_EQ(syserr_entries, 0);
@@ -367,7 +379,7 @@ TEST_F(Fatal, ExternalExceptionBecomesAnAplError) {
     EXPECT_EXIT(syserror(995, "code: %i ", 0), testing::ExitedWithCode(3), "An exception has occurred in an external DLL");
 }
 
-TEST_F(Fatal, CrashHookRunsFirst) {
+TEST_F(FatalPosix, CrashHookRunsFirst) {
     static JmpBuf back;
     static int gotcode;
     static long gotarg;
@@ -384,11 +396,12 @@ TEST_F(Fatal, CrashHookRunsFirst) {
     EXPECT_EQ(entries(), 0);
 }
 
-TEST_F(Fatal, AFatalErrorWhileReportingEndsAtOnce) {
+TEST_F(FatalPosix, AFatalErrorWhileReportingEndsAtOnce) {
     syserr_entries = 1;
     EXPECT_EXIT(syserror(9, "code: %d", 1), testing::ExitedWithCode(3), "^$");
     EXPECT_EQ(entries(), 0);
 }
+#endif
 
 // ---- the report and the choice ------------------------------------------------------------
 
@@ -462,14 +475,15 @@ TEST(SyserrorChoice, TheAplStackIsListed) {
 
 // ---- diagnostic texts and the process dump ---------------------------------------------
 
-TEST_F(Fatal, ProcessDumpNeedsAName) {
+#ifndef _WIN32
+TEST_F(FatalPosix, ProcessDumpNeedsAName) {
     testing::internal::CaptureStderr();
     writeprocdump(nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(entries(), 0);
 }
 
-TEST_F(Fatal, ProcessDumpText) {
+TEST_F(FatalPosix, ProcessDumpText) {
     setenv("quorel_core_file", at("quorel.dmp").c_str(), 1);
     writeprocdump(nullptr);
     struct stat st;
@@ -493,10 +507,12 @@ TEST_F(Fatal, ProcessDumpText) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Failed to write process dump file, error 17"),
               std::string::npos);
 }
+#endif
 
 // ---- processor faults ------------------------------------------------------------------------
 
-TEST_F(Fatal, SegmentationFaultLandsInTheReporter) {
+#ifndef _WIN32
+TEST_F(FatalPosix, SegmentationFaultLandsInTheReporter) {
     EXPECT_EXIT(
         {
             crash_install(fault_report);
@@ -514,7 +530,7 @@ TEST_F(Fatal, SegmentationFaultLandsInTheReporter) {
     EXPECT_EQ(recs.back().h.kind, uint32_t(SK_CSTACK));
 }
 
-TEST_F(Fatal, StackOverflowIsReported) {
+TEST_F(FatalPosix, StackOverflowIsReported) {
     EXPECT_EXIT(
         {
             crash_install(fault_report);
@@ -524,7 +540,7 @@ TEST_F(Fatal, StackOverflowIsReported) {
     EXPECT_TRUE(exists("core1.bin"));
 }
 
-TEST_F(Fatal, PagingErrorIsCode900) {
+TEST_F(FatalPosix, PagingErrorIsCode900) {
     std::string path = at("empty");
     EXPECT_EXIT(
         {
@@ -536,7 +552,7 @@ TEST_F(Fatal, PagingErrorIsCode900) {
         testing::ExitedWithCode(3), "A paging error has occurred.*Syserror: 900 ");
 }
 
-TEST_F(Fatal, FaultGoesOnToTheSystemWhenAsked) {
+TEST_F(FatalPosix, FaultGoesOnToTheSystemWhenAsked) {
     setenv("PassExceptionsToOpSys", "1", 1);
     EXPECT_EXIT(
         {
@@ -548,7 +564,7 @@ TEST_F(Fatal, FaultGoesOnToTheSystemWhenAsked) {
     EXPECT_TRUE(exists("core1.bin"));
 }
 
-TEST_F(Fatal, GuardedFaultBecomesAnAplErrorWhenSet) {
+TEST_F(FatalPosix, GuardedFaultBecomesAnAplErrorWhenSet) {
     setenv("ErrorOnExternalException", "1", 1);
     EXPECT_EXIT(
         {
@@ -563,7 +579,7 @@ TEST_F(Fatal, GuardedFaultBecomesAnAplErrorWhenSet) {
     EXPECT_EQ(entries(), 0);
 }
 
-TEST_F(Fatal, GuardedFaultIsReportedAs996) {
+TEST_F(FatalPosix, GuardedFaultIsReportedAs996) {
     EXPECT_EXIT(
         {
             crash_install(fault_report);
@@ -573,7 +589,7 @@ TEST_F(Fatal, GuardedFaultIsReportedAs996) {
         testing::ExitedWithCode(3), "Syserror: 996 ");
 }
 
-TEST(CrashProtected, AFaultInsideReturnsFalse) {
+TEST(CrashProtectedPosix, AFaultInsideReturnsFalse) {
     EXPECT_EXIT(
         {
             crash_install(fault_report);
@@ -583,5 +599,6 @@ TEST(CrashProtected, AFaultInsideReturnsFalse) {
         },
         testing::ExitedWithCode(0), "");
 }
+#endif
 
 }  // namespace

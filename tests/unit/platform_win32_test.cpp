@@ -2,6 +2,7 @@
 // POSIX ones: the settings store on the registry, faults through the vectored
 // exception handler, the bound option word and piped input with CR LF.
 #include <windows.h>
+#include <aclapi.h>
 #include <shlobj.h>
 
 #include <cstdio>
@@ -17,7 +18,10 @@
 #include "platform/penv.h"
 #include "platform/pposix.h"
 #include "platform/psignal.h"
+#include "format/utf.h"
+#include "memory/wsinit.h"
 #include "state/settings.h"
+#include "sysfns/quadcons.h"
 #include "wsfixture.h"
 
 namespace {
@@ -111,6 +115,28 @@ TEST(UserFiles, TheFolderIsInsideDocuments) {
     RemoveDirectoryA(files.c_str());
 }
 
+// ---- the user's name -------------------------------------------------------------------------
+
+class UserName : public WsFixture {
+protected:
+    void SetUp() override {
+        WsFixture::SetUp();
+        wsfresh();
+    }
+};
+
+TEST_F(UserName, IsTheSystemsNameCachedInTheRootArea) {
+    wchar_t w[257];
+    DWORD n = 257;
+    ASSERT_TRUE(GetUserNameW(w, &n));
+    W* v = username();
+    ASSERT_EQ(prank(v), 1u);
+    std::u16string got;
+    for (UW i = 0; i < pocketcount(v); i++) got += char16_t(charat(v, i));
+    EXPECT_EQ(got, std::u16string(reinterpret_cast<char16_t*>(w), n - 1));   // n counts the terminator
+    EXPECT_EQ(A(username()), A(v));   // the same pocket again
+}
+
 // ---- program entry -------------------------------------------------------------------------
 
 TEST(Entry, AProgramWithoutTheResourceHasOptionWordZero) {
@@ -189,7 +215,37 @@ TEST_F(Faults, TheCrashFileIsNeverOverwritten) {
     errno = 0;
     EXPECT_EQ(crash_create((dir + "\\taken").c_str()), -1);
     EXPECT_EQ(errno, EEXIST);
-    DeleteFileA((dir + "\\taken").c_str());
+    EXPECT_TRUE(DeleteFileA((dir + "\\taken").c_str()));
+}
+
+// Owner-only: one entry of a protected list, full access for the user the
+// process runs as, who may also remove the file (an entry for the OWNER
+// RIGHTS SID left files that Wine would let nobody remove).
+TEST_F(Faults, TheCrashFileIsTheUsersAloneAndTheUserMayRemoveIt) {
+    std::string path = dir + "\\mine";
+    int fd = crash_create(path.c_str());
+    ASSERT_GE(fd, 0);
+    crash_close(fd);
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    PACL dacl = nullptr;
+    ASSERT_EQ(GetNamedSecurityInfoA(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                                    nullptr, &sd),
+              DWORD(ERROR_SUCCESS));
+    ASSERT_NE(dacl, nullptr);
+    EXPECT_EQ(dacl->AceCount, 1);
+    ACCESS_ALLOWED_ACE* ace = nullptr;
+    ASSERT_TRUE(GetAce(dacl, 0, reinterpret_cast<void**>(&ace)));
+    EXPECT_EQ(ace->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
+    EXPECT_EQ(ace->Mask & FILE_ALL_ACCESS, DWORD(FILE_ALL_ACCESS));
+    HANDLE token;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+    alignas(8) BYTE user[256];
+    DWORD n;
+    ASSERT_TRUE(GetTokenInformation(token, TokenUser, user, sizeof user, &n));
+    CloseHandle(token);
+    EXPECT_TRUE(EqualSid(&ace->SidStart, reinterpret_cast<TOKEN_USER*>(user)->User.Sid));
+    LocalFree(sd);
+    EXPECT_TRUE(DeleteFileA(path.c_str()));
 }
 
 TEST(CrashProtectedWin32, AFaultInsideReturnsFalse) {

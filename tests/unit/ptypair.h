@@ -1,6 +1,8 @@
 // A pseudo-terminal for tests that need a terminal: the controlling side in
 // *master, the terminal side in *user.  False when the system has none.
+// POSIX systems only: the tests that use it are POSIX-only tests.
 #pragma once
+#ifndef _WIN32
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -23,3 +25,4 @@ inline bool ptypair(int* master, int* user) {
     *user = u;
     return true;
 }
+#endif

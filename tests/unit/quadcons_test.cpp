@@ -1,7 +1,9 @@
 // Niladic system names: the shared constants, the computed values (⎕AI, ⎕AV,
 // ⎕TC, ⎕TS, ⎕WA ...), the lazy expansion of ⎕DM, and the names that refuse.
+#ifndef _WIN32
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
 #include <cfenv>
 #include <cmath>
@@ -354,7 +356,11 @@ TEST_F(Niladic, AiRoundsUnderTheCurrentRoundingMode) {
 
 // ---- ⎕AN ------------------------------------------------------------------------------------
 
-TEST_F(Niladic, AnIsTheUserNameCachedInTheRootArea) {
+#ifndef _WIN32
+// The name from the password database; the Windows twin asks GetUserNameW.
+class NiladicPosix : public Niladic {};
+
+TEST_F(NiladicPosix, AnIsTheUserNameCachedInTheRootArea) {
     struct passwd* pw = getpwuid(geteuid());
     std::u32string want;
     if (pw && pw->pw_name)
@@ -366,6 +372,7 @@ TEST_F(Niladic, AnIsTheUserNameCachedInTheRootArea) {
     EXPECT_EQ(rootarea[50], first);
     EXPECT_EQ(A(eval(Q_AN)), rootarea[50]);   // the same pocket again
 }
+#endif
 
 // ---- ⎕THIS, ⎕TID, ⎕TNUMS, ⎕TPOOL, ⎕SD --------------------------------------------------------------
 

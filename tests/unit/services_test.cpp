@@ -235,7 +235,8 @@ TEST(Arbin, ConsoleStyleInputIgnoresTheKeyboardQueue) {
     close(p[0]);
 }
 
-TEST(Arbin, TerminalInputComesFromTheKeyboardQueueUnlessConsoleStyle) {
+#ifndef _WIN32
+TEST(ArbinPosix, TerminalInputComesFromTheKeyboardQueueUnlessConsoleStyle) {
     int master, tty;
     ASSERT_TRUE(ptypair(&master, &tty));
     static int lastwait;
@@ -253,5 +254,6 @@ TEST(Arbin, TerminalInputComesFromTheKeyboardQueueUnlessConsoleStyle) {
     close(tty);
     close(master);
 }
+#endif
 
 }  // namespace

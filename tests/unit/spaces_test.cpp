@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -462,7 +464,10 @@ TEST(Segments, SizeText) {
     }
 }
 
-#ifndef QUOREL_SANITIZE
+#if !defined(QUOREL_SANITIZE) && !defined(_WIN32)
+// Address-space limits (setrlimit) are POSIX only.
+class SpacesPosix : public Spaces {};
+
 // The address space in use now, in bytes.
 UW vmsize() {
     unsigned long pages = 0;
@@ -500,13 +505,13 @@ void obtainnothing() {
 
 // Less address space than MAXWS: the size shrinks in steps of MAXWS / 64 and
 // the question is answered Yes.
-TEST_F(Spaces, ShrinksToWhatIsAvailable) {
+TEST_F(SpacesPosix, ShrinksToWhatIsAvailable) {
     EXPECT_EXIT(shrinkingobtain(), testing::ExitedWithCode(0),
         "insufficient free contiguous memory to obtain a 256 MB workspace.*Quorel Vessa-64 can obtain a "
         "[12][0-9][0-9] MB workspace.*Continue\\?.*\\[1 1 ");
 }
 
-TEST_F(Spaces, NoMemoryAtAllEndsStartup) {
+TEST_F(SpacesPosix, NoMemoryAtAllEndsStartup) {
     EXPECT_EXIT(obtainnothing(), testing::ExitedWithCode(1), "insufficient free contiguous memory to obtain a 256 MB workspace");
 }
 #endif

@@ -59,7 +59,8 @@ protected:
         transquiet = false;
         for (int fd : opened) close(fd);
         for (auto& e : envs) unsetenv(e.c_str());
-        std::filesystem::remove_all(dir);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
     }
 
     // Unbind everything and close the descriptors opened so far.
@@ -82,11 +83,20 @@ protected:
         return path;
     }
     // A pipe whose write end is a stream with the table of that name (none:
-    // no APLT setting); the read end does not block.
+    // no APLT setting); the read end does not block.  On Windows, whose pipes
+    // are never read without blocking, a file opened twice stands in.
     std::pair<int, int> pipestream(const char* name) {
         int p[2];
+#ifdef _WIN32
+        std::string path = dir + "/stream" + std::to_string(opened.size());
+        p[1] = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        p[0] = open(path.c_str(), O_RDONLY);
+        EXPECT_GE(p[0], 0);
+        EXPECT_GE(p[1], 0);
+#else
         EXPECT_EQ(pipe(p), 0);
         fcntl(p[0], F_SETFL, O_NONBLOCK);
+#endif
         opened.push_back(p[0]);
         opened.push_back(p[1]);
         if (name) setting("APLT" + std::to_string(p[1]), name);
@@ -127,6 +137,11 @@ protected:
         return -1;
     }
 };
+
+// Terminals: pseudo-terminals and the terminal type, POSIX only.
+#ifndef _WIN32
+class TransPosix : public Trans {};
+#endif
 
 // ---- finding tables --------------------------------------------------------------------------------
 
@@ -256,7 +271,8 @@ TEST_F(Trans, DefaultFolderWithoutAPLTRANS) {
 }
 
 // A terminal stream without an APLT<n> setting takes APLT, then TERM, then "default".
-TEST_F(Trans, TerminalNamesItsTableFromTheTerminalType) {
+#ifndef _WIN32
+TEST_F(TransPosix, TerminalNamesItsTableFromTheTerminalType) {
     int m, s;
     ASSERT_TRUE(ptypair(&m, &s));
     opened.push_back(m);
@@ -273,6 +289,7 @@ TEST_F(Trans, TerminalNamesItsTableFromTheTerminalType) {
     transbind(s);
     EXPECT_EQ(cell(transrecord(s)->table, 0, 0), "2");
 }
+#endif
 
 TEST_F(Trans, StreamsShareRecordsAndTables) {
     file("shared.VOT", "65: 97\n");
@@ -563,6 +580,7 @@ TEST_F(Trans, EndWritesResetOncePerOpenFile) {
     EXPECT_EQ(transfd(), -1);
 }
 
+#ifndef _WIN32
 // The table of standard output, when that is a terminal, gives the palettes.
 void terminalpalette(const std::string& path) {
     int m, s;
@@ -577,10 +595,11 @@ void terminalpalette(const std::string& path) {
     std::exit(ok ? 0 : 92);
 }
 
-TEST_F(Trans, TerminalTableGivesThePalettesAndByteMaps) {
+TEST_F(TransPosix, TerminalTableGivesThePalettesAndByteMaps) {
     std::string path = file("term.VOT", "C0: 4 5 6\nC5: 1 2 3 4\nB0: 7 8 9\n65: 97,\n66: ,66\nM1: 14,\n");
     EXPECT_EXIT(terminalpalette(path), testing::ExitedWithCode(0), "");
 }
+#endif
 
 // ---- start and end ---------------------------------------------------------------------------------
 

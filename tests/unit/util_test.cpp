@@ -243,7 +243,8 @@ TEST(UtilPlain, ArchitectureDescriptors) {
 
 // ---- floating-point trap check --------------------------------------------------------------------
 
-TEST(UtilPlain, ProbeFindsNoTrapClearsTheFlagsAndKeepsTheFaultHandler) {
+#ifndef _WIN32
+TEST(UtilPlainPosix, ProbeFindsNoTrapClearsTheFlagsAndKeepsTheFaultHandler) {
     struct sigaction before{}, after{};
     sigaction(SIGFPE, nullptr, &before);
     volatile double zero = 0, one = 1;
@@ -259,7 +260,7 @@ TEST(UtilPlain, ProbeFindsNoTrapClearsTheFlagsAndKeepsTheFaultHandler) {
     EXPECT_EQ(fpcheck(), 0u);
 }
 
-TEST(UtilPlain, TrapCheckSeesUnmaskedDivisionAndRecovers) {
+TEST(UtilPlainPosix, TrapCheckSeesUnmaskedDivisionAndRecovers) {
     feenableexcept(FE_DIVBYZERO);
     int trapped = fpe_trapcheck();
     fedisableexcept(FE_DIVBYZERO);
@@ -267,10 +268,12 @@ TEST(UtilPlain, TrapCheckSeesUnmaskedDivisionAndRecovers) {
     EXPECT_EQ(trapped, 1);
     EXPECT_EQ(fpe_trapcheck(), 0);
 }
+#endif
 
-// ---- interrupt signals -------------------------------------------------------------------------
+// ---- interrupt signals (POSIX signals; the Windows console requests have no test here) ----------
+#ifndef _WIN32
 
-class Signals : public ::testing::Test {
+class SignalsPosix : public ::testing::Test {
 protected:
     static int calls;
     static void callback() {
@@ -297,9 +300,9 @@ protected:
         return reinterpret_cast<void*>(sa.sa_handler);
     }
 };
-int Signals::calls;
+int SignalsPosix::calls;
 
-TEST_F(Signals, WeakAndHardInterrupts) {
+TEST_F(SignalsPosix, WeakAndHardInterrupts) {
     sig_install();
     raise(SIGINT);
     EXPECT_EQ(intr_arrived, 1);
@@ -314,7 +317,7 @@ TEST_F(Signals, WeakAndHardInterrupts) {
     EXPECT_EQ(calls, 3);
 }
 
-TEST_F(Signals, RestoreClearsTheFlagsAndReinstalls) {
+TEST_F(SignalsPosix, RestoreClearsTheFlagsAndReinstalls) {
     sig_install();
     raise(SIGTERM);
     EXPECT_EQ(intr_hard, 1);
@@ -333,7 +336,7 @@ TEST_F(Signals, RestoreClearsTheFlagsAndReinstalls) {
     EXPECT_EQ(handlerof(SIGINT), reinterpret_cast<void*>(sig_handler));
 }
 
-TEST_F(Signals, IgnoredSignalStaysIgnoredAndRemovePutsBackWhatWasThere) {
+TEST_F(SignalsPosix, IgnoredSignalStaysIgnoredAndRemovePutsBackWhatWasThere) {
     void (*oldint)(int) = signal(SIGINT, SIG_IGN);
     void* quit = handlerof(SIGQUIT);
     sig_install();
@@ -346,7 +349,7 @@ TEST_F(Signals, IgnoredSignalStaysIgnoredAndRemovePutsBackWhatWasThere) {
     signal(SIGINT, oldint);
 }
 
-TEST_F(Signals, TimerSetsTheSwitchFlag) {
+TEST_F(SignalsPosix, TimerSetsTheSwitchFlag) {
     sig_install();
     sig_timerstart(1, sig_timerflag);
     // the timer repeats, so a tick missed before pause() is followed by another
@@ -358,5 +361,7 @@ TEST_F(Signals, TimerSetsTheSwitchFlag) {
     EXPECT_EQ(t.it_value.tv_sec, 0);
     EXPECT_EQ(t.it_value.tv_usec, 0);
 }
+
+#endif
 
 }  // namespace

@@ -5,6 +5,7 @@
 #pragma once
 #ifdef _WIN32
 #include <cstdlib>
+#include <ctime>
 #include <direct.h>
 #include <fcntl.h>
 #include <io.h>
@@ -21,4 +22,5 @@ inline int unsetenv(const char* name) { return _putenv_s(name, ""); }
 inline char* mkdtemp(char* pattern) { return _mktemp(pattern) && pposix_mkdir(pattern) == 0 ? pattern : nullptr; }
 inline int pipe(int fds[2]) { return _pipe(fds, 65536, _O_BINARY); }
 inline int mkdir(const char* path, int) { return pposix_mkdir(path); }
+inline struct tm* localtime_r(const time_t* t, struct tm* out) { return localtime_s(out, t) == 0 ? out : nullptr; }
 #endif
