@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "operators/op.h"
 #include "sifixture.h"
 
 namespace {
@@ -836,6 +837,48 @@ TEST_F(Stack, LineTimeAddsToTheLinesCounters) {
     EXPECT_EQ(sitop()[FF_CPU], 0);
     si_linetime();   // no mark: nothing
     EXPECT_EQ(counters[0], 1);
+}
+
+// ---- the inner-product test of bracket indexing ----------------------------------------------
+
+// A context frame whose function is fn (a code, or a new derived function of that operator code).
+void pushcontext(W fn, bool derived) {
+    si_pushctx(2);
+    sitop()[CF_FNREG] = derived ? A(mkderived(fn)) : fn;
+}
+
+TEST_F(Stack, InnerProductIsTheOperatorOrTheIdiomOfTheNewestContext) {
+    struct {
+        const char* what;
+        W fn;
+        bool derived, want;
+    } cases[] = {
+        {"inner product", 58, true, true},   {"the idiom", 298, false, true},
+        {"another operator", 59, true, false}, {"the operator's code as a plain code", 58, false, false},
+        {"another idiom", 297, false, false},  {"no function", 0, false, false},
+    };
+    for (auto& c : cases) {
+        pushcontext(c.fn, c.derived);
+        EXPECT_EQ(parse_inproduct(), c.want) << c.what;
+        si_popctx();
+    }
+}
+
+TEST_F(Stack, InnerProductWalkPassesOverMarkersOfTheirOwnSize) {
+    EXPECT_FALSE(parse_inproduct());   // no context frame at all
+    pushcontext(58, true);
+    si_pushctx(2);                      // a newer context decides
+    EXPECT_FALSE(parse_inproduct());
+    si_popctx();
+    si_pushframe(MK_MARK, 0, 0);        // other frames are passed over
+    si_pushframe(MK_SPACEMARK, 7, 2);   // 12 words for 2 slots
+    EXPECT_TRUE(parse_inproduct());
+    si_pop();
+    si_pushframe(MK_SPACEMARK, 3, 2);   // a size that does not agree ends the walk
+    EXPECT_FALSE(parse_inproduct());
+    si_pop();
+    si_pop();
+    si_popctx();
 }
 
 }  // namespace

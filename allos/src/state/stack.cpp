@@ -388,6 +388,18 @@ void si_evalinput(int mode) {
 
 // ---- context frames ---------------------------------------------------------------------------
 
+bool parse_inproduct() {
+    for (W v = rootarea[RW_SIHEAD]; isframe(v); v = P(v)[F_LINK]) {
+        W* f = P(v);
+        if (hastag(f, frametag(FC_CONTEXT, 2))) {
+            W fn = f[CF_FNREG];
+            return fn == 298 || (isref(fn) && pkind(P(fn)) == PK_DERIVED && P(fn)[4] == 58);
+        }
+        if (hastag(f, frametag(FC_MARKER, MK_SPACEMARK)) && pwords(f) != f[4] + 10) return false;
+    }
+    return false;
+}
+
 void si_pushctx(uint32_t subkind) {
     W* f = getspace(CTXFRAMEWORDS);
     pcount(f) = 1;

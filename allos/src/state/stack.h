@@ -269,6 +269,13 @@ W si_popfn(int flag = 1);
 // executor then takes the value up).
 void si_evalinput(int mode);
 
+// Whether bracket indexing runs as the right operand of an inner product:
+// the newest context frame (tag 0x2025) holds a derived function of operator
+// code 58, or idiom code 298, as its function.  Marker frames of subkind 70
+// (tag 0x5465) on the way are passed over only while their size is their slot
+// count plus 10; one that is not ends the walk (false), as does the chain's end.
+bool parse_inproduct();
+
 // Context frames: save and clear the argument registers and the function register.
 void si_pushctx(uint32_t subkind);
 void si_popctx();
