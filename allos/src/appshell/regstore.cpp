@@ -238,6 +238,16 @@ bool regwriteint(const char16_t* path, int64_t value) {
     return regchange(path, t);
 }
 
+int64_t filestacksize() {
+    char16_t v[32];
+    if (regreadbase(u"files\\file_stack_size", v, 32) <= 0) return 10;
+    const char16_t* p = v + (v[0] == u'-');
+    if (*p < u'0' || *p > u'9') return 10;
+    int64_t n = 0;
+    for (; *p >= u'0' && *p <= u'9' && n < 1000000; p++) n = n * 10 + (*p - u'0');
+    return v[0] == u'-' ? -n : n;
+}
+
 // ---- special settings --------------------------------------------------------
 
 const char* exefolder() {

@@ -86,6 +86,10 @@ bool regwritestring(const char16_t* path, const char16_t* text);
 bool regwriteint(const char16_t* path, int64_t value);
 bool regdeletevalue(const char16_t* path);
 
+// The stored files\file_stack_size as a decimal number; 10 when it is unset,
+// empty or not a number.
+int64_t filestacksize();
+
 // Length of the machine-wide value read into buf (cap units), or -1 when absent.
 long machinesetting(const char16_t* path, char16_t* buf, size_t cap);
 
