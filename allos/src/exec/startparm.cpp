@@ -7,6 +7,7 @@
 
 #include "appshell/w3task.h"
 #include "platform/penv.h"
+#include "session/config.h"
 #include "state/settings.h"
 
 uint32_t DFLAGS;
@@ -114,6 +115,7 @@ void startparams() {
     readfolder();
     MAXWS = sizeparam(0x400000, 0x400000, u"MAXWS");
     WSBASEADDR = sizeparam(0, 0, u"APL_WS_BASEADDR");
+    ide_initsettings();
 }
 
 // ---- brace templates ---------------------------------------------------------------

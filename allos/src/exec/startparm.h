@@ -11,8 +11,8 @@
 constexpr size_t APLFOLDERCAP = 261;
 extern char16_t aplfolder[APLFOLDERCAP];
 
-// Read the installation folder, MAXWS and APL_WS_BASEADDR; a malformed value
-// ends the process.
+// Read the installation folder, MAXWS and APL_WS_BASEADDR (a malformed value
+// ends the process), then the development settings (ide_initsettings).
 void startparams();
 
 // A size setting in bytes: digits, optional blanks, a unit letter K M G T P E
