@@ -11,11 +11,9 @@ namespace {
 
 JmpBuf fastbuf;
 std::jmp_buf libbuf;
-std::jmp_buf sigbuf;
 
 void __attribute__((noinline)) throwfast() { fast_longjmp(fastbuf, 1); }
 void __attribute__((noinline)) throwlib() { std::longjmp(libbuf, 1); }
-void __attribute__((noinline)) throwsig() { siglongjmp(sigbuf, 1); }
 
 void BM_FastSetAndJump(benchmark::State& state) {
     for (auto _ : state) {
@@ -33,6 +31,12 @@ void BM_LibSetAndJump(benchmark::State& state) {
 }
 BENCHMARK(BM_LibSetAndJump);
 
+#ifndef _WIN32
+// With the signal mask saved and put back, as a signal handler's jump needs;
+// Windows has no signal mask.
+sigjmp_buf sigbuf;
+void __attribute__((noinline)) throwsig() { siglongjmp(sigbuf, 1); }
+
 void BM_LibSigSetAndJump(benchmark::State& state) {
     for (auto _ : state) {
         if (sigsetjmp(sigbuf, 1) == 0) throwsig();
@@ -40,6 +44,7 @@ void BM_LibSigSetAndJump(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LibSigSetAndJump);
+#endif
 
 void BM_FastSetOnly(benchmark::State& state) {
     for (auto _ : state) {
