@@ -77,6 +77,12 @@ protected:
     }
 };
 
+// The per-user and machine-wide settings files, the POSIX back end of the
+// store (Windows keeps them in the registry: platform_win32_test).
+#ifndef _WIN32
+class SettingsPosix : public Settings {};
+#endif
+
 TEST_F(Settings, CommandLineMatchesWithoutCaseAndWinsOverEnvironmentAndDefault) {
     cmdline({u"maxws=64M"});
     setenv("MAXWS", "128M", 1);
@@ -90,7 +96,8 @@ TEST_F(Settings, CommandLineNeedsTheWholeNameBeforeTheEquals) {
     EXPECT_EQ(setting_cmdline(u"MAXW"), nullptr);
 }
 
-TEST_F(Settings, SourcesInOrder) {
+#ifndef _WIN32
+TEST_F(SettingsPosix, SourcesInOrder) {
     // Each step removes the winning source; the next one must then answer.
     cmdline({u"MAXWS=cmd"});
     setenv("MAXWS", "env", 1);
@@ -106,7 +113,7 @@ TEST_F(Settings, SourcesInOrder) {
     EXPECT_EQ(S(get_setting(u"MAXWS", SET_USUAL)), u"256M");
 }
 
-TEST_F(Settings, MaskSelectsTheSources) {
+TEST_F(SettingsPosix, MaskSelectsTheSources) {
     cmdline({u"MAXWS=cmd"});
     setenv("MAXWS", "env", 1);
     writefile(userfile, "MAXWS=user\n");
@@ -120,12 +127,13 @@ TEST_F(Settings, MaskSelectsTheSources) {
     for (auto& c : cases) EXPECT_EQ(S(get_setting(u"MAXWS", c.mask)), S(c.want)) << "mask " << c.mask;
 }
 
-TEST_F(Settings, UsualMaskLeavesOutTheMachineWideFile) {
+TEST_F(SettingsPosix, UsualMaskLeavesOutTheMachineWideFile) {
     writefile(machinefile, "QSET_T=machine\nMAXWS=machine\n");
     EXPECT_EQ(get_setting(u"QSET_T", SET_USUAL), nullptr);
     EXPECT_EQ(S(get_setting(u"MAXWS", SET_USUAL)), u"256M");
     EXPECT_EQ(S(get_setting(u"QSET_T", SET_MACHINE)), u"machine");
 }
+#endif
 
 TEST_F(Settings, EnvironmentTriedWithNameAsGivenThenNormalised) {
     setenv("A_B", "normalised", 1);
@@ -157,10 +165,12 @@ TEST_F(Settings, EmptyValueIsFound) {
     EXPECT_EQ(S(get_setting(u"TMP", SET_DEFAULTS)), u"");
 }
 
-TEST_F(Settings, EmptyStoreValueFallsThroughToTheDefault) {
+#ifndef _WIN32
+TEST_F(SettingsPosix, EmptyStoreValueFallsThroughToTheDefault) {
     writefile(userfile, "MAXWS=\n");
     EXPECT_EQ(S(get_setting(u"MAXWS", SET_SPECIAL)), u"256M");
 }
+#endif
 
 TEST_F(Settings, DefaultsTable) {
     const char16_t* want[][2] = {
@@ -247,7 +257,8 @@ TEST_F(Settings, LogFileOf1024CharactersIsLimitError) {
     EXPECT_EQ(apl_catch([] { setting_logfile(); }), ERR_LIMIT);
 }
 
-TEST_F(Settings, StoreFileFormat) {
+#ifndef _WIN32
+TEST_F(SettingsPosix, StoreFileFormat) {
     writefile(userfile,
               "# a comment line\n"
               "  MaxWS  =128M\n"
@@ -261,6 +272,7 @@ TEST_F(Settings, StoreFileFormat) {
     EXPECT_EQ(get_setting(u"no equals sign here", SET_SPECIAL), nullptr);
     EXPECT_EQ(get_setting(u"# a comment line", SET_SPECIAL), nullptr);
 }
+#endif
 
 TEST_F(Settings, MissingStoreFileReadsAsEmpty) {
     char16_t buf[8];
@@ -268,7 +280,8 @@ TEST_F(Settings, MissingStoreFileReadsAsEmpty) {
     EXPECT_EQ(get_setting(u"QSET_T", SET_SPECIAL), nullptr);
 }
 
-TEST_F(Settings, StoreFollowsIniFileFromTheCommandLine) {
+#ifndef _WIN32
+TEST_F(SettingsPosix, StoreFollowsIniFileFromTheCommandLine) {
     std::string other = std::string(dir) + "/other";
     writefile(other, "QSET_T=other\n");
     std::u16string item = u"inifile=";
@@ -281,7 +294,7 @@ TEST_F(Settings, StoreFollowsIniFileFromTheCommandLine) {
     std::remove(other.c_str());
 }
 
-TEST_F(Settings, DefaultStoreIsInTheUsersConfigFolder) {
+TEST_F(SettingsPosix, DefaultStoreIsInTheUsersConfigFolder) {
     unsetenv("INIFILE");
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     std::string saved = xdg ? xdg : "";
@@ -291,7 +304,7 @@ TEST_F(Settings, DefaultStoreIsInTheUsersConfigFolder) {
     if (xdg) setenv("XDG_CONFIG_HOME", saved.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
 }
 
-TEST_F(Settings, InstallationFolderDefaultsToTheProgramsFolder) {
+TEST_F(SettingsPosix, InstallationFolderDefaultsToTheProgramsFolder) {
     const char16_t* v = get_setting(u"QUOREL", SET_SPECIAL);
     ASSERT_NE(v, nullptr);
     std::string folder = exefolder();
@@ -302,7 +315,7 @@ TEST_F(Settings, InstallationFolderDefaultsToTheProgramsFolder) {
 }
 
 // The documents folder from the environment, then the files folder made in it.
-TEST_F(Settings, UserFilesFolderIsNamedInsideTheDocumentsFolder) {
+TEST_F(SettingsPosix, UserFilesFolderIsNamedInsideTheDocumentsFolder) {
     const char* xdg = std::getenv("XDG_DOCUMENTS_DIR");
     std::string saved = xdg ? xdg : "";
     std::string docs = std::string(dir) + "/docs";
@@ -318,7 +331,7 @@ TEST_F(Settings, UserFilesFolderIsNamedInsideTheDocumentsFolder) {
     if (xdg) setenv("XDG_DOCUMENTS_DIR", saved.c_str(), 1); else unsetenv("XDG_DOCUMENTS_DIR");
 }
 
-TEST_F(Settings, StoreWritesReplaceAndDelete) {
+TEST_F(SettingsPosix, StoreWritesReplaceAndDelete) {
     writefile(userfile, "# keep me\nQSET_T=old\nOTHER=1\n");
     EXPECT_TRUE(regwritestring(u"qset_t", u"new ⍴"));
     EXPECT_EQ(S(get_setting(u"QSET_T", SET_SPECIAL)), u"new ⍴");
@@ -329,18 +342,19 @@ TEST_F(Settings, StoreWritesReplaceAndDelete) {
     EXPECT_EQ(readfile(userfile), "# keep me\nOTHER=1\nConfirmations\\Quit=-1\n");
 }
 
-TEST_F(Settings, StoreWriteCreatesTheFolder) {
+TEST_F(SettingsPosix, StoreWriteCreatesTheFolder) {
     EXPECT_TRUE(regwritestring(u"QSET_T", u"v"));
     EXPECT_EQ(readfile(userfile), "QSET_T=v\n");
 }
 
-TEST_F(Settings, StoreRefusesWhatALineCannotHold) {
+TEST_F(SettingsPosix, StoreRefusesWhatALineCannotHold) {
     writefile(userfile, "A=1\n");
     EXPECT_FALSE(regwritestring(u"QSET_T", u"two\nlines"));
     EXPECT_FALSE(regwritestring(u"X=Y", u"v"));
     EXPECT_FALSE(regwritestring(u"", u"v"));
     EXPECT_EQ(readfile(userfile), "A=1\n");
 }
+#endif
 
 TEST_F(Settings, AllocationFailureIsLimitError) {
 #if defined(QUOREL_SANITIZE)
