@@ -211,10 +211,12 @@ TEST_F(Faults, AccessViolationWritesTheCrashFileAndEndsWithThree) {
 }
 
 TEST_F(Faults, TheCrashFileIsNeverOverwritten) {
-    EXPECT_GE(crash_create((dir + "\\taken").c_str()), 0);
+    int fd = crash_create((dir + "\\taken").c_str());
+    EXPECT_GE(fd, 0);
     errno = 0;
     EXPECT_EQ(crash_create((dir + "\\taken").c_str()), -1);
     EXPECT_EQ(errno, EEXIST);
+    crash_close(fd);
     EXPECT_TRUE(DeleteFileA((dir + "\\taken").c_str()));
 }
 
