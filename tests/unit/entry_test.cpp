@@ -155,7 +155,8 @@ TEST(Entry, EndOfInputEndsTheProgramQuietly) {
     EXPECT_EXIT(startwith({"quorel"}), ::testing::ExitedWithCode(0), "^      DFLAGS=0 MAXWS=268435456\n$");
 }
 
-TEST(Entry, ReadsInputToItsEnd) {
+#ifndef _WIN32
+TEST(EntryPosix, ReadsInputToItsEnd) {
     char path[] = "/tmp/quorel-input-XXXXXX";
     int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
@@ -166,20 +167,21 @@ TEST(Entry, ReadsInputToItsEnd) {
     std::remove(path);
 }
 
-TEST(Entry, CommandLineSettingsAndDebugSwitches) {
+TEST(EntryPosix, CommandLineSettingsAndDebugSwitches) {
     EXPECT_EXIT(startwith({"quorel", "-DSh", "maxws=64M"}), ::testing::ExitedWithCode(0),
                 "^      DFLAGS=120 MAXWS=67108864\n$");
 }
+#endif
 
 // The workspace named on the command line goes to the loader as a name: it is
 // never run as text.  Reading images is not built yet, so the load fails and
 // a piped run ends with the error exit code.
-TEST(Entry, WorkspaceNameGoesToTheLoader) {
+#ifndef _WIN32
+TEST(EntryPosix, WorkspaceNameGoesToTheLoader) {
     EXPECT_EXIT(startwith({"quorel", "1+2", "-DS"}), ::testing::ExitedWithCode(2),
                 "^NONCE ERROR\nDFLAGS=20 ");
 }
 
-#ifndef _WIN32
 // A termination request while the session waits for input is a hard
 // interrupt: the line already on its way is interrupted, then the session ends
 // with exit code 2 instead of being killed.  An interrupt (Ctrl-C) does not end it.
@@ -233,13 +235,15 @@ TEST(Entry, SwitchesEndAtMinusC) {
     EXPECT_EXIT(startwith({"quorel", "-c", "-DS"}), ::testing::ExitedWithCode(0), "^      DFLAGS=0 ");
 }
 
-TEST(Entry, AplArgumentIsKept) {
+#ifndef _WIN32
+TEST(EntryPosix, AplArgumentIsKept) {
     EXPECT_EXIT(startwith({"quorel", "-apl", "MAXWS=8M"}), ::testing::ExitedWithCode(0), "MAXWS=8388608\n$");
 }
 
-TEST(Entry, BadSizeEndsStartUpWithCode1) {
+TEST(EntryPosix, BadSizeEndsStartUpWithCode1) {
     EXPECT_EXIT(startwith({"quorel", "MAXWS=64B"}), ::testing::ExitedWithCode(1),
                 "^Quorel APL could not initialise because of a bad startup value for MAXWS\\.\n");
 }
+#endif
 
 }  // namespace

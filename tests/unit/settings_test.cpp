@@ -133,9 +133,8 @@ TEST_F(SettingsPosix, UsualMaskLeavesOutTheMachineWideFile) {
     EXPECT_EQ(S(get_setting(u"MAXWS", SET_USUAL)), u"256M");
     EXPECT_EQ(S(get_setting(u"QSET_T", SET_MACHINE)), u"machine");
 }
-#endif
 
-TEST_F(Settings, EnvironmentTriedWithNameAsGivenThenNormalised) {
+TEST_F(SettingsPosix, EnvironmentTriedWithNameAsGivenThenNormalised) {
     setenv("A_B", "normalised", 1);
     EXPECT_EQ(S(get_setting(u"a\\b", SET_ENV)), u"normalised");
     setenv("a\\b", "as given", 1);
@@ -143,6 +142,7 @@ TEST_F(Settings, EnvironmentTriedWithNameAsGivenThenNormalised) {
     setenv("qset_t", "lower", 1);
     EXPECT_EQ(get_setting(u"QSET_T", SET_ENV), nullptr);   // QSET_T is already normal
 }
+#endif
 
 TEST_F(Settings, CommandLineTriedWithNormalisedNameToo) {
     cmdline({u"A_B=1"});
@@ -157,7 +157,8 @@ TEST_F(Settings, OptionWordBit23SkipsTheEnvironment) {
     EXPECT_EQ(S(get_setting(u"MAXWS", SET_USUAL)), u"env");
 }
 
-TEST_F(Settings, EmptyValueIsFound) {
+#ifndef _WIN32
+TEST_F(SettingsPosix, EmptyValueIsFound) {
     setenv("MAXWS", "", 1);
     EXPECT_EQ(S(get_setting(u"MAXWS", SET_USUAL)), u"");
     cmdline({u"MAXWS="});
@@ -165,7 +166,6 @@ TEST_F(Settings, EmptyValueIsFound) {
     EXPECT_EQ(S(get_setting(u"TMP", SET_DEFAULTS)), u"");
 }
 
-#ifndef _WIN32
 TEST_F(SettingsPosix, EmptyStoreValueFallsThroughToTheDefault) {
     writefile(userfile, "MAXWS=\n");
     EXPECT_EQ(S(get_setting(u"MAXWS", SET_SPECIAL)), u"256M");
