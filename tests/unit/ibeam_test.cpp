@@ -7,6 +7,8 @@
 
 #include "argfixture.h"
 #include "exec/parse.h"
+#include "operators/parallel.h"
+#include "platform/pthreads.h"
 #include "state/event.h"
 #include "structural/iota.h"
 #include "structural/turnaround.h"
@@ -226,6 +228,27 @@ TEST_F(IBeam, TurnaroundToALostChannelIsReportedOnce) {
     EXPECT_EQ(apl_catch([] { turnaroundwrite(EV_TOPLEVEL); }), uint32_t(ERR_DOMAIN));
     EXPECT_EQ(turnaround.mode, 0) << "the next turnaround does not fail again";
     EXPECT_EQ(apl_catch([] { turnaroundwrite(EV_TOPLEVEL); }), 0u);
+}
+
+TEST_F(IBeam, ThreadCountAndMinimumParallelLength) {
+    int32_t threads = par_threads;
+    uint64_t minlen = par_minlen;
+    par_threads = 2;
+    ASSERT_EQ(beam(1111, scalar(ET_INT8, 4)), 0u);
+    EXPECT_EQ(at(result(), 0), 2) << "the previous count";
+    EXPECT_EQ(par_threads, 4);
+    ASSERT_EQ(beam(1111, ivec({})), 0u);
+    EXPECT_EQ(at(result(), 0), pcpu_count()) << "⍬: the processor count";
+    EXPECT_EQ(par_threads, 4);
+    EXPECT_EQ(beam(1111, scalar(ET_INT8, 4), scalar(ET_INT8, 1)), uint32_t(ERR_SYNTAX));
+    par_minlen = 32768;
+    ASSERT_EQ(beam(1112, scalar(ET_INT32, 100)), 0u);
+    EXPECT_EQ(at(result(), 0), 32768);
+    EXPECT_EQ(par_minlen, 100u);
+    EXPECT_EQ(beam(1112, fvec({0.5})), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(par_minlen, 100u);
+    par_threads = threads;
+    par_minlen = minlen;
 }
 
 }  // namespace

@@ -18,9 +18,9 @@
 #include "state/stack.h"
 #include "state/util.h"
 #include "structural/at.h"
+#include "structural/mixed.h"
 
 namespace {
-constexpr int MSG_INVALIDAXIS = 43;
 
 [[noreturn]] void operror(uint32_t en, int line) { aplerror(en, 0, 0, "op", line); }
 
@@ -184,6 +184,36 @@ int axislist(int32_t* out, uint32_t limit) {
     }
     slotrelease(&ax.pocket);
     return n;
+}
+
+namespace {
+uint32_t valuerank(W v) { return isref(v) && isarray(P(v)) ? prank(P(v)) : 0; }
+// Every axis of length 1 (a scalar and a non-array value too).
+bool singleton(W v) {
+    uint32_t n = valuerank(v);
+    for (uint32_t i = 0; i < n; i++)
+        if (pshape(P(v))[i] != 1) return false;
+    return true;
+}
+}  // namespace
+
+void opconform() {
+    W l = reg(REG_LEFT).pocket, r = reg(REG_RIGHT).pocket;
+    uint32_t lr = valuerank(l), rr = valuerank(r);
+    bool ls = singleton(l);
+    if (singleton(r) && (!ls || lr > rr)) {
+        UW s[15], c = 1;   // the shape copied out: reshape may move the pockets
+        for (uint32_t i = 0; i < lr; i++) c *= s[i] = pshape(P(l))[i];
+        reshape(lr, s, c);
+        return;
+    }
+    if (!ls) {
+        if (lr != rr) operror(ERR_RANK, 4);
+        for (uint32_t i = 0; i < lr; i++)
+            if (pshape(P(l))[i] != pshape(P(r))[i]) operror(ERR_LENGTH, 5);
+    }
+    reg(REG_RESULT).pocket = r;
+    reg(REG_RIGHT) = {};
 }
 
 W* mkderived(W code) {

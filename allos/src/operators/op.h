@@ -23,6 +23,15 @@ constexpr W CODE_TRAIN = 210;    // the dispatch code of every train
 constexpr W CODE_SYSOPFIRST = 240;   // system operators: 240 + the token's operand byte
 constexpr W CODE_VARIANT = 252;      // ⍠ and ⎕VARIANT
 
+// The right argument brought to the left argument's shape for an item-wise
+// pairing, into the result register (the right register emptied).  A right
+// argument whose axes are all 1 is reshaped to the left's shape unless the
+// left's axes are all 1 too and its rank is not higher; a left argument whose
+// axes are all 1 takes any right argument as it is; otherwise the ranks must
+// agree (RANK ERROR) and the lengths (LENGTH ERROR).  The registers are left
+// as they were on an error.
+void opconform();
+
 // A derived-function record (count 1) with operator word code and both
 // operand slots empty; the caller stores the operands with their references.
 W* mkderived(W code);

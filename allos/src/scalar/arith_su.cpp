@@ -120,7 +120,8 @@ double powint(double g, int32_t k) {
         b *= b;
         m >>= 1;
     }
-    return k < 0 ? 1 / v : v;
+    if (k > 0) return v;
+    return std::isfinite(v) ? 1 / v : std::pow(g, double(k));   // a reciprocal of a tiny power
 }
 
 void nancheck_data(const void* data, uint32_t type, UW count) {

@@ -53,6 +53,8 @@ void dividefn() { ss_apply(5, ss_dividetable); }
 void maxfn() { ss_apply(6, ss_maxtable); }
 void minfn() { ss_apply(7, ss_mintable); }
 void residuefn() { ss_apply(10, ss_residuetable); }
+// Power has no pair kernels: every pair goes through the general driver.
+void powerfn() { scalardyadic(8); }
 
 // ---- the comparisons: a shared boolean scalar, the arguments left in place -----------------
 

@@ -35,6 +35,7 @@ void dividefn();
 void maxfn();
 void minfn();
 void residuefn();
+void powerfn();
 void lessfn();
 void lesseqfn();
 void equalfn();

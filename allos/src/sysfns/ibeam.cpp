@@ -8,6 +8,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "operators/parallel.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "structural/iota.h"
@@ -109,7 +110,8 @@ constexpr IBeamEntry mainbeams[] = {
     {600, M, notbuilt}, {666, E, notbuilt}, {667, M, notbuilt}, {685, E, withdrawn}, {700, E, notbuilt},
     {701, E, withdrawn}, {702, E, notbuilt}, {739, M, notbuilt}, {800, E, notbuilt}, {819, E, notbuilt},
     {900, E, notbuilt}, {911, E, notbuilt}, {950, E, notbuilt}, {1060, E, withdrawn}, {1100, E, withdrawn},
-    {1111, M, notbuilt}, {1112, M, notbuilt}, {1113, E, withdrawn}, {1159, D, notbuilt}, {1234, M, notbuilt},
+    {1111, M, plain<ibeam1111>}, {1112, M, plain<ibeam1112>}, {1113, E, withdrawn}, {1159, D, notbuilt},
+    {1234, M, notbuilt},
     {1300, M, notbuilt}, {1400, M, singlerefns}, {1500, ER, notbuilt}, {1739, M, notbuilt},
     {2000, E, notbuilt}, {2002, M, notbuilt}, {2005, E, notbuilt}, {2007, M, notbuilt}, {2008, M, notbuilt},
     {2010, E, notbuilt}, {2011, E, notbuilt}, {2012, M, notbuilt}, {2014, M, notbuilt}, {2015, E, notbuilt},
