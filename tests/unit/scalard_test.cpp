@@ -103,6 +103,16 @@ const Case cases[] = {
     {"EqualComplex", 21, V(C, {1, 2, 1, 0}), V(C, {1, 2, 1, 1}), ALL, 0, B, {1, 0}},
     {"ComplexPlus", 2, V(C, {1, 1, 2, 2}), V(C, {1, 1, 1, -2}), ALL, 0, C, {2, 2, 3, 0}},
     {"ComplexTimes", 4, V(C, {1, 1, 2, 0.5}), V(C, {1, -1, 2, 2}), ALL, 0, C, {2, 0, 3, 5}},
+    {"ComplexDivide", 5, V(C, {2, 2, 0, 1}), V(C, {1, 1, 1, 1}), ALL, 0, C, {2, 0, 0.5, 0.5}},
+    {"ComplexZeroByZero", 5, V(C, {0, 0, 1, 0}), V(C, {0, 0, 1, 1}), FR645 | FR1287 | DIV0, 0, C, {1, 0, 0.5, -0.5}},
+    {"ComplexDivideByZero", 5, V(C, {1, 1, 2, 2}), V(C, {0, 0, 1, 1}), FR645 | FR1287 | DIV0, ERR_DOMAIN, 0, {}},
+    {"ComplexDivideByZeroDiv1", 5, V(C, {1, 1, 2, 2}), V(C, {0, 0, 1, 1}), FR645 | FR1287 | DIV1, 0, C,
+     {0, 0, 2, 0}},
+    {"ComplexResidue", 10, V(C, {1, 1, 2, 2, 0, 0}), V(C, {3, 1, 5, 5, 3, 1}), ALL, 0, C, {0, 0, 1, 1, 3, 1}},
+    {"ComplexGcd", 15, V(C, {4, 2, 1.5, 0.5, 0, 0}), V(C, {6, 3, 0.5, 1.5, 0, 0}), ALL, 0, C,
+     {2, 1, 0.5, 0.5, 0, 0}},
+    {"ComplexGcdOutOfRange", 15, V(C, {1e300, 1e300}), V(C, {1, 0}), ALL, ERR_DOMAIN, 0, {}},
+    {"ComplexLcm", 16, V(C, {2, 1, 1, 1}), V(C, {1, -2, 0, 0}), ALL, 0, C, {1, -2, 0, 0}},
     {"DecimalPlus", 2, V(D, {0.1, 1}), V(F, {0.2, 2}), F1, 0, D, {0.3, 3}},
     {"DecimalLessTolerant", 19, V(D, {1, 2}), V(D, {2, 2}), F1, 0, B, {1, 0}},
     {"GcdDecimal", 15, V(D, {0.5, 12}), V(D, {0.75, 18}), F1, 0, D, {0.25, 6}},
@@ -339,6 +349,18 @@ TEST_F(ScalarDyadic, WorkerFaultsReachTheStatusTheirChecksRead) {
     ASSERT_EQ(apl_catch([&] { par_run(&t); }), 0u);
     EXPECT_EQ(fpcheck(), 0u);
     EXPECT_NE(decflagsread() & 4, 0u);
+}
+
+// An error in a chunk is raised on the interpreter thread with the message
+// the serial loop gives it.
+TEST_F(ScalarDyadic, ChunkErrorsKeepTheirMessage) {
+    Case c{"DivideByZeroInChunks", 5, V(F, {5, 0}), V(F, {0, 0}), 0, ERR_DOMAIN, 0, {}};
+    runcase(c, ELEMENT, 645, 0);
+    EXPECT_EQ(lasterr.msgno, 1);
+    lasterr.msgno = 0;
+    runcase(c, PARALLEL, 645, 0);
+    EXPECT_EQ(lasterr.en, uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(lasterr.msgno, 1);
 }
 
 // A give-up in the chunks comes back as a give-up on the interpreter thread

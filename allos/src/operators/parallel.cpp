@@ -31,6 +31,7 @@ struct WorkerRecord {
     PSem* start;
     ParallelTask task;
     uint32_t err;       // error number raised in the chunk, 0 none
+    int32_t msg;        // its message number
     uint32_t fpflags;   // binary fault flags the chunk left
     uint32_t decflags;  // decimal fault flags the chunk left
 };
@@ -52,8 +53,12 @@ void runchunk(WorkerRecord* w) {
     JmpBuf buf;
     chunkjmp = &buf;
     int e = fast_setjmp(buf);
-    if (e == 0) w->task.fn(&w->task);
-    else w->err = uint32_t(e);
+    if (e == 0) {
+        w->task.fn(&w->task);
+    } else {
+        w->err = uint32_t(e) & 0xFFFF;
+        w->msg = int32_t(uint32_t(e) >> 16);
+    }
     chunkjmp = nullptr;
 }
 
@@ -130,7 +135,7 @@ int par_run(const ParallelTask* task) {
     int count = ensureworkers(par_threads < MAXWORKERS ? par_threads : MAXWORKERS);
     ParallelTask chunks[MAXWORKERS];
     par_split(task, count, chunks);
-    for (int i = 0; i < count; i++) workers[i] = {workers[i].start, chunks[i], 0, 0, 0};
+    for (int i = 0; i < count; i++) workers[i] = {workers[i].start, chunks[i], 0, 0, 0, 0};
     errhook_set(EH_PARALLEL, par_abort);
     par_active = 1;
     for (int i = count - 1; i >= 1; i--) psem_post(workers[i].start);
@@ -140,7 +145,7 @@ int par_run(const ParallelTask* task) {
     for (int i = 0; i < count; i++) {
         WorkerRecord& w = workers[i];
         if (w.err == ERR_KERNELABORT) kernelabort();
-        if (w.err) aplerror(w.err, 0, 0, "parallel", 356);
+        if (w.err) aplerror(w.err, w.msg, 0, "parallel", 356);
         // Each fault reaches the status word that its check reads.
         if (w.fpflags) {
             volatile double big = 1e308;

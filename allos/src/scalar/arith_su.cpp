@@ -69,6 +69,28 @@ double dblgcd(double a, double b) {
     return fgcd(p1, p2) / (q1 * q2 / fgcd(q1, q2));
 }
 
+Cx cxgcd(Cx a, Cx b) {
+    const double x[4] = {a.re, a.im, b.re, b.im};
+    double p[4], q[4], d = 1;
+    for (int i = 0; i < 4; i++) {
+        ratapprox(x[i], &p[i], &q[i]);
+        d = d / fgcd(d, q[i]) * q[i];   // the least common multiple of the denominators
+    }
+    double n[4], big = 0, small = HUGE_VAL;
+    for (int i = 0; i < 4; i++) {
+        n[i] = std::round(d / q[i] * p[i]);
+        double m = std::fabs(n[i]);
+        if (m == 0) continue;
+        big = std::fmax(big, m);
+        small = std::fmin(small, m);
+    }
+    if (big == 0) return {0, 0};
+    // beyond exact Gaussian-integer arithmetic in float64
+    if (small > 1.99584e292 || big > small * 9.0072e15) aplerror(ERR_DOMAIN, 0, 0, "z", 423);
+    Cx g = cmpxgcdint({n[0], n[1]}, {n[2], n[3]}, tolinuse);
+    return {g.re / d, g.im / d};
+}
+
 // Euclid on integral decimals; a non-finite step gives 1.
 static Dec decgcd_int(Dec a, Dec b) {
     _IDEC_flags* st = decstatus();
@@ -468,7 +490,7 @@ const FunctionDescriptor floatdescinit[NFLOATDESC] = {
     DM<DivI32>(wloop<DivI32>, nullptr, 1, 0, 0, 1, 0),
     DM<DivFast>(wkdiv, chk_fretry, 1, 2, 0, 1, 1),
     DM<DivCareful>(wloop<DivCareful, true>, chk_fnan, 1, 2, 0, 0, 1),
-    DN<CX, CX>(whole_nonce, chk_fnan, 1, 1, 0, 0, 1),
+    DM<CxDiv>(wloop<CxDiv, true>, chk_fnan, 1, 1, 0, 0, 1),
     // ⌈
     DM<BoolOr>(wbool<BoolOr>, nullptr, 3, 0, 0, 0, 0),
     DM<MaxMin<I8, true>>(wkmaxmin<MaxMin<I8, true>, 0>, nullptr, 3, 1, 0, 0, 1),
@@ -494,7 +516,7 @@ const FunctionDescriptor floatdescinit[NFLOATDESC] = {
     DM<ResInt<I16>>(wresint<I16>, nullptr, 0, 1, 0, 0, 1),
     DM<ResInt<I32>>(wresint<I32>, nullptr, 0, 1, 0, 0, 1),
     DM<ResDbl>(wloop<ResDbl, true>, chk_ferror, 0, 1, 1, 0, 1),
-    DN<CX, CX>(whole_nonce, chk_ferror, 0, 1, 1, 0, 1),
+    DM<ResCx>(wloop<ResCx, true>, chk_ferror, 0, 1, 1, 0, 1),
     // !
     DN<F64, F64>(whole_nonce, chk_ferror, NOID, 0, 0, 0, 0),
     DN<CX, CX>(whole_nonce, chk_ferror, NOID, 1, 0, 0, 1),
@@ -507,13 +529,13 @@ const FunctionDescriptor floatdescinit[NFLOATDESC] = {
     DM<BoolOr>(wbool<BoolOr>, nullptr, 0, 0, 0, 0, 0),
     DM<GcdI32>(wloop<GcdI32>, nullptr, 0, 1, 0, 1, 1),
     DM<GcdDbl>(wloop<GcdDbl, true>, nullptr, 0, 1, 1, 0, 1),
-    DN<CX, CX>(whole_nonce, nullptr, 0, 1, 1, 0, 1),
+    DM<GcdCx>(wloop<GcdCx, true>, nullptr, 0, 1, 1, 0, 1),
     // ∧
     DM<BoolAnd>(wbool<BoolAnd>, nullptr, 1, 0, 0, 0, 0),
     DM<LcmI32<I32>>(wloop<LcmI32<I32>>, nullptr, 1, 1, 0, 1, 1),
     DM<LcmI32<F64>>(wloop<LcmI32<F64>>, nullptr, 1, 1, 0, 0, 1),
     DM<LcmDbl>(wloop<LcmDbl, true>, chk_ferror, 1, 1, 1, 0, 1),
-    DN<CX, CX>(whole_nonce, chk_ferror, 1, 1, 1, 0, 1),
+    DM<LcmCx>(wloop<LcmCx, true>, chk_ferror, 1, 1, 1, 0, 1),
     // ⍱
     DM<BoolNor>(wbool<BoolNor>, nullptr, NOID, 0, 0, 0, 0),
     // ⍲
@@ -592,7 +614,7 @@ const FunctionDescriptor decdescinit[NDECDESC] = {
     DM<DivI32>(wloop<DivI32>, nullptr, 1, 0, 0, 1, 0),
     DM<DecDivFast>(wloop<DecDivFast, true>, chk_dretry, 1, 2, 0, 1, 1),
     DM<DecDivCareful>(wloop<DecDivCareful, true>, chk_dnan, 1, 2, 0, 0, 1),
-    DN<CX, CX>(whole_nonce, chk_fnan, 1, 1, 0, 0, 1),
+    DM<CxDiv>(wloop<CxDiv, true>, chk_fnan, 1, 1, 0, 0, 1),
     // ⌈
     DM<BoolOr>(wbool<BoolOr>, nullptr, 5, 0, 0, 0, 0),
     DM<MaxMin<I8, true>>(wkmaxmin<MaxMin<I8, true>, 0>, nullptr, 5, 1, 0, 0, 1),
@@ -618,7 +640,7 @@ const FunctionDescriptor decdescinit[NDECDESC] = {
     DM<ResInt<I16>>(wresint<I16>, nullptr, 0, 1, 0, 0, 1),
     DM<ResInt<I32>>(wresint<I32>, nullptr, 0, 1, 0, 0, 1),
     DM<ResDec>(wloop<ResDec, true>, chk_derror, 0, 1, 1, 0, 1),
-    DN<CX, CX>(whole_nonce, chk_ferror, 0, 1, 1, 0, 1),
+    DM<ResCx>(wloop<ResCx, true>, chk_ferror, 0, 1, 1, 0, 1),
     // !
     DN<DC, DC>(whole_nonce, chk_derror, NOID, 0, 0, 0, 0),
     DN<CX, CX>(whole_nonce, chk_ferror, NOID, 1, 0, 0, 1),
@@ -632,13 +654,13 @@ const FunctionDescriptor decdescinit[NDECDESC] = {
     DM<BoolOr>(wbool<BoolOr>, nullptr, 0, 0, 0, 0, 0),
     DM<GcdI32>(wloop<GcdI32>, nullptr, 0, 1, 0, 1, 1),
     DM<GcdDec>(wloop<GcdDec, true>, nullptr, 0, 1, 1, 0, 1),
-    DN<CX, CX>(whole_nonce, nullptr, 0, 1, 1, 0, 1),
+    DM<GcdCx>(wloop<GcdCx, true>, nullptr, 0, 1, 1, 0, 1),
     // ∧
     DM<BoolAnd>(wbool<BoolAnd>, nullptr, 1, 0, 0, 0, 0),
     DM<LcmI32<I32>>(wloop<LcmI32<I32>>, nullptr, 1, 1, 0, 1, 1),
     DM<LcmI32<F64>>(wloop<LcmI32<F64>>, nullptr, 1, 1, 0, 0, 1),
     DM<LcmDec>(wloop<LcmDec, true>, chk_derror, 1, 1, 1, 0, 1),
-    DN<CX, CX>(whole_nonce, chk_ferror, 1, 1, 1, 0, 1),
+    DM<LcmCx>(wloop<LcmCx, true>, chk_ferror, 1, 1, 1, 0, 1),
     // ⍱
     DM<BoolNor>(wbool<BoolNor>, nullptr, NOID, 0, 0, 0, 0),
     // ⍲

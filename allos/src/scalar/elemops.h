@@ -22,9 +22,7 @@
 #include "scalar/resid.h"
 #include "state/util.h"
 
-struct Cx {
-    double re, im;
-};
+using Cx = Cmpx;
 using Dec = BID_UINT128;
 
 // The C++ type of an operand or result type, and its place in a cursor's value.
@@ -193,6 +191,12 @@ struct DecDivCareful {
     }
 };
 
+// Complex: z's division with the run's division mode.
+struct CxDiv {
+    static constexpr int ot = ET_CMPX, rt = ET_CMPX;
+    static Cx op(Cx a, Cx b) { return cmpxdiv(a, b, rundiv); }
+};
+
 // ---- max and min --------------------------------------------------------------------------
 template <int OT, bool Max>
 struct MaxMin {
@@ -225,6 +229,11 @@ struct ResDbl {
 struct ResDec {
     static constexpr int ot = ET_DECF_BID, rt = ET_DECF_BID;
     static Dec op(Dec a, Dec b) { return resid_dec(a, b, dectol()); }
+};
+
+struct ResCx {
+    static constexpr int ot = ET_CMPX, rt = ET_CMPX;
+    static Cx op(Cx a, Cx b) { return cmpxres(a, b, tolinuse); }
 };
 
 // ---- gcd and lcm --------------------------------------------------------------------------
@@ -266,6 +275,16 @@ struct LcmDbl {
         double g = dblgcd(a, b);
         return g == 0 ? 0 : (b / g) * a;
     }
+};
+// The parts brought to Gaussian integers over their common denominator.
+Cx cxgcd(Cx a, Cx b);
+struct GcdCx {
+    static constexpr int ot = ET_CMPX, rt = ET_CMPX;
+    static Cx op(Cx a, Cx b) { return cxgcd(a, b); }
+};
+struct LcmCx {
+    static constexpr int ot = ET_CMPX, rt = ET_CMPX;
+    static Cx op(Cx a, Cx b) { return OpTimes::c(a, cmpxdiv(b, cxgcd(a, b), 1)); }
 };
 struct GcdDec {
     static constexpr int ot = ET_DECF_BID, rt = ET_DECF_BID;

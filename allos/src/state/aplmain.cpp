@@ -171,7 +171,7 @@ void aplerror_if(uint32_t n) {
 
 void aplerror_handle(uint32_t en, int32_t msgno, uint64_t os, const char* src, int line,
                      va_list args) {
-    hook(EH_PARALLEL, en);
+    hook(EH_PARALLEL, en | uint32_t(msgno) << 16);   // the message number rides in the high half
     lasterr = {en, msgno, os, src, line};
     va_list mine;
     va_copy(mine, args);
