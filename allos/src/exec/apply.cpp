@@ -89,7 +89,7 @@ constexpr Handler row(int c, bool dyadic) {
     case 8: return dyadic ? powerfn : expfn;
     case 9: return dyadic ? nonce_handler : lnfn;
     case 10: return dyadic ? residuefn : magnitudefn;
-    case 11: return dyadic ? nonce_handler : factorialfn;
+    case 11: return dyadic ? binomialfn : factorialfn;
     case 12: return dyadic ? nonce_handler : pitimesfn;
     case 14: return dyadic ? nonce_handler : notfn;
     case 19: return dyadic ? lessfn : needleft;

@@ -518,8 +518,8 @@ const FunctionDescriptor floatdescinit[NFLOATDESC] = {
     DM<ResDbl>(wloop<ResDbl, true>, chk_ferror, 0, 1, 1, 0, 1),
     DM<ResCx>(wloop<ResCx, true>, chk_ferror, 0, 1, 1, 0, 1),
     // !
-    DN<F64, F64>(whole_nonce, chk_ferror, NOID, 0, 0, 0, 0),
-    DN<CX, CX>(whole_nonce, chk_ferror, NOID, 1, 0, 0, 1),
+    DM<BinomDbl>(wloop<BinomDbl, true>, chk_ferror, NOID, 0, 0, 0, 0),
+    DM<BinomCx>(wloop<BinomCx, true>, chk_ferror, NOID, 1, 0, 0, 1),
     // ○
     DN<F64, F64>(whole_nonce, chk_fnan, 255, 0, 0, 1, 0),
     DN<CX, CX>(whole_nonce, chk_fnansq, 255, 1, 0, 0, 1),
@@ -642,8 +642,8 @@ const FunctionDescriptor decdescinit[NDECDESC] = {
     DM<ResDec>(wloop<ResDec, true>, chk_derror, 0, 1, 1, 0, 1),
     DM<ResCx>(wloop<ResCx, true>, chk_ferror, 0, 1, 1, 0, 1),
     // !
-    DN<DC, DC>(whole_nonce, chk_derror, NOID, 0, 0, 0, 0),
-    DN<CX, CX>(whole_nonce, chk_ferror, NOID, 1, 0, 0, 1),
+    DM<BinomDec>(wloop<BinomDec, true>, chk_derror, NOID, 0, 0, 0, 0),
+    DM<BinomCx>(wloop<BinomCx, true>, chk_ferror, NOID, 1, 0, 0, 1),
     // ○
     DN<DC, DC>(whole_nonce, chk_dalways, 255, 0, 0, 1, 0),
     DN<CX, CX>(whole_nonce, nullptr, 255, 1, 0, 0, 1),

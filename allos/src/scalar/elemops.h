@@ -16,6 +16,7 @@
 #include "memory/acc.h"
 #include "memory/pocket.h"
 #include "numeric/bid.h"
+#include "numeric/factor.h"
 #include "numeric/fpround.h"
 #include "numeric/z.h"
 #include "scalar/arith.h"
@@ -234,6 +235,23 @@ struct ResDec {
 struct ResCx {
     static constexpr int ot = ET_CMPX, rt = ET_CMPX;
     static Cx op(Cx a, Cx b) { return cmpxres(a, b, tolinuse); }
+};
+
+// ---- binomial -----------------------------------------------------------------------------
+struct BinomDbl {
+    static constexpr int ot = ET_FLOAT, rt = ET_FLOAT;
+    static double op(double a, double b) { return binom_f(a, b); }
+};
+struct BinomCx {
+    static constexpr int ot = ET_CMPX, rt = ET_CMPX;
+    static Cx op(Cx a, Cx b) {
+        Cmpx r = binom_z({a.re, a.im}, {b.re, b.im});
+        return {r.re, r.im};
+    }
+};
+struct BinomDec {
+    static constexpr int ot = ET_DECF_BID, rt = ET_DECF_BID;
+    static Dec op(Dec a, Dec b) { return binom_d(a, b); }
 };
 
 // ---- gcd and lcm --------------------------------------------------------------------------

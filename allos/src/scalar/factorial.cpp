@@ -9,6 +9,7 @@
 #include "numeric/factor.h"
 #include "numeric/fpround.h"
 #include "scalar/rollfact.h"
+#include "scalar/scalfast.h"
 #include "scalar/scalm.h"
 #include "state/aplerror.h"
 #include "structural/match.h"
@@ -123,3 +124,5 @@ void factorialarr(UW n, bool dec, uint32_t t, uint32_t) {
 }
 
 void factorialfn() { scalarmonadic(11); }
+
+void binomialfn() { scalardyadic(11); }

@@ -7,6 +7,8 @@
 #include "memory/pocket.h"
 
 void factorialfn();
+// Dyadic !: the binomial through the scalar descriptors.
+void binomialfn();
 // The random state from ⎕RL, roll of the right register, the state back.
 void rollfn();
 
