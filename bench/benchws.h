@@ -20,3 +20,17 @@ inline void benchworkspace(uint64_t maxws) {
     sysvarinit();
     wsfresh();
 }
+
+// A pocket kept for the whole run in a protected local of its own, so that
+// compaction moves the record with it.
+inline ProtectedLocal* keep(W* p) {
+    auto* rec = new ProtectedLocal{};
+    protpush(rec, A(p));
+    return rec;
+}
+
+// One more reference to the kept pocket, for an argument register.
+inline W argref(const ProtectedLocal* rec) {
+    pcount(P(rec->pocket))++;
+    return rec->pocket;
+}

@@ -28,20 +28,6 @@ constexpr UW ROWS = 1000000;
 
 void workspace() { benchworkspace(uint64_t(512) << 20); }
 
-// A pocket kept for the whole run in a protected local of its own, so that
-// compaction moves the record with it.
-ProtectedLocal* keep(W* p) {
-    auto* rec = new ProtectedLocal{};
-    protpush(rec, A(p));
-    return rec;
-}
-
-// One more reference to the kept pocket, for an argument register.
-W argref(const ProtectedLocal* rec) {
-    pcount(P(rec->pocket))++;
-    return rec->pocket;
-}
-
 // ---- catenate of two 10^7 int32 vectors, the left one grown in place ---------
 
 void BM_CatenateInt32GrownInPlace(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include "scalar/rollfact.h"
 #include "scalar/scalfast.h"
 #include "scalar/scalm.h"
+#include "sort/grade.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/symtab.h"
@@ -99,6 +100,8 @@ constexpr Handler row(int c, bool dyadic) {
     case 23: return dyadic ? greaterfn : needleft;
     case 24: return dyadic ? notequalfn : needleft;
     case 38: return dyadic ? nonce_handler : rollfn;
+    case 39: return dyadic ? collgradedown : gradedown;
+    case 40: return dyadic ? collgradeup : gradeup;
     case 41: return transpose;
     case 42: return dyadic ? rotatelast : reverselast;
     case 43: return dyadic ? rotatefirst : reversefirst;

@@ -1,0 +1,176 @@
+// Grade and the direct sort against the C++ library on the same data: S is
+// 10^6 int32 in 0 ... 2^31-2; std::sort of a copy for sorting by value, and
+// std::stable_sort of an index vector by key for the grades.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "benchws.h"
+#include "exec/options.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/wsinit.h"
+#include "numeric/cpufeat.h"
+#include "sort/grade.h"
+#include "sysfns/quadvar.h"
+
+namespace {
+
+constexpr UW N = 1000000;
+
+void workspace() { benchworkspace(uint64_t(512) << 20); }
+
+// The random data of one benchmark, the same in the library's run.
+std::vector<int32_t> sdata() {
+    std::mt19937 rng(42);
+    std::vector<int32_t> v(N);
+    for (auto& x : v) x = int32_t(rng() % 2147483647u);
+    return v;
+}
+std::vector<double> fdata() {
+    std::mt19937_64 rng(43);
+    std::vector<double> v(N);
+    for (auto& x : v) x = double(int64_t(rng())) / 1e9;
+    return v;
+}
+std::vector<uint16_t> cdata() {
+    std::mt19937 rng(44);
+    std::vector<uint16_t> v(N);
+    for (auto& x : v) x = uint16_t(rng());
+    return v;
+}
+
+// A vector of the data, kept for the whole run.
+template <class T>
+ProtectedLocal* keep(uint32_t type, const std::vector<T>& v) {
+    W* p = getarray(type, 1, v.size());
+    std::memcpy(pdata(p), v.data(), v.size() * sizeof(T));
+    return ::keep(p);
+}
+
+void BM_SortcellsInt32(benchmark::State& state) {
+    workspace();
+    static ProtectedLocal* s = keep(ET_INT32, sdata());
+    for (auto _ : state) {
+        reg(REG_RIGHT).pocket = argref(s);
+        sortcells(1);
+        benchmark::DoNotOptimize(reg(REG_RESULT).pocket);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        slotrelease(&reg(REG_RESULT).pocket);
+    }
+}
+BENCHMARK(BM_SortcellsInt32)->Unit(benchmark::kMillisecond);
+
+void BM_StdSortInt32(benchmark::State& state) {
+    std::vector<int32_t> s = sdata(), z(N);
+    for (auto _ : state) {
+        std::copy(s.begin(), s.end(), z.begin());
+        std::sort(z.begin(), z.end());
+        benchmark::DoNotOptimize(z.data());
+    }
+}
+BENCHMARK(BM_StdSortInt32)->Unit(benchmark::kMillisecond);
+
+// S[⍋S]: the grade, then the cells gathered by it.
+void BM_GradeThenGatherInt32(benchmark::State& state) {
+    workspace();
+    static ProtectedLocal* s = keep(ET_INT32, sdata());
+    for (auto _ : state) {
+        reg(REG_RIGHT).pocket = argref(s);
+        gradedir = 1;
+        gradecells();
+        W* z = getarray(ET_INT32, 1, N);
+        const int32_t* g = static_cast<const int32_t*>(pdata(P(reg(REG_RESULT).pocket)));
+        const int32_t* d = static_cast<const int32_t*>(pdata(P(s->pocket)));
+        int32_t* o = static_cast<int32_t*>(pdata(z));
+        for (UW i = 0; i < N; i++) o[i] = d[g[i] - 1];
+        benchmark::DoNotOptimize(o);
+        freespace(z);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        slotrelease(&reg(REG_RESULT).pocket);
+    }
+}
+BENCHMARK(BM_GradeThenGatherInt32)->Unit(benchmark::kMillisecond);
+
+template <class T>
+void gradebench(benchmark::State& state, uint32_t type, const std::vector<T>& v) {
+    workspace();
+    ProtectedLocal* s = keep(type, v);
+    for (auto _ : state) {
+        reg(REG_RIGHT).pocket = argref(s);
+        gradedir = 1;
+        gradecells();
+        benchmark::DoNotOptimize(reg(REG_RESULT).pocket);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        slotrelease(&reg(REG_RESULT).pocket);
+    }
+    prot_cutback(s);
+    delete s;
+}
+
+template <class T>
+void stablebench(benchmark::State& state, const std::vector<T>& v) {
+    std::vector<int32_t> g(N);
+    for (auto _ : state) {
+        std::iota(g.begin(), g.end(), 1);
+        std::stable_sort(g.begin(), g.end(), [&](int32_t a, int32_t b) { return v[a - 1] < v[b - 1]; });
+        benchmark::DoNotOptimize(g.data());
+    }
+}
+
+void BM_GradeFloat64(benchmark::State& state) { gradebench(state, ET_FLOAT, fdata()); }
+BENCHMARK(BM_GradeFloat64)->Unit(benchmark::kMillisecond);
+void BM_StableSortIndexFloat64(benchmark::State& state) { stablebench(state, fdata()); }
+BENCHMARK(BM_StableSortIndexFloat64)->Unit(benchmark::kMillisecond);
+void BM_GradeChar16(benchmark::State& state) { gradebench(state, ET_WCHAR16, cdata()); }
+BENCHMARK(BM_GradeChar16)->Unit(benchmark::kMillisecond);
+void BM_StableSortIndexChar16(benchmark::State& state) { stablebench(state, cdata()); }
+BENCHMARK(BM_StableSortIndexChar16)->Unit(benchmark::kMillisecond);
+
+// X⍋Y with X the 26 letters reversed and Y 10^6 letters.
+void BM_CollatingGrade(benchmark::State& state) {
+    workspace();
+    std::mt19937 rng(45);
+    std::vector<uint8_t> y(N);
+    for (auto& c : y) c = uint8_t('a' + rng() % 26);
+    static ProtectedLocal* s = keep(ET_WCHAR8, y);
+    static ProtectedLocal* x = [] {
+        std::vector<uint8_t> a(26);
+        for (int i = 0; i < 26; i++) a[size_t(i)] = uint8_t('z' - i);
+        return keep(ET_WCHAR8, a);
+    }();
+    for (auto _ : state) {
+        reg(REG_LEFT).pocket = argref(x);
+        reg(REG_RIGHT).pocket = argref(s);
+        gradedir = 1;
+        collgrade();
+        benchmark::DoNotOptimize(reg(REG_RESULT).pocket);
+        slotrelease(&reg(REG_LEFT).pocket);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        slotrelease(&reg(REG_RESULT).pocket);
+    }
+}
+BENCHMARK(BM_CollatingGrade)->Unit(benchmark::kMillisecond);
+
+void BM_StableSortIndexByCollation(benchmark::State& state) {
+    std::mt19937 rng(45);
+    std::vector<uint8_t> y(N);
+    for (auto& c : y) c = uint8_t('a' + rng() % 26);
+    uint8_t pos[256];
+    for (int c = 0; c < 256; c++) pos[c] = uint8_t(c >= 'a' && c <= 'z' ? 'z' - c : 26);
+    std::vector<int32_t> g(N);
+    for (auto _ : state) {
+        std::iota(g.begin(), g.end(), 1);
+        std::stable_sort(g.begin(), g.end(), [&](int32_t a, int32_t b) { return pos[y[a - 1]] < pos[y[b - 1]]; });
+        benchmark::DoNotOptimize(g.data());
+    }
+}
+BENCHMARK(BM_StableSortIndexByCollation)->Unit(benchmark::kMillisecond);
+
+}  // namespace
