@@ -36,6 +36,11 @@ NONCE ERROR
 NONCE ERROR
 |      1.5 2.5⍸2
 |             ∧
+      ⍝ A boolean right argument runs an APL-coded definition under ⎕CT←0
+      2 4⍸1
+0
+      ⎕CT
+1E¯14
       ⎕IO←0
       2 4 4 6⍸5 4 1 9
 2 2 ¯1 3

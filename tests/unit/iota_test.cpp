@@ -257,31 +257,14 @@ W* chars(const char* t) {
     return p;
 }
 
-// What the general definitions serve answers NONCE ERROR until APL-coded
-// definitions run; an unsorted character ⍺ is refused before that.
-TEST_F(Interval, GeneralCasesAndCharacterOrder) {
-    struct Case {
-        const char* what;
-        W* (*l)();
-        W* (*r)();
-        uint32_t en;
-    };
-    const Case cases[] = {
-        {"sorted characters", [] { return chars("ace"); }, [] { return chars("abcdef"); }, ERR_NONCE},
-        {"unsorted characters", [] { return chars("cab"); }, [] { return chars("a"); }, ERR_DOMAIN},
-        {"sorted floats", [] { return vec(ET_FLOAT, {1.5, 2.5}); }, [] { return scalar(ET_INT8, 2); }, ERR_NONCE},
-        {"empty ⍺", [] { return getarray(ET_INT8, 1, 0); }, [] { return vec(ET_INT8, {1, 2, 3}); }, ERR_NONCE},
-        {"one-item ⍺", [] { return vec(ET_INT8, {5}); }, [] { return vec(ET_INT8, {2, 7}); }, ERR_NONCE},
-        {"boolean ⍵", [] { return vec(ET_INT8, {2, 4}); }, [] { return scalar(ET_BOOL, 1); }, ERR_NONCE},
-        {"range too wide", [] { return vec(ET_INT32, {0, 100000}); }, [] { return vec(ET_INT8, {5}); }, ERR_NONCE},
-        {"int64 ⍺", [] { return vec(ET_INT64, {1, 2}); }, [] { return vec(ET_INT8, {5}); }, ERR_NONCE},
-    };
-    for (const Case& c : cases) {
-        clearregs();
-        setl(c.l());
-        setr(c.r());
-        EXPECT_EQ(call(intervalindex), c.en) << c.what;
-    }
+// Characters out of order are refused before anything runs; the other
+// general cases run APL-coded definitions in the executor (the interval
+// transcript).
+TEST_F(Interval, UnsortedCharacters) {
+    clearregs();
+    setl(chars("cab"));
+    setr(chars("a"));
+    EXPECT_EQ(call(intervalindex), ERR_DOMAIN);
 }
 
 // The order check reads nothing before the first element or after the last:

@@ -4,9 +4,11 @@
 
 #include "exec/apply.h"
 #include "exec/bind.h"
+#include "exec/dfns.h"
 #include "exec/ideval.h"
 #include "exec/names.h"
 #include "exec/parse.h"
+#include "exec/token.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -306,6 +308,58 @@ void indexvalue() {
     arrive(v, 1);
 }
 
+// ← : inside a dfn the pending call is completed first (it comes back to the
+// arrow), then the name assigned becomes the dfn's local.
+void arrow(W at) {
+    if (W* head = sitop(); head && pclass(head) != FC_FUNCTION && dfnframe()) {
+        W& left = reg(REG_LEFT).pocket;
+        W& right = reg(REG_RIGHT).pocket;
+        if (fnreg() && (left || right)) {
+            flushpending();
+            left = reg(REG_RESULT).pocket;
+            reg(REG_RESULT) = RegisterSlot{};
+            itemreg() = CODE_ASSIGN;
+        } else if (!fnreg() && right && !left) {
+            left = right;
+            right = 0;
+        }
+        dfnlocalise(at);
+    }
+    execflags[XF_TARGET] = 1;
+    functionclass();
+}
+
+// ⍺ ⍵ ∇ ⍺⍺ ⍵⍵ ∇∇: an error in finding them points at the name.
+void specialname(int k, W at) {
+    W saved = errpos();
+    errpos() = at;
+    int cls = dfnsym(k);
+    errpos() = saved;
+    if (cls == 1) return valueclass();
+    functionclass();
+}
+
+// A structure token: the dfn's braces and statement markers.  Control
+// structures of defined functions come with them.
+void structure(uint8_t* p, W at) {
+    int id = p[-1];
+    W target = W(p[-3]) << 8 | p[-2];
+    if (id < SID_DFNSTART || id > SID_DFNLINEEND) fail(ERR_NONCE, 0, 2300, at);
+    if (!target) fail(ERR_SYNTAX, 0, 2270, at);
+    readpos() = p - 1;
+    switch (dfnsep(id, target)) {
+    case 0:
+        itemreg() = 0;
+        execflags[XF_TARGET] = 0;
+        segmentreset();
+        return;
+    case 1:
+        statejump(PS_RETURNED);
+    default:
+        functionclass();
+    }
+}
+
 // One token at the read position.
 void action() {
     uint8_t* p = readpos();   // valid until the first call that may allocate
@@ -354,8 +408,7 @@ void action() {
     case 71: case 73: case 74: case 75: case 89:
         return monadicoptoken();
     case 58:
-        execflags[XF_TARGET] = 1;
-        return functionclass();
+        return arrow(at);
     case 59:
     case 60:
         return quadtoken(c == 60, at);
@@ -371,6 +424,9 @@ void action() {
     case 63:
         readpos() = p - 2;
         return niladic(p[-1], at);
+    case 76:
+        readpos() = p - 2;
+        return specialname(p[-1], at);
     case 77:
     case 78:
         return arrive(nsvalue(c == 77), 1);
@@ -419,6 +475,8 @@ void action() {
         stmtend();
     case 105:
         fail(ERR_SYNTAX, 0, 2212, at);
+    case 111:
+        return structure(p, at);
     case 107:
         pcount(P(rootarea[RW_ZILDE]))++;
         return arrive(rootarea[RW_ZILDE], 1);

@@ -2,6 +2,7 @@
 #include "exec/apply.h"
 
 #include "exec/bind.h"
+#include "exec/dfns.h"
 #include "exec/ideval.h"
 #include "exec/parse.h"
 #include "memory/acc.h"
@@ -13,6 +14,7 @@
 #include "scalar/scalm.h"
 #include "sort/grade.h"
 #include "state/aplerror.h"
+#include "state/execute.h"
 #include "state/space.h"
 #include "state/symtab.h"
 #include "structural/cat.h"
@@ -120,6 +122,7 @@ constexpr Handler row(int c, bool dyadic) {
     case 36: return dyadic ? takeprim : uparrow;
     case 37: return dyadic ? dropprim : split;
     case 44: return dyadic ? nonce_handler : enlistprim;
+    case 47: return executeprim;
     case 45: return dyadic ? basedecode : needleft;
     case 46: return dyadic ? baseencode : needleft;
     case 50: return dyadic ? partencprim : enclose;
@@ -267,11 +270,17 @@ void applyfn(int argflag) {
     quickrelease(reg(REG_RIGHT));
 }
 
-void callfn() { aplerror(ERR_NONCE, 0, 0, "parse", 2); }
+void callfn() {
+    W f = fnreg();
+    if (isref(f) && hastag(P(f), TAG_DFN)) dfncall();
+    aplerror(ERR_NONCE, 0, 0, "parse", 2);
+}
 
-// The value of an assignment goes on only when something to the left takes it.
+// The value of an assignment goes on only when something to the left takes
+// it, or the statement's value is asked for (the last statement of a dfn or
+// an execute).
 static void assignedvalue() {
-    if (stmtstart(readpos())) return;
+    if (stmtstart(readpos()) && execflags[XF_NEEDRESULT] != 1) return;
     W v = reg(REG_RIGHT).pocket;
     pcount(P(v))++;
     reg(REG_RESULT).pocket = v;

@@ -8,6 +8,7 @@
 #include "memory/valframe.h"
 #include "operators/op.h"
 #include "state/aplerror.h"
+#include "state/execute.h"
 #include "sysfns/host.h"
 #include "wsimage/syscmd.h"
 
@@ -281,6 +282,10 @@ void stmtend() {
         assignmode = 0;
         si_evalinput(1);
         statejump(PS_VALUE);
+    }
+    if (cls == FC_FUNCTION && fsubkind(head) == FN_EXECUTE) {
+        assignmode = 0;
+        si_execute(1);
     }
     if (cls == FC_FUNCTION || ptag(head) == TAG_DFN || ptag(head) == TAG_THREADREC)
         aplerror(ERR_NONCE, 0, 0, "parse", 7380);

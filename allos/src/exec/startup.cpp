@@ -8,6 +8,7 @@
 #include "appshell/w3task.h"
 #include "exec/aplio.h"
 #include "exec/apply.h"
+#include "exec/dfns.h"
 #include "exec/idioms.h"
 #include "exec/scan.h"
 #include "exec/startparm.h"
@@ -142,6 +143,7 @@ int aplstart() {
     si_init();
     apply_init();
     memhooks.memoclear = memoclear;
+    dfn_init();
     sysvarinit();
     qioinit();
     yywindow_init();

@@ -68,15 +68,6 @@ W bindkind(W i) {
     return te[LE_STATE];
 }
 
-// The node in slot, replaced by the current namespace's node of the same name
-// when it belongs to another namespace.
-void currentnode(W* slot) {
-    if (symclass(P(*slot)) == NC_SYS || nodeincurrent(P(*slot))) return;
-    W* n = sym_findlike(sym_insert, P(*slot));
-    W old = *slot;
-    *slot = si_ref(A(n));
-    _relpref(&old);
-}
 
 // The argument register's value moves into slot; its class for a name.
 uint32_t takearg(int k, W* slot) {
@@ -87,6 +78,14 @@ uint32_t takearg(int k, W* slot) {
 }
 
 }  // namespace
+
+void currentnode(W* slot) {
+    if (symclass(P(*slot)) == NC_SYS || nodeincurrent(P(*slot))) return;
+    W* n = sym_findlike(sym_insert, P(*slot));
+    W old = *slot;
+    *slot = si_ref(A(n));
+    _relpref(&old);
+}
 
 bool nodeincurrent(W* node) {
     W owner = node[SYM_OWNER];

@@ -59,6 +59,10 @@ void si_bindoperand(W i, W* nodeslot, W operand);
 // first for a system variable (which may allocate).
 W* shadowslot(W* node);
 
+// The node in slot, replaced by the current namespace's node of the same name
+// when it belongs to another namespace.
+void currentnode(W* slot);
+
 // True when node belongs to the current namespace's tree (or to none).
 bool nodeincurrent(W* node);
 

@@ -24,22 +24,6 @@ uint8_t execflags[EXECFLAGBYTES];
 SiHooks sihooks;
 W si_nlocal;
 
-namespace {
-
-// Drop whatever a word holds: a reference is released, a code just cleared.
-void drop(W* w) {
-    if (isref(*w)) _relpref(w);
-    else *w = 0;
-}
-
-// A frame whose references are all gone goes back to the heap in place, or
-// loses the chain's reference when somebody else still holds it.
-void framefree(W* f) {
-    if (pcount(f) > 1) pcount(f)--;
-    else freespace(f);
-}
-
-// The flag block into three words and back; bytes 14 and 18 stay set once set.
 void saveflags(W* to) { std::memcpy(to, execflags, EXECFLAGBYTES); }
 void restoreflags(const W* from, bool keepbyte0) {
     uint8_t b0 = execflags[0], b14 = execflags[14], b18 = execflags[18];
@@ -47,6 +31,22 @@ void restoreflags(const W* from, bool keepbyte0) {
     execflags[14] |= b14;
     execflags[18] |= b18;
     if (keepbyte0) execflags[0] = b0;
+}
+
+void si_drop(W* w) {
+    if (isref(*w)) _relpref(w);
+    else *w = 0;
+}
+
+namespace {
+
+void drop(W* w) { si_drop(w); }
+
+// A frame whose references are all gone goes back to the heap in place, or
+// loses the chain's reference when somebody else still holds it.
+void framefree(W* f) {
+    if (pcount(f) > 1) pcount(f)--;
+    else freespace(f);
 }
 
 bool isdfn(W* f) { return hastag(f, TAG_DFN); }

@@ -168,6 +168,14 @@ constexpr int SE_PENDINGERR = 48;   // a pending error object
 constexpr int EXECFLAGBYTES = 24;
 extern uint8_t execflags[EXECFLAGBYTES];
 
+// The flag block into three words and back; bytes 14 and 18 stay set once set
+// (or-ed with the values being replaced), byte 0 is kept when asked.
+void saveflags(W* to);
+void restoreflags(const W* from, bool keepbyte0);
+
+// Drop whatever a word holds: a reference is released, a code just cleared.
+void si_drop(W* w);
+
 // A reference more on v when it is a pocket; v itself.
 inline W si_ref(W v) {
     if (isref(v)) pcount(P(v))++;

@@ -7,6 +7,7 @@
 #include "appshell/w3task.h"
 #include "exec/aplio.h"
 #include "exec/apply.h"
+#include "exec/ctrl.h"
 #include "exec/scan.h"
 #include "exec/token.h"
 #include "format/display.h"
@@ -212,6 +213,7 @@ int32_t tokenizeline() {
     if (isref(symvecslot())) _relpref(&symvecslot());
     symvecslot() = A(symvec_new());
     int32_t r = scan(nullptr, nullptr);
+    if (r == 0) cs_resolveline(P(reg(REG_LINE).pocket));
     namescache_clear();
     slotrelease(&reg(REG_RIGHT).pocket);
     return r;

@@ -1,0 +1,128 @@
+// Running APL-coded definitions: the first use of a text executes it (a dfn
+// expression) under frames that hold the cache, later uses find the dfn in
+// the cache; either way the dfn is then called on the registers the calling
+// handler was given, as if it stood in the primitive's place.
+#include "exec/apldefn.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "exec/apply.h"
+#include "exec/dfns.h"
+#include "exec/parse.h"
+#include "format/utf.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/valframe.h"
+#include "state/aplerror.h"
+#include "state/execute.h"
+#include "state/space.h"
+#include "state/stack.h"
+
+namespace {
+
+// The frames under which a text is fixed hold the cache and the entry index.
+constexpr int FX_CACHE = FF_ASIDE, FX_INDEX = FF_LINE;
+
+W* cache() { return P(stateentry(SE_APLDEFNS)); }
+
+W* newcache(W n) {
+    W* c = getspace(AD_FIRST + 2 * n);
+    pcount(c) = 1;
+    kindword(c) = TAG_REGIONMARK;
+    std::memset(c + 3, 0, (AD_FIRST + 2 * n - 3) * sizeof(W));
+    c[AD_COUNT] = n;
+    return c;
+}
+
+// The cache with one more entry for text; its index.
+W grow(const char* text) {
+    ProtectedLocal old;
+    protpush(&old, stateentry(SE_APLDEFNS));
+    stateentry(SE_APLDEFNS) = 0;
+    W n = P(old.pocket)[AD_COUNT];
+    W* c = newcache(n + 1);
+    W* o = P(old.pocket);
+    for (W i = 0; i < n; i++) {
+        c[AD_FIRST + i] = o[AD_FIRST + i];
+        o[AD_FIRST + i] = 0;
+        c[AD_FIRST + n + 1 + i] = o[AD_FIRST + n + i];
+    }
+    c[AD_FIRST + 2 * n + 1] = W(reinterpret_cast<uintptr_t>(text));
+    stateentry(SE_APLDEFNS) = A(c);
+    protdrop(&old);
+    return n;
+}
+
+// Call the dfn in the result register on the argument registers.
+[[noreturn]] void apply() {
+    W d = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{};
+    if ((P(d)[DF_FLAGS] & DFF_KIND) != 2) {
+        _relpref(&d);
+        aplerror(ERR_NONCE, 0, 0, "apldefn", 2);   // APL-coded operators come with the operators
+    }
+    si_drop(&fnreg());
+    fnreg() = d;
+    W* m = si_pushframe(FN_ISOLATE, 0, 0);
+    kindword(m) |= KW_HIDDENREGION;
+    callfn();
+}
+
+// The text has been executed: its dfn enters the cache and runs.
+[[noreturn]] void fixed() {
+    W* f = sitop();
+    ProtectedLocal c;
+    protpush(&c, f[FX_CACHE]);
+    f[FX_CACHE] = 0;
+    W i = f[FX_INDEX];
+    si_popfn(1);
+    si_popctx();
+    nspop();
+    // The executed text left its dfn wrapped as a function value.
+    W wrap = reg(REG_RESULT).pocket;
+    if (!isref(wrap) || pkind(P(wrap)) != PK_DERIVED || !isref(P(wrap)[3]) || !hastag(P(P(wrap)[3]), TAG_DFN))
+        syserror(11, "code: %i ", 209);
+    W d = P(wrap)[3];
+    P(wrap)[3] = 0;
+    _relpref(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = d;
+    P(d)[DF_FLAGS] |= DFF_APLDEFN;
+    si_drop(&stateentry(SE_APLDEFNS));
+    stateentry(SE_APLDEFNS) = c.pocket;
+    c.pocket = 0;
+    protdrop(&c);
+    cache()[AD_FIRST + i] = si_ref(d);
+    apply();
+}
+
+}  // namespace
+
+void run_apldefn(int mode, const char* text) {
+    if (mode == 1) fixed();
+    if (!isref(stateentry(SE_APLDEFNS))) stateentry(SE_APLDEFNS) = A(newcache(0));
+    W* c = cache();
+    W n = c[AD_COUNT], i = 0;
+    while (i < n && c[AD_FIRST + n + i] != W(reinterpret_cast<uintptr_t>(text))) i++;
+    if (i < n && c[AD_FIRST + i]) {
+        reg(REG_RESULT).pocket = si_ref(c[AD_FIRST + i]);
+        apply();
+    }
+    if (i == n) i = grow(text);
+    // Fix the text in the root namespace under frames that hold the cache.
+    ProtectedLocal keep;
+    protpush(&keep, stateentry(SE_APLDEFNS));
+    stateentry(SE_APLDEFNS) = 0;
+    nspush();
+    nssetcur(rootns());
+    si_pushctx(FN_ISOLATE);
+    si_pushfn(FN_ISOLATE);
+    W* f = sitop();
+    f[FX_INDEX] = i;
+    f[FX_CACHE] = keep.pocket;
+    keep.pocket = 0;
+    protdrop(&keep);
+    const uint8_t* t = reinterpret_cast<const uint8_t*>(text);
+    reg(REG_RIGHT).pocket = A(utf8_vector(t, std::strlen(text)));
+    si_execute(0);
+}

@@ -1,0 +1,431 @@
+// Direct functions in the executor: the record made at the closing brace, the
+// call with its tail-call shortcut, the statement structure of the body
+// (guards, diamonds, the default left argument), the exit and the special
+// names.
+#include "exec/dfns.h"
+
+#include <cstring>
+
+#include "exec/apply.h"
+#include "exec/parse.h"
+#include "exec/token.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/valframe.h"
+#include "state/aplerror.h"
+#include "state/localise.h"
+#include "state/symtab.h"
+
+namespace {
+
+// A frame with any of these may not be replaced by a tail call.
+constexpr W DFF_NOTAIL = DFF_SESSION | DFF_GUARD | DFF_ERRGUARD | DFF_EACH;
+// Skipping the line-boundary services shares its bit with APL-coded
+// definitions, which never stop at a line.
+constexpr W DFF_NOSERVICES = DFF_APLDEFN;
+
+[[noreturn]] void syntax(int line) { aplerror(ERR_SYNTAX, 0, 0, "parse", line); }
+
+// Structure tokens of the current line, by the position of their id byte.
+int idat(W p) { return linebase()[p]; }
+W linkat(W p) {
+    const uint8_t* b = linebase();
+    return W(b[p - 2]) << 8 | b[p - 1];
+}
+bool closing(int id) { return id >= SID_DFNEND && id <= SID_DFNENDOP2; }
+// The code byte of the last token of the statement that the token at p ends.
+uint8_t* stmtlast(W p) { return linebase() + p - (idat(p) == SID_DFNLINEEND ? 6 : 4); }
+
+W* dfnhead(int line) {
+    W* f = sitop();
+    if (!f || !hastag(f, TAG_DFN)) syntax(line);
+    return f;
+}
+
+// Actions by (code reached, code at its target), codes 27 to 35; 0 is SYNTAX ERROR.
+enum : uint8_t {
+    SA_NONE = 0, SA_MAKEFN, SA_MAKEOP1, SA_MAKEOP2, SA_LAST, SA_GUARD, SA_ERRGUARD, SA_STMT, SA_LINEEND,
+    SA_DEFAULT, SA_DEFAULTEND,
+};
+constexpr uint8_t septable[9][9] = {
+    {0, 5, 7, 4, 4, 4, 9, 6, 7},            // {
+    {0, 0, 4, 4, 4, 4, 0, 0, 4},            // :
+    {0, 5, 7, 4, 4, 4, 9, 6, 7},            // ⋄
+    {1, 0, 0, 0, 0, 0, 0, 0, 0},            // } of a function
+    {2, 0, 0, 0, 0, 0, 0, 0, 0},            // } of a monadic operator
+    {3, 0, 0, 0, 0, 0, 0, 0, 0},            // } of a dyadic operator
+    {0, 0, 10, 10, 10, 10, 0, 0, 10},       // ⍺←
+    {0, 0, 4, 4, 4, 4, 0, 0, 4},            // ::
+    {0, 8, 8, 8, 8, 8, 8, 8, 8},            // end of a line
+};
+
+// Interrupts surface between statements.
+void lineservices(W* d) {
+    if (d[DF_FLAGS] & DFF_NOSERVICES) return;
+    if (strongintr_pending && strongintr_enabled) {
+        strongintr_enabled = false;
+        aplerror(ERR_INTERRUPT, 0, 0, "parse", 975);
+    }
+}
+
+// Go on with the statement that starts at the structure token at s: 0, or 1
+// when s is the closing brace and the dfn has returned without a value.
+int nextstatement(W s) {
+    if (closing(idat(s))) {
+        dfnexit();
+        return 1;
+    }
+    W* d = sitop();
+    d[DF_CURPOS] = s;
+    d[DF_FLAGS] &= ~(DFF_DECIDED | DFF_GUARD);
+    lineservices(d);
+    readpos() = stmtlast(linkat(s));
+    return 0;
+}
+
+// Begin the body with ⍺ and ⍵ taken from the argument registers.
+[[noreturn]] void dfnstart(W* d) {
+    si_drop(&d[DF_ALPHA]);
+    si_drop(&d[DF_OMEGA]);
+    d[DF_ALPHA] = reg(REG_LEFT).pocket;
+    d[DF_OMEGA] = reg(REG_RIGHT).pocket;
+    reg(REG_LEFT) = RegisterSlot{};
+    reg(REG_RIGHT) = RegisterSlot{};
+    d[DF_FLAGS] &= ~(DFF_DECIDED | DFF_ALPHAFN | DFF_GUARD);
+    d[DF_CURPOS] = d[DF_ENTRY];
+    readpos() = stmtlast(d[DF_ENTRY]);
+    execflags[XF_STMTVALUE] = execflags[XF_TOFRAME] = 0;
+    lineservices(d);
+    statejump(PS_STATEMENT);
+}
+
+// The localisation frames directly below frame d belong to it.
+W* localsbelow(W* d) {
+    W l = d[F_LINK];
+    return isref(l) && pclass(P(l)) == FC_LOCALS ? P(l) : nullptr;
+}
+
+// Give the dfn at the head's local names their values back.
+void poplocalsbelow() {
+    while (localsbelow(sitop())) {
+        si_swaptop();
+        si_poplocals();
+    }
+}
+
+// The read position (after the segment was completed) lets the call replace
+// the frame: the call is the whole of its statement.
+bool tailposition() {
+    const uint8_t* p = readpos();
+    if (*p == TK_STMT || *p == TK_LINESTART) return true;
+    if (*p != TK_STRUCT) return false;
+    int id = p[-1];
+    return id == SID_DFNSTART || id == SID_GUARD || id == SID_DFNDIAMOND || id == SID_ERRGUARD ||
+           id == SID_DFNLINEEND;
+}
+
+// The guard's condition in the result register: 1 or 0.
+bool guardvalue() {
+    W* v = P(reg(REG_RESULT).pocket);
+    if (!isarray(v) || pocketcount(v) != 1) aplerror(ERR_LENGTH, 0, 0, "parse", 940);
+    int32_t b = pock_scalarint(v, 0);
+    if (b != 0 && b != 1) aplerror(ERR_DOMAIN, 0, 0, "parse", 941);
+    slotrelease(&reg(REG_RESULT).pocket);
+    return b == 1;
+}
+
+// The closing brace of a function: the record of the dfn whose opening brace
+// is at open; reading goes on before the opening brace.
+int makedfn(W close, W open) {
+    W depth = linebase()[close - 3];
+    W entry = linkat(open);
+    W* d = dfn_new();
+    d[DF_CODE] = si_ref(reg(REG_LINE).pocket);
+    d[DF_SYMVEC] = si_ref(symvecreg());
+    d[DF_ENTRY] = entry;
+    d[DF_DEPTH] = depth;
+    d[DF_FLAGS] = 2 | DFF_INLINE;
+    readpos() = linebase() + open - 4;
+    itemreg() = A(d);
+    return 2;
+}
+
+// The last statement has been read: the dfn returns its value.
+int laststatement() {
+    execflags[XF_NEEDRESULT] = reinterpret_cast<uint8_t*>(&sitop()[DF_CALLERFLAGS])[XF_NEEDRESULT];
+    flushpending();
+    dfnhead(384);
+    if (itemreg()) syntax(385);
+    dfnexit();
+    return 1;
+}
+
+// A statement that is not the last: its value, if any, is dropped.
+int statement(W target) {
+    execflags[XF_NEEDRESULT] = 0;
+    flushpending();
+    dfnhead(477);
+    if (itemreg()) syntax(452);
+    slotrelease(&reg(REG_RESULT).pocket);
+    return nextstatement(target);
+}
+
+// A guard: the condition before the colon at colon decides whether the
+// expression after it runs or the next statement does.
+int guard(W colon) {
+    dfnhead(931)[DF_FLAGS] |= DFF_GUARD;
+    flushpending();
+    W* d = dfnhead(931);
+    if (!reg(REG_RESULT).pocket) syntax(939);
+    bool go = guardvalue();
+    d = sitop();
+    d[DF_FLAGS] &= ~DFF_GUARD;
+    W after = linkat(colon);
+    if (go) {
+        d[DF_CURPOS] = colon;
+        readpos() = stmtlast(after);
+        return 0;
+    }
+    int next = idat(after);
+    if (next == SID_GUARD || next == SID_DEFALPHA || next == SID_ERRGUARD) syntax(909);
+    return nextstatement(after);
+}
+
+// ⍺← reached from the start of its statement: evaluated only when the dfn
+// was called without a left argument.
+int defaultstart(W arrow) {
+    if (reg(REG_LEFT).pocket || reg(REG_RIGHT).pocket || fnreg()) syntax(535);
+    W* d = dfnhead(537);
+    if (d[DF_ALPHA]) return nextstatement(linkat(arrow));
+    d[DF_CURPOS] = arrow;
+    readpos() = stmtlast(linkat(arrow));
+    return 0;
+}
+
+// ⍺← reached at its end: ⍺ takes the value or the function.
+int defaultend(W target) {
+    flushpending();
+    W* d = dfnhead(543);
+    if (itemreg()) {
+        d[DF_ALPHA] = itemreg();
+        itemreg() = 0;
+        d[DF_FLAGS] |= DFF_ALPHAFN;
+    } else if (reg(REG_RESULT).pocket) {
+        d[DF_ALPHA] = reg(REG_RESULT).pocket;
+        reg(REG_RESULT) = RegisterSlot{};
+    } else {
+        aplerror(ERR_VALUE, 0, 0, "parse", 555);
+    }
+    return nextstatement(target);
+}
+
+// A dfn frame popped by a cut-back after an error.  An APL-coded definition
+// is a hidden region: its error is reported at the call of the primitive, so
+// the caller's line and error position come back with it.
+void cutpop(int) {
+    W* d = sitop();
+    if (d[DF_FLAGS] & DFF_APLDEFN) {
+        if (isref(d[DF_LINEPOCKET])) {
+            RegisterSlot& line = reg(REG_LINE);
+            si_drop(&line.pocket);
+            si_drop(&symvecreg());
+            line = RegisterSlot{d[DF_LINEPOCKET], d[DF_LINEPOCKET] + d[DF_SAVEDPOS], 0};
+            symvecreg() = d[DF_LINENAMES];
+            d[DF_LINEPOCKET] = d[DF_LINENAMES] = 0;
+        }
+        errpos() = d[DF_TOKEN];
+    }
+    si_pop();
+}
+
+// An error inside APL-coded definitions leaves their hidden regions: the
+// state indicator is cut back to the outermost region's caller.
+int leaveregions(uint32_t) {
+    W* mark = nullptr;
+    for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr) {
+        uint32_t c = pclass(f);
+        if (c == FC_BASE || (c == FC_FUNCTION && (fsubkind(f) == FN_SUSPENDED || fsubkind(f) == FN_RUNNING))) break;
+        if (hastag(f, TAG_REGIONMARK) && (kindword(f) & KW_HIDDENREGION)) mark = f;
+    }
+    if (mark) si_cutback(mark[F_LINK]);
+    return 0;
+}
+
+}  // namespace
+
+void dfn_init() {
+    sihooks.dfnpop = cutpop;
+    errhook_set(EH_DFNCUT, leaveregions);
+}
+
+W* dfn_new() {
+    W* d = getspace(DFNWORDS);
+    pcount(d) = 1;
+    kindword(d) = TAG_DFN | 1u << 28;
+    std::memset(d + 3, 0, (DFNWORDS - 3) * sizeof(W));
+    d[4] = 15;
+    return d;
+}
+
+int dfnsep(int code, W target) {
+    int at = idat(target);
+    uint8_t act = at >= SID_DFNSTART && at <= SID_DFNLINEEND ? septable[code - 27][at - 27] : uint8_t(SA_NONE);
+    W here = W(readpos() - linebase());   // the id byte of the token reached
+    switch (act) {
+    case SA_MAKEFN:
+        return makedfn(here, target);
+    case SA_LAST:
+        return laststatement();
+    case SA_GUARD:
+        return guard(target);
+    case SA_STMT:
+        return statement(target);
+    case SA_DEFAULT:
+        return defaultstart(target);
+    case SA_DEFAULTEND:
+        return defaultend(target);
+    case SA_MAKEOP1:
+    case SA_MAKEOP2:    // dfn operators come with the operator machinery
+    case SA_ERRGUARD:   // the error guard arms through :Trap
+    case SA_LINEEND:    // dfns spanning lines come with defined functions
+        aplerror(ERR_NONCE, 0, 0, "parse", 358);
+    default:
+        syntax(358);
+    }
+}
+
+W* dfnframe() {
+    for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr) {
+        if (hastag(f, TAG_DFN)) return f;
+        uint32_t c = pclass(f);
+        if (c == FC_BASE) return nullptr;
+        if (c == FC_FUNCTION && (fsubkind(f) == FN_SUSPENDED || fsubkind(f) == FN_RUNNING)) return nullptr;
+    }
+    return nullptr;
+}
+
+int dfnsym(int k) {
+    W* d = dfnframe();
+    if (!d) syntax(2378);
+    execflags[XF_RESITEM] = 1;
+    itemreg() = 0;
+    switch (k) {
+    case SN_ALPHA:
+    case SN_OMEGA: {
+        W v = d[k == SN_ALPHA ? DF_ALPHA : DF_OMEGA];
+        if (!v) aplerror(ERR_VALUE, 0, 0, "parse", k == SN_ALPHA ? 2395 : 2415);
+        if (k == SN_ALPHA && (d[DF_FLAGS] & DFF_ALPHAFN)) {
+            itemreg() = si_ref(v);
+            return 2;
+        }
+        reg(REG_RESULT).pocket = si_ref(v);
+        return 1;
+    }
+    case SN_DEL:
+        itemreg() = si_ref(A(d));
+        return 2;
+    default:
+        // Operands and ∇∇ come with dfn operators.
+        aplerror(ERR_NONCE, 0, 0, "parse", 2462);
+    }
+}
+
+void dfncall() {
+    W* head = sitop();
+    W* d = P(fnreg());
+    bool tail = head && hastag(head, TAG_DFN) && head[DF_CODE] == d[DF_CODE] && head[DF_ENTRY] == d[DF_ENTRY] &&
+                !(head[DF_FLAGS] & DFF_NOTAIL) && (!itemreg() || itemreg() == 83) && tailposition();
+    if (tail) {
+        // The same code in tail position: the running frame is reused, so a
+        // tail-recursive dfn runs in constant depth.
+        si_drop(&fnreg());
+        poplocalsbelow();
+        dfnstart(sitop());
+    }
+    pocketunshare(&fnreg());
+    d = P(fnreg());
+    // A copy of a running frame brings that call's words along.
+    for (int w : {int(F_LINK), int(DF_LINEPOCKET), int(DF_LINENAMES), int(DF_ITEM), int(DF_NSCTX)}) si_drop(&d[w]);
+    d[DF_FLAGS] &= ~(DFF_SESSION | DFF_EACH | DFF_NOTAIL | W(0xFF00));
+
+    d[DF_ITEM] = itemreg();
+    itemreg() = 0;
+    saveflags(d + DF_CALLERFLAGS);
+    d[DF_SAVEDPOS] = W(readpos() - linebase());
+    d[DF_TOKEN] = errpos();
+    RegisterSlot& line = reg(REG_LINE);
+    if (d[DF_CODE] != line.pocket) {
+        d[DF_LINEPOCKET] = line.pocket;
+        d[DF_LINENAMES] = symvecreg();
+        line.pocket = si_ref(d[DF_CODE]);
+        symvecreg() = si_ref(d[DF_SYMVEC]);
+    }
+    si_link(d);
+    fnreg() = 0;
+    dfnstart(d);
+}
+
+void dfnexit() {
+    W* d = dfnhead(1217);
+    si_drop(&itemreg());
+    RegisterSlot& line = reg(REG_LINE);
+    if (isref(d[DF_LINEPOCKET])) {
+        si_drop(&line.pocket);
+        si_drop(&symvecreg());
+        line.pocket = d[DF_LINEPOCKET];
+        symvecreg() = d[DF_LINENAMES];
+        d[DF_LINEPOCKET] = d[DF_LINENAMES] = 0;
+    }
+    readpos() = linebase() + d[DF_SAVEDPOS];
+    errpos() = d[DF_TOKEN];
+    itemreg() = d[DF_ITEM];
+    d[DF_ITEM] = 0;
+    restoreflags(d + DF_CALLERFLAGS, false);
+    si_drop(&d[DF_ALPHA]);
+    si_drop(&d[DF_OMEGA]);
+    bool apldefn = d[DF_FLAGS] & DFF_APLDEFN;
+    W f = A(si_unlink());
+    _relpref(&f);
+    while (W* l = sitop()) {
+        if (pclass(l) != FC_LOCALS) break;
+        si_poplocals();
+    }
+    // An APL-coded definition ran above the marker of its hidden region.
+    if (apldefn && sitop() && hastag(sitop(), TAG_REGIONMARK)) si_pop();
+}
+
+void dfnlocalise(W at) {
+    W* d = dfnframe();
+    if (!d || (d[DF_FLAGS] & DFF_SESSION)) return;
+    const uint8_t* p = linebase() + at - 1;
+    W node;
+    bool sys = false;
+    if (*p >= TK_NAME) {
+        node = P(symvecreg())[3 + *p - TK_NAME];
+    } else if (*p == TK_LONG && p[-3] == TK_NAME) {
+        node = P(symvecreg())[3 + (W(p[-2]) << 8 | p[-1])];
+    } else if (*p == TK_SYSVAR) {
+        node = P(rootarea[RW_SYSVARS])[3 + p[-1]];
+        sys = true;
+    } else {
+        return;   // not a plain name: indexed, selective or modified assignment
+    }
+    for (W* l = localsbelow(d); l; l = localsbelow(l))
+        for (W i = 0; i < l[LF_COUNT]; i++)
+            if (lentry(l, i)[LE_NODE] == node) return;
+    si_pushlocals(1);
+    ProtectedLocal keep[2];
+    protpushn(keep, 2);
+    keep[0].pocket = si_ref(node);
+    if (sys) keep[1].pocket = si_ref(*symvalslot(P(node)));
+    else currentnode(&keep[0].pocket);
+    si_shadowentry(0, &keep[0].pocket, &keep[1].pocket, sys ? NC_SYS : NC_UNDEF);
+    protdrop(&keep[0]);
+    protdrop(&keep[1]);
+    // The frame goes just below the dfn's: the name is the dfn's local.
+    W* l = si_unlink();
+    d = dfnframe();
+    l[F_LINK] = d[F_LINK];
+    d[F_LINK] = A(l);
+}

@@ -1,0 +1,76 @@
+// Direct functions (dfns) in the executor.  A dfn is a pocket that points
+// into the token line holding its body; calling it links that very pocket on
+// the state indicator as the dfn's frame, and the executor reads the body's
+// statements from the same line, one after another from the left.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+#include "state/stack.h"
+
+// Dfn record words beyond those the state indicator reads (DF_* in stack.h).
+enum : int {
+    DF_ALPHA = 9,        // ⍺ (a value, or a function with DFF_ALPHAFN)
+    DF_OMEGA = 10,       // ⍵
+    DF_LOPERAND = 11,    // ⍺⍺ and ⍵⍵ of a dfn operator
+    DF_ROPERAND = 12,
+    DF_NSCTX = 13,       // a namespace context carried over a tail call
+    DF_ITEM = 14,        // the caller's item register
+    DF_AUTHOR = 16,
+    DF_BYTECODE = 18,
+    DF_DEPTH = 23,       // braces around the dfn in its line (0 at the outer level)
+    DF_FIXTIME = 25,
+    DF_CALLERFLAGS = 27, // the caller's executor flags (three words)
+    DFNWORDS = 31,
+};
+
+// Flags of the record's word 26 (its low byte is the kind: 2 function, 4
+// monadic operator, 5 dyadic operator).
+constexpr W DFF_KIND = 0xFF;
+constexpr W DFF_INLINE = W(1) << 18;      // made at its closing brace
+constexpr W DFF_SESSION = W(1) << 20;     // run as a session: assignments are not localised
+constexpr W DFF_DECIDED = W(1) << 21;     // the statement's need for a value is decided
+constexpr W DFF_GUARD = W(1) << 22;       // a guard's condition is being evaluated
+constexpr W DFF_EACH = W(1) << 24;        // each-loop mode
+constexpr W DFF_ALPHAFN = W(1) << 25;     // ⍺ holds a function
+constexpr W DFF_STOPS = W(1) << 26;       // stop or trace settings present
+constexpr W DFF_APLDEFN = W(1) << 27;     // an APL-coded definition of a primitive
+constexpr W DFF_ERRGUARD = W(1) << 31;    // an error guard is armed
+
+// Install the state indicator's service for dfn frames.
+void dfn_init();
+
+// The marker frame under an APL-coded definition that runs: kind-word bit
+// 16 makes the frames above it, down to it, a hidden region for errors.
+constexpr uint32_t TAG_REGIONMARK = frametag(FC_MARKER, 209);
+constexpr uint32_t KW_HIDDENREGION = 0x10000;
+
+// A new empty record: 31 words, count 1, every word after the kind word 0
+// but word 4 (15 reference words follow it).
+W* dfn_new();
+
+// A dfn structure token (code 27 to 35) was read; target is the position of
+// the structure token its two-byte field names.  The class of what it leaves:
+// 0 reading goes on with a fresh segment, 1 the dfn returned (its value, if
+// any, in the result register, the caller's registers back), 2 a function in
+// the item register.  May not return (a call through the run loop).
+int dfnsep(int code, W target);
+
+// The special names ⍺ ⍵ ∇ ⍺⍺ ⍵⍵ ∇∇ of the nearest dfn: class 1 with the value
+// in the result register, 2 with a function in the item register.
+int dfnsym(int k);
+
+// Call the dfn in the function register on the argument registers.
+[[noreturn]] void dfncall();
+
+// Pop the dfn frame at the head and give the caller back its registers.
+void dfnexit();
+
+// The arrow whose code byte is at offset at was read: inside a dfn the name
+// it assigns becomes local to the dfn (once).
+void dfnlocalise(W at);
+
+// The nearest dfn frame, or null when a defined function or the base of the
+// state indicator comes first.
+W* dfnframe();

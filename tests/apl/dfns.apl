@@ -1,0 +1,85 @@
+#! -q
+      2{⍺+⍵}3
+5
+      1 2{⍺,⍵}3 4
+1 2 3 4
+      ⍝ A call in tail position replaces its own frame: the depth stays constant
+      {⍵=0:'done' ⋄ ∇⍵-1}1000000
+done
+      1000>|({⍵=0:⎕WA ⋄ ∇⍵-1}40000)-{⍵=0:⎕WA ⋄ ∇⍵-1}1000000
+1
+      1000<|({⍵=0:⎕WA ⋄ 0+∇⍵-1}40000)-{⍵=0:⎕WA ⋄ 0+∇⍵-1}50000
+1
+      {⍵=0:0 ⋄ 1+∇⍵-1}10000
+10000
+      {⍵<2:⍵ ⋄ (∇⍵-1)+∇⍵-2}15
+610
+      ⍝ A false last guard returns no value
+      2×{⍵>5:⍵}3
+VALUE ERROR: No result was provided when the context expected one
+|      2×{⍵>5:⍵}3
+|        ∧
+      {⍵>5:⍵}3
+      {}0
+      {0:1:2}0
+SYNTAX ERROR
+|      {0:1:2}0
+|      ∧
+      {1:1:2}0
+SYNTAX ERROR
+|      {1:1:2}0
+|      ∧
+      {2:3}0
+DOMAIN ERROR
+|      {2:3}0
+|      ∧
+      {1 2:3}0
+LENGTH ERROR
+|      {1 2:3}0
+|      ∧
+      {⍵>0:'pos' ⋄ ⍵<0:'neg' ⋄ 'zero'}5
+pos
+      {⍵>0:'pos' ⋄ ⍵<0:'neg' ⋄ 'zero'}¯5
+neg
+      {⍵>0:'pos' ⋄ ⍵<0:'neg' ⋄ 'zero'}0
+zero
+      {⍺←- ⋄ ⍺ ⍵}3
+¯3
+      2{⍺←- ⋄ ⍺ ⍵}3
+2 3
+      {⍺←10 ⋄ ⍺+⍵}1
+11
+      3{⍺←10 ⋄ ⍺+⍵}1
+4
+      {⍺←1 ⋄ ⍺←2 ⋄ ⍺}0
+1
+      ⍝ Names assigned in a dfn are its locals
+      x←5 ⋄ {x←1 ⋄ x}0 ⋄ x
+1
+5
+      {x←⍵ ⋄ x←x+1 ⋄ x}4
+5
+      x
+5
+      {x←⍵ ⋄ {x}0}7
+7
+      x
+5
+      {⎕IO←0 ⋄ ⍳3}0
+0 1 2
+      ⎕IO
+1
+      {⍵ {⍺×⍵} ⍵+1}3
+12
+      ⍺
+SYNTAX ERROR
+|      ⍺
+|      ∧
+      {⍺}3
+VALUE ERROR
+|      {⍺}3
+|      ∧
+      {⍵
+SYNTAX ERROR
+|      {⍵
+|        ∧
