@@ -4,14 +4,15 @@
       1 2{⍺,⍵}3 4
 1 2 3 4
       ⍝ A call in tail position replaces its own frame: the depth stays constant
-      {⍵=0:'done' ⋄ ∇⍵-1}1000000
+      ⍝ (a million calls: the unit test of tail calls, outside the stress mode)
+      {⍵=0:'done' ⋄ ∇⍵-1}10000
 done
-      1000>|({⍵=0:⎕WA ⋄ ∇⍵-1}40000)-{⍵=0:⎕WA ⋄ ∇⍵-1}1000000
+      1000>|({⍵=0:⎕WA ⋄ ∇⍵-1}1000)-{⍵=0:⎕WA ⋄ ∇⍵-1}10000
 1
-      1000<|({⍵=0:⎕WA ⋄ 0+∇⍵-1}40000)-{⍵=0:⎕WA ⋄ 0+∇⍵-1}50000
+      1000<|({⍵=0:⎕WA ⋄ 0+∇⍵-1}1000)-{⍵=0:⎕WA ⋄ 0+∇⍵-1}2000
 1
-      {⍵=0:0 ⋄ 1+∇⍵-1}10000
-10000
+      {⍵=0:0 ⋄ 1+∇⍵-1}1000
+1000
       {⍵<2:⍵ ⋄ (∇⍵-1)+∇⍵-2}15
 610
       ⍝ A false last guard returns no value

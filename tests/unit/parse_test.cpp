@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "exec/aplio.h"
+#include "exec/apldefn.h"
 #include "exec/apply.h"
+#include "exec/dfns.h"
 #include "exec/parse.h"
 #include "exec/scan.h"
 #include "exec/startup.h"
@@ -75,6 +77,7 @@ protected:
         wsfresh();
         apply_init();
         si_init();
+        dfn_init();
         execdisplay = capture;
         aplstarted = true;
         nshown = 0;
@@ -484,3 +487,69 @@ TEST_F(Exec, SystemVariablesAreReadAndAssigned) {
 }
 
 }  // namespace
+
+// Dfn calls, returns, tail calls, local names and errors inside a dfn leave
+// no frame, register or protected local behind.
+TEST_F(Exec, DfnsLeaveTheStateIndicatorAsTheyFoundIt) {
+    struct Case { const char32_t* line; uint32_t en; const char* text; };
+    const Case cases[] = {
+        {U"2{⍺+⍵}3", 0, "5"},
+        {U"{x←⍵ ⋄ x×2}4", 0, "8"},
+        {U"{⍵=0:7 ⋄ ∇⍵-1}1000", 0, "7"},
+        {U"{⍵=0:0 ⋄ 1+∇⍵-1}100", 0, "100"},
+        {U"{⍺←- ⋄ ⍺ ⍵}3", 0, "-3"},
+        {U"{x←⍵ ⋄ ⍺}3", ERR_VALUE, ""},
+        {U"{⎕IO←0 ⋄ 0:1:2}0", ERR_SYNTAX, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << static_cast<const void*>(c.line) << " " << c.text);
+        nshown = 0;
+        ASSERT_EQ(run(c.line), c.en);
+        if (!c.en) {
+            ASSERT_EQ(nshown, 1);
+            EXPECT_STREQ(shown[0], c.text);
+        }
+        expectidle();
+    }
+}
+
+// An APL-coded definition is fixed on its first use only: the cache keeps
+// one entry for the text, and the same dfn answers the second use.
+TEST_F(Exec, AplCodedDefinitionIsFixedOnce) {
+    ASSERT_EQ(run(U"⍸1"), 0u);
+    W c = stateentry(SE_APLDEFNS);
+    ASSERT_TRUE(isref(c));
+    ASSERT_EQ(P(c)[AD_COUNT], 1);
+    W* d = P(P(c)[AD_FIRST]);
+    EXPECT_TRUE(d[DF_FLAGS] & DFF_APLDEFN);
+    // A mark in a word the executor leaves alone tells the same dfn again
+    // (pockets move: no address is kept across the run).
+    constexpr int SPARE = 22;
+    d[SPARE] = 0x5eed;
+    expectidle();
+    ASSERT_EQ(run(U"⍸1"), 0u);
+    c = stateentry(SE_APLDEFNS);
+    EXPECT_EQ(P(c)[AD_COUNT], 1);
+    d = P(P(c)[AD_FIRST]);
+    EXPECT_EQ(d[SPARE], 0x5eed);
+    EXPECT_EQ(pcount(d), 1u);
+    expectidle();
+}
+
+// A million calls in tail position run in one frame: the free workspace at
+// the bottom of the recursion is the same after a thousand calls and after a
+// million (a call that is not in tail position takes about 300 bytes).  Run
+// outside the relocation stress mode, whose whole-heap pass at every
+// allocation would take minutes here.
+TEST_F(Exec, TailCallsKeepTheStateIndicatorFlat) {
+    uint32_t saved = DFLAGS;
+    DFLAGS &= ~DF_STRESS;
+    ASSERT_EQ(run(U"{⍵=0:'done' ⋄ ∇⍵-1}1000000"), 0u);
+    ASSERT_EQ(nshown, 1);
+    EXPECT_STREQ(shown[0], "done");
+    ASSERT_EQ(run(U"1000>|({⍵=0:⎕WA ⋄ ∇⍵-1}1000)-{⍵=0:⎕WA ⋄ ∇⍵-1}1000000"), 0u);
+    ASSERT_EQ(nshown, 1);
+    EXPECT_STREQ(shown[0], "1");
+    DFLAGS = saved;
+    expectidle();
+}

@@ -4,8 +4,10 @@
 #include <csetjmp>
 #include <cstdint>
 
+#include "exec/ctrl.h"
 #include "exec/parse.h"
 #include "exec/scan.h"
+#include "exec/token.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -39,6 +41,7 @@ inline uint32_t runsession(const char32_t* text, void (*patch)(uint8_t* line, UW
     int r = scan(nullptr, nullptr);
     namescache_clear();
     if (r != 0) runabort(999);
+    cs_resolveline(P(reg(REG_LINE).pocket));
     slotrelease(&reg(REG_RIGHT).pocket);
     if (patch) patch(static_cast<uint8_t*>(pdata(P(reg(REG_LINE).pocket))), pocketcount(P(reg(REG_LINE).pocket)));
     parseloop(0, 0, PS_RUNLINE);

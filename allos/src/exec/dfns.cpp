@@ -395,30 +395,36 @@ void dfnexit() {
     if (apldefn && sitop() && hastag(sitop(), TAG_REGIONMARK)) si_pop();
 }
 
+namespace {
+
+// The node that the name before the arrow at offset at names (read afresh:
+// pockets move when anything allocates), 0 when the target is not a plain
+// name or system variable; sys tells which.
+W arrowtarget(W at, bool* sys) {
+    const uint8_t* p = linebase() + at - 1;
+    *sys = *p == TK_SYSVAR;
+    if (*p >= TK_NAME) return P(symvecreg())[3 + *p - TK_NAME];
+    if (*p == TK_LONG && p[-3] == TK_NAME) return P(symvecreg())[3 + (W(p[-2]) << 8 | p[-1])];
+    if (*sys) return P(rootarea[RW_SYSVARS])[3 + p[-1]];
+    return 0;   // indexed, selective or modified assignment
+}
+
+}  // namespace
+
 void dfnlocalise(W at) {
     W* d = dfnframe();
     if (!d || (d[DF_FLAGS] & DFF_SESSION)) return;
-    const uint8_t* p = linebase() + at - 1;
-    W node;
-    bool sys = false;
-    if (*p >= TK_NAME) {
-        node = P(symvecreg())[3 + *p - TK_NAME];
-    } else if (*p == TK_LONG && p[-3] == TK_NAME) {
-        node = P(symvecreg())[3 + (W(p[-2]) << 8 | p[-1])];
-    } else if (*p == TK_SYSVAR) {
-        node = P(rootarea[RW_SYSVARS])[3 + p[-1]];
-        sys = true;
-    } else {
-        return;   // not a plain name: indexed, selective or modified assignment
-    }
+    bool sys;
+    W node = arrowtarget(at, &sys);
+    if (!node) return;
     for (W* l = localsbelow(d); l; l = localsbelow(l))
         for (W i = 0; i < l[LF_COUNT]; i++)
             if (lentry(l, i)[LE_NODE] == node) return;
     si_pushlocals(1);
     ProtectedLocal keep[2];
     protpushn(keep, 2);
-    keep[0].pocket = si_ref(node);
-    if (sys) keep[1].pocket = si_ref(*symvalslot(P(node)));
+    keep[0].pocket = si_ref(arrowtarget(at, &sys));
+    if (sys) keep[1].pocket = si_ref(*symvalslot(P(keep[0].pocket)));
     else currentnode(&keep[0].pocket);
     si_shadowentry(0, &keep[0].pocket, &keep[1].pocket, sys ? NC_SYS : NC_UNDEF);
     protdrop(&keep[0]);
