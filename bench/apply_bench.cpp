@@ -3,6 +3,8 @@
 // and a plain indirect call that adds two integers.
 #include <benchmark/benchmark.h>
 
+#include "benchws.h"
+
 #include "exec/apply.h"
 #include "exec/options.h"
 #include "exec/parse.h"
@@ -14,15 +16,7 @@
 
 namespace {
 
-void workspace() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    MAXWS = uint64_t(64) << 20;
-    wsobtain();
-    sysvarinit();
-    wsfresh();
-}
+void workspace() { benchworkspace(uint64_t(64) << 20); }
 
 // The arguments are cached small integers: setting them up costs a count.
 inline void arguments() {

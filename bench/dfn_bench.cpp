@@ -3,14 +3,12 @@
 // recursions in plain C++.  Figures are per call.
 #include <benchmark/benchmark.h>
 
+#include "benchws.h"
+
 #include "exec/apply.h"
 #include "exec/dfns.h"
-#include "exec/options.h"
 #include "exec/parse.h"
 #include "exec/startup.h"
-#include "memory/memory.h"
-#include "memory/wsinit.h"
-#include "sysfns/quadvar.h"
 #include "../tests/unit/runline.h"
 
 namespace {
@@ -19,10 +17,7 @@ void workspace() {
     static bool done = false;
     if (done) return;
     done = true;
-    MAXWS = uint64_t(64) << 20;
-    wsobtain();
-    sysvarinit();
-    wsfresh();
+    benchworkspace(uint64_t(64) << 20);
     apply_init();
     si_init();
     dfn_init();
@@ -30,19 +25,25 @@ void workspace() {
     aplstarted = true;
 }
 
+// The time of one iteration divided among its calls.
+void percall(benchmark::State& state, double calls) {
+    state.counters["ns_per_call"] =
+        benchmark::Counter(calls, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Run an APL line each iteration.
+void runeach(benchmark::State& state, const char32_t* line, double calls) {
+    workspace();
+    for (auto _ : state)
+        if (runsession(line)) state.SkipWithError("the line failed");
+    percall(state, calls);
+}
+
 constexpr int FIBN = 25;
 constexpr double FIBCALLS = 242785;   // calls of fib 25, the first included
 constexpr double TAILCALLS = 1000001;
 
-void BM_DfnFib25(benchmark::State& state) {
-    workspace();
-    for (auto _ : state) {
-        uint32_t e = runsession(U"{⍵<2:⍵ ⋄ (∇⍵-1)+∇⍵-2}25");
-        if (e) state.SkipWithError("the line failed");
-    }
-    state.counters["ns_per_call"] =
-        benchmark::Counter(FIBCALLS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
+void BM_DfnFib25(benchmark::State& state) { runeach(state, U"{⍵<2:⍵ ⋄ (∇⍵-1)+∇⍵-2}25", FIBCALLS); }
 BENCHMARK(BM_DfnFib25)->Unit(benchmark::kMillisecond);
 
 [[gnu::noinline]] int fib(int n) {
@@ -52,20 +53,11 @@ BENCHMARK(BM_DfnFib25)->Unit(benchmark::kMillisecond);
 
 void BM_PlainFib25(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(fib(FIBN));
-    state.counters["ns_per_call"] =
-        benchmark::Counter(FIBCALLS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    percall(state, FIBCALLS);
 }
 BENCHMARK(BM_PlainFib25)->Unit(benchmark::kMillisecond);
 
-void BM_DfnTailCalls(benchmark::State& state) {
-    workspace();
-    for (auto _ : state) {
-        uint32_t e = runsession(U"{⍵=0:0 ⋄ ∇⍵-1}1000000");
-        if (e) state.SkipWithError("the line failed");
-    }
-    state.counters["ns_per_call"] =
-        benchmark::Counter(TAILCALLS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
+void BM_DfnTailCalls(benchmark::State& state) { runeach(state, U"{⍵=0:0 ⋄ ∇⍵-1}1000000", TAILCALLS); }
 BENCHMARK(BM_DfnTailCalls)->Unit(benchmark::kMillisecond);
 
 // A tail call the compiler keeps as a call: the count goes through memory.
@@ -78,8 +70,7 @@ BENCHMARK(BM_DfnTailCalls)->Unit(benchmark::kMillisecond);
 
 void BM_PlainTailCalls(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(countdown(1000000));
-    state.counters["ns_per_call"] =
-        benchmark::Counter(TAILCALLS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    percall(state, TAILCALLS);
 }
 BENCHMARK(BM_PlainTailCalls)->Unit(benchmark::kMillisecond);
 
