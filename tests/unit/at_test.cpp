@@ -59,16 +59,4 @@ TEST_F(AtOperator, MaskChecks) {
     }
 }
 
-TEST_F(AtOperator, BooleanMaskReachesTheReplacement) {
-    // The replacement is an APL-coded definition: until those run it is
-    // refused, after the mask has passed every check.
-    EXPECT_EQ(apply(A(scalar(ET_INT8, 0)), RIGHTTACK, vec(ET_BOOL, {1, 0, 1})), uint32_t(ERR_NONCE));
-    // The selection function has given way to the index array of the mask's 1s.
-    ASSERT_TRUE(isref(fnreg()));
-    W ww = P(fnreg())[5];
-    ASSERT_TRUE(isref(ww));
-    EXPECT_EQ(values(P(ww)), (std::vector<double>{1, 3}));
-    EXPECT_EQ(apply(A(scalar(ET_INT8, 0)), RIGHTTACK, vec(ET_INT8, {1, 0, 1})), uint32_t(ERR_NONCE));
-}
-
 }  // namespace

@@ -244,10 +244,7 @@ struct BinomDbl {
 };
 struct BinomCx {
     static constexpr int ot = ET_CMPX, rt = ET_CMPX;
-    static Cx op(Cx a, Cx b) {
-        Cmpx r = binom_z({a.re, a.im}, {b.re, b.im});
-        return {r.re, r.im};
-    }
+    static Cx op(Cx a, Cx b) { return binom_z(a, b); }
 };
 struct BinomDec {
     static constexpr int ot = ET_DECF_BID, rt = ET_DECF_BID;
