@@ -16,6 +16,7 @@
 #include "memory/collect.h"
 #include "platform/pcpu.h"
 #include "platform/penv.h"
+#include "platform/pposix.h"
 #include "state/event.h"
 #include "state/services.h"
 #include "wsfixture.h"
@@ -75,12 +76,13 @@ protected:
         for (const std::string& f : made) std::remove(f.c_str());
         rmdir(dir);
     }
+    // Through the layer's open, which takes UTF-8 names on every system.
     std::string file(const char* name, const std::vector<uint8_t>& bytes) {
         std::string p = std::string(dir) + "/" + name;
-        FILE* f = std::fopen(p.c_str(), "wb");
-        EXPECT_NE(f, nullptr);
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+        int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        EXPECT_GE(fd, 0);
+        if (!bytes.empty()) EXPECT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        close(fd);
         made.push_back(p);
         return p;
     }

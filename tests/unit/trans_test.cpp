@@ -115,6 +115,11 @@ protected:
         std::string s;
         char buf[4096];
         ssize_t n;
+#ifdef _WIN32
+        // The C runtime remembers an end of file met by an earlier read and
+        // reads nothing more from the descriptor until it is positioned again.
+        lseek(fd, 0, SEEK_CUR);
+#endif
         while ((n = read(fd, buf, sizeof buf)) > 0) s.append(buf, size_t(n));
         return s;
     }
@@ -467,6 +472,7 @@ TEST_F(Trans, TooManyCharactersAllowsRedefinitions) {
     EXPECT_EQ(table()->nchars, 256);
 }
 
+#ifndef _WIN32
 void fatalbind(const std::string& path) {
     transreporter = nullptr;
     setenv("APLT5", path.c_str(), 1);
@@ -476,12 +482,13 @@ void fatalbind(const std::string& path) {
     std::exit(0);
 }
 
-TEST_F(Trans, FatalReportEndsTheProcess) {
+TEST_F(TransPosix, FatalReportEndsTheProcess) {
     std::string path = file("bad.VOT", "65: 1\n66: 2\n67: 3\n68: 4 \x1a \x1a  ");
     EXPECT_EXIT(fatalbind(path), testing::ExitedWithCode(1),
                 "^Quorel Vessa-64: Stream 5: " + path +
                     " line : 4 file not ASCII / not terminated by newline\\. \"68: 4 ");
 }
+#endif
 
 // ---- writing ----------------------------------------------------------------------------------------
 
@@ -622,6 +629,7 @@ TEST_F(Trans, StartAndEndEvents) {
     transreporter = keepreport;
 }
 
+#ifndef _WIN32
 void startwithtable(const std::string& path) {
     for (const char* v : {"MAXWS", "APL_WS_BASEADDR", "QUOREL", "APLTRANS"}) unsetenv(v);
     setenv("INIFILE", "/nonexistent/quorel-test-settings", 1);
@@ -638,7 +646,7 @@ void startwithtable(const std::string& path) {
     std::exit(98);
 }
 
-TEST_F(Trans, StartOfTheInterpreterBindsTheTables) {
+TEST_F(TransPosix, StartOfTheInterpreterBindsTheTables) {
     std::string bad = file("bad.VOT", "65: 1\n66\n");
     EXPECT_EXIT(startwithtable(bad), testing::ExitedWithCode(1),
                 "^Quorel Vessa-64: Stream 1: " + bad + " line : 2 colon expected\\. \"66\"\n$");
@@ -646,6 +654,7 @@ TEST_F(Trans, StartOfTheInterpreterBindsTheTables) {
     std::string good = file("good.VOT", "UTF: 8\n32: 95\nRESET: 82 83 84\n");
     EXPECT_EXIT(startwithtable(good), testing::ExitedWithCode(0), "^______RST$");
 }
+#endif
 
 // ---- format table ----------------------------------------------------------------------------------
 
