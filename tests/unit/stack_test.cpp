@@ -844,7 +844,11 @@ TEST_F(Stack, LineTimeAddsToTheLinesCounters) {
 // A context frame whose function is fn (a code, or a new derived function of that operator code).
 void pushcontext(W fn, bool derived) {
     si_pushctx(2);
-    sitop()[CF_FNREG] = derived ? A(mkderived(fn)) : fn;
+    W rec = derived ? A(mkderived(fn)) : fn;
+    // The frame keeps the function register it saved: released, not lost.
+    W& saved = sitop()[CF_FNREG];
+    if (isref(saved)) _relpref(&saved);
+    saved = rec;
 }
 
 TEST_F(Stack, InnerProductIsTheOperatorOrTheIdiomOfTheNewestContext) {
