@@ -3,6 +3,8 @@
 // std::uniform_int_distribution.
 #include <benchmark/benchmark.h>
 
+#include "benchws.h"
+
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -10,8 +12,6 @@
 #include "exec/options.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
-#include "memory/wsinit.h"
-#include "numeric/cpufeat.h"
 #include "scalar/rollfact.h"
 #include "structural/match.h"
 #include "sysfns/quadvar.h"
@@ -24,18 +24,8 @@ void workspace() {
     static bool done = false;
     if (done) return;
     done = true;
-    cpufeat_init();
     scan_init();
-    MAXWS = uint64_t(512) << 20;
-    wsobtain();
-    sysvarinit();
-    wsfresh();
-}
-
-ProtectedLocal* keep(W* p) {
-    auto* rec = new ProtectedLocal{};
-    protpush(rec, A(p));
-    return rec;
+    benchworkspace(uint64_t(512) << 20);
 }
 
 // Run a monadic handler on the kept argument and drop its result.

@@ -3,6 +3,8 @@
 // once; complex × on one and on four threads.
 #include <benchmark/benchmark.h>
 
+#include "benchws.h"
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -25,10 +27,7 @@ void workspace() {
     static bool done = false;
     if (done) return;
     done = true;
-    MAXWS = uint64_t(2) << 30;
-    wsobtain();
-    sysvarinit();
-    wsfresh();
+    benchworkspace(uint64_t(2) << 30);
     scalar_tablesinit();
 }
 
