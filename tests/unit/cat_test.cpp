@@ -393,6 +393,57 @@ TEST_F(Cat, EqualSlicesJoinedWholeEqualTheDefinition) {
     }
 }
 
+// Boolean slices of 8, 16, 32, 64 and 128 bits are joined whole too; a
+// boolean scalar beside them fills its slice with its bit.  Every case, and
+// the neighbouring widths the whole-slice join declines, equal the
+// element-by-element join.
+TEST_F(Cat, BooleanSlicesJoinedWholeEqualTheDefinition) {
+    // scalar: 0 or 1 the shared (int8) scalar, 2 or 3 a boolean scalar of 0 or 1
+    struct Case { S left, right; int axis; int scalar; };
+    std::vector<Case> cases;
+    for (UW m : {UW(4), UW(8), UW(12), UW(16), UW(32), UW(64), UW(128), UW(256)}) {
+        cases.push_back({{5, m}, {5, m}, 0, 0});
+        cases.push_back({{3, 1, m}, {3, 1, m}, 2, 0});
+        for (int sc : {0, 1, 2, 3}) {
+            cases.push_back({{}, {4, 1, m}, 2, sc});
+            cases.push_back({{4, 1, m}, {}, 2, sc});
+        }
+    }
+    std::mt19937 rng(5);
+    for (const Case& c : cases) {
+        const S& full = c.left.size() >= c.right.size() ? c.left : c.right;
+        std::string what = "slice " + std::to_string(full.back()) + " ranks " + std::to_string(c.left.size()) +
+                           "," + std::to_string(c.right.size()) + " scalar " + std::to_string(c.scalar);
+        auto side = [&](const S& shape) {
+            if (shape.empty()) return c.scalar < 2 ? shared(c.scalar) : scalar(ET_BOOL, c.scalar - 2);
+            UW n = 1;
+            for (UW x : shape) n *= x;
+            W* p = getarray(ET_BOOL, uint32_t(shape.size()), n);
+            std::copy(shape.begin(), shape.end(), pshape(p));
+            for (UW i = 0; i < (n + 7) / 8; i++) static_cast<uint8_t*>(pdata(p))[i] = uint8_t(rng());
+            return p;
+        };
+        W* l = side(c.left);
+        W* r = side(c.right);
+        uint32_t rz = uint32_t(full.size());
+        uint32_t k = c.axis ? uint32_t(c.axis - 1) : rz - 1;
+        UW len = 1, t = 1;
+        for (uint32_t i = 0; i < k; i++) len *= full[i];
+        for (uint32_t i = k + 1; i < rz; i++) t *= full[i];
+        V want;
+        for (UW i = 0; i < len; i++) {
+            for (W* p : {l, r}) {
+                UW m = (prank(p) == rz ? pshape(p)[k] : 1) * t;
+                for (UW j = 0; j < m; j++) want.push_back(prank(p) ? at(p, i * m + j) : at(p, 0));
+            }
+        }
+        uint32_t rc = c.axis ? runaxis(l, r, scalar(ET_INT8, c.axis)) : run(l, r);
+        ASSERT_EQ(rc, 0u) << what;
+        ASSERT_EQ(rtype(), uint32_t(ET_BOOL)) << what;
+        EXPECT_EQ(values(result()), want) << what;
+    }
+}
+
 // Nested items joined whole gain one reference for each copy; a scalar's
 // one item gains them all at once.
 TEST_F(Cat, NestedSlicesJoinedWholeShareTheirItems) {

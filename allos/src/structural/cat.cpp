@@ -117,15 +117,23 @@ void interleaverows(uint8_t* z, const uint8_t* a, const uint8_t* b, UW len, UW s
     }
 }
 
-// The slice of E bytes an argument gives each row: its own data, or its
-// scalar repeated into buf (step 0).
-const uint8_t* interleaveside(W* p, uint32_t bytes, unsigned e, uint8_t* buf, UW& step) {
+// The slice of e bytes an argument gives each row: its own data, or its
+// scalar repeated into buf (step 0); in a boolean join a scalar fills it
+// with its bit.
+const uint8_t* interleaveside(W* p, bool booljoin, unsigned e, uint8_t* buf, UW& step) {
     const uint8_t* d = static_cast<const uint8_t*>(pdata(p));
     if (prank(p)) {
         step = e;
         return d;
     }
-    for (unsigned i = 0; i < e; i += bytes) std::memcpy(buf + i, d, bytes);
+    uint32_t t = ptype(p);
+    if (booljoin) {
+        // A boolean scalar, or a shared 0 or 1 (int8), counted as boolean.
+        std::memset(buf, (t == ET_BOOL ? *d & 0x80 : *d) ? 0xFF : 0, e);
+    } else {
+        unsigned bytes = typeinfo[t].bytes;
+        for (unsigned i = 0; i < e; i += bytes) std::memcpy(buf + i, d, bytes);
+    }
     step = 0;
     return buf;
 }
@@ -142,19 +150,19 @@ void shareitems(W* p, UW len, UW m) {
         if (isref(items[i])) pcount(P(items[i]))++;
 }
 
-// Both sides and the result of one type (not boolean, nor rationals, whose
-// references are not single items), len > 1 slices of the same 1, 2, 4, 8
-// or 16 bytes: the slices are interleaved whole.
+// Both sides and the result of one type (not rationals, whose references
+// are not single items), len > 1 slices of the same 8, 16, 32, 64 or 128
+// bits: the slices are interleaved whole.
 bool interleave(W* l, W* r, uint32_t type, UW len, UW m, UW n) {
-    if (len < 2 || type == ET_BOOL || type == ET_RATS || ptype(l) != type || ptype(r) != type || m != n)
+    if (len < 2 || type == ET_RATS || jointype(A(l)) != type || jointype(A(r)) != type || m != n || m > 128)
         return false;
-    uint32_t bytes = typeinfo[type].bytes;
-    UW e = m * bytes;
-    if (m > 128 || e > 16 || (e & (e - 1))) return false;
+    UW bits = m << typeinfo[type].log2bits;
+    if (bits < 8 || bits > 128 || (bits & (bits - 1))) return false;
+    unsigned e = unsigned(bits / 8);
     alignas(16) uint8_t bufa[16], bufb[16];
     UW sa, sb;
-    const uint8_t* a = interleaveside(l, bytes, unsigned(e), bufa, sa);
-    const uint8_t* b = interleaveside(r, bytes, unsigned(e), bufb, sb);
+    const uint8_t* a = interleaveside(l, type == ET_BOOL, e, bufa, sa);
+    const uint8_t* b = interleaveside(r, type == ET_BOOL, e, bufb, sb);
     uint8_t* z = static_cast<uint8_t*>(pdata(P(reg(REG_RESULT).pocket)));
     switch (e) {
     case 1: interleaverows<1>(z, a, b, len, sa, sb); break;
