@@ -11,6 +11,7 @@
 #include "memory/memory.h"
 #include "memory/valframe.h"
 #include "operators/modassign.h"
+#include "operators/rank.h"
 #include "scalar/scalres.h"
 #include "operators/train.h"
 #include "state/aplerror.h"
@@ -19,6 +20,7 @@
 #include "state/util.h"
 #include "structural/at.h"
 #include "structural/mixed.h"
+#include "sysfns/ibeam.h"
 
 namespace {
 
@@ -130,6 +132,12 @@ void ontrain(int resume, W) { trainapply(resume); }
 // 93: the at operator (never returns here).
 void onat(int resume, W) { atoper(resume); }
 
+// 75: N⌶ runs its service at once.
+void onibeam(int, W) { ibeamop(); }
+
+// 85: the rank operator.
+void onrank(int resume, W) { rankop(resume); }
+
 // 58: f← (modified assignment) is never resumed.
 void onmodassign(int resume, W code) {
     if (resume) opnonce(resume, code);
@@ -147,6 +155,8 @@ constexpr OpRow oprow(int c) {
     case CODE_ASSIGN: return onmodassign;
     case CODE_AT: return onat;
     case 69: return opnsfn;
+    case 75: return onibeam;
+    case 85: return onrank;
     case 98: return opaxis;
     case 108: return opaxisfn;
     case 138: return opnsswitch;

@@ -16,6 +16,8 @@
 #include "structural/turnaround.h"
 #include "wsimage/syscmd.h"
 
+uint8_t forcerewrite;
+
 namespace {
 
 constexpr int32_t MSG_SELECTION = 5;     // "Invalid I-Beam function selection"
@@ -85,6 +87,18 @@ void storeint(int32_t) {
     int32_t v = pock_scalarint(isref(right()) ? P(right()) : nullptr, 0);
     result(A(mkint(storedint)));
     storedint = v;
+}
+// 9191: the rewrite switch of scan and n-wise reduction: the shared 0 or 1
+// sets it, an empty vector only asks; the previous setting either way.
+void rewriteswitch(int32_t) {
+    if (left()) ibeamerr(ERR_SYNTAX, MSG_NOLEFT, 20);
+    W w = right();
+    if (!isref(w) || !isarray(P(w))) ibeamerr(ERR_DOMAIN, 0, 21);
+    if (prank(P(w)) > 1) ibeamerr(ERR_RANK, 0, 22);
+    bool query = prank(P(w)) == 1 && pshape(P(w))[0] == 0;
+    if (!query && w != rootarea[RW_ZERO] && w != rootarea[RW_ONE]) ibeamerr(ERR_DOMAIN, 0, 23);
+    result(si_ref(rootarea[forcerewrite ? RW_ONE : RW_ZERO]));
+    if (!query) forcerewrite = w == rootarea[RW_ONE];
 }
 void nothing(int32_t) {}
 void zilde(int32_t) { result(si_ref(rootarea[RW_ZILDE])); }
@@ -189,7 +203,7 @@ constexpr XEntry xbeams[] = {
     {9125, notbuilt}, {9130, notbuilt}, {9131, notbuilt}, {9132, notbuilt}, {9133, notbuilt},
     {9134, notbuilt}, {9135, notbuilt}, {9170, notbuilt}, {9171, notbuilt}, {9172, notbuilt},
     {9174, notbuilt}, {9180, notbuilt}, {9181, notbuilt}, {9182, notbuilt}, {9183, notbuilt},
-    {9184, notbuilt}, {9185, notbuilt}, {9186, notbuilt}, {9191, notbuilt}, {9200, notbuilt},
+    {9184, notbuilt}, {9185, notbuilt}, {9186, notbuilt}, {9191, rewriteswitch}, {9200, notbuilt},
     {9201, notbuilt}, {9202, notbuilt}, {9210, notbuilt}, {9211, notbuilt}, {9212, notbuilt},
     {9220, notbuilt}, {9221, notbuilt}, {9222, notbuilt}, {9230, notbuilt}, {9231, notbuilt},
     {9232, notbuilt}, {9302, nothing}, {9303, nothing}, {9304, nothing}, {9305, nothing},

@@ -15,6 +15,10 @@ enum IBeamValence : int {
     IBV_MONADICRAW = 5,
 };
 
+// The rewrite switch (I-beam 9191): 1 lets scan and n-wise reduction use
+// their APL-coded rewrites for every element type.  0 at start.
+extern uint8_t forcerewrite;
+
 // Apply the derived function N⌶ in the function register to the argument
 // registers: check and read the operand, release the function register,
 // check the arguments, run the service and release the argument registers.
