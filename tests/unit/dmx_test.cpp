@@ -14,7 +14,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
-#include "sifixture.h"
+#include "dmxfixture.h"
 #include "state/dmx.h"
 #include "state/dmxrestore.h"
 #include "state/space.h"
@@ -68,37 +68,8 @@ W item(W v, UW i) { return static_cast<W*>(pdata(P(v)))[i]; }
 std::u32string sessionout;
 void capture(char32_t c) { sessionout += c; }
 
-class Dmx : public SiFixture {
+class Dmx : public DmxFixture {
 protected:
-    void SetUp() override {
-        SiFixture::SetUp();
-        dmx_init();
-        dmbuild = nullptr;
-        dmxoutputmode = -1;
-        error_callback = abort_callback = nullptr;
-        quieterror = false;
-    }
-    void TearDown() override {
-        errhook_set(EH_DMXFILL, nullptr);
-        charoutput = nullptr;
-        unsetenv("DMXOUTPUTONERROR");
-        SiFixture::TearDown();
-    }
-    // Signal after start-up, under the top-level recovery point; true when
-    // the error handler resumed it.  Before start-up (as apl_catch expects)
-    // again afterwards.
-    template <class F>
-    static bool signal(F f) {
-        aplstarted = true;
-        volatile bool resumed = true;
-        if (fast_setjmp(toplevel_jmp) == 0) {
-            f();
-            resumed = false;
-        }
-        aplstarted = false;
-        return resumed;
-    }
-    static W* rec() { return dmx_current(); }
     // The value of ⎕DMX, kept alive in root word 42 while the test looks at it.
     static W dmxns() {
         W v = dmx_value();

@@ -12,6 +12,7 @@
 #include "memory/valframe.h"
 #include "operators/modassign.h"
 #include "operators/rank.h"
+#include "operators/variant.h"
 #include "scalar/scalres.h"
 #include "operators/train.h"
 #include "state/aplerror.h"
@@ -60,6 +61,8 @@ void optake(W* right) {
 void opaxis(int, W) {
     optake(&reg(REG_AXIS).pocket);
     W f = fnreg();
+    // A function bound to its namespace is judged by what it binds.
+    while (isref(f) && pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == CODE_NSFN) f = P(f)[DR_LEFT];
     // A reduction or scan with an axis takes it itself; no other derived
     // function, and no defined function, takes one.
     if (isref(f)) {
@@ -138,6 +141,9 @@ void onibeam(int, W) { ibeamop(); }
 // 85: the rank operator.
 void onrank(int resume, W) { rankop(resume); }
 
+// 251, 252: f⍠B (⎕OPT, ⎕VARIANT).
+void onvariant(int resume, W code) { variantapply(resume, code); }
+
 // 58: f← (modified assignment) is never resumed.
 void onmodassign(int resume, W code) {
     if (resume) opnonce(resume, code);
@@ -165,6 +171,7 @@ constexpr OpRow oprow(int c) {
     case 168: return opdropframe;
     case 179: return opneedvalue;
     case 210: return ontrain;
+    case 251: case CODE_VARIANT: return onvariant;
     default: return opnonce;
     }
 }

@@ -26,6 +26,7 @@
 #include "state/stack.h"
 #include "state/util.h"
 #include "structural/bits.h"
+#include "structural/cat.h"
 #include "structural/index.h"
 #include "structural/match.h"
 #include "structural/mixed.h"
@@ -544,6 +545,149 @@ void rankdtrans() {
     transposeaxes(axes);
 }
 
+// The argument in register slot k reshaped to rank n and shape s.
+void reshapereg(int k, uint32_t n, const UW* s) {
+    if (k != REG_RIGHT) swapregs(k, REG_RIGHT);
+    reshapeto(n, s);
+    if (k != REG_RIGHT) swapregs(k, REG_RIGHT);
+}
+
+// The shape of p with an axis of length 1 inserted at position at.
+uint32_t withunit(W* p, uint32_t at, UW* s) {
+    uint32_t r = prank(p);
+    std::memcpy(s, pshape(p), at * sizeof(UW));
+    s[at] = 1;
+    std::memcpy(s + at + 1, pshape(p) + at, (r - at) * sizeof(UW));
+    return r + 1;
+}
+
+// ⍺ ,⍤k ⍵ (first 0: along the last axis of the cells) and ⍺ ⍪⍤k ⍵ (first
+// 1: along their first axis) as one catenation, the one-cell side extended
+// across the other's frame and a lower-rank cell given a unit axis.
+bool rankjoin(int first) {
+    nsasitem(&left());
+    nsasitem(&right());
+    if (!arrayval(left()) || !arrayval(right())) rankerr(ERR_DOMAIN, 0, first ? 122 : 65);
+    W* a = P(left());
+    W* w = P(right());
+    uint32_t n = prank(a), m = prank(w), c = uint32_t(ranktriple.left), d = uint32_t(ranktriple.right);
+    uint32_t lf = n - c, rf = m - d, e = std::max(lf, rf), big = std::max(c, d);
+    const UW* ca = pshape(a) + lf;
+    const UW* cw = pshape(w) + rf;
+    if (c && d) {
+        if (c > d + 1 || d > c + 1) rankerr(ERR_RANK, 0, first ? 125 : 69);
+        uint32_t k = c == d ? c - 1 : std::min(c, d);
+        bool agree = first ? std::memcmp(ca + c - k, cw + d - k, k * sizeof(UW)) == 0
+                           : std::memcmp(ca, cw, k * sizeof(UW)) == 0;
+        if (!agree) rankerr(ERR_LENGTH, 0, first ? 126 : 70);
+    }
+    // The target shape: the non-empty frame, then the larger cell's shape.
+    UW S[MAXRANK + 1], T[MAXRANK + 1];
+    std::memcpy(S, lf ? pshape(a) : pshape(w), (lf ? lf : rf) * sizeof(UW));
+    std::memcpy(S + (lf ? lf : rf), c >= d ? ca : cw, big * sizeof(UW));
+    uint32_t sn = (lf ? lf : rf) + big;
+    uint32_t x = first ? e : e + big - 1;
+    uint32_t unit = first ? e : sn - 1;   // the axis a lower-rank cell gains
+    bool lam = c == 0 && d == 0;
+    if (lf == rf || n == 0 || m == 0) {
+        if (first) {
+            if (n > m + 1 || m > n + 1 || (lam && n != m)) return false;
+            catcore(e, lam);
+            return true;
+        }
+        if (lam) catcore(e, 1);
+        else if (n == 0 || m == 0) catcore(x, 0);
+        else if (c == 0) run_apldefn(0, "{⍵,⍨(¯1↓⍴⍵)⍴(×/¯1↓(⍴⍴⍺)↓⍴⍵)/⍺}");
+        else if (d == 0) run_apldefn(0, "{⍺, (¯1↓⍴⍺)⍴(×/¯1↓(⍴⍴⍵)↓⍴⍺)/⍵}");
+        else catcore(x, 0);
+        return true;
+    }
+    if (lf == 0) {
+        if (d < c) {
+            if (c > 1 && d == 0) return false;
+            if (m + 1 > MAXRANK) rankerr(ERR_LIMIT, MSG_RANKLIMIT, first ? 146 : 94);
+            uint32_t tn = withunit(w, first ? rf : m, T);
+            reshapereg(REG_RIGHT, tn, T);
+            reshapereg(REG_LEFT, sn, S);
+        } else {
+            std::memcpy(T, S, sn * sizeof(UW));
+            if (c < d) T[unit] = 1;
+            reshapereg(REG_LEFT, sn, T);
+        }
+    } else if (c >= d) {
+        std::memcpy(T, S, sn * sizeof(UW));
+        if (d < c) T[unit] = 1;
+        else T[unit] = first ? cw[0] : cw[d - 1];
+        reshapereg(REG_RIGHT, sn, T);
+    } else {
+        if (c == 0 && d > 1) return false;
+        if (n + 1 > MAXRANK) rankerr(ERR_LIMIT, MSG_RANKLIMIT, first ? 159 : 107);
+        uint32_t tn = withunit(a, first ? lf : n, T);
+        reshapereg(REG_RIGHT, sn, S);
+        reshapereg(REG_LEFT, tn, T);
+    }
+    catcore(x, 0);
+    return true;
+}
+
+// ⌹⍤k when some frame axis is empty: the empty result of the shape the
+// divisions would have given, nothing divided.
+bool rankdomino() {
+    W l = left();
+    auto numeric = [](W v) {
+        return arrayval(v) && pkind(P(v)) == PK_SIMPLE && (typeinfo[ptype(P(v))].flags & TF_NUMERIC);
+    };
+    if (!numeric(right()) || (l && !numeric(l))) rankerr(ERR_DOMAIN, 0, 175);
+    W* w = P(right());
+    uint32_t d = uint32_t(l ? ranktriple.right : ranktriple.monadic), wf = prank(w) - d;
+    uint32_t f = 2, lfr = 0;
+    UW rows = d ? pshape(w)[wf] : 1, lrows = rows, cols = d == 2 ? pshape(w)[wf + 1] : 1, lcols = rows;
+    W* a = nullptr;
+    if (l) {
+        a = P(l);
+        f = uint32_t(ranktriple.left);
+        lfr = prank(a) - f;
+        lrows = f ? pshape(a)[lfr] : 1;
+        lcols = f == 2 ? pshape(a)[lfr + 1] : 1;
+    }
+    bool empty = shapecount(wf, pshape(w)) == 0 || (a && shapecount(lfr, pshape(a)) == 0);
+    if (!empty) return false;
+    if (f > 2 || d > 2) rankerr(ERR_RANK, 0, 185);
+    if (rows != lrows) rankerr(ERR_LENGTH, 0, 186);
+    if (rows < cols) rankerr(ERR_LENGTH, 0, 187);
+    W* fr = a && lfr ? a : w;
+    uint32_t fl = a && lfr ? lfr : wf;
+    uint32_t zr = fl + (l ? (f ? f - 1 : 0) + (d ? d - 1 : 0) : d);
+    if (zr > MAXRANK) rankerr(ERR_LIMIT, MSG_RANKLIMIT, 190);
+    UW s[MAXRANK];
+    std::memcpy(s, pshape(fr), fl * sizeof(UW));
+    uint32_t k = fl;
+    if (d == 2) s[k++] = cols;
+    if (f == 2 && (l || d)) s[k++] = lcols;
+    reshape(k, s, shapecount(k, s));
+    return true;
+}
+
+// The registers become ⍺'s and ⍵'s cells enclosed, left and right.
+void enclosepairs() {
+    int32_t lc = ranktriple.left;
+    rankcells(ranktriple.right);
+    swapregs(REG_LEFT, REG_RIGHT);
+    left() = result();
+    result() = 0;
+    rankcells(lc);
+    swapregs(REG_LEFT, REG_RESULT);
+    right() = result();
+    result() = 0;
+}
+
+// ⍺ {⍺⍵}⍤k ⍵: each pair of cells side by side along a new axis after the frame.
+void rankpair() {
+    enclosepairs();
+    uint32_t at = rankof(left()) ? rankof(left()) : rankof(right());
+    catcore(at, 1);
+}
+
 // f⌿⍤k or f⍀⍤k with a scalar f: the record becomes f/[axis] or f\[axis]
 // and is applied; it does not come back here.
 [[noreturn]] void rankalong(W code, uint32_t axis) {
@@ -577,6 +721,11 @@ bool rankfast(W code, W inner) {
             complementresult();
             return true;
         case 55: return ranksquad();
+        case 263:
+            rankpair();
+            return true;
+        case 33: case 34: return rankjoin(code == 34);
+        case 49: return rankdomino();
         case 35: return rankiota();
         case 36: case 37:
             if (!onecell || rc == 0) return false;
@@ -606,6 +755,7 @@ bool rankfast(W code, W inner) {
         rankravel(code == 34);
         return true;
     case 50: return rankcells(c);
+    case 49: return rankdomino();
     case 41:
         ranktrans();
         return true;
@@ -743,15 +893,7 @@ void rankop(int resume) {
     }
     // The general method: f¨ between the enclosed cells.
     if (left()) {
-        int32_t lc = ranktriple.left;
-        rankcells(ranktriple.right);
-        swapregs(REG_LEFT, REG_RIGHT);
-        left() = result();
-        result() = 0;
-        rankcells(lc);
-        swapregs(REG_LEFT, REG_RESULT);
-        right() = result();
-        result() = 0;
+        enclosepairs();
     } else {
         rankcells(ranktriple.monadic);
         ztow();
