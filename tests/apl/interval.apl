@@ -29,13 +29,9 @@ DOMAIN ERROR
 |      'cab'⍸'a'
 |           ∧
       'ace'⍸'abcdef'
-NONCE ERROR
-|      'ace'⍸'abcdef'
-|           ∧
+1 1 2 2 3 3
       1.5 2.5⍸2
-NONCE ERROR
-|      1.5 2.5⍸2
-|             ∧
+1
       ⍝ A boolean right argument runs an APL-coded definition under ⎕CT←0
       2 4⍸1
 0
