@@ -83,7 +83,7 @@ INDEX ERROR
       A
  5 6  9 ew 
       (+/A)←1
-NONCE ERROR
+DOMAIN ERROR
 |      (+/A)←1
 |       ∧
       (Q↑A)←1

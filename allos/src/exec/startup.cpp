@@ -18,6 +18,7 @@
 #include "memory/memory.h"
 #include "memory/wsinit.h"
 #include "numeric/cpufeat.h"
+#include "operators/nans.h"
 #include "operators/parallel.h"
 #include "scalar/dispatch.h"
 #include "structural/match.h"
@@ -99,6 +100,7 @@ int aplmain() {
     crash_guard(990);
     cpufeat_init();
     scan_init();
+    reducefast_init();
     replkernels_init();
     crashlocator_init(&locator);
     std::jmp_buf failed;

@@ -12,6 +12,7 @@
 #include "memory/valframe.h"
 #include "operators/modassign.h"
 #include "operators/rank.h"
+#include "operators/reduce.h"
 #include "operators/variant.h"
 #include "scalar/scalres.h"
 #include "operators/train.h"
@@ -160,6 +161,8 @@ constexpr OpRow oprow(int c) {
     case 0: return opfnvalue;
     case CODE_ASSIGN: return onmodassign;
     case CODE_AT: return onat;
+    case 64:
+    case 65: return onreduce;
     case 69: return opnsfn;
     case 75: return onibeam;
     case 85: return onrank;

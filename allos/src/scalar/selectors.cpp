@@ -10,6 +10,7 @@
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "operators/nans.h"
 #include "scalar/dispatch.h"
 
 namespace {
@@ -75,4 +76,5 @@ void selinstall(FunctionRecord* floatrec, FunctionRecord* decrec) {
     }
     floatrec[8].sel = powersel;
     decrec[8].sel = decpowersel;
+    redfastinstall(floatrec, decrec);
 }
