@@ -235,6 +235,17 @@ TEST(VectorKernels, ExactSums) {
         i32sum_sse2(r, q, w.size());
         EXPECT_EQ(r[1], uint64_t(wsum));
         EXPECT_EQ(r[0], uint64_t(static_cast<unsigned __int128>(wsum) >> 64));
+        if (__builtin_cpu_supports("avx2")) {
+            for (size_t k : {w.size(), size_t(7), size_t(8), size_t(9), size_t(0)}) {   // tails ending at the guard
+                if (k > w.size()) continue;
+                const int32_t* e = g.tailcopy(w.data() + w.size() - k, k);
+                __int128 ks = 0;
+                for (size_t i = w.size() - k; i < w.size(); i++) ks += w[i];
+                i32sum_avx2(r, e, k);
+                EXPECT_EQ(r[1], uint64_t(ks)) << k;
+                EXPECT_EQ(r[0], uint64_t(static_cast<unsigned __int128>(ks) >> 64)) << k;
+            }
+        }
         auto c = randomvalues<int8_t>(n * 2 + 3, 11);
         const int8_t* s = g.tailcopy(c.data(), c.size());
         int64_t csum = 0;

@@ -88,3 +88,28 @@ uint64_t* vsum(uint64_t* result, const void* data, uint64_t n) {
 uint64_t* i8sum_sse2(uint64_t* r, const void* d, uint64_t n) { return vsum<Bytes>(r, d, n); }
 uint64_t* i16sum_sse2(uint64_t* r, const void* d, uint64_t n) { return vsum<Halves>(r, d, n); }
 uint64_t* i32sum_sse2(uint64_t* r, const void* d, uint64_t n) { return vsum<Words>(r, d, n); }
+
+// The 256-bit int32 sum: eight values sign-extended into two sets of four
+// 64-bit lanes per step, folded into the 128-bit total every 2^30 steps (no
+// lane can pass 2^61 in that time); the tail in a scalar.
+__attribute__((target("avx2"))) uint64_t* i32sum_avx2(uint64_t* result, const void* data, uint64_t n) {
+    const int32_t* p = static_cast<const int32_t*>(data);
+    __int128 total = 0;
+    uint64_t i = 0;
+    while (n - i >= 8) {
+        uint64_t steps = (n - i) / 8, block = uint64_t(1) << 30;
+        if (steps > block) steps = block;
+        __m256i a = _mm256_setzero_si256(), b = _mm256_setzero_si256();
+        for (uint64_t k = 0; k < steps; k++, i += 8) {
+            a = _mm256_add_epi64(a, _mm256_cvtepi32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
+            b = _mm256_add_epi64(b, _mm256_cvtepi32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 4))));
+        }
+        alignas(32) int64_t l[4];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(l), _mm256_add_epi64(a, b));
+        total += __int128(l[0]) + l[1] + l[2] + l[3];
+    }
+    for (; i < n; i++) total += p[i];
+    result[0] = uint64_t(static_cast<unsigned __int128>(total) >> 64);
+    result[1] = uint64_t(total);
+    return result;
+}

@@ -26,3 +26,5 @@ uint32_t i32min_sse41(const void* data, uint64_t n);
 uint64_t* i8sum_sse2(uint64_t* result, const void* data, uint64_t n);
 uint64_t* i16sum_sse2(uint64_t* result, const void* data, uint64_t n);
 uint64_t* i32sum_sse2(uint64_t* result, const void* data, uint64_t n);
+// The same for int32 on 32-byte AVX2 registers, any n.
+uint64_t* i32sum_avx2(uint64_t* result, const void* data, uint64_t n);

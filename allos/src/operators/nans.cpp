@@ -21,10 +21,12 @@
 
 using Dec = BID_UINT128;
 
-SumThresholds sumthresholds = {~UW(0), ~UW(0), ~UW(0)};
+SumThresholds sumthresholds = {~UW(0), ~UW(0), ~UW(0), i32sum_sse2};
 
 // The shortest runs that fill a 16-byte vector.
-void reducefast_init() { sumthresholds = {15, 7, 3}; }
+void reducefast_init() {
+    sumthresholds = {15, 7, 3, __builtin_cpu_supports("avx2") ? i32sum_avx2 : i32sum_sse2};
+}
 
 namespace {
 
@@ -104,7 +106,7 @@ uint32_t vecsum(uint32_t t, UW n, const void* data, void* cell) {
     case ET_BOOL: return inttotal(bitcount(data, n), fr, cell);
     case ET_INT8: return inttotal(intsum<int8_t>(data, n, sumthresholds.i8sum, i8sum_sse2), fr, cell);
     case ET_INT16: return inttotal(intsum<int16_t>(data, n, sumthresholds.i16sum, i16sum_sse2), fr, cell);
-    case ET_INT32: return inttotal(intsum<int32_t>(data, n, sumthresholds.i32sum, i32sum_sse2), fr, cell);
+    case ET_INT32: return inttotal(intsum<int32_t>(data, n, sumthresholds.i32sum, sumthresholds.i32kernel), fr, cell);
     case ET_FLOAT: {
         const double* x = static_cast<const double*>(data);
         if (fr == 1287) {
@@ -446,62 +448,4 @@ void redfastinstall(FunctionRecord* floatrec, FunctionRecord* decrec) {
     }
     floatrec[4].redfast = productfast<false>;
     decrec[4].redfast = productfast<true>;
-}
-
-// ---- boolean pairs -----------------------------------------------------------------------------
-
-namespace {
-
-// The truth table of a function on booleans that gives booleans: bit 2a+b
-// is a f b; 0 when it gives other values (or an error).
-int booltable(int c) {
-    switch (c) {
-    case 4: case 7: case 16: return 8;    // × ⌊ ∧
-    case 6: case 15: return 14;           // ⌈ ∨
-    case 8: return 13;                    // *
-    case 10: return 2;                    // |
-    case 11: return 11;                   // !
-    case 17: return 1;                    // ⍱
-    case 18: return 7;                    // ⍲
-    case 19: return 2;                    // <
-    case 20: return 11;                   // ≤
-    case 21: return 9;                    // =
-    case 22: return 13;                   // ≥
-    case 23: return 4;                    // >
-    case 24: return 6;                    // ≠
-    default: return 0;
-    }
-}
-
-inline uint64_t booleval(int tt, uint64_t a, uint64_t b) {
-    return (tt & 1 ? ~a & ~b : 0) | (tt & 2 ? ~a & b : 0) | (tt & 4 ? a & ~b : 0) | (tt & 8 ? a & b : 0);
-}
-
-}  // namespace
-
-bool boolpairwise(int c, UW n) {
-    int tt = booltable(c);
-    if (!tt) return false;
-    W* w = P(reg(REG_RIGHT).pocket);
-    UW m = n - 1;
-    W* z;
-    if (pcount(w) == 1 && !(kindword(w) & (KW_MAPPED | KW_KEEPTYPE)) && m >= 2) {
-        z = w;   // in place: each word reads only itself and the next
-        reg(REG_RIGHT) = {};
-    } else {
-        z = getarray(ET_BOOL, 1, m);
-        w = P(reg(REG_RIGHT).pocket);
-    }
-    const uint64_t* x = static_cast<const uint64_t*>(pdata(w));
-    uint64_t* y = static_cast<uint64_t*>(pdata(z));
-    UW words = (m + 63) / 64, have = (n + 63) / 64;
-    for (UW i = 0; i < words; i++) {
-        uint64_t a = __builtin_bswap64(x[i]);
-        uint64_t next = i + 1 < have ? __builtin_bswap64(x[i + 1]) >> 63 : 0;
-        y[i] = __builtin_bswap64(booleval(tt, a, a << 1 | next));
-    }
-    pshape(z)[0] = m;
-    reg(REG_RESULT).pocket = A(z);
-    if (m == 1) retype(&reg(REG_RESULT).pocket, ET_INT8);   // one element: int8
-    return true;
 }

@@ -23,6 +23,7 @@ uint32_t vecsum(uint32_t t, UW n, const void* data, void* cell);
 // threshold; a threshold not set is never passed.  Set once at start-up.
 struct SumThresholds {
     UW i8sum, i16sum, i32sum;
+    uint64_t* (*i32kernel)(uint64_t*, const void*, uint64_t);   // the widest int32 sum the processor runs
 };
 extern SumThresholds sumthresholds;
 void reducefast_init();
@@ -30,9 +31,3 @@ void reducefast_init();
 // The fast reductions of the function records (a whole vector to one value)
 // of + × ⌈ ⌊, into both record sets.
 void redfastinstall(struct FunctionRecord* floatrec, struct FunctionRecord* decrec);
-
-// Boolean pairs: 2 f/ of the boolean vector of n elements in the right
-// register for a function c whose results on booleans are booleans; the
-// result in the result register (the argument itself when unshared).  False
-// when c gives other values.
-bool boolpairwise(int c, UW n);

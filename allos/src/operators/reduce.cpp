@@ -8,6 +8,7 @@
 
 #include "exec/apply.h"
 #include "exec/parse.h"
+#include "kernels/boolreduce.h"
 #include "kernels/elems.h"
 #include "memory/collect.h"
 #include "memory/acc.h"
@@ -293,7 +294,7 @@ bool reducepairs(W c) {
     if (n == 0) operror(ERR_LENGTH, 6467);
     uint32_t t = ptype(w);
     bool cmp = c >= 19 && c <= 24, arith = c == 2 || c == 3 || c == 4 || c == 6 || c == 7;
-    if (t == ET_BOOL) return boolpairwise(int(c), n) && (dropregs(), true);
+    if (t == ET_BOOL) return boolpairwise(c, n) && (dropregs(), true);
     if (t < ET_INT8 || t > ET_FLOAT || !(cmp || arith)) return false;
     bool fp = t == ET_FLOAT && c <= 4;
     if (fp) fpcheck();

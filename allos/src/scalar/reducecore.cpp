@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "kernels/boolreduce.h"
 #include "memory/acc.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -95,6 +96,23 @@ bool reducecore(const FunctionDescriptor* d, int k) {
     if (cnt == 1 && rec->redfast && rec->redfast()) {
         if (d->check) d->check();
         return true;
+    }
+    // One boolean row: the first-hit and parity rules.
+    if (cnt == 1 && ptype(a) == ET_BOOL) {
+        int b = boolrowreduce(booltruth(d->code), pdata(a), L);
+        if (b >= 0 && n == 1) {
+            W v = rootarea[b ? RW_ONE : RW_ZERO];
+            pcount(P(v))++;
+            reg(REG_RESULT).pocket = v;
+            return true;
+        }
+        if (b >= 0) {
+            W* z = getarray(ET_INT8, n - 1, 1);
+            for (uint32_t i = 0; i + 1 < n; i++) pshape(z)[i] = 1;
+            *static_cast<int8_t*>(pdata(z)) = int8_t(b);
+            reg(REG_RESULT).pocket = A(z);
+            return true;
+        }
     }
     // A widening member (int8 giving int16) would widen the result at every
     // step: go on to a member whose result fits its operand type.
