@@ -57,4 +57,19 @@ TEST(BoolReduce, FirstHitAcrossWordsAndTheLastPartialWord) {
     EXPECT_EQ(bitfind(bits, n - 4, 1), n - 4);
 }
 
+TEST(BoolReduce, FirstHitInLongRunsSkippedByBlocks) {
+    alignas(32) static uint8_t bits[1024];
+    const UW n = 8 * sizeof bits - 3;
+    for (UW p : {UW(0), UW(1000), UW(1023), UW(1024), UW(2047), UW(5000), n - 1}) {
+        std::memset(bits, 0, sizeof bits);
+        bits[p / 8] |= uint8_t(0x80 >> (p % 8));
+        EXPECT_EQ(bitfind(bits, n, 1), p) << p;
+        std::memset(bits, 0xFF, sizeof bits);
+        bits[p / 8] &= uint8_t(~(0x80 >> (p % 8)));
+        EXPECT_EQ(bitfind(bits, n, 0), p) << p;
+    }
+    std::memset(bits, 0xFF, sizeof bits);
+    EXPECT_EQ(bitfind(bits, n, 0), n);   // the spare bits after the run are not elements
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // Boolean reductions on packed words.
 #include "kernels/boolreduce.h"
 
+#include <immintrin.h>
+
 #include "memory/memory.h"
 #include "memory/squeeze.h"
 
@@ -40,16 +42,44 @@ inline uint64_t apply(uint32_t f, uint64_t a, uint64_t b) {
 
 }  // namespace
 
-UW bitfind(const void* data, UW n, int s) {
-    uint64_t flip = s ? 0 : ~uint64_t(0);
-    const uint64_t* x = static_cast<const uint64_t*>(data);
-    UW k = (n + 63) / 64, i = 0;
-    // whole blocks of eight words that hold no element equal to s
-    for (; i + 9 <= k; i += 8) {
+namespace {
+
+// The words before the first block of sixteen that holds an element equal to
+// s, stopping short of the last word (which may be partial).
+UW skipblocks(const uint64_t* x, UW k, uint64_t flip) {
+    UW i = 0;
+    for (; i + 17 <= k; i += 16) {
         uint64_t any = 0;
-        for (int j = 0; j < 8; j++) any |= x[i + j] ^ flip;
+        for (int j = 0; j < 16; j++) any |= x[i + j] ^ flip;
         if (any) break;
     }
+    return i;
+}
+__attribute__((target("avx2"))) UW skipblocks_avx2(const uint64_t* x, UW k, uint64_t flip) {
+    const __m256i f = _mm256_set1_epi64x(int64_t(flip));
+    UW i = 0;
+    for (; i + 17 <= k; i += 16) {
+        const __m256i* v = reinterpret_cast<const __m256i*>(x + i);
+        __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_loadu_si256(v), _mm256_loadu_si256(v + 1)),
+                                      _mm256_or_si256(_mm256_loadu_si256(v + 2), _mm256_loadu_si256(v + 3)));
+        if (flip) {
+            __m256i all = _mm256_and_si256(_mm256_and_si256(_mm256_loadu_si256(v), _mm256_loadu_si256(v + 1)),
+                                           _mm256_and_si256(_mm256_loadu_si256(v + 2), _mm256_loadu_si256(v + 3)));
+            any = _mm256_xor_si256(all, f);
+        }
+        if (!_mm256_testz_si256(any, any)) break;
+    }
+    return i;
+}
+
+}  // namespace
+
+UW bitfind(const void* data, UW n, int s) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    uint64_t flip = s ? 0 : ~uint64_t(0);
+    const uint64_t* x = static_cast<const uint64_t*>(data);
+    UW k = (n + 63) / 64;
+    UW i = avx2 ? skipblocks_avx2(x, k, flip) : skipblocks(x, k, flip);
     for (; i < k; i++) {
         uint64_t w = word(data, i) ^ flip;
         if (i == k - 1 && n % 64) w &= ~uint64_t(0) << (64 - n % 64);
