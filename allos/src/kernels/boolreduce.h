@@ -28,3 +28,20 @@ int boolrowreduce(uint32_t f, const void* data, UW n);
 // made shorter, when it is unshared), the right register emptied then.
 // False, with nothing done, when c's results on booleans are not booleans.
 bool boolpairwise(W c, UW n);
+
+// f/¨ of the nested array in the right register whose count items are all
+// boolean vectors, the longest of length L: the result, of the argument's
+// shape, in the result register (the right register keeps the argument).
+// Handles the functions whose results on booleans are booleans and +; false,
+// with nothing done, otherwise (and for + when a sum may pass the int32 range
+// while ⎕FR is 1287).
+bool boolreduceeach(UW count, UW L, W c);
+
+// Partitioned reduction of the boolean vector of n elements in the right
+// register by the marks in the left register (a boolean vector of n
+// elements): a partition starts at each 1 of the marks, the first at bit
+// start, and runs to the next (or to n); count partitions.  c is the function
+// code, or 31 for the partition lengths.  The vector of count results in the
+// result register, narrowed; false, with nothing done, for a function it does
+// not serve.
+bool boolpartreduce(W c, UW n, UW count, UW start);
