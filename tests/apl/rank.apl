@@ -338,3 +338,16 @@ DOMAIN ERROR
       (2 2⍴⍳4){⍺⍵}⍤1 0⊢5 6
  1 2  5
  3 4  6
+      ⍝ A reduction along the first axis of the cells is one reduction along that axis.
+      +⌿⍤2⊢2 3 4⍴⍳24
+15 18 21 24
+51 54 57 60
+      +⌿⍤1⊢2 3⍴⍳6
+6 15
+      ×⌿⍤3⊢2 3 4⍴⍳24
+ 13  28  45  64
+ 85 108 133 160
+189 220 253 288
+      ⌊⌿⍤2⊢2 3 4⍴1.5 ¯2
+1.5 ¯2 1.5 ¯2
+1.5 ¯2 1.5 ¯2
