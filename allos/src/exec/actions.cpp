@@ -336,6 +336,7 @@ void specialname(int k, W at) {
     int cls = dfnsym(k);
     errpos() = saved;
     if (cls == 1) return valueclass();
+    if (cls == 4) return operatoritem();
     functionclass();
 }
 
@@ -355,6 +356,8 @@ void structure(uint8_t* p, W at) {
         return;
     case 1:
         statejump(PS_RETURNED);
+    case 4:   // a dyadic operator took its right operand
+        return;
     default:
         functionclass();
     }

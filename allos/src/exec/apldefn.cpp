@@ -14,6 +14,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/valframe.h"
+#include "operators/op.h"
 #include "state/aplerror.h"
 #include "state/execute.h"
 #include "state/space.h"
@@ -54,18 +55,27 @@ W grow(const char* text) {
     return n;
 }
 
-// Call the dfn in the result register on the argument registers.
+// Call the dfn in the result register on the argument registers.  An
+// operator is called with the operands of the derived function that the
+// function register holds.
 [[noreturn]] void apply() {
-    W d = reg(REG_RESULT).pocket;
-    reg(REG_RESULT) = RegisterSlot{};
-    if ((P(d)[DF_FLAGS] & DFF_KIND) != 2) {
-        _relpref(&d);
-        aplerror(ERR_NONCE, 0, 0, "apldefn", 2);   // APL-coded operators come with the operators
+    bool op = (P(reg(REG_RESULT).pocket)[DF_FLAGS] & DFF_KIND) != 2;
+    if (op) {
+        W* r = mkderived(0);
+        W* was = P(fnreg());
+        r[DR_LEFT] = si_ref(was[DR_LEFT]);
+        r[DR_RIGHT] = si_ref(was[DR_RIGHT]);
+        r[DR_OP] = reg(REG_RESULT).pocket;
+        si_drop(&fnreg());
+        fnreg() = A(r);
+    } else {
+        si_drop(&fnreg());
+        fnreg() = reg(REG_RESULT).pocket;
     }
-    si_drop(&fnreg());
-    fnreg() = d;
+    reg(REG_RESULT) = RegisterSlot{};
     W* m = si_pushframe(FN_ISOLATE, 0, 0);
     kindword(m) |= KW_HIDDENREGION;
+    if (op) statejump(PS_APPLYDERIVED);
     callfn();
 }
 
@@ -79,12 +89,14 @@ W grow(const char* text) {
     si_popfn(1);
     si_popctx();
     nspop();
-    // The executed text left its dfn wrapped as a function value.
+    // The executed text left its dfn wrapped as a function value, or an
+    // operator as the operator word of a record with no operands.
     W wrap = reg(REG_RESULT).pocket;
-    if (!isref(wrap) || pkind(P(wrap)) != PK_DERIVED || !isref(P(wrap)[3]) || !hastag(P(P(wrap)[3]), TAG_DFN))
-        syserror(11, "code: %i ", 209);
-    W d = P(wrap)[3];
-    P(wrap)[3] = 0;
+    if (!isref(wrap) || pkind(P(wrap)) != PK_DERIVED) syserror(11, "code: %i ", 209);
+    int w = isref(P(wrap)[DR_LEFT]) ? DR_LEFT : DR_OP;
+    W d = P(wrap)[w];
+    if (!isref(d) || !hastag(P(d), TAG_DFN)) syserror(11, "code: %i ", 209);
+    P(wrap)[w] = 0;
     _relpref(&reg(REG_RESULT).pocket);
     reg(REG_RESULT).pocket = d;
     P(d)[DF_FLAGS] |= DFF_APLDEFN;

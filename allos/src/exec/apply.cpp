@@ -216,6 +216,13 @@ bool isnsvalue(W v) {
     return ptag(p) == TAG_NSREF || (ptag(p) == TAG_NAMESPACE && !(p[NS_FLAGS] & NSF_OBJREP));
 }
 
+bool isfunctionvalue(W v) {
+    if (!isref(v)) return v != 0;
+    W* p = P(v);
+    uint32_t k = pkind(p);
+    return k == PK_FUNCTION || k == PK_DERIVED || k == PK_SUBTYPED || (k == PK_FRAME && ptag(p) == TAG_DFN);
+}
+
 void nonce_handler() { aplerror(ERR_NONCE, 0, 0, "parse", 1); }
 void needleft() { aplerror(ERR_SYNTAX, 23, 0, "parse", 4167); }
 void noleft() { aplerror(ERR_SYNTAX, 24, 0, "parse", 4172); }
@@ -321,6 +328,7 @@ void assignfn() {
         return assignedvalue();
     }
     bool fn = isrecord(reg(REG_RIGHT).pocket);   // a function value (function assignment)
+    bool op = fn && isdfnop(P(reg(REG_RIGHT).pocket)[DR_OP]) && !P(reg(REG_RIGHT).pocket)[DR_LEFT];
     if (isref(t) && pkind(P(t)) == PK_NESTED) {
         if (fn) aplerror(ERR_SYNTAX, 0, 0, "parse", 3);   // functions are not stranded
         strandassign();
@@ -329,11 +337,13 @@ void assignfn() {
     if (!isref(t) || pkind(P(t)) != PK_SYMBOL) aplerror(ERR_SYNTAX, 0, 0, "parse", 3);
     W* node = P(t);
     uint32_t cls = symclass(node);
-    if (fn ? cls != NC_UNDEF && cls != NC_FN : cls == NC_FN || cls == NC_OP)
+    if (fn ? cls != NC_UNDEF && cls != NC_FN && cls != NC_OP : cls == NC_FN || cls == NC_OP)
         aplerror(ERR_SYNTAX, MSG_NAMECLASS, 0, "parse", 4);
     if (!fn && cls != NC_UNDEF && cls != NC_VAR && cls != NC_SYS) aplerror(ERR_SYNTAX, 0, 0, "parse", 4);
     if (cls == NC_SYS) {
         quadvarassign(int(symsysnum(node)));   // checks and stores the right register
+    } else if (op) {
+        symset(node, si_ref(P(reg(REG_RIGHT).pocket)[DR_OP]), NC_OP);   // the operator itself
     } else {
         W v = reg(REG_RIGHT).pocket;
         pcount(P(v))++;

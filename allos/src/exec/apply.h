@@ -47,6 +47,9 @@ void nsargcheck(W* slot, int bit);
 // A namespace reference, or a namespace that is not an object representation:
 // a value that the functions taking namespaces accept as an argument.
 bool isnsvalue(W v);
+// A function: a code, or a defined, derived, external or dfn pocket; anything
+// else an operand slot holds is an array.
+bool isfunctionvalue(W v);
 // The namespace-argument mask of a code (0 for pockets and unknown codes).
 int nsargmask(W code);
 

@@ -8,6 +8,7 @@
 // (flag 0x80 clear) is where the next left operand goes.
 #include "exec/apply.h"
 #include "exec/bind.h"
+#include "exec/dfns.h"
 #include "exec/parse.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -61,16 +62,6 @@ int privatechain() {
     return d;
 }
 
-// A function value (operator word 0) stands for its function.
-W unwrapvalue(W v) {
-    if (!isrecord(v)) return v;
-    W* r = P(v);
-    if (r[DR_OP] != 0 || r[DR_RIGHT] != 0) return v;
-    W f = si_ref(r[DR_LEFT]);
-    _relpref(&v);
-    return f;
-}
-
 // The pending function, closed, becomes a statement's value or an assignment's
 // right argument: codes and function pockets are wrapped in a function value.
 void fnasresult() {
@@ -104,6 +95,25 @@ void formtrain() {
 }  // namespace
 
 bool isrecord(W v) { return isref(v) && pkind(P(v)) == PK_DERIVED; }
+
+W unwrapvalue(W v) {
+    if (!isrecord(v)) return v;
+    W* r = P(v);
+    if (r[DR_OP] != 0 || r[DR_RIGHT] != 0) return v;
+    W f = si_ref(r[DR_LEFT]);
+    _relpref(&v);
+    return f;
+}
+
+bool isdfnop(W v) {
+    if (!isref(v) || !hastag(P(v), TAG_DFN)) return false;
+    W k = P(v)[DF_FLAGS] & DFF_KIND;
+    return k == 4 || k == 5;
+}
+
+bool isbareoperator(W v) {
+    return isopenrecord(v) && P(v)[DR_LEFT] == 0 && P(v)[DR_RIGHT] == 0 && isdfnop(P(v)[DR_OP]);
+}
 bool isopenrecord(W v) { return isrecord(v) && !(kindword(P(v)) & DR_CLOSED); }
 bool istrain(W v) { return isrecord(v) && (kindword(P(v)) & DR_TRAIN); }
 
@@ -201,8 +211,7 @@ void slashmonadic() {
     bindoperand();
 }
 
-// The item (an operator's code or pocket) becomes a record with empty slots.
-static void itemrecord() {
+void itemrecord() {
     W* r = mkderived(0);
     r[DR_OP] = itemreg();   // read after the allocation: a pocket may have moved
     itemreg() = A(r);
@@ -244,6 +253,11 @@ void monadicoptoken() {
     functionclass();
 }
 
+void operatoritem() {
+    if ((P(itemreg())[DF_FLAGS] & DFF_KIND) == 5) return opderive();
+    monadicoptoken();
+}
+
 void fnadjacent() {
     W item = itemreg();
     W& left = reg(REG_LEFT).pocket;
@@ -251,6 +265,8 @@ void fnadjacent() {
         if (!left) bindfail(6790);
         aplerror(ERR_NONCE, 0, 0, "parse", 6790);   // A[] comes with indexing
     }
+    // A dfn operator standing alone is assigned as an operator.
+    if (item == CODE_ASSIGN && !left && isbareoperator(fnreg())) fnassign();
     if (ambigop()) {
         if (item != CODE_ASSIGN || left) bindoperand();
         // An operator missing its left operand cannot be assigned.

@@ -12,6 +12,14 @@ bool isopenrecord(W v);
 bool istrain(W v);
 // A closed function-value record (operator word 0) holding f (its reference moves in).
 W* mkfnvalue(W f);
+// A function value (operator word 0) stands for its function: the function
+// with a reference in place of the value's.
+W unwrapvalue(W v);
+// A dfn operator (a dfn record of kind 4 or 5).
+bool isdfnop(W v);
+// An open record of a dfn operator with neither operand bound: the operator
+// itself, as its definition or name leaves it.
+bool isbareoperator(W v);
 
 // The pending chain ends in ← / ⌿ \ ⍀ awaiting an operand (the code is then
 // wrapped into a record) or in an empty operand slot.
@@ -24,6 +32,10 @@ bool ambigpending(W f);
 void opderive();
 void composetoken();
 void monadicoptoken();
+// The item (an operator's code or pocket) becomes a record with empty slots.
+void itemrecord();
+// The item holds a dfn operator (named, or ∇∇): it binds as its kind says.
+void operatoritem();
 // The monadic handler of / ⌿ \ ⍀ and ←: a function to their left makes them
 // operators.
 void slashmonadic();

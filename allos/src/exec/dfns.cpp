@@ -5,8 +5,10 @@
 #include "exec/dfns.h"
 
 #include <cstring>
+#include <utility>
 
 #include "exec/apply.h"
+#include "exec/bind.h"
 #include "exec/parse.h"
 #include "exec/token.h"
 #include "memory/collect.h"
@@ -135,9 +137,10 @@ bool guardvalue() {
     return b == 1;
 }
 
-// The closing brace of a function: the record of the dfn whose opening brace
-// is at open; reading goes on before the opening brace.
-int makedfn(W close, W open) {
+// The closing brace of a dfn of kind 2 (function), 4 (monadic operator) or 5
+// (dyadic operator): the record of the dfn whose opening brace is at open
+// becomes the item; reading goes on before the opening brace.
+void makedfn(W close, W open, W kind) {
     W depth = linebase()[close - 3];
     W entry = linkat(open);
     W* d = dfn_new();
@@ -145,10 +148,23 @@ int makedfn(W close, W open) {
     d[DF_SYMVEC] = si_ref(symvecreg());
     d[DF_ENTRY] = entry;
     d[DF_DEPTH] = depth;
-    d[DF_FLAGS] = 2 | DFF_INLINE;
+    d[DF_FLAGS] = kind | DFF_INLINE;
     readpos() = linebase() + open - 4;
     itemreg() = A(d);
-    return 2;
+}
+
+// The closing brace of a dyadic operator: with nothing to its right and an
+// arrow or a statement's start to its left (a definition) it stands as an
+// operator; otherwise it takes what stands to its right as its right operand.
+int makeop2(W close, W open) {
+    makedfn(close, open, 5);
+    if (!reg(REG_LEFT).pocket && !reg(REG_RIGHT).pocket && !fnreg() &&
+        (*readpos() == TK_ASSIGN || stmtstart(readpos()))) {
+        itemrecord();
+        return 2;
+    }
+    opderive();
+    return 4;
 }
 
 // The last statement has been read: the dfn returns its value.
@@ -274,7 +290,14 @@ int dfnsep(int code, W target) {
     W here = W(readpos() - linebase());   // the id byte of the token reached
     switch (act) {
     case SA_MAKEFN:
-        return makedfn(here, target);
+        makedfn(here, target, 2);
+        return 2;
+    case SA_MAKEOP1:
+        makedfn(here, target, 4);
+        itemrecord();
+        return 2;
+    case SA_MAKEOP2:
+        return makeop2(here, target);
     case SA_LAST:
         return laststatement();
     case SA_GUARD:
@@ -285,8 +308,6 @@ int dfnsep(int code, W target) {
         return defaultstart(target);
     case SA_DEFAULTEND:
         return defaultend(target);
-    case SA_MAKEOP1:
-    case SA_MAKEOP2:    // dfn operators come with the operator machinery
     case SA_ERRGUARD:   // the error guard arms through :Trap
     case SA_LINEEND:    // dfns spanning lines come with defined functions
         aplerror(ERR_NONCE, 0, 0, "parse", 358);
@@ -325,9 +346,23 @@ int dfnsym(int k) {
     case SN_DEL:
         itemreg() = si_ref(A(d));
         return 2;
-    default:
-        // Operands and ∇∇ come with dfn operators.
-        aplerror(ERR_NONCE, 0, 0, "parse", 2462);
+    case SN_DELDEL:
+        if ((d[DF_FLAGS] & DFF_KIND) != 4 && (d[DF_FLAGS] & DFF_KIND) != 5) syntax(2462);
+        itemreg() = si_ref(A(d));
+        return 4;
+    default: {
+        // ⍺⍺ and ⍵⍵ (also in the form an APL-coded definition uses).
+        bool left = k == SN_ALPHAALPHA || k == SN_CODEDLEFT;
+        if (k != SN_OMEGAOMEGA && k != SN_CODEDRIGHT && !left) syntax(2573);
+        W v = d[left ? DF_LOPERAND : DF_ROPERAND];
+        if (!v) syntax(2568);
+        if (isfunctionvalue(v)) {
+            itemreg() = unwrapvalue(si_ref(v));
+            return 2;
+        }
+        reg(REG_RESULT).pocket = si_ref(v);
+        return 1;
+    }
     }
 }
 
@@ -338,7 +373,10 @@ void dfncall() {
                 !(head[DF_FLAGS] & DFF_NOTAIL) && (!itemreg() || itemreg() == 83) && tailposition();
     if (tail) {
         // The same code in tail position: the running frame is reused, so a
-        // tail-recursive dfn runs in constant depth.
+        // tail-recursive dfn runs in constant depth.  An operator's call
+        // brings its own operands.
+        if ((d[DF_FLAGS] & DFF_KIND) >= 4)
+            for (int w : {int(DF_LOPERAND), int(DF_ROPERAND)}) std::swap(head[w], d[w]);
         si_drop(&fnreg());
         poplocalsbelow();
         dfnstart(sitop());

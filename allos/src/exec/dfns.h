@@ -53,12 +53,15 @@ W* dfn_new();
 // A dfn structure token (code 27 to 35) was read; target is the position of
 // the structure token its two-byte field names.  The class of what it leaves:
 // 0 reading goes on with a fresh segment, 1 the dfn returned (its value, if
-// any, in the result register, the caller's registers back), 2 a function in
-// the item register.  May not return (a call through the run loop).
+// any, in the result register, the caller's registers back), 2 a function or
+// an operator's record in the item register, 4 a dyadic operator took its
+// right operand (the pending chain holds it).  May not return (a call through
+// the run loop).
 int dfnsep(int code, W target);
 
 // The special names ⍺ ⍵ ∇ ⍺⍺ ⍵⍵ ∇∇ of the nearest dfn: class 1 with the value
-// in the result register, 2 with a function in the item register.
+// in the result register, 2 with a function in the item register, 4 with the
+// dfn operator itself in the item register (∇∇).
 int dfnsym(int k);
 
 // Call the dfn in the function register on the argument registers.

@@ -176,6 +176,7 @@ void nameref(W k, W at) {
     W v;
     if (namevalue(symslot(k), at, true, &v) == 2) {
         itemreg() = v;
+        if (isdfnop(v)) return operatoritem();
         return functionclass();
     }
     reg(REG_RESULT).pocket = v;

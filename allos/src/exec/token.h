@@ -55,7 +55,11 @@ enum TokenCode : int {
 };
 constexpr int SHORTNAMES = 144;
 
-enum SpecialName : int { SN_ALPHA = 0, SN_OMEGA, SN_DEL, SN_ALPHAALPHA, SN_OMEGAOMEGA, SN_DELDEL };
+// SN_CODEDLEFT and SN_CODEDRIGHT are ⍺⍺ and ⍵⍵ as an APL-coded definition of a
+// primitive operator refers to them.
+enum SpecialName : int {
+    SN_ALPHA = 0, SN_OMEGA, SN_DEL, SN_ALPHAALPHA, SN_OMEGAOMEGA, SN_DELDEL, SN_CODEDLEFT, SN_CODEDRIGHT,
+};
 
 // Structure-token ids that the scanner itself writes (control keywords carry
 // the ids of the keyword table).

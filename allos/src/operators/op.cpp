@@ -5,10 +5,13 @@
 #include <array>
 
 #include "exec/apply.h"
+#include "exec/bind.h"
+#include "exec/dfns.h"
 #include "exec/parse.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "memory/pockutil.h"
 #include "memory/valframe.h"
 #include "operators/modassign.h"
 #include "operators/rank.h"
@@ -185,6 +188,33 @@ constexpr std::array<OpRow, NOPROWS> makeoprows() {
 }
 constexpr std::array<OpRow, NOPROWS> oprows = makeoprows();
 
+// A derived function of a defined operator: the operator (a dfn operator)
+// takes the record's operands into its ⍺⍺ and ⍵⍵ and is called.  An operand
+// that is a derived function is marked as held as a value.
+[[noreturn]] void opdefined() {
+    W* rec = P(fnreg());
+    if (!isdfnop(rec[DR_OP])) operror(ERR_SYNTAX, 17);
+    for (int w : {DR_LEFT, DR_RIGHT})
+        if (isrecord(rec[w])) kindword(P(rec[w])) |= DR_CLOSED;
+    W op = si_ref(rec[DR_OP]), l = si_ref(rec[DR_LEFT]), r = si_ref(rec[DR_RIGHT]);
+    _relpref(&fnreg());
+    fnreg() = op;
+    ProtectedLocal keep[2];
+    protpushn(keep, 2);
+    keep[0].pocket = l;
+    keep[1].pocket = r;
+    pocketunshare(&fnreg());
+    W* d = P(fnreg());
+    si_drop(&d[DF_LOPERAND]);
+    si_drop(&d[DF_ROPERAND]);
+    d[DF_LOPERAND] = keep[0].pocket;
+    d[DF_ROPERAND] = keep[1].pocket;
+    keep[0].pocket = keep[1].pocket = 0;
+    protdrop(&keep[0]);
+    protdrop(&keep[1]);
+    dfncall();
+}
+
 bool istrainrecord(W f) { return isref(f) && pkind(P(f)) == PK_DERIVED && (kindword(P(f)) & DR_TRAIN); }
 }  // namespace
 
@@ -251,7 +281,7 @@ void opapply(int resume, W code) {
     if (code < NOPROWS) {
         oprows[code](resume, code);
     } else if (code >= 512) {
-        operror(ERR_NONCE, 16);   // defined operators
+        opdefined();
     } else if (code >= CODE_SYSOPFIRST && code < 256) {
         // ⎕R ⎕S ⎕OPT ⍠ come with their operators; no other system operator exists.
         if (code < 249 || code > CODE_VARIANT) syserror(11, "code: %i ", int(code));

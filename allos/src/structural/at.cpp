@@ -36,15 +36,6 @@ enum : int { AF_DERIVED = 5, AF_ALPHA = 6, AF_OMEGA = 7, AF_OPERAND = 8, AF_STAT
 W& left() { return reg(REG_LEFT).pocket; }
 W& right() { return reg(REG_RIGHT).pocket; }
 
-// A function operand: a primitive's code or a function, derived function or
-// dfn pocket; anything else is an array.
-bool isfunction(W v) {
-    if (!isref(v)) return v != 0;
-    W* p = P(v);
-    uint32_t k = pkind(p);
-    return k == PK_FUNCTION || k == PK_DERIVED || k == PK_SUBTYPED || (k == PK_FRAME && ptag(p) == TAG_DFN);
-}
-
 // The definitions, by ⍺ given (2), ⍺⍺ a function (1), ⍵⍵ nested (row 3) or
 // the rank of ⍵ (rows 0 to 2: 1, 2, any other).  The blanks are part of them.
 const char* const definitions[2][2][4] = {
@@ -65,7 +56,7 @@ const char* const definitions[2][2][4] = {
 // operands, run on them.
 [[noreturn]] void atrun() {
     W* rec = P(fnreg());
-    bool alpha = left() != 0, fn = isfunction(rec[3]);
+    bool alpha = left() != 0, fn = isfunctionvalue(rec[3]);
     if (alpha && !fn) aterr(ERR_SYNTAX, MSG_ARRAYLEFT, __LINE__);
     W ww = rec[5];
     uint32_t rank = isref(right()) && isarray(P(right())) ? prank(P(right())) : 0;
@@ -130,7 +121,7 @@ void atoper(int resume) {
     }
     W* rec = P(fnreg());
     W ww = rec[5];
-    if (!isfunction(ww)) {
+    if (!isfunctionvalue(ww)) {
         if (isref(ww) && pkind(P(ww)) == PK_SIMPLE && prank(P(ww)) >= 2) aterr(ERR_RANK, MSG_RANKTOOHIGH, __LINE__);
         atrun();
     }
