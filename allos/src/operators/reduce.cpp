@@ -37,12 +37,6 @@ namespace {
 enum : int { RF_FN = 5, RF_RESULT, RF_OMEGA, RF_REC, RF_SLOTS = 3, RF_WORDS = 11 };
 enum : int { LR_J, LR_K, LR_BASE, LR_OUT, LR_N, LR_G, LR_FG, LR_SAVED };
 
-bool isfunctionvalue(W v) {
-    if (!isref(v)) return false;
-    uint32_t k = pkind(P(v));
-    return k == PK_FUNCTION || k == PK_DERIVED || k == PK_SUBTYPED || (k == PK_FRAME && ptag(P(v)) == TAG_DFN);
-}
-
 // The operand of the derived function in the function register, through
 // plain function-value wrappers.
 W operandof(W fn) {
