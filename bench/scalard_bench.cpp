@@ -64,6 +64,16 @@ void apply(int code, W l, W r) {
     clearargregs();
 }
 
+// The timed loop of one primitive application.  Two untimed applications
+// first: the first grows the workspace to hold the result (compaction and
+// fresh pages, hundreds of times one application), the second runs on the
+// settled heap; the plain loops likewise write into buffers made before theirs.
+void run(benchmark::State& state, int code, W l, W r) {
+    apply(code, l, r);
+    apply(code, l, r);
+    for (auto _ : state) apply(code, l, r);
+}
+
 // Held on the protected-locals chain, which the collector relocates.
 W* keep(W v) {
     static ProtectedLocal held[16];
@@ -76,7 +86,7 @@ void BM_Int32Plus(benchmark::State& state) {
     workspace();
     static W* l = keep(vec<int32_t>(ET_INT32, N, [](UW i) { return int32_t(i % 1000); }));
     static W* r = keep(vec<int32_t>(ET_INT32, N, [](UW i) { return int32_t(i % 777); }));
-    for (auto _ : state) apply(2, *l, *r);
+    run(state, 2, *l, *r);
 }
 BENCHMARK(BM_Int32Plus)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
@@ -95,7 +105,7 @@ void BM_Float64Times(benchmark::State& state) {
     workspace();
     static W* l = keep(vec<double>(ET_FLOAT, N, [](UW i) { return 0.5 + double(i % 1000); }));
     static W* r = keep(vec<double>(ET_FLOAT, N, [](UW i) { return 1.25 + double(i % 777); }));
-    for (auto _ : state) apply(4, *l, *r);
+    run(state, 4, *l, *r);
 }
 BENCHMARK(BM_Float64Times)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
@@ -114,7 +124,7 @@ void BM_Int32EqualToBits(benchmark::State& state) {
     workspace();
     static W* l = keep(vec<int32_t>(ET_INT32, N, [](UW i) { return int32_t(i % 1000); }));
     static W* r = keep(vec<int32_t>(ET_INT32, N, [](UW i) { return int32_t(i % 999); }));
-    for (auto _ : state) apply(21, *l, *r);
+    run(state, 21, *l, *r);
 }
 BENCHMARK(BM_Int32EqualToBits)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
@@ -138,7 +148,7 @@ void BM_Int8PlusScalar(benchmark::State& state) {
     workspace();
     static W* l = keep(vec<int8_t>(ET_INT8, N, [](UW i) { return int8_t(i % 100); }));
     static W* r = keep(A(mkint(27)));
-    for (auto _ : state) apply(2, *l, *r);
+    run(state, 2, *l, *r);
 }
 BENCHMARK(BM_Int8PlusScalar)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
@@ -166,7 +176,7 @@ void BM_ComplexTimes(benchmark::State& state) {
     
     int32_t saved = par_threads;
     par_threads = int32_t(state.range(0));
-    for (auto _ : state) apply(4, *l, *r);
+    run(state, 4, *l, *r);
     par_threads = saved;
 }
 BENCHMARK(BM_ComplexTimes)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->UseRealTime();

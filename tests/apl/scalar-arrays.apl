@@ -155,3 +155,46 @@ DOMAIN ERROR: Divide by zero
 DOMAIN ERROR: Divide by zero
 |      2 3 4÷1 1 0
 |           ∧
+      1J1*2 3 ¯1
+0J2 ¯2J2 0.5J¯0.5
+      2 ¯4*0.5J0 0.5
+1.414213562 0J2
+      ¯8 ¯27*÷3
+1J1.732050808 1.5J2.598076211
+      0 0J1*0J1 0
+0 1
+      0*¯1J1 ¯2
+DOMAIN ERROR
+|      0*¯1J1 ¯2
+|       ∧
+      2⍟1J1 ¯8
+0.5J1.133090035 3J4.532360142
+      1J1 ¯1⍟1J1 1
+1 0
+      1⍟1J1 2
+DOMAIN ERROR
+|      1⍟1J1 2
+|       ∧
+      ((40⍴1J1 ¯4)*40⍴2 0.5)≡40⍴0J2 0J2
+1
+      ⎕FR←1287
+      ⎕PP←34
+      0 3÷0 0.5
+1 6
+      1 2 3÷0 0.5 3
+DOMAIN ERROR: Divide by zero
+|      1 2 3÷0 0.5 3
+|           ∧
+      1E¯20 1÷0 1
+DOMAIN ERROR: Divide by zero
+|      1E¯20 1÷0 1
+|             ∧
+      1E6000 1÷1E¯200 1
+DOMAIN ERROR: Divide by zero
+|      1E6000 1÷1E¯200 1
+|              ∧
+      ⎕DIV←1
+      1 2 3÷0 0.5 3
+0 4 1
+      ⎕DIV←0
+      ⎕FR←645

@@ -16,7 +16,9 @@ namespace {
 
 constexpr uint32_t NUMS[] = {ET_INT8, ET_INT16, ET_INT32, ET_FLOAT};
 constexpr uint32_t LEFTS[] = {ET_BOOL, ET_INT8, ET_INT16, ET_INT32, ET_FLOAT};
-constexpr UW COUNTS[] = {0, 1, 3, 7, 9, 17, 33};
+// Past one block of the arithmetic kernels (256 elements) and over whole
+// 64-element groups of the comparisons.
+constexpr UW COUNTS[] = {0, 1, 3, 7, 9, 17, 33, 64, 130, 300};
 
 AnyKernel slota(int s) { return plainkernels[s]; }
 AnyKernel slotb(int s) { return plainkernels[BLOCKA_SLOTS + s]; }

@@ -90,7 +90,7 @@ constexpr Handler row(int c, bool dyadic) {
     case 6: return dyadic ? maxfn : ceilingfn;
     case 7: return dyadic ? minfn : floorfn;
     case 8: return dyadic ? powerfn : expfn;
-    case 9: return dyadic ? nonce_handler : lnfn;
+    case 9: return dyadic ? logfn : lnfn;
     case 10: return dyadic ? residuefn : magnitudefn;
     case 11: return dyadic ? binomialfn : factorialfn;
     case 12: return dyadic ? nonce_handler : pitimesfn;

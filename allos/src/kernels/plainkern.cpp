@@ -7,7 +7,8 @@
 // 8-byte words of the result type; the extra lanes use whatever the argument
 // words hold there and count in the overflow verdict.  Nothing is read or
 // written outside the words that hold elements 0 to count-1 of each array.
-// A kernel that reports overflow stops after the word that overflowed.
+// A kernel that reports overflow stops after the block (256 elements) in
+// which an element overflowed.
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -62,15 +63,51 @@ bool put(void* z, UW i, Work<Z> v) {
 }
 
 // Element i of operand a (type A) and of b (type B): the general pass of the
-// arithmetic kernels, the scalar ones reading their scalar at index 0.
+// arithmetic kernels, the scalar ones reading their scalar at index 0.  The
+// elements go in blocks whose overflow verdict is one OR over the block, so
+// that the loop runs in vector registers.
+template <uint32_t T>
+constexpr UW bytesof() {
+    if constexpr (T == ET_BOOL) return 1;
+    else return sizeof(typename C<T>::T);
+}
+
 template <int O, uint32_t A, uint32_t B, uint32_t Z, bool SA>
 uint8_t pass(void* z, const void* a, const void* b, UW n) {
+    using T = typename C<Z>::T;
+    using U = std::make_unsigned_t<std::conditional_t<Z == ET_FLOAT, int64_t, T>>;
+    using X = Work<Z>;
+    constexpr UW BLOCK = 256;
+    constexpr UW wide = bytesof<A>() > bytesof<B>() ? bytesof<A>() : bytesof<B>();
+    // A result at least twice as wide as the operands holds every sum,
+    // difference and product of them.
+    constexpr bool exact = Z == ET_FLOAT || (O == MAX || O == MIN) || sizeof(T) >= 2 * wide;
+    constexpr bool wrap = O == ADD || O == SUB || O == RSUB;
+    T* zz = static_cast<T*>(z);
     UW m = rounded<Z>(n);
-    for (UW w = 0; w < m; w += lanes<Z>()) {
-        bool ok = true;
-        for (UW i = w; i < w + lanes<Z>(); i++)
-            ok &= put<Z>(z, i, apply<O>(Work<Z>(Elem<A>::at(a, SA ? 0 : i)), Work<Z>(Elem<B>::at(b, i))));
-        if (!ok) return 0;
+    const X s = SA ? X(Elem<A>::at(a, 0)) : X(0);
+    for (UW w = 0; w < m; w += BLOCK) {
+        UW e = m - w < BLOCK ? m : w + BLOCK;
+        U bad = 0;   // the high bit set when an element overflowed
+        for (UW i = w; i < e; i++) {
+            X x = SA ? s : X(Elem<A>::at(a, i)), y = X(Elem<B>::at(b, i));
+            if constexpr (exact) {
+                zz[i] = T(apply<O>(x, y));
+            } else if constexpr (wrap) {
+                // In the result's own width, wrapping; a sum overflowed when its
+                // sign differs from both operands', a difference when the
+                // operands' signs differ and its sign differs from the minuend's.
+                T p = T(O == RSUB ? y : x), q = T(O == RSUB ? x : y);
+                T v = T(O == ADD ? U(U(p) + U(q)) : U(U(p) - U(q)));
+                zz[i] = v;
+                bad |= U(O == ADD ? (p ^ v) & (q ^ v) : (p ^ q) & (p ^ v));
+            } else {
+                X v = apply<O>(x, y);
+                zz[i] = T(v);
+                bad |= v != X(T(v)) ? U(~U(0)) : U(0);
+            }
+        }
+        if (bad >> (8 * sizeof(U) - 1)) return 0;
     }
     return 1;
 }
@@ -104,13 +141,30 @@ void tobits(uint8_t* z, UW n, F bit) {
     }
 }
 
+// Eight 0/1 bytes (the first at the lowest address) as one byte of bits, the
+// first in the high bit: each byte's bit lands in the top byte of the product
+// without carries from the others.
+inline uint8_t packbytes(const uint8_t* t) {
+    uint64_t x;
+    std::memcpy(&x, t, 8);
+    return uint8_t((x * 0x8040201008040201ull) >> 56);
+}
+
 template <int Rel, uint32_t L, uint32_t R, bool SL>
 uint8_t compare(void* z, const void* l, const void* r, UW n) {
     constexpr bool tol = L == ET_FLOAT || R == ET_FLOAT;
     using X = std::conditional_t<tol, double, int64_t>;
     double t = tol ? tolinuse : 0;
-    tobits(static_cast<uint8_t*>(z), n,
-           [&](UW i) { return holds<Rel, tol, X>(X(Elem<L>::at(l, SL ? 0 : i)), X(Elem<R>::at(r, i)), t); });
+    auto bit = [&](UW i) { return holds<Rel, tol, X>(X(Elem<L>::at(l, SL ? 0 : i)), X(Elem<R>::at(r, i)), t); };
+    uint8_t* zb = static_cast<uint8_t*>(z);
+    // Whole groups of 64 as bytes first, then packed; the rest bit by bit.
+    UW full = n / 64 * 64;
+    for (UW w = 0; w < full; w += 64) {
+        uint8_t b[64];
+        for (UW i = 0; i < 64; i++) b[i] = bit(w + i);
+        for (UW k = 0; k < 8; k++) zb[w / 8 + k] = packbytes(b + 8 * k);
+    }
+    tobits(zb + full / 8, n - full, [&](UW i) { return bit(full + i); });
     return 1;
 }
 

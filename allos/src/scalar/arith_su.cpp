@@ -506,10 +506,10 @@ const FunctionDescriptor floatdescinit[NFLOATDESC] = {
     // *
     DM<PowInt>(wloop<PowInt>, chk_fnansq, NOID, 0, 0, 1, 0),
     DM<PowDbl>(wloop<PowDbl, true>, chk_fnansq, NOID, 0, 0, 1, 1),
-    DN<CX, CX>(whole_nonce, chk_ferror, NOID, 1, 0, 0, 1),
+    DM<CxPow>(wloop<CxPow, true>, chk_ferror, NOID, 1, 0, 0, 1),
     // ⍟
     DN<F64, F64>(whole_nonce, nullptr, NOID, 0, 0, 1, 0),
-    DN<CX, CX>(whole_nonce, nullptr, NOID, 1, 0, 0, 1),
+    DM<CxLog>(wloop<CxLog, true>, chk_ferror, NOID, 1, 0, 0, 1),
     // |
     DM<BoolLt>(wbool<BoolLt>, nullptr, 0, 0, 0, 0, 0),
     DM<ResInt<I8>>(wresint<I8>, nullptr, 0, 1, 0, 0, 1),
@@ -630,10 +630,10 @@ const FunctionDescriptor decdescinit[NDECDESC] = {
     // *
     DN<DC, DC>(whole_nonce, chk_dnansq, NOID, 0, 0, 1, 0),
     DN<DC, DC>(whole_nonce, chk_dnansq, NOID, 0, 0, 1, 1),
-    DN<CX, CX>(whole_nonce, chk_ferror, NOID, 1, 0, 0, 1),
+    DM<CxPow>(wloop<CxPow, true>, chk_ferror, NOID, 1, 0, 0, 1),
     // ⍟
     DN<DC, DC>(whole_nonce, nullptr, NOID, 0, 0, 1, 0),
-    DN<CX, CX>(whole_nonce, nullptr, NOID, 1, 0, 0, 1),
+    DM<CxLog>(wloop<CxLog, true>, chk_ferror, NOID, 1, 0, 0, 1),
     // |
     DM<BoolLt>(wbool<BoolLt>, nullptr, 0, 0, 0, 0, 0),
     DM<ResInt<I8>>(wresint<I8>, nullptr, 0, 1, 0, 0, 1),

@@ -181,14 +181,17 @@ struct DecDivFast {
     static constexpr int ot = ET_DECF_BID, rt = ET_DECF_BID;
     static Dec op(Dec a, Dec b) { return bid128_div(a, b, RND, decstatus()); }
 };
-// Decimal, careful: zero divisors under mode 1 give 0, equal operands 1;
-// remaining zero divisors leave non-finite values for the finishing check.
+// Decimal, careful: zero divisors under mode 1 give 0, equal operands 1; any
+// other quotient that is not finite (a zero divisor, an overflow) is the
+// error of the float64 rule, with its message.
 struct DecDivCareful {
     static constexpr int ot = ET_DECF_BID, rt = ET_DECF_BID;
     static Dec op(Dec a, Dec b) {
         if (rundiv && bid128_isZero(b)) return bid128_from_int32(0);
         if (!rundiv && bid128_quiet_equal(a, b, decstatus())) return bid128_from_int32(1);
-        return bid128_div(a, b, RND, decstatus());
+        Dec q = bid128_div(a, b, RND, decstatus());
+        if (!bid128_isFinite(q)) elemerror(1, "arith_su", bid128_isZero(b) ? 2778 : 2770);
+        return q;
     }
 };
 
@@ -376,6 +379,21 @@ double powint(double g, int32_t k);
 struct PowInt {
     static constexpr int ot = ET_FLOAT, rt = ET_FLOAT;
     static double op(double a, double b) { return powint(a, int32_t(b)); }
+};
+// Complex power; a zero base with a negative real exponent is z's error.
+struct CxPow {
+    static constexpr int ot = ET_CMPX, rt = ET_CMPX;
+    static Cx op(Cx a, Cx b) { return cmpxpow(a, b); }
+};
+// Complex logarithm of b to the base a: equal operands give 1, b = 1 gives 0,
+// else ln b ÷ ln a (base 1 is a division by zero).
+struct CxLog {
+    static constexpr int ot = ET_CMPX, rt = ET_CMPX;
+    static Cx op(Cx a, Cx b) {
+        if (a.re == b.re && a.im == b.im) return {1, 0};
+        if (b.re == 1 && b.im == 0) return {0, 0};
+        return cmpxdiv(cmpxlog(b), cmpxlog(a), 0);
+    }
 };
 // The general float64 power of a non-negative base; a negative base with a
 // non-integral exponent is redone in complex.

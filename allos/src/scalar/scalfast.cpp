@@ -55,6 +55,7 @@ void minfn() { ss_apply(7, ss_mintable); }
 void residuefn() { ss_apply(10, ss_residuetable); }
 // Power has no pair kernels: every pair goes through the general driver.
 void powerfn() { scalardyadic(8); }
+void logfn() { scalardyadic(9); }
 
 // ---- the comparisons: a shared boolean scalar, the arguments left in place -----------------
 

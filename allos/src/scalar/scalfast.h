@@ -36,6 +36,7 @@ void maxfn();
 void minfn();
 void residuefn();
 void powerfn();
+void logfn();
 void lessfn();
 void lesseqfn();
 void equalfn();
