@@ -10,6 +10,7 @@
 #include "memory/memory.h"
 #include "numeric/baserep.h"
 #include "scalar/rollfact.h"
+#include "search/deal.h"
 #include "scalar/scalfast.h"
 #include "scalar/scalm.h"
 #include "sort/grade.h"
@@ -101,7 +102,7 @@ constexpr Handler row(int c, bool dyadic) {
     case 22: return dyadic ? greatereqfn : needleft;
     case 23: return dyadic ? greaterfn : needleft;
     case 24: return dyadic ? notequalfn : needleft;
-    case 38: return dyadic ? nonce_handler : rollfn;
+    case 38: return dyadic ? dealfn : rollfn;
     case 39: return dyadic ? collgradedown : gradedown;
     case 40: return dyadic ? collgradeup : gradeup;
     case 41: return transpose;

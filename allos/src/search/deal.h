@@ -1,0 +1,4 @@
+// Dyadic ?: the handler of deal.
+#pragma once
+
+void dealfn();
