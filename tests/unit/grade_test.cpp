@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "argfixture.h"
+#include "exec/parse.h"
+#include "operators/op.h"
 #include "sort/cmp.h"
 #include "sort/grade.h"
 #include "state/util.h"
@@ -322,6 +324,8 @@ W* wchars16(std::initializer_list<uint16_t> codes, UW rows = 0, UW cols = 0) {
 // X∘⍋ bound to 2-byte characters keeps a table of ordinals at its first call
 // and then grades 1- and 2-byte characters through it with the results of
 // the translation path; past 65,534 distinct characters it keeps translating.
+// The calls after the first come through the operator rows of the rewritten
+// record.
 TEST_F(Grade, BoundGradeKeepsItsTable) {
     // X, the record and Y live in protected locals: the large allocations
     // may compact the heap.
@@ -369,9 +373,17 @@ TEST_F(Grade, BoundGradeKeepsItsTable) {
                 hy.pocket = A(y);
                 V want = translate(dir);
                 clearregs();
-                setl(held(hx));
                 setr(held(hy));
-                ASSERT_EQ(apl_catch([&] { boundgrade(P(hrec.pocket), dir); }), 0u);
+                if (P(hrec.pocket)[4] == 56) {   // the first call, as compose makes it
+                    setl(held(hx));
+                    ASSERT_EQ(apl_catch([&] { boundgrade(P(hrec.pocket), dir); }), 0u);
+                } else {   // the later ones through the operator table's rows 305 and 306
+                    fnreg() = A(held(hrec));
+                    ASSERT_EQ(apl_catch([] { opapply(0, P(fnreg())[4]); }), 0u);
+                    EXPECT_EQ(reg(REG_LEFT).pocket, 0) << "the row releases its arguments";
+                    _relpref(&fnreg());
+                    fnreg() = 0;
+                }
                 EXPECT_TRUE(values(result()) == want) << "type " << t << " dir " << dir;
                 W* r = P(hrec.pocket);
                 EXPECT_EQ(r[4], dir > 0 ? 305 : 306);

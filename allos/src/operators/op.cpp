@@ -18,6 +18,7 @@
 #include "operators/reduce.h"
 #include "operators/variant.h"
 #include "scalar/scalres.h"
+#include "sort/grade.h"
 #include "operators/train.h"
 #include "state/aplerror.h"
 #include "state/space.h"
@@ -154,6 +155,15 @@ void onmodassign(int resume, W code) {
     modassignop();
 }
 
+// 305, 306: X∘⍋ and X∘⍒ after their first application made them bound
+// grades (the record keeps X and its collation table).
+void opboundgrade(int, W code) {
+    reg(REG_LEFT).pocket = si_ref(P(fnreg())[DR_LEFT]);
+    boundgrade(P(fnreg()), code == 305 ? 1 : -1);
+    slotrelease(&reg(REG_LEFT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+}
+
 using OpRow = void (*)(int resume, W code);
 constexpr int NOPROWS = 307;
 
@@ -178,6 +188,8 @@ constexpr OpRow oprow(int c) {
     case 179: return opneedvalue;
     case 210: return ontrain;
     case 251: case CODE_VARIANT: return onvariant;
+    case 305:
+    case 306: return opboundgrade;
     default: return opnonce;
     }
 }
