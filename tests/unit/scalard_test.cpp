@@ -120,6 +120,25 @@ const Case cases[] = {
     {"NorRefusesTwo", 17, V(I8, {1, 2}), V(B, {0, 0}), ALL, ERR_DOMAIN, 0, {}},
     {"CharPlusRefused", 2, V(CH, {'a', 'b'}), V(I8, {1, 1}), ALL, ERR_DOMAIN, 0, {}},
     {"MatrixExtendsItsOneElement", 2, V(I8, {1, 2, 3}), M(I8, {1, 1}, {10}), ALL, 0, I16, {11, 12, 13}},
+    {"OneElementPlus", 2, V(I8, {100}), M(I8, {1, 1}, {100}), ALL, 0, 0, {200}},
+    {"OneElementTimesIntoFloat", 4, V(I32, {2147483647}), V(I32, {2147483647}), F0, 0, F, {4611686014132420609.0}},
+    {"OneElementTimesIntoDecimal", 4, V(I32, {2147483647}), V(I32, {2147483647}), F1, 0, D,
+     {4611686014132420609.0}},
+    {"OneElementDivideInexact", 5, V(I8, {7}), V(I8, {2}), F0, 0, F, {3.5}},
+    {"OneElementDivideMostNegative", 5, V(I32, {-2147483648.0}), V(I8, {-1}), F0, 0, F, {2147483648.0}},
+    {"OneElementDivideByZero", 5, V(I8, {5}), V(I8, {0}), FR645 | FR1287 | DIV0, ERR_DOMAIN, 0, {}},
+    {"OneElementZeroByZero", 5, V(I8, {0}), V(B, {0}), FR645 | FR1287 | DIV0, 0, 0, {1}},
+    {"OneElementDivideByZeroDiv1", 5, V(I8, {5}), V(I8, {0}), FR645 | FR1287 | DIV1, 0, 0, {0}},
+    {"OneElementFloatByZero", 5, V(F, {1.5}), V(F, {0}), FR645 | DIV0, ERR_DOMAIN, 0, {}},
+    {"OneElementTinyByZero", 5, V(F, {1e-20}), V(F, {0}), FR645 | DIV0, 0, 0, {1}},
+    {"OneElementFloatOverflow", 4, V(F, {1e300}), V(F, {1e300}), F0, ERR_DOMAIN, 0, {}},
+    {"OneElementResidue", 10, V(I8, {-3}), V(I8, {-7}), ALL, 0, 0, {-1}},
+    {"OneElementResidueOfMostNegative", 10, V(I8, {-1}), V(I32, {-2147483648.0}), ALL, 0, 0, {0}},
+    {"OneElementGcdOfMostNegatives", 15, V(I32, {-2147483648.0}), V(I32, {-2147483648.0}), F0, 0, F, {2147483648.0}},
+    {"OneElementLcm", 16, V(I8, {4}), V(I8, {-6}), ALL, 0, 0, {-12}},
+    {"OneElementMax", 6, V(F, {1.5}), V(I8, {2}), F0, 0, 0, {2}},
+    {"OneElementEqualTolerant", 21, V(F, {1}), V(F, {1 + 1e-15}), F0, 0, 0, {1}},
+    {"OneElementLessExact", 19, V(I32, {-5}), V(B, {1}), ALL, 0, 0, {1}},
     {"RankError", 2, M(I8, {2, 1}, {1, 2}), V(I8, {1, 2}), ALL, ERR_RANK, 0, {}},
     {"LengthError", 2, V(I8, {1, 2}), V(I8, {1, 2, 3}), ALL, ERR_LENGTH, 0, {}},
 };
@@ -250,7 +269,13 @@ class ScalarDyadicCases : public ScalarDyadic, public testing::WithParamInterfac
 
 TEST_P(ScalarDyadicCases, SameOnEveryPath) {
     const Case& c = GetParam();
-    bool extendable = !c.l.shape.empty() || !c.r.shape.empty();
+    // The whole-array paths repeat an argument of more than one element.
+    auto many = [](const Arg& a) {
+        UW n = 1;
+        for (UW k : a.shape) n *= k;
+        return n > 1;
+    };
+    bool extendable = many(c.l) || many(c.r);
     for (int fr : {645, 1287}) {
         if (!(c.modes & (fr == 645 ? FR645 : FR1287))) continue;
         for (int div : {0, 1}) {
