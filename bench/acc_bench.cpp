@@ -2,6 +2,8 @@
 // and element-by-element cursor reads against a plain loop, over 10^7 elements.
 #include <benchmark/benchmark.h>
 
+#include "benchws.h"
+
 #include <cstdint>
 
 #include "exec/options.h"
@@ -12,22 +14,23 @@ namespace {
 
 constexpr UW N = 10000000;
 
-// The source int8 vector in register slot 3 and the int32 result in slot 4.
+// The source int8 vector and the int32 result, kept for the whole run.
+ProtectedLocal* source;
+ProtectedLocal* target;
 void workspace() {
     static bool done = false;
     if (done) return;
     done = true;
-    MAXWS = uint64_t(256) << 20;
-    wsobtain();
+    benchworkspace(uint64_t(256) << 20);
     W* s = getarray(ET_INT8, 1, N);
-    reg(3).pocket = A(s);
     int8_t* d = static_cast<int8_t*>(pdata(s));
     for (UW i = 0; i < N; i++) d[i] = static_cast<int8_t>(i * 37);
-    reg(4).pocket = A(getarray(ET_INT32, 1, N));
+    source = keep(s);
+    target = keep(getarray(ET_INT32, 1, N));
 }
 
-int8_t* src() { return static_cast<int8_t*>(pdata(P(reg(3).pocket))); }
-int32_t* dst() { return static_cast<int32_t*>(pdata(P(reg(4).pocket))); }
+int8_t* src() { return static_cast<int8_t*>(pdata(P(source->pocket))); }
+int32_t* dst() { return static_cast<int32_t*>(pdata(P(target->pocket))); }
 
 void BM_AccMoveInt8ToInt32(benchmark::State& state) {
     workspace();
@@ -63,7 +66,7 @@ void BM_CursorReadInt8AsInt32(benchmark::State& state) {
     workspace();
     for (auto _ : state) {
         AccCursor c;
-        acc_openas(&c, &reg(3).pocket, ET_INT32);
+        acc_openas(&c, &source->pocket, ET_INT32);
         int64_t sum = 0;
         for (UW i = 0; i < N; i++) {
             acc_step(&c);
@@ -71,7 +74,7 @@ void BM_CursorReadInt8AsInt32(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
-    reg(3).cursor = 0;
+    source->data = source->cursor = 0;
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(N));
 }
 BENCHMARK(BM_CursorReadInt8AsInt32)->Unit(benchmark::kMillisecond);

@@ -4,17 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchws.h"
+
 #include "exec/options.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 
-static void workspace() {
-    static bool ready = false;
-    if (ready) return;
-    MAXWS = uint64_t(64) << 20;
-    wsobtain();
-    ready = true;
-}
+static void workspace() { benchworkspace(uint64_t(64) << 20); }
 
 // A 10-element int32 vector: 3 + 1 + 5 words.
 static void BM_getarray_relpref(benchmark::State& st) {

@@ -1,8 +1,13 @@
 // The workspace of a benchmark program: made once, on first use, with the
 // processor's features read and the system variables of a clear workspace.
+// Every benchmark shares it, since the arrays some of them keep for the whole
+// run stay on its protected chain: none may obtain or clear a workspace of
+// its own.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "exec/options.h"
 #include "memory/memory.h"
@@ -10,12 +15,22 @@
 #include "numeric/cpufeat.h"
 #include "sysfns/quadvar.h"
 
+// The one size, reserved at once and committed as it fills: the most any
+// benchmark asks for.
+constexpr uint64_t BENCHWS = uint64_t(2) << 30;
+
+// maxws: the most this benchmark's arrays need.
 inline void benchworkspace(uint64_t maxws) {
+    if (maxws > BENCHWS) {
+        std::fprintf(stderr, "a benchmark asks for a workspace larger than %llu bytes\n",
+                     static_cast<unsigned long long>(BENCHWS));
+        std::abort();
+    }
     static bool done = false;
     if (done) return;
     done = true;
     cpufeat_init();
-    MAXWS = maxws;
+    MAXWS = BENCHWS;
     wsobtain();
     sysvarinit();
     wsfresh();

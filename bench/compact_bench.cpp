@@ -1,9 +1,11 @@
-// Full compaction of a 256 MB workspace holding a million live pockets with
-// garbage between them, against memmove of the same number of live bytes.
+// Full compaction of a workspace holding a million live pockets with garbage
+// between them, against memmove of the same number of live bytes.
 #include <cstdlib>
 #include <cstring>
 
 #include <benchmark/benchmark.h>
+
+#include "benchws.h"
 
 #include "exec/options.h"
 #include "memory/collect.h"
@@ -11,7 +13,7 @@
 
 namespace {
 
-constexpr UW WSBYTES = UW(256) << 20;
+constexpr UW WSBYTES = UW(256) << 20;   // what the tree needs
 constexpr int OUTER = 1000, INNER = 1000;   // a million leaves
 
 struct Image {
@@ -25,17 +27,12 @@ struct Image {
 };
 Image img;
 
-// A 256 MB main workspace whatever an earlier benchmark obtained.
-void bigworkspace() {
-    if (UW(memspace[MAINSPACE].reserved) < WSBYTES) segfree(&memspace[MAINSPACE]);
-    MAXWS = WSBYTES;
-    wsobtain();
-}
-
 // Leaves of 2 to 18 int64 elements (14 words on average), each after a 6-word
 // garbage vector, under a two-level nested tree held by a register: 160 MB.
+// What other benchmarks keep lies compacted below the tree and never moves.
 void build() {
-    bigworkspace();
+    benchworkspace(WSBYTES);
+    compact(-1, -1);
     compact(W(WSBYTES / sizeof(W) / 32 * 25), 0);   // grow once: nothing moves while building
     reg(2).pocket = A(getarray(ET_NESTED, 1, OUTER));
     UW live = pwords(P(reg(2).pocket));
@@ -85,7 +82,8 @@ void BM_compact_million(benchmark::State& st) {
     st.counters["live_MB"] = double(img.livebytes) / double(1 << 20);
     std::free(img.heap);
     img.heap = nullptr;
-    wsobtain();   // leave an empty workspace behind
+    slotrelease(&reg(2).pocket);
+    compact(-1, -1);
     DFLAGS = saved;
 }
 BENCHMARK(BM_compact_million)->Unit(benchmark::kMillisecond)->UseRealTime();

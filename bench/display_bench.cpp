@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchws.h"
+
 #include "exec/options.h"
 #include "format/display.h"
 #include "memory/collect.h"
@@ -29,12 +31,9 @@ std::vector<double> values() {
 UW sunk;
 void sink(char32_t, uint32_t) { sunk++; }
 
-// A fresh workspace with the matrix in the right-argument register.
+// The matrix in the right-argument register.
 void setup(const std::vector<double>& v) {
-    MAXWS = uint64_t(256) << 20;
-    if (!memspace[MAINSPACE].start) wsobtain();
-    sysvar_reset = nullptr;
-    wsinit();
+    benchworkspace(uint64_t(256) << 20);
     W* p = getmatrix(ET_FLOAT, SIDE, SIDE);
     std::memcpy(pdata(p), v.data(), v.size() * sizeof(double));
     slotrelease(&reg(REG_RIGHT).pocket);

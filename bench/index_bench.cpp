@@ -5,6 +5,8 @@
 // std::vector::push_back.
 #include <benchmark/benchmark.h>
 
+#include "benchws.h"
+
 #include <cstdint>
 #include <random>
 #include <string>
@@ -30,10 +32,7 @@ void workspace() {
     static bool done = false;
     if (done) return;
     done = true;
-    MAXWS = uint64_t(512) << 20;
-    wsobtain();
-    sysvarinit();
-    wsfresh();
+    benchworkspace(uint64_t(512) << 20);
     // The statement that runs is the whole line: nothing takes its value.
     static uint8_t linestart = 103;
     readpos() = &linestart;

@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchws.h"
+
 #include "exec/options.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -24,14 +26,11 @@ namespace {
 
 constexpr UW NVEC = 10000000, SIDE = 1000, BITSIDE = 4096;
 
-// A fresh workspace holding arg, an array of the type and shape with random
+// The workspace holding arg, an array of the type and shape with random
 // bytes, with one reference kept back so that the handlers never reuse it.
 ProtectedLocal arg;
 void setup(uint32_t type, std::initializer_list<UW> shape) {
-    MAXWS = uint64_t(512) << 20;
-    if (!memspace[MAINSPACE].start) wsobtain();
-    sysvar_reset = nullptr;
-    wsinit();
+    benchworkspace(uint64_t(512) << 20);
     UW n = 1;
     for (UW s : shape) n *= s;
     W* p = getarray(type, uint32_t(shape.size()), n);

@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchws.h"
+
 #include "exec/options.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -31,12 +33,8 @@ constexpr UW NVEC = 10000000, NBITS = 100000000, NENC = 1000000;
 ProtectedLocal larg, rarg;
 
 void workspace() {
-    cpufeat_init();
+    benchworkspace(uint64_t(1) << 30);
     replkernels_init();
-    MAXWS = uint64_t(1) << 30;
-    if (!memspace[MAINSPACE].start) wsobtain();
-    sysvar_reset = nullptr;
-    wsinit();
 }
 
 // An array of random words; for a boolean mask, each bit set with the given

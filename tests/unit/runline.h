@@ -26,11 +26,15 @@ inline void runabort(uint32_t code) {
 // Scan text and run it: 0 when it ended normally, else the error it
 // signalled (999 when it did not scan).  patch, when given, rewrites the
 // scanned token line (its bytes and their count) before it runs.
+// The caller's protected locals outlive the cut-back that ends the line.
 inline uint32_t runsession(const char32_t* text, void (*patch)(uint8_t* line, UW n) = nullptr) {
+    ProtectedLocal* const savedmark = protmark;
+    protmark = prothead;
     runend = 0;
     abort_callback = runabort;
     if (setjmp(runback)) {
         abort_callback = nullptr;
+        protmark = savedmark;
         return runend == uint32_t(-1) ? 0 : runend;
     }
     // what the top level does between lines
