@@ -131,4 +131,55 @@ TEST_F(Memo, ClearReleasesSourcesAndConversions) {
     _relpref(&w);
 }
 
+TEST_F(Memo, ReplaceMovesTheEntryToItsNewConvertedPocket) {
+    W* a = vec(1);
+    EXPECT_EQ(convert(a, plus100), -1);
+    W old = reg(REG_RESULT).pocket;
+    pcount(P(old))++;   // the test's own reference
+    slotrelease(&reg(REG_RESULT).pocket);
+    W* fresh = vec(2);
+    W* e = memoreplace(memocreate(), old, A(fresh));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e, memofindorig(A(a))) << "the same entry, found by its source";
+    EXPECT_EQ(e[ME_ORDINAL], 0);
+    EXPECT_EQ(e[ME_CONVERTED], A(fresh));
+    EXPECT_FALSE(memoisconv(old));
+    EXPECT_TRUE(memoisconv(A(fresh)));
+    EXPECT_EQ(pcount(P(old)), 1u) << "the entry's reference on the old pocket is gone";
+    EXPECT_EQ(pcount(fresh), 2u);
+    EXPECT_EQ(memoreplace(memocreate(), old, A(fresh)), nullptr) << "no entry holds the old pocket now";
+    EXPECT_EQ(convert(a, plus100), 0);
+    EXPECT_EQ(reg(REG_RESULT).pocket, A(fresh)) << "a later meeting hands out the replacement";
+    slotrelease(&reg(REG_RESULT).pocket);
+    for (W w : {old, A(fresh), A(a)}) _relpref(&w);
+}
+
+// Replacing converted pockets in an order unlike their insertion deletes
+// nodes with two children, one and none, on both sides, with rotations.
+TEST_F(Memo, ManyReplacementsKeepTheTreeByConvertedSearchable) {
+    constexpr int N = 300;
+    W* held = getarray(ET_NESTED, 1, 2 * N);
+    reg(REG_LEFT) = {A(held), 0, 0};
+    W* items = static_cast<W*>(pdata(held));
+    for (int i = 0; i < 2 * N; i++) items[i] = A(vec(i));
+    for (int i = 0; i < N; i++) {
+        EXPECT_EQ(convert(P(static_cast<W*>(pdata(P(reg(REG_LEFT).pocket)))[i]), plus100), -1);
+        slotrelease(&reg(REG_RESULT).pocket);
+    }
+    for (int k = 0; k < N; k++) {
+        int i = (k * 7) % N;   // 7 and 300 share no factor: every entry once
+        W* src = P(static_cast<W*>(pdata(P(reg(REG_LEFT).pocket)))[i]);
+        W* e = memofindorig(A(src));
+        ASSERT_NE(e, nullptr);
+        W repl = static_cast<W*>(pdata(P(reg(REG_LEFT).pocket)))[N + i];
+        ASSERT_EQ(memoreplace(memocreate(), e[ME_CONVERTED], repl), e) << k;
+    }
+    W* items2 = static_cast<W*>(pdata(P(reg(REG_LEFT).pocket)));
+    for (int i = 0; i < N; i++) {
+        EXPECT_TRUE(memoisconv(items2[N + i])) << i;
+        EXPECT_EQ(memofindorig(items2[i])[ME_CONVERTED], items2[N + i]);
+        EXPECT_EQ(memofindord(i)[ME_SOURCE], items2[i]);
+    }
+}
+
 }  // namespace

@@ -664,4 +664,87 @@ TEST_F(PockUtil, FirstElementThroughTheReaders) {
     clearregs();
 }
 
+// valuesof with a shape of any rank.
+W* shaped(uint32_t t, std::vector<UW> shape, const std::vector<double>& v) {
+    W* flat = valuesof(t, 1, v);
+    W* p = getarray(t, uint32_t(shape.size()), v.size());
+    for (UW k = 0; k < shape.size(); k++) pshape(p)[k] = shape[k];
+    std::memcpy(pdata(p), pdata(flat), (pwords(flat) - 4) * sizeof(W));
+    W f = A(flat);
+    _relpref(&f);
+    return p;
+}
+
+std::vector<double> numbers(W* p) {
+    std::vector<double> out;
+    for (UW i = 0; i < pocketcount(p); i++) out.push_back(pock_realat(p, i, -99));
+    return out;
+}
+
+TEST_F(PockUtil, ItemAtPicksAnElementOrAMatrixRow) {
+    struct R {
+        const char* name;
+        uint32_t t;
+        std::vector<UW> shape;
+        std::vector<double> v;
+        UW index;
+        uint32_t rank;                // of the result
+        std::vector<double> expect;   // its elements
+    };
+    const R cases[] = {
+        {"vector element", ET_INT32, {3}, {10, 20, 30}, 1, 0, {20}},
+        {"beyond the end gives the last", ET_INT32, {3}, {10, 20, 30}, 9, 0, {30}},
+        {"scalar at any index", ET_FLOAT, {}, {2.5}, 4, 0, {2.5}},
+        {"rank 3 in ravel order", ET_INT8, {2, 1, 2}, {1, 2, 3, 4}, 2, 0, {3}},
+        {"matrix row", ET_INT16, {3, 2}, {1, 2, 300, 400, 5, 6}, 1, 1, {300, 400}},
+        {"beyond the last row", ET_INT16, {3, 2}, {1, 2, 300, 400, 5, 6}, 7, 1, {5, 6}},
+        {"boolean row off a byte boundary", ET_BOOL, {2, 5}, {0, 0, 0, 0, 0, 1, 0, 1, 1, 1}, 1, 1, {1, 0, 1, 1, 1}},
+    };
+    for (const R& c : cases) {
+        SCOPED_TRACE(c.name);
+        W* p = held(shaped(c.t, c.shape, c.v));
+        W* r = pock_itemat(p, c.index);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(reg(5).pocket, A(r)) << "the result stays in the scratch register";
+        EXPECT_EQ(prank(r), c.rank);
+        if (c.rank == 1) EXPECT_EQ(ptype(r), c.t) << "a row keeps the matrix's type";
+        EXPECT_EQ(numbers(r), c.expect);
+    }
+    EXPECT_EQ(pock_itemat(held(getarray(ET_INT8, 1, 0)), 0), nullptr);
+    W* nested = held(getarray(ET_NESTED, 2, 0));
+    pshape(nested)[0] = pshape(nested)[1] = 0;
+    EXPECT_EQ(pock_itemat(nested, 0), nested) << "a nested matrix is itself";
+    EXPECT_EQ(pcount(nested), 2u);
+    slotrelease(&reg(5).pocket);
+    clearregs();
+}
+
+TEST_F(PockUtil, AddIntShiftsIntoInt32OrLeavesTheValue) {
+    held(shaped(ET_INT8, {2, 2}, {0, 1, 2, 127}));
+    arr_addint(&reg(REG_RIGHT).pocket, 1);
+    W* r = P(reg(REG_RIGHT).pocket);
+    EXPECT_EQ(ptype(r), ET_INT32);
+    EXPECT_EQ(prank(r), 2u);
+    EXPECT_EQ(pshape(r)[1], 2u);
+    EXPECT_EQ(numbers(r), (std::vector<double>{1, 2, 3, 128}));
+    struct R { const char* name; uint32_t t; std::vector<UW> shape; std::vector<double> v; int32_t offset; uint32_t err; };
+    const R bad[] = {
+        {"rank 3", ET_INT8, {1, 1, 1}, {1}, 1, ERR_RANK},
+        {"not a whole number", ET_FLOAT, {2}, {1, 1.5}, 1, ERR_DOMAIN},
+        {"beyond 32 bits", ET_INT32, {2}, {0, 2147483647}, 1, ERR_DOMAIN},
+        {"characters", ET_WCHAR8, {1}, {65}, 1, ERR_DOMAIN},
+    };
+    for (const R& c : bad) {
+        SCOPED_TRACE(c.name);
+        W* p = held(shaped(c.t, c.shape, c.v));
+        EXPECT_EQ(apl_catch([&] { arr_addint(&reg(REG_RIGHT).pocket, c.offset); }), c.err);
+        EXPECT_EQ(reg(REG_RIGHT).pocket, A(p)) << "the value is left in place";
+    }
+    held(shaped(ET_FLOAT, {}, {-3}));
+    arr_addint(&reg(REG_RIGHT).pocket, -2);
+    EXPECT_EQ(prank(P(reg(REG_RIGHT).pocket)), 0u);
+    EXPECT_EQ(numbers(P(reg(REG_RIGHT).pocket)), (std::vector<double>{-5}));
+    clearregs();
+}
+
 }  // namespace

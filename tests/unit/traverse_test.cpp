@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "memory/memo.h"
 #include "memory/traverse.h"
 #include "sifixture.h"
 #include "state/space.h"
@@ -217,6 +218,47 @@ TEST_F(Traverse, NamespaceNamesAreWalkedAndNamedInThePath) {
     EXPECT_NE(look(u"foo"), nullptr);
     EXPECT_NE(look(u"zeta"), nullptr);
     nspop();
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+W* copyowner;   // the pocket memoconvert's conversion hands out
+void tocopyowner(W* slot) {
+    slotrelease(slot);
+    *slot = A(copyowner);
+    pcount(copyowner)++;
+}
+
+// A namespace whose tree a copy gave to a reference without a namespace, that
+// reference being what the memo converted some pocket to: the walk keeps the
+// namespace's own reference, and the memo entry follows it.
+TEST_F(Traverse, AnOwnerTheMemoConvertedToHandsItsEntryToTheSelfReference) {
+    W* ns = nsnew();
+    reg(REG_RESULT).pocket = A(ns);
+    W self = ns[NS_SELF];
+    W* q = getspace(5);
+    pcount(q) = 0;
+    kindword(q) = TAG_NSREF;
+    q[3] = q[4] = 0;
+    W* header = P(ns[NS_TREE]);
+    header[SYM_OWNER] = A(q);
+    pcount(q)++;
+    pcount(P(self))--;
+    copyowner = q;
+    reg(REG_LEFT).pocket = A(getarray(ET_INT32, 1, 0));
+    W src = reg(REG_LEFT).pocket;
+    pcount(P(src))++;
+    EXPECT_EQ(memoconvert(tocopyowner, &reg(REG_LEFT).pocket), -1);
+    slotrelease(&reg(REG_LEFT).pocket);
+    ASSERT_EQ(pcount(q), 2u) << "the tree and the memo";
+    ASSERT_EQ(walk((1 << PK_FRAME) | TRAV_NESTED, nullptr, nullptr), 0u);
+    ns = P(reg(REG_RESULT).pocket);
+    EXPECT_EQ(ns[NS_SELF], self);
+    EXPECT_EQ(P(ns[NS_TREE])[SYM_OWNER], self);
+    EXPECT_EQ(memofindorig(src)[ME_CONVERTED], self);
+    EXPECT_TRUE(memoisconv(self));
+    EXPECT_EQ(pcount(P(self)), 3u) << "the namespace, the tree and the memo";
+    memoclear();
+    _relpref(&src);
     EXPECT_EQ(wscheckguarded(), 0);
 }
 

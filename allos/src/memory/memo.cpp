@@ -26,7 +26,7 @@ W* newrecord() {
     W* p = getspace(MEMOWORDS);
     std::memset(p + 1, 0, (MEMOWORDS - 1) * sizeof(W));
     pcount(p) = 1;
-    kindword(p) = 0x8005;
+    kindword(p) = MEMOTAG;
     return p;
 }
 
@@ -54,6 +54,33 @@ void rotate(W* root, const Tree& t, bool dir) {
     *root = c;
 }
 
+// The node in *root leans two levels to side s (1 right, -1 left): rotate it
+// back; true when the subtree ends one level lower than before the rotation
+// (always, except after a single rotation over a balanced child, which only a
+// deletion makes).
+bool rebalance(W* root, const Tree& t, int s) {
+    W* n = P(*root);
+    bool right = s > 0;
+    W* c = P(n[right ? t.right : t.left]);
+    int cb = balance(c, t);
+    if (cb != -s) {
+        // Single rotation: the child leans the same way, or not at all.
+        rotate(root, t, right);
+        setbalance(n, t, cb == 0 ? s : 0);
+        setbalance(c, t, cb == 0 ? -s : 0);
+        return cb != 0;
+    }
+    // Double rotation through the grandchild.
+    W* g = P(c[right ? t.left : t.right]);
+    int gb = balance(g, t);
+    rotate(&n[right ? t.right : t.left], t, !right);
+    rotate(root, t, right);
+    setbalance(n, t, gb == s ? -s : 0);
+    setbalance(c, t, gb == -s ? s : 0);
+    setbalance(g, t, 0);
+    return true;
+}
+
 // Insert e below the root word; true when the subtree grew higher.  Links
 // move between words without changing counts; only the new leaf gains one.
 bool insert(W* root, W* e, const Tree& t) {
@@ -72,23 +99,59 @@ bool insert(W* root, W* e, const Tree& t) {
         setbalance(n, t, b);
         return b != 0;
     }
-    W* c = P(n[right ? t.right : t.left]);
-    if (balance(c, t) == s) {
-        // Single rotation: the child leans the same way.
-        rotate(root, t, right);
-        setbalance(n, t, 0);
-        setbalance(c, t, 0);
-    } else {
-        // Double rotation through the grandchild.
-        W* g = P(c[right ? t.left : t.right]);
-        int gb = balance(g, t);
-        rotate(&n[right ? t.right : t.left], t, !right);
-        rotate(root, t, right);
-        setbalance(n, t, gb == s ? -s : 0);
-        setbalance(c, t, gb == -s ? s : 0);
-        setbalance(g, t, 0);
-    }
+    rebalance(root, t, s);
     return false;
+}
+
+// The subtree in *root got lower on one side: update the node's balance and
+// rebalance; true when the whole subtree got lower.
+bool shrunk(W* root, const Tree& t, bool leftside) {
+    W* n = P(*root);
+    int s = leftside ? 1 : -1;   // the side that is now the heavier one
+    int b = balance(n, t) + s;
+    if (b != 2 * s) {
+        setbalance(n, t, b);
+        return b == 0;
+    }
+    return rebalance(root, t, s);
+}
+
+// Unlink the rightmost entry of the subtree in *root into *out, which takes
+// over the reference the tree held on it; true when the subtree got lower.
+bool detachmax(W* root, W** out, const Tree& t) {
+    W* n = P(*root);
+    if (isref(n[t.right])) return detachmax(&n[t.right], out, t) && shrunk(root, t, false);
+    *out = n;
+    *root = n[t.left];
+    n[t.left] = 0;
+    return true;
+}
+
+// Unlink e from the subtree in *root (e's own words are cleared and the
+// reference the tree held on it is dropped); true when the subtree got lower.
+bool remove(W* root, W* e, const Tree& t) {
+    W* n = P(*root);
+    if (n != e) {
+        bool right = key(e, t) > key(n, t);
+        return remove(&n[right ? t.right : t.left], e, t) && shrunk(root, t, !right);
+    }
+    bool lower = true;
+    if (!isref(e[t.left]) || !isref(e[t.right])) {
+        *root = isref(e[t.left]) ? e[t.left] : e[t.right];
+    } else {
+        // The in-order predecessor takes e's place.
+        W* p;
+        lower = detachmax(&e[t.left], &p, t);
+        p[t.left] = e[t.left];
+        p[t.right] = e[t.right];
+        setbalance(p, t, balance(e, t));
+        *root = A(p);
+        lower = lower && shrunk(root, t, true);
+    }
+    e[t.left] = e[t.right] = 0;
+    setbalance(e, t, 0);
+    pcount(e)--;
+    return lower;
 }
 
 // v with one more reference when it is a pocket.
@@ -136,6 +199,16 @@ W memoconvert(void (*fn)(W* slot), W* slot) {
     insert(&m[MEMO_BYORD], e, BYORD);
     protdrop(&held);
     return -1;
+}
+
+W* memoreplace(W* m, W key, W value) {
+    W* e = find(m[MEMO_BYCONV], UW(key), BYCONV);
+    if (!e) return nullptr;
+    remove(&m[MEMO_BYCONV], e, BYCONV);
+    e[ME_CONVERTED] = counted(value);
+    insert(&m[MEMO_BYCONV], e, BYCONV);
+    _relpref(&key);   // the entry's reference; the entry stays addressed by e
+    return e;
 }
 
 W* memofindorig(W p) { return find(memocreate()[MEMO_BYSRC], UW(p), BYSRC); }

@@ -19,6 +19,7 @@ enum : int { MEMO_NEWEST = 3, MEMO_BYSRC = 4, MEMO_BYCONV = 8, MEMO_BYORD = 12, 
 // Entry words.
 enum : int { ME_OLDER = 3, ME_SOURCE = 6, ME_CONVERTED = 10, ME_ORDINAL = 14, ME_USER = 16 };
 constexpr W MEMOWORDS = 17;
+constexpr uint32_t MEMOTAG = 0x8005;   // the memo and its entries: kind 5, class 8
 
 // The memo, made when there is none.
 W* memocreate();
@@ -33,6 +34,10 @@ W* memofindorig(W p);
 bool memoisconv(W p);
 W* memofindord(W k);
 W* memofindback(W d);
+// The entry whose converted pocket is key takes value in its place (key loses
+// the entry's reference, value gains one) and moves to its new place in the
+// tree by converted pocket; null, and nothing done, when no entry has key.
+W* memoreplace(W* memo, W key, W value);
 // fn(entry, data) for every entry, newest first, each held while fn runs.
 void memoforeach(void (*fn)(W* entry, void* data), void* data);
 // Release an entry's pockets and its child references (the list link stays).

@@ -14,6 +14,8 @@
 #include "state/space.h"
 #include "state/symtab.h"
 
+constexpr int REG_ITEMAT = 5;   // the scratch register holds pock_itemat's result
+
 static W counted(W v) {
     if (isref(v)) pcount(P(v))++;
     return v;
@@ -603,4 +605,70 @@ int64_t pock_firstint64(W* p) {
     BID_UINT128 d;
     std::memcpy(&d, v.dec, 16);
     return dectoi64(d, nullptr);
+}
+
+W* pock_itemat(W* p, UW index) {
+    RegisterSlot& work = reg(REG_ITEMAT);
+    slotrelease(&work.pocket);
+    if (!isarray(p)) {
+        work.pocket = counted(A(p));
+        return p;
+    }
+    bool matrix = prank(p) == 2;
+    if (matrix && pkind(p) != PK_SIMPLE) {
+        work.pocket = counted(A(p));
+        return p;
+    }
+    UW n = matrix ? pshape(p)[0] : pocketcount(p);
+    if (n == 0) return nullptr;
+    if (index > n - 1) index = n - 1;
+    if (!matrix) {
+        acc_item(&work.pocket, p, index);
+        return P(work.pocket);
+    }
+    // A row of a simple matrix: a vector of the matrix's element type.
+    ProtectedLocal keep;
+    protpush(&keep, counted(A(p)));
+    uint32_t t = ptype(p);
+    UW cols = pshape(p)[1];
+    W* r = getarray(t, 1, cols);
+    pshape(r)[0] = cols;
+    p = P(keep.pocket);
+    if (t == ET_BOOL) {
+        std::memset(pdata(r), 0, (cols + 7) / 8);
+        bitcopy(pdata(r), 0, pdata(p), index * cols, cols);
+    } else {
+        UW bytes = typeinfo[t].bytes;
+        std::memcpy(pdata(r), static_cast<const uint8_t*>(pdata(p)) + index * cols * bytes, cols * bytes);
+    }
+    protdrop(&keep);
+    work.pocket = A(r);
+    return r;
+}
+
+void arr_addint(W* slot, int32_t offset) {
+    W* p = P(*slot);
+    if (!isarray(p) || !(typeinfo[ptype(p)].flags & TF_NUMERIC)) aplerror(ERR_DOMAIN, 0, 0, "pockutil", 6);
+    if (prank(p) > 2) aplerror(ERR_RANK, 0, 0, "pockutil", 7);
+    uint32_t rank = prank(p);
+    UW n = pocketcount(p);
+    ProtectedLocal res;
+    protpush(&res);
+    W* r = getarray(ET_INT32, rank, n);
+    p = P(*slot);
+    for (uint32_t k = 0; k < rank; k++) pshape(r)[k] = pshape(p)[k];
+    res.pocket = A(r);
+    AccCursor c;
+    acc_openas(&c, slot, ET_INT32);
+    for (UW i = 0; i < n; i++) {
+        acc_step(&c);
+        // A shift that leaves 32 bits has no integer result: the value stays.
+        int64_t v = int64_t(c.value.i32) + offset;
+        if (v < INT32_MIN || v > INT32_MAX) aplerror(ERR_DOMAIN, 0, 0, "pockutil", 8);
+        static_cast<int32_t*>(pdata(P(res.pocket)))[i] = int32_t(v);
+    }
+    slotrelease(slot);
+    *slot = res.pocket;
+    res.pocket = 0;
+    protdrop(&res);
 }

@@ -113,6 +113,15 @@ int pock_bitat(W* p, UW index);
 int pock_firstreal(W* p, double* out);
 int pock_firstdec(W* p, void* out);
 int64_t pock_firstint64(W* p);
+// Element index of an array of any rank but 2 (the last one beyond them), or
+// row index of a simple matrix (the last row beyond them) as a vector of its
+// type; anything else is itself.  The result stays in the scratch register
+// (slot 5, its old value released) with one reference; null for an empty array.
+W* pock_itemat(W* p, UW index);
+// The numeric array of rank 0 to 2 in slot is replaced by the int32 array of
+// its elements read as integers plus offset (RANK ERROR above rank 2, DOMAIN
+// ERROR for other values and for a sum beyond 32 bits, the value unchanged).
+void arr_addint(W* slot, int32_t offset);
 
 // ---- services for I-beams ------------------------------------------------------------------------
 // Fill the body of every free block of the heap with the byte 0xAA.  The right

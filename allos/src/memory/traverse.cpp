@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "memory/collect.h"
+#include "memory/memo.h"
 #include "memory/memory.h"
 #include "state/aplerror.h"
 #include "state/space.h"
@@ -214,6 +215,7 @@ void replaceref(W* slot, void*) {
     pcount(replacefrom)--;
 }
 W* replaceinpocket(W* p) {
+    if (ptag(p) == MEMOTAG) return p;   // the memo's own words move through memoreplace
     W h = A(p);
     visitrefs(replaceref, &h, 0, nullptr);
     return p;
@@ -235,6 +237,11 @@ void nsselfref(W* ns) {
         W* r = P(ns[NS_SELF]);
         UW a = 0;
         for (W* x = symnext_in(header, nullptr); x; x = symnext_in(header, x)) a++;
+        // A walk that converts through the memo holds one more reference on
+        // the pocket it converted to: the memo entry follows the survivor.
+        W* m = stateentry(SE_MEMO) ? P(stateentry(SE_MEMO)) : nullptr;
+        if (pcount(q) == a + 2 && m && memoisconv(qv)) memoreplace(m, qv, A(r));
+        if (pcount(q) != a + 1 && pcount(r) == 2 && m && memoisconv(A(r))) memoreplace(m, A(r), qv);
         if (pcount(q) == a + 1) {
             // Only the tree refers to q: its owner words go to r.
             for (W* x = header; x; x = symnext_in(header, x == header ? nullptr : x)) {
@@ -251,6 +258,7 @@ void nsselfref(W* ns) {
             pcount(q)++;
             ns[NS_SELF] = qv;
         } else {
+            if (m && memoisconv(qv)) memoreplace(m, qv, A(r));
             replacefrom = q;
             replaceto = r;
             heapwalk(replaceinpocket);

@@ -2,6 +2,7 @@
 #include "session/config.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "session/recentws.h"
 #include "state/settings.h"
@@ -84,6 +85,9 @@ void config_load() {
 
 void ide_initsettings() {
     recentws_load();
+    static bool stored = false;   // the list is stored once, when the process ends
+    if (!stored) std::atexit(recentws_end);
+    stored = true;
     threadsflags = setting_int(u"Threads\\Flags", 0);
     config_load();
 }

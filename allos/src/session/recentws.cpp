@@ -75,6 +75,11 @@ void recentws_free() {
     length = -1;
 }
 
+void recentws_end() {
+    recentws_save();
+    recentws_free();
+}
+
 size_t recentws_text(const char16_t* name, int index, char16_t* buf, size_t size) {
     if (size == 0) return 0;
     std::u16string t;

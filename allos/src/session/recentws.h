@@ -27,3 +27,5 @@ const char16_t* recentws_name(int i);
 size_t recentws_text(const char16_t* name, int index, char16_t* buf, size_t size);
 // Forget the list.
 void recentws_free();
+// At the process's end: store the list, then forget it.
+void recentws_end();
