@@ -125,3 +125,66 @@ SYNTAX ERROR: Can't change nameclass on assignment
 5
       (q.y A)←8 9 ⋄ q.y
 8
+      )ns ns1
+#.ns1
+      )ns ns2
+#.ns2
+      ns1.v←1 ⋄ ns2.v←2
+      (ns1 ns2).v
+1 2
+      (2 1⍴ns1 ns2).v
+1
+2
+      (ns1 ns2 ns1).v×10
+10 20 10
+      (⊂ns1).v
+1
+      ({⍵}ns2).v
+2
+      f←{(⍵).v}
+      f ns1 ns2
+1 2
+      (ns1 ns2).v+(ns2 ns1).v
+3 3
+      ns1.k←ns2
+      ((ns1.k) ns1).v
+2 1
+      (ns1 ns2).k.v
+VALUE ERROR: Undefined name: k
+|      (ns1 ns2).k.v
+|                ∧
+      (ns1 nosuch).v
+VALUE ERROR: Undefined name: nosuch
+|      (ns1 nosuch).v
+|           ∧
+      (ns1 5).v
+SYNTAX ERROR
+|      (ns1 5).v
+|            ∧
+      ns1.⎕IO←0
+      ns1.⎕IO ⎕IO
+0 1
+      (ns1 ns2).⎕IO
+0 1
+      ns1.(⍳3)
+0 1 2
+      ⍳3
+1 2 3
+      ns1.⎕IO←'a'
+DOMAIN ERROR
+|      ns1.⎕IO←'a'
+|             ∧
+      a←ns1.⎕IO←1
+      a ns1.⎕IO
+1 1
+      )cs ns1
+#.ns1
+      ⎕IO←0
+      )cs
+#
+      ns1.⎕IO ⎕IO
+0 1
+      ns1.⎕A
+ABCDEFGHIJKLMNOPQRSTUVWXYZ
+      ns1.(⍳3)
+0 1 2

@@ -575,7 +575,10 @@ int lookfurther(Ahead* out, uint32_t* bits, UW* n) {
 }  // namespace
 
 void readtokens() {
-    for (;;) action();
+    for (;;) {
+        action();
+        if (membersegmentread()) memberresume();
+    }
 }
 
 void valueclass() {

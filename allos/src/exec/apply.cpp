@@ -4,6 +4,7 @@
 #include "exec/bind.h"
 #include "exec/dfns.h"
 #include "exec/ideval.h"
+#include "exec/names.h"
 #include "exec/parse.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
@@ -343,6 +344,7 @@ void assignfn() {
     if (!fn && cls != NC_UNDEF && cls != NC_VAR && cls != NC_SYS) aplerror(ERR_SYNTAX, 0, 0, "parse", 4);
     if (cls == NC_SYS) {
         quadvarassign(int(symsysnum(node)));   // checks and stores the right register
+        membertargetdone();
     } else if (op) {
         symset(node, si_ref(P(reg(REG_RIGHT).pocket)[DR_OP]), NC_OP);   // the operator itself
     } else {

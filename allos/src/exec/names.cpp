@@ -15,12 +15,19 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "memory/pockutil.h"
+#include "memory/valframe.h"
+#include "memory/wsinit.h"
+#include "sysfns/quadcons.h"
 #include "sysfns/quadvar.h"
 
 namespace {
 constexpr int MSG_UNDEFINED = 85;   // "Undefined name: %ls"
 constexpr int MAXSEGMENTS = 256;    // a chain of 255 periods at most
 constexpr UW NAMEBUF = 1024;
+// The frame that keeps a namespace current until a system variable reached
+// through a member access is assigned (the frame of a call made there).
+constexpr uint32_t MK_NSCALL = 144;
 
 // Name texts copied out of the heap for messages and path lookups.
 char16_t namebuf[NAMEBUF];
@@ -38,6 +45,11 @@ UW copyname(W* node) {
     copyname(node);
     errpos() = at;
     aplerror(ERR_VALUE, MSG_UNDEFINED, 0, "parse", 2745, namebuf);
+}
+
+[[noreturn]] void break_syntax(W at) {
+    errpos() = at;
+    aplerror(ERR_SYNTAX, 0, 0, "parse", 3609);
 }
 
 // A function found in namespace ns (a reference) is bound to it.
@@ -133,6 +145,38 @@ int namevalue(W* node, W at, bool path, W* out) {
     return 1;
 }
 
+// A system name in a member access: a variable's value (as a target, its
+// node) or a niladic name's value in *out, class 1; a system function, class 2.
+int syssegment(uint8_t c, int b, W end, W* out) {
+    if (c == TK_SYSFN) {
+        if (b < 239 - (NHANDLERS - 2) || b > 239 - CODE_SYSFIRST) break_syntax(end);
+        *out = 239 - b;
+        return 2;
+    }
+    if (c == TK_SYSNILADIC) {
+        W saved = errpos();
+        errpos() = end;
+        quadcons(b);
+        errpos() = saved;
+        *out = reg(REG_RESULT).pocket;
+        reg(REG_RESULT).pocket = 0;
+        return 1;
+    }
+    if (b >= NSYSVARS) break_syntax(end);
+    if (execflags[XF_TARGET]) {
+        execflags[XF_TARGET] = 0;
+        *out = si_ref(P(rootarea[RW_SYSVARS])[3 + b]);
+        return 1;
+    }
+    W v = quadvarget(b);
+    if (!isref(v)) {
+        errpos() = end;
+        aplerror(ERR_VALUE, 0, 0, "parse", 1891);
+    }
+    *out = v;
+    return 1;
+}
+
 // One segment of a member access, its last byte at offset end.
 int segment(W end, bool path, W* out) {
     uint8_t* b = linebase();
@@ -143,11 +187,184 @@ int segment(W end, bool path, W* out) {
         *out = nsvalue(c == TK_PARENT);
         return 1;
     }
-    errpos() = end;
-    // Parenthesised and bracketed parts (and so (ns1 ns2).v) come with the
-    // each-over-namespaces operator.
-    if (c == TK_RPAR || c == TK_RBRACK) aplerror(ERR_NONCE, 0, 0, "parse", 3500);
-    aplerror(ERR_SYNTAX, 0, 0, "parse", 3609);
+    if (c == TK_SYSFN || c == TK_SYSVAR || c == TK_SYSNILADIC) return syssegment(c, b[end - 1], end, out);
+    break_syntax(end);
+}
+
+// The segments of the chain whose end marker is at offset at: their last
+// bytes, rightmost first, and the byte before each.
+struct Chain {
+    W at;
+    int n;
+    W ends[MAXSEGMENTS];
+    W before[MAXSEGMENTS];
+};
+
+void collect(Chain* ch, W at) {
+    const uint8_t* base = linebase();
+    // Each token 28 or 29 holds the distance back to the byte before its left segment.
+    W last = at - 3, dist = base[at - 2] << 8 | base[at - 1];
+    ch->at = at;
+    ch->n = 0;
+    for (;;) {
+        if (ch->n == MAXSEGMENTS) {
+            errpos() = at;
+            aplerror(ERR_LIMIT, 0, 0, "parse", 3353);
+        }
+        W before = last - dist;
+        ch->ends[ch->n] = last;
+        ch->before[ch->n++] = before;
+        if (base[before] != TK_MEMBER) break;
+        dist = base[before - 2] << 8 | base[before - 1];
+        last = before - 3;
+    }
+}
+
+// A segment in parentheses or brackets is read by the token reader: the
+// registers are parked and a marker frame records where the segment starts;
+// the reader comes back to memberresume there.
+constexpr uint32_t TAG_MEMBERSEG = frametag(FC_MARKER, MK_SPACEMARK);
+enum : int { MS_END = 5, MS_SEG = 6, MS_STOP = 7, MS_TARGET = 8 };
+
+bool readsegment(const Chain* ch, int i) {
+    uint8_t c = linebase()[ch->ends[i]];
+    if (c == TK_RBRACK) {
+        // An indexed segment (x[i].v) comes with the run loop's own segment reader.
+        errpos() = ch->ends[i];
+        aplerror(ERR_NONCE, 0, 0, "parse", 3500);
+    }
+    return c == TK_RPAR;
+}
+
+void startsegment(const Chain* ch, int i, uint8_t target) {
+    if (i == 0 && target) {
+        errpos() = ch->ends[0];
+        aplerror(ERR_NONCE, 0, 0, "parse", 3500);   // an indexed member as a target
+    }
+    W at = ch->at, stop = ch->before[i], end = ch->ends[i];
+    if (isref(itemreg())) _relpref(&itemreg());
+    itemreg() = 0;
+    si_pushctx(1);
+    W* f = si_pushframe(MK_SPACEMARK, 4, 0);
+    f[MS_END] = at;
+    f[MS_SEG] = i;
+    f[MS_STOP] = stop;
+    f[MS_TARGET] = target;
+    std::memset(execflags, 0, EXECFLAGBYTES);
+    segmentreset();
+    readpos() = linebase() + end;
+}
+
+// Evaluate the rest of a chain in each namespace of an array of them: the
+// values, in the array's shape, in *out.  Parenthesised segments, functions
+// and targets there come with the arrays of functions.
+void eachnamespace(const Chain* ch, int i, uint8_t target, W* out) {
+    if (target) {
+        errpos() = ch->ends[0];
+        aplerror(ERR_NONCE, 0, 0, "parse", 3501);
+    }
+    ProtectedLocal spaces, res, got;
+    protpush(&spaces, *out);
+    *out = 0;
+    protpush(&res);
+    protpush(&got);
+    W* a = P(spaces.pocket);
+    uint32_t rank = prank(a);
+    UW count = pocketcount(a);
+    W* r = getarray(ET_NESTED, rank, count);
+    a = P(spaces.pocket);
+    for (uint32_t k = 0; k < rank; k++) pshape(r)[k] = pshape(a)[k];
+    std::memset(pdata(r), 0, count * sizeof(W));
+    res.pocket = A(r);
+    for (UW k = 0; k < count; k++) {
+        W* ns = nsderef(P(static_cast<W*>(pdata(P(spaces.pocket)))[k]));
+        for (int j = i - 1;; j--) {
+            nssetcur(ns);
+            if (readsegment(ch, j)) {
+                errpos() = ch->ends[j];
+                aplerror(ERR_NONCE, 0, 0, "parse", 3502);
+            }
+            slotrelease(&got.pocket);
+            int cls = segment(ch->ends[j], false, &got.pocket);
+            if (cls != 1) {
+                errpos() = ch->ends[j];
+                aplerror(ERR_NONCE, 0, 0, "parse", 3503);
+            }
+            if (j == 0) break;
+            ns = isref(got.pocket) ? nsderef(P(got.pocket)) : nullptr;
+            if (!ns || !isnamespace(ns) || (ns[NS_FLAGS] & NSF_OBJREP)) break_syntax(ch->ends[j]);
+        }
+        static_cast<W*>(pdata(P(res.pocket)))[k] = got.pocket;
+        got.pocket = 0;
+    }
+    pocketsimplify(&res.pocket);
+    *out = res.pocket;
+    res.pocket = 0;
+    protdrop(&got);
+    protdrop(&res);
+    protdrop(&spaces);
+}
+
+// Every item of an array is a namespace (an array of rank 1 or more).
+bool namespacearray(W v) {
+    if (!isref(v) || pkind(P(v)) != PK_NESTED) return false;
+    W* a = P(v);
+    const W* items = static_cast<const W*>(pdata(a));
+    for (UW k = 0, n = pocketcount(a); k < n; k++)
+        if (!isnsvalue(items[k])) return false;
+    return true;
+}
+
+// The chain goes on after segment i gave class cls and the value or function
+// in got (the space context of the access at the head); the last segment's
+// result is delivered to the registers.
+void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t target) {
+    while (i > 0) {
+        // An enclosed namespace stands for the namespace.
+        if (cls == 1 && isref(got->pocket) && pkind(P(got->pocket)) == PK_NESTED && prank(P(got->pocket)) == 0 &&
+            isnsvalue(static_cast<W*>(pdata(P(got->pocket)))[0])) {
+            W item = si_ref(static_cast<W*>(pdata(P(got->pocket)))[0]);
+            slotrelease(&got->pocket);
+            got->pocket = item;
+        }
+        if (cls == 1 && namespacearray(got->pocket)) {
+            eachnamespace(ch, i, target, &got->pocket);
+            i = 0;
+            break;
+        }
+        W* ns = cls == 1 && isref(got->pocket) ? nsderef(P(got->pocket)) : nullptr;
+        if (!ns || !isnamespace(ns) || (ns[NS_FLAGS] & NSF_OBJREP)) break_syntax(ch->ends[i]);
+        nssetcur(ns);
+        i--;
+        if (i == 0) execflags[XF_TARGET] = target;
+        slotrelease(&got->pocket);
+        if (readsegment(ch, i)) {
+            protdrop(got);
+            return startsegment(ch, i, target);
+        }
+        cls = segment(ch->ends[i], false, &got->pocket);
+    }
+    // A function runs in the namespace where it was found.
+    if (cls == 2) got->pocket = nsbound(got->pocket, curns()[NS_SELF]);
+    W g = got->pocket;
+    if (cls == 1 && target && isref(g) && pkind(P(g)) == PK_SYMBOL && symclass(P(g)) == NC_SYS) {
+        // A system variable is assigned in the namespace: it stays current
+        // until the assignment is made.
+        si_pushframe(MK_NSCALL, 0, 0);
+    } else {
+        nspop();
+    }
+    W v = got->pocket;
+    got->pocket = 0;
+    protdrop(got);
+    readpos() = linebase() + ch->before[ch->n - 1];
+    if (cls == 2) {
+        itemreg() = v;
+        return functionclass();
+    }
+    reg(REG_RESULT).pocket = v;
+    execflags[XF_RESITEM] = 1;
+    valueclass();
 }
 }  // namespace
 
@@ -194,60 +411,55 @@ W nsvalue(bool parent) {
 }
 
 void memberref(uint8_t* p) {
-    uint8_t* base = linebase();
-    W at = W(p - base);
-    // The segments' last bytes, rightmost first: each token 28 or 29 holds the
-    // distance back to the byte before its left segment.
-    W ends[MAXSEGMENTS];
-    int n = 0;
-    W last = at - 3, dist = p[-2] << 8 | p[-1], before;
-    for (;;) {
-        if (n == MAXSEGMENTS) {
-            errpos() = at;
-            aplerror(ERR_LIMIT, 0, 0, "parse", 3353);
-        }
-        ends[n++] = last;
-        before = last - dist;
-        if (base[before] != TK_MEMBER) break;
-        dist = base[before - 2] << 8 | base[before - 1];
-        last = before - 3;
-    }
+    Chain ch;
+    collect(&ch, W(p - linebase()));
     // Each segment is evaluated in the namespace the one before it names;
     // only the last can be an assignment target.
     uint8_t target = execflags[XF_TARGET];
     execflags[XF_TARGET] = 0;
     nspush();
+    int i = ch.n - 1;
+    if (i == 0) execflags[XF_TARGET] = target;
+    if (readsegment(&ch, i)) return startsegment(&ch, i, target);
     ProtectedLocal got;
     protpush(&got, 0);
+    int cls = segment(ch.ends[i], true, &got.pocket);
+    chainfrom(&ch, i, cls, &got, target);
+}
+
+bool membersegmentread() {
+    W* f = sitop();
+    return f && ptag(f) == TAG_MEMBERSEG && readpos() - linebase() == f[MS_STOP];
+}
+
+void memberresume() {
+    flushpending();
+    W* f = sitop();
+    W at = f[MS_END];
+    int i = int(f[MS_SEG]);
+    uint8_t target = uint8_t(f[MS_TARGET]);
+    ProtectedLocal got;
+    protpush(&got, reg(REG_RESULT).pocket);
+    reg(REG_RESULT) = RegisterSlot{};
     int cls = 1;
-    bool wasns = false;
-    for (int i = n - 1; i >= 0; i--) {
-        if (i == 0) execflags[XF_TARGET] = target;
-        slotrelease(&got.pocket);
-        cls = segment(ends[i], i == n - 1 || !wasns, &got.pocket);
-        if (i == 0) break;
-        W* ns = cls == 1 && isref(got.pocket) ? nsderef(P(got.pocket)) : nullptr;
-        if (!ns || !isnamespace(ns) || (ns[NS_FLAGS] & NSF_OBJREP)) {
-            errpos() = ends[i];
-            aplerror(ERR_SYNTAX, 0, 0, "parse", 3646);
-        }
-        nssetcur(ns);
-        wasns = true;
+    if (!got.pocket) {
+        got.pocket = itemreg();   // a function in parentheses
+        itemreg() = 0;
+        cls = 2;
     }
-    // A function runs in the namespace where it was found.
-    if (cls == 2) got.pocket = nsbound(got.pocket, curns()[NS_SELF]);
-    nspop();
-    W v = got.pocket;
-    got.pocket = 0;
-    protdrop(&got);
-    readpos() = linebase() + before;
-    if (cls == 2) {
-        itemreg() = v;
-        return functionclass();
+    si_pop();
+    si_popctx();
+    Chain ch;
+    collect(&ch, at);
+    chainfrom(&ch, i, cls, &got, target);
+}
+
+void membertargetdone() {
+    W* f = sitop();
+    if (f && ptag(f) == frametag(FC_MARKER, MK_NSCALL)) {
+        si_pop();
+        nspop();
     }
-    reg(REG_RESULT).pocket = v;
-    execflags[XF_RESITEM] = 1;
-    valueclass();
 }
 
 W* nslookup16(const char16_t* text, UW length) {

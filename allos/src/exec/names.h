@@ -13,8 +13,15 @@ W* symslot(W k);
 // arrives in the result register, a function becomes the item.
 void nameref(W k, W at);
 
-// The member access whose end marker (29) is at p.
+// The member access whose end marker (29) is at p.  A segment in parentheses
+// or brackets is left to the token reader, which calls memberresume when
+// membersegmentread says the segment has been read.
 void memberref(uint8_t* p);
+bool membersegmentread();
+void memberresume();
+// A system variable reached through a member access has been assigned: the
+// namespace kept current for it is left.
+void membertargetdone();
 
 // The value of # or ## (a new reference).
 W nsvalue(bool parent);
