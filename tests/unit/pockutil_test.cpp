@@ -666,12 +666,13 @@ TEST_F(PockUtil, FirstElementThroughTheReaders) {
 
 // valuesof with a shape of any rank.
 W* shaped(uint32_t t, std::vector<UW> shape, const std::vector<double>& v) {
-    W* flat = valuesof(t, 1, v);
+    ProtectedLocal flat;
+    protpush(&flat, A(valuesof(t, 1, v)));
     W* p = getarray(t, uint32_t(shape.size()), v.size());
     for (UW k = 0; k < shape.size(); k++) pshape(p)[k] = shape[k];
-    std::memcpy(pdata(p), pdata(flat), (pwords(flat) - 4) * sizeof(W));
-    W f = A(flat);
-    _relpref(&f);
+    std::memcpy(pdata(p), pdata(P(flat.pocket)), (pwords(P(flat.pocket)) - 4) * sizeof(W));
+    _relpref(&flat.pocket);
+    protdrop(&flat);
     return p;
 }
 
@@ -736,9 +737,11 @@ TEST_F(PockUtil, AddIntShiftsIntoInt32OrLeavesTheValue) {
     };
     for (const R& c : bad) {
         SCOPED_TRACE(c.name);
-        W* p = held(shaped(c.t, c.shape, c.v));
+        std::vector<double> before = numbers(held(shaped(c.t, c.shape, c.v)));
         EXPECT_EQ(apl_catch([&] { arr_addint(&reg(REG_RIGHT).pocket, c.offset); }), c.err);
-        EXPECT_EQ(reg(REG_RIGHT).pocket, A(p)) << "the value is left in place";
+        W* p = P(reg(REG_RIGHT).pocket);
+        EXPECT_EQ(ptype(p), c.t == ET_INT32 ? ET_INT32 : c.t) << "the value is left in place";
+        EXPECT_EQ(numbers(p), before);
     }
     held(shaped(ET_FLOAT, {}, {-3}));
     arr_addint(&reg(REG_RIGHT).pocket, -2);

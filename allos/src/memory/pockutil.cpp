@@ -14,7 +14,7 @@
 #include "state/space.h"
 #include "state/symtab.h"
 
-constexpr int REG_ITEMAT = 5;   // the scratch register holds pock_itemat's result
+constexpr int REG_ITEMAT = 5;   // the scratch register: pock_itemat's result, arr_addint's work
 
 static W counted(W v) {
     if (isref(v)) pcount(P(v))++;
@@ -652,23 +652,29 @@ void arr_addint(W* slot, int32_t offset) {
     if (prank(p) > 2) aplerror(ERR_RANK, 0, 0, "pockutil", 7);
     uint32_t rank = prank(p);
     UW n = pocketcount(p);
-    ProtectedLocal res;
-    protpush(&res);
-    W* r = getarray(ET_INT32, rank, n);
-    p = P(*slot);
-    for (uint32_t k = 0; k < rank; k++) pshape(r)[k] = pshape(p)[k];
-    res.pocket = A(r);
-    AccCursor c;
-    acc_openas(&c, slot, ET_INT32);
-    for (UW i = 0; i < n; i++) {
-        acc_step(&c);
-        // A shift that leaves 32 bits has no integer result: the value stays.
-        int64_t v = int64_t(c.value.i32) + offset;
-        if (v < INT32_MIN || v > INT32_MAX) aplerror(ERR_DOMAIN, 0, 0, "pockutil", 8);
-        static_cast<int32_t*>(pdata(P(res.pocket)))[i] = int32_t(v);
+    // Every element is read and checked before anything is made, so a
+    // failure leaves the value as it was.  The cursor stays registered in
+    // the slot when an error leaves: it must outlive the call.
+    static AccCursor c;
+    for (int pass = 0; pass < 2; pass++) {
+        int32_t* out = nullptr;
+        if (pass) {
+            W* r = getarray(ET_INT32, rank, n);
+            p = P(*slot);
+            for (uint32_t k = 0; k < rank; k++) pshape(r)[k] = pshape(p)[k];
+            slotrelease(&reg(REG_ITEMAT).pocket);
+            reg(REG_ITEMAT).pocket = A(r);
+        }
+        acc_openas(&c, slot, ET_INT32);
+        if (pass) out = static_cast<int32_t*>(pdata(P(reg(REG_ITEMAT).pocket)));
+        for (UW i = 0; i < n; i++) {
+            acc_step(&c);
+            int64_t v = int64_t(c.value.i32) + offset;
+            if (v < INT32_MIN || v > INT32_MAX) aplerror(ERR_DOMAIN, 0, 0, "pockutil", 8);
+            if (out) out[i] = int32_t(v);
+        }
     }
     slotrelease(slot);
-    *slot = res.pocket;
-    res.pocket = 0;
-    protdrop(&res);
+    *slot = reg(REG_ITEMAT).pocket;
+    reg(REG_ITEMAT) = RegisterSlot{};
 }

@@ -121,6 +121,7 @@ W* pock_itemat(W* p, UW index);
 // The numeric array of rank 0 to 2 in slot is replaced by the int32 array of
 // its elements read as integers plus offset (RANK ERROR above rank 2, DOMAIN
 // ERROR for other values and for a sum beyond 32 bits, the value unchanged).
+// The scratch register (slot 5) is used, and left empty.
 void arr_addint(W* slot, int32_t offset);
 
 // ---- services for I-beams ------------------------------------------------------------------------
