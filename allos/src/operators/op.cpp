@@ -13,7 +13,10 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
+#include "operators/compose.h"
+#include "operators/each.h"
 #include "operators/modassign.h"
+#include "operators/power.h"
 #include "operators/rank.h"
 #include "operators/reduce.h"
 #include "operators/variant.h"
@@ -43,23 +46,7 @@ constexpr int axisvalences(W f) {
     return 0;
 }
 
-// Drop the record in the function register in favour of its left operand,
-// which the function register takes; its right operand goes to *right when
-// given.  A record that stays alive lends them with one reference more.
-void optake(W* right) {
-    W* rec = P(fnreg());
-    W f = rec[DR_LEFT], r = rec[DR_RIGHT];
-    if (pcount(rec) == 1) {
-        rec[DR_LEFT] = 0;   // the record's references pass to the registers
-        if (right) rec[DR_RIGHT] = 0;
-    } else {
-        si_ref(f);
-        if (right) si_ref(r);
-    }
-    _relpref(&fnreg());
-    fnreg() = f;
-    if (right) *right = r;
-}
+void optake(W* right) { opdropto(DR_LEFT, right); }
 
 // f[k]: the axis register takes k and the function register f (the record
 // dropped in their favour), and f is applied.
@@ -174,9 +161,13 @@ constexpr OpRow oprow(int c) {
     case 0: return opfnvalue;
     case CODE_ASSIGN: return onmodassign;
     case CODE_AT: return onat;
+    case 56: return opcompose;
     case 64:
     case 65: return onreduce;
     case 69: return opnsfn;
+    case 71: return opeach;
+    case 72: return oppowerop;
+    case 74: return opcommute;
     case 75: return onibeam;
     case 85: return onrank;
     case 98: return opaxis;
@@ -276,6 +267,22 @@ void opconform() {
     }
     reg(REG_RESULT).pocket = r;
     reg(REG_RIGHT) = {};
+}
+
+void opdropto(int w, W* other) {
+    int o = w == DR_LEFT ? DR_RIGHT : DR_LEFT;
+    W* rec = P(fnreg());
+    W f = rec[w], r = rec[o];
+    if (pcount(rec) == 1) {
+        rec[w] = 0;   // the record's references pass to the registers
+        if (other) rec[o] = 0;
+    } else {
+        si_ref(f);
+        if (other) si_ref(r);
+    }
+    _relpref(&fnreg());
+    fnreg() = f;
+    if (other) *other = r;
 }
 
 W* mkderived(W code) {

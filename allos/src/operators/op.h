@@ -36,6 +36,12 @@ void opconform();
 // operand slots empty; the caller stores the operands with their references.
 W* mkderived(W code);
 
+// Drop the record in the function register in favour of its operand in word
+// w (DR_LEFT or DR_RIGHT), which the function register takes; the other
+// operand goes to *other when given.  A record that stays alive lends them
+// with one reference more.
+void opdropto(int w, W* other);
+
 // Apply the derived function in the function register to the argument
 // registers (resume 0), leaving the result in the result register.  code is
 // its operator word.  Resumption (resume 1) comes with the operators that run

@@ -55,13 +55,6 @@ void kernelabort() {
     fast_longjmp(kernel_jmp, 1);
 }
 
-namespace {
-
-inline UW count_of(W v) { return isref(v) && isarray(P(v)) ? pocketcount(P(v)) : 1; }
-inline uint32_t rank_of(W v) { return isref(v) && isarray(P(v)) ? prank(P(v)) : 0; }
-
-// ---- conformability and the descriptor path ---------------------------------------------------
-
 void conform2() {
     AccCursor& l = acc_left;
     AccCursor& r = acc_right;
@@ -77,6 +70,13 @@ void conform2() {
     acc_result.count = s->count;
     for (int i = 0; i < s->rank; i++) acc_result.shape[i] = s->shape[i];
 }
+
+namespace {
+
+inline UW count_of(W v) { return isref(v) && isarray(P(v)) ? pocketcount(P(v)) : 1; }
+inline uint32_t rank_of(W v) { return isref(v) && isarray(P(v)) ? prank(P(v)) : 0; }
+
+// ---- the descriptor path ---------------------------------------------------------------------
 
 // Nothing to write: a boolean scalar result stays in the cursor's value.
 void acc_nowrite(AccCursor*) {}

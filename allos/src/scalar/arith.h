@@ -54,6 +54,11 @@ extern volatile int par_active;
 extern uint64_t par_minlen;
 extern int32_t par_threads;
 
+// Agree the shapes of the arrays open in acc_left and acc_right as a scalar
+// dyadic function does (a one-element side extends; otherwise RANK ERROR or
+// LENGTH ERROR) and copy the result's shape into acc_result.
+void conform2();
+
 // The general dyadic path for simple arrays in the registers: conformability,
 // descriptor choice, the run and its redo after a give-up.
 void scaldesc(int code);

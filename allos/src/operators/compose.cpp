@@ -1,0 +1,89 @@
+// Compose and bind (∘) and commute (⍨).
+#include "operators/compose.h"
+
+#include "exec/apply.h"
+#include "exec/parse.h"
+#include "memory/memory.h"
+#include "memory/valframe.h"
+#include "operators/op.h"
+#include "state/aplerror.h"
+#include "state/stack.h"
+#include "state/util.h"
+
+namespace {
+
+// Compose frame: the record f∘g, the left argument of the call, the state
+// (4 while g runs) and the caller's result-wanted flag.
+enum : int { CF_REC = 5, CF_ALPHA = 6, CF_STATE = 7, CF_WANT = 8 };
+constexpr W CODE_COMPOSE = 56, CS_RIGHT = 4;
+constexpr W CODE_RIGHTTACK = 83;
+constexpr int MSG_NOLEFT = 24;   // "The function does not take a left argument"
+
+[[noreturn]] void syntax(int msg, int line) { aplerror(ERR_SYNTAX, msg, 0, "op", line); }
+
+bool isfn(W v) { return objclass(v, 0) == 3; }
+
+// ⍺ f (g ⍵), g's result in the result register.
+void composeouter() {
+    W* f = sitop();
+    reg(REG_LEFT).pocket = f[CF_ALPHA];
+    f[CF_ALPHA] = 0;
+    reg(REG_RIGHT).pocket = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{0, 0, 0};
+    fnreg() = si_ref(P(f[CF_REC])[DR_LEFT]);
+    execflags[XF_NEEDRESULT] = uint8_t(f[CF_WANT]);
+    si_pop();
+    applyfn(0);
+}
+
+}  // namespace
+
+void opcompose(int resume, W) {
+    if (resume) {
+        if (sitop()[CF_STATE] == CS_RIGHT) return composeouter();
+        return si_pop();
+    }
+    W* rec = P(fnreg());
+    bool dyadic = reg(REG_LEFT).pocket != 0;
+    int form = !isfn(rec[DR_RIGHT]) + 2 * !isfn(rec[DR_LEFT]);
+    switch (form) {
+    case 0:   // f∘g
+        if (rec[DR_LEFT] == CODE_RIGHTTACK) {   // ⍺ ⊢∘g ⍵ is g ⍵
+            slotrelease(&reg(REG_LEFT).pocket);
+            opdropto(DR_RIGHT, nullptr);
+            execflags[XF_NEEDRESULT] = 1;
+            return applyfn(0);
+        }
+        {
+            W* f = si_pushframe(uint32_t(CODE_COMPOSE), 4, 2);
+            f[CF_REC] = fnreg();
+            f[CF_ALPHA] = reg(REG_LEFT).pocket;
+            reg(REG_LEFT) = RegisterSlot{0, 0, 0};
+            fnreg() = si_ref(P(f[CF_REC])[DR_RIGHT]);
+            f[CF_WANT] = execflags[XF_NEEDRESULT];
+            f[CF_STATE] = CS_RIGHT;
+            execflags[XF_NEEDRESULT] = 1;
+            applyfn(0);
+        }
+        return composeouter();
+    case 1:   // f∘B: ⍵ f B
+        if (dyadic) syntax(MSG_NOLEFT, 1474);
+        reg(REG_LEFT) = reg(REG_RIGHT);
+        reg(REG_RIGHT) = RegisterSlot{0, 0, 0};
+        opdropto(DR_LEFT, &reg(REG_RIGHT).pocket);
+        return applyfn(0);
+    case 2:   // A∘g: A g ⍵
+        if (dyadic) syntax(MSG_NOLEFT, 1487);
+        opdropto(DR_RIGHT, &reg(REG_LEFT).pocket);
+        return applyfn(0);
+    default: syntax(0, 1500);
+    }
+}
+
+void opcommute(int resume, W) {
+    if (resume) return si_pop();
+    if (reg(REG_LEFT).pocket) std::swap(reg(REG_LEFT), reg(REG_RIGHT));
+    else reg(REG_LEFT).pocket = si_ref(reg(REG_RIGHT).pocket);
+    opdropto(DR_LEFT, nullptr);
+    applyfn(0);
+}

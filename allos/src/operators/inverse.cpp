@@ -1,0 +1,810 @@
+// Function inverses: f⍣¯1 ⍵ gives a y with f y ≡ ⍵, ⍺ f⍣¯1 ⍵ a y with
+// ⍺ f y ≡ ⍵.  The function is replaced by one that computes y directly (a
+// primitive, an APL-coded definition, or a tree of derived functions whose
+// parts are inverse records of the original's parts), which is applied; where
+// the replacement is right only for some arguments, f is applied to the
+// candidate and the argument must come back.  A few numeric functions are
+// solved by Newton iteration.  Every step that may run a defined function
+// keeps its state in the inverse frame and resumes through opapply.
+#include "operators/inverse.h"
+
+#include <cmath>
+
+#include "exec/apply.h"
+#include "exec/deferred.h"
+#include "exec/parse.h"
+#include "memory/acc.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/valframe.h"
+#include "operators/op.h"
+#include "operators/opframe.h"
+#include "scalar/scalfast.h"
+#include "state/aplerror.h"
+#include "state/stack.h"
+#include "state/util.h"
+#include "structural/match.h"
+#include "structural/mixed.h"
+#include "sysfns/quadvar.h"
+
+namespace {
+
+// Inverse frame: the inverse record, the candidate under verification (for
+// a numeric solution the target), the right argument of the application (the
+// current estimate), its left argument (g of the estimate), and the
+// verification flag (the iteration count).
+enum : int { IF_REC = 5, IF_CAND = 6, IF_OMEGA = 7, IF_ALPHA = 8, IF_FLAG = 9 };
+enum : int { INV_MONADIC = 1, INV_RIGHT = 2, INV_LEFT = 3, INV_VERIFY = 4, INV_SPLIT = 5, INV_JOIN = 6,
+             INV_SOLVE = 7 };
+
+constexpr W CODE_POWER = 72, CODE_COMPOSE = 56, CODE_EACH = 71, CODE_COMMUTE = 74, CODE_DOT = 68;
+constexpr W CODE_SCAN = 66, CODE_SCANFIRST = 67, CODE_AXISOP = 98, CODE_NSFN = 69, CODE_AT = 93;
+constexpr W CODE_JOT = 56;   // the left operand of an outer product
+constexpr W F_PLUS = 2, F_MINUS = 3, F_TIMES = 4, F_DIVIDE = 5, F_MAX = 6, F_POWER = 8, F_LOG = 9, F_RESIDUE = 10;
+constexpr W F_BANG = 11, F_CIRCLE = 12, F_NOT = 14, F_EQ = 21, F_NE = 24, F_MATCH = 30, F_NOTMATCH = 31;
+constexpr W F_RHO = 32, F_CAT = 33, F_CATFIRST = 34, F_IOTA = 35, F_UP = 36, F_DOWN = 37, F_GRADEDOWN = 39;
+constexpr W F_GRADEUP = 40, F_TRANSPOSE = 41, F_ROTATE = 42, F_ROTATEFIRST = 43, F_DECODE = 45, F_ENCODE = 46;
+constexpr W F_EXECUTE = 47, F_FORMAT = 48, F_DOMINO = 49, F_ENCLOSE = 50, F_DISCLOSE = 51, F_REPL = 64;
+constexpr W F_REPLFIRST = 65, F_EXPAND = 66, F_EXPANDFIRST = 67, F_NEST = 79, F_LEFT = 82, F_RIGHT = 83;
+constexpr W ID_OMEGA = 262, ID_PAIR = 263, ID_ALPHA = 261;
+constexpr int REG_S1 = 5, REG_S2 = 6, REG_S3 = 7;
+
+[[noreturn]] void inverror(uint32_t en, int line) { aplerror(en, 0, 0, "inverse", line); }
+
+int mlvalue() { return sysvarint(SV_QML, 1); }
+W mixcode() { return mlvalue() < 2 ? F_UP : F_DISCLOSE; }
+W firstcode() { return mlvalue() < 2 ? F_DISCLOSE : F_UP; }
+
+W* frame() { return sitop(); }
+// The function being inverted: the inverse record's left operand.
+W target() { return P(frame()[IF_REC])[DR_LEFT]; }
+int kindof(W rec) { return int((kindword(P(rec)) >> 8) & 0xFF); }
+void setkind(W* rec, int kind) { kindword(rec) = (kindword(rec) & ~0xFF00u) | uint32_t(kind) << 8; }
+
+// ---- trees ---------------------------------------------------------------------------------
+// Operands are read through pointers to words that compaction relocates (a
+// register slot, a frame word) or that hold codes, after the allocation.
+
+// A record (count 1) of l, code, r, each operand with one more reference.
+W node(const W* l, W code, const W* r) {
+    W* p = mkderived(code);
+    p[DR_LEFT] = si_ref(l ? *l : 0);
+    p[DR_RIGHT] = si_ref(r ? *r : 0);
+    return A(p);
+}
+// Of codes only (codes never move).
+W node(W l, W code, W r) { return node(&l, code, &r); }
+// Hold v (one reference more) in scratch register s, which compaction
+// relocates; the word to read it through.  Nothing that runs a function may
+// come between this and the release.
+const W* hold(int s, W v) {
+    reg(s).pocket = si_ref(v);
+    return &reg(s).pocket;
+}
+void drop(int s) { slotrelease(&reg(s).pocket); }
+// The inverse record of kind k of *f.
+W invrec(const W* f, int k) {
+    W v = node(f, CODE_POWER, nullptr);
+    setkind(P(v), k);
+    return v;
+}
+// The function register takes v (a record with its one reference, or a code).
+void setfn(W v) {
+    si_drop(&fnreg());
+    fnreg() = v;
+}
+void verifyflag() { frame()[IF_FLAG] = 1; }
+
+// ---- the steps -----------------------------------------------------------------------------
+
+void invdone();
+
+// Apply the replacement in the function register to the argument registers.
+void applyrepl() {
+    execflags[XF_NEEDRESULT] = 1;
+    applyfn(0);
+    invdone();
+}
+
+// Compare f applied to the candidate with the argument that must come back.
+void invcompare() {
+    W* f = frame();
+    if (!arrmatch(reg(REG_RESULT).pocket, f[IF_OMEGA])) inverror(ERR_DOMAIN, 1403);
+    slotrelease(&reg(REG_RESULT).pocket);
+    f = frame();
+    reg(REG_RESULT).pocket = f[IF_CAND];
+    f[IF_CAND] = 0;
+    si_pop();
+}
+
+// The candidate is in the result register: verify it or finish.
+void invdone() {
+    W* f = frame();
+    if (!f[IF_FLAG]) return si_pop();
+    int kind = kindof(f[IF_REC]);
+    f[IF_CAND] = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{0, 0, 0};
+    // the record is resumed as a verification from now on
+    reg(REG_S1).pocket = f[IF_REC];
+    f[IF_REC] = 0;
+    pocketunshare(&reg(REG_S1).pocket);
+    setkind(P(reg(REG_S1).pocket), INV_VERIFY);
+    f = frame();
+    f[IF_REC] = reg(REG_S1).pocket;
+    reg(REG_S1) = RegisterSlot{0, 0, 0};
+    W c = si_ref(f[IF_CAND]);
+    if (kind == INV_LEFT) {
+        reg(REG_LEFT).pocket = c;
+        reg(REG_RIGHT).pocket = si_ref(f[IF_OMEGA]);
+        si_drop(&f[IF_OMEGA]);
+        f[IF_OMEGA] = f[IF_ALPHA];   // the result to reach
+        f[IF_ALPHA] = 0;
+    } else {
+        reg(REG_LEFT).pocket = kind == INV_RIGHT ? si_ref(f[IF_ALPHA]) : 0;
+        reg(REG_RIGHT).pocket = c;
+    }
+    fnreg() = si_ref(target());
+    execflags[XF_NEEDRESULT] = 1;
+    applyfn(0);
+    invcompare();
+}
+
+// ⍺ f ⍵ for a primitive f and two values, the argument registers empty;
+// the result is returned.
+W callfn2(W l, W f, W r) {
+    reg(REG_LEFT).pocket = si_ref(l);
+    reg(REG_RIGHT).pocket = si_ref(r);
+    fnreg() = si_ref(f);
+    applyfn(0);
+    W z = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{0, 0, 0};
+    return z;
+}
+
+// ---- Newton iteration ----------------------------------------------------------------------
+
+constexpr double NEWTON_STEP = 1e-7;
+
+// g¨ of the estimate x and x + step.
+void solvestep() {
+    if (frame()[IF_FLAG] > 999) inverror(ERR_DOMAIN, 2697);
+    ProtectedLocal step;
+    protpush(&step, A(mkfloat(NEWTON_STEP)));
+    W next = callfn2(frame()[IF_OMEGA], F_PLUS, step.pocket);
+    protdrop(&step);
+    protpush(&step, next);
+    W* pair = getarray(ET_NESTED, 1, 2);
+    static_cast<W*>(pdata(pair))[0] = si_ref(frame()[IF_OMEGA]);
+    static_cast<W*>(pdata(pair))[1] = step.pocket;
+    step.pocket = 0;
+    protdrop(&step);
+    reg(REG_RIGHT).pocket = A(pair);
+    pocketsimplify(&reg(REG_RIGHT).pocket);
+    setfn(node(hold(REG_S1, P(frame()[IF_REC])[DR_LEFT]), CODE_EACH, nullptr));
+    drop(REG_S1);
+    execflags[XF_NEEDRESULT] = 1;
+    applyfn(0);
+}
+
+// g¨ returned: stop at the target, or move the estimate on.
+bool solvenext() {
+    if (pkind(P(reg(REG_RESULT).pocket)) != PK_NESTED) {
+        reg(REG_S1) = reg(REG_RESULT);
+        reg(REG_RESULT) = RegisterSlot{0, 0, 0};
+        tonested(&reg(REG_S1).pocket);
+        reg(REG_RESULT) = reg(REG_S1);
+        reg(REG_S1) = RegisterSlot{0, 0, 0};
+    }
+    ProtectedLocal v[3];   // g(x + step), then the differences
+    protpushn(v, 3);
+    W* z = P(reg(REG_RESULT).pocket);
+    W* f = frame();
+    si_drop(&f[IF_ALPHA]);
+    f[IF_ALPHA] = si_ref(static_cast<W*>(pdata(z))[0]);
+    v[0].pocket = si_ref(static_cast<W*>(pdata(z))[1]);
+    slotrelease(&reg(REG_RESULT).pocket);
+    if (arrmatch(frame()[IF_CAND], frame()[IF_ALPHA])) {
+        prot_cutback(&v[2]);
+        f = frame();
+        reg(REG_RESULT).pocket = f[IF_OMEGA];
+        f[IF_OMEGA] = 0;
+        si_pop();
+        return false;
+    }
+    // x - (g x - t) × step ÷ (g(x + step) - g x)
+    v[1].pocket = callfn2(frame()[IF_ALPHA], F_MINUS, frame()[IF_CAND]);
+    v[2].pocket = callfn2(v[0].pocket, F_MINUS, frame()[IF_ALPHA]);
+    si_drop(&v[0].pocket);
+    v[0].pocket = A(mkfloat(NEWTON_STEP));
+    W q = callfn2(v[0].pocket, F_DIVIDE, v[2].pocket);
+    si_drop(&v[2].pocket);
+    v[2].pocket = q;
+    q = callfn2(v[1].pocket, F_TIMES, v[2].pocket);
+    si_drop(&v[2].pocket);
+    v[2].pocket = q;
+    q = callfn2(frame()[IF_OMEGA], F_MINUS, v[2].pocket);
+    prot_cutback(&v[2]);
+    f = frame();
+    si_drop(&f[IF_OMEGA]);
+    f[IF_OMEGA] = q;
+    f[IF_FLAG]++;
+    return true;
+}
+
+void invsolve(int resume) {
+    if (!resume) {
+        // the target from the record, the estimate from the right argument
+        W* f = frame();
+        f[IF_CAND] = si_ref(P(f[IF_REC])[DR_RIGHT]);
+        f[IF_FLAG] = 0;
+        opdrop_w2();
+        si_drop(&fnreg());
+        solvestep();
+    }
+    while (solvenext()) solvestep();
+}
+
+// A numeric solution of g y ≡ t from the start value x: the function the kind-7 record, the right register x.
+// register takes the kind-7 record, the right register x, taken from
+// scratch register xs.
+void newton(const W* g, const W* t, int xs) {
+    W v = node(g, CODE_POWER, t);
+    setkind(P(v), INV_SOLVE);
+    setfn(v);
+    slotrelease(&reg(REG_LEFT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT).pocket = reg(xs).pocket;
+    reg(xs) = RegisterSlot{0, 0, 0};
+}
+constexpr double NEWTON_START = 1.00000000000001;
+
+// ---- catenation --------------------------------------------------------------------------------
+
+// ⍺,y ≡ ⍵ (kind 2) or y,⍺ ≡ ⍵ (kind 3, the registers exchanged first): drop
+// ⍺'s part of ⍵ along the axis, and the axis itself when one slice remains.
+void invcat(W f, int kind) {
+    if (kind == INV_LEFT) std::swap(reg(REG_LEFT), reg(REG_RIGHT));
+    W* l = P(reg(REG_LEFT).pocket);
+    W* r = P(reg(REG_RIGHT).pocket);
+    uint32_t lr = isarray(l) ? prank(l) : 0, rr = isarray(r) ? prank(r) : 0;
+    int64_t a;
+    if (reg(REG_AXIS).pocket) {
+        W* x = P(reg(REG_AXIS).pocket);
+        if (!isarray(x) || pocketcount(x) != 1) inverror(ERR_LENGTH, 2472);
+        AccCursor c;
+        acc_openas(&c, &reg(REG_AXIS).pocket, ET_FLOAT);
+        a = int64_t(std::ceil(c.value.d - curio()));
+        slotrelease(&reg(REG_AXIS).pocket);
+    } else {
+        a = f == F_CAT ? int64_t(lr > rr ? lr : rr) - 1 : 0;
+    }
+    l = P(reg(REG_LEFT).pocket);
+    r = P(reg(REG_RIGHT).pocket);
+    if (rr == 0 || rr < lr) inverror(ERR_RANK, 1308);
+    if (a < 0 || a >= int64_t(rr)) aplerror(ERR_RANK, 43, 0, "inverse", 1311);
+    int64_t d = lr == rr ? int64_t(pshape(l)[a]) : 1;
+    bool oneslice = d == int64_t(pshape(r)[a]) - 1;
+    UW shape[15];
+    uint32_t n = 0;
+    for (uint32_t i = 0; i < rr; i++)
+        if (int64_t(i) != a) shape[n++] = pshape(r)[i];
+    slotrelease(&reg(REG_LEFT).pocket);
+    reg(REG_LEFT).pocket = A(mkint(int32_t(kind == INV_LEFT ? -d : d)));
+    reg(REG_AXIS).pocket = A(mkint(int32_t(a + curio())));
+    fnreg() = F_DOWN;
+    applyfn(0);
+    if (oneslice) {
+        ztow();
+        UW c = 1;
+        for (uint32_t i = 0; i < n; i++) c *= shape[i];
+        reshapesame(n, shape, c);
+        slotrelease(&reg(REG_RIGHT).pocket);
+    }
+    verifyflag();
+    invdone();
+}
+
+// ---- derived functions and trains ------------------------------------------------------------
+
+void invmonadic();
+void invdyadic();
+void invleft();
+
+// The function register's record replaced by its inverse of kind k, then run
+// by that kind's rules.
+void invkind(int k) {
+    if (k == INV_RIGHT) return invdyadic();
+    if (k == INV_LEFT) return invleft();
+    invmonadic();
+}
+
+// 1 when v is built only of primitive functions, operators and arrays.
+bool isprimtree(W v) {
+    for (int depth = 0; depth < 64; depth++) {
+        if (!isref(v)) return v < CODE_SYSFIRST;
+        W* p = P(v);
+        if (pkind(p) != PK_DERIVED) return objclass(v, 0) != 3;
+        if (!isprimtree(p[DR_LEFT]) || !isprimtree(p[DR_RIGHT])) return false;
+        if (!(kindword(p) & DR_TRAIN) && !isref(p[DR_OP])) return true;
+        v = p[DR_OP];
+    }
+    return false;
+}
+
+void invcompose(int kind) {
+    W* rec = P(fnreg());
+    bool lf = objclass(rec[DR_LEFT], 0) == 3, rf = objclass(rec[DR_RIGHT], 0) == 3;
+    bool dyadic = reg(REG_LEFT).pocket != 0;
+    if (!lf) {   // A∘g: A g y ≡ ⍵
+        if (dyadic) inverror(ERR_SYNTAX, 1487);
+        reg(REG_LEFT).pocket = si_ref(rec[DR_LEFT]);
+        setfn(invrec(hold(REG_S1, rec[DR_RIGHT]), INV_RIGHT));
+        drop(REG_S1);
+        return applyrepl();
+    }
+    if (!rf) {   // f∘B: y f B ≡ ⍵
+        if (dyadic) inverror(ERR_SYNTAX, 1474);
+        reg(REG_LEFT) = reg(REG_RIGHT);
+        reg(REG_RIGHT).pocket = si_ref(rec[DR_RIGHT]);
+        setfn(invrec(hold(REG_S1, rec[DR_LEFT]), INV_LEFT));
+        drop(REG_S1);
+        return applyrepl();
+    }
+    // y (f∘g) k ≡ t would need g's inverse at an unknown right argument
+    if (kind == INV_LEFT) inverror(ERR_NONCE, 1480);
+    // f∘g: undo f (bound to ⍺ when there is one), then g
+    reg(REG_S1).pocket = fnreg();
+    fnreg() = 0;
+    if (dyadic) {
+        reg(REG_S2).pocket = node(&reg(REG_LEFT).pocket, CODE_COMPOSE, hold(REG_S3, P(reg(REG_S1).pocket)[DR_LEFT]));
+        drop(REG_S3);
+        slotrelease(&reg(REG_LEFT).pocket);
+    } else {
+        reg(REG_S2).pocket = si_ref(P(reg(REG_S1).pocket)[DR_LEFT]);
+    }
+    reg(REG_S3).pocket = invrec(&reg(REG_S2).pocket, INV_MONADIC);
+    slotrelease(&reg(REG_S2).pocket);
+    reg(REG_S2).pocket = invrec(&P(reg(REG_S1).pocket)[DR_RIGHT], INV_MONADIC);
+    setfn(node(&reg(REG_S2).pocket, CODE_COMPOSE, &reg(REG_S3).pocket));
+    for (int s : {REG_S1, REG_S2, REG_S3}) slotrelease(&reg(s).pocket);
+    applyrepl();
+}
+
+void invcommute(int kind) {
+    W f = P(fnreg())[DR_LEFT];
+    if (kind != INV_MONADIC) {   // ⍺ f⍨ y ≡ ⍵ is y f ⍺ ≡ ⍵: the other dyadic kind
+        reg(REG_S1).pocket = invrec(hold(REG_S2, f), kind == INV_RIGHT ? INV_LEFT : INV_RIGHT);
+        drop(REG_S2);
+        setfn(node(&reg(REG_S1).pocket, CODE_COMMUTE, nullptr));
+        drop(REG_S1);
+        return applyrepl();
+    }
+    if (f == F_PLUS || f == F_TIMES) {   // ⍵+⍵ and ⍵×⍵
+        reg(REG_S1).pocket = A(mkfloat(0.5));
+        setfn(node(f == F_PLUS ? &F_TIMES : &F_POWER, CODE_COMPOSE, &reg(REG_S1).pocket));
+        slotrelease(&reg(REG_S1).pocket);
+        return applyrepl();
+    }
+    if (!isprimtree(fnreg())) inverror(ERR_DOMAIN, 1547);
+    reg(REG_S1).pocket = fnreg();
+    fnreg() = 0;
+    reg(REG_S2).pocket = A(mkfloat(NEWTON_START));
+    newton(&reg(REG_S1).pocket, &reg(REG_RIGHT).pocket, REG_S2);
+    drop(REG_S1);
+    applyrepl();
+}
+
+void invproduct(int kind) {
+    if (!reg(REG_LEFT).pocket) inverror(ERR_SYNTAX, 1563);
+    W* rec = P(fnreg());
+    if (rec[DR_LEFT] == F_PLUS && rec[DR_RIGHT] == F_TIMES) {   // solved by matrix division
+        if (kind == INV_RIGHT) setfn(node(F_DOMINO, CODE_COMMUTE, 0));
+        else setfn(F_DOMINO);
+        return applyrepl();
+    }
+    if (rec[DR_LEFT] != CODE_JOT) inverror(ERR_NONCE, 1622);
+    // ∘.g: y from the first cell of the target
+    if (kind == INV_LEFT) {   // the known argument left, the target transposed right
+        ProtectedLocal arg[2];
+        protpushn(arg, 2);
+        arg[0].pocket = reg(REG_RIGHT).pocket;
+        arg[1].pocket = reg(REG_LEFT).pocket;
+        reg(REG_LEFT) = reg(REG_RIGHT) = RegisterSlot{0, 0, 0};
+        W t = callfn2(0, F_TRANSPOSE, arg[1].pocket);
+        reg(REG_LEFT).pocket = arg[0].pocket;
+        arg[0].pocket = 0;
+        reg(REG_RIGHT).pocket = t;
+        prot_cutback(&arg[1]);
+    }
+    W* k = P(reg(REG_LEFT).pocket);
+    W* t = P(reg(REG_RIGHT).pocket);
+    uint32_t kr = isarray(k) ? prank(k) : 0, tr = isarray(t) ? prank(t) : 0;
+    if (kr > tr) inverror(ERR_RANK, 1592);
+    for (uint32_t i = 0; i < kr; i++)
+        if (pshape(t)[i] == 0) inverror(ERR_DOMAIN, 1600);
+    UW shape[15], c = 1;
+    for (uint32_t i = kr; i < tr; i++) c *= shape[i - kr] = pshape(t)[i];
+    // K's first item and T's first cell
+    acc_item(&reg(REG_S1).pocket, P(reg(REG_LEFT).pocket), 0);
+    slotrelease(&reg(REG_LEFT).pocket);
+    reg(REG_LEFT) = reg(REG_S1);
+    reg(REG_S1) = RegisterSlot{0, 0, 0};
+    reshape(tr - kr, shape, c);
+    ztow();
+    if (kind == INV_LEFT) std::swap(reg(REG_LEFT), reg(REG_RIGHT));
+    setfn(invrec(hold(REG_S1, P(fnreg())[DR_RIGHT]), kind));
+    drop(REG_S1);
+    applyrepl();
+}
+
+// The inverse of f\: differences for + × = ≠, alternating pairs for - ÷.
+void invscan() {
+    if (reg(REG_LEFT).pocket) inverror(ERR_SYNTAX, 1912);
+    W* r = P(reg(REG_RIGHT).pocket);
+    if (!isarray(r) || prank(r) == 0 || pshape(r)[prank(r) - 1] <= 1) {
+        setfn(F_RIGHT);
+        return applyrepl();
+    }
+    switch (P(fnreg())[DR_LEFT]) {
+    case F_PLUS: run_apldefn(0, "{m←0×¯1↓⍴⍵ ⋄ (((¯1↓⍴⍵),1)↑⍵),((m,1)↓⍵)-(m,¯1)↓⍵}");
+    case F_TIMES: run_apldefn(0, "{m←0×¯1↓⍴⍵ ⋄ (((¯1↓⍴⍵),1)↑⍵),((m,1)↓⍵)÷(m,¯1)↓⍵}");
+    case F_EQ: run_apldefn(0, "{m←0×¯1↓⍴⍵ ⋄ b←~⍵ ⋄ (((¯1↓⍴⍵),1)↑⍵),((m,1)↓⍵)=(m,¯1)↓⍵}");
+    case F_NE: run_apldefn(0, "{m←0×¯1↓⍴⍵ ⋄ b←~⍵ ⋄ (((¯1↓⍴⍵),1)↑⍵),((m,1)↓⍵)≠(m,¯1)↓⍵}");
+    // y₂ = ⍵₁ f ⍵₂, y₃ = ⍵₃ f ⍵₂, y₄ = ⍵₃ f ⍵₄ ...: the pair's order alternates
+    case F_MINUS:
+        run_apldefn(0, "{m←0×¯1↓⍴⍵ ⋄ a←(m,¯1)↓⍵ ⋄ b←(m,1)↓⍵ ⋄ e←(⍴b)⍴(¯1↑⍴b)⍴1 0 ⋄ "
+                       "(((¯1↓⍴⍵),1)↑⍵),((e×a)+(~e)×b)-(e×b)+(~e)×a}");
+    case F_DIVIDE:
+        run_apldefn(0, "{m←0×¯1↓⍴⍵ ⋄ a←(m,¯1)↓⍵ ⋄ b←(m,1)↓⍵ ⋄ e←(⍴b)⍴(¯1↑⍴b)⍴1 0 ⋄ "
+                       "(((¯1↓⍴⍵),1)↑⍵),((e×a)+(~e)×b)÷(e×b)+(~e)×a}");
+    default: inverror(ERR_NONCE, 1950);
+    }
+}
+
+void invderived(int kind) {
+    W* rec = P(fnreg());
+    switch (rec[DR_OP]) {
+    case 0:
+        setfn(si_ref(rec[DR_LEFT]));
+        return invkind(kind);
+    case CODE_COMPOSE: return invcompose(kind);
+    case CODE_NSFN:
+    case CODE_EACH:
+    case CODE_AT: {   // (f¨)⍣¯1 is (f⍣¯1)¨
+        W op = rec[DR_OP];
+        reg(REG_S1).pocket = invrec(hold(REG_S2, rec[DR_LEFT]), kind);
+        drop(REG_S2);
+        setfn(node(&reg(REG_S1).pocket, op, hold(REG_S2, P(fnreg())[DR_RIGHT])));
+        drop(REG_S1);
+        drop(REG_S2);
+        return applyrepl();
+    }
+    case CODE_COMMUTE: return invcommute(kind);
+    case CODE_DOT: return invproduct(kind);
+    case CODE_SCAN: return invscan();
+    case CODE_SCANFIRST: {   // ⍉∘((f\)⍣¯1)∘⍉
+        if (reg(REG_LEFT).pocket) inverror(ERR_SYNTAX, 1912);
+        reg(REG_S1).pocket = node(hold(REG_S3, rec[DR_LEFT]), CODE_SCAN, nullptr);
+        drop(REG_S3);
+        reg(REG_S2).pocket = invrec(&reg(REG_S1).pocket, INV_MONADIC);
+        slotrelease(&reg(REG_S1).pocket);
+        reg(REG_S1).pocket = node(&F_TRANSPOSE, CODE_COMPOSE, &reg(REG_S2).pocket);
+        setfn(node(&reg(REG_S1).pocket, CODE_COMPOSE, &F_TRANSPOSE));
+        slotrelease(&reg(REG_S1).pocket);
+        slotrelease(&reg(REG_S2).pocket);
+        return applyrepl();
+    }
+    case CODE_POWER: {
+        W g = rec[DR_RIGHT];
+        if (objclass(g, 0) == 3) {   // f⍣g undone is the identity, verified
+            setfn(node(hold(REG_S1, rec[DR_LEFT]), CODE_POWER, &rootarea[RW_ZERO]));
+            verifyflag();
+        } else {   // (f⍣n)⍣¯1 is f⍣(-n)
+            int32_t n = pock_scalarint(P(g), 0);
+            reg(REG_S2).pocket = A(mkint(-n));
+            setfn(node(hold(REG_S1, P(fnreg())[DR_LEFT]), CODE_POWER, &reg(REG_S2).pocket));
+            drop(REG_S2);
+        }
+        drop(REG_S1);
+        return applyrepl();
+    }
+    default: inverror(ERR_DOMAIN, 1446);
+    }
+}
+
+// Trains: t[DR_LEFT] g (atop) or f (fork), t[DR_OP] h (atop) or g, t[DR_RIGHT] h or 0.
+void invtrain(int kind) {
+    W* t = P(fnreg());
+    bool atop = t[DR_RIGHT] == 0;
+    bool afork = !atop && objclass(t[DR_LEFT], 0) != 3;
+    if (!atop && !afork) {   // (f g h): (f ⍵) g (h ⍵)
+        if (kind == INV_MONADIC) {
+            // (((g∘h)⍨)∘f)⍨, inverted by the commute rule
+            hold(REG_S2, t[DR_OP]);
+            hold(REG_S3, t[DR_RIGHT]);
+            reg(REG_S1).pocket = node(&reg(REG_S2).pocket, CODE_COMPOSE, &reg(REG_S3).pocket);
+            drop(REG_S2);
+            drop(REG_S3);
+            reg(REG_S2).pocket = node(&reg(REG_S1).pocket, CODE_COMMUTE, nullptr);
+            drop(REG_S1);
+            reg(REG_S1).pocket = node(&reg(REG_S2).pocket, CODE_COMPOSE, hold(REG_S3, P(fnreg())[DR_LEFT]));
+            drop(REG_S2);
+            drop(REG_S3);
+            setfn(node(&reg(REG_S1).pocket, CODE_COMMUTE, nullptr));
+            slotrelease(&reg(REG_S1).pocket);
+            return invcommute(INV_MONADIC);
+        }
+        // (⍺∘T) y ≡ ⍵, or (T∘⍵) y ≡ ⍺
+        reg(REG_S1).pocket = fnreg();
+        fnreg() = 0;
+        if (kind == INV_RIGHT) reg(REG_S2).pocket = node(&reg(REG_LEFT).pocket, CODE_COMPOSE, &reg(REG_S1).pocket);
+        else reg(REG_S2).pocket = node(&reg(REG_S1).pocket, CODE_COMPOSE, &reg(REG_RIGHT).pocket);
+        slotrelease(&reg(REG_S1).pocket);
+        reg(REG_S1) = kind == INV_RIGHT ? reg(REG_RIGHT) : reg(REG_LEFT);
+        (kind == INV_RIGHT ? reg(REG_RIGHT) : reg(REG_LEFT)) = RegisterSlot{0, 0, 0};
+        reg(REG_S3).pocket = A(mkfloat(NEWTON_START));
+        newton(&reg(REG_S2).pocket, &reg(REG_S1).pocket, REG_S3);
+        drop(REG_S1);
+        drop(REG_S2);
+        return applyrepl();
+    }
+    // (g h) and (A g h): g applied after h, A bound to g
+    int hw = afork ? DR_RIGHT : DR_OP;
+    if (afork) {
+        hold(REG_S2, t[DR_LEFT]);
+        hold(REG_S3, t[DR_OP]);
+        reg(REG_S1).pocket = node(&reg(REG_S2).pocket, CODE_COMPOSE, &reg(REG_S3).pocket);
+        drop(REG_S2);
+        drop(REG_S3);
+    } else {
+        hold(REG_S1, t[DR_LEFT]);
+    }
+    if (kind == INV_MONADIC) {
+        reg(REG_S2).pocket = node(&reg(REG_S1).pocket, CODE_COMPOSE, hold(REG_S3, P(fnreg())[hw]));
+        drop(REG_S3);
+        slotrelease(&reg(REG_S1).pocket);
+        setfn(invrec(&reg(REG_S2).pocket, INV_MONADIC));
+        slotrelease(&reg(REG_S2).pocket);
+        return applyrepl();
+    }
+    // z h k ≡ g⍣¯1 t would need h's inverse in its left argument at a known
+    // right argument, which the commuted composition does not give
+    if (kind == INV_LEFT) inverror(ERR_NONCE, 2010);
+    reg(REG_S2).pocket = invrec(&reg(REG_S1).pocket, INV_MONADIC);
+    slotrelease(&reg(REG_S1).pocket);
+    reg(REG_S1).pocket = invrec(hold(REG_S3, P(fnreg())[hw]), INV_RIGHT);
+    drop(REG_S3);
+    setfn(node(&reg(REG_S1).pocket, CODE_COMPOSE, &reg(REG_S2).pocket));
+    slotrelease(&reg(REG_S1).pocket);
+    slotrelease(&reg(REG_S2).pocket);
+    applyrepl();
+}
+
+// A derived function or a train as the function to invert.
+bool invcomposite(int kind) {
+    W f = fnreg();
+    if (!isref(f) || pkind(P(f)) != PK_DERIVED) return false;
+    if (kindword(P(f)) & DR_TRAIN) invtrain(kind);
+    else invderived(kind);
+    return true;
+}
+
+// ---- the three kinds -----------------------------------------------------------------------------
+
+// The function to invert when it is a primitive (a code); a derived function
+// or train is inverted by its own rules and 0 returned; any other function
+// has no inverse (DOMAIN ERROR at line).
+W invprimitive(int kind, int line) {
+    if (invcomposite(kind)) return 0;
+    W f = fnreg();
+    if (isref(f)) inverror(ERR_DOMAIN, line);
+    return f;
+}
+
+void invmonadic() {
+    W f = invprimitive(INV_MONADIC, 368);
+    if (!f) return;
+    switch (f) {
+    case F_PLUS: case F_MINUS: case F_DIVIDE: case F_NOT: case F_TRANSPOSE: case F_ROTATE:
+    case F_ROTATEFIRST: case F_DOMINO: case F_RIGHT: break;
+    case ID_OMEGA: setfn(F_RIGHT); break;
+    case F_POWER: setfn(F_LOG); break;
+    case F_LOG: setfn(F_POWER); break;
+    case F_TIMES: case F_RESIDUE: case F_GRADEUP: verifyflag(); break;
+    case F_IOTA: setfn(F_RHO); verifyflag(); break;
+    case F_GRADEDOWN: setfn(node(F_GRADEUP, CODE_COMPOSE, F_ROTATE)); verifyflag(); break;
+    case F_BANG:
+        reg(REG_S3).pocket = A(mkint(170));
+        newton(hold(REG_S1, F_BANG), hold(REG_S2, frame()[IF_OMEGA]), REG_S3);
+        drop(REG_S2);
+        break;
+    case F_CIRCLE: {   // ⍵÷π as ÷∘○∘÷
+        reg(REG_S1).pocket = node(F_DIVIDE, CODE_COMPOSE, F_CIRCLE);
+        setfn(node(&reg(REG_S1).pocket, CODE_COMPOSE, &F_DIVIDE));
+        slotrelease(&reg(REG_S1).pocket);
+        break;
+    }
+    case F_UP: setfn(mlvalue() < 2 ? F_DOWN : F_ENCLOSE); break;
+    case F_DOWN: setfn(mixcode()); verifyflag(); break;
+    case F_ENCLOSE: setfn(firstcode()); verifyflag(); break;
+    case F_DISCLOSE: setfn(mlvalue() < 2 ? F_ENCLOSE : F_DOWN); break;
+    case F_EXECUTE: setfn(F_FORMAT); verifyflag(); break;
+    case F_FORMAT: setfn(F_EXECUTE); verifyflag(); break;
+    case F_LEFT: setfn(F_RIGHT); break;
+    case F_NEST: run_apldefn(0, "{⊃⍣(2 ⍬≡(≡⍵)(⍴⍵))⊢⍵}");
+    default: inverror(ERR_DOMAIN, 368);
+    }
+    applyrepl();
+}
+
+// y with ⍺ f y ≡ ⍵.
+void invdyadic() {
+    W f = invprimitive(INV_RIGHT, 529);
+    if (!f) return;
+    switch (f) {
+    case F_PLUS: std::swap(reg(REG_LEFT), reg(REG_RIGHT)); setfn(F_MINUS); break;
+    case F_TIMES: std::swap(reg(REG_LEFT), reg(REG_RIGHT)); setfn(F_DIVIDE); break;
+    case F_MINUS: case F_RESIDUE: case F_RIGHT: break;
+    case ID_OMEGA: setfn(F_RIGHT); break;
+    case F_DIVIDE: verifyflag(); break;
+    case F_POWER: setfn(F_LOG); break;
+    case F_LOG: setfn(F_POWER); break;
+    case F_BANG:   // ⍺∘! solved from ⍺+⍺
+        opdrop_w2();
+        reg(REG_S3).pocket = callfn2(frame()[IF_ALPHA], F_PLUS, frame()[IF_ALPHA]);
+        reg(REG_S1).pocket = node(hold(REG_S2, frame()[IF_ALPHA]), CODE_COMPOSE, &F_BANG);
+        drop(REG_S2);
+        newton(&reg(REG_S1).pocket, hold(REG_S2, frame()[IF_OMEGA]), REG_S3);
+        drop(REG_S1);
+        drop(REG_S2);
+        break;
+    case F_CIRCLE: case F_ROTATE: case F_ROTATEFIRST: {   // (-⍺) f ⍵ as ((f⍨)∘-)⍨
+        reg(REG_S1).pocket = node(f, CODE_COMMUTE, 0);
+        reg(REG_S2).pocket = node(&reg(REG_S1).pocket, CODE_COMPOSE, &F_MINUS);
+        setfn(node(&reg(REG_S2).pocket, CODE_COMMUTE, nullptr));
+        slotrelease(&reg(REG_S1).pocket);
+        slotrelease(&reg(REG_S2).pocket);
+        break;
+    }
+    case F_EQ: run_apldefn(0, "{b←(~⍺)(~⍵) ⋄ ⍺=⍵}");
+    case F_NE: run_apldefn(0, "{b←(~⍺)(~⍵) ⋄ ⍺≠⍵}");
+    case F_MATCH: case F_NOTMATCH: setfn(F_LEFT); verifyflag(); break;
+    case F_NOT: verifyflag(); break;
+    case F_CAT: case F_CATFIRST: return invcat(f, INV_RIGHT);
+    case F_IOTA:   // ⍵ ⊃¨ ⊂⍺
+        std::swap(reg(REG_LEFT), reg(REG_RIGHT));
+        reg(REG_S1).pocket = node(F_DISCLOSE, CODE_EACH, 0);
+        setfn(node(&reg(REG_S1).pocket, CODE_COMPOSE, &F_ENCLOSE));
+        slotrelease(&reg(REG_S1).pocket);
+        verifyflag();
+        break;
+    case F_UP: setfn(F_RIGHT); verifyflag(); break;
+    case F_DOWN: run_apldefn(0, "{(-(⍺+(×⍺)×⍴⍵))↑⍵}");
+    case F_TRANSPOSE: {   // (⍋⍺)⍉⍵ as ((⍉⍨)∘⍋)⍨
+        reg(REG_S1).pocket = node(F_TRANSPOSE, CODE_COMMUTE, 0);
+        reg(REG_S2).pocket = node(&reg(REG_S1).pocket, CODE_COMPOSE, &F_GRADEUP);
+        setfn(node(&reg(REG_S2).pocket, CODE_COMMUTE, nullptr));
+        slotrelease(&reg(REG_S1).pocket);
+        slotrelease(&reg(REG_S2).pocket);
+        verifyflag();
+        break;
+    }
+    case F_DECODE: {
+        W* l = P(reg(REG_LEFT).pocket);
+        uint32_t rank = isarray(l) ? prank(l) : 0;
+        if (rank > 1) inverror(ERR_NONCE, 715);
+        if (rank == 0) run_apldefn(0, "{0=m←⌈/,|⍵:⍬⊤⍵ ⋄ ((1+⌊⍺⍟m)/⍺)⊤⍵}");
+        setfn(F_ENCODE);
+        break;
+    }
+    case F_ENCODE: setfn(F_DECODE); break;
+    case F_REPL: setfn(F_EXPAND); break;
+    case F_REPLFIRST: setfn(F_EXPANDFIRST); break;
+    case F_EXPAND: setfn(F_REPL); verifyflag(); break;
+    case F_EXPANDFIRST: setfn(F_REPLFIRST); verifyflag(); break;
+    case ID_PAIR:   // the last item of ⍵
+        slotrelease(&reg(REG_LEFT).pocket);
+        setfn(node(firstcode(), CODE_COMPOSE, F_ROTATE));
+        verifyflag();
+        break;
+    default: inverror(ERR_DOMAIN, 529);
+    }
+    applyrepl();
+}
+
+// y with y f k ≡ t: t in the left register, k in the right.
+void invleft() {
+    W f = invprimitive(INV_LEFT, 882);
+    if (!f) return;
+    switch (f) {
+    case F_PLUS: setfn(F_MINUS); break;
+    case F_MINUS: setfn(F_PLUS); break;
+    case F_TIMES: setfn(F_DIVIDE); break;
+    case F_DIVIDE: setfn(F_TIMES); verifyflag(); break;
+    case F_POWER: setfn(node(F_POWER, CODE_COMPOSE, F_DIVIDE)); break;   // t * ÷k
+    case F_LOG:   // k * ÷t
+        std::swap(reg(REG_LEFT), reg(REG_RIGHT));
+        setfn(node(F_POWER, CODE_COMPOSE, F_DIVIDE));
+        break;
+    case F_BANG: {   // !∘k solved from k÷2
+        opdrop_w2();
+        ProtectedLocal half;
+        protpush(&half, A(mkfloat(0.5)));
+        W x = callfn2(frame()[IF_OMEGA], F_TIMES, half.pocket);
+        protdrop(&half);
+        reg(REG_S3).pocket = x;
+        reg(REG_S1).pocket = node(&F_BANG, CODE_COMPOSE, hold(REG_S2, frame()[IF_OMEGA]));
+        drop(REG_S2);
+        newton(&reg(REG_S1).pocket, hold(REG_S2, frame()[IF_ALPHA]), REG_S3);
+        drop(REG_S1);
+        drop(REG_S2);
+        break;
+    }
+    case F_EQ: run_apldefn(0, "{b←(~⍺)(~⍵) ⋄ ⍺=⍵}");
+    case F_NE: run_apldefn(0, "{b←(~⍺)(~⍵) ⋄ ⍺≠⍵}");
+    case F_MATCH: case F_NOTMATCH: setfn(F_RIGHT); verifyflag(); break;
+    case F_CAT: case F_CATFIRST: return invcat(f, INV_LEFT);
+    case F_TRANSPOSE: inverror(ERR_NONCE, 997);
+    case F_REPL: case F_REPLFIRST: case F_EXPAND: case F_EXPANDFIRST: inverror(ERR_NONCE, 1220);
+    case F_DOMINO: std::swap(reg(REG_LEFT), reg(REG_RIGHT)); setfn(node(F_PLUS, CODE_DOT, F_TIMES)); break;
+    case F_DISCLOSE: std::swap(reg(REG_LEFT), reg(REG_RIGHT)); setfn(F_IOTA); verifyflag(); break;
+    case ID_PAIR:   // the first item of t
+        slotrelease(&reg(REG_RIGHT).pocket);
+        reg(REG_RIGHT) = reg(REG_LEFT);
+        reg(REG_LEFT) = RegisterSlot{0, 0, 0};
+        setfn(firstcode());
+        verifyflag();
+        break;
+    case F_LEFT: case ID_ALPHA:
+        slotrelease(&reg(REG_RIGHT).pocket);
+        reg(REG_RIGHT) = reg(REG_LEFT);
+        reg(REG_LEFT) = RegisterSlot{0, 0, 0};
+        setfn(F_RIGHT);
+        break;
+    default: inverror(ERR_DOMAIN, 882);
+    }
+    applyrepl();
+}
+
+// Kind 5: f between the two items of ⍵; kind 6: f of the pair ⍺ ⍵.
+void invsplit() {
+    if (reg(REG_LEFT).pocket) inverror(ERR_SYNTAX, 254);
+    acc_item(&reg(REG_LEFT).pocket, P(reg(REG_RIGHT).pocket), 0);
+    acc_item(&reg(REG_S1).pocket, P(reg(REG_RIGHT).pocket), 1);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT) = reg(REG_S1);
+    reg(REG_S1) = RegisterSlot{0, 0, 0};
+    applyrepl();
+}
+void invjoin() {
+    if (!reg(REG_LEFT).pocket) inverror(ERR_SYNTAX, 239);
+    W* pair = getarray(ET_NESTED, 1, 2);
+    static_cast<W*>(pdata(pair))[0] = reg(REG_LEFT).pocket;
+    static_cast<W*>(pdata(pair))[1] = reg(REG_RIGHT).pocket;
+    reg(REG_LEFT) = RegisterSlot{0, 0, 0};
+    reg(REG_RIGHT) = RegisterSlot{A(pair), 0, 0};
+    applyrepl();
+}
+
+}  // namespace
+
+void invop(int resume, int kind) {
+    if (resume) {
+        if (kind == INV_VERIFY) return invcompare();
+        if (kind == INV_SOLVE) return invsolve(1);
+        return invdone();
+    }
+    W* f = si_pushframe(uint32_t(CODE_POWER), 5, 4);
+    f[IF_ALPHA] = si_ref(reg(REG_LEFT).pocket);
+    f[IF_OMEGA] = si_ref(reg(REG_RIGHT).pocket);
+    f[IF_REC] = fnreg();
+    fnreg() = si_ref(P(f[IF_REC])[DR_LEFT]);
+    switch (kind) {
+    case INV_RIGHT: return invdyadic();
+    case INV_LEFT: return invleft();
+    case INV_SPLIT: return invsplit();
+    case INV_JOIN: return invjoin();
+    case INV_SOLVE: return invsolve(0);
+    default: return invmonadic();
+    }
+}
