@@ -364,7 +364,10 @@ void invcompose(int kind) {
     }
     reg(REG_S3).pocket = invrec(&reg(REG_S2).pocket, INV_MONADIC);
     slotrelease(&reg(REG_S2).pocket);
-    reg(REG_S2).pocket = invrec(&P(reg(REG_S1).pocket)[DR_RIGHT], INV_MONADIC);
+    hold(REG_S2, P(reg(REG_S1).pocket)[DR_RIGHT]);
+    W g = invrec(&reg(REG_S2).pocket, INV_MONADIC);
+    slotrelease(&reg(REG_S2).pocket);
+    reg(REG_S2).pocket = g;
     setfn(node(&reg(REG_S2).pocket, CODE_COMPOSE, &reg(REG_S3).pocket));
     for (int s : {REG_S1, REG_S2, REG_S3}) slotrelease(&reg(s).pocket);
     applyrepl();
