@@ -1,43 +1,9 @@
 // Dfn calls through the executor: a doubly recursive dfn (fib 25, 242785
 // calls) and a tail-recursive one (10^6 calls in one frame), against the same
 // recursions in plain C++.  Figures are per call.
-#include <benchmark/benchmark.h>
-
-#include "benchws.h"
-
-#include "exec/apply.h"
-#include "exec/dfns.h"
-#include "exec/parse.h"
-#include "exec/startup.h"
-#include "../tests/unit/runline.h"
+#include "runapl.h"
 
 namespace {
-
-void workspace() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    benchworkspace(uint64_t(64) << 20);
-    apply_init();
-    si_init();
-    dfn_init();
-    execdisplay = nullptr;
-    aplstarted = true;
-}
-
-// The time of one iteration divided among its calls.
-void percall(benchmark::State& state, double calls) {
-    state.counters["ns_per_call"] =
-        benchmark::Counter(calls, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-// Run an APL line each iteration.
-void runeach(benchmark::State& state, const char32_t* line, double calls) {
-    workspace();
-    for (auto _ : state)
-        if (runsession(line)) state.SkipWithError("the line failed");
-    percall(state, calls);
-}
 
 constexpr int FIBN = 25;
 constexpr double FIBCALLS = 242785;   // calls of fib 25, the first included

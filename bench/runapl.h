@@ -1,0 +1,39 @@
+// Benchmarks of APL lines run through the executor, as the session runs them:
+// the workspace with the executor's services installed, and figures per call.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include "benchws.h"
+
+#include "exec/apply.h"
+#include "exec/dfns.h"
+#include "exec/parse.h"
+#include "exec/startup.h"
+#include "../tests/unit/runline.h"
+
+inline void aplworkspace() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    benchworkspace(uint64_t(64) << 20);
+    apply_init();
+    si_init();
+    dfn_init();
+    execdisplay = nullptr;
+    aplstarted = true;
+}
+
+// The time of one iteration divided among its calls.
+inline void percall(benchmark::State& state, double calls) {
+    state.counters["ns_per_call"] =
+        benchmark::Counter(calls, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Run an APL line each iteration.
+inline void runeach(benchmark::State& state, const char32_t* line, double calls) {
+    aplworkspace();
+    for (auto _ : state)
+        if (runsession(line)) state.SkipWithError("the line failed");
+    percall(state, calls);
+}
