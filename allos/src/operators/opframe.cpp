@@ -23,7 +23,6 @@
 #include "structural/mixed.h"
 #include "structural/replicate.h"
 
-int opretry;
 const FunctionDescriptor* opcurkernel;
 
 namespace {

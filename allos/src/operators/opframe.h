@@ -9,6 +9,7 @@
 
 #include "memory/pocket.h"
 #include "scalar/dispatch.h"
+#include "scalar/reducecore.h"
 
 // Words of a nested-result frame (a class-5 frame whose subkind is the
 // operator's code): slot 1 the derived function being applied, slot 2 the
@@ -62,8 +63,7 @@ void opidentity(W fn);
 // which releases the result register), and the choice is made again one
 // group of descriptors wider, so that the whole operation is redone with the
 // next wider result type.  Nothing between the recovery point and the kernel
-// may set another one.
-extern int opretry;
+// may set another one.  (opretry is the reduction core's counter.)
 extern const FunctionDescriptor* opcurkernel;
 
 // Choose the descriptor for the scalar function code and the two element
