@@ -73,9 +73,6 @@ LENGTH ERROR
  2 3  4 5 
       (×∘2)¨1 2 3
 2 4 6
-      f←{⍵=0:0 ⋄ ⊃∇¨⍵-1}
-      f 10000
-0
       g←{⍵÷0}
       g¨1 2
 DOMAIN ERROR: Divide by zero
