@@ -15,6 +15,8 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "kernels/boolreduce.h"
+#include "operators/nans.h"
 #include "operators/op.h"
 #include "operators/opframe.h"
 #include "scalar/arith.h"
@@ -96,30 +98,22 @@ bool matcheach(bool negate) {
 }
 
 // One simple numeric vector's sum, maximum or minimum, of any element type up
-// to float64, as a double (an integer sum is exact: it fits the result type
-// the caller chose).
+// to float64, as a double.
 double itemreduce(W g, W* v) {
     UW n = pshape(v)[0];
     const void* d = pdata(v);
     uint32_t t = ptype(v);
     if (n == 0) return g == 2 ? 0 : g == 6 ? -DBL_MAX : DBL_MAX;
-    if (t == ET_BOOL) {
+    if (g == 2) {
+        alignas(16) uint8_t cell[16];
+        if (vecsum(t, n, d, cell) == ET_INT32) return *reinterpret_cast<int32_t*>(cell);
+        return *reinterpret_cast<double*>(cell);
+    }
+    if (t == ET_BOOL) {   // ⌈ has a 1, ⌊ has no 0
         const uint8_t* b = static_cast<const uint8_t*>(d);
         UW ones = 0;
         for (UW i = 0; i < n; i++) ones += b[i / 8] >> (7 - i % 8) & 1;
-        return g == 2 ? double(ones) : g == 6 ? double(ones != 0) : double(ones == n);
-    }
-    if (g == 2) {
-        if (t == ET_FLOAT) {
-            double s = 0;
-            for (UW i = 0; i < n; i++) s += static_cast<const double*>(d)[i];
-            return s;
-        }
-        int64_t s = 0;
-        for (UW i = 0; i < n; i++)
-            s += t == ET_INT8 ? static_cast<const int8_t*>(d)[i]
-               : t == ET_INT16 ? static_cast<const int16_t*>(d)[i] : static_cast<const int32_t*>(d)[i];
-        return double(s);
+        return g == 6 ? double(ones != 0) : double(ones == n);
     }
     bool max = g == 6;
     switch (t) {
@@ -162,7 +156,8 @@ bool reduceeach(W g) {
             wide = ET_FLOAT;
         }
     }
-    if (wide <= ET_BOOL || (g != 2 && g != 6 && g != 7)) return false;
+    if (wide == ET_BOOL) return boolreduceeach(n, longest, g);
+    if (wide < ET_BOOL || (g != 2 && g != 6 && g != 7)) return false;
     uint32_t zt = wide;
     if (g == 2) {
         bool int32sum = (wide == ET_INT8 && longest <= 16777216) || (wide == ET_INT16 && longest <= 65536);
