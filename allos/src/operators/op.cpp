@@ -17,6 +17,7 @@
 #include "operators/each.h"
 #include "operators/modassign.h"
 #include "operators/power.h"
+#include "operators/prod.h"
 #include "operators/rank.h"
 #include "operators/reduce.h"
 #include "operators/variant.h"
@@ -164,6 +165,7 @@ constexpr OpRow oprow(int c) {
     case 56: return opcompose;
     case 64:
     case 65: return onreduce;
+    case CODE_DOT: return prodop;
     case 69: return opnsfn;
     case 71: return opeach;
     case 72: return oppowerop;
