@@ -39,16 +39,7 @@ protected:
     static void prodop0() { prodop(0, 68); }
     // An int8 or int16 array of the shape, all x.
     static W* fill(uint32_t t, std::initializer_list<UW> shape, double x) {
-        UW n = 1;
-        for (UW s : shape) n *= s;
-        W* p = getarray(t, uint32_t(shape.size()), n);
-        UW i = 0;
-        for (UW s : shape) pshape(p)[i++] = s;
-        for (UW k = 0; k < n; k++) {
-            if (t == ET_INT8) static_cast<int8_t*>(pdata(p))[k] = int8_t(x);
-            else static_cast<int16_t*>(pdata(p))[k] = int16_t(x);
-        }
-        return p;
+        return t == ET_INT8 ? array<int8_t>(t, shape, {int8_t(x)}) : array<int16_t>(t, shape, {int16_t(x)});
     }
 };
 
