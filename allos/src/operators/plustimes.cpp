@@ -6,7 +6,10 @@
 // and of the result; one column is a running sum unrolled by four.
 #include "operators/plustimes.h"
 
+#include <immintrin.h>
+
 #include <cstring>
+#include <type_traits>
 
 #include "memory/acc.h"
 #include "memory/memory.h"
@@ -43,6 +46,21 @@ inline Acc muladd(Acc z, Acc a, Acc b) {
     else return z + a * b;
 }
 
+// z := z + a × row over c elements, each product rounded before the add.
+void rowupdate_plain(double* __restrict z, double a, const double* __restrict row, UW c) {
+    for (UW j = 0; j < c; j++) z[j] += a * row[j];
+}
+__attribute__((target("avx2"))) void rowupdate_avx2(double* __restrict z, double a, const double* __restrict row,
+                                                     UW c) {
+    __m256d x = _mm256_set1_pd(a);
+    UW j = 0;
+    for (; j + 4 <= c; j += 4)
+        _mm256_storeu_pd(z + j, _mm256_add_pd(_mm256_loadu_pd(z + j), _mm256_mul_pd(x, _mm256_loadu_pd(row + j))));
+    for (; j < c; j++) z[j] += a * row[j];
+}
+using RowUpdate = void (*)(double*, double, const double*, UW);
+const RowUpdate rowupdate = __builtin_cpu_supports("avx2") ? rowupdate_avx2 : rowupdate_plain;
+
 template <class L, class R, class Acc>
 void kernel(const void* lv, const void* rv, void* zv, UW len, UW n, UW c) {
     const L* l = static_cast<const L*>(lv);
@@ -68,7 +86,8 @@ void kernel(const void* lv, const void* rv, void* zv, UW len, UW n, UW c) {
         for (UW k = 0; k < n; k++, row += c) {
             Acc a = widen<Acc>(l[k]);
             if (iszero(a)) continue;
-            for (UW j = 0; j < c; j++) z[j] = muladd(z[j], a, widen<Acc>(row[j]));
+            if constexpr (std::is_same_v<R, double> && std::is_same_v<Acc, double>) rowupdate(z, a, row, c);
+            else for (UW j = 0; j < c; j++) z[j] = muladd(z[j], a, widen<Acc>(row[j]));
         }
     }
 }

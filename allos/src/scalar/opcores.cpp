@@ -38,7 +38,11 @@ bool outercore(const FunctionDescriptor* d) {
         a.data = a.cursor = 0;
         if (ptype(P(a.pocket)) != ot) retype(&a.pocket, ot);
     }
-    W* z = getarray(rt, uint32_t(acc_result.rank), acc_result.count);
+    // A routine writes whole words of its result type from the row's first
+    // element, so the last row may write up to a word past the result: the
+    // array is made one word longer and trimmed afterwards.
+    UW spare = rt == ET_BOOL ? 64 : 8 / typeinfo[rt].bytes + 1;
+    W* z = getarray(rt, uint32_t(acc_result.rank), acc_result.count + spare);
     std::memcpy(pshape(z), acc_result.shape, UW(acc_result.rank) * sizeof(UW));
     reg(REG_RESULT).pocket = A(z);
     acc_result.type = acc_result.want = int32_t(rt);
@@ -63,6 +67,7 @@ bool outercore(const FunctionDescriptor* d) {
         runstate = {i * nr, nr, 0};
         d->whole();
     }
+    trimarray(P(reg(REG_RESULT).pocket));
     if (d->check) d->check();
     return true;
 }
