@@ -1,5 +1,6 @@
 // Interpreter services: tolerant comparison, the current system variables,
 // integer texts, the bit search, file errors and name classes of values.
+#include <bit>
 #include <cerrno>
 #include <csignal>
 #include <cmath>
@@ -96,12 +97,12 @@ TEST(UtilPlain, BitSearch) {
     UW zeros[3] = {0, 0, 0};
     EXPECT_EQ(bitfind(zeros, 0, 150, 0), 150u);
     EXPECT_EQ(bitfind(zeros, 0, 150, 1), 0u);
-    UW bits[3] = {0, UW(1) << 62, 0};   // bit 65 (most significant first)
+    UW bits[3] = {0, __builtin_bswap64(UW(1) << 62), 0};   // bit 65: the second bit of byte 8
     EXPECT_EQ(bitfind(bits, 0, 192, 0), 65u);
     EXPECT_EQ(bitfind(bits, 65, 192, 0), 65u);
     EXPECT_EQ(bitfind(bits, 66, 192, 0), 192u);
     EXPECT_EQ(bitfind(bits, 0, 60, 0), 60u);   // beyond the range: none
-    UW ones[2] = {~UW(0), ~UW(0) ^ 1};         // bit 127 is 0
+    UW ones[2] = {~UW(0), ~UW(0) ^ (UW(1) << 56)};   // bit 127, the low bit of byte 15, is 0
     EXPECT_EQ(bitfind(ones, 3, 128, 1), 127u);
     EXPECT_EQ(bitfind(ones, 3, 127, 1), 127u);
 }

@@ -20,6 +20,7 @@
 #include "operators/prod.h"
 #include "operators/rank.h"
 #include "operators/reduce.h"
+#include "operators/scan.h"
 #include "operators/variant.h"
 #include "scalar/scalres.h"
 #include "sort/grade.h"
@@ -152,6 +153,9 @@ void opboundgrade(int, W code) {
     slotrelease(&reg(REG_RIGHT).pocket);
 }
 
+// 66 \ and 67 ⍀: scan.
+void onscan(int resume, W code) { opscan(resume, code, -1); }
+
 using OpRow = void (*)(int resume, W code);
 constexpr int NOPROWS = 307;
 
@@ -166,6 +170,8 @@ constexpr OpRow oprow(int c) {
     case 64:
     case 65: return onreduce;
     case CODE_DOT: return prodop;
+    case 66:
+    case 67: return onscan;
     case 69: return opnsfn;
     case 71: return opeach;
     case 72: return oppowerop;

@@ -8,6 +8,7 @@
 #include "kernels/elems.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
+#include "kernels/boolarith.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "scalar/arith.h"
@@ -222,6 +223,40 @@ bool scalpair(int code, uint32_t lt, uint32_t rt) {
     }
 }
 
+// The value 0 or 1 of a one-element argument of type boolean to int32, else -1.
+int bitvalue(W* p) {
+    const void* d = pdata(p);
+    int64_t v;
+    switch (ptype(p)) {
+    case ET_BOOL: return *static_cast<const uint8_t*>(d) >> 7;
+    case ET_INT8: v = *static_cast<const int8_t*>(d); break;
+    case ET_INT16: v = *static_cast<const int16_t*>(d); break;
+    case ET_INT32: v = *static_cast<const int32_t*>(d); break;
+    default: return -1;
+    }
+    return v == 0 || v == 1 ? int(v) : -1;
+}
+
+// Both arguments are booleans for the word kernels: a many-element argument
+// of boolean type, a one-element one of value 0 or 1, which is replaced by the
+// shared scalar of that value.
+bool boolpair(int kind) {
+    W* l = P(reg(REG_LEFT).pocket);
+    W* r = P(reg(REG_RIGHT).pocket);
+    if (kind == 3) return ptype(l) == ET_BOOL && ptype(r) == ET_BOOL;
+    int single = kind == 1 ? REG_RIGHT : REG_LEFT;
+    if (ptype(kind == 1 ? l : r) != ET_BOOL) return false;
+    int v = bitvalue(P(reg(single).pocket));
+    if (v < 0) return false;
+    W s = rootarea[v ? RW_ONE : RW_ZERO];
+    if (reg(single).pocket != s) {
+        pcount(P(s))++;
+        slotrelease(&reg(single).pocket);
+        reg(single) = {s, 0, 0};
+    }
+    return true;
+}
+
 }  // namespace
 
 bool scaldyadic(int code) {
@@ -251,6 +286,10 @@ bool scaldyadic(int code) {
     if ((kind == 3 ? lc : pocketcount(P(reg(many).pocket))) == 0) {   // an empty result
         reg(REG_RESULT).pocket = reg(many).pocket;
         reg(many) = {};
+        return true;
+    }
+    if (boolpair(kind)) {
+        booldyadic(code, kind == 1 ? lc : rc, kind);
         return true;
     }
     return false;

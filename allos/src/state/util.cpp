@@ -239,7 +239,7 @@ void ws_archdesc(uint8_t out[7], uint8_t code) {
 UW bitfind(const UW* bits, UW start, UW n, int value) {
     UW flip = value ? ~UW(0) : 0;
     for (UW i = start; i < n;) {
-        UW w = (bits[i / 64] ^ flip) << (i % 64);
+        UW w = (__builtin_bswap64(bits[i / 64]) ^ flip) << (i % 64);
         if (w) {
             UW at = i + UW(__builtin_clzll(w));
             return at < n ? at : n;

@@ -45,8 +45,9 @@ void convarg();
 // The SSE fault flags (mask 0xD) or-ed with this thread's decimal flags, both cleared.
 uint32_t fpstatus();
 
-// Position of the first bit from start over n bits (64-bit words, most
-// significant bit first) that differs from value; n when none.
+// Position of the first bit from start over n bits of packed boolean data
+// (the first element the high bit of the first byte) that differs from value;
+// n when none.
 UW bitfind(const UW* bits, UW start, UW n, int value);
 
 // The name class a value gives its name (0 none, 2 array, 3 function, 9 or

@@ -1,0 +1,303 @@
+// Scan.  Five ways of computing, tried in order: the boolean word kernels;
+// running accumulations for + × ⌈ ⌊ on the small numeric types; the APL-coded
+// forms that turn -\ into +\ (and ÷\ into ×\ under the rewrite switch); and
+// otherwise the definition itself, each prefix reduced from the right by
+// applying the operand pair by pair under a scan frame, so that a defined
+// operand resumes the loop when it returns.
+#include "operators/scan.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "exec/apply.h"
+#include "exec/deferred.h"
+#include "exec/parse.h"
+#include "kernels/boolscan.h"
+#include "memory/acc.h"
+#include "state/util.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/squeeze.h"
+#include "memory/valframe.h"
+#include "operators/op.h"
+#include "scalar/arith.h"
+#include "state/aplerror.h"
+#include "state/stack.h"
+#include "structural/mixed.h"
+#include "sysfns/ibeam.h"
+
+namespace {
+
+[[noreturn]] void operror(uint32_t en, int msg, int line) { aplerror(en, msg, 0, "op", line); }
+
+constexpr W CODE_MINUS = 3, CODE_TIMES = 4, CODE_DIVIDE = 5, CODE_MAX = 6, CODE_MIN = 7, CODE_PLUS = 2;
+constexpr W CODE_NOR = 17, CODE_NAND = 18;
+
+// Scan frame: the derived function, the nested result, ⍵, then the loop:
+// the element being computed, the element combined last, the counts, the
+// caller's result-wanted flag.
+enum : int { SF_FN = 5, SF_RESULT = 6, SF_ARG = 7, SF_P = 8, SF_Q = 9, SF_N = 10, SF_G = 11, SF_FG = 12,
+             SF_WANT = 13 };
+constexpr W SFSLOTS = 3, SFWORDS = 14;
+
+W* rightarray() { return P(reg(REG_RIGHT).pocket); }
+
+// The operand of the derived function, through function-value wrappers.
+W operandof(W fn) {
+    W f = P(fn)[DR_LEFT];
+    while (isref(f) && pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == 0 && !(kindword(P(f)) & DR_TRAIN))
+        f = P(f)[DR_LEFT];
+    return f;
+}
+
+// A result array of type t shaped like ⍵, in the result register.
+W* resultlike(uint32_t t) {
+    W* a = rightarray();
+    uint32_t rank = prank(a);
+    W* z = getarray(t, rank, pocketcount(a));
+    std::memcpy(pshape(z), pshape(rightarray()), rank * sizeof(W));
+    reg(REG_RESULT).pocket = A(z);
+    return z;
+}
+
+// ---- running accumulations --------------------------------------------------------------------
+// result[p] = ⍵[p] in the first row of every leading block, else result[p-g] op ⍵[p]; op
+// answers false on an overflow.
+template <class R, class X, class Op>
+bool running(R* z, const X* x, UW N, UW g, UW fg, Op op) {
+    for (UW b = 0; b < N; b += fg) {
+        for (UW j = 0; j < g; j++) z[b + j] = R(x[b + j]);
+        for (UW p = b + g; p < b + fg; p++)
+            if (!op(z[p - g], x[p], &z[p])) return false;
+    }
+    return true;
+}
+
+template <class X>
+bool typedscan(W c, W* z, const X* x, UW N, UW g, UW fg) {
+    UW m = fg / g;
+    switch (c) {
+    case CODE_PLUS:
+        if (ptype(z) == ET_FLOAT)
+            return running(static_cast<double*>(pdata(z)), x, N, g, fg, [](double a, X v, double* r) {
+                *r = a + double(v);
+                return true;
+            });
+        if (sizeof(X) == 1 ? m <= 16777216 : sizeof(X) == 2 && m <= 65536)
+            return running(static_cast<int32_t*>(pdata(z)), x, N, g, fg, [](int32_t a, X v, int32_t* r) {
+                *r = a + int32_t(v);
+                return true;
+            });
+        return running(static_cast<int32_t*>(pdata(z)), x, N, g, fg, [](int32_t a, X v, int32_t* r) {
+            return !__builtin_add_overflow(a, int32_t(v), r);
+        });
+    case CODE_TIMES:
+        return running(static_cast<double*>(pdata(z)), x, N, g, fg, [](double a, X v, double* r) {
+            *r = a * double(v);
+            return true;
+        });
+    case CODE_MAX:
+        return running(static_cast<X*>(pdata(z)), x, N, g, fg, [](X a, X v, X* r) {
+            *r = a < v ? v : a;
+            return true;
+        });
+    default:
+        return running(static_cast<X*>(pdata(z)), x, N, g, fg, [](X a, X v, X* r) {
+            *r = v < a ? v : a;
+            return true;
+        });
+    }
+}
+
+// + × ⌈ ⌊ on int8, int16, int32 and float64: integer sums in int32, redone in
+// float64 when one overflows; products in float64; maxima and minima in the
+// argument's type.  False when the case is not one of these.
+bool scanrunning(W c, UW N, UW g, UW fg) {
+    if (c != CODE_PLUS && c != CODE_TIMES && c != CODE_MAX && c != CODE_MIN) return false;
+    uint32_t t = ptype(rightarray());
+    if (t < ET_INT8 || t > ET_FLOAT) return false;
+    for (int attempt = 0;; attempt++) {
+        uint32_t zt = c == CODE_TIMES || (t == ET_FLOAT) || attempt ? ET_FLOAT : c == CODE_PLUS ? ET_INT32 : t;
+        W* z = resultlike(zt);
+        const void* x = pdata(rightarray());
+        bool ok;
+        switch (t) {
+        case ET_INT8: ok = typedscan(c, z, static_cast<const int8_t*>(x), N, g, fg); break;
+        case ET_INT16: ok = typedscan(c, z, static_cast<const int16_t*>(x), N, g, fg); break;
+        case ET_INT32: ok = typedscan(c, z, static_cast<const int32_t*>(x), N, g, fg); break;
+        default: ok = typedscan(c, z, static_cast<const double*>(x), N, g, fg); break;
+        }
+        if (ok) break;
+        slotrelease(&reg(REG_RESULT).pocket);   // an int32 sum overflowed: again in float64
+    }
+    W* z = P(reg(REG_RESULT).pocket);
+    if (ptype(z) == ET_FLOAT) {
+        nancheck_data(pdata(z), ET_FLOAT, N);
+        if (t != ET_FLOAT) squeeze_array(z);
+    }
+    return true;
+}
+
+// ---- the definition, pair by pair ------------------------------------------------------------------
+
+// Apply the operand to every prefix, from the right: element p of the result is
+// ⍵[q] f (… f ⍵[p]) for q = p-g, p-2g, … down to the first row of p's block.
+// The element and the position combined last are in the frame across every
+// application, so that a defined operand resumes here (resumed true: the
+// application's result is in the result register).
+void scanloop(bool resumed) {
+    W* f = sitop();
+    UW N = UW(f[SF_N]), g = UW(f[SF_G]), fg = UW(f[SF_FG]);
+    UW p = UW(f[SF_P]);
+    W q = f[SF_Q];
+    for (;;) {
+        if (!resumed) {
+            if (p >= N) break;
+            acc_item(&reg(REG_RIGHT).pocket, P(sitop()[SF_ARG]), p);
+            q = W(p) - W(g);
+        }
+        W lo = W(p - p % fg + p % g);
+        for (;;) {
+            if (resumed) {
+                resumed = false;
+                if (!isref(reg(REG_RESULT).pocket)) operror(ERR_VALUE, 0, 2305);
+                reg(REG_RIGHT).pocket = reg(REG_RESULT).pocket;
+                reg(REG_RESULT) = {};
+                q -= W(g);
+            }
+            if (q < lo) break;
+            acc_item(&reg(REG_LEFT).pocket, P(sitop()[SF_ARG]), UW(q));
+            f = sitop();
+            f[SF_P] = W(p);
+            f[SF_Q] = q;
+            fnreg() = si_ref(operandof(f[SF_FN]));
+            applyfn(0);
+            resumed = true;
+        }
+        W* z = P(sitop()[SF_RESULT]);
+        static_cast<W*>(pdata(z))[p] = reg(REG_RIGHT).pocket;
+        reg(REG_RIGHT) = {};
+        p++;
+    }
+    f = sitop();
+    execflags[XF_NEEDRESULT] = uint8_t(f[SF_WANT]);
+    reg(REG_RESULT).pocket = f[SF_RESULT];
+    f[SF_RESULT] = 0;
+    si_pop();
+    pocketsimplify(&reg(REG_RESULT).pocket);
+}
+
+// Push the scan frame, which takes the derived function and ⍵, with an empty
+// nested result of ⍵'s shape.
+void scanframe(W token, UW N, UW g, UW fg) {
+    W* a = rightarray();
+    uint32_t rank = prank(a);
+    W* z = getarray(ET_NESTED, rank, N);
+    std::memcpy(pshape(z), pshape(rightarray()), rank * sizeof(W));
+    std::memset(pdata(z), 0, N * sizeof(W));
+    reg(REG_RESULT).pocket = A(z);
+    W* f = si_pushframe(uint32_t(token), SFWORDS - 5, SFSLOTS);
+    f[SF_FN] = fnreg();
+    fnreg() = 0;
+    f[SF_RESULT] = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = {};
+    f[SF_ARG] = reg(REG_RIGHT).pocket;
+    reg(REG_RIGHT) = {};
+    f[SF_P] = 0;
+    f[SF_Q] = 0;
+    f[SF_N] = W(N);
+    f[SF_G] = W(g);
+    f[SF_FG] = W(fg);
+    f[SF_WANT] = execflags[XF_NEEDRESULT];
+    execflags[XF_NEEDRESULT] = 1;   // every application feeds a further one
+}
+
+// The APL-coded -\ and ÷\: the running sum (product) of ⍵ with every second
+// element negated (inverted) along the axis.
+[[noreturn]] void alternating(bool divide, UW axis) {
+    slotrelease(&reg(REG_RESULT).pocket);
+    if (prank(rightarray()) == 1)
+        run_apldefn(0, divide ? "{×⍀⍵*(≢⍵)⍴1 ¯1}" : "{+⍀⍵×(≢⍵)⍴1 ¯1}");
+    reg(REG_LEFT).pocket = A(mkint(int32_t(axis)));
+    run_apldefn(0, divide ? "{×⍀[⍺]⍵*[⍺](⍴⍵)[⍺]⍴1 ¯1⊣⎕io←0}" : "{+⍀[⍺]⍵×[⍺](⍴⍵)[⍺]⍴1 ¯1⊣⎕io←0}");
+}
+
+// -\ as a running sum is exact while every partial sum stays within 2^53.
+bool minusrewrite(uint32_t t, UW m) {
+    if (!(typeinfo[t].flags & TF_NUMERIC) && t != ET_BOOL) return false;
+    return forcerewrite || t == ET_BOOL || t == ET_INT8 || (t == ET_INT16 && double(m) <= 2.74877E11) ||
+           (t == ET_INT32 && m <= 4194304);
+}
+
+template <class T>
+bool nozero(const T* x, UW n) {
+    for (UW i = 0; i < n; i++)
+        if (x[i] == 0) return false;
+    return true;
+}
+
+}  // namespace
+
+bool nozeros(uint32_t type, UW count, const void* data) {
+    switch (type) {
+    case ET_BOOL: {
+        const UW* w = static_cast<const UW*>(data);
+        return count == 0 || bitfind(w, 0, count, 1) == count;
+    }
+    case ET_INT8: return !std::memchr(data, 0, count);
+    case ET_INT16: return nozero(static_cast<const int16_t*>(data), count);
+    case ET_INT32: return nozero(static_cast<const int32_t*>(data), count);
+    case ET_FLOAT: return nozero(static_cast<const double*>(data), count);
+    case ET_INT64: return nozero(static_cast<const int64_t*>(data), count);
+    case ET_CMPX: return nozero(static_cast<const double*>(data), 2 * count);
+    case ET_DECF_BID:
+    case ET_DECF_DPD: return false;   // decimals keep the definition
+    default: operror(ERR_DOMAIN, 0, 2094);
+    }
+}
+
+void opscan(int resume, W token, int axis) {
+    if (resume) {
+        scanloop(true);
+        return;
+    }
+    W r = reg(REG_RIGHT).pocket;
+    if (isref(r) && (pkind(P(r)) == PK_DERIVED || pkind(P(r)) == PK_FUNCTION)) operror(ERR_SYNTAX, 0, 2152);
+    if (reg(REG_LEFT).pocket) operror(ERR_SYNTAX, 24, 2155);
+    UW ax = axis < 0 ? axisarg(token == 66) : UW(axis);
+    if (isnsvalue(r)) {
+        reg(REG_RESULT).pocket = r;
+        reg(REG_RIGHT) = {};
+        si_drop(&fnreg());
+        return;
+    }
+    W c = operandof(fnreg());
+    if (c >= 15 && c <= 24 && isref(r) && isarray(P(r)) && pkind(P(r)) == PK_SIMPLE) {
+        if (c == CODE_NOR || c == CODE_NAND) retype(&reg(REG_RIGHT).pocket, ET_BOOL);
+        else squeeze_array(rightarray());
+    }
+    if (!isref(r) || !isarray(P(r))) operror(ERR_DOMAIN, 0, 2160);
+    W* a = rightarray();
+    UW N = pocketcount(a);
+    UW m = prank(a) ? pshape(a)[ax] : 1;
+    if (N < 2 || m == 1) {
+        reg(REG_RESULT).pocket = reg(REG_RIGHT).pocket;
+        reg(REG_RIGHT) = {};
+        si_drop(&fnreg());
+        return;
+    }
+    UW g = shapecount(prank(a) - ax - 1, pshape(a) + ax + 1), fg = g * m;
+    uint32_t t = pkind(a) == PK_SIMPLE ? ptype(a) : ET_NESTED;
+    bool scalarfn = c >= 2 && c <= 24;
+    if (scalarfn && ((t == ET_BOOL && boolscan(c, N, g, fg)) || scanrunning(c, N, g, fg))) {
+        slotrelease(&reg(REG_RIGHT).pocket);
+        si_drop(&fnreg());
+        return;
+    }
+    if (c == CODE_MINUS && minusrewrite(t, m)) alternating(false, ax);
+    if (c == CODE_DIVIDE && forcerewrite && t != ET_NESTED && (typeinfo[t].flags & TF_NUMERIC || t == ET_BOOL) &&
+        nozeros(t, N, pdata(a)))
+        alternating(true, ax);
+    scanframe(token, N, g, fg);
+    scanloop(false);
+}
