@@ -13,6 +13,7 @@
 #include "memory/memory.h"
 #include "memory/wsinit.h"
 #include "numeric/cpufeat.h"
+#include "scalar/dispatch.h"
 #include "sysfns/quadvar.h"
 
 // The one size, reserved at once and committed as it fills: the most any
@@ -34,6 +35,15 @@ inline void benchworkspace(uint64_t maxws) {
     wsobtain();
     sysvarinit();
     wsfresh();
+}
+
+// The workspace (2 GiB) with the kernels of the scalar functions installed.
+inline void scalarworkspace() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    benchworkspace(uint64_t(2) << 30);
+    scalar_tablesinit();
 }
 
 // A pocket kept for the whole run in a protected local of its own, so that

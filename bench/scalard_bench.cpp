@@ -23,13 +23,7 @@ namespace {
 
 constexpr UW N = 10000000;
 
-void workspace() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    benchworkspace(uint64_t(2) << 30);
-    scalar_tablesinit();
-}
+void workspace() { scalarworkspace(); }
 
 // A vector of n elements of type t, element i = f(i), kept in a root-held
 // protected slot for the whole run.

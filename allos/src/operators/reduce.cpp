@@ -27,6 +27,7 @@
 #include "state/stack.h"
 #include "state/util.h"
 #include "structural/mixed.h"
+#include "operators/nwise.h"
 
 namespace {
 
@@ -37,13 +38,15 @@ namespace {
 enum : int { RF_FN = 5, RF_RESULT, RF_OMEGA, RF_REC, RF_SLOTS = 3, RF_WORDS = 11 };
 enum : int { LR_J, LR_K, LR_BASE, LR_OUT, LR_N, LR_G, LR_FG, LR_SAVED };
 
-// The operand of the derived function in the function register, through
-// plain function-value wrappers.
+}  // namespace
+
 W operandof(W fn) {
     W f = P(fn)[DR_LEFT];
     while (isref(f) && pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == 0) f = P(f)[DR_LEFT];
     return f;
 }
+
+namespace {
 
 void dropregs() {
     RegisterSlot& L = reg(REG_LEFT);
@@ -83,8 +86,8 @@ W identityof(W c) {
     }
 }
 
-// The result of an empty reduction, rank r and shape s with e items: ⍵'s
-// prototype shaped so when e is 0, else the operand's identity everywhere.
+}  // namespace
+
 void reduceempty(W fn, uint32_t r, const UW* s, UW e) {
     if (e == 0) {
         reshape(r, s, 0);
@@ -107,6 +110,8 @@ void reduceempty(W fn, uint32_t r, const UW* s, UW e) {
     reshape(r, s, e);
     dropregs();
 }
+
+namespace {
 
 }  // namespace
 
@@ -351,7 +356,7 @@ void opreduce(W token, int axis) {
         if (ap && pkind(ap) == PK_SIMPLE && prank(ap) == 0 && ptype(ap) == ET_INT8 &&
             *static_cast<int8_t*>(pdata(ap)) == 2 && reducepairs(operandof(fnreg())))
             return;
-        operror(ERR_NONCE, 1776);   // n-wise reduction
+        return opnwise(0, token, axis);
     }
     if (!isref(w) || !isarray(P(w))) {
         if (!isnsvalue(w)) operror(ERR_DOMAIN, 1784);
@@ -393,7 +398,7 @@ void opreduce(W token, int axis) {
 void onreduce(int resume, W code) {
     if (!resume) return opreduce(code, -1);
     W* f = sitop();
-    if (f[4] != RF_SLOTS) operror(ERR_NONCE, 1776);   // n-wise reduction
+    if (f[4] == NWISE_SLOTS) return opnwise(1, code, 0);
     UW rec[8];
     std::memcpy(rec, f + RF_REC, sizeof rec);
     reduceloop(1, rec);

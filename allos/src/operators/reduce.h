@@ -1,6 +1,8 @@
 // Reduce: f/ and f⌿, with or without a bracket axis, and 2 f/ on vectors.
 #pragma once
 
+#include <cstdint>
+
 #include "memory/pocket.h"
 
 // f/ (token 64) or f⌿ (65) of the derived function in the function register
@@ -24,6 +26,15 @@ bool reducekernel(W c, int axis);
 // register: adjacent pairs through the two-argument kernels; false when the
 // case is not one of these.
 bool reducepairs(W c);
+
+// The operand of the derived function fn, through plain function-value
+// wrappers.
+W operandof(W fn);
+
+// The result of an empty reduction by the operand of fn, rank r and shape s
+// with e items: ⍵'s prototype shaped so when e is 0, else the operand's
+// identity everywhere.  The registers and the function register are released.
+void reduceempty(W fn, uint32_t r, const UW* s, UW e);
 
 // The operator row of / and ⌿: a first application or the resumption of the
 // frame at the head.

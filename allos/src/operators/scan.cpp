@@ -20,6 +20,7 @@
 #include "memory/squeeze.h"
 #include "memory/valframe.h"
 #include "operators/op.h"
+#include "operators/reduce.h"
 #include "scalar/arith.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
@@ -41,14 +42,6 @@ enum : int { SF_FN = 5, SF_RESULT = 6, SF_ARG = 7, SF_P = 8, SF_Q = 9, SF_N = 10
 constexpr W SFSLOTS = 3, SFWORDS = 14;
 
 W* rightarray() { return P(reg(REG_RIGHT).pocket); }
-
-// The operand of the derived function, through function-value wrappers.
-W operandof(W fn) {
-    W f = P(fn)[DR_LEFT];
-    while (isref(f) && pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == 0 && !(kindword(P(f)) & DR_TRAIN))
-        f = P(f)[DR_LEFT];
-    return f;
-}
 
 // A result array of type t shaped like ⍵, in the result register.
 W* resultlike(uint32_t t) {

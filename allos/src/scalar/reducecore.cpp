@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "kernels/boolaxis.h"
 #include "kernels/boolreduce.h"
 #include "memory/acc.h"
 #include "memory/memory.h"
@@ -114,6 +115,9 @@ bool reducecore(const FunctionDescriptor* d, int k) {
             return true;
         }
     }
+    // Boolean rows and columns: counts, first hits, parities and whole-row
+    // combinations on packed words.
+    if (ptype(a) == ET_BOOL && boolreduce(d->code, UW(k), nA, L, nB)) return true;
     // A widening member (int8 giving int16) would widen the result at every
     // step: go on to a member whose result fits its operand type.
     while (typeinfo[d->optype].order < typeinfo[d->restype].order && d[1].code == d->code) {
