@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include "exec/parse.h"
 #include "memory/memory.h"
 #include "operators/op.h"
+#include "operators/reduce.h"
 #include "operators/scan.h"
 #include "scalar/dispatch.h"
 #include "scalar/scalfast.h"
@@ -34,15 +36,18 @@ ProtectedLocal* bits(UW n, uint64_t seed) {
     return keep(p);
 }
 
+// The derived function + with operator word op (66 scan, 65 reduce first), kept for the run.
+ProtectedLocal* plusderived(W op) {
+    W* d = mkderived(op);
+    d[DR_LEFT] = 2;
+    return keep(d);
+}
+
 // +\ of 10^7 int32 (values 0 to 199: the sums stay in int32).
 void BM_PlusScanInt32(benchmark::State& state) {
     scalarworkspace();
     static ProtectedLocal* x = vec<int32_t>(ET_INT32, N, [](UW i) { return int32_t(i * 7 % 200); });
-    static ProtectedLocal* fn = [] {
-        W* d = mkderived(66);
-        d[DR_LEFT] = 2;
-        return keep(d);
-    }();
+    static ProtectedLocal* fn = plusderived(66);
     for (auto _ : state) {
         fnreg() = argref(fn);
         reg(REG_RIGHT).pocket = argref(x);
@@ -92,5 +97,39 @@ void BM_BoolAndLoop(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BoolAndLoop)->Unit(benchmark::kMicrosecond);
+
+// +⌿ of a 10^4×10^3 boolean matrix (byte counters along the first axis).
+void BM_BoolSumFirstAxis(benchmark::State& state) {
+    scalarworkspace();
+    static ProtectedLocal* m = [] {
+        W* p = getmatrix(ET_BOOL, 10000, 1000);
+        uint64_t seed = 3, *d = static_cast<uint64_t*>(pdata(p));
+        for (UW i = 0; i < (10000000 + 63) / 64; i++) d[i] = seed = seed * 6364136223846793005u + 1;
+        return keep(p);
+    }();
+    static ProtectedLocal* fn = plusderived(65);
+    for (auto _ : state) {
+        fnreg() = argref(fn);
+        reg(REG_RIGHT).pocket = argref(m);
+        opreduce(65, -1);
+        benchmark::DoNotOptimize(reg(REG_RESULT).pocket);
+        slotrelease(&reg(REG_RESULT).pocket);
+    }
+}
+BENCHMARK(BM_BoolSumFirstAxis)->Unit(benchmark::kMicrosecond);
+
+void BM_BoolSumFirstAxisLoop(benchmark::State& state) {
+    std::vector<uint8_t> m(10000000 / 8);
+    for (UW i = 0; i < m.size(); i++) m[i] = uint8_t(i * 37 + (i >> 7));
+    std::vector<int16_t> z(1000);
+    for (auto _ : state) {
+        std::fill(z.begin(), z.end(), 0);
+        for (UW r = 0; r < 10000; r++)
+            for (UW j = 0; j < 1000; j++) z[j] += m[(r * 1000 + j) / 8] >> (7 - j % 8) & 1;
+        benchmark::DoNotOptimize(z.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BoolSumFirstAxisLoop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
