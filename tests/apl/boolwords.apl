@@ -10,6 +10,12 @@ DOMAIN ERROR: Divide by zero
       ⎕DIV←1 ⋄ 1 0 1 0÷1 1 0 0
 1 0 0 0
       ⎕DIV←0
+      0 1⍟1 1
+0 1
+      1 1⍟0 1
+DOMAIN ERROR
+|      1 1⍟0 1
+|         ∧
       1 0-1 1
 0 ¯1
       1 1 0-0 1 0

@@ -1,6 +1,7 @@
 // The boolean word kernels: bit fields at any offset against a bit-by-bit
 // model, and the dyadic scalar functions on two boolean arrays with their
 // result types and errors.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -12,6 +13,9 @@
 #include "kernels/boolarith.h"
 #include "kernels/boolfield.h"
 #include "kernels/boolscan.h"
+#include "exec/parse.h"
+#include "operators/nwise.h"
+#include "operators/op.h"
 #include "scalarfixture.h"
 #include "state/aplerror.h"
 
@@ -198,6 +202,39 @@ TEST_F(BoolDyadic, EveryTruthTableAgainstThePairs) {
         ASSERT_EQ(run(code, l, r), 0u);
         uint32_t c = boolcode(code);
         for (int i = 0; i < 130; i++) ASSERT_EQ(item(i), model(int(c), l[i], r[i])) << code << " at " << i;
+    }
+}
+
+// ---- windows of 8-byte integers --------------------------------------------------------------
+
+using NwiseInt64 = BoolDyadic;
+
+// n ⌈/ and n ⌊/ of an int64 vector run the in-place doubling with kernels of
+// their own width: every window agrees with a direct scan of it.
+TEST_F(NwiseInt64, WindowMaximaAndMinimaOfEightByteIntegers) {
+    std::vector<int64_t> x(40);
+    for (size_t i = 0; i < x.size(); i++) x[i] = (int64_t(i * 7919 % 41) - 20) * (int64_t(1) << 40);
+    for (W code : {6, 7}) {
+        for (int n : {1, 2, 3, 5, 8, 40}) {
+            clr();
+            W* v = getarray(ET_INT64, 1, x.size());
+            std::memcpy(pdata(v), x.data(), x.size() * 8);
+            kindword(v) |= KW_NARROWEST;
+            setr(v);
+            setl(mkint(n));
+            W* d = mkderived(64);
+            d[DR_LEFT] = code;
+            fnreg() = A(d);
+            ASSERT_EQ(apl_catch([] { opnwise(0, 64, 0); }), 0u) << n;
+            ASSERT_EQ(rtype(), ET_INT64);
+            ASSERT_EQ(pshape(result())[0], x.size() - n + 1);
+            for (size_t i = 0; i + n <= x.size(); i++) {
+                int64_t want = x[i];
+                for (int j = 1; j < n; j++) want = code == 6 ? std::max(want, x[i + j]) : std::min(want, x[i + j]);
+                EXPECT_EQ(static_cast<int64_t*>(pdata(result()))[i], want) << code << " n " << n << " at " << i;
+            }
+            slotrelease(&reg(REG_RESULT).pocket);
+        }
     }
 }
 
