@@ -178,18 +178,21 @@ void booldyadic(W code, UW n, int mode) {
     W* l = regarray(REG_LEFT);
     W* r = regarray(REG_RIGHT);
     if (l == r) return boolfn1(int((c & 1) | (c >> 3 & 1) << 1), n);
+    // The result memory: an argument that may be written over, else a new
+    // array (which may move the arguments: only the slots are read after it).
+    int reused = reusable(r) ? REG_RIGHT : reusable(l) ? REG_LEFT : 0;
     W* z;
-    if (reusable(r)) {
+    if (reused == REG_RIGHT) {
         z = r;
         moveright();
-    } else if (reusable(l)) {
+    } else if (reused == REG_LEFT) {
         z = l;
         moveleft();
     } else {
         z = resultlike(REG_RIGHT, ET_BOOL);
     }
-    boolpairkernels[c](static_cast<uint64_t*>(pdata(z)), words(z == l ? REG_RESULT : REG_LEFT),
-                       words(z == r ? REG_RESULT : REG_RIGHT), n);
+    boolpairkernels[c](static_cast<uint64_t*>(pdata(z)), words(reused == REG_LEFT ? REG_RESULT : REG_LEFT),
+                       words(reused == REG_RIGHT ? REG_RESULT : REG_RIGHT), n);
     kindword(z) |= KW_NARROWEST;
     bool1fix(n);
 }

@@ -214,6 +214,7 @@ void opnwise(int resume, W token, int axis) {
         }
     }
     slotrelease(&reg(REG_LEFT).pocket);
+    w = reg(REG_RIGHT).pocket;   // read again: |⍺| was allocated
     if (isnsvalue(w)) operror(ERR_RANK, 6719);
     if (!isref(w) || !isarray(P(w))) operror(ERR_DOMAIN, 6722);
     W* a = P(w);
