@@ -13,6 +13,7 @@
 #include "scalar/rollfact.h"
 #include "search/deal.h"
 #include "search/same.h"
+#include "search/sets.h"
 #include "scalar/scalfast.h"
 #include "scalar/scalm.h"
 #include "sort/grade.h"
@@ -97,7 +98,7 @@ constexpr Handler row(int c, bool dyadic) {
     case 10: return dyadic ? residuefn : magnitudefn;
     case 11: return dyadic ? binomialfn : factorialfn;
     case 12: return dyadic ? nonce_handler : pitimesfn;
-    case 14: return dyadic ? nonce_handler : notfn;
+    case 14: return dyadic ? without : notfn;
     case 19: return dyadic ? lessfn : needleft;
     case 20: return dyadic ? lesseqfn : needleft;
     case 21: return dyadic ? equalfn : needleft;
@@ -114,6 +115,7 @@ constexpr Handler row(int c, bool dyadic) {
     case 16: return dyadic ? andfn : needleft;
     case 17: return dyadic ? norfn : needleft;
     case 18: return dyadic ? nandfn : needleft;
+    case 52: return dyadic ? setunion : unique;
     case 53: return dyadic ? intersect : needleft;
     case 54: return dyadic ? nonce_handler : needleft;
     case 30: return dyadic ? matchprim : depthprim;

@@ -13,6 +13,7 @@
 #include "operators/op.h"
 #include "search/hashtab.h"
 #include "search/samestrat.h"
+#include "search/sortsearch.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/util.h"
@@ -285,6 +286,8 @@ void searchdriver(SearchHit hit, SearchMiss miss, int tableisright, int kind) {
         if (!keepable && mode == KEEP) mode = PLAIN;
         if (attempt(SS_KERNEL, [](const SearchRun& r) { return searchkernel(r, !r.reuse); })) return;
     }
+    if (srch.sortok && ((mask & 2) || over(32, 10)))
+        if (attempt(SS_SORTED, [](const SearchRun& r) { return sortsearch(r); })) return;
     SearchRun r{kind, hit, miss, false};
     if (scanpair && kind <= SK_UNIQUE) shortsearch(r);
     else linearsearch(r);
