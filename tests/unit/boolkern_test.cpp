@@ -182,9 +182,9 @@ TEST_F(BoolDyadic, CircleIsFloat) {
 }
 
 TEST_F(BoolDyadic, SameArrayOnBothSidesTakesTheMonadicForm) {
-    W* x = bits({1, 0, 1, 1, 0});
     for (W code : {3, 21, 24}) {
         clr();
+        W* x = bits({1, 0, 1, 1, 0});   // afresh: clearing the registers released the last one
         setl(x);
         pcount(x)++;
         setr(x);
