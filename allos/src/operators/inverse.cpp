@@ -954,7 +954,7 @@ void invcount(W f) {
         slotrelease(&v[1].pocket);
     }
     uint32_t r = uint32_t(pocketcount(P(v[0].pocket)));
-    for (UW m = 1; m < (UW(1) << r); m++) {
+    for (UW m = 0; m < (UW(1) << r); m++) {
         W* signs = getarray(ET_INT8, 1, r);
         for (uint32_t j = 0; j < r; j++) static_cast<int8_t*>(pdata(signs))[j] = (m >> (r - 1 - j)) & 1 ? -1 : 1;
         v[1].pocket = A(signs);
