@@ -52,6 +52,13 @@ LENGTH ERROR
       ns1.w←{⎕IO} ⋄ ns2.w←{⎕IO} ⋄ ns1.⎕IO←0
       (ns1 ns2).w 0
 0 1
+      A←1 2
+      ((ns1 ns2).f A)←3 4
+NONCE ERROR
+|      ((ns1 ns2).f A)←3 4
+|                 ∧
+      A
+1 2
       ns1.m←1 ⋄ ns2.m←{⍵}
       (ns1 ns2).m 3
 SYNTAX ERROR

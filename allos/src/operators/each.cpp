@@ -320,6 +320,13 @@ void eachgeneral(W code) {
     eachloop(false);
 }
 
+// A selection reference as ⍵ (a selective assignment through the items) is
+// not built; as ⍺ it is no argument.
+void selectionargs() {
+    if (isref(reg(REG_RIGHT).pocket) && pkind(P(reg(REG_RIGHT).pocket)) == PK_FOURREF) eacherror(ERR_NONCE, 16);
+    if (isref(reg(REG_LEFT).pocket) && pkind(P(reg(REG_LEFT).pocket)) == PK_FOURREF) eacherror(ERR_DOMAIN, 11);
+}
+
 }  // namespace
 
 void opeach(int resume, W) {
@@ -327,8 +334,7 @@ void opeach(int resume, W) {
         if (sitop()[EF_STATE] != ES_OPERAND) eacherror(ERR_NONCE, 16);
         return eachloop(true);
     }
-    if (isref(reg(REG_RIGHT).pocket) && pkind(P(reg(REG_RIGHT).pocket)) == PK_FOURREF) eacherror(ERR_NONCE, 16);
-    if (isref(reg(REG_LEFT).pocket) && pkind(P(reg(REG_LEFT).pocket)) == PK_FOURREF) eacherror(ERR_DOMAIN, 11);
+    selectionargs();
     if (eachfast()) return opdrop_aw();
     eachgeneral(CODE_EACH);
 }
@@ -337,5 +343,6 @@ void opfnarray(int resume, W code) {
     if (resume) return eachloop(true);
     // Arrays of operators come with the distributed evaluation of operators.
     if (code != CODE_FNARRAY) eacherror(ERR_NONCE, 16);
+    selectionargs();
     eachgeneral(code);
 }
