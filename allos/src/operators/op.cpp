@@ -219,6 +219,8 @@ constexpr std::array<OpRow, NOPROWS> oprows = makeoprows();
     protpushn(keep, 2);
     keep[0].pocket = l;
     keep[1].pocket = r;
+    dfnclose(&keep[0].pocket);
+    dfnclose(&keep[1].pocket);
     pocketunshare(&fnreg());
     W* d = P(fnreg());
     si_drop(&d[DF_LOPERAND]);
