@@ -6,6 +6,7 @@
 
 #include "exec/apply.h"
 #include "exec/bind.h"
+#include "exec/dfns.h"
 #include "exec/parse.h"
 #include "exec/token.h"
 #include "memory/collect.h"
@@ -177,6 +178,28 @@ int syssegment(uint8_t c, int b, W end, W* out) {
     return 1;
 }
 
+// ⍺ ⍵ ∇ ⍺⍺ ⍵⍵ in a member access (⍵.v): a value in *out, class 1, or a
+// function, class 2; an operator is no segment.
+int specialsegment(int k, W end, W* out) {
+    W saved = errpos();
+    errpos() = end;
+    int cls = dfnsym(k);
+    errpos() = saved;
+    if (cls == 1) {
+        *out = reg(REG_RESULT).pocket;
+        reg(REG_RESULT).pocket = 0;
+        return 1;
+    }
+    W f = itemreg();
+    itemreg() = 0;
+    if (cls != 2) {
+        if (isref(f)) _relpref(&f);
+        break_syntax(end);
+    }
+    *out = f;
+    return 2;
+}
+
 // One segment of a member access, its last byte at offset end.
 int segment(W end, bool path, W* out) {
     uint8_t* b = linebase();
@@ -188,6 +211,7 @@ int segment(W end, bool path, W* out) {
         return 1;
     }
     if (c == TK_SYSFN || c == TK_SYSVAR || c == TK_SYSNILADIC) return syssegment(c, b[end - 1], end, out);
+    if (c == TK_SPECIAL && !execflags[XF_TARGET]) return specialsegment(b[end - 1], end, out);
     break_syntax(end);
 }
 
@@ -226,14 +250,11 @@ void collect(Chain* ch, W at) {
 constexpr uint32_t TAG_MEMBERSEG = frametag(FC_MARKER, MK_SPACEMARK);
 enum : int { MS_END = 5, MS_SEG = 6, MS_STOP = 7, MS_TARGET = 8 };
 
+// A segment in parentheses, or an indexed one (x[i].v), is read by the token
+// reader.
 bool readsegment(const Chain* ch, int i) {
     uint8_t c = linebase()[ch->ends[i]];
-    if (c == TK_RBRACK) {
-        // An indexed segment (x[i].v) comes with the run loop's own segment reader.
-        errpos() = ch->ends[i];
-        aplerror(ERR_NONCE, 0, 0, "parse", 3500);
-    }
-    return c == TK_RPAR;
+    return c == TK_RPAR || c == TK_RBRACK;
 }
 
 void startsegment(const Chain* ch, int i, uint8_t target) {
@@ -256,10 +277,12 @@ void startsegment(const Chain* ch, int i, uint8_t target) {
 }
 
 // Evaluate the rest of a chain in each namespace of an array of them: the
-// values, in the array's shape, in *out.  Parenthesised segments, functions
-// and targets there come with the arrays of functions.
+// values, in the array's shape, in *out; as an assignment's target, the names
+// found in each namespace, which the arrow assigns as it does (A B)←V.
+// Parenthesised segments and functions there come with the arrays of
+// functions; a system variable there would be assigned in one namespace only.
 void eachnamespace(const Chain* ch, int i, uint8_t target, W* out) {
-    if (target) {
+    if (target && linebase()[ch->ends[0]] == TK_SYSVAR) {
         errpos() = ch->ends[0];
         aplerror(ERR_NONCE, 0, 0, "parse", 3501);
     }
@@ -285,6 +308,7 @@ void eachnamespace(const Chain* ch, int i, uint8_t target, W* out) {
                 aplerror(ERR_NONCE, 0, 0, "parse", 3502);
             }
             slotrelease(&got.pocket);
+            if (j == 0) execflags[XF_TARGET] = target;
             int cls = segment(ch->ends[j], false, &got.pocket);
             if (cls != 1) {
                 errpos() = ch->ends[j];
@@ -344,8 +368,13 @@ void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t tar
         }
         cls = segment(ch->ends[i], false, &got->pocket);
     }
-    // A function runs in the namespace where it was found.
-    if (cls == 2) got->pocket = nsbound(got->pocket, curns()[NS_SELF]);
+    // A function runs in the namespace where it was found.  The record takes
+    // got's reference: one holder at a time, as the heap check counts them.
+    if (cls == 2) {
+        W f = got->pocket;
+        got->pocket = 0;
+        got->pocket = nsbound(f, curns()[NS_SELF]);
+    }
     W g = got->pocket;
     if (cls == 1 && target && isref(g) && pkind(P(g)) == PK_SYMBOL && symclass(P(g)) == NC_SYS) {
         // A system variable is assigned in the namespace: it stays current
