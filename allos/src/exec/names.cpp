@@ -6,6 +6,7 @@
 
 #include "exec/apply.h"
 #include "exec/bind.h"
+#include "exec/dfns.h"
 #include "exec/parse.h"
 #include "exec/token.h"
 #include "memory/collect.h"
@@ -187,6 +188,28 @@ int syssegment(uint8_t c, int b, W end, W* out) {
     return 1;
 }
 
+// ⍺ ⍵ ∇ ⍺⍺ ⍵⍵ in a member access (⍵.v): a value in *out, class 1, or a
+// function, class 2; an operator is no segment.
+int specialsegment(int k, W end, W* out) {
+    W saved = errpos();
+    errpos() = end;
+    int cls = dfnsym(k);
+    errpos() = saved;
+    if (cls == 1) {
+        *out = reg(REG_RESULT).pocket;
+        reg(REG_RESULT).pocket = 0;
+        return 1;
+    }
+    W f = itemreg();
+    itemreg() = 0;
+    if (cls != 2) {
+        if (isref(f)) _relpref(&f);
+        break_syntax(end);
+    }
+    *out = f;
+    return 2;
+}
+
 // One segment of a member access, its last byte at offset end.
 int segment(W end, bool path, W* out) {
     uint8_t* b = linebase();
@@ -198,6 +221,7 @@ int segment(W end, bool path, W* out) {
         return 1;
     }
     if (c == TK_SYSFN || c == TK_SYSVAR || c == TK_SYSNILADIC) return syssegment(c, b[end - 1], end, out);
+    if (c == TK_SPECIAL && !execflags[XF_TARGET]) return specialsegment(b[end - 1], end, out);
     break_syntax(end);
 }
 
@@ -236,14 +260,11 @@ void collect(Chain* ch, W at) {
 constexpr uint32_t TAG_MEMBERSEG = frametag(FC_MARKER, MK_SPACEMARK);
 enum : int { MS_END = 5, MS_SEG = 6, MS_STOP = 7, MS_TARGET = 8 };
 
+// A segment in parentheses, or an indexed one (x[i].v), is read by the token
+// reader.
 bool readsegment(const Chain* ch, int i) {
     uint8_t c = linebase()[ch->ends[i]];
-    if (c == TK_RBRACK) {
-        // An indexed segment (x[i].v) comes with the run loop's own segment reader.
-        errpos() = ch->ends[i];
-        aplerror(ERR_NONCE, 0, 0, "parse", 3500);
-    }
-    return c == TK_RPAR;
+    return c == TK_RPAR || c == TK_RBRACK;
 }
 
 void startsegment(const Chain* ch, int i, uint8_t target) {
@@ -268,10 +289,12 @@ void startsegment(const Chain* ch, int i, uint8_t target) {
 // Evaluate the rest of a chain in each namespace of an array of them: the
 // values, in the array's shape, in *out, class 1; or the functions, each
 // bound to its namespace, as an array of functions (a code-82 record), class
-// 2.  Values and functions mixed are a SYNTAX ERROR.  Parenthesised segments
-// and targets there come with the distributed evaluation.
+// 2.  Values and functions mixed are a SYNTAX ERROR.  As an assignment's
+// target, the names found in each namespace, which the arrow assigns as it
+// does (A B)←V; a system variable there would be assigned in one namespace
+// only.  Parenthesised segments come with the distributed evaluation.
 int eachnamespace(const Chain* ch, int i, uint8_t target, W* out) {
-    if (target) {
+    if (target && linebase()[ch->ends[0]] == TK_SYSVAR) {
         errpos() = ch->ends[0];
         aplerror(ERR_NONCE, 0, 0, "parse", 3501);
     }
@@ -298,6 +321,7 @@ int eachnamespace(const Chain* ch, int i, uint8_t target, W* out) {
                 aplerror(ERR_NONCE, 0, 0, "parse", 3502);
             }
             slotrelease(&got.pocket);
+            if (j == 0) execflags[XF_TARGET] = target;
             int cls = segment(ch->ends[j], false, &got.pocket);
             if (j == 0) {
                 kinds |= cls;
