@@ -24,6 +24,7 @@
 #include "operators/scan.h"
 #include "operators/variant.h"
 #include "scalar/scalres.h"
+#include "search/same.h"
 #include "sort/grade.h"
 #include "operators/train.h"
 #include "state/aplerror.h"
@@ -192,6 +193,7 @@ constexpr OpRow oprow(int c) {
     case 179: return opneedvalue;
     case 210: return ontrain;
     case 251: case CODE_VARIANT: return onvariant;
+    case 287: case 288: case 289: case 290: case 291: return opsearchdescriptor;
     case 305:
     case 306: return opboundgrade;
     default: return opnonce;
