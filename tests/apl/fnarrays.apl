@@ -54,9 +54,9 @@ LENGTH ERROR
 0 1
       A←1 2
       ((ns1 ns2).f A)←3 4
-NONCE ERROR
+SYNTAX ERROR
 |      ((ns1 ns2).f A)←3 4
-|                 ∧
+|                     ∧
       A
 1 2
       ns1.m←1 ⋄ ns2.m←{⍵}
