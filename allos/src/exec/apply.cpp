@@ -298,8 +298,9 @@ static void assignedvalue() {
     reg(REG_RESULT).pocket = v;
 }
 
-// (A B C)←V: each name takes its item of V; a single item goes to every
-// name.  Every name is checked before the first is set.
+// (A B C)←V, and (ns1 ns2).v←V, whose targets are an array of names in the
+// namespaces' shape: each name takes its item of V; a single item goes to
+// every name.  Every name is checked before the first is set.
 static void strandassign() {
     W* t = P(reg(REG_LEFT).pocket);
     W* v = P(reg(REG_RIGHT).pocket);
@@ -310,9 +311,12 @@ static void strandassign() {
         uint32_t cls = symclass(P(names[i]));
         if (cls != NC_UNDEF && cls != NC_VAR) aplerror(ERR_SYNTAX, cls == NC_FN || cls == NC_OP ? MSG_NAMECLASS : 0, 0, "parse", 6);
     }
-    if (isarray(v) && prank(v) > 1) aplerror(ERR_RANK, 0, 0, "parse", 7);
     UW m = isarray(v) ? pocketcount(v) : 1;
-    if (m != 1 && m != n) aplerror(ERR_LENGTH, 0, 0, "parse", 8);
+    if (m != 1 || (isarray(v) && prank(v) > 1)) {
+        if (prank(v) != prank(t)) aplerror(ERR_RANK, 0, 0, "parse", 7);
+        for (uint32_t k = 0; k < prank(t); k++)
+            if (pshape(v)[k] != pshape(t)[k]) aplerror(ERR_LENGTH, 0, 0, "parse", 8);
+    }
     for (UW i = 0; i < n; i++) {
         ProtectedLocal item;
         protpush(&item);
