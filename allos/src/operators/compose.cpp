@@ -7,6 +7,7 @@
 #include "memory/valframe.h"
 #include "operators/op.h"
 #include "operators/opframe.h"
+#include "search/same.h"
 #include "sort/grade.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
@@ -95,6 +96,7 @@ void opcompose(int resume, W) {
         return composeouter();
     case 1:   // f∘B: ⍵ f B
         if (dyadic) syntax(MSG_NOLEFT, 1474);
+        if (searchboundright()) return;
         reg(REG_LEFT) = reg(REG_RIGHT);
         reg(REG_RIGHT) = RegisterSlot{0, 0, 0};
         opdropto(DR_LEFT, &reg(REG_RIGHT).pocket);
