@@ -305,7 +305,7 @@ void opsearchdescriptor(int, W code) {
 bool searchboundright() {
     W* rec = P(fnreg());
     W g = operandcode(rec[DR_LEFT]);
-    if (g != 44 && g != 53) return false;
+    if (g != 44 && g != 53 && g != 14) return false;
     // ⍵ f B: the record stays in the function register to keep B's table.
     reg(REG_LEFT) = reg(REG_RIGHT);
     reg(REG_RIGHT) = RegisterSlot{si_ref(rec[DR_RIGHT]), 0, 0};
