@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdint>
 
+#include "exec/apply.h"
 #include "exec/ctrl.h"
 #include "exec/parse.h"
 #include "exec/scan.h"
@@ -49,4 +50,16 @@ inline uint32_t runsession(const char32_t* text, void (*patch)(uint8_t* line, UW
     slotrelease(&reg(REG_RIGHT).pocket);
     if (patch) patch(static_cast<uint8_t*>(pdata(P(reg(REG_LINE).pocket))), pocketcount(P(reg(REG_LINE).pocket)));
     parseloop(0, 0, PS_RUNLINE);
+}
+
+// One line run as the session runs it with its results not shown: 0, or
+// the error it signalled.
+inline void noshowresult(int) {}
+inline uint32_t runquiet(const char32_t* text) {
+    apply_init();
+    execdisplay = noshowresult;
+    aplstarted = true;
+    uint32_t e = runsession(text);
+    aplstarted = false;
+    return e;
 }

@@ -204,6 +204,56 @@ TEST_P(SearchStrategies, AgreeWithEveryItemAgainstEveryItem) {
     }
 }
 
+// The table kept on a bound function: f←2 7 1 8∘⍳ becomes a search
+// descriptor at its first call, and its second call uses the same table.
+TEST_F(SearchStrategies, BoundIndexOfKeepsItsTableAndBuildsNothingMore) {
+    table.pocket = A(makevector(ET_INT32, 4, 0, false));
+    int32_t* t = static_cast<int32_t*>(pdata(P(table.pocket)));
+    t[0] = 2, t[1] = 7, t[2] = 1, t[3] = 8;
+    W* rec = mkderived(56);
+    rec[DR_LEFT] = addref(&table.pocket);
+    rec[DR_RIGHT] = 35;
+    bound.pocket = A(rec);
+    struct Call {
+        std::vector<int32_t> lookup, want;
+    };
+    ProtectedLocal kept{};   // the first table, relocated with the heap
+    protpush(&kept);
+    for (const Call& c : {Call{{8, 7}, {4, 2}}, Call{{1}, {3}}}) {
+        lookup.pocket = A(getarray(ET_INT32, 1, c.lookup.size()));
+        std::memcpy(pdata(P(lookup.pocket)), c.lookup.data(), c.lookup.size() * 4);
+        run(false, addref(&bound.pocket));
+        rec = P(bound.pocket);
+        EXPECT_EQ(rec[DR_OP], OPC_INDEXOF);
+        EXPECT_EQ(kindword(rec) >> 24 & 0xF, 5u) << "the record carries a table";
+        ASSERT_TRUE(isref(rec[DR_RIGHT]));
+        if (kept.pocket) EXPECT_EQ(rec[DR_RIGHT], kept.pocket) << "the second call builds no table";
+        else kept.pocket = addref(&rec[DR_RIGHT]);
+        W* z = P(reg(REG_RESULT).pocket);
+        for (UW j = 0; j < c.want.size(); j++) EXPECT_EQ(resultat(z, j), c.want[j]);
+        slotrelease(&reg(REG_RESULT).pocket);
+        slotrelease(&lookup.pocket);
+    }
+}
+
+// A kept table goes with a saved or transferred value: searchforget drops it,
+// and the next call builds a new one.
+TEST_F(SearchStrategies, ForgottenTablesAreBuiltAgain) {
+    table.pocket = A(makevector(ET_INT32, 40, 0, true));
+    lookup.pocket = A(makevector(ET_INT32, 40, 3, true));
+    W* rec = mkderived(56);
+    rec[DR_LEFT] = addref(&table.pocket);
+    rec[DR_RIGHT] = 35;
+    bound.pocket = A(rec);
+    run(false, addref(&bound.pocket));
+    slotrelease(&reg(REG_RESULT).pocket);
+    searchforget(P(bound.pocket));
+    EXPECT_FALSE(isref(P(bound.pocket)[DR_RIGHT]));
+    run(false, addref(&bound.pocket));
+    EXPECT_TRUE(isref(P(bound.pocket)[DR_RIGHT]));
+    check(false, 0, "rebuilt");
+}
+
 INSTANTIATE_TEST_SUITE_P(Pairs, SearchStrategies, ::testing::ValuesIn(pairs),
                          [](const auto& info) { return casename(info.param.what, info.index); });
 

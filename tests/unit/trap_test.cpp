@@ -32,8 +32,6 @@ namespace {
 // ---- running lines ------------------------------------------------------------------------
 
 
-void noshow(int) {}
-
 class Trap : public WsFixture {
 protected:
     void SetUp() override {
@@ -57,14 +55,7 @@ protected:
     }
 
     // Run one line at the session: 0, or the error it signalled.
-    static uint32_t run(const char32_t* text) {
-        apply_init();
-        execdisplay = noshow;
-        aplstarted = true;
-        uint32_t e = runsession(text);
-        aplstarted = false;
-        return e;
-    }
+    static uint32_t run(const char32_t* text) { return runquiet(text); }
 
     static W trap() { return *quadvarslot(SV_QTRAP); }
     static W item(W v, UW i) { return static_cast<W*>(pdata(P(v)))[i]; }

@@ -6,6 +6,8 @@
 #include "exec/ideval.h"
 #include "exec/names.h"
 #include "exec/parse.h"
+#include "exec/vref.h"
+#include "format/display.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -13,6 +15,7 @@
 #include "scalar/rollfact.h"
 #include "search/deal.h"
 #include "search/same.h"
+#include "search/sets.h"
 #include "scalar/scalfast.h"
 #include "scalar/scalm.h"
 #include "sort/grade.h"
@@ -97,7 +100,7 @@ constexpr Handler row(int c, bool dyadic) {
     case 10: return dyadic ? residuefn : magnitudefn;
     case 11: return dyadic ? binomialfn : factorialfn;
     case 12: return dyadic ? nonce_handler : pitimesfn;
-    case 14: return dyadic ? nonce_handler : notfn;
+    case 14: return dyadic ? without : notfn;
     case 19: return dyadic ? lessfn : needleft;
     case 20: return dyadic ? lesseqfn : needleft;
     case 21: return dyadic ? equalfn : needleft;
@@ -114,6 +117,7 @@ constexpr Handler row(int c, bool dyadic) {
     case 16: return dyadic ? andfn : needleft;
     case 17: return dyadic ? norfn : needleft;
     case 18: return dyadic ? nandfn : needleft;
+    case 52: return dyadic ? setunion : unique;
     case 53: return dyadic ? intersect : needleft;
     case 54: return dyadic ? nonce_handler : needleft;
     case 30: return dyadic ? matchprim : depthprim;
@@ -190,8 +194,23 @@ void quickrelease(RegisterSlot& s) {
 
 int reftaker() { return nsargmask(fnreg()) != 0; }
 
+// A deferred value in an argument register is fetched before a primitive
+// runs, except by assignment, which stores it as it is, and a hashed array
+// where a search looks for its kept table: the left argument of ⍳ and ∪, the
+// right of ~ ∊ ∩.
+void resolveargs(W code) {
+    if (code == CODE_ASSIGN) return;
+    for (int k : {REG_LEFT, REG_RIGHT}) {
+        W* slot = &reg(k).pocket;
+        if (!isvref(*slot)) continue;
+        bool searched = k == REG_LEFT ? code == 35 || code == 52 : code == 14 || code == 44 || code == 53;
+        if (!(searched && reg(REG_LEFT).pocket && vrefkind(P(*slot)) == VR_HASHED)) vref_get(slot, 0, 1);
+    }
+}
+
 // A primitive or system function through its row.
 void handler(W code) {
+    resolveargs(code);
     if (reg(REG_LEFT).pocket) {
         nsargcheck(&reg(REG_LEFT).pocket, 0x2);
         nsargcheck(&reg(REG_RIGHT).pocket, 0x4);
@@ -236,7 +255,11 @@ void nsargcheck(W* slot, int bit) {
     if (isnsvalue(*slot) && !(nsargmask(fnreg()) & bit)) aplerror(ERR_DOMAIN, 0, 0, "parse", 5783);
 }
 
-void apply_init() { acchooks.reftaker = reftaker; }
+void apply_init() {
+    acchooks.reftaker = reftaker;
+    acchooks.vrefget = vref_get;
+    disphooks.vrefget = vref_resolve;
+}
 
 void applyfn(int argflag) {
     W f = fnreg();

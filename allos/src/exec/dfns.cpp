@@ -226,13 +226,18 @@ int laststatement() {
     return dfnreturn();
 }
 
-// A statement that is not the last: its value, if any, is dropped.
+// A statement that is not the last: one with a value (not an assignment,
+// which leaves none here) ends the dfn with that value.
 int statement(W target) {
     execflags[XF_NEEDRESULT] = 0;
     flushpending();
     dfnhead(477);
     if (itemreg()) syntax(452);
-    slotrelease(&reg(REG_RESULT).pocket);
+    if (reg(REG_RESULT).pocket) {
+        execflags[XF_NEEDRESULT] = reinterpret_cast<uint8_t*>(&sitop()[DF_CALLERFLAGS])[XF_NEEDRESULT];
+        dfnexit();
+        return 1;
+    }
     return nextstatement(target);
 }
 

@@ -7,6 +7,7 @@
 #include "memory/valframe.h"
 #include "operators/op.h"
 #include "operators/opframe.h"
+#include "search/same.h"
 #include "sort/grade.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
@@ -18,7 +19,7 @@ namespace {
 // (4 while g runs) and the caller's result-wanted flag.
 enum : int { CF_REC = 5, CF_ALPHA = 6, CF_STATE = 7, CF_WANT = 8 };
 constexpr W CODE_COMPOSE = 56, CS_RIGHT = 4;
-constexpr W CODE_RIGHTTACK = 83, CODE_IOTA = 35, CODE_GRADEDOWN = 39, CODE_GRADEUP = 40;
+constexpr W CODE_RIGHTTACK = 83, CODE_IOTA = 35, CODE_UNION = 52, CODE_GRADEDOWN = 39, CODE_GRADEUP = 40;
 constexpr int MSG_NOLEFT = 24;   // "The function does not take a left argument"
 
 [[noreturn]] void syntax(int msg, int line) { aplerror(ERR_SYNTAX, msg, 0, "op", line); }
@@ -44,13 +45,14 @@ void composeouter() {
 // with nothing touched, for any other g.
 bool composebound() {
     W g = P(fnreg())[DR_RIGHT];
-    if (g != CODE_IOTA && g != CODE_GRADEDOWN && g != CODE_GRADEUP) return false;
+    if (g != CODE_IOTA && g != CODE_UNION && g != CODE_GRADEDOWN && g != CODE_GRADEUP) return false;
     reg(REG_LEFT).pocket = si_ref(P(fnreg())[DR_LEFT]);
     switch (g) {
     case CODE_IOTA:
-        // Index-of's own entry: the dyadic handler of ⍳, which finds the
-        // record in the function register and keeps its table there.
-        dyadic_handlers[CODE_IOTA]();
+    case CODE_UNION:
+        // Index-of's or union's own entry, which finds the record in the
+        // function register and keeps its table there.
+        dyadic_handlers[g]();
         break;
     case CODE_GRADEDOWN:
     case CODE_GRADEUP:
@@ -95,6 +97,7 @@ void opcompose(int resume, W) {
         return composeouter();
     case 1:   // f∘B: ⍵ f B
         if (dyadic) syntax(MSG_NOLEFT, 1474);
+        if (searchboundright()) return;
         reg(REG_LEFT) = reg(REG_RIGHT);
         reg(REG_RIGHT) = RegisterSlot{0, 0, 0};
         opdropto(DR_LEFT, &reg(REG_RIGHT).pocket);

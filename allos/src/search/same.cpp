@@ -11,8 +11,10 @@
 #include "memory/squeeze.h"
 #include "numeric/decconv.h"
 #include "operators/op.h"
+#include "operators/opframe.h"
 #include "search/hashtab.h"
 #include "search/samestrat.h"
+#include "search/sortsearch.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/util.h"
@@ -22,7 +24,6 @@ SearchContext srch;
 
 namespace {
 
-constexpr uint32_t VR_HASHED = 28;   // sub-kind of a hashed array
 constexpr int HA_TABLE = 4, HA_STRATEGY = 5;
 constexpr W CODE_COMPOSE = 56;
 // Kind-word fields of a search descriptor.
@@ -48,14 +49,6 @@ W operandcode(W v) {
 }
 
 bool ishashed(W v) { return isvref(v) && vrefkind(P(v)) == VR_HASHED; }
-
-// The namespace value in slot becomes a nested scalar holding it.
-void enclosens(W* slot) {
-    if (!isnsvalue(*slot)) return;
-    W* z = getarray(ET_NESTED, 0, 1);
-    static_cast<W*>(pdata(z))[0] = *slot;
-    *slot = A(z);
-}
 
 // Item count of the array in slot k, major cells in cell mode.
 UW itemcount(int k) {
@@ -285,6 +278,8 @@ void searchdriver(SearchHit hit, SearchMiss miss, int tableisright, int kind) {
         if (!keepable && mode == KEEP) mode = PLAIN;
         if (attempt(SS_KERNEL, [](const SearchRun& r) { return searchkernel(r, !r.reuse); })) return;
     }
+    if (srch.sortok && ((mask & 2) || over(32, 10)))
+        if (attempt(SS_SORTED, [](const SearchRun& r) { return sortsearch(r); })) return;
     SearchRun r{kind, hit, miss, false};
     if (scanpair && kind <= SK_UNIQUE) shortsearch(r);
     else linearsearch(r);
@@ -304,6 +299,17 @@ void opsearchdescriptor(int, W code) {
     }
     static constexpr W prims[] = {35, 44, 52, 53, 14};
     dyadic_handlers[prims[code - OPC_INDEXOF]]();
-    slotrelease(&reg(REG_LEFT).pocket);
-    slotrelease(&reg(REG_RIGHT).pocket);
+    opdrop_aw();
+}
+
+bool searchboundright() {
+    W* rec = P(fnreg());
+    W g = operandcode(rec[DR_LEFT]);
+    if (g != 44 && g != 53 && g != 14) return false;
+    // ⍵ f B: the record stays in the function register to keep B's table.
+    reg(REG_LEFT) = reg(REG_RIGHT);
+    reg(REG_RIGHT) = RegisterSlot{si_ref(rec[DR_RIGHT]), 0, 0};
+    dyadic_handlers[g]();
+    opdrop_aw();
+    return true;
 }

@@ -108,6 +108,9 @@ void intersect();    // dyadic ∩
 // The operator applier's row for a search descriptor (operator word 287 to
 // 291): the entry of its operation with the kept table argument in place.
 void opsearchdescriptor(int resume, W code);
+// ∊∘B, ∩∘B and ~∘B applied to ⍵ through the primitive's entry, so that the bound
+// function keeps B's table; false, with nothing done, for any other f∘B.
+bool searchboundright();
 
 // Key mask of tolerant float hashing: the leading bits of a float64 that
 // cannot change when it moves within tolerance t of itself.

@@ -9,6 +9,7 @@
 
 #include "memory/memory.h"
 #include "search/same.h"
+#include "search/samestrat.h"
 
 namespace same {
 
@@ -131,5 +132,18 @@ struct CallSink {
         if (m) m(i);
     }
 };
+
+// f(sink) with the sink of the run's operation, made after any allocation.
+template <class F>
+void withsink(const SearchRun& r, F&& f) {
+    if (r.kind == SK_INDEXOF) {
+        withindexsink(f);
+    } else if (r.kind == SK_MEMBER) {
+        MemberSink s{nullptr};
+        f(s);
+    } else {
+        f(CallSink{r.hit, r.miss});
+    }
+}
 
 }  // namespace same

@@ -9,6 +9,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "scalar/scalfast.h"
+#include "search/cellsearch.h"
 #include "search/same.h"
 #include "search/same_template.h"
 #include "sort/gradeint.h"
@@ -140,12 +141,6 @@ void zerosof() {
 }  // namespace
 
 // ---- index-of ------------------------------------------------------------------------------------
-
-// Search on major cells: not built yet.
-void cellsearch(int) {
-    if (prank(arg(REG_LEFT)) == 0) aplerror(ERR_RANK, 0, 0, "same", 3430);
-    aplerror(ERR_NONCE, 0, 0, "same", 3430);
-}
 
 void indexof() {
     searchargs(OPC_INDEXOF, REG_LEFT);

@@ -12,7 +12,10 @@
 #include "memory/memory.h"
 #include "numeric/decconv.h"
 #include "numeric/z.h"
+#include "search/cmpxkern.h"
+#include "search/fltkeys.h"
 #include "search/hashtab.h"
+#include "search/intfloat.h"
 #include "search/same.h"
 #include "search/same_template.h"
 #include "search/samestrat.h"
@@ -60,19 +63,6 @@ bool typedpair(uint32_t tt, uint32_t lt, F&& f) {
         });
     });
     return ran;
-}
-
-// f(sink) with the sink of the run's operation, made after any allocation.
-template <class F>
-void withsink(const SearchRun& r, F&& f) {
-    if (r.kind == SK_INDEXOF) {
-        withindexsink(f);
-    } else if (r.kind == SK_MEMBER) {
-        MemberSink s{nullptr};
-        f(s);
-    } else {
-        f(CallSink{r.hit, r.miss});
-    }
 }
 
 const void* argdata(int k) { return pdata(P(reg(k).pocket)); }
@@ -424,49 +414,6 @@ int hashitems(S s, const SearchRun& r) {
 
 // ---- tolerant type-pair kernels of float64 sides ------------------------------------------
 
-uint64_t bitsof(double x) { return std::bit_cast<uint64_t>(x); }
-
-// The table sizes: the smallest prime above 2^max(10, k).
-bool isprime(UW n) {
-    auto mulmod = [](UW a, UW b, UW m) { return UW((unsigned __int128)a * b % m); };
-    auto powmod = [&](UW a, UW e, UW m) {
-        UW r = 1;
-        for (a %= m; e; e >>= 1, a = mulmod(a, a, m))
-            if (e & 1) r = mulmod(r, a, m);
-        return r;
-    };
-    if (n < 2 || n % 2 == 0) return n == 2;
-    UW d = n - 1;
-    int s = 0;
-    while (d % 2 == 0) d /= 2, s++;
-    for (UW a : {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37}) {
-        if (a % n == 0) continue;
-        UW x = powmod(a, d, n);
-        if (x == 1 || x == n - 1) continue;
-        bool composite = true;
-        for (int i = 1; i < s && composite; i++) {
-            x = mulmod(x, x, n);
-            composite = x != n - 1;
-        }
-        if (composite) return false;
-    }
-    return true;
-}
-
-UW kernelsize(UW n) {
-    static UW sizes[62];
-    int k = n == 0 ? 0 : bitlength(n) + 1;
-    if (k > 61) searchabandon();
-    if (!sizes[k]) {
-        UW p = (UW(1) << (k > 10 ? k : 10)) + 1;
-        while (!isprime(p)) p += 2;
-        sizes[k] = p;
-    }
-    return sizes[k];
-}
-
-uint64_t keyhash(uint64_t k, UW size) { return ((k & 0xFFFFFFFF) * 17 + (k >> 32) * 0x88CA6C2Dull) % size; }
-
 // The items of a float64 comparison: -0 made +0.
 template <uint32_t T>
 double realat(const void* d, UW i) {
@@ -484,14 +431,14 @@ int kerneltyped(S s, const SearchRun& r, int build) {
         if ((c - 2) % 2 == 0 || k[c - 1] != TAG_KERNEL || std::bit_cast<double>(k[c - 2]) != t) build = 1;
     }
     if (build) {
-        UW n = srch.tablecount, size = kernelsize(n);
+        UW n = srch.tablecount, size = tablesize(n);
         int64_t* k = hashtable_new(size + 2);
-        k[size] = int64_t(bitsof(t));
+        k[size] = int64_t(fltbits(t));
         k[size + 1] = TAG_KERNEL;
         const void* d = argdata(REG_LEFT);
         for (UW i = 0; i < n; i++) {
             double x = realat<TT>(d, i);
-            for (UW q = keyhash(bitsof(x) & M, size);; q = q + 1 == size ? 0 : q + 1) {
+            for (UW q = realslot(fltbits(x) & M, size);; q = q + 1 == size ? 0 : q + 1) {
                 if (k[q] < 0) {
                     k[q] = int64_t(i);
                     break;
@@ -508,10 +455,10 @@ int kerneltyped(S s, const SearchRun& r, int build) {
     const void* d = argdata(REG_RIGHT);
     for (UW j = 0, m = srch.lookupcount; j < m; j++) {
         double y = realat<LT>(d, j);
-        uint64_t k1 = bitsof(y * a) & M, k2 = bitsof(y * b) & M;
+        uint64_t k1 = fltbits(y * a) & M, k2 = fltbits(y * b) & M;
         UW best = ~UW(0);
         for (uint64_t key : {k1, k2}) {
-            for (UW q = keyhash(key, size); k[q] >= 0; q = q + 1 == size ? 0 : q + 1) {
+            for (UW q = realslot(key, size); k[q] >= 0; q = q + 1 == size ? 0 : q + 1) {
                 UW p = UW(k[q]);
                 if (p < best && teq(realat<TT>(td, p), y, t)) best = p;
             }
@@ -562,7 +509,7 @@ void lineartyped(S s, const SearchRun& r) {
 uint64_t tolmask(double t) {
     // The leading bits in which pi scaled down and up by the tolerance agree.
     const double p = std::bit_cast<double>(uint64_t(0x400921FB54442D18));
-    uint64_t d = (bitsof((1 - t) * p) ^ bitsof(p)) | (bitsof(p / (1 - t)) ^ bitsof(p));
+    uint64_t d = (fltbits((1 - t) * p) ^ fltbits(p)) | (fltbits(p / (1 - t)) ^ fltbits(p));
     if (d == 0) return ~uint64_t(0);
     int k = __builtin_clzll(d);
     return k ? ~uint64_t(0) << (64 - k) : 0;
@@ -587,6 +534,7 @@ int hashsearch(const SearchRun& r) {
 }
 
 int searchkernel(const SearchRun& r, int build) {
+    if (srch.tabletype == ET_CMPX || srch.lookuptype == ET_CMPX) return cmpxkernel(r, build);
     auto real = [](uint32_t t) { return t == ET_INT8 || t == ET_INT16 || t == ET_INT32 || t == ET_FLOAT; };
     uint32_t tt = srch.tabletype, lt = srch.lookuptype;
     if (r.kind > SK_WITHOUT || srch.exact || !real(tt) || !(real(lt) || lt == ET_BOOL)) return 0;
@@ -635,4 +583,4 @@ void linearsearch(const SearchRun& r) {
     });
 }
 
-int indexofnarrow() { return 0; }
+int indexofnarrow() { return intfloatindexof(); }

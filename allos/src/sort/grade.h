@@ -5,14 +5,11 @@
 #include <cstdint>
 
 #include "memory/pocket.h"
+#include "search/hashtab.h"
 
 // +1 for ascending, -1 for descending: set by every caller of gradecells
 // immediately before the call.
 extern int32_t gradedir;
-
-// The work register: the grade's (and the search functions') work arrays,
-// released by error recovery like every register.
-constexpr int REG_WORK = 5;
 
 void gradeup();         // monadic ⍋
 void gradedown();       // monadic ⍒

@@ -9,6 +9,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "operators/parallel.h"
+#include "search/hashedarray.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "structural/iota.h"
@@ -126,7 +127,7 @@ constexpr IBeamEntry mainbeams[] = {
     {900, E, notbuilt}, {911, E, notbuilt}, {950, E, notbuilt}, {1060, E, withdrawn}, {1100, E, withdrawn},
     {1111, M, plain<ibeam1111>}, {1112, M, plain<ibeam1112>}, {1113, E, withdrawn}, {1159, D, notbuilt},
     {1234, M, notbuilt},
-    {1300, M, notbuilt}, {1400, M, singlerefns}, {1500, ER, notbuilt}, {1739, M, notbuilt},
+    {1300, M, notbuilt}, {1400, M, singlerefns}, {1500, ER, hashedarray}, {1739, M, notbuilt},
     {2000, E, notbuilt}, {2002, M, notbuilt}, {2005, E, notbuilt}, {2007, M, notbuilt}, {2008, M, notbuilt},
     {2010, E, notbuilt}, {2011, E, notbuilt}, {2012, M, notbuilt}, {2014, M, notbuilt}, {2015, E, notbuilt},
     {2016, M, notbuilt}, {2017, E, notbuilt}, {2018, E, notbuilt}, {2019, E, notbuilt}, {2020, E, notbuilt},

@@ -1,0 +1,197 @@
+// Index-of on major cells: ⍺⍳⍵ with ⍺ of rank 2 or more.  Every major cell
+// of ⍺ is one item of the table, ⍵ is read as cells of the same shape (its
+// trailing rank⍺-1 axes), and the result has one index per cell of ⍵: the
+// position (from ⎕IO) of the first matching cell of ⍺, or ⎕IO+≢⍺.  Cells of
+// one simple type compared exactly are hashed; tolerant and nested cells are
+// compared with every table cell.
+#include "search/cellsearch.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "exec/apldefn.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/squeeze.h"
+#include "numeric/decconv.h"
+#include "numeric/z.h"
+#include "search/hashtab.h"
+#include "search/same.h"
+#include "search/same_template.h"
+#include "search/tolcells.h"
+#include "sort/gradeint.h"
+#include "state/aplerror.h"
+#include "state/util.h"
+#include "structural/dfs.h"
+#include "structural/match.h"
+#include "structural/mixed.h"
+
+namespace {
+
+W* arg(int k) { return P(reg(k).pocket); }
+
+struct CellShape {
+    UW D;       // table cells
+    UW N;       // lookup cells
+    UW f;       // elements per cell
+    uint32_t n; // rank of the result: the frame axes of ⍵
+    UW frame[15];
+};
+
+// The result: the frame axes of ⍵ filled with v.
+void notfound(const CellShape& s, UW v) {
+    slotrelease(&reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT).pocket = A(scalaru64(v));
+    reshape(s.n, s.frame, s.N);
+}
+
+// ---- element equality of the common type ------------------------------------------------
+template <class T>
+struct Elem {
+    static bool eq(const T* x, const T* y, UW f) { return std::memcmp(x, y, f * sizeof(T)) == 0; }
+    static uint64_t hash(const T* x, UW f) {
+        uint64_t h = f;
+        for (UW k = 0; k < f; k++) h = same::mix(h ^ same::hashint(int64_t(x[k])));
+        return h;
+    }
+};
+template <>
+struct Elem<double> {
+    static bool eq(const double* x, const double* y, UW f) {
+        for (UW k = 0; k < f; k++)
+            if (x[k] != y[k]) return false;
+        return true;
+    }
+    static uint64_t hash(const double* x, UW f) {
+        uint64_t h = f;
+        for (UW k = 0; k < f; k++) h = same::mix(h ^ same::hashdbl(x[k] == 0 ? 0.0 : x[k]));
+        return h;
+    }
+};
+template <>
+struct Elem<Cmpx> {
+    static bool eq(const Cmpx* x, const Cmpx* y, UW f) {
+        for (UW k = 0; k < f; k++)
+            if (x[k].re != y[k].re || x[k].im != y[k].im) return false;
+        return true;
+    }
+    static uint64_t hash(const Cmpx* x, UW f) {
+        uint64_t h = f;
+        for (UW k = 0; k < f; k++) {
+            h = same::mix(h ^ same::hashdbl(x[k].re == 0 ? 0.0 : x[k].re));
+            h = same::mix(h ^ same::hashdbl(x[k].im == 0 ? 0.0 : x[k].im));
+        }
+        return h;
+    }
+};
+
+// Exact search of hashable cells: a table of the first occurrence of each
+// distinct table cell, then one probe per lookup cell.
+template <class T, class Z>
+void hashcells(const CellShape& s, int io) {
+    UW size = 16;
+    while (size < 2 * s.D) size <<= 1;
+    hashtable_new(size);
+    const T* a = static_cast<const T*>(pdata(arg(REG_LEFT)));
+    const T* w = static_cast<const T*>(pdata(arg(REG_RIGHT)));
+    int64_t* slot = static_cast<int64_t*>(pdata(arg(REG_WORK)));
+    Z* z = static_cast<Z*>(pdata(arg(REG_RESULT)));
+    UW mask = size - 1, f = s.f;
+    for (UW i = 0; i < s.D; i++) {
+        UW h = Elem<T>::hash(a + i * f, f) & mask;
+        while (slot[h] >= 0 && !Elem<T>::eq(a + UW(slot[h]) * f, a + i * f, f)) h = (h + 1) & mask;
+        if (slot[h] < 0) slot[h] = int64_t(i);
+    }
+    for (UW j = 0; j < s.N; j++) {
+        const T* c = w + j * f;
+        UW h = Elem<T>::hash(c, f) & mask;
+        while (slot[h] >= 0 && !Elem<T>::eq(a + UW(slot[h]) * f, c, f)) h = (h + 1) & mask;
+        z[j] = Z(double(slot[h] >= 0 ? UW(slot[h]) : s.D) + io);
+    }
+    slotrelease(&reg(REG_WORK).pocket);
+}
+
+// Every lookup cell against the table cells in order.
+template <class T, class Z>
+void scancells(const CellShape& s, int io, double t) {
+    const T* a = static_cast<const T*>(pdata(arg(REG_LEFT)));
+    const T* w = static_cast<const T*>(pdata(arg(REG_RIGHT)));
+    Z* z = static_cast<Z*>(pdata(arg(REG_RESULT)));
+    for (UW j = 0; j < s.N; j++) {
+        UW i = 0;
+        while (i < s.D && !cellteq(a + i * s.f, w + j * s.f, s.f, t)) i++;
+        z[j] = Z(double(i) + io);
+    }
+}
+
+// Nested cells: items compared by match, which may allocate.
+template <class Z>
+void nestedcells(const CellShape& s, int io) {
+    for (UW j = 0; j < s.N; j++) {
+        UW i = 0;
+        for (; i < s.D; i++) {
+            UW k = 0;
+            for (; k < s.f; k++) {
+                const W* a = static_cast<const W*>(pdata(arg(REG_LEFT)));
+                const W* w = static_cast<const W*>(pdata(arg(REG_RIGHT)));
+                if (!arrmatch(a[i * s.f + k], w[j * s.f + k])) break;
+            }
+            if (k == s.f) break;
+        }
+        static_cast<Z*>(pdata(arg(REG_RESULT)))[j] = Z(double(i) + io);
+    }
+}
+
+template <class Z>
+void searchby(uint32_t c, const CellShape& s, int io) {
+    double t = srch.tol;
+    bool tolerant = srch.tolerant;
+    switch (c) {
+    case ET_INT8: case ET_CHAR8: case ET_WCHAR8: return hashcells<uint8_t, Z>(s, io);
+    case ET_INT16: case ET_WCHAR16: return hashcells<uint16_t, Z>(s, io);
+    case ET_INT32: case ET_WCHAR32: return hashcells<uint32_t, Z>(s, io);
+    case ET_INT64: return hashcells<uint64_t, Z>(s, io);
+    case ET_FLOAT: return tolerant ? scancells<double, Z>(s, io, t) : hashcells<double, Z>(s, io);
+    case ET_CMPX: return tolerant ? scancells<Cmpx, Z>(s, io, t) : hashcells<Cmpx, Z>(s, io);
+    case ET_DECF_BID: case ET_DECF_DPD: return scancells<Decimal128, Z>(s, io, tolerant ? t : 0);
+    default: return nestedcells<Z>(s, io);
+    }
+}
+
+}  // namespace
+
+void cellsearch(int) {
+    W* a = arg(REG_LEFT);
+    W* w = arg(REG_RIGHT);
+    uint32_t ra = prank(a), rw = prank(w);
+    if (ra == 0) aplerror(ERR_RANK, 0, 0, "same", 3430);
+    if (ra > rw + 1) aplerror(ERR_RANK, 0, 0, "same", 3431);
+    CellShape s{};
+    s.n = rw - ra + 1;
+    for (uint32_t i = 1; i < ra; i++)
+        if (pshape(a)[i] != pshape(w)[s.n - 1 + i]) aplerror(ERR_LENGTH, 0, 0, "same", 3435);
+    std::memcpy(s.frame, pshape(w), s.n * sizeof(UW));
+    s.D = pshape(a)[0];
+    s.N = shapecount(s.n, s.frame);
+    int io = curio();
+    if (s.D == 0 || !searchsetup(1)) return notfound(s, s.D + UW(io));
+    a = arg(REG_LEFT);
+    s.f = shapecount(ra - 1, pshape(a) + 1);
+    if (s.f == 0) run_apldefn(0, "{(↓⍺)⍳↓⍵}");
+    // Both sides in the common type, so that equal cells hold equal elements.
+    uint32_t c = srch.commontype;
+    if (c == ET_BOOL) c = ET_INT8;
+    for (int k : {REG_LEFT, REG_RIGHT})
+        if (ptype(arg(k)) != c) retype(&reg(k).pocket, c);
+    uint32_t zt = indextypefor(s.D + UW(io));
+    W* z = getarray(zt, s.n, s.N);
+    std::memcpy(pshape(z), s.frame, s.n * sizeof(UW));
+    reg(REG_RESULT).pocket = A(z);
+    if (s.N == 0) return;
+    switch (zt) {
+    case ET_INT8: return searchby<int8_t>(c, s, io);
+    case ET_INT16: return searchby<int16_t>(c, s, io);
+    case ET_INT32: return searchby<int32_t>(c, s, io);
+    default: return searchby<double>(c, s, io);
+    }
+}

@@ -1,0 +1,11 @@
+// Hashed arrays (I-beam 1500): an array marked for repeated searching.  It
+// stands for the array it wraps wherever its value is used; the search
+// functions keep the table their first search built in it (words 4 and 5) and
+// use it again in later searches.
+#pragma once
+
+#include <cstdint>
+
+// 1500⌶: ⍺ 0 (or none) marks ⍵, 1 asks 0 plain, 1 marked, 2 marked with a
+// kept table, 2 unmarks.
+void hashedarray(int32_t number);

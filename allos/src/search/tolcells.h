@@ -1,0 +1,33 @@
+// Tolerant equality of two cells of f elements of one type: float64 items
+// equal, or within t times the larger magnitude; complex items by the
+// complex rule; decimal items under the decimal tolerance of the search.
+#pragma once
+
+#include "memory/pocket.h"
+#include "numeric/decconv.h"
+#include "numeric/z.h"
+#include "search/same.h"
+#include "search/same_template.h"
+#include "state/util.h"
+
+template <class T>
+bool cellteq(const T* x, const T* y, UW f, double t);
+
+template <>
+inline bool cellteq<double>(const double* x, const double* y, UW f, double t) {
+    for (UW k = 0; k < f; k++)
+        if (!same::teq(x[k], y[k], t)) return false;
+    return true;
+}
+template <>
+inline bool cellteq<Cmpx>(const Cmpx* x, const Cmpx* y, UW f, double t) {
+    for (UW k = 0; k < f; k++)
+        if (!cmpxeq(&x[k].re, &y[k].re, t)) return false;
+    return true;
+}
+template <>
+inline bool cellteq<Decimal128>(const Decimal128* x, const Decimal128* y, UW f, double) {
+    for (UW k = 0; k < f; k++)
+        if (!dec_teq(x[k], y[k], srch.dectol)) return false;
+    return true;
+}
