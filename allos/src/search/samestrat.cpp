@@ -169,9 +169,9 @@ int rangetyped(S s, const SearchRun& r) {
 
 // ---- hash table of positions --------------------------------------------------------------
 
-// Slots for c items: a power of two above c + c/8 + 3, then the tag word.
+// Slots for c items: a power of two above 2c + 3, then the tag word.
 int64_t* newpositions(UW c, int64_t tag) {
-    int k = bitlength(c + c / 8 + 3);
+    int k = bitlength(2 * c + 3);
     if (k >= 60) searchabandon();
     UW slots = UW(1) << k;
     int64_t* t = hashtable_new(slots + 1);
@@ -180,10 +180,11 @@ int64_t* newpositions(UW c, int64_t tag) {
 }
 
 // The slot of the first item equal to x (or the empty slot where it belongs),
-// probing by triangular steps from its hash.
+// probing slot after slot from its hash: the next probe is most often in the
+// cache line already read, and the table is never more than about half full.
 template <class Eq>
 int64_t* probe(int64_t* t, UW mask, uint64_t h, Eq eq) {
-    for (UW i = h & mask, step = 1;; i = (i + step++) & mask) {
+    for (UW i = h & mask;; i = (i + 1) & mask) {
         if (t[i] < 0 || eq(t[i])) return t + i;
     }
 }
@@ -325,9 +326,9 @@ bool itemhash(int k, UW i, uint64_t* h) {
     }
 }
 
-// Table item i (register tk) equal to lookup item j, under the tolerance in force.
-bool itemeq(int tk, UW i, UW j) {
-    Item a = itemof(tk, i), b = itemof(REG_RIGHT, j);
+// Item i of register ka equal to item j of register kb, under the tolerance in force.
+bool itemeq(int ka, UW i, int kb, UW j) {
+    Item a = itemof(ka, i), b = itemof(kb, j);
     switch (srch.commontype) {
     case ET_NESTED: return arrmatch(a.p, b.p);
     case ET_CMPX:
@@ -345,7 +346,7 @@ template <class S>
 bool scanitem(S& s, int tk, UW j, UW n, bool self) {
     for (UW i = 0; i < n; i++) {
         UW p = self ? UW(worktable()[i]) : i;
-        if (itemeq(tk, p, j)) {
+        if (itemeq(tk, p, REG_RIGHT, j)) {
             s.refresh();
             s.hit(j, p);
             return true;
@@ -373,13 +374,13 @@ int hashitems(S s, const SearchRun& r) {
             }
             // itemeq may move the heap: the table is read afresh at each step.
             UW mask = workcount() - 2;
-            for (UW q = h & mask, step = 1;; q = (q + step++) & mask) {
+            for (UW q = h & mask;; q = (q + 1) & mask) {
                 int64_t e = worktable()[q];
                 if (e < 0) {
                     worktable()[q] = int64_t(i);
                     break;
                 }
-                if (itemeq(tk, UW(e), i)) break;
+                if (itemeq(tk, UW(e), tk, i)) break;
             }
         }
     }
@@ -393,10 +394,10 @@ int hashitems(S s, const SearchRun& r) {
         UW mask = workcount() - 2;
         bool found = false;
         UW q = h & mask;
-        for (UW step = 1;; q = (q + step++) & mask) {
+        for (;; q = (q + 1) & mask) {
             int64_t e = worktable()[q];
             if (e < 0) break;
-            if (itemeq(tk, UW(e), j)) {
+            if (itemeq(tk, UW(e), REG_RIGHT, j)) {
                 s.refresh();
                 s.hit(j, UW(e));
                 found = true;

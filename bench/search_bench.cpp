@@ -1,0 +1,203 @@
+// Index-of and membership against plain C++ on the same data:
+//   - T⍳K, 10^6 int32 each in 0 … 999999, against a direct-address table
+//     (fill, backward build, lookup);
+//   - T⍳K and K∊T, T 10^6 int32 in 0 … 2^31-2, K half taken from T and half
+//     random, against an open-addressing hash of positions (MurmurHash3
+//     finaliser, linear probing, 2n slots);
+//   - T⍳K of 10^6 float64 each under ⎕CT 1E¯14, against the same hash on the
+//     bit patterns (exact);
+//   - T⍳K of 10^5 short strings, recorded on its own.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "benchws.h"
+#include "exec/parse.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "search/same.h"
+
+namespace {
+
+constexpr UW N = 1000000;
+
+void workspace() { benchworkspace(uint64_t(512) << 20); }
+
+std::vector<int32_t> dense(unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<int32_t> v(N);
+    for (auto& x : v) x = int32_t(rng() % N);
+    return v;
+}
+
+// K: half its items from T, half random.
+template <class T, class R>
+std::vector<T> halfof(const std::vector<T>& t, R random) {
+    std::mt19937 rng(7);
+    std::vector<T> k(N);
+    for (UW i = 0; i < N; i++) k[i] = i % 2 ? t[rng() % N] : random(rng);
+    return k;
+}
+
+std::vector<int32_t> sparse() {
+    std::mt19937 rng(42);
+    std::vector<int32_t> v(N);
+    for (auto& x : v) x = int32_t(rng() % 2147483647u);
+    return v;
+}
+std::vector<double> floats() {
+    std::mt19937_64 rng(43);
+    std::vector<double> v(N);
+    for (auto& x : v) x = double(int64_t(rng() >> 11)) / 1e6;
+    return v;
+}
+
+template <class T>
+ProtectedLocal* keepvector(uint32_t type, const std::vector<T>& v) {
+    W* p = getarray(type, 1, v.size());
+    std::memcpy(pdata(p), v.data(), v.size() * sizeof(T));
+    return keep(p);
+}
+
+// One application of the handler to the kept arguments.
+template <void (*F)()>
+void apply(benchmark::State& state, ProtectedLocal* left, ProtectedLocal* right, W code) {
+    for (auto _ : state) {
+        reg(REG_LEFT).pocket = argref(left);
+        reg(REG_RIGHT).pocket = argref(right);
+        fnreg() = code;
+        F();
+        benchmark::DoNotOptimize(reg(REG_RESULT).pocket);
+        fnreg() = 0;
+        slotrelease(&reg(REG_LEFT).pocket);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        slotrelease(&reg(REG_RESULT).pocket);
+    }
+}
+
+uint64_t fmix(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 33);
+}
+
+// Positions of T by an open-addressing hash of 2n slots, then each K looked up.
+template <class T, class Key>
+void plainhash(const std::vector<T>& t, const std::vector<T>& k, std::vector<int32_t>& slots,
+               std::vector<int32_t>& z, Key key) {
+    const UW mask = slots.size() - 1;
+    std::fill(slots.begin(), slots.end(), -1);
+    for (UW i = 0; i < t.size(); i++) {
+        UW h = fmix(key(t[i])) & mask;
+        while (slots[h] >= 0 && t[UW(slots[h])] != t[i]) h = (h + 1) & mask;
+        if (slots[h] < 0) slots[h] = int32_t(i);
+    }
+    for (UW j = 0; j < k.size(); j++) {
+        UW h = fmix(key(k[j])) & mask;
+        while (slots[h] >= 0 && t[UW(slots[h])] != k[j]) h = (h + 1) & mask;
+        z[j] = slots[h] < 0 ? int32_t(t.size()) : slots[h];
+    }
+}
+
+void BM_IndexOfDenseInt32(benchmark::State& state) {
+    workspace();
+    static ProtectedLocal* t = keepvector(ET_INT32, dense(1));
+    static ProtectedLocal* k = keepvector(ET_INT32, dense(2));
+    apply<indexof>(state, t, k, 35);
+}
+BENCHMARK(BM_IndexOfDenseInt32)->Unit(benchmark::kMillisecond);
+
+void BM_PlainDirectTableInt32(benchmark::State& state) {
+    std::vector<int32_t> t = dense(1), k = dense(2), table(N), z(N);
+    for (auto _ : state) {
+        std::fill(table.begin(), table.end(), int32_t(N));
+        for (UW i = N; i-- > 0;) table[UW(t[i])] = int32_t(i);
+        for (UW j = 0; j < N; j++) z[j] = table[UW(k[j])];
+        benchmark::DoNotOptimize(z.data());
+    }
+}
+BENCHMARK(BM_PlainDirectTableInt32)->Unit(benchmark::kMillisecond);
+
+void BM_IndexOfHashInt32(benchmark::State& state) {
+    workspace();
+    static std::vector<int32_t> tv = sparse();
+    static ProtectedLocal* t = keepvector(ET_INT32, tv);
+    static ProtectedLocal* k = keepvector(ET_INT32, halfof(tv, [](std::mt19937& r) { return int32_t(r() % 2147483647u); }));
+    apply<indexof>(state, t, k, 35);
+}
+BENCHMARK(BM_IndexOfHashInt32)->Unit(benchmark::kMillisecond);
+
+void BM_MemberHashInt32(benchmark::State& state) {
+    workspace();
+    static std::vector<int32_t> tv = sparse();
+    static ProtectedLocal* t = keepvector(ET_INT32, tv);
+    static ProtectedLocal* k = keepvector(ET_INT32, halfof(tv, [](std::mt19937& r) { return int32_t(r() % 2147483647u); }));
+    apply<membership>(state, k, t, 44);
+}
+BENCHMARK(BM_MemberHashInt32)->Unit(benchmark::kMillisecond);
+
+void BM_PlainHashInt32(benchmark::State& state) {
+    std::vector<int32_t> t = sparse(), k = halfof(t, [](std::mt19937& r) { return int32_t(r() % 2147483647u); });
+    std::vector<int32_t> slots(2 * 1048576), z(N);
+    for (auto _ : state) {
+        plainhash(t, k, slots, z, [](int32_t x) { return uint64_t(uint32_t(x)); });
+        benchmark::DoNotOptimize(z.data());
+    }
+}
+BENCHMARK(BM_PlainHashInt32)->Unit(benchmark::kMillisecond);
+
+void BM_IndexOfTolerantFloat(benchmark::State& state) {
+    workspace();
+    static std::vector<double> tv = floats();
+    static ProtectedLocal* t = keepvector(ET_FLOAT, tv);
+    static ProtectedLocal* k = keepvector(ET_FLOAT, halfof(tv, [](std::mt19937& r) { return double(r()) / 7.0; }));
+    apply<indexof>(state, t, k, 35);
+}
+BENCHMARK(BM_IndexOfTolerantFloat)->Unit(benchmark::kMillisecond);
+
+void BM_PlainHashFloatBits(benchmark::State& state) {
+    std::vector<double> t = floats(), k = halfof(t, [](std::mt19937& r) { return double(r()) / 7.0; });
+    std::vector<int32_t> slots(2 * 1048576), z(N);
+    for (auto _ : state) {
+        plainhash(t, k, slots, z, [](double x) {
+            uint64_t b;
+            std::memcpy(&b, &x, 8);
+            return b;
+        });
+        benchmark::DoNotOptimize(z.data());
+    }
+}
+BENCHMARK(BM_PlainHashFloatBits)->Unit(benchmark::kMillisecond);
+
+// 10^5 strings of 1 to 8 letters, each an enclosed character vector.
+W* strings(unsigned seed) {
+    constexpr UW M = 100000;
+    std::mt19937 rng(seed);
+    ProtectedLocal z{};
+    protpush(&z, A(getarray(ET_NESTED, 1, M)));
+    for (UW i = 0; i < M; i++) {
+        UW len = 1 + rng() % 8;
+        W* s = getarray(ET_WCHAR8, 1, len);
+        for (UW c = 0; c < len; c++) static_cast<uint8_t*>(pdata(s))[c] = uint8_t('a' + rng() % 6);
+        static_cast<W*>(pdata(P(z.pocket)))[i] = A(s);
+    }
+    W v = z.pocket;   // its reference passes to the caller
+    z.pocket = 0;
+    protdrop(&z);
+    return P(v);
+}
+
+void BM_IndexOfShortStrings(benchmark::State& state) {
+    workspace();
+    static ProtectedLocal* t = keep(strings(5));
+    static ProtectedLocal* k = keep(strings(6));
+    apply<indexof>(state, t, k, 35);
+}
+BENCHMARK(BM_IndexOfShortStrings)->Unit(benchmark::kMillisecond);
+
+}  // namespace
