@@ -268,3 +268,27 @@ int localsline_check(W* line) {
         b.p--;
     }
 }
+
+int tokstepback(uint8_t** at) {
+    uint8_t* p = *at;
+    for (;;) {
+        uint8_t c = *p;
+        if (c == TK_SPECIAL && (p[-1] == SN_ALPHAALPHA || p[-1] == SN_OMEGAOMEGA))
+            p[-1] = uint8_t(p[-1] == SN_ALPHAALPHA ? SN_CODEDLEFT : SN_CODEDRIGHT);
+        if (c == TK_LINESTART) {
+            *at = p;
+            return 0;
+        }
+        switch (tokentable.row[c].step) {
+        case STEP_ONE: p -= 1; break;
+        case STEP_TWO: p -= 2; break;
+        case STEP_THREE: p -= 3; break;
+        case STEP_COUNTED: p -= p[-1] + 2; break;
+        case STEP_STRUCT: p -= p[-1] == SID_DFNLINEEND ? 7 : 5; break;
+        case STEP_LONG: p -= p[-3] == TK_NAME ? 4 : 5; break;
+        default:
+            *at = p;
+            return c;
+        }
+    }
+}

@@ -37,3 +37,10 @@ HeaderInfo fnheader_flags(W* line);
 // A scanned line that continues a header's locals (";a;⎕IO"): 1 when it is
 // valid, 3 when valid but naming a name twice, 0 otherwise.
 int localsline_check(W* line);
+
+// Walk back from the code byte at *p over the tokens of a statement, by the
+// step classes of the token table; the ⍺⍺ and ⍵⍵ met on the way become the
+// forms an APL-coded definition uses for the operands of the primitive it
+// implements.  Stops at the line start (answer 0) or at a statement
+// separator (answer its code), with *p at that byte.
+int tokstepback(uint8_t** p);
