@@ -9,7 +9,10 @@
 
 #include "exec/apply.h"
 #include "exec/dfns.h"
+#include "exec/scope.h"
 #include "exec/parse.h"
+#include "exec/token.h"
+#include "exec/tokenise.h"
 #include "format/utf.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -79,6 +82,13 @@ W grow(const char* text) {
     callfn();
 }
 
+// The definition's ⍺⍺ and ⍵⍵ in the scanned line take the forms that run a
+// function operand where the primitive was called.
+void codedoperands(W* line) {
+    uint8_t* p = linetokens(line) + linetokencount(line) - 1;
+    while (tokstepback(&p) == TK_STMT) p -= 3;
+}
+
 // The text has been executed: its dfn enters the cache and runs.
 [[noreturn]] void fixed() {
     W* f = sitop();
@@ -100,6 +110,7 @@ W grow(const char* text) {
     _relpref(&reg(REG_RESULT).pocket);
     reg(REG_RESULT).pocket = d;
     P(d)[DF_FLAGS] |= DFF_APLDEFN;
+    codedoperands(P(P(d)[DF_CODE]));
     si_drop(&stateentry(SE_APLDEFNS));
     stateentry(SE_APLDEFNS) = c.pocket;
     c.pocket = 0;
@@ -137,4 +148,26 @@ void run_apldefn(int mode, const char* text) {
     const uint8_t* t = reinterpret_cast<const uint8_t*>(text);
     reg(REG_RIGHT).pocket = A(utf8_vector(t, std::strlen(text)));
     si_execute(0);
+}
+
+void apldefn_operand(int resume) {
+    if (!resume) {
+        // The definition's levels: its dfns and functions down to the marker
+        // under which it runs.
+        int levels = 0;
+        for (W* f = sitop(); f && !hastag(f, TAG_REGIONMARK); f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr)
+            if (hastag(f, TAG_DFN) || (pclass(f) == FC_FUNCTION && fsubkind(f) != FN_EXECUTE)) levels++;
+        si_pushfn(FN_ISOLATE);
+        // The line goes on being read where it was, with its names.
+        W* f = sitop();
+        reg(REG_LINE) = RegisterSlot{si_ref(f[FF_CODE]), f[FF_CODE] + f[FF_TOKOFF], 0};
+        symvecreg() = si_ref(f[FF_NAMES]);
+        scopelift(levels);
+        si_pushframe(CODE_CALLERFN, 0, 0);
+        opdropto(DR_LEFT, nullptr);
+        applyfn(0);
+    }
+    si_pop();
+    scopedrop(sitop());
+    si_popfn(1);
 }

@@ -10,3 +10,11 @@
 // 4+2n the addresses of their texts.
 constexpr int SE_APLDEFNS = 51;
 constexpr int AD_COUNT = 4, AD_FIRST = 5;
+
+// Apply the left operand of the derived function in the function register
+// (operator word 10, which an APL-coded definition's ⍺⍺ or ⍵⍵ makes of a
+// function operand that reads names) where the primitive was called: the
+// definition's levels are lifted off the state indicator while it runs
+// (resume 0); when it has returned (resume 1, or at once when it ran
+// natively) they come back.
+void apldefn_operand(int resume);

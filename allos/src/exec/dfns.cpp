@@ -10,6 +10,7 @@
 #include "exec/apply.h"
 #include "exec/bind.h"
 #include "exec/parse.h"
+#include "exec/scope.h"
 #include "exec/token.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
@@ -392,6 +393,15 @@ void bindcaptured() {
     slotrelease(&reg(REG_AXIS).pocket);
 }
 
+// A function that may read names: a dfn or defined function, execute or a
+// system function, anywhere in a derived function.
+bool readsnames(W f) {
+    if (!isref(f)) return f == CODE_EXECUTE || (f >= CODE_SYSFIRST && f < 256);
+    W* p = P(f);
+    if (pkind(p) == PK_DERIVED) return readsnames(p[DR_LEFT]) || readsnames(p[DR_OP]) || readsnames(p[DR_RIGHT]);
+    return !isarray(p);
+}
+
 bool closurecall() {
     W ax = reg(REG_AXIS).pocket;
     return isref(ax) && kindword(P(ax)) == KW_LOCALS;
@@ -401,6 +411,7 @@ bool closurecall() {
 
 void dfn_init() {
     sihooks.dfnpop = cutpop;
+    sihooks.putback = scopedrop;
     errhook_set(EH_DFNCUT, leaveregions);
 }
 
@@ -502,6 +513,12 @@ int dfnsym(int k) {
         if (!v) syntax(2568);
         if (isfunctionvalue(v)) {
             itemreg() = unwrapvalue(si_ref(v));
+            if ((k == SN_CODEDLEFT || k == SN_CODEDRIGHT) && readsnames(itemreg())) {
+                W* r = mkderived(CODE_CALLERFN);
+                kindword(r) |= DR_CLOSED;
+                r[DR_LEFT] = itemreg();
+                itemreg() = A(r);
+            }
             return 2;
         }
         reg(REG_RESULT).pocket = si_ref(v);

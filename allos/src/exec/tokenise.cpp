@@ -2,10 +2,17 @@
 // line from its end towards its start.
 #include "exec/tokenise.h"
 
+#include <cstring>
+
 #include "exec/apply.h"
 #include "exec/parse.h"
+#include "exec/scan.h"
 #include "exec/token.h"
+#include "exec/toktext.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "state/aplerror.h"
 #include "state/symtab.h"
 #include "sysfns/quadvar.h"
 
@@ -267,4 +274,157 @@ int localsline_check(W* line) {
         if (b.at() != TK_SEMI) return 0;
         b.p--;
     }
+}
+
+int tokstepback(uint8_t** at) {
+    uint8_t* p = *at;
+    for (;;) {
+        uint8_t c = *p;
+        if (c == TK_SPECIAL && (p[-1] == SN_ALPHAALPHA || p[-1] == SN_OMEGAOMEGA))
+            p[-1] = uint8_t(p[-1] == SN_ALPHAALPHA ? SN_CODEDLEFT : SN_CODEDRIGHT);
+        if (c == TK_LINESTART) {
+            *at = p;
+            return 0;
+        }
+        switch (tokentable.row[c].step) {
+        case STEP_ONE: p -= 1; break;
+        case STEP_TWO: p -= 2; break;
+        case STEP_THREE: p -= 3; break;
+        case STEP_COUNTED: p -= p[-1] + 2; break;
+        case STEP_STRUCT: p -= p[-1] == SID_DFNLINEEND ? 7 : 5; break;
+        case STEP_LONG: p -= p[-3] == TK_NAME ? 4 : 5; break;
+        default:
+            *at = p;
+            return c;
+        }
+    }
+}
+
+namespace {
+
+// 60⌶ borrows the line and symbol-vector registers of the line that runs it:
+// [0] that line, [1] its symbol vector, [2] the argument, [3] the result,
+// [4] one line's texts; the read position as an offset in the line's spare word.
+struct TokenTexts {
+    ProtectedLocal keep[5];
+    ErrorCleanup cleanup;
+};
+
+// The running line gets its registers back (also after an error).
+void giveback(void* data) {
+    ProtectedLocal* keep = static_cast<TokenTexts*>(data)->keep;
+    slotrelease(&reg(REG_LINE).pocket);
+    if (isref(symvecslot())) _relpref(&symvecslot());
+    reg(REG_LINE) = RegisterSlot{keep[0].pocket, keep[0].pocket + keep[0].spare, 0};
+    symvecslot() = keep[1].pocket;
+    keep[0].pocket = keep[1].pocket = 0;
+}
+
+[[noreturn]] void textserror(TokenTexts* t, uint32_t en) {
+    errclean_pop(&t->cleanup);
+    giveback(t);
+    aplerror(en, 0, 0, "tokenise", 60);
+}
+
+// An empty vector whose prototype is what *proto holds (read after allocating).
+W emptyof(const W* proto) {
+    W* v = getarray(ET_NESTED, 1, 0);
+    static_cast<W*>(pdata(v))[0] = si_ref(*proto);
+    return A(v);
+}
+
+// The texts of the line in the right register (released), scanned from *state,
+// into keep[4]; *state becomes the state the line leaves.
+void linetexts(TokenTexts* t, uint64_t* state) {
+    slotrelease(&t->keep[4].pocket);
+    symvecslot() = A(symvec_new());
+    int r = scan(state, nullptr);
+    namescache_clear();
+    slotrelease(&reg(REG_RIGHT).pocket);
+    if (r != 0) textserror(t, ERR_LIMIT);
+    std::memcpy(state, reinterpret_cast<uint8_t*>(lineheader(P(reg(REG_LINE).pocket))) + 8, sizeof *state);
+    // The splitter reads the line in slots 6 and 7.
+    reg(6) = reg(REG_LINE);
+    reg(REG_LINE) = RegisterSlot{};
+    reg(7).pocket = symvecslot();
+    symvecslot() = 0;
+    UW n = tokensplit(nullptr);
+    if (n == 0) {
+        t->keep[4].pocket = emptyof(&rootarea[RW_EMPTYSTR]);
+    } else {
+        W* v = getarray(ET_NESTED, 1, n);
+        std::memset(pdata(v), 0, n * sizeof(W));
+        t->keep[4].pocket = A(v);
+        tokensplit(&t->keep[4].pocket);
+    }
+    slotrelease(&reg(6).pocket);
+    slotrelease(&reg(7).pocket);
+}
+
+bool chartype(W* p) { return pkind(p) == PK_SIMPLE && (typeinfo[ptype(p)].flags & TF_CHAR); }
+
+}  // namespace
+
+void ibeam60() {
+    W* a = isref(reg(REG_RIGHT).pocket) ? P(reg(REG_RIGHT).pocket) : nullptr;
+    if (!a || !isarray(a)) aplerror(ERR_DOMAIN, 0, 0, "tokenise", 60);
+    bool text = chartype(a);
+    if (!text && pkind(a) != PK_NESTED) aplerror(ERR_DOMAIN, 0, 0, "tokenise", 60);
+    if (text ? prank(a) != 1 && prank(a) != 2 : prank(a) != 1) aplerror(ERR_RANK, 0, 0, "tokenise", 60);
+    // Every line is a character vector (or scalar) before anything is scanned.
+    UW lines = text ? prank(a) == 2 ? pshape(a)[0] : 1 : pocketcount(a);
+    if (!text)
+        for (UW i = 0; i < lines; i++) {
+            W e = static_cast<W*>(pdata(a))[i];
+            if (!isref(e) || !isarray(P(e)) || !chartype(P(e)) || prank(P(e)) > 1)
+                aplerror(ERR_DOMAIN, 0, 0, "tokenise", 60);
+        }
+    TokenTexts t;
+    protpushn(t.keep, 5);
+    t.keep[2].pocket = reg(REG_RIGHT).pocket;
+    reg(REG_RIGHT) = RegisterSlot{};
+    t.keep[0].pocket = reg(REG_LINE).pocket;
+    t.keep[0].spare = reg(REG_LINE).data - reg(REG_LINE).pocket;
+    reg(REG_LINE) = RegisterSlot{};
+    t.keep[1].pocket = symvecslot();
+    symvecslot() = 0;
+    errclean_push(&t.cleanup, giveback, &t);
+
+    uint64_t state = 0;
+    if (text && prank(P(t.keep[2].pocket)) == 1) {
+        reg(REG_RIGHT).pocket = si_ref(t.keep[2].pocket);
+        linetexts(&t, &state);
+        t.keep[3].pocket = t.keep[4].pocket;
+        t.keep[4].pocket = 0;
+    } else if (lines == 0) {
+        t.keep[4].pocket = emptyof(&rootarea[RW_EMPTYSTR]);
+        t.keep[3].pocket = emptyof(&t.keep[4].pocket);
+    } else {
+        W* z = getarray(ET_NESTED, 1, lines);
+        std::memset(pdata(z), 0, lines * sizeof(W));
+        t.keep[3].pocket = A(z);
+        for (UW i = 0; i < lines; i++) {
+            if (text) {
+                // Row i of the matrix as a vector.
+                W* m = P(t.keep[2].pocket);
+                UW cols = pshape(m)[1];
+                uint32_t type = ptype(m);
+                W* row = getarray(type, 1, cols);
+                m = P(t.keep[2].pocket);
+                UW bytes = cols * typeinfo[type].bytes;
+                std::memcpy(pdata(row), static_cast<uint8_t*>(pdata(m)) + i * bytes, bytes);
+                reg(REG_RIGHT).pocket = A(row);
+            } else {
+                reg(REG_RIGHT).pocket = si_ref(static_cast<W*>(pdata(P(t.keep[2].pocket)))[i]);
+            }
+            linetexts(&t, &state);
+            static_cast<W*>(pdata(P(t.keep[3].pocket)))[i] = t.keep[4].pocket;
+            t.keep[4].pocket = 0;
+        }
+    }
+    errclean_pop(&t.cleanup);
+    giveback(&t);
+    reg(REG_RESULT).pocket = t.keep[3].pocket;
+    t.keep[3].pocket = 0;
+    for (ProtectedLocal& k : t.keep) protdrop(&k);
 }

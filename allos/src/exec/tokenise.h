@@ -37,3 +37,19 @@ HeaderInfo fnheader_flags(W* line);
 // A scanned line that continues a header's locals (";a;⎕IO"): 1 when it is
 // valid, 3 when valid but naming a name twice, 0 otherwise.
 int localsline_check(W* line);
+
+// Walk back from the code byte at *p over the tokens of a statement, by the
+// step classes of the token table; the ⍺⍺ and ⍵⍵ met on the way become the
+// forms an APL-coded definition uses for the operands of the primitive it
+// implements.  Stops at the line start (answer 0) or at a statement
+// separator (answer its code), with *p at that byte.
+int tokstepback(uint8_t** p);
+
+// 60⌶: the token texts of a line (a character vector: a vector of texts) or
+// of several lines (a character matrix or a vector of character vectors: one
+// such vector per line, each line scanned in the state the one before left,
+// so that a dfn spanning lines keeps its depth).  RANK ERROR for a character
+// array of another rank or a nested array that is not a vector; DOMAIN ERROR
+// for other arrays and other items; LIMIT ERROR for a line the scanner
+// refuses.
+void ibeam60();

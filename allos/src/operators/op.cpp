@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "exec/apldefn.h"
 #include "exec/apply.h"
 #include "exec/bind.h"
 #include "exec/dfns.h"
@@ -99,6 +100,9 @@ void opaxisfn(int, W) {
     applyfn(1);
 }
 
+// 10: an APL-coded definition's operand runs where the primitive was called.
+void opcallerfn(int resume, W) { apldefn_operand(resume); }
+
 // 138: the namespace switch of a bound function ends.
 void opnsswitch(int, W) { nspop(); }
 
@@ -167,6 +171,7 @@ constexpr int NOPROWS = 307;
 constexpr OpRow oprow(int c) {
     switch (c) {
     case 0: return opfnvalue;
+    case CODE_CALLERFN: return opcallerfn;
     case CODE_ASSIGN: return onmodassign;
     case CODE_AT: return onat;
     case 56: return opcompose;

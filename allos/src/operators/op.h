@@ -17,6 +17,7 @@ int axislist(int32_t* out, uint32_t limit);
 constexpr int DR_LEFT = 3, DR_OP = 4, DR_RIGHT = 5;
 constexpr uint32_t DR_CLOSED = 0x80, DR_TRAIN = 0x40;
 // Operator words of the wrappers the executor makes.
+constexpr W CODE_CALLERFN = 10;  // an APL-coded definition's operand, run where the primitive was called
 constexpr W CODE_NSFN = 69;      // a function bound to the namespace in its right slot
 constexpr W CODE_AXISFN = 108;   // a function with a bound axis
 constexpr W CODE_TRAIN = 210;    // the dispatch code of every train

@@ -154,6 +154,13 @@ void nsframerestore(W* saved) {
         if (isref(saved[i])) _relpref(&saved[i]);
 }
 
+void nsexchange(W* ctx) {
+    W saved[2] = {ctx[CTX_NS], ctx[CTX_INST]};
+    ctx[CTX_NS] = counted(stateentry(SE_CURNS));
+    ctx[CTX_INST] = counted(curinst());
+    nsframerestore(saved);
+}
+
 // A namespace-bound record holding what state entry e holds, pushed onto the
 // chain in slot.
 static void boundpush(W* slot, W code, int e) {

@@ -113,6 +113,9 @@ void nsrestore(W* frame);
 // Restore the namespace and instance held in a caller's {namespace, instance}
 // record (two words) and release them.
 void nsframerestore(W* saved);
+// Exchange the namespace and instance saved in the SpaceContext ctx with the
+// current ones, making the saved ones current.
+void nsexchange(W* ctx);
 // Push a namespace-bound record onto the chain in slot (and the instance when current).
 void nscallpush(W* slot);
 void nscallinst(W* slot);

@@ -1066,3 +1066,11 @@ void si_swaplocals(int flag) {
 }
 
 void si_pushnative(JmpBuf* buf) { si_pushframe(MK_NATIVE, 1, 0)[5] = reinterpret_cast<W>(buf); }
+
+void si_exchangelocals(W* f) {
+    W ns = stateentry(SE_CURNS), inst = stateentry(SE_CURINST);
+    for (W i = f[LF_COUNT] - 1; i >= 0; i--)
+        if (isref(lentry(f, i)[LE_NODE])) swapentry(f, lentry(f, i));
+    // A system variable's entry is exchanged in the frame's namespace.
+    if (stateentry(SE_CURNS) != ns || stateentry(SE_CURINST) != inst) setnsinst(ns, inst);
+}

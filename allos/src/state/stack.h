@@ -351,6 +351,9 @@ int si_isbase(W* frame);
 // Exchange the values of all localised names with those in the symbol tables:
 // flag 0 newest frame first, 1 oldest first (which undoes a 0).
 void si_swaplocals(int flag);
+// Exchange the saved values of the localisation frame f with its names'
+// values (system variables through their slots); the current namespace stays.
+void si_exchangelocals(W* f);
 // ⎕SM packed with its companion value for a switch, and unpacked.
 void si_smpack();
 void si_smunpack();

@@ -5,6 +5,7 @@
 
 #include "exec/deferred.h"
 #include "exec/parse.h"
+#include "exec/tokenise.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -117,7 +118,7 @@ constexpr int8_t E = IBV_EITHER, M = IBV_MONADIC, D = IBV_DYADIC, ER = IBV_RAW, 
 
 // The main table, in order of number.
 constexpr IBeamEntry mainbeams[] = {
-    {8, D, notbuilt}, {10, E, notbuilt}, {16, ER, notbuilt}, {20, E, notbuilt}, {60, M, notbuilt},
+    {8, D, notbuilt}, {10, E, notbuilt}, {16, ER, notbuilt}, {20, E, notbuilt}, {60, M, plain<ibeam60>},
     {85, D, notbuilt}, {86, D, notbuilt}, {101, E, withdrawn}, {102, MR, refcount}, {127, M, scribble},
     {150, M, notbuilt}, {155, E, withdrawn}, {180, M, notbuilt}, {181, M, notbuilt}, {182, D, notbuilt},
     {183, M, notbuilt}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, notbuilt}, {211, M, notbuilt},

@@ -1,0 +1,44 @@
+// Scope lifting and the return of the lifted frames.
+#include "exec/scope.h"
+
+#include "state/space.h"
+#include "state/stack.h"
+
+namespace {
+
+// What a frame changed when it was pushed is undone (or redone): the names
+// of a localisation frame, the namespace of a space context.
+void exchange(W* f) {
+    if (pclass(f) == FC_LOCALS) si_exchangelocals(f);
+    else if (hastag(f, TAG_SPACECTX)) nsexchange(f);
+}
+
+}  // namespace
+
+void scopelift(int levels) {
+    W* head = sitop();
+    W count = levels + 1;
+    while (isframe(head[F_LINK])) {
+        W* f = P(head[F_LINK]);
+        uint32_t c = pclass(f);
+        if (c == FC_BASE) return;
+        if (hastag(f, TAG_DFN) || (c == FC_FUNCTION && (fsubkind(f) != FN_EXECUTE || count == 1))) count--;
+        if (count == 0) return;
+        exchange(f);
+        // The link references move: f's place below the head goes to the
+        // frame below it, and f heads the side list.
+        head[F_LINK] = f[F_LINK];
+        f[F_LINK] = head[FF_ASIDE];
+        head[FF_ASIDE] = A(f);
+    }
+}
+
+void scopedrop(W* frame) {
+    while (isframe(frame[FF_ASIDE])) {
+        W* f = P(frame[FF_ASIDE]);
+        exchange(f);
+        frame[FF_ASIDE] = f[F_LINK];
+        f[F_LINK] = frame[F_LINK];
+        frame[F_LINK] = A(f);
+    }
+}

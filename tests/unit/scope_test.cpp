@@ -1,0 +1,92 @@
+// Scope lifting: the frames of inner levels taken off the state indicator,
+// their local names undone, and put back.
+#include "exec/scope.h"
+#include "sifixture.h"
+
+namespace {
+
+class Scope : public SiFixture {
+protected:
+    // A level: a localisation frame giving A the value v, then a function
+    // frame above it (a function's locals lie below its frame).
+    static void level(int32_t v) {
+        si_pushlocals(1);
+        localise(112, v);
+        pushfn(FN_RUNNING);
+    }
+};
+
+TEST_F(Scope, LiftingOneLevelShowsTheCallersNamesAndDroppingKeepsWhatChanged) {
+    setvar(u"A", 1);
+    symvec({u"A"});
+    level(2);   // the caller
+    level(3);   // the level to lift
+    pushfn(FN_ISOLATE);
+    int before = depth();
+    ASSERT_EQ(valueof(u"A"), 3);
+
+    scopelift(1);
+    EXPECT_EQ(valueof(u"A"), 2);
+    EXPECT_EQ(depth(), before - 2);
+    EXPECT_EQ(pclass(frame(1)), uint32_t(FC_FUNCTION));   // the caller's frame stays
+    EXPECT_TRUE(sound());
+    setvar(u"A", 7);   // the caller's A changes while the inner level is away
+
+    scopedrop(sitop());
+    EXPECT_EQ(valueof(u"A"), 3);
+    EXPECT_EQ(depth(), before);
+    EXPECT_FALSE(isref(sitop()[FF_ASIDE]));
+    EXPECT_TRUE(sound());
+    si_popfn(1);
+    si_popfn(1);
+    si_poplocals();
+    EXPECT_EQ(valueof(u"A"), 7);
+    si_popfn(1);
+    si_poplocals();
+    EXPECT_EQ(valueof(u"A"), 1);
+}
+
+TEST_F(Scope, AnExecuteFrameCountsOnlyAsTheLastLevel) {
+    setvar(u"A", 1);
+    symvec({u"A"});
+    level(2);
+    pushfn(FN_EXECUTE);
+    level(3);
+    pushfn(FN_ISOLATE);
+    int before = depth();
+    // One level: the execute frame right below it is the next level and stays.
+    scopelift(1);
+    EXPECT_EQ(depth(), before - 2);
+    EXPECT_EQ(fsubkind(frame(1)), uint32_t(FN_EXECUTE));
+    EXPECT_EQ(valueof(u"A"), 2);
+    scopedrop(sitop());
+    EXPECT_EQ(valueof(u"A"), 3);
+    EXPECT_EQ(depth(), before);
+    // Two levels: the execute frame does not count while two remain, so the
+    // walk goes past it and the caller's level.
+    scopelift(2);
+    EXPECT_EQ(depth(), before - 5);
+    EXPECT_EQ(valueof(u"A"), 1);
+    scopedrop(sitop());
+    EXPECT_EQ(depth(), before);
+    EXPECT_EQ(valueof(u"A"), 3);
+    EXPECT_EQ(fsubkind(frame(3)), uint32_t(FN_EXECUTE));
+    EXPECT_TRUE(sound());
+}
+
+TEST_F(Scope, TheWalkEndsAtTheBase) {
+    setvar(u"A", 1);
+    symvec({u"A"});
+    level(3);
+    pushfn(FN_ISOLATE);
+    int before = depth();
+    scopelift(1);
+    EXPECT_EQ(valueof(u"A"), 1);
+    EXPECT_EQ(depth(), before - 2);
+    scopedrop(sitop());
+    EXPECT_EQ(valueof(u"A"), 3);
+    EXPECT_EQ(depth(), before);
+    EXPECT_TRUE(sound());
+}
+
+}  // namespace
