@@ -12,6 +12,7 @@
 #include "numeric/baserep.h"
 #include "scalar/rollfact.h"
 #include "search/deal.h"
+#include "search/same.h"
 #include "scalar/scalfast.h"
 #include "scalar/scalm.h"
 #include "sort/grade.h"
@@ -113,17 +114,17 @@ constexpr Handler row(int c, bool dyadic) {
     case 16: return dyadic ? andfn : needleft;
     case 17: return dyadic ? norfn : needleft;
     case 18: return dyadic ? nandfn : needleft;
-    case 53: case 54:
-        return dyadic ? nonce_handler : needleft;
+    case 53: return dyadic ? intersect : needleft;
+    case 54: return dyadic ? nonce_handler : needleft;
     case 30: return dyadic ? matchprim : depthprim;
     case 31: return dyadic ? nomatchprim : tally;
     case 32: return dyadic ? reshapefn : shape;
     case 33: return dyadic ? catenate : ravel;
     case 34: return dyadic ? catenatefirst : table;
-    case 35: return dyadic ? nonce_handler : iota;
+    case 35: return dyadic ? indexof : iota;
     case 36: return dyadic ? takeprim : uparrow;
     case 37: return dyadic ? dropprim : split;
-    case 44: return dyadic ? nonce_handler : enlistprim;
+    case 44: return dyadic ? membership : enlistprim;
     case 47: return executeprim;
     case 45: return dyadic ? basedecode : needleft;
     case 46: return dyadic ? baseencode : needleft;
