@@ -106,3 +106,10 @@ VALUE ERROR
 SYNTAX ERROR
 |      {∇.v}a
 |       ∧
+      v←0
+      {⍵.(v×10)}¨a b
+30 40
+      {⍵.(v×10)}¨b a
+40 30
+      v
+0

@@ -270,18 +270,43 @@ void catenatefirst() {
 }
 
 namespace {
-// The simple scalar in register k read as type t into element i of the result.
+// An integer scalar's value (boolean, int8, int16 or int32 data at d).
+int32_t intscalar(uint32_t s, const void* d) {
+    switch (s) {
+    case ET_BOOL: return *static_cast<const uint8_t*>(d) >> 7;
+    case ET_INT8: return *static_cast<const int8_t*>(d);
+    case ET_INT16: return *static_cast<const int16_t*>(d);
+    default: return *static_cast<const int32_t*>(d);
+    }
+}
+
+// The simple scalar in register k read as type t into element i of the
+// result: integers and their widening to float64 directly, other conversions
+// through a cursor.
 void putscalar(int k, uint32_t t, UW i) {
-    AccCursor c;
-    RegisterSlot& s = reg(k);
-    acc_openas(&c, &s.pocket, int32_t(t));
-    s.data = s.cursor = 0;
+    W* p = P(reg(k).pocket);
+    uint32_t s = ptype(p);
     uint8_t* z = static_cast<uint8_t*>(pdata(P(reg(REG_RESULT).pocket)));
-    if (t == ET_BOOL) {
-        if (c.value.b[0]) z[0] |= uint8_t(0x80 >> i);
+    bool integer = s == ET_BOOL || s == ET_INT8 || s == ET_INT16 || s == ET_INT32;
+    if (t == ET_BOOL) {   // chosen only for booleans and int8 0 or 1
+        if (intscalar(s, pdata(p))) z[0] |= uint8_t(0x80 >> i);
+        return;
+    }
+    UW size = typeinfo[t].bytes;
+    z += i * size;
+    if (s == t) {
+        std::memcpy(z, pdata(p), size);
+    } else if (integer && (t == ET_INT16 || t == ET_INT32 || t == ET_FLOAT)) {
+        int32_t v = intscalar(s, pdata(p));
+        if (t == ET_INT16) *reinterpret_cast<int16_t*>(z) = int16_t(v);
+        else if (t == ET_INT32) *reinterpret_cast<int32_t*>(z) = v;
+        else *reinterpret_cast<double*>(z) = v;
     } else {
-        UW size = typeinfo[t].bytes;
-        std::memcpy(z + i * size, &c.value, size);
+        AccCursor c;
+        acc_openas(&c, &reg(k).pocket, int32_t(t));
+        reg(k).data = reg(k).cursor = 0;
+        z = static_cast<uint8_t*>(pdata(P(reg(REG_RESULT).pocket))) + i * size;
+        std::memcpy(z, &c.value, size);
     }
 }
 
