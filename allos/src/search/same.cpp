@@ -306,4 +306,5 @@ void opsearchdescriptor(int, W code) {
     dyadic_handlers[prims[code - OPC_INDEXOF]]();
     slotrelease(&reg(REG_LEFT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
+    si_drop(&fnreg());   // the descriptor's reference, as every row releases its record
 }
