@@ -81,3 +81,26 @@ DOMAIN ERROR
 1 2 0
       h 'zab'
 1 2 0
+      ⎕IO←1
+      (1 2 3∘⍳)2 3
+2 3
+      f←'abcd'∘⍳
+      f 'cab'
+3 1 2
+      f 'zd'
+5 4
+      f 2 2⍴'dcba'
+4 3
+2 1
+      ('abcd'∘{⍺⍳⍵})'zd'
+5 4
+      2(1 2 3∘⍳)3
+SYNTAX ERROR: The function does not take a left argument
+|      2(1 2 3∘⍳)3
+|       ∧
+      'x'f'abc'
+SYNTAX ERROR: The function does not take a left argument
+|      'x'f'abc'
+|         ∧
+      (3 1 4 1 5∘⍳)⍣¯1⊢2
+1
