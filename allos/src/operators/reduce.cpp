@@ -19,6 +19,7 @@
 #include "numeric/fpround.h"
 #include "operators/nans.h"
 #include "operators/op.h"
+#include "operators/selectends.h"
 #include "scalar/arith.h"
 #include "scalar/dispatch.h"
 #include "scalar/reducecore.h"
@@ -372,6 +373,7 @@ void opreduce(W token, int axis) {
         return dropregs();
     }
     W c = operandof(fnreg());
+    if ((c == 82 || c == 83) && selectends(c == 82, UW(axis))) return dropregs();   // ⊣/ ⊢/: a pick
     if (!isref(c) && (reducefast(c, axis) || reducekernel(c, axis))) return dropregs();
     // The general path: the shape without the axis, the cells.
     wp = P(reg(REG_RIGHT).pocket);
