@@ -99,6 +99,15 @@ DOMAIN ERROR
 DOMAIN ERROR
 |      3⌈/'abcde'
 |       ∧
+      3,/'abcd'
+ abc  bcd 
+      ¯3,/'abcde'
+ cba  dcb  edc 
+      2,/2 3⍴'abcdef'
+ ab  bc 
+ de  ef 
+      3{⍺,⍵}/'abcd'
+ abc  bcd 
       R←{⊃⌈/{(0,⍵-1)↓(0,⍵-N)↓M}¨⍳N}
       Q←{⊃⌊/{(⍵-1)↓(⍵-N)↓M}¨⍳N}
       Y←(101|7919×⍳997)-50
