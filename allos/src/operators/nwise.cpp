@@ -257,7 +257,7 @@ void opnwise(int resume, W token, int axis) {
     if (!isscalarfn(c)) {
         W* e = mkderived(CODE_EACH);
         f = sitop();
-        e[DR_LEFT] = si_ref(c);
+        e[DR_LEFT] = si_ref(operandof(f[NW_FN]));   // read again: a defined operand has moved since c
         f[NW_EACH] = A(e);
     }
     cells(true, W(m - n + 1));
