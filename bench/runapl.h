@@ -37,3 +37,11 @@ inline void runeach(benchmark::State& state, const char32_t* line, double calls)
         if (runsession(line)) state.SkipWithError("the line failed");
     percall(state, calls);
 }
+
+// Run an APL line each iteration, after a setup line run once.
+inline void runafter(benchmark::State& state, const char32_t* setup, const char32_t* line) {
+    aplworkspace();
+    if (runsession(setup)) state.SkipWithError("the setup failed");
+    for (auto _ : state)
+        if (runsession(line)) state.SkipWithError("the line failed");
+}

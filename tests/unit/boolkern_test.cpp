@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "cpuswitch.h"
 #include "kernels/boolarith.h"
+#include "kernels/boolaxis.h"
 #include "kernels/boolfield.h"
 #include "kernels/boolscan.h"
 #include "exec/parse.h"
@@ -239,3 +241,39 @@ TEST_F(NwiseInt64, WindowMaximaAndMinimaOfEightByteIntegers) {
 }
 
 }  // namespace
+
+// ---- ⊣/ and ⊢/ of boolean rows --------------------------------------------------------------
+
+using BoolPickRows = BoolDyadic;
+
+// The first or last bit of every row, with the bit extract and without it, for
+// rows shorter and longer than a word and straddling words, against the bits
+// read one by one; the bits after the last row are ones and never picked.
+TEST_F(BoolPickRows, FirstAndLastOfEveryRowWithAndWithoutBitExtract) {
+    for (bool bmi2 : {false, true}) {
+        CpuSwitch sw{5, CPU_BMI2};
+        if (!sw.set(bmi2)) continue;
+        for (UW n : {1, 2, 3, 5, 7, 8, 13, 31, 32, 33, 63, 64, 65, 100}) {
+            for (UW rows : {1, 7, 64, 65, 200}) {
+                std::vector<int> v(rows * n);
+                for (size_t i = 0; i < v.size(); i++) v[i] = (i * 7919 % 13) < 6;
+                for (bool first : {true, false}) {
+                    clr();
+                    W* x = bits(v);
+                    UW words = (v.size() + 63) / 64;
+                    uint8_t* xb = static_cast<uint8_t*>(pdata(x));
+                    for (UW i = v.size(); i < words * 64; i++) xb[i / 8] |= uint8_t(0x80 >> (i % 8));
+                    setr(x);
+                    W* z = getarray(ET_BOOL, 1, rows);
+                    pshape(z)[0] = rows;
+                    reg(REG_RESULT).pocket = A(z);
+                    boolpickrows(n, rows, first);
+                    for (UW i = 0; i < rows; i++)
+                        EXPECT_EQ(item(i), v[i * n + (first ? 0 : n - 1)])
+                            << "bmi2 " << bmi2 << " n " << n << " rows " << rows << " first " << first << " row " << i;
+                }
+            }
+        }
+        sw.restore();
+    }
+}

@@ -7,10 +7,13 @@
 
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "kernels/boolarith.h"
 #include "kernels/boolfield.h"
 #include "kernels/cellpick.h"
 #include "memory/memory.h"
+#include "numeric/cpufeat.h"
 #include "scalar/scalm.h"
 #include "state/util.h"
 #include "structural/bits.h"
@@ -69,7 +72,65 @@ void columnsums(int64_t* out, const uint64_t* x, UW A, UW n, UW T, bool minus) {
     delete[] even;
 }
 
+// Bits appended in element order to packed words (the first element the high
+// bit of the first byte).
+struct BitSink {
+    uint64_t* out;
+    uint64_t buf = 0;   // the pending bits, the first highest
+    unsigned have = 0;
+    // The low k bits of v (1 to 64), the first of them highest.
+    void put(uint64_t v, unsigned k) {
+        unsigned room = 64 - have;
+        if (k < room) {
+            buf = buf << k | v;
+            have += k;
+            return;
+        }
+        uint64_t w = have ? buf << room | v >> (k - room) : v >> (k - room);
+        *out++ = __builtin_bswap64(w);
+        have = k - room;
+        buf = have ? v & ((uint64_t(1) << have) - 1) : 0;
+    }
+    void end() {
+        if (have) *out = __builtin_bswap64(buf << (64 - have));
+    }
+};
+
+// Rows of n < 64 bits: for every source word the wanted elements at once, by
+// one bit extract under the mask of the positions off, off+n, … in it.
+__attribute__((target("bmi2"))) void pickshort(uint64_t* z, const uint64_t* x, UW n, UW rows, UW off) {
+    uint64_t every = 0;   // element positions 0, n, 2n, … in element order
+    for (UW j = 0; j < 64; j += n) every |= uint64_t(1) << (63 - j);
+    BitSink sink{z};
+    UW done = 0, next = off;   // rows picked, the element to pick next
+    for (UW w = next / 64; done < rows; w = next / 64) {
+        uint64_t mask = every >> (next % 64);
+        UW k = UW(__builtin_popcountll(mask));
+        uint64_t v = _pext_u64(__builtin_bswap64(x[w]), mask);
+        if (k > rows - done) {
+            v >>= k - (rows - done);
+            k = rows - done;
+        }
+        sink.put(v, unsigned(k));
+        done += k;
+        next += k * n;
+    }
+    sink.end();
+}
+
 }  // namespace
+
+void boolpickrows(UW n, UW rows, bool first) {
+    uint64_t* z = wordsof(P(reg(REG_RESULT).pocket));
+    const uint64_t* x = wordsof(P(reg(REG_RIGHT).pocket));
+    UW off = first ? 0 : n - 1;
+    if (rows && n < 64 && has_bmi2()) return pickshort(z, x, n, rows, off);
+    const uint8_t* xb = reinterpret_cast<const uint8_t*>(x);
+    uint8_t* zb = reinterpret_cast<uint8_t*>(z);
+    std::memset(zb, 0, (rows + 7) / 8);
+    for (UW i = 0, p = off; i < rows; i++, p += n)
+        zb[i / 8] |= uint8_t(((xb[p / 8] >> (7 - p % 8)) & 1) << (7 - i % 8));
+}
 
 int boolrowvalue(uint32_t f, const uint64_t* x, UW s, UW n) {
     if (f == 6 || f == 9) {

@@ -49,21 +49,36 @@ void maxminpass(T* z, const T* b, UW count) {
 }
 
 // Every leading block of m rows of g elements: row i becomes the maximum (or
-// minimum) of rows i to i+n-1, by doubling the window; the m-n+1 rows of each
-// block that hold a whole window are then packed to the front.
+// minimum) of rows i to i+n-1, by doubling the window, then the m-n+1 rows of
+// each block that hold a whole window are packed to the front.  Pass k
+// combines each element with the one d_k further on (d = g, 2g, 4g, … then
+// the rest of the window); over long data the passes are blocked so that
+// every block of 8192 bytes meets all of them while it is in the cache.
 template <class T, bool MAX>
 void windows(T* x, UW blocks, UW m, UW g, UW n) {
-    UW keep = m - n + 1;
+    UW keep = m - n + 1, len = m * g, span = (n - 1) * g, chunk = 8192 / sizeof(T);
+    UW shift[64];
+    int passes = 0;
+    UW s = 1;
+    for (; s <= n / 2; s *= 2) shift[passes++] = s * g;
+    if (s != n) shift[passes++] = (n - s) * g;
     for (UW b = 0; b < blocks; b++) {
-        T* y = x + b * m * g;
-        UW count = m, s = 1;
-        for (; s <= n / 2; s *= 2) {
-            count -= s;
-            maxminpass<T, MAX>(y, y + s * g, count * g);
+        T* y = x + b * len;
+        // First every pass over a prefix, so that what follows is whole chunks
+        // (the whole block when it is short).
+        UW prefix = span + (len - span) % chunk, count = prefix;
+        for (int k = 0; k < passes; k++) {
+            count -= shift[k];
+            maxminpass<T, MAX>(y, y + shift[k], count);
         }
-        if (s != n) {
-            count += s - n;
-            maxminpass<T, MAX>(y, y + (n - s) * g, count * g);
+        // Then chunk by chunk, each pass reaching back one shift further than
+        // the one before it, where that pass has combined what it reads.
+        for (UW e0 = prefix; e0 < len; e0 += chunk) {
+            UW e = e0;
+            for (int k = 0; k < passes; k++) {
+                e -= shift[k];
+                maxminpass<T, MAX>(y + e, y + e + shift[k], chunk);
+            }
         }
         std::memmove(x + b * keep * g, y, keep * g * sizeof(T));
     }
@@ -242,7 +257,7 @@ void opnwise(int resume, W token, int axis) {
     if (!isscalarfn(c)) {
         W* e = mkderived(CODE_EACH);
         f = sitop();
-        e[DR_LEFT] = si_ref(c);
+        e[DR_LEFT] = si_ref(operandof(f[NW_FN]));   // read again: a defined operand has moved since c
         f[NW_EACH] = A(e);
     }
     cells(true, W(m - n + 1));

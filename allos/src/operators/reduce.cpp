@@ -19,6 +19,7 @@
 #include "numeric/fpround.h"
 #include "operators/nans.h"
 #include "operators/op.h"
+#include "operators/opframe.h"
 #include "scalar/arith.h"
 #include "scalar/dispatch.h"
 #include "scalar/reducecore.h"
@@ -28,6 +29,7 @@
 #include "state/util.h"
 #include "structural/mixed.h"
 #include "operators/nwise.h"
+#include "operators/selectends.h"
 
 namespace {
 
@@ -375,6 +377,7 @@ void opreduce(W token, int axis) {
     if (!isref(c) && (reducefast(c, axis) || reducekernel(c, axis))) return dropregs();
     // The general path: the shape without the axis, the cells.
     wp = P(reg(REG_RIGHT).pocket);
+    if ((c == 82 || c == 83) && selectends(c == 82, UW(axis))) return opdrop_aw();   // ⊣/ ⊢/: a pick
     UW s[15], f = pshape(wp)[axis], g = 1;
     for (uint32_t i = 0, j = 0; i < r; i++)
         if (int(i) != axis) s[j++] = pshape(wp)[i];

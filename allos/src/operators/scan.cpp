@@ -207,6 +207,7 @@ bool scankernel(W c, UW N, UW g, UW fg, bool assoc) {
     if (isdecimal(ptype(rightarray())) && curfr() == 645) retype(&reg(REG_RIGHT).pocket, ET_FLOAT);
     opretry = 0;
     if (fast_setjmp(kernel_jmp)) opretry++;   // an integer kernel overflowed: the next wider one
+    if (opretry > NTYPES) return false;       // no wider kernel left: the definition answers
     const FunctionDescriptor* d = scandescriptor(c, ptype(rightarray()));
     if (d && typeinfo[d->restype].flags & TF_CHAR) operror(ERR_DOMAIN, 0, 2221);
     if (!(assoc && !(d && isdecimal(d->restype)) && scanrunning(c, N, g, fg))) {
