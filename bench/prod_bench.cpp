@@ -37,14 +37,15 @@ ProtectedLocal* matrix(int salt) {
     return keep(p);
 }
 
-void BM_PlusTimesFloat300(benchmark::State& state) {
+// ⍺ f.g ⍵ on the two matrices through the operator entry.
+void timeproduct(benchmark::State& state, W f, W g) {
     workspace();
     static ProtectedLocal* a = matrix(1);
     static ProtectedLocal* b = matrix(2);
     W* d = mkderived(CODE_DOT);
-    d[DR_LEFT] = 2;
-    d[DR_RIGHT] = 4;
-    static ProtectedLocal* fn = keep(d);
+    d[DR_LEFT] = f;
+    d[DR_RIGHT] = g;
+    ProtectedLocal* fn = keep(d);
     for (auto _ : state) {
         fnreg() = argref(fn);
         reg(REG_LEFT).pocket = argref(a);
@@ -54,6 +55,8 @@ void BM_PlusTimesFloat300(benchmark::State& state) {
         slotrelease(&reg(REG_RESULT).pocket);
     }
 }
+
+void BM_PlusTimesFloat300(benchmark::State& state) { timeproduct(state, 2, 4); }
 BENCHMARK(BM_PlusTimesFloat300)->Unit(benchmark::kMillisecond);
 
 PLAIN void ikj(const double* a, const double* b, double* z, UW n) {
@@ -74,5 +77,35 @@ void BM_PlainIkjFloat300(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainIkjFloat300)->Unit(benchmark::kMillisecond);
+
+// P⌈.+Q on the same float64 matrices through the inner-product core: per row
+// of P one whole-array + against Q and one ⌈ reduction along its first axis.
+void BM_MaxPlusFloat300(benchmark::State& state) { timeproduct(state, 6, 2); }
+BENCHMARK(BM_MaxPlusFloat300)->Unit(benchmark::kMillisecond);
+
+// The same max-plus product as an i-k-j loop: row k of Q against a[i;k],
+// the running maxima in the result row (its first row copied in).
+PLAIN void ikjmaxplus(const double* a, const double* b, double* z, UW n) {
+    for (UW i = 0; i < n; i++) {
+        for (UW j = 0; j < n; j++) z[i * n + j] = a[i * n] + b[j];
+        for (UW k = 1; k < n; k++) {
+            double x = a[i * n + k];
+            for (UW j = 0; j < n; j++) {
+                double v = x + b[k * n + j];
+                z[i * n + j] = v > z[i * n + j] ? v : z[i * n + j];
+            }
+        }
+    }
+}
+
+void BM_PlainIkjMaxPlusFloat300(benchmark::State& state) {
+    std::vector<double> a(SIDE * SIDE), b(SIDE * SIDE), z(SIDE * SIDE);
+    for (UW i = 0; i < SIDE * SIDE; i++) a[i] = elem(i, 1), b[i] = elem(i, 2);
+    for (auto _ : state) {
+        ikjmaxplus(a.data(), b.data(), z.data(), SIDE);
+        benchmark::DoNotOptimize(z.data());
+    }
+}
+BENCHMARK(BM_PlainIkjMaxPlusFloat300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST_F(OpFrame, KernelChoiceAndRetry) {
         {ET_INT8, ET_INT8, true, 0, ET_INT8, ET_INT16},
         {ET_INT8, ET_INT8, false, 0, ET_INT32, ET_INT32},   // long runs prefer the int32 member
         {ET_INT8, ET_FLOAT, true, 0, ET_FLOAT, ET_FLOAT},
-        {ET_FLOAT, ET_FLOAT, true, 5, ET_CMPX, ET_CMPX},   // retries stop at the widest
+        {ET_FLOAT, ET_FLOAT, true, 1, ET_CMPX, ET_CMPX},
     };
     for (auto& c : cases) {
         opretry = c.retry;
@@ -169,6 +169,18 @@ TEST_F(OpFrame, KernelChoiceAndRetry) {
         EXPECT_EQ(opcurkernel->optype, c.optype) << c.t1 << " " << c.t2 << " retry " << c.retry;
         EXPECT_EQ(opcurkernel->restype, c.restype) << c.t1 << " " << c.t2 << " retry " << c.retry;
     }
+    // a widest member that gave up is not chosen again: no kernel
+    opretry = 2;
+    EXPECT_FALSE(opkernel(2, ET_FLOAT, ET_FLOAT, true));
+    EXPECT_EQ(opcurkernel, nullptr);
+    // ÷ gives up from its fast float64 member to the careful one of the same types
+    opretry = 0;
+    ASSERT_TRUE(opkernel(5, ET_FLOAT, ET_FLOAT, true));
+    const FunctionDescriptor* fast = opcurkernel;
+    opretry = 1;
+    ASSERT_TRUE(opkernel(5, ET_FLOAT, ET_FLOAT, true));
+    EXPECT_EQ(opcurkernel, fast + 1);
+    EXPECT_EQ(opcurkernel->optype, uint32_t(ET_FLOAT));
     opretry = 0;
     EXPECT_FALSE(opkernel(2, ET_NESTED, ET_INT8, true));
     EXPECT_EQ(opcurkernel, nullptr);

@@ -8,6 +8,7 @@
 #include "exec/parse.h"
 #include "memory/acc.h"
 #include "operators/op.h"
+#include "operators/opframe.h"
 #include "operators/prod.h"
 #include "scalar/arith.h"
 #include "scalar/opcores.h"
@@ -158,22 +159,27 @@ TEST_F(Prod, OuterCoreRowsPerLeftElement) {
     acc_result.count = 6;
     acc_result.shape[0] = 3;
     acc_result.shape[1] = 2;
-    const FunctionDescriptor* d = opdescriptor(2, ET_INT32, ET_INT32, 0);
-    ASSERT_NE(d, nullptr);
-    ASSERT_EQ(call([] { outercore(opdescriptor(2, ET_INT32, ET_INT32, 0)); }), 0u);
+    opretry = 0;
+    ASSERT_TRUE(opkernel(2, ET_INT32, ET_INT32, true));
+    ASSERT_EQ(call([] { outercore(opcurkernel); }), 0u);
     EXPECT_EQ(shape(result()), (S{3, 2}));
     EXPECT_EQ(values(result()), (V{5, 6, 6, 7, 7, 8}));
 }
 
 TEST_F(Prod, DescriptorsForOperatorsOnly) {
-    EXPECT_EQ(opdescriptor(2, ET_NESTED, ET_INT8, 0), nullptr);
-    EXPECT_EQ(opdescriptor(8, ET_INT8, ET_INT8, 0), nullptr);    // * is left to the general path
-    EXPECT_EQ(opdescriptor(33, ET_INT8, ET_INT8, 0), nullptr);   // not a scalar function
-    const FunctionDescriptor* d = opdescriptor(2, ET_INT8, ET_INT8, 0);
-    ASSERT_NE(d, nullptr);
-    const FunctionDescriptor* w = opdescriptor(2, ET_INT8, ET_INT8, 1);
-    ASSERT_NE(w, nullptr);
-    EXPECT_GT(typeinfo[w->restype].order, typeinfo[d->restype].order);
+    opretry = 0;
+    EXPECT_FALSE(opkernel(2, ET_NESTED, ET_INT8, true));
+    EXPECT_FALSE(opkernel(8, ET_INT8, ET_INT8, true));    // * is left to the general path
+    EXPECT_EQ(opcurkernel, nullptr);
+    EXPECT_FALSE(opkernel(33, ET_INT8, ET_INT8, true));   // not a scalar function
+    // a character against a number: the constant member, which no core runs
+    EXPECT_FALSE(opkernel(21, ET_CHAR8, ET_INT8, true));
+    ASSERT_TRUE(opkernel(2, ET_INT8, ET_INT8, true));
+    const FunctionDescriptor* d = opcurkernel;
+    opretry = 1;
+    ASSERT_TRUE(opkernel(2, ET_INT8, ET_INT8, true));
+    EXPECT_GT(typeinfo[opcurkernel->restype].order, typeinfo[d->restype].order);
+    opretry = 0;
 }
 
 TEST_F(Prod, LastAxisFirst) {

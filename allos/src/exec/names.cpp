@@ -19,6 +19,8 @@
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
 #include "memory/wsinit.h"
+#include "operators/op.h"
+#include "operators/prod.h"
 #include "sysfns/quadcons.h"
 #include "sysfns/quadvar.h"
 
@@ -362,10 +364,44 @@ bool namespacearray(W v) {
     return true;
 }
 
+// f.g where the names f and g are both functions: no member of a function
+// can be named, so the period is an inner product's (the scanner cannot tell
+// a function's name from a namespace's).  The derived function goes to the
+// registers; false, nothing changed, when g names no function.
+bool innerproduct(const Chain* ch, ProtectedLocal* got) {
+    // Only a name that holds a function now: anything else keeps the member
+    // access's own error.
+    const uint8_t* b = linebase();
+    W end = ch->ends[0];
+    uint8_t c = b[end];
+    W* node = c >= TK_NAME ? symslot(c - TK_NAME)
+              : c == TK_LONG && b[end - 3] == TK_NAME ? symslot(b[end - 2] << 8 | b[end - 1])
+                                                       : nullptr;
+    if (!node || symclass(node) != NC_FN || !isref(symget(node))) return false;
+    ProtectedLocal right;
+    protpush(&right);
+    if (segment(ch->ends[0], false, &right.pocket) != 2) {
+        protdrop(&right);
+        return false;
+    }
+    W* d = mkderived(CODE_DOT);
+    d[DR_LEFT] = got->pocket;
+    d[DR_RIGHT] = right.pocket;
+    got->pocket = right.pocket = 0;
+    protdrop(&right);
+    protdrop(got);
+    nspop();
+    readpos() = linebase() + ch->before[ch->n - 1];
+    itemreg() = A(d);
+    functionclass();
+    return true;
+}
+
 // The chain goes on after segment i gave class cls and the value or function
 // in got (the space context of the access at the head); the last segment's
 // result is delivered to the registers.
 void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t target) {
+    if (cls == 2 && i == 1 && !target && !readsegment(ch, 0) && innerproduct(ch, got)) return;
     bool fnarray = false;
     while (i > 0) {
         // An enclosed namespace stands for the namespace.

@@ -1017,6 +1017,16 @@ static int diamond() {
     return 0;
 }
 
+// The next character after blanks, from position p, is a primitive function
+// or the { of a dfn: no member access can name it, so a period before it is
+// an inner product's whatever stands on the period's left.
+static bool functionfollows(UW p) {
+    while (p < sc.len && ch(p) == ' ') p++;
+    if (p >= sc.len) return false;
+    uint8_t k = chartoken(ch(p));
+    return k == CC_LBRACE || (k >= 2 && k <= 55 && k != 13) || k == 79 || k == 82 || k == 83 || k == 92;
+}
+
 static int period() {
     if (isdigitc(ch(sc.pos + 1)) || (ch(sc.pos + 1) == '.' && isdigitc(ch(sc.pos + 2)))) return numbers();
     sc.pos++;
@@ -1025,7 +1035,10 @@ static int period() {
     bool after29 = at >= 0 && t.code == TK_MEMBEREND;
     Token before = t;
     W prev = after29 && at > 1 ? tokread(tb(), 1, at - 1, &before) : at;
-    if (prev >= 0 && tokentable.row[before.code].period) {
+    // After the } of a dfn the period is an inner product's too: a dfn is a
+    // function, never a namespace whose member could follow.
+    bool dfnend = prev >= 0 && before.code == TK_STRUCT && before.a >= SID_DFNEND && before.a <= SID_DFNENDOP2;
+    if (prev >= 0 && (tokentable.row[before.code].period || dfnend || functionfollows(sc.pos))) {
         feed1(u'.');
         need(1);
         put(TK_DOT);

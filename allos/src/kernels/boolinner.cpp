@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "exec/deferred.h"
+#include "kernels/boolarith.h"
 #include "kernels/boolouter.h"
 #include "memory/acc.h"
 #include "memory/memory.h"

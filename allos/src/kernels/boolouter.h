@@ -5,11 +5,6 @@
 
 #include "memory/pocket.h"
 
-// The truth-table code of scalar function code f (≤ 24) on two booleans: bit
-// 2(1-x)+(1-y) is f(x,y); 0 when f has none.  16 + and 17 - (int8 results),
-// 18 ÷ and 19 ⍟ (truth tables that depend on a domain check), 20 ○ (float64).
-int boolcode(int f);
-
 // ⍺∘.f⍵ for the boolean arrays in the left and right registers (counts nl
 // and nr, both above 1, the result shape in acc_result): boolean rows made by
 // bit copies, int8 for + and -.  DOMAIN ERROR for a 1÷0 or 1⍟0 pair (÷ under

@@ -1,5 +1,5 @@
 // The inner product f.g.  Recognised operand pairs run in dedicated kernels;
-// scalar operands through the operator cores; anything else item by item
+// other scalar operands through the inner-product core; anything else item by item
 // through applyfn, the reduction of each result item right to left, with the
 // loop's state in a frame so that defined operands run under the executor
 // and resume the loop when they return.
@@ -16,9 +16,12 @@
 #include "memory/valframe.h"
 #include "exec/deferred.h"
 #include "kernels/boolinner.h"
+#include "kernels/firsthit.h"
 #include "operators/op.h"
+#include "operators/opframe.h"
 #include "operators/plustimes.h"
 #include "operators/prod.h"
+#include "scalar/opcores.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "state/util.h"
@@ -37,7 +40,7 @@ constexpr W INNERSLOTS = 5;
 void applyoperand(int w, W step) {
     W* fr = sitop();
     fr[IF_STEP] = step;
-    fnreg() = si_ref(P(fr[PF_FN])[w]);
+    fnreg() = si_ref(P(fr[NF_FN])[w]);
     execflags[XF_NEEDRESULT] = 1;
     applyfn(0);
 }
@@ -47,9 +50,9 @@ void applyoperand(int w, W step) {
 void loadpair() {
     W* fr = sitop();
     UW i = UW(fr[IF_I]), j = UW(fr[IF_J]), k = UW(fr[IF_K]), n = UW(fr[IF_N]), c = UW(fr[IF_C]);
-    acc_item(&reg(REG_LEFT).pocket, P(fr[PF_LEFT]), fr[IF_SL] ? 0 : i * n + k);
+    acc_item(&reg(REG_LEFT).pocket, P(fr[NF_LEFT]), fr[IF_SL] ? 0 : i * n + k);
     fr = sitop();
-    acc_item(&reg(REG_RIGHT).pocket, P(fr[PF_RIGHT]), fr[IF_SR] ? 0 : k * c + j);
+    acc_item(&reg(REG_RIGHT).pocket, P(fr[NF_RIGHT]), fr[IF_SR] ? 0 : k * c + j);
 }
 
 W takeresult() {
@@ -72,7 +75,7 @@ void innereach(int resume) {
         case 0:
             if (UW(fr[IF_I]) == UW(fr[IF_LEN])) {
                 execflags[XF_NEEDRESULT] = uint8_t(fr[IF_WANT]);
-                return prodfinish();
+                return opfinish();
             }
             fr[IF_K] = fr[IF_N] - 1;
             loadpair();
@@ -84,7 +87,7 @@ void innereach(int resume) {
             fr[IF_ACC] = takeresult();
             if (k == 0) {   // the item is complete
                 UW i = UW(fr[IF_I]), j = UW(fr[IF_J]), c = UW(fr[IF_C]);
-                static_cast<W*>(pdata(P(fr[PF_RESULT])))[i * c + j] = fr[IF_ACC];
+                static_cast<W*>(pdata(P(fr[NF_RESULT])))[i * c + j] = fr[IF_ACC];
                 fr[IF_ACC] = 0;
                 if (++j == c) j = 0, i++;
                 fr[IF_I] = W(i), fr[IF_J] = W(j);
@@ -110,38 +113,6 @@ void innereach(int resume) {
 namespace {
 
 bool isprim(W f) { return !isref(f); }
-
-// The identity of primitive f as a scalar; DOMAIN ERROR when it has none.
-W identityof(W f) {
-    switch (f) {
-    case 2: case 3: case 10: case 15: case 19: case 23: case 24:
-        return si_ref(rootarea[RW_ZERO]);
-    case 4: case 5: case 8: case 11: case 16: case 20: case 21: case 22:
-        return si_ref(rootarea[RW_ONE]);
-    case 6: case 7: {
-        if (curfr() != 1287) return A(mkfloat(f == 6 ? -1.7976931348623157e308 : 1.7976931348623157e308));
-        char big[] = "9999999999999999999999999999999999E6111";   // the largest decimal128
-        movs::Dec v = bid128_from_string(big, movs::DECROUND, decstatus());
-        W* z = getarray(ET_DECF_BID, 0, 1);
-        *static_cast<movs::Dec*>(pdata(z)) = f == 6 ? bid128_negate(v) : v;
-        return A(z);
-    }
-    default:
-        aplerror(ERR_DOMAIN, 0, 0, "op", 4025);
-    }
-}
-
-// An empty inner axis: every item is f's identity.
-void identityfill(W f) {
-    uint32_t rank = uint32_t(acc_result.rank);
-    UW shape[15], count = acc_result.count;
-    std::memcpy(shape, acc_result.shape, sizeof shape);
-    W v = identityof(f);
-    slotrelease(&reg(REG_LEFT).pocket);
-    slotrelease(&reg(REG_RIGHT).pocket);
-    reg(REG_RIGHT).pocket = v;
-    reshape(rank, shape, count);
-}
 
 // A result of the result shape, all bits v.
 void boolfill(bool v) {
@@ -274,6 +245,72 @@ bool innerrows(UW len, UW n, UW c, W f) {
     return false;
 }
 
+// The type whose first-hit kernels compare t: characters as the integers of
+// their width; 0 when no kernel does (complex, decimal, int64, nested).
+uint32_t hittype(uint32_t t) {
+    switch (t) {
+    case ET_BOOL: case ET_INT8: case ET_INT16: case ET_INT32: case ET_FLOAT: return t;
+    case ET_CHAR8: case ET_WCHAR8: return ET_INT8;
+    case ET_WCHAR16: return ET_INT16;
+    case ET_WCHAR32: return ET_INT32;
+    default: return 0;
+    }
+}
+
+// ∧ or ∨ (f) with a comparison g when ⍵ has one column: each row of ⍺
+// against the column stops at its first deciding pair, found by the
+// first-hit kernels.
+bool innercolumn(UW len, UW n, W f, W g, UW d, UW e) {
+    W* l = P(reg(REG_LEFT).pocket);
+    W* r = P(reg(REG_RIGHT).pocket);
+    uint32_t tl = ptype(l), tr = ptype(r);
+    int u = int(g) - 19;
+    bool s = f == 16;
+    if (tl == ET_NESTED || tr == ET_NESTED) return false;
+    bool lc = typeinfo[tl].flags & TF_CHAR, rc = typeinfo[tr].flags & TF_CHAR;
+    if ((lc || rc) && u != REL_EQ && u != REL_NE) aplerror(ERR_DOMAIN, 0, 0, "op", 4128);
+    if (lc != rc) {   // no pair is equal
+        boolfill(u == REL_NE);
+        return true;
+    }
+    uint32_t ha = hittype(tl), hb = hittype(tr);
+    if (!ha || !hb || (lc && typeinfo[tl].bytes != typeinfo[tr].bytes)) return false;
+    // ∧ looks for the first pair where g fails, ∨ for the first where it holds.
+    if (s) u = u < 3 ? u + 3 : u - 3;
+    bool x = d != e, swap = d > e || (d == e && typeinfo[ha].order > typeinfo[hb].order);
+    if (swap) {
+        std::swap(ha, hb);
+        if (u != REL_NE) u = 4 - u;
+    }
+    if (hb == ET_BOOL || (ha == ET_BOOL && len != 1)) return false;
+    FirstHit k = firsthitslots[x ? firsthitscalarslot(u, ha == ET_BOOL ? ET_INT8 : ha, hb) : firsthitslot(u, ha, hb)];
+    tolinuse = ha == ET_FLOAT || hb == ET_FLOAT ? curct() : 0;
+    int8_t bit = 0;   // a single boolean value as a byte
+    auto hit = [&](UW row) {   // a deciding pair in this row
+        const uint8_t* a = static_cast<const uint8_t*>(pdata(P(reg(REG_LEFT).pocket)));
+        const uint8_t* b = static_cast<const uint8_t*>(pdata(P(reg(REG_RIGHT).pocket)));
+        if (row) a += row * d * typeinfo[tl].bytes;   // ⍺'s rows (a boolean ⍺ has one)
+        const void* A = swap ? b : a;
+        const void* B = swap ? a : b;
+        if (x && (swap ? tr : tl) == ET_BOOL) {
+            bit = int8_t(*static_cast<const uint8_t*>(A) >> 7);
+            A = &bit;
+        }
+        return k(A, B, n) < n;
+    };
+    if (acc_result.rank == 0) {
+        reg(REG_RESULT).pocket = si_ref(rootarea[hit(0) != s ? RW_ONE : RW_ZERO]);
+        return true;
+    }
+    acc_result.type = acc_result.want = ET_BOOL;
+    auto* z = static_cast<uint8_t*>(acc_alloc(&acc_result, &reg(REG_RESULT).pocket));
+    reg(REG_RESULT).data = reg(REG_RESULT).cursor = 0;
+    std::memset(z, 0, (len + 7) / 8);
+    for (UW i = 0; i < len; i++)
+        if (hit(i) != s) z[i / 8] |= uint8_t(0x80 >> (i % 8));
+    return true;
+}
+
 // +.≡ +.≢ ∧.≡ ∨.≢ on nested matrices whose items compare exactly.
 bool innernested(UW len, UW c, W f, W g) {
     W* l = P(reg(REG_LEFT).pocket);
@@ -285,8 +322,16 @@ bool innernested(UW len, UW c, W f, W g) {
     rowidiom(g == 31);
 }
 
+// The scalar functions the inner-product core runs: not ○, ~ or the codes
+// without a glyph; as the reduction (f) also not * ⍟ !, which have no
+// reduction kernel.
+bool coreoperand(W x, bool reduction) {
+    if (!isprim(x) || x < 2 || x > 24 || x == 12 || x == 13 || x == 14) return false;
+    return !reduction || (x != 8 && x != 9 && x != 11);
+}
+
 // The recognised operand pairs; true when the result register holds the result.
-bool innerpair(W f, W g, UW len, UW n, UW c) {
+bool innerpair(W f, W g, UW len, UW n, UW c, UW d, UW e) {
     if (f == 2) {
         if (g == 4) return plustimes(len, n, c);
         if (g == 21 || g == 24) return innercount(len, n, c, g);
@@ -294,6 +339,7 @@ bool innerpair(W f, W g, UW len, UW n, UW c) {
         return false;
     }
     if (f != 15 && f != 16) return false;
+    if (c == 1 && g >= 19 && g <= 24 && innercolumn(len, n, f, g, d, e)) return true;
     if ((g == 21 && f == 16) || (g == 24 && f == 15)) return innerrows(len, n, c, f);
     if ((g == 30 && f == 16) || (g == 31 && f == 15)) return innernested(len, c, f, g);
     return false;
@@ -323,19 +369,19 @@ void innerprod() {
     uint32_t tl = ptype(l), tr = ptype(r);
     bool nested = tl == ET_NESTED || tr == ET_NESTED;
     if (!nested && isprim(g) && g <= 24 && g != 14) {
-        if (n == 0) {
-            identityfill(f);
-            _relpref(&fnreg());
-            fnreg() = 0;
-            return;
-        }
+        if (n == 0) return opidentity(f);
         if (tl == ET_BOOL && tr == ET_BOOL && d == e && isprim(f) && f <= 24 && f != 14 && acc_result.count &&
             boolinner(int(f), int(g), len, n, c))
-            return proddrop();
+            return opdrop_aw();
     }
-    if (isprim(f) && isprim(g) && innerpair(f, g, len, n, c)) return proddrop();
-    if (n == 0) identityfill(f);   // DOMAIN ERROR for a defined f
-    W* fr = prodframe(IF_WORDS - 5, INNERSLOTS);
+    if (isprim(f) && isprim(g) && innerpair(f, g, len, n, c, d, e)) return opdrop_aw();
+    if (n == 0) return opidentity(f);   // DOMAIN ERROR for a defined f
+    if (!nested && acc_result.count && coreoperand(f, true) && coreoperand(g, false) &&
+        (g == 21 || g == 24 || ((typeinfo[tl].flags & TF_NUMERIC) && (typeinfo[tr].flags & TF_NUMERIC))) &&
+        innercore(int(f), int(g), len, n, c))
+        return opdrop_aw();
+    opframe(CODE_DOT, IF_WORDS - 5, INNERSLOTS);
+    W* fr = sitop();
     fr[IF_I] = fr[IF_J] = fr[IF_K] = 0;
     // An empty result applies the operands once, to the prototypes.
     bool empty = acc_result.count == 0;

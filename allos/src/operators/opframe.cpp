@@ -2,7 +2,6 @@
 // operators.
 #include "operators/opframe.h"
 
-#include <cfloat>
 #include <cstring>
 
 #include "exec/apply.h"
@@ -31,6 +30,7 @@ namespace {
 
 constexpr int REG_SCRATCH = 5, REG_SCRATCH2 = 6;
 constexpr W CODE_AXISOP = 98;
+constexpr int LINE_NOIDENTITY = 4883, LINE_AXISLEFT = 4885;
 
 }  // namespace
 
@@ -74,7 +74,7 @@ void opfinish() {
     bool some = false, none = false;
     for (UW i = 0; i < n; i++) (d[i] ? some : none) = true;
     if (none) {
-        if (some && execflags[XF_NEEDRESULT]) operror(ERR_VALUE, 6);
+        if (some && execflags[XF_NEEDRESULT]) operror(ERR_VALUE, 4644);
         slotrelease(&reg(REG_RESULT).pocket);
         return;
     }
@@ -100,14 +100,12 @@ void opemptyproto() {
 
 namespace {
 
-// The largest finite float64 or (under ⎕FR 1287) decimal, negated for ⌈.
+// The largest finite float64 or (under ⎕FR 1287) decimal, negated for ⌈:
+// the identities the descriptors of ⌈ and ⌊ carry.
 W extremum(bool negative) {
-    if (curfr() != 1287) return A(mkfloat(negative ? -DBL_MAX : DBL_MAX));
-    // coefficient 10^34-1, exponent 6111, low word first
-    NumRec r{int32_t(ET_DECF_BID), {}};
-    const uint64_t w[2] = {0x378D8E63FFFFFFFF, 0x5FFFED09BEAD87C0 | (negative ? uint64_t(1) << 63 : 0)};
-    std::memcpy(r.value, w, 16);
-    return A(mknumrec(&r));
+    FunctionDescriptor d{};
+    d.identity = uint8_t((curfr() == 1287 ? 4 : 2) + negative);
+    return A(reduceidentity(&d));
 }
 
 // ,/ and ⍪/ over an empty axis: an empty item of the argument's cell shape,
@@ -188,7 +186,7 @@ void opidentity(W fn) {
     while (isref(fn)) {
         W* p = P(fn);
         if (pkind(p) != PK_DERIVED || (kindword(p) & DR_TRAIN)) break;
-        if (p[DR_OP] == CODE_AXISOP) {
+        if (p[DR_OP] == CODE_AXISOP || p[DR_OP] == CODE_AXISFN) {
             if (reg(REG_AXIS).pocket) operror(ERR_SYNTAX, 2);
             reg(REG_AXIS).pocket = si_ref(p[DR_RIGHT]);
         } else if (p[DR_OP] != 0 && p[DR_OP] != CODE_NSFN) {
@@ -197,22 +195,34 @@ void opidentity(W fn) {
         fn = p[DR_LEFT];
     }
     W id = isref(fn) ? 0 : identityof(fn);
-    if (!id) operror(ERR_DOMAIN, 11);
+    if (!id) operror(ERR_DOMAIN, LINE_NOIDENTITY);
     reg(REG_SCRATCH2).pocket = id;
-    if (reg(REG_AXIS).pocket) operror(ERR_DOMAIN, 11);
+    if (reg(REG_AXIS).pocket) operror(ERR_DOMAIN, LINE_AXISLEFT);
     bool cat = fn == 33 || fn == 34;
     UW n = acc_result.count;
+    W r = reg(REG_RIGHT).pocket;
+    if (n && !cat && !(isref(r) && pkind(P(r)) == PK_NESTED) && pkind(P(id)) == PK_SIMPLE && prank(P(id)) == 0) {
+        // A simple scalar identity everywhere: the identity reshaped.
+        uint32_t rank = uint32_t(acc_result.rank);
+        UW shape[15];
+        std::memcpy(shape, acc_result.shape, sizeof shape);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        reg(REG_RIGHT) = reg(REG_SCRATCH2);
+        reg(REG_SCRATCH2) = RegisterSlot{0, 0, 0};
+        reshape(rank, shape, n);
+        return opdrop_aw();
+    }
     acc_result.type = acc_result.want = ET_NESTED;
     W* z = static_cast<W*>(acc_alloc(&acc_result, &reg(REG_RESULT).pocket));
     reg(REG_RESULT).data = reg(REG_RESULT).cursor = 0;
-    W r = reg(REG_RIGHT).pocket;
+    r = reg(REG_RIGHT).pocket;
     if (n == 0) {
         acc_item(&reg(REG_SCRATCH).pocket, P(r), 0);
     } else if (!cat && isref(r) && pkind(P(r)) == PK_NESTED) {
         reg(REG_SCRATCH).pocket = si_ref(*static_cast<W*>(pdata(P(r))));
         traverse(opidentfill, nullptr, &reg(REG_SCRATCH).pocket, TRAV_NESTED, 0);
-    } else {
-        reg(REG_SCRATCH).pocket = si_ref(id);
+    } else {   // the identity from its register: the allocation may have moved it
+        reg(REG_SCRATCH).pocket = si_ref(reg(REG_SCRATCH2).pocket);
     }
     z = static_cast<W*>(pdata(P(reg(REG_RESULT).pocket)));
     W item = reg(REG_SCRATCH).pocket;
@@ -252,12 +262,12 @@ bool opkernel(int code, uint32_t t1, uint32_t t2, bool exact) {
                     break;
                 }
     }
-    // each retry moves one group of descriptors on: to the next argument and
-    // result type pair
-    for (int r = opretry; r > 0 && di < last; r--) {
-        const FunctionDescriptor& g = descs[di];
-        while (di < last && descs[di].optype == g.optype && descs[di].restype == g.restype) di++;
-    }
+    // Each retry moves one descriptor on, to the next wider operand or result
+    // type (÷ gives up from its fast member to its careful one of the same
+    // types).  Past the chain's end there is no kernel: a widest member that
+    // gave up must not be run again.
+    di += opretry;
+    if (di > last) return false;
     opcurkernel = &descs[di];
     opkernelfp(opcurkernel);
     return opcurkernel->whole != nullptr;

@@ -49,8 +49,8 @@ void opemptyproto();
 // operand fn, with the result's shape already set in acc_result: every item
 // is fn's identity, shaped like the argument's prototype when the argument is
 // nested.  Wrappers (plain, namespace-bound, axis) are looked through.
-// DOMAIN ERROR for a function without an identity, or an axis left unused;
-// SYNTAX ERROR for two axes.  The argument registers and the derived function
+// DOMAIN ERROR for a function without an identity (a defined one included),
+// or an axis left unused; SYNTAX ERROR for two axes.  The argument registers and the derived function
 // in the function register are released.
 void opidentity(W fn);
 
@@ -61,17 +61,18 @@ void opidentity(W fn);
 //     if (opkernel(code, lt, rt, exact)) ... run opcurkernel ...
 // A kernel that overflows its integer type jumps back there (kernelabort,
 // which releases the result register), and the choice is made again one
-// group of descriptors wider, so that the whole operation is redone with the
-// next wider result type.  Nothing between the recovery point and the kernel
-// may set another one.  (opretry is the reduction core's counter.)
+// descriptor further along the chain, so that the whole operation is redone
+// with the next wider kernel.  Nothing between the recovery point and the
+// kernel may set another one.  (opretry is the reduction core's counter.)
 extern const FunctionDescriptor* opcurkernel;
 
 // Choose the descriptor for the scalar function code and the two element
 // types into opcurkernel (null when there is none: a nested type, a code that
-// is not a scalar function, or a chooser that declines).  Unless exact, the
-// widest descriptor of the chain that operators prefer for long runs is taken
-// when the types allow it.  True when the descriptor has a whole-array
-// routine.
+// is not a scalar function, a chooser that declines, or retries past the
+// chain's end).  Unless exact, the widest descriptor of the chain that
+// operators prefer for long runs is taken when the types allow it.  True
+// when the descriptor has a whole-array routine (the constant member of a
+// character-number comparison has none).
 bool opkernel(int code, uint32_t t1, uint32_t t2, bool exact);
 
 // When the descriptor checks the floating-point status after its run, clear

@@ -45,11 +45,9 @@ void emptyresult() {
 // The typed row loop: one whole-array routine call per left element, redone
 // with the next wider descriptor when a routine gives up on an overflow.
 bool outertyped(W f, uint32_t tl, uint32_t tr) {
-    static volatile int retries;
-    retries = 0;
-    if (fast_setjmp(kernel_jmp)) retries = retries + 1;
-    const FunctionDescriptor* d = opdescriptor(int(f), tl, tr, retries);
-    return d && outercore(d);
+    opretry = 0;
+    if (fast_setjmp(kernel_jmp)) opretry++;
+    return opkernel(int(f), tl, tr, true) && outercore(opcurkernel);
 }
 
 // f applied to a left argument of 24 or more elements and a short right
@@ -120,24 +118,24 @@ void outereach(int resume) {
         W* fr = sitop();
         UW i = UW(fr[OF_I]), j = UW(fr[OF_J]), k = UW(fr[OF_K]);
         if (resume) {
-            static_cast<W*>(pdata(P(fr[PF_RESULT])))[k] = reg(REG_RESULT).pocket;
+            static_cast<W*>(pdata(P(fr[NF_RESULT])))[k] = reg(REG_RESULT).pocket;
             reg(REG_RESULT) = {};
             fr[OF_K] = W(k + 1);
             if (++j == UW(fr[OF_NR])) j = 0, i++;
             fr[OF_I] = W(i), fr[OF_J] = W(j);
         }
         if (i == UW(fr[OF_NL])) break;
-        acc_item(&reg(REG_LEFT).pocket, P(fr[PF_LEFT]), i);
+        acc_item(&reg(REG_LEFT).pocket, P(fr[NF_LEFT]), i);
         fr = sitop();
-        acc_item(&reg(REG_RIGHT).pocket, P(fr[PF_RIGHT]), j);
+        acc_item(&reg(REG_RIGHT).pocket, P(fr[NF_RIGHT]), j);
         fr = sitop();
-        fnreg() = si_ref(P(fr[PF_FN])[DR_RIGHT]);
+        fnreg() = si_ref(P(fr[NF_FN])[DR_RIGHT]);
         execflags[XF_NEEDRESULT] = 1;   // the item is wanted
         applyfn(0);
         resume = 1;
     }
     execflags[XF_NEEDRESULT] = uint8_t(sitop()[OF_WANT]);
-    prodfinish();
+    opfinish();
 }
 
 // ∘., on simple arguments: catenate and split, by the ranks.
@@ -157,52 +155,6 @@ void outereach(int resume) {
 }
 
 }  // namespace
-
-W* prodframe(W extra, W nslots) {
-    acc_result.type = acc_result.want = ET_NESTED;
-    acc_alloc(&acc_result, &reg(REG_RESULT).pocket);
-    reg(REG_RESULT).data = reg(REG_RESULT).cursor = 0;
-    W* fr = si_pushframe(CODE_DOT, extra, nslots);
-    fr[PF_FN] = fnreg();
-    fnreg() = 0;
-    fr[PF_RESULT] = reg(REG_RESULT).pocket;
-    fr[PF_RIGHT] = reg(REG_RIGHT).pocket;
-    fr[PF_LEFT] = reg(REG_LEFT).pocket;
-    reg(REG_RESULT) = {};
-    reg(REG_RIGHT) = {};
-    reg(REG_LEFT) = {};
-    return fr;
-}
-
-void prodfinish() {
-    W* fr = sitop();
-    reg(REG_RESULT).pocket = fr[PF_RESULT];
-    fr[PF_RESULT] = 0;
-    si_pop();
-    W* z = P(reg(REG_RESULT).pocket);
-    UW n = pocketcount(z);
-    const W* d = static_cast<const W*>(pdata(z));
-    bool some = false, none = false;
-    for (UW i = 0; i < (n ? n : 1); i++) (d[i] ? some : none) = true;
-    if (some && none && execflags[XF_NEEDRESULT]) aplerror(ERR_VALUE, 0, 0, "op", 4644);
-    if (none) {
-        slotrelease(&reg(REG_RESULT).pocket);
-        return;
-    }
-    if (n == 0) {   // the prototype of what f gave for the prototypes
-        reg(REG_LEFT).pocket = reg(REG_RESULT).pocket;
-        reg(REG_RESULT).pocket = 0;
-        W* e = static_cast<W*>(pdata(P(reg(REG_LEFT).pocket)));
-        reg(REG_RIGHT).pocket = e[0];
-        e[0] = 0;
-        arrproto();
-        slotrelease(&reg(REG_RIGHT).pocket);
-        static_cast<W*>(pdata(P(reg(REG_LEFT).pocket)))[0] = reg(REG_RESULT).pocket;
-        reg(REG_RESULT).pocket = reg(REG_LEFT).pocket;
-        reg(REG_LEFT) = {};
-    }
-    pocketsimplify(&reg(REG_RESULT).pocket);
-}
 
 bool exactitems() {
     if (curct() == 0) return true;
@@ -230,13 +182,6 @@ void prodargs(int line) {
     if (!isarr(reg(REG_LEFT).pocket) || !isarr(reg(REG_RIGHT).pocket)) aplerror(ERR_DOMAIN, 0, 0, "op", line + 2);
 }
 
-void proddrop() {
-    slotrelease(&reg(REG_LEFT).pocket);
-    slotrelease(&reg(REG_RIGHT).pocket);
-    _relpref(&fnreg());
-    fnreg() = 0;
-}
-
 void outerprod() {
     prodargs(3907);
     W* l = P(reg(REG_LEFT).pocket);
@@ -254,13 +199,14 @@ void outerprod() {
         squeeze_array(r);
     }
     uint32_t tl = ptype(l), tr = ptype(r);
-    if (!isref(f) && f <= 24 && outerscalar(f, nl, nr, tl, tr)) return proddrop();
+    if (!isref(f) && f <= 24 && outerscalar(f, nl, nr, tl, tr)) return opdrop_aw();
     bool nested = tl == ET_NESTED || tr == ET_NESTED;
     if (f == 33 && !nested) outercat(lr, rr);
     if ((f == 30 || f == 31) && (nl < nr ? nl : nr) >= 11 && tl == ET_NESTED && tr == ET_NESTED && exactitems())
         outermatch(f == 30, l == r, lr == 1);
     // Item by item.  An empty result applies f once, to the prototypes.
-    W* fr = prodframe(OF_WORDS - 5, OUTERSLOTS);
+    opframe(CODE_DOT, OF_WORDS - 5, OUTERSLOTS);
+    W* fr = sitop();
     fr[OF_I] = fr[OF_J] = 0;
     fr[OF_K] = 0;
     fr[OF_NL] = W(acc_result.count ? nl : 1);

@@ -37,7 +37,7 @@ namespace {
 
 // The reduce frame: the derived function, the nested result, ⍵, then the
 // loop record (j, k, base, out, N, g, fg, saved).
-enum : int { RF_FN = 5, RF_RESULT, RF_OMEGA, RF_REC, RF_SLOTS = 3, RF_WORDS = 11 };
+enum : int { RF_FN = NF_FN, RF_RESULT = NF_RESULT, RF_OMEGA = NF_RIGHT, RF_REC, RF_SLOTS = 3, RF_WORDS = 11 };
 enum : int { LR_J, LR_K, LR_BASE, LR_OUT, LR_N, LR_G, LR_FG, LR_SAVED };
 
 }  // namespace
@@ -48,74 +48,16 @@ W operandof(W fn) {
     return f;
 }
 
-namespace {
-
-void dropregs() {
-    RegisterSlot& L = reg(REG_LEFT);
-    RegisterSlot& R = reg(REG_RIGHT);
-    L.data = L.cursor = R.data = R.cursor = 0;
-    slotrelease(&L.pocket);
-    slotrelease(&R.pocket);
-    W& f = fnreg();
-    if (isref(f)) _relpref(&f);
-    f = 0;
-}
-
-// ---- the identity of an empty axis ----------------------------------------------------------
-
-// The identity element of a primitive operand (a counted pocket), or DOMAIN
-// ERROR.  ⍵ is in the right register (for , and ⍪).
-W identityof(W c) {
-    auto shared = [](int w) {
-        W v = rootarea[w];
-        pcount(P(v))++;
-        return v;
-    };
-    switch (c) {
-    case 2: case 3: case 10: case 15: case 19: case 23: case 24: case 42: case 43: case 46:
-        return shared(RW_ZERO);
-    case 4: case 5: case 8: case 11: case 16: case 20: case 21: case 22: case 64: case 65: case 66: case 67:
-        return shared(RW_ONE);
-    case 6:
-    case 7: {
-        // ⌈ the most negative number of the float representation, ⌊ the largest
-        FunctionDescriptor d{};
-        d.identity = uint8_t((curfr() == 1287 ? 4 : 2) + (c == 6));
-        return A(reduceidentity(&d));
-    }
-    case 52: return shared(RW_ZILDE);
-    default: operror(ERR_DOMAIN, 4883);
-    }
-}
-
-}  // namespace
-
 void reduceempty(W fn, uint32_t r, const UW* s, UW e) {
-    if (e == 0) {
+    if (e == 0) {   // no item: no identity is needed and no function refused
         reshape(r, s, 0);
-        dropregs();
-        return;
+        return opdrop_aw();
     }
-    W c = operandof(fn);
-    if (isref(c) && pkind(P(c)) == PK_DERIVED && P(c)[DR_OP] == CODE_AXISFN) operror(ERR_DOMAIN, 4885);
-    if (isref(c)) operror(ERR_DOMAIN, 4883);
-    W* w = P(reg(REG_RIGHT).pocket);
-    if (ptype(w) == ET_NESTED) operror(ERR_NONCE, 4883);
-    W id = identityof(c);
-    slotrelease(&reg(REG_RIGHT).pocket);
-    reg(REG_RIGHT).pocket = id;
-    if (prank(P(id)) || pkind(P(id)) == PK_NESTED) {   // an array identity is each item
-        W* z = getarray(ET_NESTED, 0, 1);
-        *static_cast<W*>(pdata(z)) = reg(REG_RIGHT).pocket;
-        reg(REG_RIGHT).pocket = A(z);
-    }
-    reshape(r, s, e);
-    dropregs();
+    acc_result.rank = int32_t(r);
+    acc_result.count = e;
+    std::memcpy(acc_result.shape, s, r * sizeof(UW));
+    opidentity(P(fn)[DR_LEFT]);
 }
-
-namespace {
-
-}  // namespace
 
 // ---- the general loop ------------------------------------------------------------------------
 
@@ -158,65 +100,22 @@ void reduceloop(int resume, const UW* rec) {
             base += fg;
         }
     }
-    // Every item is made: VALUE ERROR when some have a value and others none
-    // while a value is wanted; none at all is no value.
     execflags[XF_NEEDRESULT] = uint8_t(saved);
-    W* f = sitop();
-    W* z = P(f[RF_RESULT]);
-    UW n = pocketcount(z), none = 0;
-    const W* items = static_cast<const W*>(pdata(z));
-    for (UW i = 0; i < n; i++) none += items[i] == 0;
-    if (none && none != n && saved) operror(ERR_VALUE, 4644);
-    if (!none) {
-        reg(REG_RESULT).pocket = f[RF_RESULT];
-        f[RF_RESULT] = 0;
-    }
-    si_pop();
-    if (!none) pocketsimplify(&reg(REG_RESULT).pocket);
+    opfinish();
 }
 
 // ---- the kernel path ------------------------------------------------------------------------
-
-namespace {
-
-// The descriptor of function c for a reduction of type t: the per-type one
-// for a short axis, else the widest preferred for long reductions; every
-// give-up so far moves one further along the chain.
-const FunctionDescriptor* reducedescriptor(W c, uint32_t t, bool shortaxis) {
-    if (c > 24 || t == ET_NESTED) return nullptr;
-    FunctionRecord* rec = &currecords()[c];
-    if (!rec->last) return nullptr;
-    const FunctionDescriptor* descs = curdescs();
-    int last = int(rec->last), di = rec->pertype[t];
-    if (rec->opsel) {
-        int k = rec->opsel(int(c), int(t), int(t));
-        if (k == 1) return nullptr;
-        if (k > 1) di = k == 6 ? rec->pertype[ET_NESTED] : last - k;
-    }
-    if (!shortaxis)
-        for (int i = last; i > di; i--)
-            if (descs[i].link == 2) {
-                di = i;
-                break;
-            }
-    di += opretry;
-    return di <= last ? &descs[di] : nullptr;
-}
-
-}  // namespace
 
 bool reducekernel(W c, int axis) {
     if (c >= 15 && c <= 18) squeeze_array(P(reg(REG_RIGHT).pocket));
     W* w = P(reg(REG_RIGHT).pocket);
     uint32_t t = ptype(w);
     if (pkind(w) != PK_SIMPLE || t >= NTYPES || !(typeinfo[t].flags & TF_NUMERIC)) return false;
-    setfr(curfr());
     bool shortaxis = pshape(w)[axis] <= 2;
     opretry = 0;
     if (fast_setjmp(kernel_jmp)) opretry++;   // a routine gave up: the next wider member
-    const FunctionDescriptor* d = reducedescriptor(c, t, shortaxis);
-    if (!d) return false;
-    return reducecore(d, axis);
+    if (isref(c) || !opkernel(int(c), t, t, shortaxis)) return false;
+    return reducecore(opcurkernel, axis);
 }
 
 // ---- 2 f/ on vectors --------------------------------------------------------------------------
@@ -295,7 +194,7 @@ bool reducepairs(W c) {
     if (n == 0) operror(ERR_LENGTH, 6467);
     uint32_t t = ptype(w);
     bool cmp = c >= 19 && c <= 24, arith = c == 2 || c == 3 || c == 4 || c == 6 || c == 7;
-    if (t == ET_BOOL) return boolpairwise(c, n) && (dropregs(), true);
+    if (t == ET_BOOL) return boolpairwise(c, n) && (opdrop_aw(), true);
     if (t < ET_INT8 || t > ET_FLOAT || !(cmp || arith)) return false;
     bool fp = t == ET_FLOAT && c <= 4;
     if (fp) fpcheck();
@@ -342,7 +241,7 @@ bool reducepairs(W c) {
     }
     if (fp && fpcheck()) operror(ERR_DOMAIN, 6488);
     if (zt == ET_BOOL && n == 2) retype(&reg(REG_RESULT).pocket, ET_INT8);   // one element: int8
-    dropregs();
+    opdrop_aw();
     return true;
 }
 
@@ -364,17 +263,17 @@ void opreduce(W token, int axis) {
         if (!isnsvalue(w)) operror(ERR_DOMAIN, 1784);
         reg(REG_RESULT).pocket = w;
         reg(REG_RIGHT) = {};
-        return dropregs();
+        return opdrop_aw();
     }
     W* wp = P(w);
     uint32_t r = prank(wp);
     if (r == 0) {
         reg(REG_RESULT).pocket = w;
         reg(REG_RIGHT) = {};
-        return dropregs();
+        return opdrop_aw();
     }
     W c = operandof(fnreg());
-    if (!isref(c) && (reducefast(c, axis) || reducekernel(c, axis))) return dropregs();
+    if (!isref(c) && (reducefast(c, axis) || reducekernel(c, axis))) return opdrop_aw();
     // The general path: the shape without the axis, the cells.
     wp = P(reg(REG_RIGHT).pocket);
     if ((c == 82 || c == 83) && selectends(c == 82, UW(axis))) return opdrop_aw();   // ⊣/ ⊢/: a pick
@@ -384,16 +283,10 @@ void opreduce(W token, int axis) {
     for (uint32_t i = axis + 1; i < r; i++) g *= pshape(wp)[i];
     UW e = shapecount(r - 1, s);
     if (e * f == 0) return reduceempty(fnreg(), r - 1, s, e);
-    W* fr = si_pushframe(uint32_t(token), RF_WORDS, RF_SLOTS);
-    W* z = getarray(ET_NESTED, r - 1, e);
-    fr = sitop();
-    for (uint32_t i = 0; i + 1 < r; i++) pshape(z)[i] = s[i];
-    std::memset(pdata(z), 0, e * sizeof(W));
-    fr[RF_RESULT] = A(z);
-    fr[RF_FN] = fnreg();
-    fnreg() = 0;
-    fr[RF_OMEGA] = reg(REG_RIGHT).pocket;
-    reg(REG_RIGHT) = {};
+    acc_result.rank = int32_t(r - 1);
+    acc_result.count = e;
+    std::memcpy(acc_result.shape, s, (r - 1) * sizeof(UW));
+    opframe(token, RF_WORDS, RF_SLOTS);
     const UW rec[8] = {0, 0, 0, r - 1, e * f, g, f * g, execflags[XF_NEEDRESULT]};
     reduceloop(0, rec);
 }

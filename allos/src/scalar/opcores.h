@@ -1,6 +1,6 @@
 // The cores of the operators over scalar functions: outer product and inner
-// product through the descriptors' whole-array routines, and the choice of a
-// descriptor for an operator.
+// product through the descriptors' whole-array routines (the operators choose
+// the descriptors, opkernel).
 #pragma once
 
 #include <cstdint>
@@ -8,18 +8,23 @@
 #include "memory/pocket.h"
 #include "scalar/dispatch.h"
 
-// The descriptor an operator core uses for scalar function code and the
-// argument element types, moved on retries places for the retries that an
-// overflow made; null when the cores must not run the function (nested or
-// unsuitable types, a function the cores leave alone, the chain exhausted).
-const FunctionDescriptor* opdescriptor(int code, uint32_t lt, uint32_t rt, int retries);
-
 // ⍺∘.f⍵ for the simple arrays in the left and right registers with
 // descriptor d: one whole-array call per left element against the whole
 // right argument.  Rank, count and shape of the result are set in acc_result.
 // False when d has no whole-array routine (nothing changed but the arguments'
 // element types); a give-up jumps to kernel_jmp.
 bool outercore(const FunctionDescriptor* d);
+
+// ⍺ f.g ⍵ for the simple arrays in the left and right registers, f and g
+// scalar function codes, len rows of ⍺, inner length n, c columns of ⍵ (the
+// result's rank, count and shape set in acc_result, none of them empty): per
+// row of ⍺ one whole-array run of g against all of ⍵ (a one-element side is
+// extended instead, in one run for the whole product) and one reduction by f
+// through its kernels along the inner axis.  True with the result in the
+// result register (squeezed) and the arguments still in their registers;
+// false when f's kernels decline, the registers as they were (a boolean ⍺
+// may have become int8).
+bool innercore(int f, int g, UW len, UW n, UW c);
 
 // The array in the right register with its first axis made its last.
 void lastaxisfirst();

@@ -4,6 +4,7 @@
 #include "scalar/reducecore.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "kernels/boolaxis.h"
 #include "kernels/boolreduce.h"
@@ -151,22 +152,57 @@ bool reducecore(const FunctionDescriptor* d, int k) {
     tolload(d->tol);
     AccCursor src = srcof(pdata(a), at, pocketcount(a));
     SliceRoutine slice = slicetable(at);
-    // The last two slices: the result area takes x[L-1], r x[L-2].
-    slice(zd, L - 1, nA, L, nB, &src);
-    slice(r, L - 2, nA, L, nB, &src);
-    moveas(v, ot, r, at, cnt);
-    moveas(r, ot, zd, at, cnt);
-    d->whole();
-    for (UW s = L - 2; s-- > 0;) {
-        src = srcof(pdata(P(reg(REG_RIGHT).pocket)), at, src.count);
-        if (conv) {
-            slice(r, s, nA, L, nB, &src);
-            moveas(v, ot, r, at, cnt);
-        } else {
-            slice(v, s, nA, L, nB, &src);
+    if (at == ot && ot == rt && at != ET_BOOL) {
+        // No conversion: each step is one vectorised pass without copies.  The
+        // routine reads a slice where it stands when the slices are
+        // contiguous whole words (else it is gathered into v), and the result
+        // so far from one of two buffers while writing the other; they
+        // alternate so that the last step writes the result area.  The
+        // routines compute whole words, so the buffers' spare lanes are zeroed
+        // first: no stale value there may look like an overflow.
+        UW size = typeinfo[at].bytes, step = nB * size, last = datawords(at, cnt) - 1;
+        bool direct = nA == 1 && step % 8 == 0;
+        for (uint8_t* b : {zd, v, r}) reinterpret_cast<W*>(b)[last] = 0;
+        uint8_t* out = (L & 1) ? r : zd;   // the first step's target
+        uint8_t* acc = nullptr;            // the result so far
+        for (UW s = L - 1; s-- > 0;) {
+            uint8_t* base = static_cast<uint8_t*>(pdata(P(reg(REG_RIGHT).pocket)));
+            src = srcof(base, at, src.count);
+            if (!acc) {   // the first right operand is slice L-1
+                acc = out == r ? zd : r;
+                if (direct) acc = base + (L - 1) * step;
+                else slice(acc, L - 1, nA, L, nB, &src);
+            }
+            if (direct) {
+                plan_left.data = base + s * step;
+            } else {
+                slice(v, s, nA, L, nB, &src);
+                plan_left.data = v;
+            }
+            plan_right.data = acc;
+            rundata = out;
+            d->whole();
+            acc = out;
+            out = out == r ? zd : r;
         }
-        moveas(r, ot, zd, rt, cnt);   // the result so far, back in the operand type
+    } else {
+        // The last two slices: the result area takes x[L-1], r x[L-2].
+        slice(zd, L - 1, nA, L, nB, &src);
+        slice(r, L - 2, nA, L, nB, &src);
+        moveas(v, ot, r, at, cnt);
+        moveas(r, ot, zd, at, cnt);
         d->whole();
+        for (UW s = L - 2; s-- > 0;) {
+            src = srcof(pdata(P(reg(REG_RIGHT).pocket)), at, src.count);
+            if (conv) {
+                slice(r, s, nA, L, nB, &src);
+                moveas(v, ot, r, at, cnt);
+            } else {
+                slice(v, s, nA, L, nB, &src);
+            }
+            moveas(r, ot, zd, rt, cnt);   // the result so far, back in the operand type
+            d->whole();
+        }
     }
     trimarray(P(reg(REG_RESULT).pocket));
     if (d->check) d->check();
