@@ -82,3 +82,23 @@ INDEX ERROR
 LENGTH ERROR
 |      (1 2@1)1 2 3
 |      ∧
+      m←1 0 1
+      (0@{m})1 2 3
+0 2 0
+      ({⍵×10}@{m})1 2 3
+10 2 30
+      m←1 0
+      (0@{m})1 2 3
+LENGTH ERROR: Right operand and argument lengths differ
+|      (0@{m})1 2 3
+|      ∧
+      (0@{nosuch})1 2 3
+VALUE ERROR: Undefined name: nosuch
+|      (0@{nosuch})1 2 3
+|          ∧
+      (0@{1 0 1})2 3⍴⍳6
+RANK ERROR: Right operand and argument ranks differ
+|      (0@{1 0 1})2 3⍴⍳6
+|      ∧
+      (0@{(1 0 1)})1 2 3
+0 2 0

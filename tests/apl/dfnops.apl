@@ -38,12 +38,10 @@ aaaaaaaa
 2
       {⍵+1}alt{⍵+2}2
 1
-      ⍝ A tail call of ∇∇ replaces the frame: the depth stays constant
-      ⊢{⍵=0:'done' ⋄ ⍺⍺ ∇∇ ⍵-1}10000
+      ⍝ A tail call of ∇∇ replaces the frame (deep cases in dfndeep.apl)
+      ⊢{⍵=0:'done' ⋄ ⍺⍺ ∇∇ ⍵-1}100
 done
-      1000>|(⊢{⍵=0:⎕WA ⋄ ⍺⍺ ∇∇ ⍵-1}1000)-⊢{⍵=0:⎕WA ⋄ ⍺⍺ ∇∇ ⍵-1}10000
-1
-      -{⍵=0:⍺⍺ 1 ⋄ 0+⍺⍺ ∇∇ ⍵-1}1000
+      -{⍵=0:⍺⍺ 1 ⋄ 0+⍺⍺ ∇∇ ⍵-1}100
 ¯1
       ⍝ An error in an operand or in the operator's body
       {⍵÷0}twice 1
@@ -78,3 +76,26 @@ SYNTAX ERROR
 SYNTAX ERROR: Can't change nameclass on assignment
 |      twice←1
 |           ∧
+      ⍝ A nested dfn passed as an operand keeps the values of its enclosing dfn's locals
+      op←{x←100 ⋄ ⍺⍺ ⍵}
+      {x←⍵ ⋄ {x+⍵}op 1}5
+6
+      {x←⍵ ⋄ y←2 ⋄ {x+y+⍵}op 1}5
+8
+      {x←⍵ ⋄ {x←⍵ ⋄ x}op 1}5
+1
+      {x←⍵ ⋄ {x←x+1 ⋄ x}op 0}5
+6
+      x←7 ⋄ {{x+⍵}op 1}5
+101
+      x
+7
+      ⍝ The closure survives the operator's tail calls and works through ⍵⍵
+      op2←{⍵=0:⍺⍺ 0 ⋄ x←100 ⋄ ⍺⍺ ∇∇ ⍵-1}
+      {x←⍵ ⋄ {x+⍵}op2 3}5
+5
+      {x←⍵ ⋄ 1(+ {x←0 ⋄ ⍺ ⍺⍺ ⍵⍵ ⍵} {x×⍵})2}10
+21
+      ⍝ Each enclosing level's locals, the nearest one's value first
+      {x←⍵ ⋄ {y←x+1 ⋄ {x←1000 ⋄ {x+y+⍵}op 0}0}0}5
+1006

@@ -84,3 +84,45 @@ VALUE ERROR
 SYNTAX ERROR
 |      {⍵
 |        ∧
+      ⍝ A dfn as each's operand runs every item in one frame: each item starts
+      ⍝ afresh, without the names, ⍺ or the default left argument of the last
+      x←9 ⋄ {⍵=1:x ⋄ x←⍵ ⋄ x}¨2 1
+2 9
+      x
+9
+      {⍺←10 ⋄ ⍺+⍵}¨1 2
+11 12
+      {⍺←- ⋄ ⍺ ⍵}¨1 2
+¯1 ¯2
+      2{⍺←- ⋄ ⍺ ⍵}¨1 2
+ 2 1  2 2 
+      1 2 3{⍺×⍵}¨4 5 6
+4 10 18
+      10{⍺+⍵}¨1 2
+11 12
+      {⍵ ⍵}¨1 2
+ 1 1  2 2 
+      {⍵+{⍵×2}¨⍵}¨(1 2)(3 4)
+ 3 6  9 12 
+      {⍵=0:'x' ⋄ ∇⍵-1}¨3 4
+xx
+      (-{⍺⍺ ⍵})¨1 2 3
+¯1 ¯2 ¯3
+      2(+{⍺ ⍺⍺ ⍵})¨1 2 3
+3 4 5
+      ⍴{⍵+1}¨⍬
+0
+      ⍝ An item without a value, where one is wanted; an error on an item
+      2×{⍵>2:⍵}¨3 4
+6 8
+      2×{⍵>2:⍵}¨3 4 1 5
+VALUE ERROR: No result was provided when the context expected one
+|      2×{⍵>2:⍵}¨3 4 1 5
+|              ∧
+      {⍵>2:⍵}¨3 4 1 5
+      {⍵÷⍵-2}¨1 2 3
+DOMAIN ERROR: Divide by zero
+|      {⍵÷⍵-2}¨1 2 3
+|        ∧
+      {⍵+1}¨1 2
+2 3

@@ -85,7 +85,7 @@ protected:
     }
     static std::vector<UW> shape(W* p) { return std::vector<UW>(pshape(p), pshape(p) + prank(p)); }
 
-private:
+    // Element i of an integer, boolean or float64 array takes x.
     static void put(W* p, UW i, double x) {
         void* d = pdata(p);
         switch (ptype(p)) {

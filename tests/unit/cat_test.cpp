@@ -473,3 +473,56 @@ TEST_F(Cat, NestedSlicesJoinedWholeShareTheirItems) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two scalars joined take the type and values that the same two values give
+// as one-element vectors, which the slice path joins.
+struct ScalarPair {
+    const char* name;
+    uint32_t lt;
+    double lv;
+    uint32_t rt;
+    double rv;
+};
+
+const ScalarPair scalarpairs[] = {
+    {"Int8ZeroAndOne", ET_INT8, 0, ET_INT8, 1},
+    {"Int8OneAndTwo", ET_INT8, 1, ET_INT8, 2},
+    {"BooleanAndInt8One", ET_BOOL, 1, ET_INT8, 1},
+    {"Int8ZeroAndBoolean", ET_INT8, 0, ET_BOOL, 1},
+    {"BooleanAndInt8Five", ET_BOOL, 0, ET_INT8, 5},
+    {"Int8AndInt16", ET_INT8, -1, ET_INT16, 300},
+    {"Int32AndFloat", ET_INT32, 100000, ET_FLOAT, 2.5},
+    {"FloatAndInt8", ET_FLOAT, -0.5, ET_INT8, 7},
+    {"Int16AndInt32", ET_INT16, -300, ET_INT32, -2000000},
+};
+
+class CatScalarPair : public Cat, public ::testing::WithParamInterface<ScalarPair> {};
+
+TEST_P(CatScalarPair, SameAsOneElementVectors) {
+    const ScalarPair& c = GetParam();
+    ASSERT_EQ(run(vec(c.lt, {c.lv}), vec(c.rt, {c.rv})), 0u);
+    uint32_t want = rtype();
+    V values2 = values(result());
+    ASSERT_EQ(run(scalar(c.lt, c.lv), scalar(c.rt, c.rv)), 0u);
+    EXPECT_EQ(rtype(), want);
+    EXPECT_EQ(shape(result()), S{2});
+    EXPECT_EQ(values(result()), values2);
+    EXPECT_EQ(values2, (V{c.lv, c.rv}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, CatScalarPair, ::testing::ValuesIn(scalarpairs),
+                         [](const ::testing::TestParamInfo<ScalarPair>& i) { return std::string(i.param.name); });
+
+// The shared 0 and 1 beside an int8 scalar: boolean only when it holds 0 or 1.
+TEST_F(Cat, SharedScalarsBesideAnInt8Scalar) {
+    ASSERT_EQ(run(shared(1), scalar(ET_INT8, 0)), 0u);
+    EXPECT_EQ(rtype(), uint32_t(ET_BOOL));
+    EXPECT_EQ(values(result()), (V{1, 0}));
+    ASSERT_EQ(run(shared(0), scalar(ET_INT8, 9)), 0u);
+    EXPECT_EQ(rtype(), uint32_t(ET_INT8));
+    EXPECT_EQ(values(result()), (V{0, 9}));
+}
+
+}  // namespace

@@ -383,8 +383,7 @@ TEST_F(Grade, BoundGradeKeepsItsTable) {
                     fnreg() = A(held(hrec));
                     ASSERT_EQ(apl_catch([] { opapply(0, P(fnreg())[4]); }), 0u);
                     EXPECT_EQ(reg(REG_LEFT).pocket, 0) << "the row releases its arguments";
-                    _relpref(&fnreg());
-                    fnreg() = 0;
+                    EXPECT_EQ(fnreg(), 0) << "and the record, as every operator's row does";
                 }
                 EXPECT_TRUE(values(result()) == want) << "type " << t << " dir " << dir;
                 W* r = P(hrec.pocket);

@@ -577,7 +577,7 @@ int lookfurther(Ahead* out, uint32_t* bits, UW* n) {
 void readtokens() {
     for (;;) {
         action();
-        if (membersegmentread()) memberresume();
+        while (membersegmentread()) memberresume();
     }
 }
 

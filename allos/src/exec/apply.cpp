@@ -12,6 +12,7 @@
 #include "numeric/baserep.h"
 #include "scalar/rollfact.h"
 #include "search/deal.h"
+#include "search/same.h"
 #include "scalar/scalfast.h"
 #include "scalar/scalm.h"
 #include "sort/grade.h"
@@ -113,17 +114,17 @@ constexpr Handler row(int c, bool dyadic) {
     case 16: return dyadic ? andfn : needleft;
     case 17: return dyadic ? norfn : needleft;
     case 18: return dyadic ? nandfn : needleft;
-    case 53: case 54:
-        return dyadic ? nonce_handler : needleft;
+    case 53: return dyadic ? intersect : needleft;
+    case 54: return dyadic ? nonce_handler : needleft;
     case 30: return dyadic ? matchprim : depthprim;
     case 31: return dyadic ? nomatchprim : tally;
     case 32: return dyadic ? reshapefn : shape;
     case 33: return dyadic ? catenate : ravel;
     case 34: return dyadic ? catenatefirst : table;
-    case 35: return dyadic ? nonce_handler : iota;
+    case 35: return dyadic ? indexof : iota;
     case 36: return dyadic ? takeprim : uparrow;
     case 37: return dyadic ? dropprim : split;
-    case 44: return dyadic ? nonce_handler : enlistprim;
+    case 44: return dyadic ? membership : enlistprim;
     case 47: return executeprim;
     case 45: return dyadic ? basedecode : needleft;
     case 46: return dyadic ? baseencode : needleft;
@@ -295,8 +296,9 @@ static void assignedvalue() {
     reg(REG_RESULT).pocket = v;
 }
 
-// (A B C)←V: each name takes its item of V; a single item goes to every
-// name.  Every name is checked before the first is set.
+// (A B C)←V, and (ns1 ns2).v←V, whose targets are an array of names in the
+// namespaces' shape: each name takes its item of V; a single item goes to
+// every name.  Every name is checked before the first is set.
 static void strandassign() {
     W* t = P(reg(REG_LEFT).pocket);
     W* v = P(reg(REG_RIGHT).pocket);
@@ -307,9 +309,12 @@ static void strandassign() {
         uint32_t cls = symclass(P(names[i]));
         if (cls != NC_UNDEF && cls != NC_VAR) aplerror(ERR_SYNTAX, cls == NC_FN || cls == NC_OP ? MSG_NAMECLASS : 0, 0, "parse", 6);
     }
-    if (isarray(v) && prank(v) > 1) aplerror(ERR_RANK, 0, 0, "parse", 7);
     UW m = isarray(v) ? pocketcount(v) : 1;
-    if (m != 1 && m != n) aplerror(ERR_LENGTH, 0, 0, "parse", 8);
+    if (m != 1 || (isarray(v) && prank(v) > 1)) {
+        if (prank(v) != prank(t)) aplerror(ERR_RANK, 0, 0, "parse", 7);
+        for (uint32_t k = 0; k < prank(t); k++)
+            if (pshape(v)[k] != pshape(t)[k]) aplerror(ERR_LENGTH, 0, 0, "parse", 8);
+    }
     for (UW i = 0; i < n; i++) {
         ProtectedLocal item;
         protpush(&item);

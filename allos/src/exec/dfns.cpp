@@ -11,10 +11,13 @@
 #include "exec/bind.h"
 #include "exec/parse.h"
 #include "exec/token.h"
+#include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
+#include "operators/op.h"
+#include "operators/opframe.h"
 #include "state/aplerror.h"
 #include "state/localise.h"
 #include "state/symtab.h"
@@ -71,13 +74,12 @@ void lineservices(W* d) {
     }
 }
 
+int dfnreturn();
+
 // Go on with the statement that starts at the structure token at s: 0, or 1
 // when s is the closing brace and the dfn has returned without a value.
 int nextstatement(W s) {
-    if (closing(idat(s))) {
-        dfnexit();
-        return 1;
-    }
+    if (closing(idat(s))) return dfnreturn();
     W* d = sitop();
     d[DF_CURPOS] = s;
     d[DF_FLAGS] &= ~(DFF_DECIDED | DFF_GUARD);
@@ -167,14 +169,61 @@ int makeop2(W close, W open) {
     return 4;
 }
 
+// The each operator's frame (tag 0x5475) below a dfn in each-loop mode: the
+// nested-result words, then the item being computed and the item count.
+constexpr uint32_t TAG_EACH = frametag(FC_MARKER, 71);
+enum : int { EACH_INDEX = NF_OWN, EACH_COUNT = NF_OWN + 1 };
+
+// The frame below the dfn at the head and its localisation frames.
+W* framebelow() {
+    W* f = sitop();
+    while (isref(f[F_LINK]) && pclass(P(f[F_LINK])) == FC_LOCALS) f = P(f[F_LINK]);
+    return isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr;
+}
+
+// The dfn d called with the each frame at the head as its caller runs the
+// whole loop: d is the each's operand, or the operator of its operand (a copy
+// made for the call has the same body).
+bool eachoperand(W* d) {
+    W* h = sitop();
+    if (!h || !hastag(h, TAG_EACH) || !isref(h[NF_FN])) return false;
+    W op = P(h[NF_FN])[DR_LEFT];
+    if (isref(op) && pkind(P(op)) == PK_DERIVED) op = P(op)[DR_OP];
+    return isref(op) && hastag(P(op), TAG_DFN) && P(op)[DF_CODE] == d[DF_CODE] && P(op)[DF_ENTRY] == d[DF_ENTRY];
+}
+
+// A run of a dfn in each-loop mode ended with its value (if any) in the
+// result register: the value becomes the item's result.  With items left,
+// the body starts again on the next ones (never returns); on the last item,
+// or without a value (which the return checks against the caller's need),
+// the dfn returns as usual and the each operator goes on from there.
+void eachnext() {
+    W* e = framebelow();
+    if (e[EACH_INDEX] + 1 >= e[EACH_COUNT] || !reg(REG_RESULT).pocket) return;
+    static_cast<W*>(pdata(P(e[NF_RESULT])))[e[EACH_INDEX]++] = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{};
+    // Names the last run assigned are its own: they go before the next.
+    poplocalsbelow();
+    W i = framebelow()[EACH_INDEX];
+    if (framebelow()[NF_LEFT]) acc_item(&reg(REG_LEFT).pocket, P(framebelow()[NF_LEFT]), UW(i));
+    acc_item(&reg(REG_RIGHT).pocket, P(framebelow()[NF_RIGHT]), UW(i));
+    dfnstart(sitop());
+}
+
+// The dfn at the head returns (its value, if any, in the result register).
+int dfnreturn() {
+    if (sitop()[DF_FLAGS] & DFF_EACH) eachnext();
+    dfnexit();
+    return 1;
+}
+
 // The last statement has been read: the dfn returns its value.
 int laststatement() {
     execflags[XF_NEEDRESULT] = reinterpret_cast<uint8_t*>(&sitop()[DF_CALLERFLAGS])[XF_NEEDRESULT];
     flushpending();
     dfnhead(384);
     if (itemreg()) syntax(385);
-    dfnexit();
-    return 1;
+    return dfnreturn();
 }
 
 // A statement that is not the last: its value, if any, is dropped.
@@ -268,6 +317,81 @@ int leaveregions(uint32_t) {
     return 0;
 }
 
+// The local names of the dfns that enclose the nested dfn d: the frames on
+// the state indicator that run the same body at a lower depth, and their
+// localisation frames.  fn(node, class) for each entry, newest first; system
+// variables are not captured.
+template <class F>
+void enclosinglocals(W* d, F fn) {
+    W code = d[DF_CODE], depth = d[DF_DEPTH];
+    for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr) {
+        uint32_t c = pclass(f);
+        if (c == FC_BASE || c == FC_FUNCTION) return;
+        if (!hastag(f, TAG_DFN) || f[DF_CODE] != code || f[DF_DEPTH] >= depth) continue;
+        for (W* l = localsbelow(f); l; l = localsbelow(l))
+            for (W i = 0; i < l[LF_COUNT]; i++) {
+                W* e = lentry(l, i);
+                W* node = P(e[LE_NODE]);
+                if (symclass(node) != NC_SYS) fn(e[LE_NODE], W(symclass(node)));
+            }
+    }
+}
+
+// The captured-locals frame of the nested dfn in slot: each enclosing local
+// once, with its current value and class; null when there is none.
+W* capturelocals(W* slot) {
+    W n = 0;
+    enclosinglocals(P(*slot), [&](W, W) { n++; });
+    if (n == 0) return nullptr;
+    W* c = getspace(LF_ENTRIES + LE_WORDS * n);
+    pcount(c) = 1;
+    kindword(c) = KW_LOCALS;
+    std::memset(c + 3, 0, (LF_ENTRIES + LE_WORDS * n - 3) * sizeof(W));
+    // The body's line moved with the allocation: the dfn is read afresh.
+    W k = 0;
+    enclosinglocals(P(*slot), [&](W node, W cls) {
+        for (W i = 0; i < k; i++)
+            if (lentry(c, i)[LE_NODE] == node) return;
+        W* e = lentry(c, k++);
+        e[LE_NODE] = si_ref(node);
+        e[LE_SAVED] = si_ref(symget(P(node)));
+        e[LE_STATE] = cls;
+    });
+    c[LF_COUNT] = k;
+    return c;
+}
+
+// A closure being called: the captured names whose values differ from the
+// current ones take the captured values in a localisation frame at the head.
+void bindcaptured() {
+    W* c = P(reg(REG_AXIS).pocket);
+    W m = 0;
+    for (W i = 0; i < c[LF_COUNT]; i++)
+        if (symget(P(lentry(c, i)[LE_NODE])) != lentry(c, i)[LE_SAVED]) m++;
+    if (m) {
+        si_pushlocals(m);
+        ProtectedLocal keep[2];
+        protpushn(keep, 2);
+        W j = 0;
+        for (W i = 0; j < m; i++) {
+            c = P(reg(REG_AXIS).pocket);
+            W* e = lentry(c, i);
+            if (symget(P(e[LE_NODE])) == e[LE_SAVED]) continue;
+            keep[0].pocket = si_ref(e[LE_NODE]);
+            keep[1].pocket = si_ref(e[LE_SAVED]);
+            si_shadowentry(j++, &keep[0].pocket, &keep[1].pocket, uint32_t(e[LE_STATE]));
+        }
+        protdrop(&keep[0]);
+        protdrop(&keep[1]);
+    }
+    slotrelease(&reg(REG_AXIS).pocket);
+}
+
+bool closurecall() {
+    W ax = reg(REG_AXIS).pocket;
+    return isref(ax) && kindword(P(ax)) == KW_LOCALS;
+}
+
 }  // namespace
 
 void dfn_init() {
@@ -314,6 +438,21 @@ int dfnsep(int code, W target) {
     default:
         syntax(358);
     }
+}
+
+void dfnclose(W* slot) {
+    if (!isref(*slot) || !hastag(P(*slot), TAG_DFN) || P(*slot)[DF_DEPTH] == 0) return;
+    W* c = capturelocals(slot);
+    if (!c) return;
+    ProtectedLocal keep;
+    protpush(&keep, A(c));
+    W* r = mkderived(CODE_AXISFN);
+    kindword(r) |= DR_CLOSED;
+    r[DR_LEFT] = *slot;
+    r[DR_RIGHT] = keep.pocket;
+    keep.pocket = 0;
+    protdrop(&keep);
+    *slot = A(r);
 }
 
 W* dfnframe() {
@@ -370,7 +509,8 @@ void dfncall() {
     W* head = sitop();
     W* d = P(fnreg());
     bool tail = head && hastag(head, TAG_DFN) && head[DF_CODE] == d[DF_CODE] && head[DF_ENTRY] == d[DF_ENTRY] &&
-                !(head[DF_FLAGS] & DFF_NOTAIL) && (!itemreg() || itemreg() == 83) && tailposition();
+                !(head[DF_FLAGS] & DFF_NOTAIL) && (!itemreg() || itemreg() == 83) && tailposition() &&
+                !closurecall();
     if (tail) {
         // The same code in tail position: the running frame is reused, so a
         // tail-recursive dfn runs in constant depth.  An operator's call
@@ -381,11 +521,17 @@ void dfncall() {
         poplocalsbelow();
         dfnstart(sitop());
     }
+    bool each = eachoperand(d);
     pocketunshare(&fnreg());
     d = P(fnreg());
     // A copy of a running frame brings that call's words along.
     for (int w : {int(F_LINK), int(DF_LINEPOCKET), int(DF_LINENAMES), int(DF_ITEM), int(DF_NSCTX)}) si_drop(&d[w]);
     d[DF_FLAGS] &= ~(DFF_SESSION | DFF_EACH | DFF_NOTAIL | W(0xFF00));
+    if (each) d[DF_FLAGS] |= DFF_EACH;
+    if (closurecall()) {
+        bindcaptured();
+        d = P(fnreg());
+    }
 
     d[DF_ITEM] = itemreg();
     itemreg() = 0;

@@ -74,6 +74,12 @@ void dfnexit();
 // it assigns becomes local to the dfn (once).
 void dfnlocalise(W at);
 
+// A nested dfn in slot that leaves its enclosing dfns (as an operand) closes
+// over their local names: it is replaced by a closure record (operator word
+// 108) holding the dfn and the names' current values, which a call of the
+// closure gives back to the names for its duration.
+void dfnclose(W* slot);
+
 // The nearest dfn frame, or null when a defined function or the base of the
 // state indicator comes first.
 W* dfnframe();

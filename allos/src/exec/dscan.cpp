@@ -301,14 +301,13 @@ static void text(Render* r, const char16_t* s, bool blank) {
     done(&o);
 }
 
-// The value of a constant entry, or null.
-static W* constval(uint32_t k) {
+W* dscan_constval(uint32_t k) {
     W* e = symentry(k);
     return e && isref(e[SYM_VALUE]) ? P(e[SYM_VALUE]) : nullptr;
 }
 
 static void renderconst(Render* r, const Token& t) {
-    W* v = constval(t.a);
+    W* v = dscan_constval(t.a);
     if (!v) {
         text(r, u"", false);
         return;
@@ -544,6 +543,16 @@ W dscan(W target, DscanSink sink, int* level, int stored, W lineoff) {
     errclean_pop(&cleanup);
     strongintr_pending = pending;
     return result;
+}
+
+void dscan_token(W p, DscanSink sink) {
+    Render r{};
+    int level = 0;
+    r.sink = sink;
+    r.level = &level;
+    r.column = -1;
+    Token t;
+    if (tokread(tokens(), FIRSTTOKENOFF, p, &t) >= 0) render(&r, t, false, -1);
 }
 
 void primsyms() {

@@ -35,6 +35,14 @@ extern int dscan_emag;
 // is no target or it is not met, the length at the end.
 W dscan(W target, DscanSink sink, int* level, int stored, W lineoff);
 
+// The text of the one token whose code byte is at offset p of the line in
+// register slot 6 (symbol vector in slot 7), without indentation; a statement
+// separator is written as ⋄.
+void dscan_token(W p, DscanSink sink);
+
+// The value of entry k of the symbol vector in register slot 7, or null.
+W* dscan_constval(uint32_t k);
+
 // Write one constant: the characters between open and close (0: none), the
 // character doubled written twice; numbers separated by blanks.  The first
 // write carries blank.  Returns the class word the constant leaves: 11, plus 16

@@ -6,6 +6,7 @@
 
 #include "exec/apply.h"
 #include "exec/bind.h"
+#include "exec/dfns.h"
 #include "exec/parse.h"
 #include "exec/token.h"
 #include "memory/collect.h"
@@ -28,6 +29,7 @@ constexpr UW NAMEBUF = 1024;
 // The frame that keeps a namespace current until a system variable reached
 // through a member access is assigned (the frame of a call made there).
 constexpr uint32_t MK_NSCALL = 144;
+constexpr W CODE_FNARRAY = 82;   // an array of functions
 
 // Name texts copied out of the heap for messages and path lookups.
 char16_t namebuf[NAMEBUF];
@@ -67,6 +69,15 @@ W nsbound(W f, W ns) {
     protdrop(&keep[0]);
     protdrop(&keep[1]);
     return A(r);
+}
+
+// The function in a protected slot replaced by a record binding it to the
+// current namespace; the record takes over the slot's reference, so that no
+// allocation ever finds it held twice.
+void bindhere(W* slot) {
+    W fn = *slot;
+    *slot = 0;
+    *slot = nsbound(fn, curns()[NS_SELF]);
 }
 
 // The function of a class-3 or class-4 node (a function value stands for
@@ -177,6 +188,28 @@ int syssegment(uint8_t c, int b, W end, W* out) {
     return 1;
 }
 
+// ⍺ ⍵ ∇ ⍺⍺ ⍵⍵ in a member access (⍵.v): a value in *out, class 1, or a
+// function, class 2; an operator is no segment.
+int specialsegment(int k, W end, W* out) {
+    W saved = errpos();
+    errpos() = end;
+    int cls = dfnsym(k);
+    errpos() = saved;
+    if (cls == 1) {
+        *out = reg(REG_RESULT).pocket;
+        reg(REG_RESULT).pocket = 0;
+        return 1;
+    }
+    W f = itemreg();
+    itemreg() = 0;
+    if (cls != 2) {
+        if (isref(f)) _relpref(&f);
+        break_syntax(end);
+    }
+    *out = f;
+    return 2;
+}
+
 // One segment of a member access, its last byte at offset end.
 int segment(W end, bool path, W* out) {
     uint8_t* b = linebase();
@@ -188,6 +221,7 @@ int segment(W end, bool path, W* out) {
         return 1;
     }
     if (c == TK_SYSFN || c == TK_SYSVAR || c == TK_SYSNILADIC) return syssegment(c, b[end - 1], end, out);
+    if (c == TK_SPECIAL && !execflags[XF_TARGET]) return specialsegment(b[end - 1], end, out);
     break_syntax(end);
 }
 
@@ -226,14 +260,11 @@ void collect(Chain* ch, W at) {
 constexpr uint32_t TAG_MEMBERSEG = frametag(FC_MARKER, MK_SPACEMARK);
 enum : int { MS_END = 5, MS_SEG = 6, MS_STOP = 7, MS_TARGET = 8 };
 
+// A segment in parentheses, or an indexed one (x[i].v), is read by the token
+// reader.
 bool readsegment(const Chain* ch, int i) {
     uint8_t c = linebase()[ch->ends[i]];
-    if (c == TK_RBRACK) {
-        // An indexed segment (x[i].v) comes with the run loop's own segment reader.
-        errpos() = ch->ends[i];
-        aplerror(ERR_NONCE, 0, 0, "parse", 3500);
-    }
-    return c == TK_RPAR;
+    return c == TK_RPAR || c == TK_RBRACK;
 }
 
 void startsegment(const Chain* ch, int i, uint8_t target) {
@@ -256,10 +287,14 @@ void startsegment(const Chain* ch, int i, uint8_t target) {
 }
 
 // Evaluate the rest of a chain in each namespace of an array of them: the
-// values, in the array's shape, in *out.  Parenthesised segments, functions
-// and targets there come with the arrays of functions.
-void eachnamespace(const Chain* ch, int i, uint8_t target, W* out) {
-    if (target) {
+// values, in the array's shape, in *out, class 1; or the functions, each
+// bound to its namespace, as an array of functions (a code-82 record), class
+// 2.  Values and functions mixed are a SYNTAX ERROR.  As an assignment's
+// target, the names found in each namespace, which the arrow assigns as it
+// does (A B)←V; a system variable there would be assigned in one namespace
+// only.  Parenthesised segments come with the distributed evaluation.
+int eachnamespace(const Chain* ch, int i, uint8_t target, W* out) {
+    if (target && linebase()[ch->ends[0]] == TK_SYSVAR) {
         errpos() = ch->ends[0];
         aplerror(ERR_NONCE, 0, 0, "parse", 3501);
     }
@@ -276,6 +311,7 @@ void eachnamespace(const Chain* ch, int i, uint8_t target, W* out) {
     for (uint32_t k = 0; k < rank; k++) pshape(r)[k] = pshape(a)[k];
     std::memset(pdata(r), 0, count * sizeof(W));
     res.pocket = A(r);
+    int kinds = 0;   // 1 values, 2 functions
     for (UW k = 0; k < count; k++) {
         W* ns = nsderef(P(static_cast<W*>(pdata(P(spaces.pocket)))[k]));
         for (int j = i - 1;; j--) {
@@ -285,24 +321,35 @@ void eachnamespace(const Chain* ch, int i, uint8_t target, W* out) {
                 aplerror(ERR_NONCE, 0, 0, "parse", 3502);
             }
             slotrelease(&got.pocket);
+            if (j == 0) execflags[XF_TARGET] = target;
             int cls = segment(ch->ends[j], false, &got.pocket);
-            if (cls != 1) {
-                errpos() = ch->ends[j];
-                aplerror(ERR_NONCE, 0, 0, "parse", 3503);
+            if (j == 0) {
+                kinds |= cls;
+                if (kinds == 3) break_syntax(ch->ends[0]);
+                if (cls == 2) bindhere(&got.pocket);
+                break;
             }
-            if (j == 0) break;
+            if (cls != 1) break_syntax(ch->ends[j]);
             ns = isref(got.pocket) ? nsderef(P(got.pocket)) : nullptr;
             if (!ns || !isnamespace(ns) || (ns[NS_FLAGS] & NSF_OBJREP)) break_syntax(ch->ends[j]);
         }
         static_cast<W*>(pdata(P(res.pocket)))[k] = got.pocket;
         got.pocket = 0;
     }
-    pocketsimplify(&res.pocket);
+    if (kinds == 2) {
+        W* fa = mkderived(CODE_FNARRAY);
+        kindword(fa) |= DR_CLOSED;
+        fa[DR_RIGHT] = res.pocket;
+        res.pocket = A(fa);
+    } else {
+        pocketsimplify(&res.pocket);
+    }
     *out = res.pocket;
     res.pocket = 0;
     protdrop(&got);
     protdrop(&res);
     protdrop(&spaces);
+    return kinds == 2 ? 2 : 1;
 }
 
 // Every item of an array is a namespace (an array of rank 1 or more).
@@ -319,6 +366,7 @@ bool namespacearray(W v) {
 // in got (the space context of the access at the head); the last segment's
 // result is delivered to the registers.
 void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t target) {
+    bool fnarray = false;
     while (i > 0) {
         // An enclosed namespace stands for the namespace.
         if (cls == 1 && isref(got->pocket) && pkind(P(got->pocket)) == PK_NESTED && prank(P(got->pocket)) == 0 &&
@@ -328,8 +376,9 @@ void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t tar
             got->pocket = item;
         }
         if (cls == 1 && namespacearray(got->pocket)) {
-            eachnamespace(ch, i, target, &got->pocket);
+            cls = eachnamespace(ch, i, target, &got->pocket);
             i = 0;
+            fnarray = cls == 2;
             break;
         }
         W* ns = cls == 1 && isref(got->pocket) ? nsderef(P(got->pocket)) : nullptr;
@@ -344,8 +393,9 @@ void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t tar
         }
         cls = segment(ch->ends[i], false, &got->pocket);
     }
-    // A function runs in the namespace where it was found.
-    if (cls == 2) got->pocket = nsbound(got->pocket, curns()[NS_SELF]);
+    // A function runs in the namespace where it was found (the functions of
+    // an array of them are bound already).
+    if (cls == 2 && !fnarray) bindhere(&got->pocket);
     W g = got->pocket;
     if (cls == 1 && target && isref(g) && pkind(P(g)) == PK_SYMBOL && symclass(P(g)) == NC_SYS) {
         // A system variable is assigned in the namespace: it stays current

@@ -510,6 +510,8 @@ struct Scanner {
     bool anystmt;         // a statement separator was written
     int npar;
     ParenEntry parens[256];
+    int nbrk;             // open brackets; the first 256 keep where their indexed value starts
+    W brackets[256];
     IdiomNode* idnode;
     W idstart;
     uint32_t* dfnflags;
@@ -1087,6 +1089,19 @@ static int braces(bool open) {
     return 0;
 }
 
+// Where the value that a "[" about to be written indexes starts: the token
+// before it, or the whole member-access chain that ends there (a.b[1] indexes
+// a.b).
+static W indexedstart() {
+    Token t;
+    W at = lasttoken(&t);
+    if (at < 0 || t.code != TK_MEMBEREND) return sc.prevstart;
+    const uint8_t* b = tb();
+    W pos = at - W(t.a);   // the start of the chain's last part
+    while (pos > 3 && b[pos - 1] == TK_MEMBER) pos = pos - 3 - W(b[pos - 3] << 8 | b[pos - 2]);
+    return pos;
+}
+
 static int grouping() {
     uint32_t c = ch(sc.pos);
     sc.pos++;
@@ -1130,6 +1145,8 @@ static int grouping() {
     }
     case '[':
         scan_bracketdepth++;
+        if (sc.nbrk < 256) sc.brackets[sc.nbrk] = indexedstart();
+        sc.nbrk++;
         need(1);
         put(TK_LBRACK);
         return 0;
@@ -1137,6 +1154,8 @@ static int grouping() {
         scan_bracketdepth--;
         need(1);
         put(TK_RBRACK);
+        // x[i] is one operand: a period after it makes x[i] a member access's left part.
+        if (sc.nbrk > 0 && --sc.nbrk < 256) sc.curstart = sc.brackets[sc.nbrk];
         return 0;
     }
 }
@@ -1242,6 +1261,7 @@ int scan(uint64_t* state, uint32_t* dfnflags) {
     sc.stmtstart = 1;
     sc.anystmt = false;
     sc.npar = 0;
+    sc.nbrk = 0;
     scan_parendepth = scan_bracketdepth = 0;
     sc.idnode = &idiomroot;
     sc.idstart = -1;

@@ -6,6 +6,8 @@
 #include "memory/memory.h"
 #include "memory/valframe.h"
 #include "operators/op.h"
+#include "operators/opframe.h"
+#include "sort/grade.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "state/util.h"
@@ -16,7 +18,7 @@ namespace {
 // (4 while g runs) and the caller's result-wanted flag.
 enum : int { CF_REC = 5, CF_ALPHA = 6, CF_STATE = 7, CF_WANT = 8 };
 constexpr W CODE_COMPOSE = 56, CS_RIGHT = 4;
-constexpr W CODE_RIGHTTACK = 83;
+constexpr W CODE_RIGHTTACK = 83, CODE_IOTA = 35, CODE_GRADEDOWN = 39, CODE_GRADEUP = 40;
 constexpr int MSG_NOLEFT = 24;   // "The function does not take a left argument"
 
 [[noreturn]] void syntax(int msg, int line) { aplerror(ERR_SYNTAX, msg, 0, "op", line); }
@@ -34,6 +36,31 @@ void composeouter() {
     execflags[XF_NEEDRESULT] = uint8_t(f[CF_WANT]);
     si_pop();
     applyfn(0);
+}
+
+// A∘g computed directly for the search and grade functions: the left
+// register takes A and the record stays in the function register, so that
+// the search and the grade may keep there what they build from A.  False,
+// with nothing touched, for any other g.
+bool composebound() {
+    W g = P(fnreg())[DR_RIGHT];
+    if (g != CODE_IOTA && g != CODE_GRADEDOWN && g != CODE_GRADEUP) return false;
+    reg(REG_LEFT).pocket = si_ref(P(fnreg())[DR_LEFT]);
+    switch (g) {
+    case CODE_IOTA:
+        // Index-of's own entry: the dyadic handler of ⍳, which finds the
+        // record in the function register and keeps its table there.
+        dyadic_handlers[CODE_IOTA]();
+        break;
+    case CODE_GRADEDOWN:
+    case CODE_GRADEUP:
+        // The first call makes the record a bound grade (305 or 306), which
+        // the dispatch table applies from then on.
+        boundgrade(P(fnreg()), g == CODE_GRADEUP ? 1 : -1);
+        break;
+    }
+    opdrop_aw();
+    return true;
 }
 
 }  // namespace
@@ -74,6 +101,7 @@ void opcompose(int resume, W) {
         return applyfn(0);
     case 2:   // A∘g: A g ⍵
         if (dyadic) syntax(MSG_NOLEFT, 1487);
+        if (composebound()) return;
         opdropto(DR_RIGHT, &reg(REG_LEFT).pocket);
         return applyfn(0);
     default: syntax(0, 1500);

@@ -36,7 +36,7 @@ enum : int { EF_INDEX = NF_OWN, EF_COUNT = NF_OWN + 1, EF_STATE = NF_OWN + 2 };
 constexpr W EACHEXTRA = 7, EACHSLOTS = 4;
 constexpr W ES_OPERAND = 1;
 
-constexpr W CODE_EACH = 71, CODE_REDUCE = 64;
+constexpr W CODE_EACH = 71, CODE_REDUCE = 64, CODE_FNARRAY = 82;
 constexpr W CODE_MATCH = 30, CODE_NOTMATCH = 31, CODE_ROLL = 38, CODE_FORMAT = 48;
 constexpr W CODE_ENCLOSE = 50, CODE_FIRST = 51, CODE_LEFT = 82, CODE_RIGHT = 83;
 
@@ -245,7 +245,13 @@ void applyitem(W* f) {
     acc_item(&reg(REG_RIGHT).pocket, P(f[NF_RIGHT]), UW(i));
     f = sitop();
     f[EF_STATE] = ES_OPERAND;
-    fnreg() = si_ref(P(f[NF_FN])[DR_LEFT]);
+    W* rec = P(f[NF_FN]);
+    if (rec[DR_OP] == CODE_FNARRAY) {   // item i of the functions, a single one for every item
+        W* fns = P(rec[DR_RIGHT]);
+        fnreg() = si_ref(static_cast<W*>(pdata(fns))[pocketcount(fns) == 1 ? 0 : i]);
+    } else {
+        fnreg() = si_ref(rec[DR_LEFT]);
+    }
     applyfn(0);
 }
 
@@ -268,8 +274,29 @@ void eachloop(bool returned) {
     opfinish();
 }
 
-// ⍺ f¨ ⍵ and f¨ ⍵ through the item loop.
-void eachgeneral() {
+// The array of functions F of the record in the function register agrees
+// with the arguments' agreed shape in acc_result as a scalar function's
+// arguments do: a single function goes with every item, a single item with
+// every function, and otherwise the shapes must be the same.
+void fnarrayconform() {
+    W* fns = P(P(fnreg())[DR_RIGHT]);
+    UW n = pocketcount(fns);
+    uint32_t r = prank(fns);
+    if (n == 1) return;
+    if (acc_result.count != 1) {
+        if (uint32_t(acc_result.rank) != r) eacherror(ERR_RANK, 4);
+        for (uint32_t i = 0; i < r; i++)
+            if (acc_result.shape[i] != pshape(fns)[i]) eacherror(ERR_LENGTH, 5);
+        return;
+    }
+    acc_result.rank = int32_t(r);
+    acc_result.count = n;
+    for (uint32_t i = 0; i < r; i++) acc_result.shape[i] = pshape(fns)[i];
+}
+
+// ⍺ f¨ ⍵ and f¨ ⍵ through the item loop; with an array of functions (code)
+// each item of it applies to the items of the arguments.
+void eachgeneral(W code) {
     bool dyadic = reg(REG_LEFT).pocket != 0;
     enclosens(&reg(REG_RIGHT).pocket);
     acc_open(&acc_right, &reg(REG_RIGHT).pocket, 0);
@@ -284,12 +311,20 @@ void eachgeneral() {
     }
     // the cursors are not needed past the shape agreement
     for (int s : {REG_LEFT, REG_RIGHT}) reg(s).data = reg(s).cursor = 0;
+    if (code == CODE_FNARRAY) fnarrayconform();
     UW n = acc_result.count;
-    opframe(CODE_EACH, EACHEXTRA, EACHSLOTS);
+    opframe(code, EACHEXTRA, EACHSLOTS);
     W* f = sitop();
     f[EF_INDEX] = 0;
     f[EF_COUNT] = W(n ? n : 1);
     eachloop(false);
+}
+
+// A selection reference as ⍵ (a selective assignment through the items) is
+// not built; as ⍺ it is no argument.
+void selectionargs() {
+    if (isref(reg(REG_RIGHT).pocket) && pkind(P(reg(REG_RIGHT).pocket)) == PK_FOURREF) eacherror(ERR_NONCE, 16);
+    if (isref(reg(REG_LEFT).pocket) && pkind(P(reg(REG_LEFT).pocket)) == PK_FOURREF) eacherror(ERR_DOMAIN, 11);
 }
 
 }  // namespace
@@ -299,8 +334,15 @@ void opeach(int resume, W) {
         if (sitop()[EF_STATE] != ES_OPERAND) eacherror(ERR_NONCE, 16);
         return eachloop(true);
     }
-    if (isref(reg(REG_RIGHT).pocket) && pkind(P(reg(REG_RIGHT).pocket)) == PK_FOURREF) eacherror(ERR_NONCE, 16);
-    if (isref(reg(REG_LEFT).pocket) && pkind(P(reg(REG_LEFT).pocket)) == PK_FOURREF) eacherror(ERR_DOMAIN, 11);
+    selectionargs();
     if (eachfast()) return opdrop_aw();
-    eachgeneral();
+    eachgeneral(CODE_EACH);
+}
+
+void opfnarray(int resume, W code) {
+    if (resume) return eachloop(true);
+    // Arrays of operators come with the distributed evaluation of operators.
+    if (code != CODE_FNARRAY) eacherror(ERR_NONCE, 16);
+    selectionargs();
+    eachgeneral(code);
 }

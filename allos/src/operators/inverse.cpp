@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "exec/apply.h"
+#include "exec/bind.h"
 #include "exec/deferred.h"
 #include "exec/parse.h"
 #include "memory/acc.h"
@@ -38,7 +39,7 @@ enum : int { INV_MONADIC = 1, INV_RIGHT = 2, INV_LEFT = 3, INV_VERIFY = 4, INV_S
              INV_SOLVE = 7 };
 
 constexpr W CODE_POWER = 72, CODE_COMPOSE = 56, CODE_EACH = 71, CODE_COMMUTE = 74, CODE_DOT = 68;
-constexpr W CODE_SCAN = 66, CODE_SCANFIRST = 67, CODE_AXISOP = 98, CODE_NSFN = 69, CODE_AT = 93;
+constexpr W CODE_REDUCE = 64, CODE_SCAN = 66, CODE_SCANFIRST = 67, CODE_AXISOP = 98, CODE_NSFN = 69, CODE_AT = 93;
 constexpr W CODE_JOT = 56;   // the left operand of an outer product
 constexpr W F_PLUS = 2, F_MINUS = 3, F_TIMES = 4, F_DIVIDE = 5, F_MAX = 6, F_POWER = 8, F_LOG = 9, F_RESIDUE = 10;
 constexpr W F_BANG = 11, F_CIRCLE = 12, F_NOT = 14, F_EQ = 21, F_NE = 24, F_MATCH = 30, F_NOTMATCH = 31;
@@ -54,6 +55,18 @@ constexpr int REG_S1 = 5, REG_S2 = 6, REG_S3 = 7;
 int mlvalue() { return sysvarint(SV_QML, 1); }
 W mixcode() { return mlvalue() < 2 ? F_UP : F_DISCLOSE; }
 W firstcode() { return mlvalue() < 2 ? F_DISCLOSE : F_UP; }
+// The mix and first codes in words that the tree builders read through a
+// pointer.
+const W* firstmix() {
+    static W code;
+    code = mixcode();
+    return &code;
+}
+const W* firstcodeword() {
+    static W code;
+    code = firstcode();
+    return &code;
+}
 
 W* frame() { return sitop(); }
 // The function being inverted: the inverse record's left operand.
@@ -440,6 +453,55 @@ void invproduct(int kind) {
     applyrepl();
 }
 
+// A train record (count 1) of l, the middle function m and r (0 for an atop
+// (l m)), each with one more reference.
+W trainnode(const W* l, const W* m, const W* r) {
+    W v = node(l, 0, r);
+    P(v)[DR_OP] = si_ref(*m);
+    kindword(P(v)) |= DR_TRAIN;
+    return v;
+}
+
+// The inverse of f\ for any other f: with F = f⍣¯1 in the right argument,
+// y₁ = ⍵₁ and yₖ = yₖ₋₁ F (… (y₂ F (y₁ F ⍵ₖ))), the rows of the last axis
+// one by one.  Built as mix∘(step/)∘((,∘(⊂⍬))∘⌽), where ⍺ step ⍵ is
+// ⍵ , F/ (⌽⍵),⊂⍺: the items found so far, then the next one.
+void invscanany() {
+    ProtectedLocal t[4];   // the parts as they are built
+    protpushn(t, 4);
+    W& a = t[0].pocket;
+    W& b = t[1].pocket;
+    W& c = t[2].pocket;
+    W& d = t[3].pocket;
+    a = invrec(hold(REG_S1, P(fnreg())[DR_LEFT]), INV_RIGHT);
+    drop(REG_S1);
+    b = node(&a, CODE_REDUCE, nullptr);   // F/
+    slotrelease(&a);
+    a = trainnode(&F_ROTATE, &F_RIGHT, nullptr);   // ⌽⍵
+    c = trainnode(&F_ENCLOSE, &F_LEFT, nullptr);   // ⊂⍺
+    d = trainnode(&a, &F_CAT, &c);
+    slotrelease(&a);
+    slotrelease(&c);
+    a = trainnode(&b, &d, nullptr);   // F/ (⌽⍵),⊂⍺
+    slotrelease(&b);
+    slotrelease(&d);
+    b = trainnode(&F_RIGHT, &F_CAT, &a);   // the step
+    slotrelease(&a);
+    a = node(&b, CODE_REDUCE, nullptr);
+    slotrelease(&b);
+    b = node(firstmix(), CODE_COMPOSE, &a);
+    slotrelease(&a);
+    W* z = getarray(ET_NESTED, 0, 1);   // ⊂⍬
+    static_cast<W*>(pdata(z))[0] = si_ref(rootarea[RW_ZILDE]);
+    c = A(z);
+    a = node(&F_CAT, CODE_COMPOSE, &c);
+    slotrelease(&c);
+    c = node(&a, CODE_COMPOSE, &F_ROTATE);
+    setfn(node(&b, CODE_COMPOSE, &c));
+    prot_cutback(&t[3]);
+    applyrepl();
+}
+
 // The inverse of f\: differences for + × = ≠, alternating pairs for - ÷.
 void invscan() {
     if (reg(REG_LEFT).pocket) inverror(ERR_SYNTAX, 1912);
@@ -460,8 +522,151 @@ void invscan() {
     case F_DIVIDE:
         run_apldefn(0, "{m←0×¯1↓⍴⍵ ⋄ a←(m,¯1)↓⍵ ⋄ b←(m,1)↓⍵ ⋄ e←(⍴b)⍴(¯1↑⍴b)⍴1 0 ⋄ "
                        "(((¯1↓⍴⍵),1)↑⍵),((e×a)+(~e)×b)÷(e×b)+(~e)×a}");
-    default: inverror(ERR_NONCE, 1950);
+    default: return invscanany();
     }
+}
+
+// The axis register read as one number: LENGTH ERROR unless it holds one item.
+double invaxisread() {
+    W* x = P(reg(REG_AXIS).pocket);
+    if (!isarray(x) || pocketcount(x) != 1) inverror(ERR_LENGTH, 2472);
+    AccCursor c;
+    acc_openas(&c, &reg(REG_AXIS).pocket, ET_FLOAT);
+    double k = c.value.d;
+    reg(REG_AXIS).data = reg(REG_AXIS).cursor = 0;
+    return k;
+}
+
+// An integer vector of n items in origin ⎕IO: axis i goes to place to(i).
+template <class To>
+W axisvector(uint32_t n, To to) {
+    W* v = getarray(ET_INT32, 1, n);
+    for (uint32_t i = 0; i < n; i++) static_cast<int32_t*>(pdata(v))[i] = int32_t(to(i) + curio());
+    return A(v);
+}
+
+// g⍣¯1 along axis k of the axis register, g in scratch register gs (a code
+// or a record, released here): the axis moved to the last place, the
+// last-axis inverse applied, the axes put back: (Q∘⍉)∘F∘(P∘⍉).  With a left
+// argument F is (⍺∘g)⍣¯1.
+void invaxismove(int gs, int kind) {
+    double k = invaxisread();
+    if (k != std::floor(k)) inverror(ERR_DOMAIN, 2483);
+    W* w = P(reg(REG_RIGHT).pocket);
+    uint32_t n = isarray(w) ? prank(w) : 0;
+    double jd = k - curio();
+    if (jd < 0 || jd >= n) inverror(ERR_RANK, 2529);
+    uint32_t j = uint32_t(jd);
+    slotrelease(&reg(REG_AXIS).pocket);
+    if (reg(REG_LEFT).pocket) {
+        W bound = node(&reg(REG_LEFT).pocket, CODE_COMPOSE, &reg(gs).pocket);
+        slotrelease(&reg(gs).pocket);
+        reg(gs).pocket = bound;
+        slotrelease(&reg(REG_LEFT).pocket);
+    }
+    ProtectedLocal t[3];   // F, P∘⍉, Q∘⍉
+    protpushn(t, 3);
+    t[0].pocket = invrec(&reg(gs).pocket, kind);
+    slotrelease(&reg(gs).pocket);
+    t[2].pocket = axisvector(n, [j, n](uint32_t i) { return i < j ? i : i > j ? i - 1 : n - 1; });
+    t[1].pocket = node(&t[2].pocket, CODE_COMPOSE, &F_TRANSPOSE);
+    slotrelease(&t[2].pocket);
+    t[2].pocket = axisvector(n, [j, n](uint32_t i) { return i < j ? i : i + 1 < n ? i + 1 : j; });
+    W q = node(&t[2].pocket, CODE_COMPOSE, &F_TRANSPOSE);
+    slotrelease(&t[2].pocket);
+    t[2].pocket = q;
+    q = node(&t[0].pocket, CODE_COMPOSE, &t[1].pocket);   // F∘(P∘⍉)
+    slotrelease(&t[0].pocket);
+    t[0].pocket = q;
+    setfn(node(&t[2].pocket, CODE_COMPOSE, &t[0].pocket));
+    prot_cutback(&t[2]);
+    applyrepl();
+}
+
+// ⍺ f[k] y ≡ ⍵ (or y f[k] ⍵ ≡ ⍺) for a scalar function f, k in scratch
+// register 7: the argument of lower rank is extended along the axis to the
+// other's shape, as Z +[k] it with Z the zeros of that shape, and F (f⍣¯1
+// of the call's kind) applied; of equal ranks the axis takes both arguments:
+// (⊃⊂[k]⍺) F (⊃⊂[k]⍵).
+void invaxisscalar(W f, int kind) {
+    W* l = P(reg(REG_LEFT).pocket);
+    W* r = P(reg(REG_RIGHT).pocket);
+    uint32_t lr = isarray(l) ? prank(l) : 0, rr = isarray(r) ? prank(r) : 0;
+    si_drop(&fnreg());
+    ProtectedLocal t[3];   // F, the pieces, the rest
+    protpushn(t, 3);
+    t[0].pocket = invrec(&f, kind);
+    if (lr != rr) {   // Z∘(+[k]) on the argument of lower rank
+        opdrop_w2();
+        t[2].pocket = lr < rr ? callfn2(rootarea[RW_ZERO], F_TIMES, frame()[IF_OMEGA])
+                              : callfn2(frame()[IF_ALPHA], F_TIMES, rootarea[RW_ZERO]);
+        reg(REG_LEFT).pocket = si_ref(frame()[IF_ALPHA]);
+        reg(REG_RIGHT).pocket = si_ref(frame()[IF_OMEGA]);
+        t[1].pocket = node(&F_PLUS, CODE_AXISOP, &reg(REG_S3).pocket);
+        W zk = node(&t[2].pocket, CODE_COMPOSE, &t[1].pocket);
+        slotrelease(&t[1].pocket);
+        t[1].pocket = zk;
+        if (lr > rr) {   // ⍺ F (Z +[k] ⍵)
+            setfn(node(&t[0].pocket, CODE_COMPOSE, &t[1].pocket));
+        } else {   // (Z +[k] ⍺) F ⍵ as ((F⍨)∘(Z∘(+[k])))⍨
+            slotrelease(&t[2].pocket);
+            t[2].pocket = node(&t[0].pocket, CODE_COMMUTE, nullptr);
+            W c = node(&t[2].pocket, CODE_COMPOSE, &t[1].pocket);
+            slotrelease(&t[2].pocket);
+            t[2].pocket = c;
+            setfn(node(&t[2].pocket, CODE_COMMUTE, nullptr));
+        }
+    } else {   // ((X⍨)∘G)⍨ with G first∘(⊂[k]) and X F∘G
+        t[1].pocket = node(&F_ENCLOSE, CODE_AXISOP, &reg(REG_S3).pocket);
+        t[2].pocket = node(firstcodeword(), CODE_COMPOSE, &t[1].pocket);
+        slotrelease(&t[1].pocket);
+        t[1].pocket = node(&t[0].pocket, CODE_COMPOSE, &t[2].pocket);   // X
+        slotrelease(&t[0].pocket);
+        t[0].pocket = node(&t[1].pocket, CODE_COMMUTE, nullptr);
+        slotrelease(&t[1].pocket);
+        t[1].pocket = node(&t[0].pocket, CODE_COMPOSE, &t[2].pocket);
+        setfn(node(&t[1].pocket, CODE_COMMUTE, nullptr));
+    }
+    drop(REG_S3);
+    prot_cutback(&t[2]);
+    applyrepl();
+}
+
+// f[k]⍣¯1: scalar functions extend the argument of lower rank along the
+// axis first, catenation drops along it, and the structural functions and
+// scans move it to the end.
+void invaxis(int kind) {
+    W* rec = P(fnreg());
+    W f = rec[DR_LEFT];
+    bool dyadic = reg(REG_LEFT).pocket != 0;
+    switch (f) {
+    case F_PLUS: case F_MINUS: case F_TIMES: case F_DIVIDE: case F_POWER: case F_LOG: case F_RESIDUE:
+    case F_BANG: case F_CIRCLE: case F_NOT: case F_EQ: case F_NE:
+        if (!dyadic) inverror(ERR_SYNTAX, 1728);
+        hold(REG_S3, rec[DR_RIGHT]);
+        return invaxisscalar(f, kind);
+    case F_CAT: case F_CATFIRST:
+        if (!dyadic) inverror(ERR_DOMAIN, 1656);
+        hold(REG_AXIS, rec[DR_RIGHT]);
+        si_drop(&fnreg());
+        return invcat(f, kind);
+    default: break;
+    }
+    hold(REG_AXIS, rec[DR_RIGHT]);
+    // ⊖ ⌿ ⍀ with an axis are ⌽ / \ with it
+    switch (f) {
+    case F_ROTATE: case F_ROTATEFIRST: reg(REG_S1).pocket = F_ROTATE; return invaxismove(REG_S1, kind);
+    case F_REPL: case F_REPLFIRST: reg(REG_S1).pocket = F_REPL; return invaxismove(REG_S1, kind);
+    case F_EXPAND: case F_EXPANDFIRST: reg(REG_S1).pocket = F_EXPAND; return invaxismove(REG_S1, kind);
+    default: break;
+    }
+    if (!isrecord(f)) inverror(ERR_DOMAIN, 1699);
+    W op = P(f)[DR_OP];
+    if ((kindword(P(f)) & DR_TRAIN) || (op != CODE_SCAN && op != CODE_SCANFIRST)) inverror(ERR_DOMAIN, 1695);
+    // f\[k] and f⍀[k]: f\ along k
+    reg(REG_S1).pocket = node(hold(REG_S2, P(f)[DR_LEFT]), CODE_SCAN, nullptr);
+    drop(REG_S2);
+    invaxismove(REG_S1, kind);
 }
 
 void invderived(int kind) {
@@ -485,6 +690,7 @@ void invderived(int kind) {
     case CODE_COMMUTE: return invcommute(kind);
     case CODE_DOT: return invproduct(kind);
     case CODE_SCAN: return invscan();
+    case CODE_AXISOP: return invaxis(kind);
     case CODE_SCANFIRST: {   // ⍉∘((f\)⍣¯1)∘⍉
         if (reg(REG_LEFT).pocket) inverror(ERR_SYNTAX, 1912);
         reg(REG_S1).pocket = node(hold(REG_S3, rec[DR_LEFT]), CODE_SCAN, nullptr);
@@ -715,6 +921,105 @@ void invdyadic() {
     applyrepl();
 }
 
+// The value in a protected slot replaced by f ⍵ of it (l ⍵ when l is given).
+void applyinplace(W* slot, W f, W l = 0) {
+    W x = callfn2(l, f, *slot);
+    slotrelease(slot);
+    *slot = x;
+}
+
+// A candidate found by search, moved out of *slot, is the result of ⊢, to be
+// verified; the protected records from the head down to mark are released.
+void searched(W* slot, ProtectedLocal* mark) {
+    reg(REG_RIGHT).pocket = *slot;
+    *slot = 0;
+    prot_cutback(mark);
+    setfn(F_RIGHT);
+    verifyflag();
+    applyrepl();
+}
+
+// y↑k ≡ t or y↓k ≡ t (t the left argument, k the right): the first of the
+// counts ⍴t (for ↓, (⍴k)−⍴t) with their signs in every combination, in the
+// order of ,⍳(≢⍴t)⍴2, whose take or drop of k gives t; when none does, the
+// first, which the verification then rejects.
+void invcount(W f) {
+    opdrop_w2();
+    ProtectedLocal v[3];   // the counts, a candidate, its take or drop
+    protpushn(v, 3);
+    v[0].pocket = callfn2(0, F_RHO, frame()[IF_ALPHA]);
+    if (f == F_DOWN) {
+        v[1].pocket = callfn2(0, F_RHO, frame()[IF_OMEGA]);
+        applyinplace(&v[0].pocket, F_MINUS, v[1].pocket);
+        slotrelease(&v[1].pocket);
+    }
+    uint32_t r = uint32_t(pocketcount(P(v[0].pocket)));
+    for (UW m = 0; m < (UW(1) << r); m++) {
+        W* signs = getarray(ET_INT8, 1, r);
+        for (uint32_t j = 0; j < r; j++) static_cast<int8_t*>(pdata(signs))[j] = (m >> (r - 1 - j)) & 1 ? -1 : 1;
+        v[1].pocket = A(signs);
+        applyinplace(&v[1].pocket, F_TIMES, v[0].pocket);
+        v[2].pocket = callfn2(v[1].pocket, f, frame()[IF_OMEGA]);
+        bool hit = arrmatch(v[2].pocket, frame()[IF_ALPHA]);
+        slotrelease(&v[2].pocket);
+        if (hit) {   // the counts give way to the candidate
+            std::swap(v[0].pocket, v[1].pocket);
+            break;
+        }
+        slotrelease(&v[1].pocket);
+    }
+    searched(&v[0].pocket, &v[2]);
+}
+
+// y⌽k ≡ t (t the left argument, k the right): for each row, the smallest
+// rotation of k's row that gives t's row (the row length when none, which
+// the verification rejects).  ⊖ searches the rows of the transposes, and its
+// counts are transposed back into the order of k's columns.  A t of another
+// shape than k's comes from no rotation.
+void invrotate(W f) {
+    opdrop_w2();
+    ProtectedLocal v[5];   // t, k, t's rows, the counts, a rotation's rows
+    protpushn(v, 5);
+    v[0].pocket = si_ref(frame()[IF_ALPHA]);
+    v[1].pocket = si_ref(frame()[IF_OMEGA]);
+    if (f == F_ROTATEFIRST)
+        for (int i : {0, 1}) applyinplace(&v[i].pocket, F_TRANSPOSE);
+    W* t = P(v[0].pocket);
+    W* k = P(v[1].pocket);
+    if (!isarray(t) || !isarray(k) || prank(t) != prank(k)) inverror(ERR_DOMAIN, 1403);
+    uint32_t n = prank(k);
+    for (uint32_t i = 0; i < n; i++)
+        if (pshape(t)[i] != pshape(k)[i]) inverror(ERR_DOMAIN, 1403);
+    UW len = n ? pshape(k)[n - 1] : 1, rows = 1;
+    for (uint32_t i = 0; i + 1 < n; i++) rows *= pshape(k)[i];
+    W* cnt = getarray(ET_INT32, n ? n - 1 : 0, rows);
+    k = P(v[1].pocket);
+    for (uint32_t i = 0; i + 1 < n; i++) pshape(cnt)[i] = pshape(k)[i];
+    for (UW i = 0; i < rows; i++) static_cast<int32_t*>(pdata(cnt))[i] = n ? int32_t(len) : 0;
+    v[3].pocket = A(cnt);
+    if (n && len && rows) {
+        v[2].pocket = callfn2(0, F_DOWN, v[0].pocket);
+        UW open = rows;
+        for (UW c = 0; c < len && open; c++) {
+            v[4].pocket = A(mkint(int32_t(c)));
+            W x = callfn2(v[4].pocket, F_ROTATE, v[1].pocket);
+            slotrelease(&v[4].pocket);
+            v[4].pocket = x;
+            applyinplace(&v[4].pocket, F_DOWN);
+            for (UW i = 0; i < rows; i++) {
+                if (static_cast<int32_t*>(pdata(P(v[3].pocket)))[i] != int32_t(len)) continue;
+                if (!arrmatch(static_cast<W*>(pdata(P(v[4].pocket)))[i], static_cast<W*>(pdata(P(v[2].pocket)))[i]))
+                    continue;
+                static_cast<int32_t*>(pdata(P(v[3].pocket)))[i] = int32_t(c);
+                open--;
+            }
+            slotrelease(&v[4].pocket);
+        }
+    }
+    if (f == F_ROTATEFIRST) applyinplace(&v[3].pocket, F_TRANSPOSE);
+    searched(&v[3].pocket, &v[4]);
+}
+
 // y with y f k ≡ t: t in the left register, k in the right.
 void invleft() {
     W f = invprimitive(INV_LEFT, 882);
@@ -747,6 +1052,8 @@ void invleft() {
     case F_NE: run_apldefn(0, "{b←(~⍺)(~⍵) ⋄ ⍺≠⍵}");
     case F_MATCH: case F_NOTMATCH: setfn(F_RIGHT); verifyflag(); break;
     case F_CAT: case F_CATFIRST: return invcat(f, INV_LEFT);
+    case F_UP: case F_DOWN: return invcount(f);
+    case F_ROTATE: case F_ROTATEFIRST: return invrotate(f);
     case F_TRANSPOSE: inverror(ERR_NONCE, 997);
     case F_REPL: case F_REPLFIRST: case F_EXPAND: case F_EXPANDFIRST: inverror(ERR_NONCE, 1220);
     case F_DOMINO: std::swap(reg(REG_LEFT), reg(REG_RIGHT)); setfn(node(F_PLUS, CODE_DOT, F_TIMES)); break;

@@ -16,6 +16,7 @@
 #include "operators/compose.h"
 #include "operators/each.h"
 #include "operators/modassign.h"
+#include "operators/opframe.h"
 #include "operators/power.h"
 #include "operators/prod.h"
 #include "operators/rank.h"
@@ -23,6 +24,7 @@
 #include "operators/scan.h"
 #include "operators/variant.h"
 #include "scalar/scalres.h"
+#include "search/same.h"
 #include "sort/grade.h"
 #include "operators/train.h"
 #include "state/aplerror.h"
@@ -145,12 +147,13 @@ void onmodassign(int resume, W code) {
 }
 
 // 305, 306: X∘⍋ and X∘⍒ after their first application made them bound
-// grades (the record keeps X and its collation table).
+// grades (the record keeps X and its collation table).  Like every bound
+// function they take one argument.
 void opboundgrade(int, W code) {
+    if (reg(REG_LEFT).pocket) aplerror(ERR_SYNTAX, 24, 0, "op", 1487);
     reg(REG_LEFT).pocket = si_ref(P(fnreg())[DR_LEFT]);
     boundgrade(P(fnreg()), code == 305 ? 1 : -1);
-    slotrelease(&reg(REG_LEFT).pocket);
-    slotrelease(&reg(REG_RIGHT).pocket);
+    opdrop_aw();
 }
 
 // 66 \ and 67 ⍀: scan.
@@ -178,6 +181,9 @@ constexpr OpRow oprow(int c) {
     case 74: return opcommute;
     case 75: return onibeam;
     case 85: return onrank;
+    case 82:
+    case 83:
+    case 84: return opfnarray;
     case 98: return opaxis;
     case 108: return opaxisfn;
     case 138: return opnsswitch;
@@ -187,6 +193,7 @@ constexpr OpRow oprow(int c) {
     case 179: return opneedvalue;
     case 210: return ontrain;
     case 251: case CODE_VARIANT: return onvariant;
+    case 287: case 288: case 289: case 290: case 291: return opsearchdescriptor;
     case 305:
     case 306: return opboundgrade;
     default: return opnonce;
@@ -214,6 +221,8 @@ constexpr std::array<OpRow, NOPROWS> oprows = makeoprows();
     protpushn(keep, 2);
     keep[0].pocket = l;
     keep[1].pocket = r;
+    dfnclose(&keep[0].pocket);
+    dfnclose(&keep[1].pocket);
     pocketunshare(&fnreg());
     W* d = P(fnreg());
     si_drop(&d[DF_LOPERAND]);

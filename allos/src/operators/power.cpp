@@ -2,16 +2,22 @@
 // negative n), or until (new value) g (previous value) gives 1.
 #include "operators/power.h"
 
+#include <cmath>
+
 #include "exec/apply.h"
+#include "exec/dfnbody.h"
+#include "exec/token.h"
 #include "exec/parse.h"
 #include "memory/acc.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
+#include "scalar/scalres.h"
 #include "operators/inverse.h"
 #include "operators/op.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
+#include "state/symtab.h"
 #include "state/util.h"
 
 namespace {
@@ -38,11 +44,103 @@ void callstep(W state, int w) {
     applyfn(0);
 }
 
+// A dfn operand {⍵ g K} or {K g ⍵}, g one of + - × and K a numeric scalar
+// constant, applied to a numeric scalar is one arithmetic step: the count
+// loop runs such steps itself instead of calling the dfn.
+constexpr int CODE_PLUS = 2, CODE_MINUS = 3, CODE_TIMES = 4;
+struct ScalarStep {
+    int g;
+    bool kleft;   // K g ⍵
+    bool kint;    // K held as an integer
+    double k;
+};
+
+// A simple scalar of a boolean, integer or float64 type, read as a double.
+bool realscalar(W v, double* x, bool* isint) {
+    if (!isref(v) || !isarray(P(v)) || pkind(P(v)) != PK_SIMPLE || prank(P(v)) != 0) return false;
+    uint32_t t = ptype(P(v));
+    if (t != ET_BOOL && t != ET_INT8 && t != ET_INT16 && t != ET_INT32 && t != ET_FLOAT) return false;
+    *isint = t != ET_FLOAT;
+    *x = t == ET_FLOAT ? *static_cast<const double*>(pdata(P(v))) : double(pock_scalarint(P(v), 0));
+    return true;
+}
+
+bool scalarstep(W fn, ScalarStep* s) {
+    W last, close;
+    const uint8_t* b = dfnbody(fn, &last, &close);
+    DfnToken r, g, l;
+    if (!b || !dfntoken(b, last, &r) || !dfntoken(b, r.start - 1, &g) || !dfntoken(b, g.start - 1, &l) ||
+        !dfnopens(b, l.start, close) || (g.code != CODE_PLUS && g.code != CODE_MINUS && g.code != CODE_TIMES))
+        return false;
+    auto omega = [](const DfnToken& t) { return t.code == TK_SPECIAL && t.index == SN_OMEGA; };
+    const DfnToken& k = omega(r) ? l : r;
+    if (!omega(omega(r) ? r : l) || k.code != TK_CONST) return false;
+    W* node = dfnsymbol(fn, k.index);
+    s->g = g.code;
+    s->kleft = omega(r);
+    return node && realscalar(node[SYM_VALUE], &s->k, &s->kint);
+}
+
+// Up to n steps from v; the number made.  Each step computes what the scalar
+// function gives, as the value it stores (the narrowest type holding it):
+// two integers exactly in 64 bits, else in float64.  A step whose result
+// would not be finite, and any step once an interrupt is pending, is left to
+// the dfn itself.
+W scalarsteps(const ScalarStep& s, double* v, W n) {
+    auto exact = [&s](int64_t x) -> int64_t {
+        int64_t y = int64_t(s.k);
+        return s.g == CODE_PLUS ? x + y : s.g == CODE_TIMES ? x * y : s.kleft ? y - x : x - y;
+    };
+    auto real = [&s](double x) {
+        return s.g == CODE_PLUS ? x + s.k : s.g == CODE_TIMES ? x * s.k : s.kleft ? s.k - x : x - s.k;
+    };
+    W i = 0;
+    while (i < n && !strongintr_pending) {
+        int32_t a;
+        if (s.kint && dblint32(*v, &a)) {
+            int64_t x = a;
+            for (; i < n; i++) {
+                if ((i & 0xFFFF) == 0 && strongintr_pending) break;
+                x = exact(x);
+                if (x < INT32_MIN || x > INT32_MAX) {   // a float64 from here on
+                    i++;
+                    break;
+                }
+            }
+            *v = double(x);
+        } else {
+            double z = real(*v);
+            if (!std::isfinite(z)) break;
+            *v = z;
+            i++;
+        }
+    }
+    return i;
+}
+
+// The count loop's steps made without calling f, when f and the value allow;
+// the value in the result register and the count in the frame follow.
+void powersteps(W* f) {
+    ScalarStep s;
+    double v;
+    bool isint;   // not needed: every step reads the value as it would be stored
+    if (curfr() != 645 || !realscalar(reg(REG_RESULT).pocket, &v, &isint) ||
+        !scalarstep(P(f[PF_REC])[DR_LEFT], &s))
+        return;
+    W done = scalarsteps(s, &v, f[PF_COUNT]);
+    if (done == 0) return;
+    f[PF_COUNT] -= done;
+    slotrelease(&reg(REG_RESULT).pocket);
+    scalres_dbl(v);
+}
+
 // The count loop, entered with the value so far in the result register.
 void countloop(bool returned) {
     for (;;) {
         W* f = sitop();
         if (returned && execflags[XF_NEEDRESULT]) needvalue();
+        powersteps(f);
+        f = sitop();
         W k = f[PF_COUNT];
         if (k == 0) {
             execflags[XF_NEEDRESULT] = uint8_t(f[PF_WANT]);

@@ -22,6 +22,7 @@
 #include "operators/rank_template.h"
 #include "scalar/scalfast.h"
 #include "scalar/scalm.h"
+#include "sort/grade.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "state/util.h"
@@ -630,6 +631,57 @@ bool rankjoin(int first) {
     return true;
 }
 
+// {⍵[⍋⍵]}⍤k, {⍵[⍒⍵]}⍤k (codes 299, 300: the items of vector cells) and
+// {⍵[⍋⍵;]}⍤k, {⍵[⍒⍵;]}⍤k (301, 302: the rows of matrix cells): each cell
+// copied out, sorted (grade and index where the direct sort declines) and
+// copied into the result at its place.  Declines for a nested ⍵.
+bool ranksort(W code) {
+    W w = right();
+    if (!arrayval(w) || pkind(P(w)) != PK_SIMPLE) return false;
+    int32_t c = ranktriple.monadic;
+    if (c != (code <= 300 ? 1 : 2)) rankerr(ERR_RANK, 0, 431);
+    W* a = P(w);
+    uint32_t n = prank(a), t = ptype(a);
+    UW count = pocketcount(a), cell = shapecount(uint32_t(c), pshape(a) + n - uint32_t(c));
+    if (count == 0 || cell <= 1) {
+        takeright();
+        return true;
+    }
+    int dir = code == 299 || code == 301 ? 1 : -1;
+    ProtectedLocal keep[2];   // ⍵, the result
+    protpushn(keep, 2);
+    keep[1].pocket = w;
+    right() = 0;
+    W* z = getarray(t, n, count);
+    a = P(keep[1].pocket);
+    std::memcpy(pshape(z), pshape(a), n * sizeof(UW));
+    keep[0].pocket = A(z);
+    uint64_t bits = uint64_t(cell) << typeinfo[t].log2bits;   // of one cell
+    for (UW i = 0; i < count / cell; i++) {
+        W* x = getarray(t, uint32_t(c), cell);
+        a = P(keep[1].pocket);
+        std::memcpy(pshape(x), pshape(a) + n - uint32_t(c), uint32_t(c) * sizeof(UW));
+        bitcopy(pdata(x), 0, pdata(a), i * bits, bits);
+        right() = A(x);
+        if (!sortcells(dir)) {
+            gradedir = dir;
+            gradecells();
+            left() = result();   // (⊂grade)⌷cell
+            result() = 0;
+            W* g = getarray(ET_NESTED, 0, 1);
+            static_cast<W*>(pdata(g))[0] = left();
+            left() = A(g);
+            squad();
+        }
+        bitcopy(pdata(P(keep[0].pocket)), i * bits, pdata(P(result())), 0, bits);
+        for (W* r : {&result(), &left(), &right()}) slotrelease(r);
+    }
+    result() = keep[0].pocket;
+    keep[0].pocket = 0;
+    prot_cutback(&keep[1]);
+    return true;
+}
+
 // ⌹⍤k when some frame axis is empty: the empty result of the shape the
 // divisions would have given, nothing divided.
 bool rankdomino() {
@@ -751,6 +803,7 @@ bool rankfast(W code, W inner) {
     }
     int32_t c = ranktriple.monadic;
     switch (code) {
+    case 299: case 300: case 301: case 302: return ranksort(code);
     case 33: case 34:
         rankravel(code == 34);
         return true;

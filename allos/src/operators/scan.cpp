@@ -1,9 +1,11 @@
 // Scan.  Five ways of computing, tried in order: the boolean word kernels;
-// running accumulations for + × ⌈ ⌊ on the small numeric types; the APL-coded
-// forms that turn -\ into +\ (and ÷\ into ×\ under the rewrite switch); and
-// otherwise the definition itself, each prefix reduced from the right by
-// applying the operand pair by pair under a scan frame, so that a defined
-// operand resumes the loop when it returns.
+// running accumulations for the associative scalar functions (typed loops for
+// + × ⌈ ⌊ on the small numeric types, else the function's scalar kernel); the
+// APL-coded forms that turn -\ into +\ (and ÷\ into ×\ under the rewrite
+// switch); and otherwise the definition itself, each prefix reduced from the
+// right: through the scalar kernel when the function has one, else by applying
+// the operand pair by pair under a scan frame, so that a defined operand
+// resumes the loop when it returns.
 #include "operators/scan.h"
 
 #include <cmath>
@@ -20,6 +22,7 @@
 #include "memory/squeeze.h"
 #include "memory/valframe.h"
 #include "operators/op.h"
+#include "operators/opframe.h"
 #include "operators/reduce.h"
 #include "scalar/arith.h"
 #include "state/aplerror.h"
@@ -32,7 +35,7 @@ namespace {
 [[noreturn]] void operror(uint32_t en, int msg, int line) { aplerror(en, msg, 0, "op", line); }
 
 constexpr W CODE_MINUS = 3, CODE_TIMES = 4, CODE_DIVIDE = 5, CODE_MAX = 6, CODE_MIN = 7, CODE_PLUS = 2;
-constexpr W CODE_NOR = 17, CODE_NAND = 18;
+constexpr W CODE_OR = 15, CODE_AND = 16, CODE_NOR = 17, CODE_NAND = 18;
 
 // Scan frame: the derived function, the nested result, ⍵, then the loop:
 // the element being computed, the element combined last, the counts, the
@@ -104,11 +107,13 @@ bool typedscan(W c, W* z, const X* x, UW N, UW g, UW fg) {
 
 // + × ⌈ ⌊ on int8, int16, int32 and float64: integer sums in int32, redone in
 // float64 when one overflows; products in float64; maxima and minima in the
-// argument's type.  False when the case is not one of these.
+// argument's type.  False when the case is not one of these, and under
+// decimal floats for integer products and sums that overflow.
 bool scanrunning(W c, UW N, UW g, UW fg) {
     if (c != CODE_PLUS && c != CODE_TIMES && c != CODE_MAX && c != CODE_MIN) return false;
     uint32_t t = ptype(rightarray());
     if (t < ET_INT8 || t > ET_FLOAT) return false;
+    if (c == CODE_TIMES && t != ET_FLOAT && curfr() == 1287) return false;
     for (int attempt = 0;; attempt++) {
         uint32_t zt = c == CODE_TIMES || (t == ET_FLOAT) || attempt ? ET_FLOAT : c == CODE_PLUS ? ET_INT32 : t;
         W* z = resultlike(zt);
@@ -121,13 +126,102 @@ bool scanrunning(W c, UW N, UW g, UW fg) {
         default: ok = typedscan(c, z, static_cast<const double*>(x), N, g, fg); break;
         }
         if (ok) break;
-        slotrelease(&reg(REG_RESULT).pocket);   // an int32 sum overflowed: again in float64
+        // An int32 sum overflowed: again in float64, or, with decimal floats
+        // in force, through the descriptors, which widen to decimal.
+        slotrelease(&reg(REG_RESULT).pocket);
+        if (curfr() == 1287) return false;
     }
     W* z = P(reg(REG_RESULT).pocket);
     if (ptype(z) == ET_FLOAT) {
         nancheck_data(pdata(z), ET_FLOAT, N);
         if (t != ET_FLOAT) squeeze_array(z);
     }
+    return true;
+}
+
+// ---- the scalar kernels ----------------------------------------------------------------------
+
+bool isdecimal(uint32_t t) { return t == ET_DECF_BID || t == ET_DECF_DPD; }
+
+// The descriptor of c for two arguments of type t whose result type is its
+// argument type, since every result element is an argument of the next step:
+// widening members are passed over as after an overflow.  Null when there is
+// none with a whole-array routine, or for boolean arguments (packed bits).
+const FunctionDescriptor* scandescriptor(W c, uint32_t t) {
+    for (const FunctionDescriptor* before = nullptr;;) {
+        bool whole = opkernel(int(c), t, t, true);
+        const FunctionDescriptor* d = opcurkernel;
+        if (!d || d == before) return nullptr;
+        if (d->optype == d->restype) return whole && d->optype != ET_BOOL ? d : nullptr;
+        before = d;
+        opretry++;
+    }
+}
+
+// n elements z[i] = l[i] f r[i] through the descriptor's whole-array routine.
+void kernelrun(const FunctionDescriptor* d, void* z, const void* l, const void* r, UW n) {
+    plan_left = {1, 0, 0, const_cast<void*>(l), 0};
+    plan_right = {1, 0, 0, const_cast<void*>(r), 0};
+    runstate = {0, n, 0};
+    rundata = z;
+    d->whole();
+}
+
+// The running accumulation of an associative function: the first row of every
+// leading block is ⍵'s, every later row the row before it f ⍵'s row.
+void scanassoc(const FunctionDescriptor* d, UW N, UW g, UW fg) {
+    W* z = resultlike(d->restype);
+    UW b = typeinfo[d->restype].bytes;
+    const uint8_t* x = static_cast<const uint8_t*>(pdata(rightarray()));
+    uint8_t* zd = static_cast<uint8_t*>(pdata(z));
+    for (UW base = 0; base < N; base += fg) {
+        std::memcpy(zd + base * b, x + base * b, g * b);
+        for (UW p = base + g; p < base + fg; p += g) kernelrun(d, zd + p * b, zd + (p - g) * b, x + p * b, g);
+    }
+}
+
+// The definition through the kernel: element p is ⍵[q] f (… f ⍵[p]) for q =
+// p-g, p-2g, … down to the first row of p's block, one kernel call a pair.
+void scanprefix(const FunctionDescriptor* d, UW N, UW g, UW fg) {
+    W* z = resultlike(d->restype);
+    UW b = typeinfo[d->restype].bytes;
+    const uint8_t* x = static_cast<const uint8_t*>(pdata(rightarray()));
+    uint8_t* zd = static_cast<uint8_t*>(pdata(z));
+    alignas(16) uint8_t acc[16];
+    for (UW p = 0; p < N; p++) {
+        W lo = W(p - p % fg + p % g);
+        std::memcpy(zd + p * b, x + p * b, b);
+        for (W q = W(p) - W(g); q >= lo; q -= W(g)) {
+            kernelrun(d, acc, x + UW(q) * b, zd + p * b, 1);
+            std::memcpy(zd + p * b, acc, b);
+        }
+    }
+}
+
+// f\ through c's scalar kernel: a running accumulation for the associative
+// functions (assoc), else the definition pair by pair; an integer overflow
+// redoes it one type wider.  The result goes to the result register, ⍵ and
+// the function register are released; false, with ⍵ at most converted, when
+// c has no kernel for ⍵'s type that can feed its results back.
+bool scankernel(W c, UW N, UW g, UW fg, bool assoc) {
+    if (isdecimal(ptype(rightarray())) && curfr() == 645) retype(&reg(REG_RIGHT).pocket, ET_FLOAT);
+    opretry = 0;
+    if (fast_setjmp(kernel_jmp)) opretry++;   // an integer kernel overflowed: the next wider one
+    const FunctionDescriptor* d = scandescriptor(c, ptype(rightarray()));
+    if (d && typeinfo[d->restype].flags & TF_CHAR) operror(ERR_DOMAIN, 0, 2221);
+    if (!(assoc && !(d && isdecimal(d->restype)) && scanrunning(c, N, g, fg))) {
+        if (!d) return false;
+        if (ptype(rightarray()) != d->optype) retype(&reg(REG_RIGHT).pocket, d->optype);
+        rundiv = curdiv();
+        tolload(d->tol);
+        opkernelfp(d);
+        if (assoc) scanassoc(d, N, g, fg);
+        else scanprefix(d, N, g, fg);
+        if (d->check) d->check();
+        squeeze_array(P(reg(REG_RESULT).pocket));
+    }
+    slotrelease(&reg(REG_RIGHT).pocket);
+    si_drop(&fnreg());
     return true;
 }
 
@@ -281,16 +375,20 @@ void opscan(int resume, W token, int axis) {
     }
     UW g = shapecount(prank(a) - ax - 1, pshape(a) + ax + 1), fg = g * m;
     uint32_t t = pkind(a) == PK_SIMPLE ? ptype(a) : ET_NESTED;
-    bool scalarfn = c >= 2 && c <= 24;
-    if (scalarfn && ((t == ET_BOOL && boolscan(c, N, g, fg)) || scanrunning(c, N, g, fg))) {
+    bool scalarfn = c >= 2 && c <= 24 && c != 14;
+    if (scalarfn && t == ET_BOOL && boolscan(c, N, g, fg)) {
         slotrelease(&reg(REG_RIGHT).pocket);
         si_drop(&fnreg());
         return;
     }
+    bool assoc = c == CODE_PLUS || c == CODE_TIMES || c == CODE_MAX || c == CODE_MIN || c == CODE_OR || c == CODE_AND;
+    bool kernel = scalarfn && c < CODE_NOR && t != ET_NESTED;
+    if (kernel && assoc && scankernel(c, N, g, fg, true)) return;
     if (c == CODE_MINUS && minusrewrite(t, m)) alternating(false, ax);
     if (c == CODE_DIVIDE && forcerewrite && t != ET_NESTED && (typeinfo[t].flags & TF_NUMERIC || t == ET_BOOL) &&
-        nozeros(t, N, pdata(a)))
+        nozeros(t, N, pdata(rightarray())))
         alternating(true, ax);
+    if (kernel && !assoc && scankernel(c, N, g, fg, false)) return;
     scanframe(token, N, g, fg);
     scanloop(false);
 }

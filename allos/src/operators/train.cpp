@@ -15,10 +15,12 @@
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
 #include "operators/op.h"
+#include "operators/partreduce.h"
 #include "state/stack.h"
 #include "state/util.h"
 #include "structural/dfs.h"
 #include "structural/match.h"
+#include "sysfns/quadvar.h"
 
 namespace {
 
@@ -56,6 +58,7 @@ bool isarraytine(W t) { return isref(t) && isarray(P(t)); }
 
 constexpr W CODE_OR = 15, CODE_AND = 16, CODE_TALLY = 31, CODE_IOTA = 35, CODE_EPSILON = 44;
 constexpr W CODE_UNION = 52, CODE_REDUCE = 64, CODE_REDUCEFIRST = 65, CODE_COMMUTE = 74;
+constexpr W CODE_NOT = 14, CODE_ENCLOSE = 50, CODE_EACH = 71;
 
 W* derivedof(W v) { return isref(v) && pkind(P(v)) == PK_DERIVED ? P(v) : nullptr; }
 
@@ -266,10 +269,25 @@ bool tallyunique() {
     return true;
 }
 
+// ⍺(≢¨⊂)⍵ and ⍺(f/¨⊂)⍵ for a scalar f: the lengths or reductions of the
+// partitions, without making them (⊂ is partition itself under ⎕ML 3).
+bool partidiom() {
+    if (sysvarint(SV_QML, 1) > 2) return false;
+    W* each = derivedof(P(sitop()[TF_TRAIN])[DR_LEFT]);
+    if (!each || each[DR_OP] != CODE_EACH) return false;
+    W g = each[DR_LEFT];
+    if (g == CODE_TALLY) return partreduce(g);
+    W* red = derivedof(g);
+    if (!red || red[DR_OP] != CODE_REDUCE) return false;
+    W c = red[DR_LEFT];
+    return !isref(c) && c >= 2 && c <= 24 && c != CODE_NOT && partreduce(c);
+}
+
 // The idioms of an atop, by h and the valence.
 bool atopidiom() {
     W h = P(sitop()[TF_TRAIN])[DR_OP];
     if (!reg(REG_LEFT).pocket) return h == CODE_UNION && tallyunique();
+    if (h == CODE_ENCLOSE) return partidiom();
     return h >= 19 && h <= 24 && cmpidiom(false, int(h - 19));
 }
 

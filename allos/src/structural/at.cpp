@@ -7,14 +7,19 @@
 
 #include "exec/apply.h"
 #include "exec/deferred.h"
+#include "exec/dfnbody.h"
+#include "exec/dfns.h"
 #include "exec/parse.h"
+#include "exec/token.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
 #include "memory/valframe.h"
 #include "state/aplerror.h"
+#include "state/space.h"
 #include "state/stack.h"
+#include "state/symtab.h"
 #include "structural/where.h"
 
 namespace {
@@ -109,6 +114,33 @@ const char* const definitions[2][2][4] = {
     atrun();
 }
 
+// A selection dfn whose body is one constant, or one name of a variable, is
+// its own mask: the value goes to the result register with one more
+// reference and the dfn is released without being run.  False, with nothing
+// changed, for any other selection function.
+bool atconstmask(W fn) {
+    W last, close;
+    const uint8_t* b = dfnbody(fn, &last, &close);
+    DfnToken t;
+    if (!b || !dfntoken(b, last, &t) || (t.code != TK_CONST && t.code != TK_NAME) || !dfnopens(b, t.start, close))
+        return false;
+    W* node = dfnsymbol(fn, t.index);
+    if (!node) return false;
+    W v = node[SYM_VALUE];
+    if (t.code == TK_NAME) {
+        // A name is read as the dfn would read it here: a variable of the
+        // current namespace (or of none), else the dfn runs.
+        W* ns = curns();
+        bool here = !(kindword(node) & SYMK_OWNED) || (ns && node[SYM_OWNER] == ns[NS_SELF]);
+        if (!here || symclass(node) != NC_VAR) return false;
+        v = symget(node);
+    }
+    if (!isref(v)) return false;
+    reg(REG_RESULT).pocket = si_ref(v);
+    si_drop(&fnreg());
+    return true;
+}
+
 }  // namespace
 
 void atoper(int resume) {
@@ -137,6 +169,7 @@ void atoper(int resume) {
     f[AF_STATE] = 1;
     W fn = P(f[AF_DERIVED])[5];
     fnreg() = isref(fn) ? addref(&P(f[AF_DERIVED])[5]) : fn;
-    applyfn(1);   // a defined function comes back through the executor: atoper(1)
+    // A defined function comes back through the executor: atoper(1).
+    if (!atconstmask(fnreg())) applyfn(1);
     atmask();
 }

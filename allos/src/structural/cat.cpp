@@ -269,10 +269,46 @@ void catenatefirst() {
     catcore(0, 0);
 }
 
+namespace {
+// The simple scalar in register k read as type t into element i of the result.
+void putscalar(int k, uint32_t t, UW i) {
+    AccCursor c;
+    RegisterSlot& s = reg(k);
+    acc_openas(&c, &s.pocket, int32_t(t));
+    s.data = s.cursor = 0;
+    uint8_t* z = static_cast<uint8_t*>(pdata(P(reg(REG_RESULT).pocket)));
+    if (t == ET_BOOL) {
+        if (c.value.b[0]) z[0] |= uint8_t(0x80 >> i);
+    } else {
+        UW size = typeinfo[t].bytes;
+        std::memcpy(z + i * size, &c.value, size);
+    }
+}
+
+// Two simple scalars joined (a,b): the result type as the general path
+// chooses it for them, each element written once.  False for a nested result.
+bool catscalars() {
+    uint32_t tl = jointype(left()), tr = jointype(right()), type;
+    if (tl == tr) type = tl == ET_INT8 && bitvalue(P(left())) && bitvalue(P(right())) ? uint32_t(ET_BOOL) : tl;
+    else if ((tl == ET_BOOL && tr == ET_INT8 && bitvalue(P(right()))) ||
+             (tr == ET_BOOL && tl == ET_INT8 && bitvalue(P(left()))))
+        type = ET_BOOL;
+    else type = mixtype(1u << tl | 1u << tr);
+    if (type == ET_NESTED) return false;
+    UW two = 2;
+    newresult(type, 1, &two, 2);
+    if (type == ET_BOOL) *static_cast<uint8_t*>(pdata(P(reg(REG_RESULT).pocket))) = 0;
+    putscalar(REG_LEFT, type, 0);
+    putscalar(REG_RIGHT, type, 1);
+    return true;
+}
+}  // namespace
+
 void catcore(uint32_t axis, int laminate) {
     W* l = P(left());
     W* r = P(right());
     uint32_t rl = prank(l), rr = prank(r);
+    if (rl == 0 && rr == 0 && pkind(l) == PK_SIMPLE && pkind(r) == PK_SIMPLE && catscalars()) return;
     uint32_t rank = rl > rr ? rl : rr;
     if (rl == 0 && rr == 0) laminate = 1;   // two scalars make a vector
     uint32_t rz = rank + uint32_t(laminate);

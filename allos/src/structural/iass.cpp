@@ -146,11 +146,22 @@ void iassstore(UW allowed) {
     for (UW i = 0; i < np; i++)
         if (pd[i] < 0 || UW(pd[i]) > count) iasserr(ERR_INDEX, __LINE__);
     if (np == 0) return;
-    converto(&v, u);
+    // A single value of a narrower type is read as the target's type: no
+    // converted copy of it is made.
+    AccValue one;
+    bool single = nv == 1 && u != ET_NESTED && u != ET_BOOL && ptype(P(v)) != u;
+    if (single) {
+        AccCursor c;
+        acc_openas(&c, &v, int32_t(u));
+        reg(REG_RIGHT).data = reg(REG_RIGHT).cursor = 0;
+        one = c.value;
+    } else {
+        converto(&v, u);
+    }
     converto(&slot(REG_TARGET), u);
     makeprivate(&slot(REG_TARGET), ptype(P(slot(REG_TARGET))) == t ? allowed : 1);
     void* d = pdata(P(slot(REG_TARGET)));
-    const void* s = pdata(P(v));
+    const void* s = single ? static_cast<const void*>(&one) : pdata(P(v));
     pd = static_cast<const int64_t*>(pdata(P(slot(REG_POSITIONS))));
     for (UW i = 0; i < np; i++)
         if (pd[i]) putelement(d, u, UW(pd[i] - 1), s, nv == 1 ? 0 : i);

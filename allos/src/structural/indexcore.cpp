@@ -214,6 +214,27 @@ UW scalarindex(ProtectedLocal* item, UW len, UW origin) {
     return v;
 }
 
+// The position of the one element that simple scalar indices, one per axis,
+// select (A[i]← and A[i;j]←): no walk is planned.  False when an index is no
+// simple scalar.
+bool oneposition(ProtectedLocal* items, int n, UW origin) {
+    for (int i = 0; i < n; i++) {
+        W item = items[i].pocket;
+        if (!isref(item) || pkind(P(item)) != PK_SIMPLE || prank(P(item)) != 0) return false;
+    }
+    UW stride = pocketcount(P(left())), base = 0;
+    for (int i = 0; i < n; i++) {
+        UW len = pshape(P(left()))[i];
+        stride = len ? stride / len : 0;
+        base += scalarindex(&items[i], len, origin) * stride;
+    }
+    W* z = getarray(ET_INT64, 0, 1);
+    kindword(z) |= KW_KEEPTYPE;
+    *static_cast<int64_t*>(pdata(z)) = int64_t(base + 1);
+    reg(REG_RESULT).pocket = A(z);
+    return true;
+}
+
 // Boolean major-cell choice: origin 0, a boolean first index, every other
 // axis elided, A simple with at least two major cells.
 bool majorshortcut(ProtectedLocal* items, int n, int mode, UW origin) {
@@ -258,6 +279,7 @@ void indexcore(ProtectedLocal* items, int n, int mode, UW origin) {
     W* a = P(left());
     uint32_t rank = prank(a);
     if (UW(n) != rank) ixerr(ERR_RANK, n > int(rank) ? 1126 : 1195);
+    if (mode == IX_POSITIONS && oneposition(items, n, origin)) return;
     if (majorshortcut(items, n, mode, origin)) return;
     // Per-axis analysis.  Strides are in elements until the block is known.
     Walk w{};
@@ -350,19 +372,25 @@ void indexcore(ProtectedLocal* items, int n, int mode, UW origin) {
 
 namespace {
 
-// The index items of a bracket: the first in the right register, the others
-// in index-list frames above the bracket's context frame, second axis on top.
-int takeitems(ProtectedLocal* items) {
-    int n = 0;
-    items[n++].pocket = right();
+// The number of index items of a bracket: the first in the right register,
+// one more in each index-list frame above the bracket's context frame.
+int countitems() {
+    int n = 1;
+    for (W* f = sitop(); f && ptag(f) == TAG_INDEXLIST; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr)
+        if (++n > int(MAXRANK) + 1) ixerr(ERR_RANK, 1126);
+    return n;
+}
+
+// Take the n index items into items, second axis's frame on top.
+void takeitems(ProtectedLocal* items, int n) {
+    items[0].pocket = right();
     right() = 0;
-    for (W* f = sitop(); f && ptag(f) == TAG_INDEXLIST; f = sitop()) {
-        if (n == int(MAXRANK) + 1) ixerr(ERR_RANK, 1126);
-        items[n++].pocket = f[IL_ITEM];
+    for (int i = 1; i < n; i++) {
+        W* f = sitop();
+        items[i].pocket = f[IL_ITEM];
         f[IL_ITEM] = 0;
         si_pop();
     }
-    return n;
 }
 
 void dropitems(ProtectedLocal* items, int n) {
@@ -391,8 +419,9 @@ void bracketindex() {
     ProtectedLocal ref;
     protpush(&ref);
     ProtectedLocal items[MAXRANK + 1];
-    protpushn(items, MAXRANK + 1);
-    int n = takeitems(items);
+    int n = countitems();
+    protpushn(items, n);
+    takeitems(items, n);
     W l = left();
     if (!l) ixerr(ERR_SYNTAX, 169);
     int assigning = 0;
@@ -433,7 +462,7 @@ void bracketindex() {
         indexcore(items, n, mode, origin);
     }
     slotrelease(&left());
-    dropitems(items, MAXRANK + 1);
+    dropitems(items, n);
     if (assigning) {
         W* r = P(ref.pocket);
         if (isref(r[SR_POSITIONS])) _relpref(&r[SR_POSITIONS]);

@@ -8,6 +8,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "operators/partreduce.h"
 #include "state/aplerror.h"
 #include "structural/mixed.h"
 #include "structural/mixedint.h"
@@ -162,6 +163,7 @@ void partition() {
 void partenclose() {
     rightarray();
     UW a = axisarg(1);
+    if (a == 0 && partreduce(83)) return;   // pieces of major cells, built directly
     AccCursor c;
     acc_openas(&c, &reg(REG_LEFT).pocket, ET_BOOL);
     if (c.rank > 1) mixerr(ERR_RANK, 0, __LINE__);

@@ -1,0 +1,35 @@
+// The strategies of the search driver, as the driver calls them.  Each
+// strategy reports every lookup item through the operation's sink (bits for
+// membership, indices for index-of, the callbacks for the others) and leaves
+// any table it built or reused in the work register for searchkeep.
+#pragma once
+
+#include <cstdint>
+
+#include "search/same.h"
+
+struct SearchRun {
+    int kind;
+    SearchHit hit;
+    SearchMiss miss;
+    bool reuse;   // the work register holds a kept table of this strategy
+};
+
+// Value-range table: 0 when the table's values span too wide a range or its
+// type has no range rule.
+int rangesearch(const SearchRun& r);
+// Hash table of positions: 0 when the table cannot be hashed exactly.
+int hashsearch(const SearchRun& r);
+// Type-pair kernels of float64 sides under a tolerance: 0 when the pair has none.
+int searchkernel(const SearchRun& r, int build);
+// Short lists of a scan pair: one first-hit scan per lookup item.
+void shortsearch(const SearchRun& r);
+// Every lookup item against every table item.
+void linearsearch(const SearchRun& r);
+// Index-of's pre-path for narrow items (1- and 2-byte integers and
+// characters): 1 when it produced the result.
+int indexofnarrow();
+
+// The trailing tag of a kept hash table and of a kernel table, so that a
+// kept table built by one hashing is never probed by another.
+constexpr int64_t TAG_HASHTYPED = 161, TAG_HASHITEMS = 162, TAG_KERNEL = 164;

@@ -1,0 +1,88 @@
+#! -q
+      )ns ns1
+#.ns1
+      )ns ns2
+#.ns2
+      ns1.f←{⍵+1} ⋄ ns2.f←{⍵×10}
+      ns1.h←- ⋄ ns2.h←÷
+      ns1.f 3
+4
+      (ns1 ns2).f 3
+4 30
+      (ns1 ns2).f 3 4
+4 40
+      (ns1 ns2).h 4
+¯4 0.25
+      10(ns1 ns2).h 4 5
+6 2
+      (ns1 ns2).h¨⊂4 5
+ ¯4 0.2 
+      (2 1⍴ns1 ns2).h 4
+¯4   
+ 0.25
+      (2 1⍴ns1 ns2).h 2 1⍴4 5
+¯4  
+ 0.2
+      (ns1 ns2 ns1).f 1 2 3
+2 20 4
+      (ns1 ns2).f 3 4 5
+LENGTH ERROR
+|      (ns1 ns2).f 3 4 5
+|      ∧
+      (2 1⍴ns1 ns2).f 1 2
+RANK ERROR
+|      (2 1⍴ns1 ns2).f 1 2
+|      ∧
+      (ns1 ns2).f ⍬
+LENGTH ERROR
+|      (ns1 ns2).f ⍬
+|      ∧
+      g←(ns1 ns2).f
+      g 5 6
+6 60
+      (ns1 ns2).f¨3 4
+ 4 30  5 40 
+      +/(ns1 ns2).f 3
+34
+      ((ns1 ns2).f)⍣2⊢1
+3 100
+      ns2.f←{⍺,⍵}
+      1 2(ns1 ns2).f 3
+4  2 3 
+      ns1.w←{⎕IO} ⋄ ns2.w←{⎕IO} ⋄ ns1.⎕IO←0
+      (ns1 ns2).w 0
+0 1
+      A←1 2
+      ((ns1 ns2).f A)←3 4
+SYNTAX ERROR
+|      ((ns1 ns2).f A)←3 4
+|                     ∧
+      A
+1 2
+      ns1.m←1 ⋄ ns2.m←{⍵}
+      (ns1 ns2).m 3
+SYNTAX ERROR
+|      (ns1 ns2).m 3
+|                ∧
+      (ns1 ns2).f.x
+SYNTAX ERROR
+|      (ns1 ns2).f.x
+|                ∧
+      f←,[1] ⋄ (2 2⍴⍳4)f 5 6
+1 2
+3 4
+5 6
+      g←-[1] ⋄ g 5
+SYNTAX ERROR
+|      g←-[1] ⋄ g 5
+|               ∧
+      1 2 ⊃[1] 3
+SYNTAX ERROR
+|      1 2⊃[1]3
+|         ∧
+      h←+/[1] ⋄ h 2 3⍴⍳6
+5 7 9
+      (⊂2 2⍴⍳4)(,[1])¨⊂5 6
+ 1 2 
+ 3 4 
+ 5 6 

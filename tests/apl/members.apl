@@ -1,0 +1,108 @@
+#! -q
+      )ns a
+#.a
+      )ns b
+#.b
+      a.v←1 ⋄ b.v←2 ⋄ x←a b
+      x[1].v
+1
+      x[2 1].v
+2 1
+      (x[1 2]).v
+1 2
+      m←2 2⍴x
+      m[2;2].v
+2
+      m[1;].v
+1 2
+      a.w←x
+      a.w[2].v
+2
+      a.w[1].w[2].v
+2
+      x[1].x←x ⋄ x[1].x[2].v
+2
+      i←2 ⋄ x[i].v×10
+20
+      x[1].(v+1)
+2
+      x[3].v
+INDEX ERROR
+|      x[3].v
+|       ∧
+      x[1;].v
+RANK ERROR
+|      x[1;].v
+|       ∧
+      n←5
+      n[1].v
+RANK ERROR
+|      n[1].v
+|       ∧
+      x[2].v←9 ⋄ b.v
+9
+      x[2].v+←1 ⋄ b.v
+10
+      x[1 2].v←0
+      (a b).v←7 8
+      a.v b.v
+7 8
+      x.v←5
+      x.v
+5 5
+      r←x.v←3 4
+      r
+3 4
+      (2 2⍴x).v←2 2⍴10 20 30 40
+      x.v
+30 40
+      (2 2⍴x).v←1 2 3 4
+RANK ERROR
+|      (2 2⍴x).v←1 2 3 4
+|               ∧
+      x.v←1 2 3
+LENGTH ERROR
+|      x.v←1 2 3
+|         ∧
+      x.v
+30 40
+      a.g←- ⋄ x.g←1
+SYNTAX ERROR: Can't change nameclass on assignment
+|      a.g←- ⋄ x.g←1
+|                 ∧
+      b.g
+VALUE ERROR: Undefined name: g
+|      b.g
+|        ∧
+      a.g 1
+¯1
+      x.⎕IO←0
+NONCE ERROR
+|      x.⎕IO←0
+|        ∧
+      (0⍴x).v←1
+      x.v
+30 40
+      a.u←b ⋄ b.u←a ⋄ x.u.v←10 20 ⋄ x.v
+20 10
+      3 4{⍵.v←⍺}x
+      x.v
+3 4
+      {⍵.v}a
+3
+      {⍵[2].v}x
+4
+      {⍵.v+⍺.v}/x
+7
+      a.f←{⍵+1} ⋄ {⍵.f 1}a
+2
+      a.f 2
+3
+      {⍺.v}x
+VALUE ERROR
+|      {⍺.v}x
+|       ∧
+      {∇.v}a
+SYNTAX ERROR
+|      {∇.v}a
+|       ∧
