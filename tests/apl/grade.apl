@@ -93,3 +93,11 @@ RANK ERROR
 1
       (⍋30000⍴2 1 3)≡⍋30000⍴1E15 ¯1E15 3E15
 1
+      ⍋1 2 ⎕THIS
+DOMAIN ERROR
+|      ⍋1 2 ⎕THIS
+|      ∧
+      ⍒⎕THIS 'a'
+DOMAIN ERROR
+|      ⍒⎕THIS'a'
+|      ∧

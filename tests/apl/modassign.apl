@@ -3,9 +3,9 @@
       A+←1
       A
 2 3 4
-      A○←3
-NONCE ERROR
-|      A○←3
+      A○←'a'
+DOMAIN ERROR
+|      A○←'a'
 |       ∧
       A
 2 3 4

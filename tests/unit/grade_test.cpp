@@ -97,6 +97,8 @@ std::vector<Case> thresholdcases() {
     for (UW n : {UW(11999), UW(12000)}) {
         c.push_back({"int32 vector " + std::to_string(n), ET_INT32, n, 0, randoms<int32_t>(4, -2000000000, 2000000000)});
         c.push_back({"int32 repeats " + std::to_string(n), ET_INT32, n, 0, randoms<int32_t>(6, -100000, 100000)});
+        // the highest digit is the same in every key: its pass is left out
+        c.push_back({"int32 narrow " + std::to_string(n), ET_INT32, n, 0, randoms<int32_t>(19, 1000000, 4000000)});
         c.push_back({"wchar32 vector " + std::to_string(n), ET_WCHAR32, n, 0, randoms<uint32_t>(7, 0, 0x10FFFF)});
         c.push_back({"int16 rows of 2, " + std::to_string(n), ET_INT16, n, 2, randoms<int16_t>(8, -3, 3)});
         c.push_back({"int8 rows of 4, " + std::to_string(n), ET_INT8, n, 4, randoms<int8_t>(10, -2, 2)});

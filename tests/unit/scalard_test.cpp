@@ -21,7 +21,11 @@
 #include "scalar/arith.h"
 #include "scalar/scalfast.h"
 #include "state/space.h"
+#include "state/util.h"
 #include "wsfixture.h"
+
+// The vector driver (scalar/scald.cpp).
+bool scaldyadic(int code);
 
 namespace {
 
@@ -66,7 +70,7 @@ const Case cases[] = {
     {"TimesInt32Float", 4, V(I32, {2147483647, 2}), S(I32, 2147483647), F0, 0, F,
      {4611686014132420609.0, 4294967294.0}},
     {"TimesFloatOverflow", 4, V(F, {1e300, 1}), V(F, {1e300, 1}), F0, ERR_DOMAIN, 0, {}},
-    {"BooleanTimes", 4, V(B, {1, 0, 1}), S(I8, 5), ALL, 0, I16, {5, 0, 5}},
+    {"BooleanTimes", 4, V(B, {1, 0, 1}), S(I8, 5), ALL, 0, 0, {5, 0, 5}},
     {"DivideExact", 5, V(I32, {6, -9}), S(I32, 3), ALL, 0, I32, {2, -3}},
     {"DivideMostNegativeByMinusOne", 5, V(I32, {5, -2147483648.0}), S(I32, -1), F0, 0, F, {-5, 2147483648.0}},
     {"DivideZeroByZero", 5, V(I8, {0, 9}), V(I8, {0, 4}), FR645 | DIV0, 0, F, {1, 2.25}},
@@ -94,6 +98,17 @@ const Case cases[] = {
     {"LcmOverflowsIntoFloat", 16, V(I32, {65536, 2}), V(I32, {65537, 3}), ALL, 0, F, {4295032832.0, 6}},
     {"PowerIntegerExponent", 8, V(I8, {3, 4}), S(I8, 2), F0, 0, 0, {9, 16}},
     {"PowerNegativeExponentOfZero", 8, V(B, {0, 1}), S(I8, -1), F0, ERR_DOMAIN, 0, {}},
+    {"CircleReal", 12, V(I8, {1, 2, 9, 10, 12}), V(F, {0.5, 0.5, -3, -3, -3}), F0, 0, F,
+     {std::sin(0.5), std::cos(0.5), -3, 3, std::acos(-1.0)}},
+    {"CircleHandsOverToComplex", 12, V(I8, {0, 1}), V(F, {2, 0.5}), F0, 0, C, {0, std::sqrt(3.0), std::sin(0.5), 0}},
+    {"CircleOfComplex", 12, V(I8, {9, 11, -11}), V(C, {2, 3, 2, 3, 2, 3}), ALL, 0, C, {2, 0, 3, 0, -3, 2}},
+    {"CircleOutOfRange", 12, V(I8, {9, 13}), V(F, {1, 1}), ALL, ERR_DOMAIN, 0, {}},
+    {"CircleDecimalRoots", 12, V(I8, {4, -4, 9}), V(D, {0, 1, 0.5}), F1, 0, D, {1, 0, 0.5}},
+    {"LogReal", 9, V(I8, {2, 10, 3}), V(F, {8, 1000, 3}), F0, 0, F,
+     {std::log(8.0) / std::log(2.0), std::log(1000.0) / std::log(10.0), 1}},
+    {"LogOfNegativeIsComplex", 9, V(I8, {2, 2}), V(I8, {-8, 8}), F0, 0, C,
+     {std::log(8.0) / std::log(2.0), std::acos(-1.0) / std::log(2.0), std::log(8.0) / std::log(2.0), 0}},
+    {"LogBaseOne", 9, V(I8, {2, 1}), V(I8, {4, 5}), F0, ERR_DOMAIN, 0, {}},
     {"LessInt", 19, V(I8, {1, 2, 3}), S(I8, 2), ALL, 0, B, {1, 0, 0}},
     {"EqualTolerant", 21, V(F, {1, 2, 3}), V(F, {1 + 1e-15, 2 + 2e-15, 3 + 3e-15}), F0, 0, B, {1, 1, 1}},
     {"EqualBooleanNumber", 21, V(B, {1, 0, 1}), S(I8, 2), ALL, 0, B, {0, 0, 0}},
@@ -291,6 +306,143 @@ TEST_P(ScalarDyadicCases, SameOnEveryPath) {
 INSTANTIATE_TEST_SUITE_P(Table, ScalarDyadicCases, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
+
+// The vector driver's rewrites (a boolean array with one element of another
+// type, comparisons with one scalar, small powers, a boolean with integers
+// under ÷): the driver takes each case itself, and its values and errors are
+// those of the descriptor path.  A shared side is the interpreter's shared
+// boolean scalar of that value.
+struct Rewrite {
+    const char* name;
+    int code;
+    Arg l, r;
+    int shared;   // 0 none, 1 the left, 2 the right is the shared scalar of its value
+    int div;
+};
+
+const Rewrite rewrites[] = {
+    {"BooleanTimesScalar", 4, V(B, {1, 0, 1, 1}), S(I8, 5), 0, 0},
+    {"ScalarTimesBoolean", 4, S(I16, 300), V(B, {1, 0, 1, 1}), 0, 0},
+    {"BooleanMaxScalar", 6, V(B, {1, 0, 1}), S(I8, 3), 0, 0},
+    {"BooleanMinNegative", 7, V(B, {1, 0, 1}), S(I8, -3), 0, 0},
+    {"BooleanPlusComplex", 2, V(B, {1, 0, 1}), Arg{C, {}, {2, 1}}, 0, 0},
+    {"BooleanPowerFraction", 8, V(B, {1, 0, 1}), S(F, 2.5), 0, 0},
+    {"CircleOfBoolean", 12, S(I8, 2), V(B, {1, 0, 1}), 0, 0},
+    {"BooleanLessScalar", 19, V(B, {1, 0, 1}), S(I8, 5), 0, 0},
+    {"ZerosOverZero", 5, V(B, {0, 0, 0}), S(F, 0), 0, 0},
+    {"OnesOverZeroIsAnError", 5, V(B, {0, 1, 0}), S(F, 0), 0, 0},
+    {"Int8LessFloat", 19, V(I8, {1, 2, 3, -4}), S(F, 2.5), 0, 0},
+    {"FloatAtLeastInt16", 22, S(F, 2.5), V(I16, {1000, 2, 3, -4}), 0, 0},
+    {"Int32EqualInt8", 21, V(I32, {100000, 7, 7}), S(I8, 7), 0, 0},
+    {"FloatEqualTolerant", 21, V(F, {1, 1 + 1e-15, 1.1}), S(F, 1), 0, 0},
+    {"CharsNotEqual", 24, V(CH, {'a', 'b', 'c'}), S(CH, 'b'), 0, 0},
+    {"CharNotEqualChars", 24, S(CH, 'b'), V(CH, {'a', 'b', 'c'}), 0, 0},
+    {"PowerZero", 8, V(I8, {0, 2, -3}), S(I8, 0), 0, 0},
+    {"PowerOne", 8, V(F, {0.5, 2, -3}), S(I8, 1), 0, 0},
+    {"PowerTwo", 8, V(I16, {300, 2, -3}), S(I8, 2), 0, 0},
+    {"PowerHalf", 8, V(I8, {0, 4, 9, 2}), S(F, 0.5), 0, 0},
+    {"PowerMinusOne", 8, V(I8, {2, 4, -8}), S(I8, -1), 0, 0},
+    {"PowerMinusHalf", 8, V(F, {4, 0.25}), S(F, -0.5), 0, 0},
+    {"PowerMinusThree", 8, V(I8, {1, 2, -2}), S(I8, -3), 0, 0},
+    {"BooleanPowerTwo", 8, V(B, {1, 0, 1}), S(I8, 2), 0, 0},
+    {"BooleanPowerMinusOne", 8, V(B, {1, 1, 1}), S(I8, -1), 0, 0},
+    {"BooleanZeroPowerMinusOne", 8, V(B, {1, 0, 1}), S(I8, -1), 0, 0},
+    {"ZeroPowerMinusOne", 8, V(I8, {0, 2}), S(I8, -1), 0, 0},
+    {"BooleanOverInt8", 5, V(B, {0, 1, 1}), V(I8, {0, 2, 4}), 0, 0},
+    {"BooleanOverInt8Div1", 5, V(B, {0, 1, 1}), V(I8, {0, 2, 4}), 0, 1},
+    {"OneOverZeroDivisor", 5, V(B, {1, 1, 0}), V(I8, {0, 2, 4}), 0, 0},
+    {"OneOverZeroDivisorDiv1", 5, V(B, {1, 1, 0}), V(I32, {0, 2, 70000}), 0, 1},
+    {"SharedOneOverInt16", 5, S(I8, 1), V(I16, {1000, 2, 4}), 1, 0},
+    {"SharedZeroOverInt8", 5, S(I8, 0), V(I8, {0, 2, 4}), 1, 0},
+    {"Int8OverBoolean", 5, V(I8, {2, 3, 0}), V(B, {1, 1, 0}), 0, 0},
+    {"Int8OverBooleanZero", 5, V(I8, {2, 3, 4}), V(B, {1, 1, 0}), 0, 0},
+    {"Int8OverBooleanDiv1", 5, V(I8, {2, 3, 4}), V(B, {1, 1, 0}), 0, 1},
+    {"Int32OverSharedZero", 5, V(I32, {0, 0, 0}), S(I8, 0), 2, 0},
+    {"Int32OverSharedOne", 5, V(I32, {70000, 0, -5}), S(I8, 1), 2, 0},
+};
+
+class ScalarRewrites : public ScalarDyadic, public testing::WithParamInterface<Rewrite> {
+protected:
+    // The case's arguments into the registers; the result (0 on an error)
+    // and the error into *err, by the driver or by the descriptor path.
+    W run(const Rewrite& c, bool driver, uint32_t* err, bool* taken) {
+        clearargregs();
+        slotrelease(&reg(REG_RESULT).pocket);
+        setsv(SV_FR, A(mkint(645)));
+        setsv(SV_DIV, A(mkint(c.div)));
+        setsv(SV_CT, A(mkfloat(1e-14)));
+        build(REG_LEFT, c.l, 1);
+        build(REG_RIGHT, c.r, 1);
+        if (c.shared) {
+            int slot = c.shared == 1 ? REG_LEFT : REG_RIGHT;
+            W s = rootarea[(c.shared == 1 ? c.l : c.r).v[0] != 0 ? RW_ONE : RW_ZERO];
+            pcount(P(s))++;
+            slotrelease(&reg(slot).pocket);
+            reg(slot).pocket = s;
+        }
+        bool t = false;
+        ProtectedLocal* head = prothead;
+        *err = apl_catch([&] {
+            if (driver) {
+                t = scaldyadic(c.code);
+            } else {
+                scald_declineall = 1;
+                scalardyadic(c.code);
+            }
+        });
+        scald_declineall = 0;
+        if (*err) {
+            // The test's recovery point skips the error handling's clean-up:
+            // the records that the failed frames left on the chain are read
+            // before any call reuses their stack, then released.
+            W left[8];
+            int k = 0;
+            for (ProtectedLocal* r = prothead; r != head && k < 8; r = r->next) left[k++] = r->pocket;
+            prothead = head;
+            for (int i = 0; i < k; i++)
+                if (left[i]) _relpref(&left[i]);
+            slotrelease(&reg(REG_RESULT).pocket);
+        }
+        *taken = t;
+        W z = *err ? 0 : reg(REG_RESULT).pocket;
+        reg(REG_RESULT).pocket = 0;
+        return z;
+    }
+};
+
+TEST_P(ScalarRewrites, DriverTakesItWithTheValuesOfTheDescriptors) {
+    const Rewrite& c = GetParam();
+    uint32_t e1, e2;
+    bool taken, unused;
+    W z1 = run(c, true, &e1, &taken);
+    ProtectedLocal held;
+    protpush(&held, z1);
+    W z2 = run(c, false, &e2, &unused);
+    EXPECT_EQ(e1, e2);
+    if (!e1) {
+        EXPECT_TRUE(taken);
+    }
+    if (!e1 && !e2) {
+        W* a = P(held.pocket);
+        W* b = P(z2);
+        ASSERT_EQ(prank(a), prank(b));
+        ASSERT_EQ(pocketcount(a), pocketcount(b));
+        for (uint32_t i = 0; i < prank(a); i++) EXPECT_EQ(pshape(a)[i], pshape(b)[i]);
+        for (UW k = 0; k < pocketcount(a); k++) {
+            EXPECT_EQ(element(a, k, 0), element(b, k, 0)) << "element " << k;
+            if (ptype(a) == ET_CMPX && ptype(b) == ET_CMPX) {
+                EXPECT_EQ(element(a, k, 1), element(b, k, 1)) << "element " << k;
+            }
+        }
+    }
+    // ⎕DIV is never changed on the way
+    EXPECT_EQ(curdiv(), c.div);
+    if (z2) _relpref(&z2);
+    protdrop(&held);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScalarRewrites, testing::ValuesIn(rewrites),
+                         [](const testing::TestParamInfo<Rewrite>& i) { return std::string(i.param.name); });
 }  // namespace
 
 namespace {

@@ -99,7 +99,7 @@ constexpr Handler row(int c, bool dyadic) {
     case 9: return dyadic ? logfn : lnfn;
     case 10: return dyadic ? residuefn : magnitudefn;
     case 11: return dyadic ? binomialfn : factorialfn;
-    case 12: return dyadic ? nonce_handler : pitimesfn;
+    case 12: return dyadic ? circlefn : pitimesfn;
     case 14: return dyadic ? without : notfn;
     case 19: return dyadic ? lessfn : needleft;
     case 20: return dyadic ? lesseqfn : needleft;

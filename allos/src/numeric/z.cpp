@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "memory/acc.h"
 #include "numeric/fpround.h"
 #include "state/aplerror.h"
 
@@ -233,4 +234,169 @@ Cmpx cmpxgcdint(Cmpx a, Cmpx b, double ct) {
         nb = nr;
     }
     return gaussnorm(a);
+}
+
+// ---- the circular functions ------------------------------------------------------------------
+
+namespace {
+
+Cmpx add(Cmpx a, Cmpx b) { return {a.re + b.re, a.im + b.im}; }
+Cmpx neg(Cmpx a) { return {-a.re, -a.im}; }
+
+Cmpx csin(Cmpx z) {
+    Cmpx r{std::cosh(-z.im) * std::sin(z.re), -(std::sinh(-z.im) * std::cos(z.re))};
+    if (std::isinf(r.re) || std::isinf(r.im)) domain(118);
+    return r;
+}
+
+Cmpx ccos(Cmpx z) {
+    Cmpx r{std::cosh(-z.im) * std::cos(z.re), std::sinh(-z.im) * std::sin(z.re)};
+    if (std::isinf(r.re) || std::isinf(r.im)) domain(119);
+    return r;
+}
+
+// (1 − z²), (1 + z²) or (¯1 − z²) to the power 0.5 (k 0, 4, 8).  Far from the
+// origin the constant is lost and the result is ±z or ±iz on the principal
+// branch.
+Cmpx sqrtrule(int k, Cmpx z) {
+    constexpr double BOUND = 94906265.62425156;   // √(2^53)
+    double x = z.re, y = z.im;
+    if (std::fabs(x) <= BOUND && std::fabs(y) <= BOUND) {
+        double d = x * x - y * y, t = x * y + y * x;
+        Cmpx w = k == 0 ? Cmpx{1 - d, 0 - t} : k == 4 ? Cmpx{d + 1, t + 0} : Cmpx{-1 - d, 0 - t};
+        return cmpxsqrt(w);
+    }
+    if (k == 4) return x < 0 || (x == 0 && y < 0) ? neg(z) : z;
+    return y > 0 || (y == 0 && x < 0) ? Cmpx{y, -x} : Cmpx{-y, x};
+}
+
+// 1 ÷ w by the scaled formula, 0 for 0.
+Cmpx recip0(Cmpx w) {
+    if (std::fabs(w.im) > std::fabs(w.re)) {
+        double t = w.re / w.im, d = w.re * t + w.im;
+        return {t / d, -1 / d};
+    }
+    if (w.re == 0) return {0, 0};
+    double t = w.im / w.re, d = w.im * t + w.re;
+    return {1 / d, -(t / d)};
+}
+
+// The power series about 0 of arcsin, arctan, arsinh and artanh (sel ¯1 ¯3 ¯5 ¯7).
+Cmpx cmpxcircser(int sel, Cmpx z) {
+    Cmpx f{z.re * z.re - z.im * z.im, z.re * z.im + z.im * z.re};
+    if (sel == -3 || sel == -5) f = neg(f);
+    Cmpx sum = z, term = z;
+    for (double g = 2;; g += 2) {
+        double c = (g - 1) / (g + 1);
+        if (sel == -1 || sel == -5) c *= (g - 1) / g;
+        term = mul(term, f);
+        term = {term.re * c, term.im * c};
+        Cmpx next = add(sum, term);
+        if (next.re == sum.re && next.im == sum.im) return sum;
+        sum = next;
+    }
+}
+
+// −i ln(√(1 − z²) + iz): one candidate for the arcsine of z.
+Cmpx asincandidate(Cmpx z) {
+    Cmpx s = sqrtrule(0, z);
+    Cmpx t{s.re - z.im, z.re + s.im};
+    if (iszero(t)) return {0, 0};
+    Cmpx l = cmpxlog(t);
+    return {l.im, -l.re};
+}
+
+// How far the sine of c lies from z.
+double sinedistance(Cmpx c, Cmpx z) {
+    Cmpx s = csin(c);
+    return chkmod(std::hypot(z.re - s.re, z.im - s.im));
+}
+
+// The arcsine: the series near 0, the real function on [¯1, 1], else the
+// candidate of z or the negated one of −z, whichever sine lies closer to z.
+Cmpx cmpxasin(Cmpx z) {
+    if (z.re * z.re + z.im * z.im < 0.04) return cmpxcircser(-1, z);
+    if (z.im == 0 && z.re >= -1 && z.re <= 1) return {std::asin(z.re), 0};
+    Cmpx c1 = asincandidate(z);
+    double e1 = sinedistance(c1, z);
+    Cmpx c2 = neg(asincandidate(neg(z)));
+    double e2 = sinedistance(c2, z);
+    return e1 <= e2 ? c1 : c2;
+}
+
+Cmpx cmpxatan(Cmpx z) {
+    double x = z.re, y = z.im;
+    if (x * x + y * y < 0.04) return cmpxcircser(-3, z);
+    Cmpx g = cmpxsqrt(recip0({x * x - y * y + 1, x * y + y * x + 0}));
+    Cmpx l = cmpxlog(mul({1 - y, x}, g));
+    return {l.im, -l.re};
+}
+
+Cmpx cmpxatanh(Cmpx z) {
+    double x = z.re, y = z.im;
+    if (x * x + y * y < 0.04) return cmpxcircser(-7, z);
+    Cmpx g = cmpxsqrt(recip0({1 - (x * x - y * y), 0 - (x * y + y * x)}));
+    return cmpxlog(mul({1 + x, y}, g));
+}
+
+// (z + 1) × √((z − 1) ÷ (z + 1)); a zero z + 1 makes the quotient 0.
+Cmpx cmpxm4(Cmpx z) {
+    Cmpx p{z.re + 1, z.im};
+    return mul(p, cmpxsqrt(cmpxdiv({z.re - 1, z.im}, p, 1)));
+}
+
+Cmpx cmpxtanh(Cmpx z) {
+    double x = z.re, y = z.im;
+    if (std::fabs(x) > 20) return {std::copysign(1.0, x), 4 * std::sin(y) * std::cos(y) / std::exp(std::fabs(2 * x))};
+    double s = std::sinh(x), c = std::cos(y), d = s * s + c * c;
+    return {std::cosh(x) * s / d, c * std::sin(y) / d};
+}
+
+}  // namespace
+
+Cmpx cmpxcirc(Cmpx k, Cmpx z) {
+    double q = std::fabs(k.im);
+    if (q > 1e-14 && q > std::fabs(k.re) * 1e-14) aplerror(ERR_DOMAIN, 0, 0, "acc", 132);
+    int32_t n = dtoi32(k.re, nullptr);
+    double x = z.re, y = z.im;
+    switch (n) {
+    case 0: case 4: case 8: return sqrtrule(n, z);
+    case 1: return csin(z);
+    case 2: return ccos(z);
+    case 3: {
+        Cmpx c = ccos(z);
+        return cmpxdiv(csin(z), c, 0);
+    }
+    case 5: {
+        Cmpx r{std::sinh(x) * std::cos(y), std::cosh(x) * std::sin(y)};
+        if (std::isinf(r.re) || std::isinf(r.im)) domain(118);
+        return r;
+    }
+    case 6: {
+        Cmpx r{std::cosh(x) * std::cos(y), std::sinh(x) * std::sin(y)};
+        if (std::isinf(r.re) || std::isinf(r.im)) domain(119);
+        return r;
+    }
+    case 7: return cmpxtanh(z);
+    case 9: return {x, 0};
+    case 10: return {chkmod(std::hypot(x, y)), 0};
+    case 11: return {y, 0};
+    case 12: return {std::atan2(y, x), 0};
+    case -1: return cmpxasin(z);
+    case -2: {
+        Cmpx a = cmpxasin(z);
+        return {1.5707963267948966 - a.re, 0 - a.im};
+    }
+    case -3: return cmpxatan(z);
+    case -4: return cmpxm4(z);
+    case -5: return x * x + y * y < 0.04 ? cmpxcircser(-5, z) : cmpxlog(add(z, sqrtrule(4, z)));
+    case -6: return cmpxlog(add(z, cmpxm4(z)));
+    case -7: return cmpxatanh(z);
+    case -8: return neg(sqrtrule(8, z));
+    case -9: return z;
+    case -10: return {x, -y};
+    case -11: return {-y, x};
+    case -12: return cmpxexp({-y, x});
+    default: domain(445);
+    }
 }

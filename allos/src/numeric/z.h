@@ -33,3 +33,6 @@ double gcdreal(double a, double b);
 // Gaussian-integer greatest common divisor (parts integral), normalised to
 // the first quadrant; ct is the comparison tolerance for the residues.
 Cmpx cmpxgcdint(Cmpx a, Cmpx b, double ct);
+// ⍺○⍵ for a complex ⍵: the left element must be real and near an integer from
+// ¯12 to 12; every function on its principal branch.
+Cmpx cmpxcirc(Cmpx k, Cmpx z);

@@ -508,7 +508,7 @@ const FunctionDescriptor floatdescinit[NFLOATDESC] = {
     DM<PowDbl>(wloop<PowDbl, true>, chk_fnansq, NOID, 0, 0, 1, 1),
     DM<CxPow>(wloop<CxPow, true>, chk_ferror, NOID, 1, 0, 0, 1),
     // ⍟
-    DN<F64, F64>(whole_nonce, nullptr, NOID, 0, 0, 1, 0),
+    DM<LogDbl>(wloop<LogDbl, true>, nullptr, NOID, 0, 0, 1, 0),
     DM<CxLog>(wloop<CxLog, true>, chk_ferror, NOID, 1, 0, 0, 1),
     // |
     DM<BoolLt>(wbool<BoolLt>, nullptr, 0, 0, 0, 0, 0),
@@ -521,8 +521,8 @@ const FunctionDescriptor floatdescinit[NFLOATDESC] = {
     DM<BinomDbl>(wloop<BinomDbl, true>, chk_ferror, NOID, 0, 0, 0, 0),
     DM<BinomCx>(wloop<BinomCx, true>, chk_ferror, NOID, 1, 0, 0, 1),
     // ○
-    DN<F64, F64>(whole_nonce, chk_fnan, 255, 0, 0, 1, 0),
-    DN<CX, CX>(whole_nonce, chk_fnansq, 255, 1, 0, 0, 1),
+    DM<CircDbl>(wloop<CircDbl, true>, chk_fnan, 255, 0, 0, 1, 0),
+    DM<CircCx>(wloop<CircCx, true>, chk_fnansq, 255, 1, 0, 0, 1),
     // 13
     DN<CX, CX>(nullptr, chk_fnansq, 0, 0, 0, 0, 0),
     // ∨
@@ -645,8 +645,8 @@ const FunctionDescriptor decdescinit[NDECDESC] = {
     DM<BinomDec>(wloop<BinomDec, true>, chk_derror, NOID, 0, 0, 0, 0),
     DM<BinomCx>(wloop<BinomCx, true>, chk_ferror, NOID, 1, 0, 0, 1),
     // ○
-    DN<DC, DC>(whole_nonce, chk_dalways, 255, 0, 0, 1, 0),
-    DN<CX, CX>(whole_nonce, nullptr, 255, 1, 0, 0, 1),
+    DM<CircDec>(wloop<CircDec, true>, chk_dalways, 255, 0, 0, 1, 0),
+    DM<CircCx>(wloop<CircCx, true>, chk_fnansq, 255, 1, 0, 0, 1),
     // 13
     DN<DC, DC>(nullptr, chk_dnan, 0, 0, 0, 1, 0),
     DN<CX, CX>(nullptr, chk_fnansq, 0, 1, 0, 0, 1),

@@ -16,6 +16,7 @@
 #include "memory/acc.h"
 #include "memory/pocket.h"
 #include "numeric/bid.h"
+#include "numeric/darith.h"
 #include "numeric/factor.h"
 #include "numeric/fpround.h"
 #include "numeric/z.h"
@@ -240,19 +241,17 @@ struct ResCx {
     static Cx op(Cx a, Cx b) { return cmpxres(a, b, tolinuse); }
 };
 
+// A member that is one routine of the two elements, of one type.
+template <int T, auto F>
+struct Pure {
+    static constexpr int ot = T, rt = T;
+    static typename Ty<T>::T op(typename Ty<T>::T a, typename Ty<T>::T b) { return F(a, b); }
+};
+
 // ---- binomial -----------------------------------------------------------------------------
-struct BinomDbl {
-    static constexpr int ot = ET_FLOAT, rt = ET_FLOAT;
-    static double op(double a, double b) { return binom_f(a, b); }
-};
-struct BinomCx {
-    static constexpr int ot = ET_CMPX, rt = ET_CMPX;
-    static Cx op(Cx a, Cx b) { return binom_z(a, b); }
-};
-struct BinomDec {
-    static constexpr int ot = ET_DECF_BID, rt = ET_DECF_BID;
-    static Dec op(Dec a, Dec b) { return binom_d(a, b); }
-};
+using BinomDbl = Pure<ET_FLOAT, binom_f>;
+using BinomCx = Pure<ET_CMPX, binom_z>;
+using BinomDec = Pure<ET_DECF_BID, binom_d>;
 
 // ---- gcd and lcm --------------------------------------------------------------------------
 // The binary gcd of |a| and |b|; 2147483648 when both are the most negative int32.
@@ -409,3 +408,11 @@ struct PowDbl {
         return std::pow(a, b);
     }
 };
+
+// ---- logarithm to a base and the circular functions ---------------------------------------
+// A non-positive argument, or a circular result that is not real, is redone
+// in complex.
+using LogDbl = Pure<ET_FLOAT, dlogbase>;
+using CircDbl = Pure<ET_FLOAT, dcircle>;
+using CircDec = Pure<ET_DECF_BID, deccircle>;
+using CircCx = Pure<ET_CMPX, cmpxcirc>;

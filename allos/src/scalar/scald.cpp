@@ -11,7 +11,14 @@
 #include "kernels/boolarith.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/squeeze.h"
+#include "numeric/fpround.h"
+#include "operators/op.h"
 #include "scalar/arith.h"
+#include "scalar/scalfast.h"
+#include "scalar/scalm.h"
+#include "structural/cat.h"
+#include "structural/index.h"
 #include "state/aplerror.h"
 #include "state/util.h"
 
@@ -257,6 +264,276 @@ bool boolpair(int kind) {
     return true;
 }
 
+// ---- rewrites into other scalar functions ---------------------------------------------------
+// The pieces of a rewrite are held on the protected-locals chain while the
+// registers are reloaded; an error inside cuts them back.
+
+inline bool isshared01(W v) { return v == rootarea[RW_ZERO] || v == rootarea[RW_ONE]; }
+
+W shared01(int v) {
+    W s = rootarea[v ? RW_ONE : RW_ZERO];
+    pcount(P(s))++;
+    return s;
+}
+
+// l code r through the whole dyadic driver; l and r hand their references
+// over, the result's is returned.
+W dyad(int code, W l, W r) {
+    reg(REG_LEFT) = {l, 0, 0};
+    reg(REG_RIGHT) = {r, 0, 0};
+    scalardyadic(code);
+    W z = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = {};
+    return z;
+}
+
+// v with one more reference.
+W share(W v) {
+    pcount(P(v))++;
+    return v;
+}
+
+// The packed words of a boolean value of n elements (one element: a mask of
+// its value), for the tests below.
+struct BitSource {
+    const uint64_t* w;
+    uint64_t mask;
+};
+BitSource bitsource(W v) {
+    W* p = P(v);
+    if (pocketcount(p) != 1) return {static_cast<const uint64_t*>(pdata(p)), 0};
+    return {nullptr, bitvalue(p) > 0 ? ~uint64_t{0} : 0};
+}
+
+// Whether f(b, z) is all ones at each of n positions of the boolean values b
+// and z (n bits each, or one element that extends).
+template <class F>
+bool everywhere(W b, W z, UW n, F f) {
+    BitSource x = bitsource(b), y = bitsource(z);
+    UW nw = boolwords(n);
+    for (UW i = 0; i < nw; i++) {
+        uint64_t m = i + 1 == nw ? booltailmask(n) : ~uint64_t{0};
+        uint64_t v = f(x.w ? x.w[i] : x.mask, y.w ? y.w[i] : y.mask);
+        if ((v & m) != m) return false;
+    }
+    return true;
+}
+
+// The count of the many-element argument of a boolean rewrite.
+UW manycount() {
+    UW l = pocketcount(P(reg(REG_LEFT).pocket)), r = pocketcount(P(reg(REG_RIGHT).pocket));
+    return l != 1 ? l : r;
+}
+
+// b ÷ x, b boolean and x int8 to int32 (kind 3, or b one of the shared
+// scalars and x many).  Under ⎕DIV 1 it is b × ÷x; under ⎕DIV 0 a 1 over a
+// zero divisor is DOMAIN ERROR and 0 over one gives 1: (0 = x) + b × ÷x, the
+// reciprocal taken in division mode 1 whatever ⎕DIV holds.
+void boolbydivisor() {
+    UW n = manycount();
+    int div = curdiv();
+    ProtectedLocal pl[3];
+    protpushn(pl, 3);
+    ProtectedLocal &b = pl[2], &x = pl[1], &z = pl[0];
+    b.pocket = reg(REG_LEFT).pocket;
+    x.pocket = reg(REG_RIGHT).pocket;
+    reg(REG_LEFT) = reg(REG_RIGHT) = {};
+    if (!div) {
+        z.pocket = dyad(21, shared01(0), share(x.pocket));
+        if (!everywhere(b.pocket, z.pocket, n, [](uint64_t p, uint64_t q) { return ~(p & q); }))
+            aplerror(ERR_DOMAIN, 1, 0, "scald", 835);
+    }
+    reg(REG_RIGHT).pocket = x.pocket;
+    x.pocket = 0;
+    reciprocalarr(n, curfr() == 1287, 1);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    W q = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = {};
+    W bq = b.pocket;
+    b.pocket = 0;
+    W t = dyad(4, bq, q);
+    if (!div) {
+        W zz = z.pocket;
+        z.pocket = 0;
+        t = dyad(2, zz, t);
+    }
+    reg(REG_RESULT).pocket = t;
+    prot_cutback(&pl[2]);
+}
+
+// x ÷ b, x int8 to int32 and b boolean (kind 3, or x many and b one of the
+// shared scalars).  Under ⎕DIV 1 it is x × b; under ⎕DIV 0 a zero divisor
+// needs a zero dividend, and the result is x + ~b.
+void divisorbool() {
+    if (curdiv()) return scalardyadic(4);
+    UW n = manycount();
+    ProtectedLocal pl[2];
+    protpushn(pl, 2);
+    ProtectedLocal &x = pl[1], &b = pl[0];
+    x.pocket = reg(REG_LEFT).pocket;
+    b.pocket = reg(REG_RIGHT).pocket;
+    reg(REG_LEFT) = reg(REG_RIGHT) = {};
+    W z = dyad(21, share(x.pocket), share(b.pocket));
+    bool ok = everywhere(b.pocket, z, n, [](uint64_t p, uint64_t q) { return p | q; });
+    _relpref(&z);
+    if (!ok) aplerror(ERR_DOMAIN, 1, 0, "scald", 931);
+    reg(REG_RIGHT).pocket = b.pocket;
+    b.pocket = 0;
+    scalarmonadic(14);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    W nb = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = {};
+    W xx = x.pocket;
+    x.pocket = 0;
+    reg(REG_RESULT).pocket = dyad(2, xx, nb);
+    prot_cutback(&pl[1]);
+}
+
+// A boolean array of many elements with a one-element argument of any type
+// on the other side (the boolean on the left for kind 1): code is applied to
+// that argument with 0 and with 1 in place of the array, and the bits pick
+// the results.  When every bit is the same only that value is computed, so
+// that the other cannot raise an error.
+void boolother(int code, int kind) {
+    int bs = kind == 1 ? REG_LEFT : REG_RIGHT, os = kind == 1 ? REG_RIGHT : REG_LEFT;
+    UW n = pocketcount(P(reg(bs).pocket));
+    ProtectedLocal pl[4];
+    protpushn(pl, 4);
+    ProtectedLocal &b = pl[3], &o = pl[2], &r0 = pl[1], &r1 = pl[0];
+    b.pocket = reg(bs).pocket;
+    o.pocket = reg(os).pocket;
+    reg(bs) = reg(os) = {};
+    int same = -1;
+    if (everywhere(b.pocket, b.pocket, n, [](uint64_t p, uint64_t) { return ~p; })) same = 0;
+    else if (everywhere(b.pocket, b.pocket, n, [](uint64_t p, uint64_t) { return p; })) same = 1;
+    auto run = [&](int v) {
+        W s = shared01(v), other = share(o.pocket);
+        return kind == 1 ? dyad(code, s, other) : dyad(code, other, s);
+    };
+    if (same >= 0) {
+        r0.pocket = run(same);
+        reg(REG_LEFT).pocket = b.pocket;
+        reg(REG_RIGHT).pocket = r0.pocket;
+        b.pocket = r0.pocket = 0;
+        opconform();
+    } else {
+        r0.pocket = run(0);
+        r1.pocket = run(1);
+        // the two results as scalars, catenated into the vector the bits index
+        acc_item(&reg(REG_LEFT).pocket, P(r0.pocket), 0);
+        acc_item(&reg(REG_RIGHT).pocket, P(r1.pocket), 0);
+        catenate();
+        slotrelease(&reg(REG_LEFT).pocket);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        reg(REG_LEFT).pocket = reg(REG_RESULT).pocket;
+        reg(REG_RESULT) = {};
+        reg(REG_RIGHT).pocket = b.pocket;
+        b.pocket = 0;
+        indexmajor(1);
+    }
+    reg(REG_LEFT).data = reg(REG_LEFT).cursor = reg(REG_RIGHT).data = reg(REG_RIGHT).cursor = 0;
+    slotrelease(&reg(REG_LEFT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    prot_cutback(&pl[3]);
+}
+
+// A comparison of an array of int8 to float64 with one element of those types
+// (characters of one width compared for equality count as integers of that
+// width): one scalar kernel writes the bits, whatever the two types, without
+// converting either argument.
+bool cmprows(int code, int kind) {
+    int ss = kind == 1 ? REG_RIGHT : REG_LEFT, as = kind == 1 ? REG_LEFT : REG_RIGHT;
+    uint32_t st = ptype(P(reg(ss).pocket)), at = ptype(P(reg(as).pocket));
+    if (ischar(st) || ischar(at)) {
+        if ((code != 21 && code != 24) || typeinfo[st].bytes != typeinfo[at].bytes || !ischar(st) || !ischar(at))
+            return false;
+        st = at = typeinfo[st].bytes == 1 ? ET_INT8 : typeinfo[st].bytes == 2 ? ET_INT16 : ET_INT32;
+    }
+    if (st < ET_INT8 || st > ET_FLOAT || at < ET_INT8 || at > ET_FLOAT) return false;
+    if (kind == 1 && code != 24) code = 42 - code;   // the scalar on the left
+    AnyKernel k = blockb(slot_cmp_sa(code - 19, st, at));
+    if (!k) return false;
+    W* a = P(reg(as).pocket);
+    uint32_t rank = prank(a);
+    UW n = pocketcount(a);
+    W* z = getarray(ET_BOOL, rank, n);
+    a = P(reg(as).pocket);
+    for (uint32_t i = 0; i < rank; i++) pshape(z)[i] = pshape(a)[i];
+    reg(REG_RESULT).pocket = A(z);
+    tolload(st == ET_FLOAT || at == ET_FLOAT);
+    reinterpret_cast<CmpKernel>(k)(pdata(z), pdata(P(reg(ss).pocket)), pdata(a), n);
+    return true;
+}
+
+// x * n for an array x of int8 to float64 (or boolean) with many elements
+// and a one-element n: 0 gives ones, 1 (and any positive n of a boolean x)
+// x itself, 2 x × x, 0.5 the square root; a negative n up to 16 in magnitude
+// the reciprocal of x * |n|.  False for every other n.
+bool powersmall() {
+    W* np = P(reg(REG_RIGHT).pocket);
+    uint32_t nt = ptype(np), xt = ptype(P(reg(REG_LEFT).pocket));
+    if (nt > ET_FLOAT || xt > ET_FLOAT) return false;
+    double v = firstnum(np, nt), m = std::fabs(v);
+    bool neg = v < 0, root = m == 0.5;
+    if (!root && m != std::floor(m)) return false;
+    if ((neg || (root && xt != ET_BOOL)) && curfr() != 645) return false;
+    if (m > (neg ? 16 : 2)) return false;
+    UW n = pocketcount(P(reg(REG_LEFT).pocket));
+    if (root && xt != ET_BOOL) {
+        W* x = P(reg(REG_LEFT).pocket);
+        uint32_t rank = prank(x);
+        W* z = getarray(ET_FLOAT, rank, n);
+        x = P(reg(REG_LEFT).pocket);
+        for (uint32_t i = 0; i < rank; i++) pshape(z)[i] = pshape(x)[i];
+        if (!reinterpret_cast<SqrtKernel>(blocka(SLOT_SQRT + tix(xt)))(static_cast<double*>(pdata(z)), pdata(x), n)) {
+            W zz = A(z);
+            _relpref(&zz);
+            return false;   // a negative element: complex results
+        }
+        squeeze_array(z);
+        slotrelease(&reg(REG_LEFT).pocket);
+        reg(REG_LEFT).pocket = A(z);
+        xt = ptype(z);
+    }
+    int k = root ? 1 : int(m);
+    if (k == 0) {
+        constresult(REG_LEFT, 1);
+        return true;
+    }
+    if (k == 1 || xt == ET_BOOL) {
+        reg(REG_RESULT).pocket = reg(REG_LEFT).pocket;
+        reg(REG_LEFT) = {};
+    } else {
+        slotrelease(&reg(REG_RIGHT).pocket);
+        reg(REG_RIGHT).pocket = k == 2 ? share(reg(REG_LEFT).pocket) : A(mkint(k));
+        scalardyadic(k == 2 ? 4 : 8);
+    }
+    if (!neg) return true;
+    // the reciprocal of the power
+    W* p = P(reg(REG_RESULT).pocket);
+    uint32_t pt = ptype(p);
+    if (pt == ET_BOOL) {
+        if (!everywhere(reg(REG_RESULT).pocket, reg(REG_RESULT).pocket, n, [](uint64_t q, uint64_t) { return q; }))
+            aplerror(ERR_DOMAIN, 0, 0, "scald", 506);
+        return true;
+    }
+    slotrelease(&reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT).pocket = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = {};
+    uint32_t rank = prank(p);
+    W* z = getarray(ET_FLOAT, rank, n);
+    p = P(reg(REG_RIGHT).pocket);
+    for (uint32_t i = 0; i < rank; i++) pshape(z)[i] = pshape(p)[i];
+    reg(REG_RESULT).pocket = A(z);
+    static const double one = 1;
+    fpcheck();
+    reinterpret_cast<DivKernel>(blockb(slot_div(SLOT_DIV_SA, ET_FLOAT, pt)))(static_cast<double*>(pdata(z)), &one,
+                                                                              pdata(p), n, 0);
+    if (fpcheck() & FP_FAULTS) aplerror(ERR_DOMAIN, 0, 0, "scald", 521);
+    squeeze_array(z);
+    return true;
+}
+
 }  // namespace
 
 bool scaldyadic(int code) {
@@ -276,11 +553,17 @@ bool scaldyadic(int code) {
     int many = kind == 1 ? REG_LEFT : REG_RIGHT;
     bool lnum = (NUMBITS >> lt) & 1, rnum = (NUMBITS >> rt) & 1;
     if (!lnum || !rnum) {
+        if (kind != 3 && code != 0 && ptype(P(reg(many).pocket)) == ET_BOOL) {
+            boolother(code, kind);
+            return true;
+        }
         // = and ≠ between characters and numbers: decided by the types alone
         if ((code == 21 || code == 24) && ((ischar(lt) && rnum) || (lnum && ischar(rt)))) {
             constresult(many, code == 24);
             return true;
         }
+        if (kind != 3 && (code == 21 || code == 24) && pocketcount(P(reg(many).pocket)) != 0)
+            return cmprows(code, kind);
         return false;
     }
     if ((kind == 3 ? lc : pocketcount(P(reg(many).pocket))) == 0) {   // an empty result
@@ -292,5 +575,26 @@ bool scaldyadic(int code) {
         booldyadic(code, kind == 1 ? lc : rc, kind);
         return true;
     }
+    lt = ptype(P(reg(REG_LEFT).pocket)), rt = ptype(P(reg(REG_RIGHT).pocket));
+    if (code == 5) {
+        // a boolean with integers: the single side, if any, must be the boolean
+        int single = kind == 1 ? REG_RIGHT : kind == 2 ? REG_LEFT : 0;
+        bool lb = lt == ET_BOOL || isshared01(reg(REG_LEFT).pocket);
+        bool rb = rt == ET_BOOL || isshared01(reg(REG_RIGHT).pocket);
+        uint32_t other = lb ? rt : lt;
+        bool singlebool = !single || (single == REG_LEFT ? lb : rb);
+        if (lb != rb && singlebool && other >= ET_INT8 && other <= ET_INT32) {
+            if (lb) boolbydivisor();
+            else divisorbool();
+            return true;
+        }
+    }
+    if (kind == 3 || code == 0) return false;
+    if (code == 8 && kind == 1 && powersmall()) return true;
+    if (ptype(P(reg(many).pocket)) == ET_BOOL) {
+        boolother(code, kind);
+        return true;
+    }
+    if (code >= 19) return cmprows(code, kind);
     return false;
 }

@@ -53,9 +53,11 @@ void dividefn() { ss_apply(5, ss_dividetable); }
 void maxfn() { ss_apply(6, ss_maxtable); }
 void minfn() { ss_apply(7, ss_mintable); }
 void residuefn() { ss_apply(10, ss_residuetable); }
-// Power has no pair kernels: every pair goes through the general driver.
+// Power, logarithm and the circular functions have no pair kernels: every
+// pair goes through the general driver.
 void powerfn() { scalardyadic(8); }
 void logfn() { scalardyadic(9); }
+void circlefn() { scalardyadic(12); }
 
 // ---- the comparisons: a shared boolean scalar, the arguments left in place -----------------
 

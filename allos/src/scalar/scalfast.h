@@ -37,6 +37,7 @@ void minfn();
 void residuefn();
 void powerfn();
 void logfn();
+void circlefn();
 void lessfn();
 void lesseqfn();
 void equalfn();

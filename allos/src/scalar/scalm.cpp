@@ -118,7 +118,7 @@ MonadicArray monadic_arrayhandlers[NMONADIC] = {
     conjugatearray,
     [](UW n, bool dec, uint32_t, uint32_t) { negmag(n, dec, 0); },
     [](UW n, bool, uint32_t, uint32_t) { directionarr(n); },
-    [](UW n, bool dec, uint32_t, uint32_t) { reciprocalarr(n, dec); },
+    [](UW n, bool dec, uint32_t, uint32_t) { reciprocalarr(n, dec, curdiv()); },
     [](UW n, bool dec, uint32_t, uint32_t) { floorarr(n, dec, 1); },
     [](UW n, bool dec, uint32_t, uint32_t) { floorarr(n, dec, 0); },
     [](UW n, bool dec, uint32_t, uint32_t) { exparr(n, dec); },

@@ -59,7 +59,8 @@ int boolminus1(void* z, const void* bits, UW n);
 void negmag(UW n, bool dec, int which);
 void floorarr(UW n, bool dec, int which);
 void directionarr(UW n);
-void reciprocalarr(UW n, bool dec);
+// Reciprocal under the division mode div (1: ÷0 is 0), whatever ⎕DIV holds.
+void reciprocalarr(UW n, bool dec, int div);
 void notarr(UW n);
 void exparr(UW n, bool dec);
 void lnarr(UW n, bool dec);

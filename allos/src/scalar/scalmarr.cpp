@@ -420,9 +420,9 @@ struct Reciprocal {
 
 }  // namespace
 
-void reciprocalarr(UW n, bool dec) {
+void reciprocalarr(UW n, bool dec, int div) {
     uint32_t t = ptype(arg());
-    recipdiv = curdiv();
+    recipdiv = div;
     bool narrowest = false;
     if (t == ET_CMPX) {
         squeeze_array(arg());

@@ -391,6 +391,51 @@ void sortradix(int dir) {
     slotrelease(&reg(REG_WORK).pocket);
 }
 
+// int32 cells: three stable passes of 11-, 11- and 10-bit digits over the
+// keys made unsigned (and complemented when descending), with 32-bit counts.
+// 2,048 buckets keep a pass's scatter mostly within the cache, where 65,536
+// miss it; a pass whose digit is the same in every key is left out (keys all
+// equal never come here: their range is counted).
+void sortint32(int dir) {
+    UW n = pocketcount(right());
+    constexpr UW H = 2048;
+    constexpr int SHIFT[3] = {0, 11, 22};
+    workvector(3 * H / 2 + (n * 4 + 7) / 8);
+    uint32_t* res = reinterpret_cast<uint32_t*>(sortresult());
+    uint32_t* c = reinterpret_cast<uint32_t*>(pdata(P(reg(REG_WORK).pocket)));
+    uint32_t* buf = c + 3 * H;
+    const uint32_t* keys = static_cast<const uint32_t*>(pdata(right()));
+    const uint32_t flip = dir > 0 ? 0x80000000u : 0x7FFFFFFFu;
+    std::memset(c, 0, 3 * H * sizeof(uint32_t));
+    for (UW i = 0; i < n; i++) {
+        uint32_t k = keys[i] ^ flip;
+        c[k & 2047]++;
+        c[H + (k >> 11 & 2047)]++;
+        c[2 * H + (k >> 22)]++;
+    }
+    int pass[3], np = 0;
+    for (int p = 0; p < 3; p++)
+        if (c[H * UW(p) + ((keys[0] ^ flip) >> SHIFT[p] & 2047)] != n) pass[np++] = p;
+    const uint32_t* src = keys;
+    for (int q = 0; q < np; q++) {
+        uint32_t* out = (np - 1 - q) % 2 ? buf : res;
+        int shift = SHIFT[pass[q]];
+        uint32_t* h = c + H * UW(pass[q]);
+        uint32_t pos = 0;
+        for (UW b = 0; b < H; b++) {
+            uint32_t k = h[b];
+            h[b] = pos;
+            pos += k;
+        }
+        for (UW i = 0; i < n; i++) {
+            uint32_t v = src[i];
+            out[h[((v ^ flip) >> shift) & 2047]++] = v;
+        }
+        src = out;
+    }
+    slotrelease(&reg(REG_WORK).pocket);
+}
+
 }  // namespace
 
 int sortcells(int direction) {
@@ -417,7 +462,11 @@ int sortcells(int direction) {
     switch (t == ET_BOOL ? e / 8 : e * typeinfo[t].bytes) {
     case 1: sortbytes(direction); return 1;
     case 2: if (!sortsmall<int16_t>(ET_INT16, direction)) sortradix<uint16_t>(direction); return 1;
-    case 4: if (!sortsmall<int32_t>(ET_INT32, direction)) sortradix<uint32_t>(direction); return 1;
+    case 4:
+        if (sortsmall<int32_t>(ET_INT32, direction)) return 1;
+        if (t == ET_INT32 && e == 1 && count < (UW(1) << 32)) sortint32(direction);
+        else sortradix<uint32_t>(direction);
+        return 1;
     case 8: sortradix<uint64_t>(direction); return 1;
     default: return 0;
     }

@@ -1,0 +1,18 @@
+// Logarithm to a base and the circular functions ⍺○⍵ of real numbers, one
+// element at a time.  An element whose result is not real gives up the run
+// (`kernelabort`), so that the scalar driver redoes it in complex numbers.
+#pragma once
+
+#include <cstdint>
+
+#include "numeric/bid.h"
+
+// ⍺⍟⍵ in float64: 1 for equal arguments, 0 for ⍵ = 1, DOMAIN ERROR for ⍺ = 1;
+// a non-positive argument needs a complex result.
+double dlogbase(double a, double b);
+
+// ⍺○⍵ in float64; ⍺ must lie near an integer from ¯12 to 12.
+double dcircle(double a, double x);
+
+// ⍺○⍵ in decimal; ⍺ must lie within 1E¯14 of an integer from ¯12 to 12.
+BID_UINT128 deccircle(BID_UINT128 a, BID_UINT128 x);
