@@ -175,7 +175,7 @@ HeaderInfo fnheader_flags(W* line) {
         fn = ops[k - 2];
         aa = ops[k - 1];
         flags |= HF_LOPERAND | (k == 3 ? HF_ROPERAND : 0);
-        if (!(flags & HF_RIGHT)) flags |= HF_RIGHT;
+        flags |= HF_RIGHT;
     } else if (uint32_t nm = b.name(); nm != NONAME) {
         fn = nm;
         b.skipname();

@@ -20,6 +20,7 @@
 #include "structural/cat.h"
 #include "structural/index.h"
 #include "state/aplerror.h"
+#include "state/stack.h"
 #include "state/util.h"
 
 // The binary greatest common divisor of |a| and |b| (scalar/arith_su.cpp).
@@ -287,12 +288,6 @@ W dyad(int code, W l, W r) {
     return z;
 }
 
-// v with one more reference.
-W share(W v) {
-    pcount(P(v))++;
-    return v;
-}
-
 // The packed words of a boolean value of n elements (one element: a mask of
 // its value), for the tests below.
 struct BitSource {
@@ -339,7 +334,7 @@ void boolbydivisor() {
     x.pocket = reg(REG_RIGHT).pocket;
     reg(REG_LEFT) = reg(REG_RIGHT) = {};
     if (!div) {
-        z.pocket = dyad(21, shared01(0), share(x.pocket));
+        z.pocket = dyad(21, shared01(0), si_ref(x.pocket));
         if (!everywhere(b.pocket, z.pocket, n, [](uint64_t p, uint64_t q) { return ~(p & q); }))
             aplerror(ERR_DOMAIN, 1, 0, "scald", 835);
     }
@@ -373,7 +368,7 @@ void divisorbool() {
     x.pocket = reg(REG_LEFT).pocket;
     b.pocket = reg(REG_RIGHT).pocket;
     reg(REG_LEFT) = reg(REG_RIGHT) = {};
-    W z = dyad(21, share(x.pocket), share(b.pocket));
+    W z = dyad(21, si_ref(x.pocket), si_ref(b.pocket));
     bool ok = everywhere(b.pocket, z, n, [](uint64_t p, uint64_t q) { return p | q; });
     _relpref(&z);
     if (!ok) aplerror(ERR_DOMAIN, 1, 0, "scald", 931);
@@ -407,7 +402,7 @@ void boolother(int code, int kind) {
     if (everywhere(b.pocket, b.pocket, n, [](uint64_t p, uint64_t) { return ~p; })) same = 0;
     else if (everywhere(b.pocket, b.pocket, n, [](uint64_t p, uint64_t) { return p; })) same = 1;
     auto run = [&](int v) {
-        W s = shared01(v), other = share(o.pocket);
+        W s = shared01(v), other = si_ref(o.pocket);
         return kind == 1 ? dyad(code, s, other) : dyad(code, other, s);
     };
     if (same >= 0) {
@@ -505,7 +500,7 @@ bool powersmall() {
         reg(REG_LEFT) = {};
     } else {
         slotrelease(&reg(REG_RIGHT).pocket);
-        reg(REG_RIGHT).pocket = k == 2 ? share(reg(REG_LEFT).pocket) : A(mkint(k));
+        reg(REG_RIGHT).pocket = k == 2 ? si_ref(reg(REG_LEFT).pocket) : A(mkint(k));
         scalardyadic(k == 2 ? 4 : 8);
     }
     if (!neg) return true;

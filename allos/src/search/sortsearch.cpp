@@ -137,6 +137,7 @@ void sortpositions(UW D) {
 
 template <class Sink>
 void lookups(Sink s, int kind, SortCmp cmp, UW D, UW n) {
+    s.refresh();   // the sink is made without its result's address
     const int64_t* pos = static_cast<const int64_t*>(pdata(P(reg(REG_WORK).pocket)));
     bool exact = srch.exact;
     for (UW i = 0; i < n; i++) {
