@@ -147,7 +147,23 @@ NONCE ERROR
 NONCE ERROR
 |      x←'abc' 'de' ⋄ (⊃¨0⍴x)←⍬
 |                      ∧
-      x←'abc' 'de' ⋄ (∊⊃¨x)←0
+      x←'abc' 'de' ⋄ (∊⊃¨x)←0 ⋄ x
+ 0 bc  0 e 
+      n←('ab' 'cd')('ef' 'gh') ⋄ (∊⊃¨2⊃n)←'PQ' ⋄ n
+  ab  cd    Pf  Qh  
+      n←('ab' 'cd')('ef' 'gh') ⋄ (⊃¨⊃¨n)←'XY'
 NONCE ERROR
-|      x←'abc' 'de' ⋄ (∊⊃¨x)←0
+|      n←('ab' 'cd')('ef' 'gh') ⋄ (⊃¨⊃¨n)←'XY'
+|                                  ∧
+      x←'abc' 'de' ⋄ (⊃⊃¨x)←0
+NONCE ERROR
+|      x←'abc' 'de' ⋄ (⊃⊃¨x)←0
 |                      ∧
+      x←'abc' 'de' 'fg' ⋄ (⊃1↓x)←'Q' ⋄ x
+ abc Q fg 
+      x←'abc' 'de' 'fg' ⋄ (⊃(⌽x))←'Q' ⋄ x
+ abc  de Q
+      x←'abc' 'de' 'fg' ⋄ (⊃0⍴x)←0
+INDEX ERROR
+|      x←'abc' 'de' 'fg' ⋄ (⊃0⍴x)←0
+|                           ∧

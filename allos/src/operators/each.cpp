@@ -345,36 +345,15 @@ void itemat(W* slot, W v, int64_t pos) {
 void selectitem(W* f) {
     UW i = UW(f[EF_INDEX]);
     W* r = P(f[NF_RIGHT]);
-    W* pos = P(r[SR_POSITIONS]);
-    ProtectedLocal target, value, path;
+    int64_t at = static_cast<const int64_t*>(pdata(P(r[SR_POSITIONS])))[i];
+    ProtectedLocal target, value;
     protpush(&target, si_ref(r[SR_TARGET]));
     protpush(&value);
-    protpush(&path);
-    if (ptype(pos) == ET_NESTED) {
-        // Paths from the target's value, as an earlier selective each left them.
-        path.pocket = si_ref(static_cast<const W*>(pdata(pos))[i]);
-        W* node = P(target.pocket);
-        if (pkind(node) != PK_SYMBOL || !isref(symget(node))) eacherror(ERR_NONCE, 16);
-        value.pocket = si_ref(symget(node));
-        UW m = pocketcount(P(path.pocket));
-        for (UW k = 0; k < m; k++) {
-            W v = value.pocket;
-            value.pocket = 0;
-            itemat(&value.pocket, v, static_cast<const int64_t*>(pdata(P(path.pocket)))[k]);
-            slotrelease(&v);
-        }
-        reg(REG_RIGHT).pocket = selrefnew(&target, &value);
-        P(reg(REG_RIGHT).pocket)[SR_PATH] = path.pocket;
-        path.pocket = 0;
-    } else {
-        int64_t at = static_cast<const int64_t*>(pdata(pos))[i];
-        itemat(&value.pocket, r[SR_VALUE], at);
-        reg(REG_RIGHT).pocket = selrefnew(&target, &value);
-        W p = P(sitop()[NF_RIGHT])[SR_PATH];
-        if (isref(p)) P(reg(REG_RIGHT).pocket)[SR_PATH] = si_ref(p);
-        selassipath(&reg(REG_RIGHT).pocket, W(at));
-    }
-    protdrop(&path);
+    itemat(&value.pocket, r[SR_VALUE], at);
+    reg(REG_RIGHT).pocket = selrefnew(&target, &value);
+    W p = P(sitop()[NF_RIGHT])[SR_PATH];
+    if (isref(p)) P(reg(REG_RIGHT).pocket)[SR_PATH] = si_ref(p);
+    selassipath(&reg(REG_RIGHT).pocket, W(at));
     protdrop(&value);
     protdrop(&target);
     f = sitop();
@@ -402,10 +381,12 @@ void selectloop(bool returned) {
         f = sitop();
         returned = true;
     }
-    // The result: a reference to the target whose positions are the paths.
+    // The result: a reference to the target whose positions are the paths,
+    // which start at the target's value.
     ProtectedLocal target, value;
-    protpush(&target, si_ref(P(f[NF_RIGHT])[SR_TARGET]));
-    protpush(&value, si_ref(P(f[NF_RIGHT])[SR_VALUE]));
+    W t = P(f[NF_RIGHT])[SR_TARGET];
+    protpush(&target, si_ref(t));
+    protpush(&value, si_ref(pkind(P(t)) == PK_SYMBOL && isref(symget(P(t))) ? symget(P(t)) : P(f[NF_RIGHT])[SR_VALUE]));
     W z = selrefnew(&target, &value);
     protdrop(&value);
     protdrop(&target);
@@ -421,6 +402,7 @@ void selectloop(bool returned) {
 void selecteach() {
     selassipositions();
     W* pos = P(P(reg(REG_RIGHT).pocket)[SR_POSITIONS]);
+    if (ptype(pos) != ET_INT64) eacherror(ERR_NONCE, 16);   // paths: a selection through each already
     acc_result.rank = int32_t(prank(pos));
     acc_result.count = pocketcount(pos);
     for (uint32_t i = 0; i < prank(pos); i++) acc_result.shape[i] = pshape(pos)[i];

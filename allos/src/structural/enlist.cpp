@@ -254,8 +254,6 @@ void enlistselection() {
     reg(REG_RIGHT) = {0, 0, 0};
     W* r = P(ref.pocket);
     W positions = r[SR_POSITIONS];
-    // positions that are paths (a selective each's) are not enlisted
-    if (isref(positions) && ptype(P(positions)) == ET_NESTED) enlisterr(ERR_NONCE, 253);
     r[SR_POSITIONS] = 0;
     reg(REG_LEFT) = {positions, 0, 0};
     AccCursor& out = acc_result;
