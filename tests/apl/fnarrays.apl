@@ -86,3 +86,60 @@ SYNTAX ERROR
  1 2 
  3 4 
  5 6 
+      )ns da
+#.da
+      )ns db
+#.db
+      da.v←1 ⋄ db.v←2 ⋄ da.w←10 ⋄ db.w←20
+      (da db).(v+w)
+11 22
+      (da db).(v w)
+ 1 10  2 20 
+      (2 2⍴da db).(v×w)
+10 40
+10 40
+      da.f←{⍵+v} ⋄ db.f←{⍵×v}
+      (da db).(f) 5
+6 10
+      (da db).(f 5)
+6 10
+      (da db).(f∘f) 5
+7 20
+      (da db).({⍵,v}¨⍳w÷10)
+  1 1    1 2  2 2  
+      c←da db
+      c.(v,w)
+ 1 10  2 20 
+      (⊂da).(v+w)
+11
+      da.u←'x'
+      (da db).(u)
+VALUE ERROR: Undefined name: u
+|      (da db).(u)
+|               ∧
+      (da db).(f v)
+2 4
+      (da db).(v+⍬)
+    
+      (da db).(÷0)
+DOMAIN ERROR: Divide by zero
+|      (da db).(÷0)
+|               ∧
+      v
+VALUE ERROR: Undefined name: v
+|      v
+|      ∧
+      (0⍴c).(v)
+NONCE ERROR
+|      (0⍴c).(v)
+|              ∧
+      (da db).(v)←3
+NONCE ERROR
+|      (da db).(v)←3
+|                ∧
+      (da db).(v f)
+SYNTAX ERROR: Missing right argument
+|      (da db).(v f)
+|                 ∧
+      (da db).({⍵=0:v ⋄ ∇⍵-1}1000)
+1 2

@@ -97,3 +97,73 @@ VALUE ERROR: Undefined name: Q
       (1⊃N)←⊂7 8 9
       N
   7 8 9   5
+      x←'abc' 'de' 'fgh'
+      (⊃¨x)←'XYZ' ⋄ x
+ Xbc  Ye  Zgh 
+      (2⊃¨x)←'123' ⋄ x
+ X1c  Y2  Z3h 
+      (⊃¨x)←'*' ⋄ x
+ *1c  *2  *3h 
+      y←(1 2)(3 4 5) ⋄ ((1 2)⊃¨y)←10 20 ⋄ y
+ 10 2  3 20 5 
+      z←2 2⍴(1 2)(3 4)(5 6)(7 8) ⋄ (⊃¨z)←2 2⍴⍳4 ⋄ z
+ 1 2  2 4 
+ 3 6  4 8 
+      w←(1 2)(3 4)(5 6) ⋄ (⊃¨1↓w)←0 ⋄ w
+ 1 2  0 4  0 6 
+      n←('ab' 'cd')('ef' 'gh') ⋄ (⊃¨2⊃n)←'PQ' ⋄ n
+  ab  cd    Pf  Qh  
+      n←('ab' 'cd')('ef' 'gh') ⋄ ((2 1)(1 2)⊃¨n)←'PQ' ⋄ n
+  ab  Pd    eQ  gh  
+      v←1 2 3 ⋄ (⊃¨v)←7 8 9 ⋄ v
+7 8 9
+      x←'abc' 'de' 'fg' ⋄ (1↓⊃¨x)←'YZ' ⋄ x
+ abc  Ye  Zg 
+      x←'abc' 'de' 'fg' ⋄ (⌽⊃¨x)←'XYZ' ⋄ x
+ Zbc  Ye  Xg 
+      x←'abc' 'de' ⋄ (2 1⊃¨x)←'PQ' ⋄ x
+ aPc  Qe 
+      x←'abc' 'de' ⋄ r←(⊃¨x)←'PQ' ⋄ r x
+ PQ   Pbc  Qe  
+      x←'abc' 'de' ⋄ (⊃¨x)←(1 2)(⊂3 4) ⋄ x
+  1 2 bc    3 4  e 
+      ⎕IO←0 ⋄ x←'abc' 'de' ⋄ (1⊃¨x)←'PQ' ⋄ x ⋄ ⎕IO←1
+ aPc  dQ 
+      x←'abc' 'de' ⋄ (⊃¨x)←'XYZ'
+LENGTH ERROR
+|      x←'abc' 'de' ⋄ (⊃¨x)←'XYZ'
+|                          ∧
+      x←'abc' 'de' ⋄ (4⊃¨x)←0
+INDEX ERROR
+|      x←'abc' 'de' ⋄ (4⊃¨x)←0
+|                       ∧
+      x
+ abc  de 
+      x←'abc' 'de' ⋄ (2↑¨x)←⊂'zz'
+NONCE ERROR
+|      x←'abc' 'de' ⋄ (2↑¨x)←⊂'zz'
+|                       ∧
+      x←'abc' 'de' ⋄ (⊃¨0⍴x)←⍬
+NONCE ERROR
+|      x←'abc' 'de' ⋄ (⊃¨0⍴x)←⍬
+|                      ∧
+      x←'abc' 'de' ⋄ (∊⊃¨x)←0 ⋄ x
+ 0 bc  0 e 
+      n←('ab' 'cd')('ef' 'gh') ⋄ (∊⊃¨2⊃n)←'PQ' ⋄ n
+  ab  cd    Pf  Qh  
+      n←('ab' 'cd')('ef' 'gh') ⋄ (⊃¨⊃¨n)←'XY'
+NONCE ERROR
+|      n←('ab' 'cd')('ef' 'gh') ⋄ (⊃¨⊃¨n)←'XY'
+|                                  ∧
+      x←'abc' 'de' ⋄ (⊃⊃¨x)←0
+NONCE ERROR
+|      x←'abc' 'de' ⋄ (⊃⊃¨x)←0
+|                      ∧
+      x←'abc' 'de' 'fg' ⋄ (⊃1↓x)←'Q' ⋄ x
+ abc Q fg 
+      x←'abc' 'de' 'fg' ⋄ (⊃(⌽x))←'Q' ⋄ x
+ abc  de Q
+      x←'abc' 'de' 'fg' ⋄ (⊃0⍴x)←0
+INDEX ERROR
+|      x←'abc' 'de' 'fg' ⋄ (⊃0⍴x)←0
+|                           ∧

@@ -106,6 +106,7 @@ void idiommarker(uint8_t* p, uint8_t d, uint8_t n) {
     const IdiomRecord* rec = n < NIDIOMS ? &idiomtable[n] : nullptr;
     // Positions as offsets: a test may allocate, and the line may move.
     W marker = W(p - linebase()) - 3;
+    readpos() = linebase() + marker - d;   // the token left of the phrase, for the tests
     if (rec && rec->test && !execflags[XF_DEFER14] && !execflags[XF_DEFER18] && !execflags[XF_SELECTIVE] &&
         !derived(reg(REG_LEFT).pocket) && !derived(reg(REG_RIGHT).pocket) && rec->test()) {
         itemreg() = CODE_IDIOMFIRST + n;

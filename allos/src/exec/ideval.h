@@ -17,3 +17,10 @@ extern const IdiomRecord idiomtable[NIDIOMS];
 
 // Record n (0 to 62); NONCE ERROR otherwise.
 const IdiomRecord* idiomrec(int n);
+
+// The major cells of the array in the right register sorted, ascending
+// (dir 1) or descending (-1), into the result register: directly when the
+// cells are short and many enough (always: whenever the cells allow it),
+// else by grade and index.  The right register keeps the argument; the left
+// register is released.
+void idiomsort(int dir, bool always);

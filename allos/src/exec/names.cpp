@@ -31,6 +31,9 @@ constexpr UW NAMEBUF = 1024;
 // The frame that keeps a namespace current until a system variable reached
 // through a member access is assigned (the frame of a call made there).
 constexpr uint32_t MK_NSCALL = 144;
+// The frame of a segment read in each namespace of an array of them (the
+// distributed dot's frame).
+constexpr uint32_t MK_DISTSEG = 81;
 constexpr W CODE_FNARRAY = 82;   // an array of functions
 
 // Name texts copied out of the heap for messages and path lookups.
@@ -288,13 +291,24 @@ void startsegment(const Chain* ch, int i, uint8_t target) {
     readpos() = linebase() + end;
 }
 
+// The results gathered from an array of namespaces in *slot (a register
+// slot or protected local): functions (kinds 2) become an array of functions
+// (a code-82 record), values a nested array made simple where it can be.
+void collected(W* slot, int kinds) {
+    if (kinds != 2) return pocketsimplify(slot);
+    W* fa = mkderived(CODE_FNARRAY);
+    kindword(fa) |= DR_CLOSED;
+    fa[DR_RIGHT] = *slot;
+    *slot = A(fa);
+}
+
 // Evaluate the rest of a chain in each namespace of an array of them: the
 // values, in the array's shape, in *out, class 1; or the functions, each
 // bound to its namespace, as an array of functions (a code-82 record), class
 // 2.  Values and functions mixed are a SYNTAX ERROR.  As an assignment's
 // target, the names found in each namespace, which the arrow assigns as it
 // does (A B)←V; a system variable there would be assigned in one namespace
-// only.  Parenthesised segments come with the distributed evaluation.
+// only.  Parenthesised segments past the first are not read here.
 int eachnamespace(const Chain* ch, int i, uint8_t target, W* out) {
     if (target && linebase()[ch->ends[0]] == TK_SYSVAR) {
         errpos() = ch->ends[0];
@@ -338,14 +352,7 @@ int eachnamespace(const Chain* ch, int i, uint8_t target, W* out) {
         static_cast<W*>(pdata(P(res.pocket)))[k] = got.pocket;
         got.pocket = 0;
     }
-    if (kinds == 2) {
-        W* fa = mkderived(CODE_FNARRAY);
-        kindword(fa) |= DR_CLOSED;
-        fa[DR_RIGHT] = res.pocket;
-        res.pocket = A(fa);
-    } else {
-        pocketsimplify(&res.pocket);
-    }
+    collected(&res.pocket, kinds);
     *out = res.pocket;
     res.pocket = 0;
     protdrop(&got);
@@ -397,6 +404,93 @@ bool innerproduct(const Chain* ch, ProtectedLocal* got) {
     return true;
 }
 
+// The value (cls 1) or function (2) v that the whole chain gave goes to the
+// registers, and reading goes on before the chain.
+void chaindeliver(const Chain* ch, int cls, W v) {
+    readpos() = linebase() + ch->before[ch->n - 1];
+    if (cls == 2) {
+        itemreg() = v;
+        return functionclass();
+    }
+    reg(REG_RESULT).pocket = v;
+    execflags[XF_RESITEM] = 1;
+    valueclass();
+}
+
+// (ns1 ns2).(expr): the parenthesised segment is read once in each namespace
+// of the array, by the token reader, under a frame that keeps the array, the
+// results, the item reached and the kinds of result met (1 values, 2
+// functions).  Each reading comes back to distresume.
+constexpr uint32_t TAG_DISTSEG = frametag(FC_MARKER, MK_DISTSEG);
+enum : int { DS_SPACES = 5, DS_RESULT = 6, DS_INDEX = 7, DS_KINDS = 8, DS_AT = 9, DS_WORDS = 10 };
+
+// Read the segment in the namespace of the item the frame at the head has reached.
+void distnext() {
+    W* f = sitop();
+    nssetcur(nsderef(P(static_cast<W*>(pdata(P(f[DS_SPACES])))[f[DS_INDEX]])));
+    Chain ch;
+    collect(&ch, f[DS_AT]);
+    startsegment(&ch, 0, 0);
+}
+
+void diststart(const Chain* ch, ProtectedLocal* got, uint8_t target) {
+    W* a = P(got->pocket);
+    UW count = pocketcount(a);
+    // As a target the segment would name variables in each namespace; with
+    // no namespace there is no prototype to read it in.
+    if (target || count == 0) {
+        errpos() = ch->ends[0];
+        aplerror(ERR_NONCE, 0, 0, "parse", 3502);
+    }
+    W* f = si_pushframe(MK_DISTSEG, DS_WORDS - 5, 2);
+    f[DS_SPACES] = got->pocket;
+    got->pocket = 0;
+    protdrop(got);
+    f[DS_INDEX] = f[DS_KINDS] = 0;
+    f[DS_AT] = ch->at;
+    a = P(f[DS_SPACES]);
+    uint32_t rank = prank(a);
+    W* r = getarray(ET_NESTED, rank, count);
+    a = P(sitop()[DS_SPACES]);
+    std::memcpy(pshape(r), pshape(a), rank * sizeof(UW));
+    std::memset(pdata(r), 0, count * sizeof(W));
+    sitop()[DS_RESULT] = A(r);
+    distnext();
+}
+
+// One reading gave got (cls 1 a value, 2 a function): keep it and read the
+// next, or deliver what every namespace gave.
+void distresume(ProtectedLocal* got, int cls) {
+    W* f = sitop();
+    if (!got->pocket) {   // no value: nothing to collect
+        errpos() = f[DS_AT];
+        aplerror(ERR_VALUE, 0, 0, "parse", 3503);
+    }
+    if (cls == 2) bindhere(&got->pocket);   // a function runs where it was found
+    f = sitop();
+    f[DS_KINDS] |= cls;
+    if (f[DS_KINDS] == 3) break_syntax(f[DS_AT]);
+    UW k = UW(f[DS_INDEX]);
+    static_cast<W*>(pdata(P(f[DS_RESULT])))[k] = got->pocket;
+    got->pocket = 0;
+    protdrop(got);
+    if (++f[DS_INDEX] < W(pocketcount(P(f[DS_SPACES])))) return distnext();
+    int kinds = int(f[DS_KINDS]);
+    W at = f[DS_AT];
+    ProtectedLocal res;
+    protpush(&res, f[DS_RESULT]);
+    f[DS_RESULT] = 0;
+    si_pop();
+    collected(&res.pocket, kinds);
+    W v = res.pocket;
+    res.pocket = 0;
+    protdrop(&res);
+    nspop();
+    Chain ch;
+    collect(&ch, at);
+    chaindeliver(&ch, kinds, v);
+}
+
 // The chain goes on after segment i gave class cls and the value or function
 // in got (the space context of the access at the head); the last segment's
 // result is delivered to the registers.
@@ -412,6 +506,7 @@ void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t tar
             got->pocket = item;
         }
         if (cls == 1 && namespacearray(got->pocket)) {
+            if (i == 1 && readsegment(ch, 0)) return diststart(ch, got, target);
             cls = eachnamespace(ch, i, target, &got->pocket);
             i = 0;
             fnarray = cls == 2;
@@ -443,14 +538,7 @@ void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t tar
     W v = got->pocket;
     got->pocket = 0;
     protdrop(got);
-    readpos() = linebase() + ch->before[ch->n - 1];
-    if (cls == 2) {
-        itemreg() = v;
-        return functionclass();
-    }
-    reg(REG_RESULT).pocket = v;
-    execflags[XF_RESITEM] = 1;
-    valueclass();
+    chaindeliver(ch, cls, v);
 }
 }  // namespace
 
@@ -535,6 +623,7 @@ void memberresume() {
     }
     si_pop();
     si_popctx();
+    if (W* top = sitop(); top && ptag(top) == TAG_DISTSEG) return distresume(&got, cls);
     Chain ch;
     collect(&ch, at);
     chainfrom(&ch, i, cls, &got, target);

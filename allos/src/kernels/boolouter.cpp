@@ -15,13 +15,12 @@
 #include "state/aplerror.h"
 #include "state/util.h"
 #include "structural/bits.h"
+#include "structural/bitio.h"
 #include "structural/replkernels.h"
 
 namespace {
 
 constexpr int REG_SCRATCH = 5;   // the four rows while the result is allocated
-
-bool bitat(const uint8_t* d, UW i) { return (d[i / 8] >> (7 - i % 8)) & 1; }
 
 // The first bit equal to v among the n bits at d.
 bool hasbit(const uint8_t* d, UW n, bool v) {

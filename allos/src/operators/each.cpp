@@ -15,6 +15,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "memory/valframe.h"
 #include "kernels/boolreduce.h"
 #include "operators/nans.h"
 #include "operators/op.h"
@@ -24,9 +25,11 @@
 #include "scalar/scalm.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
+#include "state/symtab.h"
 #include "state/util.h"
 #include "structural/match.h"
 #include "structural/mixed.h"
+#include "structural/selassi.h"
 
 namespace {
 
@@ -34,7 +37,7 @@ namespace {
 // count and the state (1 while the operand runs on an item).
 enum : int { EF_INDEX = NF_OWN, EF_COUNT = NF_OWN + 1, EF_STATE = NF_OWN + 2 };
 constexpr W EACHEXTRA = 7, EACHSLOTS = 4;
-constexpr W ES_OPERAND = 1;
+constexpr W ES_OPERAND = 1, ES_SELECT = 2;   // the operand runs on an item; in selective each
 
 constexpr W CODE_EACH = 71, CODE_REDUCE = 64, CODE_FNARRAY = 82;
 constexpr W CODE_MATCH = 30, CODE_NOTMATCH = 31, CODE_ROLL = 38, CODE_FORMAT = 48;
@@ -320,21 +323,118 @@ void eachgeneral(W code) {
     eachloop(false);
 }
 
-// A selection reference as ⍵ (a selective assignment through the items) is
-// not built; as ⍺ it is no argument.
-void selectionargs() {
-    if (isref(reg(REG_RIGHT).pocket) && pkind(P(reg(REG_RIGHT).pocket)) == PK_FOURREF) eacherror(ERR_NONCE, 16);
-    if (isref(reg(REG_LEFT).pocket) && pkind(P(reg(REG_LEFT).pocket)) == PK_FOURREF) eacherror(ERR_DOMAIN, 11);
+// A selection reference is no left argument.
+void selectionleft() {
+    if (isselref(reg(REG_LEFT).pocket)) eacherror(ERR_DOMAIN, 11);
+}
+
+// (f¨A)←V: f picks within each item of the selection.  Item i of the
+// reference R (slot 3) becomes a reference of its own to the target, its
+// value that item and its pick path R's path and the item's position; f
+// must hand back a reference to the same target that picks one item (a pick
+// path, no positions), and its path is item i of the result: the store then
+// puts item i of V at the end of path i.
+// The item of v at the 1-based ravel position pos (v itself when it is no
+// array), into *slot.
+void itemat(W* slot, W v, int64_t pos) {
+    if (pos <= 0) eacherror(ERR_NONCE, 16);   // a fill position stands for no item
+    if (isref(v) && isarray(P(v))) acc_item(slot, P(v), UW(pos - 1));
+    else *slot = si_ref(v);
+}
+
+void selectitem(W* f) {
+    UW i = UW(f[EF_INDEX]);
+    W* r = P(f[NF_RIGHT]);
+    int64_t at = static_cast<const int64_t*>(pdata(P(r[SR_POSITIONS])))[i];
+    ProtectedLocal target, value;
+    protpush(&target, si_ref(r[SR_TARGET]));
+    protpush(&value);
+    itemat(&value.pocket, r[SR_VALUE], at);
+    reg(REG_RIGHT).pocket = selrefnew(&target, &value);
+    W p = P(sitop()[NF_RIGHT])[SR_PATH];
+    if (isref(p)) P(reg(REG_RIGHT).pocket)[SR_PATH] = si_ref(p);
+    selassipath(&reg(REG_RIGHT).pocket, W(at));
+    protdrop(&value);
+    protdrop(&target);
+    f = sitop();
+    if (f[NF_LEFT]) acc_item(&reg(REG_LEFT).pocket, P(f[NF_LEFT]), i);
+    f = sitop();
+    f[EF_STATE] = ES_SELECT;
+    fnreg() = si_ref(P(f[NF_FN])[DR_LEFT]);
+    applyfn(0);
+}
+
+// The loop of (f¨A)←V from f's return on the current item (or from the start).
+void selectloop(bool returned) {
+    W* f = sitop();
+    for (;;) {
+        if (returned) {
+            W z = reg(REG_RESULT).pocket;
+            W* r = isselref(z) ? P(z) : nullptr;
+            if (!r || r[SR_TARGET] != P(f[NF_RIGHT])[SR_TARGET]) eacherror(ERR_SYNTAX, 2);
+            if (r[SR_POSITIONS]) eacherror(ERR_NONCE, 16);   // f selected more than one item
+            static_cast<W*>(pdata(P(f[NF_RESULT])))[f[EF_INDEX]] = si_ref(r[SR_PATH]);
+            slotrelease(&reg(REG_RESULT).pocket);
+            if (++f[EF_INDEX] >= f[EF_COUNT]) break;
+        }
+        selectitem(f);
+        f = sitop();
+        returned = true;
+    }
+    // The result: a reference to the target whose positions are the paths,
+    // which start at the target's value.
+    ProtectedLocal target, value;
+    W t = P(f[NF_RIGHT])[SR_TARGET];
+    protpush(&target, si_ref(t));
+    protpush(&value, si_ref(pkind(P(t)) == PK_SYMBOL && isref(symget(P(t))) ? symget(P(t)) : P(f[NF_RIGHT])[SR_VALUE]));
+    W z = selrefnew(&target, &value);
+    protdrop(&value);
+    protdrop(&target);
+    f = sitop();
+    P(z)[SR_POSITIONS] = f[NF_RESULT];
+    f[NF_RESULT] = 0;
+    reg(REG_RESULT).pocket = z;
+    si_pop();
+}
+
+// Selective each: the selection's positions (made when R has none) give the
+// items and, with a left argument, agree with it in shape.
+void selecteach() {
+    selassipositions();
+    W* pos = P(P(reg(REG_RIGHT).pocket)[SR_POSITIONS]);
+    if (ptype(pos) != ET_INT64) eacherror(ERR_NONCE, 16);   // paths: a selection through each already
+    acc_result.rank = int32_t(prank(pos));
+    acc_result.count = pocketcount(pos);
+    for (uint32_t i = 0; i < prank(pos); i++) acc_result.shape[i] = pshape(pos)[i];
+    if (reg(REG_LEFT).pocket) {
+        enclosens(&reg(REG_LEFT).pocket);
+        acc_open(&acc_left, &reg(REG_LEFT).pocket, 0);
+        acc_right.rank = acc_result.rank;   // the selection's shape stands for ⍵'s
+        acc_right.count = acc_result.count;
+        for (int i = 0; i < acc_result.rank; i++) acc_right.shape[i] = acc_result.shape[i];
+        conform2();
+        reg(REG_LEFT).data = reg(REG_LEFT).cursor = 0;
+        // A single selected item goes with every left item only as one item.
+        if (acc_result.count != pocketcount(P(P(reg(REG_RIGHT).pocket)[SR_POSITIONS]))) eacherror(ERR_NONCE, 16);
+    }
+    UW n = acc_result.count;
+    if (n == 0) eacherror(ERR_NONCE, 16);
+    opframe(CODE_EACH, EACHEXTRA, EACHSLOTS);
+    W* f = sitop();
+    f[EF_INDEX] = 0;
+    f[EF_COUNT] = W(n);
+    selectloop(false);
 }
 
 }  // namespace
 
 void opeach(int resume, W) {
     if (resume) {
-        if (sitop()[EF_STATE] != ES_OPERAND) eacherror(ERR_NONCE, 16);
+        if (sitop()[EF_STATE] == ES_SELECT) return selectloop(true);
         return eachloop(true);
     }
-    selectionargs();
+    selectionleft();
+    if (isselref(reg(REG_RIGHT).pocket)) return selecteach();
     if (eachfast()) return opdrop_aw();
     eachgeneral(CODE_EACH);
 }
@@ -343,6 +443,7 @@ void opfnarray(int resume, W code) {
     if (resume) return eachloop(true);
     // Arrays of operators come with the distributed evaluation of operators.
     if (code != CODE_FNARRAY) eacherror(ERR_NONCE, 16);
-    selectionargs();
+    if (isselref(reg(REG_RIGHT).pocket)) eacherror(ERR_NONCE, 16);
+    selectionleft();
     eachgeneral(code);
 }

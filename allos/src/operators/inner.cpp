@@ -25,6 +25,7 @@
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "state/util.h"
+#include "structural/bitio.h"
 #include "structural/mixed.h"
 
 namespace {
@@ -179,9 +180,6 @@ bool innercount(UW len, UW n, UW c, W g) {
 }
 
 bool floatlike(uint32_t t) { return t == ET_FLOAT || t == ET_CMPX || t == ET_DECF_BID || t == ET_DECF_DPD; }
-
-// The bit of a row of ⍺ against a column of ⍵: all n pairs equal gives s.
-bool bitat(const uint8_t* d, UW i) { return (d[i / 8] >> (7 - i % 8)) & 1; }
 
 // ∧.= (s 1) and ∨.≠ (s 0).
 bool innerrows(UW len, UW n, UW c, W f) {

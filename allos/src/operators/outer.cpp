@@ -22,9 +22,11 @@
 #include "scalar/arith.h"
 #include "scalar/opcores.h"
 #include "scalar/scalfast.h"
+#include "search/same.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "state/util.h"
+#include "structural/bitio.h"
 #include "structural/mixed.h"
 
 namespace {
@@ -66,7 +68,7 @@ void outerexpand(W f, UW nl, UW nr) {
     if (t == ET_BOOL) {
         std::memset(d, 0, (count + 7) / 8);
         for (UW i = 0; i < nl; i++)
-            if ((l[i / 8] >> (7 - i % 8)) & 1)
+            if (bitat(l, i))
                 for (UW j = i * nr; j < (i + 1) * nr; j++) d[j / 8] |= uint8_t(0x80 >> (j % 8));
     } else {
         UW size = typeinfo[t].bytes;
@@ -136,6 +138,35 @@ void outereach(int resume) {
     }
     execflags[XF_NEEDRESULT] = uint8_t(sitop()[OF_WANT]);
     opfinish();
+}
+
+// ∘.⍳ ∘.∪ (the table item fixed from ⍺) and ∘.∊ ∘.∩ ∘.~ (from ⍵): each fixed
+// item becomes the table of a search descriptor, which keeps what the search
+// builds on it for every item of the other side.  No APL code runs.
+void outersearch(W code) {
+    bool fixleft = code == OPC_INDEXOF || code == OPC_UNION;
+    ProtectedLocal cache;
+    protpush(&cache, A(mkderived(code)));
+    W* fr = sitop();
+    UW nl = UW(fr[OF_NL]), nr = UW(fr[OF_NR]), base = UW(fr[OF_K]);
+    UW outer = fixleft ? nl : nr, inner = fixleft ? nr : nl;
+    for (UW a = 0; a < outer; a++) {
+        acc_item(&reg(REG_RESULT).pocket, P(sitop()[fixleft ? NF_LEFT : NF_RIGHT]), a);
+        P(cache.pocket)[DR_LEFT] = reg(REG_RESULT).pocket;
+        reg(REG_RESULT) = {};
+        for (UW b = 0; b < inner; b++) {
+            acc_item(&reg(REG_RIGHT).pocket, P(sitop()[fixleft ? NF_RIGHT : NF_LEFT]), b);
+            fnreg() = si_ref(cache.pocket);
+            opsearchdescriptor(0, code);
+            UW k = base + (fixleft ? a * nr + b : b * nr + a);
+            static_cast<W*>(pdata(P(sitop()[NF_RESULT])))[k] = reg(REG_RESULT).pocket;
+            reg(REG_RESULT) = {};
+        }
+        W* c = P(cache.pocket);
+        searchforget(c);
+        slotrelease(&c[DR_LEFT]);
+    }
+    protdrop(&cache);
 }
 
 // ∘., on simple arguments: catenate and split, by the ranks.
@@ -212,7 +243,17 @@ void outerprod() {
     fr[OF_NL] = W(acc_result.count ? nl : 1);
     fr[OF_NR] = W(acc_result.count ? nr : 1);
     fr[OF_WANT] = execflags[XF_NEEDRESULT];
-    outereach(0);
+    W search = 0;
+    switch (isref(f) ? 0 : f) {
+    case 35: search = OPC_INDEXOF; break;
+    case 52: search = OPC_UNION; break;
+    case 44: search = OPC_MEMBER; break;
+    case 53: search = OPC_INTERSECT; break;
+    case 14: search = OPC_WITHOUT; break;
+    }
+    if (!search) return outereach(0);
+    outersearch(search);
+    opfinish();
 }
 
 void prodop(int resume, W) {

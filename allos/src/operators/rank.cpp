@@ -11,6 +11,7 @@
 
 #include "exec/apply.h"
 #include "exec/deferred.h"
+#include "exec/ideval.h"
 #include "exec/parse.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
@@ -26,6 +27,7 @@
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "state/util.h"
+#include "structural/bitio.h"
 #include "structural/bits.h"
 #include "structural/cat.h"
 #include "structural/index.h"
@@ -354,7 +356,7 @@ bool rankiotabits(UW rows, UW L, int io) {
                 k += 8;
                 continue;
             }
-            if (((bits[k / 8] >> (7 - k % 8)) & 1) == v) break;
+            if (bitat(bits, k) == unsigned(v)) break;
             k++;
         }
         z.put(j, k - j * L + UW(io));
@@ -457,7 +459,7 @@ bool ranksquad() {
     if (it == ET_BOOL) {
         const uint8_t* d = static_cast<const uint8_t*>(pdata(a));
         UW ones = 0;
-        for (UW i = 0; i < na; i++) ones += (d[i / 8] >> (7 - i % 8)) & 1;
+        for (UW i = 0; i < na; i++) ones += bitat(d, i);
         if (io == 1 && ones != na) aplerror(ERR_INDEX, 0, 0, "rank_template", 12);
         if (io == 0 && D == 1 && ones != 0) aplerror(ERR_INDEX, 0, 0, "rank_template", 18);
     } else if (it == ET_INT8 || it == ET_INT16 || it == ET_INT32) {
@@ -633,7 +635,7 @@ bool rankjoin(int first) {
 
 // {⍵[⍋⍵]}⍤k, {⍵[⍒⍵]}⍤k (codes 299, 300: the items of vector cells) and
 // {⍵[⍋⍵;]}⍤k, {⍵[⍒⍵;]}⍤k (301, 302: the rows of matrix cells): each cell
-// copied out, sorted (grade and index where the direct sort declines) and
+// copied out, sorted as the sort idioms sort (idiomsort) and
 // copied into the result at its place.  Declines for a nested ⍵.
 bool ranksort(W code) {
     W w = right();
@@ -663,16 +665,7 @@ bool ranksort(W code) {
         std::memcpy(pshape(x), pshape(a) + n - uint32_t(c), uint32_t(c) * sizeof(UW));
         bitcopy(pdata(x), 0, pdata(a), i * bits, bits);
         right() = A(x);
-        if (!sortcells(dir)) {
-            gradedir = dir;
-            gradecells();
-            left() = result();   // (⊂grade)⌷cell
-            result() = 0;
-            W* g = getarray(ET_NESTED, 0, 1);
-            static_cast<W*>(pdata(g))[0] = left();
-            left() = A(g);
-            squad();
-        }
+        idiomsort(dir, true);
         bitcopy(pdata(P(keep[0].pocket)), i * bits, pdata(P(result())), 0, bits);
         for (W* r : {&result(), &left(), &right()}) slotrelease(r);
     }

@@ -19,6 +19,7 @@
 #include "state/stack.h"
 #include "state/util.h"
 #include "structural/bits.h"
+#include "structural/bitio.h"
 #include "structural/mixed.h"
 #include "structural/transpose.h"
 
@@ -54,7 +55,7 @@ bool outercore(const FunctionDescriptor* d) {
     plan_right = {1, 0, 0, pdata(r), 0};
     rundata = pdata(z);
     for (UW i = 0; i < nl; i++) {
-        if (ot == ET_BOOL) std::memset(v.b, (ld[i / 8] >> (7 - i % 8)) & 1 ? 0xFF : 0, sizeof v.b);
+        if (ot == ET_BOOL) std::memset(v.b, bitat(ld, i) ? 0xFF : 0, sizeof v.b);
         else std::memcpy(&v, ld + i * size, size);
         runstate = {i * nr, nr, 0};
         d->whole();

@@ -317,7 +317,7 @@ void sortbits(int dir) {
 
 void sortbytes(int dir) {
     W* y = right();
-    UW n = pocketcount(y);
+    UW n = pshape(y)[0];   // cells of one byte: boolean rows of 8 count once
     uint32_t t = ptype(y);
     UW c[256] = {};
     const uint8_t* d = static_cast<const uint8_t*>(pdata(y));
