@@ -1,0 +1,73 @@
+#! -q
+      ⎕FX 'r←f x' 'r←x+1'
+f
+      ⎕NR 'f'
+ r←f x  r←x+1 
+      ⍴⎕CR 'f'
+2 5
+      ⎕CR 'f'
+r←f x
+r←x+1
+      S←⎕TC[3]
+      (⎕VR 'f')≡'     ∇r←f x',S,'[1]   r←x+1',S,'     ∇'
+1
+      ⎕FX '     ∇r←f x',S,'[1]   r←x+1',S,'     ∇'
+f
+      ⎕CR 'f'
+r←f x
+r←x+1
+      ⍝ faulty lines: ⎕IO plus the index of the first
+      ⎕FX '1+2' 'x'
+1
+      ⎕FX 'r←f' (1 2)
+2
+      ⎕FX 'r←f' 'r←1' 3
+3
+      ⎕IO←0
+      ⎕FX 'r←f' 'r←1' 3
+2
+      ⎕FX '1+2' 'x'
+0
+      ⎕IO←1
+      ⍝ a del-numbered text must number its lines in order
+      ⎕FX '∇r←g x',S,'[2] r←x',S,'∇'
+2
+      ⎕FX '∇r←g x',S,'[1] r←x',S,'∇'
+g
+      ⎕FX 'r←g x',S,'[1] r←x',S,'∇'
+0
+      ⍝ a first line opened by ∇ needs a last line of one ∇ alone
+      ⎕FX '  ∇ r←g2 x' 'r←x' ' ∇ '
+g2
+      ⎕NR 'g2'
+ r←g2 x  r←x 
+      ⎕FX '∇r←g3 x' 'r←x' '∇∇'
+3
+      ⎕FX ,⊂'∇r←g4'
+1
+      ⍝ a character vector without line breaks is one line per character
+      ⎕FX 'ab'
+a
+      ⎕NR 'a'
+ a  b 
+      ⍝ the argument's forms
+      ⎕FX 3 5⍴'r←h xr←x+2x←0  '
+h
+      ⎕NR 'h'
+ r←h x  r←x+2  x←0 
+      ⎕FX 2 2⍴1
+DOMAIN ERROR
+|      ⎕FX 2 2⍴1
+|      ∧
+      ⎕FX 2 2 2⍴'a'
+RANK ERROR
+|      ⎕FX 2 2 2⍴'a'
+|      ∧
+      ⎕FX 2 2⍴⊂'ab'
+RANK ERROR
+|      ⎕FX 2 2⍴⊂'ab'
+|      ∧
+      ⎕FX 'a'
+RANK ERROR
+|      ⎕FX'a'
+|      ∧
