@@ -97,3 +97,63 @@ r←h x
 :Else  
     r←2
 :EndIf 
+      ⍝ a definition name←{...} over lines fixes a dfn
+      ⎕FX 'm←{' 'a←⍵+1' 'a=2:''two''' '⍵>5:''big''' '''small''' '}'
+m
+      (m 1)(m 6)(m 3)
+ two  big  small 
+      ⍴⎕NR 'm'
+6
+      ⊃⎕NR 'm'
+m←{
+      ⎕FX ⎕NR 'm'
+m
+      m 9
+big
+      ⎕FX 'op←{' '⍺⍺ ⍵' '}'
+op
+      -op 4
+¯4
+      ⎕FX ,⊂'g←{⍺×⍵}'
+g
+      2 g 5
+10
+      ⎕NR 'g'
+ g←{⍺×⍵} 
+      ⍝ braces that do not close: the first line is blamed
+      ⎕FX 'k←{' '⍵+1'
+1
+      ⍝ a session dfn shows from brace to brace
+      d←{⍵+1 ⋄ {⍵} 2}
+      ⎕CR 'd'
+{⍵+1 ⋄ {⍵}2}
+      ⍝ ⎕OR takes functions and names' values
+      ⎕NR ⎕OR 'f'
+ r←f x  r←x×2 
+      y←⎕OR 'f'
+      ⎕NR y
+ r←f x  r←x×2 
+      x←5 ⋄ ⎕OR 'x'
+5
+      ⎕OR 'nothing'
+VALUE ERROR
+|      ⎕OR'nothing'
+|      ∧
+      ⎕OR 2 3
+DOMAIN ERROR: Argument must be a symbol name
+|      ⎕OR 2 3
+|      ∧
+      ⎕OR 2 2⍴'ab'
+RANK ERROR
+|      ⎕OR 2 2⍴'ab'
+|      ∧
+      ⍝ an assignment ends no statement of a dfn over lines
+      ⎕FX 'n←{' 'a←⍵+1 ⋄ b←a×2' 'a+b' '}'
+n
+      n 1
+6
+      ⍝ a dfn over lines inside a traditional function's text keeps its lines
+      ⎕FX 'r←t x' 'r←{' '⍵+1' '}x'
+t
+      ⎕NR 't'
+ r←t x  r←{      ⍵+1  }x 

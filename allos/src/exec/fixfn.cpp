@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "exec/ctrl.h"
+#include "exec/dfns.h"
 #include "exec/token.h"
 #include "exec/tokenise.h"
 #include "memory/memory.h"
@@ -66,6 +67,32 @@ W dfnlineend(const uint8_t* b, W end) {
     return b[p] == TK_STRUCT && b[p - 1] == CK_DFNLINEEND ? p - 1 : 0;
 }
 
+// The dfn record around the code: its braces must close, the last keyword
+// linking back to the first.
+int fixdfn(W* d, W* code, W first, W last, ProtectedLocal* user) {
+    auto* b = reinterpret_cast<uint8_t*>(code);
+    int id = last ? b[last] : 0;
+    if ((id != CK_DFNEND && id != CK_DFNENDOP1 && id != CK_DFNENDOP2) || kwlink(b, last) != first) {
+        freespace(code);
+        freespace(d);
+        protdrop(user);
+        return 0;
+    }
+    W* sv = P(symvecslot());
+    d[DF_CODE] = A(code);
+    d[DF_SYMVEC] = si_ref(A(sv));
+    d[DF_NAME] = si_ref(sv[3]);
+    d[DF_AUTHOR] = user->pocket;
+    user->pocket = 0;
+    d[DF_FIXTIME] = W(std::time(nullptr));
+    d[DF_ENTRY] = kwlink(b, first);
+    d[DF_FLAGS] = id == CK_DFNEND ? 2 : id == CK_DFNENDOP1 ? 4 : 5;
+    protdrop(user);
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = A(d);
+    return -1;
+}
+
 }  // namespace
 
 int fixfn(int keepindent, W* linesslot) {
@@ -73,7 +100,9 @@ int fixfn(int keepindent, W* linesslot) {
     UW n = pocketcount(P(*linesslot));
     if (n == 0 || n > UW(MAXLINES)) return 0;
     HeaderInfo h = fnheader_flags(lineat(P(*linesslot), 0));
-    if (!h.flags || (h.flags & (HF_DFN | HF_IDIOM))) return 0;
+    if (!h.flags) return 0;
+    // A dfn over lines (an idiom's text among them) becomes a dfn record.
+    bool dfn = h.flags & HF_DFN;
     namescache_trim();
 
     W* lines = P(*linesslot);
@@ -83,7 +112,7 @@ int fixfn(int keepindent, W* linesslot) {
     // Room: the line table, every line's tokens (the header's braces one byte
     // each) and the indentation bytes.
     W braceat[4];
-    int nbraces = headerbraces(linetokens(lineat(lines, 0)), W(linetokencount(lineat(lines, 0))), braceat);
+    int nbraces = dfn ? 0 : headerbraces(linetokens(lineat(lines, 0)), W(linetokencount(lineat(lines, 0))), braceat);
     W bytes = 24 + 4 * W(n) + (keepindent ? W(n) : 0) - 4 * nbraces;
     for (UW k = 0; k < n; k++) bytes += W(linetokencount(lineat(lines, k)));
     if (bytes > CODEMAXBYTES) return 0;
@@ -91,12 +120,12 @@ int fixfn(int keepindent, W* linesslot) {
 
     ProtectedLocal user;
     protpush(&user, A(username()));
-    wsreserve(codewords + FNPOCKETWORDS);
+    wsreserve(codewords + (dfn ? DFNWORDS : FNPOCKETWORDS));
     W* code = getspace(codewords);
     pcount(code) = 1;
     kindword(code) = PK_DATA | uint32_t(n) << 4 | (keepindent ? CPK_INDENT : 0) | CPK_FORMAT;
     std::memset(code + 3, 0, size_t(codewords - 3) * sizeof(W));
-    W* fn = getspace(FNPOCKETWORDS);
+    W* fn = dfn ? dfn_new() : getspace(FNPOCKETWORDS);
     wsreserveend();
 
     auto* b = reinterpret_cast<uint8_t*>(code);
@@ -121,7 +150,7 @@ int fixfn(int keepindent, W* linesslot) {
         const uint8_t* t = linetokens(line);
         W count = W(linetokencount(line));
         W dst = at;
-        if (k == 0) {
+        if (k == 0 && !dfn) {
             at += copyheader(b + at, t, count, braceat, nbraces);
         } else {
             std::memcpy(b + at, t, size_t(count));
@@ -152,9 +181,11 @@ int fixfn(int keepindent, W* linesslot) {
         }
     }
 
-    uint32_t name = checkedlabel(W(h.name) - TK_NAME);
+    uint32_t name = dfn ? TK_NAME : checkedlabel(W(h.name) - TK_NAME);
     lineentry(code, 0) |= (name >> 8) << 4 | (name & 0xFF) << 8;
-    cs_resolve(b, cs_reverse(b, prevlast));
+    W first = cs_reverse(b, prevlast);
+    cs_resolve(b, first);
+    if (dfn) return fixdfn(fn, code, first, prevlast, &user);
 
     pcount(fn) = 1;
     kindword(fn) = PK_FUNCTION | (h.flags & 0xFFFF) << 4 | FPK_HASUSER | FPK_HASDECLS | FPK_VERSION;

@@ -54,7 +54,8 @@ inline W* fncode(W* fn) { return P(fn[FP_CODE]); }
 // Fix the definition whose scanned lines (header first) are the items of the
 // nested vector in lines, with the symbol vector of their scan in root word
 // 36 (its name markers still in place).  keepindent keeps each line's
-// leading-blank count.  -1 with the new function in the result register; 0
+// leading-blank count.  -1 with the new function in the result register (a
+// function pocket, or a dfn record for a definition name←{...}); 0
 // when it cannot be fixed (no lines or more than 4095, no valid header, code
 // above 65535 bytes, a dfn whose braces do not close); a line number j when
 // declaration line j fails its check.

@@ -24,3 +24,6 @@ void reprvr();
 // slot 7) into a new 4-byte character vector held in slot.  level carries the
 // structure depth from line to line.
 void nrline(W* slot, uint32_t i, int* level);
+// The same for the bytes from to to of that code; with name, its name and ←
+// open the text.
+void nrrange(W* slot, W from, W to, int* level, W* name);
