@@ -5,6 +5,7 @@
 #include "exec/apply.h"
 #include "exec/bind.h"
 #include "exec/dfns.h"
+#include "exec/fixfn.h"
 #include "exec/ideval.h"
 #include "exec/names.h"
 #include "exec/parse.h"
@@ -341,6 +342,19 @@ void specialname(int k, W at) {
     functionclass();
 }
 
+// The line-start byte at p inside a dfn written over lines: the line end
+// marker of the line before, which ends the statement as a ⋄ would (null for
+// a line that no dfn continues).
+uint8_t* dfnlinebefore(uint8_t* p) {
+    W* head = sitop();
+    if (!head || !hastag(head, TAG_DFN)) return nullptr;
+    W* line = P(reg(REG_LINE).pocket);
+    bool indent = pkind(line) == PK_DATA && (kindword(line) & CPK_INDENT);
+    uint8_t* q = p - (indent ? 2 : 1);
+    if (q - linebase() < 24 || *q != TK_STRUCT || q[-1] != SID_DFNLINEEND) return nullptr;
+    return q;
+}
+
 // A structure token: the dfn's braces and statement markers.  Control
 // structures of defined functions come with them.
 void structure(uint8_t* p, W at) {
@@ -476,6 +490,10 @@ void action() {
         itemreg() = 103;
         stmtend();
     case 103:
+        if (uint8_t* q = dfnlinebefore(p)) {
+            readpos() = q;   // read on as though the lines were one
+            return;
+        }
         stmtend();
     case 105:
         fail(ERR_SYNTAX, 0, 2212, at);

@@ -51,8 +51,8 @@ W* dfnhead(int line) {
 
 // Actions by (code reached, code at its target), codes 27 to 35; 0 is SYNTAX ERROR.
 enum : uint8_t {
-    SA_NONE = 0, SA_MAKEFN, SA_MAKEOP1, SA_MAKEOP2, SA_LAST, SA_GUARD, SA_ERRGUARD, SA_STMT, SA_LINEEND,
-    SA_DEFAULT, SA_DEFAULTEND,
+    SA_NONE = 0, SA_MAKEFN, SA_MAKEOP1, SA_MAKEOP2, SA_LAST, SA_GUARD, SA_ERRGUARD, SA_STMT, SA_DEFAULT = 9,
+    SA_DEFAULTEND,
 };
 constexpr uint8_t septable[9][9] = {
     {0, 5, 7, 4, 4, 4, 9, 6, 7},            // {
@@ -63,7 +63,7 @@ constexpr uint8_t septable[9][9] = {
     {3, 0, 0, 0, 0, 0, 0, 0, 0},            // } of a dyadic operator
     {0, 0, 10, 10, 10, 10, 0, 0, 10},       // ⍺←
     {0, 0, 4, 4, 4, 4, 0, 0, 4},            // ::
-    {0, 8, 8, 8, 8, 8, 8, 8, 8},            // end of a line
+    {0, 5, 7, 4, 4, 4, 9, 6, 7},            // end of a line: as ⋄
 };
 
 // Interrupts surface between statements.
@@ -449,7 +449,6 @@ int dfnsep(int code, W target) {
     case SA_DEFAULTEND:
         return defaultend(target);
     case SA_ERRGUARD:   // the error guard arms through :Trap
-    case SA_LINEEND:    // dfns spanning lines come with defined functions
         aplerror(ERR_NONCE, 0, 0, "parse", 358);
     default:
         syntax(358);

@@ -206,7 +206,7 @@ void segmentreset() {
 bool stmtstart(const uint8_t* p) {
     uint8_t c = *p;
     if (c == 102 || c == 103 || c == 106) return true;
-    return c == 111 && ((p[-1] >= 27 && p[-1] <= 29) || p[-1] == 34);
+    return c == 111 && ((p[-1] >= 27 && p[-1] <= 29) || p[-1] == 34 || p[-1] == 35);
 }
 
 void needresult() {

@@ -87,7 +87,7 @@ void flushpending();
 // Finish a statement: display, next line, or return the value to its frame.
 [[noreturn]] void stmtend();
 // The token at p starts a statement (102, 103, 106, or a dfn structure token
-// 111 with id 27 to 29 or 34).
+// 111 with id 27 to 29, 34 or 35).
 bool stmtstart(const uint8_t* p);
 
 // The token reader (one token, its action, the register reduction), entered

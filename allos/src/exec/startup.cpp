@@ -8,6 +8,7 @@
 #include "appshell/w3task.h"
 #include "exec/aplio.h"
 #include "exec/apply.h"
+#include "exec/defn.h"
 #include "exec/dfns.h"
 #include "exec/idioms.h"
 #include "exec/scan.h"
@@ -146,6 +147,7 @@ int aplstart() {
     apply_init();
     memhooks.memoclear = memoclear;
     dfn_init();
+    defn_init();
     sysvarinit();
     qioinit();
     yywindow_init();

@@ -1,0 +1,178 @@
+// Defining and representing functions.
+#include "exec/defn.h"
+
+#include "exec/apply.h"
+#include "exec/bind.h"
+#include "exec/dfns.h"
+#include "exec/fixfn.h"
+#include "exec/token.h"
+#include "exec/tokenise.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "session/quadfx.h"
+#include "session/subnr.h"
+#include "state/aplerror.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "state/util.h"
+
+namespace {
+
+constexpr int32_t MSG_NOTCHARS = 34;   // a name must be given as characters
+
+// Function codes of the system functions served here.
+enum : int { CODE_CR = 115, CODE_FX = 123, CODE_NR = 124, CODE_OR = 125, CODE_VR = 142 };
+
+bool istradfn(W v) { return isref(v) && pkind(P(v)) == PK_FUNCTION; }
+bool isdfn(W v) { return isref(v) && hastag(P(v), TAG_DFN); }
+// A definition that a fix makes: a traditional function or a dfn record.
+bool isdefinition(W v) { return istradfn(v) || isdfn(v); }
+
+// Follow a linked name to the symbol it stands for.
+W* unlinked(W* node) {
+    while (symclass(node) == NC_LINK && isref(node[SYM_VALUE]) && pkind(P(node[SYM_VALUE])) == PK_SYMBOL)
+        node = P(node[SYM_VALUE]);
+    return node;
+}
+
+void resultio() {
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = A(mkint(curio()));
+}
+
+void quadfx() { fixdefn(0); }
+
+void quadnr() {
+    fnarg(0);
+    sub_nr();
+}
+
+void quadcr() {
+    fnarg(0);
+    reprcr();
+}
+
+void quadvr() {
+    fnarg(0);
+    reprvr();
+}
+
+// ⎕OR: the object representation of a function, or of the value of a name.
+// Namespaces need a deep copy that does not exist yet: NONCE ERROR; the
+// session object is never taken.
+void quador() {
+    W* slot = &reg(REG_RIGHT).pocket;
+    if (isref(*slot) && pkind(P(*slot)) == PK_SIMPLE) {
+        if (!findnamearg(0)) APLERR(ERR_VALUE);
+        W* node = P(*slot);
+        uint32_t c = symclass(node);
+        if (c == NC_UNDEF) APLERR(ERR_VALUE);
+        if (c == NC_NS || c == NC_OBJNS) APLERR(ERR_NONCE);
+        W v = si_ref(symget(node));
+        slotrelease(slot);
+        *slot = v;
+    } else if (isnsvalue(*slot)) {
+        APLERR(nsderef(P(*slot)) == sessionns() ? ERR_DOMAIN : ERR_NONCE);
+    } else if (!isref(*slot) || !isfunctionvalue(*slot)) {
+        APLERR(ERR_DOMAIN);
+    }
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = *slot;
+    *slot = 0;
+}
+
+}  // namespace
+
+void defn_init() {
+    sethandler(CODE_FX, quadfx, nonce_handler);
+    sethandler(CODE_NR, quadnr, nonce_handler);
+    sethandler(CODE_CR, quadcr, nonce_handler);
+    sethandler(CODE_VR, quadvr, nonce_handler);
+    sethandler(CODE_OR, quador, nonce_handler);
+}
+
+W* fnnamesym(W fn) {
+    if (isdfn(fn)) {
+        W n = P(fn)[DF_NAME];
+        return isref(n) && pkind(P(n)) == PK_SYMBOL ? unlinked(P(n)) : nullptr;
+    }
+    if (!istradfn(fn)) return nullptr;
+    W* f = P(fn);
+    W k = labelindex(linelabelcode(fncode(f), 0));
+    W* v = P(f[FP_SYMVEC]);
+    if (k < 0 || UW(k) >= symveccount(v) || !isref(v[3 + k])) return nullptr;
+    return unlinked(P(v[3 + k]));
+}
+
+uint32_t fnsyntax(W v) {
+    if (istradfn(v)) return fnhdrflags(P(v));
+    if (isdfn(v)) {
+        W kind = P(v)[DF_FLAGS] & DFF_KIND;
+        return kind == 4 ? 0x6BD : kind == 5 ? 0x7BD : 0x63D;
+    }
+    return 0;
+}
+
+int findnamearg(int) {
+    W* slot = &reg(REG_RIGHT).pocket;
+    W v = *slot;
+    if (!isref(v) || pkind(P(v)) != PK_SIMPLE || !(typeinfo[ptype(P(v))].flags & TF_CHAR))
+        aplerror(ERR_DOMAIN, MSG_NOTCHARS, 0, __FILE_NAME__, __LINE__);
+    if (prank(P(v)) > 1) APLERR(ERR_RANK);
+    W* node = find_symbol_arr(nullptr, P(v));
+    slotrelease(slot);
+    if (!node) return 0;
+    *slot = si_ref(A(node));
+    return 1;
+}
+
+void fnarg(int qualified) {
+    W* slot = &reg(REG_RIGHT).pocket;
+    W v = *slot;
+    if (isref(v) && isarray(P(v))) {
+        if (findnamearg(qualified)) {
+            W* node = P(*slot);
+            uint32_t c = symclass(node);
+            W f = c == NC_FN || c == NC_OP ? unwrapvalue(si_ref(symget(node))) : 0;
+            slotrelease(slot);
+            *slot = f;
+        }
+        v = *slot;
+    }
+    bool locked = istradfn(v) && (kindword(P(v)) & FPK_LOCKED) && !(kindword(P(v)) & FPK_UNLOCK);
+    if (!isdefinition(v) || locked) slotrelease(slot);
+}
+
+void fixdefn(int options) {
+    W v = reg(REG_RIGHT).pocket;
+    if (isref(v) && isarray(P(v))) {
+        Quadfx(uint64_t(options));
+        if (!isdefinition(reg(REG_RESULT).pocket)) return;   // the faulty line's number
+        slotrelease(&reg(REG_RIGHT).pocket);
+        reg(REG_RIGHT).pocket = reg(REG_RESULT).pocket;
+        reg(REG_RESULT).pocket = 0;
+        v = reg(REG_RIGHT).pocket;
+    }
+    if (!isdefinition(v)) APLERR(ERR_DOMAIN);
+    W* node = fnnamesym(v);
+    if (!node) APLERR(ERR_DOMAIN);
+    uint32_t c = symclass(node);
+    if (c != NC_UNDEF && c != NC_FN && c != NC_OP) return resultio();
+
+    ProtectedLocal keep[2];   // the symbol, the old definition
+    protpushn(keep, 2);
+    keep[0].pocket = si_ref(A(node));
+    keep[1].pocket = c == NC_UNDEF ? 0 : si_ref(symget(node));
+    W* fn = P(reg(REG_RIGHT).pocket);
+    if (istradfn(A(fn))) {
+        uint32_t state = istradfn(keep[1].pocket) ? kindword(P(keep[1].pocket)) & FPK_STATE : 1u << 22;
+        kindword(fn) = (kindword(fn) & ~FPK_STATE) | state;
+    }
+    symset(node, si_ref(A(fn)), fnsyntax(A(fn)) & HF_LOPERAND ? NC_OP : NC_FN);
+    W* name = mknamestrat(&keep[0].pocket);
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = A(name);
+    protdrop(&keep[0]);
+    protdrop(&keep[1]);
+}
