@@ -876,7 +876,7 @@ static int keyword();
 static int colon() {
     Token t;
     // a label: the line's first token, a name, directly before the colon
-    if (sc.hdr.depth == 0 && sc.hdr.chain == 0 && sc.blanks == 0 && lasttoken(&t) == 1 && t.code == TK_NAME) {
+    if (sc.hdr.depth == 0 && sc.hdr.chain == 0 && sc.blanks == 0 && lasttoken(&t) == 1 && t.code >= TK_NAME) {
         sc.hdr.label = uint16_t(t.a);
         need(1);
         put(TK_LABEL);
