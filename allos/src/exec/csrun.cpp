@@ -303,7 +303,19 @@ void assignitem(W* c, W i) {
     }
     c = newestframe();
     reg(REG_LEFT).pocket = si_ref(c[FOR_VAR]);
-    if (pkind(P(reg(REG_LEFT).pocket)) == PK_SYMBOL) currentnode(&reg(REG_LEFT).pocket);
+    W* node = P(reg(REG_LEFT).pocket);
+    if (pkind(node) == PK_SYMBOL) {
+        currentnode(&reg(REG_LEFT).pocket);
+        node = P(reg(REG_LEFT).pocket);
+        // A variable takes the item at once; anything else is checked as ← checks it.
+        if (symclass(node) == NC_VAR || symclass(node) == NC_UNDEF) {
+            symset(node, item.pocket, NC_VAR);
+            item.pocket = 0;
+            protdrop(&item);
+            slotrelease(&reg(REG_LEFT).pocket);
+            return;
+        }
+    }
     reg(REG_RIGHT).pocket = item.pocket;
     item.pocket = 0;
     protdrop(&item);

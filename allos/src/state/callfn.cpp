@@ -64,6 +64,17 @@ void safepoint() {
         execflags[XF_STMTVALUE] = execflags[XF_TOFRAME] = 0;
         uint8_t* b = linebase();
         W end = e >> 16;
+        // A control keyword alone on its line (:EndFor, :Else, :EndIf ...)
+        // runs without the executor.
+        if (b[end] == TK_STRUCT && (b[end - 5] == TK_LINESTART || b[end - 5] == TK_LABEL) &&
+            (b[end - 1] < SID_DFNSTART || b[end - 1] > SID_DFNLINEEND)) {
+            execflags[XF_SKIPMARK] = 0;
+            readpos() = b + end - 5;
+            errpos() = end;
+            ctrl(b[end - 1], W(b[end - 3]) << 8 | b[end - 2], b[end - 4]);
+            sitop()[FF_LINE] = line + 1;
+            continue;
+        }
         readpos() = b + end;
         // A jump to a :Case or :ElseIf line evaluates its condition: the
         // marker that leaves the block above is stepped over.
