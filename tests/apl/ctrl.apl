@@ -100,3 +100,12 @@ leave
 SYNTAX ERROR
 leave[1] :Leave
 |         ∧
+      ⍝ a :Case reached by resuming in a :Select block inside a :For loop takes no other structure's frame
+      ⎕FX 'r←resume;i' 'r←⍬' ':For i :In 1 2' 'r←r,i÷i-2' ':Select i' ':Case 2' 'r←r,99' ':EndSelect' ':EndFor'
+resume
+      resume
+DOMAIN ERROR: Divide by zero
+resume[3] r←r,i÷i-2
+|               ∧
+      →5
+¯1
