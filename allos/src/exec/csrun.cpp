@@ -22,6 +22,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "structural/match.h"
+#include "sysfns/quadvar.h"
 
 namespace {
 
@@ -397,10 +398,11 @@ void forstart(W pin, int d, bool each) {
 
 // ---- :Select -------------------------------------------------------------------------------------
 
-// The select value is kept; the first clause decides where to go on.
-[[noreturn]] void selectstart(W k, int d) {
+// The select value (of a :Select, or the error number of a trapped error)
+// is kept; the first clause decides where to go on.
+[[noreturn]] void selectstart(W k, int d, int kind) {
     needvalue(500);
-    W* c = pushframe(CK_SELECT, d, 1, 1);
+    W* c = pushframe(kind, d, 1, 1);
     c[CF_FIRST] = reg(REG_RIGHT).pocket;
     reg(REG_RIGHT) = RegisterSlot{};
     if (idat(k) == CK_ELSE) ctrl_jump(k, 1);
@@ -454,11 +456,76 @@ void casetest(W k, int d, bool list) {
     }
 }
 
+// ---- :Trap ----------------------------------------------------------------------------------------
+// A :Trap localises ⎕DMX and ⎕TRAP in two frames of one entry each, just
+// below the running function's frame, and sets ⎕TRAP to its entry
+// (codes ':' {link, depth}).
+
+// The localisation frame f holds exactly one name: system variable sv.
+bool oneentry(W* f, int sv) {
+    if (pclass(f) != FC_LOCALS || f[LF_COUNT] != 1) return false;
+    W n = lentry(f, 0)[LE_NODE];
+    return isref(n) && symclass(P(n)) == NC_SYS && int(symsysnum(P(n))) == sv;
+}
+
+// The current ⎕TRAP is a single :Trap entry of depth d or more.
+bool trapentryfrom(int d) {
+    W* slot = quadvarslot_try(SV_QTRAP);
+    W v = slot ? *slot : 0;
+    if (!isref(v) || pkind(P(v)) != PK_NESTED || pocketcount(P(v)) != 1) return false;
+    W it = static_cast<W*>(pdata(P(v)))[0];
+    if (!isref(it) || pkind(P(it)) != PK_NESTED || pocketcount(P(it)) != 3) return false;
+    W place = static_cast<W*>(pdata(P(it)))[2];
+    if (!isref(place) || ptype(P(place)) != ET_INT32 || pocketcount(P(place)) != 2) return false;
+    return static_cast<const int32_t*>(pdata(P(place)))[1] >= d;
+}
+
+// Pop the localisation frame linked from frame prev, giving its names their
+// values back.
+void poplocalsafter(W* prev) {
+    W* f = P(prev[F_LINK]);
+    prev[F_LINK] = f[F_LINK];
+    si_link(f);
+    si_poplocals();
+}
+
+// Remove the :Trap localisations of depth d or more below the running
+// function's frame (with dmx, the ⎕DMX ones as well).
+void trapunwind(int d, bool dmx) {
+    ProtectedLocal at;
+    protpush(&at, si_ref(A(chainhead())));
+    for (;;) {
+        W next = P(at.pocket)[F_LINK];
+        if (!isref(next) || pclass(P(next)) != FC_LOCALS) break;
+        if (oneentry(P(next), QV_TRAP)) {
+            if (!trapentryfrom(d)) break;
+            poplocalsafter(P(at.pocket));
+        } else if (dmx && oneentry(P(next), QV_DMX)) {
+            poplocalsafter(P(at.pocket));
+        } else {
+            W n = si_ref(next);
+            _relpref(&at.pocket);
+            at.pocket = n;
+        }
+    }
+    protdrop(&at);
+}
+
+// Arm a :Trap: its two localisation frames go below the running function's
+// frame.
+void trapset(W k, int d) {
+    (void)k;
+    (void)d;
+    // Arming waits for the trap machinery's localisation of ⎕DMX and ⎕TRAP.
+    fail(ERR_NONCE, 650);
+}
+
 // ---- loops left early ----------------------------------------------------------------------------
 
 [[noreturn]] void continueloop(W loop) {
     int e = depthof(loop);
     ctrl_frameat(e);
+    trapunwind(e, true);
     novalue(600);
     int id = idat(loop);
     if (id == CK_IN || id == CK_INEACH) fornext(loop, e);
@@ -478,6 +545,7 @@ void casetest(W k, int d, bool list) {
 
 [[noreturn]] void leaveloop(W loop) {
     ctrl_frameat(depthof(loop));
+    trapunwind(depthof(loop), true);
     novalue(620);
     exitfrom(linkof(loop));
 }
@@ -555,7 +623,7 @@ void run(Action act, W self, W k, int d) {
         ctrl_frameat(d - 1);
         ctrl_jump(k, 1);
     case A_SELECT:
-        selectstart(k, d);
+        selectstart(k, d, CK_SELECT);
     case A_CASE:
     case A_CASELIST:
         return casetest(k, d, act == A_CASELIST);
@@ -573,8 +641,14 @@ void run(Action act, W self, W k, int d) {
         continueloop(k);
     case A_LEAVE:
         leaveloop(k);
-    case A_LEAVESTRUCT:
-        return exitfrom(k);
+    case A_LEAVESTRUCT: {
+        W open;
+        W last = closer(k, &open);
+        if (idat(open) == CK_TRAP) trapunwind(d, true);
+        ctrl_jump(last, 1);
+    }
+    case A_TRAP:
+        return trapset(k, d);
     case A_WITH:
         return withstart(d);
     case A_ENDWITH:
@@ -584,9 +658,10 @@ void run(Action act, W self, W k, int d) {
     case A_ENDTRAP:
         novalue(809);
         ctrl_frameat(d - 1);
+        trapunwind(d, true);
         return;
     default:
-        // :Trap, :Hold and :Disposable come with error trapping, threads and .NET.
+        // :Hold and :Disposable come with threads and .NET.
         fail(ERR_NONCE, 810);
     }
 }
@@ -624,6 +699,34 @@ void ctrl(int id, W link, int depth) {
     if (!act) fail(ERR_SYNTAX, 101);
     run(Action(act), W(readpos() - linebase()) + 4, link, depth);
     novalue(102);
+}
+
+void ctrl_trapped(W k, W d) {
+    W* f = sitop();
+    if (f && pclass(f) == FC_FUNCTION && fsubkind(f) == FN_SUSPENDED) {
+        si_restoreframe();
+        kindword(f = sitop()) = (kindword(f) & ~0xFF0u) | FN_RUNNING << 4;
+    }
+    W en = rootarea[RW_EN];
+    if (!si_runningfn()) aplerror(uint32_t(en), 0, 0, "ctrl", 1100);
+    for (int r : {REG_LEFT, REG_RIGHT, REG_RESULT}) slotrelease(&reg(r).pocket);
+    si_drop(&fnreg());
+    si_drop(&itemreg());
+    ctrl_frameat(int(d));
+    int id = idat(k);
+    trapunwind(int(d), id == CK_ENDTRAP);
+    switch (id) {
+    case CK_ELSE:
+    case CK_CONDEND:
+        // The clauses select on the error number.
+        reg(REG_RIGHT).pocket = A(mkint(int32_t(en)));
+        selectstart(k, int(d), CK_TRAP);
+    case CK_ENDTRAP:
+    case CK_END:
+        ctrl_jump(k, 1);
+    default:
+        aplerror(uint32_t(en), 0, 0, "ctrl", 1101);
+    }
 }
 
 void ctrl_jump(W k, int after) {

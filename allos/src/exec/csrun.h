@@ -28,6 +28,13 @@ bool ctrl_cond();
 // namespace back); the newest remaining one, or null.
 W* ctrl_frameat(int depth);
 
+// An error matched the :Trap entry {k, d} (k the position of the keyword
+// its :Trap links to) and the state indicator has been cut back to the
+// function that armed it: the :Trap's localisations go (⎕DMX stays while an
+// :Else or :Case clause runs), then the clauses select on ⎕EN, or the
+// function goes on after :EndTrap.  Never returns.
+[[noreturn]] void ctrl_trapped(W k, W d);
+
 // Go on at the line that holds the keyword at position k (after 0) or at the
 // line after it (after 1).
 [[noreturn]] void ctrl_jump(W k, int after);
