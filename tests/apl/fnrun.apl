@@ -99,3 +99,27 @@ div[1] r←÷x
 ex
       ex
 11
+      ⍝ defined functions as operands, inside dfns and execute
+      ⎕FX 'r←a add b' 'r←a+b'
+add
+      add/1 2 3 4
+10
+      1 2 add¨3 4
+4 6
+      inc¨1 2 3
+2 3 4
+      (inc⍣3)0
+3
+      {inc ⍵}7
+8
+      ⍎'inc 5'
+6
+      ⎕FX 'r←twice x' 'r←{⍵×2}x'
+twice
+      twice 4
+8
+      ⍝ deep recursion runs on the state indicator, not the machine stack
+      ⎕FX 'r←depth n' ':If n=0' 'r←0' ':Else' 'r←1+depth n-1' ':EndIf'
+depth
+      depth 3000
+3000
