@@ -109,3 +109,8 @@ resume[3] r←r,i÷i-2
 |               ∧
       →5
 ¯1
+      ⍝ :EndSelect met after a jump into a :Case block inside a loop leaves the loop's frame alone
+      ⎕FX 'r←jumpin;i' 'r←⍬' ':For i :In 1 2 3' '→(i=2)/6' ':Select i' ':CaseList 1 3' 'r←r,i' ':EndSelect' ':EndFor'
+jumpin
+      jumpin
+1 2 3
