@@ -71,3 +71,29 @@ RANK ERROR
 RANK ERROR
 |      ⎕FX'a'
 |      ∧
+      ⍝ labels and declaration lines
+      ⎕FX 'r←lab x' ';a' 'L1:r←x' 'r←r+1'
+lab
+      ⎕NR 'lab'
+ r←lab x  ;a  L1:r←x  r←r+1 
+      ⍝ a name in use by a variable gives ⎕IO and stays as it is
+      var←5
+      ⎕FX 'r←var x' 'r←x'
+1
+      var
+5
+      ⍝ a re-fix replaces the definition
+      ⎕FX 'r←f x' 'r←x×2'
+f
+      ⎕NR 'f'
+ r←f x  r←x×2 
+      ⍝ structures are shown indented
+      ⎕FX 'r←h x' ':If x' 'r←1' ':Else' 'r←2' ':EndIf'
+h
+      ⎕CR 'h'
+r←h x  
+:If x  
+    r←1
+:Else  
+    r←2
+:EndIf 

@@ -438,7 +438,7 @@ static void render(Render* r, const Token& t, bool last, int nextcode) {
         break;
     }
     case TK_LABEL: {
-        text(r, u":", false);   // a label's colon follows its name
+        text(r, u":", r->cls & 4);
         r->cls = 8;
         r->pending -= curlen(r);
         if (r->pending < 0) r->pending = 0;
