@@ -4,6 +4,7 @@
 
 #include "exec/apply.h"
 #include "exec/bind.h"
+#include "exec/csrun.h"
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
 #include "exec/ideval.h"
@@ -355,12 +356,29 @@ uint8_t* dfnlinebefore(uint8_t* p) {
     return q;
 }
 
-// A structure token: the dfn's braces and statement markers.  Control
-// structures of defined functions come with them.
+// A control keyword of a defined function: the expression to its right is
+// its control value; reading goes on before the keyword unless it jumps.
+void ctrlkeyword(uint8_t* p, W at) {
+    int id = p[-1], depth = p[-4];
+    W link = W(p[-3]) << 8 | p[-2];
+    readpos() = p - 5;   // the line may move from here on
+    errpos() = at;
+    flushpending();
+    execflags[XF_NEEDRESULT] = 0;
+    reg(REG_RIGHT).pocket = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{};
+    ctrl(id, link, depth);
+    itemreg() = 0;
+    execflags[XF_TARGET] = 0;
+    segmentreset();
+}
+
+// A structure token: the dfn's braces and statement markers, or a control
+// keyword.
 void structure(uint8_t* p, W at) {
     int id = p[-1];
     W target = W(p[-3]) << 8 | p[-2];
-    if (id < SID_DFNSTART || id > SID_DFNLINEEND) fail(ERR_NONCE, 0, 2300, at);
+    if (id < SID_DFNSTART || id > SID_DFNLINEEND) return ctrlkeyword(p, at);
     if (!target) fail(ERR_SYNTAX, 0, 2270, at);
     readpos() = p - 1;
     switch (dfnsep(id, target)) {

@@ -7,6 +7,7 @@
 #include "exec/names.h"
 #include "exec/parse.h"
 #include "exec/vref.h"
+#include "state/callfn.h"
 #include "format/display.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
@@ -136,7 +137,7 @@ constexpr Handler row(int c, bool dyadic) {
     case 51: return dyadic ? pick : rightshoe;
     case 55: return dyadic ? squad : squadmonadic;
     case 56: return dyadic ? noleft : needleft;
-    case 57: return dyadic ? noleft : nonce_handler;
+    case 57: return dyadic ? noleft : si_branch;
     case 58: return dyadic ? assignfn : slashmonadic;
     case 64: return dyadic ? replicatelast : slashmonadic;
     case 65: return dyadic ? replicatefirst : slashmonadic;
@@ -306,6 +307,7 @@ void applyfn(int argflag) {
 void callfn() {
     W f = fnreg();
     if (isref(f) && hastag(P(f), TAG_DFN)) dfncall();
+    if (isref(f) && pkind(P(f)) == PK_FUNCTION) si_callfn(0);
     aplerror(ERR_NONCE, 0, 0, "parse", 2);
 }
 

@@ -26,7 +26,7 @@
 namespace {
 
 // A frame with any of these may not be replaced by a tail call.
-constexpr W DFF_NOTAIL = DFF_SESSION | DFF_GUARD | DFF_ERRGUARD | DFF_EACH;
+constexpr W DFF_NOTAIL = DFF_SUSPENDED | DFF_GUARD | DFF_ERRGUARD | DFF_EACH;
 // Skipping the line-boundary services shares its bit with APL-coded
 // definitions, which never stop at a line.
 constexpr W DFF_NOSERVICES = DFF_APLDEFN;
@@ -547,7 +547,7 @@ void dfncall() {
     d = P(fnreg());
     // A copy of a running frame brings that call's words along.
     for (int w : {int(F_LINK), int(DF_LINEPOCKET), int(DF_LINENAMES), int(DF_ITEM), int(DF_NSCTX)}) si_drop(&d[w]);
-    d[DF_FLAGS] &= ~(DFF_SESSION | DFF_EACH | DFF_NOTAIL | W(0xFF00));
+    d[DF_FLAGS] &= ~(DFF_SUSPENDED | DFF_EACH | DFF_NOTAIL | W(0xFF00));
     if (each) d[DF_FLAGS] |= DFF_EACH;
     if (closurecall()) {
         bindcaptured();
@@ -618,7 +618,7 @@ W arrowtarget(W at, bool* sys) {
 
 void dfnlocalise(W at) {
     W* d = dfnframe();
-    if (!d || (d[DF_FLAGS] & DFF_SESSION)) return;
+    if (!d || (d[DF_FLAGS] & DFF_SUSPENDED)) return;
     bool sys;
     W node = arrowtarget(at, &sys);
     if (!node) return;

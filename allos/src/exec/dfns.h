@@ -29,7 +29,8 @@ enum : int {
 // monadic operator, 5 dyadic operator).
 constexpr W DFF_KIND = 0xFF;
 constexpr W DFF_INLINE = W(1) << 18;      // made at its closing brace
-constexpr W DFF_SESSION = W(1) << 20;     // run as a session: assignments are not localised
+// Bit 20 (DFF_SUSPENDED, state/stack.h): the dfn is suspended, and session
+// lines run in its context, so that their assignments are not localised.
 constexpr W DFF_DECIDED = W(1) << 21;     // the statement's need for a value is decided
 constexpr W DFF_GUARD = W(1) << 22;       // a guard's condition is being evaluated
 constexpr W DFF_EACH = W(1) << 24;        // each-loop mode

@@ -13,6 +13,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "state/aplerror.h"
+#include "state/callfn.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -568,6 +569,7 @@ void nameref(W k, W at) {
     if (namevalue(symslot(k), at, true, &v) == 2) {
         itemreg() = v;
         if (isdfnop(v)) return operatoritem();
+        if (isniladicfn(v)) niladiccall();
         return functionclass();
     }
     reg(REG_RESULT).pocket = v;

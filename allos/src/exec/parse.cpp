@@ -8,6 +8,7 @@
 #include "memory/valframe.h"
 #include "operators/op.h"
 #include "state/aplerror.h"
+#include "state/callfn.h"
 #include "state/execute.h"
 #include "sysfns/host.h"
 #include "wsimage/syscmd.h"
@@ -72,7 +73,8 @@ bool stmtseq_step() {
     __builtin_unreachable();
 }
 
-// The value in the result register, if any, is shown and released.
+}  // namespace
+
 void showresult(int code) {
     RegisterSlot& right = reg(REG_RIGHT);
     slotrelease(&right.pocket);
@@ -81,6 +83,8 @@ void showresult(int code) {
     if (execdisplay && isref(right.pocket)) execdisplay(code);
     slotrelease(&right.pocket);
 }
+
+namespace {
 
 // Begin a statement at the read position.
 [[noreturn]] void defaultpath() {
@@ -119,7 +123,7 @@ void showresult(int code) {
         opapply(0, P(fnreg())[4]);
         [[fallthrough]];
     case PS_RETURNED:
-    case 8:
+    case PS_CALLED:
         needresult();
         // An operator that applied what returned goes on.
         if (W* head = sitop(); head && pclass(head) == FC_MARKER && ptag(head) != TAG_DFN &&
@@ -287,6 +291,7 @@ void stmtend() {
         assignmode = 0;
         si_execute(1);
     }
+    if (cls == FC_FUNCTION && fsubkind(head) == FN_RUNNING) si_callfn(1);
     if (cls == FC_FUNCTION || ptag(head) == TAG_DFN || ptag(head) == TAG_THREADREC)
         aplerror(ERR_NONCE, 0, 0, "parse", 7380);
     aplerror(ERR_SYNTAX, 0, 0, "parse", 7381);

@@ -36,6 +36,7 @@ enum : int {
     XF_TARGET = 4,       // the next name read is an assignment target
     XF_TOFRAME = 8,      // the statement's value goes to its frame
     XF_SELECTIVE = 11,   // a selective assignment is being parsed
+    XF_SKIPMARK = 15,    // the next line starts before its condition's end marker
     XF_DEFER14 = 14,     // deferred values may be present
     XF_DEFER18 = 18,
 };
@@ -46,6 +47,7 @@ enum ParseState : int {
     PS_APPLYDERIVED = 2,
     PS_CALLFN = 3,
     PS_RETURNED = 7,
+    PS_CALLED = 8,       // a function called with an argument returned
     PS_VALUE = 9,
     PS_FUNCTION = 10,
     PS_READ = 11,
@@ -80,6 +82,9 @@ extern void (*execdisplay)(int code);
 // is being completed, no deferred values are pending.
 void segmentreset();
 
+// Show the value in the result register (code 53 a statement's value, 72
+// one inside a statement sequence) and release it.
+void showresult(int code);
 // After a call: VALUE ERROR (message 22) when a result was required and none came.
 void needresult();
 // Complete the pending segment of the statement.

@@ -27,6 +27,7 @@
 #include "session/console.h"
 #include "session/session.h"
 #include "state/aplerror.h"
+#include "state/callfn.h"
 #include "state/dmx.h"
 #include "state/event.h"
 #include "state/settings.h"
@@ -147,6 +148,7 @@ int aplstart() {
     apply_init();
     memhooks.memoclear = memoclear;
     dfn_init();
+    callfn_init();
     defn_init();
     sysvarinit();
     qioinit();

@@ -131,22 +131,33 @@ static W rendersink(W count, int blank) {
     return renderedlen;
 }
 
+W renderline(W line, W last, W names, W lineoff, W pos) {
+    renderedlen = 0;
+    RegisterSlot& code = reg(6);
+    slotrelease(&code.pocket);
+    code.pocket = si_ref(line);
+    code.data = line + last;
+    slotrelease(&reg(7).pocket);
+    reg(7).pocket = si_ref(names);
+    W caret = dscan(pos, rendersink, nullptr, 0, lineoff);
+    slotrelease(&reg(7).pocket);
+    slotrelease(&code.pocket);
+    return caret;
+}
+
+W renderedtext(char32_t* text, int64_t cap) {
+    W n = renderedlen < cap ? renderedlen : cap;
+    std::memcpy(text, rendered, size_t(n) * sizeof(char32_t));
+    return n;
+}
+
 static W rendercurrent() {
     renderedlen = 0;
     W line = reg(REG_LINE).pocket;
     if (!isref(line) || !isref(symvecslot())) return -1;
-    RegisterSlot& code = reg(6);
-    slotrelease(&code.pocket);
-    code.pocket = si_ref(line);
-    code.data = line + W(pocketcount(P(line))) + 31;
-    slotrelease(&reg(7).pocket);
-    reg(7).pocket = si_ref(symvecslot());
     W pos = errpos();
     if (pos < 0 || pos >= W(pocketcount(P(line))) + 32) pos = 1;
-    W caret = dscan(pos, rendersink, nullptr, 0, FIRSTTOKENOFF);
-    slotrelease(&reg(7).pocket);
-    slotrelease(&code.pocket);
-    return caret;
+    return renderline(line, W(pocketcount(P(line))) + 31, symvecslot(), FIRSTTOKENOFF, pos);
 }
 
 int errdisplay(uint32_t en) {

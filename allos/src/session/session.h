@@ -38,6 +38,13 @@ extern int64_t sesslinelen;
 extern int (*fnlinehook)(char32_t* name, int64_t namecap, int64_t* lineno, char32_t* text, int64_t cap,
                          int64_t* len, int64_t* caret);
 
+// Render one line of tokens for an error report: its pocket, the offset of
+// its last token byte and of its line-start byte, its symbol vector, and the
+// byte offset of the token that the caret marks.  The caret's column; the
+// text is taken with renderedtext (at most cap characters, its length back).
+W renderline(W line, W last, W names, W lineoff, W pos);
+W renderedtext(char32_t* text, int64_t cap);
+
 // ---- system commands ------------------------------------------------------------------
 constexpr int NSYSCMDS = 32;
 using SysCmdFn = void (*)(int64_t argpos);

@@ -340,9 +340,9 @@ W si_popfn(int flag) {
     // What the frame owns goes while it is still on the chain.
     for (int w : {FF_FN, FF_NS, FF_INST, FF_OWNNAMES}) drop(&sitop()[w]);
     f = sitop();
-    if (isref(f[FF_DISPOSE])) {
-        if (sihooks.dispose) sihooks.dispose(f[FF_DISPOSE]);
-        drop(&sitop()[FF_DISPOSE]);
+    if (isref(f[FF_CTRL])) {
+        if (sihooks.dispose) sihooks.dispose(f[FF_CTRL]);
+        drop(&sitop()[FF_CTRL]);
     }
 
     // The caller's registers come back.
@@ -599,6 +599,17 @@ W linetab_skip(W* code, W line, int options) {
     return line;
 }
 
+W linetab_find(W* code, W o) {
+    W lo = 0, hi = W(codelines(code)) - 1;
+    if (hi < 0) return 0;
+    while (lo < hi) {
+        W mid = (lo + hi) / 2;
+        if (W(lineentry(code, uint32_t(mid)) >> 16) < o) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
 W* si_linetable(W* fn) {
     ProtectedLocal keep;
     protpush(&keep, si_ref(A(fn)));
@@ -655,18 +666,6 @@ W* regionstart(W* f) {
         above = P(v);
     }
     return above;
-}
-
-// The line of code pocket code (kind 14) whose range holds offset o.
-W lineof(W* code, W o) {
-    W lo = 0, hi = W(codelines(code)) - 1;
-    if (hi < 0) return 0;
-    while (lo < hi) {
-        W mid = (lo + hi) / 2;
-        if (W(lineentry(code, uint32_t(mid)) >> 16) < o) lo = mid + 1;
-        else hi = mid;
-    }
-    return lo;
 }
 
 W* namer(W fn) {
@@ -742,7 +741,7 @@ void si_errlocation() {
                 if (isref(code)) {
                     L = code;
                     o = word >> 8;
-                    if (pkind(P(code)) == PK_DATA) r[FF_LINE] = lineof(P(code), o);
+                    if (pkind(P(code)) == PK_DATA) r[FF_LINE] = linetab_find(P(code), o);
                 }
             }
             break;

@@ -98,7 +98,8 @@ enum : int {
     FF_ELAPSED = 16,
     FF_TRACER = 17,    // tracer window id, 0 when not traced
     FF_OWNNAMES = 18,  // the function's own names cache (counted)
-    FF_DISPOSE = 19,   // objects to dispose of when the frame ends
+    FF_CTRL = 19,      // the control frames of running structures, newest first
+                       // (:Disposable's objects go when the frame ends)
     FF_FLAGS = 20,     // flag bytes 0-15 (words 20, 21) and 16-23 (word 22)
     FF_INST = 23,      // the caller's instance (counted when a pocket)
     FF_TOKEN = 24,     // the caller's offset of the token being executed
@@ -323,6 +324,9 @@ W line_start(W* dfn);
 W stmt_start(W* dfn);
 // Move a line number forward over lines the tracer skips (options bits 0 to 2).
 W linetab_skip(W* code, W line, int options);
+// The line of code pocket code whose token bytes hold offset o: 0 for an
+// offset in the header, the last line beyond the end (binary search).
+W linetab_find(W* code, W o);
 // The executable line numbers of a function (a 16-bit integer vector).
 W* si_linetable(W* fn);
 // Build the error location record (state entry 19).

@@ -1,0 +1,40 @@
+// Control structures of defined functions at run time.
+//
+// Every control keyword is a token [depth] [link hi] [link lo] [id] 111 whose
+// link, written when the function was fixed, names the position (from the
+// start of the code pocket) of the keyword's id byte that the structure goes
+// to next.  The executor meets the keyword after the expression written to
+// its right has been evaluated and calls ctrl with that value in the right
+// register.  Structures that keep state across lines (:For, :Select, :With)
+// keep a control frame on the chain in word 19 of the running function's
+// frame, newest first.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// Run the keyword of this id, link and depth (the expression to its right,
+// if any, in the right register).  Returns when reading goes on with the
+// tokens before the keyword; otherwise it jumps.
+void ctrl(int id, W link, int depth);
+
+// The control value in the right register as a boolean: SYNTAX ERROR
+// "Boolean singleton value required" without one, LENGTH ERROR when it has
+// more than one element, DOMAIN ERROR when that is not 0 or 1.
+bool ctrl_cond();
+
+// Pop every control frame deeper than depth (a :With frame gives its
+// namespace back); the newest remaining one, or null.
+W* ctrl_frameat(int depth);
+
+// An error matched the :Trap entry {k, d} (k the position of the keyword
+// its :Trap links to) and the state indicator has been cut back to the
+// function that armed it: the :Trap's localisations go (⎕DMX stays while an
+// :Else or :Case clause runs), then the clauses select on ⎕EN, or the
+// function goes on after :EndTrap.  Never returns.
+[[noreturn]] void ctrl_trapped(W k, W d);
+
+// Go on at the line that holds the keyword at position k (after 0) or at the
+// line after it (after 1).
+[[noreturn]] void ctrl_jump(W k, int after);

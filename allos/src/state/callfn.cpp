@@ -1,0 +1,318 @@
+// Running traditional defined functions: the call, the line loop, the return
+// of the result and → (branch and resume).
+#include "state/callfn.h"
+
+#include <initializer_list>
+
+#include "exec/csrun.h"
+#include "exec/fixfn.h"
+#include "exec/parse.h"
+#include "exec/token.h"
+#include "exec/tokenise.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/valframe.h"
+#include "session/session.h"
+#include "state/aplerror.h"
+#include "state/localise.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+
+namespace {
+
+[[noreturn]] void fail(uint32_t en, int32_t msg, int line) { aplerror(en, msg, 0, "stack", line); }
+
+W* codeof(W* f) { return P(P(f[FF_FN])[FP_CODE]); }
+
+// A line the executor need not see: empty, a comment, a label alone, or a
+// line of local names only.
+bool nothingtorun(W* code, uint32_t entry) {
+    if (entry & LM_EMPTY) return true;
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(code);
+    W p = entry >> 16;
+    if (b[p] == TK_COMMENT) p -= 3;
+    if (b[p] == TK_BLANKS) p -= 2;
+    return b[p] == TK_LINESTART || b[p] == TK_LABEL;
+}
+
+// Interrupts surface between lines.
+void safepoint() {
+    if (strongintr_pending && strongintr_enabled) {
+        strongintr_enabled = false;
+        fail(ERR_INTERRUPT, 0, 975);
+    }
+}
+
+[[noreturn]] void leave();
+
+// Run the line that word 5 names: lines with nothing to run are passed over
+// without the executor.
+[[noreturn]] void lineloop() {
+    for (;;) {
+        W* f = sitop();
+        W* code = codeof(f);
+        W line = f[FF_LINE];
+        if (line < 1 || UW(line) >= codelines(code)) leave();
+        safepoint();
+        uint32_t e = lineentry(code, uint32_t(line));
+        if (!(e & (LM_STOP | LM_TRACE | LM_MONITOR)) && nothingtorun(code, e)) {
+            f[FF_LINE] = line + 1;
+            continue;
+        }
+        execflags[XF_STMTVALUE] = execflags[XF_TOFRAME] = 0;
+        uint8_t* b = linebase();
+        W end = e >> 16;
+        // A control keyword alone on its line (:EndFor, :Else, :EndIf ...)
+        // runs without the executor.
+        if (b[end] == TK_STRUCT && (b[end - 5] == TK_LINESTART || b[end - 5] == TK_LABEL) &&
+            (b[end - 1] < SID_DFNSTART || b[end - 1] > SID_DFNLINEEND)) {
+            execflags[XF_SKIPMARK] = 0;
+            readpos() = b + end - 5;
+            errpos() = end;
+            ctrl(b[end - 1], W(b[end - 3]) << 8 | b[end - 2], b[end - 4]);
+            sitop()[FF_LINE] = line + 1;
+            continue;
+        }
+        readpos() = b + end;
+        // A jump to a :Case or :ElseIf line evaluates its condition: the
+        // marker that leaves the block above is stepped over.
+        if (execflags[XF_SKIPMARK]) {
+            execflags[XF_SKIPMARK] = 0;
+            if (b[end] == TK_STRUCT && b[end - 1] == SID_CONDEND) readpos() -= 5;
+        }
+        statejump(PS_STATEMENT);
+    }
+}
+
+// The result of a call whose header names a result: the values of the names
+// the call localised, in header order.  False when one is undefined.
+bool resultvalue(W* fn, uint32_t syntax) {
+    W* t = isref(fn[FP_TEMPLATE]) ? P(fn[FP_TEMPLATE]) : nullptr;
+    W link = sitop()[F_LINK];
+    W* l = isref(link) && pclass(P(link)) == FC_LOCALS ? P(link) : nullptr;
+    if (!t || !l) return false;
+    W n = 0;
+    for (W i = 0; i < t[LF_COUNT] && i < l[LF_COUNT]; i++) {
+        if (lentry(t, i)[LE_STATE] != BK_RESULT || !isref(lentry(l, i)[LE_NODE])) continue;
+        W* node = P(lentry(l, i)[LE_NODE]);
+        uint32_t cls = symclass(node);
+        if (cls == NC_UNDEF) return false;
+        bool value = cls == NC_VAR || (!(syntax & HF_RESULTLIST) && (cls == NC_NS || cls == NC_OBJNS));
+        if (!value) fail(cls == NC_FN && !(syntax & HF_RESULTLIST) ? ERR_NONCE : ERR_SYNTAX, 0, 460);
+        n++;
+    }
+    if (!(syntax & HF_RESULTLIST)) {
+        for (W i = 0; i < t[LF_COUNT]; i++)
+            if (lentry(t, i)[LE_STATE] == BK_RESULT && isref(lentry(l, i)[LE_NODE])) {
+                reg(REG_RESULT).pocket = si_ref(symget(P(lentry(l, i)[LE_NODE])));
+                return true;
+            }
+        return false;
+    }
+    W* v = getarray(ET_NESTED, 1, UW(n));   // frames may move: read them again
+    W* d = static_cast<W*>(pdata(v));
+    t = P(P(sitop()[FF_FN])[FP_TEMPLATE]);
+    l = P(sitop()[F_LINK]);
+    W k = 0;
+    for (W i = 0; k < n; i++)
+        if (lentry(t, i)[LE_STATE] == BK_RESULT && isref(lentry(l, i)[LE_NODE]))
+            d[k++] = si_ref(symget(P(lentry(l, i)[LE_NODE])));
+    reg(REG_RESULT).pocket = A(v);
+    pocketsimplify(&reg(REG_RESULT).pocket);
+    return true;
+}
+
+// Hand the result back to the caller's expression.
+[[noreturn]] void si_return(uint32_t syntax) {
+    if (!(syntax & HF_RIGHT)) {
+        si_popctx();
+        // A niladic call that is its whole statement may give nothing.
+        if (!isref(reg(REG_RESULT).pocket) && !fnreg() && !reg(REG_LEFT).pocket && stmtstart(readpos()))
+            statejump(PS_READ);
+    }
+    if ((syntax & HF_SHY) && execflags[XF_NEEDRESULT] != 1) slotrelease(&reg(REG_RESULT).pocket);
+    if (syntax & HF_RIGHT) statejump(PS_CALLED);
+    execflags[XF_RESITEM] = 1;
+    statejump(PS_VALUE);
+}
+
+// The last line has run, or a branch left the function.
+[[noreturn]] void leave() {
+    ctrl_frameat(-1);
+    W* f = sitop();
+    f[FF_LINE] = 0;
+    W* fn = P(f[FF_FN]);
+    uint32_t syntax = fnhdrflags(fn);
+    slotrelease(&reg(REG_RESULT).pocket);
+    if (syntax & HF_RESULT) resultvalue(fn, syntax);
+    si_popfn(1);
+    while (W* l = sitop()) {
+        if (pclass(l) != FC_LOCALS) break;
+        si_poplocals();
+    }
+    W* t = threadlist();
+    if (t && t[4] > 1 && sihooks.thrdepths) sihooks.thrdepths();
+    si_return(syntax);
+}
+
+// Call the function in the function register.
+[[noreturn]] void call() {
+    uint32_t syntax = fnhdrflags(P(fnreg()));
+    si_valence(syntax);
+    si_bindheader();
+    // Arguments that the header does not name are not kept.
+    slotrelease(&reg(REG_LEFT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    si_pushfn(FN_RUNNING);
+    W* f = sitop();
+    W* fn = P(fnreg());
+    f[FF_FN] = fnreg();
+    fnreg() = 0;
+    f[FF_OWNNAMES] = si_ref(fn[FP_SYMVEC]);
+    symvecreg() = si_ref(fn[FP_SYMVEC]);
+    reg(REG_LINE).pocket = si_ref(fn[FP_CODE]);
+    si_drop(&rootarea[RW_AUX]);
+    f[FF_LINE] = 1;
+    lineloop();
+}
+
+// A line has run: an unassigned value is shown.
+[[noreturn]] void afterline() {
+    assignmode = 0;
+    showresult(53);
+    sitop()[FF_LINE]++;
+    lineloop();
+}
+
+// The error report of a line of a running function: its name, line number
+// and text with the caret at the error position.
+int fnline(char32_t* name, int64_t namecap, int64_t* lineno, char32_t* text, int64_t cap, int64_t* len,
+           int64_t* caret) {
+    W line = reg(REG_LINE).pocket;
+    if (!isref(line) || pkind(P(line)) != PK_DATA) return 0;
+    W* f = sitop();
+    while (f && (pclass(f) == FC_STMTLIST || pclass(f) == FC_CONTEXT || pclass(f) == FC_ASSIGN ||
+                 (hastag(f, TAG_DFN) && f[DF_CODE] == line)))
+        f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr;
+    if (!f || pclass(f) != FC_FUNCTION || fsubkind(f) != FN_RUNNING || codeof(f) != P(line)) return 0;
+    W* code = P(line);
+    W n = f[FF_LINE];
+    if (n < 1 || UW(n) >= codelines(code)) return 0;
+    W* fn = P(f[FF_FN]);
+    // Line 0's label code names the function.
+    W* node = P(P(fn[FP_SYMVEC])[3 + labelindex(linelabelcode(code, 0))]);
+    int64_t i = 0;
+    for (const char16_t* s = symname(node); *s && i + 1 < namecap; s++) name[i++] = *s;
+    name[i] = 0;
+    *lineno = n;
+    W last = lineentry(code, uint32_t(n)) >> 16;
+    W first = linefirst(code, uint32_t(n));
+    W pos = errpos();
+    if (pos < first || pos > last) pos = 1;
+    *caret = renderline(line, last, fn[FP_SYMVEC], first, pos);
+    *len = renderedtext(text, cap);
+    if (*caret < 0 || *caret > *len) *caret = 0;
+    return 1;
+}
+
+}  // namespace
+
+void callfn_init() { fnlinehook = fnline; }
+
+bool isniladicfn(W v) {
+    return isref(v) && pkind(P(v)) == PK_FUNCTION && !(fnhdrflags(P(v)) & (HF_RIGHT | HF_LOPERAND | HF_ROPERAND));
+}
+
+void si_callfn(int mode) {
+    switch (mode) {
+    case 0: call();
+    case 1: afterline();
+    default: lineloop();
+    }
+}
+
+void niladiccall() {
+    si_pushctx(0);
+    fnreg() = itemreg();
+    itemreg() = 0;
+    call();
+}
+
+void si_valence(uint32_t syntax) {
+    if (syntax & HF_OPTLEFT) return;
+    bool left = isref(reg(REG_LEFT).pocket);
+    if ((syntax & HF_LEFT) && !left) fail(ERR_SYNTAX, 23, 827);
+    if (!(syntax & HF_LEFT) && left) fail(ERR_SYNTAX, 24, 832);
+}
+
+W* si_runningfn() {
+    W* f = sitop();
+    if (f && pclass(f) == FC_STMTLIST) f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr;
+    return f && pclass(f) == FC_FUNCTION && fsubkind(f) == FN_RUNNING ? f : nullptr;
+}
+
+void si_branch() {
+    if (execflags[XF_NEEDRESULT] == 1) fail(ERR_SYNTAX, 0, 1030);
+    W v = reg(REG_RIGHT).pocket;
+    W* p = P(v);
+    if (!isarray(p) || pocketcount(p) == 0) {
+        if (!isarray(p)) fail(ERR_DOMAIN, 0, 1036);
+        return;
+    }
+    if (prank(p) > 1) fail(ERR_RANK, 0, 1040);
+    if (pkind(p) != PK_SIMPLE || !(typeinfo[ptype(p)].flags & TF_NUMERIC)) fail(ERR_DOMAIN, 0, 1042);
+    double x = pock_realat(p, 0, 0.5);
+    if (x != double(int64_t(x))) fail(ERR_DOMAIN, 0, 1044);
+    W target = x < 1 || x > 65535 ? 0 : W(x);
+    for (;;) {
+        W* f = sitop();
+        if (!f) return;
+        switch (pclass(f)) {
+        case FC_BASE:
+            return;
+        case FC_STMTLIST:
+            si_pop();
+            continue;
+        case FC_MARKER:
+            if (hastag(f, TAG_DFN)) fail(f[DF_FLAGS] & DFF_SUSPENDED ? ERR_NONCE : ERR_SYNTAX, 0, 1075);
+            if (fsubkind(f) == MK_THREAD || fsubkind(f) == MK_NATIVE) fail(ERR_SYNTAX, 0, 1077);
+            si_popmarker();
+            continue;
+        case FC_FUNCTION:
+            break;
+        default:
+            fail(ERR_SYNTAX, 0, 1090);
+        }
+        switch (fsubkind(f)) {
+        case FN_EVALINPUT:
+            return;
+        case FN_RUNNING:
+            break;
+        case FN_SUSPENDED:
+            // Resume: the function's line and names come back from its frame.
+            si_restoreframe();
+            f = sitop();
+            kindword(f) = (kindword(f) & ~0xFF0u) | FN_RUNNING << 4;
+            execflags[XF_SKIPMARK] = 1;
+            si_restorens(f);
+            break;
+        default:
+            si_popfn(1);
+            si_drop(&itemreg());
+            continue;
+        }
+        si_gotoline(target ? target : W(codelines(codeof(sitop()))));
+    }
+}
+
+void si_gotoline(W line) {
+    if (pclass(sitop()) == FC_STMTLIST) si_pop();
+    // Whatever the abandoned statement left in the registers goes.
+    for (int k : {REG_LEFT, REG_RIGHT, REG_RESULT}) slotrelease(&reg(k).pocket);
+    si_drop(&fnreg());
+    si_drop(&itemreg());
+    sitop()[FF_LINE] = line;
+    lineloop();
+}

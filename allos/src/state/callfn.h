@@ -1,0 +1,51 @@
+// Running traditional defined functions: the call binds the header and walks
+// the lines, the executor coming back after every line; → inside a function
+// and from the session; the return of the result to the caller.
+//
+// A function runs on a function-call frame of subkind 9 whose word 5 is the
+// line being run.  The executor runs one line at a time and comes back through
+// si_callfn(1) at the line's end; a branch or a control structure sets word 5
+// and comes back through the line loop.  Calls never nest on the machine
+// stack: every entry point here ends in a jump.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// Install the error report of a running function's line.
+void callfn_init();
+
+// A traditional function without a right argument: its name alone calls it.
+bool isniladicfn(W v);
+
+// The function state machine.  Mode 0 calls the function in the function
+// register on the argument registers; 1 continues after a line has run (its
+// value, if any, in the result register, shown when it was not assigned);
+// 2 continues at the line that word 5 of the function frame at the head
+// names (after a branch or a jump of a control structure).
+[[noreturn]] void si_callfn(int mode);
+
+// Call the niladic function in the item register where its name was read:
+// the registers of the expression around it are saved and come back with
+// the function's value.
+[[noreturn]] void niladiccall();
+
+// SYNTAX ERROR "The function requires a left argument" when the syntax wants
+// one that is missing, "The function does not take a left argument" when one
+// is given that it does not take.
+void si_valence(uint32_t syntax);
+
+// → with the target in the right register: the empty vector does nothing; a
+// running function goes on at the target line, a suspended one is resumed
+// there; a target outside the function's lines leaves it.  At the session
+// without a function nothing happens.
+void si_branch();
+
+// Abandon the statement being run (its statement-list frame and registers)
+// and go on at this line of the running function at the head.
+[[noreturn]] void si_gotoline(W line);
+
+// The running function frame: the head, or the frame under a statement-list
+// frame at the head; null when neither is a running traditional function.
+W* si_runningfn();

@@ -1,0 +1,44 @@
+// Traditional functions through the executor: a :For loop over ⍳1000000
+// whose body adds the loop variable into a local, written as s←s+i and as
+// s+←i, against the same loop in plain C++.  Figures are per iteration.
+#include "runapl.h"
+
+#include "exec/defn.h"
+
+namespace {
+
+constexpr double ITERATIONS = 1000000;
+
+// Define the function with ⎕FX, then call it each iteration.
+void runfn(benchmark::State& state, const char32_t* fx, const char32_t* call) {
+    aplworkspace();
+    defn_init();
+    runafter(state, fx, call);
+    percall(state, ITERATIONS);
+}
+
+void BM_ForLoopAssign(benchmark::State& state) {
+    runfn(state, U"⎕FX 'r←forsum n;i;s' 's←0' ':For i :In ⍳n' 's←s+i' ':EndFor' 'r←s'", U"r←forsum 1000000");
+}
+BENCHMARK(BM_ForLoopAssign)->Unit(benchmark::kMillisecond);
+
+void BM_ForLoopModify(benchmark::State& state) {
+    runfn(state, U"⎕FX 'r←formod n;i;s' 's←0' ':For i :In ⍳n' 's+←i' ':EndFor' 'r←s'", U"r←formod 1000000");
+}
+BENCHMARK(BM_ForLoopModify)->Unit(benchmark::kMillisecond);
+
+// The loop variable and the sum go through memory, as the interpreter's do.
+void BM_PlainForLoop(benchmark::State& state) {
+    for (auto _ : state) {
+        volatile int64_t s = 0;
+        for (int64_t i = 1; i <= int64_t(ITERATIONS); i++) {
+            volatile int64_t item = i;
+            s = s + item;
+        }
+        benchmark::DoNotOptimize(s);
+    }
+    percall(state, ITERATIONS);
+}
+BENCHMARK(BM_PlainForLoop)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,116 @@
+#! -q
+      ⍝ :If :ElseIf :Else, :AndIf and :OrIf
+      ⎕FX 'r←sign x' ':If x>0' 'r←''pos''' ':ElseIf x<0' 'r←''neg''' ':Else' 'r←''zero''' ':EndIf'
+sign
+      sign¨ 3 ¯3 0
+ pos  neg  zero 
+      ⎕FX 'r←inside x' 'r←0' ':If x>0' ':AndIf x<10' 'r←1' ':EndIf'
+inside
+      inside¨ ¯1 5 20
+0 1 0
+      ⎕FX 'r←outside x' 'r←0' ':If x<0' ':OrIf x>10' 'r←1' ':EndIf'
+outside
+      outside¨ ¯1 5 20
+1 0 1
+      ⍝ the condition: one element, 0 or 1
+      ⎕FX 'r←cond x' 'r←0' ':If x' 'r←1' ':EndIf'
+cond
+      cond¨ 1 (,1) (1 1⍴1) 0
+1 1 1 0
+      cond 1 0
+LENGTH ERROR: Boolean singleton value required
+cond[2] :If x
+|        ∧
+      cond 2
+DOMAIN ERROR: Boolean singleton value required
+cond[2] :If x
+|        ∧
+      ⎕FX 'r←nocond' ':If' 'r←1' ':EndIf'
+nocond
+      nocond
+SYNTAX ERROR: Boolean singleton value required
+nocond[1] :If
+|          ∧
+      ⍝ loops
+      ⎕FX 'r←tri n' 'r←0' ':While n>0' 'r←r+n' 'n←n-1' ':EndWhile'
+tri
+      tri 4
+10
+      ⎕FX 'r←upto n' 'r←0' ':Repeat' 'r←r+1' ':Until r≥n'
+upto
+      upto 5
+5
+      ⎕FX 'r←evens n;i' 'r←⍬' ':For i :In ⍳n' ':If 2|i' ':Continue' ':EndIf' 'r←r,i' ':If i≥6' ':Leave' ':EndIf' ':EndFor'
+evens
+      evens 10
+2 4 6
+      ⎕FX 'r←forever n' 'r←0' ':While 1' 'r←r+1' ':If r=n' ':Leave' ':EndIf' ':EndWhile'
+forever
+      forever 7
+7
+      ⎕FX 'r←pairs;i;j' 'r←⍬' ':For i :In ⍳3' ':For j :In ⍳2' 'r←r,10×i+j' ':EndFor' ':EndFor'
+pairs
+      pairs
+20 30 30 40 40 50
+      ⍝ :For runs over the ravel, skips an empty array, takes a namespace as one item
+      ⎕FX 'r←items x;i' 'r←⍬' ':For i :In x' 'r←r,⊂i' ':EndFor'
+items
+      items 2 3⍴⍳6
+1 2 3 4 5 6
+      ⍴items ⍬
+0
+      ⍴items #
+1
+      ⎕FX 'r←each;a;b' 'r←⍬' ':For a b :InEach (1 2)(3 4)' 'r←r,a×b' ':EndFor'
+each
+      each
+3 8
+      ⎕FX 'r←uneven;a;b' 'r←⍬' ':For a b :InEach (1 2)(3 4 5)' 'r←r,a+b' ':EndFor'
+uneven
+      uneven
+LENGTH ERROR
+uneven[2] :For a b :InEach (1 2)(3 4 5)
+|                   ∧
+      ⍝ :Select with :Case and :CaseList
+      ⎕FX 'r←pick x' ':Select x' ':Case 1' 'r←''one''' ':CaseList 2 3' 'r←''two or three''' ':Else' 'r←''other''' ':EndSelect'
+pick
+      pick¨ 1 3 9
+ one  two or three  other 
+      ⎕FX 'r←noclause' 'r←1' ':Select 2' ':EndSelect' 'r←2'
+noclause
+      noclause
+2
+      ⍝ a jump into a :Select block that reaches a :Case goes on after :EndSelect
+      ⎕FX 'r←into x' 'r←0' '→(x=0)/4' ':Select 3' ':Case 3' 'r←1' ':EndSelect' 'r←r+10'
+into
+      into¨ 1 0
+11 10
+      ⍝ :GoTo, :Return and keywords out of place
+      ⎕FX 'r←goto' 'r←1' ':GoTo 4' 'r←2' 'r←r+10'
+goto
+      goto
+11
+      ⎕FX 'r←ret x' 'r←1' ':If x' ':Return' ':EndIf' 'r←2'
+ret
+      ret¨ 1 0
+1 2
+      ⎕FX 'leave' ':Leave'
+leave
+      leave
+SYNTAX ERROR
+leave[1] :Leave
+|         ∧
+      ⍝ a :Case reached by resuming in a :Select block inside a :For loop takes no other structure's frame
+      ⎕FX 'r←resume;i' 'r←⍬' ':For i :In 1 2' 'r←r,i÷i-2' ':Select i' ':Case 2' 'r←r,99' ':EndSelect' ':EndFor'
+resume
+      resume
+DOMAIN ERROR: Divide by zero
+resume[3] r←r,i÷i-2
+|               ∧
+      →5
+¯1
+      ⍝ :EndSelect met after a jump into a :Case block inside a loop leaves the loop's frame alone
+      ⎕FX 'r←jumpin;i' 'r←⍬' ':For i :In 1 2 3' '→(i=2)/6' ':Select i' ':CaseList 1 3' 'r←r,i' ':EndSelect' ':EndFor'
+jumpin
+      jumpin
+1 2 3
