@@ -65,6 +65,27 @@ ississippii
 1
       (Y∩X)≡(∨/Y∘.=X)/Y
 1
+      ⍝ major cells of 4 bytes are keys of the 4-byte kernels; cells of 1 or 2 bytes index a table over every key
+      M←4 2⍴1000 2 3 4 1000 2 5 6 ⋄ M⍳3 2⍴5 6 1000 2 9 9
+4 1 5
+      M←4 4⍴'abcdefghabcdijkl' ⋄ M⍳2 3 4⍴'ijklabcdmnopefghabcdzzzz'
+4 1 5
+2 1 5
+      M←5 2⍴'abcdabefgh' ⋄ M⍳2 2 2⍴'efabxxgh'
+4 1
+6 5
+      M←5 1⍴'abcae' ⋄ M⍳4 1⍴'eaxc'
+5 1 6 3
+      X←100 2⍴?200⍴5 ⋄ (X⍳X)≡1++/∧\(↓X)∘.≢↓X
+1
+      X←100 4⍴?400⍴3 ⋄ Y←50 4⍴?200⍴3 ⋄ (X⍳Y)≡1++/∧\(↓Y)∘.≢↓X
+1
+      X←100 2⍴1000×?200⍴300 ⋄ Y←50 2⍴1000×?100⍴300 ⋄ (X⍳Y)≡1++/∧\(↓Y)∘.≢↓X
+1
+      f←M∘⍳ ⋄ f 4 1⍴'eaxc'
+5 1 6 3
+      f 2 1⍴'ba'
+2 1
       ⍝ decimals through the sorted search
       ⎕FR←1287
       T←0.5×⍳40

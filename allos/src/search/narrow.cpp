@@ -6,13 +6,17 @@
 #include <cstring>
 #include <type_traits>
 
+#include "exec/parse.h"
 #include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "operators/op.h"
 #include "search/hashtab.h"
 #include "search/intfloat.h"
 #include "search/ix.h"
 #include "search/same.h"
 #include "search/same_template.h"
 #include "search/samestrat.h"
+#include "state/util.h"
 
 using same::V;
 
@@ -56,11 +60,10 @@ void* argdata(int k) { return pdata(P(reg(k).pocket)); }
 // are placed by value plus half the table, so that negative values land
 // inside it; others by their bit pattern.
 template <uint32_t TT, uint32_t LT, class Z>
-void narrowiota(int origin, int nofill) {
+void narrowiota(UW D, UW n, int origin, int nofill) {
     constexpr UW S = width(TT) == 1 && width(LT) == 1 ? 256 : 65536;
     constexpr int64_t off = !ischar(TT) && width(TT) != width(LT) ? S / 2 : 0;
     auto at = [](int64_t v) { return UW(v + off) & (S - 1); };
-    UW D = srch.tablecount, n = srch.lookupcount;
     bool same = reg(REG_LEFT).pocket == reg(REG_RIGHT).pocket;
     bool filled = !nofill && !same;
     const Z fill = Z(int64_t(D) + origin);
@@ -140,7 +143,8 @@ bool narrowcall() { return narrowpair(srch.tabletype, srch.lookuptype) && srch.l
 void narrowindexof(int origin, int nofill) {
     narrowtypes(srch.tabletype, srch.lookuptype, [&](auto a, auto b) {
         byindextype(ptype(P(reg(REG_RESULT).pocket)), [&](auto z) {
-            narrowiota<tv<decltype(a)>, tv<decltype(b)>, std::decay_t<decltype(z)>>(origin, nofill);
+            narrowiota<tv<decltype(a)>, tv<decltype(b)>, std::decay_t<decltype(z)>>(srch.tablecount, srch.lookupcount,
+                                                                             origin, nofill);
         });
     });
 }
@@ -200,4 +204,22 @@ int indexofnarrow() {
     intrange(&a, &b);
     if (lo != ET_INT32 || double(b) - double(a) < 2 * double(M)) return floatintdense(a, b);
     return floatintsparse(a, b);
+}
+
+int cellsbykey(UW D, UW N) {
+    // A bound function or a search descriptor keeps its table through the driver.
+    W f = fnreg();
+    if (issearchdescriptor(f) || (isref(f) && pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == 56)) return 0;
+    if (ix_iota4()) return 1;
+    W* a = P(reg(REG_LEFT).pocket);
+    uint32_t t = ptype(a);
+    UW bytes = shapecount(prank(a) - 1, pshape(a) + 1) * typeinfo[t].bytes;
+    if (t == ET_BOOL || t != ptype(P(reg(REG_RIGHT).pocket)) || bytes < 1 || bytes > 2) return 0;
+    // A cell's bytes as one unsigned key.
+    byindextype(ptype(P(reg(REG_RESULT).pocket)), [&](auto z) {
+        using Z = std::decay_t<decltype(z)>;
+        if (bytes == 1) narrowiota<ET_CHAR8, ET_CHAR8, Z>(D, N, curio(), 0);
+        else narrowiota<ET_WCHAR16, ET_WCHAR16, Z>(D, N, curio(), 0);
+    });
+    return 1;
 }

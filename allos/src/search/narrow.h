@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "memory/pocket.h"
+
 // Index-of: each slot of a table over every item value holds the answer.
 // nofill: leave the table unfilled and accept a slot only when it names a
 // table position that holds the value (cheaper than filling 65536 slots for
@@ -17,3 +19,8 @@ void narrowindexof(int origin, int nofill);
 // or the lookup argument has 16 items or fewer (the short-list scan's).
 int narrowmember();
 int narrowintersect();
+// Index-of on major cells (the arrays in both registers of one element type,
+// the result allocated): cells of 4 bytes through the 4-byte key kernels,
+// cells of 1 or 2 bytes through a table over every key; 0, with nothing done,
+// for other cells and for calls that keep a table on a bound function.
+int cellsbykey(UW D, UW N);
