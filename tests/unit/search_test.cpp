@@ -50,6 +50,13 @@ const PairCase pairs[] = {
     {"1-byte with 2-byte characters", ET_WCHAR8, ET_WCHAR16, false},
     {"2-byte with 4-byte characters", ET_WCHAR16, ET_WCHAR32, true},
     {"4-byte with 4-byte characters", ET_WCHAR32, ET_WCHAR32, true},
+    {"int8 with int16", ET_INT8, ET_INT16, false},
+    {"int8 with int16 spread wide", ET_INT8, ET_INT16, true},
+    {"int16 with int16 spread wide", ET_INT16, ET_INT16, true},
+    {"int32 with int8", ET_INT32, ET_INT8, false},
+    {"int32 with int16", ET_INT32, ET_INT16, false},
+    {"2-byte with 1-byte characters", ET_WCHAR16, ET_WCHAR8, false},
+    {"2-byte with 2-byte characters", ET_WCHAR16, ET_WCHAR16, false},
 };
 
 // Value k of a small pool, in type t.  Float values carry fractions, and
@@ -60,7 +67,7 @@ double poolvalue(uint32_t t, int k, bool wide) {
     double v = wide ? (t == ET_WCHAR16 || t == ET_WCHAR32 ? 40000.0 + 997 * k : -1000003.0 * (k - 5)) : k - 6;
     if (t == ET_INT8 || t == ET_WCHAR8) v = wide ? -125 + 20 * (k % 12) : v;
     if (t == ET_INT16) v = wide ? -30000 + 2500 * (k % 24) : v;
-    if (t == ET_WCHAR8) v += 97;
+    if (t == ET_WCHAR8 || (t == ET_WCHAR16 && !wide)) v += 97;
     if (t == ET_FLOAT && k % 3 == 1) v += 0.5;
     if (t == ET_FLOAT && k % 3 == 2) v *= 1 + 3e-15;
     return v;
@@ -162,7 +169,9 @@ protected:
         slotrelease(&reg(REG_RIGHT).pocket);
     }
     void check(bool member, double ct, const char* how) {
-        std::vector<int64_t> e = expected(P(table.pocket), P(lookup.pocket), ct);
+        check(member, ct, how, expected(P(table.pocket), P(lookup.pocket), ct));
+    }
+    void check(bool member, double ct, const char* how, const std::vector<int64_t>& e) {
         W* z = P(reg(REG_RESULT).pocket);
         UW n = pocketcount(P(table.pocket));
         ASSERT_EQ(pocketcount(z), e.size());
@@ -180,12 +189,16 @@ TEST_P(SearchStrategies, AgreeWithEveryItemAgainstEveryItem) {
     for (double ct : {0.0, 1e-14}) {
         setct(ct);
         for (UW n : {2, 3, 4, 10, 11, 16, 17, 32, 33, 200}) {
-            for (UW m : {1, 3, 4, 11, 17, 33, 150}) {
+            std::vector<UW> sizes{1, 3, 4, 9, 10, 11, 17, 33, 150};
+            // Long lookups against the largest table: the filled narrow tables and the dense int32 table.
+            if (n == 200) sizes.insert(sizes.end(), {4999, 5000});
+            for (UW m : sizes) {
                 table.pocket = A(makevector(c.table, n, 1, c.wide));
                 lookup.pocket = A(makevector(c.lookup, m, 2, c.wide));
+                std::vector<int64_t> e = expected(P(table.pocket), P(lookup.pocket), ct);
                 for (bool member : {false, true}) {
                     run(member, member ? 44 : 35);
-                    check(member, ct, "fresh");
+                    check(member, ct, "fresh", e);
                     // A bound function builds its table at the first call and reuses it at the second.
                     W* rec = mkderived(56);
                     rec[member ? DR_RIGHT : DR_LEFT] = addref(&table.pocket);
@@ -193,9 +206,21 @@ TEST_P(SearchStrategies, AgreeWithEveryItemAgainstEveryItem) {
                     bound.pocket = A(rec);
                     for (const char* how : {"building", "kept"}) {
                         run(member, addref(&bound.pocket));
-                        check(member, ct, how);
+                        check(member, ct, how, e);
                     }
                     slotrelease(&bound.pocket);
+                }
+                slotrelease(&table.pocket);
+                slotrelease(&lookup.pocket);
+            }
+            // The same array on both sides (x⍳x, x∊x), which several tables treat apart.
+            if (c.table == c.lookup) {
+                table.pocket = A(makevector(c.table, n, 1, c.wide));
+                lookup.pocket = addref(&table.pocket);
+                std::vector<int64_t> e = expected(P(table.pocket), P(lookup.pocket), ct);
+                for (bool member : {false, true}) {
+                    run(member, member ? 44 : 35);
+                    check(member, ct, "itself", e);
                 }
                 slotrelease(&table.pocket);
                 slotrelease(&lookup.pocket);

@@ -16,6 +16,7 @@
 #include "numeric/decconv.h"
 #include "numeric/z.h"
 #include "search/hashtab.h"
+#include "search/narrow.h"
 #include "search/same.h"
 #include "search/same_template.h"
 #include "search/tolcells.h"
@@ -187,7 +188,7 @@ void cellsearch(int) {
     W* z = getarray(zt, s.n, s.N);
     std::memcpy(pshape(z), s.frame, s.n * sizeof(UW));
     reg(REG_RESULT).pocket = A(z);
-    if (s.N == 0) return;
+    if (s.N == 0 || cellsbykey(s.D, s.N)) return;
     switch (zt) {
     case ET_INT8: return searchby<int8_t>(c, s, io);
     case ET_INT16: return searchby<int16_t>(c, s, io);

@@ -169,11 +169,51 @@ void probes(S s, const Keys& k, bool first) {
     }
 }
 
+// Unique of a complex vector: the table holds only the items kept so far, so
+// that an item is dropped only for one that was kept (a tolerant chain of
+// items each near the next keeps every item that is not near a kept one).
+template <class S>
+void selfprobes(S s, const Keys& k) {
+    UW n = srch.lookupcount, size = tablesize(n);
+    hashtable_new(size);
+    int64_t* slot = static_cast<int64_t*>(pdata(P(reg(REG_WORK).pocket)));
+    s.refresh();
+    const void* d = pdata(P(reg(REG_RIGHT).pocket));
+    for (UW j = 0; j < n; j++) {
+        Cmpx y = itemat(ET_CMPX, d, j);
+        uint64_t kr[4], ki[4];
+        int nk = lookupkeys(k, y, false, kr, ki);
+        UW found = ~UW(0);
+        for (int q = 0; q < nk && found == ~UW(0); q++)
+            for (UW h = cmpxslot(kr[q], ki[q], size); slot[h] >= 0; h = h + 1 == size ? 0 : h + 1)
+                if (matches(k, itemat(ET_CMPX, d, UW(slot[h])), y)) {
+                    found = UW(slot[h]);
+                    break;
+                }
+        if (found != ~UW(0)) {
+            s.hit(j, found);
+            continue;
+        }
+        uint64_t r, i;
+        itemkeys(k, y, &r, &i);
+        UW h = cmpxslot(r, i, size);
+        while (slot[h] >= 0) h = h + 1 == size ? 0 : h + 1;
+        slot[h] = int64_t(j);
+        s.miss(j);
+    }
+}
+
 }  // namespace
 
 int cmpxkernel(const SearchRun& r, int build) {
     uint32_t tt = srch.tabletype, lt = srch.lookuptype;
     auto real = [](uint32_t t) { return t == ET_INT8 || t == ET_INT16 || t == ET_INT32 || t == ET_FLOAT; };
+    if (r.kind == SK_UNIQUE) {
+        if (lt != ET_CMPX) return 0;
+        Keys k{tolmask(srch.tol), srch.tol, srch.tol == 0};
+        same::withsink(r, [&](auto s) { selfprobes(s, k); });
+        return 1;
+    }
     if (r.kind > SK_WITHOUT || (tt != ET_CMPX && lt != ET_CMPX)) return 0;
     if (!(tt == ET_CMPX || real(tt)) || !(lt == ET_CMPX || lt == ET_BOOL || real(lt))) return 0;
     Keys k{tolmask(srch.tol), srch.tol, srch.tol == 0};

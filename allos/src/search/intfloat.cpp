@@ -15,6 +15,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "search/hashtab.h"
+#include "search/ix.h"
 #include "search/same.h"
 #include "sort/gradeint.h"
 #include "state/util.h"
@@ -44,16 +45,6 @@ void allocboth(uint32_t t, uint32_t tt, UW m) {
 template <class T>
 T* dataof(int slot) { return static_cast<T*>(pdata(P(reg(slot).pocket))); }
 
-// f(R{}) for the result's element type: int8, int16, int32 or float64.
-template <class F>
-void byresult(uint32_t t, F f) {
-    switch (t) {
-    case ET_INT8: return f(int8_t{});
-    case ET_INT16: return f(int16_t{});
-    case ET_INT32: return f(int32_t{});
-    default: return f(double{});
-    }
-}
 // f(I{}) for an integer argument's element type: int8, int16 or int32.
 template <class F>
 void byint(uint32_t t, F f) {
@@ -83,7 +74,7 @@ template <class U, class R>
 void int32table(UW D, UW n, int io) {
     constexpr int32_t lo = std::numeric_limits<U>::min(), hi = std::numeric_limits<U>::max();
     R* tab = dataof<R>(REG_WORK);
-    std::fill(tab, tab + (hi - lo + 1), R(double(io) + double(D)));
+    std::fill(tab, tab + (int64_t(hi) - lo + 1), R(double(io) + double(D)));
     const int32_t* a = dataof<int32_t>(REG_LEFT);
     for (UW i = D; i-- > 0;)
         if (a[i] >= lo && a[i] <= hi) tab[a[i] - lo] = R(int64_t(i) + io);
@@ -246,7 +237,7 @@ int int32indexof() {
     uint32_t u = ptype(right());
     uint32_t t = indextypefor(UW(io) + D);
     allocboth(t, t, u == ET_INT8 ? 256 : 65536);
-    byint(u, [&](auto w) { byresult(t, [&](auto r) { int32table<decltype(w), decltype(r)>(D, n, io); }); });
+    byint(u, [&](auto w) { byindextype(t, [&](auto r) { int32table<decltype(w), decltype(r)>(D, n, io); }); });
     slotrelease(&reg(REG_WORK).pocket);
     return 1;
 }
@@ -257,7 +248,7 @@ int floatintdense(int32_t min, int32_t max) {
     uint32_t it = p.floatleft ? ptype(right()) : ptype(left());
     allocboth(p.t, p.t, UW(int64_t(max) - min + 1));
     byint(it, [&](auto i) {
-        byresult(p.t, [&](auto r) {
+        byindextype(p.t, [&](auto r) {
             using I = decltype(i);
             using R = decltype(r);
             if (p.floatleft) densetol<true, I, R>(p.D, p.n, p.io, min, max, p.ct);
@@ -275,22 +266,10 @@ int floatintsparse(int32_t min, int32_t max) {
     // Slots of one int32 position, or of a position and its key.
     allocboth(p.t, ET_INT32, p.floatleft ? 2 * slots : slots);
     uint32_t mask = uint32_t(slots - 1);
-    byresult(p.t, [&](auto r) {
+    byindextype(p.t, [&](auto r) {
         if (p.floatleft) sparsetol<true, decltype(r)>(p.D, p.n, p.io, min, max, p.ct, mask);
         else sparsetol<false, decltype(r)>(p.D, p.n, p.io, min, max, p.ct, mask);
     });
     slotrelease(&reg(REG_WORK).pocket);
     return 1;
-}
-
-int intfloatindexof() {
-    uint32_t tt = srch.tabletype, lt = srch.lookuptype;
-    UW D = srch.tablecount, n = srch.lookupcount, M = D > n ? D : n;
-    if (tt == ET_INT32 && (lt == ET_INT8 || lt == ET_INT16) && n > 5 && M > 2000) return int32indexof();
-    uint32_t hi = tt > lt ? tt : lt, lo = tt > lt ? lt : tt;
-    if (hi != ET_FLOAT || lo < ET_INT8 || lo > ET_INT32) return 0;
-    int32_t a, b;
-    intrange(&a, &b);
-    if (lo != ET_INT32 || double(b) - double(a) < 2 * double(M)) return floatintdense(a, b);
-    return floatintsparse(a, b);
 }

@@ -8,10 +8,6 @@
 
 #include <cstdint>
 
-// The routines above for a plain index-of of the argument pairs they take:
-// 1 when one of them made the result.
-int intfloatindexof();
-
 // The value range of the integer argument of a float64 / integer pair: the
 // range scan of an int16 or int32 side (0 0 when it is empty), the whole
 // int8 range for an int8 side.

@@ -13,6 +13,7 @@
 #include "operators/op.h"
 #include "operators/opframe.h"
 #include "search/hashtab.h"
+#include "search/ix.h"
 #include "search/samestrat.h"
 #include "search/sortsearch.h"
 #include "state/space.h"
@@ -245,6 +246,9 @@ void searchdriver(SearchHit hit, SearchMiss miss, int tableisright, int kind) {
         if (g == primcode(kind) && isref(a) && isarray(P(a))) mode = KEEP;
     }
     if (mode == PLAIN && kind == SK_INDEXOF && indexofnarrow()) return;
+    if (mode == PLAIN && kind == SK_MEMBER && tt == ET_INT32 && lt <= ET_INT32 && srch.lookupcount > 32 &&
+        prank(P(reg(REG_LEFT).pocket)) == 1 && ix_memb4())
+        return;
 
     UW F = srch.lookupcount;
     if (kind != SK_UNIQUE && srch.tablecount < F) F = srch.tablecount;

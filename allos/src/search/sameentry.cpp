@@ -10,6 +10,7 @@
 #include "memory/pockutil.h"
 #include "scalar/scalfast.h"
 #include "search/cellsearch.h"
+#include "search/narrow.h"
 #include "search/same.h"
 #include "search/same_template.h"
 #include "sort/gradeint.h"
@@ -193,7 +194,7 @@ void membership() {
                 UW p0, p1;
                 firstbools(REG_LEFT, &p0, &p1);
                 boolanswer(MemberSink{nullptr}, p0, p1);
-            } else {
+            } else if (!narrowmember()) {
                 searchdriver(nullptr, nullptr, 1, SK_MEMBER);
             }
             boolfinish();
@@ -265,7 +266,7 @@ void intersect() {
         else zt = srch.othertype;
         reg(REG_RESULT).pocket = A(getarray(zt, 1, srch.lookupcount));
         srch.resultcount = 0;
-        searchdriver(intersecthit, nullptr, 1, SK_INTERSECT);
+        if (!narrowintersect()) searchdriver(intersecthit, nullptr, 1, SK_INTERSECT);
         searchfinish();
     }
     if (reg(REG_HASHED).pocket) hashedstore();

@@ -15,7 +15,6 @@
 #include "search/cmpxkern.h"
 #include "search/fltkeys.h"
 #include "search/hashtab.h"
-#include "search/intfloat.h"
 #include "search/same.h"
 #include "search/same_template.h"
 #include "search/samestrat.h"
@@ -583,5 +582,3 @@ void linearsearch(const SearchRun& r) {
         if (self) slotrelease(&reg(REG_WORK).pocket);
     });
 }
-
-int indexofnarrow() { return intfloatindexof(); }

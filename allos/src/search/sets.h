@@ -32,7 +32,7 @@ int setviamember(int mode, UW a, UW b);
 
 // The routes of unique.
 void uniquebool();   // a boolean vector of 2 items or more
-void uniquetol();    // tolerant: a float64 or complex array of rank 1 or more
+void uniquetol();    // tolerant: a float64 array of rank 1 or more, or a complex one of rank 2 or more
 // The first-occurrence mask of the argument's major cells under the
 // tolerance in force, into the result register: 1, or 0 when the argument is
 // not float64 or complex or the tolerance is 0.

@@ -307,7 +307,8 @@ void unique() {
     }
     searchtol(t);
     bool tol = srch.tol != 0;
-    if (tol && (t == ET_FLOAT || t == ET_CMPX)) return uniquetol();
+    // A complex vector goes through the driver, whose complex kernel keeps its items.
+    if (tol && (t == ET_FLOAT || (t == ET_CMPX && prank(y) > 1))) return uniquetol();
     if (prank(y) == 1) {
         UW n = pshape(y)[0];
         if (n <= 1) return itself();

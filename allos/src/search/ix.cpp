@@ -1,0 +1,265 @@
+// Index-of and membership on 4-byte keys.  The table is a direct table over
+// the keys' range when that takes no more memory than a hash table of at
+// most half load would, and otherwise such a hash table (MurmurHash3's 32-bit
+// finaliser, linear probing).  Tables live in the work register while a call
+// runs.
+#include "search/ix.h"
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "search/hashtab.h"
+#include "state/util.h"
+#include "structural/match.h"
+
+namespace {
+
+W* arg(int k) { return P(reg(k).pocket); }
+template <class T>
+T* dataof(int k) { return static_cast<T*>(pdata(arg(k))); }
+
+int bitlength(UW v) { return v ? 64 - __builtin_clzll(v) : 0; }
+
+// Table key i: the cell's four bytes as one signed integer.
+inline int32_t tablekey(const uint8_t* d, UW i) {
+    int32_t k;
+    std::memcpy(&k, d + 4 * i, 4);
+    return k;
+}
+// Probe key i, sign-extended from PW bytes.
+template <int PW>
+inline int32_t probekey(const uint8_t* d, UW i) {
+    if constexpr (PW == 1) return reinterpret_cast<const int8_t*>(d)[i];
+    else if constexpr (PW == 2) return reinterpret_cast<const int16_t*>(d)[i];
+    else return tablekey(d, i);
+}
+
+inline uint32_t home(int32_t key, UW mask) {
+    uint32_t h = uint32_t(key);
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return h & uint32_t(mask);
+}
+
+template <class F>
+void byprobe(int pw, F f) {
+    switch (pw) {
+    case 1: return f(std::integral_constant<int, 1>{});
+    case 2: return f(std::integral_constant<int, 2>{});
+    default: return f(std::integral_constant<int, 4>{});
+    }
+}
+
+template <class Z>
+inline Z indexat(UW j, int io) { return Z(int64_t(j) + io); }
+
+// Cells, probes and probe width of the table in slot tk and the probes in
+// slot pk; false when the cells are not 4-byte keys of a pairing the kernels take.
+bool applies(int tk, int pk, Keys4* k) {
+    W* t = arg(tk);
+    W* p = arg(pk);
+    uint32_t tt = ptype(t), pt = ptype(p), r = prank(t);
+    if (tt == ET_NESTED || pt == ET_NESTED || r == 0 || prank(p) + 1 < r) return false;
+    UW e = shapecount(r - 1, pshape(t) + 1);
+    UW bytes = tt == ET_BOOL ? (e % 8 ? 0 : e / 8) : e * typeinfo[tt].bytes;
+    if (bytes != 4) return false;
+    if (tt == pt) k->pw = 4;
+    else if (tt == ET_INT32 && (pt == ET_INT8 || pt == ET_INT16)) k->pw = typeinfo[pt].bytes;
+    else return false;
+    k->c = pshape(t)[0];
+    k->self = reg(tk).pocket == reg(pk).pocket;
+    k->n = k->self ? k->c : shapecount(prank(p) - r + 1, pshape(p));
+    return k->n != 0 && k->c != 0;
+}
+
+// ---- index-of ----------------------------------------------------------------------------
+
+// One entry per key value from min to max; the first position of each key
+// wins because the table is entered from the last cell to the first.
+template <class Z, int PW>
+void iota4direct(const Keys4& k, int io) {
+    UW R = UW(int64_t(k.max) - k.min) + 1;
+    uint32_t zt = ptype(arg(REG_RESULT));
+    worktable(zt, R);
+    Z* tab = dataof<Z>(REG_WORK);
+    // x⍳x looks up only keys of the table, whose entries are all written.
+    if (!k.self) std::fill(tab, tab + R, indexat<Z>(k.c, io));
+    const uint8_t* td = dataof<uint8_t>(REG_LEFT);
+    uint32_t lo = uint32_t(k.min);
+    for (UW j = k.c; j-- > 0;) tab[uint32_t(tablekey(td, j)) - lo] = indexat<Z>(j, io);
+    const uint8_t* pd = dataof<uint8_t>(REG_RIGHT);
+    Z* z = dataof<Z>(REG_RESULT);
+    for (UW i = 0; i < k.n; i++) z[i] = tab[uint32_t(probekey<PW>(pd, i)) - lo];
+    slotrelease(&reg(REG_WORK).pocket);
+}
+
+// Slots of cell indices, the cell count marking an empty slot.
+template <class Z, int PW>
+void iota4hash(const Keys4& k, int io) {
+    UW mask = k.q - 1;
+    worktable(ET_INT32, k.q);
+    int32_t* slot = dataof<int32_t>(REG_WORK);
+    const int32_t empty = int32_t(k.c);
+    std::fill(slot, slot + k.q, empty);
+    const uint8_t* td = dataof<uint8_t>(REG_LEFT);
+    Z* z = dataof<Z>(REG_RESULT);
+    for (UW i = 0; i < k.c; i++) {
+        int32_t key = tablekey(td, i);
+        uint32_t h = home(key, mask);
+        while (slot[h] != empty && tablekey(td, UW(slot[h])) != key) h = (h + 1) & mask;
+        if (slot[h] == empty) slot[h] = int32_t(i);
+        if (k.self) z[i] = indexat<Z>(UW(slot[h]), io);
+    }
+    if (!k.self) {
+        const uint8_t* pd = dataof<uint8_t>(REG_RIGHT);
+        for (UW i = 0; i < k.n; i++) {
+            int32_t key = probekey<PW>(pd, i);
+            uint32_t h = home(key, mask);
+            while (slot[h] != empty && tablekey(td, UW(slot[h])) != key) h = (h + 1) & mask;
+            z[i] = indexat<Z>(UW(slot[h]), io);
+        }
+    }
+    slotrelease(&reg(REG_WORK).pocket);
+}
+
+// ---- membership ----------------------------------------------------------------------------
+
+// One bit per key value, based at the multiple of 8 at or below min.
+template <int PW>
+void memb4bits(const Keys4& k) {
+    int64_t base = int64_t(k.min) & ~int64_t(7);
+    worktable(ET_INT8, UW((int64_t(k.max) - k.min) >> 3) + 2);
+    uint8_t* bits = dataof<uint8_t>(REG_WORK);
+    std::memset(bits, 0, pocketcount(arg(REG_WORK)));
+    const uint8_t* td = dataof<uint8_t>(REG_LEFT);
+    for (UW j = 0; j < k.c; j++) {
+        UW b = UW(int64_t(tablekey(td, j)) - base);
+        bits[b >> 3] |= uint8_t(0x80 >> (b & 7));
+    }
+    const uint8_t* pd = dataof<uint8_t>(REG_RIGHT);
+    resultbits(k.n, [&](UW i) {
+        UW b = UW(int64_t(probekey<PW>(pd, i)) - base);
+        return (bits[b >> 3] >> (7 - (b & 7))) & 1;
+    });
+    slotrelease(&reg(REG_WORK).pocket);
+}
+
+// Slots holding the keys themselves, empty ones the sentinel (no table key
+// has it); with no sentinel free (code -1), cell indices as for index-of.
+template <int PW>
+void memb4hash(const Keys4& k, int64_t code) {
+    UW mask = k.q - 1;
+    worktable(ET_INT32, k.q);
+    int32_t* slot = dataof<int32_t>(REG_WORK);
+    const uint8_t* td = dataof<uint8_t>(REG_LEFT);
+    const uint8_t* pd = dataof<uint8_t>(REG_RIGHT);
+    if (code != -1) {
+        const int32_t empty = int32_t(code);
+        std::fill(slot, slot + k.q, empty);
+        for (UW j = 0; j < k.c; j++) {
+            int32_t key = tablekey(td, j);
+            uint32_t h = home(key, mask);
+            while (slot[h] != empty && slot[h] != key) h = (h + 1) & mask;
+            slot[h] = key;
+        }
+        resultbits(k.n, [&](UW i) {
+            int32_t key = probekey<PW>(pd, i);
+            uint32_t h = home(key, mask);
+            while (slot[h] != empty && slot[h] != key) h = (h + 1) & mask;
+            return slot[h] != empty;
+        });
+    } else {
+        const int32_t empty = int32_t(k.c);
+        std::fill(slot, slot + k.q, empty);
+        for (UW j = 0; j < k.c; j++) {
+            int32_t key = tablekey(td, j);
+            uint32_t h = home(key, mask);
+            while (slot[h] != empty && tablekey(td, UW(slot[h])) != key) h = (h + 1) & mask;
+            if (slot[h] == empty) slot[h] = int32_t(j);
+        }
+        resultbits(k.n, [&](UW i) {
+            int32_t key = probekey<PW>(pd, i);
+            uint32_t h = home(key, mask);
+            while (slot[h] != empty && tablekey(td, UW(slot[h])) != key) h = (h + 1) & mask;
+            return slot[h] != empty;
+        });
+    }
+    slotrelease(&reg(REG_WORK).pocket);
+}
+
+}  // namespace
+
+void worktable(uint32_t t, UW count) {
+    slotrelease(&reg(REG_WORK).pocket);
+    W* w = getarray(t, 1, count);
+    kindword(w) |= KW_KEEPTYPE;
+    reg(REG_WORK).pocket = A(w);
+}
+
+int64_t ix_range4(int mode, int tk, int pk, Keys4* k) {
+    if (!applies(tk, pk, k)) return 0;
+    // At most half full: twice the cells, rounded up to a power of two, and 256 at least.
+    k->q = UW(1) << (bitlength(std::max<UW>(k->c - 1, 64)) + 1);
+    if (k->c + UW(curio()) > 2147483647) k->q = ~UW(0);
+    rangescan(ET_INT32, k->c, pdata(arg(tk)), &k->min, &k->max);
+    auto fits = [&] {
+        UW R = UW(int64_t(k->max) - k->min) + 1;
+        if (k->q == ~UW(0)) return true;
+        return mode == 1 ? R <= k->q : ((R + 7) >> 3) <= 4 * k->q;
+    };
+    bool fit = fits();
+    if (fit && !k->self) {
+        int32_t lo, hi;
+        const void* pd = pdata(arg(pk));
+        if (k->pw == 1) {
+            int8_t a, b;
+            rangescan(ET_INT8, k->n, pd, &a, &b);
+            lo = a, hi = b;
+        } else if (k->pw == 2) {
+            int16_t a, b;
+            rangescan(ET_INT16, k->n, pd, &a, &b);
+            lo = a, hi = b;
+        } else {
+            rangescan(ET_INT32, k->n, pd, &lo, &hi);
+        }
+        k->min = std::min(k->min, lo);
+        k->max = std::max(k->max, hi);
+        fit = fits();
+    }
+    if (fit) return 1;
+    if (k->min > INT32_MIN) return INT32_MIN;
+    if (k->max < INT32_MAX) return INT32_MAX;
+    return -1;
+}
+
+int ix_iota4() {
+    Keys4 k;
+    int64_t code = ix_range4(1, REG_LEFT, REG_RIGHT, &k);
+    if (code == 0) return 0;
+    int io = curio();
+    byindextype(ptype(arg(REG_RESULT)), [&](auto z) {
+        using Z = std::decay_t<decltype(z)>;
+        byprobe(k.pw, [&](auto w) {
+            if (code == 1) iota4direct<Z, std::decay_t<decltype(w)>::value>(k, io);
+            else iota4hash<Z, std::decay_t<decltype(w)>::value>(k, io);
+        });
+    });
+    return 1;
+}
+
+int ix_memb4() {
+    Keys4 k;
+    int64_t code = ix_range4(0, REG_LEFT, REG_RIGHT, &k);
+    if (code == 0) return 0;
+    byprobe(k.pw, [&](auto w) {
+        if (code == 1) memb4bits<std::decay_t<decltype(w)>::value>(k);
+        else memb4hash<std::decay_t<decltype(w)>::value>(k, code);
+    });
+    return 1;
+}
