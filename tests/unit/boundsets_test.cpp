@@ -1,4 +1,4 @@
-// The bound set functions A∘∪ and ~∘B: the first call turns the derived
+// The bound set functions A∘∪ and ~∘B, and A∘⍳ with a matrix A: the first call turns the derived
 // function into a search descriptor that keeps the table built over the
 // bound array, and later calls use that table instead of building another.
 #include <gtest/gtest.h>
@@ -69,6 +69,9 @@ const Bound bounds[] = {
     {"WithoutComplex", U"f←~∘(0J1+⍳40)", U"r←f 1J1 2 3J1.0000000000000002 99", U"s←≢f 40J1 41J1", OPC_WITHOUT,
      {2, 99}, {1}},
     {"WithoutIntegers", U"f←~∘(⍳40)", U"r←f 1 2 99 0", U"s←f 40 41", OPC_WITHOUT, {99, 0}, {41}},
+    {"IndexOfRows", U"f←(3 2⍴1 2 3 4 5 6)∘⍳", U"r←f 2 2⍴5 6 1 2", U"s←f 3 4", OPC_INDEXOF, {3, 1}, {2}},
+    {"IndexOfCharacterRows", U"f←(4 3⍴'abcdefabcxyz')∘⍳", U"r←f 2 3⍴'xyzabc'", U"s←f 2 3⍴'defxyy'", OPC_INDEXOF,
+     {4, 1}, {2, 5}},
 };
 
 class BoundSetCases : public BoundSets, public ::testing::WithParamInterface<Bound> {};

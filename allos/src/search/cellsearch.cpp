@@ -19,6 +19,7 @@
 #include "search/narrow.h"
 #include "search/same.h"
 #include "search/same_template.h"
+#include "search/samestrat.h"
 #include "search/tolcells.h"
 #include "sort/gradeint.h"
 #include "state/aplerror.h"
@@ -87,29 +88,71 @@ struct Elem<Cmpx> {
 };
 
 // Exact search of hashable cells: a table of the first occurrence of each
-// distinct table cell, then one probe per lookup cell.
-template <class T, class Z>
-void hashcells(const CellShape& s, int io) {
-    UW size = 16;
-    while (size < 2 * s.D) size <<= 1;
-    hashtable_new(size);
+// distinct table cell, then one probe per lookup cell.  The table (int32
+// slots while the positions fit, each empty one holding the cell count, then
+// the common type and the tag) may be one kept from an earlier call.
+template <class T, class Z, class Pos>
+void hashcells(const CellShape& s, int io, bool reuse) {
+    const Pos E = Pos(s.D);
+    UW f = s.f;
+    if (!reuse) {
+        UW size = 16;
+        while (size < 2 * s.D) size <<= 1;
+        Pos* slot = worktable_new<Pos>(size + 2, E);
+        slot[size] = Pos(srch.commontype);
+        slot[size + 1] = Pos(TAG_CELLS);
+        const T* a = static_cast<const T*>(pdata(arg(REG_LEFT)));
+        UW mask = size - 1;
+        for (UW i = 0; i < s.D; i++) {
+            UW h = Elem<T>::hash(a + i * f, f) & mask;
+            while (slot[h] != E && !Elem<T>::eq(a + UW(slot[h]) * f, a + i * f, f)) h = (h + 1) & mask;
+            if (slot[h] == E) slot[h] = Pos(i);
+        }
+    }
+    W* t = arg(REG_WORK);
+    const Pos* slot = static_cast<const Pos*>(pdata(t));
+    UW mask = pshape(t)[0] - 3;
     const T* a = static_cast<const T*>(pdata(arg(REG_LEFT)));
     const T* w = static_cast<const T*>(pdata(arg(REG_RIGHT)));
-    int64_t* slot = static_cast<int64_t*>(pdata(arg(REG_WORK)));
     Z* z = static_cast<Z*>(pdata(arg(REG_RESULT)));
-    UW mask = size - 1, f = s.f;
-    for (UW i = 0; i < s.D; i++) {
-        UW h = Elem<T>::hash(a + i * f, f) & mask;
-        while (slot[h] >= 0 && !Elem<T>::eq(a + UW(slot[h]) * f, a + i * f, f)) h = (h + 1) & mask;
-        if (slot[h] < 0) slot[h] = int64_t(i);
-    }
     for (UW j = 0; j < s.N; j++) {
         const T* c = w + j * f;
         UW h = Elem<T>::hash(c, f) & mask;
-        while (slot[h] >= 0 && !Elem<T>::eq(a + UW(slot[h]) * f, c, f)) h = (h + 1) & mask;
-        z[j] = Z(double(slot[h] >= 0 ? UW(slot[h]) : s.D) + io);
+        while (slot[h] != E && !Elem<T>::eq(a + UW(slot[h]) * f, c, f)) h = (h + 1) & mask;
+        z[j] = Z(double(UW(slot[h])) + io);
     }
-    slotrelease(&reg(REG_WORK).pocket);
+}
+
+// Whether the kept table in the work register is a cell table of the
+// common type with slots of Pos.
+template <class Pos>
+bool keptcells() {
+    W* t = arg(REG_WORK);
+    UW n = pshape(t)[0];
+    const Pos* d = static_cast<const Pos*>(pdata(t));
+    return ptype(t) == (sizeof(Pos) == 4 ? ET_INT32 : ET_INT64) && n >= 18 && d[n - 1] == TAG_CELLS &&
+           d[n - 2] == Pos(srch.commontype);
+}
+
+// The hash search, building or reusing a table, and keeping what it built
+// on a bound function or descriptor in the function register.
+template <class T, class Z>
+void hashsearchcells(const CellShape& s, int io) {
+    int strategy = 0;
+    SearchMode mode = searchmode(SK_CELLS, 0, &strategy);
+    auto run = [&](auto pos) {
+        using Pos = decltype(pos);
+        bool reuse = false;
+        if (mode == SM_REUSE && strategy == SS_HASH) {
+            searchtakekept();
+            reuse = keptcells<Pos>();
+            if (!reuse) slotrelease(&reg(REG_WORK).pocket);
+        }
+        hashcells<T, Z, Pos>(s, io, reuse);
+    };
+    if (s.D < UW(INT32_MAX)) run(int32_t{});
+    else run(int64_t{});
+    searchkeep(SS_HASH, 0, mode != SM_PLAIN);
 }
 
 // Every lookup cell against the table cells in order.
@@ -148,12 +191,12 @@ void searchby(uint32_t c, const CellShape& s, int io) {
     double t = srch.tol;
     bool tolerant = srch.tolerant;
     switch (c) {
-    case ET_INT8: case ET_CHAR8: case ET_WCHAR8: return hashcells<uint8_t, Z>(s, io);
-    case ET_INT16: case ET_WCHAR16: return hashcells<uint16_t, Z>(s, io);
-    case ET_INT32: case ET_WCHAR32: return hashcells<uint32_t, Z>(s, io);
-    case ET_INT64: return hashcells<uint64_t, Z>(s, io);
-    case ET_FLOAT: return tolerant ? scancells<double, Z>(s, io, t) : hashcells<double, Z>(s, io);
-    case ET_CMPX: return tolerant ? scancells<Cmpx, Z>(s, io, t) : hashcells<Cmpx, Z>(s, io);
+    case ET_INT8: case ET_CHAR8: case ET_WCHAR8: return hashsearchcells<uint8_t, Z>(s, io);
+    case ET_INT16: case ET_WCHAR16: return hashsearchcells<uint16_t, Z>(s, io);
+    case ET_INT32: case ET_WCHAR32: return hashsearchcells<uint32_t, Z>(s, io);
+    case ET_INT64: return hashsearchcells<uint64_t, Z>(s, io);
+    case ET_FLOAT: return tolerant ? scancells<double, Z>(s, io, t) : hashsearchcells<double, Z>(s, io);
+    case ET_CMPX: return tolerant ? scancells<Cmpx, Z>(s, io, t) : hashsearchcells<Cmpx, Z>(s, io);
     case ET_DECF_BID: case ET_DECF_DPD: return scancells<Decimal128, Z>(s, io, tolerant ? t : 0);
     default: return nestedcells<Z>(s, io);
     }

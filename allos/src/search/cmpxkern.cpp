@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int64_t TAG_KERNEL = 164;
 constexpr double RADIUS = 1.4143;   // past √2: the parts' share of a complex distance
 
 // Item i of data of element type t as a complex number, each zero part +0.

@@ -219,56 +219,57 @@ void searchforget(W* p) {
     }
 }
 
+SearchMode searchmode(int kind, int tableisright, int* strategy) {
+    W f = fnreg();
+    if (issearchdescriptor(f)) {
+        W* d = P(f);
+        int s = int((kindword(d) & SD_STRATEGY) >> 8);
+        if (s > 3) aplerror(ERR_NONCE, 0, 0, "same", 4720);
+        *strategy = s;
+        return (kindword(d) & SD_MARK) == SD_KEPT && isref(d[DR_RIGHT]) ? SM_REUSE : SM_KEEP;
+    }
+    if (kind != SK_UNIQUE && isref(f) && pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == CODE_COMPOSE) {
+        W* r = P(f);
+        W g = operandcode(tableisright ? r[DR_LEFT] : r[DR_RIGHT]);
+        W a = tableisright ? r[DR_RIGHT] : r[DR_LEFT];
+        if (g == primcode(kind) && isref(a) && isarray(P(a))) return SM_KEEP;
+    }
+    return SM_PLAIN;
+}
+
+void searchtakekept() { reg(REG_WORK).pocket = si_ref(P(fnreg())[DR_RIGHT]); }
+
 void searchdriver(SearchHit hit, SearchMiss miss, int tableisright, int kind) {
     if (srch.lookupcount == 0) return;
     uint32_t tt = srch.tabletype, lt = srch.lookuptype;
     auto scantype = [](uint32_t t) { return t == ET_INT8 || t == ET_INT16 || t == ET_INT32 || t == ET_FLOAT; };
     bool scanpair = kind != SK_CELLS && ((scantype(tt) && scantype(lt)) || (charclass(tt) && charclass(lt)));
 
-    // Plain call, building call whose table is kept, or reuse of a kept table.
-    enum { PLAIN, KEEP, REUSE } mode = PLAIN;
-    unsigned mask = 0;
-    W f = fnreg();
-    if (issearchdescriptor(f)) {
-        W* d = P(f);
-        unsigned s = (kindword(d) & SD_STRATEGY) >> 8;
-        if (s > 3) aplerror(ERR_NONCE, 0, 0, "same", 4720);
-        if ((kindword(d) & SD_MARK) == SD_KEPT && isref(d[DR_RIGHT])) {
-            mode = REUSE;
-            mask = 1u << s;
-        } else {
-            mode = KEEP;
-        }
-    } else if (kind != SK_UNIQUE && isref(f) && pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == CODE_COMPOSE) {
-        W* r = P(f);
-        W g = operandcode(tableisright ? r[DR_LEFT] : r[DR_RIGHT]);
-        W a = tableisright ? r[DR_RIGHT] : r[DR_LEFT];
-        if (g == primcode(kind) && isref(a) && isarray(P(a))) mode = KEEP;
-    }
-    if (mode == PLAIN && kind == SK_INDEXOF && indexofnarrow()) return;
-    if (mode == PLAIN && kind == SK_MEMBER && tt == ET_INT32 && lt <= ET_INT32 && srch.lookupcount > 32 &&
+    int s = 0;
+    SearchMode mode = searchmode(kind, tableisright, &s);
+    unsigned mask = mode == SM_REUSE ? 1u << s : 0;
+    if (mode == SM_PLAIN && kind == SK_INDEXOF && indexofnarrow()) return;
+    if (mode == SM_PLAIN && kind == SK_MEMBER && tt == ET_INT32 && lt <= ET_INT32 && srch.lookupcount > 32 &&
         prank(P(reg(REG_LEFT).pocket)) == 1 && ix_memb4())
         return;
 
     UW F = srch.lookupcount;
     if (kind != SK_UNIQUE && srch.tablecount < F) F = srch.tablecount;
-    if (mode == KEEP) F = ~UW(0);
-    auto over = [&](UW scan, UW other) { return mode != REUSE && F > (scanpair ? scan : other); };
-    // A kept table goes back to its strategy through the work register.
-    auto takekept = [&]() { reg(REG_WORK).pocket = si_ref(P(fnreg())[DR_RIGHT]); };
+    if (mode == SM_KEEP) F = ~UW(0);
+    auto over = [&](UW scan, UW other) { return mode != SM_REUSE && F > (scanpair ? scan : other); };
     auto attempt = [&](int strategy, auto run) -> bool {
-        bool reuse = mode == REUSE && (mask & (1u << strategy));
+        bool reuse = mode == SM_REUSE && (mask & (1u << strategy));
         SearchRun r{kind, hit, miss, reuse};
         if (fast_setjmp(srch.recover) == 0) {
-            if (reuse) takekept();
+            if (reuse) searchtakekept();
             if (run(r)) {
-                searchkeep(strategy, tableisright, mode != PLAIN);
+                searchkeep(strategy, tableisright, mode != SM_PLAIN);
                 return true;
             }
             slotrelease(&reg(REG_WORK).pocket);
         }
         // A kept table that this strategy cannot use is rebuilt by the next.
-        if (reuse) mode = KEEP, F = ~UW(0);
+        if (reuse) mode = SM_KEEP, F = ~UW(0);
         return false;
     };
 
@@ -279,7 +280,7 @@ void searchdriver(SearchHit hit, SearchMiss miss, int tableisright, int kind) {
     if (tt != ET_BOOL && ((mask & 8) || over(32, 10))) {
         // Only a float-class table's kernel table is worth keeping.
         bool keepable = floatclass(tt);
-        if (!keepable && mode == KEEP) mode = PLAIN;
+        if (!keepable && mode == SM_KEEP) mode = SM_PLAIN;
         if (attempt(SS_KERNEL, [](const SearchRun& r) { return searchkernel(r, !r.reuse); })) return;
     }
     if (srch.sortok && ((mask & 2) || over(32, 10)))

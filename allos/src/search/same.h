@@ -89,6 +89,14 @@ void hashedstore();
 // tableisright: the table is the primitive's right argument (membership,
 // intersection, without, unique), so a bound function keeps it on its right.
 void searchdriver(SearchHit hit, SearchMiss miss, int tableisright, int kind);
+// How a search of kind uses the function register: plain; building a table
+// and keeping it on the bound function or search descriptor there; or
+// reusing the table that the descriptor carries, built by *strategy.
+enum SearchMode : int { SM_PLAIN, SM_KEEP, SM_REUSE };
+SearchMode searchmode(int kind, int tableisright, int* strategy);
+// The kept table of the search descriptor in the function register, with one
+// more reference, into the work register, whence its strategy reads it.
+void searchtakekept();
 // A strategy that cannot handle the data: release its table and go back to
 // the driver, which tries the next one.
 [[noreturn]] void searchabandon();

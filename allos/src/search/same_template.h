@@ -88,9 +88,14 @@ inline bool teq(double a, double b, double t) {
 }
 
 // ---- sinks ---------------------------------------------------------------------------------------
+// Each sink takes a lookup item found at a table position (hit), one that
+// matches nothing (miss), or the slot a table gave it (put: a position below
+// n, or n or more when the item is absent), which it writes without a branch
+// where it can.  refresh() re-reads the result's address after anything
+// that may have moved the heap.
+
 // Index-of: origin + the position, or origin + the table count, in the
-// result's element type R.  refresh() re-reads the result's address after
-// anything that may have moved the heap.
+// result's element type R.
 template <class R>
 struct IndexSink {
     R* d;
@@ -99,6 +104,7 @@ struct IndexSink {
     void refresh() { d = static_cast<R*>(pdata(P(reg(REG_RESULT).pocket))); }
     void hit(UW i, UW pos) const { d[i] = R(int64_t(pos) + org); }
     void miss(UW i) const { d[i] = R(int64_t(notfound) + org); }
+    void put(UW i, UW pos, UW n) const { d[i] = R(int64_t(pos < n ? pos : notfound) + org); }
 };
 
 // f(sink) with the index-of sink of the result's element type.
@@ -120,6 +126,7 @@ struct MemberSink {
     void refresh() { d = static_cast<uint8_t*>(pdata(P(reg(REG_RESULT).pocket))); }
     void hit(UW i, UW) const { d[i >> 3] |= uint8_t(0x80 >> (i & 7)); }
     void miss(UW) const {}
+    void put(UW i, UW pos, UW n) const { d[i >> 3] |= uint8_t(unsigned(pos < n) << (7 - (i & 7))); }
 };
 
 // Any other operation: its own callbacks.
@@ -130,6 +137,10 @@ struct CallSink {
     void hit(UW i, UW pos) const { h(i, pos); }
     void miss(UW i) const {
         if (m) m(i);
+    }
+    void put(UW i, UW pos, UW n) const {
+        if (pos < n) hit(i, pos);
+        else miss(i);
     }
 };
 

@@ -70,7 +70,30 @@ UW workcount() { return pshape(P(reg(REG_WORK).pocket))[0]; }
 
 int bitlength(UW v) { return v ? 64 - __builtin_clzll(v) : 0; }
 
+// Tables of positions hold int32 slots while every position and the empty
+// marker fit in them, int64 beyond: half the memory, and half the cache
+// misses of the random reads.  An empty slot holds the count of positions
+// (the table count, or the lookup count for unique), so a slot read as a
+// position answers "absent" by being too large.  A kept table carries its
+// own slot type.
+template <class Pos>
+Pos* slots() { return static_cast<Pos*>(pdata(P(reg(REG_WORK).pocket))); }
+
+// The count of positions a table of the run holds.
+UW positions(const SearchRun& r) { return r.kind == SK_UNIQUE ? srch.lookupcount : srch.tablecount; }
+
+template <class F>
+void bypos(bool reuse, UW n, F&& f) {
+    bool wide = reuse ? ptype(P(reg(REG_WORK).pocket)) == ET_INT64 : n >= UW(INT32_MAX);
+    if (wide) f(int64_t{});
+    else f(int32_t{});
+}
+
 // ---- value-range table ---------------------------------------------------------------------
+
+// Items scanned for their extremes between two tests of the range, so that
+// a range too wide stops the scan early while the scan itself stays vectorised.
+constexpr UW RANGEBLOCK = 4096;
 
 // Minimum and size of the direct table for n items of type T: fixed for
 // booleans and bytes, scanned otherwise; false when the values span 2n or more.
@@ -97,11 +120,23 @@ bool valuerange(const void* d, UW n, int64_t* lo, UW* range) {
         }
         if (n == 0) return false;
         int64_t mn = V<T>::at(d, 0), mx = mn;
-        for (UW i = 1; i < n; i++) {
-            int64_t v = V<T>::at(d, i);
-            mn = v < mn ? v : mn;
-            mx = v > mx ? v : mx;
-            if (i % 100 == 0 && UW(mx) - UW(mn) >= bound) return false;
+        if constexpr (T == ET_INT64) {
+            for (UW i = 1; i < n; i++) {
+                int64_t v = V<T>::at(d, i);
+                mn = v < mn ? v : mn;
+                mx = v > mx ? v : mx;
+                if (i % 100 == 0 && UW(mx) - UW(mn) >= bound) return false;
+            }
+        } else {
+            using E = std::conditional_t<T == ET_INT16, int16_t, std::conditional_t<T == ET_WCHAR16, uint16_t,
+                      std::conditional_t<T == ET_INT32, int32_t, uint32_t>>>;
+            for (UW i = 0; i < n; i += RANGEBLOCK) {
+                E a, b;
+                rangescan(T, n - i < RANGEBLOCK ? n - i : RANGEBLOCK, static_cast<const E*>(d) + i, &a, &b);
+                mn = a < mn ? a : mn;
+                mx = b > mx ? b : mx;
+                if (UW(mx) - UW(mn) >= bound) return false;
+            }
         }
         if (UW(mx) - UW(mn) >= bound) return false;
         if (mn < INT32_MIN || mn > INT32_MAX) return false;
@@ -110,57 +145,62 @@ bool valuerange(const void* d, UW n, int64_t* lo, UW* range) {
     }
 }
 
-// The table's offset of lookup item j, or -1 when no table value can equal
-// it: a float is rounded first and then tested against the range.
+// The table's offset of lookup item j, or range (the slot past the last
+// value, which stays empty) when no table value can equal it: a float is
+// rounded first and then tested against the range.
 template <uint32_t LT>
-int64_t rangeoffset(const void* d, UW j, int64_t lo, UW range) {
+UW rangeoffset(const void* d, UW j, int64_t lo, UW range) {
     if constexpr (LT == ET_FLOAT) {
         double x = V<ET_FLOAT>::at(d, j), r = std::nearbyint(x);
-        if (!(r >= double(lo) && r < double(lo) + double(range))) return -1;
-        if (!teq(r, x, srch.tol)) return -1;
-        return int64_t(r) - lo;
+        if (!(r >= double(lo) && r < double(lo) + double(range))) return range;
+        if (!teq(r, x, srch.tol)) return range;
+        return UW(int64_t(r) - lo);
     } else {
         UW off = UW(V<LT>::at(d, j)) - UW(lo);
-        return off < range ? int64_t(off) : -1;
+        return off < range ? off : range;
     }
 }
 
-template <uint32_t TT, uint32_t LT, class S>
+// The table: item 0 the minimum, then one slot per value of the range and
+// one slot past it that stays empty.
+template <uint32_t TT, uint32_t LT, class Pos, class S>
 int rangetyped(S s, const SearchRun& r) {
     if constexpr (TT == ET_FLOAT) {
         return 0;
     } else {
         bool self = r.kind == SK_UNIQUE;
+        UW n = self ? srch.lookupcount : srch.tablecount;
+        const Pos E = Pos(n);
         int64_t lo;
         UW range;
         if (r.reuse) {
-            lo = worktable()[0];
-            range = workcount() - 1;
+            lo = slots<Pos>()[0];
+            range = workcount() - 2;
         } else {
-            int tk = self ? REG_RIGHT : REG_LEFT;
-            UW n = self ? srch.lookupcount : srch.tablecount;
-            if (!valuerange<TT>(argdata(tk), n, &lo, &range)) return 0;
-            int64_t* t = hashtable_new(range + 1);
-            t[0] = lo;
+            if (!valuerange<TT>(argdata(self ? REG_RIGHT : REG_LEFT), n, &lo, &range)) return 0;
+            Pos* t = worktable_new<Pos>(range + 2, E) + 1;
+            t[-1] = Pos(lo);
             if (!self) {
                 const void* d = argdata(REG_LEFT);
                 // Backwards, so that the first position of each value stays.
-                for (UW i = n; i-- > 0;) t[1 + (UW(V<TT>::at(d, i)) - UW(lo))] = int64_t(i);
+                for (UW i = n; i-- > 0;) t[UW(V<TT>::at(d, i)) - UW(lo)] = Pos(i);
             }
         }
-        int64_t* t = worktable() + 1;
+        Pos* t = slots<Pos>() + 1;
         s.refresh();
         const void* d = argdata(REG_RIGHT);
-        for (UW j = 0, m = srch.lookupcount; j < m; j++) {
-            int64_t off = rangeoffset<LT>(d, j, lo, range);
-            if (off < 0) {
-                s.miss(j);
-            } else if (t[off] >= 0) {
-                s.hit(j, UW(t[off]));
-            } else {
-                if (self) t[off] = int64_t(j);
-                s.miss(j);
+        if (self) {
+            for (UW j = 0, m = srch.lookupcount; j < m; j++) {
+                Pos* p = t + rangeoffset<LT>(d, j, lo, range);
+                if (*p != E) {
+                    s.hit(j, UW(*p));
+                } else {
+                    *p = Pos(j);
+                    s.miss(j);
+                }
             }
+        } else {
+            for (UW j = 0, m = srch.lookupcount; j < m; j++) s.put(j, UW(t[rangeoffset<LT>(d, j, lo, range)]), n);
         }
         return 1;
     }
@@ -168,57 +208,59 @@ int rangetyped(S s, const SearchRun& r) {
 
 // ---- hash table of positions --------------------------------------------------------------
 
-// Slots for c items: a power of two above 2c + 3, then the tag word.
-int64_t* newpositions(UW c, int64_t tag) {
+// Slots for c items: a power of two above 2c + 3, all empty, then the tag.
+template <class Pos>
+void newpositions(UW c, Pos tag) {
     int k = bitlength(2 * c + 3);
     if (k >= 60) searchabandon();
-    UW slots = UW(1) << k;
-    int64_t* t = hashtable_new(slots + 1);
-    t[slots] = tag;
-    return t;
+    UW n = UW(1) << k;
+    worktable_new<Pos>(n + 1, Pos(c))[n] = tag;
 }
 
 // The slot of the first item equal to x (or the empty slot where it belongs),
 // probing slot after slot from its hash: the next probe is most often in the
 // cache line already read, and the table is never more than about half full.
-template <class Eq>
-int64_t* probe(int64_t* t, UW mask, uint64_t h, Eq eq) {
+template <class Pos, class Eq>
+Pos* probe(Pos* t, UW mask, uint64_t h, Pos empty, Eq eq) {
     for (UW i = h & mask;; i = (i + 1) & mask) {
-        if (t[i] < 0 || eq(t[i])) return t + i;
+        if (t[i] == empty || eq(t[i])) return t + i;
     }
 }
 
-template <uint32_t TT, uint32_t LT, class S>
+template <uint32_t TT, uint32_t LT, class Pos, class S>
 int hashtyped(S s, const SearchRun& r) {
     bool self = r.kind == SK_UNIQUE;
+    UW n = self ? srch.lookupcount : srch.tablecount;
+    const Pos E = Pos(n);
     if (r.reuse) {
-        if (worktable()[workcount() - 1] != TAG_HASHTYPED) return 0;
+        if (slots<Pos>()[workcount() - 1] != TAG_HASHTYPED) return 0;
     } else {
-        UW n = self ? srch.lookupcount : srch.tablecount;
-        newpositions(n, TAG_HASHTYPED);
+        newpositions<Pos>(n, TAG_HASHTYPED);
         if (!self) {
-            int64_t* t = worktable();
+            Pos* t = slots<Pos>();
             UW mask = workcount() - 2;
             const void* d = argdata(REG_LEFT);
             for (UW i = 0; i < n; i++) {
                 auto x = V<TT>::at(d, i);
-                int64_t* p = probe(t, mask, hashval(x), [&](int64_t q) { return samevalue(V<TT>::at(d, UW(q)), x); });
-                if (*p < 0) *p = int64_t(i);
+                Pos* p = probe(t, mask, hashval(x), E, [&](Pos q) { return samevalue(V<TT>::at(d, UW(q)), x); });
+                if (*p == E) *p = Pos(i);
             }
         }
     }
-    int64_t* t = worktable();
+    Pos* t = slots<Pos>();
     UW mask = workcount() - 2;
     s.refresh();
     const void* td = argdata(self ? REG_RIGHT : REG_LEFT);
     const void* d = argdata(REG_RIGHT);
     for (UW j = 0, m = srch.lookupcount; j < m; j++) {
         auto x = V<LT>::at(d, j);
-        int64_t* p = probe(t, mask, hashval(x), [&](int64_t q) { return samevalue(V<TT>::at(td, UW(q)), x); });
-        if (*p >= 0) {
+        Pos* p = probe(t, mask, hashval(x), E, [&](Pos q) { return samevalue(V<TT>::at(td, UW(q)), x); });
+        if (!self) {
+            s.put(j, UW(*p), n);
+        } else if (*p != E) {
             s.hit(j, UW(*p));
         } else {
-            if (self) *p = int64_t(j);
+            *p = Pos(j);
             s.miss(j);
         }
     }
@@ -356,15 +398,16 @@ bool scanitem(S& s, int tk, UW j, UW n, bool self) {
     return false;
 }
 
-template <class S>
+template <class Pos, class S>
 int hashitems(S s, const SearchRun& r) {
     bool self = r.kind == SK_UNIQUE;
     int tk = self ? REG_RIGHT : REG_LEFT;
+    UW n = self ? srch.lookupcount : srch.tablecount;
+    const Pos E = Pos(n);
     if (r.reuse) {
-        if (worktable()[workcount() - 1] != TAG_HASHITEMS) return 0;
+        if (slots<Pos>()[workcount() - 1] != TAG_HASHITEMS) return 0;
     } else {
-        UW n = self ? srch.lookupcount : srch.tablecount;
-        newpositions(n, TAG_HASHITEMS);
+        newpositions<Pos>(n, TAG_HASHITEMS);
         for (UW i = 0; !self && i < n; i++) {
             uint64_t h;
             if (!itemhash(tk, i, &h)) {
@@ -374,9 +417,9 @@ int hashitems(S s, const SearchRun& r) {
             // itemeq may move the heap: the table is read afresh at each step.
             UW mask = workcount() - 2;
             for (UW q = h & mask;; q = (q + 1) & mask) {
-                int64_t e = worktable()[q];
-                if (e < 0) {
-                    worktable()[q] = int64_t(i);
+                Pos e = slots<Pos>()[q];
+                if (e == E) {
+                    slots<Pos>()[q] = Pos(i);
                     break;
                 }
                 if (itemeq(tk, UW(e), tk, i)) break;
@@ -394,8 +437,8 @@ int hashitems(S s, const SearchRun& r) {
         bool found = false;
         UW q = h & mask;
         for (;; q = (q + 1) & mask) {
-            int64_t e = worktable()[q];
-            if (e < 0) break;
+            Pos e = slots<Pos>()[q];
+            if (e == E) break;
             if (itemeq(tk, UW(e), REG_RIGHT, j)) {
                 s.refresh();
                 s.hit(j, UW(e));
@@ -404,7 +447,7 @@ int hashitems(S s, const SearchRun& r) {
             }
         }
         if (!found) {
-            if (self) worktable()[q] = int64_t(j);
+            if (self) slots<Pos>()[q] = Pos(j);
             s.refresh();
             s.miss(j);
         }
@@ -518,7 +561,10 @@ uint64_t tolmask(double t) {
 int rangesearch(const SearchRun& r) {
     int done = 0;
     bool typed = typedpair(srch.tabletype, srch.lookuptype, [&](auto a, auto b) {
-        withsink(r, [&](auto s) { done = rangetyped<std::decay_t<decltype(a)>::value, std::decay_t<decltype(b)>::value>(s, r); });
+        constexpr uint32_t TT = decltype(a)::value, LT = decltype(b)::value;
+        bypos(r.reuse, positions(r), [&](auto pos) {
+            withsink(r, [&](auto s) { done = rangetyped<TT, LT, decltype(pos)>(s, r); });
+        });
     });
     return typed && done;
 }
@@ -526,10 +572,13 @@ int rangesearch(const SearchRun& r) {
 int hashsearch(const SearchRun& r) {
     int done = 0;
     uint32_t tt = r.kind == SK_UNIQUE ? srch.lookuptype : srch.tabletype;
-    bool typed = typedpair(tt, srch.lookuptype, [&](auto a, auto b) {
-        withsink(r, [&](auto s) { done = hashtyped<std::decay_t<decltype(a)>::value, std::decay_t<decltype(b)>::value>(s, r); });
+    bypos(r.reuse, positions(r), [&](auto pos) {
+        using Pos = decltype(pos);
+        bool typed = typedpair(tt, srch.lookuptype, [&](auto a, auto b) {
+            withsink(r, [&](auto s) { done = hashtyped<decltype(a)::value, decltype(b)::value, Pos>(s, r); });
+        });
+        if (!typed) withsink(r, [&](auto s) { done = hashitems<Pos>(s, r); });
     });
-    if (!typed) withsink(r, [&](auto s) { done = hashitems(s, r); });
     return done;
 }
 

@@ -30,6 +30,6 @@ void linearsearch(const SearchRun& r);
 // characters): 1 when it produced the result.
 int indexofnarrow();
 
-// The trailing tag of a kept hash table and of a kernel table, so that a
-// kept table built by one hashing is never probed by another.
-constexpr int64_t TAG_HASHTYPED = 161, TAG_HASHITEMS = 162, TAG_KERNEL = 164;
+// The trailing tag of a kept hash table, a kernel table and a table of major
+// cells, so that a kept table built by one hashing is never probed by another.
+constexpr int64_t TAG_HASHTYPED = 161, TAG_HASHITEMS = 162, TAG_KERNEL = 164, TAG_CELLS = 166;
