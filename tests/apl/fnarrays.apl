@@ -143,3 +143,39 @@ SYNTAX ERROR: Missing right argument
 |                 ∧
       (da db).({⍵=0:v ⋄ ∇⍵-1}1000)
 1 2
+      )ns oa
+#.oa
+      )ns ob
+#.ob
+      oa.op←{⍺⍺ ⍵} ⋄ ob.op←{⍺⍺⍺⍺ ⍵}
+      oa.dop←{⍺⍺ ⍵⍵ ⍵} ⋄ ob.dop←{⍵⍵ ⍺⍺ ⍵}
+      -(oa ob).op 3
+¯3 3
+      -(oa ob).op 3 4
+¯3 4
+      (-(oa ob).op) 5
+¯5 5
+      +/(oa ob).op 1 2 3
+LENGTH ERROR
+|      +/(oa ob).op 1 2 3
+|      ∧
+      -(oa ob).dop÷ 4
+¯0.25 ¯0.25
+      {⍵+1}(oa ob).op 3
+4 5
+      {⍵×2}(oa ob).dop{⍵+1} 3
+8 7
+      2 {⍺×⍵}(oa ob).op 3
+VALUE ERROR
+|      2{⍺×⍵}(oa ob).op 3
+|        ∧
+      ob.dop←{⍵}
+      (oa ob).dop
+SYNTAX ERROR
+|      (oa ob).dop
+|              ∧
+      -(2 2⍴oa ob).op 2 2⍴1 2 3 4
+¯1 2
+¯3 4
+      {⍵=0:0 ⋄ ∇⍵-1}(oa ob).op 3
+0 0

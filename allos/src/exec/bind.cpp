@@ -254,7 +254,10 @@ void monadicoptoken() {
 }
 
 void operatoritem() {
-    if ((P(itemreg())[DF_FLAGS] & DFF_KIND) == 5) return opderive();
+    W* p = P(itemreg());
+    // An array of operators (code 83 monadic, 84 dyadic) binds as its items do.
+    bool dyadic = pkind(p) == PK_DERIVED ? p[DR_OP] == CODE_OPARRAY2 : (p[DF_FLAGS] & DFF_KIND) == 5;
+    if (dyadic) return opderive();
     monadicoptoken();
 }
 

@@ -34,7 +34,8 @@ void composetoken();
 void monadicoptoken();
 // The item (an operator's code or pocket) becomes a record with empty slots.
 void itemrecord();
-// The item holds a dfn operator (named, or ∇∇): it binds as its kind says.
+// The item holds a dfn operator (named, or ∇∇), or an array of them that a
+// member access over namespaces made: it binds as its kind says.
 void operatoritem();
 // The monadic handler of / ⌿ \ ⍀ and ←: a function to their left makes them
 // operators.

@@ -35,7 +35,6 @@ constexpr uint32_t MK_NSCALL = 144;
 // The frame of a segment read in each namespace of an array of them (the
 // distributed dot's frame).
 constexpr uint32_t MK_DISTSEG = 81;
-constexpr W CODE_FNARRAY = 82;   // an array of functions
 
 // Name texts copied out of the heap for messages and path lookups.
 char16_t namebuf[NAMEBUF];
@@ -292,13 +291,25 @@ void startsegment(const Chain* ch, int i, uint8_t target) {
     readpos() = linebase() + end;
 }
 
+// What one namespace of an array of them gave: 1 a value, 2 a function, 4 a
+// monadic and 8 a dyadic operator.  Two kinds in one array are a SYNTAX ERROR.
+enum : int { SK_VALUE = 1, SK_FN = 2, SK_OP1 = 4, SK_OP2 = 8 };
+int segkind(int cls, W v) {
+    if (cls != 2 || !isdfnop(v)) return cls;
+    return (P(v)[DF_FLAGS] & DFF_KIND) == 5 ? SK_OP2 : SK_OP1;
+}
+bool mixedkinds(int kinds) { return (kinds & (kinds - 1)) != 0; }
+// The class a gathered result is delivered with: 1 values, 2 functions, 4 operators.
+int kindclass(int kinds) { return kinds >= SK_OP1 ? 4 : kinds == SK_FN ? 2 : 1; }
+
 // The results gathered from an array of namespaces in *slot (a register
-// slot or protected local): functions (kinds 2) become an array of functions
-// (a code-82 record), values a nested array made simple where it can be.
+// slot or protected local): functions become an array of functions (a
+// code-82 record), operators an array of operators (83, 84), values a nested
+// array made simple where it can be.
 void collected(W* slot, int kinds) {
-    if (kinds != 2) return pocketsimplify(slot);
-    W* fa = mkderived(CODE_FNARRAY);
-    kindword(fa) |= DR_CLOSED;
+    if (kindclass(kinds) == 1) return pocketsimplify(slot);   // values, or nothing from no namespace
+    W* fa = mkderived(kinds == SK_FN ? CODE_FNARRAY : kinds == SK_OP1 ? CODE_OPARRAY1 : CODE_OPARRAY2);
+    if (kinds == SK_FN) kindword(fa) |= DR_CLOSED;
     fa[DR_RIGHT] = *slot;
     *slot = A(fa);
 }
@@ -341,9 +352,9 @@ int eachnamespace(const Chain* ch, int i, uint8_t target, W* out) {
             if (j == 0) execflags[XF_TARGET] = target;
             int cls = segment(ch->ends[j], false, &got.pocket);
             if (j == 0) {
-                kinds |= cls;
-                if (kinds == 3) break_syntax(ch->ends[0]);
-                if (cls == 2) bindhere(&got.pocket);
+                kinds |= segkind(cls, got.pocket);
+                if (mixedkinds(kinds)) break_syntax(ch->ends[0]);
+                if (kinds == SK_FN) bindhere(&got.pocket);
                 break;
             }
             if (cls != 1) break_syntax(ch->ends[j]);
@@ -359,7 +370,7 @@ int eachnamespace(const Chain* ch, int i, uint8_t target, W* out) {
     protdrop(&got);
     protdrop(&res);
     protdrop(&spaces);
-    return kinds == 2 ? 2 : 1;
+    return kindclass(kinds);
 }
 
 // Every item of an array is a namespace (an array of rank 1 or more).
@@ -405,13 +416,13 @@ bool innerproduct(const Chain* ch, ProtectedLocal* got) {
     return true;
 }
 
-// The value (cls 1) or function (2) v that the whole chain gave goes to the
-// registers, and reading goes on before the chain.
+// The value (cls 1), function (2) or array of operators (4) v that the whole
+// chain gave goes to the registers, and reading goes on before the chain.
 void chaindeliver(const Chain* ch, int cls, W v) {
     readpos() = linebase() + ch->before[ch->n - 1];
-    if (cls == 2) {
+    if (cls >= 2) {
         itemreg() = v;
-        return functionclass();
+        return cls == 2 ? functionclass() : operatoritem();
     }
     reg(REG_RESULT).pocket = v;
     execflags[XF_RESITEM] = 1;
@@ -467,10 +478,11 @@ void distresume(ProtectedLocal* got, int cls) {
         errpos() = f[DS_AT];
         aplerror(ERR_VALUE, 0, 0, "parse", 3503);
     }
-    if (cls == 2) bindhere(&got->pocket);   // a function runs where it was found
+    int kind = segkind(cls, got->pocket);
+    if (kind == SK_FN) bindhere(&got->pocket);   // a function runs where it was found
     f = sitop();
-    f[DS_KINDS] |= cls;
-    if (f[DS_KINDS] == 3) break_syntax(f[DS_AT]);
+    f[DS_KINDS] |= kind;
+    if (mixedkinds(int(f[DS_KINDS]))) break_syntax(f[DS_AT]);
     UW k = UW(f[DS_INDEX]);
     static_cast<W*>(pdata(P(f[DS_RESULT])))[k] = got->pocket;
     got->pocket = 0;
@@ -489,7 +501,7 @@ void distresume(ProtectedLocal* got, int cls) {
     nspop();
     Chain ch;
     collect(&ch, at);
-    chaindeliver(&ch, kinds, v);
+    chaindeliver(&ch, kindclass(kinds), v);
 }
 
 // The chain goes on after segment i gave class cls and the value or function
@@ -510,7 +522,7 @@ void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t tar
             if (i == 1 && readsegment(ch, 0)) return diststart(ch, got, target);
             cls = eachnamespace(ch, i, target, &got->pocket);
             i = 0;
-            fnarray = cls == 2;
+            fnarray = cls >= 2;
             break;
         }
         W* ns = cls == 1 && isref(got->pocket) ? nsderef(P(got->pocket)) : nullptr;

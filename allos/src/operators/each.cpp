@@ -39,7 +39,7 @@ enum : int { EF_INDEX = NF_OWN, EF_COUNT = NF_OWN + 1, EF_STATE = NF_OWN + 2 };
 constexpr W EACHEXTRA = 7, EACHSLOTS = 4;
 constexpr W ES_OPERAND = 1, ES_SELECT = 2;   // the operand runs on an item; in selective each
 
-constexpr W CODE_EACH = 71, CODE_REDUCE = 64, CODE_FNARRAY = 82;
+constexpr W CODE_EACH = 71, CODE_REDUCE = 64;
 constexpr W CODE_MATCH = 30, CODE_NOTMATCH = 31, CODE_ROLL = 38, CODE_FORMAT = 48;
 constexpr W CODE_ENCLOSE = 50, CODE_FIRST = 51, CODE_LEFT = 82, CODE_RIGHT = 83;
 

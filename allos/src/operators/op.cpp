@@ -3,6 +3,7 @@
 #include "operators/op.h"
 
 #include <array>
+#include <cstring>
 
 #include "exec/apldefn.h"
 #include "exec/apply.h"
@@ -240,6 +241,40 @@ constexpr std::array<OpRow, NOPROWS> oprows = makeoprows();
     dfncall();
 }
 
+// ⍺⍺ A.op ⍵⍵ with A.op an array of operators: one derived function of each
+// operator with the same operands, applied as an array of functions.
+void oparrayapply() {
+    ProtectedLocal fns;
+    W* ops = P(P(P(fnreg())[DR_OP])[DR_RIGHT]);
+    uint32_t rank = prank(ops);
+    UW n = pocketcount(ops);
+    W* z = getarray(ET_NESTED, rank, n);
+    ops = P(P(P(fnreg())[DR_OP])[DR_RIGHT]);
+    std::memcpy(pshape(z), pshape(ops), rank * sizeof(UW));
+    std::memset(pdata(z), 0, n * sizeof(W));
+    protpush(&fns, A(z));
+    for (UW i = 0; i < n; i++) {
+        W* d = mkderived(0);
+        W* rec = P(fnreg());
+        d[DR_OP] = si_ref(static_cast<const W*>(pdata(P(P(rec[DR_OP])[DR_RIGHT])))[i]);
+        d[DR_LEFT] = si_ref(rec[DR_LEFT]);
+        d[DR_RIGHT] = si_ref(rec[DR_RIGHT]);
+        static_cast<W*>(pdata(P(fns.pocket)))[i] = A(d);
+    }
+    W* fa = mkderived(CODE_FNARRAY);
+    kindword(fa) |= DR_CLOSED;
+    fa[DR_RIGHT] = fns.pocket;
+    fns.pocket = 0;
+    protdrop(&fns);
+    _relpref(&fnreg());
+    fnreg() = A(fa);
+    opfnarray(0, CODE_FNARRAY);
+}
+
+bool isoperatorarray(W op) {
+    return isref(op) && pkind(P(op)) == PK_DERIVED && (P(op)[DR_OP] == CODE_OPARRAY1 || P(op)[DR_OP] == CODE_OPARRAY2);
+}
+
 bool istrainrecord(W f) { return isref(f) && pkind(P(f)) == PK_DERIVED && (kindword(P(f)) & DR_TRAIN); }
 }  // namespace
 
@@ -322,7 +357,8 @@ void opapply(int resume, W code) {
     if (code < NOPROWS) {
         oprows[code](resume, code);
     } else if (code >= 512) {
-        opdefined();
+        if (isoperatorarray(code)) oparrayapply();
+        else opdefined();
     } else if (code >= CODE_SYSOPFIRST && code < 256) {
         // ⎕R ⎕S ⎕OPT ⍠ come with their operators; no other system operator exists.
         if (code < 249 || code > CODE_VARIANT) syserror(11, "code: %i ", int(code));

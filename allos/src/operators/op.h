@@ -21,6 +21,9 @@ constexpr W CODE_CALLERFN = 10;  // an APL-coded definition's operand, run where
 constexpr W CODE_NSFN = 69;      // a function bound to the namespace in its right slot
 constexpr W CODE_AXISFN = 108;   // a function with a bound axis
 constexpr W CODE_TRAIN = 210;    // the dispatch code of every train
+constexpr W CODE_FNARRAY = 82;   // an array of functions (right slot: the nested array of them)
+constexpr W CODE_OPARRAY1 = 83;  // an array of monadic operators
+constexpr W CODE_OPARRAY2 = 84;  // an array of dyadic operators
 constexpr W CODE_SYSOPFIRST = 240;   // system operators: 240 + the token's operand byte
 constexpr W CODE_VARIANT = 252;      // ⍠ and ⎕VARIANT
 
