@@ -157,3 +157,12 @@ n
 t
       ⎕NR 't'
  r←t x  r←{      ⍵+1  }x 
+      ⍝ a function value fixes under the name it carries
+      ⎕FX ⎕OR 'm'
+m
+      ⎕FX ⎕OR 'lab'
+lab
+      ⎕FX 2
+RANK ERROR
+|      ⎕FX 2
+|      ∧

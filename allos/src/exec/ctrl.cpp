@@ -346,6 +346,24 @@ void cs_resolve(uint8_t* b, W first) {
     resolvefrom(&r, ROW_TOP, first);
 }
 
+void tokreloclinks(uint8_t* b, W lowest, W last, W delta, int extra) {
+    Token t;
+    for (W p = last; p >= lowest;) {
+        W s = tokread(b, lowest, p, &t);
+        if (s < 0) break;
+        if (t.code == TK_STRUCT) {
+            // links of 0 stand for none and stay so
+            if (W l = kwlink(b, p - 1)) kwsetlink(b, p - 1, l + delta);
+            if (t.a == CK_DFNLINEEND)
+                if (W l = W(b[p - 6]) << 8 | b[p - 5]) {
+                    b[p - 6] = uint8_t((l + delta) >> 8);
+                    b[p - 5] = uint8_t(l + delta);
+                }
+        }
+        p = s - 1 - (t.code == TK_LINESTART ? extra : 0);
+    }
+}
+
 void cs_resolveline(W* line) {
     auto* b = reinterpret_cast<uint8_t*>(line);
     Resolver r{b, 0};

@@ -45,6 +45,12 @@ W cs_reverse(uint8_t* b, W last);
 // holds its nesting level.
 void cs_resolve(uint8_t* b, W first);
 
+// Tokens from lowest to the last token byte at last were moved by delta
+// bytes: every keyword link (both links of a dfn line end) that is not 0
+// follows them.  extra: bytes that stand before each line-start byte (an
+// indentation byte).
+void tokreloclinks(uint8_t* b, W lowest, W last, W delta, int extra);
+
 // A session line (a token-line pocket) may hold dfns and nothing else that is
 // a structure: reverse its keyword chain into text order and resolve it.
 // After it each dfn's opening brace and each of its statement markers links

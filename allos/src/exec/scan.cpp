@@ -6,6 +6,8 @@
 // them is kept across one.
 #include "exec/scan.h"
 
+#include "exec/ctrl.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -1346,4 +1348,37 @@ int scan(uint64_t* state, uint32_t* dfnflags) {
     reg(REG_LINE).data = A(reinterpret_cast<W*>(linetokens(line) + sc.w - 1));
     intrcheck();
     return 0;
+}
+
+void scan_join(W* first) {
+    W* a = P(*first);
+    W* b = P(reg(REG_LINE).pocket);
+    W na = W(linetokencount(a)), nb = W(linetokencount(b));
+    W total = na + nb - 1;   // the second line's line-start byte goes
+    limitcheck(FIRSTTOKENOFF + total);
+    W* c = getarray(ET_WCHAR8, 1, UW(16 + total));
+    kindword(c) |= KW_KEEPTYPE | KW_NARROWEST;
+    a = P(*first);
+    b = P(reg(REG_LINE).pocket);
+    std::memcpy(linetokens(c), linetokens(a), size_t(na));
+    std::memcpy(linetokens(c) + na, linetokens(b) + 1, size_t(nb - 1));
+    LineHeader h = *lineheader(b);
+    const LineHeader* ha = lineheader(a);
+    auto* cb = reinterpret_cast<uint8_t*>(c);
+    W delta = na - 1;
+    tokreloclinks(cb, FIRSTTOKENOFF + na, FIRSTTOKENOFF + total - 1, delta, 0);
+    if (h.chain) {
+        // the second line's first keyword follows the first line's last
+        W p = h.chain + delta;
+        while (kwlink(cb, p)) p = kwlink(cb, p);
+        kwsetlink(cb, p, ha->chain);
+        h.chain = uint16_t(h.chain + delta);
+    } else {
+        h.chain = ha->chain;
+    }
+    h.label = ha->label;
+    h.lead = ha->lead;
+    *lineheader(c) = h;
+    slotrelease(&reg(REG_LINE).pocket);
+    reg(REG_LINE) = RegisterSlot{A(c), A(reinterpret_cast<W*>(linetokens(c) + total - 1)), 0};
 }

@@ -69,6 +69,13 @@ constexpr int SCAN_REFUSED = -4;   // the class-script service refused a keyword
 // afterwards (namescache_clear).  Not re-entrant.
 int scan(uint64_t* state, uint32_t* dfnflags);
 
+// Join the token line in first (scanned before) and the one in the line
+// register (scanned after it, with the state it left and the same symbol
+// vector) into one line in the line register: the second line's tokens
+// follow the first's without its line-start byte, its keywords chained
+// after the first's.  LIMIT ERROR beyond 65535 bytes.
+void scan_join(W* first);
+
 // Parenthesis and bracket depth at the end of the last scan (for warnings).
 extern int scan_parendepth, scan_bracketdepth;
 

@@ -63,6 +63,13 @@ static void keepline() {
     sesslinelen = int64_t(n);
 }
 
+// The next line of a script, which continues a dfn: 0 at the end of the input.
+static int scriptline() {
+    int r = aplio_readline(0);
+    if (r == RD_EMPTY && !isref(reg(REG_RIGHT).pocket)) reg(REG_RIGHT).pocket = A(getarray(ET_WCHAR32, 1, 0));
+    return r == RD_LINE || r == RD_EMPTY;
+}
+
 int immexec(int evalinput, int cont) {
     for (;;) {
         // Fresh start: a prompt on a line of its own.
@@ -93,7 +100,7 @@ int immexec(int evalinput, int cont) {
             if (r == RD_EMPTY) break;
             if (r == RD_INTERRUPT) continue;
             keepline();
-            int s = tokenizeline();
+            int s = tokenizeline(scriptmode[1] ? scriptline : nullptr);
             if (s != 0) {
                 if (s == SCAN_TOOMANY) hostprintc("too many names\n");
                 endoferror();

@@ -42,25 +42,50 @@ W outsink(W count, int blank) {
 
 // The pieces of code that a function's lines are rendered from: every line
 // of a traditional function, or the lines from a dfn's opening brace to its
-// closing one (whole lines for a dfn fixed from lines of its own).
+// closing one (whole lines for a dfn fixed from lines of its own; a dfn in
+// a token line is cut into its lines at the line end markers).
 struct Pieces {
     W open, close;           // the dfn's braces (the positions of their ids), or 0
-    uint32_t first, count;   // lines of the code pocket; count 1 for a token line
+    uint32_t first, count;   // lines of the code pocket, or pieces of a token line
     bool named;              // a dfn's name and ← open the first line
 
     // The range of bytes of piece i: its first token byte and its last.
     void range(W* code, uint32_t i, W* from, W* to) const {
         if (pkind(code) != PK_DATA) {
-            *from = FIRSTTOKENOFF;
-            *to = FIRSTTOKENOFF + W(linetokencount(code)) - 1;
-        } else {
-            *from = linefirst(code, first + i);
-            *to = linelast(code, first + i);
+            *from = i == 0 ? open - 3 : lineend(code, i - 1) + 1;
+            *to = i == count - 1 ? close + 1 : lineend(code, i);
+            return;
         }
-        if (open && (first != 0 || pkind(code) != PK_DATA)) {
+        *from = linefirst(code, first + i);
+        *to = linelast(code, first + i);
+        if (open && first != 0) {
             if (i == 0) *from = open - 3;
             if (i == count - 1) *to = close + 1;
         }
+    }
+
+    // The code byte of the k-th line end marker from the opening brace, or the
+    // number of them for k = -1.
+    W lineend(W* code, W k) const {
+        const uint8_t* b = reinterpret_cast<const uint8_t*>(code);
+        W found[1] = {0}, n = 0;
+        Token t;
+        // markers are met last first: the k-th from the start is the (n-1-k)-th
+        for (int pass = 0; pass < 2; pass++) {
+            W seen = 0;
+            for (W p = close - 4; p > open;) {
+                W s = tokread(b, open + 1, p, &t);
+                if (s < 0) break;
+                if (t.code == TK_STRUCT && t.a == SID_DFNLINEEND) {
+                    if (pass == 1 && seen == n - 1 - k) found[0] = p;
+                    seen++;
+                }
+                p = s - 1;
+            }
+            n = seen;
+            if (k < 0) return n;
+        }
+        return found[0];
     }
 };
 
@@ -83,6 +108,7 @@ Pieces piecesof(W* fn) {
     while (close && (b[close] < SID_DFNEND || b[close] > SID_DFNENDOP2)) close = kwlink(b, close);
     W open = close ? kwlink(b, close) : 0;
     Pieces r{open, close, 0, 1, isref(fn[DF_NAME])};
+    if (pkind(code) != PK_DATA && open) r.count = uint32_t(r.lineend(code, -1) + 1);
     if (pkind(code) == PK_DATA && open) {
         r.first = lineof(code, open);
         r.count = lineof(code, close) - r.first + 1;

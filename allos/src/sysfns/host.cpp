@@ -206,13 +206,33 @@ void* hostprint(const void* text, int kind) {
 
 void* hostprintc(const char* text) { return hostprint(text, HP_TEXT8); }
 
-int32_t tokenizeline() {
+int32_t tokenizeline(int (*more)()) {
     slotrelease(&reg(REG_LINE).pocket);
     namescache_clear();
     // One root word: a register slot's release would clear the words after it.
     if (isref(symvecslot())) _relpref(&symvecslot());
     symvecslot() = A(symvec_new());
-    int32_t r = scan(nullptr, nullptr);
+    uint64_t state = 0;
+    static uint32_t dfnflags[256];
+    std::memset(dfnflags, 0, sizeof dfnflags);
+    int32_t r = scan(&state, dfnflags);
+    // A dfn left open goes on in the lines that follow, joined into one.
+    while (r == 0 && more && lineheader(P(reg(REG_LINE).pocket))->depth != 0) {
+        std::memcpy(&state, reinterpret_cast<uint8_t*>(lineheader(P(reg(REG_LINE).pocket))) + 8, sizeof state);
+        ProtectedLocal first;
+        protpush(&first, reg(REG_LINE).pocket);
+        reg(REG_LINE) = RegisterSlot{};
+        if (!more()) {
+            W* line = P(first.pocket);
+            reg(REG_LINE) = RegisterSlot{first.pocket, A(line) + FIRSTTOKENOFF + W(linetokencount(line)) - 1, 0};
+            first.pocket = 0;
+            protdrop(&first);
+            break;
+        }
+        r = scan(&state, dfnflags);
+        if (r == 0) scan_join(&first.pocket);
+        protdrop(&first);
+    }
     if (r == 0) cs_resolveline(P(reg(REG_LINE).pocket));
     namescache_clear();
     slotrelease(&reg(REG_RIGHT).pocket);

@@ -24,8 +24,10 @@ void* hostprintc(const char* text);
 // Whether output may reach the session.
 bool outputallowed();
 // Tokenise the right-argument register's text into a fresh current line; 0 on
-// success, else the scanner's status.
-int32_t tokenizeline();
+// success, else the scanner's status.  With more, a line that leaves a dfn
+// open is joined with the lines that follow until the dfn closes: more puts
+// the next line's text in the right-argument register, 0 when there is none.
+int32_t tokenizeline(int (*more)() = nullptr);
 // Handlers of ⍕ without and with a left argument and of ⎕FMT: the right
 // argument's register to the result register.
 void formatplain();
