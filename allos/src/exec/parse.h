@@ -85,6 +85,11 @@ void segmentreset();
 // Show the value in the result register (code 53 a statement's value, 72
 // one inside a statement sequence) and release it.
 void showresult(int code);
+// The read position is on the separator that closes the last statement of
+// a line split by diamonds: run its statements one by one, from the first,
+// or (at an offset) from the statement holding it, or (after 1) the one
+// after that.
+[[noreturn]] void stmtseq_begin(W at, int after);
 // After a call: VALUE ERROR (message 22) when a result was required and none came.
 void needresult();
 // Complete the pending segment of the statement.

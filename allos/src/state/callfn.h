@@ -46,6 +46,10 @@ void si_branch();
 // and go on at this line of the running function at the head.
 [[noreturn]] void si_gotoline(W line);
 
+// The same, at the statement of that line (split by diamonds) that holds
+// token offset at, or (after 1) at the statement after it.
+[[noreturn]] void si_gotostmt(W line, W at, int after);
+
 // The running function frame: the head, or the frame under a statement-list
 // frame at the head; null when neither is a running traditional function.
 W* si_runningfn();
