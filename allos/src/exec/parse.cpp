@@ -160,6 +160,8 @@ namespace {
     case PS_FRESH:
         segmentreset();
         readtokens();
+    case PS_FNLINE:
+        si_callfn(2);
     case PS_START:
         if (const char16_t* name = loadname) {
             loadname = nullptr;

@@ -52,6 +52,7 @@ enum ParseState : int {
     PS_FUNCTION = 10,
     PS_READ = 11,
     PS_RUNLINE = 17,     // run the line in the line register from its end
+    PS_FNLINE = 20,      // run the line that the running function's frame names
     PS_FRESH = 48,
     PS_RESET = 52,
     PS_RESUME = 53,

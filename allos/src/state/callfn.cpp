@@ -323,7 +323,9 @@ void dropstatement(W line) {
 
 void si_gotoline(W line) {
     dropstatement(line);
-    lineloop();
+    // Through the run loop: a jump made by a line that runs without the
+    // executor does not deepen the machine stack.
+    statejump(PS_FNLINE);
 }
 
 void si_gotostmt(W line, W at, int after) {

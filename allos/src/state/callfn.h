@@ -23,7 +23,8 @@ bool isniladicfn(W v);
 // register on the argument registers; 1 continues after a line has run (its
 // value, if any, in the result register, shown when it was not assigned);
 // 2 continues at the line that word 5 of the function frame at the head
-// names (after a branch or a jump of a control structure).
+// names (after a branch or a jump of a control structure, through the run
+// loop's state PS_FNLINE).
 [[noreturn]] void si_callfn(int mode);
 
 // Call the niladic function in the item register where its name was read:
