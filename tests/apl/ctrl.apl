@@ -114,3 +114,20 @@ resume[3] r←r,i÷i-2
 jumpin
       jumpin
 1 2 3
+      ⍝ structures inside one line split by diamonds
+      ⎕FX 'r←one x' 'r←0 ⋄ :If x ⋄ r←1 ⋄ :Else ⋄ r←2 ⋄ :EndIf ⋄ r←r+10'
+one
+      one¨1 0
+11 12
+      ⎕FX 'r←loop n;i' 'r←⍬ ⋄ :For i :In ⍳n ⋄ r←r,i ⋄ :EndFor ⋄ r←r,99'
+loop
+      loop 3
+1 2 3 99
+      ⎕FX 'r←sel x' ':Select x ⋄ :Case 1 ⋄ r←''a'' ⋄ :Case 2 ⋄ r←''b'' ⋄ :Else ⋄ r←''c'' ⋄ :EndSelect'
+sel
+      sel¨1 2 3
+abc
+      ⎕FX 'r←wh n' 'r←0' ':While n>0 ⋄ r←r+n ⋄ n←n-1' ':EndWhile'
+wh
+      wh 4
+10

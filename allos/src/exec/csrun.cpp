@@ -733,8 +733,8 @@ void ctrl_jump(W k, int after) {
     novalue(1000);
     W* code = P(reg(REG_LINE).pocket);
     W line = linetab_find(code, k);
-    // A keyword of a line split by diamonds: only its first statement (or,
-    // going after it, its last) is reached by line.
+    // A keyword of a line split by diamonds: the line starts at the
+    // statement that holds it, or goes on with the next one.
     const uint8_t* b = linebase();
     W end = lineentry(code, uint32_t(line)) >> 16;
     if (b[end] == TK_STMT) {
@@ -742,7 +742,7 @@ void ctrl_jump(W k, int after) {
         W last = end - 3 - len(end);   // the byte before the last statement
         W firstsep = end;
         for (W p = end; b[p] == TK_STMT; p -= 3 + len(p)) firstsep = p;
-        if (after ? k < last : k > firstsep) fail(ERR_NONCE, 1001);
+        if (after ? k < last : k > firstsep) si_gotostmt(line, k, after);
     }
     si_gotoline(line + after);
 }

@@ -47,13 +47,20 @@ bool stmtseq_step() {
         return false;
     }
     W k = --f[SQ_LEFT];
-    readpos() = linebase() + f[SQ_ENDS + k];
+    uint8_t* b = linebase();
+    W end = f[SQ_ENDS + k];
+    readpos() = b + end;
+    // A jump to a :Case or :ElseIf statement evaluates its condition.
+    if (execflags[XF_SKIPMARK]) {
+        execflags[XF_SKIPMARK] = 0;
+        if (b[end] == 111 && b[end - 1] == 17) readpos() -= 5;
+    }
     statejump(PS_STATEMENT);
 }
 
-// The read position is on the separator that closes the line's last
-// statement: count the statements back to the line start and run the first.
-[[noreturn]] void stmtseq_begin() {
+}  // namespace
+
+void stmtseq_begin(W at, int after) {
     W n = 0;
     for (uint8_t* p = readpos(); *p == 102; n++) p -= 2 + (p[-2] | p[-1] << 8) + 1;
     W* f = getspace(SQ_ENDS + n);   // may move the line: positions are taken afterwards
@@ -67,11 +74,19 @@ bool stmtseq_step() {
         f[SQ_ENDS + i] = (p - 3) - base;
         p -= 2 + (p[-2] | p[-1] << 8) + 1;
     }
+    // The statement holding offset at has the last end at or after it.
+    if (at) {
+        W i = n - 1;
+        while (i > 0 && f[SQ_ENDS + i] < at) i--;
+        f[SQ_LEFT] = i + 1 - after;
+    }
     f[F_LINK] = rootarea[RW_SIHEAD];
     rootarea[RW_SIHEAD] = A(f);
     stmtseq_step();
     __builtin_unreachable();
 }
+
+namespace {
 
 }  // namespace
 
@@ -95,7 +110,7 @@ namespace {
         toplevel(0);
     }
     W* head = sitop();
-    if (*readpos() == 102 && !(head && ptag(head) == TAG_STMTSEQ)) stmtseq_begin();
+    if (*readpos() == 102 && !(head && ptag(head) == TAG_STMTSEQ)) stmtseq_begin(0, 0);
     if (isref(fnreg())) _relpref(&fnreg());
     fnreg() = 0;
     execflags[XF_TARGET] = 0;
@@ -145,6 +160,8 @@ namespace {
     case PS_FRESH:
         segmentreset();
         readtokens();
+    case PS_FNLINE:
+        si_callfn(2);
     case PS_START:
         if (const char16_t* name = loadname) {
             loadname = nullptr;

@@ -52,6 +52,7 @@ enum ParseState : int {
     PS_FUNCTION = 10,
     PS_READ = 11,
     PS_RUNLINE = 17,     // run the line in the line register from its end
+    PS_FNLINE = 20,      // run the line that the running function's frame names
     PS_FRESH = 48,
     PS_RESET = 52,
     PS_RESUME = 53,
@@ -85,6 +86,11 @@ void segmentreset();
 // Show the value in the result register (code 53 a statement's value, 72
 // one inside a statement sequence) and release it.
 void showresult(int code);
+// The read position is on the separator that closes the last statement of
+// a line split by diamonds: run its statements one by one, from the first,
+// or (at an offset) from the statement holding it, or (after 1) the one
+// after that.
+[[noreturn]] void stmtseq_begin(W at, int after);
 // After a call: VALUE ERROR (message 22) when a result was required and none came.
 void needresult();
 // Complete the pending segment of the statement.

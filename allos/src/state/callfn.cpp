@@ -307,12 +307,30 @@ void si_branch() {
     }
 }
 
-void si_gotoline(W line) {
+namespace {
+
+// Abandon the statement being run: its statement-list frame and whatever it
+// left in the registers go.
+void dropstatement(W line) {
     if (pclass(sitop()) == FC_STMTLIST) si_pop();
-    // Whatever the abandoned statement left in the registers goes.
     for (int k : {REG_LEFT, REG_RIGHT, REG_RESULT}) slotrelease(&reg(k).pocket);
     si_drop(&fnreg());
     si_drop(&itemreg());
     sitop()[FF_LINE] = line;
-    lineloop();
+}
+
+}  // namespace
+
+void si_gotoline(W line) {
+    dropstatement(line);
+    // Through the run loop: a jump made by a line that runs without the
+    // executor does not deepen the machine stack.
+    statejump(PS_FNLINE);
+}
+
+void si_gotostmt(W line, W at, int after) {
+    dropstatement(line);
+    execflags[XF_STMTVALUE] = execflags[XF_TOFRAME] = 0;
+    readpos() = linebase() + (lineentry(codeof(sitop()), uint32_t(line)) >> 16);
+    stmtseq_begin(at, after);
 }

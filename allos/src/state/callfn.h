@@ -23,7 +23,8 @@ bool isniladicfn(W v);
 // register on the argument registers; 1 continues after a line has run (its
 // value, if any, in the result register, shown when it was not assigned);
 // 2 continues at the line that word 5 of the function frame at the head
-// names (after a branch or a jump of a control structure).
+// names (after a branch or a jump of a control structure, through the run
+// loop's state PS_FNLINE).
 [[noreturn]] void si_callfn(int mode);
 
 // Call the niladic function in the item register where its name was read:
@@ -45,6 +46,10 @@ void si_branch();
 // Abandon the statement being run (its statement-list frame and registers)
 // and go on at this line of the running function at the head.
 [[noreturn]] void si_gotoline(W line);
+
+// The same, at the statement of that line (split by diamonds) that holds
+// token offset at, or (after 1) at the statement after it.
+[[noreturn]] void si_gotostmt(W line, W at, int after);
 
 // The running function frame: the head, or the frame under a statement-list
 // frame at the head; null when neither is a running traditional function.
