@@ -86,6 +86,30 @@ ississippii
 5 1 6 3
       f 2 1⍴'ba'
 2 1
+      ⍝ unique of cells of 4 bytes: a bit table over a short range, else a hash of the keys (of positions when both int32 extremes occur)
+      ∪100000×3 1 3 2 1
+300000 100000 200000
+      ∪5 4⍴'abcdefghabcdijklefgh'
+abcd
+efgh
+ijkl
+      ∪3 2⍴1000 2 3 4 1000 2
+1000 2
+   3 4
+      X←1000000×?1000⍴1000 ⋄ (∪X)≡X⌿⍨(⍳≢X)=X⍳X
+1
+      X←(¯2147483647-1),2147483647,1000000×?1000⍴1000 ⋄ (∪X)≡X⌿⍨(⍳≢X)=X⍳X
+1
+      X←2147483647,1000000×?1000⍴1000 ⋄ (∪X)≡X⌿⍨(⍳≢X)=X⍳X
+1
+      X←(¯2147483647-1),1000000×?1000⍴1000 ⋄ (∪X)≡X⌿⍨(⍳≢X)=X⍳X
+1
+      X←200 4⍴?800⍴3 ⋄ (∪X)≡X⌿⍨(⍳≢X)=X⍳X
+1
+      ⍴∪0 4⍴'a'
+0 4
+      ⍴∪5 32⍴1 0 1
+3 32
       ⍝ decimals through the sorted search
       ⎕FR←1287
       T←0.5×⍳40
