@@ -110,6 +110,20 @@ ijkl
 0 4
       ⍴∪5 32⍴1 0 1
 3 32
+      ⍝ union, without and intersection of 1- and 2-byte items: the items present or absent appended
+      (⍳5)∪(1000×⍳10),⍳10
+1 2 3 4 5 1000 2000 3000 4000 5000 6000 7000 8000 9000 10000 6 7 8 9 10
+      (1000×¯8+⍳20)~1000×⍳5
+¯7000 ¯6000 ¯5000 ¯4000 ¯3000 ¯2000 ¯1000 0 6000 7000 8000 9000 10000 11000
+|      12000
+      (¯10+⍳20)~300 ¯5 5 1000
+¯9 ¯8 ¯7 ¯6 ¯4 ¯3 ¯2 ¯1 0 1 2 3 4 6 7 8 9 10
+      'the quick brown fox jumps'~'aeiou '
+thqckbrwnfxjmps
+      'abc'∪'the quick brown fox jumps'
+abcthe quik rown fox jumps
+      (1000×¯8+⍳20)∩300 2000 ¯5000 7
+¯5000 2000
       ⍝ decimals through the sorted search
       ⎕FR←1287
       T←0.5×⍳40

@@ -157,19 +157,19 @@ int narrowmember() {
     return 1;
 }
 
-int narrowintersect() {
+int narrowappend(bool present) {
     if (!narrowcall()) return 0;
     narrowtypes(srch.tabletype, srch.lookuptype, [&](auto a, auto b) {
         constexpr uint32_t LT = tv<decltype(b)>;
         presence<tv<decltype(a)>, LT>([&](auto marked) {
-            // Every item found fits the result's type, the narrower of the two.
+            // Every item appended fits the result's type.
             W* r = P(reg(REG_RESULT).pocket);
             void* z = pdata(r);
             bool wide = typeinfo[ptype(r)].bytes == 2;
             const void* ld = argdata(REG_RIGHT);
-            UW k = 0;
+            UW k = srch.resultcount;
             for (UW j = 0, n = srch.lookupcount; j < n; j++) {
-                if (!marked(j)) continue;
+                if (marked(j) != present) continue;
                 int64_t v = V<LT>::at(ld, j);
                 if (wide) static_cast<int16_t*>(z)[k++] = int16_t(v);
                 else static_cast<int8_t*>(z)[k++] = int8_t(v);
