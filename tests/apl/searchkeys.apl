@@ -124,6 +124,17 @@ thqckbrwnfxjmps
 abcthe quik rown fox jumps
       (1000×¯8+⍳20)∩300 2000 ¯5000 7
 ¯5000 2000
+      ⍝ unique of 1- and 2-byte items: a table of the values not yet met (2-byte vectors of 8 items or fewer item by item)
+      ∪'αβγαβγδε'
+αβγδε
+      ∪'αβγαβγδεα'
+αβγδε
+      ∪1000×3 1 3 2 1 9 9 9 9 9
+3000 1000 2000 9000
+      X←¯30000+?1000⍴60000 ⋄ (∪X)≡X⌿⍨(⍳≢X)=X⍳X
+1
+      X←¯128+?1000⍴255 ⋄ (∪X)≡X⌿⍨(⍳≢X)=X⍳X
+1
       ⍝ decimals through the sorted search
       ⎕FR←1287
       T←0.5×⍳40

@@ -22,6 +22,9 @@ int narrowmember();
 // or absent (union, without) appended to the srch.resultcount items of the
 // result already written, in the result's type.
 int narrowappend(bool present);
+// Unique of a vector of 1- or 2-byte items (more than 8 of 2 bytes) in the
+// right register, into the result register: 0, with nothing done, otherwise.
+int narrowunique();
 
 // Index-of on major cells (the arrays in both registers of one element type,
 // the result allocated): cells of 4 bytes through the 4-byte key kernels,

@@ -1,10 +1,10 @@
 // Monadic ∪: the major cells of the argument without those equal to a cell
 // already kept, in order of first occurrence.  Its definition is the
 // APL-coded model {⍵⌿⍨(⍳≢⍵)=⍳⍨⍵}; the native routes give the same result:
-// booleans by one bit search, cells of four bytes (int32 items, rows of
-// four characters) by the 4-byte key kernels, tolerant floats by their own
-// tolerant routines, other vectors through the search driver, and arrays of
-// rank 2 or more
+// booleans by one bit search, 1- and 2-byte items by a table of the values
+// not yet met, cells of four bytes (int32 items, rows of four characters) by
+// the 4-byte key kernels, tolerant floats by their own tolerant routines,
+// other vectors through the search driver, and arrays of rank 2 or more
 // through the model itself (or, when tolerant comparison reaches into nested
 // or decimal cells, the iterated model, which keeps a cell only when it
 // matches no cell kept before it).
@@ -22,6 +22,7 @@
 #include "search/fltkeys.h"
 #include "search/hashtab.h"
 #include "search/ix.h"
+#include "search/narrow.h"
 #include "search/same.h"
 #include "search/sets.h"
 #include "search/tolcells.h"
@@ -290,6 +291,7 @@ void unique() {
     }
     if (prank(y) == 1) {
         if (t == ET_BOOL) return uniquebool();
+        if (narrowunique()) return;
         return uniquedriver(t, pshape(y)[0]);
     }
     if (tol && (t == ET_DECF_BID || t == ET_DECF_DPD ||
