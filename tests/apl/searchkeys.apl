@@ -86,6 +86,55 @@ ississippii
 5 1 6 3
       f 2 1⍴'ba'
 2 1
+      ⍝ unique of cells of 4 bytes: a bit table over a short range, else a hash of the keys (of positions when both int32 extremes occur)
+      ∪100000×3 1 3 2 1
+300000 100000 200000
+      ∪5 4⍴'abcdefghabcdijklefgh'
+abcd
+efgh
+ijkl
+      ∪3 2⍴1000 2 3 4 1000 2
+1000 2
+   3 4
+      X←1000000×?1000⍴1000 ⋄ (∪X)≡X⌿⍨(⍳≢X)=X⍳X
+1
+      X←(¯2147483647-1),2147483647,1000000×?1000⍴1000 ⋄ (∪X)≡X⌿⍨(⍳≢X)=X⍳X
+1
+      X←2147483647,1000000×?1000⍴1000 ⋄ (∪X)≡X⌿⍨(⍳≢X)=X⍳X
+1
+      X←(¯2147483647-1),1000000×?1000⍴1000 ⋄ (∪X)≡X⌿⍨(⍳≢X)=X⍳X
+1
+      X←200 4⍴?800⍴3 ⋄ (∪X)≡X⌿⍨(⍳≢X)=X⍳X
+1
+      ⍴∪0 4⍴'a'
+0 4
+      ⍴∪5 32⍴1 0 1
+3 32
+      ⍝ union, without and intersection of 1- and 2-byte items: the items present or absent appended
+      (⍳5)∪(1000×⍳10),⍳10
+1 2 3 4 5 1000 2000 3000 4000 5000 6000 7000 8000 9000 10000 6 7 8 9 10
+      (1000×¯8+⍳20)~1000×⍳5
+¯7000 ¯6000 ¯5000 ¯4000 ¯3000 ¯2000 ¯1000 0 6000 7000 8000 9000 10000 11000
+|      12000
+      (¯10+⍳20)~300 ¯5 5 1000
+¯9 ¯8 ¯7 ¯6 ¯4 ¯3 ¯2 ¯1 0 1 2 3 4 6 7 8 9 10
+      'the quick brown fox jumps'~'aeiou '
+thqckbrwnfxjmps
+      'abc'∪'the quick brown fox jumps'
+abcthe quik rown fox jumps
+      (1000×¯8+⍳20)∩300 2000 ¯5000 7
+¯5000 2000
+      ⍝ unique of 1- and 2-byte items: a table of the values not yet met (2-byte vectors of 8 items or fewer item by item)
+      ∪'αβγαβγδε'
+αβγδε
+      ∪'αβγαβγδεα'
+αβγδε
+      ∪1000×3 1 3 2 1 9 9 9 9 9
+3000 1000 2000 9000
+      X←¯30000+?1000⍴60000 ⋄ (∪X)≡X⌿⍨(⍳≢X)=X⍳X
+1
+      X←¯128+?1000⍴255 ⋄ (∪X)≡X⌿⍨(⍳≢X)=X⍳X
+1
       ⍝ decimals through the sorted search
       ⎕FR←1287
       T←0.5×⍳40

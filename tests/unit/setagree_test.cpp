@@ -67,6 +67,7 @@ const Agree pairs[] = {
     {ET_BOOL, ET_BOOL},   {ET_BOOL, ET_INT8},    {ET_INT8, ET_INT16},  {ET_INT16, ET_INT32},
     {ET_INT32, ET_INT32}, {ET_INT32, ET_FLOAT},  {ET_FLOAT, ET_INT8},  {ET_FLOAT, ET_FLOAT},
     {ET_FLOAT, ET_BOOL},  {ET_BOOL, ET_FLOAT},   {ET_INT16, ET_FLOAT}, {ET_INT8, ET_INT8},
+    {ET_INT16, ET_INT8},  {ET_INT16, ET_INT16},
 };
 const UW sizes[] = {1, 2, 3, 4, 9, 10, 11, 16, 17, 31, 32, 33, 40, 600};
 

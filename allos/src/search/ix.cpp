@@ -78,6 +78,38 @@ bool applies(int tk, int pk, Keys4* k) {
     return k->n != 0 && k->c != 0;
 }
 
+// Hash slots of keys, an empty slot holding the sentinel code (no table key
+// has it), or with code -1 (no sentinel free) of cell indices, an empty slot
+// holding the cell count; allocated and emptied in the work register.
+struct KeySlots {
+    int32_t* slot;
+    UW mask;
+    const uint8_t* td;   // the table's cells
+    bool keys;
+    int32_t empty;
+    KeySlots(const Keys4& k, int64_t code, int tk) : mask(k.q - 1), keys(code != -1) {
+        empty = keys ? int32_t(code) : int32_t(k.c);
+        worktable(ET_INT32, k.q);
+        slot = dataof<int32_t>(REG_WORK);
+        std::fill(slot, slot + k.q, empty);
+        td = dataof<uint8_t>(tk);
+    }
+    // The slot where the walk for key stops: one holding key, or an empty one.
+    uint32_t find(int32_t key) const {
+        uint32_t h = home(key, mask);
+        while (slot[h] != empty && (keys ? slot[h] : tablekey(td, UW(slot[h]))) != key) h = uint32_t((h + 1) & mask);
+        return h;
+    }
+    // Enter table cell j: false when an equal key is there already.
+    bool insert(UW j) {
+        int32_t key = tablekey(td, j);
+        uint32_t h = find(key);
+        if (slot[h] != empty) return false;
+        slot[h] = keys ? key : int32_t(j);
+        return true;
+    }
+};
+
 // ---- index-of ----------------------------------------------------------------------------
 
 // One entry per key value from min to max; the first position of each key
@@ -102,28 +134,16 @@ void iota4direct(const Keys4& k, int io) {
 // Slots of cell indices, the cell count marking an empty slot.
 template <class Z, int PW>
 void iota4hash(const Keys4& k, int io) {
-    UW mask = k.q - 1;
-    worktable(ET_INT32, k.q);
-    int32_t* slot = dataof<int32_t>(REG_WORK);
-    const int32_t empty = int32_t(k.c);
-    std::fill(slot, slot + k.q, empty);
-    const uint8_t* td = dataof<uint8_t>(REG_LEFT);
+    KeySlots t(k, -1, REG_LEFT);
     Z* z = dataof<Z>(REG_RESULT);
     for (UW i = 0; i < k.c; i++) {
-        int32_t key = tablekey(td, i);
-        uint32_t h = home(key, mask);
-        while (slot[h] != empty && tablekey(td, UW(slot[h])) != key) h = (h + 1) & mask;
-        if (slot[h] == empty) slot[h] = int32_t(i);
-        if (k.self) z[i] = indexat<Z>(UW(slot[h]), io);
+        t.insert(i);
+        // x⍳x: the slot now holds the first cell equal to cell i.
+        if (k.self) z[i] = indexat<Z>(UW(t.slot[t.find(tablekey(t.td, i))]), io);
     }
     if (!k.self) {
         const uint8_t* pd = dataof<uint8_t>(REG_RIGHT);
-        for (UW i = 0; i < k.n; i++) {
-            int32_t key = probekey<PW>(pd, i);
-            uint32_t h = home(key, mask);
-            while (slot[h] != empty && tablekey(td, UW(slot[h])) != key) h = (h + 1) & mask;
-            z[i] = indexat<Z>(UW(slot[h]), io);
-        }
+        for (UW i = 0; i < k.n; i++) z[i] = indexat<Z>(UW(t.slot[t.find(probekey<PW>(pd, i))]), io);
     }
     slotrelease(&reg(REG_WORK).pocket);
 }
@@ -150,50 +170,69 @@ void memb4bits(const Keys4& k) {
     slotrelease(&reg(REG_WORK).pocket);
 }
 
-// Slots holding the keys themselves, empty ones the sentinel (no table key
-// has it); with no sentinel free (code -1), cell indices as for index-of.
 template <int PW>
 void memb4hash(const Keys4& k, int64_t code) {
-    UW mask = k.q - 1;
-    worktable(ET_INT32, k.q);
-    int32_t* slot = dataof<int32_t>(REG_WORK);
-    const uint8_t* td = dataof<uint8_t>(REG_LEFT);
+    KeySlots t(k, code, REG_LEFT);
+    for (UW j = 0; j < k.c; j++) t.insert(j);
     const uint8_t* pd = dataof<uint8_t>(REG_RIGHT);
-    if (code != -1) {
-        const int32_t empty = int32_t(code);
-        std::fill(slot, slot + k.q, empty);
-        for (UW j = 0; j < k.c; j++) {
-            int32_t key = tablekey(td, j);
-            uint32_t h = home(key, mask);
-            while (slot[h] != empty && slot[h] != key) h = (h + 1) & mask;
-            slot[h] = key;
-        }
-        resultbits(k.n, [&](UW i) {
-            int32_t key = probekey<PW>(pd, i);
-            uint32_t h = home(key, mask);
-            while (slot[h] != empty && slot[h] != key) h = (h + 1) & mask;
-            return slot[h] != empty;
-        });
-    } else {
-        const int32_t empty = int32_t(k.c);
-        std::fill(slot, slot + k.q, empty);
-        for (UW j = 0; j < k.c; j++) {
-            int32_t key = tablekey(td, j);
-            uint32_t h = home(key, mask);
-            while (slot[h] != empty && tablekey(td, UW(slot[h])) != key) h = (h + 1) & mask;
-            if (slot[h] == empty) slot[h] = int32_t(j);
-        }
-        resultbits(k.n, [&](UW i) {
-            int32_t key = probekey<PW>(pd, i);
-            uint32_t h = home(key, mask);
-            while (slot[h] != empty && tablekey(td, UW(slot[h])) != key) h = (h + 1) & mask;
-            return slot[h] != empty;
-        });
-    }
+    resultbits(k.n, [&](UW i) { return t.slot[t.find(probekey<PW>(pd, i))] != t.empty; });
     slotrelease(&reg(REG_WORK).pocket);
 }
 
+// ---- unique ---------------------------------------------------------------------------------
+
+// The argument's shape with room for all its cells in the result register;
+// run() appends the cells kept and returns their number, to which the result is cut.
+template <class Run>
+void uniquecells(Run run) {
+    W* y = arg(REG_RIGHT);
+    uint32_t r = prank(y);
+    W* z = getarray(ptype(y), r, pocketcount(y));
+    std::memcpy(pshape(z), pshape(arg(REG_RIGHT)), r * sizeof(UW));
+    reg(REG_RESULT).pocket = A(z);
+    UW kept = run();
+    z = arg(REG_RESULT);
+    pshape(z)[0] = kept;
+    trimarray(z);
+}
+
 }  // namespace
+
+int ix_uniq4_bits(const Keys4& k) {
+    uniquecells([&] {
+        int64_t base = int64_t(k.min) & ~int64_t(7);
+        worktable(ET_INT8, UW((int64_t(k.max) - k.min) >> 3) + 2);
+        uint8_t* bits = dataof<uint8_t>(REG_WORK);
+        std::memset(bits, 0xFF, pocketcount(arg(REG_WORK)));
+        const uint8_t* d = dataof<uint8_t>(REG_RIGHT);
+        uint8_t* out = dataof<uint8_t>(REG_RESULT);
+        UW kept = 0;
+        for (UW j = 0; j < k.c; j++) {
+            // Every cell is written at the next place; only a first occurrence moves it on.
+            UW b = UW(int64_t(tablekey(d, j)) - base);
+            uint8_t m = uint8_t(0x80 >> (b & 7));
+            std::memcpy(out + 4 * kept, d + 4 * j, 4);
+            kept += (bits[b >> 3] & m) != 0;
+            bits[b >> 3] &= uint8_t(~m);
+        }
+        slotrelease(&reg(REG_WORK).pocket);
+        return kept;
+    });
+    return 1;
+}
+
+int ix_uniq4_hash(const Keys4& k, int64_t code) {
+    uniquecells([&] {
+        KeySlots t(k, code, REG_RIGHT);
+        uint8_t* out = dataof<uint8_t>(REG_RESULT);
+        UW kept = 0;
+        for (UW j = 0; j < k.c; j++)
+            if (t.insert(j)) std::memcpy(out + 4 * kept++, t.td + 4 * j, 4);
+        slotrelease(&reg(REG_WORK).pocket);
+        return kept;
+    });
+    return 1;
+}
 
 void worktable(uint32_t t, UW count) {
     slotrelease(&reg(REG_WORK).pocket);

@@ -33,6 +33,11 @@ int ix_iota4();
 // one (membership's registers after its exchange), into the zeroed boolean
 // result.
 int ix_memb4();
+// Unique of the major cells of the argument in the right register, after
+// ix_range4(0, right, right) chose the bit table (1) or the hash table with
+// its code: the cells in order of first occurrence, into the result register.
+int ix_uniq4_bits(const Keys4& k);
+int ix_uniq4_hash(const Keys4& k, int64_t code);
 
 // A vector of count items of type t in the work register (whatever it held
 // is released), flagged never to be narrowed.

@@ -101,6 +101,20 @@ inline int bytekey(int64_t v) {
     return int(uint8_t(v));
 }
 
+// A table of values: 256 bytes on the stack (bytes) or, when both sides
+// have 2-byte items, 8192 bytes of one bit per value in the work register;
+// every byte set to fill.
+uint8_t* valuetable(bool bits, uint8_t* bytes, int fill) {
+    if (!bits) {
+        std::memset(bytes, fill, 256);
+        return bytes;
+    }
+    worktable(ET_INT8, 8192);
+    uint8_t* t = static_cast<uint8_t*>(argdata(REG_WORK));
+    std::memset(t, fill, 8192);
+    return t;
+}
+
 // scan(marked) once the table argument's values are marked: marked(j) tells
 // whether lookup item j is among them.  A byte per value when one side has
 // 1-byte items (on the stack), else a bit per 2-byte value.
@@ -108,14 +122,7 @@ template <uint32_t TT, uint32_t LT, class F>
 void presence(F scan) {
     constexpr bool bits = width(TT) == 2 && width(LT) == 2;
     uint8_t bytes[256];
-    uint8_t* tab = bytes;
-    if constexpr (bits) {
-        worktable(ET_INT8, 8192);
-        tab = static_cast<uint8_t*>(argdata(REG_WORK));
-        std::memset(tab, 0, 8192);
-    } else {
-        std::memset(bytes, 0, sizeof bytes);
-    }
+    uint8_t* tab = valuetable(bits, bytes, 0);
     const void* td = argdata(REG_LEFT);
     for (UW i = 0, D = srch.tablecount; i < D; i++) {
         int64_t v = V<TT>::at(td, i);
@@ -157,19 +164,19 @@ int narrowmember() {
     return 1;
 }
 
-int narrowintersect() {
+int narrowappend(bool present) {
     if (!narrowcall()) return 0;
     narrowtypes(srch.tabletype, srch.lookuptype, [&](auto a, auto b) {
         constexpr uint32_t LT = tv<decltype(b)>;
         presence<tv<decltype(a)>, LT>([&](auto marked) {
-            // Every item found fits the result's type, the narrower of the two.
+            // Every item appended fits the result's type.
             W* r = P(reg(REG_RESULT).pocket);
             void* z = pdata(r);
             bool wide = typeinfo[ptype(r)].bytes == 2;
             const void* ld = argdata(REG_RIGHT);
-            UW k = 0;
+            UW k = srch.resultcount;
             for (UW j = 0, n = srch.lookupcount; j < n; j++) {
-                if (!marked(j)) continue;
+                if (marked(j) != present) continue;
                 int64_t v = V<LT>::at(ld, j);
                 if (wide) static_cast<int16_t*>(z)[k++] = int16_t(v);
                 else static_cast<int8_t*>(z)[k++] = int8_t(v);
@@ -177,6 +184,40 @@ int narrowintersect() {
             srch.resultcount = k;
         });
     });
+    return 1;
+}
+
+int narrowunique() {
+    W* y = P(reg(REG_RIGHT).pocket);
+    uint32_t t = ptype(y);
+    UW n = pocketcount(y);
+    if (prank(y) != 1 || !(isnarrownum(t) || ischar(t)) || (width(t) == 2 && n <= 8)) return 0;
+    reg(REG_RESULT).pocket = A(getarray(t, 1, n));
+    UW kept = 0;
+    onenarrow(t, [&](auto a) {
+        constexpr uint32_t T = tv<decltype(a)>;
+        // Each value's mark starts set and is cleared by its first occurrence, which is kept.
+        uint8_t bytes[256];
+        uint8_t* tab = valuetable(width(T) == 2, bytes, 0xFF);
+        const void* d = argdata(REG_RIGHT);
+        void* z = argdata(REG_RESULT);
+        for (UW j = 0; j < n; j++) {
+            int64_t v = V<T>::at(d, j);
+            bool first;
+            if constexpr (width(T) == 2) {
+                uint8_t m = uint8_t(0x80 >> (v & 7));
+                first = tab[uint16_t(v) >> 3] & m;
+                tab[uint16_t(v) >> 3] &= uint8_t(~m);
+                if (first) static_cast<int16_t*>(z)[kept++] = int16_t(v);
+            } else {
+                first = tab[uint8_t(v)] != 0;
+                tab[uint8_t(v)] = 0;
+                if (first) static_cast<int8_t*>(z)[kept++] = int8_t(v);
+            }
+        }
+        if constexpr (width(T) == 2) slotrelease(&reg(REG_WORK).pocket);
+    });
+    truncarray(P(reg(REG_RESULT).pocket), kept);
     return 1;
 }
 

@@ -266,7 +266,7 @@ void intersect() {
         else zt = srch.othertype;
         reg(REG_RESULT).pocket = A(getarray(zt, 1, srch.lookupcount));
         srch.resultcount = 0;
-        if (!narrowintersect()) searchdriver(intersecthit, nullptr, 1, SK_INTERSECT);
+        if (!narrowappend(true)) searchdriver(intersecthit, nullptr, 1, SK_INTERSECT);
         searchfinish();
     }
     if (reg(REG_HASHED).pocket) hashedstore();

@@ -6,6 +6,7 @@
 #include "memory/acc.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "search/narrow.h"
 #include "search/same.h"
 #include "search/sets.h"
 #include "state/aplerror.h"
@@ -38,7 +39,7 @@ void setunion() {
         acc_moves[src.type][t](&acc_result, &src, n);
         reg(REG_LEFT).data = reg(REG_LEFT).cursor = 0;   // src lives on this frame only
         srch.resultcount = n;
-        searchdriver(foundprobe, appendprobe, 0, SK_UNION);
+        if (!narrowappend(false)) searchdriver(foundprobe, appendprobe, 0, SK_UNION);
         searchfinish();
     }
     if (reg(REG_HASHED).pocket) hashedstore();

@@ -1,8 +1,9 @@
 // Monadic ∪: the major cells of the argument without those equal to a cell
 // already kept, in order of first occurrence.  Its definition is the
 // APL-coded model {⍵⌿⍨(⍳≢⍵)=⍳⍨⍵}; the native routes give the same result:
-// booleans by one bit search, short items by a presence table, int32 items
-// by the 4-byte key kernels, tolerant floats by their own tolerant routines,
+// booleans by one bit search, 1- and 2-byte items by a table of the values
+// not yet met, cells of four bytes (int32 items, rows of four characters) by
+// the 4-byte key kernels, tolerant floats by their own tolerant routines,
 // other vectors through the search driver, and arrays of rank 2 or more
 // through the model itself (or, when tolerant comparison reaches into nested
 // or decimal cells, the iterated model, which keeps a cell only when it
@@ -20,6 +21,8 @@
 #include "numeric/z.h"
 #include "search/fltkeys.h"
 #include "search/hashtab.h"
+#include "search/ix.h"
+#include "search/narrow.h"
 #include "search/same.h"
 #include "search/sets.h"
 #include "search/tolcells.h"
@@ -65,37 +68,6 @@ bool hasfloatleaf(W* y) {
     bool found = false;
     dfs_walk(y, floatleaf, &found, 0);
     return found;
-}
-
-// An int32 vector whose value range needs a bit table no larger than the
-// hash table it would otherwise take: each value's bit starts set and is
-// cleared by its first occurrence, which is kept.  false when the range is
-// too wide.
-bool uniquebits32() {
-    W* y = arg();
-    UW n = pocketcount(y);
-    int32_t lo, hi;
-    rangescan(ET_INT32, n, pdata(y), &lo, &hi);
-    UW range = UW(int64_t(hi) - lo) + 1;
-    UW slots = UW(1) << (64 - __builtin_clzll(n) + 1);
-    if (((range + 7) >> 3) > 4 * slots) return false;
-    hashtable_new((range + 63) / 64);
-    W* z = getarray(ET_INT32, 1, n);
-    reg(REG_RESULT).pocket = A(z);
-    uint64_t* bits = static_cast<uint64_t*>(pdata(P(reg(REG_WORK).pocket)));
-    const int32_t* d = static_cast<const int32_t*>(pdata(arg()));
-    int32_t* out = static_cast<int32_t*>(pdata(z));
-    UW kept = 0;
-    for (UW i = 0; i < n; i++) {
-        uint32_t v = uint32_t(d[i]) - uint32_t(lo);
-        uint64_t m = uint64_t(1) << (v & 63);
-        out[kept] = d[i];
-        kept += (bits[v >> 6] & m) != 0;
-        bits[v >> 6] &= ~m;
-    }
-    slotrelease(&reg(REG_WORK).pocket);
-    truncarray(z, kept);
-    return true;
 }
 
 // Vectors of other types through the search driver: each item is looked up
@@ -309,12 +281,18 @@ void unique() {
     bool tol = srch.tol != 0;
     // A complex vector goes through the driver, whose complex kernel keeps its items.
     if (tol && (t == ET_FLOAT || (t == ET_CMPX && prank(y) > 1))) return uniquetol();
+    if (prank(y) == 1 && pshape(y)[0] <= 1) return itself();
+    // Cells of four bytes (int32 items, rows of two int16 or four 1-byte items) as keys.
+    Keys4 k;
+    if (int64_t code = ix_range4(0, REG_RIGHT, REG_RIGHT, &k)) {
+        if (code == 1) ix_uniq4_bits(k);
+        else ix_uniq4_hash(k, code);
+        return;
+    }
     if (prank(y) == 1) {
-        UW n = pshape(y)[0];
-        if (n <= 1) return itself();
         if (t == ET_BOOL) return uniquebool();
-        if (t == ET_INT32 && uniquebits32()) return;
-        return uniquedriver(t, n);
+        if (narrowunique()) return;
+        return uniquedriver(t, pshape(y)[0]);
     }
     if (tol && (t == ET_DECF_BID || t == ET_DECF_DPD ||
                 (t == ET_NESTED && hasfloatleaf(y))))

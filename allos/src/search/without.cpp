@@ -7,6 +7,7 @@
 #include "memory/acc.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "search/narrow.h"
 #include "search/same.h"
 #include "search/sets.h"
 #include "state/aplerror.h"
@@ -64,7 +65,7 @@ void without() {
         // whichever route answers.
         uint32_t t = xt == ET_BOOL && (yt == ET_FLOAT || yt == ET_CMPX) ? ET_INT8 : xt;
         openresult(t, k);
-        searchdriver(foundprobe, appendprobe, 1, SK_WITHOUT);
+        if (!narrowappend(false)) searchdriver(foundprobe, appendprobe, 1, SK_WITHOUT);
         searchfinish();
     }
     if (reg(REG_HASHED).pocket) hashedstore();
