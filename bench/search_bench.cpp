@@ -6,7 +6,10 @@
 //     finaliser, linear probing, 2n slots);
 //   - T⍳K of 10^6 float64 each under ⎕CT 1E¯14, against the same hash on the
 //     bit patterns (exact);
-//   - T⍳K of 10^5 short strings, recorded on its own.
+//   - T⍳K of 10^5 short strings, recorded on its own;
+//   - the first call of T∘⍳ on K for the dense and the hashed data: the
+//     search's own value-range and hash tables, built and kept on the bound
+//     function (a plain call of int32 items takes the 4-byte key kernels).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -18,6 +21,7 @@
 #include "exec/parse.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "operators/op.h"
 #include "search/same.h"
 
 namespace {
@@ -78,6 +82,27 @@ void apply(benchmark::State& state, ProtectedLocal* left, ProtectedLocal* right,
     }
 }
 
+// The first call of a fresh T∘⍳ on K: the table is built and kept on the
+// record, which goes with it.
+void boundfirstcall(benchmark::State& state, ProtectedLocal* t, ProtectedLocal* k) {
+    constexpr W CODE_COMPOSE = 56, CODE_IOTA = 35;
+    for (auto _ : state) {
+        W* f = mkderived(CODE_COMPOSE);
+        f[DR_LEFT] = argref(t);
+        f[DR_RIGHT] = CODE_IOTA;
+        fnreg() = A(f);
+        reg(REG_LEFT).pocket = argref(t);
+        reg(REG_RIGHT).pocket = argref(k);
+        indexof();
+        benchmark::DoNotOptimize(reg(REG_RESULT).pocket);
+        if (!issearchdescriptor(fnreg())) state.SkipWithError("no table was kept");
+        slotrelease(&fnreg());
+        slotrelease(&reg(REG_LEFT).pocket);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        slotrelease(&reg(REG_RESULT).pocket);
+    }
+}
+
 uint64_t fmix(uint64_t h) {
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDull;
@@ -112,6 +137,14 @@ void BM_IndexOfDenseInt32(benchmark::State& state) {
 }
 BENCHMARK(BM_IndexOfDenseInt32)->Unit(benchmark::kMillisecond);
 
+void BM_BoundIndexOfDenseInt32(benchmark::State& state) {
+    workspace();
+    static ProtectedLocal* t = keepvector(ET_INT32, dense(1));
+    static ProtectedLocal* k = keepvector(ET_INT32, dense(2));
+    boundfirstcall(state, t, k);
+}
+BENCHMARK(BM_BoundIndexOfDenseInt32)->Unit(benchmark::kMillisecond);
+
 void BM_PlainDirectTableInt32(benchmark::State& state) {
     std::vector<int32_t> t = dense(1), k = dense(2), table(N), z(N);
     for (auto _ : state) {
@@ -131,6 +164,15 @@ void BM_IndexOfHashInt32(benchmark::State& state) {
     apply<indexof>(state, t, k, 35);
 }
 BENCHMARK(BM_IndexOfHashInt32)->Unit(benchmark::kMillisecond);
+
+void BM_BoundIndexOfHashInt32(benchmark::State& state) {
+    workspace();
+    static std::vector<int32_t> tv = sparse();
+    static ProtectedLocal* t = keepvector(ET_INT32, tv);
+    static ProtectedLocal* k = keepvector(ET_INT32, halfof(tv, [](std::mt19937& r) { return int32_t(r() % 2147483647u); }));
+    boundfirstcall(state, t, k);
+}
+BENCHMARK(BM_BoundIndexOfHashInt32)->Unit(benchmark::kMillisecond);
 
 void BM_MemberHashInt32(benchmark::State& state) {
     workspace();

@@ -30,8 +30,6 @@
 
 namespace {
 
-W* arg(int k) { return P(reg(k).pocket); }
-
 struct CellShape {
     UW D;       // table cells
     UW N;       // lookup cells

@@ -8,10 +8,7 @@
 
 namespace {
 
-constexpr int HA_TABLE = 4;
 constexpr int MSG_BADLEFT = 41;   // "Invalid left argument"
-
-bool ishashed(W v) { return isvref(v) && vrefkind(P(v)) == VR_HASHED; }
 
 void moveright() {
     reg(REG_RESULT).pocket = reg(REG_RIGHT).pocket;

@@ -6,6 +6,14 @@
 
 #include <cstdint>
 
+#include "exec/vref.h"
+
+// Words of a hashed array past the wrapped value: the kept table and the
+// number of the strategy that built it.
+constexpr int HA_TABLE = 4, HA_STRATEGY = 5;
+
+inline bool ishashed(W v) { return isvref(v) && vrefkind(P(v)) == VR_HASHED; }
+
 // 1500⌶: ⍺ 0 (or none) marks ⍵, 1 asks 0 plain, 1 marked, 2 marked with a
 // kept table, 2 unmarks.
 void hashedarray(int32_t number);

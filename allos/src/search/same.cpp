@@ -12,6 +12,7 @@
 #include "numeric/decconv.h"
 #include "operators/op.h"
 #include "operators/opframe.h"
+#include "search/hashedarray.h"
 #include "search/hashtab.h"
 #include "search/ix.h"
 #include "search/samestrat.h"
@@ -25,12 +26,10 @@ SearchContext srch;
 
 namespace {
 
-constexpr int HA_TABLE = 4, HA_STRATEGY = 5;
 constexpr W CODE_COMPOSE = 56;
 // Kind-word fields of a search descriptor.
 constexpr uint32_t SD_STRATEGY = 0xFF00, SD_MARK = 0x0F000000, SD_KEPT = 0x05000000;
 
-bool floatclass(uint32_t t) { return typeinfo[t].flags & TF_NONINT; }
 bool charclass(uint32_t t) { return typeinfo[t].flags & TF_CHAR; }
 
 // The primitive whose search each kind runs.
@@ -49,8 +48,6 @@ W operandcode(W v) {
     return v;
 }
 
-bool ishashed(W v) { return isvref(v) && vrefkind(P(v)) == VR_HASHED; }
-
 // Item count of the array in slot k, major cells in cell mode.
 UW itemcount(int k) {
     W* p = P(reg(k).pocket);
@@ -59,6 +56,17 @@ UW itemcount(int k) {
 }
 
 }  // namespace
+
+void swapargs() {
+    RegisterSlot t = reg(REG_LEFT);
+    reg(REG_LEFT) = reg(REG_RIGHT);
+    reg(REG_RIGHT) = t;
+}
+
+void releaseargs() {
+    slotrelease(&reg(REG_LEFT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+}
 
 bool issearchdescriptor(W v) {
     if (!isref(v) || pkind(P(v)) != PK_DERIVED) return false;
@@ -97,7 +105,7 @@ void searchargs(W opcode, int slot) {
     }
 }
 
-void searchtol(uint32_t) {
+void searchtol() {
     srch.tol = curct();
     if (curfr() == 1287) {
         srch.dectol = curdct();
@@ -124,7 +132,7 @@ int searchsetup(int cellmode) {
     bool fl = floatclass(lt) || floatclass(rt);
     srch.tol = 0;
     srch.exact = 1;
-    if (fl || srch.commontype == ET_NESTED) searchtol(srch.commontype);
+    if (fl || srch.commontype == ET_NESTED) searchtol();
     srch.tolerant = fl && !srch.exact;
     uint32_t c = srch.commontype, o = srch.othertype;
     srch.sortok = !(c == ET_BOOL || c == ET_NESTED || c == ET_CMPX || o == ET_CMPX || cellmode);

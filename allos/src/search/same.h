@@ -59,6 +59,19 @@ struct SearchContext {
 };
 extern SearchContext srch;
 
+// ---- the argument registers ------------------------------------------------------------
+// The array in register k, and its data (read again after anything that may
+// move the heap).
+inline W* arg(int k) { return P(reg(k).pocket); }
+template <class T = void>
+T* argdata(int k) { return static_cast<T*>(pdata(P(reg(k).pocket))); }
+// Exchange the left and right registers.
+void swapargs();
+// Release what the left and right registers hold.
+void releaseargs();
+// Float64, complex and decimal: the types compared under a tolerance.
+inline bool floatclass(uint32_t t) { return typeinfo[t].flags & TF_NONINT; }
+
 // Per-item callbacks of an operation: a lookup item found at a table
 // position, and a lookup item that matches nothing.  Membership and index-of
 // pass null and get the driver's own writers of bits and indices.
@@ -70,8 +83,8 @@ using SearchMiss = void (*)(UW lookuppos);
 // function register), enclose namespace references, and check that both
 // argument registers hold arrays: DOMAIN ERROR otherwise.
 void searchargs(W opcode, int slot);
-// Load the tolerances in force for a search whose common type is type.
-void searchtol(uint32_t type);
+// Load the tolerances in force.
+void searchtol();
 // Squeeze float-class arguments, choose the common type, set the strategy
 // permissions.  0 when no item of one side can equal an item of the other
 // (characters against numbers).

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "memory/memory.h"
+#include "scalar/elemops.h"
 #include "search/same.h"
 #include "search/samestrat.h"
 
@@ -81,11 +82,6 @@ inline bool samevalue(int64_t a, int64_t b) { return a == b; }
 inline bool samevalue(double a, int64_t b) { return a == double(b); }
 inline bool samevalue(int64_t a, double b) { return double(a) == b; }
 inline bool samevalue(double a, double b) { return a == b; }
-
-// Tolerant equality of two reals: equal, or within t times the larger magnitude.
-inline bool teq(double a, double b, double t) {
-    return a == b || std::fabs(a - b) <= t * std::fmax(std::fabs(a), std::fabs(b));
-}
 
 // ---- sinks ---------------------------------------------------------------------------------------
 // Each sink takes a lookup item found at a table position (hit), one that

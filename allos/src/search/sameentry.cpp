@@ -24,14 +24,6 @@ namespace {
 
 constexpr int CODE_EQUAL = 21, CODE_NOTEQUAL = 24, CODE_PLUS = 2;
 
-void swapargs() {
-    RegisterSlot t = reg(REG_LEFT);
-    reg(REG_LEFT) = reg(REG_RIGHT);
-    reg(REG_RIGHT) = t;
-}
-
-W* arg(int k) { return P(reg(k).pocket); }
-
 // A fresh result of the lookup argument's shape.
 W* newresult(uint32_t type) {
     W* w = arg(REG_RIGHT);
@@ -65,7 +57,7 @@ bool realtype(uint32_t t) { return t == ET_BOOL || t == ET_INT8 || t == ET_INT16
 // 1, under the tolerance in force.
 bool itemis(uint32_t t, const void* d, UW j, int v) {
     switch (t) {
-    case ET_FLOAT: return teq(V<ET_FLOAT>::at(d, j), v, srch.tol);
+    case ET_FLOAT: return toleq(V<ET_FLOAT>::at(d, j), v, srch.tol);
     case ET_BOOL: return V<ET_BOOL>::at(d, j) == v;
     case ET_INT8: return V<ET_INT8>::at(d, j) == v;
     case ET_INT16: return V<ET_INT16>::at(d, j) == v;
@@ -260,8 +252,7 @@ void intersect() {
         reshape(1, &zero, 0);
     } else {
         uint32_t xt = srch.lookuptype, zt;
-        auto fl = [](uint32_t t) { return (typeinfo[t].flags & TF_NONINT) != 0; };
-        if (fl(xt) || fl(srch.tabletype)) zt = xt == ET_BOOL ? ET_INT8 : xt;
+        if (floatclass(xt) || floatclass(srch.tabletype)) zt = xt == ET_BOOL ? ET_INT8 : xt;
         else if (srch.commontype == ET_NESTED) zt = ET_NESTED;
         else zt = srch.othertype;
         reg(REG_RESULT).pocket = A(getarray(zt, 1, srch.lookupcount));

@@ -64,7 +64,6 @@ bool typedpair(uint32_t tt, uint32_t lt, F&& f) {
     return ran;
 }
 
-const void* argdata(int k) { return pdata(P(reg(k).pocket)); }
 int64_t* worktable() { return static_cast<int64_t*>(pdata(P(reg(REG_WORK).pocket))); }
 UW workcount() { return pshape(P(reg(REG_WORK).pocket))[0]; }
 
@@ -153,7 +152,7 @@ UW rangeoffset(const void* d, UW j, int64_t lo, UW range) {
     if constexpr (LT == ET_FLOAT) {
         double x = V<ET_FLOAT>::at(d, j), r = std::nearbyint(x);
         if (!(r >= double(lo) && r < double(lo) + double(range))) return range;
-        if (!teq(r, x, srch.tol)) return range;
+        if (!toleq(r, x, srch.tol)) return range;
         return UW(int64_t(r) - lo);
     } else {
         UW off = UW(V<LT>::at(d, j)) - UW(lo);
@@ -503,7 +502,7 @@ int kerneltyped(S s, const SearchRun& r, int build) {
         for (uint64_t key : {k1, k2}) {
             for (UW q = realslot(key, size); k[q] >= 0; q = q + 1 == size ? 0 : q + 1) {
                 UW p = UW(k[q]);
-                if (p < best && teq(realat<TT>(td, p), y, t)) best = p;
+                if (p < best && toleq(realat<TT>(td, p), y, t)) best = p;
             }
             if (k1 == k2) break;
         }
@@ -517,7 +516,7 @@ int kerneltyped(S s, const SearchRun& r, int build) {
 
 template <uint32_t TT, uint32_t LT>
 bool equalat(const void* td, UW i, const void* ld, UW j) {
-    if constexpr (TT == ET_FLOAT || LT == ET_FLOAT) return teq(double(V<TT>::at(td, i)), double(V<LT>::at(ld, j)), srch.tol);
+    if constexpr (TT == ET_FLOAT || LT == ET_FLOAT) return toleq(double(V<TT>::at(td, i)), double(V<LT>::at(ld, j)), srch.tol);
     else return V<TT>::at(td, i) == V<LT>::at(ld, j);
 }
 

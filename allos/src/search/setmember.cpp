@@ -16,15 +16,10 @@
 
 namespace {
 
-void releaseargs() {
-    slotrelease(&reg(REG_LEFT).pocket);
-    slotrelease(&reg(REG_RIGHT).pocket);
-}
-
 constexpr int CODE_EQUAL = 21, CODE_NOTEQUAL = 24;
 
-bool nested(int k) { return ptype(P(reg(k).pocket)) == ET_NESTED; }
-bool boolean(int k) { return ptype(P(reg(k).pocket)) == ET_BOOL; }
+bool nested(int k) { return ptype(arg(k)) == ET_NESTED; }
+bool boolean(int k) { return ptype(arg(k)) == ET_BOOL; }
 
 }  // namespace
 
@@ -33,9 +28,7 @@ int setviamember(int mode, UW a, UW b) {
     if (big < 32 || nested(REG_LEFT) || nested(REG_RIGHT)) return 0;
     if (small != 1 && !boolean(REG_LEFT) && !boolean(REG_RIGHT)) return 0;
     // P, the lookup side, goes left; T, the table, right.
-    RegisterSlot t = reg(REG_LEFT);
-    reg(REG_LEFT) = reg(REG_RIGHT);
-    reg(REG_RIGHT) = t;
+    swapargs();
     ProtectedLocal keep[2]{};
     protpushn(keep, 2);
     ProtectedLocal& table = keep[1];

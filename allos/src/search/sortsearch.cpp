@@ -77,7 +77,7 @@ int compare(UW l, UW t) {
         return bid128_quiet_less(y, x, decstatus()) ? 1 : -1;
     } else if constexpr (cl == 1 || ct == 1) {
         double x = double(a), y = double(b);
-        if (!Exact && same::teq(x, y, srch.tol)) return 0;
+        if (!Exact && toleq(x, y, srch.tol)) return 0;
         return (x > y) - (x < y);
     } else {
         return (a > b) - (a < b);

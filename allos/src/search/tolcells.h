@@ -16,7 +16,7 @@ bool cellteq(const T* x, const T* y, UW f, double t);
 template <>
 inline bool cellteq<double>(const double* x, const double* y, UW f, double t) {
     for (UW k = 0; k < f; k++)
-        if (!same::teq(x[k], y[k], t)) return false;
+        if (!toleq(x[k], y[k], t)) return false;
     return true;
 }
 template <>

@@ -37,19 +37,10 @@
 
 namespace {
 
-void releaseargs() {
-    slotrelease(&reg(REG_LEFT).pocket);
-    slotrelease(&reg(REG_RIGHT).pocket);
-}
-
 constexpr const char* MODEL = "{⍵⌿⍨(⍳≢⍵)=⍳⍨⍵}";
 constexpr const char* ITERATED =
     "{X←⍵                   ⋄ f←{                   ⋄   ⍬≡⍵:⍺               ⋄   b←(⍳≢⍵)=⍳⍨t←X⌷⍨⊂⍵   ⋄   "
     "c←(⎕io++/b)=(b⌿t)⍳t ⋄   (⍺,b/⍵)∇ c/⍵        ⋄ }                     ⋄ ⍵ ⌷⍨⊂ {⍵[⍋⍵]} ⍬ f ⍳≢⍵ ⋄ }";
-
-W* arg() { return P(reg(REG_RIGHT).pocket); }
-
-bool floatclass(uint32_t t) { return t == ET_FLOAT || t == ET_CMPX || t == ET_DECF_BID || t == ET_DECF_DPD; }
 
 // The argument is its own result.
 void itself() {
@@ -146,7 +137,7 @@ void groupsby(const I* g, W* keys, UW R, int io, double t, uint32_t et, uint32_t
 // One pass with a table that holds only the kept items: an item is dropped
 // when it is tolerantly equal to an item already kept.
 void uniquefltvec() {
-    UW n = pocketcount(arg());
+    UW n = pocketcount(arg(REG_RIGHT));
     if (n == 0) return itself();
     double t = srch.tol;
     uint64_t M = tolmask(t);
@@ -155,7 +146,7 @@ void uniquefltvec() {
     W* z = getarray(ET_FLOAT, 1, n);
     reg(REG_RESULT).pocket = A(z);
     slot = static_cast<int64_t*>(pdata(P(reg(REG_WORK).pocket)));
-    const double* x = static_cast<const double*>(pdata(arg()));
+    const double* x = static_cast<const double*>(pdata(arg(REG_RIGHT)));
     double* out = static_cast<double*>(pdata(z));
     const double down = 1 - t, up = 1 / (1 - t);
     UW kept = 0;
@@ -194,7 +185,7 @@ void nubcheck(double t, uint32_t it, const void* list, UW count, UW L, uint32_t 
 }
 
 int tolnubsieve() {
-    W* y = arg();
+    W* y = arg(REG_RIGHT);
     uint32_t et = ptype(y);
     double t = srch.tol;
     if ((et != ET_FLOAT && et != ET_CMPX) || t == 0) return 0;
@@ -206,7 +197,7 @@ int tolnubsieve() {
         W* m = getarray(ET_INT8, 1, R);
         std::memset(pdata(m), 1, R);
         reg(REG_RESULT).pocket = A(m);
-        nubcheck(t, 0, nullptr, R, L, et, pdata(arg()), static_cast<int8_t*>(pdata(m)));
+        nubcheck(t, 0, nullptr, R, L, et, pdata(arg(REG_RIGHT)), static_cast<int8_t*>(pdata(m)));
         squeeze_array(m);
         return 1;
     }
@@ -229,7 +220,7 @@ int tolnubsieve() {
     reg(REG_RESULT).pocket = A(m);
     W* g = P(reg(REG_LEFT).pocket);
     W* keys = P(keep[0].pocket);
-    const void* cells = pdata(arg());
+    const void* cells = pdata(arg(REG_RIGHT));
     int8_t* mask = static_cast<int8_t*>(pdata(m));
     switch (ptype(g)) {
     case ET_INT8: groupsby(static_cast<const int8_t*>(pdata(g)), keys, R, io, t, et, ET_INT8, L, cells, mask); break;
@@ -244,7 +235,7 @@ int tolnubsieve() {
 }
 
 void uniquebool() {
-    W* y = arg();
+    W* y = arg(REG_RIGHT);
     UW n = pocketcount(y);
     const uint8_t* d = static_cast<const uint8_t*>(pdata(y));
     int b = d[0] >> 7;
@@ -259,7 +250,7 @@ void uniquebool() {
 }
 
 void uniquetol() {
-    W* y = arg();
+    W* y = arg(REG_RIGHT);
     if (prank(y) == 1 && ptype(y) == ET_FLOAT) return uniquefltvec();
     tolnubsieve();
     reg(REG_LEFT).pocket = reg(REG_RESULT).pocket;
@@ -277,7 +268,7 @@ void unique() {
         squeeze_array(y);
         t = ptype(y);
     }
-    searchtol(t);
+    searchtol();
     bool tol = srch.tol != 0;
     // A complex vector goes through the driver, whose complex kernel keeps its items.
     if (tol && (t == ET_FLOAT || (t == ET_CMPX && prank(y) > 1))) return uniquetol();

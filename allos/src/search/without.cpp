@@ -13,16 +13,6 @@
 #include "state/aplerror.h"
 #include "structural/mixed.h"
 
-namespace {
-
-void swapargs() {
-    RegisterSlot t = reg(REG_LEFT);
-    reg(REG_LEFT) = reg(REG_RIGHT);
-    reg(REG_RIGHT) = t;
-}
-
-}  // namespace
-
 void appendprobe(UW j) {
     AccCursor* c = &acc_right;
     if (c->count > 1) {
