@@ -99,9 +99,9 @@ DOMAIN ERROR
       ⎕TRAP←11 'N'
       ⎕TRAP
   11 N 
-      ⎕TRAP←(11 'E' 'x')((0 1000) 'S')
+      ⎕TRAP←(999 'E' 'x')((0 1000) 'S')
       ⎕TRAP
-  11 E x    0 1000 S 
+  999 E x    0 1000 S 
       ⎕TRAP←11 'E'
 LENGTH ERROR
 |      ⎕TRAP←11 'E'
@@ -123,7 +123,7 @@ DOMAIN ERROR
 |      ⎕TRAP←¯1 'S'
 |           ∧
       ⎕TRAP
-  11 E x    0 1000 S 
+  999 E x    0 1000 S 
       ⎕AVU←1 2 3
 LENGTH ERROR
 |      ⎕AVU←1 2 3

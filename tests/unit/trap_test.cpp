@@ -480,8 +480,7 @@ TEST_F(Search, MatchingCodesDecide) {
         {{{{1000}, 'S'}}, ERR_DOMAIN, true},
         {{{{11}, 'N'}, {{11}, 'S'}}, ERR_DOMAIN, true},   // N ends this value's search
         {{{{5}, 'N'}, {{11}, 'S'}}, ERR_DOMAIN, false},
-        {{{{11}, 'E'}}, ERR_DOMAIN, false},   // taken, though not run
-        {{{{11}, 'C'}}, ERR_DOMAIN, false},
+        // "E" and "C" run their expression at the top level: trap.apl.
         {{}, ERR_DOMAIN, true},
     };
     frame(FN_EXECUTE);

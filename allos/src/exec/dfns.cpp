@@ -22,6 +22,7 @@
 #include "state/aplerror.h"
 #include "state/localise.h"
 #include "state/symtab.h"
+#include "state/trap.h"
 
 namespace {
 
@@ -263,6 +264,82 @@ int guard(W colon) {
     return nextstatement(after);
 }
 
+// An error guard: the error numbers before the double colon at cc arm a
+// trap for the rest of the dfn; the expression after it runs only when an
+// error it names is caught.  Its two localisation frames go just below the
+// dfn's, so they end with it.
+int errorguard(W cc) {
+    flushpending();
+    W* d = dfnhead(359);
+    if (itemreg()) syntax(360);
+    reg(REG_RIGHT).pocket = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{};
+    trap_arm(cc, d[DF_DEPTH]);
+    W* t = si_unlink();
+    W* m = si_unlink();
+    d = sitop();
+    m[F_LINK] = d[F_LINK];
+    t[F_LINK] = A(m);
+    d[F_LINK] = A(t);
+    d[DF_FLAGS] |= DFF_ERRGUARD;
+    return nextstatement(linkat(cc));
+}
+
+// A localisation frame of one entry for system variable sv: how an error
+// guard's frames are told apart from the dfn's local names.
+bool guardframe(W* f, int sv) {
+    if (pclass(f) != FC_LOCALS || f[LF_COUNT] != 1) return false;
+    W n = lentry(f, 0)[LE_NODE];
+    return isref(n) && symclass(P(n)) == NC_SYS && int(symsysnum(P(n))) == sv;
+}
+
+// Pop the localisation frame that prev links to: it is brought to the head
+// first, so the state indicator's own pop gives its names their values back.
+void poplocalsat(W* prev) {
+    W* f = P(prev[F_LINK]);
+    prev[F_LINK] = f[F_LINK];
+    si_link(f);
+    si_poplocals();
+}
+
+// An error guard of the dfn at the head caught an error (the state indicator
+// is cut back to the dfn): the frames of the guards armed after it and its
+// own ⎕TRAP frame go, its ⎕DMX frame stays while the dfn runs, with the
+// error's record current; the guard's expression runs.
+[[noreturn]] void dfntrapped(W link, W) {
+    ProtectedLocal rec;
+    W* t = runningthread();
+    protpush(&rec, t ? si_ref(t[TR_DMX]) : 0);
+    ProtectedLocal at;
+    protpush(&at, si_ref(rootarea[RW_SIHEAD]));
+    for (;;) {
+        W next = P(at.pocket)[F_LINK];
+        if (!isref(next) || pclass(P(next)) != FC_LOCALS) break;
+        if (guardframe(P(next), QV_TRAP)) {
+            bool catching = trapcaught(link);
+            poplocalsat(P(at.pocket));
+            if (catching) break;
+        } else if (guardframe(P(next), QV_DMX)) {
+            poplocalsat(P(at.pocket));
+        } else {
+            W n = si_ref(next);
+            _relpref(&at.pocket);
+            at.pocket = n;
+        }
+    }
+    protdrop(&at);
+    t = runningthread();
+    if (t && t[TR_DMX] != rec.pocket) std::swap(t[TR_DMX], rec.pocket);
+    protdrop(&rec);
+    W* d = sitop();
+    d[DF_FLAGS] &= ~(DFF_DECIDED | DFF_GUARD);
+    d[DF_CURPOS] = link;
+    readpos() = stmtlast(linkat(link));
+    segmentreset();
+    execflags[XF_STMTVALUE] = execflags[XF_TOFRAME] = 0;
+    statejump(PS_STATEMENT);
+}
+
 // ⍺← reached from the start of its statement: evaluated only when the dfn
 // was called without a left argument.
 int defaultstart(W arrow) {
@@ -291,22 +368,20 @@ int defaultend(W target) {
     return nextstatement(target);
 }
 
-// A dfn frame popped by a cut-back after an error.  An APL-coded definition
-// is a hidden region: its error is reported at the call of the primitive, so
-// the caller's line and error position come back with it.
+// A dfn frame popped by a cut-back: the caller's line and error position come
+// back with it, so an error raised below it (an APL-coded definition's hidden
+// region, ⎕SIGNAL) is reported at the call.
 void cutpop(int) {
     W* d = sitop();
-    if (d[DF_FLAGS] & DFF_APLDEFN) {
-        if (isref(d[DF_LINEPOCKET])) {
-            RegisterSlot& line = reg(REG_LINE);
-            si_drop(&line.pocket);
-            si_drop(&symvecreg());
-            line = RegisterSlot{d[DF_LINEPOCKET], d[DF_LINEPOCKET] + d[DF_SAVEDPOS], 0};
-            symvecreg() = d[DF_LINENAMES];
-            d[DF_LINEPOCKET] = d[DF_LINENAMES] = 0;
-        }
-        errpos() = d[DF_TOKEN];
+    if (isref(d[DF_LINEPOCKET])) {
+        RegisterSlot& line = reg(REG_LINE);
+        si_drop(&line.pocket);
+        si_drop(&symvecreg());
+        line = RegisterSlot{d[DF_LINEPOCKET], d[DF_LINEPOCKET] + d[DF_SAVEDPOS], 0};
+        symvecreg() = d[DF_LINENAMES];
+        d[DF_LINEPOCKET] = d[DF_LINENAMES] = 0;
     }
+    errpos() = d[DF_TOKEN];
     si_pop();
 }
 
@@ -411,6 +486,7 @@ bool closurecall() {
 
 void dfn_init() {
     sihooks.dfnpop = cutpop;
+    traphooks.dfntrapped = dfntrapped;
     sihooks.putback = scopedrop;
     errhook_set(EH_DFNCUT, leaveregions);
 }
@@ -448,8 +524,8 @@ int dfnsep(int code, W target) {
         return defaultstart(target);
     case SA_DEFAULTEND:
         return defaultend(target);
-    case SA_ERRGUARD:   // the error guard arms through :Trap
-        aplerror(ERR_NONCE, 0, 0, "parse", 358);
+    case SA_ERRGUARD:
+        return errorguard(target);
     default:
         syntax(358);
     }
@@ -468,6 +544,29 @@ void dfnclose(W* slot) {
     keep.pocket = 0;
     protdrop(&keep);
     *slot = A(r);
+}
+
+W* si_fnframe(W* frame, int flag) {
+    W* result = hastag(frame, TAG_BYTECODE) ? P(frame[BC_FN]) : frame;
+    W code = result[DF_CODE];
+    for (W v = frame[F_LINK]; isref(v); v = P(v)[F_LINK]) {
+        W* f = P(v);
+        W* rec = f;
+        if (pclass(f) == FC_FUNCTION && (fsubkind(f) == FN_SUSPENDED || fsubkind(f) == FN_RUNNING) && isref(f[FF_FN]))
+            rec = P(f[FF_FN]);
+        else if (hastag(f, TAG_BYTECODE) && isref(f[BC_FN]))
+            rec = P(f[BC_FN]);
+        if (hastag(rec, TAG_DFN)) {
+            // A suspended dfn is a boundary: session lines run above it.
+            if (rec[DF_FLAGS] & DFF_SUSPENDED) break;
+            if (rec[DF_CODE] == code) result = rec;
+            else if ((rec[DF_FLAGS] & DFF_KIND) == 2) break;
+        } else if (pkind(rec) == PK_FUNCTION) {
+            if (rec[FP_CODE] == code) return flag ? f : result;
+            if (!(kindword(rec) & FPK_HASDFNS)) break;
+        }
+    }
+    return result;
 }
 
 W* dfnframe() {

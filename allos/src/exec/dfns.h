@@ -24,13 +24,15 @@ enum : int {
     DF_CALLERFLAGS = 27, // the caller's executor flags (three words)
     DFNWORDS = 31,
 };
+// A function pocket whose code holds dfns.
+constexpr uint32_t FPK_HASDFNS = 1u << 11;
 
 // Flags of the record's word 26 (its low byte is the kind: 2 function, 4
-// monadic operator, 5 dyadic operator).
+// monadic operator, 5 dyadic operator).  Bit 20 (DFF_SUSPENDED, stack.h): the
+// dfn is suspended and session lines run in its context, where assignments
+// are not localised.
 constexpr W DFF_KIND = 0xFF;
 constexpr W DFF_INLINE = W(1) << 18;      // made at its closing brace
-// Bit 20 (DFF_SUSPENDED, state/stack.h): the dfn is suspended, and session
-// lines run in its context, so that their assignments are not localised.
 constexpr W DFF_DECIDED = W(1) << 21;     // the statement's need for a value is decided
 constexpr W DFF_GUARD = W(1) << 22;       // a guard's condition is being evaluated
 constexpr W DFF_EACH = W(1) << 24;        // each-loop mode
@@ -80,6 +82,12 @@ void dfnlocalise(W at);
 // 108) holding the dfn and the names' current values, which a call of the
 // closure gives back to the names for its duration.
 void dfnclose(W* slot);
+
+// The frame of the definition whose code encloses the code of frame (a dfn
+// frame, or a bytecode frame holding a dfn record): the outermost dfn of the
+// same code running below it, or with flag set the traditional function whose
+// code holds it.  Used to count a nested dfn as part of its owner.
+W* si_fnframe(W* frame, int flag);
 
 // The nearest dfn frame, or null when a defined function or the base of the
 // state indicator comes first.

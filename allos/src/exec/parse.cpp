@@ -171,6 +171,11 @@ namespace {
     case PS_RESET: {
         int32_t flags = resetflags;
         resetflags = 0;
+        // A trap's expression waits in the right-argument register.
+        if (exec_restart == TRAP_RESTART) {
+            exec_restart = 0;
+            flags |= 4;
+        }
         toplevel(flags);
     }
     case PS_RESUME:

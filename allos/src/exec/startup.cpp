@@ -35,12 +35,14 @@
 #include "platform/pfile.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "state/trap.h"
 #include "state/util.h"
 #include "structural/iota.h"
 #include "structural/replkernels.h"
 #include "structural/turnaround.h"
 #include "sysfns/host.h"
 #include "sysfns/quadcons.h"
+#include "sysfns/quadsignal.h"
 #include "sysfns/quadvar.h"
 #include "sysfns/yywindow.h"
 #include "wsimage/syscmd.h"
@@ -155,6 +157,7 @@ int aplstart() {
     yywindow_init();
     iota_init();
     turnaround_init();
+    signal_init();
     errhook_set(EH_SESSREPORT, sessreport);
     errhook_set(EH_INTERACTIVE, interactive);
     errhook_set(EH_CONSOLERESTORE, consolerestore);
@@ -218,6 +221,8 @@ void toplevel(int32_t flags) {
             int s = tokenizeline();
             if (s == SCAN_TOOMANY) hostprintc("too many names\n");
             if (s < -1) APLERR(ERR_DOMAIN);
+            // A trap's expression: its own errors are not trapped again.
+            if (isref(reg(REG_LINE).pocket)) kindword(P(reg(REG_LINE).pocket)) |= KW_TRAPLINE;
             reqline = 1;
             runline(0, 0);
         }

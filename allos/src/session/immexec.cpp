@@ -172,8 +172,15 @@ int errdisplay(uint32_t en) {
     conbufclear();
     W* top = sitop();
     if (inexec && top && si_topkind(top) == 2) put(U'\u234E');
-    const char16_t* t = errtext(en);
-    for (int i = 0; i < errtextlen; i++) put(t[i]);
+    // A message the signal supplied stands in for the error's text.
+    char32_t em[128];
+    int n = dmx_emtext(em, 128);
+    if (n >= 0) {
+        for (int i = 0; i < n; i++) put(em[i]);
+    } else {
+        const char16_t* t = errtext(en);
+        for (int i = 0; i < errtextlen; i++) put(t[i]);
+    }
     dmxoutput();
     int result = 0;
     char32_t name[256];

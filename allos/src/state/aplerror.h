@@ -116,6 +116,7 @@ extern std::jmp_buf* quit_jmp;
 
 // The executor's restart word: 1 after a reported error, 4 to run a trap expression.
 extern int32_t exec_restart;
+constexpr int32_t TRAP_RESTART = 4;
 
 // The exit code that 32769 ends the process with, and the flag that forces 2.
 extern int32_t aplexitcode;

@@ -536,6 +536,12 @@ W dmxget_em(W* r) {
     return en ? text16(errtext(en)) : emptytext();
 }
 
+int dmx_emtext(char32_t* buf, int cap) {
+    W* r = dmx_current();
+    if (!r || !issimplechar(r[DX_EM])) return -1;
+    return int(arrtostr32(P(r[DX_EM]), buf, UW(cap - 1)));
+}
+
 // ---- ⎕DMX -------------------------------------------------------------------------------------
 
 namespace {
@@ -689,10 +695,9 @@ void checknumscalar(W v) {
     if (prank(P(v)) != 0) badvalue(ERR_RANK);
 }
 
-// The error number an EN value gives: the first element of a simple numeric
-// scalar or vector as a 16-bit integer; empty when it has none.  slot is a
-// register slot or protected local; its cursor is ours only meanwhile.
-DmxSignal readnumber(W* slot) {
+}  // namespace
+
+DmxSignal signalnumber(W* slot) {
     AccCursor c;
     acc_open(&c, slot, 0);
     DmxSignal n{0, true};
@@ -705,8 +710,6 @@ DmxSignal readnumber(W* slot) {
     slot[1] = slot[2] = 0;
     return n;
 }
-
-}  // namespace
 
 DmxSignal dmx_signalspec(W* slot) {
     W* spec = P(*slot);
@@ -729,7 +732,7 @@ DmxSignal dmx_signalspec(W* slot) {
         W v = item.pocket;
         switch (id) {
         case 2:
-            result = readnumber(&item.pocket);
+            result = signalnumber(&item.pocket);
             if (result.empty) {
                 protdrop(&item);
                 protdrop(&ns);

@@ -100,6 +100,10 @@ W* dmx_makens();
 // id names when it is a simple character array, else 0.
 W dmx_nsprop(W* ns, int id);
 
+// The error text that a signal supplied (EM), at most cap characters into
+// buf; its length, or -1 when the record has none.
+int dmx_emtext(char32_t* buf, int cap);
+
 // Print the record's message after the session's error report (setting
 // DMXOUTPUTONERROR); returns ENX.  The setting, read once (-1 until then).
 int dmx_print();
@@ -118,6 +122,11 @@ struct DmxSignal {
     bool empty;
 };
 DmxSignal dmx_signalspec(W* slot);
+// The error number an array gives: the first element of a simple numeric
+// scalar or vector as a 16-bit integer, empty when it has none; RANK ERROR
+// for a matrix.  slot is a register slot or protected local, whose cursor
+// words are used meanwhile.
+DmxSignal signalnumber(W* slot);
 
 // The catalogue as a 730-item nested vector of {category, name, ENX, format}.
 W* dmx_catalogue();

@@ -264,6 +264,9 @@ int eh_errlocation(uint32_t) {
     return 0;
 }
 
+// APL code is running: the line register holds a code pocket.
+int eh_executing(uint32_t) { return isref(reg(REG_LINE).pocket); }
+
 int eh_callbackhead(uint32_t) {
     W* f = sitop();
     return f && fnframesubkind(f) != 0;
@@ -289,6 +292,7 @@ int eh_tracedhead(uint32_t) {
 void si_init() {
     errhook_set(EH_CUTSUSP, eh_cutsusp);
     errhook_set(EH_CUTBACK, eh_cutback);
+    errhook_set(EH_EXECUTING, eh_executing);
     errhook_set(EH_ERRLOCATION, eh_errlocation);
     errhook_set(EH_CALLBACKHEAD, eh_callbackhead);
     errhook_set(EH_REENTRY, eh_reentry);

@@ -8,14 +8,18 @@
 #include "memory/collect.h"
 #include "memory/fatal.h"
 #include "memory/memory.h"
+#include "memory/valframe.h"
 #include "state/aplerror.h"
+#include "state/dmx.h"
 #include "state/dmxrestore.h"
 #include "state/localise.h"
 #include "state/settings.h"
 #include "state/stack.h"
+#include "state/symtab.h"
 #include "sysfns/quadvar.h"
 
 uint32_t trapflags = TRF_SUSPENDED;
+TrapHooks traphooks;
 
 namespace {
 
@@ -152,12 +156,14 @@ bool ispair(W v) {
 
 W* trapslot() { return quadvarslot_try(SV_QTRAP); }
 
-W* trapnode() {
+// The symbol node of system variable sv.
+W* varnode(int sv) {
     W v = rootarea[RW_SYSVARS];
     if (!isref(v)) return nullptr;
-    W n = P(v)[3 + SV_QTRAP];
+    W n = P(v)[3 + sv];
     return isref(n) ? P(n) : nullptr;
 }
+W* trapnode() { return varnode(SV_QTRAP); }
 
 bool holdstrap(W* f) {
     if (pclass(f) != FC_LOCALS) return false;
@@ -196,6 +202,10 @@ bool matches(W code, W en) { return code == en || code == 1000 * (en / 1000); }
 // The search's own protected local, which must leave the chain before the
 // search jumps back to the handler.
 ProtectedLocal* searchmark;
+// The value being searched was held by the localisation frame the search
+// stands at (searchmark), not the current ⎕TRAP: the cut-back of "C" and ':'
+// starts from that frame.
+bool foundinframe;
 
 [[noreturn]] void decline() {
     prot_cutback(searchmark);
@@ -203,25 +213,61 @@ ProtectedLocal* searchmark;
     errhandler_resume(-1);
 }
 
-// Take item's action; returns only when the search goes on outward.
-void act(W* item, W* from) {
+// Run the trap expression of a "C" or "E" item: it becomes a line that the
+// top level runs in the context of the error, with the diagnostic record
+// filled first.
+[[noreturn]] void runexpression(W expr) {
+    prot_cutback(nullptr);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT).pocket = expr;
+    dmx_fillerror();
+    exec_restart = TRAP_RESTART;
+    fast_longjmp(toplevel_jmp, TOPLEVEL_ERROR);
+}
+
+// A :Trap or error guard caught the error: cut back to its level and let
+// the structure go on from the place its entry records.
+[[noreturn]] void continuestructure(W* item) {
+    const int32_t* place = static_cast<const int32_t*>(pdata(P(static_cast<W*>(pdata(item))[2])));
+    W link = place[0], depth = place[1];
+    if (!trap_cutback(1)) decline();
+    prot_cutback(searchmark);
+    searchmark = nullptr;
+    dmx_fillerror();
+    W* head = sitop();
+    if (head && hastag(head, TAG_DFN) && traphooks.dfntrapped) traphooks.dfntrapped(link, depth);
+    if (traphooks.ctrltrapped) traphooks.ctrltrapped(link, depth);
+    aplerror(uint32_t(rootarea[RW_EN]), 0, 0, "trap", __LINE__);
+}
+
+// Take the action of the item held in held; returns only when the search
+// goes on outward.
+void act(ProtectedLocal* held, W* from) {
     if ((trapflags & TRF_SUSPENDED) && refused(from)) decline();
-    W* items = static_cast<W*>(pdata(item));
-    ProtectedLocal held;
-    protpush(&held, si_ref(items[1]));
+    ProtectedLocal a;
+    protpush(&a, si_ref(static_cast<W*>(pdata(P(held->pocket)))[1]));
     AccCursor cur;
-    acc_openas(&cur, &held.pocket, ET_WCHAR32);
+    acc_openas(&cur, &a.pocket, ET_WCHAR32);
     char32_t action = cur.value.u32;
-    protdrop(&held);
-    if (action == U'N') return;
-    // "S" processes the error as if nothing trapped it.  Running the
-    // expression of "C" and "E" (and continuing a :Trap) needs the executor's
-    // trap restart, which is not there yet: the error then goes on untrapped.
-    decline();
+    protdrop(&a);
+    switch (action) {
+    case U'N':
+        return;
+    case U':':
+        continuestructure(P(held->pocket));
+    case U'C':
+        if (!trap_cutback(0)) decline();
+        [[fallthrough]];
+    case U'E':
+        runexpression(si_ref(static_cast<W*>(pdata(P(held->pocket)))[2]));
+    default:   // "S": the error goes on as if nothing trapped it
+        decline();
+    }
 }
 
 // Search one value; from is the localisation frame that held it, or null.
 void searchvalue(W v, W* from) {
+    foundinframe = from != nullptr;
     if (ispair(v)) v = static_cast<W*>(pdata(P(v)))[0];
     if (!isref(v)) return;
     W* p = P(v);
@@ -237,7 +283,10 @@ void searchvalue(W v, W* from) {
         const int16_t* c = static_cast<const int16_t*>(pdata(P(codes)));
         for (UW k = 0, m = pocketcount(P(codes)); k < m; k++) {
             if (!matches(c[k], en)) continue;
-            act(P(it), from);
+            ProtectedLocal held;
+            protpush(&held, si_ref(it));
+            act(&held, from);
+            protdrop(&held);
             return;
         }
     }
@@ -246,6 +295,42 @@ void searchvalue(W v, W* from) {
 W current() {
     W* s = trapslot();
     return s ? *s : 0;
+}
+
+// The running thread's diagnostic record with one more reference and one
+// more sharer, for a localisation that keeps it; 0 when there is none.
+W dmxshare() {
+    W* t = runningthread();
+    W d = t ? t[TR_DMX] : 0;
+    if (isref(d)) {
+        pcount(P(d))++;
+        P(d)[DMX_SHARECOUNT]++;
+    }
+    return d;
+}
+
+// Push a localisation frame of one entry for system variable sv, saving
+// saved (a held reference, which moves) and giving the variable value.
+void localiseone(int sv, W* saved, W* value) {
+    si_pushlocals(1);
+    ProtectedLocal node;
+    protpush(&node, si_ref(A(varnode(sv))));
+    if (sv == QV_DMX) {
+        // The record itself is kept, not a value of the variable's slot.
+        W* n = P(node.pocket);
+        W* e = lentry(sitop(), 0);
+        W state = symclass(n);
+        if (kindword(n) & SYMK_LINKATTR) state |= LS_SHADOWED;
+        if (kindword(n) & SYMK_NET) state |= LS_NODEBIT30;
+        kindword(n) |= SYMK_LINKATTR;
+        e[LE_NODE] = node.pocket;
+        e[LE_SAVED] = *saved;
+        e[LE_STATE] = state;
+        node.pocket = *saved = 0;
+    } else {
+        si_shadowentry(0, &node.pocket, value, NC_SYS);
+    }
+    protdrop(&node);
 }
 
 }  // namespace
@@ -321,13 +406,7 @@ W* trap_makepair() {
     W* pair = getmatrix(ET_NESTED, 2, 1);
     W* items = static_cast<W*>(pdata(pair));
     items[0] = si_ref(current());
-    W* t = runningthread();
-    W d = t ? t[TR_DMX] : 0;
-    if (isref(d)) {
-        pcount(P(d))++;
-        P(d)[DMX_SHARECOUNT]++;
-    }
-    items[1] = d;
+    items[1] = dmxshare();
     return pair;
 }
 
@@ -371,6 +450,119 @@ void trap_clearslot(W* record) {
     record[6] = 0;
 }
 
+bool trapcaught(W link) {
+    W v = current();
+    if (ispair(v)) v = static_cast<W*>(pdata(P(v)))[0];
+    if (!isref(v) || pkind(P(v)) != PK_NESTED) return false;
+    for (UW i = 0, n = pocketcount(P(v)); i < n; i++) {
+        W it = static_cast<W*>(pdata(P(v)))[i];
+        if (!isref(it) || pkind(P(it)) != PK_NESTED || pocketcount(P(it)) != 3) continue;
+        W place = static_cast<W*>(pdata(P(it)))[2];
+        if (isref(place) && ptype(P(place)) == ET_INT32 && pocketcount(P(place)) == 2 &&
+            static_cast<const int32_t*>(pdata(P(place)))[0] == link)
+            return true;
+    }
+    return false;
+}
+
+int trap_cutback(int mode) {
+    W* from = foundinframe && searchmark ? P(searchmark->pocket) : nullptr;
+    bool passed = from == nullptr;
+    W fnlevel = 0, stmtlist = 0;
+    for (W v = rootarea[RW_SIHEAD]; isref(v); v = P(v)[F_LINK]) {
+        W* f = P(v);
+        uint32_t c = pclass(f), sub = fsubkind(f);
+        if (c == FC_BASE) {
+            si_cutback(v);   // the value was global
+            return 1;
+        }
+        if ((c == FC_FUNCTION && (sub == FN_SUSPENDED || sub == FN_RUNNING)) || hastag(f, TAG_DFN)) fnlevel = v;
+        else if (c == FC_STMTLIST) stmtlist = v;
+        if (c == FC_LOCALS) {
+            if (!passed) {
+                passed = f == from;
+                continue;
+            }
+            if (!holdstrap(f)) continue;
+            ProtectedLocal rec;
+            W* t = runningthread();
+            protpush(&rec, t ? si_ref(t[TR_DMX]) : 0);
+            W target = fnlevel;
+            if (mode == 1 && stmtlist && isref(fnlevel) && P(stmtlist)[F_LINK] == fnlevel) target = stmtlist;
+            si_cutback(target);
+            t = runningthread();
+            if (t && t[TR_DMX] != rec.pocket) {
+                // The cut gave back an older record: the error's stays current.
+                W old = t[TR_DMX];
+                t[TR_DMX] = rec.pocket;
+                rec.pocket = old;
+            }
+            protdrop(&rec);
+            return 1;
+        }
+        if (c == FC_MARKER && (sub == MK_REENTRY || sub == MK_CALLBACK1 || sub == MK_CALLBACK2 || sub == MK_SCRIPT)) {
+            // Traps do not reach across these boundaries.
+            if (isref(fnlevel)) si_cutback(fnlevel);
+            return 0;
+        }
+    }
+    return 0;
+}
+
+void trap_arm(W link, W depth) {
+    W codes = reg(REG_RIGHT).pocket;
+    if (!codes) APLERR(ERR_SYNTAX);
+    if (!issimple(codes, TF_NUMERIC)) APLERR(ERR_DOMAIN);
+    if (prank(P(codes)) > 1) APLERR(ERR_RANK);
+    // The entry first: (codes ':' {link, depth}).
+    ProtectedLocal entry;
+    protpush(&entry, A(getarray(ET_NESTED, 1, 3)));
+    W* items = static_cast<W*>(pdata(P(entry.pocket)));
+    items[0] = reg(REG_RIGHT).pocket;   // read afresh: the allocation moved it
+    reg(REG_RIGHT) = RegisterSlot{};
+    items[1] = 0;
+    items[2] = 0;
+    checkcodes(&entry);
+    W* colon = getarray(ET_WCHAR8, 0, 1);
+    *static_cast<char*>(pdata(colon)) = ':';
+    field(&entry, 1) = A(colon);
+    W* place = getarray(ET_INT32, 1, 2);
+    kindword(place) |= KW_KEEPTYPE;
+    static_cast<int32_t*>(pdata(place))[0] = int32_t(link);
+    static_cast<int32_t*>(pdata(place))[1] = int32_t(depth);
+    field(&entry, 2) = A(place);
+    ProtectedLocal list;
+    protpush(&list, A(getarray(ET_NESTED, 1, 1)));
+    static_cast<W*>(pdata(P(list.pocket)))[0] = entry.pocket;
+    entry.pocket = 0;
+
+    // ⎕DMX keeps the running thread's record; ⎕TRAP is localised as a
+    // header localises it, its pair giving the record up to the ⎕DMX frame.
+    ProtectedLocal saved, value;
+    protpush(&saved, dmxshare());
+    protpush(&value);
+    localiseone(QV_DMX, &saved.pocket, &value.pocket);
+    trap_pack();
+    value.pocket = A(trap_emptyval());
+    localiseone(QV_TRAP, &saved.pocket, &value.pocket);
+    W s = lentry(sitop(), 0)[LE_SAVED];
+    if (ispair(s)) {
+        // The record leaves the pair for the ⎕DMX frame: one sharer less.
+        W d = P(s)[6];
+        if (isref(d)) P(d)[DMX_SHARECOUNT]--;
+        trap_clearslot(P(s));
+    }
+    W* slot = trapslot();
+    W old = *slot;
+    *slot = list.pocket;
+    list.pocket = 0;
+    if (isref(old)) _relpref(&old);
+    protdrop(&value);
+    protdrop(&saved);
+    protdrop(&list);
+    protdrop(&entry);
+}
+
 void trap_wrapshadow(W* frame) {
     ProtectedLocal f;
     protpush(&f, si_ref(A(frame)));
@@ -388,6 +580,8 @@ void trap_wrapshadow(W* frame) {
 
 int trap_search(uint32_t) {
     if (trapflags & TRF_NOSEARCH) return 0;
+    W line = reg(REG_LINE).pocket;
+    if (isref(line) && (kindword(P(line)) & KW_TRAPLINE)) return 0;
     ProtectedLocal at;
     protpush(&at);
     searchmark = &at;
@@ -404,7 +598,11 @@ int trap_search(uint32_t) {
             W* node = trapnode();
             for (W i = f[LF_COUNT] - 1; i >= 0; i--) {
                 W* e = lentry(f, i);
-                if (isref(e[LE_NODE]) && P(e[LE_NODE]) == node) searchvalue(e[LE_SAVED], f);
+                if (isref(e[LE_NODE]) && P(e[LE_NODE]) == node) {
+                    searchvalue(e[LE_SAVED], f);
+                    f = P(at.pocket);   // an "N" action may have moved it
+                    node = trapnode();
+                }
             }
         }
         W next = si_ref(f[F_LINK]);

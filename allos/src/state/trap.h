@@ -48,6 +48,36 @@ void trap_clearslot(W* record);
 // packed becomes a pair {value, nothing}.
 void trap_wrapshadow(W* frame);
 
+// Cut the state indicator back to the level that set the matching trap
+// value (mode 1, a :Trap: to its statement-list frame when that lies directly
+// above the function's frame).  0 when refused: a re-entry frame, a callback
+// from outside or a script being fixed lies between.
+int trap_cutback(int mode);
+
+// Arm a :Trap or dfn error guard: the error numbers are in the right-argument
+// register (consumed).  Pushes two localisation frames of one entry, first
+// ⎕DMX (keeping the thread's record), then ⎕TRAP (packed as a header
+// localises it, its pair giving the record up to the ⎕DMX frame), and sets
+// ⎕TRAP to the entry (codes ':' {link, depth}).  SYNTAX ERROR without codes,
+// DOMAIN ERROR when they are not simple numbers, RANK ERROR above rank 1.
+void trap_arm(W link, W depth);
+
+// What goes on when an error matched a ':' entry and the state indicator was
+// cut back to its level: a dfn's error guard (the head is the dfn's frame),
+// or the :Trap structure of a traditional function.  Neither returns; an
+// empty slot lets the error go on.
+// The current ⎕TRAP holds a ':' entry whose link is link.
+bool trapcaught(W link);
+struct TrapHooks {
+    void (*dfntrapped)(W link, W depth);
+    void (*ctrltrapped)(W link, W depth);
+};
+extern TrapHooks traphooks;
+
+// Kind-word bit of the token line that runs a trap's expression: an error in
+// that line itself is not trapped again, which would repeat it for ever.
+constexpr uint32_t KW_TRAPLINE = 1u << 24;
+
 // The error handler's step: search the current ⎕TRAP, then the values
 // shadowed on the state indicator, newest first; the first matching item's
 // action decides.  "S" (and a refused trap) returns to the handler with ¯1,
