@@ -395,10 +395,11 @@ void sortradix(int dir) {
 // one pass through memory; each bucket, small enough to stay in the cache,
 // is then finished by passes of up to 11 bits or, when short, by insertion.
 // Equal cells are the same value, so no pass needs to be stable across
-// buckets.
-void sortint32(int dir, UW n, int32_t lo, int32_t hi) {
-    const uint32_t base = dir > 0 ? uint32_t(lo) : uint32_t(hi);
-    auto key = [base, dir](uint32_t v) { return dir > 0 ? v - base : base - v; };
+// buckets.  The direction is a template argument: no test per cell.
+template <int Dir>
+void sortint32(UW n, int32_t lo, int32_t hi) {
+    const uint32_t base = Dir > 0 ? uint32_t(lo) : uint32_t(hi);
+    auto key = [base](uint32_t v) { return Dir > 0 ? v - base : base - v; };
     int width = std::bit_width(uint32_t(hi) - uint32_t(lo));
     int top = std::min(std::clamp(int(std::bit_width(n)) - 11, 1, 11), width);
     int low = width - top, passes = (low + 10) / 11, bits = passes ? (low + passes - 1) / passes : 0;
@@ -504,7 +505,9 @@ int sortcells(int direction) {
         if (t == ET_INT32 && e == 1 && count < (UW(1) << 32)) {
             int32_t lo, hi;
             rangescan(t, count, pdata(y), &lo, &hi);
-            if (prank(y) != 1 || !sortsmall(direction, count, lo, hi)) sortint32(direction, count, lo, hi);
+            if (prank(y) == 1 && sortsmall(direction, count, lo, hi)) return 1;
+            if (direction > 0) sortint32<1>(count, lo, hi);
+            else sortint32<-1>(count, lo, hi);
         } else {
             sortradix<uint32_t>(direction);
         }
