@@ -1,6 +1,7 @@
 // Grade and the direct sort: every counting and radix kernel, on both sides
 // of the size at which it takes over, gives the comparison grade's
 // permutation, and sorting gives the cells that grade and index give.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -255,6 +256,56 @@ TEST_F(Grade, SortcellsSmallCases) {
     dropresult();
     ASSERT_EQ(sortcells(1), 1);
     EXPECT_EQ(values(result()), (V{-128, -1, 0, 3, 127}));
+}
+
+// int32 cells sorted by value against the library's sort: the extremes of
+// the type, one value filling most of a bucket, buckets of a few cells and
+// of many, a column matrix, a handful of cells far apart.
+TEST_F(Grade, SortcellsInt32AgreesWithTheLibrary) {
+    struct Data {
+        const char* name;
+        UW rows, cols;
+        std::function<void(void*, UW)> fill;
+    };
+    auto skewed = [](void* d, UW n) {
+        std::mt19937 rng(21);
+        int32_t* x = static_cast<int32_t*>(d);
+        for (UW i = 0; i < n; i++) x[i] = rng() % 10 ? 123456789 : int32_t(rng());
+    };
+    auto extremes = [](void* d, UW n) {
+        std::mt19937 rng(22);
+        int32_t* x = static_cast<int32_t*>(d);
+        for (UW i = 0; i < n; i++) x[i] = i % 5 == 0 ? INT32_MIN : i % 5 == 1 ? INT32_MAX : int32_t(rng());
+    };
+    auto strays = [](void* d, UW n) {   // most buckets hold a few cells
+        std::mt19937 rng(28);
+        int32_t* x = static_cast<int32_t*>(d);
+        for (UW i = 0; i < n; i++) x[i] = i % 500 ? int32_t(rng() % 1000) : int32_t(rng());
+    };
+    const Data data[] = {
+        {"few cells in most buckets", 100000, 0, strays},
+        {"uniform 200000", 200000, 0, randoms<int32_t>(23, 0, 2147483646)},
+        {"full range with extremes", 70000, 0, extremes},
+        {"one value in most cells", 50000, 0, skewed},
+        {"sparse 5000", 5000, 0, randoms<int32_t>(24, -2000000000, 2000000000)},
+        {"column of 30000", 30000, 1, randoms<int32_t>(25, -5, 1000000)},
+        {"three cells", 3, 0, randoms<int32_t>(26, -2000000000, 2000000000)},
+        {"range just wide of counting", 4096, 0, randoms<int32_t>(27, 0, 8192)},
+    };
+    for (const Data& c : data) {
+        setr(array(ET_INT32, c.rows, c.cols, c.fill));
+        const int32_t* x = static_cast<const int32_t*>(pdata(P(reg(REG_RIGHT).pocket)));
+        std::vector<int32_t> want(x, x + c.rows);
+        std::sort(want.begin(), want.end());
+        for (int dir : {1, -1}) {
+            dropresult();
+            ASSERT_EQ(sortcells(dir), 1) << c.name;
+            const int32_t* z = static_cast<const int32_t*>(pdata(result()));
+            ASSERT_EQ(prank(result()), c.cols ? 2u : 1u) << c.name;
+            for (UW i = 0; i < c.rows; i++)
+                ASSERT_EQ(z[i], want[dir > 0 ? i : c.rows - 1 - i]) << c.name << " dir " << dir << " cell " << i;
+        }
+    }
 }
 
 // A boolean matrix of 3 columns and cells of 16 bytes are declined: the

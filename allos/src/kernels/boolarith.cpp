@@ -8,6 +8,7 @@
 
 #include "kernels/cellpick.h"
 #include "memory/memory.h"
+#include "memory/pockutil.h"
 #include "memory/squeeze.h"
 #include "scalar/scalm.h"
 #include "state/aplerror.h"
@@ -39,16 +40,6 @@ void moveleft() {
 
 // An argument that may be written over: unshared and not mapped.
 bool reusable(W* p) { return pcount(p) <= 1 && !(kindword(p) & KW_MAPPED); }
-
-// A new array of type t shaped like the argument in slot, into the result register.
-W* resultlike(int slot, uint32_t t) {
-    uint32_t rank = prank(regarray(slot));
-    UW n = pocketcount(regarray(slot));
-    W* z = getarray(t, rank, n);
-    std::memcpy(pshape(z), pshape(regarray(slot)), rank * sizeof(W));
-    reg(REG_RESULT).pocket = A(z);
-    return z;
-}
 
 // True when f(l, r) is 0 at every valid position of two word arrays.
 template <int C>

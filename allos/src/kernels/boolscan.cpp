@@ -9,23 +9,13 @@
 #include "kernels/boolarith.h"
 #include "kernels/boolfield.h"
 #include "memory/memory.h"
+#include "memory/pockutil.h"
 #include "state/util.h"
 #include "structural/bits.h"
 
 namespace {
 
 uint64_t* wordsof(W* p) { return static_cast<uint64_t*>(pdata(p)); }
-
-// A new array of type t shaped like the right argument, into the result register.
-W* likeright(uint32_t t) {
-    W* a = P(reg(REG_RIGHT).pocket);
-    uint32_t rank = prank(a);
-    W* z = getarray(t, rank, pocketcount(a));
-    a = P(reg(REG_RIGHT).pocket);
-    std::memcpy(pshape(z), pshape(a), rank * sizeof(W));
-    reg(REG_RESULT).pocket = A(z);
-    return z;
-}
 
 // Rows of B bits in place: ≠\ restarting at every row.  The prefix over all
 // bits, then each row from the last XOR-ed with the prefix where the row
@@ -95,7 +85,7 @@ bool sumscanall(UW n, UW T, UW B) {
     const uint64_t* x = wordsof(P(reg(REG_RIGHT).pocket));
     if (m > 2147483647 && n == m) top = popcnt_range(x, 0, n, 0);
     uint32_t t = top <= 127 ? ET_INT8 : top <= 32767 ? ET_INT16 : top <= 2147483647 ? ET_INT32 : ET_FLOAT;
-    W* z = likeright(t);
+    W* z = resultlike(REG_RIGHT, t);
     x = wordsof(P(reg(REG_RIGHT).pocket));
     switch (t) {
     case ET_INT8: sumscan(static_cast<int8_t*>(pdata(z)), x, n, T, B); break;
@@ -131,7 +121,7 @@ bool boolscan(W code, UW n, UW T, UW B) {
     if (c == 0 || c >= 15) return false;
     uint32_t b = c & ~(c >> 1) & 5;   // f(1,·) or f(0,·) is the identity
     if (b == 0 && (T != 1 || (B % 8 && n != B))) return false;
-    W* z = likeright(ET_BOOL);
+    W* z = resultlike(REG_RIGHT, ET_BOOL);
     uint64_t* zw = wordsof(z);
     const uint64_t* x = wordsof(P(reg(REG_RIGHT).pocket));
     if (b == 0) {

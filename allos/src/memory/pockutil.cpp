@@ -277,6 +277,15 @@ int allsimplescalars(W* p) {
 
 W addref(W* slot) { return counted(*slot); }
 
+W* resultlike(int slot, uint32_t t) {
+    W* a = P(reg(slot).pocket);
+    uint32_t rank = prank(a);
+    W* z = getarray(t, rank, pocketcount(a));
+    std::memcpy(pshape(z), pshape(P(reg(slot).pocket)), rank * sizeof(W));
+    reg(REG_RESULT).pocket = A(z);
+    return z;
+}
+
 constexpr uint32_t NUMERICBITS = 0x643E;
 constexpr uint32_t CHARBITS = 0x0381;
 

@@ -75,6 +75,9 @@ int allsimplescalars(W* p);
 W addref(W* slot);
 // The common element type of a bit set of element types.
 uint32_t mixtype(uint32_t bits);
+// A new array of element type t shaped like the array in register slot, into
+// the result register.
+W* resultlike(int slot, uint32_t t);
 
 // ---- conversions in place --------------------------------------------------------------------------
 // The result register's pocket replaces the right argument's.

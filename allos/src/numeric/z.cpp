@@ -26,13 +26,17 @@ double chkmod(double m) {
     return m;
 }
 
-// 1/z by the scaled formula; DOMAIN ERROR at line 86 for 0.
-Cmpx recip(Cmpx z) {
+// 1/z by the scaled formula; for 0, 0 in division mode 1, else DOMAIN ERROR
+// at line 86.
+Cmpx recip(Cmpx z, int div) {
     if (std::fabs(z.im) > std::fabs(z.re)) {
         double r = z.re / z.im, t = z.re * r + z.im;
         return {r / t, -1 / t};
     }
-    if (z.re == 0) domain(86);
+    if (z.re == 0) {
+        if (div) return {0, 0};
+        domain(86);
+    }
     double r = z.im / z.re, t = z.im * r + z.re;
     return {1 / t, -(r / t)};
 }
@@ -42,7 +46,7 @@ Cmpx recip(Cmpx z) {
 Cmpx intpow(Cmpx z, int64_t n) {
     fpcheck();
     if (n < 0) {
-        z = recip(z);
+        z = recip(z, 0);
         n = -n;
     }
     Cmpx r{1, 0};
@@ -270,17 +274,6 @@ Cmpx sqrtrule(int k, Cmpx z) {
     return y > 0 || (y == 0 && x < 0) ? Cmpx{y, -x} : Cmpx{-y, x};
 }
 
-// 1 ÷ w by the scaled formula, 0 for 0.
-Cmpx recip0(Cmpx w) {
-    if (std::fabs(w.im) > std::fabs(w.re)) {
-        double t = w.re / w.im, d = w.re * t + w.im;
-        return {t / d, -1 / d};
-    }
-    if (w.re == 0) return {0, 0};
-    double t = w.im / w.re, d = w.im * t + w.re;
-    return {1 / d, -(t / d)};
-}
-
 // The power series about 0 of arcsin, arctan, arsinh and artanh (sel ¯1 ¯3 ¯5 ¯7).
 Cmpx cmpxcircser(int sel, Cmpx z) {
     Cmpx f{z.re * z.re - z.im * z.im, z.re * z.im + z.im * z.re};
@@ -327,7 +320,7 @@ Cmpx cmpxasin(Cmpx z) {
 Cmpx cmpxatan(Cmpx z) {
     double x = z.re, y = z.im;
     if (x * x + y * y < 0.04) return cmpxcircser(-3, z);
-    Cmpx g = cmpxsqrt(recip0({x * x - y * y + 1, x * y + y * x + 0}));
+    Cmpx g = cmpxsqrt(recip({x * x - y * y + 1, x * y + y * x + 0}, 1));
     Cmpx l = cmpxlog(mul({1 - y, x}, g));
     return {l.im, -l.re};
 }
@@ -335,7 +328,7 @@ Cmpx cmpxatan(Cmpx z) {
 Cmpx cmpxatanh(Cmpx z) {
     double x = z.re, y = z.im;
     if (x * x + y * y < 0.04) return cmpxcircser(-7, z);
-    Cmpx g = cmpxsqrt(recip0({1 - (x * x - y * y), 0 - (x * y + y * x)}));
+    Cmpx g = cmpxsqrt(recip({1 - (x * x - y * y), 0 - (x * y + y * x)}, 1));
     return cmpxlog(mul({1 + x, y}, g));
 }
 

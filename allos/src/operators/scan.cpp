@@ -46,16 +46,6 @@ constexpr W SFSLOTS = 3, SFWORDS = 14;
 
 W* rightarray() { return P(reg(REG_RIGHT).pocket); }
 
-// A result array of type t shaped like ⍵, in the result register.
-W* resultlike(uint32_t t) {
-    W* a = rightarray();
-    uint32_t rank = prank(a);
-    W* z = getarray(t, rank, pocketcount(a));
-    std::memcpy(pshape(z), pshape(rightarray()), rank * sizeof(W));
-    reg(REG_RESULT).pocket = A(z);
-    return z;
-}
-
 // ---- running accumulations --------------------------------------------------------------------
 // result[p] = ⍵[p] in the first row of every leading block, else result[p-g] op ⍵[p]; op
 // answers false on an overflow.
@@ -116,7 +106,7 @@ bool scanrunning(W c, UW N, UW g, UW fg) {
     if (c == CODE_TIMES && t != ET_FLOAT && curfr() == 1287) return false;
     for (int attempt = 0;; attempt++) {
         uint32_t zt = c == CODE_TIMES || (t == ET_FLOAT) || attempt ? ET_FLOAT : c == CODE_PLUS ? ET_INT32 : t;
-        W* z = resultlike(zt);
+        W* z = resultlike(REG_RIGHT, zt);
         const void* x = pdata(rightarray());
         bool ok;
         switch (t) {
@@ -170,7 +160,7 @@ void kernelrun(const FunctionDescriptor* d, void* z, const void* l, const void* 
 // The running accumulation of an associative function: the first row of every
 // leading block is ⍵'s, every later row the row before it f ⍵'s row.
 void scanassoc(const FunctionDescriptor* d, UW N, UW g, UW fg) {
-    W* z = resultlike(d->restype);
+    W* z = resultlike(REG_RIGHT, d->restype);
     UW b = typeinfo[d->restype].bytes;
     const uint8_t* x = static_cast<const uint8_t*>(pdata(rightarray()));
     uint8_t* zd = static_cast<uint8_t*>(pdata(z));
@@ -183,7 +173,7 @@ void scanassoc(const FunctionDescriptor* d, UW N, UW g, UW fg) {
 // The definition through the kernel: element p is ⍵[q] f (… f ⍵[p]) for q =
 // p-g, p-2g, … down to the first row of p's block, one kernel call a pair.
 void scanprefix(const FunctionDescriptor* d, UW N, UW g, UW fg) {
-    W* z = resultlike(d->restype);
+    W* z = resultlike(REG_RIGHT, d->restype);
     UW b = typeinfo[d->restype].bytes;
     const uint8_t* x = static_cast<const uint8_t*>(pdata(rightarray()));
     uint8_t* zd = static_cast<uint8_t*>(pdata(z));

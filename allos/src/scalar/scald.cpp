@@ -38,9 +38,10 @@ constexpr uint32_t CHARBITS = 1u << ET_CHAR8 | 1u << ET_WCHAR8 | 1u << ET_WCHAR1
 
 inline bool ischar(uint32_t t) { return (CHARBITS >> t) & 1; }
 
-void takeright() {
-    reg(REG_RESULT).pocket = reg(REG_RIGHT).pocket;
-    reg(REG_RIGHT) = {};
+// The pocket in slot becomes the result.
+void take(int slot) {
+    reg(REG_RESULT).pocket = reg(slot).pocket;
+    reg(slot) = {};
 }
 
 // All zeros or all ones shaped like the pocket in slot: the shared scalar for
@@ -74,7 +75,7 @@ bool sameargs(int code, uint32_t t) {
         return false;
     }
     if (b == 0 || b == 3) constresult(REG_RIGHT, b == 3);
-    else if (b == 1) takeright();
+    else if (b == 1) take(REG_RIGHT);
     else return false;
     return true;
 }
@@ -384,6 +385,296 @@ void divisorbool() {
     prot_cutback(&pl[1]);
 }
 
+// ---- a boolean with integers ------------------------------------------------------------------
+// One argument boolean (an array, or one of the shared scalars), the other of
+// int8 to int32; a one-element integer holds neither 0 nor 1 (the word
+// kernels take those).  Most functions are then a selection by the bits, and
+// where the integer has one element its sign decides without reading them.
+
+// The slot of the boolean side of such a pair, else 0.  A one-element
+// boolean of the boolean type gives way to the shared scalar of its value.
+int boolside(int kind) {
+    W l = reg(REG_LEFT).pocket, r = reg(REG_RIGHT).pocket;
+    uint32_t lt = ptype(P(l)), rt = ptype(P(r));
+    auto isint = [](uint32_t t) { return t >= ET_INT8 && t <= ET_INT32; };
+    auto isbool = [&](int slot, W v, uint32_t t) {
+        if (kind == 3 || slot == (kind == 1 ? REG_LEFT : REG_RIGHT)) return t == ET_BOOL;
+        if (isshared01(v)) return true;
+        if (t != ET_BOOL) return false;
+        int b = *static_cast<const uint8_t*>(pdata(P(v))) >> 7;
+        slotrelease(&reg(slot).pocket);
+        reg(slot) = {shared01(b), 0, 0};
+        return true;
+    };
+    if (isint(rt) && isbool(REG_LEFT, l, lt)) return REG_LEFT;
+    if (isint(lt) && isbool(REG_RIGHT, r, rt)) return REG_RIGHT;
+    return 0;
+}
+
+// An array that nothing else holds (and no one keeps its type) may take a
+// kernel's result in place.
+bool reusable(W* p) { return pcount(p) <= 1 && !(kindword(p) & (KW_MAPPED | KW_KEEPTYPE)); }
+
+// The result of a kernel of type t over the array in slot: that array when it
+// is reusable and of type t (the kernel runs in place), else a new one of its
+// shape.
+W* kernresult(int slot, uint32_t t) {
+    W* a = P(reg(slot).pocket);
+    if (!reusable(a) || ptype(a) != t) return resultlike(slot, t);
+    kindword(a) &= ~KW_NARROWEST;
+    take(slot);
+    return a;
+}
+
+// Element i of an int8 to int32 array set to v.
+void putint(void* d, uint32_t t, UW i, int64_t v) {
+    if (t == ET_INT8) static_cast<int8_t*>(d)[i] = int8_t(v);
+    else if (t == ET_INT16) static_cast<int16_t*>(d)[i] = int16_t(v);
+    else static_cast<int32_t*>(d)[i] = int32_t(v);
+}
+
+const uint8_t* bitsof(int slot) { return static_cast<const uint8_t*>(pdata(P(reg(slot).pocket))); }
+
+// A new array of type t (int8 to int32) shaped like the boolean array in
+// slot bs: v0 where the bit is 0, v1 where it is 1.  The pair is written into
+// the first two elements, where the selection kernel reads it.
+void boolselect(int bs, uint32_t t, int64_t v0, int64_t v1) {
+    UW n = pocketcount(P(reg(bs).pocket));
+    void* d = pdata(resultlike(bs, t));
+    putint(d, t, 0, v0);
+    putint(d, t, 1, v1);
+    reinterpret_cast<BoolSelKernel>(blocka(SLOT_BOOLSEL + tix(t)))(d, bitsof(bs), d, n);
+}
+
+// v extended to the shape of the array in slot, in type t (int8 to int32).
+void extend(int slot, uint32_t t, int64_t v) {
+    UW n = pocketcount(P(reg(slot).pocket));
+    void* d = pdata(resultlike(slot, t));
+    for (UW i = 0; i < n; i++) putint(d, t, i, v);
+}
+
+// The bits and the integers of two arrays of one shape through a kernel of
+// block A or B at slot + the integer type: the bit picks the integer or the
+// kernel's constant.
+void boolkernel(int bs, int xs, AnyKernel k) {
+    uint32_t xt = ptype(P(reg(xs).pocket));
+    UW n = pocketcount(P(reg(xs).pocket));
+    void* d = pdata(kernresult(xs, xt));
+    const void* x = pdata(P(reg(xs).pocket ? reg(xs).pocket : reg(REG_RESULT).pocket));
+    reinterpret_cast<BoolArrKernel>(k)(d, bitsof(bs), x, n);
+}
+
+// The boolean in slot replaced by its complement (negleft).
+void negleft(int slot) {
+    W v = reg(slot).pocket;
+    if (isshared01(v)) {
+        int b = v == rootarea[RW_ONE];
+        slotrelease(&reg(slot).pocket);
+        reg(slot) = {shared01(!b), 0, 0};
+        return;
+    }
+    UW nw = boolwords(pocketcount(P(v)));
+    if (!reusable(P(v))) {
+        resultlike(slot, ET_BOOL);
+        std::memcpy(pdata(P(reg(REG_RESULT).pocket)), pdata(P(reg(slot).pocket)), nw * 8);
+        slotrelease(&reg(slot).pocket);
+        reg(slot) = {reg(REG_RESULT).pocket, 0, 0};
+        reg(REG_RESULT) = {};
+    }
+    W* p = P(reg(slot).pocket);
+    kindword(p) &= ~KW_NARROWEST;
+    uint64_t* w = static_cast<uint64_t*>(pdata(p));
+    for (UW i = 0; i < nw; i++) w[i] = ~w[i];
+}
+
+// b selecting x (bit 1) or the constant c (bit 0): with 0 b × x and b ∧ x
+// (timesbool), with 1 b ! x and x * b (bangbool).
+void boolpick(int bs, int xs, int c) {
+    W b = reg(bs).pocket;
+    W* x = P(reg(xs).pocket);
+    uint32_t t = ptype(x);
+    if (pocketcount(x) == 1) return boolselect(bs, t, c, int64_t(firstnum(x, t)));
+    if (b == rootarea[RW_ZERO]) return constresult(xs, c);
+    if (b == rootarea[RW_ONE]) return take(xs);
+    boolkernel(bs, xs, c ? blocka(SLOT_BANG + tix(t)) : blockb(SLOT_BOOLTIMES + tix(t)));
+}
+
+// The magnitude of the result, as the result.
+void magresult() {
+    slotrelease(&reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT) = {reg(REG_RESULT).pocket, 0, 0};
+    reg(REG_RESULT) = {};
+    scalarmonadic(10);
+}
+
+// The smallest of int8, int16, int32 that holds v; 0 when none does.
+uint32_t inttype(int64_t v) {
+    if (v >= INT8_MIN && v <= INT8_MAX) return ET_INT8;
+    if (v >= INT16_MIN && v <= INT16_MAX) return ET_INT16;
+    return v >= INT32_MIN && v <= INT32_MAX ? uint32_t(ET_INT32) : 0;
+}
+
+// A chain of rewrites through the whole driver, its pieces held on the
+// protected-locals chain: b and x (taken from the registers) and two
+// intermediate values.
+struct Chain {
+    ProtectedLocal pl[4];
+    Chain(int bs, int xs) {
+        protpushn(pl, 4);
+        pl[3].pocket = reg(bs).pocket;
+        pl[2].pocket = reg(xs).pocket;
+        reg(bs) = reg(xs) = {};
+    }
+    W b() { return si_ref(pl[3].pocket); }
+    W x() { return si_ref(pl[2].pocket); }
+    W& t() { return pl[1].pocket; }
+    W& u() { return pl[0].pocket; }
+    // Whether f(b, z) holds at each of the n positions.
+    template <class F>
+    bool check(W z, UW n, F f) {
+        return everywhere(pl[3].pocket, z, n, f);
+    }
+    void done(W result) {
+        reg(REG_RESULT).pocket = result;
+        prot_cutback(&pl[3]);
+    }
+};
+
+W own(W& slot) {
+    W v = slot;
+    slot = 0;
+    return v;
+}
+
+// b * x: 1 where b is 1, else 0 * x: 0 for positive x, 1 for 0, and a
+// negative x is DOMAIN ERROR.  So b ∨ 0 = x, once 0 ≤ x wherever b is 0.
+void powerbool(int bs, int xs) {
+    UW n = manycount();
+    Chain c(bs, xs);
+    c.t() = dyad(20, shared01(0), c.x());
+    if (!c.check(c.t(), n, [](uint64_t p, uint64_t q) { return p | q; })) aplerror(ERR_DOMAIN, 0, 0, "scald", 867);
+    _relpref(&c.t());
+    c.t() = dyad(21, shared01(0), c.x());
+    c.done(dyad(15, c.b(), own(c.t())));
+}
+
+// x ⍟ b: 0 where b is 1 (1 for x = 1), and where b is 0 only x = 0 has a
+// logarithm (1): x = b, once every 0 of b meets a 0 of x.
+void logbool(int bs, int xs) {
+    UW n = manycount();
+    Chain c(bs, xs);
+    c.t() = dyad(21, c.x(), c.b());
+    if (!c.check(c.t(), n, [](uint64_t p, uint64_t q) { return p | q; })) aplerror(ERR_DOMAIN, 0, 0, "scald", 931);
+    c.done(own(c.t()));
+}
+
+// x | b: b, except 0 for x = 1, and 1 + x for a negative x where b is 1:
+// (b ∧ x ≠ 1) × 1 + 0 ⌊ x.
+void residuebool(int bs, int xs) {
+    Chain c(bs, xs);
+    c.t() = dyad(24, c.x(), shared01(1));
+    c.t() = dyad(16, c.b(), own(c.t()));
+    c.u() = dyad(7, shared01(0), c.x());
+    c.u() = dyad(2, shared01(1), own(c.u()));
+    W t = own(c.t());
+    c.done(dyad(4, t, own(c.u())));
+}
+
+// x ! b, the binomial: 1 for x = 0, b for x = 1, else 0: (x ≤ b) ∧ 0 ≤ x.
+void binomialbool(int bs, int xs) {
+    Chain c(bs, xs);
+    c.t() = dyad(20, c.x(), c.b());
+    c.u() = dyad(20, shared01(0), c.x());
+    W t = own(c.t());
+    c.done(dyad(16, t, own(c.u())));
+}
+
+// The boolean b (in bs) with the integer x (in xs), by the function code;
+// false for what the later steps take.
+bool boolint(int code, int kind, int bs) {
+    int xs = bs == REG_LEFT ? REG_RIGHT : REG_LEFT;
+    W* xp = P(reg(xs).pocket);
+    uint32_t xt = ptype(xp);
+    bool bmany = pocketcount(P(reg(bs).pocket)) != 1, xmany = kind == 3 || !bmany;
+    int64_t x = xmany ? 0 : int64_t(firstnum(xp, xt));
+    bool bleft = bs == REG_LEFT;
+    switch (code) {
+    case 4:
+    case 16:   // × ∧
+        boolpick(bs, xs, 0);
+        return true;
+    case 5:   // ÷: a boolean divisor, or the boolean dividend of many elements
+        if (!xmany && bleft) return false;
+        if (bleft) boolbydivisor();
+        else divisorbool();
+        return true;
+    case 6:
+    case 7:   // ⌈ ⌊: with one integer the array itself or the integer
+        if (xmany) return false;
+        if ((code == 6) == (x < 0)) take(bs);
+        else extend(bs, xt, x);
+        return true;
+    case 8:   // *
+        if (bleft) powerbool(bs, xs);
+        else boolpick(bs, xs, 1);
+        return true;
+    case 9:   // ⍟
+        if (!bleft) {
+            logbool(bs, xs);
+            return true;
+        }
+        [[fallthrough]];
+    case 17:
+    case 18:   // ⍱ ⍲: only 0 and 1 are accepted
+        retype(&reg(xs).pocket, ET_BOOL);
+        if (!boolpair(kind)) return false;
+        booldyadic(code, manycount(), kind);
+        return true;
+    case 10:   // |
+        if (!bleft) {
+            residuebool(bs, xs);
+            return true;
+        }
+        // b | x is x where b is 0, 0 where it is 1
+        if (xmany) {
+            negleft(bs);
+            boolpick(bs, xs, 0);
+        } else {
+            boolselect(bs, xt, x, 0);
+        }
+        return true;
+    case 11:   // !
+        if (bleft) boolpick(bs, xs, 1);
+        else binomialbool(bs, xs);
+        return true;
+    case 15:   // ∨: |x where b is 0, 1 where it is 1
+        if (!xmany) {
+            int64_t m = x < 0 ? -x : x;
+            uint32_t t = inttype(m);
+            if (!t) return false;
+            boolselect(bs, t, m, 1);
+            return true;
+        }
+        negleft(bs);
+        boolpick(bs, xs, 1);
+        magresult();
+        return true;
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 24: {   // with one integer, neither 0 nor 1: constant
+        if (xmany) return false;
+        if (!bleft && code != 21 && code != 24) code = 42 - code;
+        int v = code == 24 || (code < 21 ? x > 1 : code > 21 && x < 0);
+        constresult(bs, v);
+        return true;
+    }
+    default: return false;
+    }
+}
+
 // A boolean array of many elements with a one-element argument of any type
 // on the other side (the boolean on the left for kind 1): code is applied to
 // that argument with 0 and with 1 in place of the array, and the bits pick
@@ -529,6 +820,34 @@ bool powersmall() {
     return true;
 }
 
+// x ÷ d for x of many elements and one d that is a power of two, or 0 under
+// ⎕DIV 1: x × ÷d, which is exact (the product and the quotient round the
+// same real number), and zeros for the 0.  Float mode 645, no boolean.
+bool pow2divisor() {
+    W* x = P(reg(REG_LEFT).pocket);
+    W* d = P(reg(REG_RIGHT).pocket);
+    uint32_t xt = ptype(x), dt = ptype(d);
+    if (xt == ET_BOOL || dt == ET_BOOL || xt > ET_FLOAT || dt > ET_FLOAT || isshared01(reg(REG_RIGHT).pocket) ||
+        curfr() != 645)
+        return false;
+    double v = firstnum(d, dt);
+    if (v == 0) {
+        if (!curdiv()) return false;
+        constresult(REG_LEFT, 0);
+        return true;
+    }
+    int e;
+    double q = 1 / v;
+    if (std::fabs(std::frexp(v, &e)) != 0.5 || !std::isfinite(q)) return false;
+    int32_t k;
+    W r = dblint32(q, &k) ? A(mkint(k)) : A(mkfloat(q));
+    slotrelease(&reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT).pocket = r;
+    scalardyadic(4);
+    squeeze_array(P(reg(REG_RESULT).pocket));
+    return true;
+}
+
 }  // namespace
 
 bool scaldyadic(int code) {
@@ -570,20 +889,8 @@ bool scaldyadic(int code) {
         booldyadic(code, kind == 1 ? lc : rc, kind);
         return true;
     }
-    lt = ptype(P(reg(REG_LEFT).pocket)), rt = ptype(P(reg(REG_RIGHT).pocket));
-    if (code == 5) {
-        // a boolean with integers: the single side, if any, must be the boolean
-        int single = kind == 1 ? REG_RIGHT : kind == 2 ? REG_LEFT : 0;
-        bool lb = lt == ET_BOOL || isshared01(reg(REG_LEFT).pocket);
-        bool rb = rt == ET_BOOL || isshared01(reg(REG_RIGHT).pocket);
-        uint32_t other = lb ? rt : lt;
-        bool singlebool = !single || (single == REG_LEFT ? lb : rb);
-        if (lb != rb && singlebool && other >= ET_INT8 && other <= ET_INT32) {
-            if (lb) boolbydivisor();
-            else divisorbool();
-            return true;
-        }
-    }
+    if (int bs = code ? boolside(kind) : 0; bs && boolint(code, kind, bs)) return true;
+    if (code == 5 && kind == 1 && pow2divisor()) return true;
     if (kind == 3 || code == 0) return false;
     if (code == 8 && kind == 1 && powersmall()) return true;
     if (ptype(P(reg(many).pocket)) == ET_BOOL) {

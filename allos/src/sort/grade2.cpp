@@ -1,6 +1,8 @@
 // Counting and radix kernels: cells of 1, 2, 4 and 8 bytes read as one
 // integer key each, ordered without comparisons.  The grade kernels write
 // indices; the direct sort (sortcells) moves the cells themselves.
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "memory/memory.h"
@@ -336,13 +338,10 @@ void sortbytes(int dir) {
     }
 }
 
+// Small-range counting of a vector of n elements between lo and hi; 0 when
+// the range is 2n or more.
 template <class T>
-int sortsmall(uint32_t type, int dir) {
-    W* y = right();
-    if (ptype(y) != type || prank(y) != 1) return 0;
-    UW n = pshape(y)[0];
-    T lo, hi;
-    rangescan(type, n, pdata(y), &lo, &hi);
+int sortsmall(int dir, UW n, T lo, T hi) {
     UW range = UW(int64_t(hi) - int64_t(lo) + 1);
     if (range >= 2 * n) return 0;
     workvector(range);
@@ -391,47 +390,80 @@ void sortradix(int dir) {
     slotrelease(&reg(REG_WORK).pocket);
 }
 
-// int32 cells: three stable passes of 11-, 11- and 10-bit digits over the
-// keys made unsigned (and complemented when descending), with 32-bit counts.
-// 2,048 buckets keep a pass's scatter mostly within the cache, where 65,536
-// miss it; a pass whose digit is the same in every key is left out (keys all
-// equal never come here: their range is counted).
-void sortint32(int dir) {
-    UW n = pocketcount(right());
-    constexpr UW H = 2048;
-    constexpr int SHIFT[3] = {0, 11, 22};
-    workvector(3 * H / 2 + (n * 4 + 7) / 8);
-    uint32_t* res = reinterpret_cast<uint32_t*>(sortresult());
-    uint32_t* c = reinterpret_cast<uint32_t*>(pdata(P(reg(REG_WORK).pocket)));
-    uint32_t* buf = c + 3 * H;
+// int32 cells between lo and hi, by their distance from lo (from hi when
+// descending), whose top bits spread the cells over up to 2,048 buckets in
+// one pass through memory; each bucket, small enough to stay in the cache,
+// is then finished by passes of up to 11 bits or, when short, by insertion.
+// Equal cells are the same value, so no pass needs to be stable across
+// buckets.  The direction is a template argument: no test per cell.
+template <int Dir>
+void sortint32(UW n, int32_t lo, int32_t hi) {
+    const uint32_t base = Dir > 0 ? uint32_t(lo) : uint32_t(hi);
+    auto key = [base](uint32_t v) { return Dir > 0 ? v - base : base - v; };
+    int width = std::bit_width(uint32_t(hi) - uint32_t(lo));
+    int top = std::min(std::clamp(int(std::bit_width(n)) - 11, 1, 11), width);
+    int low = width - top, passes = (low + 10) / 11, bits = passes ? (low + passes - 1) / passes : 0;
+    const UW T = UW(1) << top, B = UW(1) << bits;
+    uint32_t start[2049];
+    std::memset(start, 0, sizeof start);
     const uint32_t* keys = static_cast<const uint32_t*>(pdata(right()));
-    const uint32_t flip = dir > 0 ? 0x80000000u : 0x7FFFFFFFu;
-    std::memset(c, 0, 3 * H * sizeof(uint32_t));
-    for (UW i = 0; i < n; i++) {
-        uint32_t k = keys[i] ^ flip;
-        c[k & 2047]++;
-        c[H + (k >> 11 & 2047)]++;
-        c[2 * H + (k >> 22)]++;
+    for (UW i = 0; i < n; i++) start[key(keys[i]) >> low]++;
+    uint32_t most = 0, pos = 0;
+    for (UW b = 0; b < T; b++) {
+        most = std::max(most, start[b]);
+        uint32_t k = start[b];
+        start[b] = pos;
+        pos += k;
     }
-    int pass[3], np = 0;
-    for (int p = 0; p < 3; p++)
-        if (c[H * UW(p) + ((keys[0] ^ flip) >> SHIFT[p] & 2047)] != n) pass[np++] = p;
-    const uint32_t* src = keys;
-    for (int q = 0; q < np; q++) {
-        uint32_t* out = (np - 1 - q) % 2 ? buf : res;
-        int shift = SHIFT[pass[q]];
-        uint32_t* h = c + H * UW(pass[q]);
-        uint32_t pos = 0;
-        for (UW b = 0; b < H; b++) {
-            uint32_t k = h[b];
-            h[b] = pos;
-            pos += k;
+    start[T] = pos;
+    // counters of every bucket's passes, the cells by bucket, a bucket's pass
+    workvector((UW(passes) * B * 4 + n * 4 + most * 4 + 7) / 8);
+    uint32_t* res = reinterpret_cast<uint32_t*>(sortresult());
+    uint32_t* cnt = reinterpret_cast<uint32_t*>(pdata(P(reg(REG_WORK).pocket)));
+    uint32_t* buf = cnt + UW(passes) * B;
+    uint32_t* tmp = buf + n;
+    keys = static_cast<const uint32_t*>(pdata(right()));
+    uint32_t next[2048];
+    std::memcpy(next, start, T * sizeof(uint32_t));
+    uint32_t* spread = passes ? buf : res;
+    for (UW i = 0; i < n; i++) {
+        uint32_t v = keys[i];
+        spread[next[key(v) >> low]++] = v;
+    }
+    for (UW b = 0; passes && b < T; b++) {
+        UW s = start[b], m = start[b + 1] - s;
+        const uint32_t* src = buf + s;
+        uint32_t* z = res + s;
+        if (m < 48) {
+            for (UW i = 0; i < m; i++) {
+                uint32_t v = src[i], kv = key(v);
+                UW j = i;
+                for (; j > 0 && key(z[j - 1]) > kv; j--) z[j] = z[j - 1];
+                z[j] = v;
+            }
+            continue;
         }
-        for (UW i = 0; i < n; i++) {
-            uint32_t v = src[i];
-            out[h[((v ^ flip) >> shift) & 2047]++] = v;
+        std::memset(cnt, 0, UW(passes) * B * sizeof(uint32_t));
+        for (UW i = 0; i < m; i++) {
+            uint32_t k = key(src[i]);
+            for (int p = 0; p < passes; p++) cnt[UW(p) * B + (k >> (p * bits) & (B - 1))]++;
         }
-        src = out;
+        for (int p = 0; p < passes; p++) {
+            uint32_t* h = cnt + UW(p) * B;
+            uint32_t q = 0;
+            for (UW d = 0; d < B; d++) {
+                uint32_t k = h[d];
+                h[d] = q;
+                q += k;
+            }
+            uint32_t* out = (passes - 1 - p) % 2 ? tmp : z;
+            int shift = p * bits;
+            for (UW i = 0; i < m; i++) {
+                uint32_t v = src[i];
+                out[h[key(v) >> shift & (B - 1)]++] = v;
+            }
+            src = out;
+        }
     }
     slotrelease(&reg(REG_WORK).pocket);
 }
@@ -461,11 +493,24 @@ int sortcells(int direction) {
     }
     switch (t == ET_BOOL ? e / 8 : e * typeinfo[t].bytes) {
     case 1: sortbytes(direction); return 1;
-    case 2: if (!sortsmall<int16_t>(ET_INT16, direction)) sortradix<uint16_t>(direction); return 1;
+    case 2:
+        if (t == ET_INT16 && prank(y) == 1) {
+            int16_t lo, hi;
+            rangescan(t, count, pdata(y), &lo, &hi);
+            if (sortsmall(direction, count, lo, hi)) return 1;
+        }
+        sortradix<uint16_t>(direction);
+        return 1;
     case 4:
-        if (sortsmall<int32_t>(ET_INT32, direction)) return 1;
-        if (t == ET_INT32 && e == 1 && count < (UW(1) << 32)) sortint32(direction);
-        else sortradix<uint32_t>(direction);
+        if (t == ET_INT32 && e == 1 && count < (UW(1) << 32)) {
+            int32_t lo, hi;
+            rangescan(t, count, pdata(y), &lo, &hi);
+            if (prank(y) == 1 && sortsmall(direction, count, lo, hi)) return 1;
+            if (direction > 0) sortint32<1>(count, lo, hi);
+            else sortint32<-1>(count, lo, hi);
+        } else {
+            sortradix<uint32_t>(direction);
+        }
         return 1;
     case 8: sortradix<uint64_t>(direction); return 1;
     default: return 0;
