@@ -200,6 +200,57 @@ TEST_F(Heap, FreespaceLowersFreeHint) {
     EXPECT_EQ(freehint, h + 10);
 }
 
+// A block freed a short way behind the roving pointer is where the next
+// search starts, so memory just used is used again; one further back is left
+// for the pass that wraps round to the free hint.
+struct RoveBackCase {
+    const char* what;
+    W freed;       // the block freed, as a word offset
+    W roving;      // the roving pointer before, as a word offset
+    W after;       // where it stands after
+};
+
+TEST_F(Heap, FreeingJustBehindRovingPointerMovesItBack) {
+    const RoveBackCase cases[] = {
+        {"the block that ends at it", 10, 20, 10},
+        {"one in-use block between", 0, 20, 0},
+        {"in-use blocks up to the window between", 20, 30 + ROVEBACK, 20},
+        {"more than the window between", 20, 31 + ROVEBACK, 31 + ROVEBACK},
+        {"a block past it", 30, 20, 20},
+    };
+    for (const RoveBackCase& c : cases) {
+        W* h = layout({-10, -10, -10, -1 - ROVEBACK, 100});
+        roving = h + c.roving;
+        freehint = h + 400;
+        freespace(h + c.freed);
+        EXPECT_EQ(roving, h + c.after) << c.what;
+        EXPECT_EQ(freehint, h + c.freed) << c.what;
+    }
+}
+
+TEST_F(Heap, ReleasedArrayJustBehindRovingPointerIsReusedAtOnce) {
+    layout({400});
+    W v = A(getarray(ET_INT32, 1, 10));
+    W* keep = getarray(ET_INT32, 1, 2);   // in use after v
+    W* first = P(v);
+    _relpref(&v);
+    EXPECT_EQ(roving, first);
+    EXPECT_EQ(getarray(ET_INT32, 1, 8), first) << "the freed block fits";
+    W w = A(getarray(ET_INT32, 1, 30));
+    EXPECT_EQ(P(w), keep + pwords(keep)) << "too small a hole: the search walks on";
+    _relpref(&w);
+}
+
+TEST_F(Heap, TooSmallFreedBlockMergesWithFreeRoomAfterIt) {
+    W* h = layout({-10, -6, 100});
+    roving = h + 16;
+    freespace(h + 10);
+    EXPECT_EQ(roving, h + 10);
+    W* p = getspace(50);
+    EXPECT_EQ(p, h + 10) << "merged with the free block that follows";
+    EXPECT_EQ(p[50], 56);
+}
+
 void freestray() {
     W stray[4] = {-4, 1, PK_DATA, 0};
     freespace(stray);

@@ -148,6 +148,10 @@ TEST_F(Shape, ReshapeReusesAnUnsharedArgument) {
     EXPECT_EQ(elem<int32_t>(result(), 4), 5);
     dropresult();
 
+    // v is carved from the heap's last block, so free room follows it
+    W* last = heapstart;
+    while (last[pwords(last)]) last += pwords(last);
+    roving = last;
     setl(ivec({40}));
     W* v = ivec({1, 2, 3});
     setr(v);

@@ -49,7 +49,8 @@ TEST_F(TakeDrop, VectorCases) {
         W* a = getarray(ET_INT8, 1, c.arg.size());
         setr(a);
         for (UW i = 0; i < c.arg.size(); i++) static_cast<int8_t*>(pdata(a))[i] = int8_t(c.arg[i]);
-        ASSERT_EQ(run(vec(ET_INT8, c.counts), a, c.drop ? dropprim : takeprim), 0u);
+        setl(vec(ET_INT8, c.counts));   // in a register at once: the right argument stays held
+        ASSERT_EQ(call(c.drop ? dropprim : takeprim), 0u);
         EXPECT_EQ(values(result()), c.want) << *c.counts.begin() << (c.drop ? " drop" : " take");
         EXPECT_EQ(rtype(), uint32_t(ET_INT8));
     }

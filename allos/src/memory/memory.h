@@ -34,6 +34,16 @@ extern volatile bool strongintr_pending;
 W* getspace(W n);
 // Return block p to its heap as a free block; its body is not looked at.
 void freespace(W* p);
+// Block p of the current heap has just been marked free: lower the free hint,
+// and when p ends at most ROVEBACK words behind the roving pointer, start the
+// next search at p, so that the memory just used is used again while it is
+// still in the cache.  The window matters: a new result is usually made before
+// the old one is freed, so the freed block lies one live pocket behind.
+constexpr W ROVEBACK = 64;
+inline void heapfreed(W* p) {
+    if (p < freehint) freehint = p;
+    if (p < roving && roving - (p + p[0]) <= ROVEBACK) roving = p;
+}
 // Like getspace, with word 3+rank on a multiple of align words (1 or 2).
 W* getaligned(W n, uint32_t rank, uint32_t align);
 // A fresh array: count 1, kind word from freshkind, word 3 = count, data aligned

@@ -144,7 +144,7 @@ W* getspace(W n) {
 void freespace(W* p) {
     p[0] = -p[0];
     if (p >= heapstart && p < heapend) {
-        if (p < freehint) freehint = p;
+        heapfreed(p);
         return;
     }
     for (int i = NSPACESLOTS - 1; i >= 0; i--) {

@@ -147,7 +147,7 @@ static W worklist;       // dying pockets, chained through word 1
 static void killsimple(W* p) {
     if (p >= heapstart && p < heapend) {
         p[0] = -p[0];
-        if (p < freehint) freehint = p;
+        heapfreed(p);
     } else if (kindword(p) & KW_MAPPED) {
         freespace(p);   // unmaps it with flushing
     } else {
