@@ -205,7 +205,7 @@ void openparen(W at) {
     if (k < 0) return;
     W* node = symentry(k);
     W v = symget(node);
-    if (!isref(v)) aplerror(ERR_VALUE, 85, 0, "parse", 2745, symname(node));
+    if (!isref(v)) symundefined(node, "parse", 2745);
     ProtectedLocal target, value;
     protpush(&target, A(node));
     protpush(&value, v);

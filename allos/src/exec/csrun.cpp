@@ -705,7 +705,8 @@ void ctrl_trapped(W k, W d) {
     W* f = sitop();
     if (f && pclass(f) == FC_FUNCTION && fsubkind(f) == FN_SUSPENDED) {
         si_restoreframe();
-        kindword(f = sitop()) = (kindword(f) & ~0xFF0u) | FN_RUNNING << 4;
+        f = sitop();
+        kindword(f) = (kindword(f) & ~0xFF0u) | FN_RUNNING << 4;
     }
     W en = rootarea[RW_EN];
     if (!si_runningfn()) aplerror(uint32_t(en), 0, 0, "ctrl", 1100);

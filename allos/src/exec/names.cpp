@@ -26,7 +26,6 @@
 #include "sysfns/quadvar.h"
 
 namespace {
-constexpr int MSG_UNDEFINED = 85;   // "Undefined name: %ls"
 constexpr int MAXSEGMENTS = 256;    // a chain of 255 periods at most
 constexpr UW NAMEBUF = 1024;
 // The frame that keeps a namespace current until a system variable reached
@@ -49,9 +48,8 @@ UW copyname(W* node) {
 }
 
 [[noreturn]] void undefined(W* node, W at) {
-    copyname(node);
     errpos() = at;
-    aplerror(ERR_VALUE, MSG_UNDEFINED, 0, "parse", 2745, namebuf);
+    symundefined(node, "parse", 2745);
 }
 
 [[noreturn]] void break_syntax(W at) {

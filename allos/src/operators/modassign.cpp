@@ -46,7 +46,7 @@ W fetchvalue(W* node) {
     if (cls != NC_VAR && cls != NC_SYS && cls != NC_UNDEF) maerr(ERR_SYNTAX, MSG_MODASSIGN, __LINE__);
     bool sys = cls == NC_SYS;
     W v = sys ? quadvarget(int(symsysnum(node))) : symget(node);
-    if (!isref(v)) aplerror(ERR_VALUE, 85, 0, "modassign", __LINE__, symname(node));
+    if (!isref(v)) symundefined(node, "modassign", __LINE__);
     if (!sys) pcount(P(v))++;
     return v;
 }

@@ -529,10 +529,14 @@ struct Chain {
     W x() { return si_ref(pl[2].pocket); }
     W& t() { return pl[1].pocket; }
     W& u() { return pl[0].pocket; }
-    // Whether f(b, z) holds at each of the n positions.
+    // DOMAIN ERROR unless f(b, z) holds at each of the n positions; the
+    // chain's values are released first, as a caller catching the error
+    // finds its protected locals as they were.
     template <class F>
-    bool check(W z, UW n, F f) {
-        return everywhere(pl[3].pocket, z, n, f);
+    void check(W z, UW n, F f, int line) {
+        if (everywhere(pl[3].pocket, z, n, f)) return;
+        prot_cutback(&pl[3]);
+        aplerror(ERR_DOMAIN, 0, 0, "scald", line);
     }
     void done(W result) {
         reg(REG_RESULT).pocket = result;
@@ -552,7 +556,7 @@ void powerbool(int bs, int xs) {
     UW n = manycount();
     Chain c(bs, xs);
     c.t() = dyad(20, shared01(0), c.x());
-    if (!c.check(c.t(), n, [](uint64_t p, uint64_t q) { return p | q; })) aplerror(ERR_DOMAIN, 0, 0, "scald", 867);
+    c.check(c.t(), n, [](uint64_t p, uint64_t q) { return p | q; }, 867);
     _relpref(&c.t());
     c.t() = dyad(21, shared01(0), c.x());
     c.done(dyad(15, c.b(), own(c.t())));
@@ -564,7 +568,7 @@ void logbool(int bs, int xs) {
     UW n = manycount();
     Chain c(bs, xs);
     c.t() = dyad(21, c.x(), c.b());
-    if (!c.check(c.t(), n, [](uint64_t p, uint64_t q) { return p | q; })) aplerror(ERR_DOMAIN, 0, 0, "scald", 931);
+    c.check(c.t(), n, [](uint64_t p, uint64_t q) { return p | q; }, 931);
     c.done(own(c.t()));
 }
 

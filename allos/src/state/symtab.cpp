@@ -814,3 +814,11 @@ UW sym_describe(W* node, char16_t* buffer, UW size, int flags) {
     }
     return buflen(buffer);
 }
+
+void symundefined(W* node, const char* src, int line) {
+    static char16_t name[256];
+    UW n = std::min<UW>(symnamelen(node), 255);
+    std::memcpy(name, symname(node), n * sizeof(char16_t));
+    name[n] = 0;
+    aplerror(ERR_VALUE, 85, 0, src, line, name);
+}

@@ -59,6 +59,9 @@ inline bool symisheader(W* n) { return n[SYM_RIGHT] == 0; }
 inline char16_t* symname(W* n) { return reinterpret_cast<char16_t*>(n + SYM_NAME); }
 // Length of a node's name in units (nodes of this system: bit 31 and bit 27 set).
 UW symnamelen(W* n);
+// VALUE ERROR "Undefined name" for node: the name is copied out of the heap
+// first, since reporting the error may allocate and move the node.
+[[noreturn]] void symundefined(W* node, const char* src, int line);
 // Words of a node for a name of len units.
 inline W symwords(UW len) { return 8 + W((2 * len) / 8); }
 

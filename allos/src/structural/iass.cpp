@@ -363,7 +363,7 @@ void iassign() {
     W* node = P(ref[SR_TARGET]);
     bool sys = symclass(node) == NC_SYS;
     W cur = sys ? quadvarget(int(symsysnum(node))) : symget(node);
-    if (!isref(cur)) aplerror(ERR_VALUE, 85, 0, "iass", __LINE__, symname(node));
+    if (!isref(cur)) symundefined(node, "iass", __LINE__);
     if (!sys) pcount(P(cur))++;
     slot(REG_TARGET) = cur;
     // The name's own reference and the target register's do not count.

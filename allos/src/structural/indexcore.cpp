@@ -402,7 +402,7 @@ void dropitems(ProtectedLocal* items, int n) {
 void assigntarget(ProtectedLocal* ref) {
     W* node = P(left());
     W v = symclass(node) == NC_SYS ? quadvarget(int(symsysnum(node))) : symget(node);
-    if (!isref(v)) aplerror(ERR_VALUE, 85, 0, "parse", 2745, symname(node));
+    if (!isref(v)) symundefined(node, "parse", 2745);
     if (symclass(node) != NC_SYS) pcount(P(v))++;
     ProtectedLocal target;
     protpush(&target, left());
