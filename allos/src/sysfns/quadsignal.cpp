@@ -1,5 +1,5 @@
-// ⎕SIGNAL: raising an error by number, with a message, or from a ⎕DMX-like
-// specification, reported at the line that called the signalling function.
+// ⎕SIGNAL: raising an error by number, with a message, or from ⎕DMX-like
+// name-value pairs, reported at the line that called the signalling function.
 #include "sysfns/quadsignal.h"
 
 #include "exec/apply.h"
@@ -26,9 +26,9 @@ constexpr int32_t MSG_BADNUMBER = 9, MSG_SPECFORMAT = 13, MSG_NOLEFT = 14, MSG_B
 
 [[noreturn]] void fail(uint32_t en, int32_t msg, int line) { aplerror(en, msg, 0, "quadsignal", line); }
 
-// A nested right argument: the specification namespace replaces it in the
-// right-argument register, or (a first item that is not nested) it is read
-// as a number.
+// A nested right argument of name-value pairs: the namespace built from the
+// pairs replaces it in the right-argument register, or (a first item that is
+// not nested) it is read as a number.
 DmxSignal signalspec() {
     if (reg(REG_LEFT).pocket) fail(ERR_DOMAIN, MSG_NOLEFT, __LINE__);
     W* p = P(reg(REG_RIGHT).pocket);
@@ -120,7 +120,8 @@ void quadsignal() {
             dm = 0;
             dmx_reset(0);
         } else {
-            // The message, or the specification's namespace, travels with the error.
+            // The message, or the namespace built from the name-value pairs, travels
+            // with the error.
             ProtectedLocal object;
             protpush(&object);
             if (pkind(P(reg(REG_RIGHT).pocket)) != PK_NESTED && reg(REG_LEFT).pocket) object.pocket = signalmsg();
