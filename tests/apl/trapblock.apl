@@ -109,6 +109,14 @@ callee
 caller
       caller
 caller11
+      ⍝ A ⎕TRAP set inside the block replaces the :Trap entry until the
+      ⍝ function ends.
+      ⎕FX 'r←reassign' ':Trap 11' '⎕TRAP←6 ''C'' ''→L''' 'r←foo' ':Else' 'r←''trap''' ':EndTrap' '→0' 'L:r←''label'''
+reassign
+      reassign
+label
+      ⍴⎕TRAP
+0
       ⍝ An error trapped in every round of a loop: each :EndTrap gives ⎕TRAP back.
       ⎕FX 'r←many n' 'r←0' ':For i :In ⍳n' ':Trap 11' 'r+←÷0' ':Else' 'r+←1' ':EndTrap' 'r+←0=⍴⎕TRAP' ':EndFor'
 many
@@ -173,3 +181,15 @@ again
 DOMAIN ERROR: Divide by zero
 again[4] r←÷0
 |           ∧
+      ⍝ While the function is suspended its :Trap does not take errors of
+      ⍝ the session's lines.
+      ⎕FX 'r←susp' ':Trap 11' 'r←(⍳3)[4]' ':Else' 'r←''resumed''' ':EndTrap'
+susp
+      susp
+INDEX ERROR
+susp[2] r←(⍳3)[4]
+|              ∧
+      ÷0
+DOMAIN ERROR: Divide by zero
+|      ÷0
+|      ∧
