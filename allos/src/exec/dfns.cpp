@@ -23,6 +23,7 @@
 #include "state/localise.h"
 #include "state/symtab.h"
 #include "state/trap.h"
+#include "state/util.h"
 
 namespace {
 
@@ -693,7 +694,7 @@ void dfnlocalise(W at) {
     ProtectedLocal keep[2];
     protpushn(keep, 2);
     keep[0].pocket = si_ref(arrowtarget(at, &sys));
-    if (sys) keep[1].pocket = si_ref(*symvalslot(P(keep[0].pocket)));
+    if (sys) keep[1].pocket = quadvar_ref(int(symsysnum(P(keep[0].pocket))));
     else currentnode(&keep[0].pocket);
     si_shadowentry(0, &keep[0].pocket, &keep[1].pocket, sys ? NC_SYS : NC_UNDEF);
     protdrop(&keep[0]);
