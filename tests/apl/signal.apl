@@ -192,3 +192,28 @@ DOMAIN ERROR
 DOMAIN ERROR: Invalid error number for signal
 |      k←{⎕SIGNAL 1000}
 |         ∧
+      ⍝ ⎕DMX shows EM and Message, and OSError when there is a system code.
+      ÷0
+DOMAIN ERROR: Divide by zero
+|      ÷0
+|      ∧
+      ⎕DMX
+ EM       DOMAIN ERROR   
+ Message  Divide by zero 
+      ⍴⍕⎕DMX
+2 25
+      ⎕SIGNAL ⊂('EN' 200)('OSError' (1 5 'oops'))('Message' 'x')
+ERROR 200: x
+|      ⎕SIGNAL⊂('EN' 200)('OSError'(1 5 'oops'))('Message' 'x')
+|      ∧
+      ⎕DMX
+ EM       ERROR 200  
+ Message  x          
+ OSError  1 5  oops  
+      ⎕SIGNAL ⊂('EN' 200)('OSError' (1 0 'none'))
+ERROR 200
+|      ⎕SIGNAL⊂('EN' 200)('OSError'(1 0 'none'))
+|      ∧
+      ⎕DMX
+ EM       ERROR 200 
+ Message            

@@ -47,6 +47,16 @@ index or length
 index or length
       pick '2+3'
 5
+      ⍝ A block that ends without an error leaves the structure at :Else, or
+      ⍝ at :End, and gives ⎕TRAP back.
+      ⎕FX 'r←fine' ':Trap 11' 'r←1' ':Else' 'r←2' ':EndTrap' 'r←r,⍴⎕TRAP'
+fine
+      fine
+1 0
+      ⎕FX 'r←plainend x' ':Trap 11' 'r←÷x' ':Else' 'r←''d''' ':End' 'r←r,⍴⎕TRAP'
+plainend
+      plainend¨0 4
+ d 0  0.25 0 
       ⍝ Without clauses the function goes on after :EndTrap.
       ⎕FX 'r←quiet' 'r←1' ':Trap 11' 'r←÷0' 'r←2' ':EndTrap' 'r←r,3'
 quiet

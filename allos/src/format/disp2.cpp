@@ -386,6 +386,7 @@ void disparray(int mode) {
     W* rs = &reg(REG_RIGHT).pocket;
     if (isref(*rs) && pkind(P(*rs)) == PK_RESOURCE && disphooks.vrefget) disphooks.vrefget(rs);
     if (!isref(*rs)) APLERR(ERR_NONCE);
+    if (!isarray(P(*rs)) && disphooks.displayform) disphooks.displayform(rs);
     // functions, namespace references and objects have no display form yet
     if (!isarray(P(*rs))) APLERR(ERR_NONCE);
     uint32_t attr = dispattr(*rs);

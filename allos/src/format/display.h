@@ -232,6 +232,7 @@ struct DispHooks {
     void (*intreport)();    // report a weak interrupt once ("...")
     void (*vrefget)(W* slot);              // resolve a value reference in place
     char32_t (*overstrike)(char32_t a, char32_t b);   // 0 when the pair has none
+    int (*displayform)(W* slot);           // a value with a form of its own (⎕DMX): 1 when slot now holds it
 };
 extern DispHooks disphooks;
 

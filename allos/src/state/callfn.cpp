@@ -87,19 +87,11 @@ void safepoint() {
     }
 }
 
-// The localisation frame of the header of function frame f: the first one
-// below it that a :Trap left by a jump did not arm; null when there is none.
-W* headerframe(W* f) {
-    for (W v = f[F_LINK]; isref(v) && pclass(P(v)) == FC_LOCALS; v = P(v)[F_LINK])
-        if (trap_framevar(P(v)) < 0) return P(v);
-    return nullptr;
-}
-
 // The result of a call whose header names a result: the values of the names
 // the call localised, in header order.  False when one is undefined.
 bool resultvalue(W* fn, uint32_t syntax) {
     W* t = isref(fn[FP_TEMPLATE]) ? P(fn[FP_TEMPLATE]) : nullptr;
-    W* l = headerframe(sitop());
+    W* l = si_headerframe(sitop());
     if (!t || !l) return false;
     W n = 0;
     for (W i = 0; i < t[LF_COUNT] && i < l[LF_COUNT]; i++) {
@@ -122,7 +114,7 @@ bool resultvalue(W* fn, uint32_t syntax) {
     W* v = getarray(ET_NESTED, 1, UW(n));   // frames may move: read them again
     W* d = static_cast<W*>(pdata(v));
     t = P(P(sitop()[FF_FN])[FP_TEMPLATE]);
-    l = headerframe(sitop());
+    l = si_headerframe(sitop());
     W k = 0;
     for (W i = 0; k < n; i++)
         if (lentry(t, i)[LE_STATE] == BK_RESULT && isref(lentry(l, i)[LE_NODE]))
@@ -256,6 +248,12 @@ void si_valence(uint32_t syntax) {
     bool left = isref(reg(REG_LEFT).pocket);
     if ((syntax & HF_LEFT) && !left) fail(ERR_SYNTAX, 23, 827);
     if (!(syntax & HF_LEFT) && left) fail(ERR_SYNTAX, 24, 832);
+}
+
+W* si_headerframe(W* f) {
+    for (W v = f[F_LINK]; isref(v) && pclass(P(v)) == FC_LOCALS; v = P(v)[F_LINK])
+        if (trap_framevar(P(v)) < 0) return P(v);
+    return nullptr;
 }
 
 W* si_runningfn() {

@@ -54,3 +54,8 @@ void si_branch();
 // The running function frame: the head, or the frame under a statement-list
 // frame at the head; null when neither is a running traditional function.
 W* si_runningfn();
+
+// The localisation frame of the header of function frame f: the first one
+// below it that is not a :Trap's (a :Trap left by a jump keeps its frames
+// until the function ends); null when there is none.
+W* si_headerframe(W* f);

@@ -2,10 +2,12 @@
 // after the session's error report, and built from ⎕SIGNAL's specifications.
 #include "state/dmx.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "exec/aplio.h"
+#include "format/display.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -591,14 +593,75 @@ W dmx_value() {
     return si_ref(dmx_current()[DX_NS]);
 }
 
-W dmx_nsprop(W* ns, int id) {
-    if (id > 10) aplerror(ERR_DOMAIN, 0, 0, "sysprops", 108);
-    if (id < 1 || !isref(ns[NS_TREE])) return 0;
+namespace {
+
+// The value (borrowed) of the variable that names property id in namespace
+// ns, or 0.
+W nsmember(W* ns, int id) {
+    if (!isref(ns[NS_TREE])) return 0;
     const char16_t* name = dmxfields[id].name;
     W* node = find_symbol_in(P(ns[NS_TREE]), name, len16(name), ET_WCHAR16, 1);
-    if (!node || symclass(node) != NC_VAR) return 0;
-    W v = symget(node);
+    return node && symclass(node) == NC_VAR ? symget(node) : 0;
+}
+
+}  // namespace
+
+W dmx_nsprop(W* ns, int id) {
+    if (id > 10) aplerror(ERR_DOMAIN, 0, 0, "sysprops", 108);
+    if (id < 1) return 0;
+    W v = nsmember(ns, id);
     return issimplechar(v) ? v : 0;
+}
+
+int dmx_displayform(W* slot) {
+    W* ns = isref(*slot) && !isarray(P(*slot)) ? nsderef(P(*slot)) : nullptr;
+    if (!ns || pkind(ns) != PK_FRAME || ptag(ns) != TAG_NAMESPACE || !(ns[NS_FLAGS] & NSF_DMX)) return 0;
+    W en = nsmember(ns, 2);
+    if (!issimplenum(en) || pock_scalarint(P(en), 0) == 0) {
+        slotrelease(slot);
+        *slot = A(getmatrix(ET_WCHAR32, 0, 0));
+        return 1;
+    }
+    // Rows {name, value} for EM, Message and, with an operating-system code,
+    // OSError, shown as ⍕ shows the matrix.
+    W os = nsmember(ns, 6);
+    bool withos = isref(os) && pkind(P(os)) == PK_NESTED && pocketcount(P(os)) == 3 &&
+                  issimplenum(static_cast<W*>(pdata(P(os)))[1]) &&
+                  pock_scalarint(P(static_cast<W*>(pdata(P(os)))[1]), 0) != 0;
+    static const int rowids[] = {10, 1, 6};
+    UW rows = withos ? 3 : 2;
+    ProtectedLocal m, keep;
+    protpush(&keep, si_ref(A(ns)));
+    protpush(&m, A(getmatrix(ET_NESTED, rows, 2)));
+    std::fill_n(static_cast<W*>(pdata(P(m.pocket))), 2 * rows, W(0));
+    si_pushregs(1, 3);
+    for (UW i = 0; i < rows; i++) {
+        W name = text16(dmxfields[rowids[i]].name);
+        static_cast<W*>(pdata(P(m.pocket)))[2 * i] = name;
+        W v = nsmember(P(keep.pocket), rowids[i]);
+        if (!isref(v) || !issimplechar(v)) {
+            reg(REG_RIGHT).pocket = si_ref(isref(v) ? v : rootarea[RW_EMPTYSTR]);
+            disparray(DM_FORMAT);
+            v = reg(REG_RESULT).pocket;
+            reg(REG_RESULT) = RegisterSlot{};
+            slotrelease(&reg(REG_RIGHT).pocket);
+        } else {
+            v = si_ref(v);
+        }
+        static_cast<W*>(pdata(P(m.pocket)))[2 * i + 1] = v;
+    }
+    reg(REG_RIGHT).pocket = m.pocket;
+    m.pocket = 0;
+    disparray(DM_FORMAT);
+    m.pocket = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{};
+    si_popregs(1, 3);
+    slotrelease(slot);
+    *slot = m.pocket;
+    m.pocket = 0;
+    protdrop(&m);
+    protdrop(&keep);
+    return 1;
 }
 
 // ---- printing after an error report ------------------------------------------------------------
@@ -801,6 +864,7 @@ int fillhook(uint32_t) {
 void dmx_init() {
     dmx_buildindex();
     for (int id = 1; id < NDMXFIELDS; id++) dmxfields[id].value = getters[id];
+    disphooks.displayform = dmx_displayform;
     errhook_set(EH_DMXFILL, fillhook);
 }
 

@@ -99,6 +99,10 @@ W* dmx_makens();
 // In a ⎕DMX-like namespace, the value (borrowed) of the member that property
 // id names when it is a simple character array, else 0.
 W dmx_nsprop(W* ns, int id);
+// The display form of a ⎕DMX-like namespace: when slot holds one, it is
+// replaced by a character matrix (rows EM and Message, and OSError when there
+// is an operating-system code; 0×0 when EN is 0) and the result is 1; else 0.
+int dmx_displayform(W* slot);
 
 // The error text that a signal supplied (EM), at most cap characters into
 // buf; its length, or -1 when the record has none.

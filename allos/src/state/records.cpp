@@ -49,14 +49,28 @@ W* si_newpairs(W m) { return si_newframe(SUB_PAIRS, 3 * m, 2 * m); }
 W* newtriple() { return si_newframe(SUB_TRIPLE, 3, 3); }
 
 W* tripleintern(W* list, W* r) {
-    for (W v = *list; isref(v); v = P(v)[F_LINK]) {
-        W* t = P(v);
-        if (t != r && sameslot(t[5], r[5]) && sameslot(t[6], r[6]) && sameslot(t[7], r[7])) return t;
+    // Matching may allocate: the records are held where compaction finds them.
+    ProtectedLocal rec, at;
+    protpush(&rec, si_ref(A(r)));
+    protpush(&at, si_ref(*list));
+    while (isref(at.pocket)) {
+        bool same = at.pocket != rec.pocket;
+        for (int i = 5; same && i < 8; i++) same = sameslot(P(at.pocket)[i], P(rec.pocket)[i]);
+        if (same) break;
+        W next = si_ref(P(at.pocket)[F_LINK]);
+        slotrelease(&at.pocket);
+        at.pocket = next;
     }
-    pcount(r)++;
-    r[F_LINK] = *list;
-    *list = A(r);
-    return r;
+    W found = at.pocket;
+    if (!isref(found)) {
+        found = rec.pocket;
+        pcount(P(found))++;
+        P(found)[F_LINK] = *list;
+        *list = found;
+    }
+    protdrop(&at);
+    protdrop(&rec);
+    return P(found);
 }
 
 W* symsysvalptr(W* node) {

@@ -28,7 +28,8 @@ W* newtriple();
 // The record among the three-slot records chained through word 3 from *list
 // whose slots match r's (by ≡; empty slots match empty ones); when there is
 // none, r goes first in the chain with one more reference.  Returns the
-// record found or r.
+// record found or r.  *list is a word that compaction updates (a root word,
+// a protected local).
 W* tripleintern(W* list, W* r);
 
 // The address of the attachment word of the function record that symbol node
