@@ -186,9 +186,10 @@ void nsnamelist(W* slot, void (*check)(W* node)) {
             if (isref(item) && isarray(P(item)) && !pocketcount(P(item))) count = 0;
         }
     }
+    W list = A(nslistalloc(count));   // LIMIT ERROR before anything is held
     ProtectedLocal keep[2];   // the list, one name's text
     protpushn(keep, 2);
-    keep[0].pocket = A(nslistalloc(count));
+    keep[0].pocket = list;
     for (UW i = 0; i < count; i++) {
         a = P(*slot);
         if (rows && simple) {
