@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "exec/options.h"
 #include "memory/memory.h"
 #include "memory/wsinit.h"
 #include "numeric/cpufeat.h"
 #include "scalar/dispatch.h"
+#include "state/symtab.h"
 #include "sysfns/quadvar.h"
 
 // The one size, reserved at once and committed as it fills: the most any
@@ -58,4 +60,18 @@ inline ProtectedLocal* keep(W* p) {
 inline W argref(const ProtectedLocal* rec) {
     pcount(P(rec->pocket))++;
     return rec->pocket;
+}
+
+// A variable of that name holding v (its reference moves in); its node is
+// held in rec, which the collector relocates when the heap compacts.
+inline void variable(ProtectedLocal* rec, const char16_t* name, W* v) {
+    std::u16string s(name);
+    ProtectedLocal value;
+    protpush(&value, A(v));
+    W* node = find_symbol(s.data(), s.size(), ET_WCHAR16, sym_insert, nullptr);
+    pcount(node)++;
+    symset(node, value.pocket, NC_VAR);
+    value.pocket = 0;
+    protdrop(&value);
+    protpush(rec, A(node));
 }

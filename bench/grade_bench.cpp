@@ -1,5 +1,6 @@
 // Grade and the direct sort against the C++ library on the same data: S is
-// 10^6 int32 in 0 ... 2^31-2; std::sort of a copy for sorting by value, and
+// 10^6 int32 in 0 ... 2^31-2; std::sort of a copy for sorting by value (the
+// direct sort, the sort idiom and S[⍋S] as the session runs them), and
 // std::stable_sort of an index vector by key for the grades.
 #include <benchmark/benchmark.h>
 
@@ -10,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "benchws.h"
+#include "runapl.h"
 #include "exec/options.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -77,26 +78,33 @@ void BM_StdSortInt32(benchmark::State& state) {
 }
 BENCHMARK(BM_StdSortInt32)->Unit(benchmark::kMillisecond);
 
-// S[⍋S]: the grade, then the cells gathered by it.
-void BM_GradeThenGatherInt32(benchmark::State& state) {
-    workspace();
-    static ProtectedLocal* s = keep(ET_INT32, sdata());
-    for (auto _ : state) {
-        reg(REG_RIGHT).pocket = argref(s);
-        gradedir = 1;
-        gradecells();
-        W* z = getarray(ET_INT32, 1, N);
-        const int32_t* g = static_cast<const int32_t*>(pdata(P(reg(REG_RESULT).pocket)));
-        const int32_t* d = static_cast<const int32_t*>(pdata(P(s->pocket)));
-        int32_t* o = static_cast<int32_t*>(pdata(z));
-        for (UW i = 0; i < N; i++) o[i] = d[g[i] - 1];
-        benchmark::DoNotOptimize(o);
-        freespace(z);
-        slotrelease(&reg(REG_RIGHT).pocket);
-        slotrelease(&reg(REG_RESULT).pocket);
-    }
+// A variable S holding the data of sdata, for lines run through the executor.
+void variables() {
+    static ProtectedLocal s;
+    if (s.pocket) return;
+    aplworkspace();
+    std::vector<int32_t> v = sdata();
+    W* p = getarray(ET_INT32, 1, N);
+    std::memcpy(pdata(p), v.data(), N * sizeof(int32_t));
+    kindword(p) |= KW_NARROWEST;
+    variable(&s, u"S", p);
 }
-BENCHMARK(BM_GradeThenGatherInt32)->Unit(benchmark::kMillisecond);
+
+// S[⍋S]: the grade, then the cells indexed by it, as the session runs it.
+void BM_GradeThenIndexInt32(benchmark::State& state) {
+    variables();
+    for (auto _ : state)
+        if (runsession(U"Z←S[⍋S]")) state.SkipWithError("the line failed");
+}
+BENCHMARK(BM_GradeThenIndexInt32)->Unit(benchmark::kMillisecond);
+
+// The sort idiom, which sorts the cells directly.
+void BM_SortIdiomInt32(benchmark::State& state) {
+    variables();
+    for (auto _ : state)
+        if (runsession(U"Z←{⍵[⍋⍵]}S")) state.SkipWithError("the line failed");
+}
+BENCHMARK(BM_SortIdiomInt32)->Unit(benchmark::kMillisecond);
 
 template <class T>
 void gradebench(benchmark::State& state, uint32_t type, const std::vector<T>& v) {

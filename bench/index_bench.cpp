@@ -38,20 +38,6 @@ void workspace() {
     readpos() = &linestart;
 }
 
-// A variable of that name holding v (its reference moves in); its node is
-// held in rec, which the collector relocates when the heap compacts.
-void variable(ProtectedLocal* rec, const char16_t* name, W* v) {
-    std::u16string s(name);
-    ProtectedLocal value;
-    protpush(&value, A(v));
-    W* node = find_symbol(s.data(), s.size(), ET_WCHAR16, sym_insert, nullptr);
-    pcount(node)++;
-    symset(node, value.pocket, NC_VAR);
-    value.pocket = 0;
-    protdrop(&value);
-    protpush(rec, A(node));
-}
-
 W* int32vector(UW n, uint32_t seed, UW range) {
     W* p = getarray(ET_INT32, 1, n);
     std::mt19937 rng(seed);

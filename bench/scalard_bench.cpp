@@ -5,6 +5,7 @@
 
 #include "benchws.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -160,6 +161,50 @@ void BM_Int8PlusScalarLoop(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Int8PlusScalarLoop)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+
+// 10^7 int32 ⌊ a number above the type's range, and 10^7 float64 × 1: the
+// driver answers with the array itself, the loops compute every element.
+void BM_Int32MinBeyondRange(benchmark::State& state) {
+    workspace();
+    static W* l = keep(vec<int32_t>(ET_INT32, N, [](UW i) { return int32_t(i % 1000) - 70000; }));
+    static W* r = keep(A(mkfloat(3e9)));
+    run(state, 7, *l, *r);
+}
+BENCHMARK(BM_Int32MinBeyondRange)->Unit(benchmark::kNanosecond)->MinWarmUpTime(0.5);
+
+void BM_Int32MinBeyondRangeLoop(benchmark::State& state) {
+    std::vector<int32_t> a(N), z(N);
+    for (UW i = 0; i < N; i++) a[i] = int32_t(i % 1000) - 70000;
+    volatile double s = 3e9;
+    for (auto _ : state) {
+        double b = s;
+        for (UW i = 0; i < N; i++) z[i] = int32_t(std::min(double(a[i]), b));
+        benchmark::DoNotOptimize(z.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Int32MinBeyondRangeLoop)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+
+void BM_Float64TimesOne(benchmark::State& state) {
+    workspace();
+    static W* l = keep(vec<double>(ET_FLOAT, N, [](UW i) { return 0.5 + double(i % 1000); }));
+    static W* r = keep(A(mkint(1)));
+    run(state, 4, *l, *r);
+}
+BENCHMARK(BM_Float64TimesOne)->Unit(benchmark::kNanosecond)->MinWarmUpTime(0.5);
+
+void BM_Float64TimesOneLoop(benchmark::State& state) {
+    std::vector<double> a(N), z(N);
+    for (UW i = 0; i < N; i++) a[i] = 0.5 + double(i % 1000);
+    volatile double s = 1;
+    for (auto _ : state) {
+        double b = s;
+        for (UW i = 0; i < N; i++) z[i] = a[i] * b;
+        benchmark::DoNotOptimize(z.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Float64TimesOneLoop)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 // Complex × of 10^6 elements in parallel chunks on 1 and 4 threads.
 void BM_ComplexTimes(benchmark::State& state) {

@@ -101,3 +101,25 @@ DOMAIN ERROR
 DOMAIN ERROR
 |      ⍒⎕THIS'a'
 |      ∧
+      ⍝ int32 vectors of a wide range by buckets: ordered, and equal items
+      ⍝ (every fifth is 7) in the order they stand, up and down
+      S←(?40000⍴2000000000)-1000000000
+      S[5×⍳1000]←7
+      G←⍋S
+      ∧/2≤/S[G]
+1
+      ∧/(2</S[G])∨2</G
+1
+      D←⍒S
+      ∧/2≥/S[D]
+1
+      ∧/(2>/S[D])∨2</D
+1
+      (S[G])≡{⍵[⍋⍵]}S
+1
+      (S[D])≡{⍵[⍒⍵]}S
+1
+      ⎕IO←0
+      (⍋S)≡G-1
+1
+      ⎕IO←1

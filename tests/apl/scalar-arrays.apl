@@ -382,3 +382,64 @@ DOMAIN ERROR
       (X÷0)≡1000⍴0
 1
       ⎕DIV←0
+      ⍝ One number beyond an integer array's type: ⌈ and ⌊ give the array
+      ⍝ itself (102⌶ counts the name, the copy and its own reference) or the
+      ⍝ number in the array's shape
+      A←1000 ¯5 300
+      Z←A⌈¯40000
+      Z
+1000 ¯5 300
+      102⌶A
+3
+      Z←A⌊1E10
+      102⌶A
+3
+      A⌈1E10
+1E10 1E10 1E10
+      ¯3E9⌊A
+¯3000000000 ¯3000000000 ¯3000000000
+      A⌈32767
+32767 32767 32767
+      A⌈32766
+32766 32766 32766
+      I←1 2 3
+      I⌈¯128
+1 2 3
+      I⌈127
+127 127 127
+      I⌊¯129
+¯129 ¯129 ¯129
+      I⌈126
+126 126 126
+      ⍝ + and − by 0, × and ÷ by 1: the array itself; × by 0: zeros
+      Z←A+0
+      102⌶A
+3
+      Z←1×A
+      102⌶A
+3
+      Z←A÷1
+      102⌶A
+3
+      A-0
+1000 ¯5 300
+      0-A
+¯1000 5 ¯300
+      1÷A
+0.001 ¯0.2 0.003333333333
+      A×0
+0 0 0
+      F←1.5 ¯2.5
+      Z←F-0
+      102⌶F
+3
+      0×F
+0 0
+      ⍝ a float64 array under ⎕FR 1287 takes the arithmetic: a new array
+      ⎕FR←1287
+      Z←F+0
+      102⌶F
+2
+      Z
+1.5 ¯2.5
+      ⎕FR←645

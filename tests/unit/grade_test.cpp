@@ -258,10 +258,11 @@ TEST_F(Grade, SortcellsSmallCases) {
     EXPECT_EQ(values(result()), (V{-128, -1, 0, 3, 127}));
 }
 
-// int32 cells sorted by value against the library's sort: the extremes of
-// the type, one value filling most of a bucket, buckets of a few cells and
-// of many, a column matrix, a handful of cells far apart.
-TEST_F(Grade, SortcellsInt32AgreesWithTheLibrary) {
+// int32 cells sorted by value against the library's sort, and graded
+// against its stable sort of the indices (⎕IO 1 and 0): the extremes of the
+// type, one value filling most of a bucket, buckets of a few cells and of
+// many, a column matrix, a handful of cells far apart.
+TEST_F(Grade, Int32BucketsAgreeWithTheLibrary) {
     struct Data {
         const char* name;
         UW rows, cols;
@@ -285,6 +286,7 @@ TEST_F(Grade, SortcellsInt32AgreesWithTheLibrary) {
     const Data data[] = {
         {"few cells in most buckets", 100000, 0, strays},
         {"uniform 200000", 200000, 0, randoms<int32_t>(23, 0, 2147483646)},
+        {"uniform 20000, indices of 2 bytes", 20000, 0, randoms<int32_t>(29, -2000000000, 2000000000)},
         {"full range with extremes", 70000, 0, extremes},
         {"one value in most cells", 50000, 0, skewed},
         {"sparse 5000", 5000, 0, randoms<int32_t>(24, -2000000000, 2000000000)},
@@ -304,6 +306,21 @@ TEST_F(Grade, SortcellsInt32AgreesWithTheLibrary) {
             ASSERT_EQ(prank(result()), c.cols ? 2u : 1u) << c.name;
             for (UW i = 0; i < c.rows; i++)
                 ASSERT_EQ(z[i], want[dir > 0 ? i : c.rows - 1 - i]) << c.name << " dir " << dir << " cell " << i;
+            if (c.cols) continue;
+            std::vector<int64_t> order(c.rows);
+            for (UW i = 0; i < c.rows; i++) order[i] = int64_t(i);
+            x = static_cast<const int32_t*>(pdata(P(reg(REG_RIGHT).pocket)));
+            std::stable_sort(order.begin(), order.end(), [&](int64_t a, int64_t b) {
+                return dir > 0 ? x[a] < x[b] : x[a] > x[b];
+            });
+            for (int io : {1, 0}) {
+                setio(io);
+                V g = grade(dir, false);
+                ASSERT_EQ(g.size(), c.rows) << c.name;
+                for (UW i = 0; i < c.rows; i++)
+                    ASSERT_EQ(g[i], double(order[i] + io)) << c.name << " dir " << dir << " ⎕IO " << io << " index " << i;
+            }
+            setio(1);
         }
     }
 }

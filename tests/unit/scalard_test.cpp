@@ -156,6 +156,25 @@ const Case cases[] = {
     {"OneElementLessExact", 19, V(I32, {-5}), V(B, {1}), ALL, 0, 0, {1}},
     {"RankError", 2, M(I8, {2, 1}, {1, 2}), V(I8, {1, 2}), ALL, ERR_RANK, 0, {}},
     {"LengthError", 2, V(I8, {1, 2}), V(I8, {1, 2, 3}), ALL, ERR_LENGTH, 0, {}},
+    // one number with an array: results that need no arithmetic (the
+    // descriptor path's types may be wider; the driver's are in the rewrites)
+    {"Int8MaxAboveItsRange", 6, V(I8, {1, -5}), S(I16, 200), ALL, 0, I16, {200, 200}},
+    {"Int8MinAboveItsRange", 7, V(I8, {1, -5}), S(I16, 200), ALL, 0, 0, {1, -5}},
+    {"Int16MaxBelowItsRange", 6, S(I32, -40000), V(I16, {300, -5}), ALL, 0, 0, {300, -5}},
+    {"Int16MinBelowItsRange", 7, V(I16, {300, -5}), S(I32, -40000), ALL, 0, I32, {-40000, -40000}},
+    {"Int8MaxAtItsLimit", 6, V(I8, {1, -128}), S(I8, 127), ALL, 0, I8, {127, 127}},
+    {"Int8MaxInsideItsRange", 6, V(I8, {1, -128}), S(I16, 126), ALL, 0, I16, {126, 126}},
+    {"Int8MinIntegralFloat", 7, V(I8, {1, -5}), S(F, -200), ALL, 0, 0, {-200, -200}},
+    {"Int32MaxFloatBeyondItsRange", 6, V(I32, {70000, -5}), S(F, 1e10), ALL, 0, 0, {1e10, 1e10}},
+    {"Int32MinFloatBeyondItsRange", 7, V(I32, {70000, -5}), S(F, 1e10), ALL, 0, 0, {70000, -5}},
+    {"Int16PlusZero", 2, V(I16, {300, -5}), S(I8, 0), ALL, 0, 0, {300, -5}},
+    {"ZeroPlusFloat", 2, S(I8, 0), V(F, {1.5, -2.5}), F0, 0, F, {1.5, -2.5}},
+    {"FloatMinusZero", 3, V(F, {1.5, -2.5}), S(I8, 0), F0, 0, F, {1.5, -2.5}},
+    {"ZeroMinusInt16Negates", 3, S(I8, 0), V(I16, {300, -5}), ALL, 0, 0, {-300, 5}},
+    {"Int32TimesOne", 4, V(I32, {70000, -5}), S(I8, 1), ALL, 0, I32, {70000, -5}},
+    {"FloatTimesZero", 4, V(F, {1.5, -2.5}), S(I8, 0), F0, 0, 0, {0, 0}},
+    {"FloatOverOne", 5, V(F, {1.5, -2.5}), S(I8, 1), F0, 0, F, {1.5, -2.5}},
+    {"OneOverInt16Divides", 5, S(I8, 1), V(I16, {4, -2}), F0, 0, F, {0.25, -0.5}},
 };
 
 // How a case is run.
@@ -318,6 +337,7 @@ struct Rewrite {
     Arg l, r;
     int shared;   // 0 none, 1 the left, 2 the right is the shared scalar of its value
     int div;
+    uint32_t type = 0;   // the driver's result type (0: any)
 };
 
 const Rewrite rewrites[] = {
@@ -415,6 +435,22 @@ const Rewrite rewrites[] = {
     {"FloatOverTinyPowerOfTwo", 5, V(F, {1.5, 1e300}), S(F, 0x1p-1000), 0, 0},
     {"Int8OverZeroDiv1", 5, V(I8, {7, -8, 0}), S(I8, 0), 0, 1},
     {"FloatOverZeroDiv1", 5, V(F, {1.5, -2.5}), S(I8, 0), 0, 1},
+    {"Int8MaxAboveItsRange", 6, V(I8, {1, -5, 100}), S(I16, 200), 0, 0, I16},
+    {"Int16MinAboveItsRange", 7, S(I32, 40000), V(I16, {300, -5}), 0, 0, I16},
+    {"Int32MaxBelowItsRange", 6, V(I32, {70000, -5}), S(F, -3e9), 0, 0, I32},
+    {"Int32MinBelowItsRange", 7, V(I32, {70000, -5}), S(F, -3e9), 0, 0, F},
+    {"Int16MaxIntegralFloat", 6, V(I16, {300, -5}), S(F, 70000), 0, 0, I32},
+    {"Int32MinFloatAboveItsRange", 7, V(I32, {70000, -5}), S(F, 1e10), 0, 0, I32},
+    {"Int8PlusZero", 2, V(I8, {7, -8, 0}), S(I8, 0), 0, 0, I8},
+    {"Int8PlusSharedZero", 2, V(I8, {7, -8, 0}), S(I8, 0), 2, 0, I8},
+    {"SharedZeroPlusFloat", 2, S(I8, 0), V(F, {1.5, -2.5}), 1, 0, F},
+    {"Int16MinusZero", 3, V(I16, {300, -5}), S(I8, 0), 2, 0, I16},
+    {"FloatTimesSharedOne", 4, V(F, {1.5, -2.5}), S(I8, 1), 2, 0, F},
+    {"OneTimesInt32", 4, S(I8, 1), V(I32, {70000, -5}), 0, 0, I32},
+    {"ZeroTimesFloat", 4, S(I8, 0), V(F, {1.5, -2.5}), 1, 0, B},
+    {"FloatOverSharedOne", 5, V(F, {1.5, -2.5}), S(I8, 1), 2, 0, F},
+    {"Int16OverSharedOne", 5, V(I16, {300, -5, 0}), S(I8, 1), 2, 0, I16},
+    {"Int16OverSharedOneDiv1", 5, V(I16, {300, -5, 0}), S(I8, 1), 2, 1, I16},
 };
 
 class ScalarRewrites : public ScalarDyadic, public testing::WithParamInterface<Rewrite> {
@@ -477,6 +513,9 @@ TEST_P(ScalarRewrites, DriverTakesItWithTheValuesOfTheDescriptors) {
     EXPECT_EQ(e1, e2);
     if (!e1) {
         EXPECT_TRUE(taken);
+        if (c.type) {
+            EXPECT_EQ(ptype(P(held.pocket)), c.type);
+        }
     }
     if (!e1 && !e2) {
         W* a = P(held.pocket);

@@ -361,6 +361,7 @@ void boolbydivisor() {
 // shared scalars).  Under ⎕DIV 1 it is x × b; under ⎕DIV 0 a zero divisor
 // needs a zero dividend, and the result is x + ~b.
 void divisorbool() {
+    if (reg(REG_RIGHT).pocket == rootarea[RW_ONE]) return take(REG_LEFT);   // x ÷ 1
     if (curdiv()) return scalardyadic(4);
     UW n = manycount();
     ProtectedLocal pl[2];
@@ -446,11 +447,13 @@ void boolselect(int bs, uint32_t t, int64_t v0, int64_t v1) {
     reinterpret_cast<BoolSelKernel>(blocka(SLOT_BOOLSEL + tix(t)))(d, bitsof(bs), d, n);
 }
 
-// v extended to the shape of the array in slot, in type t (int8 to int32).
-void extend(int slot, uint32_t t, int64_t v) {
+// v extended to the shape of the array in slot, in type t (int8 to int32, or
+// float64).
+void extend(int slot, uint32_t t, double v) {
     UW n = pocketcount(P(reg(slot).pocket));
     void* d = pdata(resultlike(slot, t));
-    for (UW i = 0; i < n; i++) putint(d, t, i, v);
+    if (t == ET_FLOAT) std::fill_n(static_cast<double*>(d), n, v);
+    else for (UW i = 0; i < n; i++) putint(d, t, i, int64_t(v));
 }
 
 // The bits and the integers of two arrays of one shape through a kernel of
@@ -824,6 +827,45 @@ bool powersmall() {
     return true;
 }
 
+// An array of int8 to float64 with one number on the other side, settled
+// without arithmetic: + and − by 0, × and ÷ by 1 give the array itself, × by
+// 0 zeros; ⌈ and ⌊ with a number beyond the integer array's type give the
+// array itself (⌈ with one below it, ⌊ with one above) or that number in the
+// array's shape.  False for everything else, and for arithmetic with a
+// float64 under ⎕FR 1287, whose results are decimal there.
+bool onescalar(int code, int kind) {
+    int as = kind == 1 ? REG_LEFT : REG_RIGHT, ss = kind == 1 ? REG_RIGHT : REG_LEFT;
+    uint32_t at = ptype(P(reg(as).pocket)), st = ptype(P(reg(ss).pocket));
+    if (at < ET_INT8 || at > ET_FLOAT || st > ET_FLOAT) return false;
+    double v = firstnum(P(reg(ss).pocket), st);
+    if (code == 6 || code == 7) {
+        if (at == ET_FLOAT) return false;
+        // the type's limit: at or beyond it (or at or below -limit-1) the
+        // number lies outside every value of the array
+        double limit = at == ET_INT8 ? 127 : at == ET_INT16 ? 32767 : 2147483647;
+        bool below = v <= -limit - 1;
+        if (!below && v < limit) return false;
+        if ((code == 6) == below) {
+            take(as);
+        } else {
+            int32_t k;   // an integral float64 in the narrowest integer type
+            extend(as, st == ET_FLOAT && dblint32(v, &k) ? inttype(k) : st, v);
+        }
+        return true;
+    }
+    if (code < 2 || code > 5 || ((at == ET_FLOAT || st == ET_FLOAT) && curfr() != 645)) return false;
+    // − and ÷ only with the number on the right
+    if ((code <= 3 ? v == 0 : v == 1) && (code == 2 || code == 4 || kind == 1)) {
+        take(as);
+        return true;
+    }
+    if (code == 4 && v == 0) {
+        constresult(as, 0);
+        return true;
+    }
+    return false;
+}
+
 // x ÷ d for x of many elements and one d that is a power of two, or 0 under
 // ⎕DIV 1: x × ÷d, which is exact (the product and the quotient round the
 // same real number), and zeros for the 0.  Float mode 645, no boolean.
@@ -902,5 +944,5 @@ bool scaldyadic(int code) {
         return true;
     }
     if (code >= 19) return cmprows(code, kind);
-    return false;
+    return onescalar(code, kind);
 }

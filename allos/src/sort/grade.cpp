@@ -113,7 +113,9 @@ void gradefinish() {
     }
 }
 
-void gradecells() {
+namespace {
+
+void gradeinto() {
     W v = reg(REG_RIGHT).pocket;
     if (!isref(v) || !isarray(P(v))) err(ERR_DOMAIN, 1059);
     W* y = P(v);
@@ -155,8 +157,8 @@ void gradecells() {
             kernel = dn >= 6000;
             break;
         case 4:
-            if (gradesmall32(gradedir, n, w)) return;
             kernel = dn >= 12000;
+            if (gradeint32(gradedir, n, w, kernel)) return;
             break;
         case 8: kernel = dn >= 21000; break;
         }
@@ -177,6 +179,18 @@ void gradecells() {
         prot_cutback(&saved);
     }
     gradefinish();
+}
+
+}  // namespace
+
+void gradecells() {
+    gradeinto();
+    // Every index from ⎕IO to n-1+⎕IO is there, so the type that the largest
+    // chose is the narrowest unless that index is 1 (a boolean could hold
+    // them): flagged, indexing by the grade need not look for a narrower one.
+    W* z = P(reg(REG_RESULT).pocket);
+    UW n = pocketcount(z);
+    if (n && n - 1 + UW(curio()) >= 2 && ptype(z) == indextypefor(n - 1 + UW(curio()))) kindword(z) |= KW_NARROWEST;
 }
 
 void gradeup() {

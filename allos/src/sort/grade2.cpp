@@ -218,13 +218,15 @@ void gradesmallw(int dir, UW n, int io, int64_t mn, int64_t mx) {
     slotrelease(&reg(REG_WORK).pocket);
 }
 
-template <class T>
-int gradesmall(uint32_t type, int dir, UW n, unsigned w) {
+// An int16 or int32 vector: counting when it spans less than 2n, else
+// wide(lo, hi) (0: declined).
+template <class T, class Wide>
+int gradesmall(uint32_t type, int dir, UW n, unsigned w, Wide wide) {
     W* y = right();
     if (ptype(y) != type || prank(y) != 1) return 0;
     T lo, hi;
     rangescan(type, n, pdata(y), &lo, &hi);
-    if (int64_t(hi) - int64_t(lo) >= int64_t(2 * n)) return 0;
+    if (int64_t(hi) - int64_t(lo) >= int64_t(2 * n)) return wide(lo, hi);
     int io = curio();
     switch (w) {
     case 1: gradesmallw<T, int8_t>(dir, n, io, lo, hi); break;
@@ -275,8 +277,9 @@ void gradebytes(int dir) {
     }
 }
 
-int gradesmall16(int dir, UW n, unsigned w) { return gradesmall<int16_t>(ET_INT16, dir, n, w); }
-int gradesmall32(int dir, UW n, unsigned w) { return gradesmall<int32_t>(ET_INT32, dir, n, w); }
+int gradesmall16(int dir, UW n, unsigned w) {
+    return gradesmall<int16_t>(ET_INT16, dir, n, w, [](int16_t, int16_t) { return 0; });
+}
 
 void graderadix(int dir, unsigned len) {
     UW n = pshape(right())[0];
@@ -390,16 +393,21 @@ void sortradix(int dir) {
     slotrelease(&reg(REG_WORK).pocket);
 }
 
-// int32 cells between lo and hi, by their distance from lo (from hi when
-// descending), whose top bits spread the cells over up to 2,048 buckets in
-// one pass through memory; each bucket, small enough to stay in the cache,
-// is then finished by passes of up to 11 bits or, when short, by insertion.
-// Equal cells are the same value, so no pass needs to be stable across
-// buckets.  The direction is a template argument: no test per cell.
-template <int Dir>
-void sortint32(UW n, int32_t lo, int32_t hi) {
+// The n int32 cells of the right argument, between lo and hi, ordered by
+// their distance from lo (from hi when descending): the top bits of the
+// distance spread the cells over up to 2,048 buckets in one pass through
+// memory, keeping their order; each bucket, small enough to stay in the
+// cache, is then finished by stable passes of up to 11 bits or, when short,
+// by insertion.  A cell is the distance (Cell uint32_t) or the distance above
+// the cell's index (uint64_t); make(i, d) builds cell i of distance d, emit
+// writes a finished cell as a result element, and alloc(words) makes the
+// work vector of that many words and the result and returns the result's
+// data.  The direction is a template argument: no test per cell.
+template <int Dir, class Cell, class Out, class Alloc, class Make, class Emit>
+void bucketradix(UW n, int32_t lo, int32_t hi, Alloc alloc, Make make, Emit emit) {
+    constexpr int KEY = 8 * (sizeof(Cell) - 4);   // the distance's place in a cell
     const uint32_t base = Dir > 0 ? uint32_t(lo) : uint32_t(hi);
-    auto key = [base](uint32_t v) { return Dir > 0 ? v - base : base - v; };
+    auto dist = [base](uint32_t v) { return Dir > 0 ? v - base : base - v; };
     int width = std::bit_width(uint32_t(hi) - uint32_t(lo));
     int top = std::min(std::clamp(int(std::bit_width(n)) - 11, 1, 11), width);
     int low = width - top, passes = (low + 10) / 11, bits = passes ? (low + passes - 1) / passes : 0;
@@ -407,7 +415,7 @@ void sortint32(UW n, int32_t lo, int32_t hi) {
     uint32_t start[2049];
     std::memset(start, 0, sizeof start);
     const uint32_t* keys = static_cast<const uint32_t*>(pdata(right()));
-    for (UW i = 0; i < n; i++) start[key(keys[i]) >> low]++;
+    for (UW i = 0; i < n; i++) start[dist(keys[i]) >> low]++;
     uint32_t most = 0, pos = 0;
     for (UW b = 0; b < T; b++) {
         most = std::max(most, start[b]);
@@ -416,37 +424,42 @@ void sortint32(UW n, int32_t lo, int32_t hi) {
         pos += k;
     }
     start[T] = pos;
-    // counters of every bucket's passes, the cells by bucket, a bucket's pass
-    workvector((UW(passes) * B * 4 + n * 4 + most * 4 + 7) / 8);
-    uint32_t* res = reinterpret_cast<uint32_t*>(sortresult());
-    uint32_t* cnt = reinterpret_cast<uint32_t*>(pdata(P(reg(REG_WORK).pocket)));
-    uint32_t* buf = cnt + UW(passes) * B;
-    uint32_t* tmp = buf + n;
+    // the cells by bucket, then two areas for a bucket's passes
+    Out* res = alloc(((n + 2 * UW(most)) * sizeof(Cell) + 7) / 8);
+    Cell* buf = reinterpret_cast<Cell*>(pdata(P(reg(REG_WORK).pocket)));
+    Cell* tmp[2] = {buf + n, buf + n + most};
     keys = static_cast<const uint32_t*>(pdata(right()));
     uint32_t next[2048];
     std::memcpy(next, start, T * sizeof(uint32_t));
-    uint32_t* spread = passes ? buf : res;
     for (UW i = 0; i < n; i++) {
-        uint32_t v = keys[i];
-        spread[next[key(v) >> low]++] = v;
+        uint32_t d = dist(keys[i]);
+        buf[next[d >> low]++] = make(i, d);
     }
-    for (UW b = 0; passes && b < T; b++) {
+    uint32_t cnt[3 * 2048];
+    for (UW b = 0; b < T; b++) {
         UW s = start[b], m = start[b + 1] - s;
-        const uint32_t* src = buf + s;
-        uint32_t* z = res + s;
-        if (m < 48) {
+        const Cell* src = buf + s;
+        Out* z = res + s;
+        if (!passes || m < 48) {
+            // equal distances keep their order: cells compare distance first
+            Cell* w = tmp[0];
             for (UW i = 0; i < m; i++) {
-                uint32_t v = src[i], kv = key(v);
+                Cell v = src[i];
                 UW j = i;
-                for (; j > 0 && key(z[j - 1]) > kv; j--) z[j] = z[j - 1];
-                z[j] = v;
+                for (; j > 0 && w[j - 1] > v; j--) w[j] = w[j - 1];
+                w[j] = v;
             }
+            for (UW i = 0; i < m; i++) z[i] = emit(w[i]);
             continue;
         }
         std::memset(cnt, 0, UW(passes) * B * sizeof(uint32_t));
+        // every pass's digit from one read of the key; at most three passes,
+        // written out, since a loop over them here costs a sixth of the sort
         for (UW i = 0; i < m; i++) {
-            uint32_t k = key(src[i]);
-            for (int p = 0; p < passes; p++) cnt[UW(p) * B + (k >> (p * bits) & (B - 1))]++;
+            uint32_t k = uint32_t(src[i] >> KEY);
+            cnt[k & (B - 1)]++;
+            if (passes > 1) cnt[B + (k >> bits & (B - 1))]++;
+            if (passes > 2) cnt[2 * B + (k >> 2 * bits & (B - 1))]++;
         }
         for (int p = 0; p < passes; p++) {
             uint32_t* h = cnt + UW(p) * B;
@@ -456,19 +469,69 @@ void sortint32(UW n, int32_t lo, int32_t hi) {
                 h[d] = q;
                 q += k;
             }
-            uint32_t* out = (passes - 1 - p) % 2 ? tmp : z;
-            int shift = p * bits;
-            for (UW i = 0; i < m; i++) {
-                uint32_t v = src[i];
-                out[h[key(v) >> shift & (B - 1)]++] = v;
+            int shift = KEY + p * bits;
+            if (p == passes - 1) {
+                for (UW i = 0; i < m; i++) {
+                    Cell v = src[i];
+                    z[h[v >> shift & (B - 1)]++] = emit(v);
+                }
+            } else {
+                Cell* out = tmp[p % 2];
+                for (UW i = 0; i < m; i++) {
+                    Cell v = src[i];
+                    out[h[v >> shift & (B - 1)]++] = v;
+                }
+                src = out;
             }
-            src = out;
         }
     }
     slotrelease(&reg(REG_WORK).pocket);
 }
 
+// The direct sort of an int32 vector: the cells are their distances.
+template <int Dir>
+void sortint32(UW n, int32_t lo, int32_t hi) {
+    const uint32_t base = Dir > 0 ? uint32_t(lo) : uint32_t(hi);
+    bucketradix<Dir, uint32_t, uint32_t>(
+        n, lo, hi,
+        [](UW words) {
+            workvector(words);
+            return reinterpret_cast<uint32_t*>(sortresult());
+        },
+        [](UW, uint32_t d) { return d; }, [base](uint32_t d) { return Dir > 0 ? base + d : base - d; });
+}
+
+// The grade of an int32 vector with indices of type I, in origin io: each
+// cell carries its index below its distance.
+template <int Dir, class I>
+void gradeint32w(UW n, int32_t lo, int32_t hi, int io) {
+    bucketradix<Dir, uint64_t, I>(
+        n, lo, hi,
+        [n](UW words) {
+            workvector(words);
+            setresult(getarray(indextype(sizeof(I)), 1, n));
+            return static_cast<I*>(pdata(result()));
+        },
+        [io](UW i, uint32_t d) { return uint64_t(d) << 32 | uint32_t(int64_t(i) + io); },
+        [](uint64_t c) { return I(uint32_t(c)); });
+}
+
 }  // namespace
+
+int gradeint32(int dir, UW n, unsigned w, bool radix) {
+    return gradesmall<int32_t>(ET_INT32, dir, n, w, [&](int32_t lo, int32_t hi) {
+        if (!radix || (w != 2 && w != 4)) return 0;
+        int io = curio();
+        if (dir > 0) {
+            if (w == 2) gradeint32w<1, int16_t>(n, lo, hi, io);
+            else gradeint32w<1, int32_t>(n, lo, hi, io);
+        } else {
+            if (w == 2) gradeint32w<-1, int16_t>(n, lo, hi, io);
+            else gradeint32w<-1, int32_t>(n, lo, hi, io);
+        }
+        return 1;
+    });
+}
 
 int sortcells(int direction) {
     W v = reg(REG_RIGHT).pocket;

@@ -107,7 +107,10 @@ unsigned byteflags(uint32_t t, int dir);
 // register, with indices of the width chosen from n.
 void gradebytes(int dir);
 int gradesmall16(int dir, UW n, unsigned w);
-int gradesmall32(int dir, UW n, unsigned w);
+// int32 vectors: counting when they span less than 2n, else, when radix
+// allows it, buckets by the top bits of each cell's distance from the least
+// (indices of w = 2 or 4 bytes); 0 for what the caller grades otherwise.
+int gradeint32(int dir, UW n, unsigned w, bool radix);
 void graderadix(int dir, unsigned len);   // 2-, 4- and 8-byte cells
 // The result's element type for indices of w bytes.
 uint32_t indextype(unsigned w);

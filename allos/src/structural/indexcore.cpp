@@ -71,17 +71,22 @@ void step(const Walk& w, int level, UW src, Op& op) {
 template <class I, class Op>
 void inner(const Walk& w, int level, UW src, Op& op) {
     const Loop& l = w.loop[level];
-    auto at = [d = static_cast<const I*>(w.data[level]), &w](UW k) {
+    auto at = [d = static_cast<const I*>(w.data[level]), origin = w.origin](UW k) {
         if constexpr (std::is_void_v<I>)
             return k;
         else
-            return UW(d[k]) - w.origin;
+            return UW(d[k]) - origin;
     };
     if (level < w.n - 1) {
         for (UW k = 0; k < l.count; k++) step(w, level + 1, src + at(k) * l.stride, op);
     } else if (l.stride == 1) {
-        // The innermost loop of a plain gather: a load and a store per index.
-        for (UW k = 0; k < l.count; k++) op(src + at(k));
+        // The innermost loop of a plain gather: a load and a store per index,
+        // with the operation's pointers in registers: held in the caller's
+        // record, each store through them would have to be taken as a store
+        // into the record, and every step would wait for the last.
+        Op o = op;
+        for (UW k = 0, n = l.count; k < n; k++) o(src + at(k));
+        op = o;
     } else {
         for (UW k = 0; k < l.count; k++) op(src + at(k) * l.stride);
     }
