@@ -159,6 +159,16 @@ void si_bindoperand(W i, W* nodeslot, W op) {
     protdrop(&val);
 }
 
+W si_sysvarlocal(W* node) {
+    int sv = int(symsysnum(node));
+    if (sv == QV_TRAP && lochooks.trapempty) {
+        if (sihooks.trappack) sihooks.trappack();
+        return lochooks.trapempty();
+    }
+    if (sv == QV_SM && lochooks.sesspush) return lochooks.sesspush();
+    return si_ref(*symvalslot(node));
+}
+
 void si_bindheader() {
     W* t = templ();
     if (!t) return;
@@ -209,19 +219,10 @@ void si_bindheader() {
             si_bindoperand(i, &keep[0].pocket, operand(kind == BK_LOPERAND ? 3 : 5));
             si_nlocal = i + 1;
             continue;
-        case BK_SYSVAR: {
-            int sv = int(symsysnum(P(keep[0].pocket)));
-            if (sv == QV_TRAP && lochooks.trapempty) {
-                if (sihooks.trappack) sihooks.trappack();
-                keep[1].pocket = lochooks.trapempty();
-            } else if (sv == QV_SM && lochooks.sesspush) {
-                keep[1].pocket = lochooks.sesspush();
-            } else {
-                keep[1].pocket = si_ref(*symvalslot(P(keep[0].pocket)));
-            }
+        case BK_SYSVAR:
+            keep[1].pocket = si_sysvarlocal(P(keep[0].pocket));
             cls = NC_SYS;
             break;
-        }
         default:   // nothing is bound
             drop(&keep[0].pocket);
             continue;

@@ -45,6 +45,10 @@ extern LocaliseHooks lochooks;
 // argument does not fit a strand header, before anything is shadowed.
 void si_bindheader();
 
+// The value a system variable takes when it is localised (counted): ⎕TRAP
+// empty, ⎕SM a fresh screen, any other its current value.
+W si_sysvarlocal(W* node);
+
 // Shadow entry i of the localisation frame at the head: the node in nodeslot
 // and the value in valueslot move into the entry and the name (both slots end
 // empty); the name takes class cls.  May allocate (copy on write of a system

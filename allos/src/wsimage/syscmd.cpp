@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "appshell/w3task.h"
 #include "exec/aplio.h"
@@ -191,6 +192,33 @@ const char16_t* nsshortname(W* ns, UW* len) {
     }
     *len = symnamelen(P(name));
     return symname(P(name));
+}
+
+namespace {
+
+// The namespace after ns on the way to the root: an object's placeholder
+// continues at the root.
+W* nsup(W* ns) { return (ns[NS_FLAGS] & NSF_OBJREP) && ns != rootns() ? rootns() : nsparent(ns); }
+
+}  // namespace
+
+UW nspathlen(W* ns) {
+    UW total = 0, len;
+    for (W* p = ns; p; p = nsup(p)) {
+        nsshortname(p, &len);
+        total += len + (p != ns);
+    }
+    return total;
+}
+
+void nspathfill(W* ns, char16_t* out, UW total) {
+    UW k = total, len;
+    for (W* p = ns; p; p = nsup(p)) {
+        if (p != ns) out[--k] = u'.';
+        const char16_t* name = nsshortname(p, &len);
+        k -= len;
+        std::char_traits<char16_t>::copy(out + k, name, len);
+    }
 }
 
 // ---- options of commands ----------------------------------------------------------------------------

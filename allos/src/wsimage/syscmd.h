@@ -38,6 +38,10 @@ void cmdout_close();
 // The name a namespace is known by within its parent ("#" for the root) and
 // its length.
 const char16_t* nsshortname(W* ns, UW* len);
+// The full name of ns ("#", "#.a.b", "⎕SE.x"): its length, and its units
+// written into out (room for total units; no 0 is added).
+UW nspathlen(W* ns);
+void nspathfill(W* ns, char16_t* out, UW total);
 
 // ---- options of commands -------------------------------------------------------------------
 enum SysComOptKind : int32_t { SCO_FLAG = 0, SCO_INT = 1, SCO_STRING = 2 };
