@@ -6,7 +6,9 @@
 #include "exec/ctrl.h"
 #include "exec/fixfn.h"
 #include "exec/scan.h"
+#include "memory/pockutil.h"
 #include "session/quadfx.h"
+#include "session/subnr.h"
 #include "state/localise.h"
 #include "scanfixture.h"
 
@@ -153,6 +155,101 @@ TEST(LabelCodes, IndicesFoldIntoTwelveBits) {
     EXPECT_EQ(labelcode(3984), 111u);
     EXPECT_EQ(labelcode(0), 112u);
     for (W k : {0, 5, 3983, 3984, 4000, 4094}) EXPECT_EQ(labelindex(labelcode(k)), k) << k;
+}
+
+// ---- fixing afresh from the representation ------------------------------------------------
+
+class Refix : public Fix {
+protected:
+    ProtectedLocal held;
+    void SetUp() override {
+        Fix::SetUp();
+        protpush(&held);
+    }
+    void TearDown() override {
+        protdrop(&held);
+        Fix::TearDown();
+    }
+    // Fix the lines and hold the function.
+    bool hold(const std::vector<std::u32string>& lines) {
+        if (!fix(lines)) return false;
+        held.pocket = reg(4).pocket;
+        reg(4).pocket = 0;
+        return true;
+    }
+    W* fn() { return P(held.pocket); }
+    // The lines of ⎕NR of a function.
+    static std::vector<std::u32string> nr(W f) {
+        slotrelease(&reg(3).pocket);
+        reg(3).pocket = si_ref(f);
+        sub_nr();
+        slotrelease(&reg(3).pocket);
+        std::vector<std::u32string> r;
+        W* v = P(reg(4).pocket);
+        for (UW i = 0; i < pocketcount(v); i++) r.push_back(chars(P(static_cast<W*>(pdata(v))[i])));
+        slotrelease(&reg(4).pocket);
+        return r;
+    }
+    static std::u32string text(W v) { return isref(v) ? chars(P(v)) : U"(none)"; }
+};
+
+TEST_F(Refix, MakesANewFunctionFromTheRepresentation) {
+    ASSERT_TRUE(hold({U"r←f x;a", U"a←1", U"L:r←x+a ⍝ note", U":If r>2", U"r←0", U":EndIf"}));
+    ProtectedLocal made;
+    protpush(&made, fnrefix(&held.pocket));
+    W n = made.pocket;
+    EXPECT_TRUE(isref(n) && pkind(P(n)) == PK_FUNCTION);
+    EXPECT_NE(n, held.pocket);
+    EXPECT_NE(P(n)[FP_CODE], fn()[FP_CODE]);
+    EXPECT_EQ(nr(made.pocket), nr(held.pocket));
+    protdrop(&made);
+}
+
+TEST_F(Refix, UpgradeOfOlderCodeKeepsTheLineMarks) {
+    ASSERT_TRUE(hold({U"r←f x", U"r←x", U"r←r+1", U"r←r×2"}));
+    std::vector<std::u32string> before = nr(held.pocket);
+    W oldcode = fn()[FP_CODE];
+    kindword(P(oldcode)) &= ~CPK_FORMAT;
+    lineentry(P(oldcode), 2) |= LM_STOP;
+    lineentry(P(oldcode), 3) |= LM_TRACE;
+    fnupgrade(&held.pocket);
+    W* code = fncode(fn());
+    EXPECT_NE(A(code), oldcode);
+    EXPECT_EQ(kindword(code) & CPK_FORMAT, CPK_FORMAT);
+    EXPECT_EQ(lineentry(code, 1) & 7u, 0u);
+    EXPECT_EQ(lineentry(code, 2) & 7u, LM_STOP);
+    EXPECT_EQ(lineentry(code, 3) & 7u, LM_TRACE);
+    EXPECT_EQ(nr(held.pocket), before);
+}
+
+TEST_F(Refix, UpgradeLeavesCurrentCodeAlone) {
+    ASSERT_TRUE(hold({U"r←f x", U"r←x"}));
+    W code = fn()[FP_CODE];
+    fnupgrade(&held.pocket);
+    EXPECT_EQ(fn()[FP_CODE], code);
+}
+
+TEST_F(Refix, FrameLineOfASuspendedCall) {
+    ASSERT_TRUE(hold({U"r←f x", U"r←x+1", U"r←r×2"}));
+    si_pushfn(FN_SUSPENDED);
+    sitop()[FF_FN] = si_ref(held.pocket);
+    sitop()[FF_LINE] = 2;
+    ProtectedLocal rec;
+    protpush(&rec, A(framelinerec(sitop(), 0)));
+    W* r = P(rec.pocket);
+    ASSERT_TRUE(isref(r[FL_NAME]));
+    EXPECT_EQ(std::u16string(symname(P(r[FL_NAME]))), u"f");
+    EXPECT_EQ(text(r[FL_TEXT]), U"r←r×2");
+    EXPECT_EQ(pock_intat(P(r[FL_LINE]), 0, -1), 2);
+    EXPECT_EQ(pock_intat(P(r[FL_DFN]), 0, -1), 0);
+    // a function locked against display shows nothing
+    kindword(fn()) |= FPK_LOCKED;
+    slotrelease(&rec.pocket);
+    rec.pocket = A(framelinerec(sitop(), 0));
+    r = P(rec.pocket);
+    for (int w : {FL_HOME, FL_NAME, FL_TEXT, FL_LINE, FL_DFN}) EXPECT_EQ(r[w], 0) << w;
+    protdrop(&rec);
+    si_popfn(1);
 }
 
 // ---- the localisation template ---------------------------------------------------------

@@ -540,9 +540,8 @@ TEST_F(Niladic, RefusedNames) {
     } cases[] = {
         {Q_OLDDMX, ERR_SYNTAX},
         // their subsystems are not there yet
-        {Q_CLEAR, ERR_NONCE}, {22, ERR_NONCE}, {32, ERR_NONCE}, {33, ERR_NONCE}, {36, ERR_NONCE},
-        {37, ERR_NONCE}, {40, ERR_NONCE}, {41, ERR_NONCE}, {42, ERR_NONCE}, {43, ERR_NONCE},
-        {46, ERR_NONCE}, {50, ERR_NONCE}, {52, ERR_NONCE},
+        {Q_CLEAR, ERR_NONCE}, {32, ERR_NONCE}, {33, ERR_NONCE}, {41, ERR_NONCE}, {42, ERR_NONCE},
+        {46, ERR_NONCE}, {50, ERR_NONCE},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(refusal(c.code), c.en) << c.code;

@@ -4,6 +4,7 @@
 #include "exec/apply.h"
 #include "exec/bind.h"
 #include "exec/dfns.h"
+#include "exec/fixapfns.h"
 #include "exec/fixfn.h"
 #include "exec/token.h"
 #include "exec/tokenise.h"
@@ -12,10 +13,12 @@
 #include "session/quadfx.h"
 #include "session/subnr.h"
 #include "state/aplerror.h"
+#include "state/dmx.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/util.h"
+#include "sysfns/host.h"
 
 namespace {
 
@@ -69,9 +72,20 @@ void quador() {
         uint32_t c = symclass(node);
         if (c == NC_UNDEF) APLERR(ERR_VALUE);
         if (c == NC_NS || c == NC_OBJNS) APLERR(ERR_NONCE);
-        W v = si_ref(symget(node));
-        slotrelease(slot);
-        *slot = v;
+        W v = unwrapvalue(si_ref(symget(node)));
+        // An unnamed dfn is represented under the name it was taken from.
+        if (isdfn(v) && !P(v)[DF_NAME]) {
+            ProtectedLocal name;
+            protpush(&name, *slot);   // the register's reference moves
+            *slot = v;
+            pocketunshare(slot);
+            P(*slot)[DF_NAME] = name.pocket;
+            name.pocket = 0;
+            protdrop(&name);
+        } else {
+            slotrelease(slot);
+            *slot = v;
+        }
     } else if (isnsvalue(*slot)) {
         APLERR(nsderef(P(*slot)) == sessionns() ? ERR_DOMAIN : ERR_NONCE);
     } else if (!isref(*slot) || !isfunctionvalue(*slot)) {
@@ -90,6 +104,8 @@ void defn_init() {
     sethandler(CODE_CR, quadcr, nonce_handler);
     sethandler(CODE_VR, quadvr, nonce_handler);
     sethandler(CODE_OR, quador, nonce_handler);
+    sihooks.fnnamesym = fnnamesym;
+    dmbuild = dmtext;
 }
 
 W* fnnamesym(W fn) {
@@ -170,6 +186,14 @@ void fixdefn(int options) {
         kindword(fn) = (kindword(fn) & ~FPK_STATE) | state;
     }
     symset(node, si_ref(A(fn)), fnsyntax(A(fn)) & HF_LOPERAND ? NC_OP : NC_FN);
+    // Calls of the old definition still on the state indicator: suspended
+    // ones go on in the new one, pendent ones finish in the old code.
+    if (int use = istradfn(keep[1].pocket) ? si_fnactive(sitop(), keep[1].pocket) : 0) {
+        if (use == 2) hostprintc("warning pendent operation\n");
+        slotrelease(&reg(REG_RESULT).pocket);
+        reg(REG_RESULT).pocket = si_ref(keep[1].pocket);
+        refix_frames();
+    }
     W* name = mknamestrat(&keep[0].pocket);
     slotrelease(&reg(REG_RESULT).pocket);
     reg(REG_RESULT).pocket = A(name);

@@ -9,6 +9,7 @@
 
 #include "exec/apply.h"
 #include "exec/bind.h"
+#include "exec/defn.h"
 #include "exec/parse.h"
 #include "exec/scope.h"
 #include "exec/token.h"
@@ -452,6 +453,9 @@ bool closurecall() {
 
 void dfn_init() {
     sihooks.dfnpop = cutpop;
+    sihooks.fnframe = si_fnframe;
+    sihooks.curfn = si_curfn;
+    sihooks.frameline = si_frameline;
     traphooks.dfntrapped = dfntrapped;
     sihooks.putback = scopedrop;
     errhook_set(EH_DFNCUT, leaveregions);
@@ -533,6 +537,17 @@ W* si_fnframe(W* frame, int flag) {
         }
     }
     return result;
+}
+
+W* si_curfn(W* frame) {
+    W* f = si_fnframe(frame, 1);
+    W fn = pclass(f) == FC_FUNCTION ? f[FF_FN] : hastag(f, TAG_BYTECODE) ? f[BC_FN] : A(f);
+    return fnnamesym(fn);
+}
+
+W si_frameline(W* frame) {
+    W code = frame[DF_CODE];
+    return isref(code) && pkind(P(code)) == PK_DATA ? linetab_find(P(code), frame[DF_CURPOS]) : 0;
 }
 
 W* dfnframe() {

@@ -89,6 +89,14 @@ void dfnclose(W* slot);
 // code holds it.  Used to count a nested dfn as part of its owner.
 W* si_fnframe(W* frame, int flag);
 
+// The symbol naming the definition that owns a dfn frame (through
+// si_fnframe with 1): a traditional function's name, or the dfn's own.
+W* si_curfn(W* frame);
+
+// The line of its definition's code that a dfn frame is running (0 for a
+// dfn of a session line).
+W si_frameline(W* frame);
+
 // The nearest dfn frame, or null when a defined function or the base of the
 // state indicator comes first.
 W* dfnframe();

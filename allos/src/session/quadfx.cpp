@@ -2,6 +2,7 @@
 #include "session/quadfx.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "exec/fixfn.h"
 #include "exec/scan.h"
@@ -11,8 +12,12 @@
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "memory/fatal.h"
 #include "memory/pockutil.h"
+#include "memory/valframe.h"
+#include "session/subnr.h"
 #include "state/aplerror.h"
+#include "state/guard.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/util.h"
@@ -283,4 +288,55 @@ void Quadfx(uint64_t state) {
     argkeep.pocket = 0;
     protdrop(&argkeep);
     for (ProtectedLocal& k : fx.keep) protdrop(&k);
+}
+
+W fnrefix(W* slot) {
+    W* const regs[] = {&reg(REG_RIGHT).pocket, &reg(REG_RESULT).pocket};
+    for (W* r : regs) si_pushtake(r);
+    si_pushmark();
+    W result = 0;
+    bool ok = guarded([slot, &result] {
+        reg(REG_RIGHT).pocket = si_ref(*slot);
+        sub_nr();
+        slotrelease(&reg(REG_RIGHT).pocket);
+        reg(REG_RIGHT).pocket = reg(REG_RESULT).pocket;
+        reg(REG_RESULT).pocket = 0;
+        Quadfx(0);
+        result = reg(REG_RESULT).pocket;   // nothing allocates from here on
+        reg(REG_RESULT).pocket = 0;
+    });
+    uint32_t en = guarderror;
+    si_popmark();
+    for (int i = 1; i >= 0; i--) si_popval(regs[i]);
+    if (!ok) aplerror(en, 0, 0, __FILE_NAME__, __LINE__);
+    return result;
+}
+
+void fnupgrade(W* slot) {
+    W v = *slot;
+    if (!isref(v) || pkind(P(v)) != PK_FUNCTION || (kindword(fncode(P(v))) & CPK_FORMAT) == CPK_FORMAT) return;
+    ProtectedLocal keep;
+    protpush(&keep, fnrefix(slot));
+    W nv = keep.pocket;
+    if (!isref(nv) || pkind(P(nv)) != PK_FUNCTION) {
+        bool faulty = isref(nv) && pkind(P(nv)) == PK_SIMPLE;
+        protdrop(&keep);
+        if (faulty) return;
+        syserrcode(468);
+    }
+    W* fn = P(*slot);
+    W* nf = P(nv);
+    // Stops, traces and monitor marks stay on their lines.
+    W* oldcode = fncode(fn);
+    W* newcode = fncode(nf);
+    if (codelines(oldcode) == codelines(newcode))
+        for (uint32_t i = 0; i < codelines(newcode); i++)
+            lineentry(newcode, i) = (lineentry(newcode, i) & ~7u) | (lineentry(oldcode, i) & 7u);
+    for (int w : {int(FP_SYMVEC), int(FP_CODE)}) {
+        si_drop(&fn[w]);
+        fn[w] = si_ref(nf[w]);
+    }
+    constexpr uint32_t SYNTAXBITS = 0xFFFF0;
+    kindword(fn) = (kindword(fn) & ~SYNTAXBITS) | (kindword(nf) & SYNTAXBITS);
+    protdrop(&keep);
 }

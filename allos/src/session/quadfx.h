@@ -16,3 +16,15 @@
 // of characters and any other argument.  state: the scan state of the
 // first line.
 void Quadfx(uint64_t state);
+
+// A new function fixed from the canonical representation (⎕NR) of the
+// function in slot, which does not change; an integer scalar (the faulty
+// line) when the text no longer fixes.  An error while fixing is signalled
+// again with its number once the registers are as they were.
+W fnrefix(W* slot);
+
+// A traditional function whose code is of an older token format gets code
+// fixed afresh from its representation (its line marks kept when the line
+// count is the same); up-to-date functions and those whose text no longer
+// fixes are left alone.
+void fnupgrade(W* slot);

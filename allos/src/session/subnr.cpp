@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "exec/dscan.h"
+#include "exec/aplio.h"
 #include "exec/ctrl.h"
+#include "exec/defn.h"
+#include "exec/dscan.h"
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
 #include "exec/token.h"
@@ -14,7 +16,12 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "memory/valframe.h"
+#include "session/session.h"
 #include "state/aplerror.h"
+#include "state/dmx.h"
+#include "state/qem.h"
+#include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "sysfns/quadavu.h"
@@ -178,6 +185,9 @@ void nrline(W* slot, uint32_t i, int* level) {
 }
 
 void nrrange(W* slot, W from, W to, int* level, W* name) {
+    ProtectedLocal held;   // the name: any allocation may move it
+    protpush(&held, name ? si_ref(A(name)) : 0);
+    W lead = name ? W(symnamelen(name)) + 1 : 0;
     ProtectedLocal out;
     protpush(&out, A(getarray(ET_WCHAR32, 1, 64)));
     ProtectedLocal* was = outslot;
@@ -185,11 +195,12 @@ void nrrange(W* slot, W from, W to, int* level, W* name) {
     outslot = &out;
     outlen = 0;
     if (name) {
+        name = P(held.pocket);
         char32_t text[257];
         UW n = symnamelen(name), done = 0;
-        while (done < n) {   // a chunk at a time: the sink may move the name
+        while (done < n) {   // a chunk at a time, read afresh each time
             UW k = 0;
-            for (; k < 256 && done + k < n; k++) text[k] = symname(name)[done + k];
+            for (; k < 256 && done + k < n; k++) text[k] = symname(P(held.pocket))[done + k];
             dscan_src = text;
             outsink(W(k), 0);
             done += k;
@@ -204,7 +215,6 @@ void nrrange(W* slot, W from, W to, int* level, W* name) {
     // The structural layout opens every line with one blank.
     W* v = P(out.pocket);
     auto* c = static_cast<uint32_t*>(pdata(v));
-    W lead = name ? W(symnamelen(name)) + 1 : 0;
     W drop = outlen > lead && c[lead] == ' ' ? 1 : 0;
     std::memmove(c + lead, c + lead + drop, size_t(outlen - lead - drop) * 4);
     truncarray(v, UW(outlen - drop));
@@ -215,6 +225,7 @@ void nrrange(W* slot, W from, W to, int* level, W* name) {
     *slot = out.pocket;
     out.pocket = 0;
     protdrop(&out);
+    protdrop(&held);
 }
 
 void sub_nr() {
@@ -287,4 +298,115 @@ void reprvr() {
         truncarray(z, w);
     }
     finish(z, &keep);
+}
+
+W* dmtext(W* loc, uint32_t en) {
+    constexpr int CAP = 4096;
+    char32_t msg[CAP], text[CAP];
+    int64_t mlen = 0, tlen = 0, caret = -1;
+    if (fsubkind(loc) == FN_EXECUTE) msg[mlen++] = U'\u234E';
+    int n = dmx_emtext(msg + mlen, int(CAP - mlen));
+    if (n >= 0) {
+        mlen += n;
+    } else {
+        const char16_t* t = errtext(en);
+        for (int i = 0; i < errtextlen && mlen < CAP; i++) msg[mlen++] = t[i];
+    }
+    W line = loc[FF_CODE], names = loc[FF_NAMES], o = loc[FF_TOKOFF];
+    bool kept = isref(line) && isref(names) && !(pkind(P(line)) == PK_SIMPLE && ptype(P(line)) == ET_INT32);
+    if (kept) {
+        if (o >= W(1) << 32) APLERR(ERR_LIMIT);
+        W* code = P(line);
+        W* name = isref(loc[FF_FN]) ? P(loc[FF_FN]) : nullptr;
+        if (name) {
+            const char16_t* s = symname(name);
+            for (UW i = 0, k = symnamelen(name); i < k && tlen < CAP / 2; i++) text[tlen++] = s[i];
+            char digits[24];
+            int d = std::snprintf(digits, sizeof digits, "[%lld]", static_cast<long long>(loc[FF_LINE]));
+            for (int i = 0; i < d; i++) text[tlen++] = char32_t(digits[i]);
+        }
+        W c;
+        if (pkind(code) == PK_DATA) {
+            uint32_t k = uint32_t(linetab_find(code, o));
+            c = renderline(line, linelast(code, k), names, linefirst(code, k), o);
+        } else {
+            if (!name && !scriptmode[1]) {
+                for (int i = 0; i < 5; i++) text[tlen++] = U' ';
+            }
+            c = renderline(line, W(pocketcount(code)) + 31, names, FIRSTTOKENOFF, o);
+        }
+        W r = renderedtext(text + tlen, CAP - tlen);
+        caret = tlen + (c >= 0 && c <= r ? c : 0);
+        tlen += r;
+    }
+    ProtectedLocal keep;
+    protpush(&keep, A(getarray(ET_NESTED, 1, 3)));
+    for (int i = 0; i < 3; i++) {
+        W* item;
+        if (i == 0) {
+            item = getarray(ET_WCHAR32, 1, UW(mlen));
+            std::memcpy(pdata(item), msg, size_t(mlen) * sizeof(char32_t));
+        } else if (!kept) {
+            item = P(si_ref(rootarea[RW_EMPTYSTR]));
+        } else if (i == 1) {
+            item = getarray(ET_WCHAR32, 1, UW(tlen));
+            std::memcpy(pdata(item), text, size_t(tlen) * sizeof(char32_t));
+        } else {
+            item = getarray(ET_WCHAR32, 1, UW(caret + 1));
+            auto* d = static_cast<char32_t*>(pdata(item));
+            for (int64_t j = 0; j < caret; j++) d[j] = U' ';
+            d[caret] = U'\u2227';
+        }
+        static_cast<W*>(pdata(P(keep.pocket)))[i] = A(item);
+    }
+    pocketsimplify(&keep.pocket);
+    W v = keep.pocket;
+    keep.pocket = 0;
+    protdrop(&keep);
+    return P(v);
+}
+
+W* framelinerec(W* frame, W ns) {
+    ProtectedLocal keep[3];   // the record, the frame, the line's text
+    protpushn(keep, 3);
+    keep[1].pocket = si_ref(A(frame));
+    keep[0].pocket = A(si_newframe(0, FLWORDS, FLWORDS));
+    P(keep[0].pocket)[FL_NS] = si_ref(ns);
+    frame = P(keep[1].pocket);
+    bool dfn = hastag(frame, TAG_DFN) && !(frame[DF_FLAGS] & DFF_HIDDEN);
+    W fn = pclass(frame) == FC_FUNCTION && pwords(frame) == FNFRAMEWORDS ? frame[FF_FN] : 0;
+    bool shown = isref(fn) && pkind(P(fn)) == PK_FUNCTION &&
+                 (!(kindword(P(fn)) & FPK_LOCKED) || (kindword(P(fn)) & FPK_UNLOCK));
+    if (dfn || shown) {
+        W* name = dfn ? si_curfn(frame) : fnnamesym(fn);
+        W* r = P(keep[0].pocket);
+        r[FL_NAME] = name ? si_ref(A(name)) : 0;
+        r[FL_HOME] = si_ref(name && (kindword(name) & SYMK_OWNED) ? name[SYM_OWNER] : stateentry(SE_CURNS));
+        W line = dfn ? si_frameline(frame) : frame[FF_LINE];
+        W code = dfn ? frame[DF_CODE] : P(fn)[FP_CODE];
+        W names = dfn ? frame[DF_SYMVEC] : P(fn)[FP_SYMVEC];
+        if (isref(code)) {
+            slotrelease(&reg(6).pocket);
+            reg(6).pocket = si_ref(code);
+            slotrelease(&reg(7).pocket);
+            reg(7).pocket = si_ref(names);
+            W* c = P(code);
+            if (pkind(c) == PK_DATA && line >= 0 && UW(line) < codelines(c))
+                nrline(&keep[2].pocket, uint32_t(line), nullptr);
+            else if (pkind(c) != PK_DATA)
+                nrrange(&keep[2].pocket, FIRSTTOKENOFF, W(pocketcount(c)) + 31, nullptr, nullptr);
+            slotrelease(&reg(7).pocket);
+            slotrelease(&reg(6).pocket);
+        }
+        W* number = mkint(int32_t(line));
+        P(keep[0].pocket)[FL_LINE] = A(number);
+        W* flag = mkint(dfn);
+        P(keep[0].pocket)[FL_DFN] = A(flag);
+        P(keep[0].pocket)[FL_TEXT] = keep[2].pocket;
+        keep[2].pocket = 0;
+    }
+    W v = keep[0].pocket;
+    keep[0].pocket = 0;
+    for (ProtectedLocal& k : keep) protdrop(&k);
+    return P(v);
 }

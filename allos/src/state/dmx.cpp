@@ -870,8 +870,10 @@ void dmx_init() {
 
 JmpBuf* guardpoint;
 ProtectedLocal* guardmark;
+uint32_t guarderror;
 
-void guardcatch(uint32_t) {
+void guardcatch(uint32_t en) {
+    guarderror = en;
     prot_cutback(guardmark);
     fast_longjmp(*guardpoint, 1);
 }

@@ -7,6 +7,8 @@
 
 extern JmpBuf* guardpoint;
 extern ProtectedLocal* guardmark;
+// The number of the error that ended the last guarded run.
+extern uint32_t guarderror;
 // The error callback of guarded: the protected locals of the abandoned frames
 // go while those frames still exist (after the jump their memory is reused).
 void guardcatch(uint32_t);

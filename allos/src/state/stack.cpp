@@ -659,19 +659,6 @@ void si_linetime() {
 
 namespace {
 
-constexpr uint32_t KW_REGIONEND = 1u << 16;
-
-// The oldest frame of the hidden region that dfn frame f starts: the one just
-// above the nearest older frame whose kind word has bit 16.
-W* regionstart(W* f) {
-    W* above = f;
-    for (W v = f[F_LINK]; isref(v); v = P(v)[F_LINK]) {
-        if (kindword(P(v)) & KW_REGIONEND) return above;
-        above = P(v);
-    }
-    return above;
-}
-
 W* namer(W fn) {
     if (!isref(fn)) return nullptr;
     if (hastag(P(fn), TAG_DFN)) return sihooks.curfn ? sihooks.curfn(P(fn)) : nullptr;
@@ -679,6 +666,16 @@ W* namer(W fn) {
 }
 
 }  // namespace
+
+W* si_regionlast(W* f) {
+    constexpr uint32_t KW_REGIONEND = 1u << 16;
+    W* above = f;
+    for (W v = f[F_LINK]; isref(v); v = P(v)[F_LINK]) {
+        if (kindword(P(v)) & KW_REGIONEND) return above;
+        above = P(v);
+    }
+    return above;
+}
 
 void si_errlocation() {
     // The record first: nothing below allocates, so frames stay where they are.
@@ -697,7 +694,7 @@ void si_errlocation() {
             L = f[FF_CODE], N = f[FF_NAMES], o = f[FF_TOKEN];
         } else if (isdfn(f)) {
             if (f[DF_FLAGS] & DFF_REGION) {
-                f = regionstart(f);
+                f = si_regionlast(f);
                 v = A(f);
             }
             L = f[DF_LINEPOCKET], N = f[DF_LINENAMES], o = f[DF_TOKEN];

@@ -329,6 +329,10 @@ W linetab_skip(W* code, W line, int options);
 W linetab_find(W* code, W o);
 // The executable line numbers of a function (a 16-bit integer vector).
 W* si_linetable(W* fn);
+// The oldest frame of the hidden region that dfn frame f starts (flag
+// DFF_REGION): the one just above the nearest older frame whose kind word
+// has bit 16.
+W* si_regionlast(W* f);
 // Build the error location record (state entry 19).
 void si_errlocation();
 // Monitor marks and accounting.

@@ -17,6 +17,7 @@
 #include "state/aplerror.h"
 #include "state/dmx.h"
 #include "state/settings.h"
+#include "state/siwalk.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "sysfns/quadavu.h"
@@ -270,7 +271,13 @@ void quadcons(int code) {
     case 29: return setresult(accented());
     case 30: return setresult(username());
     case 31: return setresult(counted(rootarea[RW_ONE]));
+    case 22: return setresult(si_lcount(0));
     case 35: return setresult(diagnosticmessage());
+    case 36: return setresult(quadsi());
+    case 37: return setresult(quadstack());
+    case 40: return setresult(quadnsi());
+    case 43: return setresult(quadxsi());
+    case 52: return setresult(quadrsi());
     case 38: return setresult(screensize());
     case 44: return setresult(threadid());
     case 45: return setresult(threadnumbers());

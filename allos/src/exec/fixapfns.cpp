@@ -1,0 +1,231 @@
+// Re-fixing running functions.
+//
+// A suspended call's header frame lists its local names in the order of its
+// function's localisation template, and the call's return reads its result
+// names by that order: the call switched to a new definition gets a frame
+// laid out as the new template.  Names are seen as the suspended call sees
+// them: a name that a newer call localised holds the suspended call's value
+// in that newer frame's entry, not in the symbol.
+#include "exec/fixapfns.h"
+
+#include <initializer_list>
+
+#include "exec/fixfn.h"
+#include "memory/memory.h"
+#include "memory/valframe.h"
+#include "state/callfn.h"
+#include "state/localise.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "state/util.h"
+
+namespace {
+
+// What the merge holds across allocations.
+enum : int { K_FRAME, K_LOCALS, K_MERGED, K_DROPPED, K_NODE, K_VALUE, K_NS, K_INST, NKEEP };
+
+W* older(W* f) { return isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr; }
+W* at(ProtectedLocal* k, int i) { return isref(k[i].pocket) ? P(k[i].pocket) : nullptr; }
+
+// The new definition's template, or null.
+W* newtemplate() {
+    W* fn = P(reg(REG_RIGHT).pocket);
+    return isref(fn[FP_TEMPLATE]) ? P(fn[FP_TEMPLATE]) : nullptr;
+}
+
+// The newest suspended call of the definition fn, or null.
+W* suspendedcall(W fn) {
+    for (W* f = sitop(); f; f = older(f))
+        if (pclass(f) == FC_FUNCTION && fsubkind(f) == FN_SUSPENDED && f[FF_FN] == fn) return f;
+    return nullptr;
+}
+
+W* findentry(W* l, W node) {
+    for (W i = 0; l && i < l[LF_COUNT]; i++)
+        if (lentry(l, i)[LE_NODE] == node) return lentry(l, i);
+    return nullptr;
+}
+
+// The entry that holds node's value as the call whose header frame is
+// below `above` sees it: that of the oldest localisation frame from the
+// head down to `above` that localises node; null when the symbol holds it.
+W* visible(W* above, W node) {
+    W* found = nullptr;
+    for (W* f = sitop(); f; f = older(f)) {
+        if (pclass(f) == FC_LOCALS)
+            if (W* e = findentry(f, node)) found = e;
+        if (f == above) break;
+    }
+    return found;
+}
+
+// The name's value as the call sees it becomes value (moved in), of class cls.
+void setvisible(W* above, W node, W value, uint32_t cls) {
+    if (W* e = visible(above, node)) {
+        si_drop(&e[LE_SAVED]);
+        e[LE_SAVED] = value;
+        e[LE_STATE] = (e[LE_STATE] & ~LS_CLASS) | cls;
+    } else {
+        symset(P(node), value, cls);
+    }
+}
+
+uint32_t visibleclass(W* above, W node) {
+    W* e = visible(above, node);
+    return e ? uint32_t(e[LE_STATE] & LS_CLASS) : symclass(P(node));
+}
+
+void setvisibleclass(W* above, W node, uint32_t cls) {
+    if (W* e = visible(above, node)) e[LE_STATE] = (e[LE_STATE] & ~LS_CLASS) | cls;
+    else symsetclass(P(node), cls);
+}
+
+// Localise template entry i's name (in K_NODE) in the merged frame now, as
+// a call does: undefined, a label's line number, a system variable's own value.
+void localisenow(ProtectedLocal* k, W i, W kind, W label) {
+    uint32_t cls = NC_UNDEF;
+    if (kind == BK_LABEL) {
+        k[K_VALUE].pocket = si_ref(label);
+        cls = NC_LABEL;
+    } else if (symclass(P(k[K_NODE].pocket)) == NC_SYS) {
+        k[K_VALUE].pocket = quadvar_ref(int(symsysnum(P(k[K_NODE].pocket))));
+        cls = NC_SYS;
+    }
+    W* f = at(k, K_FRAME);
+    if (W* e = visible(f, k[K_NODE].pocket)) {
+        // A newer call localised it: that entry keeps the call's value.
+        W* m = lentry(at(k, K_MERGED), i);
+        m[LE_NODE] = k[K_NODE].pocket;
+        k[K_NODE].pocket = 0;
+        m[LE_SAVED] = e[LE_SAVED];
+        m[LE_STATE] = e[LE_STATE];
+        e[LE_SAVED] = k[K_VALUE].pocket;
+        k[K_VALUE].pocket = 0;
+        e[LE_STATE] = (e[LE_STATE] & ~LS_CLASS) | cls;
+        return;
+    }
+    // The symbol holds it: shadow it with the merged frame standing at the head.
+    W* m = at(k, K_MERGED);
+    pcount(m)++;
+    si_link(m);
+    si_shadowentry(i, &k[K_NODE].pocket, &k[K_VALUE].pocket, cls);
+    m = si_unlink();
+    pcount(m)--;
+}
+
+// Names of the old header that the new one drops get their outer values
+// back at once; those the symbols hold go through an ordinary pop.
+void dropold(ProtectedLocal* k) {
+    W* l = at(k, K_LOCALS);
+    W n = 0;
+    for (W j = 0; l && j < l[LF_COUNT]; j++) n += isref(lentry(l, j)[LE_NODE]);
+    if (n == 0) return;
+    k[K_DROPPED].pocket = A(si_newlocals(n));
+    W* d = at(k, K_DROPPED);
+    l = at(k, K_LOCALS);
+    d[LF_NS] = si_ref(l[LF_NS]);
+    d[LF_INST] = si_ref(l[LF_INST]);
+    W nd = 0;
+    for (W j = 0; j < l[LF_COUNT]; j++) {
+        W* e = lentry(l, j);
+        if (!isref(e[LE_NODE])) continue;
+        if (W* v = visible(at(k, K_FRAME), e[LE_NODE])) {
+            si_drop(&v[LE_SAVED]);
+            v[LE_SAVED] = e[LE_SAVED];
+            v[LE_STATE] = (v[LE_STATE] & ~LS_CLASS) | (e[LE_STATE] & LS_CLASS);
+            e[LE_SAVED] = 0;
+            si_drop(&e[LE_NODE]);
+        } else {
+            W* de = lentry(d, nd++);
+            for (int w = 0; w < LE_WORDS; w++) de[w] = e[w], e[w] = 0;
+        }
+    }
+    pcount(d)++;
+    si_link(d);
+    si_poplocals();
+    si_drop(&k[K_DROPPED].pocket);
+}
+
+// The suspended call in K_FRAME, switched to the new definition: its
+// header frame (K_LOCALS, or none) becomes a merged frame laid out as the
+// new template, linked in its place.
+void merge(ProtectedLocal* k) {
+    W* t = newtemplate();
+    W n = t ? t[LF_COUNT] : 0;
+    k[K_MERGED].pocket = A(si_newlocals(n));
+    W* m = at(k, K_MERGED);
+    W* l = at(k, K_LOCALS);
+    W* f = at(k, K_FRAME);
+    m[LF_NS] = si_ref(l ? l[LF_NS] : f[FF_NS]);
+    m[LF_INST] = si_ref(l ? l[LF_INST] : f[FF_INST]);
+    for (W i = 0; i < n; i++) {
+        W* te = lentry(newtemplate(), i);
+        W kind = te[LE_STATE];
+        if (!isref(te[LE_NODE]) || pkind(P(te[LE_NODE])) != PK_SYMBOL) continue;
+        k[K_NODE].pocket = si_ref(te[LE_NODE]);
+        if (kind != BK_SYSVAR) currentnode(&k[K_NODE].pocket);   // may allocate
+        W node = k[K_NODE].pocket;
+        W label = lentry(newtemplate(), i)[LE_SAVED];
+        if (W* e = findentry(at(k, K_LOCALS), node)) {
+            // Both headers localise it: the call keeps what it saved.
+            W* me = lentry(at(k, K_MERGED), i);
+            for (int w = 0; w < LE_WORDS; w++) me[w] = e[w], e[w] = 0;
+            f = at(k, K_FRAME);
+            if (kind == BK_LABEL) setvisible(f, node, si_ref(label), NC_LABEL);
+            else if (visibleclass(f, node) == NC_LABEL) setvisibleclass(f, node, NC_VAR);   // keeps its value
+            si_drop(&k[K_NODE].pocket);
+        } else {
+            localisenow(k, i, kind, label);
+            si_drop(&k[K_NODE].pocket);
+            si_drop(&k[K_VALUE].pocket);
+        }
+    }
+    dropold(k);
+    // The merged frame takes the header frame's place under the call.
+    f = at(k, K_FRAME);
+    m = at(k, K_MERGED);
+    l = at(k, K_LOCALS);
+    if (l) {
+        // Trap frames may stand between the call and its header frame.
+        W* above = f;
+        while (P(above[F_LINK]) != l) above = P(above[F_LINK]);
+        m[F_LINK] = l[F_LINK];
+        l[F_LINK] = 0;
+        pcount(l)--;   // the chain's reference: the keeper still holds one
+        above[F_LINK] = A(m);
+    } else {
+        m[F_LINK] = f[F_LINK];
+        f[F_LINK] = A(m);
+    }
+    k[K_MERGED].pocket = 0;   // its reference moves into the chain
+}
+
+}  // namespace
+
+void refix_frames() {
+    W oldfn = reg(REG_RESULT).pocket, newfn = reg(REG_RIGHT).pocket;
+    if (!isref(oldfn) || !isref(newfn) || pkind(P(oldfn)) != PK_FUNCTION || pkind(P(newfn)) != PK_FUNCTION ||
+        oldfn == newfn)
+        return;
+    ProtectedLocal k[NKEEP];
+    protpushn(k, NKEEP);
+    k[K_NS].pocket = si_ref(stateentry(SE_CURNS));
+    k[K_INST].pocket = si_ref(stateentry(SE_CURINST));
+    while (W* f = suspendedcall(reg(REG_RESULT).pocket)) {
+        k[K_FRAME].pocket = si_ref(A(f));
+        W* l = si_headerframe(f);
+        k[K_LOCALS].pocket = l ? si_ref(A(l)) : 0;
+        // The call goes on in the new code, its names resolved where it runs.
+        W* fn = P(reg(REG_RIGHT).pocket);
+        si_drop(&f[FF_FN]);
+        f[FF_FN] = si_ref(A(fn));
+        si_drop(&f[FF_OWNNAMES]);
+        f[FF_OWNNAMES] = si_ref(fn[FP_SYMVEC]);
+        if (isref(f[FF_NS])) nssetcurthis(P(f[FF_NS]), reinterpret_cast<W*>(f[FF_INST]));
+        merge(k);
+        for (int i : {K_FRAME, K_LOCALS}) si_drop(&k[i].pocket);
+    }
+    nssetcurthis(P(k[K_NS].pocket), reinterpret_cast<W*>(k[K_INST].pocket));
+    for (int i = 0; i < NKEEP; i++) protdrop(&k[i]);
+}

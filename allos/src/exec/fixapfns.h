@@ -1,0 +1,15 @@
+// Re-fixing running functions: when a traditional function is defined anew
+// while calls of its old definition are still on the state indicator, the
+// suspended calls go on in the new definition and their local names follow
+// the new header; pendent calls finish in the old code.
+#pragma once
+
+#include "memory/pocket.h"
+
+// The old definition in the result register, the new one in the
+// right-argument register (both stay).  Every suspended call of the old
+// definition is switched to the new one; its localisation frame becomes one
+// laid out as the new header's: a name the new header adds is localised now
+// (undefined, or its label value), a name it drops gets its outer value and
+// class back at once, a name both localise keeps what the call saved.
+void refix_frames();
