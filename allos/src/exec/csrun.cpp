@@ -414,8 +414,16 @@ void forstart(W pin, int d, bool each) {
     readpos() = linebase() + pfor - 4;
 }
 
+// A jump to the line of keyword k (after 0) or the line after it (after 1):
+// with next, as the line loop asks for a keyword alone on its line, the line
+// is handed back there instead of jumped to.
+void jumpto(W k, int after, W* next) {
+    if (!next) ctrl_jump(k, after);
+    novalue(1000);
+    *next = jumpline(k, after);
+}
+
 // The next item of the :For loop whose :In is at pin, or after :EndFor.
-// With next, a jump to a whole line is handed back there instead of made.
 void fornext(W pin, int d, W* next) {
     W pfor = linkof(pin);
     W* c = frameof(CK_IN, d);
@@ -429,9 +437,7 @@ void fornext(W pin, int d, W* next) {
         popframe();
         to = linkof(pfor);
     }
-    if (!next) ctrl_jump(to, 1);
-    novalue(1000);
-    *next = jumpline(to, 1);
+    jumpto(to, 1, next);
 }
 
 // ---- :Select -------------------------------------------------------------------------------------
@@ -636,10 +642,10 @@ void run(Action act, W self, W k, int d, W* next) {
         return;
     case A_AT:
         novalue(800);
-        ctrl_jump(k, 0);
+        return jumpto(k, 0, next);
     case A_AFTER:
         novalue(801);
-        ctrl_jump(k, 1);
+        return jumpto(k, 1, next);
     case A_SELECTEMPTY:
         needvalue(802);
         slotrelease(&reg(REG_RIGHT).pocket);

@@ -19,8 +19,9 @@
 // tokens before the keyword; otherwise it jumps.
 void ctrl(int id, W link, int depth);
 // The same for a keyword alone on its line, which the line loop runs without
-// the executor: a jump to a whole line (:EndFor going round) is not made but
-// handed back as the line to go on at; 0 for the next line.
+// the executor: a jump to a whole line (:EndFor, :EndWhile, :EndRepeat
+// going round) is not made but handed back as the line to go on at; 0 for
+// the next line.
 W ctrl_line(int id, W link, int depth);
 
 // The control value in the right register as a boolean: SYNTAX ERROR
