@@ -1,6 +1,7 @@
 // Traditional functions through the executor: a :For loop over ⍳1000000
 // whose body adds the loop variable into a local, written as s←s+i and as
-// s+←i, against the same loop in plain C++.  Figures are per iteration.
+// s+←i, stores it as A[i]←i, or has no body (the loop's own cost),
+// against the same loop in plain C++.  Figures are per iteration.
 #include "runapl.h"
 
 #include "exec/defn.h"
@@ -26,6 +27,20 @@ void BM_ForLoopModify(benchmark::State& state) {
     runfn(state, U"⎕FX 'r←formod n;i;s' 's←0' ':For i :In ⍳n' 's+←i' ':EndFor' 'r←s'", U"r←formod 1000000");
 }
 BENCHMARK(BM_ForLoopModify)->Unit(benchmark::kMillisecond);
+
+// The loop's own cost: no body line, the next item assigned at :EndFor.
+void BM_ForLoopEmpty(benchmark::State& state) {
+    runfn(state, U"⎕FX 'r←forempty n;i' ':For i :In ⍳n' ':EndFor' 'r←i'", U"r←forempty 1000000");
+}
+BENCHMARK(BM_ForLoopEmpty)->Unit(benchmark::kMillisecond);
+
+// A[i]←i into an unshared int32 vector through the executor; less the empty
+// loop above, the cost of the body line with its one indexed store.
+void BM_ForLoopIndexedStore(benchmark::State& state) {
+    runfn(state, U"⎕FX 'r←forstore n;i;A' 'A←n⍴100000' ':For i :In ⍳n' 'A[i]←i' ':EndFor' 'r←A[n]'",
+          U"r←forstore 1000000");
+}
+BENCHMARK(BM_ForLoopIndexedStore)->Unit(benchmark::kMillisecond);
 
 // The loop variable and the sum go through memory, as the interpreter's do.
 void BM_PlainForLoop(benchmark::State& state) {

@@ -61,6 +61,19 @@ items
 0
       ⍴items #
 1
+      ⍝ The loop variable takes each item, wider or narrower than the one before;
+      ⍝ a value that something else holds (another name, a constant of the
+      ⍝ function) keeps its own value
+      ⎕FX 'r←steps x;i;h' 'r←⍬ ⋄ h←⍬' ':For i :In x' 'r←r,i' ':If i=⊃x' 'h←i' ':EndIf' ':EndFor' 'r←r,h,i'
+steps
+      steps 1000 2000 70000 40000 300 ¯200
+1000 2000 70000 40000 300 ¯200 1000 ¯200
+      ⎕FX 'r←reset x;i' 'r←⍬' ':For i :In x' 'r←r,i' 'i←5000' ':EndFor' 'r←r,i'
+reset
+      reset 1000 2000 3000
+1000 2000 3000 5000
+      reset 1000 2000 3000
+1000 2000 3000 5000
       ⎕FX 'r←each;a;b' 'r←⍬' ':For a b :InEach (1 2)(3 4)' 'r←r,a×b' ':EndFor'
 each
       each

@@ -15,6 +15,15 @@ done
 1000
       {⍵<2:⍵ ⋄ (∇⍵-1)+∇⍵-2}15
 610
+      ⍝ A call through ∇ brings nothing of the running call: a monadic call has no ⍺
+      2{⍺←100 ⋄ ⍵=0:⍺ ⋄ 0+∇⍵-1}3
+100
+      2{⍵=0:⍺ ⋄ 0+∇⍵-1}1
+VALUE ERROR
+|      2{⍵=0:⍺ ⋄ 0+∇ ⍵-1}1
+|            ∧
+      2{⍵=0:⍺ ⋄ 0+⍺∇⍵-1}2
+2
       ⍝ A false last guard returns no value
       2×{⍵>5:⍵}3
 VALUE ERROR: No result was provided when the context expected one

@@ -9,3 +9,14 @@ empty
 nested
       nested 20000
 20002
+      ⍝ :EndWhile, :EndRepeat and :Else alone on their lines go round without the run loop
+      ⎕FX 'r←wloop n' 'r←0' ':While r<n' ':If 0=2|r' 'r←r+1' ':Else' 'r←r+2' ':EndIf' ':EndWhile'
+wloop
+      wloop 30000
+30001
+      wloop 7
+7
+      ⎕FX 'r←rloop n' 'r←0' ':Repeat' 'r←r+1' ':If r≥n' ':Leave' ':EndIf' ':EndRepeat'
+rloop
+      rloop 30000
+30000

@@ -170,3 +170,22 @@ DOMAIN ERROR
 |       ∧
       M[1;1]
 100000
+      ⍝ A store written in place touches only an array that nothing else holds:
+      ⍝ another name, an item of a nested array, a constant of a function line
+      A←1000 2000 3000 ⋄ N←A 0 ⋄ A[1]←7 ⋄ A
+7 2000 3000
+      ⊃N
+1000 2000 3000
+      ⎕FX 'r←first' 'A←1000 2000 3000' 'r←A[1]' 'A[1]←5'
+first
+      first first
+1000 1000
+      ⎕FX 'r←labelled' 'A←⍳3' 'L:A[2]←20' 'r←A'
+labelled
+      labelled
+1 20 3
+      ⍝ The value goes on when something takes it: to the left, from ⍎, from a dfn
+      X←⍎'A[1]←8' ⋄ X A
+8  8 20 3 
+      Y←{A[3]←⍵}30 ⋄ Y A
+30  8 20 30 

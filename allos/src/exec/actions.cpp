@@ -21,6 +21,7 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "structural/iass.h"
 #include "structural/index.h"
 #include "structural/selassi.h"
 #include "sysfns/host.h"
@@ -290,10 +291,38 @@ void modassignbind() {
     errpos() = W(readpos() - linebase()) + 1;
 }
 
+// A[i]←V as a whole statement whose value nobody takes, outside dfns, with
+// one index item: when the store can be written in place (iassone), the
+// statement is done here, without the selection reference and the general
+// store.  The name's node is in the result register, i in the right one; the
+// bracket's context frame holds the arrow and V.
+bool storeshortcut() {
+    W* f = sitop();
+    W node = reg(REG_RESULT).pocket;
+    if (!isref(node) || pkind(P(node)) != PK_SYMBOL || !f || ptag(f) != frametag(FC_CONTEXT, 2) ||
+        f[CF_FNREG] != CODE_ASSIGN || f[CF_LEFT] || reg(REG_LEFT).pocket)
+        return false;
+    const uint8_t* saved = reinterpret_cast<const uint8_t*>(f + CF_FLAGS);
+    uint8_t c = *readpos();
+    if ((c != TK_STMT && c != TK_LINESTART && c != TK_LABEL) || saved[XF_STMTVALUE] || saved[XF_SELECTIVE] ||
+        dfnframe())
+        return false;
+    if (!iassone(P(node), reg(REG_RIGHT).pocket, &f[CF_RIGHT])) return false;
+    slotrelease(&reg(REG_RESULT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    fnreg() = 0;
+    si_popctx();
+    execflags[XF_TARGET] = 0;
+    fnreg() = 0;
+    slotrelease(&reg(REG_RIGHT).pocket);
+    return true;
+}
+
 // A value to the left of a bracket is indexed at once; the registers of the
 // bracket's outside come back, and the indexed value (or, for an indexed
 // assignment, the selection reference) arrives in its place.
 void indexvalue() {
+    if (storeshortcut()) return;
     reg(REG_LEFT).pocket = reg(REG_RESULT).pocket;
     reg(REG_RESULT) = RegisterSlot{0, 0, 0};
     fnreg() = 0;

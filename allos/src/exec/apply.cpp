@@ -211,14 +211,20 @@ void resolveargs(W code) {
 
 // A primitive or system function through its row.
 void handler(W code) {
-    resolveargs(code);
+    // Simple arrays, the usual arguments, are neither deferred values nor
+    // namespaces: one kind test each instead of both checks.
+    auto simple = [](W v) { return !isref(v) || pkind(P(v)) == PK_SIMPLE; };
+    bool plain = simple(reg(REG_LEFT).pocket) && simple(reg(REG_RIGHT).pocket);
+    if (!plain) resolveargs(code);
     if (reg(REG_LEFT).pocket) {
-        nsargcheck(&reg(REG_LEFT).pocket, 0x2);
-        nsargcheck(&reg(REG_RIGHT).pocket, 0x4);
+        if (!plain) {
+            nsargcheck(&reg(REG_LEFT).pocket, 0x2);
+            nsargcheck(&reg(REG_RIGHT).pocket, 0x4);
+        }
         dyadic_handlers[code]();
         quickrelease(reg(REG_LEFT));
     } else {
-        nsargcheck(&reg(REG_RIGHT).pocket, 0x1);
+        if (!plain) nsargcheck(&reg(REG_RIGHT).pocket, 0x1);
         monadic_handlers[code]();
     }
 }

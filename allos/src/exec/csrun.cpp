@@ -275,9 +275,42 @@ void loopnames(W pfor, W pin, W* slot) {
     *slot = A(v);
 }
 
+// A step of a loop over a simple integer array whose one variable holds an
+// integer scalar that nothing else holds, of the very kind the new item
+// would be made as: the item is written into that scalar, sparing an
+// allocation and a release per step.  False, with nothing changed, otherwise.
+bool reuseitem(W* c, W i) {
+    W var = c[FOR_VAR], arr = c[FOR_ARRAY];
+    if (c[FOR_EACH] || !isref(var) || pkind(P(var)) != PK_SYMBOL || !isarray(P(arr))) return false;
+    W* a = P(arr);
+    W* node = P(var);
+    if (pkind(a) != PK_SIMPLE || symclass(node) != NC_VAR || !nodeincurrent(node)) return false;
+    const void* d = pdata(a);
+    int32_t x;
+    switch (ptype(a)) {
+    case ET_INT8: x = static_cast<const int8_t*>(d)[i]; break;
+    case ET_INT16: x = static_cast<const int16_t*>(d)[i]; break;
+    case ET_INT32: x = static_cast<const int32_t*>(d)[i]; break;
+    default: return false;
+    }
+    // Small integers are shared cached scalars: nothing to spare.
+    if ((x >= intcache_lo && x <= intcache_hi) || x == 0 || x == 1) return false;
+    uint32_t t = x >= -128 && x <= 127 ? ET_INT8 : x >= -32768 && x <= 32767 ? ET_INT16 : ET_INT32;
+    W old = node[SYM_VALUE];
+    if (!isref(old) || pcount(P(old)) != 1 || kindword(P(old)) != (freshkind(t, 0) | KW_NARROWEST)) return false;
+    void* z = pdata(P(old));
+    switch (t) {
+    case ET_INT8: *static_cast<int8_t*>(z) = int8_t(x); break;
+    case ET_INT16: *static_cast<int16_t*>(z) = int16_t(x); break;
+    default: *static_cast<int32_t*>(z) = x; break;
+    }
+    return true;
+}
+
 // Give the loop variables item i of the frame's array (for :InEach, the
 // vector of item i of each array).
 void assignitem(W* c, W i) {
+    if (reuseitem(c, i)) return;
     ProtectedLocal item;
     protpush(&item, 0);
     W arr = c[FOR_ARRAY];
@@ -382,19 +415,30 @@ void forstart(W pin, int d, bool each) {
     readpos() = linebase() + pfor - 4;
 }
 
+// A jump to the line of keyword k (after 0) or the line after it (after 1):
+// with next, as the line loop asks for a keyword alone on its line, the line
+// is handed back there instead of jumped to.
+void jumpto(W k, int after, W* next) {
+    if (!next) ctrl_jump(k, after);
+    novalue(1000);
+    *next = jumpline(k, after);
+}
+
 // The next item of the :For loop whose :In is at pin, or after :EndFor.
-[[noreturn]] void fornext(W pin, int d) {
+void fornext(W pin, int d, W* next) {
     W pfor = linkof(pin);
     W* c = frameof(CK_IN, d);
     if (!c) ctrl_jump(pfor, 1);
     W i = c[FOR_INDEX];
+    W to = pfor;
     if (i < c[FOR_COUNT]) {
         c[FOR_INDEX] = i + 1;
         assignitem(c, i);
-        ctrl_jump(pfor, 1);
+    } else {
+        popframe();
+        to = linkof(pfor);
     }
-    popframe();
-    ctrl_jump(linkof(pfor), 1);
+    jumpto(to, 1, next);
 }
 
 // ---- :Select -------------------------------------------------------------------------------------
@@ -503,7 +547,7 @@ void trapset(W k, int d) {
     trapunwind(e, true);
     novalue(600);
     int id = idat(loop);
-    if (id == CK_IN || id == CK_INEACH) fornext(loop, e);
+    if (id == CK_IN || id == CK_INEACH) fornext(loop, e, nullptr);   // jumps
     for (W k = linkof(loop);; k = linkof(k)) {
         switch (idat(k)) {
         case CK_WHILE: case CK_UNTIL:
@@ -541,7 +585,7 @@ void withstart(int d) {
 
 // ---- one keyword -----------------------------------------------------------------------------------
 
-void run(Action act, W self, W k, int d) {
+void run(Action act, W self, W k, int d, W* next) {
     switch (act) {
     case A_NOTHING:
         return;
@@ -573,10 +617,10 @@ void run(Action act, W self, W k, int d) {
         return;
     case A_AT:
         novalue(800);
-        ctrl_jump(k, 0);
+        return jumpto(k, 0, next);
     case A_AFTER:
         novalue(801);
-        ctrl_jump(k, 1);
+        return jumpto(k, 1, next);
     case A_SELECTEMPTY:
         needvalue(802);
         slotrelease(&reg(REG_RIGHT).pocket);
@@ -589,7 +633,7 @@ void run(Action act, W self, W k, int d) {
         return forstart(self, d, act == A_INEACH);
     case A_ENDFOR:
         novalue(804);
-        fornext(k, d);
+        return fornext(k, d, next);
     case A_POP:
         // Frames go by depth: a frame already gone leaves the enclosing ones alone.
         ctrl_frameat(d - 1);
@@ -668,12 +712,24 @@ W* ctrl_frameat(int depth) {
     }
 }
 
-void ctrl(int id, W link, int depth) {
+namespace {
+
+void keyword(int id, W link, int depth, W* next) {
     if (!link || itemreg() || id >= NKEYWORDIDS) fail(ERR_SYNTAX, 100);
     uint8_t act = actions[id][idat(link)];
     if (!act) fail(ERR_SYNTAX, 101);
-    run(Action(act), W(readpos() - linebase()) + 4, link, depth);
+    run(Action(act), W(readpos() - linebase()) + 4, link, depth, next);
     novalue(102);
+}
+
+}  // namespace
+
+void ctrl(int id, W link, int depth) { keyword(id, link, depth, nullptr); }
+
+W ctrl_line(int id, W link, int depth) {
+    W next = 0;
+    keyword(id, link, depth, &next);
+    return next;
 }
 
 void ctrl_trapped(W k, W d) {
@@ -707,6 +763,10 @@ void ctrl_trapped(W k, W d) {
 
 void ctrl_jump(W k, int after) {
     novalue(1000);
+    si_gotoline(jumpline(k, after));
+}
+
+W jumpline(W k, int after) {
     W* code = P(reg(REG_LINE).pocket);
     W line = linetab_find(code, k);
     // A keyword of a line split by diamonds: the line starts at the
@@ -720,5 +780,5 @@ void ctrl_jump(W k, int after) {
         for (W p = end; b[p] == TK_STMT; p -= 3 + len(p)) firstsep = p;
         if (after ? k < last : k > firstsep) si_gotostmt(line, k, after);
     }
-    si_gotoline(line + after);
+    return line + after;
 }

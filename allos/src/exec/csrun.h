@@ -18,6 +18,11 @@
 // if any, in the right register).  Returns when reading goes on with the
 // tokens before the keyword; otherwise it jumps.
 void ctrl(int id, W link, int depth);
+// The same for a keyword alone on its line, which the line loop runs without
+// the executor: a jump to a whole line (:EndFor, :EndWhile, :EndRepeat
+// going round) is not made but handed back as the line to go on at; 0 for
+// the next line.
+W ctrl_line(int id, W link, int depth);
 
 // The control value in the right register as a boolean: SYNTAX ERROR
 // "Boolean singleton value required" without one, LENGTH ERROR when it has
@@ -38,3 +43,6 @@ W* ctrl_frameat(int depth);
 // Go on at the line that holds the keyword at position k (after 0) or at the
 // line after it (after 1).
 [[noreturn]] void ctrl_jump(W k, int after);
+// The line that such a jump goes on at; a keyword inside a line split by
+// diamonds goes on at its statement at once (no return).
+W jumpline(W k, int after);

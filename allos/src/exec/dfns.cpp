@@ -21,6 +21,7 @@
 #include "operators/op.h"
 #include "operators/opframe.h"
 #include "state/aplerror.h"
+#include "state/callfn.h"
 #include "state/localise.h"
 #include "state/symtab.h"
 #include "state/trap.h"
@@ -69,13 +70,9 @@ constexpr uint8_t septable[9][9] = {
     {0, 5, 7, 4, 4, 4, 9, 6, 7},            // end of a line: as ⋄
 };
 
-// Interrupts surface between statements.
+// The safe point between statements.
 void lineservices(W* d) {
-    if (d[DF_FLAGS] & DFF_NOSERVICES) return;
-    if (strongintr_pending && strongintr_enabled) {
-        strongintr_enabled = false;
-        aplerror(ERR_INTERRUPT, 0, 0, "parse", 975);
-    }
+    if (!(d[DF_FLAGS] & DFF_NOSERVICES)) safepoint(SAFE_DFN);
 }
 
 int dfnreturn();
@@ -449,6 +446,31 @@ bool closurecall() {
     return isref(ax) && kindword(P(ax)) == KW_LOCALS;
 }
 
+// The words that belong to one running call of a dfn, not to its definition.
+constexpr int callwords[] = {F_LINK, DF_LINEPOCKET, DF_LINENAMES, DF_ALPHA, DF_OMEGA, DF_NSCTX, DF_ITEM};
+
+// The frame for a call of the dfn record in the function register: the record
+// itself when nothing else holds it, else a copy of its definition.  A running
+// frame (what ∇ gives) is copied without its call's words, which would only be
+// shared and dropped again.
+W* callframe() {
+    W* d = P(fnreg());
+    if (pcount(d) < 2) {
+        for (int w : callwords) si_drop(&d[w]);
+        return d;
+    }
+    W* q = getspace(DFNWORDS);
+    d = P(fnreg());
+    std::memcpy(q + 2, d + 2, (DFNWORDS - 2) * sizeof(W));
+    pcount(q) = 1;
+    for (int w : callwords) q[w] = 0;
+    // Word 4 counts the reference slots from word 5, as for every frame of its class.
+    for (W i = 5; i < 5 + q[4]; i++) si_ref(q[i]);
+    pcount(d)--;   // the register's reference moves to the copy; the record stays held
+    fnreg() = A(q);
+    return q;
+}
+
 }  // namespace
 
 void dfn_init() {
@@ -623,10 +645,7 @@ void dfncall() {
         dfnstart(sitop());
     }
     bool each = eachoperand(d);
-    pocketunshare(&fnreg());
-    d = P(fnreg());
-    // A copy of a running frame brings that call's words along.
-    for (int w : {int(F_LINK), int(DF_LINEPOCKET), int(DF_LINENAMES), int(DF_ITEM), int(DF_NSCTX)}) si_drop(&d[w]);
+    d = callframe();
     d[DF_FLAGS] &= ~(DFF_SUSPENDED | DFF_EACH | DFF_NOTAIL | W(0xFF00));
     if (each) d[DF_FLAGS] |= DFF_EACH;
     if (closurecall()) {
@@ -670,8 +689,15 @@ void dfnexit() {
     si_drop(&d[DF_ALPHA]);
     si_drop(&d[DF_OMEGA]);
     bool apldefn = d[DF_FLAGS] & DFF_APLDEFN;
-    W f = A(si_unlink());
-    _relpref(&f);
+    W* fr = si_unlink();
+    if (pcount(fr) == 1) {
+        // The usual case, the frame dies: its reference slots go directly.
+        for (W i = 5; i < 5 + fr[4]; i++) si_drop(&fr[i]);
+        freespace(fr);
+    } else {
+        W f = A(fr);
+        _relpref(&f);
+    }
     while (W* l = sitop()) {
         if (pclass(l) != FC_LOCALS) break;
         si_poplocals();

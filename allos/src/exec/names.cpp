@@ -257,12 +257,6 @@ void collect(Chain* ch, W at) {
     }
 }
 
-// A segment in parentheses or brackets is read by the token reader: the
-// registers are parked and a marker frame records where the segment starts;
-// the reader comes back to memberresume there.
-constexpr uint32_t TAG_MEMBERSEG = frametag(FC_MARKER, MK_SPACEMARK);
-enum : int { MS_END = 5, MS_SEG = 6, MS_STOP = 7, MS_TARGET = 8 };
-
 // A segment in parentheses, or an indexed one (x[i].v), is read by the token
 // reader.
 bool readsegment(const Chain* ch, int i) {
@@ -611,11 +605,6 @@ void memberref(uint8_t* p) {
     protpush(&got, 0);
     int cls = segment(ch.ends[i], true, &got.pocket);
     chainfrom(&ch, i, cls, &got, target);
-}
-
-bool membersegmentread() {
-    W* f = sitop();
-    return f && ptag(f) == TAG_MEMBERSEG && readpos() - linebase() == f[MS_STOP];
 }
 
 void memberresume() {

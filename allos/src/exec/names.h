@@ -3,7 +3,9 @@
 // access (ns.name, #.a.b).
 #pragma once
 
+#include "exec/parse.h"
 #include "memory/pocket.h"
+#include "state/stack.h"
 
 // Entry k of the line's symbol vector, re-bound to the current namespace
 // when the line was bound in another one.
@@ -17,7 +19,16 @@ void nameref(W k, W at);
 // or brackets is left to the token reader, which calls memberresume when
 // membersegmentread says the segment has been read.
 void memberref(uint8_t* p);
-bool membersegmentread();
+// A segment in parentheses or brackets is read by the token reader: the
+// registers are parked and a marker frame records where the segment starts;
+// the reader comes back to memberresume there.  The test runs after every
+// token, so it is inline.
+constexpr uint32_t TAG_MEMBERSEG = frametag(FC_MARKER, MK_SPACEMARK);
+enum : int { MS_END = 5, MS_SEG = 6, MS_STOP = 7, MS_TARGET = 8 };
+inline bool membersegmentread() {
+    W* f = sitop();
+    return f && ptag(f) == TAG_MEMBERSEG && readpos() - linebase() == f[MS_STOP];
+}
 void memberresume();
 // A system variable reached through a member access has been assigned: the
 // namespace kept current for it is left.

@@ -38,14 +38,6 @@ bool nothingtorun(W* code, uint32_t entry) {
     return b[p] == TK_LINESTART || b[p] == TK_LABEL;
 }
 
-// Interrupts surface between lines.
-void safepoint() {
-    if (strongintr_pending && strongintr_enabled) {
-        strongintr_enabled = false;
-        fail(ERR_INTERRUPT, 0, 975);
-    }
-}
-
 [[noreturn]] void leave();
 
 // Run the line that word 5 names: lines with nothing to run are passed over
@@ -56,7 +48,7 @@ void safepoint() {
         W* code = codeof(f);
         W line = f[FF_LINE];
         if (line < 1 || UW(line) >= codelines(code)) leave();
-        safepoint();
+        safepoint(SAFE_FNLINE);
         uint32_t e = lineentry(code, uint32_t(line));
         if (!(e & (LM_STOP | LM_TRACE | LM_MONITOR)) && nothingtorun(code, e)) {
             f[FF_LINE] = line + 1;
@@ -72,8 +64,8 @@ void safepoint() {
             execflags[XF_SKIPMARK] = 0;
             readpos() = b + end - 5;
             errpos() = end;
-            ctrl(b[end - 1], W(b[end - 3]) << 8 | b[end - 2], b[end - 4]);
-            sitop()[FF_LINE] = line + 1;
+            W to = ctrl_line(b[end - 1], W(b[end - 3]) << 8 | b[end - 2], b[end - 4]);
+            sitop()[FF_LINE] = to ? to : line + 1;
             continue;
         }
         readpos() = b + end;
@@ -222,6 +214,11 @@ int fnline(char32_t* name, int64_t namecap, int64_t* lineno, char32_t* text, int
 void callfn_init() {
     fnlinehook = fnline;
     traphooks.ctrltrapped = ctrl_trapped;
+}
+
+void safepoint_interrupt() {
+    strongintr_enabled = false;
+    fail(ERR_INTERRUPT, 0, 975);
 }
 
 bool isniladicfn(W v) {

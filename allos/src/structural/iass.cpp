@@ -16,6 +16,7 @@
 #include "memory/squeeze.h"
 #include "state/aplerror.h"
 #include "state/symtab.h"
+#include "state/util.h"
 #include "structural/mixed.h"
 #include "structural/selassi.h"
 #include "sysfns/quadvar.h"
@@ -113,7 +114,62 @@ void mappedcheck(W* target, W* vslot) {
     if (IassTypeTable[t][v] != t) iasserr(ERR_FILEACCESS, __LINE__);
 }
 
+// A simple scalar's one element as a whole number or a float64 (bool and
+// integer types are whole); false for another type.
+bool scalarnumber(W v, uint32_t vt, int64_t* n, double* x) {
+    const void* d = pdata(P(v));
+    switch (vt) {
+    case ET_BOOL: *n = sharedbool(v) ? v == rootarea[RW_ONE] : *static_cast<const uint8_t*>(d) >> 7; return true;
+    case ET_INT8: *n = *static_cast<const int8_t*>(d); return true;
+    case ET_INT16: *n = *static_cast<const int16_t*>(d); return true;
+    case ET_INT32: *n = *static_cast<const int32_t*>(d); return true;
+    case ET_INT64: *n = *static_cast<const int64_t*>(d); return true;
+    case ET_FLOAT: *x = *static_cast<const double*>(d); return false;
+    default: return false;
+    }
+}
+
 }  // namespace
+
+bool iassone(W* node, W index, W* vslot) {
+    W a = node[SYM_VALUE];
+    if (symclass(node) != NC_VAR || !isref(a) || !isref(index) || !isref(*vslot)) return false;
+    W* p = P(a);
+    W* i = P(index);
+    uint32_t kw = kindword(p);
+    if (pcount(p) != 1 || (kw & KW_KIND) != PK_SIMPLE || (kw & KW_MAPPED) || prank(p) != 1) return false;
+    if (pkind(i) != PK_SIMPLE || prank(i) != 0 || pkind(P(*vslot)) != PK_SIMPLE || prank(P(*vslot)) != 0)
+        return false;
+    int64_t k;
+    double unused;
+    uint32_t it = sharedbool(index) ? uint32_t(ET_BOOL) : ptype(i);
+    if (!scalarnumber(index, it, &k, &unused)) return false;
+    k -= curio();
+    if (k < 0 || UW(k) >= pocketcount(p)) return false;
+    uint32_t t = ptype(p), vt = valuetype(vslot, t);
+    if (t == ET_NESTED || IassTypeTable[t][vt] != t) return false;
+    void* d = pdata(p);
+    W v = *vslot;
+    if (vt == t && t != ET_BOOL) {
+        UW size = typeinfo[t].bytes;
+        std::memcpy(static_cast<uint8_t*>(d) + UW(k) * size, pdata(P(v)), size);
+    } else {
+        int64_t n = 0;
+        double x = 0;
+        bool whole = scalarnumber(v, vt, &n, &x);
+        switch (t) {
+        case ET_BOOL: { uint8_t b = uint8_t(n << 7); putelement(d, t, UW(k), &b, 0); break; }
+        case ET_INT8: static_cast<int8_t*>(d)[k] = int8_t(n); break;
+        case ET_INT16: static_cast<int16_t*>(d)[k] = int16_t(n); break;
+        case ET_INT32: static_cast<int32_t*>(d)[k] = int32_t(n); break;
+        case ET_INT64: static_cast<int64_t*>(d)[k] = n; break;
+        case ET_FLOAT: static_cast<double*>(d)[k] = whole ? double(n) : x; break;
+        default: return false;
+        }
+    }
+    kindword(p) &= ~KW_NARROWEST;
+    return true;
+}
 
 void iassconform(W* positions, W* value) {
     uint32_t i = prank(positions), j = prank(value);

@@ -22,3 +22,9 @@ void iassnested(UW allowed);
 // takes the right register's value; the name gets the updated array, the
 // right register holds V again and the left register is emptied.
 void iassign();
+// A[i]←V at its simplest, written in place: variable node holding a simple
+// vector that nothing else holds, index one simple whole scalar in range, V
+// (in vslot) one simple scalar that the vector's type holds as it is.  True
+// when stored; false, with nothing changed, for anything else (the general
+// store then runs and reports what is wrong).
+bool iassone(W* node, W index, W* vslot);
