@@ -132,7 +132,7 @@ VALUE ERROR: Undefined name: v
       (0⍴c).(v)
 NONCE ERROR
 |      (0⍴c).(v)
-|              ∧
+|          ∧
       (da db).(v)←3
 NONCE ERROR
 |      (da db).(v)←3
@@ -179,3 +179,71 @@ SYNTAX ERROR
 ¯3 4
       {⍵=0:0 ⋄ ∇⍵-1}(oa ob).op 3
 0 0
+      (0⍴c).v
+NONCE ERROR
+|      (0⍴c).v
+|          ∧
+      1↑(0⍴c).v
+NONCE ERROR
+|      1↑(0⍴c).v
+|            ∧
+      (0⍴c).f 3
+NONCE ERROR
+|      (0⍴c).f 3
+|          ∧
+      (0⍴⊂1 2).v
+SYNTAX ERROR
+|      (0⍴⊂1 2).v
+|             ∧
+      )ns pa
+#.pa
+      )ns pb
+#.pb
+      pa.k←1 ⋄ pb.k←2 ⋄ pa.n←pb ⋄ pb.n←pa
+      (pa pb).n.(k)
+2 1
+      (pa pb).n.n.(k×10)
+10 20
+      (pa pb).(n).k
+2 1
+      (pa pb).(n).(n).(k)
+1 2
+      (pa pb).(n).k←5 6 ⋄ pa.k pb.k
+6 5
+      (pa pb).n.(k)←7
+NONCE ERROR
+|      (pa pb).n.(k)←7
+|                  ∧
+      (pa pb).(n n).k
+SYNTAX ERROR
+|      (pa pb).(n n).k
+|                  ∧
+      (pa pb).k.(k)
+SYNTAX ERROR
+|      (pa pb).k.(k)
+|              ∧
+      pa.f←{⍵+1} ⋄ pb.f←{⍵×10}
+      (pa pb).n.(f) 3
+30 4
+      g←(pa pb).(n).f ⋄ g 5 6
+50 7
+      -(oa ob).(op) 3
+¯3 3
+      -oa.op 3
+¯3
+      -oa.(op) 3
+¯3
+      h←ob.op ⋄ -h 3
+3
+      -(oa ob).(dop)÷ 4
+SYNTAX ERROR
+|      -(oa ob).(dop)÷4
+|                ∧
+      (pa pb).((#.pa #.pb).(k))
+ 6 5  6 5 
+      (pa pb).n.((#.pa #.pb).k+10×k)
+ 56 55  66 65 
+      (pa pb).(n).(k÷0)
+DOMAIN ERROR: Divide by zero
+|      (pa pb).(n).(k÷0)
+|                    ∧

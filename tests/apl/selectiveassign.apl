@@ -139,10 +139,54 @@ INDEX ERROR
 |                       ∧
       x
  abc  de 
-      x←'abc' 'de' ⋄ (2↑¨x)←⊂'zz'
-NONCE ERROR
-|      x←'abc' 'de' ⋄ (2↑¨x)←⊂'zz'
-|                       ∧
+      x←'abc' 'de' ⋄ (2↑¨x)←⊂'zz' ⋄ x
+ zzc  zz 
+      x←'abc' 'de' ⋄ (2↑¨x)←'XY' ⋄ x
+ XXc  YY 
+      x←'abc' 'de' ⋄ (2↑¨x)←'PQ' 'RS' ⋄ x
+ PQc  RS 
+      x←'abc' 'de' ⋄ (3↑¨x)←⊂'123' ⋄ x
+ 123  12 
+      x←'abc' 'de' ⋄ (¯1↑¨x)←'XY' ⋄ x
+ abX  dY 
+      x←'abc' 'de' ⋄ (1 2↑¨x)←'PQ' ⋄ x
+ Pbc  QQ 
+      x←'abc' 'def' ⋄ ((⊂1 0 1)/¨x)←'PQ' 'RS' ⋄ x
+ PbQ  ReS 
+      x←'abc' 'de' 'f' ⋄ (1 0 1/¨x)←'XYZ' '' 'W' ⋄ x
+ XYZ  de W
+      x←'abc' 'de' ⋄ (0↑¨x)←⊂'' ⋄ x
+ abc  de 
+      x←(1 2 3)(4 5 6) ⋄ (⌽¨x)←(7 8 9)(10 11 12) ⋄ x
+ 9 8 7  12 11 10 
+      x←'abc' 'de' ⋄ (1⌽¨x)←'XYZ' 'UV' ⋄ x
+ ZXY  VU 
+      m←2 2⍴'ab' 'cd' 'ef' 'gh' ⋄ (1↑¨m)←2 2⍴'WXYZ' ⋄ m
+ Wb  Xd 
+ Yf  Zh 
+      x←(2 2⍴⍳4)(2 3⍴⍳6) ⋄ (,¨x)←(4⍴0)(10×⍳6) ⋄ x
+ 0 0  10 20 30 
+ 0 0  40 50 60 
+      x←(1 2 3)(4 5) ⋄ (2↑¨x)←'ab' 'cd' ⋄ x
+ ab 3  cd 
+      x←'abc' 'de' ⋄ r←(2↑¨x)←'PQ' ⋄ r
+PQ
+      x←(1 2 3)(4 5) ⋄ (2↑¨x)+←10 ⋄ x
+ 11 12 3  14 15 
+      x←(1 2 3)(4 5) ⋄ (3↑¨x)+←1 ⋄ x
+ 2 3 4  5 6 
+      x←(1 2 3)(4 5) ⋄ (2↑¨x)×←(2 3)(4 5) ⋄ x
+ 2 6 3  16 25 
+      x←'abc' 'de' ⋄ (2↑¨x)←'PQ' 'RST'
+LENGTH ERROR
+|      x←'abc' 'de' ⋄ (2↑¨x)←'PQ' 'RST'
+|                           ∧
+      x
+ abc  de 
+      x←'abc' 'de' ⋄ (2↑¨x)←'PQ' 'RS' 'TU'
+LENGTH ERROR
+|      x←'abc' 'de' ⋄ (2↑¨x)←'PQ' 'RS' 'TU'
+|                           ∧
       x←'abc' 'de' ⋄ (⊃¨0⍴x)←⍬
 NONCE ERROR
 |      x←'abc' 'de' ⋄ (⊃¨0⍴x)←⍬
@@ -151,14 +195,30 @@ NONCE ERROR
  0 bc  0 e 
       n←('ab' 'cd')('ef' 'gh') ⋄ (∊⊃¨2⊃n)←'PQ' ⋄ n
   ab  cd    Pf  Qh  
-      n←('ab' 'cd')('ef' 'gh') ⋄ (⊃¨⊃¨n)←'XY'
-NONCE ERROR
-|      n←('ab' 'cd')('ef' 'gh') ⋄ (⊃¨⊃¨n)←'XY'
-|                                  ∧
-      x←'abc' 'de' ⋄ (⊃⊃¨x)←0
-NONCE ERROR
-|      x←'abc' 'de' ⋄ (⊃⊃¨x)←0
-|                      ∧
+      n←('ab' 'cd')('ef' 'gh') ⋄ (⊃¨⊃¨n)←'XY' ⋄ n
+  Xb  cd    Yf  gh  
+      n←('ab' 'cd')('ef' 'gh') ⋄ (⌽¨⊃¨n)←'XY' 'ZW' ⋄ n
+  YX  cd    WZ  gh  
+      n←('ab' 'cd')('ef' 'gh') ⋄ (2↑¨⊃¨n)←'XY' ⋄ n
+  XX  cd    YY  gh  
+      n←('ab' 'cd')('ef' 'gh') ⋄ (⊃¨2↑¨n)←'XY' ⋄ n
+ X cd   Y gh  
+      n←('abc' 'd')('efg' 'h') ⋄ (⊃¨¨n)←'12' '34' ⋄ n
+  1bc 2   3fg 4 
+      n←('ab' 'cd')('ef' 'gh') ⋄ (⊃¨⊃¨n)←'XYZ'
+LENGTH ERROR
+|      n←('ab' 'cd')('ef' 'gh') ⋄ (⊃¨⊃¨n)←'XYZ'
+|                                        ∧
+      x←'abc' 'de' ⋄ (⊃⊃¨x)←0 ⋄ x
+ 0 bc  de 
+      x←'abc' 'de' ⋄ (2⊃⊃¨x)←'Q' ⋄ x
+ abc  Qe 
+      x←'abc' 'de' ⋄ (∊2↑¨x)←'1234' ⋄ x
+ 12c  34 
+      x←⊂'abc' ⋄ (1 2⊃¨x)←'PQ' ⋄ x
+ PQc 
+      x←'abc' 'de' 'f' ⋄ (⊃¨4↑x)←'PQRS' ⋄ x
+ Pbc  Qe R
       x←'abc' 'de' 'fg' ⋄ (⊃1↓x)←'Q' ⋄ x
  abc Q fg 
       x←'abc' 'de' 'fg' ⋄ (⊃(⌽x))←'Q' ⋄ x

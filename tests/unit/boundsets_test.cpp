@@ -43,12 +43,6 @@ protected:
     uint32_t stress = 0;
     static uint32_t run(const char32_t* text) { return runquiet(text); }
     static W* fn(const std::u16string& s) { return P(symget(look(s))); }
-    static std::vector<double> numbers(const std::u16string& s) {
-        W* v = P(symget(look(s)));
-        std::vector<double> r;
-        for (UW i = 0; i < pocketcount(v); i++) r.push_back(pock_realat(v, i, -1));
-        return r;
-    }
 };
 
 struct Bound {
@@ -85,10 +79,10 @@ TEST_P(BoundSetCases, TheFirstCallKeepsATableTheSecondUses) {
     EXPECT_EQ(d[DR_OP], b.opcode);
     W table = d[DR_RIGHT];
     ASSERT_TRUE(isref(table));
-    EXPECT_EQ(numbers(u"r"), b.r1);
+    EXPECT_EQ(numbersof(u"r"), b.r1);
     ASSERT_EQ(run(b.second), 0u);
     EXPECT_EQ(fn(u"f")[DR_RIGHT], table) << "the kept table was rebuilt";
-    EXPECT_EQ(numbers(u"s"), b.r2);
+    EXPECT_EQ(numbersof(u"s"), b.r2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, BoundSetCases, ::testing::ValuesIn(bounds),
@@ -99,11 +93,11 @@ INSTANTIATE_TEST_SUITE_P(Forms, BoundSetCases, ::testing::ValuesIn(bounds),
 TEST_F(BoundSets, AnotherToleranceRebuildsTheTable) {
     ASSERT_EQ(run(U"f←~∘(0.5+⍳40)"), 0u);
     ASSERT_EQ(run(U"r←f 1.5 1.5000000000000004"), 0u);
-    EXPECT_EQ(numbers(u"r"), std::vector<double>{});
+    EXPECT_EQ(numbersof(u"r"), std::vector<double>{});
     W tolerant = fn(u"f")[DR_RIGHT];
     ASSERT_EQ(run(U"⎕CT←0"), 0u);
     ASSERT_EQ(run(U"r←f 1.5 1.5000000000000004"), 0u);
-    EXPECT_EQ(numbers(u"r"), std::vector<double>{1.5000000000000004});
+    EXPECT_EQ(numbersof(u"r"), std::vector<double>{1.5000000000000004});
     EXPECT_NE(fn(u"f")[DR_RIGHT], tolerant);
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,13 @@
 inline W* enter(const std::u16string& s) { return find_symbol(s.data(), s.size(), ET_WCHAR16, sym_insert, nullptr); }
 inline W* look(const std::u16string& s) { return find_symbol(s.data(), s.size(), ET_WCHAR16, nullptr, nullptr); }
 inline std::u16string nameof(W* n) { return std::u16string(symname(n), symnamelen(n)); }
+// The elements of a name's numeric value, in ravel order.
+inline std::vector<double> numbersof(const std::u16string& s) {
+    W* v = P(symget(look(s)));
+    std::vector<double> r;
+    for (UW i = 0; i < pocketcount(v); i++) r.push_back(pock_realat(v, i, -1));
+    return r;
+}
 // Give a name the variable value v (entering it when new).
 inline void setvar(const std::u16string& s, int32_t v) {
     ProtectedLocal val;

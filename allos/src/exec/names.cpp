@@ -4,11 +4,13 @@
 
 #include <cstring>
 
+#include "classes/placeholder.h"
 #include "exec/apply.h"
 #include "exec/bind.h"
 #include "exec/dfns.h"
 #include "exec/parse.h"
 #include "exec/token.h"
+#include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -17,10 +19,10 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
-#include "memory/pockutil.h"
 #include "memory/valframe.h"
 #include "memory/wsinit.h"
 #include "operators/op.h"
+#include "operators/opframe.h"
 #include "operators/prod.h"
 #include "sysfns/quadcons.h"
 #include "sysfns/quadvar.h"
@@ -299,70 +301,22 @@ int kindclass(int kinds) { return kinds >= SK_OP1 ? 4 : kinds == SK_FN ? 2 : 1; 
 // code-82 record), operators an array of operators (83, 84), values a nested
 // array made simple where it can be.
 void collected(W* slot, int kinds) {
-    if (kindclass(kinds) == 1) return pocketsimplify(slot);   // values, or nothing from no namespace
+    if (kindclass(kinds) == 1) {
+        // Values.  An empty array's is made from what its prototype gave,
+        // as each makes one.
+        if (pocketcount(P(*slot)) == 0) {
+            reg(REG_RESULT).pocket = *slot;
+            *slot = 0;
+            opemptyproto();
+            *slot = reg(REG_RESULT).pocket;
+            reg(REG_RESULT).pocket = 0;
+        }
+        return pocketsimplify(slot);
+    }
     W* fa = mkderived(kinds == SK_FN ? CODE_FNARRAY : kinds == SK_OP1 ? CODE_OPARRAY1 : CODE_OPARRAY2);
     if (kinds == SK_FN) kindword(fa) |= DR_CLOSED;
     fa[DR_RIGHT] = *slot;
     *slot = A(fa);
-}
-
-// Evaluate the rest of a chain in each namespace of an array of them: the
-// values, in the array's shape, in *out, class 1; or the functions, each
-// bound to its namespace, as an array of functions (a code-82 record), class
-// 2.  Values and functions mixed are a SYNTAX ERROR.  As an assignment's
-// target, the names found in each namespace, which the arrow assigns as it
-// does (A B)←V; a system variable there would be assigned in one namespace
-// only.  Parenthesised segments past the first are not read here.
-int eachnamespace(const Chain* ch, int i, uint8_t target, W* out) {
-    if (target && linebase()[ch->ends[0]] == TK_SYSVAR) {
-        errpos() = ch->ends[0];
-        aplerror(ERR_NONCE, 0, 0, "parse", 3501);
-    }
-    ProtectedLocal spaces, res, got;
-    protpush(&spaces, *out);
-    *out = 0;
-    protpush(&res);
-    protpush(&got);
-    W* a = P(spaces.pocket);
-    uint32_t rank = prank(a);
-    UW count = pocketcount(a);
-    W* r = getarray(ET_NESTED, rank, count);
-    a = P(spaces.pocket);
-    for (uint32_t k = 0; k < rank; k++) pshape(r)[k] = pshape(a)[k];
-    std::memset(pdata(r), 0, count * sizeof(W));
-    res.pocket = A(r);
-    int kinds = 0;   // 1 values, 2 functions
-    for (UW k = 0; k < count; k++) {
-        W* ns = nsderef(P(static_cast<W*>(pdata(P(spaces.pocket)))[k]));
-        for (int j = i - 1;; j--) {
-            nssetcur(ns);
-            if (readsegment(ch, j)) {
-                errpos() = ch->ends[j];
-                aplerror(ERR_NONCE, 0, 0, "parse", 3502);
-            }
-            slotrelease(&got.pocket);
-            if (j == 0) execflags[XF_TARGET] = target;
-            int cls = segment(ch->ends[j], false, &got.pocket);
-            if (j == 0) {
-                kinds |= segkind(cls, got.pocket);
-                if (mixedkinds(kinds)) break_syntax(ch->ends[0]);
-                if (kinds == SK_FN) bindhere(&got.pocket);
-                break;
-            }
-            if (cls != 1) break_syntax(ch->ends[j]);
-            ns = isref(got.pocket) ? nsderef(P(got.pocket)) : nullptr;
-            if (!ns || !isnamespace(ns) || (ns[NS_FLAGS] & NSF_OBJREP)) break_syntax(ch->ends[j]);
-        }
-        static_cast<W*>(pdata(P(res.pocket)))[k] = got.pocket;
-        got.pocket = 0;
-    }
-    collected(&res.pocket, kinds);
-    *out = res.pocket;
-    res.pocket = 0;
-    protdrop(&got);
-    protdrop(&res);
-    protdrop(&spaces);
-    return kindclass(kinds);
 }
 
 // Every item of an array is a namespace (an array of rank 1 or more).
@@ -421,51 +375,45 @@ void chaindeliver(const Chain* ch, int cls, W v) {
     valueclass();
 }
 
-// (ns1 ns2).(expr): the parenthesised segment is read once in each namespace
-// of the array, by the token reader, under a frame that keeps the array, the
-// results, the item reached and the kinds of result met (1 values, 2
-// functions).  Each reading comes back to distresume.
+// (a b).x, (a b).(expr), (a b).x.(e): the rest of the chain is read once in
+// each namespace of the array, under a frame that keeps the array, the
+// results, the item and the segment reached and the kinds of result met.  A
+// segment in parentheses is left to the token reader, after which the frame
+// resumes through the operator table's row 81 (opdistdot); the others are
+// read here.  An empty array reads the chain once,
+// in its prototype, and what that gives is the prototype of the empty result.
 constexpr uint32_t TAG_DISTSEG = frametag(FC_MARKER, MK_DISTSEG);
-enum : int { DS_SPACES = 5, DS_RESULT = 6, DS_INDEX = 7, DS_KINDS = 8, DS_AT = 9, DS_WORDS = 10 };
+enum : int {
+    DS_SPACES = 5, DS_RESULT = 6, DS_PROTO = 7,   // slots: the array, the results, the prototype's namespace
+    DS_INDEX = 8, DS_COUNT = 9, DS_KINDS = 10,    // the item reached, the items to read, the kinds met
+    DS_AT = 11, DS_FROM = 12, DS_SEG = 13,        // the chain, its first segment past the array, the one reached
+    DS_TARGET = 14, DS_WORDS = 15                 // the last segment names the targets of an assignment
+};
 
-// Read the segment in the namespace of the item the frame at the head has reached.
-void distnext() {
+// Make the namespace of the item the frame at the head has reached current.
+void distspace() {
     W* f = sitop();
-    nssetcur(nsderef(P(static_cast<W*>(pdata(P(f[DS_SPACES])))[f[DS_INDEX]])));
+    W v = f[DS_PROTO] ? f[DS_PROTO] : static_cast<W*>(pdata(P(f[DS_SPACES])))[f[DS_INDEX]];
+    nssetcur(nsderef(P(v)));
+}
+
+// Segment DS_SEG of the current item gave got (class cls): read the next
+// segment in the namespace it names, or keep it as the item's result and go
+// to the next item.  False when every item is read and the results are
+// delivered.
+bool distgot(ProtectedLocal* got, int cls) {
+    W* f = sitop();
     Chain ch;
     collect(&ch, f[DS_AT]);
-    startsegment(&ch, 0, 0);
-}
-
-void diststart(const Chain* ch, ProtectedLocal* got, uint8_t target) {
-    W* a = P(got->pocket);
-    UW count = pocketcount(a);
-    // As a target the segment would name variables in each namespace; with
-    // no namespace there is no prototype to read it in.
-    if (target || count == 0) {
-        errpos() = ch->ends[0];
-        aplerror(ERR_NONCE, 0, 0, "parse", 3502);
+    int j = int(f[DS_SEG]);
+    if (j > 0) {
+        W* ns = cls == 1 && isref(got->pocket) ? nsderef(P(got->pocket)) : nullptr;
+        if (!ns || !isnamespace(ns) || (ns[NS_FLAGS] & NSF_OBJREP)) break_syntax(ch.ends[j]);
+        nssetcur(ns);
+        protdrop(got);
+        sitop()[DS_SEG] = j - 1;
+        return true;
     }
-    W* f = si_pushframe(MK_DISTSEG, DS_WORDS - 5, 2);
-    f[DS_SPACES] = got->pocket;
-    got->pocket = 0;
-    protdrop(got);
-    f[DS_INDEX] = f[DS_KINDS] = 0;
-    f[DS_AT] = ch->at;
-    a = P(f[DS_SPACES]);
-    uint32_t rank = prank(a);
-    W* r = getarray(ET_NESTED, rank, count);
-    a = P(sitop()[DS_SPACES]);
-    std::memcpy(pshape(r), pshape(a), rank * sizeof(UW));
-    std::memset(pdata(r), 0, count * sizeof(W));
-    sitop()[DS_RESULT] = A(r);
-    distnext();
-}
-
-// One reading gave got (cls 1 a value, 2 a function): keep it and read the
-// next, or deliver what every namespace gave.
-void distresume(ProtectedLocal* got, int cls) {
-    W* f = sitop();
     if (!got->pocket) {   // no value: nothing to collect
         errpos() = f[DS_AT];
         aplerror(ERR_VALUE, 0, 0, "parse", 3503);
@@ -474,14 +422,17 @@ void distresume(ProtectedLocal* got, int cls) {
     if (kind == SK_FN) bindhere(&got->pocket);   // a function runs where it was found
     f = sitop();
     f[DS_KINDS] |= kind;
-    if (mixedkinds(int(f[DS_KINDS]))) break_syntax(f[DS_AT]);
-    UW k = UW(f[DS_INDEX]);
-    static_cast<W*>(pdata(P(f[DS_RESULT])))[k] = got->pocket;
+    if (mixedkinds(int(f[DS_KINDS]))) break_syntax(ch.ends[0]);
+    // An empty array's one result goes to its prototype word, item 0.
+    static_cast<W*>(pdata(P(f[DS_RESULT])))[f[DS_PROTO] ? 0 : f[DS_INDEX]] = got->pocket;
     got->pocket = 0;
     protdrop(got);
-    if (++f[DS_INDEX] < W(pocketcount(P(f[DS_SPACES])))) return distnext();
+    if (++f[DS_INDEX] < f[DS_COUNT]) {
+        f[DS_SEG] = f[DS_FROM];
+        distspace();
+        return true;
+    }
     int kinds = int(f[DS_KINDS]);
-    W at = f[DS_AT];
     ProtectedLocal res;
     protpush(&res, f[DS_RESULT]);
     f[DS_RESULT] = 0;
@@ -491,9 +442,77 @@ void distresume(ProtectedLocal* got, int cls) {
     res.pocket = 0;
     protdrop(&res);
     nspop();
-    Chain ch;
-    collect(&ch, at);
     chaindeliver(&ch, kindclass(kinds), v);
+    return false;
+}
+
+// Read the current item's segments from the one the frame has reached, up
+// to a segment in parentheses (left to the token reader) or to the end.
+void distwalk() {
+    for (;;) {
+        W* f = sitop();
+        Chain ch;
+        collect(&ch, f[DS_AT]);
+        int j = int(f[DS_SEG]);
+        uint8_t target = j == 0 ? uint8_t(f[DS_TARGET]) : 0;
+        if (readsegment(&ch, j)) return startsegment(&ch, j, target);
+        ProtectedLocal got;
+        protpush(&got);
+        execflags[XF_TARGET] = target;
+        int cls = segment(ch.ends[j], false, &got.pocket);
+        if (!distgot(&got, cls)) return;
+    }
+}
+
+// The array of namespaces in got gave segment i of the chain: read the rest
+// of it in each of them.  As an assignment's target the names found in each
+// namespace are assigned as (A B)←V assigns them; a system variable there
+// would be assigned in one namespace only, and a segment in parentheses names
+// no variable.
+void distribute(const Chain* ch, int i, ProtectedLocal* got, uint8_t target) {
+    if (target && (readsegment(ch, 0) || linebase()[ch->ends[0]] == TK_SYSVAR)) {
+        errpos() = ch->ends[0];
+        aplerror(ERR_NONCE, 0, 0, "parse", 3502);
+    }
+    if (target && !pocketcount(P(got->pocket))) {
+        // No namespace, no variable: the assignment assigns none.
+        W* none = getarray(ET_NESTED, 1, 0);
+        static_cast<W*>(pdata(none))[0] = si_ref(rootarea[RW_ZILDE]);
+        protdrop(got);
+        nspop();
+        return chaindeliver(ch, 1, A(none));
+    }
+    W* f = si_pushframe(MK_DISTSEG, DS_WORDS - 5, 3);
+    f[DS_SPACES] = got->pocket;
+    got->pocket = 0;
+    protdrop(got);
+    f[DS_INDEX] = f[DS_KINDS] = 0;
+    f[DS_AT] = ch->at;
+    f[DS_FROM] = f[DS_SEG] = i - 1;
+    f[DS_TARGET] = target;
+    W* a = P(f[DS_SPACES]);
+    uint32_t rank = prank(a);
+    UW count = pocketcount(a);
+    f[DS_COUNT] = W(count ? count : 1);
+    W* r = getarray(ET_NESTED, rank, count);
+    a = P(sitop()[DS_SPACES]);
+    std::memcpy(pshape(r), pshape(a), rank * sizeof(UW));
+    sitop()[DS_RESULT] = A(r);
+    if (!count) {
+        // The prototype of an array of namespaces stands for one of their
+        // kind; making it real is NONCE ERROR where that needs a class.
+        ProtectedLocal proto;
+        protpush(&proto);
+        acc_item(&proto.pocket, P(sitop()[DS_SPACES]), 0);
+        errpos() = ch->ends[i];
+        protomaterialise(&proto.pocket, 0, 0);
+        if (!isnsvalue(proto.pocket)) break_syntax(ch->ends[i]);
+        sitop()[DS_PROTO] = proto.pocket;
+        proto.pocket = 0;
+        protdrop(&proto);
+    }
+    distspace();
+    distwalk();
 }
 
 // The chain goes on after segment i gave class cls and the value or function
@@ -501,7 +520,6 @@ void distresume(ProtectedLocal* got, int cls) {
 // result is delivered to the registers.
 void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t target) {
     if (cls == 2 && i == 1 && !target && !readsegment(ch, 0) && innerproduct(ch, got)) return;
-    bool fnarray = false;
     while (i > 0) {
         // An enclosed namespace stands for the namespace.
         if (cls == 1 && isref(got->pocket) && pkind(P(got->pocket)) == PK_NESTED && prank(P(got->pocket)) == 0 &&
@@ -510,13 +528,7 @@ void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t tar
             slotrelease(&got->pocket);
             got->pocket = item;
         }
-        if (cls == 1 && namespacearray(got->pocket)) {
-            if (i == 1 && readsegment(ch, 0)) return diststart(ch, got, target);
-            cls = eachnamespace(ch, i, target, &got->pocket);
-            i = 0;
-            fnarray = cls >= 2;
-            break;
-        }
+        if (cls == 1 && namespacearray(got->pocket)) return distribute(ch, i, got, target);
         W* ns = cls == 1 && isref(got->pocket) ? nsderef(P(got->pocket)) : nullptr;
         if (!ns || !isnamespace(ns) || (ns[NS_FLAGS] & NSF_OBJREP)) break_syntax(ch->ends[i]);
         nssetcur(ns);
@@ -529,9 +541,10 @@ void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t tar
         }
         cls = segment(ch->ends[i], false, &got->pocket);
     }
-    // A function runs in the namespace where it was found (the functions of
-    // an array of them are bound already).
-    if (cls == 2 && !fnarray) bindhere(&got->pocket);
+    // A function runs in the namespace where it was found; an operator is
+    // delivered as one, to take its operands.
+    if (cls == 2 && isdfnop(got->pocket)) cls = 4;
+    else if (cls == 2) bindhere(&got->pocket);
     W g = got->pocket;
     if (cls == 1 && target && isref(g) && pkind(P(g)) == PK_SYMBOL && symclass(P(g)) == NC_SYS) {
         // A system variable is assigned in the namespace: it stays current
@@ -607,27 +620,51 @@ void memberref(uint8_t* p) {
     chainfrom(&ch, i, cls, &got, target);
 }
 
+namespace {
+
+// What a segment in parentheses gave, from the registers into got: a value
+// (class 1) or a function or operator (class 2).
+int segmentvalue(ProtectedLocal* got) {
+    protpush(got, reg(REG_RESULT).pocket);
+    reg(REG_RESULT) = RegisterSlot{};
+    if (got->pocket) return 1;
+    got->pocket = itemreg();
+    itemreg() = 0;
+    // An operator alone in parentheses stands for itself, not for a derived
+    // function still waiting for its operand.
+    W* r = isref(got->pocket) ? P(got->pocket) : nullptr;
+    if (r && pkind(r) == PK_DERIVED && !(kindword(r) & DR_TRAIN) && !r[DR_LEFT] && !r[DR_RIGHT] && isdfnop(r[DR_OP])) {
+        W op = si_ref(r[DR_OP]);
+        slotrelease(&got->pocket);
+        got->pocket = op;
+    }
+    return 2;
+}
+
+}  // namespace
+
 void memberresume() {
     flushpending();
     W* f = sitop();
     W at = f[MS_END];
     int i = int(f[MS_SEG]);
     uint8_t target = uint8_t(f[MS_TARGET]);
-    ProtectedLocal got;
-    protpush(&got, reg(REG_RESULT).pocket);
-    reg(REG_RESULT) = RegisterSlot{};
-    int cls = 1;
-    if (!got.pocket) {
-        got.pocket = itemreg();   // a function in parentheses
-        itemreg() = 0;
-        cls = 2;
-    }
     si_pop();
     si_popctx();
-    if (W* top = sitop(); top && ptag(top) == TAG_DISTSEG) return distresume(&got, cls);
+    // Over an array of namespaces the distributed dot's frame goes on.
+    if (W* top = sitop(); top && ptag(top) == TAG_DISTSEG) opapply(1, MK_DISTSEG);
+    ProtectedLocal got;
+    int cls = segmentvalue(&got);
     Chain ch;
     collect(&ch, at);
     chainfrom(&ch, i, cls, &got, target);
+}
+
+void opdistdot(int, W) {
+    ProtectedLocal got;
+    int cls = segmentvalue(&got);
+    if (distgot(&got, cls)) distwalk();
+    statejump(PS_READ);
 }
 
 void membertargetdone() {

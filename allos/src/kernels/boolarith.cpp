@@ -4,9 +4,9 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <utility>
 
 #include "kernels/cellpick.h"
+#include "memory/argregs.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
@@ -29,8 +29,6 @@ bool pairkernel(uint64_t* z, const uint64_t* l, const uint64_t* r, UW n) {
 }
 
 W* regarray(int slot) { return P(reg(slot).pocket); }
-
-void swapargs() { std::swap(reg(REG_LEFT), reg(REG_RIGHT)); }
 
 // The left register's pocket becomes the result (the argument ends empty).
 void moveleft() {

@@ -12,6 +12,7 @@
 #include "exec/apply.h"
 #include "exec/parse.h"
 #include "memory/acc.h"
+#include "memory/argregs.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
@@ -208,7 +209,7 @@ bool eachfast() {
             switch (f) {
             case CODE_MATCH: return matcheach(false);
             case CODE_NOTMATCH: return matcheach(true);
-            case CODE_LEFT: std::swap(reg(REG_LEFT), reg(REG_RIGHT)); [[fallthrough]];
+            case CODE_LEFT: swapargs(); [[fallthrough]];
             case CODE_RIGHT: opconform(); return true;
             default: return false;
             }
@@ -328,34 +329,21 @@ void selectionleft() {
     if (isselref(reg(REG_LEFT).pocket)) eacherror(ERR_DOMAIN, 11);
 }
 
-// (f¨A)←V: f picks within each item of the selection.  Item i of the
-// reference R (slot 3) becomes a reference of its own to the target, its
-// value that item and its pick path R's path and the item's position; f
-// must hand back a reference to the same target that picks one item (a pick
-// path, no positions), and its path is item i of the result: the store then
-// puts item i of V at the end of path i.
-// The item of v at the 1-based ravel position pos (v itself when it is no
-// array), into *slot.
-void itemat(W* slot, W v, int64_t pos) {
-    if (pos <= 0) eacherror(ERR_NONCE, 16);   // a fill position stands for no item
-    if (isref(v) && isarray(P(v))) acc_item(slot, P(v), UW(pos - 1));
-    else *slot = si_ref(v);
-}
-
+// (f¨A)←V: f selects within each item of the selection.  Item i of the
+// reference R (slot 3) is picked from a private copy of R, which f gets; f
+// must hand back a reference to the same target, and what it selected, as
+// paths from the target's value, is item i of the result: one path when f
+// picked one item, an array of paths when it selected several.  The store
+// then puts item i of V at the end of path i, or spreads it over the paths
+// of item i.
 void selectitem(W* f) {
     UW i = UW(f[EF_INDEX]);
-    W* r = P(f[NF_RIGHT]);
-    int64_t at = static_cast<const int64_t*>(pdata(P(r[SR_POSITIONS])))[i];
-    ProtectedLocal target, value;
-    protpush(&target, si_ref(r[SR_TARGET]));
-    protpush(&value);
-    itemat(&value.pocket, r[SR_VALUE], at);
-    reg(REG_RIGHT).pocket = selrefnew(&target, &value);
-    W p = P(sitop()[NF_RIGHT])[SR_PATH];
-    if (isref(p)) P(reg(REG_RIGHT).pocket)[SR_PATH] = si_ref(p);
-    selassipath(&reg(REG_RIGHT).pocket, W(at));
-    protdrop(&value);
-    protdrop(&target);
+    W r = f[NF_RIGHT];
+    // A single selected item goes with every left item.
+    UW k = pocketcount(P(P(r)[SR_POSITIONS])) == 1 ? 0 : i;
+    reg(REG_RIGHT).pocket = si_ref(r);
+    // A fill position picks nothing: the store passes its paths over.
+    selassipickitem(&reg(REG_RIGHT).pocket, k, 1);
     f = sitop();
     if (f[NF_LEFT]) acc_item(&reg(REG_LEFT).pocket, P(f[NF_LEFT]), i);
     f = sitop();
@@ -370,10 +358,13 @@ void selectloop(bool returned) {
     for (;;) {
         if (returned) {
             W z = reg(REG_RESULT).pocket;
-            W* r = isselref(z) ? P(z) : nullptr;
-            if (!r || r[SR_TARGET] != P(f[NF_RIGHT])[SR_TARGET]) eacherror(ERR_SYNTAX, 2);
-            if (r[SR_POSITIONS]) eacherror(ERR_NONCE, 16);   // f selected more than one item
-            static_cast<W*>(pdata(P(f[NF_RESULT])))[f[EF_INDEX]] = si_ref(r[SR_PATH]);
+            if (!isselref(z) || P(z)[SR_TARGET] != P(f[NF_RIGHT])[SR_TARGET]) eacherror(ERR_SYNTAX, 2);
+            selassipaths(&reg(REG_RESULT).pocket);
+            W* r = P(reg(REG_RESULT).pocket);
+            W sel = isref(r[SR_POSITIONS]) ? r[SR_POSITIONS] : r[SR_PATH];
+            if (!isref(sel)) eacherror(ERR_NONCE, 16);   // the whole target is no item of it
+            f = sitop();
+            static_cast<W*>(pdata(P(f[NF_RESULT])))[f[EF_INDEX]] = si_ref(sel);
             slotrelease(&reg(REG_RESULT).pocket);
             if (++f[EF_INDEX] >= f[EF_COUNT]) break;
         }
@@ -402,7 +393,6 @@ void selectloop(bool returned) {
 void selecteach() {
     selassipositions();
     W* pos = P(P(reg(REG_RIGHT).pocket)[SR_POSITIONS]);
-    if (ptype(pos) != ET_INT64) eacherror(ERR_NONCE, 16);   // paths: a selection through each already
     acc_result.rank = int32_t(prank(pos));
     acc_result.count = pocketcount(pos);
     for (uint32_t i = 0; i < prank(pos); i++) acc_result.shape[i] = pshape(pos)[i];
@@ -414,8 +404,6 @@ void selecteach() {
         for (int i = 0; i < acc_result.rank; i++) acc_right.shape[i] = acc_result.shape[i];
         conform2();
         reg(REG_LEFT).data = reg(REG_LEFT).cursor = 0;
-        // A single selected item goes with every left item only as one item.
-        if (acc_result.count != pocketcount(P(P(reg(REG_RIGHT).pocket)[SR_POSITIONS]))) eacherror(ERR_NONCE, 16);
     }
     UW n = acc_result.count;
     if (n == 0) eacherror(ERR_NONCE, 16);

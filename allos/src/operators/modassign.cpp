@@ -8,6 +8,7 @@
 // grow into.
 #include "operators/modassign.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "exec/apply.h"
@@ -329,6 +330,38 @@ void modvector(W f, ProtectedLocal* node, ProtectedLocal* pos, ProtectedLocal* b
     slotrelease(&right());
 }
 
+// Each path of the nested positions in pos takes f with its item of B (in
+// b: one item for all the paths, or an array agreeing with them; B itself as
+// one item for the one path of a pick).  A nested item of the positions is a
+// selection within one item of the target, which takes its item of B as its
+// own B.
+void modpaths(W f, ProtectedLocal* node, ProtectedLocal* pos, ProtectedLocal* b, bool path) {
+    UW n = pocketcount(P(pos->pocket));
+    bool whole = path || !isref(b->pocket) || !isarray(P(b->pocket));
+    UW nb = whole ? 1 : pocketcount(P(b->pocket));
+    for (UW i = 0; i < n; i++) {
+        ProtectedLocal at, y;
+        protpush(&at);
+        protpush(&y);
+        acc_item(&at.pocket, P(pos->pocket), i);
+        if (whole) y.pocket = addref(&b->pocket);
+        else acc_item(&y.pocket, P(b->pocket), nb == 1 ? 0 : i);
+        if (pkind(P(at.pocket)) == PK_NESTED) {
+            if (isref(y.pocket) && isarray(P(y.pocket)) && pocketcount(P(y.pocket)) != 1)
+                iassconform(P(at.pocket), P(y.pocket));
+            modpaths(f, node, &at, &y, false);
+        } else {
+            retype(&at.pocket, ET_INT64);
+            // a path through a fill (an overtake's) names nothing
+            const int64_t* p = static_cast<const int64_t*>(pdata(P(at.pocket)));
+            UW m = pocketcount(P(at.pocket));
+            if (std::find(p, p + m, 0) == p + m) modone(f, node, &at, true, &y);
+        }
+        protdrop(&y);
+        protdrop(&at);
+    }
+}
+
 // A[I] f← B, (sel A) f← B, (I⊃A) f← B.
 void modselect(W f, ProtectedLocal* t, ProtectedLocal* b) {
     left() = t->pocket;
@@ -372,18 +405,7 @@ void modselect(W f, ProtectedLocal* t, ProtectedLocal* b) {
             protdrop(&at);
         }
     } else {
-        for (UW i = 0; i < n; i++) {
-            ProtectedLocal at, y;
-            protpush(&at);
-            protpush(&y);
-            acc_item(&at.pocket, P(pos.pocket), i);
-            retype(&at.pocket, ET_INT64);
-            if (path) y.pocket = addref(&b->pocket);
-            else acc_item(&y.pocket, P(b->pocket), nb == 1 ? 0 : i);
-            modone(f, &node, &at, true, &y);
-            protdrop(&y);
-            protdrop(&at);
-        }
+        modpaths(f, &node, &pos, b, path);
     }
     protdrop(&node);
     protdrop(&pos);

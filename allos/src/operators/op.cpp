@@ -9,6 +9,7 @@
 #include "exec/apply.h"
 #include "exec/bind.h"
 #include "exec/dfns.h"
+#include "exec/names.h"
 #include "exec/parse.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
@@ -179,6 +180,7 @@ constexpr OpRow oprow(int c) {
     case 64:
     case 65: return onreduce;
     case CODE_DOT: return prodop;
+    case 81: return opdistdot;
     case 66:
     case 67: return onscan;
     case 69: return opnsfn;

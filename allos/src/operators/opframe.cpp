@@ -7,6 +7,7 @@
 #include "exec/apply.h"
 #include "exec/parse.h"
 #include "memory/acc.h"
+#include "memory/argregs.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -34,10 +35,7 @@ constexpr int LINE_NOIDENTITY = 4883, LINE_AXISLEFT = 4885;
 
 }  // namespace
 
-void opdrop_w2() {
-    slotrelease(&reg(REG_LEFT).pocket);
-    slotrelease(&reg(REG_RIGHT).pocket);
-}
+void opdrop_w2() { releaseargs(); }
 
 void opdrop_aw() {
     opdrop_w2();

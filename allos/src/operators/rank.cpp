@@ -14,6 +14,7 @@
 #include "exec/ideval.h"
 #include "exec/parse.h"
 #include "memory/acc.h"
+#include "memory/argregs.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -832,11 +833,6 @@ bool rankfast(W code, W inner) {
         }
         return false;
     }
-}
-
-void releaseargs() {
-    slotrelease(&left());
-    slotrelease(&right());
 }
 
 // The general method ends: the frame goes and the results of f¨ are mixed.

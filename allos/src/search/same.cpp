@@ -57,17 +57,6 @@ UW itemcount(int k) {
 
 }  // namespace
 
-void swapargs() {
-    RegisterSlot t = reg(REG_LEFT);
-    reg(REG_LEFT) = reg(REG_RIGHT);
-    reg(REG_RIGHT) = t;
-}
-
-void releaseargs() {
-    slotrelease(&reg(REG_LEFT).pocket);
-    slotrelease(&reg(REG_RIGHT).pocket);
-}
-
 bool issearchdescriptor(W v) {
     if (!isref(v) || pkind(P(v)) != PK_DERIVED) return false;
     W op = P(v)[DR_OP];

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "memory/argregs.h"
 #include "memory/pocket.h"
 #include "numeric/bid.h"
 #include "state/aplerror.h"
@@ -65,10 +66,6 @@ extern SearchContext srch;
 inline W* arg(int k) { return P(reg(k).pocket); }
 template <class T = void>
 T* argdata(int k) { return static_cast<T*>(pdata(P(reg(k).pocket))); }
-// Exchange the left and right registers.
-void swapargs();
-// Release what the left and right registers hold.
-void releaseargs();
 // Float64, complex and decimal: the types compared under a tolerance.
 inline bool floatclass(uint32_t t) { return typeinfo[t].flags & TF_NONINT; }
 

@@ -323,23 +323,31 @@ bool scalaritem(W v) { return !isref(v) || (pkind(P(v)) == PK_SIMPLE && prank(P(
 
 }  // namespace
 
-void iassnested(UW allowed) {
-    W& v = reg(REG_RIGHT).pocket;
-    if (!isref(v) || !isarray(P(v))) iasserr(ERR_SYNTAX, __LINE__);
-    W* pos = P(slot(REG_POSITIONS));
-    UW np = pocketcount(pos), nv = pocketcount(P(v));
-    if (nv != 1) iassconform(pos, P(v));
-    tonested(&v);
+namespace {
+
+// One level of nested positions (in slot positions) against the values (in
+// slot values: a nested array agreeing with them, or one item for all):
+// pass 0 checks every path, pass 1 stores.  A nested item of the positions
+// is a selection within one item of the target, which takes the matching
+// value as its own values.
+void pathlevel(int pass, W* positions, W* values, UW allowed) {
+    UW np = pocketcount(P(*positions)), nv = pocketcount(P(*values));
     ProtectedLocal path, item;
     protpush(&path);
     protpush(&item);
-    // Every path is checked against the target before the first store.
-    for (int pass = 0; pass < 2; pass++) {
-        for (UW i = 0; i < np; i++) {
-            acc_item(&path.pocket, P(slot(REG_POSITIONS)), i);
-            if (pkind(P(path.pocket)) != PK_SIMPLE) iasserr(ERR_NONCE, __LINE__);
+    for (UW i = 0; i < np; i++) {
+        acc_item(&path.pocket, P(*positions), i);
+        acc_item(&item.pocket, P(*values), nv == 1 ? 0 : i);
+        if (pkind(P(path.pocket)) == PK_NESTED) {
+            if (!isref(item.pocket) || !isarray(P(item.pocket))) {
+                encloseslot(&item.pocket);
+            } else {
+                if (pocketcount(P(item.pocket)) != 1) iassconform(P(path.pocket), P(item.pocket));
+                tonested(&item.pocket);
+            }
+            pathlevel(pass, &path.pocket, &item.pocket, allowed);
+        } else {
             retype(&path.pocket, ET_INT64);
-            acc_item(&item.pocket, P(reg(REG_RIGHT).pocket), nv == 1 ? 0 : i);
             const int64_t* p = static_cast<const int64_t*>(pdata(P(path.pocket)));
             UW m = pocketcount(P(path.pocket));
             W leaf = pathcheck(slot(REG_TARGET), p, m, scalaritem(item.pocket));
@@ -350,12 +358,23 @@ void iassnested(UW allowed) {
             } else if (pass == 1 && leaf >= 0) {
                 pathstore(&slot(REG_TARGET), &path.pocket, UW(leaf), &item.pocket, allowed);
             }
-            slotrelease(&item.pocket);
-            slotrelease(&path.pocket);
         }
+        slotrelease(&item.pocket);
+        slotrelease(&path.pocket);
     }
     protdrop(&item);
     protdrop(&path);
+}
+
+}  // namespace
+
+void iassnested(UW allowed) {
+    W& v = reg(REG_RIGHT).pocket;
+    if (!isref(v) || !isarray(P(v))) iasserr(ERR_SYNTAX, __LINE__);
+    if (pocketcount(P(v)) != 1) iassconform(P(slot(REG_POSITIONS)), P(v));
+    tonested(&v);
+    // Every path is checked against the target before the first store.
+    for (int pass = 0; pass < 2; pass++) pathlevel(pass, &slot(REG_POSITIONS), &reg(REG_RIGHT).pocket, allowed);
 }
 
 void selassifinish() {
@@ -377,28 +396,7 @@ void selassifinish() {
         kindword(ref) |= SRF_ENCLOSE;
     } else if (isref(path)) {
         // Positions within the picked item: each becomes path , position.
-        ProtectedLocal pos, pth, z;
-        protpush(&pos, positions);
-        protpush(&pth, path);
-        ref[SR_POSITIONS] = ref[SR_PATH] = 0;
-        W* q = P(pos.pocket);
-        W* r = getarray(ET_NESTED, prank(q), pocketcount(q));
-        std::memcpy(pshape(r), pshape(P(pos.pocket)), prank(r) * sizeof(UW));
-        protpush(&z, A(r));
-        UW n = pocketcount(P(pos.pocket)), m = pocketcount(P(pth.pocket));
-        for (UW i = 0; i < n; i++) {
-            W* one = getarray(ET_INT64, 1, m + 1);
-            int64_t* d = static_cast<int64_t*>(pdata(one));
-            std::memcpy(d, pdata(P(pth.pocket)), m * sizeof(int64_t));
-            d[m] = static_cast<const int64_t*>(pdata(P(pos.pocket)))[i];
-            kindword(one) |= KW_KEEPTYPE;
-            static_cast<W*>(pdata(P(z.pocket)))[i] = A(one);
-        }
-        P(reg(REG_LEFT).pocket)[SR_POSITIONS] = z.pocket;
-        z.pocket = 0;
-        protdrop(&z);
-        protdrop(&pth);
-        protdrop(&pos);
+        selassipaths(&reg(REG_LEFT).pocket);
     }
     W t = P(reg(REG_LEFT).pocket)[SR_TARGET];
     uint32_t cls = isref(t) && pkind(P(t)) == PK_SYMBOL ? symclass(P(t)) : 99;

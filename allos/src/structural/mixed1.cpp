@@ -43,15 +43,8 @@ void pickfirst(int mode) {
     if (isselref(v)) {
         // A selection with positions picks the item at its first position.
         W pos = P(v)[SR_POSITIONS];
-        W n = 1;
-        if (isref(pos)) {
-            if (ptype(P(pos)) == ET_NESTED) mixerr(ERR_NONCE, 0, __LINE__);   // paths are picked no further
-            if (pocketcount(P(pos)) == 0) mixerr(ERR_INDEX, 0, __LINE__);
-            n = W(static_cast<const int64_t*>(pdata(P(pos)))[0]);
-            pocketunshare(&reg(REG_RIGHT).pocket);
-            _relpref(&P(reg(REG_RIGHT).pocket)[SR_POSITIONS]);
-        }
-        selassipick(&reg(REG_RIGHT).pocket, n, 0);
+        if (isref(pos) && pocketcount(P(pos)) == 0) mixerr(ERR_INDEX, 0, __LINE__);
+        selassipickitem(&reg(REG_RIGHT).pocket, 0, 0);
         return takeright();
     }
     if (!isref(v) || !isarray(P(v))) return takeright();

@@ -230,16 +230,7 @@ void pick() {
         UW v = pointpos(rank, shape, &pt.pocket);
         slotrelease(&pt.pocket);
         if (selecting) {
-            W* r = P(x.pocket);
-            W p = W(v) + 1;
-            if (isref(r[SR_POSITIONS])) {
-                // positions that are paths (a selective each's) are picked no further
-                if (ptype(P(r[SR_POSITIONS])) == ET_NESTED) ixerr(ERR_NONCE, line);
-                p = static_cast<const int64_t*>(pdata(P(r[SR_POSITIONS])))[v];
-                pocketunshare(&x.pocket);
-                _relpref(&P(x.pocket)[SR_POSITIONS]);
-            }
-            selassipick(&x.pocket, p, 0);
+            selassipickitem(&x.pocket, v, 0);
         } else {
             ProtectedLocal next;
             protpush(&next);

@@ -1,6 +1,8 @@
 // Selection references: positions, the protocol of selection primitives, pick paths.
 #include "structural/selassi.h"
 
+#include <cstring>
+
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/pockutil.h"
@@ -104,10 +106,63 @@ void selassipick(W* slot, W n, int flag) {
 
 void selassipickvec(W* slot, W* items, int flag) {
     AccCursor c;
-    acc_openas(&c, items, AW_SINT64);
+    acc_openas(&c, items, ET_INT64);
     for (UW i = 0; i < c.count; i++) {
         acc_step(&c);
         selassipick(slot, c.value.i64, flag);
     }
     items[1] = items[2] = 0;
+}
+
+void selassipickitem(W* slot, UW k, int flag) {
+    if (!isref(P(*slot)[SR_POSITIONS])) return selassipick(slot, W(k) + 1, flag);
+    pocketunshare(slot);
+    ProtectedLocal at, item;
+    protpush(&at, P(*slot)[SR_POSITIONS]);   // the positions move out of the reference
+    P(*slot)[SR_POSITIONS] = 0;
+    protpush(&item);
+    if (ptype(P(at.pocket)) != ET_NESTED) {
+        selassipick(slot, static_cast<const int64_t*>(pdata(P(at.pocket)))[k], flag);
+    } else {
+        // Paths start at the whole value, which the reference holds.
+        acc_item(&item.pocket, P(at.pocket), k);
+        if (pkind(P(item.pocket)) == PK_NESTED) {
+            P(*slot)[SR_POSITIONS] = item.pocket;
+            item.pocket = 0;
+        } else {
+            selassipickvec(slot, &item.pocket, flag);
+        }
+    }
+    protdrop(&item);
+    protdrop(&at);
+}
+
+void selassipaths(W* slot) {
+    W positions = P(*slot)[SR_POSITIONS];
+    if (!isref(positions) || ptype(P(positions)) == ET_NESTED) return;
+    pocketunshare(slot);
+    ProtectedLocal pos, pth, z;
+    protpush(&pos, P(*slot)[SR_POSITIONS]);
+    protpush(&pth, P(*slot)[SR_PATH]);
+    P(*slot)[SR_POSITIONS] = P(*slot)[SR_PATH] = 0;
+    W* q = P(pos.pocket);
+    UW n = pocketcount(q), m = isref(pth.pocket) ? pocketcount(P(pth.pocket)) : 0;
+    W* r = getarray(ET_NESTED, prank(q), n);
+    std::memcpy(pshape(r), pshape(P(pos.pocket)), prank(r) * sizeof(UW));
+    protpush(&z, A(r));
+    // An empty selection's prototype is a path through a fill, which no
+    // store follows.
+    for (UW i = 0; i < (n ? n : 1); i++) {
+        W* one = getarray(ET_INT64, 1, m + 1);
+        int64_t* d = static_cast<int64_t*>(pdata(one));
+        if (m) std::memcpy(d, pdata(P(pth.pocket)), m * sizeof(int64_t));
+        d[m] = n ? static_cast<const int64_t*>(pdata(P(pos.pocket)))[i] : 0;
+        kindword(one) |= KW_KEEPTYPE;
+        static_cast<W*>(pdata(P(z.pocket)))[i] = A(one);
+    }
+    P(*slot)[SR_POSITIONS] = z.pocket;
+    z.pocket = 0;
+    protdrop(&z);
+    protdrop(&pth);
+    protdrop(&pos);
 }

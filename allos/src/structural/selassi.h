@@ -7,6 +7,12 @@
 // ravel positions of the target, 0 for a fill position), word 6 the pick path
 // (an int64 vector of 1-based item numbers).  A selection primitive that meets
 // one as ⍵ works on its positions and hands the reference on.
+//
+// After a selection through each the positions are nested instead: each item
+// is a path from the target's whole value (an int64 vector, one item number
+// per level, a 0 in it for a fill) or, where the operand selected several
+// items of one item, a nested array of such paths (a selection within the
+// item).  Word 4 then holds the whole value and there is no pick path.
 #pragma once
 
 #include <cstdint>
@@ -46,3 +52,11 @@ void selassipick(W* slot, W n, int flag);
 // selassipick for each item number of the vector in the slot items (a
 // register slot or protected local), in turn.
 void selassipickvec(W* slot, W* items, int flag);
+// Pick item k (0-based, ravel order) of the selection the reference in slot
+// stands for: its position k when it has positions (a path or a selection
+// within an item when they are nested), else item k + 1 of its value.
+void selassipickitem(W* slot, UW k, int flag);
+// The reference's positions become nested paths from the target's whole
+// value: each simple position p becomes the pick path followed by p, and the
+// pick path goes.  Nested positions are paths already.
+void selassipaths(W* slot);
