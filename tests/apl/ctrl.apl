@@ -131,3 +131,63 @@ abc
 wh
       wh 4
 10
+      ⍝ :With changes the space for its block and gives it back at :EndWith
+      )ns wa
+#.wa
+      )ns wb
+#.wb
+      wa.v←'wa' ⋄ wb.v←'wb' ⋄ v←'root'
+      ⎕FX 'r←with1' 'r←⊂v' ':With wa' '#.seen←v' ':EndWith' 'r←r,(⊂#.seen),⊂v'
+with1
+      with1
+ root  wa  root 
+      ⍝ :Leave and :Continue inside :With inside a loop give the space back
+      ⎕FX 'r←withleave;i' '#.seen←⍬' ':For i :In ⍳3' ':With wa' '#.seen,←⊂v' ':Leave' ':EndWith' ':EndFor' 'r←#.seen,⊂v'
+withleave
+      withleave
+ wa  root 
+      ⎕FX 'r←withcont;i' '#.seen←⍬' ':For i :In ⍳3' ':With wa' '#.seen,←⊂v,⍕#.i' ':Continue' ':EndWith' ':EndFor' 'r←#.seen,⊂v'
+withcont
+      withcont
+ wa1  wa2  wa3  root 
+      wa.i
+VALUE ERROR: Undefined name: i
+|      wa.i
+|         ∧
+      ⎕FX 'r←withwhile;n' '#.seen←⍬ ⋄ n←0' ':While n<3' 'n←n+1' ':With wb' '#.seen,←⊂v' ':If #.n=2' ':Leave' ':EndIf' ':Continue' ':EndWith' ':EndWhile' 'r←#.seen,⊂v'
+withwhile
+      n←0
+      withwhile
+ wb  wb  root 
+      ⎕FX 'r←withnest;i' '#.seen←⍬' ':For i :In ⍳2' ':With wa' ':With #.wb' '#.seen,←⊂v' ':Leave' ':EndWith' ':EndWith' ':EndFor' 'r←#.seen,⊂v'
+withnest
+      withnest
+ wb  root 
+      ⍝ leaving the function by → or :Return gives the space back too
+      ⎕FX 'r←withjump' ':With wa' '#.r←v' '→0' ':EndWith'
+withjump
+      withjump,'/',v
+wa/root
+      ⎕FX 'r←withret' ':With wb' '#.r←#.v,v' ':Return' ':EndWith'
+withret
+      withret,'/',v
+rootwb/root
+      ⍝ an error caught by a :Trap around the :With block gives the space back
+      ⎕FX 'r←withtrap' ':Trap 11' ':With wa' '÷0' ':EndWith' ':Else' 'r←v' ':EndTrap'
+withtrap
+      withtrap
+root
+      ⎕FX 'r←withbad x' ':With x' 'r←1' ':EndWith'
+withbad
+      withbad 1
+DOMAIN ERROR
+withbad[1] :With x
+|           ∧
+      ⎕FX 'r←withnone' ':With' 'r←1' ':EndWith'
+withnone
+      withnone
+SYNTAX ERROR
+withnone[1] :With
+|            ∧
+      v
+root

@@ -1,4 +1,9 @@
 #! -q
+      ⍝ A scalar radix: one digit, or the plain sum
+      1⊥1 2 3
+6
+      10⊤123
+3
       10⊥1 2 3
 123
       2⊥1 0 1

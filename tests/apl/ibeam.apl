@@ -45,3 +45,43 @@ DOMAIN ERROR: Invalid I-Beam function selection
 LENGTH ERROR
 |      8835⌶,1
 |          ∧
+      ⍝ 8835 writes its bytes before every input request: a line feed shows as an empty line
+      8835⌶1 10
+¯1
+
+      1+1
+2
+
+      ⍝ a matrix leaves the setting unchanged and raises nothing
+
+      8835⌶2 2⍴1 18
+1 10
+
+      8835⌶1 256
+DOMAIN ERROR
+|      8835⌶1 256
+|          ∧
+
+      8835⌶¯2 5
+DOMAIN ERROR
+|      8835⌶¯2 5
+|          ∧
+
+      8835⌶18⍴1
+LENGTH ERROR
+|      8835⌶18⍴1
+|          ∧
+
+      8835⌶5
+DOMAIN ERROR
+|      8835⌶5
+|          ∧
+
+      8835⌶¯1
+1 10
+      8835⌶¯1
+¯1
+      ⍝ Set and read back within one line: nothing is written between
+      a←8835⌶1 17 ⋄ b←8835⌶2 2⍴1 18 ⋄ c←8835⌶¯1 ⋄ d←8835⌶¯1
+      a b c d
+¯1  1 17  1 17  ¯1

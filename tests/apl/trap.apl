@@ -45,3 +45,27 @@ session
       {11::'guard' ⋄ ÷⍵}0
 guard
       ⎕TRAP←0⍴⎕TRAP
+      ⍝ In a function: "E" goes to a label where the error happened.
+      ⎕FX 'r←f x;⎕TRAP' '⎕TRAP←11 ''E'' ''→ERR''' 'r←÷x' '→0' 'ERR:r←''err'''
+f
+      f 0
+err
+      f 2
+0.5
+      ⍝ "C" first cuts back to the function that set it.
+      ⎕FX 'r←h x' 'r←÷x'
+h
+      ⎕FX 'r←g x;⎕TRAP' '⎕TRAP←11 ''C'' ''→ERR''' 'r←h x' '→0' 'ERR:r←''cut'',⍕⎕EN'
+g
+      g 0
+cut11
+      ⍝ An inner function's "N" lets the outer function's trap take the error.
+      ⎕FX 'r←inner x;⎕TRAP' '⎕TRAP←11 ''N''' 'r←÷x'
+inner
+      ⎕FX 'r←outer x;⎕TRAP' '⎕TRAP←11 ''C'' ''→ERR''' 'r←inner x' '→0' 'ERR:r←''outer'''
+outer
+      outer 0
+outer
+      ⍝ The session's ⎕TRAP was localised by each of them.
+      ⍴⎕TRAP
+0

@@ -20,6 +20,7 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "state/sysprops.h"
 
 namespace {
 
@@ -497,6 +498,49 @@ TEST_F(Dmx, NamespacePropertyLookup) {
     EXPECT_EQ(text(dmx_nsprop(P(ns), 1)), u"Divide by zero");
     EXPECT_EQ(dmx_nsprop(P(ns), 2), 0);   // EN is not a character array
     EXPECT_EQ(apl_catch([&] { dmx_nsprop(P(ns), 11); }), ERR_DOMAIN);
+}
+
+TEST_F(Dmx, PropertyNamesAreLookedUpWhole) {
+    struct Case {
+        const char16_t* name;
+        int id;
+    } cases[] = {
+        {u"", 0},          {u"Message", 1},  {u"EN", 2},       {u"ENX", 3},       {u"InternalLocation", 4},
+        {u"HelpURL", 5},   {u"OSError", 6},  {u"DM", 7},       {u"Category", 8},  {u"Vendor", 9},
+        {u"EM", 10},       {u"en", -1},      {u"E", -1},       {u"Messages", -1}, {u"InternalLocations", -1},
+        {u"Help URL", -1},
+    };
+    for (const Case& c : cases) {
+        W v = A(mkwstr(c.name));
+        EXPECT_EQ(dmxprop_lookup(v), c.id) << std::string(c.name, c.name + pockwcslen(c.name));
+        _relpref(&v);
+    }
+    // Any character width; anything that is not simple text names nothing.
+    W wide = A(mkstr32(U"EM"));
+    EXPECT_EQ(dmxprop_lookup(wide), 10);
+    _relpref(&wide);
+    W num = A(mkint(2));
+    EXPECT_EQ(dmxprop_lookup(num), -1);
+    _relpref(&num);
+    EXPECT_EQ(dmxprop_lookup(0), -1);
+}
+
+TEST_F(Dmx, PropertiesAreDefinedFromTheRecord) {
+    ASSERT_TRUE(signal([] { aplerror(ERR_LENGTH, 0, 0, "s", 1); }));
+    dmxprop_define(2, rec());
+    dmxprop_define(10, rec());
+    W* en = find_symbol(u"EN", 2, ET_WCHAR16, nullptr, nullptr);
+    W* em = find_symbol(u"EM", 2, ET_WCHAR16, nullptr, nullptr);
+    ASSERT_EQ(symclass(en), NC_VAR);
+    EXPECT_EQ(pock_scalarint(P(symget(en)), 0), ERR_LENGTH);
+    EXPECT_EQ(text(symget(em)), u"LENGTH ERROR");
+    // A name that has a value already, and numbers outside the table.
+    W v = A(mkint(1));
+    EXPECT_EQ(apl_catch([&] { dmxprop_defineval(2, &v); }), ERR_DOMAIN);
+    EXPECT_EQ(apl_catch([&] { dmxprop_define(11, rec()); }), ERR_DOMAIN);
+    EXPECT_EQ(apl_catch([&] { dmxprop_define(0, rec()); }), ERR_DOMAIN);
+    EXPECT_EQ(apl_catch([&] { dmxprop_defineval(-1, &v); }), ERR_DOMAIN);
+    _relpref(&v);
 }
 
 // ---- the report after an error ----------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "state/trap.h"
 #include "structural/match.h"
 #include "sysfns/quadvar.h"
 
@@ -461,13 +462,6 @@ void casetest(W k, int d, bool list) {
 // below the running function's frame, and sets ⎕TRAP to its entry
 // (codes ':' {link, depth}).
 
-// The localisation frame f holds exactly one name: system variable sv.
-bool oneentry(W* f, int sv) {
-    if (pclass(f) != FC_LOCALS || f[LF_COUNT] != 1) return false;
-    W n = lentry(f, 0)[LE_NODE];
-    return isref(n) && symclass(P(n)) == NC_SYS && int(symsysnum(P(n))) == sv;
-}
-
 // The current ⎕TRAP is a single :Trap entry of depth d or more.
 bool trapentryfrom(int d) {
     W* slot = quadvarslot_try(SV_QTRAP);
@@ -480,44 +474,25 @@ bool trapentryfrom(int d) {
     return static_cast<const int32_t*>(pdata(P(place)))[1] >= d;
 }
 
-// Pop the localisation frame linked from frame prev, giving its names their
-// values back.
-void poplocalsafter(W* prev) {
-    W* f = P(prev[F_LINK]);
-    prev[F_LINK] = f[F_LINK];
-    si_link(f);
-    si_poplocals();
-}
-
 // Remove the :Trap localisations of depth d or more below the running
 // function's frame (with dmx, the ⎕DMX ones as well).
 void trapunwind(int d, bool dmx) {
-    ProtectedLocal at;
-    protpush(&at, si_ref(A(chainhead())));
-    for (;;) {
-        W next = P(at.pocket)[F_LINK];
-        if (!isref(next) || pclass(P(next)) != FC_LOCALS) break;
-        if (oneentry(P(next), QV_TRAP)) {
-            if (!trapentryfrom(d)) break;
-            poplocalsafter(P(at.pocket));
-        } else if (dmx && oneentry(P(next), QV_DMX)) {
-            poplocalsafter(P(at.pocket));
-        } else {
-            W n = si_ref(next);
-            _relpref(&at.pocket);
-            at.pocket = n;
-        }
-    }
-    protdrop(&at);
+    struct Unwind {
+        int d;
+        bool dmx;
+    } u{d, dmx};
+    trap_walkbelow(chainhead(), [](int var, void* ctx) {
+        auto* u = static_cast<Unwind*>(ctx);
+        if (var == QV_DMX) return u->dmx ? TS_POP : TS_PASS;
+        return trapentryfrom(u->d) ? TS_POP : TS_END;
+    }, &u);
 }
 
 // Arm a :Trap: its two localisation frames go below the running function's
-// frame.
+// frame, so that they end with it.
 void trapset(W k, int d) {
-    (void)k;
-    (void)d;
-    // Arming waits for the trap machinery's localisation of ⎕DMX and ⎕TRAP.
-    fail(ERR_NONCE, 650);
+    chainhead();
+    trap_armbelow(k, W(d));
 }
 
 // ---- loops left early ----------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "state/localise.h"
 #include "state/symtab.h"
 #include "state/trap.h"
+#include "state/util.h"
 
 namespace {
 
@@ -274,32 +275,9 @@ int errorguard(W cc) {
     if (itemreg()) syntax(360);
     reg(REG_RIGHT).pocket = reg(REG_RESULT).pocket;
     reg(REG_RESULT) = RegisterSlot{};
-    trap_arm(cc, d[DF_DEPTH]);
-    W* t = si_unlink();
-    W* m = si_unlink();
-    d = sitop();
-    m[F_LINK] = d[F_LINK];
-    t[F_LINK] = A(m);
-    d[F_LINK] = A(t);
-    d[DF_FLAGS] |= DFF_ERRGUARD;
+    trap_armbelow(cc, d[DF_DEPTH]);
+    sitop()[DF_FLAGS] |= DFF_ERRGUARD;
     return nextstatement(linkat(cc));
-}
-
-// A localisation frame of one entry for system variable sv: how an error
-// guard's frames are told apart from the dfn's local names.
-bool guardframe(W* f, int sv) {
-    if (pclass(f) != FC_LOCALS || f[LF_COUNT] != 1) return false;
-    W n = lentry(f, 0)[LE_NODE];
-    return isref(n) && symclass(P(n)) == NC_SYS && int(symsysnum(P(n))) == sv;
-}
-
-// Pop the localisation frame that prev links to: it is brought to the head
-// first, so the state indicator's own pop gives its names their values back.
-void poplocalsat(W* prev) {
-    W* f = P(prev[F_LINK]);
-    prev[F_LINK] = f[F_LINK];
-    si_link(f);
-    si_poplocals();
 }
 
 // An error guard of the dfn at the head caught an error (the state indicator
@@ -310,24 +288,12 @@ void poplocalsat(W* prev) {
     ProtectedLocal rec;
     W* t = runningthread();
     protpush(&rec, t ? si_ref(t[TR_DMX]) : 0);
-    ProtectedLocal at;
-    protpush(&at, si_ref(rootarea[RW_SIHEAD]));
-    for (;;) {
-        W next = P(at.pocket)[F_LINK];
-        if (!isref(next) || pclass(P(next)) != FC_LOCALS) break;
-        if (guardframe(P(next), QV_TRAP)) {
-            bool catching = trapcaught(link);
-            poplocalsat(P(at.pocket));
-            if (catching) break;
-        } else if (guardframe(P(next), QV_DMX)) {
-            poplocalsat(P(at.pocket));
-        } else {
-            W n = si_ref(next);
-            _relpref(&at.pocket);
-            at.pocket = n;
-        }
-    }
-    protdrop(&at);
+    // The guards armed after this one go with its ⎕TRAP frame; the ⎕DMX
+    // frames above it too.
+    trap_walkbelow(sitop(), [](int var, void* link) {
+        if (var == QV_DMX) return TS_POP;
+        return trapcaught(*static_cast<W*>(link)) ? TS_POPEND : TS_POP;
+    }, &link);
     t = runningthread();
     if (t && t[TR_DMX] != rec.pocket) std::swap(t[TR_DMX], rec.pocket);
     protdrop(&rec);
@@ -728,7 +694,7 @@ void dfnlocalise(W at) {
     ProtectedLocal keep[2];
     protpushn(keep, 2);
     keep[0].pocket = si_ref(arrowtarget(at, &sys));
-    if (sys) keep[1].pocket = si_ref(*symvalslot(P(keep[0].pocket)));
+    if (sys) keep[1].pocket = quadvar_ref(int(symsysnum(P(keep[0].pocket))));
     else currentnode(&keep[0].pocket);
     si_shadowentry(0, &keep[0].pocket, &keep[1].pocket, sys ? NC_SYS : NC_UNDEF);
     protdrop(&keep[0]);

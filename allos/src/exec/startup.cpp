@@ -32,6 +32,7 @@
 #include "state/event.h"
 #include "state/settings.h"
 #include "state/space.h"
+#include "state/spacefns.h"
 #include "platform/pfile.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -158,6 +159,7 @@ int aplstart() {
     iota_init();
     turnaround_init();
     signal_init();
+    spacefns_init();
     errhook_set(EH_SESSREPORT, sessreport);
     errhook_set(EH_INTERACTIVE, interactive);
     errhook_set(EH_CONSOLERESTORE, consolerestore);

@@ -14,6 +14,7 @@
 #include "format/utf.h"
 #include "platform/penv.h"
 #include "state/event.h"
+#include "state/nspath.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -167,27 +168,13 @@ void nscsundo(void*) {
     nscsbound = 0;
 }
 
-// The namespace after ns on the way to the root: an object's placeholder
-// continues at the root.
-W* nsup(W* ns) { return (ns[NS_FLAGS] & NSF_OBJREP) && ns != rootns() ? rootns() : nsparent(ns); }
-
 // The full name of ns ("#", "#.a.b", "⎕SE.x") into out.
 void nspathname(W* ns, Text16* out) {
-    UW total = 0, len;
-    for (W* p = ns; p; p = nsup(p)) {
-        nsshortname(p, &len);
-        total += len + (p != ns);
-    }
+    UW total = nspathput(ns, nullptr);
     text16_room(out, total);
     out->len = total;
     out->s[total] = 0;
-    UW k = total;
-    for (W* p = ns; p; p = nsup(p)) {
-        if (p != ns) out->s[--k] = u'.';
-        const char16_t* name = nsshortname(p, &len);
-        k -= len;
-        std::char_traits<char16_t>::copy(out->s + k, name, len);
-    }
+    nspathput(ns, out->s + total);
 }
 
 // What one part of a dotted name stands for.

@@ -19,6 +19,7 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "state/trap.h"
 
 namespace {
 
@@ -86,12 +87,19 @@ void safepoint() {
     }
 }
 
+// The localisation frame of the header of function frame f: the first one
+// below it that a :Trap left by a jump did not arm; null when there is none.
+W* headerframe(W* f) {
+    for (W v = f[F_LINK]; isref(v) && pclass(P(v)) == FC_LOCALS; v = P(v)[F_LINK])
+        if (trap_framevar(P(v)) < 0) return P(v);
+    return nullptr;
+}
+
 // The result of a call whose header names a result: the values of the names
 // the call localised, in header order.  False when one is undefined.
 bool resultvalue(W* fn, uint32_t syntax) {
     W* t = isref(fn[FP_TEMPLATE]) ? P(fn[FP_TEMPLATE]) : nullptr;
-    W link = sitop()[F_LINK];
-    W* l = isref(link) && pclass(P(link)) == FC_LOCALS ? P(link) : nullptr;
+    W* l = headerframe(sitop());
     if (!t || !l) return false;
     W n = 0;
     for (W i = 0; i < t[LF_COUNT] && i < l[LF_COUNT]; i++) {
@@ -114,7 +122,7 @@ bool resultvalue(W* fn, uint32_t syntax) {
     W* v = getarray(ET_NESTED, 1, UW(n));   // frames may move: read them again
     W* d = static_cast<W*>(pdata(v));
     t = P(P(sitop()[FF_FN])[FP_TEMPLATE]);
-    l = P(sitop()[F_LINK]);
+    l = headerframe(sitop());
     W k = 0;
     for (W i = 0; k < n; i++)
         if (lentry(t, i)[LE_STATE] == BK_RESULT && isref(lentry(l, i)[LE_NODE]))
@@ -219,7 +227,10 @@ int fnline(char32_t* name, int64_t namecap, int64_t* lineno, char32_t* text, int
 
 }  // namespace
 
-void callfn_init() { fnlinehook = fnline; }
+void callfn_init() {
+    fnlinehook = fnline;
+    traphooks.ctrltrapped = ctrl_trapped;
+}
 
 bool isniladicfn(W v) {
     return isref(v) && pkind(P(v)) == PK_FUNCTION && !(fnhdrflags(P(v)) & (HF_RIGHT | HF_LOPERAND | HF_ROPERAND));

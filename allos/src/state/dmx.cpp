@@ -21,6 +21,7 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "state/sysprops.h"
 
 DmxIndexEntry DmxIndex[DMXMESSAGES + 1];
 int dmxoutputmode = -1;
@@ -551,15 +552,6 @@ W (*const getters[NDMXFIELDS])(W*) = {nullptr,        dmxget_message, dmxget_en,
                                       dmxget_location, dmxget_helpurl, dmxget_oserror, dmxget_dm,
                                       dmxget_category, dmxget_vendor,  dmxget_em};
 
-// Define property id as a variable of the current namespace with the value
-// in slot (one more reference); DOMAIN ERROR when it already has a value.
-void definevar(int id, W* slot) {
-    const char16_t* name = dmxfields[id].name;
-    W* node = find_symbol(name, len16(name), ET_WCHAR16, sym_insert, nullptr);
-    if (symclass(node) != NC_UNDEF) aplerror(ERR_DOMAIN, 11, 0, "dmx", 848);
-    symset(node, si_ref(*slot), NC_VAR);
-}
-
 // A new child of the current namespace, flagged a diagnostic namespace, made
 // current under a saved space context; held in rec.
 void diagnosticns(ProtectedLocal* rec) {
@@ -576,12 +568,7 @@ W* dmx_makens() {
     nssetcur(rootns());
     ProtectedLocal ns;
     diagnosticns(&ns);
-    for (int id : dmxfieldorder) {
-        ProtectedLocal v;
-        protpush(&v, getters[id](dmx_current()));
-        definevar(id, &v.pocket);
-        protdrop(&v);
-    }
+    for (int id : dmxfieldorder) dmxprop_define(id, dmx_current());
     nspop();
     nspop();
     W result = ns.pocket;
@@ -669,20 +656,6 @@ int dmx_print() {
 
 namespace {
 
-// The property a name array stands for, or 0.
-int propertyid(W v) {
-    if (!issimplechar(v) || prank(P(v)) > 1 || pocketcount(P(v)) > 16) return 0;
-    char32_t name[17];
-    UW n = arrtostr32(P(v), name, 16);
-    for (int id = 1; id < NDMXFIELDS; id++) {
-        const char16_t* f = dmxfields[id].name;
-        UW k = 0;
-        while (k < n && f[k] && char32_t(f[k]) == name[k]) k++;
-        if (k == n && !f[k]) return id;
-    }
-    return 0;
-}
-
 [[noreturn]] void badvalue(uint32_t en) { aplerror(en, 12, 0, "dmx", 860); }
 
 // A simple character scalar or vector.
@@ -724,8 +697,8 @@ DmxSignal dmx_signalspec(W* slot) {
     bool given[NDMXFIELDS] = {};
     for (UW i = 0; i < rows; i++) {
         acc_item(&item.pocket, P(*slot), 2 * i);
-        int id = propertyid(item.pocket);
-        if (id == 0) aplerror(ERR_DOMAIN, 10, 0, "dmx", 843);
+        int id = dmxprop_lookup(item.pocket);
+        if (id <= 0) aplerror(ERR_DOMAIN, 10, 0, "dmx", 843);
         if (id == 4 || id == 7) aplerror(ERR_DOMAIN, 10, 0, "dmx", 840);   // InternalLocation, DM
         slotrelease(&item.pocket);
         acc_item(&item.pocket, P(*slot), 2 * i + 1);
@@ -757,7 +730,7 @@ DmxSignal dmx_signalspec(W* slot) {
             checktext(v);
             break;
         }
-        definevar(id, &item.pocket);
+        dmxprop_defineval(id, &item.pocket);
         given[id] = true;
         slotrelease(&item.pocket);
     }
@@ -765,7 +738,7 @@ DmxSignal dmx_signalspec(W* slot) {
     for (int id : dmxfieldorder) {
         if (given[id]) continue;
         item.pocket = id == 10 && result.en ? text16(errtext(uint32_t(result.en))) : dmxfields[id].deflt();
-        definevar(id, &item.pocket);
+        dmxprop_defineval(id, &item.pocket);
         slotrelease(&item.pocket);
     }
     protdrop(&item);

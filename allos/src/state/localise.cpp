@@ -209,19 +209,10 @@ void si_bindheader() {
             si_bindoperand(i, &keep[0].pocket, operand(kind == BK_LOPERAND ? 3 : 5));
             si_nlocal = i + 1;
             continue;
-        case BK_SYSVAR: {
-            int sv = int(symsysnum(P(keep[0].pocket)));
-            if (sv == QV_TRAP && lochooks.trapempty) {
-                if (sihooks.trappack) sihooks.trappack();
-                keep[1].pocket = lochooks.trapempty();
-            } else if (sv == QV_SM && lochooks.sesspush) {
-                keep[1].pocket = lochooks.sesspush();
-            } else {
-                keep[1].pocket = si_ref(*symvalslot(P(keep[0].pocket)));
-            }
+        case BK_SYSVAR:
+            keep[1].pocket = quadvar_ref(int(symsysnum(P(keep[0].pocket))));
             cls = NC_SYS;
             break;
-        }
         default:   // nothing is bound
             drop(&keep[0].pocket);
             continue;

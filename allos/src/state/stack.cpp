@@ -1070,6 +1070,8 @@ void si_swaplocals(int flag) {
 
 void si_pushnative(JmpBuf* buf) { si_pushframe(MK_NATIVE, 1, 0)[5] = reinterpret_cast<W>(buf); }
 
+void si_swapentry(W* f, W* e) { swapentry(f, e); }
+
 void si_exchangelocals(W* f) {
     W ns = stateentry(SE_CURNS), inst = stateentry(SE_CURINST);
     for (W i = f[LF_COUNT] - 1; i >= 0; i--)

@@ -358,6 +358,8 @@ void si_swaplocals(int flag);
 // Exchange the saved values of the localisation frame f with its names'
 // values (system variables through their slots); the current namespace stays.
 void si_exchangelocals(W* f);
+// Exchange one entry of localisation frame f with its name (as above).
+void si_swapentry(W* f, W* e);
 // ⎕SM packed with its companion value for a switch, and unpacked.
 void si_smpack();
 void si_smunpack();

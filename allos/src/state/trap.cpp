@@ -563,6 +563,52 @@ void trap_arm(W link, W depth) {
     protdrop(&entry);
 }
 
+void trap_armbelow(W link, W depth) {
+    trap_arm(link, depth);
+    W* t = si_unlink();
+    W* m = si_unlink();
+    W* owner = sitop();
+    if (pclass(owner) == FC_STMTLIST) owner = P(owner[F_LINK]);
+    m[F_LINK] = owner[F_LINK];
+    t[F_LINK] = A(m);
+    owner[F_LINK] = A(t);
+}
+
+int trap_framevar(W* f) {
+    if (pclass(f) != FC_LOCALS || f[LF_COUNT] != 1) return -1;
+    W n = lentry(f, 0)[LE_NODE];
+    if (!isref(n) || symclass(P(n)) != NC_SYS) return -1;
+    int sv = int(symsysnum(P(n)));
+    return sv == QV_TRAP || sv == QV_DMX ? sv : -1;
+}
+
+void trap_walkbelow(W* from, TrapStep (*step)(int var, void* ctx), void* ctx) {
+    ProtectedLocal at;
+    protpush(&at, si_ref(A(from)));
+    for (;;) {
+        W next = P(at.pocket)[F_LINK];
+        if (!isref(next) || pclass(P(next)) != FC_LOCALS) break;
+        int var = trap_framevar(P(next));
+        TrapStep s = var < 0 ? TS_PASS : step(var, ctx);
+        if (s == TS_END) break;
+        if (s == TS_PASS) {
+            W n = si_ref(next);
+            _relpref(&at.pocket);
+            at.pocket = n;
+            continue;
+        }
+        // The frame is brought to the head, so that the state indicator's
+        // own pop gives its name its value back.
+        W* prev = P(at.pocket);
+        W* f = P(next);
+        prev[F_LINK] = f[F_LINK];
+        si_link(f);
+        si_poplocals();
+        if (s == TS_POPEND) break;
+    }
+    protdrop(&at);
+}
+
 void trap_wrapshadow(W* frame) {
     ProtectedLocal f;
     protpush(&f, si_ref(A(frame)));

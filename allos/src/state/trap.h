@@ -62,6 +62,26 @@ int trap_cutback(int mode);
 // DOMAIN ERROR when they are not simple numbers, RANK ERROR above rank 1.
 void trap_arm(W link, W depth);
 
+// trap_arm, then its two frames move from the head to directly below the
+// frame they belong to (the head, or the frame under a statement-list frame
+// at the head: a dfn's frame or a traditional function's), so that they end
+// with it.
+void trap_armbelow(W link, W depth);
+
+// ⎕TRAP or ⎕DMX (QV_TRAP, QV_DMX) when f is a localisation frame of that one
+// name alone, as armed traps leave them; -1 otherwise.
+int trap_framevar(W* f);
+
+// What a walk over the localisation frames does at a ⎕TRAP or ⎕DMX frame of
+// one entry: go on, pop it (its name gets its value back), pop it and end,
+// or end.
+enum TrapStep { TS_PASS, TS_POP, TS_POPEND, TS_END };
+// Walk the localisation frames directly below frame from, newest first,
+// asking step(var, ctx) at each one-entry ⎕TRAP or ⎕DMX frame; other
+// localisation frames are passed over, and the first frame that is not one
+// ends the walk.
+void trap_walkbelow(W* from, TrapStep (*step)(int var, void* ctx), void* ctx);
+
 // What goes on when an error matched a ':' entry and the state indicator was
 // cut back to its level: a dfn's error guard (the head is the dfn's frame),
 // or the :Trap structure of a traditional function.  Neither returns; an

@@ -11,7 +11,10 @@
 #include "numeric/fpround.h"
 #include "session/session.h"
 #include "state/aplerror.h"
+#include "state/localise.h"
 #include "state/space.h"
+#include "state/stack.h"
+#include "state/symtab.h"
 
 [[noreturn]] void raise_errno() {
     int e = errno;
@@ -260,6 +263,16 @@ int objclass_ns(W value) {
     W f = ns[NS_FLAGS];
     if (f & (NSF_OBJREP | NSF_VARIABLE)) return 2;
     return f & NSF_OBJCLASS ? 10 : 9;
+}
+
+W quadvar_ref(int code) {
+    if (code == QV_TRAP && lochooks.trapempty) {
+        if (sihooks.trappack) sihooks.trappack();
+        return lochooks.trapempty();
+    }
+    if (code == QV_SM && lochooks.sesspush) return lochooks.sesspush();
+    W* slot = sysvarslot_hook ? sysvarslot_hook(code, 0) : nssysvarslot(code, 0);
+    return slot ? si_ref(*slot) : 0;
 }
 
 int objclass(W value, int flag) {

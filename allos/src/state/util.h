@@ -56,6 +56,12 @@ UW bitfind(const UW* bits, UW start, UW n, int value);
 int objclass(W value, int flag);
 int objclass_ns(W value);
 
+// The value a newly localised system variable starts with (counted, 0 for
+// none): ⎕TRAP an empty trap value (the error state's trap record packed
+// first), ⎕SM the session's state pushed, ⎕DMX the running thread's record,
+// any other its current value.
+W quadvar_ref(int code);
+
 // ---- floating-point traps -------------------------------------------------------------------
 // On first use find out whether floating exceptions trap (a trap, or a check
 // that cannot be made, is the fatal error 270); on every use clear the
