@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <cstring>
 #include <numeric>
-#include <random>
 #include <vector>
 
+#include "benchdata.h"
 #include "runapl.h"
 #include "exec/options.h"
 #include "memory/collect.h"
@@ -23,41 +23,13 @@
 
 namespace {
 
-constexpr UW N = 1000000;
+constexpr UW N = BENCHN;
 
 void workspace() { benchworkspace(uint64_t(512) << 20); }
 
-// The random data of one benchmark, the same in the library's run.
-std::vector<int32_t> sdata() {
-    std::mt19937 rng(42);
-    std::vector<int32_t> v(N);
-    for (auto& x : v) x = int32_t(rng() % 2147483647u);
-    return v;
-}
-std::vector<double> fdata() {
-    std::mt19937_64 rng(43);
-    std::vector<double> v(N);
-    for (auto& x : v) x = double(int64_t(rng())) / 1e9;
-    return v;
-}
-std::vector<uint16_t> cdata() {
-    std::mt19937 rng(44);
-    std::vector<uint16_t> v(N);
-    for (auto& x : v) x = uint16_t(rng());
-    return v;
-}
-
-// A vector of the data, kept for the whole run.
-template <class T>
-ProtectedLocal* keep(uint32_t type, const std::vector<T>& v) {
-    W* p = getarray(type, 1, v.size());
-    std::memcpy(pdata(p), v.data(), v.size() * sizeof(T));
-    return ::keep(p);
-}
-
 void BM_SortcellsInt32(benchmark::State& state) {
     workspace();
-    static ProtectedLocal* s = keep(ET_INT32, sdata());
+    static ProtectedLocal* s = keepvector(ET_INT32, sparseint32());
     for (auto _ : state) {
         reg(REG_RIGHT).pocket = argref(s);
         sortcells(1);
@@ -69,7 +41,8 @@ void BM_SortcellsInt32(benchmark::State& state) {
 BENCHMARK(BM_SortcellsInt32)->Unit(benchmark::kMillisecond);
 
 void BM_StdSortInt32(benchmark::State& state) {
-    std::vector<int32_t> s = sdata(), z(N);
+    const std::vector<int32_t>& s = sparseint32();
+    std::vector<int32_t> z(N);
     for (auto _ : state) {
         std::copy(s.begin(), s.end(), z.begin());
         std::sort(z.begin(), z.end());
@@ -78,12 +51,12 @@ void BM_StdSortInt32(benchmark::State& state) {
 }
 BENCHMARK(BM_StdSortInt32)->Unit(benchmark::kMillisecond);
 
-// A variable S holding the data of sdata, for lines run through the executor.
+// A variable S holding the sparse int32 data, for lines run through the executor.
 void variables() {
     static ProtectedLocal s;
     if (s.pocket) return;
     aplworkspace();
-    std::vector<int32_t> v = sdata();
+    const std::vector<int32_t>& v = sparseint32();
     W* p = getarray(ET_INT32, 1, N);
     std::memcpy(pdata(p), v.data(), N * sizeof(int32_t));
     kindword(p) |= KW_NARROWEST;
@@ -109,7 +82,7 @@ BENCHMARK(BM_SortIdiomInt32)->Unit(benchmark::kMillisecond);
 template <class T>
 void gradebench(benchmark::State& state, uint32_t type, const std::vector<T>& v) {
     workspace();
-    ProtectedLocal* s = keep(type, v);
+    ProtectedLocal* s = keepvector(type, v);
     for (auto _ : state) {
         reg(REG_RIGHT).pocket = argref(s);
         gradedir = 1;
@@ -132,26 +105,23 @@ void stablebench(benchmark::State& state, const std::vector<T>& v) {
     }
 }
 
-void BM_GradeFloat64(benchmark::State& state) { gradebench(state, ET_FLOAT, fdata()); }
+void BM_GradeFloat64(benchmark::State& state) { gradebench(state, ET_FLOAT, widefloats()); }
 BENCHMARK(BM_GradeFloat64)->Unit(benchmark::kMillisecond);
-void BM_StableSortIndexFloat64(benchmark::State& state) { stablebench(state, fdata()); }
+void BM_StableSortIndexFloat64(benchmark::State& state) { stablebench(state, widefloats()); }
 BENCHMARK(BM_StableSortIndexFloat64)->Unit(benchmark::kMillisecond);
-void BM_GradeChar16(benchmark::State& state) { gradebench(state, ET_WCHAR16, cdata()); }
+void BM_GradeChar16(benchmark::State& state) { gradebench(state, ET_WCHAR16, char16data()); }
 BENCHMARK(BM_GradeChar16)->Unit(benchmark::kMillisecond);
-void BM_StableSortIndexChar16(benchmark::State& state) { stablebench(state, cdata()); }
+void BM_StableSortIndexChar16(benchmark::State& state) { stablebench(state, char16data()); }
 BENCHMARK(BM_StableSortIndexChar16)->Unit(benchmark::kMillisecond);
 
 // X⍋Y with X the 26 letters reversed and Y 10^6 letters.
 void BM_CollatingGrade(benchmark::State& state) {
     workspace();
-    std::mt19937 rng(45);
-    std::vector<uint8_t> y(N);
-    for (auto& c : y) c = uint8_t('a' + rng() % 26);
-    static ProtectedLocal* s = keep(ET_WCHAR8, y);
+    static ProtectedLocal* s = keepvector(ET_WCHAR8, letters());
     static ProtectedLocal* x = [] {
         std::vector<uint8_t> a(26);
         for (int i = 0; i < 26; i++) a[size_t(i)] = uint8_t('z' - i);
-        return keep(ET_WCHAR8, a);
+        return keepvector(ET_WCHAR8, a);
     }();
     for (auto _ : state) {
         reg(REG_LEFT).pocket = argref(x);
@@ -167,9 +137,7 @@ void BM_CollatingGrade(benchmark::State& state) {
 BENCHMARK(BM_CollatingGrade)->Unit(benchmark::kMillisecond);
 
 void BM_StableSortIndexByCollation(benchmark::State& state) {
-    std::mt19937 rng(45);
-    std::vector<uint8_t> y(N);
-    for (auto& c : y) c = uint8_t('a' + rng() % 26);
+    const std::vector<uint8_t>& y = letters();
     uint8_t pos[256];
     for (int c = 0; c < 256; c++) pos[c] = uint8_t(c >= 'a' && c <= 'z' ? 'z' - c : 26);
     std::vector<int32_t> g(N);

@@ -17,7 +17,7 @@
 #include <random>
 #include <vector>
 
-#include "benchws.h"
+#include "benchdata.h"
 #include "exec/parse.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -26,45 +26,9 @@
 
 namespace {
 
-constexpr UW N = 1000000;
+constexpr UW N = BENCHN;
 
 void workspace() { benchworkspace(uint64_t(512) << 20); }
-
-std::vector<int32_t> dense(unsigned seed) {
-    std::mt19937 rng(seed);
-    std::vector<int32_t> v(N);
-    for (auto& x : v) x = int32_t(rng() % N);
-    return v;
-}
-
-// K: half its items from T, half random.
-template <class T, class R>
-std::vector<T> halfof(const std::vector<T>& t, R random) {
-    std::mt19937 rng(7);
-    std::vector<T> k(N);
-    for (UW i = 0; i < N; i++) k[i] = i % 2 ? t[rng() % N] : random(rng);
-    return k;
-}
-
-std::vector<int32_t> sparse() {
-    std::mt19937 rng(42);
-    std::vector<int32_t> v(N);
-    for (auto& x : v) x = int32_t(rng() % 2147483647u);
-    return v;
-}
-std::vector<double> floats() {
-    std::mt19937_64 rng(43);
-    std::vector<double> v(N);
-    for (auto& x : v) x = double(int64_t(rng() >> 11)) / 1e6;
-    return v;
-}
-
-template <class T>
-ProtectedLocal* keepvector(uint32_t type, const std::vector<T>& v) {
-    W* p = getarray(type, 1, v.size());
-    std::memcpy(pdata(p), v.data(), v.size() * sizeof(T));
-    return keep(p);
-}
 
 // One application of the handler to the kept arguments.
 template <void (*F)()>
@@ -131,22 +95,24 @@ void plainhash(const std::vector<T>& t, const std::vector<T>& k, std::vector<int
 
 void BM_IndexOfDenseInt32(benchmark::State& state) {
     workspace();
-    static ProtectedLocal* t = keepvector(ET_INT32, dense(1));
-    static ProtectedLocal* k = keepvector(ET_INT32, dense(2));
+    static ProtectedLocal* t = keepvector(ET_INT32, denseint32(1));
+    static ProtectedLocal* k = keepvector(ET_INT32, denseint32(2));
     apply<indexof>(state, t, k, 35);
 }
 BENCHMARK(BM_IndexOfDenseInt32)->Unit(benchmark::kMillisecond);
 
 void BM_BoundIndexOfDenseInt32(benchmark::State& state) {
     workspace();
-    static ProtectedLocal* t = keepvector(ET_INT32, dense(1));
-    static ProtectedLocal* k = keepvector(ET_INT32, dense(2));
+    static ProtectedLocal* t = keepvector(ET_INT32, denseint32(1));
+    static ProtectedLocal* k = keepvector(ET_INT32, denseint32(2));
     boundfirstcall(state, t, k);
 }
 BENCHMARK(BM_BoundIndexOfDenseInt32)->Unit(benchmark::kMillisecond);
 
 void BM_PlainDirectTableInt32(benchmark::State& state) {
-    std::vector<int32_t> t = dense(1), k = dense(2), table(N), z(N);
+    const std::vector<int32_t>& t = denseint32(1);
+    const std::vector<int32_t>& k = denseint32(2);
+    std::vector<int32_t> table(N), z(N);
     for (auto _ : state) {
         std::fill(table.begin(), table.end(), int32_t(N));
         for (UW i = N; i-- > 0;) table[UW(t[i])] = int32_t(i);
@@ -158,33 +124,31 @@ BENCHMARK(BM_PlainDirectTableInt32)->Unit(benchmark::kMillisecond);
 
 void BM_IndexOfHashInt32(benchmark::State& state) {
     workspace();
-    static std::vector<int32_t> tv = sparse();
-    static ProtectedLocal* t = keepvector(ET_INT32, tv);
-    static ProtectedLocal* k = keepvector(ET_INT32, halfof(tv, [](std::mt19937& r) { return int32_t(r() % 2147483647u); }));
+    static ProtectedLocal* t = keepvector(ET_INT32, sparseint32());
+    static ProtectedLocal* k = keepvector(ET_INT32, sparsekeys());
     apply<indexof>(state, t, k, 35);
 }
 BENCHMARK(BM_IndexOfHashInt32)->Unit(benchmark::kMillisecond);
 
 void BM_BoundIndexOfHashInt32(benchmark::State& state) {
     workspace();
-    static std::vector<int32_t> tv = sparse();
-    static ProtectedLocal* t = keepvector(ET_INT32, tv);
-    static ProtectedLocal* k = keepvector(ET_INT32, halfof(tv, [](std::mt19937& r) { return int32_t(r() % 2147483647u); }));
+    static ProtectedLocal* t = keepvector(ET_INT32, sparseint32());
+    static ProtectedLocal* k = keepvector(ET_INT32, sparsekeys());
     boundfirstcall(state, t, k);
 }
 BENCHMARK(BM_BoundIndexOfHashInt32)->Unit(benchmark::kMillisecond);
 
 void BM_MemberHashInt32(benchmark::State& state) {
     workspace();
-    static std::vector<int32_t> tv = sparse();
-    static ProtectedLocal* t = keepvector(ET_INT32, tv);
-    static ProtectedLocal* k = keepvector(ET_INT32, halfof(tv, [](std::mt19937& r) { return int32_t(r() % 2147483647u); }));
+    static ProtectedLocal* t = keepvector(ET_INT32, sparseint32());
+    static ProtectedLocal* k = keepvector(ET_INT32, sparsekeys());
     apply<membership>(state, k, t, 44);
 }
 BENCHMARK(BM_MemberHashInt32)->Unit(benchmark::kMillisecond);
 
 void BM_PlainHashInt32(benchmark::State& state) {
-    std::vector<int32_t> t = sparse(), k = halfof(t, [](std::mt19937& r) { return int32_t(r() % 2147483647u); });
+    const std::vector<int32_t>& t = sparseint32();
+    const std::vector<int32_t>& k = sparsekeys();
     std::vector<int32_t> slots(2 * 1048576), z(N);
     for (auto _ : state) {
         plainhash(t, k, slots, z, [](int32_t x) { return uint64_t(uint32_t(x)); });
@@ -195,15 +159,15 @@ BENCHMARK(BM_PlainHashInt32)->Unit(benchmark::kMillisecond);
 
 void BM_IndexOfTolerantFloat(benchmark::State& state) {
     workspace();
-    static std::vector<double> tv = floats();
-    static ProtectedLocal* t = keepvector(ET_FLOAT, tv);
-    static ProtectedLocal* k = keepvector(ET_FLOAT, halfof(tv, [](std::mt19937& r) { return double(r()) / 7.0; }));
+    static ProtectedLocal* t = keepvector(ET_FLOAT, finefloats());
+    static ProtectedLocal* k = keepvector(ET_FLOAT, finefloatkeys());
     apply<indexof>(state, t, k, 35);
 }
 BENCHMARK(BM_IndexOfTolerantFloat)->Unit(benchmark::kMillisecond);
 
 void BM_PlainHashFloatBits(benchmark::State& state) {
-    std::vector<double> t = floats(), k = halfof(t, [](std::mt19937& r) { return double(r()) / 7.0; });
+    const std::vector<double>& t = finefloats();
+    const std::vector<double>& k = finefloatkeys();
     std::vector<int32_t> slots(2 * 1048576), z(N);
     for (auto _ : state) {
         plainhash(t, k, slots, z, [](double x) {

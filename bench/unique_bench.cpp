@@ -5,33 +5,20 @@
 
 #include <cstdint>
 #include <cstring>
-#include <random>
 #include <vector>
 
-#include "benchws.h"
+#include "benchdata.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "search/sets.h"
 
 namespace {
 
-constexpr UW N = 1000000;
-
-std::vector<int32_t> udata() {
-    std::mt19937 rng(45);
-    std::vector<int32_t> v(N);
-    for (auto& x : v) x = int32_t(rng() % 1000000u);
-    return v;
-}
+constexpr UW N = BENCHN;
 
 void BM_UniqueInt32(benchmark::State& state) {
     benchworkspace(uint64_t(256) << 20);
-    static ProtectedLocal* u = [] {
-        std::vector<int32_t> v = udata();
-        W* p = getarray(ET_INT32, 1, N);
-        std::memcpy(pdata(p), v.data(), N * sizeof(int32_t));
-        return keep(p);
-    }();
+    static ProtectedLocal* u = keepvector(ET_INT32, denseint32(45));
     for (auto _ : state) {
         reg(REG_RIGHT).pocket = argref(u);
         unique();
@@ -43,7 +30,8 @@ void BM_UniqueInt32(benchmark::State& state) {
 BENCHMARK(BM_UniqueInt32)->Unit(benchmark::kMillisecond);
 
 void BM_SeenByteTableInt32(benchmark::State& state) {
-    std::vector<int32_t> u = udata(), out(N);
+    const std::vector<int32_t>& u = denseint32(45);
+    std::vector<int32_t> out(N);
     std::vector<uint8_t> seen(1000000);
     for (auto _ : state) {
         std::memset(seen.data(), 0, seen.size());

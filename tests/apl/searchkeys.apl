@@ -89,6 +89,13 @@ ississippii
       ⍝ unique of cells of 4 bytes: a bit table over a short range, else a hash of the keys (of positions when both int32 extremes occur)
       ∪100000×3 1 3 2 1
 300000 100000 200000
+      ⍝ negative keys, a least key off a multiple of 8, neighbours sharing a byte of the bit table, counts not a multiple of 4
+      ∪¯70001 ¯69999 ¯70001 ¯69990 ¯69999 ¯70000 ¯69990
+¯70001 ¯69999 ¯69990 ¯70000
+      ∪(¯70005+⍳9),(¯70005+⍳9),¯70005
+¯70004 ¯70003 ¯70002 ¯70001 ¯70000 ¯69999 ¯69998 ¯69997 ¯69996 ¯70005
+      X←¯100003+?5001⍴100000 ⋄ (∪X)≡X⌿⍨(⍳≢X)=X⍳X
+1
       ∪5 4⍴'abcdefghabcdijklefgh'
 abcd
 efgh

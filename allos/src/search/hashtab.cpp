@@ -1,7 +1,5 @@
 #include "search/hashtab.h"
 
-#include <algorithm>
-
 #include "memory/memory.h"
 
 template <class Pos>
@@ -10,7 +8,7 @@ Pos* worktable_new(UW n, Pos fill) {
     W* t = getarray(sizeof(Pos) == 4 ? ET_INT32 : ET_INT64, 1, n);
     kindword(t) |= KW_KEEPTYPE;
     Pos* d = static_cast<Pos*>(pdata(t));
-    std::fill_n(d, n, fill);
+    fillslots(d, n, fill);
     reg(REG_WORK).pocket = A(t);
     return d;
 }

@@ -3,7 +3,9 @@
 // (slot 5) so that an error releases it with the other registers.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "memory/pocket.h"
 
@@ -16,3 +18,18 @@ template <class Pos>
 Pos* worktable_new(UW n, Pos fill);
 // n int64 slots, all -1.
 int64_t* hashtable_new(UW n);
+
+// n copies of v from d on: the first few written one by one, then copied
+// forward from the start in blocks of at most 4 KB, which the cache keeps
+// close, so that a large table fills at the speed of memcpy.
+template <class T>
+void fillslots(T* d, UW n, T v) {
+    constexpr UW BLOCK = 4096 / sizeof(T);
+    UW k = std::min<UW>(n, 64 / sizeof(T));
+    std::fill_n(d, k, v);
+    while (k < n) {
+        UW m = std::min(std::min(k, BLOCK), n - k);
+        std::memcpy(d + k, d, m * sizeof(T));
+        k += m;
+    }
+}

@@ -23,27 +23,21 @@
 
 namespace {
 
-W* left() { return P(reg(REG_LEFT).pocket); }
-W* right() { return P(reg(REG_RIGHT).pocket); }
-
 // The result of ⍵'s shape with items of type t in the result register (after
 // releasing what index-of put there), and a table of m items of type tt in
 // the work register; the pockets are read again by the caller afterwards.
 void allocboth(uint32_t t, uint32_t tt, UW m) {
     slotrelease(&reg(REG_RESULT).pocket);
-    W* w = right();
+    W* w = arg(REG_RIGHT);
     uint32_t r = prank(w);
     W* z = getarray(t, r, pocketcount(w));
-    std::memcpy(pshape(z), pshape(right()), r * sizeof(UW));
+    std::memcpy(pshape(z), pshape(arg(REG_RIGHT)), r * sizeof(UW));
     reg(REG_RESULT).pocket = A(z);
     slotrelease(&reg(REG_WORK).pocket);
     W* tab = getarray(tt, 1, m);
     kindword(tab) |= KW_KEEPTYPE;
     reg(REG_WORK).pocket = A(tab);
 }
-
-template <class T>
-T* dataof(int slot) { return static_cast<T*>(pdata(P(reg(slot).pocket))); }
 
 // f(I{}) for an integer argument's element type: int8, int16 or int32.
 template <class F>
@@ -73,13 +67,13 @@ inline bool wholein(double x, int32_t lo, int32_t hi, double ct, int32_t* k) {
 template <class U, class R>
 void int32table(UW D, UW n, int io) {
     constexpr int32_t lo = std::numeric_limits<U>::min(), hi = std::numeric_limits<U>::max();
-    R* tab = dataof<R>(REG_WORK);
-    std::fill(tab, tab + (int64_t(hi) - lo + 1), R(double(io) + double(D)));
-    const int32_t* a = dataof<int32_t>(REG_LEFT);
+    R* tab = argdata<R>(REG_WORK);
+    fillslots(tab, UW(int64_t(hi) - lo + 1), R(double(io) + double(D)));
+    const int32_t* a = argdata<int32_t>(REG_LEFT);
     for (UW i = D; i-- > 0;)
         if (a[i] >= lo && a[i] <= hi) tab[a[i] - lo] = R(int64_t(i) + io);
-    const U* w = dataof<U>(REG_RIGHT);
-    R* z = dataof<R>(REG_RESULT);
+    const U* w = argdata<U>(REG_RIGHT);
+    R* z = argdata<R>(REG_RESULT);
     for (UW j = 0; j < n; j++) z[j] = tab[int32_t(w[j]) - lo];
 }
 
@@ -87,21 +81,21 @@ void int32table(UW D, UW n, int io) {
 // FloatLeft: ⍺ float64 and ⍵ of integer type I; otherwise ⍺ of type I and ⍵ float64.
 template <bool FloatLeft, class I, class R, bool Tol>
 void densetable(UW D, UW n, int io, int32_t lo, int32_t hi, double ct) {
-    R* tab = dataof<R>(REG_WORK);
+    R* tab = argdata<R>(REG_WORK);
     const R miss = R(double(io) + double(D));
-    std::fill(tab, tab + (int64_t(hi) - lo + 1), miss);
-    R* z = dataof<R>(REG_RESULT);
+    fillslots(tab, UW(int64_t(hi) - lo + 1), miss);
+    R* z = argdata<R>(REG_RESULT);
     int32_t k;
     if constexpr (FloatLeft) {
-        const double* a = dataof<double>(REG_LEFT);
+        const double* a = argdata<double>(REG_LEFT);
         for (UW i = D; i-- > 0;)
             if (wholein<Tol>(a[i], lo, hi, ct, &k)) tab[k - lo] = R(int64_t(i) + io);
-        const I* w = dataof<I>(REG_RIGHT);
+        const I* w = argdata<I>(REG_RIGHT);
         for (UW j = 0; j < n; j++) z[j] = tab[int32_t(w[j]) - lo];
     } else {
-        const I* a = dataof<I>(REG_LEFT);
+        const I* a = argdata<I>(REG_LEFT);
         for (UW i = D; i-- > 0;) tab[int32_t(a[i]) - lo] = R(int64_t(i) + io);
-        const double* w = dataof<double>(REG_RIGHT);
+        const double* w = argdata<double>(REG_RIGHT);
         for (UW j = 0; j < n; j++) z[j] = wholein<Tol>(w[j], lo, hi, ct, &k) ? tab[k - lo] : miss;
     }
 }
@@ -118,17 +112,17 @@ inline uint32_t keyhash(int32_t v, uint32_t mask) { return (uint32_t(v) * 0xA92D
 // ⍺ int32, ⍵ float64: a slot holds a position in ⍺, D when empty.
 template <class R, bool Tol>
 void sparseintleft(UW D, UW n, int io, int32_t lo, int32_t hi, double ct, uint32_t mask) {
-    int32_t* slot = dataof<int32_t>(REG_WORK);
-    const int32_t* a = dataof<int32_t>(REG_LEFT);
+    int32_t* slot = argdata<int32_t>(REG_WORK);
+    const int32_t* a = argdata<int32_t>(REG_LEFT);
     const int32_t empty = int32_t(D);
-    std::fill(slot, slot + mask + 1, empty);
+    fillslots(slot, mask + 1, empty);
     for (UW i = 0; i < D; i++) {
         uint32_t h = keyhash(a[i], mask);
         while (slot[h] != empty && a[slot[h]] != a[i]) h = (h + 1) & mask;
         if (slot[h] == empty) slot[h] = int32_t(i);
     }
-    const double* w = dataof<double>(REG_RIGHT);
-    R* z = dataof<R>(REG_RESULT);
+    const double* w = argdata<double>(REG_RIGHT);
+    R* z = argdata<R>(REG_RESULT);
     for (UW j = 0; j < n; j++) {
         int32_t k, p = empty;
         if (wholein<Tol>(w[j], lo, hi, ct, &k)) {
@@ -143,8 +137,8 @@ void sparseintleft(UW D, UW n, int io, int32_t lo, int32_t hi, double ct, uint32
 // ⍺ float64, ⍵ int32: a slot holds a position in ⍺ and its integer key.
 template <class R, bool Tol>
 void sparsefloatleft(UW D, UW n, int io, int32_t lo, int32_t hi, double ct, uint32_t mask) {
-    int32_t* slot = dataof<int32_t>(REG_WORK);
-    const double* a = dataof<double>(REG_LEFT);
+    int32_t* slot = argdata<int32_t>(REG_WORK);
+    const double* a = argdata<double>(REG_LEFT);
     const int32_t empty = int32_t(D);
     for (UW s = 0; s <= mask; s++) slot[2 * s] = empty;
     for (UW i = 0; i < D; i++) {
@@ -157,8 +151,8 @@ void sparsefloatleft(UW D, UW n, int io, int32_t lo, int32_t hi, double ct, uint
             slot[2 * h + 1] = k;
         }
     }
-    const int32_t* w = dataof<int32_t>(REG_RIGHT);
-    R* z = dataof<R>(REG_RESULT);
+    const int32_t* w = argdata<int32_t>(REG_RIGHT);
+    R* z = argdata<R>(REG_RESULT);
     for (UW j = 0; j < n; j++) {
         uint32_t h = keyhash(w[j], mask);
         while (slot[2 * h] != empty && slot[2 * h + 1] != w[j]) h = (h + 1) & mask;
@@ -190,11 +184,11 @@ struct Pair {
     double ct;
 };
 bool pairof(Pair* p) {
-    p->D = pocketcount(left());
-    p->n = pocketcount(right());
+    p->D = pocketcount(arg(REG_LEFT));
+    p->n = pocketcount(arg(REG_RIGHT));
     if (p->D < 6 || p->n < 6) return false;
     p->io = curio();
-    p->floatleft = ptype(left()) == ET_FLOAT;
+    p->floatleft = ptype(arg(REG_LEFT)) == ET_FLOAT;
     p->t = indextypefor(UW(p->io) + p->D);
     p->ct = curct();
     return true;
@@ -203,8 +197,8 @@ bool pairof(Pair* p) {
 }  // namespace
 
 void intrange(int32_t* min, int32_t* max) {
-    W* a = left();
-    W* w = right();
+    W* a = arg(REG_LEFT);
+    W* w = arg(REG_RIGHT);
     bool intleft = ptype(w) == ET_FLOAT;
     W* x = intleft ? a : w;
     uint32_t t = ptype(x);
@@ -226,7 +220,7 @@ void intrange(int32_t* min, int32_t* max) {
 
 int int32indexof() {
     slotrelease(&reg(REG_RESULT).pocket);
-    UW D = pocketcount(left()), n = pocketcount(right());
+    UW D = pocketcount(arg(REG_LEFT)), n = pocketcount(arg(REG_RIGHT));
     if (D == 0) run_apldefn(0, "{(⍴⍵)⍴⎕io}");
     if (n == 0) {
         reg(REG_RESULT).pocket = reg(REG_RIGHT).pocket;
@@ -234,7 +228,7 @@ int int32indexof() {
         return 1;
     }
     int io = curio();
-    uint32_t u = ptype(right());
+    uint32_t u = ptype(arg(REG_RIGHT));
     uint32_t t = indextypefor(UW(io) + D);
     allocboth(t, t, u == ET_INT8 ? 256 : 65536);
     byint(u, [&](auto w) { byindextype(t, [&](auto r) { int32table<decltype(w), decltype(r)>(D, n, io); }); });
@@ -245,7 +239,7 @@ int int32indexof() {
 int floatintdense(int32_t min, int32_t max) {
     Pair p;
     if (!pairof(&p)) return 0;
-    uint32_t it = p.floatleft ? ptype(right()) : ptype(left());
+    uint32_t it = p.floatleft ? ptype(arg(REG_RIGHT)) : ptype(arg(REG_LEFT));
     allocboth(p.t, p.t, UW(int64_t(max) - min + 1));
     byint(it, [&](auto i) {
         byindextype(p.t, [&](auto r) {

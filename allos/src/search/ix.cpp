@@ -12,14 +12,11 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "search/hashtab.h"
+#include "search/same.h"
 #include "state/util.h"
 #include "structural/match.h"
 
 namespace {
-
-W* arg(int k) { return P(reg(k).pocket); }
-template <class T>
-T* dataof(int k) { return static_cast<T*>(pdata(arg(k))); }
 
 int bitlength(UW v) { return v ? 64 - __builtin_clzll(v) : 0; }
 
@@ -89,16 +86,21 @@ struct KeySlots {
     int32_t empty;
     KeySlots(const Keys4& k, int64_t code, int tk) : mask(k.q - 1), keys(code != -1) {
         empty = keys ? int32_t(code) : int32_t(k.c);
-        worktable(ET_INT32, k.q);
-        slot = dataof<int32_t>(REG_WORK);
-        std::fill(slot, slot + k.q, empty);
-        td = dataof<uint8_t>(tk);
+        slot = worktable_new<int32_t>(k.q, empty);
+        td = argdata<uint8_t>(tk);
     }
     // The slot where the walk for key stops: one holding key, or an empty one.
     uint32_t find(int32_t key) const {
         uint32_t h = home(key, mask);
         while (slot[h] != empty && (keys ? slot[h] : tablekey(td, UW(slot[h]))) != key) h = uint32_t((h + 1) & mask);
         return h;
+    }
+    // Bring the memory of key's walk into the cache ahead of it: its home
+    // slot, or (once that slot has arrived) the cell the slot names.
+    void warm(int32_t key) const { __builtin_prefetch(slot + home(key, mask), 1); }
+    void warmcell(int32_t key) const {
+        int32_t s = slot[home(key, mask)];
+        if (!keys && s != empty) __builtin_prefetch(td + 4 * UW(s));
     }
     // Enter table cell j: false when an equal key is there already.
     bool insert(UW j) {
@@ -110,6 +112,22 @@ struct KeySlots {
     }
 };
 
+// Walks this many keys apart: f(i) runs while the cell for key i + AHEAD and
+// the home slot for key i + 2 AHEAD are on their way, so that the misses of
+// several walks overlap instead of following one another.
+constexpr UW AHEAD = 8;
+
+template <class Key, class F>
+void walkahead(const KeySlots& t, UW n, Key key, F f) {
+    UW i = 0;
+    for (; i + 2 * AHEAD < n; i++) {
+        t.warm(key(i + 2 * AHEAD));
+        t.warmcell(key(i + AHEAD));
+        f(i);
+    }
+    for (; i < n; i++) f(i);
+}
+
 // ---- index-of ----------------------------------------------------------------------------
 
 // One entry per key value from min to max; the first position of each key
@@ -119,14 +137,14 @@ void iota4direct(const Keys4& k, int io) {
     UW R = UW(int64_t(k.max) - k.min) + 1;
     uint32_t zt = ptype(arg(REG_RESULT));
     worktable(zt, R);
-    Z* tab = dataof<Z>(REG_WORK);
+    Z* tab = argdata<Z>(REG_WORK);
     // x⍳x looks up only keys of the table, whose entries are all written.
-    if (!k.self) std::fill(tab, tab + R, indexat<Z>(k.c, io));
-    const uint8_t* td = dataof<uint8_t>(REG_LEFT);
+    if (!k.self) fillslots(tab, R, indexat<Z>(k.c, io));
+    const uint8_t* td = argdata<uint8_t>(REG_LEFT);
     uint32_t lo = uint32_t(k.min);
     for (UW j = k.c; j-- > 0;) tab[uint32_t(tablekey(td, j)) - lo] = indexat<Z>(j, io);
-    const uint8_t* pd = dataof<uint8_t>(REG_RIGHT);
-    Z* z = dataof<Z>(REG_RESULT);
+    const uint8_t* pd = argdata<uint8_t>(REG_RIGHT);
+    Z* z = argdata<Z>(REG_RESULT);
     for (UW i = 0; i < k.n; i++) z[i] = tab[uint32_t(probekey<PW>(pd, i)) - lo];
     slotrelease(&reg(REG_WORK).pocket);
 }
@@ -135,15 +153,17 @@ void iota4direct(const Keys4& k, int io) {
 template <class Z, int PW>
 void iota4hash(const Keys4& k, int io) {
     KeySlots t(k, -1, REG_LEFT);
-    Z* z = dataof<Z>(REG_RESULT);
-    for (UW i = 0; i < k.c; i++) {
+    Z* z = argdata<Z>(REG_RESULT);
+    auto cellkey = [&](UW i) { return tablekey(t.td, i); };
+    walkahead(t, k.c, cellkey, [&](UW i) {
         t.insert(i);
         // x⍳x: the slot now holds the first cell equal to cell i.
         if (k.self) z[i] = indexat<Z>(UW(t.slot[t.find(tablekey(t.td, i))]), io);
-    }
+    });
     if (!k.self) {
-        const uint8_t* pd = dataof<uint8_t>(REG_RIGHT);
-        for (UW i = 0; i < k.n; i++) z[i] = indexat<Z>(UW(t.slot[t.find(probekey<PW>(pd, i))]), io);
+        const uint8_t* pd = argdata<uint8_t>(REG_RIGHT);
+        auto key = [&](UW i) { return probekey<PW>(pd, i); };
+        walkahead(t, k.n, key, [&](UW i) { z[i] = indexat<Z>(UW(t.slot[t.find(key(i))]), io); });
     }
     slotrelease(&reg(REG_WORK).pocket);
 }
@@ -155,14 +175,14 @@ template <int PW>
 void memb4bits(const Keys4& k) {
     int64_t base = int64_t(k.min) & ~int64_t(7);
     worktable(ET_INT8, UW((int64_t(k.max) - k.min) >> 3) + 2);
-    uint8_t* bits = dataof<uint8_t>(REG_WORK);
+    uint8_t* bits = argdata<uint8_t>(REG_WORK);
     std::memset(bits, 0, pocketcount(arg(REG_WORK)));
-    const uint8_t* td = dataof<uint8_t>(REG_LEFT);
+    const uint8_t* td = argdata<uint8_t>(REG_LEFT);
     for (UW j = 0; j < k.c; j++) {
         UW b = UW(int64_t(tablekey(td, j)) - base);
         bits[b >> 3] |= uint8_t(0x80 >> (b & 7));
     }
-    const uint8_t* pd = dataof<uint8_t>(REG_RIGHT);
+    const uint8_t* pd = argdata<uint8_t>(REG_RIGHT);
     resultbits(k.n, [&](UW i) {
         UW b = UW(int64_t(probekey<PW>(pd, i)) - base);
         return (bits[b >> 3] >> (7 - (b & 7))) & 1;
@@ -174,7 +194,7 @@ template <int PW>
 void memb4hash(const Keys4& k, int64_t code) {
     KeySlots t(k, code, REG_LEFT);
     for (UW j = 0; j < k.c; j++) t.insert(j);
-    const uint8_t* pd = dataof<uint8_t>(REG_RIGHT);
+    const uint8_t* pd = argdata<uint8_t>(REG_RIGHT);
     resultbits(k.n, [&](UW i) { return t.slot[t.find(probekey<PW>(pd, i))] != t.empty; });
     slotrelease(&reg(REG_WORK).pocket);
 }
@@ -202,19 +222,28 @@ int ix_uniq4_bits(const Keys4& k) {
     uniquecells([&] {
         int64_t base = int64_t(k.min) & ~int64_t(7);
         worktable(ET_INT8, UW((int64_t(k.max) - k.min) >> 3) + 2);
-        uint8_t* bits = dataof<uint8_t>(REG_WORK);
+        uint8_t* bits = argdata<uint8_t>(REG_WORK);
         std::memset(bits, 0xFF, pocketcount(arg(REG_WORK)));
-        const uint8_t* d = dataof<uint8_t>(REG_RIGHT);
-        uint8_t* out = dataof<uint8_t>(REG_RESULT);
+        const uint8_t* __restrict d = argdata<uint8_t>(REG_RIGHT);
+        uint8_t* __restrict out = argdata<uint8_t>(REG_RESULT);
+        const UW c = k.c;
         UW kept = 0;
-        for (UW j = 0; j < k.c; j++) {
-            // Every cell is written at the next place; only a first occurrence moves it on.
-            UW b = UW(int64_t(tablekey(d, j)) - base);
-            uint8_t m = uint8_t(0x80 >> (b & 7));
-            std::memcpy(out + 4 * kept, d + 4 * j, 4);
-            kept += (bits[b >> 3] & m) != 0;
-            bits[b >> 3] &= uint8_t(~m);
-        }
+        // Every cell is written at the next place; only a first occurrence
+        // moves it on.  The key's byte is found from the key's top bits (base
+        // is a multiple of 8), its bit is tested and cleared, and the byte
+        // stored back.
+        const uintptr_t origin = uintptr_t(bits) - uintptr_t(base >> 3);
+        auto step = [&](UW j) {
+            int32_t key = tablekey(d, j);
+            uint8_t* at = reinterpret_cast<uint8_t*>(origin + uintptr_t(int64_t(key >> 3)));
+            unsigned s = unsigned(~key) & 7, byte = *at, first = byte & (1u << s);
+            std::memcpy(out + 4 * kept, &key, 4);
+            kept += first >> s;
+            *at = uint8_t(byte ^ first);
+        };
+        UW j = 0;
+        for (; j + 4 <= c; j += 4) step(j), step(j + 1), step(j + 2), step(j + 3);
+        for (; j < c; j++) step(j);
         slotrelease(&reg(REG_WORK).pocket);
         return kept;
     });
@@ -224,7 +253,7 @@ int ix_uniq4_bits(const Keys4& k) {
 int ix_uniq4_hash(const Keys4& k, int64_t code) {
     uniquecells([&] {
         KeySlots t(k, code, REG_RIGHT);
-        uint8_t* out = dataof<uint8_t>(REG_RESULT);
+        uint8_t* out = argdata<uint8_t>(REG_RESULT);
         UW kept = 0;
         for (UW j = 0; j < k.c; j++)
             if (t.insert(j)) std::memcpy(out + 4 * kept++, t.td + 4 * j, 4);

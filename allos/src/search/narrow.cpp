@@ -6,7 +6,6 @@
 #include <cstring>
 #include <type_traits>
 
-#include "exec/parse.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "operators/op.h"
@@ -69,7 +68,7 @@ void narrowiota(UW D, UW n, int origin, int nofill) {
     const Z fill = Z(int64_t(D) + origin);
     worktable(ptype(P(reg(REG_RESULT).pocket)), S);
     Z* slot = static_cast<Z*>(argdata(REG_WORK));
-    if (filled) std::fill(slot, slot + S, fill);
+    if (filled) fillslots(slot, S, fill);
     // Filled or x⍳x: every slot read holds its answer; otherwise the bare position.
     int add = filled || same ? origin : 0;
     const void* td = argdata(REG_LEFT);
@@ -249,8 +248,8 @@ int indexofnarrow() {
 
 int cellsbykey(UW D, UW N) {
     // A bound function or a search descriptor keeps its table through the driver.
-    W f = fnreg();
-    if (issearchdescriptor(f) || (isref(f) && pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == 56)) return 0;
+    int strategy;
+    if (searchmode(SK_CELLS, 0, &strategy) != SM_PLAIN) return 0;
     if (ix_iota4()) return 1;
     W* a = P(reg(REG_LEFT).pocket);
     uint32_t t = ptype(a);
