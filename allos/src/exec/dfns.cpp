@@ -22,6 +22,7 @@
 #include "state/aplerror.h"
 #include "state/localise.h"
 #include "state/symtab.h"
+#include "state/thread.h"
 #include "state/trap.h"
 
 namespace {
@@ -74,6 +75,7 @@ void lineservices(W* d) {
         strongintr_enabled = false;
         aplerror(ERR_INTERRUPT, 0, 0, "parse", 975);
     }
+    thr_safepoint(THS_DFN);
 }
 
 int dfnreturn();
@@ -85,8 +87,9 @@ int nextstatement(W s) {
     W* d = sitop();
     d[DF_CURPOS] = s;
     d[DF_FLAGS] &= ~(DFF_DECIDED | DFF_GUARD);
-    lineservices(d);
+    // The read position first: a switch at the safe point resumes there.
     readpos() = stmtlast(linkat(s));
+    lineservices(d);
     return 0;
 }
 

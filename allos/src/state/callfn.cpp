@@ -19,6 +19,7 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "state/thread.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ void safepoint() {
         strongintr_enabled = false;
         fail(ERR_INTERRUPT, 0, 975);
     }
+    thr_safepoint(THS_DEFINED);
 }
 
 [[noreturn]] void leave();
