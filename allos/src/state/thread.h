@@ -52,6 +52,7 @@ enum : W {
     THS_DEFINED = 15,     // between the lines of a traditional function
     THS_DFN = 16,         // between the statements of a dfn
     THS_EXITING = 20,     // its function has ended; destroyed at the next switch
+    THS_HOLD = 21,        // waiting to acquire :Hold tokens
     THS_AWAITING = 28,    // a pool thread between requests
 };
 // Thread flags (word 37).

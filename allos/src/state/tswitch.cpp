@@ -13,6 +13,7 @@
 #include "platform/pwake.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
+#include "state/hold.h"
 #include "state/settings.h"
 #include "state/space.h"
 #include "state/thread.h"
@@ -240,6 +241,8 @@ void thr_resume(int state) {
     case THS_DFN:
         si_drop(&itemreg());
         statejump(PS_STATEMENT);
+    case THS_HOLD:
+        hold_resume();
     default:
         abort_toplevel(-1);
     }
@@ -260,7 +263,7 @@ int64_t waithandles(WakeHandle* h, int64_t* tids) {
         switch (t[THR_STATE]) {
         case THS_SUSPENDED: case 19: case THS_AWAITING:
             continue;
-        case 21: case 23: case 25:
+        case THS_HOLD: case 23: case 25:
             if (!t[THR_SEM]) {
                 WakeHandle s = pwake_new();
                 if (s == WAKE_NONE) return -1;
