@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "exec/apply.h"
 #include "exec/ctrl.h"
@@ -17,11 +18,13 @@
 #include "memory/valframe.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
+#include "state/hold.h"
 #include "state/localise.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/trap.h"
+#include "state/thread.h"
 #include "structural/match.h"
 #include "sysfns/quadvar.h"
 
@@ -539,6 +542,46 @@ void trapset(W k, int d) {
     trap_armbelow(k, W(d));
 }
 
+// ---- :Hold ---------------------------------------------------------------------------------------
+
+bool ischar(W* p) { return pkind(p) == PK_SIMPLE && (typeinfo[ptype(p)].flags & TF_CHAR); }
+
+// The tokens of a :Hold: a character vector or scalar is one token, a vector
+// of them several.  Each is kept as a character vector of its own, so that
+// the record and the hold lists are the only ones to refer to it.
+void holdstart(W k, int d) {
+    needvalue(830);
+    W* v = P(reg(REG_RIGHT).pocket);
+    if (!isarray(v) || prank(v) > 1) fail(ERR_DOMAIN, 831);
+    bool one = pkind(v) == PK_SIMPLE;
+    if (one && !ischar(v) && pocketcount(v) > 0) fail(ERR_DOMAIN, 832);
+    UW n = one ? 1 : pocketcount(v);
+    for (UW i = 0; !one && i < n; i++) {
+        W* t = P(static_cast<W*>(pdata(v))[i]);
+        if (!isarray(t) || prank(t) > 1 || !ischar(t)) fail(ERR_DOMAIN, 833);
+    }
+    W* c = pushframe(CK_HOLD, d, 1, 1);
+    W* toks = getarray(ET_NESTED, 1, n);
+    std::fill_n(static_cast<W*>(pdata(toks)), n, W(0));
+    c = newestframe();
+    c[CF_FIRST] = A(toks);
+    for (UW i = 0; i < n; i++) {
+        W* src = P(reg(REG_RIGHT).pocket);
+        if (!one) src = P(static_cast<W*>(pdata(src))[i]);
+        uint32_t t = ptype(src);
+        UW m = pocketcount(src);
+        W* tok = getarray(t, 1, m);
+        src = P(reg(REG_RIGHT).pocket);
+        if (!one) src = P(static_cast<W*>(pdata(src))[i]);
+        std::memcpy(pdata(tok), pdata(src), m * UW(typeinfo[t].bytes));
+        static_cast<W*>(pdata(P(newestframe()[CF_FIRST])))[i] = A(tok);
+    }
+    slotrelease(&reg(REG_RIGHT).pocket);
+    if (hold_enter(idat(k) != CK_ELSE)) return;
+    // Not acquired: the record has gone; on with the :Else clause.
+    ctrl_jump(k, 1);
+}
+
 // ---- loops left early ----------------------------------------------------------------------------
 
 [[noreturn]] void continueloop(W loop) {
@@ -664,6 +707,7 @@ void run(Action act, W self, W k, int d, W* next) {
         W open;
         W last = closer(k, &open);
         if (idat(open) == CK_TRAP) trapunwind(d, true);
+        if (idat(open) == CK_HOLD) ctrl_frameat(d - 1);
         ctrl_jump(last, 1);
     }
     case A_TRAP:
@@ -679,8 +723,17 @@ void run(Action act, W self, W k, int d, W* next) {
         ctrl_frameat(d - 1);
         trapunwind(d, true);
         return;
+    case A_HOLD:
+        return holdstart(k, d);
+    case A_ENDHOLD:
+        // The tokens go with the record; waiting threads may take them.
+        novalue(811);
+        ctrl_frameat(d - 1);
+        hold_dropstale();
+        if (thr_count() > 1) runningthread()[THR_FLAGS] |= THF_SWITCHNEXT;
+        return;
     default:
-        // :Hold and :Disposable come with threads and .NET.
+        // :Disposable comes with .NET.
         fail(ERR_NONCE, 810);
     }
 }

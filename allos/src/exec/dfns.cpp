@@ -24,6 +24,7 @@
 #include "state/callfn.h"
 #include "state/localise.h"
 #include "state/symtab.h"
+#include "state/thread.h"
 #include "state/trap.h"
 #include "state/util.h"
 
@@ -84,8 +85,9 @@ int nextstatement(W s) {
     W* d = sitop();
     d[DF_CURPOS] = s;
     d[DF_FLAGS] &= ~(DFF_DECIDED | DFF_GUARD);
-    lineservices(d);
+    // The read position first: a switch at the safe point resumes there.
     readpos() = stmtlast(linkat(s));
+    lineservices(d);
     return 0;
 }
 

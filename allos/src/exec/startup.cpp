@@ -36,6 +36,7 @@
 #include "platform/pfile.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "state/thread.h"
 #include "state/trap.h"
 #include "state/util.h"
 #include "structural/iota.h"
@@ -148,6 +149,7 @@ int aplstart() {
     // Numbers typed under ⎕FR 1287 are read as decimals.
     scanhooks.curfr = curfr;
     si_init();
+    thr_hooks();
     apply_init();
     memhooks.memoclear = memoclear;
     dfn_init();
@@ -203,6 +205,7 @@ void runline(W code, int32_t state) {
 
 void toplevel(int32_t flags) {
     int32_t state = 17;
+    thr_exitpoint();
     if (!(flags & 2)) {
         prot_cutback(nullptr);
         if (!(flags & 4) && (optionword & OW_LEAVEATTOP) && !lxpending) {
@@ -243,6 +246,8 @@ void toplevel(int32_t flags) {
     }
     prot_cutback(nullptr);
     lxtrace = 0;
+    // Other threads run while they can before the session reads a line.
+    thr_safepoint(THS_SUSPENDED);
     W* top = sitop();
     int r = immexec(top && si_topkind(top) == 1, state == 17);
     flushstream(2);

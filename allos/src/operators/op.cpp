@@ -33,6 +33,7 @@
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/stack.h"
+#include "state/thread.h"
 #include "state/util.h"
 #include "structural/at.h"
 #include "structural/mixed.h"
@@ -162,6 +163,9 @@ void opboundgrade(int, W code) {
     opdrop_aw();
 }
 
+// 73: & makes a thread, or runs one.
+void onthread(int resume, W) { thr_op(resume); }
+
 // 66 \ and 67 ⍀: scan.
 void onscan(int resume, W code) { opscan(resume, code, -1); }
 
@@ -186,6 +190,7 @@ constexpr OpRow oprow(int c) {
     case 69: return opnsfn;
     case 71: return opeach;
     case 72: return oppowerop;
+    case CODE_THREAD: return onthread;
     case 74: return opcommute;
     case 75: return onibeam;
     case 85: return onrank;

@@ -24,6 +24,7 @@ enum ErrorNumber : uint32_t {
     ERR_FILE_TIE = 18,
     ERR_INTERNAL = 99,
     ERR_INTERRUPT = 1003,
+    ERR_DEADLOCK = 1008,
 };
 
 // Internal codes above the APL error numbers.

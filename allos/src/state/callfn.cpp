@@ -20,6 +20,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/trap.h"
+#include "state/thread.h"
 
 namespace {
 

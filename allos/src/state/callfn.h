@@ -13,20 +13,22 @@
 
 #include "memory/memory.h"
 #include "memory/pocket.h"
+#include "state/thread.h"
 
 // Install the error report of a running function's line.
 void callfn_init();
 
 // The executor's safe point, where the running APL thread may give way:
 // between the lines of a defined function (state SAFE_FNLINE) and between
-// the statements of a dfn (SAFE_DFN).  A pending strong interrupt surfaces
-// here.  It runs once per line or statement, so it stays a few loads when
+// the statements of a dfn (SAFE_DFN), the thread states of those places.  A
+// pending strong interrupt surfaces here, and another thread may take over.
+// It runs once per line or statement, so it stays a few loads when
 // nothing is pending and never allocates.
-constexpr int SAFE_FNLINE = 15, SAFE_DFN = 16;
+constexpr int SAFE_FNLINE = THS_DEFINED, SAFE_DFN = THS_DFN;
 [[noreturn]] void safepoint_interrupt();
 inline void safepoint(int state) {
-    (void)state;
     if (strongintr_pending && strongintr_enabled) safepoint_interrupt();
+    thr_safepoint(state);
 }
 
 // A traditional function without a right argument: its name alone calls it.

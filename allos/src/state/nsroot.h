@@ -1,6 +1,6 @@
 // The state-indicator base frame and the thread table a clear workspace
-// starts with; the namespaces come from the namespace code.  The full frame
-// and thread code replaces these.
+// starts with; the namespaces come from the namespace code.  The thread code
+// (state/thread.h) builds on these.
 #pragma once
 
 #include <cstdint>

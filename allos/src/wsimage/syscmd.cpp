@@ -18,6 +18,7 @@
 #include "numeric/numscan.h"
 #include "session/console.h"
 #include "state/aplerror.h"
+#include "state/hold.h"
 #include "state/space.h"
 #include "state/symtab.h"
 #include "sysfns/host.h"
@@ -69,7 +70,7 @@ SysComFn syscomtable[32] = {
     noop,     // SH
     notyet,   // SI
     notyet,   // SINL
-    notyet,   // HOLDS
+    hold_cmd, // HOLDS
     notyet,   // TID
     notyet,   // VARS
     notyet,   // WSID

@@ -1,0 +1,28 @@
+// Wake-up semaphores: counting semaphores that any OS thread may count up and
+// that the interpreter thread waits on, any number of them at once, together
+// with the session's input.  The green-thread scheduler sleeps here when no
+// APL thread can run.
+#pragma once
+
+#include <cstdint>
+
+// A semaphore handle; WAKE_NONE when there is none.
+using WakeHandle = int64_t;
+constexpr WakeHandle WAKE_NONE = -1;
+
+// A semaphore with count 0, or WAKE_NONE when none can be made.
+WakeHandle pwake_new();
+void pwake_close(WakeHandle h);
+// Count up by one (from any OS thread); false when that failed.
+bool pwake_post(WakeHandle h);
+// Block until one of the n semaphores has a count, and take one from it, or
+// (with input) until the session's input has something to read.  Returns
+// the semaphore's index, n for input, -1 when the wait failed.  There is no
+// limit on n.
+int64_t pwake_wait(const WakeHandle* h, int64_t n, bool input);
+// The session's input has something to read now, or has ended (never blocks).
+bool pwake_inputready();
+// The session's input is a terminal, where keys typed ahead are worth a look.
+bool pwake_inputisterminal();
+// Milliseconds of a monotonic clock, cheap enough for every safe point.
+uint64_t pwake_tickms();

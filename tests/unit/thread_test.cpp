@@ -1,0 +1,135 @@
+// Green threads from inside: the thread system a workspace load rebuilds,
+// and :Hold tokens of different character widths.
+#include <gtest/gtest.h>
+
+#include "exec/apply.h"
+#include "exec/defn.h"
+#include "exec/dfns.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/valframe.h"
+#include "memory/wsinit.h"
+#include "state/aplerror.h"
+#include "state/callfn.h"
+#include "state/dmx.h"
+#include "state/symtab.h"
+#include "state/thread.h"
+#include "sysfns/host.h"
+#include "sysfns/quadvar.h"
+#include "runline.h"
+#include "wsfixture.h"
+
+namespace {
+
+using Threads = FreshWs;
+
+// A load keeps thread 0's diagnostic record when it has the present 19-word
+// form; a record of another size or tag is not kept.
+struct KeptRecord {
+    const char* name;
+    W words;
+    uint32_t subkind;
+    bool kept;
+};
+const KeptRecord keptrecords[] = {
+    {"PresentForm", DMXWORDS, MK_DMX, true},
+    {"OldLongForm", 67, MK_DMX, false},
+    {"OtherTag", DMXWORDS, MK_VALUE, false},
+};
+
+class Reinit : public Threads, public testing::WithParamInterface<KeptRecord> {};
+
+TEST_P(Reinit, KeepsThreadZerosRecordOfThePresentForm) {
+    const KeptRecord& c = GetParam();
+    W* d = si_newframe(c.subkind, c.words - 5, DMXREFS);
+    d[DX_EN] = 4242;   // tells the record apart after the rebuild
+    runningthread()[THR_DMX] = A(d);
+    W oldsys = stateentry(SE_THREADSYS);
+    thr_reinit();
+    EXPECT_NE(stateentry(SE_THREADSYS), oldsys);
+    W* t0 = runningthread();
+    ASSERT_EQ(thr_count(), 1);
+    EXPECT_EQ(t0[THR_TID], 0);
+    EXPECT_EQ(t0[THR_STATE], THS_SUSPENDED);
+    if (c.kept) {
+        ASSERT_TRUE(isref(t0[THR_DMX]));
+        EXPECT_EQ(P(t0[THR_DMX])[DX_EN], 4242);
+        EXPECT_EQ(pcount(P(t0[THR_DMX])), 1);
+    } else {
+        EXPECT_EQ(t0[THR_DMX], 0);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Threads, Reinit, testing::ValuesIn(keptrecords),
+                         [](const testing::TestParamInfo<KeptRecord>& i) { return std::string(i.param.name); });
+
+TEST_F(Threads, ReinitWithoutARecordMakesThreadZeroAlone) {
+    thr_reinit();
+    EXPECT_EQ(thr_count(), 1);
+    EXPECT_EQ(runningthread()[THR_DMX], 0);
+    EXPECT_EQ(P(stateentry(SE_THREADSYS))[7], 1);   // the next thread made is 1
+}
+
+// :Hold inside :Hold of the same token, the inner one given as a variable
+// of another character width: the same characters are the same token.
+class HoldWidths : public WsFixture {
+protected:
+    void SetUp() override {
+        WsFixture::SetUp();
+        sysvarinit();
+        wsfresh();
+        si_init();
+        thr_hooks();
+        dfn_init();
+        callfn_init();
+        defn_init();
+    }
+    void TearDown() override {
+        for (int h = 0; h < EH_COUNT; h++) errhook_set(ErrorHook(h), nullptr);
+        aplstarted = false;
+        abort_callback = nullptr;
+        execdisplay = hostdisplay;
+        sihooks = SiHooks{};
+        WsFixture::TearDown();
+    }
+    // w becomes a vector of these characters, of this element type.
+    static void setw(uint32_t type, const char32_t* text) {
+        UW n = std::char_traits<char32_t>::length(text);
+        W* v = getarray(type, 1, n);
+        for (UW i = 0; i < n; i++) {
+            if (type == ET_WCHAR16) static_cast<char16_t*>(pdata(v))[i] = char16_t(text[i]);
+            else if (type == ET_WCHAR32) static_cast<char32_t*>(pdata(v))[i] = text[i];
+            else static_cast<uint8_t*>(pdata(v))[i] = uint8_t(text[i]);
+        }
+        reg(5).pocket = A(v);
+        W* node = find_symbol(u"w", 1, ET_WCHAR16, sym_insert, nullptr);
+        symset(node, reg(5).pocket, NC_VAR);
+        reg(5).pocket = 0;
+    }
+};
+
+struct WidthCase {
+    const char* name;
+    uint32_t type;
+    const char32_t* text;
+    uint32_t error;   // DEADLOCK when the inner token is the outer one
+};
+const WidthCase widthcases[] = {
+    {"OneByteSame", ET_WCHAR8, U"AB", ERR_DEADLOCK},
+    {"TwoByteSame", ET_WCHAR16, U"AB", ERR_DEADLOCK},
+    {"FourByteSame", ET_WCHAR32, U"AB", ERR_DEADLOCK},
+    {"TwoByteOther", ET_WCHAR16, U"AC", 0},
+    {"TwoByteLonger", ET_WCHAR16, U"ABC", 0},
+};
+
+class HoldWidth : public HoldWidths, public testing::WithParamInterface<WidthCase> {};
+
+TEST_P(HoldWidth, SameCharactersAreOneToken) {
+    const WidthCase& c = GetParam();
+    ASSERT_EQ(runquiet(U"⎕FX 'h' ':Hold ''AB''' ':Hold w' ':EndHold' ':EndHold'"), 0u);
+    setw(c.type, c.text);
+    EXPECT_EQ(runquiet(U"h"), c.error);
+}
+INSTANTIATE_TEST_SUITE_P(Threads, HoldWidth, testing::ValuesIn(widthcases),
+                         [](const testing::TestParamInfo<WidthCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
