@@ -13,7 +13,19 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "state/aplerror.h"
+#include "state/stack.h"
 #include "state/symtab.h"
+#include "sysfns/host.h"
+
+// What a fixture that ran lines gives back at its end: no error hooks, no
+// running session, the host's display and no state-indicator hooks.
+inline void runline_reset() {
+    for (int h = 0; h < EH_COUNT; h++) errhook_set(ErrorHook(h), nullptr);
+    aplstarted = false;
+    abort_callback = nullptr;
+    execdisplay = hostdisplay;
+    sihooks = SiHooks{};
+}
 
 inline std::jmp_buf runback;
 inline uint32_t runend;

@@ -84,11 +84,7 @@ protected:
         defn_init();
     }
     void TearDown() override {
-        for (int h = 0; h < EH_COUNT; h++) errhook_set(ErrorHook(h), nullptr);
-        aplstarted = false;
-        abort_callback = nullptr;
-        execdisplay = hostdisplay;
-        sihooks = SiHooks{};
+        runline_reset();
         WsFixture::TearDown();
     }
     // w becomes a vector of these characters, of this element type.

@@ -42,11 +42,7 @@ protected:
         trapflags = TRF_SUSPENDED;
     }
     void TearDown() override {
-        for (int h = 0; h < EH_COUNT; h++) errhook_set(ErrorHook(h), nullptr);
-        aplstarted = false;
-        abort_callback = nullptr;
-        execdisplay = hostdisplay;
-        sihooks = SiHooks{};
+        runline_reset();
         lochooks = LocaliseHooks{};
         sysvarslot_hook = nullptr;
         sysvar_reset = nullptr;
