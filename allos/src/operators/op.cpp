@@ -245,6 +245,12 @@ constexpr std::array<OpRow, NOPROWS> oprows = makeoprows();
     keep[0].pocket = keep[1].pocket = 0;
     protdrop(&keep[0]);
     protdrop(&keep[1]);
+    // An operator reached through a member access runs in its namespace; the
+    // space context pushed for it is popped through code 138 when it has completed.
+    if (W home = P(fnreg())[DF_HOME]; isref(home) && nsderef(P(home)) != curns()) {
+        nspush();
+        nssetcur(nsderef(P(P(fnreg())[DF_HOME])));
+    }
     dfncall();
 }
 
