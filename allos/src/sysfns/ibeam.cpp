@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "exec/deferred.h"
+#include "exec/dscan.h"
+#include "exec/idioms.h"
 #include "exec/parse.h"
 #include "exec/tokenise.h"
 #include "memory/collect.h"
@@ -12,6 +14,7 @@
 #include "operators/parallel.h"
 #include "search/hashedarray.h"
 #include "state/aplerror.h"
+#include "state/dmx.h"
 #include "state/stack.h"
 #include "structural/iota.h"
 #include "structural/mixed.h"
@@ -25,6 +28,7 @@ namespace {
 constexpr int32_t MSG_SELECTION = 5;     // "Invalid I-Beam function selection"
 constexpr int32_t MSG_NEEDLEFT = 23;     // "The function requires a left argument"
 constexpr int32_t MSG_NOLEFT = 24;       // "The function does not take a left argument"
+constexpr int32_t MSG_BADRIGHT = 42;     // "Invalid right argument"
 constexpr int32_t MSG_WITHDRAWN = 60;    // "I-Beam function %d has been withdrawn"
 constexpr int32_t MSG_UNSUPPORTED = 61;  // "I-Beam function %d is not supported by this interpreter"
 
@@ -65,6 +69,25 @@ void convsubst(int32_t) {
         if (isref(item)) result(si_ref(item));
     }
     ibeam2041set(n, left());
+}
+// 511: the thread's ⎕DMX record is dropped; unless ⍵ is ¯1 a fresh one
+// carries ⍵ as its error number.  1.
+void dmxreset(int32_t) {
+    dmx_reset(pock_scalarint(isref(right()) ? P(right()) : nullptr, MSG_BADRIGHT));
+    result(si_ref(rootarea[RW_ONE]));
+}
+// 2031: the vocabulary list that ⍵ selects: 1 the idiom texts, 2 the
+// diagnostic message catalogue, 6 the glyphs of the primitive tokens; the
+// other lists are not built yet.
+void vocabulary(int32_t) {
+    int32_t n = pock_scalarint(isref(right()) ? P(right()) : nullptr, MSG_BADRIGHT);
+    if (n < 0 || n > 9) ibeamerr(ERR_DOMAIN, 0, 25);
+    switch (n) {
+    case 1: return idiomlist();   // made in the result register
+    case 2: return result(A(dmx_catalogue()));
+    case 6: return primsyms();
+    default: notbuilt(n);
+    }
 }
 // 3322: the cached scalar 1, or the shared 0 when the cache does not hold 1.
 void cachedone(int32_t) {
@@ -122,7 +145,7 @@ constexpr IBeamEntry mainbeams[] = {
     {85, D, notbuilt}, {86, D, notbuilt}, {101, E, withdrawn}, {102, MR, refcount}, {127, M, scribble},
     {150, M, notbuilt}, {155, E, withdrawn}, {180, M, notbuilt}, {181, M, notbuilt}, {182, D, notbuilt},
     {183, M, notbuilt}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, notbuilt}, {211, M, notbuilt},
-    {219, D, notbuilt}, {220, D, notbuilt}, {300, M, privatecopy}, {400, E, notbuilt}, {511, E, notbuilt},
+    {219, D, notbuilt}, {220, D, notbuilt}, {300, M, privatecopy}, {400, E, notbuilt}, {511, E, dmxreset},
     {600, M, notbuilt}, {666, E, notbuilt}, {667, M, notbuilt}, {685, E, withdrawn}, {700, E, notbuilt},
     {701, E, withdrawn}, {702, E, notbuilt}, {739, M, notbuilt}, {800, E, notbuilt}, {819, E, notbuilt},
     {900, E, notbuilt}, {911, E, notbuilt}, {950, E, notbuilt}, {1060, E, withdrawn}, {1100, E, withdrawn},
@@ -132,7 +155,7 @@ constexpr IBeamEntry mainbeams[] = {
     {2000, E, notbuilt}, {2002, M, notbuilt}, {2005, E, notbuilt}, {2007, M, notbuilt}, {2008, M, notbuilt},
     {2010, E, notbuilt}, {2011, E, notbuilt}, {2012, M, notbuilt}, {2014, M, notbuilt}, {2015, E, notbuilt},
     {2016, M, notbuilt}, {2017, E, notbuilt}, {2018, E, notbuilt}, {2019, E, notbuilt}, {2020, E, notbuilt},
-    {2022, E, notbuilt}, {2023, E, notbuilt}, {2030, E, notbuilt}, {2031, E, notbuilt}, {2032, E, notbuilt},
+    {2022, E, notbuilt}, {2023, E, notbuilt}, {2030, E, notbuilt}, {2031, E, vocabulary}, {2032, E, notbuilt},
     {2033, E, notbuilt}, {2034, M, notbuilt}, {2035, E, notbuilt}, {2036, M, notbuilt}, {2040, E, withdrawn},
     {2041, E, convsubst}, {2050, M, notbuilt}, {2099, M, notbuilt}, {2100, M, notbuilt}, {2101, M, notbuilt},
     {2102, M, notbuilt}, {2200, M, notbuilt}, {2328, E, notbuilt}, {2329, M, plain<ibeam2329>},
