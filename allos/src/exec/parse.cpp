@@ -302,7 +302,10 @@ void stmtend() {
         head = sitop();
     }
     uint32_t cls = head ? pclass(head) : FC_BASE;
-    if (cls == FC_BASE || (cls == FC_FUNCTION && fsubkind(head) == FN_SUSPENDED)) {
+    // A session line run in a suspended function's or dfn's context has ended.
+    bool suspended = cls == FC_FUNCTION ? fsubkind(head) == FN_SUSPENDED
+                                        : head && ptag(head) == TAG_DFN && (head[DF_FLAGS] & DFF_SUSPENDED);
+    if (cls == FC_BASE || suspended) {
         assignmode = 0;
         showresult(53);
         abort_toplevel(-1);
