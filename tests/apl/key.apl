@@ -73,6 +73,25 @@ a 2
 b 2
       'abab'{x←⍵ ⋄ ≢x}⌸⍳4
 2 2
+      ⍝ Keys numbered through their self-index: wide integers, nested keys,
+      ⍝ rows of floats, a single key (whose index-of is boolean in origin 0)
+      {≢⍵}⌸70000 80000 70000
+2 1
+      ⎕IO←0 ⋄ ({⊂⍵}⌸70000 80000 70000)≡(0 2)(,1) ⋄ ⎕IO←1
+1
+      {≢⍵}⌸,70000
+1
+      ⎕IO←0 ⋄ {≢⍵}⌸,70000 ⋄ ({⊂⍵}⌸,70000)≡,⊂,0 ⋄ ⎕IO←1
+1
+1
+      {≢⍵}⌸'ab' 'c' 'ab' 'c' 'd'
+2 2 1
+      ⎕CT←0 ⋄ (3 2⍴0.5 1 1.5 2 0.5 1){≢⍵}⌸⍳3 ⋄ ⎕CT←1E¯14
+2 1
+      'abcab'{+/⍵}⌸5 2⍴⍳10
+ 3 15
+ 7 19
+11  0
       ⍝ Errors
       {≢⍵}⌸5
 RANK ERROR
