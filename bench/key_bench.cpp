@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "benchdata.h"
@@ -11,14 +12,33 @@
 
 namespace {
 
-// Keys and int16 values in 0 … 999, and float64 values.
-constexpr const char32_t* KEYS = U"bench_kk←¯1+?1000000⍴1000 ⋄ bench_kv←?1000000⍴1000";
-constexpr const char32_t* FLOATS = U"bench_kk←¯1+?1000000⍴1000 ⋄ bench_kv←0.5×?1000000⍴1000";
+// K and V: the keys and values of the plain loops below as APL variables
+// (int32; the key operator narrows the keys to int16 at its first call);
+// F: V plus a half, as float64.
+void variables() {
+    static ProtectedLocal k, v, f;
+    if (k.pocket) return;
+    aplworkspace();
+    auto put = [](ProtectedLocal* rec, const char16_t* name, const std::vector<int32_t>& d, bool real) {
+        W* p = getarray(real ? ET_FLOAT : ET_INT32, 1, BENCHN);
+        for (UW i = 0; i < BENCHN; i++) {
+            if (real) static_cast<double*>(pdata(p))[i] = d[i] + 0.5;
+            else static_cast<int32_t*>(pdata(p))[i] = d[i];
+        }
+        variable(rec, name, p);
+    };
+    put(&k, u"K", int32data(71, 1000), false);
+    put(&v, u"V", int32data(72, 1000), false);
+    put(&f, u"F", int32data(72, 1000), true);
+}
 
-void BM_Key(benchmark::State& state, const char32_t* setup, const char32_t* line) { runafter(state, setup, line); }
-BENCHMARK_CAPTURE(BM_Key, Tally, KEYS, U"bench_kz←bench_kk{≢⍵}⌸bench_kv")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Key, Sum, KEYS, U"bench_kz←bench_kk{+/⍵}⌸bench_kv")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Key, SumFloat, FLOATS, U"bench_kz←bench_kk{+/⍵}⌸bench_kv")->Unit(benchmark::kMillisecond);
+void BM_Key(benchmark::State& state, const char32_t* line) {
+    variables();
+    runeach(state, line, 1);
+}
+BENCHMARK_CAPTURE(BM_Key, Tally, U"Z←K{≢⍵}⌸V")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Key, Sum, U"Z←K{+/⍵}⌸V")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Key, SumFloat, U"Z←K{+/⍵}⌸F")->Unit(benchmark::kMillisecond);
 
 void BM_PlainCountTable(benchmark::State& state) {
     const std::vector<int32_t>& k = int32data(71, 1000);
@@ -36,10 +56,15 @@ void BM_PlainCountTable(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainCountTable)->Unit(benchmark::kMillisecond);
 
-// Sums of int32 values in float64, as the key sums are formed.
+// Sums in float64 as the key sums are formed, of the int32 values V or of
+// the float64 values F.
+template <class T>
 void BM_PlainSumTable(benchmark::State& state) {
     const std::vector<int32_t>& k = int32data(71, 1000);
-    const std::vector<int32_t>& v = int32data(72, 1000);
+    const std::vector<int32_t>& d = int32data(72, 1000);
+    std::vector<T> v(d.begin(), d.end());
+    if constexpr (std::is_floating_point_v<T>)
+        for (T& x : v) x += 0.5;
     std::vector<int32_t> slot(1000);
     std::vector<double> sum(1000);
     for (auto _ : state) {
@@ -53,6 +78,7 @@ void BM_PlainSumTable(benchmark::State& state) {
         benchmark::DoNotOptimize(sum.data());
     }
 }
-BENCHMARK(BM_PlainSumTable)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_PlainSumTable, int32_t)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_PlainSumTable, double)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -42,9 +42,10 @@ int keypairs();
 int keyreduce(int form, int f);
 
 // The place of every key's group in the result, for the reduction kernels:
-// with 1- or 2-byte key cells (kb) a direct table of 256 or 65536 entries
-// (-1 for a value that does not occur), else the group vector, into the work
-// register; the number of result items m x rc.
+// with 1- or 2-byte key cells (kb) a direct table of 256 or 65536 entries,
+// all -1, which the kernel fills with each value's place as it meets it
+// (the answer is then the most items the result can need), else the group
+// vector (the answer m x rc), into the work register.
 UW keyoffsets(UW n, UW rc, UW kb);
 
 // The keys' cell: (element count, bytes) with booleans of a row length not

@@ -48,3 +48,25 @@ void keyfold(UW n, UW rc, Z* z, const Values& v, const Offset& off) {
         for (UW j = 0; j < rc; j++) Op::step(c[j], v[i * rc + j]);
     }
 }
+
+// Fold with a direct table e indexed by each key's value key(i), -1 for a
+// value not met yet: a value's first occurrence takes the next result cell.
+// The number of result items used.
+template <bool One, class Op, class Z, class Values, class E, class Key>
+UW keyfolddirect(UW n, UW rc, Z* z, const Values& v, E* e, const Key& key) {
+    UW s = 0;
+    for (UW i = 0; i < n; i++) {
+        E& o = e[key(i)];
+        if (o < 0) {
+            o = E(s);
+            s += rc;
+        }
+        if (One) {
+            Op::step(z[o], v[i]);
+        } else {
+            Z* c = z + o;
+            for (UW j = 0; j < rc; j++) Op::step(c[j], v[i * rc + j]);
+        }
+    }
+    return s;
+}

@@ -26,21 +26,36 @@ W& work() { return reg(REG_WORK).pocket; }
 // Function codes of the reductions that have kernels.
 enum : int { F_PLUS = 2, F_MAX = 6, F_MIN = 7, F_OR = 15, F_AND = 16, F_EQ = 21, F_NE = 24 };
 
-// Fold every value cell into its group's cell through the offsets in the
-// work register (a direct table by the key's bytes, or the group vector).
+// Fold every value cell into its group's cell through the work register:
+// a direct table by the key's bytes, filled as the keys come, or the group
+// vector.  The number of result items used.
 template <class Op, class Z, class Values, class E>
-void foldby(UW n, UW rc, UW kb, Z* z, const Values& v, const E* e) {
+UW foldby(UW n, UW rc, UW kb, Z* z, const Values& v, E* e) {
     const uint8_t* k = static_cast<const uint8_t*>(pdata(P(left())));
-    if (kb == 1) keyfold<Op>(n, rc, z, v, [&](UW i) { return UW(e[k[i]]); });
-    else if (kb == 2) keyfold<Op>(n, rc, z, v, [&](UW i) { return UW(e[keycellvalue(k, i, 2)]); });
-    else keyfold<Op>(n, rc, z, v, [&](UW i) { return UW(e[i]) * rc; });
+    auto direct = [&](const auto& key) {
+        return rc == 1 ? keyfolddirect<true, Op>(n, rc, z, v, e, key) : keyfolddirect<false, Op>(n, rc, z, v, e, key);
+    };
+    if (kb == 1) return direct([&](UW i) { return k[i]; });
+    if (kb == 2) return direct([&](UW i) { return keycellvalue(k, i, 2); });
+    keyfold<Op>(n, rc, z, v, [&](UW i) { return UW(e[i]) * rc; });
+    return pocketcount(P(result()));
 }
 
 template <class Op, class Z, class Values>
-void fold(UW n, UW rc, UW kb, Z* z, const Values& v) {
-    const void* e = pdata(P(work()));
-    if (ptype(P(work())) == ET_INT64) foldby<Op>(n, rc, kb, z, v, static_cast<const int64_t*>(e));
-    else foldby<Op>(n, rc, kb, z, v, static_cast<const int32_t*>(e));
+UW fold(UW n, UW rc, UW kb, Z* z, const Values& v) {
+    void* e = pdata(P(work()));
+    UW used = ptype(P(work())) == ET_INT64 ? foldby<Op>(n, rc, kb, z, v, static_cast<int64_t*>(e))
+                                          : foldby<Op>(n, rc, kb, z, v, static_cast<int32_t*>(e));
+    slotrelease(&work());
+    return used;
+}
+
+// The result register's array cut to its first used items.
+void cutresult(UW used, UW rc) {
+    W* z = P(result());
+    if (used == pocketcount(z)) return;
+    pshape(z)[0] = used / rc;
+    trimarray(z);
 }
 
 // A result of type t shaped like ⍵ with items ÷ rc cells.
@@ -70,8 +85,7 @@ void numkernel(UW n, UW rc, UW kb, uint32_t zt, Z init) {
     Z* z = newresult(zt, items, rc, init);
     bool checked = zt == ET_FLOAT;
     if (checked) fpcheck();
-    fold<Op>(n, rc, kb, z, static_cast<const V*>(pdata(P(right()))));
-    slotrelease(&work());
+    cutresult(fold<Op>(n, rc, kb, z, static_cast<const V*>(pdata(P(right())))), rc);
     if (!checked) return;
     if (fpcheck() & 0xD) aplerror(ERR_DOMAIN, 0, 0, "key_template", 57);
     squeeze_array(P(result()));
@@ -85,8 +99,7 @@ void boolkernel(UW n, UW rc, UW kb, uint8_t init) {
     W* bytes = getarray(ET_INT8, 1, items);
     result() = A(bytes);
     std::memset(pdata(bytes), init, items);
-    fold<Op>(n, rc, kb, static_cast<uint8_t*>(pdata(P(result()))), BitReader{static_cast<const uint8_t*>(pdata(P(right())))});
-    slotrelease(&work());
+    items = fold<Op>(n, rc, kb, static_cast<uint8_t*>(pdata(P(result()))), BitReader{static_cast<const uint8_t*>(pdata(P(right())))});
     ProtectedLocal keep;
     protpush(&keep, result());
     result() = 0;
@@ -101,8 +114,7 @@ void boolkernel(UW n, UW rc, UW kb, uint8_t init) {
 void boolsum(UW n, UW rc, UW kb) {
     UW items = keyoffsets(n, rc, kb);
     int32_t* z = newresult<int32_t>(ET_INT32, items, rc, 0);
-    fold<KeySum>(n, rc, kb, z, BitReader{static_cast<const uint8_t*>(pdata(P(right())))});
-    slotrelease(&work());
+    cutresult(fold<KeySum>(n, rc, kb, z, BitReader{static_cast<const uint8_t*>(pdata(P(right())))}), rc);
 }
 
 template <class Op, class V>
@@ -185,20 +197,7 @@ UW keyoffsets(UW n, UW rc, UW kb) {
     kindword(t) |= KW_KEEPTYPE;
     work() = A(t);
     std::memset(pdata(t), 0xFF, E * (wide ? 8 : 4));
-    const uint8_t* k = static_cast<const uint8_t*>(pdata(P(left())));
-    UW s = 0;
-    auto place = [&](auto* e) {
-        for (UW i = 0; i < n; i++) {
-            uint32_t v = keycellvalue(k, i, kb);
-            if (e[v] < 0) {
-                e[v] = decltype(+e[v])(s);
-                s += rc;
-            }
-        }
-    };
-    if (wide) place(static_cast<int64_t*>(pdata(t)));
-    else place(static_cast<int32_t*>(pdata(t)));
-    return s;
+    return (n < E ? n : E) * rc;
 }
 
 int keyreduce(int form, int f) {
