@@ -60,6 +60,18 @@
 1
       ∧/(⍳1) all ,5
 1
+      ⍝ Floats that chain under the tolerance, whichever comes first
+      ∧/(1+1E¯14×60⍴0 0.6 1.2 5 0.7) all ⍳60
+1
+      ∧/(1+1E¯14×0.6 1.2 0 5 0.7) all ⍳5
+1
+      ⍝ Cells of several axes
+      'aba'{+⌿⍵}eq{(+⌿⍵)}3 2 2⍴⍳12
+1
+      'abab'{+⌿⍵}eq{(+⌿⍵)}4 3 8⍴1 0 1 1
+1
+      'abab'{≠⌿⍵}eq{(≠⌿⍵)}4 3 8⍴1 0 1 1
+1
       ⍝ Around the sizes of the tables: every 1- and 2-byte key value, and
       ⍝ the hash tables of 256 and 512 slots
       lim←{(⍺{≢⍵}eq{(≢⍵)}⍵),(⍺{⍺,≢⍵}eq{⍺,(≢⍵)}⍵),(⍺{≢∪⍵}eq{(≢∪⍵)}⍵),(⍺{+/⍵}eq{(+/⍵)}⍵),(⍺{⊂⍵}eq{(⊂⍵)}⍵)}
