@@ -44,6 +44,7 @@
 #include "structural/turnaround.h"
 #include "sysfns/host.h"
 #include "sysfns/quadcons.h"
+#include "sysfns/quaddr.h"
 #include "sysfns/quadsignal.h"
 #include "sysfns/quadvar.h"
 #include "sysfns/yywindow.h"
@@ -161,6 +162,7 @@ int aplstart() {
     iota_init();
     turnaround_init();
     signal_init();
+    quaddr_init();
     spacefns_init();
     errhook_set(EH_SESSREPORT, sessreport);
     errhook_set(EH_INTERACTIVE, interactive);

@@ -20,6 +20,7 @@
 #include "structural/iota.h"
 #include "structural/mixed.h"
 #include "structural/turnaround.h"
+#include "sysfns/quaddr.h"
 #include "wsimage/syscmd.h"
 
 uint8_t forcerewrite;
@@ -126,6 +127,8 @@ void rewriteswitch(int32_t) {
     result(si_ref(rootarea[forcerewrite ? RW_ONE : RW_ZERO]));
     if (!query) forcerewrite = w == rootarea[RW_ONE];
 }
+// 181: ⍵'s representation code as it is held, not narrowed first.
+void drcode(int32_t) { result(A(mkint(drmonadic(right())))); }
 void nothing(int32_t) {}
 void zilde(int32_t) { result(si_ref(rootarea[RW_ZILDE])); }
 
@@ -144,7 +147,7 @@ constexpr int8_t E = IBV_EITHER, M = IBV_MONADIC, D = IBV_DYADIC, ER = IBV_RAW, 
 constexpr IBeamEntry mainbeams[] = {
     {8, D, notbuilt}, {10, E, notbuilt}, {16, ER, notbuilt}, {20, E, notbuilt}, {60, M, plain<ibeam60>},
     {85, D, notbuilt}, {86, D, notbuilt}, {101, E, withdrawn}, {102, MR, refcount}, {127, M, scribble},
-    {150, M, notbuilt}, {155, E, withdrawn}, {180, M, notbuilt}, {181, M, notbuilt}, {182, D, notbuilt},
+    {150, M, notbuilt}, {155, E, withdrawn}, {180, M, notbuilt}, {181, M, drcode}, {182, D, notbuilt},
     {183, M, notbuilt}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, notbuilt}, {211, M, notbuilt},
     {219, D, notbuilt}, {220, D, notbuilt}, {300, M, privatecopy}, {400, E, notbuilt}, {511, E, dmxreset},
     {600, M, notbuilt}, {666, E, notbuilt}, {667, M, notbuilt}, {685, E, withdrawn}, {700, E, notbuilt},
