@@ -13,6 +13,8 @@
 #include "memory/pockutil.h"
 #include "operators/parallel.h"
 #include "search/hashedarray.h"
+#include "search/itix.h"
+#include "search/ixcells.h"
 #include "state/aplerror.h"
 #include "state/dmx.h"
 #include "state/stack.h"
@@ -145,7 +147,7 @@ constexpr int8_t E = IBV_EITHER, M = IBV_MONADIC, D = IBV_DYADIC, ER = IBV_RAW, 
 
 // The main table, in order of number.
 constexpr IBeamEntry mainbeams[] = {
-    {8, D, notbuilt}, {10, E, notbuilt}, {16, ER, notbuilt}, {20, E, notbuilt}, {60, M, plain<ibeam60>},
+    {8, D, itixbeam}, {10, E, notbuilt}, {16, ER, notbuilt}, {20, E, notbuilt}, {60, M, plain<ibeam60>},
     {85, D, notbuilt}, {86, D, notbuilt}, {101, E, withdrawn}, {102, MR, refcount}, {127, M, scribble},
     {150, M, notbuilt}, {155, E, withdrawn}, {180, M, notbuilt}, {181, M, drcode}, {182, D, notbuilt},
     {183, M, notbuilt}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, notbuilt}, {211, M, notbuilt},
@@ -230,12 +232,12 @@ constexpr XEntry xbeams[] = {
     {9112, notbuilt}, {9113, notbuilt}, {9114, notbuilt}, {9115, notbuilt}, {9116, notbuilt},
     {9120, notbuilt}, {9121, notbuilt}, {9122, notbuilt}, {9123, notbuilt}, {9124, notbuilt},
     {9125, notbuilt}, {9130, notbuilt}, {9131, notbuilt}, {9132, notbuilt}, {9133, notbuilt},
-    {9134, notbuilt}, {9135, notbuilt}, {9170, notbuilt}, {9171, notbuilt}, {9172, notbuilt},
-    {9174, notbuilt}, {9180, notbuilt}, {9181, notbuilt}, {9182, notbuilt}, {9183, notbuilt},
-    {9184, notbuilt}, {9185, notbuilt}, {9186, notbuilt}, {9191, rewriteswitch}, {9200, notbuilt},
-    {9201, notbuilt}, {9202, notbuilt}, {9210, notbuilt}, {9211, notbuilt}, {9212, notbuilt},
-    {9220, notbuilt}, {9221, notbuilt}, {9222, notbuilt}, {9230, notbuilt}, {9231, notbuilt},
-    {9232, notbuilt}, {9302, nothing}, {9303, nothing}, {9304, nothing}, {9305, nothing},
+    {9134, notbuilt}, {9135, notbuilt}, {9170, ixbeam}, {9171, ixbeam}, {9172, ixbeam},
+    {9174, ixbeam}, {9180, ixbeam}, {9181, ixbeam}, {9182, ixbeam}, {9183, ixbeam},
+    {9184, ixbeam}, {9185, ixbeam}, {9186, ixbeam}, {9191, rewriteswitch}, {9200, itixbeam},
+    {9201, itixbeam}, {9202, itixbeam}, {9210, itixbeam}, {9211, itixbeam}, {9212, itixbeam},
+    {9220, itixbeam}, {9221, itixbeam}, {9222, itixbeam}, {9230, itixbeam}, {9231, itixbeam},
+    {9232, itixbeam}, {9302, nothing}, {9303, nothing}, {9304, nothing}, {9305, nothing},
     {9306, nothing}, {9307, nothing}, {9308, nothing}, {9309, nothing}, {9310, nothing},
     {9311, nothing}, {9312, nothing}, {9313, nothing}, {9314, nothing}, {9400, notbuilt},
     {9401, notbuilt}, {9501, notbuilt}, {9502, notbuilt}, {9503, notbuilt},
