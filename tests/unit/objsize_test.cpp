@@ -3,6 +3,7 @@
 #include "argfixture.h"
 #include "memory/collect.h"
 #include "memory/objsize.h"
+#include "exec/options.h"
 #include "exec/parse.h"
 #include "valbuild.h"
 
@@ -77,8 +78,53 @@ TEST_F(ObjSize, CollectingKeepsTheHeadroomAsked) {
         EXPECT_EQ(gccounters.reserves, before + 1) << c.what;
         ASSERT_EQ(ptype(result()), uint32_t(ET_FLOAT)) << c.what;
         EXPECT_EQ(at(result(), 0), double((heapend - heapstart) * 8)) << c.what;
-        if (c.arg == cases[3].arg) EXPECT_GE(UW(heapend - heapstart) * 8, 1000000u) << "the headroom is kept";
+        if (c.arg == cases[3].arg) {
+            EXPECT_GE(UW(heapend - heapstart) * 8, 1000000u) << "the headroom is kept";
+        }
     }
+}
+
+TEST_F(ObjSize, StatisticsAreReportedResetAndSet) {
+    auto stats = [](W* codes, W* values = nullptr) {
+        clearregs();
+        if (values) setl(values);
+        setr(codes);
+        return call(ibeamstats);
+    };
+    compact(-1, -1);
+    ASSERT_EQ(stats(ivec({2, 7, 13, 16})), 0u);
+    EXPECT_GE(at(result(), 0), 1) << "a collection ran";
+    EXPECT_EQ(at(result(), 1), -1) << "an unknown code";
+    EXPECT_EQ(at(result(), 2), double((heapend - heapstart) * 8));
+    EXPECT_EQ(at(result(), 3), double(MAXWS)) << "no limit set: MAXWS";
+    ASSERT_EQ(stats(scalar(ET_INT8, 2), scalar(ET_INT8, 0)), 0u);
+    EXPECT_EQ(pocketcount(result()), 0u);
+    ASSERT_EQ(stats(scalar(ET_INT8, 2)), 0u);
+    EXPECT_EQ(prank(result()), 0u);
+    EXPECT_EQ(at(result(), 0), 0) << "reset";
+    // used and available add up to the limit
+    ASSERT_EQ(stats(ivec({0, 1, 16})), 0u);
+    EXPECT_EQ(at(result(), 0) + at(result(), 1), at(result(), 2));
+    double heap = double((heapend - heapstart) * 8);
+    ASSERT_EQ(stats(ivec({16}), fvec({heap + 8})), 0u);
+    ASSERT_EQ(stats(ivec({16})), 0u);
+    EXPECT_EQ(at(result(), 0), heap + 8) << "a new limit";
+    ASSERT_EQ(stats(ivec({16}), ivec({0})), 0u);
+    struct Case {
+        const char* what;
+        W* (*codes)();
+        W* (*values)();
+        uint32_t en;
+    } cases[] = {
+        {"a limit below the heap", [] { return ivec({16}); }, [] { return ivec({5}); }, ERR_DOMAIN},
+        {"a count set to 1", [] { return ivec({2}); }, [] { return ivec({1}); }, ERR_DOMAIN},
+        {"a code that cannot be set", [] { return ivec({7}); }, [] { return ivec({0}); }, ERR_DOMAIN},
+        {"lengths that differ", [] { return ivec({2, 3, 19}); }, [] { return ivec({0, 0}); }, ERR_LENGTH},
+        {"a matrix of codes", [] { return array<int32_t>(ET_INT32, {1, 2}, {2, 3}); }, nullptr, ERR_RANK},
+        {"characters", [] { return array<uint8_t>(ET_WCHAR8, {1}, {'a'}); }, nullptr, ERR_DOMAIN},
+    };
+    for (const Case& c : cases) EXPECT_EQ(stats(c.codes(), c.values ? c.values() : nullptr), c.en) << c.what;
+    EXPECT_EQ(wslimit, 0) << "the failed settings changed nothing";
 }
 
 }  // namespace

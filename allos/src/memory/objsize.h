@@ -11,6 +11,11 @@
 W wsused(W* slot);
 // wsused of pocket p.
 W objsizeof(W* p);
+// I-beam 2000: without a left argument the allocator's and collector's
+// figures for the codes in the right argument (float64, ¯1 for an unknown
+// code); with one, the values on the left reset or set the figures of the
+// codes on the right.
+void ibeamstats();
 // I-beam 2002: collect, keeping a headroom of the right argument's bytes;
 // the heap's size in bytes as the result when one is wanted.
 void ibeamcollect();
