@@ -48,7 +48,8 @@ long child_read(ChildProc* c, void* buf, size_t n, int* err);
 // Whether a program file exists at the name (UTF-8).
 bool child_isprogram(const char* file);
 // Close the interpreter's pipe ends and wait for the child: its exit code, or
-// -1 with the system's error number in *err when waiting failed.
+// -1 with the system's error number in *err when waiting failed.  The
+// record's process id is 0 afterwards.
 int child_wait(ChildProc* c, int* err);
 // Close the pipe ends, end the child without waiting for it to finish its
 // work, and reap it.

@@ -155,6 +155,7 @@ int child_wait(ChildProc* c, int* err) {
     pid_t r;
     while ((r = waitpid(pid_t(c->pid), &status, 0)) < 0 && errno == EINTR) {
     }
+    c->pid = 0;
     if (r < 0) {
         *err = errno;
         return -1;

@@ -179,10 +179,12 @@ int child_wait(ChildProc* c, int* err) {
         *err = int(GetLastError());
         CloseHandle(h);
         c->handle = 0;
+        c->pid = 0;
         return -1;
     }
     CloseHandle(h);
     c->handle = 0;
+    c->pid = 0;
     return int(code);
 }
 

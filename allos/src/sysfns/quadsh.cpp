@@ -170,6 +170,15 @@ const char32_t* command(UW* n) {
     return static_cast<const char32_t*>(pdata(p));
 }
 
+// The command whose output is being read: an error that cuts the reading
+// short leaves it here, and the next command ends it first.
+ChildProc running = {0, 0, -1, -1};
+
+int shellopen(const char32_t* text, UW n) {
+    if (running.pid) child_kill(&running);
+    return cmdopen(text, n, &running);
+}
+
 // Wait for a child whose output was read; DOMAIN ERROR when waiting failed.
 int finish(ChildProc* c) {
     int err;
@@ -187,13 +196,12 @@ void shell_capture() {
     ProtectedLocal res;
     protpush(&res);
     if (n) {
-        ChildProc c;
-        int rc = cmdopen(text, n, &c);
+        int rc = shellopen(text, n);
         if (rc) nostart(rc, __LINE__);
         slotrelease(&reg(REG_RIGHT).pocket);
         res.pocket = A(getarray(ET_NESTED, 1, LINESTEP));
-        bool ok = shell_readlines(c.out, &res.pocket);
-        finish(&c);
+        bool ok = shell_readlines(running.out, &res.pocket);
+        finish(&running);
         if (!ok) fail(ERR_DOMAIN, MSG_NOEXEC, 0, __LINE__);
     } else {
         shell_readlines(-1, &res.pocket);
@@ -209,18 +217,17 @@ void shell_echo() {
     UW n;
     const char32_t* text = command(&n);
     if (!n) return slotrelease(&reg(REG_RIGHT).pocket);
-    ChildProc c;
-    int rc = cmdopen(text, n, &c);
+    int rc = shellopen(text, n);
     slotrelease(&reg(REG_RIGHT).pocket);
     if (rc) nostart(rc, __LINE__);
     int toolong = 0;
-    LineReader r = {c.out, 0, outputallowed() ? echoline : discardline, &toolong};
+    LineReader r = {running.out, 0, outputallowed() ? echoline : discardline, &toolong};
     readlines(&r);
     if (toolong) {
-        child_kill(&c);
+        child_kill(&running);
         fail(ERR_LIMIT, MSG_TRUNCATED, 0, __LINE__);
     }
-    if (finish(&c) == 127) fail(ERR_DOMAIN, MSG_NOEXEC, 0, __LINE__);
+    if (finish(&running) == 127) fail(ERR_DOMAIN, MSG_NOEXEC, 0, __LINE__);
 }
 
 // Window modes of the start form and the show states they ask for.
