@@ -95,6 +95,11 @@ TEST_F(Shell, OutputIsSplitIntoLines) {
     for (const Case& c : cases) EXPECT_EQ(filelines(c.bytes), c.want) << c.what;
 }
 
+// Each test runs in a process of its own: here the first line read is empty.
+TEST_F(Shell, AFirstLineThatIsEmpty) {
+    EXPECT_EQ(filelines("\nx"), (std::vector<std::u32string>{U"", U"x"}));
+}
+
 TEST_F(Shell, TheCommandLineIsTheCommandOrPrefixCommandPostfix) {
     EXPECT_EQ(line(U"ls -l"), "ls -l");
     EXPECT_EQ(line(U"echo ⍳"), "echo \xe2\x8d\xb3");

@@ -95,6 +95,7 @@ bool readlines(LineReader* r) {
             i += UW(step);
             if (cp == 13) continue;
             if (cp == 10) {
+                room(linebuf, linecap, r->len + 1);
                 linebuf[r->len] = 0;
                 if (!r->sink(r->len, r->data)) return true;
                 r->len = 0;
@@ -125,25 +126,28 @@ UW strike(UW len) {
     return UW(n);
 }
 
-// Capture: append the line to the nested vector in the slot; the slot's data
-// word counts the lines stored.
+// Capture: the result being built (in a protected local) and its lines so far.
+struct Capture {
+    ProtectedLocal* res;
+    UW count;
+};
+
+// Append the line to the nested vector.
 bool appendline(UW len, void* data) {
-    auto* res = static_cast<ProtectedLocal*>(data);
+    auto* cap = static_cast<Capture*>(data);
     UW n = strike(len);
     W* line = getarray(ET_WCHAR32, 1, n);
     std::memcpy(pdata(line), strikebuf, n * sizeof(char32_t));
     squeeze_array(line);
-    W* v = P(res->pocket);
-    if (UW(res->data) == pocketcount(v)) {
+    if (cap->count == pocketcount(P(cap->res->pocket))) {
         ProtectedLocal keep;
         protpush(&keep, A(line));
-        growvector(&res->pocket, LINESTEP);
+        growvector(&cap->res->pocket, LINESTEP);
         line = P(keep.pocket);
         keep.pocket = 0;
         protdrop(&keep);
-        v = P(res->pocket);
     }
-    static_cast<W*>(pdata(v))[res->data++] = A(line);
+    static_cast<W*>(pdata(P(cap->res->pocket)))[cap->count++] = A(line);
     return true;
 }
 
@@ -468,14 +472,13 @@ bool shell_readlines(int fd, W* slot) {
     protpush(&res, *slot);
     *slot = 0;
     if (!res.pocket) res.pocket = A(getarray(ET_NESTED, 1, LINESTEP));
-    res.data = 0;
-    LineReader r = {fd, 0, appendline, &res};
+    Capture cap = {&res, 0};
+    LineReader r = {fd, 0, appendline, &cap};
     bool ok = fd < 0 || readlines(&r);
     W* v = P(res.pocket);
-    truncarray(v, UW(res.data));
+    truncarray(v, cap.count);
     // No lines: an empty vector of empty character vectors.
-    if (!res.data) static_cast<W*>(pdata(v))[0] = si_ref(rootarea[RW_EMPTYSTR]);
-    res.data = 0;
+    if (!cap.count) static_cast<W*>(pdata(v))[0] = si_ref(rootarea[RW_EMPTYSTR]);
     *slot = res.pocket;
     res.pocket = 0;
     protdrop(&res);
