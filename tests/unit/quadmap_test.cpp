@@ -31,7 +31,7 @@ protected:
     std::string file(const std::vector<uint8_t>& bytes) {
         std::string name = testing::TempDir() + "quadmap_" + std::to_string(files.size()) + ".bin";
         FILE* f = std::fopen(name.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
         files.push_back(name);
         return name;
