@@ -83,7 +83,7 @@ const char32_t* chars(W* slot, UW* n, int32_t msg) {
     if (ptype(p) != ET_WCHAR32) {
         UW n = pocketcount(p);
         W* q = getarray(ET_WCHAR32, 1, n + 1);
-        arrtostr32(p, static_cast<char32_t*>(pdata(q)), n);
+        arrtostr32(P(*slot), static_cast<char32_t*>(pdata(q)), n);   // read again: it may have moved
         truncarray(q, n);
         _relpref(slot);
         *slot = A(q);
