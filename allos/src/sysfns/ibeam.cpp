@@ -10,6 +10,7 @@
 #include "exec/tokenise.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "memory/objsize.h"
 #include "memory/pockutil.h"
 #include "operators/parallel.h"
 #include "search/hashedarray.h"
@@ -23,6 +24,7 @@
 #include "structural/mixed.h"
 #include "structural/turnaround.h"
 #include "sysfns/quaddr.h"
+#include "sysfns/quadmap.h"
 #include "wsimage/syscmd.h"
 
 uint8_t forcerewrite;
@@ -131,6 +133,13 @@ void rewriteswitch(int32_t) {
 }
 // 181: ⍵'s representation code as it is held, not narrowed first.
 void drcode(int32_t) { result(A(mkint(drmonadic(right())))); }
+// 150: the names of the mapped files; ⍵ must be an empty simple vector.
+void mappedlist(int32_t) {
+    W w = right();
+    if (!isref(w) || !isarray(P(w)) || pkind(P(w)) != PK_SIMPLE || prank(P(w)) != 1 || pocketcount(P(w)))
+        ibeamerr(ERR_DOMAIN, 0, 30);
+    result(A(mappednames()));
+}
 void nothing(int32_t) {}
 void zilde(int32_t) { result(si_ref(rootarea[RW_ZILDE])); }
 
@@ -150,6 +159,7 @@ constexpr IBeamEntry mainbeams[] = {
     {8, D, itixbeam}, {10, E, notbuilt}, {16, ER, notbuilt}, {20, E, notbuilt}, {60, M, plain<ibeam60>},
     {85, D, notbuilt}, {86, D, notbuilt}, {101, E, withdrawn}, {102, MR, refcount}, {127, M, scribble},
     {150, M, notbuilt}, {155, E, withdrawn}, {180, M, notbuilt}, {181, M, drcode}, {182, D, notbuilt},
+    {150, M, mappedlist}, {155, E, withdrawn}, {180, M, notbuilt}, {181, M, notbuilt}, {182, D, notbuilt},
     {183, M, notbuilt}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, notbuilt}, {211, M, notbuilt},
     {219, D, notbuilt}, {220, D, notbuilt}, {300, M, privatecopy}, {400, E, notbuilt}, {511, E, dmxreset},
     {600, M, notbuilt}, {666, E, notbuilt}, {667, M, notbuilt}, {685, E, withdrawn}, {700, E, notbuilt},
@@ -158,7 +168,7 @@ constexpr IBeamEntry mainbeams[] = {
     {1111, M, plain<ibeam1111>}, {1112, M, plain<ibeam1112>}, {1113, E, withdrawn}, {1159, D, notbuilt},
     {1234, M, notbuilt},
     {1300, M, notbuilt}, {1400, M, singlerefns}, {1500, ER, hashedarray}, {1739, M, notbuilt},
-    {2000, E, notbuilt}, {2002, M, notbuilt}, {2005, E, notbuilt}, {2007, M, notbuilt}, {2008, M, notbuilt},
+    {2000, E, plain<ibeamstats>}, {2002, M, plain<ibeamcollect>}, {2005, E, notbuilt}, {2007, M, notbuilt}, {2008, M, notbuilt},
     {2010, E, notbuilt}, {2011, E, notbuilt}, {2012, M, notbuilt}, {2014, M, notbuilt}, {2015, E, notbuilt},
     {2016, M, notbuilt}, {2017, E, notbuilt}, {2018, E, notbuilt}, {2019, E, notbuilt}, {2020, E, notbuilt},
     {2022, E, notbuilt}, {2023, E, notbuilt}, {2030, E, notbuilt}, {2031, E, vocabulary}, {2032, E, notbuilt},
