@@ -368,14 +368,19 @@ void boolcounts(W* keys, UW n, UW* first, UW* other, int* f) {
 
 // Count the 1- or 2-byte key cells in a table of R counters after the list
 // of values in order of first occurrence; the list becomes the count of
-// each value (keys: whether the rows are value, count).  The number of values.
+// each value, or the rows (value as a K, count) are written.  The number of
+// values.
 template <class K>
 UW directcount(const uint8_t* d, UW n, UW bytes, int32_t* list, int32_t* counter, int32_t* rows) {
     UW m = 0;
-    for (UW i = 0; i < n; i++) {
-        uint32_t v = keycellvalue(d, i, bytes);
-        if (counter[v]++ == 0) list[m++] = int32_t(v);
-    }
+    auto count = [&](auto key) {
+        for (UW i = 0; i < n; i++) {
+            uint32_t v = key(i);
+            if (counter[v]++ == 0) list[m++] = int32_t(v);
+        }
+    };
+    if (bytes == 1) count([d](UW i) { return uint32_t(d[i]); });
+    else count([d](UW i) { return keycellvalue(d, i, 2); });
     for (UW j = 0; j < m; j++) {
         int32_t v = list[j];
         int32_t c = counter[v];
