@@ -73,6 +73,14 @@ a 2
 b 2
       'abab'{x←⍵ ⋄ ≢x}⌸⍳4
 2 2
+      ⍝ Statements of other tokens run as written
+      'ab'{⌿,≢⍵}⌸1 2
+SYNTAX ERROR: The function requires a left argument
+|      'ab'{⌿,≢⍵}⌸1 2
+|           ∧
+      'ab'{⍵/⍵}⌸1 2
+1 0
+2 2
       ⍝ Keys numbered through their self-index: wide integers, nested keys,
       ⍝ rows of floats, a single key (whose index-of is boolean in origin 0)
       {≢⍵}⌸70000 80000 70000

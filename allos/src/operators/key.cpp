@@ -59,9 +59,13 @@ const char* const ENCLOSEDEF[2] = {
 
 // ---- recognition -------------------------------------------------------------------------------
 
+// ⍺ and ⍵ in a statement read by dfnstatement: codes no token byte it
+// accepts can have.
+constexpr int TOK_ALPHA = 250, TOK_OMEGA = 251;
+
 // The first statement of a dfn operand read as a short sequence: primitive
-// codes, 'A' for ⍺ and 'W' for ⍵; its length, or -1 for a statement with
-// any other token or more than seven.
+// codes, TOK_ALPHA and TOK_OMEGA; its length, or -1 for a statement with any
+// other token or more than seven.
 int dfnstatement(W fn, uint8_t* seq) {
     W last, close;
     const uint8_t* b = dfnfirst(fn, &last, &close);
@@ -77,7 +81,7 @@ int dfnstatement(W fn, uint8_t* seq) {
         }
         if (n == 7) return -1;
         if (c == TK_SPECIAL && b[p - 1] <= SN_OMEGA) {
-            rev[n++] = b[p - 1] == SN_ALPHA ? 'A' : 'W';
+            rev[n++] = b[p - 1] == SN_ALPHA ? TOK_ALPHA : TOK_OMEGA;
             p -= 2;
         } else if ((c >= 2 && c <= 55 && c != TK_COMMENT && c != TK_TEXT25 && c != TK_RESTTEXT && c != TK_IDIOM &&
                     c != TK_MEMBER && c != TK_MEMBEREND) ||
@@ -92,12 +96,14 @@ int dfnstatement(W fn, uint8_t* seq) {
     return n;
 }
 
+// The statement is the sequence want, 0 standing for any token.
 bool seqis(const uint8_t* s, int n, std::initializer_list<int> want) {
     if (n != int(want.size())) return false;
     int i = 0;
-    for (int c : want)
-        if (c != 0 && s[i++] != c) return false;
-        else if (c == 0) i++;
+    for (int c : want) {
+        if (c && s[i] != c) return false;
+        i++;
+    }
     return true;
 }
 
@@ -114,15 +120,15 @@ int dfnroute(W fn, int* form, int* f) {
     int n = dfnstatement(fn, s);
     if (n < 0) return RT_GENERAL;
     auto isc = [](int c) { return c == FC_UNION || c == FC_REDUCE || c == FC_REDUCEFIRST; };
-    if (seqis(s, n, {'A'})) return RT_UNIQUE;
-    if (seqis(s, n, {'A', 'W'})) return RT_PAIRS;
-    if (seqis(s, n, {FC_ENCLOSE, 'W'})) return RT_ENCLOSE;
-    if (seqis(s, n, {FC_TALLY, 'W'})) return RT_TALLY;
-    if (seqis(s, n, {'A', FC_CAT, FC_TALLY, 'W'})) return *form = KF_CATENATED, RT_TALLY;
-    if (seqis(s, n, {'A', TK_LPAR, FC_TALLY, 'W', TK_RPAR})) return *form = KF_STRANDEDTALLY, RT_TALLY;
-    if (n == 3 && isc(s[1]) && s[2] == 'W') return gcroute(s[0], s[1], f);
-    if (n == 5 && seqis(s, n, {'A', FC_CAT, 0, 0, 'W'}) && isc(s[3])) return *form = KF_CATENATED, gcroute(s[2], s[3], f);
-    if (n == 6 && seqis(s, n, {'A', TK_LPAR, 0, 0, 'W', TK_RPAR}) && isc(s[3]))
+    if (seqis(s, n, {TOK_ALPHA})) return RT_UNIQUE;
+    if (seqis(s, n, {TOK_ALPHA, TOK_OMEGA})) return RT_PAIRS;
+    if (seqis(s, n, {FC_ENCLOSE, TOK_OMEGA})) return RT_ENCLOSE;
+    if (seqis(s, n, {FC_TALLY, TOK_OMEGA})) return RT_TALLY;
+    if (seqis(s, n, {TOK_ALPHA, FC_CAT, FC_TALLY, TOK_OMEGA})) return *form = KF_CATENATED, RT_TALLY;
+    if (seqis(s, n, {TOK_ALPHA, TK_LPAR, FC_TALLY, TOK_OMEGA, TK_RPAR})) return *form = KF_STRANDEDTALLY, RT_TALLY;
+    if (n == 3 && isc(s[1]) && s[2] == TOK_OMEGA) return gcroute(s[0], s[1], f);
+    if (n == 5 && seqis(s, n, {TOK_ALPHA, FC_CAT, 0, 0, TOK_OMEGA}) && isc(s[3])) return *form = KF_CATENATED, gcroute(s[2], s[3], f);
+    if (n == 6 && seqis(s, n, {TOK_ALPHA, TK_LPAR, 0, 0, TOK_OMEGA, TK_RPAR}) && isc(s[3]))
         return *form = KF_STRANDED, gcroute(s[2], s[3], f);
     return RT_GENERAL;
 }
@@ -362,14 +368,19 @@ void boolcounts(W* keys, UW n, UW* first, UW* other, int* f) {
 
 // Count the 1- or 2-byte key cells in a table of R counters after the list
 // of values in order of first occurrence; the list becomes the count of
-// each value (keys: whether the rows are value, count).  The number of values.
+// each value, or the rows (value as a K, count) are written.  The number of
+// values.
 template <class K>
 UW directcount(const uint8_t* d, UW n, UW bytes, int32_t* list, int32_t* counter, int32_t* rows) {
     UW m = 0;
-    for (UW i = 0; i < n; i++) {
-        uint32_t v = keycellvalue(d, i, bytes);
-        if (counter[v]++ == 0) list[m++] = int32_t(v);
-    }
+    auto count = [&](auto key) {
+        for (UW i = 0; i < n; i++) {
+            uint32_t v = key(i);
+            if (counter[v]++ == 0) list[m++] = int32_t(v);
+        }
+    };
+    if (bytes == 1) count([d](UW i) { return uint32_t(d[i]); });
+    else count([d](UW i) { return keycellvalue(d, i, 2); });
     for (UW j = 0; j < m; j++) {
         int32_t v = list[j];
         int32_t c = counter[v];
