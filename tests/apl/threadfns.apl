@@ -77,6 +77,11 @@ waitfor
 14 19  0
       ⎕TSYNC b⊣⎕TPUT 7
 7
+      ⍝ a thread killed while it waits in ⎕TSYNC leaves the waiter list: the result is shown
+      a←w&8 ⋄ b←waitfor&a
+      ⎕TKILL b
+      ⎕TPUT 8
+8
       ⍝ a thread that ends without a result leaves none
       ⎕FX 'none x' 'x←x'
 none
@@ -94,28 +99,28 @@ DOMAIN ERROR
       ⎕TNUMS
 0
       q←p&0
-17
+19
       {⍵[⍋⍵]}⎕TNUMS
-0 16 17
+0 18 19
       ⎕TCNUMS q
-17
+19
       ⎕←0 ⎕TKILL q
-16
+18
       {⍵[⍋⍵]}⎕TNUMS
-0 17
+0 19
       ⎕TCNUMS 0
-17
+19
       ⎕TREQ ⎕TCNUMS 0
 98
       ⎕TKILL ⎕TCNUMS 0
       ⎕TNUMS
 0
       q←p&0
-19
+21
       {⍵[⍋⍵]}⎕TNUMS
-0 18 19
+0 20 21
       {⍵[⍋⍵]}⎕TKILL q
-18 19
+20 21
       ⎕TNUMS
 0
       ⎕TKILL 12345
@@ -135,3 +140,17 @@ selfkill
       ⎕TSYNC selfkill&0
       ⎕TNUMS
 0
+      ⍝ interrupt bits: 1 for the thread itself, 2 for the threads it makes
+      2503⌶2
+0
+      {2503⌶⍵}&0
+23
+1
+      2503⌶0
+2
+      2503⌶0
+0
+      2503⌶4
+DOMAIN ERROR
+|      2503⌶4
+|          ∧

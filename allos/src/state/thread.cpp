@@ -404,6 +404,7 @@ void thr_popbase() {
 void thr_hooks() {
     sihooks.thrpopbase = thr_popbase;
     sihooks.thrdepths = thr_sidepth;
+    // The system functions of the threads, their tokens and ⎕STATE.
     threadfns_init();
     tokens_init();
     quadstate_init();

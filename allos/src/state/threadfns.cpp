@@ -142,29 +142,13 @@ void printnumber(const char* word, W n) {
 
 // ---- ⎕TCNUMS ⎕TSYNC ⎕TKILL -------------------------------------------------------------------
 
-// The children of the threads named, for each name from the end of the list.
-void quadtcnums() {
-    ProtectedLocal req;
-    protpush(&req, A(thr_intargs(false)));
-    UW n = pocketcount(P(req.pocket));
-    auto children = [&](int32_t* out) {
-        W k = 0;
-        const int32_t* r = static_cast<const int32_t*>(pdata(P(req.pocket)));
-        for (UW a = 0; a < n; a++)
-            for (W i = thr_count() - 1; i >= 0; i--) {
-                W* t = thr_at(i);
-                if (isref(t[THR_PARENT]) && P(t[THR_PARENT])[THR_TID] == W(uint32_t(r[a]))) {
-                    if (out) out[k] = int32_t(t[THR_TID]);
-                    k++;
-                }
-            }
-        return k;
-    };
-    W* v = getarray(ET_INT32, 1, UW(children(nullptr)));
-    children(static_cast<int32_t*>(pdata(v)));
-    protdrop(&req);
-    setresult(A(v));
+// The children of the threads named: a thread whose parent has the number.
+UW childof(W* t, uint32_t tid, int32_t* out) {
+    if (!isref(t[THR_PARENT]) || uint32_t(P(t[THR_PARENT])[THR_TID]) != tid) return 0;
+    if (out) *out = int32_t(t[THR_TID]);
+    return 1;
 }
+void quadtcnums() { setresult(A(thr_collect(childof))); }
 
 // The threads awaited have ended: the results, when every one gave one.
 [[noreturn]] void tsync_finish() {
@@ -291,6 +275,26 @@ W* thr_intargs(bool vector) {
     v = P(keep.pocket);
     keep.pocket = 0;
     protdrop(&keep);
+    return v;
+}
+
+W* thr_collect(UW (*add)(W* t, uint32_t tid, int32_t* out)) {
+    ProtectedLocal req;
+    protpush(&req, A(thr_intargs(false)));
+    UW n = pocketcount(P(req.pocket));
+    // A first pass counts, a second fills.
+    auto pass = [&](int32_t* out) {
+        UW k = 0;
+        for (UW a = 0; a < n; a++)
+            for (W i = thr_count() - 1; i >= 0; i--) {
+                uint32_t tid = uint32_t(static_cast<const int32_t*>(pdata(P(req.pocket)))[a]);
+                k += add(thr_at(i), tid, out ? out + k : nullptr);
+            }
+        return k;
+    };
+    W* v = getarray(ET_INT32, 1, pass(nullptr));
+    pass(static_cast<int32_t*>(pdata(v)));
+    protdrop(&req);
     return v;
 }
 
@@ -466,6 +470,16 @@ void ibeam2500() {
     for (W i = 0; i < thr_count(); i++)
         for (int w : {int(THR_TID), THR_STATE, THR_FLAGS}) *d++ = int32_t(thr_at(i)[w]);
     setresult(A(z));
+}
+
+void ibeam2503() {
+    W* a = isref(reg(REG_RIGHT).pocket) ? P(reg(REG_RIGHT).pocket) : nullptr;
+    int32_t bits = pock_scalarint(a, 0);
+    if (bits < 0 || bits > 3) fail(ERR_DOMAIN, 0, 3590);
+    W* t = runningthread();
+    W old = (t[THR_FLAGS] >> 6) & 3;
+    t[THR_FLAGS] = (t[THR_FLAGS] & ~(THF_NOINTR | THF_CHILDNOINTR)) | W(bits) << 6;
+    setresult(A(mkint(int32_t(old))));
 }
 
 void ibeam2505() {

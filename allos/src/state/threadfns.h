@@ -26,6 +26,11 @@ enum : W {
 // The right argument as a new int32 array of its shape, never narrowed
 // (DOMAIN ERROR for what is not integers; with vector, RANK ERROR above rank 1).
 W* thr_intargs(bool vector);
+// An int32 vector over the threads the right argument names: for each
+// number in ravel order and each thread from the end of the list, the
+// elements add gives for that thread and number (with out null it only
+// counts them).
+W* thr_collect(UW (*add)(W* t, uint32_t tid, int32_t* out));
 // List index of thread tid, searching from the end; -1 when none.
 W thr_index(W tid);
 
@@ -69,6 +74,9 @@ void tid_cmd(char32_t* arg);
 int64_t thr_caption(W tid, char16_t* buf, int64_t cap);
 // 2500⌶: one row per thread in list order: its number, state and flags.
 void ibeam2500();
+// 2503⌶: the running thread's two interrupt bits (bit 0: interrupts are not
+// delivered to it; bit 1: nor to the threads it makes) become ⍵; the old ones.
+void ibeam2503();
 // 2505⌶: the running thread's caption.
 void ibeam2505();
 // Install the handlers of the thread system functions.

@@ -225,29 +225,13 @@ void quadtget() {
 }
 
 // ⎕TREQ: the tokens that the threads named wait for in ⎕TGET.
-void quadtreq() {
-    ProtectedLocal req;
-    protpush(&req, A(thr_intargs(false)));
-    UW n = pocketcount(P(req.pocket));
-    auto collect = [&](int32_t* out) {
-        UW k = 0;
-        for (UW a = 0; a < n; a++)
-            for (W i = thr_count() - 1; i >= 0; i--) {
-                W* t = thr_at(i);
-                if (t[THR_STATE] != THS_TGET || uint32_t(t[THR_TID]) != uint32_t(ints(P(req.pocket))[a])) continue;
-                W* q = P(t[THR_TGET]);
-                for (UW j = 0; j < pocketcount(q); j++) {
-                    if (out) out[k] = ints(q)[j];
-                    k++;
-                }
-            }
-        return k;
-    };
-    W* z = getarray(ET_INT32, 1, collect(nullptr));
-    collect(static_cast<int32_t*>(pdata(z)));
-    protdrop(&req);
-    setresult(A(z));
+UW request(W* t, uint32_t tid, int32_t* out) {
+    if (t[THR_STATE] != THS_TGET || uint32_t(t[THR_TID]) != tid) return 0;
+    W* q = P(t[THR_TGET]);
+    for (UW j = 0; out && j < pocketcount(q); j++) out[j] = ints(q)[j];
+    return pocketcount(q);
 }
+void quadtreq() { setresult(A(thr_collect(request))); }
 
 }  // namespace
 

@@ -176,7 +176,7 @@ constexpr IBeamEntry mainbeams[] = {
     {2102, M, notbuilt}, {2200, M, notbuilt}, {2328, E, notbuilt}, {2329, M, plain<ibeam2329>},
     {2330, M, plain<ibeam2330>}, {2350, E, notbuilt}, {2400, M, notbuilt}, {2401, M, notbuilt},
     {2450, E, notbuilt}, {2451, E, notbuilt}, {2452, E, notbuilt}, {2453, E, notbuilt}, {2454, E, notbuilt},
-    {2455, E, notbuilt}, {2500, E, plain<ibeam2500>}, {2501, E, notbuilt}, {2502, E, notbuilt}, {2503, E, notbuilt},
+    {2455, E, notbuilt}, {2500, E, plain<ibeam2500>}, {2501, E, notbuilt}, {2502, E, notbuilt}, {2503, E, plain<ibeam2503>},
     {2505, E, plain<ibeam2505>}, {2520, E, notbuilt}, {2704, M, notbuilt}, {3000, E, withdrawn}, {3001, E, withdrawn},
     {3002, M, notbuilt}, {3003, M, notbuilt}, {3004, M, notbuilt}, {3005, M, notbuilt}, {3006, M, notbuilt},
     {3007, E, withdrawn}, {3008, M, notbuilt}, {3009, M, notbuilt}, {3317, M, notbuilt}, {3320, M, notbuilt},
