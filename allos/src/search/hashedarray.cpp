@@ -72,11 +72,11 @@ void keptappend(W* hslot, UW n0) {
         // The table and the array in slots, for the widening may allocate.
         ProtectedLocal hold[2];
         protpush(&hold[1], h[HA_TABLE]);
-        protpush(&hold[0], h[VR_VALUE]);
         h[HA_TABLE] = 0;
+        protpush(&hold[0], si_ref(h[VR_VALUE]));
         ok = rangeappend(&hold[1].pocket, &hold[0].pocket, n0);
         P(*hslot)[HA_TABLE] = hold[1].pocket;
-        hold[1].pocket = hold[0].pocket = 0;
+        hold[1].pocket = 0;
         protdrop(&hold[0]);
         protdrop(&hold[1]);
         break;
