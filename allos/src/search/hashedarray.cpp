@@ -59,7 +59,8 @@ void keptdrop(W* h) {
 // The kept table after the wrapped array grew in place from n0 items: the
 // new items entered, or the table dropped when it cannot take them (or
 // when n0 is 0: the array was made anew).
-void keptappend(W* h, UW n0) {
+void keptappend(W* hslot, UW n0) {
+    W* h = P(*hslot);
     if (!isref(h[HA_TABLE])) return;
     if (n0 == 0) return keptdrop(h);
     W* t = P(h[HA_TABLE]);
@@ -67,9 +68,21 @@ void keptappend(W* h, UW n0) {
     int ok = 0;
     switch (h[HA_STRATEGY] & 0xFF) {
     case SS_HASH: ok = prank(a) == 1 ? hashappend(t, a, n0) : cellsappend(t, a, n0); break;
-    case SS_RANGE: ok = rangeappend(t, a, n0); break;
+    case SS_RANGE: {
+        // The table and the array in slots, for the widening may allocate.
+        ProtectedLocal hold[2];
+        protpush(&hold[1], h[HA_TABLE]);
+        h[HA_TABLE] = 0;
+        protpush(&hold[0], si_ref(h[VR_VALUE]));
+        ok = rangeappend(&hold[1].pocket, &hold[0].pocket, n0);
+        P(*hslot)[HA_TABLE] = hold[1].pocket;
+        hold[1].pocket = 0;
+        protdrop(&hold[0]);
+        protdrop(&hold[1]);
+        break;
     }
-    if (!ok) keptdrop(h);
+    }
+    if (!ok) keptdrop(P(*hslot));
 }
 
 }  // namespace
@@ -113,11 +126,10 @@ int hashedcat(int (*append)(int), int firstaxis) {
         n0 = 0;
     }
     W* node = P(reg(REG_LEFT).pocket);
-    W* h = P(hold.pocket);
-    h[VR_VALUE] = symget(node);
+    P(hold.pocket)[VR_VALUE] = symget(node);
     *symvalslot(node) = hold.pocket;
-    hold.pocket = 0;
+    pcount(P(hold.pocket))++;   // the name's reference, and hold's until the table is kept
+    keptappend(&hold.pocket, n0);
     protdrop(&hold);
-    keptappend(h, n0);
     return 1;
 }

@@ -659,32 +659,56 @@ int hashappend(W* table, W* array, UW n0) {
     return done;
 }
 
-int rangeappend(W* table, W* array, UW n0) {
+int rangeappend(W* tslot, W* aslot, UW n0) {
+    W* array = P(*aslot);
     UW n = pocketcount(array);
-    if (prank(array) != 1) return 0;
+    if (prank(array) != 1 || n0 >= n) return n0 == n;
     bool done = false;
     auto run = [&](auto pos) {
         using Pos = decltype(pos);
-        Pos* t = static_cast<Pos*>(pdata(table));
-        int64_t lo = t[0];
-        UW range = pshape(table)[0] - 2;
         if (n >= UW(emptypos<Pos>())) return;
         onetype(ptype(array), [&](auto T) {
             constexpr uint32_t TT = std::decay_t<decltype(T)>::value;
             if constexpr (TT != ET_FLOAT) {
-                const void* d = pdata(array);
-                // A value outside the range leaves the table to be rebuilt.
-                for (UW i = n0; i < n; i++)
-                    if (UW(V<TT>::at(d, i)) - UW(lo) >= range) return;
+                const Pos* t = static_cast<const Pos*>(pdata(P(*tslot)));
+                int64_t lo = t[0], range = int64_t(pshape(P(*tslot))[0]) - 2;
+                int64_t mn = lo, mx = lo + range - 1;
+                const void* d = pdata(P(*aslot));
                 for (UW i = n0; i < n; i++) {
-                    Pos* p = t + 1 + (UW(V<TT>::at(d, i)) - UW(lo));
+                    int64_t v = V<TT>::at(d, i);
+                    mn = v < mn ? v : mn;
+                    mx = v > mx ? v : mx;
+                }
+                int64_t need = mx - mn + 1;
+                if (need > range) {
+                    // Never twice the items: a table that would be is left to be rebuilt.
+                    int64_t bound = 2 * int64_t(n) - 1;
+                    if (need > bound) return;
+                    // Widened with room above for values still to come, so
+                    // that appends in rising order widen it only now and then.
+                    int64_t wide = std::min(bound, std::max(need, 2 * range));
+                    W* z = getarray(ptype(P(*tslot)), 1, UW(wide) + 2);
+                    kindword(z) |= KW_KEEPTYPE;
+                    Pos* q = static_cast<Pos*>(pdata(z));
+                    fillslots(q + 1, UW(wide) + 1, emptypos<Pos>());
+                    q[0] = Pos(mn);
+                    t = static_cast<const Pos*>(pdata(P(*tslot)));
+                    std::memcpy(q + 1 + (lo - mn), t + 1, UW(range) * sizeof(Pos));
+                    slotrelease(tslot);
+                    *tslot = A(z);
+                    lo = mn;
+                }
+                Pos* w = static_cast<Pos*>(pdata(P(*tslot)));
+                d = pdata(P(*aslot));
+                for (UW i = n0; i < n; i++) {
+                    Pos* p = w + 1 + (V<TT>::at(d, i) - lo);
                     if (*p == emptypos<Pos>()) *p = Pos(i);
                 }
                 done = true;
             }
         });
     };
-    if (ptype(table) == ET_INT64) run(int64_t{});
+    if (ptype(P(*tslot)) == ET_INT64) run(int64_t{});
     else run(int32_t{});
     return done;
 }

@@ -37,7 +37,9 @@ constexpr int64_t TAG_HASHTYPED = 161, TAG_HASHITEMS = 162, TAG_KERNEL = 164, TA
 // A hashed array's kept hash table (of a vector) or value-range table after
 // items were appended in place from position n0 on: the new items entered,
 // the first occurrence of each value kept.  0 when the table cannot take
-// them (its size class changed, a value fell outside its range): the caller
-// drops it, and the next search builds one afresh.
+// them (its size class changed, the values would span twice the items): the
+// caller drops it, and the next search builds one afresh.  The value-range
+// table widens when a value falls outside it, so it is passed (with the
+// array) in slots that compaction relocates.
 int hashappend(W* table, W* array, UW n0);
-int rangeappend(W* table, W* array, UW n0);
+int rangeappend(W* tslot, W* aslot, UW n0);

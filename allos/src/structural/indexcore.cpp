@@ -9,6 +9,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "exec/vref.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -447,6 +448,8 @@ void bracketindex() {
         if (&from == &r[SR_VALUE]) pcount(P(from))++;
         else from = 0;
     }
+    // A deferred value (a hashed array among them) is read as its value.
+    if (!assigning && isvref(left())) vref_get(&left(), 0, 1);
     if (!isref(left()) || !isarray(P(left()))) ixerr(ERR_DOMAIN, 176);
     UW origin = UW(curio());
     W first = items[0].pocket;
