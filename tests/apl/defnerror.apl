@@ -1,3 +1,3 @@
-      ∇foo
+      ∇
 defn error
 #exit 2

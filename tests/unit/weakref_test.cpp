@@ -35,34 +35,35 @@ protected:
 
 TEST_F(WeakRef, ANumberAnswersNullOnceItsNamespaceHasGone) {
     ProtectedLocal keep;
-    W* ns = fresh(&keep);
+    fresh(&keep);
     W n = weakref_new(&keep.pocket);
     EXPECT_GE(n, 1);
+    // the heap may have moved: the namespace is read again from its holder
+    W* ns = P(keep.pocket);
     EXPECT_EQ(weakref_get(n), ns);
     EXPECT_TRUE(ns[NS_FLAGS] & NSF_WEAK);
     protdrop(&keep);   // the last reference
     EXPECT_EQ(weakref_get(n), nullptr);
     // a namespace made afterwards never takes the old number
     ProtectedLocal again;
-    W* other = fresh(&again);
+    fresh(&again);
     W m = weakref_new(&again.pocket);
     EXPECT_NE(m, n);
     EXPECT_EQ(weakref_get(n), nullptr);
-    EXPECT_EQ(weakref_get(m), other);
+    EXPECT_EQ(weakref_get(m), P(again.pocket));
     protdrop(&again);
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
 TEST_F(WeakRef, ACollectionClearsEntriesOfUnreachableNamespaces) {
     ProtectedLocal keep, gone;
-    W* ns = fresh(&keep);
+    fresh(&keep);
     fresh(&gone);
     W kept = weakref_new(&keep.pocket), lost = weakref_new(&gone.pocket);
     // the namespace becomes unreachable without its count reaching 0
     gone.pocket = 0;
     compact(-1, -1);
-    ns = P(keep.pocket);
-    EXPECT_EQ(weakref_get(kept), ns);
+    EXPECT_EQ(weakref_get(kept), P(keep.pocket));
     EXPECT_EQ(weakref_get(lost), nullptr);
     protdrop(&gone);
     protdrop(&keep);
@@ -71,21 +72,20 @@ TEST_F(WeakRef, ACollectionClearsEntriesOfUnreachableNamespaces) {
 
 TEST_F(WeakRef, PinningTwiceGivesOneNumber) {
     ProtectedLocal keep;
-    W* ns = fresh(&keep);
+    fresh(&keep);
     W a = weakref_pin(&keep.pocket), b = weakref_pin(&keep.pocket);
     EXPECT_EQ(a, b);
     EXPECT_NE(weakref_new(&keep.pocket), a) << "an unpinned entry is a new number";
     W empty = 0;
     EXPECT_EQ(weakref_pin(&empty), 0);
     // the reference names the same namespace
-    W ref = si_ref(ns[NS_SELF]);
     ProtectedLocal r;
-    protpush(&r, ref);
+    protpush(&r, si_ref(P(keep.pocket)[NS_SELF]));
     EXPECT_EQ(weakref_pin(&r.pocket), a);
     protdrop(&r);
     weakref_sweep();
     EXPECT_EQ(weakref_get(a), nullptr);
-    EXPECT_TRUE(ns[NS_FLAGS] & NSF_WEAK) << "the unpinned entry still names it";
+    EXPECT_TRUE(P(keep.pocket)[NS_FLAGS] & NSF_WEAK) << "the unpinned entry still names it";
     protdrop(&keep);
 }
 

@@ -12,6 +12,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "session/console.h"
+#include "session/deledit.h"
 #include "session/session.h"
 #include "state/aplerror.h"
 #include "state/dmx.h"
@@ -115,9 +116,10 @@ int immexec(int evalinput, int cont) {
             W* top = sitop();
             bool indfn = top && ptag(top) == TAG_DFN;
             if (first < sesslinelen && sessline[first] == U'\u2207' && !indfn) {
-                // The line editor is not part of this session.
-                hostprintc("defn error\n");
-                endoferror();
+                if (!deledit(sessline, UW(sesslinelen))) {
+                    hostprintc("defn error\n");
+                    endoferror();
+                }
                 if (DFLAGS & 0xC0) wscheck(2);
                 break;
             }

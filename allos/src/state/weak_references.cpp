@@ -60,9 +60,12 @@ W weakgrow() {
     return n;
 }
 
-W enter(W* ns, W flags) {
+// A new entry for the namespace that the value in slot names; the namespace
+// is found again after the list grows, since growing may move it.
+W enter(W* slot, W flags) {
     W i = weakgrow();
     W* l = list();
+    W* ns = nsof(*slot);
     nscol(l, i) = A(ns);
     flagcol(l, i) = flags;
     valuecol(l, i) = 0;
@@ -78,7 +81,10 @@ W* checked(W* slot) {
 
 }  // namespace
 
-W weakref_new(W* slot) { return enter(checked(slot), WR_INUSE); }
+W weakref_new(W* slot) {
+    checked(slot);
+    return enter(slot, WR_INUSE);
+}
 
 W weakref_pin(W* slot) {
     if (!*slot) return 0;
@@ -86,7 +92,7 @@ W weakref_pin(W* slot) {
     if (W* l = list())
         for (W i = 0; i < l[4]; i++)
             if (nscol(l, i) == A(ns) && (flagcol(l, i) & WR_PINNED)) return i + 1;
-    return enter(ns, WR_INUSE | WR_PINNED);
+    return enter(slot, WR_INUSE | WR_PINNED);
 }
 
 W* weakref_get(W n) {

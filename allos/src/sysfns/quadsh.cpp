@@ -21,6 +21,7 @@
 #include "memory/squeeze.h"
 #include "platform/pposix.h"
 #include "state/aplerror.h"
+#include "state/event.h"
 #include "state/settings.h"
 #include "state/stack.h"
 #include "state/util.h"
@@ -489,6 +490,8 @@ void quadcmd() {
     W* p = P(reg(REG_RIGHT).pocket);
     if (reg(REG_LEFT).pocket) return apstart();
     if (isarray(p) && pkind(p) == PK_NESTED) return shell_start();
+    // What the interpreter holds back (session output among it) goes out first.
+    event_signal(EV_LEAVE);
     if (execflags[XF_NEEDRESULT]) shell_capture();
     else shell_echo();
 }

@@ -1,0 +1,371 @@
+// The ∇ line editor of the console session: a function's lines kept under
+// line numbers with up to four decimals, a bracketed number as the prompt,
+// bracket commands to move, show and delete lines, and the function fixed
+// when a line ends in ∇.
+#include "session/deledit.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "exec/aplio.h"
+#include "exec/defn.h"
+#include "exec/parse.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "session/minihdr.h"
+#include "session/subnr.h"
+#include "state/aplerror.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "sysfns/host.h"
+
+namespace {
+
+// Line numbers are kept times 10000: four decimals.
+constexpr int64_t ONE = 10000, MAXNUMBER = 10000 * ONE;
+constexpr UW MAXLINES = 4096;
+
+struct EditLine {
+    int64_t number;
+    char32_t* text;   // std::malloc'd
+    UW len;
+};
+// The lines in number order, line 0 the header.  Native memory: an error
+// cannot leave it behind, since the editor frees it when it ends.
+EditLine lines[MAXLINES];
+UW nlines;
+int64_t current;
+
+// The next number after n: one more in its last significant digit.
+int64_t nextnumber(int64_t n) {
+    int64_t step = ONE;
+    while (step > 1 && n % step) step /= 10;
+    return n + step;
+}
+
+void say(const char* text) { hostprintc(text); }
+
+// "[n]" for the number, padded to 5 columns (12 when longer).
+UW prompttext(int64_t n, char32_t* out) {
+    char buf[24];
+    int k = std::snprintf(buf, sizeof buf, "[%lld", static_cast<long long>(n / ONE));
+    if (int64_t f = n % ONE) {
+        char frac[8];
+        std::snprintf(frac, sizeof frac, "%04lld", static_cast<long long>(f));
+        int e = 4;
+        while (e > 0 && frac[e - 1] == '0') e--;
+        frac[e] = 0;
+        k += std::snprintf(buf + k, sizeof buf - size_t(k), ".%s", frac);
+    }
+    buf[k++] = ']';
+    UW width = k < 6 ? 5 : 12, i = 0;
+    for (; i < UW(k); i++) out[i] = char32_t(buf[i]);
+    for (; i < width + 1; i++) out[i] = U' ';
+    return i;
+}
+
+void prompt(int64_t n) {
+    char32_t p[16];
+    aplio_write(p, prompttext(n, p));
+}
+
+UW find(int64_t n) {
+    UW i = 0;
+    while (i < nlines && lines[i].number < n) i++;
+    return i;
+}
+
+void showline(const EditLine& l) {
+    prompt(l.number);
+    aplio_write(l.text, l.len);
+    putc_image(13);
+}
+
+void dropline(UW i) {
+    std::free(lines[i].text);
+    std::memmove(lines + i, lines + i + 1, (nlines - i - 1) * sizeof(EditLine));
+    nlines--;
+}
+
+bool store(int64_t n, const char32_t* t, UW len) {
+    UW i = find(n);
+    auto* copy = static_cast<char32_t*>(std::malloc((len + 1) * sizeof(char32_t)));
+    if (!copy) return false;
+    std::memcpy(copy, t, len * sizeof(char32_t));
+    if (i < nlines && lines[i].number == n) {
+        std::free(lines[i].text);
+    } else {
+        if (nlines == MAXLINES) {
+            std::free(copy);
+            return false;
+        }
+        std::memmove(lines + i + 1, lines + i, (nlines - i) * sizeof(EditLine));
+        nlines++;
+    }
+    lines[i] = EditLine{n, copy, len};
+    return true;
+}
+
+void clearlines() {
+    for (UW i = 0; i < nlines; i++) std::free(lines[i].text);
+    nlines = 0;
+}
+
+// A line number at t[*pos]: at most four digits, a point and four more.
+bool number(const char32_t* t, UW end, UW* pos, int64_t* out) {
+    UW p = *pos;
+    int64_t whole = 0, frac = 0;
+    int digits = 0;
+    while (p < end && t[p] >= U'0' && t[p] <= U'9') {
+        if (++digits > 4) return false;
+        whole = whole * 10 + (t[p++] - U'0');
+    }
+    int fd = 0;
+    if (p < end && t[p] == U'.') {
+        p++;
+        while (p < end && t[p] >= U'0' && t[p] <= U'9') {
+            if (++fd > 4) return false;
+            frac = frac * 10 + (t[p++] - U'0');
+        }
+    }
+    if (!digits && !fd) return false;
+    for (int k = fd; k < 4; k++) frac *= 10;
+    *out = whole * ONE + frac;
+    *pos = p;
+    return true;
+}
+
+enum Command { C_NONE, C_GOTO, C_SHOWALL, C_SHOWFROM, C_SHOWLINE, C_DELETE };
+
+// One bracket group from t[*pos] (the "["): false when malformed.
+bool group(const char32_t* t, UW end, UW* pos, Command* cmd, int64_t* n, int64_t* count) {
+    UW p = *pos + 1;
+    auto blanks = [&] {
+        while (p < end && t[p] == U' ') p++;
+    };
+    blanks();
+    bool hasn = false;
+    *count = 1;
+    if (p < end && t[p] != U'⎕' && t[p] != U'∆') {
+        if (!number(t, end, &p, n)) return false;
+        hasn = true;
+        blanks();
+    }
+    if (p < end && t[p] == U'⎕') {
+        p++;
+        blanks();
+        if (!hasn && p < end && t[p] != U']') {
+            if (!number(t, end, &p, n)) return false;
+            *cmd = C_SHOWFROM;
+        } else {
+            *cmd = hasn ? C_SHOWLINE : C_SHOWALL;
+            if (hasn && p < end && t[p] != U']') {
+                int64_t m;
+                if (!number(t, end, &p, &m) || m % ONE || m / ONE > 255) return false;
+            }
+        }
+    } else if (p < end && t[p] == U'∆') {
+        p++;
+        blanks();
+        if (p < end && t[p] != U']') {
+            int64_t m;
+            if (!number(t, end, &p, &m)) return false;
+            if (hasn) {
+                if (m % ONE || m / ONE > 255) return false;
+                *count = m / ONE;
+            } else {
+                *n = m;
+                hasn = true;
+            }
+        }
+        if (!hasn) return false;
+        *cmd = C_DELETE;
+    } else {
+        if (!hasn) return false;
+        *cmd = C_GOTO;
+    }
+    blanks();
+    if (p >= end || t[p] != U']') return false;
+    *pos = p + 1;
+    return true;
+}
+
+void showfrom(int64_t n) {
+    UW i = find(n);
+    for (; i < nlines; i++) showline(lines[i]);
+    if (nlines) current = nextnumber(lines[nlines - 1].number);
+}
+
+// Whether the text's quotes are closed (a comment ends the look).
+bool quotesclosed(const char32_t* t, UW len) {
+    bool open = false;
+    for (UW i = 0; i < len; i++) {
+        if (t[i] == U'\'') open = !open;
+        else if (t[i] == U'⍝' && !open) break;
+    }
+    return !open;
+}
+
+// Store the text as line `current`; a refused line is shown again after its
+// prompt.
+void storeline(const char32_t* t, UW len) {
+    const char* refusal = nullptr;
+    HeaderName h;
+    if (!quotesclosed(t, len)) refusal = "open quote error\n";
+    else if (current == 0 && !mini_header(t, len, &h)) refusal = "defn error\n";
+    if (refusal) {
+        say(refusal);
+        prompt(current);
+        aplio_write(t, len);
+        putc_image(13);
+        return;
+    }
+    if (!store(current, t, len)) {
+        say("defn error\n");
+        return;
+    }
+    current = nextnumber(current);
+}
+
+// Process one line; false when the editing ends after it.
+bool process(const char32_t* t, UW len) {
+    while (len && t[len - 1] == U' ') len--;
+    bool closing = len && t[len - 1] == U'∇';
+    if (closing) {
+        len--;
+        while (len && t[len - 1] == U' ') len--;
+    }
+    UW pos = 0;
+    Command cmd = C_NONE;
+    int64_t n = current, count = 1;
+    while (pos < len && t[pos] == U' ') pos++;
+    while (pos < len && t[pos] == U'[') {
+        if (!group(t, len, &pos, &cmd, &n, &count)) return true;   // abandoned silently
+        while (pos < len && t[pos] == U' ') pos++;
+    }
+    if (n >= MAXNUMBER) return true;
+    switch (cmd) {
+    case C_GOTO: current = n; break;
+    case C_SHOWALL: showfrom(0); break;
+    case C_SHOWFROM: showfrom(n); break;
+    case C_SHOWLINE: {
+        UW i = find(n);
+        if (i < nlines && lines[i].number == n) showline(lines[i]);
+        current = n;
+        break;
+    }
+    case C_DELETE:
+        for (int64_t k = 0; k < count; k++) {
+            if (n == 0) break;   // the header stays
+            UW i = find(n);
+            if (i < nlines && lines[i].number == n) dropline(i);
+            current = n = nextnumber(n);
+        }
+        break;
+    case C_NONE: break;
+    }
+    if (pos < len) storeline(t + pos, len - pos);
+    return !closing;
+}
+
+// Fix the lines as a function; "defn error" when they do not fix.
+void fixlines() {
+    ProtectedLocal v;
+    protpush(&v, A(getarray(ET_NESTED, 1, nlines)));
+    for (UW i = 0; i < nlines; i++) {
+        W* s = getarray(ET_WCHAR32, 1, lines[i].len);
+        std::memcpy(pdata(s), lines[i].text, lines[i].len * sizeof(char32_t));
+        static_cast<W*>(pdata(P(v.pocket)))[i] = A(s);
+    }
+    slotrelease(&reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT).pocket = v.pocket;
+    v.pocket = 0;
+    protdrop(&v);
+    fixdefn(0);
+    W r = reg(REG_RESULT).pocket;
+    if (!isref(r) || !(typeinfo[ptype(P(r))].flags & TF_CHAR)) say("defn error\n");
+    slotrelease(&reg(REG_RESULT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+}
+
+// Open the function that the header text names: its lines, or the header
+// alone for a new one.  False when it cannot be edited.
+bool openfn(const char32_t* header, UW len) {
+    HeaderName h;
+    if (!mini_header(header, len, &h)) {
+        say("defn error\n");
+        return false;
+    }
+    auto setname = [&] {
+        W* name = getarray(ET_WCHAR32, 1, h.len);
+        std::memcpy(pdata(name), header + h.pos, h.len * sizeof(char32_t));
+        slotrelease(&reg(REG_RIGHT).pocket);
+        reg(REG_RIGHT).pocket = A(name);
+    };
+    setname();
+    uint32_t cls = findnamearg(0) ? symclass(P(reg(REG_RIGHT).pocket)) : NC_UNDEF;
+    setname();
+    fnarg(0);
+    W f = reg(REG_RIGHT).pocket;
+    if (cls == NC_UNDEF) {
+        // A new function: the header as given (a lone name needs no more).
+        slotrelease(&reg(REG_RIGHT).pocket);
+        store(0, header, len);
+        current = ONE;
+        return true;
+    }
+    if (!isref(f) || pkind(P(f)) != PK_FUNCTION) {
+        slotrelease(&reg(REG_RIGHT).pocket);
+        say(cls == NC_FN || cls == NC_OP ? "sorry this editor can't cope with this function\n" : "defn error\n");
+        return false;
+    }
+    sub_nr();
+    slotrelease(&reg(REG_RIGHT).pocket);
+    W* v = P(reg(REG_RESULT).pocket);
+    UW n = pocketcount(v);
+    static char32_t buf[4096];
+    for (UW i = 0; i < n && i < MAXLINES; i++) {
+        W* l = P(static_cast<W*>(pdata(v))[i]);
+        UW k = arrtostr32(l, buf, sizeof buf / sizeof buf[0] - 1);
+        store(int64_t(i) * ONE, buf, k);
+    }
+    slotrelease(&reg(REG_RESULT).pocket);
+    current = int64_t(n) * ONE;
+    return true;
+}
+
+}  // namespace
+
+bool deledit(const char32_t* text, UW len) {
+    UW pos = 0;
+    while (pos < len && (text[pos] == U' ' || text[pos] == U'\t')) pos++;
+    pos++;   // the ∇
+    while (pos < len && text[pos] == U' ') pos++;
+    UW end = pos;
+    while (end < len && text[end] != U'[' && text[end] != U'∇') end++;
+    UW hlen = end;
+    while (hlen > pos && text[hlen - 1] == U' ') hlen--;
+    if (hlen == pos) return false;
+    clearlines();
+    if (!openfn(text + pos, hlen - pos)) {
+        clearlines();
+        return true;
+    }
+    bool going = process(text + end, len - end);
+    while (going) {
+        prompt(current);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        int r = aplio_readline(0);
+        if (r == RD_EOF) break;
+        if (r == RD_INTERRUPT) continue;
+        W* l = isref(reg(REG_RIGHT).pocket) ? P(reg(REG_RIGHT).pocket) : nullptr;
+        static char32_t buf[4096];
+        UW n = l ? arrtostr32(l, buf, sizeof buf / sizeof buf[0] - 1) : 0;
+        slotrelease(&reg(REG_RIGHT).pocket);
+        going = process(buf, n);
+    }
+    fixlines();
+    clearlines();
+    return true;
+}
