@@ -222,3 +222,20 @@ VALUE ERROR: Undefined name: q
       r←M[1;1]←'a'
       r M[1;1]
 aa
+      A←1 2 3 ⋄ B←4 5 6
+      A[1]←B[2]←9 ⋄ A B
+ 9 2 3  4 9 6 
+      ⎕←A[3]←7
+7
+      x←-A[2]←8 ⋄ x A
+¯8  9 8 7 
+      (p q)←A[1]←0 ⋄ p q A
+0 0  0 8 7 
+      A[1]←B[9]←1
+INDEX ERROR
+|      A[1]←B[9]←1
+|            ∧
+      A B
+ 0 8 7  4 9 6 
+      S←'abc' ⋄ r←S[2]←'z' ⋄ r S
+z azc 
