@@ -1,6 +1,7 @@
 // Traditional functions through the executor: a :For loop over ⍳1000000
 // whose body adds the loop variable into a local, written as s←s+i and as
-// s+←i, stores it as A[i]←i, or has no body (the loop's own cost),
+// s+←i, stores it as A[i]←i, A[i]+←i, M[i;1]←i or r←A[i]←i, or has no body
+// (the loop's own cost),
 // against the same loop in plain C++.  Figures are per iteration.
 #include "runapl.h"
 
@@ -41,6 +42,24 @@ void BM_ForLoopIndexedStore(benchmark::State& state) {
           U"r←forstore 1000000");
 }
 BENCHMARK(BM_ForLoopIndexedStore)->Unit(benchmark::kMillisecond);
+
+// Body lines stored in place (no selection reference, no position array, no
+// gathered copy, no operator frame): A[i]+←i, one element modified where it
+// lies; M[i;1]←i, two index items; r←A[i]←i, the value taken by the name to
+// the left.
+void BM_ForLoopLine(benchmark::State& state, const char32_t* fx, const char32_t* call) { runfn(state, fx, call); }
+BENCHMARK_CAPTURE(BM_ForLoopLine, IndexedModify,
+                  U"⎕FX 'r←formodstore n;i;A' 'A←n⍴100000' ':For i :In ⍳n' 'A[i]+←i' ':EndFor' 'r←A[n]'",
+                  U"r←formodstore 1000000")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ForLoopLine, MatrixStore,
+                  U"⎕FX 'r←formatstore n;i;M' 'M←n 2⍴100000' ':For i :In ⍳n' 'M[i;1]←i' ':EndFor' 'r←M[n;1]'",
+                  U"r←formatstore 1000000")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ForLoopLine, StoreValue,
+                  U"⎕FX 'r←forstorevalue n;i;A' 'A←n⍴100000' ':For i :In ⍳n' 'r←A[i]←i' ':EndFor'",
+                  U"r←forstorevalue 1000000")
+    ->Unit(benchmark::kMillisecond);
 
 // The loop variable and the sum go through memory, as the interpreter's do.
 void BM_PlainForLoop(benchmark::State& state) {

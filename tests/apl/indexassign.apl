@@ -189,3 +189,53 @@ labelled
 8  8 20 3 
       Y←{A[3]←⍵}30 ⋄ Y A
 30  8 20 30 
+      ⍝ Several scalar indices, and a value taken by the name to the left, are stored in place too
+      M←3 4⍴100000 ⋄ B←M ⋄ M[2;3]←7 ⋄ M[2;] ⋄ B[2;3]
+100000 100000 7 100000
+100000
+      r←s←M[3;4]←1.5 ⋄ r s M[3;4]
+1.5 1.5 1.5
+      T←2 2 2⍴⍳8 ⋄ T[2;1;2]←0 ⋄ ,T
+1 2 3 4 5 0 7 8
+      M[2;5]←0
+INDEX ERROR
+|      M[2;5]←0
+|       ∧
+      M[2;3;1]←0
+RANK ERROR
+|      M[2;3;1]←0
+|       ∧
+      M[2]←0
+RANK ERROR
+|      M[2]←0
+|       ∧
+      q←M[0;1]←9
+INDEX ERROR
+|      q←M[0;1]←9
+|         ∧
+      q
+VALUE ERROR: Undefined name: q
+|      q
+|      ∧
+      M[3;]
+100000 100000 100000 1.5
+      r←M[1;1]←'a'
+      r M[1;1]
+aa
+      A←1 2 3 ⋄ B←4 5 6
+      A[1]←B[2]←9 ⋄ A B
+ 9 2 3  4 9 6 
+      ⎕←A[3]←7
+7
+      x←-A[2]←8 ⋄ x A
+¯8  9 8 7 
+      (p q)←A[1]←0 ⋄ p q A
+0 0  0 8 7 
+      A[1]←B[9]←1
+INDEX ERROR
+|      A[1]←B[9]←1
+|            ∧
+      A B
+ 0 8 7  4 9 6 
+      S←'abc' ⋄ r←S[2]←'z' ⋄ r S
+z azc 

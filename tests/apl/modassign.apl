@@ -145,3 +145,73 @@ DOMAIN ERROR
       W,←1
       W
 1
+      ⍝ One element modified where it lies: a failing f, a wider result, a shared or nested target
+      A←1 2 3
+      A[1]÷←0
+DOMAIN ERROR: Divide by zero
+|      A[1]÷←0
+|          ∧
+      A
+1 2 3
+      A[2]+←2147483647
+      A
+1 2147483649 3
+      A←1 2 3 ⋄ A[2]+←0.5 ⋄ A
+1 2.5 3
+      M←3 4⍴⍳12 ⋄ M[3;4]×←2 ⋄ M[3;]
+9 10 11 24
+      M[0;1]+←1
+INDEX ERROR
+|      M[0;1]+←1
+|       ∧
+      B←M ⋄ M[1;2]-←10 ⋄ M[1;] ⋄ B[1;]
+1 ¯8 3 4
+1 2 3 4
+      A←1 2 3
+      A[1]+←1 2
+LENGTH ERROR
+|      A[1]+←1 2
+|          ∧
+      A[1],←9
+LENGTH ERROR
+|      A[1],←9
+|          ∧
+      A[1]+←,5 ⋄ A
+6 2 3
+      N←(1 2)(3 4) ⋄ N[1]+←10 ⋄ N
+ 11 12  3 4 
+      C←'abc'
+      C[1]+←1
+DOMAIN ERROR
+|      C[1]+←1
+|          ∧
+      C
+abc
+      A←0 1 0 ⋄ A[1]∨←1 ⋄ A[2]+←1 ⋄ A
+1 2 0
+      A[4]+←1
+INDEX ERROR
+|      A[4]+←1
+|       ∧
+      A[1.5]+←1
+DOMAIN ERROR
+|      A[1.5]+←1
+|       ∧
+      ⎕FX 'r←f n;V;i' 'V←n⍴0' ':For i :In ⍳n' 'V[1+2|i]+←i' ':EndFor' 'r←V'
+f
+      f 10
+30 25 0 0 0 0 0 0 0 0
+      {A←⍵ ⋄ A[2]+←10 ⋄ A}1 2 3
+1 12 3
+      s←5 ⋄ t←s ⋄ s+←1 ⋄ s t
+6 5
+      r←s×←2 ⋄ r s
+2 12
+      s≥←13 ⋄ s
+0
+      s←1 2 3 ⋄ s+←1 2
+LENGTH ERROR: Mismatched left and right argument shapes
+|      s←1 2 3 ⋄ s+←1 2
+|                 ∧
+      s
+1 2 3

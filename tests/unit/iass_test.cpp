@@ -56,4 +56,38 @@ TEST_F(IassFailure, LaterPathOutOfRangeWritesNothing) {
     pcount(inner)--;
 }
 
+// The ravel position of scalar indices, one per axis, in origin 1: anything
+// but simple whole-number scalars in range is refused, and the general store
+// takes it (a float64 1 included) or reports what is wrong.
+TEST_F(IassFailure, ScalarIndicesGiveTheRavelPositionOrAreRefused) {
+    struct Case { const char* what; std::vector<W*> index; bool ok; UW position; };
+    setio(1);
+    W* m = getarray(ET_INT32, 2, 12);   // a 3 by 4 matrix
+    pshape(m)[0] = 3;
+    pshape(m)[1] = 4;
+    std::vector<Case> cases = {
+        {"first", {scalar(ET_INT8, 1), scalar(ET_INT8, 1)}, true, 0},
+        {"row 2 column 3", {scalar(ET_INT8, 2), scalar(ET_INT8, 3)}, true, 6},
+        {"last", {scalar(ET_INT64, 3), scalar(ET_INT16, 4)}, true, 11},
+        {"boolean index", {scalar(ET_BOOL, 1), scalar(ET_INT8, 4)}, true, 3},
+        {"row past the end", {scalar(ET_INT8, 4), scalar(ET_INT8, 1)}, false, 0},
+        {"column 0", {scalar(ET_INT8, 1), scalar(ET_INT8, 0)}, false, 0},
+        {"negative", {scalar(ET_INT8, -1), scalar(ET_INT8, 1)}, false, 0},
+        {"float index", {scalar(ET_FLOAT, 1), scalar(ET_INT8, 1)}, false, 0},
+        {"vector index", {vec(ET_INT8, {1}), scalar(ET_INT8, 1)}, false, 0},
+        {"one index for two axes", {scalar(ET_INT8, 1)}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<W> index;
+        for (W* p : c.index) index.push_back(A(p));
+        UW k = 99;
+        EXPECT_EQ(iassposition(m, index.data(), int(index.size()), &k), c.ok);
+        if (c.ok) EXPECT_EQ(k, c.position);
+        for (W v : index) _relpref(&v);
+    }
+    W v = A(m);
+    _relpref(&v);
+}
+
 }  // namespace

@@ -553,3 +553,40 @@ TEST_F(Exec, TailCallsKeepTheStateIndicatorFlat) {
     DFLAGS = saved;
     expectidle();
 }
+
+// V,←x grows an unshared vector into the free block behind it: it moves only
+// when that room is used up, then once into a block with headroom.  Each
+// session line makes temporaries (the line, its names) that must not be put
+// into that headroom, or every append would copy the vector.  Outside the
+// relocation stress mode, which moves every pocket at every allocation.
+TEST_F(Exec, AppendsGrowTheVectorWhereItLies) {
+    uint32_t saved = DFLAGS;
+    DFLAGS &= ~DF_STRESS;
+    struct Case { const char32_t* start; const char32_t* append; const char32_t* check; const char* shown; };
+    const Case cases[] = {
+        {U"v←,100000", U"v,←100000", U"(≢v),+/v", "2001 200100000"},   // int32 scalars
+        {U"v←,0.5", U"v,←0.5", U"(≢v),+/v", "2001 1000.5"},            // float64
+        {U"v←,'a'", U"v,←'bc'", U"(≢v),+/'b'=v", "4001 2000"},          // characters, two at a time
+        {U"v←,⊂1 2", U"v,←⊂3 4", U"(≢v),+/∊v", "2001 14003"},          // nested items
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ASSERT_EQ(run(c.start), 0u);
+        W* at = value(u"v");
+        int moves = 0;
+        for (int i = 0; i < 2000; i++) {
+            ASSERT_EQ(run(c.append), 0u);
+            moves += value(u"v") != at;
+            at = value(u"v");
+        }
+        // 10% headroom, at least 100 words, kept free of temporaries: a
+        // handful of moves (a dozen and more when the line's temporaries
+        // take the headroom).
+        EXPECT_LE(moves, 8);
+        ASSERT_EQ(run(c.check), 0u);
+        ASSERT_EQ(nshown, 1);
+        EXPECT_STREQ(shown[0], c.shown);
+    }
+    DFLAGS = saved;
+    expectidle();
+}

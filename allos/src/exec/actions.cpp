@@ -14,7 +14,9 @@
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "operators/modassign.h"
 #include "memory/pockutil.h"
+#include "memory/valframe.h"
 #include "memory/wsinit.h"
 #include "operators/op.h"
 #include "state/aplerror.h"
@@ -23,6 +25,7 @@
 #include "state/symtab.h"
 #include "structural/iass.h"
 #include "structural/index.h"
+#include "structural/mixed.h"
 #include "structural/selassi.h"
 #include "sysfns/host.h"
 #include "sysfns/quadcons.h"
@@ -291,30 +294,106 @@ void modassignbind() {
     errpos() = W(readpos() - linebase()) + 1;
 }
 
-// A[i]←V as a whole statement whose value nobody takes, outside dfns, with
-// one index item: when the store can be written in place (iassone), the
-// statement is done here, without the selection reference and the general
-// store.  The name's node is in the result register, i in the right one; the
-// bracket's context frame holds the arrow and V.
-bool storeshortcut() {
+// The bracket's context frame below its index-list frames, with the index
+// items: the first from the right register, the others from those frames.
+W* storeframe(W* index, int* n) {
+    index[0] = reg(REG_RIGHT).pocket;
+    *n = 1;
     W* f = sitop();
+    for (; f && ptag(f) == TAG_INDEXLIST; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr) {
+        if (*n == int(MAXRANK)) return nullptr;
+        index[(*n)++] = f[IL_ITEM];
+    }
+    return f && ptag(f) == frametag(FC_CONTEXT, 2) ? f : nullptr;
+}
+
+// A[i] f←V: the element at ravel position k of the target, f V, written back
+// in place.  A result that cannot be written in place (a wider type, not a
+// scalar) becomes the frame's V, with the plain arrow for the function: the
+// general path then stores it, as A[i]←(A[i] f V) would; false then.
+bool modifyat(UW k) {
+    ProtectedLocal keep[3];
+    protpushn(keep, 3);
+    keep[0].pocket = reg(REG_RESULT).pocket;   // the name
+    keep[1].pocket = reg(REG_RIGHT).pocket;    // the first index
+    reg(REG_RESULT).pocket = reg(REG_RIGHT).pocket = 0;
+    W bracket = fnreg();
+    acc_item(&reg(REG_LEFT).pocket, P(P(keep[0].pocket)[SYM_VALUE]), k);
+    W* f = bracketframe();
+    reg(REG_RIGHT).pocket = si_ref(f[CF_RIGHT]);
+    fnreg() = P(f[CF_FNREG])[DR_LEFT];
+    W at = errpos();
+    errpos() = f[CF_TOKEN];   // an error of f points at f←
+    applyfn(1);
+    errpos() = at;
+    keep[2].pocket = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{};
+    bool done = iasswrite(P(keep[0].pocket), k, &keep[2].pocket);
+    if (!done) {
+        f = bracketframe();
+        si_drop(&f[CF_RIGHT]);
+        f[CF_RIGHT] = keep[2].pocket;
+        keep[2].pocket = 0;
+        si_drop(&f[CF_FNREG]);
+        f[CF_FNREG] = CODE_ASSIGN;
+    }
+    fnreg() = bracket;
+    reg(REG_RESULT).pocket = keep[0].pocket;
+    reg(REG_RIGHT).pocket = keep[1].pocket;
+    keep[0].pocket = keep[1].pocket = 0;
+    protdrop(&keep[0]);
+    protdrop(&keep[1]);
+    protdrop(&keep[2]);
+    return done;
+}
+
+// A[i]←V, M[i;j]←V and A[i]f←V (f a scalar primitive) with simple scalar
+// indices, outside dfns, are written in place when the target allows it: no
+// selection reference, no position array, no gathered copy.  The name's node
+// is in the result register, the first index in the right one, the others in
+// the index-list frames above the bracket's context frame, which holds the
+// arrow (or the modified assignment's record) and V.  The statement is whole,
+// or its value goes to an assignment on the left (r←A[i]←V).
+bool storeshortcut() {
     W node = reg(REG_RESULT).pocket;
-    if (!isref(node) || pkind(P(node)) != PK_SYMBOL || !f || ptag(f) != frametag(FC_CONTEXT, 2) ||
-        f[CF_FNREG] != CODE_ASSIGN || f[CF_LEFT] || reg(REG_LEFT).pocket)
+    if (!isref(node) || pkind(P(node)) != PK_SYMBOL || symclass(P(node)) != NC_VAR || reg(REG_LEFT).pocket)
+        return false;
+    W index[MAXRANK];
+    int n;
+    W* f = storeframe(index, &n);
+    if (!f || f[CF_LEFT]) return false;
+    W fn = f[CF_FNREG];
+    bool modify = fn != CODE_ASSIGN;
+    if (modify && !(isref(fn) && pkind(P(fn)) == PK_DERIVED && P(fn)[DR_OP] == CODE_ASSIGN && purescalarcode(P(fn)[DR_LEFT])))
         return false;
     const uint8_t* saved = reinterpret_cast<const uint8_t*>(f + CF_FLAGS);
     uint8_t c = *readpos();
-    if ((c != TK_STMT && c != TK_LINESTART && c != TK_LABEL) || saved[XF_STMTVALUE] || saved[XF_SELECTIVE] ||
-        dfnframe())
+    bool whole = c == TK_STMT || c == TK_LINESTART || c == TK_LABEL;
+    if (saved[XF_SELECTIVE] || (whole ? saved[XF_STMTVALUE] : modify || c != 58) || dfnframe()) return false;
+    W a = P(node)[SYM_VALUE];
+    UW k;
+    if (!isref(a) || !iassposition(P(a), index, n, &k)) return false;
+    // A modified store in place takes a simple target and a one-element simple V.
+    W v = f[CF_RIGHT];
+    if (modify && (pkind(P(a)) != PK_SIMPLE || !isref(v) || pkind(P(v)) != PK_SIMPLE || pocketcount(P(v)) != 1))
         return false;
-    if (!iassone(P(node), reg(REG_RIGHT).pocket, &f[CF_RIGHT])) return false;
+    if (modify ? !modifyat(k) : !iasswrite(P(node), k, &f[CF_RIGHT])) return false;
     slotrelease(&reg(REG_RESULT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
+    while (ptag(sitop()) == TAG_INDEXLIST) {
+        W item = sitop()[IL_ITEM];
+        sitop()[IL_ITEM] = 0;
+        si_pop();
+        si_drop(&item);
+    }
     fnreg() = 0;
     si_popctx();
     execflags[XF_TARGET] = 0;
-    fnreg() = 0;
-    slotrelease(&reg(REG_RIGHT).pocket);
+    si_drop(&fnreg());   // the arrow, or the modified assignment's record
+    v = reg(REG_RIGHT).pocket;
+    reg(REG_RIGHT).pocket = 0;
+    if (whole) si_drop(&v);
+    else arrive(v, 1);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "operators/modassign.h"
 #include "numeric/baserep.h"
 #include "scalar/rollfact.h"
 #include "search/deal.h"
@@ -230,6 +231,38 @@ void handler(W code) {
     }
 }
 
+// s f←B for a variable s holding a simple array, f a scalar primitive: the
+// value f B becomes s's value here, without the operator's frame and its
+// state jump.  The expression's value is B, when something takes it.
+bool modifyname() {
+    W f = P(fnreg())[DR_LEFT];
+    W t = reg(REG_LEFT).pocket;
+    W b = reg(REG_RIGHT).pocket;
+    if (!purescalarcode(f) || !isref(t) || pkind(P(t)) != PK_SYMBOL || symclass(P(t)) != NC_VAR) return false;
+    W a = symget(P(t));
+    if (!isref(a) || pkind(P(a)) != PK_SIMPLE || !isref(b) || !isarray(P(b))) return false;
+    bool wanted = !stmtstart(readpos());
+    ProtectedLocal keep[3];   // the modified assignment's record, the name, B
+    protpushn(keep, 3);
+    keep[0].pocket = fnreg();
+    keep[1].pocket = t;
+    keep[2].pocket = b;
+    fnreg() = f;
+    reg(REG_LEFT).pocket = si_ref(a);
+    reg(REG_RIGHT).pocket = si_ref(b);
+    handler(f);
+    quickrelease(reg(REG_RIGHT));
+    symset(P(keep[1].pocket), reg(REG_RESULT).pocket, NC_VAR);
+    reg(REG_RESULT) = RegisterSlot{};
+    fnreg() = keep[0].pocket;
+    (wanted ? reg(REG_RESULT) : reg(REG_RIGHT)).pocket = keep[2].pocket;
+    keep[0].pocket = keep[2].pocket = 0;
+    protdrop(&keep[0]);
+    protdrop(&keep[1]);
+    protdrop(&keep[2]);
+    return true;
+}
+
 }  // namespace
 
 std::array<Handler, NHANDLERS> monadic_handlers = table(false);
@@ -300,6 +333,7 @@ void applyfn(int argflag) {
                 (p[3] == CODE_ASSIGN || (p[3] >= 64 && p[3] <= 67)))
                 aplerror(ERR_SYNTAX, 0, 0, "parse", 5617);
             if (argflag && ambigop()) bindoperand();
+            if (p[DR_OP] == CODE_ASSIGN && modifyname()) break;
             statejump(PS_APPLYDERIVED);
         default:
             aplerror(ERR_SYNTAX, 0, 0, "parse", 5622);

@@ -5,7 +5,7 @@
 //
 // A,←B and A⍪←B append in place: an unshared array grows into the free block
 // behind it, or moves once into a block with headroom that the next appends
-// grow into.
+// grow into; the allocator is kept from putting temporaries into that room.
 #include "operators/modassign.h"
 
 #include <algorithm>
@@ -61,8 +61,10 @@ W applyf(W f, ProtectedLocal* x, ProtectedLocal* y) {
     right() = addref(&y->pocket);
     fnreg() = f;
     applyfn(1);
+    // The result leaves the register with its data pointer and cursor, which
+    // a primitive may have left there.
     W z = reg(REG_RESULT).pocket;
-    reg(REG_RESULT).pocket = 0;
+    reg(REG_RESULT) = RegisterSlot{};
     return z;
 }
 
@@ -100,6 +102,18 @@ bool appendfits(uint32_t a, uint32_t b) {
         1u << ET_BOOL | 1u << ET_INT8 | 1u << ET_INT16 | 1u << ET_INT32 | 1u << ET_FLOAT | 1u << ET_DECF_BID,
     };
     return fits[a] >> b & 1;
+}
+
+// Keep the h words behind array p free for it to grow into: when the roving
+// pointer stands right behind p, at a free block longer than h, the block is
+// split and the pointer moves h words on, so that the temporaries of the next
+// statements are not made where p grows (growing merges the blocks again).
+void keeproom(W* p, W h) {
+    W* f = p + pwords(p);
+    if (roving != f || f[0] <= h) return;
+    f[h] = f[0] - h;
+    f[0] = h;
+    roving = f + h;
 }
 
 // A ,← B (firstaxis 0) or A ⍪← B (1) in place: 1 when done, 0 to let the
@@ -143,9 +157,9 @@ int catappend(int firstaxis) {
     UW add = rb == 0 ? cell : pocketcount(q);
     if (add == 0) return 1;
     // Room: the free block behind A, else a new block with headroom.
+    W need = arraywords(ta, ra, n + add);
+    UW head = need <= 1000 ? 100 : UW(need) / 10;
     if (!growinplace(p, ta, ra, n + add)) {
-        W need = arraywords(ta, ra, n + add);
-        UW head = need <= 1000 ? 100 : UW(need) / 10;
         UW extra = (head * 64) >> typeinfo[ta].log2bits;
         W* z = getarray(ta, ra, n + add + extra);
         p = P(symget(node()));
@@ -161,6 +175,8 @@ int catappend(int firstaxis) {
         trimarray(p);
         if (!growinplace(p, ta, ra, n + add)) syserror(11, "code: %i ", 330);
     }
+    // The headroom stays free for the next appends: temporaries go beyond it.
+    keeproom(p, W(head));
     q = P(right());
     kindword(p) &= ~KW_NARROWEST;
     pshape(p)[0] += ra == 1 ? add : rows;
@@ -246,6 +262,16 @@ void modone(W f, ProtectedLocal* node, ProtectedLocal* pos, bool path, Protected
     protpush(&x, elementat(P(node->pocket), pos, path));
     W z = applyf(f, &x, y);
     protdrop(&x);
+    if (!path) {
+        // An element of a simple array that nothing else holds is written where it is.
+        protpush(&x, z);
+        UW k = UW(static_cast<const int64_t*>(pdata(P(pos->pocket)))[0] - 1);
+        bool done = iasswrite(P(node->pocket), k, &x.pocket);
+        z = x.pocket;
+        x.pocket = 0;
+        protdrop(&x);
+        if (done) return _relpref(&z);
+    }
     protpush(&target, addref(&node->pocket));
     protpush(&value);
     protpush(&x, z);
@@ -383,11 +409,16 @@ void modselect(W f, ProtectedLocal* t, ProtectedLocal* b) {
         retype(&pos.pocket, ET_INT64);
         W cur = fetchvalue(P(node.pocket));
         UW count = pocketcount(P(cur));
+        // One element of a simple array with one simple value: element by element.
+        bool single = n == 1 && pkind(P(cur)) == PK_SIMPLE && pkind(P(b->pocket)) == PK_SIMPLE;
         _relpref(&cur);
         const int64_t* p = static_cast<const int64_t*>(pdata(P(pos.pocket)));
         for (UW i = 0; i < n; i++)
             if (p[i] < 0 || UW(p[i]) > count) maerr(ERR_INDEX, 0, __LINE__);
-        if (n && distinct(&pos.pocket, count)) {
+        if (single && p[0]) {
+            modone(f, &node, &pos, false, b);
+            n = 0;
+        } else if (n && distinct(&pos.pocket, count)) {
             modvector(f, &node, &pos, b);
             n = 0;
         }

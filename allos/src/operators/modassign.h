@@ -1,9 +1,16 @@
 // Modified assignment, the assignment arrow as an operator: target f← B.
 #pragma once
 
+#include "memory/pocket.h"
+
 // Apply the derived function of operator word 58 in the function register
 // (left operand f) to the target in the left register (a name, a strand of
 // names or a selection reference) and B in the right register.  Registers
 // and the function register end empty; the result register holds B when
 // something to the left takes the value.
 void modassignop();
+
+// A scalar primitive without side effects (arithmetic, logic, comparison):
+// a modified assignment may apply it to the value, or to the one element
+// selected, and store the result without the operator's frame.
+inline bool purescalarcode(W f) { return f >= 2 && f <= 24 && f != 13 && f != 14; }

@@ -131,34 +131,43 @@ bool scalarnumber(W v, uint32_t vt, int64_t* n, double* x) {
 
 }  // namespace
 
-bool iassone(W* node, W index, W* vslot) {
+bool iassposition(W* a, const W* index, int n, UW* k) {
+    if (!isarray(a) || prank(a) != uint32_t(n)) return false;
+    UW at = 0;
+    for (int j = 0; j < n; j++) {
+        W v = index[j];
+        if (!isref(v) || pkind(P(v)) != PK_SIMPLE || prank(P(v)) != 0) return false;
+        int64_t i;
+        double unused;
+        if (!scalarnumber(v, sharedbool(v) ? uint32_t(ET_BOOL) : ptype(P(v)), &i, &unused)) return false;
+        i -= curio();
+        if (i < 0 || UW(i) >= pshape(a)[j]) return false;
+        at = at * pshape(a)[j] + UW(i);
+    }
+    *k = at;
+    return true;
+}
+
+bool iasswrite(W* node, UW k, W* vslot) {
     W a = node[SYM_VALUE];
-    if (symclass(node) != NC_VAR || !isref(a) || !isref(index) || !isref(*vslot)) return false;
+    if (symclass(node) != NC_VAR || !isref(a) || !isref(*vslot)) return false;
     W* p = P(a);
-    W* i = P(index);
     uint32_t kw = kindword(p);
-    if (pcount(p) != 1 || (kw & KW_KIND) != PK_SIMPLE || (kw & KW_MAPPED) || prank(p) != 1) return false;
-    if (pkind(i) != PK_SIMPLE || prank(i) != 0 || pkind(P(*vslot)) != PK_SIMPLE || prank(P(*vslot)) != 0)
-        return false;
-    int64_t k;
-    double unused;
-    uint32_t it = sharedbool(index) ? uint32_t(ET_BOOL) : ptype(i);
-    if (!scalarnumber(index, it, &k, &unused)) return false;
-    k -= curio();
-    if (k < 0 || UW(k) >= pocketcount(p)) return false;
+    if (pcount(p) != 1 || (kw & KW_KIND) != PK_SIMPLE || (kw & KW_MAPPED)) return false;
+    if (pkind(P(*vslot)) != PK_SIMPLE || prank(P(*vslot)) != 0) return false;
     uint32_t t = ptype(p), vt = valuetype(vslot, t);
     if (t == ET_NESTED || IassTypeTable[t][vt] != t) return false;
     void* d = pdata(p);
     W v = *vslot;
     if (vt == t && t != ET_BOOL) {
         UW size = typeinfo[t].bytes;
-        std::memcpy(static_cast<uint8_t*>(d) + UW(k) * size, pdata(P(v)), size);
+        std::memcpy(static_cast<uint8_t*>(d) + k * size, pdata(P(v)), size);
     } else {
         int64_t n = 0;
         double x = 0;
         bool whole = scalarnumber(v, vt, &n, &x);
         switch (t) {
-        case ET_BOOL: { uint8_t b = uint8_t(n << 7); putelement(d, t, UW(k), &b, 0); break; }
+        case ET_BOOL: { uint8_t b = uint8_t(n << 7); putelement(d, t, k, &b, 0); break; }
         case ET_INT8: static_cast<int8_t*>(d)[k] = int8_t(n); break;
         case ET_INT16: static_cast<int16_t*>(d)[k] = int16_t(n); break;
         case ET_INT32: static_cast<int32_t*>(d)[k] = int32_t(n); break;
@@ -169,6 +178,12 @@ bool iassone(W* node, W index, W* vslot) {
     }
     kindword(p) &= ~KW_NARROWEST;
     return true;
+}
+
+bool iassone(W* node, const W* index, int n, W* vslot) {
+    W a = node[SYM_VALUE];
+    UW k;
+    return symclass(node) == NC_VAR && isref(a) && iassposition(P(a), index, n, &k) && iasswrite(node, k, vslot);
 }
 
 void iassconform(W* positions, W* value) {

@@ -22,9 +22,15 @@ void iassnested(UW allowed);
 // takes the right register's value; the name gets the updated array, the
 // right register holds V again and the left register is emptied.
 void iassign();
-// A[i]←V at its simplest, written in place: variable node holding a simple
-// vector that nothing else holds, index one simple whole scalar in range, V
-// (in vslot) one simple scalar that the vector's type holds as it is.  True
-// when stored; false, with nothing changed, for anything else (the general
-// store then runs and reports what is wrong).
-bool iassone(W* node, W index, W* vslot);
+// The ravel position (0-based) that n simple whole scalar indices select in
+// array a of rank n; false for anything else, also an index out of range.
+bool iassposition(W* a, const W* index, int n, UW* k);
+// Write the simple scalar in vslot at ravel position k (in range) of the
+// value of variable node, in place: only when that value is a simple array
+// that nothing else holds, and its type holds the scalar as it is.  False,
+// with nothing changed, otherwise.
+bool iasswrite(W* node, UW k, W* vslot);
+// A[i;j...]←V at its simplest, written in place: iassposition then iasswrite.
+// False, with nothing changed, for anything else (the general store then runs
+// and reports what is wrong).
+bool iassone(W* node, const W* index, int n, W* vslot);
