@@ -123,3 +123,17 @@ DOMAIN ERROR
       (⍋S)≡G-1
 1
       ⎕IO←1
+      ⍝ int16 vectors spanning ⎕IO…⎕IO+n-1: a permutation takes the inverse
+      ⍝ shortcut, a repeat falls back to counting; either way each result is
+      ⍝ used again, which finds any work vector the grade left held
+      P←(⌽⍳150),150+⍳150
+      (⍋⍳200)(⍋P)(⍋1 1,2↓⍳200)≡(⍳200)P(⍳200)
+1
+      ⍴¨({⍵ 1}¨⍋⍳200)({⍵ 1}¨⍋P)({⍵ 1}¨⍋1 1,2↓⍳200)
+ 200  300  200 
+      ⎕IO←0
+      (⍋⍳200)(⍋1 1,2↓⍳200)≡(⍳200)(⍳200)
+1
+      ⍴{⍵ 1}¨⍋⍳200
+200
+      ⎕IO←1

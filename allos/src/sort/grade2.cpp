@@ -189,12 +189,11 @@ void gradebytesw(int dir, UW n, int io) {
 template <class T, class I>
 void gradesmallw(int dir, UW n, int io, int64_t mn, int64_t mx) {
     UW range = UW(mx - mn + 1);
-    workvector(range);
     setresult(getarray(sizeof(I) == 8 ? ET_FLOAT : indextype(sizeof(I)), 1, n));
-    const T* d = static_cast<const T*>(pdata(right()));
-    I* out = static_cast<I*>(pdata(result()));
     if (dir > 0 && mn == io && range == n) {
         // A permutation of ⍳n graded up is its inverse.
+        const T* d = static_cast<const T*>(pdata(right()));
+        I* out = static_cast<I*>(pdata(result()));
         for (UW j = 0; j < n; j++) out[j] = I(-1);
         UW j = 0;
         for (; j < n; j++) {
@@ -204,7 +203,11 @@ void gradesmallw(int dir, UW n, int io, int64_t mn, int64_t mx) {
         }
         if (j == n) return;
     }
-    int64_t* c = static_cast<int64_t*>(pdata(P(reg(REG_WORK).pocket)));
+    // The counts are taken only when the shortcut fails, so that it leaves
+    // no work vector held; the allocation may move the arguments.
+    int64_t* c = workvector(range);
+    const T* d = static_cast<const T*>(pdata(right()));
+    I* out = static_cast<I*>(pdata(result()));
     std::memset(c, 0, range * sizeof(int64_t));
     for (UW j = 0; j < n; j++) c[d[j] - mn]++;
     int64_t pos = 0;
