@@ -18,6 +18,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "search/hashedarray.h"
 #include "state/aplerror.h"
 #include "state/symtab.h"
 #include "structural/iass.h"
@@ -442,7 +443,7 @@ void modassignop() {
     protpush(&fn, rec);
     fnreg() = 0;
     if (isref(f)) pcount(P(f))++;
-    if ((f == CODE_CATENATE || f == CODE_CATFIRST) && catappend(f == CODE_CATFIRST)) {
+    if ((f == CODE_CATENATE || f == CODE_CATFIRST) && hashedcat(catappend, f == CODE_CATFIRST)) {
         protpush(&t, left());
         protpush(&b, right());
         left() = right() = 0;
