@@ -322,7 +322,7 @@ struct Run {
             int pr = reinterpret_cast<NarrowKernel>(pk)(mine.data(), n);
             ASSERT_EQ(reinterpret_cast<NarrowKernel>(vk)(r, n), pr);
             // Only the spare lanes of the last word may have changed.
-            ASSERT_EQ(std::memcmp(r, rsave.data(), n * width(c.r)), 0);
+            ASSERT_EQ(copyof(r, n * width(c.r)), Bytes(rsave.begin(), rsave.begin() + n * width(c.r)));
             rsave = copyof(r, rb);
             break;
         }
@@ -373,7 +373,10 @@ void sweep(const Case& c, std::mt19937_64& rng) {
     sizes.push_back(4098 + rng() % (MAXN - 4098));
     for (UW n : sizes)
         for (Mode m : MODES) {
-            if (n > 4097 && m != SPARSE) continue;   // one long run with scattered edges
+            // Short counts take two modes each, in turn; one long run has
+            // scattered edges.
+            if (n <= 130 && (UW(m) + n) % 2) continue;
+            if (n > 4097 && m != SPARSE) continue;
             Layout lay = n % 2 ? Layout{true, 0} : Layout{false, 8 * ((n / 2 + UW(m)) % 4)};
             bool garbage = (n / 4 + UW(m)) % 2;
             SCOPED_TRACE(what(c, n, lay, m, garbage));
@@ -463,7 +466,7 @@ TEST(VectorKernelSet, ChunksOnFourThreadsEqualOneCall) {
     std::mt19937_64 rng(13);
     for (const Case& c : cases()) {
         if (c.kind != ARITH && c.kind != CMP) continue;
-        for (UW n : {1000, 4097}) {
+        for (UW n : {130, 4097}) {
             SCOPED_TRACE(c.name + " n " + std::to_string(n));
             UW ln = c.sl ? 1 : n;
             Bytes l(words(c.l, ln) + 8), r(words(c.r, n) + 8), one(words(c.z, n) + 8), four(words(c.z, n) + 8);

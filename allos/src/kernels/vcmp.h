@@ -17,34 +17,36 @@
 
 namespace vk {
 
-// Lane k of the result: whether a[k] Rel b[k]; t the tolerance as lanes,
-// tol whether it is nonzero.
+// Float64 lanes: bit k whether a[k] Rel b[k] under the tolerance t (as
+// lanes; tol whether it is nonzero), by the formula of the plain kernels.
+template <class P, int Rel>
+uint32_t relbits(typename P::D a, typename P::D b, typename P::D t, bool tol) {
+    using D = typename P::D;
+    constexpr uint32_t full = (1u << P::template lanes<ET_FLOAT>) - 1;
+    D eq = P::eqd(a, b);
+    if (tol) eq = P::ord(eq, P::led(P::absd(P::subd(a, b)), P::muld(t, P::maxd(P::absd(a), P::absd(b)))));
+    D v;
+    switch (Rel) {
+    case REL_LT: v = P::andnotd(eq, P::ltd(a, b)); break;
+    case REL_LE: v = P::ord(P::led(a, b), eq); break;
+    case REL_EQ: v = eq; break;
+    case REL_GE: v = P::ord(P::led(b, a), eq); break;
+    case REL_GT: v = P::andnotd(eq, P::ltd(b, a)); break;
+    default: return uint32_t(P::dmask(eq)) ^ full;
+    }
+    return uint32_t(P::dmask(v));
+}
+
+// Integer lanes of C: all ones where a[k] Rel b[k].
 template <class P, int Rel, uint32_t C>
-uint32_t relbits(Vec<P, C> a, Vec<P, C> b, typename P::D t, bool tol) {
-    constexpr uint32_t full = uint32_t((uint64_t(1) << P::template lanes<C>) - 1);
-    if constexpr (C == ET_FLOAT) {
-        using D = typename P::D;
-        D eq = P::eqd(a, b);
-        if (tol) eq = P::ord(eq, P::led(P::absd(P::subd(a, b)), P::muld(t, P::maxd(P::absd(a), P::absd(b)))));
-        D v;
-        switch (Rel) {
-        case REL_LT: v = P::andnotd(eq, P::ltd(a, b)); break;
-        case REL_LE: v = P::ord(P::led(a, b), eq); break;
-        case REL_EQ: v = eq; break;
-        case REL_GE: v = P::ord(P::led(b, a), eq); break;
-        case REL_GT: v = P::andnotd(eq, P::ltd(b, a)); break;
-        default: return uint32_t(P::template lanebits<C>(eq)) ^ full;
-        }
-        return uint32_t(P::template lanebits<C>(v));
-    } else {
-        switch (Rel) {
-        case REL_LT: return uint32_t(P::template lanebits<C>(P::template gt<C>(b, a)));
-        case REL_LE: return uint32_t(P::template lanebits<C>(P::template gt<C>(a, b))) ^ full;
-        case REL_EQ: return uint32_t(P::template lanebits<C>(P::template eq<C>(a, b)));
-        case REL_GE: return uint32_t(P::template lanebits<C>(P::template gt<C>(b, a))) ^ full;
-        case REL_GT: return uint32_t(P::template lanebits<C>(P::template gt<C>(a, b)));
-        default: return uint32_t(P::template lanebits<C>(P::template eq<C>(a, b))) ^ full;
-        }
+typename P::I relmask(typename P::I a, typename P::I b) {
+    switch (Rel) {
+    case REL_LT: return P::template gt<C>(b, a);
+    case REL_LE: return P::xor_(P::template gt<C>(a, b), P::onesi());
+    case REL_EQ: return P::template eq<C>(a, b);
+    case REL_GE: return P::xor_(P::template gt<C>(b, a), P::onesi());
+    case REL_GT: return P::template gt<C>(a, b);
+    default: return P::xor_(P::template eq<C>(a, b), P::onesi());
     }
 }
 
@@ -66,16 +68,32 @@ struct Relation {
         tol = tolerant && tolinuse != 0;
         if constexpr (SL) s = splat<P, C>(*static_cast<const El<L>*>(l));
     }
-    // Elements i to i + E - 1 of lp and rp (the scalar when SL).
-    uint32_t step(const void* lp, UW li, const void* rp, UW ri) const {
-        uint32_t bits = 0;
+    // Integer comparisons: elements i to i + E - 1 of lp and rp (the scalar
+    // when SL) as E byte lanes, all ones where the relation holds.
+    typename P::I bytes(const void* lp, UW li, const void* rp, UW ri) const {
+        typename P::I m[E / S];
         for (UW j = 0; j < E / S; j++) {
             V a;
             if constexpr (SL) a = s;
             else a = lanesat<P, L, C>(lp, li + j * S);
-            bits |= relbits<P, Rel, C>(a, lanesat<P, R, C>(rp, ri + j * S), t, tol) << (j * S);
+            m[j] = relmask<P, Rel, C>(a, lanesat<P, R, C>(rp, ri + j * S));
         }
-        return bits;
+        return P::template tobytes<C>(m);
+    }
+    // The same as lane bits, element i + k in bit k.
+    uint32_t step(const void* lp, UW li, const void* rp, UW ri) const {
+        if constexpr (C != ET_FLOAT) {
+            return uint32_t(P::bytemask(bytes(lp, li, rp, ri)));
+        } else {
+            uint32_t bits = 0;
+            for (UW j = 0; j < E / S; j++) {
+                V a;
+                if constexpr (SL) a = s;
+                else a = lanesat<P, L, C>(lp, li + j * S);
+                bits |= relbits<P, Rel>(a, lanesat<P, R, C>(rp, ri + j * S), t, tol) << (j * S);
+            }
+            return bits;
+        }
     }
     uint32_t at(UW i) const { return step(l, i, r, i); }
     // An integer scalar outside the range of the array's type stands in the
@@ -121,6 +139,13 @@ uint8_t vcmp(void* z, const void* l, const void* r, UW n) {
         return 1;
     }
     UW i = 0;
+    if constexpr (Q::C != ET_FLOAT) {
+        // Bytes reversed within each 8: the byte mask is then packed order.
+        for (; i + Q::E <= n; i += Q::E) {
+            const uint32_t bits = uint32_t(P::bytemask(P::revbytes(q.bytes(l, i, r, i))));
+            std::memcpy(zb + i / 8, &bits, Q::E / 8);
+        }
+    }
     for (; i + Q::E <= n; i += Q::E) putbits(zb + i / 8, q.at(i), Q::E / 8);
     if (i < n) putbits(zb + i / 8, q.part(i, n - i), (n - i + 7) / 8);
     return 1;
@@ -148,21 +173,26 @@ uint8_t vnot(uint8_t* z, const void* a, UW n) {
     using I = typename P::I;
     const I zero = P::zeroi(), notone = P::template splati<T>(-2);
     int other = 0;   // lanes holding neither 0 nor 1
+    // Byte lanes of the step's elements, all ones where the element is 0.
     auto step = [&](const void* p) {
-        uint32_t bits = 0;
+        I m[E / S];
         for (UW j = 0; j < E / S; j++) {
             I v = lanesat<P, T, T>(p, j * S);
-            bits |= uint32_t(P::template lanebits<T>(P::template eq<T>(v, zero))) << (j * S);
+            m[j] = P::template eq<T>(v, zero);
             other |= P::bytemask(P::template eq<T>(P::and_(v, notone), zero)) ^ P::ALL;
         }
-        return bits;
+        return P::template tobytes<T>(m);
     };
     UW i = 0;
-    for (; i + E <= n; i += E) putbits(z + i / 8, step(static_cast<const El<T>*>(a) + i), E / 8);
+    for (; i + E <= n; i += E) {
+        const uint32_t bits = uint32_t(P::bytemask(P::revbytes(step(static_cast<const El<T>*>(a) + i))));
+        std::memcpy(z + i / 8, &bits, E / 8);
+    }
     if (i < n) {
         alignas(32) uint8_t buf[4 * E];
         UW k = n - i;
-        putbits(z + i / 8, step(partcopy<T>(buf, sizeof buf, a, i, k)) & ((uint32_t(1) << k) - 1), (k + 7) / 8);
+        uint32_t bits = uint32_t(P::bytemask(step(partcopy<T>(buf, sizeof buf, a, i, k))));
+        putbits(z + i / 8, bits & ((uint32_t(1) << k) - 1), (k + 7) / 8);
     }
     return other == 0;
 }

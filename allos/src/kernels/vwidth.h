@@ -227,16 +227,21 @@ struct V128 {
     static D absd(D a) { return andnotd(_mm_set1_pd(-0.0), a); }
     static int dmask(D v) { return _mm_movemask_pd(v); }
 
-    // One bit per lane of a lane mask, lane k in bit k.
-    template <uint32_t C>
-    static int lanebits(I m) {
-        if constexpr (C == ET_INT8) return _mm_movemask_epi8(m);
-        else if constexpr (C == ET_INT16) return _mm_movemask_epi8(_mm_packs_epi16(m, _mm_setzero_si128()));
-        else return _mm_movemask_ps(_mm_castsi128_ps(m));
-    }
-    template <uint32_t C>
-    static int lanebits(D m) { return _mm_movemask_pd(m); }
     static I zeroi() { return _mm_setzero_si128(); }
+    static I onesi() { return _mm_set1_epi32(-1); }
+    // Lane masks of C (0 or all ones) of one step (lanes<INT8> elements) as
+    // byte lanes in element order.
+    template <uint32_t C>
+    static I tobytes(const I* m) {
+        if constexpr (C == ET_INT8) return m[0];
+        else if constexpr (C == ET_INT16) return _mm_packs_epi16(m[0], m[1]);
+        else return _mm_packs_epi16(_mm_packs_epi32(m[0], m[1]), _mm_packs_epi32(m[2], m[3]));
+    }
+    // The bytes of each 8-byte half in reverse order.
+    static I revbytes(I v) {
+        v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0x1B), 0x1B);
+        return _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+    }
     static D zerod() { return _mm_setzero_pd(); }
     static D sqrtd(D a) { return _mm_sqrt_pd(a); }
     // Lanes of 0/1 integers or 0.0/1.0 as lane masks.
