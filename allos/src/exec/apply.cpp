@@ -209,6 +209,11 @@ void resolveargs(W code) {
     }
 }
 
+}  // namespace
+
+std::array<Handler, NHANDLERS> monadic_handlers = table(false);
+std::array<Handler, NHANDLERS> dyadic_handlers = table(true);
+
 // A primitive or system function through its row.
 void handler(W code) {
     // Simple arrays, the usual arguments, are neither deferred values nor
@@ -228,11 +233,6 @@ void handler(W code) {
         monadic_handlers[code]();
     }
 }
-
-}  // namespace
-
-std::array<Handler, NHANDLERS> monadic_handlers = table(false);
-std::array<Handler, NHANDLERS> dyadic_handlers = table(true);
 
 void sethandler(int code, Handler monadic, Handler dyadic) {
     if (monadic) monadic_handlers[code] = monadic;
