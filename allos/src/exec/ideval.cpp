@@ -133,10 +133,29 @@ struct Step {
     StepLeft l;
 };
 
-// Apply one step to the right register; its result replaces it.
+// Apply the step's function to the registers as they are.  A derived
+// function whose operand runs through the executor (⍺ ⊢/ ⍵ applies ⊢¨ to
+// each window, an APL-coded definition runs as a dfn) does not return here:
+// the executor completes the phrase, so such a step comes last and holds
+// nothing on the native stack meanwhile.
+void applystep(const Step& s) {
+    if (!s.op) return handler(s.fn);
+    W* d = mkderived(s.op);
+    d[DR_LEFT] = s.fn;
+    fnreg() = A(d);
+    opapply(0, s.op);
+    si_drop(&fnreg());
+}
+
+// Apply one step to the right register; its result replaces it.  A left
+// argument set aside waits in a protected local while the step, one that
+// returns, runs.
 void runstep(const Step& s) {
-    ProtectedLocal aside;
-    protpush(&aside);
+    if (s.l == SL_ALPHA) {
+        applystep(s);
+        slotrelease(&left());
+        return ztow();
+    }
     if (s.l == SL_ZERO || s.l == SL_ONE) {
         W k = sharedconst(s.l == SL_ZERO ? PC_ZERO : PC_ONE);
         if (left()) {   // A 0=⍴B reads as (A 0)=⍴B
@@ -148,19 +167,14 @@ void runstep(const Step& s) {
         } else {
             left() = k;
         }
-    } else if (s.l != SL_ALPHA) {
-        aside.pocket = left();
-        left() = s.l == SL_ZEROALONE ? sharedconst(PC_ZERO) : s.l == SL_BLANK ? sharedconst(PC_BLANK) : 0;
+        applystep(s);
+        slotrelease(&left());
+        return ztow();
     }
-    if (s.op) {
-        W* d = mkderived(s.op);
-        d[DR_LEFT] = s.fn;
-        fnreg() = A(d);
-        opapply(0, s.op);
-        si_drop(&fnreg());
-    } else {
-        handler(s.fn);
-    }
+    ProtectedLocal aside;
+    protpush(&aside, left());
+    left() = s.l == SL_ZEROALONE ? sharedconst(PC_ZERO) : s.l == SL_BLANK ? sharedconst(PC_BLANK) : 0;
+    applystep(s);
     slotrelease(&left());
     left() = aside.pocket;
     aside.pocket = 0;

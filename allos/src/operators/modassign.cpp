@@ -55,13 +55,12 @@ W fetchvalue(W* node) {
 
 // x f y for x and y held in protected locals (they keep their pockets); the
 // result as a new reference.
+// The function is g⍨ of a primitive g, applied as g with its arguments
+// swapped (V↓⍨←N drops N).
+bool commuted = false;
+
 W applyf(W f, ProtectedLocal* x, ProtectedLocal* y) {
-    // g⍨ of a primitive g is g with the arguments swapped (V↓⍨←N drops N).
-    if (isref(f) && pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == CODE_COMMUTE && !isref(P(f)[DR_LEFT]) &&
-        P(f)[DR_LEFT] && !P(f)[DR_RIGHT]) {
-        f = P(f)[DR_LEFT];
-        std::swap(x, y);
-    }
+    if (commuted) std::swap(x, y);
     if (isref(f)) maerr(ERR_NONCE, 0, __LINE__);   // defined and derived operands resume through frames
     left() = addref(&x->pocket);
     right() = addref(&y->pocket);
@@ -442,6 +441,9 @@ void modstrand(W f, ProtectedLocal* t, ProtectedLocal* b) {
 void modassignop() {
     W rec = fnreg();
     W f = P(rec)[3];
+    commuted = isref(f) && pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == CODE_COMMUTE && !isref(P(f)[DR_LEFT]) &&
+               P(f)[DR_LEFT] && !P(f)[DR_RIGHT];
+    if (commuted) f = P(f)[DR_LEFT];
     if (!left()) maerr(ERR_SYNTAX, MSG_MODASSIGN, __LINE__);
     if (!isref(right()) || !isarray(P(right()))) maerr(ERR_SYNTAX, MSG_NAMECLASS, __LINE__);
     bool wanted = !stmtstart(readpos());
