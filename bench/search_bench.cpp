@@ -23,6 +23,7 @@
 #include "memory/pockutil.h"
 #include "operators/op.h"
 #include "search/same.h"
+#include "search/same_template.h"
 
 namespace {
 
@@ -67,14 +68,6 @@ void boundfirstcall(benchmark::State& state, ProtectedLocal* t, ProtectedLocal* 
     }
 }
 
-uint64_t fmix(uint64_t h) {
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDull;
-    h ^= h >> 33;
-    h *= 0xC4CEB9FE1A85EC53ull;
-    return h ^ (h >> 33);
-}
-
 // Positions of T by an open-addressing hash of 2n slots, then each K looked up.
 template <class T, class Key>
 void plainhash(const std::vector<T>& t, const std::vector<T>& k, std::vector<int32_t>& slots,
@@ -82,12 +75,12 @@ void plainhash(const std::vector<T>& t, const std::vector<T>& k, std::vector<int
     const UW mask = slots.size() - 1;
     std::fill(slots.begin(), slots.end(), -1);
     for (UW i = 0; i < t.size(); i++) {
-        UW h = fmix(key(t[i])) & mask;
+        UW h = same::mix(key(t[i])) & mask;
         while (slots[h] >= 0 && t[UW(slots[h])] != t[i]) h = (h + 1) & mask;
         if (slots[h] < 0) slots[h] = int32_t(i);
     }
     for (UW j = 0; j < k.size(); j++) {
-        UW h = fmix(key(k[j])) & mask;
+        UW h = same::mix(key(k[j])) & mask;
         while (slots[h] >= 0 && t[UW(slots[h])] != k[j]) h = (h + 1) & mask;
         z[j] = slots[h] < 0 ? int32_t(t.size()) : slots[h];
     }

@@ -1,7 +1,8 @@
 // Green-thread switches with a time slice of 0: two threads running the same
 // :For loop switch at every line.  Figures per switch, against the loop in
 // one thread (per line, no switch) and a plain C++ switch between two
-// contexts (swapcontext) measured in the same run.
+// contexts (swapcontext) measured in the same run; and a ⎕TPUT/⎕TGET round
+// trip between two threads.
 #include <ucontext.h>
 
 #include "runapl.h"
@@ -43,6 +44,21 @@ void BM_ThreadLoopAlone(benchmark::State& state) {
     percall(state, LINES);
 }
 BENCHMARK(BM_ThreadLoopAlone)->Unit(benchmark::kMillisecond);
+
+// A token round trip between two threads: one puts token 1 and waits for
+// token 2, the other waits for 1 and puts 2.  Per round trip: two ⎕TPUT,
+// two ⎕TGET that wait, and two switches.
+void BM_TokenRoundTrip(benchmark::State& state) {
+    threadworkspace();
+    if (runsession(U"⎕FX 'ping n;i' ':For i :In ⍳n' '⎕TPUT 1' '⎕TGET 2' ':EndFor'") ||
+        runsession(U"⎕FX 'pong n;i' ':For i :In ⍳n' '⎕TGET 1' '⎕TPUT 2' ':EndFor'") ||
+        runsession(U"⎕FX 'rounds n;t' 't←pong&n' 'ping n' '⎕TSYNC t'"))
+        std::abort();
+    for (auto _ : state)
+        if (runsession(U"rounds 10000")) state.SkipWithError("the line failed");
+    percall(state, 10000);
+}
+BENCHMARK(BM_TokenRoundTrip)->Unit(benchmark::kMillisecond);
 
 // Two contexts handing control to each other.
 ucontext_t maincontext, othercontext;

@@ -235,10 +235,59 @@ SYNTAX ERROR
 ¯3
       h←ob.op ⋄ -h 3
 3
+      ⍝ an operator and a function (ob.dop←{⍵}) make no array
       -(oa ob).(dop)÷ 4
 SYNTAX ERROR
 |      -(oa ob).(dop)÷4
+|                   ∧
+      ⍝ a dyadic operator alone in the parentheses of a segment
+      )ns qa
+#.qa
+      )ns qb
+#.qb
+      qa.dop←{⍺⍺ ⍵⍵ ⍵} ⋄ qb.dop←{⍵⍵ ⍺⍺ ⍵}
+      -(qa qb).(dop)÷4
+¯0.25 ¯0.25
+      -qa.(dop)÷4
+¯0.25
+      {⍵×2}(qa qb).(dop){⍵+1} 3
+8 7
+      (qa qb).(dop)
+SYNTAX ERROR
+|      (qa qb).(dop)
+|      ∧
+      -(qa qb).(-dop)÷4
+SYNTAX ERROR
+|      -(qa qb).(-dop)÷4
+|                 ∧
+      -(dop)÷4
+VALUE ERROR: Undefined name: dop
+|      -(dop)÷4
+|        ∧
+      ⍝ an operator reached through a member access runs in its namespace
+      v←'in root' ⋄ qa.v←'in qa' ⋄ qb.v←'in qb'
+      qa.op←{⍺⍺ v} ⋄ qb.op←{⍺⍺ v} ⋄ qa.dv←{v,⍺⍺ ⍵⍵ ⍵}
+      ⊢qa.op 0
+in qa
+      ⊢(qa qb).op 0
+ in qa  in qb 
+      ⊢(qa qb).(op) 0
+ in qa  in qb 
+      {⍵}qa.dv{'!'} 0
+in qa!
+      h←qb.op ⋄ ⊢h 0
+in qb
+      v
+in root
+      qa.deep←{⍺⍺{⍺⍺ v}0} ⋄ ⊢qa.deep 0
+in qa
+      qa.bad←{⍺⍺ ÷0} ⋄ ⊢qa.bad 0
+DOMAIN ERROR: Divide by zero
+|      qa.bad←{⍺⍺÷0} ⋄ ⊢qa.bad 0
 |                ∧
+      →
+      v
+in root
       (pa pb).((#.pa #.pb).(k))
  6 5  6 5 
       (pa pb).n.((#.pa #.pb).k+10×k)

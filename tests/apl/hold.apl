@@ -55,5 +55,13 @@ DEADLOCK
 first[5] :Hold 'D'
 |         ∧
       )HOLDS
-D:      3
 C:      2       3
+D:      3
+      ⍝ the session is with the thread that the error stopped; clearing it lets the token go
+      ⎕TID
+2
+      →
+second has both
+      )HOLDS
+      ⎕TID
+0

@@ -85,3 +85,44 @@ DOMAIN ERROR
       a←8835⌶1 17 ⋄ b←8835⌶2 2⍴1 18 ⋄ c←8835⌶¯1 ⋄ d←8835⌶¯1
       a b c d
 ¯1  1 17  1 17  ¯1
+      ⍝ 2031: vocabulary lists; 2 is the diagnostic message catalogue, one row
+      ⍝ per message number from 0: category, its name, index in it, format
+      ⍴2031⌶2
+730
+      ⊃(2031⌶2)[86]
+1  General  85  Undefined name: %ls 
+      (2031⌶2)[2]
+ 1  General  1  Divide by zero  
+      ≢¨⊃(2031⌶2)[1]
+1 0 1 0
+      (2031⌶2)[730]
+ 29  Source Code Files  6  The type of code in "%ls" could not be inferred  
+      ⍴2031⌶6
+99
+      3↑2031⌶6
+48 49 43
+      2031⌶10
+DOMAIN ERROR
+|      2031⌶10
+|          ∧
+      2031⌶1.5
+DOMAIN ERROR: Invalid right argument
+|      2031⌶1.5
+|          ∧
+      2031⌶0
+NONCE ERROR
+|      2031⌶0
+|          ∧
+      ⍝ 511: a fresh ⎕DMX record carrying ⍵; ¯1 drops the record
+      511⌶5
+1
+      ⎕DMX.EN ⎕DMX.EM
+5  LENGTH ERROR 
+      511⌶¯1
+1
+      ⎕DMX.Message
+An error occurred creating the ⎕DMX information
+      511⌶'a'
+DOMAIN ERROR: Invalid right argument
+|      511⌶'a'
+|         ∧

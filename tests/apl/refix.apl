@@ -108,3 +108,69 @@ VALUE ERROR: Undefined name: c
 1
       c
 global c
+      ⍝ a dfn fixed over lines stops at its error: session lines run in its
+      ⍝ context (its local a), and a re-fix moves it to the new code at the line it reached
+      ⎕FX 'm←{' 'a←⍵+1' 'b←a' '÷⍵' '}'
+m
+      m 0
+DOMAIN ERROR: Divide by zero
+m[3] ÷⍵
+     ∧
+      a
+1
+      ⎕LC
+3
+      ⎕FX 'm←{' 'z←⍵+2' 'y←z' '1÷⍵' '2÷⍵' '}'
+m
+      ⎕LC
+3
+      ⍝ new code with fewer lines: the last one
+      ⎕FX 'm←{' '÷⍵' '}'
+m
+      ⎕LC
+2
+      →
+      a
+global a
+      ⍝ a pendent dfn keeps its code, with a warning
+      ⎕FX 'o←{' '⍵+p ⍵' '}'
+o
+      ⎕FX 'p←{' '÷⍵' '}'
+p
+      o 0
+DOMAIN ERROR: Divide by zero
+p[1] ÷⍵
+     ∧
+      ⎕FX 'o←{' '⍵×p ⍵' '}'
+warning pendent operation
+o
+      ⎕LC
+1 1
+      →
+      ⍝ a dfn fixed on one line reports its line 0
+      ⎕FX ,⊂'g←{⍺×÷⍵}'
+g
+      2 g 0
+DOMAIN ERROR: Divide by zero
+g[0] g←{⍺×÷⍵}
+|          ∧
+      ⍝ other names of a re-fixed function and the functions derived from it follow it
+      ⎕FX 'r←inc x' 'r←x+1'
+inc
+      same←inc ⋄ each←inc¨ ⋄ twice←inc inc
+      )ns rn
+#.rn
+      rn.inc←inc ⋄ bound←rn.inc
+      ⎕FX 'r←inc x' 'r←x+100'
+inc
+      same 1
+101
+      each 1 2
+101 102
+      twice 0
+200
+      ⍝ the namespace's own name held the same definition
+      bound 5
+105
+      ⎕NR 'same'
+ r←inc x  r←x+100 

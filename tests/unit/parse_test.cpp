@@ -251,7 +251,7 @@ TEST_F(Exec, ErrorsComeBackWithTheirNumbers) {
         {U"/3", ERR_SYNTAX, 23},
         {U"⌿3", ERR_SYNTAX, 23},
         {U"x←←3", ERR_SYNTAX, 23},
-        {U"+⌸3", ERR_NONCE, 0},
+        {U"+⌸3", ERR_RANK, 0},
         {U"'ab", ERR_SYNTAX, 90},
         {U"/", ERR_SYNTAX, 0},
         {U"←", ERR_SYNTAX, 0},

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "guardpage.h"
+#include "kerndata.h"
 #include "kernels/firsthit.h"
 #include "scalar/dispatch.h"
 
@@ -23,21 +24,7 @@ constexpr UW COUNTS[] = {0, 1, 3, 7, 9, 17, 33, 64, 130, 300};
 AnyKernel slota(int s) { return plainkernels[s]; }
 AnyKernel slotb(int s) { return plainkernels[BLOCKA_SLOTS + s]; }
 
-UW width(uint32_t t) { return t == ET_INT8 ? 1 : t == ET_INT16 ? 2 : t == ET_INT32 ? 4 : 8; }
-// Bytes of the whole words that hold n elements of type t.
-UW words(uint32_t t, UW n) { return t == ET_BOOL ? (n + 63) / 64 * 8 : (n * width(t) + 7) / 8 * 8; }
-// Elements of type t in those words (the rounded count of an integer result).
-UW lanesof(uint32_t t, UW n) { return t == ET_FLOAT ? n : words(t, n) / width(t); }
-
-double get(uint32_t t, const void* p, UW i) {
-    switch (t) {
-    case ET_BOOL: return (static_cast<const uint8_t*>(p)[i / 8] >> (7 - i % 8)) & 1;
-    case ET_INT8: return static_cast<const int8_t*>(p)[i];
-    case ET_INT16: return static_cast<const int16_t*>(p)[i];
-    case ET_INT32: return static_cast<const int32_t*>(p)[i];
-    default: return static_cast<const double*>(p)[i];
-    }
-}
+using namespace kerndata;
 
 // Does v fit type t?
 bool fits(uint32_t t, double v) {

@@ -1,5 +1,6 @@
 // Wake-up semaphores: counts taken one at a time, and one wait over any
-// number of them (a limit of 60 would leave the scheduler spinning).
+// number of them (a limit of 60 would leave the scheduler spinning); the
+// deadline timer among them.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -46,5 +47,34 @@ INSTANTIATE_TEST_SUITE_P(Wake, WakeWait, testing::ValuesIn(waitcases),
                          [](const testing::TestParamInfo<WaitCase>& i) { return std::string(i.param.name); });
 
 TEST(Wake, NothingToWaitOnFails) { EXPECT_EQ(pwake_wait(nullptr, 0, false), -1); }
+
+// The deadline timer is ready once its time has passed, not before, and the
+// wait takes that: a semaphore posted afterwards comes first.
+TEST(WakeTimer, IsReadyWhenItsTimeHasPassed) {
+    WakeHandle h[2] = {pwake_new(), pwake_newtimer()};
+    ASSERT_NE(h[0], WAKE_NONE);
+    ASSERT_NE(h[1], WAKE_NONE);
+    uint64_t start = pwake_tickms();
+    ASSERT_TRUE(pwake_arm(h[1], 60));
+    EXPECT_EQ(pwake_wait(h, 2, false), 1);
+    EXPECT_GE(pwake_tickms() - start, 50u);   // the tick is a coarse clock
+    ASSERT_TRUE(pwake_post(h[0]));
+    EXPECT_EQ(pwake_wait(h, 2, false), 0);
+    pwake_close(h[0]);
+    pwake_close(h[1]);
+}
+
+// A semaphore posted before a far deadline wins; arming again replaces the
+// deadline.
+TEST(WakeTimer, ArmingAgainReplacesTheDeadline) {
+    WakeHandle h[2] = {pwake_newtimer(), pwake_new()};
+    ASSERT_TRUE(pwake_arm(h[0], 100000));
+    ASSERT_TRUE(pwake_post(h[1]));
+    EXPECT_EQ(pwake_wait(h, 2, false), 1);
+    ASSERT_TRUE(pwake_arm(h[0], 1));
+    EXPECT_EQ(pwake_wait(h, 2, false), 0);
+    pwake_close(h[0]);
+    pwake_close(h[1]);
+}
 
 }  // namespace

@@ -220,4 +220,82 @@ TEST_F(Records, LinkItemsNeedFiveItems) {
     EXPECT_TRUE(sound());
 }
 
+
+TEST_F(Records, SharedTripleIsMadeOnceAndHeldByTheChain) {
+    namedfn(u"plain");
+    namedfn(u"bare", KW_ATTACHED);
+    namedfn(u"flagged", KW_ATTACHED);
+    ProtectedLocal s;
+    protpush(&s, A(si_newtag()));
+    attachset(look(u"flagged"), &s.pocket);
+    // No attachment pocket, or no attachment word: nothing to share.
+    EXPECT_EQ(sharedtriple(look(u"plain")), nullptr);
+    EXPECT_EQ(sharedtriple(look(u"bare")), nullptr);
+    W first = A(sharedtriple(look(u"flagged")));
+    EXPECT_EQ(ptag(P(first)), TAG_TRIPLE);
+    EXPECT_EQ(P(s.pocket)[6], first);
+    EXPECT_EQ(pcount(P(first)), 1);
+    for (int i = 5; i < 8; i++) EXPECT_EQ(P(first)[i], 0) << "slot " << i;
+    // Asked again, the chained record comes back and nothing is made.
+    EXPECT_EQ(A(sharedtriple(look(u"flagged"))), first);
+    EXPECT_EQ(pcount(P(first)), 1);
+    EXPECT_EQ(P(first)[F_LINK], 0);
+    protdrop(&s);
+    EXPECT_TRUE(sound());
+}
+
+TEST_F(Records, OlderLayoutsAreConverted) {
+    namedfn(u"old", KW_ATTACHED);
+    ProtectedLocal s, five, pairs, spare;
+    protpush(&s, A(si_newtag()));
+    protpush(&five, A(mkstr8("five", 4)));
+    protpush(&pairs, A(si_newpairs(1)));
+    protpush(&spare, A(mkstr8("spare", 5)));
+    P(s.pocket)[5] = si_ref(five.pocket);
+    P(s.pocket)[6] = si_ref(pairs.pocket);
+    P(s.pocket)[7] = si_ref(spare.pocket);
+    attachset(look(u"old"), &s.pocket);
+    convwrap(P(symget(look(u"old"))));
+    W* t = P(P(s.pocket)[6]);
+    ASSERT_EQ(ptag(t), TAG_TRIPLE);
+    EXPECT_EQ(t[5], five.pocket);
+    EXPECT_EQ(t[6], pairs.pocket);
+    EXPECT_EQ(P(s.pocket)[5], 0);
+    EXPECT_EQ(P(s.pocket)[7], 0);
+    EXPECT_EQ(pcount(P(five.pocket)), 2);
+    EXPECT_EQ(pcount(P(pairs.pocket)), 2);
+    EXPECT_EQ(pcount(P(spare.pocket)), 1);
+    // Converted once: the wrapped layout is left alone.
+    W wrapped = P(s.pocket)[6];
+    convwrap(P(symget(look(u"old"))));
+    EXPECT_EQ(P(s.pocket)[6], wrapped);
+
+    // A namespace whose class record keeps a nested array in its link slot.
+    ProtectedLocal ns, arr;
+    protpush(&ns, A(nsnew()));
+    protpush(&arr, A(ints({1, 2})));
+    W* c = si_newtag();
+    P(ns.pocket)[NS_CLASS] = A(c);
+    c[6] = si_ref(arr.pocket);
+    convnslink(P(ns.pocket));
+    W* rec = P(P(P(ns.pocket)[NS_CLASS])[6]);
+    ASSERT_EQ(ptag(rec), TAG_LINK);
+    EXPECT_EQ(rec[LR_OBJECT], arr.pocket);
+    EXPECT_EQ(rec[LR_A], 0);
+    EXPECT_EQ(rec[LR_B], 0);
+    EXPECT_EQ(pcount(rec), 1);
+    EXPECT_EQ(pcount(P(arr.pocket)), 2);
+    EXPECT_TRUE(linkpresent(P(ns.pocket)));
+    // A link record already there is kept.
+    convnslink(P(ns.pocket));
+    EXPECT_EQ(P(P(P(ns.pocket)[NS_CLASS])[6]), rec);
+    protdrop(&arr);
+    protdrop(&ns);
+    protdrop(&spare);
+    protdrop(&pairs);
+    protdrop(&five);
+    protdrop(&s);
+    EXPECT_TRUE(sound());
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "numeric/baserep.h"
 #include "scalar/rollfact.h"
 #include "search/deal.h"
+#include "search/find.h"
 #include "search/same.h"
 #include "search/sets.h"
 #include "scalar/scalfast.h"
@@ -120,7 +121,7 @@ constexpr Handler row(int c, bool dyadic) {
     case 18: return dyadic ? nandfn : needleft;
     case 52: return dyadic ? setunion : unique;
     case 53: return dyadic ? intersect : needleft;
-    case 54: return dyadic ? nonce_handler : needleft;
+    case 54: return dyadic ? find : needleft;
     case 30: return dyadic ? matchprim : depthprim;
     case 31: return dyadic ? nomatchprim : tally;
     case 32: return dyadic ? reshapefn : shape;

@@ -10,6 +10,7 @@
 #include "exec/bind.h"
 #include "exec/dfns.h"
 #include "exec/parse.h"
+#include "exec/token.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "operators/op.h"
@@ -22,6 +23,14 @@ constexpr W CODE_BRACKET = 98;
 constexpr int MSG_MISSINGRIGHT = 44;
 
 [[noreturn]] void bindfail(int line, int msg = 0) { aplerror(ERR_SYNTAX, msg, 0, "parse", line); }
+
+// The parentheses being read close a segment of a member access: their
+// context frame stands on the segment's mark.
+bool inmembersegment() {
+    W* ctx = sitop();
+    if (!ctx || ptag(ctx) != frametag(FC_CONTEXT, 1) || !isref(ctx[F_LINK])) return false;
+    return ptag(P(ctx[F_LINK])) == frametag(FC_MARKER, MK_SPACEMARK);
+}
 
 bool ambiguouscode(W c) { return c == CODE_ASSIGN || (c >= 64 && c <= 67); }
 
@@ -228,6 +237,10 @@ void opderive() {
         return functionclass();
     }
     if (!fnreg()) {
+        // Alone in the parentheses of a member segment ((a b).(dop)) the
+        // operator stands for itself: the record without operands is the
+        // segment's value and the chain delivers the operator.
+        if (*readpos() == TK_LPAR && inmembersegment()) return functionclass();
         errpos() = W(readpos() - linebase()) + 1;
         bindfail(7265);
     }

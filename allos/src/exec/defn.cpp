@@ -188,12 +188,15 @@ void fixdefn(int options) {
     symset(node, si_ref(A(fn)), fnsyntax(A(fn)) & HF_LOPERAND ? NC_OP : NC_FN);
     // Calls of the old definition still on the state indicator: suspended
     // ones go on in the new one, pendent ones finish in the old code.
-    if (int use = istradfn(keep[1].pocket) ? si_fnactive(sitop(), keep[1].pocket) : 0) {
+    if (int use = isdefinition(keep[1].pocket) ? si_fnactive(sitop(), keep[1].pocket) : 0) {
         if (use == 2) hostprintc("warning pendent operation\n");
         slotrelease(&reg(REG_RESULT).pocket);
         reg(REG_RESULT).pocket = si_ref(keep[1].pocket);
-        refix_frames();
+        if (istradfn(keep[1].pocket)) refix_frames();
+        else if (isdfn(reg(REG_RIGHT).pocket)) si_replacedfn(reg(REG_RIGHT).pocket, keep[1].pocket);
     }
+    if (istradfn(keep[1].pocket) && istradfn(reg(REG_RIGHT).pocket))
+        si_replacefn(reg(REG_RIGHT).pocket, keep[1].pocket);
     W* name = mknamestrat(&keep[0].pocket);
     slotrelease(&reg(REG_RESULT).pocket);
     reg(REG_RESULT).pocket = A(name);

@@ -10,17 +10,34 @@ namespace {
 W linkof(const uint8_t* b, W id) { return W(b[id - 2]) << 8 | b[id - 1]; }
 }  // namespace
 
-const uint8_t* dfnbody(W fn, W* last, W* close) {
+namespace {
+// The token line of dfn function fn and the id that ends its first statement.
+const uint8_t* dfnentry(W fn, W* e) {
     // A dfn with stops or a trace set runs, to stop.
     if (!isref(fn) || !hastag(P(fn), TAG_DFN) || (P(fn)[DF_FLAGS] & (DFF_KIND | DFF_STOPS)) != 2) return nullptr;
     W* d = P(fn);
     if (!isref(d[DF_CODE]) || !isref(d[DF_SYMVEC])) return nullptr;
-    const uint8_t* b = reinterpret_cast<const uint8_t*>(P(d[DF_CODE]));
-    W e = d[DF_ENTRY];
+    *e = d[DF_ENTRY];
+    return *e < 8 ? nullptr : reinterpret_cast<const uint8_t*>(P(d[DF_CODE]));
+}
+}  // namespace
+
+const uint8_t* dfnbody(W fn, W* last, W* close) {
+    W e;
+    const uint8_t* b = dfnentry(fn, &e);
     // The first statement ends at the closing brace itself (a guard, a
     // diamond or a line end would stand there otherwise).
-    if (e < 8 || b[e] != SID_DFNEND) return nullptr;
+    if (!b || b[e] != SID_DFNEND) return nullptr;
     *last = e - 4;
+    *close = e;
+    return b;
+}
+
+const uint8_t* dfnfirst(W fn, W* last, W* close) {
+    W e;
+    const uint8_t* b = dfnentry(fn, &e);
+    if (!b || (b[e] != SID_DFNEND && b[e] != SID_DFNDIAMOND && b[e] != SID_DFNLINEEND)) return nullptr;
+    *last = e - (b[e] == SID_DFNLINEEND ? 6 : 4);
     *close = e;
     return b;
 }

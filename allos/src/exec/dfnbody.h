@@ -20,6 +20,11 @@ struct DfnToken {
 // *close that of the closing brace's id.  Null for anything else.
 const uint8_t* dfnbody(W fn, W* last, W* close);
 
+// The same for the first statement of a dfn function of any number of
+// statements: it ends at a diamond, a line end or the closing brace, whose
+// id's position *close takes.
+const uint8_t* dfnfirst(W fn, W* last, W* close);
+
 // The token whose code byte is at end: false when it is none of the kinds
 // DfnToken names.
 bool dfntoken(const uint8_t* b, W end, DfnToken* t);

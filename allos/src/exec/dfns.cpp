@@ -449,7 +449,7 @@ bool closurecall() {
 }
 
 // The words that belong to one running call of a dfn, not to its definition.
-constexpr int callwords[] = {F_LINK, DF_LINEPOCKET, DF_LINENAMES, DF_ALPHA, DF_OMEGA, DF_NSCTX, DF_ITEM};
+constexpr int callwords[] = {F_LINK, DF_LINEPOCKET, DF_LINENAMES, DF_ALPHA, DF_OMEGA, DF_HOME, DF_ITEM};
 
 // The frame for a call of the dfn record in the function register: the record
 // itself when nothing else holds it, else a copy of its definition.  A running
@@ -571,7 +571,7 @@ W* si_curfn(W* frame) {
 
 W si_frameline(W* frame) {
     W code = frame[DF_CODE];
-    return isref(code) && pkind(P(code)) == PK_DATA ? linetab_find(P(code), frame[DF_CURPOS]) : 0;
+    return isref(code) && pkind(P(code)) == PK_DATA ? linetab_find(P(code), dfnstmtpos(frame)) : 0;
 }
 
 W* dfnframe() {

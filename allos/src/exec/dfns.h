@@ -15,7 +15,7 @@ enum : int {
     DF_OMEGA = 10,       // ⍵
     DF_LOPERAND = 11,    // ⍺⍺ and ⍵⍵ of a dfn operator
     DF_ROPERAND = 12,
-    DF_NSCTX = 13,       // a namespace context carried over a tail call
+    DF_HOME = 13,        // an operator reached through a member access: the namespace it runs in
     DF_ITEM = 14,        // the caller's item register
     DF_AUTHOR = 16,
     DF_BYTECODE = 18,
@@ -40,6 +40,12 @@ constexpr W DFF_ALPHAFN = W(1) << 25;     // ⍺ holds a function
 constexpr W DFF_STOPS = W(1) << 26;       // stop or trace settings present
 constexpr W DFF_APLDEFN = W(1) << 27;     // an APL-coded definition of a primitive
 constexpr W DFF_ERRGUARD = W(1) << 31;    // an error guard is armed
+
+// Where the statement a dfn frame runs begins: its current position is the
+// marker before the statement, which ends the line before when the statement
+// starts a line; the statement's first byte lies past the marker's id and
+// code bytes.
+inline W dfnstmtpos(W* f) { return f[DF_CURPOS] + 2; }
 
 // Install the state indicator's service for dfn frames.
 void dfn_init();

@@ -10,9 +10,14 @@
 
 #include <initializer_list>
 
+#include "exec/ctrl.h"
+#include "exec/dfns.h"
 #include "exec/fixfn.h"
+#include "exec/token.h"
+#include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/valframe.h"
+#include "operators/op.h"
 #include "state/callfn.h"
 #include "state/localise.h"
 #include "state/space.h"
@@ -201,7 +206,73 @@ void merge(ProtectedLocal* k) {
     k[K_MERGED].pocket = 0;   // its reference moves into the chain
 }
 
+// The marker of dfn code before the statement a call runs at line `line`
+// (as dfnstmtpos reads it): the first from the entry on whose statement lies
+// on that line or after it, or the closing brace.
+W dfnlinepos(W* code, W entry, W line) {
+    const auto* b = reinterpret_cast<const uint8_t*>(code);
+    W bytes = pwords(code) * W(sizeof(W));
+    W p = entry;
+    // Each step goes forward along the chain; the count bounds a broken one.
+    for (W steps = 0; steps < bytes && p > 2 && p < bytes; steps++) {
+        int id = b[p];
+        if (linetab_find(code, p + 2) >= line || (id >= SID_DFNEND && id <= SID_DFNENDOP2)) return p;
+        W next = kwlink(b, p);
+        if (next <= p) break;
+        p = next;
+    }
+    return entry;
+}
+
+struct Swap {
+    W from, to;
+};
+
+// One pocket of the heap: a name of a function or operator, or a derived
+// function, that holds the old definition takes the new one.  Nothing is
+// allocated; the old definition is held by the fix, so no release frees it.
+W* swapref(W* p, void* data) {
+    const Swap* s = static_cast<const Swap*>(data);
+    auto swap = [s](W* w) {
+        if (*w != s->from) return;
+        *w = si_ref(s->to);
+        pcount(P(s->from))--;
+    };
+    if (pkind(p) == PK_SYMBOL && symclass(p) != NC_VAR && symclass(p) != NC_SYS) swap(&p[SYM_VALUE]);
+    else if (pkind(p) == PK_DERIVED)
+        for (int w : {int(DR_LEFT), int(DR_OP), int(DR_RIGHT)}) swap(&p[w]);
+    return p;
+}
+
 }  // namespace
+
+void si_replacefn(W newfn, W oldfn) {
+    if (newfn == oldfn || !isref(oldfn) || pcount(P(oldfn)) < 2) return;
+    Swap s{oldfn, newfn};
+    heapwalkdata(swapref, &s);
+}
+
+void si_replacedfn(W newdfn, W olddfn) {
+    W oldcode = P(olddfn)[DF_CODE], newcode = P(newdfn)[DF_CODE];
+    if (oldcode == newcode || !isref(oldcode) || !isref(newcode)) return;
+    for (W* f = sitop(); f; f = older(f)) {
+        if (!hastag(f, TAG_DFN) || !(f[DF_FLAGS] & DFF_SUSPENDED) || f[DF_CODE] != oldcode) continue;
+        W* nd = P(newdfn);
+        W line = si_frameline(f);
+        W* code = P(newcode);
+        W last = W(codelines(code)) - 1;
+        W pos = dfnlinepos(code, nd[DF_ENTRY], line < last ? line : last);
+        // Words of the definition: references move, nothing is allocated.
+        for (int w : {int(DF_CODE), int(DF_SYMVEC)}) {
+            W old = f[w];
+            f[w] = si_ref(nd[w]);
+            if (isref(old)) _relpref(&old);
+        }
+        f[DF_ENTRY] = nd[DF_ENTRY];
+        f[DF_CURPOS] = pos;
+        f[DF_FLAGS] = (f[DF_FLAGS] & ~DFF_STOPS) | (nd[DF_FLAGS] & DFF_STOPS);
+    }
+}
 
 void refix_frames() {
     W oldfn = reg(REG_RESULT).pocket, newfn = reg(REG_RIGHT).pocket;

@@ -13,3 +13,14 @@
 // (undefined, or its label value), a name it drops gets its outer value and
 // class back at once, a name both localise keeps what the call saved.
 void refix_frames();
+
+// The dfn olddfn was fixed anew as newdfn: every suspended call of its code
+// goes on in the new code, at the line it had reached (the new code's last
+// line when it has fewer); pendent calls finish in the old code.
+void si_replacedfn(W newdfn, W olddfn);
+
+// A traditional function was fixed anew: the names that hold its old
+// definition as their value (a function assigned to another name) and the
+// derived functions built on it (f¨, trains, f bound to a namespace) take the
+// new one.  Calls on the state indicator are left to refix_frames.
+void si_replacefn(W newfn, W oldfn);

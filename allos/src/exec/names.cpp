@@ -85,6 +85,17 @@ void bindhere(W* slot) {
     *slot = nsbound(fn, curns()[NS_SELF]);
 }
 
+// The dfn operator in a protected slot made to run in the current namespace
+// whatever namespace applies it: a copy of it names the namespace.
+void ophere(W* slot) {
+    pocketunshare(slot);
+    W* d = P(*slot);
+    W home = d[DF_HOME];
+    W* ns = curns();
+    d[DF_HOME] = si_ref(isref(ns[NS_SELF]) ? ns[NS_SELF] : A(ns));
+    if (isref(home)) _relpref(&home);
+}
+
 // The function of a class-3 or class-4 node (a function value stands for
 // its function), with a reference.
 W fnof(W v) {
@@ -420,6 +431,7 @@ bool distgot(ProtectedLocal* got, int cls) {
     }
     int kind = segkind(cls, got->pocket);
     if (kind == SK_FN) bindhere(&got->pocket);   // a function runs where it was found
+    else if (kind != SK_VALUE) ophere(&got->pocket);
     f = sitop();
     f[DS_KINDS] |= kind;
     if (mixedkinds(int(f[DS_KINDS]))) break_syntax(ch.ends[0]);
@@ -543,8 +555,12 @@ void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t tar
     }
     // A function runs in the namespace where it was found; an operator is
     // delivered as one, to take its operands.
-    if (cls == 2 && isdfnop(got->pocket)) cls = 4;
-    else if (cls == 2) bindhere(&got->pocket);
+    if (cls == 2 && isdfnop(got->pocket)) {
+        cls = 4;
+        ophere(&got->pocket);
+    } else if (cls == 2) {
+        bindhere(&got->pocket);
+    }
     W g = got->pocket;
     if (cls == 1 && target && isref(g) && pkind(P(g)) == PK_SYMBOL && symclass(P(g)) == NC_SYS) {
         // A system variable is assigned in the namespace: it stays current

@@ -8,6 +8,7 @@ extern uint32_t DFLAGS;
 constexpr uint32_t DF_HEAPCHECK = 0x1;   // wscheck also validates the process heap
 constexpr uint32_t DF_STRESS = 0x20;     // relocation stress and a check after each collection
 constexpr uint32_t DF_ORPHANS = 0x100;   // wscheck also looks for orphans
+constexpr uint32_t DF_PLAINKERN = 0x400; // the scalar functions keep the plain kernels (no vector set)
 
 // Parse the letters that follow "-D" into DFLAGS.
 void dflags_parse(const char* letters);

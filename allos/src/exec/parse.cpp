@@ -193,10 +193,10 @@ namespace {
         toplevel(0);
     // Operators, threads, events, external calls and workspace services
     // resume here once their subsystems exist.
-    case 14: case 15: case 16: case 21:
+    case 14: case 15: case 16: case 19: case 21: case 29: case 30: case 31:
         thr_resume(state);
-    case 13: case 18: case 19: case 23: case 24: case 25:
-    case 29: case 30: case 31: case 32: case 33: case 49: case 50: case 51: case 54: case 55:
+    case 13: case 18: case 23: case 24: case 25:
+    case 32: case 33: case 49: case 50: case 51: case 54: case 55:
     case 59: case 60: case 61: case 62: case 63: case 64: case 65: case 67: case 68: case 69:
     case 70: case 71: case 72: case 80: case 81: case 82: case 83: case 84: case 85: case 86:
     case 87: case 96: case 240: case 241: case 242: case 243: case 244: case 245: case 246:
@@ -302,7 +302,10 @@ void stmtend() {
         head = sitop();
     }
     uint32_t cls = head ? pclass(head) : FC_BASE;
-    if (cls == FC_BASE || (cls == FC_FUNCTION && fsubkind(head) == FN_SUSPENDED)) {
+    // A session line run in a suspended function's or dfn's context has ended.
+    bool suspended = cls == FC_FUNCTION ? fsubkind(head) == FN_SUSPENDED
+                                        : head && ptag(head) == TAG_DFN && (head[DF_FLAGS] & DFF_SUSPENDED);
+    if (cls == FC_BASE || suspended) {
         assignmode = 0;
         showresult(53);
         abort_toplevel(-1);

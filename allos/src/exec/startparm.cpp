@@ -32,6 +32,7 @@ void dflags_parse(const char* letters) {
         case 'w': bit = 0x80; break;
         case 'h': bit = DF_ORPHANS; break;
         case 'H': bit = 0x200; break;
+        case 'P': bit = DF_PLAINKERN; break;
         default: DFLAGS = 0; return;   // an unknown letter cancels every switch
         }
         DFLAGS |= bit;

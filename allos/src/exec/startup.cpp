@@ -39,11 +39,15 @@
 #include "state/thread.h"
 #include "state/trap.h"
 #include "state/util.h"
+#include "state/weak_references.h"
 #include "structural/iota.h"
 #include "structural/replkernels.h"
 #include "structural/turnaround.h"
 #include "sysfns/host.h"
 #include "sysfns/quadcons.h"
+#include "sysfns/quaddr.h"
+#include "sysfns/quadmap.h"
+#include "sysfns/quadsh.h"
 #include "sysfns/quadsignal.h"
 #include "sysfns/quadvar.h"
 #include "sysfns/yywindow.h"
@@ -161,7 +165,11 @@ int aplstart() {
     iota_init();
     turnaround_init();
     signal_init();
+    quaddr_init();
+    quadsh_init();
+    quadmap_init();
     spacefns_init();
+    weakref_init();
     errhook_set(EH_SESSREPORT, sessreport);
     errhook_set(EH_INTERACTIVE, interactive);
     errhook_set(EH_CONSOLERESTORE, consolerestore);

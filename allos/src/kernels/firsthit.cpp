@@ -71,4 +71,5 @@ constexpr std::array<FirstHit, FIRSTHITSLOTS> slots() {
 
 }  // namespace
 
+const std::array<FirstHit, FIRSTHITSLOTS> plainfirsthit = slots();
 std::array<FirstHit, FIRSTHITSLOTS> firsthitslots = slots();

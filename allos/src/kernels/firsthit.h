@@ -30,8 +30,10 @@ enum Relation : int { REL_LT = 0, REL_LE = 1, REL_EQ = 2, REL_GE = 3, REL_GT = 4
 using FirstHit = UW (*)(const void* left, const void* right, UW count);
 
 constexpr int FIRSTHITSLOTS = 216;
-// Writable: vector kernels may replace entries at start-up.
+// Writable: vector kernels replace entries at start-up.
 extern std::array<FirstHit, FIRSTHITSLOTS> firsthitslots;
+// The plain C++ kernels of the same slots.
+extern const std::array<FirstHit, FIRSTHITSLOTS> plainfirsthit;
 
 // The array-with-array slot of relation rel for element types lt and rt
 // (boolean, int8, int16, int32 or float64, lt no wider than rt; rt not boolean).

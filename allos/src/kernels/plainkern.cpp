@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "kernels/elems.h"
+#include "kernels/typepairs.h"
 #include "scalar/dispatch.h"
 
 namespace {
@@ -256,9 +257,6 @@ int narrowchar(void* data, UW n) {
 
 // ---- the table ---------------------------------------------------------------------------------
 
-constexpr uint32_t LEFTS[] = {ET_BOOL, ET_INT8, ET_INT16, ET_INT32, ET_FLOAT};
-constexpr uint32_t NUMS[] = {ET_INT8, ET_INT16, ET_INT32, ET_FLOAT};
-
 struct Table {
     AnyKernel k[PLAIN_SLOTS]{};
 
@@ -267,21 +265,9 @@ struct Table {
     template <class F>
     void setb(int slot, F f) { set(BLOCKA_SLOTS + slot, f); }
 
-    // Every (left, right) pair with left no wider than right, right not boolean.
-    template <class F, size_t... I>
-    static void eachpair(F f, std::index_sequence<I...>) {
-        (eachright<LEFTS[I / 4], NUMS[I % 4]>(f), ...);
-    }
-    template <uint32_t L, uint32_t R, class F>
-    static void eachright(F f) {
-        if constexpr (L <= R) f.template operator()<L, R>();
-    }
-    template <class F>
-    static void pairs(F f) { eachpair(f, std::make_index_sequence<20>{}); }
-
     template <int O>
     void arith() {
-        pairs([this]<uint32_t L, uint32_t R>() {
+        eachpair([this]<uint32_t L, uint32_t R>() {
             set(slot_arith_aa(O, L, R), arith_aa<O, L, R, R>);
             if constexpr (O != MAX && O != MIN && R != ET_FLOAT)
                 setb(slot_widen_aa(O, L, R), arith_aa<O, L, R, wider(R)>);
@@ -290,11 +276,9 @@ struct Table {
 
     template <int Rel>
     void relation() {
-        pairs([this]<uint32_t L, uint32_t R>() { setb(slot_cmp_aa(Rel, L, R), compare<Rel, L, R, false>); });
+        eachpair([this]<uint32_t L, uint32_t R>() { setb(slot_cmp_aa(Rel, L, R), compare<Rel, L, R, false>); });
         // A scalar with an array: every pair of types.
-        [this]<size_t... I>(std::index_sequence<I...>) {
-            ((setb(slot_cmp_sa(Rel, NUMS[I / 4], NUMS[I % 4]), compare<Rel, NUMS[I / 4], NUMS[I % 4], true>)), ...);
-        }(std::make_index_sequence<16>{});
+        eachnumpair([this]<uint32_t S, uint32_t A>() { setb(slot_cmp_sa(Rel, S, A), compare<Rel, S, A, true>); });
     }
 
     // +, - (scalar on the left) and × with one scalar: the natural result
@@ -336,27 +320,15 @@ struct Table {
     }
 
     Table() {
-        arith<ADD>();
-        arith<SUB>();
-        arith<MUL>();
-        arith<RSUB>();
-        arith<MAX>();
-        arith<MIN>();
-        relation<REL_LT>();
-        relation<REL_LE>();
-        relation<REL_EQ>();
-        relation<REL_GE>();
-        relation<REL_GT>();
-        relation<REL_NE>();
-        [this]<size_t... I>(std::index_sequence<I...>) {
-            ((scalarpair<ADD, NUMS[I / 4], NUMS[I % 4]>(), scalarpair<SUB, NUMS[I / 4], NUMS[I % 4]>(),
-              scalarpair<MUL, NUMS[I / 4], NUMS[I % 4]>(), divpair<NUMS[I / 4], NUMS[I % 4]>()),
-             ...);
-        }(std::make_index_sequence<16>{});
-        pertype<ET_INT8>();
-        pertype<ET_INT16>();
-        pertype<ET_INT32>();
-        pertype<ET_FLOAT>();
+        eachcode<6>([this]<int O>() { arith<O>(); });
+        eachcode<6>([this]<int Rel>() { relation<Rel>(); });
+        eachnumpair([this]<uint32_t S, uint32_t A>() {
+            scalarpair<ADD, S, A>();
+            scalarpair<SUB, S, A>();
+            scalarpair<MUL, S, A>();
+            divpair<S, A>();
+        });
+        eachnum([this]<uint32_t T>() { pertype<T>(); });
         setb(SLOT_NARROW + 3, narrowfloat);
         setb(SLOT_NARROW + 5, narrowchar<uint16_t>);
         setb(SLOT_NARROW + 6, narrowchar<uint32_t>);

@@ -19,6 +19,7 @@
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
 #include "operators/op.h"
+#include "search/hashedarray.h"
 #include "state/aplerror.h"
 #include "state/symtab.h"
 #include "structural/iass.h"
@@ -451,7 +452,7 @@ void modassignop() {
     protpush(&fn, rec);
     fnreg() = 0;
     if (isref(f)) pcount(P(f))++;
-    if ((f == CODE_CATENATE || f == CODE_CATFIRST) && catappend(f == CODE_CATFIRST)) {
+    if ((f == CODE_CATENATE || f == CODE_CATFIRST) && hashedcat(catappend, f == CODE_CATFIRST)) {
         protpush(&t, left());
         protpush(&b, right());
         left() = right() = 0;

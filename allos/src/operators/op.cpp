@@ -18,6 +18,7 @@
 #include "memory/valframe.h"
 #include "operators/compose.h"
 #include "operators/each.h"
+#include "operators/key.h"
 #include "operators/modassign.h"
 #include "operators/opframe.h"
 #include "operators/power.h"
@@ -164,6 +165,9 @@ void opboundgrade(int, W code) {
     opdrop_aw();
 }
 
+// 89: the key operator (its definitions never return here).
+void onkey(int, W) { keyop(); }
+
 // 73: & makes a thread, or runs one.
 void onthread(int resume, W) { thr_op(resume); }
 
@@ -201,6 +205,7 @@ constexpr OpRow oprow(int c) {
     case 74: return opcommute;
     case 75: return onibeam;
     case 85: return onrank;
+    case CODE_KEY: return onkey;
     case 91: return onstencil;
     case 82:
     case 83:
@@ -253,6 +258,12 @@ constexpr std::array<OpRow, NOPROWS> oprows = makeoprows();
     keep[0].pocket = keep[1].pocket = 0;
     protdrop(&keep[0]);
     protdrop(&keep[1]);
+    // An operator reached through a member access runs in its namespace; the
+    // space context pushed for it is popped through code 138 when it has completed.
+    if (W home = P(fnreg())[DF_HOME]; isref(home) && nsderef(P(home)) != curns()) {
+        nspush();
+        nssetcur(nsderef(P(P(fnreg())[DF_HOME])));
+    }
     dfncall();
 }
 

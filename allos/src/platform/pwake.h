@@ -15,6 +15,13 @@ WakeHandle pwake_new();
 void pwake_close(WakeHandle h);
 // Count up by one (from any OS thread); false when that failed.
 bool pwake_post(WakeHandle h);
+// A deadline timer that pwake_wait watches like a semaphore: it becomes
+// ready when the time it was armed for has passed (the wait takes that), or
+// WAKE_NONE when none can be made.  Close it with pwake_close.
+WakeHandle pwake_newtimer();
+// Arm the timer to run out ms milliseconds from now (at least 1), replacing
+// an earlier arming; false when that failed.
+bool pwake_arm(WakeHandle h, uint64_t ms);
 // Block until one of the n semaphores has a count, and take one from it, or
 // (with input) until the session's input has something to read.  Returns
 // the semaphore's index, n for input, -1 when the wait failed.  There is no

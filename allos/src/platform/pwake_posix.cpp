@@ -3,6 +3,7 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/timerfd.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -27,9 +28,23 @@ bool pwake_post(WakeHandle h) {
     }
 }
 
+WakeHandle pwake_newtimer() {
+    int fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    return fd < 0 ? WAKE_NONE : fd;
+}
+
+bool pwake_arm(WakeHandle h, uint64_t ms) {
+    if (h < 0) return false;
+    if (ms == 0) ms = 1;
+    itimerspec t = {};
+    t.it_value.tv_sec = time_t(ms / 1000);
+    t.it_value.tv_nsec = long(ms % 1000) * 1000000;
+    return timerfd_settime(int(h), 0, &t, nullptr) == 0;
+}
+
 namespace {
 
-// Take one count; false when another reader took it first.
+// Take one count (a timer: its expirations); false when another reader took it first.
 bool take(int fd) {
     uint64_t v;
     return read(fd, &v, sizeof v) == sizeof v;

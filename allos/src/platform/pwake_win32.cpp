@@ -20,6 +20,19 @@ bool pwake_post(WakeHandle h) {
     return h != WAKE_NONE && ReleaseSemaphore(reinterpret_cast<HANDLE>(intptr_t(h)), 1, nullptr);
 }
 
+WakeHandle pwake_newtimer() {
+    HANDLE t = CreateWaitableTimerW(nullptr, FALSE, nullptr);
+    return t ? WakeHandle(reinterpret_cast<intptr_t>(t)) : WAKE_NONE;
+}
+
+bool pwake_arm(WakeHandle h, uint64_t ms) {
+    if (h == WAKE_NONE) return false;
+    if (ms == 0) ms = 1;
+    LARGE_INTEGER due;
+    due.QuadPart = -LONGLONG(ms) * 10000;   // relative, in 100 ns units
+    return SetWaitableTimer(reinterpret_cast<HANDLE>(intptr_t(h)), &due, 0, nullptr, nullptr, FALSE) != 0;
+}
+
 namespace {
 
 HANDLE handle(WakeHandle h) { return reinterpret_cast<HANDLE>(intptr_t(h)); }

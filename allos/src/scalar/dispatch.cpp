@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "kernels/firsthit.h"
+#include "exec/options.h"
+#include "kernels/vecset.h"
 #include "memory/memory.h"
 #include "scalar/arith.h"
 
@@ -51,9 +53,18 @@ void tablebuild(FunctionRecord* rec, FunctionDescriptor* desc, int ndesc) {
 
 void scalar_tablesinit() {
     ScalarTables& t = scaltables;
-    for (int i = 0; i < BLOCKA_SLOTS; i++) t.a[i] = plainkernels[i];
-    for (int i = 0; i < BLOCKB_KERNELS; i++) t.b.k[i] = plainkernels[BLOCKA_SLOTS + i];
-    for (int i = 0; i < FIRSTHITSLOTS; i++) t.b.k[i] = reinterpret_cast<AnyKernel>(firsthitslots[i]);
+    // The vector set over the plain kernels wherever it has a member, unless
+    // the plain ones are asked for (to run a suite on the reference kernels).
+    const KernelSet& v = ssekernels();
+    const bool plain = DFLAGS & DF_PLAINKERN;
+    auto pick = [&](int i) { return v.k[i] && !plain ? v.k[i] : plainkernels[i]; };
+    for (int i = 0; i < BLOCKA_SLOTS; i++) t.a[i] = pick(i);
+    for (int i = 0; i < BLOCKB_KERNELS; i++) t.b.k[i] = pick(BLOCKA_SLOTS + i);
+    for (int i = 0; i < FIRSTHITSLOTS; i++) {
+        AnyKernel k = v.k[BLOCKA_SLOTS + i];
+        firsthitslots[i] = k && !plain ? reinterpret_cast<FirstHit>(k) : plainfirsthit[i];
+        t.b.k[i] = reinterpret_cast<AnyKernel>(firsthitslots[i]);
+    }
     std::memcpy(t.floatdescs, floatdescinit, sizeof t.floatdescs);
     std::memcpy(t.b.decdescs, decdescinit, sizeof t.b.decdescs);
     recordsinit(t.floatrec);

@@ -2,8 +2,9 @@
 // of ⍺ is one item of the table, ⍵ is read as cells of the same shape (its
 // trailing rank⍺-1 axes), and the result has one index per cell of ⍵: the
 // position (from ⎕IO) of the first matching cell of ⍺, or ⎕IO+≢⍺.  Cells of
-// one simple type compared exactly are hashed; tolerant and nested cells are
-// compared with every table cell.
+// one simple type compared exactly are hashed, as are the rows of nested
+// matrices of simple scalars and vectors; tolerant cells are compared within
+// their groups of class keys, and other nested cells with every table cell.
 #include "search/cellsearch.h"
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "numeric/decconv.h"
 #include "numeric/z.h"
 #include "search/hashtab.h"
+#include "search/ixcells.h"
 #include "search/narrow.h"
 #include "search/same.h"
 #include "search/same_template.h"
@@ -87,11 +89,11 @@ struct Elem<Cmpx> {
 
 // Exact search of hashable cells: a table of the first occurrence of each
 // distinct table cell, then one probe per lookup cell.  The table (int32
-// slots while the positions fit, each empty one holding the cell count, then
+// slots while the positions fit, each empty one holding emptypos, then
 // the common type and the tag) may be one kept from an earlier call.
 template <class T, class Z, class Pos>
 void hashcells(const CellShape& s, int io, bool reuse) {
-    const Pos E = Pos(s.D);
+    const Pos E = emptypos<Pos>();
     UW f = s.f;
     if (!reuse) {
         UW size = 16;
@@ -117,7 +119,7 @@ void hashcells(const CellShape& s, int io, bool reuse) {
         const T* c = w + j * f;
         UW h = Elem<T>::hash(c, f) & mask;
         while (slot[h] != E && !Elem<T>::eq(a + UW(slot[h]) * f, c, f)) h = (h + 1) & mask;
-        z[j] = Z(double(UW(slot[h])) + io);
+        z[j] = Z(double(slot[h] == E ? s.D : UW(slot[h])) + io);
     }
 }
 
@@ -200,7 +202,46 @@ void searchby(uint32_t c, const CellShape& s, int io) {
     }
 }
 
+// New rows n0 … of a matrix into its kept cell table, as hashcells enters them.
+template <class T, class Pos>
+int cellsextend(W* table, W* array, UW n0) {
+    UW n = pshape(array)[0], f = shapecount(prank(array) - 1, pshape(array) + 1);
+    UW size = pshape(table)[0] - 2;
+    if (2 * n > size || n >= UW(emptypos<Pos>()) || f == 0) return 0;
+    Pos* slot = static_cast<Pos*>(pdata(table));
+    const T* a = static_cast<const T*>(pdata(array));
+    for (UW i = n0; i < n; i++) {
+        UW h = Elem<T>::hash(a + i * f, f) & (size - 1);
+        while (slot[h] != emptypos<Pos>() && !Elem<T>::eq(a + UW(slot[h]) * f, a + i * f, f)) h = (h + 1) & (size - 1);
+        if (slot[h] == emptypos<Pos>()) slot[h] = Pos(i);
+    }
+    return 1;
+}
+
+template <class Pos>
+int cellsextendby(W* table, W* array, UW n0) {
+    const Pos* d = static_cast<const Pos*>(pdata(table));
+    UW size = pshape(table)[0] - 2;
+    // Only a table built on the array's own type hashes its rows as they are.
+    if (d[size + 1] != TAG_CELLS || d[size] != Pos(ptype(array))) return 0;
+    switch (ptype(array)) {
+    case ET_INT8: case ET_CHAR8: case ET_WCHAR8: return cellsextend<uint8_t, Pos>(table, array, n0);
+    case ET_INT16: case ET_WCHAR16: return cellsextend<uint16_t, Pos>(table, array, n0);
+    case ET_INT32: case ET_WCHAR32: return cellsextend<uint32_t, Pos>(table, array, n0);
+    case ET_INT64: return cellsextend<uint64_t, Pos>(table, array, n0);
+    case ET_FLOAT: return cellsextend<double, Pos>(table, array, n0);
+    case ET_CMPX: return cellsextend<Cmpx, Pos>(table, array, n0);
+    default: return 0;
+    }
+}
+
 }  // namespace
+
+int cellsappend(W* table, W* array, UW n0) {
+    if (prank(array) < 2) return 0;
+    return ptype(table) == ET_INT64 ? cellsextendby<int64_t>(table, array, n0)
+                                    : cellsextendby<int32_t>(table, array, n0);
+}
 
 void cellsearch(int) {
     W* a = arg(REG_LEFT);
@@ -222,6 +263,9 @@ void cellsearch(int) {
     if (s.f == 0) run_apldefn(0, "{(↓⍺)⍳↓⍵}");
     // Both sides in the common type, so that equal cells hold equal elements.
     uint32_t c = srch.commontype;
+    int strategy;
+    bool plain = searchmode(SK_CELLS, 0, &strategy) == SM_PLAIN;
+    if (c == ET_NESTED && plain && ix_iotarows(0)) return retype(&reg(REG_RESULT).pocket, indextypefor(s.D + UW(io)));
     if (c == ET_BOOL) c = ET_INT8;
     for (int k : {REG_LEFT, REG_RIGHT})
         if (ptype(arg(k)) != c) retype(&reg(k).pocket, c);
@@ -229,7 +273,8 @@ void cellsearch(int) {
     W* z = getarray(zt, s.n, s.N);
     std::memcpy(pshape(z), s.frame, s.n * sizeof(UW));
     reg(REG_RESULT).pocket = A(z);
-    if (s.N == 0 || cellsbykey(s.D, s.N)) return;
+    if (s.N == 0 || cellsbykey(s.D, s.N) || (plain && ix_iotacells())) return;
+    if (srch.tolerant && tolcellsearch(s.D, s.N, s.f)) return;
     switch (zt) {
     case ET_INT8: return searchby<int8_t>(c, s, io);
     case ET_INT16: return searchby<int16_t>(c, s, io);

@@ -2,9 +2,16 @@
 #include "search/hashedarray.h"
 
 #include "exec/vref.h"
+#include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "search/cellsearch.h"
+#include "state/stack.h"
+#include "structural/cat.h"
+#include "search/same.h"
+#include "search/samestrat.h"
 #include "state/aplerror.h"
+#include "state/symtab.h"
 
 namespace {
 
@@ -40,4 +47,77 @@ void hashedarray(int32_t) {
     default:
         aplerror(ERR_DOMAIN, MSG_BADLEFT, 0, "hashedarray", 53);
     }
+}
+
+namespace {
+
+void keptdrop(W* h) {
+    _relpref(&h[HA_TABLE]);
+    h[HA_TABLE] = 0;
+}
+
+// The kept table after the wrapped array grew in place from n0 items: the
+// new items entered, or the table dropped when it cannot take them (or
+// when n0 is 0: the array was made anew).
+void keptappend(W* h, UW n0) {
+    if (!isref(h[HA_TABLE])) return;
+    if (n0 == 0) return keptdrop(h);
+    W* t = P(h[HA_TABLE]);
+    W* a = P(h[VR_VALUE]);
+    int ok = 0;
+    switch (h[HA_STRATEGY] & 0xFF) {
+    case SS_HASH: ok = prank(a) == 1 ? hashappend(t, a, n0) : cellsappend(t, a, n0); break;
+    case SS_RANGE: ok = rangeappend(t, a, n0); break;
+    }
+    if (!ok) keptdrop(h);
+}
+
+}  // namespace
+
+int hashedcat(int (*append)(int), int firstaxis) {
+    W t = reg(REG_LEFT).pocket;
+    if (!isref(t) || pkind(P(t)) != PK_SYMBOL || symclass(P(t)) != NC_VAR) return append(firstaxis);
+    W v = symget(P(t));
+    if (!ishashed(v) || pcount(P(v)) != 1 || !isref(P(v)[VR_VALUE])) return append(firstaxis);
+    // The name holds the wrapped array while it grows; should that fail
+    // with an error, it keeps the plain array and the wrapper goes.
+    ProtectedLocal hold;
+    protpush(&hold, v);
+    W a = P(v)[VR_VALUE];
+    P(v)[VR_VALUE] = 0;
+    *symvalslot(P(reg(REG_LEFT).pocket)) = a;
+    W* p = P(a);
+    UW n0 = prank(p) ? pshape(p)[0] : 1;
+    int done = append(firstaxis);
+    if (!done) {
+        // Where it cannot grow in place, X catenated with Y replaces the
+        // wrapped array, and the kept table goes.
+        ProtectedLocal args[2];
+        protpush(&args[1], reg(REG_LEFT).pocket);
+        protpush(&args[0], reg(REG_RIGHT).pocket);
+        reg(REG_LEFT).pocket = si_ref(symget(P(args[1].pocket)));
+        reg(REG_RIGHT).pocket = addref(&args[0].pocket);
+        firstaxis ? catenatefirst() : catenate();
+        slotrelease(&reg(REG_LEFT).pocket);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        W* node = P(args[1].pocket);
+        W old = symget(node);
+        *symvalslot(node) = reg(REG_RESULT).pocket;
+        reg(REG_RESULT) = RegisterSlot{};
+        _relpref(&old);
+        reg(REG_LEFT).pocket = args[1].pocket;
+        reg(REG_RIGHT).pocket = args[0].pocket;
+        args[0].pocket = args[1].pocket = 0;
+        protdrop(&args[0]);
+        protdrop(&args[1]);
+        n0 = 0;
+    }
+    W* node = P(reg(REG_LEFT).pocket);
+    W* h = P(hold.pocket);
+    h[VR_VALUE] = symget(node);
+    *symvalslot(node) = hold.pocket;
+    hold.pocket = 0;
+    protdrop(&hold);
+    keptappend(h, n0);
+    return 1;
 }

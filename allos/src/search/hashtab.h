@@ -6,10 +6,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "memory/pocket.h"
 
 constexpr int REG_WORK = 5;
+
+// The empty slot of a table of positions: above every position it can hold.
+template <class Pos>
+constexpr Pos emptypos() { return std::numeric_limits<Pos>::max(); }
 
 // n slots of Pos (int32_t or int64_t), all fill, flagged so that they are
 // never narrowed, into the work register (whatever it held is released); the

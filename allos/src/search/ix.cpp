@@ -331,3 +331,36 @@ int ix_memb4() {
     });
     return 1;
 }
+
+int ix_table4() {
+    if (!reg(REG_LEFT).pocket) aplerror(ERR_SYNTAX, 0, 0, "ix", 217);
+    W l = reg(REG_LEFT).pocket, r = reg(REG_RIGHT).pocket;
+    if (!isref(l) || !isref(r) || !isarray(P(l)) || !isarray(P(r))) aplerror(ERR_DOMAIN, 0, 0, "ix", 218);
+    if (ptype(P(r)) == ET_NESTED) return 0;
+    // The right argument's cells are the table; the left one's the probes.
+    Keys4 k;
+    int64_t code = ix_range4(0, REG_RIGHT, REG_LEFT, &k);
+    if (code == 0) return 0;
+    const uint8_t* td;
+    if (code == 1) {
+        // Every bit set; the bit of each key present cleared.
+        int64_t base = int64_t(k.min) & ~int64_t(7);
+        UW bits = UW((int64_t(k.max) - k.min) >> 3) * 8 + 16;
+        W* z = getarray(ET_BOOL, 1, bits);
+        reg(REG_RESULT).pocket = A(z);
+        uint8_t* b = static_cast<uint8_t*>(pdata(z));
+        std::memset(b, 0xFF, bits / 8);
+        td = argdata<uint8_t>(REG_RIGHT);
+        for (UW j = 0; k.self && j < k.c; j++) {
+            UW x = UW(int64_t(tablekey(td, j)) - base);
+            b[x >> 3] &= uint8_t(~(0x80 >> (x & 7)));
+        }
+        return 1;
+    }
+    KeySlots t(k, code, REG_RIGHT);
+    for (UW j = 0; k.self && j < k.c; j++) t.insert(j);
+    reg(REG_RESULT).pocket = reg(REG_WORK).pocket;
+    reg(REG_WORK) = RegisterSlot{};
+    kindword(arg(REG_RESULT)) &= ~KW_KEEPTYPE;
+    return 1;
+}

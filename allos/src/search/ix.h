@@ -67,3 +67,9 @@ void byindextype(uint32_t t, F f) {
     default: return f(double{});
     }
 }
+
+// 9174⌶: the table that index-of or membership would build of the right
+// argument's 4-byte cells (entered only when both registers hold the same
+// array): a bit table (a 0 bit for each value present) or a hash table of
+// keys or cell indices; 0, with no result, when the cells are not 4-byte keys.
+int ix_table4();

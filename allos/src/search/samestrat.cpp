@@ -71,10 +71,10 @@ int bitlength(UW v) { return v ? 64 - __builtin_clzll(v) : 0; }
 
 // Tables of positions hold int32 slots while every position and the empty
 // marker fit in them, int64 beyond: half the memory, and half the cache
-// misses of the random reads.  An empty slot holds the count of positions
-// (the table count, or the lookup count for unique), so a slot read as a
-// position answers "absent" by being too large.  A kept table carries its
-// own slot type.
+// misses of the random reads.  An empty slot holds emptypos, above every
+// position, so a slot read as a position answers "absent" by being too
+// large, however many items a hashed array's table grows to hold.  A kept
+// table carries its own slot type.
 template <class Pos>
 Pos* slots() { return static_cast<Pos*>(pdata(P(reg(REG_WORK).pocket))); }
 
@@ -169,7 +169,7 @@ int rangetyped(S s, const SearchRun& r) {
     } else {
         bool self = r.kind == SK_UNIQUE;
         UW n = self ? srch.lookupcount : srch.tablecount;
-        const Pos E = Pos(n);
+        const Pos E = emptypos<Pos>();
         int64_t lo;
         UW range;
         if (r.reuse) {
@@ -213,7 +213,7 @@ void newpositions(UW c, Pos tag) {
     int k = bitlength(2 * c + 3);
     if (k >= 60) searchabandon();
     UW n = UW(1) << k;
-    worktable_new<Pos>(n + 1, Pos(c))[n] = tag;
+    worktable_new<Pos>(n + 1, emptypos<Pos>())[n] = tag;
 }
 
 // The slot of the first item equal to x (or the empty slot where it belongs),
@@ -230,7 +230,7 @@ template <uint32_t TT, uint32_t LT, class Pos, class S>
 int hashtyped(S s, const SearchRun& r) {
     bool self = r.kind == SK_UNIQUE;
     UW n = self ? srch.lookupcount : srch.tablecount;
-    const Pos E = Pos(n);
+    const Pos E = emptypos<Pos>();
     if (r.reuse) {
         if (slots<Pos>()[workcount() - 1] != TAG_HASHTYPED) return 0;
     } else {
@@ -402,7 +402,7 @@ int hashitems(S s, const SearchRun& r) {
     bool self = r.kind == SK_UNIQUE;
     int tk = self ? REG_RIGHT : REG_LEFT;
     UW n = self ? srch.lookupcount : srch.tablecount;
-    const Pos E = Pos(n);
+    const Pos E = emptypos<Pos>();
     if (r.reuse) {
         if (slots<Pos>()[workcount() - 1] != TAG_HASHITEMS) return 0;
     } else {
@@ -629,4 +629,62 @@ void linearsearch(const SearchRun& r) {
         }
         if (self) slotrelease(&reg(REG_WORK).pocket);
     });
+}
+
+// ---- upkeep of a hashed array's kept table ----------------------------------------------
+
+int hashappend(W* table, W* array, UW n0) {
+    UW n = pocketcount(array);
+    UW slotcount = pshape(table)[0] - 1;
+    if (prank(array) != 1 || slotcount != UW(1) << bitlength(2 * n + 3)) return 0;
+    bool done = false;
+    auto run = [&](auto pos) {
+        using Pos = decltype(pos);
+        Pos* t = static_cast<Pos*>(pdata(table));
+        if (t[slotcount] != TAG_HASHTYPED || n >= UW(emptypos<Pos>())) return;
+        onetype(ptype(array), [&](auto T) {
+            constexpr uint32_t TT = std::decay_t<decltype(T)>::value;
+            const void* d = pdata(array);
+            for (UW i = n0; i < n; i++) {
+                auto x = V<TT>::at(d, i);
+                Pos* p = probe(t, slotcount - 1, hashval(x), emptypos<Pos>(),
+                               [&](Pos q) { return samevalue(V<TT>::at(d, UW(q)), x); });
+                if (*p == emptypos<Pos>()) *p = Pos(i);
+            }
+            done = true;
+        });
+    };
+    if (ptype(table) == ET_INT64) run(int64_t{});
+    else run(int32_t{});
+    return done;
+}
+
+int rangeappend(W* table, W* array, UW n0) {
+    UW n = pocketcount(array);
+    if (prank(array) != 1) return 0;
+    bool done = false;
+    auto run = [&](auto pos) {
+        using Pos = decltype(pos);
+        Pos* t = static_cast<Pos*>(pdata(table));
+        int64_t lo = t[0];
+        UW range = pshape(table)[0] - 2;
+        if (n >= UW(emptypos<Pos>())) return;
+        onetype(ptype(array), [&](auto T) {
+            constexpr uint32_t TT = std::decay_t<decltype(T)>::value;
+            if constexpr (TT != ET_FLOAT) {
+                const void* d = pdata(array);
+                // A value outside the range leaves the table to be rebuilt.
+                for (UW i = n0; i < n; i++)
+                    if (UW(V<TT>::at(d, i)) - UW(lo) >= range) return;
+                for (UW i = n0; i < n; i++) {
+                    Pos* p = t + 1 + (UW(V<TT>::at(d, i)) - UW(lo));
+                    if (*p == emptypos<Pos>()) *p = Pos(i);
+                }
+                done = true;
+            }
+        });
+    };
+    if (ptype(table) == ET_INT64) run(int64_t{});
+    else run(int32_t{});
+    return done;
 }

@@ -33,3 +33,11 @@ int indexofnarrow();
 // The trailing tag of a kept hash table, a kernel table and a table of major
 // cells, so that a kept table built by one hashing is never probed by another.
 constexpr int64_t TAG_HASHTYPED = 161, TAG_HASHITEMS = 162, TAG_KERNEL = 164, TAG_CELLS = 166;
+
+// A hashed array's kept hash table (of a vector) or value-range table after
+// items were appended in place from position n0 on: the new items entered,
+// the first occurrence of each value kept.  0 when the table cannot take
+// them (its size class changed, a value fell outside its range): the caller
+// drops it, and the next search builds one afresh.
+int hashappend(W* table, W* array, UW n0);
+int rangeappend(W* table, W* array, UW n0);

@@ -31,3 +31,10 @@ inline bool cellteq<Decimal128>(const Decimal128* x, const Decimal128* y, UW f, 
         if (!dec_teq(x[k], y[k], srch.dectol)) return false;
     return true;
 }
+
+// Index-of on major cells of one float64 or complex type under a nonzero
+// tolerance, ⍺ (E cells of f items) in the left register and ⍵ (N cells) in
+// the right one, into the index result already allocated: the cells grouped
+// by tolerant class keys and compared within their group only.  0, with
+// nothing changed, for other types, a zero tolerance and small searches.
+int tolcellsearch(UW E, UW N, UW f);

@@ -186,25 +186,29 @@ int fnline(char32_t* name, int64_t namecap, int64_t* lineno, char32_t* text, int
     W line = reg(REG_LINE).pocket;
     if (!isref(line) || pkind(P(line)) != PK_DATA) return 0;
     W* f = sitop();
+    W* dfn = nullptr;   // a dfn fixed over lines runs its own code
     while (f && (pclass(f) == FC_STMTLIST || pclass(f) == FC_CONTEXT || pclass(f) == FC_ASSIGN ||
-                 (hastag(f, TAG_DFN) && f[DF_CODE] == line)))
+                 (hastag(f, TAG_DFN) && f[DF_CODE] == line))) {
+        if (hastag(f, TAG_DFN) && !dfn) dfn = f;
         f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr;
-    if (!f || pclass(f) != FC_FUNCTION || fsubkind(f) != FN_RUNNING || codeof(f) != P(line)) return 0;
+    }
+    bool infn = f && pclass(f) == FC_FUNCTION && fsubkind(f) == FN_RUNNING && codeof(f) == P(line);
+    if (!infn && !dfn) return 0;
     W* code = P(line);
-    W n = f[FF_LINE];
-    if (n < 1 || UW(n) >= codelines(code)) return 0;
-    W* fn = P(f[FF_FN]);
-    // Line 0's label code names the function.
-    W* node = P(P(fn[FP_SYMVEC])[3 + labelindex(linelabelcode(code, 0))]);
+    W pos = errpos();
+    W n = infn ? f[FF_LINE] : linetab_find(code, pos);
+    if (n < (infn ? 1 : 0) || UW(n) >= codelines(code)) return 0;
+    W names = infn ? P(f[FF_FN])[FP_SYMVEC] : dfn[DF_SYMVEC];
+    // Line 0's label code names the function; a dfn's record names it.
+    W* node = infn ? P(P(names)[3 + labelindex(linelabelcode(code, 0))]) : si_fnname(dfn);
     int64_t i = 0;
-    for (const char16_t* s = symname(node); *s && i + 1 < namecap; s++) name[i++] = *s;
+    for (const char16_t* s = node ? symname(node) : u""; *s && i + 1 < namecap; s++) name[i++] = *s;
     name[i] = 0;
     *lineno = n;
     W last = lineentry(code, uint32_t(n)) >> 16;
     W first = linefirst(code, uint32_t(n));
-    W pos = errpos();
     if (pos < first || pos > last) pos = 1;
-    *caret = renderline(line, last, fn[FP_SYMVEC], first, pos);
+    *caret = renderline(line, last, names, first, pos);
     *len = renderedtext(text, cap);
     if (*caret < 0 || *caret > *len) *caret = 0;
     return 1;

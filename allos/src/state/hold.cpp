@@ -175,6 +175,14 @@ void hold_dropstale() {
     }
 }
 
+bool hold_ready(W i) {
+    hold_dropstale();
+    W* want = wanted(i);
+    for (W j = 0; want && j < thr_count(); j++)
+        if (j != i && holdsany(j, want)) return false;
+    return true;
+}
+
 bool hold_enter(bool wait) {
     if ((runningthread()[THR_NOBLOCK] & 0xFF) == 0xFF) aplerror(ERR_DOMAIN, MSG_NOHOLD, 0, "thread", 1802);
     for (;;) {

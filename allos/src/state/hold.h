@@ -19,6 +19,9 @@ bool hold_enter(bool wait);
 // The run loop resumes a thread that waited for its tokens: it tries again
 // and goes on with the :Hold line.
 [[noreturn]] void hold_resume();
+// Whether the tokens thread i waits for are free of other holders (a holder
+// stopped at the session may have let them go).
+bool hold_ready(W i);
 // Drop the entries whose :Hold record has gone.
 void hold_dropstale();
 // )HOLDS: one line per held token: the token, ":", the holder's number and

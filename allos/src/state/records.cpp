@@ -73,6 +73,52 @@ W* tripleintern(W* list, W* r) {
     return P(found);
 }
 
+W* sharedtriple(W* node) {
+    W* w = symsysvalptr(node);
+    if (!w || !isref(*w) || pwords(P(*w)) <= 6) return nullptr;
+    if (isref(P(*w)[6])) return P(P(*w)[6]);
+    ProtectedLocal n;
+    protpush(&n, si_ref(A(node)));
+    W* r = newtriple();
+    // The chain takes the record's own reference.
+    P(*symsysvalptr(P(n.pocket)))[6] = A(r);
+    protdrop(&n);
+    return r;
+}
+
+void convwrap(W* r) {
+    W s = pkind(r) == PK_FUNCTION && (kindword(r) & KW_ATTACHED) ? r[FR_ATTACH] : 0;
+    if (!isref(s) || pwords(P(s)) <= 7) return;
+    W pairs = P(s)[6];
+    if (!isref(pairs) || ptag(P(pairs)) != TAG_PAIRS) return;
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(s));
+    W* t = newtriple();
+    W* sp = P(keep.pocket);
+    // Both references move into the new record.
+    t[5] = sp[5];
+    t[6] = sp[6];
+    sp[5] = 0;
+    sp[6] = A(t);
+    if (isref(sp[7])) _relpref(&sp[7]);
+    sp[7] = 0;
+    protdrop(&keep);
+}
+
+void convnslink(W* ns) {
+    if (ptag(ns) != TAG_NAMESPACE || !isref(ns[NS_CLASS])) return;
+    W* c = P(ns[NS_CLASS]);
+    if (pwords(c) <= CR_LINK || !isref(c[CR_LINK]) || pkind(P(c[CR_LINK])) != PK_NESTED) return;
+    ProtectedLocal keep, arr;
+    protpush(&keep, si_ref(A(ns)));
+    protpush(&arr, si_ref(c[CR_LINK]));
+    W* rec = newlink(&arr.pocket, 0, 0);
+    replace(&P(P(keep.pocket)[NS_CLASS])[CR_LINK], A(rec));
+    pcount(rec)--;   // replace took one more
+    protdrop(&arr);
+    protdrop(&keep);
+}
+
 W* symsysvalptr(W* node) {
     if (symclass(node) != NC_FN && symclass(node) != NC_SYS) return nullptr;
     W v = nodevalue(node);

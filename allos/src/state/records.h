@@ -32,6 +32,21 @@ W* newtriple();
 // a protected local).
 W* tripleintern(W* list, W* r);
 
+// The shared empty three-slot record of the attachment S of the flagged
+// function record that symbol node holds: the first of the chain in S's word
+// 6, made and chained there when the chain is empty (the chain holds its
+// reference).  Null when the node's value has no attachment pocket.
+W* sharedtriple(W* node);
+
+// Conversions of records saved in older layouts, run once after a load.
+// convwrap: a function record r whose attachment S holds a pair record in
+// its word 6 gets it wrapped: a three-slot record takes S's words 5 and 6,
+// S's word 5 is cleared, its word 6 becomes the new record and its word 7 is
+// released.  convnslink: a namespace whose class record holds a nested array
+// in its link slot gets a link record for that array (values 0 and 0) there.
+void convwrap(W* r);
+void convnslink(W* ns);
+
 // The address of the attachment word of the function record that symbol node
 // holds (its value, or for a system name the system variable's value), when
 // that record is flagged KW_ATTACHED; null otherwise.

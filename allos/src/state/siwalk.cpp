@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "exec/dfns.h"
 #include "exec/fixfn.h"
 #include "exec/parse.h"
 #include "memory/memory.h"
@@ -339,7 +340,7 @@ bool si_walk(const SiWalk& w, void* data) {
                 if (f[DF_FLAGS] & DFF_SUSPENDED) {
                     s.line = f[DF_CODE];
                     s.names = f[DF_SYMVEC];
-                    s.offset = f[DF_CURPOS];
+                    s.offset = dfnstmtpos(f);
                     s.suspended = true;
                 }
                 if (w.dfn && !w.dfn(f, &s, data)) return true;

@@ -16,7 +16,10 @@
 #include "state/aplerror.h"
 #include "state/dmx.h"
 #include "state/localise.h"
+#include "state/quadstate.h"
 #include "state/space.h"
+#include "state/threadfns.h"
+#include "state/tokens.h"
 #include "state/util.h"
 
 namespace {
@@ -134,8 +137,11 @@ void thr_new() {
     reg(REG_RESULT).pocket = tidvalue(tid);
 }
 
-// Hand the thread's result on: nobody waits for it, so it is shown.
-void thr_result() { showresult(53); }
+// Hand the thread's result on to the threads waiting for it in ⎕TSYNC; when
+// there are none, it is shown.
+void thr_result() {
+    if (!thr_deliver()) showresult(53);
+}
 
 }  // namespace
 
@@ -214,6 +220,7 @@ void thr_main(int mode) {
 // ---- the end of a thread --------------------------------------------------------------------
 
 void thr_destroy(W index) {
+    thr_endwaits(index);
     // The thread, the namespace and instance to come back to, and the
     // running thread's state indicator while the thread's own is current.
     ProtectedLocal keep[4];
@@ -397,4 +404,7 @@ void thr_popbase() {
 void thr_hooks() {
     sihooks.thrpopbase = thr_popbase;
     sihooks.thrdepths = thr_sidepth;
+    threadfns_init();
+    tokens_init();
+    quadstate_init();
 }

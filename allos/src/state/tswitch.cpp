@@ -17,6 +17,8 @@
 #include "state/settings.h"
 #include "state/space.h"
 #include "state/thread.h"
+#include "state/threadfns.h"
+#include "state/tokens.h"
 
 namespace {
 
@@ -106,14 +108,27 @@ void thr_start() {
     runningthread()[THR_STATE] = THS_INIT;
 }
 
+// Whether the thread at list index i could go on now.
+bool ready(W i) {
+    W* r = thr_at(i);
+    W s = r[THR_STATE];
+    if (s == THS_AWAITING) return false;
+    if (r[THR_FLAGS] & THF_INTERRUPT) return true;
+    if (r[THR_FLAGS] & THF_PAUSED) return false;
+    switch (s) {
+    case THS_SUSPENDED: return (r[THR_FLAGS] & THF_SESSION) != 0;
+    case THS_TSYNC: return false;
+    case THS_TGET: return r[THR_DEADLINE] && pwake_tickms() >= uint64_t(r[THR_DEADLINE]);
+    case THS_HOLD: return hold_ready(i);
+    default: return true;
+    }
+}
+
 // Whether the running thread may run now: me is the thread that gave way.
 bool runnable(W me) {
     W* r = runningthread();
-    W s = r[THR_STATE];
-    if (s == THS_AWAITING) return false;
-    if (r[THR_TID] == me || (r[THR_FLAGS] & THF_INTERRUPT)) return true;
-    if (r[THR_FLAGS] & THF_PAUSED) return false;
-    return s != THS_SUSPENDED || (r[THR_FLAGS] & THF_SESSION);
+    if (r[THR_STATE] == THS_AWAITING) return false;
+    return r[THR_TID] == me || ready(0);
 }
 
 // The thread at the session: its number when it waits for a line there.
@@ -160,8 +175,15 @@ void thr_timeslice(W s) {
             !(n >= 2 && thr_at(1)[THR_STATE] == THS_PENDING) && now - lastswitch <= uint64_t(slicems) / uint64_t(n))
             return;
     }
+    // When no other thread can go on, the running one does without an
+    // exchange: a safe point must not move the heap under its caller.
+    bool others = false;
+    for (W i = 1; i < l[4] && !others; i++) others = ready(i);
+    if (!others && s != THS_SUSPENDED) return;
     lastswitch = now;
     thr_switch(s);
+    // The session reads its lines in the thread that has the mark.
+    while (s == THS_SUSPENDED && !(runningthread()[THR_FLAGS] & THF_SESSION)) thr_switch(s);
 }
 
 void thr_exitpoint() {
@@ -243,6 +265,13 @@ void thr_resume(int state) {
         statejump(PS_STATEMENT);
     case THS_HOLD:
         hold_resume();
+    case THS_TSYNC:
+    case THS_TSYNCDONE:
+        tsync_resume();
+    case THS_TGET:
+        tget_resume();
+    case THS_TGETDONE:
+        tget_result();
     default:
         abort_toplevel(-1);
     }
@@ -261,9 +290,14 @@ int64_t waithandles(WakeHandle* h, int64_t* tids) {
         W* t = thr_at(i);
         if (t[THR_FLAGS] & THF_PAUSED) continue;
         switch (t[THR_STATE]) {
-        case THS_SUSPENDED: case 19: case THS_AWAITING:
+        case THS_SUSPENDED: case THS_TSYNC: case THS_AWAITING:
+            continue;
+        case THS_TGET:
+            // The deadline timer wakes the wait when one runs out.
+            if (t[THR_DEADLINE] && pwake_tickms() >= uint64_t(t[THR_DEADLINE])) return -1;
             continue;
         case THS_HOLD: case 23: case 25:
+            if (t[THR_STATE] == THS_HOLD && hold_ready(i)) return -1;
             if (!t[THR_SEM]) {
                 WakeHandle s = pwake_new();
                 if (s == WAKE_NONE) return -1;
@@ -282,6 +316,7 @@ int64_t waithandles(WakeHandle* h, int64_t* tids) {
 }  // namespace
 
 W thr_wait() {
+    static WakeHandle timer = WAKE_NONE;
     W n = thr_count();
     // Keys typed ahead at a terminal go to the session's thread first; input
     // from elsewhere once the session has waited long enough.
@@ -291,14 +326,26 @@ W thr_wait() {
         W s = sessionthread();
         if (s >= 0) return s;
     }
-    constexpr W SMALL = 64;
+    constexpr W SMALL = 65;
     WakeHandle hsmall[SMALL];
     int64_t tsmall[SMALL];
-    bool big = n > SMALL;
-    WakeHandle* h = big ? static_cast<WakeHandle*>(std::malloc(sizeof(WakeHandle) * size_t(n))) : hsmall;
-    int64_t* tids = big ? static_cast<int64_t*>(std::malloc(sizeof(int64_t) * size_t(n))) : tsmall;
+    bool big = n >= SMALL;
+    WakeHandle* h = big ? static_cast<WakeHandle*>(std::malloc(sizeof(WakeHandle) * size_t(n + 1))) : hsmall;
+    int64_t* tids = big ? static_cast<int64_t*>(std::malloc(sizeof(int64_t) * size_t(n + 1))) : tsmall;
     W got = -1;
     int64_t k = h && tids ? waithandles(h, tids) : -1;
+    // A ⎕TGET deadline wakes the wait as a timer (-1: look again); without
+    // a timer the wait looks again at once.
+    if (uint64_t d = k >= 0 ? tget_deadline() : 0) {
+        uint64_t now = pwake_tickms();
+        if (timer == WAKE_NONE) timer = pwake_newtimer();
+        if (pwake_arm(timer, d > now ? d - now : 1)) {
+            h[k] = timer;
+            tids[k++] = -1;
+        } else {
+            k = -1;
+        }
+    }
     if (k >= 0) {
         int64_t r = pwake_wait(h, k, true);
         if (r >= 0 && r < k) got = tids[r];

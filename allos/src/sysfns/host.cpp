@@ -108,10 +108,7 @@ void quotequadread() {
     si_popctx();
 }
 
-// Backspace overstrikes, tab to the next multiple of 8, line feed and carriage
-// return as 13, other control characters as the end mark.  The characters
-// written into out (room for cap); the count needed when it is larger.
-static size_t overstrike(const char32_t* s, char32_t* out, size_t cap) {
+size_t overstrike(const char32_t* s, char32_t* out, size_t cap) {
     size_t n = 0, col = 0;
     auto put = [&](char32_t c) {
         if (col < cap) out[col] = c;

@@ -3,6 +3,7 @@
 // printing plain texts and tokenising lines.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // 1 while hostdisplay formats and writes.
@@ -21,6 +22,11 @@ constexpr int HP_TEXT8 = 7, HP_TEXT16 = 8, HP_TEXT32 = 9;
 // Write a NUL-terminated text of the given kind on the session.
 void* hostprint(const void* text, int kind);
 void* hostprintc(const char* text);
+// The 0-ended text s as the session shows it: backspace overstrikes, tab to
+// the next multiple of 8, line feed and carriage return as 13, other control
+// characters as the end mark.  The characters written into out (room for
+// cap); the count needed when it is larger.
+size_t overstrike(const char32_t* s, char32_t* out, size_t cap);
 // Whether output may reach the session.
 bool outputallowed();
 // Tokenise the right-argument register's text into a fresh current line; 0 on

@@ -4,18 +4,27 @@
 #include <algorithm>
 
 #include "exec/deferred.h"
+#include "exec/dscan.h"
+#include "exec/idioms.h"
 #include "exec/parse.h"
 #include "exec/tokenise.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "memory/objsize.h"
 #include "memory/pockutil.h"
 #include "operators/parallel.h"
 #include "search/hashedarray.h"
+#include "search/itix.h"
+#include "search/ixcells.h"
 #include "state/aplerror.h"
+#include "state/dmx.h"
 #include "state/stack.h"
+#include "state/threadfns.h"
 #include "structural/iota.h"
 #include "structural/mixed.h"
 #include "structural/turnaround.h"
+#include "sysfns/quaddr.h"
+#include "sysfns/quadmap.h"
 #include "wsimage/syscmd.h"
 
 uint8_t forcerewrite;
@@ -25,6 +34,7 @@ namespace {
 constexpr int32_t MSG_SELECTION = 5;     // "Invalid I-Beam function selection"
 constexpr int32_t MSG_NEEDLEFT = 23;     // "The function requires a left argument"
 constexpr int32_t MSG_NOLEFT = 24;       // "The function does not take a left argument"
+constexpr int32_t MSG_BADRIGHT = 42;     // "Invalid right argument"
 constexpr int32_t MSG_WITHDRAWN = 60;    // "I-Beam function %d has been withdrawn"
 constexpr int32_t MSG_UNSUPPORTED = 61;  // "I-Beam function %d is not supported by this interpreter"
 
@@ -66,6 +76,25 @@ void convsubst(int32_t) {
     }
     ibeam2041set(n, left());
 }
+// 511: the thread's ⎕DMX record is dropped; unless ⍵ is ¯1 a fresh one
+// carries ⍵ as its error number.  1.
+void dmxreset(int32_t) {
+    dmx_reset(pock_scalarint(isref(right()) ? P(right()) : nullptr, MSG_BADRIGHT));
+    result(si_ref(rootarea[RW_ONE]));
+}
+// 2031: the vocabulary list that ⍵ selects: 1 the idiom texts, 2 the
+// diagnostic message catalogue, 6 the glyphs of the primitive tokens; the
+// other lists are not built yet.
+void vocabulary(int32_t) {
+    int32_t n = pock_scalarint(isref(right()) ? P(right()) : nullptr, MSG_BADRIGHT);
+    if (n < 0 || n > 9) ibeamerr(ERR_DOMAIN, 0, 25);
+    switch (n) {
+    case 1: return idiomlist();   // made in the result register
+    case 2: return result(A(dmx_catalogue()));
+    case 6: return primsyms();
+    default: notbuilt(n);
+    }
+}
 // 3322: the cached scalar 1, or the shared 0 when the cache does not hold 1.
 void cachedone(int32_t) {
     result(intcache_lo <= 1 && 1 <= intcache_hi ? A(mkint(1)) : si_ref(rootarea[RW_ZERO]));
@@ -102,6 +131,15 @@ void rewriteswitch(int32_t) {
     result(si_ref(rootarea[forcerewrite ? RW_ONE : RW_ZERO]));
     if (!query) forcerewrite = w == rootarea[RW_ONE];
 }
+// 181: ⍵'s representation code as it is held, not narrowed first.
+void drcode(int32_t) { result(A(mkint(drmonadic(right())))); }
+// 150: the names of the mapped files; ⍵ must be an empty simple vector.
+void mappedlist(int32_t) {
+    W w = right();
+    if (!isref(w) || !isarray(P(w)) || pkind(P(w)) != PK_SIMPLE || prank(P(w)) != 1 || pocketcount(P(w)))
+        ibeamerr(ERR_DOMAIN, 0, 30);
+    result(A(mappednames()));
+}
 void nothing(int32_t) {}
 void zilde(int32_t) { result(si_ref(rootarea[RW_ZILDE])); }
 
@@ -118,28 +156,28 @@ constexpr int8_t E = IBV_EITHER, M = IBV_MONADIC, D = IBV_DYADIC, ER = IBV_RAW, 
 
 // The main table, in order of number.
 constexpr IBeamEntry mainbeams[] = {
-    {8, D, notbuilt}, {10, E, notbuilt}, {16, ER, notbuilt}, {20, E, notbuilt}, {60, M, plain<ibeam60>},
+    {8, D, itixbeam}, {10, E, notbuilt}, {16, ER, notbuilt}, {20, E, notbuilt}, {60, M, plain<ibeam60>},
     {85, D, notbuilt}, {86, D, notbuilt}, {101, E, withdrawn}, {102, MR, refcount}, {127, M, scribble},
-    {150, M, notbuilt}, {155, E, withdrawn}, {180, M, notbuilt}, {181, M, notbuilt}, {182, D, notbuilt},
+    {150, M, mappedlist}, {155, E, withdrawn}, {180, M, notbuilt}, {181, M, drcode}, {182, D, notbuilt},
     {183, M, notbuilt}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, notbuilt}, {211, M, notbuilt},
-    {219, D, notbuilt}, {220, D, notbuilt}, {300, M, privatecopy}, {400, E, notbuilt}, {511, E, notbuilt},
+    {219, D, notbuilt}, {220, D, notbuilt}, {300, M, privatecopy}, {400, E, notbuilt}, {511, E, dmxreset},
     {600, M, notbuilt}, {666, E, notbuilt}, {667, M, notbuilt}, {685, E, withdrawn}, {700, E, notbuilt},
     {701, E, withdrawn}, {702, E, notbuilt}, {739, M, notbuilt}, {800, E, notbuilt}, {819, E, notbuilt},
     {900, E, notbuilt}, {911, E, notbuilt}, {950, E, notbuilt}, {1060, E, withdrawn}, {1100, E, withdrawn},
     {1111, M, plain<ibeam1111>}, {1112, M, plain<ibeam1112>}, {1113, E, withdrawn}, {1159, D, notbuilt},
     {1234, M, notbuilt},
     {1300, M, notbuilt}, {1400, M, singlerefns}, {1500, ER, hashedarray}, {1739, M, notbuilt},
-    {2000, E, notbuilt}, {2002, M, notbuilt}, {2005, E, notbuilt}, {2007, M, notbuilt}, {2008, M, notbuilt},
+    {2000, E, plain<ibeamstats>}, {2002, M, plain<ibeamcollect>}, {2005, E, notbuilt}, {2007, M, notbuilt}, {2008, M, notbuilt},
     {2010, E, notbuilt}, {2011, E, notbuilt}, {2012, M, notbuilt}, {2014, M, notbuilt}, {2015, E, notbuilt},
     {2016, M, notbuilt}, {2017, E, notbuilt}, {2018, E, notbuilt}, {2019, E, notbuilt}, {2020, E, notbuilt},
-    {2022, E, notbuilt}, {2023, E, notbuilt}, {2030, E, notbuilt}, {2031, E, notbuilt}, {2032, E, notbuilt},
+    {2022, E, notbuilt}, {2023, E, notbuilt}, {2030, E, notbuilt}, {2031, E, vocabulary}, {2032, E, notbuilt},
     {2033, E, notbuilt}, {2034, M, notbuilt}, {2035, E, notbuilt}, {2036, M, notbuilt}, {2040, E, withdrawn},
     {2041, E, convsubst}, {2050, M, notbuilt}, {2099, M, notbuilt}, {2100, M, notbuilt}, {2101, M, notbuilt},
     {2102, M, notbuilt}, {2200, M, notbuilt}, {2328, E, notbuilt}, {2329, M, plain<ibeam2329>},
     {2330, M, plain<ibeam2330>}, {2350, E, notbuilt}, {2400, M, notbuilt}, {2401, M, notbuilt},
     {2450, E, notbuilt}, {2451, E, notbuilt}, {2452, E, notbuilt}, {2453, E, notbuilt}, {2454, E, notbuilt},
-    {2455, E, notbuilt}, {2500, E, notbuilt}, {2501, E, notbuilt}, {2502, E, notbuilt}, {2503, E, notbuilt},
-    {2505, E, notbuilt}, {2520, E, notbuilt}, {2704, M, notbuilt}, {3000, E, withdrawn}, {3001, E, withdrawn},
+    {2455, E, notbuilt}, {2500, E, plain<ibeam2500>}, {2501, E, notbuilt}, {2502, E, notbuilt}, {2503, E, notbuilt},
+    {2505, E, plain<ibeam2505>}, {2520, E, notbuilt}, {2704, M, notbuilt}, {3000, E, withdrawn}, {3001, E, withdrawn},
     {3002, M, notbuilt}, {3003, M, notbuilt}, {3004, M, notbuilt}, {3005, M, notbuilt}, {3006, M, notbuilt},
     {3007, E, withdrawn}, {3008, M, notbuilt}, {3009, M, notbuilt}, {3317, M, notbuilt}, {3320, M, notbuilt},
     {3321, M, notbuilt}, {3322, M, cachedone}, {3323, D, notbuilt}, {3400, E, withdrawn}, {3401, E, withdrawn},
@@ -203,12 +241,12 @@ constexpr XEntry xbeams[] = {
     {9112, notbuilt}, {9113, notbuilt}, {9114, notbuilt}, {9115, notbuilt}, {9116, notbuilt},
     {9120, notbuilt}, {9121, notbuilt}, {9122, notbuilt}, {9123, notbuilt}, {9124, notbuilt},
     {9125, notbuilt}, {9130, notbuilt}, {9131, notbuilt}, {9132, notbuilt}, {9133, notbuilt},
-    {9134, notbuilt}, {9135, notbuilt}, {9170, notbuilt}, {9171, notbuilt}, {9172, notbuilt},
-    {9174, notbuilt}, {9180, notbuilt}, {9181, notbuilt}, {9182, notbuilt}, {9183, notbuilt},
-    {9184, notbuilt}, {9185, notbuilt}, {9186, notbuilt}, {9191, rewriteswitch}, {9200, notbuilt},
-    {9201, notbuilt}, {9202, notbuilt}, {9210, notbuilt}, {9211, notbuilt}, {9212, notbuilt},
-    {9220, notbuilt}, {9221, notbuilt}, {9222, notbuilt}, {9230, notbuilt}, {9231, notbuilt},
-    {9232, notbuilt}, {9302, nothing}, {9303, nothing}, {9304, nothing}, {9305, nothing},
+    {9134, notbuilt}, {9135, notbuilt}, {9170, ixbeam}, {9171, ixbeam}, {9172, ixbeam},
+    {9174, ixbeam}, {9180, ixbeam}, {9181, ixbeam}, {9182, ixbeam}, {9183, ixbeam},
+    {9184, ixbeam}, {9185, ixbeam}, {9186, ixbeam}, {9191, rewriteswitch}, {9200, itixbeam},
+    {9201, itixbeam}, {9202, itixbeam}, {9210, itixbeam}, {9211, itixbeam}, {9212, itixbeam},
+    {9220, itixbeam}, {9221, itixbeam}, {9222, itixbeam}, {9230, itixbeam}, {9231, itixbeam},
+    {9232, itixbeam}, {9302, nothing}, {9303, nothing}, {9304, nothing}, {9305, nothing},
     {9306, nothing}, {9307, nothing}, {9308, nothing}, {9309, nothing}, {9310, nothing},
     {9311, nothing}, {9312, nothing}, {9313, nothing}, {9314, nothing}, {9400, notbuilt},
     {9401, notbuilt}, {9501, notbuilt}, {9502, notbuilt}, {9503, notbuilt},

@@ -20,6 +20,7 @@
 #include "state/siwalk.h"
 #include "state/space.h"
 #include "state/stack.h"
+#include "state/tokens.h"
 #include "sysfns/quadavu.h"
 #include "sysfns/quadvar.h"
 #include "wsimage/syscmd.h"
@@ -30,8 +31,8 @@ namespace {
 constexpr int POOL_NULL = 8, POOL_ALPHABET = 13, POOL_DIGITS = 14;
 // Root word that caches the user name.
 constexpr int RW_USERNAME = 50;
-// Thread records: the thread system's token pool, a thread's number.
-constexpr int TS_TOKENPOOL = 6, TR_TID = 26;
+// Thread records: a thread's number.
+constexpr int TR_TID = 26;
 // ⎕Á: 26 positions of ⎕AVU from this one.
 constexpr int AVU_ACCENTED = 97;
 
@@ -114,24 +115,6 @@ W* threadnumbers() {
     double* d = static_cast<double*>(pdata(v));
     for (UW i = 0; i < n; i++) d[i] = double(uint32_t(P(l[5 + i])[TR_TID]));
     return v;
-}
-
-// A private copy of the pool's token vector; no pool holds no tokens.
-W* tokenpool() {
-    W sys = stateentry(SE_THREADSYS);
-    W pool = isref(sys) ? P(sys)[TS_TOKENPOOL] : 0;
-    if (!isref(pool)) {
-        W* v = getarray(ET_INT32, 1, 0);
-        kindword(v) |= KW_KEEPTYPE;
-        return v;
-    }
-    ProtectedLocal copy;
-    protpush(&copy, si_ref(static_cast<W*>(pdata(P(pool)))[0]));
-    pocketunshare(&copy.pocket);
-    W v = copy.pocket;
-    copy.pocket = 0;
-    protdrop(&copy);
-    return P(v);
 }
 
 // The current space's reference.
@@ -282,7 +265,7 @@ void quadcons(int code) {
     case 44: return setresult(threadid());
     case 45: return setresult(threadnumbers());
     case 47: return setresult(poolvalue(POOL_NULL));
-    case 48: return setresult(tokenpool());
+    case 48: return setresult(tok_pool());
     case 49: return setresult(thisspace());
     case 24: case 28: case 34: case 39: case 51:
         return;

@@ -21,6 +21,7 @@
 #include "state/hold.h"
 #include "state/space.h"
 #include "state/symtab.h"
+#include "state/threadfns.h"
 #include "sysfns/host.h"
 #include "sysfns/quadvar.h"
 
@@ -71,7 +72,7 @@ SysComFn syscomtable[32] = {
     notyet,   // SI
     notyet,   // SINL
     hold_cmd, // HOLDS
-    notyet,   // TID
+    tid_cmd,  // TID
     notyet,   // VARS
     notyet,   // WSID
     notyet,   // XLOAD

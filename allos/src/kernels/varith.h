@@ -1,0 +1,318 @@
+// The arithmetic vector families over a width policy P (kernels/vwidth.h):
+// + - x, reversed -, max and min of two arrays or of a scalar with an array,
+// in the right operand's type or one type wider, and ÷ into float64.
+//
+// Template of every member: both operands are brought to the lanes of the
+// result type (booleans through boolbytes, integers sign-extended, float64
+// exactly), one vector of results is computed, stored, then tested for
+// overflow; the first vector that overflowed ends the kernel with 0.  The
+// count is rounded up to whole words of the result (float64: not rounded);
+// the last part-vector is read from and written through a small buffer, so
+// nothing outside the words of elements 0 to count-1 is touched.  Blocks go
+// from the lowest address up, both operands of a block read before its
+// result is stored: the result may be either operand's own array, or the
+// left one with the right one k elements further on.
+#pragma once
+
+#include <type_traits>
+
+#include "kernels/vwidth.h"
+
+namespace vk {
+
+// The register of lanes of Z (chosen by overload: a vector type as a
+// template argument would lose its alignment attribute).
+template <class P, uint32_t Z>
+using Vec = decltype(P::lanetype(std::bool_constant<Z == ET_FLOAT>{}));
+
+template <uint32_t T>
+constexpr UW elbytes() { return T == ET_BOOL ? 1 : sizeof(El<T>); }
+
+// The lanes of Z from element i of an operand of type X.
+template <class P, uint32_t X, uint32_t Z>
+Vec<P, Z> lanesat(const void* p, UW i) {
+    if constexpr (Z == ET_FLOAT) return P::template dbls<X>(p, i);
+    else return P::template ints<X, Z>(p, i);
+}
+// The same for the last k < lanes elements; the other lanes hold zeros, or
+// ones when One (by default for float64, where no operation of two ones
+// raises a flag).
+template <class P, uint32_t X, uint32_t Z, bool One = Z == ET_FLOAT>
+Vec<P, Z> lanespart(const void* p, UW i, UW k) {
+    alignas(32) uint8_t buf[P::bytes + 8];
+    return lanesat<P, X, Z>(partcopy<X, One>(buf, sizeof buf, p, i, k), partindex<X>(i));
+}
+template <class P, uint32_t Z>
+void store(El<Z>* z, Vec<P, Z> v) {
+    if constexpr (Z == ET_FLOAT) P::stored(z, v);
+    else P::storei(z, v);
+}
+template <class P, uint32_t Z>
+void storepart(El<Z>* z, Vec<P, Z> v, UW k) {
+    alignas(32) El<Z> buf[P::template lanes<Z>];
+    store<P, Z>(buf, v);
+    std::memcpy(z, buf, k * sizeof(El<Z>));
+}
+// Every lane v, in type Z.
+template <class P, uint32_t Z, class X>
+Vec<P, Z> splat(X v) {
+    if constexpr (Z == ET_FLOAT) return P::splatd(double(v));
+    else return P::template splati<Z>(int64_t(v));
+}
+
+// One vector of group O on int lanes of Z; Check: set bad when a lane
+// overflowed Z (the stored lanes then wrap).
+template <class P, int O, uint32_t Z, bool Check>
+typename P::I intop(typename P::I a, typename P::I b, bool& bad) {
+    using I = typename P::I;
+    if constexpr (O == RSUB) {
+        return intop<P, SUB, Z, Check>(b, a, bad);
+    } else if constexpr (O == MAX) {
+        return P::template max<Z>(a, b);
+    } else if constexpr (O == MIN) {
+        return P::template min<Z>(a, b);
+    } else if constexpr (O == ADD || O == SUB) {
+        I v = O == ADD ? P::template add<Z>(a, b) : P::template sub<Z>(a, b);
+        if constexpr (Check && Z == ET_INT32) {
+            // A sum overflowed when its sign differs from both operands',
+            // a difference when the operands' signs differ and its sign
+            // differs from the minuend's.
+            I t = O == ADD ? P::and_(P::xor_(a, v), P::xor_(b, v)) : P::and_(P::xor_(a, b), P::xor_(a, v));
+            bad = P::anysign32(t);
+        } else if constexpr (Check) {
+            I s = O == ADD ? P::template adds<Z>(a, b) : P::template subs<Z>(a, b);
+            bad = P::bytemask(P::template eq<Z>(v, s)) != P::ALL;
+        }
+        return v;
+    } else if constexpr (Z == ET_INT8) {
+        // Products of int8 fit int16: they overflow where a product is not
+        // its low byte sign-extended.
+        I lo = P::mullo16(P::lo8(a), P::lo8(b)), hi = P::mullo16(P::hi8(a), P::hi8(b));
+        if constexpr (Check) bad = P::bytemask(P::and_(P::fits8(lo), P::fits8(hi))) != P::ALL;
+        return P::packwrap16(lo, hi);
+    } else if constexpr (Z == ET_INT16) {
+        I v = P::mullo16(a, b);
+        if constexpr (Check) bad = P::bytemask(P::template eq<Z>(P::mulhi16(a, b), P::template srai<Z>(v))) != P::ALL;
+        return v;
+    } else {
+        I lo, hi;
+        P::mul32(a, b, lo, hi);
+        if constexpr (Check) bad = P::bytemask(P::template eq<Z>(hi, P::template srai<Z>(lo))) != P::ALL;
+        return lo;
+    }
+}
+
+template <class P, int O>
+typename P::D dblop(typename P::D a, typename P::D b) {
+    switch (O) {
+    case ADD: return P::addd(a, b);
+    case SUB: return P::subd(a, b);
+    case MUL: return P::muld(a, b);
+    case RSUB: return P::subd(b, a);
+    case MAX: return P::maxd(a, b);
+    default: return P::mind(a, b);
+    }
+}
+
+template <class P, int O, uint32_t Z, bool Check>
+Vec<P, Z> laneop(Vec<P, Z> a, Vec<P, Z> b, bool& bad) {
+    if constexpr (Z == ET_FLOAT) return dblop<P, O>(a, b);
+    else return intop<P, O, Z, Check>(a, b, bad);
+}
+
+// k lanes of Z from element i of an operand of type X: all of them or the
+// last part-vector.
+template <class P, uint32_t X, uint32_t Z, bool One = Z == ET_FLOAT>
+Vec<P, Z> lanesof(const void* p, UW i, UW k) {
+    return k == P::template lanes<Z> ? lanesat<P, X, Z>(p, i) : lanespart<P, X, Z, One>(p, i, k);
+}
+
+// The walk of every element kernel: f(i, k, bad) gives the vector of
+// result elements i to i + k - 1 (k the lanes, less in the last one); it is
+// stored, then a set bad ends the walk with 0.
+template <class P, uint32_t Z, class F>
+uint8_t walk(void* z, UW m, F f) {
+    constexpr UW S = P::template lanes<Z>;
+    El<Z>* zz = static_cast<El<Z>*>(z);
+    bool bad = false;
+    UW i = 0;
+    for (; i + S <= m; i += S) {
+        store<P, Z>(zz + i, f(i, S, bad));
+        if (bad) return 0;
+    }
+    if (i < m) {
+        storepart<P, Z>(zz + i, f(i, m - i, bad), m - i);
+        if (bad) return 0;
+    }
+    return 1;
+}
+
+// Group O of left type L (the scalar's type when SL) and right type R into
+// result type Z.
+template <class P, int O, uint32_t L, uint32_t R, uint32_t Z, bool SL>
+uint8_t varith(void* z, const void* l, const void* r, UW n) {
+    using V = Vec<P, Z>;
+    constexpr UW wide = elbytes<L>() > elbytes<R>() ? elbytes<L>() : elbytes<R>();
+    // A result at least twice as wide as the operands holds every sum,
+    // difference and product of them.
+    constexpr bool check = Z != ET_FLOAT && O != MAX && O != MIN && sizeof(El<Z>) < 2 * wide;
+    V s{};
+    if constexpr (SL) s = splat<P, Z>(*static_cast<const El<L>*>(l));
+    return walk<P, Z>(z, rounded<Z>(n), [&](UW i, UW k, bool& bad) {
+        V a;
+        if constexpr (SL) a = s;
+        else a = lanesof<P, L, Z>(l, i, k);
+        return laneop<P, O, Z, check>(a, lanesof<P, R, Z>(r, i, k), bad);
+    });
+}
+
+// ÷ into float64 under the division mode div (read once by the caller):
+// 0÷0 is 1 in mode 0 and x÷0 is 0 in mode 1, computed as a division by 1 so
+// that no flag is raised for them; any other x÷0 raises divide-by-zero.
+// SL, SR: that operand is one scalar.  The spare lanes of a last part-vector
+// divide 0 by 1.
+template <class P, uint32_t L, uint32_t R, bool SL, bool SR>
+void vdiv(double* z, const void* l, const void* r, UW n, int div) {
+    using D = typename P::D;
+    const D zero = P::zerod(), one = P::splatd(1.0);
+    D sl{}, sr{};
+    if constexpr (SL) sl = P::splatd(double(*static_cast<const El<L>*>(l)));
+    if constexpr (SR) sr = P::splatd(double(*static_cast<const El<R>*>(r)));
+    walk<P, ET_FLOAT>(z, n, [&](UW i, UW k, bool&) {
+        D a, b;
+        if constexpr (SL) a = sl;
+        else a = lanesof<P, L, ET_FLOAT, false>(l, i, k);
+        if constexpr (SR) b = sr;
+        else b = lanesof<P, R, ET_FLOAT, true>(r, i, k);
+        D bz = P::eqd(b, zero);
+        D fix = div ? bz : P::andd(bz, P::eqd(a, zero));
+        D q = P::divd(a, P::blendd(fix, one, b));
+        return div ? P::andnotd(bz, q) : P::blendd(fix, one, q);
+    });
+}
+
+// Boolean selection over the rounded count of T: the element of a where the
+// bit is 1, else Other (0 or 1).
+template <class P, uint32_t T, int Other>
+uint8_t vboolsel(void* z, const uint8_t* bits, const void* a, UW n) {
+    const Vec<P, T> other = splat<P, T>(Other);
+    return walk<P, T>(z, rounded<T>(n), [&](UW i, UW k, bool&) {
+        Vec<P, T> v = lanesof<P, T, T>(a, i, k), b = lanesof<P, ET_BOOL, T>(bits, i, k);
+        if constexpr (T == ET_FLOAT) return P::blendd(P::maskd(b), v, other);
+        else return P::blend(P::template maski<T>(b), v, other);
+    });
+}
+
+// The first of two values where the bit is 0, the second where it is 1;
+// both are read before anything is stored (they may be the result's own).
+template <class P, uint32_t T>
+uint8_t vselpair(void* z, const uint8_t* bits, const void* vals, UW n) {
+    const Vec<P, T> v0 = splat<P, T>(static_cast<const El<T>*>(vals)[0]);
+    const Vec<P, T> v1 = splat<P, T>(static_cast<const El<T>*>(vals)[1]);
+    return walk<P, T>(z, rounded<T>(n), [&](UW i, UW k, bool&) {
+        Vec<P, T> b = lanesof<P, ET_BOOL, T>(bits, i, k);
+        if constexpr (T == ET_FLOAT) return P::blendd(P::maskd(b), v1, v0);
+        else return P::blend(P::template maski<T>(b), v1, v0);
+    });
+}
+
+// Square roots into float64; 0 at the first vector holding a negative
+// element (NaN and -0 are not negative), whose roots are not computed.
+template <class P, uint32_t T>
+uint8_t vsqrt(double* z, const void* a, UW n) {
+    const typename P::D zero = P::zerod();
+    return walk<P, ET_FLOAT>(z, n, [&](UW i, UW k, bool& bad) {
+        typename P::D v = lanesof<P, T, ET_FLOAT>(a, i, k);
+        bad = P::dmask(P::ltd(v, zero)) != 0;
+        return bad ? v : P::sqrtd(v);
+    });
+}
+
+// The narrowest element type code of integer data of type T (boolean to T);
+// the spare elements of the last word are zeroed first.
+template <class P, uint32_t T>
+int vsqueeze(void* data, UW n) {
+    using I = typename P::I;
+    constexpr UW S = P::template lanes<T>;
+    El<T>* d = static_cast<El<T>*>(data);
+    const UW m = rounded<T>(n);
+    for (UW i = n; i < m; i++) d[i] = 0;
+    I lo = P::zeroi(), hi = P::zeroi();
+    UW i = 0;
+    for (; i + S <= m; i += S) {
+        I v = P::loadi(d + i);
+        lo = P::template min<T>(lo, v);
+        hi = P::template max<T>(hi, v);
+    }
+    if (i < m) {
+        I v = lanespart<P, T, T>(d, i, m - i);
+        lo = P::template min<T>(lo, v);
+        hi = P::template max<T>(hi, v);
+    }
+    alignas(32) El<T> l[S], h[S];
+    P::storei(l, lo);
+    P::storei(h, hi);
+    int64_t mn = 0, mx = 0;
+    for (UW j = 0; j < S; j++) mn = l[j] < mn ? l[j] : mn, mx = h[j] > mx ? h[j] : mx;
+    if (mn >= 0 && mx <= 1) return ET_BOOL;
+    if (mn >= -128 && mx <= 127) return ET_INT8;
+    if (mn >= -32768 && mx <= 32767) return ET_INT16;
+    return ET_INT32;
+}
+
+// float64 data: float64 unless every element is a whole number in the int32
+// range, then as the integers.
+template <class P>
+int vsqueezefloat(void* data, UW n) {
+    using I = typename P::I;
+    using D = typename P::D;
+    constexpr UW S = P::template lanes<ET_FLOAT>;
+    const double* d = static_cast<const double*>(data);
+    I lo = P::zeroi(), hi = P::zeroi();
+    bool whole = true;
+    auto take = [&](D v) {
+        I k = P::toint(v);
+        whole &= P::dmask(P::eqd(P::fromint(k), v)) == (1 << S) - 1;
+        lo = P::template min<ET_INT32>(lo, k);
+        hi = P::template max<ET_INT32>(hi, k);
+    };
+    UW i = 0;
+    for (; i + S <= n && whole; i += S) take(P::loadd(d + i));
+    if (i < n && whole) take(lanespart<P, ET_FLOAT, ET_FLOAT>(d, i, n - i));
+    if (!whole) return ET_FLOAT;
+    alignas(32) int32_t l[P::bytes / 4], h[P::bytes / 4];
+    P::storei(l, lo);
+    P::storei(h, hi);
+    int32_t mn = 0, mx = 0;
+    for (UW j = 0; j < P::bytes / 4; j++) mn = l[j] < mn ? l[j] : mn, mx = h[j] > mx ? h[j] : mx;
+    if (mn >= 0 && mx <= 1) return ET_BOOL;
+    if (mn >= -128 && mx <= 127) return ET_INT8;
+    if (mn >= -32768 && mx <= 32767) return ET_INT16;
+    return ET_INT32;
+}
+
+// Characters of unsigned type V: 1-byte when every code is below 256, else
+// 2-byte, else 4-byte; the spare codes of the last word are zeroed first.
+template <class P, class V>
+int vsqueezechar(void* data, UW n) {
+    using I = typename P::I;
+    constexpr UW S = P::bytes / sizeof(V);
+    V* d = static_cast<V*>(data);
+    const UW m = (n * sizeof(V) + 7) / 8 * 8 / sizeof(V);
+    for (UW i = n; i < m; i++) d[i] = 0;
+    I any = P::zeroi();   // every code ORed: its highest bit is the largest code's
+    UW i = 0;
+    for (; i + S <= m; i += S) any = P::or_(any, P::loadi(d + i));
+    if (i < m) {
+        alignas(32) uint8_t buf[P::bytes] = {};
+        std::memcpy(buf, d + i, (m - i) * sizeof(V));
+        any = P::or_(any, P::loadi(buf));
+    }
+    alignas(32) V c[S];
+    P::storei(c, any);
+    uint32_t all = 0;
+    for (UW j = 0; j < S; j++) all |= c[j];
+    return all >= 65536 ? ET_WCHAR32 : all >= 256 ? ET_WCHAR16 : ET_WCHAR8;
+}
+
+}  // namespace vk

@@ -1,0 +1,56 @@
+// Child processes: command lines run by the system's command interpreter, and
+// programs started directly with pipes to the interpreter.
+//
+// A command line is handed to the command interpreter as one argument, never
+// re-quoted or joined with anything: on POSIX systems "/bin/sh" "-c" line, on
+// Windows the program named by COMSPEC (default "cmd.exe") with "/c" and the
+// line.  A child inherits its own pipe ends and the standard streams only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The separator of folder lists in settings such as WSPATH.
+#ifdef _WIN32
+constexpr char PATHLISTSEP = ';';
+#else
+constexpr char PATHLISTSEP = ':';
+#endif
+
+// A started child: its process id, the system's handle of it (Windows; 0
+// elsewhere) and the interpreter's ends of its pipes (-1 when none), which
+// are descriptors that pposix_read and pposix_write take.
+struct ChildProc {
+    int64_t pid;
+    intptr_t handle;
+    int out;   // read end of the child's standard output
+    int in;    // write end of the child's standard input
+};
+
+// Run line (UTF-8) through the command interpreter with its standard output
+// on a pipe.  0, or the system's error number.
+int child_shell(const char* line, ChildProc* c);
+// Run line through the command interpreter without pipes and without waiting;
+// show is the window show state (Windows only).  0 and the process id in
+// *pid, or the system's error number.  Finished children of this form are
+// reaped at the next start.
+int child_detach(const char* line, int show, int64_t* pid);
+// Start the program file (UTF-8 name) with no arguments, its standard input
+// and output on pipes.  0, or the system's error number.
+int child_program(const char* file, ChildProc* c);
+// Write n bytes to the child's standard input: the bytes written, or -1 with
+// the system's error number in *err (a child that has gone is an error, not
+// a signal).
+long child_write(ChildProc* c, const void* buf, size_t n, int* err);
+// Read up to n bytes of the child's standard output: the count, 0 at its
+// end, or -1 with the system's error number in *err.
+long child_read(ChildProc* c, void* buf, size_t n, int* err);
+// Whether a program file exists at the name (UTF-8).
+bool child_isprogram(const char* file);
+// Close the interpreter's pipe ends and wait for the child: its exit code, or
+// -1 with the system's error number in *err when waiting failed.  The
+// record's process id is 0 afterwards.
+int child_wait(ChildProc* c, int* err);
+// Close the pipe ends, end the child without waiting for it to finish its
+// work, and reap it.
+void child_kill(ChildProc* c);

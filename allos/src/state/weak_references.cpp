@@ -1,0 +1,137 @@
+// Weak references.  The list record's reference column is visited like any
+// class-5 record's references, but the collector leaves its targets
+// uncounted and clears the entries whose targets die; the namespace release
+// clears them when a namespace goes by its count.
+#include "state/weak_references.h"
+
+#include <cstring>
+
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "state/aplerror.h"
+#include "state/space.h"
+#include "state/stack.h"
+
+namespace {
+
+constexpr uint32_t TAG_WEAKLIST = 0x5A75;
+constexpr W FIRSTROOM = 8;
+
+W* list() {
+    W v = stateentry(SE_WEAKREFS);
+    return isref(v) ? P(v) : nullptr;
+}
+W& nscol(W* l, W i) { return l[5 + i]; }
+W& flagcol(W* l, W i) { return l[5 + l[4] + i]; }
+W& valuecol(W* l, W i) { return l[5 + 2 * l[4] + i]; }
+
+// The namespace a value names, or null.
+W* nsof(W v) {
+    if (!isref(v) || pkind(P(v)) != PK_FRAME) return nullptr;
+    W* p = P(v);
+    if (ptag(p) == TAG_NSREF) return isref(p[3]) ? P(p[3]) : nullptr;
+    if (ptag(p) == TAG_NAMESPACE && !(p[NS_FLAGS] & NSF_OBJREP)) return p;
+    return nullptr;
+}
+
+// The index of a free entry, the list grown (doubled) when it is full.
+W weakgrow() {
+    W* l = list();
+    W n = l ? l[4] : 0;
+    for (W i = 0; i < n; i++)
+        if (!(flagcol(l, i) & WR_INUSE)) return i;
+    W m = n ? 2 * n : FIRSTROOM;
+    W* q = getspace(5 + 3 * m);
+    std::memset(q + 1, 0, (4 + 3 * m) * sizeof(W));
+    pcount(q) = 1;
+    kindword(q) = TAG_WEAKLIST;
+    q[4] = m;
+    if ((l = list())) {
+        for (W i = 0; i < n; i++) {
+            nscol(q, i) = nscol(l, i);
+            flagcol(q, i) = flagcol(l, i);
+            valuecol(q, i) = valuecol(l, i);
+            nscol(l, i) = 0;   // uncounted: the old record must not release them
+        }
+        W old = A(l);
+        _relpref(&old);
+    }
+    stateentry(SE_WEAKREFS) = A(q);
+    return n;
+}
+
+W enter(W* ns, W flags) {
+    W i = weakgrow();
+    W* l = list();
+    nscol(l, i) = A(ns);
+    flagcol(l, i) = flags;
+    valuecol(l, i) = 0;
+    ns[NS_FLAGS] |= NSF_WEAK;
+    return i + 1;
+}
+
+W* checked(W* slot) {
+    W* ns = nsof(*slot);
+    if (!ns) aplerror(ERR_DOMAIN, 0, 0, "weak_references", 71);
+    return ns;
+}
+
+}  // namespace
+
+W weakref_new(W* slot) { return enter(checked(slot), WR_INUSE); }
+
+W weakref_pin(W* slot) {
+    if (!*slot) return 0;
+    W* ns = checked(slot);
+    if (W* l = list())
+        for (W i = 0; i < l[4]; i++)
+            if (nscol(l, i) == A(ns) && (flagcol(l, i) & WR_PINNED)) return i + 1;
+    return enter(ns, WR_INUSE | WR_PINNED);
+}
+
+W* weakref_get(W n) {
+    W* l = list();
+    if (!l || n < 1 || n > l[4]) aplerror(ERR_DOMAIN, 0, 0, "weak_references", 179);
+    W v = nscol(l, n - 1);
+    return isref(v) ? P(v) : nullptr;
+}
+
+W* weakref_drop(W n) {
+    W* l = list();
+    if (!l || n < 1 || n > l[4]) return nullptr;
+    W v = nscol(l, n - 1);
+    nscol(l, n - 1) = 0;
+    flagcol(l, n - 1) &= ~WR_INUSE;
+    return isref(v) ? P(v) : nullptr;
+}
+
+void weakref_sweep() {
+    W* l = list();
+    if (!l) return;
+    for (W i = 0; i < l[4]; i++)
+        if (flagcol(l, i) & WR_PINNED) {
+            W* ns = isref(nscol(l, i)) ? P(nscol(l, i)) : nullptr;
+            nscol(l, i) = 0;
+            flagcol(l, i) = 0;
+            if (!ns) continue;
+            bool named = false;
+            for (W j = 0; j < l[4]; j++) named |= nscol(l, j) == A(ns);
+            if (!named) ns[NS_FLAGS] &= ~NSF_WEAK;
+        }
+}
+
+void weakref_forget(W* ns) {
+    W* l = list();
+    if (!l) return;
+    for (W i = 0; i < l[4]; i++)
+        // The entry stays in use, so that its number keeps answering null
+        // and is never handed to another namespace.
+        if (nscol(l, i) == A(ns)) nscol(l, i) = 0;
+}
+
+bool weakref_inlist(const W* p) {
+    W* l = list();
+    return l && p >= l && p < l + pwords(l);
+}
+
+void weakref_init() { nsweakdrop_hook = weakref_forget; }

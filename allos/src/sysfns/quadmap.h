@@ -1,0 +1,15 @@
+// ⎕MAP: files mapped as arrays.
+#pragma once
+
+#include "memory/pocket.h"
+
+// Unmap the mapped pocket p (its view written to the file first when flush is
+// set and it was changed): true when p was mapped.
+bool mapunmap(W* p, bool flush);
+// The names of the mapped files, newest first, as a 1-item nested vector
+// holding a vector of 4-byte character vectors.
+W* mappednames();
+// The handler of ⎕MAP.
+void quadmap();
+// Install the handler and the memory manager's unmapping hook.
+void quadmap_init();

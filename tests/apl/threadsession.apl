@@ -1,0 +1,102 @@
+#! -q TIMESLICE=0
+      ⎕FX 'r←bad x' 'r←÷x' 'r←r+1'
+bad
+      ⍝ an error stops a thread: the session moves to it
+      bad&0
+1
+DOMAIN ERROR: Divide by zero
+bad[1] r←÷x
+|         ∧
+      ⎕TID
+1
+      ⎕SI
+ bad 
+      ⎕TNUMS
+1 0
+      ⍝ the session's lines run in that thread: resuming it there
+      x←1
+      →1
+2
+      ⎕TID
+0
+      ⎕TNUMS
+0
+      ⍝ clearing its state indicator ends it; the session goes back
+      bad&0
+2
+DOMAIN ERROR: Divide by zero
+bad[1] r←÷x
+|         ∧
+      ⎕TID
+2
+      →
+      ⎕TID
+0
+      ⎕TNUMS
+0
+      ⍝ with two stopped threads the session goes to the other one
+      bad&0 ⋄ bad&0
+3
+4
+DOMAIN ERROR: Divide by zero
+bad[1] r←÷x
+|         ∧
+DOMAIN ERROR: Divide by zero
+bad[1] r←÷x
+|         ∧
+      ⎕TID
+3
+      →
+      ⎕TID
+4
+      →
+      ⎕TID
+0
+      ⍝ )TID moves the session to a thread by hand
+      )TID
+is 0
+      )TID 99
+Can't switch, this thread is 0
+      bad&0
+5
+DOMAIN ERROR: Divide by zero
+bad[1] r←÷x
+|         ∧
+      )TID 0
+was 5
+      ⎕TID
+0
+      ⎕SI
+
+      )TID 5
+was 0
+      ⎕TID
+5
+      ⎕SI
+ bad 
+      →
+      ⎕TID
+0
+      )TID abc
+invalid parameter
+      ⍝ a thread stopped inside :Hold keeps its token until it is cleared
+      ⎕FX 'holder x' ':Hold ''T''' 'x←÷x' ':EndHold'
+holder
+      ⎕FX 'r←waiter x' ':Hold ''T''' 'r←''got it''' ':EndHold'
+waiter
+      holder&0
+6
+DOMAIN ERROR: Divide by zero
+holder[2] x←÷x
+|            ∧
+      waiter&0
+7
+      ⎕TID
+6
+      )HOLDS
+T:      6       7
+      →
+got it
+      )HOLDS
+      ⎕TID
+0
