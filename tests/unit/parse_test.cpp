@@ -435,7 +435,7 @@ TEST_F(Exec, MarkedIdiomsRunAsOneFunction) {
         {U"{0} 'x'", 0, "0"},
         {U"{} 5", 0, nullptr},
         {U"x←{} 5", ERR_VALUE, nullptr},
-        {U"⍴⍴5", 0, "0"},   // no handler: ⍴ runs twice
+        {U"⍴⍴5", 0, "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::u32string(c.line).size()));
@@ -454,6 +454,68 @@ TEST_F(Exec, MarkedIdiomsRunAsOneFunction) {
     // 3 {⍺⍵} 5 is a simple vector: its items were simple scalars.
     ASSERT_EQ(run(U"3 {⍺⍵} 5"), 0u);
     EXPECT_EQ(showntype[0], uint32_t(ET_INT8));
+}
+
+// Fast idioms give the type their phrase gives: the narrowest that holds it.
+TEST_F(Exec, IdiomResultsAreNarrowest) {
+    struct Case { const char32_t* line; const char* shows; uint32_t type; };
+    const Case cases[] = {
+        {U"⍴⍴2 3 4⍴0", "3", ET_INT8},
+        {U"+/∧\\100⍴1", "100", ET_INT8},
+        {U"+/∧\\2 200⍴1", "200 200", ET_INT16},
+        {U"+/∧\\' '=2 40⍴' '", "40 40", ET_INT8},
+        {U"1 0 1/⍳3", "1 3", ET_INT8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shows);
+        ASSERT_EQ(run(c.line), 0u);
+        ASSERT_EQ(nshown, 1);
+        EXPECT_STREQ(shown[0], c.shows);
+        EXPECT_EQ(showntype[0], c.type);
+        expectidle();
+    }
+}
+
+// V↓⍨←N with N negative shortens an unshared V in its own block; a shared V
+// is copied and its other holder keeps the whole value.
+TEST_F(Exec, DropFromTheEndShortensTheVariableWhereItLies) {
+    ASSERT_EQ(run(U"V←⍳10"), 0u);
+    W* before = value(u"V");
+    ASSERT_EQ(run(U"V↓⍨←¯2"), 0u);
+    EXPECT_EQ(value(u"V"), before);
+    EXPECT_EQ(pocketcount(value(u"V")), 8u);
+    EXPECT_EQ(static_cast<const int8_t*>(pdata(value(u"V")))[7], 8);
+    ASSERT_EQ(run(U"V↓⍨←¯20"), 0u);
+    EXPECT_EQ(value(u"V"), before);
+    EXPECT_EQ(pocketcount(value(u"V")), 0u);
+    ASSERT_EQ(run(U"V←⍳10 ⋄ U←V ⋄ V↓⍨←¯3"), 0u);
+    EXPECT_NE(value(u"V"), value(u"U"));
+    EXPECT_EQ(pocketcount(value(u"V")), 7u);
+    EXPECT_EQ(pocketcount(value(u"U")), 10u);
+    expectidle();
+}
+
+// The window sum's type comes from a bound on its sums; the weighted sums are
+// narrowed once made.
+TEST_F(Exec, StencilSumsAreTypedByTheirBound) {
+    struct Case { const char32_t* line; const char* shows; uint32_t type; };
+    const Case cases[] = {
+        {U"{+/,⍵}⌺3 3⊢3 3⍴⍳9", "12 21 16 27 45 33 24 39 28", ET_INT8},
+        {U"{+/,⍵}⌺3 3⊢3 3⍴14", "56 84 56 84 126 84 56 84 56", ET_INT8},
+        {U"{+/,⍵}⌺3 3⊢3 3⍴1 100", "202 303 202 303 405 303 202 303 202", ET_INT16},
+        {U"{+/,⍵}⌺1 1⊢2 2⍴1000000", "1000000 1000000 1000000 1000000", ET_INT32},
+        {U"{+/,⍵}⌺3 3⊢3 3⍴0.5", "2 3 2 3 4.5 3 2 3 2", ET_FLOAT},
+        {U"{+/,⍵}⌺3 3⊢3 8⍴1", "4 6 6 6 6 6 6 4 6 9 9 9 9 9 9 6 4 6 6 6 6 6 6 4", ET_INT8},
+        {U"{+/,W×⍵}⌺3 3⊢3 3⍴100⊣W←3 3⍴0 1 0 1 ¯4 1 0 1 0", "-200 -100 -200 -100 0 -100 -200 -100 -200", ET_INT16},
+        {U"{+/,W×⍵}⌺3 3⊢3 3⍴2⊣W←3 3⍴0.5", "4 6 4 6 9 6 4 6 4", ET_INT8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shows);
+        ASSERT_EQ(run(c.line), 0u);
+        ASSERT_EQ(nshown, 1);
+        EXPECT_STREQ(shown[0], c.shows);
+        EXPECT_EQ(showntype[0], c.type);
+    }
 }
 
 TEST_F(Exec, ThreeStatementsShowThreeValuesInOrder) {

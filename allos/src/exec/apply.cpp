@@ -211,6 +211,11 @@ void resolveargs(W code) {
     }
 }
 
+}  // namespace
+
+std::array<Handler, NHANDLERS> monadic_handlers = table(false);
+std::array<Handler, NHANDLERS> dyadic_handlers = table(true);
+
 // A primitive or system function through its row.
 void handler(W code) {
     // Simple arrays, the usual arguments, are neither deferred values nor
@@ -234,7 +239,7 @@ void handler(W code) {
 // s f←B for a variable s holding a simple array, f a scalar primitive: the
 // value f B becomes s's value here, without the operator's frame and its
 // state jump.  The expression's value is B, when something takes it.
-bool modifyname() {
+static bool modifyname() {
     W f = P(fnreg())[DR_LEFT];
     W t = reg(REG_LEFT).pocket;
     W b = reg(REG_RIGHT).pocket;
@@ -262,11 +267,6 @@ bool modifyname() {
     protdrop(&keep[2]);
     return true;
 }
-
-}  // namespace
-
-std::array<Handler, NHANDLERS> monadic_handlers = table(false);
-std::array<Handler, NHANDLERS> dyadic_handlers = table(true);
 
 void sethandler(int code, Handler monadic, Handler dyadic) {
     if (monadic) monadic_handlers[code] = monadic;

@@ -28,6 +28,10 @@ extern std::array<Handler, NHANDLERS> dyadic_handlers;
 // primitives do this once at start-up).
 void sethandler(int code, Handler monadic, Handler dyadic);
 
+// A primitive or system function code applied to the argument registers
+// through its row: dyadic when the left register holds a value.
+void handler(W code);
+
 // Apply the function register to the argument registers.  The result is left
 // in the result register; function and argument registers end empty.
 void applyfn(int argflag);

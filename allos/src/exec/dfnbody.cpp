@@ -3,6 +3,7 @@
 
 #include "exec/dfns.h"
 #include "exec/token.h"
+#include "state/space.h"
 #include "state/symtab.h"
 
 namespace {
@@ -51,7 +52,8 @@ bool dfntoken(const uint8_t* b, W end, DfnToken* t) {
         *t = {end, TK_NAME, W(c) - TK_NAME};
     } else if (c == TK_SPECIAL) {
         *t = {end - 1, TK_SPECIAL, b[end - 1]};
-    } else if ((c >= 2 && c <= 24 && c != 13) || (c >= 30 && c <= 55)) {
+    } else if ((c >= 2 && c <= 24 && c != 13) || (c >= 30 && c <= 56) || (c >= 64 && c <= 67) ||
+               (c >= 82 && c <= 85)) {
         *t = {end, c, 0};
     } else {
         return false;
@@ -67,4 +69,18 @@ bool dfnopens(const uint8_t* b, W start, W close) {
 W* dfnsymbol(W fn, W k) {
     W* vec = P(P(fn)[DF_SYMVEC]);
     return UW(k) < symveccount(vec) && isref(vec[3 + k]) ? P(vec[3 + k]) : nullptr;
+}
+
+W dfnvalue(W fn, const DfnToken& t) {
+    if (t.code != TK_CONST && t.code != TK_NAME) return 0;
+    W* node = dfnsymbol(fn, t.index);
+    if (!node) return 0;
+    W v = node[SYM_VALUE];
+    if (t.code == TK_NAME) {
+        W* ns = curns();
+        bool here = !(kindword(node) & SYMK_OWNED) || (ns && node[SYM_OWNER] == ns[NS_SELF]);
+        if (!here || symclass(node) != NC_VAR) return 0;
+        v = symget(node);
+    }
+    return isref(v) && isarray(P(v)) ? v : 0;
 }

@@ -10,7 +10,8 @@
 // A token of a dfn body, by the position of its code byte.
 struct DfnToken {
     W start;    // the position of its first byte
-    int code;   // TK_CONST (a constant), TK_NAME (a one-byte name), TK_SPECIAL, or a primitive's code
+    int code;   // TK_CONST (a constant), TK_NAME (a one-byte name), TK_SPECIAL, or a one-byte
+                // primitive's or operator's code
     W index;    // the symbol index of a constant or name, the SpecialName of a special name
 };
 
@@ -34,3 +35,8 @@ bool dfnopens(const uint8_t* b, W start, W close);
 
 // Entry k of the dfn's symbol vector (a constant's or a name's node), or null.
 W* dfnsymbol(W fn, W k);
+
+// The array a constant token, or a name token of a variable of the current
+// namespace (or of none), stands for as the dfn would read it here; 0 for
+// anything else.
+W dfnvalue(W fn, const DfnToken& t);

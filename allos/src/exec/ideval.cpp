@@ -1,17 +1,28 @@
 // Idiom evaluation: the records of the phrases that run as one function.
 #include "exec/ideval.h"
 
+#include <cstring>
+
+#include "exec/apply.h"
+#include "exec/bind.h"
 #include "exec/names.h"
 #include "exec/parse.h"
 #include "exec/token.h"
+#include "memory/acc.h"
+#include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/squeeze.h"
+#include "memory/wsinit.h"
 #include "operators/op.h"
 #include "operators/selectends.h"
 #include "sort/grade.h"
 #include "state/aplerror.h"
 #include "state/symtab.h"
 #include "structural/index.h"
+#include "structural/transpose.h"
+#include "structural/where.h"
+#include "sysfns/quadvar.h"
 
 namespace {
 
@@ -73,14 +84,109 @@ bool isoperand() {
 
 int optest() { return !isoperand(); }
 
-// The phrase's derived function (the primitive fn under the operator op)
-// applied to the registers as they are; the operand is a primitive, so the
-// application returns here.
-int derivedpath(W fn, W op) {
-    W* d = mkderived(op);
-    d[DR_LEFT] = fn;
+constexpr W C_EQ = 21, C_NE = 24, C_NOT = 14, C_AND = 16, C_DEPTH = 30, C_TALLY = 31, C_RHO = 32, C_CAT = 33;
+constexpr W C_IOTA = 35, C_DOWN = 37, C_REVERSE = 42, C_MEMBER = 44, C_FIRST = 51, C_UP = 36, C_SLASH = 64;
+constexpr W C_SCAN = 66, C_PLUS = 2, C_EACH = 71, CODE_ENCLOSE = 50;
+
+W& left() { return reg(REG_LEFT).pocket; }
+W& right() { return reg(REG_RIGHT).pocket; }
+bool isarr(W v) { return isref(v) && isarray(P(v)); }
+bool migrated() { return sysvarint(SV_QML, 1) >= 2; }
+
+// The phrase may run as one function: a value stands to its right, it is no
+// operand, and the function pending to its right does not wait for it as its
+// operand.
+int fntest() {
+    W f = fnreg();
+    if (!(f ? right() : left()) || isoperand()) return 0;
+    return !(f && ambigpending(f));
+}
+
+// /⍳ and /⍳⍴ are compressions only when a value stands to their left (else
+// the slash is a reduction's, as in +/⍳5).
+int valuelefttest() {
+    if (!fntest()) return 0;
+    const uint8_t* b = readpos();
+    uint8_t c = b[0];
+    if (c == TK_CONST || c == TK_CONSTVEC || c == TK_ZILDE) return 1;
+    if (c == TK_SPECIAL) return b[-1] == SN_ALPHA || b[-1] == SN_OMEGA;
+    W* node = c >= TK_NAME ? symslot(c - TK_NAME) : nullptr;
+    return node && symclass(node) == NC_VAR;
+}
+
+// As fntest; the name to the left is then read as the assignment's target.
+int assigntest() {
+    if (!fntest()) return 0;
+    execflags[XF_TARGET] = 1;
+    return 1;
+}
+
+// ---- general paths: the phrase's functions one by one, right to left ----------------------
+
+// How a step takes its left argument: none (⍺ set aside), ⍺ as given, or a
+// constant 0, 1 or blank, which a given ⍺ joins as a strand (the "A 0=⍴B"
+// reading), or which stands alone (⍺ set aside).
+enum StepLeft : uint8_t { SL_NONE, SL_ALPHA, SL_ZERO, SL_ONE, SL_ZEROALONE, SL_BLANK };
+struct Step {
+    W fn;           // a primitive's code
+    W op;           // 0, or the operator deriving a function from fn
+    StepLeft l;
+};
+
+// Apply the step's function to the registers as they are.  A derived
+// function whose operand runs through the executor (⍺ ⊢/ ⍵ applies ⊢¨ to
+// each window, an APL-coded definition runs as a dfn) does not return here:
+// the executor completes the phrase, so such a step comes last and holds
+// nothing on the native stack meanwhile.
+void applystep(const Step& s) {
+    if (!s.op) return handler(s.fn);
+    W* d = mkderived(s.op);
+    d[DR_LEFT] = s.fn;
     fnreg() = A(d);
-    opapply(0, op);
+    opapply(0, s.op);
+    si_drop(&fnreg());
+}
+
+// Apply one step to the right register; its result replaces it.  A left
+// argument set aside waits in a protected local while the step, one that
+// returns, runs.
+void runstep(const Step& s) {
+    if (s.l == SL_ALPHA) {
+        applystep(s);
+        slotrelease(&left());
+        return ztow();
+    }
+    if (s.l == SL_ZERO || s.l == SL_ONE) {
+        W k = sharedconst(s.l == SL_ZERO ? PC_ZERO : PC_ONE);
+        if (left()) {   // A 0=⍴B reads as (A 0)=⍴B
+            reg(REG_RESULT).pocket = left();
+            left() = k;
+            strand(1, 1, 0);
+            left() = reg(REG_RESULT).pocket;
+            reg(REG_RESULT).pocket = 0;
+        } else {
+            left() = k;
+        }
+        applystep(s);
+        slotrelease(&left());
+        return ztow();
+    }
+    ProtectedLocal aside;
+    protpush(&aside, left());
+    left() = s.l == SL_ZEROALONE ? sharedconst(PC_ZERO) : s.l == SL_BLANK ? sharedconst(PC_BLANK) : 0;
+    applystep(s);
+    slotrelease(&left());
+    left() = aside.pocket;
+    aside.pocket = 0;
+    protdrop(&aside);
+    ztow();
+}
+
+// The steps in order; the last one's result stays in the result register.
+int steps(std::initializer_list<Step> list) {
+    for (const Step& s : list) runstep(s);
+    reg(REG_RESULT).pocket = right();
+    right() = 0;
     return 0;
 }
 
@@ -92,12 +198,12 @@ int selectendsfn() {
     W fn = first ? 82 : 83, op = major ? 65 : 64;
     W w = reg(REG_RIGHT).pocket;
     if (reg(REG_LEFT).pocket || reg(REG_AXIS).pocket || !isref(w) || !isarray(P(w)) || prank(P(w)) == 0)
-        return derivedpath(fn, op);
+        return steps({{fn, op, SL_ALPHA}});
     W* a = P(w);
     UW axis = major ? 0 : prank(a) - 1;
     if (pshape(a)[axis] == 0) aplerror(ERR_DOMAIN, 0, 0, "ideval", major ? 1828 : 1804);
     if (selectends(first, axis)) return 1;
-    return derivedpath(fn, op);   // no cell to pick: the reduction gives the prototype
+    return steps({{fn, op, SL_ALPHA}});   // no cell to pick: the reduction gives the prototype
 }
 
 // {⍵[⍋⍵]} {⍵[⍒⍵]} (codes 299, 300: rank 1), {⍵[⍋⍵;]} {⍵[⍒⍵;]} (301, 302:
@@ -112,24 +218,422 @@ int sortfn() {
     return 1;
 }
 
+// ---- phrases that are no function alone -------------------------------------------------
+
+void result(W v) { reg(REG_RESULT).pocket = v; }
+W boolean(bool b) { return sharedconst(b ? PC_ONE : PC_ZERO); }
+
+// ⍴⍴ ≢⍴ 0=⍴ 0=⍴⍴ 0=≡ 1=≡ 1=≡, 0∊⍴ ~0∊⍴ 0=⊃⍴ 0≠⊃⍴: properties of ⍵'s shape.
+int shapefn() {
+    W code = fnreg();
+    W w = right();
+    bool arr = isarr(w), alpha = left() != 0;
+    uint32_t rank = arr ? prank(P(w)) : 0;
+    bool simple = arr && pkind(P(w)) == PK_SIMPLE;
+    switch (code) {
+    case 256:   // ⍴⍴
+        if (alpha) return steps({{C_RHO, 0, SL_NONE}, {C_RHO, 0, SL_ALPHA}});
+        if (rank <= 2) return result(sharedconst(PC_VEC0 + int(rank))), 1;
+        {
+            W* z = getarray(ET_INT8, 1, 1);
+            static_cast<int8_t*>(pdata(z))[0] = int8_t(rank);
+            result(A(z));
+        }
+        return 1;
+    case 315:   // ≢⍴
+        if (alpha) return steps({{C_RHO, 0, SL_NONE}, {C_TALLY, 0, SL_ALPHA}});
+        return result(A(mkint(int32_t(rank)))), 1;
+    case 271:   // 0=⍴
+        if (!alpha && arr && rank == 1) return result(sharedconst(PC_VEC0 + (pshape(P(w))[0] == 0))), 1;
+        return steps({{C_RHO, 0, SL_NONE}, {C_EQ, 0, SL_ZERO}});
+    case 272:   // 0=⍴⍴
+        if (!alpha && arr) return result(sharedconst(PC_VEC0 + (rank == 0))), 1;
+        return steps({{C_RHO, 0, SL_NONE}, {C_RHO, 0, SL_NONE}, {C_EQ, 0, SL_ZERO}});
+    case 273:   // 0=≡
+        if (!alpha && arr) return result(boolean(simple && rank == 0)), 1;
+        return steps({{C_DEPTH, 0, SL_NONE}, {C_EQ, 0, SL_ZERO}});
+    case 292:   // 1=≡
+        if (!alpha && simple) return result(boolean(rank > 0)), 1;
+        return steps({{C_DEPTH, 0, SL_NONE}, {C_EQ, 0, SL_ONE}});
+    case 293:   // 1=≡,
+        if (!alpha && simple) return result(boolean(true)), 1;
+        return steps({{C_CAT, 0, SL_NONE}, {C_DEPTH, 0, SL_NONE}, {C_EQ, 0, SL_ONE}});
+    case 294:   // 0∊⍴
+        if (!alpha && arr) return result(boolean(pocketcount(P(w)) == 0)), 1;
+        return steps({{C_RHO, 0, SL_NONE}, {C_MEMBER, 0, SL_ZERO}});
+    case 295:   // ~0∊⍴
+        if (!alpha && arr) return result(boolean(pocketcount(P(w)) != 0)), 1;
+        return steps({{C_RHO, 0, SL_NONE}, {C_MEMBER, 0, SL_ZEROALONE}, {C_NOT, 0, SL_ALPHA}});
+    default:    // 312 0=⊃⍴, 313 0≠⊃⍴
+        if (!alpha && arr && !migrated()) {
+            bool none = rank == 0 || pshape(P(w))[0] == 0;
+            return result(boolean(none == (code == 312))), 1;
+        }
+        return steps({{C_RHO, 0, SL_NONE}, {C_FIRST, 0, SL_NONE}, {code == 312 ? C_EQ : C_NE, 0, SL_ZERO}});
+    }
+}
+
+// ⍺/⍳⍵ (257) and ⍺/⍳⍴⍵ (258) without making ⍳.
+int compressiotafn() {
+    W code = fnreg();
+    W a = left(), w = right();
+    bool boolleft = isarr(a) && pkind(P(a)) == PK_SIMPLE && prank(P(a)) <= 1 &&
+                    (a == rootarea[RW_ZERO] || a == rootarea[RW_ONE] || (squeeze_array(P(a)), ptype(P(a)) == ET_BOOL));
+    if (boolleft && isarr(w) && pkind(P(w)) == PK_SIMPLE) {
+        W* p = P(w);
+        if (code == 258 && prank(p) == 1) {
+            compressiota(pshape(p)[0]);
+            return 1;
+        }
+        uint32_t t = ptype(p);
+        if (code == 257 && pocketcount(p) == 1 && prank(p) <= 1 && t >= ET_BOOL && t <= ET_FLOAT) {
+            double x = t == ET_FLOAT ? *static_cast<const double*>(pdata(p)) : double(pock_scalarint(p, 0));
+            if (x >= 0 && x < 9.2e18 && x == double(int64_t(x))) {
+                compressiota(UW(x));
+                return 1;
+            }
+        }
+    }
+    if (code == 258) return steps({{C_RHO, 0, SL_NONE}, {C_IOTA, 0, SL_NONE}, {C_SLASH, 0, SL_ALPHA}});
+    return steps({{C_IOTA, 0, SL_NONE}, {C_SLASH, 0, SL_ALPHA}});
+}
+
+// ⊃⌽ ↑⌽ ⊃⌽, ↑⌽, (267 to 270): the last item of the first row (of the ravel),
+// read where it lies instead of reversing.
+int lastitemfn() {
+    W code = fnreg();
+    bool ravel = code >= 269, first = (code == 267 || code == 269) != migrated();
+    W w = right();
+    if (!left() && first && isarr(w) && pocketcount(P(w)) != 0) {
+        W* p = P(w);
+        uint32_t rank = prank(p);
+        UW n = ravel ? pocketcount(p) : rank ? pshape(p)[rank - 1] : 1;
+        acc_item(&reg(REG_RESULT).pocket, p, n - 1);
+        return 1;
+    }
+    W pick = code == 267 || code == 269 ? C_FIRST : C_UP;
+    if (ravel) return steps({{C_CAT, 0, SL_NONE}, {C_REVERSE, 0, SL_NONE}, {pick, 0, SL_ALPHA}});
+    return steps({{C_REVERSE, 0, SL_NONE}, {pick, 0, SL_ALPHA}});
+}
+
+// The count of leading ones of each row (last axis) of the simple boolean
+// array in the right register, into the result register.
+void leadingones() {
+    W* p = P(right());
+    uint32_t rank = prank(p);
+    UW len = pshape(p)[rank - 1], rows = 1;
+    for (uint32_t i = 0; i + 1 < rank; i++) rows *= pshape(p)[i];
+    uint32_t t = len < 128 ? ET_INT8 : len <= 32767 ? ET_INT16 : len <= 2147483647 ? ET_INT32 : ET_FLOAT;
+    W* z = getarray(t, rank - 1, rows);
+    std::memcpy(pshape(z), pshape(P(right())), (rank - 1) * sizeof(UW));
+    const uint8_t* b = static_cast<const uint8_t*>(pdata(P(right())));
+    for (UW r = 0; r < rows; r++) {
+        UW at = r * len, k = 0;
+        while (k < len && ((at + k) & 7)) {
+            if (!((b[(at + k) >> 3] >> (7 - ((at + k) & 7))) & 1)) break;
+            k++;
+        }
+        if (k < len && !((at + k) & 7))
+            while (k + 8 <= len && b[(at + k) >> 3] == 0xFF) k += 8;
+        while (k < len && ((b[(at + k) >> 3] >> (7 - ((at + k) & 7))) & 1)) k++;
+        switch (t) {
+        case ET_INT8: static_cast<int8_t*>(pdata(z))[r] = int8_t(k); break;
+        case ET_INT16: static_cast<int16_t*>(pdata(z))[r] = int16_t(k); break;
+        case ET_INT32: static_cast<int32_t*>(pdata(z))[r] = int32_t(k); break;
+        default: static_cast<double*>(pdata(z))[r] = double(k); break;
+        }
+    }
+    result(A(z));
+}
+
+// The number of leading blanks of each row of n characters of type T.
+template <class T>
+UW blanks(const T* row, UW n) {
+    UW k = 0;
+    while (k < n && row[k] == T(' ')) k++;
+    return k;
+}
+UW leadblanks(const void* data, uint32_t type, UW at, UW n) {
+    switch (typeinfo[type].bytes) {
+    case 1: return blanks(static_cast<const uint8_t*>(data) + at, n);
+    case 2: return blanks(static_cast<const uint16_t*>(data) + at, n);
+    default: return blanks(static_cast<const uint32_t*>(data) + at, n);
+    }
+}
+
+// A simple character array of rank at least 1 whose rows are long enough
+// for the blank counting to pay off.
+bool blankrows(W w) {
+    if (!isarr(w) || pkind(P(w)) != PK_SIMPLE || !(typeinfo[ptype(P(w))].flags & TF_CHAR) || prank(P(w)) == 0)
+        return false;
+    W* p = P(w);
+    return (pshape(p)[prank(p) - 1] << typeinfo[ptype(p)].log2bytes) >= 32;
+}
+
+// +/∧\ (277) and +/∧\' '= (279): leading ones, or leading blanks, per row.
+int leadcountfn() {
+    W code = fnreg();
+    W w = right();
+    if (code == 279) {
+        if (!left() && blankrows(w)) {
+            W* p = P(w);
+            uint32_t rank = prank(p), type = ptype(p);
+            UW len = pshape(p)[rank - 1], rows = pocketcount(p) / len;
+            W* z = getarray(len <= 2147483647 ? ET_INT32 : ET_FLOAT, rank - 1, rows);
+            p = P(right());
+            std::memcpy(pshape(z), pshape(p), (rank - 1) * sizeof(UW));
+            for (UW r = 0; r < rows; r++) {
+                UW k = leadblanks(pdata(p), type, r * len, len);
+                if (ptype(z) == ET_INT32) static_cast<int32_t*>(pdata(z))[r] = int32_t(k);
+                else static_cast<double*>(pdata(z))[r] = double(k);
+            }
+            result(A(z));
+            squeeze_array(z);
+            return 1;
+        }
+        runstep({C_EQ, 0, SL_BLANK});
+        w = right();
+    }
+    if (!left() && isarr(w) && pkind(P(w)) == PK_SIMPLE && ptype(P(w)) == ET_BOOL && prank(P(w)) > 0) {
+        leadingones();
+        return code == 277;
+    }
+    return steps({{C_AND, C_SCAN, SL_NONE}, {C_PLUS, C_SLASH, SL_ALPHA}});
+}
+
+// ∧\' '= (284): a mask of each row's leading blanks.
+int blankmaskfn() {
+    W w = right();
+    if (!left() && blankrows(w)) {
+        W* p = P(w);
+        uint32_t rank = prank(p), type = ptype(p);
+        UW len = pshape(p)[rank - 1], rows = pocketcount(p) / len;
+        W* z = getarray(ET_BOOL, rank, pocketcount(p));
+        p = P(right());
+        std::memcpy(pshape(z), pshape(p), rank * sizeof(UW));
+        uint8_t* b = static_cast<uint8_t*>(pdata(z));
+        std::memset(b, 0, (pocketcount(p) + 7) / 8);
+        for (UW r = 0; r < rows; r++) {
+            UW k = leadblanks(pdata(p), type, r * len, len);
+            for (UW i = r * len; i < r * len + k; i++) b[i >> 3] |= uint8_t(0x80 >> (i & 7));
+        }
+        result(A(z));
+        return 1;
+    }
+    return steps({{C_EQ, 0, SL_BLANK}, {C_AND, C_SCAN, SL_ALPHA}});
+}
+
+// The rows of a simple character array, each without its blanks (trailing
+// only: only its trailing ones), as the nested array of its leading axes.
+template <class T>
+void rowsmap(bool trailing) {
+    W* p = P(right());
+    uint32_t rank = prank(p), type = ptype(p);
+    UW len = rank ? pshape(p)[rank - 1] : 1, rows = len ? pocketcount(p) / len : 0;
+    W* z = getarray(ET_NESTED, rank ? rank - 1 : 0, rows);
+    p = P(right());
+    if (rank) std::memcpy(pshape(z), pshape(p), (rank - 1) * sizeof(UW));
+    result(A(z));
+    for (UW r = 0; r < rows; r++) {
+        const T* row = static_cast<const T*>(pdata(P(right()))) + r * len;
+        UW keep = 0;
+        if (trailing) {
+            keep = len;
+            while (keep && row[keep - 1] == T(' ')) keep--;
+        } else {
+            for (UW i = 0; i < len; i++) keep += row[i] != T(' ');
+        }
+        W v = sharedconst(PC_EMPTYSTR);
+        if (keep) {
+            _relpref(&v);
+            W* item = getarray(type, 1, keep);
+            row = static_cast<const T*>(pdata(P(right()))) + r * len;
+            T* d = static_cast<T*>(pdata(item));
+            if (trailing) std::memcpy(d, row, keep * sizeof(T));
+            else
+                for (UW i = 0; i < len; i++)
+                    if (row[i] != T(' ')) *d++ = row[i];
+            v = A(item);
+        }
+        static_cast<W*>(pdata(P(reg(REG_RESULT).pocket)))[r] = v;
+    }
+}
+
+// ~∘' '¨↓ (282) and {(+/∨\' '≠⌽⍵)↑¨↓⍵} (283) on character rows.
+int rowsfn() {
+    W code = fnreg();
+    if (code == 282 && left()) aplerror(ERR_SYNTAX, 24, 0, "ideval", 1293);
+    slotrelease(&left());
+    W w = right();
+    bool chars = isarr(w) && pkind(P(w)) == PK_SIMPLE && (typeinfo[ptype(P(w))].flags & TF_CHAR);
+    // Without rows the result's prototype comes from the general path.
+    if (chars && pocketcount(P(w)) != 0) {
+        switch (typeinfo[ptype(P(w))].bytes) {
+        case 1: rowsmap<uint8_t>(code == 283); break;
+        case 2: rowsmap<uint16_t>(code == 283); break;
+        default: rowsmap<uint32_t>(code == 283); break;
+        }
+        return 1;
+    }
+    if (code == 282) {
+        runstep({C_DOWN, 0, SL_NONE});
+        left() = right();
+        right() = sharedconst(PC_BLANK);
+        runstep({C_NOT, C_EACH, SL_ALPHA});
+        reg(REG_RESULT).pocket = right();
+        right() = 0;
+        return 0;
+    }
+    // (+/∨\' '≠⌽⍵)↑¨↓⍵
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(right()));
+    steps({{C_REVERSE, 0, SL_NONE}, {C_NE, 0, SL_BLANK}, {15, C_SCAN, SL_NONE}, {C_PLUS, C_SLASH, SL_NONE}});
+    left() = reg(REG_RESULT).pocket;
+    reg(REG_RESULT).pocket = 0;
+    right() = keep.pocket;
+    keep.pocket = 0;
+    protdrop(&keep);
+    runstep({C_DOWN, 0, SL_NONE});
+    runstep({C_UP, C_EACH, SL_ALPHA});
+    reg(REG_RESULT).pocket = right();
+    right() = 0;
+    return 0;
+}
+
+// ⍺⊃¨⊂⍵ (259): the items of a vector ⍵ that a simple ⍺ picks, by one
+// indexing instead of a pick per item.
+int pickeachfn() {
+    W a = left(), w = right();
+    if (!isarr(a) || pkind(P(a)) != PK_SIMPLE || !isarr(w) || prank(P(w)) != 1)
+        return steps({{CODE_ENCLOSE, 0, SL_NONE}, {C_FIRST, C_EACH, SL_ALPHA}});
+    W* g = getarray(ET_NESTED, 0, 1);   // (⊂⍺)⌷⍵
+    static_cast<W*>(pdata(g))[0] = left();
+    left() = A(g);
+    squad();
+    pocketsimplify(&reg(REG_RESULT).pocket);
+    return 1;
+}
+
+// {(∨\' '≠⍵)/⍵} (285) and {(+/∧\' '=⍵)↓⍵} (286): a character vector without
+// its leading blanks.
+int trimleadfn() {
+    W code = fnreg();
+    slotrelease(&left());
+    W w = right();
+    if (isarr(w) && pkind(P(w)) == PK_SIMPLE && prank(P(w)) == 1 && (typeinfo[ptype(P(w))].flags & TF_CHAR)) {
+        W* p = P(w);
+        uint32_t type = ptype(p);
+        UW n = pshape(p)[0], k = leadblanks(pdata(p), type, 0, n);
+        if (k == n) return result(sharedconst(PC_EMPTYSTR)), 1;
+        W* z = getarray(type, 1, n - k);
+        UW size = typeinfo[type].bytes;
+        std::memcpy(pdata(z), static_cast<const uint8_t*>(pdata(P(right()))) + k * size, (n - k) * size);
+        result(A(z));
+        return 1;
+    }
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(right()));
+    if (code == 285) steps({{C_NE, 0, SL_BLANK}, {15, C_SCAN, SL_NONE}});
+    else steps({{C_EQ, 0, SL_BLANK}, {C_AND, C_SCAN, SL_NONE}, {C_PLUS, C_SLASH, SL_NONE}});
+    left() = reg(REG_RESULT).pocket;
+    reg(REG_RESULT).pocket = 0;
+    slotrelease(&right());
+    right() = keep.pocket;
+    keep.pocket = 0;
+    protdrop(&keep);
+    handler(code == 285 ? C_SLASH : C_DOWN);
+    return 0;
+}
+
+// V↓⍨←N (316): a negative N shortens an unshared simple V where it lies.
+int droptailfn() {
+    W t = left(), n = right();
+    W* node = isref(t) && pkind(P(t)) == PK_SYMBOL ? P(t) : nullptr;
+    W v = node && symclass(node) == NC_VAR ? symget(node) : 0;
+    W* p = isref(v) ? P(v) : nullptr;
+    W* q = isarr(n) ? P(n) : nullptr;
+    uint32_t nt = q ? ptype(q) : 0;
+    if (p && q && pkind(p) == PK_SIMPLE && prank(p) > 0 && pcount(p) == 1 && !(kindword(p) & KW_MAPPED) &&
+        pkind(q) == PK_SIMPLE && pocketcount(q) == 1 && prank(q) <= 1 && nt >= ET_BOOL && nt <= ET_INT32 &&
+        pock_scalarint(q, 0) < 0) {
+        UW len = pshape(p)[0], drop = UW(-int64_t(pock_scalarint(q, 0)));
+        pshape(p)[0] = drop >= len ? 0 : len - drop;
+        kindword(p) &= ~KW_NARROWEST;
+        if (ptype(p) == ET_BOOL) clearpadbits(p);
+        trimarray(p);
+        // The assignment step, triggers and all, with the same value.
+        bool wanted = !stmtstart(readpos());
+        ProtectedLocal count;
+        protpush(&count, n);
+        pcount(p)++;
+        right() = v;
+        assignfn();
+        slotrelease(&reg(REG_RESULT).pocket);
+        slotrelease(&left());
+        slotrelease(&right());
+        if (wanted) {
+            result(count.pocket);
+            count.pocket = 0;
+        }
+        protdrop(&count);
+        return 1;
+    }
+    // The general path: ↓⍨ under modified assignment.
+    W* d = mkderived(74);
+    d[DR_LEFT] = C_DOWN;
+    ProtectedLocal keep;
+    protpush(&keep, A(d));
+    W* m = mkderived(CODE_ASSIGN);
+    m[DR_LEFT] = keep.pocket;
+    keep.pocket = 0;
+    protdrop(&keep);
+    fnreg() = A(m);
+    applyfn(1);
+    return 0;
+}
+
 constexpr IdiomRecord none{nullptr, nullptr, 0};
 constexpr IdiomRecord derived(int (*handler)()) { return {handler, optest, 33}; }
 
 constexpr IdiomRecord direct(int (*handler)()) { return {handler, always, 32}; }
+constexpr IdiomRecord shape(int (*handler)()) { return {handler, fntest, -10}; }
 
 }  // namespace
 
 const IdiomRecord idiomtable[NIDIOMS] = {
-    none, none, none, none,
+    shape(shapefn),         // ⍴⍴
+    {compressiotafn, valuelefttest, -10},   // /⍳
+    {compressiotafn, valuelefttest, -10},   // /⍳⍴
+    shape(pickeachfn),      // ⊃¨⊂
     direct(emptyfn),        // {}
     direct(alphafn),        // {⍺}
     direct(omegafn),        // {⍵}
     direct(alphaomegafn),   // {⍺⍵}
     direct(zerofn),         // {0}
-    none, none, none, none, none, none, none, none, none, none,   // 9-18
-    none, none, none, none, none, none, none, none, none, none,   // 19-28
-    none, none, none, none, none, none, none, none, none, none,   // 29-38
-    none, none, none, none,                                       // 39-42
+    none, none,                                                   // 9-10
+    shape(lastitemfn),      // ⊃⌽
+    shape(lastitemfn),      // ↑⌽
+    shape(lastitemfn),      // ⊃⌽,
+    shape(lastitemfn),      // ↑⌽,
+    shape(shapefn),         // 0=⍴
+    shape(shapefn),         // 0=⍴⍴
+    shape(shapefn),         // 0=≡
+    none, none, none,                                             // 18-20
+    shape(leadcountfn),     // +/∧\ (leading ones)
+    none,
+    shape(leadcountfn),     // +/∧\' '=
+    none, none,                                                   // 24-25
+    shape(rowsfn),          // ~∘' '¨↓
+    direct(rowsfn),         // {(+/∨\' '≠⌽⍵)↑¨↓⍵}
+    shape(blankmaskfn),     // ∧\' '= (leading blanks)
+    direct(trimleadfn),     // {(∨\' '≠⍵)/⍵}
+    direct(trimleadfn),     // {(+/∧\' '=⍵)↓⍵}
+    none, none, none, none, none,                                 // 31-35
+    shape(shapefn),         // 1=≡
+    shape(shapefn),         // 1=≡,
+    shape(shapefn),         // 0∊⍴
+    shape(shapefn),         // ~0∊⍴
+    none, none, none,                                             // 40-42
     direct(sortfn),         // {⍵[⍋⍵]}
     direct(sortfn),         // {⍵[⍒⍵]}
     direct(sortfn),         // {⍵[⍋⍵;]}
@@ -139,7 +643,11 @@ const IdiomRecord idiomtable[NIDIOMS] = {
     derived(selectendsfn),  // ⊢/
     derived(selectendsfn),  // ⊣⌿
     derived(selectendsfn),  // ⊢⌿
-    none, none, none, none, none,                                 // 56-60
+    shape(shapefn),         // 0=⊃⍴
+    shape(shapefn),         // 0≠⊃⍴
+    none,                                                         // 58
+    shape(shapefn),         // ≢⍴
+    {droptailfn, assigntest, 33},   // ↓⍨←
     direct(sortfn),         // {(⊂⍋⍵)⌷⍵}
     direct(sortfn),         // {(⊂⍒⍵)⌷⍵}
 };

@@ -18,6 +18,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "operators/op.h"
 #include "search/hashedarray.h"
 #include "state/aplerror.h"
 #include "state/symtab.h"
@@ -32,7 +33,7 @@ namespace {
 
 constexpr int MSG_NAMECLASS = 6;    // "Can't change nameclass on assignment"
 constexpr int MSG_MODASSIGN = 7;    // "Invalid modified assignment, or an attempt was made to change nameclass on assignment"
-constexpr W CODE_CATENATE = 33, CODE_CATFIRST = 34;
+constexpr W CODE_CATENATE = 33, CODE_CATFIRST = 34, CODE_COMMUTE = 74;
 
 [[noreturn]] void maerr(uint32_t en, int32_t msg, int line) { aplerror(en, msg, 0, "modassign", line); }
 
@@ -55,7 +56,12 @@ W fetchvalue(W* node) {
 
 // x f y for x and y held in protected locals (they keep their pockets); the
 // result as a new reference.
+// The function is g⍨ of a primitive g, applied as g with its arguments
+// swapped (V↓⍨←N drops N).
+bool commuted = false;
+
 W applyf(W f, ProtectedLocal* x, ProtectedLocal* y) {
+    if (commuted) std::swap(x, y);
     if (isref(f)) maerr(ERR_NONCE, 0, __LINE__);   // defined and derived operands resume through frames
     left() = addref(&x->pocket);
     right() = addref(&y->pocket);
@@ -467,6 +473,9 @@ void modstrand(W f, ProtectedLocal* t, ProtectedLocal* b) {
 void modassignop() {
     W rec = fnreg();
     W f = P(rec)[3];
+    commuted = isref(f) && pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == CODE_COMMUTE && !isref(P(f)[DR_LEFT]) &&
+               P(f)[DR_LEFT] && !P(f)[DR_RIGHT];
+    if (commuted) f = P(f)[DR_LEFT];
     if (!left()) maerr(ERR_SYNTAX, MSG_MODASSIGN, __LINE__);
     if (!isref(right()) || !isarray(P(right()))) maerr(ERR_SYNTAX, MSG_NAMECLASS, __LINE__);
     bool wanted = !stmtstart(readpos());

@@ -26,6 +26,7 @@
 #include "operators/rank.h"
 #include "operators/reduce.h"
 #include "operators/scan.h"
+#include "operators/stencil.h"
 #include "operators/variant.h"
 #include "scalar/scalres.h"
 #include "search/same.h"
@@ -173,6 +174,12 @@ void onthread(int resume, W) { thr_op(resume); }
 // 66 \ and 67 ⍀: scan.
 void onscan(int resume, W code) { opscan(resume, code, -1); }
 
+// 91: ⌺ runs a kernel or its APL model, and is never resumed.
+void onstencil(int resume, W code) {
+    if (resume) opnonce(resume, code);
+    stencilop();
+}
+
 using OpRow = void (*)(int resume, W code);
 constexpr int NOPROWS = 307;
 
@@ -199,6 +206,7 @@ constexpr OpRow oprow(int c) {
     case 75: return onibeam;
     case 85: return onrank;
     case CODE_KEY: return onkey;
+    case 91: return onstencil;
     case 82:
     case 83:
     case 84: return opfnarray;

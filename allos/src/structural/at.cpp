@@ -122,20 +122,9 @@ bool atconstmask(W fn) {
     W last, close;
     const uint8_t* b = dfnbody(fn, &last, &close);
     DfnToken t;
-    if (!b || !dfntoken(b, last, &t) || (t.code != TK_CONST && t.code != TK_NAME) || !dfnopens(b, t.start, close))
-        return false;
-    W* node = dfnsymbol(fn, t.index);
-    if (!node) return false;
-    W v = node[SYM_VALUE];
-    if (t.code == TK_NAME) {
-        // A name is read as the dfn would read it here: a variable of the
-        // current namespace (or of none), else the dfn runs.
-        W* ns = curns();
-        bool here = !(kindword(node) & SYMK_OWNED) || (ns && node[SYM_OWNER] == ns[NS_SELF]);
-        if (!here || symclass(node) != NC_VAR) return false;
-        v = symget(node);
-    }
-    if (!isref(v)) return false;
+    if (!b || !dfntoken(b, last, &t) || !dfnopens(b, t.start, close)) return false;
+    W v = dfnvalue(fn, t);
+    if (!v) return false;
     reg(REG_RESULT).pocket = si_ref(v);
     si_drop(&fnreg());
     return true;
