@@ -135,3 +135,32 @@ DOMAIN ERROR: Divide by zero
 |        ∧
       {⍵+1}¨1 2
 2 3
+      ⍝ an error in a dfn on one line is cut back to where it was called;
+      ⍝ one written over lines stays suspended at its line
+      g←{÷⍵}
+      g 0
+DOMAIN ERROR: Divide by zero
+|      g←{÷⍵}
+|         ∧
+      ⍴⎕LC
+0
+      ⎕FX 'h←{' '÷⍵' '}'
+h
+      h 0
+DOMAIN ERROR: Divide by zero
+h[1] ÷⍵
+     ∧
+      ⎕LC
+1
+      →
+      ⍴⎕LC
+0
+      ⎕FX 'r←t x' 'r←{÷⍵}x'
+t
+      t 0
+DOMAIN ERROR: Divide by zero
+t[1] r←{÷⍵}x
+|        ∧
+      ⎕LC
+1
+      →

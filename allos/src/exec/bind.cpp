@@ -10,7 +10,9 @@
 #include "exec/bind.h"
 #include "exec/dfns.h"
 #include "exec/parse.h"
+#include "exec/fixfn.h"
 #include "exec/token.h"
+#include "exec/tokenise.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "operators/op.h"
@@ -114,10 +116,23 @@ W unwrapvalue(W v) {
     return f;
 }
 
+// A traditional operator reached through a member access comes bound to its namespace.
+bool istradop(W v) {
+    if (isrecord(v) && P(v)[DR_OP] == CODE_NSFN) v = P(v)[DR_LEFT];
+    return isref(v) && pkind(P(v)) == PK_FUNCTION && (fnhdrflags(P(v)) & HF_LOPERAND);
+}
+
 bool isdfnop(W v) {
+    if (istradop(v)) return true;
     if (!isref(v) || !hastag(P(v), TAG_DFN)) return false;
     W k = P(v)[DF_FLAGS] & DFF_KIND;
     return k == 4 || k == 5;
+}
+
+bool isdyadicop(W v) {
+    if (!istradop(v)) return (P(v)[DF_FLAGS] & DFF_KIND) == 5;
+    if (isrecord(v)) v = P(v)[DR_LEFT];
+    return (fnhdrflags(P(v)) & HF_ROPERAND) != 0;
 }
 
 bool isbareoperator(W v) {
@@ -269,7 +284,7 @@ void monadicoptoken() {
 void operatoritem() {
     W* p = P(itemreg());
     // An array of operators (code 83 monadic, 84 dyadic) binds as its items do.
-    bool dyadic = pkind(p) == PK_DERIVED ? p[DR_OP] == CODE_OPARRAY2 : (p[DF_FLAGS] & DFF_KIND) == 5;
+    bool dyadic = pkind(p) == PK_DERIVED && p[DR_OP] != CODE_NSFN ? p[DR_OP] == CODE_OPARRAY2 : isdyadicop(itemreg());
     if (dyadic) return opderive();
     monadicoptoken();
 }

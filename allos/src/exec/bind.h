@@ -15,8 +15,13 @@ W* mkfnvalue(W f);
 // A function value (operator word 0) stands for its function: the function
 // with a reference in place of the value's.
 W unwrapvalue(W v);
-// A dfn operator (a dfn record of kind 4 or 5).
+// A defined operator: a dfn record of kind 4 or 5, or a traditional function
+// whose header names operands.
 bool isdfnop(W v);
+// A traditional function whose header names operands.
+bool istradop(W v);
+// A defined operator that takes a right operand.
+bool isdyadicop(W v);
 // An open record of a dfn operator with neither operand bound: the operator
 // itself, as its definition or name leaves it.
 bool isbareoperator(W v);

@@ -301,7 +301,7 @@ void startsegment(const Chain* ch, int i, uint8_t target) {
 enum : int { SK_VALUE = 1, SK_FN = 2, SK_OP1 = 4, SK_OP2 = 8 };
 int segkind(int cls, W v) {
     if (cls != 2 || !isdfnop(v)) return cls;
-    return (P(v)[DF_FLAGS] & DFF_KIND) == 5 ? SK_OP2 : SK_OP1;
+    return isdyadicop(v) ? SK_OP2 : SK_OP1;
 }
 bool mixedkinds(int kinds) { return (kinds & (kinds - 1)) != 0; }
 // The class a gathered result is delivered with: 1 values, 2 functions, 4 operators.
@@ -557,7 +557,8 @@ void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t tar
     // delivered as one, to take its operands.
     if (cls == 2 && isdfnop(got->pocket)) {
         cls = 4;
-        ophere(&got->pocket);
+        if (istradop(got->pocket)) bindhere(&got->pocket);
+        else ophere(&got->pocket);
     } else if (cls == 2) {
         bindhere(&got->pocket);
     }

@@ -33,6 +33,7 @@
 #include "sort/grade.h"
 #include "operators/train.h"
 #include "state/aplerror.h"
+#include "state/callfn.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/thread.h"
@@ -240,6 +241,24 @@ constexpr std::array<OpRow, NOPROWS> oprows = makeoprows();
     if (!isdfnop(rec[DR_OP])) operror(ERR_SYNTAX, 17);
     for (int w : {DR_LEFT, DR_RIGHT})
         if (isrecord(rec[w])) kindword(P(rec[w])) |= DR_CLOSED;
+    // A traditional operator binds its operands from the record as its header
+    // names them; one bound to a namespace runs there, the space context
+    // popped through code 138 when it has completed.
+    if (istradop(rec[DR_OP])) {
+        if (isrecord(rec[DR_OP])) {
+            W* ns = nsderef(P(P(rec[DR_OP])[DR_RIGHT]));
+            if (ns != curns()) {
+                nspush();
+                nssetcur(nsderef(P(P(P(fnreg())[DR_OP])[DR_RIGHT])));
+            }
+            pocketunshare(&fnreg());
+            W* d = P(fnreg());
+            W op = si_ref(P(d[DR_OP])[DR_LEFT]);
+            _relpref(&d[DR_OP]);
+            P(fnreg())[DR_OP] = op;
+        }
+        si_callfn(0);
+    }
     W op = si_ref(rec[DR_OP]), l = si_ref(rec[DR_LEFT]), r = si_ref(rec[DR_RIGHT]);
     _relpref(&fnreg());
     fnreg() = op;

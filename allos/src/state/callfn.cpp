@@ -13,6 +13,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
+#include "operators/op.h"
 #include "session/session.h"
 #include "state/aplerror.h"
 #include "state/localise.h"
@@ -68,6 +69,13 @@ bool nothingtorun(W* code, uint32_t entry) {
             W to = ctrl_line(b[end - 1], W(b[end - 3]) << 8 | b[end - 2], b[end - 4]);
             sitop()[FF_LINE] = to ? to : line + 1;
             continue;
+        }
+        // A dfn opened on this line and closed on a later one: the statement
+        // is read from the line that closes it, the lines between being the
+        // dfn's body; the function goes on after that line.
+        while (b[end] == TK_STRUCT && b[end - 1] == SID_DFNLINEEND && UW(line + 1) < codelines(code)) {
+            f[FF_LINE] = ++line;
+            end = W(lineentry(code, uint32_t(line)) >> 16);
         }
         readpos() = b + end;
         // A jump to a :Case or :ElseIf line evaluates its condition: the
@@ -152,9 +160,17 @@ bool resultvalue(W* fn, uint32_t syntax) {
 
 // Call the function in the function register.
 [[noreturn]] void call() {
-    uint32_t syntax = fnhdrflags(P(fnreg()));
+    // An operator's derived function: the record gives the operands, the
+    // operator runs.
+    bool derived = pkind(P(fnreg())) == PK_DERIVED;
+    uint32_t syntax = fnhdrflags(P(derived ? P(fnreg())[DR_OP] : fnreg()));
     si_valence(syntax);
     si_bindheader();
+    if (derived) {
+        W op = si_ref(P(fnreg())[DR_OP]);
+        _relpref(&fnreg());
+        fnreg() = op;
+    }
     // Arguments that the header does not name are not kept.
     slotrelease(&reg(REG_LEFT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
@@ -196,7 +212,8 @@ int fnline(char32_t* name, int64_t namecap, int64_t* lineno, char32_t* text, int
     if (!infn && !dfn) return 0;
     W* code = P(line);
     W pos = errpos();
-    W n = infn ? f[FF_LINE] : linetab_find(code, pos);
+    // In a dfn written over the function's lines, the line of the error.
+    W n = infn && !dfn ? f[FF_LINE] : linetab_find(code, pos);
     if (n < (infn ? 1 : 0) || UW(n) >= codelines(code)) return 0;
     W names = infn ? P(f[FF_FN])[FP_SYMVEC] : dfn[DF_SYMVEC];
     // Line 0's label code names the function; a dfn's record names it.
