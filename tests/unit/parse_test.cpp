@@ -478,7 +478,10 @@ TEST_F(Exec, IdiomResultsAreNarrowest) {
 
 // V↓⍨←N with N negative shortens an unshared V in its own block; a shared V
 // is copied and its other holder keeps the whole value.
+// Outside the relocation stress mode, which moves every pocket at every allocation.
 TEST_F(Exec, DropFromTheEndShortensTheVariableWhereItLies) {
+    uint32_t saved = DFLAGS;
+    DFLAGS &= ~DF_STRESS;
     ASSERT_EQ(run(U"V←⍳10"), 0u);
     W* before = value(u"V");
     ASSERT_EQ(run(U"V↓⍨←¯2"), 0u);
@@ -492,6 +495,7 @@ TEST_F(Exec, DropFromTheEndShortensTheVariableWhereItLies) {
     EXPECT_NE(value(u"V"), value(u"U"));
     EXPECT_EQ(pocketcount(value(u"V")), 7u);
     EXPECT_EQ(pocketcount(value(u"U")), 10u);
+    DFLAGS = saved;
     expectidle();
 }
 
