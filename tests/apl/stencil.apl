@@ -1,4 +1,5 @@
 #! -q
+#no relocation stress
       ⍝ each window sum, with zero fill at the edges
       {+/,⍵}⌺3 3⊢3 3⍴⍳9
 12 21 16
