@@ -1,4 +1,5 @@
 #! -q
+#no relocation stress
       'aa'⍷'aaab'
 1 1 0 0
       ''⍷'abc'

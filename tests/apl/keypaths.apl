@@ -1,4 +1,5 @@
 #! -q
+#no relocation stress
       ⍝ Every recognised operand gives what the general definition gives:
       ⍝ each pair is a recognised operand and an equivalent one that is not
       eq←{(⍺ ⍺⍺⌸⍵)≡⍺ ⍵⍵⌸⍵}
