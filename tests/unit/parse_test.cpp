@@ -96,6 +96,14 @@ protected:
         return runsession(text, patch);
     }
 
+    // A line that shows one value: its text and its element type.
+    static void showsone(const char32_t* line, const char* text, uint32_t type) {
+        ASSERT_EQ(run(line), 0u);
+        ASSERT_EQ(nshown, 1);
+        EXPECT_STREQ(shown[0], text);
+        EXPECT_EQ(showntype[0], type);
+    }
+
     // The value of a name, or null.
     static W* value(const char16_t* name) {
         W* n = sym_findtext(name, std::char_traits<char16_t>::length(name));
@@ -134,10 +142,7 @@ TEST_F(Exec, ExpressionsRunRightToLeftAndShowTheirValue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "line " << static_cast<const void*>(c.line) << " " << c.text);
-        ASSERT_EQ(run(c.line), 0u);
-        ASSERT_EQ(nshown, 1);
-        EXPECT_STREQ(shown[0], c.text);
-        EXPECT_EQ(showntype[0], c.type);
+        showsone(c.line, c.text, c.type);
         expectidle();
     }
 }
@@ -468,10 +473,7 @@ TEST_F(Exec, IdiomResultsAreNarrowest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shows);
-        ASSERT_EQ(run(c.line), 0u);
-        ASSERT_EQ(nshown, 1);
-        EXPECT_STREQ(shown[0], c.shows);
-        EXPECT_EQ(showntype[0], c.type);
+        showsone(c.line, c.shows, c.type);
         expectidle();
     }
 }
@@ -515,10 +517,7 @@ TEST_F(Exec, StencilSumsAreTypedByTheirBound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shows);
-        ASSERT_EQ(run(c.line), 0u);
-        ASSERT_EQ(nshown, 1);
-        EXPECT_STREQ(shown[0], c.shows);
-        EXPECT_EQ(showntype[0], c.type);
+        showsone(c.line, c.shows, c.type);
     }
 }
 
