@@ -239,3 +239,63 @@ INDEX ERROR
  0 8 7  4 9 6 
       S←'abc' ⋄ r←S[2]←'z' ⋄ r S
 z azc 
+      ⍝ An integer index array into a vector is stored in place: every index checked first
+      A←10 20 30 40 50 ⋄ B←A ⋄ A[2 4]←0 ⋄ A B
+ 10 0 30 0 50  10 20 30 40 50 
+      A[2 2 5]←7 8 9 ⋄ A
+10 8 30 0 9
+      A[2 2⍴1 2 3 4]←2 2⍴¯1 ¯2 ¯3 ¯4 ⋄ A
+¯1 ¯2 ¯3 ¯4 9
+      A[1 6]←5 6
+INDEX ERROR
+|      A[1 6]←5 6
+|       ∧
+      A[1 2]←5 6 7
+LENGTH ERROR
+|      A[1 2]←5 6 7
+|            ∧
+      A[,3]←,1000000 ⋄ A[⍬]←⍬ ⋄ A ⋄ ⎕DR A
+¯1 ¯2 1000000 ¯4 9
+323
+      A[4 5]←1.5 ⋄ A ⋄ ⎕DR A
+¯1 ¯2 1000000 1.5 1.5
+645
+      F←0.5 1.5 2.5 ⋄ F[3 1]←1 0 ⋄ F ⋄ ⎕DR F
+0 1.5 1
+645
+      I←1 2 3 ⋄ I[1 3]←1 0 ⋄ I ⋄ I[2 3]←1 2 ⋄ I
+1 2 0
+1 1 2
+      Q←1 0 1 0 1 ⋄ Q[2 3 4]←1 0 1 ⋄ Q ⋄ ⎕DR Q ⋄ Q[1 5]←0 ⋄ Q ⋄ Q[1]←2 ⋄ Q
+1 1 0 1 1
+11
+0 1 0 1 0
+2 1 0 1 0
+      C←'abcde' ⋄ C[1 3]←'XY' ⋄ C[5 4]←'⍺' ⋄ C
+XbY⍺⍺
+      I←1 2 3 ⋄ I[I]←3 2 1 ⋄ I
+3 2 1
+      ⎕IO←0 ⋄ A←⍳4 ⋄ A[0 3]←9 ⋄ A[4 0]←1
+INDEX ERROR
+|      ⎕IO←0 ⋄ A←⍳4 ⋄ A[0 3]←9 ⋄ A[4 0]←1
+|                                 ∧
+      A ⋄ ⎕IO←1
+9 1 2 9
+      ⍝ Inside dfns: locals, globals, guards, and the last statement's value
+      A←⍳5 ⋄ {A[1 2]←⍵ ⋄ A[5]←0 ⋄ 1}7 ⋄ A
+1
+7 7 3 4 0
+      {L←⍳4 ⋄ L[2]←⍵ ⋄ L[3 4]←⍵ ⋄ L}9
+1 9 9 9
+      {⍵:A[1]←⍵ ⋄ A[2]←0}1 ⋄ A
+1 7 3 4 0
+      {⍵:A[1]←⍵ ⋄ A[2]←0}0 ⋄ A
+1 0 3 4 0
+      r←{A[3 4]←⍵}5 6 ⋄ r A
+ 5 6  1 0 5 6 0 
+      {A[9]←⍵}1
+INDEX ERROR
+|      {A[9]←⍵}1
+|        ∧
+      A
+1 0 5 6 0

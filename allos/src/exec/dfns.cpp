@@ -525,6 +525,13 @@ int dfnsep(int code, W target) {
     }
 }
 
+bool dfnplainstmt(const uint8_t* p) {
+    int id = p[-1];
+    if (id < SID_DFNSTART || id > SID_DFNLINEEND) return false;
+    int at = idat(W(p[-3]) << 8 | p[-2]);
+    return at >= SID_DFNSTART && at <= SID_DFNLINEEND && septable[id - 27][at - 27] == SA_STMT;
+}
+
 void dfnclose(W* slot) {
     if (!isref(*slot) || !hastag(P(*slot), TAG_DFN) || P(*slot)[DF_DEPTH] == 0) return;
     W* c = capturelocals(slot);
