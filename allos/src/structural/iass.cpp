@@ -242,8 +242,10 @@ bool iassvector(W* node, W index, W* vslot) {
     UW n = pocketcount(ix), nv = pocketcount(vp);
     if (nv != 1 && !conforms(ix, vp)) return false;
     uint32_t t = ptype(p), vt = valuetype(vslot, t);
-    // A V of another type is taken when its elements are whole numbers.
-    if (t == ET_NESTED || IassTypeTable[t][vt] != t || (vt != t && !wholetype(vt))) return false;
+    // A V of another type is taken when its elements are whole numbers and
+    // A's are integers or float64.
+    if (t == ET_NESTED || IassTypeTable[t][vt] != t) return false;
+    if (vt != t && !(wholetype(vt) && (wholetype(t) || t == ET_FLOAT))) return false;
     // Every index is checked before the first element is written.
     const void* id = pdata(ix);
     UW len = pshape(p)[0];
