@@ -26,6 +26,15 @@ BENCHMARK(BM_PlainFib25)->Unit(benchmark::kMillisecond);
 void BM_DfnTailCalls(benchmark::State& state) { runeach(state, U"{⍵=0:0 ⋄ ∇⍵-1}1000000", TAILCALLS); }
 BENCHMARK(BM_DfnTailCalls)->Unit(benchmark::kMillisecond);
 
+// The same calls, each storing into a global vector before it recurses: the
+// indexed store in place, as a dfn statement whose value nothing takes.
+void BM_DfnTailStores(benchmark::State& state) {
+    aplworkspace();
+    if (runsession(U"A←1000000⍴0")) state.SkipWithError("the setup failed");
+    runeach(state, U"{⍵=0:0 ⋄ A[⍵]←⍵ ⋄ ∇⍵-1}1000000", TAILCALLS);
+}
+BENCHMARK(BM_DfnTailStores)->Unit(benchmark::kMillisecond);
+
 // A tail call the compiler keeps as a call: the count goes through memory.
 [[gnu::noinline]] int countdown(int n) {
     benchmark::DoNotOptimize(n);

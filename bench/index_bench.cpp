@@ -112,9 +112,8 @@ BENCHMARK(BM_IndexedStores)->Unit(benchmark::kMillisecond);
 
 void BM_ModifiedStores(benchmark::State& state) {
     stores(state, u"MA", [](UW) {
-        W* rec = mkderived(58);
-        rec[3] = 2;   // +
-        fnreg() = A(rec);
+        itemreg() = 2;   // +
+        fnreg() = modassignrecord();
         reg(REG_RIGHT).pocket = A(mkint(1));
         modassignop();
     });
@@ -140,9 +139,8 @@ void BM_AppendInPlace(benchmark::State& state) {
         symset(P(v.pocket), A(fresh), NC_VAR);
         state.ResumeTiming();
         for (UW i = 0; i < STORES; i++) {
-            W* rec = mkderived(58);
-            rec[3] = 33;   // ,
-            fnreg() = A(rec);
+            itemreg() = 33;   // ,
+            fnreg() = modassignrecord();
             reg(REG_LEFT).pocket = addref(&v.pocket);
             reg(REG_RIGHT).pocket = A(mkint(int32_t(1000 + (i & 1023))));
             modassignop();

@@ -215,3 +215,15 @@ LENGTH ERROR: Mismatched left and right argument shapes
 |                 ∧
       s
 1 2 3
+      ⍝ The record of a primitive's f← is shared by every statement that uses it
+      A←1 2 3 ⋄ B←4 5 6 ⋄ A+←1 ⋄ B+←A ⋄ A+←B ⋄ A B
+ 8 11 14  6 8 10 
+      x←(×←) ⋄ A×←2 ⋄ A
+16 22 28
+      A-⍨←1 ⋄ A[2]×←10 ⋄ A×←¯1 ⋄ A
+15 210 27
+      ⎕FX 'r←acc n;i;s;t' 's←t←0' ':For i :In ⍳n' 's+←i' 't×←1' 't+←s' ':EndFor' 'r←s t'
+acc
+      acc 4 ⋄ acc 3
+10 20
+6 10

@@ -287,10 +287,7 @@ void openbracket() {
 // f←: the arrow with a function to its left is modified assignment.  The
 // derived function waits for its target; B stays in the right register.
 void modassignbind() {
-    W* r = mkderived(CODE_ASSIGN);
-    r[3] = itemreg();
-    itemreg() = 0;
-    fnreg() = A(r);
+    fnreg() = modassignrecord();
     errpos() = W(readpos() - linebase()) + 1;
 }
 
@@ -348,8 +345,9 @@ bool modifyat(UW k) {
 }
 
 // A[i]←V, M[i;j]←V and A[i]f←V (f a scalar primitive) with simple scalar
-// indices, outside dfns, are written in place when the target allows it: no
-// selection reference, no position array, no gathered copy.  The name's node
+// indices, and A[I]←V with a simple integer index array into a vector, are
+// written in place when the target allows it: no selection reference, no
+// position array, no gathered copy.  The name's node
 // is in the result register, the first index in the right one, the others in
 // the index-list frames above the bracket's context frame, which holds the
 // arrow (or the modified assignment's record) and V.  The statement is whole,
@@ -367,17 +365,25 @@ bool storeshortcut() {
     if (modify && !(isref(fn) && pkind(P(fn)) == PK_DERIVED && P(fn)[DR_OP] == CODE_ASSIGN && purescalarcode(P(fn)[DR_LEFT])))
         return false;
     const uint8_t* saved = reinterpret_cast<const uint8_t*>(f + CF_FLAGS);
-    uint8_t c = *readpos();
-    bool whole = c == TK_STMT || c == TK_LINESTART || c == TK_LABEL;
-    if (saved[XF_SELECTIVE] || (whole ? saved[XF_STMTVALUE] : modify || c != 58) || dfnframe()) return false;
+    // A whole statement whose value nothing takes (in a dfn, a statement
+    // that neither returns nor guards), or a value that goes to an
+    // assignment on the left.
+    const uint8_t* start = readpos();
+    bool whole = stmtstart(start);
+    bool unwanted = *start == TK_STRUCT ? dfnplainstmt(start) : !saved[XF_STMTVALUE];
+    if (saved[XF_SELECTIVE] || (whole ? !unwanted : modify || *start != 58)) return false;
     W a = P(node)[SYM_VALUE];
     UW k;
-    if (!isref(a) || !iassposition(P(a), index, n, &k)) return false;
-    // A modified store in place takes a simple target and a one-element simple V.
-    W v = f[CF_RIGHT];
-    if (modify && (pkind(P(a)) != PK_SIMPLE || !isref(v) || pkind(P(v)) != PK_SIMPLE || pocketcount(P(v)) != 1))
-        return false;
-    if (modify ? !modifyat(k) : !iasswrite(P(node), k, &f[CF_RIGHT])) return false;
+    if (!isref(a)) return false;
+    if (!iassposition(P(a), index, n, &k)) {
+        if (modify || n != 1 || !iassvector(P(node), index[0], &f[CF_RIGHT])) return false;
+    } else {
+        // A modified store in place takes a simple target and a one-element simple V.
+        W v = f[CF_RIGHT];
+        if (modify && (pkind(P(a)) != PK_SIMPLE || !isref(v) || pkind(P(v)) != PK_SIMPLE || pocketcount(P(v)) != 1))
+            return false;
+        if (modify ? !modifyat(k) : !iasswrite(P(node), k, &f[CF_RIGHT])) return false;
+    }
     slotrelease(&reg(REG_RESULT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
     while (ptag(sitop()) == TAG_INDEXLIST) {
@@ -390,7 +396,7 @@ bool storeshortcut() {
     si_popctx();
     execflags[XF_TARGET] = 0;
     si_drop(&fnreg());   // the arrow, or the modified assignment's record
-    v = reg(REG_RIGHT).pocket;
+    W v = reg(REG_RIGHT).pocket;
     reg(REG_RIGHT).pocket = 0;
     if (whole) si_drop(&v);
     else arrive(v, 1);

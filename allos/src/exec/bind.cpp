@@ -76,6 +76,7 @@ int privatechain() {
 // The pending function, closed, becomes a statement's value or an assignment's
 // right argument: codes and function pockets are wrapped in a function value.
 void fnasresult() {
+    if (isopenrecord(fnreg())) privatise(0);   // closing it changes it
     W f = fnreg();
     fnreg() = 0;
     if (!isrecord(f)) f = A(mkfnvalue(f));

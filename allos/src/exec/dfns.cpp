@@ -134,6 +134,13 @@ bool tailposition() {
 
 // The guard's condition in the result register: 1 or 0.
 bool guardvalue() {
+    // A comparison of two scalars gives one of the shared booleans.
+    W r = reg(REG_RESULT).pocket;
+    if (r == rootarea[RW_ONE] || r == rootarea[RW_ZERO]) {
+        pcount(P(r))--;
+        reg(REG_RESULT) = RegisterSlot{};
+        return r == rootarea[RW_ONE];
+    }
     W* v = P(reg(REG_RESULT).pocket);
     if (!isarray(v) || pocketcount(v) != 1) aplerror(ERR_LENGTH, 0, 0, "parse", 940);
     int32_t b = pock_scalarint(v, 0);
@@ -525,6 +532,13 @@ int dfnsep(int code, W target) {
     }
 }
 
+bool dfnplainstmt(const uint8_t* p) {
+    int id = p[-1];
+    if (id < SID_DFNSTART || id > SID_DFNLINEEND) return false;
+    int at = idat(W(p[-3]) << 8 | p[-2]);
+    return at >= SID_DFNSTART && at <= SID_DFNLINEEND && septable[id - 27][at - 27] == SA_STMT;
+}
+
 void dfnclose(W* slot) {
     if (!isref(*slot) || !hastag(P(*slot), TAG_DFN) || P(*slot)[DF_DEPTH] == 0) return;
     W* c = capturelocals(slot);
@@ -693,8 +707,10 @@ void dfnexit() {
     bool apldefn = d[DF_FLAGS] & DFF_APLDEFN;
     W* fr = si_unlink();
     if (pcount(fr) == 1) {
-        // The usual case, the frame dies: its reference slots go directly.
-        for (W i = 5; i < 5 + fr[4]; i++) si_drop(&fr[i]);
+        // The usual case, the frame dies: its reference slots go directly
+        // (most are empty; the frame is freed, so none need clearing).
+        for (W i = 5; i < 5 + fr[4]; i++)
+            if (isref(fr[i])) _relpref(&fr[i]);
         freespace(fr);
     } else {
         W f = A(fr);

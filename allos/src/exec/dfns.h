@@ -67,6 +67,10 @@ W* dfn_new();
 // right operand (the pending chain holds it).  May not return (a call through
 // the run loop).
 int dfnsep(int code, W target);
+// Whether the dfn statement that the structure token at p (its code byte)
+// begins is one whose value nothing takes: it neither ends the dfn with its
+// value nor is a guard's condition or an error guard's numbers.
+bool dfnplainstmt(const uint8_t* p);
 
 // The special names ⍺ ⍵ ∇ ⍺⍺ ⍵⍵ ∇∇ of the nearest dfn: class 1 with the value
 // in the result register, 2 with a function in the item register, 4 with the

@@ -175,6 +175,14 @@ W* getaligned(W n, uint32_t rank, uint32_t align) {
 }
 
 W* getarray(uint32_t type, uint32_t rank, UW count) {
+    // A scalar of one data word, the executor's most frequent result: its
+    // size is known and getspace clears its data word.
+    if (rank == 0 && typeinfo[type].bytes <= sizeof(W)) {
+        W* p = getspace(4);
+        pcount(p) = 1;
+        p[2] = freshkind(type, 0);
+        return p;
+    }
     W n = arraywords(type, rank, count);
     W* p = getaligned(n, rank, typeinfo[type].align);
     pcount(p) = 1;

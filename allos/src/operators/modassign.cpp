@@ -35,6 +35,9 @@ constexpr int MSG_NAMECLASS = 6;    // "Can't change nameclass on assignment"
 constexpr int MSG_MODASSIGN = 7;    // "Invalid modified assignment, or an attempt was made to change nameclass on assignment"
 constexpr W CODE_CATENATE = 33, CODE_CATFIRST = 34, CODE_COMMUTE = 74;
 
+// State entry of the shared f← records, one slot per primitive code.
+constexpr int SE_MODASSIGN = 62;
+
 [[noreturn]] void maerr(uint32_t en, int32_t msg, int line) { aplerror(en, msg, 0, "modassign", line); }
 
 W& left() { return reg(REG_LEFT).pocket; }
@@ -85,6 +88,37 @@ void store(W t, W z) {
     slotrelease(&left());
     slotrelease(&right());
 }
+
+}  // namespace
+
+W modassignrecord() {
+    W f = itemreg();
+    if (isref(f) || f >= CODE_SYSFIRST) {
+        W* r = mkderived(CODE_ASSIGN);
+        r[DR_LEFT] = itemreg();   // read after the allocation: a pocket may have moved
+        itemreg() = 0;
+        return A(r);
+    }
+    itemreg() = 0;
+    W& table = stateentry(SE_MODASSIGN);
+    if (!isref(table)) {
+        W* t = getspace(3 + CODE_SYSFIRST);
+        pcount(t) = 1;
+        kindword(t) = PK_REFVEC | uint32_t(CODE_SYSFIRST) << 4;
+        std::memset(t + 3, 0, CODE_SYSFIRST * sizeof(W));
+        table = A(t);
+    }
+    if (!P(table)[3 + f]) {
+        W* r = mkderived(CODE_ASSIGN);
+        r[DR_LEFT] = f;
+        P(table)[3 + f] = A(r);
+    }
+    W r = P(table)[3 + f];
+    pcount(P(r))++;
+    return r;
+}
+
+namespace {
 
 // ---- in-place append ------------------------------------------------------------------
 

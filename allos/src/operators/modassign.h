@@ -10,6 +10,11 @@
 // something to the left takes the value.
 void modassignop();
 
+// The record of f← (a new reference) for f in the item register, which it
+// empties.  A primitive's record is made once and shared (statements never
+// change a record that others hold: binding copies it first).
+W modassignrecord();
+
 // A scalar primitive without side effects (arithmetic, logic, comparison):
 // a modified assignment may apply it to the value, or to the one element
 // selected, and store the result without the operator's frame.

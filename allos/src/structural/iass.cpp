@@ -129,6 +129,33 @@ bool scalarnumber(W v, uint32_t vt, int64_t* n, double* x) {
     }
 }
 
+// Element k of numeric data d of type t becomes n (whole) or x; false for a
+// type that is not numeric.
+bool putnumber(void* d, uint32_t t, UW k, bool whole, int64_t n, double x) {
+    switch (t) {
+    case ET_BOOL: { uint8_t b = uint8_t(n << 7); putelement(d, t, k, &b, 0); return true; }
+    case ET_INT8: static_cast<int8_t*>(d)[k] = int8_t(n); return true;
+    case ET_INT16: static_cast<int16_t*>(d)[k] = int16_t(n); return true;
+    case ET_INT32: static_cast<int32_t*>(d)[k] = int32_t(n); return true;
+    case ET_INT64: static_cast<int64_t*>(d)[k] = n; return true;
+    case ET_FLOAT: static_cast<double*>(d)[k] = whole ? double(n) : x; return true;
+    default: return false;
+    }
+}
+
+// Element i of simple integer data d of type t (boolean to int64).
+int64_t wholeat(const void* d, uint32_t t, UW i) {
+    switch (t) {
+    case ET_BOOL: return static_cast<const uint8_t*>(d)[i >> 3] >> (7 - (i & 7)) & 1;
+    case ET_INT8: return static_cast<const int8_t*>(d)[i];
+    case ET_INT16: return static_cast<const int16_t*>(d)[i];
+    case ET_INT32: return static_cast<const int32_t*>(d)[i];
+    default: return static_cast<const int64_t*>(d)[i];
+    }
+}
+
+bool wholetype(uint32_t t) { return t == ET_BOOL || t == ET_INT8 || t == ET_INT16 || t == ET_INT32 || t == ET_INT64; }
+
 }  // namespace
 
 bool iassposition(W* a, const W* index, int n, UW* k) {
@@ -166,15 +193,7 @@ bool iasswrite(W* node, UW k, W* vslot) {
         int64_t n = 0;
         double x = 0;
         bool whole = scalarnumber(v, vt, &n, &x);
-        switch (t) {
-        case ET_BOOL: { uint8_t b = uint8_t(n << 7); putelement(d, t, k, &b, 0); break; }
-        case ET_INT8: static_cast<int8_t*>(d)[k] = int8_t(n); break;
-        case ET_INT16: static_cast<int16_t*>(d)[k] = int16_t(n); break;
-        case ET_INT32: static_cast<int32_t*>(d)[k] = int32_t(n); break;
-        case ET_INT64: static_cast<int64_t*>(d)[k] = n; break;
-        case ET_FLOAT: static_cast<double*>(d)[k] = whole ? double(n) : x; break;
-        default: return false;
-        }
+        if (!putnumber(d, t, k, whole, n, x)) return false;
     }
     kindword(p) &= ~KW_NARROWEST;
     return true;
@@ -186,7 +205,11 @@ bool iassone(W* node, const W* index, int n, W* vslot) {
     return symclass(node) == NC_VAR && isref(a) && iassposition(P(a), index, n, &k) && iasswrite(node, k, vslot);
 }
 
-void iassconform(W* positions, W* value) {
+namespace {
+
+// Whether the shapes of positions and value agree once every axis of length 1
+// is removed from both.
+bool conforms(W* positions, W* value) {
     uint32_t i = prank(positions), j = prank(value);
     const UW* a = pshape(positions);
     const UW* b = pshape(value);
@@ -194,9 +217,52 @@ void iassconform(W* positions, W* value) {
         while (i && a[i - 1] == 1) i--;
         while (j && b[j - 1] == 1) j--;
         if (!i || !j) break;
-        if (a[--i] != b[--j]) iasserr(ERR_LENGTH, 1018);
+        if (a[--i] != b[--j]) return false;
     }
-    if (i || j) iasserr(ERR_LENGTH, 1015);
+    return !i && !j;
+}
+
+}  // namespace
+
+void iassconform(W* positions, W* value) {
+    if (!conforms(positions, value)) iasserr(ERR_LENGTH, 1015);
+}
+
+bool iassvector(W* node, W index, W* vslot) {
+    W a = node[SYM_VALUE];
+    if (symclass(node) != NC_VAR || !isref(a) || !isref(index) || !isref(*vslot)) return false;
+    W* p = P(a);
+    W* ix = P(index);
+    uint32_t kw = kindword(p);
+    if (pcount(p) != 1 || (kw & KW_KIND) != PK_SIMPLE || (kw & KW_MAPPED) || prank(p) != 1) return false;
+    uint32_t it = ptype(ix);
+    if (pkind(ix) != PK_SIMPLE || !wholetype(it)) return false;
+    W* vp = P(*vslot);
+    if (pkind(vp) != PK_SIMPLE) return false;
+    UW n = pocketcount(ix), nv = pocketcount(vp);
+    if (nv != 1 && !conforms(ix, vp)) return false;
+    uint32_t t = ptype(p), vt = valuetype(vslot, t);
+    // A V of another type is taken when its elements are whole numbers and
+    // A's are integers or float64.
+    if (t == ET_NESTED || IassTypeTable[t][vt] != t) return false;
+    if (vt != t && !(wholetype(vt) && (wholetype(t) || t == ET_FLOAT))) return false;
+    // Every index is checked before the first element is written.
+    const void* id = pdata(ix);
+    UW len = pshape(p)[0];
+    int64_t io = curio();
+    for (UW i = 0; i < n; i++) {
+        int64_t j = wholeat(id, it, i) - io;
+        if (j < 0 || UW(j) >= len) return false;
+    }
+    void* d = pdata(p);
+    const void* s = sharedbool(*vslot) ? nullptr : pdata(P(*vslot));
+    kindword(p) &= ~KW_NARROWEST;
+    for (UW i = 0; i < n; i++) {
+        UW k = UW(wholeat(id, it, i) - io), j = nv == 1 ? 0 : i;
+        if (vt == t && s) putelement(d, t, k, s, j);
+        else putnumber(d, t, k, true, s ? wholeat(s, vt, j) : *vslot == rootarea[RW_ONE], 0);
+    }
+    return true;
 }
 
 void iassstore(UW allowed) {
