@@ -296,6 +296,8 @@ void cellsearch(int) {
     int strategy;
     bool plain = searchmode(SK_CELLS, 0, &strategy) == SM_PLAIN;
     if (c == ET_NESTED && plain && ix_iotarows(0)) return retype(&reg(REG_RESULT).pocket, indextypefor(s.D + UW(io)));
+    // Booleans against tolerant numbers: an exact search of int8 cells.
+    if (plain && srch.tolerant && s.N && tolboolsearch()) return cellsearch(0);
     if (c == ET_BOOL) c = ET_INT8;
     for (int k : {REG_LEFT, REG_RIGHT})
         if (ptype(arg(k)) != c) retype(&reg(k).pocket, c);
