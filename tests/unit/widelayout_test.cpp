@@ -13,25 +13,22 @@
 #include "runline.h"
 #include "search/ixcells.h"
 #include "sifixture.h"
+#include "sysvarfixture.h"
 #include "sysfns/host.h"
 #include "sysfns/quadvar.h"
 
 namespace {
 
-class WideLayouts : public WsFixture {
+class WideLayouts : public SysVarFixture {
 protected:
     void SetUp() override {
-        WsFixture::SetUp();
-        sysvarinit();
-        wsfresh();
+        SysVarFixture::SetUp();
         saved = ixlayout;
     }
     void TearDown() override {
         ixlayout = saved;
-        aplstarted = false;
-        abort_callback = nullptr;
-        execdisplay = hostdisplay;
-        WsFixture::TearDown();
+        runline_reset();
+        SysVarFixture::TearDown();
     }
     // The numbers of expression e, computed under the layout limits given.
     static std::vector<double> under(IxLayout limits, const std::u32string& e) {
