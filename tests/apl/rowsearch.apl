@@ -297,3 +297,41 @@ NONCE ERROR
 0 1
       +/r≠3
 2
+      ⍝ the column analysis reads a simple matrix's items as scalars of its type
+      (9186⌶)2 3⍴'abcdef'
+7 1 0 1
+7 1 0 1
+7 1 0 1
+      (2 2⍴1 2 3 4)(9186⌶)2 2⍴1000 2 3 4
+3 2 0 0
+3 2 0 0
+      (9186⌶)2 2⍴1 0
+0 0 0 0
+0 0 0 0
+      (2 3⍴'abcdef')(9186⌶)2 2⍴'abcd'
+LENGTH ERROR
+|      (2 3⍴'abcdef')(9186⌶)2 2⍴'abcd'
+|                    ∧
+      ⍝ boolean cells against tolerant numbers: a number is 0 only exactly
+      ⍝ and 1 tolerantly
+      B←3 2⍴1 0 0 1 1 1
+      B⍳4 2⍴1 0 1E¯15 1 (1-1E¯15) 1 0.5 0
+1 4 3 4
+      (2 2⍴1 0 0 1)⍳2 2⍴1J0 0J0 (1J1E¯20) 0
+1 1
+      (3 2⍴0 1 (1-1E¯15) 0 0.5 1)⍳2 2⍴1 0 0 1
+2 1
+      ⎕CT←0 ⋄ B⍳1 2⍴(1-1E¯15) 1 ⋄ ⎕CT←1E¯14
+4
+      B⍳1 2⍴(1-1E¯15) 1
+3
+      (2 2 2⍴1 0 1 1 0 0 1 1)⍳2 2 2⍴0 0 1 (1-1E¯15) 1 1 0 0
+2 3
+      ⍝ 9 and 10 cells in all, and random tables, against the rows as vectors
+      (4 2⍴1 0 0 1 1 1 0 0)⍳5 2⍴0 1 (1+1E¯15) 1 0.5 0 1E¯20 0 0 0
+2 3 5 5 4
+      (5 2⍴1 0 0 1 1 1 0 0 1 0)⍳5 2⍴0 1 (1+1E¯15) 1 0.5 0 1E¯20 0 0 0
+2 3 6 6 4
+      b←?30 3⍴2 ⋄ f←(?40 3⍴3)-1 ⋄ f←f×1+1E¯15×?40 3⍴2 ⋄ f[?10;?3]←0.5 ⋄ c←f+0J1E¯15×?40 3⍴2
+      ((b⍳f)≡(↓b)⍳↓f),((f⍳b)≡(↓f)⍳↓b),((b⍳c)≡(↓b)⍳↓c),(c⍳b)≡(↓c)⍳↓b
+1 1 1 1

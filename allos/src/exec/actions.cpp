@@ -19,6 +19,7 @@
 #include "memory/valframe.h"
 #include "memory/wsinit.h"
 #include "operators/op.h"
+#include "search/hashedarray.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -208,7 +209,7 @@ void openparen(W at) {
     execflags[XF_TARGET] = names;
     if (k < 0) return;
     W* node = symentry(k);
-    W v = symget(node);
+    W v = hashedvalue(symget(node));
     if (!isref(v)) symundefined(node, "parse", 2745);
     ProtectedLocal target, value;
     protpush(&target, A(node));

@@ -16,6 +16,7 @@
 #include "memory/wsinit.h"
 #include "operators/op.h"
 #include "operators/selectends.h"
+#include "search/hashedarray.h"
 #include "sort/grade.h"
 #include "state/aplerror.h"
 #include "state/symtab.h"
@@ -550,14 +551,20 @@ int droptailfn() {
     W t = left(), n = right();
     W* node = isref(t) && pkind(P(t)) == PK_SYMBOL ? P(t) : nullptr;
     W v = node && symclass(node) == NC_VAR ? symget(node) : 0;
-    W* p = isref(v) ? P(v) : nullptr;
+    // A hashed array of its own is shortened where it lies too, its kept
+    // table losing the entries of the items dropped.
+    W* h = ishashed(v) && pcount(P(v)) == 1 ? P(v) : nullptr;
+    W a = h ? h[VR_VALUE] : v;
+    W* p = isref(a) && (h || !ishashed(v)) ? P(a) : nullptr;
     W* q = isarr(n) ? P(n) : nullptr;
     uint32_t nt = q ? ptype(q) : 0;
     if (p && q && pkind(p) == PK_SIMPLE && prank(p) > 0 && pcount(p) == 1 && !(kindword(p) & KW_MAPPED) &&
         pkind(q) == PK_SIMPLE && pocketcount(q) == 1 && prank(q) <= 1 && nt >= ET_BOOL && nt <= ET_INT32 &&
         pock_scalarint(q, 0) < 0) {
         UW len = pshape(p)[0], drop = UW(-int64_t(pock_scalarint(q, 0)));
-        pshape(p)[0] = drop >= len ? 0 : len - drop;
+        UW keep = drop >= len ? 0 : len - drop;
+        if (h) hashedtruncate(h, keep);
+        pshape(p)[0] = keep;
         kindword(p) &= ~KW_NARROWEST;
         if (ptype(p) == ET_BOOL) clearpadbits(p);
         trimarray(p);
@@ -565,7 +572,7 @@ int droptailfn() {
         bool wanted = !stmtstart(readpos());
         ProtectedLocal count;
         protpush(&count, n);
-        pcount(p)++;
+        pcount(P(v))++;
         right() = v;
         assignfn();
         slotrelease(&reg(REG_RESULT).pocket);

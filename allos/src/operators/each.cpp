@@ -24,6 +24,7 @@
 #include "scalar/arith.h"
 #include "scalar/scalfast.h"
 #include "scalar/scalm.h"
+#include "search/hashedarray.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -377,7 +378,7 @@ void selectloop(bool returned) {
     ProtectedLocal target, value;
     W t = P(f[NF_RIGHT])[SR_TARGET];
     protpush(&target, si_ref(t));
-    protpush(&value, si_ref(pkind(P(t)) == PK_SYMBOL && isref(symget(P(t))) ? symget(P(t)) : P(f[NF_RIGHT])[SR_VALUE]));
+    protpush(&value, si_ref(pkind(P(t)) == PK_SYMBOL && isref(symget(P(t))) ? hashedvalue(symget(P(t))) : P(f[NF_RIGHT])[SR_VALUE]));
     W z = selrefnew(&target, &value);
     protdrop(&value);
     protdrop(&target);

@@ -262,6 +262,8 @@ W keygroups_tol(uint32_t wide) {
     return m;
 }
 
+UW keycountmax = INT32_MAX;
+
 W keygroups() {
     W* keys = P(left());
     UW n = pshape(keys)[0];
@@ -403,7 +405,7 @@ int keytally_keys(int form) {
     }
     uint32_t t = ptype(keys);
     if (prank(keys) == 1 && pkind(keys) == PK_SIMPLE) {
-        if (t == ET_BOOL && n <= INT32_MAX) {
+        if (t == ET_BOOL && n <= keycountmax) {
             UW c0, c1;
             int f;
             boolcounts(keys, n, &c0, &c1, &f);
@@ -415,7 +417,7 @@ int keytally_keys(int form) {
             result() = A(z);
             return 1;
         }
-        if ((t == ET_INT8 || t == ET_INT16) && n <= INT32_MAX) {
+        if ((t == ET_INT8 || t == ET_INT16) && n <= keycountmax) {
             UW R = t == ET_INT8 ? 256 : 65536;
             W* z = getarray(ET_INT32, 1, 4 * R);
             int32_t* d = static_cast<int32_t*>(pdata(z));
@@ -445,7 +447,7 @@ int keytally(int form) {
     if (form) return keytally_keys(form);
     W* keys = takekeys();
     KeyCell c = keycell(keys);
-    if (c.n > INT32_MAX) return 0;
+    if (c.n > keycountmax) return 0;
     if (c.n == 0) {
         result() = A(getarray(ET_INT32, 1, 0));
         return 1;
@@ -631,10 +633,10 @@ int keydistinct(int form) {
     if (pkind(x) == PK_NESTED) a = 8;
     if (pkind(y) == PK_NESTED) b = 8;
     if (a == 0 || b == 0) return 0;
-    if ((a > 4 || b > 4) && n > INT32_MAX) return 0;
+    if ((a > 4 || b > 4) && n > keycountmax) return 0;
     if (curct() != 0.0 && (typeinfo[ptype(x)].flags & TF_NONINT)) return 0;
     if (a <= 4 && b <= 4 && (form == KF_PLAIN || integertype(ptype(x)))) {
-        if (n > INT32_MAX) return 0;
+        if (n > keycountmax) return 0;
         return a <= 2 && b <= 2 && a + b < 4 ? keydistinct_bits(form, a, b) : keydistinct_hash(form, a, b);
     }
     // ⍺(≢∪⍵) pairs a nested key with its count still enclosed, which
@@ -675,7 +677,7 @@ int keyindices() {
     UW n = pshape(w)[0];
     int32_t io = curio();
     if (pkind(w) == PK_SIMPLE && prank(w) != 1 && (typeinfo[ptype(w)].flags & TF_NONINT)) return 0;
-    if (n + UW(io) > INT32_MAX) return 0;
+    if (n + UW(io) > keycountmax) return 0;
     if (pkind(w) == PK_SIMPLE && ptype(w) == ET_BOOL && prank(w) == 1 && n) {
         run_apldefn(0, static_cast<const uint8_t*>(pdata(w))[0] >> 7 ? "{ ∧/⍵:,⊂⍳⍴⍵ ⋄ (  ⍵ /⍳⍴⍵) ((~⍵)/⍳⍴⍵)}"
                                                                      : "{~∨/⍵:,⊂⍳⍴⍵ ⋄ ((~⍵)/⍳⍴⍵) (  ⍵ /⍳⍴⍵)}");

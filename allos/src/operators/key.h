@@ -12,6 +12,12 @@
 
 constexpr W CODE_KEY = 89;
 
+// The largest count, position or table offset that the recognised paths
+// hold in 32 bits (2^31-1); beyond it they take 8-byte tables or leave the
+// call to the definition.  Tests lower it to reach those layouts with small
+// arrays.
+extern UW keycountmax;
+
 // The derived function ⍺⍺⌸ in the function register applied to ⍵ (right
 // register) and ⍺ (left register, when given): the result in the result
 // register and the three registers released, or an APL-coded definition takes

@@ -140,7 +140,7 @@ bool runkernel(int f, uint32_t t, UW n, UW rc, UW kb) {
     case F_PLUS:
         switch (t) {
         case ET_BOOL:
-            if (n > INT32_MAX) return false;
+            if (n > keycountmax) return false;
             if (rc > 1 && rc % 8) return false;
             boolsum(n, rc, kb);
             return true;
@@ -192,7 +192,7 @@ UW keyoffsets(UW n, UW rc, UW kb) {
         return UW(m) * rc;
     }
     UW E = kb == 1 ? 256 : 65536;
-    bool wide = (E - 1) * rc > UW(INT32_MAX);
+    bool wide = (E - 1) * rc > keycountmax;
     W* t = getarray(wide ? ET_INT64 : ET_INT32, 1, E);
     kindword(t) |= KW_KEEPTYPE;
     work() = A(t);

@@ -51,7 +51,7 @@ W fetchvalue(W* node) {
     uint32_t cls = symclass(node);
     if (cls != NC_VAR && cls != NC_SYS && cls != NC_UNDEF) maerr(ERR_SYNTAX, MSG_MODASSIGN, __LINE__);
     bool sys = cls == NC_SYS;
-    W v = sys ? quadvarget(int(symsysnum(node))) : symget(node);
+    W v = sys ? quadvarget(int(symsysnum(node))) : hashedvalue(symget(node));
     if (!isref(v)) symundefined(node, "modassign", __LINE__);
     if (!sys) pcount(P(v))++;
     return v;

@@ -218,30 +218,60 @@ int cellsextend(W* table, W* array, UW n0) {
     return 1;
 }
 
-template <class Pos>
-int cellsextendby(W* table, W* array, UW n0) {
+// Rows n1 … of a matrix out of its kept cell table, before they are dropped.
+template <class T, class Pos>
+int cellsdrop(W* table, W* array, UW n1) {
+    UW n = pshape(array)[0], f = shapecount(prank(array) - 1, pshape(array) + 1);
+    UW mask = pshape(table)[0] - 3;
+    if (f == 0) return 0;
+    Pos* slot = static_cast<Pos*>(pdata(table));
+    const T* a = static_cast<const T*>(pdata(array));
+    for (UW i = n1; i < n; i++) {
+        UW h = Elem<T>::hash(a + i * f, f) & mask;
+        while (slot[h] != emptypos<Pos>() && !Elem<T>::eq(a + UW(slot[h]) * f, a + i * f, f)) h = (h + 1) & mask;
+        if (slot[h] == Pos(i)) hashunlink(slot, mask, h, [&](Pos q) { return UW(Elem<T>::hash(a + UW(q) * f, f)); });
+    }
+    return 1;
+}
+
+// op on the table as the element type of its rows, when the table was built
+// on the array's own type (only then does it hash the rows as they are).
+template <class Pos, template <class, class> class Op>
+int bycelltype(W* table, W* array, UW n) {
     const Pos* d = static_cast<const Pos*>(pdata(table));
     UW size = pshape(table)[0] - 2;
-    // Only a table built on the array's own type hashes its rows as they are.
     if (d[size + 1] != TAG_CELLS || d[size] != Pos(ptype(array))) return 0;
     switch (ptype(array)) {
-    case ET_INT8: case ET_CHAR8: case ET_WCHAR8: return cellsextend<uint8_t, Pos>(table, array, n0);
-    case ET_INT16: case ET_WCHAR16: return cellsextend<uint16_t, Pos>(table, array, n0);
-    case ET_INT32: case ET_WCHAR32: return cellsextend<uint32_t, Pos>(table, array, n0);
-    case ET_INT64: return cellsextend<uint64_t, Pos>(table, array, n0);
-    case ET_FLOAT: return cellsextend<double, Pos>(table, array, n0);
-    case ET_CMPX: return cellsextend<Cmpx, Pos>(table, array, n0);
+    case ET_INT8: case ET_CHAR8: case ET_WCHAR8: return Op<uint8_t, Pos>::run(table, array, n);
+    case ET_INT16: case ET_WCHAR16: return Op<uint16_t, Pos>::run(table, array, n);
+    case ET_INT32: case ET_WCHAR32: return Op<uint32_t, Pos>::run(table, array, n);
+    case ET_INT64: return Op<uint64_t, Pos>::run(table, array, n);
+    case ET_FLOAT: return Op<double, Pos>::run(table, array, n);
+    case ET_CMPX: return Op<Cmpx, Pos>::run(table, array, n);
     default: return 0;
     }
 }
 
+template <class T, class Pos>
+struct Extend {
+    static int run(W* table, W* array, UW n) { return cellsextend<T, Pos>(table, array, n); }
+};
+template <class T, class Pos>
+struct Drop {
+    static int run(W* table, W* array, UW n) { return cellsdrop<T, Pos>(table, array, n); }
+};
+
+template <template <class, class> class Op>
+int cellsupkeep(W* table, W* array, UW n) {
+    if (prank(array) < 2) return 0;
+    return ptype(table) == ET_INT64 ? bycelltype<int64_t, Op>(table, array, n) : bycelltype<int32_t, Op>(table, array, n);
+}
+
 }  // namespace
 
-int cellsappend(W* table, W* array, UW n0) {
-    if (prank(array) < 2) return 0;
-    return ptype(table) == ET_INT64 ? cellsextendby<int64_t>(table, array, n0)
-                                    : cellsextendby<int32_t>(table, array, n0);
-}
+int cellsappend(W* table, W* array, UW n0) { return cellsupkeep<Extend>(table, array, n0); }
+
+int cellstruncate(W* table, W* array, UW n1) { return cellsupkeep<Drop>(table, array, n1); }
 
 void cellsearch(int) {
     W* a = arg(REG_LEFT);
@@ -266,6 +296,8 @@ void cellsearch(int) {
     int strategy;
     bool plain = searchmode(SK_CELLS, 0, &strategy) == SM_PLAIN;
     if (c == ET_NESTED && plain && ix_iotarows(0)) return retype(&reg(REG_RESULT).pocket, indextypefor(s.D + UW(io)));
+    // Booleans against tolerant numbers: an exact search of int8 cells.
+    if (plain && srch.tolerant && s.N && tolboolsearch()) return cellsearch(0);
     if (c == ET_BOOL) c = ET_INT8;
     for (int k : {REG_LEFT, REG_RIGHT})
         if (ptype(arg(k)) != c) retype(&reg(k).pocket, c);

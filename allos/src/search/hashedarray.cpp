@@ -87,6 +87,33 @@ void keptappend(W* hslot, UW n0) {
 
 }  // namespace
 
+void hashedtruncate(W* h, UW n1) {
+    if (!isref(h[HA_TABLE])) return;
+    W* t = P(h[HA_TABLE]);
+    W* a = P(h[VR_VALUE]);
+    int ok = 0;
+    switch (h[HA_STRATEGY] & 0xFF) {
+    case SS_HASH: ok = prank(a) == 1 ? hashtruncate(t, a, n1) : cellstruncate(t, a, n1); break;
+    case SS_RANGE: ok = rangetruncate(t, a, n1); break;
+    }
+    if (!ok) keptdrop(h);
+}
+
+W hashedown(const W* holder, int word) {
+    W* node = P(P(*holder)[word]);
+    if (pcount(P(symget(node))) > 1) {
+        W* h = vref_new(6, VR_HASHED);
+        node = P(P(*holder)[word]);
+        W v = P(symget(node))[VR_VALUE];
+        if (isref(v)) pcount(P(v))++;
+        h[VR_VALUE] = v;
+        symset(node, A(h), NC_VAR);
+    }
+    W* h = P(symget(node));
+    if (isref(h[HA_TABLE])) keptdrop(h);
+    return h[VR_VALUE];
+}
+
 int hashedcat(int (*append)(int), int firstaxis) {
     W t = reg(REG_LEFT).pocket;
     if (!isref(t) || pkind(P(t)) != PK_SYMBOL || symclass(P(t)) != NC_VAR) return append(firstaxis);

@@ -14,6 +14,10 @@ constexpr int HA_TABLE = 4, HA_STRATEGY = 5;
 
 inline bool ishashed(W v) { return isvref(v) && vrefkind(P(v)) == VR_HASHED; }
 
+// The array a selection or a modified assignment works on: a hashed
+// array's wrapped array, any other value itself.
+inline W hashedvalue(W v) { return ishashed(v) ? P(v)[VR_VALUE] : v; }
+
 // 1500⌶: ⍺ 0 (or none) marks ⍵, 1 asks 0 plain, 1 marked, 2 marked with a
 // kept table, 2 unmarks.
 void hashedarray(int32_t number);
@@ -23,3 +27,15 @@ void hashedarray(int32_t number);
 // grows (in place, or by a new catenation) and stays wrapped; the kept table
 // takes the new items, or is dropped when it cannot.
 int hashedcat(int (*append)(int), int firstaxis);
+
+// Before the items from n1 on are dropped in place from the end of the
+// array that hashed array h wraps (h and the array unshared): the kept
+// table loses their entries, or is dropped when it cannot.
+void hashedtruncate(W* h, UW n1);
+
+// Before any other in-place change of the hashed array that a name holds
+// (the name's symbol at word `word` of the pocket in *holder, a register):
+// the name's hashed array made its own (a new one when it is shared, so
+// that other names keep theirs) and its kept table dropped.  Answers the
+// wrapped array, which the change may then write where it lies.
+W hashedown(const W* holder, int word);

@@ -38,3 +38,26 @@ void fillslots(T* d, UW n, T v) {
         k += m;
     }
 }
+
+// Empties slot i of a linearly probed table of mask+1 slots and moves later
+// entries of its probe run back into the gap, so that every remaining entry
+// stays reachable from its home slot (home(position) gives it) without
+// marking freed slots: probes never meet a slot that is neither empty nor a
+// position.
+template <class Pos, class Home>
+void hashunlink(Pos* t, UW mask, UW i, Home home) {
+    const Pos E = emptypos<Pos>();
+    for (UW j = i;;) {
+        t[i] = E;
+        for (;;) {
+            j = (j + 1) & mask;
+            if (t[j] == E) return;
+            UW h = home(t[j]) & mask;
+            // The entry at j stays when its home lies cyclically in (i, j].
+            if (i <= j ? (i < h && h <= j) : (i < h || h <= j)) continue;
+            break;
+        }
+        t[i] = t[j];
+        i = j;
+    }
+}

@@ -169,6 +169,24 @@ uint32_t ithash(UW k, const ItCol* cols, UW r) {
     return h;
 }
 
+// Cells of the common lengths compared by one load each, longer ones by memcmp.
+template <class U>
+bool sameword(const uint8_t* a, const uint8_t* b) {
+    U x, y;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    return x == y;
+}
+bool samebytes(const uint8_t* a, const uint8_t* b, UW n) {
+    switch (n) {
+    case 1: return *a == *b;
+    case 2: return sameword<uint16_t>(a, b);
+    case 4: return sameword<uint32_t>(a, b);
+    case 8: return sameword<uint64_t>(a, b);
+    default: return std::memcmp(a, b, n) == 0;
+    }
+}
+
 template <bool CV>
 bool iteq(UW k, const ItCol* lc, UW lr, const ItCol* rc, UW rr) {
     for (UW j = 0; j < k; j++) {
@@ -177,7 +195,7 @@ bool iteq(UW k, const ItCol* lc, UW lr, const ItCol* rc, UW rr) {
         if (!CV || x.own == y.own) {
             if (x.own == ET_BOOL) {
                 if (itelem(x, lr, 0) != itelem(y, rr, 0)) return false;
-            } else if (std::memcmp(x.d + lr * x.stride, y.d + rr * y.stride, x.minbytes)) {
+            } else if (!samebytes(x.d + lr * x.stride, y.d + rr * y.stride, x.minbytes)) {
                 return false;
             }
             continue;
@@ -199,30 +217,68 @@ bool padok(UW k, const ItCol* cols, UW r) {
     return true;
 }
 
-constexpr uint32_t ITEMPTY = 0xFFFFFFFFu;
+// Slots of S (4 or 8 bytes), an empty one all ones.
+// Rows 0 … count-1 resolved in turn by resolve(r, hash): each row's hash is
+// computed and its home slot fetched well ahead, and the left row that
+// slot holds half as far ahead, so that many of the walks' random reads
+// are in flight at once.  The fetches are hints only: resolve walks as if
+// nothing had been fetched.
+template <class S, class Hash, class Resolve>
+void pipelined(UW count, const S* slot, UW mask, UW k, const ItCol* lc, Hash hash, Resolve resolve) {
+    constexpr UW AHEAD = 16, RING = 32;
+    uint32_t hs[RING];
+    for (UW r = 0; r < count + AHEAD; r++) {
+        if (r < count) {
+            uint32_t h = hash(r);
+            hs[r % RING] = h;
+            __builtin_prefetch(slot + (h & mask));
+        }
+        if (r >= AHEAD / 2 && r - AHEAD / 2 < count) {
+            S e = slot[hs[(r - AHEAD / 2) % RING] & mask];
+            if (e != S(~S(0)))
+                for (UW j = 0; j < k; j++) __builtin_prefetch(lc[j].d + UW(e) * lc[j].stride);
+        }
+        if (r >= AHEAD) resolve(r - AHEAD, hs[(r - AHEAD) % RING]);
+    }
+}
 
-template <bool CRC, bool CV, class Z>
-void itsearch(const ItTable& t, const ItCol* cols, uint32_t* slot, UW T, Z* z, int io) {
+template <bool CRC, bool CV, class S, class Z>
+void itsearch(const ItTable& t, const ItCol* cols, S* slot, UW T, Z* z, int io) {
     const ItCol* lc = cols;
     const ItCol* rc = cols + t.k;
+    const S EMPTY = S(~S(0));
     UW mask = T - 1;
-    for (UW r = 0; r < t.n; r++) {
-        if (!t.self && t.leftlonger && !padok(t.k, lc, r)) continue;
-        UW i = ithash<CRC, CV>(t.k, lc, r) & mask;
-        while (slot[i] != ITEMPTY && !iteq<CV>(t.k, lc, slot[i], lc, r)) i = (i + 1) & mask;
-        if (slot[i] == ITEMPTY) slot[i] = uint32_t(r);
+    pipelined(t.n, slot, mask, t.k, lc, [&](UW r) { return ithash<CRC, CV>(t.k, lc, r); }, [&](UW r, uint32_t h) {
+        if (!t.self && t.leftlonger && !padok(t.k, lc, r)) return;
+        UW i = h & mask;
+        while (slot[i] != EMPTY && !iteq<CV>(t.k, lc, UW(slot[i]), lc, r)) i = (i + 1) & mask;
+        if (slot[i] == EMPTY) slot[i] = S(r);
         if (t.self) z[r] = Z(double(slot[i]) + io);
-    }
+    });
     if (t.self) return;
-    for (UW q = 0; q < t.m; q++) {
+    pipelined(t.m, slot, mask, t.k, lc, [&](UW q) { return ithash<CRC, CV>(t.k, rc, q); }, [&](UW q, uint32_t h) {
         if (t.leftshorter && !padok(t.k, rc, q)) {
             z[q] = Z(double(t.n) + io);
-            continue;
+            return;
         }
-        UW i = ithash<CRC, CV>(t.k, rc, q) & mask;
-        while (slot[i] != ITEMPTY && !iteq<CV>(t.k, lc, slot[i], rc, q)) i = (i + 1) & mask;
-        z[q] = Z(double(slot[i] == ITEMPTY ? t.n : slot[i]) + io);
+        UW i = h & mask;
+        while (slot[i] != EMPTY && !iteq<CV>(t.k, lc, UW(slot[i]), rc, q)) i = (i + 1) & mask;
+        z[q] = Z(double(slot[i] == EMPTY ? t.n : UW(slot[i])) + io);
+    });
+}
+
+// The slot table as the result of variant 1: int32 (an empty slot ¯1) while
+// the positions fit, else float64 of the slots read as unsigned numbers.
+template <class S>
+void slotsresult(UW T, bool wide) {
+    W* z = getarray(wide ? ET_FLOAT : ET_INT32, 1, T);
+    const S* slot = argdata<S>(REG_WORK);
+    for (UW i = 0; i < T; i++) {
+        if (wide) static_cast<double*>(pdata(z))[i] = double(slot[i]);
+        else static_cast<int32_t*>(pdata(z))[i] = int32_t(slot[i]);
     }
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = A(z);
 }
 
 template <class F>
@@ -258,7 +314,6 @@ void itix(int variant, int mode) {
         std::memcpy(z, v, sizeof v);
         return;
     }
-    if (t.n >= UW(ITEMPTY)) itixerr(ERR_NONCE, 578);
     if (variant == 0 && t.intvectors) laminated(t.self);
     int io = curio();
     UW T = cellslots(t.n ? t.n : 1);
@@ -266,6 +321,8 @@ void itix(int variant, int mode) {
     protpushn(&desc, 1);
     desc.pocket = A(getarray(ET_INT8, 1, 2 * t.k * sizeof(ItCol)));
     if (variant == 2) {
+        // Hashes of rows numbered beyond 32 bits are not given.
+        if (t.n > ixlayout.slot32max) itixerr(ERR_NONCE, 578);
         intresult(t.n);
         ItCol* cols = static_cast<ItCol*>(pdata(P(desc.pocket)));
         itdescribe(t, cols);
@@ -276,26 +333,29 @@ void itix(int variant, int mode) {
         prot_cutback(&desc);
         return;
     }
-    worktable(ET_INT32, T);
-    fillslots(argdata<uint32_t>(REG_WORK), T, ITEMPTY);
-    bool wide = t.n + UW(io) > 2147483647;
+    // 4-byte slots while every row index and the empty marker fit.
+    bool wideslots = t.n > ixlayout.slot32max;
+    worktable(wideslots ? ET_INT64 : ET_INT32, T);
+    if (wideslots) fillslots(argdata<uint64_t>(REG_WORK), T, ~uint64_t(0));
+    else fillslots(argdata<uint32_t>(REG_WORK), T, ~uint32_t(0));
+    bool wide = t.n + UW(io) > ixlayout.int32max;
     reg(REG_RESULT).pocket = A(getarray(wide ? ET_FLOAT : ET_INT32, 1, t.self ? t.n : t.m));
     ItCol* cols = static_cast<ItCol*>(pdata(P(desc.pocket)));
     itdescribe(t, cols);
-    uint32_t* slot = argdata<uint32_t>(REG_WORK);
     itkind(crc, t.uniform, [&](auto c, auto v) {
         constexpr bool C = decltype(c)::value, V = decltype(v)::value;
-        if (wide) itsearch<C, V>(t, cols, slot, T, argdata<double>(REG_RESULT), io);
-        else itsearch<C, V>(t, cols, slot, T, argdata<int32_t>(REG_RESULT), io);
+        auto run = [&](auto* slot) {
+            if (wide) itsearch<C, V>(t, cols, slot, T, argdata<double>(REG_RESULT), io);
+            else itsearch<C, V>(t, cols, slot, T, argdata<int32_t>(REG_RESULT), io);
+        };
+        if (wideslots) run(argdata<uint64_t>(REG_WORK));
+        else run(argdata<uint32_t>(REG_WORK));
     });
     prot_cutback(&desc);
     if (variant == 1) {
-        // The slots themselves: int32, an empty slot reading ¯1.
-        slotrelease(&reg(REG_RESULT).pocket);
-        kindword(arg(REG_WORK)) &= ~KW_KEEPTYPE;
-        reg(REG_RESULT).pocket = reg(REG_WORK).pocket;
-        reg(REG_WORK) = RegisterSlot{};
-        return;
+        bool big = t.n > ixlayout.int32max;
+        if (wideslots) slotsresult<uint64_t>(T, big);
+        else slotsresult<uint32_t>(T, big);
     }
     slotrelease(&reg(REG_WORK).pocket);
 }

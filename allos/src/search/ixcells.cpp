@@ -23,18 +23,19 @@ namespace {
 
 // The walk from h's home slot to the slot holding an equal entry or the
 // first empty one.
-template <class Eq>
-UW walk(const int32_t* slot, UW mask, int32_t empty, uint32_t h, Eq eq) {
+template <class S, class Eq>
+UW walk(const S* slot, UW mask, S empty, uint32_t h, Eq eq) {
     UW i = h & mask;
     while (slot[i] != empty && !eq(slot[i])) i = (i + 1) & mask;
     return i;
 }
 
-// q int32 slots, each empty (holding c), in the work register.
-int32_t* newslots(UW q, UW c) {
-    worktable(ET_INT32, q);
-    int32_t* s = argdata<int32_t>(REG_WORK);
-    fillslots(s, q, int32_t(c));
+// q slots of S (4 or 8 bytes), each empty (holding c), in the work register.
+template <class S>
+S* newslots(UW q, UW c) {
+    worktable(sizeof(S) == 4 ? ET_INT32 : ET_INT64, q);
+    S* s = argdata<S>(REG_WORK);
+    fillslots(s, q, S(c));
     return s;
 }
 
@@ -79,37 +80,38 @@ bool cellsadmit(bool floats, Cells* s) {
     return s->L && s->c && s->n;
 }
 
-// Enter every left cell in order, each stopping at an equal earlier cell;
-// f(i, slot value) for each.
 // The slot where the walk of cell y stops, among the left cells a.
-UW cellslot(const Cells& s, bool crc, const int32_t* slot, const uint8_t* a, const uint8_t* y) {
-    return walk(slot, pshape(arg(REG_WORK))[0] - 1, int32_t(s.c), hashrun(crc, HASHSEED, s.L, y),
-                [&](int32_t e) { return std::memcmp(a + UW(e) * s.L, y, s.L) == 0; });
+template <class S>
+UW cellslot(const Cells& s, bool crc, const S* slot, const uint8_t* a, const uint8_t* y) {
+    return walk(slot, pshape(arg(REG_WORK))[0] - 1, S(s.c), hashrun(crc, HASHSEED, s.L, y),
+                [&](S e) { return std::memcmp(a + UW(e) * s.L, y, s.L) == 0; });
 }
 
-template <class F>
+// Enter every left cell in order, each stopping at an equal earlier cell;
+// f(i, slot value) for each.
+template <class S, class F>
 void insertcells(const Cells& s, bool crc, F f) {
-    int32_t* slot = argdata<int32_t>(REG_WORK);
+    S* slot = argdata<S>(REG_WORK);
     const uint8_t* a = argdata<uint8_t>(REG_LEFT);
     for (UW i = 0; i < s.c; i++) {
         UW k = cellslot(s, crc, slot, a, a + i * s.L);
-        if (slot[k] == int32_t(s.c)) slot[k] = int32_t(i);
+        if (slot[k] == S(s.c)) slot[k] = S(i);
         f(i, slot[k]);
     }
 }
 
-template <class Z>
+template <class Z, class S>
 void iotacells(const Cells& s, bool crc, int io) {
-    newslots(cellslots(s.c), s.c);
+    newslots<S>(cellslots(s.c), s.c);
     Z* z = argdata<Z>(REG_RESULT);
-    insertcells(s, crc, [&](UW i, int32_t e) {
-        if (s.self) z[i] = Z(int64_t(e) + io);
+    insertcells<S>(s, crc, [&](UW i, S e) {
+        if (s.self) z[i] = Z(double(e) + io);
     });
     if (s.self) return;
-    const int32_t* slot = argdata<int32_t>(REG_WORK);
+    const S* slot = argdata<S>(REG_WORK);
     const uint8_t* a = argdata<uint8_t>(REG_LEFT);
     const uint8_t* w = argdata<uint8_t>(REG_RIGHT);
-    for (UW j = 0; j < s.n; j++) z[j] = Z(int64_t(slot[cellslot(s, crc, slot, a, w + j * s.L)]) + io);
+    for (UW j = 0; j < s.n; j++) z[j] = Z(double(slot[cellslot(s, crc, slot, a, w + j * s.L)]) + io);
 }
 
 // ---- nested rows ---------------------------------------------------------------------------
@@ -132,15 +134,19 @@ W* itemat(W* m, UW cols, UW r, UW j) {
 }
 UW itemlen(W* x) { return prank(x) ? pshape(x)[0] : 1; }
 
-// One item of a column against what the column has recorded so far.
-bool colitem(ColInfo& ci, W* x, bool first) {
-    if (!x || prank(x) > 1 || !rowtype(ptype(x))) return false;
-    uint32_t t = ptype(x);
+// One item of a column against what the column has recorded so far: an
+// item of a nested matrix, or of a simple one, whose items are scalars of
+// its own type.
+bool colitem(ColInfo& ci, W* m, UW cols, UW r, UW j, bool first) {
+    W* x = ptype(m) == ET_NESTED ? itemat(m, cols, r, j) : m;
+    if (!x) return false;
+    uint32_t t = ptype(x), rank = x == m ? 0 : prank(x);
+    if (rank > 1 || !rowtype(t)) return false;
     if (first) {
-        ci = ColInfo{uint8_t(t), 0, uint8_t(prank(x)), 1};
+        ci = ColInfo{uint8_t(t), 0, uint8_t(rank), 1};
         return true;
     }
-    if (prank(x) != ci.rank || rowchar(t) != rowchar(ci.type)) return false;
+    if (rank != ci.rank || rowchar(t) != rowchar(ci.type)) return false;
     if (t != ci.type) {
         ci.uniform = 0;
         if (t > ci.type) ci.type = uint8_t(t);
@@ -148,10 +154,9 @@ bool colitem(ColInfo& ci, W* x, bool first) {
     return true;
 }
 
-// The analysis of every column of two nested matrices (b null: a against
-// itself): 0 not for the row kernels, 1 some column converts, 2 all uniform.
+// The analysis of every column of two matrices (b null: a against itself):
+// 0 not for the row kernels, 1 some column converts, 2 all uniform.
 int ix_rowcols(UW cols, ColInfo* info, W* a, W* b) {
-    if (ptype(a) != ET_NESTED || (b && ptype(b) != ET_NESTED)) return 0;
     bool floats = false, uniform = true;
     for (UW j = 0; j < cols; j++) {
         ColInfo& ci = info[j];
@@ -159,7 +164,7 @@ int ix_rowcols(UW cols, ColInfo* info, W* a, W* b) {
             if (!m) continue;
             UW rows = pshape(m)[0];
             for (UW r = 0; r < rows; r++)
-                if (!colitem(ci, itemat(m, cols, r, j), m == a && r == 0)) return 0;
+                if (!colitem(ci, m, cols, r, j, m == a && r == 0)) return 0;
         }
         ci.bytes = typeinfo[ci.type].bytes;
         floats |= ci.type == ET_FLOAT;
@@ -286,7 +291,7 @@ bool rowsopen(Rows* s) {
     W* w = P(r);
     if (prank(a) != 2 || prank(w) != 2 || pshape(a)[0] == 0 || pshape(w)[0] == 0) return false;
     if (ptype(a) != ET_NESTED || ptype(w) != ET_NESTED) return false;
-    if (pshape(a)[0] + UW(curio()) > 2147483647) return false;
+    if (pshape(a)[0] + UW(curio()) > ixlayout.int32max) return false;
     if (pshape(a)[1] != pshape(w)[1]) aplerror(ERR_LENGTH, 0, 0, "ix_template", 457);
     s->cols = pshape(a)[1];
     s->c = pshape(a)[0];
@@ -339,13 +344,20 @@ uint64_t itix_cvt(uint32_t from, uint32_t to, const void* data, UW i) {
     }
 }
 
+IxLayout ixlayout{2147483647, 4294967294};
+
 int ix_iotacells() {
     Cells s;
     if (!cellsadmit(false, &s)) return 0;
-    if (s.c + UW(curio()) > 2147483647) return 0;
     bool crc = usecrc(0);
     int io = curio();
-    byindextype(ptype(arg(REG_RESULT)), [&](auto z) { iotacells<std::decay_t<decltype(z)>>(s, crc, io); });
+    // 4-byte slots while every cell index and the empty marker c fit.
+    bool wide = s.c > ixlayout.slot32max;
+    byindextype(ptype(arg(REG_RESULT)), [&](auto z) {
+        using Z = std::decay_t<decltype(z)>;
+        if (wide) iotacells<Z, uint64_t>(s, crc, io);
+        else iotacells<Z, uint32_t>(s, crc, io);
+    });
     slotrelease(&reg(REG_WORK).pocket);
     return 1;
 }
@@ -353,7 +365,7 @@ int ix_iotacells() {
 int ix_iotarows(int mode) {
     Rows s;
     if (!rowsopen(&s)) return 0;
-    newslots(cellslots(s.c), s.c);
+    newslots<int32_t>(cellslots(s.c), s.c);
     W* z = getarray(ET_INT32, 1, s.n);
     slotrelease(&reg(REG_RESULT).pocket);
     reg(REG_RESULT).pocket = A(z);
@@ -369,16 +381,16 @@ void ix_tablecells(int mode) {
     W l = reg(REG_LEFT).pocket, r = reg(REG_RIGHT).pocket;
     if (!isref(l) || !isref(r) || !isarray(P(l)) || !isarray(P(r))) aplerror(ERR_DOMAIN, 0, 0, "ix_template", 356);
     Cells s;
-    if (!cellsadmit(true, &s) || s.c >= UW(INT32_MAX)) return;
-    newslots(cellslots(s.c), s.c);
-    if (s.self) insertcells(s, usecrc(mode), [](UW, int32_t) {});
+    if (!cellsadmit(true, &s) || s.c > ixlayout.int32max - 1) return;
+    newslots<int32_t>(cellslots(s.c), s.c);
+    if (s.self) insertcells<int32_t>(s, usecrc(mode), [](UW, int32_t) {});
     tableresult();
 }
 
 void ix_tablerows(int mode) {
     Rows s;
     if (!rowsopen(&s)) return;
-    newslots(cellslots(s.c), s.c);
+    newslots<int32_t>(cellslots(s.c), s.c);
     if (s.self) byhash(usecrc(mode), s.kind, [&](auto crc, auto cv) {
         insertrows<decltype(crc)::value, decltype(cv)::value>(s, [](UW, int32_t) {});
     });

@@ -8,6 +8,18 @@
 
 #include "memory/pocket.h"
 
+// The largest counts that the narrow layouts of the cell, row and
+// inverted-table searches take: int32 results and table positions (⎕IO +
+// items up to 2^31-1) and 4-byte hash slots (items up to 2^32-2, the empty
+// slot holding the item count or all ones); beyond, float64 results and
+// 8-byte slots.  Tests lower them to reach the wide layouts with small
+// arrays.
+struct IxLayout {
+    UW int32max;
+    UW slot32max;
+};
+extern IxLayout ixlayout;
+
 // ⍺⍳⍵ on cells of one simple type (characters, 1-, 2- and 4-byte integers,
 // whole-byte boolean cells) into the index result already allocated.
 int ix_iotacells();

@@ -633,10 +633,14 @@ void linearsearch(const SearchRun& r) {
 
 // ---- upkeep of a hashed array's kept table ----------------------------------------------
 
-int hashappend(W* table, W* array, UW n0) {
+namespace {
+
+// The items from position a on entered into a kept hash table of a vector
+// (the first of each value), or, when dropping, their entries removed.
+int hashupkeep(W* table, W* array, UW a, bool drop) {
     UW n = pocketcount(array);
     UW slotcount = pshape(table)[0] - 1;
-    if (prank(array) != 1 || slotcount != UW(1) << bitlength(2 * n + 3)) return 0;
+    if (prank(array) != 1 || (!drop && slotcount != UW(1) << bitlength(2 * n + 3))) return 0;
     bool done = false;
     auto run = [&](auto pos) {
         using Pos = decltype(pos);
@@ -645,13 +649,48 @@ int hashappend(W* table, W* array, UW n0) {
         onetype(ptype(array), [&](auto T) {
             constexpr uint32_t TT = std::decay_t<decltype(T)>::value;
             const void* d = pdata(array);
-            for (UW i = n0; i < n; i++) {
+            UW mask = slotcount - 1;
+            auto home = [&](Pos q) { return UW(hashval(V<TT>::at(d, UW(q)))); };
+            for (UW i = a; i < n; i++) {
                 auto x = V<TT>::at(d, i);
-                Pos* p = probe(t, slotcount - 1, hashval(x), emptypos<Pos>(),
+                Pos* p = probe(t, mask, hashval(x), emptypos<Pos>(),
                                [&](Pos q) { return samevalue(V<TT>::at(d, UW(q)), x); });
-                if (*p == emptypos<Pos>()) *p = Pos(i);
+                if (!drop && *p == emptypos<Pos>()) *p = Pos(i);
+                // Only the first item of its value has an entry.
+                if (drop && *p == Pos(i)) hashunlink(t, mask, UW(p - t), home);
             }
             done = true;
+        });
+    };
+    if (ptype(table) == ET_INT64) run(int64_t{});
+    else run(int32_t{});
+    return done;
+}
+
+}  // namespace
+
+int hashappend(W* table, W* array, UW n0) { return hashupkeep(table, array, n0, false); }
+int hashtruncate(W* table, W* array, UW n1) { return hashupkeep(table, array, n1, true); }
+
+int rangetruncate(W* table, W* array, UW n1) {
+    UW n = pocketcount(array);
+    if (prank(array) != 1) return 0;
+    bool done = false;
+    auto run = [&](auto pos) {
+        using Pos = decltype(pos);
+        onetype(ptype(array), [&](auto T) {
+            constexpr uint32_t TT = std::decay_t<decltype(T)>::value;
+            if constexpr (TT != ET_FLOAT) {
+                Pos* t = static_cast<Pos*>(pdata(table));
+                int64_t lo = t[0];
+                UW range = pshape(table)[0] - 2;
+                const void* d = pdata(array);
+                for (UW i = n1; i < n; i++) {
+                    UW off = UW(int64_t(V<TT>::at(d, i)) - lo);
+                    if (off < range && t[1 + off] == Pos(i)) t[1 + off] = emptypos<Pos>();
+                }
+                done = true;
+            }
         });
     };
     if (ptype(table) == ET_INT64) run(int64_t{});

@@ -43,3 +43,9 @@ constexpr int64_t TAG_HASHTYPED = 161, TAG_HASHITEMS = 162, TAG_KERNEL = 164, TA
 // array) in slots that compaction relocates.
 int hashappend(W* table, W* array, UW n0);
 int rangeappend(W* tslot, W* aslot, UW n0);
+// The same tables before the items from position n1 on are dropped from the
+// array's end in place (the array still holds them): the entries of those
+// items removed, so that later searches find only the items kept.  0 when
+// the table is of another kind: the caller drops it.
+int hashtruncate(W* table, W* array, UW n1);
+int rangetruncate(W* table, W* array, UW n1);

@@ -38,3 +38,12 @@ inline bool cellteq<Decimal128>(const Decimal128* x, const Decimal128* y, UW f, 
 // by tolerant class keys and compared within their group only.  0, with
 // nothing changed, for other types, a zero tolerance and small searches.
 int tolcellsearch(UW E, UW N, UW f);
+
+// A boolean side against a float64 or complex one under a nonzero
+// tolerance: a number equals a boolean only when it is exactly 0 or
+// tolerantly 1, so the other side is classified (classify01: 0, 1, or 2 for
+// neither) into an int8 array that replaces it, and the boolean side is
+// read as int8: the caller then searches the two exactly.  0, with nothing
+// changed, for other pairs.
+int tolboolsearch();
+void classify01(double t, uint32_t type, UW n, int8_t* out, const void* in);

@@ -4,11 +4,13 @@
 // by cell number within a key), the cells fall into runs in which the table
 // cells come first; a lookup cell is compared only with the table cells of
 // its own run, in order, so the first match is the first occurrence.
+#include <cmath>
 #include <cstring>
 
 #include "memory/argregs.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/squeeze.h"
 #include "search/ix.h"
 #include "search/same.h"
 #include "search/same_template.h"
@@ -56,6 +58,37 @@ void runs(W* g, W* keys, UW E, UW N, UW f, int io, double t, const T* a, const T
 }
 
 }  // namespace
+
+void classify01(double t, uint32_t type, UW n, int8_t* out, const void* in) {
+    if (type == ET_FLOAT) {
+        const double* x = static_cast<const double*>(in);
+        for (UW i = 0; i < n; i++)
+            out[i] = int8_t(x[i] == 0 ? 0 : x[i] == 1 || std::fabs(1 - x[i]) <= t * std::fmax(1, std::fabs(x[i])) ? 1 : 2);
+    } else {
+        const Cmpx* x = static_cast<const Cmpx*>(in);
+        const double one[2] = {1, 0};
+        for (UW i = 0; i < n; i++)
+            out[i] = int8_t(x[i].re == 0 && x[i].im == 0 ? 0 : cmpxeq(&x[i].re, one, t) ? 1 : 2);
+    }
+}
+
+int tolboolsearch() {
+    uint32_t lt = ptype(arg(REG_LEFT)), rt = ptype(arg(REG_RIGHT));
+    if (srch.tol == 0 || (lt == ET_BOOL) == (rt == ET_BOOL)) return 0;
+    int k = lt == ET_BOOL ? REG_RIGHT : REG_LEFT;
+    uint32_t xt = k == REG_LEFT ? lt : rt;
+    if (xt != ET_FLOAT && xt != ET_CMPX) return 0;
+    double t = srch.tol;
+    W* x = arg(k);
+    W* z = getarray(ET_INT8, prank(x), pocketcount(x));
+    x = arg(k);
+    std::memcpy(pshape(z), pshape(x), prank(x) * sizeof(UW));
+    classify01(t, xt, pocketcount(x), static_cast<int8_t*>(pdata(z)), pdata(x));
+    slotrelease(&reg(k).pocket);
+    reg(k).pocket = A(z);
+    retype(&reg(k == REG_LEFT ? REG_RIGHT : REG_LEFT).pocket, ET_INT8);
+    return 1;
+}
 
 int tolcellsearch(UW E, UW N, UW f) {
     uint32_t et = ptype(arg(REG_LEFT));

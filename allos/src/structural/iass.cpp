@@ -14,6 +14,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "search/hashedarray.h"
 #include "state/aplerror.h"
 #include "state/symtab.h"
 #include "state/util.h"
@@ -499,6 +500,12 @@ void iassign() {
     bool sys = symclass(node) == NC_SYS;
     W cur = sys ? quadvarget(int(symsysnum(node))) : symget(node);
     if (!isref(cur)) symundefined(node, "iass", __LINE__);
+    // A hashed array stays hashed; the store goes to the array it wraps.
+    bool hashed = !sys && ishashed(cur);
+    if (hashed) {
+        cur = hashedown(&reg(REG_LEFT).pocket, SR_TARGET);
+        node = P(P(reg(REG_LEFT).pocket)[SR_TARGET]);
+    }
     if (!sys) pcount(P(cur))++;
     slot(REG_TARGET) = cur;
     // The name's own reference and the target register's do not count.
@@ -518,6 +525,13 @@ void iassign() {
     if (symclass(node) == NC_SYS) {
         quadvarassign(int(symsysnum(node)));
         slotrelease(&reg(REG_RIGHT).pocket);
+    } else if (hashed) {
+        W h = symget(node);
+        _relpref(&P(h)[VR_VALUE]);
+        P(h)[VR_VALUE] = reg(REG_RIGHT).pocket;
+        reg(REG_RIGHT).pocket = 0;
+        pcount(P(h))++;
+        symset(node, h, NC_VAR);
     } else {
         symset(node, reg(REG_RIGHT).pocket, NC_VAR);
         reg(REG_RIGHT).pocket = 0;

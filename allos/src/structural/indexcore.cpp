@@ -17,6 +17,7 @@
 #include "memory/squeeze.h"
 #include "memory/valframe.h"
 #include "operators/op.h"
+#include "search/hashedarray.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -409,6 +410,7 @@ void assigntarget(ProtectedLocal* ref) {
     W* node = P(left());
     W v = symclass(node) == NC_SYS ? quadvarget(int(symsysnum(node))) : symget(node);
     if (!isref(v)) symundefined(node, "parse", 2745);
+    v = hashedvalue(v);
     if (symclass(node) != NC_SYS) pcount(P(v))++;
     ProtectedLocal target;
     protpush(&target, left());
