@@ -15,6 +15,7 @@
 #include "memory/valframe.h"
 #include "memory/wsinit.h"
 #include "operators/op.h"
+#include "platform/pintr.h"
 #include "session/stacktext.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
@@ -23,6 +24,7 @@
 #include "state/future.h"
 #include "state/symtab.h"
 #include "state/thread.h"
+#include "state/threadfns.h"
 #include "sysfns/quadvar.h"
 #include "format/textproc.h"
 #include "threadfixture.h"
@@ -104,18 +106,19 @@ TEST_F(Futures, ASettledFutureGivesItsValueWithoutASwitch) {
 }
 
 TEST_F(Futures, AFailedThreadFailsItsFuture) {
-    ASSERT_EQ(runquiet(U"⎕FX 'r←inv x' 'r←÷x'"), 0u);
-    futureof(u"finv", u"inv");
-    ASSERT_EQ(runquiet(U"x←finv 0"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'r←bad x' 'r←1 2+x'"), 0u);
+    futureof(u"fbad", u"bad");
+    ASSERT_EQ(runquiet(U"x←fbad 1 2 3"), 0u);
     ASSERT_EQ(runquiet(U"⎕TSYNC ⎕TNUMS~0"), 0u);
     W* fu = P(value(u"x"));
     EXPECT_EQ(fu[FU_STATE], FUS_RESOLVED | FUS_FAILED);
-    EXPECT_EQ(fu[FU_EN], ERR_DOMAIN);
+    EXPECT_EQ(fu[FU_EN], ERR_LENGTH);
     ASSERT_TRUE(isref(fu[FU_DM]));
     W* dm = P(fu[FU_DM]);
     ASSERT_GE(pocketcount(dm), 2u);
     std::u16string want = text(static_cast<W*>(pdata(dm))[0]) + u": " + text(static_cast<W*>(pdata(dm))[1]);
-    EXPECT_NE(want.find(u"DOMAIN ERROR"), std::u16string::npos);
+    EXPECT_EQ(want.rfind(u"LENGTH ERROR", 0), 0u);
+    EXPECT_NE(want.find(u": bad[1] "), std::u16string::npos);
     EXPECT_EQ(runquiet(U"z←x+1"), 86u);
     EXPECT_EQ(dmxmessage(), want);
     EXPECT_EQ(thr_count(), 1);
@@ -195,11 +198,24 @@ TEST_F(Futures, IBeam702ReportsWithoutWaiting) {
     ASSERT_EQ(runquiet(U"z←'-'(702⌶)'x'"), 0u);
     ASSERT_EQ(runquiet(U"ok←z≡'-'0'-'"), 0u);
     EXPECT_EQ(number(u"ok"), 1);
-    ASSERT_EQ(runquiet(U"y←(fsq 3) 4 ⋄ {}⎕TSYNC ⎕TNUMS~0 1"), 0u);
+    ASSERT_EQ(runquiet(U"y←(fsq 3) 4 ⋄ ⎕TSYNC ⎕TNUMS~0 1"), 0u);
     ASSERT_EQ(runquiet(U"ok←(0(702⌶)'y')≡(9 4)(5 5)(0 0)"), 0u);
     EXPECT_EQ(number(u"ok"), 1);
     EXPECT_EQ(runquiet(U"702⌶'fsq'"), ERR_DOMAIN);
     ASSERT_EQ(runquiet(U"⎕TKILL ⎕TNUMS~0"), 0u);
+}
+
+// A weak interrupt ends a ⎕TGET wait as a time-out does: with ⍬.
+TEST_F(Futures, AWeakInterruptEndsATokenWait) {
+    intr_arrived = 1;
+    intr_hard = 0;
+    uint32_t e = runquiet(U"z←⎕TGET 99");
+    intr_arrived = 0;
+    ASSERT_EQ(e, 0u);
+    W z = value(u"z");
+    EXPECT_EQ(prank(P(z)), 1u);
+    EXPECT_EQ(pocketcount(P(z)), 0u);
+    EXPECT_EQ(runningthread()[THR_TGET], 0);
 }
 
 // ---- run-now ----------------------------------------------------------------------------------
@@ -213,21 +229,23 @@ protected:
 };
 
 TEST_F(RunNow, ExecuteGivesTheValue) {
+    W* head = sitop();
     uint32_t err = 99;
     W v = runnow_execute("1+2", &err);
     EXPECT_EQ(err, 0u);
     ASSERT_TRUE(isref(v));
     EXPECT_EQ(pock_realat(P(v), 0, -1), 3);
     _relpref(&v);
-    EXPECT_EQ(sitop(), nullptr);
+    EXPECT_EQ(sitop(), head);
 }
 
 TEST_F(RunNow, AnErrorGivesNoValueAndItsNumber) {
+    W* head = sitop();
     uint32_t err = 0;
     EXPECT_EQ(runnow_execute("1+", &err), 0);
     EXPECT_EQ(err, ERR_SYNTAX);
     // The state indicator and the error number are as they were.
-    EXPECT_EQ(sitop(), nullptr);
+    EXPECT_EQ(sitop(), head);
     EXPECT_EQ(rootarea[RW_EN], 0);
     W v = runnow_execute("2×3", &err);
     EXPECT_EQ(err, 0u);
@@ -238,38 +256,40 @@ TEST_F(RunNow, AnErrorGivesNoValueAndItsNumber) {
 TEST_F(RunNow, NestedCallsReturnToTheirOwnCallers) {
     ASSERT_EQ(runquiet(U"⎕FX 'r←f x' 'r←x+1'"), 0u);
     ASSERT_EQ(runquiet(U"⎕FX 'r←h x' 'r←10×800⌶''f'' x'"), 0u);
-    ASSERT_EQ(runquiet(U"⎕FX 'r←g x' 'r←÷x'"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'r←g x' 'r←1 2+x'"), 0u);
     ASSERT_EQ(runquiet(U"⎕FX 'r←outer x' 'r←800⌶''g'' x'"), 0u);
     aplstarted = true;
+    W* head = sitop();
     uint32_t err = 99;
     W v = runnow_execute("800⌶'h' 4", &err);
     EXPECT_EQ(err, 0u);
     ASSERT_TRUE(isref(v));
     EXPECT_EQ(pock_realat(P(v), 0, -1), 50);
     _relpref(&v);
-    // The inner call's DOMAIN ERROR returns to the inner caller, which gives
+    // The inner call's LENGTH ERROR returns to the inner caller, which gives
     // no result: the outer call ends with VALUE ERROR.
-    EXPECT_EQ(runnow_execute("outer 0", &err), 0);
+    EXPECT_EQ(runnow_execute("outer 1 2 3", &err), 0);
     EXPECT_EQ(err, ERR_VALUE);
-    EXPECT_EQ(sitop(), nullptr);
+    EXPECT_EQ(sitop(), head);
 }
 
 // ---- the error report ---------------------------------------------------------------------------
 
 TEST_F(RunNow, ReportNamesTheFunctionAndLine) {
-    ASSERT_EQ(runquiet(U"⎕FX 'fn' 'a←1' 'b←2' 'c←3' 'd←4' '÷0'"), 0u);
-    EXPECT_EQ(runquiet(U"fn"), ERR_DOMAIN);
+    ASSERT_EQ(runquiet(U"⎕FX 'fn' 'a←1' 'b←2' 'c←3' 'd←4' '1 2+1 2 3'"), 0u);
+    EXPECT_EQ(runquiet(U"fn"), ERR_LENGTH);
     ErrorReport r{};
     errinfo_fill(&r, ERR_DOMAIN);
     ASSERT_NE(r.message, nullptr);
     EXPECT_EQ(std::u16string(r.message), u"Function \"fn\" caused a \"DOMAIN ERROR\" on line 5");
     ASSERT_NE(r.stack, nullptr);
-    EXPECT_EQ(std::u16string(r.stack), u"fn[5]\r\n");
+    EXPECT_EQ(std::u16string(r.stack), u"#.fn[5]\r\n");
     ASSERT_NE(r.source, nullptr);
     EXPECT_EQ(std::u16string(r.source).rfind(u"     ∇fn\r\n", 0), 0u);
     errinfo_free(&r);
-    errinfo_fill(&r, 999);
-    EXPECT_EQ(std::u16string(r.message), u"Function \"fn\" caused an Error 999 on line 5");
+    // A number without a text.
+    errinfo_fill(&r, ERR_SILENT);
+    EXPECT_EQ(std::u16string(r.message), u"Function \"fn\" caused an Error 32772 on line 5");
     errinfo_free(&r);
 }
 
