@@ -119,6 +119,13 @@ W* thr_topframe(W index) {
     return nullptr;
 }
 
+int thr_fnactive(W fn) {
+    int use = si_fnactive(sitop(), fn);
+    for (W i = 1; i < thr_count() && use < 2; i++)
+        if (W* f = thr_topframe(i)) use = std::max(use, si_fnactive(f, fn));
+    return use;
+}
+
 void thr_wake(W tid) {
     W* t = thread(tid);
     if (t && t[THR_SEM]) pwake_post(t[THR_SEM] - 1);

@@ -32,5 +32,8 @@ bool thr_schedule(W tid);
 // the running chain) the frame below the base frame that names it; null for
 // none.
 W* thr_topframe(W index);
+// si_fnactive over every thread's frames: 2 when function fn runs in some
+// thread, 1 when it is only suspended, else 0.
+int thr_fnactive(W fn);
 // Release the thread's wait semaphore when it has one.
 void thr_wake(W tid);
