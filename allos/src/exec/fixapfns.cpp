@@ -208,24 +208,6 @@ void merge(ProtectedLocal* k) {
     k[K_MERGED].pocket = 0;   // its reference moves into the chain
 }
 
-// The marker of dfn code before the statement a call runs at line `line`
-// (as dfnstmtpos reads it): the first from the entry on whose statement lies
-// on that line or after it, or the closing brace.
-W dfnlinepos(W* code, W entry, W line) {
-    const auto* b = reinterpret_cast<const uint8_t*>(code);
-    W bytes = pwords(code) * W(sizeof(W));
-    W p = entry;
-    // Each step goes forward along the chain; the count bounds a broken one.
-    for (W steps = 0; steps < bytes && p > 2 && p < bytes; steps++) {
-        int id = b[p];
-        if (linetab_find(code, p + 2) >= line || (id >= SID_DFNEND && id <= SID_DFNENDOP2)) return p;
-        W next = kwlink(b, p);
-        if (next <= p) break;
-        p = next;
-    }
-    return entry;
-}
-
 struct Swap {
     W from, to;
 };
@@ -247,6 +229,24 @@ W* swapref(W* p, void* data) {
 }
 
 }  // namespace
+
+// The marker of dfn code before the statement a call runs at line `line`
+// (as dfnstmtpos reads it): the first from the entry on whose statement lies
+// on that line or after it, or the closing brace.
+W dfnlinepos(W* code, W entry, W line) {
+    const auto* b = reinterpret_cast<const uint8_t*>(code);
+    W bytes = pwords(code) * W(sizeof(W));
+    W p = entry;
+    // Each step goes forward along the chain; the count bounds a broken one.
+    for (W steps = 0; steps < bytes && p > 2 && p < bytes; steps++) {
+        int id = b[p];
+        if (linetab_find(code, p + 2) >= line || (id >= SID_DFNEND && id <= SID_DFNENDOP2)) return p;
+        W next = kwlink(b, p);
+        if (next <= p) break;
+        p = next;
+    }
+    return entry;
+}
 
 void si_replacefn(W newfn, W oldfn) {
     if (newfn == oldfn || !isref(oldfn) || pcount(P(oldfn)) < 2) return;
