@@ -67,3 +67,14 @@ VALUE ERROR: No result was provided when the context expected one
 
       800⌶'inv' 4
 0.25
+      ⍝ the call has to complete: its thread may not wait for others meanwhile
+      ⎕FX 'r←waits x' 'r←⎕TSYNC x'
+waits
+      800⌶'waits' 99
+DOMAIN ERROR: Cannot TSYNC within high priority callback
+waits[1] r←⎕TSYNC x
+|           ∧
+      waits 99
+VALUE ERROR: No result was provided when the context expected one
+waits[1] r←⎕TSYNC x
+|           ∧

@@ -18,6 +18,7 @@
 #include "state/engine.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "state/thread.h"
 
 namespace {
 
@@ -62,6 +63,11 @@ uint32_t runnow(const char16_t* label, W* left, W* right, W* fn, W* result) {
     execflags[XF_NEEDRESULT] = 1;
     si_drop(&fnreg());
     fnreg() = si_ref(*fn);
+    // The call has to complete here: its thread gives way to no other
+    // while it runs (the others would run on this native stack).
+    W* t = runningthread();
+    W noblock = t ? t[THR_NOBLOCK] : 0;
+    if (t) t[THR_NOBLOCK] |= 0xFF;
     RunNow me;
     me.prev = newest;
     newest = &me;
@@ -92,6 +98,7 @@ uint32_t runnow(const char16_t* label, W* left, W* right, W* fn, W* result) {
     slotrelease(&reg(REG_RIGHT).pocket);
     si_drop(&fnreg());
     engine_restorestate(&saved);
+    if (W* r = runningthread()) r[THR_NOBLOCK] = noblock;
     si_popregs(1, 3);
     return code;
 }
