@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "memory/memory.h"
 #include "state/stack.h"
 #include "state/thread.h"
 #include "state/threadfns.h"
@@ -93,6 +94,24 @@ TEST_F(ThreadQuery, ScheduleMakesAThreadRunNext) {
     EXPECT_EQ(thr_at(3)[THR_TID], 2);
     EXPECT_FALSE(thr_schedule(0));
     EXPECT_FALSE(thr_schedule(99));
+}
+
+// A name kept as a matrix (as an older workspace may hold it) shows its rows
+// joined.
+TEST_F(ThreadQuery, CaptionOfAMatrixName) {
+    W* m = getmatrix(ET_WCHAR16, 2, 3);
+    const char16_t* chars = u"abcdef";
+    for (int i = 0; i < 6; i++) static_cast<char16_t*>(pdata(m))[i] = chars[i];
+    W* t = runningthread();
+    W old = t[THR_TNAME];
+    t[THR_TNAME] = A(m);
+    if (isref(old)) _relpref(&old);
+    char16_t buf[64];
+    int64_t n = thr_caption(0, buf, 64);
+    EXPECT_EQ(std::u16string(buf, size_t(n)), u"Tid:0 (abc\r\ndef)");
+    // No caption in 20 characters or fewer.
+    EXPECT_EQ(thr_caption(0, buf, 20), 0);
+    EXPECT_EQ(thr_caption(99, buf, 64), 0);
 }
 
 }  // namespace
