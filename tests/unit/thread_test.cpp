@@ -17,6 +17,7 @@
 #include "sysfns/host.h"
 #include "sysfns/quadvar.h"
 #include "runline.h"
+#include "threadfixture.h"
 #include "wsfixture.h"
 
 namespace {
@@ -71,22 +72,8 @@ TEST_F(Threads, ReinitWithoutARecordMakesThreadZeroAlone) {
 
 // :Hold inside :Hold of the same token, the inner one given as a variable
 // of another character width: the same characters are the same token.
-class HoldWidths : public WsFixture {
+class HoldWidths : public ThreadWs {
 protected:
-    void SetUp() override {
-        WsFixture::SetUp();
-        sysvarinit();
-        wsfresh();
-        si_init();
-        thr_hooks();
-        dfn_init();
-        callfn_init();
-        defn_init();
-    }
-    void TearDown() override {
-        runline_reset();
-        WsFixture::TearDown();
-    }
     // w becomes a vector of these characters, of this element type.
     static void setw(uint32_t type, const char32_t* text) {
         UW n = std::char_traits<char32_t>::length(text);

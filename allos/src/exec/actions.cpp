@@ -21,6 +21,7 @@
 #include "operators/op.h"
 #include "search/hashedarray.h"
 #include "state/aplerror.h"
+#include "state/future.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -748,6 +749,7 @@ void functionclass() {
     if (fnreg() == CODE_ASSIGN && !reg(REG_LEFT).pocket && itemreg() != CODE_BRACKETFN && itemreg() != CODE_ASSIGN)
         return modassignbind();
     if (fnreg()) {
+        if (futures_live) future_awaitargs();
         applyfn(1);
         reg(REG_RIGHT).pocket = reg(REG_RESULT).pocket;
         reg(REG_RESULT) = RegisterSlot{0, 0, 0};

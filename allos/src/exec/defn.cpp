@@ -17,6 +17,7 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "state/thrquery.h"
 #include "state/util.h"
 #include "sysfns/host.h"
 
@@ -188,7 +189,7 @@ void fixdefn(int options) {
     symset(node, si_ref(A(fn)), fnsyntax(A(fn)) & HF_LOPERAND ? NC_OP : NC_FN);
     // Calls of the old definition still on the state indicator: suspended
     // ones go on in the new one, pendent ones finish in the old code.
-    if (int use = isdefinition(keep[1].pocket) ? si_fnactive(sitop(), keep[1].pocket) : 0) {
+    if (int use = isdefinition(keep[1].pocket) ? thr_fnactive(keep[1].pocket) : 0) {
         if (use == 2) hostprintc("warning pendent operation\n");
         slotrelease(&reg(REG_RESULT).pocket);
         reg(REG_RESULT).pocket = si_ref(keep[1].pocket);

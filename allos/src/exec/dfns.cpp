@@ -10,6 +10,7 @@
 #include "exec/apply.h"
 #include "exec/bind.h"
 #include "exec/defn.h"
+#include "exec/fixapfns.h"
 #include "exec/parse.h"
 #include "exec/scope.h"
 #include "exec/token.h"
@@ -684,6 +685,27 @@ void dfncall() {
     si_link(d);
     fnreg() = 0;
     dfnstart(d);
+}
+
+void dfnresume(W line) {
+    W* d = dfnhead(1250);
+    W pos = line ? dfnlinepos(P(d[DF_CODE]), d[DF_ENTRY], line) : 0;
+    if (!pos || closing(reinterpret_cast<const uint8_t*>(P(d[DF_CODE]))[pos])) aplerror(ERR_DOMAIN, 0, 0, "parse", 1251);
+    // The line register first: the structure tokens are read from it.
+    for (int k : {REG_LEFT, REG_RIGHT, REG_RESULT}) slotrelease(&reg(k).pocket);
+    si_drop(&fnreg());
+    si_drop(&itemreg());
+    RegisterSlot& code = reg(REG_LINE);
+    slotrelease(&code.pocket);
+    si_drop(&symvecreg());
+    d = sitop();
+    code.pocket = si_ref(d[DF_CODE]);
+    symvecreg() = si_ref(d[DF_SYMVEC]);
+    d[DF_FLAGS] &= ~(DFF_SUSPENDED | DFF_DECIDED | DFF_GUARD);
+    d[DF_CURPOS] = pos;
+    readpos() = stmtlast(linkat(pos));
+    execflags[XF_STMTVALUE] = execflags[XF_TOFRAME] = 0;
+    statejump(PS_STATEMENT);
 }
 
 void dfnexit() {

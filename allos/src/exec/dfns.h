@@ -80,6 +80,11 @@ int dfnsym(int k);
 // Call the dfn in the function register on the argument registers.
 [[noreturn]] void dfncall();
 
+// → at the session while the dfn at the head is suspended: it goes on at the
+// first statement of line `line` of its definition's code (DOMAIN ERROR for
+// line 0 and a line beyond its last statement).
+[[noreturn]] void dfnresume(W line);
+
 // Pop the dfn frame at the head and give the caller back its registers.
 void dfnexit();
 

@@ -23,6 +23,8 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "state/thread.h"
+#include "state/thrquery.h"
 #include "state/util.h"
 
 namespace {
@@ -206,24 +208,6 @@ void merge(ProtectedLocal* k) {
     k[K_MERGED].pocket = 0;   // its reference moves into the chain
 }
 
-// The marker of dfn code before the statement a call runs at line `line`
-// (as dfnstmtpos reads it): the first from the entry on whose statement lies
-// on that line or after it, or the closing brace.
-W dfnlinepos(W* code, W entry, W line) {
-    const auto* b = reinterpret_cast<const uint8_t*>(code);
-    W bytes = pwords(code) * W(sizeof(W));
-    W p = entry;
-    // Each step goes forward along the chain; the count bounds a broken one.
-    for (W steps = 0; steps < bytes && p > 2 && p < bytes; steps++) {
-        int id = b[p];
-        if (linetab_find(code, p + 2) >= line || (id >= SID_DFNEND && id <= SID_DFNENDOP2)) return p;
-        W next = kwlink(b, p);
-        if (next <= p) break;
-        p = next;
-    }
-    return entry;
-}
-
 struct Swap {
     W from, to;
 };
@@ -246,6 +230,24 @@ W* swapref(W* p, void* data) {
 
 }  // namespace
 
+// The marker of dfn code before the statement a call runs at line `line`
+// (as dfnstmtpos reads it): the first from the entry on whose statement lies
+// on that line or after it, or the closing brace.
+W dfnlinepos(W* code, W entry, W line) {
+    const auto* b = reinterpret_cast<const uint8_t*>(code);
+    W bytes = pwords(code) * W(sizeof(W));
+    W p = entry;
+    // Each step goes forward along the chain; the count bounds a broken one.
+    for (W steps = 0; steps < bytes && p > 2 && p < bytes; steps++) {
+        int id = b[p];
+        if (linetab_find(code, p + 2) >= line || (id >= SID_DFNEND && id <= SID_DFNENDOP2)) return p;
+        W next = kwlink(b, p);
+        if (next <= p) break;
+        p = next;
+    }
+    return entry;
+}
+
 void si_replacefn(W newfn, W oldfn) {
     if (newfn == oldfn || !isref(oldfn) || pcount(P(oldfn)) < 2) return;
     Swap s{oldfn, newfn};
@@ -255,23 +257,27 @@ void si_replacefn(W newfn, W oldfn) {
 void si_replacedfn(W newdfn, W olddfn) {
     W oldcode = P(olddfn)[DF_CODE], newcode = P(newdfn)[DF_CODE];
     if (oldcode == newcode || !isref(oldcode) || !isref(newcode)) return;
-    for (W* f = sitop(); f; f = older(f)) {
-        if (!hastag(f, TAG_DFN) || !(f[DF_FLAGS] & DFF_SUSPENDED) || f[DF_CODE] != oldcode) continue;
-        W* nd = P(newdfn);
-        W line = si_frameline(f);
-        W* code = P(newcode);
-        W last = W(codelines(code)) - 1;
-        W pos = dfnlinepos(code, nd[DF_ENTRY], line < last ? line : last);
-        // Words of the definition: references move, nothing is allocated.
-        for (int w : {int(DF_CODE), int(DF_SYMVEC)}) {
-            W old = f[w];
-            f[w] = si_ref(nd[w]);
-            if (isref(old)) _relpref(&old);
+    // Every thread's frames: the running chain (its ancestors' joined below
+    // it), then each other thread's own.
+    W threads = thr_count() > 1 ? thr_count() : 1;
+    for (W i = 0; i < threads; i++)
+        for (W* f = i == 0 ? sitop() : thr_topframe(i); f; f = older(f)) {
+            if (!hastag(f, TAG_DFN) || !(f[DF_FLAGS] & DFF_SUSPENDED) || f[DF_CODE] != oldcode) continue;
+            W* nd = P(newdfn);
+            W line = si_frameline(f);
+            W* code = P(newcode);
+            W last = W(codelines(code)) - 1;
+            W pos = dfnlinepos(code, nd[DF_ENTRY], line < last ? line : last);
+            // Words of the definition: references move, nothing is allocated.
+            for (int w : {int(DF_CODE), int(DF_SYMVEC)}) {
+                W old = f[w];
+                f[w] = si_ref(nd[w]);
+                if (isref(old)) _relpref(&old);
+            }
+            f[DF_ENTRY] = nd[DF_ENTRY];
+            f[DF_CURPOS] = pos;
+            f[DF_FLAGS] = (f[DF_FLAGS] & ~DFF_STOPS) | (nd[DF_FLAGS] & DFF_STOPS);
         }
-        f[DF_ENTRY] = nd[DF_ENTRY];
-        f[DF_CURPOS] = pos;
-        f[DF_FLAGS] = (f[DF_FLAGS] & ~DFF_STOPS) | (nd[DF_FLAGS] & DFF_STOPS);
-    }
 }
 
 void refix_frames() {

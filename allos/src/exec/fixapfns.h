@@ -14,6 +14,11 @@
 // class back at once, a name both localise keeps what the call saved.
 void refix_frames();
 
+// The marker of dfn code before the statement a call runs at line `line`
+// (as dfnstmtpos reads it): the first from the entry on whose statement lies
+// on that line or after it, or the closing brace.
+W dfnlinepos(W* code, W entry, W line);
+
 // The dfn olddfn was fixed anew as newdfn: every suspended call of its code
 // goes on in the new code, at the line it had reached (the new code's last
 // line when it has fewer); pendent calls finish in the old code.

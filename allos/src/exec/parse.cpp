@@ -3,6 +3,7 @@
 
 #include "exec/aplio.h"
 #include "exec/apply.h"
+#include "exec/runnow.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/valframe.h"
@@ -188,17 +189,19 @@ namespace {
     case PS_APPLY:
         applyfn(1);
         takeup();
+    case PS_RUNNOW:
+        runnow_apply();
     case PS_DISPLAY:
         showresult(53);
         toplevel(0);
     // Operators, threads, events, external calls and workspace services
     // resume here once their subsystems exist.
-    case 14: case 15: case 16: case 19: case 21: case 29: case 30: case 31:
+    case 14: case 15: case 16: case 19: case 21: case 29: case 30: case 31: case 84:
         thr_resume(state);
     case 13: case 18: case 23: case 24: case 25:
-    case 32: case 33: case 49: case 50: case 51: case 54: case 55:
+    case 32: case 33: case 49: case 50: case 51: case 54:
     case 59: case 60: case 61: case 62: case 63: case 64: case 65: case 67: case 68: case 69:
-    case 70: case 71: case 72: case 80: case 81: case 82: case 83: case 84: case 85: case 86:
+    case 70: case 71: case 72: case 80: case 81: case 82: case 83: case 85: case 86:
     case 87: case 96: case 240: case 241: case 242: case 243: case 244: case 245: case 246:
         aplerror(ERR_NONCE, 0, 0, "parse", state);
     default:
@@ -225,6 +228,8 @@ void parsejump(int state) {
 }
 
 void statejump(int state) { fast_longjmp(statebuf, state); }
+
+JmpBuf& parse_statebuf() { return statebuf; }
 
 void segmentreset() {
     execflags[XF_NEEDRESULT] = 1;

@@ -56,6 +56,7 @@ enum ParseState : int {
     PS_FRESH = 48,
     PS_RESET = 52,
     PS_RESUME = 53,
+    PS_RUNNOW = 55,      // apply the function of a run-now call
     PS_APPLY = 56,
     PS_DISPLAY = 58,
     PS_START = 66,
@@ -67,6 +68,8 @@ enum ParseState : int {
 [[noreturn]] void parsejump(int state);
 // Jump through the register-only buffer with a state.
 [[noreturn]] void statejump(int state);
+// That buffer, which a nested run of the loop saves and restores.
+JmpBuf& parse_statebuf();
 
 // The last state passed through parsejump; the assignment mode (0 none, 1 or
 // 2 while a function value or a modified, indexed or function assignment is

@@ -36,6 +36,8 @@
 #include "state/callfn.h"
 #include "state/space.h"
 #include "state/stack.h"
+#include "exec/runnow.h"
+#include "state/future.h"
 #include "state/thread.h"
 #include "state/util.h"
 #include "structural/at.h"
@@ -169,6 +171,12 @@ void opboundgrade(int, W code) {
 // 89: the key operator (its definitions never return here).
 void onkey(int, W) { keyop(); }
 
+// 19: a function that native code runs (run-now) has been applied.
+void onrunnow(int resume, W code) {
+    if (!resume) opnonce(resume, code);
+    runnow_return();
+}
+
 // 73: & makes a thread, or runs one.
 void onthread(int resume, W) { thr_op(resume); }
 
@@ -202,7 +210,9 @@ constexpr OpRow oprow(int c) {
     case 69: return opnsfn;
     case 71: return opeach;
     case 72: return oppowerop;
-    case CODE_THREAD: return onthread;
+    case CODE_THREAD:
+    case CODE_FUTURE: return onthread;
+    case MK_REENTRY: return onrunnow;
     case 74: return opcommute;
     case 75: return onibeam;
     case 85: return onrank;

@@ -16,5 +16,8 @@ void psem_wait(PSem* s);
 // false when the thread could not be started.
 bool pthr_start(void (*fn)(void*), void* arg, size_t stack);
 
+// Give the rest of the calling thread's time slice to other threads.
+void pthr_yield();
+
 // The number of processors the operating system reports (at least 1).
 int pcpu_count();

@@ -1,6 +1,7 @@
 #include "platform/pthreads.h"
 
 #include <pthread.h>
+#include <sched.h>
 #include <semaphore.h>
 #include <unistd.h>
 
@@ -66,3 +67,5 @@ int pcpu_count() {
     long n = sysconf(_SC_NPROCESSORS_ONLN);
     return n > 0 ? int(n) : 1;
 }
+
+void pthr_yield() { sched_yield(); }

@@ -61,3 +61,5 @@ int pcpu_count() {
     DWORD n = GetActiveProcessorCount(ALL_PROCESSOR_GROUPS);
     return n > 0 ? int(n) : 1;
 }
+
+void pthr_yield() { SwitchToThread(); }

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "exec/csrun.h"
+#include "exec/dfns.h"
 #include "exec/fixfn.h"
 #include "exec/parse.h"
 #include "exec/token.h"
@@ -304,7 +305,10 @@ void si_branch() {
             si_pop();
             continue;
         case FC_MARKER:
-            if (hastag(f, TAG_DFN)) fail(f[DF_FLAGS] & DFF_SUSPENDED ? ERR_NONCE : ERR_SYNTAX, 0, 1075);
+            if (hastag(f, TAG_DFN)) {
+                if (!(f[DF_FLAGS] & DFF_SUSPENDED)) fail(ERR_SYNTAX, 0, 1075);
+                dfnresume(target);
+            }
             if (fsubkind(f) == MK_THREAD || fsubkind(f) == MK_NATIVE) fail(ERR_SYNTAX, 0, 1077);
             si_popmarker();
             continue;

@@ -7,6 +7,7 @@
 #include "state/siwalk.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
@@ -513,4 +514,26 @@ void si_printline(W* name, W line, int star) {
     buf[k++] = u']';
     if (star) buf[k++] = u'*';
     cmdout(buf, CO_TEXT16, UW(k), 0);
+}
+
+// ---- line-time marks ------------------------------------------------------------------------
+
+namespace {
+int64_t cpudelta, elapseddelta;
+}
+
+void si_rebasemarks(bool tosave) {
+    int64_t c = sihooks.cputime ? int64_t(sihooks.cputime()) : 0;
+    int64_t e = sihooks.elapsed ? int64_t(sihooks.elapsed()) : 0;
+    cpudelta = tosave ? -c : c;
+    elapseddelta = tosave ? -e : e;
+}
+
+void si_rebaseframe(void*) {
+    W* f = si_cursor;
+    if (pclass(f) != FC_FUNCTION || pwords(f) < FNFRAMEWORDS) return;
+    // A CPU mark of 0 means none: a mark that becomes 0 is made 1.
+    for (int w : {FF_CPU0, FF_CPU})
+        if (f[w] && !(f[w] += cpudelta)) f[w] = 1;
+    for (int w : {FF_ELAPSED0, FF_ELAPSED}) f[w] += elapseddelta;
 }

@@ -58,6 +58,16 @@ bool nsonsi(W* frame, W* ns);
 // The full name of a namespace as a character vector.
 W* nspathvec(W* ns);
 
+// ---- line-time marks ------------------------------------------------------------------------
+
+// Function frames keep the clocks at which their line began (CPU and elapsed
+// milliseconds).  Before a workspace is saved they become relative to the
+// clocks of that moment (tosave), after saving and after loading absolute
+// again: si_rebasemarks takes the clocks, si_rebaseframe is the step that
+// si_foreach runs over every frame.
+void si_rebasemarks(bool tosave);
+void si_rebaseframe(void* data);
+
 // ---- )SI lines ---------------------------------------------------------------------------------
 
 // Print the full name of the namespace map gives for the frame being

@@ -15,6 +15,7 @@
 #include "platform/pwake.h"
 #include "state/aplerror.h"
 #include "state/dmx.h"
+#include "state/future.h"
 #include "state/localise.h"
 #include "state/quadstate.h"
 #include "state/space.h"
@@ -137,6 +138,17 @@ void thr_new() {
     reg(REG_RESULT).pocket = tidvalue(tid);
 }
 
+// The future-making form of &: the new thread's result goes to a future,
+// which is the result in place of its number.
+void thr_newfuture() {
+    thr_new();
+    W* fu = futurenew();
+    thr_at(1)[THR_FUTURE] = A(fu);   // the new thread is at list index 1
+    pcount(fu)++;
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = A(fu);
+}
+
 // Hand the thread's result on to the threads waiting for it in ⎕TSYNC; when
 // there are none, it is shown.
 void thr_result() {
@@ -197,6 +209,7 @@ void thr_reinit() {
 
 void thr_op(int resume) {
     if (resume) thr_main(1);
+    if (P(fnreg())[DR_OP] == CODE_FUTURE) return thr_newfuture();
     if (P(fnreg())[DR_RIGHT] == CODE_THREAD) thr_main(0);
     thr_new();
 }
@@ -210,10 +223,11 @@ void thr_main(int mode) {
         // A defined function comes back through the base frame: thr_op(1).
         applyfn(0);
     }
-    if (mode != 70 && isref(reg(REG_RESULT).pocket)) thr_result();
+    if (mode != 70 && !future_settle() && isref(reg(REG_RESULT).pocket)) thr_result();
+    W end = runningthread()[THR_FLAGS] & THF_POOL ? THS_AWAITING : THS_EXITING;
     for (;;) {
         if (runningthread()[THR_TID] == 0) abort_toplevel(-1);
-        thr_switch(THS_EXITING);
+        thr_switch(end);
     }
 }
 
@@ -260,6 +274,7 @@ void thr_destroy(W index) {
         keep[3].pocket = 0;
     }
     t = P(keep[0].pocket);
+    future_abandon(t);
     if (t[THR_SEM]) pwake_close(t[THR_SEM] - 1);
     t[THR_SEM] = 0;
     // Out of the list.
@@ -408,4 +423,5 @@ void thr_hooks() {
     threadfns_init();
     tokens_init();
     quadstate_init();
+    futures_init();
 }

@@ -60,6 +60,7 @@ constexpr W THF_PAUSED = 0x1;
 constexpr W THF_INTERRUPT = 0x2;
 constexpr W THF_STEP = 0x4;
 constexpr W THF_SWITCHNEXT = 0x8;   // switch at the next safe point
+constexpr W THF_POOL = 0x20;        // a pool thread: it awaits its next request instead of ending
 constexpr W THF_NOINTR = 0x40;
 constexpr W THF_CHILDNOINTR = 0x80;
 

@@ -15,6 +15,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "format/textproc.h"
 #include "memory/valframe.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
@@ -211,6 +212,16 @@ void quadtsync() {
     tsync_resume();
 }
 
+// Destroy the threads whose word 30 is set, but the running one and thread 0.
+void destroymarked() {
+    si_swaplocals(0);
+    thr_unsplice();
+    for (W i = thr_count() - 1; i >= 1; i--)
+        if (thr_at(i)[THR_MARK] && thr_at(i)[THR_TID] != 0) thr_destroy(i);
+    thr_splice();
+    si_swaplocals(1);
+}
+
 void quadtkill() {
     bool tree = true;
     if (isref(reg(REG_LEFT).pocket)) {
@@ -240,12 +251,7 @@ void quadtkill() {
     }
     if (wanted()) setresult(A(markedtids()));
     bool self = runningthread()[THR_MARK] && thr_curtid() != 0;
-    si_swaplocals(0);
-    thr_unsplice();
-    for (W i = thr_count() - 1; i >= 1; i--)
-        if (thr_at(i)[THR_MARK] && thr_at(i)[THR_TID] != 0) thr_destroy(i);
-    thr_splice();
-    si_swaplocals(1);
+    destroymarked();
     if (!self) return;
     slotrelease(&reg(REG_RESULT).pocket);
     slotrelease(&reg(REG_LEFT).pocket);
@@ -444,19 +450,12 @@ int64_t thr_caption(W tid, char16_t* buf, int64_t cap) {
         char digits[24];
         int len = std::snprintf(digits, sizeof digits, "Tid:%u", unsigned(uint32_t(tid)));
         for (int j = 0; j < len; j++) buf[k++] = char16_t(digits[j]);
+        // The name as text: the rows of a matrix joined.
         W name = thr_at(i)[THR_TNAME];
-        UW m = isref(name) ? pocketcount(P(name)) : 0;
-        if (m && k + 3 + int64_t(m) < cap) {
-            W* p = P(name);
+        if (isref(name) && pocketcount(P(name)) && k + 3 < cap) {
             buf[k++] = u' ';
             buf[k++] = u'(';
-            for (UW j = 0; j < m; j++) {
-                uint32_t t = ptype(p);
-                char32_t c = t == ET_WCHAR32 ? static_cast<const char32_t*>(pdata(p))[j]
-                             : t == ET_WCHAR16 ? static_cast<const char16_t*>(pdata(p))[j]
-                                               : static_cast<const uint8_t*>(pdata(p))[j];
-                buf[k++] = c > 0xFFFF ? u'?' : char16_t(c);
-            }
+            k += int64_t(pocktotext(P(name), buf + k, UW(cap - k - 2)));
             buf[k++] = u')';
         }
     }
@@ -470,6 +469,34 @@ void ibeam2500() {
     for (W i = 0; i < thr_count(); i++)
         for (int w : {int(THR_TID), THR_STATE, THR_FLAGS}) *d++ = int32_t(thr_at(i)[w]);
     setresult(A(z));
+}
+
+// The right argument as 0 or 1 (DOMAIN ERROR otherwise).
+static int32_t bitarg(int line) {
+    W* a = isref(reg(REG_RIGHT).pocket) ? P(reg(REG_RIGHT).pocket) : nullptr;
+    int32_t b = pock_scalarint(a, 0);
+    if (b != 0 && b != 1) fail(ERR_DOMAIN, 0, line);
+    return b;
+}
+
+void ibeam2501() {
+    int32_t on = bitarg(3557);
+    W* t = runningthread();
+    if (thr_curtid() == 0) fail(ERR_DOMAIN, 0, 3558);
+    W old = (t[THR_FLAGS] & THF_POOL) != 0;
+    t[THR_FLAGS] = (t[THR_FLAGS] & ~THF_POOL) | (on ? THF_POOL : 0);
+    setresult(A(mkint(int32_t(old))));
+}
+
+void ibeam2502() {
+    int32_t n = 0;
+    for (W i = 0; i < thr_count(); i++) {
+        W* t = thr_at(i);
+        t[THR_MARK] = i > 0 && t[THR_STATE] == THS_AWAITING;
+        n += int32_t(t[THR_MARK]);
+    }
+    destroymarked();
+    setresult(A(mkint(n)));
 }
 
 void ibeam2503() {

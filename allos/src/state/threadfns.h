@@ -74,6 +74,11 @@ void tid_cmd(char32_t* arg);
 int64_t thr_caption(W tid, char16_t* buf, int64_t cap);
 // 2500⌶: one row per thread in list order: its number, state and flags.
 void ibeam2500();
+// 2501⌶: the running thread becomes a pool thread (⍵ 1) or an ordinary one
+// (⍵ 0); the old setting.  Thread 0 cannot be a pool thread.
+void ibeam2501();
+// 2502⌶: end every pool thread that awaits its next request; their number.
+void ibeam2502();
 // 2503⌶: the running thread's two interrupt bits (bit 0: interrupts are not
 // delivered to it; bit 1: nor to the threads it makes) become ⍵; the old ones.
 void ibeam2503();

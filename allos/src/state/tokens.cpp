@@ -16,6 +16,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
+#include "platform/pintr.h"
 #include "platform/pwake.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
@@ -253,7 +254,10 @@ W* tok_pool() {
 void tget_resume() {
     for (;;) {
         W* t = runningthread();
-        if (t[THR_DEADLINE] && pwake_tickms() >= uint64_t(t[THR_DEADLINE])) {
+        // A weak interrupt ends the wait as the time-out does; the next safe
+        // point takes the interrupt itself.
+        bool weak = intr_arrived && !intr_hard;
+        if (weak || (t[THR_DEADLINE] && pwake_tickms() >= uint64_t(t[THR_DEADLINE]))) {
             si_drop(&t[THR_TGET]);
             t[THR_DEADLINE] = 0;
             thr_unpark(si_ref(rootarea[RW_ZILDE]));

@@ -13,6 +13,7 @@
 #include "platform/pwake.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
+#include "state/future.h"
 #include "state/hold.h"
 #include "state/settings.h"
 #include "state/space.h"
@@ -108,6 +109,9 @@ void thr_start() {
     runningthread()[THR_STATE] = THS_INIT;
 }
 
+// The newest frame of the thread at list index i.
+W headof(W i) { return i == 0 ? rootarea[RW_SIHEAD] : thr_at(i)[THR_SIHEAD]; }
+
 // Whether the thread at list index i could go on now.
 bool ready(W i) {
     W* r = thr_at(i);
@@ -120,6 +124,7 @@ bool ready(W i) {
     case THS_TSYNC: return false;
     case THS_TGET: return r[THR_DEADLINE] && pwake_tickms() >= uint64_t(r[THR_DEADLINE]);
     case THS_HOLD: return hold_ready(i);
+    case THS_FUTURE: return future_waitdone(headof(i));
     default: return true;
     }
 }
@@ -272,6 +277,8 @@ void thr_resume(int state) {
         tget_resume();
     case THS_TGETDONE:
         tget_result();
+    case THS_FUTURE:
+        future_resume();
     default:
         abort_toplevel(-1);
     }
@@ -295,6 +302,10 @@ int64_t waithandles(WakeHandle* h, int64_t* tids) {
         case THS_TGET:
             // The deadline timer wakes the wait when one runs out.
             if (t[THR_DEADLINE] && pwake_tickms() >= uint64_t(t[THR_DEADLINE])) return -1;
+            continue;
+        case THS_FUTURE:
+            // The thread that settles the future runs meanwhile.
+            if (future_waitdone(headof(i))) return -1;
             continue;
         case THS_HOLD: case 23: case 25:
             if (t[THR_STATE] == THS_HOLD && hold_ready(i)) return -1;

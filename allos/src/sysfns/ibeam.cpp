@@ -18,6 +18,8 @@
 #include "search/ixcells.h"
 #include "state/aplerror.h"
 #include "state/dmx.h"
+#include "exec/runnow.h"
+#include "state/future.h"
 #include "state/stack.h"
 #include "state/threadfns.h"
 #include "structural/iota.h"
@@ -162,7 +164,7 @@ constexpr IBeamEntry mainbeams[] = {
     {183, M, notbuilt}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, notbuilt}, {211, M, notbuilt},
     {219, D, notbuilt}, {220, D, notbuilt}, {300, M, privatecopy}, {400, E, notbuilt}, {511, E, dmxreset},
     {600, M, notbuilt}, {666, E, notbuilt}, {667, M, notbuilt}, {685, E, withdrawn}, {700, E, notbuilt},
-    {701, E, withdrawn}, {702, E, notbuilt}, {739, M, notbuilt}, {800, E, notbuilt}, {819, E, notbuilt},
+    {701, E, withdrawn}, {702, ER, ibeam702}, {739, M, notbuilt}, {800, E, ibeam800}, {819, E, notbuilt},
     {900, E, notbuilt}, {911, E, notbuilt}, {950, E, notbuilt}, {1060, E, withdrawn}, {1100, E, withdrawn},
     {1111, M, plain<ibeam1111>}, {1112, M, plain<ibeam1112>}, {1113, E, withdrawn}, {1159, D, notbuilt},
     {1234, M, notbuilt},
@@ -176,7 +178,7 @@ constexpr IBeamEntry mainbeams[] = {
     {2102, M, notbuilt}, {2200, M, notbuilt}, {2328, E, notbuilt}, {2329, M, plain<ibeam2329>},
     {2330, M, plain<ibeam2330>}, {2350, E, notbuilt}, {2400, M, notbuilt}, {2401, M, notbuilt},
     {2450, E, notbuilt}, {2451, E, notbuilt}, {2452, E, notbuilt}, {2453, E, notbuilt}, {2454, E, notbuilt},
-    {2455, E, notbuilt}, {2500, E, plain<ibeam2500>}, {2501, E, notbuilt}, {2502, E, notbuilt}, {2503, E, plain<ibeam2503>},
+    {2455, E, notbuilt}, {2500, E, plain<ibeam2500>}, {2501, E, plain<ibeam2501>}, {2502, E, plain<ibeam2502>}, {2503, E, plain<ibeam2503>},
     {2505, E, plain<ibeam2505>}, {2520, E, notbuilt}, {2704, M, notbuilt}, {3000, E, withdrawn}, {3001, E, withdrawn},
     {3002, M, notbuilt}, {3003, M, notbuilt}, {3004, M, notbuilt}, {3005, M, notbuilt}, {3006, M, notbuilt},
     {3007, E, withdrawn}, {3008, M, notbuilt}, {3009, M, notbuilt}, {3317, M, notbuilt}, {3320, M, notbuilt},

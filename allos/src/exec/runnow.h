@@ -1,0 +1,27 @@
+// Running APL from native code and waiting for it (run-now).  The run loop
+// is entered by jumps and never returns, so a native caller parks the
+// registers, pushes a frame that tells the run loop to come back, enters a
+// nested run loop and regains control through a recovery point of its own
+// when the APL work ends, normally or by an error.  Calls nest: an error
+// always returns to the newest caller.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// Apply the function in slot fn (a code or a function pocket) to the values
+// in slots left (null when monadic) and right (null when niladic); the result,
+// if any, goes into slot result (released when result is null).  label names
+// the caller in the frame.  0, or the number of the error that ended the call.
+uint32_t runnow(const char16_t* label, W* left, W* right, W* fn, W* result);
+// Execute a UTF-8 expression: its value (one reference for the caller), or 0
+// when it has none; *err (when given) receives 0 or the error number.
+W runnow_execute(const char* text, uint32_t* err = nullptr);
+// The run loop has applied the function of a run-now call (first application)
+// or the call's function has returned (resume): back to the newest caller.
+[[noreturn]] void runnow_apply();
+[[noreturn]] void runnow_return();
+// 800⌶: ⍵ the name of a function, its right argument and a caller label
+// (the last two optional); ⍺ its left argument.
+void ibeam800(int32_t);

@@ -1,0 +1,166 @@
+// The error report of a failed call from native code.
+#include "session/stacktext.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "exec/defn.h"
+#include "format/textproc.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "session/subnr.h"
+#include "state/qem.h"
+#include "state/siwalk.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+
+namespace {
+
+constexpr char16_t NOSTACK[] = u"Stack not available.\r\n On line zero of a function?\r\n Error has been []Signalled?";
+constexpr char16_t NOSOURCE[] = u"Source not available\r\n";
+constexpr char16_t LINEZERO[] = u"Source not available (On line zero of a function?)\r\n";
+
+char16_t* dup16(const char16_t* s, size_t n) {
+    auto* d = static_cast<char16_t*>(std::malloc((n + 1) * sizeof(char16_t)));
+    if (!d) return nullptr;
+    std::memcpy(d, s, n * sizeof(char16_t));
+    d[n] = 0;
+    return d;
+}
+size_t len16(const char16_t* s) {
+    size_t n = 0;
+    while (s[n]) n++;
+    return n;
+}
+
+// The newest traditional-function frame of the running calls; a base frame
+// or an evaluated-input level ends the search with none.
+W* errorframe() {
+    for (W v = rootarea[RW_SIHEAD]; isref(v); v = P(v)[F_LINK]) {
+        W* f = P(v);
+        uint32_t c = pclass(f), sub = fsubkind(f);
+        if ((c == FC_BASE || c == FC_FUNCTION) && (sub == 0 || sub == FN_EVALINPUT)) return nullptr;
+        if (c == FC_FUNCTION && (sub == FN_SUSPENDED || sub == FN_RUNNING) && isref(f[FF_FN])) return f;
+    }
+    return nullptr;
+}
+
+// text appended to buf at k, with ASCII conversion of the 8-bit text.
+size_t put8(char16_t* buf, size_t k, const char* text) {
+    while (*text) buf[k++] = char16_t(uint8_t(*text++));
+    return k;
+}
+
+char16_t* message(uint32_t en) {
+    char16_t err[64];
+    const char16_t* t = errtext(en);
+    size_t tn = t ? len16(t) : 0;
+    bool named = tn != 0;
+    if (!named) {
+        char num[24];
+        std::snprintf(num, sizeof num, "Error %u", unsigned(en));
+        tn = put8(err, 0, num);
+        t = err;
+    }
+    W* f = errorframe();
+    W* name = f ? fnnamesym(f[FF_FN]) : nullptr;
+    if (!name) return dup16(t, tn);
+    size_t nn = symnamelen(name);
+    if (nn > 255) nn = 255;
+    size_t cap = tn + nn + 64;
+    auto* m = static_cast<char16_t*>(std::malloc(cap * sizeof(char16_t)));
+    if (!m) return nullptr;
+    size_t k = put8(m, 0, "Function \"");
+    std::memcpy(m + k, symname(name), nn * sizeof(char16_t));
+    k += nn;
+    k = put8(m, k, named ? "\" caused a \"" : "\" caused an ");
+    std::memcpy(m + k, t, tn * sizeof(char16_t));
+    k += tn;
+    char line[40];
+    std::snprintf(line, sizeof line, "%s on line %lld", named ? "\"" : "", static_cast<long long>(f[FF_LINE]));
+    k = put8(m, k, line);
+    m[k] = 0;
+    return m;
+}
+
+// Each call's name and line, "[n]" and CR LF.
+char16_t* stack() {
+    ProtectedLocal z[2];
+    protpushn(z, 2);
+    z[0].pocket = A(quadxsi());
+    z[1].pocket = A(si_lcount(0));
+    W* names = P(z[0].pocket);
+    UW n = pocketcount(names);
+    char16_t* s = nullptr;
+    if (n == 0) {
+        s = dup16(NOSTACK, len16(NOSTACK));
+    } else {
+        size_t cap = 1;
+        for (UW i = 0; i < n; i++) cap += pocketcount(P(static_cast<W*>(pdata(names))[i])) + 32;
+        s = static_cast<char16_t*>(std::malloc(cap * sizeof(char16_t)));
+        size_t k = 0;
+        for (UW i = 0; s && i < n; i++) {
+            names = P(z[0].pocket);
+            k += pocktotext(P(static_cast<W*>(pdata(names))[i]), s + k, UW(cap - k - 32));
+            char line[32];
+            std::snprintf(line, sizeof line, "[%lld]\r\n", static_cast<long long>(pock_intat(P(z[1].pocket), i, 0)));
+            k = put8(s, k, line);
+        }
+        if (s) s[k] = 0;
+    }
+    protdrop(&z[0]);
+    protdrop(&z[1]);
+    return s;
+}
+
+// ⎕VR of the function at fault, every CR followed by LF.
+char16_t* source() {
+    W* f = errorframe();
+    if (!f) return dup16(LINEZERO, len16(LINEZERO));
+    slotrelease(&reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT).pocket = si_ref(f[FF_FN]);
+    reprvr();
+    slotrelease(&reg(REG_RIGHT).pocket);
+    ProtectedLocal vr;
+    protpush(&vr, reg(REG_RESULT).pocket);
+    reg(REG_RESULT) = RegisterSlot{};
+    W* v = P(vr.pocket);
+    UW n = pocketcount(v);
+    char16_t* s = nullptr;
+    if (n == 0) {
+        s = dup16(NOSOURCE, len16(NOSOURCE));
+    } else {
+        auto* text = static_cast<char16_t*>(std::malloc((n + 1) * sizeof(char16_t)));
+        s = static_cast<char16_t*>(std::malloc((2 * n + 1) * sizeof(char16_t)));
+        if (text && s) {
+            UW m = pocktotext(v, text, n);
+            size_t k = 0;
+            for (UW i = 0; i < m; i++) {
+                s[k++] = text[i];
+                if (text[i] == u'\r') s[k++] = u'\n';
+            }
+            s[k] = 0;
+        }
+        std::free(text);
+    }
+    protdrop(&vr);
+    return s;
+}
+
+}  // namespace
+
+char16_t* errinfo_fill(ErrorReport* r, uint32_t en) {
+    r->message = message(en);
+    r->stack = stack();
+    r->source = source();
+    return r->source;
+}
+
+void errinfo_free(ErrorReport* r) {
+    std::free(r->message);
+    std::free(r->stack);
+    std::free(r->source);
+    *r = ErrorReport{};
+}

@@ -1,0 +1,80 @@
+#! -q
+      ⍝ 800⌶: a named function run from native code, its result given back
+      ⎕FX 'r←inc x' 'r←x+1'
+inc
+      ⎕FX 'r←a sub x' 'r←a-x'
+sub
+      ⎕FX 'r←add x' 'r←10+800⌶''inc'' x'
+add
+      800⌶'inc' 5
+6
+      100(800⌶)'sub' 1
+99
+      800⌶'inc' (⍳3) 'label'
+2 3 4
+      ⍝ nested calls come back to their own callers
+      800⌶'add' 4
+15
+      {800⌶'add' ⍵}¨1 2
+12 13
+      ⍝ the arguments
+      800⌶'inc' 5 'label' 4
+LENGTH ERROR
+|      800⌶'inc' 5 'label' 4
+|         ∧
+      800⌶'x' 1
+DOMAIN ERROR
+|      800⌶'x' 1
+|         ∧
+      x←3
+      800⌶'x' 1
+DOMAIN ERROR
+|      800⌶'x' 1
+|         ∧
+      800⌶'nothere' 1
+DOMAIN ERROR
+|      800⌶'nothere' 1
+|         ∧
+      800⌶1 2
+DOMAIN ERROR
+|      800⌶1 2
+|         ∧
+      800⌶(1 2)5
+DOMAIN ERROR
+|      800⌶(1 2)5
+|         ∧
+      800⌶2 2⍴⊂'inc'
+RANK ERROR
+|      800⌶2 2⍴⊂'inc'
+|         ∧
+      ⍝ an error inside ends the call: its caller gets no result
+      ⎕FX 'r←inv x' 'r←÷x'
+inv
+      800⌶'inv' 0
+DOMAIN ERROR: Divide by zero
+inv[1] r←÷x
+|         ∧
+      ⎕SI
+
+      r←800⌶'inv' 0
+DOMAIN ERROR: Divide by zero
+inv[1] r←÷x
+|         ∧
+VALUE ERROR: No result was provided when the context expected one
+|      r←800⌶'inv' 0
+|           ∧
+      ⎕SI
+
+      800⌶'inv' 4
+0.25
+      ⍝ the call has to complete: its thread may not wait for others meanwhile
+      ⎕FX 'r←waits x' 'r←⎕TSYNC x'
+waits
+      800⌶'waits' 99
+DOMAIN ERROR: Cannot TSYNC within high priority callback
+waits[1] r←⎕TSYNC x
+|           ∧
+      waits 99
+VALUE ERROR: No result was provided when the context expected one
+waits[1] r←⎕TSYNC x
+|           ∧

@@ -1,0 +1,344 @@
+// Futures, run-now, the engine thread and the error report of a call from
+// native code: the parts that APL code cannot reach by itself (the
+// future-making form of & is a derived function that only native code makes).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "exec/apply.h"
+#include "exec/defn.h"
+#include "exec/dfns.h"
+#include "exec/runnow.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/valframe.h"
+#include "memory/wsinit.h"
+#include "operators/op.h"
+#include "platform/pintr.h"
+#include "session/stacktext.h"
+#include "state/aplerror.h"
+#include "state/callfn.h"
+#include "state/dmx.h"
+#include "state/engine.h"
+#include "state/future.h"
+#include "state/symtab.h"
+#include "state/thread.h"
+#include "state/threadfns.h"
+#include "sysfns/quadvar.h"
+#include "format/textproc.h"
+#include "threadfixture.h"
+
+namespace {
+
+class Futures : public ThreadWs {
+protected:
+    void SetUp() override {
+        ThreadWs::SetUp();
+        dmx_init();
+        apply_init();
+        thr_setslice(0);
+    }
+    void TearDown() override {
+        aplstarted = false;
+        ThreadWs::TearDown();
+    }
+    static W* node(const char16_t* name) {
+        return find_symbol(name, std::char_traits<char16_t>::length(name), ET_WCHAR16, sym_insert, nullptr);
+    }
+    static W value(const char16_t* name) { return symget(node(name)); }
+    // name becomes the future-making form of & over the function fn.
+    static void futureof(const char16_t* name, const char16_t* fn) {
+        W* d = mkderived(CODE_FUTURE);
+        d[DR_LEFT] = si_ref(value(fn));
+        reg(5).pocket = A(d);
+        symset(node(name), reg(5).pocket, NC_FN);
+        reg(5).pocket = 0;
+    }
+    static double number(const char16_t* name) { return pock_realat(P(value(name)), 0, -1); }
+    static std::u16string text(W v) {
+        char16_t buf[600];
+        UW n = pocktotext(P(v), buf, 599);
+        return std::u16string(buf, n);
+    }
+    static std::u16string dmxmessage() {
+        W m = dmxget_message(dmx_current());
+        std::u16string t = text(m);
+        _relpref(&m);
+        return t;
+    }
+};
+
+TEST_F(Futures, AnUnsettledFutureIsAwaitedWhereAPrimitiveNeedsIt) {
+    ASSERT_EQ(runquiet(U"⎕FX 'r←sq x' 'r←x×x'"), 0u);
+    futureof(u"fsq", u"sq");
+    ASSERT_EQ(runquiet(U"z←(fsq 4)+1"), 0u);
+    EXPECT_EQ(number(u"z"), 17);
+    ASSERT_EQ(runquiet(U"z←(fsq 2)+fsq 3"), 0u);
+    EXPECT_EQ(number(u"z"), 13);
+    EXPECT_EQ(thr_count(), 1);
+}
+
+TEST_F(Futures, AFutureIsAValueUntilUsed) {
+    ASSERT_EQ(runquiet(U"⎕FX 'r←sq x' 'r←x×x'"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'r←keep x' 'r←x'"), 0u);
+    futureof(u"fsq", u"sq");
+    // Assignment and a defined function take it as it is.
+    ASSERT_EQ(runquiet(U"x←keep fsq 5"), 0u);
+    EXPECT_TRUE(isfuture(value(u"x")));
+    ASSERT_EQ(runquiet(U"z←x-1"), 0u);
+    EXPECT_EQ(number(u"z"), 24);
+}
+
+TEST_F(Futures, ASettledFutureGivesItsValueWithoutASwitch) {
+    ASSERT_EQ(runquiet(U"⎕FX 'r←sq x' 'r←x×x'"), 0u);
+    futureof(u"fsq", u"sq");
+    ASSERT_EQ(runquiet(U"x←fsq 3"), 0u);
+    ASSERT_TRUE(isfuture(value(u"x")));
+    EXPECT_EQ(P(value(u"x"))[FU_STATE], 0);
+    ASSERT_EQ(runquiet(U"⎕TSYNC ⎕TNUMS~0"), 0u);   // the thread has ended
+    W* fu = P(value(u"x"));
+    EXPECT_EQ(fu[FU_STATE], FUS_RESOLVED);
+    uint64_t switches = thr_switchcount();
+    ASSERT_EQ(runquiet(U"z←x+1"), 0u);
+    EXPECT_EQ(number(u"z"), 10);
+    EXPECT_EQ(thr_switchcount(), switches);
+}
+
+TEST_F(Futures, AFailedThreadFailsItsFuture) {
+    ASSERT_EQ(runquiet(U"⎕FX 'r←bad x' 'r←1 2+x'"), 0u);
+    futureof(u"fbad", u"bad");
+    ASSERT_EQ(runquiet(U"x←fbad 1 2 3"), 0u);
+    ASSERT_EQ(runquiet(U"⎕TSYNC ⎕TNUMS~0"), 0u);
+    W* fu = P(value(u"x"));
+    EXPECT_EQ(fu[FU_STATE], FUS_RESOLVED | FUS_FAILED);
+    EXPECT_EQ(fu[FU_EN], ERR_LENGTH);
+    ASSERT_TRUE(isref(fu[FU_DM]));
+    W* dm = P(fu[FU_DM]);
+    ASSERT_GE(pocketcount(dm), 2u);
+    std::u16string want = text(static_cast<W*>(pdata(dm))[0]) + u": " + text(static_cast<W*>(pdata(dm))[1]);
+    EXPECT_EQ(want.rfind(u"LENGTH ERROR", 0), 0u);
+    EXPECT_NE(want.find(u": bad[1] "), std::u16string::npos);
+    EXPECT_EQ(runquiet(U"z←x+1"), 86u);
+    EXPECT_EQ(dmxmessage(), want);
+    EXPECT_EQ(thr_count(), 1);
+}
+
+TEST_F(Futures, AKilledThreadLeavesAFutureWithoutValue) {
+    ASSERT_EQ(runquiet(U"⎕FX 'r←wait x' 'r←⎕TGET x'"), 0u);
+    futureof(u"fwait", u"wait");
+    ASSERT_EQ(runquiet(U"x←fwait 7"), 0u);
+    ASSERT_EQ(runquiet(U"⎕TKILL ⎕TNUMS~0"), 0u);
+    EXPECT_EQ(runquiet(U"z←x+1"), 86u);
+    EXPECT_EQ(dmxmessage(), u"Future has no value");
+}
+
+// The text of a failed future's error from its description.
+struct ErrorTextCase {
+    const char* name;
+    const char32_t* first;    // null: no description
+    const char32_t* second;   // null: the description is first alone, a simple text
+    std::u16string want;
+    W length;
+};
+const std::u32string longtext(300, U'x');
+const ErrorTextCase errortexts[] = {
+    {"NoDescription", nullptr, nullptr, u"", -1},
+    {"DmLines", U"DOMAIN ERROR: Divide by zero", U"inv[1] r←÷x", u"DOMAIN ERROR: Divide by zero: inv[1] r←÷x", 41},
+    {"SimpleText", U"broken", nullptr, u"broken", 6},
+    {"TooLongJoined", longtext.c_str(), longtext.c_str(), u"", 0},
+};
+class ErrorText : public Futures, public testing::WithParamInterface<ErrorTextCase> {};
+
+TEST_P(ErrorText, JoinsTheDescription) {
+    const ErrorTextCase& c = GetParam();
+    W* fu = futurenew();
+    ProtectedLocal keep;
+    protpush(&keep, A(fu));
+    if (c.first && c.second) {
+        W* dm = getarray(ET_NESTED, 1, 2);
+        static_cast<W*>(pdata(dm))[0] = A(mkstr32(c.first));
+        static_cast<W*>(pdata(dm))[1] = A(mkstr32(c.second));
+        P(keep.pocket)[FU_DM] = A(dm);
+    } else if (c.first) {
+        P(keep.pocket)[FU_DM] = A(mkstr32(c.first));
+    }
+    char16_t buf[FUTURETEXT + 1];
+    W n = future_errortext(P(keep.pocket), buf);
+    EXPECT_EQ(n, c.length);
+    if (n >= 0) EXPECT_EQ(std::u16string(buf, size_t(n)), c.want);
+    protdrop(&keep);
+}
+INSTANTIATE_TEST_SUITE_P(Futures, ErrorText, testing::ValuesIn(errortexts),
+                         [](const testing::TestParamInfo<ErrorTextCase>& i) { return std::string(i.param.name); });
+
+TEST_F(Futures, PruningDropsSettledFuturesAndThoseOnlyTheListHolds) {
+    ProtectedLocal keep[2];
+    protpushn(keep, 2);
+    keep[0].pocket = A(futurenew());
+    keep[1].pocket = A(futurenew());
+    P(keep[1].pocket)[FU_STATE] = FUS_RESOLVED;
+    W only = A(futurenew());
+    _relpref(&only);   // the list holds it alone
+    futureprune();
+    // Only the first, unsettled and held here, stays listed.
+    EXPECT_EQ(stateentry(52), keep[0].pocket);
+    EXPECT_EQ(P(keep[0].pocket)[FU_NEXT], 0);
+    EXPECT_EQ(pcount(P(keep[1].pocket)), 1u);
+    protdrop(&keep[0]);
+    protdrop(&keep[1]);
+}
+
+TEST_F(Futures, IBeam702ReportsWithoutWaiting) {
+    ASSERT_EQ(runquiet(U"⎕FX 'r←wait x' 'r←⎕TGET x'"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'r←sq x' 'r←x×x'"), 0u);
+    futureof(u"fwait", u"wait");
+    futureof(u"fsq", u"sq");
+    ASSERT_EQ(runquiet(U"x←fwait 7"), 0u);
+    ASSERT_EQ(runquiet(U"z←'-'(702⌶)'x'"), 0u);
+    ASSERT_EQ(runquiet(U"ok←z≡'-'0'-'"), 0u);
+    EXPECT_EQ(number(u"ok"), 1);
+    ASSERT_EQ(runquiet(U"y←(fsq 3) 4 ⋄ ⎕TSYNC ⎕TNUMS~0 1"), 0u);
+    ASSERT_EQ(runquiet(U"ok←(0(702⌶)'y')≡(9 4)(5 5)(0 0)"), 0u);
+    EXPECT_EQ(number(u"ok"), 1);
+    EXPECT_EQ(runquiet(U"702⌶'fsq'"), ERR_DOMAIN);
+    ASSERT_EQ(runquiet(U"⎕TKILL ⎕TNUMS~0"), 0u);
+}
+
+// A weak interrupt ends a ⎕TGET wait as a time-out does: with ⍬.
+TEST_F(Futures, AWeakInterruptEndsATokenWait) {
+    intr_arrived = 1;
+    intr_hard = 0;
+    uint32_t e = runquiet(U"z←⎕TGET 99");
+    intr_arrived = 0;
+    ASSERT_EQ(e, 0u);
+    W z = value(u"z");
+    EXPECT_EQ(prank(P(z)), 1u);
+    EXPECT_EQ(pocketcount(P(z)), 0u);
+    EXPECT_EQ(runningthread()[THR_TGET], 0);
+}
+
+// ---- run-now ----------------------------------------------------------------------------------
+
+class RunNow : public Futures {
+protected:
+    void SetUp() override {
+        Futures::SetUp();
+        aplstarted = true;
+    }
+};
+
+TEST_F(RunNow, ExecuteGivesTheValue) {
+    W* head = sitop();
+    uint32_t err = 99;
+    W v = runnow_execute("1+2", &err);
+    EXPECT_EQ(err, 0u);
+    ASSERT_TRUE(isref(v));
+    EXPECT_EQ(pock_realat(P(v), 0, -1), 3);
+    _relpref(&v);
+    EXPECT_EQ(sitop(), head);
+}
+
+TEST_F(RunNow, AnErrorGivesNoValueAndItsNumber) {
+    W* head = sitop();
+    uint32_t err = 0;
+    EXPECT_EQ(runnow_execute("1+", &err), 0);
+    EXPECT_EQ(err, ERR_SYNTAX);
+    // The state indicator and the error number are as they were.
+    EXPECT_EQ(sitop(), head);
+    EXPECT_EQ(rootarea[RW_EN], 0);
+    W v = runnow_execute("2×3", &err);
+    EXPECT_EQ(err, 0u);
+    EXPECT_EQ(pock_realat(P(v), 0, -1), 6);
+    _relpref(&v);
+}
+
+TEST_F(RunNow, NestedCallsReturnToTheirOwnCallers) {
+    ASSERT_EQ(runquiet(U"⎕FX 'r←f x' 'r←x+1'"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'r←h x' 'r←10×800⌶''f'' x'"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'r←g x' 'r←1 2+x'"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'r←outer x' 'r←800⌶''g'' x'"), 0u);
+    aplstarted = true;
+    W* head = sitop();
+    uint32_t err = 99;
+    W v = runnow_execute("800⌶'h' 4", &err);
+    EXPECT_EQ(err, 0u);
+    ASSERT_TRUE(isref(v));
+    EXPECT_EQ(pock_realat(P(v), 0, -1), 50);
+    _relpref(&v);
+    // The inner call's LENGTH ERROR returns to the inner caller, which gives
+    // no result: the outer call ends with VALUE ERROR.
+    EXPECT_EQ(runnow_execute("outer 1 2 3", &err), 0);
+    EXPECT_EQ(err, ERR_VALUE);
+    EXPECT_EQ(sitop(), head);
+}
+
+// ---- the error report ---------------------------------------------------------------------------
+
+TEST_F(RunNow, ReportNamesTheFunctionAndLine) {
+    ASSERT_EQ(runquiet(U"⎕FX 'fn' 'a←1' 'b←2' 'c←3' 'd←4' '1 2+1 2 3'"), 0u);
+    EXPECT_EQ(runquiet(U"fn"), ERR_LENGTH);
+    ErrorReport r{};
+    errinfo_fill(&r, ERR_DOMAIN);
+    ASSERT_NE(r.message, nullptr);
+    EXPECT_EQ(std::u16string(r.message), u"Function \"fn\" caused a \"DOMAIN ERROR\" on line 5");
+    ASSERT_NE(r.stack, nullptr);
+    EXPECT_EQ(std::u16string(r.stack), u"#.fn[5]\r\n");
+    ASSERT_NE(r.source, nullptr);
+    EXPECT_EQ(std::u16string(r.source).rfind(u"     ∇fn\r\n", 0), 0u);
+    errinfo_free(&r);
+    // A number without a text.
+    errinfo_fill(&r, ERR_SILENT);
+    EXPECT_EQ(std::u16string(r.message), u"Function \"fn\" caused an Error 32772 on line 5");
+    errinfo_free(&r);
+}
+
+TEST_F(RunNow, ReportWithNothingRunning) {
+    ErrorReport r{};
+    errinfo_fill(&r, ERR_DOMAIN);
+    EXPECT_EQ(std::u16string(r.message), u"DOMAIN ERROR");
+    EXPECT_EQ(std::u16string(r.stack),
+              u"Stack not available.\r\n On line zero of a function?\r\n Error has been []Signalled?");
+    EXPECT_EQ(std::u16string(r.source), u"Source not available (On line zero of a function?)\r\n");
+    errinfo_free(&r);
+}
+
+// ---- the engine thread ----------------------------------------------------------------------------
+
+int appinits;
+int appresult;
+int countinit(void*, int, const char16_t* const*) {
+    appinits++;
+    return appresult;
+}
+
+TEST(EngineThread, StartsOncePerProcessAndReportsTheLoadStep) {
+    engine_appinit = countinit;
+    // A start-up that fails: false, result -1, and it is tried again later.
+    appresult = 1;
+    alignas(8) unsigned char room[2096] = {};
+    auto* b = reinterpret_cast<EngineStartBlock*>(room);
+    EXPECT_FALSE(engine_startwith(b));
+    EXPECT_EQ(b->status, 0);
+    EXPECT_EQ(b->result, -1);
+    // No load kind: the load step gives 11 and the thread ends.
+    appresult = 0;
+    EXPECT_TRUE(engine_start());
+    EXPECT_EQ(appinits, 2);
+    // A second start does not repeat the application start-up.
+    auto* c = reinterpret_cast<EngineStartBlock*>(room);
+    *c = EngineStartBlock{};
+    c->flags = ESF_RUNLOOP;
+    EXPECT_TRUE(engine_startwith(c));
+    EXPECT_EQ(c->status, 1);
+    EXPECT_EQ(c->result, 11);
+    EXPECT_EQ(appinits, 2);
+    // A workspace load cannot be served yet.
+    *c = EngineStartBlock{};
+    c->flags = ESF_RUNLOOP | ESF_LOADWS;
+    EXPECT_TRUE(engine_startwith(c));
+    EXPECT_EQ(c->result, ERR_NONCE);
+    engine_appinit = nullptr;
+}
+
+}  // namespace
