@@ -207,6 +207,40 @@ TEST_F(ShellPosix, TheChildInheritsOnlyTheStandardStreams) {
     close(fd);
 }
 
+// An interrupt requested before a command or a processor starts is taken
+// instead of the start, and checking is then off; one pending while
+// checking is off is left pending by the command.
+TEST_F(ShellPosix, AnInterruptBeforeACommandIsTakenInstead) {
+    std::string marker = testing::TempDir() + "shell_interrupted";
+    std::remove(marker.c_str());
+    std::u32string touch = U"echo ran > " + std::u32string(marker.begin(), marker.end());
+    auto interrupted = [](const std::u32string& command, const std::u32string& left) {
+        clearregs();
+        if (!left.empty()) setl(P(build(cv(left))));
+        setr(P(build(cv(command))));
+        execflags[XF_NEEDRESULT] = 1;
+        strongintr_enabled = true;
+        strongintr_pending = true;
+        uint32_t e = call(quadcmd);
+        bool enabled = strongintr_enabled;
+        strongintr_enabled = false;
+        strongintr_pending = false;
+        EXPECT_FALSE(enabled) << "checking is off after the interrupt";
+        return e;
+    };
+    EXPECT_EQ(interrupted(touch, U""), uint32_t(ERR_INTERRUPT));
+    EXPECT_EQ(std::fopen(marker.c_str(), "r"), nullptr) << "the command did not run";
+    EXPECT_EQ(interrupted(U"x", U"/bin/sh"), uint32_t(ERR_INTERRUPT));
+    strongintr_pending = true;
+    ASSERT_EQ(sh(touch), 0u);
+    EXPECT_TRUE(strongintr_pending);
+    strongintr_pending = false;
+    FILE* f = std::fopen(marker.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    std::remove(marker.c_str());
+}
+
 TEST_F(ShellPosix, AProcessorAnnouncingNoFunctionsGivesItsProcessId) {
     std::string ap = file("#!/bin/sh\nhead -c 6 >/dev/null\nprintf '\\000\\000\\000\\000\\000\\000\\000\\000'\nsleep 2\n");
     chmod(ap.c_str(), 0700);

@@ -194,6 +194,22 @@ int finish(ChildProc* c) {
 
 [[noreturn]] void nostart(int rc, int line) { fail(ERR_DOMAIN, MSG_NOSTART, rc > 0 ? oscode(rc) : 0, line); }
 
+// An interrupt requested before a command or processor starts is taken
+// there, instead of the start.
+void takeinterrupt() {
+    if (strongintr_enabled && strongintr_pending) {
+        strongintr_enabled = false;
+        fail(ERR_INTERRUPT, 0, 0, __LINE__);
+    }
+}
+
+// An interrupt pending while output is captured is not the command's (the
+// memory manager would take it at the next allocation): it is kept aside
+// and pending again afterwards, however the capture ends.
+void keepinterrupt(void* data) {
+    if (*static_cast<bool*>(data)) strongintr_pending = true;
+}
+
 // The command's output as a vector of lines in the result register.
 void shell_capture() {
     UW n;
@@ -201,6 +217,10 @@ void shell_capture() {
     ProtectedLocal res;
     protpush(&res);
     if (n) {
+        bool pending = strongintr_pending;
+        strongintr_pending = false;
+        ErrorCleanup cleanup;
+        errclean_push(&cleanup, keepinterrupt, &pending);
         int rc = shellopen(text, n);
         if (rc) nostart(rc, __LINE__);
         slotrelease(&reg(REG_RIGHT).pocket);
@@ -208,6 +228,8 @@ void shell_capture() {
         bool ok = shell_readlines(running.out, &res.pocket);
         finish(&running);
         if (!ok) fail(ERR_DOMAIN, MSG_NOEXEC, 0, __LINE__);
+        errclean_pop(&cleanup);
+        keepinterrupt(&pending);
     } else {
         shell_readlines(-1, &res.pocket);
     }
@@ -416,6 +438,7 @@ void apstart() {
     leftname(name, sizeof name);
     if (!findprogram(name, file, sizeof file)) fail(ERR_DOMAIN, MSG_NOPROGRAM, 0, __LINE__);
     UW n = starttext();
+    takeinterrupt();
     ChildProc* c = nullptr;
     for (ChildProc& p : processors)
         if (!p.pid) c = &p;
@@ -490,6 +513,7 @@ void quadcmd() {
     W* p = P(reg(REG_RIGHT).pocket);
     if (reg(REG_LEFT).pocket) return apstart();
     if (isarray(p) && pkind(p) == PK_NESTED) return shell_start();
+    takeinterrupt();
     // What the interpreter holds back (session output among it) goes out first.
     event_signal(EV_LEAVE);
     if (execflags[XF_NEEDRESULT]) shell_capture();
