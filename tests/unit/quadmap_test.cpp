@@ -105,7 +105,7 @@ TEST_F(Map, ClearingTheWorkspaceDropsMappedVariables) {
     W* plain = sym_enter(1, u"plain", nullptr, 0, 0, 0, nullptr);
     symset(v, reg(REG_RESULT).pocket, NC_VAR);
     reg(REG_RESULT).pocket = 0;
-    symset(plain, A(build(iv({1, 2, 3}))), NC_VAR);
+    symset(plain, build(iv({1, 2, 3})), NC_VAR);
     EXPECT_EQ(mappedcount(), before + 1);
     event_signal(EV_RESETHOOKS);
     EXPECT_EQ(symclass(v), uint32_t(NC_UNDEF));

@@ -115,6 +115,32 @@ TEST_F(Shell, TheCommandLineIsTheCommandOrPrefixCommandPostfix) {
     EXPECT_EQ(line(std::u32string(1019, U'a')), "refused") << "the prefix counts";
 }
 
+// A command that sends its output elsewhere with ">" gets a console window
+// of its own (on Windows), unless a ";" follows the last ">"; what a final
+// "#" starts does not count.
+TEST_F(Shell, ARedirectedCommandAsksForAWindow) {
+    struct Case {
+        std::u32string command;
+        bool visible;
+    };
+    const Case cases[] = {
+        {U"dir", false},
+        {U"dir > out.txt", true},
+        {U"a > b ; c", false},
+        {U"a ; b > c", true},
+        {U"a ; b > c ; d", false},
+        {U"a > b # c ; d", true},
+        {U"a # b > c", false},
+        {U"a ; b # c > d # e", false},
+        {U"a > b # c # d", true},
+        {U"#>", false},
+        {U"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cmdvisible(c.command.data(), c.command.size()), c.visible)
+            << std::string(c.command.begin(), c.command.end());
+}
+
 TEST_F(Shell, StartFormChecksItsArgument) {
     struct Case {
         const char* what;

@@ -17,6 +17,7 @@
 #include "format/utf.h"
 #include "memory/acc.h"
 #include "memory/memory.h"
+#include "memory/nativebuf.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
 #include "platform/pposix.h"
@@ -43,18 +44,8 @@ constexpr UW MODEMAX = 31, STARTMAX = 8191;
 
 uint64_t oscode(int e) { return uint64_t(uint32_t(e)) << 32; }
 
-// A native buffer that only grows: it outlives any error, so it is never freed.
 template <class T>
-T* room(T*& buf, UW& cap, UW need) {
-    if (need > cap) {
-        UW n = need + LINESTEP;
-        T* b = static_cast<T*>(std::realloc(buf, n * sizeof(T)));
-        if (!b) APLERR(ERR_WSFULL);
-        buf = b;
-        cap = n;
-    }
-    return buf;
-}
+T* room(T*& buf, UW& cap, UW need) { return growbuffer(buf, cap, need, LINESTEP); }
 
 char32_t* linebuf;
 UW linecap;
@@ -484,11 +475,26 @@ long cmdline(const char32_t* cmd, UW count, char* out, UW cap) {
     return long(n);
 }
 
+bool cmdvisible(const char32_t* command, UW count) {
+    UW end = count;
+    for (UW i = count; i-- > 0;)
+        if (command[i] == U'#') {
+            end = i;
+            break;
+        }
+    UW semi = UW(-1), gt = UW(-1);
+    for (UW i = 0; i < end; i++) {
+        if (command[i] == U';') semi = i;
+        if (command[i] == U'>') gt = i;
+    }
+    return gt != UW(-1) && (semi == UW(-1) || gt > semi);
+}
+
 int cmdopen(const char32_t* command, UW count, ChildProc* c) {
     // Four bytes per character at most, and the terminator.
     static char line[CMDLINEMAX * 4 + 8];
     if (cmdline(command, count, line, sizeof line) < 0) return -1;
-    return child_shell(line, c);
+    return child_shell(line, cmdvisible(command, count), c);
 }
 
 bool shell_readlines(int fd, W* slot) {
