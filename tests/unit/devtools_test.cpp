@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "apltest.h"
+#include "exec/defn.h"
 #include "exec/parse.h"
 #include "exec/startup.h"
 #include "exec/vref.h"
@@ -23,6 +24,10 @@ namespace {
 
 class DevTools : public SysVarFixture {
 protected:
+    void SetUp() override {
+        SysVarFixture::SetUp();
+        defn_init();   // ⎕FX
+    }
     void TearDown() override {
         runline_reset();
         SysVarFixture::TearDown();
@@ -70,13 +75,15 @@ TEST_F(DevTools, FixTimesOfDfnsAndFunctions) {
     int64_t before = int64_t(std::time(nullptr));
     ASSERT_EQ(runquiet(U"d←{⍵+1} ⋄ v←3"), 0u);
     ASSERT_EQ(runquiet(U"⎕FX 'r←t x' 'r←x'"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'e←{⍵+1}'"), 0u);
     int64_t after = int64_t(std::time(nullptr));
-    for (const char16_t* name : {u"d", u"t"}) {
+    for (const char16_t* name : {u"e", u"t"}) {
         int64_t t = fnfixtime(look(name));
         EXPECT_GE(t, before) << char(name[0]);
         EXPECT_LE(t, after) << char(name[0]);
     }
     EXPECT_EQ(fnfixtime(look(u"v")), 0);
+    EXPECT_EQ(fnfixtime(look(u"d")), 0) << "a dfn assigned, not fixed, records no time";
     ASSERT_EQ(runquiet(U"p←+/"), 0u);
     EXPECT_EQ(fnfixtime(look(u"p")), 0) << "a derived function records no time";
 }
@@ -89,11 +96,15 @@ TEST_F(DevTools, SharedVariablesAreVariablesHoldingTheirReferences) {
         int shared;
     };
     const Case cases[] = {
-        {2, NC_VAR, 1}, {3, NC_VAR, 1}, {1, NC_VAR, 0}, {4, NC_VAR, 0}, {VR_HASHED, NC_VAR, 0}, {2, NC_FN, 0},
+        {2, NC_VAR, 1}, {3, NC_VAR, 1}, {5, NC_VAR, 0}, {4, NC_VAR, 0}, {VR_HASHED, NC_VAR, 0}, {2, NC_FN, 0},
     };
     for (const Case& c : cases) {
-        symset(node, A(vref_new(8, c.subkind)), c.cls);
+        W* r = vref_new(8, c.subkind);
+        symset(node, A(r), c.cls);
         EXPECT_EQ(issharedvar(node), c.shared) << c.subkind << " " << c.cls;
+        // A shared variable's reference cannot go without its owner: this
+        // one is made an ordinary reference before it is released.
+        kindword(r) = (kindword(r) & ~0xFFF0u) | 4u << 4;
         symset(node, 0, NC_UNDEF);
     }
     symset(node, A(mkint(2)), NC_VAR);

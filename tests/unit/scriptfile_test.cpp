@@ -8,6 +8,7 @@
 #include "argfixture.h"
 #include "exec/vref.h"
 #include "session/scriptfile.h"
+#include "state/guard.h"
 #include "valbuild.h"
 
 namespace {
@@ -25,6 +26,7 @@ class ScriptFile : public ArgFixture {
 protected:
     void SetUp() override {
         ArgFixture::SetUp();
+        aplstarted = true;   // errors reach the reads' own recovery points
         scriptfile_init();
         scriptconfirm = confirm;
         answer = 1;
@@ -37,6 +39,7 @@ protected:
         protdrop(&record);
         clearregs();
         for (const std::string& f : files) std::remove(f.c_str());
+        aplstarted = false;
         ArgFixture::TearDown();
     }
     ProtectedLocal record, value;
@@ -191,7 +194,7 @@ TEST_F(ScriptFile, ALinkedFileIsReadWhenUsed) {
     auto use = [&] {
         clearregs();
         setr(P(si_ref(link.pocket)));
-        return call([] { vref_resolve(&reg(REG_RIGHT).pocket); });
+        return guarded([] { vref_resolve(&reg(REG_RIGHT).pocket); }) ? 0u : guarderror;
     };
     ASSERT_EQ(use(), 0u);
     W* v = P(reg(REG_RIGHT).pocket);

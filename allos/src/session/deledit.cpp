@@ -21,6 +21,7 @@
 #include "session/session.h"
 #include "session/subnr.h"
 #include "state/aplerror.h"
+#include "state/guard.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "sysfns/host.h"
@@ -230,8 +231,13 @@ int canonical(const char32_t* t, UW len) {
     W* s = getarray(ET_WCHAR32, 1, len);
     std::memcpy(pdata(s), t, len * sizeof(char32_t));
     reg(REG_RIGHT).pocket = A(s);
-    int r = tokenizeline(nullptr);
-    if (r) return r;
+    int r = -1;
+    // A line that the scanner refuses stays as it was typed.
+    if (!guarded([&] { r = tokenizeline(nullptr); }) || r) {
+        canonlen = len < TEXTMAX ? len : TEXTMAX;
+        std::memcpy(canon, t, canonlen * sizeof(char32_t));
+        return r;
+    }
     W line = reg(REG_LINE).pocket;
     renderline(line, W(pocketcount(P(line))) + 31, symvecslot(), FIRSTTOKENOFF, 0);
     canonlen = UW(renderedtext(canon, TEXTMAX));

@@ -7,6 +7,7 @@
 #include "memory/memory.h"
 #include "memory/objsize.h"
 #include "memory/squeeze.h"
+#include "operators/op.h"
 #include "state/guard.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -38,6 +39,8 @@ int64_t fnfixtime(W* node) {
     W v = symget(node);
     if (!isref(v)) return 0;
     W* f = P(v);
+    // A dfn assigned to a name is held closed in a record of its own.
+    if (pkind(f) == PK_DERIVED && f[DR_OP] == 0 && isref(f[DR_LEFT])) f = P(f[DR_LEFT]);
     if (hastag(f, TAG_DFN)) return int64_t(f[DF_FIXTIME]);
     if (pkind(f) == PK_FUNCTION && (kindword(f) & FPK_HASUSER)) return int64_t(f[FP_FIXTIME]);
     return 0;

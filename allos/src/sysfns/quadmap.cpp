@@ -401,9 +401,8 @@ W* dropmapped(W* p) {
 }
 
 // Interpreter events: the workspace being cleared or left drops the
-// variables that hold mapped arrays and unmaps everything, written out;
-// control leaving the interpreter writes out what was changed; a load that
-// finds mappings still alive is an internal fault.
+// variables that hold mapped arrays and unmaps everything, written out; a
+// load that finds mappings still alive is an internal fault.
 int mapevent(int code) {
     switch (code) {
     case EV_RESETHOOKS:
@@ -412,14 +411,6 @@ int mapevent(int code) {
         break;
     case EV_LOAD2:
         if (maplist) syserror(179, "code: %d", 179);
-        break;
-    case EV_LEAVE:
-        for (W* r = maplist; r; r = P(r[R_NEXT]))
-            if (r[R_FLAGS] & MF_DIRTY) {
-                MapView v = {nullptr, 0, reinterpret_cast<char*>(r[R_VIEWBASE]), UW(r[R_DATAEND] - r[R_VIEWBASE])};
-                r[R_FLAGS] = (r[R_FLAGS] | MF_FLUSHED) & ~MF_DIRTY;
-                pmap_flush(&v);
-            }
         break;
     }
     return 0;
