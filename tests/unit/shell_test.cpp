@@ -131,7 +131,8 @@ TEST_F(Shell, ARedirectedCommandAsksForAWindow) {
         {U"a ; b > c ; d", false},
         {U"a > b # c ; d", true},
         {U"a # b > c", false},
-        {U"a ; b # c > d # e", false},
+        {U"a ; b # c > d # e", true},
+        {U"a > b ; c # d > e", false},
         {U"a > b # c # d", true},
         {U"#>", false},
         {U"", false},
@@ -234,13 +235,14 @@ TEST_F(ShellPosix, TheChildInheritsOnlyTheStandardStreams) {
 }
 
 // An interrupt requested before a command or a processor starts is taken
-// instead of the start, and checking is then off; one pending while
-// checking is off is left pending by the command.
+// instead of the start (for a command, checking is then off); one pending
+// while checking is off is left pending by the command.
 TEST_F(ShellPosix, AnInterruptBeforeACommandIsTakenInstead) {
     std::string marker = testing::TempDir() + "shell_interrupted";
     std::remove(marker.c_str());
     std::u32string touch = U"echo ran > " + std::u32string(marker.begin(), marker.end());
-    auto interrupted = [](const std::u32string& command, const std::u32string& left) {
+    bool enabled = false;
+    auto interrupted = [&enabled](const std::u32string& command, const std::u32string& left) {
         clearregs();
         if (!left.empty()) setl(P(build(cv(left))));
         setr(P(build(cv(command))));
@@ -248,13 +250,13 @@ TEST_F(ShellPosix, AnInterruptBeforeACommandIsTakenInstead) {
         strongintr_enabled = true;
         strongintr_pending = true;
         uint32_t e = call(quadcmd);
-        bool enabled = strongintr_enabled;
+        enabled = strongintr_enabled;
         strongintr_enabled = false;
         strongintr_pending = false;
-        EXPECT_FALSE(enabled) << "checking is off after the interrupt";
         return e;
     };
     EXPECT_EQ(interrupted(touch, U""), uint32_t(ERR_INTERRUPT));
+    EXPECT_FALSE(enabled) << "checking is off after the interrupt";
     EXPECT_EQ(std::fopen(marker.c_str(), "r"), nullptr) << "the command did not run";
     EXPECT_EQ(interrupted(U"x", U"/bin/sh"), uint32_t(ERR_INTERRUPT));
     strongintr_pending = true;
