@@ -35,9 +35,8 @@ protected:
     // The size of the name, its node held in a protected local.
     static int64_t size(const std::u16string& name) {
         ProtectedLocal slot;
-        protpush(&slot, A(look(name)));
+        protpush(&slot, si_ref(A(look(name))));
         int64_t n = nameobjsize(&slot.pocket);
-        slot.pocket = 0;
         protdrop(&slot);
         return n;
     }
@@ -54,21 +53,16 @@ TEST_F(DevTools, ASimpleArrayCountsNodeAndNarrowedValue) {
     EXPECT_EQ(n, int64_t(pwords(look(u"v")) + pwords(P(symget(look(u"v"))))) * 8);
     // a nested value: the node and everything it reaches
     ProtectedLocal slot;
-    protpush(&slot, A(look(u"n")));
+    protpush(&slot, si_ref(A(look(u"n"))));
     W all = wsused(&slot.pocket);
-    slot.pocket = 0;
     protdrop(&slot);
     EXPECT_EQ(size(u"n"), int64_t(all));
     EXPECT_GT(size(u"n"), size(u"v"));
     // no name, or a name without a value
     W empty = 0;
     EXPECT_EQ(nameobjsize(&empty), 0);
-    W* none = sym_enter(1, u"nothing", nullptr, 0, 0, 0, nullptr);
-    ProtectedLocal s2;
-    protpush(&s2, A(none));
-    EXPECT_EQ(nameobjsize(&s2.pocket), 0);
-    s2.pocket = 0;
-    protdrop(&s2);
+    sym_enter(1, u"nothing", nullptr, 0, 0, 0, nullptr);
+    EXPECT_EQ(size(u"nothing"), 0);
 }
 
 TEST_F(DevTools, FixTimesOfDfnsAndFunctions) {
@@ -89,7 +83,7 @@ TEST_F(DevTools, FixTimesOfDfnsAndFunctions) {
 }
 
 TEST_F(DevTools, SharedVariablesAreVariablesHoldingTheirReferences) {
-    W* node = sym_enter(1, u"sv", nullptr, 0, 0, 0, nullptr);
+    sym_enter(1, u"sv", nullptr, 0, 0, 0, nullptr);
     struct Case {
         uint32_t subkind;
         uint32_t cls;
@@ -98,18 +92,21 @@ TEST_F(DevTools, SharedVariablesAreVariablesHoldingTheirReferences) {
     const Case cases[] = {
         {2, NC_VAR, 1}, {3, NC_VAR, 1}, {5, NC_VAR, 0}, {4, NC_VAR, 0}, {VR_HASHED, NC_VAR, 0}, {2, NC_FN, 0},
     };
+    // (the node is looked up after every allocation: the heap may move)
     for (const Case& c : cases) {
-        W* r = vref_new(8, c.subkind);
-        symset(node, A(r), c.cls);
-        EXPECT_EQ(issharedvar(node), c.shared) << c.subkind << " " << c.cls;
+        W r = A(vref_new(8, c.subkind));
+        symset(look(u"sv"), r, c.cls);
+        EXPECT_EQ(issharedvar(look(u"sv")), c.shared) << c.subkind << " " << c.cls;
         // A shared variable's reference cannot go without its owner: this
         // one is made an ordinary reference before it is released.
-        kindword(r) = (kindword(r) & ~0xFFF0u) | 4u << 4;
-        symset(node, 0, NC_UNDEF);
+        W* ref = P(symget(look(u"sv")));
+        kindword(ref) = (kindword(ref) & ~0xFFF0u) | 4u << 4;
+        symset(look(u"sv"), 0, NC_UNDEF);
     }
-    symset(node, A(mkint(2)), NC_VAR);
-    EXPECT_EQ(issharedvar(node), 0) << "an ordinary value";
-    symset(node, 0, NC_UNDEF);
+    W two = A(mkint(2));
+    symset(look(u"sv"), two, NC_VAR);
+    EXPECT_EQ(issharedvar(look(u"sv")), 0) << "an ordinary value";
+    symset(look(u"sv"), 0, NC_UNDEF);
 }
 
 }  // namespace
