@@ -77,3 +77,82 @@ defn error
 [1]   
       ⎕NR 'p'
  r←p x 
+      ⍝ Lines are kept as the detokeniser writes them: blanks between tokens
+      ⍝ go, a comment keeps its text; the header stays as typed.
+      ∇r←c x
+#< r  ←  x + 1   ⍝ add one
+#< r←(r
+#< r←r[1
+#< [⎕]∇
+[1]   
+[2]   
+warning unmatched parentheses
+[3]   
+warning unmatched brackets
+[4]   
+[0]   r←c x
+[1]   r←x+1   ⍝ add one
+[2]   r←(r
+[3]   r←r[1
+      ⍝ [n⎕m] shows line n and takes directives typed from column m on:
+      ⍝ / deletes the character above; a period inserts what follows it and,
+      ⍝ with nothing inserted, enters the line at once.
+      ∇r←e x
+#< r←x×10
+#< [1⎕8]
+#< //.+
+#< [⎕]∇
+[1]   
+[2]   
+[1]   r←x×10
+|        
+[1]   r←+10
+[2]   
+[0]   r←e x
+[1]   r←+10
+      ⍝ A comma inserts what follows it, shows the line and offers another
+      ⍝ pass from there; characters beyond the line do nothing.
+      ∇r←e x
+#< [1⎕11]
+#< ,×2
+#< xyz.
+#< [⎕]∇
+[2]   
+[1]   r←+10
+|           
+[1]   r←+10×2
+|           
+[1]   r←+10×2
+[2]   
+[0]   r←e x
+[1]   r←+10×2
+      e 4
+20
+      ⍝ A digit or a letter inserts blanks before the character above (a
+      ⍝ letter five per place in the alphabet): the line is offered, not entered.
+      ∇r←e x
+#< [1⎕6]
+#< 2 B
+#< [⎕]
+#< [1⎕0]
+#< [1] r←x
+#< [⎕]∇
+[2]   
+[1]   r←+10×2
+|      
+[1]     r←          +10×2
+[1]   
+[0]   r←e x
+[1]   r←+10×2
+[2]   
+[1]   r←+10×2
+[1]   
+[2]   
+[0]   r←e x
+[1]   r←x
+      ⍝ [n⎕m] of a line that does not exist shows nothing.
+      ∇e
+#< [7⎕3]
+#< ∇
+[2]   
+[7]   

@@ -80,3 +80,66 @@ Left argument must have 1 to 16 elements
       ⍝ With nothing mapped the list of mapped files is empty.
       ⍴⊃150⌶⍬
 0
+      ⍝ 8792⌶ takes ⎕NULL and gives a zeroed array of the type and shape
+      ⍝ asked for, outside the workspace, listed with the mapped files and
+      ⍝ released as they are.
+      a←323 3 4(8792⌶)⎕NULL
+      a
+0 0 0 0
+0 0 0 0
+0 0 0 0
+      ⎕DR a
+323
+      a[2;3]←7 ⋄ a[3;4]←¯9
+      a
+0 0 0  0
+0 0 7  0
+0 0 0 ¯9
+      ⊃150⌶⍬
+ [memory block] 
+      a←0
+      ⍴⊃150⌶⍬
+0
+      ⍝ Data that ends within a word of a page's end, and data that does not:
+      ⍝ the last element is written and read back either way.
+      b←83 4088(8792⌶)⎕NULL
+      b[4088]←5 ⋄ +/b
+5
+      b←83 4089(8792⌶)⎕NULL
+      b[4089]←6 ⋄ +/b
+6
+      b←11 40000(8792⌶)⎕NULL
+      b[40000]←1 ⋄ (+/b),⎕DR b
+1 11
+      b←1289 2(8792⌶)⎕NULL
+      b[2]←0J1 ⋄ b
+0 0J1
+      b←0
+      ⍝ The shape must be given whole; the left argument is required and
+      ⍝ checked as ⎕MAP's is; only ⎕NULL is taken on the right.
+      11 ¯1(8792⌶)⎕NULL
+DOMAIN ERROR: Shape needs to be fully specified
+|      11 ¯1(8792⌶)⎕NULL
+|           ∧
+      12 5(8792⌶)⎕NULL
+DOMAIN ERROR: Invalid conversion code
+|      12 5(8792⌶)⎕NULL
+|          ∧
+      (17⍴1)(8792⌶)⎕NULL
+LENGTH ERROR: Left argument must have 1 to 16 elements
+|      (17⍴1)(8792⌶)⎕NULL
+|            ∧
+      (8792⌶)⎕NULL
+SYNTAX ERROR: The function requires a left argument
+|      (8792⌶)⎕NULL
+|      ∧
+      11 5(8792⌶)⍬
+DOMAIN ERROR
+|      11 5(8792⌶)⍬
+|          ∧
+      11 5(8792⌶)⎕NS''
+DOMAIN ERROR
+|      11 5(8792⌶)⎕NS''
+|          ∧
+      ⍴⊃150⌶⍬
+0

@@ -7,6 +7,8 @@
 
 #include "argfixture.h"
 #include "platform/pmem.h"
+#include "state/event.h"
+#include "state/symtab.h"
 #include "sysfns/quadmap.h"
 #include "valbuild.h"
 
@@ -91,6 +93,27 @@ TEST_F(Map, ReleasingTheArrayUnmapsIt) {
     _relpref(&v);
     dropresult();
     EXPECT_EQ(mappedcount(), before);
+}
+
+// Clearing or leaving the workspace drops the variables that hold mapped
+// arrays and unmaps every file.
+TEST_F(Map, ClearingTheWorkspaceDropsMappedVariables) {
+    std::string f = file(std::vector<uint8_t>(64, 1));
+    UW before = mappedcount();
+    ASSERT_EQ(map(cv(wide(f)), {83, -1}), 0u);
+    W* v = sym_enter(1, u"mapped", nullptr, 0, 0, 0, nullptr);
+    W* plain = sym_enter(1, u"plain", nullptr, 0, 0, 0, nullptr);
+    symset(v, reg(REG_RESULT).pocket, NC_VAR);
+    reg(REG_RESULT).pocket = 0;
+    symset(plain, build(iv({1, 2, 3})), NC_VAR);
+    EXPECT_EQ(mappedcount(), before + 1);
+    event_signal(EV_RESETHOOKS);
+    EXPECT_EQ(symclass(v), uint32_t(NC_UNDEF));
+    EXPECT_EQ(symget(v), 0);
+    EXPECT_EQ(mappedcount(), 0u);
+    EXPECT_EQ(symclass(plain), uint32_t(NC_VAR));
+    EXPECT_EQ(values(P(symget(plain))), (std::vector<double>{1, 2, 3}));
+    symset(plain, 0, NC_UNDEF);
 }
 
 TEST_F(Map, ArgumentErrors) {

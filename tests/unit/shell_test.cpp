@@ -115,6 +115,33 @@ TEST_F(Shell, TheCommandLineIsTheCommandOrPrefixCommandPostfix) {
     EXPECT_EQ(line(std::u32string(1019, U'a')), "refused") << "the prefix counts";
 }
 
+// A command that sends its output elsewhere with ">" gets a console window
+// of its own (on Windows), unless a ";" follows the last ">"; what a final
+// "#" starts does not count.
+TEST_F(Shell, ARedirectedCommandAsksForAWindow) {
+    struct Case {
+        std::u32string command;
+        bool visible;
+    };
+    const Case cases[] = {
+        {U"dir", false},
+        {U"dir > out.txt", true},
+        {U"a > b ; c", false},
+        {U"a ; b > c", true},
+        {U"a ; b > c ; d", false},
+        {U"a > b # c ; d", true},
+        {U"a # b > c", false},
+        {U"a ; b # c > d # e", true},
+        {U"a > b ; c # d > e", false},
+        {U"a > b # c # d", true},
+        {U"#>", false},
+        {U"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cmdvisible(c.command.data(), c.command.size()), c.visible)
+            << std::string(c.command.begin(), c.command.end());
+}
+
 TEST_F(Shell, StartFormChecksItsArgument) {
     struct Case {
         const char* what;
@@ -205,6 +232,41 @@ TEST_F(ShellPosix, TheChildInheritsOnlyTheStandardStreams) {
     ASSERT_EQ(sh(U"if [ -e /proc/$$/fd/1 ]; then echo open; fi"), 0u);
     EXPECT_EQ(resultlines(), std::vector<std::u32string>{U"open"});
     close(fd);
+}
+
+// An interrupt requested before a command or a processor starts is taken
+// instead of the start (for a command, checking is then off); one pending
+// while checking is off is left pending by the command.
+TEST_F(ShellPosix, AnInterruptBeforeACommandIsTakenInstead) {
+    std::string marker = testing::TempDir() + "shell_interrupted";
+    std::remove(marker.c_str());
+    std::u32string touch = U"echo ran > " + std::u32string(marker.begin(), marker.end());
+    bool enabled = false;
+    auto interrupted = [&enabled](const std::u32string& command, const std::u32string& left) {
+        clearregs();
+        if (!left.empty()) setl(P(build(cv(left))));
+        setr(P(build(cv(command))));
+        execflags[XF_NEEDRESULT] = 1;
+        strongintr_enabled = true;
+        strongintr_pending = true;
+        uint32_t e = call(quadcmd);
+        enabled = strongintr_enabled;
+        strongintr_enabled = false;
+        strongintr_pending = false;
+        return e;
+    };
+    EXPECT_EQ(interrupted(touch, U""), uint32_t(ERR_INTERRUPT));
+    EXPECT_FALSE(enabled) << "checking is off after the interrupt";
+    EXPECT_EQ(std::fopen(marker.c_str(), "r"), nullptr) << "the command did not run";
+    EXPECT_EQ(interrupted(U"x", U"/bin/sh"), uint32_t(ERR_INTERRUPT));
+    strongintr_pending = true;
+    ASSERT_EQ(sh(touch), 0u);
+    EXPECT_TRUE(strongintr_pending);
+    strongintr_pending = false;
+    FILE* f = std::fopen(marker.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    std::remove(marker.c_str());
 }
 
 TEST_F(ShellPosix, AProcessorAnnouncingNoFunctionsGivesItsProcessId) {

@@ -25,6 +25,7 @@
 #include "structural/match.h"
 #include "platform/psignal.h"
 #include "session/console.h"
+#include "session/scriptfile.h"
 #include "session/session.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
@@ -168,6 +169,7 @@ int aplstart() {
     quaddr_init();
     quadsh_init();
     quadmap_init();
+    scriptfile_init();
     spacefns_init();
     weakref_init();
     errhook_set(EH_SESSREPORT, sessreport);

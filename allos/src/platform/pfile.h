@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 // The identity of a file: the volume it lives on and its index there; the
 // third word is a filler that keeps the record at 24 bytes.
@@ -24,3 +25,10 @@ bool samefile(const FileIdentity& a, const FileIdentity& b);
 
 // The system time as 100-nanosecond ticks since 1 January 1601 UTC.
 uint64_t systemfiletime();
+
+// Open the file path (UTF-8) as the C library's fopen does with mode; null
+// with errno set on failure.
+std::FILE* pfile_fopen(const char* path, const char* mode);
+// When the file path names was last written, in milliseconds since
+// 1 January 1970 UTC; false when there is no such file.
+bool pfile_mtime(const char* path, int64_t* ms);

@@ -34,3 +34,12 @@ uint64_t systemfiletime() {
     clock_gettime(CLOCK_REALTIME, &t);
     return (uint64_t(t.tv_sec) + EPOCHDIFF) * 10000000ull + uint64_t(t.tv_nsec) / 100;
 }
+
+std::FILE* pfile_fopen(const char* path, const char* mode) { return std::fopen(path, mode); }
+
+bool pfile_mtime(const char* path, int64_t* ms) {
+    struct stat st;
+    if (stat(path, &st) != 0) return false;
+    *ms = int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    return true;
+}

@@ -40,3 +40,24 @@ uint64_t systemfiletime() {
     GetSystemTimePreciseAsFileTime(&f);
     return uint64_t(f.dwHighDateTime) << 32 | f.dwLowDateTime;
 }
+
+std::FILE* pfile_fopen(const char* path, const char* mode) {
+    static char16_t w[32768];
+    wchar_t m[8];
+    size_t k = 0;
+    for (; mode[k] && k < 7; k++) m[k] = wchar_t(mode[k]);
+    m[k] = 0;
+    if (native_to16(path, std::strlen(path), w, 32768) == SIZE_MAX) return nullptr;
+    return _wfopen(reinterpret_cast<const wchar_t*>(w), m);
+}
+
+bool pfile_mtime(const char* path, int64_t* ms) {
+    static char16_t w[32768];
+    if (native_to16(path, std::strlen(path), w, 32768) == SIZE_MAX) return false;
+    WIN32_FILE_ATTRIBUTE_DATA a;
+    if (!GetFileAttributesExW(reinterpret_cast<const wchar_t*>(w), GetFileExInfoStandard, &a)) return false;
+    // 100-nanosecond ticks since 1601 to milliseconds since 1970.
+    uint64_t t = uint64_t(a.ftLastWriteTime.dwHighDateTime) << 32 | a.ftLastWriteTime.dwLowDateTime;
+    *ms = int64_t(t / 10000) - 11644473600000LL;
+    return true;
+}

@@ -28,8 +28,10 @@ struct ChildProc {
 };
 
 // Run line (UTF-8) through the command interpreter with its standard output
-// on a pipe.  0, or the system's error number.
-int child_shell(const char* line, ChildProc* c);
+// on a pipe, hidden, or with visible set in a console window of its own
+// (Windows; elsewhere the command has no window either way).  0, or the
+// system's error number.
+int child_shell(const char* line, bool visible, ChildProc* c);
 // Run line through the command interpreter without pipes and without waiting;
 // show is the window show state (Windows only).  0 and the process id in
 // *pid, or the system's error number.  Finished children of this form are

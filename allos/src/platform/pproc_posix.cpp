@@ -65,7 +65,7 @@ int shellargs(const char* line, int tochild, int fromchild, pid_t* pid) {
 
 }  // namespace
 
-int child_shell(const char* line, ChildProc* c) {
+int child_shell(const char* line, bool, ChildProc* c) {
     *c = ChildProc{0, 0, -1, -1};
     int p[2];
     if (pipe2(p, O_CLOEXEC)) return errno;

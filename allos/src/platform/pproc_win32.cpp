@@ -40,8 +40,9 @@ bool makepipe(HANDLE ends[2], int keep) {
 }
 
 // Start the command line with the given standard handles (null: the
-// interpreter's own), inheriting those handles only.
-DWORD start(wchar_t* line, HANDLE in, HANDLE out, int show, PROCESS_INFORMATION* pi) {
+// interpreter's own), inheriting those handles only; show -1 without a
+// window, else with that show state (and a console of its own with console).
+DWORD start(wchar_t* line, HANDLE in, HANDLE out, int show, PROCESS_INFORMATION* pi, bool console = false) {
     STARTUPINFOEXW si;
     std::memset(&si, 0, sizeof si);
     si.StartupInfo.cb = sizeof si;
@@ -70,7 +71,7 @@ DWORD start(wchar_t* line, HANDLE in, HANDLE out, int show, PROCESS_INFORMATION*
         si.lpAttributeList = list;
         flags |= EXTENDED_STARTUPINFO_PRESENT;
     }
-    BOOL ok = CreateProcessW(nullptr, line, nullptr, nullptr, n > 0, flags | (show >= 0 ? 0 : CREATE_NO_WINDOW),
+    BOOL ok = CreateProcessW(nullptr, line, nullptr, nullptr, n > 0, flags | (show < 0 ? CREATE_NO_WINDOW : console ? CREATE_NEW_CONSOLE : 0),
                              nullptr, nullptr, &si.StartupInfo, pi);
     DWORD e = ok ? 0 : GetLastError();
     if (listed) DeleteProcThreadAttributeList(list);
@@ -91,14 +92,14 @@ void closeends(ChildProc* c) {
 
 }  // namespace
 
-int child_shell(const char* line, ChildProc* c) {
+int child_shell(const char* line, bool visible, ChildProc* c) {
     *c = ChildProc{0, 0, -1, -1};
     static wchar_t w[LINEROOM];
     if (!cmdline(line, true, w)) return ERROR_FILENAME_EXCED_RANGE;
     HANDLE p[2];
     if (!makepipe(p, 0)) return int(GetLastError());
     PROCESS_INFORMATION pi;
-    DWORD e = start(w, nullptr, p[1], -1, &pi);
+    DWORD e = start(w, nullptr, p[1], visible ? SW_SHOWNORMAL : -1, &pi, visible);
     CloseHandle(p[1]);
     if (e) {
         CloseHandle(p[0]);

@@ -1,7 +1,8 @@
 // The ∇ line editor of the console session: a function's lines kept under
 // line numbers with up to four decimals, a bracketed number as the prompt,
-// bracket commands to move, show and delete lines, and the function fixed
-// when a line ends in ∇.
+// bracket commands to move, show, delete and edit lines, and the function
+// fixed when a line ends in ∇.  Lines are kept as the detokeniser writes
+// them, so that every line shows in one canonical form.
 #include "session/deledit.h"
 
 #include <cstdio>
@@ -11,20 +12,30 @@
 #include "exec/aplio.h"
 #include "exec/defn.h"
 #include "exec/parse.h"
+#include "exec/scan.h"
+#include "exec/token.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "session/console.h"
 #include "session/minihdr.h"
+#include "session/session.h"
 #include "session/subnr.h"
 #include "state/aplerror.h"
+#include "state/guard.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "sysfns/host.h"
+#include "sysfns/quadvar.h"
 
 namespace {
 
 // Line numbers are kept times 10000: four decimals.
 constexpr int64_t ONE = 10000, MAXNUMBER = 10000 * ONE;
 constexpr UW MAXLINES = 4096;
+// Lines are edited within the print width, at most this many characters;
+// a directive's inserted text may make a line of at most LONGEST.
+constexpr UW WIDTHMAX = 255, LONGEST = 254;
+constexpr UW TEXTMAX = 4096;
 
 struct EditLine {
     int64_t number;
@@ -136,9 +147,10 @@ bool number(const char32_t* t, UW end, UW* pos, int64_t* out) {
     return true;
 }
 
-enum Command { C_NONE, C_GOTO, C_SHOWALL, C_SHOWFROM, C_SHOWLINE, C_DELETE };
+enum Command { C_NONE, C_GOTO, C_SHOWALL, C_SHOWFROM, C_SHOWLINE, C_DELETE, C_EDIT };
 
-// One bracket group from t[*pos] (the "["): false when malformed.
+// One bracket group from t[*pos] (the "["): false when malformed.  count
+// receives the number of lines to delete, or the column to edit from.
 bool group(const char32_t* t, UW end, UW* pos, Command* cmd, int64_t* n, int64_t* count) {
     UW p = *pos + 1;
     auto blanks = [&] {
@@ -163,6 +175,8 @@ bool group(const char32_t* t, UW end, UW* pos, Command* cmd, int64_t* n, int64_t
             if (hasn && p < end && t[p] != U']') {
                 int64_t m;
                 if (!number(t, end, &p, &m) || m % ONE || m / ONE > 255) return false;
+                *cmd = C_EDIT;
+                *count = m / ONE;
             }
         }
     } else if (p < end && t[p] == U'∆') {
@@ -207,13 +221,51 @@ bool quotesclosed(const char32_t* t, UW len) {
     return !open;
 }
 
-// Store the text as line `current`; a refused line is shown again after its
-// prompt.
+// The text as the detokeniser writes it back after the scanner has read it
+// (in canon); the scanner's result.  The line and symbol-vector registers
+// hold the ∇ line's tokens, which the session no longer needs.
+char32_t canon[TEXTMAX];
+UW canonlen;
+int canonical(const char32_t* t, UW len) {
+    slotrelease(&reg(REG_RIGHT).pocket);
+    W* s = getarray(ET_WCHAR32, 1, len);
+    std::memcpy(pdata(s), t, len * sizeof(char32_t));
+    reg(REG_RIGHT).pocket = A(s);
+    int r = -1;
+    // A line that the scanner refuses stays as it was typed.
+    if (!guarded([&] { r = tokenizeline(nullptr); }) || r) {
+        canonlen = len < TEXTMAX ? len : TEXTMAX;
+        std::memcpy(canon, t, canonlen * sizeof(char32_t));
+        return r;
+    }
+    W line = reg(REG_LINE).pocket;
+    renderline(line, W(pocketcount(P(line))) + 31, symvecslot(), FIRSTTOKENOFF, 0);
+    canonlen = UW(renderedtext(canon, TEXTMAX));
+    slotrelease(&reg(REG_LINE).pocket);
+    // The layout's indentation belongs to the whole function, not to one line.
+    UW lead = 0;
+    while (lead < canonlen && canon[lead] == U' ') lead++;
+    canonlen -= lead;
+    std::memmove(canon, canon + lead, canonlen * sizeof(char32_t));
+    return 0;
+}
+
+// Store the text as line `current`, in canonical form (the header as
+// typed); a refused line is shown again after its prompt.
 void storeline(const char32_t* t, UW len) {
     const char* refusal = nullptr;
     HeaderName h;
     if (!quotesclosed(t, len)) refusal = "open quote error\n";
     else if (current == 0 && !mini_header(t, len, &h)) refusal = "defn error\n";
+    else if (current != 0) {
+        if (canonical(t, len) == SCAN_TOOMANY) refusal = "too many names\n";
+        else {
+            if (scan_parendepth) say("warning unmatched parentheses\n");
+            if (scan_bracketdepth) say("warning unmatched brackets\n");
+            t = canon;
+            len = canonlen;
+        }
+    }
     if (refusal) {
         say(refusal);
         prompt(current);
@@ -226,6 +278,125 @@ void storeline(const char32_t* t, UW len) {
         return;
     }
     current = nextnumber(current);
+}
+
+// The print width, within which lines are edited.
+UW linewidth() {
+    int32_t w = sysvarint(SV_QPW, 80);
+    return w > 0 && UW(w) < WIDTHMAX ? UW(w) : WIDTHMAX;
+}
+
+// The shown line (prompt and text) in out; its length.
+UW shown(const EditLine& l, char32_t* out) {
+    UW k = prompttext(l.number, out);
+    UW n = l.len < TEXTMAX - k ? l.len : TEXTMAX - k;
+    std::memcpy(out + k, l.text, n * sizeof(char32_t));
+    return k + n;
+}
+
+// A line entered at once by the editing, processed before the next read.
+char32_t entered[TEXTMAX];
+UW enteredlen;
+bool haveentered;
+
+// The input line becomes the text with the cursor at col: shown on the
+// session, it is what the next read edits at a terminal.
+void offer(const char32_t* t, UW len, UW col) {
+    lineimage_reset();
+    aplio_write(t, len);
+    lineimage.col = int64_t(col);
+    if (len && !isinteractive(0)) putc_image(13);
+}
+
+// The next directive line: the characters typed from the cursor on (blanks
+// the read gives back before the cursor are the cursor's own).
+UW readdirectives(UW cursor, char32_t* out) {
+    offer(nullptr, 0, 0);
+    for (UW i = 0; i < cursor; i++) putc_image(U' ');
+    slotrelease(&reg(REG_RIGHT).pocket);
+    int r = aplio_readline(0);
+    W* l = r == RD_LINE && isref(reg(REG_RIGHT).pocket) ? P(reg(REG_RIGHT).pocket) : nullptr;
+    UW n = l ? arrtostr32(l, out, TEXTMAX - 1) : 0;
+    slotrelease(&reg(REG_RIGHT).pocket);
+    UW skip = 0;
+    while (skip < n && skip < cursor && out[skip] == U' ') skip++;
+    if (skip < cursor) skip = 0;
+    std::memmove(out, out + skip, (n - skip) * sizeof(char32_t));
+    return n - skip;
+}
+
+// Line editing: directives typed under the shown line d from column cursor
+// change it (/ deletes the character above, a digit or a letter inserts
+// blanks before it, a comma inserts the rest and offers another pass, a
+// period inserts the rest and ends).  The result is offered as the input
+// line; a period with nothing inserted enters it at once.
+void directives(char32_t* d, UW len, UW cursor, UW width) {
+    static char32_t dir[TEXTMAX], out[TEXTMAX];
+    for (;;) {
+        UW dn = readdirectives(cursor, dir);
+        // Past the line's end only a comma or a period has an effect.
+        UW o = cursor < len ? cursor : len, i = o, firstblank = UW(-1);
+        std::memcpy(out, d, o * sizeof(char32_t));
+        int end = 0;   // 1 comma, 2 period
+        UW again = 0;
+        for (UW k = 0; k < dn && !end; k++) {
+            char32_t c = dir[k];
+            if (c == U',' || c == U'.') {
+                UW rest = dn - k - 1;
+                if (o + rest + (len - i) > LONGEST) break;
+                again = o;
+                std::memcpy(out + o, dir + k + 1, rest * sizeof(char32_t));
+                o += rest;
+                end = c == U',' ? 1 : 2;
+                break;
+            }
+            if (i >= len) continue;
+            UW blanks = c >= U'0' && c <= U'9' ? UW(c - U'0') : c >= U'A' && c <= U'Z' ? 5 * UW(c - U'A' + 1) : 0;
+            if (blanks && o + blanks < TEXTMAX) {
+                if (firstblank == UW(-1)) firstblank = o;
+                for (UW b = 0; b < blanks; b++) out[o++] = U' ';
+            }
+            if (c == U'/') i++;
+            else if (o < TEXTMAX) out[o++] = d[i++];
+        }
+        UW tail = len - i < TEXTMAX - o ? len - i : TEXTMAX - o;
+        std::memcpy(out + o, d + i, tail * sizeof(char32_t));
+        o += tail;
+        bool atonce = end == 2 && firstblank == UW(-1);
+        if (o > (atonce ? WIDTHMAX : width)) {
+            lineimage_reset();   // too long: the edit is dropped
+            return;
+        }
+        if (end == 1 || atonce) {
+            // Shown as it stands: another pass over it, or entered as typed.
+            aplio_write(out, o);
+            putc_image(13);
+            std::memcpy(end == 1 ? d : entered, out, o * sizeof(char32_t));
+            if (atonce) {
+                enteredlen = o;
+                haveentered = true;
+                return;
+            }
+            len = o;
+            cursor = again;
+            continue;
+        }
+        offer(out, o, firstblank == UW(-1) ? o : firstblank);
+        return;
+    }
+}
+
+// [n⎕m]: line n offered for editing from column m (m 0: as it stands).
+void editline(int64_t n, UW m) {
+    UW i = find(n);
+    current = n;
+    if (i >= nlines || lines[i].number != n) return;
+    static char32_t d[TEXTMAX];
+    UW len = shown(lines[i], d);
+    if (m == 0) return offer(d, len, len);
+    UW width = linewidth();
+    showline(lines[i]);
+    if (m <= width && len <= width) directives(d, len, m, width);
 }
 
 // Process one line; false when the editing ends after it.
@@ -263,6 +434,7 @@ bool process(const char32_t* t, UW len) {
             current = n = nextnumber(n);
         }
         break;
+    case C_EDIT: editline(n, UW(count)); break;
     case C_NONE: break;
     }
     if (pos < len) storeline(t + pos, len - pos);
@@ -353,16 +525,23 @@ bool deledit(const char32_t* text, UW len) {
         return true;
     }
     bool going = process(text + end, len - end);
+    static char32_t buf[TEXTMAX];
     while (going) {
-        prompt(current);
-        slotrelease(&reg(REG_RIGHT).pocket);
-        int r = aplio_readline(0);
-        if (r == RD_EOF) break;
-        if (r == RD_INTERRUPT) continue;
-        W* l = isref(reg(REG_RIGHT).pocket) ? P(reg(REG_RIGHT).pocket) : nullptr;
-        static char32_t buf[4096];
-        UW n = l ? arrtostr32(l, buf, sizeof buf / sizeof buf[0] - 1) : 0;
-        slotrelease(&reg(REG_RIGHT).pocket);
+        UW n;
+        if (haveentered) {
+            haveentered = false;
+            n = enteredlen;
+            std::memcpy(buf, entered, n * sizeof(char32_t));
+        } else {
+            if (!lineimage.len) prompt(current);
+            slotrelease(&reg(REG_RIGHT).pocket);
+            int r = aplio_readline(0);
+            if (r == RD_EOF) break;
+            if (r == RD_INTERRUPT) continue;
+            W* l = isref(reg(REG_RIGHT).pocket) ? P(reg(REG_RIGHT).pocket) : nullptr;
+            n = l ? arrtostr32(l, buf, TEXTMAX - 1) : 0;
+            slotrelease(&reg(REG_RIGHT).pocket);
+        }
         going = process(buf, n);
     }
     fixlines();

@@ -21,7 +21,9 @@
 #include "platform/pmap.h"
 #include "platform/pmem.h"
 #include "state/aplerror.h"
+#include "state/event.h"
 #include "state/stack.h"
+#include "state/symtab.h"
 #include "state/util.h"
 
 namespace {
@@ -32,7 +34,7 @@ enum : int32_t {
     MSG_NAMETOOLONG = 53, MSG_BADCODE = 475, MSG_CANNOTMAP = 554, MSG_SIZEFAILED = 555, MSG_TOOBIG = 556,
     MSG_TOOSMALL = 557, MSG_TOOMANYBITS = 558, MSG_NOPAGES = 560, MSG_NAMETYPE = 564, MSG_RIGHTVECTOR = 565,
     MSG_TOOMANYITEMS = 566, MSG_ACCESS = 567, MSG_OFFSET = 568, MSG_OFFSETW = 569, MSG_ALIGN = 570,
-    MSG_LEFTLENGTH = 572, MSG_UNDEFINED = 573,
+    MSG_LEFTLENGTH = 572, MSG_UNDEFINED = 573, MSG_NOLEFT = 23, MSG_FULLSHAPE = 563,
 };
 
 // The record's words.
@@ -45,10 +47,18 @@ constexpr UW NAMEUNITS = 255;   // held in the record; longer names are allocate
 constexpr W MF_EXTRA = 1, MF_GUARD = 2, MF_WRITE = 4, MF_DIRTY = 8, MF_FLUSHED = 16;
 // Room before the data for the record and the header.
 constexpr UW RECBYTES = RECWORDS * sizeof(W);
+// Name storage: in the record, allocated apart, allocation failed, a
+// committed block that is no file.
+constexpr W NAME_HELD = 0, NAME_ALLOCATED = 1, NAME_LOST = 2, NAME_BLOCK = 3;
+// What the list of mapped files shows for a committed block.
+constexpr char32_t BLOCKNAME[] = U"[memory block]";
 // Names of files: at most this many characters.
 constexpr UW NAMEMAX = 260;
 
 W* maplist;   // newest record
+
+// The constant-pool entry that 8792⌶ takes as its right argument.
+constexpr int POOL_NULLSPACE = 8;
 
 [[noreturn]] void fail(uint32_t en, int32_t msg, int line, uint64_t os = 0) { aplerror(en, msg, os, "quadmap", line); }
 uint64_t oscode(int e) { return uint64_t(uint32_t(e)) << 32; }
@@ -225,15 +235,15 @@ int openmapped(const MapRequest* rq, uint64_t* size) {
 W* finishmap(const MapRequest* rq, const MapView& v, char* d, W flags) {
     W* rec = reinterpret_cast<W*>(d) - RECWORDS;
     std::memset(rec, 0, (RECWORDS - 3 - rq->rank) * sizeof(W));
-    rec[R_STORAGE] = 0;
+    rec[R_STORAGE] = NAME_HELD;
     if (rq->namelen <= NAMEUNITS) {
         std::memcpy(rec + R_NAME, rq->name, (rq->namelen + 1) * sizeof(char32_t));
     } else if (auto* s = static_cast<char32_t*>(std::malloc((rq->namelen + 1) * sizeof(char32_t)))) {
         std::memcpy(s, rq->name, (rq->namelen + 1) * sizeof(char32_t));
-        rec[R_STORAGE] = 1;
+        rec[R_STORAGE] = NAME_ALLOCATED;
         rec[R_NAME] = W(s);
     } else {
-        rec[R_STORAGE] = 2;
+        rec[R_STORAGE] = NAME_LOST;
     }
     rec[R_NEXT] = A(maplist);
     rec[R_VIEW] = rec[R_VIEWBASE] = W(v.view);
@@ -368,11 +378,43 @@ void unmaprecord(W* rec, bool flush) {
         rec[R_FLAGS] = (flags | MF_FLUSHED) & ~MF_DIRTY;
         pmap_flush(&v);
     }
-    if (rec[R_STORAGE] == 1) std::free(reinterpret_cast<void*>(rec[R_NAME]));
-    pmap_unmap(&v);
+    if (rec[R_STORAGE] == NAME_ALLOCATED) std::free(reinterpret_cast<void*>(rec[R_NAME]));
+    if (rec[R_STORAGE] == NAME_BLOCK) pmem_release(v.start, v.size);
+    else pmap_unmap(&v);
 }
 
 bool mappedfree(W* p) { return mapunmap(p, true); }
+
+void unmapall(bool flush) {
+    while (W* rec = maplist) {
+        maplist = P(rec[R_NEXT]);
+        unmaprecord(rec, flush);
+    }
+}
+
+// A variable whose value is a mapped array loses it before the workspace goes.
+W* dropmapped(W* p) {
+    if (pkind(p) != PK_SYMBOL || symclass(p) != NC_VAR) return p;
+    W v = p[SYM_VALUE];
+    if (isref(v) && pkind(P(v)) == PK_SIMPLE && (kindword(P(v)) & KW_MAPPED)) symset(p, 0, NC_UNDEF);
+    return p;
+}
+
+// Interpreter events: the workspace being cleared or left drops the
+// variables that hold mapped arrays and unmaps everything, written out; a
+// load that finds mappings still alive is an internal fault.
+int mapevent(int code) {
+    switch (code) {
+    case EV_RESETHOOKS:
+        heapwalk(dropmapped);
+        unmapall(true);
+        break;
+    case EV_LOAD2:
+        if (maplist) syserror(179, "code: %d", 179);
+        break;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -390,14 +432,14 @@ bool mapunmap(W* p, bool flush) {
 W* mappednames() {
     UW n = 0;
     for (W* r = maplist; r; r = P(r[R_NEXT])) {
-        if (r[R_STORAGE] == 2) fail(ERR_LENGTH, 0, __LINE__);
+        if (r[R_STORAGE] == NAME_LOST) fail(ERR_LENGTH, 0, __LINE__);
         n++;
     }
     ProtectedLocal res;
     protpush(&res, A(getarray(ET_NESTED, 1, n)));
     UW i = 0;
     for (W* r = maplist; r; r = P(r[R_NEXT]), i++) {
-        const char32_t* s = r[R_STORAGE] == 1 ? reinterpret_cast<const char32_t*>(r[R_NAME])
+        const char32_t* s = r[R_STORAGE] == NAME_ALLOCATED ? reinterpret_cast<const char32_t*>(r[R_NAME])
                                               : reinterpret_cast<const char32_t*>(r + R_NAME);
         W* name = mkstr32(s);
         static_cast<W*>(pdata(P(res.pocket)))[i] = A(name);
@@ -414,7 +456,45 @@ void quadmap() {
     reg(REG_RESULT).pocket = A(p);
 }
 
+void ibeam8792() {
+    W r = reg(REG_RIGHT).pocket;
+    if (r != P(P(rootarea[RW_POOL])[3 + POOL_NULLSPACE])[5]) fail(ERR_DOMAIN, 0, __LINE__);
+    if (!reg(REG_LEFT).pocket) fail(ERR_SYNTAX, MSG_NOLEFT, __LINE__);
+    MapRequest rq;
+    parseleft(&rq);
+    if (rq.undefined >= 0) fail(ERR_DOMAIN, MSG_FULLSHAPE, __LINE__);
+    UW count, bytes;
+    if (!shapeproduct(rq.shape, rq.rank, &count) || !databytes(rq.type, count, &bytes) || bytes > (UW(1) << 56))
+        fail(ERR_LIMIT, MSG_CANNOTMAP, __LINE__);
+    // A page for the record and header; the data's last word whole.
+    UW page = pmem_pagesize(), g = pmem_granularity();
+    UW commit = (page + bytes + page - 1) / page * page;
+    bool extra = commit - page - bytes < sizeof(W);
+    if (extra) commit += page;
+    UW reserved = (commit + g - 1) / g * g;
+    char* block = static_cast<char*>(pmem_reserve(reserved, 0));
+    if (!block) fail(ERR_LIMIT, MSG_CANNOTMAP, __LINE__);
+    if (!pmem_commit(block, commit)) {
+        pmem_release(block, reserved);
+        fail(ERR_LIMIT, MSG_CANNOTMAP, __LINE__);
+    }
+    std::memcpy(rq.name, BLOCKNAME, sizeof BLOCKNAME);
+    rq.namelen = sizeof BLOCKNAME / sizeof *BLOCKNAME - 1;
+    char* d = block + page;
+    W* p = reinterpret_cast<W*>(d) - 3 - rq.rank;
+    psize(p) = -arraywords(rq.type, rq.rank, count);
+    kindword(p) = freshkind(rq.type, rq.rank);
+    std::memcpy(pshape(p), rq.shape, rq.rank * sizeof(UW));
+    MapView v = {block, reserved, block, UW(page + bytes)};
+    p = finishmap(&rq, v, d, MF_EXTRA | (extra ? MF_GUARD : 0));
+    reinterpret_cast<W*>(d)[-RECWORDS + R_STORAGE] = NAME_BLOCK;
+    slotrelease(&reg(REG_LEFT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    reg(REG_RESULT).pocket = A(p);
+}
+
 void quadmap_init() {
     sethandler(CODE_MAP, quadmap, quadmap);
     memhooks.mappedfree = mappedfree;
+    event_sethandler(ES_MAPPED, mapevent);
 }

@@ -9,6 +9,10 @@ bool mapunmap(W* p, bool flush);
 // The names of the mapped files, newest first, as a 1-item nested vector
 // holding a vector of 4-byte character vectors.
 W* mappednames();
+// L (8792⌶) ⎕NULL: a zeroed array of the type and shape L asks for (L as
+// for ⎕MAP, every shape item given), in memory committed outside every heap
+// and released as a mapped array is.
+void ibeam8792();
 // The handler of ⎕MAP.
 void quadmap();
 // Install the handler and the memory manager's unmapping hook.

@@ -17,6 +17,7 @@
 #include "format/utf.h"
 #include "memory/acc.h"
 #include "memory/memory.h"
+#include "memory/nativebuf.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
 #include "platform/pposix.h"
@@ -43,18 +44,8 @@ constexpr UW MODEMAX = 31, STARTMAX = 8191;
 
 uint64_t oscode(int e) { return uint64_t(uint32_t(e)) << 32; }
 
-// A native buffer that only grows: it outlives any error, so it is never freed.
 template <class T>
-T* room(T*& buf, UW& cap, UW need) {
-    if (need > cap) {
-        UW n = need + LINESTEP;
-        T* b = static_cast<T*>(std::realloc(buf, n * sizeof(T)));
-        if (!b) APLERR(ERR_WSFULL);
-        buf = b;
-        cap = n;
-    }
-    return buf;
-}
+T* room(T*& buf, UW& cap, UW need) { return growbuffer(buf, cap, need, LINESTEP); }
 
 char32_t* linebuf;
 UW linecap;
@@ -194,6 +185,22 @@ int finish(ChildProc* c) {
 
 [[noreturn]] void nostart(int rc, int line) { fail(ERR_DOMAIN, MSG_NOSTART, rc > 0 ? oscode(rc) : 0, line); }
 
+// An interrupt requested before a command or processor starts is taken
+// there, instead of the start.
+void takeinterrupt() {
+    if (strongintr_enabled && strongintr_pending) {
+        strongintr_enabled = false;
+        fail(ERR_INTERRUPT, 0, 0, __LINE__);
+    }
+}
+
+// An interrupt pending while output is captured is not the command's (the
+// memory manager would take it at the next allocation): it is kept aside
+// and pending again afterwards, however the capture ends.
+void keepinterrupt(void* data) {
+    if (*static_cast<bool*>(data)) strongintr_pending = true;
+}
+
 // The command's output as a vector of lines in the result register.
 void shell_capture() {
     UW n;
@@ -201,6 +208,10 @@ void shell_capture() {
     ProtectedLocal res;
     protpush(&res);
     if (n) {
+        bool pending = strongintr_pending;
+        strongintr_pending = false;
+        ErrorCleanup cleanup;
+        errclean_push(&cleanup, keepinterrupt, &pending);
         int rc = shellopen(text, n);
         if (rc) nostart(rc, __LINE__);
         slotrelease(&reg(REG_RIGHT).pocket);
@@ -208,6 +219,8 @@ void shell_capture() {
         bool ok = shell_readlines(running.out, &res.pocket);
         finish(&running);
         if (!ok) fail(ERR_DOMAIN, MSG_NOEXEC, 0, __LINE__);
+        errclean_pop(&cleanup);
+        keepinterrupt(&pending);
     } else {
         shell_readlines(-1, &res.pocket);
     }
@@ -416,6 +429,7 @@ void apstart() {
     leftname(name, sizeof name);
     if (!findprogram(name, file, sizeof file)) fail(ERR_DOMAIN, MSG_NOPROGRAM, 0, __LINE__);
     UW n = starttext();
+    takeinterrupt();
     ChildProc* c = nullptr;
     for (ChildProc& p : processors)
         if (!p.pid) c = &p;
@@ -461,11 +475,26 @@ long cmdline(const char32_t* cmd, UW count, char* out, UW cap) {
     return long(n);
 }
 
+bool cmdvisible(const char32_t* command, UW count) {
+    UW end = count;
+    for (UW i = count; i-- > 0;)
+        if (command[i] == U'#') {
+            end = i;
+            break;
+        }
+    UW semi = UW(-1), gt = UW(-1);
+    for (UW i = 0; i < end; i++) {
+        if (command[i] == U';') semi = i;
+        if (command[i] == U'>') gt = i;
+    }
+    return gt != UW(-1) && (semi == UW(-1) || gt > semi);
+}
+
 int cmdopen(const char32_t* command, UW count, ChildProc* c) {
     // Four bytes per character at most, and the terminator.
     static char line[CMDLINEMAX * 4 + 8];
     if (cmdline(command, count, line, sizeof line) < 0) return -1;
-    return child_shell(line, c);
+    return child_shell(line, cmdvisible(command, count), c);
 }
 
 bool shell_readlines(int fd, W* slot) {
@@ -490,6 +519,7 @@ void quadcmd() {
     W* p = P(reg(REG_RIGHT).pocket);
     if (reg(REG_LEFT).pocket) return apstart();
     if (isarray(p) && pkind(p) == PK_NESTED) return shell_start();
+    takeinterrupt();
     // What the interpreter holds back (session output among it) goes out first.
     event_signal(EV_LEAVE);
     if (execflags[XF_NEEDRESULT]) shell_capture();

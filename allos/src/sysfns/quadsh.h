@@ -16,8 +16,12 @@ constexpr UW CMDLINEMAX = 1023;
 // one argument).  UTF-8 into out (cap bytes, 0-ended); its length in bytes,
 // or -1 when it has more than CMDLINEMAX characters or does not fit.
 long cmdline(const char32_t* command, UW count, char* out, UW cap);
-// Start a command with its output on a pipe: 0, -1 when the line is too
-// long, else the system's error number.
+// Whether the command asks for a console window of its own: in the part
+// before its last "#", a ">" after its last ";" (or a ">" and no ";").
+bool cmdvisible(const char32_t* command, UW count);
+// Start a command with its output on a pipe, in a console window of its own
+// when it asks for one: 0, -1 when the line is too long, else the system's
+// error number.
 int cmdopen(const char32_t* command, UW count, ChildProc* c);
 
 // Read text from descriptor fd to its end into a nested vector of lines in

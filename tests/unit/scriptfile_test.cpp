@@ -1,0 +1,212 @@
+// Script text files: read as vectors of lines with a record of the file,
+// a file changed behind the interpreter's back noticed, written back in its
+// encoding and line end, and a linked file's text read when it is used.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "argfixture.h"
+#include "exec/vref.h"
+#include "session/scriptfile.h"
+#include "state/guard.h"
+#include "valbuild.h"
+
+namespace {
+
+constexpr uint32_t ERR_FILENAME = 22, ERR_TRANSLATION = 92;
+
+int answer = 1;   // what the questions are answered
+std::vector<int> asked;
+bool confirm(int q, const char*) {
+    asked.push_back(q);
+    return answer;
+}
+
+class ScriptFile : public ArgFixture {
+protected:
+    void SetUp() override {
+        ArgFixture::SetUp();
+        aplstarted = true;   // errors reach the reads' own recovery points
+        scriptfile_init();
+        scriptconfirm = confirm;
+        answer = 1;
+        asked.clear();
+        protpush(&record);
+        protpush(&value);
+    }
+    void TearDown() override {
+        protdrop(&value);
+        protdrop(&record);
+        clearregs();
+        for (const std::string& f : files) std::remove(f.c_str());
+        aplstarted = false;
+        ArgFixture::TearDown();
+    }
+    ProtectedLocal record, value;
+    std::vector<std::string> files;
+
+    std::string name(const char* base) {
+        std::string n = testing::TempDir() + "scriptfile_" + base;
+        files.push_back(n);
+        return n;
+    }
+    static void put(const std::string& f, const std::string& bytes) {
+        FILE* p = std::fopen(f.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), p);
+        std::fclose(p);
+    }
+    static std::string get(const std::string& f) {
+        std::string s;
+        FILE* p = std::fopen(f.c_str(), "rb");
+        if (!p) return "(none)";
+        for (int c; (c = std::fgetc(p)) != EOF;) s += char(c);
+        std::fclose(p);
+        return s;
+    }
+    static std::u32string wide(const std::string& s) { return std::u32string(s.begin(), s.end()); }
+    uint32_t read(const std::string& f, bool interactive, bool* changed = nullptr) {
+        Status st;
+        bool c;
+        std::u32string w = wide(f);
+        readscript(&st, w.c_str(), &record.pocket, &value.pocket, interactive, changed ? changed : &c);
+        return st.en;
+    }
+    uint32_t write(const Val& v, bool interactive) {
+        slotrelease(&value.pocket);
+        value.pocket = build(v);
+        Status st;
+        writescript(&st, &record.pocket, &value.pocket, interactive);
+        return st.en;
+    }
+    std::vector<std::u32string> lines() const {
+        std::vector<std::u32string> out;
+        W* v = P(value.pocket);
+        for (UW i = 0; i < pocketcount(v); i++) {
+            W* l = P(static_cast<W*>(pdata(v))[i]);
+            std::u32string s(pocketcount(l) + 1, U'\0');
+            arrtostr32(l, s.data(), pocketcount(l));
+            s.resize(pocketcount(l));
+            out.push_back(s);
+        }
+        return out;
+    }
+    W word(int i) const { return P(record.pocket)[i]; }
+};
+
+using Lines = std::vector<std::u32string>;
+
+TEST_F(ScriptFile, AFileIsReadAsItsLinesWithARecord) {
+    std::string f = name("lines.apl");
+    put(f, "\xEF\xBB\xBFr\xE2\x86\x90x+1\r\n\r\n\xE2\x8D\x9D last");
+    ASSERT_EQ(read(f, false), 0u);
+    EXPECT_EQ(lines(), (Lines{U"r←x+1", U"", U"⍝ last"}));
+    ASSERT_TRUE(isref(record.pocket));
+    EXPECT_EQ(word(SF_ENCODING), ENC_UTF8);
+    EXPECT_EQ(word(SF_LINEEND), LE_CRLF);
+    EXPECT_NE(word(SF_CHECK), 0);
+    EXPECT_GT(word(SF_TIMEHI) << 32 | word(SF_TIMELO), W(1500000000000));
+    W* nm = P(word(SF_NAME));
+    EXPECT_EQ(std::u32string(static_cast<char32_t*>(pdata(nm)), pocketcount(nm)), wide(f));
+    // an empty file: no lines
+    std::string e = name("empty.apl");
+    put(e, "");
+    slotrelease(&record.pocket);
+    ASSERT_EQ(read(e, false), 0u);
+    EXPECT_EQ(lines(), Lines{});
+    EXPECT_EQ(word(SF_LINEEND), LE_LF);
+}
+
+// Read again through its record: a file that changed meanwhile gives no
+// text to a caller that cannot be asked, and its new text to one that keeps it.
+TEST_F(ScriptFile, AChangedFileIsNoticed) {
+    std::string f = name("changed.apl");
+    put(f, "a\nb\n");
+    ASSERT_EQ(read(f, false), 0u);
+    ASSERT_EQ(read("ignored", false), 0u) << "unchanged: read again";
+    EXPECT_EQ(lines(), (Lines{U"a", U"b"}));
+    put(f, "a\nc\n");
+    EXPECT_EQ(read("ignored", false), uint32_t(-1));
+    EXPECT_FALSE(isref(value.pocket)) << "the text is dropped";
+    answer = 0;
+    EXPECT_EQ(read("ignored", true), uint32_t(-1)) << "continue without text";
+    answer = 1;
+    bool changed = false;
+    ASSERT_EQ(read("ignored", true, &changed), 0u);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(lines(), (Lines{U"a", U"c"}));
+    EXPECT_EQ(asked, (std::vector<int>{SQ_CHANGED, SQ_CHANGED}));
+    // the record now knows the new text
+    ASSERT_EQ(read("ignored", false), 0u);
+}
+
+TEST_F(ScriptFile, AMissingFileIsMadeWhenTheUserAgrees) {
+    std::string f = name("missing.apl");
+    std::remove(f.c_str());
+    EXPECT_EQ(read(f, false), ERR_FILENAME);
+    EXPECT_TRUE(asked.empty()) << "nobody to ask";
+    answer = 0;
+    EXPECT_EQ(read(f, true), ERR_FILENAME);
+    EXPECT_EQ(get(f), "(none)");
+    answer = 1;
+    ASSERT_EQ(read(f, true), 0u);
+    EXPECT_EQ(get(f), "");
+    EXPECT_EQ(lines(), Lines{});
+    EXPECT_EQ(word(SF_ENCODING), ENC_UTF8);
+}
+
+// Writing keeps the file's line end and encoding; text the encoding cannot
+// hold is TRANSLATION ERROR unless the user takes UTF-8, which then stays.
+TEST_F(ScriptFile, WritingKeepsTheFilesFormUnlessItCannotHoldTheText) {
+    std::string f = name("bytes.txt");
+    put(f, "caf\xE9\r\nx\r\n");
+    ASSERT_EQ(read(f, false), 0u);
+    EXPECT_EQ(lines(), (Lines{U"café", U"x"}));
+    EXPECT_EQ(word(SF_ENCODING), ENC_BYTE);
+    ASSERT_EQ(write(nv({cv(U"crème"), cv(U"")}), false), 0u);
+    EXPECT_EQ(get(f), "cr\xE8me\r\n\r\n");
+    ASSERT_EQ(read("ignored", false), 0u) << "what was written is not a change";
+    EXPECT_EQ(write(nv({cv(U"⍳3")}), false), ERR_TRANSLATION);
+    EXPECT_EQ(get(f), "cr\xE8me\r\n\r\n") << "the file is left alone";
+    answer = 0;
+    EXPECT_EQ(write(nv({cv(U"⍳3")}), true), ERR_TRANSLATION);
+    answer = 1;
+    ASSERT_EQ(write(nv({cv(U"⍳3"), cv(U"é")}), true), 0u);
+    EXPECT_EQ(get(f), "\xE2\x8D\xB3" "3\r\n\xC3\xA9\r\n");
+    EXPECT_EQ(word(SF_ENCODING), ENC_UTF8);
+    // one character vector is one line; anything but text is refused
+    ASSERT_EQ(write(cv(U"solo"), false), 0u);
+    EXPECT_EQ(get(f), "solo\r\n");
+    EXPECT_EQ(write(nv({iv({1, 2})}), false), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(write(iv({1}), false), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(get(f), "solo\r\n");
+}
+
+// A linked file's reference gives the file's text when its value is used;
+// a file that has gone leaves it without a value.
+TEST_F(ScriptFile, ALinkedFileIsReadWhenUsed) {
+    std::string f = name("linked.apl");
+    put(f, "one\ntwo\n");
+    ASSERT_EQ(read(f, false), 0u);
+    ProtectedLocal link;
+    protpush(&link, A(vref_new(8, 29)));
+    P(link.pocket)[7] = record.pocket;
+    record.pocket = 0;
+    auto use = [&] {
+        clearregs();
+        setr(P(si_ref(link.pocket)));
+        return guarded([] { vref_resolve(&reg(REG_RIGHT).pocket); }) ? 0u : guarderror;
+    };
+    ASSERT_EQ(use(), 0u);
+    W* v = P(reg(REG_RIGHT).pocket);
+    ASSERT_EQ(pkind(v), uint32_t(PK_NESTED));
+    EXPECT_EQ(pocketcount(v), 2u);
+    ASSERT_EQ(use(), 0u) << "read again, unchanged";
+    put(f, "one\ntwo\nthree\n");
+    EXPECT_EQ(use(), uint32_t(ERR_VALUE)) << "changed: no text";
+    std::remove(f.c_str());
+    EXPECT_EQ(use(), uint32_t(ERR_VALUE)) << "gone";
+    clearregs();
+    protdrop(&link);
+}
+
+}  // namespace
