@@ -470,6 +470,12 @@ TEST_F(Exec, IdiomResultsAreNarrowest) {
         {U"+/∧\\2 200⍴1", "200 200", ET_INT16},
         {U"+/∧\\' '=2 40⍴' '", "40 40", ET_INT8},
         {U"1 0 1/⍳3", "1 3", ET_INT8},
+        {U"{0}¨1 2", "0 0", ET_BOOL},
+        {U"{0}¨,5", "0", ET_INT8},
+        {U"⊃∘⍴¨(1 2)(300⍴0)", "2 300", ET_INT16},
+        {U"⌊0.5+2.5 1E5", "3 100000", ET_INT32},
+        {U"(3 2⍴'abcdef'){(↓⍺)⍳↓⍵}2 2⍴'cdzz'", "2 4", ET_INT8},
+        {U"⊃,/(1 2)(3.0 0)", "1 2 3 0", ET_INT8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shows);
