@@ -8,6 +8,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/wsinit.h"
+#include "operators/op.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -29,6 +30,8 @@ W* named(const char16_t* name, UW len) {
     W* node = sym_findtext(name, len);
     if (!node || (symclass(node) != NC_FN && symclass(node) != NC_OP)) return nullptr;
     W v = symget(node);
+    // A dfn assigned to a name is held in a function value.
+    if (isref(v) && pkind(P(v)) == PK_DERIVED && P(v)[DR_OP] == 0) v = P(v)[DR_LEFT];
     return isref(v) && bc_slot(P(v)) ? P(v) : nullptr;
 }
 
@@ -105,6 +108,7 @@ void bynames(int op) {
     if (rank == 2) {
         reg(REG_RESULT).pocket = z.pocket;
         z.pocket = 0;
+        pocketsimplify(&reg(REG_RESULT).pocket);   // the queries' 0s and 1s
     }
     protdrop(&z);
 }
