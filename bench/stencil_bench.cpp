@@ -94,18 +94,13 @@ void BM_StdSortChar(benchmark::State& state) {
 }
 BENCHMARK(BM_StdSortChar)->Unit(benchmark::kMillisecond);
 
-// 1000 int32 vectors of 100 items joined: the idiom in one pass, the phrase
-// with its function in parentheses one catenation at a time, and a plain
-// loop of copies.
-void BM_CatReduceIdiom(benchmark::State& state) {
-    runafter(state, U"V←{(100000×⍵)+⍳100}¨⍳1000", U"Z←,/V");
+// 1000 int32 vectors of 100 items joined: the idiom in one pass (0), the
+// phrase with its function in parentheses one catenation at a time (1), and
+// a plain loop of copies.
+void BM_CatReduce(benchmark::State& state) {
+    runafter(state, U"V←{(100000×⍵)+⍳100}¨⍳1000", state.range(0) ? U"Z←(,)/V" : U"Z←,/V");
 }
-BENCHMARK(BM_CatReduceIdiom)->Unit(benchmark::kMicrosecond);
-
-void BM_CatReduceGeneral(benchmark::State& state) {
-    runafter(state, U"V←{(100000×⍵)+⍳100}¨⍳1000", U"Z←(,)/V");
-}
-BENCHMARK(BM_CatReduceGeneral)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CatReduce)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainJoinVectors(benchmark::State& state) {
     std::vector<std::vector<int32_t>> v(1000, std::vector<int32_t>(100));
