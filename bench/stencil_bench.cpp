@@ -94,6 +94,27 @@ void BM_StdSortChar(benchmark::State& state) {
 }
 BENCHMARK(BM_StdSortChar)->Unit(benchmark::kMillisecond);
 
+// 1000 int32 vectors of 100 items joined: the idiom in one pass (0), the
+// phrase with its function in parentheses one catenation at a time (1), and
+// a plain loop of copies.
+void BM_CatReduce(benchmark::State& state) {
+    runafter(state, U"V←{(100000×⍵)+⍳100}¨⍳1000", state.range(0) ? U"Z←(,)/V" : U"Z←,/V");
+}
+BENCHMARK(BM_CatReduce)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainJoinVectors(benchmark::State& state) {
+    std::vector<std::vector<int32_t>> v(1000, std::vector<int32_t>(100));
+    for (int i = 0; i < 1000; i++)
+        for (int j = 0; j < 100; j++) v[i][j] = 100000 * (i + 1) + j + 1;
+    for (auto _ : state) {
+        std::vector<int32_t> z(100000);
+        int32_t* d = z.data();
+        for (const std::vector<int32_t>& x : v) d = std::copy(x.begin(), x.end(), d);
+        benchmark::DoNotOptimize(z.data());
+    }
+}
+BENCHMARK(BM_PlainJoinVectors)->Unit(benchmark::kMicrosecond);
+
 // 10^4 rows of 100 characters, each with 37 leading blanks.
 void BM_LeadingBlanksIdiom(benchmark::State& state) {
     runafter(state, U"T←10000 100⍴(37⍴' '),'x',62⍴'ab '", U"Z←+/∧\\' '=T");

@@ -11,6 +11,8 @@
 #include "exec/aplio.h"
 #include "exec/apldefn.h"
 #include "exec/apply.h"
+#include "exec/bcformat.h"
+#include "exec/defn.h"
 #include "exec/dfns.h"
 #include "exec/parse.h"
 #include "exec/scan.h"
@@ -21,11 +23,14 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/wsinit.h"
+#include "operators/op.h"
 #include "state/aplerror.h"
+#include "state/callfn.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/util.h"
 #include "sysfns/host.h"
+#include "sysfns/quadsym.h"
 #include "sysfns/quadvar.h"
 #include "fakeinput.h"
 #include "runline.h"
@@ -470,6 +475,12 @@ TEST_F(Exec, IdiomResultsAreNarrowest) {
         {U"+/∧\\2 200⍴1", "200 200", ET_INT16},
         {U"+/∧\\' '=2 40⍴' '", "40 40", ET_INT8},
         {U"1 0 1/⍳3", "1 3", ET_INT8},
+        {U"{0}¨1 2", "0 0", ET_BOOL},
+        {U"{0}¨,5", "0", ET_INT8},
+        {U"⊃∘⍴¨(1 2)(300⍴0)", "2 300", ET_INT16},
+        {U"⌊0.5+2.5 1E5", "3 100000", ET_INT32},
+        {U"(3 2⍴'abcdef'){(↓⍺)⍳↓⍵}2 2⍴'cdzz'", "2 4", ET_INT8},
+        {U"⊃,/(1 2)(3.0 0)", "1 2 3 0", ET_INT8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shows);
@@ -653,5 +664,40 @@ TEST_F(Exec, AppendsGrowTheVectorWhereItLies) {
         EXPECT_STREQ(shown[0], c.shown);
     }
     DFLAGS = saved;
+    expectidle();
+}
+
+// 400⌶ on functions that hold stored code (nothing compiles yet, so the
+// test stores it): the query answers 1, the dump shows it, uncompiling every
+// function drops it, and the functions run as before.
+TEST_F(Exec, CompileBeamQueriesDumpsAndDropsStoredCode) {
+    sysnameinit();
+    callfn_init();
+    defn_init();
+    ASSERT_EQ(run(U"f←{⍵+1} ⋄ ⎕FX 'r←g x' 'r←x×2'"), 0u);
+    auto store = [](W* fn, int word) {
+        const int32_t code[] = {BC_VERSION, int32_t(BCO_LOCALS), int32_t(bc_number(BCO_SLOTS, 0)),
+                                int32_t(bc_number(BCO_USLOTS, 0)), int32_t(bc_number(BCO_RET, 0))};
+        W* v = getarray(ET_INT32, 1, 5);
+        std::memcpy(pdata(v), code, sizeof code);
+        fn[word] = A(v);
+    };
+    auto dfn = [] { return P(value(u"f")[DR_LEFT]); };   // held in a function value
+    ASSERT_EQ(pkind(value(u"f")), uint32_t(PK_DERIVED));
+    ASSERT_TRUE(hastag(dfn(), TAG_DFN));
+    store(dfn(), DF_BYTECODE);
+    store(value(u"g"), 10);
+    showsone(U"1(400⌶)2 1⍴'fg'", "1 1", ET_BOOL);
+    ASSERT_EQ(run(U"d←4(400⌶)'g'"), 0u);
+    W* d = value(u"d");
+    ASSERT_EQ(ptype(d), uint32_t(ET_WCHAR8));
+    std::string text(static_cast<const char*>(pdata(d)), pocketcount(d));
+    EXPECT_EQ(text.substr(0, text.find('\r')), "Dump of bytecode for g:");
+    EXPECT_NE(text.find("\r  0004: 00000003 ret"), std::string::npos);
+    showsone(U"3(400⌶)''", "0", ET_INT8);
+    EXPECT_EQ(dfn()[DF_BYTECODE], 0);
+    EXPECT_EQ(value(u"g")[10], 0);
+    showsone(U"1(400⌶)'f'", "0", ET_INT8);
+    showsone(U"(f 1),g 3", "2 6", ET_INT8);
     expectidle();
 }

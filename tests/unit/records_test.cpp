@@ -169,6 +169,73 @@ TEST_F(Records, LinksOfFunctionsAndDfnRecords) {
     EXPECT_TRUE(sound());
 }
 
+// A dfn record that takes a link passes it to the running records of the same
+// code on the state indicator, not to those of another code.
+TEST_F(Records, LinkCopyReachesRunningCopiesOfADfn) {
+    namedfn(u"f");
+    ProtectedLocal obj, code, other, to;
+    protpush(&obj, A(mkstr8("obj", 3)));
+    protpush(&code, A(mkstr8("code", 4)));
+    protpush(&other, A(mkstr8("other", 5)));
+    linkset(look(u"f"), &obj.pocket, 0, 0);
+    protpush(&to, A(dfn_new()));
+    P(to.pocket)[DF_CODE] = si_ref(code.pocket);
+    // Two frames of the same code and one of another, newest first.
+    W* same[2];
+    for (W*& d : same) {
+        d = dfn_new();
+        d[DF_CODE] = si_ref(code.pocket);
+        si_link(d);
+    }
+    W* differ = dfn_new();
+    differ[DF_CODE] = si_ref(other.pocket);
+    si_link(differ);
+    W rec = P(symget(look(u"f")))[11];
+    linkcopy(P(symget(look(u"f"))), P(to.pocket));
+    EXPECT_EQ(P(to.pocket)[19], rec);
+    EXPECT_EQ(same[0][19], rec);
+    EXPECT_EQ(same[1][19], rec);
+    EXPECT_EQ(differ[19], 0);
+    EXPECT_EQ(pcount(P(rec)), 4);
+    for (int i = 0; i < 3; i++) {
+        W f = A(si_unlink());
+        _relpref(&f);
+    }
+    EXPECT_EQ(pcount(P(rec)), 2);
+    protdrop(&to);
+    protdrop(&other);
+    protdrop(&code);
+    protdrop(&obj);
+    EXPECT_TRUE(sound());
+}
+
+// Every link record lets go of its object, which breaks the cycle of a
+// namespace whose class record's link refers back to it.
+TEST_F(Records, LinkObjClearReleasesTheObjects) {
+    ProtectedLocal obj, kept, ns, cls;
+    protpush(&obj, A(mkstr8("obj", 3)));
+    protpush(&kept, A(newlink(&obj.pocket, 5, 6)));
+    protpush(&ns, A(nsnew()));
+    protpush(&cls, A(newtriple()));
+    P(ns.pocket)[NS_CLASS] = si_ref(cls.pocket);
+    W* back = newlink(&ns.pocket, 0, 0);
+    P(cls.pocket)[6] = A(back);
+    slotrelease(&ns.pocket);   // the cycle keeps the namespace
+    EXPECT_EQ(pcount(P(cls.pocket)), 2);
+    EXPECT_EQ(pcount(P(obj.pocket)), 2);
+    linkobjclear();
+    EXPECT_EQ(pcount(P(obj.pocket)), 1);
+    EXPECT_EQ(P(kept.pocket)[LR_OBJECT], 0);
+    EXPECT_EQ(P(kept.pocket)[LR_A], 5);
+    EXPECT_EQ(P(P(cls.pocket)[6])[LR_OBJECT], 0);
+    EXPECT_EQ(pcount(P(cls.pocket)), 1);   // the namespace went, and its hold on the class record
+    protdrop(&cls);
+    protdrop(&ns);
+    protdrop(&kept);
+    protdrop(&obj);
+    EXPECT_TRUE(sound());
+}
+
 TEST_F(Records, ValuesWithoutALinkSlot) {
     setvar(u"var", 3);
     ProtectedLocal obj;

@@ -5,6 +5,7 @@
 
 #include "exec/apply.h"
 #include "exec/bind.h"
+#include "exec/deferred.h"
 #include "exec/names.h"
 #include "exec/parse.h"
 #include "exec/token.h"
@@ -16,11 +17,15 @@
 #include "memory/wsinit.h"
 #include "operators/op.h"
 #include "operators/selectends.h"
+#include "scalar/arith.h"
+#include "scalar/scalm.h"
 #include "search/hashedarray.h"
 #include "sort/grade.h"
 #include "state/aplerror.h"
 #include "state/symtab.h"
+#include "structural/cat.h"
 #include "structural/index.h"
+#include "structural/mixed.h"
 #include "structural/transpose.h"
 #include "structural/where.h"
 #include "sysfns/quadvar.h"
@@ -87,7 +92,8 @@ int optest() { return !isoperand(); }
 
 constexpr W C_EQ = 21, C_NE = 24, C_NOT = 14, C_AND = 16, C_DEPTH = 30, C_TALLY = 31, C_RHO = 32, C_CAT = 33;
 constexpr W C_IOTA = 35, C_DOWN = 37, C_REVERSE = 42, C_MEMBER = 44, C_FIRST = 51, C_UP = 36, C_SLASH = 64;
-constexpr W C_SCAN = 66, C_PLUS = 2, C_EACH = 71, CODE_ENCLOSE = 50;
+constexpr W C_SCAN = 66, C_PLUS = 2, C_EACH = 71, CODE_ENCLOSE = 50, C_CATFIRST = 34, C_TRANSPOSE = 41;
+constexpr W C_FLOOR = 7, C_JOT = 56, C_COMMUTE = 74, C_POWER = 8, C_CIRCLE = 12;
 
 W& left() { return reg(REG_LEFT).pocket; }
 W& right() { return reg(REG_RIGHT).pocket; }
@@ -125,9 +131,9 @@ int assigntest() {
 // ---- general paths: the phrase's functions one by one, right to left ----------------------
 
 // How a step takes its left argument: none (⍺ set aside), ⍺ as given, or a
-// constant 0, 1 or blank, which a given ⍺ joins as a strand (the "A 0=⍴B"
-// reading), or which stands alone (⍺ set aside).
-enum StepLeft : uint8_t { SL_NONE, SL_ALPHA, SL_ZERO, SL_ONE, SL_ZEROALONE, SL_BLANK };
+// constant 0 or 1, which a given ⍺ joins as a strand (the "A 0=⍴B" reading),
+// or a 0, blank or 0.5 that stands alone (⍺ set aside).
+enum StepLeft : uint8_t { SL_NONE, SL_ALPHA, SL_ZERO, SL_ONE, SL_ZEROALONE, SL_BLANK, SL_HALF };
 struct Step {
     W fn;           // a primitive's code
     W op;           // 0, or the operator deriving a function from fn
@@ -175,6 +181,7 @@ void runstep(const Step& s) {
     ProtectedLocal aside;
     protpush(&aside, left());
     left() = s.l == SL_ZEROALONE ? sharedconst(PC_ZERO) : s.l == SL_BLANK ? sharedconst(PC_BLANK) : 0;
+    if (s.l == SL_HALF) left() = A(mkfloat(0.5));
     applystep(s);
     slotrelease(&left());
     left() = aside.pocket;
@@ -371,11 +378,13 @@ bool blankrows(W w) {
     return (pshape(p)[prank(p) - 1] << typeinfo[ptype(p)].log2bytes) >= 32;
 }
 
-// +/∧\ (277) and +/∧\' '= (279): leading ones, or leading blanks, per row.
+// +/∧\ (277) and +/∧\' '= (279): leading ones, or leading blanks, per row
+// (278 and 280, never recognised, as these).
 int leadcountfn() {
     W code = fnreg();
+    bool blanks = code == 279 || code == 280;
     W w = right();
-    if (code == 279) {
+    if (blanks) {
         if (!left() && blankrows(w)) {
             W* p = P(w);
             uint32_t rank = prank(p), type = ptype(p);
@@ -397,7 +406,7 @@ int leadcountfn() {
     }
     if (!left() && isarr(w) && pkind(P(w)) == PK_SIMPLE && ptype(P(w)) == ET_BOOL && prank(P(w)) > 0) {
         leadingones();
-        return code == 277;
+        return !blanks;
     }
     return steps({{C_AND, C_SCAN, SL_NONE}, {C_PLUS, C_SLASH, SL_ALPHA}});
 }
@@ -546,6 +555,25 @@ int trimleadfn() {
     return 0;
 }
 
+// The phrase's general path as a modified assignment: the derived function
+// of ← with left operand fn (a code, or a record whose reference moves into
+// it) applied to the target and the value.
+int modassignvia(W fn) {
+    ProtectedLocal keep;
+    protpush(&keep, fn);
+    W* m = mkderived(CODE_ASSIGN);
+    m[DR_LEFT] = keep.pocket;
+    keep.pocket = 0;
+    protdrop(&keep);
+    fnreg() = A(m);
+    applyfn(1);
+    return 0;
+}
+
+// A,←B (298) and A⍪←B (303): the modified assignment appends in place where
+// the value's block allows it.
+int catassignfn() { return modassignvia(fnreg() == 298 ? C_CAT : C_CATFIRST); }
+
 // V↓⍨←N (316): a negative N shortens an unshared simple V where it lies.
 int droptailfn() {
     W t = left(), n = right();
@@ -586,18 +614,256 @@ int droptailfn() {
         return 1;
     }
     // The general path: ↓⍨ under modified assignment.
-    W* d = mkderived(74);
+    W* d = mkderived(C_COMMUTE);
     d[DR_LEFT] = C_DOWN;
-    ProtectedLocal keep;
-    protpush(&keep, A(d));
-    W* m = mkderived(CODE_ASSIGN);
-    m[DR_LEFT] = keep.pocket;
-    keep.pocket = 0;
-    protdrop(&keep);
-    fnreg() = A(m);
-    applyfn(1);
+    return modassignvia(A(d));
+}
+
+// ---- derived functions and the rest -------------------------------------------------------
+
+// {0}¨ (265): zeros of the shape the each would give, the dfn never called.
+int zeroeachfn() {
+    nsasitem(&right());
+    if (!isarr(right())) aplerror(ERR_DOMAIN, 0, 0, "ideval", 625);
+    // With ⍺ the shapes agree as for a scalar function, the one that extends
+    // giving way.
+    acc_open(&acc_right, &right(), 0);
+    if (isarr(left())) {
+        acc_open(&acc_left, &left(), 0);
+        conform2();
+    } else {
+        acc_result.rank = acc_right.rank;
+        acc_result.count = acc_right.count;
+        std::memcpy(acc_result.shape, acc_right.shape, sizeof acc_result.shape);
+    }
+    uint32_t rank = uint32_t(acc_result.rank);
+    UW n = acc_result.count;
+    if (rank == 0) return result(sharedconst(PC_ZERO)), 1;
+    W* z = getarray(n == 1 ? ET_INT8 : ET_BOOL, rank, n);
+    std::memcpy(pshape(z), acc_result.shape, rank * sizeof(UW));
+    std::memset(pdata(z), 0, n == 1 ? 1 : (n + 7) / 8);
+    result(A(z));
+    return 1;
+}
+
+// The length an item of a catenation reduction brings (first axis for ⍪/,
+// the whole item for ,/), or -1 when the item does not fit the frame of rank
+// r whose trailing shape is trail: for ⍪/ an item of rank r, r-1 (with the
+// frame's trailing shape) or a scalar; for ,/ a scalar or vector.
+int64_t catlength(W* x, bool first, uint32_t r, const UW* trail) {
+    uint32_t xr = prank(x);
+    if (xr == 0) return 1;
+    if (!first) return xr == 1 ? int64_t(pshape(x)[0]) : -1;
+    const UW* s = pshape(x);
+    if (xr == r) return std::memcmp(s + 1, trail, (r - 1) * sizeof(UW)) ? -1 : int64_t(s[0]);
+    if (xr + 1 == r) return std::memcmp(s, trail, xr * sizeof(UW)) ? -1 : 1;
+    return -1;
+}
+
+// ,/ (266) and ⍪/ (304) without ⍺ or axis: a simple array's rows are its
+// split; the items of a nested vector are joined in one pass into the
+// enclosed result, no partial catenation made.
+int catreducefn() {
+    bool first = fnreg() == 304;
+    W w = right();
+    Step general{first ? C_CATFIRST : C_CAT, C_SLASH, SL_ALPHA};
+    if (left() || reg(REG_AXIS).pocket || !isarr(w)) return steps({general});
+    W* p = P(w);
+    if (pkind(p) == PK_SIMPLE && prank(p) && pshape(p)[prank(p) - 1] > 1) {
+        split();
+        return 1;
+    }
+    if (pkind(p) != PK_NESTED || prank(p) != 1 || pshape(p)[0] < 2) return steps({general});
+    UW n = pshape(p)[0];
+    const W* items = static_cast<const W*>(pdata(p));
+    for (UW j = 0; j < n; j++)
+        if (!isarr(items[j])) return steps({general});
+    // ⍪/ takes its frame from the higher-ranked of the last two items.
+    uint32_t r = 1;
+    UW trail[MAXRANK] = {};
+    if (first) {
+        W* a = P(items[n - 2]);
+        W* b = P(items[n - 1]);
+        W* f = prank(b) >= prank(a) ? b : a;
+        if (prank(f) > 1) {
+            r = prank(f);
+            std::memcpy(trail, pshape(f) + 1, (r - 1) * sizeof(UW));
+        }
+    }
+    UW total = 0;
+    uint32_t bits = 0;
+    for (UW j = 0; j < n; j++) {
+        W* x = P(items[j]);
+        if (!first && prank(x) > 1) run_apldefn(0, "{⍉¨⍪/⍉¨⍵}");
+        int64_t len = catlength(x, first, r, trail);
+        if (len < 0) return steps({general});
+        if (len == 0) continue;
+        if (total + UW(len) < total) aplerror(ERR_LIMIT, 0, 0, "ideval", first ? 740 : 763);
+        total += UW(len);
+        bits |= 1u << (pkind(x) == PK_NESTED ? ET_NESTED : narrowest(ptype(x), pdata(x), pocketcount(x)));
+    }
+    UW rowsize = shapecount(r - 1, trail);
+    if (total == 0 || rowsize == 0) return steps({general});
+    uint32_t t = mixtype(bits);
+    AccCursor dst;
+    dst.type = dst.want = int32_t(t);
+    dst.rank = int32_t(r);
+    dst.shape[0] = total;
+    std::memcpy(dst.shape + 1, trail, (r - 1) * sizeof(UW));
+    dst.count = mulchk(total, rowsize);
+    acc_alloc(&dst, &reg(REG_RESULT).pocket);
+    ProtectedLocal item;
+    protpush(&item);
+    for (UW j = 0; j < n; j++) {
+        item.pocket = si_ref(static_cast<const W*>(pdata(P(right())))[j]);
+        W* x = P(item.pocket);
+        bool scalar = prank(x) == 0;
+        UW count = pocketcount(x);
+        // A scalar fills a whole row of ⍪/; every other item brings its elements.
+        for (UW k = 0, times = scalar && first ? rowsize : 1; count && k < times; k++) {
+            AccCursor src;
+            acc_openmove(&src, &item.pocket);
+            acc_moves[src.type][t](&dst, &src, count);
+        }
+        slotrelease(&item.pocket);
+    }
+    protdrop(&item);
+    reg(REG_RESULT).data = reg(REG_RESULT).cursor = 0;
+    encloseslot(&reg(REG_RESULT).pocket);
+    return 1;
+}
+
+// ↓⍉↑ (275) and ↓⍉⊃ (276) where the glyph is mix: a nested vector of
+// nested vectors of one length n becomes the n vectors of their i-th items,
+// without the matrix between.
+int flipnestedfn() {
+    W code = fnreg();
+    W w = right();
+    bool mixglyph = (code == 275) != migrated();
+    UW m = 0, n = 0;
+    bool fast = !left() && mixglyph && isarr(w) && pkind(P(w)) == PK_NESTED && prank(P(w)) == 1;
+    if (fast) {
+        m = pshape(P(w))[0];
+        const W* items = static_cast<const W*>(pdata(P(w)));
+        for (UW j = 0; fast && j < m; j++) {
+            W x = items[j];
+            fast = isarr(x) && pkind(P(x)) == PK_NESTED && prank(P(x)) == 1 && pshape(P(x))[0] &&
+                   (j == 0 || pshape(P(x))[0] == n);
+            if (fast) n = pshape(P(x))[0];
+        }
+        fast = fast && m;
+    }
+    if (!fast) return steps({{C_UP, 0, SL_NONE}, {C_TRANSPOSE, 0, SL_NONE}, {C_DOWN, 0, SL_ALPHA}});
+    result(A(getarray(ET_NESTED, 1, n)));
+    ProtectedLocal v;
+    protpush(&v);
+    for (UW i = 0; i < n; i++) {
+        v.pocket = A(getarray(ET_NESTED, 1, m));
+        const W* items = static_cast<const W*>(pdata(P(right())));
+        W* d = static_cast<W*>(pdata(P(v.pocket)));
+        for (UW j = 0; j < m; j++) d[j] = si_ref(static_cast<const W*>(pdata(P(items[j])))[i]);
+        pocketsimplify(&v.pocket);
+        static_cast<W*>(pdata(P(reg(REG_RESULT).pocket)))[i] = v.pocket;
+        v.pocket = 0;
+    }
+    protdrop(&v);
+    return 1;
+}
+
+// ⊃∘⍴¨ (296) and ↑∘⍴¨ (297) where the glyph is first: each item's first
+// axis length (0 for a scalar), no shape vector made.
+int firstlengthsfn() {
+    W code = fnreg();
+    W w = right();
+    bool firstglyph = (code == 296) != migrated();
+    if (left() || !firstglyph || !isarr(w) || pkind(P(w)) != PK_NESTED || prank(P(w)) != 1 ||
+        pshape(P(w))[0] == 0) {
+        W* c = mkderived(C_JOT);
+        c[DR_LEFT] = code == 296 ? C_FIRST : C_UP;
+        c[DR_RIGHT] = C_RHO;
+        ProtectedLocal keep;
+        protpush(&keep, A(c));
+        W* e = mkderived(C_EACH);
+        e[DR_LEFT] = keep.pocket;
+        keep.pocket = 0;
+        protdrop(&keep);
+        fnreg() = A(e);
+        opapply(0, C_EACH);
+        si_drop(&fnreg());
+        return 0;
+    }
+    UW m = pshape(P(w))[0];
+    W* z = getarray(ET_FLOAT, 1, m);
+    const W* items = static_cast<const W*>(pdata(P(right())));
+    double* d = static_cast<double*>(pdata(z));
+    for (UW j = 0; j < m; j++) {
+        W x = items[j];
+        d[j] = isarr(x) && prank(P(x)) ? double(pshape(P(x))[0]) : 0;
+    }
+    result(A(z));
+    squeeze_array(z);
+    return 1;
+}
+
+// {(↓⍺)⍳↓⍵} (281): the rows of a matrix ⍺ looked up as its major cells.
+int rowsindexfn() {
+    if (!left()) aplerror(ERR_VALUE, 0, 0, "ideval", 1222);
+    W a = left(), w = right();
+    if (isarr(a) && isarr(w) && prank(P(a)) == 2 && prank(P(w)) <= 2) {
+        W* pa = P(a);
+        W* pw = P(w);
+        UW rows = pshape(pa)[0], cols = pshape(pa)[1];
+        uint32_t wr = prank(pw);
+        UW wrows = wr == 2 ? pshape(pw)[0] : 1;
+        if (wr && rows && cols == pshape(pw)[wr - 1]) {
+            if (cols && wrows) {
+                UW one[2] = {1, cols};
+                if (wr == 1) reshapesame(2, one, cols), ztow();
+                handler(C_IOTA);
+                if (wr == 1) {
+                    ztow();
+                    reshapesame(0, one, 1);
+                }
+                return 1;
+            }
+        } else {
+            // No row can match: every row of ⍵ is found after ⍺'s last.
+            int64_t none = int64_t(rows) + sysvarint(SV_QIO, 1);
+            slotrelease(&right());
+            right() = A(mkintf(none));
+            if (wr == 2) reshape(1, &wrows, wrows);
+            else result(right()), right() = 0;
+            return 1;
+        }
+    }
+    // ↓⍵, ↓⍺, then ⍺⍳⍵.
+    runstep({C_DOWN, 0, SL_NONE});
+    std::swap(left(), right());
+    runstep({C_DOWN, 0, SL_NONE});
+    std::swap(left(), right());
+    handler(C_IOTA);
     return 0;
 }
+
+// *○ (307): *○⍵ as the one scalar function e to the pi times; ⍺*○⍵, whose
+// fused form the scalar functions have for complex numbers only, as the
+// phrase.
+int powerpifn() {
+    if (left()) return steps({{C_CIRCLE, 0, SL_NONE}, {C_POWER, 0, SL_ALPHA}});
+    scalarmonadic(13);
+    return 1;
+}
+
+// ⌊0.5+ (314): rounding as one scalar function; with ⍺ the phrase is ⍺⌊0.5+⍵.
+int roundfn() {
+    if (!left()) {
+        scalarmonadic(15);
+        return 1;
+    }
+    return steps({{C_PLUS, 0, SL_HALF}, {C_FLOOR, 0, SL_ALPHA}});
+}
+
+int never() { return 0; }
 
 constexpr IdiomRecord none{nullptr, nullptr, 0};
 constexpr IdiomRecord derived(int (*handler)()) { return {handler, optest, 33}; }
@@ -617,7 +883,8 @@ const IdiomRecord idiomtable[NIDIOMS] = {
     direct(omegafn),        // {⍵}
     direct(alphaomegafn),   // {⍺⍵}
     direct(zerofn),         // {0}
-    none, none,                                                   // 9-10
+    derived(zeroeachfn),    // {0}¨
+    derived(catreducefn),   // ,/
     shape(lastitemfn),      // ⊃⌽
     shape(lastitemfn),      // ↑⌽
     shape(lastitemfn),      // ⊃⌽,
@@ -625,11 +892,14 @@ const IdiomRecord idiomtable[NIDIOMS] = {
     shape(shapefn),         // 0=⍴
     shape(shapefn),         // 0=⍴⍴
     shape(shapefn),         // 0=≡
-    none, none, none,                                             // 18-20
+    {never, never, -10},    // never recognised
+    shape(flipnestedfn),    // ↓⍉↑
+    shape(flipnestedfn),    // ↓⍉⊃
     shape(leadcountfn),     // +/∧\ (leading ones)
-    none,
+    shape(leadcountfn),     // never recognised, as record 21
     shape(leadcountfn),     // +/∧\' '=
-    none, none,                                                   // 24-25
+    shape(leadcountfn),     // never recognised, as record 23
+    direct(rowsindexfn),    // {(↓⍺)⍳↓⍵}
     shape(rowsfn),          // ~∘' '¨↓
     direct(rowsfn),         // {(+/∨\' '≠⌽⍵)↑¨↓⍵}
     shape(blankmaskfn),     // ∧\' '= (leading blanks)
@@ -640,19 +910,24 @@ const IdiomRecord idiomtable[NIDIOMS] = {
     shape(shapefn),         // 1=≡,
     shape(shapefn),         // 0∊⍴
     shape(shapefn),         // ~0∊⍴
-    none, none, none,                                             // 40-42
+    derived(firstlengthsfn),    // ⊃∘⍴¨
+    derived(firstlengthsfn),    // ↑∘⍴¨
+    {catassignfn, assigntest, 33},  // ,←
     direct(sortfn),         // {⍵[⍋⍵]}
     direct(sortfn),         // {⍵[⍒⍵]}
     direct(sortfn),         // {⍵[⍋⍵;]}
     direct(sortfn),         // {⍵[⍒⍵;]}
-    none, none, none, none, none,                                 // 47-51
+    {catassignfn, assigntest, 33},  // ⍪←
+    derived(catreducefn),   // ⍪/
+    none, none,                                                   // 49-50
+    shape(powerpifn),       // *○
     derived(selectendsfn),  // ⊣/
     derived(selectendsfn),  // ⊢/
     derived(selectendsfn),  // ⊣⌿
     derived(selectendsfn),  // ⊢⌿
     shape(shapefn),         // 0=⊃⍴
     shape(shapefn),         // 0≠⊃⍴
-    none,                                                         // 58
+    shape(roundfn),         // ⌊0.5+
     shape(shapefn),         // ≢⍴
     {droptailfn, assigntest, 33},   // ↓⍨←
     direct(sortfn),         // {(⊂⍋⍵)⌷⍵}

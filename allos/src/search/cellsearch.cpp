@@ -290,7 +290,9 @@ void cellsearch(int) {
     if (s.D == 0 || !searchsetup(1)) return notfound(s, s.D + UW(io));
     a = arg(REG_LEFT);
     s.f = shapecount(ra - 1, pshape(a) + 1);
-    if (s.f == 0) run_apldefn(0, "{(↓⍺)⍳↓⍵}");
+    // Written with parentheses around ↓⍵ so that the text stays a dfn: as
+    // typed it is the row lookup idiom, which is no dfn to keep.
+    if (s.f == 0) run_apldefn(0, "{(↓⍺)⍳(↓⍵)}");
     // Both sides in the common type, so that equal cells hold equal elements.
     uint32_t c = srch.commontype;
     int strategy;

@@ -8,6 +8,7 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "state/thread.h"
 #include "structural/match.h"
 #include "sysfns/quadvar.h"
 
@@ -156,7 +157,29 @@ void linkclear(W* obj) {
 void linkcopy(W* from, W* to) {
     W* f = linkslot(from);
     W* t = linkslot(to);
-    if (t) replace(t, f ? *f : 0);
+    if (!t) return;
+    W rec = f ? *f : 0;
+    replace(t, rec);
+    if (!hastag(to, TAG_DFN)) return;
+    // The running copies of the same dfn, on every thread's stack, take the
+    // link too.  Nothing here allocates: the frames stay where they are.
+    W code = to[DF_CODE], n = thr_count();
+    for (W i = 0; i < (n ? n : 1); i++) {
+        W head = i == 0 ? rootarea[RW_SIHEAD] : thr_at(i)[THR_SIHEAD];
+        for (W* fr = isref(head) ? P(head) : nullptr; fr; fr = isref(fr[F_LINK]) ? P(fr[F_LINK]) : nullptr)
+            if (fr != to && hastag(fr, TAG_DFN) && fr[DF_CODE] == code) replace(&fr[DR_LINK], rec);
+    }
+}
+
+void linkobjclear() {
+    heapwalk([](W* p) {
+        if (hastag(p, TAG_LINK) && isref(p[LR_OBJECT])) {
+            W obj = p[LR_OBJECT];
+            p[LR_OBJECT] = 0;
+            _relpref(&obj);   // may free p as well: the walk goes on after its block
+        }
+        return p;
+    });
 }
 
 W* newlink(W* slot, W a, W b) {

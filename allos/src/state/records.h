@@ -63,8 +63,12 @@ W* linkslot(W* obj);
 bool linkpresent(W* obj);
 void linkclear(W* obj);
 // to's link slot takes from's link record (one more reference; to's old one
-// is released).
+// is released).  For a dfn record, so do the records of the same code that
+// run on any thread's state indicator.
 void linkcopy(W* from, W* to);
+// Before a workspace of an older layout is converted: every link record in
+// the heap lets go of its object.
+void linkobjclear();
 // A new link record {the object in slot (one more reference), a, b}; slot is
 // a word the heap's compaction updates (a register slot, a protected local).
 W* newlink(W* slot, W a, W b);
