@@ -1,6 +1,7 @@
 // Class placeholders in prototypes.
 #include "classes/placeholder.h"
 
+#include "classes/oo_core.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/wsinit.h"
@@ -14,7 +15,8 @@ void classplaceholder(W* slot) {
     kindword(ph) = KW_PLACEHOLDER;
     ph[4] = 0;
     W v = *slot;
-    W held = nsflag100(v) ? v : nsderef(P(v))[NS_CLASS];
+    W* cls = nsflag100(v) ? nullptr : ooinstclass(nsderef(P(v)));
+    W held = nsflag100(v) ? v : cls ? A(cls) : 0;
     ph[3] = isref(held) ? (pcount(P(held))++, held) : 0;
     _relpref(slot);
     *slot = A(ph);

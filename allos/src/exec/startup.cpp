@@ -1,11 +1,11 @@
 // The interpreter's start-up and its top-level loop.
 #include "exec/startup.h"
 
-
 #include <csetjmp>
 
 #include "appshell/timing.h"
 #include "appshell/w3task.h"
+#include "classes/oo_core.h"
 #include "exec/aplio.h"
 #include "exec/apply.h"
 #include "exec/defn.h"
@@ -170,6 +170,7 @@ int aplstart() {
     quadmap_init();
     spacefns_init();
     weakref_init();
+    oo_init();
     errhook_set(EH_SESSREPORT, sessreport);
     errhook_set(EH_INTERACTIVE, interactive);
     errhook_set(EH_CONSOLERESTORE, consolerestore);

@@ -1,0 +1,22 @@
+// Making instances: the instance namespace and its parts, one per class of
+// its inheritance chain (each class's interfaces first, then the class).
+#pragma once
+
+#include "memory/pocket.h"
+
+// The class in *slot replaced by a new instance of it, a child of the
+// current namespace, with its parts built.
+void ooinstnew(W* slot);
+// Build the parts chain of instance (a namespace with a class item).
+void ooinstparts(W* instance);
+// A new part of instance for cls (count 1): a symbol table of cls's
+// members, and the system variables and include list of cls's own part.
+W* oopartnew(W* instance, W* cls, int tmpl);
+// A class's own part, for the class itself (count 1).
+W* ooownpartnew(W* space);
+// Append part to the parts chain of the namespace in *slot; when a part for
+// the same class is there already, only its system variables are replaced.
+void oopartadd(W* slot, W* part);
+// The symbol table of instance's part for cls (count 0, like a new tree).
+// With tmpl, public fields without triggers are left out.
+W* ooparttable(W* instance, W* cls, int tmpl);
