@@ -12,3 +12,12 @@ VALUE ERROR: Undefined name: w
 |      ∧
       )ns
 #
+      ⎕BASE.x
+DOMAIN ERROR
+|      ⎕BASE.x
+|      ∧
+      'ns'⎕NS''
+      ns.⎕BASE.x
+DOMAIN ERROR
+|      ns.⎕BASE.x
+|         ∧

@@ -8,6 +8,7 @@
 #include "apltest.h"
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
+#include "classes/oo_lookup.h"
 #include "exec/defn.h"
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
@@ -119,7 +120,9 @@ TEST_F(OoCore, EveryClassInformationVectorHasElevenEmptyItems) {
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(pocketcount(info), UW(CI_ITEMS));
     for (int i = 0; i < CI_ITEMS; i++) {
-        if (i != CI_PARTS) EXPECT_EQ(ooinfoitem(k, i), 0) << i;
+        if (i != CI_PARTS) {
+            EXPECT_EQ(ooinfoitem(k, i), 0) << i;
+        }
     }
     EXPECT_EQ(ooownsymtab(k), P(k[NS_TREE]));
 }
@@ -410,6 +413,272 @@ TEST_F(OoCore, TheViewOfAFunctionIsTheNamespaceItWasDefinedIn) {
     EXPECT_EQ(stateentry(SE_CURINST), A(space(u"K")));
     ooviewhome(0);
     EXPECT_EQ(stateentry(SE_CURINST), A(rootns()));
+}
+
+}  // namespace
+
+namespace {
+
+// Names used by code that runs in the instance: members of other parts and
+// of base classes, by visibility; fields assigned through their records;
+// methods run under their own class's view.
+class OoLookup : public OoInstance {
+protected:
+    void SetUp() override {
+        OoInstance::SetUp();
+        mkfn(u"Base", U"'r←Twice x' 'r←Hidden×x'", u"Twice", FA_PUBLIC | FA_INSTANCE);
+        mkfn(u"Base", U"'r←Half x' 'r←x÷2'", u"Half", FA_PUBLIC | FA_SHARED);
+        mkfn(u"Base", U"'r←Who x' 'r←x+200'", u"Who", FA_PUBLIC | FA_INSTANCE);
+        mkfn(u"Derived", U"'r←Who x' 'r←x+100'", u"Who", FA_PUBLIC | FA_INSTANCE);
+        mkfn(u"Derived", U"'Make x' 'DX←x'", u"Make", FA_PUBLIC | FA_CTOR);
+        for (const char16_t* f : {u"Twice", u"Half", u"Who"}) kindword(node(space(u"Base"), f)) |= SYMK_PUBLIC;
+        kindword(node(space(u"Base"), u"Half")) |= SYMK_SHARED;
+        for (const char16_t* f : {u"Who", u"Make"}) kindword(node(space(u"Derived"), f)) |= SYMK_PUBLIC;
+        makeinst();
+    }
+    // Run in the instance under the view of class cls.
+    static uint32_t runin(const char16_t* cls, const char32_t* line) {
+        nssetcur(inst());
+        ooinstset(space(cls));
+        return run(line);
+    }
+    // The integer value of name r in the current table.
+    static int64_t r() {
+        W* n = look(u"r");
+        return n ? ival(symget(n)) : -999;
+    }
+    static int64_t fieldof(const char16_t* cls, const char16_t* name) {
+        std::u16string s(name);
+        W* n = find_symbol_in(parttree(space(cls)), s.data(), s.size(), ET_WCHAR16, 1);
+        return ival(P(symget(n))[FLD_VALUE]);
+    }
+};
+
+TEST_F(OoLookup, NamesResolveByPartAndVisibility) {
+    struct Case {
+        const char16_t* view;
+        const char32_t* line;
+        uint32_t error;
+        int64_t value;
+    } cases[] = {
+        {u"Derived", U"r←DX", 0, 3},                // its own part's field
+        {u"Derived", U"r←BX", 0, 1},                // a public field of the base part
+        {u"Derived", U"r←Count", 0, 7},             // a shared field of the base
+        {u"Derived", U"r←Hidden", ERR_VALUE, 0},    // private to the base part
+        {u"Derived", U"r←IX", ERR_VALUE, 0},        // interface parts are not searched
+        {u"Base", U"r←Hidden", 0, 2},               // found by the base part's own code
+        {u"Base", U"r←DX", ERR_VALUE, 0},           // the derived part lies above the view
+        {u"Derived", U"r←Twice 4", 0, 8},           // runs under the base's view: Hidden is its own
+        {u"Derived", U"r←Half 8", 0, 4},            // shared methods run too
+        {u"Derived", U"r←Who 1", 0, 101},           // the derived member hides the base's
+        {u"Derived", U"r←⎕BASE.Who 1", 0, 201},     // ⎕BASE starts at the base class
+        {u"Derived", U"Make 5", ERR_SYNTAX, 0},     // a constructor is not called by name
+        {u"Base", U"r←Twice 3", 0, 6},              // methods of the view's own part run directly
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        EXPECT_EQ(runin(c.view, c.line), c.error);
+        if (!c.error) {
+            EXPECT_EQ(r(), c.value);
+        }
+        // the view and its table are in force again after every call
+        EXPECT_EQ(curns(), inst());
+        EXPECT_EQ(stateentry(SE_CURINST), A(space(c.view)));
+        EXPECT_EQ(curtree(), parttree(space(c.view)));
+        EXPECT_FALSE(oobaseflag);
+        nssetcur(rootns());
+    }
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(OoLookup, AssigningAFieldOfAnotherPartStoresInItsRecord) {
+    EXPECT_EQ(runin(u"Derived", U"BX←5"), 0u);
+    EXPECT_EQ(fieldof(u"Base", u"BX"), 5);
+    W* made = find_symbol_in(parttree(space(u"Derived")), u"BX", 2, ET_WCHAR16, 1);
+    EXPECT_TRUE(made == nullptr || symclass(made) == NC_UNDEF);
+    // a readonly field refuses and keeps its value
+    EXPECT_EQ(runin(u"Derived", U"DX←9"), uint32_t(ERR_SYNTAX));
+    EXPECT_EQ(fieldof(u"Derived", u"DX"), 3);
+    // a method assigns the field of its own part
+    nssetcur(rootns());
+    mkfn(u"Base", U"'SetBX x' 'BX←x'", u"SetBX", FA_PUBLIC | FA_INSTANCE);
+    kindword(node(space(u"Base"), u"SetBX")) |= SYMK_PUBLIC;
+    ProtectedLocal slot;   // a new instance sees the new method
+    protpush(&slot, si_ref(A(space(u"Derived"))));
+    ooinstnew(&slot.pocket);
+    nssetcur(P(slot.pocket));
+    ooinstset(space(u"Derived"));
+    EXPECT_EQ(run(U"SetBX 11"), 0u);
+    W* bx = nullptr;
+    for (W p = ooinfoitem(curns(), CI_PARTS); isref(p); p = P(p)[IP_NEXT])
+        if (oons(P(p)[IP_CLASS]) == space(u"Base")) bx = find_symbol_in(P(P(p)[IP_TREE]), u"BX", 2, ET_WCHAR16, 1);
+    ASSERT_NE(bx, nullptr);
+    EXPECT_EQ(ival(P(symget(bx))[FLD_VALUE]), 11);
+    nssetcur(rootns());
+    protdrop(&slot);
+}
+
+TEST_F(OoLookup, InTheClassItselfOnlySharedMembersServe) {
+    struct Case {
+        const char32_t* line;
+        uint32_t error;
+        int64_t value;
+    } cases[] = {
+        {U"r←Count", 0, 7},
+        {U"r←Half 6", 0, 3},
+        {U"r←Twice 6", ERR_VALUE, 0},   // an instance method needs an instance
+        {U"r←BX", ERR_SYNTAX, 0},       // Access error: Cannot access instance field from within a class
+    };
+    for (const Case& c : cases) {
+        nsenter(space(u"Base"));
+        EXPECT_EQ(run(c.line), c.error) << &c - cases;
+        if (!c.error) {
+            EXPECT_EQ(r(), c.value);
+        }
+        if (c.error == ERR_SYNTAX) {
+            EXPECT_EQ(lasterr.msgno, 131);
+        }
+        nssetcur(rootns());
+    }
+}
+
+TEST_F(OoLookup, HiddenFromOutsideAreInstanceMembersSeenFromTheClassAndSpecialFunctions) {
+    nssetcur(inst());
+    EXPECT_EQ(oovisible(node(space(u"Base"), u"Twice")), node(space(u"Base"), u"Twice"));
+    EXPECT_EQ(oovisible(node(space(u"Derived"), u"Make")), nullptr);
+    EXPECT_EQ(oovisible(nullptr), nullptr);
+    nssetcur(space(u"Base"));
+    EXPECT_EQ(oovisible(node(space(u"Base"), u"Twice")), nullptr);
+    EXPECT_EQ(oovisible(node(space(u"Base"), u"Half")), node(space(u"Base"), u"Half"));
+    nssetcur(rootns());
+    // member attribute words by name class
+    EXPECT_EQ(oomemberattrs(node(space(u"Base"), u"Half"), 0), FA_PUBLIC | FA_SHARED);
+    EXPECT_EQ(oomemberattrs(node(space(u"Base"), u"BX"), 0), FA_PUBLIC | FA_INSTANCE);
+    EXPECT_EQ(oomembervalue(node(space(u"Base"), u"Count")) != 0, true);
+    // the class of the part that holds a member
+    W* bx = find_symbol_in(parttree(space(u"Base")), u"BX", 2, ET_WCHAR16, 1);
+    EXPECT_EQ(oomemberclass(bx), space(u"Base"));
+}
+
+TEST_F(OoLookup, BaseOutsideAnObjectIsADomainError) {
+    EXPECT_EQ(run(U"⎕BASE.x"), uint32_t(ERR_DOMAIN));
+    EXPECT_FALSE(oobaseflag);
+}
+
+}  // namespace
+
+namespace {
+
+// ⎕NEW: its argument, the class's state and the choice of constructor.
+class OoNew : public OoCore {
+protected:
+    void SetUp() override {
+        OoCore::SetUp();
+        ooctors_init();
+        mkclass(u"Plain");
+        mkclass(u"Many");
+        mkfn(u"Many", U"'Make0' 'n←0'", u"Make0", FA_PUBLIC | FA_CTOR);
+        mkfn(u"Many", U"'Make1 x' 'n←1'", u"Make1", FA_PUBLIC | FA_CTOR);
+        mkfn(u"Many", U"'Make2(a b)' 'n←2'", u"Make2", FA_PUBLIC | FA_CTOR);
+        mkfn(u"Many", U"'Make3(a b c)' 'n←3'", u"Make3", FA_PUBLIC | FA_CTOR);
+        ooctorlist(space(u"Many"));
+        mkclass(u"Niladic");
+        mkfn(u"Niladic", U"'Make' 'n←0'", u"Make", FA_PUBLIC | FA_CTOR);
+        ooctorlist(space(u"Niladic"));
+        mkclass(u"Heir");
+        ooinfoset(space(u"Heir"), CI_BASE, A(space(u"Niladic")));
+    }
+    // The constructor chosen for the value of an APL expression (none: no argument).
+    static std::u16string chosen(const char16_t* cls, const char32_t* expr, W** owner = nullptr) {
+        ProtectedLocal arg;
+        protpush(&arg);
+        if (expr) {
+            std::u32string line = U"arg←" + std::u32string(expr);
+            EXPECT_EQ(run(line.c_str()), 0u);
+            arg.pocket = si_ref(symget(look(u"arg")));
+        }
+        bool defined;
+        W* own;
+        W fn = ooctorfind(space(cls), arg.pocket, &defined, &own);
+        protdrop(&arg);
+        if (owner) *owner = own;
+        W* name = fn ? fnnamesym(fn) : nullptr;
+        return name ? nameof(name) : u"";
+    }
+};
+
+TEST_F(OoNew, TheConstructorIsChosenByTheArgument) {
+    struct Case {
+        const char16_t* cls;
+        const char32_t* arg;
+        const char16_t* want;
+    } cases[] = {
+        {u"Many", nullptr, u"Make0"},
+        {u"Many", U"1 2 3", u"Make3"},
+        {u"Many", U"1 2", u"Make2"},
+        {u"Many", U"1 2 3 4 5", u"Make1"},   // no strand of 5: the single name takes it
+        {u"Many", U"1 3⍴1 2 3", u"Make1"},   // strands take vectors only
+        {u"Many", U"7", u"Make1"},
+        {u"Many", U"⍬", u"Make1"},           // an empty argument is still an argument
+        {u"Niladic", U"5", u""},             // only a niladic one: no match
+        {u"Plain", nullptr, u""},
+        {u"Heir", nullptr, u"Make"},         // none declared: the base's niladic one
+        {u"Heir", U"5", u""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(chosen(c.cls, c.arg), c.want) << &c - cases;
+    W* owner = nullptr;
+    chosen(u"Heir", nullptr, &owner);
+    EXPECT_EQ(owner, space(u"Niladic"));
+}
+
+TEST_F(OoNew, StrandLengthsOfConstructorHeaders) {
+    struct Case {
+        const char16_t* name;
+        int count;
+    } cases[] = {{u"Make0", 0}, {u"Make1", -1}, {u"Make2", 2}, {u"Make3", 3}};
+    for (const Case& c : cases) EXPECT_EQ(classcount(symget(node(space(u"Many"), c.name))), c.count);
+}
+
+TEST_F(OoNew, AClassWithoutConstructorsGivesAnInstance) {
+    ASSERT_EQ(run(U"i←⎕NEW Plain"), 0u);
+    W* i = space(u"i");
+    ASSERT_NE(i, nullptr);
+    EXPECT_TRUE(i[NS_FLAGS] & OOF_INSTANCE);
+    EXPECT_EQ(ooinstclass(i), space(u"Plain"));
+    EXPECT_EQ(oons(P(ooinfoitem(i, CI_PARTS))[IP_CLASS]), space(u"Plain"));
+    EXPECT_EQ(nsparent(i), rootns());
+    ASSERT_EQ(run(U"j←⎕NEW ⊂Plain"), 0u);
+    EXPECT_NE(space(u"j"), i);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(OoNew, RefusedArgumentsAndClasses) {
+    ASSERT_EQ(run(U"'NotAClass'⎕NS''"), 0u);
+    space(u"Plain");
+    mkclass(u"Broken");
+    space(u"Broken")[NS_FLAGS] |= OOF_UNFIXED;
+    struct Case {
+        const char32_t* line;
+        uint32_t error;
+        int32_t msg;
+    } cases[] = {
+        {U"⎕NEW 1", ERR_DOMAIN, 0},
+        {U"⎕NEW 'Plain'", ERR_DOMAIN, 0},          // GUI classes by name need the GUI objects
+        {U"⎕NEW NotAClass", ERR_DOMAIN, 0},
+        {U"⎕NEW Plain 1 2", ERR_LENGTH, 0},        // three items
+        {U"⎕NEW 1 2⍴Plain 1", ERR_RANK, 0},        // a matrix of two
+        {U"⎕NEW Plain 5", ERR_LENGTH, 133},        // No matching constructor
+        {U"⎕NEW Niladic 5", ERR_LENGTH, 133},
+        {U"⎕NEW Broken", ERR_DOMAIN, 253},         // Class was not successfully fixed
+        {U"⎕NEW Many", ERR_NONCE, 0},              // constructors do not run yet
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.line), c.error) << &c - cases;
+        if (c.msg) {
+            EXPECT_EQ(lasterr.msgno, c.msg) << &c - cases;
+        }
+    }
+    EXPECT_EQ(wscheckguarded(), 0);
 }
 
 }  // namespace

@@ -18,13 +18,6 @@ namespace {
 
 constexpr int MSG_INTERNALTEXT = 124, MSG_ACCESS = 131, MSG_BASEUNRESOLVED = 254;
 
-// Store v (one more reference) in word w, releasing what was there.
-void setword(W* w, W v) {
-    W old = *w;
-    *w = si_ref(v);
-    if (isref(old)) _relpref(&old);
-}
-
 W* items(W* info) { return static_cast<W*>(pdata(info)); }
 
 W* viewspace() {
@@ -50,7 +43,7 @@ W* viewpart(W* cls) {
 
 // The part's symbol table and system variables come in force.
 void activate(W* part) {
-    if (isref(part[IP_TREE])) setword(&stateentry(SE_CURTREE), part[IP_TREE]);
+    if (isref(part[IP_TREE])) oostore(&stateentry(SE_CURTREE), part[IP_TREE]);
     if (isref(part[IP_SYSVARS])) nssysvarset(P(part[IP_SYSVARS]));
 }
 
@@ -88,6 +81,12 @@ void oobaseresolve(W* slot) {
 }
 
 }  // namespace
+
+void oostore(W* w, W v) {
+    W old = *w;
+    *w = si_ref(v);
+    if (isref(old)) _relpref(&old);
+}
 
 // ---- tests -------------------------------------------------------------------------------------
 
@@ -137,7 +136,7 @@ void ooinfoensure(W* ns) {
     protdrop(&keep);
 }
 
-void ooinfoset(W* ns, int i, W v) { setword(&items(ooinfo(ns))[i], v); }
+void ooinfoset(W* ns, int i, W v) { oostore(&items(ooinfo(ns))[i], v); }
 
 void ooinfoupgrade(W* space) {
     W* old = ooinfo(space);
@@ -175,7 +174,7 @@ W* ooinstpart(W* cls) {
 
 void ooinstset(W* cls) {
     viewpart(cls);
-    setword(&stateentry(SE_CURINST), A(cls));
+    oostore(&stateentry(SE_CURINST), A(cls));
     oothischeck();
 }
 
@@ -191,7 +190,7 @@ void ooviewactivate(W* cls) {
 void ooviewhome(W fn) {
     W* name = fnnamesym(fn);
     W* home = name && isref(name[SYM_OWNER]) ? oons(name[SYM_OWNER]) : nullptr;
-    setword(&stateentry(SE_CURINST), A(home ? home : curns()));
+    oostore(&stateentry(SE_CURINST), A(home ? home : curns()));
 }
 
 W* oofirstpart(W* part) {
@@ -214,10 +213,10 @@ void nssysslotset(W value) {
         W self = view[NS_SELF];
         for (W p = ooinfoitem(ns, CI_PARTS); isref(p); p = P(p)[IP_NEXT]) {
             W c = P(p)[IP_CLASS];
-            if (c == A(view) || (isref(self) && c == self)) return setword(&P(p)[IP_SYSVARS], value);
+            if (c == A(view) || (isref(self) && c == self)) return oostore(&P(p)[IP_SYSVARS], value);
         }
     }
-    setword(&ns[NS_SYSVARS], value);
+    oostore(&ns[NS_SYSVARS], value);
 }
 
 // ---- base classes --------------------------------------------------------------------------------
@@ -282,7 +281,7 @@ void oofieldput() {
     if (attrs & FA_READONLY) APLERR(ERR_SYNTAX);
     // Field triggers are installed by the script builder, which has none yet.
     if (isref(P(reg(REG_LEFT).pocket)[FLD_TRIGGERS])) APLERR(ERR_NONCE);
-    setword(&P(reg(REG_LEFT).pocket)[FLD_VALUE], reg(REG_RIGHT).pocket);
+    oostore(&P(reg(REG_LEFT).pocket)[FLD_VALUE], reg(REG_RIGHT).pocket);
 }
 
 // ---- constructors -----------------------------------------------------------------------------------

@@ -89,6 +89,9 @@ constexpr int AR_WORD = 9;
 // The attribute word of a function value (0 without a record).
 W fnattrs(W fn);
 
+// Store v (one more reference) in word w, releasing what was there.
+void oostore(W* w, W v);
+
 // ---- tests -----------------------------------------------------------------------------------
 // The namespace a value stands for (a NamespaceRef, a reference wrapper or a
 // namespace without flag 0x1), or null.

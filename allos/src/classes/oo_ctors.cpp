@@ -4,6 +4,10 @@
 #include <cstring>
 
 #include "classes/oo_core.h"
+#include "exec/apply.h"
+#include "exec/fixfn.h"
+#include "exec/tokenise.h"
+#include "state/localise.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/valframe.h"
@@ -13,12 +17,6 @@
 #include "state/symtab.h"
 
 namespace {
-
-void setword(W* w, W v) {
-    W old = *w;
-    *w = si_ref(v);
-    if (isref(old)) _relpref(&old);
-}
 
 // Item i of a 2-item list node (borrowed).
 W nodeitem(W* v, int i) { return static_cast<W*>(pdata(v))[i]; }
@@ -46,19 +44,23 @@ bool ownrecord(W v) {
     return false;
 }
 
+constexpr int CODE_NEW = 203;
+constexpr int MSG_NOCTOR = 133, MSG_UNFIXED = 253;
+
 }  // namespace
 
 W* ooparttable(W* instance, W* cls, int tmpl) {
-    ProtectedLocal keep[3];   // the class, the new tree, the node walked
-    protpushn(keep, 3);
+    ProtectedLocal keep[4];   // the class, the new tree, the node walked, the instance
+    protpushn(keep, 4);
     keep[0].pocket = si_ref(A(cls));
+    keep[3].pocket = si_ref(A(instance));
     W* tree = symtab_new();
     pcount(tree) = 1;
     keep[1].pocket = A(tree);
-    tree[SYM_OWNER] = si_ref(instance[NS_SELF]);
+    tree[SYM_OWNER] = si_ref(P(keep[3].pocket)[NS_SELF]);
     nspush();
-    nssetcur(instance);
-    setword(&stateentry(SE_CURTREE), keep[1].pocket);
+    nssetcur(P(keep[3].pocket));
+    oostore(&stateentry(SE_CURTREE), keep[1].pocket);
     bool iface = P(keep[0].pocket)[NS_FLAGS] & OOF_INTERFACE;
     auto source = [&] {
         W* c = P(keep[0].pocket);
@@ -66,7 +68,7 @@ W* ooparttable(W* instance, W* cls, int tmpl) {
         return t ? t : P(c[NS_TREE]);
     };
     for (W* s = symnext_in(source(), nullptr); s; s = symnext_in(source(), P(keep[2].pocket))) {
-        setword(&keep[2].pocket, A(s));
+        oostore(&keep[2].pocket, A(s));
         uint32_t nc = symclass(s);
         W v = symget(s);
         if (nc == NC_UNDEF || nc == NC_OBJNS) continue;
@@ -95,9 +97,7 @@ W* ooparttable(W* instance, W* cls, int tmpl) {
     tree = P(keep[1].pocket);
     pcount(tree)--;   // the caller counts its holder
     keep[1].pocket = 0;
-    protdrop(&keep[2]);
-    prothead = keep[1].next;
-    protdrop(&keep[0]);
+    for (ProtectedLocal& k : keep) protdrop(&k);
     return tree;
 }
 
@@ -119,9 +119,7 @@ W* oopartnew(W* instance, W* cls, int tmpl) {
         if (oons(P(p)[IP_CLASS]) == cls) own = p;
     part[IP_SYSVARS] = si_ref(own ? P(own)[IP_SYSVARS] : cls[NS_SYSVARS]);
     part[IP_EXTRA] = own ? si_ref(P(own)[IP_EXTRA]) : 0;
-    protdrop(&keep[2]);
-    protdrop(&keep[1]);
-    protdrop(&keep[0]);
+    for (ProtectedLocal& k : keep) protdrop(&k);
     return part;
 }
 
@@ -141,7 +139,7 @@ void oopartadd(W* slot, W* part) {
     W* cls = oons(part[IP_CLASS]);
     W* link = &static_cast<W*>(pdata(ooinfo(P(*slot))))[CI_PARTS];
     for (; isref(*link); link = &P(*link)[IP_NEXT])
-        if (oons(P(*link)[IP_CLASS]) == cls) return setword(&P(*link)[IP_SYSVARS], part[IP_SYSVARS]);
+        if (oons(P(*link)[IP_CLASS]) == cls) return oostore(&P(*link)[IP_SYSVARS], part[IP_SYSVARS]);
     *link = si_ref(A(part));
 }
 
@@ -151,8 +149,8 @@ void ooinstparts(W* instance) {
     keep[0].pocket = si_ref(A(instance));
     keep[1].pocket = si_ref(A(ooinstclass(instance)));
     while (isref(keep[1].pocket)) {
-        setword(&keep[2].pocket, ooinfoitem(P(keep[1].pocket), CI_IFACES));
-        for (; isref(keep[2].pocket); setword(&keep[2].pocket, nodeitem(P(keep[2].pocket), 0))) {
+        oostore(&keep[2].pocket, ooinfoitem(P(keep[1].pocket), CI_IFACES));
+        for (; isref(keep[2].pocket); oostore(&keep[2].pocket, nodeitem(P(keep[2].pocket), 0))) {
             ProtectedLocal part;
             protpush(&part, A(oopartnew(P(keep[0].pocket), oons(nodeitem(P(keep[2].pocket), 1)), 0)));
             oopartadd(&keep[0].pocket, P(part.pocket));
@@ -162,11 +160,9 @@ void ooinstparts(W* instance) {
         protpush(&part, A(oopartnew(P(keep[0].pocket), P(keep[1].pocket), 0)));
         oopartadd(&keep[0].pocket, P(part.pocket));
         protdrop(&part);
-        setword(&keep[1].pocket, ooclassof(P(keep[1].pocket), OOB_ERROR | OOB_RESOLVE));
+        oostore(&keep[1].pocket, ooclassof(P(keep[1].pocket), OOB_ERROR | OOB_RESOLVE));
     }
-    protdrop(&keep[2]);
-    protdrop(&keep[1]);
-    protdrop(&keep[0]);
+    for (ProtectedLocal& k : keep) protdrop(&k);
 }
 
 void ooinstnew(W* slot) {
@@ -185,3 +181,78 @@ void ooinstnew(W* slot) {
     protdrop(&keep);
     if (isref(old)) _relpref(&old);
 }
+
+int classcount(W fn) {
+    if (!isref(fn) || pkind(P(fn)) != PK_FUNCTION) return 0;
+    uint32_t syntax = fnhdrflags(P(fn));
+    if (!(syntax & HF_RIGHT)) return 0;
+    if (!(syntax & HF_RIGHTLIST)) return -1;
+    W* t = P(P(fn)[FP_TEMPLATE]);
+    int m = 0;
+    for (W i = 0; i < t[LF_COUNT]; i++) m += lentry(t, i)[LE_STATE] == BK_RIGHT;
+    return m;
+}
+
+W ooctorfind(W* cls, W arg, bool* defined, W** owner) {
+    bool hasarg = isref(arg);
+    W n = !hasarg ? 0 : isarray(P(arg)) ? W(pocketcount(P(arg))) : 1;
+    bool vector = hasarg && isarray(P(arg)) && prank(P(arg)) == 1;
+    *owner = cls;
+    while (cls) {
+        W fallback = 0;
+        W list = ooinfoitem(cls, CI_CTORS);
+        *defined = isref(list);
+        for (; isref(list); list = static_cast<W*>(pdata(P(list)))[0]) {
+            W fn = static_cast<W*>(pdata(P(list)))[1];
+            int m = classcount(fn);
+            if ((m == 0) == hasarg) continue;   // niladic ones only without an argument
+            if (m == 0) return fn;
+            if (m == -1) fallback = fn;
+            else if (vector && m == n) return fn;
+        }
+        if (hasarg || *defined) return fallback;
+        // nothing declared and no argument: the base class's niladic constructor
+        W b = ooclassof(cls, OOB_QUIET);
+        cls = isref(b) ? P(b) : nullptr;
+        if (cls) *owner = cls;
+    }
+    return 0;
+}
+
+void quadnew() {
+    W r = reg(REG_RIGHT).pocket;
+    ProtectedLocal cls, arg;
+    protpush(&cls);
+    protpush(&arg);
+    if (oons(r)) {
+        cls.pocket = si_ref(A(oons(r)));
+    } else {
+        if (!isref(r) || pkind(P(r)) != PK_NESTED) APLERR(ERR_DOMAIN);
+        if (prank(P(r)) > 1) APLERR(ERR_RANK);
+        UW n = pocketcount(P(r));
+        if (n > 2 || n == 0) APLERR(ERR_LENGTH);
+        cls.pocket = si_ref(static_cast<W*>(pdata(P(r)))[0]);
+        if (n == 2) arg.pocket = si_ref(static_cast<W*>(pdata(P(r)))[1]);
+    }
+    // only classes: GUI classes named by text need the GUI object system
+    W* k = oons(cls.pocket);
+    if (!k || !ooisclass(k)) APLERR(ERR_DOMAIN);
+    if (k[NS_FLAGS] & OOF_UNFIXED) aplerror(ERR_DOMAIN, MSG_UNFIXED, 0, __FILE_NAME__, __LINE__);
+    bool defined;
+    W* owner;
+    W fn = ooctorfind(k, arg.pocket, &defined, &owner);
+    // a constructor runs through the executor's continuation, not built yet
+    if (fn) APLERR(ERR_NONCE);
+    ooinstnew(&cls.pocket);
+    if (isref(arg.pocket)) {
+        // no constructor takes the argument: the half-made instance never runs a destructor
+        P(cls.pocket)[NS_FLAGS] |= OOF_DTORDONE;
+        aplerror(ERR_LENGTH, MSG_NOCTOR, 0, __FILE_NAME__, __LINE__);
+    }
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = si_ref(P(cls.pocket)[NS_SELF]);
+    protdrop(&arg);
+    protdrop(&cls);
+}
+
+void ooctors_init() { sethandler(CODE_NEW, quadnew, nonce_handler); }

@@ -20,3 +20,19 @@ void oopartadd(W* slot, W* part);
 // The symbol table of instance's part for cls (count 0, like a new tree).
 // With tmpl, public fields without triggers are left out.
 W* ooparttable(W* instance, W* cls, int tmpl);
+
+// The names of a constructor's right argument: its strand's length, -1 for
+// a single name, 0 for a niladic function.
+int classcount(W fn);
+// The constructor of cls (or, for an empty list and no argument, of a base)
+// for the argument arg (0 for none): a niladic one without an argument, one
+// whose strand has as many names as a vector argument has elements, else one
+// taking a single name; 0 when none fits.  defined is set when the list
+// searched holds constructors; owner receives the class whose list it is.
+W ooctorfind(W* cls, W arg, bool* defined, W** owner);
+
+// ⎕NEW: an instance of the class in the right argument (a class, or a
+// vector of the class and the constructor's argument).
+void quadnew();
+// Install the handlers of the class system functions.
+void ooctors_init();

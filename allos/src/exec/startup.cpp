@@ -6,6 +6,7 @@
 #include "appshell/timing.h"
 #include "appshell/w3task.h"
 #include "classes/oo_core.h"
+#include "classes/oo_ctors.h"
 #include "exec/aplio.h"
 #include "exec/apply.h"
 #include "exec/defn.h"
@@ -171,6 +172,7 @@ int aplstart() {
     spacefns_init();
     weakref_init();
     oo_init();
+    ooctors_init();
     errhook_set(EH_SESSREPORT, sessreport);
     errhook_set(EH_INTERACTIVE, interactive);
     errhook_set(EH_CONSOLERESTORE, consolerestore);
