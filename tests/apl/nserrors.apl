@@ -21,3 +21,17 @@ DOMAIN ERROR
 DOMAIN ERROR
 |      ns.⎕BASE.x
 |         ∧
+      ⍴⎕INSTANCES ns
+0
+      ⎕CLASS ns
+NONCE ERROR
+|      ⎕CLASS ns
+|      ∧
+      ⎕CLASS 1
+DOMAIN ERROR
+|      ⎕CLASS 1
+|      ∧
+      ns ⎕CLASS ns
+DOMAIN ERROR
+|      ns ⎕CLASS ns
+|         ∧

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "apltest.h"
+#include "classes/oo_cast.h"
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
 #include "classes/oo_lookup.h"
@@ -679,6 +680,101 @@ TEST_F(OoNew, RefusedArgumentsAndClasses) {
         }
     }
     EXPECT_EQ(wscheckguarded(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// ⎕CLASS and ⎕INSTANCES over Derived (base Base, interface Ifc).
+class OoQuery : public OoInstance {
+protected:
+    void SetUp() override {
+        OoInstance::SetUp();
+        oocast_init();
+        ooctors_init();
+        mkclass(u"Other");
+        makeinst();
+    }
+    // The namespaces of a nested result, item by item (a scalar item as one).
+    static std::vector<std::vector<W*>> classes(const std::u16string& name) {
+        std::vector<std::vector<W*>> r;
+        W* v = P(symget(look(name)));
+        for (UW i = 0; i < pocketcount(v); i++) {
+            W item = static_cast<W*>(pdata(v))[i];
+            std::vector<W*> row;
+            if (oons(item)) {
+                row.push_back(oons(item));
+            } else {
+                for (UW j = 0; j < pocketcount(P(item)); j++) row.push_back(oons(static_cast<W*>(pdata(P(item)))[j]));
+            }
+            r.push_back(row);
+        }
+        return r;
+    }
+};
+
+TEST_F(OoQuery, ClassesOfAnInstanceAndOfItsClassComeBaseLast) {
+    std::vector<std::vector<W*>> want{{space(u"Derived"), space(u"Ifc")}, {space(u"Base")}};
+    ASSERT_EQ(run(U"c←⎕CLASS I"), 0u);
+    EXPECT_EQ(classes(u"c"), want);
+    ASSERT_EQ(run(U"c←⎕CLASS Derived"), 0u);
+    EXPECT_EQ(classes(u"c"), want);
+    ASSERT_EQ(run(U"c←⎕CLASS Base"), 0u);
+    EXPECT_EQ(classes(u"c"), (std::vector<std::vector<W*>>{{space(u"Base")}}));
+}
+
+TEST_F(OoQuery, ACastToTheOwnClassIsTheInstanceItself) {
+    ASSERT_EQ(run(U"v←Derived ⎕CLASS I"), 0u);
+    EXPECT_EQ(space(u"v"), inst());
+    // a cast to a base class is a view whose names are the base part's
+    ASSERT_EQ(run(U"b←Base ⎕CLASS I"), 0u);
+    W* b = space(u"b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(b, inst());
+    EXPECT_EQ(b[NS_FLAGS] & (OOF_INSTANCE | OOF_CAST), OOF_INSTANCE | OOF_CAST);
+    ASSERT_EQ(run(U"BX←0 ⋄ x←b.BX"), 0u);
+    EXPECT_EQ(ival(symget(look(u"x"))), 1);
+    // and a cast of the view to the own class gives the real instance back
+    ASSERT_EQ(run(U"r←Derived ⎕CLASS b"), 0u);
+    EXPECT_EQ(space(u"r"), inst());
+    // the interface gives a view too
+    EXPECT_EQ(run(U"f←Ifc ⎕CLASS I"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(OoQuery, RefusedQueries) {
+    ASSERT_EQ(run(U"'N'⎕NS''"), 0u);
+    struct Case {
+        const char32_t* line;
+        uint32_t error;
+    } cases[] = {
+        {U"⎕CLASS 1", ERR_DOMAIN},
+        {U"⎕CLASS N", ERR_NONCE},        // a namespace without a class
+        {U"Other ⎕CLASS I", ERR_DOMAIN},   // not one of its classes
+        {U"1 ⎕CLASS I", ERR_DOMAIN},
+        {U"Base ⎕CLASS Derived", ERR_DOMAIN},   // no instance
+        {U"N ⎕CLASS I", ERR_DOMAIN},
+        {U"⎕INSTANCES 'x'", ERR_DOMAIN},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run(c.line), c.error) << &c - cases;
+}
+
+TEST_F(OoQuery, InstancesOfABaseListThoseOfDerivedClasses) {
+    ASSERT_EQ(run(U"J←⎕NEW Base"), 0u);
+    ASSERT_EQ(run(U"d←⎕INSTANCES Derived ⋄ b←⎕INSTANCES Base ⋄ f←⎕INSTANCES Ifc ⋄ o←⎕INSTANCES Other"), 0u);
+    EXPECT_EQ(classes(u"d"), (std::vector<std::vector<W*>>{{inst()}}));
+    EXPECT_EQ(classes(u"f"), (std::vector<std::vector<W*>>{{inst()}}));
+    std::vector<std::vector<W*>> b = classes(u"b");
+    EXPECT_EQ(b.size(), 2u);
+    EXPECT_TRUE(b == (std::vector<std::vector<W*>>{{inst()}, {space(u"J")}}) ||
+                b == (std::vector<std::vector<W*>>{{space(u"J")}, {inst()}}));
+    EXPECT_EQ(pocketcount(P(symget(look(u"o")))), 0u);
+    // an instance whose destructors are under way is not listed
+    space(u"J")[NS_FLAGS] |= OOF_DTORDONE;
+    ASSERT_EQ(run(U"b←⎕INSTANCES Base"), 0u);
+    EXPECT_EQ(classes(u"b"), (std::vector<std::vector<W*>>{{inst()}}));
+    space(u"J")[NS_FLAGS] &= ~OOF_DTORDONE;
 }
 
 }  // namespace

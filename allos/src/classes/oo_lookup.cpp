@@ -206,6 +206,14 @@ int oolookup(W* node, int assigning, W* out) {
     Name n;
     if (!nameof(node, &n) || isinitresult(n)) return -1;
     W* view = isref(stateentry(SE_CURINST)) ? oons(stateentry(SE_CURINST)) : nullptr;
+    if (!view && (ns[NS_FLAGS] & OOF_CAST)) {
+        // a cast view: its real instance under the view's class
+        W* cast = P(ooinfoitem(ns, CI_CAST));
+        nssetcur(oons(cast[DR_RIGHT]));
+        view = oons(cast[DR_LEFT]);
+        ooinstset(view);
+        ns = curns();
+    }
     W* found = nullptr;
     W* owner = nullptr;
     if (ns[NS_FLAGS] & OOF_INSTANCE) {

@@ -5,6 +5,7 @@
 
 #include "appshell/timing.h"
 #include "appshell/w3task.h"
+#include "classes/oo_cast.h"
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
 #include "exec/aplio.h"
@@ -173,6 +174,7 @@ int aplstart() {
     weakref_init();
     oo_init();
     ooctors_init();
+    oocast_init();
     errhook_set(EH_SESSREPORT, sessreport);
     errhook_set(EH_INTERACTIVE, interactive);
     errhook_set(EH_CONSOLERESTORE, consolerestore);
