@@ -778,3 +778,24 @@ TEST_F(OoQuery, InstancesOfABaseListThoseOfDerivedClasses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OoInstance, TheFillOfEmptyInstancesIsANewInstanceOfTheirClass) {
+    makeinst();
+    ASSERT_EQ(run(U"e←0⍴I ⋄ f←⊃e"), 0u);
+    W* f = space(u"f");
+    ASSERT_NE(f, nullptr);
+    EXPECT_NE(f, inst());
+    EXPECT_EQ(ooinstclass(f), space(u"Derived"));
+    std::vector<W*> want{space(u"Ifc"), space(u"Derived"), space(u"Base")};
+    std::vector<W*> parts;
+    for (W p = ooinfoitem(f, CI_PARTS); isref(p); p = P(p)[IP_NEXT]) parts.push_back(oons(P(p)[IP_CLASS]));
+    EXPECT_EQ(parts, want);
+    // a class whose constructor would have to run is not served yet
+    mkfn(u"Derived", U"'Make' 'DX←0'", u"Make", FA_PUBLIC | FA_CTOR);
+    ooctorlist(space(u"Derived"));
+    EXPECT_EQ(run(U"g←⊃e"), uint32_t(ERR_NONCE));
+}
+
+}  // namespace
