@@ -12,3 +12,26 @@ VALUE ERROR: Undefined name: w
 |      ∧
       )ns
 #
+      ⎕BASE.x
+DOMAIN ERROR
+|      ⎕BASE.x
+|      ∧
+      'ns'⎕NS''
+      ns.⎕BASE.x
+DOMAIN ERROR
+|      ns.⎕BASE.x
+|         ∧
+      ⍴⎕INSTANCES ns
+0
+      ⎕CLASS ns
+NONCE ERROR
+|      ⎕CLASS ns
+|      ∧
+      ⎕CLASS 1
+DOMAIN ERROR
+|      ⎕CLASS 1
+|      ∧
+      ns ⎕CLASS ns
+DOMAIN ERROR
+|      ns ⎕CLASS ns
+|         ∧

@@ -78,11 +78,7 @@ class Exec : public WsFixture {
 protected:
     void SetUp() override {
         WsFixture::SetUp();
-        sysvarinit();
-        wsfresh();
-        apply_init();
-        si_init();
-        dfn_init();
+        runline_init();
         execdisplay = capture;
         aplstarted = true;
         nshown = 0;

@@ -541,7 +541,8 @@ TEST_F(Niladic, RefusedNames) {
         {Q_OLDDMX, ERR_SYNTAX},
         // their subsystems are not there yet
         {Q_CLEAR, ERR_NONCE}, {32, ERR_NONCE}, {33, ERR_NONCE}, {41, ERR_NONCE}, {42, ERR_NONCE},
-        {46, ERR_NONCE}, {50, ERR_NONCE},
+        {46, ERR_NONCE},
+        {50, ERR_DOMAIN},   // ⎕BASE outside a class or instance
     };
     for (const Case& c : cases) {
         EXPECT_EQ(refusal(c.code), c.en) << c.code;

@@ -6,16 +6,19 @@
 
 #include "exec/apply.h"
 #include "exec/ctrl.h"
+#include "exec/dfns.h"
 #include "exec/parse.h"
 #include "exec/scan.h"
 #include "exec/token.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/wsinit.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "sysfns/host.h"
+#include "sysfns/quadvar.h"
 
 // What a fixture that ran lines gives back at its end: no error hooks, no
 // running session, the host's display and no state-indicator hooks.
@@ -25,6 +28,15 @@ inline void runline_reset() {
     abort_callback = nullptr;
     execdisplay = hostdisplay;
     sihooks = SiHooks{};
+}
+
+// A clear workspace with the executor's tables and hooks, as start-up leaves them.
+inline void runline_init() {
+    sysvarinit();
+    wsfresh();
+    apply_init();
+    si_init();
+    dfn_init();
 }
 
 inline std::jmp_buf runback;

@@ -1,11 +1,14 @@
 // Class placeholders in prototypes.
 #include "classes/placeholder.h"
 
+#include "classes/oo_core.h"
+#include "classes/oo_ctors.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/wsinit.h"
 #include "state/aplerror.h"
 #include "state/space.h"
+#include "state/stack.h"
 #include "structural/dfs.h"
 
 void classplaceholder(W* slot) {
@@ -14,18 +17,37 @@ void classplaceholder(W* slot) {
     kindword(ph) = KW_PLACEHOLDER;
     ph[4] = 0;
     W v = *slot;
-    W held = nsflag100(v) ? v : nsderef(P(v))[NS_CLASS];
+    W* cls = nsflag100(v) ? nullptr : ooinstclass(nsderef(P(v)));
+    W held = nsflag100(v) ? v : cls ? A(cls) : 0;
     ph[3] = isref(held) ? (pcount(P(held))++, held) : 0;
     _relpref(slot);
     *slot = A(ph);
 }
 
-// The real value of the placeholder in slot.
+// The real value of the placeholder in slot: a namespace classified as a
+// variable gives the shared empty namespace, a class a new instance made as
+// ⎕NEW makes one without an argument.
 static void materialise(W* slot) {
     W held = P(*slot)[3];
-    if (!isref(held) || !nsflag100(held)) aplerror(ERR_NONCE, 0, 0, "placeholder", __LINE__);
+    if (isref(held) && nsflag100(held)) {
+        _relpref(slot);
+        *slot = sharedconst(PC_EMPTYNS);
+        return;
+    }
+    W* cls = isref(held) ? oons(held) : nullptr;
+    bool defined;
+    W* owner;
+    if (!cls || !ooisclass(cls)) aplerror(ERR_NONCE, 0, 0, "placeholder", __LINE__);
+    // a constructor runs through the executor's continuation, not built yet
+    if (ooctorfind(cls, 0, &defined, &owner)) aplerror(ERR_NONCE, 0, 0, "placeholder", __LINE__);
+    ProtectedLocal inst;
+    protpush(&inst, si_ref(held));
+    ooinstnew(&inst.pocket);
+    W* ns = P(inst.pocket);
+    W ref = si_ref(isref(ns[NS_SELF]) ? ns[NS_SELF] : A(ns));
     _relpref(slot);
-    *slot = sharedconst(PC_EMPTYNS);
+    *slot = ref;
+    protdrop(&inst);
 }
 
 static W materialiseitem(W* slot, W, W flags, W) {

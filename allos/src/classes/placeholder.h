@@ -19,5 +19,6 @@ inline bool isplaceholder(W v) { return isref(v) && (kindword(P(v)) & 0xFFFF) ==
 void classplaceholder(W* slot);
 // Replace every placeholder in the value in slot, the value itself included,
 // by a real value: the shared empty namespace for a namespace classified as a
-// variable; NONCE ERROR for a class instance (not made yet) or no class.
+// variable, a new instance of the class for an instance; NONCE ERROR for an
+// instance without a class, or whose class has a constructor to run.
 void protomaterialise(W* slot, int code, int flag);

@@ -1,6 +1,7 @@
 // Function application and the handler tables.
 #include "exec/apply.h"
 
+#include "classes/oo_lookup.h"
 #include "exec/bind.h"
 #include "exec/dfns.h"
 #include "exec/ideval.h"
@@ -410,6 +411,10 @@ void assignfn() {
     if (!isref(t) || pkind(P(t)) != PK_SYMBOL) aplerror(ERR_SYNTAX, 0, 0, "parse", 3);
     W* node = P(t);
     uint32_t cls = symclass(node);
+    if (cls == NC_PROP && !fn) {
+        oomemberassign();
+        return assignedvalue();
+    }
     if (fn ? cls != NC_UNDEF && cls != NC_FN && cls != NC_OP : cls == NC_FN || cls == NC_OP)
         aplerror(ERR_SYNTAX, MSG_NAMECLASS, 0, "parse", 4);
     if (!fn && cls != NC_UNDEF && cls != NC_VAR && cls != NC_SYS) aplerror(ERR_SYNTAX, 0, 0, "parse", 4);

@@ -33,13 +33,6 @@ bool isdfn(W v) { return isref(v) && hastag(P(v), TAG_DFN); }
 // A definition that a fix makes: a traditional function or a dfn record.
 bool isdefinition(W v) { return istradfn(v) || isdfn(v); }
 
-// Follow a linked name to the symbol it stands for.
-W* unlinked(W* node) {
-    while (symclass(node) == NC_LINK && isref(node[SYM_VALUE]) && pkind(P(node[SYM_VALUE])) == PK_SYMBOL)
-        node = P(node[SYM_VALUE]);
-    return node;
-}
-
 void resultio() {
     slotrelease(&reg(REG_RESULT).pocket);
     reg(REG_RESULT).pocket = A(mkint(curio()));
@@ -107,6 +100,12 @@ void defn_init() {
     sethandler(CODE_OR, quador, nonce_handler);
     sihooks.fnnamesym = fnnamesym;
     dmbuild = dmtext;
+}
+
+W* unlinked(W* node) {
+    while (symclass(node) == NC_LINK && isref(node[SYM_VALUE]) && pkind(P(node[SYM_VALUE])) == PK_SYMBOL)
+        node = P(node[SYM_VALUE]);
+    return node;
 }
 
 W* fnnamesym(W fn) {

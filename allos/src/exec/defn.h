@@ -17,6 +17,9 @@ void defn_init();
 // first faulty line when the text does not fix.
 void fixdefn(int options);
 
+// Follow a linked name (class 13) to the symbol it stands for.
+W* unlinked(W* node);
+
 // The symbol that names a function (a traditional function's name in its
 // symbol vector, a dfn record's naming symbol), followed through linked
 // names; null when it has none.

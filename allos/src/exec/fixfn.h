@@ -42,7 +42,8 @@ constexpr W labelindex(uint32_t c) { return c >= 112 ? W(c) - 112 : 4095 - W(c);
 // exec/tokenise.h), locked against display with bit 20 (FNK_LOCKED), the
 // state that a re-fix carries over in bits 22-23, layout version 4 in bits
 // 28-31; words 6 and 7 are present with bit 21, word 8 with bit 26.
-enum : int { FP_USER = 6, FP_FIXTIME = 7, FP_DECLS = 8, FNPOCKETWORDS = 12 };
+// Word 5 holds the attribute record of a class's member function.
+enum : int { FP_ATTR = 5, FP_USER = 6, FP_FIXTIME = 7, FP_DECLS = 8, FNPOCKETWORDS = 12 };
 constexpr uint32_t FPK_STATE = 3u << 22;
 constexpr uint32_t FPK_HASUSER = 1u << 21;
 constexpr uint32_t FPK_HASDECLS = 1u << 26;

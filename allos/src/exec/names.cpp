@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "classes/oo_lookup.h"
 #include "classes/placeholder.h"
 #include "exec/apply.h"
 #include "exec/bind.h"
@@ -152,19 +153,49 @@ bool intargetlist() {
     return f && ptag(f) == frametag(FC_CONTEXT, 1) && reinterpret_cast<uint8_t*>(f + CF_FLAGS)[XF_TARGET];
 }
 
+// f's value, with any error it raises placed at the name's position at.
+template <class F>
+W atname(W at, F f) {
+    W saved = errpos();
+    errpos() = at;
+    W r = f();
+    errpos() = saved;
+    return r;
+}
+
+// A member of the current object that an assignment reaches (a field), or null.
+W* membertarget(W* node) {
+    W got = 0;
+    if (symclass(node) != NC_UNDEF || oolookup(node, 1, &got) != 1) return nullptr;
+    W* t = isref(got) && pkind(P(got)) == PK_SYMBOL ? P(got) : nullptr;
+    si_drop(&got);
+    return t;
+}
+
 int namevalue(W* node, W at, bool path, W* out) {
     if (execflags[XF_TARGET]) {
         if (!intargetlist()) execflags[XF_TARGET] = 0;
-        *out = si_ref(A(node));
+        W* member = membertarget(node);
+        *out = si_ref(A(member ? member : node));
         return 1;
     }
     W v = symget(node);
     uint32_t cls = symclass(node);
+    // after ⎕BASE, and for names the object's own table lacks: its members
+    if (oobaseflag || (!isref(v) && cls == NC_UNDEF)) {
+        int r = int(atname(at, [&] { return W(oolookup(node, 0, out)); }));
+        if (r > 0) return r;
+    }
+    if (cls == NC_PROP) {
+        *out = atname(at, [&] { return oomembervalue(node); });
+        return 1;
+    }
     if (!isref(v)) {
         if (cls == NC_UNDEF && path && pathsearch(node, out)) return 2;
         undefined(node, at);
     }
     if (cls == NC_FN || cls == NC_OP) {
+        if (isref(v) && pkind(P(v)) == PK_FUNCTION) atname(at, [&] { return oodirectcall(v), W(0); });
         *out = fnof(v);
         return 2;
     }

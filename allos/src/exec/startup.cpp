@@ -1,11 +1,13 @@
 // The interpreter's start-up and its top-level loop.
 #include "exec/startup.h"
 
-
 #include <csetjmp>
 
 #include "appshell/timing.h"
 #include "appshell/w3task.h"
+#include "classes/oo_cast.h"
+#include "classes/oo_core.h"
+#include "classes/oo_ctors.h"
 #include "exec/aplio.h"
 #include "exec/apply.h"
 #include "exec/defn.h"
@@ -172,6 +174,9 @@ int aplstart() {
     scriptfile_init();
     spacefns_init();
     weakref_init();
+    oo_init();
+    ooctors_init();
+    oocast_init();
     errhook_set(EH_SESSREPORT, sessreport);
     errhook_set(EH_INTERACTIVE, interactive);
     errhook_set(EH_CONSOLERESTORE, consolerestore);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "classes/oo_lookup.h"
 #include "exec/apldefn.h"
 #include "exec/apply.h"
 #include "exec/bind.h"
@@ -228,6 +229,7 @@ constexpr OpRow oprow(int c) {
     case 158: return opnothing;
     case 168: return opdropframe;
     case 179: return opneedvalue;
+    case CODE_VIEWCALL: return opviewcall;
     case 210: return ontrain;
     case 251: case CODE_VARIANT: return onvariant;
     case 287: case 288: case 289: case 290: case 291: return opsearchdescriptor;

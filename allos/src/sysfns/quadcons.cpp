@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "appshell/timing.h"
+#include "classes/oo_lookup.h"
 #include "exec/aplio.h"
 #include "exec/options.h"
 #include "memory/collect.h"
@@ -267,13 +268,14 @@ void quadcons(int code) {
     case 47: return setresult(poolvalue(POOL_NULL));
     case 48: return setresult(tok_pool());
     case 49: return setresult(thisspace());
+    case 50: return quadbase();
     case 24: case 28: case 34: case 39: case 51:
         return;
     case 53:   // OLDDMX
         APLERR(ERR_SYNTAX);
     default:
-        // ⎕CLEAR, the state-indicator listings, the file lists, ⎕EXCEPTION and
-        // ⎕BASE wait for the subsystems that keep their values.
+        // ⎕CLEAR, the state-indicator listings, the file lists and ⎕EXCEPTION
+        // wait for the subsystems that keep their values.
         APLERR(ERR_NONCE);
     }
 }

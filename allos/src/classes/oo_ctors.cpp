@@ -1,0 +1,258 @@
+// Making instances: the instance namespace, its parts and their symbol tables.
+#include "classes/oo_ctors.h"
+
+#include <cstring>
+
+#include "classes/oo_core.h"
+#include "exec/apply.h"
+#include "exec/fixfn.h"
+#include "exec/tokenise.h"
+#include "state/localise.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/valframe.h"
+#include "state/aplerror.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+
+namespace {
+
+// Item i of a 2-item list node (borrowed).
+W nodeitem(W* v, int i) { return static_cast<W*>(pdata(v))[i]; }
+
+// A copy of the member record (a field or a property type) in *slot for an
+// instance, each reference counted again; its own symbol is left for the caller.
+W* memberrecord(W* slot) {
+    W n = pwords(P(*slot));
+    W* r = getspace(n);
+    W* src = P(*slot);
+    pcount(r) = 1;
+    kindword(r) = kindword(src);
+    std::memcpy(r + 3, src + 3, (n - 3) * sizeof(W));
+    r[MEM_SYMBOL] = 0;
+    W h = A(r);
+    visitrefs([](W* w, void*) { si_ref(*w); }, &h, 0, nullptr);
+    return r;
+}
+
+// Instance members get records of their own; shared ones, functions,
+// variables and nested classes are the class's own objects.
+bool ownrecord(W v) {
+    if (isresource(v, SUB_FIELD)) return !(P(v)[FLD_ATTR] & FA_SHARED);
+    if (isresource(v, SUB_PROPTYPE)) return !(P(v)[PT_ATTR] & FA_SHARED);
+    return false;
+}
+
+constexpr int CODE_NEW = 203;
+constexpr int MSG_NOCTOR = 133, MSG_UNFIXED = 253;
+
+}  // namespace
+
+W* ooparttable(W* instance, W* cls, int tmpl) {
+    ProtectedLocal keep[4];   // the class, the new tree, the node walked, the instance
+    protpushn(keep, 4);
+    keep[0].pocket = si_ref(A(cls));
+    keep[3].pocket = si_ref(A(instance));
+    W* tree = symtab_new();
+    pcount(tree) = 1;
+    keep[1].pocket = A(tree);
+    tree[SYM_OWNER] = si_ref(P(keep[3].pocket)[NS_SELF]);
+    nspush();
+    nssetcur(P(keep[3].pocket));
+    oostore(&stateentry(SE_CURTREE), keep[1].pocket);
+    bool iface = P(keep[0].pocket)[NS_FLAGS] & OOF_INTERFACE;
+    auto source = [&] {
+        W* c = P(keep[0].pocket);
+        W* t = ooownsymtab(c);
+        return t ? t : P(c[NS_TREE]);
+    };
+    for (W* s = symnext_in(source(), nullptr); s; s = symnext_in(source(), P(keep[2].pocket))) {
+        oostore(&keep[2].pocket, A(s));
+        uint32_t nc = symclass(s);
+        W v = symget(s);
+        if (nc == NC_UNDEF || nc == NC_OBJNS) continue;
+        if (tmpl && isresource(v, SUB_FIELD) && (P(v)[FLD_ATTR] & FA_PUBLIC) && !isref(P(v)[FLD_TRIGGERS])) continue;
+        W* node = sym_findlike(sym_insert, P(keep[2].pocket));
+        ProtectedLocal at;
+        protpush(&at, si_ref(A(node)));
+        s = P(keep[2].pocket);
+        W value = si_ref(symget(s));
+        if (ownrecord(symget(s))) {
+            ProtectedLocal src;
+            protpush(&src, value);
+            W* r = memberrecord(&src.pocket);
+            r[MEM_SYMBOL] = si_ref(at.pocket);
+            value = A(r);
+            protdrop(&src);
+        }
+        node = P(at.pocket);
+        s = P(keep[2].pocket);
+        uint32_t pub = iface ? SYMK_PUBLIC : kindword(s) & SYMK_PUBLIC;
+        kindword(node) = (kindword(node) & ~(SYMK_PUBLIC | SYMK_SHARED)) | pub | (kindword(s) & SYMK_SHARED);
+        symset(node, value, symclass(s));
+        protdrop(&at);
+    }
+    nspop();
+    tree = P(keep[1].pocket);
+    pcount(tree)--;   // the caller counts its holder
+    keep[1].pocket = 0;
+    for (ProtectedLocal& k : keep) protdrop(&k);
+    return tree;
+}
+
+W* oopartnew(W* instance, W* cls, int tmpl) {
+    ProtectedLocal keep[3];
+    protpushn(keep, 3);
+    keep[0].pocket = si_ref(A(instance));
+    keep[1].pocket = si_ref(A(cls));
+    W* tree = ooparttable(instance, cls, tmpl);
+    pcount(tree)++;
+    keep[2].pocket = A(tree);
+    W* part = si_newframe(MK_INSTPART, 4, 4);
+    cls = P(keep[1].pocket);
+    part[IP_CLASS] = si_ref(A(cls));
+    part[IP_TREE] = keep[2].pocket;
+    keep[2].pocket = 0;
+    W own = 0;
+    for (W p = ooinfoitem(cls, CI_PARTS); isref(p) && !own; p = P(p)[IP_NEXT])
+        if (oons(P(p)[IP_CLASS]) == cls) own = p;
+    part[IP_SYSVARS] = si_ref(own ? P(own)[IP_SYSVARS] : cls[NS_SYSVARS]);
+    part[IP_EXTRA] = own ? si_ref(P(own)[IP_EXTRA]) : 0;
+    for (ProtectedLocal& k : keep) protdrop(&k);
+    return part;
+}
+
+W* ooownpartnew(W* space) {
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(A(space)));
+    W* part = si_newframe(MK_INSTPART, 4, 4);
+    space = P(keep.pocket);
+    part[IP_CLASS] = si_ref(A(space));
+    part[IP_TREE] = si_ref(space[NS_TREE]);
+    part[IP_SYSVARS] = si_ref(space[NS_SYSVARS]);
+    protdrop(&keep);
+    return part;
+}
+
+void oopartadd(W* slot, W* part) {
+    W* cls = oons(part[IP_CLASS]);
+    W* link = &static_cast<W*>(pdata(ooinfo(P(*slot))))[CI_PARTS];
+    for (; isref(*link); link = &P(*link)[IP_NEXT])
+        if (oons(P(*link)[IP_CLASS]) == cls) return oostore(&P(*link)[IP_SYSVARS], part[IP_SYSVARS]);
+    *link = si_ref(A(part));
+}
+
+void ooinstparts(W* instance) {
+    ProtectedLocal keep[3];   // the instance, the class walked, the interface node walked
+    protpushn(keep, 3);
+    keep[0].pocket = si_ref(A(instance));
+    keep[1].pocket = si_ref(A(ooinstclass(instance)));
+    while (isref(keep[1].pocket)) {
+        oostore(&keep[2].pocket, ooinfoitem(P(keep[1].pocket), CI_IFACES));
+        for (; isref(keep[2].pocket); oostore(&keep[2].pocket, nodeitem(P(keep[2].pocket), 0))) {
+            ProtectedLocal part;
+            protpush(&part, A(oopartnew(P(keep[0].pocket), oons(nodeitem(P(keep[2].pocket), 1)), 0)));
+            oopartadd(&keep[0].pocket, P(part.pocket));
+            protdrop(&part);
+        }
+        ProtectedLocal part;
+        protpush(&part, A(oopartnew(P(keep[0].pocket), P(keep[1].pocket), 0)));
+        oopartadd(&keep[0].pocket, P(part.pocket));
+        protdrop(&part);
+        oostore(&keep[1].pocket, ooclassof(P(keep[1].pocket), OOB_ERROR | OOB_RESOLVE));
+    }
+    for (ProtectedLocal& k : keep) protdrop(&k);
+}
+
+void ooinstnew(W* slot) {
+    W* ns = nsnew();
+    ProtectedLocal keep;
+    protpush(&keep, A(ns));   // the caller's count of the new namespace
+    ooinfoensure(P(keep.pocket));
+    W* cls = oons(*slot);
+    ns = P(keep.pocket);
+    ooinfoset(ns, CI_CLASS, A(cls));
+    ns[NS_FLAGS] |= OOF_INSTANCE | (cls[NS_FLAGS] & OOF_HASDTOR);
+    ooinstparts(ns);
+    W old = *slot;
+    *slot = keep.pocket;
+    keep.pocket = 0;
+    protdrop(&keep);
+    if (isref(old)) _relpref(&old);
+}
+
+int classcount(W fn) {
+    if (!isref(fn) || pkind(P(fn)) != PK_FUNCTION) return 0;
+    uint32_t syntax = fnhdrflags(P(fn));
+    if (!(syntax & HF_RIGHT)) return 0;
+    if (!(syntax & HF_RIGHTLIST)) return -1;
+    W* t = P(P(fn)[FP_TEMPLATE]);
+    int m = 0;
+    for (W i = 0; i < t[LF_COUNT]; i++) m += lentry(t, i)[LE_STATE] == BK_RIGHT;
+    return m;
+}
+
+W ooctorfind(W* cls, W arg, bool* defined, W** owner) {
+    bool hasarg = isref(arg);
+    W n = !hasarg ? 0 : isarray(P(arg)) ? W(pocketcount(P(arg))) : 1;
+    bool vector = hasarg && isarray(P(arg)) && prank(P(arg)) == 1;
+    *owner = cls;
+    while (cls) {
+        W fallback = 0;
+        W list = ooinfoitem(cls, CI_CTORS);
+        *defined = isref(list);
+        for (; isref(list); list = static_cast<W*>(pdata(P(list)))[0]) {
+            W fn = static_cast<W*>(pdata(P(list)))[1];
+            int m = classcount(fn);
+            if ((m == 0) == hasarg) continue;   // niladic ones only without an argument
+            if (m == 0) return fn;
+            if (m == -1) fallback = fn;
+            else if (vector && m == n) return fn;
+        }
+        if (hasarg || *defined) return fallback;
+        // nothing declared and no argument: the base class's niladic constructor
+        W b = ooclassof(cls, OOB_QUIET);
+        cls = isref(b) ? P(b) : nullptr;
+        if (cls) *owner = cls;
+    }
+    return 0;
+}
+
+void quadnew() {
+    W r = reg(REG_RIGHT).pocket;
+    ProtectedLocal cls, arg;
+    protpush(&cls);
+    protpush(&arg);
+    if (oons(r)) {
+        cls.pocket = si_ref(A(oons(r)));
+    } else {
+        if (!isref(r) || pkind(P(r)) != PK_NESTED) APLERR(ERR_DOMAIN);
+        if (prank(P(r)) > 1) APLERR(ERR_RANK);
+        UW n = pocketcount(P(r));
+        if (n > 2 || n == 0) APLERR(ERR_LENGTH);
+        cls.pocket = si_ref(static_cast<W*>(pdata(P(r)))[0]);
+        if (n == 2) arg.pocket = si_ref(static_cast<W*>(pdata(P(r)))[1]);
+    }
+    // only classes: GUI classes named by text need the GUI object system
+    W* k = oons(cls.pocket);
+    if (!k || !ooisclass(k)) APLERR(ERR_DOMAIN);
+    if (k[NS_FLAGS] & OOF_UNFIXED) aplerror(ERR_DOMAIN, MSG_UNFIXED, 0, __FILE_NAME__, __LINE__);
+    bool defined;
+    W* owner;
+    W fn = ooctorfind(k, arg.pocket, &defined, &owner);
+    // a constructor runs through the executor's continuation, not built yet
+    if (fn) APLERR(ERR_NONCE);
+    ooinstnew(&cls.pocket);
+    if (isref(arg.pocket)) {
+        // no constructor takes the argument: the half-made instance never runs a destructor
+        P(cls.pocket)[NS_FLAGS] |= OOF_DTORDONE;
+        aplerror(ERR_LENGTH, MSG_NOCTOR, 0, __FILE_NAME__, __LINE__);
+    }
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = si_ref(P(cls.pocket)[NS_SELF]);
+    protdrop(&arg);
+    protdrop(&cls);
+}
+
+void ooctors_init() { sethandler(CODE_NEW, quadnew, nonce_handler); }

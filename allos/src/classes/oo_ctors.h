@@ -1,0 +1,38 @@
+// Making instances: the instance namespace and its parts, one per class of
+// its inheritance chain (each class's interfaces first, then the class).
+#pragma once
+
+#include "memory/pocket.h"
+
+// The class in *slot replaced by a new instance of it, a child of the
+// current namespace, with its parts built.
+void ooinstnew(W* slot);
+// Build the parts chain of instance (a namespace with a class item).
+void ooinstparts(W* instance);
+// A new part of instance for cls (count 1): a symbol table of cls's
+// members, and the system variables and include list of cls's own part.
+W* oopartnew(W* instance, W* cls, int tmpl);
+// A class's own part, for the class itself (count 1).
+W* ooownpartnew(W* space);
+// Append part to the parts chain of the namespace in *slot; when a part for
+// the same class is there already, only its system variables are replaced.
+void oopartadd(W* slot, W* part);
+// The symbol table of instance's part for cls (count 0, like a new tree).
+// With tmpl, public fields without triggers are left out.
+W* ooparttable(W* instance, W* cls, int tmpl);
+
+// The names of a constructor's right argument: its strand's length, -1 for
+// a single name, 0 for a niladic function.
+int classcount(W fn);
+// The constructor of cls (or, for an empty list and no argument, of a base)
+// for the argument arg (0 for none): a niladic one without an argument, one
+// whose strand has as many names as a vector argument has elements, else one
+// taking a single name; 0 when none fits.  defined is set when the list
+// searched holds constructors; owner receives the class whose list it is.
+W ooctorfind(W* cls, W arg, bool* defined, W** owner);
+
+// ⎕NEW: an instance of the class in the right argument (a class, or a
+// vector of the class and the constructor's argument).
+void quadnew();
+// Install the handlers of the class system functions.
+void ooctors_init();

@@ -1,0 +1,268 @@
+// Member lookup: names of instances and classes found in their parts and
+// base classes, fields read and assigned, methods bound to their class view.
+#include "classes/oo_lookup.h"
+
+#include <cstring>
+
+#include "classes/oo_core.h"
+#include "exec/apply.h"
+#include "exec/bind.h"
+#include "exec/defn.h"
+#include "exec/fixfn.h"
+#include "exec/parse.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/valframe.h"
+#include "operators/op.h"
+#include "state/callfn.h"
+#include "state/aplerror.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+
+bool oobaseflag;
+
+namespace {
+
+constexpr int MSG_ACCESS = 131;
+constexpr UW NAMECAP = 1024;
+constexpr W HIDDENFNS = FA_CTOR | FA_PROPSET | FA_PROPGET | FA_DTOR | FA_PROPSHAPE;
+
+struct Name {
+    char16_t text[NAMECAP];
+    UW len;
+};
+
+// The node's name copied out of the heap (searches allocate nothing, but
+// the errors they raise may).
+bool nameof(W* node, Name* n) {
+    n->len = symnamelen(node);
+    if (n->len >= NAMECAP) return false;
+    std::memcpy(n->text, symname(node), n->len * sizeof(char16_t));
+    return true;
+}
+
+bool isinitresult(const Name& n) {
+    static const char16_t r[] = u"__field_initialize_result__";
+    return n.len == sizeof r / sizeof r[0] - 1 && std::memcmp(n.text, r, n.len * sizeof(char16_t)) == 0;
+}
+
+W* nextpart(W* part) { return isref(part[IP_NEXT]) ? oofirstpart(P(part[IP_NEXT])) : nullptr; }
+
+// One table searched under the visibility rules: the symbol, or null.
+W* lookupone(W* tree, const Name& n, int first) {
+    W* s = tree ? find_symbol_in(tree, n.text, n.len, ET_WCHAR16, 1) : nullptr;
+    if (!s || symclass(s) == NC_UNDEF) return nullptr;
+    if (kindword(s) & SYMK_PUBLIC) return s;
+    if ((kindword(s) & SYMK_SHARED) && (first || fnhomeclass(curns()) == curns())) return s;
+    return nullptr;
+}
+
+// A method found in owner: its function bound to the namespace it runs in
+// (the class for a shared one, else the current instance) under the owner's view.
+W methodcall(W* node, W* owner) {
+    W fn = symget(node);
+    W attrs = fnattrs(fn);
+    if (attrs & (FA_CTOR | FA_DTOR)) APLERR(ERR_SYNTAX);
+    // A niladic method runs at once, through a continuation not built yet.
+    if (isniladicfn(fn)) APLERR(ERR_NONCE);
+    W* ns = (attrs & FA_SHARED) ? owner : curns();
+    if (!(attrs & FA_SHARED) && !(ns[NS_FLAGS] & OOF_INSTANCE)) APLERR(ERR_VALUE);
+    ProtectedLocal keep[3];   // the function, the namespace, the owner
+    protpushn(keep, 3);
+    keep[0].pocket = si_ref(fn);
+    keep[1].pocket = si_ref(isref(ns[NS_SELF]) ? ns[NS_SELF] : A(ns));
+    keep[2].pocket = si_ref(A(owner));
+    W* bound = mkderived(CODE_NSFN);
+    kindword(bound) |= DR_CLOSED;
+    bound[DR_LEFT] = keep[0].pocket;
+    bound[DR_RIGHT] = keep[1].pocket;
+    keep[0].pocket = A(bound);
+    keep[1].pocket = 0;
+    W* r = mkderived(CODE_VIEWCALL);
+    kindword(r) |= DR_CLOSED;
+    r[DR_LEFT] = keep[0].pocket;
+    r[DR_RIGHT] = keep[2].pocket;
+    keep[0].pocket = keep[2].pocket = 0;
+    for (ProtectedLocal& k : keep) protdrop(&k);
+    return A(r);
+}
+
+// What a member symbol found in owner yields (see oolookup).
+int memberuse(W* node, W* owner, int assigning, W* out) {
+    W v = symget(node);
+    switch (symclass(node)) {
+    case NC_VAR:
+    case NC_NS:
+        *out = si_ref(assigning || !oons(v) ? v : A(oons(v)));
+        return 1;
+    case NC_FN:
+    case NC_OP:
+    case NC_METHOD:
+        *out = methodcall(node, owner);
+        return 2;
+    case NC_PROP:
+        if (assigning && !isresource(v, SUB_PROPTYPE)) {
+            *out = si_ref(A(node));
+            return 1;
+        }
+        *out = oomembervalue(node);
+        return 1;
+    default:
+        return -1;
+    }
+}
+
+}  // namespace
+
+void oodirectcall(W fn) {
+    W* ns = curns();
+    if (!ns || !(ns[NS_FLAGS] & (OOF_CLASS | OOF_INSTANCE))) return;
+    W attrs = fnattrs(fn);
+    if (attrs & (FA_CTOR | FA_DTOR)) APLERR(ERR_SYNTAX);
+    if (!(ns[NS_FLAGS] & OOF_INSTANCE) && !(attrs & FA_SHARED)) APLERR(ERR_VALUE);
+}
+
+W oomemberattrs(W* node, int assigning) {
+    W v = symget(node);
+    switch (symclass(node)) {
+    case NC_UNDEF: case NC_LABEL: case NC_VAR: return FA_PRIVATE | FA_INSTANCE;
+    case NC_FN: case NC_OP: return fnattrs(v);
+    case NC_PROP:
+        if (isresource(v, SUB_FIELD)) return P(v)[FLD_ATTR];
+        if (isresource(v, SUB_PROPTYPE)) {
+            W fn = P(v)[assigning ? PT_SET : PT_GET];
+            return isref(fn) && pkind(P(fn)) == PK_FUNCTION && isref(P(fn)[FP_ATTR]) ? fnattrs(fn)
+                                                                                   : FA_PRIVATE | FA_INSTANCE;
+        }
+        return 0;
+    default: return FA_PRIVATE | FA_INSTANCE;
+    }
+}
+
+W* oovisible(W* node) {
+    if (!node) return nullptr;
+    W* ns = curns();
+    if (!(kindword(node) & SYMK_SHARED) && ns && (ns[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE))) return nullptr;
+    if (symclass(node) == NC_FN && (fnattrs(symget(node)) & HIDDENFNS)) return nullptr;
+    return node;
+}
+
+W* fnhomeclass(W* dflt) {
+    for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr) {
+        if (pclass(f) == FC_BASE || ptag(f) == frametag(FC_MARKER, MK_OUTSIDE)) return dflt;
+        W fn = hastag(f, TAG_DFN) ? A(f) : pclass(f) == FC_FUNCTION && fsubkind(f) == FN_RUNNING ? f[FF_FN] : 0;
+        if (!fn) continue;
+        W* name = fnnamesym(fn);
+        W* home = name && isref(name[SYM_OWNER]) ? oons(name[SYM_OWNER]) : nullptr;
+        return home ? home : curns();
+    }
+    return dflt;
+}
+
+W* oomemberclass(W* member) {
+    W* ns = isref(member[SYM_OWNER]) ? oons(member[SYM_OWNER]) : curns();
+    for (W p = ooinfoitem(ns, CI_PARTS); isref(p); p = P(p)[IP_NEXT])
+        if (isref(P(p)[IP_TREE]) && find_symbol_in(P(P(p)[IP_TREE]), symname(member), symnamelen(member), ET_WCHAR16, 1) == member)
+            return oons(P(p)[IP_CLASS]);
+    return nullptr;
+}
+
+W oomembervalue(W* node) {
+    W v = symget(node);
+    if (isresource(v, SUB_FIELD)) {
+        W slot = v;
+        W x = oofieldget(&slot);
+        if (!isref(x)) APLERR(ERR_VALUE);
+        return si_ref(x);
+    }
+    if (isresource(v, SUB_PROPTYPE) || isresource(v, SUB_EVENT)) {
+        // private accessors are refused before anything runs
+        if (!(oomemberattrs(node, 0) & FA_PUBLIC))
+            aplerror(ERR_VALUE, MSG_ACCESS, 0, __FILE_NAME__, __LINE__, u"Cannot access a private property accessor");
+        APLERR(ERR_NONCE);   // properties and events are served by their own run-time part, not built yet
+    }
+    return si_ref(v);
+}
+
+void oomemberassign() {
+    W* node = P(reg(REG_LEFT).pocket);
+    if (!isresource(symget(node), SUB_FIELD)) APLERR(ERR_NONCE);
+    ProtectedLocal keep;
+    protpush(&keep, reg(REG_LEFT).pocket);
+    reg(REG_LEFT).pocket = si_ref(symget(node));
+    oofieldput();
+    slotrelease(&reg(REG_LEFT).pocket);
+    reg(REG_LEFT).pocket = keep.pocket;
+    keep.pocket = 0;
+    protdrop(&keep);
+}
+
+int oolookup(W* node, int assigning, W* out) {
+    bool base = oobaseflag;
+    oobaseflag = false;
+    W* ns = curns();
+    if (!ns || !(ns[NS_FLAGS] & (OOF_INSTANCE | OOF_CLASS))) return -1;
+    Name n;
+    if (!nameof(node, &n) || isinitresult(n)) return -1;
+    W* view = isref(stateentry(SE_CURINST)) ? oons(stateentry(SE_CURINST)) : nullptr;
+    if (!view && (ns[NS_FLAGS] & OOF_CAST)) {
+        // a cast view: its real instance under the view's class
+        W* cast = P(ooinfoitem(ns, CI_CAST));
+        nssetcur(oons(cast[DR_RIGHT]));
+        view = oons(cast[DR_LEFT]);
+        ooinstset(view);
+        ns = curns();
+    }
+    W* found = nullptr;
+    W* owner = nullptr;
+    if (ns[NS_FLAGS] & OOF_INSTANCE) {
+        W first = ooinfoitem(ns, CI_PARTS);
+        W* part = view ? ooinstpart(view) : isref(first) ? oofirstpart(P(first)) : nullptr;
+        if (base) {
+            part = part ? nextpart(part) : nullptr;
+            if (!part) APLERR(ERR_VALUE);
+        }
+        for (; part && !found; part = nextpart(part)) {
+            found = lookupone(isref(part[IP_TREE]) ? P(part[IP_TREE]) : nullptr, n, 0);
+            owner = oons(part[IP_CLASS]);
+        }
+    } else {
+        W* cls = ns;
+        if (base) {
+            W b = ooclassof(view ? view : ns, OOB_ERROR | OOB_RESOLVE);
+            if (!isref(b)) APLERR(ERR_VALUE);
+            cls = P(b);
+        }
+        for (int first = view != nullptr; cls && !found; first = 0) {
+            found = lookupone(ooownsymtab(cls), n, first);
+            owner = cls;
+            if (!found) {
+                W b = ooclassof(cls, OOB_ERROR | OOB_RESOLVE);
+                cls = isref(b) ? P(b) : nullptr;
+            }
+        }
+    }
+    return found ? memberuse(found, owner, assigning, out) : -1;
+}
+
+void opviewcall(int, W) {
+    nspush();   // popped through its own continuation when the function has completed
+    W inner = P(fnreg())[DR_LEFT];
+    if (isrecord(inner) && P(inner)[DR_OP] == CODE_NSFN) {
+        W* ns = nsderef(P(P(inner)[DR_RIGHT]));
+        if (ns != curns()) nssetcur(ns);
+    }
+    ooinstset(oons(P(fnreg())[DR_RIGHT]));
+    opdropto(DR_LEFT, nullptr);
+    if (isrecord(fnreg()) && P(fnreg())[DR_OP] == CODE_NSFN) opdropto(DR_LEFT, nullptr);
+    applyfn(1);
+}
+
+void quadbase() {
+    W* ns = curns();
+    if (!ooinstclass(ns) && !ooisclass(ns)) APLERR(ERR_DOMAIN);
+    oobaseflag = true;
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = si_ref(isref(ns[NS_SELF]) ? ns[NS_SELF] : A(ns));
+}

@@ -1,0 +1,55 @@
+// Member lookup: a name undefined in the current symbol table of an
+// instance or a class is looked for among the members of its parts and base
+// classes, under the visibility rules of public, shared and private members.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// The operator word of a derived record that runs its function under a
+// class view: {left: the function, or a record binding it to the namespace
+// to run in (code 69); right: the class whose part is in force}.
+constexpr W CODE_VIEWCALL = 183;
+
+// Set by ⎕BASE: the next lookup starts at the base class.
+extern bool oobaseflag;
+
+// Resolve the name of node (undefined in the current table) as a member:
+// -1 not a member; 1 with a value in *out (for an assignment the member's
+// own symbol); 2 with a function in *out, bound to its class view.
+int oolookup(W* node, int assigning, W* out);
+
+// The value of a property-class symbol found directly in the current table
+// (a field's value; other member kinds are not served yet): a new reference.
+W oomembervalue(W* node);
+
+// A function found in the current table of a class or an instance may be
+// called there: a constructor or destructor never by name (SYNTAX ERROR), an
+// instance method not in the class itself (VALUE ERROR).
+void oodirectcall(W fn);
+
+// Assign the right-argument register to the member symbol in the
+// left-argument register (a field).
+void oomemberassign();
+
+// The member attribute word of a symbol for a use (the word whose Public bit
+// decides whether it may be used from outside).
+W oomemberattrs(W* node, int assigning);
+
+// The symbol unless it is hidden from outside: an instance member seen from
+// its class, or a constructor, destructor or accessor function.
+W* oovisible(W* node);
+
+// The namespace in which the innermost running defined function or dfn was
+// defined; dflt when there is none (or a call from outside comes first).
+W* fnhomeclass(W* dflt);
+
+// The class of the instance part whose table holds member (null for none).
+W* oomemberclass(W* member);
+
+// Row 183 of the operator table: run the function under the record's view.
+void opviewcall(int resume, W code);
+
+// ⎕BASE: the current namespace, with the base flag set for the member access.
+void quadbase();
