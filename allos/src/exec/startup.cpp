@@ -48,6 +48,7 @@
 #include "sysfns/quaddr.h"
 #include "sysfns/quadmap.h"
 #include "sysfns/quadsh.h"
+#include "sysfns/qsym.h"
 #include "sysfns/quadsignal.h"
 #include "sysfns/quadvar.h"
 #include "sysfns/yywindow.h"
@@ -166,6 +167,7 @@ int aplstart() {
     turnaround_init();
     signal_init();
     quaddr_init();
+    qsym_init();
     quadsh_init();
     quadmap_init();
     spacefns_init();
