@@ -47,6 +47,13 @@ DOMAIN ERROR
       ns.x←5
       ⎕NC 'ns.in' 'ns.x' 'ns.y' 'q.r' 'v.w' '#.v' '#.ns.x'
 9.1 2.1 0 0 0 2.1 2.1
+      ⍝ a namespace assigned to a name, and its members
+      nv←⎕NS '' ⋄ nv.a←1 ⋄ nv.f←{⍵}
+      ⎕NC 'nv' 'nv.a' 'nv.f' 'nv.b'
+9.1 2.1 3.2 0
+      'nv.sub' ⎕NS ''
+      nv.a
+1
       ⍝ the special names of dfns: ⍺ is 0 in a monadic call, ¯1 outside any dfn
       {⎕NC '⍺'}0
 0

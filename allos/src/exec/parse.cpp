@@ -238,6 +238,8 @@ bool stmtstart(const uint8_t* p) {
     return c == 111 && ((p[-1] >= 27 && p[-1] <= 29) || p[-1] == 34 || p[-1] == 35);
 }
 
+bool resultwanted() { return !stmtstart(readpos()) || execflags[XF_NEEDRESULT] == 1; }
+
 void needresult() {
     if (isref(reg(REG_RESULT).pocket) || execflags[XF_NEEDRESULT] != 1) return;
     if (execflags[XF_TOFRAME] && stmtstart(readpos())) return;

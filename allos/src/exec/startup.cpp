@@ -48,9 +48,12 @@
 #include "sysfns/quaddr.h"
 #include "sysfns/quadmap.h"
 #include "sysfns/quadsh.h"
+#include "sysfns/quadshad.h"
 #include "sysfns/qsym.h"
+#include "sysfns/quaddl.h"
 #include "sysfns/quadsignal.h"
 #include "sysfns/quadvar.h"
+#include "sysfns/quadxt.h"
 #include "sysfns/yywindow.h"
 #include "wsimage/syscmd.h"
 
@@ -168,6 +171,9 @@ int aplstart() {
     signal_init();
     quaddr_init();
     qsym_init();
+    quadshad_init();
+    quaddl_init();
+    quadxt_init();
     quadsh_init();
     quadmap_init();
     spacefns_init();

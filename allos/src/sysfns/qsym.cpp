@@ -32,14 +32,7 @@ constexpr uint32_t SYMK_PUBLIC = SYMK_ATTR28;
 // Sub-kind of a value reference (bits 4-15 of its kind word).
 uint32_t refsubkind(W* p) { return (kindword(p) >> 4) & 0xFFF; }
 
-// One 16-bit or wider unit of a character text of type t.
-uint32_t unit(const void* text, uint32_t t, UW i) {
-    switch (typeinfo[t].bytes) {
-    case 1: return static_cast<const uint8_t*>(text)[i];
-    case 2: return static_cast<const uint16_t*>(text)[i];
-    default: return static_cast<const uint32_t*>(text)[i];
-    }
-}
+uint32_t unit(const void* text, uint32_t t, UW i) { return textunit(text, t, i); }
 
 bool ischartype(uint32_t t) { return typeinfo[t].flags & TF_CHAR; }
 
@@ -117,6 +110,14 @@ bool hiddenmember(W* node, W* ns) {
 }
 
 }  // namespace
+
+uint32_t textunit(const void* text, uint32_t t, UW i) {
+    switch (typeinfo[t].bytes) {
+    case 1: return static_cast<const uint8_t*>(text)[i];
+    case 2: return static_cast<const uint16_t*>(text)[i];
+    default: return static_cast<const uint32_t*>(text)[i];
+    }
+}
 
 int spaceclass(W value) {
     W* ns = isref(value) ? nsderef(P(value)) : nullptr;
@@ -219,7 +220,8 @@ const void* lookpart(const void* chars, UW length, uint32_t type, int part, void
             l->node = node;
             return chars;
         }
-        W v = node && (symclass(node) == NC_NS || symclass(node) == NC_OBJNS) ? symget(node) : 0;
+        uint32_t c = node ? symclass(node) : NC_UNDEF;
+        W v = c == NC_NS || c == NC_OBJNS || c == NC_VAR ? symget(node) : 0;
         l->ns = isref(v) ? nsderef(P(v)) : nullptr;
         if (l->ns && !isnamespace(l->ns)) l->ns = nullptr;
         break;
@@ -409,7 +411,7 @@ void quadsize() { symnames(SIZE); }
 void quadex() {
     symnames(EX);
     // the result is shy
-    if (stmtstart(readpos()) && execflags[XF_NEEDRESULT] != 1) slotrelease(&reg(REG_RESULT).pocket);
+    if (!resultwanted()) slotrelease(&reg(REG_RESULT).pocket);
 }
 
 // ---- ⎕NL -----------------------------------------------------------------------------------

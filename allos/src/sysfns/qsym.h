@@ -27,4 +27,7 @@ int specialname(const void* text, uint32_t type, UW length, bool* wellformed, bo
 // Erase a name's value (a label too): its class becomes 0.
 void symexpunge(W* node);
 
+// One character of a text of character type t (1, 2 or 4 bytes a unit).
+uint32_t textunit(const void* text, uint32_t t, UW i);
+
 void qsym_init();
