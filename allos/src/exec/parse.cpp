@@ -1,5 +1,6 @@
 // The run loop: states, the top level, statement ends and statement sequences.
 #include "exec/parse.h"
+#include "exec/resultwanted.h"
 
 #include "exec/aplio.h"
 #include "exec/apply.h"

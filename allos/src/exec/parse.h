@@ -100,9 +100,6 @@ void flushpending();
 // The token at p starts a statement (102, 103, 106, or a dfn structure token
 // 111 with id 27 to 29, 34 or 35).
 bool stmtstart(const uint8_t* p);
-// Whether the expression uses the value of the function being applied: a
-// shy result is dropped when not.
-bool resultwanted();
 
 // The token reader (one token, its action, the register reduction), entered
 // at the read position; leaves only by jumping.

@@ -49,6 +49,7 @@
 #include "sysfns/quadmap.h"
 #include "sysfns/quadsh.h"
 #include "sysfns/quadshad.h"
+#include "sysfns/qmarks.h"
 #include "sysfns/qsym.h"
 #include "sysfns/quaddl.h"
 #include "sysfns/quadsignal.h"
@@ -171,6 +172,7 @@ int aplstart() {
     signal_init();
     quaddr_init();
     qsym_init();
+    qmarks_init();
     quadshad_init();
     quaddl_init();
     quadxt_init();

@@ -348,11 +348,6 @@ W si_cutback(W target);
 void si_popmarker();
 // Pop the localisation frame at the head, giving every name its value back.
 void si_poplocals();
-// Move the localisation frame at the head down below the frame of the
-// defined function or dfn that runs and its own localisation frames, so
-// that its names get their values back when that call ends; with none
-// running, pop it at once.
-void si_sinklocals();
 // Cut back to the most recent suspension; flag bit 0 is kept in kind-word bit 17.
 void si_cutsusp(int flag = 0);
 // The frame to cut back to so that no locked function stays on the chain.

@@ -9,7 +9,7 @@
 #include "exec/apply.h"
 #include "exec/dfns.h"
 #include "exec/ideval.h"
-#include "exec/parse.h"
+#include "exec/resultwanted.h"
 #include "exec/scan.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -257,6 +257,15 @@ NameInfo nameinfo(const void* text, uint32_t type, UW length) {
     if (!r.node) r.special = specialname(at, type, n, &r.wellformed, false);
     return r;
 }
+
+}  // namespace
+
+W* namelookup(W* array) {
+    uint32_t t = typeinfo[ptype(array)].flags & TF_CHAR ? ptype(array) : ET_CHAR8;
+    return nameinfo(pdata(array), t, pocketcount(array)).node;
+}
+
+namespace {
 
 // The value a special name stands for in the nearest dfn, and whether there is one.
 bool dfnspecial(int special, W* value, W* kind) {

@@ -30,4 +30,8 @@ void symexpunge(W* node);
 // One character of a text of character type t (1, 2 or 4 bytes a unit).
 uint32_t textunit(const void* text, uint32_t t, UW i);
 
+// The entry a typed name (a possibly dotted name in a character array)
+// stands for, following aliases; null when it has none.
+W* namelookup(W* array);
+
 void qsym_init();

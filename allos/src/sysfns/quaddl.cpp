@@ -2,7 +2,7 @@
 #include "sysfns/quaddl.h"
 
 #include "exec/apply.h"
-#include "exec/parse.h"
+#include "exec/resultwanted.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "platform/pwake.h"

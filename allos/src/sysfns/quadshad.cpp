@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "exec/apply.h"
-#include "exec/parse.h"
+#include "exec/resultwanted.h"
 #include "exec/scan.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
