@@ -1,5 +1,6 @@
 // The run loop: states, the top level, statement ends and statement sequences.
 #include "exec/parse.h"
+#include "exec/resultwanted.h"
 
 #include "exec/aplio.h"
 #include "exec/apply.h"
@@ -242,6 +243,8 @@ bool stmtstart(const uint8_t* p) {
     if (c == 102 || c == 103 || c == 106) return true;
     return c == 111 && ((p[-1] >= 27 && p[-1] <= 29) || p[-1] == 34 || p[-1] == 35);
 }
+
+bool resultwanted() { return !stmtstart(readpos()) || execflags[XF_NEEDRESULT] == 1; }
 
 void needresult() {
     if (isref(reg(REG_RESULT).pocket) || execflags[XF_NEEDRESULT] != 1) return;

@@ -51,8 +51,13 @@
 #include "sysfns/quaddr.h"
 #include "sysfns/quadmap.h"
 #include "sysfns/quadsh.h"
+#include "sysfns/quadshad.h"
+#include "sysfns/qmarks.h"
+#include "sysfns/qsym.h"
+#include "sysfns/quaddl.h"
 #include "sysfns/quadsignal.h"
 #include "sysfns/quadvar.h"
+#include "sysfns/quadxt.h"
 #include "sysfns/yywindow.h"
 #include "wsimage/syscmd.h"
 
@@ -169,6 +174,11 @@ int aplstart() {
     turnaround_init();
     signal_init();
     quaddr_init();
+    qsym_init();
+    qmarks_init();
+    quadshad_init();
+    quaddl_init();
+    quadxt_init();
     quadsh_init();
     quadmap_init();
     scriptfile_init();

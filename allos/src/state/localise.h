@@ -50,6 +50,11 @@ void si_bindheader();
 // empty); the name takes class cls.  May allocate (copy on write of a system
 // variable's vector) before anything is changed.
 void si_shadowentry(W i, W* nodeslot, W* valueslot, uint32_t cls);
+// Move the localisation frame at the head down below the frame of the
+// defined function or dfn that runs and its own localisation frames, so
+// that its names get their values back when that call ends; with none
+// running, pop it at once.
+void si_sinklocals();
 
 // Bind an operand to entry i with the node in nodeslot: SYNTAX ERROR for a
 // missing one; a primitive's code is wrapped in a derived-function pocket.

@@ -80,8 +80,9 @@ W* partnode(W* a, UW s, UW n, bool insert) {
 
 // The namespace a name holds, or null.
 W* heldns(W* node) {
+    // A namespace assigned to a name is held as a variable.
     uint32_t c = symclass(node);
-    if (c != NC_NS && c != NC_OBJNS) return nullptr;
+    if (c != NC_NS && c != NC_OBJNS && c != NC_VAR) return nullptr;
     W v = symget(node);
     W* ns = isref(v) ? nsderef(P(v)) : nullptr;
     return ns && isnamespace(ns) ? ns : nullptr;

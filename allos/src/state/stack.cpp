@@ -891,6 +891,20 @@ void si_poplocals() {
     }
 }
 
+void si_sinklocals() {
+    W* m = sitop();
+    W* owner = isref(m[F_LINK]) ? si_findfn(P(m[F_LINK])) : nullptr;
+    bool running = owner && (isfn(owner, FN_RUNNING) || (isdfn(owner) && !(owner[DF_FLAGS] & DFF_SUSPENDED)));
+    if (!running) return si_poplocals();
+    // Below the owner's own localisation frames, so that its header frame
+    // stays the first; the head's reference to the frame moves into a link.
+    W* at = owner;
+    while (isref(at[F_LINK]) && pclass(P(at[F_LINK])) == FC_LOCALS) at = P(at[F_LINK]);
+    si_unlink();
+    m[F_LINK] = at[F_LINK];
+    at[F_LINK] = A(m);
+}
+
 void si_cutsusp(int flag) {
     for (;;) {
         W* f = sitop();

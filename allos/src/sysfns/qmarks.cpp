@@ -1,0 +1,270 @@
+// Line marks and locks of traditional functions: ⎕STOP ⎕TRACE ⎕MONITOR
+// query and set the stop, trace and monitor bits of the lines' entries in
+// the line table, ⎕LOCK locks a function, ⎕REFS lists the names it uses.
+#include "sysfns/qmarks.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "exec/apply.h"
+#include "exec/defn.h"
+#include "exec/fixfn.h"
+#include "exec/resultwanted.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/squeeze.h"
+#include "state/aplerror.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "sysfns/qsym.h"
+
+namespace {
+
+constexpr int CODE_LOCK = 127, CODE_MONITOR = 128, CODE_REFS = 131, CODE_STOP = 137, CODE_TRACE = 139;
+constexpr int FP_MONTABLE = 5;                 // the monitor table of a traditional function
+constexpr uint32_t FNK_NOLOCK1 = 1u << 24;     // lock bit 1 absent
+constexpr uint32_t FNK_NOLOCK2 = 1u << 25;     // lock bit 2 absent
+constexpr UW MONCOLS = 4;
+constexpr W DFF_RESTRICTED = 0x10000;         // a dfn whose names ⎕REFS does not show
+constexpr uint32_t MARKBIT[3] = {LM_STOP, LM_TRACE, LM_MONITOR};
+
+// The symbol of the function or operator named by the right argument.
+W* fnsymbol() {
+    W* a = P(reg(REG_RIGHT).pocket);
+    if (pkind(a) != PK_SIMPLE || (pocketcount(a) && !(typeinfo[ptype(a)].flags & TF_CHAR))) APLERR(ERR_DOMAIN);
+    if (prank(a) > 1) APLERR(ERR_RANK);
+    W* node = namelookup(a);
+    if (!node || (symclass(node) != NC_FN && symclass(node) != NC_OP)) APLERR(ERR_DOMAIN);
+    return node;
+}
+
+bool istradfn(W v) { return isref(v) && pkind(P(v)) == PK_FUNCTION; }
+
+int lockof(W* fn) {
+    uint32_t k = kindword(fn);
+    if (!(k & FNK_LOCKED)) return 0;
+    return (k & FNK_NOLOCK1 ? 0 : 1) | (k & FNK_NOLOCK2 ? 0 : 2);
+}
+
+// Marks may be set and read on a traditional function that lock bit 1 leaves open.
+bool markable(W v) { return istradfn(v) && !(lockof(P(v)) & 1); }
+
+// The line numbers (from 0) whose mark is set, as an int32 vector; the
+// node is held in *node, since the allocation may move it.
+W* markedlines(W* node, uint32_t bit) {
+    W* code = fncode(P(symget(P(*node))));
+    UW count = 0;
+    for (uint32_t i = 0, n = codelines(code); i < n; i++) count += (lineentry(code, i) & bit) != 0;
+    W* z = getarray(ET_INT32, 1, count);
+    code = fncode(P(symget(P(*node))));
+    int32_t* d = static_cast<int32_t*>(pdata(z));
+    for (uint32_t i = 0, n = codelines(code); i < n; i++)
+        if (lineentry(code, i) & bit) *d++ = int32_t(i);
+    return z;
+}
+
+// Make the function in the node held in *node private, and its line table too.
+W* privatefn(W* node) {
+    pocketunshare(symvalslot(P(*node)));
+    pocketunshare(&P(symget(P(*node)))[FP_CODE]);
+    return P(symget(P(*node)));
+}
+
+// The line numbers of the left argument: 16-bit integers.
+void checklines(W* l) {
+    if (!isarray(l) || pkind(l) != PK_SIMPLE || (pocketcount(l) && !(typeinfo[ptype(l)].flags & TF_NUMERIC)))
+        APLERR(ERR_DOMAIN);
+    for (UW i = 0, n = pocketcount(l); i < n; i++) {
+        double x = pock_realat(l, i, 0.5);
+        if (x != double(int64_t(x)) || x < -32768 || x > 32767) APLERR(ERR_DOMAIN);
+    }
+}
+
+// Query, or with a left argument set, mark `which` of the function named;
+// the result register gets the marked lines, or ⍬ for a function without
+// marks.  False for a function without marks.
+bool setmarks(int which) {
+    ProtectedLocal node;
+    protpush(&node, si_ref(A(fnsymbol())));
+    W l = reg(REG_LEFT).pocket;
+    if (!markable(symget(P(node.pocket)))) {
+        if (!l || resultwanted()) reg(REG_RESULT).pocket = si_ref(rootarea[RW_ZILDE]);
+        protdrop(&node);
+        return false;
+    }
+    if (l) {
+        checklines(P(l));
+        // A function shared with other names or frames is copied before it changes.
+        W* code = fncode(privatefn(&node.pocket));
+        uint32_t n = codelines(code), bit = MARKBIT[which];
+        for (uint32_t i = n; i-- > 0;) lineentry(code, i) &= ~bit;
+        W* la = P(reg(REG_LEFT).pocket);
+        for (UW i = 0, m = pocketcount(la); i < m; i++) {
+            int32_t k = pock_intat(la, i, -1);
+            if (k >= 0 && uint32_t(k) < n) lineentry(code, uint32_t(k)) |= bit;
+        }
+    }
+    if (!l || resultwanted() || which == 2) reg(REG_RESULT).pocket = A(markedlines(&node.pocket, MARKBIT[which]));
+    protdrop(&node);
+    return true;
+}
+
+void quadstop() { setmarks(0); }
+void quadtrace() { setmarks(1); }
+
+// A new rows × 4 monitor table of zeros for the function named, or none for 0 rows.
+void monalloc(UW rows) {
+    W* fn = P(symget(fnsymbol()));
+    si_drop(&fn[FP_MONTABLE]);
+    if (!rows) return;
+    W* t = getmatrix(ET_INT64, rows, MONCOLS);
+    kindword(t) |= KW_KEEPTYPE;
+    std::memset(pdata(t), 0, rows * MONCOLS * sizeof(int64_t));
+    P(symget(fnsymbol()))[FP_MONTABLE] = A(t);
+}
+
+void quadmonitor() {
+    W l = reg(REG_LEFT).pocket;
+    if (!setmarks(2)) {
+        if (!l) {
+            slotrelease(&reg(REG_RESULT).pocket);
+            reg(REG_RESULT).pocket = A(getmatrix(ET_INT32, 0, 5));
+        }
+        return;
+    }
+    if (l) {
+        // The counts start again from zero.
+        monalloc(pocketcount(P(reg(REG_LEFT).pocket)));
+        if (!resultwanted()) slotrelease(&reg(REG_RESULT).pocket);
+        return;
+    }
+    UW rows = pocketcount(P(reg(REG_RESULT).pocket));
+    W* z = getmatrix(ET_INT32, rows, 5);
+    int32_t* d = static_cast<int32_t*>(pdata(z));
+    const int32_t* lines = static_cast<const int32_t*>(pdata(P(reg(REG_RESULT).pocket)));
+    W t = P(symget(fnsymbol()))[FP_MONTABLE];
+    UW trows = isref(t) ? pshape(P(t))[0] : 0;
+    for (UW r = 0; r < rows; r++) {
+        d[5 * r] = lines[r];
+        for (UW c = 0; c < MONCOLS; c++)
+            d[5 * r + 1 + c] = r < trows ? int32_t(static_cast<const int64_t*>(pdata(P(t)))[r * MONCOLS + c]) : 0;
+    }
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = A(z);
+    squeeze_array(z);
+}
+
+void quadlock() {
+    int want = 3;
+    if (W l = reg(REG_LEFT).pocket) {
+        W* a = P(l);
+        if (!isarray(a) || pocketcount(a) != 1) APLERR(ERR_LENGTH);
+        double x = pkind(a) == PK_SIMPLE && (typeinfo[ptype(a)].flags & TF_NUMERIC) ? pock_realat(a, 0, -1) : -1;
+        if (x != 0 && x != 1 && x != 2 && x != 3) APLERR(ERR_DOMAIN);
+        want = int(x);
+    }
+    if (!istradfn(symget(fnsymbol()))) {
+        if (resultwanted()) reg(REG_RESULT).pocket = si_ref(rootarea[RW_ZERO]);
+        return;
+    }
+    ProtectedLocal node;
+    protpush(&node, si_ref(A(fnsymbol())));
+    W* fn = privatefn(&node.pocket);
+    protdrop(&node);
+    int lock = want | lockof(fn);
+    W* code = fncode(fn);
+    for (uint32_t i = 0, n = codelines(code); i < n; i++) lineentry(code, i) &= ~(LM_STOP | LM_TRACE | LM_MONITOR);
+    si_drop(&fn[FP_MONTABLE]);
+    kindword(fn) = (kindword(fn) & ~(FNK_NOLOCK1 | FNK_NOLOCK2)) | FNK_LOCKED | (lock & 1 ? 0 : FNK_NOLOCK1) |
+                   (lock & 2 ? 0 : FNK_NOLOCK2);
+    if (resultwanted()) reg(REG_RESULT).pocket = A(mkint(lock));
+}
+
+// ⎕REFS: the names of the function's symbol vector, sorted, one per row.
+bool rowless(W* a, W* b) {
+    UW m = symnamelen(a), n = symnamelen(b);
+    int c = 0;
+    for (UW i = 0; i < std::min(m, n) && !c; i++) c = symname(a)[i] < symname(b)[i] ? -1 : symname(a)[i] > symname(b)[i];
+    return c ? c < 0 : m < n;
+}
+
+bool named(W e) { return isref(e) && pkind(P(e)) == PK_SYMBOL && pwords(P(e)) != 6 && (kindword(P(e)) & SYMK_OWNED); }
+
+// What ⎕REFS lists for the function named: its own name alone, or the
+// entries of its symbol vector.  Looking it up allocates nothing.
+struct Refs {
+    W* node;
+    W* vec;     // null for the own name alone
+    UW n;
+    bool derived;
+};
+
+Refs refsof() {
+    W* node = fnsymbol();
+    W v = symget(node);
+    // A function value assigned to a name is wrapped in a record without an operator.
+    for (int k = 0; k < 64 && isref(v) && pkind(P(v)) == PK_DERIVED && !P(v)[4]; k++) v = P(v)[3];
+    if (isref(v) && pkind(P(v)) == PK_DERIVED) return {node, nullptr, 0, true};
+    bool dfn = isref(v) && pkind(P(v)) == PK_FRAME && hastag(P(v), TAG_DFN);
+    if (!istradfn(v) && !dfn) APLERR(ERR_DOMAIN);
+    W* fn = P(v);
+    bool own = dfn ? fn[DF_FLAGS] & DFF_RESTRICTED : lockof(fn) & 1;
+    W sv = dfn ? fn[DF_SYMVEC] : fn[FP_SYMVEC];
+    W* vec = own || !isref(sv) ? nullptr : P(sv);
+    return {node, vec, vec ? (kindword(vec) >> 4) & 0xFFF : 0, false};
+}
+
+// Entry i of the list, following an alias; null for one without a name.
+W* refentry(const Refs& r, UW i) {
+    W x = r.vec[3 + i];
+    if (!named(x)) return nullptr;
+    W* t = P(x);
+    if (symclass(t) == NC_LINK) t = isref(symget(t)) && named(symget(t)) ? P(symget(t)) : nullptr;
+    return t;
+}
+
+void quadrefs() {
+    Refs r = refsof();
+    if (r.derived) {
+        reg(REG_RESULT).pocket = A(getmatrix(ET_CHAR8, 0, 0));
+        return;
+    }
+    UW width = r.vec ? 0 : symnamelen(r.node), most = r.vec ? r.n : 1;
+    for (UW i = 0; i < r.n; i++)
+        if (W* t = refentry(r, i)) width = std::max(width, symnamelen(t));
+    // One reservation, then the entries are found again: held in a plain
+    // work vector, they cannot move.
+    wsreserve(arraywords(ET_INT64, 1, most) + arraywords(ET_WCHAR16, 2, most * width));
+    W* work = getarray(ET_INT64, 1, most);
+    W* e = static_cast<W*>(pdata(work));
+    r = refsof();
+    UW k = 0;
+    if (!r.vec) e[k++] = A(r.node);
+    for (UW i = 0; i < r.n; i++)
+        if (W* t = refentry(r, i)) e[k++] = A(t);
+    std::sort(reinterpret_cast<W**>(e), reinterpret_cast<W**>(e) + k, rowless);
+    UW kept = 0;
+    for (UW i = 0; i < k; i++)
+        if (!kept || e[kept - 1] != e[i]) e[kept++] = e[i];
+    W* z = getmatrix(ET_WCHAR16, kept, width);
+    wsreserveend();
+    char16_t* out = static_cast<char16_t*>(pdata(z));
+    for (UW i = 0; i < kept; i++) {
+        UW len = symnamelen(P(e[i]));
+        std::memcpy(out + i * width, symname(P(e[i])), len * 2);
+        for (UW j = len; j < width; j++) out[i * width + j] = u' ';
+    }
+    freespace(work);
+    reg(REG_RESULT).pocket = A(z);
+    squeeze_array(z);
+}
+
+}  // namespace
+
+void qmarks_init() {
+    sethandler(CODE_STOP, quadstop, quadstop);
+    sethandler(CODE_TRACE, quadtrace, quadtrace);
+    sethandler(CODE_MONITOR, quadmonitor, quadmonitor);
+    sethandler(CODE_LOCK, quadlock, quadlock);
+    sethandler(CODE_REFS, quadrefs, nullptr);
+}

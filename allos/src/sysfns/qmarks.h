@@ -1,0 +1,4 @@
+// ⎕STOP ⎕TRACE ⎕MONITOR ⎕LOCK ⎕REFS.
+#pragma once
+
+void qmarks_init();

@@ -1,0 +1,4 @@
+// ⎕DL: a delay of the interpreter.
+#pragma once
+
+void quaddl_init();
