@@ -1,9 +1,11 @@
-// The 128-bit vector kernels against the plain kernel of the same slot and
-// against the bandwidth floor (memcpy moving as many bytes as the kernel
-// reads and writes), at 2,048 elements (in cache) and 10^7 (memory).
-// Arguments: 0 the vector kernel, 1 the plain kernel, 2 memcpy; the count.
+// The 128-bit and 256-bit vector kernels against the plain kernel of the
+// same slot and against the bandwidth floor (memcpy moving as many bytes as
+// the kernel reads and writes), at 2,048 elements (in cache) and 10^7
+// (memory).  Arguments: 0 the 128-bit kernel, 1 the plain kernel, 2 memcpy,
+// 3 the 256-bit kernel (skipped without AVX2); the count.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "kernels/firsthit.h"
 #include "kernels/vecset.h"
+#include "numeric/cpufeat.h"
 
 namespace {
 
@@ -30,6 +33,7 @@ UW bytes(uint32_t t, UW n) { return t == ET_BOOL ? (n + 63) / 64 * 8 : (n * widt
 const int B = BLOCKA_SLOTS;
 const Spec SPECS[] = {
     {"Int8Plus", slot_arith_aa(0, ET_INT8, ET_INT8), ARITH, ET_INT8, ET_INT8, ET_INT8, false},
+    {"Int16Plus", slot_arith_aa(0, ET_INT16, ET_INT16), ARITH, ET_INT16, ET_INT16, ET_INT16, false},
     {"Int32Plus", slot_arith_aa(0, ET_INT32, ET_INT32), ARITH, ET_INT32, ET_INT32, ET_INT32, false},
     {"Int8PlusWidenedToInt16", B + slot_widen_aa(0, ET_INT8, ET_INT8), ARITH, ET_INT8, ET_INT8, ET_INT16, false},
     {"Int32Times", slot_arith_aa(2, ET_INT32, ET_INT32), ARITH, ET_INT32, ET_INT32, ET_INT32, false},
@@ -42,8 +46,14 @@ const Spec SPECS[] = {
     {"Int8PlusScalar", B + slot_arith_sa(0, ET_INT8, ET_INT8, 0), ARITH, ET_INT8, ET_INT8, ET_INT8, true},
 };
 
+bool avx2() {
+    cpufeat_init();
+    return has_avx2();
+}
+
 AnyKernel kernelof(const Spec& s, int which) {
     if (which == 0) return ssekernels().k[s.slot];
+    if (which == 3) return avx2kernels().k[s.slot];
     if (s.conv == FIRST) return reinterpret_cast<AnyKernel>(plainfirsthit[s.slot - B]);
     return plainkernels[s.slot];
 }
@@ -51,6 +61,10 @@ AnyKernel kernelof(const Spec& s, int which) {
 void run(benchmark::State& st, const Spec& s) {
     const int which = int(st.range(0));
     const UW n = UW(st.range(1));
+    if (which == 3 && !avx2()) {
+        st.SkipWithError("no AVX2");
+        return;
+    }
     const UW ln = s.scalar ? 1 : n;
     // Small values: no sum or product overflows, no comparison hits all.
     std::vector<uint8_t> l(bytes(s.l, ln) + 8), r(bytes(s.r, n) + 8), z(bytes(s.z, n) + 8);
@@ -88,10 +102,30 @@ void run(benchmark::State& st, const Spec& s) {
         auto* b = benchmark::RegisterBenchmark((std::string("BM_Kernel") + s.name).c_str(),
                                                [&s](benchmark::State& st) { run(st, s); });
         for (int n : {2048, 10000000})
-            for (int which : {0, 1, 2}) b->Args({which, n});
-        b->ArgNames({"vec_plain_memcpy", "n"});
+            for (int which : {0, 1, 2, 3}) b->Args({which, n});
+        b->ArgNames({"vec_plain_memcpy_vec256", "n"});
     }
     return true;
 }();
+
+// A float64 libm loop (exp of 2,048 values) alone (0), and right after a
+// 256-bit kernel (1): the kernels clear the upper register halves, so the
+// loop keeps its speed.
+void BM_LibmAfterAvx2Kernel(benchmark::State& st) {
+    if (!avx2()) {
+        st.SkipWithError("no AVX2");
+        return;
+    }
+    const UW n = 2048;
+    std::vector<double> a(n), b(n), z(n);
+    for (UW i = 0; i < n; i++) a[i] = double(i % 97) / 50, b[i] = 1;
+    auto k = reinterpret_cast<ArithKernel>(avx2kernels().k[slot_arith_aa(0, ET_FLOAT, ET_FLOAT)]);
+    for (auto _ : st) {
+        if (st.range(0)) k(z.data(), a.data(), b.data(), 4);
+        for (UW i = 0; i < n; i++) z[i] = std::exp(a[i]);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_LibmAfterAvx2Kernel)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -187,7 +187,9 @@ void checkcmp(AnyKernel k, int r, uint32_t ta, uint32_t tb, bool scalar, UW n, s
 
 TEST(PlainKernels, ComparisonsToBits) {
     std::mt19937 rng(5);
-    for (double t : {0.0, 1e-14, 0.2}) {
+    // Tolerances that ⎕CT may hold: a scalar's bounds then agree with the
+    // pair form but within an ulp of a bound.
+    for (double t : {0.0, 1e-14, std::ldexp(1.0, -32)}) {
         tolinuse = t;
         for (int r = 0; r < 6; r++) {
             for (uint32_t l : LEFTS)

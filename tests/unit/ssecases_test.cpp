@@ -1,29 +1,56 @@
-// Named vector kernels on the cases that decide their edges: overflow
-// verdicts, widening, scalar extension, the division mode, tolerant
-// comparisons, first hits, selection, roots, squeeze checks and ~.
+// Named vector kernels of each set (128-bit; 256-bit where the processor has
+// AVX2) on the cases that decide their edges: overflow verdicts, widening,
+// scalar extension, the division mode, tolerant comparisons, first hits,
+// selection, roots, squeeze checks and ~; what each writes; and the start-up
+// choice of the set.
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "exec/options.h"
 #include "guardpage.h"
 #include "kerndata.h"
+#include "kernels/elems.h"
 #include "kernels/firsthit.h"
+#include "kernels/varith.h"
 #include "kernels/vecset.h"
+#include "numeric/cpufeat.h"
+#include "scalar/dispatch.h"
 
 namespace {
 
+const KernelSet* testset = &ssekernels();
+
+// The kernel of the set under test named family_types, with the set's width
+// after the family's first word (vsx_add_i8i8: vsx256_add_i8i8).
 AnyKernel named(const std::string& name) {
-    const KernelSet& s = ssekernels();
+    const KernelSet& s = *testset;
+    const size_t cut = name.find('_');
+    const std::string full = name.substr(0, cut) + s.width + name.substr(cut);
     for (int i = 0; i < PLAIN_SLOTS; i++)
-        if (s.k[i] && name == s.name[i]) return s.k[i];
-    ADD_FAILURE() << "no kernel " << name;
+        if (s.k[i] && full == s.name[i]) return s.k[i];
+    ADD_FAILURE() << "no kernel " << full;
     return nullptr;
 }
+
+// Each test runs on the 128-bit set and on the 256-bit one (skipped without
+// AVX2).
+class NamedVectorKernels : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        cpufeat_init();
+        if (GetParam() && !has_avx2()) GTEST_SKIP() << "no AVX2";
+        testset = GetParam() ? &avx2kernels() : &ssekernels();
+    }
+    void TearDown() override { testset = &ssekernels(); }
+};
 
 using namespace kerndata;
 
@@ -51,7 +78,15 @@ struct ArithCase {
     std::vector<double> want;   // when done
 };
 
-TEST(NamedVectorKernels, OverflowVerdictsWideningAndScalarExtension) {
+struct CmpCase {
+    const char* kernel;
+    uint32_t l, r;
+    std::vector<double> lv, rv;
+    double tol;
+    std::vector<int> want;
+};
+
+TEST_P(NamedVectorKernels, OverflowVerdictsWideningAndScalarExtension) {
     const double two62 = 4611686018427387904.0, two32 = 4294967296.0;
     const ArithCase cases[] = {
         {"vsub_i8i8", ET_INT8, ET_INT8, ET_INT8, {1}, {-127}, 0, {}},
@@ -79,6 +114,17 @@ TEST(NamedVectorKernels, OverflowVerdictsWideningAndScalarExtension) {
         {"vsx_max_f64i16", ET_FLOAT, ET_INT16, ET_FLOAT, {1.5}, {1, 3}, 1, {1.5, 3}},
         {"vsx_sub_f64f64", ET_FLOAT, ET_FLOAT, ET_FLOAT, {0}, {1.5, -2, 3, -4}, 1, {-1.5, 2, -3, 4}},
         {"vsx_mul_i32i8", ET_INT32, ET_INT8, ET_INT32, {-65536}, {2, -2, 0}, 1, {-131072, 131072, 0}},
+        {"vsub_bi8", ET_BOOL, ET_INT8, ET_INT8, {0}, {-128}, 0, {}},
+        {"vsub_bi8", ET_BOOL, ET_INT8, ET_INT8, {1}, {127}, 1, {-126}},
+        {"vmul_i16i16", ET_INT16, ET_INT16, ET_INT16, {255}, {129}, 0, {}},
+        {"vmul_i16i16", ET_INT16, ET_INT16, ET_INT16, {-255}, {128}, 1, {-32640}},
+        {"vrsub_i32i32", ET_INT32, ET_INT32, ET_INT32, {-1}, {2147483647}, 0, {}},
+        {"vwide_mul_i16i32", ET_INT16, ET_INT32, ET_FLOAT, {-32768}, {-2147483648.0}, 1, {70368744177664.0}},
+        {"vsx_add_i16i8", ET_INT16, ET_INT8, ET_INT16, {32767}, {0, -1, -128, 0}, 1, {32767, 32766, 32639, 32767}},
+        {"vsx_sub_i32i32", ET_INT32, ET_INT32, ET_INT32, {0}, {-2147483648.0}, 0, {}},
+        {"vsxw_sub_i32i32", ET_INT32, ET_INT32, ET_FLOAT, {0}, {-2147483648.0, 5}, 1, {2147483648.0, -5}},
+        {"vadd_i8i8", ET_INT8, ET_INT8, ET_INT8, {127, 126}, {1, 1}, 0, {}},
+        {"vwide_add_i8i8", ET_INT8, ET_INT8, ET_INT16, {127, 126}, {1, 1}, 1, {128, 127}},
     };
     for (const ArithCase& c : cases) {
         SCOPED_TRACE(c.kernel);
@@ -88,14 +134,182 @@ TEST(NamedVectorKernels, OverflowVerdictsWideningAndScalarExtension) {
         EXPECT_EQ(k(z.data(), l.data(), r.data(), c.rv.size()), c.done);
         for (size_t i = 0; c.done && i < c.want.size(); i++) EXPECT_EQ(get(c.z, z.data(), i), c.want[i]) << i;
     }
-    // 0 x -5 in float64 is -0.
-    std::vector<uint8_t> l = data(ET_INT32, {0}), r = data(ET_INT32, {-5});
-    double z[2];
-    reinterpret_cast<ArithKernel>(named("vwide_mul_i32i32"))(z, l.data(), r.data(), 1);
-    EXPECT_TRUE(z[0] == 0 && std::signbit(z[0]));
+    // Signed zeros and NaN: 0 x -5 in float64, 0 x -2.5, 0 max -0, 5 min NaN.
+    struct Signed { const char* kernel; uint32_t l, r; double lv, rv; double want; };
+    const Signed signs[] = {{"vwide_mul_i32i32", ET_INT32, ET_INT32, 0, -5, -0.0},
+                            {"vmul_bf64", ET_BOOL, ET_FLOAT, 0, -2.5, -0.0},
+                            {"vmax_bf64", ET_BOOL, ET_FLOAT, 0, -0.0, -0.0},
+                            {"vmin_i16f64", ET_INT16, ET_FLOAT, 5, NAN, NAN},
+                            {"vsx_max_f64f64", ET_FLOAT, ET_FLOAT, 0, -0.0, 0.0},
+                            {"vsx_min_f64f64", ET_FLOAT, ET_FLOAT, -0.0, 0.0, -0.0}};
+    for (const Signed& c : signs) {
+        std::vector<uint8_t> l = data(c.l, {c.lv}), r = data(c.r, {c.rv});
+        double z[2];
+        reinterpret_cast<ArithKernel>(named(c.kernel))(z, l.data(), r.data(), 1);
+        EXPECT_TRUE(std::isnan(c.want) ? std::isnan(z[0]) : z[0] == c.want && std::signbit(z[0]) == std::signbit(c.want))
+            << c.kernel << " gives " << z[0];
+    }
 }
 
-TEST(NamedVectorKernels, DivisionFollowsTheDivisionMode) {
+// The last word of a scalar core's vector counts whole in the verdict: with
+// count 4 (one int16 word), a positive element 5 of the int8 vector's word
+// makes 32767 + v give up, though the four sums fit.
+TEST_P(NamedVectorKernels, ScalarCoreTestsTheVectorsWholeLastWord) {
+    int16_t s = 32767, z[8];
+    for (int fifth : {5, 0}) {
+        std::vector<uint8_t> v = data(ET_INT8, {0, -1, 0, -7, 0, double(fifth), 0, 0});
+        EXPECT_EQ(reinterpret_cast<ArithKernel>(named("vsx_add_i16i8"))(z, &s, v.data(), 4), fifth ? 0 : 1);
+        if (!GetParam()) EXPECT_EQ((vk::vsxcore<vk::V128, vk::ADD, ET_INT16, ET_INT8>(z, v.data(), &s, 4)), fifth ? 0 : 1);
+    }
+    EXPECT_EQ(z[3], 32760);
+}
+
+// What a kernel writes: the count rounded to whole words of an integer
+// result, exactly the count of a float64 one, and up to the vector that
+// overflowed.
+TEST_P(NamedVectorKernels, WritesWholeWordsUpToTheOverflow) {
+    struct Case { const char* kernel; uint32_t l, r, z; UW n; double big; UW at; int done; UW written; };
+    const Case cases[] = {
+        {"vadd_i32i32", ET_INT32, ET_INT32, ET_INT32, 10, 2147483647, 9, 0, 10},
+        {"vadd_bi8", ET_BOOL, ET_INT8, ET_INT8, 33, 0, 0, 1, 40},
+        {"vmul_i8i32", ET_INT8, ET_INT32, ET_INT32, 40, 2147483647, 39, 0, 40},
+        {"vwide_add_i8i8", ET_INT8, ET_INT8, ET_INT16, 5, 0, 0, 1, 8},
+        {"vwide_mul_i32i32", ET_INT32, ET_INT32, ET_FLOAT, 5, 0, 0, 1, 5},
+        {"vsx_add_f64i16", ET_FLOAT, ET_INT16, ET_FLOAT, 3, 0, 0, 1, 3},
+        {"vsx_add_i8i8", ET_INT8, ET_INT8, ET_INT8, 33, 0, 0, 1, 40},
+        {"vsx_add_i16f64", ET_INT16, ET_FLOAT, ET_FLOAT, 3, 0, 0, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kernel);
+        const bool sl = std::string(c.kernel).starts_with("vsx");
+        std::vector<double> lv(sl ? 1 : c.n, 2), rv(c.n, 1);
+        if (c.big) rv[c.at] = c.big;
+        std::vector<uint8_t> l = data(c.l, lv), r = data(c.r, rv), z(1024, 0xEE);
+        const UW w = width(c.z);
+        GuardedBytes g(4096);
+        const uint8_t* rp = g.tailcopy(r.data(), (c.n * width(c.r) + 7) / 8 * 8);
+        EXPECT_EQ(reinterpret_cast<ArithKernel>(named(c.kernel))(z.data(), l.data(), rp, c.n), c.done);
+        EXPECT_NE(z[c.written * w - 1], 0xEE) << "last element written";
+        EXPECT_EQ(z[c.written * w], 0xEE) << "past it";
+    }
+    // 33 booleans: 8 bytes of them read, against the guard page.
+    GuardedBytes g(4096);
+    std::vector<uint8_t> bits(8, 0xFF), r = data(ET_INT8, std::vector<double>(33, 1)), z(48, 0);
+    reinterpret_cast<ArithKernel>(named("vadd_bi8"))(z.data(), g.tailcopy(bits.data(), 8), r.data(), 33);
+    EXPECT_EQ(z[32], 2);
+}
+
+// A scalar's tolerant bounds: the threshold form agrees with the pair form
+// except within one unit in the last place of a bound.
+TEST(TolerantBounds, ThresholdsAgreeWithThePairFormAwayFromTheBounds) {
+    std::mt19937_64 rng(5);
+    auto any = [&] {
+        switch (rng() % 4) {
+        case 0: return double(int64_t(rng() % 201) - 100);
+        case 1: return double(int64_t(rng() % 2001) - 1000) / 64;
+        case 2: return (1 + double(int64_t(rng() % 21) - 10) * 1e-15) * double(int64_t(rng() % 7) - 3);
+        default: return std::ldexp(double(int64_t(rng() % 2001) - 1000), int(rng() % 2000) - 1000);
+        }
+    };
+    auto near = [](double y, double b) {
+        return y == b || y == std::nextafter(b, INFINITY) || y == std::nextafter(b, -INFINITY);
+    };
+    // The tolerances that ⎕CT may hold (at most 2^-32, whose square lies
+    // below a double's precision; a larger one moves the upper bound).
+    for (double t : {1e-14, 1e-10, std::ldexp(1.0, -32), 0.0}) {
+        for (int k = 0; k < 20000; k++) {
+            const double x = any();
+            double y = any();
+            if (k % 3 == 0) y = x * (1 + double(int64_t(rng() % 5) - 2) * t);
+            const TolBounds b = tolbounds(x, t);
+            if (near(y, b.lo) || near(y, b.hi)) continue;
+            SCOPED_TRACE(std::to_string(x) + " against " + std::to_string(y) + " tolerance " + std::to_string(t));
+            const bool bounds[] = {holdsbounds<REL_LT>(b, y), holdsbounds<REL_LE>(b, y), holdsbounds<REL_EQ>(b, y),
+                                   holdsbounds<REL_GE>(b, y), holdsbounds<REL_GT>(b, y), holdsbounds<REL_NE>(b, y)};
+            const bool pairs[] = {kern::holds<REL_LT, true>(x, y, t), kern::holds<REL_LE, true>(x, y, t),
+                                  kern::holds<REL_EQ, true>(x, y, t), kern::holds<REL_GE, true>(x, y, t),
+                                  kern::holds<REL_GT, true>(x, y, t), kern::holds<REL_NE, true>(x, y, t)};
+            for (int rel = 0; rel < 6; rel++) ASSERT_EQ(bounds[rel], pairs[rel]) << "relation " << rel;
+        }
+    }
+    // No bound below the double range, none above it; 0 is its own bound.
+    const double most = 1.7976931348623157e308;
+    EXPECT_EQ(tolbounds(-most, 1e-14).lo, -INFINITY);
+    EXPECT_EQ(tolbounds(most, 1e-14).hi, INFINITY);
+    EXPECT_LT(tolbounds(most, 1e-14).lo, most);
+    EXPECT_EQ(tolbounds(0, 0.2).lo, 0);
+    EXPECT_EQ(tolbounds(0, 0.2).hi, 0);
+    EXPECT_EQ(tolbounds(5, 0).lo, 5);
+    // Bounds 1 and 2 hold 1, 1.5 and 2, not 0.5, 2.5 or NaN.
+    const TolBounds one2{1.0, 2.0};
+    for (double y : {1.0, 1.5, 2.0}) EXPECT_TRUE(holdsbounds<REL_EQ>(one2, y)) << y;
+    for (double y : {0.5, 2.5, double(NAN)}) EXPECT_FALSE(holdsbounds<REL_EQ>(one2, y)) << y;
+}
+
+// Through the kernels: a float64 scalar with an int8 array and the bounds
+// of a scalar beside a whole number.
+TEST_P(NamedVectorKernels, ScalarComparisonsByTheBounds) {
+    const std::vector<double> r = {1, 2, 3, 4, 5, -128, 127, 0};
+    const CmpCase cases[] = {
+        {"vcmps_eq_f64i8", ET_FLOAT, ET_INT8, {2.9999999999999}, r, 1e-13, {0, 0, 1, 0, 0, 0, 0, 0}},
+        {"vcmps_lt_f64i8", ET_FLOAT, ET_INT8, {2.9999999999999}, r, 1e-13, {0, 0, 0, 1, 1, 0, 1, 0}},
+        {"vcmps_le_f64i8", ET_FLOAT, ET_INT8, {2.9999999999999}, r, 1e-13, {0, 0, 1, 1, 1, 0, 1, 0}},
+        {"vcmps_lt_f64i8", ET_FLOAT, ET_INT8, {2.5}, r, 1e-14, {0, 0, 1, 1, 1, 0, 1, 0}},
+        {"vcmps_eq_f64i8", ET_FLOAT, ET_INT8, {2.5}, r, 1e-14, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"vcmps_lt_f64f64", ET_FLOAT, ET_FLOAT, {0}, {1e-300, -1e-300, 0}, 0.5, {1, 0, 0}},
+        {"vcmps_le_f64i16", ET_FLOAT, ET_INT16, {-1.7976931348623157e308}, {-32768, 0, 32767}, 1e-14, {1, 1, 1}},
+        {"vcmps_gt_f64i16", ET_FLOAT, ET_INT16, {-1.7976931348623157e308}, {-32768, 0, 32767}, 1e-14, {0, 0, 0}},
+        {"vcmps_le_f64f64", ET_FLOAT, ET_FLOAT, {-1.7976931348623157e308}, {-1e308, 0, 1e308}, 1e-14, {1, 1, 1}},
+        {"vcmps_eq_i32f64", ET_INT32, ET_FLOAT, {1000000}, {1000000.000001, 1000001, 999999.999999995}, 1e-14, {0, 0, 1}},
+    };
+    for (const CmpCase& c : cases) {
+        SCOPED_TRACE(std::string(c.kernel) + " tolerance " + std::to_string(c.tol));
+        tolinuse = c.tol;
+        std::vector<uint8_t> l = data(c.l, c.lv), rr = data(c.r, c.rv), z(16, 0);
+        reinterpret_cast<CmpKernel>(named(c.kernel))(z.data(), l.data(), rr.data(), c.rv.size());
+        for (size_t i = 0; i < c.want.size(); i++) EXPECT_EQ(get(ET_BOOL, z.data(), i), c.want[i]) << i;
+        std::string first = "vfirsts" + std::string(c.kernel).substr(5);
+        UW hit = std::find(c.want.begin(), c.want.end(), 1) - c.want.begin();
+        EXPECT_EQ(reinterpret_cast<FirstHit>(named(first))(l.data(), rr.data(), c.rv.size()), hit) << first;
+    }
+    tolinuse = 0;
+}
+
+// Start-up: the 256-bit set only where CPUID reports AVX2, AVX and OSXSAVE
+// and the system saves the XMM and YMM states; then every slot it fills
+// holds its kernel, unless the switch keeps the 128-bit set.
+TEST(VectorKernelInstall, TheSetFollowsTheProcessorAndTheSystem) {
+    const uint32_t avx = 3u << 27, avx2 = 1u << 5;
+    struct Case { uint32_t leaf1ecx, leaf7ebx; uint64_t xcr0; bool usable; };
+    const Case cases[] = {{avx, avx2, 7, true},     {avx, avx2, 6, true},          {avx, 0, 7, false},
+                          {avx, avx2, 3, false},    {avx, avx2, 5, false},         {1u << 28, avx2, 7, false},
+                          {1u << 27, avx2, 7, false}, {0, avx2, 0, false},         {avx | 0xFFFF, avx2 | 0x100, 0xE7, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(avx2_usable(c.leaf1ecx, c.leaf7ebx, c.xcr0), c.usable)
+            << std::hex << c.leaf1ecx << " " << c.leaf7ebx << " " << c.xcr0;
+    cpufeat_init();
+    const uint32_t saved = DFLAGS;
+    for (uint32_t flags : {0u, DF_SSEKERN, DF_PLAINKERN}) {
+        DFLAGS = flags;
+        scalar_tablesinit();
+        const KernelSet& want = flags == DF_PLAINKERN ? ssekernels() : has_avx2() && !flags ? avx2kernels() : ssekernels();
+        for (int i = 0; i < PLAIN_SLOTS; i++) {
+            if (!want.k[i]) continue;
+            AnyKernel k = i < BLOCKA_SLOTS ? blocka(i) : blockb(i - BLOCKA_SLOTS);
+            if (flags == DF_PLAINKERN) {
+                EXPECT_NE(k, want.k[i]) << "slot " << i;
+            } else {
+                EXPECT_EQ(k, want.k[i]) << "slot " << i << " should hold " << want.name[i];
+            }
+            if (i >= BLOCKA_SLOTS && i < BLOCKA_SLOTS + FIRSTHITSLOTS)
+                EXPECT_EQ(reinterpret_cast<AnyKernel>(firsthitslots[i - BLOCKA_SLOTS]), k) << "first hit " << i;
+        }
+    }
+    DFLAGS = saved;
+    scalar_tablesinit();
+}
+
+TEST_P(NamedVectorKernels, DivisionFollowsTheDivisionMode) {
     struct Case { double a, b; int div; double want; bool flag; };
     const Case cases[] = {{6, 3, 0, 2, false},         {0, 0, 0, 1, false}, {5, 0, 0, INFINITY, true},
                           {-5, 0, 0, -INFINITY, true}, {5, 0, 1, 0, false}, {0, 0, 1, 0, false}};
@@ -111,6 +325,25 @@ TEST(NamedVectorKernels, DivisionFollowsTheDivisionMode) {
     double a = -0.0, b = 0.0, z = 0;
     reinterpret_cast<DivKernel>(named("vdiv_f64f64"))(&z, &a, &b, 1, 0);
     EXPECT_EQ(z, 1.0);
+    // Mode 1: anything divided by 0 is 0, with no flag.
+    double v[4] = {5, -5, 0, -0.0}, zero = 0, w[4];
+    std::feclearexcept(FE_ALL_EXCEPT);
+    reinterpret_cast<DivKernel>(named("vrdiv_f64f64"))(w, v, &zero, 4, 1);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT), 0);
+    for (double q : w) EXPECT_EQ(q, 0);
+    // 1 by a subnormal overflows.
+    double one = 1, tiny = 1e-310;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    reinterpret_cast<DivKernel>(named("vdiv_f64f64"))(&z, &one, &tiny, 1, 0);
+    EXPECT_EQ(z, INFINITY);
+    EXPECT_TRUE(std::fetestexcept(FE_OVERFLOW));
+    // Three int8 pairs: the spare elements of the word (x by 0) raise nothing.
+    std::vector<uint8_t> n3 = data(ET_INT8, {1, 2, 3, 4, 5, 6, 7, 8}), d3 = data(ET_INT8, {1, 2, 4});
+    double q3[3];
+    std::feclearexcept(FE_ALL_EXCEPT);
+    reinterpret_cast<DivKernel>(named("vdiv_i8i8"))(q3, n3.data(), d3.data(), 3, 0);
+    EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_INVALID), 0);
+    EXPECT_EQ(q3[2], 0.75);
     // Five quotients: the sixth element is not written.
     std::vector<uint8_t> l = data(ET_INT16, {1, 2, 3, 4, 5}), r = data(ET_INT16, {1, 1, 1, 1, 1});
     double q[6] = {0, 0, 0, 0, 0, -7};
@@ -119,15 +352,7 @@ TEST(NamedVectorKernels, DivisionFollowsTheDivisionMode) {
     EXPECT_EQ(q[5], -7);
 }
 
-struct CmpCase {
-    const char* kernel;
-    uint32_t l, r;
-    std::vector<double> lv, rv;
-    double tol;
-    std::vector<int> want;
-};
-
-TEST(NamedVectorKernels, ComparisonsToBits) {
+TEST_P(NamedVectorKernels, ComparisonsToBits) {
     const double big = -1e10;
     const CmpCase cases[] = {
         {"vcmp_eq_f64f64", ET_FLOAT, ET_FLOAT, {1}, {1 + 1e-15}, 1e-14, {1}},
@@ -148,6 +373,14 @@ TEST(NamedVectorKernels, ComparisonsToBits) {
         {"vcmp_gt_i8i32", ET_INT8, ET_INT32, {5, -5}, {100000, -100000}, 0, {0, 1}},
         {"vcmp_eq_i8i32", ET_INT8, ET_INT32, {64, -64, 0}, {40000, 40000 - 65536, 40000}, 0, {0, 0, 0}},
         {"vcmps_gt_f64i8", ET_FLOAT, ET_INT8, {3.5}, {1, 2, 3, 4}, 1e-14, {1, 1, 1, 0}},
+        {"vcmp_lt_i8i16", ET_INT8, ET_INT16, {-1}, {255}, 0, {1}},
+        {"vcmp_lt_i16i32", ET_INT16, ET_INT32, {32767}, {32768}, 0, {1}},
+        {"vcmp_eq_i16i32", ET_INT16, ET_INT32, {32767}, {32768}, 0, {0}},
+        {"vcmp_eq_f64f64", ET_FLOAT, ET_FLOAT, {-0.0, NAN}, {0.0, NAN}, 0, {1, 0}},
+        {"vcmp_lt_f64f64", ET_FLOAT, ET_FLOAT, {NAN}, {1}, 0, {0}},
+        {"vcmp_ge_f64f64", ET_FLOAT, ET_FLOAT, {NAN}, {1}, 0, {0}},
+        {"vcmp_ne_f64f64", ET_FLOAT, ET_FLOAT, {NAN}, {1}, 0, {1}},
+        {"vcmp_le_i32f64", ET_INT32, ET_FLOAT, {3, 4}, {NAN, NAN}, 0, {0, 0}},
     };
     for (const CmpCase& c : cases) {
         SCOPED_TRACE(std::string(c.kernel) + " tolerance " + std::to_string(c.tol));
@@ -167,7 +400,7 @@ TEST(NamedVectorKernels, ComparisonsToBits) {
     EXPECT_EQ(z[3], 0x77);
 }
 
-TEST(NamedVectorKernels, FirstHits) {
+TEST_P(NamedVectorKernels, FirstHits) {
     struct Case { const char* kernel; uint32_t l, r; std::vector<double> lv, rv; UW want; };
     const Case cases[] = {
         {"vfirsts_lt_i16i8", ET_INT16, ET_INT8, {300}, {1, -2, 3, 127, -128}, 5},
@@ -179,15 +412,42 @@ TEST(NamedVectorKernels, FirstHits) {
         // 1-byte characters 65 200 66 go as int8.
         {"vfirsts_gt_i8i8", ET_INT8, ET_INT8, {0}, {65, 200 - 256, 66}, 1},
         {"vfirst_eq_i32i32", ET_INT32, ET_INT32, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 0, 0, 0, 0, 0, 0, 0, 9}, 8},
+        {"vfirst_lt_i8i8", ET_INT8, ET_INT8, {1, 2, 3}, {1, 2, 4}, 2},
+        {"vfirst_eq_i8i8", ET_INT8, ET_INT8, {1, 2, 3}, {1, 2, 4}, 0},
+        {"vfirst_gt_i8i8", ET_INT8, ET_INT8, {1, 2, 3}, {1, 2, 4}, 3},
+        {"vfirsts_lt_f64i16", ET_FLOAT, ET_INT16, {1e300}, {1, -32768, 32767}, 3},
+        {"vfirsts_ge_f64i16", ET_FLOAT, ET_INT16, {1e300}, {1, -32768, 32767}, 0},
+        {"vfirst_eq_bi8", ET_BOOL, ET_INT8, {1, 0, 1}, {1, 1, -5}, 0},
+        {"vfirst_ne_bi8", ET_BOOL, ET_INT8, {1, 0, 1}, {1, 1, -5}, 1},
+        {"vfirst_gt_bi8", ET_BOOL, ET_INT8, {1, 0, 1}, {1, 1, -5}, 2},
+        {"vfirst_lt_bi32", ET_BOOL, ET_INT32, {1}, {300}, 0},
+        {"vfirst_lt_bi16", ET_BOOL, ET_INT16, {1}, {-300}, 1},
+        {"vfirst_eq_i8i32", ET_INT8, ET_INT32, {127}, {40000}, 1},
+        {"vfirst_lt_i8i32", ET_INT8, ET_INT32, {127}, {40000}, 0},
+        {"vfirst_ne_f64f64", ET_FLOAT, ET_FLOAT, {1, 2}, {1, NAN}, 1},
+        {"vfirst_eq_f64f64", ET_FLOAT, ET_FLOAT, {1, 2}, {2, NAN}, 2},
+        {"vfirst_lt_bf64", ET_BOOL, ET_FLOAT, {1, 0, 0}, {0.5, 0.5, 2.0}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kernel);
+        tolinuse = 1e-14;
         GuardedBytes g(4096);
         std::vector<uint8_t> l = data(c.l, c.lv), r = data(c.r, c.rv);
         UW rb = (c.rv.size() * width(c.r) + 7) / 8 * 8;
         uint8_t* rp = g.tailcopy(r.data(), rb);
         EXPECT_EQ(reinterpret_cast<FirstHit>(named(c.kernel))(l.data(), rp, c.rv.size()), c.want);
     }
+    // 3 - 1e-15 against 1 2 3 under 1e-14.
+    const double s3 = 3 - 1e-15;
+    std::vector<uint8_t> r3 = data(ET_INT8, {1, 2, 3});
+    const std::pair<const char*, UW> near3[] = {{"vfirsts_eq_f64i8", 2}, {"vfirsts_lt_f64i8", 3}, {"vfirsts_le_f64i8", 2}};
+    for (auto [kernel, want] : near3) EXPECT_EQ(reinterpret_cast<FirstHit>(named(kernel))(&s3, r3.data(), 3), want) << kernel;
+    tolinuse = 0;
+    // 37 int8 pairs differing in the last only.
+    std::vector<double> a37(37, 9), b37(37, 9);
+    b37[36] = 8;
+    std::vector<uint8_t> l37 = data(ET_INT8, a37), r37 = data(ET_INT8, b37);
+    EXPECT_EQ(reinterpret_cast<FirstHit>(named("vfirst_ne_i8i8"))(l37.data(), r37.data(), 37), 36u);
     // 300 is outside int8: the answer comes without reading the array, which
     // here lies on an inaccessible page.
     GuardedBytes g(4096);
@@ -202,7 +462,7 @@ TEST(NamedVectorKernels, FirstHits) {
     EXPECT_EQ(bits[1], 0x80);
 }
 
-TEST(NamedVectorKernels, SelectionRootsSqueezeAndNot) {
+TEST_P(NamedVectorKernels, SelectionRootsSqueezeAndNot) {
     // Nine int8 elements: the ninth from the top bit of the second byte; 16 bytes written.
     std::vector<uint8_t> bits = {0xAA, 0x80, 0, 0, 0, 0, 0, 0};
     std::vector<uint8_t> a = data(ET_INT8, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
@@ -248,6 +508,54 @@ TEST(NamedVectorKernels, SelectionRootsSqueezeAndNot) {
     EXPECT_EQ(reinterpret_cast<NotKernel>(named("vnot_i32"))(nb, n32.data(), 1), 0);
     EXPECT_EQ(reinterpret_cast<NotKernel>(named("vnot_i32"))(nb, ok.data(), 3), 1);
     EXPECT_EQ(nb[0], 0x80);
+    std::vector<uint8_t> n8 = data(ET_INT8, {1, 0, 0, 1, 1}), bad8 = data(ET_INT8, {1, 0, 2}),
+                         big16 = data(ET_INT16, {0, 1, 256});
+    EXPECT_EQ(reinterpret_cast<NotKernel>(named("vnot_i8"))(nb, n8.data(), 5), 1);
+    EXPECT_EQ(nb[0] & 0xF8, 0x60);
+    EXPECT_EQ(reinterpret_cast<NotKernel>(named("vnot_i8"))(nb, bad8.data(), 3), 0);
+    EXPECT_EQ(reinterpret_cast<NotKernel>(named("vnot_i16"))(nb, big16.data(), 3), 0);
+    // In place over 40 int32 elements: the bits in the first 5 bytes.
+    std::vector<double> alt;
+    for (int i = 0; i < 40; i++) alt.push_back(i % 3 == 0);
+    std::vector<uint8_t> in = data(ET_INT32, alt);
+    EXPECT_EQ(reinterpret_cast<NotKernel>(named("vnot_i32"))(in.data(), in.data(), 40), 1);
+    const uint8_t notalt[5] = {0x6D, 0xB6, 0xDB, 0x6D, 0xB6};
+    EXPECT_EQ(std::memcmp(in.data(), notalt, 5), 0);
+    // Roots: 4 -1 9 fails; -0 is its own root.
+    std::vector<uint8_t> neg = data(ET_INT8, {4, -1, 9});
+    EXPECT_EQ(reinterpret_cast<SqrtKernel>(named("vsqrt_i8"))(roots, neg.data(), 3), 0);
+    double mz = -0.0, rz = 1;
+    EXPECT_EQ(reinterpret_cast<SqrtKernel>(named("vsqrt_f64"))(&rz, &mz, 1), 1);
+    EXPECT_TRUE(rz == 0 && std::signbit(rz));
+    // The pair 7 9 by the bits 1 0 0 1.
+    int8_t pick[8] = {7, 9};
+    uint8_t b1001 = 0x90;
+    reinterpret_cast<BoolSelKernel>(named("vselpair_i8"))(pick, &b1001, pick, 4);
+    EXPECT_EQ(pick[0], 9);
+    EXPECT_EQ(pick[1], 7);
+    EXPECT_EQ(pick[2], 7);
+    EXPECT_EQ(pick[3], 9);
+    // Narrowest types.
+    const Sq narrowest[] = {{"vsqueeze_i16", ET_INT16, {0, 1, -1}, ET_INT8}, {"vsqueeze_i16", ET_INT16, {0, 200}, ET_INT16},
+                            {"vsqueeze_i32", ET_INT32, {40000}, ET_INT32},   {"vsqueeze_f64", ET_FLOAT, {40000, -1}, ET_INT32},
+                            {"vsqueeze_i8", ET_INT8, {0, 1, -1}, ET_INT8},   {"vsqueeze_f64", ET_FLOAT, {1e10}, ET_FLOAT}};
+    for (const Sq& q : narrowest) {
+        std::vector<uint8_t> d = data(q.t, q.v);
+        EXPECT_EQ(reinterpret_cast<NarrowKernel>(named(q.kernel))(d.data(), q.v.size()), q.want) << q.kernel;
+    }
+    struct Chars { const char* kernel; std::vector<uint32_t> v; int want; };
+    const Chars chars[] = {{"vsqueeze_c16", {65, 255}, ET_WCHAR8}, {"vsqueeze_c16", {65, 256}, ET_WCHAR16},
+                           {"vsqueeze_c32", {65536, 65}, ET_WCHAR32}, {"vsqueeze_c32", {65535}, ET_WCHAR16}};
+    for (const Chars& c : chars) {
+        uint32_t w32[4] = {};
+        uint16_t w16[4] = {};
+        for (size_t i = 0; i < c.v.size(); i++) w32[i] = c.v[i], w16[i] = uint16_t(c.v[i]);
+        void* d = std::string(c.kernel).ends_with("c16") ? static_cast<void*>(w16) : static_cast<void*>(w32);
+        EXPECT_EQ(reinterpret_cast<NarrowKernel>(named(c.kernel))(d, c.v.size()), c.want) << c.kernel;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sets, NamedVectorKernels, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Bits256" : "Bits128"; });
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The vector kernel set against the plain kernel of every slot it fills:
+// Each vector kernel set (128-bit; 256-bit where the processor has AVX2)
+// against the plain kernel of every slot it fills:
 // every count from 0 to 130 (each tail of a vector step at every width) and
 // past a few powers of two, data at every 8-byte offset from a 32-byte
 // boundary or ending against an inaccessible page, type extremes and the
@@ -22,6 +23,7 @@
 #include "kerndata.h"
 #include "kernels/firsthit.h"
 #include "kernels/vecset.h"
+#include "numeric/cpufeat.h"
 #include "scalar/dispatch.h"
 
 namespace {
@@ -118,7 +120,32 @@ const std::vector<Case>& cases() {
     return all;
 }
 
-AnyKernel vec(int slot) { return ssekernels().k[slot]; }
+// The set under test.
+const KernelSet* testset = &ssekernels();
+AnyKernel vec(int slot) { return testset->k[slot]; }
+
+// The 256-bit set, or null (and the test skipped) on a processor without
+// AVX2.
+const KernelSet* wideset() {
+    cpufeat_init();
+    return has_avx2() ? &avx2kernels() : nullptr;
+}
+// A set's name of a kernel: its width after the family's first word.
+std::string widthname(const std::string& name, const KernelSet& s) {
+    const size_t cut = name.find('_');
+    return name.substr(0, cut) + s.width + name.substr(cut);
+}
+
+// The test runs over the 128-bit set and over the 256-bit one.
+class EachSet : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        testset = GetParam() ? wideset() : &ssekernels();
+        if (!testset) GTEST_SKIP() << "no AVX2";
+    }
+    void TearDown() override { testset = &ssekernels(); }
+};
+std::string setname(const ::testing::TestParamInfo<bool>& i) { return i.param ? "Bits256" : "Bits128"; }
 AnyKernel plain(const Case& c) {
     if (c.kind == FIRST) return reinterpret_cast<AnyKernel>(plainfirsthit[c.slot - BLOCKA_SLOTS]);
     return plainkernels[c.slot];
@@ -348,13 +375,20 @@ struct Run {
         std::feclearexcept(FE_ALL_EXCEPT);
         uint8_t vr = reinterpret_cast<ArithKernel>(vk)(z, l, r, n);
         int vf = std::fetestexcept(FLAGS);
-        ASSERT_EQ(vr != 0, pr != 0) << "overflow verdict";
+        // A scalar core's last part-vector takes the vector's whole last
+        // words into its verdict: with garbage there it may give up where
+        // the plain kernel does not, and the redo must still be right.
+        const bool spare = garbage && c.sl && c.z != ET_FLOAT && width(c.r) < width(c.z);
+        if (!spare || vr) {
+            ASSERT_EQ(vr != 0, pr != 0) << "overflow verdict";
+        }
         if (c.z == ET_FLOAT) {
             EXPECT_EQ(vf, pf) << "flags";
         }
-        if (pr) {
+        if (vr) {
             ASSERT_TRUE(same(c.z, want, z, lanesof(c.z, n)));
-        } else if (c.widen >= 0) {
+        } else {
+            ASSERT_GE(c.widen, 0) << "gave up without a wider slot";
             // The driver's redo one type wider.
             uint32_t w = wider(c.z);
             Bytes pw(words(w, n) + 8), vw(words(w, n) + 8);
@@ -390,14 +424,28 @@ void sweep(const Case& c, std::mt19937_64& rng) {
         }
 }
 
-class EveryKind : public ::testing::TestWithParam<Kind> {};
+// A kind of kernel in one set.
+struct KindInSet {
+    Kind kind;
+    bool wide;
+};
+
+class EveryKind : public ::testing::TestWithParam<KindInSet> {
+protected:
+    void SetUp() override {
+        testset = GetParam().wide ? wideset() : &ssekernels();
+        if (!testset) GTEST_SKIP() << "no AVX2";
+    }
+    void TearDown() override { testset = &ssekernels(); }
+};
 
 TEST_P(EveryKind, EqualsThePlainKernel) {
-    std::mt19937_64 rng(7 + GetParam());
+    const Kind kind = GetParam().kind;
+    std::mt19937_64 rng(7 + kind);
     const double tols[] = {0, 1e-14, 0.2};
     int t = 0;
     for (const Case& c : cases()) {
-        if (c.kind != GetParam()) continue;
+        if (c.kind != kind) continue;
         // The tolerant kinds take turns over the tolerances.
         tolinuse = c.kind == CMP || c.kind == FIRST ? tols[t++ % 3] : 0;
         sweep(c, rng);
@@ -406,22 +454,28 @@ TEST_P(EveryKind, EqualsThePlainKernel) {
     tolinuse = 0;
 }
 
-std::string kindname(const ::testing::TestParamInfo<Kind>& i) {
+std::string kindname(const ::testing::TestParamInfo<KindInSet>& i) {
     const char* n[] = {"Arithmetic", "Division", "Comparison", "FirstHit", "Not",
                        "Selection", "PairSelection", "SquareRoot", "Squeeze"};
-    return n[i.param];
+    return std::string(n[i.param.kind]) + (i.param.wide ? "256" : "128");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, EveryKind, ::testing::Values(ARITH, DIV, CMP, FIRST, NOT, SEL, PAIR, SQRT, NARROW),
-                         kindname);
+std::vector<KindInSet> kindsinsets() {
+    std::vector<KindInSet> v;
+    for (bool wide : {false, true})
+        for (Kind k : {ARITH, DIV, CMP, FIRST, NOT, SEL, PAIR, SQRT, NARROW}) v.push_back({k, wide});
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, EveryKind, ::testing::ValuesIn(kindsinsets()), kindname);
 
 // The layout: each slot formula leads to the kernel named for it, and the
 // set fills no other slot.
-TEST(VectorKernelSet, EverySlotHoldsTheKernelNamedForIt) {
-    const KernelSet& s = ssekernels();
+TEST_P(EachSet, EverySlotHoldsTheKernelNamedForIt) {
+    const KernelSet& s = *testset;
     std::vector<bool> named(PLAIN_SLOTS);
     for (const Case& c : cases()) {
-        EXPECT_EQ(std::string(s.name[c.slot]), c.name) << "slot " << c.slot;
+        EXPECT_EQ(std::string(s.name[c.slot]), widthname(c.name, s)) << "slot " << c.slot;
         EXPECT_NE(s.k[c.slot], nullptr) << c.name;
         EXPECT_FALSE(named[c.slot]) << "two cases on slot " << c.slot;
         named[c.slot] = true;
@@ -434,7 +488,7 @@ TEST(VectorKernelSet, EverySlotHoldsTheKernelNamedForIt) {
 // The result may be the right operand's array, or the left one's when the
 // types agree, or (max and min of one type) the left one with the right one
 // k elements further on: every element from the values before the call.
-TEST(VectorKernelSet, InPlaceAndShiftedResults) {
+TEST_P(EachSet, InPlaceAndShiftedResults) {
     std::mt19937_64 rng(11);
     for (const Case& c : cases()) {
         if (c.kind != ARITH || c.sl || c.z != c.r) continue;
@@ -467,7 +521,7 @@ TEST(VectorKernelSet, InPlaceAndShiftedResults) {
 
 // Disjoint chunks on four threads, each starting at a multiple of 16
 // elements, give what one call gives.
-TEST(VectorKernelSet, ChunksOnFourThreadsEqualOneCall) {
+TEST_P(EachSet, ChunksOnFourThreadsEqualOneCall) {
     std::mt19937_64 rng(13);
     for (const Case& c : cases()) {
         if (c.kind != ARITH && c.kind != CMP) continue;
@@ -498,5 +552,7 @@ TEST(VectorKernelSet, ChunksOnFourThreadsEqualOneCall) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(VectorKernelSet, EachSet, ::testing::Bool(), setname);
 
 }  // namespace

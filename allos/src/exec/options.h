@@ -9,6 +9,7 @@ constexpr uint32_t DF_HEAPCHECK = 0x1;   // wscheck also validates the process h
 constexpr uint32_t DF_STRESS = 0x20;     // relocation stress and a check after each collection
 constexpr uint32_t DF_ORPHANS = 0x100;   // wscheck also looks for orphans
 constexpr uint32_t DF_PLAINKERN = 0x400; // the scalar functions keep the plain kernels (no vector set)
+constexpr uint32_t DF_SSEKERN = 0x800;   // the 128-bit set stays where AVX2 would replace it
 
 // Parse the letters that follow "-D" into DFLAGS.
 void dflags_parse(const char* letters);

@@ -33,6 +33,7 @@ void dflags_parse(const char* letters) {
         case 'h': bit = DF_ORPHANS; break;
         case 'H': bit = 0x200; break;
         case 'P': bit = DF_PLAINKERN; break;
+        case 'V': bit = DF_SSEKERN; break;
         default: DFLAGS = 0; return;   // an unknown letter cancels every switch
         }
         DFLAGS |= bit;

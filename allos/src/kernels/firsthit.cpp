@@ -2,12 +2,31 @@
 // type).  Float pairs compare under the tolerance in use.
 #include "kernels/firsthit.h"
 
+#include <cmath>
+#include <limits>
 #include <type_traits>
 
 #include "kernels/elems.h"
 
 double tolinuse;
 UW dectolinuse[2];
+
+namespace {
+
+// The lower bound: v less its tolerance, moved up one unit where rounding
+// left it outside; below the double range there is none.
+double tollow(double v, double t) {
+    if (v == 0 || t == 0) return v;
+    const double big = std::numeric_limits<double>::max();
+    if (v < -1.7976931340251996e308 && -big - v >= t * -big) return -std::numeric_limits<double>::infinity();
+    double c = v - std::fabs(v) * t;
+    if (v - c > t * (c < 0 ? -c : v)) c = std::nextafter(c, std::numeric_limits<double>::infinity());
+    return c;
+}
+
+}  // namespace
+
+TolBounds tolbounds(double v, double t) { return {tollow(v, t), -tollow(-v, t)}; }
 
 namespace {
 
@@ -28,10 +47,15 @@ template <int Rel, uint32_t S, uint32_t A>
 UW firsthitscalar(const void* l, const void* r, UW n) {
     constexpr bool tol = S == ET_FLOAT || A == ET_FLOAT;
     using X = std::conditional_t<tol, double, int64_t>;
-    double t = tol ? tolinuse : 0;
     X s = X(Elem<S>::at(l, 0));
-    for (UW i = 0; i < n; i++)
-        if (holds<Rel, tol, X>(s, X(Elem<A>::at(r, i)), t)) return i;
+    if constexpr (tol) {
+        const TolBounds b = tolbounds(s, tolinuse);
+        for (UW i = 0; i < n; i++)
+            if (holdsbounds<Rel>(b, double(Elem<A>::at(r, i)))) return i;
+    } else {
+        for (UW i = 0; i < n; i++)
+            if (holds<Rel, tol, X>(s, X(Elem<A>::at(r, i)), 0)) return i;
+    }
     return n;
 }
 

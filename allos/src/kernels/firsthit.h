@@ -25,6 +25,30 @@ extern UW dectolinuse[2];
 // Relations in the order of their function codes (19 to 24).
 enum Relation : int { REL_LT = 0, REL_LE = 1, REL_EQ = 2, REL_GE = 3, REL_GT = 4, REL_NE = 5 };
 
+// The tolerant bounds of a value v under tolerance t: y is tolerantly equal
+// to v when lo <= y <= hi; -inf (+inf) where no lower (upper) bound lies in
+// the double range; lo = hi = v when t is 0.
+struct TolBounds {
+    double lo, hi;
+};
+TolBounds tolbounds(double v, double t);
+// Whether v Rel y for one value v against many y, by v's bounds: the
+// threshold form of the tolerant relations, one or two comparisons an
+// element.  It differs from the pair form only for y within one unit in the
+// last place of a bound (and for infinite y, which the pair form counts
+// equal to every value).
+template <int Rel>
+bool holdsbounds(TolBounds b, double y) {
+    switch (Rel) {
+    case REL_LT: return y > b.hi;
+    case REL_LE: return y >= b.lo;
+    case REL_EQ: return b.lo <= y && y <= b.hi;
+    case REL_GE: return y <= b.hi;
+    case REL_GT: return y < b.lo;
+    default: return !(b.lo <= y && y <= b.hi);
+    }
+}
+
 // (left data, right data, count) -> the first i < count at which left[i]
 // relation right[i] holds, or count.
 using FirstHit = UW (*)(const void* left, const void* right, UW count);

@@ -88,7 +88,9 @@ uint8_t pass(void* z, const void* a, const void* b, UW n) {
         for (UW i = w; i < e; i++) {
             X x = SA ? s : X(Elem<A>::at(a, i)), y = X(Elem<B>::at(b, i));
             if constexpr (exact) {
-                zz[i] = T(apply<O>(x, y));
+                // A scalar's maximum (minimum) is the element only where
+                // that is greater (less): 0 max -0 is 0.
+                zz[i] = T(SA && (O == MAX || O == MIN) ? apply<O>(y, x) : apply<O>(x, y));
             } else if constexpr (wrap) {
                 // In the result's own width, wrapping; a sum overflowed when its
                 // sign differs from both operands', a difference when the
@@ -151,7 +153,12 @@ uint8_t compare(void* z, const void* l, const void* r, UW n) {
     constexpr bool tol = L == ET_FLOAT || R == ET_FLOAT;
     using X = std::conditional_t<tol, double, int64_t>;
     double t = tol ? tolinuse : 0;
-    auto bit = [&](UW i) { return holds<Rel, tol, X>(X(Elem<L>::at(l, SL ? 0 : i)), X(Elem<R>::at(r, i)), t); };
+    // A scalar is compared by its bounds.
+    const TolBounds b = SL && tol ? tolbounds(double(Elem<L>::at(l, 0)), t) : TolBounds{};
+    auto bit = [&](UW i) {
+        if constexpr (SL && tol) return holdsbounds<Rel>(b, double(Elem<R>::at(r, i)));
+        else return holds<Rel, tol, X>(X(Elem<L>::at(l, SL ? 0 : i)), X(Elem<R>::at(r, i)), t);
+    };
     uint8_t* zb = static_cast<uint8_t*>(z);
     // Whole groups of 64 as bytes first, then packed; the rest bit by bit.
     UW full = n / 64 * 64;

@@ -1,6 +1,8 @@
-// The 128-bit kernel set: the families of kernels/varith.h and kernels/vcmp.h
-// instantiated with the SSE2 policy, by slot.
+// The vector kernel sets: the families of kernels/varith.h and kernels/vcmp.h
+// instantiated with the 128-bit (SSE2) and the 256-bit (AVX2) policies, by
+// slot.  This source is built for the baseline processor.
 #include <cstdio>
+#include <cstring>
 
 #include "kernels/vecset.h"
 
@@ -19,15 +21,32 @@ const char* kerntypename(uint32_t t) {
 
 void kernset(KernelSet& set, int s, AnyKernel f, const char* family, uint32_t t1, uint32_t t2) {
     set.k[s] = f;
-    std::snprintf(set.name[s], sizeof set.name[s], "%s_%s%s", family, kerntypename(t1), kerntypename(t2));
+    // The width goes after the family's first word: vsx256_add_i8i8.
+    const char* cut = std::strchr(family, '_');
+    const int head = cut ? int(cut - family) : int(std::strlen(family));
+    std::snprintf(set.name[s], sizeof set.name[s], "%.*s%s%s_%s%s", head, family, set.width, family + head,
+                  kerntypename(t1), kerntypename(t2));
 }
 
+namespace {
+
+const KernelSet& buildset(KernelSet& s, const char* width, void (*arith)(KernelSet&), void (*cmp)(KernelSet&)) {
+    s.width = width;
+    arith(s);
+    cmp(s);
+    return s;
+}
+
+}  // namespace
+
 const KernelSet& ssekernels() {
-    static const KernelSet* set = [] {
-        static KernelSet s{};
-        sse_fillarith(s);
-        sse_fillcmp(s);
-        return &s;
-    }();
-    return *set;
+    static KernelSet s{};
+    static const KernelSet& set = buildset(s, "", sse_fillarith, sse_fillcmp);
+    return set;
+}
+
+const KernelSet& avx2kernels() {
+    static KernelSet s{};
+    static const KernelSet& set = buildset(s, "256", avx2_fillarith, avx2_fillcmp);
+    return set;
 }

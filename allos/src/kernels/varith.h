@@ -40,7 +40,7 @@ Vec<P, Z> lanesat(const void* p, UW i) {
 template <class P, uint32_t X, uint32_t Z, bool One = Z == ET_FLOAT>
 Vec<P, Z> lanespart(const void* p, UW i, UW k) {
     alignas(32) uint8_t buf[P::bytes + 8];
-    return lanesat<P, X, Z>(partcopy<X, One>(buf, sizeof buf, p, i, k), partindex<X>(i));
+    return lanesat<P, X, Z>(partcopy<P, X, One>(buf, sizeof buf, p, i, k), partindex<X>(i));
 }
 template <class P, uint32_t Z>
 void store(El<Z>* z, Vec<P, Z> v) {
@@ -147,23 +147,52 @@ uint8_t walk(void* z, UW m, F f) {
     return 1;
 }
 
-// Group O of left type L (the scalar's type when SL) and right type R into
-// result type Z.
-template <class P, int O, uint32_t L, uint32_t R, uint32_t Z, bool SL>
-uint8_t varith(void* z, const void* l, const void* r, UW n) {
-    using V = Vec<P, Z>;
+// Whether group O into Z can overflow from operands of types L and R: not
+// when Z is at least twice as wide as both, which holds every sum,
+// difference and product of them.
+template <int O, uint32_t L, uint32_t R, uint32_t Z>
+constexpr bool overflows() {
     constexpr UW wide = elbytes<L>() > elbytes<R>() ? elbytes<L>() : elbytes<R>();
-    // A result at least twice as wide as the operands holds every sum,
-    // difference and product of them.
-    constexpr bool check = Z != ET_FLOAT && O != MAX && O != MIN && sizeof(El<Z>) < 2 * wide;
-    V s{};
-    if constexpr (SL) s = splat<P, Z>(*static_cast<const El<L>*>(l));
+    return Z != ET_FLOAT && O != MAX && O != MIN && sizeof(El<Z>) < 2 * wide;
+}
+
+// Group O of left type L and right type R into result type Z.
+template <class P, int O, uint32_t L, uint32_t R, uint32_t Z>
+uint8_t varith(void* z, const void* l, const void* r, UW n) {
+    constexpr bool check = overflows<O, L, R, Z>();
     return walk<P, Z>(z, rounded<Z>(n), [&](UW i, UW k, bool& bad) {
-        V a;
-        if constexpr (SL) a = s;
-        else a = lanesof<P, L, Z>(l, i, k);
-        return laneop<P, O, Z, check>(a, lanesof<P, R, Z>(r, i, k), bad);
+        return laneop<P, O, Z, check>(lanesof<P, L, Z>(l, i, k), lanesof<P, R, Z>(r, i, k), bad);
     });
+}
+
+// The scalar-extension core: the scalar *s, of the result type Z, then
+// group O with each element of a vector of type Y (s + v, s - v, s x v,
+// the larger or smaller of the two).  The last part-vector is computed from the vector's whole last
+// words: lanes past the rounded count of Z that those words hold take part
+// in the overflow verdict, though they are not stored (the driver's redo
+// one type wider still gives every element).
+template <class P, int O, uint32_t Z, uint32_t Y>
+uint8_t vsxcore(void* z, const void* v, const El<Z>* s, UW n) {
+    constexpr bool check = overflows<O, Z, Y, Z>();
+    constexpr UW S = P::template lanes<Z>;
+    const Vec<P, Z> sv = splat<P, Z>(*s);
+    // (Not for float64 results, whose spare lanes could raise flags.)
+    const UW have = Z == ET_FLOAT ? n : rounded<Y>(n);
+    return walk<P, Z>(z, rounded<Z>(n), [&](UW i, UW k, bool& bad) {
+        const Vec<P, Z> e = lanesof<P, Y, Z>(v, i, k == S || have - i > S ? S : have - i);
+        // Maximum (minimum): the element only where it is greater (less)
+        // than the scalar, so 0 max -0 is 0.
+        if constexpr (O == MAX || O == MIN) return laneop<P, O, Z, check>(e, sv, bad);
+        else return laneop<P, O, Z, check>(sv, e, bad);
+    });
+}
+
+// The scalar-extension entry: the scalar, of type S, converted exactly to
+// the result type Z, and the core of (Z, vector type A).
+template <class P, int O, uint32_t S, uint32_t A, uint32_t Z>
+uint8_t vsx(void* z, const void* l, const void* r, UW n) {
+    const El<Z> s = El<Z>(*static_cast<const El<S>*>(l));
+    return vsxcore<P, O, Z, A>(z, r, &s, n);
 }
 
 // ÷ into float64 under the division mode div (read once by the caller):

@@ -4,7 +4,8 @@
 //
 // Both operands are brought to the lanes of the comparison type: float64
 // when either is float64 (then tolerant under tolinuse, by the same formula
-// as the plain kernels), else the wider integer type.  A step takes P::bytes
+// as the plain kernels: a scalar by its bounds, two arrays pair by pair),
+// else the wider integer type.  A step takes P::bytes
 // elements and yields P::bytes / 8 result bytes; the last part-step reads
 // its elements through a small buffer, so exactly count elements of each
 // operand are read, and its result bits past the count are 0.
@@ -37,6 +38,21 @@ uint32_t relbits(typename P::D a, typename P::D b, typename P::D t, bool tol) {
     return uint32_t(P::dmask(v));
 }
 
+// Float64 lanes y against a scalar's bounds lo and hi (kernels/firsthit.h):
+// bit k whether the scalar Rel y[k].
+template <class P, int Rel>
+uint32_t boundbits(typename P::D y, typename P::D lo, typename P::D hi) {
+    constexpr uint32_t full = (1u << P::template lanes<ET_FLOAT>) - 1;
+    switch (Rel) {
+    case REL_LT: return uint32_t(P::dmask(P::ltd(hi, y)));
+    case REL_LE: return uint32_t(P::dmask(P::led(lo, y)));
+    case REL_EQ: return uint32_t(P::dmask(P::andd(P::led(lo, y), P::led(y, hi))));
+    case REL_GE: return uint32_t(P::dmask(P::led(y, hi)));
+    case REL_GT: return uint32_t(P::dmask(P::ltd(y, lo)));
+    default: return uint32_t(P::dmask(P::andd(P::led(lo, y), P::led(y, hi)))) ^ full;
+    }
+}
+
 // Integer lanes of C: all ones where a[k] Rel b[k].
 template <class P, int Rel, uint32_t C>
 typename P::I relmask(typename P::I a, typename P::I b) {
@@ -61,12 +77,17 @@ struct Relation {
     const void* l;
     const void* r;
     V s{};
-    typename P::D t;
+    typename P::D t, lo, hi;   // a tolerant scalar's bounds
     bool tol;
 
     Relation(const void* l, const void* r) : l(l), r(r), t(P::splatd(tolerant ? tolinuse : 0)) {
         tol = tolerant && tolinuse != 0;
         if constexpr (SL) s = splat<P, C>(*static_cast<const El<L>*>(l));
+        if constexpr (SL && tolerant) {
+            const TolBounds b = tolbounds(double(*static_cast<const El<L>*>(l)), tolinuse);
+            lo = P::splatd(b.lo);
+            hi = P::splatd(b.hi);
+        }
     }
     // Integer comparisons: elements i to i + E - 1 of lp and rp (the scalar
     // when SL) as E byte lanes, all ones where the relation holds.
@@ -87,10 +108,8 @@ struct Relation {
         } else {
             uint32_t bits = 0;
             for (UW j = 0; j < E / S; j++) {
-                V a;
-                if constexpr (SL) a = s;
-                else a = lanesat<P, L, C>(lp, li + j * S);
-                bits |= relbits<P, Rel>(a, lanesat<P, R, C>(rp, ri + j * S), t, tol) << (j * S);
+                if constexpr (SL) bits |= boundbits<P, Rel>(lanesat<P, R, C>(rp, ri + j * S), lo, hi) << (j * S);
+                else bits |= relbits<P, Rel>(lanesat<P, L, C>(lp, li + j * S), lanesat<P, R, C>(rp, ri + j * S), t, tol) << (j * S);
             }
             return bits;
         }
@@ -115,14 +134,16 @@ struct Relation {
     // The last k < E elements, from i.
     uint32_t part(UW i, UW k) const {
         alignas(32) uint8_t bl[8 * E], br[8 * E];
-        const void* lp = SL ? l : partcopy<L>(bl, sizeof bl, l, i, k);
-        uint32_t bits = step(lp, SL ? 0 : partindex<L>(i), partcopy<R>(br, sizeof br, r, i, k), 0);
+        const void* lp = SL ? l : partcopy<P, L>(bl, sizeof bl, l, i, k);
+        uint32_t bits = step(lp, SL ? 0 : partindex<L>(i), partcopy<P, R>(br, sizeof br, r, i, k), 0);
         return bits & ((uint32_t(1) << k) - 1);
     }
 };
 
-// Lane bits of elements i to i + 8m - 1 into m bytes of packed booleans.
-inline void putbits(uint8_t* z, uint32_t bits, UW m) {
+// Lane bits of elements i to i + 8m - 1 into m bytes of packed booleans
+// (P as for partcopy).
+template <class P>
+void putbits(uint8_t* z, uint32_t bits, UW m) {
     for (UW b = 0; b < m; b++) z[b] = bitrev.v[(bits >> (8 * b)) & 0xFF];
 }
 
@@ -146,8 +167,8 @@ uint8_t vcmp(void* z, const void* l, const void* r, UW n) {
             std::memcpy(zb + i / 8, &bits, Q::E / 8);
         }
     }
-    for (; i + Q::E <= n; i += Q::E) putbits(zb + i / 8, q.at(i), Q::E / 8);
-    if (i < n) putbits(zb + i / 8, q.part(i, n - i), (n - i + 7) / 8);
+    for (; i + Q::E <= n; i += Q::E) putbits<P>(zb + i / 8, q.at(i), Q::E / 8);
+    if (i < n) putbits<P>(zb + i / 8, q.part(i, n - i), (n - i + 7) / 8);
     return 1;
 }
 
@@ -191,8 +212,8 @@ uint8_t vnot(uint8_t* z, const void* a, UW n) {
     if (i < n) {
         alignas(32) uint8_t buf[4 * E];
         UW k = n - i;
-        uint32_t bits = uint32_t(P::bytemask(step(partcopy<T>(buf, sizeof buf, a, i, k))));
-        putbits(z + i / 8, bits & ((uint32_t(1) << k) - 1), (k + 7) / 8);
+        uint32_t bits = uint32_t(P::bytemask(step(partcopy<P, T>(buf, sizeof buf, a, i, k))));
+        putbits<P>(z + i / 8, bits & ((uint32_t(1) << k) - 1), (k + 7) / 8);
     }
     return other == 0;
 }

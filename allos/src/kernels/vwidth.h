@@ -56,8 +56,10 @@ inline constexpr BitRev bitrev{};
 // that a full-width load of the buffer reads nothing past the array.  The
 // rest of the buffer holds zeros, or ones when One (lanes that can raise no
 // floating-point flag in any operation).  Booleans keep their bit offset:
-// the buffer's element i % 8 is element i.
-template <uint32_t T, bool One = false>
+// the buffer's element i % 8 is element i.  P, unused, keeps each width's
+// copy apart: the 256-bit one is compiled for AVX2 and must never stand in
+// for the other.
+template <class P, uint32_t T, bool One = false>
 const void* partcopy(void* buf, UW n, const void* p, UW i, UW k) {
     if constexpr (One && T == ET_FLOAT) {
         for (UW j = 0; j < n / 8; j++) static_cast<double*>(buf)[j] = 1.0;
@@ -151,7 +153,7 @@ struct V128 {
     static I max32(I a, I b) { return blend(_mm_cmpgt_epi32(a, b), a, b); }
     static I min32(I a, I b) { return blend(_mm_cmpgt_epi32(b, a), a, b); }
 
-// One lane operation of int8, int16 or int32 lanes Z.
+// One lane operation of int8, int16 or int32 lanes Z (both policies).
 #define VK_BYWIDTH(NAME, OP8, OP16, OP32)                      \
     template <uint32_t Z>                                      \
     static I NAME(I a, I b) {                                  \
@@ -168,7 +170,6 @@ struct V128 {
     VK_BYWIDTH(eq, _mm_cmpeq_epi8, _mm_cmpeq_epi16, _mm_cmpeq_epi32)
     VK_BYWIDTH(max, max8, _mm_max_epi16, max32)
     VK_BYWIDTH(min, min8, _mm_min_epi16, min32)
-#undef VK_BYWIDTH
     template <uint32_t Z>
     static I srai(I a) {   // every lane's sign spread over the lane
         if constexpr (Z == ET_INT16) return _mm_srai_epi16(a, 15);

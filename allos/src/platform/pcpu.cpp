@@ -10,6 +10,12 @@ bool cpu_id(uint32_t leaf, uint32_t subleaf, uint32_t regs[4]) {
     return true;
 }
 
+uint64_t cpu_xcr0() {
+    uint32_t lo, hi;
+    __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+    return uint64_t(hi) << 32 | lo;
+}
+
 bool cpu_has_bmi2() {
     static const bool has = [] {
         uint32_t r[4];

@@ -8,6 +8,7 @@
 #include "exec/options.h"
 #include "kernels/vecset.h"
 #include "memory/memory.h"
+#include "numeric/cpufeat.h"
 #include "scalar/arith.h"
 
 ScalarTables scaltables;
@@ -19,6 +20,17 @@ namespace {
 void recordsinit(FunctionRecord* rec) {
     std::memset(rec, 0, NRECORDS * sizeof *rec);
     for (int c = 0; c < NRECORDS; c++) rec[c].last = c != 1 && c != 14;
+}
+
+// Every kernel of set v over the slot it fills.
+void installset(const KernelSet& v) {
+    ScalarTables& t = scaltables;
+    for (int i = 0; i < BLOCKA_SLOTS; i++)
+        if (v.k[i]) t.a[i] = v.k[i];
+    for (int i = 0; i < BLOCKB_KERNELS; i++)
+        if (v.k[BLOCKA_SLOTS + i]) t.b.k[i] = v.k[BLOCKA_SLOTS + i];
+    for (int i = 0; i < FIRSTHITSLOTS; i++)
+        if (v.k[BLOCKA_SLOTS + i]) firsthitslots[i] = reinterpret_cast<FirstHit>(v.k[BLOCKA_SLOTS + i]);
 }
 
 }  // namespace
@@ -51,19 +63,22 @@ void tablebuild(FunctionRecord* rec, FunctionDescriptor* desc, int ndesc) {
     }
 }
 
+void installavx2() { installset(avx2kernels()); }
+
 void scalar_tablesinit() {
     ScalarTables& t = scaltables;
-    // The vector set over the plain kernels wherever it has a member, unless
-    // the plain ones are asked for (to run a suite on the reference kernels).
-    const KernelSet& v = ssekernels();
-    const bool plain = DFLAGS & DF_PLAINKERN;
-    auto pick = [&](int i) { return v.k[i] && !plain ? v.k[i] : plainkernels[i]; };
-    for (int i = 0; i < BLOCKA_SLOTS; i++) t.a[i] = pick(i);
-    for (int i = 0; i < BLOCKB_KERNELS; i++) t.b.k[i] = pick(BLOCKA_SLOTS + i);
+    for (int i = 0; i < BLOCKA_SLOTS; i++) t.a[i] = plainkernels[i];
+    for (int i = 0; i < BLOCKB_KERNELS; i++) t.b.k[i] = plainkernels[BLOCKA_SLOTS + i];
     for (int i = 0; i < FIRSTHITSLOTS; i++) {
-        AnyKernel k = v.k[BLOCKA_SLOTS + i];
-        firsthitslots[i] = k && !plain ? reinterpret_cast<FirstHit>(k) : plainfirsthit[i];
+        firsthitslots[i] = plainfirsthit[i];
         t.b.k[i] = reinterpret_cast<AnyKernel>(firsthitslots[i]);
+    }
+    // The vector sets over the plain kernels wherever they have a member,
+    // unless the plain ones are asked for (to run a suite on the reference
+    // kernels) or the 128-bit set is kept (to run it where AVX2 is present).
+    if (!(DFLAGS & DF_PLAINKERN)) {
+        installset(ssekernels());
+        if (has_avx2() && !(DFLAGS & DF_SSEKERN)) installavx2();
     }
     std::memcpy(t.floatdescs, floatdescinit, sizeof t.floatdescs);
     std::memcpy(t.b.decdescs, decdescinit, sizeof t.b.decdescs);

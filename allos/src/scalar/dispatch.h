@@ -186,6 +186,9 @@ inline FunctionDescriptor* curdescs() { return scaltables.b.descs; }
 // kernels), the selectors into the records, then the per-type bytes of both
 // record sets.  Once per process, before any scalar function runs.
 void scalar_tablesinit();
+// The 256-bit kernels over every slot they fill; scalar_tablesinit calls it
+// when has_avx2() and the switch that keeps the 128-bit set is off.
+void installavx2();
 // The selectors and reduction fast paths of the records (scalar/selectors.cpp).
 void selinstall(FunctionRecord* floatrec, FunctionRecord* decrec);
 // The per-type bytes of one record set from the chains of its descriptor array.

@@ -1,0 +1,175 @@
+// The 256-bit vector-width policy (AVX2): the same interface as V128, so the
+// families of kernels/varith.h and kernels/vcmp.h instantiate unchanged.
+//
+// Only sources compiled with -mavx2 include this header, and only processors
+// that pass the start-up test run what they build.  Lane operations that
+// AVX2 does within each 128-bit half (packs, unpacks) are put back in
+// element order by a 64-bit lane permutation where the order matters.
+#pragma once
+
+#include <immintrin.h>
+
+#include "kernels/vwidth.h"
+
+namespace vk {
+
+struct V256 {
+    static constexpr UW bytes = 32;
+    using I = __m256i;
+    using D = __m256d;
+    template <uint32_t Z>
+    static constexpr UW lanes = bytes / sizeof(El<Z>);
+    static I lanetype(std::false_type);
+    static D lanetype(std::true_type);
+
+    static I loadi(const void* p) { return _mm256_loadu_si256(static_cast<const I*>(p)); }
+    static void storei(void* p, I v) { _mm256_storeu_si256(static_cast<I*>(p), v); }
+    static D loadd(const void* p) { return _mm256_loadu_pd(static_cast<const double*>(p)); }
+    static void stored(void* p, D v) { _mm256_storeu_pd(static_cast<double*>(p), v); }
+    static I wide(__m128i v) { return _mm256_zextsi128_si256(v); }
+    static __m128i low(I v) { return _mm256_castsi256_si128(v); }
+
+    // The bytes 0/1 of N booleans from bit i of p (i a multiple of N when
+    // they fill a byte or more).
+    template <UW N>
+    static I boollanes(const void* p, UW i) {
+        const uint8_t* b = static_cast<const uint8_t*>(p) + i / 8;
+        auto e = [&](int k) { return int64_t(boolbytes.v[b[k]]); };
+        if constexpr (N == 32) return _mm256_set_epi64x(e(3), e(2), e(1), e(0));
+        else if constexpr (N == 16) return _mm256_set_epi64x(0, 0, e(1), e(0));
+        else return wide(_mm_cvtsi64_si128(int64_t(boolbytes.v[b[0]] >> (8 * (i & 7)))));
+    }
+    template <UW N>
+    static I lowbytes(const void* p) {
+        if constexpr (N == 32) return loadi(p);
+        else if constexpr (N == 16) return wide(_mm_loadu_si128(static_cast<const __m128i*>(p)));
+        else return wide(_mm_loadl_epi64(static_cast<const __m128i*>(p)));
+    }
+    static I ext8(I v) { return _mm256_cvtepi8_epi16(low(v)); }
+    static I ext16(I v) { return _mm256_cvtepi16_epi32(low(v)); }
+
+    template <uint32_t X, uint32_t Z, UW N = lanes<Z>>
+    static I ints(const void* p, UW i) {
+        I v;
+        if constexpr (X == ET_BOOL) v = boollanes<N>(p, i);
+        else v = lowbytes<N * sizeof(El<X>)>(static_cast<const El<X>*>(p) + i);
+        if constexpr (X <= ET_INT8 && Z >= ET_INT16) v = ext8(v);
+        if constexpr (X <= ET_INT16 && Z == ET_INT32) v = ext16(v);
+        return v;
+    }
+    // Four float64 lanes from element i of p, converted exactly.
+    template <uint32_t X>
+    static D dbls(const void* p, UW i) {
+        if constexpr (X == ET_FLOAT) {
+            return loadd(static_cast<const double*>(p) + i);
+        } else {
+            __m128i v;
+            if constexpr (X == ET_BOOL) {
+                const uint8_t* b = static_cast<const uint8_t*>(p) + i / 8;
+                v = _mm_cvtepi8_epi32(_mm_cvtsi32_si128(int(boolbytes.v[b[0]] >> (8 * (i & 7)))));
+            } else if constexpr (X == ET_INT8) {
+                int32_t x;
+                std::memcpy(&x, static_cast<const int8_t*>(p) + i, 4);
+                v = _mm_cvtepi8_epi32(_mm_cvtsi32_si128(x));
+            } else if constexpr (X == ET_INT16) {
+                v = _mm_cvtepi16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(static_cast<const int16_t*>(p) + i)));
+            } else {
+                v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(static_cast<const int32_t*>(p) + i));
+            }
+            return _mm256_cvtepi32_pd(v);
+        }
+    }
+    template <uint32_t Z>
+    static I splati(int64_t v) {
+        if constexpr (Z == ET_INT8) return _mm256_set1_epi8(char(v));
+        else if constexpr (Z == ET_INT16) return _mm256_set1_epi16(short(v));
+        else return _mm256_set1_epi32(int(v));
+    }
+    static D splatd(double v) { return _mm256_set1_pd(v); }
+
+    VK_BYWIDTH(add, _mm256_add_epi8, _mm256_add_epi16, _mm256_add_epi32)
+    VK_BYWIDTH(sub, _mm256_sub_epi8, _mm256_sub_epi16, _mm256_sub_epi32)
+    VK_BYWIDTH(adds, _mm256_adds_epi8, _mm256_adds_epi16, _mm256_adds_epi16)
+    VK_BYWIDTH(subs, _mm256_subs_epi8, _mm256_subs_epi16, _mm256_subs_epi16)
+    VK_BYWIDTH(gt, _mm256_cmpgt_epi8, _mm256_cmpgt_epi16, _mm256_cmpgt_epi32)
+    VK_BYWIDTH(eq, _mm256_cmpeq_epi8, _mm256_cmpeq_epi16, _mm256_cmpeq_epi32)
+    VK_BYWIDTH(max, _mm256_max_epi8, _mm256_max_epi16, _mm256_max_epi32)
+    VK_BYWIDTH(min, _mm256_min_epi8, _mm256_min_epi16, _mm256_min_epi32)
+#undef VK_BYWIDTH
+    template <uint32_t Z>
+    static I srai(I a) {
+        if constexpr (Z == ET_INT16) return _mm256_srai_epi16(a, 15);
+        else return _mm256_srai_epi32(a, 31);
+    }
+    static I and_(I a, I b) { return _mm256_and_si256(a, b); }
+    static I andnot(I a, I b) { return _mm256_andnot_si256(a, b); }
+    static I or_(I a, I b) { return _mm256_or_si256(a, b); }
+    static I xor_(I a, I b) { return _mm256_xor_si256(a, b); }
+    static I blend(I m, I a, I b) { return _mm256_blendv_epi8(b, a, m); }
+    static int bytemask(I v) { return _mm256_movemask_epi8(v); }
+    static constexpr int ALL = -1;
+    static bool anysign32(I v) { return _mm256_movemask_ps(_mm256_castsi256_ps(v)) != 0; }
+    static bool anybyte(I v) { return _mm256_movemask_epi8(v) != 0; }
+
+    // Within each 128-bit half, as V128 does: packwrap16 undoes the order
+    // that lo8 and hi8 make.
+    static I lo8(I v) { return _mm256_srai_epi16(_mm256_unpacklo_epi8(v, v), 8); }
+    static I hi8(I v) { return _mm256_srai_epi16(_mm256_unpackhi_epi8(v, v), 8); }
+    static I mullo16(I a, I b) { return _mm256_mullo_epi16(a, b); }
+    static I mulhi16(I a, I b) { return _mm256_mulhi_epi16(a, b); }
+    static I packwrap16(I a, I b) {
+        I m = _mm256_set1_epi16(0xFF);
+        return _mm256_packus_epi16(and_(a, m), and_(b, m));
+    }
+    static I fits8(I v) { return _mm256_cmpeq_epi16(v, _mm256_srai_epi16(_mm256_slli_epi16(v, 8), 8)); }
+    // The signed 64-bit products of the int32 lanes: low halves in lo, high
+    // halves in hi.
+    static void mul32(I a, I b, I& lo, I& hi) {
+        lo = _mm256_mullo_epi32(a, b);
+        I e = _mm256_mul_epi32(a, b);                                              // lanes 0, 2, 4, 6
+        I o = _mm256_mul_epi32(_mm256_srli_epi64(a, 32), _mm256_srli_epi64(b, 32));   // lanes 1, 3, 5, 7
+        hi = _mm256_blend_epi32(_mm256_srli_epi64(e, 32), o, 0xAA);
+    }
+    static D addd(D a, D b) { return _mm256_add_pd(a, b); }
+    static D subd(D a, D b) { return _mm256_sub_pd(a, b); }
+    static D muld(D a, D b) { return _mm256_mul_pd(a, b); }
+    static D divd(D a, D b) { return _mm256_div_pd(a, b); }
+    static D maxd(D a, D b) { return _mm256_max_pd(a, b); }
+    static D mind(D a, D b) { return _mm256_min_pd(a, b); }
+    // The predicates of the SSE2 compares: equality quiet, order signalling.
+    static D eqd(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
+    static D ltd(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LT_OS); }
+    static D led(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LE_OS); }
+    static D andd(D a, D b) { return _mm256_and_pd(a, b); }
+    static D andnotd(D a, D b) { return _mm256_andnot_pd(a, b); }
+    static D ord(D a, D b) { return _mm256_or_pd(a, b); }
+    static D blendd(D m, D a, D b) { return _mm256_blendv_pd(b, a, m); }
+    static D absd(D a) { return andnotd(_mm256_set1_pd(-0.0), a); }
+    static int dmask(D v) { return _mm256_movemask_pd(v); }
+
+    static I zeroi() { return _mm256_setzero_si256(); }
+    static I onesi() { return _mm256_set1_epi32(-1); }
+    // Packs in element order.
+    static I packs16(I a, I b) { return _mm256_permute4x64_epi64(_mm256_packs_epi16(a, b), 0xD8); }
+    static I packs32(I a, I b) { return _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), 0xD8); }
+    template <uint32_t C>
+    static I tobytes(const I* m) {
+        if constexpr (C == ET_INT8) return m[0];
+        else if constexpr (C == ET_INT16) return packs16(m[0], m[1]);
+        else return packs16(packs32(m[0], m[1]), packs32(m[2], m[3]));
+    }
+    static I revbytes(I v) {
+        const I rev = _mm256_set_epi8(8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7,
+                                      8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7);
+        return _mm256_shuffle_epi8(v, rev);
+    }
+    static D zerod() { return _mm256_setzero_pd(); }
+    static D sqrtd(D a) { return _mm256_sqrt_pd(a); }
+    template <uint32_t Z>
+    static I maski(I v) { return sub<Z>(zeroi(), v); }
+    static D maskd(D v) { return eqd(v, splatd(1.0)); }
+    static I toint(D v) { return wide(_mm256_cvttpd_epi32(v)); }
+    static D fromint(I v) { return _mm256_cvtepi32_pd(low(v)); }
+};
+
+}  // namespace vk
