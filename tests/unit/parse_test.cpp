@@ -608,18 +608,19 @@ TEST_F(Exec, AplCodedDefinitionIsFixedOnce) {
     expectidle();
 }
 
-// A million calls in tail position run in one frame: the free workspace at
-// the bottom of the recursion is the same after a thousand calls and after a
-// million (a call that is not in tail position takes about 300 bytes).  Run
+// A hundred thousand calls in tail position run in one frame: the free
+// workspace at the bottom of the recursion is the same after a thousand calls
+// and after a hundred thousand (a call that is not in tail position takes
+// about 300 bytes; the sanitizer build needs a second per 10^4 calls).  Run
 // outside the relocation stress mode, whose whole-heap pass at every
 // allocation would take minutes here.
 TEST_F(Exec, TailCallsKeepTheStateIndicatorFlat) {
     uint32_t saved = DFLAGS;
     DFLAGS &= ~DF_STRESS;
-    ASSERT_EQ(run(U"{⍵=0:'done' ⋄ ∇⍵-1}1000000"), 0u);
+    ASSERT_EQ(run(U"{⍵=0:'done' ⋄ ∇⍵-1}100000"), 0u);
     ASSERT_EQ(nshown, 1);
     EXPECT_STREQ(shown[0], "done");
-    ASSERT_EQ(run(U"1000>|({⍵=0:⎕WA ⋄ ∇⍵-1}1000)-{⍵=0:⎕WA ⋄ ∇⍵-1}1000000"), 0u);
+    ASSERT_EQ(run(U"1000>|({⍵=0:⎕WA ⋄ ∇⍵-1}1000)-{⍵=0:⎕WA ⋄ ∇⍵-1}100000"), 0u);
     ASSERT_EQ(nshown, 1);
     EXPECT_STREQ(shown[0], "1");
     DFLAGS = saved;
