@@ -166,7 +166,9 @@ TEST_P(ErrorText, JoinsTheDescription) {
     char16_t buf[FUTURETEXT + 1];
     W n = future_errortext(P(keep.pocket), buf);
     EXPECT_EQ(n, c.length);
-    if (n >= 0) EXPECT_EQ(std::u16string(buf, size_t(n)), c.want);
+    if (n >= 0) {
+        EXPECT_EQ(std::u16string(buf, size_t(n)), c.want);
+    }
     protdrop(&keep);
 }
 INSTANTIATE_TEST_SUITE_P(Futures, ErrorText, testing::ValuesIn(errortexts),
