@@ -13,6 +13,7 @@
 #include "exec/defn.h"
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
+#include "exec/options.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -448,6 +449,7 @@ protected:
         W* n = look(u"r");
         return n ? ival(symget(n)) : -999;
     }
+    static void resolvetable();
     static int64_t fieldof(const char16_t* cls, const char16_t* name) {
         std::u16string s(name);
         W* n = find_symbol_in(parttree(space(cls)), s.data(), s.size(), ET_WCHAR16, 1);
@@ -455,7 +457,9 @@ protected:
     }
 };
 
-TEST_F(OoLookup, NamesResolveByPartAndVisibility) {
+// Each name of the table, run in the instance: its value or error, and the
+// view and table in force again afterwards.
+void OoLookup::resolvetable() {
     struct Case {
         const char16_t* view;
         const char32_t* line;
@@ -491,6 +495,8 @@ TEST_F(OoLookup, NamesResolveByPartAndVisibility) {
     }
     EXPECT_EQ(wscheckguarded(), 0);
 }
+
+TEST_F(OoLookup, NamesResolveByPartAndVisibility) { resolvetable(); }
 
 TEST_F(OoLookup, AssigningAFieldOfAnotherPartStoresInItsRecord) {
     EXPECT_EQ(runin(u"Derived", U"BX←5"), 0u);
@@ -796,6 +802,38 @@ TEST_F(OoInstance, TheFillOfEmptyInstancesIsANewInstanceOfTheirClass) {
     mkfn(u"Derived", U"'Make' 'DX←0'", u"Make", FA_PUBLIC | FA_CTOR);
     ooctorlist(space(u"Derived"));
     EXPECT_EQ(run(U"g←⊃e"), uint32_t(ERR_NONCE));
+}
+
+}  // namespace
+
+namespace {
+
+// The same under relocation stress: every pocket moves at every allocation,
+// from the classes' making on.
+class OoStress : public OoLookup {
+protected:
+    uint32_t dflags = 0;
+    void SetUp() override {
+        dflags = DFLAGS;
+        DFLAGS |= DF_STRESS;
+        OoLookup::SetUp();
+    }
+    void TearDown() override {
+        DFLAGS = dflags;
+        OoLookup::TearDown();
+    }
+};
+
+TEST_F(OoStress, NamesResolveWhilePocketsMove) { resolvetable(); }
+
+TEST_F(OoStress, QueriesAndNewInstancesWhilePocketsMove) {
+    oocast_init();
+    ooctors_init();
+    ASSERT_EQ(run(U"b←Base ⎕CLASS I ⋄ x←b.BX ⋄ c←⎕CLASS I ⋄ J←⎕NEW Base ⋄ f←⊃0⍴I ⋄ n←≢⎕INSTANCES Base"), 0u);
+    EXPECT_EQ(ival(symget(look(u"x"))), 1);
+    EXPECT_EQ(ival(symget(look(u"n"))), 3);   // I, J and the fill item f
+    EXPECT_EQ(ooinstclass(space(u"f")), space(u"Derived"));
+    EXPECT_EQ(wscheckguarded(), 0);
 }
 
 }  // namespace
