@@ -78,6 +78,93 @@ const void* partcopy(void* buf, UW n, const void* p, UW i, UW k) {
 template <uint32_t T>
 constexpr UW partindex(UW i) { return T == ET_BOOL ? i & 7 : 0; }
 
+// One lane operation of int8, int16 or int32 lanes Z (both policies).
+#define VK_BYWIDTH(NAME, OP8, OP16, OP32)                      \
+    template <uint32_t Z>                                      \
+    static I NAME(I a, I b) {                                  \
+        if constexpr (Z == ET_INT8) return OP8(a, b);          \
+        else if constexpr (Z == ET_INT16) return OP16(a, b);   \
+        else return OP32(a, b);                                \
+    }
+
+// The lane operations that both policies spell alike but for the width in
+// the intrinsics' names: W is empty or 256, B the register's bits.
+#define VK_COMMON(W, B)                                                                          \
+    VK_BYWIDTH(add, _mm##W##_add_epi8, _mm##W##_add_epi16, _mm##W##_add_epi32)                 \
+    VK_BYWIDTH(sub, _mm##W##_sub_epi8, _mm##W##_sub_epi16, _mm##W##_sub_epi32)                 \
+    /* saturating: int8 and int16 lanes only */                                                \
+    VK_BYWIDTH(adds, _mm##W##_adds_epi8, _mm##W##_adds_epi16, _mm##W##_adds_epi16)             \
+    VK_BYWIDTH(subs, _mm##W##_subs_epi8, _mm##W##_subs_epi16, _mm##W##_subs_epi16)             \
+    VK_BYWIDTH(gt, _mm##W##_cmpgt_epi8, _mm##W##_cmpgt_epi16, _mm##W##_cmpgt_epi32)            \
+    VK_BYWIDTH(eq, _mm##W##_cmpeq_epi8, _mm##W##_cmpeq_epi16, _mm##W##_cmpeq_epi32)            \
+    static I loadi(const void* p) { return _mm##W##_loadu_si##B(static_cast<const I*>(p)); }   \
+    static void storei(void* p, I v) { _mm##W##_storeu_si##B(static_cast<I*>(p), v); }         \
+    static D loadd(const void* p) { return _mm##W##_loadu_pd(static_cast<const double*>(p)); } \
+    static void stored(void* p, D v) { _mm##W##_storeu_pd(static_cast<double*>(p), v); }       \
+    template <uint32_t Z>                                                                      \
+    static I splati(int64_t v) {                                                               \
+        if constexpr (Z == ET_INT8) return _mm##W##_set1_epi8(char(v));                        \
+        else if constexpr (Z == ET_INT16) return _mm##W##_set1_epi16(short(v));                \
+        else return _mm##W##_set1_epi32(int(v));                                               \
+    }                                                                                          \
+    static D splatd(double v) { return _mm##W##_set1_pd(v); }                                  \
+    /* every lane's sign spread over the lane */                                               \
+    template <uint32_t Z>                                                                      \
+    static I srai(I a) {                                                                       \
+        if constexpr (Z == ET_INT16) return _mm##W##_srai_epi16(a, 15);                        \
+        else return _mm##W##_srai_epi32(a, 31);                                                \
+    }                                                                                          \
+    static I and_(I a, I b) { return _mm##W##_and_si##B(a, b); }                               \
+    static I andnot(I a, I b) { return _mm##W##_andnot_si##B(a, b); } /* ~a & b */             \
+    static I or_(I a, I b) { return _mm##W##_or_si##B(a, b); }                                 \
+    static I xor_(I a, I b) { return _mm##W##_xor_si##B(a, b); }                               \
+    static int bytemask(I v) { return _mm##W##_movemask_epi8(v); }                             \
+    static bool anysign32(I v) { return _mm##W##_movemask_ps(_mm##W##_castsi##B##_ps(v)) != 0; } \
+    static bool anybyte(I v) { return _mm##W##_movemask_epi8(v) != 0; }                        \
+    /* int8 lanes as int16 products: the low and the high lanes of each */                     \
+    /* 128-bit half; packwrap16 puts them back in order */                                     \
+    static I lo8(I v) { return _mm##W##_srai_epi16(_mm##W##_unpacklo_epi8(v, v), 8); }        \
+    static I hi8(I v) { return _mm##W##_srai_epi16(_mm##W##_unpackhi_epi8(v, v), 8); }        \
+    static I mullo16(I a, I b) { return _mm##W##_mullo_epi16(a, b); }                          \
+    static I mulhi16(I a, I b) { return _mm##W##_mulhi_epi16(a, b); }                          \
+    /* int16 lanes back to int8 lanes, wrapping */                                             \
+    static I packwrap16(I a, I b) {                                                            \
+        I m = _mm##W##_set1_epi16(0xFF);                                                       \
+        return _mm##W##_packus_epi16(and_(a, m), and_(b, m));                                  \
+    }                                                                                          \
+    /* int16 lanes whose value is their low byte's, as all ones */                             \
+    static I fits8(I v) { return _mm##W##_cmpeq_epi16(v, _mm##W##_srai_epi16(_mm##W##_slli_epi16(v, 8), 8)); } \
+    static D addd(D a, D b) { return _mm##W##_add_pd(a, b); }                                  \
+    static D subd(D a, D b) { return _mm##W##_sub_pd(a, b); }                                  \
+    static D muld(D a, D b) { return _mm##W##_mul_pd(a, b); }                                  \
+    static D divd(D a, D b) { return _mm##W##_div_pd(a, b); }                                  \
+    static D maxd(D a, D b) { return _mm##W##_max_pd(a, b); } /* a > b ? a : b */              \
+    static D mind(D a, D b) { return _mm##W##_min_pd(a, b); } /* a < b ? a : b */              \
+    static D andd(D a, D b) { return _mm##W##_and_pd(a, b); }                                  \
+    static D andnotd(D a, D b) { return _mm##W##_andnot_pd(a, b); }                            \
+    static D ord(D a, D b) { return _mm##W##_or_pd(a, b); }                                    \
+    static D absd(D a) { return andnotd(_mm##W##_set1_pd(-0.0), a); }                          \
+    static int dmask(D v) { return _mm##W##_movemask_pd(v); }                                  \
+    static I zeroi() { return _mm##W##_setzero_si##B(); }                                      \
+    static I onesi() { return _mm##W##_set1_epi32(-1); }                                       \
+    static D zerod() { return _mm##W##_setzero_pd(); }                                         \
+    static D sqrtd(D a) { return _mm##W##_sqrt_pd(a); }                                        \
+    /* lanes of 0/1 integers or 0.0/1.0 as lane masks */                                       \
+    template <uint32_t Z>                                                                      \
+    static I maski(I v) { return sub<Z>(zeroi(), v); }                                         \
+    static D maskd(D v) { return eqd(v, splatd(1.0)); }                                        \
+    /* N elements of type X (boolean to Z) from element i of p, sign-extended */               \
+    /* to Z; only their bytes are read */                                                      \
+    template <uint32_t X, uint32_t Z, UW N = lanes<Z>>                                         \
+    static I ints(const void* p, UW i) {                                                       \
+        I v;                                                                                   \
+        if constexpr (X == ET_BOOL) v = boollanes<N>(p, i);                                    \
+        else v = lowbytes<N * sizeof(El<X>)>(static_cast<const El<X>*>(p) + i);                \
+        if constexpr (X <= ET_INT8 && Z >= ET_INT16) v = ext8(v);                              \
+        if constexpr (X <= ET_INT16 && Z == ET_INT32) v = ext16(v);                            \
+        return v;                                                                              \
+    }
+
 // ---- the 128-bit policy (SSE2 only) ------------------------------------------------------------
 struct V128 {
     static constexpr UW bytes = 16;
@@ -87,11 +174,6 @@ struct V128 {
     static constexpr UW lanes = bytes / sizeof(El<Z>);
     static I lanetype(std::false_type);
     static D lanetype(std::true_type);
-
-    static I loadi(const void* p) { return _mm_loadu_si128(static_cast<const I*>(p)); }
-    static void storei(void* p, I v) { _mm_storeu_si128(static_cast<I*>(p), v); }
-    static D loadd(const void* p) { return _mm_loadu_pd(static_cast<const double*>(p)); }
-    static void stored(void* p, D v) { _mm_storeu_pd(static_cast<double*>(p), v); }
 
     // The bytes 0/1 of N booleans from bit i of p (i a multiple of N when
     // they fill a byte or more).
@@ -120,30 +202,12 @@ struct V128 {
     static I ext8(I v) { return _mm_srai_epi16(_mm_unpacklo_epi8(v, v), 8); }
     static I ext16(I v) { return _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16); }
 
-    // N elements of type X (boolean to Z) from element i of p, sign-extended
-    // to Z; only their bytes are read.
-    template <uint32_t X, uint32_t Z, UW N = lanes<Z>>
-    static I ints(const void* p, UW i) {
-        I v;
-        if constexpr (X == ET_BOOL) v = boollanes<N>(p, i);
-        else v = lowbytes<N * sizeof(El<X>)>(static_cast<const El<X>*>(p) + i);
-        if constexpr (X <= ET_INT8 && Z >= ET_INT16) v = ext8(v);
-        if constexpr (X <= ET_INT16 && Z == ET_INT32) v = ext16(v);
-        return v;
-    }
     // Two float64 lanes from element i of p, converted exactly.
     template <uint32_t X>
     static D dbls(const void* p, UW i) {
         if constexpr (X == ET_FLOAT) return loadd(static_cast<const double*>(p) + i);
         else return _mm_cvtepi32_pd(ints<X, ET_INT32, 2>(p, i));
     }
-    template <uint32_t Z>
-    static I splati(int64_t v) {
-        if constexpr (Z == ET_INT8) return _mm_set1_epi8(char(v));
-        else if constexpr (Z == ET_INT16) return _mm_set1_epi16(short(v));
-        else return _mm_set1_epi32(int(v));
-    }
-    static D splatd(double v) { return _mm_set1_pd(v); }
 
     // Signed bytes by the unsigned byte operations, biased; int32 by compare
     // and blend.
@@ -153,50 +217,12 @@ struct V128 {
     static I max32(I a, I b) { return blend(_mm_cmpgt_epi32(a, b), a, b); }
     static I min32(I a, I b) { return blend(_mm_cmpgt_epi32(b, a), a, b); }
 
-// One lane operation of int8, int16 or int32 lanes Z (both policies).
-#define VK_BYWIDTH(NAME, OP8, OP16, OP32)                      \
-    template <uint32_t Z>                                      \
-    static I NAME(I a, I b) {                                  \
-        if constexpr (Z == ET_INT8) return OP8(a, b);          \
-        else if constexpr (Z == ET_INT16) return OP16(a, b);   \
-        else return OP32(a, b);                                \
-    }
-    VK_BYWIDTH(add, _mm_add_epi8, _mm_add_epi16, _mm_add_epi32)
-    VK_BYWIDTH(sub, _mm_sub_epi8, _mm_sub_epi16, _mm_sub_epi32)
-    // Saturating: int8 and int16 lanes only.
-    VK_BYWIDTH(adds, _mm_adds_epi8, _mm_adds_epi16, _mm_adds_epi16)
-    VK_BYWIDTH(subs, _mm_subs_epi8, _mm_subs_epi16, _mm_subs_epi16)
-    VK_BYWIDTH(gt, _mm_cmpgt_epi8, _mm_cmpgt_epi16, _mm_cmpgt_epi32)
-    VK_BYWIDTH(eq, _mm_cmpeq_epi8, _mm_cmpeq_epi16, _mm_cmpeq_epi32)
     VK_BYWIDTH(max, max8, _mm_max_epi16, max32)
     VK_BYWIDTH(min, min8, _mm_min_epi16, min32)
-    template <uint32_t Z>
-    static I srai(I a) {   // every lane's sign spread over the lane
-        if constexpr (Z == ET_INT16) return _mm_srai_epi16(a, 15);
-        else return _mm_srai_epi32(a, 31);
-    }
-    static I and_(I a, I b) { return _mm_and_si128(a, b); }
-    static I andnot(I a, I b) { return _mm_andnot_si128(a, b); }   // ~a & b
-    static I or_(I a, I b) { return _mm_or_si128(a, b); }
-    static I xor_(I a, I b) { return _mm_xor_si128(a, b); }
     static I blend(I m, I a, I b) { return or_(and_(m, a), andnot(m, b)); }   // m ? a : b
-    static int bytemask(I v) { return _mm_movemask_epi8(v); }
     static constexpr int ALL = 0xFFFF;
-    static bool anysign32(I v) { return _mm_movemask_ps(_mm_castsi128_ps(v)) != 0; }
-    static bool anybyte(I v) { return _mm_movemask_epi8(v) != 0; }
+    VK_COMMON(, 128)
 
-    // int8 lanes as int16 products: the low and the high eight lanes.
-    static I lo8(I v) { return _mm_srai_epi16(_mm_unpacklo_epi8(v, v), 8); }
-    static I hi8(I v) { return _mm_srai_epi16(_mm_unpackhi_epi8(v, v), 8); }
-    static I mullo16(I a, I b) { return _mm_mullo_epi16(a, b); }
-    static I mulhi16(I a, I b) { return _mm_mulhi_epi16(a, b); }
-    // int16 lanes back to int8 lanes: wrapping and saturating.
-    static I packwrap16(I a, I b) {
-        I m = _mm_set1_epi16(0xFF);
-        return _mm_packus_epi16(and_(a, m), and_(b, m));
-    }
-    // int16 lanes whose value is their low byte's, as all ones.
-    static I fits8(I v) { return _mm_cmpeq_epi16(v, _mm_srai_epi16(_mm_slli_epi16(v, 8), 8)); }
     // The signed 64-bit products of the int32 lanes: the low halves in lo,
     // the high halves in hi.
     static void mul32(I a, I b, I& lo, I& hi) {
@@ -207,24 +233,11 @@ struct V128 {
         // Unsigned to signed: subtract b where a < 0 and a where b < 0.
         hi = sub<ET_INT32>(sub<ET_INT32>(hu, and_(_mm_srai_epi32(a, 31), b)), and_(_mm_srai_epi32(b, 31), a));
     }
-    static D addd(D a, D b) { return _mm_add_pd(a, b); }
-    static D subd(D a, D b) { return _mm_sub_pd(a, b); }
-    static D muld(D a, D b) { return _mm_mul_pd(a, b); }
-    static D divd(D a, D b) { return _mm_div_pd(a, b); }
-    static D maxd(D a, D b) { return _mm_max_pd(a, b); }   // a > b ? a : b
-    static D mind(D a, D b) { return _mm_min_pd(a, b); }   // a < b ? a : b
     static D eqd(D a, D b) { return _mm_cmpeq_pd(a, b); }
     static D ltd(D a, D b) { return _mm_cmplt_pd(a, b); }
     static D led(D a, D b) { return _mm_cmple_pd(a, b); }
-    static D andd(D a, D b) { return _mm_and_pd(a, b); }
-    static D andnotd(D a, D b) { return _mm_andnot_pd(a, b); }
-    static D ord(D a, D b) { return _mm_or_pd(a, b); }
     static D blendd(D m, D a, D b) { return ord(andd(m, a), andnotd(m, b)); }
-    static D absd(D a) { return andnotd(_mm_set1_pd(-0.0), a); }
-    static int dmask(D v) { return _mm_movemask_pd(v); }
 
-    static I zeroi() { return _mm_setzero_si128(); }
-    static I onesi() { return _mm_set1_epi32(-1); }
     // Lane masks of C (0 or all ones) of one step (lanes<INT8> elements) as
     // byte lanes in element order.
     template <uint32_t C>
@@ -238,12 +251,6 @@ struct V128 {
         v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0x1B), 0x1B);
         return _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
     }
-    static D zerod() { return _mm_setzero_pd(); }
-    static D sqrtd(D a) { return _mm_sqrt_pd(a); }
-    // Lanes of 0/1 integers or 0.0/1.0 as lane masks.
-    template <uint32_t Z>
-    static I maski(I v) { return sub<Z>(zeroi(), v); }
-    static D maskd(D v) { return eqd(v, splatd(1.0)); }
     // float64 lanes that are whole numbers in the int32 range, as int32 in
     // the low lanes (the others hold the invalid-conversion value).
     static I toint(D v) { return _mm_cvttpd_epi32(v); }

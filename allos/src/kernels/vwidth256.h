@@ -22,10 +22,6 @@ struct V256 {
     static I lanetype(std::false_type);
     static D lanetype(std::true_type);
 
-    static I loadi(const void* p) { return _mm256_loadu_si256(static_cast<const I*>(p)); }
-    static void storei(void* p, I v) { _mm256_storeu_si256(static_cast<I*>(p), v); }
-    static D loadd(const void* p) { return _mm256_loadu_pd(static_cast<const double*>(p)); }
-    static void stored(void* p, D v) { _mm256_storeu_pd(static_cast<double*>(p), v); }
     static I wide(__m128i v) { return _mm256_zextsi128_si256(v); }
     static __m128i low(I v) { return _mm256_castsi256_si128(v); }
 
@@ -48,15 +44,6 @@ struct V256 {
     static I ext8(I v) { return _mm256_cvtepi8_epi16(low(v)); }
     static I ext16(I v) { return _mm256_cvtepi16_epi32(low(v)); }
 
-    template <uint32_t X, uint32_t Z, UW N = lanes<Z>>
-    static I ints(const void* p, UW i) {
-        I v;
-        if constexpr (X == ET_BOOL) v = boollanes<N>(p, i);
-        else v = lowbytes<N * sizeof(El<X>)>(static_cast<const El<X>*>(p) + i);
-        if constexpr (X <= ET_INT8 && Z >= ET_INT16) v = ext8(v);
-        if constexpr (X <= ET_INT16 && Z == ET_INT32) v = ext16(v);
-        return v;
-    }
     // Four float64 lanes from element i of p, converted exactly.
     template <uint32_t X>
     static D dbls(const void* p, UW i) {
@@ -79,49 +66,13 @@ struct V256 {
             return _mm256_cvtepi32_pd(v);
         }
     }
-    template <uint32_t Z>
-    static I splati(int64_t v) {
-        if constexpr (Z == ET_INT8) return _mm256_set1_epi8(char(v));
-        else if constexpr (Z == ET_INT16) return _mm256_set1_epi16(short(v));
-        else return _mm256_set1_epi32(int(v));
-    }
-    static D splatd(double v) { return _mm256_set1_pd(v); }
 
-    VK_BYWIDTH(add, _mm256_add_epi8, _mm256_add_epi16, _mm256_add_epi32)
-    VK_BYWIDTH(sub, _mm256_sub_epi8, _mm256_sub_epi16, _mm256_sub_epi32)
-    VK_BYWIDTH(adds, _mm256_adds_epi8, _mm256_adds_epi16, _mm256_adds_epi16)
-    VK_BYWIDTH(subs, _mm256_subs_epi8, _mm256_subs_epi16, _mm256_subs_epi16)
-    VK_BYWIDTH(gt, _mm256_cmpgt_epi8, _mm256_cmpgt_epi16, _mm256_cmpgt_epi32)
-    VK_BYWIDTH(eq, _mm256_cmpeq_epi8, _mm256_cmpeq_epi16, _mm256_cmpeq_epi32)
     VK_BYWIDTH(max, _mm256_max_epi8, _mm256_max_epi16, _mm256_max_epi32)
     VK_BYWIDTH(min, _mm256_min_epi8, _mm256_min_epi16, _mm256_min_epi32)
-#undef VK_BYWIDTH
-    template <uint32_t Z>
-    static I srai(I a) {
-        if constexpr (Z == ET_INT16) return _mm256_srai_epi16(a, 15);
-        else return _mm256_srai_epi32(a, 31);
-    }
-    static I and_(I a, I b) { return _mm256_and_si256(a, b); }
-    static I andnot(I a, I b) { return _mm256_andnot_si256(a, b); }
-    static I or_(I a, I b) { return _mm256_or_si256(a, b); }
-    static I xor_(I a, I b) { return _mm256_xor_si256(a, b); }
     static I blend(I m, I a, I b) { return _mm256_blendv_epi8(b, a, m); }
-    static int bytemask(I v) { return _mm256_movemask_epi8(v); }
     static constexpr int ALL = -1;
-    static bool anysign32(I v) { return _mm256_movemask_ps(_mm256_castsi256_ps(v)) != 0; }
-    static bool anybyte(I v) { return _mm256_movemask_epi8(v) != 0; }
+    VK_COMMON(256, 256)
 
-    // Within each 128-bit half, as V128 does: packwrap16 undoes the order
-    // that lo8 and hi8 make.
-    static I lo8(I v) { return _mm256_srai_epi16(_mm256_unpacklo_epi8(v, v), 8); }
-    static I hi8(I v) { return _mm256_srai_epi16(_mm256_unpackhi_epi8(v, v), 8); }
-    static I mullo16(I a, I b) { return _mm256_mullo_epi16(a, b); }
-    static I mulhi16(I a, I b) { return _mm256_mulhi_epi16(a, b); }
-    static I packwrap16(I a, I b) {
-        I m = _mm256_set1_epi16(0xFF);
-        return _mm256_packus_epi16(and_(a, m), and_(b, m));
-    }
-    static I fits8(I v) { return _mm256_cmpeq_epi16(v, _mm256_srai_epi16(_mm256_slli_epi16(v, 8), 8)); }
     // The signed 64-bit products of the int32 lanes: low halves in lo, high
     // halves in hi.
     static void mul32(I a, I b, I& lo, I& hi) {
@@ -130,25 +81,12 @@ struct V256 {
         I o = _mm256_mul_epi32(_mm256_srli_epi64(a, 32), _mm256_srli_epi64(b, 32));   // lanes 1, 3, 5, 7
         hi = _mm256_blend_epi32(_mm256_srli_epi64(e, 32), o, 0xAA);
     }
-    static D addd(D a, D b) { return _mm256_add_pd(a, b); }
-    static D subd(D a, D b) { return _mm256_sub_pd(a, b); }
-    static D muld(D a, D b) { return _mm256_mul_pd(a, b); }
-    static D divd(D a, D b) { return _mm256_div_pd(a, b); }
-    static D maxd(D a, D b) { return _mm256_max_pd(a, b); }
-    static D mind(D a, D b) { return _mm256_min_pd(a, b); }
     // The predicates of the SSE2 compares: equality quiet, order signalling.
     static D eqd(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
     static D ltd(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LT_OS); }
     static D led(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LE_OS); }
-    static D andd(D a, D b) { return _mm256_and_pd(a, b); }
-    static D andnotd(D a, D b) { return _mm256_andnot_pd(a, b); }
-    static D ord(D a, D b) { return _mm256_or_pd(a, b); }
     static D blendd(D m, D a, D b) { return _mm256_blendv_pd(b, a, m); }
-    static D absd(D a) { return andnotd(_mm256_set1_pd(-0.0), a); }
-    static int dmask(D v) { return _mm256_movemask_pd(v); }
 
-    static I zeroi() { return _mm256_setzero_si256(); }
-    static I onesi() { return _mm256_set1_epi32(-1); }
     // Packs in element order.
     static I packs16(I a, I b) { return _mm256_permute4x64_epi64(_mm256_packs_epi16(a, b), 0xD8); }
     static I packs32(I a, I b) { return _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), 0xD8); }
@@ -163,11 +101,6 @@ struct V256 {
                                       8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7);
         return _mm256_shuffle_epi8(v, rev);
     }
-    static D zerod() { return _mm256_setzero_pd(); }
-    static D sqrtd(D a) { return _mm256_sqrt_pd(a); }
-    template <uint32_t Z>
-    static I maski(I v) { return sub<Z>(zeroi(), v); }
-    static D maskd(D v) { return eqd(v, splatd(1.0)); }
     static I toint(D v) { return wide(_mm256_cvttpd_epi32(v)); }
     static D fromint(I v) { return _mm256_cvtepi32_pd(low(v)); }
 };
