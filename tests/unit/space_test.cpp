@@ -20,13 +20,10 @@
 
 namespace {
 
-class Space : public WsFixture {
+class Space : public FreshWs {
 protected:
     void SetUp() override {
-        WsFixture::SetUp();
-        sysvar_reset = nullptr;
-        oothischeck_hook = nullptr;
-        wsfresh();
+        FreshWs::SetUp();
         // ⎕IO 1 and ⎕FR unset in the clear workspace's vector
         W* v = P(stateentry(SE_SYSVARS));
         static_cast<W*>(pdata(v))[SV_IO] = A(mkint(1));

@@ -150,6 +150,10 @@ const std::vector<double>& edges(uint32_t t) {
     }
 }
 
+// The integer part of v, whose low bits an integer element keeps (a value a
+// 64-bit integer cannot hold gives 0: converting it is undefined).
+int64_t ipart(double v) { return std::fabs(v) < 0x1p63 ? int64_t(v) : 0; }
+
 void put(uint32_t t, void* p, UW i, double v) {
     switch (t) {
     case ET_BOOL: {
@@ -157,11 +161,11 @@ void put(uint32_t t, void* p, UW i, double v) {
         *b = uint8_t((*b & ~(0x80 >> (i % 8))) | (v != 0 ? 0x80 >> (i % 8) : 0));
         break;
     }
-    case ET_INT8: static_cast<int8_t*>(p)[i] = int8_t(v); break;
-    case ET_INT16: static_cast<int16_t*>(p)[i] = int16_t(v); break;
-    case ET_INT32: static_cast<int32_t*>(p)[i] = int32_t(int64_t(v)); break;
-    case ET_WCHAR16: static_cast<uint16_t*>(p)[i] = uint16_t(v); break;
-    case ET_WCHAR32: static_cast<uint32_t*>(p)[i] = uint32_t(v); break;
+    case ET_INT8: static_cast<int8_t*>(p)[i] = int8_t(ipart(v)); break;
+    case ET_INT16: static_cast<int16_t*>(p)[i] = int16_t(ipart(v)); break;
+    case ET_INT32: static_cast<int32_t*>(p)[i] = int32_t(ipart(v)); break;
+    case ET_WCHAR16: static_cast<uint16_t*>(p)[i] = uint16_t(ipart(v)); break;
+    case ET_WCHAR32: static_cast<uint32_t*>(p)[i] = uint32_t(ipart(v)); break;
     default: static_cast<double*>(p)[i] = v;
     }
 }
@@ -238,7 +242,8 @@ uint8_t* place(GuardedBytes& g, UW bytes, Layout lay, UW shift) {
 }
 
 using Bytes = std::vector<uint8_t>;
-Bytes copyof(const uint8_t* p, UW n) { return Bytes(p, p + n); }
+// An empty run may stand at a null address, which the library may not copy from.
+Bytes copyof(const uint8_t* p, UW n) { return n ? Bytes(p, p + n) : Bytes(); }
 
 struct Run {
     const Case& c;
@@ -322,7 +327,7 @@ struct Run {
             int pr = reinterpret_cast<NarrowKernel>(pk)(mine.data(), n);
             ASSERT_EQ(reinterpret_cast<NarrowKernel>(vk)(r, n), pr);
             // Only the spare lanes of the last word may have changed.
-            ASSERT_EQ(copyof(r, n * width(c.r)), Bytes(rsave.begin(), rsave.begin() + n * width(c.r)));
+            ASSERT_EQ(copyof(r, n * width(c.r)), copyof(rsave.data(), n * width(c.r)));
             rsave = copyof(r, rb);
             break;
         }

@@ -13,13 +13,10 @@
 
 namespace {
 
-class WeakRef : public WsFixture {
+class WeakRef : public FreshWs {
 protected:
     void SetUp() override {
-        WsFixture::SetUp();
-        sysvar_reset = nullptr;
-        oothischeck_hook = nullptr;
-        wsfresh();
+        FreshWs::SetUp();
         weakref_init();
     }
     void TearDown() override {

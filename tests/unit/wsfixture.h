@@ -13,6 +13,7 @@
 #include "exec/options.h"
 #include "memory/memory.h"
 #include "memory/wsinit.h"
+#include "state/space.h"
 
 class WsFixture : public testing::Test {
 protected:
@@ -66,12 +67,14 @@ protected:
     static W* next(W* b) { return b + pwords(b); }
 };
 
-// A fresh workspace, made without the system variables' own reset.
+// A fresh workspace, made without the system variables' own reset or the
+// class system's check of the current instance.
 class FreshWs : public WsFixture {
 protected:
     void SetUp() override {
         WsFixture::SetUp();
         sysvar_reset = nullptr;
+        oothischeck_hook = nullptr;
         wsfresh();
     }
 };

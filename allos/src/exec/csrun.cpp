@@ -402,11 +402,7 @@ void forstart(W pin, int d, bool each) {
         // A simple list is one array of its own.
         ProtectedLocal one;
         protpush(&one, c[FOR_ARRAY]);
-        W* box = getarray(ET_NESTED, 1, 1);
-        static_cast<W*>(pdata(box))[0] = one.pocket;
-        one.pocket = 0;
-        protdrop(&one);
-        newestframe()[FOR_ARRAY] = A(box);
+        newestframe()[FOR_ARRAY] = A(vecofheld(&one, 1));
     }
     W names = 0;
     loopnames(pfor, pin, &names);

@@ -15,20 +15,15 @@
 
 #include "kernels/elems.h"
 #include "kernels/typepairs.h"
+#include "memory/eltype.h"
 #include "scalar/dispatch.h"
 
 namespace {
 
 using namespace kern;
 
-template <uint32_t T> struct C;
-template <> struct C<ET_INT8> { using T = int8_t; };
-template <> struct C<ET_INT16> { using T = int16_t; };
-template <> struct C<ET_INT32> { using T = int32_t; };
-template <> struct C<ET_FLOAT> { using T = double; };
-
 template <uint32_t Z>
-constexpr UW lanes() { return Z == ET_FLOAT ? 1 : 8 / sizeof(typename C<Z>::T); }
+constexpr UW lanes() { return Z == ET_FLOAT ? 1 : 8 / sizeof(eltype<Z>); }
 // The count rounded up to whole words of type Z.
 template <uint32_t Z>
 constexpr UW rounded(UW n) { return (n + lanes<Z>() - 1) / lanes<Z>() * lanes<Z>(); }
@@ -57,7 +52,7 @@ using Work = std::conditional_t<Z == ET_FLOAT, double, int64_t>;
 // Store element i of the result; false when the value does not fit type Z.
 template <uint32_t Z>
 bool put(void* z, UW i, Work<Z> v) {
-    using T = typename C<Z>::T;
+    using T = eltype<Z>;
     static_cast<T*>(z)[i] = T(v);
     if constexpr (Z == ET_FLOAT) return true;
     else return v == Work<Z>(T(v));
@@ -70,12 +65,12 @@ bool put(void* z, UW i, Work<Z> v) {
 template <uint32_t T>
 constexpr UW bytesof() {
     if constexpr (T == ET_BOOL) return 1;
-    else return sizeof(typename C<T>::T);
+    else return sizeof(eltype<T>);
 }
 
 template <int O, uint32_t A, uint32_t B, uint32_t Z, bool SA>
 uint8_t pass(void* z, const void* a, const void* b, UW n) {
-    using T = typename C<Z>::T;
+    using T = eltype<Z>;
     using U = std::make_unsigned_t<std::conditional_t<Z == ET_FLOAT, int64_t, T>>;
     using X = Work<Z>;
     constexpr UW BLOCK = 256;
@@ -184,7 +179,7 @@ uint8_t notbits(uint8_t* z, const void* a, UW n) {
 // The element where the bit is 1, else the constant Other (0 or 1).
 template <uint32_t T, int Other>
 uint8_t boolsel(void* z, const uint8_t* bits, const void* a, UW n) {
-    using V = typename C<T>::T;
+    using V = eltype<T>;
     UW m = rounded<T>(n);
     for (UW i = 0; i < m; i++) static_cast<V*>(z)[i] = Elem<ET_BOOL>::at(bits, i) ? Elem<T>::at(a, i) : V(Other);
     return 1;
@@ -193,7 +188,7 @@ uint8_t boolsel(void* z, const uint8_t* bits, const void* a, UW n) {
 // The first of two values where the bit is 0, the second where it is 1.
 template <uint32_t T>
 uint8_t boolpair(void* z, const uint8_t* bits, const void* vals, UW n) {
-    using V = typename C<T>::T;
+    using V = eltype<T>;
     const V pair[2] = {Elem<T>::at(vals, 0), Elem<T>::at(vals, 1)};   // vals may be z itself
     UW m = rounded<T>(n);
     for (UW i = 0; i < m; i++) static_cast<V*>(z)[i] = pair[Elem<ET_BOOL>::at(bits, i)];
@@ -222,7 +217,7 @@ int intclass(int64_t v) {
 // Narrowest type of integer data: the spare elements of the last word are zeroed.
 template <uint32_t T>
 int narrowint(void* data, UW n) {
-    using V = typename C<T>::T;
+    using V = eltype<T>;
     V* d = static_cast<V*>(data);
     for (UW i = n; i < rounded<T>(n); i++) d[i] = 0;
     int k = ET_BOOL;

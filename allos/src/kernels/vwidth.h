@@ -13,17 +13,12 @@
 #include <cstring>
 #include <type_traits>
 
+#include "memory/eltype.h"
 #include "memory/pocket.h"
 
 namespace vk {
 
-template <uint32_t T> struct Ty;
-template <> struct Ty<ET_BOOL> { using T = uint8_t; };
-template <> struct Ty<ET_INT8> { using T = int8_t; };
-template <> struct Ty<ET_INT16> { using T = int16_t; };
-template <> struct Ty<ET_INT32> { using T = int32_t; };
-template <> struct Ty<ET_FLOAT> { using T = double; };
-template <uint32_t T> using El = typename Ty<T>::T;
+template <uint32_t T> using El = eltype<T>;
 
 // Elements of type T in one 8-byte word (a float64 count is never rounded).
 template <uint32_t T>

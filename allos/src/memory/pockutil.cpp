@@ -687,3 +687,11 @@ void arr_addint(W* slot, int32_t offset) {
     *slot = reg(REG_ITEMAT).pocket;
     reg(REG_ITEMAT) = RegisterSlot{};
 }
+
+W* vecofheld(ProtectedLocal* held, UW n) {
+    W* v = getarray(ET_NESTED, 1, n);
+    static_cast<W*>(pdata(v))[0] = held->pocket;
+    held->pocket = 0;
+    protdrop(held);
+    return v;
+}

@@ -140,3 +140,7 @@ void ibeam2041set(int n, W value);
 // A nested vector of the namespaces in the heap that hold exactly one
 // reference, each with one more (the shared empty numeric vector when none).
 W* nsdropunique();
+struct ProtectedLocal;
+// A nested vector of n items (0 or 1) whose item, or prototype when empty, is
+// the pocket the protected local holds; the local, the newest, is dropped.
+W* vecofheld(ProtectedLocal* held, UW n);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "memory/eltype.h"
 #include "numeric/bid.h"
 #include "numeric/decconv.h"
 #include "numeric/z.h"
@@ -18,17 +19,6 @@ constexpr bool isnumber(uint32_t t) { return (t >= ET_BOOL && t <= ET_FLOAT) || 
 // The order of widening among the real types.
 constexpr int rank_(uint32_t t) { return t == ET_BOOL ? 0 : t <= ET_FLOAT ? int(t) - 1 : 9; }
 
-template <uint32_t T> struct V;
-template <> struct V<ET_INT8> { using T = int8_t; };
-template <> struct V<ET_INT16> { using T = int16_t; };
-template <> struct V<ET_INT32> { using T = int32_t; };
-template <> struct V<ET_FLOAT> { using T = double; };
-template <> struct V<ET_CMPX> { using T = Cmpx; };
-template <> struct V<ET_DECF_BID> { using T = BID_UINT128; };
-template <> struct V<ET_DECF_DPD> { using T = BID_UINT128; };
-template <> struct V<ET_WCHAR8> { using T = uint8_t; };
-template <> struct V<ET_WCHAR16> { using T = uint16_t; };
-template <> struct V<ET_WCHAR32> { using T = uint32_t; };
 
 // A complex value stands for its real part only when the imaginary part is
 // negligible.
@@ -46,7 +36,7 @@ double dectodbl(BID_UINT128 d) {
 
 // One element of type S as type D.
 template <uint32_t S, uint32_t D>
-typename V<D>::T convert(typename V<S>::T x) {
+eltype<D> convert(eltype<S> x) {
     if constexpr (isdec(D)) {
         if constexpr (S == ET_FLOAT) return dbltodec(x);
         else if constexpr (S == ET_CMPX) return dbltodec(realpart(x));
@@ -59,7 +49,7 @@ typename V<D>::T convert(typename V<S>::T x) {
     } else if constexpr (isdec(S)) {
         return dectodbl(x);
     } else {
-        return typename V<D>::T(x);
+        return eltype<D>(x);
     }
 }
 
@@ -90,7 +80,7 @@ unsigned bitoffset(const AccCursor* c) { return 7u - unsigned(__builtin_ctz(c->m
 template <uint32_t S, uint32_t D>
 void widen(void* dst, AccCursor* src) {
     UW n = src->count;
-    auto* d = static_cast<typename V<D>::T*>(dst);
+    auto* d = static_cast<eltype<D>*>(dst);
     if constexpr (S == ET_BOOL) {
         // Bytes first, then widened in place from the end.
         expandbits(static_cast<uint8_t*>(dst), src->cur, bitoffset(src), n);
@@ -100,7 +90,7 @@ void widen(void* dst, AccCursor* src) {
         }
     } else {
         if constexpr (isdec(S)) decflagsread();
-        const auto* s = reinterpret_cast<const typename V<S>::T*>(src->cur);
+        const auto* s = reinterpret_cast<const eltype<S>*>(src->cur);
         for (UW i = n; i-- > 0;) d[i] = convert<S, D>(s[i]);
     }
 }

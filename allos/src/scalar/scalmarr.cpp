@@ -10,6 +10,7 @@
 
 #include "exec/aplio.h"
 #include "kernels/elems.h"
+#include "memory/eltype.h"
 #include "memory/memory.h"
 #include "memory/squeeze.h"
 #include "numeric/decconv.h"
@@ -68,20 +69,11 @@ BID_UINT128 decof(const void* p, UW i) {
     else return bid128_from_int32(Elem<T>::at(p, i));
 }
 
-// Result element i of type Z.
-template <uint32_t Z> struct Out;
-template <> struct Out<ET_INT8> { using T = int8_t; };
-template <> struct Out<ET_INT16> { using T = int16_t; };
-template <> struct Out<ET_INT32> { using T = int32_t; };
-template <> struct Out<ET_FLOAT> { using T = double; };
-template <> struct Out<ET_CMPX> { using T = Cmpx; };
-template <> struct Out<ET_DECF_BID> { using T = BID_UINT128; };
-
 // Write f(i) for every element: the loop of most handlers.  Element i is read
 // before it is written, so the result may be the argument itself.
 template <uint32_t Z, class F>
 int each(void* z, UW n, F f) {
-    auto* d = static_cast<typename Out<Z>::T*>(z);
+    auto* d = static_cast<eltype<Z>*>(z);
     for (UW i = 0; i < n; i++) d[i] = f(i);
     return 1;
 }
@@ -100,7 +92,7 @@ int packbits(void* z, UW n, F bit) {
 
 // Two constants by bit: element i is v[bit i].
 template <uint32_t Z>
-int twoconsts(void* z, const void* x, UW n, const typename Out<Z>::T (&v)[2]) {
+int twoconsts(void* z, const void* x, UW n, const eltype<Z> (&v)[2]) {
     return each<Z>(z, n, [&](UW i) { return v[Elem<ET_BOOL>::at(x, i)]; });
 }
 
@@ -187,7 +179,7 @@ struct NegMag {
             } else {
                 return each<Z>(z, n, [x](UW i) {
                     int64_t v = Elem<T>::at(x, i);
-                    return typename Out<Z>::T(v < 0 ? -v : v);
+                    return eltype<Z>(v < 0 ? -v : v);
                 });
             }
         }
@@ -261,7 +253,7 @@ struct Floor {
                     return each<Z>(z, n, [x](UW i) { return dbltodec(R::dbl(Elem<T>::at(x, i), tolcell)); });
                 else if constexpr (Z == ET_CMPX) return 0;
                 else   // the range estimate guarantees that every value fits
-                    return each<Z>(z, n, [x](UW i) { return typename Out<Z>::T(R::dbl(Elem<T>::at(x, i), tolcell)); });
+                    return each<Z>(z, n, [x](UW i) { return eltype<Z>(R::dbl(Elem<T>::at(x, i), tolcell)); });
             } else {
                 return 0;   // integers never reach a loop
             }

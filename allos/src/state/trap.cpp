@@ -8,6 +8,7 @@
 #include "memory/collect.h"
 #include "memory/fatal.h"
 #include "memory/memory.h"
+#include "memory/pockutil.h"
 #include "memory/valframe.h"
 #include "state/aplerror.h"
 #include "state/dmx.h"
@@ -368,11 +369,7 @@ W* trap_emptyval() {
     items[0] = si_ref(rootarea[RW_ZILDE]);
     items[1] = si_ref(P(P(rootarea[RW_POOL])[3 + 7])[5]);   // the blank
     items[2] = si_ref(rootarea[RW_EMPTYSTR]);
-    W* e = getarray(ET_NESTED, 1, 0);
-    static_cast<W*>(pdata(e))[0] = proto.pocket;
-    proto.pocket = 0;
-    protdrop(&proto);
-    return e;
+    return vecofheld(&proto, 0);
 }
 
 W trapview() {

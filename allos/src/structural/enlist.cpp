@@ -117,12 +117,7 @@ void enlistempty() {
     }
     ProtectedLocal proto;
     protpush(&proto, si_ref(v));
-    W* z = getarray(ET_NESTED, 1, 0);
-    pshape(z)[0] = 0;
-    *static_cast<W*>(pdata(z)) = proto.pocket;
-    proto.pocket = 0;
-    protdrop(&proto);
-    reg(REG_RESULT).pocket = A(z);
+    reg(REG_RESULT).pocket = A(vecofheld(&proto, 0));
 }
 
 // ---- paths of a selection ----------------------------------------------------------

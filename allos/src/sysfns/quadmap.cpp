@@ -403,11 +403,7 @@ W* mappednames() {
         static_cast<W*>(pdata(P(res.pocket)))[i] = A(name);
     }
     if (!n) static_cast<W*>(pdata(P(res.pocket)))[0] = si_ref(rootarea[RW_EMPTYSTR]);
-    W* one = getarray(ET_NESTED, 1, 1);
-    static_cast<W*>(pdata(one))[0] = res.pocket;
-    res.pocket = 0;
-    protdrop(&res);
-    return one;
+    return vecofheld(&res, 1);
 }
 
 void quadmap() {
