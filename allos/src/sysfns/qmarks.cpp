@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "exec/apply.h"
-#include "exec/defn.h"
 #include "exec/fixfn.h"
 #include "exec/resultwanted.h"
 #include "memory/memory.h"
