@@ -31,9 +31,14 @@
 
 namespace {
 
+// Outside the relocation stress mode: the fixture's hand-made threads and
+// futures fail its workspace check (futures.apl and runnow.apl run under it).
 class Futures : public ThreadWs {
 protected:
+    uint32_t dflags = 0;
     void SetUp() override {
+        dflags = DFLAGS;
+        DFLAGS &= ~DF_STRESS;
         ThreadWs::SetUp();
         dmx_init();
         apply_init();
@@ -42,6 +47,7 @@ protected:
     void TearDown() override {
         aplstarted = false;
         ThreadWs::TearDown();
+        DFLAGS = dflags;
     }
     static W* node(const char16_t* name) {
         return find_symbol(name, std::char_traits<char16_t>::length(name), ET_WCHAR16, sym_insert, nullptr);

@@ -144,6 +144,8 @@ TEST_F(OoCore, ShorterVectorsFromOlderWorkspacesAreWidenedKeepingTheirItems) {
 }
 
 TEST_F(OoCore, ABaseNamedByTextIsResolvedOnFirstAskAndKeptAsTheClass) {
+    uint32_t saved = DFLAGS;
+    DFLAGS &= ~DF_STRESS;   // holds pocket addresses across allocations
     mkclass(u"Base");
     mkclass(u"Derived");
     W name = A(mkwstr(u"Base"));
@@ -158,6 +160,7 @@ TEST_F(OoCore, ABaseNamedByTextIsResolvedOnFirstAskAndKeptAsTheClass) {
     EXPECT_EQ(ooinfoitem(space(u"Derived"), CI_BASE), A(space(u"Base")));
     EXPECT_EQ(ooclassof(space(u"Derived"), OOB_QUIET), A(space(u"Base")));
     EXPECT_EQ(curns(), rootns());
+    DFLAGS = saved;
 }
 
 TEST_F(OoCore, AnUnresolvableBaseIsDomainErrorNamingTheClass) {
@@ -721,6 +724,8 @@ protected:
 };
 
 TEST_F(OoQuery, ClassesOfAnInstanceAndOfItsClassComeBaseLast) {
+    uint32_t saved = DFLAGS;
+    DFLAGS &= ~DF_STRESS;   // holds pocket addresses across allocations
     std::vector<std::vector<W*>> want{{space(u"Derived"), space(u"Ifc")}, {space(u"Base")}};
     ASSERT_EQ(run(U"c←⎕CLASS I"), 0u);
     EXPECT_EQ(classes(u"c"), want);
@@ -728,6 +733,7 @@ TEST_F(OoQuery, ClassesOfAnInstanceAndOfItsClassComeBaseLast) {
     EXPECT_EQ(classes(u"c"), want);
     ASSERT_EQ(run(U"c←⎕CLASS Base"), 0u);
     EXPECT_EQ(classes(u"c"), (std::vector<std::vector<W*>>{{space(u"Base")}}));
+    DFLAGS = saved;
 }
 
 TEST_F(OoQuery, ACastToTheOwnClassIsTheInstanceItself) {

@@ -668,6 +668,8 @@ TEST_F(Exec, AppendsGrowTheVectorWhereItLies) {
 // test stores it): the query answers 1, the dump shows it, uncompiling every
 // function drops it, and the functions run as before.
 TEST_F(Exec, CompileBeamQueriesDumpsAndDropsStoredCode) {
+    uint32_t saved = DFLAGS;
+    DFLAGS &= ~DF_STRESS;   // holds pocket addresses across allocations
     sysnameinit();
     callfn_init();
     defn_init();
@@ -697,4 +699,5 @@ TEST_F(Exec, CompileBeamQueriesDumpsAndDropsStoredCode) {
     showsone(U"1(400⌶)'f'", "0", ET_INT8);
     showsone(U"(f 1),g 3", "2 6", ET_INT8);
     expectidle();
+    DFLAGS = saved;
 }

@@ -172,6 +172,8 @@ TEST_F(Records, LinksOfFunctionsAndDfnRecords) {
 // A dfn record that takes a link passes it to the running records of the same
 // code on the state indicator, not to those of another code.
 TEST_F(Records, LinkCopyReachesRunningCopiesOfADfn) {
+    uint32_t saved = DFLAGS;
+    DFLAGS &= ~DF_STRESS;   // compares pocket addresses
     namedfn(u"f");
     ProtectedLocal obj, code, other, to;
     protpush(&obj, A(mkstr8("obj", 3)));
@@ -207,6 +209,7 @@ TEST_F(Records, LinkCopyReachesRunningCopiesOfADfn) {
     protdrop(&code);
     protdrop(&obj);
     EXPECT_TRUE(sound());
+    DFLAGS = saved;
 }
 
 // Every link record lets go of its object, which breaks the cycle of a
