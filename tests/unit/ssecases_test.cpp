@@ -211,7 +211,7 @@ TEST(TolerantBounds, ThresholdsAgreeWithThePairFormAwayFromTheBounds) {
         default: return std::ldexp(double(int64_t(rng() % 2001) - 1000), int(rng() % 2000) - 1000);
         }
     };
-    auto near = [](double y, double b) {
+    auto within1ulp = [](double y, double b) {
         return y == b || y == std::nextafter(b, INFINITY) || y == std::nextafter(b, -INFINITY);
     };
     // The tolerances that ⎕CT may hold (at most 2^-32, whose square lies
@@ -222,7 +222,7 @@ TEST(TolerantBounds, ThresholdsAgreeWithThePairFormAwayFromTheBounds) {
             double y = any();
             if (k % 3 == 0) y = x * (1 + double(int64_t(rng() % 5) - 2) * t);
             const TolBounds b = tolbounds(x, t);
-            if (near(y, b.lo) || near(y, b.hi)) continue;
+            if (within1ulp(y, b.lo) || within1ulp(y, b.hi)) continue;
             SCOPED_TRACE(std::to_string(x) + " against " + std::to_string(y) + " tolerance " + std::to_string(t));
             const bool bounds[] = {holdsbounds<REL_LT>(b, y), holdsbounds<REL_LE>(b, y), holdsbounds<REL_EQ>(b, y),
                                    holdsbounds<REL_GE>(b, y), holdsbounds<REL_GT>(b, y), holdsbounds<REL_NE>(b, y)};
