@@ -636,6 +636,8 @@ int zeroeachfn() {
         acc_result.count = acc_right.count;
         std::memcpy(acc_result.shape, acc_right.shape, sizeof acc_result.shape);
     }
+    // the cursors are not needed past the shape agreement
+    for (int s : {REG_LEFT, REG_RIGHT}) reg(s).data = reg(s).cursor = 0;
     uint32_t rank = uint32_t(acc_result.rank);
     UW n = acc_result.count;
     if (rank == 0) return result(sharedconst(PC_ZERO)), 1;
