@@ -271,6 +271,33 @@ TEST_F(Heap, FreespaceOfMappedPocketUnmapsIt) {
     EXPECT_TRUE(unmapped);
 }
 
+// Blocks whose release was deferred: the heap ones become free blocks, a
+// mapped one is unmapped (never put on a free list), in one pass that empties
+// the chain.
+TEST_F(Heap, DeferredBlocksAreFreedOrUnmapped) {
+    memhooks.mappedfree = fakeunmap;
+    layout({200});
+    W* a = getarray(ET_INT32, 1, 4);
+    W* b = getarray(ET_INT8, 1, 9);
+    W wa = -a[0], wb = -b[0];
+    W m[5] = {-5, 1, W(freshkind(ET_INT8, 1) | KW_KEEPTYPE | KW_MAPPED), 777, 0};
+    unmapped = false;
+    deferfree(a);
+    deferfree(m);
+    deferfree(b);
+    EXPECT_LT(a[0], 0) << "still in use until the deferred frees run";
+    EXPECT_FALSE(unmapped);
+    freedeferred();
+    EXPECT_TRUE(unmapped);
+    EXPECT_EQ(a[0], wa);
+    EXPECT_EQ(b[0], wb);
+    EXPECT_EQ(stateentry(SE_DEFERRED), 0);
+    // The freed blocks are carved again.
+    EXPECT_EQ(getarray(ET_INT32, 1, 4), a);
+    freedeferred();   // an empty chain does nothing
+    EXPECT_EQ(stateentry(SE_DEFERRED), 0);
+}
+
 // ---- aligned allocation and arrays ------------------------------------------------------
 
 TEST_F(Heap, DecimalDataIsSixteenByteAligned) {

@@ -347,11 +347,11 @@ bool modifyat(UW k) {
 }
 
 // A[i]←V, M[i;j]←V and A[i]f←V (f a scalar primitive) with simple scalar
-// indices, and A[I]←V with a simple integer index array into a vector, are
-// written in place when the target allows it: no selection reference, no
-// position array, no gathered copy.  The name's node
-// is in the result register, the first index in the right one, the others in
-// the index-list frames above the bracket's context frame, which holds the
+// indices, and A[I;J...]←V with simple integer index arrays (or elided
+// axes), are written in place when the target allows it: no selection
+// reference, no position array, no gathered copy.  The name's node is in the
+// result register, the first index in the right one, the others in the
+// index-list frames above the bracket's context frame, which holds the
 // arrow (or the modified assignment's record) and V.  The statement is whole,
 // or its value goes to an assignment on the left (r←A[i]←V).
 bool storeshortcut() {
@@ -378,7 +378,7 @@ bool storeshortcut() {
     UW k;
     if (!isref(a)) return false;
     if (!iassposition(P(a), index, n, &k)) {
-        if (modify || n != 1 || !iassvector(P(node), index[0], &f[CF_RIGHT])) return false;
+        if (modify || !iassarray(P(node), index, n, &f[CF_RIGHT])) return false;
     } else {
         // A modified store in place takes a simple target and a one-element simple V.
         W v = f[CF_RIGHT];

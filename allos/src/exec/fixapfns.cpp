@@ -280,15 +280,12 @@ void si_replacedfn(W newdfn, W olddfn) {
         }
 }
 
-void refix_frames() {
-    W oldfn = reg(REG_RESULT).pocket, newfn = reg(REG_RIGHT).pocket;
-    if (!isref(oldfn) || !isref(newfn) || pkind(P(oldfn)) != PK_FUNCTION || pkind(P(newfn)) != PK_FUNCTION ||
-        oldfn == newfn)
-        return;
-    ProtectedLocal k[NKEEP];
-    protpushn(k, NKEEP);
-    k[K_NS].pocket = si_ref(stateentry(SE_CURNS));
-    k[K_INST].pocket = si_ref(stateentry(SE_CURINST));
+namespace {
+
+// Switch every suspended call of the old definition (result register) on the
+// running state indicator to the new one (right-argument register).
+void refixchain(void* data) {
+    ProtectedLocal* k = static_cast<ProtectedLocal*>(data);
     while (W* f = suspendedcall(reg(REG_RESULT).pocket)) {
         k[K_FRAME].pocket = si_ref(A(f));
         W* l = si_headerframe(f);
@@ -303,6 +300,23 @@ void refix_frames() {
         merge(k);
         for (int i : {K_FRAME, K_LOCALS}) si_drop(&k[i].pocket);
     }
+}
+
+}  // namespace
+
+void refix_frames() {
+    W oldfn = reg(REG_RESULT).pocket, newfn = reg(REG_RIGHT).pocket;
+    if (!isref(oldfn) || !isref(newfn) || pkind(P(oldfn)) != PK_FUNCTION || pkind(P(newfn)) != PK_FUNCTION ||
+        oldfn == newfn)
+        return;
+    ProtectedLocal k[NKEEP];
+    protpushn(k, NKEEP);
+    k[K_NS].pocket = si_ref(stateentry(SE_CURNS));
+    k[K_INST].pocket = si_ref(stateentry(SE_CURINST));
+    // The running chain holds the calls of the running thread and of its
+    // ancestors; every other thread's calls are switched on its own frames.
+    refixchain(k);
+    for (W i = 1; i < thr_count(); i++) thr_onframes(i, refixchain, k);
     nssetcurthis(P(k[K_NS].pocket), reinterpret_cast<W*>(k[K_INST].pocket));
     for (int i = 0; i < NKEEP; i++) protdrop(&k[i]);
 }

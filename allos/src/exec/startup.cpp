@@ -164,6 +164,7 @@ int aplstart() {
     thr_hooks();
     apply_init();
     memhooks.memoclear = memoclear;
+    memhooks.freedeferred = freedeferred;
     dfn_init();
     callfn_init();
     defn_init();

@@ -34,6 +34,15 @@ extern volatile bool strongintr_pending;
 W* getspace(W n);
 // Return block p to its heap as a free block; its body is not looked at.
 void freespace(W* p);
+// Deferred release: a block that code walking a structure (a traversal, the
+// serialiser) must not free while it walks waits on a chain (root state entry
+// 58, linked through word 3, newest first) until freedeferred returns every
+// waiting block to its heap with freespace (a mapped block is unmapped).  The
+// chain holds plain addresses: nothing may compact the heap while it is not
+// empty.
+constexpr int SE_DEFERRED = 58;
+void deferfree(W* p);
+void freedeferred();
 // Block p of the current heap has just been marked free: lower the free hint,
 // and when p ends at most ROVEBACK words behind the roving pointer, start the
 // next search at p, so that the memory just used is used again while it is

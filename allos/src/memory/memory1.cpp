@@ -157,6 +157,18 @@ void freespace(W* p) {
     syserror(74, "code: %i ", errno);
 }
 
+void deferfree(W* p) {
+    p[3] = stateentry(SE_DEFERRED);
+    stateentry(SE_DEFERRED) = A(p);
+}
+
+void freedeferred() {
+    while (W* p = P(stateentry(SE_DEFERRED))) {
+        stateentry(SE_DEFERRED) = p[3];
+        freespace(p);
+    }
+}
+
 W* getaligned(W n, uint32_t rank, uint32_t align) {
     if (align < 2) return getspace(n);
     // a size that fits in a word but never in a workspace

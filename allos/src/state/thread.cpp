@@ -233,47 +233,63 @@ void thr_main(int mode) {
 
 // ---- the end of a thread --------------------------------------------------------------------
 
-void thr_destroy(W index) {
-    thr_endwaits(index);
+void thr_onframes(W index, void (*fn)(void*), void* data) {
+    W* t = thr_at(index);
+    if (!isref(t[THR_SIHEAD])) return;
     // The thread, the namespace and instance to come back to, and the
     // running thread's state indicator while the thread's own is current.
     ProtectedLocal keep[4];
     protpushn(keep, 4);
-    keep[0].pocket = si_ref(A(thr_at(index)));
+    keep[0].pocket = si_ref(A(t));
     keep[1].pocket = si_ref(stateentry(SE_CURNS));
     keep[2].pocket = si_ref(stateentry(SE_CURINST));
+    keep[3].pocket = rootarea[RW_SIHEAD];   // the head's reference moves
+    rootarea[RW_SIHEAD] = t[THR_SIHEAD];
+    t[THR_SIHEAD] = 0;
+    thr_setspace(t[THR_NS], t[THR_INST]);
+    si_swaplocals(1);
+    fn(data);
+    si_swaplocals(0);
+    t = P(keep[0].pocket);
+    t[THR_SIHEAD] = rootarea[RW_SIHEAD];
+    rootarea[RW_SIHEAD] = keep[3].pocket;
+    keep[3].pocket = 0;
+    thr_setspace(keep[1].pocket, keep[2].pocket);
+    for (int i = 0; i < 4; i++) protdrop(&keep[i]);
+}
+
+namespace {
+
+// Pop the running state indicator's frames down to its thread's base frame.
+void popthread(void*) {
+    while (W* f = sitop()) {
+        if (isthreadbase(f)) break;
+        if (pclass(f) == FC_LOCALS) si_poplocals();
+        else if (hastag(f, TAG_SPACECTX)) nspop();
+        else si_pop();
+    }
+}
+
+}  // namespace
+
+void thr_destroy(W index) {
+    thr_endwaits(index);
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(A(thr_at(index))));
     // Its children now belong to its parent.
     for (W i = thr_count() - 1; i >= 0; i--) {
         W* c = thr_at(i);
-        W* t = P(keep[0].pocket);
-        if (c[THR_PARENT] != keep[0].pocket) continue;
+        W* t = P(keep.pocket);
+        if (c[THR_PARENT] != keep.pocket) continue;
         c[THR_PARENT] = si_ref(t[THR_PARENT]);
         c[THR_SPAWNDEPTH] = t[THR_SPAWNDEPTH];
         c[THR_SPAWNLOCALS] = t[THR_SPAWNLOCALS];
-        W old = keep[0].pocket;
+        W old = keep.pocket;
         _relpref(&old);
     }
     // Its frames go, giving their names back, down to its base frame.
-    W* t = P(keep[0].pocket);
-    if (isref(t[THR_SIHEAD])) {
-        keep[3].pocket = rootarea[RW_SIHEAD];   // the head's reference moves
-        rootarea[RW_SIHEAD] = t[THR_SIHEAD];
-        t[THR_SIHEAD] = 0;
-        thr_setspace(t[THR_NS], t[THR_INST]);
-        si_swaplocals(1);
-        while (W* f = sitop()) {
-            if (isthreadbase(f)) break;
-            if (pclass(f) == FC_LOCALS) si_poplocals();
-            else if (hastag(f, TAG_SPACECTX)) nspop();
-            else si_pop();
-        }
-        si_swaplocals(0);
-        t = P(keep[0].pocket);
-        t[THR_SIHEAD] = rootarea[RW_SIHEAD];
-        rootarea[RW_SIHEAD] = keep[3].pocket;
-        keep[3].pocket = 0;
-    }
-    t = P(keep[0].pocket);
+    thr_onframes(index, popthread, nullptr);
+    W* t = P(keep.pocket);
     future_abandon(t);
     if (t[THR_SEM]) pwake_close(t[THR_SEM] - 1);
     t[THR_SEM] = 0;
@@ -285,11 +301,7 @@ void thr_destroy(W index) {
     l[4 + n] = 0;
     l[4] = n - 1;
     _relpref(&entry);
-    protdrop(&keep[0]);
-    thr_setspace(keep[1].pocket, keep[2].pocket);
-    protdrop(&keep[1]);
-    protdrop(&keep[2]);
-    protdrop(&keep[3]);
+    protdrop(&keep);
 }
 
 // ---- joining state indicators ---------------------------------------------------------------

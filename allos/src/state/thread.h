@@ -95,6 +95,11 @@ void thr_op(int resume);
 [[noreturn]] void thr_main(int mode);
 // Destroy the thread at list index i (not the running one).
 void thr_destroy(W index);
+// Run fn(data) with the frames that thread list index i (not the running one)
+// keeps apart from the running chain as the state indicator, its local names
+// and namespace in place; the running thread's come back after.  Nothing is
+// run when the thread keeps no frames of its own.
+void thr_onframes(W index, void (*fn)(void*), void* data);
 // Separate the running thread's state indicator from its ancestors', and join
 // them again (always a pair around a change of the list or of the frames).
 void thr_unsplice();

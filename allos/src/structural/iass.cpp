@@ -157,6 +157,19 @@ int64_t wholeat(const void* d, uint32_t t, UW i) {
 
 bool wholetype(uint32_t t) { return t == ET_BOOL || t == ET_INT8 || t == ET_INT16 || t == ET_INT32 || t == ET_INT64; }
 
+// Whether shapes a (rank i) and b (rank j) agree once every axis of length 1
+// is removed from both.
+bool conforms(uint32_t i, const UW* a, uint32_t j, const UW* b) {
+    for (;;) {
+        while (i && a[i - 1] == 1) i--;
+        while (j && b[j - 1] == 1) j--;
+        if (!i || !j) break;
+        if (a[--i] != b[--j]) return false;
+    }
+    return !i && !j;
+}
+
+
 }  // namespace
 
 bool iassposition(W* a, const W* index, int n, UW* k) {
@@ -206,62 +219,74 @@ bool iassone(W* node, const W* index, int n, W* vslot) {
     return symclass(node) == NC_VAR && isref(a) && iassposition(P(a), index, n, &k) && iasswrite(node, k, vslot);
 }
 
-namespace {
-
-// Whether the shapes of positions and value agree once every axis of length 1
-// is removed from both.
-bool conforms(W* positions, W* value) {
-    uint32_t i = prank(positions), j = prank(value);
-    const UW* a = pshape(positions);
-    const UW* b = pshape(value);
-    for (;;) {
-        while (i && a[i - 1] == 1) i--;
-        while (j && b[j - 1] == 1) j--;
-        if (!i || !j) break;
-        if (a[--i] != b[--j]) return false;
-    }
-    return !i && !j;
-}
-
-}  // namespace
-
 void iassconform(W* positions, W* value) {
-    if (!conforms(positions, value)) iasserr(ERR_LENGTH, 1015);
+    if (!conforms(prank(positions), pshape(positions), prank(value), pshape(value))) iasserr(ERR_LENGTH, 1015);
 }
 
-bool iassvector(W* node, W index, W* vslot) {
+bool iassarray(W* node, const W* index, int n, W* vslot) {
     W a = node[SYM_VALUE];
-    if (symclass(node) != NC_VAR || !isref(a) || !isref(index) || !isref(*vslot)) return false;
+    if (symclass(node) != NC_VAR || !isref(a) || !isref(*vslot)) return false;
     W* p = P(a);
-    W* ix = P(index);
     uint32_t kw = kindword(p);
-    if (pcount(p) != 1 || (kw & KW_KIND) != PK_SIMPLE || (kw & KW_MAPPED) || prank(p) != 1) return false;
-    uint32_t it = ptype(ix);
-    if (pkind(ix) != PK_SIMPLE || !wholetype(it)) return false;
+    if (pcount(p) != 1 || (kw & KW_KIND) != PK_SIMPLE || (kw & KW_MAPPED) || prank(p) != uint32_t(n)) return false;
     W* vp = P(*vslot);
     if (pkind(vp) != PK_SIMPLE) return false;
-    UW n = pocketcount(ix), nv = pocketcount(vp);
-    if (nv != 1 && !conforms(ix, vp)) return false;
+    // The selection's shape: the indices' shapes in axis order (an elided
+    // axis its length); every index is checked before the first write.
+    UW shape[MAXRANK];
+    uint32_t rank = 0;
+    int64_t io = curio();
+    for (int j = 0; j < n; j++) {
+        W v = index[j];
+        UW len = pshape(p)[j];
+        if (!isref(v)) {
+            if (v || rank == MAXRANK) return false;
+            shape[rank++] = len;
+            continue;
+        }
+        W* ix = P(v);
+        uint32_t it = ptype(ix);
+        if (pkind(ix) != PK_SIMPLE || !wholetype(it) || rank + prank(ix) > MAXRANK) return false;
+        for (uint32_t r = 0; r < prank(ix); r++) shape[rank++] = pshape(ix)[r];
+        const void* id = pdata(ix);
+        for (UW i = 0, m = pocketcount(ix); i < m; i++) {
+            int64_t k = wholeat(id, it, i) - io;
+            if (k < 0 || UW(k) >= len) return false;
+        }
+    }
+    UW nv = pocketcount(vp);
+    if (nv != 1 && !conforms(rank, shape, prank(vp), pshape(vp))) return false;
+    if (shapecount(rank, shape) == 0) return true;
     uint32_t t = ptype(p), vt = valuetype(vslot, t);
     // A V of another type is taken when its elements are whole numbers and
     // A's are integers or float64.
     if (t == ET_NESTED || IassTypeTable[t][vt] != t) return false;
     if (vt != t && !(wholetype(vt) && (wholetype(t) || t == ET_FLOAT))) return false;
-    // Every index is checked before the first element is written.
-    const void* id = pdata(ix);
-    UW len = pshape(p)[0];
-    int64_t io = curio();
-    for (UW i = 0; i < n; i++) {
-        int64_t j = wholeat(id, it, i) - io;
-        if (j < 0 || UW(j) >= len) return false;
+    // The positions in ravel order of the selection: an odometer over the
+    // axes, the last running fastest.
+    UW stride[MAXRANK], at[MAXRANK] = {}, count[MAXRANK];
+    for (int j = n - 1; j >= 0; j--) {
+        stride[j] = j == n - 1 ? 1 : stride[j + 1] * pshape(p)[j + 1];
+        count[j] = isref(index[j]) ? pocketcount(P(index[j])) : pshape(p)[j];
     }
+    auto offset = [&](int j) {
+        W v = index[j];
+        return (isref(v) ? UW(wholeat(pdata(P(v)), ptype(P(v)), at[j]) - io) : at[j]) * stride[j];
+    };
+    UW part[MAXRANK + 1];
+    part[0] = 0;
+    for (int j = 0; j < n; j++) part[j + 1] = part[j] + offset(j);
     void* d = pdata(p);
     const void* s = sharedbool(*vslot) ? nullptr : pdata(P(*vslot));
     kindword(p) &= ~KW_NARROWEST;
-    for (UW i = 0; i < n; i++) {
-        UW k = UW(wholeat(id, it, i) - io), j = nv == 1 ? 0 : i;
+    for (UW i = 0;; i++) {
+        UW k = part[n], j = nv == 1 ? 0 : i;
         if (vt == t && s) putelement(d, t, k, s, j);
         else putnumber(d, t, k, true, s ? wholeat(s, vt, j) : *vslot == rootarea[RW_ONE], 0);
+        int r = n - 1;
+        while (r >= 0 && ++at[r] == count[r]) at[r--] = 0;
+        if (r < 0) break;
+        for (int q = r; q < n; q++) part[q + 1] = part[q] + offset(q);
     }
     return true;
 }

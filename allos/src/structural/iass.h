@@ -30,11 +30,11 @@ bool iassposition(W* a, const W* index, int n, UW* k);
 // that nothing else holds, and its type holds the scalar as it is.  False,
 // with nothing changed, otherwise.
 bool iasswrite(W* node, UW k, W* vslot);
-// A[I]←V for a vector A and a simple array I of whole-number indices, written
-// in place like iasswrite: V simple, of I's shape or one element, of a type
-// that A holds as it is, every index in range.  False, with nothing changed,
-// for anything else.
-bool iassvector(W* node, W index, W* vslot);
+// A[I;J...]←V for a simple A of rank n and simple arrays of whole-number
+// indices (0 for an elided axis), written in place like iasswrite: V simple,
+// of the selection's shape or one element, of a type that A holds as it is,
+// every index in range.  False, with nothing changed, for anything else.
+bool iassarray(W* node, const W* index, int n, W* vslot);
 // A[i;j...]←V at its simplest, written in place: iassposition then iasswrite.
 // False, with nothing changed, for anything else (the general store then runs
 // and reports what is wrong).
