@@ -5,6 +5,7 @@
 #include "exec/dfns.h"
 
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "exec/apply.h"
@@ -458,6 +459,53 @@ bool closurecall() {
 
 // The words that belong to one running call of a dfn, not to its definition.
 constexpr int callwords[] = {F_LINK, DF_LINEPOCKET, DF_LINENAMES, DF_ALPHA, DF_OMEGA, DF_HOME, DF_ITEM};
+constexpr uint32_t callmask = [] {
+    uint32_t m = 0;
+    for (int w : callwords) m |= 1u << w;
+    return m;
+}();
+
+// Frames of dfn functions' calls that ended, kept (with their definitions'
+// references) for the next calls that need frames of their own: a call
+// through ∇ finds the definition it copies there already, and nothing is
+// allocated, copied or counted.  A chain through the frames' link words from
+// a root reference, so that the heap moves them; the newest frame's last word
+// counts the chain, which holds at most SPAREMAX.
+constexpr int SE_DFNSPARE = 63;
+constexpr W SPAREMAX = 32;
+// A definition's reference words (the others of the 15 are a call's, empty
+// in a kept frame).
+constexpr int defwords[] = {DF_CODE, DF_SYMVEC, DF_LOPERAND, DF_ROPERAND, DF_NAME, DF_AUTHOR, 17, DF_BYTECODE, 19};
+static_assert(std::size(defwords) + std::size(callwords) == 16, "word 3 and the 15 reference words");
+
+// The copy of definition d (held elsewhere) that a call needs: a kept frame
+// with the words that differ taken from d, or a new one.
+W* copyframe() {
+    W* d = P(fnreg());
+    W* q;
+    if (W spare = stateentry(SE_DFNSPARE)) {
+        q = P(spare);
+        stateentry(SE_DFNSPARE) = q[F_LINK];   // the link's reference moves to the root
+        q[F_LINK] = 0;
+        for (int i : defwords) {
+            if (q[i] == d[i]) continue;
+            W old = q[i];
+            q[i] = si_ref(d[i]);
+            if (isref(old)) _relpref(&old);
+        }
+        q[2] = d[2];
+        std::memcpy(q + 20, d + 20, (DFNWORDS - 20) * sizeof(W));
+        return q;
+    }
+    q = getspace(DFNWORDS);
+    d = P(fnreg());
+    std::memcpy(q + 2, d + 2, (DFNWORDS - 2) * sizeof(W));
+    pcount(q) = 1;
+    for (int w : callwords) q[w] = 0;
+    // Word 4 counts the reference slots from word 5, as for every frame of its class.
+    for (W i = 5; i < 5 + q[4]; i++) si_ref(q[i]);
+    return q;
+}
 
 // The frame for a call of the dfn record in the function register: the record
 // itself when nothing else holds it, else a copy of its definition.  A running
@@ -469,16 +517,30 @@ W* callframe() {
         for (int w : callwords) si_drop(&d[w]);
         return d;
     }
-    W* q = getspace(DFNWORDS);
-    d = P(fnreg());
-    std::memcpy(q + 2, d + 2, (DFNWORDS - 2) * sizeof(W));
-    pcount(q) = 1;
-    for (int w : callwords) q[w] = 0;
-    // Word 4 counts the reference slots from word 5, as for every frame of its class.
-    for (W i = 5; i < 5 + q[4]; i++) si_ref(q[i]);
-    pcount(d)--;   // the register's reference moves to the copy; the record stays held
+    W* q = copyframe();
+    pcount(P(fnreg()))--;   // the register's reference moves to the copy; the record stays held
     fnreg() = A(q);
     return q;
+}
+
+// A frame whose call ended and that nothing else holds (its link, item,
+// line and argument words already empty): a function's is kept for the next
+// call while fewer than SPAREMAX are (an operator's operands are not kept
+// alive), else its reference slots go directly (the frame is freed, so none
+// need clearing).
+void framedies(W* fr) {
+    W spare = stateentry(SE_DFNSPARE);
+    W kept = isref(spare) ? P(spare)[DFNWORDS - 1] : 0;
+    if (kept < SPAREMAX && (fr[DF_FLAGS] & DFF_KIND) == 2) {
+        si_drop(&fr[DF_HOME]);
+        fr[F_LINK] = spare;
+        fr[DFNWORDS - 1] = kept + 1;
+        stateentry(SE_DFNSPARE) = A(fr);
+        return;
+    }
+    for (W i = 5; i < 5 + fr[4]; i++)
+        if (isref(fr[i])) _relpref(&fr[i]);
+    freespace(fr);
 }
 
 }  // namespace
@@ -729,11 +791,7 @@ void dfnexit() {
     bool apldefn = d[DF_FLAGS] & DFF_APLDEFN;
     W* fr = si_unlink();
     if (pcount(fr) == 1) {
-        // The usual case, the frame dies: its reference slots go directly
-        // (most are empty; the frame is freed, so none need clearing).
-        for (W i = 5; i < 5 + fr[4]; i++)
-            if (isref(fr[i])) _relpref(&fr[i]);
-        freespace(fr);
+        framedies(fr);   // the usual case
     } else {
         W f = A(fr);
         _relpref(&f);
