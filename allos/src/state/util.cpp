@@ -102,7 +102,14 @@ constexpr W FR_INVALID = 1;
 int curfr() {
     W* slot = svitemslot(SV_FR);
     if (!slot) return FR_BINARY;
-    if (*slot == FR_INVALID) APLERR(ERR_DOMAIN);
+    W v = *slot;
+    if (v == FR_INVALID) APLERR(ERR_DOMAIN);
+    // An integer scalar, the value ⎕FR takes, is read directly: every scalar
+    // sum or product of floats asks.
+    if (isref(v) && pkind(P(v)) == PK_SIMPLE && prank(P(v)) == 0) {
+        if (ptype(P(v)) == ET_INT32) return *static_cast<const int32_t*>(pdata(P(v)));
+        if (ptype(P(v)) == ET_INT16) return *static_cast<const int16_t*>(pdata(P(v)));
+    }
     AccValue x;
     if (!readscalar(*slot, ET_INT32, &x)) return FR_BINARY;
     return x.i32;
