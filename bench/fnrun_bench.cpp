@@ -45,8 +45,8 @@ BENCHMARK(BM_ForLoopIndexedStore)->Unit(benchmark::kMillisecond);
 
 // Body lines stored in place (no selection reference, no position array, no
 // gathered copy, no operator frame): A[i]+←i, one element modified where it
-// lies; M[i;1]←i, two index items; r←A[i]←i, the value taken by the name to
-// the left.
+// lies; M[i;1]←i, two index items; M[i;2 4]←i, an index array on an axis of
+// a matrix; r←A[i]←i, the value taken by the name to the left.
 void BM_ForLoopLine(benchmark::State& state, const char32_t* fx, const char32_t* call) { runfn(state, fx, call); }
 BENCHMARK_CAPTURE(BM_ForLoopLine, IndexedModify,
                   U"⎕FX 'r←formodstore n;i;A' 'A←n⍴100000' ':For i :In ⍳n' 'A[i]+←i' ':EndFor' 'r←A[n]'",
@@ -55,6 +55,10 @@ BENCHMARK_CAPTURE(BM_ForLoopLine, IndexedModify,
 BENCHMARK_CAPTURE(BM_ForLoopLine, MatrixStore,
                   U"⎕FX 'r←formatstore n;i;M' 'M←n 2⍴100000' ':For i :In ⍳n' 'M[i;1]←i' ':EndFor' 'r←M[n;1]'",
                   U"r←formatstore 1000000")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ForLoopLine, MatrixIndexArrays,
+                  U"⎕FX 'r←forrowstore n;i;M' 'M←n 4⍴100000' ':For i :In ⍳n' 'M[i;2 4]←i' ':EndFor' 'r←M[n;4]'",
+                  U"r←forrowstore 1000000")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ForLoopLine, StoreValue,
                   U"⎕FX 'r←forstorevalue n;i;A' 'A←n⍴100000' ':For i :In ⍳n' 'r←A[i]←i' ':EndFor'",

@@ -274,13 +274,19 @@ TEST_F(Heap, FreespaceOfMappedPocketUnmapsIt) {
 // Blocks whose release was deferred: the heap ones become free blocks, a
 // mapped one is unmapped (never put on a free list), in one pass that empties
 // the chain.
+// The deferred chain runs through word 3, so the mapped block is known by
+// its address.
+W* fakemapped;
+bool fakeunmapat(W* p) { return unmapped = (p == fakemapped); }
+
 TEST_F(Heap, DeferredBlocksAreFreedOrUnmapped) {
-    memhooks.mappedfree = fakeunmap;
+    memhooks.mappedfree = fakeunmapat;
     layout({200});
     W* a = getarray(ET_INT32, 1, 4);
     W* b = getarray(ET_INT8, 1, 9);
     W wa = -a[0], wb = -b[0];
     W m[5] = {-5, 1, W(freshkind(ET_INT8, 1) | KW_KEEPTYPE | KW_MAPPED), 777, 0};
+    fakemapped = m;
     unmapped = false;
     deferfree(a);
     deferfree(m);

@@ -172,8 +172,6 @@ TEST_F(Records, LinksOfFunctionsAndDfnRecords) {
 // A dfn record that takes a link passes it to the running records of the same
 // code on the state indicator, not to those of another code.
 TEST_F(Records, LinkCopyReachesRunningCopiesOfADfn) {
-    uint32_t saved = DFLAGS;
-    DFLAGS &= ~DF_STRESS;   // compares pocket addresses
     namedfn(u"f");
     ProtectedLocal obj, code, other, to;
     protpush(&obj, A(mkstr8("obj", 3)));
@@ -182,34 +180,33 @@ TEST_F(Records, LinkCopyReachesRunningCopiesOfADfn) {
     linkset(look(u"f"), &obj.pocket, 0, 0);
     protpush(&to, A(dfn_new()));
     P(to.pocket)[DF_CODE] = si_ref(code.pocket);
-    // Two frames of the same code and one of another, newest first.
-    W* same[2];
-    for (W*& d : same) {
-        d = dfn_new();
-        d[DF_CODE] = si_ref(code.pocket);
+    // Two frames of the same code and one of another, newest first; each is
+    // linked before the next allocation, and read back through the chain.
+    for (int k = 0; k < 3; k++) {
+        W* d = dfn_new();
+        d[DF_CODE] = si_ref(k < 2 ? code.pocket : other.pocket);
         si_link(d);
     }
-    W* differ = dfn_new();
-    differ[DF_CODE] = si_ref(other.pocket);
-    si_link(differ);
-    W rec = P(symget(look(u"f")))[11];
     linkcopy(P(symget(look(u"f"))), P(to.pocket));
+    W rec = P(symget(look(u"f")))[11];
+    W* differ = sitop();
+    W* same1 = P(differ[F_LINK]);
+    W* same0 = P(same1[F_LINK]);
     EXPECT_EQ(P(to.pocket)[19], rec);
-    EXPECT_EQ(same[0][19], rec);
-    EXPECT_EQ(same[1][19], rec);
+    EXPECT_EQ(same0[19], rec);
+    EXPECT_EQ(same1[19], rec);
     EXPECT_EQ(differ[19], 0);
     EXPECT_EQ(pcount(P(rec)), 4);
     for (int i = 0; i < 3; i++) {
         W f = A(si_unlink());
         _relpref(&f);
     }
-    EXPECT_EQ(pcount(P(rec)), 2);
+    EXPECT_EQ(pcount(P(P(symget(look(u"f")))[11])), 2);
     protdrop(&to);
     protdrop(&other);
     protdrop(&code);
     protdrop(&obj);
     EXPECT_TRUE(sound());
-    DFLAGS = saved;
 }
 
 // Every link record lets go of its object, which breaks the cycle of a
