@@ -50,7 +50,9 @@ int dec_tcmp(BID_UINT128 a, BID_UINT128 b, BID_UINT128 t) {
 
 static W* svitemslot(int k) {
     W v = stateentry(SE_SYSVARS);
-    if (!isref(v) || pkind(P(v)) != PK_NESTED || pocketcount(P(v)) <= UW(k)) return nullptr;
+    // A vector: its length is its one shape word (⎕IO and ⎕FR are read here
+    // by every index and every scalar sum of floats).
+    if (!isref(v) || pkind(P(v)) != PK_NESTED || prank(P(v)) != 1 || pshape(P(v))[0] <= UW(k)) return nullptr;
     return static_cast<W*>(pdata(P(v))) + k;
 }
 

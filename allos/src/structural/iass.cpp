@@ -264,8 +264,9 @@ bool iassarray(W* node, const W* index, int n, W* vslot) {
     if (vt != t && !(wholetype(vt) && (wholetype(t) || t == ET_FLOAT))) return false;
     // The positions in ravel order of the selection: an odometer over the
     // axes, the last running fastest.
-    UW stride[MAXRANK], at[MAXRANK] = {}, count[MAXRANK];
+    UW stride[MAXRANK], at[MAXRANK], count[MAXRANK];
     for (int j = n - 1; j >= 0; j--) {
+        at[j] = 0;
         stride[j] = j == n - 1 ? 1 : stride[j + 1] * pshape(p)[j + 1];
         count[j] = isref(index[j]) ? pocketcount(P(index[j])) : pshape(p)[j];
     }
