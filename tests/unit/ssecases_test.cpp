@@ -184,6 +184,9 @@ TEST_P(NamedVectorKernels, WritesWholeWordsUpToTheOverflow) {
         {"vsx_add_f64i16", ET_FLOAT, ET_INT16, ET_FLOAT, 3, 0, 0, 1, 3},
         {"vsx_add_i8i8", ET_INT8, ET_INT8, ET_INT8, 33, 0, 0, 1, 40},
         {"vsx_add_i16f64", ET_INT16, ET_FLOAT, ET_FLOAT, 3, 0, 0, 1, 3},
+        // Selection: 40 int8 (a whole step and a word), 13 int32 (to 14).
+        {"vselzero_bi8", ET_BOOL, ET_INT8, ET_INT8, 40, 0, 0, 1, 40},
+        {"vselzero_bi32", ET_BOOL, ET_INT32, ET_INT32, 13, 0, 0, 1, 14},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kernel);

@@ -161,7 +161,7 @@ constexpr bool overflows() {
 template <class P, int O, uint32_t L, uint32_t R, uint32_t Z>
 uint8_t varith(void* z, const void* l, const void* r, UW n) {
     constexpr bool check = overflows<O, L, R, Z>();
-    return walk<P, Z>(z, rounded<Z>(n), [&](UW i, UW k, bool& bad) {
+    return walk<P, Z>(z, rounded<Z>(n), [=](UW i, UW k, bool& bad) {
         return laneop<P, O, Z, check>(lanesof<P, L, Z>(l, i, k), lanesof<P, R, Z>(r, i, k), bad);
     });
 }
@@ -179,7 +179,7 @@ uint8_t vsxcore(void* z, const void* v, const void* s, UW n) {
     const Vec<P, Z> sv = splat<P, Z>(*static_cast<const El<Z>*>(s));
     // (Not for float64 results, whose spare lanes could raise flags.)
     const UW have = Z == ET_FLOAT ? n : rounded<Y>(n);
-    return walk<P, Z>(z, rounded<Z>(n), [&](UW i, UW k, bool& bad) {
+    return walk<P, Z>(z, rounded<Z>(n), [=](UW i, UW k, bool& bad) {
         const Vec<P, Z> e = lanesof<P, Y, Z>(v, i, k == S || have - i > S ? S : have - i);
         // Maximum (minimum): the element only where it is greater (less)
         // than the scalar, so 0 max -0 is 0.
@@ -210,7 +210,7 @@ void vdiv(double* z, const void* l, const void* r, UW n, int div) {
     D sl{}, sr{};
     if constexpr (SL) sl = P::splatd(double(*static_cast<const El<L>*>(l)));
     if constexpr (SR) sr = P::splatd(double(*static_cast<const El<R>*>(r)));
-    auto step = [&](UW i, UW k, D& a, D& b) {
+    auto step = [=](UW i, UW k, D& a, D& b) {
         if constexpr (SL) a = sl;
         else a = lanesof<P, L, ET_FLOAT, false>(l, i, k);
         if constexpr (SR) b = sr;
@@ -240,7 +240,7 @@ void vdiv(double* z, const void* l, const void* r, UW n, int div) {
 template <class P, uint32_t T, int Other>
 uint8_t vboolsel(void* z, const uint8_t* bits, const void* a, UW n) {
     const Vec<P, T> other = splat<P, T>(Other);
-    return walk<P, T>(z, rounded<T>(n), [&](UW i, UW k, bool&) {
+    return walk<P, T>(z, rounded<T>(n), [=](UW i, UW k, bool&) {
         Vec<P, T> v = lanesof<P, T, T>(a, i, k), b = lanesof<P, ET_BOOL, T>(bits, i, k);
         if constexpr (T == ET_FLOAT) return P::blendd(P::maskd(b), v, other);
         else return P::blend(P::template maski<T>(b), v, other);
@@ -253,7 +253,7 @@ template <class P, uint32_t T>
 uint8_t vselpair(void* z, const uint8_t* bits, const void* vals, UW n) {
     const Vec<P, T> v0 = splat<P, T>(static_cast<const El<T>*>(vals)[0]);
     const Vec<P, T> v1 = splat<P, T>(static_cast<const El<T>*>(vals)[1]);
-    return walk<P, T>(z, rounded<T>(n), [&](UW i, UW k, bool&) {
+    return walk<P, T>(z, rounded<T>(n), [=](UW i, UW k, bool&) {
         Vec<P, T> b = lanesof<P, ET_BOOL, T>(bits, i, k);
         if constexpr (T == ET_FLOAT) return P::blendd(P::maskd(b), v1, v0);
         else return P::blend(P::template maski<T>(b), v1, v0);
@@ -265,7 +265,7 @@ uint8_t vselpair(void* z, const uint8_t* bits, const void* vals, UW n) {
 template <class P, uint32_t T>
 uint8_t vsqrt(double* z, const void* a, UW n) {
     const typename P::D zero = P::zerod();
-    return walk<P, ET_FLOAT>(z, n, [&](UW i, UW k, bool& bad) {
+    return walk<P, ET_FLOAT>(z, n, [=](UW i, UW k, bool& bad) {
         typename P::D v = lanesof<P, T, ET_FLOAT>(a, i, k);
         bad = P::dmask(P::ltd(v, zero)) != 0;
         return bad ? v : P::sqrtd(v);
