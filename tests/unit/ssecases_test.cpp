@@ -850,6 +850,7 @@ TEST_F(Avx2Cores, ArithmeticDivisionAndSmallKernels) {
     std::vector<uint8_t> sq = data(ET_INT8, {4, -1, 9});
     double roots[3] = {};
     EXPECT_EQ(sqrtchk_i8(roots, sq.data(), 3), 0);
+    EXPECT_EQ(roots[0], 2);   // the tail goes element by element
     double r0 = 1;
     EXPECT_EQ(sqrtchk_f64(&r0, &mz, 1), 1);
     EXPECT_TRUE(r0 == 0 && std::signbit(r0));

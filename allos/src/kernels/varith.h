@@ -14,6 +14,7 @@
 // left one with the right one k elements further on.
 #pragma once
 
+#include <cmath>
 #include <type_traits>
 
 #include "kernels/vwidth.h"
@@ -261,15 +262,25 @@ uint8_t vselpair(void* z, const uint8_t* bits, const void* vals, UW n) {
 }
 
 // Square roots into float64; 0 at the first vector holding a negative
-// element (NaN and -0 are not negative), whose roots are not computed.
+// element (NaN and -0 are not negative), whose roots are not computed.  The
+// last part-vector goes one element at a time, so its roots before a
+// negative one are written.
 template <class P, uint32_t T>
 uint8_t vsqrt(double* z, const void* a, UW n) {
+    constexpr UW S = P::template lanes<ET_FLOAT>;
     const typename P::D zero = P::zerod();
-    return walk<P, ET_FLOAT>(z, n, [=](UW i, UW k, bool& bad) {
-        typename P::D v = lanesof<P, T, ET_FLOAT>(a, i, k);
-        bad = P::dmask(P::ltd(v, zero)) != 0;
-        return bad ? v : P::sqrtd(v);
-    });
+    UW i = 0;
+    for (; i + S <= n; i += S) {
+        const typename P::D v = lanesat<P, T, ET_FLOAT>(a, i);
+        if (P::dmask(P::ltd(v, zero))) return 0;
+        P::stored(z + i, P::sqrtd(v));
+    }
+    for (; i < n; i++) {
+        const double v = double(static_cast<const El<T>*>(a)[i]);
+        if (v < 0) return 0;
+        z[i] = std::sqrt(v);
+    }
+    return 1;
 }
 
 // The narrowest element type code of integer data of type T (boolean to T);
