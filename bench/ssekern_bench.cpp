@@ -14,6 +14,7 @@
 #include "kernels/firsthit.h"
 #include "kernels/vecset.h"
 #include "numeric/cpufeat.h"
+#include "scalar/dispatch.h"
 
 namespace {
 
@@ -46,9 +47,12 @@ const Spec SPECS[] = {
     {"Int8PlusScalar", B + slot_arith_sa(0, ET_INT8, ET_INT8, 0), ARITH, ET_INT8, ET_INT8, ET_INT8, true},
 };
 
+// Whether the 256-bit set runs here; it is then installed as at start-up.
 bool avx2() {
     cpufeat_init();
-    return has_avx2();
+    if (!has_avx2()) return false;
+    installavx2();
+    return true;
 }
 
 AnyKernel kernelof(const Spec& s, int which) {

@@ -18,8 +18,9 @@
 #include "guardpage.h"
 #include "kerndata.h"
 #include "kernels/elems.h"
+#include "kernels/avx2cores.h"
 #include "kernels/firsthit.h"
-#include "kernels/varith.h"
+#include "kernels/vcmp.h"
 #include "kernels/vecset.h"
 #include "numeric/cpufeat.h"
 #include "scalar/dispatch.h"
@@ -47,9 +48,14 @@ protected:
     void SetUp() override {
         cpufeat_init();
         if (GetParam() && !has_avx2()) GTEST_SKIP() << "no AVX2";
+        // The 256-bit set installed as at start-up, with its lane numbers.
+        if (GetParam()) installavx2();
         testset = GetParam() ? &avx2kernels() : &ssekernels();
     }
-    void TearDown() override { testset = &ssekernels(); }
+    void TearDown() override {
+        testset = &ssekernels();
+        scalar_tablesinit();
+    }
 };
 
 using namespace kerndata;
@@ -178,6 +184,9 @@ TEST_P(NamedVectorKernels, WritesWholeWordsUpToTheOverflow) {
         {"vsx_add_f64i16", ET_FLOAT, ET_INT16, ET_FLOAT, 3, 0, 0, 1, 3},
         {"vsx_add_i8i8", ET_INT8, ET_INT8, ET_INT8, 33, 0, 0, 1, 40},
         {"vsx_add_i16f64", ET_INT16, ET_FLOAT, ET_FLOAT, 3, 0, 0, 1, 3},
+        // Selection: 40 int8 (a whole step and a word), 13 int32 (to 14).
+        {"vselzero_bi8", ET_BOOL, ET_INT8, ET_INT8, 40, 0, 0, 1, 40},
+        {"vselzero_bi32", ET_BOOL, ET_INT32, ET_INT32, 13, 0, 0, 1, 14},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kernel);
@@ -293,6 +302,9 @@ TEST(VectorKernelInstall, TheSetFollowsTheProcessorAndTheSystem) {
         DFLAGS = flags;
         scalar_tablesinit();
         const KernelSet& want = flags == DF_PLAINKERN ? ssekernels() : has_avx2() && !flags ? avx2kernels() : ssekernels();
+        // The lane numbers of the 256-bit tails come with the set.
+        const bool wide = has_avx2() && !flags;
+        for (int i = 0; i < 4; i++) EXPECT_EQ(lanefp[i], wide ? i : 0) << "lane " << i;
         for (int i = 0; i < PLAIN_SLOTS; i++) {
             if (!want.k[i]) continue;
             AnyKernel k = i < BLOCKA_SLOTS ? blocka(i) : blockb(i - BLOCKA_SLOTS);
@@ -380,6 +392,11 @@ TEST_P(NamedVectorKernels, ComparisonsToBits) {
         {"vcmp_lt_f64f64", ET_FLOAT, ET_FLOAT, {NAN}, {1}, 0, {0}},
         {"vcmp_ge_f64f64", ET_FLOAT, ET_FLOAT, {NAN}, {1}, 0, {0}},
         {"vcmp_ne_f64f64", ET_FLOAT, ET_FLOAT, {NAN}, {1}, 0, {1}},
+        // Under a tolerance every relation is ordered: a NaN is unequal to nothing.
+        {"vcmp_ne_f64f64", ET_FLOAT, ET_FLOAT, {NAN, 1}, {1, NAN}, 1e-14, {0, 0}},
+        {"vcmps_ne_f64f64", ET_FLOAT, ET_FLOAT, {2}, {NAN, 2, 3}, 1e-14, {0, 0, 1}},
+        {"vcmps_ne_f64f64", ET_FLOAT, ET_FLOAT, {2}, {NAN, 2, 3}, 0, {1, 0, 1}},
+        {"vcmps_eq_f64f64", ET_FLOAT, ET_FLOAT, {2}, {NAN, 2, 3}, 1e-14, {0, 1, 0}},
         {"vcmp_le_i32f64", ET_INT32, ET_FLOAT, {3, 4}, {NAN, NAN}, 0, {0, 0}},
     };
     for (const CmpCase& c : cases) {
@@ -390,14 +407,42 @@ TEST_P(NamedVectorKernels, ComparisonsToBits) {
         for (size_t i = 0; i < c.want.size(); i++) EXPECT_EQ(get(ET_BOOL, z.data(), i), c.want[i]) << i;
     }
     tolinuse = 0;
-    // 17 pairs: three bytes.
+    // 17 pairs: three bytes in 1-byte units, four in 2-byte ones.
     std::vector<double> v(17, 2.0);
-    uint8_t z[4] = {0, 0, 0, 0x77};
+    uint8_t z[6] = {0, 0, 0, 0x77, 0x77, 0x77};
     reinterpret_cast<CmpKernel>(named("vcmp_eq_f64f64"))(z, v.data(), v.data(), 17);
     EXPECT_EQ(z[0], 0xFF);
     EXPECT_EQ(z[1], 0xFF);
     EXPECT_EQ(z[2], 0x80);
-    EXPECT_EQ(z[3], 0x77);
+    EXPECT_EQ(z[3], GetParam() ? 0 : 0x77);
+    EXPECT_EQ(z[4], 0x77);
+}
+
+// Comparisons store whole units: integer ones of 16 elements (2 bytes) in
+// the 128-bit set and 32 (4 bytes) in the 256-bit one, float64 ones of 8
+// (1 byte) and 16 (2 bytes); the bits past the count are 0.  A boolean left
+// is read in whole bytes, here ending against the guard page.
+TEST_P(NamedVectorKernels, ComparisonsWriteWholeUnits) {
+    struct Case { const char* kernel; uint32_t l, r; UW n; UW bytes128, bytes256; };
+    const Case cases[] = {
+        {"vcmp_le_f64f64", ET_FLOAT, ET_FLOAT, 9, 2, 2},  {"vcmp_le_f64f64", ET_FLOAT, ET_FLOAT, 17, 3, 4},
+        {"vcmp_lt_bi16", ET_BOOL, ET_INT16, 33, 6, 8},    {"vcmp_eq_i8i8", ET_INT8, ET_INT8, 1, 2, 4},
+        {"vcmp_ne_i8i32", ET_INT8, ET_INT32, 17, 4, 4},   {"vcmp_lt_i8i8", ET_INT8, ET_INT8, 33, 6, 8},
+        {"vcmps_ge_i16i16", ET_INT16, ET_INT16, 20, 4, 4}, {"vcmp_gt_i32f64", ET_INT32, ET_FLOAT, 5, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kernel) + " n " + std::to_string(c.n));
+        const bool sl = std::string(c.kernel).starts_with("vcmps");
+        std::vector<double> lv(sl ? 1 : c.n, 0), rv(c.n, 1);
+        std::vector<uint8_t> l = data(c.l, lv), r = data(c.r, rv), z(16, 0xEE);
+        GuardedBytes g(4096);
+        const uint8_t* lp = c.l == ET_BOOL ? g.tailcopy(l.data(), (c.n + 7) / 8) : l.data();
+        reinterpret_cast<CmpKernel>(named(c.kernel))(z.data(), lp, r.data(), c.n);
+        const UW bytes = GetParam() ? c.bytes256 : c.bytes128;
+        EXPECT_NE(z[bytes - 1], 0xEE) << "the last unit";
+        EXPECT_EQ(z[bytes], 0xEE) << "past it";
+        for (UW i = c.n; i < 8 * bytes; i++) EXPECT_EQ(get(ET_BOOL, z.data(), i), 0) << "bit " << i;
+    }
 }
 
 TEST_P(NamedVectorKernels, FirstHits) {
@@ -424,7 +469,8 @@ TEST_P(NamedVectorKernels, FirstHits) {
         {"vfirst_lt_bi16", ET_BOOL, ET_INT16, {1}, {-300}, 1},
         {"vfirst_eq_i8i32", ET_INT8, ET_INT32, {127}, {40000}, 1},
         {"vfirst_lt_i8i32", ET_INT8, ET_INT32, {127}, {40000}, 0},
-        {"vfirst_ne_f64f64", ET_FLOAT, ET_FLOAT, {1, 2}, {1, NAN}, 1},
+        // Under a tolerance a NaN is unequal to nothing (exactly, below, it is).
+        {"vfirst_ne_f64f64", ET_FLOAT, ET_FLOAT, {1, 2}, {1, NAN}, 2},
         {"vfirst_eq_f64f64", ET_FLOAT, ET_FLOAT, {1, 2}, {2, NAN}, 2},
         {"vfirst_lt_bf64", ET_BOOL, ET_FLOAT, {1, 0, 0}, {0.5, 0.5, 2.0}, 1},
     };
@@ -437,6 +483,10 @@ TEST_P(NamedVectorKernels, FirstHits) {
         uint8_t* rp = g.tailcopy(r.data(), rb);
         EXPECT_EQ(reinterpret_cast<FirstHit>(named(c.kernel))(l.data(), rp, c.rv.size()), c.want);
     }
+    tolinuse = 0;
+    const double one2[2] = {1, 2}, onenan[2] = {1, NAN};
+    EXPECT_EQ(reinterpret_cast<FirstHit>(named("vfirst_ne_f64f64"))(one2, onenan, 2), 1u);
+    tolinuse = 1e-14;
     // 3 - 1e-15 against 1 2 3 under 1e-14.
     const double s3 = 3 - 1e-15;
     std::vector<uint8_t> r3 = data(ET_INT8, {1, 2, 3});
@@ -553,6 +603,278 @@ TEST_P(NamedVectorKernels, SelectionRootsSqueezeAndNot) {
         void* d = std::string(c.kernel).ends_with("c16") ? static_cast<void*>(w16) : static_cast<void*>(w32);
         EXPECT_EQ(reinterpret_cast<NarrowKernel>(named(c.kernel))(d, c.v.size()), c.want) << c.kernel;
     }
+}
+
+// The shared cores of the 128-bit set: an integer core serves a relation
+// and, by the all-ones mask, its complement.
+TEST(VectorCores, IntegerCoresAndTheirMasks) {
+    using vk::V128;
+    // Value -1 > element, complemented: 1 exactly for the elements >= -1.
+    alignas(16) int8_t block[16];
+    std::memset(block, -1, sizeof block);
+    std::vector<uint8_t> a = data(ET_INT8, {-3, -1, 0, 5, -2, 127, -128, -1, 2});
+    uint8_t z[8] = {};
+    vk::vcmpcore<V128, vk::PGT, ET_INT8, ET_INT8, true>(z, block, a.data(), 9, ~0u);
+    EXPECT_EQ(z[0], 0x75);
+    EXPECT_EQ(z[1], 0x80);
+    EXPECT_EQ(z[2], 0);
+    // 17 elements write two 2-byte units with an int8 or an int32 right.
+    std::vector<uint8_t> l8 = data(ET_INT8, std::vector<double>(17, 5)), r32 = data(ET_INT32, std::vector<double>(17, 100000));
+    uint8_t w[6];
+    std::memset(w, 0xEE, sizeof w);
+    vk::vcmpcore<V128, vk::PLT, ET_INT8, ET_INT32, false>(w, l8.data(), r32.data(), 17, 0);
+    EXPECT_EQ(w[0], 0xFF);
+    EXPECT_EQ(w[2], 0x80);
+    EXPECT_EQ(w[3], 0);
+    EXPECT_EQ(w[4], 0xEE);
+    std::memset(w, 0xEE, sizeof w);
+    vk::vcmpcore<V128, vk::PLT, ET_INT8, ET_INT8, false>(w, l8.data(), l8.data(), 17, ~0u);
+    EXPECT_EQ(w[1], 0xFF);
+    EXPECT_EQ(w[2], 0x80);
+    EXPECT_EQ(w[4], 0xEE);
+    // First hits: where the predicate holds (mask 0) or first fails.
+    std::vector<uint8_t> x = data(ET_INT8, {1, 2, 3}), y = data(ET_INT8, {3, 2, 1});
+    EXPECT_EQ((vk::vfirstcore<V128, vk::PLT, ET_INT8, ET_INT8, false>(x.data(), y.data(), 3, 0)), 0u);
+    EXPECT_EQ((vk::vfirstcore<V128, vk::PLT, ET_INT8, ET_INT8, false>(x.data(), y.data(), 3, ~0u)), 1u);
+    // Equal everywhere: the spare elements of the words differ, yet no hit.
+    std::vector<uint8_t> p = data(ET_INT16, {7, 7, 7}), q = data(ET_INT16, {7, 7, 7});
+    q[6] = 99;
+    EXPECT_EQ((vk::vfirstcore<V128, vk::PEQ, ET_INT16, ET_INT16, false>(p.data(), q.data(), 3, ~0u)), 3u);
+    EXPECT_EQ((vk::vfirstcore<V128, vk::PEQ, ET_INT16, ET_INT16, false>(p.data(), q.data(), 0, 0)), 0u);
+}
+
+// Float64 bound and range cores: the bounds are arguments; a NaN is only
+// unequal, and never outside two bounds.
+TEST(VectorCores, BoundAndRangeCores) {
+    using vk::V128;
+    const std::vector<double> y = {1.0, 1.5, 2.0, 0.5, 2.5, NAN};
+    uint8_t in = 0, out = 0, ne = 0;
+    vk::vcmpcore_range<V128, true, ET_FLOAT>(&in, y.data(), 1.0, 2.0, 6);
+    vk::vcmpcore_range<V128, false, ET_FLOAT>(&out, y.data(), 1.0, 2.0, 6);
+    const double b = 1.5;
+    vk::vcmpcore_bound<V128, REL_NE, ET_FLOAT>(&ne, y.data(), &b, 6);
+    EXPECT_EQ(in, 0xE0);
+    EXPECT_EQ(out, 0x18);
+    EXPECT_EQ(ne, 0xBC);
+    EXPECT_EQ((vk::vfirstcore_range<V128, false, ET_FLOAT>(y.data(), 1.0, 2.0, 6)), 3u);
+    EXPECT_EQ((vk::vfirstcore_bound<V128, REL_GT, ET_FLOAT>(y.data(), &b, 6)), 2u);
+    // Bound 0.0 against five nonzero elements: no hit from the spare lane.
+    const std::vector<double> five = {1, 2, 3, 4, 5};
+    const double zero = 0;
+    EXPECT_EQ((vk::vfirstcore_bound<V128, REL_EQ, ET_FLOAT>(five.data(), &zero, 5)), 5u);
+    // Exact less with a boolean 1 against 1.0000000000000002.
+    const uint8_t one = 0x80;
+    const double above = 1.0000000000000002;
+    EXPECT_EQ((vk::vfirstcore_exact<V128, REL_LT, ET_BOOL>(&one, &above, 1)), 0u);
+}
+
+// The 256-bit set's helpers and named cores, installed as at start-up.
+class Avx2Cores : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cpufeat_init();
+        if (!has_avx2()) GTEST_SKIP() << "no AVX2";
+        installavx2();
+    }
+    void TearDown() override { scalar_tablesinit(); }
+};
+
+TEST_F(Avx2Cores, Helpers) {
+    EXPECT_EQ(std::vector<double>(lanefp, lanefp + 4), (std::vector<double>{0, 1, 2, 3}));
+    // Six quotients, the full flag clear: lanes 0 and 1 stored, divisors 1.0 in lanes 2 and 3.
+    double a[4] = {1, 2, 3, 4}, b[4] = {2, 4, 0, 0}, d[4] = {9, 9, 9, 9};
+    std::feclearexcept(FE_ALL_EXCEPT);
+    divtail256(d, a, b, 0, 6);
+    EXPECT_EQ(std::vector<double>(d, d + 4), (std::vector<double>{0.5, 0.5, 9, 9}));
+    EXPECT_EQ(std::vector<double>(b, b + 4), (std::vector<double>{2, 4, 1, 1}));
+    EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_INVALID), 0);
+    // divmask256 leaves the divisors, and with the flag set stores all four.
+    double b2[4] = {2, 4, 0, 0}, d2[4] = {9, 9, 9, 9};
+    divmask256(d2, a, b2, 0, 5);
+    EXPECT_EQ(std::vector<double>(d2, d2 + 4), (std::vector<double>{0.5, 9, 9, 9}));
+    EXPECT_EQ(b2[3], 0);
+    divmask256(d2, a, b, 1, 0);
+    EXPECT_EQ(std::vector<double>(d2, d2 + 4), (std::vector<double>{0.5, 0.5, 3, 4}));
+    int32_t s[8] = {0, 1, 2, 3, 4, 5, 6, 7}, m1[8], zero[8] = {}, g[8];
+    double h[4];
+    cvthalf256(h, s, nullptr, 1);
+    EXPECT_EQ(std::vector<double>(h, h + 4), (std::vector<double>{4, 5, 6, 7}));
+    cvthalf256(h, s, nullptr, 0);
+    EXPECT_EQ(h[3], 3);
+    splat32x8(m1, -1);
+    cmpgt32x8(g, m1, zero);
+    for (int32_t v : g) EXPECT_EQ(v, -1);
+    cmpgt32x8(g, s, s);
+    for (int32_t v : g) EXPECT_EQ(v, 0);
+    // Five words: one copied, three zeroed, against the guard page.
+    GuardedBytes page(4096);
+    const uint64_t word = 0x1122334455667788u;
+    uint64_t out[4] = {1, 2, 3, 4};
+    avxloadn(out, page.tailcopy(&word, 1), 5);
+    EXPECT_EQ(std::vector<uint64_t>(out, out + 4), (std::vector<uint64_t>{word, 0, 0, 0}));
+}
+
+TEST_F(Avx2Cores, ComparisonCores) {
+    uint8_t z[8] = {};
+    // Int8 -1 < int16 255; int16 32767 against int32 32768: < 1, = 0.
+    std::vector<uint8_t> m1 = data(ET_INT8, {-1}), w255 = data(ET_INT16, {255});
+    bcmp_lt_i8i16(z, m1.data(), w255.data(), 1, 0);
+    EXPECT_EQ(z[0] & 0x80, 0x80);
+    std::vector<uint8_t> a = data(ET_INT16, {32767}), b = data(ET_INT32, {32768});
+    bcmp_lt_i16i32(z, a.data(), b.data(), 1, 0);
+    EXPECT_EQ(z[0] & 0x80, 0x80);
+    bcmp_eq_i16i32(z, a.data(), b.data(), 1, 0);
+    EXPECT_EQ(z[0] & 0x80, 0);
+    // 33 int8 pairs: two units; element 32 is bit 7 of byte 4.
+    std::vector<double> v33(33, 1);
+    v33[32] = 2;
+    std::vector<uint8_t> l33 = data(ET_INT8, std::vector<double>(33, 1)), r33 = data(ET_INT8, v33);
+    std::memset(z, 0xEE, sizeof z);
+    bcmp_lt_i8i8(z, l33.data(), r33.data(), 33, 0);
+    EXPECT_EQ(std::vector<uint8_t>(z, z + 8), (std::vector<uint8_t>{0, 0, 0, 0, 0x80, 0, 0, 0}));
+    // A block of int16 -5: less exactly where the element is above -5.
+    alignas(32) int16_t block[16];
+    for (int16_t& e : block) e = -5;
+    std::vector<uint8_t> e = data(ET_INT16, {-6, -5, -4, 0});
+    bcmp_lt_s16(z, block, e.data(), 4, 0);
+    EXPECT_EQ(z[0] & 0xF0, 0x30);
+    // Exact float64: a NaN gives 0 for every relation but not equal; -0 = 0.
+    const double nl[2] = {NAN, -0.0}, nr[2] = {1.0, 0.0};
+    const BcmpExact exact[] = {bcmp_lt_ff, bcmp_le_ff, bcmp_eq_ff, bcmp_ge_ff, bcmp_gt_ff, bcmp_ne_ff};
+    const uint8_t want[] = {0, 0x40, 0x40, 0x40, 0, 0x80};
+    for (int rel = 0; rel < 6; rel++) {
+        exact[rel](z, nl, nr, 2);
+        EXPECT_EQ(z[0], want[rel]) << "relation " << rel;
+    }
+    // An int32 2147483647 is less than 2147483647.5 and equal to 2147483647.0.
+    std::vector<uint8_t> big = data(ET_INT32, {2147483647, 2147483647});
+    const double fr[2] = {2147483647.5, 2147483647.0};
+    bcmp_lt_i32f(z, big.data(), fr, 2);
+    EXPECT_EQ(z[0], 0x80);
+    bcmp_eq_i32f(z, big.data(), fr, 2);
+    EXPECT_EQ(z[0], 0x40);
+    // The interval cores take both bounds: 1.0 and 2.0.
+    const double y[6] = {1.0, 1.5, 2.0, 0.5, 2.5, NAN};
+    bcmp_thr_in(z, y, 1.0, 2.0, 6);
+    EXPECT_EQ(z[0], 0xE0);
+    bcmp_thr_out(z, y, 1.0, 2.0, 6);
+    EXPECT_EQ(z[0], 0x18);
+    const double zero = 0;
+    bcmp_thr_gt(z, y, &zero, 6);
+    EXPECT_EQ(z[0], 0xF8);
+}
+
+TEST_F(Avx2Cores, FirstHitCores) {
+    std::vector<uint8_t> a = data(ET_INT8, {1, 2, 3}), b = data(ET_INT8, {1, 2, 4});
+    EXPECT_EQ(fhit_lt_i8i8(a.data(), b.data(), 3, 0), 2u);
+    EXPECT_EQ(fhit_eq_i8i8(a.data(), b.data(), 3, ~0u), 2u);
+    EXPECT_EQ(fhit_gt_i8i8(a.data(), b.data(), 3, 0), 3u);
+    EXPECT_EQ(fhit_lt_i8i8(a.data(), b.data(), 0, 0), 0u);
+    // Saturation to 32767 makes no equality of 127 and 40000.
+    std::vector<uint8_t> s127 = data(ET_INT8, {127}), r40k = data(ET_INT32, {40000});
+    EXPECT_EQ(fhit_eq_i8i32(s127.data(), r40k.data(), 1, 0), 1u);
+    EXPECT_EQ(fhit_lt_i8i32(s127.data(), r40k.data(), 1, 0), 0u);
+    // A hit in element 33 of 40 int8 pairs.
+    std::vector<double> v40(40, 0);
+    v40[33] = 1;
+    std::vector<uint8_t> z40 = data(ET_INT8, std::vector<double>(40, 0)), h40 = data(ET_INT8, v40);
+    EXPECT_EQ(fhit_eq_i8i8(z40.data(), h40.data(), 40, ~0u), 33u);
+    const double l2[2] = {1, 2}, r2[2] = {1, NAN};
+    EXPECT_EQ(fhit_ne_ff(l2, r2, 2), 1u);
+    EXPECT_EQ(fhit_eq_ff(r2 + 1, r2 + 1, 1), 1u);
+    const uint8_t b100 = 0x80 | 0x1F;   // bits after the count set
+    const double r3[3] = {0.5, 0.5, 2.0}, z3[3] = {0, 0, 0};
+    EXPECT_EQ(fhit_lt_bf(&b100, r3, 3), 1u);
+    EXPECT_EQ(fhit_lt_bf(&b100, z3, 3), 3u);
+    const double five[5] = {1, 2, 3, 4, 5}, zero = 0, two = 2;
+    EXPECT_EQ(fhit_thr_eq(five, &zero, 5), 5u);
+    EXPECT_EQ(fhit_thr_ge(five, &two, 5), 1u);
+    const double y[2] = {0.5, 1.5};
+    EXPECT_EQ(fhit_thr_in(y, 1.0, 2.0, 2), 1u);
+    EXPECT_EQ(fhit_thr_out(y, 1.0, 2.0, 2), 0u);
+    alignas(32) int8_t block[32];
+    std::memset(block, 0, sizeof block);
+    std::vector<uint8_t> c = data(ET_INT8, {0, 0, 3, 0, -1});
+    EXPECT_EQ(fhit_gt_s8(block, c.data(), 5, 0), 4u);
+}
+
+TEST_F(Avx2Cores, ArithmeticDivisionAndSmallKernels) {
+    const int32_t mn[2] = {-2147483647 - 1, 0}, s0 = 0;
+    int32_t z32[2];
+    EXPECT_EQ(sx_sub_i32i32(z32, mn, &s0, 1), 0);
+    double f0 = 0, d[4];
+    EXPECT_EQ(sx_sub_f64i32(d, mn, &f0, 1), 1);
+    EXPECT_EQ(d[0], 2147483648.0);
+    // 33 int8 elements: the fifth result word written whole.
+    std::vector<uint8_t> v33 = data(ET_INT8, std::vector<double>(33, 1));
+    int8_t one = 1, r33[48];
+    std::memset(r33, 0x77, sizeof r33);
+    EXPECT_EQ(sx_add_i8i8(r33, v33.data(), &one, 33), 1);
+    EXPECT_EQ(r33[39], 1);
+    EXPECT_EQ(r33[40], 0x77);
+    // Float64 maximum of the scalar 0 with -0 is +0.
+    const double mz = -0.0;
+    sx_max_f64f64(d, &mz, &f0, 1);
+    EXPECT_FALSE(std::signbit(d[0]));
+    // Division mode 1: 5 -5 0 -0 by 0 are 0, no flag.
+    const double num[4] = {5, -5, 0, -0.0};
+    std::feclearexcept(FE_ALL_EXCEPT);
+    div_vs_f64(d, num, &f0, 4, 1);
+    EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT & ~FE_INEXACT), 0);
+    for (double q : d) EXPECT_EQ(q, 0);
+    // 1 by a subnormal overflows.
+    const double onef = 1, tiny = 1e-310;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    div_vv_f64f64(d, &onef, &tiny, 1, 0);
+    EXPECT_EQ(d[0], INFINITY);
+    EXPECT_TRUE(std::fetestexcept(FE_OVERFLOW));
+    // Three int8 pairs: the spare elements (1 by 0) raise nothing.
+    std::vector<uint8_t> n3 = data(ET_INT8, {6, 0, 3, 1, 1, 1, 1, 1}), d3 = data(ET_INT8, {3, 0, 4});
+    std::feclearexcept(FE_ALL_EXCEPT);
+    div_vv_i8i8(d, n3.data(), d3.data(), 3, 0);
+    EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_INVALID), 0);
+    EXPECT_EQ(std::vector<double>(d, d + 3), (std::vector<double>{2, 1, 0.75}));
+    // A scalar 0 by 0 0 0 in mode 0: 1 1 1, whatever the spare elements hold.
+    std::vector<uint8_t> zz = data(ET_INT8, {0, 0, 0, 9, 9, 9, 9, 9});
+    std::feclearexcept(FE_ALL_EXCEPT);
+    div_sv_i8(d, &f0, zz.data(), 3, 0);
+    EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_INVALID), 0);
+    EXPECT_EQ(std::vector<double>(d, d + 3), (std::vector<double>{1, 1, 1}));
+    // ~, roots, pairs, narrowest types.
+    uint8_t bits[8] = {};
+    std::vector<uint8_t> n8 = data(ET_INT8, {1, 0, 0, 1, 1}), bad = data(ET_INT8, {1, 0, 2}), w16 = data(ET_INT16, {0, 1, 256});
+    EXPECT_EQ(notbits_i8(bits, n8.data(), 5), 1);
+    EXPECT_EQ(bits[0] & 0xF8, 0x60);
+    EXPECT_EQ(notbits_i8(bits, bad.data(), 3), 0);
+    EXPECT_EQ(notbits_i16(bits, w16.data(), 3), 0);
+    std::vector<uint8_t> sq = data(ET_INT8, {4, -1, 9});
+    double roots[3] = {};
+    EXPECT_EQ(sqrtchk_i8(roots, sq.data(), 3), 0);
+    EXPECT_EQ(roots[0], 2);   // the tail goes element by element
+    double r0 = 1;
+    EXPECT_EQ(sqrtchk_f64(&r0, &mz, 1), 1);
+    EXPECT_TRUE(r0 == 0 && std::signbit(r0));
+    int8_t pick[8] = {7, 9};
+    const uint8_t b1001 = 0x90;
+    bitpick_8(pick, &b1001, pick, 4);
+    EXPECT_EQ(std::vector<int8_t>(pick, pick + 4), (std::vector<int8_t>{9, 7, 7, 9}));
+    struct Narrow { NarrowCore k; uint32_t t; std::vector<double> v; int want; };
+    const Narrow narrow[] = {{narrowest_i16, ET_INT16, {0, 1, -1}, ET_INT8}, {narrowest_i16, ET_INT16, {0, 200}, ET_INT16},
+                             {narrowest_i16, ET_INT16, {0, 1, 1}, ET_BOOL},  {narrowest_i32, ET_INT32, {40000}, ET_INT32},
+                             {narrowest_i32, ET_INT32, {-128}, ET_INT8},     {narrowest_i32, ET_INT32, {200}, ET_INT16}};
+    for (const Narrow& q : narrow) {
+        std::vector<uint8_t> dd = data(q.t, q.v);
+        EXPECT_EQ(q.k(dd.data(), q.v.size()), q.want);
+    }
+    uint16_t c16[4] = {65, 255};
+    EXPECT_EQ(narrowest_c16(c16, 2), ET_WCHAR8);
+    c16[1] = 256;
+    EXPECT_EQ(narrowest_c16(c16, 2), ET_WCHAR16);
+    uint32_t c32[2] = {65536, 0};
+    EXPECT_EQ(narrowest_c32(c32, 1), ET_WCHAR32);
+    // An odd count of int32 with garbage after the last element.
+    int32_t odd[2] = {1, 70000};
+    EXPECT_EQ(narrowest_i32(odd, 1), ET_BOOL);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, NamedVectorKernels, ::testing::Bool(),

@@ -124,11 +124,14 @@ const std::vector<Case>& cases() {
 const KernelSet* testset = &ssekernels();
 AnyKernel vec(int slot) { return testset->k[slot]; }
 
-// The 256-bit set, or null (and the test skipped) on a processor without
-// AVX2.
+// The 256-bit set, installed as at start-up (its tails need the lane
+// numbers that come with it), or null (and the test skipped) on a processor
+// without AVX2.
 const KernelSet* wideset() {
     cpufeat_init();
-    return has_avx2() ? &avx2kernels() : nullptr;
+    if (!has_avx2()) return nullptr;
+    installavx2();
+    return &avx2kernels();
 }
 // A set's name of a kernel: its width after the family's first word.
 std::string widthname(const std::string& name, const KernelSet& s) {
@@ -143,7 +146,10 @@ protected:
         testset = GetParam() ? wideset() : &ssekernels();
         if (!testset) GTEST_SKIP() << "no AVX2";
     }
-    void TearDown() override { testset = &ssekernels(); }
+    void TearDown() override {
+        testset = &ssekernels();
+        scalar_tablesinit();
+    }
 };
 std::string setname(const ::testing::TestParamInfo<bool>& i) { return i.param ? "Bits256" : "Bits128"; }
 AnyKernel plain(const Case& c) {
@@ -436,7 +442,10 @@ protected:
         testset = GetParam().wide ? wideset() : &ssekernels();
         if (!testset) GTEST_SKIP() << "no AVX2";
     }
-    void TearDown() override { testset = &ssekernels(); }
+    void TearDown() override {
+        testset = &ssekernels();
+        scalar_tablesinit();
+    }
 };
 
 TEST_P(EveryKind, EqualsThePlainKernel) {
@@ -519,8 +528,9 @@ TEST_P(EachSet, InPlaceAndShiftedResults) {
     }
 }
 
-// Disjoint chunks on four threads, each starting at a multiple of 16
-// elements, give what one call gives.
+// Disjoint chunks on four threads, each starting at a multiple of 32
+// elements (a comparison stores whole units of up to 32), give what one
+// call gives.
 TEST_P(EachSet, ChunksOnFourThreadsEqualOneCall) {
     std::mt19937_64 rng(13);
     for (const Case& c : cases()) {
@@ -533,7 +543,7 @@ TEST_P(EachSet, ChunksOnFourThreadsEqualOneCall) {
             fill(c.r, r.data(), n, SPARSE, false, rng);
             auto k = reinterpret_cast<ArithKernel>(vec(c.slot));
             uint8_t whole = k(one.data(), l.data(), r.data(), n);
-            UW chunk = (n + 63) / 64 * 16;   // four chunks of whole 16-element groups
+            UW chunk = (n + 127) / 128 * 32;   // four chunks of whole 32-element units
             uint8_t done[4] = {1, 1, 1, 1};
             std::vector<std::thread> th;
             auto at = [](uint32_t t, Bytes& b, UW i) { return b.data() + (t == ET_BOOL ? i / 8 : i * width(t)); };

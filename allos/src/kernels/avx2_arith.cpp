@@ -1,6 +1,70 @@
-// The 256-bit arithmetic, selection, square-root and squeeze kernels by slot
+// The 256-bit arithmetic, selection, square-root and squeeze kernels by
+// slot, the names of their cores, and the helpers of the 256-bit tails
 // (compiled for AVX2; run only where the start-up test allows).
 #include "kernels/vfillarith.h"
 #include "kernels/vwidth256.h"
 
 void avx2_fillarith(KernelSet& set) { vk::FillArith<vk::V256>{set}.all(); }
+
+using vk::V256;
+#define SXCORE(name, op, z, y) const SxCore name = vk::vsxcore<V256, vk::op, z, y>;
+AVX2_SX(SXCORE)
+#define DIVCORE(name, l, r, sl, sr) const DivCore name = vk::vdiv<V256, l, r, sl, sr>;
+AVX2_DIV(DIVCORE)
+#define SQRTCHK(name, t) const SqrtCore name = vk::vsqrt<V256, t>;
+AVX2_SQRT(SQRTCHK)
+#define BITPICK(name, t) const PickCore name = vk::vselpair<V256, t>;
+AVX2_PICK(BITPICK)
+const NarrowCore narrowest_i16 = vk::vsqueeze<V256, ET_INT16>, narrowest_i32 = vk::vsqueeze<V256, ET_INT32>,
+                 narrowest_c16 = vk::vsqueezechar<V256, uint16_t>, narrowest_c32 = vk::vsqueezechar<V256, uint32_t>;
+
+void* splat32x8(void* d, int32_t v) {
+    _mm256_storeu_si256(static_cast<__m256i*>(d), _mm256_set1_epi32(v));
+    return d;
+}
+
+void* cvthalf256(void* d, const void* s, const void*, int h) {
+    const __m128i v = _mm_loadu_si128(static_cast<const __m128i*>(s) + (h != 0));
+    _mm256_storeu_pd(static_cast<double*>(d), _mm256_cvtepi32_pd(v));
+    return d;
+}
+
+void* cmpgt32x8(void* d, const void* a, const void* b) {
+    const __m256i x = _mm256_loadu_si256(static_cast<const __m256i*>(a));
+    const __m256i y = _mm256_loadu_si256(static_cast<const __m256i*>(b));
+    _mm256_storeu_si256(static_cast<__m256i*>(d), _mm256_cmpgt_epi32(y, x));
+    return d;
+}
+
+namespace {
+
+// The lanes below n mod 4, by the lane numbers.
+__m256d keep(uint32_t n) { return _mm256_cmp_pd(_mm256_loadu_pd(lanefp), _mm256_set1_pd(double(n & 3)), _CMP_LT_OQ); }
+
+void divide(void* d, __m256d a, __m256d b, uint8_t full, __m256d k) {
+    const __m256d q = _mm256_div_pd(a, b);
+    if (full) _mm256_storeu_pd(static_cast<double*>(d), q);
+    else _mm256_maskstore_pd(static_cast<double*>(d), _mm256_castpd_si256(k), q);
+}
+
+}  // namespace
+
+void divmask256(void* d, const void* a, const void* b, uint8_t full, uint32_t n) {
+    divide(d, _mm256_loadu_pd(static_cast<const double*>(a)), _mm256_loadu_pd(static_cast<const double*>(b)), full,
+           keep(n));
+}
+
+void divtail256(void* d, const void* a, void* b, uint8_t full, uint32_t n) {
+    const __m256d k = keep(n);
+    __m256d v = _mm256_loadu_pd(static_cast<const double*>(b));
+    if (!full) {
+        v = _mm256_blendv_pd(_mm256_set1_pd(1.0), v, k);
+        _mm256_storeu_pd(static_cast<double*>(b), v);
+    }
+    divide(d, _mm256_loadu_pd(static_cast<const double*>(a)), v, full, k);
+}
+
+void* avxloadn(void* out, const void* s, UW k) {
+    _mm256_storeu_si256(static_cast<__m256i*>(out), V256::loadn(s, k));
+    return out;
+}

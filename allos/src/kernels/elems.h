@@ -29,7 +29,9 @@ template <> struct Elem<ET_FLOAT> {
     static double at(const void* p, UW i) { return static_cast<const double*>(p)[i]; }
 };
 
-// Whether a rel b holds; with Tol, equality within t times the larger magnitude.
+// Whether a rel b holds; with Tol, equality within t times the larger
+// magnitude, and under a nonzero tolerance every relation ordered (a NaN is
+// unequal to anything only exactly).
 template <int Rel, bool Tol, class X>
 bool holds(X a, X b, double t) {
     bool eq = a == b;
@@ -40,7 +42,9 @@ bool holds(X a, X b, double t) {
     case REL_EQ: return eq;
     case REL_GE: return a >= b || eq;
     case REL_GT: return a > b && !eq;
-    default: return !eq;
+    default:
+        if constexpr (Tol) return !eq && (t == 0 || (a == a && b == b));
+        else return !eq;
     }
 }
 

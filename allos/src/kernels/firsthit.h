@@ -45,7 +45,8 @@ bool holdsbounds(TolBounds b, double y) {
     case REL_EQ: return b.lo <= y && y <= b.hi;
     case REL_GE: return y <= b.hi;
     case REL_GT: return y < b.lo;
-    default: return !(b.lo <= y && y <= b.hi);
+    // Bounds apart: outside them, which a NaN is not; else exactly.
+    default: return b.lo == b.hi ? !(y == b.lo) : y < b.lo || y > b.hi;
     }
 }
 

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kernels/avx2cores.h"
 #include "kernels/vecset.h"
+
+alignas(32) double lanefp[4];
 
 const char* kerntypename(uint32_t t) {
     switch (t) {

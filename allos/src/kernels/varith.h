@@ -14,6 +14,7 @@
 // left one with the right one k elements further on.
 #pragma once
 
+#include <cmath>
 #include <type_traits>
 
 #include "kernels/vwidth.h"
@@ -47,11 +48,12 @@ void store(El<Z>* z, Vec<P, Z> v) {
     if constexpr (Z == ET_FLOAT) P::stored(z, v);
     else P::storei(z, v);
 }
+// The first k lanes, whole 8-byte words (an integer result's count is
+// rounded to words).
 template <class P, uint32_t Z>
 void storepart(El<Z>* z, Vec<P, Z> v, UW k) {
-    alignas(32) El<Z> buf[P::template lanes<Z>];
-    store<P, Z>(buf, v);
-    std::memcpy(z, buf, k * sizeof(El<Z>));
+    if constexpr (Z == ET_FLOAT) P::storewordsd(z, v, k);
+    else P::storewords(z, v, k * sizeof(El<Z>) / 8);
 }
 // Every lane v, in type Z.
 template <class P, uint32_t Z, class X>
@@ -160,25 +162,25 @@ constexpr bool overflows() {
 template <class P, int O, uint32_t L, uint32_t R, uint32_t Z>
 uint8_t varith(void* z, const void* l, const void* r, UW n) {
     constexpr bool check = overflows<O, L, R, Z>();
-    return walk<P, Z>(z, rounded<Z>(n), [&](UW i, UW k, bool& bad) {
+    return walk<P, Z>(z, rounded<Z>(n), [=](UW i, UW k, bool& bad) {
         return laneop<P, O, Z, check>(lanesof<P, L, Z>(l, i, k), lanesof<P, R, Z>(r, i, k), bad);
     });
 }
 
-// The scalar-extension core: the scalar *s, of the result type Z, then
+// The scalar-extension core: the scalar at s, of the result type Z, then
 // group O with each element of a vector of type Y (s + v, s - v, s x v,
 // the larger or smaller of the two).  The last part-vector is computed from the vector's whole last
 // words: lanes past the rounded count of Z that those words hold take part
 // in the overflow verdict, though they are not stored (the driver's redo
 // one type wider still gives every element).
 template <class P, int O, uint32_t Z, uint32_t Y>
-uint8_t vsxcore(void* z, const void* v, const El<Z>* s, UW n) {
+uint8_t vsxcore(void* z, const void* v, const void* s, UW n) {
     constexpr bool check = overflows<O, Z, Y, Z>();
     constexpr UW S = P::template lanes<Z>;
-    const Vec<P, Z> sv = splat<P, Z>(*s);
+    const Vec<P, Z> sv = splat<P, Z>(*static_cast<const El<Z>*>(s));
     // (Not for float64 results, whose spare lanes could raise flags.)
     const UW have = Z == ET_FLOAT ? n : rounded<Y>(n);
-    return walk<P, Z>(z, rounded<Z>(n), [&](UW i, UW k, bool& bad) {
+    return walk<P, Z>(z, rounded<Z>(n), [=](UW i, UW k, bool& bad) {
         const Vec<P, Z> e = lanesof<P, Y, Z>(v, i, k == S || have - i > S ? S : have - i);
         // Maximum (minimum): the element only where it is greater (less)
         // than the scalar, so 0 max -0 is 0.
@@ -196,28 +198,42 @@ uint8_t vsx(void* z, const void* l, const void* r, UW n) {
 }
 
 // ÷ into float64 under the division mode div (read once by the caller):
-// 0÷0 is 1 in mode 0 and x÷0 is 0 in mode 1, computed as a division by 1 so
-// that no flag is raised for them; any other x÷0 raises divide-by-zero.
-// SL, SR: that operand is one scalar.  The spare lanes of a last part-vector
-// divide 0 by 1.
+// 0÷0 is 1 in mode 0 and x÷0 is 0 in mode 1, both computed as a division of
+// 1 or 0 by 1 so that no flag is raised for them; any other x÷0 raises
+// divide-by-zero.  SL, SR: that operand is one scalar.  The last part-vector
+// goes through the policy's divtail, which divides its spare lanes by 1.0
+// and stores only the real quotients.
 template <class P, uint32_t L, uint32_t R, bool SL, bool SR>
 void vdiv(double* z, const void* l, const void* r, UW n, int div) {
     using D = typename P::D;
+    constexpr UW S = P::template lanes<ET_FLOAT>;
     const D zero = P::zerod(), one = P::splatd(1.0);
     D sl{}, sr{};
     if constexpr (SL) sl = P::splatd(double(*static_cast<const El<L>*>(l)));
     if constexpr (SR) sr = P::splatd(double(*static_cast<const El<R>*>(r)));
-    walk<P, ET_FLOAT>(z, n, [&](UW i, UW k, bool&) {
-        D a, b;
+    auto step = [=](UW i, UW k, D& a, D& b) {
         if constexpr (SL) a = sl;
         else a = lanesof<P, L, ET_FLOAT, false>(l, i, k);
         if constexpr (SR) b = sr;
-        else b = lanesof<P, R, ET_FLOAT, true>(r, i, k);
+        else b = lanesof<P, R, ET_FLOAT, false>(r, i, k);
+        // The zero-divisor rule: where it holds the dividend becomes 1 (mode
+        // 0) or 0 (mode 1) and the divisor 1.
         D bz = P::eqd(b, zero);
         D fix = div ? bz : P::andd(bz, P::eqd(a, zero));
-        D q = P::divd(a, P::blendd(fix, one, b));
-        return div ? P::andnotd(bz, q) : P::blendd(fix, one, q);
-    });
+        a = P::blendd(fix, div ? zero : one, a);
+        b = P::blendd(fix, one, b);
+    };
+    UW i = 0;
+    for (; i + S <= n; i += S) {
+        D a, b;
+        step(i, S, a, b);
+        P::stored(z + i, P::divd(a, b));
+    }
+    if (i < n) {
+        D a, b;
+        step(i, n - i, a, b);
+        P::divtail(z + i, a, b, n - i);
+    }
 }
 
 // Boolean selection over the rounded count of T: the element of a where the
@@ -225,7 +241,7 @@ void vdiv(double* z, const void* l, const void* r, UW n, int div) {
 template <class P, uint32_t T, int Other>
 uint8_t vboolsel(void* z, const uint8_t* bits, const void* a, UW n) {
     const Vec<P, T> other = splat<P, T>(Other);
-    return walk<P, T>(z, rounded<T>(n), [&](UW i, UW k, bool&) {
+    return walk<P, T>(z, rounded<T>(n), [=](UW i, UW k, bool&) {
         Vec<P, T> v = lanesof<P, T, T>(a, i, k), b = lanesof<P, ET_BOOL, T>(bits, i, k);
         if constexpr (T == ET_FLOAT) return P::blendd(P::maskd(b), v, other);
         else return P::blend(P::template maski<T>(b), v, other);
@@ -238,7 +254,7 @@ template <class P, uint32_t T>
 uint8_t vselpair(void* z, const uint8_t* bits, const void* vals, UW n) {
     const Vec<P, T> v0 = splat<P, T>(static_cast<const El<T>*>(vals)[0]);
     const Vec<P, T> v1 = splat<P, T>(static_cast<const El<T>*>(vals)[1]);
-    return walk<P, T>(z, rounded<T>(n), [&](UW i, UW k, bool&) {
+    return walk<P, T>(z, rounded<T>(n), [=](UW i, UW k, bool&) {
         Vec<P, T> b = lanesof<P, ET_BOOL, T>(bits, i, k);
         if constexpr (T == ET_FLOAT) return P::blendd(P::maskd(b), v1, v0);
         else return P::blend(P::template maski<T>(b), v1, v0);
@@ -246,15 +262,25 @@ uint8_t vselpair(void* z, const uint8_t* bits, const void* vals, UW n) {
 }
 
 // Square roots into float64; 0 at the first vector holding a negative
-// element (NaN and -0 are not negative), whose roots are not computed.
+// element (NaN and -0 are not negative), whose roots are not computed.  The
+// last part-vector goes one element at a time, so its roots before a
+// negative one are written.
 template <class P, uint32_t T>
 uint8_t vsqrt(double* z, const void* a, UW n) {
+    constexpr UW S = P::template lanes<ET_FLOAT>;
     const typename P::D zero = P::zerod();
-    return walk<P, ET_FLOAT>(z, n, [&](UW i, UW k, bool& bad) {
-        typename P::D v = lanesof<P, T, ET_FLOAT>(a, i, k);
-        bad = P::dmask(P::ltd(v, zero)) != 0;
-        return bad ? v : P::sqrtd(v);
-    });
+    UW i = 0;
+    for (; i + S <= n; i += S) {
+        const typename P::D v = lanesat<P, T, ET_FLOAT>(a, i);
+        if (P::dmask(P::ltd(v, zero))) return 0;
+        P::stored(z + i, P::sqrtd(v));
+    }
+    for (; i < n; i++) {
+        const double v = double(static_cast<const El<T>*>(a)[i]);
+        if (v < 0) return 0;
+        z[i] = std::sqrt(v);
+    }
+    return 1;
 }
 
 // The narrowest element type code of integer data of type T (boolean to T);

@@ -56,9 +56,11 @@ inline constexpr BitRev bitrev{};
 // that a full-width load of the buffer reads nothing past the array.  The
 // rest of the buffer holds zeros, or ones when One (lanes that can raise no
 // floating-point flag in any operation).  Booleans keep their bit offset:
-// the buffer's element i % 8 is element i.  P, unused, keeps each width's
-// copy apart: the 256-bit one is compiled for AVX2 and must never stand in
-// for the other.
+// the buffer's element i % 8 is element i.  Elements that start on an 8-byte
+// word are moved a whole word at a time by the policy (the 256-bit one by
+// masked loads), the rest byte by byte: exactly the k elements are read.
+// P keeps each width's copy apart: the 256-bit one is compiled for AVX2 and must
+// never stand in for the other.
 template <class P, uint32_t T, bool One = false>
 const void* partcopy(void* buf, UW n, const void* p, UW i, UW k) {
     if constexpr (One && T == ET_FLOAT) {
@@ -71,7 +73,10 @@ const void* partcopy(void* buf, UW n, const void* p, UW i, UW k) {
     if constexpr (T == ET_BOOL) {
         std::memcpy(buf, static_cast<const uint8_t*>(p) + i / 8, ((i & 7) + k + 7) / 8);
     } else {
-        std::memcpy(buf, static_cast<const El<T>*>(p) + i, k * sizeof(El<T>));
+        const uint8_t* from = static_cast<const uint8_t*>(p) + i * sizeof(El<T>);
+        const UW bytes = k * sizeof(El<T>), words = i * sizeof(El<T>) % 8 ? 0 : bytes / 8;
+        P::copywords(buf, from, words);
+        std::memcpy(static_cast<uint8_t*>(buf) + 8 * words, from + 8 * words, bytes - 8 * words);
     }
     return buf;
 }
@@ -222,6 +227,18 @@ struct V128 {
     static I blend(I m, I a, I b) { return or_(and_(m, a), andnot(m, b)); }   // m ? a : b
     static constexpr int ALL = 0xFFFF;
     VK_COMMON(, 128)
+    // w whole 8-byte words from p to the buffer z.
+    static void copywords(void* z, const void* p, UW w) { std::memcpy(z, p, 8 * w); }
+    // The first w (below 2) words of v at z.
+    static void storewords(void* z, I v, UW w) {
+        if (w) _mm_storel_epi64(static_cast<I*>(z), v);
+    }
+    static void storewordsd(double* z, D v, UW w) {
+        if (w) _mm_store_sd(z, v);
+    }
+    // The last quotient a / b of a division (k is 1): the spare lane
+    // divides by 1.0, and only the real quotient is stored.
+    static void divtail(double* z, D a, D b, UW) { _mm_store_sd(z, _mm_div_pd(a, _mm_move_sd(_mm_set1_pd(1.0), b))); }
 
     // The signed 64-bit products of the int32 lanes: the low halves in lo,
     // the high halves in hi.

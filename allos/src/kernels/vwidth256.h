@@ -9,6 +9,7 @@
 
 #include <immintrin.h>
 
+#include "kernels/avx2cores.h"
 #include "kernels/vwidth.h"
 
 namespace vk {
@@ -23,6 +24,28 @@ struct V256 {
     static D lanetype(std::true_type);
 
     static I wide(__m128i v) { return _mm256_zextsi128_si256(v); }
+
+    // The 64-bit lanes below k mod 4 as all ones: the mask of a masked load
+    // or store of a last part of 1 to 3 words.
+    static I wordmask(UW k) {
+        return _mm256_cmpgt_epi64(_mm256_set1_epi64x(int64_t(k & 3)), _mm256_setr_epi64x(0, 1, 2, 3));
+    }
+    // The first k mod 4 words at p, the other lanes 0; nothing past them is read.
+    static I loadn(const void* p, UW k) {
+        return _mm256_maskload_epi64(static_cast<const long long*>(p), wordmask(k));
+    }
+    // The first w (below 4) words of v at z, by a masked store.
+    static void storewords(void* z, I v, UW w) { _mm256_maskstore_epi64(static_cast<long long*>(z), wordmask(w), v); }
+    static void storewordsd(double* z, D v, UW w) { _mm256_maskstore_pd(z, wordmask(w), v); }
+    // w whole 8-byte words from p to the buffer z: whole 32-byte blocks,
+    // then one masked block, which leaves the rest of z as it was.
+    static void copywords(void* z, const void* p, UW w) {
+        auto* d = static_cast<uint8_t*>(z);
+        auto* s = static_cast<const uint8_t*>(p);
+        UW j = 0;
+        for (; j + 4 <= w; j += 4) _mm256_storeu_si256(reinterpret_cast<I*>(d + 8 * j), loadi(s + 8 * j));
+        if (j < w) _mm256_maskstore_epi64(reinterpret_cast<long long*>(d + 8 * j), wordmask(w - j), loadn(s + 8 * j, w - j));
+    }
     static __m128i low(I v) { return _mm256_castsi256_si128(v); }
 
     // The bytes 0/1 of N booleans from bit i of p (i a multiple of N when
@@ -100,6 +123,13 @@ struct V256 {
         const I rev = _mm256_set_epi8(8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7,
                                       8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7);
         return _mm256_shuffle_epi8(v, rev);
+    }
+    // The last k < 4 quotients a / b of a division.
+    static void divtail(double* z, D a, D b, UW k) {
+        alignas(32) double ab[4], bb[4];
+        _mm256_store_pd(ab, a);
+        _mm256_store_pd(bb, b);
+        divtail256(z, ab, bb, 0, uint32_t(k));
     }
     static I toint(D v) { return wide(_mm256_cvttpd_epi32(v)); }
     static D fromint(I v) { return _mm256_cvtepi32_pd(low(v)); }

@@ -365,7 +365,9 @@ template <class M, int Rel>
 void wkcmp() {
     constexpr int w = M::ot == ET_WCHAR8 ? 0 : M::ot == ET_WCHAR16 ? 1 : M::ot == ET_WCHAR32 ? 2 : tix(M::ot);
     int li = plan_left.iterate, ri = plan_right.iterate;
-    if (runstate.zoff % 8) return wloop<M>();
+    // The kernels store whole units of up to 32 bits: from a word, they
+    // stay within the result.
+    if (runstate.zoff % 64) return wloop<M>();
     const void* l = leftstart<M>();
     const void* r = plan_right.data;
     int c = Rel, kk = 1;

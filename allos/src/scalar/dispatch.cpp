@@ -6,6 +6,7 @@
 
 #include "kernels/firsthit.h"
 #include "exec/options.h"
+#include "kernels/avx2cores.h"
 #include "kernels/vecset.h"
 #include "memory/memory.h"
 #include "numeric/cpufeat.h"
@@ -63,7 +64,10 @@ void tablebuild(FunctionRecord* rec, FunctionDescriptor* desc, int ndesc) {
     }
 }
 
-void installavx2() { installset(avx2kernels()); }
+void installavx2() {
+    for (int i = 0; i < 4; i++) lanefp[i] = i;
+    installset(avx2kernels());
+}
 
 void scalar_tablesinit() {
     ScalarTables& t = scaltables;
@@ -76,6 +80,7 @@ void scalar_tablesinit() {
     // The vector sets over the plain kernels wherever they have a member,
     // unless the plain ones are asked for (to run a suite on the reference
     // kernels) or the 128-bit set is kept (to run it where AVX2 is present).
+    std::memset(lanefp, 0, sizeof lanefp);
     if (!(DFLAGS & DF_PLAINKERN)) {
         installset(ssekernels());
         if (has_avx2() && !(DFLAGS & DF_SSEKERN)) installavx2();
