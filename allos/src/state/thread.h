@@ -16,6 +16,7 @@
 #include "memory/pocket.h"
 #include "state/nsroot.h"
 #include "state/stack.h"
+#include "state/triggers.h"
 
 // Thread record words (THR_HOLDS, THR_STATE, THR_GUI and THR_FLAGS come with
 // the clear workspace's thread 0).  Words 5 to 25 are references.
@@ -113,6 +114,7 @@ void thr_hooks();
 // thread nothing more is done.  May not return.
 void thr_timeslice(W s);
 inline void thr_safepoint(W s) {
+    trig_safepoint(s);
     W* l = threadlist();
     if (!l) return;
     W* t = P(l[5]);

@@ -18,6 +18,7 @@
 #include "state/settings.h"
 #include "state/space.h"
 #include "state/thread.h"
+#include "state/thrquery.h"
 #include "state/threadfns.h"
 #include "state/tokens.h"
 
@@ -109,8 +110,12 @@ void thr_start() {
     runningthread()[THR_STATE] = THS_INIT;
 }
 
-// The newest frame of the thread at list index i.
-W headof(W i) { return i == 0 ? rootarea[RW_SIHEAD] : thr_at(i)[THR_SIHEAD]; }
+// The newest frame of the thread at list index i, also when its frames are
+// joined below a child's on the running chain.
+W headof(W i) {
+    W* f = thr_topframe(i);
+    return f ? A(f) : 0;
+}
 
 // Whether the thread at list index i could go on now.
 bool ready(W i) {
