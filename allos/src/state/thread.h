@@ -43,6 +43,7 @@ enum : int {
     THR_SEM = 40,         // the wait semaphore's handle + 1, 0 when none
     THR_INHERIT = 41,     // inherited from the parent
     THR_CURPOS = 42,      // the offset of the token being executed while not running
+    THR_CALLREC = 35,     // the foreign call the thread is in (its layer's handle), 0 for none
 };
 constexpr W THRREFS = 21;
 
@@ -133,7 +134,9 @@ W thr_rotate(bool startpending);
 // no thread has that number.
 W thr_activate(W tid);
 // The run loop resumes a switched-to thread in its state.
-[[noreturn]] void thr_resume(int state);
+[[noreturn]] void thr_resumeat(int state);
+// Whether the running thread was just resumed at its safe point by a switch.
+bool thr_justresumed();
 // The time slice in milliseconds (0: switch at every safe point), read once
 // from the setting "TIMESLICE"; set replaces it.
 int64_t thr_slice();

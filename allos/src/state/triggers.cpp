@@ -177,7 +177,7 @@ void trig_runpending(W state, bool now) {
     for (auto& p : k) protdrop(&p);
     // The safe point's caller held addresses that have moved: the executor
     // goes on as after a thread switch.
-    if (ran && (state == THS_DEFINED || state == THS_DFN)) thr_resume(int(state));
+    if (ran && (state == THS_DEFINED || state == THS_DFN)) thr_resumeat(int(state));
 }
 
 void ibeam2007(int32_t) {

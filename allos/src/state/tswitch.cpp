@@ -166,6 +166,8 @@ void thr_setslice(int64_t ms) { slicems = ms; }
 
 uint64_t thr_switchcount() { return switches; }
 
+bool thr_justresumed() { return resumed; }
+
 void thr_timeslice(W s) {
     W* l = threadlist();
     W* t = P(l[5]);
@@ -223,6 +225,13 @@ void thr_switch(W s) {
     }
     W state = r[THR_STATE];
     prot_cutback(nullptr);
+    // Told to stop (the session attached to it while it waited): it stops
+    // where it waits, as at an interrupt.
+    if (r[THR_FLAGS] & THF_INTERRUPT) {
+        r[THR_FLAGS] &= ~THF_INTERRUPT;
+        if (state != THS_SUSPENDED && state != THS_PENDING && state != THS_INIT)
+            aplerror(ERR_INTERRUPT, 0, 0, "thread", 2140);
+    }
     if (state == THS_SUSPENDED) statejump(PS_RESET);
     inexec = 1;   // the thread runs APL code, as a line from the session does
     // A thread stopped between lines goes on at that safe point without
@@ -264,7 +273,7 @@ W thr_activate(W tid) {
     return prev;
 }
 
-void thr_resume(int state) {
+void thr_resumeat(int state) {
     switch (state) {
     case THS_INIT:
         thr_main(0);
@@ -300,6 +309,7 @@ int64_t waithandles(WakeHandle* h, int64_t* tids) {
     int64_t k = 0;
     for (W i = 0; i < thr_count(); i++) {
         W* t = thr_at(i);
+        if (t[THR_FLAGS] & THF_INTERRUPT) return -1;
         if (t[THR_FLAGS] & THF_PAUSED) continue;
         switch (t[THR_STATE]) {
         case THS_SUSPENDED: case THS_TSYNC: case THS_AWAITING:
