@@ -156,3 +156,27 @@ warning unmatched brackets
 #< ∇
 [2]   
 [7]   
+      ⍝ A header that names something twice is kept, with a warning.
+      ∇r←dup x;y;x;⎕IO;⎕IO ⍝ x y
+#< r←x
+#< ∇
+warning duplicate name
+[1]   
+[2]   
+      dup 5
+5
+      ∇r←nodup xx;x;y ⍝ x x
+#< r←xx
+#< ∇
+[1]   
+[2]   
+      nodup 6
+6
+      ∇nodup
+#< [0] r←nodup xx;xx
+#< ∇
+[2]   
+warning duplicate name
+[1]   
+      nodup 7
+7

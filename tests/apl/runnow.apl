@@ -78,3 +78,22 @@ waits[1] r←⎕TSYNC x
 VALUE ERROR: No result was provided when the context expected one
 waits[1] r←⎕TSYNC x
 |           ∧
+      ⍝ niladic functions: with a result and without one
+      ⎕FX 'r←answer' 'r←42'
+answer
+      800⌶'answer'
+42
+      ⎕FX 'settle' 'done←1'
+settle
+      done←0
+      800⌶'settle'
+      done
+1
+      ⎕FX 'broken' '1 2+1 2 3'
+broken
+      800⌶'broken'
+LENGTH ERROR: Mismatched left and right argument shapes
+broken[1] 1 2+1 2 3
+|             ∧
+      1+1
+2

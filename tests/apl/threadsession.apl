@@ -100,3 +100,23 @@ got it
       )HOLDS
       ⎕TID
 0
+      ⍝ a thread that waits stops where it waits, and the session goes to it
+      ⎕FX 'r←waitfor x' 'r←⎕TGET x'
+waitfor
+      waitfor&7
+8
+      )TID 8
+was 0
+INTERRUPT
+      ⎕TID
+8
+      ⎕SI
+ waitfor 
+      )TID 0
+was 8
+      ⎕TID
+0
+      ⍝ a thread that has ended cannot be attached
+      ⎕TKILL 8
+      )TID 8
+Can't switch, this thread is 0

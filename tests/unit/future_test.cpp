@@ -1,6 +1,6 @@
 // Futures, run-now, the engine thread and the error report of a call from
-// native code: the parts that APL code cannot reach by itself (the
-// future-making form of & is a derived function that only native code makes).
+// native code: the parts that APL code cannot reach by itself, and the
+// futures' records as the threads leave them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +14,6 @@
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
 #include "memory/wsinit.h"
-#include "operators/op.h"
 #include "platform/pintr.h"
 #include "session/stacktext.h"
 #include "state/aplerror.h"
@@ -31,14 +30,9 @@
 
 namespace {
 
-// Outside the relocation stress mode: the fixture's hand-made threads and
-// futures fail its workspace check (futures.apl and runnow.apl run under it).
 class Futures : public ThreadWs {
 protected:
-    uint32_t dflags = 0;
     void SetUp() override {
-        dflags = DFLAGS;
-        DFLAGS &= ~DF_STRESS;
         ThreadWs::SetUp();
         dmx_init();
         apply_init();
@@ -47,19 +41,16 @@ protected:
     void TearDown() override {
         aplstarted = false;
         ThreadWs::TearDown();
-        DFLAGS = dflags;
     }
     static W* node(const char16_t* name) {
         return find_symbol(name, std::char_traits<char16_t>::length(name), ET_WCHAR16, sym_insert, nullptr);
     }
     static W value(const char16_t* name) { return symget(node(name)); }
-    // name becomes the future-making form of & over the function fn.
-    static void futureof(const char16_t* name, const char16_t* fn) {
-        W* d = mkderived(CODE_FUTURE);
-        d[DR_LEFT] = si_ref(value(fn));
-        reg(5).pocket = A(d);
-        symset(node(name), reg(5).pocket, NC_FN);
-        reg(5).pocket = 0;
+    // name becomes a dfn that applies fn in a new thread and gives the future
+    // of its result.
+    static void futureof(const char32_t* name, const char32_t* fn) {
+        std::u32string line = std::u32string(name) + U"←{703⌶'" + fn + U"' ⍵}";
+        ASSERT_EQ(runquiet(line.c_str()), 0u);
     }
     static double number(const char16_t* name) { return pock_realat(P(value(name)), 0, -1); }
     static std::u16string text(W v) {
@@ -77,7 +68,7 @@ protected:
 
 TEST_F(Futures, AnUnsettledFutureIsAwaitedWhereAPrimitiveNeedsIt) {
     ASSERT_EQ(runquiet(U"⎕FX 'r←sq x' 'r←x×x'"), 0u);
-    futureof(u"fsq", u"sq");
+    futureof(U"fsq", U"sq");
     ASSERT_EQ(runquiet(U"z←(fsq 4)+1"), 0u);
     EXPECT_EQ(number(u"z"), 17);
     ASSERT_EQ(runquiet(U"z←(fsq 2)+fsq 3"), 0u);
@@ -88,7 +79,7 @@ TEST_F(Futures, AnUnsettledFutureIsAwaitedWhereAPrimitiveNeedsIt) {
 TEST_F(Futures, AFutureIsAValueUntilUsed) {
     ASSERT_EQ(runquiet(U"⎕FX 'r←sq x' 'r←x×x'"), 0u);
     ASSERT_EQ(runquiet(U"⎕FX 'r←keep x' 'r←x'"), 0u);
-    futureof(u"fsq", u"sq");
+    futureof(U"fsq", U"sq");
     // Assignment and a defined function take it as it is.
     ASSERT_EQ(runquiet(U"x←keep fsq 5"), 0u);
     EXPECT_TRUE(isfuture(value(u"x")));
@@ -98,7 +89,7 @@ TEST_F(Futures, AFutureIsAValueUntilUsed) {
 
 TEST_F(Futures, ASettledFutureGivesItsValueWithoutASwitch) {
     ASSERT_EQ(runquiet(U"⎕FX 'r←sq x' 'r←x×x'"), 0u);
-    futureof(u"fsq", u"sq");
+    futureof(U"fsq", U"sq");
     ASSERT_EQ(runquiet(U"x←fsq 3"), 0u);
     ASSERT_TRUE(isfuture(value(u"x")));
     EXPECT_EQ(P(value(u"x"))[FU_STATE], 0);
@@ -113,7 +104,7 @@ TEST_F(Futures, ASettledFutureGivesItsValueWithoutASwitch) {
 
 TEST_F(Futures, AFailedThreadFailsItsFuture) {
     ASSERT_EQ(runquiet(U"⎕FX 'r←bad x' 'r←1 2+x'"), 0u);
-    futureof(u"fbad", u"bad");
+    futureof(U"fbad", U"bad");
     ASSERT_EQ(runquiet(U"x←fbad 1 2 3"), 0u);
     ASSERT_EQ(runquiet(U"⎕TSYNC ⎕TNUMS~0"), 0u);
     W* fu = P(value(u"x"));
@@ -132,7 +123,7 @@ TEST_F(Futures, AFailedThreadFailsItsFuture) {
 
 TEST_F(Futures, AKilledThreadLeavesAFutureWithoutValue) {
     ASSERT_EQ(runquiet(U"⎕FX 'r←wait x' 'r←⎕TGET x'"), 0u);
-    futureof(u"fwait", u"wait");
+    futureof(U"fwait", U"wait");
     ASSERT_EQ(runquiet(U"x←fwait 7"), 0u);
     ASSERT_EQ(runquiet(U"⎕TKILL ⎕TNUMS~0"), 0u);
     EXPECT_EQ(runquiet(U"z←x+1"), 86u);
@@ -158,17 +149,21 @@ class ErrorText : public Futures, public testing::WithParamInterface<ErrorTextCa
 
 TEST_P(ErrorText, JoinsTheDescription) {
     const ErrorTextCase& c = GetParam();
-    W* fu = futurenew();
-    ProtectedLocal keep;
-    protpush(&keep, A(fu));
+    ProtectedLocal keep, dm;
+    protpush(&keep, A(futurenew()));
+    protpush(&dm, 0);
     if (c.first && c.second) {
-        W* dm = getarray(ET_NESTED, 1, 2);
-        static_cast<W*>(pdata(dm))[0] = A(mkstr32(c.first));
-        static_cast<W*>(pdata(dm))[1] = A(mkstr32(c.second));
-        P(keep.pocket)[FU_DM] = A(dm);
+        dm.pocket = A(getarray(ET_NESTED, 1, 2));
+        W t = A(mkstr32(c.first));
+        static_cast<W*>(pdata(P(dm.pocket)))[0] = t;
+        t = A(mkstr32(c.second));
+        static_cast<W*>(pdata(P(dm.pocket)))[1] = t;
     } else if (c.first) {
-        P(keep.pocket)[FU_DM] = A(mkstr32(c.first));
+        dm.pocket = A(mkstr32(c.first));
     }
+    P(keep.pocket)[FU_DM] = dm.pocket;
+    dm.pocket = 0;
+    protdrop(&dm);
     char16_t buf[FUTURETEXT + 1];
     W n = future_errortext(P(keep.pocket), buf);
     EXPECT_EQ(n, c.length);
@@ -200,8 +195,8 @@ TEST_F(Futures, PruningDropsSettledFuturesAndThoseOnlyTheListHolds) {
 TEST_F(Futures, IBeam702ReportsWithoutWaiting) {
     ASSERT_EQ(runquiet(U"⎕FX 'r←wait x' 'r←⎕TGET x'"), 0u);
     ASSERT_EQ(runquiet(U"⎕FX 'r←sq x' 'r←x×x'"), 0u);
-    futureof(u"fwait", u"wait");
-    futureof(u"fsq", u"sq");
+    futureof(U"fwait", U"wait");
+    futureof(U"fsq", U"sq");
     ASSERT_EQ(runquiet(U"x←fwait 7"), 0u);
     ASSERT_EQ(runquiet(U"z←'-'(702⌶)'x'"), 0u);
     ASSERT_EQ(runquiet(U"ok←z≡'-'0'-'"), 0u);
@@ -237,23 +232,23 @@ protected:
 };
 
 TEST_F(RunNow, ExecuteGivesTheValue) {
-    W* head = sitop();
+    int head = sidepth();
     uint32_t err = 99;
     W v = runnow_execute("1+2", &err);
     EXPECT_EQ(err, 0u);
     ASSERT_TRUE(isref(v));
     EXPECT_EQ(pock_realat(P(v), 0, -1), 3);
     _relpref(&v);
-    EXPECT_EQ(sitop(), head);
+    EXPECT_EQ(sidepth(), head);
 }
 
 TEST_F(RunNow, AnErrorGivesNoValueAndItsNumber) {
-    W* head = sitop();
+    int head = sidepth();
     uint32_t err = 0;
     EXPECT_EQ(runnow_execute("1+", &err), 0);
     EXPECT_EQ(err, ERR_SYNTAX);
     // The state indicator and the error number are as they were.
-    EXPECT_EQ(sitop(), head);
+    EXPECT_EQ(sidepth(), head);
     EXPECT_EQ(rootarea[RW_EN], 0);
     W v = runnow_execute("2×3", &err);
     EXPECT_EQ(err, 0u);
@@ -267,7 +262,7 @@ TEST_F(RunNow, NestedCallsReturnToTheirOwnCallers) {
     ASSERT_EQ(runquiet(U"⎕FX 'r←g x' 'r←1 2+x'"), 0u);
     ASSERT_EQ(runquiet(U"⎕FX 'r←outer x' 'r←800⌶''g'' x'"), 0u);
     aplstarted = true;
-    W* head = sitop();
+    int head = sidepth();
     uint32_t err = 99;
     W v = runnow_execute("800⌶'h' 4", &err);
     EXPECT_EQ(err, 0u);
@@ -278,7 +273,7 @@ TEST_F(RunNow, NestedCallsReturnToTheirOwnCallers) {
     // no result: the outer call ends with VALUE ERROR.
     EXPECT_EQ(runnow_execute("outer 1 2 3", &err), 0);
     EXPECT_EQ(err, ERR_VALUE);
-    EXPECT_EQ(sitop(), head);
+    EXPECT_EQ(sidepth(), head);
 }
 
 // ---- the error report ---------------------------------------------------------------------------

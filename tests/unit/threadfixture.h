@@ -23,6 +23,12 @@ protected:
         callfn_init();
         defn_init();
     }
+    // Frames on the state indicator (their addresses move with the heap).
+    static int sidepth() {
+        int n = 0;
+        for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr) n++;
+        return n;
+    }
     void TearDown() override {
         runline_reset();
         WsFixture::TearDown();

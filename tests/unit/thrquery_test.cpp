@@ -5,6 +5,7 @@
 #include <string>
 
 #include "memory/memory.h"
+#include "memory/valframe.h"
 #include "state/stack.h"
 #include "state/thread.h"
 #include "state/threadfns.h"
@@ -115,3 +116,123 @@ TEST_F(ThreadQuery, CaptionOfAMatrixName) {
 }
 
 }  // namespace
+
+// ---- tracer windows, attaching, the shell's queries ---------------------------------------------
+
+// Thread 1 runs w and waits in ⎕TGET; its function frame is traced in
+// window 5.
+class WaitingThread : public ThreadQuery {
+protected:
+    W* fnframe = nullptr;
+    void SetUp() override {
+        ThreadQuery::SetUp();
+        ASSERT_EQ(runquiet(U"t←w&1"), 0u);
+        ASSERT_EQ(runquiet(U"z←0.05 ⎕TGET 99"), 0u);
+        ASSERT_EQ(thr_state(1), THS_TGET);
+        fnframe = P(thr_topframe(thr_index(1))[F_LINK]);
+        fnframe[FF_TRACER] = 5;
+    }
+};
+
+TEST_F(WaitingThread, WindowsFindTheirFramesOnAnyThread) {
+    EXPECT_EQ(thr_findwin(5), fnframe);
+    EXPECT_EQ(si_findwin(thr_topframe(thr_index(1)), 5), fnframe);
+    EXPECT_EQ(thr_findwin(6), nullptr);
+    EXPECT_EQ(thr_ofwindow(5, -7), 1);
+    EXPECT_EQ(thr_ofwindow(6, -7), -7);
+    EXPECT_EQ(thr_ofwindow(0, -7), thr_seltid());
+    EXPECT_EQ(thr_wintop(1), 5);
+    EXPECT_EQ(thr_wintop(0), 0);
+    EXPECT_EQ(thr_wintop(99), -1);
+    // Running, not suspended; its thread waits rather than stands at the session.
+    EXPECT_FALSE(thr_winsusp(5));
+    EXPECT_FALSE(thr_winissusp(5));
+    kindword(fnframe) -= (FN_RUNNING - FN_SUSPENDED) << 4;
+    EXPECT_TRUE(thr_winsusp(5));
+    kindword(fnframe) += (FN_RUNNING - FN_SUSPENDED) << 4;
+}
+
+TEST_F(WaitingThread, AttachingStopsAWaitingThreadForTheSession) {
+    EXPECT_EQ(thr_attach(99), -1);
+    EXPECT_EQ(thr_attach(thr_curtid()), thr_curtid());
+    EXPECT_EQ(thr_attach(1), 0);
+    EXPECT_EQ(thr_seltid(), 1);
+    EXPECT_TRUE(thr_setflags(1, 0, THF_INTERRUPT) & THF_INTERRUPT);
+    thr_select(0);
+    // An exiting thread cannot be attached: resuming it only asks it to stop.
+    W* t = thr_at(thr_index(1));
+    t[THR_STATE] = THS_EXITING;
+    EXPECT_FALSE(thr_resume(1));
+    EXPECT_TRUE(thr_setflags(1, 0, THF_INTERRUPT) & THF_INTERRUPT);
+    EXPECT_EQ(thr_at(1)[THR_TID], 1);   // and runs next
+    EXPECT_EQ(thr_seltid(), 0);
+    EXPECT_FALSE(thr_resume(99));
+    thr_at(thr_index(1))[THR_STATE] = THS_TGET;
+}
+
+TEST_F(WaitingThread, BusyWhileAnotherThreadStandsAtTheSession) {
+    EXPECT_FALSE(thr_busy(false, 0));
+    W* t = thr_at(thr_index(1));
+    t[THR_STATE] = THS_SUSPENDED;
+    EXPECT_TRUE(thr_busy(false, 0));
+    EXPECT_FALSE(thr_busy(true, 1));
+    t[THR_STATE] = THS_TGET;
+}
+
+TEST_F(ThreadQuery, OneThreadAloneIsBusy) { EXPECT_TRUE(thr_busy(false, 0)); }
+
+TEST_F(WaitingThread, SpecialFramesOnAnyThread) {
+    EXPECT_EQ(thr_framekinds(), 0);
+    si_pushframe(MK_REENTRY, 2, 1);
+    EXPECT_EQ(thr_framekinds(), 4);
+    si_pop();
+    // On another thread's own state indicator.
+    W* f = si_newframe(MK_REENTRY, 2, 1);
+    W* t = thr_at(thr_index(1));
+    f[F_LINK] = t[THR_SIHEAD];
+    t[THR_SIHEAD] = A(f);
+    EXPECT_EQ(thr_framekinds(), 4);
+    t[THR_SIHEAD] = f[F_LINK];
+    f[F_LINK] = 0;
+    W gone = A(f);
+    _relpref(&gone);
+    EXPECT_EQ(thr_framekinds(), 0);
+}
+
+// The foreign-call layer's notices: 4 and 7 end the call records only when
+// the running thread is in a call, 6 always.
+TEST_F(WaitingThread, CallNoticesEndTheCallRecords) {
+    W* other = thr_at(thr_index(1));
+    other[THR_CALLREC] = 9;
+    thr_extcall(4);
+    EXPECT_EQ(thr_at(thr_index(1))[THR_CALLREC], 9);
+    runningthread()[THR_CALLREC] = 8;
+    thr_extcall(7);
+    EXPECT_EQ(thr_at(thr_index(1))[THR_CALLREC], 0);
+    EXPECT_EQ(runningthread()[THR_CALLREC], 0);
+    thr_at(thr_index(1))[THR_CALLREC] = 9;
+    thr_extcall(6);
+    EXPECT_EQ(thr_at(thr_index(1))[THR_CALLREC], 0);
+}
+
+// Continuing every thread: stopped frames run again, the marks go.
+TEST_F(WaitingThread, ContinueAllMakesStoppedFramesRun) {
+    W* t = thr_at(thr_index(1));
+    t[THR_STATE] = THS_SUSPENDED;
+    t[THR_FLAGS] |= THF_PAUSED;
+    // Its newest frame is the function's own once the parked call is gone.
+    W* top = thr_topframe(thr_index(1));
+    kindword(fnframe) -= (FN_RUNNING - FN_SUSPENDED) << 4;
+    W parked = t[THR_SIHEAD];
+    t[THR_SIHEAD] = top[F_LINK];
+    thr_continueall();
+    EXPECT_EQ(thr_state(1), THS_DEFINED);
+    EXPECT_FALSE(thr_ispaused(1));
+    EXPECT_EQ(fsubkind(fnframe), FN_RUNNING);
+    EXPECT_TRUE(runningthread()[THR_FLAGS] & THF_SWITCHNEXT);
+    runningthread()[THR_FLAGS] &= ~THF_SWITCHNEXT;
+    t = thr_at(thr_index(1));
+    t[THR_SIHEAD] = parked;
+    t[THR_STATE] = THS_TGET;
+    thr_select(0);
+}

@@ -27,6 +27,7 @@
 #include "state/execute.h"
 #include "state/space.h"
 #include "state/symtab.h"
+#include "state/triggers.h"
 #include "structural/cat.h"
 #include "structural/dfs.h"
 #include "structural/enlist.h"
@@ -427,6 +428,7 @@ void assignfn() {
         W v = reg(REG_RIGHT).pocket;
         pcount(P(v))++;
         symset(node, v, fn ? NC_FN : NC_VAR);
+        if (!fn && (kindword(node) & SYMK_TREEMARK)) trig_queuename(&reg(REG_LEFT).pocket);
     }
     assignedvalue();
 }

@@ -15,6 +15,7 @@
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
 #include "state/aplerror.h"
+#include "state/callfn.h"
 #include "state/engine.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr int RUN_DONE = 1, RUN_FAILED = 2;
-constexpr uint32_t TAG_RUNNOW = frametag(FC_MARKER, MK_REENTRY);
 
 // The nested callers, newest first.
 struct RunNow {
@@ -48,6 +48,13 @@ W runnowframe() {
 }  // namespace
 
 void runnow_apply() {
+    // A niladic function is called as its name alone calls it; it comes
+    // back through the context that call pushes (si_return).
+    if (!isref(reg(REG_RIGHT).pocket) && isniladicfn(fnreg())) {
+        itemreg() = fnreg();
+        fnreg() = 0;
+        niladiccall();
+    }
     applyfn(0);
     statejump(PS_CALLED);
 }
@@ -60,7 +67,8 @@ uint32_t runnow(const char16_t* label, W* left, W* right, W* fn, W* result) {
     if (right) reg(REG_RIGHT).pocket = si_ref(*right);
     EngineState saved;
     engine_savestate(&saved);
-    execflags[XF_NEEDRESULT] = 1;
+    // A caller that takes no result runs functions that give none.
+    execflags[XF_NEEDRESULT] = result != nullptr;
     si_drop(&fnreg());
     fnreg() = si_ref(*fn);
     // The call has to complete here: its thread gives way to no other
@@ -119,7 +127,7 @@ W runnow_execute(const char* text, uint32_t* err) {
     return v;
 }
 
-void ibeam800(int32_t) {
+void runnow_named(ProtectedLocal* k, char16_t* label) {
     W* r = P(reg(REG_RIGHT).pocket);
     if (pkind(r) == PK_SIMPLE && isarray(r) && movs::ischr(int(ptype(r)))) {
         W* v = getarray(ET_NESTED, 0, 1);
@@ -136,17 +144,24 @@ void ibeam800(int32_t) {
     if (!name || pkind(name) != PK_SIMPLE || !movs::ischr(int(ptype(name)))) fail(ERR_DOMAIN, 296);
     W* node = find_symbol_arr(nullptr, name);
     if (!node || symclass(node) != NC_FN) fail(ERR_DOMAIN, 299);
-    char16_t label[257] = u"";
-    if (n == 3 && isref(items[2])) pocktotext(P(items[2]), label, 256);
-    // The function, its arguments and then its result, held across the call.
-    ProtectedLocal k[4];
-    protpushn(k, 4);
+    if (label) {
+        label[0] = 0;
+        if (n == 3 && isref(items[2])) pocktotext(P(items[2]), label, 256);
+    }
     k[0].pocket = si_ref(symget(node));
     k[1].pocket = reg(REG_LEFT).pocket;
     k[2].pocket = n >= 2 ? si_ref(items[1]) : 0;
     reg(REG_LEFT) = RegisterSlot{};
     slotrelease(&reg(REG_RIGHT).pocket);
     si_drop(&fnreg());
+}
+
+void ibeam800(int32_t) {
+    char16_t label[257];
+    // The function, its arguments and then its result, held across the call.
+    ProtectedLocal k[4];
+    protpushn(k, 4);
+    runnow_named(k, label);
     runnow(label, k[1].pocket ? &k[1].pocket : nullptr, k[2].pocket ? &k[2].pocket : nullptr, &k[0].pocket,
            &k[3].pocket);
     reg(REG_RESULT).pocket = k[3].pocket;

@@ -9,10 +9,16 @@
 #include <cstdint>
 
 #include "memory/pocket.h"
+#include "state/stack.h"
+
+struct ProtectedLocal;
+
+// The frame of a run-now call (class 5, sub-kind 19).
+constexpr uint32_t TAG_RUNNOW = frametag(FC_MARKER, MK_REENTRY);
 
 // Apply the function in slot fn (a code or a function pocket) to the values
 // in slots left (null when monadic) and right (null when niladic); the result,
-// if any, goes into slot result (released when result is null).  label names
+// if any, goes into slot result; with result null none is asked for.  label names
 // the caller in the frame.  0, or the number of the error that ended the call.
 uint32_t runnow(const char16_t* label, W* left, W* right, W* fn, W* result);
 // Execute a UTF-8 expression: its value (one reference for the caller), or 0
@@ -22,6 +28,12 @@ W runnow_execute(const char* text, uint32_t* err = nullptr);
 // or the call's function has returned (resume): back to the newest caller.
 [[noreturn]] void runnow_apply();
 [[noreturn]] void runnow_return();
+// The call that ⍵ and ⍺ describe for 800⌶ and 703⌶: ⍵ the name of a
+// function (its first item), the function's right argument and a caller
+// label (both optional); ⍺ its left argument.  k[0] receives the function,
+// k[1] and k[2] the left and right arguments (0 when absent), label (when
+// given, room for 257) the label; the registers are emptied.
+void runnow_named(ProtectedLocal* k, char16_t* label);
 // 800⌶: ⍵ the name of a function, its right argument and a caller label
 // (the last two optional); ⍺ its left argument.
 void ibeam800(int32_t);

@@ -5,9 +5,11 @@
 // them, so that every line shows in one canonical form.
 #include "session/deledit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "exec/aplio.h"
 #include "exec/defn.h"
@@ -250,6 +252,28 @@ int canonical(const char32_t* t, UW len) {
     return 0;
 }
 
+// Warn when a header names something twice (a local list repeating a name
+// or an argument): the names are the runs between its punctuation, up to a
+// comment.  The header is kept.
+void warnduplicates(const char32_t* t, UW len) {
+    constexpr char32_t punct[] = U" \t←;(){}∇";
+    auto ispunct = [&](char32_t c) { return std::char_traits<char32_t>::find(punct, sizeof punct / sizeof *punct - 1, c) != nullptr; };
+    UW end = 0;
+    while (end < len && t[end] != U'⍝') end++;
+    for (UW i = 0; i < end;) {
+        while (i < end && ispunct(t[i])) i++;
+        UW a = i;
+        while (i < end && !ispunct(t[i])) i++;
+        if (a == i) break;
+        for (UW j = i; j < end;) {
+            while (j < end && ispunct(t[j])) j++;
+            UW b = j;
+            while (j < end && !ispunct(t[j])) j++;
+            if (j - b == i - a && std::equal(t + a, t + i, t + b)) return say("warning duplicate name\n");
+        }
+    }
+}
+
 // Store the text as line `current`, in canonical form (the header as
 // typed); a refused line is shown again after its prompt.
 void storeline(const char32_t* t, UW len) {
@@ -257,7 +281,8 @@ void storeline(const char32_t* t, UW len) {
     HeaderName h;
     if (!quotesclosed(t, len)) refusal = "open quote error\n";
     else if (current == 0 && !mini_header(t, len, &h)) refusal = "defn error\n";
-    else if (current != 0) {
+    else if (current == 0) warnduplicates(t, len);
+    else {
         if (canonical(t, len) == SCAN_TOOMANY) refusal = "too many names\n";
         else {
             if (scan_parendepth) say("warning unmatched parentheses\n");
@@ -483,6 +508,7 @@ bool openfn(const char32_t* header, UW len) {
     if (cls == NC_UNDEF) {
         // A new function: the header as given (a lone name needs no more).
         slotrelease(&reg(REG_RIGHT).pocket);
+        warnduplicates(header, len);
         store(0, header, len);
         current = ONE;
         return true;

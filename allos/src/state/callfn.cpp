@@ -8,6 +8,7 @@
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
 #include "exec/parse.h"
+#include "exec/runnow.h"
 #include "exec/token.h"
 #include "exec/tokenise.h"
 #include "memory/collect.h"
@@ -130,6 +131,8 @@ bool resultvalue(W* fn, uint32_t syntax) {
 [[noreturn]] void si_return(uint32_t syntax) {
     if (!(syntax & HF_RIGHT)) {
         si_popctx();
+        // Called from native code: back to its caller.
+        if (hastag(sitop(), TAG_RUNNOW)) runnow_return();
         // A niladic call that is its whole statement may give nothing.
         if (!isref(reg(REG_RESULT).pocket) && !fnreg() && !reg(REG_LEFT).pocket && stmtstart(readpos()))
             statejump(PS_READ);

@@ -11,12 +11,14 @@
 #include "exec/apply.h"
 #include "exec/defn.h"
 #include "exec/parse.h"
+#include "exec/runnow.h"
 #include "exec/vref.h"
 #include "format/textproc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
+#include "operators/op.h"
 #include "state/aplerror.h"
 #include "state/dmx.h"
 #include "state/stack.h"
@@ -279,6 +281,22 @@ void ibeam702(int32_t) {
     protdrop(&fill);
     slotrelease(&reg(REG_RESULT).pocket);
     reg(REG_RESULT).pocket = A(r);
+}
+
+void ibeam703(int32_t) {
+    ProtectedLocal k[3];   // the function and its arguments
+    protpushn(k, 3);
+    runnow_named(k, nullptr);
+    W* d = mkderived(CODE_FUTURE);
+    d[DR_LEFT] = k[0].pocket;
+    fnreg() = A(d);
+    reg(REG_LEFT).pocket = k[1].pocket;
+    reg(REG_RIGHT).pocket = k[2].pocket;
+    for (auto& p : k) {
+        p.pocket = 0;
+        protdrop(&p);
+    }
+    thr_op(0);
 }
 
 void futures_init() {

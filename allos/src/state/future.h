@@ -70,5 +70,9 @@ bool future_waitdone(W head);
 // 702⌶: the values, states and extra fields of the futures in a variable,
 // without waiting.
 void ibeam702(int32_t);
+// 703⌶: the function named by ⍵'s first item applied in a new thread to
+// ⍵'s second item (⍺ its left argument); the result is the future of its
+// value.
+void ibeam703(int32_t);
 // Install the fetch of futures and the error hook of a thread that computes one.
 void futures_init();

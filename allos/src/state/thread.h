@@ -16,6 +16,7 @@
 #include "memory/pocket.h"
 #include "state/nsroot.h"
 #include "state/stack.h"
+#include "state/triggers.h"
 
 // Thread record words (THR_HOLDS, THR_STATE, THR_GUI and THR_FLAGS come with
 // the clear workspace's thread 0).  Words 5 to 25 are references.
@@ -42,6 +43,7 @@ enum : int {
     THR_SEM = 40,         // the wait semaphore's handle + 1, 0 when none
     THR_INHERIT = 41,     // inherited from the parent
     THR_CURPOS = 42,      // the offset of the token being executed while not running
+    THR_CALLREC = 35,     // the foreign call the thread is in (its layer's handle), 0 for none
 };
 constexpr W THRREFS = 21;
 
@@ -118,6 +120,7 @@ void thr_hooks();
 // thread nothing more is done.  May not return.
 void thr_timeslice(W s);
 inline void thr_safepoint(W s) {
+    trig_safepoint(s);
     W* l = threadlist();
     if (!l) return;
     W* t = P(l[5]);
@@ -136,7 +139,9 @@ W thr_rotate(bool startpending);
 // no thread has that number.
 W thr_activate(W tid);
 // The run loop resumes a switched-to thread in its state.
-[[noreturn]] void thr_resume(int state);
+[[noreturn]] void thr_resumeat(int state);
+// Whether the running thread was just resumed at its safe point by a switch.
+bool thr_justresumed();
 // The time slice in milliseconds (0: switch at every safe point), read once
 // from the setting "TIMESLICE"; set replaces it.
 int64_t thr_slice();

@@ -7,6 +7,7 @@
 // waiter the place of this thread's result in the waiter's results.
 #include "state/threadfns.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "exec/apply.h"
@@ -436,11 +437,31 @@ void tid_cmd(char32_t* arg) {
     default:
         break;
     }
-    W i = thr_index(W(uint32_t(n)));
-    if (i < 0 || thr_at(i)[THR_STATE] == THS_EXITING) return printnumber("Can't switch, this thread is", thr_curtid());
-    W was = thr_curtid();
-    thr_select(W(uint32_t(n)));
+    W was = thr_attach(W(uint32_t(n)));
+    if (was < 0) return printnumber("Can't switch, this thread is", thr_curtid());
     printnumber("was", was);
+}
+
+W thr_attach(W tid) {
+    W i = thr_index(tid);
+    if (i < 0) return -1;
+    W* t = thr_at(i);
+    if (i == 0) return tid;
+    // Threads that stand between lines, at the session or in a wait.
+    constexpr W attachable[] = {THS_PENDING, 15, 16, THS_SUSPENDED, 18, THS_TSYNC, 21, 23, THS_TGET, THS_TGETDONE};
+    if (std::find(std::begin(attachable), std::end(attachable), t[THR_STATE]) == std::end(attachable)) return -1;
+    W* top = sitop();
+    if (!top || (!hastag(top, TAG_DFN) && pclass(top) != FC_FUNCTION && fsubkind(top) != 0)) return -1;
+    if (!hastag(top, TAG_DFN) && pclass(top) == FC_FUNCTION && fsubkind(top) != FN_SUSPENDED &&
+        fsubkind(top) != FN_RUNNING)
+        return -1;
+    W was = thr_curtid();
+    // A thread in a wait stops there at the interrupt and so comes to the
+    // session; a suspended or pending one is taken as it is.
+    if (t[THR_STATE] != THS_SUSPENDED && t[THR_STATE] != THS_PENDING) t[THR_FLAGS] |= THF_INTERRUPT;
+    t[THR_FLAGS] &= ~THF_PAUSED;
+    thr_select(tid);
+    return was;
 }
 
 int64_t thr_caption(W tid, char16_t* buf, int64_t cap) {

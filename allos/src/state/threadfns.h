@@ -67,6 +67,14 @@ bool thr_deliver();
 
 // The run loop resumes a thread that waited in ⎕TSYNC.
 [[noreturn]] void tsync_resume();
+// The session attaches to thread tid: it reads its lines there from the
+// next prompt on.  A thread that waits is interrupted where it waits, and
+// so stops at the session; a pending one starts.  The number of the thread
+// the session was in, or -1 when tid names no thread, names one that cannot
+// be attached (running its function, exiting, awaiting a request) or the
+// running thread cannot be left (nothing on its state indicator, or inside
+// a call that must complete).
+W thr_attach(W tid);
 // ")TID [n]".
 void tid_cmd(char32_t* arg);
 // "Tid:n" and " (name)" when the thread has a name; empty for no thread.

@@ -18,6 +18,7 @@
 #include "state/settings.h"
 #include "state/space.h"
 #include "state/thread.h"
+#include "state/thrquery.h"
 #include "state/threadfns.h"
 #include "state/tokens.h"
 
@@ -109,8 +110,12 @@ void thr_start() {
     runningthread()[THR_STATE] = THS_INIT;
 }
 
-// The newest frame of the thread at list index i.
-W headof(W i) { return i == 0 ? rootarea[RW_SIHEAD] : thr_at(i)[THR_SIHEAD]; }
+// The newest frame of the thread at list index i, also when its frames are
+// joined below a child's on the running chain.
+W headof(W i) {
+    W* f = thr_topframe(i);
+    return f ? A(f) : 0;
+}
 
 // Whether the thread at list index i could go on now.
 bool ready(W i) {
@@ -160,6 +165,8 @@ int64_t thr_slice() {
 void thr_setslice(int64_t ms) { slicems = ms; }
 
 uint64_t thr_switchcount() { return switches; }
+
+bool thr_justresumed() { return resumed; }
 
 void thr_timeslice(W s) {
     W* l = threadlist();
@@ -218,6 +225,13 @@ void thr_switch(W s) {
     }
     W state = r[THR_STATE];
     prot_cutback(nullptr);
+    // Told to stop (the session attached to it while it waited): it stops
+    // where it waits, as at an interrupt.
+    if (r[THR_FLAGS] & THF_INTERRUPT) {
+        r[THR_FLAGS] &= ~THF_INTERRUPT;
+        if (state != THS_SUSPENDED && state != THS_PENDING && state != THS_INIT)
+            aplerror(ERR_INTERRUPT, 0, 0, "thread", 2140);
+    }
     if (state == THS_SUSPENDED) statejump(PS_RESET);
     inexec = 1;   // the thread runs APL code, as a line from the session does
     // A thread stopped between lines goes on at that safe point without
@@ -259,7 +273,7 @@ W thr_activate(W tid) {
     return prev;
 }
 
-void thr_resume(int state) {
+void thr_resumeat(int state) {
     switch (state) {
     case THS_INIT:
         thr_main(0);
@@ -295,6 +309,7 @@ int64_t waithandles(WakeHandle* h, int64_t* tids) {
     int64_t k = 0;
     for (W i = 0; i < thr_count(); i++) {
         W* t = thr_at(i);
+        if (t[THR_FLAGS] & THF_INTERRUPT) return -1;
         if (t[THR_FLAGS] & THF_PAUSED) continue;
         switch (t[THR_STATE]) {
         case THS_SUSPENDED: case THS_TSYNC: case THS_AWAITING:

@@ -23,6 +23,7 @@
 #include "state/future.h"
 #include "state/stack.h"
 #include "state/threadfns.h"
+#include "state/triggers.h"
 #include "structural/iota.h"
 #include "structural/mixed.h"
 #include "structural/turnaround.h"
@@ -166,12 +167,12 @@ constexpr IBeamEntry mainbeams[] = {
     {183, M, notbuilt}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, notbuilt}, {211, M, notbuilt},
     {219, D, notbuilt}, {220, D, notbuilt}, {300, M, privatecopy}, {400, E, bcbeam}, {511, E, dmxreset},
     {600, M, notbuilt}, {666, E, notbuilt}, {667, M, notbuilt}, {685, E, withdrawn}, {700, E, plain<ibeam700>},
-    {701, E, withdrawn}, {702, ER, ibeam702}, {739, M, notbuilt}, {800, E, ibeam800}, {819, E, notbuilt},
+    {701, E, withdrawn}, {702, ER, ibeam702}, {703, E, ibeam703}, {739, M, notbuilt}, {800, E, ibeam800}, {819, E, notbuilt},
     {900, E, notbuilt}, {911, E, notbuilt}, {950, E, notbuilt}, {1060, E, withdrawn}, {1100, E, withdrawn},
     {1111, M, plain<ibeam1111>}, {1112, M, plain<ibeam1112>}, {1113, E, withdrawn}, {1159, D, notbuilt},
     {1234, M, notbuilt},
     {1300, M, notbuilt}, {1400, M, singlerefns}, {1500, ER, hashedarray}, {1739, M, notbuilt},
-    {2000, E, plain<ibeamstats>}, {2002, M, plain<ibeamcollect>}, {2005, E, notbuilt}, {2007, M, notbuilt}, {2008, M, notbuilt},
+    {2000, E, plain<ibeamstats>}, {2002, M, plain<ibeamcollect>}, {2005, E, notbuilt}, {2007, M, ibeam2007}, {2008, M, notbuilt},
     {2010, E, notbuilt}, {2011, E, notbuilt}, {2012, M, notbuilt}, {2014, M, notbuilt}, {2015, E, notbuilt},
     {2016, M, notbuilt}, {2017, E, notbuilt}, {2018, E, notbuilt}, {2019, E, notbuilt}, {2020, E, notbuilt},
     {2022, E, notbuilt}, {2023, E, notbuilt}, {2030, E, notbuilt}, {2031, E, vocabulary}, {2032, E, notbuilt},

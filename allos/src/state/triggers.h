@@ -1,0 +1,45 @@
+// Triggers: functions that run after a watched variable has been assigned.
+//
+// A namespace with triggers holds its trigger table as the value of the
+// hidden name " TRIGGER" (class 14; the leading blank keeps APL names off
+// it), and its tree header carries the watch bit, which every node made in
+// the tree inherits, so an assignment tests one bit of the node.  The table
+// is a nested vector of pairs: a trigger function and the names it watches
+// (a nested vector of character vectors, or one character vector).
+//
+// An assignment to a watched name queues a record; the records run at the
+// executor's next safe point, newest first, each in the namespace of its
+// name, through a nested run of the executor.  A trigger function that takes
+// an argument gets a namespace TriggerArguments (Name, NewValue, and Indexers
+// for an indexed assignment).
+#pragma once
+
+#include "memory/pocket.h"
+
+// The state entry that holds the pending records, newest first.
+constexpr int SE_TRIGGERS = 57;
+
+// Enter " TRIGGER" in the current tree with the table in slot as its value
+// (replacing an older one) and set the tree's watch bit.
+void trig_watch(W* slot);
+// The trigger table of the tree with this header, or null.  A table that
+// only the hidden name still holds is dropped with the name and the watch
+// bits.
+W* trig_find(W* header);
+// Queue the trigger of the node in slot, just assigned (the trigger sees
+// the node's value when it runs).  Nothing while triggers are off for the
+// running thread, nor for the field initialiser's result name.
+void trig_queuename(W* slot);
+// Run the pending records, newest first (always, with now; else not while
+// triggers are off).  When any ran and state is a thread state between
+// lines (15) or statements (16), the executor goes on there afresh, since
+// the heap has moved under the safe point's caller.
+void trig_runpending(W state, bool now);
+// I-beam 2007: ⍵ 1 turns triggers off for the running thread, 0 on; the
+// previous setting.
+void ibeam2007(int32_t);
+
+// The safe point's test: pending records run.
+inline void trig_safepoint(W state) {
+    if (isref(stateentry(SE_TRIGGERS))) trig_runpending(state, false);
+}
