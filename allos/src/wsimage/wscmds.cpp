@@ -8,6 +8,7 @@
 #include <string>
 
 #include "exec/aplio.h"
+#include "exec/startup.h"
 #include "format/utf.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -268,15 +269,15 @@ bool wssearch(const char32_t* name, UW n, Search* s) {
     return s->fd >= 0;
 }
 
-// Load the file found; the messages of a load.
-void loadfound(Search* s) {
+// Load the file found; the messages of a load.  true when it loaded.
+bool loadfound(Search* s) {
     ImageSource src{s->fd, nullptr, 0};
     int code = wsload(&src);
     close(s->fd);
     if (code) {
         say16(loadmsg(code));
         say("\n");
-        return;
+        return false;
     }
     char real[4096];
     const char* shown = pfile_fullpath(s->path, real, sizeof real) ? real : s->path;
@@ -289,10 +290,12 @@ void loadfound(Search* s) {
     wsidprint();
     say(" saved ");
     saytime(s->path);
+    return true;
 }
 
-// )LOAD and )XLOAD: the name, its search, the load.
-void loadcmd(char32_t* arg) {
+// )LOAD and )XLOAD: the name, its search, the load; )LOAD runs the loaded
+// workspace's ⎕LX at the next pass of the top level.
+void loadcmd(char32_t* arg, bool latent) {
     const char32_t *first, *end;
     trimarg(arg, &first, &end);
     if (first == end) return;   // the Load dialog belongs to the session window
@@ -308,13 +311,13 @@ void loadcmd(char32_t* arg) {
         say("ws not found\n");
         return;
     }
-    loadfound(&s);
+    if (loadfound(&s)) lxpending = latent;
 }
 
 }  // namespace
 
-void cmd_load(char32_t* arg) { loadcmd(arg); }
-void cmd_xload(char32_t* arg) { loadcmd(arg); }
+void cmd_load(char32_t* arg) { loadcmd(arg, true); }
+void cmd_xload(char32_t* arg) { loadcmd(arg, false); }
 
 void wsload_named(const char16_t* name) {
     char32_t n32[NAMEMAX + 1];
@@ -329,7 +332,7 @@ void wsload_named(const char16_t* name) {
         say("ws not found\n");
         return;
     }
-    loadfound(&s);
+    if (loadfound(&s)) lxpending = 1;
     cmdout_close();
 }
 

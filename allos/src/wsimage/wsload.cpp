@@ -334,17 +334,18 @@ bool threadsane(UW base) {
     return true;
 }
 
-// Give up what the native side holds of the workspace being replaced.
-void dropnative() {
-    clearregs();
+// Forget what the native side holds of the heap being replaced: nothing of
+// it is released, the heap goes as a whole.
+void forgetnative() {
     for (ProtectedLocal* l = prothead; l; l = l->next) l->pocket = l->data = l->cursor = 0;
     if (memhooks.memoclear) memhooks.memoclear();
-    event_signal(EV_RESETHOOKS);
 }
 
-// After a load that failed half way: a clear workspace.
+// After a load that failed half way, the root area and heap hold what was
+// read so far: a clear workspace instead.
 void failreset(void*) {
-    dropnative();
+    forgetnative();
+    std::memset(rootarea, 0, sizeof rootarea);
     wsfresh();
 }
 
@@ -362,7 +363,9 @@ int wsload(ImageSource* src) {
     // From here a failure leaves a clear workspace.
     ErrorCleanup guard;
     errclean_push(&guard, failreset, nullptr);
-    dropnative();
+    clearregs();
+    event_signal(EV_RESETHOOKS);
+    forgetnative();
     wsobtain();
     UW words = heapbytes / 8 - 1;
     int code = 0;
@@ -371,7 +374,9 @@ int wsload(ImageSource* src) {
     if (at != heapstart || imageread(src, heapstart, words * 8) != words * 8 || imageread(src, &endword, 8) != 8) {
         code = LC_NOTWS;
     } else {
-        for (int k = 1; k <= 11; k++) side[3 * k] = side[3 * k + 1] = side[3 * k + 2] = 0;
+        // The registers' data pointers and cursors are native addresses of the
+        // writer; their pockets are given back once relocated.
+        for (int k = 1; k <= 11; k++) side[3 * k + 1] = side[3 * k + 2] = 0;
         side[0] = -128;
         side[1] = 0;
         std::memcpy(rootarea, side, sizeof side);
@@ -390,6 +395,7 @@ int wsload(ImageSource* src) {
     }
     if (delta) walkall(addslot, &delta);
     roving = freehint = heapstart;
+    clearregs();
     // Handles of the writer's process mean nothing here.
     for (W i = 0; i < thr_count(); i++) thr_at(i)[THR_SEM] = 0;
     smallintreload(0);

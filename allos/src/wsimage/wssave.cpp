@@ -72,12 +72,12 @@ bool norefs(const W* p) {
     return k == PK_PLAIN || k == PK_DATA || k == PK_SIMPLE;
 }
 
-// Write the heap from heapstart to heapend rebased, and the end word; false
-// on a failed write, *outside set when a reference leaves the heap.
-bool writeheap(int fd, W delta, bool* outside) {
+// Write the heap from heapstart to end rebased, and an end word; false on a
+// failed write, *outside set when a reference leaves the heap.
+bool writeheap(int fd, W* end, W delta, bool* outside) {
     Out o{fd, 0, false};
     Rebase r{nullptr, nullptr, A(heapstart), A(heapend), delta, false};
-    for (W* b = heapstart; b < heapend && !o.failed && !r.outside; b += pwords(b)) {
+    for (W* b = heapstart; b < end && !o.failed && !r.outside; b += pwords(b)) {
         UW n = UW(pwords(b));
         bool plain = *b > 0 || norefs(b);
         if (plain && n >= STAGEWORDS / 4) {
@@ -96,22 +96,21 @@ bool writeheap(int fd, W delta, bool* outside) {
         o.used += n;
         if (o.used >= STAGEWORDS) flushstage(&o);
     }
-    W* end = stageroom(&o, 1);
-    *end = 0;
+    *stageroom(&o, 1) = 0;
     o.used++;
     flushstage(&o);
     *outside = r.outside;
     return !o.failed;
 }
 
-// The root area as the image holds it: registers cleared (they are the
-// executor's scratch), references rebased.
+// The root area as the image holds it: references rebased, the registers'
+// data pointers and cursors (native addresses) cleared.
 bool rootimage(W side[ROOTWORDS], W delta) {
     std::memcpy(side, rootarea, sizeof rootarea);
     Rebase r{rootarea, side, A(heapstart), A(heapend), delta, false};
     W h = A(rootarea);
     visitrefs(rebaseslot, &h, 0, &r);
-    for (int k = 1; k <= 11; k++) side[3 * k] = side[3 * k + 1] = side[3 * k + 2] = 0;
+    for (int k = 1; k <= 11; k++) side[3 * k + 1] = side[3 * k + 2] = 0;
     side[0] = -128;
     return !r.outside;
 }
@@ -155,14 +154,18 @@ int wssave(const char* path, uint8_t kind) {
     ErrorCleanup guard;
     errclean_push(&guard, dropnew, &pending);
 
-    // The whole image is laid out as if the heap began at 512.
+    // The whole image is laid out as if the heap began at 512.  The free
+    // room after the last pocket is left out.
     W delta = W(MINPTR) - A(heapstart);
+    W* last = heapend;
+    for (W* b = heapstart; b < heapend; b += pwords(b))
+        if (*b > 0 && b + *b == heapend) last = b;
     uint8_t header[WSHEADERBYTES];
-    make_image_header(header, kind, MINPTR, (heapend - heapstart + 1) * 8, 1, 0);
+    make_image_header(header, kind, MINPTR, (last - heapstart + 1) * 8, 1, 0);
     static W side[ROOTWORDS];
     bool outside = !rootimage(side, delta);
     bool ok = !outside && fwriteall(fd, header, sizeof header) && fwriteall(fd, side, sizeof side);
-    if (ok) ok = writeheap(fd, delta, &outside) && !outside;
+    if (ok) ok = writeheap(fd, last, delta, &outside) && !outside;
     if (ok) ok = fdflushall(fd);
     errclean_pop(&guard);
     if (close(fd) != 0) ok = false;
