@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,18 +40,23 @@ protected:
         defn_init();
         spacefns_init();
         qsym_init();
-        char tmpl[] = "/tmp/wsimageXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        // A folder of this test's own: the process number tells the test
+        // processes apart, which run one test each.
+        std::filesystem::path p = std::filesystem::temp_directory_path() /
+                                  ("wsimage" + std::to_string(getpid()) + "_" + std::to_string(++made));
+        std::filesystem::remove_all(p);
+        ASSERT_TRUE(std::filesystem::create_directories(p));
+        dir = p.generic_string();
     }
     void TearDown() override {
         pfile_iohook = nullptr;
         runline_reset();
-        std::string cmd = "rm -rf '" + dir + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        std::error_code e;
+        std::filesystem::remove_all(dir, e);
         StructFixture::TearDown();
     }
     std::string dir;
+    static inline int made;
     std::string file(const char* name) const { return dir + "/" + name; }
 
     static Bytes slurp(const std::string& path) {
