@@ -318,18 +318,6 @@ protected:
     }
 };
 
-TEST_F(WsHostile, ASizeWordOverrunningTheHeap) {
-    Found f = nested3();
-    putle(image, f.at, uint64_t(-W(image.size())));
-    expectrefused();
-}
-
-TEST_F(WsHostile, AFreeBlockOverrunningTheHeap) {
-    Found f = nested3();
-    putle(image, f.at, uint64_t(W(image.size())));
-    expectrefused();
-}
-
 TEST_F(WsHostile, AShapeWhoseProductOverflows) {
     Found f = find(PK_SIMPLE, [](const W* p) { return prank(const_cast<W*>(p)) == 2; });
     putle(image, f.at + 24, uint64_t(1) << 40);
@@ -337,29 +325,34 @@ TEST_F(WsHostile, AShapeWhoseProductOverflows) {
     expectrefused();
 }
 
-TEST_F(WsHostile, AnArrayLongerThanItsPocket) {
+// One word of the three-item nested vector made wrong: its size word, its
+// length or its first item's pointer.
+struct WordCase {
+    const char* what;
+    size_t word;                                    // word of the pocket
+    uint64_t (*value)(uint64_t old, uint64_t end);  // end: the base plus the image's size
+};
+const WordCase wordcases[] = {
+    {"a size word overrunning the heap", 0, [](uint64_t, uint64_t end) { return uint64_t(-W(end)); }},
+    {"a free block overrunning the heap", 0, [](uint64_t, uint64_t end) { return end; }},
+    {"an array longer than its pocket", 3, [](uint64_t, uint64_t) { return uint64_t(1000); }},
+    {"a pointer past the heap", 4, [](uint64_t, uint64_t end) { return end + 4096; }},
+    {"a pointer into the middle of a pocket", 4, [](uint64_t old, uint64_t) { return old + 8; }},
+    {"a pointer below the base", 4, [](uint64_t, uint64_t) { return uint64_t(600); }},
+    {"a pointer not on a word", 4, [](uint64_t old, uint64_t) { return old + 3; }},
+};
+
+class WsHostileWord : public WsHostile, public testing::WithParamInterface<WordCase> {};
+
+TEST_P(WsHostileWord, IsRefused) {
     Found f = nested3();
-    putle(image, f.at + 24, 1000);
+    size_t at = f.at + 8 * GetParam().word;
+    putle(image, at, GetParam().value(le(image, at, 8), base + image.size()));
     expectrefused();
 }
 
-TEST_F(WsHostile, APointerPastTheHeap) {
-    Found f = nested3();
-    putle(image, f.at + 32, base + image.size() + 4096);
-    expectrefused();
-}
-
-TEST_F(WsHostile, APointerIntoTheMiddleOfAPocket) {
-    Found f = nested3();
-    putle(image, f.at + 32, le(image, f.at + 32, 8) + 8);
-    expectrefused();
-}
-
-TEST_F(WsHostile, APointerBelowTheBase) {
-    Found f = nested3();
-    putle(image, f.at + 32, 600);
-    expectrefused();
-}
+INSTANTIATE_TEST_SUITE_P(Cases, WsHostileWord, testing::ValuesIn(wordcases),
+                         [](const testing::TestParamInfo<WordCase>& i) { return casename(i.param.what, i.index); });
 
 TEST_F(WsHostile, APointerToAFreeBlock) {
     Found f = nested3();
