@@ -8,7 +8,7 @@ Incorrect command
       )CSX
 Incorrect command
       )clear
-NONCE ERROR
+clear ws
       1
 1
       )cs ⍝ back to the root

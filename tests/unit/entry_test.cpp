@@ -174,12 +174,11 @@ TEST(EntryPosix, CommandLineSettingsAndDebugSwitches) {
 #endif
 
 // The workspace named on the command line goes to the loader as a name: it is
-// never run as text.  Reading images is not built yet, so the load fails and
-// a piped run ends with the error exit code.
+// never run as text, so no error follows; there is no such workspace, which
+// the session is told, and the run goes on to its normal end.
 #ifndef _WIN32
 TEST(EntryPosix, WorkspaceNameGoesToTheLoader) {
-    EXPECT_EXIT(startwith({"quorel", "1+2", "-DS"}), ::testing::ExitedWithCode(2),
-                "^NONCE ERROR\nDFLAGS=20 ");
+    EXPECT_EXIT(startwith({"quorel", "1+2", "-DS"}), ::testing::ExitedWithCode(0), "");
 }
 
 // A termination request while the session waits for input is a hard

@@ -112,7 +112,8 @@ TEST_F(Syscmd, CommandWords) {
         {U")cs", 0, U"#\r"},
         {U")Cs ⍝ a comment", 0, U"#\r"},
         {U")Cs nosuch", ABORTED, U"Namespace does not exist"},
-        {U")clear", ERR_NONCE, U""},
+        {U")clear", ABORTED, U"clear ws\r"},
+        {U")erase x", ERR_NONCE, U""},
     };
     for (auto& c : cases) {
         written.clear();
@@ -827,7 +828,7 @@ TEST_F(Syscmd, ComposedCommandErrorsAreSilent) {
     protpush(&mine, A(intvec({7})));
     W held = mine.pocket;
     // NONCE ERROR inside the command, and a refusal of )CS.
-    EXPECT_EQ(syscmdrun(u")CLEAR", nullptr), 0);
+    EXPECT_EQ(syscmdrun(u")ERASE", nullptr), 0);
     EXPECT_EQ(syscmdrun(u")CS", U"nosuch"), 0);
     EXPECT_EQ(syscmdrun(u")NS", U"1x"), 0);
     EXPECT_EQ(written, U"Namespace does not existunacceptable char");
@@ -852,7 +853,7 @@ TEST_F(Syscmd, ComposedCommandKeepsTheMemorySpace) {
     r.start = r.roving = r.freehint = s;
     r.limit = s + 64;
     setspace(2);
-    EXPECT_EQ(syscmdrun(u")CLEAR", nullptr), 0);
+    EXPECT_EQ(syscmdrun(u")ERASE", nullptr), 0);
     EXPECT_EQ(curspace(), 2);
     EXPECT_EQ(syscmdrun(u")CS", nullptr), 0);
     EXPECT_EQ(curspace(), 2);

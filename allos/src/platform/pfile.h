@@ -32,3 +32,39 @@ std::FILE* pfile_fopen(const char* path, const char* mode);
 // When the file path names was last written, in milliseconds since
 // 1 January 1970 UTC; false when there is no such file.
 bool pfile_mtime(const char* path, int64_t* ms);
+
+// ---- whole reads and writes, flushes, locks, temporary files ---------------------------------
+// Steps that the writers below announce to the test hook before they act.
+enum PfileStep : int { PIO_WRITE = 1, PIO_FLUSH = 2, PIO_RENAME = 3 };
+// Null except in tests, which may end the process at a chosen step to show
+// what a crash there leaves on disk.
+extern void (*pfile_iohook)(int step);
+
+// Write n bytes to fd in pieces of at most 128 KB, retrying a piece that an
+// interruption cut short and going on in 4 KB pieces after another error;
+// true when every byte was written.
+bool fwriteall(int fd, const void* buf, size_t n);
+// Read up to n bytes, retrying interruptions; the bytes read (fewer only at
+// the end of the file or on an error).
+size_t freadall(int fd, void* buf, size_t n);
+// Force the file's data and size to the device; true on success.
+bool fdflushall(int fd);
+// Lock len bytes at off (mode 1 shared, 2 exclusive) or unlock them (mode 0)
+// without waiting.  The lock belongs to the open file, not the process.  0
+// done, 33 when another holder has the range, another errno value on any
+// other failure; an unlock must name a range locked through fd exactly.
+int fdlock(int fd, uint64_t off, uint64_t len, int mode);
+// Create a new file in the directory of path, under a name made exclusively
+// and not guessable, open for writing and readable by its owner only; its
+// name (UTF-8) into tmp of cap bytes.  -1 with errno set on failure.
+int pfile_tempbeside(const char* path, char* tmp, size_t cap);
+// An anonymous temporary file in the system's temporary folder, removed when
+// closed (never reachable by a name another process could guess); -1 on failure.
+int tmpfileopen();
+// Give tmp the permissions of path when path exists, rename tmp over path and
+// flush the directory so that the rename itself survives a crash; true on
+// success (tmp is left in place on failure).
+bool pfile_replace(const char* tmp, const char* path);
+// The absolute form of path (UTF-8) into out of cap bytes; false when it
+// cannot be had or does not fit.
+bool pfile_fullpath(const char* path, char* out, size_t cap);

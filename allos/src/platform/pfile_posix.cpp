@@ -1,8 +1,15 @@
-// File identities and the system time on POSIX systems.
+// File identities, the system time, flushes, locks and temporary files on POSIX systems.
 #include "platform/pfile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 static void fillidentity(const struct stat& st, FileIdentity* id) {
     id->volume = uint64_t(st.st_dev);
@@ -42,4 +49,108 @@ bool pfile_mtime(const char* path, int64_t* ms) {
     if (stat(path, &st) != 0) return false;
     *ms = int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     return true;
+}
+
+// ---- flushes, locks, temporary files ------------------------------------------------------------
+
+bool fdflushall(int fd) {
+    if (pfile_iohook) pfile_iohook(PIO_FLUSH);
+    while (fsync(fd) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+namespace {
+// The ranges locked through each descriptor, so that an unlock of a range not
+// held as given fails as it does on Windows.  The interpreter thread alone locks.
+struct HeldRange {
+    int fd;
+    uint64_t off, len;
+};
+constexpr int MAXHELD = 256;
+HeldRange held[MAXHELD];
+int nheld;
+
+int heldindex(int fd, uint64_t off, uint64_t len) {
+    for (int i = 0; i < nheld; i++)
+        if (held[i].fd == fd && held[i].off == off && held[i].len == len) return i;
+    return -1;
+}
+}  // namespace
+
+int fdlock(int fd, uint64_t off, uint64_t len, int mode) {
+    if (off > uint64_t(INT64_MAX) || len > uint64_t(INT64_MAX) - off || len == 0) return EINVAL;
+    int at = heldindex(fd, off, len);
+    if (mode == 0 && at < 0) return EINVAL;
+    if (mode != 0 && at < 0 && nheld == MAXHELD) return ENOLCK;
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = mode == 0 ? F_UNLCK : mode == 1 ? F_RDLCK : F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(off);
+    fl.l_len = off_t(len);
+    if (fcntl(fd, F_OFD_SETLK, &fl) != 0) return errno == EAGAIN || errno == EACCES ? 33 : errno;
+    if (mode == 0) held[at] = held[--nheld];
+    else if (at < 0) held[nheld++] = HeldRange{fd, off, len};
+    return 0;
+}
+
+int pfile_tempbeside(const char* path, char* tmp, size_t cap) {
+    const char* slash = std::strrchr(path, '/');
+    size_t dir = slash ? size_t(slash - path) + 1 : 0;
+    static const char tail[] = "QUOXXXXXX";
+    if (dir + sizeof tail > cap) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::memcpy(tmp, path, dir);
+    std::memcpy(tmp + dir, tail, sizeof tail);
+    return mkostemp(tmp, O_CLOEXEC);
+}
+
+int tmpfileopen() {
+    const char* dir = std::getenv("TMPDIR");
+    if (!dir || !*dir) dir = "/tmp";
+    int fd = open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    char name[4096];
+    if (std::snprintf(name, sizeof name, "%s/QUOXXXXXX", dir) >= int(sizeof name)) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    fd = mkostemp(name, O_CLOEXEC);
+    if (fd >= 0) unlink(name);
+    return fd;
+}
+
+bool pfile_replace(const char* tmp, const char* path) {
+    struct stat st;
+    if (stat(path, &st) == 0 && chmod(tmp, st.st_mode & 07777) != 0) return false;
+    if (pfile_iohook) pfile_iohook(PIO_RENAME);
+    if (rename(tmp, path) != 0) return false;
+    // The directory entry itself must reach the device.
+    const char* slash = std::strrchr(path, '/');
+    char dir[4096];
+    if (!slash) {
+        dir[0] = '.', dir[1] = 0;
+    } else {
+        size_t n = slash == path ? 1 : size_t(slash - path);
+        if (n >= sizeof dir) return false;
+        std::memcpy(dir, path, n);
+        dir[n] = 0;
+    }
+    int dfd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return false;
+    bool ok = fdflushall(dfd);
+    close(dfd);
+    return ok;
+}
+
+bool pfile_fullpath(const char* path, char* out, size_t cap) {
+    char* r = realpath(path, nullptr);
+    if (!r) return false;
+    bool fits = std::strlen(r) < cap;
+    if (fits) std::strcpy(out, r);
+    std::free(r);
+    return fits;
 }

@@ -1,12 +1,18 @@
-// File identities and the system time on Windows.
+// File identities, the system time, flushes, locks and temporary files on Windows.
 #include "platform/pfile.h"
 
 #include <windows.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 
 #include "platform/penv.h"
+#include "platform/pposix.h"
+#include "platform/prand.h"
 
 static bool identityof(HANDLE h, FileIdentity* id) {
     BY_HANDLE_FILE_INFORMATION fi;
@@ -60,4 +66,88 @@ bool pfile_mtime(const char* path, int64_t* ms) {
     uint64_t t = uint64_t(a.ftLastWriteTime.dwHighDateTime) << 32 | a.ftLastWriteTime.dwLowDateTime;
     *ms = int64_t(t / 10000) - 11644473600000LL;
     return true;
+}
+
+// ---- flushes, locks, temporary files ------------------------------------------------------------
+
+bool fdflushall(int fd) {
+    if (pfile_iohook) pfile_iohook(PIO_FLUSH);
+    return _commit(fd) == 0;
+}
+
+int fdlock(int fd, uint64_t off, uint64_t len, int mode) {
+    HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (h == INVALID_HANDLE_VALUE || len == 0) return EINVAL;
+    OVERLAPPED o{};
+    o.Offset = DWORD(off);
+    o.OffsetHigh = DWORD(off >> 32);
+    BOOL ok;
+    if (mode == 0) {
+        ok = UnlockFileEx(h, 0, DWORD(len), DWORD(len >> 32), &o);
+    } else {
+        DWORD f = LOCKFILE_FAIL_IMMEDIATELY | (mode == 2 ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+        ok = LockFileEx(h, f, 0, DWORD(len), DWORD(len >> 32), &o);
+    }
+    if (ok) return 0;
+    DWORD e = GetLastError();
+    return e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING ? 33 : EACCES;
+}
+
+// Create a file exclusively under dir (dirlen bytes of tmp already hold it)
+// and a random name; extra open flags as given.  A name taken is simply tried again.
+static int randomcreate(char* tmp, size_t dirlen, size_t cap, int extra) {
+    if (dirlen + 20 > cap) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    for (int tries = 0; tries < 100; tries++) {
+        uint32_t r[2];
+        int err;
+        if (!sysrandom32(&r[0], &err) || !sysrandom32(&r[1], &err)) return -1;
+        std::snprintf(tmp + dirlen, cap - dirlen, "QUO%08x%04x", r[0], r[1] & 0xFFFF);
+        int fd = pposix_open(tmp, _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_NOINHERIT | extra,
+                             _S_IREAD | _S_IWRITE);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+int pfile_tempbeside(const char* path, char* tmp, size_t cap) {
+    const char* cut = path;
+    for (const char* s = path; *s; s++)
+        if (*s == '/' || *s == '\\' || *s == ':') cut = s + 1;
+    size_t dir = size_t(cut - path);
+    if (dir >= cap) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::memcpy(tmp, path, dir);
+    return randomcreate(tmp, dir, cap, 0);
+}
+
+int tmpfileopen() {
+    wchar_t dir[MAX_PATH + 1];
+    DWORD n = GetTempPathW(MAX_PATH + 1, dir);
+    if (!n || n > MAX_PATH) return -1;
+    char tmp[4 * MAX_PATH + 32];
+    size_t len = native_from16(reinterpret_cast<const char16_t*>(dir), n, tmp, sizeof tmp - 24);
+    if (len == SIZE_MAX) return -1;
+    return randomcreate(tmp, len, sizeof tmp, _O_TEMPORARY);
+}
+
+bool pfile_replace(const char* tmp, const char* path) {
+    static char16_t a[32768], b[32768];
+    if (native_to16(tmp, std::strlen(tmp), a, 32768) == SIZE_MAX ||
+        native_to16(path, std::strlen(path), b, 32768) == SIZE_MAX)
+        return false;
+    if (pfile_iohook) pfile_iohook(PIO_RENAME);
+    return MoveFileExW(reinterpret_cast<const wchar_t*>(a), reinterpret_cast<const wchar_t*>(b),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool pfile_fullpath(const char* path, char* out, size_t cap) {
+    static char16_t w[32768], full[32768];
+    if (native_to16(path, std::strlen(path), w, 32768) == SIZE_MAX) return false;
+    DWORD n = GetFullPathNameW(reinterpret_cast<const wchar_t*>(w), 32768, reinterpret_cast<wchar_t*>(full), nullptr);
+    return n && n < 32768 && native_from16(full, n, out, cap) != SIZE_MAX;
 }

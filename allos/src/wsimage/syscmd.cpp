@@ -42,11 +42,8 @@ void notyet(char32_t*) { APLERR(ERR_NONCE); }
 
 void cmd_off(char32_t* arg) { sys_off(arg, 0); }
 
-// Workspace images cannot be read yet.
-void wsload_named(const char16_t*) { APLERR(ERR_NONCE); }
-
 SysComFn syscomtable[32] = {
-    notyet,   // CLEAR
+    cmd_clear, // CLEAR
     noop,     // CMD
     notyet,   // CONTINUE
     notyet,   // COPY
@@ -57,7 +54,7 @@ SysComFn syscomtable[32] = {
     notyet,   // EVENTS
     notyet,   // FNS
     noop,     // LIB
-    notyet,   // LOAD
+    cmd_load, // LOAD
     notyet,   // METHODS
     noop,     // NS
     notyet,   // OBS
@@ -67,15 +64,15 @@ SysComFn syscomtable[32] = {
     notyet,   // PCOPY
     notyet,   // PROPS
     notyet,   // RESET
-    notyet,   // SAVE
+    cmd_save, // SAVE
     noop,     // SH
     notyet,   // SI
     notyet,   // SINL
     hold_cmd, // HOLDS
     tid_cmd,  // TID
     notyet,   // VARS
-    notyet,   // WSID
-    notyet,   // XLOAD
+    cmd_wsid, // WSID
+    cmd_xload, // XLOAD
     notyet,   // CLASSES
     notyet,   // SIC
 };

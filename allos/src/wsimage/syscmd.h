@@ -91,6 +91,13 @@ void sys_off(char32_t* line, int noarg);
 // )OFF
 void cmd_off(char32_t* arg);
 
+// The workspace commands.
+void cmd_save(char32_t* arg);
+void cmd_load(char32_t* arg);
+void cmd_xload(char32_t* arg);
+void cmd_wsid(char32_t* arg);
+void cmd_clear(char32_t* arg);
+
 // Load the workspace named on the command line.  The name is data: it never
 // passes through command text, so nothing in it can act as another command.
 void wsload_named(const char16_t* name);

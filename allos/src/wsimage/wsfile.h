@@ -95,3 +95,52 @@ int write_segment_header(int fd, uint64_t kind, const MemorySpace* seg, bool sid
 // process with exit code 3.  Never replaces an existing file; the file is readable
 // by its owner only.
 int write_core_file(const char* path, int code, const char* msg, int report);
+
+// ---- saving and loading the workspace ----------------------------------------------------------
+// Load and save codes: each is minus the number of its message (loadmsg).
+enum LoadCode : int {
+    LC_THREADS = -685,        // other threads are running
+    LC_MAPPED = -686,         // references to memory outside the heap
+    LC_NOTWSFILE = -692,      // the file to be replaced is not an image
+    LC_WRONGKIND = -693,      // the file to be replaced is an image of another kind
+    LC_NOTCREATED = -694,
+    LC_TOOMANYFILES = -695,
+    LC_WRITEFAILED = -696,
+    LC_NOTFOUND = -697,
+    LC_NOTWS = -698,          // not an image of this kind, or damaged
+    LC_TOOLARGE = -699,
+    LC_LATER = -702,          // a later format revision
+    LC_PALVO = -703,
+    LC_CANNOTLOAD = -716,     // a revision or architecture that is not converted
+    LC_TOOOLD = -719,
+};
+// The text of a load or save code (-679 to -721); null for any other number.
+const char16_t* loadmsg(int code);
+
+// Write the main workspace as an image of kind (IK_WS) to path (UTF-8): into a
+// new file beside it, forced to the device and renamed over it.  0, or a
+// negative load code; the workspace is unchanged either way.
+int wssave(const char* path, uint8_t kind);
+
+// Where an image is read from: a file, or a block of memory of known length
+// (reads never go past its end).
+struct ImageSource {
+    int fd;                 // -1 for memory
+    const uint8_t* mem;
+    size_t left;            // bytes of memory not read yet
+};
+// Up to n bytes from the source into buf; the bytes read.
+size_t imageread(ImageSource* src, void* buf, size_t n);
+
+// Read an image into the main workspace, replacing it.  0, or a negative load
+// code: the refusals found in the header leave the workspace as it was, a
+// failure after that leaves a clear workspace.  Every record is checked before
+// anything is converted or relocated.
+int wsload(ImageSource* src);
+
+// Check the heap of an image held at heap (words, without the end word) and
+// its root area, already in place, written for base: every block's size, every
+// pocket's kind and extent, every reference (a pocket of the image in use, or
+// a code) and every count (never below the references found).  true when all
+// is sound.  Nothing is changed.
+bool wsvalidate(W* heap, UW words, UW base);

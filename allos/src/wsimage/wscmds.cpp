@@ -1,0 +1,435 @@
+// The workspace commands )SAVE, )LOAD, )XLOAD, )WSID and )CLEAR, the
+// workspace identification, and the search of workspace files.
+#include "platform/pposix.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "exec/aplio.h"
+#include "exec/startup.h"
+#include "format/utf.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/wsinit.h"
+#include "platform/penv.h"
+#include "platform/pfile.h"
+#include "state/aplerror.h"
+#include "state/event.h"
+#include "state/settings.h"
+#include "state/stack.h"
+#include "state/thread.h"
+#include "sysfns/host.h"
+#include "sysfns/quadvar.h"
+#include "wsimage/syscmd.h"
+#include "wsimage/wsfile.h"
+
+namespace {
+
+constexpr UW NAMEMAX = 260;   // characters of a workspace name with its extension
+
+// Command output of count characters of a width class; a "\n" in it ends
+// the line, and a line left open is ended by the dispatcher.
+template <class C>
+void sayn(const C* s, UW n, int wclass) {
+    for (UW i = 0; i < n;) {
+        UW k = i;
+        while (k < n && s[k] != C('\n')) k++;
+        if (k > i) {
+            cmdout_chars(s + i, wclass, k - i);
+            cmdoutopen = 1;
+        }
+        if (k < n) {
+            cmdout_newline();
+            cmdoutopen = 0;
+            k++;
+        }
+        i = k;
+    }
+}
+void say(const char* s) { sayn(s, std::strlen(s), CO_TEXT8); }
+void say32(const char32_t* s, UW n) { sayn(s, n, CO_TEXT32); }
+void say16(const char16_t* s) { sayn(s, std::char_traits<char16_t>::length(s), CO_TEXT16); }
+
+// ---- names -----------------------------------------------------------------------------------
+
+// The position of the extension in s (its "."), or -1 when the last part has none.
+int64_t extat(const char32_t* s, UW n) {
+    for (UW i = n; i-- > 0;) {
+        if (s[i] == U'.') return int64_t(i);
+        if (s[i] == U'/' || s[i] == U'\\' || s[i] == U':') break;
+    }
+    return -1;
+}
+
+// The blank-trimmed argument [*first, *end) of a command.
+void trimarg(const char32_t* arg, const char32_t** first, const char32_t** end) {
+    while (*arg == U' ') arg++;
+    const char32_t* e = arg + std::char_traits<char32_t>::length(arg);
+    while (e > arg && e[-1] == U' ') e--;
+    *first = arg;
+    *end = e;
+}
+
+// The name in [first, end) into out (at most NAMEMAX characters and a 0):
+// unquoted when it begins with a double quote (which must close it, inner
+// quotes doubled), else free of blanks.  Its length, or -1 after printing
+// "unacceptable char".
+int64_t takename(const char32_t* first, const char32_t* end, char32_t* out) {
+    UW n = UW(end - first), k = 0;
+    bool bad = false;
+    for (UW i = 0; i < n; i++) bad = bad || first[i] == ENDMARK;
+    if (!bad && n && first[0] == U'"') {
+        bad = n < 3 || first[n - 1] != U'"';
+        for (UW i = 1; !bad && i + 1 < n; i++) {
+            if (first[i] == U'"') {
+                if (i + 2 >= n || first[i + 1] != U'"') bad = true;
+                i++;
+            }
+            if (!bad && k < NAMEMAX) out[k++] = first[i];
+        }
+    } else {
+        for (UW i = 0; !bad && i < n; i++) {
+            bad = first[i] == U' ';
+            if (k < NAMEMAX) out[k++] = first[i];
+        }
+    }
+    if (bad) {
+        say("unacceptable char\n");
+        return -1;
+    }
+    out[k] = 0;
+    return int64_t(k);
+}
+
+// Append the primary workspace extension when the name has none: false after
+// printing "name too long" when the whole would exceed NAMEMAX characters.
+bool withext(char32_t* name, UW* n) {
+    if (extat(name, *n) >= 0) return true;
+    const char16_t* ext = wsext_primary(0);
+    UW e = ext ? std::char_traits<char16_t>::length(ext) : 0;
+    if (*n + e > NAMEMAX) {
+        say("name too long\n");
+        return false;
+    }
+    for (UW i = 0; i < e; i++) name[(*n)++] = ext[i];
+    name[*n] = 0;
+    return true;
+}
+
+// UTF-8 form of a name for the system; false when it does not fit.
+bool native(const char32_t* s, UW n, char* out, size_t cap) {
+    char16_t w[2 * NAMEMAX + 600];
+    UW k = 0;
+    for (UW i = 0; i < n; i++) {
+        char32_t c = s[i];
+        if (k + 2 >= sizeof w / 2) return false;
+        if (c > 0xFFFF) {
+            w[k++] = char16_t(0xD800 + ((c - 0x10000) >> 10));
+            w[k++] = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            w[k++] = char16_t(c);
+        }
+    }
+    return native_from16(w, k, out, cap) != SIZE_MAX;
+}
+
+// ---- the workspace identification ------------------------------------------------------------
+
+// ⎕WSID's text as stored (with its extension) into buf; its length.
+UW wsidtext(char32_t* buf, UW cap) {
+    W* slot = quadvarslot_try(SV_QWSID);
+    if (!slot || !isref(*slot)) return 0;
+    W* v = P(*slot);
+    if (pkind(v) == PK_NESTED) {
+        W inner = static_cast<W*>(pdata(v))[0];
+        if (!isref(inner)) return 0;
+        v = P(inner);
+    }
+    if (pkind(v) != PK_SIMPLE || !(typeinfo[ptype(v)].flags & TF_CHAR)) return 0;
+    UW n = pocketcount(v);
+    if (n > cap) n = cap;
+    for (UW i = 0; i < n; i++) buf[i] = charat(v, i);
+    return n;
+}
+
+bool same(const char32_t* s, UW n, const char* t) {
+    UW k = std::strlen(t);
+    if (n != k) return false;
+    for (UW i = 0; i < n; i++)
+        if (s[i] != char32_t(static_cast<unsigned char>(t[i]))) return false;
+    return true;
+}
+
+// The identification; a name without an extension is followed by ".".
+void wsidprint() {
+    char32_t id[NAMEMAX + 8];
+    UW n = wsidtext(id, NAMEMAX + 8);
+    say32(id, n);
+    if (!same(id, n, "CLEAR WS") && !same(id, n, "CONTINUE") && extat(id, n) < 0) say(".");
+}
+
+// ⎕WSID becomes the name (which has its extension).
+void wsidset(const char32_t* name, UW n) {
+    slotrelease(&reg(REG_RIGHT).pocket);
+    W* v = getarray(ET_WCHAR32, 1, n);
+    std::memcpy(pdata(v), name, n * sizeof(char32_t));
+    reg(REG_RIGHT) = RegisterSlot{A(v), 0, 0};
+    quadvarassign(SV_QWSID);
+    slotrelease(&reg(REG_RIGHT).pocket);
+}
+
+// The file's modification time as "Www Mmm dd hh:mm:ss yyyy" and a line end,
+// or the line end alone when it cannot be had.
+void saytime(const char* path) {
+    int64_t ms;
+    char buf[64];
+    if (pfile_mtime(path, &ms)) {
+        std::time_t t = std::time_t(ms / 1000);
+        if (ctime_r(&t, buf)) {
+            say(buf);
+            return;
+        }
+    }
+    say("\n");
+}
+
+// ---- searching ------------------------------------------------------------------------------------
+
+struct Search {
+    char path[8192];   // the file found
+    int fd;
+};
+
+// Try one path: a readable file that is not a folder.
+bool tryopen(Search* s, const char* path) {
+    struct stat st;
+    if (stat(path, &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::snprintf(s->path, sizeof s->path, "%s", path);
+    s->fd = fd;
+    return true;
+}
+
+// One extension: the name as given when it names a folder of its own, else
+// each element of WSPATH in turn joined to it by "/".
+int searchext(const char16_t* name, const char16_t* ext, void* data) {
+    auto* s = static_cast<Search*>(data);
+    char16_t full[2 * NAMEMAX + 16];
+    UW n = std::char_traits<char16_t>::length(name);
+    std::memcpy(full, name, n * 2);
+    bool own = false, sep = false;
+    for (UW i = 0; i < n; i++) {
+        sep = sep || name[i] == u'/' || name[i] == u'\\' || name[i] == u':';
+        if (name[i] == u'/' || name[i] == u'\\') own = false;
+        else if (name[i] == u'.') own = true;
+    }
+    if (!own && ext)
+        for (const char16_t* e = ext; *e && n < 2 * NAMEMAX + 8; e++) full[n++] = *e;
+    char leaf[4 * (2 * NAMEMAX + 16)];
+    if (native_from16(full, n, leaf, sizeof leaf) == SIZE_MAX) return 1;
+    if (sep) return tryopen(s, leaf) ? 0 : 1;
+    const char16_t* wspath = get_setting(u"WSPATH", 23);
+    if (!wspath || !*wspath) wspath = u".";
+    for (const char16_t* e = wspath; *e;) {
+        const char16_t* stop = e;
+        while (*stop && *stop != u';') stop++;
+        UW el = UW(stop - e);
+        while (el > 1 && (e[el - 1] == u'/' || e[el - 1] == u'\\')) el--;
+        char dir[4096];
+        size_t k = el ? native_from16(e, el, dir, sizeof dir) : 0;
+        if (k != SIZE_MAX && k + std::strlen(leaf) + 2 < sizeof dir) {
+            char path[sizeof dir + sizeof leaf + 2];
+            std::snprintf(path, sizeof path, "%s%s%s", dir, k ? "/" : "", leaf);
+            if (tryopen(s, path)) return 0;
+        }
+        e = *stop ? stop + 1 : stop;
+    }
+    return 1;
+}
+
+// Find the workspace file of a name: true with it open in s.
+bool wssearch(const char32_t* name, UW n, Search* s) {
+    char16_t w[2 * NAMEMAX + 4];
+    UW k = 0;
+    for (UW i = 0; i < n; i++) {
+        char32_t c = name[i];
+        if (c > 0xFFFF) {
+            w[k++] = char16_t(0xD800 + ((c - 0x10000) >> 10));
+            w[k++] = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            w[k++] = char16_t(c);
+        }
+    }
+    w[k] = 0;
+    s->fd = -1;
+    pathsearch(wsext_list, wsext_primary, searchext, w, s);
+    return s->fd >= 0;
+}
+
+// Load the file found; the messages of a load.  true when it loaded.
+bool loadfound(Search* s) {
+    ImageSource src{s->fd, nullptr, 0};
+    int code = wsload(&src);
+    close(s->fd);
+    if (code) {
+        say16(loadmsg(code));
+        say("\n");
+        return false;
+    }
+    char real[4096];
+    const char* shown = pfile_fullpath(s->path, real, sizeof real) ? real : s->path;
+    char16_t w[4096];
+    size_t n = native_to16(shown, std::strlen(shown), w, 4096);
+    char32_t id[NAMEMAX + 1];
+    UW k = 0;
+    for (size_t i = 0; i < n && k < NAMEMAX; i++) id[k++] = w[i];
+    wsidset(id, k);
+    wsidprint();
+    say(" saved ");
+    saytime(s->path);
+    return true;
+}
+
+// )LOAD and )XLOAD: the name, its search, the load; )LOAD runs the loaded
+// workspace's ⎕LX at the next pass of the top level.
+void loadcmd(char32_t* arg, bool latent) {
+    const char32_t *first, *end;
+    trimarg(arg, &first, &end);
+    if (first == end) return;   // the Load dialog belongs to the session window
+    if (UW(end - first) > NAMEMAX - 1) {
+        say("name too long\n");
+        return;
+    }
+    char32_t name[NAMEMAX + 1];
+    int64_t n = takename(first, end, name);
+    if (n < 0) return;
+    Search s;
+    if (!wssearch(name, UW(n), &s)) {
+        say("ws not found\n");
+        return;
+    }
+    if (loadfound(&s)) lxpending = latent;
+}
+
+}  // namespace
+
+void cmd_load(char32_t* arg) { loadcmd(arg, true); }
+void cmd_xload(char32_t* arg) { loadcmd(arg, false); }
+
+void wsload_named(const char16_t* name) {
+    char32_t n32[NAMEMAX + 1];
+    UW k = 0;
+    for (; name[k] && k < NAMEMAX; k++) n32[k] = name[k];
+    if (name[k]) {
+        say("name too long\n");
+        return;
+    }
+    Search s;
+    if (!wssearch(n32, k, &s)) {
+        say("ws not found\n");
+        return;
+    }
+    if (loadfound(&s)) lxpending = 1;
+    cmdout_close();
+}
+
+void cmd_wsid(char32_t* arg) {
+    const char32_t *first, *end;
+    trimarg(arg, &first, &end);
+    if (first == end) {
+        say("is ");
+        wsidprint();
+        say("\n");
+        return;
+    }
+    char32_t name[NAMEMAX + 8];
+    int64_t n = takename(first, end, name);
+    if (n < 0) return;
+    UW len = UW(n);
+    if (!withext(name, &len)) return;
+    say("was ");
+    wsidprint();
+    say("\n");
+    wsidset(name, len);
+}
+
+void cmd_save(char32_t* arg) {
+    SysComOption force{"force", SCO_FLAG, 0, 0, nullptr}, andse{"andse", SCO_FLAG, 0, 0, nullptr},
+        onlyse{"onlyse", SCO_FLAG, 0, 0, nullptr};
+    char32_t* rest = syscom_options(arg, &force, &andse, &onlyse, nullptr);
+    if (!rest) return;
+    if (andse.value && onlyse.value) {
+        say("invalid options\n");
+        return;
+    }
+    const char32_t *first, *end;
+    trimarg(rest, &first, &end);
+    char32_t target[NAMEMAX + 8];
+    UW n;
+    bool named = first != end;
+    if (named) {
+        if (UW(end - first) > NAMEMAX - 1) {
+            say("name too long\n");
+            return;
+        }
+        int64_t k = takename(first, end, target);
+        if (k < 0) return;
+        n = UW(k);
+        if (!withext(target, &n)) return;
+    } else {
+        n = wsidtext(target, NAMEMAX);
+        target[n] = 0;
+        bool clear = n == 8;
+        for (UW i = 0; clear && i < 8; i++) clear = (target[i] | 0x20) == char32_t("clear ws"[i] | 0x20);
+        if (clear) {
+            say("Not saved, this ws is ");
+            wsidprint();
+            return;
+        }
+    }
+    // The session namespace travels with the workspace in every image made
+    // here; a save of the session alone, or of both apart, waits for the
+    // session's own memory space.
+    if (andse.value || onlyse.value) APLERR(ERR_NONCE);
+    char path[4 * NAMEMAX + 8];
+    if (!native(target, n, path, sizeof path)) {
+        say("name too long\n");
+        return;
+    }
+    if (!force.value) {
+        int64_t mine, theirs;
+        char32_t id[NAMEMAX + 8];
+        UW k = wsidtext(id, NAMEMAX);
+        char idpath[4 * NAMEMAX + 8];
+        if (pfile_mtime(path, &theirs) &&
+            (!native(id, k, idpath, sizeof idpath) || !pfile_mtime(idpath, &mine) || mine != theirs)) {
+            say("Not saved, this ws is ");
+            wsidprint();
+            say(". Use -force to overwrite");
+            return;
+        }
+    }
+    int code = thr_count() > 1 ? LC_THREADS : wssave(path, IK_WS);
+    if (code) {
+        if (const char16_t* m = loadmsg(code)) {
+            say16(m);
+            say("\n");
+        } else {
+            say("Can't create ");
+            say32(target, n);
+        }
+        return;
+    }
+    if (named) wsidset(target, n);
+    wsidprint();
+    say(" saved ");
+    saytime(path);
+}
+
+void cmd_clear(char32_t*) {
+    wsfresh();
+    say("clear ws\n");
+}

@@ -1,0 +1,407 @@
+// Loading a workspace image: the header checks, the one checking pass over
+// every record, relocation, and the load and save messages.
+#include "wsimage/wsfile.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "exec/options.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/wsinit.h"
+#include "platform/pfile.h"
+#include "platform/pposix.h"
+#include "state/aplerror.h"
+#include "state/event.h"
+#include "state/nsroot.h"
+#include "state/stack.h"
+#include "state/thread.h"
+
+// ---- messages ------------------------------------------------------------------------------------
+
+const char16_t* loadmsg(int code) {
+    static const char16_t* const texts[] = {
+        u"Cannot perform operation with trace/edit windows open.",
+        u"Cannot perform operation with variables shared.",
+        u"Cannot perform operation with connection to external object in session namespace.",
+        u"Cannot perform operation from within session namespace.",
+        u"Cannot perform operation with session namespace in the state indicator.",
+        u"Cannot perform operation with OLE clients attached.",
+        u"Cannot perform operation with threads running.",
+        u"Cannot perform operation with mapped files present.",
+        u"Cannot perform operation when # is referenced by session namespace.",
+        u"Cannot perform operation when session namespace is referenced by #.",
+        u"Cannot perform operation with calls to or from external functions or certain callbacks.",
+        u"Cannot perform operation with pendent compiled functions.",
+        u"Cannot perform operation with external workspace.",
+        u"Can't save over non-workspace.",
+        u"You would overwrite a file which is not a WS or a SESSION.",
+        u"Can't save - file could not be created.",
+        u"Can't save - limit of open files already reached",
+        u"Can't save - write failed (disk full?).",
+        u"ws not found.",
+        u" is not a ws.",
+        u"ws too large.",
+        u"Can't load with connection to shared or external variable in session object.",
+        u"insufficient resources.",
+        u"this WS requires a later version of the interpreter.",
+        u"cannot load palvo edition workspaces.",
+        u"Only workspaces saved with version 10.1 or greater\ncan be loaded into Quorel Vessa-64",
+        u"Only aplcores/dumps from the same architecture can be loaded.",
+        u"Can't load this old a VENTRO workspace into a UNICODE interpreter\n)LOAD and )SAVE the workspace with a "
+        u"version 7.0 or later interpreter.",
+        u"Can't load this old a 32bit workspace into a 64bit interpreter\n)LOAD and )SAVE the workspace with a "
+        u"version 7.0 or later interpreter.",
+        u"Can't save whilst \u2395DM contains references to session namespace",
+        u"Can't load this old a workspace\n)LOAD and )SAVE the workspace with a version 6.2 or 6.3 interpreter.",
+        u"Can't load this workspace it has an SI with very old pendent code.\n)COPY the workspace instead.",
+        u"In post-mortem mode workspace must be compatible with APL version.\n",
+        u"Cannot attempt to load a new workspace over a post-mortem workspace.\n",
+        u"Workspace cannot be saved in post-mortem mode.\n",
+        u"External workspace must not already exist.\n",
+        u"This pre-version 7 workspace has the wrong byte order for this machine\n)LOAD and )SAVE the workspace on "
+        u"an appropriate machine.",
+        u"Workspace cannot be loaded",
+        u"not found ",
+        u"not copied ",
+        u"Cannot load workspaces that are earlier than version 11.0",
+        u"Workspace references externalised data",
+        u"64-bit version is needed to load this workspace",
+    };
+    static_assert(sizeof texts / sizeof texts[0] == 43);
+    return code <= -679 && code >= -721 ? texts[-code - 679] : nullptr;
+}
+
+// ---- reading -------------------------------------------------------------------------------------
+
+size_t imageread(ImageSource* src, void* buf, size_t n) {
+    if (src->fd >= 0) return freadall(src->fd, buf, n);
+    if (n > src->left) n = src->left;
+    std::memcpy(buf, src->mem, n);
+    src->mem += n;
+    src->left -= n;
+    return n;
+}
+
+// ---- the checking pass ---------------------------------------------------------------------------
+
+namespace {
+
+// Where pockets begin, and how many references each receives.
+struct Check {
+    W* heap;
+    UW words;
+    UW base;
+    uint64_t* starts;     // one bit per heap word
+    uint32_t* before;     // pockets that begin before each 64-word group
+    uint32_t* refs;       // references found, per pocket in address order
+    const W* pocket;      // the pocket whose references are offered
+    W extent;             // its words (the root area's 129)
+    bool bad;
+};
+
+bool isstart(const Check* c, UW w) { return w < c->words && (c->starts[w / 64] >> (w % 64)) & 1; }
+
+UW ordinal(const Check* c, UW w) {
+    return c->before[w / 64] + UW(__builtin_popcountll(c->starts[w / 64] & ((uint64_t(1) << (w % 64)) - 1)));
+}
+
+// One reference word: it must lie inside the pocket that offers it and hold a
+// code or the address of a pocket in use.
+void checkslot(W* slot, void* data) {
+    auto* c = static_cast<Check*>(data);
+    if (slot < c->pocket || slot >= c->pocket + c->extent) {
+        // The root visitor also offers the native chain of protected locals,
+        // which the image does not hold.
+        if (c->pocket != rootarea) c->bad = true;
+        return;
+    }
+    UW v = UW(*slot);
+    if (v < MINPTR) return;
+    UW off = v - c->base;
+    if (v < c->base || off % 8 || !isstart(c, off / 8) || c->heap[off / 8] >= 0) {
+        c->bad = true;
+        return;
+    }
+    uint32_t& n = c->refs[ordinal(c, off / 8)];
+    if (n < UINT32_MAX) n++;
+}
+
+// The words a pocket's visitor reads, from its kind word and counts; 0 when
+// the pocket cannot be in an image.  Counts are bounded before they are used,
+// so that no product overflows.
+UW needwords(W* p, UW n) {
+    uint32_t kw = kindword(p);
+    auto atleast = [n](UW k) { return k <= n ? k : 0; };
+    switch (kw & KW_KIND) {
+    case PK_SYMBOL: return atleast(kw & 0x80000000u ? 7 : 6);
+    case PK_REFVEC: return atleast(3 + ((kw >> 4) & 0xFFF));
+    case PK_FUNCTION: return atleast(12);
+    case PK_FRAME: {
+        if (n < 5) return atleast(4);
+        UW m = UW(p[4]);
+        switch (pclass(p)) {
+        case 2: return atleast(8);
+        case 3: {
+            uint32_t s = (kw >> 4) & 0xFF;
+            UW k = kw >> 28 ? 24 : s == 8 || s == 9 ? 20 : s == 5 || s == 6 ? 19 : 13;
+            return atleast(k);
+        }
+        case 4: {
+            UW g = kw >> 28;
+            UW first = 5 + (g < 2 ? g : 2);
+            return m <= n / 3 ? atleast(first + 3 * m) : 0;
+        }
+        case 5:
+        case 9: return m <= n ? atleast(5 + m) : 0;
+        case 7: return atleast(5);
+        case 8: return atleast(14);
+        default: return atleast(4);
+        }
+    }
+    case PK_SUBTYPED: {
+        if ((kw >> 28) == 0) return 0;   // the older layout is not converted here
+        switch ((kw >> 20) & 0xF) {
+        case 1: {
+            if (((kw >> 24) & 0xF) != 1) return atleast(7);
+            if (n < 9) return 0;
+            UW m = UW(p[8]);
+            return m <= n ? atleast(9 + m) : 0;
+        }
+        case 2:
+        case 4: return atleast(7);
+        case 3:
+        case 5: return atleast(6);
+        default: return atleast(5);
+        }
+    }
+    case PK_NESTED:
+    case PK_SIMPLE: {
+        uint32_t t = ptype(p), r = prank(p);
+        if (t >= NTYPES || (t == ET_NESTED) != ((kw & KW_KIND) == PK_NESTED) || n < 3 + r) return 0;
+        // No pocket of n words holds more than 64 elements a word.
+        UW count = 1;
+        for (uint32_t i = 0; i < r; i++) {
+            UW d = pshape(p)[i];
+            if (d && count > n * 64 / d) return 0;
+            count *= d;
+        }
+        if (count > n * 64) return 0;
+        return atleast(UW(arraywords(t, r, count)));
+    }
+    case PK_FOREIGN: {
+        uint32_t s = (kw >> 4) & 0xF;
+        return atleast(s == 2 ? 6 : s == 3 ? 4 : 5);
+    }
+    case PK_DERIVED: return atleast(6);
+    case PK_RESOURCE: {
+        switch ((kw >> 4) & 0xFFF) {
+        case 2: case 9: case 10: case 11: case 14: case 15: case 19: case 23: case 13: case 22: return atleast(7);
+        case 4: case 5: case 6: case 7: case 8: case 18: case 16: case 20: case 27: case 28: return atleast(6);
+        case 12: return atleast((kw >> 16) & 0xFF ? 13 : 9);
+        case 17: return atleast(9);
+        case 24: case 26: return atleast(13);
+        case 25: case 29: return atleast(8);
+        default: return atleast(4);
+        }
+    }
+    case PK_ENTRYTABLE: {
+        UW e = UW(p[3]) & 0xFFFF, width, refat;
+        switch ((kw >> 12) & 0xF) {
+        case 0: width = 40; refat = 56; break;
+        case 3: width = 40; refat = 64; break;
+        case 1: case 2: case 4: width = 48; refat = 64; break;
+        default: return atleast(4);
+        }
+        return atleast((refat + width * e + 7) / 8 + 1);
+    }
+    case PK_DATA: return atleast(3);
+    default: return 0;   // a root area, and the kinds that are never saved
+    }
+}
+
+}  // namespace
+
+bool wsvalidate(W* heap, UW words, UW base) {
+    if (base < MINPTR || base % 8 || words > (UINT64_MAX - base) / 8) return false;
+    UW groups = words / 64 + 1;
+    Check c{heap, words, base, static_cast<uint64_t*>(std::calloc(groups, 8)),
+            static_cast<uint32_t*>(std::calloc(groups, 4)), nullptr, nullptr, 0, false};
+    bool ok = c.starts && c.before;
+    // The blocks must tile the heap exactly.
+    UW pockets = 0;
+    for (UW i = 0; ok && i < words;) {
+        W s = heap[i];
+        UW n = s < 0 ? UW(0) - UW(s) : UW(s);
+        if (s == 0 || n > words - i || (s < 0 && n < 3)) {
+            ok = false;
+            break;
+        }
+        if (s < 0) {
+            c.starts[i / 64] |= uint64_t(1) << (i % 64);
+            pockets++;
+        }
+        i += n;
+    }
+    if (ok && pockets > UINT32_MAX) ok = false;
+    if (ok) {
+        uint32_t run = 0;
+        for (UW g = 0; g < groups; g++) {
+            c.before[g] = run;
+            run += uint32_t(__builtin_popcountll(c.starts[g]));
+        }
+        c.refs = static_cast<uint32_t*>(std::calloc(pockets + 1, 4));
+        ok = c.refs;
+    }
+    // Every pocket's extent and references, the root area's first.
+    if (ok) {
+        c.pocket = rootarea;
+        c.extent = ROOTWORDS;
+        W h = A(rootarea);
+        visitrefs(checkslot, &h, 0, &c);
+        ok = !c.bad;
+    }
+    for (UW i = 0; ok && i < words; i += pwords(heap + i)) {
+        W* p = heap + i;
+        if (*p > 0) continue;
+        UW n = UW(-*p);
+        if (!needwords(p, n)) {
+            ok = false;
+            break;
+        }
+        c.pocket = p;
+        c.extent = W(n);
+        W h = A(p);
+        visitrefs(checkslot, &h, 0, &c);
+        ok = !c.bad;
+    }
+    // A count below the references found would free a pocket still in use.
+    for (UW i = 0, k = 0; ok && i < words; i += pwords(heap + i)) {
+        if (heap[i] > 0) continue;
+        if (pcount(heap + i) < c.refs[k++]) ok = false;
+    }
+    std::free(c.starts);
+    std::free(c.before);
+    std::free(c.refs);
+    return ok;
+}
+
+// ---- loading ---------------------------------------------------------------------------------------
+
+namespace {
+
+inline uint64_t le64(const uint8_t* b) {
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; i--) v = v << 8 | b[i];
+    return v;
+}
+
+void addslot(W* slot, void* data) {
+    if (isref(*slot)) *slot += *static_cast<W*>(data);
+}
+
+// What the header says, checked: 0 or the refusal.
+int headercheck(const uint8_t* h, UW* base, UW* heapbytes) {
+    if (h[0] != WSMARK || h[1] != IK_WS) return LC_NOTWS;
+    unsigned rev = unsigned(h[2]) << 8 | h[3];
+    if (rev < 0x0B00) return LC_TOOOLD;
+    if (rev > WSREVISION) return h[2] == 0x63 ? LC_PALVO : LC_LATER;
+    // Older revisions and other architectures need conversions that are not
+    // part of this build: refuse them before anything changes.
+    if (rev != WSREVISION || h[7] != ARCHBYTE) return LC_CANNOTLOAD;
+    *base = le64(h + 8);
+    *heapbytes = le64(h + 16);
+    uint64_t side = le64(h + 24);
+    uint32_t count1 = uint32_t(h[32]) | uint32_t(h[33]) << 8 | uint32_t(h[34]) << 16 | uint32_t(h[35]) << 24;
+    if (side != SIDEBLOCKBYTES || count1 != 1 || *heapbytes < 8 || *heapbytes % 8 || *heapbytes > uint64_t(INT64_MAX))
+        return LC_NOTWS;
+    if (MAXWS < 22528 || *heapbytes - 8 > MAXWS - 22528) return LC_TOOLARGE;
+    return 0;
+}
+
+// The thread system (still at the writer's addresses) has the shape the
+// scheduler reads without further checks: a list of thread records.
+bool threadsane(UW base) {
+    auto at = [&](W v) -> W* { return isref(v) ? heapstart + (UW(v) - base) / 8 : nullptr; };
+    W* sys = at(stateentry(SE_THREADSYS));
+    if (!sys || pwords(sys) < 8) return false;
+    W* list = at(sys[5]);
+    if (!list || pkind(list) != PK_FRAME || pwords(list) < 6 || list[4] < 1) return false;
+    for (W i = 0; i < list[4]; i++) {
+        W* t = at(list[5 + i]);
+        if (!t || pwords(t) < THRWORDS) return false;
+    }
+    return true;
+}
+
+// Forget what the native side holds of the heap being replaced: nothing of
+// it is released, the heap goes as a whole.
+void forgetnative() {
+    for (ProtectedLocal* l = prothead; l; l = l->next) l->pocket = l->data = l->cursor = 0;
+    if (memhooks.memoclear) memhooks.memoclear();
+}
+
+// After a load that failed half way, the root area and heap hold what was
+// read so far: a clear workspace instead.
+void failreset(void*) {
+    forgetnative();
+    std::memset(rootarea, 0, sizeof rootarea);
+    wsfresh();
+}
+
+}  // namespace
+
+int wsload(ImageSource* src) {
+    uint8_t h[WSHEADERBYTES];
+    if (imageread(src, h, sizeof h) != sizeof h) return LC_NOTWS;
+    UW base, heapbytes;
+    if (int c = headercheck(h, &base, &heapbytes)) return c;
+    static W side[ROOTWORDS];
+    if (imageread(src, side, sizeof side) != sizeof side) return LC_NOTWS;
+    if (thr_count() > 1) return LC_THREADS;
+
+    // From here a failure leaves a clear workspace.
+    ErrorCleanup guard;
+    errclean_push(&guard, failreset, nullptr);
+    clearregs();
+    event_signal(EV_RESETHOOKS);
+    forgetnative();
+    wsobtain();
+    UW words = heapbytes / 8 - 1;
+    int code = 0;
+    W* at = words ? getspace(W(words)) : heapstart;
+    W endword;
+    if (at != heapstart || imageread(src, heapstart, words * 8) != words * 8 || imageread(src, &endword, 8) != 8) {
+        code = LC_NOTWS;
+    } else {
+        // The registers' data pointers and cursors are native addresses of the
+        // writer; their pockets are given back once relocated.
+        for (int k = 1; k <= 11; k++) side[3 * k + 1] = side[3 * k + 2] = 0;
+        side[0] = -128;
+        side[1] = 0;
+        std::memcpy(rootarea, side, sizeof side);
+        if (!wsvalidate(heapstart, words, base)) code = LC_NOTWS;
+    }
+    if (code) {
+        errclean_pop(&guard);
+        failreset(nullptr);
+        return code;
+    }
+    W delta = A(heapstart) - W(base);
+    if (!threadsane(base)) {
+        errclean_pop(&guard);
+        failreset(nullptr);
+        return LC_NOTWS;
+    }
+    if (delta) walkall(addslot, &delta);
+    roving = freehint = heapstart;
+    clearregs();
+    // Handles of the writer's process mean nothing here.
+    for (W i = 0; i < thr_count(); i++) thr_at(i)[THR_SEM] = 0;
+    smallintreload(0);
+    poolcomplete();
+    errclean_pop(&guard);
+    event_signal(EV_FRESHWS);
+    gccounters = GcCounters{};
+    return 0;
+}

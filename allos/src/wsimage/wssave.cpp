@@ -1,0 +1,178 @@
+// Saving the workspace as an image file.
+//
+// The image is written to a new file beside the target, forced to the device
+// and then renamed over the target, so that a failure or a crash at any moment
+// leaves either the old file or the new one, never a mixture.  Pointers are
+// rewritten to the image's base in a copy of each pocket on its way out: the
+// live heap is never touched, so every pointer keeps its value whatever happens.
+#include "wsimage/wsfile.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/nativebuf.h"
+#include "platform/pfile.h"
+#include "platform/pposix.h"
+#include "state/aplerror.h"
+
+namespace {
+
+// The pocket being rewritten and where its copy lies.
+struct Rebase {
+    const W* from;     // the live pocket (or the root area)
+    W* to;             // its copy
+    W lo, hi;          // the heap's extent
+    W delta;           // base - heap start
+    bool outside;      // a reference to memory outside the heap was met
+};
+
+// A reference word of the live pocket: its copy gets the word at the image's base.
+void rebaseslot(W* slot, void* data) {
+    auto* r = static_cast<Rebase*>(data);
+    W off = slot - r->from;
+    if (off < 0 || off >= pwords(r->from)) return;   // held outside the pocket (protected locals)
+    W v = *slot;
+    if (!isref(v)) return;
+    if (v < r->lo || v >= r->hi) {
+        r->outside = true;
+        return;
+    }
+    r->to[off] = v + r->delta;
+}
+
+// Pockets go out through a staging buffer, a large block without references
+// straight from the heap, so that a heap of many small pockets takes few writes.
+constexpr UW STAGEWORDS = UW(1) << 17;   // 1 MB
+W* stage;
+UW stagecap;
+
+struct Out {
+    int fd;
+    UW used;       // words staged
+    bool failed;
+};
+
+void flushstage(Out* o) {
+    if (o->used && !o->failed && !fwriteall(o->fd, stage, size_t(o->used) * 8)) o->failed = true;
+    o->used = 0;
+}
+
+// Room for n words in the stage (flushed first when they do not fit).
+W* stageroom(Out* o, UW n) {
+    if (o->used + n > STAGEWORDS) flushstage(o);
+    growbuffer(stage, stagecap, o->used + n > STAGEWORDS ? n : STAGEWORDS);
+    return stage + o->used;
+}
+
+// Pocket kinds that hold no references.
+bool norefs(const W* p) {
+    uint32_t k = kindword(const_cast<W*>(p)) & KW_KIND;
+    return k == PK_PLAIN || k == PK_DATA || k == PK_SIMPLE;
+}
+
+// Write the heap from heapstart to end rebased, and an end word; false on a
+// failed write, *outside set when a reference leaves the heap.
+bool writeheap(int fd, W* end, W delta, bool* outside) {
+    Out o{fd, 0, false};
+    Rebase r{nullptr, nullptr, A(heapstart), A(heapend), delta, false};
+    for (W* b = heapstart; b < end && !o.failed && !r.outside; b += pwords(b)) {
+        UW n = UW(pwords(b));
+        bool plain = *b > 0 || norefs(b);
+        if (plain && n >= STAGEWORDS / 4) {
+            flushstage(&o);
+            if (!o.failed && !fwriteall(fd, b, size_t(n) * 8)) o.failed = true;
+            continue;
+        }
+        W* to = stageroom(&o, n);
+        std::memcpy(to, b, size_t(n) * 8);
+        if (!plain) {
+            r.from = b;
+            r.to = to;
+            W h = A(b);
+            visitrefs(rebaseslot, &h, 0, &r);
+        }
+        o.used += n;
+        if (o.used >= STAGEWORDS) flushstage(&o);
+    }
+    *stageroom(&o, 1) = 0;
+    o.used++;
+    flushstage(&o);
+    *outside = r.outside;
+    return !o.failed;
+}
+
+// The root area as the image holds it: references rebased, the registers'
+// data pointers and cursors (native addresses) cleared.
+bool rootimage(W side[ROOTWORDS], W delta) {
+    std::memcpy(side, rootarea, sizeof rootarea);
+    Rebase r{rootarea, side, A(heapstart), A(heapend), delta, false};
+    W h = A(rootarea);
+    visitrefs(rebaseslot, &h, 0, &r);
+    for (int k = 1; k <= 11; k++) side[3 * k + 1] = side[3 * k + 2] = 0;
+    side[0] = -128;
+    return !r.outside;
+}
+
+// The first bytes of an existing target: 0 when it may be replaced, else the code.
+int targetcheck(const char* path) {
+    int fd = open(path, O_RDONLY);
+    if (fd < 0) return 0;
+    uint8_t h[4];
+    size_t n = freadall(fd, h, 4);
+    close(fd);
+    if (n < 4 || h[0] != WSMARK) return LC_NOTWSFILE;
+    if (h[1] != IK_WS && h[1] != 4 && h[1] != IK_SESSION) return LC_WRONGKIND;
+    return 0;
+}
+
+// The new file of a save that an error (no memory for the stage) cut short.
+struct Pending {
+    int fd;
+    char name[4096];
+};
+
+void dropnew(void* data) {
+    auto* p = static_cast<Pending*>(data);
+    close(p->fd);
+    unlink(p->name);
+}
+
+}  // namespace
+
+int wssave(const char* path, uint8_t kind) {
+    if (int c = targetcheck(path)) return c;
+    compact(0, -1);
+    if (isref(stateentry(56))) return LC_WRITEFAILED;   // pocket areas are never made here
+
+    static Pending pending;
+    char* tmp = pending.name;
+    int fd = pfile_tempbeside(path, tmp, sizeof pending.name);
+    if (fd < 0) return errno == EMFILE ? LC_TOOMANYFILES : LC_NOTCREATED;
+    pending.fd = fd;
+    ErrorCleanup guard;
+    errclean_push(&guard, dropnew, &pending);
+
+    // The whole image is laid out as if the heap began at 512.  The free
+    // room after the last pocket is left out.
+    W delta = W(MINPTR) - A(heapstart);
+    W* last = heapend;
+    for (W* b = heapstart; b < heapend; b += pwords(b))
+        if (*b > 0 && b + *b == heapend) last = b;
+    uint8_t header[WSHEADERBYTES];
+    make_image_header(header, kind, MINPTR, (last - heapstart + 1) * 8, 1, 0);
+    static W side[ROOTWORDS];
+    bool outside = !rootimage(side, delta);
+    bool ok = !outside && fwriteall(fd, header, sizeof header) && fwriteall(fd, side, sizeof side);
+    if (ok) ok = writeheap(fd, last, delta, &outside) && !outside;
+    if (ok) ok = fdflushall(fd);
+    errclean_pop(&guard);
+    if (close(fd) != 0) ok = false;
+    if (ok) ok = pfile_replace(tmp, path);
+    if (!ok) {
+        unlink(tmp);
+        return outside ? LC_MAPPED : LC_WRITEFAILED;
+    }
+    return 0;
+}

@@ -1,0 +1,75 @@
+#! -q
+#in a fresh directory
+      )SAVE
+Not saved, this ws is CLEAR WS
+      )SAVE -andse -onlyse
+invalid options
+      )WSID
+is CLEAR WS
+      )WSID "ab
+unacceptable char
+      )WSID
+is CLEAR WS
+      )WSID alpha
+was CLEAR WS
+      ⎕WSID
+alpha
+      )WSID
+is alpha.vws
+      v←⍳5 ⋄ t←'saved' 'text' ⋄ n←⎕NS '' ⋄ n.x←2 2⍴⍳4
+      ⎕FX 'r←sq y' 'r←y×y'
+sq
+      )SAVE
+alpha.vws saved TIME
+      v←'changed'
+      )LOAD alpha
+DIR/alpha.vws saved TIME
+      v
+1 2 3 4 5
+      t
+ saved  text 
+      n.x
+1 2
+3 4
+      sq 12
+144
+      )LOAD nosuch
+ws not found
+      )LOAD a b
+unacceptable char
+      )LOAD "a b"
+ws not found
+      )SAVE "a b"
+a b.vws saved TIME
+      )LOAD "a b"
+DIR/a b.vws saved TIME
+      )CLEAR
+clear ws
+      ⎕WSID
+CLEAR WS
+      v
+VALUE ERROR: Undefined name: v
+|      v
+|      ∧
+      )WSID aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
+name too long
+      )WSID
+is CLEAR WS
+      )LOAD ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc
+ws not found
+      )LOAD dddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddd
+name too long
+      )WSID beta
+was CLEAR WS
+      )SAVE alpha
+Not saved, this ws is beta.vws. Use -force to overwrite
+      )SAVE -force alpha
+alpha.vws saved TIME
+      )WSID
+is alpha.vws
+      )SAVE
+alpha.vws saved TIME
+      )LOAD ./alpha
+DIR/alpha.vws saved TIME
+      )LOAD ./alpha.vws
+DIR/alpha.vws saved TIME

@@ -1,0 +1,444 @@
+// Workspace images: the bytes a save writes, a load that gives the same heap
+// back, the refusals of a header, and damaged or hostile images, which must
+// end in a load code and a clear workspace, never in a crash.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "apltest.h"
+#include "exec/defn.h"
+#include "state/spacefns.h"
+#include "sysfns/qsym.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "platform/pfile.h"
+#include "platform/pposix.h"
+#include "runline.h"
+#include "structfixture.h"
+#include "wsimage/wsfile.h"
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#endif
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class WsImage : public StructFixture {
+protected:
+    void SetUp() override {
+        StructFixture::SetUp();
+        runline_init();
+        defn_init();
+        spacefns_init();
+        qsym_init();
+        // A folder of this test's own: the process number tells the test
+        // processes apart, which run one test each.
+        std::filesystem::path p = std::filesystem::temp_directory_path() /
+                                  ("wsimage" + std::to_string(getpid()) + "_" + std::to_string(++made));
+        std::filesystem::remove_all(p);
+        ASSERT_TRUE(std::filesystem::create_directories(p));
+        dir = p.generic_string();
+    }
+    void TearDown() override {
+        pfile_iohook = nullptr;
+        runline_reset();
+        std::error_code e;
+        std::filesystem::remove_all(dir, e);
+        StructFixture::TearDown();
+    }
+    std::string dir;
+    static inline int made;
+    std::string file(const char* name) const { return dir + "/" + name; }
+
+    static Bytes slurp(const std::string& path) {
+        Bytes b;
+        if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+            int c;
+            while ((c = std::fgetc(f)) != EOF) b.push_back(uint8_t(c));
+            std::fclose(f);
+        }
+        return b;
+    }
+    static void spill(const std::string& path, const Bytes& b) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(b.data(), 1, b.size(), f);
+        std::fclose(f);
+    }
+    static uint64_t le(const Bytes& b, size_t at, int n) {
+        uint64_t v = 0;
+        for (int i = n - 1; i >= 0; i--) v = v << 8 | b[at + size_t(i)];
+        return v;
+    }
+    static void putle(Bytes& b, size_t at, uint64_t v) {
+        for (int i = 0; i < 8; i++) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+    }
+    static int loadbytes(const Bytes& b) {
+        ImageSource src{-1, b.data(), b.size()};
+        return wsload(&src);
+    }
+    // A workspace with arrays, nesting, a function and a namespace.
+    static void sample() {
+        ASSERT_EQ(runquiet(U"v←⍳10 ⋄ t←'text' 'more' (1 2 3) ⋄ f←2 3⍴1.5 ⋄ n←⎕NS '' ⋄ n.x←⊂'inner'"), 0u);
+        ASSERT_EQ(runquiet(U"⎕FX 'r←sq y' 'r←y×y'"), 0u);
+    }
+    // The variable's value as the session would show it is not reachable
+    // here; whether the name has a value is.
+    static bool defined(const char32_t* name) {
+        std::u32string line = std::u32string(U"⊢") + name;
+        return runquiet(line.c_str()) == 0;
+    }
+    static std::vector<W> heapwords() { return std::vector<W>(heapstart, heapend + 1); }
+};
+
+// ---- the bytes of a saved image ------------------------------------------------------------------
+
+TEST_F(WsImage, AClearWorkspaceImageHasTheFixedHeaderAndItsExactLength) {
+    std::string path = file("clear.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes b = slurp(path);
+    ASSERT_GE(b.size(), size_t(WSHEADERBYTES + SIDEBLOCKBYTES));
+    const uint8_t head[8] = {0xAA, 0x03, 0x11, 0x10, 0x11, 0x01, 0xE9, 0xA4};
+    EXPECT_EQ(Bytes(b.begin(), b.begin() + 8), Bytes(head, head + 8));
+    EXPECT_EQ(le(b, 8, 8), 0x200u);
+    uint64_t heapbytes = le(b, 16, 8);
+    EXPECT_LE(heapbytes, uint64_t(heapend - heapstart + 1) * 8);
+    EXPECT_EQ(le(b, 24, 8), 1032u);
+    EXPECT_EQ(le(b, 32, 4), 1u);
+    EXPECT_EQ(le(b, 36, 4), 0u);
+    EXPECT_EQ(b.size(), 40 + 1032 + heapbytes);
+    // The heap's first pocket lies at the base, the end word is zero.
+    EXPECT_LT(int64_t(le(b, 1072, 8)), 0);
+    EXPECT_EQ(le(b, b.size() - 8, 8), 0u);
+}
+
+TEST_F(WsImage, SavingLeavesEveryWordOfTheHeapAndRootAsItWas) {
+    sample();
+    compact(0, -1);
+    std::vector<W> heap = heapwords();
+    std::vector<W> root(rootarea, rootarea + ROOTWORDS);
+    ASSERT_EQ(wssave(file("a.vws").c_str(), IK_WS), 0);
+    EXPECT_EQ(heapwords(), heap);
+    EXPECT_EQ(std::vector<W>(rootarea, rootarea + ROOTWORDS), root);
+    // A failed save too: its folder does not exist.
+    EXPECT_EQ(wssave(file("none/b.vws").c_str(), IK_WS), LC_NOTCREATED);
+    EXPECT_EQ(heapwords(), heap);
+}
+
+TEST_F(WsImage, LoadingGivesBackTheHeapThatWasSaved) {
+    sample();
+    std::string path = file("round.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes b = slurp(path);
+    ASSERT_EQ(runquiet(U"⎕EX 'v' 't' ⋄ gone←1"), 0u);
+    // The image was written for a heap at 512: every pointer is relocated.
+    ASSERT_EQ(loadbytes(b), 0);
+    EXPECT_TRUE(defined(U"v"));
+    EXPECT_TRUE(defined(U"n.x"));
+    EXPECT_FALSE(defined(U"gone"));
+    EXPECT_EQ(runquiet(U"z←(sq 7)=49"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// ---- refusals of the header: nothing changes -------------------------------------------------
+
+struct HeaderCase {
+    const char* what;
+    size_t at;
+    uint8_t value;
+    int code;
+};
+const HeaderCase headercases[] = {
+    {"a later revision", 3, 0x11, LC_LATER},
+    {"the palvo edition", 2, 0x63, LC_PALVO},
+    {"a revision before 11.0", 2, 0x0A, LC_TOOOLD},
+    {"a session file", 1, IK_SESSION, LC_NOTWS},
+    {"a crash file", 1, IK_CORE, LC_NOTWS},
+    {"no image mark", 0, 0xAB, LC_NOTWS},
+    {"an older revision not converted", 3, 0x00, LC_CANNOTLOAD},
+    {"a big-endian writer", 7, 0x24, LC_CANNOTLOAD},
+    {"an 8-bit character edition", 7, 0xA0, LC_CANNOTLOAD},
+    {"a side block of another size", 24, 0x09, LC_NOTWS},
+    {"pocket areas", 32, 0x02, LC_NOTWS},
+    {"a heap size not in words", 16, 0x03, LC_NOTWS},
+};
+
+class WsHeader : public WsImage, public testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(WsHeader, IsRefusedWithItsCodeAndTheWorkspaceUnchanged) {
+    sample();
+    std::string path = file("h.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes b = slurp(path);
+    const HeaderCase& c = GetParam();
+    b[c.at] = c.value;
+    if (c.at == 3 && c.value == 0x11) b[2] = 0x11;   // 0x1111
+    if (c.at == 2 && c.value == 0x0A) b[3] = 0xFF;   // 0x0AFF
+    compact(0, -1);
+    std::vector<W> heap = heapwords();
+    EXPECT_EQ(loadbytes(b), c.code);
+    EXPECT_EQ(heapwords(), heap);
+    EXPECT_TRUE(defined(U"v"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsHeader, testing::ValuesIn(headercases),
+                         [](const testing::TestParamInfo<HeaderCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(WsImage, TheLoadMessagesAreNumberedFrom679To721) {
+    EXPECT_EQ(std::u16string(loadmsg(-679)), u"Cannot perform operation with trace/edit windows open.");
+    EXPECT_EQ(std::u16string(loadmsg(LC_NOTWS)), u" is not a ws.");
+    EXPECT_EQ(std::u16string(loadmsg(LC_LATER)), u"this WS requires a later version of the interpreter.");
+    EXPECT_EQ(std::u16string(loadmsg(LC_CANNOTLOAD)), u"Workspace cannot be loaded");
+    EXPECT_EQ(std::u16string(loadmsg(-721)), u"64-bit version is needed to load this workspace");
+    EXPECT_EQ(loadmsg(-678), nullptr);
+    EXPECT_EQ(loadmsg(-722), nullptr);
+}
+
+// ---- damaged and hostile images: a code and a clear workspace ---------------------------------
+
+TEST_F(WsImage, EveryTruncationGivesACodeAndAClearWorkspace) {
+    nostress();
+    sample();
+    std::string path = file("t.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes b = slurp(path);
+    // Every length through the header, the root area and the first pockets,
+    // then lengths spread over the heap, and the last bytes one by one.
+    for (size_t n = 0; n < b.size(); n += n < 1600 || n + 16 >= b.size() ? 1 : 97) {
+        // Exactly n bytes: a read past them is a fault the sanitizer sees.
+        Bytes cut(b.begin(), b.begin() + n);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        ASSERT_EQ(loadbytes(cut), LC_NOTWS) << n;
+        if (n >= WSHEADERBYTES + SIDEBLOCKBYTES) {
+            ASSERT_FALSE(defined(U"mark")) << n;
+        }
+    }
+    EXPECT_EQ(loadbytes(b), 0);
+    EXPECT_TRUE(defined(U"v"));
+}
+
+TEST_F(WsImage, FlippedSizeAndReferenceBitsNeverCrashTheLoaderAndAFailureLeavesAClearWorkspace) {
+    nostress();
+    sample();
+    std::string path = file("f.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes b = slurp(path);
+    std::vector<size_t> sizes;   // byte offsets of the size words
+    for (size_t at = WSHEADERBYTES + SIDEBLOCKBYTES; at + 8 < b.size();) {
+        sizes.push_back(at);
+        W s = W(le(b, at, 8));
+        at += size_t(s < 0 ? -s : s) * 8;
+    }
+    // The reference words, found through the visitors in the loaded image,
+    // which lies at the heap start in the same order.
+    ASSERT_EQ(loadbytes(b), 0);
+    std::vector<size_t> refs;
+    struct Finder {
+        static void slot(W* s, void* d) {
+            if (s >= heapstart && s < heapend && isref(*s))
+                static_cast<std::vector<size_t>*>(d)->push_back(WSHEADERBYTES + SIDEBLOCKBYTES + size_t(s - heapstart) * 8);
+        }
+    };
+    walkall(Finder::slot, &refs);
+    ASSERT_FALSE(refs.empty());
+    uint64_t seed = 0x9E3779B97F4A7C15u;
+    int refused = 0;
+    for (int round = 0; round < 1500; round++) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        // Any bit of a size word or of a reference word: the sizes, extents
+        // and references that the checking pass governs.
+        const std::vector<size_t>& from = (seed >> 40) % 2 ? sizes : refs;
+        size_t at = from[size_t(seed >> 42) % from.size()] + size_t(seed >> 20) % 8;
+        Bytes d = b;
+        d[at] ^= uint8_t(1u << ((seed >> 24) & 7));
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        int code = loadbytes(d);
+        if (code) {
+            refused++;
+            ASSERT_EQ(code, LC_NOTWS) << at;
+            ASSERT_FALSE(defined(U"mark")) << at;
+        }
+        // Whatever was loaded, the interpreter goes on working.
+        ASSERT_EQ(runquiet(U"w←+/⍳100"), 0u) << at;
+    }
+    EXPECT_GT(refused, 0);
+}
+
+// A pocket of the image: its word offset in the file bytes.
+struct Found {
+    size_t at;    // byte offset of its size word
+    UW words;
+};
+
+class WsHostile : public WsImage {
+protected:
+    Bytes image;
+    uint64_t base = 0x200;
+    void SetUp() override {
+        WsImage::SetUp();
+        nostress();
+        sample();
+        ASSERT_EQ(runquiet(U"deep←(⍳3) 'ab' (2 2⍴⍳4)"), 0u);
+        std::string path = file("x.vws");
+        ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+        image = slurp(path);
+    }
+    // The first in-use pocket of kind k whose words pass test.
+    template <class T>
+    Found find(uint32_t k, T test) {
+        for (size_t at = 1072; at + 8 < image.size();) {
+            W s = W(le(image, at, 8));
+            UW n = UW(s < 0 ? -s : s);
+            if (s < 0 && (le(image, at + 16, 4) & KW_KIND) == k &&
+                test(reinterpret_cast<const W*>(image.data() + at)))
+                return {at, n};
+            at += n * 8;
+        }
+        ADD_FAILURE() << "no such pocket";
+        return {0, 0};
+    }
+    void expectrefused() {
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        EXPECT_EQ(loadbytes(image), LC_NOTWS);
+        EXPECT_FALSE(defined(U"mark"));
+        EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
+    }
+    // A nested vector of three items that are all pockets.
+    Found nested3() {
+        return find(PK_NESTED, [](const W* p) { return prank(const_cast<W*>(p)) == 1 && p[3] == 3 && isref(p[4]); });
+    }
+};
+
+TEST_F(WsHostile, AShapeWhoseProductOverflows) {
+    Found f = find(PK_SIMPLE, [](const W* p) { return prank(const_cast<W*>(p)) == 2; });
+    putle(image, f.at + 24, uint64_t(1) << 40);
+    putle(image, f.at + 32, uint64_t(1) << 40);
+    expectrefused();
+}
+
+// One word of the three-item nested vector made wrong: its size word, its
+// length or its first item's pointer.
+struct WordCase {
+    const char* what;
+    size_t word;                                    // word of the pocket
+    uint64_t (*value)(uint64_t old, uint64_t end);  // end: the base plus the image's size
+};
+const WordCase wordcases[] = {
+    {"a size word overrunning the heap", 0, [](uint64_t, uint64_t end) { return uint64_t(-W(end)); }},
+    {"a free block overrunning the heap", 0, [](uint64_t, uint64_t end) { return end; }},
+    {"an array longer than its pocket", 3, [](uint64_t, uint64_t) { return uint64_t(1000); }},
+    {"a pointer past the heap", 4, [](uint64_t, uint64_t end) { return end + 4096; }},
+    {"a pointer into the middle of a pocket", 4, [](uint64_t old, uint64_t) { return old + 8; }},
+    {"a pointer below the base", 4, [](uint64_t, uint64_t) { return uint64_t(600); }},
+    {"a pointer not on a word", 4, [](uint64_t old, uint64_t) { return old + 3; }},
+};
+
+class WsHostileWord : public WsHostile, public testing::WithParamInterface<WordCase> {};
+
+TEST_P(WsHostileWord, IsRefused) {
+    Found f = nested3();
+    size_t at = f.at + 8 * GetParam().word;
+    putle(image, at, GetParam().value(le(image, at, 8), base + image.size()));
+    expectrefused();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsHostileWord, testing::ValuesIn(wordcases),
+                         [](const testing::TestParamInfo<WordCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(WsHostile, APointerToAFreeBlock) {
+    Found f = nested3();
+    Found g = find(PK_SIMPLE, [](const W* p) { return prank(const_cast<W*>(p)) == 2; });
+    putle(image, g.at, g.words);   // the array becomes a free block
+    putle(image, f.at + 32, base + (g.at - 1072));
+    expectrefused();
+}
+
+TEST_F(WsHostile, KindsThatAreNeverSaved) {
+    for (uint32_t k : {uint32_t(PK_ROOT), uint32_t(PK_FOURREF), uint32_t(PK_PLAIN), uint32_t(PK_PAIRTABLE)}) {
+        SCOPED_TRACE(k);
+        SetUp();
+        Found f = nested3();
+        uint32_t kw = uint32_t(le(image, f.at + 16, 4));
+        kw = (kw & ~KW_KIND) | k;
+        for (int i = 0; i < 4; i++) image[f.at + 16 + size_t(i)] = uint8_t(kw >> (8 * i));
+        expectrefused();
+        TearDown();
+    }
+}
+
+TEST_F(WsHostile, ACountBelowTheReferencesToAPocket) {
+    Found f = nested3();
+    size_t item = 1072 + size_t(le(image, f.at + 32, 8) - base);
+    putle(image, item + 8, 0);
+    expectrefused();
+}
+
+TEST_F(WsHostile, AReferenceVectorLongerThanItsPocket) {
+    Found f = find(PK_REFVEC, [](const W*) { return true; });
+    uint32_t kw = uint32_t(le(image, f.at + 16, 4)) | 0xFFF0u;
+    for (int i = 0; i < 4; i++) image[f.at + 16 + size_t(i)] = uint8_t(kw >> (8 * i));
+    expectrefused();
+}
+
+TEST_F(WsHostile, ARootReferenceOutsideTheHeap) {
+    putle(image, 40 + 8 * RW_ZILDE, base + image.size() * 2);
+    expectrefused();
+}
+
+// ---- a crash during a save leaves the old file or the new one ---------------------------------
+
+#ifndef _WIN32
+int killat, steps;
+void killhook(int) {
+    if (++steps == killat) raise(SIGKILL);
+}
+
+TEST_F(WsImage, KilledAtAnyWriteFlushOrRenameTheTargetIsTheOldImageOrTheNewPosix) {
+    nostress();
+    std::string path = file("k.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes old = slurp(path);
+    sample();
+    ASSERT_EQ(runquiet(U"big←1000 1000⍴0.5"), 0u);
+    // The new image, and how many steps its save takes.
+    std::string ref = file("ref.vws");
+    killat = 0;
+    steps = 0;
+    pfile_iohook = killhook;
+    ASSERT_EQ(wssave(ref.c_str(), IK_WS), 0);
+    pfile_iohook = nullptr;
+    int total = steps;
+    Bytes fresh = slurp(ref);
+    ASSERT_GT(total, 3);
+    for (int k = 1; k <= total; k++) {
+        spill(path, old);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            killat = k;
+            steps = 0;
+            pfile_iohook = killhook;
+            _exit(wssave(path.c_str(), IK_WS) == 0 ? 0 : 1);
+        }
+        int status;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        // Killed, or (when this save took fewer steps) finished.
+        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << k;
+        Bytes now = slurp(path);
+        ASSERT_TRUE(now == old || now == fresh) << "killed at step " << k << " of " << total;
+        ImageSource src{-1, now.data(), now.size()};
+        ASSERT_EQ(wsload(&src), 0) << k;
+    }
+}
+#endif
+
+}  // namespace
