@@ -57,6 +57,10 @@ bool nothingtorun(W* code, uint32_t entry) {
             f[FF_LINE] = line + 1;
             continue;
         }
+        if (sihooks.profline) {
+            sihooks.profline(f, line);
+            f = sitop();
+        }
         execflags[XF_STMTVALUE] = execflags[XF_TOFRAME] = 0;
         uint8_t* b = linebase();
         W end = e >> 16;
@@ -185,6 +189,7 @@ bool resultvalue(W* fn, uint32_t syntax) {
     reg(REG_LINE).pocket = si_ref(fn[FP_CODE]);
     si_drop(&rootarea[RW_AUX]);
     f[FF_LINE] = 1;
+    if (sihooks.profenter) sihooks.profenter(f);
     lineloop();
 }
 

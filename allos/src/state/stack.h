@@ -243,6 +243,7 @@ struct SiHooks {
     // Profiler intervals of function and dfn frames (nothing when it is off).
     void (*profenter)(W* frame);
     void (*profleave)(W* frame);
+    void (*profline)(W* frame, W line);
     // Monitor: thread CPU and elapsed times in milliseconds, and the 4-integer
     // counter record of a line of the function (null when not monitored).
     uint64_t (*cputime)();

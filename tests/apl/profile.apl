@@ -1,0 +1,28 @@
+#! -q
+      ⎕PROFILE 'state'
+      ⍴⎕PROFILE 'data'
+      ⍴⎕PROFILE 'tree'
+      ⎕PROFILE 'calibrate'
+      ⎕PROFILE 'sta'
+      ⎕PROFILE 'start' 'elapsed'
+      ⎕PROFILE 'stop'
+      ⎕PROFILE 'start'
+      ⎕PROFILE 'clear'
+      ⎕PROFILE 'Start' 'Cpu'
+      2⊃⎕PROFILE 'state'
+      ⎕PROFILE 'clear'
+      ⎕FX 'r←g x' 'r←x+1'
+      ⎕FX 'r←f x' 'r←x' 'r←g¨⍳3' 'r←g r'
+      ⎕PROFILE 'start' 'none'
+      z←f 1
+      ⎕PROFILE 'stop'
+      d←⎕PROFILE 'data'
+      d[;1 2 3]
+      1 2 ⎕PROFILE 'data'
+      t←⎕PROFILE 'tree'
+      t[;1 2 3 4]
+      8 ⎕PROFILE 'data'
+      (,8) ⎕PROFILE 'data'
+      1 ⎕PROFILE 'state'
+      ⎕PROFILE 'clear'
+      ⎕PROFILE 'state'
