@@ -3,6 +3,7 @@
 // line that ran, per call path.  Records live in the process heap.
 #include "sysfns/profile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -87,9 +88,18 @@ void openblock_now() {
     b->time -= prof.read();
 }
 
+bool dfnframe(W* f) { return hastag(f, TAG_DFN); }
+
+// The symbol that names the function of a frame: a dfn takes the name of
+// the definition that owns its code.
+W* namesym(W* f) {
+    if (dfnframe(f)) return sihooks.curfn ? sihooks.curfn(f) : nullptr;
+    return sihooks.fnnamesym ? sihooks.fnnamesym(f[FF_FN]) : nullptr;
+}
+
 // The function's full name: its space's path, a full stop and the name.
 UW fullname(W* f, char16_t* out, UW cap) {
-    W* node = sihooks.fnnamesym ? sihooks.fnnamesym(f[FF_FN]) : nullptr;
+    W* node = namesym(f);
     if (!node) {
         static const char16_t unnamed[] = u"<unnamed dfn>";
         UW n = sizeof unnamed / 2 - 1;
@@ -108,7 +118,21 @@ UW fullname(W* f, char16_t* out, UW cap) {
     return path + 1 + len;
 }
 
-void enter(W* f) {
+// A dfn counts an entry only as its own outermost activation: not when the
+// nearest dfn frame below it runs the same code.
+bool nestedactivation(W* f) {
+    if (!dfnframe(f)) return false;
+    for (W v = f[F_LINK]; isref(v); v = P(v)[F_LINK]) {
+        W* g = P(v);
+        if (dfnframe(g)) return g[DF_CODE] == f[DF_CODE] && g[DF_ENTRY] == f[DF_ENTRY];
+        if (pclass(g) == FC_FUNCTION || pclass(g) == FC_BASE) return false;
+    }
+    return false;
+}
+
+// Find or make the record of the function of frame f under the current one
+// and make it current.
+void findrec(W* f) {
     char16_t name[512];
     UW n = fullname(f, name, 512);
     Rec** list = prof.cur ? &prof.cur->child : &prof.top;
@@ -127,9 +151,13 @@ void enter(W* f) {
         *list = r;
     }
     prof.cur = r;
-    r->c.hits++;
-    r->c.entries++;
     prof.line = -1;
+}
+
+void enter(W* f) {
+    findrec(f);
+    prof.cur->c.hits++;
+    if (!nestedactivation(f)) prof.cur->c.entries++;
 }
 
 void profenter(W* f) {
@@ -139,7 +167,8 @@ void profenter(W* f) {
 }
 
 void profleave(W* f) {
-    if (pclass(f) != FC_FUNCTION || fsubkind(f) != FN_RUNNING || !prof.cur) return;
+    bool fnframe = pclass(f) == FC_FUNCTION && (fsubkind(f) == FN_RUNNING || fsubkind(f) == FN_SUSPENDED);
+    if (!prof.cur || (!dfnframe(f) && !fnframe)) return;
     closeat(prof.read());
     prof.line = prof.cur->callerline;
     prof.cur = prof.cur->parent;
@@ -150,22 +179,73 @@ void profleave(W* f) {
     openblock_now();
 }
 
-void profline(W* f, W line) {
-    closeat(prof.read());
-    prof.line = -1;
+// The number of lines of the frame's function.
+W framelines(W* f) {
+    W code = dfnframe(f) ? f[DF_CODE] : P(f[FF_FN])[FP_CODE];
+    return isref(code) && pkind(P(code)) == PK_DATA ? W(codelines(P(code))) : 1;
+}
+
+// Make line of the current record current, its block grown when the line
+// lies beyond the record's lines.
+Counters* makecurrent(W* f, W line) {
     Rec* r = prof.cur;
-    if (!r) return;
     if (line >= r->slots) {
-        W n = W(codelines(P(P(f[FF_FN])[FP_CODE])));
-        if (n <= line) n = line + 1;
+        W n = std::max(framelines(f), line + 1);
         r->lines = static_cast<Counters*>(heapalloc(r->lines, size_t(n) * sizeof(Counters)));
         std::memset(r->lines + r->slots, 0, size_t(n - r->slots) * sizeof(Counters));
         r->slots = int32_t(n);
     }
     prof.line = int32_t(line);
-    r->lines[line].hits++;
-    r->lines[line].entries++;
+    return &r->lines[line];
+}
+
+// A line starts: a function's line from its frame; a dfn's statement
+// (line below 0) counts only when it begins another line.
+void profline(W* f, W line) {
+    if (!prof.cur) return;
+    if (line < 0) {
+        line = sihooks.frameline ? sihooks.frameline(f) : 0;
+        if (line == prof.line) return;
+    }
+    closeat(prof.read());
+    Counters* c = makecurrent(f, line);
+    c->hits++;
+    c->entries++;
     openblock_now();
+}
+
+// The functions running on the state indicator when collecting starts, the
+// oldest first: the position they give is built as if each had been entered.
+W** pathbuf;   // kept until the next start, so that an error leaks nothing
+
+bool levelframe(W* f) {
+    if (dfnframe(f)) return true;
+    return pclass(f) == FC_FUNCTION && fsubkind(f) == FN_RUNNING && isref(f[FF_FN]) && pkind(P(f[FF_FN])) == PK_FUNCTION;
+}
+
+// A suspension is where the session's own lines begin.
+bool suspension(W* f) {
+    return dfnframe(f) ? (f[DF_FLAGS] & DFF_SUSPENDED) != 0 : pclass(f) == FC_FUNCTION && fsubkind(f) == FN_SUSPENDED;
+}
+
+void buildpath() {
+    std::free(pathbuf);
+    pathbuf = nullptr;
+    size_t n = 0;
+    for (W v = rootarea[RW_SIHEAD]; isref(v) && !suspension(P(v)); v = P(v)[F_LINK]) n += levelframe(P(v));
+    if (!n) return;
+    pathbuf = static_cast<W**>(heapalloc(nullptr, n * sizeof(W*)));
+    size_t k = n;
+    for (W v = rootarea[RW_SIHEAD]; k; v = P(v)[F_LINK])
+        if (levelframe(P(v))) pathbuf[--k] = P(v);
+    // Only the process heap is used from here on: the frames stay put.
+    for (size_t i = 0; i < n; i++) {
+        W* f = pathbuf[i];
+        findrec(f);
+        makecurrent(f, dfnframe(f) ? (sihooks.frameline ? sihooks.frameline(f) : 0) : f[FF_LINE]);
+    }
+    std::free(pathbuf);
+    pathbuf = nullptr;
 }
 
 void setactive(bool on) {
@@ -195,8 +275,9 @@ void clear() {
     prof.read = nullptr;
 }
 
-int clearevent(int) {
-    clear();
+// Clearing or loading the workspace and ending the interpreter clear the data.
+int clearevent(int code) {
+    if (code == EV_RESETHOOKS || code == EV_FRESHWS) clear();
     return 0;
 }
 
@@ -274,7 +355,10 @@ void start(int mode) {
     prof.timer = index;
     prof.read = timersources[index].read;
     if (prof.overhead[index] < 0) calibrate(index, false);
-    if (!prof.active) setactive(true);
+    if (prof.active) return;
+    setactive(true);
+    buildpath();
+    openblock_now();
 }
 
 void stop(double r) {
@@ -309,7 +393,7 @@ void statevector() {
 // One report row; times in seconds until written.
 struct Row {
     const char16_t* name;
-    int32_t depth, line, hits, intervals, inclint;
+    int32_t depth, line, hits, entries, intervals, inclint;
     double excl, incl;
 };
 
@@ -356,7 +440,8 @@ size_t countlines(Rec* r) {
 
 Row blockrow(const Counters& c, double r) {
     Row x{};
-    x.hits = c.entries;
+    x.hits = c.hits;
+    x.entries = c.entries;
     x.intervals = x.inclint = c.intervals;
     x.excl = x.incl = c.time + c.running * r;
     return x;
@@ -457,7 +542,7 @@ struct Merged {
 };
 
 void mergeinto(Merged* m, Snap* s) {
-    m->own.hits += s->own.hits;
+    m->own.hits += s->own.entries;
     m->own.intervals += s->own.intervals;
     m->own.excl += s->own.excl;
     if (!ancestornamed(s)) {
@@ -466,7 +551,7 @@ void mergeinto(Merged* m, Snap* s) {
     }
     for (int32_t i = 0; i < s->rec->slots && i < m->slots; i++) {
         Row& l = m->lines[i];
-        l.hits += s->lines[i].hits;
+        l.hits += s->lines[i].entries;
         l.intervals += s->lines[i].intervals;
         l.excl += s->lines[i].excl;
         if (coverage()) l.inclint |= s->lines[i].inclint;
@@ -564,16 +649,22 @@ double cellnumber(const Row& x, int c) {
 
 bool floatcolumn(int c) { return c == 4 || c == 5; }
 
-UW namewords(const char16_t* s) { return UW(arraywords(ET_WCHAR16, 1, std::char_traits<char16_t>::length(s))); }
-
 // A column as a vector (c counts from 0 = depth, 1 = name ...).
 W* columnvector(int c) {
     UW n = rep.nrows;
     if (c == 1) {
+        ProtectedLocal keep;
         W* z = getarray(ET_NESTED, 1, n);
-        W* d = static_cast<W*>(pdata(z));
-        if (!n) d[0] = si_ref(rootarea[RW_EMPTYSTR]);
-        for (UW i = 0; i < n; i++) d[i] = A(mkwstr(rep.rows[i].name));
+        std::memset(pdata(z), 0, std::max<UW>(n, 1) * sizeof(W));
+        protpush(&keep, A(z));
+        if (!n) static_cast<W*>(pdata(z))[0] = si_ref(rootarea[RW_EMPTYSTR]);
+        for (UW i = 0; i < n; i++) {
+            W item = A(mkwstr(rep.rows[i].name));
+            static_cast<W*>(pdata(P(keep.pocket)))[i] = item;
+        }
+        z = P(keep.pocket);
+        keep.pocket = 0;   // the reference goes to the caller
+        protdrop(&keep);
         return z;
     }
     if (floatcolumn(c)) {
@@ -590,44 +681,45 @@ W* columnvector(int c) {
     return z;
 }
 
-// The columns of a report: with chosen (column numbers counting from 1) a
-// vector of column vectors, else a matrix with ⍬ in function rows' line.
-void report(bool tree, W* chosen) {
+// The nested result, built in the result register: items are stored as
+// they are made, each allocation being free to move the result.
+W* resultitems() { return static_cast<W*>(pdata(P(reg(REG_RESULT).pocket))); }
+
+void newresult(W* z) {
+    std::memset(pdata(z), 0, std::max<UW>(pocketcount(z), 1) * sizeof(W));
+    reg(REG_RESULT).pocket = A(z);
+}
+
+// The columns of a report: with chosen (column numbers counting from 1, in
+// the left-argument register) a vector of column vectors, else a matrix with
+// ⍬ in function rows' line.
+void report(bool tree, bool chosen) {
     int ncols = tree ? 8 : 7, base = tree ? 0 : 1;
-    UW n = rep.nrows;
-    UW names = 0;
-    for (UW i = 0; i < n; i++) names += namewords(rep.rows[i].name);
-    UW cell = UW(arraywords(ET_FLOAT, 0, 1));
     if (chosen) {
-        UW k = pocketcount(chosen);
-        wsreserve(W(arraywords(ET_NESTED, 1, k) + k * (names + arraywords(ET_NESTED, 1, n) + arraywords(ET_FLOAT, 1, n)) + 16));
-        W* z = getarray(ET_NESTED, 1, k);
+        UW k = pocketcount(P(reg(REG_LEFT).pocket));
+        newresult(getarray(ET_NESTED, 1, k));
         for (UW j = 0; j < k; j++) {
-            int c = int(pock_intat(chosen, j, 0)) - 1 + base;
-            static_cast<W*>(pdata(z))[j] = A(columnvector(c));
+            int c = int(pock_intat(P(reg(REG_LEFT).pocket), j, 0)) - 1 + base;
+            W item = A(columnvector(c));
+            resultitems()[j] = item;
         }
-        wsreserveend();
-        reg(REG_RESULT).pocket = A(z);
         return;
     }
-    wsreserve(W(arraywords(ET_NESTED, 2, n * UW(ncols)) + names + n * UW(ncols) * cell + 16));
-    W* z = getmatrix(ET_NESTED, n, UW(ncols));
-    W* d = static_cast<W*>(pdata(z));
-    if (!n) d[0] = si_ref(rootarea[RW_ZILDE]);
+    UW n = rep.nrows;
+    newresult(getmatrix(ET_NESTED, n, UW(ncols)));
+    if (!n) resultitems()[0] = si_ref(rootarea[RW_ZILDE]);
     for (UW i = 0; i < n; i++) {
-        const Row& x = rep.rows[i];
         for (int j = 0; j < ncols; j++) {
+            const Row& x = rep.rows[i];
             int c = j + base;
             W* item;
             if (c == 1) item = mkwstr(x.name);
             else if (c == 2 && x.line < 0) item = P(si_ref(rootarea[RW_ZILDE]));
             else if (floatcolumn(c)) item = mkfloat(cellnumber(x, c));
             else item = mkintf(int64_t(cellnumber(x, c)));
-            d[i * UW(ncols) + UW(j)] = A(item);
+            resultitems()[i * UW(ncols) + UW(j)] = A(item);
         }
     }
-    wsreserveend();
-    reg(REG_RESULT).pocket = A(z);
 }
 
 // The left argument of DATA and TREE: column numbers from 1 to ncols.
@@ -660,7 +752,7 @@ void quadprofile() {
     case K_TREE: {
         if (l) checkcolumns(P(l), k == K_TREE ? 8 : 7);
         reportrows(k == K_TREE, r);
-        report(k == K_TREE, l ? P(reg(REG_LEFT).pocket) : nullptr);
+        report(k == K_TREE, l != 0);
         reportfree();
         return;
     }
