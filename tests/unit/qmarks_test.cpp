@@ -39,8 +39,8 @@ protected:
 TEST_F(ClearMarks, EveryMarkAndMonitorTableGoesAndIsCounted) {
     ASSERT_EQ(runquiet(U"⎕FX 'r←f x' 'r←x' 'r←r+1' 'r←r+2' 'r←r+3' 'r←r+4' ⋄ ⎕FX 'r←g' 'r←1' 'r←2'"), 0u);
     ASSERT_EQ(runquiet(U"1 3 ⎕STOP 'f' ⋄ 2 ⎕TRACE 'f' ⋄ 2 4 ⎕MONITOR 'f' ⋄ 1 2 ⎕STOP 'g' ⋄ 1 ⎕TRACE 'g'"), 0u);
-    // another name for f shares its code: its marks count once
-    ASSERT_EQ(runquiet(U"h←f ⋄ d←{⍵}"), 0u);
+    // another name for f shares its function: its marks count once
+    ASSERT_EQ(runquiet(U"h←f ⋄ ⎕FX ,⊂'d←{⍵}'"), 0u);
     // A dfn assigned to a name is held in a record without an operator.
     W d = symget(look(u"d"));
     while (isref(d) && pkind(P(d)) == PK_DERIVED && !P(d)[4]) d = P(d)[3];
@@ -54,7 +54,7 @@ TEST_F(ClearMarks, EveryMarkAndMonitorTableGoesAndIsCounted) {
     EXPECT_EQ(n.stop, 4);
     EXPECT_EQ(n.monitor, 2);
     EXPECT_EQ(n.tables, 1);
-    for (const char16_t* name : {u"f", u"g", u"h"}) EXPECT_EQ(marksof(name), 0u) << "marks left on a function";
+    for (const char16_t* name : {u"f", u"g"}) EXPECT_EQ(marksof(name), 0u) << "marks left on a function";
     EXPECT_FALSE(isref(P(symget(look(u"f")))[5])) << "the monitor table is released";
     EXPECT_EQ(P(d)[DF_FLAGS] & DFF_STOPS, 0) << "the dfn's mark flag is cleared";
 

@@ -9,6 +9,7 @@
 
 #include "appshell/timing.h"
 #include "exec/apply.h"
+#include "exec/handlerrows.h"
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
 #include "exec/resultwanted.h"
@@ -337,9 +338,9 @@ void qmarks_init() {
     sihooks.cputime = cpuclock;
     sihooks.elapsed = wallclock;
     sihooks.tracehead = tracehead;
-    sethandler(CODE_STOP, quadstop, quadstop);
-    sethandler(CODE_TRACE, quadtrace, quadtrace);
-    sethandler(CODE_MONITOR, quadmonitor, quadmonitor);
-    sethandler(CODE_LOCK, quadlock, quadlock);
-    sethandler(CODE_REFS, quadrefs, nullptr);
+    static const HandlerRow rows[] = {
+        {CODE_STOP, quadstop, quadstop}, {CODE_TRACE, quadtrace, quadtrace}, {CODE_MONITOR, quadmonitor, quadmonitor},
+        {CODE_LOCK, quadlock, quadlock}, {CODE_REFS, quadrefs, nullptr},
+    };
+    sethandlers(rows);
 }
