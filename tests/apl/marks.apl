@@ -178,16 +178,6 @@ m[4]
 m[4]
       →
       ⍬ ⎕STOP 'm'
-      ⍝ a stop on line 0 suspends before the function is left
-      z←0 ⎕STOP 'm'
-      m 1
-
-m[0]
-      ⎕LC
-0
-      →⎕LC
-11
-      ⍬ ⎕STOP 'm'
       ⍝ a trace writes the line's value after its name and line number
       2 3 5 ⎕TRACE 'm'
       m 10
@@ -243,3 +233,8 @@ err[2] r←÷x
       (⎕MONITOR 'err')[;1 2 5]
 1 1 0
 2 1 0
+      ⍝ marks set after a suspension was cleared: the function is copied before it changes
+      z←2 ⎕STOP 'err' ⋄ z
+2
+      ⎕STOP 'err'
+2

@@ -43,8 +43,7 @@ bool nothingtorun(W* code, uint32_t entry) {
 
 [[noreturn]] void leave();
 
-// The stop event: the function suspends before the marked line (or, for
-// line 0, before it is left).
+// The stop event: the function suspends before the marked line.
 constexpr uint32_t EV_STOP = 1001;
 
 // Whether the frame was resumed at the line it is about to run, which then
@@ -175,8 +174,7 @@ bool resultvalue(W* fn, uint32_t syntax) {
     ctrl_frameat(-1);
     W* f = sitop();
     f[FF_LINE] = 0;
-    // A stop on line 0 suspends the function before it is left.
-    if (!takeresumed(f) && (lineentry(codeof(f), 0) & LM_STOP)) fail(EV_STOP, 0, 0);
+    kindword(f) &= ~FFK_RESUMED;
     W* fn = P(f[FF_FN]);
     uint32_t syntax = fnhdrflags(fn);
     slotrelease(&reg(REG_RESULT).pocket);

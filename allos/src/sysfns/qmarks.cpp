@@ -67,10 +67,25 @@ W* markedlines(W* node, uint32_t bit) {
     return z;
 }
 
-// Make the function in the node held in *node private, and its line table too.
+// Make the function in the node held in *node private, and its line table
+// too.  Each reference is moved out into a protected local while it is made
+// private: the copy's allocation may move the pocket that holds it.
 W* privatefn(W* node) {
-    pocketunshare(symvalslot(P(*node)));
-    pocketunshare(&P(symget(P(*node)))[FP_CODE]);
+    ProtectedLocal fn, code;
+    protpush(&fn);
+    protpush(&code);
+    W* slot = symvalslot(P(*node));
+    fn.pocket = *slot;
+    *slot = 0;
+    pocketunshare(&fn.pocket);
+    code.pocket = P(fn.pocket)[FP_CODE];
+    P(fn.pocket)[FP_CODE] = 0;
+    pocketunshare(&code.pocket);
+    P(fn.pocket)[FP_CODE] = code.pocket;
+    *symvalslot(P(*node)) = fn.pocket;
+    code.pocket = fn.pocket = 0;   // the references went back where they came from
+    protdrop(&code);
+    protdrop(&fn);
     return P(symget(P(*node)));
 }
 
