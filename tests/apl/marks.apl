@@ -22,6 +22,7 @@ f
 
       ⍝ marks do not change what the function does
       f 10
+f[2] 11
 20
       ⍝ ⎕MONITOR: the monitored lines with their counts, 0 × 5 for a function without
       2 4 ⎕MONITOR 'f'
@@ -157,3 +158,83 @@ DOMAIN ERROR
 Glob2
 a    
 q    
+      ⍝ marks act when the function runs: a stop suspends before its line
+      ⎕FX 'r←m x' 'r←x' 'r←r+1' 'r←r+2' 'r←r+3' 'r←r+4'
+m
+      z←4 ⎕STOP 'm'
+      m 5
+
+m[4]
+      ⎕LC
+4
+      r
+8
+      ⍝ resumed at the stopped line, the function runs past its stop
+      →⎕LC
+15
+      ⍝ and stops there again on the next call
+      m 7
+
+m[4]
+      →
+      ⍬ ⎕STOP 'm'
+      ⍝ a trace writes the line's value after its name and line number
+      2 3 5 ⎕TRACE 'm'
+      m 10
+m[2] 11
+m[3] 13
+m[5] 20
+20
+      z←m 20
+m[2] 21
+m[3] 23
+m[5] 30
+      ⍬ ⎕TRACE 'm'
+      ⎕FX 'r←tb x' 'r←x' '→(x>0)/3' 'r←r×2'
+tb
+      z←1 2 3 ⎕TRACE 'tb'
+      tb 1
+tb[1] 1
+tb[2]
+tb[3] 2
+2
+      tb 0
+tb[1] 0
+tb[2]
+tb[3] 0
+0
+      ⍝ a monitor counts the runs of its lines and their milliseconds
+      ⎕FX 'r←mon x' 'r←x' 'r←⎕DL 0.02' '→(x>0)/5' 'r←0' 'r←r+1'
+mon
+      z←2 3 4 5 ⎕MONITOR 'mon'
+      z←mon 1
+      z←mon 0
+      z←mon 1
+      (⎕MONITOR 'mon')[;1 2 5]
+2 3 0
+3 3 0
+4 1 0
+5 3 0
+      20≤(⎕MONITOR 'mon')[1;4]
+1
+      ⍝ setting the lines again starts the counts from zero
+      z←2 ⎕MONITOR 'mon'
+      ⎕MONITOR 'mon'
+2 0 0 0 0
+      ⍝ an error on a monitored line leaves its function with the counts kept
+      ⎕FX 'r←err x' 'r←x' 'r←÷x'
+err
+      z←1 2 ⎕MONITOR 'err'
+      z←err 0
+DOMAIN ERROR: Divide by zero
+err[2] r←÷x
+|         ∧
+      →
+      (⎕MONITOR 'err')[;1 2 5]
+1 1 0
+2 1 0
+      ⍝ marks set after a suspension was cleared: the function is copied before it changes
+      z←2 ⎕STOP 'err' ⋄ z
+2
+      ⎕STOP 'err'
+2

@@ -355,10 +355,15 @@ void callfn() {
 }
 
 // The value of an assignment goes on only when something to the left takes
-// it, or the statement's value is asked for (the last statement of a dfn or
-// an execute).
+// it, the statement's value is asked for (the last statement of a dfn or an
+// execute), or a traced line of a function assigns it.
+static bool tracedvalue() {
+    W* f = sitop();
+    return execflags[XF_TRACE] && f && pclass(f) == FC_FUNCTION && fsubkind(f) == FN_RUNNING;
+}
+
 static void assignedvalue() {
-    if (stmtstart(readpos()) && execflags[XF_NEEDRESULT] != 1) return;
+    if (stmtstart(readpos()) && execflags[XF_NEEDRESULT] != 1 && !tracedvalue()) return;
     W v = reg(REG_RIGHT).pocket;
     pcount(P(v))++;
     reg(REG_RESULT).pocket = v;

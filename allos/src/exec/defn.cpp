@@ -2,6 +2,7 @@
 #include "exec/defn.h"
 
 #include "exec/apply.h"
+#include "exec/handlerrows.h"
 #include "exec/bind.h"
 #include "exec/dfns.h"
 #include "exec/fixapfns.h"
@@ -93,11 +94,11 @@ void quador() {
 }  // namespace
 
 void defn_init() {
-    sethandler(CODE_FX, quadfx, nonce_handler);
-    sethandler(CODE_NR, quadnr, nonce_handler);
-    sethandler(CODE_CR, quadcr, nonce_handler);
-    sethandler(CODE_VR, quadvr, nonce_handler);
-    sethandler(CODE_OR, quador, nonce_handler);
+    static const HandlerRow rows[] = {
+        {CODE_FX, quadfx, nonce_handler}, {CODE_NR, quadnr, nonce_handler}, {CODE_CR, quadcr, nonce_handler},
+        {CODE_VR, quadvr, nonce_handler}, {CODE_OR, quador, nonce_handler},
+    };
+    sethandlers(rows);
     sihooks.fnnamesym = fnnamesym;
     dmbuild = dmtext;
 }

@@ -76,6 +76,7 @@ constexpr uint8_t septable[9][9] = {
 // The safe point between statements.
 void lineservices(W* d) {
     if (!(d[DF_FLAGS] & DFF_NOSERVICES)) safepoint(SAFE_DFN);
+    if (sihooks.profline) sihooks.profline(sitop(), -1);
 }
 
 int dfnreturn();
@@ -746,6 +747,7 @@ void dfncall() {
     }
     si_link(d);
     fnreg() = 0;
+    if (sihooks.profenter) sihooks.profenter(d);
     dfnstart(d);
 }
 
@@ -772,6 +774,7 @@ void dfnresume(W line) {
 
 void dfnexit() {
     W* d = dfnhead(1217);
+    if (sihooks.profleave) sihooks.profleave(d);
     si_drop(&itemreg());
     RegisterSlot& line = reg(REG_LINE);
     if (isref(d[DF_LINEPOCKET])) {

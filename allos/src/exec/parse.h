@@ -39,6 +39,7 @@ enum : int {
     XF_SKIPMARK = 15,    // the next line starts before its condition's end marker
     XF_DEFER14 = 14,     // deferred values may be present
     XF_DEFER18 = 18,
+    XF_TRACE = 19,       // the line runs under a trace mark: its assigned value is traced
 };
 
 // States of the run loop that other code jumps with.

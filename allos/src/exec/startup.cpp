@@ -52,6 +52,7 @@
 #include "sysfns/quadmap.h"
 #include "sysfns/quadsh.h"
 #include "sysfns/quadshad.h"
+#include "sysfns/profile.h"
 #include "sysfns/qmarks.h"
 #include "sysfns/qsym.h"
 #include "sysfns/quaddl.h"
@@ -177,6 +178,7 @@ int aplstart() {
     quaddr_init();
     qsym_init();
     qmarks_init();
+    profile_init();
     quadshad_init();
     quaddl_init();
     quadxt_init();

@@ -44,6 +44,25 @@ bool nothingtorun(W* code, uint32_t entry) {
 
 [[noreturn]] void leave();
 
+// The stop event: the function suspends before the marked line.
+constexpr uint32_t EV_STOP = 1001;
+
+// Whether the frame was resumed at the line it is about to run, which then
+// runs past its stop; the mark holds for that one line only.
+bool takeresumed(W* f) {
+    bool resumed = kindword(f) & FFK_RESUMED;
+    kindword(f) &= ~FFK_RESUMED;
+    return resumed;
+}
+
+// The marks of a line about to run: a stop suspends, a monitor mark starts
+// the line's clocks.  The trace mark acts when the line has run.
+void linemarks(W* f, W line, uint32_t e) {
+    bool resumed = takeresumed(f);
+    if ((e & LM_STOP) && !resumed) fail(EV_STOP, 0, int(line));
+    if (e & LM_MONITOR) si_linemark(1);
+}
+
 // Run the line that word 5 names: lines with nothing to run are passed over
 // without the executor.
 [[noreturn]] void lineloop() {
@@ -54,11 +73,21 @@ bool nothingtorun(W* code, uint32_t entry) {
         if (line < 1 || UW(line) >= codelines(code)) leave();
         safepoint(SAFE_FNLINE);
         uint32_t e = lineentry(code, uint32_t(line));
-        if (!(e & (LM_STOP | LM_TRACE | LM_MONITOR)) && nothingtorun(code, e)) {
-            f[FF_LINE] = line + 1;
-            continue;
+        if (e & (LM_STOP | LM_TRACE | LM_MONITOR)) {
+            linemarks(f, line, e);
+        } else {
+            kindword(f) &= ~FFK_RESUMED;
+            if (nothingtorun(code, e)) {
+                f[FF_LINE] = line + 1;
+                continue;
+            }
+        }
+        if (sihooks.profline) {
+            sihooks.profline(f, line);
+            f = sitop();
         }
         execflags[XF_STMTVALUE] = execflags[XF_TOFRAME] = 0;
+        execflags[XF_TRACE] = (e & LM_TRACE) != 0;
         uint8_t* b = linebase();
         W end = e >> 16;
         // A control keyword alone on its line (:EndFor, :Else, :EndIf ...)
@@ -148,6 +177,7 @@ bool resultvalue(W* fn, uint32_t syntax) {
     ctrl_frameat(-1);
     W* f = sitop();
     f[FF_LINE] = 0;
+    kindword(f) &= ~FFK_RESUMED;
     W* fn = P(f[FF_FN]);
     uint32_t syntax = fnhdrflags(fn);
     slotrelease(&reg(REG_RESULT).pocket);
@@ -188,13 +218,19 @@ bool resultvalue(W* fn, uint32_t syntax) {
     reg(REG_LINE).pocket = si_ref(fn[FP_CODE]);
     si_drop(&rootarea[RW_AUX]);
     f[FF_LINE] = 1;
+    if (sihooks.profenter) sihooks.profenter(f);
     lineloop();
 }
 
-// A line has run: an unassigned value is shown.
+// A line has run: an unassigned value is shown, or with the line's trace
+// mark its value is traced; a monitored line's times are added up.
 [[noreturn]] void afterline() {
     assignmode = 0;
+    W* f = sitop();
+    uint32_t e = lineentry(codeof(f), uint32_t(f[FF_LINE]));
+    if ((e & LM_TRACE) && sihooks.tracehead) sihooks.tracehead(f, isref(reg(REG_RESULT).pocket));
     showresult(53);
+    if (e & LM_MONITOR) si_linetime();
     sitop()[FF_LINE]++;
     lineloop();
 }
@@ -218,7 +254,7 @@ int fnline(char32_t* name, int64_t namecap, int64_t* lineno, char32_t* text, int
     W pos = errpos();
     // In a dfn written over the function's lines, the line of the error.
     W n = infn && !dfn ? f[FF_LINE] : linetab_find(code, pos);
-    if (n < (infn ? 1 : 0) || UW(n) >= codelines(code)) return 0;
+    if (n < 0 || UW(n) >= codelines(code)) return 0;
     W names = infn ? P(f[FF_FN])[FP_SYMVEC] : dfn[DF_SYMVEC];
     // Line 0's label code names the function; a dfn's record names it.
     W* node = infn ? P(P(names)[3 + labelindex(linelabelcode(code, 0))]) : si_fnname(dfn);
@@ -329,8 +365,9 @@ void si_branch() {
             // Resume: the function's line and names come back from its frame.
             si_restoreframe();
             f = sitop();
-            kindword(f) = (kindword(f) & ~0xFF0u) | FN_RUNNING << 4;
+            kindword(f) = (kindword(f) & ~0xFF0u) | FN_RUNNING << 4 | FFK_RESUMED;
             execflags[XF_SKIPMARK] = 1;
+            execflags[XF_TRACE] = 0;   // the session's line was not traced
             si_restorens(f);
             break;
         default:
@@ -348,6 +385,9 @@ namespace {
 // left in the registers go.
 void dropstatement(W line) {
     if (pclass(sitop()) == FC_STMTLIST) si_pop();
+    // A branch ends a traced or monitored line.
+    if (execflags[XF_TRACE] && sihooks.tracehead) sihooks.tracehead(sitop(), false);
+    si_linetime();
     for (int k : {REG_LEFT, REG_RIGHT, REG_RESULT}) slotrelease(&reg(k).pocket);
     si_drop(&fnreg());
     si_drop(&itemreg());

@@ -44,6 +44,7 @@ enum EventSlot : int {
     ES_AP,            // auxiliary processors
     ES_TRANSLATE,     // character translation tables
     ES_TURNAROUND,    // session output turnaround
+    ES_PROFILE,       // the profiler's collected data
     ES_OTHER,         // further subsystems take the slots from here on
     ES_COUNT = 23
 };

@@ -5,6 +5,7 @@
 #include "state/spacefns.h"
 
 #include "exec/apply.h"
+#include "exec/handlerrows.h"
 #include "exec/parse.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -429,8 +430,9 @@ void quaddf() {
 }  // namespace
 
 void spacefns_init() {
-    sethandler(CODE_NS, quadns, quadns);
-    sethandler(CODE_CS, quadcs, quadcs);
-    sethandler(CODE_EXPORT, quadexport, quadexport);
-    sethandler(CODE_DF, quaddf, nonce_handler);
+    static const HandlerRow rows[] = {
+        {CODE_NS, quadns, quadns}, {CODE_CS, quadcs, quadcs}, {CODE_EXPORT, quadexport, quadexport},
+        {CODE_DF, quaddf, nonce_handler},
+    };
+    sethandlers(rows);
 }

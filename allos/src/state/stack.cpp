@@ -330,7 +330,6 @@ void si_pushfn(uint32_t subkind) {
     f[FF_INST] = si_ref(stateentry(SE_CURINST));
     f[FF_TOKEN] = stateentry(SE_TOKEN);
     execflags[13] = 0;
-    if ((subkind == FN_SUSPENDED || subkind == FN_RUNNING) && sihooks.profenter) sihooks.profenter(f);
 }
 
 W si_popfn(int flag) {

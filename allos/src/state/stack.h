@@ -107,6 +107,7 @@ enum : int {
 };
 constexpr uint32_t FFK_STOPPED = 1u << 17;   // stopped at by the last cut to the suspension
 constexpr uint32_t FFK_PUSHED = 1u << 29;
+constexpr uint32_t FFK_RESUMED = 1u << 18;   // resumed at its line: that line's stop does not fire again
 
 // Context frame words.
 enum : int { CF_LEFT = 4, CF_RIGHT = 5, CF_FNREG = 6, CF_TOKEN = 8, CF_FLAGS = 9, CTXFRAMEWORDS = 12 };
@@ -243,11 +244,15 @@ struct SiHooks {
     // Profiler intervals of function and dfn frames (nothing when it is off).
     void (*profenter)(W* frame);
     void (*profleave)(W* frame);
+    void (*profline)(W* frame, W line);
     // Monitor: thread CPU and elapsed times in milliseconds, and the 4-integer
     // counter record of a line of the function (null when not monitored).
     uint64_t (*cputime)();
     uint64_t (*elapsed)();
     int64_t* (*monrecord)(W* fn, W line);
+    // Trace: write the head of a traced line's report (its function and line),
+    // ending the line when the line gives no value.
+    void (*tracehead)(W* frame, bool value);
     // Names of functions and dfn frames.
     W* (*fnnamesym)(W fn);
     W* (*fnframe)(W* frame, int flag);

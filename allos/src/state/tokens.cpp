@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "exec/apply.h"
+#include "exec/handlerrows.h"
 #include "exec/parse.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -284,7 +285,8 @@ uint64_t tget_deadline() {
 }
 
 void tokens_init() {
-    sethandler(CODE_TPUT, quadtput, quadtput);
-    sethandler(CODE_TGET, quadtget, quadtget);
-    sethandler(CODE_TREQ, quadtreq, nullptr);
+    static const HandlerRow rows[] = {
+        {CODE_TPUT, quadtput, quadtput}, {CODE_TGET, quadtget, quadtget}, {CODE_TREQ, quadtreq, nullptr},
+    };
+    sethandlers(rows);
 }

@@ -7,6 +7,7 @@
 #include "appshell/w3task.h"
 #include "exec/aplio.h"
 #include "exec/apply.h"
+#include "exec/handlerrows.h"
 #include "exec/ctrl.h"
 #include "exec/scan.h"
 #include "exec/token.h"
@@ -47,8 +48,8 @@ void qioinit() {
     disphooks.qqput = sessput;
     disphooks.qqreset = qqreset;
     disphooks.flush = flushout;
-    sethandler(48, formatplain, formatwidth);
-    sethandler(122, quadfmt, quadfmt);
+    static const HandlerRow rows[] = {{48, formatplain, formatwidth}, {122, quadfmt, quadfmt}};
+    sethandlers(rows);
 }
 
 bool outputallowed() { return !nosessionmode() || (optionword & OW_QUIETRES); }

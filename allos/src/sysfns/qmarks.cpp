@@ -4,9 +4,13 @@
 #include "sysfns/qmarks.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "appshell/timing.h"
 #include "exec/apply.h"
+#include "exec/handlerrows.h"
+#include "exec/dfns.h"
 #include "exec/fixfn.h"
 #include "exec/resultwanted.h"
 #include "memory/memory.h"
@@ -15,6 +19,7 @@
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "sysfns/host.h"
 #include "sysfns/qsym.h"
 
 namespace {
@@ -62,10 +67,25 @@ W* markedlines(W* node, uint32_t bit) {
     return z;
 }
 
-// Make the function in the node held in *node private, and its line table too.
+// Make the function in the node held in *node private, and its line table
+// too.  Each reference is moved out into a protected local while it is made
+// private: the copy's allocation may move the pocket that holds it.
 W* privatefn(W* node) {
-    pocketunshare(symvalslot(P(*node)));
-    pocketunshare(&P(symget(P(*node)))[FP_CODE]);
+    ProtectedLocal fn, code;
+    protpush(&fn);
+    protpush(&code);
+    W* slot = symvalslot(P(*node));
+    fn.pocket = *slot;
+    *slot = 0;
+    pocketunshare(&fn.pocket);
+    code.pocket = P(fn.pocket)[FP_CODE];
+    P(fn.pocket)[FP_CODE] = 0;
+    pocketunshare(&code.pocket);
+    P(fn.pocket)[FP_CODE] = code.pocket;
+    *symvalslot(P(*node)) = fn.pocket;
+    code.pocket = fn.pocket = 0;   // the references went back where they came from
+    protdrop(&code);
+    protdrop(&fn);
     return P(symget(P(*node)));
 }
 
@@ -258,12 +278,84 @@ void quadrefs() {
     squeeze_array(z);
 }
 
+// The walk of cleartsm: the marks of a code pocket's lines are counted and
+// cleared (a code pocket shared by several functions counts once).
+TsmCounts tsm;
+
+void clearcode(W code) {
+    if (!isref(code) || pkind(P(code)) != PK_DATA) return;
+    W* c = P(code);
+    for (uint32_t i = 0, n = codelines(c); i < n; i++) {
+        uint32_t& e = lineentry(c, i);
+        tsm.trace += (e & LM_TRACE) != 0;
+        tsm.stop += (e & LM_STOP) != 0;
+        tsm.monitor += (e & LM_MONITOR) != 0;
+        e &= ~(LM_STOP | LM_TRACE | LM_MONITOR);
+    }
+}
+
+W* clearmarks(W* p) {
+    if (pkind(p) == PK_FUNCTION) {
+        if (isref(p[FP_MONTABLE])) {
+            si_drop(&p[FP_MONTABLE]);
+            tsm.tables++;
+        }
+        clearcode(p[FP_CODE]);
+    } else if (pkind(p) == PK_FRAME && hastag(p, TAG_DFN)) {
+        p[DF_FLAGS] &= ~DFF_STOPS;
+        clearcode(p[DF_CODE]);
+    }
+    return p;
+}
+
+// The monitor table's row of a monitored line: the k-th monitored line has
+// row k; null for a line without the mark or a table too short.
+int64_t* monrecord(W* fn, W line) {
+    W t = fn[FP_MONTABLE];
+    W* code = fncode(fn);
+    if (!isref(t) || line < 0 || UW(line) >= codelines(code) || !(lineentry(code, uint32_t(line)) & LM_MONITOR)) return nullptr;
+    UW k = 0;
+    for (uint32_t i = 0; i < uint32_t(line); i++) k += (lineentry(code, i) & LM_MONITOR) != 0;
+    if (k >= pshape(P(t))[0]) return nullptr;
+    return static_cast<int64_t*>(pdata(P(t))) + k * MONCOLS;
+}
+
+// The clocks of line marks in milliseconds, never 0: a frame's 0 means unmarked.
+uint64_t cpuclock() { return uint64_t(cputimems()) + 1; }
+uint64_t wallclock() { return uint64_t(elapsedms()) + 1; }
+
+// A traced line's report begins with its function's name and line; the
+// value follows, or the line ends here when it has none.
+void tracehead(W* f, bool value) {
+    char16_t text[300];
+    UW n = 0;
+    if (W* node = sihooks.fnnamesym ? sihooks.fnnamesym(f[FF_FN]) : nullptr) {
+        n = std::min<UW>(symnamelen(node), 256);
+        std::memcpy(text, symname(node), n * 2);
+    }
+    char num[32];
+    int len = std::snprintf(num, sizeof num, value ? "[%lld] " : "[%lld]\n", static_cast<long long>(f[FF_LINE]));
+    for (int i = 0; i < len; i++) text[n++] = char16_t(num[i]);
+    text[n] = 0;
+    hostprint(text, HP_TEXT16);
+}
+
 }  // namespace
 
+TsmCounts cleartsm() {
+    tsm = TsmCounts{};
+    heapwalk(clearmarks);
+    return tsm;
+}
+
 void qmarks_init() {
-    sethandler(CODE_STOP, quadstop, quadstop);
-    sethandler(CODE_TRACE, quadtrace, quadtrace);
-    sethandler(CODE_MONITOR, quadmonitor, quadmonitor);
-    sethandler(CODE_LOCK, quadlock, quadlock);
-    sethandler(CODE_REFS, quadrefs, nullptr);
+    sihooks.monrecord = monrecord;
+    sihooks.cputime = cpuclock;
+    sihooks.elapsed = wallclock;
+    sihooks.tracehead = tracehead;
+    static const HandlerRow rows[] = {
+        {CODE_STOP, quadstop, quadstop}, {CODE_TRACE, quadtrace, quadtrace}, {CODE_MONITOR, quadmonitor, quadmonitor},
+        {CODE_LOCK, quadlock, quadlock}, {CODE_REFS, quadrefs, nullptr},
+    };
+    sethandlers(rows);
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "exec/apply.h"
+#include "exec/handlerrows.h"
 #include "exec/dfns.h"
 #include "exec/ideval.h"
 #include "exec/resultwanted.h"
@@ -590,8 +591,8 @@ void quadnl() {
 }  // namespace
 
 void qsym_init() {
-    sethandler(CODE_NL, quadnl, quadnl);
-    sethandler(CODE_NC, quadnc, nullptr);
-    sethandler(CODE_EX, quadex, nullptr);
-    sethandler(CODE_SIZE, quadsize, nullptr);
+    static const HandlerRow rows[] = {
+        {CODE_NL, quadnl, quadnl}, {CODE_NC, quadnc, nullptr}, {CODE_EX, quadex, nullptr}, {CODE_SIZE, quadsize, nullptr},
+    };
+    sethandlers(rows);
 }

@@ -1,0 +1,66 @@
+// The conditions checked before a load, save, copy or clear, in their order.
+#include "sysfns/qsys.h"
+
+#include <cstring>
+
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "sysfns/quadmap.h"
+
+namespace {
+
+// Whether ns is the session namespace or lies inside it.
+bool insession(W* ns) {
+    W* se = sessionns();
+    for (int k = 0; se && ns && k < 4096; k++, ns = nsparent(ns))
+        if (ns == se) return true;
+    return false;
+}
+
+bool fromsession(char*) { return insession(curns()); }
+
+// A function frame that left the session namespace current for its caller.
+bool sessionframes(char*) {
+    for (W v = rootarea[RW_SIHEAD]; isref(v); v = P(v)[F_LINK]) {
+        W* f = P(v);
+        if (pclass(f) == FC_FUNCTION && isref(f[FF_NS]) && insession(P(f[FF_NS]))) return true;
+    }
+    return false;
+}
+
+bool threadsrunning(char*) {
+    W* l = threadlist();
+    return l && l[4] > 1;
+}
+
+bool mappedfiles(char*) {
+    W* v = mappednames();   // a 1-item vector holding the list of names
+    W list = static_cast<W*>(pdata(v))[0];
+    bool any = isref(list) && pocketcount(P(list)) > 0;
+    W held = A(v);
+    _relpref(&held);
+    return any;
+}
+
+// Externalised data are not built: nothing refers to them.
+bool externalised(char*) { return false; }
+
+}  // namespace
+
+// Rows whose conditions belong to subsystems that are not built (development
+// windows, external workspaces, shared variables, OLE, references between #
+// and the session namespace, ⎕DM, external calls, compiled code) stay empty.
+RefusalRow refusals[LSR_ROWS] = {
+    {nullptr, 679}, {nullptr, 691},         {nullptr, 680},        {nullptr, 681},     {fromsession, 682},
+    {sessionframes, 683}, {nullptr, 684},   {threadsrunning, 685}, {mappedfiles, 686}, {nullptr, 687},
+    {nullptr, 688}, {nullptr, 708},         {nullptr, 689},        {nullptr, 690},     {externalised, 720},
+};
+
+int32_t loadsave_refused(uint32_t skip, char* detail) {
+    if (detail) std::memset(detail, 0, LSR_DETAIL);
+    for (int r = 0; r < LSR_ROWS; r++)
+        if (!((skip >> r) & 1) && refusals[r].check && refusals[r].check(detail)) return refusals[r].msg;
+    return 0;
+}
