@@ -6,6 +6,9 @@
 
 #include "exec/aplio.h"
 #include "memory/acc.h"
+#include "numeric/fpround.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
 #include "scalar/arith.h"
 #include "scalar/monops.h"
 #include "state/aplerror.h"
@@ -43,6 +46,51 @@ const BID_UINT128& decbig() {
 }
 
 }  // namespace
+
+namespace {
+
+double negroot(double a, double b) {
+    double c = std::pow(-a, b);
+    if (!std::isfinite(c)) domain(140);
+    double e = std::fabs(b), w = floorfp(e);
+    if (e < 4.656612875245797e-10) {
+        if (e == 0) return 1;
+        domain(95);
+    }
+    // The exponent's fraction as p/q, q odd, for a real root of a negative number.
+    double f = e - w, p = 0, q = 1;
+    while (std::fabs(f - p / q) > 1e-14) {
+        if (f > p / q) {
+            p++;
+        } else {
+            p--;
+            if (++q > 256) return -c;
+        }
+    }
+    if (std::fmod(q, 2) == 0) domain(116);
+    double N = q * w + p;
+    int32_t k = N < 2147483648.0 ? int32_t(N) : -1;
+    if (k < 0 || double(uint32_t(k)) != N) domain(120);
+    return k % 2 ? -c : c;
+}
+
+}  // namespace
+
+double negpower(double a, double b) {
+    fpcheck();
+    if (!complexv12) kernelabort();
+    return negroot(a, b);
+}
+
+void ibeam2050(int32_t) {
+    W w = reg(REG_RIGHT).pocket;
+    if (!isref(w) || !isarray(P(w))) domain(51);
+    if (pocketcount(P(w)) != 1) aplerror(ERR_LENGTH, 0, 0, "darith", 52);
+    int32_t v = pock_scalarint(P(w), 0);
+    if (v != 0 && v != 1) domain(53);
+    reg(REG_RESULT).pocket = A(mkint(complexv12));
+    complexv12 = v;
+}
 
 double dlogbase(double a, double b) {
     if (a == b) return 1;

@@ -395,7 +395,7 @@ struct CxLog {
     }
 };
 // The general float64 power of a non-negative base; a negative base with a
-// non-integral exponent is redone in complex.
+// non-integral exponent is redone in complex (or real-only mode's root).
 struct PowDbl {
     static constexpr int ot = ET_FLOAT, rt = ET_FLOAT;
     static double op(double a, double b) {
@@ -404,7 +404,7 @@ struct PowDbl {
             if (!std::isfinite(v)) elemerror(0, "darith", 140);
             return v;
         }
-        if (b != std::floor(b)) kernelabort();
+        if (b != std::floor(b)) return negpower(a, b);
         return std::pow(a, b);
     }
 };
