@@ -82,6 +82,81 @@ double negpower(double a, double b) {
     return negroot(a, b);
 }
 
+namespace {
+
+// The last integer power computed outside the fixed chains, one per thread
+// (the element loops also run on the parallel workers).
+struct PowCache {
+    int32_t n;
+    double base, result;
+};
+thread_local PowCache powcache;
+
+// ⍺*n for n from 2 to 16 by fixed products, each left operand first.
+double powchain(double a, int32_t n) {
+    double s = a * a, t = s * a, q = s * s;
+    switch (n) {
+    case 2: return s;
+    case 3: return t;
+    case 4: return q;
+    case 5: return t * s;
+    case 6: return t * t;
+    case 7: return (t * a) * t;
+    case 8: return q * q;
+    case 9: return (q * a) * q;
+    case 10: { double f = s * t; return f * f; }
+    case 11: { double f = s * t; return (f * a) * f; }
+    case 12: { double h = s * q; return h * h; }
+    case 13: { double h = s * q; return (h * a) * h; }
+    case 14: { double g = t * (t * a); return g * g; }
+    case 15: { double f = s * t; return (f * f) * f; }
+    default: { double o = q * q; return o * o; }
+    }
+}
+
+}  // namespace
+
+double dipower(double a, int32_t n) {
+    if (n == 0) return 1;
+    if (n == 1) return a;
+    if (n == INT32_MIN) return std::pow(a, double(n));
+    if (n >= 2 && n <= 16) return powchain(a, n);
+    PowCache& c = powcache;
+    fpcheck();   // stale flags are not this power's
+    double r;
+    if (a == c.base && n == c.n) return c.result;
+    if (a == c.base && int64_t(n) == int64_t(c.n) + 1) {
+        r = c.result * a;
+    } else if (a == c.base && int64_t(n) == int64_t(c.n) - 1) {
+        r = c.result / a;
+    } else {
+        uint32_t k = n < 0 ? 0u - uint32_t(n) : uint32_t(n);
+        double y = a;
+        r = 1;
+        while (k) {
+            if (k & 1) {
+                r *= y;
+                k--;
+            } else {
+                y *= y;
+                k >>= 1;
+            }
+        }
+        if (n < 0) {
+            if (fpcheck()) {
+                // the positive power overflowed: the library's power may still be finite
+                r = std::pow(a, double(n));
+                if (fpcheck()) domain(254);
+            } else {
+                r = 1 / r;
+            }
+        }
+    }
+    if (fpcheck()) domain(268);
+    if (r > 1e-307) c = {n, a, r};
+    return r;
+}
+
 void ibeam2050(int32_t) {
     W w = reg(REG_RIGHT).pocket;
     if (!isref(w) || !isarray(P(w))) domain(51);

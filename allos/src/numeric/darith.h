@@ -13,6 +13,11 @@
 // even one).
 double negpower(double a, double b);
 
+// ⍺*n for an integer n: fixed products for n from 2 to 16, else the power
+// next to this thread's last one by one step, else binary powering.  DOMAIN
+// ERROR when it overflows.
+double dipower(double a, int32_t n);
+
 // 2050⌶⍵: the real-only mode flag (complex results refused) set from the
 // one boolean element of ⍵; the flag it had, as the result.
 void ibeam2050(int32_t);

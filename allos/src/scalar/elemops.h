@@ -374,10 +374,9 @@ struct Const {
 };
 
 // ---- power with an integer exponent -------------------------------------------------------
-double powint(double g, int32_t k);
 struct PowInt {
     static constexpr int ot = ET_FLOAT, rt = ET_FLOAT;
-    static double op(double a, double b) { return powint(a, int32_t(b)); }
+    static double op(double a, double b) { return dipower(a, int32_t(b)); }
 };
 // Complex power; a zero base with a negative real exponent is z's error.
 struct CxPow {
