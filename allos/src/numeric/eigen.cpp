@@ -13,6 +13,7 @@
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
 #include "numeric/fpround.h"
+#include "numeric/matalg.h"
 #include "numeric/matalg_template.h"
 #include "search/hashtab.h"
 #include "state/aplerror.h"
@@ -280,15 +281,12 @@ bool zeigen(Z* vec, Z* a, Z* s1, Z* s2, UW n) {
 
 void ibeam8417(int32_t) {
     fpcheck();
-    W v = reg(REG_RIGHT).pocket;
-    if (!isref(v) || !isarray(P(v)) || pkind(P(v)) != PK_SIMPLE || !(typeinfo[ptype(P(v))].flags & TF_NUMERIC))
-        aplerror(ERR_DOMAIN, 0, 0, "darith", 1640);
-    W* w = P(v);
+    UW rows, cols;
+    W* w = matrixview(reg(REG_RIGHT).pocket, &rows, &cols, 1640, 1644);
     uint32_t r = prank(w);
-    if (r > 2) aplerror(ERR_RANK, 0, 0, "darith", 1644);
-    if (r == 2 && pshape(w)[0] != pshape(w)[1]) aplerror(ERR_DOMAIN, 0, 0, "darith", 1646);
-    UW n = r == 2 ? pshape(w)[0] : 1;
-    if (r == 1 && pshape(w)[0] > 1) aplerror(ERR_DOMAIN, 0, 0, "darith", 1649);
+    if (r == 2 && rows != cols) aplerror(ERR_DOMAIN, 0, 0, "darith", 1646);
+    UW n = r == 2 ? rows : 1;
+    if (r == 1 && rows > 1) aplerror(ERR_DOMAIN, 0, 0, "darith", 1649);
     bool empty = r == 1 && pshape(w)[0] == 0;
     if (!empty) retype(&reg(REG_RIGHT).pocket, ET_CMPX);
     UW nn = empty ? 0 : mulchk(n, n);

@@ -26,18 +26,6 @@ W& right() { return reg(REG_RIGHT).pocket; }
 
 [[noreturn]] void fail(uint32_t en, int line) { aplerror(en, 0, 0, "darith", line); }
 
-// ⍵ or ⍺ as a matrix of rows × cols; DOMAIN ERROR (dline) when not simple
-// numeric, RANK ERROR (rline) above rank 2.
-W* matrixview(W v, UW* rows, UW* cols, int dline, int rline) {
-    if (!isref(v) || !isarray(P(v))) fail(ERR_DOMAIN, dline);
-    W* p = P(v);
-    if (pkind(p) != PK_SIMPLE || !(typeinfo[ptype(p)].flags & TF_NUMERIC)) fail(ERR_DOMAIN, dline);
-    if (prank(p) > 2) fail(ERR_RANK, rline);
-    *rows = prank(p) ? pshape(p)[0] : 1;
-    *cols = prank(p) == 2 ? pshape(p)[1] : 1;
-    return p;
-}
-
 // The system [A | B] of n rows and n+p columns into z: ⍵ and ⍺ (or the
 // identity) directly when ⍵ is square, else the normal equations
 // (⍵ᴴ⍵) X = ⍵ᴴ⍺ (or ⍵ᴴ).
@@ -85,6 +73,16 @@ bool solve(UW m, UW n, UW p, ProtectedLocal* scale, uint32_t rtype) {
 }
 
 }  // namespace
+
+W* matrixview(W v, UW* rows, UW* cols, int dline, int rline) {
+    if (!isref(v) || !isarray(P(v))) fail(ERR_DOMAIN, dline);
+    W* p = P(v);
+    if (pkind(p) != PK_SIMPLE || !(typeinfo[ptype(p)].flags & TF_NUMERIC)) fail(ERR_DOMAIN, dline);
+    if (prank(p) > 2) fail(ERR_RANK, rline);
+    *rows = prank(p) ? pshape(p)[0] : 1;
+    *cols = prank(p) == 2 ? pshape(p)[1] : 1;
+    return p;
+}
 
 void domino() {
     UW m, n, mm, p;

@@ -32,6 +32,8 @@ struct DOps {
     static R rdiv(R a, R b) { return a / b; }
     static R rmul(R a, R b) { return a * b; }
     static R radd(R a, R b) { return a + b; }
+    static R rsub(R a, R b) { return a - b; }
+    static T lift(R a) { return a; }
     static bool rless(R a, R b) { return a < b; }
     static R rint(int v) { return v; }
     static R largest() { return 1.7976931348623157e308; }
@@ -54,6 +56,7 @@ struct ZOps : DOps {
     static T div(T a, T b) { return cmpxdiv(a, b, 1); }
     static T conj(T a) { return {a.re, -a.im}; }
     static T fromint(int v) { return {double(v), 0}; }
+    static T lift(R a) { return {a, 0}; }
 };
 
 struct DecOps {
@@ -72,6 +75,8 @@ struct DecOps {
     static R rdiv(R a, R b) { return div(a, b); }
     static R rmul(R a, R b) { return mul(a, b); }
     static R radd(R a, R b) { return add(a, b); }
+    static R rsub(R a, R b) { return sub(a, b); }
+    static T lift(R a) { return a; }
     static bool rless(R a, R b) { return bid128_quiet_less(a, b, decstatus()); }
     static R rint(int v) { return fromint(v); }
     static R text(const char* s) { return bid128_from_string(const_cast<char*>(s), RN, decstatus()); }
