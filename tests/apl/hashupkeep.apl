@@ -197,6 +197,17 @@ INDEX ERROR
 3
 10
 9 9 8
+      ⍝ the shared hashed array was split: each name keeps a table of its own
+      (1(1500⌶)H),(1(1500⌶)G),(⍴H),⍴G
+2 2 8 10
+      H,←11 ⋄ (H⍳11 9 8),G⍳9 10
+9 10 8 9 10
+      H↓⍨←¯1 ⋄ G↓⍨←¯5 ⋄ (H⍳11 8 1),(G⍳5 6 11),(1(1500⌶)H),1(1500⌶)G
+9 8 1 5 6 6 2 2
+      ⍝ the wrapped array shared with a plain name: the name's value stays whole
+      x←2(1500⌶)Q←(1500⌶)10+⍳10 ⋄ Q⍳15 ⋄ Q↓⍨←¯4 ⋄ (⍴x),(Q⍳17 15 11),(1(1500⌶)Q),x⍳20
+5
+10 7 5 1 2 10
       ⍝ drops and appends in turn against a fresh copy: hash and value-range
       ⍝ tables, vectors and matrices
       Hs←(1500⌶)?50⍴10000 ⋄ Hr←(1500⌶)?50⍴60 ⋄ K←0,⍳10000

@@ -251,7 +251,7 @@ TEST_F(Exec, ErrorsComeBackWithTheirNumbers) {
         {U"⊥2", ERR_SYNTAX, 23},
         {U"∩'a'", ERR_SYNTAX, 23},
         {U"1E308+1E308", ERR_DOMAIN, 0},
-        {U"⌹3", ERR_NONCE, 0},
+        {U"⌹2 2⍴1", ERR_DOMAIN, 0},
         {U"()", ERR_SYNTAX, 90},
         {U"←3", ERR_SYNTAX, 23},
         {U"/3", ERR_SYNTAX, 23},

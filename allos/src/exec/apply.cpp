@@ -15,6 +15,7 @@
 #include "memory/memory.h"
 #include "operators/modassign.h"
 #include "numeric/baserep.h"
+#include "numeric/matalg.h"
 #include "scalar/rollfact.h"
 #include "search/deal.h"
 #include "search/find.h"
@@ -125,6 +126,7 @@ constexpr Handler row(int c, bool dyadic) {
     case 52: return dyadic ? setunion : unique;
     case 53: return dyadic ? intersect : needleft;
     case 54: return dyadic ? find : needleft;
+    case 49: return domino;
     case 30: return dyadic ? matchprim : depthprim;
     case 31: return dyadic ? nomatchprim : tally;
     case 32: return dyadic ? reshapefn : shape;

@@ -579,17 +579,24 @@ int droptailfn() {
     W t = left(), n = right();
     W* node = isref(t) && pkind(P(t)) == PK_SYMBOL ? P(t) : nullptr;
     W v = node && symclass(node) == NC_VAR ? symget(node) : 0;
-    // A hashed array of its own is shortened where it lies too, its kept
-    // table losing the entries of the items dropped.
-    W* h = ishashed(v) && pcount(P(v)) == 1 ? P(v) : nullptr;
+    // A hashed array is shortened where it lies too, its kept table losing
+    // the entries of the items dropped; a shared one is split off first.
+    W* h = ishashed(v) ? P(v) : nullptr;
     W a = h ? h[VR_VALUE] : v;
-    W* p = isref(a) && (h || !ishashed(v)) ? P(a) : nullptr;
+    W* p = isref(a) ? P(a) : nullptr;
     W* q = isarr(n) ? P(n) : nullptr;
     uint32_t nt = q ? ptype(q) : 0;
-    if (p && q && pkind(p) == PK_SIMPLE && prank(p) > 0 && pcount(p) == 1 && !(kindword(p) & KW_MAPPED) &&
+    if (p && q && pkind(p) == PK_SIMPLE && prank(p) > 0 && (h || (pcount(p) == 1 && !(kindword(p) & KW_MAPPED))) &&
         pkind(q) == PK_SIMPLE && pocketcount(q) == 1 && prank(q) <= 1 && nt >= ET_BOOL && nt <= ET_INT32 &&
         pock_scalarint(q, 0) < 0) {
-        UW len = pshape(p)[0], drop = UW(-int64_t(pock_scalarint(q, 0)));
+        UW drop = UW(-int64_t(pock_scalarint(q, 0)));
+        if (h && (pcount(h) > 1 || pcount(p) > 1 || (kindword(p) & KW_MAPPED))) {
+            h = hashedsplit(&left());
+            p = P(h[VR_VALUE]);
+            v = A(h);
+            n = right();   // the split allocates: the count may have moved
+        }
+        UW len = pshape(p)[0];
         UW keep = drop >= len ? 0 : len - drop;
         if (h) hashedtruncate(h, keep);
         pshape(p)[0] = keep;

@@ -6,6 +6,9 @@
 
 #include "exec/aplio.h"
 #include "memory/acc.h"
+#include "numeric/fpround.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
 #include "scalar/arith.h"
 #include "scalar/monops.h"
 #include "state/aplerror.h"
@@ -43,6 +46,126 @@ const BID_UINT128& decbig() {
 }
 
 }  // namespace
+
+namespace {
+
+double negroot(double a, double b) {
+    double c = std::pow(-a, b);
+    if (!std::isfinite(c)) domain(140);
+    double e = std::fabs(b), w = floorfp(e);
+    if (e < 4.656612875245797e-10) {
+        if (e == 0) return 1;
+        domain(95);
+    }
+    // The exponent's fraction as p/q, q odd, for a real root of a negative number.
+    double f = e - w, p = 0, q = 1;
+    while (std::fabs(f - p / q) > 1e-14) {
+        if (f > p / q) {
+            p++;
+        } else {
+            p--;
+            if (++q > 256) return -c;
+        }
+    }
+    if (std::fmod(q, 2) == 0) domain(116);
+    double N = q * w + p;
+    int32_t k = N < 2147483648.0 ? int32_t(N) : -1;
+    if (k < 0 || double(uint32_t(k)) != N) domain(120);
+    return k % 2 ? -c : c;
+}
+
+}  // namespace
+
+double negpower(double a, double b) {
+    fpcheck();
+    if (!complexv12) kernelabort();
+    return negroot(a, b);
+}
+
+namespace {
+
+// The last integer power computed outside the fixed chains, one per thread
+// (the element loops also run on the parallel workers).
+struct PowCache {
+    int32_t n;
+    double base, result;
+};
+thread_local PowCache powcache;
+
+// ⍺*n for n from 2 to 16 by fixed products, each left operand first.
+double powchain(double a, int32_t n) {
+    double s = a * a, t = s * a, q = s * s;
+    switch (n) {
+    case 2: return s;
+    case 3: return t;
+    case 4: return q;
+    case 5: return t * s;
+    case 6: return t * t;
+    case 7: return (t * a) * t;
+    case 8: return q * q;
+    case 9: return (q * a) * q;
+    case 10: { double f = s * t; return f * f; }
+    case 11: { double f = s * t; return (f * a) * f; }
+    case 12: { double h = s * q; return h * h; }
+    case 13: { double h = s * q; return (h * a) * h; }
+    case 14: { double g = t * (t * a); return g * g; }
+    case 15: { double f = s * t; return (f * f) * f; }
+    default: { double o = q * q; return o * o; }
+    }
+}
+
+}  // namespace
+
+double dipower(double a, int32_t n) {
+    if (n == 0) return 1;
+    if (n == 1) return a;
+    if (n == INT32_MIN) return std::pow(a, double(n));
+    if (n >= 2 && n <= 16) return powchain(a, n);
+    PowCache& c = powcache;
+    fpcheck();   // stale flags are not this power's
+    double r;
+    if (a == c.base && n == c.n) return c.result;
+    if (a == c.base && int64_t(n) == int64_t(c.n) + 1) {
+        r = c.result * a;
+    } else if (a == c.base && int64_t(n) == int64_t(c.n) - 1) {
+        r = c.result / a;
+    } else {
+        uint32_t k = n < 0 ? 0u - uint32_t(n) : uint32_t(n);
+        double y = a;
+        r = 1;
+        while (k) {
+            if (k & 1) {
+                r *= y;
+                k--;
+            } else {
+                y *= y;
+                k >>= 1;
+            }
+        }
+        if (n < 0) {
+            if (fpcheck()) {
+                // the positive power overflowed: the library's power may still be finite
+                r = std::pow(a, double(n));
+                if (fpcheck()) domain(254);
+            } else {
+                r = 1 / r;
+            }
+        }
+    }
+    if (fpcheck()) domain(268);
+    if (r > 1e-307) c = {n, a, r};
+    return r;
+}
+
+void ibeam2050(int32_t) {
+    W w = reg(REG_RIGHT).pocket;
+    if (!isref(w) || !isarray(P(w))) domain(51);
+    if (pocketcount(P(w)) != 1) aplerror(ERR_LENGTH, 0, 0, "darith", 52);
+    int32_t v = pock_scalarint(P(w), 0);
+    if (v != 0 && v != 1) domain(53);
+    reg(REG_RESULT).pocket = A(mkint(complexv12));
+    complexv12 = v;
+}
 
 double dlogbase(double a, double b) {
     if (a == b) return 1;

@@ -7,6 +7,21 @@
 
 #include "numeric/bid.h"
 
+// ⍺*⍵ for a negative ⍺ and a non-integral ⍵: redone in complex, or in
+// real-only mode the real root |⍺|*⍵, negative for an odd numerator, when ⍵
+// is near a fraction of an odd denominator up to 256 (DOMAIN ERROR for an
+// even one).
+double negpower(double a, double b);
+
+// ⍺*n for an integer n: fixed products for n from 2 to 16, else the power
+// next to this thread's last one by one step, else binary powering.  DOMAIN
+// ERROR when it overflows.
+double dipower(double a, int32_t n);
+
+// 2050⌶⍵: the real-only mode flag (complex results refused) set from the
+// one boolean element of ⍵; the flag it had, as the result.
+void ibeam2050(int32_t);
+
 // ⍺⍟⍵ in float64: 1 for equal arguments, 0 for ⍵ = 1, DOMAIN ERROR for ⍺ = 1;
 // a non-positive argument needs a complex result.
 double dlogbase(double a, double b);

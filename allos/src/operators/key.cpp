@@ -3,7 +3,9 @@
 // reductions are in keyreduce.cpp.
 #include "operators/key.h"
 
+#include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "exec/deferred.h"
 #include "exec/dfnbody.h"
@@ -342,15 +344,38 @@ KeyCell keycell(W* keys) {
 
 namespace {
 
-// The first 2m items of int32 vector z become the m x 2 matrix of its rows,
-// the rest given back.  z has room for 2m + 2 items.
+// The first 2m items of int32 or int64 vector z become the m x 2 matrix of
+// its rows, the rest given back.  z has room for 2m items and a word more.
 void torows(W* z, UW m) {
     // The second shape word takes the place of the vector's first word of data.
-    std::memmove(z + 5, z + 4, 2 * m * sizeof(int32_t));
-    kindword(z) = freshkind(ET_INT32, 2);
+    uint32_t t = ptype(z);
+    std::memmove(z + 5, z + 4, 2 * m * typeinfo[t].bytes);
+    kindword(z) = freshkind(t, 2);
     pshape(z)[0] = m;
     pshape(z)[1] = 2;
     trimarray(z);
+}
+
+// Counts and positions of n keys: int32 up to the limit, else int64 until
+// widefinish.
+bool widecounts(UW n) { return n > keycountmax; }
+uint32_t counttype(bool wide) { return wide ? ET_INT64 : ET_INT32; }
+
+// Run f on a null pointer of the count type.
+template <class F>
+void bycount(bool wide, F f) {
+    if (wide) f(static_cast<int64_t*>(nullptr));
+    else f(static_cast<int32_t*>(nullptr));
+}
+
+// An int64 result of counts or positions: int32 when every value fits (as
+// the narrow layout gives it), else float64.
+void widefinish(W* z) {
+    const int64_t* d = static_cast<const int64_t*>(pdata(z));
+    UW n = pocketcount(z);
+    bool fits = true;
+    for (UW i = 0; i < n && fits; i++) fits = d[i] >= INT32_MIN && d[i] <= INT32_MAX;
+    int64narrow(z, fits);
 }
 
 // The keys: ⍺, or ⍵ set as ⍺ too when there is none.
@@ -372,22 +397,22 @@ void boolcounts(W* keys, UW n, UW* first, UW* other, int* f) {
 // of values in order of first occurrence; the list becomes the count of
 // each value, or the rows (value as a K, count) are written.  The number of
 // values.
-template <class K>
-UW directcount(const uint8_t* d, UW n, UW bytes, int32_t* list, int32_t* counter, int32_t* rows) {
+template <class K, class C>
+UW directcount(const uint8_t* d, UW n, UW bytes, C* list, C* counter, C* rows) {
     UW m = 0;
     auto count = [&](auto key) {
         for (UW i = 0; i < n; i++) {
             uint32_t v = key(i);
-            if (counter[v]++ == 0) list[m++] = int32_t(v);
+            if (counter[v]++ == 0) list[m++] = C(v);
         }
     };
     if (bytes == 1) count([d](UW i) { return uint32_t(d[i]); });
     else count([d](UW i) { return keycellvalue(d, i, 2); });
     for (UW j = 0; j < m; j++) {
-        int32_t v = list[j];
-        int32_t c = counter[v];
+        C v = list[j];
+        C c = counter[v];
         if (rows) {
-            rows[2 * j] = int32_t(K(v));
+            rows[2 * j] = C(K(v));
             rows[2 * j + 1] = c;
         } else {
             list[j] = c;
@@ -404,29 +429,37 @@ int keytally_keys(int form) {
         return 1;
     }
     uint32_t t = ptype(keys);
+    bool wide = widecounts(n);
     if (prank(keys) == 1 && pkind(keys) == PK_SIMPLE) {
-        if (t == ET_BOOL && n <= keycountmax) {
+        W* z = nullptr;
+        if (t == ET_BOOL) {
             UW c0, c1;
             int f;
             boolcounts(keys, n, &c0, &c1, &f);
             UW rows = c1 ? 2 : 1;
-            W* z = getmatrix(ET_INT32, rows, 2);
-            int32_t* d = static_cast<int32_t*>(pdata(z));
-            d[0] = f, d[1] = int32_t(c0);
-            if (c1) d[2] = 1 - f, d[3] = int32_t(c1);
-            result() = A(z);
-            return 1;
-        }
-        if ((t == ET_INT8 || t == ET_INT16) && n <= keycountmax) {
+            z = getmatrix(counttype(wide), rows, 2);
+            bycount(wide, [&](auto* c) {
+                using C = std::remove_pointer_t<decltype(c)>;
+                C* d = static_cast<C*>(pdata(z));
+                d[0] = f, d[1] = C(c0);
+                if (c1) d[2] = 1 - f, d[3] = C(c1);
+            });
+        } else if (t == ET_INT8 || t == ET_INT16) {
             UW R = t == ET_INT8 ? 256 : 65536;
-            W* z = getarray(ET_INT32, 1, 4 * R);
-            int32_t* d = static_cast<int32_t*>(pdata(z));
-            std::memset(d + 2 * R, 0, R * sizeof(int32_t));
+            z = getarray(counttype(wide), 1, 4 * R);
             const uint8_t* k = static_cast<const uint8_t*>(pdata(P(left())));
-            UW bytes = typeinfo[t].bytes;
-            UW m = t == ET_INT8 ? directcount<int8_t>(k, n, bytes, d + 3 * R, d + 2 * R, d)
-                                : directcount<int16_t>(k, n, bytes, d + 3 * R, d + 2 * R, d);
+            UW bytes = typeinfo[t].bytes, m;
+            bycount(wide, [&](auto* c) {
+                using C = std::remove_pointer_t<decltype(c)>;
+                C* d = static_cast<C*>(pdata(z));
+                std::memset(d + 2 * R, 0, R * sizeof(C));
+                m = t == ET_INT8 ? directcount<int8_t>(k, n, bytes, d + 3 * R, d + 2 * R, d)
+                                 : directcount<int16_t>(k, n, bytes, d + 3 * R, d + 2 * R, d);
+            });
             torows(z, m);
+        }
+        if (z) {
+            if (wide) widefinish(z);
             result() = A(z);
             return 1;
         }
@@ -436,8 +469,8 @@ int keytally_keys(int form) {
     run_apldefn(0, form == KF_CATENATED ? "{( ⍺⌿⍨(⍳≢⍺)=⍺⍳⍺),⍪⍺{≢⍵}⌸⍵}" : "{(⊂[1↓⍳⍴⍴⍺]⍺⌿⍨(⍳≢⍺)=⍺⍳⍺),⍪⍺{≢⍵}⌸⍵}");
 }
 
-template <class G>
-void countgroups(const G* g, UW n, int32_t* c) {
+template <class G, class C>
+void countgroups(const G* g, UW n, C* c) {
     for (UW i = 0; i < n; i++) c[g[i]]++;
 }
 
@@ -447,46 +480,48 @@ int keytally(int form) {
     if (form) return keytally_keys(form);
     W* keys = takekeys();
     KeyCell c = keycell(keys);
-    if (c.n > keycountmax) return 0;
     if (c.n == 0) {
         result() = A(getarray(ET_INT32, 1, 0));
         return 1;
     }
+    bool wide = widecounts(c.n);
+    W* z;
     if (c.items == 0) {
-        W* z = getarray(ET_INT32, 1, 1);
-        static_cast<int32_t*>(pdata(z))[0] = int32_t(c.n);
-        result() = A(z);
-        return 1;
-    }
-    if (ptype(keys) == ET_BOOL && prank(keys) == 1) {
+        z = getarray(ET_INT64, 1, 1);
+        static_cast<int64_t*>(pdata(z))[0] = int64_t(c.n);
+    } else if (ptype(keys) == ET_BOOL && prank(keys) == 1) {
         UW c0, c1;
         int f;
         boolcounts(keys, c.n, &c0, &c1, &f);
-        W* z = getarray(ET_INT32, 1, c1 ? 2 : 1);
-        int32_t* d = static_cast<int32_t*>(pdata(z));
-        d[0] = int32_t(c0);
-        if (c1) d[1] = int32_t(c1);
-        result() = A(z);
-        return 1;
-    }
-    if (c.bytes == 1 || c.bytes == 2) {
+        z = getarray(ET_INT64, 1, c1 ? 2 : 1);
+        int64_t* d = static_cast<int64_t*>(pdata(z));
+        d[0] = int64_t(c0);
+        if (c1) d[1] = int64_t(c1);
+    } else if (c.bytes == 1 || c.bytes == 2) {
         UW R = c.bytes == 1 ? 256 : 65536;
-        W* z = getarray(ET_INT32, 1, 2 * R);
-        int32_t* d = static_cast<int32_t*>(pdata(z));
-        std::memset(d + R, 0, R * sizeof(int32_t));
-        UW m = directcount<uint32_t>(static_cast<const uint8_t*>(pdata(P(left()))), c.n, c.bytes, d, d + R, nullptr);
-        truncarray(z, m);
-        result() = A(z);
-        return 1;
+        z = getarray(counttype(wide), 1, 2 * R);
+        bycount(wide, [&](auto* p) {
+            using C = std::remove_pointer_t<decltype(p)>;
+            C* d = static_cast<C*>(pdata(z));
+            std::memset(d + R, 0, R * sizeof(C));
+            UW m = directcount<uint32_t>(static_cast<const uint8_t*>(pdata(P(left()))), c.n, c.bytes, d, d + R,
+                                         static_cast<C*>(nullptr));
+            truncarray(z, m);
+        });
+    } else {
+        W m = keygroups();
+        z = getarray(counttype(wide), 1, UW(m));
+        W* g = P(result());
+        bycount(wide, [&](auto* p) {
+            using C = std::remove_pointer_t<decltype(p)>;
+            C* d = static_cast<C*>(pdata(z));
+            std::memset(d, 0, UW(m) * sizeof(C));
+            if (ptype(g) == ET_INT32) countgroups(static_cast<const int32_t*>(pdata(g)), c.n, d);
+            else countgroups(static_cast<const int64_t*>(pdata(g)), c.n, d);
+        });
+        slotrelease(&result());
     }
-    W m = keygroups();
-    W* z = getarray(ET_INT32, 1, UW(m));
-    int32_t* d = static_cast<int32_t*>(pdata(z));
-    std::memset(d, 0, UW(m) * sizeof(int32_t));
-    W* g = P(result());
-    if (ptype(g) == ET_INT32) countgroups(static_cast<const int32_t*>(pdata(g)), c.n, d);
-    else countgroups(static_cast<const int64_t*>(pdata(g)), c.n, d);
-    slotrelease(&result());
+    if (ptype(z) == ET_INT64) widefinish(z);
     result() = A(z);
     return 1;
 }
@@ -502,21 +537,25 @@ int32_t signedvalue(uint32_t v, UW bytes) {
 // The result rows (key, count) of m groups in z become the counts alone
 // (plain form) or stay rows; the array is shrunk to them.
 void finishrows(W* z, UW m, int form) {
-    int32_t* d = static_cast<int32_t*>(pdata(z));
-    if (form == KF_PLAIN) {
-        for (UW j = 0; j < m; j++) d[j] = d[2 * j + 1];
-        z[3] = W(m);
-        trimarray(z);
-    } else {
-        torows(z, m);
-    }
+    bycount(ptype(z) == ET_INT64, [&](auto* p) {
+        using C = std::remove_pointer_t<decltype(p)>;
+        C* d = static_cast<C*>(pdata(z));
+        if (form == KF_PLAIN) {
+            for (UW j = 0; j < m; j++) d[j] = d[2 * j + 1];
+            z[3] = W(m);
+            trimarray(z);
+        } else {
+            torows(z, m);
+        }
+    });
+    if (ptype(z) == ET_INT64) widefinish(z);
 }
 
-// The result with room for rows of (key, count): an int32 vector of 2 x
-// rows elements and the word a matrix's second shape word takes, turned into
-// its final shape by finishrows.
-W* rowsresult(UW rows) {
-    W* z = getarray(ET_INT32, 1, 2 * rows + 2);
+// The result with room for rows of (key, count): an int32 (or wide int64)
+// vector of 2 x rows elements and the word a matrix's second shape word
+// takes, turned into its final shape by finishrows.
+W* rowsresult(UW rows, bool wide) {
+    W* z = getarray(counttype(wide), 1, 2 * rows + 2);
     result() = A(z);
     return z;
 }
@@ -525,7 +564,8 @@ int keydistinct_bits(int form, UW a, UW b) {
     if (a > 2 || b > 2 || a + b >= 4) return 0;
     UW K = a == 1 ? 256 : 65536, R = b == 1 ? 256 : 65536;
     UW n = pshape(P(left()))[0];
-    rowsresult(K);
+    // A key's count is at most R: the rows stay narrow at any n.
+    rowsresult(K, false);
     // Unseen flags, the list of keys in order of first occurrence, the bit matrix.
     UW matrix = K * R / 8;
     slotrelease(&work());
@@ -559,6 +599,44 @@ int keydistinct_bits(int form, UW a, UW b) {
     return 1;
 }
 
+// The pairs' hash of n items into rows z of (key, count): positions, group
+// numbers and counts of type C; the number of groups.
+template <class C>
+UW distinctpairs(const uint8_t* kd, const uint8_t* vd, UW n, UW a, UW b, C* pairs, C* keyt, UW T, C* z) {
+    UW m = 0, mask = T - 1;
+    for (UW i = 0; i < n; i++) {
+        uint32_t k = keycellvalue(kd, i, a), v = keycellvalue(vd, i, b);
+        C key = C(signedvalue(k, a));
+        uint32_t h1 = k * 0xA92D9B4Fu;
+        C* slot;
+        if (a < 4) {
+            slot = keyt + k;
+        } else {
+            UW s = h1 & mask;
+            while (keyt[s] >= 0 && z[2 * keyt[s]] != key) s = (s + 1) & mask;
+            slot = keyt + s;
+        }
+        if (*slot < 0) {
+            *slot = C(m);
+            z[2 * m] = key;
+            z[2 * m + 1] = 0;
+            m++;
+        }
+        UW g = UW(*slot);
+        UW s = (h1 ^ (v * 0x3EDD19u)) & mask;
+        for (;; s = (s + 1) & mask) {
+            C p = pairs[s];
+            if (p < 0) {
+                pairs[s] = C(i);
+                z[2 * g + 1]++;
+                break;
+            }
+            if (keycellvalue(kd, UW(p), a) == k && keycellvalue(vd, UW(p), b) == v) break;
+        }
+    }
+    return m;
+}
+
 int keydistinct_hash(int form, UW a, UW b) {
     auto width = [](UW x) { return x == 1 || x == 2 || x == 4; };
     if (!width(a) || !width(b) || (a < 4 && b < 4 && a + b < 4)) return 0;
@@ -568,45 +646,18 @@ int keydistinct_hash(int form, UW a, UW b) {
     UW T = P2 < 256 ? 256 : P2;
     UW K = a == 1 ? 256 : a == 2 ? 65536 : T;
     UW rows = a == 4 ? n : K < n ? K : n;
-    rowsresult(rows);
+    bool wide = widecounts(n);
+    rowsresult(rows, wide);
     slotrelease(&work());
-    work() = A(getarray(ET_INT32, 1, T + K));
-    int32_t* pairs = static_cast<int32_t*>(pdata(P(work())));
-    int32_t* keyt = pairs + T;
-    std::memset(pairs, 0xFF, (T + K) * sizeof(int32_t));
-    const uint8_t* kd = static_cast<const uint8_t*>(pdata(P(left())));
-    const uint8_t* vd = static_cast<const uint8_t*>(pdata(P(right())));
-    int32_t* z = static_cast<int32_t*>(pdata(P(result())));
-    UW m = 0, mask = T - 1;
-    for (UW i = 0; i < n; i++) {
-        uint32_t k = keycellvalue(kd, i, a), v = keycellvalue(vd, i, b);
-        uint32_t h1 = k * 0xA92D9B4Fu;
-        int32_t* slot;
-        if (a < 4) {
-            slot = keyt + k;
-        } else {
-            UW s = h1 & mask;
-            while (keyt[s] >= 0 && uint32_t(z[2 * keyt[s]]) != k) s = (s + 1) & mask;
-            slot = keyt + s;
-        }
-        if (*slot < 0) {
-            *slot = int32_t(m);
-            z[2 * m] = signedvalue(k, a);
-            z[2 * m + 1] = 0;
-            m++;
-        }
-        UW g = UW(*slot);
-        UW s = (h1 ^ (v * 0x3EDD19u)) & mask;
-        for (;; s = (s + 1) & mask) {
-            int32_t p = pairs[s];
-            if (p < 0) {
-                pairs[s] = int32_t(i);
-                z[2 * g + 1]++;
-                break;
-            }
-            if (keycellvalue(kd, UW(p), a) == k && keycellvalue(vd, UW(p), b) == v) break;
-        }
-    }
+    work() = A(getarray(counttype(wide), 1, T + K));
+    UW m;
+    bycount(wide, [&](auto* c) {
+        using C = std::remove_pointer_t<decltype(c)>;
+        C* pairs = static_cast<C*>(pdata(P(work())));
+        std::memset(pairs, 0xFF, (T + K) * sizeof(C));
+        m = distinctpairs(static_cast<const uint8_t*>(pdata(P(left()))), static_cast<const uint8_t*>(pdata(P(right()))),
+                          n, a, b, pairs, pairs + T, T, static_cast<C*>(pdata(P(result()))));
+    });
     slotrelease(&work());
     finishrows(P(result()), m, form);
     return 1;
@@ -633,12 +684,12 @@ int keydistinct(int form) {
     if (pkind(x) == PK_NESTED) a = 8;
     if (pkind(y) == PK_NESTED) b = 8;
     if (a == 0 || b == 0) return 0;
-    if ((a > 4 || b > 4) && n > keycountmax) return 0;
+    // The models number wide cells by index-of, whose answer beyond 2^31-1
+    // items is 8 bytes wide again.
+    if ((a > 4 || b > 4) && n > INT32_MAX) return 0;
     if (curct() != 0.0 && (typeinfo[ptype(x)].flags & TF_NONINT)) return 0;
-    if (a <= 4 && b <= 4 && (form == KF_PLAIN || integertype(ptype(x)))) {
-        if (n > keycountmax) return 0;
+    if (a <= 4 && b <= 4 && (form == KF_PLAIN || integertype(ptype(x))))
         return a <= 2 && b <= 2 && a + b < 4 ? keydistinct_bits(form, a, b) : keydistinct_hash(form, a, b);
-    }
     // ⍺(≢∪⍵) pairs a nested key with its count still enclosed, which
     // catenating the keys would lose.
     if (form == KF_STRANDED && pkind(x) == PK_NESTED) return 0;
@@ -653,20 +704,20 @@ int keydistinct(int form) {
 
 namespace {
 
-template <class K>
-void placeindices(const K& key, UW n, int32_t io, int32_t* pos, int32_t* counter, uint8_t* unseen, uint8_t* marks) {
+template <class K, class C>
+void placeindices(const K& key, UW n, int32_t io, C* pos, C* counter, uint8_t* unseen, uint8_t* marks) {
     for (UW i = 0; i < n; i++) counter[key(i)]++;
-    int32_t s = 0;
+    C s = 0;
     for (UW i = 0; i < n; i++) {
         UW k = key(i);
         if (unseen[k]) {
             unseen[k] = 0;
             marks[s >> 3] |= uint8_t(0x80 >> (s & 7));
-            int32_t c = counter[k];
+            C c = counter[k];
             counter[k] = s;
             s += c;
         }
-        pos[counter[k]++] = int32_t(i) + io;
+        pos[counter[k]++] = C(i) + io;
     }
 }
 
@@ -677,7 +728,6 @@ int keyindices() {
     UW n = pshape(w)[0];
     int32_t io = curio();
     if (pkind(w) == PK_SIMPLE && prank(w) != 1 && (typeinfo[ptype(w)].flags & TF_NONINT)) return 0;
-    if (n + UW(io) > keycountmax) return 0;
     if (pkind(w) == PK_SIMPLE && ptype(w) == ET_BOOL && prank(w) == 1 && n) {
         run_apldefn(0, static_cast<const uint8_t*>(pdata(w))[0] >> 7 ? "{ ∧/⍵:,⊂⍳⍴⍵ ⋄ (  ⍵ /⍳⍴⍵) ((~⍵)/⍳⍴⍵)}"
                                                                      : "{~∨/⍵:,⊂⍳⍴⍵ ⋄ ((~⍵)/⍳⍴⍵) (  ⍵ /⍳⍴⍵)}");
@@ -699,26 +749,32 @@ int keyindices() {
     std::memset(pdata(marks), 0, (n + 7) / 8);
     left() = A(marks);
     slotrelease(&work());
-    W* p = getarray(ET_INT32, 1, n + L + (L + 3) / 4);
+    bool wide = widecounts(n + UW(io));
+    UW cs = wide ? 8 : 4;
+    W* p = getarray(counttype(wide), 1, n + L + (L + cs - 1) / cs);
     work() = A(p);
-    int32_t* pos = static_cast<int32_t*>(pdata(p));
-    int32_t* counter = pos + n;
-    uint8_t* unseen = reinterpret_cast<uint8_t*>(counter + L);
-    std::memset(counter, 0, L * sizeof(int32_t));
-    std::memset(unseen, 0xFF, L);
     uint8_t* md = static_cast<uint8_t*>(pdata(P(left())));
     const void* kd = pdata(P(right()));
-    if (bytes) {
-        auto key = [&](UW i) { return UW(keycellvalue(static_cast<const uint8_t*>(kd), i, bytes)); };
-        placeindices(key, n, io, pos, counter, unseen, md);
-    } else if (ptype(P(right())) == ET_INT32 || n == 0) {
-        auto key = [&](UW i) { return UW(static_cast<const int32_t*>(kd)[i]); };
-        placeindices(key, n, io, pos, counter, unseen, md);
-    } else {
-        auto key = [&](UW i) { return UW(static_cast<const int64_t*>(kd)[i]); };
-        placeindices(key, n, io, pos, counter, unseen, md);
-    }
+    bycount(wide, [&](auto* c) {
+        using C = std::remove_pointer_t<decltype(c)>;
+        C* pos = static_cast<C*>(pdata(p));
+        C* counter = pos + n;
+        uint8_t* unseen = reinterpret_cast<uint8_t*>(counter + L);
+        std::memset(counter, 0, L * sizeof(C));
+        std::memset(unseen, 0xFF, L);
+        if (bytes) {
+            auto key = [&](UW i) { return UW(keycellvalue(static_cast<const uint8_t*>(kd), i, bytes)); };
+            placeindices(key, n, io, pos, counter, unseen, md);
+        } else if (ptype(P(right())) == ET_INT32 || n == 0) {
+            auto key = [&](UW i) { return UW(static_cast<const int32_t*>(kd)[i]); };
+            placeindices(key, n, io, pos, counter, unseen, md);
+        } else {
+            auto key = [&](UW i) { return UW(static_cast<const int64_t*>(kd)[i]); };
+            placeindices(key, n, io, pos, counter, unseen, md);
+        }
+    });
     truncarray(p, n);
+    if (wide) widefinish(p);
     slotrelease(&right());
     right() = work();
     work() = 0;

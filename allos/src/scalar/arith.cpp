@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "exec/aplio.h"
 #include "kernels/firsthit.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
@@ -185,7 +186,11 @@ void scaldesc(int code) {
         di = int(rec->last);
         while (descs[di].optype != ET_NESTED) di = di - 1;
     }
-    if (descs[di].abort && fast_setjmp(kernel_jmp)) di = di + 1;
+    if (descs[di].abort && fast_setjmp(kernel_jmp)) {
+        di = di + 1;
+        // Real-only mode refuses the complex recomputation.
+        if (complexv12 && descs[di].optype == ET_CMPX) aplerror(ERR_DOMAIN, 0, 0, "darith", 65);
+    }
     const FunctionDescriptor* d = &descs[di];
     tolload(d->tol);
     rundiv = curdiv();

@@ -132,20 +132,6 @@ Dec decgcd(Dec a, Dec b) {
 }
 
 // g to the integer power k: fixed chains up to 16, else repeated squaring.
-double powint(double g, int32_t k) {
-    if (k == 0) return 1;
-    if (k == INT32_MIN) return std::pow(g, double(k));
-    uint32_t m = uint32_t(k < 0 ? -k : k);
-    double v = 1, b = g;
-    while (m) {
-        if (m & 1) v *= b;
-        b *= b;
-        m >>= 1;
-    }
-    if (k > 0) return v;
-    return std::isfinite(v) ? 1 / v : std::pow(g, double(k));   // a reciprocal of a tiny power
-}
-
 void nancheck_data(const void* data, uint32_t type, UW count) {
     if (type == ET_FLOAT || type == ET_CMPX) {
         const double* d = static_cast<const double*>(data);

@@ -374,10 +374,9 @@ struct Const {
 };
 
 // ---- power with an integer exponent -------------------------------------------------------
-double powint(double g, int32_t k);
 struct PowInt {
     static constexpr int ot = ET_FLOAT, rt = ET_FLOAT;
-    static double op(double a, double b) { return powint(a, int32_t(b)); }
+    static double op(double a, double b) { return dipower(a, int32_t(b)); }
 };
 // Complex power; a zero base with a negative real exponent is z's error.
 struct CxPow {
@@ -395,7 +394,7 @@ struct CxLog {
     }
 };
 // The general float64 power of a non-negative base; a negative base with a
-// non-integral exponent is redone in complex.
+// non-integral exponent is redone in complex (or real-only mode's root).
 struct PowDbl {
     static constexpr int ot = ET_FLOAT, rt = ET_FLOAT;
     static double op(double a, double b) {
@@ -404,7 +403,7 @@ struct PowDbl {
             if (!std::isfinite(v)) elemerror(0, "darith", 140);
             return v;
         }
-        if (b != std::floor(b)) kernelabort();
+        if (b != std::floor(b)) return negpower(a, b);
         return std::pow(a, b);
     }
 };

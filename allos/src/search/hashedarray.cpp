@@ -114,6 +114,35 @@ W hashedown(const W* holder, int word) {
     return h[VR_VALUE];
 }
 
+W* hashedsplit(const W* slot) {
+    ProtectedLocal piece[2];
+    protpushn(piece, 2);
+    ProtectedLocal &value = piece[1], &table = piece[0];
+    W* h = P(symget(P(*slot)));
+    bool shared = pcount(h) > 1;
+    value.pocket = h[VR_VALUE];
+    table.pocket = h[HA_TABLE];
+    if (shared) {
+        si_ref(value.pocket);
+        si_ref(table.pocket);
+    } else {
+        h[VR_VALUE] = h[HA_TABLE] = 0;
+    }
+    pocketunshare(&value.pocket);
+    if (isref(table.pocket)) pocketunshare(&table.pocket);
+    if (shared) {
+        W* n = vref_new(6, VR_HASHED);
+        n[HA_STRATEGY] = P(symget(P(*slot)))[HA_STRATEGY];
+        symset(P(*slot), A(n), NC_VAR);
+    }
+    h = P(symget(P(*slot)));
+    h[VR_VALUE] = value.pocket;
+    h[HA_TABLE] = table.pocket;
+    value.pocket = table.pocket = 0;
+    prot_cutback(&piece[1]);
+    return h;
+}
+
 int hashedcat(int (*append)(int), int firstaxis) {
     W t = reg(REG_LEFT).pocket;
     if (!isref(t) || pkind(P(t)) != PK_SYMBOL || symclass(P(t)) != NC_VAR) return append(firstaxis);

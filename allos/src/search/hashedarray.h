@@ -33,6 +33,12 @@ int hashedcat(int (*append)(int), int firstaxis);
 // table loses their entries, or is dropped when it cannot.
 void hashedtruncate(W* h, UW n1);
 
+// Before the drop idiom shortens the hashed array that the symbol in *slot
+// (a register) holds: the name's hashed array, its wrapped array and its
+// kept table made its own (a new wrapper of private copies when any is
+// shared, so that other names keep theirs).  Answers the wrapper.
+W* hashedsplit(const W* slot);
+
 // Before any other in-place change of the hashed array that a name holds
 // (the name's symbol at word `word` of the pocket in *holder, a register):
 // the name's hashed array made its own (a new one when it is shared, so

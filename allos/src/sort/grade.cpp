@@ -80,6 +80,8 @@ void gradebits(int dir, int io) {
 
 }  // namespace
 
+UW gradeint32max = INT32_MAX;
+
 uint32_t indextype(unsigned w) {
     return w == 1 ? ET_INT8 : w == 2 ? ET_INT16 : w == 4 ? ET_INT32 : ET_INT64;
 }
@@ -95,22 +97,28 @@ void gradeiota(int whole) {
     setresult(iotavector(ET_INT64, len, 0));
 }
 
-void gradefinish() {
-    W* z = P(reg(REG_RESULT).pocket);
-    if (ptype(z) != ET_INT64) return;
+void int64narrow(W* z, bool int32) {
     UW n = pocketcount(z);
     int64_t* d = static_cast<int64_t*>(pdata(z));
-    if (n <= 2147483647) {
+    if (int32) {
         int32_t* o = static_cast<int32_t*>(pdata(z));
         for (UW i = 0; i < n; i++) o[i] = int32_t(d[i]);
         kindword(z) = (kindword(z) & ~0xF00u) | ET_INT32 << 8;
         trimarray(z);
-        if (n <= 32767) squeeze_array(z);
     } else {
         double* o = static_cast<double*>(pdata(z));
         for (UW i = 0; i < n; i++) o[i] = double(d[i]);
         kindword(z) = (kindword(z) & ~0xF00u) | ET_FLOAT << 8;
     }
+}
+
+void gradefinish() {
+    W* z = P(reg(REG_RESULT).pocket);
+    if (ptype(z) != ET_INT64) return;
+    UW n = pocketcount(z);
+    bool int32 = n <= gradeint32max;
+    int64narrow(z, int32);
+    if (int32 && n <= 32767) squeeze_array(z);
 }
 
 namespace {

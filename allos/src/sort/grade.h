@@ -21,9 +21,16 @@ void collgradedown();   // dyadic ⍒
 // register must be empty when a boolean array is graded (a padded copy of
 // the argument passes through the registers).
 void gradecells();
-// An int64 grade in the result register becomes int32 (float64 from 2^31
-// indices), its tail given back; one of at most 32,767 indices is squeezed.
+// An int64 grade in the result register becomes int32 (float64 beyond
+// gradeint32max indices), its tail given back; one of at most 32,767
+// indices is squeezed.
 void gradefinish();
+// The most indices an int32 grade holds: 2^31-1, lowered by tests to reach
+// the float64 grades of larger arrays with small ones.
+extern UW gradeint32max;
+// The int64 array z (its count word set) becomes int32, its tail given
+// back, or float64 in place.
+void int64narrow(W* z, bool int32);
 // An int64 vector 0 1 ... len-1 in the result register: len is the number of
 // major cells of the right argument, or its element count when whole is set.
 void gradeiota(int whole);

@@ -13,6 +13,9 @@
 #include "memory/memory.h"
 #include "memory/objsize.h"
 #include "memory/pockutil.h"
+#include "numeric/darith.h"
+#include "numeric/eigen.h"
+#include "numeric/svd.h"
 #include "operators/parallel.h"
 #include "search/hashedarray.h"
 #include "search/itix.h"
@@ -177,7 +180,7 @@ constexpr IBeamEntry mainbeams[] = {
     {2016, M, notbuilt}, {2017, E, notbuilt}, {2018, E, notbuilt}, {2019, E, notbuilt}, {2020, E, notbuilt},
     {2022, E, notbuilt}, {2023, E, notbuilt}, {2030, E, notbuilt}, {2031, E, vocabulary}, {2032, E, notbuilt},
     {2033, E, notbuilt}, {2034, M, notbuilt}, {2035, E, notbuilt}, {2036, M, notbuilt}, {2040, E, withdrawn},
-    {2041, E, convsubst}, {2050, M, notbuilt}, {2099, M, notbuilt}, {2100, M, notbuilt}, {2101, M, notbuilt},
+    {2041, E, convsubst}, {2050, M, ibeam2050}, {2099, M, notbuilt}, {2100, M, notbuilt}, {2101, M, notbuilt},
     {2102, M, notbuilt}, {2200, M, notbuilt}, {2328, E, notbuilt}, {2329, M, plain<ibeam2329>},
     {2330, M, plain<ibeam2330>}, {2350, E, notbuilt}, {2400, M, notbuilt}, {2401, M, notbuilt},
     {2450, E, notbuilt}, {2451, E, notbuilt}, {2452, E, notbuilt}, {2453, E, notbuilt}, {2454, E, notbuilt},
@@ -195,7 +198,7 @@ constexpr IBeamEntry mainbeams[] = {
     {5160, M, notbuilt}, {5174, M, notbuilt}, {5175, M, notbuilt}, {5176, M, notbuilt}, {5177, M, notbuilt},
     {5178, M, notbuilt}, {5179, M, notbuilt}, {5200, D, plain<ibeam5200>}, {5977, M, plain<ibeam5977>},
     {7159, E, withdrawn}, {7160, E, withdrawn}, {7161, E, withdrawn}, {7162, D, notbuilt}, {7357, E, notbuilt},
-    {7639, M, takeargument}, {8415, M, notbuilt}, {8417, M, notbuilt}, {8659, E, notbuilt}, {8666, E, notbuilt},
+    {7639, M, takeargument}, {8415, M, ibeam8415}, {8417, M, ibeam8417}, {8659, E, notbuilt}, {8666, E, notbuilt},
     {8667, E, notbuilt}, {8674, M, notbuilt}, {8792, D, plain<ibeam8792>}, {8835, E, plain<ibeam8835>},
     {10000, M, storeint}, {10001, E, notbuilt}, {14671, E, unsupported}, {16807, E, withdrawn},
     {25600, M, notbuilt}, {39000, E, unsupported}, {49374, M, notbuilt}, {50100, M, notbuilt},

@@ -1,0 +1,139 @@
+// The rotation decomposition on its own, for float64, complex and decimal128:
+// U·W·Vᴴ rebuilds the matrix, U and V are unitary, W is diagonal with
+// non-negative elements.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "numeric/matalg_template.h"
+#include "numeric/svd.h"
+
+namespace {
+
+using matalg::DecOps;
+
+struct Shape {
+    const char* name;
+    UW m, n;
+    std::vector<double> a;
+};
+
+// Largest element of |X·Y - Z| with Y taken conjugate-transposed when yh.
+template <class T, class Mul>
+double residue(const std::vector<T>& x, const std::vector<T>& y, const std::vector<T>& z, UW r, UW k, UW c,
+               bool yh, Mul mul) {
+    double worst = 0;
+    for (UW i = 0; i < r; i++)
+        for (UW j = 0; j < c; j++) worst = std::max(worst, mul(x, y, z, i, j, k, c, yh));
+    return worst;
+}
+
+double dres(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z, UW i, UW j,
+            UW k, UW c, bool yh) {
+    double s = 0;
+    for (UW l = 0; l < k; l++) s += x[i * k + l] * (yh ? y[j * k + l] : y[l * c + j]);
+    return std::fabs(s - z[i * c + j]);
+}
+
+std::vector<double> eye(UW n) {
+    std::vector<double> e(n * n);
+    for (UW i = 0; i < n; i++) e[i * n + i] = 1;
+    return e;
+}
+
+class DecomposeFloat : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(DecomposeFloat, RebuildsAndIsOrthogonal) {
+    const Shape& s = GetParam();
+    std::vector<double> u(s.m * s.m), w = s.a, v(s.n * s.n);
+    ASSERT_TRUE(dsvd(u.data(), w.data(), v.data(), s.m, s.n));
+    for (UW i = 0; i < s.m; i++)
+        for (UW j = 0; j < s.n; j++) {
+            if (i != j) EXPECT_EQ(w[i * s.n + j], 0) << i << ' ' << j;
+            else EXPECT_GE(w[i * s.n + j], 0);
+        }
+    std::vector<double> uw(s.m * s.n);
+    for (UW i = 0; i < s.m; i++)
+        for (UW j = 0; j < s.n; j++)
+            for (UW l = 0; l < s.m; l++) uw[i * s.n + j] += u[i * s.m + l] * w[l * s.n + j];
+    EXPECT_LT(residue(uw, v, s.a, s.m, s.n, s.n, true, dres), 1e-12);
+    EXPECT_LT(residue(u, u, eye(s.m), s.m, s.m, s.m, true, dres), 1e-14);
+    EXPECT_LT(residue(v, v, eye(s.n), s.n, s.n, s.n, true, dres), 1e-14);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, DecomposeFloat,
+    ::testing::Values(Shape{"Tall", 4, 2, {1, 2, 3, 4, 5, 6, 7, 8}}, Shape{"Wide", 2, 4, {1, 2, 3, 4, 5, 6, 7, 8}},
+                      Shape{"Square", 3, 3, {2, 1, 0, 1, 3, 1, 0, 1, 4}},
+                      Shape{"RankOne", 3, 3, {1, 2, 3, 2, 4, 6, 3, 6, 9}},
+                      Shape{"Column", 3, 1, {3, 0, 4}}, Shape{"Row", 1, 3, {0, 3, -4}},
+                      Shape{"Zero", 2, 3, {0, 0, 0, 0, 0, 0}},
+                      Shape{"Close", 2, 2, {1, 1e-9, 0, 1}},
+                      Shape{"Graded", 3, 3, {1e-150, 0, 0, 1, 1e150, 0, 0, 1, 1}}),
+    [](const ::testing::TestParamInfo<Shape>& i) { return std::string(i.param.name); });
+
+// The singular values of [[3,0],[4,5]] are √45 and √5 in some order.
+TEST(Decompose, KnownValues) {
+    std::vector<double> u(4), w = {3, 0, 4, 5}, v(4);
+    ASSERT_TRUE(dsvd(u.data(), w.data(), v.data(), 2, 2));
+    double hi = std::max(w[0], w[3]), lo = std::min(w[0], w[3]);
+    EXPECT_NEAR(hi, std::sqrt(45.0), 1e-14);
+    EXPECT_NEAR(lo, std::sqrt(5.0), 1e-14);
+}
+
+// A 1 × 1 matrix is left as it is, sign and all.
+TEST(Decompose, SingleElementKeepsItsSign) {
+    double u = 7, w = -5, v = 7;
+    ASSERT_TRUE(dsvd(&u, &w, &v, 1, 1));
+    EXPECT_EQ(u, 1);
+    EXPECT_EQ(w, -5);
+    EXPECT_EQ(v, 1);
+}
+
+// Complex: the diagonal ends real and non-negative, and U·W·Vᴴ rebuilds.
+TEST(Decompose, ComplexRebuildsWithConjugateTranspose) {
+    const UW m = 3, n = 2;
+    std::vector<Cmpx> a = {{1, 1}, {2, 0}, {0, -3}, {4, 0}, {5, 0}, {6, 2}};
+    std::vector<Cmpx> u(m * m), w = a, v(n * n);
+    ASSERT_TRUE(zsvd(u.data(), w.data(), v.data(), m, n));
+    for (UW i = 0; i < n; i++) {
+        EXPECT_EQ(w[i * n + i].im, 0);
+        EXPECT_GE(w[i * n + i].re, 0);
+    }
+    double worst = 0;
+    for (UW i = 0; i < m; i++)
+        for (UW j = 0; j < n; j++) {
+            double re = 0, im = 0;
+            for (UW l = 0; l < n; l++) {
+                // u[i][l]·w[l][l]·conj(v[j][l])
+                Cmpx p = u[i * m + l], d = w[l * n + l], q = v[j * n + l];
+                double pr = p.re * d.re - p.im * d.im, pi = p.re * d.im + p.im * d.re;
+                re += pr * q.re + pi * q.im;
+                im += pi * q.re - pr * q.im;
+            }
+            worst = std::max(worst, std::hypot(re - a[i * n + j].re, im - a[i * n + j].im));
+        }
+    EXPECT_LT(worst, 1e-13);
+}
+
+// Decimal: the rebuilt matrix agrees to far beyond float64's precision.
+TEST(Decompose, DecimalWorksInDecimal) {
+    const UW m = 2, n = 3;
+    std::vector<BID_UINT128> a(m * n), u(m * m), v(n * n);
+    for (UW i = 0; i < m * n; i++) a[i] = DecOps::fromint(int(i + 1));
+    std::vector<BID_UINT128> w = a;
+    ASSERT_TRUE(decsvd(u.data(), w.data(), v.data(), m, n));
+    BID_UINT128 worst = DecOps::fromint(0);
+    for (UW i = 0; i < m; i++)
+        for (UW j = 0; j < n; j++) {
+            BID_UINT128 s = DecOps::fromint(0);
+            for (UW l = 0; l < m; l++)
+                s = DecOps::add(s, DecOps::mul(DecOps::mul(u[i * m + l], w[l * n + l]), v[j * n + l]));
+            worst = matalg::rmax<DecOps>(worst, DecOps::mag(DecOps::sub(s, a[i * n + j])));
+        }
+    EXPECT_TRUE(DecOps::rless(worst, DecOps::text("1E-30")));
+}
+
+}  // namespace
