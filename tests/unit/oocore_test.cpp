@@ -14,6 +14,7 @@
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
 #include "exec/options.h"
+#include "handclass.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -22,6 +23,7 @@
 #include "sifixture.h"
 #include "state/records.h"
 #include "state/spacefns.h"
+#include "sysfns/qsym.h"
 #include "sysfns/quadvar.h"
 
 namespace {
@@ -51,27 +53,16 @@ protected:
         return e;
     }
 
-    // The namespace a name of the root holds.
-    static W* space(const std::u16string& name) {
-        W* n = find_symbol_in(P(rootns()[NS_TREE]), name.data(), name.size(), ET_WCHAR16, 1);
-        return n ? oons(symget(n)) : nullptr;
-    }
+    static W* space(const std::u16string& name) { return rootspace(name); }
     static W* node(W* ns, const std::u16string& name) {
         return find_symbol_in(P(ns[NS_TREE]), name.data(), name.size(), ET_WCHAR16, 1);
     }
 
     // A class of that name in the root (from ⎕NS), with its own part.
     static W* mkclass(const std::u16string& name, W flags = OOF_CLASS) {
-        std::u32string line = U"'" + std::u32string(name.begin(), name.end()) + U"'⎕NS''";
-        EXPECT_EQ(run(line.c_str()), 0u);
-        W* ns = space(name);
-        ns[NS_FLAGS] |= flags;
-        ooinfoensure(ns);
-        ProtectedLocal part;
-        protpush(&part, A(ooownpartnew(space(name))));
-        W slot = A(space(name));
-        oopartadd(&slot, P(part.pocket));
-        protdrop(&part);
+        aplstarted = true;
+        EXPECT_EQ(handclass(name, flags), 0u);
+        aplstarted = false;
         return space(name);
     }
 
@@ -105,15 +96,14 @@ protected:
 
     // Fix a function in class cls from its lines and give it the attribute word.
     static void mkfn(const std::u16string& cls, const char32_t* def, const std::u16string& name, W attrs) {
-        std::u32string line = std::u32string(cls.begin(), cls.end()) + U".⎕FX " + def;
-        ASSERT_EQ(run(line.c_str()), 0u);
-        W* t = si_newtag();
-        t[AR_WORD] = attrs;
-        W* fn = P(symget(node(space(cls), name)));
-        fn[FP_ATTR] = A(t);
+        aplstarted = true;
+        EXPECT_EQ(handmethod(cls, def, name, attrs), 0u);
+        aplstarted = false;
     }
 
     static W ival(W v) { return SiFixture::ival(v); }
+    // Nothing above the base frame.
+    static bool sibase() { return !sitop() || pclass(sitop()) == FC_BASE; }
 };
 
 TEST_F(OoCore, EveryClassInformationVectorHasElevenEmptyItems) {
@@ -144,8 +134,6 @@ TEST_F(OoCore, ShorterVectorsFromOlderWorkspacesAreWidenedKeepingTheirItems) {
 }
 
 TEST_F(OoCore, ABaseNamedByTextIsResolvedOnFirstAskAndKeptAsTheClass) {
-    uint32_t saved = DFLAGS;
-    DFLAGS &= ~DF_STRESS;   // holds pocket addresses across allocations
     mkclass(u"Base");
     mkclass(u"Derived");
     W name = A(mkwstr(u"Base"));
@@ -156,11 +144,14 @@ TEST_F(OoCore, ABaseNamedByTextIsResolvedOnFirstAskAndKeptAsTheClass) {
     W asname = ooclassof(space(u"Derived"), OOB_NAME);
     EXPECT_EQ(ptype(P(asname)) == ET_WCHAR16 || ptype(P(asname)) == ET_WCHAR8, true);
     EXPECT_EQ(ooclassof(space(u"Derived"), OOB_NONE), 0);
-    EXPECT_EQ(ooclassof(space(u"Derived"), OOB_ERROR | OOB_RESOLVE), A(space(u"Base")));
+    // resolving looks the name up and may allocate: the answer is compared
+    // with where the class lies afterwards
+    W got = ooclassof(space(u"Derived"), OOB_ERROR | OOB_RESOLVE);
+    EXPECT_EQ(got, A(space(u"Base")));
     EXPECT_EQ(ooinfoitem(space(u"Derived"), CI_BASE), A(space(u"Base")));
-    EXPECT_EQ(ooclassof(space(u"Derived"), OOB_QUIET), A(space(u"Base")));
+    got = ooclassof(space(u"Derived"), OOB_QUIET);
+    EXPECT_EQ(got, A(space(u"Base")));
     EXPECT_EQ(curns(), rootns());
-    DFLAGS = saved;
 }
 
 TEST_F(OoCore, AnUnresolvableBaseIsDomainErrorNamingTheClass) {
@@ -436,8 +427,14 @@ protected:
         mkfn(u"Base", U"'r←Who x' 'r←x+200'", u"Who", FA_PUBLIC | FA_INSTANCE);
         mkfn(u"Derived", U"'r←Who x' 'r←x+100'", u"Who", FA_PUBLIC | FA_INSTANCE);
         mkfn(u"Derived", U"'Make x' 'DX←x'", u"Make", FA_PUBLIC | FA_CTOR);
-        for (const char16_t* f : {u"Twice", u"Half", u"Who"}) kindword(node(space(u"Base"), f)) |= SYMK_PUBLIC;
+        // niladic methods: an instance one with a value, one without, a shared one
+        mkfn(u"Base", U"'r←Seven' 'r←6+BX'", u"Seven", FA_PUBLIC | FA_INSTANCE);
+        mkfn(u"Base", U"'Bump' 'BX←BX+1'", u"Bump", FA_PUBLIC | FA_INSTANCE);
+        mkfn(u"Base", U"'r←Nine' 'r←9'", u"Nine", FA_PUBLIC | FA_SHARED);
+        for (const char16_t* f : {u"Twice", u"Half", u"Who", u"Seven", u"Bump", u"Nine"})
+            kindword(node(space(u"Base"), f)) |= SYMK_PUBLIC;
         kindword(node(space(u"Base"), u"Half")) |= SYMK_SHARED;
+        kindword(node(space(u"Base"), u"Nine")) |= SYMK_SHARED;
         for (const char16_t* f : {u"Who", u"Make"}) kindword(node(space(u"Derived"), f)) |= SYMK_PUBLIC;
         makeinst();
     }
@@ -482,6 +479,12 @@ void OoLookup::resolvetable() {
         {u"Derived", U"r←⎕BASE.Who 1", 0, 201},     // ⎕BASE starts at the base class
         {u"Derived", U"Make 5", ERR_SYNTAX, 0},     // a constructor is not called by name
         {u"Base", U"r←Twice 3", 0, 6},              // methods of the view's own part run directly
+        {u"Derived", U"r←Seven", 0, 7},             // a niladic method runs where its name stands
+        {u"Derived", U"r←1+Seven", 0, 8},
+        {u"Derived", U"r←Seven+Seven×2", 0, 21},
+        {u"Derived", U"r←{⍵+Seven}10", 0, 17},      // called from a dfn
+        {u"Derived", U"r←Nine", 0, 9},              // a shared one
+        {u"Derived", U"Bump ⋄ r←BX", 0, 2},         // one without a value, as a whole statement
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(&c - cases);
@@ -537,6 +540,8 @@ TEST_F(OoLookup, InTheClassItselfOnlySharedMembersServe) {
         {U"r←Count", 0, 7},
         {U"r←Half 6", 0, 3},
         {U"r←Twice 6", ERR_VALUE, 0},   // an instance method needs an instance
+        {U"r←Nine", 0, 9},
+        {U"r←Seven", ERR_VALUE, 0},
         {U"r←BX", ERR_SYNTAX, 0},       // Access error: Cannot access instance field from within a class
     };
     for (const Case& c : cases) {
@@ -586,14 +591,17 @@ protected:
         OoCore::SetUp();
         ooctors_init();
         mkclass(u"Plain");
+        // each constructor leaves a trace of its argument in the public field Got
         mkclass(u"Many");
-        mkfn(u"Many", U"'Make0' 'n←0'", u"Make0", FA_PUBLIC | FA_CTOR);
-        mkfn(u"Many", U"'Make1 x' 'n←1'", u"Make1", FA_PUBLIC | FA_CTOR);
-        mkfn(u"Many", U"'Make2(a b)' 'n←2'", u"Make2", FA_PUBLIC | FA_CTOR);
-        mkfn(u"Many", U"'Make3(a b c)' 'n←3'", u"Make3", FA_PUBLIC | FA_CTOR);
+        mkfield(u"Many", u"Got", -1, FA_PUBLIC | FA_INSTANCE);
+        mkfn(u"Many", U"'Make0' 'Got←0'", u"Make0", FA_PUBLIC | FA_CTOR);
+        mkfn(u"Many", U"'Make1 x' 'Got←100+x'", u"Make1", FA_PUBLIC | FA_CTOR);
+        mkfn(u"Many", U"'Make2(a b)' 'Got←200+a×b'", u"Make2", FA_PUBLIC | FA_CTOR);
+        mkfn(u"Many", U"'Make3(a b c)' 'Got←300+a×b×c'", u"Make3", FA_PUBLIC | FA_CTOR);
         ooctorlist(space(u"Many"));
         mkclass(u"Niladic");
-        mkfn(u"Niladic", U"'Make' 'n←0'", u"Make", FA_PUBLIC | FA_CTOR);
+        mkfield(u"Niladic", u"Got", -1, FA_PUBLIC | FA_INSTANCE);
+        mkfn(u"Niladic", U"'Make' 'Got←7'", u"Make", FA_PUBLIC | FA_CTOR);
         ooctorlist(space(u"Niladic"));
         mkclass(u"Heir");
         ooinfoset(space(u"Heir"), CI_BASE, A(space(u"Niladic")));
@@ -680,7 +688,6 @@ TEST_F(OoNew, RefusedArgumentsAndClasses) {
         {U"⎕NEW Plain 5", ERR_LENGTH, 133},        // No matching constructor
         {U"⎕NEW Niladic 5", ERR_LENGTH, 133},
         {U"⎕NEW Broken", ERR_DOMAIN, 253},         // Class was not successfully fixed
-        {U"⎕NEW Many", ERR_NONCE, 0},              // constructors do not run yet
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.line), c.error) << &c - cases;
@@ -689,6 +696,123 @@ TEST_F(OoNew, RefusedArgumentsAndClasses) {
         }
     }
     EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// The constructor chosen runs on the new instance with ⎕NEW's argument, and
+// ⎕NEW gives the instance wherever it stands in the line.
+TEST_F(OoNew, TheChosenConstructorRunsWithTheArgument) {
+    struct Case {
+        const char32_t* line;
+        int64_t got;
+    } cases[] = {
+        {U"i←⎕NEW Many", 0},
+        {U"i←⎕NEW Many 7", 107},
+        {U"i←⎕NEW Many (3 4)", 212},
+        {U"i←⎕NEW Many (2 3 4)", 324},
+        {U"i←⎕NEW Many (1 2 3 4)", 410},     // no strand of four: the single name takes the vector
+        {U"i←⎕NEW Niladic", 7},
+        {U"i←⎕NEW Heir", 7},                 // the base's niladic constructor, in the base's part
+        {U"i←⊃⌽(⎕NEW Many 1)(⎕NEW Many 2)", 102},
+        {U"i←⎕NEW¨Many,¨⍳2 ⋄ i←⊃⌽i", 102},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        ASSERT_EQ(run(c.line), 0u);
+        ASSERT_EQ(run(U"g←+/i.Got"), 0u);
+        EXPECT_EQ(ival(symget(look(u"g"))), c.got);
+        // the caller's namespace and view are in force again, the instance's flags clean
+        EXPECT_EQ(curns(), rootns());
+        EXPECT_EQ(stateentry(SE_CURINST), 0);
+        EXPECT_EQ(space(u"i")[NS_FLAGS] & (OOF_INSTANCE | OOF_DTORDONE), OOF_INSTANCE);
+        EXPECT_TRUE(sibase());
+    }
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// What a constructor gives is dropped; one called by name is refused; one
+// that fails leaves an instance that is never listed and never destroyed.
+TEST_F(OoNew, ConstructorResultsAndFailures) {
+    oocast_init();
+    mkclass(u"K");
+    mkfield(u"K", u"Got", -1, FA_PUBLIC | FA_INSTANCE);
+    mkfn(u"K", U"'r←Make x' 'Got←(5 6 7)[x]' 'r←Got'", u"Make", FA_PUBLIC | FA_CTOR);
+    kindword(node(space(u"K"), u"Make")) |= SYMK_PUBLIC;
+    ooctorlist(space(u"K"));
+    ASSERT_EQ(run(U"i←⎕NEW K 2 ⋄ g←i.Got ⋄ n←≢⎕INSTANCES K"), 0u);
+    EXPECT_EQ(space(u"i")[NS_FLAGS] & OOF_INSTANCE, OOF_INSTANCE);
+    EXPECT_EQ(ival(symget(look(u"g"))), 6);
+    EXPECT_EQ(ival(symget(look(u"n"))), 1);
+    EXPECT_EQ(run(U"j←⎕NEW K 0"), uint32_t(ERR_INDEX));
+    si_cutback(0);   // the constructor was suspended
+    EXPECT_EQ(look(u"j") ? symclass(look(u"j")) : uint32_t(NC_UNDEF), uint32_t(NC_UNDEF));
+    // the half-made instance is not one of K's
+    ASSERT_EQ(run(U"n←≢⎕INSTANCES K"), 0u);
+    EXPECT_EQ(ival(symget(look(u"n"))), 1);
+    EXPECT_EQ(run(U"i.Make 5"), uint32_t(ERR_SYNTAX));   // even a public one
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// Destructors: D (base B) declares one, as does B; each appends its mark to
+// the root's log when an instance has gone.
+class OoDtor : public OoNew {
+protected:
+    void SetUp() override {
+        OoNew::SetUp();
+        qsym_init();
+        mkclass(u"B");
+        mkfn(u"B", U"'Gone' '#.log,←1'", u"Gone", FA_PUBLIC | FA_DTOR);
+        mkclass(u"D");
+        ooinfoset(space(u"D"), CI_BASE, A(space(u"B")));
+        mkfn(u"D", U"'Bye' '#.log,←2'", u"Bye", FA_DTOR);
+        mkfield(u"D", u"Got", -1, FA_PUBLIC | FA_INSTANCE);
+        mkfn(u"D", U"'Make x' 'Got←(5 6 7)[x]'", u"Make", FA_PUBLIC | FA_CTOR);
+        ooctorlist(space(u"D"));
+        for (const char16_t* c : {u"B", u"D"}) space(c)[NS_FLAGS] |= OOF_HASDTOR;
+        ASSERT_EQ(run(U"log←⍬"), 0u);
+    }
+    // The marks logged so far as the digits of one number (0 for none).
+    static int64_t log() {
+        EXPECT_EQ(run(U"t←10⊥log"), 0u);
+        return ival(symget(look(u"t")));
+    }
+};
+
+TEST_F(OoDtor, DerivedThenBaseOnceEachWhenTheLastReferenceGoes) {
+    ASSERT_EQ(run(U"i←⎕NEW D 1 ⋄ j←i ⋄ ⎕EX'i'"), 0u);
+    EXPECT_EQ(log(), 0);   // j still holds it
+    ASSERT_EQ(run(U"⎕EX'j'"), 0u);
+    EXPECT_EQ(log(), 21);
+    ASSERT_EQ(run(U"k←1"), 0u);
+    EXPECT_EQ(log(), 21);   // never again
+    // the caller's namespace, and nothing left on the state indicator or the chain
+    EXPECT_EQ(curns(), rootns());
+    EXPECT_TRUE(sibase());
+    EXPECT_EQ(stateentry(SE_NSCHAIN), 0);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(OoDtor, InstancesThatDieInALineAllRunBeforeTheNextLine) {
+    ASSERT_EQ(run(U"n←≢{⎕NEW D ⍵}¨1 2 3"), 0u);
+    EXPECT_EQ(log(), 212121);
+    // a class with only a base's destructor runs that one
+    mkclass(u"E");
+    ooinfoset(space(u"E"), CI_BASE, A(space(u"B")));
+    space(u"E")[NS_FLAGS] |= OOF_HASDTOR;
+    ASSERT_EQ(run(U"log←⍬ ⋄ {}⎕NEW E"), 0u);
+    EXPECT_EQ(log(), 1);
+    EXPECT_TRUE(sibase());
+}
+
+TEST_F(OoDtor, AFailedConstructionNeverRunsOne) {
+    EXPECT_EQ(run(U"i←⎕NEW D 0"), uint32_t(ERR_INDEX));   // the constructor fails
+    // the constructor is suspended in the instance
+    EXPECT_EQ(ooinstclass(curns()), space(u"D"));
+    si_cutback(0);
+    EXPECT_EQ(curns(), rootns());
+    EXPECT_EQ(run(U"i←⎕NEW D"), uint32_t(ERR_LENGTH));     // No matching constructor
+    ASSERT_EQ(run(U"k←1 ⋄ k←2"), 0u);
+    EXPECT_EQ(log(), 0);
+    EXPECT_EQ(stateentry(SE_NSCHAIN), 0);
 }
 
 }  // namespace
@@ -724,16 +848,14 @@ protected:
 };
 
 TEST_F(OoQuery, ClassesOfAnInstanceAndOfItsClassComeBaseLast) {
-    uint32_t saved = DFLAGS;
-    DFLAGS &= ~DF_STRESS;   // holds pocket addresses across allocations
-    std::vector<std::vector<W*>> want{{space(u"Derived"), space(u"Ifc")}, {space(u"Base")}};
+    // the classes are placed after each line: running it moves them
+    auto want = [] { return std::vector<std::vector<W*>>{{space(u"Derived"), space(u"Ifc")}, {space(u"Base")}}; };
     ASSERT_EQ(run(U"c←⎕CLASS I"), 0u);
-    EXPECT_EQ(classes(u"c"), want);
+    EXPECT_EQ(classes(u"c"), want());
     ASSERT_EQ(run(U"c←⎕CLASS Derived"), 0u);
-    EXPECT_EQ(classes(u"c"), want);
+    EXPECT_EQ(classes(u"c"), want());
     ASSERT_EQ(run(U"c←⎕CLASS Base"), 0u);
     EXPECT_EQ(classes(u"c"), (std::vector<std::vector<W*>>{{space(u"Base")}}));
-    DFLAGS = saved;
 }
 
 TEST_F(OoQuery, ACastToTheOwnClassIsTheInstanceItself) {
@@ -839,6 +961,32 @@ TEST_F(OoStress, QueriesAndNewInstancesWhilePocketsMove) {
     EXPECT_EQ(ival(symget(look(u"x"))), 1);
     EXPECT_EQ(ival(symget(look(u"n"))), 3);   // I, J and the fill item f
     EXPECT_EQ(ooinstclass(space(u"f")), space(u"Derived"));
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+}  // namespace
+namespace {
+
+// A niladic method reached through a dot runs there too.
+TEST_F(OoLookup, ANiladicMethodRunsThroughADot) {
+    struct Case {
+        const char32_t* line;
+        int64_t value;
+    } cases[] = {
+        {U"r←I.Seven", 7},
+        {U"r←1+I.Seven", 8},
+        {U"I.Bump ⋄ r←I.BX", 2},
+        {U"r←I.Seven", 8},
+        {U"r←Derived.Nine", 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        ASSERT_EQ(run(c.line), 0u);
+        EXPECT_EQ(r(), c.value);
+        EXPECT_EQ(curns(), rootns());
+        EXPECT_EQ(stateentry(SE_CURINST), 0);
+    }
+    EXPECT_EQ(run(U"r←Derived.Seven"), uint32_t(ERR_VALUE));   // an instance method in the class
     EXPECT_EQ(wscheckguarded(), 0);
 }
 

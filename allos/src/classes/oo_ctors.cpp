@@ -4,14 +4,17 @@
 #include <cstring>
 
 #include "classes/oo_core.h"
+#include "classes/oo_lookup.h"
 #include "exec/apply.h"
 #include "exec/fixfn.h"
+#include "exec/parse.h"
 #include "exec/tokenise.h"
-#include "state/localise.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/valframe.h"
 #include "state/aplerror.h"
+#include "state/callfn.h"
+#include "state/localise.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -46,6 +49,38 @@ bool ownrecord(W v) {
 
 constexpr int CODE_NEW = 203;
 constexpr int MSG_NOCTOR = 133, MSG_UNFIXED = 253;
+
+// The constructor frame: the instance being made and the executor flags of
+// ⎕NEW's call, which the constructor's return puts back.
+enum : int { CT_INST = 5, CT_FLAGS = 6, CT_WORDS = 1 + 3 };
+
+// Run constructor fn of class owner on the new instance in *inst with the
+// argument in *arg (0 for none); both slots are emptied.  The constructor's
+// return comes back through ooctorresume, which yields the instance.
+[[noreturn]] void ooctorrun(ProtectedLocal* inst, ProtectedLocal* arg, ProtectedLocal* fn, ProtectedLocal* owner) {
+    // Until the constructor has returned no destructor may run: a failed
+    // construction leaves the mark.
+    P(inst->pocket)[NS_FLAGS] |= OOF_DTORDONE;
+    nspush();
+    nssetcur(P(inst->pocket));
+    ooinstset(P(owner->pocket));
+    W* f = si_pushframe(MK_CTOR, CT_WORDS, 1);
+    f[CT_INST] = inst->pocket;
+    inst->pocket = 0;
+    saveflags(f + CT_FLAGS);
+    execflags[XF_NEEDRESULT] = 0;
+    slotrelease(&reg(REG_RIGHT).pocket);
+    slotrelease(&reg(REG_LEFT).pocket);
+    si_drop(&fnreg());
+    reg(REG_RIGHT).pocket = arg->pocket;
+    arg->pocket = 0;
+    // a niladic function comes back through a context frame of its own
+    if (isniladicfn(fn->pocket)) si_pushctx(0);
+    fnreg() = fn->pocket;
+    fn->pocket = 0;
+    for (ProtectedLocal* k : {owner, fn, arg, inst}) protdrop(k);
+    callfn();
+}
 
 }  // namespace
 
@@ -221,9 +256,11 @@ W ooctorfind(W* cls, W arg, bool* defined, W** owner) {
 
 void quadnew() {
     W r = reg(REG_RIGHT).pocket;
-    ProtectedLocal cls, arg;
+    ProtectedLocal cls, arg, fn, owner;
     protpush(&cls);
     protpush(&arg);
+    protpush(&fn);
+    protpush(&owner);
     if (oons(r)) {
         cls.pocket = si_ref(A(oons(r)));
     } else {
@@ -239,20 +276,135 @@ void quadnew() {
     if (!k || !ooisclass(k)) APLERR(ERR_DOMAIN);
     if (k[NS_FLAGS] & OOF_UNFIXED) aplerror(ERR_DOMAIN, MSG_UNFIXED, 0, __FILE_NAME__, __LINE__);
     bool defined;
-    W* owner;
-    W fn = ooctorfind(k, arg.pocket, &defined, &owner);
-    // a constructor runs through the executor's continuation, not built yet
-    if (fn) APLERR(ERR_NONCE);
+    W* own;
+    fn.pocket = si_ref(ooctorfind(k, arg.pocket, &defined, &own));
+    owner.pocket = si_ref(A(own));
     ooinstnew(&cls.pocket);
-    if (isref(arg.pocket)) {
+    if (isref(fn.pocket)) ooctorrun(&cls, &arg, &fn, &owner);
+    if (isref(arg.pocket) || defined) {
         // no constructor takes the argument: the half-made instance never runs a destructor
         P(cls.pocket)[NS_FLAGS] |= OOF_DTORDONE;
         aplerror(ERR_LENGTH, MSG_NOCTOR, 0, __FILE_NAME__, __LINE__);
     }
     slotrelease(&reg(REG_RESULT).pocket);
     reg(REG_RESULT).pocket = si_ref(P(cls.pocket)[NS_SELF]);
-    protdrop(&arg);
-    protdrop(&cls);
+    for (ProtectedLocal* p : {&owner, &fn, &arg, &cls}) protdrop(p);
+}
+
+void ooctorresume(int, W) {
+    W* f = sitop();
+    restoreflags(f + CT_FLAGS, false);
+    slotrelease(&reg(REG_RESULT).pocket);   // what a constructor gives is not kept
+    ProtectedLocal inst;
+    protpush(&inst, f[CT_INST]);
+    f[CT_INST] = 0;
+    si_pop();
+    nspop();
+    P(inst.pocket)[NS_FLAGS] &= ~OOF_DTORDONE;
+    reg(REG_RESULT).pocket = si_ref(P(inst.pocket)[NS_SELF]);
+    protdrop(&inst);
+}
+
+// ---- destructors ----------------------------------------------------------------------------
+
+namespace {
+
+// The destructor frame: the instance whose destructors run, the class whose
+// destructor runs, the executor flags of the statement's end.
+enum : int { DT_INST = 5, DT_HOME = 6, DT_FLAGS = 7, DT_WORDS = 2 + 3 };
+
+bool isdtor(W* s) {
+    return symclass(s) == NC_FN && (fnattrs(symget(s)) & FA_DTOR) && isniladicfn(symget(s));
+}
+
+// Run the first destructor from cls up on the instance of the frame at the
+// head; false when there is none.
+bool dtorstart(W* cls) {
+    W* home = nullptr;
+    W* s = cls ? oodtorget(cls, &home) : nullptr;
+    if (!s) return false;
+    ProtectedLocal fn;
+    protpush(&fn, si_ref(symget(s)));
+    W* f = sitop();
+    oostore(&f[DT_HOME], A(home));
+    nssetcur(P(f[DT_INST]));
+    ooinstset(P(sitop()[DT_HOME]));
+    execflags[XF_NEEDRESULT] = 0;
+    si_pushctx(0);   // a niladic function comes back through a context frame
+    fnreg() = fn.pocket;
+    fn.pocket = 0;
+    protdrop(&fn);
+    callfn();
+}
+
+// The instance of the frame at the head is done with; the next one on the
+// chain, until it is empty.
+[[noreturn]] void dtorloop() {
+    for (;;) {
+        W* f = sitop();
+        if (isref(f[DT_INST])) {
+            // its destructors never run again; it goes when nothing else holds it
+            P(f[DT_INST])[NS_FLAGS] &= ~(OOF_HASDTOR | OOF_DTORDONE);
+            si_drop(&f[DT_INST]);
+            f = sitop();
+        }
+        W next = stateentry(SE_NSCHAIN);
+        if (!isref(next)) break;
+        // the chain's reference moves into the frame
+        stateentry(SE_NSCHAIN) = P(next)[NS_CHAIN];
+        P(next)[NS_CHAIN] = 0;
+        f[DT_INST] = next;
+        dtorstart(ooinstclass(P(next)));
+    }
+    restoreflags(sitop() + DT_FLAGS, false);
+    si_pop();
+    nspop();
+    abort_toplevel(-1);
+}
+
+}  // namespace
+
+W* oodtorfind(W* cls) {
+    W c = ooinfoitem(cls, CI_DTOR);
+    if (isref(c) && pkind(P(c)) == PK_SYMBOL && isdtor(P(c))) return P(c);
+    W* t = ooownsymtab(cls);
+    if (!t) t = P(cls[NS_TREE]);
+    for (W* s = symnext_in(t, nullptr); s; s = symnext_in(t, s)) {
+        if (isdtor(s)) {
+            ooinfoset(cls, CI_DTOR, A(s));
+            return s;
+        }
+    }
+    return nullptr;
+}
+
+W* oodtorget(W* cls, W** home) {
+    while (cls) {
+        if (W* s = oodtorfind(cls)) {
+            *home = cls;
+            return s;
+        }
+        W b = ooclassof(cls, OOB_QUIET);
+        cls = isref(b) ? P(b) : nullptr;
+    }
+    return nullptr;
+}
+
+void oodtorrun() {
+    if (!isref(stateentry(SE_NSCHAIN))) return;
+    for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr)
+        if (ptag(f) == frametag(FC_MARKER, MK_DTORRUN)) return;
+    nspush();
+    W* f = si_pushframe(MK_DTORRUN, DT_WORDS, 2);
+    saveflags(f + DT_FLAGS);
+    dtorloop();
+}
+
+void oodtorresume(int, W) {
+    slotrelease(&reg(REG_RESULT).pocket);   // what a destructor gives is not kept
+    W b = ooclassof(P(sitop()[DT_HOME]), OOB_QUIET);
+    if (isref(b)) dtorstart(P(b));
+    dtorloop();
 }
 
 void ooctors_init() { sethandler(CODE_NEW, quadnew, nonce_handler); }

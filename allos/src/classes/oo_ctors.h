@@ -34,5 +34,23 @@ W ooctorfind(W* cls, W arg, bool* defined, W** owner);
 // ⎕NEW: an instance of the class in the right argument (a class, or a
 // vector of the class and the constructor's argument).
 void quadnew();
+// Row 147 of the operator table: the constructor has returned; the instance
+// becomes ⎕NEW's result.
+void ooctorresume(int resume, W code);
+// The destructor that cls declares in its own table (a niladic function with
+// the Destructor attribute, first in tree order; kept in its class
+// information), or null.
+W* oodtorfind(W* cls);
+// The first destructor from cls up its base classes, or null; *home
+// receives the class that declares it.
+W* oodtorget(W* cls, W** home);
+// Run the destructors of the instances on the release chain, each derived
+// class's first and then its bases', under a frame of subkind 153; the
+// statement then ends at the top level.  Nothing happens when the chain is
+// empty or a destructor is running (suspended, maybe) already.
+void oodtorrun();
+// Row 153 of the operator table: a destructor has returned.
+[[noreturn]] void oodtorresume(int resume, W code);
+
 // Install the handlers of the class system functions.
 void ooctors_init();

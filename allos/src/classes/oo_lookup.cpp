@@ -25,6 +25,8 @@ bool oobaseflag;
 namespace {
 
 constexpr int MSG_ACCESS = 131;
+// The niladic method's frame keeps the method, whose header says what its value is.
+constexpr int NM_FN = 5;
 constexpr UW NAMECAP = 1024;
 constexpr W HIDDENFNS = FA_CTOR | FA_PROPSET | FA_PROPGET | FA_DTOR | FA_PROPSHAPE;
 
@@ -64,8 +66,6 @@ W methodcall(W* node, W* owner) {
     W fn = symget(node);
     W attrs = fnattrs(fn);
     if (attrs & (FA_CTOR | FA_DTOR)) APLERR(ERR_SYNTAX);
-    // A niladic method runs at once, through a continuation not built yet.
-    if (isniladicfn(fn)) APLERR(ERR_NONCE);
     W* ns = (attrs & FA_SHARED) ? owner : curns();
     if (!(attrs & FA_SHARED) && !(ns[NS_FLAGS] & OOF_INSTANCE)) APLERR(ERR_VALUE);
     ProtectedLocal keep[3];   // the function, the namespace, the owner
@@ -257,6 +257,39 @@ void opviewcall(int, W) {
     opdropto(DR_LEFT, nullptr);
     if (isrecord(fnreg()) && P(fnreg())[DR_OP] == CODE_NSFN) opdropto(DR_LEFT, nullptr);
     applyfn(1);
+}
+
+bool oocallsback(W* f) {
+    uint32_t sub = fsubkind(f);
+    return pclass(f) == FC_MARKER && (sub == MK_CTOR || sub == MK_DTORRUN || sub == MK_NILMETHOD);
+}
+
+bool oonilmethod(W v) {
+    return isrecord(v) && P(v)[DR_OP] == CODE_VIEWCALL && isrecord(P(v)[DR_LEFT]) &&
+           isniladicfn(P(P(v)[DR_LEFT])[DR_LEFT]);
+}
+
+void oonilcall() {
+    ProtectedLocal rec;
+    protpush(&rec, itemreg());
+    itemreg() = 0;
+    nspush();   // popped by the continuation when the method has returned
+    W* ns = nsderef(P(P(P(rec.pocket)[DR_LEFT])[DR_RIGHT]));
+    if (ns != curns()) nssetcur(ns);
+    ooinstset(oons(P(rec.pocket)[DR_RIGHT]));
+    W* f = si_pushframe(MK_NILMETHOD, 1, 1);
+    f[NM_FN] = si_ref(P(P(rec.pocket)[DR_LEFT])[DR_LEFT]);
+    si_pushctx(0);
+    fnreg() = si_ref(P(P(rec.pocket)[DR_LEFT])[DR_LEFT]);
+    protdrop(&rec);
+    callfn();
+}
+
+void oonilresume(int, W) {
+    uint32_t syntax = fnhdrflags(P(sitop()[NM_FN]));
+    si_pop();
+    nspop();
+    si_niladicvalue(syntax);
 }
 
 void quadbase() {

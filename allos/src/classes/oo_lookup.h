@@ -12,6 +12,13 @@
 // to run in (code 69); right: the class whose part is in force}.
 constexpr W CODE_VIEWCALL = 183;
 
+// Markers under which class code called a defined function: a constructor
+// run by ⎕NEW, destructors run at the end of a statement, a niladic method
+// run where its name was read.  The return goes to the marker's row of the
+// operator table, a niladic function's too.
+constexpr uint32_t MK_CTOR = 147, MK_DTORRUN = 153, MK_NILMETHOD = 180;
+bool oocallsback(W* frame);
+
 // Set by ⎕BASE: the next lookup starts at the base class.
 extern bool oobaseflag;
 
@@ -50,6 +57,14 @@ W* oomemberclass(W* member);
 
 // Row 183 of the operator table: run the function under the record's view.
 void opviewcall(int resume, W code);
+
+// A method record of row 183 whose function is niladic: its name alone calls it.
+bool oonilmethod(W v);
+// Call the niladic method in the item register at once, under its namespace
+// and class view, where its name was read; its value comes back there.
+[[noreturn]] void oonilcall();
+// Row 180 of the operator table: the niladic method has returned.
+void oonilresume(int resume, W code);
 
 // ⎕BASE: the current namespace, with the base flag set for the member access.
 void quadbase();

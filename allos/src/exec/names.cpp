@@ -410,6 +410,7 @@ void chaindeliver(const Chain* ch, int cls, W v) {
     readpos() = linebase() + ch->before[ch->n - 1];
     if (cls >= 2) {
         itemreg() = v;
+        if (oonilmethod(v)) oonilcall();
         return cls == 2 ? functionclass() : operatoritem();
     }
     reg(REG_RESULT).pocket = v;
@@ -590,8 +591,8 @@ void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t tar
         cls = 4;
         if (istradop(got->pocket)) bindhere(&got->pocket);
         else ophere(&got->pocket);
-    } else if (cls == 2) {
-        bindhere(&got->pocket);
+    } else if (cls == 2 && !oonilmethod(got->pocket)) {
+        bindhere(&got->pocket);   // a method's record names its own namespace
     }
     W g = got->pocket;
     if (cls == 1 && target && isref(g) && pkind(P(g)) == PK_SYMBOL && symclass(P(g)) == NC_SYS) {
@@ -635,6 +636,7 @@ void nameref(W k, W at) {
         itemreg() = v;
         if (isdfnop(v)) return operatoritem();
         if (isniladicfn(v)) niladiccall();
+        if (oonilmethod(v)) oonilcall();
         return functionclass();
     }
     reg(REG_RESULT).pocket = v;

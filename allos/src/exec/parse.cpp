@@ -2,6 +2,7 @@
 #include "exec/parse.h"
 #include "exec/resultwanted.h"
 
+#include "classes/oo_ctors.h"
 #include "exec/aplio.h"
 #include "exec/apply.h"
 #include "exec/runnow.h"
@@ -316,6 +317,7 @@ void stmtend() {
     if (cls == FC_BASE || suspended) {
         assignmode = 0;
         showresult(53);
+        oodtorrun();
         abort_toplevel(-1);
     }
     if (cls == FC_FUNCTION && fsubkind(head) == FN_EVALINPUT) {

@@ -241,14 +241,7 @@ static void gcmark() {
     for (W* b = heapstart; *b; b += pwords(b)) {
         if (*b > 0 || marked(b) || pkind(b) != PK_FRAME) continue;
         if (ptag(b) == TAG_NAMESPACE) {
-            // classes and instances (flag NSF_CLASS) are not rescued
-            W& flags = b[NS_FLAGS];
-            if ((flags & NSF_RESCUE) && !(flags & (NSF_QUEUED | NSF_CLASS))) {
-                flags |= NSF_QUEUED;
-                pcount(b)++;
-                b[NS_CHAIN] = stateentry(SE_NSCHAIN);
-                stateentry(SE_NSCHAIN) = A(b);
-            }
+            nsrescue(b);
         } else if (ptag(b) == TAG_GUIOBJ && gv) {
             uint32_t n = guinumber(b);
             if (n && n < pocketcount(gv) && static_cast<W*>(pdata(gv))[n] == A(b)) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "classes/oo_ctors.h"
 #include "classes/oo_lookup.h"
 #include "exec/apldefn.h"
 #include "exec/apply.h"
@@ -230,6 +231,9 @@ constexpr OpRow oprow(int c) {
     case 168: return opdropframe;
     case 179: return opneedvalue;
     case CODE_VIEWCALL: return opviewcall;
+    case MK_CTOR: return ooctorresume;
+    case MK_DTORRUN: return oodtorresume;
+    case MK_NILMETHOD: return oonilresume;
     case 210: return ontrain;
     case 251: case CODE_VARIANT: return onvariant;
     case 287: case 288: case 289: case 290: case 291: return opsearchdescriptor;

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "classes/oo_lookup.h"
 #include "exec/csrun.h"
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
@@ -162,14 +163,11 @@ bool resultvalue(W* fn, uint32_t syntax) {
         si_popctx();
         // Called from native code: back to its caller.
         if (hastag(sitop(), TAG_RUNNOW)) runnow_return();
-        // A niladic call that is its whole statement may give nothing.
-        if (!isref(reg(REG_RESULT).pocket) && !fnreg() && !reg(REG_LEFT).pocket && stmtstart(readpos()))
-            statejump(PS_READ);
+        if (W* head = sitop(); head && oocallsback(head)) opapply(1, fsubkind(head));
+        si_niladicvalue(syntax);
     }
     if ((syntax & HF_SHY) && execflags[XF_NEEDRESULT] != 1) slotrelease(&reg(REG_RESULT).pocket);
-    if (syntax & HF_RIGHT) statejump(PS_CALLED);
-    execflags[XF_RESITEM] = 1;
-    statejump(PS_VALUE);
+    statejump(PS_CALLED);
 }
 
 // The last line has run, or a branch left the function.
@@ -272,6 +270,15 @@ int fnline(char32_t* name, int64_t namecap, int64_t* lineno, char32_t* text, int
 }
 
 }  // namespace
+
+void si_niladicvalue(uint32_t syntax) {
+    // A niladic call that is its whole statement may give nothing.
+    if (!isref(reg(REG_RESULT).pocket) && !fnreg() && !reg(REG_LEFT).pocket && stmtstart(readpos()))
+        statejump(PS_READ);
+    if ((syntax & HF_SHY) && execflags[XF_NEEDRESULT] != 1) slotrelease(&reg(REG_RESULT).pocket);
+    execflags[XF_RESITEM] = 1;
+    statejump(PS_VALUE);
+}
 
 void callfn_init() {
     fnlinehook = fnline;

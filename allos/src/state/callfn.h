@@ -46,6 +46,10 @@ bool isniladicfn(W v);
 // the registers of the expression around it are saved and come back with
 // the function's value.
 [[noreturn]] void niladiccall();
+// A niladic function has returned (with the syntax of its header) and its
+// caller's registers are back: its value, if any, becomes a value of the
+// expression where its name was read.
+[[noreturn]] void si_niladicvalue(uint32_t syntax);
 
 // SYNTAX ERROR "The function requires a left argument" when the syntax wants
 // one that is missing, "The function does not take a left argument" when one

@@ -512,12 +512,23 @@ static void nsbreak(W* ns) {
     if ((ns[NS_FLAGS] & NSF_WEAK) && nsweakdrop_hook) nsweakdrop_hook(ns);
 }
 
+bool nsrescue(W* ns) {
+    W& flags = ns[NS_FLAGS];
+    if ((flags & (NSF_RESCUE | NSF_QUEUED | NSF_CLASS)) != NSF_RESCUE) return false;
+    flags |= NSF_QUEUED;
+    pcount(ns)++;
+    ns[NS_CHAIN] = stateentry(SE_NSCHAIN);
+    stateentry(SE_NSCHAIN) = A(ns);
+    return true;
+}
+
 int nsrelease(W* ns) {
     // A drop may leave the namespace, or an ancestor whose contents hold it,
     // unreachable; the current namespace and its ancestors stay.
     for (W* p = ns; p; p = nsparent(p)) {
         if (nsincur(p)) return 1;
         if (!nsgarbage(p)) continue;
+        if (p == ns && nsrescue(ns)) return 1;
         nsbreak(p);
         if (p == ns) {
             pcount(ns) = 0;

@@ -131,4 +131,8 @@ extern void (*setfr_hook)(int fr);
 // ---- release -------------------------------------------------------------------------------------
 // Release hook of namespace records; installed by space_init.
 int nsrelease(W* ns);
+// An instance with destructors to run (NSF_RESCUE, neither queued nor a
+// class) goes on the release chain, which holds it with one reference until
+// they have run: true when it went.
+bool nsrescue(W* ns);
 void space_init();
