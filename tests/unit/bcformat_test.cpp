@@ -195,8 +195,6 @@ TEST(BcVerify, BranchTablesAndTargets) {
 // Dropping bytecode takes the constants the compiler appended off the end of
 // the symbol vector and leaves the names before them.
 TEST_F(BcFormat, DropTakesTheAppendedConstants) {
-    uint32_t saved = DFLAGS;
-    DFLAGS &= ~DF_STRESS;   // holds pocket addresses across allocations
     ProtectedLocal f, sv;
     protpush(&f, A(compiled(sample())));
     protpush(&sv, A(symvec_new()));
@@ -218,7 +216,6 @@ TEST_F(BcFormat, DropTakesTheAppendedConstants) {
     protdrop(&sv);
     protdrop(&f);
     EXPECT_TRUE(sound());
-    DFLAGS = saved;
 }
 
 }  // namespace

@@ -668,24 +668,24 @@ TEST_F(Exec, AppendsGrowTheVectorWhereItLies) {
 // test stores it): the query answers 1, the dump shows it, uncompiling every
 // function drops it, and the functions run as before.
 TEST_F(Exec, CompileBeamQueriesDumpsAndDropsStoredCode) {
-    uint32_t saved = DFLAGS;
-    DFLAGS &= ~DF_STRESS;   // holds pocket addresses across allocations
     sysnameinit();
     callfn_init();
     defn_init();
     ASSERT_EQ(run(U"f←{⍵+1} ⋄ ⎕FX 'r←g x' 'r←x×2'"), 0u);
-    auto store = [](W* fn, int word) {
+    auto dfn = [] { return P(value(u"f")[DR_LEFT]); };   // held in a function value
+    auto fng = [] { return value(u"g"); };
+    // The code is made first: the allocation moves the function.
+    auto store = [](W* (*fn)(), int word) {
         const int32_t code[] = {BC_VERSION, int32_t(BCO_LOCALS), int32_t(bc_number(BCO_SLOTS, 0)),
                                 int32_t(bc_number(BCO_USLOTS, 0)), int32_t(bc_number(BCO_RET, 0))};
         W* v = getarray(ET_INT32, 1, 5);
         std::memcpy(pdata(v), code, sizeof code);
-        fn[word] = A(v);
+        fn()[word] = A(v);
     };
-    auto dfn = [] { return P(value(u"f")[DR_LEFT]); };   // held in a function value
     ASSERT_EQ(pkind(value(u"f")), uint32_t(PK_DERIVED));
     ASSERT_TRUE(hastag(dfn(), TAG_DFN));
-    store(dfn(), DF_BYTECODE);
-    store(value(u"g"), 10);
+    store(dfn, DF_BYTECODE);
+    store(fng, 10);
     showsone(U"1(400⌶)2 1⍴'fg'", "1 1", ET_BOOL);
     ASSERT_EQ(run(U"d←4(400⌶)'g'"), 0u);
     W* d = value(u"d");
@@ -699,5 +699,4 @@ TEST_F(Exec, CompileBeamQueriesDumpsAndDropsStoredCode) {
     showsone(U"1(400⌶)'f'", "0", ET_INT8);
     showsone(U"(f 1),g 3", "2 6", ET_INT8);
     expectidle();
-    DFLAGS = saved;
 }

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "exec/bcexec.h"
 #include "exec/csrun.h"
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
@@ -126,8 +127,9 @@ bool resultvalue(W* fn, uint32_t syntax) {
     return true;
 }
 
-// Hand the result back to the caller's expression.
-[[noreturn]] void si_return(uint32_t syntax) {
+}  // namespace
+
+void si_return(uint32_t syntax) {
     if (!(syntax & HF_RIGHT)) {
         si_popctx();
         // A niladic call that is its whole statement may give nothing.
@@ -139,6 +141,8 @@ bool resultvalue(W* fn, uint32_t syntax) {
     execflags[XF_RESITEM] = 1;
     statejump(PS_VALUE);
 }
+
+namespace {
 
 // The last line has run, or a branch left the function.
 [[noreturn]] void leave() {
@@ -161,6 +165,7 @@ bool resultvalue(W* fn, uint32_t syntax) {
 
 // Call the function in the function register.
 [[noreturn]] void call() {
+    if (pkind(P(fnreg())) == PK_FUNCTION && bc_usable(P(fnreg()))) bcexec(0);
     // An operator's derived function: the record gives the operands, the
     // operator runs.
     bool derived = pkind(P(fnreg())) == PK_DERIVED;
