@@ -198,11 +198,13 @@ TEST_F(BcFormat, DropTakesTheAppendedConstants) {
     ProtectedLocal f, sv;
     protpush(&f, A(compiled(sample())));
     protpush(&sv, A(symvec_new()));
+    // Three entries in use, the last two appended by the compiler: the count
+    // first, so that every entry stored is one the collector visits.
+    kindword(P(sv.pocket)) = (kindword(P(sv.pocket)) & ~0xFFF0u) | 3u << 4 | 2u << 16;
     for (int k = 0; k < 3; k++) {
         W v = A(mkstr8("abc", 1 + k));
         P(sv.pocket)[3 + k] = v;
     }
-    kindword(P(sv.pocket)) = (kindword(P(sv.pocket)) & ~0xFFF0u) | 3u << 4 | 2u << 16;
     P(f.pocket)[DF_SYMVEC] = si_ref(sv.pocket);
     bc_drop(P(f.pocket));
     EXPECT_EQ(P(f.pocket)[DF_BYTECODE], 0);
