@@ -166,12 +166,48 @@ usenil
 0 4
       usenil 1
 43
+      ⍝ compiled code calls token code (a dfn, a derived function, a function using ⍎) and back
+      glob←10
+      addg←{⍵+glob}
+      sum←+/
+      ⎕FX 'r←caller x' 'r←(addg x)+sum x'
+caller
+      ⍴2(400⌶)'caller'
+0 4
+      (1(400⌶)'caller'),caller 1 2 3
+1 17 18 19
+      ⎕FX 'r←tk x' 'r←⍎''x×2'''
+tk
+      ⎕FX 'r←c2 x' 'r←1+tk x'
+c2
+      ⍴2(400⌶)'c2'
+0 4
+      ⎕FX 'r←c4 x' 'r←1+c2 x'
+c4
+      ⍴2(400⌶)'c4'
+0 4
+      (c2 5),c4 5
+11 12
+      bad←{⍵÷0}
+      ⎕FX 'r←c3 x' 'r←1+bad x'
+c3
+      ⍴2(400⌶)'c3'
+0 4
+      c3 5
+DOMAIN ERROR: Divide by zero
+|      c3 5
+|      ∧
+      ⍝ compiled code on two threads
+      ⎕FX 'r←loop n;i' 'r←0' ':For i :In ⍳n' 'r←r+i' ':EndFor'
+loop
+      ⎕TSYNC (fib&18),(loop&1000)
+2584 500500
       ⍝ uncompiling everything
       3(400⌶)''
 0
       1(400⌶)3 6⍴'fib   forsumuseg  '
 0 0 0
       (fib 10),(forsum 10),useg 1
-55 55 101
+55 55 11
       400⌶0
 5
