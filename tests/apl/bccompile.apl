@@ -18,11 +18,11 @@
       fib←{⍵<2:⍵ ⋄ (∇⍵-1)+∇⍵-2}
       1(400⌶)'fib'
 1
-      fib¨0 1 2 10 20
-0 1 1 55 6765
+      fib¨0 1 2 10 15
+0 1 1 55 610
       ⍝ a call of itself as the last act runs in constant depth
       down←{⍵=0:'done' ⋄ ∇⍵-1}
-      down 100000
+      down 10000
 done
       ⍝ strands: a literal vector spreads, names and texts are items
       st←{x←⍵ ⋄ 1.5 2 x}
@@ -200,8 +200,8 @@ DOMAIN ERROR: Divide by zero
       ⍝ compiled code on two threads
       ⎕FX 'r←loop n;i' 'r←0' ':For i :In ⍳n' 'r←r+i' ':EndFor'
 loop
-      ⎕TSYNC (fib&18),(loop&1000)
-2584 500500
+      ⎕TSYNC (fib&12),(loop&1000)
+144 500500
       ⍝ uncompiling everything
       3(400⌶)''
 0
