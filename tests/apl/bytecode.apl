@@ -60,10 +60,15 @@ RANK ERROR
 DOMAIN ERROR
 |      1(400⌶)5
 |       ∧
-      2(400⌶)'f'
-NONCE ERROR
-|      2(400⌶)'f'
-|       ∧
+      ⍝ compiling with the report: none for f, which now has code
+      ⍴2(400⌶)'f'
+0 4
+      1(400⌶)'f'
+1
+      ⍴2(400⌶)'f'
+0 4
+      ⍴2(400⌶)'nosuch'
+0 4
       9(400⌶)'f'
 DOMAIN ERROR
 |      9(400⌶)'f'

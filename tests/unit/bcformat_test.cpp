@@ -195,16 +195,16 @@ TEST(BcVerify, BranchTablesAndTargets) {
 // Dropping bytecode takes the constants the compiler appended off the end of
 // the symbol vector and leaves the names before them.
 TEST_F(BcFormat, DropTakesTheAppendedConstants) {
-    uint32_t saved = DFLAGS;
-    DFLAGS &= ~DF_STRESS;   // holds pocket addresses across allocations
     ProtectedLocal f, sv;
     protpush(&f, A(compiled(sample())));
     protpush(&sv, A(symvec_new()));
+    // Three entries in use, the last two appended by the compiler: the count
+    // first, so that every entry stored is one the collector visits.
+    kindword(P(sv.pocket)) = (kindword(P(sv.pocket)) & ~0xFFF0u) | 3u << 4 | 2u << 16;
     for (int k = 0; k < 3; k++) {
         W v = A(mkstr8("abc", 1 + k));
         P(sv.pocket)[3 + k] = v;
     }
-    kindword(P(sv.pocket)) = (kindword(P(sv.pocket)) & ~0xFFF0u) | 3u << 4 | 2u << 16;
     P(f.pocket)[DF_SYMVEC] = si_ref(sv.pocket);
     bc_drop(P(f.pocket));
     EXPECT_EQ(P(f.pocket)[DF_BYTECODE], 0);
@@ -218,7 +218,6 @@ TEST_F(BcFormat, DropTakesTheAppendedConstants) {
     protdrop(&sv);
     protdrop(&f);
     EXPECT_TRUE(sound());
-    DFLAGS = saved;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "exec/aplio.h"
 #include "exec/apldefn.h"
 #include "exec/apply.h"
+#include "exec/bcexec.h"
 #include "exec/bcformat.h"
 #include "exec/defn.h"
 #include "exec/dfns.h"
@@ -26,6 +27,7 @@
 #include "operators/op.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
+#include "state/dmx.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/util.h"
@@ -668,24 +670,25 @@ TEST_F(Exec, AppendsGrowTheVectorWhereItLies) {
 // test stores it): the query answers 1, the dump shows it, uncompiling every
 // function drops it, and the functions run as before.
 TEST_F(Exec, CompileBeamQueriesDumpsAndDropsStoredCode) {
-    uint32_t saved = DFLAGS;
-    DFLAGS &= ~DF_STRESS;   // holds pocket addresses across allocations
     sysnameinit();
     callfn_init();
     defn_init();
     ASSERT_EQ(run(U"f←{⍵+1} ⋄ ⎕FX 'r←g x' 'r←x×2'"), 0u);
-    auto store = [](W* fn, int word) {
+    auto dfn = [] { return P(value(u"f")[DR_LEFT]); };   // held in a function value
+    auto fng = [] { return value(u"g"); };
+    // The code is made first: the allocation moves the function.
+    auto store = [](W* (*fn)(), int word) {
         const int32_t code[] = {BC_VERSION, int32_t(BCO_LOCALS), int32_t(bc_number(BCO_SLOTS, 0)),
                                 int32_t(bc_number(BCO_USLOTS, 0)), int32_t(bc_number(BCO_RET, 0))};
         W* v = getarray(ET_INT32, 1, 5);
         std::memcpy(pdata(v), code, sizeof code);
-        fn[word] = A(v);
+        kindword(v) |= KW_KEEPTYPE;   // stored code is never narrowed
+        fn()[word] = A(v);
     };
-    auto dfn = [] { return P(value(u"f")[DR_LEFT]); };   // held in a function value
     ASSERT_EQ(pkind(value(u"f")), uint32_t(PK_DERIVED));
     ASSERT_TRUE(hastag(dfn(), TAG_DFN));
-    store(dfn(), DF_BYTECODE);
-    store(value(u"g"), 10);
+    store(dfn, DF_BYTECODE);
+    store(fng, 10);
     showsone(U"1(400⌶)2 1⍴'fg'", "1 1", ET_BOOL);
     ASSERT_EQ(run(U"d←4(400⌶)'g'"), 0u);
     W* d = value(u"d");
@@ -699,5 +702,81 @@ TEST_F(Exec, CompileBeamQueriesDumpsAndDropsStoredCode) {
     showsone(U"1(400⌶)'f'", "0", ET_INT8);
     showsone(U"(f 1),g 3", "2 6", ET_INT8);
     expectidle();
-    DFLAGS = saved;
+}
+
+// Compiled code is checked before its first call.  Code of another version,
+// or naming a slot, a constant, a jump target or a token position outside
+// its bounds, is dropped, and the dfn runs from its tokens as before.
+TEST_F(Exec, StoredCodeFailingItsCheckIsDroppedAndTheTokensRun) {
+    sysnameinit();
+    callfn_init();
+    defn_init();
+    bcexec_init();
+    // {⍵+1} compiles to: 4 mov slot[0],Larg  5 mov slot[1],Rarg  6 cpy Larg,slot[1]
+    // 7 cpy Rarg,lst[k]  8 eval +  9 tokoff  10 ret.
+    struct Case {
+        const char* what;
+        int word;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"a stale version word", 0, 17},
+        {"a slot beyond the count", 6, bc_word(BCO_LOAD, BCR_LARG, true, BCK_SLOT, 9)},
+        {"a constant beyond the symbol vector", 7, bc_word(BCO_LOAD, BCR_RARG, true, BCK_LST, 4000)},
+        {"a jump past the end", 10, bc_number(BCO_JUMP, 500)},
+        {"a jump into the prologue", 10, bc_number(BCO_JUMPFALSE, 2)},
+        {"a token offset past the source", 9, bc_number(BCO_TOKOFF, 0xFFFFFF)},
+        {"an eval without its tokoff", 9, bc_number(BCO_RET, 0)},
+    };
+    auto dfn = [] { return P(value(u"f")[DR_LEFT]); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bcmode = 4;
+        ASSERT_EQ(run(U"f←{⍵+1}"), 0u);
+        bcmode = 0;
+        ASSERT_TRUE(isref(dfn()[DF_BYTECODE]));
+        W* code = P(dfn()[DF_BYTECODE]);
+        ASSERT_EQ(bc_op(static_cast<uint32_t*>(pdata(code))[8]), uint32_t(BCO_EVAL));
+        static_cast<uint32_t*>(pdata(code))[c.word] = c.value;
+        showsone(U"f 41", "42", ET_INT8);
+        EXPECT_EQ(dfn()[DF_BYTECODE], 0);
+    }
+    // Sound code passes and runs compiled.
+    bcmode = 4;
+    ASSERT_EQ(run(U"f←{⍵+1}"), 0u);
+    bcmode = 0;
+    showsone(U"f 41", "42", ET_INT8);
+    EXPECT_TRUE(isref(dfn()[DF_BYTECODE]));
+    expectidle();
+}
+
+// bcexec itself refuses code of another version: INTERNAL ERROR with its
+// message, nothing left behind.
+TEST_F(Exec, CompiledCodeOfAnotherVersionIsRefused) {
+    sysnameinit();
+    callfn_init();
+    defn_init();
+    bcexec_init();
+    bcmode = 4;
+    ASSERT_EQ(run(U"f←{⍵+1}"), 0u);
+    bcmode = 0;
+    W* d = P(value(u"f")[DR_LEFT]);
+    ASSERT_TRUE(isref(d[DF_BYTECODE]));
+    static_cast<int32_t*>(pdata(P(d[DF_BYTECODE])))[0] = BC_VERSION - 1;
+    ProtectedLocal* const savedmark = protmark;
+    protmark = prothead;
+    runend = 0;
+    abort_callback = runabort;
+    if (!setjmp(runback)) {
+        reg(REG_RIGHT).pocket = A(mkint(1));
+        fnreg() = si_ref(A(P(value(u"f")[DR_LEFT])));
+        bcexec(0);
+    }
+    abort_callback = nullptr;
+    protmark = savedmark;
+    EXPECT_EQ(runend, uint32_t(ERR_INTERNAL));
+    EXPECT_EQ(lasterr.msgno, 678);
+    EXPECT_EQ(std::u16string(dmx_formatof(678)),
+              u"Detected bytecode from a previous version; please uncompile and recompile");
+    expectidle();
 }

@@ -649,39 +649,6 @@ void action() {
     }
 }
 
-// The type bit and element count that a strand part contributes.
-void contribution(W v, int item, uint32_t* bits, UW* count) {
-    W* p = P(v);
-    bool simple = pkind(p) == PK_SIMPLE;
-    if (item || !isarray(p)) {
-        *count += 1;
-        bool shared = v == rootarea[RW_ZERO] || v == rootarea[RW_ONE];
-        *bits |= simple && prank(p) == 0 ? 1u << (shared ? ET_BOOL : ptype(p)) : 1u << ET_NESTED;
-        return;
-    }
-    *count += pocketcount(p);
-    *bits |= 1u << ptype(p);
-}
-
-// Append a part held in slot to the vector being written through dst.
-void appendpart(AccCursor* dst, W* slot, int item) {
-    AccCursor src;
-    if (item || !isarray(P(*slot))) {
-        if (dst->type == ET_NESTED) {
-            dst->value.p = *slot;
-        } else {
-            acc_openas(&src, slot, dst->type);
-            dst->value = src.value;
-        }
-        acc_step(dst);
-    } else {
-        acc_openmove(&src, slot);
-        acc_moves[src.type][dst->type](dst, &src, src.count);
-    }
-    slot[1] = slot[2] = 0;
-}
-
-
 // A part of a strand found by looking further left: the symbol-vector entry
 // whose value it is, and the line offset of the token after it.
 struct Ahead {
@@ -726,6 +693,47 @@ int lookfurther(Ahead* out, uint32_t* bits, UW* n) {
     return k;
 }
 }  // namespace
+
+void strandalloc(AccCursor* dst, uint32_t bits, UW n) {
+    dst->type = dst->want = int32_t(mixtype(bits));
+    dst->rank = 1;
+    dst->count = dst->shape[0] = n;
+    acc_alloc(dst, &reg(REG_SCRATCH).pocket);
+}
+
+// The type bit and element count that a strand part contributes.
+void contribution(W v, int item, uint32_t* bits, UW* count) {
+    W* p = P(v);
+    bool simple = pkind(p) == PK_SIMPLE;
+    if (item || !isarray(p)) {
+        *count += 1;
+        bool shared = v == rootarea[RW_ZERO] || v == rootarea[RW_ONE];
+        *bits |= simple && prank(p) == 0 ? 1u << (shared ? ET_BOOL : ptype(p)) : 1u << ET_NESTED;
+        return;
+    }
+    *count += pocketcount(p);
+    *bits |= 1u << ptype(p);
+}
+
+// Append a part held in slot to the vector being written through dst.
+void appendpart(AccCursor* dst, W* slot, int item) {
+    AccCursor src;
+    if (item || !isarray(P(*slot))) {
+        if (dst->type == ET_NESTED) {
+            dst->value.p = *slot;
+        } else {
+            acc_openas(&src, slot, dst->type);
+            dst->value = src.value;
+        }
+        acc_step(dst);
+    } else {
+        acc_openmove(&src, slot);
+        acc_moves[src.type][dst->type](dst, &src, src.count);
+    }
+    slot[1] = slot[2] = 0;
+}
+
+
 
 void readtokens() {
     for (;;) {
@@ -778,11 +786,8 @@ void strand(int resitem, int leftitem, int lookahead) {
     Ahead ahead[MAXAHEAD];
     int nahead = lookahead ? lookfurther(ahead, &bits, &n) : 0;
     AccCursor dst{};
-    dst.type = dst.want = int32_t(mixtype(bits));
-    dst.rank = 1;
-    dst.count = dst.shape[0] = n;
     RegisterSlot& z = reg(REG_SCRATCH);
-    acc_alloc(&dst, &z.pocket);
+    strandalloc(&dst, bits, n);
     for (int i = nahead - 1; i >= 0; i--) {
         ProtectedLocal part;
         protpush(&part, aheadvalue(ahead[i]));

@@ -2,6 +2,7 @@
 // bytecode of the functions that the right argument names.
 #include <cstring>
 
+#include "exec/bccomp.h"
 #include "exec/bcformat.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
@@ -39,6 +40,15 @@ W* named(const char16_t* name, UW len) {
 W answer(int op, W* fn) {
     switch (op) {
     case 1: return sharedconst(fn && isref(*bc_slot(fn)) ? PC_ONE : PC_ZERO);
+    case 2: {
+        // The report: empty for no function and for one compiled already.
+        if (fn && !isref(*bc_slot(fn)) && bccompile(fn, 1, 1, 1, 1)) err(ERR_WSFULL, __LINE__);
+        W z = reg(REG_RESULT).pocket;
+        reg(REG_RESULT).pocket = 0;
+        if (fn && isref(z)) return z;
+        if (isref(z)) _relpref(&z);
+        return A(bc_reportmatrix(0));
+    }
     case 3:
         if (fn) bc_drop(fn);
         return sharedconst(PC_ZERO);
@@ -135,8 +145,7 @@ void bcbeam(int32_t) {
         bcmode = m;
         return;
     }
-    case 1: case 3: case 4: return bynames(op);
-    case 2: err(ERR_NONCE, __LINE__);   // the compiler is not built yet
+    case 1: case 2: case 3: case 4: return bynames(op);
     default: err(ERR_DOMAIN, __LINE__);
     }
 }

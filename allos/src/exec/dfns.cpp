@@ -9,6 +9,9 @@
 #include <utility>
 
 #include "exec/apply.h"
+#include "exec/bccomp.h"
+#include "exec/bcexec.h"
+#include "exec/bcformat.h"
 #include "exec/bind.h"
 #include "exec/defn.h"
 #include "exec/fixapfns.h"
@@ -166,6 +169,7 @@ void makedfn(W close, W open, W kind) {
     d[DF_FLAGS] = kind | DFF_INLINE;
     readpos() = linebase() + open - 4;
     itemreg() = A(d);
+    if (bcmode & 4) bccompile(d, 0, 0, 0, 0);
 }
 
 // The closing brace of a dyadic operator: with nothing to its right and an
@@ -361,14 +365,15 @@ void cutpop(int) {
     si_pop();
 }
 
-// An error inside APL-coded definitions leaves their hidden regions: the
-// state indicator is cut back to the outermost region's caller.
+// An error inside APL-coded definitions leaves their hidden regions, and an
+// error in compiled code leaves it (compiled calls are not suspended): the
+// state indicator is cut back to the outermost one's caller.
 int leaveregions(uint32_t) {
     W* mark = nullptr;
     for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr) {
         uint32_t c = pclass(f);
         if (c == FC_BASE || (c == FC_FUNCTION && (fsubkind(f) == FN_SUSPENDED || fsubkind(f) == FN_RUNNING))) break;
-        if (hastag(f, TAG_REGIONMARK) && (kindword(f) & KW_HIDDENREGION)) mark = f;
+        if ((hastag(f, TAG_REGIONMARK) && (kindword(f) & KW_HIDDENREGION)) || hastag(f, TAG_BYTECODE)) mark = f;
     }
     if (mark) si_cutback(mark[F_LINK]);
     return 0;
@@ -724,6 +729,7 @@ void dfncall() {
         poplocalsbelow();
         dfnstart(sitop());
     }
+    if (!closurecall() && bc_usable(d)) bcexec(0);
     bool each = eachoperand(d);
     d = callframe();
     d[DF_FLAGS] &= ~(DFF_SUSPENDED | DFF_EACH | DFF_NOTAIL | W(0xFF00));
@@ -772,6 +778,19 @@ void dfnresume(W line) {
     statejump(PS_STATEMENT);
 }
 
+void si_release(W* fr) {
+    if (pcount(fr) == 1) {
+        // The usual case, the frame dies: its reference slots go directly
+        // (most are empty; the frame is freed, so none need clearing).
+        for (W i = 5; i < 5 + fr[4]; i++)
+            if (isref(fr[i])) _relpref(&fr[i]);
+        freespace(fr);
+    } else {
+        W f = A(fr);
+        _relpref(&f);
+    }
+}
+
 void dfnexit() {
     W* d = dfnhead(1217);
     if (sihooks.profleave) sihooks.profleave(d);
@@ -793,12 +812,8 @@ void dfnexit() {
     si_drop(&d[DF_OMEGA]);
     bool apldefn = d[DF_FLAGS] & DFF_APLDEFN;
     W* fr = si_unlink();
-    if (pcount(fr) == 1) {
-        framedies(fr);   // the usual case
-    } else {
-        W f = A(fr);
-        _relpref(&f);
-    }
+    if (pcount(fr) == 1) framedies(fr);   // the usual case
+    else si_release(fr);
     while (W* l = sitop()) {
         if (pclass(l) != FC_LOCALS) break;
         si_poplocals();

@@ -19,6 +19,7 @@ enum : int {
     DF_ITEM = 14,        // the caller's item register
     DF_AUTHOR = 16,
     DF_BYTECODE = 18,
+    DF_BCENTRY = 22,     // the word of its bytecode where its entry starts
     DF_DEPTH = 23,       // braces around the dfn in its line (0 at the outer level)
     DF_FIXTIME = 25,
     DF_CALLERFLAGS = 27, // the caller's executor flags (three words)
@@ -87,6 +88,8 @@ int dfnsym(int k);
 
 // Pop the dfn frame at the head and give the caller back its registers.
 void dfnexit();
+// Release a frame just unlinked from the state indicator.
+void si_release(W* frame);
 
 // The arrow whose code byte is at offset at was read: inside a dfn the name
 // it assigns becomes local to the dfn (once).

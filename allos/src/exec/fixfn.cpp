@@ -2,6 +2,9 @@
 // function pocket around it, and the structures resolved.
 #include "exec/fixfn.h"
 
+#include "exec/bccomp.h"
+#include "exec/bcformat.h"
+
 #include <cstring>
 #include <ctime>
 #include <utility>
@@ -200,6 +203,7 @@ int fixfn(int keepindent, W* linesslot) {
     reg(REG_RESULT).pocket = A(fn);
     W* tmpl = fn_linetable(fn);
     P(reg(REG_RESULT).pocket)[FP_TEMPLATE] = A(tmpl);
+    if (bcmode & 1) bccompile(P(reg(REG_RESULT).pocket), 0, 0, 0, 0);
     return -1;
 }
 

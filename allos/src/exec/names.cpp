@@ -99,10 +99,14 @@ void ophere(W* slot) {
 
 // The function of a class-3 or class-4 node (a function value stands for
 // its function), with a reference.
+}  // namespace
+
 W fnof(W v) {
     if (isrecord(v) && P(v)[DR_OP] == 0 && P(v)[DR_RIGHT] == 0) return si_ref(P(v)[DR_LEFT]);
     return si_ref(v);
 }
+
+namespace {
 
 // A function of the node's name in a namespace that ⎕PATH names: the item ↑
 // searches the parents of the current namespace, any other item is a

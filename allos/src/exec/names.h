@@ -40,6 +40,9 @@ void membertargetdone();
 
 // The value of # or ## (a new reference).
 W nsvalue(bool parent);
+// A name's function value with a reference: a dfn held in a function value
+// is the dfn itself.
+W fnof(W v);
 
 // The node a qualified name (#.a.b, ##.x, a.b) of 2-byte text reaches from
 // the current namespace, which is current again afterwards; null when a part

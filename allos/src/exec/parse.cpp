@@ -5,6 +5,7 @@
 #include "classes/oo_ctors.h"
 #include "exec/aplio.h"
 #include "exec/apply.h"
+#include "exec/bcexec.h"
 #include "exec/runnow.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -143,6 +144,8 @@ namespace {
         [[fallthrough]];
     case PS_RETURNED:
     case PS_CALLED:
+        // A call made by compiled code returns into it.
+        if (bc_waiting()) bcexec(state);
         needresult();
         // An operator that applied what returned goes on.
         if (W* head = sitop(); head && pclass(head) == FC_MARKER && ptag(head) != TAG_DFN &&
@@ -150,6 +153,7 @@ namespace {
             opapply(1, fsubkind(head));
         takeup();
     case PS_VALUE:
+        if (bc_waiting()) bcexec(state);
         needresult();
         valueclass();
         readtokens();
@@ -157,6 +161,7 @@ namespace {
         functionclass();
         readtokens();
     case PS_READ:
+        if (bc_waiting()) bcexec(state);
         readtokens();
     case PS_RUNLINE:
         readpos() = linebase() + lastoffset();
@@ -193,6 +198,9 @@ namespace {
         takeup();
     case PS_RUNNOW:
         runnow_apply();
+    case PS_BCSTART:
+    case PS_BCSWITCH:
+        bcexec(state);
     case PS_DISPLAY:
         showresult(53);
         toplevel(0);
@@ -203,7 +211,7 @@ namespace {
     case 13: case 18: case 23: case 24: case 25:
     case 32: case 33: case 49: case 50: case 51: case 54:
     case 59: case 60: case 61: case 62: case 63: case 64: case 65: case 67: case 68: case 69:
-    case 70: case 71: case 72: case 80: case 81: case 82: case 83: case 85: case 86:
+    case 70: case 72: case 80: case 81: case 82: case 83: case 86:
     case 87: case 96: case 240: case 241: case 242: case 243: case 244: case 245: case 246:
         aplerror(ERR_NONCE, 0, 0, "parse", state);
     default:

@@ -119,3 +119,12 @@ void itempending();
 [[noreturn]] void bindoperand();
 // Join the result register (leftmost part) and the left register into one vector.
 void strand(int resitem, int leftitem, int lookahead);
+// A strand's parts: the type bit and element count that the value v adds
+// (item: it is one item, else its elements spread), and appending the part
+// held in slot (its reference goes) to the vector written through dst.
+struct AccCursor;
+void contribution(W v, int item, uint32_t* bits, UW* count);
+void appendpart(AccCursor* dst, W* slot, int item);
+// The vector of n parts of the types in bits, in the scratch register, dst
+// writing it.
+void strandalloc(AccCursor* dst, uint32_t bits, UW n);

@@ -10,6 +10,7 @@
 #include "classes/oo_ctors.h"
 #include "exec/aplio.h"
 #include "exec/apply.h"
+#include "exec/bcexec.h"
 #include "exec/defn.h"
 #include "exec/dfns.h"
 #include "exec/idioms.h"
@@ -167,6 +168,7 @@ int aplstart() {
     memhooks.memoclear = memoclear;
     memhooks.freedeferred = freedeferred;
     dfn_init();
+    bcexec_init();
     callfn_init();
     defn_init();
     sysvarinit();

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "classes/oo_lookup.h"
+#include "exec/bcexec.h"
 #include "exec/csrun.h"
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
@@ -157,8 +158,9 @@ bool resultvalue(W* fn, uint32_t syntax) {
     return true;
 }
 
-// Hand the result back to the caller's expression.
-[[noreturn]] void si_return(uint32_t syntax) {
+}  // namespace
+
+void si_return(uint32_t syntax) {
     if (!(syntax & HF_RIGHT)) {
         si_popctx();
         // Called from native code: back to its caller.
@@ -169,6 +171,8 @@ bool resultvalue(W* fn, uint32_t syntax) {
     if ((syntax & HF_SHY) && execflags[XF_NEEDRESULT] != 1) slotrelease(&reg(REG_RESULT).pocket);
     statejump(PS_CALLED);
 }
+
+namespace {
 
 // The last line has run, or a branch left the function.
 [[noreturn]] void leave() {
@@ -192,6 +196,7 @@ bool resultvalue(W* fn, uint32_t syntax) {
 
 // Call the function in the function register.
 [[noreturn]] void call() {
+    if (pkind(P(fnreg())) == PK_FUNCTION && bc_usable(P(fnreg()))) bcexec(0);
     // An operator's derived function: the record gives the operands, the
     // operator runs.
     bool derived = pkind(P(fnreg())) == PK_DERIVED;

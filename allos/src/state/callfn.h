@@ -42,6 +42,10 @@ bool isniladicfn(W v);
 // loop's state PS_FNLINE).
 [[noreturn]] void si_callfn(int mode);
 
+// Hand a call's result (in the result register) back to the caller's
+// expression, as the header's syntax bits say.
+[[noreturn]] void si_return(uint32_t syntax);
+
 // Call the niladic function in the item register where its name was read:
 // the registers of the expression around it are saved and come back with
 // the function's value.

@@ -1,0 +1,1121 @@
+// The bytecode compiler: reads a dfn's or a traditional function's tokens
+// into expression trees, statement by statement, and generates the code that
+// bcexec runs.  A function that cannot be compiled keeps running from its
+// tokens; the reasons are recorded when a report is asked for.
+#include "exec/bccomp.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "exec/apply.h"
+#include "exec/bcformat.h"
+#include "exec/ctrl.h"
+#include "exec/defn.h"
+#include "exec/dfns.h"
+#include "exec/fixfn.h"
+#include "exec/token.h"
+#include "exec/tokenise.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/squeeze.h"
+#include "state/callfn.h"
+#include "state/localise.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "sysfns/quadsym.h"
+#include "sysfns/quadvar.h"
+
+namespace {
+
+constexpr int MAXTOKS = 1024, MAXNODES = 2048, MAXREASONS = 64, MAXSYMS = 4096, MAXOPEN = 64;
+
+// Name classes as the compiler freezes them (bits 0-3), and what it knows.
+enum : uint8_t { CL_NONE = 0, CL_VALUE = 1, CL_FN = 2, CL_NILADIC = 3, CL_OP1 = 4, CL_OP2 = 5 };
+constexpr uint8_t CL_NONLOCAL = 0x40, CL_LOCAL = 0x80;
+
+// Expression nodes.
+enum NodeKind : uint8_t {
+    NK_CONST,      // symbol entry a (a pooled constant's holder)
+    NK_SPREAD,     // the same, a numeric vector whose elements spread in a strand
+    NK_ZILDE,
+    NK_LOCAL,      // slot a
+    NK_GLOBAL,     // non-local value, symbol entry a
+    NK_NILADIC,    // niladic function, symbol entry a
+    NK_QUADVAR,    // system variable a
+    NK_QUADCONS,   // niladic system name a
+    NK_NS,         // # (a 0) or ## (a 1)
+    NK_APPLY,      // function f on left a (-1 none) and right b
+    NK_STRAND,     // items first .. first + count - 1 of the item list
+    NK_ASSIGN,     // slot a := b
+    NK_SYSASSIGN,  // system variable a := b
+};
+// Functions of an application.
+enum FnKind : uint8_t { FK_CODE, FK_SELF, FK_GLOBAL };
+
+struct Node {
+    NodeKind kind;
+    FnKind fk;
+    int32_t a, b, f;
+    W pos;   // token position for errors
+};
+
+struct Reason {
+    uint32_t en;
+    W pos;
+    char16_t text[101];
+};
+
+struct Tok {
+    Token t;
+};
+
+// Open control structures of a traditional function.
+struct Open {
+    int kw;
+    W top;            // the loop's first word
+    W pending;        // a conditional jump to patch, -1 none
+    W ends[32];       // jumps to the end
+    int nends;
+    int uslot, arrslot;
+};
+
+struct Comp {
+    W* fn;            // only while nothing allocates
+    bool dfn, force;
+    const uint8_t* b; // token bytes, read afresh when something allocates
+    W nsyms;
+    // name classes by symbol index and the slots of locals
+    uint8_t cls[MAXSYMS];
+    int32_t slotof[MAXSYMS];
+    int nslots, ntemps, maxslots, nuslots;
+    uint32_t mask;
+    int alphaslot, omegaslot, resultslot, leftslot, rightslot;
+    // code
+    uint32_t* code;
+    W ncode, capcode;
+    // nodes of the statement being compiled
+    Node nodes[MAXNODES];
+    int nnodes;
+    int32_t items[MAXNODES];
+    int nitems;
+    Tok toks[MAXTOKS];
+    int ntoks;
+    // reasons
+    Reason reasons[MAXREASONS];
+    int nreasons;
+    bool stop;
+    // control structures
+    Open open[MAXOPEN];
+    int nopen;
+    W linestart[MAXLINES + 1];
+    W pendingbranch[256];
+    int npending;
+};
+
+// ---- reasons --------------------------------------------------------------------------------
+
+void reason(Comp& c, uint32_t en, W pos, bool stopping, const char16_t* text, const char16_t* arg = nullptr) {
+    if (c.nreasons < MAXREASONS) {
+        Reason& r = c.reasons[c.nreasons++];
+        r.en = en;
+        r.pos = pos;
+        int n = 0;
+        for (const char16_t* s = text; *s && n < 100; s++) {
+            if (s[0] == u'%' && s[1] == u's' && arg) {
+                for (const char16_t* a = arg; *a && n < 100; a++) r.text[n++] = *a;
+                s++;
+                continue;
+            }
+            r.text[n++] = *s;
+        }
+        r.text[n] = 0;
+    }
+    if (stopping || !c.force) c.stop = true;
+}
+
+// ---- the code buffer ------------------------------------------------------------------------
+
+W emit(Comp& c, uint32_t w) {
+    if (c.ncode == c.capcode) {
+        W cap = c.capcode * 2 + 64;
+        auto* n = static_cast<uint32_t*>(std::realloc(c.code, size_t(cap) * 4));
+        if (!n) {
+            reason(c, ERR_LIMIT, 0, true, u"Function too big");
+            return c.ncode;
+        }
+        c.code = n;
+        c.capcode = cap;
+    }
+    c.code[c.ncode] = w;
+    return c.ncode++;
+}
+void patch(Comp& c, W at, W target) {
+    if (at >= 0 && at < c.ncode) c.code[at] = (c.code[at] & 0xFF) | uint32_t(target) << 8;
+}
+
+int tempslot(Comp& c) {
+    int s = c.nslots + c.ntemps++;
+    if (s + 1 > c.maxslots) c.maxslots = s + 1;
+    return s;
+}
+void freetemp(Comp& c) { c.ntemps--; }
+
+int newslot(Comp& c) {
+    int s = c.nslots++;
+    if (c.nslots + c.ntemps > c.maxslots) c.maxslots = c.nslots + c.ntemps;
+    return s;
+}
+
+// ---- tokens of one statement ----------------------------------------------------------------
+
+// The tokens from byte lo to byte hi (the code byte of the last), rightmost
+// first; blanks, comments, texts and idiom markers are left out.
+bool readtokens(Comp& c, W lo, W hi) {
+    c.ntoks = 0;
+    for (W p = hi; p >= lo;) {
+        Token t;
+        W s = tokread(c.b, lo, p, &t);
+        if (s < 0) {
+            reason(c, ERR_SYNTAX, p, true, u"Invalid token");
+            return false;
+        }
+        p = s - 1;
+        if (t.code == TK_COMMENT || t.code == TK_BLANKS || t.code == TK_TEXT || t.code == TK_TEXT25 ||
+            t.code == TK_IDIOM)
+            continue;
+        if (c.ntoks == MAXTOKS) {
+            reason(c, ERR_LIMIT, p, true, u"Function too big");
+            return false;
+        }
+        c.toks[c.ntoks++].t = t;
+    }
+    return true;
+}
+
+// ---- expression trees -----------------------------------------------------------------------
+
+int node(Comp& c, NodeKind k, int32_t a = 0, int32_t b = 0, W pos = 0) {
+    if (c.nnodes == MAXNODES) {
+        reason(c, ERR_LIMIT, pos, true, u"Function too big");
+        return 0;
+    }
+    Node& n = c.nodes[c.nnodes];
+    n = Node{k, FK_CODE, a, b, 0, pos};
+    return c.nnodes++;
+}
+
+// The system functions compiled code may call.
+constexpr const char16_t* sysfnsok[] = {
+    u"⎕FHIST", u"⎕PROFILE", u"⎕XML", u"⎕FCHK", u"⎕FCOPY", u"⎕FPROPS", u"⎕UCS", u"⎕DF", u"⎕SRC", u"⎕CLASS",
+    u"⎕INSTANCES", u"⎕NEW", u"⎕TREQ", u"⎕TPUT", u"⎕TGET", u"⎕MAP", u"⎕NLOCK", u"⎕TSYNC", u"⎕TKILL",
+    u"⎕TCNUMS", u"⎕DR", u"⎕NXLATE", u"⎕NUNTIE", u"⎕NTIE", u"⎕NSIZE", u"⎕NRESIZE", u"⎕NREPLACE",
+    u"⎕NRENAME", u"⎕NREAD", u"⎕NERASE", u"⎕NCREATE", u"⎕NAPPEND", u"⎕CMD", u"⎕FUNTIE", u"⎕FTIE", u"⎕FSTIE",
+    u"⎕FSTAC", u"⎕FSIZE", u"⎕FRESIZE", u"⎕FREPLACE", u"⎕FREAD", u"⎕FRDCI", u"⎕FRENAME", u"⎕FRDAC",
+    u"⎕FLIB", u"⎕FHOLD", u"⎕FERASE", u"⎕FDROP", u"⎕FCREATE", u"⎕FAPPEND", u"⎕VFI", u"⎕SIGNAL", u"⎕SAVE",
+    u"⎕LOAD", u"⎕FMT", u"⎕PFKEY", u"⎕KL", u"⎕EM", u"⎕DL", u"⎕ARBOUT", u"⎕ARBIN",
+};
+
+bool sysfnok(const char16_t* name) {
+    for (const char16_t* s : sysfnsok) {
+        int i = 0;
+        while (s[i] && s[i] == name[i]) i++;
+        if (!s[i] && !name[i]) return true;
+    }
+    return false;
+}
+
+// A primitive function code the compiler applies directly.
+bool primitive(int code) {
+    return (code >= 2 && code <= 12) || (code >= 14 && code <= 24) || (code >= 30 && code <= 55 && code != 47) ||
+           (code >= 64 && code <= 67) || code == 79 || code == 82 || code == 83 || code == 92;
+}
+
+W* symnode(Comp& c, uint32_t k) { return P(P(c.dfn ? c.fn[DF_SYMVEC] : c.fn[FP_SYMVEC])[3 + k]); }
+
+// A non-local name's class, frozen once per compile: automatic compiling
+// knows none; the report form asks the symbol table, as ⎕NC and ⎕AT would.
+uint8_t classify(Comp& c, uint32_t k, int helper) {
+    if (c.cls[k]) return c.cls[k];
+    uint8_t cl = CL_NONE;
+    if (helper) {
+        W* node = symnode(c, k);
+        W v = symget(node);
+        switch (symclass(node)) {
+        case NC_VAR: case NC_NS: case NC_OBJNS: cl = CL_VALUE; break;
+        case NC_FN: cl = isniladicfn(v) ? CL_NILADIC : CL_FN; break;
+        case NC_OP: cl = isref(v) && hastag(P(v), TAG_DFN) && (P(v)[DF_FLAGS] & DFF_KIND) == 5 ? CL_OP2 : CL_OP1; break;
+        default: break;
+        }
+    }
+    c.cls[k] = cl | CL_NONLOCAL;
+    return c.cls[k];
+}
+
+struct Parse {
+    Comp& c;
+    int helper;
+    int i;   // the next token, leftwards
+    bool atend(int stopcode) {
+        return i >= c.ntoks || c.toks[i].t.code == stopcode;
+    }
+    const Token& tok() { return c.toks[i].t; }
+
+    void invalid(const char16_t* text) { reason(c, ERR_SYNTAX, tok().start, true, text); }
+    void nonce(const char16_t* text, bool stopping, const char16_t* arg = nullptr) {
+        reason(c, ERR_NONCE, tok().start, stopping, text, arg);
+    }
+
+    // The name of symbol entry k as text (at most 255 characters).
+    void nameof(uint32_t k, char16_t* out) {
+        W* node = symnode(c, k);
+        UW n = symnamelen(node) < 255 ? symnamelen(node) : 255;
+        std::memcpy(out, symname(node), n * sizeof(char16_t));
+        out[n] = 0;
+    }
+
+    // A local read, or a non-local name classified.
+    int nameread(uint32_t k, W pos) {
+        if (k >= MAXSYMS) {
+            reason(c, ERR_LIMIT, pos, true, u"Too many constants");
+            return -1;
+        }
+        if (c.cls[k] & CL_LOCAL) {
+            if (c.slotof[k] < 0) {
+                // In a dfn: assigned later than it is read.
+                reason(c, ERR_NONCE, pos, false, u"Name used both locally and non-locally");
+                return -1;
+            }
+            return node(c, NK_LOCAL, c.slotof[k], 0, pos);
+        }
+        uint8_t cl = classify(c, k, helper) & 15;
+        if (cl == CL_NONE) {
+            char16_t name[256];
+            nameof(k, name);
+            if (c.force) reason(c, ERR_NONCE, pos, true, u"Undefined name: %s", name);
+            else reason(c, ERR_NONCE, pos, true, u"Undefined name");
+            return -1;
+        }
+        if (cl == CL_VALUE) return node(c, NK_GLOBAL, int32_t(k), 0, pos);
+        return -2 - cl;   // a function or operator: the caller decides
+    }
+
+    // An atom (value) at the current token, or -1 when it is not one.
+    int atom() {
+        const Token& t = tok();
+        W pos = t.start;
+        switch (t.code) {
+        case TK_CONST: i++; return node(c, NK_CONST, int32_t(t.a), 0, pos);
+        case TK_CONSTVEC: i++; return node(c, NK_SPREAD, int32_t(t.a), 0, pos);
+        case TK_ZILDE: i++; return node(c, NK_ZILDE, 0, 0, pos);
+        case TK_PARENT: case TK_ROOT: i++; return node(c, NK_NS, t.code == TK_PARENT, 0, pos);
+        case TK_SYSVAR:
+            if (t.a == SV_QUAD || t.a == SV_QUOTEQUAD) {
+                nonce(t.a == SV_QUAD ? u"Evaluated input" : u"Character input", false);
+                i++;
+                return -1;
+            }
+            i++;
+            return node(c, NK_QUADVAR, int32_t(t.a), 0, pos);
+        case TK_QUAD: case TK_QUOTEQUAD:
+            nonce(t.code == TK_QUAD ? u"Evaluated input" : u"Character input", false);
+            i++;
+            return -1;
+        case TK_SYSNILADIC: {
+            const char16_t* name = sysnametext(t.a, SNK_NILADIC);
+            if (name && name[0] == u'⎕' && name[1] == u'L' && name[2] == u'C' && !name[3])
+                nonce(u"Unsupported system constant: %s", false, name);
+            i++;
+            return node(c, NK_QUADCONS, int32_t(t.a), 0, pos);
+        }
+        case TK_SPECIAL:
+            if (!c.dfn) {
+                invalid(u"Invalid token in tradfn");
+                return -1;
+            }
+            if (t.a == SN_ALPHA || t.a == SN_OMEGA) {
+                i++;
+                return node(c, NK_LOCAL, t.a == SN_ALPHA ? c.alphaslot : c.omegaslot, 0, pos);
+            }
+            return -1;
+        case TK_RPAR: {
+            i++;
+            int e = expr(TK_LPAR);
+            if (c.stop) return -1;
+            if (i >= c.ntoks || tok().code != TK_LPAR) {
+                invalid(u"Mismatched brackets or parentheses");
+                return -1;
+            }
+            if (e < 0) {
+                invalid(u"Empty parentheses");
+                return -1;
+            }
+            i++;
+            return e;
+        }
+        default:
+            if (t.code >= TK_NAME) {
+                int n = nameread(t.a, pos);
+                if (n >= 0 || n == -1 || n == -2 - CL_NILADIC) i++;
+                if (n == -2 - CL_NILADIC) return node(c, NK_NILADIC, int32_t(t.a), 0, pos);
+                return n >= 0 ? n : -1;
+            }
+            return -1;
+        }
+    }
+
+    // A strand of atoms leftwards from the current token: one node.
+    int values() {
+        int first[64], n = 0;
+        while (i < c.ntoks && !c.stop) {
+            int save = i;
+            int a = atom();
+            if (a < 0) {
+                if (i == save) break;
+                return -1;
+            }
+            if (n == 64) {
+                reason(c, ERR_LIMIT, tok().start, true, u"Too many items in strand");
+                return -1;
+            }
+            first[n++] = a;
+        }
+        if (n == 0) return -1;
+        if (n == 1 && c.nodes[first[0]].kind != NK_SPREAD) return first[0];
+        if (n == 1) {
+            c.nodes[first[0]].kind = NK_CONST;
+            return first[0];
+        }
+        int s = node(c, NK_STRAND, c.nitems, n, c.nodes[first[n - 1]].pos);
+        // Items left to right.
+        for (int k = n - 1; k >= 0; k--) c.items[c.nitems++] = first[k];
+        return s;
+    }
+
+    // The function at the current token: true with its kind and value.
+    bool function(FnKind* fk, int32_t* fv) {
+        const Token& t = tok();
+        if (t.code == CODE_EXECUTE) {
+            nonce(u"Execute", false);
+            *fk = FK_CODE, *fv = CODE_EXECUTE;
+            return true;
+        }
+        if (primitive(t.code)) {
+            // A slash after a function is an operator.
+            if (t.code >= 64 && t.code <= 67 && i + 1 < c.ntoks) {
+                int l = c.toks[i + 1].t.code;
+                if (primitive(l) || l == TK_SPECIAL || l == TK_SYSFN || l == TK_RPAR) {
+                    nonce(u"Unsupported operator", true);
+                    return false;
+                }
+            }
+            *fk = FK_CODE, *fv = t.code;
+            return true;
+        }
+        if (t.code == TK_SYSFN) {
+            const char16_t* name = sysnametext(t.a, SNK_FN);
+            if (!name || !sysfnok(name)) nonce(u"Unsupported system function: %s", false, name ? name : u"⎕");
+            *fk = FK_CODE, *fv = 239 - int32_t(t.a);
+            return true;
+        }
+        if (t.code == TK_SPECIAL && c.dfn && t.a == SN_DEL) {
+            *fk = FK_SELF, *fv = 0;
+            return true;
+        }
+        if (t.code >= TK_NAME && !(c.cls[t.a] & CL_LOCAL)) {
+            uint8_t cl = classify(c, t.a, helper) & 15;
+            if (cl == CL_FN) {
+                *fk = FK_GLOBAL, *fv = int32_t(t.a);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool isoperator(int code) {
+        return code == 56 || code == 68 || code == 69 || (code >= 71 && code <= 75) || code == 84 || code == 85 ||
+               code == 89 || code == 91 || code == 93;
+    }
+
+    // An expression from the current token leftwards, up to stopcode or the
+    // statement's start.
+    int expr(int stopcode) {
+        int right = values();
+        if (c.stop) return -1;
+        while (!c.stop && !atend(stopcode)) {
+            const Token& t = tok();
+            W pos = t.start;
+            if (t.code == TK_ASSIGN) {
+                if (right < 0) {
+                    invalid(u"Assignment requires a right argument");
+                    return -1;
+                }
+                i++;
+                if (atend(stopcode)) {
+                    invalid(u"Assignment requires a left argument");
+                    return -1;
+                }
+                const Token& n = tok();
+                if (n.code == TK_SYSVAR) {
+                    if (c.dfn && (n.a == SV_QTRAP || n.a == SV_QSM || n.a == SV_QSE || n.a == SV_QDMX)) {
+                        nonce(u"Unsupported system variable: %s", false, sysnametext(n.a, SNK_VAR));
+                    } else if (c.dfn) {
+                        // A system variable assigned in a dfn is its own.
+                        if (!(c.mask >> n.a & 1)) {
+                            reason(c, ERR_NONCE, n.start, true, u"Unsupported system variable: %s",
+                                   sysnametext(n.a, SNK_VAR));
+                        }
+                    }
+                    i++;
+                    right = node(c, NK_SYSASSIGN, int32_t(n.a), right, pos);
+                    continue;
+                }
+                if (n.code < TK_NAME) {
+                    reason(c, ERR_SYNTAX, n.start, false, u"Invalid assignment");
+                    return -1;
+                }
+                uint32_t k = n.a;
+                if (!(c.cls[k] & CL_LOCAL)) {
+                    uint8_t cl = classify(c, k, helper) & 15;
+                    reason(c, ERR_NONCE, n.start, false,
+                           cl == CL_FN || cl == CL_NILADIC ? u"Non-local function assignment" : u"Non-local assignment");
+                    return -1;
+                }
+                if (c.slotof[k] < 0) c.slotof[k] = newslot(c);
+                i++;
+                right = node(c, NK_ASSIGN, c.slotof[k], right, pos);
+                continue;
+            }
+            if (isoperator(t.code)) {
+                nonce(u"Unsupported operator", true);
+                return -1;
+            }
+            if (t.code == TK_LBRACK || t.code == TK_RBRACK || t.code == TK_SEMI) {
+                nonce(u"Unsupported indexing", true);
+                return -1;
+            }
+            if (t.code == TK_MEMBER || t.code == TK_MEMBEREND) {
+                nonce(u"Dotted namespace reference", true);
+                return -1;
+            }
+            if (t.code == TK_UNSCAN) {
+                invalid(u"Invalid token");
+                return -1;
+            }
+            if (t.code == TK_BRANCH) {
+                invalid(u"Invalid use of branch");
+                return -1;
+            }
+            if (t.code == TK_STRUCT) {
+                invalid(u"Invalid keyword");
+                return -1;
+            }
+            FnKind fk;
+            int32_t fv;
+            if (!function(&fk, &fv)) {
+                if (!c.stop) invalid(right < 0 ? u"Function requires a right argument" : u"Invalid token");
+                return -1;
+            }
+            if (right < 0) {
+                invalid(u"Function requires a right argument");
+                return -1;
+            }
+            i++;
+            if (i < c.ntoks && (isoperator(tok().code) || (tok().code >= 64 && tok().code <= 67))) {
+                nonce(u"Unsupported operator", true);
+                return -1;
+            }
+            int left = -1;
+            if (!atend(stopcode) && tok().code != TK_ASSIGN) {
+                int save = i;
+                left = values();
+                if (c.stop) return -1;
+                if (left < 0) i = save;
+                // f g x: a train when g stood right of a function with nothing between.
+            }
+            int a = node(c, NK_APPLY, left, right, pos);
+            c.nodes[a].fk = fk;
+            c.nodes[a].f = fv;
+            right = a;
+        }
+        return right;
+    }
+};
+
+// ---- code generation ------------------------------------------------------------------------
+
+uint32_t ld(uint32_t reg, bool copy, uint32_t kind, uint32_t idx) { return bc_word(BCO_LOAD, reg, copy, kind, idx); }
+uint32_t st(uint32_t reg, bool copy, uint32_t kind, uint32_t idx) { return bc_word(BCO_STORE, reg, copy, kind, idx); }
+
+// A leaf's operand word (kind and index), or false.
+bool leaf(Comp& c, int n, uint32_t* kind, uint32_t* idx) {
+    const Node& x = c.nodes[n];
+    switch (x.kind) {
+    case NK_CONST: case NK_SPREAD: *kind = BCK_LST, *idx = uint32_t(x.a); return true;
+    case NK_ZILDE: *kind = BCK_NAMEDCONST, *idx = 2; return true;
+    case NK_LOCAL: *kind = BCK_SLOT, *idx = uint32_t(x.a); return true;
+    case NK_GLOBAL: *kind = BCK_SYMVAL, *idx = uint32_t(x.a); return true;
+    case NK_NS: *kind = x.a ? BCK_PARENT : BCK_ROOT, *idx = 0; return true;
+    default: return false;
+    }
+}
+
+void gen(Comp& c, int n, bool want);
+
+// The value of node n into register r.
+void genreg(Comp& c, int n, uint32_t r) {
+    uint32_t kind, idx;
+    if (leaf(c, n, &kind, &idx)) {
+        emit(c, ld(r, true, kind, idx));
+        return;
+    }
+    gen(c, n, true);
+    if (r != BCR_RSLT) emit(c, ld(r, false, BCK_REG, BCR_RSLT));
+}
+
+// The arguments of an application into the argument registers: the right
+// one first, waiting in a slot while the left one is computed.
+void genargs(Comp& c, int left, int right) {
+    if (left < 0) return genreg(c, right, BCR_RARG);
+    uint32_t kind, idx, lkind, lidx;
+    // A name on the right is read before the left runs, which may assign it.
+    bool lleaf = leaf(c, left, &lkind, &lidx);
+    bool rleaf = leaf(c, right, &kind, &idx) && (lleaf || (kind != BCK_SLOT && kind != BCK_SYMVAL));
+    int t = -1;
+    if (!rleaf) {
+        gen(c, right, true);
+        t = tempslot(c);
+        emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(t)));
+    }
+    genreg(c, left, BCR_LARG);
+    if (rleaf) {
+        emit(c, ld(BCR_RARG, true, kind, idx));
+    } else {
+        emit(c, ld(BCR_RARG, false, BCK_SLOT, uint32_t(t)));
+        freetemp(c);
+    }
+}
+
+// The value of node n into the result register (want: something uses it).
+void gen(Comp& c, int n, bool want) {
+    const Node& x = c.nodes[n];
+    uint32_t kind, idx;
+    if (leaf(c, n, &kind, &idx)) {
+        if (want) emit(c, ld(BCR_RSLT, true, kind, idx));
+        return;
+    }
+    switch (x.kind) {
+    case NK_QUADVAR: emit(c, bc_number(BCO_QUADVAR, uint32_t(x.a))); return;
+    case NK_QUADCONS: {
+        emit(c, bc_number(BCO_QUADCONS, uint32_t(x.a)));
+        return;
+    }
+    case NK_NILADIC:
+        emit(c, ld(BCR_PFUN, true, BCK_SYMNILADIC, uint32_t(x.a)));
+        emit(c, bc_number(BCO_EVAL, 0, 2 | (want ? 1 : 0)));
+        emit(c, bc_number(BCO_TOKOFF, uint32_t(x.pos)));
+        return;
+    case NK_ASSIGN: {
+        int32_t slot = x.a, value = x.b;
+        gen(c, value, true);
+        emit(c, st(BCR_RSLT, want, BCK_SLOT, uint32_t(slot)));
+        return;
+    }
+    case NK_SYSASSIGN: {
+        int32_t var = x.a, value = x.b;
+        genreg(c, value, BCR_RARG);
+        if (want) emit(c, ld(BCR_RSLT, true, BCK_REG, BCR_RARG));
+        emit(c, bc_number(BCO_SETQUADVAR, uint32_t(var)));
+        return;
+    }
+    case NK_STRAND: {
+        int32_t first = x.a, count = x.b;
+        // Items that are not leaves wait in slots.
+        int temps[64], nt = 0;
+        for (int k = 0; k < count; k++) {
+            int item = c.items[first + k];
+            if (leaf(c, item, &kind, &idx)) continue;
+            gen(c, item, true);
+            temps[nt] = tempslot(c);
+            emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(temps[nt++])));
+        }
+        emit(c, bc_number(BCO_STRAND, 0));
+        nt = 0;
+        for (int k = 0; k < count; k++) {
+            int item = c.items[first + k];
+            bool spread = c.nodes[item].kind == NK_SPREAD;
+            uint32_t flags = spread ? 0 : 1;
+            if (leaf(c, item, &kind, &idx)) emit(c, bc_word(BCO_ARGUMENT, flags, true, kind, idx));
+            else emit(c, bc_word(BCO_ARGUMENT, flags, false, BCK_SLOT, uint32_t(temps[nt++])));
+        }
+        while (nt-- > 0) freetemp(c);
+        return;
+    }
+    case NK_APPLY: {
+        int32_t f = x.f;
+        FnKind fk = x.fk;
+        W pos = x.pos;
+        genargs(c, x.a, x.b);
+        uint32_t code = 0;
+        if (fk == FK_CODE) code = uint32_t(f);
+        else if (fk == FK_SELF) emit(c, ld(BCR_PFUN, true, BCK_OPERAND, 0));
+        else emit(c, ld(BCR_PFUN, true, BCK_SYMFN, uint32_t(f)));
+        emit(c, bc_number(BCO_EVAL, code, want ? 1 : 0));
+        emit(c, bc_number(BCO_TOKOFF, uint32_t(pos)));
+        return;
+    }
+    default: return;
+    }
+}
+
+// A call of the dfn itself whose value is returned: the arguments go to the
+// argument registers and the entry starts again.
+bool tailcall(Comp& c, int n, W entry) {
+    const Node& x = c.nodes[n];
+    if (x.kind != NK_APPLY || x.fk != FK_SELF) return false;
+    genargs(c, x.a, x.b);
+    emit(c, bc_number(BCO_TAILRECURSE, uint32_t(entry + 3)));
+    return true;
+}
+
+// One statement's expression, from byte lo to byte hi: its tree, or -1.
+int statement(Comp& c, int helper, W lo, W hi, int stopcode = -1) {
+    c.nnodes = c.nitems = 0;
+    if (!readtokens(c, lo, hi) || c.ntoks == 0) return -1;
+    Parse p{c, helper, 0};
+    int e = p.expr(stopcode);
+    if (!c.stop && p.i < c.ntoks) {
+        const Token& t = c.toks[p.i].t;
+        if (t.code == TK_LPAR) reason(c, ERR_SYNTAX, t.start, true, u"Mismatched brackets or parentheses");
+        else if (t.code == TK_BRANCH) reason(c, ERR_SYNTAX, t.start, true, u"Invalid use of branch");
+        else reason(c, ERR_SYNTAX, t.start, true, u"Invalid token");
+    }
+    return c.stop ? -1 : e;
+}
+
+// ---- dfns -----------------------------------------------------------------------------------
+
+// In a dfn every name assigned is local: a first pass over its statements
+// marks them (their slots are given when the assignment is met).
+void dfnlocals(Comp& c, W open, W close) {
+    for (W p = close; p > open;) {
+        Token t;
+        W s = tokread(c.b, open, p, &t);
+        if (s < 0) return;
+        if (t.code == TK_ASSIGN && s > open) {
+            Token n;
+            if (tokread(c.b, open, s - 1, &n) >= 0 && n.code >= TK_NAME && n.a < MAXSYMS) c.cls[n.a] = CL_LOCAL | CL_VALUE;
+        }
+        p = s - 1;
+    }
+}
+
+int idat(Comp& c, W p) { return c.b[p]; }
+W linkat(Comp& c, W p) { return W(c.b[p - 2]) << 8 | c.b[p - 1]; }
+// The code byte of the last token of the statement that the marker at p ends.
+W lastbefore(Comp& c, W p) { return p - (idat(c, p) == SID_DFNLINEEND ? 6 : 4); }
+// The first byte after the marker at p (its code byte follows its id).
+W after(W p) { return p + 2; }
+
+void compiledfn(Comp& c, int helper) {
+    W entry = c.fn[DF_ENTRY];
+    // The opening brace: the first statement begins after it.  Its marker
+    // chain runs from the brace through the statements' ends to the closing brace.
+    W m = entry;
+    W open = -1;
+    // Find the opening brace: the structure token before the first statement.
+    for (W p = lastbefore(c, m); p > 0; p--) {
+        if (c.b[p] == TK_STRUCT && c.b[p - 1] == SID_DFNSTART && linkat(c, p - 1) == m) {
+            open = p - 1;
+            break;
+        }
+    }
+    if (open < 0) {
+        reason(c, ERR_SYNTAX, entry, true, u"Mismatched braces");
+        return;
+    }
+    // The closing brace: follow the chain.
+    W close = m;
+    for (int guard = 0; idat(c, close) < SID_DFNEND || idat(c, close) > SID_DFNENDOP2; guard++) {
+        if (guard > 4096) return reason(c, ERR_SYNTAX, entry, true, u"Mismatched braces");
+        close = linkat(c, close);
+    }
+    if (idat(c, close) != SID_DFNEND) return reason(c, ERR_NONCE, close, true, u"Unknown operands to defined operator");
+    dfnlocals(c, open, close);
+    c.alphaslot = newslot(c);
+    c.omegaslot = newslot(c);
+    // The arguments wait in their slots.
+    emit(c, st(BCR_LARG, false, BCK_SLOT, uint32_t(c.alphaslot)));
+    emit(c, st(BCR_RARG, false, BCK_SLOT, uint32_t(c.omegaslot)));
+    W start = open;
+    W guardjump = -1;
+    for (W end = m; !c.stop;) {
+        int id = idat(c, end);
+        int from = idat(c, start);
+        W lo = after(start), hi = lastbefore(c, end);
+        if (id == SID_ERRGUARD || from == SID_ERRGUARD) return reason(c, ERR_NONCE, end, true, u"Dfn error guard");
+        if (id == SID_DEFALPHA || from == SID_DEFALPHA)
+            return reason(c, ERR_NONCE, end, true, u"Unsupported default left argument");
+        bool guardexpr = from == SID_GUARD;
+        bool last = id >= SID_DFNEND && id <= SID_DFNENDOP2;
+        int e = hi >= lo ? statement(c, helper, lo, hi) : -1;
+        if (c.stop) return;
+        if (id == SID_GUARD) {
+            if (guardexpr) return reason(c, ERR_SYNTAX, end, true, u"Invalid guard");
+            if (e < 0) return reason(c, ERR_SYNTAX, end, true, u"Expected array-valued expression");
+            genreg(c, e, BCR_RARG);
+            guardjump = emit(c, bc_number(BCO_JUMPFALSE, 0));
+        } else if (e >= 0) {
+            bool assign = c.nodes[e].kind == NK_ASSIGN || c.nodes[e].kind == NK_SYSASSIGN;
+            if (assign && !guardexpr && !last) {
+                gen(c, e, false);
+            } else if (!assign && tailcall(c, e, 1)) {
+            } else {
+                gen(c, e, true);
+                emit(c, bc_number(BCO_RET, 0, assign ? 1 : 0));
+            }
+        } else if (guardexpr || last) {
+            emit(c, bc_number(BCO_RET, 0));
+        }
+        if (guardexpr) {
+            patch(c, guardjump, c.ncode);
+            guardjump = -1;
+        }
+        if (last) break;
+        start = end;
+        end = linkat(c, end);
+    }
+    // A dfn whose last guard fails returns nothing.
+    emit(c, bc_number(BCO_RET, 0));
+}
+
+// ---- traditional functions ------------------------------------------------------------------
+
+// The slots of the header's names, from the localisation template; the
+// system variables it localises go into the prologue's mask.
+void tradheader(Comp& c) {
+    uint32_t flags = fnhdrflags(c.fn);
+    if (flags & (HF_LOPERAND | HF_ROPERAND | HF_RIGHTLIST | HF_RESULTLIST))
+        return reason(c, ERR_NONCE, 0, true, u"Unknown operands to defined operator");
+    W* t = isref(c.fn[FP_TEMPLATE]) ? P(c.fn[FP_TEMPLATE]) : nullptr;
+    W* sv = P(c.fn[FP_SYMVEC]);
+    W n = t ? t[LF_COUNT] : 0;
+    // The system variables first: their saved values take the first slots.
+    for (W i = 0; i < n; i++) {
+        W* e = lentry(t, i);
+        if (e[LE_STATE] != BK_SYSVAR || !isref(e[LE_NODE])) continue;
+        int k = int(symsysnum(P(e[LE_NODE])));
+        if (k == SV_QSM || k == SV_QSE || k == SV_QDMX) {
+            reason(c, ERR_NONCE, 0, false, u"Unsupported system variable: %s", sysnametext(uint32_t(k), SNK_VAR));
+            continue;
+        }
+        c.mask |= 1u << k;
+    }
+    c.nslots = __builtin_popcount(c.mask);
+    c.maxslots = c.nslots;
+    for (W i = 0; i < n; i++) {
+        W* e = lentry(t, i);
+        W st = e[LE_STATE];
+        if (st == BK_SYSVAR || !isref(e[LE_NODE])) continue;
+        if (st == BK_LABEL) return reason(c, ERR_NONCE, 0, true, u"Unsupported label");
+        // The node's index in the symbol vector.
+        W k = -1;
+        for (W j = 0; j < W(symveccount(sv)) && j < MAXSYMS; j++)
+            if (sv[3 + j] == e[LE_NODE]) k = j;
+        if (k < 0) continue;
+        c.cls[k] = CL_LOCAL | CL_VALUE;
+        if (c.slotof[k] < 0) c.slotof[k] = newslot(c);
+        if (st == BK_LEFT) c.leftslot = c.slotof[k];
+        if (st == BK_RIGHT) c.rightslot = c.slotof[k];
+        if (st == BK_RESULT) c.resultslot = c.slotof[k];
+    }
+    if (flags & HF_LEFT) {
+        if (c.leftslot >= 0) emit(c, st(BCR_LARG, false, BCK_SLOT, uint32_t(c.leftslot)));
+        else emit(c, ld(BCR_NONE, false, BCK_REG, BCR_LARG));
+    }
+    if (flags & HF_RIGHT) {
+        if (c.rightslot >= 0) emit(c, st(BCR_RARG, false, BCK_SLOT, uint32_t(c.rightslot)));
+        else emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RARG));
+    }
+}
+
+void genreturn(Comp& c) {
+    if (c.resultslot >= 0) emit(c, ld(BCR_RSLT, true, BCK_SLOT, uint32_t(c.resultslot)));
+    emit(c, bc_number(BCO_RET, 0, (fnhdrflags(c.fn) & HF_SHY) ? 1 : 0));
+}
+
+Open* innermost(Comp& c, int kw1, int kw2 = -1) {
+    for (int k = c.nopen - 1; k >= 0; k--)
+        if (c.open[k].kw == kw1 || c.open[k].kw == kw2) return k == c.nopen - 1 ? &c.open[k] : nullptr;
+    return nullptr;
+}
+
+// A condition (an expression from lo to hi) tested with a jump when false.
+W condjump(Comp& c, int helper, W lo, W hi, W pos) {
+    int e = hi >= lo ? statement(c, helper, lo, hi) : -1;
+    if (c.stop) return -1;
+    if (e < 0) {
+        reason(c, ERR_SYNTAX, pos, true, u"Expected array-valued expression");
+        return -1;
+    }
+    genreg(c, e, BCR_RARG);
+    return emit(c, bc_number(BCO_JUMPFALSE, 0));
+}
+
+// A control keyword at position kp (its code byte) starting the statement
+// that runs to hi.
+void keyword(Comp& c, int helper, int id, W kp, W hi) {
+    W lo = kp + 1;
+    switch (id) {
+    case CK_IF: case CK_WHILE: {
+        if (c.nopen == MAXOPEN) return reason(c, ERR_LIMIT, kp, true, u"Function too big");
+        Open& o = c.open[c.nopen++];
+        o = Open{id, c.ncode, -1, {}, 0, -1, -1};
+        o.pending = condjump(c, helper, lo, hi, kp);
+        return;
+    }
+    case CK_ELSEIF: case CK_ELSE: {
+        Open* o = innermost(c, CK_IF);
+        if (!o) return reason(c, ERR_SYNTAX, kp, true, u"Invalid keyword");
+        if (o->nends == 32) return reason(c, ERR_LIMIT, kp, true, u"Function too big");
+        o->ends[o->nends++] = emit(c, bc_number(BCO_JUMP, 0));
+        patch(c, o->pending, c.ncode);
+        o->pending = -1;
+        if (id == CK_ELSEIF) {
+            // The condition ends at its end marker.
+            W h = hi;
+            if (c.b[h] == TK_STRUCT && c.b[h - 1] == SID_CONDEND) h -= 5;
+            o->pending = condjump(c, helper, lo, h, kp);
+        } else if (hi >= lo) {
+            reason(c, ERR_SYNTAX, kp, true, u"Junk after keyword");
+        }
+        return;
+    }
+    case CK_ENDIF: case CK_ENDWHILE: case CK_ENDFOR: case CK_END: {
+        Open* o = innermost(c, id == CK_ENDIF ? CK_IF : id == CK_ENDWHILE ? CK_WHILE : id == CK_ENDFOR ? CK_FOR : c.nopen ? c.open[c.nopen - 1].kw : -1);
+        if (!o || (id == CK_END && o->kw != CK_IF && o->kw != CK_WHILE && o->kw != CK_FOR))
+            return reason(c, ERR_SYNTAX, kp, true, u"Invalid keyword");
+        if (o->kw == CK_WHILE || o->kw == CK_FOR) emit(c, bc_number(BCO_JUMP, uint32_t(o->top)));
+        patch(c, o->pending, c.ncode);
+        for (int k = 0; k < o->nends; k++) patch(c, o->ends[k], c.ncode);
+        if (o->kw == CK_FOR) {
+            emit(c, ld(BCR_NONE, false, BCK_SLOT, uint32_t(o->arrslot)));
+            freetemp(c);
+        }
+        c.nopen--;
+        return;
+    }
+    case CK_FOR: {
+        // :For name :In expression
+        Token n;
+        W np = -1;
+        W inp = -1;
+        for (W p = hi; p >= lo;) {
+            Token t;
+            W s = tokread(c.b, lo, p, &t);
+            if (s < 0) break;
+            if (t.code == TK_STRUCT && (t.a == CK_IN || t.a == CK_INEACH)) {
+                inp = p;
+                if (t.a == CK_INEACH) return reason(c, ERR_NONCE, kp, true, u"Unsupported keyword: %s", u":InEach");
+            }
+            p = s - 1;
+        }
+        if (inp < 0 || tokread(c.b, lo, inp - 5, &n) < 0 || n.code < TK_NAME || n.start != lo)
+            return reason(c, ERR_SYNTAX, kp, true, u"Expected control variable");
+        np = n.a;
+        if (!(c.cls[np] & CL_LOCAL)) return reason(c, ERR_NONCE, kp, false, u"Non-local assignment");
+        int e = statement(c, helper, inp + 1, hi);
+        if (c.stop) return;
+        if (e < 0) return reason(c, ERR_SYNTAX, kp, true, u"Expected array-valued expression");
+        if (c.nopen == MAXOPEN) return reason(c, ERR_LIMIT, kp, true, u"Function too big");
+        Open& o = c.open[c.nopen++];
+        o = Open{CK_FOR, 0, -1, {}, 0, c.nuslots, tempslot(c)};
+        c.nuslots += 2;
+        gen(c, e, true);
+        emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(o.arrslot)));
+        emit(c, ld(BCR_RARG, true, BCK_SLOT, uint32_t(o.arrslot)));
+        emit(c, bc_word(BCO_FORIN, 0, false, 0, uint32_t(o.uslot)));
+        o.top = c.ncode;
+        emit(c, bc_word(BCO_FORCOND, 0, false, 0, uint32_t(o.uslot)));
+        emit(c, ld(BCR_RARG, false, BCK_REG, BCR_RSLT));
+        o.pending = emit(c, bc_number(BCO_JUMPFALSE, 0));
+        emit(c, ld(BCR_RARG, true, BCK_SLOT, uint32_t(o.arrslot)));
+        emit(c, bc_word(BCO_FORVELT, 0, false, 0, uint32_t(o.uslot)));
+        emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(c.slotof[np])));
+        return;
+    }
+    case CK_RETURN:
+        if (hi >= lo) return reason(c, ERR_SYNTAX, kp, true, u"Junk after keyword");
+        return genreturn(c);
+    case CK_TRAP: return reason(c, ERR_NONCE, kp, false, u"Unsupported keyword: %s", u":Trap");
+    case CK_HOLD: return reason(c, ERR_NONCE, kp, false, u"Unsupported keyword: %s", u":Hold");
+    case CK_WITH: return reason(c, ERR_NONCE, kp, false, u"Unsupported keyword: %s", u":With");
+    case CK_DISPOSABLE: return reason(c, ERR_NONCE, kp, false, u"Unsupported keyword: %s", u":Disposable");
+    case CK_IMPLEMENTS: return reason(c, ERR_NONCE, kp, false, u"Unsupported keyword: %s", u":Implements");
+    case CK_CLASS: case CK_INTERFACE: case CK_NAMESPACE: case CK_PROPERTY: case CK_INCLUDE: case CK_USING:
+        return reason(c, ERR_SYNTAX, kp, false, u"Invalid keyword");
+    case CK_ACCESS: case CK_SIGNATURE: case CK_ATTRIBUTE: case CK_PRAGMA: case CK_REQUIRE:
+        return;
+    default:
+        return reason(c, ERR_NONCE, kp, true, u"Unsupported keyword");
+    }
+}
+
+void compiletrad(Comp& c, int helper) {
+    tradheader(c);
+    if (c.stop) return;
+    W* code = P(c.fn[FP_CODE]);
+    uint32_t lines = codelines(code);
+    for (uint32_t ln = 1; ln < lines && !c.stop; ln++) {
+        c.linestart[ln] = c.ncode;
+        uint32_t e = lineentry(code, ln);
+        if (e & LM_EMPTY) continue;
+        W first = W(linefirst(code, ln)), last = W(e >> 16);
+        // Statements split by diamonds end in a separator holding their length.
+        W los[64], his[64];
+        int n = 0;
+        for (W p = last; c.b[p] == TK_STMT && n < 63; n++) {
+            W len = c.b[p - 2] | c.b[p - 1] << 8;
+            his[n] = p - 3;
+            los[n] = p - 2 - len;
+            p = los[n] - 1;
+        }
+        if (n == 0) his[0] = last, los[0] = first + 1, n = 1;
+        else if (n == 63) return reason(c, ERR_LIMIT, last, true, u"Function too big");
+        // Statements run from the first (the last found) on.
+        for (int k = n - 1; k >= 0 && !c.stop; k--) {
+            W hi = his[k], lo = los[k];
+            Token t;
+            if (hi < lo) continue;
+            // A control keyword starts the statement.
+            if (lo + 4 <= hi && c.b[lo + 4] == TK_STRUCT) {
+                int id = c.b[lo + 3];
+                if (id == SID_CONDEND) continue;
+                keyword(c, helper, id, lo + 4, hi);
+                continue;
+            }
+            if (tokread(c.b, lo, hi, &t) >= 0 && t.code == TK_BRANCH)
+                return reason(c, ERR_NONCE, hi, true, u"Unsupported branch");
+            int x = statement(c, helper, lo, hi);
+            if (c.stop || x < 0) continue;
+            // A statement's value that nothing takes is not shown.
+            gen(c, x, false);
+            const Node& nd = c.nodes[x];
+            if (nd.kind == NK_APPLY || nd.kind == NK_NILADIC) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RSLT));
+        }
+    }
+    if (c.nopen) return reason(c, ERR_SYNTAX, 0, true, u"Invalid keyword");
+    genreturn(c);
+}
+
+// ---- the driver -----------------------------------------------------------------------------
+
+bool compiling;   // the compiler does not compile what it runs
+
+struct Scratch {
+    Comp* c;
+};
+void freescratch(void* d) {
+    auto* s = static_cast<Scratch*>(d);
+    if (s->c) {
+        std::free(s->c->code);
+        std::free(s->c);
+        s->c = nullptr;
+    }
+    compiling = false;
+}
+
+// The report: a matrix of rows {error, line, 0, text}.
+void report(Comp& c, ProtectedLocal* fnkeep) {
+    ProtectedLocal keep;
+    protpush(&keep, A(bc_reportmatrix(UW(c.nreasons))));
+    for (int r = 0; r < c.nreasons; r++) {
+        const Reason& x = c.reasons[r];
+        W* fn = P(fnkeep->pocket);
+        W src = hastag(fn, TAG_DFN) ? fn[DF_CODE] : fn[FP_CODE];
+        W line = isref(src) && pkind(P(src)) == PK_DATA && x.pos > 0 ? linetab_find(P(src), x.pos) : 0;
+        if (line < 0) line = 0;
+        W items[3] = {W(x.en), line, 0};
+        for (int k = 0; k < 3; k++) {
+            W v = A(mkint(int32_t(items[k])));
+            static_cast<W*>(pdata(P(keep.pocket)))[4 * r + k] = v;
+        }
+        int n = 0;
+        while (x.text[n]) n++;
+        W* s = getarray(ET_WCHAR16, 1, UW(n));
+        std::memcpy(pdata(s), x.text, size_t(n) * sizeof(char16_t));
+        squeeze_array(s);
+        static_cast<W*>(pdata(P(keep.pocket)))[4 * r + 3] = A(s);
+    }
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = keep.pocket;
+    keep.pocket = 0;
+    protdrop(&keep);
+}
+
+}  // namespace
+
+W* bc_reportmatrix(UW rows) {
+    W* m = getarray(ET_NESTED, 2, rows * 4);
+    pshape(m)[0] = rows;
+    pshape(m)[1] = 4;
+    // An empty one keeps its prototype, a number, where its first item would be.
+    if (!rows) static_cast<W*>(pdata(m))[0] = si_ref(rootarea[RW_ZERO]);
+    return m;
+}
+
+int bccompile(W* fn, int lknown, int rknown, int force, int helper) {
+    bool dfn = hastag(fn, TAG_DFN);
+    if ((!dfn && pkind(fn) != PK_FUNCTION) || compiling) return 0;
+    if (isref(*bc_slot(fn))) return 0;
+    (void)lknown;
+    (void)rknown;
+    Scratch scratch{static_cast<Comp*>(std::calloc(1, sizeof(Comp)))};
+    if (!scratch.c) return 0;
+    Comp& c = *scratch.c;
+    compiling = true;
+    ErrorCleanup clean;
+    errclean_push(&clean, freescratch, &scratch);
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(A(fn)));
+    c.fn = fn;
+    c.dfn = dfn;
+    c.force = force;
+    W src = dfn ? fn[DF_CODE] : fn[FP_CODE];
+    W names = dfn ? fn[DF_SYMVEC] : fn[FP_SYMVEC];
+    c.b = isref(src) ? reinterpret_cast<const uint8_t*>(P(src)) : nullptr;
+    c.nsyms = isref(names) ? W(symveccount(P(names))) : 0;
+    for (int k = 0; k < MAXSYMS; k++) c.slotof[k] = -1;
+    c.alphaslot = c.omegaslot = c.resultslot = c.leftslot = c.rightslot = -1;
+    if (!c.b || c.nsyms >= MAXSYMS) reason(c, ERR_LIMIT, 0, true, u"Function too big");
+    emit(c, uint32_t(BC_VERSION));
+    W entry = emit(c, 0);
+    emit(c, 0);
+    emit(c, 0);
+    if (!c.stop) {
+        if (dfn) {
+            if ((fn[DF_FLAGS] & DFF_KIND) != 2) reason(c, ERR_NONCE, 0, true, u"Unknown operands to defined operator");
+            else compiledfn(c, helper);
+        } else {
+            compiletrad(c, helper);
+        }
+    }
+    c.code[entry] = BCO_LOCALS | c.mask << 5;
+    c.code[entry + 1] = bc_number(BCO_SLOTS, uint32_t(c.maxslots));
+    c.code[entry + 2] = bc_number(BCO_USLOTS, uint32_t(c.nuslots));
+    bool ok = !c.stop && c.nreasons == 0;
+    W n = c.ncode;
+    if (ok) {
+        W* v = getarray(ET_INT32, 1, UW(n));   // moves fn: it is read from keep afterwards
+        std::memcpy(pdata(v), c.code, size_t(n) * 4);
+        kindword(v) |= KW_KEEPTYPE;
+        W* f = P(keep.pocket);
+        *bc_slot(f) = A(v);
+        if (hastag(f, TAG_DFN)) f[DF_BCENTRY] = entry;
+    }
+    if (force) report(c, &keep);
+    protdrop(&keep);
+    errclean_pop(&clean);
+    freescratch(&scratch);
+    return 0;
+}

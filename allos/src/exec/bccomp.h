@@ -1,0 +1,18 @@
+// The bytecode compiler: a dfn or traditional function into the code that
+// bcexec runs.  Compiling is an optimisation: what cannot be compiled keeps
+// running from its tokens.
+#pragma once
+
+#include "memory/pocket.h"
+
+// Compile fn (a dfn record or a function pocket) unless it has code already.
+// lknown, rknown: a dfn operator's operands are known; force: record every
+// reason and leave the report (a matrix of rows {error, line, 0, text}) in
+// the result register; helper: non-local names take the classes the symbol
+// table gives them (as ⎕NC and ⎕AT), else none is known.  1 when the
+// workspace ran out, else 0.
+int bccompile(W* fn, int lknown, int rknown, int force, int helper);
+
+// A report of rows rows (their items to be filled); with none, the empty
+// 0 by 4 matrix of a compile without reasons.
+W* bc_reportmatrix(UW rows);

@@ -1,0 +1,571 @@
+// The bytecode interpreter: a compiled call's frame, the instruction loop,
+// calls out through the executor and back, returns, and the safe points at
+// backward jumps and tail calls.
+#include "exec/bcexec.h"
+
+#include <cstring>
+
+#include "exec/apply.h"
+#include "exec/bcformat.h"
+#include "exec/csrun.h"
+#include "exec/dfns.h"
+#include "exec/fixfn.h"
+#include "exec/names.h"
+#include "exec/token.h"
+#include "exec/parse.h"
+#include "exec/tokenise.h"
+#include "memory/acc.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "state/aplerror.h"
+#include "state/callfn.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "state/thread.h"
+#include "sysfns/quadcons.h"
+#include "sysfns/quadvar.h"
+
+namespace {
+
+constexpr uint32_t KW_BCCHECKED = 0x20000;   // the vector passed the check in this process
+constexpr int REG_SCRATCH = 5;                // the executor's scratch register
+constexpr int MSG_NAMECLASS = 677, MSG_STALE = 678;
+
+// Frame words before the slots, and the words after them (from word 14 + slots).
+enum : int { BW_ITEM = 8, BW_LOP = 10, BW_ROP = 11, BW_LEFT = 12, BW_RIGHT = 13, BW_SLOTS = 14 };
+enum : int { BX_TOKOFF = 0, BX_MARKER, BX_ERRPOS, BX_ENTRY, BX_MASK, BX_FLAGS, BX_USLOTS = BX_FLAGS + 3 };
+constexpr W BM_FRAME = 1, BM_FLAG4 = 1 << 8, BM_SWAPPED = 1 << 9, BM_FLAG0 = 1 << 10, BM_INLINE = 1 << 11;
+
+[[noreturn]] void fail(uint32_t en, int line) { aplerror(en, 0, 0, "bcexec", line); }
+
+W* slots(W* f) { return f + BW_SLOTS; }
+W* extra(W* f) { return f + BW_SLOTS + (f[4] - 9); }
+
+uint32_t* codebase() { return static_cast<uint32_t*>(pdata(P(reg(REG_LINE).pocket))); }
+W posword() { return W(reinterpret_cast<uint32_t*>(readpos()) - codebase()); }
+void setpos(W i) { readpos() = reinterpret_cast<uint8_t*>(codebase() + i); }
+
+bool isdfnrec(W* fn) { return fn && hastag(fn, TAG_DFN); }
+
+// ---- localised system variables -------------------------------------------------------------
+
+// Save (into the first slots) or give back the variables of the frame at the head.
+void localise(uint32_t mask) {
+    if (!mask) return;
+    for (int k = 0, j = 0; k < 27; k++) {
+        if (!(mask >> k & 1)) continue;
+        if (k == SV_QUAD || k == SV_QUOTEQUAD) fail(ERR_SYNTAX, __LINE__);
+        W* vs = quadvarslot(k);
+        slots(sitop())[j++] = vs ? si_ref(*vs) : 0;
+    }
+}
+
+void restore() {
+    uint32_t mask = uint32_t(extra(sitop())[BX_MASK]);
+    if (!mask) return;
+    for (int k = 0, j = 0; k < 27; k++) {
+        if (!(mask >> k & 1)) continue;
+        W* vs = quadvarslot_write(k);   // may allocate: the frame is read afterwards
+        W& saved = slots(sitop())[j++];
+        if (!vs) continue;
+        W old = *vs;
+        *vs = saved;
+        saved = 0;
+        if (isref(old)) _relpref(&old);
+    }
+}
+
+// A thread switch exchanges the saved and the current values.
+void swaplocals(W* f) {
+    uint32_t mask = uint32_t(extra(f)[BX_MASK]);
+    for (int k = 0, j = 0; k < 27; k++) {
+        if (!(mask >> k & 1)) continue;
+        W* vs = quadvarslot_try(k);
+        W& saved = slots(f)[j++];
+        if (vs) std::swap(*vs, saved);
+    }
+    extra(f)[BX_MARKER] ^= BM_SWAPPED;
+}
+
+// ---- the frame ------------------------------------------------------------------------------
+
+// Push the frame for the function in the function register (its bytecode
+// checked) and start at its entry; inl: the caller is compiled code.
+void pushframe(bool inl) {
+    W* fn = P(fnreg());
+    bool dfn = isdfnrec(fn);
+    W entry = dfn ? fn[DF_BCENTRY] : 1;
+    const uint32_t* c = static_cast<const uint32_t*>(pdata(P(*bc_slot(fn))));
+    uint32_t mask = c[entry] >> 5;
+    W s = bc_value(c[entry + 1]), u = bc_value(c[entry + 2]);
+    W n = BW_SLOTS + s + BX_USLOTS + u;
+    W* f = getspace(n);   // moves pockets: everything is read afresh below
+    pcount(f) = 1;
+    kindword(f) = TAG_BYTECODE;
+    std::memset(f + 3, 0, (n - 3) * sizeof(W));
+    f[4] = s + 9;
+    W* x = f + BW_SLOTS + s;
+    RegisterSlot& line = reg(REG_LINE);
+    f[BC_LINE] = line.pocket;
+    f[BC_NAMES] = symvecreg();
+    x[BX_TOKOFF] = isref(line.pocket) ? W(readpos() - linebase()) : 0;
+    x[BX_MARKER] = BM_FRAME | (execflags[XF_TARGET] ? BM_FLAG4 : 0) | (execflags[XF_NEEDRESULT] == 1 ? BM_FLAG0 : 0) |
+                   (inl ? BM_INLINE : 0);
+    x[BX_ERRPOS] = errpos();
+    x[BX_ENTRY] = entry;
+    x[BX_MASK] = mask;
+    saveflags(x + BX_FLAGS);
+    f[BW_ITEM] = itemreg();
+    itemreg() = 0;
+    f[BC_FN] = fnreg();
+    fnreg() = 0;
+    si_link(f);
+    fn = P(f[BC_FN]);
+    line.pocket = si_ref(*bc_slot(fn));
+    line.cursor = 0;
+    symvecreg() = si_ref(dfn ? fn[DF_SYMVEC] : fn[FP_SYMVEC]);
+    execflags[XF_TARGET] = execflags[XF_TOFRAME] = 0;
+    localise(mask);
+    setpos(entry + 3);
+}
+
+// Pop the frame at the head: its system variables, the caller's line, names,
+// read position, item, error position and flags come back.
+void bcpop() {
+    if (!(extra(sitop())[BX_MARKER] & BM_SWAPPED)) restore();
+    W* f = sitop();
+    W* x = extra(f);
+    RegisterSlot& line = reg(REG_LINE);
+    si_drop(&line.pocket);
+    si_drop(&symvecreg());
+    line.pocket = f[BC_LINE];
+    symvecreg() = f[BC_NAMES];
+    f[BC_LINE] = f[BC_NAMES] = 0;
+    line.cursor = 0;
+    readpos() = isref(line.pocket) ? linebase() + x[BX_TOKOFF] : nullptr;
+    errpos() = x[BX_ERRPOS];
+    si_drop(&itemreg());
+    itemreg() = f[BW_ITEM];
+    f[BW_ITEM] = 0;
+    restoreflags(x + BX_FLAGS, false);
+    si_release(si_unlink());
+}
+
+// ---- operands -------------------------------------------------------------------------------
+
+RegisterSlot& regslot(uint32_t r) {
+    static const int slotof[5] = {0, REG_LEFT, REG_RIGHT, REG_RESULT, REG_SCRATCH};
+    return reg(slotof[r]);
+}
+
+// The symbol node of a non-local name, whose class must still be the one
+// the compiler froze: SYNTAX ERROR naming it otherwise.
+W* frozen(uint32_t kind, uint32_t i) {
+    W* node = P(P(symvecreg())[3 + i]);
+    uint32_t cls = symclass(node);
+    W v = symget(node);
+    bool ok;
+    switch (kind) {
+    case BCK_SYMVAL: case BCK_RAWSYM: ok = cls == NC_VAR || cls == NC_NS || cls == NC_OBJNS; break;
+    case BCK_SYMFN: ok = cls == NC_FN && !isniladicfn(v); break;
+    case BCK_SYMNILADIC: ok = cls == NC_FN && isniladicfn(v); break;
+    default: ok = cls == NC_OP; break;
+    }
+    if (!ok) {
+        char16_t name[2 + 256] = u": ";
+        UW len = symnamelen(node) < 256 ? symnamelen(node) : 256;
+        std::memcpy(name + 2, symname(node), len * sizeof(char16_t));
+        name[2 + len] = 0;
+        aplerror(ERR_SYNTAX, MSG_NAMECLASS, 0, "bcexec", __LINE__, len ? name : u"");
+    }
+    return node;
+}
+
+// The word an operand names as a location (slots, symbol entries, operand
+// words), or null.
+W* location(uint32_t w) {
+    uint32_t i = bc_index(w);
+    switch (bc_kind(w)) {
+    case BCK_SLOT: return &slots(sitop())[i];
+    case BCK_LST: return &P(P(symvecreg())[3 + i])[SYM_VALUE];
+    case BCK_RAWLST: return &P(symvecreg())[3 + i];
+    case BCK_OPERAND: return &sitop()[BC_FN + i];
+    default: return nullptr;
+    }
+}
+
+// The value an operand names, with a reference for the caller (moved out of
+// its location without the copy flag); 0 for an empty location.
+W fetch(uint32_t w) {
+    uint32_t i = bc_index(w);
+    switch (bc_kind(w)) {
+    case BCK_REG: {
+        W* r = i == BCR_PFUN ? &fnreg() : &regslot(i).pocket;
+        W v = *r;
+        if (bc_copy(w)) return si_ref(v);
+        *r = 0;
+        return v;
+    }
+    case BCK_SYMVAL: case BCK_RAWSYM: {
+        W* node = frozen(bc_kind(w), i);
+        if (bc_kind(w) == BCK_RAWSYM) return si_ref(A(node));
+        W v = symget(node);
+        if (!isref(v)) fail(ERR_VALUE, __LINE__);
+        return si_ref(v);
+    }
+    case BCK_SYMFN: case BCK_SYMNILADIC: case BCK_SYMOP1: case BCK_SYMOP2:
+        return fnof(symget(frozen(bc_kind(w), i)));
+    case BCK_CODE: return i;
+    case BCK_PARENT: case BCK_ROOT: return nsvalue(bc_kind(w) == BCK_PARENT);
+    case BCK_NAMEDCONST: return si_ref(i == 2 ? rootarea[RW_ZILDE] : 0);
+    default: {
+        W* at = location(w);
+        W v = *at;
+        if (bc_copy(w) || bc_kind(w) == BCK_LST || bc_kind(w) == BCK_RAWLST) return si_ref(v);
+        *at = 0;
+        return v;
+    }
+    }
+}
+
+void load(uint32_t w) {
+    uint32_t r = bc_reg(w);
+    if (r == BCR_NONE) {
+        if (bc_kind(w) == BCK_REG && bc_index(w) >= BCR_LARG && bc_index(w) <= BCR_SCRATCH)
+            slotrelease(&regslot(bc_index(w)).pocket);
+        else if (W* at = location(w))
+            si_drop(at);
+        return;
+    }
+    W v = fetch(w);
+    // An empty local is unassigned: only the value returned may be missing.
+    if (!v && r != BCR_RSLT) fail(ERR_VALUE, __LINE__);
+    if (r == BCR_PFUN) {
+        si_drop(&fnreg());
+        fnreg() = v;
+        return;
+    }
+    if (r >= BCR_LPFUN) fail(ERR_NONCE, __LINE__);
+    RegisterSlot& s = regslot(r);
+    slotrelease(&s.pocket);
+    s = RegisterSlot{v, 0, 0};
+}
+
+void store(uint32_t w) {
+    uint32_t r = bc_reg(w);
+    if (r >= BCR_LPFUN && r != BCR_PFUN) fail(ERR_NONCE, __LINE__);
+    W* from = r == BCR_PFUN ? &fnreg() : &regslot(r).pocket;
+    W v = *from;
+    if (bc_copy(w)) si_ref(v);
+    else if (r == BCR_PFUN) *from = 0;
+    else regslot(r) = RegisterSlot{};
+    W* at = location(w);
+    W old = *at;
+    *at = v;
+    if (isref(old)) _relpref(&old);
+}
+
+// The value of strand item k of the right argument, a vector of n items or an
+// array whose axes are all 1.
+void velt(uint32_t i, uint32_t n) {
+    W* r = P(reg(REG_RIGHT).pocket);
+    if (!isarray(r)) fail(ERR_DOMAIN, __LINE__);
+    if (pocketcount(r) == 1 && n > 1) {
+        acc_item(&reg(REG_RESULT).pocket, r, 0);
+        return;
+    }
+    if (prank(r) != 1) fail(ERR_RANK, __LINE__);
+    if (pocketcount(r) != n) fail(ERR_LENGTH, __LINE__);
+    acc_item(&reg(REG_RESULT).pocket, r, i);
+}
+
+// strand and its argument words from ip + 1: sized in one pass, filled in a
+// second; the word after the last argument.
+W strandof(W ip) {
+    W end = ip + 1;
+    uint32_t bits = 0;
+    UW n = 0;
+    for (; bc_op(codebase()[end]) == BCO_ARGUMENT; end++) {
+        uint32_t w = codebase()[end];
+        W* at = location(w);
+        W v = at ? *at : 0;
+        bool own = !at;
+        if (own) v = fetch(w | 1u << 8);
+        if (!v) fail(ERR_VALUE, __LINE__);
+        contribution(v, int(w >> 5 & 1), &bits, &n);
+        if (own) si_drop(&v);
+    }
+    AccCursor dst{};
+    RegisterSlot& z = reg(REG_SCRATCH);
+    strandalloc(&dst, bits, n);
+    for (W k = ip + 1; k < end; k++) {
+        uint32_t w = codebase()[k];
+        ProtectedLocal part;
+        protpush(&part, fetch(w));
+        appendpart(&dst, &part.pocket, int(w >> 5 & 1));
+        protdrop(&part);
+    }
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = z.pocket;
+    z = RegisterSlot{0, 0, 0};
+    return end;
+}
+
+// ---- safe points ----------------------------------------------------------------------------
+
+// A backward jump or a tail call, going on at word ip: interrupts surface,
+// and with other threads the time slice decides (the argument registers
+// wait in the frame).
+void safepointat(W ip) {
+    setpos(ip);
+    if (strongintr_pending && strongintr_enabled) safepoint_interrupt();
+    W* l = threadlist();
+    if (!l) return;
+    W* t = P(l[5]);
+    t[THR_STATE] = PS_BCSWITCH;
+    if (l[4] < 2 && !(t[THR_FLAGS] & THF_SWITCHNEXT)) return;
+    W* f = sitop();
+    f[BW_LEFT] = reg(REG_LEFT).pocket;
+    f[BW_RIGHT] = reg(REG_RIGHT).pocket;
+    reg(REG_LEFT) = reg(REG_RIGHT) = RegisterSlot{};
+    thr_timeslice(PS_BCSWITCH);
+    f = sitop();
+    reg(REG_LEFT).pocket = f[BW_LEFT];
+    reg(REG_RIGHT).pocket = f[BW_RIGHT];
+    f[BW_LEFT] = f[BW_RIGHT] = 0;
+}
+
+// ---- calls and returns ----------------------------------------------------------------------
+
+// After a call: VALUE ERROR when the eval before the tokoff at ip - 1 wanted a
+// value and none came.
+void checkvalue(W ip) {
+    if ((codebase()[ip - 2] >> 5 & 1) && !reg(REG_RESULT).pocket) aplerror(ERR_VALUE, 22, 0, "bcexec", __LINE__);
+}
+
+// ret: the frame goes; a compiled caller goes on in the same loop (the word
+// to go on at), another through the executor.
+W ret(bool shy) {
+    W* f = sitop();
+    W* fn = P(f[BC_FN]);
+    bool dfn = isdfnrec(fn);
+    uint32_t syntax = dfn ? 0 : fnhdrflags(fn);
+    bool inl = extra(f)[BX_MARKER] & BM_INLINE;
+    bcpop();
+    if (shy && execflags[XF_NEEDRESULT] != 1) slotrelease(&reg(REG_RESULT).pocket);
+    if (inl) {
+        W ip = posword() + 1;
+        checkvalue(ip);
+        return ip;
+    }
+    if (dfn) statejump(PS_RETURNED);
+    si_return(syntax);
+}
+
+// eval at ip: the function applies to the argument registers.  A compiled
+// dfn or function runs here without the executor; any other call that is
+// not a primitive goes through it and comes back through bcexec.
+W eval(W ip, uint32_t w) {
+    execflags[XF_NEEDRESULT] = w >> 5 & 1;
+    bool niladic = w >> 6 & 1;
+    if (W code = bc_value(w)) {
+        si_drop(&fnreg());
+        fnreg() = code;
+    }
+    setpos(ip + 1);
+    errpos() = W(readpos() - linebase());
+    W f = fnreg();
+    if (!niladic && isref(f) && (isdfnrec(P(f)) || pkind(P(f)) == PK_FUNCTION) && bc_usable(P(f))) {
+        if (!isdfnrec(P(f))) si_valence(fnhdrflags(P(f)));
+        pushframe(true);
+        return posword();
+    }
+    if (niladic && isref(f)) {
+        itemreg() = f;
+        fnreg() = 0;
+        niladiccall();
+    }
+    applyfn(niladic ? 0 : 1);
+    checkvalue(ip + 2);
+    return ip + 2;
+}
+
+[[noreturn]] void run(W ip) {
+    for (;;) {
+        uint32_t w = codebase()[ip];
+        uint32_t v = bc_value(w);
+        switch (bc_op(w)) {
+        case BCO_LOAD: load(w); ip++; break;
+        case BCO_STORE: store(w); ip++; break;
+        case BCO_EVAL: ip = eval(ip, w); break;
+        case BCO_TOKOFF: ip++; break;
+        case BCO_JUMP:
+            if (W(v) <= ip) safepointat(W(v));
+            ip = v;
+            break;
+        case BCO_JUMPFALSE:
+        case BCO_JUMPTRUE:
+            if (ctrl_cond() == (bc_op(w) == BCO_JUMPTRUE)) {
+                if (W(v) <= ip) safepointat(W(v));
+                ip = v;
+            } else {
+                ip++;
+            }
+            break;
+        case BCO_TAILRECURSE: {
+            // The slots after the saved system variables are emptied.
+            W* f = sitop();
+            W first = __builtin_popcountll(uint64_t(extra(f)[BX_MASK]));
+            for (W k = first; k < f[4] - 9; k++) si_drop(&slots(sitop())[k]);
+            safepointat(W(v));
+            ip = v;
+            break;
+        }
+        case BCO_STRAND: ip = strandof(ip); break;
+        case BCO_VELT: velt(v & 0xFFF, v >> 12); ip++; break;
+        case BCO_QUADCONS:
+            setpos(ip);
+            quadcons(int(v & 0xFF));
+            ip++;
+            break;
+        case BCO_QUADVAR: {
+            W x = quadvarget(int(v & 0xFF));
+            if (!isref(x)) fail(ERR_VALUE, __LINE__);
+            slotrelease(&reg(REG_RESULT).pocket);
+            reg(REG_RESULT).pocket = x;
+            ip++;
+            break;
+        }
+        case BCO_SETQUADVAR:
+            setpos(ip);
+            quadvarassign(int(v & 0xFF));
+            slotrelease(&reg(REG_RIGHT).pocket);
+            ip++;
+            break;
+        case BCO_DEFINED: {
+            bool filled = isref(reg(REG_LEFT).pocket);
+            slotrelease(&reg(REG_RIGHT).pocket);
+            reg(REG_RIGHT).pocket = si_ref(rootarea[filled != bool(w >> 5 & 1) ? RW_ONE : RW_ZERO]);
+            ip++;
+            break;
+        }
+        case BCO_FORIN: {
+            W r = reg(REG_RIGHT).pocket;
+            W count = !isref(r) ? 0 : isarray(P(r)) ? W(pocketcount(P(r))) : 1;
+            slotrelease(&reg(REG_RIGHT).pocket);
+            W* u = extra(sitop()) + BX_USLOTS + bc_index(w);
+            u[0] = 0;
+            u[1] = count;
+            ip++;
+            break;
+        }
+        case BCO_FORCOND: {
+            W* u = extra(sitop()) + BX_USLOTS + bc_index(w);
+            slotrelease(&reg(REG_RESULT).pocket);
+            reg(REG_RESULT).pocket = si_ref(rootarea[u[0] == u[1] ? RW_ZERO : RW_ONE]);
+            u[0]++;
+            ip++;
+            break;
+        }
+        case BCO_FORVELT: {
+            W k = extra(sitop())[BX_USLOTS + bc_index(w)] - 1;
+            W r = reg(REG_RIGHT).pocket;
+            slotrelease(&reg(REG_RESULT).pocket);
+            if (isref(r) && isarray(P(r))) acc_item(&reg(REG_RESULT).pocket, P(r), UW(k));
+            else reg(REG_RESULT).pocket = si_ref(r);
+            slotrelease(&reg(REG_RIGHT).pocket);
+            ip++;
+            break;
+        }
+        case BCO_BRANCH: {
+            W* r = isref(reg(REG_RIGHT).pocket) ? P(reg(REG_RIGHT).pocket) : nullptr;
+            if (!r || !isarray(r)) fail(ERR_DOMAIN, __LINE__);
+            if (prank(r) > 1) fail(ERR_RANK, __LINE__);
+            if (pocketcount(r) == 0) {
+                slotrelease(&reg(REG_RIGHT).pocket);
+                ip++;
+                break;
+            }
+            double x = pock_realat(r, 0, 0.5);
+            slotrelease(&reg(REG_RIGHT).pocket);
+            // Line 0, a negative one or one past the last goes through entry 0, the exit.
+            W table = v, lines = 0;
+            while (bc_op(codebase()[table + lines]) == BCO_TARGET) lines++;
+            W n = x < 0 || x >= double(lines) || x != double(W(x)) ? 0 : W(x);
+            W to = bc_value(codebase()[table + n]);
+            if (to <= ip) safepointat(to);
+            ip = to;
+            break;
+        }
+        case BCO_ERROR:
+            setpos(ip + 1);
+            errpos() = W(readpos() - linebase());
+            aplerror(v, 0, 0, "bcexec", __LINE__);
+        case BCO_OPTOS: case BCO_DERV: case BCO_BRACKETINDEX: case BCO_WRAP: case BCO_UNWRAP:
+            setpos(ip);
+            fail(ERR_NONCE, __LINE__);
+        default:   // ret, and any word that is not an instruction
+            setpos(ip);
+            ip = ret(w >> 5 & 1);
+        }
+    }
+}
+
+// Start the function in the function register.
+[[noreturn]] void start() {
+    W* fn = P(fnreg());
+    W code = *bc_slot(fn);
+    if (!isref(code) || static_cast<const int32_t*>(pdata(P(code)))[0] != BC_VERSION)
+        aplerror(ERR_INTERNAL, MSG_STALE, 0, "bcexec", __LINE__);
+    if (!isdfnrec(fn)) si_valence(fnhdrflags(fn));
+    pushframe(false);
+    run(posword());
+}
+
+}  // namespace
+
+bool bc_usable(W* fn) {
+    W* s = bc_slot(fn);
+    if (!s || !isref(*s)) return false;
+    W* code = P(*s);
+    if (kindword(code) & KW_BCCHECKED) return true;
+    W names = isdfnrec(fn) ? fn[DF_SYMVEC] : fn[FP_SYMVEC];
+    W src = isdfnrec(fn) ? fn[DF_CODE] : fn[FP_CODE];
+    UW nsyms = isref(names) ? symveccount(P(names)) : 0;
+    UW toklen = isref(src) ? pwords(P(src)) * sizeof(W) : 0;
+    const int32_t* c = static_cast<const int32_t*>(pdata(code));
+    bool entryok = !isdfnrec(fn) || (fn[DF_BCENTRY] >= 1 && UW(fn[DF_BCENTRY]) + 2 < pocketcount(code) &&
+                                     bc_op(uint32_t(c[fn[DF_BCENTRY]])) == BCO_LOCALS);
+    if (!entryok || !bc_verify(c, pocketcount(code), nsyms, toklen)) {
+        bc_drop(fn);
+        return false;
+    }
+    kindword(code) |= KW_BCCHECKED;
+    return true;
+}
+
+bool bc_waiting() {
+    W* f = sitop();
+    return f && hastag(f, TAG_BYTECODE);
+}
+
+void bcexec(int state) {
+    if (state == 0 || state == PS_BCSTART) start();
+    W* f = sitop();
+    if (!f || !hastag(f, TAG_BYTECODE)) syserror(490, "code: %d", 490);
+    if (state == PS_BCSWITCH) {
+        reg(REG_LEFT).pocket = f[BW_LEFT];
+        reg(REG_RIGHT).pocket = f[BW_RIGHT];
+        f[BW_LEFT] = f[BW_RIGHT] = 0;
+        run(posword());
+    }
+    W ip = posword() + 1;
+    checkvalue(ip);
+    run(ip);
+}
+
+void bcexec_init() {
+    sihooks.bcpopframe = bcpop;
+    sihooks.bcswaplocals = swaplocals;
+}

@@ -1,0 +1,39 @@
+// The bytecode interpreter: runs a defined function or dfn from its compiled
+// code instead of its tokens, on the executor's own registers and state
+// indicator, so that compiled and token code call each other freely.
+//
+// A compiled call runs under a frame of its own (tag TAG_BYTECODE): words 5
+// to 13 the caller's line, names, a spare word, the caller's item, the
+// function, two operand words and the parked argument registers; from word
+// 14 the slots (references the frame owns); then the caller's read offset,
+// the marker word, the caller's error position, the entry word and the
+// caller's executor flags (three words); the loop slots (plain integers)
+// last.  While it runs, the line register holds the bytecode vector and the
+// read position its next word.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// Run-loop states of compiled code: start the compiled function in the
+// function register, and go on after a thread switch.
+constexpr int PS_BCSTART = 71;
+constexpr int PS_BCSWITCH = 85;
+
+// The function's bytecode, fit to run: present, of this version and checked
+// once (code failing the check is dropped: the function then runs from its
+// tokens).  A stale version word is dropped too.
+bool bc_usable(W* fn);
+
+// state 0 (or PS_BCSTART): start the function in the function register on
+// the argument registers.  PS_BCSWITCH: go on after a thread switch.  Any
+// other state: a call made by an instruction has returned (its value, if
+// any, in the result register).  Leaves by a state jump.
+[[noreturn]] void bcexec(int state);
+
+// The head frame is a compiled call waiting for the call it made.
+bool bc_waiting();
+
+// Install the state indicator's hooks for compiled frames.
+void bcexec_init();
