@@ -8,10 +8,12 @@
 // floating-point flags, computation in place, and chunks on four threads.
 #include <bit>
 #include <cfenv>
+#include <condition_variable>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -528,11 +530,59 @@ TEST_P(EachSet, InPlaceAndShiftedResults) {
     }
 }
 
+// Workers kept for a whole test: starting four threads for every case costs
+// far more than the kernels, and under Wine it takes minutes.
+class Gang {
+public:
+    explicit Gang(int n) {
+        for (int j = 0; j < n; j++) th.emplace_back([this, j] { work(j); });
+    }
+    ~Gang() {
+        {
+            std::lock_guard<std::mutex> g(m);
+            stop = true;
+        }
+        go.notify_all();
+        for (std::thread& t : th) t.join();
+    }
+    // Runs job(j) on every worker j at once; returns when all have finished.
+    void run(std::function<void(int)> f) {
+        std::unique_lock<std::mutex> g(m);
+        job = std::move(f);
+        left = int(th.size());
+        gen++;
+        go.notify_all();
+        done.wait(g, [&] { return left == 0; });
+    }
+
+private:
+    void work(int j) {
+        for (int seen = 0;;) {
+            {
+                std::unique_lock<std::mutex> g(m);
+                go.wait(g, [&] { return stop || gen != seen; });
+                if (stop) return;
+                seen = gen;
+            }
+            job(j);   // run() changes it only once every worker is done
+            std::lock_guard<std::mutex> g(m);
+            if (--left == 0) done.notify_one();
+        }
+    }
+    std::mutex m;
+    std::condition_variable go, done;
+    std::function<void(int)> job;
+    int gen = 0, left = 0;
+    bool stop = false;
+    std::vector<std::thread> th;
+};
+
 // Disjoint chunks on four threads, each starting at a multiple of 32
 // elements (a comparison stores whole units of up to 32), give what one
 // call gives.
 TEST_P(EachSet, ChunksOnFourThreadsEqualOneCall) {
     std::mt19937_64 rng(13);
+    Gang gang(4);
     for (const Case& c : cases()) {
         if (c.kind != ARITH && c.kind != CMP) continue;
         for (UW n : {130, 4097}) {
@@ -545,15 +595,11 @@ TEST_P(EachSet, ChunksOnFourThreadsEqualOneCall) {
             uint8_t whole = k(one.data(), l.data(), r.data(), n);
             UW chunk = (n + 127) / 128 * 32;   // four chunks of whole 32-element units
             uint8_t done[4] = {1, 1, 1, 1};
-            std::vector<std::thread> th;
             auto at = [](uint32_t t, Bytes& b, UW i) { return b.data() + (t == ET_BOOL ? i / 8 : i * width(t)); };
-            for (int j = 0; j < 4; j++) {
+            gang.run([&](int j) {
                 UW off = j * chunk, len = off < n ? std::min(chunk, n - off) : 0;
-                th.emplace_back([&, j, off, len] {
-                    if (len) done[j] = k(at(c.z, four, off), c.sl ? l.data() : at(c.l, l, off), at(c.r, r, off), len);
-                });
-            }
-            for (std::thread& t : th) t.join();
+                if (len) done[j] = k(at(c.z, four, off), c.sl ? l.data() : at(c.l, l, off), at(c.r, r, off), len);
+            });
             bool all = done[0] && done[1] && done[2] && done[3];
             ASSERT_EQ(all, whole != 0);
             if (whole) {
