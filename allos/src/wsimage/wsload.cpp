@@ -77,6 +77,7 @@ const char16_t* loadmsg(int code) {
 size_t imageread(ImageSource* src, void* buf, size_t n) {
     if (src->fd >= 0) return freadall(src->fd, buf, n);
     if (n > src->left) n = src->left;
+    if (n == 0) return 0;   // an empty image may have no bytes at all
     std::memcpy(buf, src->mem, n);
     src->mem += n;
     src->left -= n;
