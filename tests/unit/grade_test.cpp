@@ -293,6 +293,7 @@ TEST_F(Grade, Int32BucketsAgreeWithTheLibrary) {
         {"column of 30000", 30000, 1, randoms<int32_t>(25, -5, 1000000)},
         {"three cells", 3, 0, randoms<int32_t>(26, -2000000000, 2000000000)},
         {"range just wide of counting", 4096, 0, randoms<int32_t>(27, 0, 8192)},
+        {"one pass per bucket", 1000, 0, randoms<int32_t>(30, -1500, 1500)},
     };
     for (const Data& c : data) {
         setr(array(ET_INT32, c.rows, c.cols, c.fill));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "memory/memory.h"
 #include "sort/grade.h"
@@ -405,10 +406,14 @@ void sortradix(int dir) {
 // the cell's index (uint64_t); make(i, d) builds cell i of distance d, emit
 // writes a finished cell as a result element, and alloc(words) makes the
 // work vector of that many words and the result and returns the result's
-// data.  The direction is a template argument: no test per cell.
+// data.  When cells and result elements are alike (the direct sort) the
+// buckets are spread in the result itself and finished where they lie, so
+// that only one vector of n cells passes through memory besides the
+// argument.  The direction is a template argument: no test per cell.
 template <int Dir, class Cell, class Out, class Alloc, class Make, class Emit>
 void bucketradix(UW n, int32_t lo, int32_t hi, Alloc alloc, Make make, Emit emit) {
     constexpr int KEY = 8 * (sizeof(Cell) - 4);   // the distance's place in a cell
+    constexpr bool INPLACE = std::is_same_v<Cell, Out>;
     const uint32_t base = Dir > 0 ? uint32_t(lo) : uint32_t(hi);
     auto dist = [base](uint32_t v) { return Dir > 0 ? v - base : base - v; };
     int width = std::bit_width(uint32_t(hi) - uint32_t(lo));
@@ -427,10 +432,12 @@ void bucketradix(UW n, int32_t lo, int32_t hi, Alloc alloc, Make make, Emit emit
         pos += k;
     }
     start[T] = pos;
-    // the cells by bucket, then two areas for a bucket's passes
-    Out* res = alloc(((n + 2 * UW(most)) * sizeof(Cell) + 7) / 8);
-    Cell* buf = reinterpret_cast<Cell*>(pdata(P(reg(REG_WORK).pocket)));
-    Cell* tmp[2] = {buf + n, buf + n + most};
+    // the cells by bucket (unless in the result), then two areas for a bucket's passes
+    UW spread = INPLACE ? 0 : n;
+    Out* res = alloc(((spread + 2 * UW(most)) * sizeof(Cell) + 7) / 8);
+    Cell* work = reinterpret_cast<Cell*>(pdata(P(reg(REG_WORK).pocket)));
+    Cell* buf = INPLACE ? reinterpret_cast<Cell*>(res) : work;
+    Cell* tmp[2] = {work + spread, work + spread + most};
     keys = static_cast<const uint32_t*>(pdata(right()));
     uint32_t next[2048];
     std::memcpy(next, start, T * sizeof(uint32_t));
@@ -456,22 +463,38 @@ void bucketradix(UW n, int32_t lo, int32_t hi, Alloc alloc, Make make, Emit emit
             continue;
         }
         std::memset(cnt, 0, UW(passes) * B * sizeof(uint32_t));
-        // every pass's digit from one read of the key; at most three passes,
-        // written out, since a loop over them here costs a sixth of the sort
+        // every pass's digit from one read of the key, and every pass's first
+        // positions in one loop; at most three passes, written out, since a
+        // loop over them here costs a sixth of the sort
         for (UW i = 0; i < m; i++) {
             uint32_t k = uint32_t(src[i] >> KEY);
             cnt[k & (B - 1)]++;
             if (passes > 1) cnt[B + (k >> bits & (B - 1))]++;
             if (passes > 2) cnt[2 * B + (k >> 2 * bits & (B - 1))]++;
         }
+        uint32_t q0 = 0, q1 = 0, q2 = 0;
+        for (UW d = 0; d < B; d++) {
+            uint32_t k = cnt[d];
+            cnt[d] = q0;
+            q0 += k;
+            if (passes > 1) {
+                k = cnt[B + d];
+                cnt[B + d] = q1;
+                q1 += k;
+            }
+            if (passes > 2) {
+                k = cnt[2 * B + d];
+                cnt[2 * B + d] = q2;
+                q2 += k;
+            }
+        }
+        if (INPLACE && passes == 1) {
+            // the one pass writes where it reads
+            std::memcpy(tmp[1], src, m * sizeof(Cell));
+            src = tmp[1];
+        }
         for (int p = 0; p < passes; p++) {
             uint32_t* h = cnt + UW(p) * B;
-            uint32_t q = 0;
-            for (UW d = 0; d < B; d++) {
-                uint32_t k = h[d];
-                h[d] = q;
-                q += k;
-            }
             int shift = KEY + p * bits;
             if (p == passes - 1) {
                 for (UW i = 0; i < m; i++) {
