@@ -1,11 +1,14 @@
 // Logarithm to a base and the circular functions of real numbers.
 #include "numeric/darith.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "exec/aplio.h"
 #include "memory/acc.h"
+#include "numeric/decelem.h"
 #include "numeric/fpround.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -49,29 +52,36 @@ const BID_UINT128& decbig() {
 
 namespace {
 
-double negroot(double a, double b) {
-    double c = std::pow(-a, b);
-    if (!std::isfinite(c)) domain(140);
-    double e = std::fabs(b), w = floorfp(e);
-    if (e < 4.656612875245797e-10) {
-        if (e == 0) return 1;
-        domain(95);
-    }
-    // The exponent's fraction as p/q, q odd, for a real root of a negative number.
-    double f = e - w, p = 0, q = 1;
+// The sign of a real power of a negative base, for the exponent e ≥ 0 read
+// as N/q with q odd, up to 256, within 1e-14: 1 when N is odd, 0 when even,
+// -1 when no such fraction lies near.  An even q is DOMAIN ERROR (evenline),
+// and so is N beyond 32 bits.
+int oddnumerator(double e, int evenline) {
+    double w = floorfp(e), f = e - w, p = 0, q = 1;
     while (std::fabs(f - p / q) > 1e-14) {
         if (f > p / q) {
             p++;
         } else {
             p--;
-            if (++q > 256) return -c;
+            if (++q > 256) return -1;
         }
     }
-    if (std::fmod(q, 2) == 0) domain(116);
+    if (std::fmod(q, 2) == 0) domain(evenline);
     double N = q * w + p;
     int32_t k = N < 2147483648.0 ? int32_t(N) : -1;
     if (k < 0 || double(uint32_t(k)) != N) domain(120);
-    return k % 2 ? -c : c;
+    return k % 2;
+}
+
+double negroot(double a, double b) {
+    double c = std::pow(-a, b);
+    if (!std::isfinite(c)) domain(140);
+    double e = std::fabs(b);
+    if (e < 4.656612875245797e-10) {
+        if (e == 0) return 1;
+        domain(95);
+    }
+    return oddnumerator(e, 116) ? -c : c;
 }
 
 }  // namespace
@@ -226,8 +236,6 @@ int32_t deccirclefn(BID_UINT128 a) {
 
 }  // namespace
 
-// The decimal functions built on square roots alone; the transcendental ones
-// (circular, hyperbolic and their inverses) are not available in decimal yet.
 BID_UINT128 deccircle(BID_UINT128 fa, BID_UINT128 x) {
     int32_t k = deccirclefn(fa);
     _IDEC_flags* st = decstatus();
@@ -253,6 +261,158 @@ BID_UINT128 deccircle(BID_UINT128 fa, BID_UINT128 x) {
         return complexv12 || !bid128_isSigned(x) ? r : bid128_negate(r);
     }
     case -12: case -11: case -8: case 8: kernelabort();
-    default: aplerror(ERR_NONCE, 0, 0, "darith", 1);
+    default: break;
     }
+    static Decimal128 (*const fns[15])(Decimal128) = {
+        decatanh, decacosh, decasinh, nullptr, decatan, decacos, decasin, nullptr,
+        decsin,   deccos,   dectan,   nullptr, decsinh, deccosh, dectanh};
+    errno = 0;
+    BID_UINT128 r = fns[k + 7](x);
+    // outside the real domain: redone in complex
+    if (errno == ERANGE || errno == EDOM) {
+        decflagsread();
+        kernelabort();
+    }
+    return r;
+}
+
+namespace {
+
+bool deceq(BID_UINT128 a, BID_UINT128 b) { return bid128_quiet_equal(a, b, decstatus()); }
+BID_UINT128 decmul(BID_UINT128 a, BID_UINT128 b) { return bid128_mul(a, b, RN, decstatus()); }
+BID_UINT128 decinv(BID_UINT128 a) { return bid128_div(decint(1), a, RN, decstatus()); }
+
+// ⍺*n for n from 2 to 16 by fixed products.
+BID_UINT128 decchain(BID_UINT128 a, int32_t n) {
+    BID_UINT128 x2 = decmul(a, a);
+    auto x3 = [&] { return decmul(x2, a); };
+    auto x4 = [&] { return decmul(x2, x2); };
+    auto x5 = [&] { return decmul(x4(), a); };
+    auto x6 = [&] { BID_UINT128 t = x3(); return decmul(t, t); };
+    auto x8 = [&] { BID_UINT128 t = x4(); return decmul(t, t); };
+    auto x10 = [&] { BID_UINT128 t = x5(); return decmul(t, t); };
+    switch (n) {
+    case 2: return x2;
+    case 3: return x3();
+    case 4: return x4();
+    case 5: return x5();
+    case 6: return x6();
+    case 7: return decmul(x6(), a);
+    case 8: return x8();
+    case 9: return decmul(x8(), a);
+    case 10: return x10();
+    case 11: return decmul(a, x10());
+    case 12: { BID_UINT128 t = x6(); return decmul(t, t); }
+    case 13: { BID_UINT128 t = x6(); return decmul(a, decmul(t, t)); }
+    case 14: { BID_UINT128 t = decmul(x6(), a); return decmul(t, t); }
+    case 15: { BID_UINT128 t = x5(); return decmul(t, decmul(t, t)); }
+    default: { BID_UINT128 t = x8(); return decmul(t, t); }
+    }
+}
+
+// The last decimal integer power outside the fixed chains, one per thread.
+struct DecPowCache {
+    int32_t n;
+    BID_UINT128 base, result;
+};
+thread_local DecPowCache decpowcache;
+
+bool samebits(const BID_UINT128& a, const BID_UINT128& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+BID_UINT128 decpower(BID_UINT128 a, BID_UINT128 b) {
+    _IDEC_flags* st = decstatus();
+    BID_UINT128 one = decint(1);
+    static const BID_UINT128 limit = decint(1 << 30);
+    if (deceq(bid128_round_integral_nearest_even(b, st), b) && bid128_quiet_less_equal(bid128_abs(b), limit, st)) {
+        int32_t d = bid128_to_int32_int(b, st);
+        if (d < 0) {
+            a = decinv(a);
+            d = -d;
+        }
+        if (d == 0) return one;
+        while (d % 2 == 0) {
+            a = decmul(a, a);
+            d /= 2;
+        }
+        BID_UINT128 c = a;
+        for (int32_t e = d >> 1; e; e >>= 1) {
+            a = decmul(a, a);
+            if (e & 1) c = decmul(c, a);
+        }
+        if (*st & DEC_FAULTS) domain(305);
+        return c;
+    }
+    if (!bid128_isSigned(a) || bid128_isZero(a)) {
+        if (deceq(b, monops::dechalf())) return bid128_sqrt(a, RN, st);
+        BID_UINT128 r = decpowlog(a, b);
+        if (bid128_isFinite(r)) return r;
+        if (bid128_isSigned(b)) {
+            if (bid128_quiet_greater(a, one, st)) return decint(0);
+            domain(332);
+        }
+        if (bid128_quiet_less(a, one, st)) return decint(0);
+        domain(339);
+    }
+    decflagsread();
+    if (!complexv12) kernelabort();
+    // real-only mode: |⍺|*⍵, negative for an odd numerator
+    int odd = oddnumerator(std::fabs(bid128_to_binary64(b, RN, st)), 279);
+    BID_UINT128 r = decpower(bid128_negate(a), b);
+    return odd ? bid128_negate(r) : r;
+}
+
+BID_UINT128 decipower(BID_UINT128 a, BID_UINT128 b) {
+    _IDEC_flags* st = decstatus();
+    int32_t n = bid128_to_int32_int(b, st);
+    if (n == 0) return decint(1);
+    if (n == 1) return a;
+    if (n == INT32_MIN) return decpower(a, b);
+    if (n >= 2 && n <= 16) return decchain(a, n);
+    DecPowCache& c = decpowcache;
+    BID_UINT128 r;
+    if (samebits(a, c.base) && n == c.n) return c.result;
+    if (samebits(a, c.base) && int64_t(n) == int64_t(c.n) + 1) {
+        r = decmul(c.result, a);
+    } else if (samebits(a, c.base) && int64_t(n) == int64_t(c.n) - 1) {
+        r = bid128_div(c.result, a, RN, st);
+    } else {
+        uint32_t k = n < 0 ? 0u - uint32_t(n) : uint32_t(n);
+        BID_UINT128 y = a;
+        r = decint(1);
+        while (k) {
+            if (k & 1) {
+                r = decmul(r, y);
+                k--;
+            } else {
+                y = decmul(y, y);
+                k >>= 1;
+            }
+        }
+        if (n < 0) {
+            if (bid128_isFinite(r)) {
+                r = decinv(r);
+            } else {
+                // the positive power overflowed: the general power may still be finite
+                decflagsread();
+                r = decpower(a, b);
+                if (decflagsread() & DEC_FAULTS) domain(462);
+            }
+        }
+    }
+    if (!bid128_isFinite(r)) domain(476);
+    static const BID_UINT128 tiny = monops::decconst("1E-6143");
+    if (bid128_quiet_greater(r, tiny, st)) c = {n, a, r};
+    return r;
+}
+
+BID_UINT128 declogbase(BID_UINT128 a, BID_UINT128 b) {
+    _IDEC_flags* st = decstatus();
+    BID_UINT128 one = decint(1);
+    if (deceq(a, b)) return one;
+    if (deceq(b, one)) return decint(0);
+    if (deceq(a, one)) domain(985);
+    if (bid128_isSigned(a) || bid128_isZero(a) || bid128_isSigned(b) || bid128_isZero(b)) needcmpx();
+    return bid128_div(declog(b), declog(a), RN, st);
 }

@@ -31,3 +31,15 @@ double dcircle(double a, double x);
 
 // ⍺○⍵ in decimal; ⍺ must lie within 1E¯14 of an integer from ¯12 to 12.
 BID_UINT128 deccircle(BID_UINT128 a, BID_UINT128 x);
+
+// ⍺*⍵ in decimal: integral exponents up to 2^30 by powering, else e^(⍵ × ln ⍺);
+// a negative base with another exponent is redone in complex (or, in real-only
+// mode, the real root as for float64).
+BID_UINT128 decpower(BID_UINT128 a, BID_UINT128 b);
+
+// ⍺*n in decimal for an integer n: fixed products from 2 to 16, else the power
+// next to this thread's last one, else binary powering.
+BID_UINT128 decipower(BID_UINT128 a, BID_UINT128 b);
+
+// ⍺⍟⍵ in decimal, by the rules of dlogbase.
+BID_UINT128 declogbase(BID_UINT128 a, BID_UINT128 b);

@@ -170,7 +170,6 @@ void eloop(UW n) {
 }
 
 [[noreturn]] void eloop_nonce(UW) { aplerror(ERR_NONCE, 0, 0, "arith_su", 1); }
-[[noreturn]] void whole_nonce() { aplerror(ERR_NONCE, 0, 0, "arith_su", 1); }
 
 // ---- whole-array loops ----------------------------------------------------------------------
 
@@ -616,11 +615,11 @@ const FunctionDescriptor decdescinit[NDECDESC] = {
     DM<MaxMin<I32, false>>(wkmaxmin<MaxMin<I32, false>, 1>, nullptr, 4, 1, 0, 0, 1),
     DM<MaxMin<DC, false>>(wloop<MaxMin<DC, false>, true>, nullptr, 4, 1, 0, 0, 1),
     // *
-    DN<DC, DC>(whole_nonce, chk_dnansq, NOID, 0, 0, 1, 0),
-    DN<DC, DC>(whole_nonce, chk_dnansq, NOID, 0, 0, 1, 1),
+    DM<PowIntDec>(wloop<PowIntDec>, chk_dnansq, NOID, 0, 0, 1, 0),
+    DM<PowDec>(wloop<PowDec, true>, chk_dnansq, NOID, 0, 0, 1, 1),
     DM<CxPow>(wloop<CxPow, true>, chk_ferror, NOID, 1, 0, 0, 1),
     // ⍟
-    DN<DC, DC>(whole_nonce, nullptr, NOID, 0, 0, 1, 0),
+    DM<LogDec>(wloop<LogDec, true>, nullptr, NOID, 0, 0, 1, 0),
     DM<CxLog>(wloop<CxLog, true>, chk_ferror, NOID, 1, 0, 0, 1),
     // |
     DM<BoolLt>(wbool<BoolLt>, nullptr, 0, 0, 0, 0, 0),

@@ -414,4 +414,7 @@ struct PowDbl {
 using LogDbl = Pure<ET_FLOAT, dlogbase>;
 using CircDbl = Pure<ET_FLOAT, dcircle>;
 using CircDec = Pure<ET_DECF_BID, deccircle>;
+using PowIntDec = Pure<ET_DECF_BID, decipower>;
+using PowDec = Pure<ET_DECF_BID, decpower>;
+using LogDec = Pure<ET_DECF_BID, declogbase>;
 using CircCx = Pure<ET_CMPX, cmpxcirc>;

@@ -14,6 +14,7 @@
 #include "memory/memory.h"
 #include "memory/squeeze.h"
 #include "numeric/decconv.h"
+#include "numeric/decelem.h"
 #include "numeric/fpround.h"
 #include "scalar/dispatch.h"
 #include "scalar/monops.h"
@@ -35,8 +36,6 @@ constexpr int MSG_DIVZERO = 1;
 [[noreturn]] void domain(int line, int msg = 0, const char* src = "scalm") {
     aplerror(ERR_DOMAIN, msg, 0, src, line);
 }
-// The decimal exponential and logarithm are not part of this build.
-[[noreturn]] void decnonce() { aplerror(ERR_NONCE, 0, 0, "scalm", 1); }
 
 W* arg() { return P(reg(REG_RIGHT).pocket); }
 W* res() { return P(reg(REG_RESULT).pocket); }
@@ -522,7 +521,7 @@ struct Exp {
                     return std::exp(v);
                 });
             } else {
-                decnonce();
+                return each<Z>(z, n, [x](UW i) { return decexp(decof<T>(x, i)); });
             }
         }
     };
@@ -550,7 +549,6 @@ bool nonintegral(uint32_t t, UW n) {
 void exparr(UW n, bool dec) {
     uint32_t t = squeezedtype(ptype(arg()));
     uint32_t z = t == ET_CMPX ? ET_CMPX : dec ? ET_DECF_BID : ET_FLOAT;
-    if (z == ET_DECF_BID && t != ET_BOOL) decnonce();
     clearstatus();
     monres(z, t, n, nonintegral(t, n),
            z == ET_CMPX ? exploop<ET_CMPX>(t) : z == ET_FLOAT ? exploop<ET_FLOAT>(t) : exploop<ET_DECF_BID>(t));
@@ -575,7 +573,7 @@ struct Ln {
             } else if constexpr (Z == ET_FLOAT) {
                 return each<Z>(z, n, [x](UW i) { return std::log(dblof<T>(x, i)); });
             } else {
-                decnonce();
+                return each<Z>(z, n, [x](UW i) { return declog(decof<T>(x, i)); });
             }
         }
     };
@@ -615,10 +613,12 @@ void lnarr(UW n, bool dec) {
         if (complexv12) domain(920);
         z = ET_CMPX;
     } else if (dec) {
-        decnonce();
+        z = ET_DECF_BID;
     }
     clearstatus();
-    monres(z, t, n, false, z == ET_CMPX ? byclass<Ln<ET_CMPX>::K>(t) : byclass<Ln<ET_FLOAT>::K>(t));
+    monres(z, t, n, false,
+           z == ET_CMPX ? byclass<Ln<ET_CMPX>::K>(t)
+                        : z == ET_FLOAT ? byclass<Ln<ET_FLOAT>::K>(t) : byclass<Ln<ET_DECF_BID>::K>(t));
     if (z == ET_CMPX) statuscheck(z);
 }
 
