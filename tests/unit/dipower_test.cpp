@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "numeric/darith.h"
+#include "scalar/monops.h"
 
 namespace {
 
@@ -54,6 +55,33 @@ TEST(DiPower, TinyAndHugePowers) {
     EXPECT_EQ(dipower(2, -1074), std::ldexp(1.0, -1074));   // through the library's power
     EXPECT_EQ(dipower(2, -1073), std::ldexp(1.0, -1073));   // not from the cache
     EXPECT_EQ(dipower(-1, -2147483647 - 1), 1);
+}
+
+
+// The decimal integer powers: the same chains, cache and fall-backs.
+BID_UINT128 D(const char* s) { return monops::decconst(s); }
+bool deceq(BID_UINT128 a, BID_UINT128 b) { return bid128_quiet_equal(a, b, decstatus()); }
+
+TEST(DecIPower, ChainsGiveTheExactPowers) {
+    // 1.1^n has at most 17 digits up to 16: every chain is exact
+    BID_UINT128 p = D("1");
+    for (int n = 1; n <= 16; n++) {
+        p = bid128_mul(p, D("1.1"), BID_ROUNDING_TO_NEAREST, decstatus());
+        EXPECT_TRUE(deceq(decipower(D("1.1"), bid128_from_int32(n)), p)) << n;
+        EXPECT_TRUE(deceq(decpower(D("1.1"), bid128_from_int32(n)), p)) << n;
+    }
+    EXPECT_TRUE(deceq(decipower(D("2"), D("-3")), D("0.125")));
+    EXPECT_TRUE(deceq(decipower(D("-2"), D("0")), D("1")));
+}
+
+TEST(DecIPower, NeighboursFromTheCacheAndOverflow) {
+    BID_UINT128 r20 = decipower(D("1.5"), D("20"));
+    EXPECT_TRUE(deceq(r20, D("3325.25673007965087890625")));
+    EXPECT_TRUE(deceq(decipower(D("1.5"), D("21")), D("4987.885095119476318359375")));
+    EXPECT_TRUE(deceq(decipower(D("1.5"), D("20")), r20));
+    // 10^6150 overflows; its reciprocal is still a decimal (below the normal range)
+    EXPECT_TRUE(deceq(decipower(D("10"), D("-6150")), D("1E-6150")));
+    decflags = 0;
 }
 
 }  // namespace
