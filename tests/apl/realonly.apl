@@ -33,6 +33,19 @@ DOMAIN ERROR
 DOMAIN ERROR
 |      10*400
 |        ∧
+      ⍝ an overflow one step from the last power, and no fault left behind
+      10*300+⍳10
+DOMAIN ERROR
+|      10*300+⍳10
+|        ∧
+      (10*300+⍳8)≡10*300+⍳8
+1
+      1E300×1E8
+1E308
+      0.5*¯1020 ¯1021 ¯1022 ¯1023 ¯1024
+DOMAIN ERROR
+|      0.5*¯1020 ¯1021 ¯1022 ¯1023 ¯1024
+|         ∧
       ⍝ real-only mode: 2050⌶ gives the flag it had
       2050⌶1
 0

@@ -132,14 +132,16 @@ double dipower(double a, int32_t n) {
     if (n == INT32_MIN) return std::pow(a, double(n));
     if (n >= 2 && n <= 16) return powchain(a, n);
     PowCache& c = powcache;
-    fpcheck();   // stale flags are not this power's
     double r;
     if (a == c.base && n == c.n) return c.result;
+    // a neighbour of the cached power is one product or quotient of finite
+    // numbers: it can fault only by overflowing, which the result shows
     if (a == c.base && int64_t(n) == int64_t(c.n) + 1) {
         r = c.result * a;
     } else if (a == c.base && int64_t(n) == int64_t(c.n) - 1) {
         r = c.result / a;
     } else {
+        fpcheck();   // stale flags are not this power's
         uint32_t k = n < 0 ? 0u - uint32_t(n) : uint32_t(n);
         double y = a;
         r = 1;
@@ -161,8 +163,12 @@ double dipower(double a, int32_t n) {
                 r = 1 / r;
             }
         }
+        if (fpcheck()) domain(268);
     }
-    if (fpcheck()) domain(268);
+    if (!std::isfinite(r)) {
+        fpcheck();   // the overflow leaves no flag behind for later operations
+        domain(268);
+    }
     if (r > 1e-307) c = {n, a, r};
     return r;
 }
