@@ -8,11 +8,13 @@
 #include "numeric/svd.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
 #include "numeric/decconv.h"
+#include "numeric/decelem.h"
 #include "numeric/fpround.h"
 #include "numeric/matalg.h"
 #include "numeric/matalg_template.h"
@@ -37,9 +39,11 @@ void pairmix(typename O::T* x, typename O::T* y, UW stride, UW count, typename O
     }
 }
 
-// √(a² + b²) without overflow or underflow on the way.
+// √(a² + b²) without overflow or underflow on the way; decimals by the
+// decimal functions' own.
 template <class O>
 typename O::R hyp(typename O::R a, typename O::R b) {
+    if constexpr (std::is_same_v<typename O::R, Decimal128>) return dechypot(a, b);
     typename O::R m = rmax<O>(a, b);
     if (!O::rless(O::rint(0), m)) return m;
     typename O::R p = O::rdiv(a, m), q = O::rdiv(b, m);
