@@ -521,8 +521,11 @@ void sortint32(UW n, int32_t lo, int32_t hi) {
     bucketradix<Dir, uint32_t, uint32_t>(
         n, lo, hi,
         [](UW words) {
+            // the result first: a result released after the last sort is then
+            // carved again from the same, still cached, block
+            sortresult();
             workvector(words);
-            return reinterpret_cast<uint32_t*>(sortresult());
+            return static_cast<uint32_t*>(pdata(result()));
         },
         [](UW, uint32_t d) { return d; }, [base](uint32_t d) { return Dir > 0 ? base + d : base - d; });
 }
@@ -534,8 +537,8 @@ void gradeint32w(UW n, int32_t lo, int32_t hi, int io) {
     bucketradix<Dir, uint64_t, I>(
         n, lo, hi,
         [n](UW words) {
-            workvector(words);
             setresult(getarray(indextype(sizeof(I)), 1, n));
+            workvector(words);
             return static_cast<I*>(pdata(result()));
         },
         [io](UW i, uint32_t d) { return uint64_t(d) << 32 | uint32_t(int64_t(i) + io); },
