@@ -125,6 +125,9 @@ DOMAIN ERROR
 |      ∧
       *¯800
 0
+      ⍝ powers of e that vanish to 0 beside e*0: all integers, narrowed
+      (*0 ¯800)(⎕DR *0 ¯800)(⎕DR *0 ¯8)
+ 1 0  11 645
       *0J3 0J1
 ¯0.9899924966J0.1411200081 0.5403023059J0.8414709848
       *0J1E20

@@ -539,9 +539,11 @@ uint32_t squeezedtype(uint32_t t) {
     return ptype(arg());
 }
 
-// The narrowest bit of e^x and πx: an integer other than 0 gives no integer.
-bool nonintegral(uint32_t t, UW n) {
-    return t >= ET_INT8 && t <= ET_INT32 && n != 1 && (kindword(arg()) & KW_NARROWEST);
+// The narrowest bit of e^x and πx: a narrowest integer array holds an
+// integer other than 0 and 1, which gives no integer when the argument's type
+// is at most widest (e^x of an int16 can vanish to 0).
+bool nonintegral(uint32_t t, UW n, uint32_t widest) {
+    return t >= ET_INT8 && t <= widest && n != 1 && (kindword(arg()) & KW_NARROWEST);
 }
 
 }  // namespace
@@ -550,7 +552,7 @@ void exparr(UW n, bool dec) {
     uint32_t t = squeezedtype(ptype(arg()));
     uint32_t z = t == ET_CMPX ? ET_CMPX : dec ? ET_DECF_BID : ET_FLOAT;
     clearstatus();
-    monres(z, t, n, nonintegral(t, n),
+    monres(z, t, n, nonintegral(t, n, ET_INT8),
            z == ET_CMPX ? exploop<ET_CMPX>(t) : z == ET_FLOAT ? exploop<ET_FLOAT>(t) : exploop<ET_DECF_BID>(t));
     // Real binary results check their bound element by element.
     if (z != ET_FLOAT) statuscheck(z);
@@ -661,7 +663,7 @@ void pitimesarr(UW n, bool dec) {
     uint32_t t = squeezedtype(ptype(arg()));
     uint32_t z = t == ET_CMPX ? ET_CMPX : dec ? ET_DECF_BID : ET_FLOAT;
     clearstatus();
-    monres(z, t, n, nonintegral(t, n),
+    monres(z, t, n, nonintegral(t, n, ET_INT32),
            z == ET_CMPX       ? byclass<PiTimes<ET_CMPX>::K>(t)
            : z == ET_FLOAT    ? byclass<PiTimes<ET_FLOAT>::K>(t)
                               : byclass<PiTimes<ET_DECF_BID>::K>(t));
