@@ -18,7 +18,7 @@ std::string text(Decimal128 d) {
     return buf;
 }
 bool same(Decimal128 a, Decimal128 b) { return bid128_quiet_equal(a, b, decstatus()); }
-bool isnan(Decimal128 a) { return bid128_isNaN(a); }
+bool isdecnan(Decimal128 a) { return bid128_isNaN(a); }
 
 // The result and errno of one call, errno cleared before it.
 template <class F>
@@ -67,7 +67,7 @@ TEST(DecElem, LogarithmBranches) {
     EXPECT_TRUE(bid128_isInf(declog(D("Inf"))));
     int code;
     for (const char* bad : {"0", "-1", "-0", "NaN"}) {
-        EXPECT_TRUE(isnan(witherrno([&] { return declog(D(bad)); }, &code))) << bad;
+        EXPECT_TRUE(isdecnan(witherrno([&] { return declog(D(bad)); }, &code))) << bad;
         EXPECT_EQ(code, ERANGE) << bad;
     }
 }
@@ -83,16 +83,16 @@ TEST(DecElem, FixedPointRoundTrip) {
 TEST(DecElem, CircularEdges) {
     int code;
     Decimal128 r = witherrno([] { return decsin(D("Inf")); }, &code);
-    EXPECT_TRUE(isnan(r));
+    EXPECT_TRUE(isdecnan(r));
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(isnan(deccos(D("-Inf"))));
+    EXPECT_TRUE(isdecnan(deccos(D("-Inf"))));
     EXPECT_EQ(text(decasin(D("1"))), "+1570796326794896619231321691639751E-33");
     EXPECT_EQ(text(decasin(D("-1"))), "-1570796326794896619231321691639751E-33");
     EXPECT_EQ(text(decacos(D("1"))), "+0E-33");
     for (const char* bad : {"1.000000000000000000000000000000001", "-2"}) {
-        EXPECT_TRUE(isnan(witherrno([&] { return decasin(D(bad)); }, &code))) << bad;
+        EXPECT_TRUE(isdecnan(witherrno([&] { return decasin(D(bad)); }, &code))) << bad;
         EXPECT_EQ(code, ERANGE);
-        EXPECT_TRUE(isnan(witherrno([&] { return decacos(D(bad)); }, &code))) << bad;
+        EXPECT_TRUE(isdecnan(witherrno([&] { return decacos(D(bad)); }, &code))) << bad;
         EXPECT_EQ(code, ERANGE);
     }
     EXPECT_TRUE(bid128_isInf(decatan(D("Inf"))));
@@ -112,12 +112,12 @@ TEST(DecElem, HyperbolicEdges) {
     EXPECT_EQ(text(decacosh(D("1"))), "+0E+0");
     int code;
     for (const char* bad : {"1", "-1", "2"}) {
-        EXPECT_TRUE(isnan(witherrno([&] { return decatanh(D(bad)); }, &code))) << bad;
+        EXPECT_TRUE(isdecnan(witherrno([&] { return decatanh(D(bad)); }, &code))) << bad;
         EXPECT_EQ(code, ERANGE) << bad;
     }
-    EXPECT_TRUE(isnan(witherrno([] { return decacosh(D("0.5")); }, &code)));
+    EXPECT_TRUE(isdecnan(witherrno([] { return decacosh(D("0.5")); }, &code)));
     EXPECT_EQ(code, ERANGE);
-    EXPECT_TRUE(isnan(witherrno([] { return decacosh(D("-2")); }, &code)));   // ln of a negative sum
+    EXPECT_TRUE(isdecnan(witherrno([] { return decacosh(D("-2")); }, &code)));   // ln of a negative sum
     EXPECT_EQ(code, ERANGE);
     // beyond every finite decimal: overflow, not a vanishing power of ten
     decflags = 0;
@@ -135,7 +135,7 @@ TEST(DecElem, PowerThroughTheLogarithm) {
     EXPECT_TRUE(decflags & BID_ZERO_DIVIDE_EXCEPTION);
     decflags = 0;
     int code;
-    EXPECT_TRUE(isnan(witherrno([] { return decpowlog(D("-8"), D("0.5")); }, &code)));
+    EXPECT_TRUE(isdecnan(witherrno([] { return decpowlog(D("-8"), D("0.5")); }, &code)));
     EXPECT_EQ(code, ERANGE);
     EXPECT_TRUE(same(dechypot(D("3"), D("4")), D("5")));
     EXPECT_TRUE(same(dechypot(D("4"), D("3")), D("5")));
