@@ -451,8 +451,9 @@ bool storeshortcut() {
 
 // A value to the left of a bracket is indexed at once; the registers of the
 // bracket's outside come back, and the indexed value (or, for an indexed
-// assignment, the selection reference) arrives in its place.
-void indexvalue() {
+// assignment, the selection reference) arrives in its place.  Out of line,
+// as strand is, to keep valueclass small.
+[[gnu::noinline]] void indexvalue() {
     if (storeshortcut()) return;
     reg(REG_LEFT).pocket = reg(REG_RESULT).pocket;
     reg(REG_RESULT) = RegisterSlot{0, 0, 0};
@@ -818,7 +819,9 @@ void itempending() {
     errpos() = W(readpos() - linebase()) + 1;
 }
 
-void strand(int resitem, int leftitem, int lookahead) {
+// Out of line: inlined, its buffers would make every valueclass set up a
+// large frame.
+[[gnu::noinline]] void strand(int resitem, int leftitem, int lookahead) {
     W& left = reg(REG_LEFT).pocket;
     W& result = reg(REG_RESULT).pocket;
     if (!left || !result) aplerror(ERR_VALUE, 0, 0, "parse", 7471);
