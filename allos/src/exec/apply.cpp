@@ -242,8 +242,9 @@ void handler(W code) {
 
 // s f←B for a variable s holding a simple array, f a scalar primitive: the
 // value f B becomes s's value here, without the operator's frame and its
-// state jump.  The expression's value is B, when something takes it.
-static bool modifyname() {
+// state jump.  The expression's value is B, when something takes it.  Out
+// of line: its protected locals would give every applyfn a large frame.
+[[gnu::noinline]] static bool modifyname() {
     W f = P(fnreg())[DR_LEFT];
     W t = reg(REG_LEFT).pocket;
     W b = reg(REG_RIGHT).pocket;

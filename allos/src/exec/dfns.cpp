@@ -496,6 +496,7 @@ W* copyframe() {
         // A kept frame of the same definition, the usual case, differs in
         // no word: one test for all of them.
         W differ = 0;
+#pragma GCC unroll 16
         for (int i : defwords) differ |= q[i] ^ d[i];
         if (differ) {
             for (int i : defwords) {
