@@ -327,3 +327,18 @@ LENGTH ERROR
 5 0 0
 5 0 0
 0 0 0
+      ⍝ A strand of names: each takes its item of B, or B whole
+      A←1 ⋄ B←2 ⋄ (A B)+←10 20 ⋄ A B
+11 22
+      (A B)+←1 ⋄ A B
+12 23
+      (A B)×←2 2⍴1
+RANK ERROR
+|      (A B)×←2 2⍴1
+|           ∧
+      (A B)-←1 2 3
+LENGTH ERROR
+|      (A B)-←1 2 3
+|           ∧
+      A B
+12 23
