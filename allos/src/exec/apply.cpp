@@ -224,8 +224,11 @@ std::array<Handler, NHANDLERS> dyadic_handlers = table(true);
 void handler(W code) {
     // Simple arrays, the usual arguments, are neither deferred values nor
     // namespaces: one kind test each instead of both checks.
+    // So is the name an assignment stores into.
     auto simple = [](W v) { return !isref(v) || pkind(P(v)) == PK_SIMPLE; };
-    bool plain = simple(reg(REG_LEFT).pocket) && simple(reg(REG_RIGHT).pocket);
+    W l = reg(REG_LEFT).pocket;
+    bool plain = simple(reg(REG_RIGHT).pocket) &&
+                 (simple(l) || (code == CODE_ASSIGN && pkind(P(l)) == PK_SYMBOL));
     if (!plain) resolveargs(code);
     if (reg(REG_LEFT).pocket) {
         if (!plain) {
