@@ -1,7 +1,7 @@
 // Traditional functions through the executor: a :For loop over ⍳1000000
 // whose body adds the loop variable into a local, written as s←s+i and as
-// s+←i, stores it as A[i]←i, A[i]+←i, M[i;1]←i or r←A[i]←i, or has no body
-// (the loop's own cost),
+// s+←i, stores it as A[i]←i, A[i]+←i, M[i;1]←i, M[i;2 4]+←i or r←A[i]←i,
+// or selectively, or has no body (the loop's own cost),
 // against the same loop in plain C++.  Figures are per iteration.
 #include "runapl.h"
 
@@ -12,11 +12,11 @@ namespace {
 constexpr double ITERATIONS = 1000000;
 
 // Define the function with ⎕FX, then call it each iteration.
-void runfn(benchmark::State& state, const char32_t* fx, const char32_t* call) {
+void runfn(benchmark::State& state, const char32_t* fx, const char32_t* call, double steps = ITERATIONS) {
     aplworkspace();
     defn_init();
     runafter(state, fx, call);
-    percall(state, ITERATIONS);
+    percall(state, steps);
 }
 
 void BM_ForLoopAssign(benchmark::State& state) {
@@ -60,9 +60,33 @@ BENCHMARK_CAPTURE(BM_ForLoopLine, MatrixIndexArrays,
                   U"⎕FX 'r←forrowstore n;i;M' 'M←n 4⍴100000' ':For i :In ⍳n' 'M[i;2 4]←i' ':EndFor' 'r←M[n;4]'",
                   U"r←forrowstore 1000000")
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ForLoopLine, MatrixIndexModify,
+                  U"⎕FX 'r←forrowmod n;i;M' 'M←n 4⍴100000' ':For i :In ⍳n' 'M[i;2 4]+←i' ':EndFor' 'r←M[n;4]'",
+                  U"r←forrowmod 1000000")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ForLoopLine, StoreValue,
                   U"⎕FX 'r←forstorevalue n;i;A' 'A←n⍴100000' ':For i :In ⍳n' 'r←A[i]←i' ':EndFor'",
                   U"r←forstorevalue 1000000")
+    ->Unit(benchmark::kMillisecond);
+
+// Selective stores into a vector of 10^6 that only its name holds: (1↑A)←i
+// and (3⌷A)←i make the positions they select from A's shape; (1↑,A)←i,
+// through ravel, still numbers every element of A first, as every selective
+// store did before (so its loop runs 1000 times, and its figure is per step).
+void BM_SelectiveStore(benchmark::State& state, const char32_t* fx, const char32_t* call, double steps) {
+    runfn(state, fx, call, steps);
+}
+BENCHMARK_CAPTURE(BM_SelectiveStore, Take,
+                  U"⎕FX 'r←fortake n;i;A' 'A←1000000⍴0' ':For i :In ⍳n' '(1↑A)←i' ':EndFor' 'r←A[1]'",
+                  U"r←fortake 1000000", ITERATIONS)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SelectiveStore, Squad,
+                  U"⎕FX 'r←forsquad n;i;A' 'A←1000000⍴0' ':For i :In ⍳n' '(3⌷A)←i' ':EndFor' 'r←A[3]'",
+                  U"r←forsquad 1000000", ITERATIONS)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SelectiveStore, TakeOfRavel,
+                  U"⎕FX 'r←forravel n;i;A' 'A←1000000⍴0' ':For i :In ⍳n' '(1↑,A)←i' ':EndFor' 'r←A[1]'",
+                  U"r←forravel 1000", 1000)
     ->Unit(benchmark::kMillisecond);
 
 // The loop variable and the sum go through memory, as the interpreter's do.

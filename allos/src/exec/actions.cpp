@@ -306,18 +306,21 @@ W* storeframe(W* index, int* n) {
     return f && ptag(f) == frametag(FC_CONTEXT, 2) ? f : nullptr;
 }
 
-// A[i] f←V: the element at ravel position k of the target, f V, written back
-// in place.  A result that cannot be written in place (a wider type, not a
-// scalar) becomes the frame's V, with the plain arrow for the function: the
-// general path then stores it, as A[i]←(A[i] f V) would; false then.
-bool modifyat(UW k) {
+// A[I] f←V written back in place: gather puts the selected elements in the
+// left register (the name's node and the first index held aside in keep), f
+// V is applied once, and write stores the result where they lie.  A result
+// that cannot be written in place (a wider type, a scalar grown into an
+// array) becomes the frame's V, with the plain arrow for the function: the
+// general path then stores it, as A[I]←(A[I] f V) would; false then.
+template <class Gather, class Write>
+bool modifyin(Gather gather, Write write) {
     ProtectedLocal keep[3];
     protpushn(keep, 3);
     keep[0].pocket = reg(REG_RESULT).pocket;   // the name
     keep[1].pocket = reg(REG_RIGHT).pocket;    // the first index
     reg(REG_RESULT).pocket = reg(REG_RIGHT).pocket = 0;
     W bracket = fnreg();
-    acc_item(&reg(REG_LEFT).pocket, P(P(keep[0].pocket)[SYM_VALUE]), k);
+    gather(keep);
     W* f = bracketframe();
     reg(REG_RIGHT).pocket = si_ref(f[CF_RIGHT]);
     fnreg() = P(f[CF_FNREG])[DR_LEFT];
@@ -327,7 +330,7 @@ bool modifyat(UW k) {
     errpos() = at;
     keep[2].pocket = reg(REG_RESULT).pocket;
     reg(REG_RESULT) = RegisterSlot{};
-    bool done = iasswrite(P(keep[0].pocket), k, &keep[2].pocket);
+    bool done = write(keep);
     if (!done) {
         f = bracketframe();
         si_drop(&f[CF_RIGHT]);
@@ -344,6 +347,47 @@ bool modifyat(UW k) {
     protdrop(&keep[1]);
     protdrop(&keep[2]);
     return done;
+}
+
+// A[i] f←V: the element at ravel position k of the target.
+bool modifyat(UW k) {
+    return modifyin([k](ProtectedLocal* keep) { acc_item(&reg(REG_LEFT).pocket, P(P(keep[0].pocket)[SYM_VALUE]), k); },
+                    [k](ProtectedLocal* keep) { return iasswrite(P(keep[0].pocket), k, &keep[2].pocket); });
+}
+
+// The index items of the bracket while the first is held aside in keep[1].
+int heldindex(W* index, ProtectedLocal* keep) {
+    int n;
+    storeframe(index, &n);
+    index[0] = keep[1].pocket;
+    return n;
+}
+
+// A[I;J...] f←V with index arrays (or elided axes) whose positions are
+// distinct: the selected elements gathered, f applied to all of them at once
+// and the results written where they lie.  A repeated position takes f once
+// for each time it is named, which the general path does.
+bool modifyarray(const W* index, int n) {
+    W node = reg(REG_RESULT).pocket;
+    UW shape[MAXRANK];
+    uint32_t rank;
+    UW count = iassgathershape(P(node), index, n, bracketframe()[CF_RIGHT], &rank, shape);
+    if (count == 0) return false;
+    uint32_t t = ptype(P(P(node)[SYM_VALUE]));
+    auto gather = [&](ProtectedLocal* keep) {
+        W* z = getarray(t, rank, count);
+        std::memcpy(pshape(z), shape, rank * sizeof(UW));
+        reg(REG_LEFT).pocket = A(z);
+        W items[MAXRANK];
+        int m = heldindex(items, keep);
+        iassgather(P(keep[0].pocket), items, m, P(reg(REG_LEFT).pocket));
+    };
+    auto write = [](ProtectedLocal* keep) {
+        W items[MAXRANK];
+        int m = heldindex(items, keep);
+        return iassarray(P(keep[0].pocket), items, m, &keep[2].pocket);
+    };
+    return modifyin(gather, write);
 }
 
 // A[i]←V, M[i;j]←V and A[i]f←V (f a scalar primitive) with simple scalar
@@ -378,7 +422,7 @@ bool storeshortcut() {
     UW k;
     if (!isref(a)) return false;
     if (!iassposition(P(a), index, n, &k)) {
-        if (modify || !iassarray(P(node), index, n, &f[CF_RIGHT])) return false;
+        if (modify ? !modifyarray(index, n) : !iassarray(P(node), index, n, &f[CF_RIGHT])) return false;
     } else {
         // A modified store in place takes a simple target and a one-element simple V.
         W v = f[CF_RIGHT];
@@ -407,8 +451,9 @@ bool storeshortcut() {
 
 // A value to the left of a bracket is indexed at once; the registers of the
 // bracket's outside come back, and the indexed value (or, for an indexed
-// assignment, the selection reference) arrives in its place.
-void indexvalue() {
+// assignment, the selection reference) arrives in its place.  Out of line,
+// as strand is, to keep valueclass small.
+[[gnu::noinline]] void indexvalue() {
     if (storeshortcut()) return;
     reg(REG_LEFT).pocket = reg(REG_RESULT).pocket;
     reg(REG_RESULT) = RegisterSlot{0, 0, 0};
@@ -774,7 +819,9 @@ void itempending() {
     errpos() = W(readpos() - linebase()) + 1;
 }
 
-void strand(int resitem, int leftitem, int lookahead) {
+// Out of line: inlined, its buffers would make every valueclass set up a
+// large frame.
+[[gnu::noinline]] void strand(int resitem, int leftitem, int lookahead) {
     W& left = reg(REG_LEFT).pocket;
     W& result = reg(REG_RESULT).pocket;
     if (!left || !result) aplerror(ERR_VALUE, 0, 0, "parse", 7471);

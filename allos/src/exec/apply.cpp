@@ -224,8 +224,11 @@ std::array<Handler, NHANDLERS> dyadic_handlers = table(true);
 void handler(W code) {
     // Simple arrays, the usual arguments, are neither deferred values nor
     // namespaces: one kind test each instead of both checks.
+    // So is the name an assignment stores into.
     auto simple = [](W v) { return !isref(v) || pkind(P(v)) == PK_SIMPLE; };
-    bool plain = simple(reg(REG_LEFT).pocket) && simple(reg(REG_RIGHT).pocket);
+    W l = reg(REG_LEFT).pocket;
+    bool plain = simple(reg(REG_RIGHT).pocket) &&
+                 (simple(l) || (code == CODE_ASSIGN && pkind(P(l)) == PK_SYMBOL));
     if (!plain) resolveargs(code);
     if (reg(REG_LEFT).pocket) {
         if (!plain) {
@@ -242,8 +245,9 @@ void handler(W code) {
 
 // s f←B for a variable s holding a simple array, f a scalar primitive: the
 // value f B becomes s's value here, without the operator's frame and its
-// state jump.  The expression's value is B, when something takes it.
-static bool modifyname() {
+// state jump.  The expression's value is B, when something takes it.  Out
+// of line: its protected locals would give every applyfn a large frame.
+[[gnu::noinline]] static bool modifyname() {
     W f = P(fnreg())[DR_LEFT];
     W t = reg(REG_LEFT).pocket;
     W b = reg(REG_RIGHT).pocket;

@@ -493,11 +493,18 @@ W* copyframe() {
         q = P(spare);
         stateentry(SE_DFNSPARE) = q[F_LINK];   // the link's reference moves to the root
         q[F_LINK] = 0;
-        for (int i : defwords) {
-            if (q[i] == d[i]) continue;
-            W old = q[i];
-            q[i] = si_ref(d[i]);
-            if (isref(old)) _relpref(&old);
+        // A kept frame of the same definition, the usual case, differs in
+        // no word: one test for all of them.
+        W differ = 0;
+#pragma GCC unroll 16
+        for (int i : defwords) differ |= q[i] ^ d[i];
+        if (differ) {
+            for (int i : defwords) {
+                if (q[i] == d[i]) continue;
+                W old = q[i];
+                q[i] = si_ref(d[i]);
+                if (isref(old)) _relpref(&old);
+            }
         }
         q[2] = d[2];
         std::memcpy(q + 20, d + 20, (DFNWORDS - 20) * sizeof(W));

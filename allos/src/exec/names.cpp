@@ -635,8 +635,12 @@ W* symslot(W k) {
 }
 
 void nameref(W k, W at) {
+    W* node = symslot(k);
     W v;
-    if (namevalue(symslot(k), at, true, &v) == 2) {
+    // A variable's value, the usual case, takes none of namevalue's turns.
+    if (!execflags[XF_TARGET] && !oobaseflag && symclass(node) == NC_VAR && isref(v = symget(node))) {
+        v = si_ref(v);
+    } else if (namevalue(node, at, true, &v) == 2) {
         itemreg() = v;
         if (isdfnop(v)) return operatoritem();
         if (isniladicfn(v)) niladiccall();

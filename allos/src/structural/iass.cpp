@@ -11,6 +11,7 @@
 
 #include "memory/acc.h"
 #include "memory/collect.h"
+#include "memory/eltype.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
@@ -20,6 +21,7 @@
 #include "state/util.h"
 #include "structural/mixed.h"
 #include "structural/selassi.h"
+#include "structural/transpose.h"
 #include "sysfns/quadvar.h"
 
 namespace {
@@ -144,19 +146,6 @@ bool putnumber(void* d, uint32_t t, UW k, bool whole, int64_t n, double x) {
     }
 }
 
-// Element i of simple integer data d of type t (boolean to int64).
-int64_t wholeat(const void* d, uint32_t t, UW i) {
-    switch (t) {
-    case ET_BOOL: return static_cast<const uint8_t*>(d)[i >> 3] >> (7 - (i & 7)) & 1;
-    case ET_INT8: return static_cast<const int8_t*>(d)[i];
-    case ET_INT16: return static_cast<const int16_t*>(d)[i];
-    case ET_INT32: return static_cast<const int32_t*>(d)[i];
-    default: return static_cast<const int64_t*>(d)[i];
-    }
-}
-
-bool wholetype(uint32_t t) { return t == ET_BOOL || t == ET_INT8 || t == ET_INT16 || t == ET_INT32 || t == ET_INT64; }
-
 // Whether shapes a (rank i) and b (rank j) agree once every axis of length 1
 // is removed from both.
 bool conforms(uint32_t i, const UW* a, uint32_t j, const UW* b) {
@@ -223,47 +212,54 @@ void iassconform(W* positions, W* value) {
     if (!conforms(prank(positions), pshape(positions), prank(value), pshape(value))) iasserr(ERR_LENGTH, 1015);
 }
 
-bool iassarray(W* node, const W* index, int n, W* vslot) {
+namespace {
+
+// The selection A[I;J...] of a simple array of rank n that only its name
+// holds, through simple arrays of whole-number indices (0 for an elided
+// axis): its shape, every index checked in range before anything is read or
+// written.  False for anything else.
+struct Selection {
+    W* p;
+    UW shape[MAXRANK];
+    uint32_t rank;
+};
+
+bool iassselect(W* node, const W* index, int n, Selection* s) {
     W a = node[SYM_VALUE];
-    if (symclass(node) != NC_VAR || !isref(a) || !isref(*vslot)) return false;
+    if (symclass(node) != NC_VAR || !isref(a)) return false;
     W* p = P(a);
     uint32_t kw = kindword(p);
     if (pcount(p) != 1 || (kw & KW_KIND) != PK_SIMPLE || (kw & KW_MAPPED) || prank(p) != uint32_t(n)) return false;
-    W* vp = P(*vslot);
-    if (pkind(vp) != PK_SIMPLE) return false;
-    // The selection's shape: the indices' shapes in axis order (an elided
-    // axis its length); every index is checked before the first write.
-    UW shape[MAXRANK];
-    uint32_t rank = 0;
+    s->p = p;
+    s->rank = 0;
     int64_t io = curio();
     for (int j = 0; j < n; j++) {
         W v = index[j];
         UW len = pshape(p)[j];
         if (!isref(v)) {
-            if (v || rank == MAXRANK) return false;
-            shape[rank++] = len;
+            if (v || s->rank == MAXRANK) return false;
+            s->shape[s->rank++] = len;
             continue;
         }
         W* ix = P(v);
         uint32_t it = ptype(ix);
-        if (pkind(ix) != PK_SIMPLE || !wholetype(it) || rank + prank(ix) > MAXRANK) return false;
-        for (uint32_t r = 0; r < prank(ix); r++) shape[rank++] = pshape(ix)[r];
+        if (pkind(ix) != PK_SIMPLE || !wholetype(it) || s->rank + prank(ix) > MAXRANK) return false;
+        for (uint32_t r = 0; r < prank(ix); r++) s->shape[s->rank++] = pshape(ix)[r];
         const void* id = pdata(ix);
         for (UW i = 0, m = pocketcount(ix); i < m; i++) {
             int64_t k = wholeat(id, it, i) - io;
             if (k < 0 || UW(k) >= len) return false;
         }
     }
-    UW nv = pocketcount(vp);
-    if (nv != 1 && !conforms(rank, shape, prank(vp), pshape(vp))) return false;
-    if (shapecount(rank, shape) == 0) return true;
-    uint32_t t = ptype(p), vt = valuetype(vslot, t);
-    // A V of another type is taken when its elements are whole numbers and
-    // A's are integers or float64.
-    if (t == ET_NESTED || IassTypeTable[t][vt] != t) return false;
-    if (vt != t && !(wholetype(vt) && (wholetype(t) || t == ET_FLOAT))) return false;
-    // The positions in ravel order of the selection: an odometer over the
-    // axes, the last running fastest.
+    return true;
+}
+
+// f(k, i) for the i-th selected element (ravel order of the selection) at
+// ravel position k of the array p: an odometer over the axes, the last
+// running fastest.  The selection is not empty.
+template <class F>
+void selwalk(W* p, const W* index, int n, F f) {
+    int64_t io = curio();
     UW stride[MAXRANK], at[MAXRANK], count[MAXRANK];
     for (int j = n - 1; j >= 0; j--) {
         at[j] = 0;
@@ -277,19 +273,89 @@ bool iassarray(W* node, const W* index, int n, W* vslot) {
     UW part[MAXRANK + 1];
     part[0] = 0;
     for (int j = 0; j < n; j++) part[j + 1] = part[j] + offset(j);
-    void* d = pdata(p);
-    const void* s = sharedbool(*vslot) ? nullptr : pdata(P(*vslot));
-    kindword(p) &= ~KW_NARROWEST;
     for (UW i = 0;; i++) {
-        UW k = part[n], j = nv == 1 ? 0 : i;
-        if (vt == t && s) putelement(d, t, k, s, j);
-        else putnumber(d, t, k, true, s ? wholeat(s, vt, j) : *vslot == rootarea[RW_ONE], 0);
+        f(part[n], i);
         int r = n - 1;
         while (r >= 0 && ++at[r] == count[r]) at[r--] = 0;
         if (r < 0) break;
         for (int q = r; q < n; q++) part[q + 1] = part[q] + offset(q);
     }
+}
+
+// Whether the whole-number indices of the simple array ix, all in 0 .. len-1
+// after the origin, are distinct: at once when they rise strictly, else
+// through a bit per element of the axis while the axis is short.
+bool distinctindex(W* ix, UW len) {
+    constexpr UW MOSTBITS = 1u << 15;
+    uint32_t it = ptype(ix);
+    const void* d = pdata(ix);
+    UW m = pocketcount(ix);
+    bool rising = true;
+    for (UW i = 1; i < m && rising; i++) rising = wholeat(d, it, i) > wholeat(d, it, i - 1);
+    if (rising) return true;
+    if (len > MOSTBITS) return false;
+    uint64_t seen[MOSTBITS / 64] = {};
+    int64_t io = curio();
+    for (UW i = 0; i < m; i++) {
+        UW k = UW(wholeat(d, it, i) - io);
+        if (seen[k >> 6] >> (k & 63) & 1) return false;
+        seen[k >> 6] |= uint64_t(1) << (k & 63);
+    }
     return true;
+}
+
+}  // namespace
+
+bool iassarray(W* node, const W* index, int n, W* vslot) {
+    Selection s;
+    if (!isref(*vslot) || !iassselect(node, index, n, &s)) return false;
+    W* p = s.p;
+    W* vp = P(*vslot);
+    if (pkind(vp) != PK_SIMPLE) return false;
+    UW nv = pocketcount(vp);
+    if (nv != 1 && !conforms(s.rank, s.shape, prank(vp), pshape(vp))) return false;
+    if (shapecount(s.rank, s.shape) == 0) return true;
+    uint32_t t = ptype(p), vt = valuetype(vslot, t);
+    // A V of another type is taken when its elements are whole numbers and
+    // A's are integers or float64.
+    if (t == ET_NESTED || IassTypeTable[t][vt] != t) return false;
+    if (vt != t && !(wholetype(vt) && (wholetype(t) || t == ET_FLOAT))) return false;
+    void* d = pdata(p);
+    const void* src = sharedbool(*vslot) ? nullptr : pdata(P(*vslot));
+    bool one = *vslot == rootarea[RW_ONE];
+    kindword(p) &= ~KW_NARROWEST;
+    selwalk(p, index, n, [&](UW k, UW i) {
+        UW j = nv == 1 ? 0 : i;
+        if (vt == t && src) putelement(d, t, k, src, j);
+        else putnumber(d, t, k, true, src ? wholeat(src, vt, j) : one, 0);
+    });
+    return true;
+}
+
+UW iassgathershape(W* node, const W* index, int n, W v, uint32_t* rank, UW* shape) {
+    Selection s;
+    if (!isref(v) || !iassselect(node, index, n, &s)) return 0;
+    W* vp = P(v);
+    if (pkind(vp) != PK_SIMPLE || ptype(s.p) == ET_NESTED) return 0;
+    UW count = shapecount(s.rank, s.shape);
+    if (count == 0) return 0;
+    if (pocketcount(vp) != 1 &&
+        (prank(vp) != s.rank || std::memcmp(pshape(vp), s.shape, s.rank * sizeof(UW)) != 0))
+        return 0;
+    for (int j = 0; j < n; j++)
+        if (isref(index[j]) && !distinctindex(P(index[j]), pshape(s.p)[j])) return 0;
+    *rank = s.rank;
+    std::memcpy(shape, s.shape, s.rank * sizeof(UW));
+    return count;
+}
+
+void iassgather(W* node, const W* index, int n, W* z) {
+    W* p = P(node[SYM_VALUE]);
+    uint32_t t = ptype(p);
+    void* zd = pdata(z);
+    const void* d = pdata(p);
+    selwalk(p, index, n, [&](UW k, UW i) { putelement(zd, t, i, d, k); });
+    if (t == ET_BOOL) clearpadbits(z);
 }
 
 void iassstore(UW allowed) {

@@ -35,6 +35,14 @@ bool iasswrite(W* node, UW k, W* vslot);
 // of the selection's shape or one element, of a type that A holds as it is,
 // every index in range.  False, with nothing changed, for anything else.
 bool iassarray(W* node, const W* index, int n, W* vslot);
+// For A[I;J...] f←V done in place, the selection of iassarray whose value V
+// is one element or of the selection's shape and whose positions are
+// distinct (no index array repeats an index): its element count, rank and
+// shape; 0 for anything else, also an empty selection.
+UW iassgathershape(W* node, const W* index, int n, W v, uint32_t* rank, UW* shape);
+// The elements of that selection in ravel order into z, an array of the
+// target's type and the selection's shape.
+void iassgather(W* node, const W* index, int n, W* z);
 // A[i;j...]←V at its simplest, written in place: iassposition then iasswrite.
 // False, with nothing changed, for anything else (the general store then runs
 // and reports what is wrong).

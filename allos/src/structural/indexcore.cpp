@@ -487,7 +487,8 @@ void bracketindex() {
 
 void squad() {
     ProtectedLocal sel;
-    int selecting = selassibegin(&sel);
+    // A selection of the whole value indexes it for its positions.
+    int selecting = selassibegin(&sel, 1);
     W* w = P(right());
     if (!isarray(w)) ixerr(ERR_DOMAIN, 1760);
     if (!isref(left()) || !isarray(P(left()))) ixerr(ERR_DOMAIN, 1765);
@@ -525,7 +526,7 @@ void squad() {
     slotrelease(&left());
     left() = right();
     right() = 0;
-    indexcore(items, int(rank), IX_SELECT, UW(curio()));
+    indexcore(items, int(rank), selecting == 2 ? IX_POSITIONS : IX_SELECT, UW(curio()));
     dropitems(items, MAXRANK);
     // The right register's pocket is released by the caller: put ⍵ back there.
     right() = left();

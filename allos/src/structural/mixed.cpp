@@ -366,8 +366,25 @@ void reshapeprim(int mode) {
         s[i] = a.value.u64;
     }
     ProtectedLocal sel;
-    int selecting = selassibegin(&sel);
-    firstfill(reshape(n, s, shapecount(n, s)), mode);
+    int selecting = selassibegin(&sel, 1);
+    UW count = shapecount(n, s);
+    if (selecting == 2) {
+        // The whole value reshaped: its positions taken in cycles, made
+        // from its element count alone.
+        UW m = pocketcount(P(reg(REG_RIGHT).pocket));
+        W* z = getarray(ET_INT64, n, count);
+        std::memcpy(pshape(z), s, n * sizeof(UW));
+        kindword(z) |= KW_KEEPTYPE;
+        int64_t* d = static_cast<int64_t*>(pdata(z));
+        // An empty value gives fills: positions 0.
+        for (UW i = 0, k = 0; i < count; i++) {
+            d[i] = m ? int64_t(k + 1) : 0;
+            if (++k == m) k = 0;
+        }
+        reg(REG_RESULT) = {A(z), 0, 0};
+    } else {
+        firstfill(reshape(n, s, count), mode);
+    }
     if (selecting) selassiend(&sel);
 }
 

@@ -10,6 +10,7 @@
 #include "kernels/vshuffle.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
+#include "memory/eltype.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
@@ -334,10 +335,47 @@ void core(int axis, int last, int expand, int fillmode) {
 
 }  // namespace
 
+namespace {
+
+// L/V on a selection that stands for the whole vector V in the right
+// register: the positions of what it selects, made from the left argument
+// alone (each count of copies of a position, a negative count of fills, 0).
+// False, with nothing made, unless the left argument is a simple vector or
+// scalar of whole numbers with one count or one for each item of V.
+bool compresswhole() {
+    W* v = P(right());
+    W l = left();
+    if (prank(v) != 1 || !isref(l) || pkind(P(l)) != PK_SIMPLE || prank(P(l)) > 1 || !wholetype(ptype(P(l))))
+        return false;
+    UW n = pshape(v)[0], m = pocketcount(P(l));
+    if (m != n && m != 1) return false;
+    auto count = [](int64_t c) { return c < 0 ? UW(0) - UW(c) : UW(c); };
+    UW total = 0;
+    for (UW i = 0; i < m; i++) total = addchk(total, count(wholeat(pdata(P(l)), ptype(P(l)), i)), __LINE__);
+    if (m == 1 && __builtin_mul_overflow(total, n, &total)) err(ERR_LIMIT, __LINE__);
+    W* z = getarray(ET_INT64, 1, total);
+    kindword(z) |= KW_KEEPTYPE;
+    int64_t* d = static_cast<int64_t*>(pdata(z));
+    const void* ld = pdata(P(left()));
+    uint32_t lt = ptype(P(left()));
+    for (UW i = 0; i < n; i++) {
+        int64_t c = wholeat(ld, lt, m == 1 ? 0 : i);
+        for (UW k = count(c); k-- > 0;) *d++ = c > 0 ? int64_t(i + 1) : 0;
+    }
+    reg(REG_RESULT) = {A(z), 0, 0};
+    return true;
+}
+
+}  // namespace
+
 void replicate(int axis, int last, int expand, int fillmode) {
     ProtectedLocal sel;
-    int selref = selassibegin(&sel);
-    core(axis, last, expand, fillmode);
+    // A compression of the whole vector makes its positions from the counts.
+    int selref = selassibegin(&sel, axis < 0 && !expand && !reg(REG_AXIS).pocket);
+    if (selref != 2 || !compresswhole()) {
+        if (selref == 2) selassiiota();
+        core(axis, last, expand, fillmode);
+    }
     if (selref) selassiend(&sel);
 }
 

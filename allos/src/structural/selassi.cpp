@@ -8,6 +8,7 @@
 #include "memory/pockutil.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
+#include "structural/mixed.h"
 
 W selrefnew(ProtectedLocal* target, ProtectedLocal* value) {
     W* r = getspace(SELREFWORDS);
@@ -20,12 +21,13 @@ W selrefnew(ProtectedLocal* target, ProtectedLocal* value) {
     return A(r);
 }
 
-void selassipositions() {
-    W* ref = P(reg(REG_RIGHT).pocket);
-    if (ref[SR_POSITIONS]) return;
-    W v = ref[SR_VALUE];
+namespace {
+
+// 1 .. n in ravel order as int64 positions, shaped like the array v (a scalar
+// for anything else); the new array.
+W* iotaof(W v) {
     uint32_t rank = 0;
-    UW shape[15] = {};
+    UW shape[MAXRANK] = {};
     if (isref(v) && isarray(P(v))) {
         rank = prank(P(v));
         for (uint32_t i = 0; i < rank; i++) shape[i] = pshape(P(v))[i];
@@ -38,12 +40,68 @@ void selassipositions() {
     int64_t* d = static_cast<int64_t*>(pdata(z));
     for (UW i = 0; i < n; i++) d[i] = int64_t(i + 1);
     kindword(z) |= KW_KEEPTYPE;
+    return z;
+}
+
+}  // namespace
+
+void selassipositions() {
+    W* ref = P(reg(REG_RIGHT).pocket);
+    if (ref[SR_POSITIONS]) return;
+    W* z = iotaof(ref[SR_VALUE]);
     P(reg(REG_RIGHT).pocket)[SR_POSITIONS] = A(z);
 }
 
-int selassibegin(ProtectedLocal* rec) {
-    if (!isselref(reg(REG_RIGHT).pocket)) return 0;
-    selassipositions();
+void selassiiota() {
+    W* z = iotaof(reg(REG_RIGHT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT) = {A(z), 0, 0};
+}
+
+W* selassibox(const int64_t* start, const UW* len) {
+    W* v = P(reg(REG_RIGHT).pocket);
+    uint32_t rank = prank(v);
+    UW count = 1, stride[MAXRANK], extent[MAXRANK];
+    for (uint32_t j = rank; j-- > 0;) {
+        extent[j] = pshape(v)[j];
+        stride[j] = j + 1 == rank ? 1 : stride[j + 1] * extent[j + 1];
+        if (__builtin_mul_overflow(count, len[j], &count)) return nullptr;
+    }
+    W* z = getarray(ET_INT64, rank, count);
+    std::memcpy(pshape(z), len, rank * sizeof(UW));
+    kindword(z) |= KW_KEEPTYPE;
+    if (count == 0) return z;
+    int64_t* d = static_cast<int64_t*>(pdata(z));
+    // An odometer over the box, the last axis fastest; a row is a run of
+    // positions with its fills at either end.
+    UW at[MAXRANK] = {};
+    uint32_t last = rank - 1;
+    int64_t s = start[last], n = int64_t(extent[last]);
+    for (UW k = 0; k < count;) {
+        int64_t base = 0;
+        bool inside = true;
+        for (uint32_t j = 0; j < last; j++) {
+            int64_t i = start[j] + int64_t(at[j]);
+            inside = inside && i >= 0 && i < int64_t(extent[j]);
+            base += i * int64_t(stride[j]);
+        }
+        for (UW i = 0; i < len[last]; i++) {
+            int64_t c = s + int64_t(i);
+            d[k++] = inside && c >= 0 && c < n ? base + c + 1 : 0;
+        }
+        for (uint32_t j = last; j-- > 0;) {
+            if (++at[j] < len[j]) break;
+            at[j] = 0;
+        }
+    }
+    return z;
+}
+
+namespace {
+
+// A selection primitive may not take a saved left argument of a context
+// frame as its own: SYNTAX ERROR.
+void selassicontext() {
     for (W v = rootarea[RW_SIHEAD]; isref(v); v = P(v)[F_LINK]) {
         W* f = P(v);
         if (pkind(f) != PK_FRAME) continue;
@@ -53,9 +111,24 @@ int selassibegin(ProtectedLocal* rec) {
             break;
         }
     }
+}
+
+}  // namespace
+
+int selassibegin(ProtectedLocal* rec, int whole) {
+    W r = reg(REG_RIGHT).pocket;
+    if (!isselref(r)) return 0;
+    W v = P(r)[SR_VALUE];
+    whole = whole && !P(r)[SR_POSITIONS] && isref(v) && isarray(P(v)) && prank(P(v)) > 0;
+    if (!whole) selassipositions();
+    selassicontext();
     pocketunshare(&reg(REG_RIGHT).pocket);
     protpush(rec, reg(REG_RIGHT).pocket);
     W* ref = P(rec->pocket);
+    if (whole) {
+        reg(REG_RIGHT) = {addref(&ref[SR_VALUE]), 0, 0};
+        return 2;
+    }
     reg(REG_RIGHT) = {ref[SR_POSITIONS], 0, 0};
     ref[SR_POSITIONS] = 0;
     return 1;

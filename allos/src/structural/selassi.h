@@ -39,8 +39,21 @@ void selassipositions();
 // When ⍵ is a selection reference: make its positions, check that no context
 // holds a saved left argument (SYNTAX ERROR), move the reference into rec
 // (pushed on the protected-locals chain) and its positions into the right
-// register; 1.  Otherwise 0 and nothing is pushed.
-int selassibegin(ProtectedLocal* rec);
+// register; 1.  Otherwise 0 and nothing is pushed.  With whole set, a
+// reference that still stands for its whole value (no positions yet, an
+// array of rank 1 or more) gives its value to the right register instead
+// (one added reference) and the answer is 2: the primitive then makes the
+// positions of what it selects straight from the value's shape, so that
+// (2↑A)←V costs the two positions, not A's; or selassiiota makes them all.
+int selassibegin(ProtectedLocal* rec, int whole = 0);
+// The array in the right register becomes its positions: 1 .. n in ravel
+// order, shaped like it.
+void selassiiota();
+// The positions of a box of the array in the right register: along axis j,
+// len[j] items from start[j], which may lie outside the axis (positions 0
+// there, the fills of an overtake).  The new int64 array, or null when its
+// element count overflows.
+W* selassibox(const int64_t* start, const UW* len);
 // The result register's value becomes the positions of the reference in rec,
 // and the reference the result; rec is dropped.
 void selassiend(ProtectedLocal* rec);

@@ -226,10 +226,48 @@ void takedrop(int op, int mode) {
     takedropsel(op, axes, counts, neg, noaxis, mode);
 }
 
+namespace {
+
+// Take or drop on a selection that stands for the whole array in the right
+// register: the positions of what it selects, made from the array's shape
+// alone (0 for an overtake's fills).  False, with nothing made, when a count
+// names an axis beyond the array's rank or the result would be too large.
+bool takedropbox(int op, uint32_t axes, const UW* counts, uint32_t neg) {
+    W* w = P(right());
+    uint32_t r = prank(w);
+    if (axes >> r) return false;
+    int64_t start[MAXRANK];
+    UW len[MAXRANK];
+    for (uint32_t j = 0; j < r; j++) {
+        UW e = pshape(w)[j], c = counts[j];
+        bool back = neg >> j & 1;
+        start[j] = 0;
+        len[j] = e;
+        if (!(axes >> j & 1)) continue;
+        if (op == 0) {
+            if (c > UW(INT64_MAX) - e) return false;
+            len[j] = c;
+            start[j] = back ? int64_t(e) - int64_t(c) : 0;
+        } else {
+            len[j] = c >= e ? 0 : e - c;
+            start[j] = back ? 0 : int64_t(c);
+        }
+    }
+    W* z = selassibox(start, len);
+    if (!z) return false;
+    reg(REG_RESULT) = {A(z), 0, 0};
+    return true;
+}
+
+}  // namespace
+
 void takedropsel(int op, uint32_t axes, const UW* counts, uint32_t neg, int noaxis, int mode) {
     ProtectedLocal ref;
-    int sel = selassibegin(&ref);
-    firstfill(takedropcore(op, axes, counts, neg, noaxis), mode);
+    int sel = selassibegin(&ref, 1);
+    if (sel != 2 || !takedropbox(op, axes, counts, neg)) {
+        if (sel == 2) selassiiota();
+        firstfill(takedropcore(op, axes, counts, neg, noaxis), mode);
+    }
     if (sel) selassiend(&ref);
 }
 
