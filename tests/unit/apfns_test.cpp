@@ -13,6 +13,7 @@
 #include "exec/fixapfns.h"
 #include "memory/pockutil.h"
 #include "runline.h"
+#include "state/guard.h"
 #include "state/symtab.h"
 #include "state/util.h"
 #include "sysfns/apfns.h"
@@ -44,6 +45,15 @@ protected:
     static W value(const char16_t* name) {
         W* n = find_symbol(name, std::char_traits<char16_t>::length(name), ET_WCHAR16, nullptr, nullptr);
         return n ? symget(n) : 0;
+    }
+    // Run f as after start-up, where an error releases the locals of the
+    // routines it leaves: 0, or the error.
+    template <class F>
+    static uint32_t caught(F f) {
+        aplstarted = true;
+        uint32_t e = guarded(f) ? 0 : guarderror;
+        aplstarted = false;
+        return e;
     }
     // Whether the APL expression gives 1.
     static bool truth(const std::u32string& expr) {
@@ -79,14 +89,15 @@ protected:
         protpush(&k, si_ref(value(u"v")));
         uint8_t* out = nullptr;
         UW n = 0;
-        EXPECT_EQ(apl_catch([&] { n = ser_writearrays(&k.pocket, &out); }), 0u);
+        EXPECT_EQ(caught([&] { n = ser_writearrays(&k.pocket, &out); }), 0u);
         s.bytes.assign(out, out + n);
         slotrelease(&k.pocket);
         int got = -1;
-        EXPECT_EQ(apl_catch([&] { got = ser_readarrays(fromstream, &s, &k.pocket); }), 0u);
+        EXPECT_EQ(caught([&] { got = ser_readarrays(fromstream, &s, &k.pocket); }), 0u);
         EXPECT_EQ(got, 0);
         EXPECT_EQ(s.at, s.bytes.size()) << "the whole stream is one value";
-        symset(find_symbol(u"w", 1, ET_WCHAR16, sym_insert, nullptr), k.pocket, NC_VAR);
+        W* w = find_symbol(u"w", 1, ET_WCHAR16, sym_insert, nullptr);   // before k is read: it may move
+        symset(w, k.pocket, NC_VAR);
         k.pocket = 0;
         protdrop(&k);
         return truth(U"(v≡w)∧(⎕DR v)≡⎕DR w");
@@ -98,7 +109,7 @@ protected:
         std::memcpy(s.bytes.data(), units.data(), s.bytes.size());
         ProtectedLocal k;
         protpush(&k);
-        uint32_t e = apl_catch([&] { ser_readarrays(fromstream, &s, &k.pocket); });
+        uint32_t e = caught([&] { ser_readarrays(fromstream, &s, &k.pocket); });
         protdrop(&k);
         return e;
     }
@@ -116,7 +127,7 @@ TEST_F(ArraysOnly, FunctionsAndNamespacesAreRefused) {
     ProtectedLocal k;
     protpush(&k, si_ref(value(u"v")));
     uint8_t* out;
-    EXPECT_EQ(apl_catch([&] { ser_writearrays(&k.pocket, &out); }), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(caught([&] { ser_writearrays(&k.pocket, &out); }), uint32_t(ERR_DOMAIN));
     protdrop(&k);
 }
 
@@ -186,9 +197,10 @@ protected:
             f[XF_OWNER] = si_ref(stateentry(SE_APLIST));
             f[XF_NUMBER] = W(i);
             static_cast<W*>(pdata(P(k[1].pocket)))[i] = A(f);
-            static_cast<W*>(pdata(P(k[0].pocket)))[i] = A(mkwstr(names[i].c_str()));
+            W name = A(mkwstr(names[i].c_str()));   // before the vector is read: it may move
+            static_cast<W*>(pdata(P(k[0].pocket)))[i] = name;
         }
-        uint32_t e = apl_catch([&] { fixapfns(&k[0].pocket, &k[1].pocket); });
+        uint32_t e = caught([&] { fixapfns(&k[0].pocket, &k[1].pocket); });
         for (auto& p : k) protdrop(&p);
         return e;
     }

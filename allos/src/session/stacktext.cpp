@@ -210,7 +210,7 @@ void callline(StackLineSink* r, W k, W* rec) {
     bool locked = isref(fn) && pkind(P(fn)) == PK_FUNCTION && (kindword(P(fn)) & FPK_LOCKED) &&
                   !(kindword(P(fn)) & FPK_UNLOCK);
     if (r->flags & SL_COUNTONLY) return;
-    *rec = A(framelinerec(f, stateentry(SE_CURNS)));
+    *rec = A(framelinerec(f, 0));
     W* q = P(*rec);
     W* name = isref(q[FL_NAME]) ? P(q[FL_NAME]) : locked ? fnnamesym(nthcall(k)[FF_FN]) : nullptr;
     LineText t = {r, 0};
@@ -243,8 +243,6 @@ void stackwalk(StackLineSink* r) {
     r->index = -1;
     r->sink(r);
     r->flags &= ~SL_RESET;
-    // The records are made on the heap; the registers they use are put back.
-    si_pushregs(1, 10);
     ProtectedLocal rec;
     protpush(&rec);
     bool ok = guarded([&] {
@@ -258,7 +256,6 @@ void stackwalk(StackLineSink* r) {
     });
     if (!ok) r->error = int32_t(guarderror);
     protdrop(&rec);
-    si_popregs(1, 10);
 }
 
 int runprotected(int (*sink)(StackLineSink* r), void* data) {
