@@ -354,20 +354,20 @@ protected:
 TEST_F(StackWalk, ListsEachCallWithItsLine) {
     ASSERT_EQ(runquiet(U"⎕FX 'fn' 'a←1' '  b←2' '  1 2+1 2 3'"), 0u);
     ASSERT_EQ(runquiet(U"⎕FX 'outer' 'x←0' 'fn'"), 0u);
-    ASSERT_EQ(runquiet(U"'ns'⎕NS'' ⋄ ns.⎕FX 'r←dv x' 'r←÷x'"), 0u);
+    ASSERT_EQ(runquiet(U"'ns'⎕NS'' ⋄ ns.⎕FX 'r←dv x' 'r←1 2+x'"), 0u);
     EXPECT_EQ(runquiet(U"outer"), ERR_LENGTH);
-    EXPECT_EQ(runquiet(U"ns.dv 0"), ERR_DOMAIN);
+    EXPECT_EQ(runquiet(U"ns.dv 1 2 3"), ERR_LENGTH);
     Walked w = walk(0);
     EXPECT_EQ(w.resets, 1);
     ASSERT_EQ(w.lines.size(), 3u);
-    EXPECT_EQ(w.lines[0], u"dv[1] r←÷x");
+    EXPECT_EQ(w.lines[0], u"dv[1] r←1 2+x");
     EXPECT_EQ(w.lines[1], u"fn[3] 1 2+1 2 3") << "the line's leading blanks are dropped";
     EXPECT_EQ(w.lines[2], u"outer[2] fn");
     EXPECT_EQ(w.indexes, (std::vector<int32_t>{0, 1, 2}));
     // qualified by the function's namespace's full name
     Walked q = walk(SL_QUALIFY);
     ASSERT_EQ(q.lines.size(), 3u);
-    EXPECT_EQ(q.lines[0], u"#.ns.dv[1] r←÷x");
+    EXPECT_EQ(q.lines[0], u"#.ns.dv[1] r←1 2+x");
     EXPECT_EQ(q.lines[1], u"#.fn[3] 1 2+1 2 3");
     // a sink that has seen enough ends the walk
     EXPECT_EQ(walk(0, 2).lines.size(), 2u);
@@ -381,13 +381,13 @@ TEST_F(StackWalk, ListsEachCallWithItsLine) {
 }
 
 TEST_F(StackWalk, RunProtectedListsQualifiedLines) {
-    ASSERT_EQ(runquiet(U"⎕FX 'fn' '÷0'"), 0u);
-    EXPECT_EQ(runquiet(U"fn"), ERR_DOMAIN);
+    ASSERT_EQ(runquiet(U"⎕FX 'fn' '1 2+1 2 3'"), 0u);
+    EXPECT_EQ(runquiet(U"fn"), ERR_LENGTH);
     Walked w;
     EXPECT_NE(runprotected(collect, &w), 0);
     EXPECT_EQ(w.resets, 1);
     ASSERT_EQ(w.lines.size(), 1u);
-    EXPECT_EQ(w.lines[0], u"#.fn[1] ÷0");
+    EXPECT_EQ(w.lines[0], u"#.fn[1] 1 2+1 2 3");
 }
 
 // ---- the engine thread ----------------------------------------------------------------------------
