@@ -87,3 +87,16 @@ LENGTH ERROR
 DOMAIN ERROR
 |      703⌶'undefined' 1
 |         ∧
+      ⍝ a future shown in the session is shown as its value, waited for while unsettled
+      ⎕FX 'r←slow x' '⎕DL 0.1' 'r←x+1'
+slow
+      703⌶'slow' 5
+6
+      ⎕FX 'r←later' 'r←703⌶''slow'' 1'
+later
+      later
+2
+      703⌶'bad' (1 2 3)
+FUTURE ERROR: LENGTH ERROR: bad[1] r←1 2+x
+|      703⌶'bad'(1 2 3)
+|      ∧

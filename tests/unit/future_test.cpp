@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "exec/apply.h"
 #include "exec/defn.h"
@@ -21,6 +22,7 @@
 #include "state/dmx.h"
 #include "state/engine.h"
 #include "state/future.h"
+#include "state/spacefns.h"
 #include "state/symtab.h"
 #include "state/thread.h"
 #include "state/threadfns.h"
@@ -304,6 +306,88 @@ TEST_F(RunNow, ReportWithNothingRunning) {
               u"Stack not available.\r\n On line zero of a function?\r\n Error has been []Signalled?");
     EXPECT_EQ(std::u16string(r.source), u"Source not available (On line zero of a function?)\r\n");
     errinfo_free(&r);
+}
+
+// ---- the stack walk ------------------------------------------------------------------------------
+
+// What a walk handed to its sink: the lines, and the indexes it gave.
+struct Walked {
+    std::vector<std::u16string> lines;
+    std::vector<int32_t> indexes;
+    int resets = 0;
+    size_t stopafter = 1000;
+};
+int collect(StackLineSink* r) {
+    auto* w = static_cast<Walked*>(r->data);
+    if (r->flags & SL_RESET) {
+        w->resets++;
+        return 1;
+    }
+    w->lines.push_back(r->flags & SL_COUNTONLY ? u"" : std::u16string(r->buffer));
+    w->indexes.push_back(r->index);
+    return w->lines.size() < w->stopafter;
+}
+class StackWalk : public RunNow {
+protected:
+    void SetUp() override {
+        RunNow::SetUp();
+        spacefns_init();
+    }
+    static Walked walk(int32_t flags, size_t stopafter = 1000, int32_t capacity = 512) {
+        Walked w;
+        w.stopafter = stopafter;
+        char16_t buffer[512];
+        StackLineSink r = {};
+        r.sink = collect;
+        r.data = &w;
+        r.buffer = buffer;
+        r.capacity = capacity;
+        r.flags = flags;
+        int depth = sidepth();
+        stackwalk(&r);
+        EXPECT_EQ(r.error, 0);
+        EXPECT_EQ(sidepth(), depth) << "the walk leaves the state indicator as it was";
+        return w;
+    }
+};
+
+TEST_F(StackWalk, ListsEachCallWithItsLine) {
+    ASSERT_EQ(runquiet(U"⎕FX 'fn' 'a←1' '  b←2' '  1 2+1 2 3'"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'outer' 'x←0' 'fn'"), 0u);
+    ASSERT_EQ(runquiet(U"'ns'⎕NS'' ⋄ ns.⎕FX 'r←dv x' 'r←1 2+x'"), 0u);
+    EXPECT_EQ(runquiet(U"outer"), ERR_LENGTH);
+    EXPECT_EQ(runquiet(U"ns.dv 1 2 3"), ERR_LENGTH);
+    Walked w = walk(0);
+    EXPECT_EQ(w.resets, 1);
+    ASSERT_EQ(w.lines.size(), 3u);
+    EXPECT_EQ(w.lines[0], u"dv[1] r←1 2+x");
+    EXPECT_EQ(w.lines[1], u"fn[3] 1 2+1 2 3") << "the line's leading blanks are dropped";
+    EXPECT_EQ(w.lines[2], u"outer[2] fn");
+    EXPECT_EQ(w.indexes, (std::vector<int32_t>{0, 1, 2}));
+    // qualified by the function's namespace's full name
+    Walked q = walk(SL_QUALIFY);
+    ASSERT_EQ(q.lines.size(), 3u);
+    EXPECT_EQ(q.lines[0], u"#.ns.dv[1] r←1 2+x");
+    EXPECT_EQ(q.lines[1], u"#.fn[3] 1 2+1 2 3");
+    // a sink that has seen enough ends the walk
+    EXPECT_EQ(walk(0, 2).lines.size(), 2u);
+    // counting only: each call, without a line and without raising the index
+    Walked c = walk(SL_COUNTONLY);
+    EXPECT_EQ(c.lines.size(), 3u);
+    EXPECT_EQ(c.indexes, (std::vector<int32_t>{-1, -1, -1}));
+    // a narrow buffer cuts the line
+    Walked n = walk(0, 1000, 6);
+    EXPECT_EQ(n.lines[1], u"fn[3]");
+}
+
+TEST_F(StackWalk, RunProtectedListsQualifiedLines) {
+    ASSERT_EQ(runquiet(U"⎕FX 'fn' '1 2+1 2 3'"), 0u);
+    EXPECT_EQ(runquiet(U"fn"), ERR_LENGTH);
+    Walked w;
+    EXPECT_NE(runprotected(collect, &w), 0);
+    EXPECT_EQ(w.resets, 1);
+    ASSERT_EQ(w.lines.size(), 1u);
+    EXPECT_EQ(w.lines[0], u"#.fn[1] 1 2+1 2 3");
 }
 
 // ---- the engine thread ----------------------------------------------------------------------------

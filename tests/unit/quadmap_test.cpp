@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "argfixture.h"
+#include "runline.h"
+#include "wsfixture.h"
 #include "platform/pmem.h"
 #include "state/event.h"
 #include "state/symtab.h"
+#include "sysfns/qsym.h"
 #include "sysfns/quadmap.h"
 #include "valbuild.h"
 
@@ -211,6 +214,73 @@ TEST_F(MapPlain, EveryHeaderIsChecked) {
     EXPECT_EQ(map(cv(wide(file(broken)))), uint32_t(ERR_NONCE)) << "a wrong first mark";
     EXPECT_EQ(map(cv(wide(file({1, 2, 3})))), uint32_t(ERR_NONCE)) << "less than a page";
     EXPECT_EQ(map(cv(wide(file({})))), uint32_t(ERR_FILEDAMAGED)) << "an empty file";
+}
+
+
+// A store through a mapped array marks a writable mapping as changed; it is
+// written back, and marked so, when control leaves the interpreter.  A
+// read-only mapping is never marked.
+class MapStore : public WsFixture {
+protected:
+    void SetUp() override {
+        WsFixture::SetUp();
+        runline_init();
+        qsym_init();
+        quadmap_init();
+        execdisplay = noshowresult;
+        name = testing::TempDir() + "quadmap_store.bin";
+        FILE* f = std::fopen(name.c_str(), "wb");
+        std::fwrite("\0\0\0\0\0\0\0\0", 1, 8, f);
+        std::fclose(f);
+    }
+    void TearDown() override {
+        event_signal(EV_RESETHOOKS);
+        runline_reset();
+        std::remove(name.c_str());
+        WsFixture::TearDown();
+    }
+    std::string name;
+    W flags() {
+        W* node = find_symbol(u"m", 1, ET_WCHAR16, nullptr, nullptr);
+        return node && isref(symget(node)) ? mapflags(P(symget(node))) : -2;
+    }
+    uint32_t mapas(const char32_t* access) {
+        std::u32string line = U"m←(83 ¯1)⎕MAP '" + std::u32string(name.begin(), name.end()) + U"' '" + access + U"'";
+        return runquiet(line.c_str());
+    }
+    int filebyte(int i) {
+        FILE* f = std::fopen(name.c_str(), "rb");
+        unsigned char b[8] = {};
+        std::fread(b, 1, 8, f);
+        std::fclose(f);
+        return b[i];
+    }
+};
+
+constexpr W MAP_WRITE = 4, MAP_DIRTY = 8, MAP_FLUSHED = 16;
+
+TEST_F(MapStore, AStoreMarksAWritableMappingUntilItIsWrittenBack) {
+    ASSERT_EQ(mapas(U"W"), 0u);
+    ASSERT_EQ(flags() & (MAP_WRITE | MAP_DIRTY | MAP_FLUSHED), MAP_WRITE);
+    ASSERT_EQ(runquiet(U"m[2 3]←5 6"), 0u);
+    EXPECT_EQ(flags() & (MAP_DIRTY | MAP_FLUSHED), MAP_DIRTY);
+    event_signal(EV_LEAVE);
+    EXPECT_EQ(flags() & (MAP_DIRTY | MAP_FLUSHED), MAP_FLUSHED);
+    EXPECT_EQ(filebyte(1), 5);
+    EXPECT_EQ(filebyte(2), 6);
+    // the next store marks it again; releasing it writes it back
+    ASSERT_EQ(runquiet(U"m[4]←7"), 0u);
+    EXPECT_EQ(flags() & MAP_DIRTY, MAP_DIRTY);
+    ASSERT_EQ(runquiet(U"⎕EX'm'"), 0u);
+    EXPECT_EQ(filebyte(3), 7);
+}
+
+TEST_F(MapStore, AReadOnlyMappingIsNeverMarked) {
+    ASSERT_EQ(mapas(U"R"), 0u);
+    EXPECT_EQ(flags() & (MAP_WRITE | MAP_DIRTY), 0);
+    runquiet(U"m[2]←5");
+    EXPECT_EQ(flags() & MAP_DIRTY, 0);
+    EXPECT_EQ(filebyte(1), 0) << "the file is unchanged";
 }
 
 }  // namespace

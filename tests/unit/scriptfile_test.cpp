@@ -209,4 +209,50 @@ TEST_F(ScriptFile, ALinkedFileIsReadWhenUsed) {
     protdrop(&link);
 }
 
+// Names of files as the file services take them: a character array of rank
+// 1 at most and at most 260 characters.
+TEST_F(ScriptFile, NamesAreTextsOfAtMost260Characters) {
+    char32_t buf[SCRIPTNAMEMAX + 1];
+    struct Case {
+        Val v;
+        long n;
+    };
+    for (const Case& c : {Case{cv(U"a/b.txt"), 7}, Case{cv(U""), 0}, Case{cv(std::u32string(260, U'x')), 260},
+                          Case{cv(std::u32string(261, U'x')), -1}, Case{iv({1, 2}), -1},
+                          Case{nv({cv(U"a"), cv(U"b")}), -1}}) {
+        slotrelease(&value.pocket);
+        value.pocket = build(c.v);
+        EXPECT_EQ(nametext(P(value.pocket), buf), c.n);
+        if (c.n >= 0) {
+            EXPECT_EQ(buf[c.n], U'\0');
+        }
+    }
+    slotrelease(&value.pocket);
+    value.pocket = build(cv(U"x⍺"));
+    ASSERT_EQ(nametext(P(value.pocket), buf), 2);
+    EXPECT_EQ(std::u32string(buf), U"x⍺");
+    // a record names its file
+    std::string f = name("named.txt");
+    put(f, "line\n");
+    ASSERT_EQ(read(f, false), 0u);
+    ASSERT_EQ(recordfilename(P(record.pocket), buf), long(f.size()));
+    EXPECT_EQ(std::u32string(buf), wide(f));
+}
+
+TEST_F(ScriptFile, ATextStartsXmlOrJsonByItsFirstMark) {
+    struct Case {
+        Val v;
+        bool xml, json;
+    };
+    for (const Case& c : {Case{cv(U"  <a/>"), true, false}, Case{cv(U"{\"a\":1}"), false, true},
+                          Case{nv({cv(U"   "), cv(U" <x>")}), true, false}, Case{nv({cv(U""), cv(U"{")}), false, true},
+                          Case{cv(U"x<"), false, false}, Case{cv(U"   "), false, false},
+                          Case{nv({cv(U"a"), cv(U"{")}), false, false}, Case{iv({1}), false, false}}) {
+        slotrelease(&value.pocket);
+        value.pocket = build(c.v);
+        EXPECT_EQ(startsxml(P(value.pocket)), c.xml);
+        EXPECT_EQ(startsjson(P(value.pocket)), c.json);
+    }
+}
+
 }  // namespace

@@ -117,6 +117,35 @@ TEST_F(Triggers, TheArgumentsNameTheVariableAndItsValue) {
     EXPECT_TRUE(matches(U"seen≡'price'(2 3⍴⍳6)"));
 }
 
+// Indexed, modified and selective assignments queue the trigger too, and
+// Indexers lists the ravel positions stored, in the index origin of the
+// namespace the trigger runs in; a plain assignment gives none.
+struct IndexedCase {
+    const char32_t* store;
+    const char32_t* expect;
+};
+class TriggerIndexers : public Triggers, public testing::WithParamInterface<IndexedCase> {};
+
+TEST_P(TriggerIndexers, NameThePositionsStored) {
+    watching(U"⎕FX 'tf args' 'seen←args.(Name NewValue)' 'ix←⍬' 'ix←args.Indexers'",
+             U"names←,⊂'price' ⋄ price←2 3⍴⍳6", u"tf");
+    ASSERT_EQ(runquiet(GetParam().store), 0u);
+    EXPECT_FALSE(nonepending()) << "the assignment queued the trigger";
+    runpending();
+    EXPECT_TRUE(matches(U"seen≡'price' price"));
+    EXPECT_TRUE(matches(GetParam().expect));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, TriggerIndexers,
+    testing::Values(IndexedCase{U"price[2;3]←60", U"ix≡,6"}, IndexedCase{U"price[1;]←10 20 30", U"ix≡1 2 3"},
+                    IndexedCase{U"price[;1]+←100", U"ix≡1 4"}, IndexedCase{U"price[2 1;2 3]←0", U"ix≡5 6 2 3"},
+                    IndexedCase{U"(2 1⌷price)←0", U"ix≡,4"},
+                    IndexedCase{U"⎕IO←0 ⋄ price[1;2]←60", U"ix≡,5"},
+                    IndexedCase{U"(2↑,price)←7 8", U"ix≡1 2"},
+                    IndexedCase{U"price←0", U"ix≡⍬"}),
+    [](const testing::TestParamInfo<IndexedCase>& i) { return "Store" + std::to_string(i.index); });
+
 TEST_F(Triggers, ANiladicTriggerRunsWithoutArguments) {
     watching(U"⎕FX 'tn' 'count+←1'", U"count←0 ⋄ names←,⊂'one'", u"tn");
     ASSERT_EQ(runquiet(U"one←1 ⋄ one←2 ⋄ one←3"), 0u);

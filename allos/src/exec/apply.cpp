@@ -44,6 +44,7 @@
 #include "structural/takedrop.h"
 #include "structural/transpose.h"
 #include "structural/where.h"
+#include "sysfns/apfns.h"
 #include "sysfns/quadvar.h"
 
 namespace {
@@ -330,8 +331,13 @@ void applyfn(int argflag) {
     } else {
         W* p = P(f);
         switch (pkind(p)) {
-        case PK_FUNCTION:
         case PK_SUBTYPED:
+            if (!isextfn(f)) callfn();
+            // A processor's function answers at once, as a primitive does.
+            extcall();
+            needresult();
+            break;
+        case PK_FUNCTION:
             callfn();
         case PK_FRAME:
             if (ptag(p) != TAG_DFN) aplerror(ERR_SYNTAX, 0, 0, "parse", 5601);

@@ -12,10 +12,14 @@
 
 #include "exec/ctrl.h"
 #include "exec/dfns.h"
+#include "exec/scan.h"
+#include "exec/tokenise.h"
+#include "exec/vref.h"
 #include "exec/fixfn.h"
 #include "exec/token.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "memory/pockutil.h"
 #include "memory/valframe.h"
 #include "operators/op.h"
 #include "state/callfn.h"
@@ -26,6 +30,8 @@
 #include "state/thread.h"
 #include "state/thrquery.h"
 #include "state/util.h"
+#include "sysfns/apfns.h"
+#include "sysfns/host.h"
 
 namespace {
 
@@ -319,4 +325,47 @@ void refix_frames() {
     for (W i = 1; i < thr_count(); i++) thr_onframes(i, refixchain, k);
     nssetcurthis(P(k[K_NS].pocket), reinterpret_cast<W*>(k[K_INST].pocket));
     for (int i = 0; i < NKEEP; i++) protdrop(&k[i]);
+}
+
+namespace {
+
+[[noreturn]] void badap(int line) { aplerror(ERR_DOMAIN, 0, 0, "fixapfns", line); }
+
+// A plain function's syntax: no operands, a left argument only beside a
+// right one, an optional left only beside a left, a shy result only beside
+// a result.
+bool plainsyntax(uint32_t s) {
+    if (s & (0x1 | 0x2 | ~0x7Fu)) return false;
+    if ((s & HF_LEFT) && !(s & HF_RIGHT)) return false;
+    if ((s & HF_OPTLEFT) && !(s & HF_LEFT)) return false;
+    return !(s & HF_SHY) || (s & HF_RESULT);
+}
+
+}  // namespace
+
+void fixapfns(W* names, W* fns) {
+    UW n = pocketcount(P(*fns));
+    for (UW i = 0; i < n; i++) {
+        ProtectedLocal name;
+        protpush(&name, si_ref(static_cast<W*>(pdata(P(*names)))[i]));
+        if (isref(name.pocket) && pkind(P(name.pocket)) == PK_RESOURCE) vref_get(&name.pocket, 0, 1);
+        W* a = isref(name.pocket) ? P(name.pocket) : nullptr;
+        if (!a || !isarray(a) || prank(a) > 1 || !(typeinfo[ptype(a)].flags & TF_CHAR)) badap(__LINE__);
+        char32_t text[256], struck[256];
+        UW len = pocketcount(a);
+        if (len == 0 || len > 255) badap(__LINE__);
+        arrtostr32(a, text, len);
+        text[len] = 0;
+        len = overstrike(text, struck, 256);
+        if (len == 0 || len > 255 || namelen(struck, ET_WCHAR32, len) != len) badap(__LINE__);
+        W* fn = P(static_cast<W*>(pdata(P(*fns)))[i]);
+        if (!isextfn(A(fn)) || !plainsyntax(extsyntax(fn))) badap(__LINE__);
+        W* node = find_symbol(struck, len, 9, sym_insert, nullptr);
+        if (!node) badap(__LINE__);
+        fn = P(static_cast<W*>(pdata(P(*fns)))[i]);
+        symset(node, si_ref(A(fn)), NC_FN);
+        si_drop(&fn[XF_SYMBOL]);
+        fn[XF_SYMBOL] = si_ref(A(node));
+        protdrop(&name);
+    }
 }

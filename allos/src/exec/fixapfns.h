@@ -1,4 +1,5 @@
-// Re-fixing running functions: when a traditional function is defined anew
+// Binding the functions an auxiliary processor announces, and re-fixing
+// running functions: when a traditional function is defined anew
 // while calls of its old definition are still on the state indicator, the
 // suspended calls go on in the new definition and their local names follow
 // the new header; pendent calls finish in the old code.
@@ -29,3 +30,10 @@ void si_replacedfn(W newdfn, W olddfn);
 // derived functions built on it (f¨, trains, f bound to a namespace) take the
 // new one.  Calls on the state indicator are left to refix_frames.
 void si_replacefn(W newfn, W oldfn);
+
+// Bind, in list order, each external function of the vector in slot fns to
+// the name that the vector in slot names holds at the same index, in the
+// current namespace.  A name that is not a well-formed APL name, or a syntax
+// that is not a plain function's, is DOMAIN ERROR; the names bound before it
+// stay bound.
+void fixapfns(W* names, W* fns);

@@ -25,6 +25,7 @@
 #include "operators/op.h"
 #include "operators/opframe.h"
 #include "operators/prod.h"
+#include "sysfns/apfns.h"
 #include "sysfns/quadcons.h"
 #include "sysfns/quadvar.h"
 
@@ -644,6 +645,7 @@ void nameref(W k, W at) {
         itemreg() = v;
         if (isdfnop(v)) return operatoritem();
         if (isniladicfn(v)) niladiccall();
+        if (isextniladic(v)) extcall_niladic();
         if (oonilmethod(v)) oonilcall();
         return functionclass();
     }

@@ -14,6 +14,7 @@
 #include "state/aplerror.h"
 #include "state/callfn.h"
 #include "state/execute.h"
+#include "state/future.h"
 #include "state/thread.h"
 #include "sysfns/host.h"
 #include "wsimage/syscmd.h"
@@ -324,6 +325,7 @@ void stmtend() {
                                         : head && ptag(head) == TAG_DFN && (head[DF_FLAGS] & DFF_SUSPENDED);
     if (cls == FC_BASE || suspended) {
         assignmode = 0;
+        if (futures_live) future_awaitshown();
         showresult(53);
         oodtorrun();
         abort_toplevel(-1);

@@ -18,6 +18,7 @@
 #include "exec/token.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "platform/pintr.h"
 #include "session/console.h"
 #include "session/minihdr.h"
 #include "session/session.h"
@@ -209,7 +210,14 @@ bool group(const char32_t* t, UW end, UW* pos, Command* cmd, int64_t* n, int64_t
 
 void showfrom(int64_t n) {
     UW i = find(n);
-    for (; i < nlines; i++) showline(lines[i]);
+    for (; i < nlines; i++) {
+        // An interrupt ends the listing; the editor goes on reading.
+        if (intr_arrived) {
+            intr_arrived = 0;
+            return say("...\n");
+        }
+        showline(lines[i]);
+    }
     if (nlines) current = nextnumber(lines[nlines - 1].number);
 }
 

@@ -23,6 +23,7 @@
 #include "state/guard.h"
 #include "state/qem.h"
 #include "state/stack.h"
+#include "sysfns/qsym.h"
 
 namespace {
 
@@ -318,5 +319,39 @@ W scriptfile_value(W* slot, int, int) {
     protdrop(&rec);
     return vref_take(slot);
 }
+
+long nametext(W* a, char32_t* buffer) {
+    if (!isarray(a) || pkind(a) != PK_SIMPLE || prank(a) > 1 || !(typeinfo[ptype(a)].flags & TF_CHAR)) return -1;
+    UW n = pocketcount(a);
+    if (n > SCRIPTNAMEMAX) return -1;
+    arrtostr32(a, buffer, n);
+    buffer[n] = 0;
+    return long(n);
+}
+
+long recordfilename(W* record, char32_t* buffer) {
+    return isref(record[SF_NAME]) ? nametext(P(record[SF_NAME]), buffer) : -1;
+}
+
+namespace {
+
+// The first character of the text that is not a blank, or 0.
+char32_t firstmark(W* text) {
+    if (!isarray(text)) return 0;
+    bool lines = pkind(text) == PK_NESTED;
+    UW n = lines ? pocketcount(text) : 1;
+    for (UW i = 0; i < n; i++) {
+        W* line = lines ? P(static_cast<W*>(pdata(text))[i]) : text;
+        if (!isarray(line) || pkind(line) != PK_SIMPLE || !(typeinfo[ptype(line)].flags & TF_CHAR)) return 0;
+        for (UW k = 0; k < pocketcount(line); k++)
+            if (char32_t c = char32_t(textunit(pdata(line), ptype(line), k)); c != U' ') return c;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool startsxml(W* text) { return firstmark(text) == U'<'; }
+bool startsjson(W* text) { return firstmark(text) == U'{'; }
 
 void scriptfile_init() { vreffetch[VR_SCRIPTFILE] = scriptfile_value; }

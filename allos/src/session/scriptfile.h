@@ -45,5 +45,15 @@ Status* writescript(Status* st, W* record, W* value, bool interactive);
 // A linked file's text as a value: the fetch of value references of
 // sub-kind 29 (word 6 the name's symbol, word 7 the file record).
 W scriptfile_value(W* slot, int mode, int need);
+// A simple character array (of rank 1 at most) as a 0-ended 4-byte text in
+// buffer (room for SCRIPTNAMEMAX + 1): its length, or -1 for what is not
+// such an array or is longer than SCRIPTNAMEMAX characters.
+long nametext(W* array, char32_t* buffer);
+// The file name of a file record as nametext gives it.
+long recordfilename(W* record, char32_t* buffer);
+// Whether a text (a character vector, or a nested vector of lines) begins,
+// after blanks, with "<" (XML) or with "{" (JSON).
+bool startsxml(W* text);
+bool startsjson(W* text);
 // Install the fetch.
 void scriptfile_init();

@@ -1,4 +1,5 @@
-// The error report of a failed call from native code.
+// The stack walk of the development tools, and the error report of a failed
+// call from native code.
 #include "session/stacktext.h"
 
 #include <cstdio>
@@ -6,13 +7,17 @@
 #include <cstring>
 
 #include "exec/defn.h"
+#include "exec/options.h"
 #include "format/textproc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "session/subnr.h"
+#include "memory/valframe.h"
+#include "state/guard.h"
 #include "state/qem.h"
 #include "state/siwalk.h"
+#include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 
@@ -156,6 +161,116 @@ char16_t* errinfo_fill(ErrorReport* r, uint32_t en) {
     r->stack = stack();
     r->source = source();
     return r->source;
+}
+
+namespace {
+
+// The k-th call from the head that lists as a line, or null.
+struct Nth {
+    W k;
+    W* frame;
+};
+int pick(W* frame, const SiLine*, void* data) {
+    auto* n = static_cast<Nth*>(data);
+    if (n->k-- > 0) return 1;
+    n->frame = frame;
+    return 0;
+}
+W* nthcall(W k) {
+    Nth n = {k, nullptr};
+    si_walk(SiWalk{nullptr, pick, pick, nullptr}, &n);
+    return n.frame;
+}
+
+// Appending to the walk's buffer, cut at its capacity.
+struct LineText {
+    StackLineSink* r;
+    int32_t k;
+};
+void append(LineText* t, const char16_t* s, UW n) {
+    for (UW i = 0; i < n && t->k < t->r->capacity - 1; i++) t->r->buffer[t->k++] = s[i];
+}
+void append8(LineText* t, const char* s) {
+    while (*s && t->k < t->r->capacity - 1) t->r->buffer[t->k++] = char16_t(uint8_t(*s++));
+}
+// A character vector's text, its leading blanks dropped when trim is set.
+void appendtext(LineText* t, W v, bool trim) {
+    if (!isref(v)) return;
+    char16_t text[256];
+    UW n = pocktotext(P(v), text, 255), i = 0;
+    while (trim && i < n && text[i] == u' ') i++;
+    append(t, text + i, n - i);
+}
+
+// The line of call k.  Its record (held in slot rec) gives the name, the
+// home namespace, the line number and text, and whether it is a dfn's.
+void callline(StackLineSink* r, W k, W* rec) {
+    W* f = nthcall(k);
+    W fn = pclass(f) == FC_FUNCTION && pwords(f) == FNFRAMEWORDS && isref(f[FF_FN]) ? f[FF_FN] : 0;
+    bool locked = isref(fn) && pkind(P(fn)) == PK_FUNCTION && (kindword(P(fn)) & FPK_LOCKED) &&
+                  !(kindword(P(fn)) & FPK_UNLOCK);
+    if (r->flags & SL_COUNTONLY) return;
+    *rec = A(framelinerec(f, 0));
+    W* q = P(*rec);
+    W* name = isref(q[FL_NAME]) ? P(q[FL_NAME]) : locked ? fnnamesym(nthcall(k)[FF_FN]) : nullptr;
+    LineText t = {r, 0};
+    if (name && (r->flags & SL_QUALIFY)) {
+        W home = isref(q[FL_HOME]) ? q[FL_HOME] : stateentry(SE_CURNS);
+        ProtectedLocal path;
+        protpush(&path, A(nspathvec(nsderef(P(home)))));
+        appendtext(&t, path.pocket, false);
+        append8(&t, ".");
+        protdrop(&path);
+        q = P(*rec);
+        name = isref(q[FL_NAME]) ? P(q[FL_NAME]) : locked ? fnnamesym(nthcall(k)[FF_FN]) : nullptr;
+    }
+    if (name) append(&t, symname(name), symnamelen(name));
+    char num[40];
+    W line = isref(q[FL_LINE]) ? pock_intat(P(q[FL_LINE]), 0, 0) : locked ? nthcall(k)[FF_LINE] : 0;
+    bool dfn = isref(q[FL_DFN]) && pock_intat(P(q[FL_DFN]), 0, 0);
+    std::snprintf(num, sizeof num, "[%lld]%s", static_cast<long long>(line), dfn ? "*" : " ");
+    append8(&t, num);
+    if (locked) append8(&t, "[Locked]");
+    else appendtext(&t, q[FL_TEXT], true);
+    r->buffer[t.k] = 0;
+}
+
+}  // namespace
+
+void stackwalk(StackLineSink* r) {
+    r->error = 0;
+    r->flags |= SL_RESET;
+    r->index = -1;
+    r->sink(r);
+    r->flags &= ~SL_RESET;
+    ProtectedLocal rec;
+    protpush(&rec);
+    bool ok = guarded([&] {
+        for (W k = 0; nthcall(k); k++) {
+            slotrelease(&rec.pocket);
+            callline(r, k, &rec.pocket);
+            // Counting only: the sink sees each call without its line.
+            if (!(r->flags & SL_COUNTONLY)) r->index++;
+            if (!r->sink(r)) break;
+        }
+    });
+    if (!ok) r->error = int32_t(guarderror);
+    protdrop(&rec);
+}
+
+int runprotected(int (*sink)(StackLineSink* r), void* data) {
+    char16_t buffer[512];
+    StackLineSink r = {};
+    r.sink = sink;
+    r.data = data;
+    r.buffer = buffer;
+    r.capacity = 512;
+    r.flags = SL_QUALIFY;
+    uint32_t flags = DFLAGS;
+    DFLAGS = 0;
+    stackwalk(&r);
+    DFLAGS = flags;
+    return 1;
 }
 
 void errinfo_free(ErrorReport* r) {

@@ -160,36 +160,42 @@ void futureerror(W* fu) {
     aplerror(ERR_FUTURE, MSG_TEXT, 0, "future", 4, text);
 }
 
+namespace {
+
+// The future in register k replaced by its value: at once when it is
+// settled, else after waiting in a frame, made again when the future is
+// settled, from which the run loop goes on at state.
+void await(int k, int state) {
+    W v = reg(k).pocket;
+    if (!isfuture(v)) return;
+    if (settled(P(v))) return vref_get(&reg(k).pocket, 0, 1);
+    if ((runningthread()[THR_NOBLOCK] & 0xFF) == 0xFF) fail(ERR_DOMAIN, MSG_NOWAIT, 5);
+    W* f = si_pushframe(MK_FUTUREWAIT, 9, 6);
+    const std::pair<int, W*> moves[] = {{WF_FUTURE, &reg(k).pocket}, {WF_FN, &fnreg()},
+                                        {WF_LEFT, &reg(REG_LEFT).pocket}, {WF_RIGHT, &reg(REG_RIGHT).pocket},
+                                        {WF_RESULT, &reg(REG_RESULT).pocket}, {WF_ITEM, &itemreg()}};
+    for (auto [w, slot] : moves) {
+        f[w] = *slot;
+        *slot = 0;
+    }
+    for (int r : {REG_LEFT, REG_RIGHT, REG_RESULT}) reg(r) = RegisterSlot{};
+    f[WF_STATE] = state;
+    f[WF_SLOT] = k;
+    f[WF_ASSIGN] = assignmode;
+    future_resume();
+}
+
+}  // namespace
+
 void future_awaitargs() {
     // Assignment stores a future as it is, and defined functions and dfns
     // take futures as their arguments: they wait only where they use them.
     W f = fnreg();
     if (f == CODE_ASSIGN || (isref(f) && (pkind(P(f)) == PK_FUNCTION || hastag(P(f), TAG_DFN)))) return;
-    for (int k : {REG_LEFT, REG_RIGHT}) {
-        W v = reg(k).pocket;
-        if (!isfuture(v)) continue;
-        W* fu = P(v);
-        if (settled(fu)) {
-            vref_get(&reg(k).pocket, 0, 1);
-            continue;
-        }
-        if ((runningthread()[THR_NOBLOCK] & 0xFF) == 0xFF) fail(ERR_DOMAIN, MSG_NOWAIT, 5);
-        // The application waits in a frame, made again when the future is settled.
-        W* f = si_pushframe(MK_FUTUREWAIT, 9, 6);
-        const std::pair<int, W*> moves[] = {{WF_FUTURE, &reg(k).pocket}, {WF_FN, &fnreg()},
-                                            {WF_LEFT, &reg(REG_LEFT).pocket}, {WF_RIGHT, &reg(REG_RIGHT).pocket},
-                                            {WF_RESULT, &reg(REG_RESULT).pocket}, {WF_ITEM, &itemreg()}};
-        for (auto [w, slot] : moves) {
-            f[w] = *slot;
-            *slot = 0;
-        }
-        for (int r : {REG_LEFT, REG_RIGHT, REG_RESULT}) reg(r) = RegisterSlot{};
-        f[WF_STATE] = PS_APPLY;
-        f[WF_SLOT] = k;
-        f[WF_ASSIGN] = assignmode;
-        future_resume();
-    }
+    for (int k : {REG_LEFT, REG_RIGHT}) await(k, PS_APPLY);
 }
+
+void future_awaitshown() { await(REG_RESULT, PS_DISPLAY); }
 
 void future_resume() {
     for (;;) {

@@ -63,6 +63,9 @@ void future_abandon(W* t);
 // future in an argument register is replaced by its value, after waiting for
 // it when it is unsettled.
 void future_awaitargs();
+// A session line's value about to be shown: a future in the result register
+// is shown as its value, after waiting for it when it is unsettled.
+void future_awaitshown();
 // The run loop resumes a thread waiting for a future.
 [[noreturn]] void future_resume();
 // Whether a thread whose newest frame is head may stop waiting.

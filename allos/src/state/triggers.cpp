@@ -11,17 +11,19 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/squeeze.h"
 #include "memory/valframe.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
 #include "state/space.h"
 #include "state/symtab.h"
 #include "state/thread.h"
+#include "sysfns/quadvar.h"
 
 namespace {
 
 constexpr uint32_t MK_TRIGGER = 155;
-enum : int { TR_NODE = 5, TR_NS = 8, TR_KIND = 10 };
+enum : int { TR_NODE = 5, TR_NS = 8, TR_INDEXERS = 9, TR_KIND = 10 };
 constexpr W TRK_NAME = 1;
 // Running-thread flag: triggers are off.
 constexpr W THF_NOTRIGGERS = 0x100;
@@ -91,6 +93,8 @@ void setvar(const char16_t* name, UW n, W* value) {
 
 // The TriggerArguments namespace for the record in slot rec.
 W trig_args(W* rec) {
+    // Indexers are in the index origin of the namespace the trigger runs in.
+    int origin = sysvarint(SV_QIO, 1);
     ProtectedLocal k[2];   // the namespace, then each value in turn
     protpushn(k, 2);
     nspush();
@@ -107,6 +111,11 @@ W trig_args(W* rec) {
     setvar(u"Name", 4, &k[1].pocket);
     k[1].pocket = si_ref(symget(P(P(*rec)[TR_NODE])));
     if (k[1].pocket) setvar(u"NewValue", 8, &k[1].pocket);
+    if (isref(P(*rec)[TR_INDEXERS])) {
+        k[1].pocket = si_ref(P(*rec)[TR_INDEXERS]);
+        trig_indexers(&k[1].pocket, origin);
+        setvar(u"Indexers", 8, &k[1].pocket);
+    }
     nspop();
     W ref = si_ref(P(k[0].pocket)[NS_SELF]);
     for (auto& p : k) protdrop(&p);
@@ -136,12 +145,13 @@ W* trig_find(W* header) {
     return nullptr;
 }
 
-void trig_queuename(W* slot) {
+void trig_queuename(W* slot, W* indexers) {
     W* node = P(*slot);
     if (off() || (running && *slot == P(running->pocket)[TR_NODE]) || isname(node, FIELDINIT, sizeof FIELDINIT / sizeof(char16_t) - 1)) return;
     W* r = si_newframe(MK_TRIGGER, 6, 5);
     node = P(*slot);
     r[TR_NODE] = si_ref(*slot);
+    if (indexers) r[TR_INDEXERS] = si_ref(*indexers);
     if (kindword(node) & SYMK_OWNED) r[TR_NS] = si_ref(node[SYM_OWNER]);
     r[TR_KIND] = TRK_NAME;
     r[F_LINK] = stateentry(SE_TRIGGERS);   // the list's reference moves
@@ -189,4 +199,44 @@ void ibeam2007(int32_t) {
     if (t) t[THR_FLAGS] = (t[THR_FLAGS] & ~THF_NOTRIGGERS) | (b ? THF_NOTRIGGERS : 0);
     slotrelease(&reg(REG_RESULT).pocket);
     reg(REG_RESULT).pocket = A(mkint(int32_t(old)));
+}
+
+void trig_indexers(W* slot, int origin) {
+    W* p = P(*slot);
+    if (!isarray(p)) aplerror(99, 0, 0, "triggers", __LINE__);
+    if (pkind(p) == PK_NESTED) {
+        // Paths of a pick: each converted alike (an enclosed one disclosed).
+        if (prank(p) == 0) {
+            W item = si_ref(static_cast<W*>(pdata(p))[0]);
+            slotrelease(slot);
+            *slot = item;
+            return trig_indexers(slot, origin);
+        }
+        pocketunshare(slot);
+        UW n = pocketcount(P(*slot));
+        for (UW i = 0; i < n; i++) {
+            ProtectedLocal item;
+            protpush(&item, si_ref(static_cast<W*>(pdata(P(*slot)))[i]));
+            if (!isref(item.pocket) || pkind(P(item.pocket)) != PK_SIMPLE) aplerror(99, 0, 0, "triggers", __LINE__);
+            trig_indexers(&item.pocket, origin);
+            W* v = static_cast<W*>(pdata(P(*slot)));
+            si_drop(&v[i]);
+            v[i] = item.pocket;
+            item.pocket = 0;
+            protdrop(&item);
+        }
+        return;
+    }
+    retype(slot, ET_INT64);
+    p = P(*slot);
+    UW n = pocketcount(p), kept = 0;
+    for (UW i = 0; i < n; i++) kept += static_cast<const int64_t*>(pdata(p))[i] != 0;
+    W* z = getarray(ET_INT64, 1, kept);
+    const auto* s = static_cast<const int64_t*>(pdata(P(*slot)));
+    auto* d = static_cast<int64_t*>(pdata(z));
+    for (UW i = 0; i < n; i++)
+        if (s[i]) *d++ = s[i] - (origin == 0);
+    slotrelease(slot);
+    *slot = A(z);
+    squeeze_array(z);
 }

@@ -27,9 +27,16 @@ void trig_watch(W* slot);
 // bits.
 W* trig_find(W* header);
 // Queue the trigger of the node in slot, just assigned (the trigger sees
-// the node's value when it runs).  Nothing while triggers are off for the
-// running thread, nor for the field initialiser's result name.
-void trig_queuename(W* slot);
+// the node's value when it runs); for an indexed or selective assignment,
+// indexers is a slot with the positions it stored (1-based ravel positions,
+// 0 where nothing was stored; for a pick, a nested vector of such paths).
+// Nothing while triggers are off for the running thread, nor for the field
+// initialiser's result name.
+void trig_queuename(W* slot, W* indexers = nullptr);
+// The positions in slot as Indexers shows them: the stored positions in
+// index origin origin, the 0s dropped, each path of a pick alike.  Error 99
+// for what is not an array of positions.
+void trig_indexers(W* slot, int origin);
 // Run the pending records, newest first (always, with now; else not while
 // triggers are off).  When any ran and state is a thread state between
 // lines (15) or statements (16), the executor goes on there afresh, since

@@ -17,11 +17,14 @@
 #include "memory/squeeze.h"
 #include "search/hashedarray.h"
 #include "state/aplerror.h"
+#include "state/stack.h"
 #include "state/symtab.h"
+#include "state/triggers.h"
 #include "state/util.h"
 #include "structural/mixed.h"
 #include "structural/selassi.h"
 #include "structural/transpose.h"
+#include "sysfns/quadmap.h"
 #include "sysfns/quadvar.h"
 
 namespace {
@@ -395,6 +398,7 @@ void iassstore(UW allowed) {
     pd = static_cast<const int64_t*>(pdata(P(slot(REG_POSITIONS))));
     for (UW i = 0; i < np; i++)
         if (pd[i]) putelement(d, u, UW(pd[i] - 1), s, nv == 1 ? 0 : i);
+    if (mapped) mapdirty(P(slot(REG_TARGET)));
     if (u == ET_NESTED) pocketsimplify(&slot(REG_TARGET));
 }
 
@@ -607,6 +611,14 @@ void iassign() {
     } else {
         iassnested(allowed);
     }
+    // A watched name's trigger learns the positions stored.
+    ProtectedLocal watch[2];   // the node, the positions
+    protpushn(watch, 2);
+    if (kindword(P(P(reg(REG_LEFT).pocket)[SR_TARGET])) & SYMK_TREEMARK) {
+        watch[0].pocket = si_ref(P(reg(REG_LEFT).pocket)[SR_TARGET]);
+        watch[1].pocket = slot(REG_POSITIONS);
+        slot(REG_POSITIONS) = 0;
+    }
     slotrelease(&slot(REG_POSITIONS));
     // Bind: the updated array becomes the name's value.
     W* r = P(reg(REG_LEFT).pocket);
@@ -628,6 +640,9 @@ void iassign() {
         symset(node, reg(REG_RIGHT).pocket, NC_VAR);
         reg(REG_RIGHT).pocket = 0;
     }
+    if (watch[0].pocket && symclass(P(watch[0].pocket)) == NC_VAR) trig_queuename(&watch[0].pocket, &watch[1].pocket);
+    protdrop(&watch[0]);
+    protdrop(&watch[1]);
     // The assignment's value is V as written.
     reg(REG_RIGHT).pocket = value.pocket;
     value.pocket = 0;

@@ -369,15 +369,29 @@ W* mapplain(MapRequest* rq) {
     return finishmap(rq, v, v.view + page, (guard ? MF_GUARD : 0) | (rq->write ? MF_WRITE : 0));
 }
 
+MapView recordview(W* rec) {
+    return {reinterpret_cast<char*>(rec[R_START]), UW(rec[R_END] - rec[R_START]),
+            reinterpret_cast<char*>(rec[R_VIEWBASE]), UW(rec[R_DATAEND] - rec[R_VIEWBASE])};
+}
+
+// Write the view back to its file when it was changed since the last time.
+void flushrecord(W* rec) {
+    if (!(rec[R_FLAGS] & MF_DIRTY)) return;
+    rec[R_FLAGS] = (rec[R_FLAGS] | MF_FLUSHED) & ~MF_DIRTY;
+    MapView v = recordview(rec);
+    pmap_flush(&v);
+}
+
+W* recordof(W* p) {
+    for (W* rec = maplist; rec; rec = P(rec[R_NEXT]))
+        if (rec[R_POCKET] == A(p)) return rec;
+    return nullptr;
+}
+
 // Unmap the record's region: everything needed is read before the record goes.
 void unmaprecord(W* rec, bool flush) {
-    W flags = rec[R_FLAGS];
-    MapView v = {reinterpret_cast<char*>(rec[R_START]), UW(rec[R_END] - rec[R_START]),
-                 reinterpret_cast<char*>(rec[R_VIEWBASE]), UW(rec[R_DATAEND] - rec[R_VIEWBASE])};
-    if (flush && (flags & MF_DIRTY)) {
-        rec[R_FLAGS] = (flags | MF_FLUSHED) & ~MF_DIRTY;
-        pmap_flush(&v);
-    }
+    if (flush) flushrecord(rec);
+    MapView v = recordview(rec);
     if (rec[R_STORAGE] == NAME_ALLOCATED) std::free(reinterpret_cast<void*>(rec[R_NAME]));
     if (rec[R_STORAGE] == NAME_BLOCK) pmem_release(v.start, v.size);
     else pmap_unmap(&v);
@@ -412,6 +426,9 @@ int mapevent(int code) {
     case EV_LOAD2:
         if (maplist) syserror(179, "code: %d", 179);
         break;
+    case EV_LEAVE:
+        for (W* rec = maplist; rec; rec = P(rec[R_NEXT])) flushrecord(rec);
+        break;
     }
     return 0;
 }
@@ -427,6 +444,15 @@ bool mapunmap(W* p, bool flush) {
         return true;
     }
     return false;
+}
+
+void mapdirty(W* p) {
+    if (W* rec = recordof(p); rec && (rec[R_FLAGS] & MF_WRITE)) rec[R_FLAGS] |= MF_DIRTY;
+}
+
+W mapflags(W* p) {
+    W* rec = recordof(p);
+    return rec ? rec[R_FLAGS] : -1;
 }
 
 W* mappednames() {

@@ -6,6 +6,14 @@
 // Unmap the mapped pocket p (its view written to the file first when flush is
 // set and it was changed): true when p was mapped.
 bool mapunmap(W* p, bool flush);
+// A store into the mapped pocket p: a writable mapping is marked as changed,
+// so that it is written back when control leaves the interpreter and when
+// it is unmapped.
+void mapdirty(W* p);
+// The flags of p's mapping (1 extra granule, 2 guard page, 4 writable, 8
+// changed since written back, 16 written back at least once), or -1 when p
+// is not mapped.
+W mapflags(W* p);
 // The names of the mapped files, newest first, as a 1-item nested vector
 // holding a vector of 4-byte character vectors.
 W* mappednames();

@@ -26,6 +26,7 @@
 #include "state/settings.h"
 #include "state/stack.h"
 #include "state/util.h"
+#include "sysfns/apfns.h"
 #include "sysfns/host.h"
 
 namespace {
@@ -305,10 +306,6 @@ void shell_start() {
 
 // ---- auxiliary processors -----------------------------------------------------------
 
-// Processors started and still connected: their pipes stay open.
-constexpr int NPROCESSORS = 64;
-ChildProc processors[NPROCESSORS];
-
 // The processor's file: the name as given when it names a program, else the
 // first folder of WSPATH that holds it; false when none does.
 bool findprogram(const char* name, char* out, UW cap) {
@@ -334,38 +331,6 @@ bool findprogram(const char* name, char* out, UW cap) {
         f = next;
     }
     return false;
-}
-
-// Read exactly n bytes of the processor's output; false on a short read.
-bool readall(ChildProc* c, void* buf, UW n) {
-    auto* p = static_cast<char*>(buf);
-    for (UW done = 0; done < n;) {
-        int err;
-        long k = child_read(c, p + done, n - done, &err);
-        if (k <= 0) return false;
-        done += UW(k);
-    }
-    return true;
-}
-
-// The number of functions a processor announces, after reading (and checking)
-// the whole list; -1 for a list that ends short or is malformed.
-int64_t readlist(ChildProc* c) {
-    int64_t count;
-    if (!readall(c, &count, 8)) return -1;
-    int width = 1;
-    if (count == -1) {
-        width = 2;
-        if (!readall(c, &count, 8)) return -1;
-    }
-    if (count < 0 || count > 65535) return -1;
-    char skip[512];
-    for (int64_t i = 0; i < count; i++) {
-        int64_t len, rest[2];
-        if (!readall(c, &len, 8) || len < 0 || len > 255) return -1;
-        if (!readall(c, skip, UW(len * width)) || !readall(c, rest, 16)) return -1;
-    }
-    return count;
 }
 
 // The characters of the left argument as UTF-8, 0-ended, in out.
@@ -421,33 +386,38 @@ UW starttext() {
 }
 
 // L ⎕SH R: start the auxiliary processor that L names with the start
-// arguments R and read the functions it announces.  Binding external
-// functions is not built yet: a processor that announces any is ended and
-// the start is NONCE ERROR.
+// arguments R, and bind the functions it announces in the current namespace.
 void apstart() {
     char name[1024], file[2048];
     leftname(name, sizeof name);
     if (!findprogram(name, file, sizeof file)) fail(ERR_DOMAIN, MSG_NOPROGRAM, 0, __LINE__);
+    ProtectedLocal k[2];   // the start arguments, the processor's record
+    protpushn(k, 2);
+    k[0].pocket = si_ref(reg(REG_RIGHT).pocket);
+    if (!isarray(P(k[0].pocket)) || pkind(P(k[0].pocket)) != PK_NESTED) {
+        W* v = getarray(ET_NESTED, 1, 1);
+        static_cast<W*>(pdata(v))[0] = k[0].pocket;
+        k[0].pocket = A(v);
+    }
     UW n = starttext();
     takeinterrupt();
-    ChildProc* c = nullptr;
-    for (ChildProc& p : processors)
-        if (!p.pid) c = &p;
-    if (!c) fail(ERR_LIMIT, 0, 0, __LINE__);
-    int rc = child_program(file, c);
+    ApConn* c = ap_newconn();
+    if (!c) fail(ERR_LIMIT, 3, 0, __LINE__);
+    k[1].pocket = si_ref(A(ap_newrecord(c, file, &k[0].pocket)));
+    int rc = child_program(file, &c->proc);
     if (rc) {
-        c->pid = 0;
+        c->count = 0;
+        P(k[1].pocket)[AP_CONN] = 0;
         fail(ERR_DOMAIN, MSG_NOPROGRAM, oscode(rc), __LINE__);
     }
+    int64_t pid = c->proc.pid;
     int err;
-    child_write(c, utfbuf, n, &err);
-    int64_t count = readlist(c);
-    if (count != 0) {
-        child_kill(c);
-        fail(count < 0 ? ERR_DOMAIN : ERR_NONCE, 0, 0, __LINE__);
-    }
+    child_write(&c->proc, utfbuf, n, &err);
     slotrelease(&reg(REG_RIGHT).pocket);
-    if (execflags[XF_NEEDRESULT]) reg(REG_RESULT).pocket = A(mkintf(c->pid));
+    ap_readfns(&k[1].pocket);
+    protdrop(&k[0]);
+    protdrop(&k[1]);
+    if (execflags[XF_NEEDRESULT]) reg(REG_RESULT).pocket = A(mkintf(pid));
 }
 
 }  // namespace
@@ -529,4 +499,5 @@ void quadcmd() {
 void quadsh_init() {
     sethandler(CODE_SH, quadcmd, quadcmd);
     sethandler(CODE_CMD, quadcmd, quadcmd);
+    apfns_init();
 }

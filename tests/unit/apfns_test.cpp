@@ -1,0 +1,346 @@
+// Auxiliary processors: the arrays-only form in which values travel to and
+// from them, the functions they announce bound as names, calls of those
+// functions, and a processor that goes away or answers nonsense.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "apltest.h"
+#include "exec/defn.h"
+#include "exec/fixapfns.h"
+#include "memory/pockutil.h"
+#include "runline.h"
+#include "state/guard.h"
+#include "state/symtab.h"
+#include "state/util.h"
+#include "sysfns/apfns.h"
+#include "state/spacefns.h"
+#include "sysfns/qsym.h"
+#include "sysfns/quaddr.h"
+#include "sysfns/quadsh.h"
+#include "wsfixture.h"
+
+namespace {
+
+class ApFixture : public WsFixture {
+protected:
+    void SetUp() override {
+        WsFixture::SetUp();
+        runline_init();
+        defn_init();
+        quadsh_init();
+        quaddr_init();
+        qsym_init();
+        spacefns_init();
+        execdisplay = noshowresult;
+    }
+    void TearDown() override {
+        ap_dropall();
+        runline_reset();
+        WsFixture::TearDown();
+    }
+    static W value(const char16_t* name) {
+        W* n = find_symbol(name, std::char_traits<char16_t>::length(name), ET_WCHAR16, nullptr, nullptr);
+        return n ? symget(n) : 0;
+    }
+    // Run f as after start-up, where an error releases the locals of the
+    // routines it leaves: 0, or the error.
+    template <class F>
+    static uint32_t caught(F f) {
+        aplstarted = true;
+        uint32_t e = guarded(f) ? 0 : guarderror;
+        aplstarted = false;
+        return e;
+    }
+    // Whether the APL expression gives 1.
+    static bool truth(const std::u32string& expr) {
+        std::u32string line = U"ok←" + expr;
+        if (runquiet(line.c_str()) != 0) return false;
+        W v = value(u"ok");
+        return isref(v) && isarray(P(v)) && pocketcount(P(v)) == 1 && pock_realat(P(v), 0, -1) == 1;
+    }
+};
+
+// ---- the arrays-only form -----------------------------------------------------------------------
+
+struct Stream {
+    std::vector<uint8_t> bytes;
+    size_t at = 0;
+};
+bool fromstream(void* buf, UW n, void* data) {
+    auto* s = static_cast<Stream*>(data);
+    if (s->bytes.size() - s->at < n) return false;
+    std::memcpy(buf, s->bytes.data() + s->at, n);
+    s->at += n;
+    return true;
+}
+
+class ArraysOnly : public ApFixture {
+protected:
+    // The value of expr written and read back; true when it matches.
+    static bool roundtrip(const std::u32string& expr) {
+        std::u32string line = U"v←" + expr;
+        EXPECT_EQ(runquiet(line.c_str()), 0u) << "evaluating";
+        Stream s;
+        ProtectedLocal k;
+        protpush(&k, si_ref(value(u"v")));
+        uint8_t* out = nullptr;
+        UW n = 0;
+        EXPECT_EQ(caught([&] { n = ser_writearrays(&k.pocket, &out); }), 0u);
+        s.bytes.assign(out, out + n);
+        slotrelease(&k.pocket);
+        int got = -1;
+        EXPECT_EQ(caught([&] { got = ser_readarrays(fromstream, &s, &k.pocket); }), 0u);
+        EXPECT_EQ(got, 0);
+        EXPECT_EQ(s.at, s.bytes.size()) << "the whole stream is one value";
+        W* w = find_symbol(u"w", 1, ET_WCHAR16, sym_insert, nullptr);   // before k is read: it may move
+        symset(w, k.pocket, NC_VAR);
+        k.pocket = 0;
+        protdrop(&k);
+        return truth(U"(v≡w)∧(⎕DR v)≡⎕DR w");
+    }
+    // The error reading the units gives (0 when it reads).
+    static uint32_t readerror(const std::vector<W>& units) {
+        Stream s;
+        s.bytes.resize(units.size() * 8);
+        std::memcpy(s.bytes.data(), units.data(), s.bytes.size());
+        ProtectedLocal k;
+        protpush(&k);
+        uint32_t e = caught([&] { ser_readarrays(fromstream, &s, &k.pocket); });
+        protdrop(&k);
+        return e;
+    }
+};
+
+TEST_F(ArraysOnly, ValuesComeBackAsTheyWent) {
+    for (const char32_t* e : {U"42", U"⍳10", U"0.5 1.5", U"1 0 1 1 0 0 0 1 1", U"'abc'", U"'⍺⍵'", U"2 3⍴⍳6",
+                              U"1J2 3J¯4", U"⍬", U"''", U"(1 2)(3 'x')", U"⊂⊂'deep'", U"0⍴⊂1 2", U"(2 0⍴0)'a'",
+                              U"2 2⍴(1 2)3 'x' (⊂'y')", U"2*40", U"1 2 3 1E300"})
+        EXPECT_TRUE(roundtrip(e)) << std::string(e, e + std::char_traits<char32_t>::length(e)).size();
+}
+
+TEST_F(ArraysOnly, FunctionsAndNamespacesAreRefused) {
+    ASSERT_EQ(runquiet(U"v←⎕NS''"), 0u);
+    ProtectedLocal k;
+    protpush(&k, si_ref(value(u"v")));
+    uint8_t* out;
+    EXPECT_EQ(caught([&] { ser_writearrays(&k.pocket, &out); }), uint32_t(ERR_DOMAIN));
+    protdrop(&k);
+}
+
+// Records that are not well-formed arrays, each refused before anything is
+// built from them.
+struct BadStream {
+    const char* what;
+    std::vector<W> units;
+    uint32_t error;
+};
+
+class ArraysOnlyBad : public ArraysOnly, public testing::WithParamInterface<BadStream> {};
+
+constexpr W INT8SCALAR = 2 * 256 + 15, INT32VEC = 4 * 256 + 16 + 15, NESTVEC = 6 * 256 + 16 + 7;
+constexpr W NESTSCALAR = 6 * 256 + 7, FLOATSCALAR = 5 * 256 + 15;
+
+TEST_P(ArraysOnlyBad, IsRefused) { EXPECT_EQ(readerror(GetParam().units), GetParam().error); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ArraysOnlyBad,
+    testing::Values(
+        BadStream{"an empty slot as the value", {0}, ERR_DOMAIN},
+        BadStream{"a count too small for the shape", {5, INT32VEC, 4, 1, 2}, ERR_DOMAIN},
+        BadStream{"a count too large for the shape", {6, INT32VEC, 1, 1, 2}, ERR_DOMAIN},
+        BadStream{"a shape whose product overflows", {5, INT32VEC | 0x10, W(1) << 40, W(1) << 40, 0}, ERR_DOMAIN},
+        BadStream{"a pocket kind that is no array", {4, 3, 0, 0}, ERR_DOMAIN},
+        BadStream{"a nested type in a simple kind", {4, 6 * 256 + 15, 0, 0}, ERR_DOMAIN},
+        BadStream{"an element type past the last", {4, 15 * 256 + 15, 0, 0}, ERR_DOMAIN},
+        BadStream{"an infinity", {4, FLOATSCALAR, 0x7FF0000000000000}, ERR_DOMAIN},
+        BadStream{"a NaN", {4, FLOATSCALAR, 0x7FF8000000000000}, ERR_DOMAIN},
+        BadStream{"an empty item slot", {5, NESTVEC, 1, 0}, ERR_DOMAIN},
+        BadStream{"a stream that ends inside the data", {6, INT32VEC, 3, 7}, ERR_DOMAIN},
+        BadStream{"a stream that ends inside the items", {6, NESTVEC, 2, 4, INT8SCALAR, 1}, ERR_DOMAIN},
+        BadStream{"an error record for DOMAIN ERROR", {-11}, ERR_DOMAIN},
+        BadStream{"an error record for LENGTH ERROR", {-5}, ERR_LENGTH},
+        BadStream{"an error record inside an array", {5, NESTVEC, 1, -5}, ERR_DOMAIN}),
+    [](const testing::TestParamInfo<BadStream>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(ArraysOnly, NestingPastTheLimitIsRefused) {
+    std::vector<W> units;
+    for (int i = 0; i < 1200; i++) units.insert(units.end(), {4, NESTSCALAR});
+    units.insert(units.end(), {4, INT8SCALAR, 1});
+    EXPECT_EQ(readerror(units), uint32_t(ERR_DOMAIN));
+}
+
+// ---- binding the announced functions ---------------------------------------------------------
+
+class ApBind : public ApFixture {
+protected:
+    // A processor record without a connection, and functions of the given
+    // syntaxes owned by it, named as given; the error fixapfns gives.
+    static uint32_t bind(const std::vector<std::u16string>& names, const std::vector<uint32_t>& syntax) {
+        ProtectedLocal k[3];
+        protpushn(k, 3);
+        k[2].pocket = A(getarray(ET_NESTED, 1, 1));
+        static_cast<W*>(pdata(P(k[2].pocket)))[0] = si_ref(rootarea[RW_ZILDE]);
+        W* rec = ap_newrecord(ap_newconn(), "/none", &k[2].pocket);
+        reinterpret_cast<ApConn*>(rec[AP_CONN])->count = 0;
+        rec[AP_CONN] = 0;
+        k[1].pocket = A(getarray(ET_NESTED, 1, names.size()));
+        k[0].pocket = A(getarray(ET_NESTED, 1, names.size()));
+        for (size_t i = 0; i < names.size(); i++) {
+            W* f = getspace(6);
+            pcount(f) = 1;
+            kindword(f) = PK_SUBTYPED | syntax[i] << 4 | 1u << 28;
+            f[XF_SYMBOL] = 0;
+            f[XF_OWNER] = si_ref(stateentry(SE_APLIST));
+            f[XF_NUMBER] = W(i);
+            static_cast<W*>(pdata(P(k[1].pocket)))[i] = A(f);
+            W name = A(mkwstr(names[i].c_str()));   // before the vector is read: it may move
+            static_cast<W*>(pdata(P(k[0].pocket)))[i] = name;
+        }
+        uint32_t e = caught([&] { fixapfns(&k[0].pocket, &k[1].pocket); });
+        for (auto& p : k) protdrop(&p);
+        return e;
+    }
+};
+
+TEST_F(ApBind, NamesBecomeFunctionsOfTheCurrentSpace) {
+    ASSERT_EQ(runquiet(U"f←1"), 0u);
+    ASSERT_EQ(bind({u"f", u"g∆_1"}, {0x24, 0x2C}), 0u);
+    EXPECT_TRUE(truth(U"3 3≡⎕NC 2 4⍴'f   g∆_1'"));
+    W f = value(u"f");
+    ASSERT_TRUE(isextfn(f));
+    EXPECT_EQ(P(f)[XF_SYMBOL], A(find_symbol(u"f", 1, ET_WCHAR16, nullptr, nullptr)));
+    // a processor that has gone answers no call
+    EXPECT_EQ(runquiet(U"f 1"), uint32_t(ERR_VALUE));
+}
+
+TEST_F(ApBind, ABadNameStopsTheBindingAfterTheGoodOnes) {
+    EXPECT_EQ(bind({u"good", u"a b", u"later"}, {0x24, 0x24, 0x24}), uint32_t(ERR_DOMAIN));
+    EXPECT_TRUE(truth(U"3 0≡⎕NC 2 5⍴'good later'"));
+    EXPECT_EQ(bind({u""}, {0x24}), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(bind({u"⎕IO"}, {0x24}), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(bind({u"1x"}, {0x24}), uint32_t(ERR_DOMAIN));
+}
+
+// Syntaxes a plain function may have, and those it may not.
+struct SyntaxCase {
+    uint32_t syntax;
+    bool ok;
+};
+class ApSyntax : public ApBind, public testing::WithParamInterface<SyntaxCase> {};
+
+TEST_P(ApSyntax, IsCheckedAtBinding) {
+    EXPECT_EQ(bind({u"f"}, {GetParam().syntax}), GetParam().ok ? 0u : uint32_t(ERR_DOMAIN));
+}
+
+INSTANTIATE_TEST_SUITE_P(Syntax, ApSyntax,
+                         testing::Values(SyntaxCase{0x00, true}, SyntaxCase{0x20, true}, SyntaxCase{0x04, true},
+                                         SyntaxCase{0x24, true}, SyntaxCase{0x2C, true}, SyntaxCase{0x3C, true},
+                                         SyntaxCase{0x64, true}, SyntaxCase{0x01, false}, SyntaxCase{0x02, false},
+                                         SyntaxCase{0x80, false}, SyntaxCase{0x100, false}, SyntaxCase{0x08, false},
+                                         SyntaxCase{0x14, false}, SyntaxCase{0x44, false}),
+                         [](const testing::TestParamInfo<SyntaxCase>& i) {
+                             return "Syntax" + std::to_string(i.param.syntax) + (i.param.ok ? "Plain" : "Refused");
+                         });
+
+// ---- a real processor --------------------------------------------------------------------------
+
+#ifndef _WIN32
+
+class ApPosix : public ApFixture {
+protected:
+    static uint32_t start(const char32_t* mode) {
+        std::u32string line = U"pid←'" + std::u32string(QUOREL_APPROC, QUOREL_APPROC + std::strlen(QUOREL_APPROC)) +
+                              U"' ⎕SH '" + mode + U"'";
+        return runquiet(line.c_str());
+    }
+};
+
+TEST_F(ApPosix, AnnouncedFunctionsAreCalledWithTheirArguments) {
+    ASSERT_EQ(start(U"fns"), 0u);
+    EXPECT_TRUE(truth(U"(0<pid)∧0=⍴⍴pid"));
+    EXPECT_TRUE(truth(U"(⍳5)≡Echo ⍳5"));
+    EXPECT_TRUE(truth(U"(2 3⍴'abcdef')≡Echo 2 3⍴'abcdef'"));
+    EXPECT_TRUE(truth(U"((1 2)'xy')≡1 2 Pair 'xy'"));
+    EXPECT_TRUE(truth(U"42≡Tick"));
+    EXPECT_TRUE(truth(U"43≡1+Tick"));
+    EXPECT_TRUE(truth(U"7≡7 Opt 1"));
+    EXPECT_TRUE(truth(U"0≡Opt 1"));
+    // as the operand of an operator, and bound to another name
+    EXPECT_TRUE(truth(U"(1 2 3)≡Echo¨1 2 3"));
+    EXPECT_TRUE(truth(U"((1 'a')(2 'b'))≡1 2 Pair¨'ab'"));
+    ASSERT_EQ(runquiet(U"E←Echo"), 0u);
+    EXPECT_TRUE(truth(U"'same'≡E 'same'"));
+    // a function without a result gives none
+    EXPECT_EQ(runquiet(U"Sink 1 2 3"), 0u);
+    EXPECT_EQ(runquiet(U"z←Sink 1 2 3"), uint32_t(ERR_VALUE));
+    EXPECT_TRUE(truth(U"'after'≡Echo 'after'")) << "the processor is still in step";
+}
+
+TEST_F(ApPosix, TheValenceIsChecked) {
+    ASSERT_EQ(start(U"fns"), 0u);
+    EXPECT_EQ(runquiet(U"1 Echo 2"), uint32_t(ERR_SYNTAX));
+    EXPECT_EQ(runquiet(U"Pair 2"), uint32_t(ERR_SYNTAX));
+    EXPECT_TRUE(truth(U"3≡Echo 3")) << "a refused call sends nothing";
+}
+
+TEST_F(ApPosix, TwoByteNamesAreBoundAlike) {
+    ASSERT_EQ(start(U"wide"), 0u);
+    EXPECT_TRUE(truth(U"'w'≡Echo 'w'"));
+}
+
+TEST_F(ApPosix, AProcessorAnnouncingNothingBindsNothing) {
+    ASSERT_EQ(start(U"none"), 0u);
+    EXPECT_TRUE(truth(U"0<pid"));
+    EXPECT_TRUE(truth(U"0=⎕NC'Echo'"));
+}
+
+TEST_F(ApPosix, ABadListBindsWhatCameBeforeTheFault) {
+    EXPECT_EQ(start(U"blank"), uint32_t(ERR_DOMAIN));
+    EXPECT_TRUE(truth(U"'ok'≡Echo 'ok'"));
+    EXPECT_EQ(start(U"operand"), uint32_t(ERR_DOMAIN));
+}
+
+// A processor that goes away during a call takes its functions with it:
+// the call ends without a result.
+TEST_F(ApPosix, ALostProcessorTakesItsFunctions) {
+    ASSERT_EQ(start(U"fns"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'r←f' 'Echo' 'r←⎕NC ''Echo'''"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'r←g;Echo' 'Echo←1' 'Quit 0'"), 0u);
+    EXPECT_EQ(runquiet(U"Quit 0"), 0u);
+    EXPECT_TRUE(truth(U"0 0 0≡⎕NC 3 4⍴'EchoPairTick'"));
+    ASSERT_EQ(start(U"fns"), 0u);
+    EXPECT_EQ(runquiet(U"z←Quit 0"), uint32_t(ERR_VALUE));
+    EXPECT_TRUE(truth(U"0=⎕NC'Echo'"));
+}
+
+// A reply that is not a well-formed array is DOMAIN ERROR, and the processor
+// is ended: its next reply could not be found.
+TEST_F(ApPosix, AMalformedReplyEndsTheProcessor) {
+    for (const char32_t* bad : {U"Junk 1", U"Inf", U"Deep"}) {
+        ASSERT_EQ(start(U"fns"), 0u);
+        EXPECT_EQ(runquiet(bad), uint32_t(ERR_DOMAIN));
+        EXPECT_TRUE(truth(U"0=⎕NC'Echo'"));
+    }
+    // an error record is a whole reply: the processor goes on
+    ASSERT_EQ(start(U"fns"), 0u);
+    EXPECT_EQ(runquiet(U"Fail 1"), uint32_t(ERR_DOMAIN));
+    EXPECT_TRUE(truth(U"'on'≡Echo 'on'"));
+}
+
+TEST_F(ApPosix, ClearingEndsTheProcessors) {
+    ASSERT_EQ(start(U"fns"), 0u);
+    W rec = stateentry(SE_APLIST);
+    ASSERT_TRUE(isref(rec));
+    ASSERT_NE(P(rec)[AP_CONN], 0);
+    ap_dropall();
+    EXPECT_EQ(P(rec)[AP_CONN], 0);
+    EXPECT_EQ(runquiet(U"Echo 1"), uint32_t(ERR_VALUE));
+}
+
+#endif
+
+}  // namespace
