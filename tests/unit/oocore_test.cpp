@@ -1024,6 +1024,11 @@ protected:
         mkprop(u"NoGet", nullptr, u"SetX", PA_SIMPLE);
         mkprop(u"Bad", u"GetBad", nullptr, PA_SIMPLE);
         mkprop(u"C", u"GetC", nullptr, W(PA_SIMPLE) | FA_SHARED, SYMK_PUBLIC | SYMK_SHARED);
+        // a shared property over a shared field
+        mkfield(u"Pt", u"ShStore", 1, FA_SHARED, SYMK_SHARED);
+        mkfn(u"Pt", U"'r←GetS' 'r←ShStore'", u"GetS", FA_PUBLIC | FA_SHARED | FA_PROPGET);
+        mkfn(u"Pt", U"'SetS a' 'ShStore←a.NewValue'", u"SetS", FA_PUBLIC | FA_SHARED | FA_PROPSET);
+        mkprop(u"S", u"GetS", u"SetS", W(PA_SIMPLE) | FA_SHARED, SYMK_PUBLIC | SYMK_SHARED);
         // methods that use the properties from inside
         mkfn(u"Pt", U"'r←Twice' 'r←2×X'", u"Twice", FA_PUBLIC | FA_INSTANCE);
         mkfn(u"Pt", U"'Bump' 'X←X+1'", u"Bump", FA_PUBLIC | FA_INSTANCE);
@@ -1059,6 +1064,9 @@ TEST_F(OoProp, AccessorsRunWhereThePropertyStands) {
         {U"r←I.SeePriv", 1010},           // a private accessor serves the class's own code
         {U"r←Pt.C", 42},                  // a shared property through its class
         {U"r←I.C+I.X", 52},
+        {U"r←Pt.S", 1},                   // a shared one assigned through its class or an instance
+        {U"Pt.S←5 ⋄ r←Pt.S+I.S", 10},
+        {U"I.S←6 ⋄ r←Pt.S", 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(&c - cases);
