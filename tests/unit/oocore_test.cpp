@@ -929,10 +929,23 @@ TEST_F(OoInstance, TheFillOfEmptyInstancesIsANewInstanceOfTheirClass) {
     std::vector<W*> parts;
     for (W p = ooinfoitem(f, CI_PARTS); isref(p); p = P(p)[IP_NEXT]) parts.push_back(oons(P(p)[IP_CLASS]));
     EXPECT_EQ(parts, want);
-    // a class whose constructor would have to run is not served yet
-    mkfn(u"Derived", U"'Make' 'DX←0'", u"Make", FA_PUBLIC | FA_CTOR);
+    // the class's niladic constructor makes it, in the new instance
+    mkfn(u"Derived", U"'Make' 'BX←10×BX'", u"Make", FA_PUBLIC | FA_CTOR);
     ooctorlist(space(u"Derived"));
-    EXPECT_EQ(run(U"g←⊃e"), uint32_t(ERR_NONCE));
+    ASSERT_EQ(run(U"g←⊃e ⋄ x←g.BX ⋄ y←I.BX"), 0u);
+    EXPECT_EQ(ival(symget(look(u"x"))), 10);
+    EXPECT_EQ(ival(symget(look(u"y"))), 1);
+    EXPECT_EQ(space(u"g")[NS_FLAGS] & OOF_DTORDONE, 0);
+    EXPECT_EQ(curns(), rootns());
+    EXPECT_EQ(stateentry(SE_CURINST), 0);
+    EXPECT_TRUE(sibase());
+    // one that fails reports its error, and the caller goes on as before
+    mkfn(u"Derived", U"'Make' 'BX←1÷0'", u"Make", FA_PUBLIC | FA_CTOR);
+    ooctorlist(space(u"Derived"));
+    EXPECT_EQ(run(U"h←⊃e"), uint32_t(ERR_DOMAIN));
+    si_cutback(0);
+    EXPECT_EQ(curns(), rootns());
+    EXPECT_EQ(wscheckguarded(), 0);
 }
 
 }  // namespace
