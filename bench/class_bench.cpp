@@ -1,8 +1,8 @@
 // Classes at run time against plain calls in the same run: a member function
 // called on an instance (found through its parts, run under its class's
-// view), ⎕NEW of a class whose niladic constructor runs, and the same
-// function called plainly, each under each over 10^4 items.  Figures are per
-// call.
+// view), a property read through its niladic get function, ⎕NEW of a class
+// whose niladic constructor runs, and the same functions called plainly,
+// each under each over 10^4 items.  Figures are per call.
 #include "runapl.h"
 
 #include "../tests/unit/handclass.h"
@@ -28,7 +28,9 @@ void classes() {
     bool ok = handclass(u"K") == 0 &&
               handmethod(u"K", U"'r←Add x' 'r←x+1'", u"Add", FA_PUBLIC | FA_INSTANCE, true) == 0 &&
               handmethod(u"K", U"'Make' 'n←0'", u"Make", FA_PUBLIC | FA_CTOR, true) == 0 &&
-              runsession(U"⎕FX 'r←Add x' 'r←x+1'") == 0;
+              handmethod(u"K", U"'r←GetX' 'r←1'", u"GetX", FA_PUBLIC | FA_INSTANCE | FA_PROPGET) == 0 &&
+              runsession(U"⎕FX 'r←Add x' 'r←x+1'") == 0 && runsession(U"⎕FX 'r←GetX' 'r←1'") == 0;
+    handprop(u"K", u"X", u"GetX", nullptr, PA_SIMPLE, SYMK_PUBLIC);
     ooctorlist(rootspace(u"K"));
     if (!ok || runsession(U"i←⎕NEW K")) std::abort();
 }
@@ -44,6 +46,18 @@ void BM_ClassNew(benchmark::State& state) {
     runeach(state, U"{⎕NEW K}¨⍳10000", CALLS);
 }
 BENCHMARK(BM_ClassNew)->Unit(benchmark::kMillisecond);
+
+void BM_ClassPropertyGet(benchmark::State& state) {
+    classes();
+    runeach(state, U"{i.X}¨⍳10000", CALLS);
+}
+BENCHMARK(BM_ClassPropertyGet)->Unit(benchmark::kMillisecond);
+
+void BM_PlainNiladicCall(benchmark::State& state) {
+    classes();
+    runeach(state, U"{GetX}¨⍳10000", CALLS);
+}
+BENCHMARK(BM_PlainNiladicCall)->Unit(benchmark::kMillisecond);
 
 void BM_PlainFunctionCall(benchmark::State& state) {
     classes();

@@ -8,6 +8,7 @@
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
 #include "exec/fixfn.h"
+#include "memory/memory.h"
 #include "memory/valframe.h"
 #include "runline.h"
 #include "state/records.h"
@@ -47,4 +48,33 @@ inline uint32_t handmethod(const std::u16string& cls, const char32_t* def, const
     P(symget(node))[FP_ATTR] = A(t);
     if (pub) kindword(node) |= SYMK_PUBLIC;
     return 0;
+}
+
+// Give class cls the property name: a property type of the kind and shared
+// bits kind with the functions get and set of cls as accessors (null: none);
+// the symbol gets the bits symbits.
+inline void handprop(const std::u16string& cls, const std::u16string& name, const char16_t* get, const char16_t* set,
+                     W kind, uint32_t symbits) {
+    nspush();
+    nssetcur(rootspace(cls));
+    W* s = find_symbol(name.data(), name.size(), ET_WCHAR16, sym_insert, nullptr);
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(A(s)));
+    W* t = getspace(PT_SYMBOL + 1);
+    pcount(t) = 1;
+    kindword(t) = PK_RESOURCE | SUB_PROPTYPE << 4;
+    for (int i = 3; i <= PT_SYMBOL; i++) t[i] = 0;
+    W* tree = P(rootspace(cls)[NS_TREE]);
+    auto fn = [&](const char16_t* f) {
+        std::u16string n = f ? f : u"";
+        return f ? si_ref(symget(find_symbol_in(tree, n.data(), n.size(), ET_WCHAR16, 1))) : W(0);
+    };
+    t[PT_GET] = fn(get);
+    t[PT_SET] = fn(set);
+    t[PT_ATTR] = kind;
+    t[PT_SYMBOL] = si_ref(keep.pocket);
+    kindword(P(keep.pocket)) |= symbits;
+    symset(P(keep.pocket), A(t), NC_PROP);
+    protdrop(&keep);
+    nspop();
 }

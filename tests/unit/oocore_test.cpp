@@ -569,7 +569,10 @@ TEST_F(OoLookup, HiddenFromOutsideAreInstanceMembersSeenFromTheClassAndSpecialFu
     // member attribute words by name class
     EXPECT_EQ(oomemberattrs(node(space(u"Base"), u"Half"), 0), FA_PUBLIC | FA_SHARED);
     EXPECT_EQ(oomemberattrs(node(space(u"Base"), u"BX"), 0), FA_PUBLIC | FA_INSTANCE);
-    EXPECT_EQ(oomembervalue(node(space(u"Base"), u"Count")) != 0, true);
+    W count = 0;
+    EXPECT_EQ(oomemberread(node(space(u"Base"), u"Count"), &count), 1);
+    EXPECT_EQ(ival(count), 7);
+    si_drop(&count);
     // the class of the part that holds a member
     W* bx = find_symbol_in(parttree(space(u"Base")), u"BX", 2, ET_WCHAR16, 1);
     EXPECT_EQ(oomemberclass(bx), space(u"Base"));
@@ -926,10 +929,23 @@ TEST_F(OoInstance, TheFillOfEmptyInstancesIsANewInstanceOfTheirClass) {
     std::vector<W*> parts;
     for (W p = ooinfoitem(f, CI_PARTS); isref(p); p = P(p)[IP_NEXT]) parts.push_back(oons(P(p)[IP_CLASS]));
     EXPECT_EQ(parts, want);
-    // a class whose constructor would have to run is not served yet
-    mkfn(u"Derived", U"'Make' 'DX←0'", u"Make", FA_PUBLIC | FA_CTOR);
+    // the class's niladic constructor makes it, in the new instance
+    mkfn(u"Derived", U"'Make' 'BX←10×BX'", u"Make", FA_PUBLIC | FA_CTOR);
     ooctorlist(space(u"Derived"));
-    EXPECT_EQ(run(U"g←⊃e"), uint32_t(ERR_NONCE));
+    ASSERT_EQ(run(U"g←⊃e ⋄ x←g.BX ⋄ y←I.BX"), 0u);
+    EXPECT_EQ(ival(symget(look(u"x"))), 10);
+    EXPECT_EQ(ival(symget(look(u"y"))), 1);
+    EXPECT_EQ(space(u"g")[NS_FLAGS] & OOF_DTORDONE, 0);
+    EXPECT_EQ(curns(), rootns());
+    EXPECT_EQ(stateentry(SE_CURINST), 0);
+    EXPECT_TRUE(sibase());
+    // one that fails reports its error, and the caller goes on as before
+    mkfn(u"Derived", U"'Make' 'BX←1÷0'", u"Make", FA_PUBLIC | FA_CTOR);
+    ooctorlist(space(u"Derived"));
+    EXPECT_EQ(run(U"h←⊃e"), uint32_t(ERR_DOMAIN));
+    si_cutback(0);
+    EXPECT_EQ(curns(), rootns());
+    EXPECT_EQ(wscheckguarded(), 0);
 }
 
 }  // namespace
@@ -938,19 +954,21 @@ namespace {
 
 // The same under relocation stress: every pocket moves at every allocation,
 // from the classes' making on.
-class OoStress : public OoLookup {
+template <class Fixture>
+class Stressed : public Fixture {
 protected:
     uint32_t dflags = 0;
     void SetUp() override {
         dflags = DFLAGS;
         DFLAGS |= DF_STRESS;
-        OoLookup::SetUp();
+        Fixture::SetUp();
     }
     void TearDown() override {
         DFLAGS = dflags;
-        OoLookup::TearDown();
+        Fixture::TearDown();
     }
 };
+using OoStress = Stressed<OoLookup>;
 
 TEST_F(OoStress, NamesResolveWhilePocketsMove) { resolvetable(); }
 
@@ -987,6 +1005,129 @@ TEST_F(OoLookup, ANiladicMethodRunsThroughADot) {
         EXPECT_EQ(stateentry(SE_CURINST), 0);
     }
     EXPECT_EQ(run(U"r←Derived.Seven"), uint32_t(ERR_VALUE));   // an instance method in the class
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+}  // namespace
+namespace {
+
+// Properties: class Pt keeps its value in the private field Store; X has a
+// niladic get and a set, Y accessors that take the arguments namespace, and
+// the others are refused for their kind, their access or a missing accessor.
+class OoProp : public OoNew {
+protected:
+    void SetUp() override {
+        OoNew::SetUp();
+        mkclass(u"Pt");
+        mkfield(u"Pt", u"Store", 0, FA_INSTANCE, 0);
+        constexpr W get = FA_PUBLIC | FA_INSTANCE | FA_PROPGET, set = FA_PUBLIC | FA_INSTANCE | FA_PROPSET;
+        mkfn(u"Pt", U"'r←GetX' 'r←Store'", u"GetX", get);
+        mkfn(u"Pt", U"'SetX a' 'Store←a.NewValue'", u"SetX", set);
+        mkfn(u"Pt", U"'r←GetY a' 'r←a.Name'", u"GetY", get);
+        mkfn(u"Pt", U"'r←SetY a' 'Store←2×a.NewValue' 'r←99'", u"SetY", set);
+        mkfn(u"Pt", U"'r←GetPriv' 'r←Store+1000'", u"GetPriv", FA_INSTANCE | FA_PROPGET);
+        mkfn(u"Pt", U"'r←GetBad' 'r←1÷0'", u"GetBad", get);
+        mkfn(u"Pt", U"'r←GetC' 'r←42'", u"GetC", FA_PUBLIC | FA_SHARED | FA_PROPGET);
+        mkprop(u"X", u"GetX", u"SetX", PA_SIMPLE);
+        mkprop(u"Y", u"GetY", u"SetY", PA_SIMPLE);
+        mkprop(u"K", u"GetX", u"SetX", PA_KEYED);
+        mkprop(u"N", u"GetX", u"SetX", PA_NUMBERED);
+        mkprop(u"Priv", u"GetPriv", nullptr, PA_SIMPLE);
+        mkprop(u"NoSet", u"GetX", nullptr, PA_SIMPLE);
+        mkprop(u"NoGet", nullptr, u"SetX", PA_SIMPLE);
+        mkprop(u"Bad", u"GetBad", nullptr, PA_SIMPLE);
+        mkprop(u"C", u"GetC", nullptr, W(PA_SIMPLE) | FA_SHARED, SYMK_PUBLIC | SYMK_SHARED);
+        // a shared property over a shared field
+        mkfield(u"Pt", u"ShStore", 1, FA_SHARED, SYMK_SHARED);
+        mkfn(u"Pt", U"'r←GetS' 'r←ShStore'", u"GetS", FA_PUBLIC | FA_SHARED | FA_PROPGET);
+        mkfn(u"Pt", U"'SetS a' 'ShStore←a.NewValue'", u"SetS", FA_PUBLIC | FA_SHARED | FA_PROPSET);
+        mkprop(u"S", u"GetS", u"SetS", W(PA_SIMPLE) | FA_SHARED, SYMK_PUBLIC | SYMK_SHARED);
+        // methods that use the properties from inside
+        mkfn(u"Pt", U"'r←Twice' 'r←2×X'", u"Twice", FA_PUBLIC | FA_INSTANCE);
+        mkfn(u"Pt", U"'Bump' 'X←X+1'", u"Bump", FA_PUBLIC | FA_INSTANCE);
+        mkfn(u"Pt", U"'r←SeePriv' 'r←Priv'", u"SeePriv", FA_PUBLIC | FA_INSTANCE);
+        for (const char16_t* f : {u"Twice", u"Bump", u"SeePriv"}) kindword(node(space(u"Pt"), f)) |= SYMK_PUBLIC;
+        ASSERT_EQ(run(U"I←⎕NEW Pt"), 0u);
+    }
+    static void mkprop(const char16_t* name, const char16_t* get, const char16_t* set, W kind,
+                       uint32_t symbits = SYMK_PUBLIC) {
+        handprop(u"Pt", name, get, set, kind, symbits);
+    }
+    static int64_t val(const char16_t* name) { return ival(symget(look(name))); }
+};
+
+// Reading and assigning run the accessors wherever the name stands, from
+// outside and from the class's own code.
+TEST_F(OoProp, AccessorsRunWhereThePropertyStands) {
+    struct Case {
+        const char32_t* line;
+        int64_t r;
+    } cases[] = {
+        {U"r←I.X", 0},
+        {U"I.X←5 ⋄ r←I.X", 5},
+        {U"r←I.X+1", 6},
+        {U"r←1+I.X×2", 11},
+        {U"r←(I.X←3)+1", 4},              // the assigned value goes on past the set function
+        {U"r←I.X", 3},
+        {U"r←{I.X+⍵}10", 13},
+        {U"r←(,'Y')≡I.Y", 1},            // the get function is told the name
+        {U"I.Y←4 ⋄ r←I.X", 8},            // the set function sees NewValue; its own value is dropped
+        {U"r←I.Twice", 16},               // read inside the class's own code
+        {U"I.Bump ⋄ I.Bump ⋄ r←I.X", 10},
+        {U"r←I.SeePriv", 1010},           // a private accessor serves the class's own code
+        {U"r←Pt.C", 42},                  // a shared property through its class
+        {U"r←I.C+I.X", 52},
+        {U"r←Pt.S", 1},                   // a shared one assigned through its class or an instance
+        {U"Pt.S←5 ⋄ r←Pt.S+I.S", 10},
+        {U"I.S←6 ⋄ r←Pt.S", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        ASSERT_EQ(run(c.line), 0u);
+        EXPECT_EQ(val(u"r"), c.r);
+        EXPECT_EQ(curns(), rootns());
+        EXPECT_EQ(stateentry(SE_CURINST), 0);
+        EXPECT_TRUE(sibase());
+    }
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(OoProp, RefusedReadsAndAssignments) {
+    struct Case {
+        const char32_t* line;
+        uint32_t error;
+        int msgno;
+    } cases[] = {
+        {U"r←I.K", ERR_NONCE, 0},          // KEYED needs an index
+        {U"r←I.N", ERR_NONCE, 0},          // NUMBERED element references are not served
+        {U"I.K←1", ERR_NONCE, 0},
+        {U"r←I.Priv", ERR_VALUE, 131},     // Access error: Cannot access a private property accessor
+        {U"I.NoSet←1", ERR_SYNTAX, 0},
+        {U"r←I.NoGet", ERR_SYNTAX, 0},
+        {U"r←Pt.X", ERR_VALUE, 0},         // an instance property in the class
+        {U"r←1+I.Bad", ERR_DOMAIN, 0},     // an error in the get function
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        EXPECT_EQ(run(c.line), c.error);
+        if (c.msgno) {
+            EXPECT_EQ(lasterr.msgno, c.msgno);
+        }
+        si_cutback(0);
+        nssetcur(rootns());
+        EXPECT_TRUE(sibase());
+    }
+    // the value kept through every refusal
+    ASSERT_EQ(run(U"r←I.X"), 0u);
+    EXPECT_EQ(val(u"r"), 0);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+using OoPropStress = Stressed<OoProp>;
+
+TEST_F(OoPropStress, AccessorsRunWhilePocketsMove) {
+    ASSERT_EQ(run(U"I.Y←4 ⋄ r←(I.X←I.X+1)+I.Twice+((,'Y')≡I.Y)"), 0u);
+    EXPECT_EQ(val(u"r"), 9 + 16 + 1);   // read right to left: Twice sees X before it is raised
     EXPECT_EQ(wscheckguarded(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "classes/oo_core.h"
+#include "classes/oo_props.h"
 #include "exec/apply.h"
 #include "exec/bind.h"
 #include "exec/defn.h"
@@ -60,10 +61,9 @@ W* lookupone(W* tree, const Name& n, int first) {
     return nullptr;
 }
 
-// A method found in owner: its function bound to the namespace it runs in
-// (the class for a shared one, else the current instance) under the owner's view.
-W methodcall(W* node, W* owner) {
-    W fn = symget(node);
+}  // namespace
+
+W oomethod(W fn, W* owner) {
     W attrs = fnattrs(fn);
     if (attrs & (FA_CTOR | FA_DTOR)) APLERR(ERR_SYNTAX);
     W* ns = (attrs & FA_SHARED) ? owner : curns();
@@ -73,20 +73,22 @@ W methodcall(W* node, W* owner) {
     keep[0].pocket = si_ref(fn);
     keep[1].pocket = si_ref(isref(ns[NS_SELF]) ? ns[NS_SELF] : A(ns));
     keep[2].pocket = si_ref(A(owner));
-    W* bound = mkderived(CODE_NSFN);
-    kindword(bound) |= DR_CLOSED;
-    bound[DR_LEFT] = keep[0].pocket;
-    bound[DR_RIGHT] = keep[1].pocket;
-    keep[0].pocket = A(bound);
-    keep[1].pocket = 0;
-    W* r = mkderived(CODE_VIEWCALL);
-    kindword(r) |= DR_CLOSED;
-    r[DR_LEFT] = keep[0].pocket;
-    r[DR_RIGHT] = keep[2].pocket;
-    keep[0].pocket = keep[2].pocket = 0;
+    keep[0].pocket = oorecord(CODE_NSFN, &keep[0].pocket, &keep[1].pocket);
+    W r = oorecord(CODE_VIEWCALL, &keep[0].pocket, &keep[2].pocket);
     for (ProtectedLocal& k : keep) protdrop(&k);
+    return r;
+}
+
+W oorecord(W code, W* left, W* right) {
+    W* r = mkderived(code);
+    kindword(r) |= DR_CLOSED;
+    r[DR_LEFT] = *left;
+    r[DR_RIGHT] = *right;
+    *left = *right = 0;
     return A(r);
 }
+
+namespace {
 
 // What a member symbol found in owner yields (see oolookup).
 int memberuse(W* node, W* owner, int assigning, W* out) {
@@ -99,15 +101,21 @@ int memberuse(W* node, W* owner, int assigning, W* out) {
     case NC_FN:
     case NC_OP:
     case NC_METHOD:
-        *out = methodcall(node, owner);
+        *out = oomethod(v, owner);
         return 2;
     case NC_PROP:
-        if (assigning && !isresource(v, SUB_PROPTYPE)) {
+        if (isresource(v, SUB_PROPTYPE) || isresource(v, SUB_EVENT)) {
+            if (isresource(v, SUB_PROPTYPE) && !isref(P(v)[assigning ? PT_SET : PT_GET])) APLERR(ERR_SYNTAX);
+            // private accessors are refused before anything runs
+            if (!(oomemberattrs(node, assigning) & FA_PUBLIC))
+                aplerror(ERR_VALUE, MSG_ACCESS, 0, __FILE_NAME__, __LINE__, u"Cannot access a private property accessor");
+        }
+        if (assigning) {
             *out = si_ref(A(node));
             return 1;
         }
-        *out = oomembervalue(node);
-        return 1;
+        if (isresource(v, SUB_PROPTYPE)) return oopropread(node, owner, out);
+        return oomemberread(node, out);
     default:
         return -1;
     }
@@ -168,25 +176,22 @@ W* oomemberclass(W* member) {
     return nullptr;
 }
 
-W oomembervalue(W* node) {
+int oomemberread(W* node, W* out) {
     W v = symget(node);
+    if (isresource(v, SUB_PROPTYPE)) return oopropread(node, nullptr, out);
+    if (isresource(v, SUB_EVENT)) APLERR(ERR_NONCE);   // events are not served by this build
     if (isresource(v, SUB_FIELD)) {
         W slot = v;
-        W x = oofieldget(&slot);
-        if (!isref(x)) APLERR(ERR_VALUE);
-        return si_ref(x);
+        v = oofieldget(&slot);
+        if (!isref(v)) APLERR(ERR_VALUE);
     }
-    if (isresource(v, SUB_PROPTYPE) || isresource(v, SUB_EVENT)) {
-        // private accessors are refused before anything runs
-        if (!(oomemberattrs(node, 0) & FA_PUBLIC))
-            aplerror(ERR_VALUE, MSG_ACCESS, 0, __FILE_NAME__, __LINE__, u"Cannot access a private property accessor");
-        APLERR(ERR_NONCE);   // properties and events are served by their own run-time part, not built yet
-    }
-    return si_ref(v);
+    *out = si_ref(v);
+    return 1;
 }
 
 void oomemberassign() {
     W* node = P(reg(REG_LEFT).pocket);
+    if (isresource(symget(node), SUB_PROPTYPE)) oopropassign();
     if (!isresource(symget(node), SUB_FIELD)) APLERR(ERR_NONCE);
     ProtectedLocal keep;
     protpush(&keep, reg(REG_LEFT).pocket);
@@ -265,11 +270,19 @@ bool oocallsback(W* f) {
 }
 
 bool oonilmethod(W v) {
+    if (isrecord(v) && P(v)[DR_OP] == CODE_PROPCALL) return true;
     return isrecord(v) && P(v)[DR_OP] == CODE_VIEWCALL && isrecord(P(v)[DR_LEFT]) &&
            isniladicfn(P(P(v)[DR_LEFT])[DR_LEFT]);
 }
 
 void oonilcall() {
+    if (P(itemreg())[DR_OP] == CODE_PROPCALL) {
+        // a get function that takes the arguments namespace; a niladic one runs as a niladic method
+        if (!isniladicfn(P(P(P(itemreg())[DR_LEFT])[DR_LEFT])[DR_LEFT])) oopropcall(&itemreg());
+        W view = si_ref(P(itemreg())[DR_LEFT]);
+        si_drop(&itemreg());
+        itemreg() = view;
+    }
     ProtectedLocal rec;
     protpush(&rec, itemreg());
     itemreg() = 0;

@@ -27,9 +27,19 @@ extern bool oobaseflag;
 // own symbol); 2 with a function in *out, bound to its class view.
 int oolookup(W* node, int assigning, W* out);
 
-// The value of a property-class symbol found directly in the current table
-// (a field's value; other member kinds are not served yet): a new reference.
-W oomembervalue(W* node);
+// A property-class symbol found directly in the current table, read: 1 with
+// a field's value (a new reference) in *out, or 2 with a property's call
+// record, which the executor calls where the name stands.
+int oomemberread(W* node, W* out);
+
+// Method function fn of class owner bound to the namespace it runs in (the
+// class for a shared one, else the current instance: VALUE ERROR when the
+// current namespace is none) under owner's view: a record of code 183, count 1.
+// SYNTAX ERROR for a constructor or a destructor.
+W oomethod(W fn, W* owner);
+// A closed derived record of code whose left and right slots take the
+// pockets of the relocated slots left and right, which end empty; count 1.
+W oorecord(W code, W* left, W* right);
 
 // A function found in the current table of a class or an instance may be
 // called there: a constructor or destructor never by name (SYNTAX ERROR), an
@@ -58,10 +68,12 @@ W* oomemberclass(W* member);
 // Row 183 of the operator table: run the function under the record's view.
 void opviewcall(int resume, W code);
 
-// A method record of row 183 whose function is niladic: its name alone calls it.
+// A method record of row 183 whose function is niladic, or a property call
+// record: its name alone calls it.
 bool oonilmethod(W v);
-// Call the niladic method in the item register at once, under its namespace
-// and class view, where its name was read; its value comes back there.
+// Call the niladic method or the property's get function in the item
+// register at once, under its namespace and class view, where its name was
+// read; its value comes back there.
 [[noreturn]] void oonilcall();
 // Row 180 of the operator table: the niladic method has returned.
 void oonilresume(int resume, W code);

@@ -3,6 +3,7 @@
 
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
+#include "exec/runnow.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/wsinit.h"
@@ -26,7 +27,7 @@ void classplaceholder(W* slot) {
 
 // The real value of the placeholder in slot: a namespace classified as a
 // variable gives the shared empty namespace, a class a new instance made as
-// ⎕NEW makes one without an argument.
+// ⎕NEW makes one without an argument, its niladic constructor run at once.
 static void materialise(W* slot) {
     W held = P(*slot)[3];
     if (isref(held) && nsflag100(held)) {
@@ -35,19 +36,31 @@ static void materialise(W* slot) {
         return;
     }
     W* cls = isref(held) ? oons(held) : nullptr;
+    if (!cls || !ooisclass(cls)) aplerror(ERR_NONCE, 0, 0, "placeholder", __LINE__);
     bool defined;
     W* owner;
-    if (!cls || !ooisclass(cls)) aplerror(ERR_NONCE, 0, 0, "placeholder", __LINE__);
-    // a constructor runs through the executor's continuation, not built yet
-    if (ooctorfind(cls, 0, &defined, &owner)) aplerror(ERR_NONCE, 0, 0, "placeholder", __LINE__);
-    ProtectedLocal inst;
-    protpush(&inst, si_ref(held));
-    ooinstnew(&inst.pocket);
-    W* ns = P(inst.pocket);
+    ProtectedLocal keep[3];   // the instance, its constructor, the constructor's class
+    protpushn(keep, 3);
+    keep[1].pocket = si_ref(ooctorfind(cls, 0, &defined, &owner));
+    keep[2].pocket = si_ref(A(owner));
+    keep[0].pocket = si_ref(held);
+    ooinstnew(&keep[0].pocket);
+    if (isref(keep[1].pocket)) {
+        // no destructor runs for it until it is made
+        P(keep[0].pocket)[NS_FLAGS] |= OOF_DTORDONE;
+        nspush();
+        nssetcur(P(keep[0].pocket));
+        ooinstset(P(keep[2].pocket));
+        uint32_t e = runnow(u"constructor", nullptr, nullptr, &keep[1].pocket, nullptr);
+        nspop();
+        if (e) aplerror(e, 0, 0, "placeholder", __LINE__);
+        P(keep[0].pocket)[NS_FLAGS] &= ~OOF_DTORDONE;
+    }
+    W* ns = P(keep[0].pocket);
     W ref = si_ref(isref(ns[NS_SELF]) ? ns[NS_SELF] : A(ns));
     _relpref(slot);
     *slot = ref;
-    protdrop(&inst);
+    for (ProtectedLocal& k : keep) protdrop(&k);
 }
 
 static W materialiseitem(W* slot, W, W flags, W) {

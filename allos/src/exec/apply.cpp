@@ -374,7 +374,7 @@ static bool tracedvalue() {
     return execflags[XF_TRACE] && f && pclass(f) == FC_FUNCTION && fsubkind(f) == FN_RUNNING;
 }
 
-static void assignedvalue() {
+void assignedvalue() {
     if (stmtstart(readpos()) && execflags[XF_NEEDRESULT] != 1 && !tracedvalue()) return;
     W v = reg(REG_RIGHT).pocket;
     pcount(P(v))++;

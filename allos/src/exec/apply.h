@@ -43,6 +43,8 @@ void applyfn(int argflag);
 [[noreturn]] void needleft();       // SYNTAX ERROR: the function requires a left argument
 [[noreturn]] void noleft();         // SYNTAX ERROR: the function does not take a left argument
 void assignfn();                    // dyadic ←: a name target
+// An assignment's value in the result register, when something takes it.
+void assignedvalue();
 [[noreturn]] void bracketaxis();    // monadic [: f[k] as a function with an axis
 
 // DOMAIN ERROR when the slot holds a namespace and the function register's

@@ -191,10 +191,7 @@ int namevalue(W* node, W at, bool path, W* out) {
         int r = int(atname(at, [&] { return W(oolookup(node, 0, out)); }));
         if (r > 0) return r;
     }
-    if (cls == NC_PROP) {
-        *out = atname(at, [&] { return oomembervalue(node); });
-        return 1;
-    }
+    if (cls == NC_PROP) return int(atname(at, [&] { return W(oomemberread(node, out)); }));
     if (!isref(v)) {
         if (cls == NC_UNDEF && path && pathsearch(node, out)) return 2;
         undefined(node, at);

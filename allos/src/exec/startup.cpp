@@ -28,6 +28,7 @@
 #include "structural/match.h"
 #include "platform/psignal.h"
 #include "session/console.h"
+#include "session/quadat.h"
 #include "session/scriptfile.h"
 #include "session/session.h"
 #include "state/aplerror.h"
@@ -179,6 +180,7 @@ int aplstart() {
     signal_init();
     quaddr_init();
     qsym_init();
+    quadat_init();
     qmarks_init();
     profile_init();
     quadshad_init();

@@ -7,6 +7,7 @@
 
 #include "classes/oo_ctors.h"
 #include "classes/oo_lookup.h"
+#include "classes/oo_props.h"
 #include "exec/apldefn.h"
 #include "exec/apply.h"
 #include "exec/bind.h"
@@ -234,6 +235,7 @@ constexpr OpRow oprow(int c) {
     case MK_CTOR: return ooctorresume;
     case MK_DTORRUN: return oodtorresume;
     case MK_NILMETHOD: return oonilresume;
+    case MK_PROPCALL: return oopropresume;
     case 210: return ontrain;
     case 251: case CODE_VARIANT: return onvariant;
     case 287: case 288: case 289: case 290: case 291: return opsearchdescriptor;

@@ -48,6 +48,12 @@ size_t penv_username(char* buf, size_t cap);
 
 // The local time now: year, month (1-12), day, hour, minute, second, millisecond.
 void penv_localtime(int32_t t[7]);
+// The local time of secs seconds from the system's time origin, in the
+// same layout (milliseconds 0); false when it cannot be had.
+bool penv_localtimeat(int64_t secs, int32_t t[7]);
+// The seconds from the system's time origin of local time t (its first six
+// items); -1 when it cannot be had.
+int64_t penv_mktime(const int32_t t[7]);
 
 // The program's arguments after its name as 16-bit text, n of them, kept for
 // the life of the process: argc and argv as main received them, or on Windows

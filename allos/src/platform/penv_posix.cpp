@@ -1,5 +1,6 @@
 // Process environment on POSIX systems.
 #include "platform/penv.h"
+#include "platform/ptmconv.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -59,6 +60,19 @@ void penv_localtime(int32_t t[7]) {
     t[4] = lt.tm_min;
     t[5] = lt.tm_sec;
     t[6] = int32_t(now.tv_nsec / 1000000);
+}
+
+bool penv_localtimeat(int64_t secs, int32_t t[7]) {
+    time_t s = time_t(secs);
+    std::tm lt{};
+    if (!localtime_r(&s, &lt)) return false;
+    tmtoitems(lt, t);
+    return true;
+}
+
+int64_t penv_mktime(const int32_t t[7]) {
+    std::tm lt = itemstotm(t);
+    return int64_t(mktime(&lt));
 }
 
 // Copy a then b into buf; the length, or 0 when it does not fit.

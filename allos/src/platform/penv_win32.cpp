@@ -1,5 +1,6 @@
 // Process environment on Windows.
 #include "platform/penv.h"
+#include "platform/ptmconv.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <io.h>
 #include <fcntl.h>
 
@@ -89,6 +91,19 @@ void penv_localtime(int32_t t[7]) {
     t[4] = s.wMinute;
     t[5] = s.wSecond;
     t[6] = s.wMilliseconds;
+}
+
+bool penv_localtimeat(int64_t secs, int32_t t[7]) {
+    __time64_t s = secs;
+    std::tm lt{};
+    if (_localtime64_s(&lt, &s) != 0) return false;
+    tmtoitems(lt, t);
+    return true;
+}
+
+int64_t penv_mktime(const int32_t t[7]) {
+    std::tm lt = itemstotm(t);
+    return int64_t(_mktime64(&lt));
 }
 
 const char16_t** penv_args(int, char**, int* n) {

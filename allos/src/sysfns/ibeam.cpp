@@ -20,6 +20,7 @@
 #include "search/hashedarray.h"
 #include "search/itix.h"
 #include "search/ixcells.h"
+#include "session/quadat.h"
 #include "state/aplerror.h"
 #include "state/dmx.h"
 #include "exec/runnow.h"
@@ -172,7 +173,7 @@ constexpr IBeamEntry mainbeams[] = {
     {600, M, notbuilt}, {666, E, notbuilt}, {667, M, notbuilt}, {685, E, withdrawn}, {700, E, plain<ibeam700>},
     {701, E, withdrawn}, {702, ER, ibeam702}, {703, E, ibeam703}, {739, M, notbuilt}, {800, E, ibeam800}, {819, E, notbuilt},
     {900, E, notbuilt}, {911, E, notbuilt}, {950, E, notbuilt}, {1060, E, withdrawn}, {1100, E, withdrawn},
-    {1111, M, plain<ibeam1111>}, {1112, M, plain<ibeam1112>}, {1113, E, withdrawn}, {1159, D, notbuilt},
+    {1111, M, plain<ibeam1111>}, {1112, M, plain<ibeam1112>}, {1113, E, withdrawn}, {1159, D, plain<ibeam1159>},
     {1234, M, notbuilt},
     {1300, M, notbuilt}, {1400, M, singlerefns}, {1500, ER, hashedarray}, {1739, M, notbuilt},
     {2000, E, plain<ibeamstats>}, {2002, M, plain<ibeamcollect>}, {2005, E, notbuilt}, {2007, M, ibeam2007}, {2008, M, notbuilt},

@@ -342,6 +342,9 @@ void tracehead(W* f, bool value) {
 
 }  // namespace
 
+int fnlock(W* fn) { return lockof(fn); }
+
+
 TsmCounts cleartsm() {
     tsm = TsmCounts{};
     heapwalk(clearmarks);

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "memory/pocket.h"
+
 // What cleartsm removed: trace, stop and monitor bits, monitor tables.
 struct TsmCounts {
     int32_t trace, stop, monitor, tables;
@@ -11,5 +13,9 @@ struct TsmCounts {
 // Clear every stop, trace and monitor mark of the workspace in one walk of
 // its heap, and release every monitor table.
 TsmCounts cleartsm();
+
+// The lock code of a traditional function: bit 0 its source may not be
+// shown, bit 1 it may not be suspended.
+int fnlock(W* fn);
 
 void qmarks_init();
