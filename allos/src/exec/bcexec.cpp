@@ -231,6 +231,18 @@ W fetch(uint32_t w) {
 
 void load(uint32_t w) {
     uint32_t r = bc_reg(w);
+    // The common case first: a slot into an argument or the result register.
+    if (bc_kind(w) == BCK_SLOT && r >= BCR_LARG && r <= BCR_RSLT) {
+        W& at = slots(sitop())[bc_index(w)];
+        W v = at;
+        if (!v && r != BCR_RSLT) fail(ERR_VALUE, __LINE__);
+        if (bc_copy(w)) si_ref(v);
+        else at = 0;
+        RegisterSlot& s = regslot(r);
+        slotrelease(&s.pocket);
+        s = RegisterSlot{v, 0, 0};
+        return;
+    }
     if (r == BCR_NONE) {
         if (bc_kind(w) == BCK_REG && bc_index(w) >= BCR_LARG && bc_index(w) <= BCR_SCRATCH)
             slotrelease(&regslot(bc_index(w)).pocket);
@@ -391,27 +403,38 @@ W eval(W ip, uint32_t w) {
     return ip + 2;
 }
 
+// The instructions that allocate nothing go on with the code where it is
+// (continue); the others may move it, and it is found again (break).
 [[noreturn]] void run(W ip) {
+    const uint32_t* cb = codebase();
     for (;;) {
-        uint32_t w = codebase()[ip];
+        uint32_t w = cb[ip];
         uint32_t v = bc_value(w);
         switch (bc_op(w)) {
-        case BCO_LOAD: load(w); ip++; break;
-        case BCO_STORE: store(w); ip++; break;
+        case BCO_LOAD: load(w); ip++; continue;
+        case BCO_STORE: store(w); ip++; continue;
         case BCO_EVAL: ip = eval(ip, w); break;
-        case BCO_TOKOFF: ip++; break;
+        case BCO_TOKOFF: ip++; continue;
         case BCO_JUMP:
-            if (W(v) <= ip) safepointat(W(v));
+            if (W(v) > ip) {
+                ip = v;
+                continue;
+            }
+            safepointat(W(v));
             ip = v;
             break;
         case BCO_JUMPFALSE:
         case BCO_JUMPTRUE:
-            if (ctrl_cond() == (bc_op(w) == BCO_JUMPTRUE)) {
-                if (W(v) <= ip) safepointat(W(v));
-                ip = v;
-            } else {
+            if (ctrl_cond() != (bc_op(w) == BCO_JUMPTRUE)) {
                 ip++;
+                continue;
             }
+            if (W(v) > ip) {
+                ip = v;
+                continue;
+            }
+            safepointat(W(v));
+            ip = v;
             break;
         case BCO_TAILRECURSE: {
             // The slots after the saved system variables are emptied.
@@ -458,22 +481,29 @@ W eval(W ip, uint32_t w) {
             u[0] = 0;
             u[1] = count;
             ip++;
-            break;
+            continue;
         }
         case BCO_FORCOND: {
+            // A loop entered by a jump into its body ends at its test.
             W* u = extra(sitop()) + BX_USLOTS + bc_index(w);
             slotrelease(&reg(REG_RESULT).pocket);
-            reg(REG_RESULT).pocket = si_ref(rootarea[u[0] == u[1] ? RW_ZERO : RW_ONE]);
+            reg(REG_RESULT).pocket = si_ref(rootarea[u[0] >= u[1] ? RW_ZERO : RW_ONE]);
             u[0]++;
             ip++;
-            break;
+            continue;
         }
         case BCO_FORVELT: {
-            W k = extra(sitop())[BX_USLOTS + bc_index(w)] - 1;
+            W* u = extra(sitop()) + BX_USLOTS + bc_index(w);
+            W k = u[0] - 1;
             W r = reg(REG_RIGHT).pocket;
             slotrelease(&reg(REG_RESULT).pocket);
-            if (isref(r) && isarray(P(r))) acc_item(&reg(REG_RESULT).pocket, P(r), UW(k));
-            else reg(REG_RESULT).pocket = si_ref(r);
+            if (isref(r) && isarray(P(r))) {
+                // Stored code is checked, not trusted: the item must be there.
+                if (k < 0 || k >= u[1] || UW(k) >= pocketcount(P(r))) fail(ERR_INDEX, __LINE__);
+                acc_item(&reg(REG_RESULT).pocket, P(r), UW(k));
+            } else {
+                reg(REG_RESULT).pocket = si_ref(r);
+            }
             slotrelease(&reg(REG_RIGHT).pocket);
             ip++;
             break;
@@ -509,6 +539,7 @@ W eval(W ip, uint32_t w) {
             setpos(ip);
             ip = ret(w >> 5 & 1);
         }
+        cb = codebase();
     }
 }
 
