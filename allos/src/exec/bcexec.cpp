@@ -18,6 +18,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/valframe.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
 #include "state/stack.h"
@@ -362,9 +363,12 @@ W ret(bool shy) {
     W* f = sitop();
     W* fn = P(f[BC_FN]);
     bool dfn = isdfnrec(fn);
+    bool apldefn = dfn && (fn[DF_FLAGS] & DFF_APLDEFN);
     uint32_t syntax = dfn ? 0 : fnhdrflags(fn);
     bool inl = extra(f)[BX_MARKER] & BM_INLINE;
     bcpop();
+    // An APL-coded definition ran above the marker of its hidden region.
+    if (apldefn && sitop() && hastag(sitop(), TAG_REGIONMARK)) si_pop();
     if (shy && execflags[XF_NEEDRESULT] != 1) slotrelease(&reg(REG_RESULT).pocket);
     if (inl) {
         W ip = posword() + 1;
