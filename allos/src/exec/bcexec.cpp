@@ -504,6 +504,14 @@ W eval(W ip, uint32_t w) {
             if (isref(r) && isarray(P(r))) {
                 // Stored code is checked, not trusted: the item must be there.
                 if (k < 0 || k >= u[1] || UW(k) >= pocketcount(P(r))) fail(ERR_INDEX, __LINE__);
+                // Moved into a slot whose scalar nothing else holds: written into it.
+                uint32_t to = cb[ip + 1];
+                if (bc_op(to) == BCO_STORE && bc_reg(to) == BCR_RSLT && !bc_copy(to) && bc_kind(to) == BCK_SLOT &&
+                    itemintoscalar(slots(sitop())[bc_index(to)], P(r), k)) {
+                    slotrelease(&reg(REG_RIGHT).pocket);
+                    ip += 2;
+                    continue;
+                }
                 acc_item(&reg(REG_RESULT).pocket, P(r), UW(k));
             } else {
                 reg(REG_RESULT).pocket = si_ref(r);
