@@ -21,6 +21,24 @@ gt
 1 1 1 1 1 1
       u≡(skip 5)(lp 10)(lines¨3 4 5 0 99 ¯1 ⍬)(ret 1)lab(gt¨3 4 5)
 1
+      ⍝ the labels' numbers are constants that the code adds to the function's names; uncompiling takes them away
+      ∨/'rawlst['⍷4(400⌶)'lp'
+1
+      ⎕CR 'lp'
+r←lp x  
+r←0     
+L:r←r+1 
+→(r<x)/L
+      3(400⌶)'skip' 'lp'
+0 0
+      1(400⌶)2 4⍴'skiplp  '
+0 0
+      (skip 5),lp 10
+1 5 10
+      ⍴2(400⌶)'lp'
+0 4
+      lp 10
+10
       ⍝ a label cannot be assigned, a branch needs its argument
       ⎕FX 'r←setl x' 'L:r←x' 'L←2'
 setl
@@ -86,3 +104,39 @@ badc
 LENGTH ERROR: Boolean singleton value required
 |      badc 1 0
 |      ∧
+      ⍝ reductions, scans and each of a primitive function are constants of the code
+      ⎕FX 'r←ops x' 'r←(+/x)(×\x)(-⌿x)(⌈⍀x)(2+/x)(-¨x)(,/x)(⍴¨x)'
+ops
+      ⎕FX 'r←opm x' 'r←(+/x)(+⌿x)(×\x)(∧⍀x)(⊃¨↓x)'
+opm
+      o←(ops 1 2 3 4)(ops 2 2⍴⍳4)(opm 2 3⍴1 0 1 1 1 0)
+      o
+ 10  1 2 6 24  ¯2  1 2 3 4  3 5 7  ¯1 ¯2 ¯3 ¯4   1 2 3 4               3 7  
+|                                                                            
+|      1  2  ¯2 ¯2  1 2  3  ¯1 ¯2   1 2  3 4           2 2  2 1 1  1 0 0  1 0
+|      3 12         3 4  7  ¯3 ¯4                                  1 1 0  1 0
+|       1  1 1  
+|       0       
+      ⍴¨2(400⌶)¨'ops' 'opm'
+ 0 4  0 4 
+      o≡(ops 1 2 3 4)(ops 2 2⍴⍳4)(opm 2 3⍴1 0 1 1 1 0)
+1
+      dv←{÷/⍵}
+      ⍴2(400⌶)'dv'
+0 4
+      1(400⌶)'dv'
+1
+      dv 1 2 4
+2
+      dv 1 0
+DOMAIN ERROR: Divide by zero
+|      dv 1 0
+|      ∧
+      ⎕FX 'r←eachop x' 'r←+/¨x'
+eachop
+      2(400⌶)'eachop'
+16 1 0  Unsupported operator 
+      3(400⌶)'ops'
+0
+      ops 1 2 3 4
+10  1 2 6 24  ¯2  1 2 3 4  3 5 7  ¯1 ¯2 ¯3 ¯4   1 2 3 4            

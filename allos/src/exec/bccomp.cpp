@@ -19,6 +19,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "operators/op.h"
 #include "state/callfn.h"
 #include "state/localise.h"
 #include "state/stack.h"
@@ -56,7 +57,8 @@ enum NodeKind : uint8_t {
     NK_SYSASSIGN,  // system variable a := b
 };
 // Functions of an application.
-enum FnKind : uint8_t { FK_CODE, FK_SELF, FK_GLOBAL };
+// FK_CONST: a derived function the code names as a constant of its own.
+enum FnKind : uint8_t { FK_CODE, FK_SELF, FK_GLOBAL, FK_CONST };
 
 struct Node {
     NodeKind kind;
@@ -132,8 +134,12 @@ struct Comp {
     int nlinejumps;
     Jumps branches;
     int32_t labelline[MAXSYMS];
-    // integers the code names beyond the symbol vector (labels' lines)
-    int32_t consts[MAXCONSTS];
+    // constants the code names beyond the symbol vector: integers (labels'
+    // lines), and derived functions of a primitive operator (op) and a
+    // primitive function (value)
+    struct {
+        int32_t value, op;
+    } consts[MAXCONSTS];
     int nconsts;
 };
 
@@ -237,19 +243,25 @@ int node(Comp& c, NodeKind k, int32_t a = 0, int32_t b = 0, W pos = 0) {
     return c.nnodes++;
 }
 
-// An integer that the code names as a constant of its own: an entry added
-// to the symbol vector when the code is stored.
-int intconst(Comp& c, int32_t v, W pos) {
+// A constant of the code's own (an integer, or with op a derived function):
+// the index of its entry, added to the symbol vector when the code is
+// stored; -1 when there is no room.
+int32_t constidx(Comp& c, int32_t v, int32_t op, W pos) {
     int j = 0;
-    while (j < c.nconsts && c.consts[j] != v) j++;
+    while (j < c.nconsts && (c.consts[j].value != v || c.consts[j].op != op)) j++;
     if (j == c.nconsts) {
         if (j == MAXCONSTS || c.nsyms + j >= SYMVECMAX) {
             reason(c, ERR_LIMIT, pos, true, u"Too many constants");
             return -1;
         }
-        c.consts[c.nconsts++] = v;
+        c.consts[c.nconsts].value = v;
+        c.consts[c.nconsts++].op = op;
     }
-    return node(c, NK_INT, int32_t(c.nsyms + j), 0, pos);
+    return int32_t(c.nsyms + j);
+}
+int intconst(Comp& c, int32_t v, W pos) {
+    int32_t k = constidx(c, v, 0, pos);
+    return k < 0 ? -1 : node(c, NK_INT, k, 0, pos);
 }
 
 // The system functions compiled code may call.
@@ -448,8 +460,9 @@ struct Parse {
             *fk = FK_CODE, *fv = CODE_EXECUTE;
             return true;
         }
+        if (derived(fk, fv)) return !c.stop;
         if (primitive(t.code)) {
-            // A slash after a function is an operator.
+            // A slash after any other function is an operator.
             if (t.code >= 64 && t.code <= 67 && i + 1 < c.ntoks) {
                 int l = c.toks[i + 1].t.code;
                 if (primitive(l) || l == TK_SPECIAL || l == TK_SYSFN) {
@@ -478,6 +491,29 @@ struct Parse {
             }
         }
         return false;
+    }
+
+    // A primitive function at token k standing alone as an operator's
+    // operand (no operator or product left of it).
+    bool operandat(int k) {
+        if (k >= c.ntoks) return false;
+        int f = c.toks[k].t.code;
+        if (!primitive(f) || (f >= 64 && f <= 67)) return false;
+        if (k + 1 >= c.ntoks) return true;
+        int l = c.toks[k + 1].t.code;
+        return !isoperator(l) && l != TK_DOT && l != 56;
+    }
+
+    // A reduction, scan or each of a primitive function at the current token
+    // (the operator, its operand next): one constant derived function, both
+    // tokens read.
+    bool derived(FnKind* fk, int32_t* fv) {
+        int op = tok().code;
+        if (!((op >= 64 && op <= 67) || op == 71) || !operandat(i + 1)) return false;
+        *fk = FK_CONST;
+        *fv = constidx(c, c.toks[i + 1].t.code, op, tok().start);
+        i++;
+        return true;
     }
 
     bool isoperator(int code) {
@@ -539,7 +575,7 @@ struct Parse {
                 right = node(c, NK_ASSIGN, c.slotof[k], right, pos);
                 continue;
             }
-            if (isoperator(t.code)) {
+            if (isoperator(t.code) && !operandat(i + 1)) {
                 nonce(u"Unsupported operator", true);
                 return -1;
             }
@@ -574,7 +610,10 @@ struct Parse {
                 return -1;
             }
             i++;
-            if (i < c.ntoks && (isoperator(tok().code) || (tok().code >= 64 && tok().code <= 67))) {
+            // An operator left of the function takes it as operand, unless
+            // it is a monadic one with an operand of its own.
+            int l = i < c.ntoks ? tok().code : -1;
+            if ((isoperator(l) || (l >= 64 && l <= 67)) && !((l <= 67 || l == 71) && operandat(i + 1))) {
                 nonce(u"Unsupported operator", true);
                 return -1;
             }
@@ -713,6 +752,7 @@ void gen(Comp& c, int n, bool want) {
         uint32_t code = 0;
         if (fk == FK_CODE) code = uint32_t(f);
         else if (fk == FK_SELF) emit(c, ld(BCR_PFUN, true, BCK_OPERAND, 0));
+        else if (fk == FK_CONST) emit(c, ld(BCR_PFUN, true, BCK_RAWLST, uint32_t(f)));
         else emit(c, ld(BCR_PFUN, true, BCK_SYMFN, uint32_t(f)));
         emit(c, bc_number(BCO_EVAL, code, want ? 1 : 0));
         emit(c, bc_number(BCO_TOKOFF, uint32_t(pos)));
@@ -966,7 +1006,7 @@ int constline(Comp& c, int e, int32_t* line) {
     const Node& x = c.nodes[e];
     if (x.kind == NK_ZILDE) return 2;
     if (x.kind == NK_INT) {
-        *line = c.consts[x.a - c.nsyms];
+        *line = c.consts[x.a - c.nsyms].value;
         return 1;
     }
     if (x.kind != NK_CONST) return 0;
@@ -1287,7 +1327,16 @@ void extendnames(Comp& c, ProtectedLocal* fnkeep) {
     ProtectedLocal v;
     protpush(&v, A(symvec_new(all, all)));
     for (int j = 0; j < c.nconsts; j++) {
-        W x = A(mkint(c.consts[j]));
+        W x;
+        if (c.consts[j].op) {
+            // As a derived function held in a variable is: closed.
+            W* r = mkderived(c.consts[j].op);
+            r[DR_LEFT] = c.consts[j].value;
+            kindword(r) |= DR_CLOSED;
+            x = A(r);
+        } else {
+            x = A(mkint(c.consts[j].value));
+        }
         P(v.pocket)[3 + n + UW(j)] = x;
     }
     const W* old = P(names());
