@@ -140,3 +140,22 @@ eachop
 0
       ops 1 2 3 4
 10  1 2 6 24  ¯2  1 2 3 4  3 5 7  ¯1 ¯2 ¯3 ¯4   1 2 3 4            
+      ⍝ a default left argument: taken when the call gives none
+      da←{⍺←10 ⋄ ⍺+⍵}
+      dg←{⍺←⍵×2 ⋄ ⍵<0:⍺ ⋄ ⍺-⍵}
+      dh←{x←1 ⋄ ⍺←x ⋄ ⍺,⍵}
+      z←(da 1)(2 da 1)(dg 5)(1 dg 5)(dg ¯1)(3 dg ¯1)(dh 5)(0 dh 5)
+      z
+11 3 5 ¯4 ¯2 3  1 5  0 5 
+      ⍴¨2(400⌶)¨'da' 'dg' 'dh'
+ 0 4  0 4  0 4 
+      z≡(da 1)(2 da 1)(dg 5)(1 dg 5)(dg ¯1)(3 dg ¯1)(dh 5)(0 dh 5)
+1
+      dk←{⍺←1}
+      ⍴2(400⌶)'dk'
+0 4
+      dk 5
+      r←dk 5
+VALUE ERROR: No result was provided when the context expected one
+|      r←dk 5
+|        ∧

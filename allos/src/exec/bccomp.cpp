@@ -843,9 +843,20 @@ void compiledfn(Comp& c, int helper) {
     dfnlocals(c, open, close);
     c.alphaslot = newslot(c);
     c.omegaslot = newslot(c);
+    // A default left argument (⍺←) needs to know whether the call gave one.
+    bool defalpha = false;
+    for (W p = m; !defalpha && p != close; p = linkat(c, p)) defalpha = idat(c, p) == SID_DEFALPHA;
+    int givenslot = defalpha ? newslot(c) : -1;
     // The arguments wait in their slots.
-    emit(c, st(BCR_LARG, false, BCK_SLOT, uint32_t(c.alphaslot)));
-    emit(c, st(BCR_RARG, false, BCK_SLOT, uint32_t(c.omegaslot)));
+    if (defalpha) {
+        emit(c, st(BCR_RARG, false, BCK_SLOT, uint32_t(c.omegaslot)));
+        emit(c, bc_number(BCO_DEFINED, 0));
+        emit(c, st(BCR_RARG, false, BCK_SLOT, uint32_t(givenslot)));
+        emit(c, st(BCR_LARG, false, BCK_SLOT, uint32_t(c.alphaslot)));
+    } else {
+        emit(c, st(BCR_LARG, false, BCK_SLOT, uint32_t(c.alphaslot)));
+        emit(c, st(BCR_RARG, false, BCK_SLOT, uint32_t(c.omegaslot)));
+    }
     W start = open;
     W guardjump = -1;
     for (W end = m; !c.stop;) {
@@ -853,8 +864,31 @@ void compiledfn(Comp& c, int helper) {
         int from = idat(c, start);
         W lo = after(start), hi = lastbefore(c, end);
         if (id == SID_ERRGUARD || from == SID_ERRGUARD) return reason(c, ERR_NONCE, end, true, u"Dfn error guard");
-        if (id == SID_DEFALPHA || from == SID_DEFALPHA)
-            return reason(c, ERR_NONCE, end, true, u"Unsupported default left argument");
+        if (id == SID_DEFALPHA) {
+            // Nothing may stand before ⍺← in its statement.
+            if (hi >= lo) return reason(c, ERR_SYNTAX, end, true, u"Invalid alpha assignment");
+            start = end;
+            end = linkat(c, end);
+            continue;
+        }
+        if (from == SID_DEFALPHA) {
+            // ⍺ takes the value when the call gave none.
+            int e = hi >= lo ? statement(c, helper, lo, hi) : -1;
+            if (c.stop) return;
+            if (e < 0) return reason(c, ERR_SYNTAX, start, true, u"Assignment requires a right argument");
+            emit(c, ld(BCR_RARG, true, BCK_SLOT, uint32_t(givenslot)));
+            W given = emit(c, bc_number(BCO_JUMPTRUE, 0));
+            gen(c, e, true);
+            emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(c.alphaslot)));
+            patch(c, given, c.ncode);
+            if (id >= SID_DFNEND && id <= SID_DFNENDOP2) {
+                emit(c, bc_number(BCO_RET, 0, 1));
+                break;
+            }
+            start = end;
+            end = linkat(c, end);
+            continue;
+        }
         bool guardexpr = from == SID_GUARD;
         bool last = id >= SID_DFNEND && id <= SID_DFNENDOP2;
         int e = hi >= lo ? statement(c, helper, lo, hi) : -1;
