@@ -159,3 +159,8 @@ eachop
 VALUE ERROR: No result was provided when the context expected one
 |      r←dk 5
 |        ∧
+      dt←{⍺←1 ⋄ ⍺←2 ⋄ ⍺}
+      ⍴2(400⌶)'dt'
+0 4
+      (dt 0),5 dt 0
+1 5

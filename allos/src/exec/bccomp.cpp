@@ -880,6 +880,11 @@ void compiledfn(Comp& c, int helper) {
             W given = emit(c, bc_number(BCO_JUMPTRUE, 0));
             gen(c, e, true);
             emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(c.alphaslot)));
+            // Now it is given: a later ⍺← does nothing.
+            emit(c, ld(BCR_LARG, true, BCK_SLOT, uint32_t(c.alphaslot)));
+            emit(c, bc_number(BCO_DEFINED, 0));
+            emit(c, st(BCR_RARG, false, BCK_SLOT, uint32_t(givenslot)));
+            emit(c, ld(BCR_NONE, false, BCK_REG, BCR_LARG));
             patch(c, given, c.ncode);
             if (id >= SID_DFNEND && id <= SID_DFNENDOP2) {
                 emit(c, bc_number(BCO_RET, 0, 1));
