@@ -232,12 +232,14 @@ W fetch(uint32_t w) {
 
 void load(uint32_t w) {
     uint32_t r = bc_reg(w);
-    // The common case first: a slot into an argument or the result register.
-    if (bc_kind(w) == BCK_SLOT && r >= BCR_LARG && r <= BCR_RSLT) {
-        W& at = slots(sitop())[bc_index(w)];
+    // The common cases first: a slot or a constant into an argument or the
+    // result register.
+    uint32_t k = bc_kind(w);
+    if ((k == BCK_SLOT || k == BCK_LST) && r >= BCR_LARG && r <= BCR_RSLT) {
+        W& at = k == BCK_SLOT ? slots(sitop())[bc_index(w)] : P(P(symvecreg())[3 + bc_index(w)])[SYM_VALUE];
         W v = at;
         if (!v && r != BCR_RSLT) fail(ERR_VALUE, __LINE__);
-        if (bc_copy(w)) si_ref(v);
+        if (bc_copy(w) || k == BCK_LST) si_ref(v);
         else at = 0;
         RegisterSlot& s = regslot(r);
         slotrelease(&s.pocket);
