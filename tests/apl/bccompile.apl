@@ -202,6 +202,15 @@ DOMAIN ERROR: Divide by zero
 loop
       ⎕TSYNC (fib&12),(loop&1000)
 144 500500
+      ⍝ primitives defined in APL run compiled and return to the primitive's caller
+      ⍴⍸1
+1
+      (⍸1)≡,⊂⍬
+1
+      (3 0⍴0)⍳2 0⍴0
+1 1
+      3↓⍣¯1⊢1 2
+0 0 0 1 2
       ⍝ uncompiling everything
       3(400⌶)''
 0

@@ -19,6 +19,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "operators/op.h"
 #include "state/callfn.h"
 #include "state/localise.h"
 #include "state/stack.h"
@@ -28,17 +29,22 @@
 
 namespace {
 
-constexpr int MAXTOKS = 1024, MAXNODES = 2048, MAXREASONS = 64, MAXSYMS = 4096, MAXOPEN = 64;
+constexpr int MAXTOKS = 1024, MAXNODES = 2048, MAXREASONS = 64, MAXSYMS = 4096, MAXOPEN = 64, MAXCONSTS = 256,
+              MAXJUMPS = 256, MAXLIST = 32;
+
+// Primitives a :Case and a :CaseList apply: ≡, ∊ and ⊂.
+constexpr int32_t CODE_MATCH = 30, CODE_MEMBER = 44, CODE_ENCLOSE = 50;
 
 // Name classes as the compiler freezes them (bits 0-3), and what it knows.
 enum : uint8_t { CL_NONE = 0, CL_VALUE = 1, CL_FN = 2, CL_NILADIC = 3, CL_OP1 = 4, CL_OP2 = 5 };
-constexpr uint8_t CL_NONLOCAL = 0x40, CL_LOCAL = 0x80;
+constexpr uint8_t CL_CAPTURED = 0x20, CL_NONLOCAL = 0x40, CL_LOCAL = 0x80;
 
 // Expression nodes.
 enum NodeKind : uint8_t {
     NK_CONST,      // symbol entry a (a pooled constant's holder)
     NK_SPREAD,     // the same, a numeric vector whose elements spread in a strand
     NK_ZILDE,
+    NK_INT,        // an integer the compiler added, symbol entry a
     NK_LOCAL,      // slot a
     NK_GLOBAL,     // non-local value, symbol entry a
     NK_NILADIC,    // niladic function, symbol entry a
@@ -51,7 +57,8 @@ enum NodeKind : uint8_t {
     NK_SYSASSIGN,  // system variable a := b
 };
 // Functions of an application.
-enum FnKind : uint8_t { FK_CODE, FK_SELF, FK_GLOBAL };
+// FK_CONST: a derived function the code names as a constant of its own.
+enum FnKind : uint8_t { FK_CODE, FK_SELF, FK_GLOBAL, FK_CONST };
 
 struct Node {
     NodeKind kind;
@@ -70,14 +77,27 @@ struct Tok {
     Token t;
 };
 
+// Jumps waiting for the word they go to.
+struct Jumps {
+    W at[MAXLIST];
+    int n;
+};
+
 // Open control structures of a traditional function.
 struct Open {
     int kw;
-    W top;            // the loop's first word
-    W pending;        // a conditional jump to patch, -1 none
-    W ends[32];       // jumps to the end
-    int nends;
-    int uslot, arrslot;
+    W top;            // where the loop goes on (its test), -1 not known yet
+    Jumps falses;     // conditions that failed: to the next clause
+    Jumps trues;      // :OrIf conditions that held: to the clause's body
+    Jumps ends;       // to the end (:Leave too)
+    Jumps conts;      // :Continue before the loop's test is known
+    int uslot, slot;  // :For's loop slots and array, :Select's value
+};
+
+// A jump to a line of the function (0 or past the last: the exit).
+struct LineJump {
+    W at;
+    int32_t line;
 };
 
 struct Comp {
@@ -108,9 +128,19 @@ struct Comp {
     // control structures
     Open open[MAXOPEN];
     int nopen;
+    // lines: where each starts, the jumps to them, the computed branches
     W linestart[MAXLINES + 1];
-    W pendingbranch[256];
-    int npending;
+    LineJump linejumps[MAXJUMPS];
+    int nlinejumps;
+    Jumps branches;
+    int32_t labelline[MAXSYMS];
+    // constants the code names beyond the symbol vector: integers (labels'
+    // lines), and derived functions of a primitive operator (op) and a
+    // primitive function (value)
+    struct {
+        int32_t value, op;
+    } consts[MAXCONSTS];
+    int nconsts;
 };
 
 // ---- reasons --------------------------------------------------------------------------------
@@ -152,6 +182,14 @@ W emit(Comp& c, uint32_t w) {
 }
 void patch(Comp& c, W at, W target) {
     if (at >= 0 && at < c.ncode) c.code[at] = (c.code[at] & 0xFF) | uint32_t(target) << 8;
+}
+void addjump(Comp& c, Jumps& l, W at) {
+    if (l.n == MAXLIST) return reason(c, ERR_LIMIT, 0, true, u"Function too big");
+    l.at[l.n++] = at;
+}
+void patchall(Comp& c, Jumps& l, W target) {
+    for (int k = 0; k < l.n; k++) patch(c, l.at[k], target);
+    l.n = 0;
 }
 
 int tempslot(Comp& c) {
@@ -203,6 +241,27 @@ int node(Comp& c, NodeKind k, int32_t a = 0, int32_t b = 0, W pos = 0) {
     Node& n = c.nodes[c.nnodes];
     n = Node{k, FK_CODE, a, b, 0, pos};
     return c.nnodes++;
+}
+
+// A constant of the code's own (an integer, or with op a derived function):
+// the index of its entry, added to the symbol vector when the code is
+// stored; -1 when there is no room.
+int32_t constidx(Comp& c, int32_t v, int32_t op, W pos) {
+    int j = 0;
+    while (j < c.nconsts && (c.consts[j].value != v || c.consts[j].op != op)) j++;
+    if (j == c.nconsts) {
+        if (j == MAXCONSTS || c.nsyms + j >= SYMVECMAX) {
+            reason(c, ERR_LIMIT, pos, true, u"Too many constants");
+            return -1;
+        }
+        c.consts[c.nconsts].value = v;
+        c.consts[c.nconsts++].op = op;
+    }
+    return int32_t(c.nsyms + j);
+}
+int intconst(Comp& c, int32_t v, W pos) {
+    int32_t k = constidx(c, v, 0, pos);
+    return k < 0 ? -1 : node(c, NK_INT, k, 0, pos);
 }
 
 // The system functions compiled code may call.
@@ -280,6 +339,7 @@ struct Parse {
             reason(c, ERR_LIMIT, pos, true, u"Too many constants");
             return -1;
         }
+        if (c.cls[k] & CL_CAPTURED) return intconst(c, c.labelline[k], pos);
         if (c.cls[k] & CL_LOCAL) {
             if (c.slotof[k] < 0) {
                 // In a dfn: assigned later than it is read.
@@ -400,11 +460,12 @@ struct Parse {
             *fk = FK_CODE, *fv = CODE_EXECUTE;
             return true;
         }
+        if (derived(fk, fv)) return !c.stop;
         if (primitive(t.code)) {
-            // A slash after a function is an operator.
+            // A slash after any other function is an operator.
             if (t.code >= 64 && t.code <= 67 && i + 1 < c.ntoks) {
                 int l = c.toks[i + 1].t.code;
-                if (primitive(l) || l == TK_SPECIAL || l == TK_SYSFN || l == TK_RPAR) {
+                if (primitive(l) || l == TK_SPECIAL || l == TK_SYSFN) {
                     nonce(u"Unsupported operator", true);
                     return false;
                 }
@@ -430,6 +491,29 @@ struct Parse {
             }
         }
         return false;
+    }
+
+    // A primitive function at token k standing alone as an operator's
+    // operand (no operator or product left of it).
+    bool operandat(int k) {
+        if (k >= c.ntoks) return false;
+        int f = c.toks[k].t.code;
+        if (!primitive(f) || (f >= 64 && f <= 67)) return false;
+        if (k + 1 >= c.ntoks) return true;
+        int l = c.toks[k + 1].t.code;
+        return !isoperator(l) && l != TK_DOT && l != 56;
+    }
+
+    // A reduction, scan or each of a primitive function at the current token
+    // (the operator, its operand next): one constant derived function, both
+    // tokens read.
+    bool derived(FnKind* fk, int32_t* fv) {
+        int op = tok().code;
+        if (!((op >= 64 && op <= 67) || op == 71) || !operandat(i + 1)) return false;
+        *fk = FK_CONST;
+        *fv = constidx(c, c.toks[i + 1].t.code, op, tok().start);
+        i++;
+        return true;
     }
 
     bool isoperator(int code) {
@@ -475,6 +559,11 @@ struct Parse {
                     return -1;
                 }
                 uint32_t k = n.a;
+                if (c.cls[k] & CL_CAPTURED) {
+                    reason(c, c.dfn ? ERR_NONCE : ERR_SYNTAX, n.start, true,
+                           u"Attempt to change nameclass on assignment");
+                    return -1;
+                }
                 if (!(c.cls[k] & CL_LOCAL)) {
                     uint8_t cl = classify(c, k, helper) & 15;
                     reason(c, ERR_NONCE, n.start, false,
@@ -486,7 +575,7 @@ struct Parse {
                 right = node(c, NK_ASSIGN, c.slotof[k], right, pos);
                 continue;
             }
-            if (isoperator(t.code)) {
+            if (isoperator(t.code) && !operandat(i + 1)) {
                 nonce(u"Unsupported operator", true);
                 return -1;
             }
@@ -521,7 +610,10 @@ struct Parse {
                 return -1;
             }
             i++;
-            if (i < c.ntoks && (isoperator(tok().code) || (tok().code >= 64 && tok().code <= 67))) {
+            // An operator left of the function takes it as operand, unless
+            // it is a monadic one with an operand of its own.
+            int l = i < c.ntoks ? tok().code : -1;
+            if ((isoperator(l) || (l >= 64 && l <= 67)) && !((l <= 67 || l == 71) && operandat(i + 1))) {
                 nonce(u"Unsupported operator", true);
                 return -1;
             }
@@ -553,6 +645,7 @@ bool leaf(Comp& c, int n, uint32_t* kind, uint32_t* idx) {
     switch (x.kind) {
     case NK_CONST: case NK_SPREAD: *kind = BCK_LST, *idx = uint32_t(x.a); return true;
     case NK_ZILDE: *kind = BCK_NAMEDCONST, *idx = 2; return true;
+    case NK_INT: *kind = BCK_RAWLST, *idx = uint32_t(x.a); return true;
     case NK_LOCAL: *kind = BCK_SLOT, *idx = uint32_t(x.a); return true;
     case NK_GLOBAL: *kind = BCK_SYMVAL, *idx = uint32_t(x.a); return true;
     case NK_NS: *kind = x.a ? BCK_PARENT : BCK_ROOT, *idx = 0; return true;
@@ -659,6 +752,7 @@ void gen(Comp& c, int n, bool want) {
         uint32_t code = 0;
         if (fk == FK_CODE) code = uint32_t(f);
         else if (fk == FK_SELF) emit(c, ld(BCR_PFUN, true, BCK_OPERAND, 0));
+        else if (fk == FK_CONST) emit(c, ld(BCR_PFUN, true, BCK_RAWLST, uint32_t(f)));
         else emit(c, ld(BCR_PFUN, true, BCK_SYMFN, uint32_t(f)));
         emit(c, bc_number(BCO_EVAL, code, want ? 1 : 0));
         emit(c, bc_number(BCO_TOKOFF, uint32_t(pos)));
@@ -679,11 +773,16 @@ bool tailcall(Comp& c, int n, W entry) {
 }
 
 // One statement's expression, from byte lo to byte hi: its tree, or -1.
-int statement(Comp& c, int helper, W lo, W hi, int stopcode = -1) {
+// With branch, a → that begins it sets *branch, the tree being its argument.
+int statement(Comp& c, int helper, W lo, W hi, bool* branch = nullptr) {
     c.nnodes = c.nitems = 0;
     if (!readtokens(c, lo, hi) || c.ntoks == 0) return -1;
     Parse p{c, helper, 0};
-    int e = p.expr(stopcode);
+    int e = p.expr(branch ? TK_BRANCH : -1);
+    if (branch && !c.stop && p.i == c.ntoks - 1 && c.toks[p.i].t.code == TK_BRANCH) {
+        *branch = true;
+        return e;
+    }
     if (!c.stop && p.i < c.ntoks) {
         const Token& t = c.toks[p.i].t;
         if (t.code == TK_LPAR) reason(c, ERR_SYNTAX, t.start, true, u"Mismatched brackets or parentheses");
@@ -744,9 +843,20 @@ void compiledfn(Comp& c, int helper) {
     dfnlocals(c, open, close);
     c.alphaslot = newslot(c);
     c.omegaslot = newslot(c);
+    // A default left argument (⍺←) needs to know whether the call gave one.
+    bool defalpha = false;
+    for (W p = m; !defalpha && p != close; p = linkat(c, p)) defalpha = idat(c, p) == SID_DEFALPHA;
+    int givenslot = defalpha ? newslot(c) : -1;
     // The arguments wait in their slots.
-    emit(c, st(BCR_LARG, false, BCK_SLOT, uint32_t(c.alphaslot)));
-    emit(c, st(BCR_RARG, false, BCK_SLOT, uint32_t(c.omegaslot)));
+    if (defalpha) {
+        emit(c, st(BCR_RARG, false, BCK_SLOT, uint32_t(c.omegaslot)));
+        emit(c, bc_number(BCO_DEFINED, 0));
+        emit(c, st(BCR_RARG, false, BCK_SLOT, uint32_t(givenslot)));
+        emit(c, st(BCR_LARG, false, BCK_SLOT, uint32_t(c.alphaslot)));
+    } else {
+        emit(c, st(BCR_LARG, false, BCK_SLOT, uint32_t(c.alphaslot)));
+        emit(c, st(BCR_RARG, false, BCK_SLOT, uint32_t(c.omegaslot)));
+    }
     W start = open;
     W guardjump = -1;
     for (W end = m; !c.stop;) {
@@ -754,8 +864,36 @@ void compiledfn(Comp& c, int helper) {
         int from = idat(c, start);
         W lo = after(start), hi = lastbefore(c, end);
         if (id == SID_ERRGUARD || from == SID_ERRGUARD) return reason(c, ERR_NONCE, end, true, u"Dfn error guard");
-        if (id == SID_DEFALPHA || from == SID_DEFALPHA)
-            return reason(c, ERR_NONCE, end, true, u"Unsupported default left argument");
+        if (id == SID_DEFALPHA) {
+            // Nothing may stand before ⍺← in its statement.
+            if (hi >= lo) return reason(c, ERR_SYNTAX, end, true, u"Invalid alpha assignment");
+            start = end;
+            end = linkat(c, end);
+            continue;
+        }
+        if (from == SID_DEFALPHA) {
+            // ⍺ takes the value when the call gave none.
+            int e = hi >= lo ? statement(c, helper, lo, hi) : -1;
+            if (c.stop) return;
+            if (e < 0) return reason(c, ERR_SYNTAX, start, true, u"Assignment requires a right argument");
+            emit(c, ld(BCR_RARG, true, BCK_SLOT, uint32_t(givenslot)));
+            W given = emit(c, bc_number(BCO_JUMPTRUE, 0));
+            gen(c, e, true);
+            emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(c.alphaslot)));
+            // Now it is given: a later ⍺← does nothing.
+            emit(c, ld(BCR_LARG, true, BCK_SLOT, uint32_t(c.alphaslot)));
+            emit(c, bc_number(BCO_DEFINED, 0));
+            emit(c, st(BCR_RARG, false, BCK_SLOT, uint32_t(givenslot)));
+            emit(c, ld(BCR_NONE, false, BCK_REG, BCR_LARG));
+            patch(c, given, c.ncode);
+            if (id >= SID_DFNEND && id <= SID_DFNENDOP2) {
+                emit(c, bc_number(BCO_RET, 0, 1));
+                break;
+            }
+            start = end;
+            end = linkat(c, end);
+            continue;
+        }
         bool guardexpr = from == SID_GUARD;
         bool last = id >= SID_DFNEND && id <= SID_DFNENDOP2;
         int e = hi >= lo ? statement(c, helper, lo, hi) : -1;
@@ -817,12 +955,19 @@ void tradheader(Comp& c) {
         W* e = lentry(t, i);
         W st = e[LE_STATE];
         if (st == BK_SYSVAR || !isref(e[LE_NODE])) continue;
-        if (st == BK_LABEL) return reason(c, ERR_NONCE, 0, true, u"Unsupported label");
         // The node's index in the symbol vector.
         W k = -1;
         for (W j = 0; j < W(symveccount(sv)) && j < MAXSYMS; j++)
             if (sv[3 + j] == e[LE_NODE]) k = j;
         if (k < 0) continue;
+        if (st == BK_LABEL) {
+            // A label reads as its line's number, a constant of the code.
+            W* code = P(c.fn[FP_CODE]);
+            for (uint32_t ln = 1; ln < codelines(code); ln++)
+                if (linelabelcode(code, ln) && labelindex(linelabelcode(code, ln)) == k) c.labelline[k] = int32_t(ln);
+            c.cls[k] = CL_LOCAL | CL_VALUE | CL_CAPTURED;
+            continue;
+        }
         c.cls[k] = CL_LOCAL | CL_VALUE;
         if (c.slotof[k] < 0) c.slotof[k] = newslot(c);
         if (st == BK_LEFT) c.leftslot = c.slotof[k];
@@ -844,71 +989,204 @@ void genreturn(Comp& c) {
     emit(c, bc_number(BCO_RET, 0, (fnhdrflags(c.fn) & HF_SHY) ? 1 : 0));
 }
 
-Open* innermost(Comp& c, int kw1, int kw2 = -1) {
+// The innermost open structure when it is one of the kinds given.
+Open* innermost(Comp& c, int kw1, int kw2 = -1, int kw3 = -1) {
+    if (!c.nopen) return nullptr;
+    Open* o = &c.open[c.nopen - 1];
+    return o->kw == kw1 || o->kw == kw2 || o->kw == kw3 ? o : nullptr;
+}
+
+// The innermost loop, for :Leave and :Continue.
+Open* innermostloop(Comp& c) {
     for (int k = c.nopen - 1; k >= 0; k--)
-        if (c.open[k].kw == kw1 || c.open[k].kw == kw2) return k == c.nopen - 1 ? &c.open[k] : nullptr;
+        if (c.open[k].kw == CK_WHILE || c.open[k].kw == CK_REPEAT || c.open[k].kw == CK_FOR) return &c.open[k];
     return nullptr;
 }
 
-// A condition (an expression from lo to hi) tested with a jump when false.
-W condjump(Comp& c, int helper, W lo, W hi, W pos) {
+Open* openstruct(Comp& c, int kw, W pos) {
+    if (c.nopen == MAXOPEN) {
+        reason(c, ERR_LIMIT, pos, true, u"Function too big");
+        return nullptr;
+    }
+    Open& o = c.open[c.nopen++];
+    o = Open{};
+    o.kw = kw;
+    o.top = o.uslot = o.slot = -1;
+    return &o;
+}
+
+// A statement after a chain of :OrIf conditions: the ones that held come here.
+void bodystart(Comp& c) {
+    if (c.nopen) patchall(c, c.open[c.nopen - 1].trues, c.ncode);
+}
+
+// The tree of a condition's expression (lo to hi, without the marker that
+// ends a condition), or -1 after recording why there is none.
+int condexpr(Comp& c, int helper, W lo, W hi, W pos) {
+    if (hi > lo && c.b[hi] == TK_STRUCT && c.b[hi - 1] == SID_CONDEND) hi -= 5;
     int e = hi >= lo ? statement(c, helper, lo, hi) : -1;
     if (c.stop) return -1;
-    if (e < 0) {
-        reason(c, ERR_SYNTAX, pos, true, u"Expected array-valued expression");
-        return -1;
-    }
+    if (e < 0) reason(c, ERR_SYNTAX, pos, true, u"Expected array-valued expression");
+    return e;
+}
+
+// Tree e tested as a condition: a jump when it is false (jumptrue: true),
+// to target, or to be patched through list l.
+void condjump(Comp& c, int e, bool jumptrue, W target, Jumps* l) {
+    if (e < 0) return;
     genreg(c, e, BCR_RARG);
-    return emit(c, bc_number(BCO_JUMPFALSE, 0));
+    W at = emit(c, bc_number(jumptrue ? BCO_JUMPTRUE : BCO_JUMPFALSE, uint32_t(target < 0 ? 0 : target)));
+    if (l) addjump(c, *l, at);
+}
+
+// A value the compiler knows, as a line to go to: 0 not known, 1 a line
+// (in *line), 2 an empty vector (no jump).
+int constline(Comp& c, int e, int32_t* line) {
+    const Node& x = c.nodes[e];
+    if (x.kind == NK_ZILDE) return 2;
+    if (x.kind == NK_INT) {
+        *line = c.consts[x.a - c.nsyms].value;
+        return 1;
+    }
+    if (x.kind != NK_CONST) return 0;
+    W v = symnode(c, uint32_t(x.a))[SYM_VALUE];
+    if (!isref(v) || pkind(P(v)) != PK_SIMPLE || prank(P(v)) > 1 || ptype(P(v)) < ET_BOOL || ptype(P(v)) > ET_INT32)
+        return 0;
+    if (!pocketcount(P(v))) return 2;
+    double n = pock_realat(P(v), 0, 0);
+    *line = n < 0 || n > MAXLINES ? 0 : int32_t(n);
+    return 1;
+}
+
+// → (or :GoTo) of tree e (-1: nothing to its right): a line the compiler
+// knows is a jump, any other value goes through the table of lines.
+void genbranch(Comp& c, int e, W pos) {
+    if (e < 0) return reason(c, ERR_NONCE, pos, false, u"Naked branch");
+    int32_t line = 0;
+    switch (constline(c, e, &line)) {
+    case 0:
+        genreg(c, e, BCR_RARG);
+        return addjump(c, c.branches, emit(c, bc_number(BCO_BRANCH, 0)));
+    case 1:
+        if (c.nlinejumps == MAXJUMPS) return reason(c, ERR_LIMIT, pos, true, u"Function too big");
+        c.linejumps[c.nlinejumps++] = LineJump{emit(c, bc_number(BCO_JUMP, 0)), line};
+        return;
+    default: return;
+    }
+}
+
+// Where the structure o ends: its open jumps come here, and what it held goes.
+void closestruct(Comp& c, Open* o) {
+    if (o->kw == CK_WHILE || o->kw == CK_FOR) emit(c, bc_number(BCO_JUMP, uint32_t(o->top)));
+    if (o->kw == CK_REPEAT) {
+        patchall(c, o->conts, o->top);
+        emit(c, bc_number(BCO_JUMP, uint32_t(o->top)));
+    }
+    patchall(c, o->falses, c.ncode);
+    patchall(c, o->ends, c.ncode);
+    if (o->slot >= 0) {
+        emit(c, ld(BCR_NONE, false, BCK_SLOT, uint32_t(o->slot)));
+        freetemp(c);
+    }
+    c.nopen--;
+}
+
+// :Case (list: :CaseList) of the :Select o: its value matched (≡) by the
+// expression, or (list) found among its items ((⊂value)∊expression).
+void casetest(Comp& c, Open* o, int e, bool list, W pos) {
+    if (e < 0) return;
+    int sel = node(c, NK_LOCAL, o->slot, 0, pos);
+    if (list) {
+        sel = node(c, NK_APPLY, -1, sel, pos);
+        c.nodes[sel].f = CODE_ENCLOSE;
+    }
+    int t = node(c, NK_APPLY, sel, e, pos);
+    c.nodes[t].f = list ? CODE_MEMBER : CODE_MATCH;
+    condjump(c, t, false, -1, &o->falses);
 }
 
 // A control keyword at position kp (its code byte) starting the statement
 // that runs to hi.
 void keyword(Comp& c, int helper, int id, W kp, W hi) {
     W lo = kp + 1;
+    Open* o = nullptr;
     switch (id) {
-    case CK_IF: case CK_WHILE: {
-        if (c.nopen == MAXOPEN) return reason(c, ERR_LIMIT, kp, true, u"Function too big");
-        Open& o = c.open[c.nopen++];
-        o = Open{id, c.ncode, -1, {}, 0, -1, -1};
-        o.pending = condjump(c, helper, lo, hi, kp);
-        return;
+    case CK_IF: case CK_WHILE:
+        if (!(o = openstruct(c, id, kp))) return;
+        o->top = c.ncode;
+        return condjump(c, condexpr(c, helper, lo, hi, kp), false, -1, &o->falses);
+    case CK_ANDIF: case CK_ORIF: {
+        if (!(o = innermost(c, CK_IF, CK_WHILE))) return reason(c, ERR_SYNTAX, kp, true, u"Invalid keyword");
+        int e = condexpr(c, helper, lo, hi, kp);
+        if (e < 0) return;
+        if (id == CK_ORIF) {
+            // The conditions so far held: on to the body; failed: this one decides.
+            addjump(c, o->trues, emit(c, bc_number(BCO_JUMP, 0)));
+            patchall(c, o->falses, c.ncode);
+        }
+        return condjump(c, e, false, -1, &o->falses);
     }
     case CK_ELSEIF: case CK_ELSE: {
-        Open* o = innermost(c, CK_IF);
-        if (!o) return reason(c, ERR_SYNTAX, kp, true, u"Invalid keyword");
-        if (o->nends == 32) return reason(c, ERR_LIMIT, kp, true, u"Function too big");
-        o->ends[o->nends++] = emit(c, bc_number(BCO_JUMP, 0));
-        patch(c, o->pending, c.ncode);
-        o->pending = -1;
-        if (id == CK_ELSEIF) {
-            // The condition ends at its end marker.
-            W h = hi;
-            if (c.b[h] == TK_STRUCT && c.b[h - 1] == SID_CONDEND) h -= 5;
-            o->pending = condjump(c, helper, lo, h, kp);
-        } else if (hi >= lo) {
-            reason(c, ERR_SYNTAX, kp, true, u"Junk after keyword");
-        }
+        if (!(o = innermost(c, CK_IF, id == CK_ELSE ? CK_SELECT : -1)))
+            return reason(c, ERR_SYNTAX, kp, true, u"Invalid keyword");
+        addjump(c, o->ends, emit(c, bc_number(BCO_JUMP, 0)));
+        patchall(c, o->falses, c.ncode);
+        if (id == CK_ELSEIF) return condjump(c, condexpr(c, helper, lo, hi, kp), false, -1, &o->falses);
+        if (hi >= lo) reason(c, ERR_SYNTAX, kp, true, u"Junk after keyword");
         return;
     }
-    case CK_ENDIF: case CK_ENDWHILE: case CK_ENDFOR: case CK_END: {
-        Open* o = innermost(c, id == CK_ENDIF ? CK_IF : id == CK_ENDWHILE ? CK_WHILE : id == CK_ENDFOR ? CK_FOR : c.nopen ? c.open[c.nopen - 1].kw : -1);
-        if (!o || (id == CK_END && o->kw != CK_IF && o->kw != CK_WHILE && o->kw != CK_FOR))
-            return reason(c, ERR_SYNTAX, kp, true, u"Invalid keyword");
-        if (o->kw == CK_WHILE || o->kw == CK_FOR) emit(c, bc_number(BCO_JUMP, uint32_t(o->top)));
-        patch(c, o->pending, c.ncode);
-        for (int k = 0; k < o->nends; k++) patch(c, o->ends[k], c.ncode);
-        if (o->kw == CK_FOR) {
-            emit(c, ld(BCR_NONE, false, BCK_SLOT, uint32_t(o->arrslot)));
-            freetemp(c);
-        }
+    case CK_ENDIF: case CK_ENDWHILE: case CK_ENDREPEAT: case CK_ENDFOR: case CK_ENDSELECT: case CK_END: {
+        int kw = id == CK_ENDIF ? CK_IF : id == CK_ENDWHILE ? CK_WHILE : id == CK_ENDREPEAT ? CK_REPEAT
+                 : id == CK_ENDFOR ? CK_FOR : id == CK_ENDSELECT ? CK_SELECT : c.nopen ? c.open[c.nopen - 1].kw : -1;
+        if (!(o = innermost(c, kw))) return reason(c, ERR_SYNTAX, kp, true, u"Invalid keyword");
+        return closestruct(c, o);
+    }
+    case CK_REPEAT:
+        if (!(o = openstruct(c, id, kp))) return;
+        o->top = c.ncode;
+        if (hi >= lo) reason(c, ERR_SYNTAX, kp, true, u"Junk after keyword");
+        return;
+    case CK_UNTIL: {
+        // Closes a :Repeat or a :While loop: back to its start while false.
+        if (!(o = innermost(c, CK_REPEAT, CK_WHILE))) return reason(c, ERR_SYNTAX, kp, true, u"Invalid keyword");
+        patchall(c, o->conts, c.ncode);
+        condjump(c, condexpr(c, helper, lo, hi, kp), false, o->top, nullptr);
+        patchall(c, o->falses, c.ncode);
+        patchall(c, o->ends, c.ncode);
         c.nopen--;
         return;
+    }
+    case CK_LEAVE: case CK_CONTINUE:
+        if (hi >= lo) return reason(c, ERR_SYNTAX, kp, true, u"Junk after keyword");
+        if (!(o = innermostloop(c))) return reason(c, ERR_SYNTAX, kp, false, u":Continue or :Leave not inside a loop");
+        if (id == CK_LEAVE) return addjump(c, o->ends, emit(c, bc_number(BCO_JUMP, 0)));
+        // A :Repeat's :Continue goes to its :Until, not yet compiled.
+        if (o->kw == CK_REPEAT) return addjump(c, o->conts, emit(c, bc_number(BCO_JUMP, 0)));
+        emit(c, bc_number(BCO_JUMP, uint32_t(o->top)));
+        return;
+    case CK_SELECT: {
+        int e = condexpr(c, helper, lo, hi, kp);
+        if (e < 0 || !(o = openstruct(c, id, kp))) return;
+        o->slot = tempslot(c);
+        gen(c, e, true);
+        emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(o->slot)));
+        return;
+    }
+    case CK_CASE: case CK_CASELIST: {
+        if (!(o = innermost(c, CK_SELECT))) return reason(c, ERR_SYNTAX, kp, true, u"Invalid keyword");
+        // The clause before this one ends here.
+        if (o->top >= 0) addjump(c, o->ends, emit(c, bc_number(BCO_JUMP, 0)));
+        o->top = c.ncode;
+        patchall(c, o->falses, c.ncode);
+        return casetest(c, o, condexpr(c, helper, lo, hi, kp), id == CK_CASELIST, kp);
+    }
+    case CK_GOTO: {
+        int e = condexpr(c, helper, lo, hi, kp);
+        return genbranch(c, e, kp);
     }
     case CK_FOR: {
         // :For name :In expression
         Token n;
-        W np = -1;
         W inp = -1;
         for (W p = hi; p >= lo;) {
             Token t;
@@ -922,25 +1200,26 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         }
         if (inp < 0 || tokread(c.b, lo, inp - 5, &n) < 0 || n.code < TK_NAME || n.start != lo)
             return reason(c, ERR_SYNTAX, kp, true, u"Expected control variable");
-        np = n.a;
-        if (!(c.cls[np] & CL_LOCAL)) return reason(c, ERR_NONCE, kp, false, u"Non-local assignment");
+        W np = n.a;
+        if (!(c.cls[np] & CL_LOCAL) || (c.cls[np] & CL_CAPTURED))
+            return reason(c, ERR_NONCE, kp, false, u"Non-local assignment");
         int e = statement(c, helper, inp + 1, hi);
         if (c.stop) return;
         if (e < 0) return reason(c, ERR_SYNTAX, kp, true, u"Expected array-valued expression");
-        if (c.nopen == MAXOPEN) return reason(c, ERR_LIMIT, kp, true, u"Function too big");
-        Open& o = c.open[c.nopen++];
-        o = Open{CK_FOR, 0, -1, {}, 0, c.nuslots, tempslot(c)};
+        if (!(o = openstruct(c, CK_FOR, kp))) return;
+        o->uslot = c.nuslots;
+        o->slot = tempslot(c);
         c.nuslots += 2;
         gen(c, e, true);
-        emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(o.arrslot)));
-        emit(c, ld(BCR_RARG, true, BCK_SLOT, uint32_t(o.arrslot)));
-        emit(c, bc_word(BCO_FORIN, 0, false, 0, uint32_t(o.uslot)));
-        o.top = c.ncode;
-        emit(c, bc_word(BCO_FORCOND, 0, false, 0, uint32_t(o.uslot)));
+        emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(o->slot)));
+        emit(c, ld(BCR_RARG, true, BCK_SLOT, uint32_t(o->slot)));
+        emit(c, bc_word(BCO_FORIN, 0, false, 0, uint32_t(o->uslot)));
+        o->top = c.ncode;
+        emit(c, bc_word(BCO_FORCOND, 0, false, 0, uint32_t(o->uslot)));
         emit(c, ld(BCR_RARG, false, BCK_REG, BCR_RSLT));
-        o.pending = emit(c, bc_number(BCO_JUMPFALSE, 0));
-        emit(c, ld(BCR_RARG, true, BCK_SLOT, uint32_t(o.arrslot)));
-        emit(c, bc_word(BCO_FORVELT, 0, false, 0, uint32_t(o.uslot)));
+        addjump(c, o->falses, emit(c, bc_number(BCO_JUMPFALSE, 0)));
+        emit(c, ld(BCR_RARG, true, BCK_SLOT, uint32_t(o->slot)));
+        emit(c, bc_word(BCO_FORVELT, 0, false, 0, uint32_t(o->uslot)));
         emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(c.slotof[np])));
         return;
     }
@@ -985,19 +1264,28 @@ void compiletrad(Comp& c, int helper) {
         // Statements run from the first (the last found) on.
         for (int k = n - 1; k >= 0 && !c.stop; k--) {
             W hi = his[k], lo = los[k];
-            Token t;
+            // A label before the statement is no part of it.
+            if (hi >= lo && readtokens(c, lo, hi) && c.ntoks >= 2 && c.toks[c.ntoks - 1].t.code >= TK_NAME &&
+                c.toks[c.ntoks - 2].t.code == TK_LABEL)
+                lo = c.toks[c.ntoks - 2].t.start + 1;
             if (hi < lo) continue;
             // A control keyword starts the statement.
             if (lo + 4 <= hi && c.b[lo + 4] == TK_STRUCT) {
                 int id = c.b[lo + 3];
                 if (id == SID_CONDEND) continue;
+                if (id != CK_ANDIF && id != CK_ORIF) bodystart(c);
                 keyword(c, helper, id, lo + 4, hi);
                 continue;
             }
-            if (tokread(c.b, lo, hi, &t) >= 0 && t.code == TK_BRANCH)
-                return reason(c, ERR_NONCE, hi, true, u"Unsupported branch");
-            int x = statement(c, helper, lo, hi);
-            if (c.stop || x < 0) continue;
+            bodystart(c);
+            bool branch = false;
+            int x = statement(c, helper, lo, hi, &branch);
+            if (c.stop) continue;
+            if (branch) {
+                genbranch(c, x, hi);
+                continue;
+            }
+            if (x < 0) continue;
             // A statement's value that nothing takes is not shown.
             gen(c, x, false);
             const Node& nd = c.nodes[x];
@@ -1005,7 +1293,19 @@ void compiletrad(Comp& c, int helper) {
         }
     }
     if (c.nopen) return reason(c, ERR_SYNTAX, 0, true, u"Invalid keyword");
+    W exit = c.ncode;
     genreturn(c);
+    // Jumps to lines; line 0 or one past the last is the exit.
+    for (int k = 0; k < c.nlinejumps; k++) {
+        int32_t to = c.linejumps[k].line;
+        patch(c, c.linejumps[k].at, to >= 1 && uint32_t(to) < lines ? c.linestart[to] : exit);
+    }
+    // The table of lines that computed branches go through: entry 0 the exit.
+    if (c.branches.n) {
+        patchall(c, c.branches, c.ncode);
+        emit(c, bc_number(BCO_TARGET, uint32_t(exit)));
+        for (uint32_t ln = 1; ln < lines; ln++) emit(c, bc_number(BCO_TARGET, uint32_t(c.linestart[ln])));
+    }
 }
 
 // ---- the driver -----------------------------------------------------------------------------
@@ -1051,6 +1351,41 @@ void report(Comp& c, ProtectedLocal* fnkeep) {
     reg(REG_RESULT).pocket = keep.pocket;
     keep.pocket = 0;
     protdrop(&keep);
+}
+
+// The integers the code names follow the symbol vector's entries, in a
+// longer copy that the function keeps; bits 16 to 27 of its kind word count
+// them, so that uncompiling removes them.
+void extendnames(Comp& c, ProtectedLocal* fnkeep) {
+    if (!c.nconsts) return;
+    auto names = [&]() -> W& {
+        W* f = P(fnkeep->pocket);
+        return hastag(f, TAG_DFN) ? f[DF_SYMVEC] : f[FP_SYMVEC];
+    };
+    UW n = UW(c.nsyms), all = n + UW(c.nconsts);
+    ProtectedLocal v;
+    protpush(&v, A(symvec_new(all, all)));
+    for (int j = 0; j < c.nconsts; j++) {
+        W x;
+        if (c.consts[j].op) {
+            // As a derived function held in a variable is: closed.
+            W* r = mkderived(c.consts[j].op);
+            r[DR_LEFT] = c.consts[j].value;
+            kindword(r) |= DR_CLOSED;
+            x = A(r);
+        } else {
+            x = A(mkint(c.consts[j].value));
+        }
+        P(v.pocket)[3 + n + UW(j)] = x;
+    }
+    const W* old = P(names());
+    for (UW i = 0; i < n; i++) P(v.pocket)[3 + i] = si_ref(old[3 + i]);
+    kindword(P(v.pocket)) |= uint32_t(c.nconsts) << 16;
+    W was = names();
+    names() = v.pocket;
+    v.pocket = 0;
+    protdrop(&v);
+    _relpref(&was);
 }
 
 }  // namespace
@@ -1106,11 +1441,15 @@ int bccompile(W* fn, int lknown, int rknown, int force, int helper) {
     bool ok = !c.stop && c.nreasons == 0;
     W n = c.ncode;
     if (ok) {
-        W* v = getarray(ET_INT32, 1, UW(n));   // moves fn: it is read from keep afterwards
-        std::memcpy(pdata(v), c.code, size_t(n) * 4);
-        kindword(v) |= KW_KEEPTYPE;
+        ProtectedLocal v;
+        protpush(&v, A(getarray(ET_INT32, 1, UW(n))));   // moves fn: it is read from keep afterwards
+        std::memcpy(pdata(P(v.pocket)), c.code, size_t(n) * 4);
+        kindword(P(v.pocket)) |= KW_KEEPTYPE;
+        extendnames(c, &keep);
         W* f = P(keep.pocket);
-        *bc_slot(f) = A(v);
+        *bc_slot(f) = v.pocket;
+        v.pocket = 0;
+        protdrop(&v);
         if (hastag(f, TAG_DFN)) f[DF_BCENTRY] = entry;
     }
     if (force) report(c, &keep);

@@ -18,6 +18,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/valframe.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
 #include "state/stack.h"
@@ -231,6 +232,20 @@ W fetch(uint32_t w) {
 
 void load(uint32_t w) {
     uint32_t r = bc_reg(w);
+    // The common cases first: a slot or a constant into an argument or the
+    // result register.
+    uint32_t k = bc_kind(w);
+    if ((k == BCK_SLOT || k == BCK_LST) && r >= BCR_LARG && r <= BCR_RSLT) {
+        W& at = k == BCK_SLOT ? slots(sitop())[bc_index(w)] : P(P(symvecreg())[3 + bc_index(w)])[SYM_VALUE];
+        W v = at;
+        if (!v && r != BCR_RSLT) fail(ERR_VALUE, __LINE__);
+        if (bc_copy(w) || k == BCK_LST) si_ref(v);
+        else at = 0;
+        RegisterSlot& s = regslot(r);
+        slotrelease(&s.pocket);
+        s = RegisterSlot{v, 0, 0};
+        return;
+    }
     if (r == BCR_NONE) {
         if (bc_kind(w) == BCK_REG && bc_index(w) >= BCR_LARG && bc_index(w) <= BCR_SCRATCH)
             slotrelease(&regslot(bc_index(w)).pocket);
@@ -350,9 +365,12 @@ W ret(bool shy) {
     W* f = sitop();
     W* fn = P(f[BC_FN]);
     bool dfn = isdfnrec(fn);
+    bool apldefn = dfn && (fn[DF_FLAGS] & DFF_APLDEFN);
     uint32_t syntax = dfn ? 0 : fnhdrflags(fn);
     bool inl = extra(f)[BX_MARKER] & BM_INLINE;
     bcpop();
+    // An APL-coded definition ran above the marker of its hidden region.
+    if (apldefn && sitop() && hastag(sitop(), TAG_REGIONMARK)) si_pop();
     if (shy && execflags[XF_NEEDRESULT] != 1) slotrelease(&reg(REG_RESULT).pocket);
     if (inl) {
         W ip = posword() + 1;
@@ -391,27 +409,38 @@ W eval(W ip, uint32_t w) {
     return ip + 2;
 }
 
+// The instructions that allocate nothing go on with the code where it is
+// (continue); the others may move it, and it is found again (break).
 [[noreturn]] void run(W ip) {
+    const uint32_t* cb = codebase();
     for (;;) {
-        uint32_t w = codebase()[ip];
+        uint32_t w = cb[ip];
         uint32_t v = bc_value(w);
         switch (bc_op(w)) {
-        case BCO_LOAD: load(w); ip++; break;
-        case BCO_STORE: store(w); ip++; break;
+        case BCO_LOAD: load(w); ip++; continue;
+        case BCO_STORE: store(w); ip++; continue;
         case BCO_EVAL: ip = eval(ip, w); break;
-        case BCO_TOKOFF: ip++; break;
+        case BCO_TOKOFF: ip++; continue;
         case BCO_JUMP:
-            if (W(v) <= ip) safepointat(W(v));
+            if (W(v) > ip) {
+                ip = v;
+                continue;
+            }
+            safepointat(W(v));
             ip = v;
             break;
         case BCO_JUMPFALSE:
         case BCO_JUMPTRUE:
-            if (ctrl_cond() == (bc_op(w) == BCO_JUMPTRUE)) {
-                if (W(v) <= ip) safepointat(W(v));
-                ip = v;
-            } else {
+            if (ctrl_cond() != (bc_op(w) == BCO_JUMPTRUE)) {
                 ip++;
+                continue;
             }
+            if (W(v) > ip) {
+                ip = v;
+                continue;
+            }
+            safepointat(W(v));
+            ip = v;
             break;
         case BCO_TAILRECURSE: {
             // The slots after the saved system variables are emptied.
@@ -458,22 +487,37 @@ W eval(W ip, uint32_t w) {
             u[0] = 0;
             u[1] = count;
             ip++;
-            break;
+            continue;
         }
         case BCO_FORCOND: {
+            // A loop entered by a jump into its body ends at its test.
             W* u = extra(sitop()) + BX_USLOTS + bc_index(w);
             slotrelease(&reg(REG_RESULT).pocket);
-            reg(REG_RESULT).pocket = si_ref(rootarea[u[0] == u[1] ? RW_ZERO : RW_ONE]);
+            reg(REG_RESULT).pocket = si_ref(rootarea[u[0] >= u[1] ? RW_ZERO : RW_ONE]);
             u[0]++;
             ip++;
-            break;
+            continue;
         }
         case BCO_FORVELT: {
-            W k = extra(sitop())[BX_USLOTS + bc_index(w)] - 1;
+            W* u = extra(sitop()) + BX_USLOTS + bc_index(w);
+            W k = u[0] - 1;
             W r = reg(REG_RIGHT).pocket;
             slotrelease(&reg(REG_RESULT).pocket);
-            if (isref(r) && isarray(P(r))) acc_item(&reg(REG_RESULT).pocket, P(r), UW(k));
-            else reg(REG_RESULT).pocket = si_ref(r);
+            if (isref(r) && isarray(P(r))) {
+                // Stored code is checked, not trusted: the item must be there.
+                if (k < 0 || k >= u[1] || UW(k) >= pocketcount(P(r))) fail(ERR_INDEX, __LINE__);
+                // Moved into a slot whose scalar nothing else holds: written into it.
+                uint32_t to = cb[ip + 1];
+                if (bc_op(to) == BCO_STORE && bc_reg(to) == BCR_RSLT && !bc_copy(to) && bc_kind(to) == BCK_SLOT &&
+                    itemintoscalar(slots(sitop())[bc_index(to)], P(r), k)) {
+                    slotrelease(&reg(REG_RIGHT).pocket);
+                    ip += 2;
+                    continue;
+                }
+                acc_item(&reg(REG_RESULT).pocket, P(r), UW(k));
+            } else {
+                reg(REG_RESULT).pocket = si_ref(r);
+            }
             slotrelease(&reg(REG_RIGHT).pocket);
             ip++;
             break;
@@ -509,6 +553,7 @@ W eval(W ip, uint32_t w) {
             setpos(ip);
             ip = ret(w >> 5 & 1);
         }
+        cb = codebase();
     }
 }
 

@@ -279,35 +279,14 @@ void loopnames(W pfor, W pin, W* slot) {
 }
 
 // A step of a loop over a simple integer array whose one variable holds an
-// integer scalar that nothing else holds, of the very kind the new item
-// would be made as: the item is written into that scalar, sparing an
-// allocation and a release per step.  False, with nothing changed, otherwise.
+// integer scalar that nothing else holds: the item is written into it.
+// False, with nothing changed, otherwise.
 bool reuseitem(W* c, W i) {
     W var = c[FOR_VAR], arr = c[FOR_ARRAY];
     if (c[FOR_EACH] || !isref(var) || pkind(P(var)) != PK_SYMBOL || !isarray(P(arr))) return false;
-    W* a = P(arr);
     W* node = P(var);
-    if (pkind(a) != PK_SIMPLE || symclass(node) != NC_VAR || !nodeincurrent(node)) return false;
-    const void* d = pdata(a);
-    int32_t x;
-    switch (ptype(a)) {
-    case ET_INT8: x = static_cast<const int8_t*>(d)[i]; break;
-    case ET_INT16: x = static_cast<const int16_t*>(d)[i]; break;
-    case ET_INT32: x = static_cast<const int32_t*>(d)[i]; break;
-    default: return false;
-    }
-    // Small integers are shared cached scalars: nothing to spare.
-    if ((x >= intcache_lo && x <= intcache_hi) || x == 0 || x == 1) return false;
-    uint32_t t = x >= -128 && x <= 127 ? ET_INT8 : x >= -32768 && x <= 32767 ? ET_INT16 : ET_INT32;
-    W old = node[SYM_VALUE];
-    if (!isref(old) || pcount(P(old)) != 1 || kindword(P(old)) != (freshkind(t, 0) | KW_NARROWEST)) return false;
-    void* z = pdata(P(old));
-    switch (t) {
-    case ET_INT8: *static_cast<int8_t*>(z) = int8_t(x); break;
-    case ET_INT16: *static_cast<int16_t*>(z) = int16_t(x); break;
-    default: *static_cast<int32_t*>(z) = x; break;
-    }
-    return true;
+    if (symclass(node) != NC_VAR || !nodeincurrent(node)) return false;
+    return itemintoscalar(node[SYM_VALUE], P(arr), i);
 }
 
 // Give the loop variables item i of the frame's array (for :InEach, the
@@ -735,6 +714,29 @@ void run(Action act, W self, W k, int d, W* next) {
 }
 
 }  // namespace
+
+bool itemintoscalar(W old, W* a, W i) {
+    if (pkind(a) != PK_SIMPLE) return false;
+    const void* d = pdata(a);
+    int32_t x;
+    switch (ptype(a)) {
+    case ET_INT8: x = static_cast<const int8_t*>(d)[i]; break;
+    case ET_INT16: x = static_cast<const int16_t*>(d)[i]; break;
+    case ET_INT32: x = static_cast<const int32_t*>(d)[i]; break;
+    default: return false;
+    }
+    // Small integers are shared cached scalars: nothing to spare.
+    if ((x >= intcache_lo && x <= intcache_hi) || x == 0 || x == 1) return false;
+    uint32_t t = x >= -128 && x <= 127 ? ET_INT8 : x >= -32768 && x <= 32767 ? ET_INT16 : ET_INT32;
+    if (!isref(old) || pcount(P(old)) != 1 || kindword(P(old)) != (freshkind(t, 0) | KW_NARROWEST)) return false;
+    void* z = pdata(P(old));
+    switch (t) {
+    case ET_INT8: *static_cast<int8_t*>(z) = int8_t(x); break;
+    case ET_INT16: *static_cast<int16_t*>(z) = int16_t(x); break;
+    default: *static_cast<int32_t*>(z) = x; break;
+    }
+    return true;
+}
 
 bool ctrl_cond() {
     W v = reg(REG_RIGHT).pocket;

@@ -24,6 +24,13 @@ void ctrl(int id, W link, int depth);
 // the next line.
 W ctrl_line(int id, W link, int depth);
 
+// Item i of the simple array a written into the integer scalar that the
+// value word old holds, when nothing else holds it and the item is an
+// integer of the very kind that a new item would be made as (no small
+// cached integer): a loop's step without an allocation.  False, with
+// nothing changed, otherwise.
+bool itemintoscalar(W old, W* a, W i);
+
 // The control value in the right register as a boolean: SYNTAX ERROR
 // "Boolean singleton value required" without one, LENGTH ERROR when it has
 // more than one element, DOMAIN ERROR when that is not 0 or 1.

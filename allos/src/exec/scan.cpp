@@ -423,7 +423,7 @@ static W* newrefvec(UW capacity, UW count) {
     return v;
 }
 
-W* symvec_new() { return newrefvec(SYMVECFIRST, 0); }
+W* symvec_new(UW capacity, UW count) { return newrefvec(capacity, count); }
 
 static W* symvec() { return P(symvecslot()); }
 

@@ -204,5 +204,6 @@ constexpr int SYMVECFIRST = 144;   // entries of a new vector
 constexpr int SYMVECMAX = 4095;    // entries at most
 inline W& symvecslot() { return rootarea[RW_WORKVEC]; }
 inline UW symveccount(W* v) { return (kindword(v) >> 4) & 0xFFF; }
-// A new empty symbol vector (count 1, held by the caller).
-W* symvec_new();
+// A new symbol vector of capacity entries, count of them in use (reference
+// count 1, held by the caller; the entries empty).
+W* symvec_new(UW capacity = SYMVECFIRST, UW count = 0);
