@@ -12,8 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "apltest.h"
+#include "exec/bcformat.h"
 #include "exec/defn.h"
+#include "exec/dfns.h"
 #include "state/spacefns.h"
+#include "state/stack.h"
+#include "state/symtab.h"
 #include "sysfns/qsym.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -147,6 +151,35 @@ TEST_F(WsImage, LoadingGivesBackTheHeapThatWasSaved) {
     EXPECT_FALSE(defined(U"gone"));
     EXPECT_EQ(runquiet(U"z←(sq 7)=49"), 0u);
     EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// Whether any stored code of the heap is marked as checked in this process.
+bool anychecked() {
+    for (W* b = heapstart; *b; b += pwords(b))
+        if (W* s = *b < 0 ? bc_slot(b) : nullptr; s && isref(*s) && (kindword(P(*s)) & KW_BCCHECKED)) return true;
+    return false;
+}
+
+TEST_F(WsImage, ALoadedImageKeepsNoMarkOrChainThatOnlyTheWriterCouldUse) {
+    // Code compiled and checked here, dying dfn frames kept for reuse.
+    ASSERT_EQ(runquiet(U"old←400⌶1"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'r←sq y' 'r←y×y'"), 0u);
+    ASSERT_EQ(runquiet(U"z←sq 3 ⋄ f←{⍵=0:0 ⋄ ∇ ⍵-1} ⋄ z←f 5"), 0u);
+    ASSERT_TRUE(anychecked());
+    ASSERT_TRUE(isref(stateentry(SE_DFNSPARE)));
+    std::string path = file("marks.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes b = slurp(path);
+    // A chain of blocks waiting to be freed, as the writer held it.
+    putle(b, WSHEADERBYTES + 8 * (56 + SE_DEFERRED), le(b, WSHEADERBYTES + 8 * RW_ZILDE, 8));
+    ASSERT_EQ(loadbytes(b), 0);
+    EXPECT_FALSE(anychecked());
+    EXPECT_EQ(stateentry(SE_DFNSPARE), 0);
+    EXPECT_EQ(stateentry(SE_DEFERRED), 0);
+    EXPECT_EQ(wscheckguarded(), 0);
+    // The code is checked again before it runs.
+    EXPECT_EQ(runquiet(U"z←(sq 7)=49 ⋄ z←f 3"), 0u);
+    EXPECT_TRUE(anychecked());
 }
 
 // ---- refusals of the header: nothing changes -------------------------------------------------
@@ -388,6 +421,70 @@ TEST_F(WsHostile, AReferenceVectorLongerThanItsPocket) {
     for (int i = 0; i < 4; i++) image[f.at + 16 + size_t(i)] = uint8_t(kw >> (8 * i));
     expectrefused();
 }
+
+TEST_F(WsHostile, ANameWithoutItsEnd) {
+    // A symbol node's name in 16-bit units from word 7, its 0 unit overwritten
+    // with the rest of the pocket.
+    Found f = find(PK_SYMBOL, [](const W* p) { return -p[0] > 8 && (uint32_t(p[2]) & SYMK_WIDE); });
+    for (size_t at = f.at + 7 * 8; at < f.at + f.words * 8; at += 2) image[at] = 'A', image[at + 1] = 0;
+    expectrefused();
+}
+
+// A line entry of a function's code pocket: each line's last token byte
+// must follow the one before and lie inside the token text.
+struct LineCase {
+    const char* what;
+    uint32_t line;
+    uint64_t (*last)(uint64_t bytes, uint64_t prev);
+};
+const LineCase linecases[] = {
+    {"past the token text", 1, [](uint64_t bytes, uint64_t) { return bytes; }},
+    {"far past the token text", 0, [](uint64_t, uint64_t) { return uint64_t(0xFFFF); }},
+    {"before the line table ends", 0, [](uint64_t, uint64_t) { return uint64_t(24); }},
+    {"before the line above", 1, [](uint64_t, uint64_t prev) { return prev; }},
+};
+
+class WsHostileLine : public WsHostile, public testing::WithParamInterface<LineCase> {};
+
+TEST_P(WsHostileLine, IsRefused) {
+    Found fn = find(PK_FUNCTION, [](const W*) { return true; });
+    size_t code = 1072 + size_t(le(image, fn.at + 8 * FP_CODE, 8) - base);
+    uint64_t bytes = uint64_t(-W(le(image, code, 8))) * 8;
+    const LineCase& c = GetParam();
+    size_t entry = code + 24 + 4 * c.line;
+    uint64_t prev = c.line ? le(image, entry - 4, 4) >> 16 : 0;
+    uint32_t e = uint32_t(le(image, entry, 4) & 0xFFFF) | uint32_t(c.last(bytes, prev) & 0xFFFF) << 16;
+    for (int i = 0; i < 4; i++) image[entry + size_t(i)] = uint8_t(e >> (8 * i));
+    expectrefused();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsHostileLine, testing::ValuesIn(linecases),
+                         [](const testing::TestParamInfo<LineCase>& i) { return casename(i.param.what, i.index); });
+
+// Counts of 2^32 words in records that give the number of their references.
+struct CountCase {
+    const char* what;
+    uint32_t kind;
+    bool (*test)(const W* p);
+    size_t word;
+};
+const CountCase countcases[] = {
+    {"a namespace's reference count word", PK_FRAME, [](const W* p) { return (uint32_t(p[2]) & 0xFFFF) == TAG_NAMESPACE; }, 4},
+    {"a vector's length", PK_SIMPLE, [](const W* p) { return prank(const_cast<W*>(p)) == 1 && p[3] > 1; }, 3},
+    {"a nested vector's length", PK_NESTED, [](const W* p) { return prank(const_cast<W*>(p)) == 1 && p[3] > 1; }, 3},
+};
+
+class WsHostileCount : public WsHostile, public testing::WithParamInterface<CountCase> {};
+
+TEST_P(WsHostileCount, IsRefused) {
+    const CountCase& c = GetParam();
+    Found f = find(c.kind, c.test);
+    putle(image, f.at + 8 * c.word, uint64_t(1) << 32);
+    expectrefused();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsHostileCount, testing::ValuesIn(countcases),
+                         [](const testing::TestParamInfo<CountCase>& i) { return casename(i.param.what, i.index); });
 
 TEST_F(WsHostile, ARootReferenceOutsideTheHeap) {
     putle(image, 40 + 8 * RW_ZILDE, base + image.size() * 2);

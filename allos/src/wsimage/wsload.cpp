@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "exec/bcformat.h"
+#include "exec/dfns.h"
+#include "exec/fixfn.h"
 #include "exec/options.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -15,6 +18,7 @@
 #include "state/event.h"
 #include "state/nsroot.h"
 #include "state/stack.h"
+#include "state/symtab.h"
 #include "state/thread.h"
 
 // ---- messages ------------------------------------------------------------------------------------
@@ -135,7 +139,19 @@ UW needwords(W* p, UW n) {
     uint32_t kw = kindword(p);
     auto atleast = [n](UW k) { return k <= n ? k : 0; };
     switch (kw & KW_KIND) {
-    case PK_SYMBOL: return atleast(kw & 0x80000000u ? 7 : 6);
+    case PK_SYMBOL: {
+        // A name runs from the word after the links and value (and owner) to
+        // its 0 unit, which must lie inside the pocket.
+        UW at = kw & SYMK_OWNED ? 7 : 6;
+        if (n <= at) return atleast(at);
+        UW units = (n - at) * (kw & SYMK_WIDE ? 4 : 8);
+        for (UW i = 0; i < units; i++) {
+            uint32_t u = kw & SYMK_WIDE ? reinterpret_cast<const uint16_t*>(p + at)[i]
+                                        : reinterpret_cast<const uint8_t*>(p + at)[i];
+            if (!u) return n;
+        }
+        return 0;
+    }
     case PK_REFVEC: return atleast(3 + ((kw >> 4) & 0xFFF));
     case PK_FUNCTION: return atleast(12);
     case PK_FRAME: {
@@ -216,9 +232,28 @@ UW needwords(W* p, UW n) {
         }
         return atleast((refat + width * e + 7) / 8 + 1);
     }
-    case PK_DATA: return atleast(3);
+    case PK_DATA: return atleast(3);   // code pockets are checked from their functions
     default: return 0;   // a root area, and the kinds that are never saved
     }
+}
+
+// The line table of a function's code pocket: every entry inside the pocket,
+// and each line's last token byte after the previous one's and inside the
+// token text, so that nothing reading a line leaves the pocket.
+bool codesound(const Check* c, W* fn) {
+    W v = fn[FP_CODE];
+    if (!isref(v)) return true;
+    W* code = c->heap + (UW(v) - c->base) / 8;
+    if ((kindword(code) & KW_KIND) != PK_DATA) return false;
+    UW bytes = UW(-*code) * 8, lines = codelines(code);
+    if (24 + 4 * lines > bytes) return false;
+    UW prev = 24 + 4 * lines - 1;
+    for (uint32_t i = 0; i < lines; i++) {
+        UW last = linelast(code, i);
+        if (last <= prev || last >= bytes) return false;
+        prev = last;
+    }
+    return true;
 }
 
 }  // namespace
@@ -276,6 +311,8 @@ bool wsvalidate(W* heap, UW words, UW base) {
         visitrefs(checkslot, &h, 0, &c);
         ok = !c.bad;
     }
+    for (UW i = 0; ok && i < words; i += pwords(heap + i))
+        if (heap[i] < 0 && (kindword(heap + i) & KW_KIND) == PK_FUNCTION) ok = codesound(&c, heap + i);
     // A count below the references found would free a pocket still in use.
     for (UW i = 0, k = 0; ok && i < words; i += pwords(heap + i)) {
         if (heap[i] > 0) continue;
@@ -342,6 +379,19 @@ void forgetnative() {
     if (memhooks.memoclear) memhooks.memoclear();
 }
 
+// What an image holds that meant something only in the process that wrote
+// it: whether stored code passed its check here, and the dying dfn frames
+// kept for reuse (their definitions may be gone from this workspace).
+W* dropchecked(W* p) {
+    if (W* s = bc_slot(p); s && isref(*s)) kindword(P(*s)) &= ~KW_BCCHECKED;
+    return p;
+}
+void droptransient() {
+    if (isref(stateentry(SE_DFNSPARE))) _relpref(&stateentry(SE_DFNSPARE));
+    stateentry(SE_DFNSPARE) = 0;
+    heapwalk(dropchecked);
+}
+
 // After a load that failed half way, the root area and heap hold what was
 // read so far: a clear workspace instead.
 void failreset(void*) {
@@ -380,6 +430,9 @@ int wsload(ImageSource* src) {
         for (int k = 1; k <= 11; k++) side[3 * k + 1] = side[3 * k + 2] = 0;
         side[0] = -128;
         side[1] = 0;
+        // The chain of blocks waiting to be freed holds plain addresses of
+        // the writer; its blocks are garbage here.
+        side[56 + SE_DEFERRED] = 0;
         std::memcpy(rootarea, side, sizeof side);
         if (!wsvalidate(heapstart, words, base)) code = LC_NOTWS;
     }
@@ -397,6 +450,7 @@ int wsload(ImageSource* src) {
     if (delta) walkall(addslot, &delta);
     roving = freehint = heapstart;
     clearregs();
+    droptransient();
     // Handles of the writer's process mean nothing here.
     for (W i = 0; i < thr_count(); i++) thr_at(i)[THR_SEM] = 0;
     smallintreload(0);
