@@ -102,6 +102,14 @@ protected:
         return runquiet(line.c_str()) == 0;
     }
     static std::vector<W> heapwords() { return std::vector<W>(heapstart, heapend + 1); }
+    // The heap's pockets in use and the sizes of its free blocks (whose
+    // bodies hold whatever was there).
+    static std::vector<W> liveheap() {
+        std::vector<W> h = heapwords();
+        for (W i = 0; h[size_t(i)]; i += h[size_t(i)] < 0 ? -h[size_t(i)] : h[size_t(i)])
+            if (h[size_t(i)] > 0) std::fill(h.begin() + i + 1, h.begin() + i + h[size_t(i)], 0);
+        return h;
+    }
 };
 
 // ---- the bytes of a saved image ------------------------------------------------------------------
@@ -182,6 +190,126 @@ TEST_F(WsImage, ALoadedImageKeepsNoMarkOrChainThatOnlyTheWriterCouldUse) {
     EXPECT_TRUE(anychecked());
 }
 
+// ---- images of the other byte order -------------------------------------------------------------
+
+// The image as an interpreter of the other byte order writes it: the header
+// as it is (its fields are little-endian in every image), the architecture
+// byte's order bit flipped, the root area and every record converted.
+Bytes foreign(const Bytes& b) {
+    Bytes f = b;
+    f[7] = ARCHBYTE ^ 0x80;
+    // The root area's visitor reads the registers of the live root area, so
+    // the image's stands in its place for the conversion.
+    std::vector<W> live(rootarea, rootarea + ROOTWORDS);
+    std::memcpy(rootarea, b.data() + WSHEADERBYTES, SIDEBLOCKBYTES);
+    bool ok = swap_root(rootarea, false);
+    std::memcpy(f.data() + WSHEADERBYTES, rootarea, SIDEBLOCKBYTES);
+    std::memcpy(rootarea, live.data(), SIDEBLOCKBYTES);
+    size_t at = WSHEADERBYTES + SIDEBLOCKBYTES;
+    std::vector<W> heap((f.size() - at) / 8 - 1);
+    std::memcpy(heap.data(), f.data() + at, heap.size() * 8);
+    ok = ok && swap_heap(heap.data(), heap.size(), false);
+    std::memcpy(f.data() + at, heap.data(), heap.size() * 8);
+    EXPECT_TRUE(ok);
+    return f;
+}
+
+class WsForeign : public WsImage {
+protected:
+    Bytes image;
+    void SetUp() override {
+        WsImage::SetUp();
+        sample();
+        // Every element width, nesting, operators, a namespace's own
+        // variables, and functions of both kinds.
+        ASSERT_EQ(runquiet(U"i16←1000 2000 ¯3000 ⋄ i32←100000 ¯7 2 ⋄ i64←2*40 ⋄ fl←1.5 ¯2.25 ⋄ cx←1J2 ¯3.5J0.25"), 0u);
+        ASSERT_EQ(runquiet(U"c16←'ĀĂā' ⋄ c32←'𝔸b' ⋄ bits←1 0 1 1 0 1 0 0 1 ⋄ i8←¯5 3"), 0u);
+        ASSERT_EQ(runquiet(U"mat←3 4⍴⍳12 ⋄ nest←(1 2)(⊂'ab')(3 3⍴0.5) ⋄ der←+/ ⋄ tr←+/÷≢ ⋄ dfn←{⍺+⍵×2}"), 0u);
+        ASSERT_EQ(runquiet(U"n.y←i16 ⋄ n.⎕IO←0 ⋄ ⎕FX 'r←a pow b;t' 't←a' 'r←t*b'"), 0u);
+        std::string path = file("native.vws");
+        EXPECT_EQ(wssave(path.c_str(), IK_WS), 0);
+        image = slurp(path);
+    }
+};
+
+TEST_F(WsForeign, LoadsWordForWordAsTheNativeImage) {
+    ASSERT_EQ(loadbytes(image), 0);
+    std::vector<W> native = liveheap();
+    std::vector<W> root(rootarea + 3, rootarea + ROOTWORDS);
+    Bytes f = foreign(image);
+    ASSERT_NE(f, image);
+    ASSERT_EQ(runquiet(U"gone←1"), 0u);
+    ASSERT_EQ(loadbytes(f), 0);
+    EXPECT_EQ(liveheap(), native);
+    EXPECT_EQ(std::vector<W>(rootarea + 3, rootarea + ROOTWORDS), root);
+    EXPECT_FALSE(defined(U"gone"));
+    EXPECT_EQ(runquiet(U"z←(2 pow 10)=1024 ⋄ z←(3 dfn 4)=11 ⋄ z←(der 1 2 3)=6 ⋄ z←(tr 2 4)=3 ⋄ z←(sq 7)=49"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(WsForeign, ConvertingTwiceGivesTheImageBack) {
+    Bytes f = foreign(image);
+    // Into this order again, through the loader's own steps.
+    std::vector<W> live(rootarea, rootarea + ROOTWORDS);
+    std::memcpy(rootarea, f.data() + WSHEADERBYTES, SIDEBLOCKBYTES);
+    EXPECT_TRUE(swap_root(rootarea, true));
+    EXPECT_EQ(std::memcmp(rootarea + 2, image.data() + WSHEADERBYTES + 16, SIDEBLOCKBYTES - 16), 0);
+    std::memcpy(rootarea, live.data(), SIDEBLOCKBYTES);
+    size_t at = WSHEADERBYTES + SIDEBLOCKBYTES;
+    std::vector<W> heap((f.size() - at) / 8 - 1);
+    std::memcpy(heap.data(), f.data() + at, heap.size() * 8);
+    ASSERT_TRUE(swap_heap(heap.data(), heap.size(), true));
+    EXPECT_EQ(std::memcmp(heap.data(), image.data() + at, heap.size() * 8), 0);
+}
+
+TEST_F(WsForeign, RecordsWithoutAConversionAreRefused) {
+    Bytes f = foreign(image);
+    // A pocket of kind 4: its foreign kind word has the kind in its top bits.
+    size_t at = WSHEADERBYTES + SIDEBLOCKBYTES;
+    W first = W(__builtin_bswap64(le(f, at, 8)));
+    ASSERT_LT(first, 0);
+    Bytes k4 = f;
+    k4[at + 16] = uint8_t((k4[at + 16] & 0x0F) | PK_FOURREF << 4);
+    ASSERT_EQ(runquiet(U"mark←1"), 0u);
+    EXPECT_EQ(loadbytes(k4), LC_NOTWS);
+    EXPECT_FALSE(defined(U"mark"));
+    // A size word past the heap.
+    Bytes big = f;
+    putle(big, at, __builtin_bswap64(uint64_t(W(-1) << 40)));
+    EXPECT_EQ(loadbytes(big), LC_NOTWS);
+    EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
+}
+
+TEST_F(WsForeign, DecimalsInTheDpdEncodingAreNotConverted) {
+    ASSERT_EQ(runquiet(U"⎕FR←1287 ⋄ dec←1.5 2.5×1 ⋄ ⎕FR←645"), 0u);
+    std::string path = file("dec.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes b = slurp(path);
+    // The decimal vector is marked as DPD, as the other order's writer keeps them.
+    for (size_t at = 1072; at + 8 < b.size();) {
+        W s = W(le(b, at, 8));
+        if (s < 0 && (le(b, at + 16, 4) & 0xF0F) == (ET_DECF_BID << 8 | PK_SIMPLE)) b[at + 17] = uint8_t((b[at + 17] & 0xF0) | ET_DECF_DPD);
+        at += size_t(s < 0 ? -s : s) * 8;
+    }
+    EXPECT_EQ(loadbytes(foreign(b)), LC_CANNOTLOAD);
+    EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
+}
+
+TEST_F(WsForeign, FlippedBitsNeverCrashTheLoader) {
+    nostress();
+    Bytes f = foreign(image);
+    uint64_t seed = 0x2545F4914F6CDD1Du;
+    for (int round = 0; round < 600; round++) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        Bytes d = f;
+        size_t at = WSHEADERBYTES + size_t(seed >> 20) % (d.size() - WSHEADERBYTES);
+        d[at] ^= uint8_t(1u << ((seed >> 8) & 7));
+        int code = loadbytes(d);
+        ASSERT_TRUE(code == 0 || code == LC_NOTWS || code == LC_CANNOTLOAD) << at;
+        ASSERT_EQ(runquiet(U"w←+/⍳100"), 0u) << at;
+    }
+}
+
 // ---- refusals of the header: nothing changes -------------------------------------------------
 
 struct HeaderCase {
@@ -198,7 +326,8 @@ const HeaderCase headercases[] = {
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
     {"an older revision not converted", 3, 0x00, LC_CANNOTLOAD},
-    {"a big-endian writer", 7, 0x24, LC_CANNOTLOAD},
+    {"a writer of 4-byte words", 7, 0x84, LC_CANNOTLOAD},
+    {"a legacy code of 4-byte words", 7, 0x0C, LC_CANNOTLOAD},
     {"an 8-bit character edition", 7, 0xA0, LC_CANNOTLOAD},
     {"a side block of another size", 24, 0x09, LC_NOTWS},
     {"pocket areas", 32, 0x02, LC_NOTWS},

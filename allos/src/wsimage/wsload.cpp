@@ -132,10 +132,10 @@ void checkslot(W* slot, void* data) {
     if (n < UINT32_MAX) n++;
 }
 
-// The words a pocket's visitor reads, from its kind word and counts; 0 when
-// the pocket cannot be in an image.  Counts are bounded before they are used,
-// so that no product overflows.
-UW needwords(W* p, UW n) {
+}  // namespace
+
+// Counts are bounded before they are used, so that no product overflows.
+UW recordwords(W* p, UW n) {
     uint32_t kw = kindword(p);
     auto atleast = [n](UW k) { return k <= n ? k : 0; };
     switch (kw & KW_KIND) {
@@ -237,6 +237,8 @@ UW needwords(W* p, UW n) {
     }
 }
 
+namespace {
+
 // The line table of a function's code pocket: every entry inside the pocket,
 // and each line's last token byte after the previous one's and inside the
 // token text, so that nothing reading a line leaves the pocket.
@@ -301,7 +303,7 @@ bool wsvalidate(W* heap, UW words, UW base) {
         W* p = heap + i;
         if (*p > 0) continue;
         UW n = UW(-*p);
-        if (!needwords(p, n)) {
+        if (!recordwords(p, n)) {
             ok = false;
             break;
         }
@@ -339,14 +341,24 @@ void addslot(W* slot, void* data) {
 }
 
 // What the header says, checked: 0 or the refusal.
+// The architecture byte's bits in which the writer differs from this system
+// (legacy codes 8 to 15 translated first).
+unsigned archdiff(uint8_t a) {
+    static const uint8_t legacy[8] = {0x02, 0x12, 0x02, 0x12, 0x80, 0x90, 0x82, 0x92};
+    if (a >= 8 && a <= 15) a = legacy[a - 8];
+    return a ^ ARCHBYTE;
+}
+constexpr unsigned AD_SWAP = 0x80, AD_WIDEN = 0x20, AD_RECODE = 0x04;
+
 int headercheck(const uint8_t* h, UW* base, UW* heapbytes) {
     if (h[0] != WSMARK || h[1] != IK_WS) return LC_NOTWS;
     unsigned rev = unsigned(h[2]) << 8 | h[3];
     if (rev < 0x0B00) return LC_TOOOLD;
     if (rev > WSREVISION) return h[2] == 0x63 ? LC_PALVO : LC_LATER;
-    // Older revisions and other architectures need conversions that are not
-    // part of this build: refuse them before anything changes.
-    if (rev != WSREVISION || h[7] != ARCHBYTE) return LC_CANNOTLOAD;
+    // Older revisions, 4-byte words and the 8-bit character edition need
+    // conversions that are not part of this build: refuse them before
+    // anything changes.
+    if (rev != WSREVISION || archdiff(h[7]) & (AD_WIDEN | AD_RECODE)) return LC_CANNOTLOAD;
     *base = le64(h + 8);
     *heapbytes = le64(h + 16);
     uint64_t side = le64(h + 24);
@@ -355,6 +367,14 @@ int headercheck(const uint8_t* h, UW* base, UW* heapbytes) {
         return LC_NOTWS;
     if (MAXWS < 22528 || *heapbytes - 8 > MAXWS - 22528) return LC_TOOLARGE;
     return 0;
+}
+
+// Decimals of the other byte order's writer are in the DPD encoding, which
+// this build does not convert: such an image is refused.
+bool decimaldpd(UW words) {
+    for (UW i = 0; i < words; i += pwords(heapstart + i))
+        if (heapstart[i] < 0 && (kindword(heapstart + i) & 0xF0F) == (ET_DECF_DPD << 8 | PK_SIMPLE)) return true;
+    return false;
 }
 
 // The thread system (still at the writer's addresses) has the shape the
@@ -422,6 +442,7 @@ int wsload(ImageSource* src) {
     int code = 0;
     W* at = words ? getspace(W(words)) : heapstart;
     W endword;
+    bool swap = archdiff(h[7]) & AD_SWAP;
     if (at != heapstart || imageread(src, heapstart, words * 8) != words * 8 || imageread(src, &endword, 8) != 8) {
         code = LC_NOTWS;
     } else {
@@ -434,7 +455,11 @@ int wsload(ImageSource* src) {
         // the writer; its blocks are garbage here.
         side[56 + SE_DEFERRED] = 0;
         std::memcpy(rootarea, side, sizeof side);
-        if (!wsvalidate(heapstart, words, base)) code = LC_NOTWS;
+        // An image of the other byte order is converted record by record
+        // before it is checked.
+        if (swap && (!swap_root(rootarea, true) || !swap_heap(heapstart, words, true))) code = LC_NOTWS;
+        else if (swap && decimaldpd(words)) code = LC_CANNOTLOAD;
+        else if (!wsvalidate(heapstart, words, base)) code = LC_NOTWS;
     }
     if (code) {
         errclean_pop(&guard);
