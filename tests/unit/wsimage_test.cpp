@@ -24,6 +24,9 @@
 #include "platform/pfile.h"
 #include "platform/pposix.h"
 #include "runline.h"
+#include "operators/op.h"
+#include "search/hashedarray.h"
+#include "search/same.h"
 #include "structfixture.h"
 #include "wsimage/wsfile.h"
 
@@ -101,6 +104,48 @@ protected:
         std::u32string line = std::u32string(U"⊢") + name;
         return runquiet(line.c_str()) == 0;
     }
+    // Flip any bit of a size word or of a reference word of image b (as convert
+    // gives it): the sizes, extents and references that the checking pass
+    // governs.  The loader never crashes, and a refusal leaves a clear workspace.
+    static void flipgoverned(const Bytes& b, Bytes (*convert)(const Bytes&), uint64_t seed) {
+        std::vector<size_t> sizes;   // byte offsets of the size words
+        for (size_t at = WSHEADERBYTES + SIDEBLOCKBYTES; at + 8 < b.size();) {
+            sizes.push_back(at);
+            W s = W(le(b, at, 8));
+            at += size_t(s < 0 ? -s : s) * 8;
+        }
+        // The reference words, found through the visitors in the loaded image,
+        // which lies at the heap start in the same order.
+        ASSERT_EQ(loadbytes(b), 0);
+        std::vector<size_t> refs;
+        struct Finder {
+            static void slot(W* s, void* d) {
+                if (s >= heapstart && s < heapend && isref(*s))
+                    static_cast<std::vector<size_t>*>(d)->push_back(WSHEADERBYTES + SIDEBLOCKBYTES + size_t(s - heapstart) * 8);
+            }
+        };
+        walkall(Finder::slot, &refs);
+        ASSERT_FALSE(refs.empty());
+        Bytes image = convert(b);
+        int refused = 0;
+        for (int round = 0; round < 1500; round++) {
+            seed = seed * 6364136223846793005u + 1442695040888963407u;
+            const std::vector<size_t>& from = (seed >> 40) % 2 ? sizes : refs;
+            size_t at = from[size_t(seed >> 42) % from.size()] + size_t(seed >> 20) % 8;
+            Bytes d = image;
+            d[at] ^= uint8_t(1u << ((seed >> 24) & 7));
+            ASSERT_EQ(runquiet(U"mark←1"), 0u);
+            int code = loadbytes(d);
+            if (code) {
+                refused++;
+                ASSERT_EQ(code, LC_NOTWS) << at;
+                ASSERT_FALSE(defined(U"mark")) << at;
+            }
+            // Whatever was loaded, the interpreter goes on working.
+            ASSERT_EQ(runquiet(U"w←+/⍳100"), 0u) << at;
+        }
+        EXPECT_GT(refused, 0);
+    }
     static std::vector<W> heapwords() { return std::vector<W>(heapstart, heapend + 1); }
     // The heap's pockets in use and the sizes of its free blocks (whose
     // bodies hold whatever was there).
@@ -166,6 +211,28 @@ bool anychecked() {
     for (W* b = heapstart; *b; b += pwords(b))
         if (W* s = *b < 0 ? bc_slot(b) : nullptr; s && isref(*s) && (kindword(P(*s)) & KW_BCCHECKED)) return true;
     return false;
+}
+
+// Whether any hashed array or bound search function keeps a search table.
+bool anytable() {
+    for (W* b = heapstart; *b; b += pwords(b)) {
+        if (*b > 0) continue;
+        if (ishashed(A(b)) && isref(b[HA_TABLE])) return true;
+        if (pkind(b) == PK_DERIVED && issearchdescriptor(A(b)) && isref(b[DR_RIGHT])) return true;
+    }
+    return false;
+}
+
+TEST_F(WsImage, ALoadedImageKeepsNoSearchTable) {
+    ASSERT_EQ(runquiet(U"h←1500⌶⍳100 ⋄ z←h⍳5 ⋄ sd←(⍳100)∘⍳ ⋄ z←sd 5 ⋄ z←sd 6"), 0u);
+    ASSERT_TRUE(anytable());
+    std::string path = file("tables.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    ASSERT_EQ(loadbytes(slurp(path)), 0);
+    EXPECT_FALSE(anytable());
+    // Tables are built again where they are used.
+    EXPECT_EQ(runquiet(U"z←(h⍳5)=5 ⋄ z←(sd 7)=7"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
 }
 
 TEST_F(WsImage, ALoadedImageKeepsNoMarkOrChainThatOnlyTheWriterCouldUse) {
@@ -295,19 +362,9 @@ TEST_F(WsForeign, DecimalsInTheDpdEncodingAreNotConverted) {
     EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
 }
 
-TEST_F(WsForeign, FlippedBitsNeverCrashTheLoader) {
+TEST_F(WsForeign, FlippedSizeAndReferenceBitsNeverCrashTheLoader) {
     nostress();
-    Bytes f = foreign(image);
-    uint64_t seed = 0x2545F4914F6CDD1Du;
-    for (int round = 0; round < 600; round++) {
-        seed = seed * 6364136223846793005u + 1442695040888963407u;
-        Bytes d = f;
-        size_t at = WSHEADERBYTES + size_t(seed >> 20) % (d.size() - WSHEADERBYTES);
-        d[at] ^= uint8_t(1u << ((seed >> 8) & 7));
-        int code = loadbytes(d);
-        ASSERT_TRUE(code == 0 || code == LC_NOTWS || code == LC_CANNOTLOAD) << at;
-        ASSERT_EQ(runquiet(U"w←+/⍳100"), 0u) << at;
-    }
+    flipgoverned(image, foreign, 0x2545F4914F6CDD1Du);
 }
 
 // ---- refusals of the header: nothing changes -------------------------------------------------
@@ -393,46 +450,7 @@ TEST_F(WsImage, FlippedSizeAndReferenceBitsNeverCrashTheLoaderAndAFailureLeavesA
     sample();
     std::string path = file("f.vws");
     ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
-    Bytes b = slurp(path);
-    std::vector<size_t> sizes;   // byte offsets of the size words
-    for (size_t at = WSHEADERBYTES + SIDEBLOCKBYTES; at + 8 < b.size();) {
-        sizes.push_back(at);
-        W s = W(le(b, at, 8));
-        at += size_t(s < 0 ? -s : s) * 8;
-    }
-    // The reference words, found through the visitors in the loaded image,
-    // which lies at the heap start in the same order.
-    ASSERT_EQ(loadbytes(b), 0);
-    std::vector<size_t> refs;
-    struct Finder {
-        static void slot(W* s, void* d) {
-            if (s >= heapstart && s < heapend && isref(*s))
-                static_cast<std::vector<size_t>*>(d)->push_back(WSHEADERBYTES + SIDEBLOCKBYTES + size_t(s - heapstart) * 8);
-        }
-    };
-    walkall(Finder::slot, &refs);
-    ASSERT_FALSE(refs.empty());
-    uint64_t seed = 0x9E3779B97F4A7C15u;
-    int refused = 0;
-    for (int round = 0; round < 1500; round++) {
-        seed = seed * 6364136223846793005u + 1442695040888963407u;
-        // Any bit of a size word or of a reference word: the sizes, extents
-        // and references that the checking pass governs.
-        const std::vector<size_t>& from = (seed >> 40) % 2 ? sizes : refs;
-        size_t at = from[size_t(seed >> 42) % from.size()] + size_t(seed >> 20) % 8;
-        Bytes d = b;
-        d[at] ^= uint8_t(1u << ((seed >> 24) & 7));
-        ASSERT_EQ(runquiet(U"mark←1"), 0u);
-        int code = loadbytes(d);
-        if (code) {
-            refused++;
-            ASSERT_EQ(code, LC_NOTWS) << at;
-            ASSERT_FALSE(defined(U"mark")) << at;
-        }
-        // Whatever was loaded, the interpreter goes on working.
-        ASSERT_EQ(runquiet(U"w←+/⍳100"), 0u) << at;
-    }
-    EXPECT_GT(refused, 0);
+    flipgoverned(slurp(path), [](const Bytes& b) { return b; }, 0x9E3779B97F4A7C15u);
 }
 
 // A pocket of the image: its word offset in the file bytes.

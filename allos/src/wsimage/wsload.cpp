@@ -14,6 +14,7 @@
 #include "memory/wsinit.h"
 #include "platform/pfile.h"
 #include "platform/pposix.h"
+#include "search/same.h"
 #include "state/aplerror.h"
 #include "state/event.h"
 #include "state/nsroot.h"
@@ -400,16 +401,19 @@ void forgetnative() {
 }
 
 // What an image holds that meant something only in the process that wrote
-// it: whether stored code passed its check here, and the dying dfn frames
-// kept for reuse (their definitions may be gone from this workspace).
-W* dropchecked(W* p) {
+// it, or that nothing read from a file may be trusted with: whether stored
+// code passed its check here, the kept search tables of bound functions and
+// hashed arrays, and the dying dfn frames kept for reuse (their definitions
+// may be gone from this workspace).
+W* droppocket(W* p) {
     if (W* s = bc_slot(p); s && isref(*s)) kindword(P(*s)) &= ~KW_BCCHECKED;
+    searchforget(p);
     return p;
 }
 void droptransient() {
     if (isref(stateentry(SE_DFNSPARE))) _relpref(&stateentry(SE_DFNSPARE));
     stateentry(SE_DFNSPARE) = 0;
-    heapwalk(dropchecked);
+    heapwalk(droppocket);
 }
 
 // After a load that failed half way, the root area and heap hold what was
