@@ -156,3 +156,19 @@ H[2] 2÷0
       )SIC 1
       )RESET x
 invalid parameter
+      ⎕FX 'L2;A;B' 'A←''local''' '÷0'
+L2
+      ⎕FX 'r←M x;Q' 'Q←1' 'r←L2'
+M
+      M 1
+DOMAIN ERROR: Divide by zero
+L2[2] ÷0
+|      ∧
+      )SINL
+L2[2]*  A       B
+M[2]    Q       x       r
+      )SINL ¯1
+M[2]    Q       x       r
+      )SINL 0
+      )SINL x
+invalid parameter

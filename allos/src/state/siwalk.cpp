@@ -524,7 +524,8 @@ namespace {
 
 struct SiLines {
     W skip, count, n;
-    W* found;   // the frame of line skip (the first printed)
+    W* found;    // the frame of line skip (the first printed)
+    bool names;  // each call's localised names after its line
 };
 
 int printcounted(W* f, const SiLine* at, void* data) {
@@ -534,14 +535,20 @@ int printcounted(W* f, const SiLine* at, void* data) {
     if (i >= l->skip && i - l->skip < l->count) {
         cmdout(nullptr, 0, 0, CO_NEWLINE);
         si_printline(namesym(namedfn(f)), si_followref(linefn(f), at->line, at->offset), at->suspended);
+        // The names a traditional function's call shadows are in the
+        // localisation frames directly below it.
+        for (W* g = l->names && iscall(f) ? older(f) : nullptr; g && pclass(g) == FC_LOCALS; g = older(g))
+            for (W i = 0; i < g[LF_COUNT]; i++)
+                if (W v = lentry(g, i)[LE_NODE]; isref(v))
+                    cmdout(symname(P(v)), CO_TEXT16, symnamelen(P(v)), CO_TABBEFORE | CO_INDENT);
     }
     return 1;
 }
 
 }  // namespace
 
-W si_printlines(W skip, W count, W** found) {
-    SiLines l{skip, count, 0, nullptr};
+W si_printlines(W skip, W count, W** found, bool names) {
+    SiLines l{skip, count, 0, nullptr, names};
     si_walk(SiWalk{nullptr, printcounted, printcounted, nullptr}, &l);
     if (found) *found = l.found;
     return l.n;

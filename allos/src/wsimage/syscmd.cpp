@@ -67,7 +67,7 @@ SysComFn syscomtable[32] = {
     cmd_save, // SAVE
     noop,     // SH
     cmd_si,   // SI
-    notyet,   // SINL
+    cmd_sinl, // SINL
     hold_cmd, // HOLDS
     tid_cmd,  // TID
     cmd_vars, // VARS

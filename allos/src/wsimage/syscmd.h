@@ -111,6 +111,9 @@ void cmd_erase(char32_t* arg);
 // )SI [n]: the calls on the state indicator, the newest first; n > 0 the
 // newest n, n < 0 the oldest -n.
 void cmd_si(char32_t* arg);
+// )SINL [n]: the same, each traditional function's call followed by the
+// names it localises.
+void cmd_sinl(char32_t* arg);
 // )RESET [n] and )SIC [n]: without n the state indicator is cleared; with n
 // the newest n calls (n < 0: all but the oldest -n) are cut back, to the
 // next suspension.

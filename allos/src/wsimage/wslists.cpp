@@ -1,5 +1,5 @@
 // The name lists )FNS )VARS )OPS )OBS )OBJECTS )CLASSES, )ERASE, the
-// state-indicator commands )SI )RESET )SIC.
+// state-indicator commands )SI )SINL )RESET )SIC.
 #include <cstring>
 
 #include "exec/aplio.h"
@@ -61,16 +61,23 @@ void cmd_ops(char32_t* arg) { namelist(arg, 4, 0); }
 void cmd_obs(char32_t* arg) { namelist(arg, 9, 0); }
 void cmd_classes(char32_t* arg) { namelist(arg, 9, 94); }
 
-void cmd_si(char32_t* arg) {
+namespace {
+
+void silist(char32_t* arg, bool names) {
     int32_t n = 0;
     int k = levelcount(arg, &n);
     if (!k) return;
-    W total = si_printlines(0, 0, nullptr);
+    W total = si_printlines(0, 0, nullptr, false);
     if (k == 2) n = int32_t(total);
     // A negative count takes the oldest lines.
     W count = n < 0 ? -W(n) : W(n);
-    si_printlines(n < 0 && total > count ? total - count : 0, count, nullptr);
+    si_printlines(n < 0 && total > count ? total - count : 0, count, nullptr, names);
 }
+
+}  // namespace
+
+void cmd_si(char32_t* arg) { silist(arg, false); }
+void cmd_sinl(char32_t* arg) { silist(arg, true); }
 
 void cmd_erase(char32_t* arg) {
     for (char32_t* p = arg;;) {
@@ -111,12 +118,12 @@ void cmd_reset(char32_t* arg) {
     int k = levelcount(arg, &n);
     if (!k) return;
     if (k == 2) return resetall();
-    W total = si_printlines(0, 0, nullptr);
+    W total = si_printlines(0, 0, nullptr, false);
     // The lines passed over: the first n, or all but the last -n.
     W skip = n >= 0 ? W(n) : total + n;
     W* frame = nullptr;
     if (skip < 0 || skip >= total) return;   // more levels than there are: nothing changes
-    si_printlines(skip, 0, &frame);
+    si_printlines(skip, 0, &frame, false);
     // From the call reached, the next frame a cut-back may stop at.
     while (frame && !si_isbase(frame)) frame = isref(frame[F_LINK]) ? P(frame[F_LINK]) : nullptr;
     if (!frame) return;
