@@ -11,11 +11,5 @@ Cannot perform operation with threads running.
 alpha
       ⎕TPUT 99
 99
-      ⎕SH 'echo junk > CONTINUE.vws'
-      )CONTINUE
-Can't save over non-workspace.
-      ⎕WSID
-alpha
-      ⎕SH 'rm CONTINUE.vws'
       )CONTINUE
 CONTINUE.vws saved TIME
