@@ -323,6 +323,39 @@ TEST_F(FatalPosix, AnExistingFileIsNeverReplaced) {
                 "Could not write file .*taken\\. Core file is NOT saved\\.");
     EXPECT_EQ(slurp(path), "keep");
 }
+
+// A file size limit makes every write past it fail, as a full disk does.
+void sizelimit(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r{bytes, bytes};
+    setrlimit(RLIMIT_FSIZE, &r);
+}
+
+TEST_F(FatalPosix, AWriteThatFailsAfterTheFileWasMadeIsNotReportedAsWritten) {
+    // Cut in the header, in the heap, and at the last byte of the texts.
+    ASSERT_EQ(write_core_file(at("whole").c_str(), 5, "m", 0), 1);
+    rlim_t whole = rlim_t(slurp(at("whole")).size());
+    for (rlim_t limit : {rlim_t(20), rlim_t(4096), whole - 1}) {
+        SCOPED_TRACE(limit);
+        std::string name = "full" + std::to_string(limit);
+        std::string path = at(name.c_str());
+        EXPECT_EXIT(
+            {
+                sizelimit(limit);
+                _exit(write_core_file(path.c_str(), 5, "m", 0) == 0 && !exists(name.c_str()) ? 7 : 1);
+            },
+            testing::ExitedWithCode(7), "");
+        EXPECT_EXIT(
+            {
+                sizelimit(limit);
+                write_core_file(path.c_str(), 5, "m", 1);
+                _exit(0);
+            },
+            // The limit cuts the message too (its capture is a file).
+            testing::ExitedWithCode(3),
+            limit > 1024 ? "Could not write file .*full[0-9]*\\. Core file is NOT saved\\." : "Could not");
+    }
+}
 #endif
 
 // ---- syserror ----------------------------------------------------------------------------
@@ -368,6 +401,29 @@ TEST_F(FatalPosix, EventLogGetsTheStatus) {
     setenv("QUOREL_EVENTLOGGINGLEVEL", "1", 1);
     EXPECT_EXIT(syserror(8, "code: %d", 1), testing::ExitedWithCode(3),
                 "event \\(error, category 5, id 0xC000000A\\): Syserror: 8 code: 1\nAn aplcore file");
+}
+
+TEST_F(FatalPosix, TheEventLogLevelIsReadFromAtMostThreeCharacters) {
+    const struct {
+        const char* value;
+        int level;
+    } cases[] = {{"1", 1}, {"5", 5}, {"999", 999}, {"0", 0}, {"1000", 0}, {"0001", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        setenv("QUOREL_EVENTLOGGINGLEVEL", c.value, 1);
+        EXPECT_EQ(evlog_level(), c.level) << c.value;
+    }
+    // Nothing but what follows reaches standard error.
+    for (const char* v : {"1000", "0"}) {
+        setenv("QUOREL_EVENTLOGGINGLEVEL", v, 1);
+        EXPECT_EXIT(
+            {
+                crash_evlog("logged");
+                std::fputs("after", stderr);
+                _exit(0);
+            },
+            testing::ExitedWithCode(0), "^after$")
+            << v;
+    }
 }
 
 TEST_F(FatalPosix, ExternalExceptionBecomesAnAplError) {

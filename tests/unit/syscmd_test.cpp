@@ -113,7 +113,8 @@ TEST_F(Syscmd, CommandWords) {
         {U")Cs ⍝ a comment", 0, U"#\r"},
         {U")Cs nosuch", ABORTED, U"Namespace does not exist"},
         {U")clear", ABORTED, U"clear ws\r"},
-        {U")erase x", ERR_NONCE, U""},
+        {U")erase x", ABORTED, U"not found x\r"},
+        {U")copy x", ERR_NONCE, U""},
     };
     for (auto& c : cases) {
         written.clear();

@@ -12,14 +12,21 @@
 #include <gtest/gtest.h>
 
 #include "apltest.h"
+#include "exec/bcformat.h"
 #include "exec/defn.h"
+#include "exec/dfns.h"
 #include "state/spacefns.h"
+#include "state/stack.h"
+#include "state/symtab.h"
 #include "sysfns/qsym.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "platform/pfile.h"
 #include "platform/pposix.h"
 #include "runline.h"
+#include "operators/op.h"
+#include "search/hashedarray.h"
+#include "search/same.h"
 #include "structfixture.h"
 #include "wsimage/wsfile.h"
 
@@ -97,7 +104,57 @@ protected:
         std::u32string line = std::u32string(U"⊢") + name;
         return runquiet(line.c_str()) == 0;
     }
+    // Flip any bit of a size word or of a reference word of image b (as convert
+    // gives it): the sizes, extents and references that the checking pass
+    // governs.  The loader never crashes, and a refusal leaves a clear workspace.
+    static void flipgoverned(const Bytes& b, Bytes (*convert)(const Bytes&), uint64_t seed) {
+        std::vector<size_t> sizes;   // byte offsets of the size words
+        for (size_t at = WSHEADERBYTES + SIDEBLOCKBYTES; at + 8 < b.size();) {
+            sizes.push_back(at);
+            W s = W(le(b, at, 8));
+            at += size_t(s < 0 ? -s : s) * 8;
+        }
+        // The reference words, found through the visitors in the loaded image,
+        // which lies at the heap start in the same order.
+        ASSERT_EQ(loadbytes(b), 0);
+        std::vector<size_t> refs;
+        struct Finder {
+            static void slot(W* s, void* d) {
+                if (s >= heapstart && s < heapend && isref(*s))
+                    static_cast<std::vector<size_t>*>(d)->push_back(WSHEADERBYTES + SIDEBLOCKBYTES + size_t(s - heapstart) * 8);
+            }
+        };
+        walkall(Finder::slot, &refs);
+        ASSERT_FALSE(refs.empty());
+        Bytes image = convert(b);
+        int refused = 0;
+        for (int round = 0; round < 1500; round++) {
+            seed = seed * 6364136223846793005u + 1442695040888963407u;
+            const std::vector<size_t>& from = (seed >> 40) % 2 ? sizes : refs;
+            size_t at = from[size_t(seed >> 42) % from.size()] + size_t(seed >> 20) % 8;
+            Bytes d = image;
+            d[at] ^= uint8_t(1u << ((seed >> 24) & 7));
+            ASSERT_EQ(runquiet(U"mark←1"), 0u);
+            int code = loadbytes(d);
+            if (code) {
+                refused++;
+                ASSERT_EQ(code, LC_NOTWS) << at;
+                ASSERT_FALSE(defined(U"mark")) << at;
+            }
+            // Whatever was loaded, the interpreter goes on working.
+            ASSERT_EQ(runquiet(U"w←+/⍳100"), 0u) << at;
+        }
+        EXPECT_GT(refused, 0);
+    }
     static std::vector<W> heapwords() { return std::vector<W>(heapstart, heapend + 1); }
+    // The heap's pockets in use and the sizes of its free blocks (whose
+    // bodies hold whatever was there).
+    static std::vector<W> liveheap() {
+        std::vector<W> h = heapwords();
+        for (W i = 0; h[size_t(i)]; i += h[size_t(i)] < 0 ? -h[size_t(i)] : h[size_t(i)])
+            if (h[size_t(i)] > 0) std::fill(h.begin() + i + 1, h.begin() + i + h[size_t(i)], 0);
+        return h;
+    }
 };
 
 // ---- the bytes of a saved image ------------------------------------------------------------------
@@ -149,6 +206,167 @@ TEST_F(WsImage, LoadingGivesBackTheHeapThatWasSaved) {
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
+// Whether any stored code of the heap is marked as checked in this process.
+bool anychecked() {
+    for (W* b = heapstart; *b; b += pwords(b))
+        if (W* s = *b < 0 ? bc_slot(b) : nullptr; s && isref(*s) && (kindword(P(*s)) & KW_BCCHECKED)) return true;
+    return false;
+}
+
+// Whether any hashed array or bound search function keeps a search table.
+bool anytable() {
+    for (W* b = heapstart; *b; b += pwords(b)) {
+        if (*b > 0) continue;
+        if (ishashed(A(b)) && isref(b[HA_TABLE])) return true;
+        if (pkind(b) == PK_DERIVED && issearchdescriptor(A(b)) && isref(b[DR_RIGHT])) return true;
+    }
+    return false;
+}
+
+TEST_F(WsImage, ALoadedImageKeepsNoSearchTable) {
+    ASSERT_EQ(runquiet(U"h←1500⌶⍳100 ⋄ z←h⍳5 ⋄ sd←(⍳100)∘⍳ ⋄ z←sd 5 ⋄ z←sd 6"), 0u);
+    ASSERT_TRUE(anytable());
+    std::string path = file("tables.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    ASSERT_EQ(loadbytes(slurp(path)), 0);
+    EXPECT_FALSE(anytable());
+    // Tables are built again where they are used.
+    EXPECT_EQ(runquiet(U"z←(h⍳5)=5 ⋄ z←(sd 7)=7"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(WsImage, ALoadedImageKeepsNoMarkOrChainThatOnlyTheWriterCouldUse) {
+    // Code compiled and checked here, dying dfn frames kept for reuse.
+    ASSERT_EQ(runquiet(U"old←400⌶1"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'r←sq y' 'r←y×y'"), 0u);
+    ASSERT_EQ(runquiet(U"z←sq 3 ⋄ f←{⍵=0:0 ⋄ ∇ ⍵-1} ⋄ z←f 5"), 0u);
+    ASSERT_TRUE(anychecked());
+    ASSERT_TRUE(isref(stateentry(SE_DFNSPARE)));
+    std::string path = file("marks.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes b = slurp(path);
+    // A chain of blocks waiting to be freed, as the writer held it.
+    putle(b, WSHEADERBYTES + 8 * (56 + SE_DEFERRED), le(b, WSHEADERBYTES + 8 * RW_ZILDE, 8));
+    ASSERT_EQ(loadbytes(b), 0);
+    EXPECT_FALSE(anychecked());
+    EXPECT_EQ(stateentry(SE_DFNSPARE), 0);
+    EXPECT_EQ(stateentry(SE_DEFERRED), 0);
+    EXPECT_EQ(wscheckguarded(), 0);
+    // The code is checked again before it runs.
+    EXPECT_EQ(runquiet(U"z←(sq 7)=49 ⋄ z←f 3"), 0u);
+    EXPECT_TRUE(anychecked());
+}
+
+// ---- images of the other byte order -------------------------------------------------------------
+
+// The image as an interpreter of the other byte order writes it: the header
+// as it is (its fields are little-endian in every image), the architecture
+// byte's order bit flipped, the root area and every record converted.
+Bytes foreign(const Bytes& b) {
+    Bytes f = b;
+    f[7] = ARCHBYTE ^ 0x80;
+    // The root area's visitor reads the registers of the live root area, so
+    // the image's stands in its place for the conversion.
+    std::vector<W> live(rootarea, rootarea + ROOTWORDS);
+    std::memcpy(rootarea, b.data() + WSHEADERBYTES, SIDEBLOCKBYTES);
+    bool ok = swap_root(rootarea, false);
+    std::memcpy(f.data() + WSHEADERBYTES, rootarea, SIDEBLOCKBYTES);
+    std::memcpy(rootarea, live.data(), SIDEBLOCKBYTES);
+    size_t at = WSHEADERBYTES + SIDEBLOCKBYTES;
+    std::vector<W> heap((f.size() - at) / 8 - 1);
+    std::memcpy(heap.data(), f.data() + at, heap.size() * 8);
+    ok = ok && swap_heap(heap.data(), heap.size(), false);
+    std::memcpy(f.data() + at, heap.data(), heap.size() * 8);
+    EXPECT_TRUE(ok);
+    return f;
+}
+
+class WsForeign : public WsImage {
+protected:
+    Bytes image;
+    void SetUp() override {
+        WsImage::SetUp();
+        sample();
+        // Every element width, nesting, operators, a namespace's own
+        // variables, and functions of both kinds.
+        ASSERT_EQ(runquiet(U"i16←1000 2000 ¯3000 ⋄ i32←100000 ¯7 2 ⋄ i64←2*40 ⋄ fl←1.5 ¯2.25 ⋄ cx←1J2 ¯3.5J0.25"), 0u);
+        ASSERT_EQ(runquiet(U"c16←'ĀĂā' ⋄ c32←'𝔸b' ⋄ bits←1 0 1 1 0 1 0 0 1 ⋄ i8←¯5 3"), 0u);
+        ASSERT_EQ(runquiet(U"mat←3 4⍴⍳12 ⋄ nest←(1 2)(⊂'ab')(3 3⍴0.5) ⋄ der←+/ ⋄ tr←+/÷≢ ⋄ dfn←{⍺+⍵×2}"), 0u);
+        ASSERT_EQ(runquiet(U"n.y←i16 ⋄ n.⎕IO←0 ⋄ ⎕FX 'r←a pow b;t' 't←a' 'r←t*b'"), 0u);
+        std::string path = file("native.vws");
+        EXPECT_EQ(wssave(path.c_str(), IK_WS), 0);
+        image = slurp(path);
+    }
+};
+
+TEST_F(WsForeign, LoadsWordForWordAsTheNativeImage) {
+    ASSERT_EQ(loadbytes(image), 0);
+    std::vector<W> native = liveheap();
+    std::vector<W> root(rootarea + 3, rootarea + ROOTWORDS);
+    Bytes f = foreign(image);
+    ASSERT_NE(f, image);
+    ASSERT_EQ(runquiet(U"gone←1"), 0u);
+    ASSERT_EQ(loadbytes(f), 0);
+    EXPECT_EQ(liveheap(), native);
+    EXPECT_EQ(std::vector<W>(rootarea + 3, rootarea + ROOTWORDS), root);
+    EXPECT_FALSE(defined(U"gone"));
+    EXPECT_EQ(runquiet(U"z←(2 pow 10)=1024 ⋄ z←(3 dfn 4)=11 ⋄ z←(der 1 2 3)=6 ⋄ z←(tr 2 4)=3 ⋄ z←(sq 7)=49"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(WsForeign, ConvertingTwiceGivesTheImageBack) {
+    Bytes f = foreign(image);
+    // Into this order again, through the loader's own steps.
+    std::vector<W> live(rootarea, rootarea + ROOTWORDS);
+    std::memcpy(rootarea, f.data() + WSHEADERBYTES, SIDEBLOCKBYTES);
+    EXPECT_TRUE(swap_root(rootarea, true));
+    EXPECT_EQ(std::memcmp(rootarea + 2, image.data() + WSHEADERBYTES + 16, SIDEBLOCKBYTES - 16), 0);
+    std::memcpy(rootarea, live.data(), SIDEBLOCKBYTES);
+    size_t at = WSHEADERBYTES + SIDEBLOCKBYTES;
+    std::vector<W> heap((f.size() - at) / 8 - 1);
+    std::memcpy(heap.data(), f.data() + at, heap.size() * 8);
+    ASSERT_TRUE(swap_heap(heap.data(), heap.size(), true));
+    EXPECT_EQ(std::memcmp(heap.data(), image.data() + at, heap.size() * 8), 0);
+}
+
+TEST_F(WsForeign, RecordsWithoutAConversionAreRefused) {
+    Bytes f = foreign(image);
+    // A pocket of kind 4: its foreign kind word has the kind in its top bits.
+    size_t at = WSHEADERBYTES + SIDEBLOCKBYTES;
+    W first = W(__builtin_bswap64(le(f, at, 8)));
+    ASSERT_LT(first, 0);
+    Bytes k4 = f;
+    k4[at + 16] = uint8_t((k4[at + 16] & 0x0F) | PK_FOURREF << 4);
+    ASSERT_EQ(runquiet(U"mark←1"), 0u);
+    EXPECT_EQ(loadbytes(k4), LC_NOTWS);
+    EXPECT_FALSE(defined(U"mark"));
+    // A size word past the heap.
+    Bytes big = f;
+    putle(big, at, __builtin_bswap64(uint64_t(W(-1) << 40)));
+    EXPECT_EQ(loadbytes(big), LC_NOTWS);
+    EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
+}
+
+TEST_F(WsForeign, DecimalsInTheDpdEncodingAreNotConverted) {
+    ASSERT_EQ(runquiet(U"⎕FR←1287 ⋄ dec←1.5 2.5×1 ⋄ ⎕FR←645"), 0u);
+    std::string path = file("dec.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes b = slurp(path);
+    // The decimal vector is marked as DPD, as the other order's writer keeps them.
+    for (size_t at = 1072; at + 8 < b.size();) {
+        W s = W(le(b, at, 8));
+        if (s < 0 && (le(b, at + 16, 4) & 0xF0F) == (ET_DECF_BID << 8 | PK_SIMPLE)) b[at + 17] = uint8_t((b[at + 17] & 0xF0) | ET_DECF_DPD);
+        at += size_t(s < 0 ? -s : s) * 8;
+    }
+    EXPECT_EQ(loadbytes(foreign(b)), LC_CANNOTLOAD);
+    EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
+}
+
+TEST_F(WsForeign, FlippedSizeAndReferenceBitsNeverCrashTheLoader) {
+    nostress();
+    flipgoverned(image, foreign, 0x2545F4914F6CDD1Du);
+}
+
 // ---- refusals of the header: nothing changes -------------------------------------------------
 
 struct HeaderCase {
@@ -165,7 +383,8 @@ const HeaderCase headercases[] = {
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
     {"an older revision not converted", 3, 0x00, LC_CANNOTLOAD},
-    {"a big-endian writer", 7, 0x24, LC_CANNOTLOAD},
+    {"a writer of 4-byte words", 7, 0x84, LC_CANNOTLOAD},
+    {"a legacy code of 4-byte words", 7, 0x0C, LC_CANNOTLOAD},
     {"an 8-bit character edition", 7, 0xA0, LC_CANNOTLOAD},
     {"a side block of another size", 24, 0x09, LC_NOTWS},
     {"pocket areas", 32, 0x02, LC_NOTWS},
@@ -231,46 +450,7 @@ TEST_F(WsImage, FlippedSizeAndReferenceBitsNeverCrashTheLoaderAndAFailureLeavesA
     sample();
     std::string path = file("f.vws");
     ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
-    Bytes b = slurp(path);
-    std::vector<size_t> sizes;   // byte offsets of the size words
-    for (size_t at = WSHEADERBYTES + SIDEBLOCKBYTES; at + 8 < b.size();) {
-        sizes.push_back(at);
-        W s = W(le(b, at, 8));
-        at += size_t(s < 0 ? -s : s) * 8;
-    }
-    // The reference words, found through the visitors in the loaded image,
-    // which lies at the heap start in the same order.
-    ASSERT_EQ(loadbytes(b), 0);
-    std::vector<size_t> refs;
-    struct Finder {
-        static void slot(W* s, void* d) {
-            if (s >= heapstart && s < heapend && isref(*s))
-                static_cast<std::vector<size_t>*>(d)->push_back(WSHEADERBYTES + SIDEBLOCKBYTES + size_t(s - heapstart) * 8);
-        }
-    };
-    walkall(Finder::slot, &refs);
-    ASSERT_FALSE(refs.empty());
-    uint64_t seed = 0x9E3779B97F4A7C15u;
-    int refused = 0;
-    for (int round = 0; round < 1500; round++) {
-        seed = seed * 6364136223846793005u + 1442695040888963407u;
-        // Any bit of a size word or of a reference word: the sizes, extents
-        // and references that the checking pass governs.
-        const std::vector<size_t>& from = (seed >> 40) % 2 ? sizes : refs;
-        size_t at = from[size_t(seed >> 42) % from.size()] + size_t(seed >> 20) % 8;
-        Bytes d = b;
-        d[at] ^= uint8_t(1u << ((seed >> 24) & 7));
-        ASSERT_EQ(runquiet(U"mark←1"), 0u);
-        int code = loadbytes(d);
-        if (code) {
-            refused++;
-            ASSERT_EQ(code, LC_NOTWS) << at;
-            ASSERT_FALSE(defined(U"mark")) << at;
-        }
-        // Whatever was loaded, the interpreter goes on working.
-        ASSERT_EQ(runquiet(U"w←+/⍳100"), 0u) << at;
-    }
-    EXPECT_GT(refused, 0);
+    flipgoverned(slurp(path), [](const Bytes& b) { return b; }, 0x9E3779B97F4A7C15u);
 }
 
 // A pocket of the image: its word offset in the file bytes.
@@ -388,6 +568,70 @@ TEST_F(WsHostile, AReferenceVectorLongerThanItsPocket) {
     for (int i = 0; i < 4; i++) image[f.at + 16 + size_t(i)] = uint8_t(kw >> (8 * i));
     expectrefused();
 }
+
+TEST_F(WsHostile, ANameWithoutItsEnd) {
+    // A symbol node's name in 16-bit units from word 7, its 0 unit overwritten
+    // with the rest of the pocket.
+    Found f = find(PK_SYMBOL, [](const W* p) { return -p[0] > 8 && (uint32_t(p[2]) & SYMK_WIDE); });
+    for (size_t at = f.at + 7 * 8; at < f.at + f.words * 8; at += 2) image[at] = 'A', image[at + 1] = 0;
+    expectrefused();
+}
+
+// A line entry of a function's code pocket: each line's last token byte
+// must follow the one before and lie inside the token text.
+struct LineCase {
+    const char* what;
+    uint32_t line;
+    uint64_t (*last)(uint64_t bytes, uint64_t prev);
+};
+const LineCase linecases[] = {
+    {"past the token text", 1, [](uint64_t bytes, uint64_t) { return bytes; }},
+    {"far past the token text", 0, [](uint64_t, uint64_t) { return uint64_t(0xFFFF); }},
+    {"before the line table ends", 0, [](uint64_t, uint64_t) { return uint64_t(24); }},
+    {"before the line above", 1, [](uint64_t, uint64_t prev) { return prev; }},
+};
+
+class WsHostileLine : public WsHostile, public testing::WithParamInterface<LineCase> {};
+
+TEST_P(WsHostileLine, IsRefused) {
+    Found fn = find(PK_FUNCTION, [](const W*) { return true; });
+    size_t code = 1072 + size_t(le(image, fn.at + 8 * FP_CODE, 8) - base);
+    uint64_t bytes = uint64_t(-W(le(image, code, 8))) * 8;
+    const LineCase& c = GetParam();
+    size_t entry = code + 24 + 4 * c.line;
+    uint64_t prev = c.line ? le(image, entry - 4, 4) >> 16 : 0;
+    uint32_t e = uint32_t(le(image, entry, 4) & 0xFFFF) | uint32_t(c.last(bytes, prev) & 0xFFFF) << 16;
+    for (int i = 0; i < 4; i++) image[entry + size_t(i)] = uint8_t(e >> (8 * i));
+    expectrefused();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsHostileLine, testing::ValuesIn(linecases),
+                         [](const testing::TestParamInfo<LineCase>& i) { return casename(i.param.what, i.index); });
+
+// Counts of 2^32 words in records that give the number of their references.
+struct CountCase {
+    const char* what;
+    uint32_t kind;
+    bool (*test)(const W* p);
+    size_t word;
+};
+const CountCase countcases[] = {
+    {"a namespace's reference count word", PK_FRAME, [](const W* p) { return (uint32_t(p[2]) & 0xFFFF) == TAG_NAMESPACE; }, 4},
+    {"a vector's length", PK_SIMPLE, [](const W* p) { return prank(const_cast<W*>(p)) == 1 && p[3] > 1; }, 3},
+    {"a nested vector's length", PK_NESTED, [](const W* p) { return prank(const_cast<W*>(p)) == 1 && p[3] > 1; }, 3},
+};
+
+class WsHostileCount : public WsHostile, public testing::WithParamInterface<CountCase> {};
+
+TEST_P(WsHostileCount, IsRefused) {
+    const CountCase& c = GetParam();
+    Found f = find(c.kind, c.test);
+    putle(image, f.at + 8 * c.word, uint64_t(1) << 32);
+    expectrefused();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsHostileCount, testing::ValuesIn(countcases),
+                         [](const testing::TestParamInfo<CountCase>& i) { return casename(i.param.what, i.index); });
 
 TEST_F(WsHostile, ARootReferenceOutsideTheHeap) {
     putle(image, 40 + 8 * RW_ZILDE, base + image.size() * 2);

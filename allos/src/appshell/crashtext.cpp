@@ -9,9 +9,11 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "memory/fatal.h"
+#include "platform/penv.h"
 #include "platform/psignal.h"
 #include "state/services.h"
 #include "state/settings.h"
@@ -89,8 +91,15 @@ void crash_infobox(const char* text) {
     crash_puts(STDERR, "\n");
 }
 
+int evlog_level() {
+    // The environment's value is read into a buffer of 4 characters: one of 4
+    // or more does not fit and counts as 0.
+    if (const char* e = penv_getenv("QUOREL_EVENTLOGGINGLEVEL")) return std::strlen(e) < 4 ? std::atoi(e) : 0;
+    return setting_int(u"QUOREL_EVENTLOGGINGLEVEL", 0);
+}
+
 void crash_evlog(const char* text) {
-    if (setting_int(u"QUOREL_EVENTLOGGINGLEVEL", 0) < 1) return;
+    if (evlog_level() < 1) return;
     crash_printf(STDERR, "Quorel event (error, category 5, id 0xC000000A): ");
     crash_infobox(text);
 }

@@ -30,6 +30,10 @@ int syserrorreport(char* buf, int cap, const char* msg, const char* path, int co
 // when the event-log level (QUOREL_EVENTLOGGINGLEVEL) is at least 1.
 void crash_infobox(const char* text);
 void crash_evlog(const char* text);
+// The event-log level: the environment's QUOREL_EVENTLOGGINGLEVEL when it
+// has at most 3 characters (a longer one is 0), else the setting; 0 or less
+// logs nothing.
+int evlog_level();
 
 // The process dump: a text file with the fault's signal context, the call stack
 // and the memory map.  Without a name the setting quorel_core_file names it; with

@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr uint32_t KW_BCCHECKED = 0x20000;   // the vector passed the check in this process
 constexpr int REG_SCRATCH = 5;                // the executor's scratch register
 constexpr int MSG_NAMECLASS = 677, MSG_STALE = 678;
 

@@ -67,6 +67,9 @@ void bc_dump(W* fn);
 // token offset below toklen.  False when anything is out of bounds: the
 // function then runs from its tokens.
 bool bc_verify(const int32_t* code, UW n, UW nsyms, UW toklen);
+// Kind-word bit of a vector that passed the check in this process (a loaded
+// image's vectors lose it).
+constexpr uint32_t KW_BCCHECKED = 0x20000;
 
 // The compile mode: bit 1 compiles functions as they are fixed, 2 dfn
 // operators as they are applied, 4 dfns as they are made; 0 none.

@@ -477,7 +477,6 @@ constexpr uint32_t callmask = [] {
 // allocated, copied or counted.  A chain through the frames' link words from
 // a root reference, so that the heap moves them; the newest frame's last word
 // counts the chain, which holds at most SPAREMAX.
-constexpr int SE_DFNSPARE = 63;
 constexpr W SPAREMAX = 32;
 // A definition's reference words (the others of the 15 are a call's, empty
 // in a kept frame).

@@ -25,6 +25,10 @@ enum : int {
     DF_CALLERFLAGS = 27, // the caller's executor flags (three words)
     DFNWORDS = 31,
 };
+// Root state entry of the chain of dying dfn frames kept for reuse (through
+// their word 3); a loaded image's chain is released.
+constexpr int SE_DFNSPARE = 63;
+
 // A function pocket whose code holds dfns.
 constexpr uint32_t FPK_HASDFNS = 1u << 11;
 

@@ -13,6 +13,8 @@
 #define NO_ASAN
 #endif
 
+int64_t crash_writefails;
+
 // The copy of memory that may hold anything: word by word, unchecked.
 NO_ASAN static void rawcopy(uint64_t* to, const uint64_t* from, size_t words) {
     for (size_t i = 0; i < words; i++) to[i] = from[i];

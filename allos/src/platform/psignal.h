@@ -54,6 +54,9 @@ bool crash_insignal();
 int crash_create(const char* path);
 // Write all n bytes, in pieces, retrying after interruptions; false on failure.
 bool crash_writeall(int fd, const void* p, size_t n);
+// The number of those writes that failed in this process, so that a writer
+// of many pieces learns that one of them did.
+extern int64_t crash_writefails;
 // The same for memory that may hold anything, such as a machine stack: it is
 // copied through a buffer of this module's own, never checked word by word.
 bool crash_writeraw(int fd, const void* p, size_t n);

@@ -147,6 +147,7 @@ bool crash_writeall(int fd, const void* p, size_t n) {
                 piece = 4096;
                 continue;
             }
+            crash_writefails++;
             return false;
         }
         c += k;

@@ -171,7 +171,10 @@ bool crash_writeall(int fd, const void* p, size_t n) {
     const char* c = static_cast<const char*>(p);
     while (n) {
         int k = _write(fd, c, unsigned(n < 128 * 1024 ? n : 128 * 1024));
-        if (k <= 0) return false;
+        if (k <= 0) {
+            crash_writefails++;
+            return false;
+        }
         c += k;
         n -= size_t(k);
     }

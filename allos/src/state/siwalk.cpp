@@ -51,6 +51,11 @@ W namedfn(W* f) {
 
 W* namesym(W fn) { return isref(fn) && sihooks.fnnamesym ? sihooks.fnnamesym(fn) : nullptr; }
 
+// The function whose line table numbers a counted frame's lines.
+W* linefn(W* f) {
+    return isdfn(f) ? f : hastag(f, TAG_BYTECODE) ? (isref(f[BC_FN]) ? P(f[BC_FN]) : nullptr) : P(f[FF_FN]);
+}
+
 // The namespace that owns a symbol, or the current one.
 W* homens(W* node) {
     if (node && (kindword(node) & SYMK_OWNED) && isref(node[SYM_OWNER])) {
@@ -390,8 +395,7 @@ W si_followref(W* fn, W line, W offset) {
 W* si_lcount(W limit) {
     ProtectedLocal keep;
     countedpass(limit, [](void* out, W i, W* f, const SiLine* at) {
-        W* fn = isdfn(f) ? f : hastag(f, TAG_BYTECODE) ? (isref(f[BC_FN]) ? P(f[BC_FN]) : nullptr) : P(f[FF_FN]);
-        static_cast<int32_t*>(out)[i] = int32_t(si_followref(fn, at->line, at->offset));
+        static_cast<int32_t*>(out)[i] = int32_t(si_followref(linefn(f), at->line, at->offset));
     }, [](UW n, ProtectedLocal* k) {
         W* v = getarray(ET_INT32, 1, n);
         protpush(k, A(v));
@@ -514,6 +518,40 @@ void si_printline(W* name, W line, int star) {
     buf[k++] = u']';
     if (star) buf[k++] = u'*';
     cmdout(buf, CO_TEXT16, UW(k), 0);
+}
+
+namespace {
+
+struct SiLines {
+    W skip, count, n;
+    W* found;    // the frame of line skip (the first printed)
+    bool names;  // each call's localised names after its line
+};
+
+int printcounted(W* f, const SiLine* at, void* data) {
+    auto* l = static_cast<SiLines*>(data);
+    W i = l->n++;
+    if (i == l->skip) l->found = f;
+    if (i >= l->skip && i - l->skip < l->count) {
+        cmdout(nullptr, 0, 0, CO_NEWLINE);
+        si_printline(namesym(namedfn(f)), si_followref(linefn(f), at->line, at->offset), at->suspended);
+        // The names a traditional function's call shadows are in the
+        // localisation frames directly below it.
+        for (W* g = l->names && iscall(f) ? older(f) : nullptr; g && pclass(g) == FC_LOCALS; g = older(g))
+            for (W i = 0; i < g[LF_COUNT]; i++)
+                if (W v = lentry(g, i)[LE_NODE]; isref(v))
+                    cmdout(symname(P(v)), CO_TEXT16, symnamelen(P(v)), CO_TABBEFORE | CO_INDENT);
+    }
+    return 1;
+}
+
+}  // namespace
+
+W si_printlines(W skip, W count, W** found, bool names) {
+    SiLines l{skip, count, 0, nullptr, names};
+    si_walk(SiWalk{nullptr, printcounted, printcounted, nullptr}, &l);
+    if (found) *found = l.found;
+    return l.n;
 }
 
 // ---- line-time marks ------------------------------------------------------------------------

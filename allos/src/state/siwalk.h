@@ -79,3 +79,9 @@ void si_printns(W* (*map)(W* frame), int bracket);
 void si_printhome(W fn);
 // name (null: "{}"), "[", line, "]", and "*" when star.
 void si_printline(W* name, W line, int star);
+// The )SI lines of the calls on the state indicator, newest first, each on a
+// line of its own: the first skip are passed over, then count are printed,
+// with names each traditional function's call localises after its line.
+// The number of calls; found, when given, gets the frame of the call skip
+// (null when there are not that many).
+W si_printlines(W skip, W count, W** found, bool names);

@@ -253,14 +253,22 @@ void crash_stackreport(int fd, int code, const char* msg) {
 }
 }  // namespace
 
+namespace {
+
+// The crash file could not be written whole.
+int notsaved(const char* path, int report) {
+    if (!report) return 0;
+    crash_printf(2, "Could not write file %s. Core file is NOT saved.\n", path);
+    crash_exit(3);
+}
+
+}  // namespace
+
 int write_core_file(const char* path, int code, const char* msg, int report) {
     uint16_t en = static_cast<uint16_t>(errno);
     int fd = crash_create(path);
-    if (fd < 0) {
-        if (!report) return 0;
-        crash_printf(2, "Could not write file %s. Core file is NOT saved.\n", path);
-        crash_exit(3);
-    }
+    if (fd < 0) return notsaved(path, report);
+    int64_t failed = crash_writefails;
     // The runtime error number rides in bytes 18 and 19 of the saved root area.
     std::memcpy(reinterpret_cast<uint8_t*>(rootarea) + 18, &en, 2);
     savespace();
@@ -295,12 +303,15 @@ int write_core_file(const char* path, int code, const char* msg, int report) {
     count2 += write_maplist(fd);
 
     int64_t end = crash_tell(fd);
-    crash_seek(fd, 0);
+    bool moved = crash_seek(fd, 0) == 0;
     write_image_header(fd, &main, count1, count2, IK_CORE);
-    crash_seek(fd, end);
+    moved = moved && crash_seek(fd, end) == end;
 
     crash_info(fd);
     crash_stackreport(fd, code, msg);
     crash_close(fd);
-    return 1;
+    // A write that failed (a full disk) leaves no file that claims to be one.
+    if (moved && crash_writefails == failed) return 1;
+    crash_unlink(path);
+    return notsaved(path, report);
 }

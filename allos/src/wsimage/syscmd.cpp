@@ -45,36 +45,36 @@ void cmd_off(char32_t* arg) { sys_off(arg, 0); }
 SysComFn syscomtable[32] = {
     cmd_clear, // CLEAR
     noop,     // CMD
-    notyet,   // CONTINUE
+    cmd_continue, // CONTINUE
     notyet,   // COPY
     noop,     // CS
     noop,     // DROP
     noop,     // ED
-    notyet,   // ERASE
+    cmd_erase, // ERASE
     notyet,   // EVENTS
-    notyet,   // FNS
+    cmd_fns,  // FNS
     noop,     // LIB
     cmd_load, // LOAD
     notyet,   // METHODS
     noop,     // NS
-    notyet,   // OBS
-    notyet,   // OBJECTS
+    cmd_obs,  // OBS
+    cmd_obs,  // OBJECTS
     cmd_off,  // OFF
-    notyet,   // OPS
+    cmd_ops,  // OPS
     notyet,   // PCOPY
     notyet,   // PROPS
-    notyet,   // RESET
+    cmd_reset, // RESET
     cmd_save, // SAVE
     noop,     // SH
-    notyet,   // SI
-    notyet,   // SINL
+    cmd_si,   // SI
+    cmd_sinl, // SINL
     hold_cmd, // HOLDS
     tid_cmd,  // TID
-    notyet,   // VARS
+    cmd_vars, // VARS
     cmd_wsid, // WSID
     cmd_xload, // XLOAD
-    notyet,   // CLASSES
-    notyet,   // SIC
+    cmd_classes, // CLASSES
+    cmd_reset, // SIC
 };
 
 void syscomrun(uint32_t argpos, uint32_t index) {

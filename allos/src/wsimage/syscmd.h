@@ -97,6 +97,27 @@ void cmd_load(char32_t* arg);
 void cmd_xload(char32_t* arg);
 void cmd_wsid(char32_t* arg);
 void cmd_clear(char32_t* arg);
+// )CONTINUE: unless refused, save the workspace as CONTINUE and end.
+void cmd_continue(char32_t* arg);
+// The name lists: the names of one class in the current namespace whose
+// first character is the argument's first or later, in columns of 8.
+void cmd_fns(char32_t* arg);
+void cmd_vars(char32_t* arg);
+void cmd_ops(char32_t* arg);
+void cmd_obs(char32_t* arg);
+void cmd_classes(char32_t* arg);
+// )ERASE names: each is erased, or reported as not found or (a label) not erased.
+void cmd_erase(char32_t* arg);
+// )SI [n]: the calls on the state indicator, the newest first; n > 0 the
+// newest n, n < 0 the oldest -n.
+void cmd_si(char32_t* arg);
+// )SINL [n]: the same, each traditional function's call followed by the
+// names it localises.
+void cmd_sinl(char32_t* arg);
+// )RESET [n] and )SIC [n]: without n the state indicator is cleared; with n
+// the newest n calls (n < 0: all but the oldest -n) are cut back, to the
+// next suspension.
+void cmd_reset(char32_t* arg);
 
 // Load the workspace named on the command line.  The name is data: it never
 // passes through command text, so nothing in it can act as another command.

@@ -21,6 +21,7 @@
 #include "state/stack.h"
 #include "state/thread.h"
 #include "sysfns/host.h"
+#include "sysfns/qsys.h"
 #include "sysfns/quadvar.h"
 #include "wsimage/syscmd.h"
 #include "wsimage/wsfile.h"
@@ -193,6 +194,20 @@ void saytime(const char* path) {
         }
     }
     say("\n");
+}
+
+// Save the workspace to path, named by ⎕WSID: the name, " saved " and the
+// time, or the reason it failed.  true when saved.
+bool savereport(const char* path) {
+    if (int code = wssave(path, IK_WS)) {
+        say16(loadmsg(code));
+        say("\n");
+        return false;
+    }
+    wsidprint();
+    say(" saved ");
+    saytime(path);
+    return true;
 }
 
 // ---- searching ------------------------------------------------------------------------------------
@@ -412,21 +427,44 @@ void cmd_save(char32_t* arg) {
             return;
         }
     }
-    int code = thr_count() > 1 ? LC_THREADS : wssave(path, IK_WS);
-    if (code) {
-        if (const char16_t* m = loadmsg(code)) {
-            say16(m);
-            say("\n");
-        } else {
-            say("Can't create ");
-            say32(target, n);
-        }
+    if (thr_count() > 1) {
+        say16(loadmsg(LC_THREADS));
+        say("\n");
         return;
     }
-    if (named) wsidset(target, n);
-    wsidprint();
-    say(" saved ");
-    saytime(path);
+    if (named) {
+        char32_t old[NAMEMAX + 8];
+        UW k = wsidtext(old, NAMEMAX);
+        wsidset(target, n);
+        if (!savereport(path)) wsidset(old, k);
+        return;
+    }
+    savereport(path);
+}
+
+void cmd_continue(char32_t* arg) {
+    char detail[LSR_DETAIL];
+    if (int32_t why = loadsave_refused(0, detail)) {
+        say16(loadmsg(-why));
+        say("\n From\n");
+        say(detail);
+        return;
+    }
+    // ⎕WSID names the image while it is saved; a failed save gives the old
+    // name back and the interpreter goes on.
+    char32_t old[NAMEMAX + 8];
+    UW k = wsidtext(old, NAMEMAX);
+    char32_t name[NAMEMAX + 8] = U"CONTINUE";
+    UW n = 8;
+    char path[4 * NAMEMAX + 8];
+    if (!withext(name, &n) || !native(name, n, path, sizeof path)) return;
+    wsidset(name, n);
+    if (!savereport(path)) {
+        wsidset(old, k);
+        return;
+    }
+    cmdout_close();
+    sys_off(arg, 0);
 }
 
 void cmd_clear(char32_t*) {

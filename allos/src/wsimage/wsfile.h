@@ -144,3 +144,22 @@ int wsload(ImageSource* src);
 // a code) and every count (never below the references found).  true when all
 // is sound.  Nothing is changed.
 bool wsvalidate(W* heap, UW words, UW base);
+// The words the visitor of in-use pocket p (n words) reads, from its kind
+// word and counts, bounded so that no product overflows; 0 when such a
+// pocket cannot be in an image.
+UW recordwords(W* p, UW n);
+
+// ---- the other byte order --------------------------------------------------------------------
+// Convert record p in place between the other byte order and this one
+// (tonative: into this one); its size word is already native.  false when it
+// has no conversion: kinds 4, 11 and 12, value references of internal
+// subkinds, frames of classes 8 and 10 to 15, function records of subtypes
+// other than 1 to 4 and subtyped records other than 1, or a record whose
+// counts overrun it.
+bool swap_record(W* p, bool tonative);
+// The root area (at rootarea: its visitor reads the registers there); words
+// 0 and 1 are left to the caller.
+bool swap_root(W* root, bool tonative);
+// A heap of words (without its end word), size words included; false when a
+// size word overruns it or a record has no conversion.
+bool swap_heap(W* heap, UW words, bool tonative);

@@ -5,16 +5,21 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "exec/bcformat.h"
+#include "exec/dfns.h"
+#include "exec/fixfn.h"
 #include "exec/options.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/wsinit.h"
 #include "platform/pfile.h"
 #include "platform/pposix.h"
+#include "search/same.h"
 #include "state/aplerror.h"
 #include "state/event.h"
 #include "state/nsroot.h"
 #include "state/stack.h"
+#include "state/symtab.h"
 #include "state/thread.h"
 
 // ---- messages ------------------------------------------------------------------------------------
@@ -128,14 +133,26 @@ void checkslot(W* slot, void* data) {
     if (n < UINT32_MAX) n++;
 }
 
-// The words a pocket's visitor reads, from its kind word and counts; 0 when
-// the pocket cannot be in an image.  Counts are bounded before they are used,
-// so that no product overflows.
-UW needwords(W* p, UW n) {
+}  // namespace
+
+// Counts are bounded before they are used, so that no product overflows.
+UW recordwords(W* p, UW n) {
     uint32_t kw = kindword(p);
     auto atleast = [n](UW k) { return k <= n ? k : 0; };
     switch (kw & KW_KIND) {
-    case PK_SYMBOL: return atleast(kw & 0x80000000u ? 7 : 6);
+    case PK_SYMBOL: {
+        // A name runs from the word after the links and value (and owner) to
+        // its 0 unit, which must lie inside the pocket.
+        UW at = kw & SYMK_OWNED ? 7 : 6;
+        if (n <= at) return atleast(at);
+        UW units = (n - at) * (kw & SYMK_WIDE ? 4 : 8);
+        for (UW i = 0; i < units; i++) {
+            uint32_t u = kw & SYMK_WIDE ? reinterpret_cast<const uint16_t*>(p + at)[i]
+                                        : reinterpret_cast<const uint8_t*>(p + at)[i];
+            if (!u) return n;
+        }
+        return 0;
+    }
     case PK_REFVEC: return atleast(3 + ((kw >> 4) & 0xFFF));
     case PK_FUNCTION: return atleast(12);
     case PK_FRAME: {
@@ -216,9 +233,30 @@ UW needwords(W* p, UW n) {
         }
         return atleast((refat + width * e + 7) / 8 + 1);
     }
-    case PK_DATA: return atleast(3);
+    case PK_DATA: return atleast(3);   // code pockets are checked from their functions
     default: return 0;   // a root area, and the kinds that are never saved
     }
+}
+
+namespace {
+
+// The line table of a function's code pocket: every entry inside the pocket,
+// and each line's last token byte after the previous one's and inside the
+// token text, so that nothing reading a line leaves the pocket.
+bool codesound(const Check* c, W* fn) {
+    W v = fn[FP_CODE];
+    if (!isref(v)) return true;
+    W* code = c->heap + (UW(v) - c->base) / 8;
+    if ((kindword(code) & KW_KIND) != PK_DATA) return false;
+    UW bytes = UW(-*code) * 8, lines = codelines(code);
+    if (24 + 4 * lines > bytes) return false;
+    UW prev = 24 + 4 * lines - 1;
+    for (uint32_t i = 0; i < lines; i++) {
+        UW last = linelast(code, i);
+        if (last <= prev || last >= bytes) return false;
+        prev = last;
+    }
+    return true;
 }
 
 }  // namespace
@@ -266,7 +304,7 @@ bool wsvalidate(W* heap, UW words, UW base) {
         W* p = heap + i;
         if (*p > 0) continue;
         UW n = UW(-*p);
-        if (!needwords(p, n)) {
+        if (!recordwords(p, n)) {
             ok = false;
             break;
         }
@@ -276,6 +314,8 @@ bool wsvalidate(W* heap, UW words, UW base) {
         visitrefs(checkslot, &h, 0, &c);
         ok = !c.bad;
     }
+    for (UW i = 0; ok && i < words; i += pwords(heap + i))
+        if (heap[i] < 0 && (kindword(heap + i) & KW_KIND) == PK_FUNCTION) ok = codesound(&c, heap + i);
     // A count below the references found would free a pocket still in use.
     for (UW i = 0, k = 0; ok && i < words; i += pwords(heap + i)) {
         if (heap[i] > 0) continue;
@@ -302,14 +342,24 @@ void addslot(W* slot, void* data) {
 }
 
 // What the header says, checked: 0 or the refusal.
+// The architecture byte's bits in which the writer differs from this system
+// (legacy codes 8 to 15 translated first).
+unsigned archdiff(uint8_t a) {
+    static const uint8_t legacy[8] = {0x02, 0x12, 0x02, 0x12, 0x80, 0x90, 0x82, 0x92};
+    if (a >= 8 && a <= 15) a = legacy[a - 8];
+    return a ^ ARCHBYTE;
+}
+constexpr unsigned AD_SWAP = 0x80, AD_WIDEN = 0x20, AD_RECODE = 0x04;
+
 int headercheck(const uint8_t* h, UW* base, UW* heapbytes) {
     if (h[0] != WSMARK || h[1] != IK_WS) return LC_NOTWS;
     unsigned rev = unsigned(h[2]) << 8 | h[3];
     if (rev < 0x0B00) return LC_TOOOLD;
     if (rev > WSREVISION) return h[2] == 0x63 ? LC_PALVO : LC_LATER;
-    // Older revisions and other architectures need conversions that are not
-    // part of this build: refuse them before anything changes.
-    if (rev != WSREVISION || h[7] != ARCHBYTE) return LC_CANNOTLOAD;
+    // Older revisions, 4-byte words and the 8-bit character edition need
+    // conversions that are not part of this build: refuse them before
+    // anything changes.
+    if (rev != WSREVISION || archdiff(h[7]) & (AD_WIDEN | AD_RECODE)) return LC_CANNOTLOAD;
     *base = le64(h + 8);
     *heapbytes = le64(h + 16);
     uint64_t side = le64(h + 24);
@@ -318,6 +368,14 @@ int headercheck(const uint8_t* h, UW* base, UW* heapbytes) {
         return LC_NOTWS;
     if (MAXWS < 22528 || *heapbytes - 8 > MAXWS - 22528) return LC_TOOLARGE;
     return 0;
+}
+
+// Decimals of the other byte order's writer are in the DPD encoding, which
+// this build does not convert: such an image is refused.
+bool decimaldpd(UW words) {
+    for (UW i = 0; i < words; i += pwords(heapstart + i))
+        if (heapstart[i] < 0 && (kindword(heapstart + i) & 0xF0F) == (ET_DECF_DPD << 8 | PK_SIMPLE)) return true;
+    return false;
 }
 
 // The thread system (still at the writer's addresses) has the shape the
@@ -340,6 +398,22 @@ bool threadsane(UW base) {
 void forgetnative() {
     for (ProtectedLocal* l = prothead; l; l = l->next) l->pocket = l->data = l->cursor = 0;
     if (memhooks.memoclear) memhooks.memoclear();
+}
+
+// What an image holds that meant something only in the process that wrote
+// it, or that nothing read from a file may be trusted with: whether stored
+// code passed its check here, the kept search tables of bound functions and
+// hashed arrays, and the dying dfn frames kept for reuse (their definitions
+// may be gone from this workspace).
+W* droppocket(W* p) {
+    if (W* s = bc_slot(p); s && isref(*s)) kindword(P(*s)) &= ~KW_BCCHECKED;
+    searchforget(p);
+    return p;
+}
+void droptransient() {
+    if (isref(stateentry(SE_DFNSPARE))) _relpref(&stateentry(SE_DFNSPARE));
+    stateentry(SE_DFNSPARE) = 0;
+    heapwalk(droppocket);
 }
 
 // After a load that failed half way, the root area and heap hold what was
@@ -372,6 +446,7 @@ int wsload(ImageSource* src) {
     int code = 0;
     W* at = words ? getspace(W(words)) : heapstart;
     W endword;
+    bool swap = archdiff(h[7]) & AD_SWAP;
     if (at != heapstart || imageread(src, heapstart, words * 8) != words * 8 || imageread(src, &endword, 8) != 8) {
         code = LC_NOTWS;
     } else {
@@ -380,8 +455,15 @@ int wsload(ImageSource* src) {
         for (int k = 1; k <= 11; k++) side[3 * k + 1] = side[3 * k + 2] = 0;
         side[0] = -128;
         side[1] = 0;
+        // The chain of blocks waiting to be freed holds plain addresses of
+        // the writer; its blocks are garbage here.
+        side[56 + SE_DEFERRED] = 0;
         std::memcpy(rootarea, side, sizeof side);
-        if (!wsvalidate(heapstart, words, base)) code = LC_NOTWS;
+        // An image of the other byte order is converted record by record
+        // before it is checked.
+        if (swap && (!swap_root(rootarea, true) || !swap_heap(heapstart, words, true))) code = LC_NOTWS;
+        else if (swap && decimaldpd(words)) code = LC_CANNOTLOAD;
+        else if (!wsvalidate(heapstart, words, base)) code = LC_NOTWS;
     }
     if (code) {
         errclean_pop(&guard);
@@ -397,6 +479,7 @@ int wsload(ImageSource* src) {
     if (delta) walkall(addslot, &delta);
     roving = freehint = heapstart;
     clearregs();
+    droptransient();
     // Handles of the writer's process mean nothing here.
     for (W i = 0; i < thr_count(); i++) thr_at(i)[THR_SEM] = 0;
     smallintreload(0);
