@@ -82,9 +82,8 @@ DOMAIN ERROR
 |      'n5'⎕NS,⊂'no.such'
 |          ∧
       'n5'⎕NS ,⊂'a.b'
-NONCE ERROR
-|      'n5'⎕NS,⊂'a.b'
-|          ∧
+      n5.b.c.v,n5.b≡a.b
+1 0
       'n5'⎕NS 2 2 2⍴'x'
 RANK ERROR
 |      'n5'⎕NS 2 2 2⍴'x'
@@ -119,19 +118,17 @@ lab
       t.L←5
       t.L
 5
-      ⍝ Namespaces themselves: cloning is not built yet; the root and constants are refused
-      ⎕NS r
-NONCE ERROR
-|      ⎕NS r
-|      ∧
+      ⍝ Namespaces themselves: ⎕NS of one clones it; the root and constants are refused
+      r2←⎕NS r
+      r2.x,r2≡r
+5 0
       ⎕NS #
 DOMAIN ERROR
 |      ⎕NS #
 |      ∧
       'n7'⎕NS ⊂'r'
-NONCE ERROR
-|      'n7'⎕NS⊂'r'
-|          ∧
+      n7.r.x,n7.r≡r
+5 0
       ⍝ ⎕DF sets the display form of the namespace it runs in; its result is the one before
       'ns'⎕NS ''
       none←ns.⎕DF 'hi'

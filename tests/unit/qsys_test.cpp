@@ -6,6 +6,10 @@
 #include <cstring>
 
 #include "apltest.h"
+#include "memory/pockutil.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "state/symtab.h"
 #include "sysfns/qsys.h"
 #include "sysvarfixture.h"
 
@@ -56,6 +60,53 @@ TEST_F(Refusals, TheDetailBufferIsClearedAndHandedToTheChecks) {
     refusals[13].check = refuse;
     EXPECT_EQ(loadsave_refused(0, detail), 690);
     EXPECT_EQ(detail[0], 'x');
+}
+
+// The session namespace and # referring to each other, in either direction,
+// through a variable holding the other's reference.
+class SessionRefs : public Refusals {
+protected:
+    ProtectedLocal se;
+    void SetUp() override {
+        Refusals::SetUp();
+        protpush(&se, A(getarray(ET_NESTED, 1, 2)));
+        W* ns = nsnew();   // a child of #, held by the session record
+        static_cast<W*>(pdata(P(se.pocket)))[1] = A(ns);
+        si_drop(&stateentry(SE_SESSION));
+        stateentry(SE_SESSION) = se.pocket;
+        se.pocket = 0;
+        protdrop(&se);
+    }
+    void TearDown() override {
+        si_drop(&stateentry(SE_SESSION));
+        Refusals::TearDown();
+    }
+    // In the current namespace, name v holds the reference of ns.
+    static void holdref(const char16_t* v, W* ns) {
+        W* node = find_symbol(v, 1, ET_WCHAR16, sym_insert, nullptr);
+        symset(node, si_ref(ns[NS_SELF]), NC_VAR);
+    }
+};
+
+TEST_F(SessionRefs, NeitherReferringToTheOtherRefusesNothing) {
+    ASSERT_NE(sessionns(), nullptr);
+    EXPECT_EQ(loadsave_refused(0, nullptr), 0);
+}
+
+TEST_F(SessionRefs, AVariableOfRootHoldingTheSessionNamespaceRefuses688) {
+    nssetcur(rootns());
+    holdref(u"s", sessionns());
+    EXPECT_EQ(loadsave_refused(0, nullptr), 688);
+    EXPECT_EQ(loadsave_refused(1u << 10, nullptr), 0);
+}
+
+TEST_F(SessionRefs, AVariableOfTheSessionNamespaceHoldingRootRefuses687) {
+    nspush();
+    nssetcur(sessionns());
+    holdref(u"r", rootns());
+    nspop();
+    EXPECT_EQ(loadsave_refused(0, nullptr), 687);
+    EXPECT_EQ(loadsave_refused(1u << 9, nullptr), 0);
 }
 
 }  // namespace

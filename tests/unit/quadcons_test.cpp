@@ -29,6 +29,7 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "sysfns/qsys.h"
 #include "sysfns/quadavu.h"
 #include "sysfns/quadcons.h"
 #include "sysfns/quadvar.h"
@@ -540,14 +541,31 @@ TEST_F(Niladic, RefusedNames) {
     } cases[] = {
         {Q_OLDDMX, ERR_SYNTAX},
         // their subsystems are not there yet
-        {Q_CLEAR, ERR_NONCE}, {32, ERR_NONCE}, {33, ERR_NONCE}, {41, ERR_NONCE}, {42, ERR_NONCE},
-        {46, ERR_NONCE},
+        {32, ERR_NONCE}, {33, ERR_NONCE}, {41, ERR_NONCE}, {42, ERR_NONCE},
         {50, ERR_DOMAIN},   // ⎕BASE outside a class or instance
     };
     for (const Case& c : cases) {
         EXPECT_EQ(refusal(c.code), c.en) << c.code;
         EXPECT_EQ(reg(REG_RESULT).pocket, 0) << c.code;
     }
+}
+
+TEST_F(Niladic, ExceptionIsTheNullWithoutABridge) {
+    W* e = eval(46);   // the pool keeps it
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(eval(47), e);
+}
+
+TEST_F(Niladic, ClearRefusedByAConditionClearsNothing) {
+    RefusalCheck was = refusals[14].check;
+    refusals[14].check = [](char*) { return true; };   // externalised data
+    ProtectedLocal keep;
+    protpush(&keep, A(mkint(77)));
+    EXPECT_EQ(refusal(Q_CLEAR), ERR_DOMAIN);
+    EXPECT_EQ(lasterr.msgno, 720);
+    EXPECT_EQ(pock_intat(P(keep.pocket), 0, -1), 77) << "the workspace is as it was";
+    refusals[14].check = was;
+    protdrop(&keep);
 }
 
 TEST_F(Niladic, OffChecksItsValue) {

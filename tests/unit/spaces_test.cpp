@@ -27,18 +27,6 @@ protected:
         memspace[5].rootsave[ROOTWORDS] = 0;
     }
 
-    // Give space sp a heap of one free block of words - 1 words and its end word.
-    static W* makespace(int sp, W words) {
-        MemorySpace& r = memspace[sp];
-        EXPECT_NE(segalloc(&r, words * W(sizeof(W))), nullptr);
-        W* s = P(r.base);
-        s[0] = words - 1;
-        s[words - 1] = 0;
-        r.start = r.roving = r.freehint = s;
-        r.limit = s + words;
-        return s;
-    }
-
     static W* array8(W n) {
         W* p = getarray(ET_INT8, 1, UW(n));
         return p;

@@ -65,6 +65,18 @@ protected:
 
     // The block that follows b.
     static W* next(W* b) { return b + pwords(b); }
+
+    // Give space sp a heap of one free block of words - 1 words and its end word.
+    static W* makespace(int sp, W words) {
+        MemorySpace& r = memspace[sp];
+        EXPECT_NE(segalloc(&r, words * W(sizeof(W))), nullptr);
+        W* s = P(r.base);
+        s[0] = words - 1;
+        s[words - 1] = 0;
+        r.start = r.roving = r.freehint = s;
+        r.limit = s + words;
+        return s;
+    }
 };
 
 // A fresh workspace, made without the system variables' own reset or the

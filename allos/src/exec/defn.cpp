@@ -15,11 +15,13 @@
 #include "session/subnr.h"
 #include "state/aplerror.h"
 #include "state/dmx.h"
+#include "state/nspath.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thrquery.h"
 #include "state/util.h"
+#include "sysfns/deepcopy.h"
 #include "sysfns/host.h"
 
 namespace {
@@ -56,20 +58,40 @@ void quadvr() {
     reprvr();
 }
 
-// ⎕OR: the object representation of a function, or of the value of a name.
-// Namespaces need a deep copy that does not exist yet: NONCE ERROR; the
-// session object is never taken.
+// The namespace that a text such as '#', 'a.b' or '⎕SE' leads to, with one
+// more reference; 0 when the text is no name of a namespace.
+W namedns(W v) {
+    if (!isref(v) || pkind(P(v)) != PK_SIMPLE || !(typeinfo[ptype(P(v))].flags & TF_CHAR) || prank(P(v)) > 1)
+        return 0;
+    ProtectedLocal text;
+    protpush(&text, si_ref(v));
+    nspush();
+    W* ns = nswalk(&text.pocket, true, NSW_FIND, __LINE__);
+    slotrelease(&text.pocket);
+    text.pocket = si_ref(A(ns));
+    nspop();
+    W r = text.pocket;
+    text.pocket = 0;
+    protdrop(&text);
+    return r;
+}
+
+// ⎕OR: the object representation of a function, or of the value of a name;
+// a namespace's is a self-contained copy of it.
 void quador() {
     W* slot = &reg(REG_RIGHT).pocket;
-    if (isref(*slot) && pkind(P(*slot)) == PK_SIMPLE) {
+    if (W ns = namedns(*slot)) {
+        slotrelease(slot);
+        *slot = ns;
+        qsys_travguarded(slot);
+    } else if (isref(*slot) && pkind(P(*slot)) == PK_SIMPLE) {
         if (!findnamearg(0)) APLERR(ERR_VALUE);
         W* node = P(*slot);
         uint32_t c = symclass(node);
         if (c == NC_UNDEF) APLERR(ERR_VALUE);
-        if (c == NC_NS || c == NC_OBJNS) APLERR(ERR_NONCE);
         W v = unwrapvalue(si_ref(symget(node)));
-        // An unnamed dfn is represented under the name it was taken from.
         if (isdfn(v) && !P(v)[DF_NAME]) {
+            // An unnamed dfn is represented under the name it was taken from.
             ProtectedLocal name;
             protpush(&name, *slot);   // the register's reference moves
             *slot = v;
@@ -82,7 +104,7 @@ void quador() {
             *slot = v;
         }
     } else if (isnsvalue(*slot)) {
-        APLERR(nsderef(P(*slot)) == sessionns() ? ERR_DOMAIN : ERR_NONCE);
+        qsys_travguarded(slot);
     } else if (!isref(*slot) || !isfunctionvalue(*slot)) {
         APLERR(ERR_DOMAIN);
     }

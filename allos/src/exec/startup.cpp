@@ -61,6 +61,7 @@
 #include "sysfns/quadsignal.h"
 #include "sysfns/quadvar.h"
 #include "sysfns/quadxt.h"
+#include "sysfns/qsave.h"
 #include "sysfns/yywindow.h"
 #include "wsimage/syscmd.h"
 
@@ -186,6 +187,7 @@ int aplstart() {
     quadshad_init();
     quaddl_init();
     quadxt_init();
+    qsave_init();
     quadsh_init();
     quadmap_init();
     scriptfile_init();

@@ -405,9 +405,14 @@ static void addchild(W* slot, void*) {
 
 void pocketunshare(W* slot) {
     W* p = P(*slot);
-    bool simple = pkind(p) == PK_SIMPLE;
-    bool mapped = simple && (kindword(p) & KW_MAPPED);
+    bool mapped = pkind(p) == PK_SIMPLE && (kindword(p) & KW_MAPPED);
     if (pcount(p) < 2 && !mapped) return;
+    pocketcopy(slot);
+}
+
+void pocketcopy(W* slot) {
+    W* p = P(*slot);
+    bool simple = pkind(p) == PK_SIMPLE;
     W n = pwords(p);
     ProtectedLocal keep;
     protpush(&keep, addref(slot));

@@ -90,6 +90,10 @@ void pocketsimplify(W* slot);
 void tonested(W* slot);
 // Copy on write: a shared (or mapped) pocket in slot is replaced by a private copy.
 void pocketunshare(W* slot);
+// The pocket in slot is replaced by a copy in the current memory space, with
+// one reference, whatever its count and wherever it lies; the copy's
+// references are counted again.
+void pocketcopy(W* slot);
 
 // ---- readers ----------------------------------------------------------------------------
 // The one element of a simple numeric array of any rank as a 32-bit integer

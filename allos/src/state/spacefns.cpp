@@ -20,6 +20,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/util.h"
+#include "sysfns/deepcopy.h"
 
 namespace {
 
@@ -78,8 +79,8 @@ bool classfits(uint32_t target, uint32_t source) {
 }
 
 // Copy the name source into the current namespace.  A namespace is re-parented
-// when members is set; otherwise it would need a copy of its own, which this
-// build cannot make yet.  Any other value is shared: values never change in place.
+// when members is set, and copied whole otherwise.  Any other value is shared:
+// values never change in place.
 void nscopyname(W* source, int members) {
     if (symclass(source) == NC_UNDEF) APLERR(ERR_VALUE);
     ProtectedLocal keep;
@@ -91,8 +92,18 @@ void nscopyname(W* source, int members) {
         if (!classfits(symclass(target), cls)) APLERR(ERR_DOMAIN);
         W v = symget(source);
         W* ns = nsof(v);
+        if (ns && !(ns[NS_FLAGS] & (NSF_OBJREP | NSF_VARIABLE)) && !members) {
+            ProtectedLocal copy;
+            protpush(&copy, si_ref(v));
+            detach_ns(&copy.pocket);
+            target = sym_findlike(sym_insert, P(keep.pocket));
+            symset(target, copy.pocket, cls);
+            copy.pocket = 0;
+            protdrop(&copy);
+            protdrop(&keep);
+            return;
+        }
         if (ns && !(ns[NS_FLAGS] & (NSF_OBJREP | NSF_VARIABLE))) {
-            if (!members) APLERR(ERR_NONCE);
             W up = curns()[NS_SELF];
             W old = ns[NS_PARENT];
             ns[NS_PARENT] = si_ref(up);
@@ -107,7 +118,12 @@ void quadns() {
     W* right = &reg(REG_RIGHT).pocket;
     if (W* ns = isref(*right) && isnsvalue(*right) ? nsof(*right) : nullptr) {
         if (ns[NS_FLAGS] & (NSF_VARIABLE | NSF_ROOT | NSF_CLASSSCRIPT)) APLERR(ERR_DOMAIN);
-        APLERR(ERR_NONCE);   // cloning needs the deep copy of a namespace
+        if (isref(reg(REG_LEFT).pocket)) APLERR(ERR_NONCE);
+        detach_ns(right);
+        execflags[XF_NEEDRESULT] = 1;   // the reference is the only way to reach it
+        result(*right);
+        *right = 0;
+        return;
     }
     nspush();
     nsnamelist(right, nsnamecheck);

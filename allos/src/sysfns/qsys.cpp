@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "memory/collect.h"
+#include "memory/memo.h"
+#include "memory/traverse.h"
 #include "memory/memory.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -44,18 +46,55 @@ bool mappedfiles(char*) {
     return any;
 }
 
+// Whether a walk from one namespace meets another (or a reference to it):
+// every pocket is entered once, through the memo; symbol nodes only inside
+// the trees of namespaces met (the walk turns them on there).
+constexpr W REACHWALK = 0x7E0 | (W(1) << PK_FUNCTION);
+W* reachtarget;
+bool reached;
+
+void same(W*) {}
+
+W reachstep(W* slot, W, W flags, W) {
+    if (reached || !isref(*slot) || memofindorig(*slot)) return 0;
+    W* p = P(*slot);
+    if (nsderef(p) == reachtarget) {
+        reached = true;
+        return 0;
+    }
+    memoconvert(same, slot);
+    return flags;
+}
+
+bool reaches(W* from, W* to) {
+    if (!from || !to) return false;
+    ProtectedLocal held;
+    protpush(&held, si_ref(A(from)));
+    reachtarget = to;
+    reached = false;
+    memoclear();
+    memocreate();
+    traverse(reachstep, nullptr, &held.pocket, REACHWALK, 0);
+    memoclear();
+    protdrop(&held);
+    return reached;
+}
+
+bool rootfromsession(char*) { return reaches(sessionns(), rootns()); }
+bool sessionfromroot(char*) { return reaches(rootns(), sessionns()); }
+
 // Externalised data are not built: nothing refers to them.
 bool externalised(char*) { return false; }
 
 }  // namespace
 
 // Rows whose conditions belong to subsystems that are not built (development
-// windows, external workspaces, shared variables, OLE, references between #
-// and the session namespace, ⎕DM, external calls, compiled code) stay empty.
+// windows, external workspaces, shared variables, OLE, ⎕DM, external calls,
+// compiled code) stay empty.
 RefusalRow refusals[LSR_ROWS] = {
     {nullptr, 679}, {nullptr, 691},         {nullptr, 680},        {nullptr, 681},     {fromsession, 682},
-    {sessionframes, 683}, {nullptr, 684},   {threadsrunning, 685}, {mappedfiles, 686}, {nullptr, 687},
-    {nullptr, 688}, {nullptr, 708},         {nullptr, 689},        {nullptr, 690},     {externalised, 720},
+    {sessionframes, 683}, {nullptr, 684},   {threadsrunning, 685}, {mappedfiles, 686}, {rootfromsession, 687},
+    {sessionfromroot, 688}, {nullptr, 708}, {nullptr, 689},        {nullptr, 690},     {externalised, 720},
 };
 
 int32_t loadsave_refused(uint32_t skip, char* detail) {

@@ -22,6 +22,8 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/tokens.h"
+#include "memory/wsinit.h"
+#include "sysfns/qsys.h"
 #include "sysfns/quadavu.h"
 #include "sysfns/quadvar.h"
 #include "wsimage/syscmd.h"
@@ -239,6 +241,17 @@ W* username() {
     return counted(cache);
 }
 
+// ⎕CLEAR: refused by a connection to an outside object in the session
+// namespace, # referenced from it, external calls under way or externalised
+// data; otherwise the workspace is cleared and the top level starts afresh.
+[[noreturn]] static void quadclear() {
+    constexpr uint32_t rows = 1u << 3 | 1u << 9 | 1u << 12 | 1u << 14;
+    if (int32_t m = loadsave_refused(~rows, nullptr)) aplerror(ERR_DOMAIN, m, 0, "qsys", __LINE__);
+    // the clear runs once the frames that hold pockets are let go
+    abort_callback = [](uint32_t) { wsfresh(); };
+    abort_toplevel(-1);
+}
+
 void quadcons(int code) {
     switch (code) {
     case 16: return setresult(poolvalue(POOL_ALPHABET));
@@ -265,6 +278,8 @@ void quadcons(int code) {
     case 38: return setresult(screensize());
     case 44: return setresult(threadid());
     case 45: return setresult(threadnumbers());
+    case 19: return quadclear();
+    case 46:   // no .NET exception is ever caught without the bridge
     case 47: return setresult(poolvalue(POOL_NULL));
     case 48: return setresult(tok_pool());
     case 49: return setresult(thisspace());
@@ -274,8 +289,8 @@ void quadcons(int code) {
     case 53:   // OLDDMX
         APLERR(ERR_SYNTAX);
     default:
-        // ⎕CLEAR, the state-indicator listings, the file lists and ⎕EXCEPTION
-        // wait for the subsystems that keep their values.
+        // the state-indicator listings and the file lists wait for the
+        // subsystems that keep their values
         APLERR(ERR_NONCE);
     }
 }

@@ -1,0 +1,300 @@
+// Deep and detached copies of values through the generic traversal.
+#include "sysfns/deepcopy.h"
+
+#include <cstring>
+
+#include "memory/collect.h"
+#include "memory/memo.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/traverse.h"
+#include "memory/valframe.h"
+#include "state/aplerror.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "sysfns/quadavu.h"
+
+namespace {
+
+constexpr uint32_t SUB_NSREF = 0x0F, SUB_NAMESPACE = 0x8D;
+constexpr uint32_t SUB_FUTURE = 24;
+// Namespaces that bound what lies inside a detached copy: placeholders, the
+// root, class scripts, variables' namespaces and those with flag 0x800.
+constexpr W NSF_BOUNDARY = 0x907;
+constexpr W OOF_INTERFACE = 0x10000, OOF_INSTANCE = 0x20000;
+
+// Kinds the walk descends into: reference vectors, functions, four-reference
+// records, records, subtyped records, nested arrays, foreign records and
+// derived functions; symbol nodes only inside a namespace's tree.
+constexpr W COPYWALK = 0x3EC;
+// The walk's own mark on a namespace whose context it pushed: copy_fixup pops it.
+constexpr W NSPUSHED = W(1) << 40;
+
+enum CopyMode : int { CM_SPACE, CM_DETACH };
+
+// The copy under way (one at a time, on the interpreter thread): its mode and,
+// for a detached copy, the namespace at its top (held by the driver).
+struct CopyState {
+    int mode;
+    ProtectedLocal* root;
+};
+CopyState cs;
+
+[[noreturn]] void fail(uint32_t en, int32_t msg, int line) { aplerror(en, msg, 0, "qsys", line); }
+
+void take(W* slot, W v) {
+    W old = *slot;
+    *slot = si_ref(v);
+    if (isref(old)) _relpref(&old);
+}
+
+void clearword(W* w) {
+    if (isref(*w)) _relpref(w);
+    *w = 0;
+}
+
+bool isnsrecord(W* p) { return pkind(p) == PK_FRAME && ptag(p) == TAG_NAMESPACE; }
+
+// ns lies inside the detached copy's top namespace: its parents reach it
+// before the root, the session namespace or another boundary.
+bool inside(W* ns) {
+    if (!cs.root || !isref(cs.root->pocket)) return false;
+    W* top = P(cs.root->pocket);
+    W* se = sessionns();
+    for (int k = 0; ns && k <= NSMAXDEPTH; k++, ns = nsparent(ns)) {
+        if (ns == top) return true;
+        if (ns == se || (ns[NS_FLAGS] & NSF_BOUNDARY)) return false;
+    }
+    return false;
+}
+
+// 1-byte characters of the older set become 2-byte ones through the snapshot.
+void widenchar8(W* slot) {
+    W* p = P(*slot);
+    UW n = pocketcount(p);
+    W* q = getarray(ET_WCHAR16, prank(p), n);
+    p = P(*slot);
+    for (uint32_t i = 0; i < prank(p); i++) pshape(q)[i] = pshape(p)[i];
+    const AvuSnapshot* s = avustack(AVU_TOP);
+    const uint8_t* from = static_cast<const uint8_t*>(pdata(p));
+    char16_t* to = static_cast<char16_t*>(pdata(q));
+    for (UW i = 0; i < n; i++) to[i] = char16_t(s ? s->codes[from[i]] : avu_default[from[i]]);
+    W old = *slot;
+    *slot = A(q);
+    _relpref(&old);
+}
+
+void copyarray(W* slot) {
+    if (ptype(P(*slot)) == ET_CHAR8) widenchar8(slot);
+    else pocketcopy(slot);
+}
+
+// A namespace's copy: its back links (parent, name, own reference) are not
+// followed; the parent becomes the current namespace, the name goes until the
+// walk ends, and a new reference of its own is made.
+void copynamespace(W* slot) {
+    pocketcopy(slot);
+    W* ns = P(*slot);
+    wsreserve(NSREFWORDS);
+    W* ref = si_newframe(SUB_NSREF, NSREFWORDS - 5, 0);
+    wsreserveend();
+    ns = P(*slot);
+    ref[3] = A(ns);
+    pcount(ns)++;
+    W oldself = ns[NS_SELF];
+    ns[NS_SELF] = A(ref);
+    if (isref(oldself)) _relpref(&oldself);
+    ns = P(*slot);
+    take(&ns[NS_PARENT], curns()[NS_SELF]);
+    ns = P(*slot);
+    clearword(&ns[NS_NAME]);
+    ns = P(*slot);
+    clearword(&ns[NS_CHAIN]);
+    P(*slot)[NS_FLAGS] &= ~(NSF_ROOT | NSF_QUEUED | NSF_WEAK);
+}
+
+// The copy of ns, made by a walk of its own when the memo has none.
+W copiedns(W* ns) {
+    if (W* e = memofindorig(A(ns))) return e[ME_CONVERTED];
+    ProtectedLocal held;
+    protpush(&held, si_ref(A(ns)));
+    traverse(copy_pocket, copy_fixup, &held.pocket, COPYWALK, 0);
+    W r = held.pocket;
+    held.pocket = 0;
+    protdrop(&held);
+    pcount(P(r))--;   // the memo holds it
+    return r;
+}
+
+W copyrecord(W* slot, W flags);
+
+// A symbol node: inside a tree being copied the node itself is copied and
+// owned by the current namespace; anywhere else it stands for its name, bound
+// again in the current namespace.
+W copysymbol(W* slot, W flags) {
+    W* n = P(*slot);
+    if (pwords(n) <= 6) return 0;   // a shared constant's entry
+    if (flags & TRAV_SYMTREE) {
+        pocketcopy(slot);
+        n = P(*slot);
+        if (kindword(n) & SYMK_OWNED) take(&n[SYM_OWNER], curns()[NS_SELF]);
+        n = P(*slot);
+        kindword(n) &= ~SYMK_WINDOW;
+        if (symclass(n) == NC_LABEL) symsetclass(n, NC_VAR);
+        return flags;
+    }
+    if (symclass(n) == NC_SYS || symname(n)[0] == 0xFFFF) return 0;
+    W* t = sym_findlike(sym_insert, n);
+    take(slot, A(t));
+    return 0;
+}
+
+// A namespace met in the walk: copied when it belongs to the copy, with its
+// context pushed while its contents are copied.
+W copyns(W* slot, W flags, bool asref) {
+    W* ns = asref ? P(P(*slot)[3]) : P(*slot);
+    if (cs.mode == CM_DETACH && !inside(ns)) return 0;
+    if (cs.mode == CM_SPACE && (ns[NS_FLAGS] & NSF_ROOT)) {
+        take(slot, asref ? rootns()[NS_SELF] : A(rootns()));
+        return 0;
+    }
+    if (ns == rootns() || (ns[NS_FLAGS] & NSF_ROOT)) fail(ERR_DOMAIN, MSG_USEROOT, __LINE__);
+    if (ns == sessionns()) fail(ERR_DOMAIN, MSG_USESE, __LINE__);
+    if (ns[NS_FLAGS] & OOF_INTERFACE) fail(ERR_NONCE, MSG_USEINTERFACE, __LINE__);
+    if (ns[NS_FLAGS] & OOF_INSTANCE) fail(ERR_NONCE, MSG_USEINSTANCE, __LINE__);
+    if (ns[NS_FLAGS] & NSF_CLASS) fail(ERR_NONCE, 0, __LINE__);
+    if (asref || memofindorig(A(ns))) {
+        W c = copiedns(ns);
+        take(slot, asref ? P(c)[NS_SELF] : c);
+        return 0;
+    }
+    memoconvert(copynamespace, slot);
+    nspush();
+    nssetcur(P(*slot));
+    return (flags & ~NSPUSHED) | NSPUSHED;
+}
+
+// Records: namespaces and their references by the rules above, anything else
+// copied once.
+W copyrecord(W* slot, W flags) {
+    W* p = P(*slot);
+    uint32_t sub = fsubkind(p);
+    if (pclass(p) == 5 && sub == SUB_NAMESPACE) return copyns(slot, flags, false);
+    if (pclass(p) == 5 && sub == SUB_NSREF) return isref(p[3]) ? copyns(slot, flags, true) : 0;
+    memoconvert(pocketcopy, slot);
+    return flags;
+}
+
+}  // namespace
+
+W copy_pocket(W* slot, W, W flags, W) {
+    flags &= ~NSPUSHED;
+    if (!isref(*slot)) return 0;
+    W* p = P(*slot);
+    if (cs.mode == CM_SPACE && spaceof(p) == curspace()) return 0;
+    if (pkind(p) != PK_SYMBOL) {
+        if (W* e = memofindorig(*slot)) {
+            take(slot, e[ME_CONVERTED]);
+            return 0;
+        }
+    }
+    p = P(*slot);   // the lookup may have made the memo
+    // The references the source holds: the parent's copy and the slot hold one
+    // more each while the first is visited.
+    W refs = W(pcount(p) - 1) / 2;
+    switch (pkind(p)) {
+    case PK_SYMBOL:
+        return copysymbol(slot, flags);
+    case PK_SIMPLE:
+        if (cs.mode == CM_DETACH) return 0;
+        if (refs >= 4) memoconvert(copyarray, slot);
+        else copyarray(slot);
+        return 0;
+    case PK_NESTED:
+        if (refs >= 3) memoconvert(pocketcopy, slot);
+        else pocketcopy(slot);
+        return flags;
+    case PK_FRAME:
+        return copyrecord(slot, flags);
+    case PK_REFVEC:
+    case PK_FUNCTION:
+    case PK_FOURREF:
+    case PK_SUBTYPED:
+        pocketcopy(slot);
+        return flags;
+    case PK_RESOURCE:
+        if (((kindword(p) >> 4) & 0xFFF) == SUB_FUTURE) fail(ERR_DOMAIN, MSG_NOTSELFCONTAINED, __LINE__);
+        if (cs.mode == CM_SPACE) fail(ERR_NONCE, 0, __LINE__);
+        return 0;
+    default:
+        // derived functions and plain records are shared by a detached copy
+        if (cs.mode == CM_DETACH) return 0;
+        pocketcopy(slot);
+        return pkind(P(*slot)) == PK_DERIVED ? flags : 0;
+    }
+}
+
+W copy_fixup(W*, W, W flags, W) {
+    if (flags & NSPUSHED) nspop();
+    return 0;
+}
+
+namespace {
+
+// After the walk: every copied namespace goes under the copy of its source's
+// parent where that was copied, named there when the parent's tree names it;
+// the source's tree, which the walk left as a vine, is balanced again.
+void reparent(W* e, void*) {
+    W src = e[ME_SOURCE], cp = e[ME_CONVERTED];
+    if (!isref(src) || !isref(cp) || !isnsrecord(P(src)) || !isnsrecord(P(cp)) || P(src) == P(cp)) return;
+    if (isref(P(src)[NS_TREE])) sym_rebalance(P(P(src)[NS_TREE]));
+    W* up = nsparent(P(src));
+    W* ue = up ? memofindorig(A(up)) : nullptr;
+    W name = P(src)[NS_NAME];
+    if (!ue || !isref(name)) return;
+    W* ucopy = P(ue[ME_CONVERTED]);
+    take(&P(cp)[NS_PARENT], ucopy[NS_SELF]);
+    W* n = P(name);
+    W* t = find_symbol_in(P(P(ue[ME_CONVERTED])[NS_TREE]), symname(n), symnamelen(n), ET_WCHAR16, 1);
+    if (t && isref(t[SYM_VALUE]) && nsderef(P(t[SYM_VALUE])) == P(cp)) take(&P(cp)[NS_NAME], A(t));
+}
+
+void runcopy(W* slot, int mode, ProtectedLocal* root) {
+    CopyState was = cs;
+    cs = {mode, root};
+    memoclear();
+    memocreate();
+    traverse(copy_pocket, copy_fixup, slot, COPYWALK, 0);
+    memoforeach(reparent, nullptr);
+    memoclear();
+    cs = was;
+}
+
+// The namespace at the top of a value to be detached, or null.
+W* topns(W v) {
+    if (!isref(v) || pkind(P(v)) != PK_FRAME) return nullptr;
+    W* p = P(v);
+    if (ptag(p) == TAG_NSREF) return isref(p[3]) ? P(p[3]) : nullptr;
+    return isnsrecord(p) ? p : nullptr;
+}
+
+// The detached copy: a namespace or a reference at the top stays what it was,
+// as the references inside the copy do.
+void detach(W* slot) {
+    ProtectedLocal root;
+    protpush(&root, si_ref(A(topns(*slot))));
+    runcopy(slot, CM_DETACH, &root);
+    protdrop(&root);
+}
+
+}  // namespace
+
+void copy_intospace(W* slot) { runcopy(slot, CM_SPACE, nullptr); }
+
+void qsys_travguarded(W* slot) { detach(slot); }
+
+void detach_ns(W* slot) {
+    detach(slot);
+    if (W* ns = topns(*slot)) ns[NS_FLAGS] &= ~NSF_OBJREP;
+}

@@ -1,0 +1,43 @@
+// Deep copies of values: a value with everything it owns copied into the
+// current memory space from another one, or made self-contained in its own
+// space (a detached copy, for ⎕OR and ⎕NS of namespaces).
+//
+// Both are one walk of the generic traversal with the conversion memo, so a
+// pocket reached twice is copied once.  Names met inside copied functions and
+// values are bound again in the namespace being copied into; a namespace
+// copied takes the namespace current at that point as its parent until the
+// walk ends, when it goes under the copy of its own parent where that was
+// copied.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// Catalogue messages raised by the copies.
+constexpr int32_t MSG_USEINTERFACE = 54;   // "Use of Interface is inappropriate"
+constexpr int32_t MSG_USEINSTANCE = 55;    // "Use of Instance is inappropriate"
+constexpr int32_t MSG_USESE = 56;          // "Use of ⎕SE is inappropriate"
+constexpr int32_t MSG_USEROOT = 57;        // "Use of # is inappropriate"
+constexpr int32_t MSG_NOTSELFCONTAINED = 594;
+
+// Copy the value in slot (a register slot or protected local), with all it
+// reaches outside the current memory space, into the current space; the slot
+// takes the copy.  Nested arrays with 3 references or more and simple ones
+// with 4 or more are copied once; 1-byte characters of the older character
+// set become 2-byte characters through the ⎕AVU snapshot on top of its save
+// stack (the caller pushes one).
+void copy_intospace(W* slot);
+
+// Make the value in slot self-contained: a namespace at its top (a reference
+// or the namespace itself) is copied with every namespace inside it, and
+// references to namespaces outside stay shared.  DOMAIN ERROR for '#' and ⎕SE,
+// NONCE ERROR for an instance or an interface, DOMAIN ERROR for a namespace
+// holding a future; nothing outside the copy changes on any error.
+void qsys_travguarded(W* slot);
+// The same for ⎕NS: the copy is an ordinary namespace (never a placeholder).
+void detach_ns(W* slot);
+
+// The walk's steps before and after a pocket's children (traverse callbacks).
+W copy_pocket(W* slot, W depth, W flags, W extra);
+W copy_fixup(W* slot, W depth, W flags, W extra);

@@ -1,0 +1,101 @@
+#! -q
+#in a fresh directory
+      ⍝ ⎕SAVE writes the workspace with its state indicator; the result is 1
+      x←42 ⋄ ⎕FX 'r←sq y' 'r←y×y'
+sq
+      ⎕SAVE 'one'
+1
+      x←0
+      )LOAD one
+DIR/one.vws saved TIME
+      x,sq 3
+42 9
+      ⍝ the name: characters without a NUL, a vector at most, 254 characters at most
+      ⍝ when the extension is added (255 characters are too long)
+      ⎕SAVE 255⍴'a'
+LIMIT ERROR: File name is too long
+|      ⎕SAVE 255⍴'a'
+|      ∧
+      ⎕DMX.Message
+File name is too long
+      ⎕SAVE 1 2
+DOMAIN ERROR
+|      ⎕SAVE 1 2
+|      ∧
+      ⎕SAVE 2 2⍴'ab'
+RANK ERROR
+|      ⎕SAVE 2 2⍴'ab'
+|      ∧
+      ⎕SAVE 'a',⎕AV[⎕IO],'b'
+DOMAIN ERROR
+|      ⎕SAVE'a',⎕AV[⎕IO],'b'
+|      ∧
+      ⍝ the left argument: 1 with the state indicator, 0 without
+      2 ⎕SAVE 'two'
+DOMAIN ERROR
+|      2 ⎕SAVE'two'
+|        ∧
+      (1 1) ⎕SAVE 'two'
+LENGTH ERROR
+|      (1 1)⎕SAVE'two'
+|           ∧
+      (1 1⍴1) ⎕SAVE 'two'
+RANK ERROR
+|      (1 1⍴1)⎕SAVE'two'
+|             ∧
+      'a' ⎕SAVE 'two'
+DOMAIN ERROR
+|      'a'⎕SAVE'two'
+|         ∧
+      1 ⎕SAVE 'two.vws'
+1
+      )LOAD two
+DIR/two.vws saved TIME
+      x
+42
+      ⍝ refused while other threads run: nothing is written
+      ⎕FX 'waitfor x;z' 'z←⎕TGET x'
+waitfor
+      t←waitfor&7
+      ⎕SAVE 'three'
+DOMAIN ERROR: Threads are running
+|      ⎕SAVE'three'
+|      ∧
+      ⎕DMX.Message
+Threads are running
+      ⎕TPUT 7 ⋄ ⎕TSYNC t
+      ⎕SAVE 'three'
+1
+      ⍝ ⎕LOAD takes 248 characters at most; ⎕LOAD and ⎕CY check their arguments
+      ⎕LOAD 249⍴'a'
+DOMAIN ERROR
+|      ⎕LOAD 249⍴'a'
+|      ∧
+      ⎕LOAD 'a',⎕AV[⎕IO],'b'
+DOMAIN ERROR
+|      ⎕LOAD'a',⎕AV[⎕IO],'b'
+|      ∧
+      ⎕LOAD 3
+DOMAIN ERROR
+|      ⎕LOAD 3
+|      ∧
+      ⎕CY 2 2⍴'ab'
+RANK ERROR
+|      ⎕CY 2 2⍴'ab'
+|      ∧
+      1 2 ⎕CY 'one'
+DOMAIN ERROR
+|      1 2 ⎕CY'one'
+|          ∧
+      (2 2 2⍴'x') ⎕CY 'one'
+RANK ERROR
+|      (2 2 2⍴'x')⎕CY'one'
+|                 ∧
+      ⍝ ⎕CLEAR clears the workspace and goes on at the top level
+      ⎕FX 'f' 'y←1' '⎕CLEAR' 'y←2'
+f
+      f
+      ⎕NL 2 3
+      ⍝ ⎕EXCEPTION: nothing is ever caught from .NET
+      ⎕EXCEPTION≡⎕NULL
+1
