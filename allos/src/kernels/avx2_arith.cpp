@@ -36,6 +36,17 @@ void* cmpgt32x8(void* d, const void* a, const void* b) {
     return d;
 }
 
+void* interleave16(void* out, void* a, void* b, int high) {
+    // unpack works within each 128-bit half: with quarters 0 2 | 1 3 the low
+    // pairs of both halves are quarters 0 and 1, in order.
+    const __m256i x = _mm256_permute4x64_epi64(_mm256_loadu_si256(static_cast<const __m256i*>(a)), 0xD8);
+    const __m256i y = _mm256_permute4x64_epi64(_mm256_loadu_si256(static_cast<const __m256i*>(b)), 0xD8);
+    _mm256_storeu_si256(static_cast<__m256i*>(a), x);
+    _mm256_storeu_si256(static_cast<__m256i*>(b), y);
+    _mm256_storeu_si256(static_cast<__m256i*>(out), high ? _mm256_unpackhi_epi16(x, y) : _mm256_unpacklo_epi16(x, y));
+    return out;
+}
+
 namespace {
 
 // The lanes below n mod 4, by the lane numbers.

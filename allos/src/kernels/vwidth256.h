@@ -66,6 +66,18 @@ struct V256 {
     }
     static I ext8(I v) { return _mm256_cvtepi8_epi16(low(v)); }
     static I ext16(I v) { return _mm256_cvtepi16_epi32(low(v)); }
+    template <uint32_t X, uint32_t Z>
+    static void spread(I v, I* out) {
+        const __m128i a = low(v), b = _mm256_extracti128_si256(v, 1);
+        if constexpr (X == ET_INT16) {
+            out[0] = _mm256_cvtepi16_epi32(a), out[1] = _mm256_cvtepi16_epi32(b);
+        } else if constexpr (Z == ET_INT16) {
+            out[0] = _mm256_cvtepi8_epi16(a), out[1] = _mm256_cvtepi8_epi16(b);
+        } else {
+            out[0] = _mm256_cvtepi8_epi32(a), out[1] = _mm256_cvtepi8_epi32(_mm_srli_si128(a, 8));
+            out[2] = _mm256_cvtepi8_epi32(b), out[3] = _mm256_cvtepi8_epi32(_mm_srli_si128(b, 8));
+        }
+    }
 
     // Four float64 lanes from element i of p, converted exactly.
     template <uint32_t X>
