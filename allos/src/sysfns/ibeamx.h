@@ -1,0 +1,39 @@
+// Kernel test hooks among the I-beams 9001 to 9503: each runs one loop
+// shape of an internal kernel on its arguments, so that APL code can check
+// it against the primitive and time the variants against each other.  A
+// hook reads ⍺ and ⍵ from the argument registers (⍺ empty when absent),
+// checks only what its kernel needs and leaves its result, in the element
+// type it names and not narrowed, in the result register.  Errors carry no
+// message, the object name "ibeamx" and one line number per check.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// The first element of simple array p as an integer: boolean, int8, int16
+// or int32; DOMAIN ERROR for any other type.  The rank is not checked.
+int32_t ibx_scalarint(W* p);
+
+// ~⍵ of a boolean array: into a new array, or in place (⍺ present and not
+// the shared 0) on ⍵ made private first.
+void ibeam9013();
+// +\⍵ of a boolean vector by the bit-expansion table, in the narrowest
+// integer type for ≢⍵ (float64 beyond int32).
+void ibeam9014();
+// ⌽⍵ of a vector of 1-byte elements, four at a time by word swaps.
+void ibeam9016();
+// +/⍵≥⊃⍵ (switch ⍺: one counter, or two elements per step).
+void ibeam9017();
+// +/⍺>⍵ of two int32 vectors: eight lanes a step (9020), or two
+// counters (9021).
+void ibeam9020();
+void ibeam9021();
+// ⍉⍵ of a matrix: scattered (⍺ 0) or gathered (⍺ 1).
+void ibeam9023();
+// +/⍵ and +\⍵ of a float64 vector in a fixed order: forward (⍺ 0) or
+// backward from the last element (⍺ 1).
+void ibeam9024();
+void ibeam9025();
+// ≠⍵ of an int8 or int16 vector through a table of the values present.
+void ibeam9116();

@@ -1,0 +1,198 @@
+#! -q
+      ⍝ Kernel test hooks: each gives what its primitive gives, in the element type it names.
+      ⍝ Byte reversal by words: ⌽ of 1-byte elements whose count is a multiple of 4.
+      9016⌶'abcdefgh'
+hgfedcba
+      (9016⌶'abcdefgh')≡⌽'abcdefgh'
+1
+      ⎕DR 9016⌶8⍴1 2 3 ¯4
+83
+      9016⌶'abcdef'
+DOMAIN ERROR
+|      9016⌶'abcdef'
+|          ∧
+      9016⌶8⍴1 0
+DOMAIN ERROR
+|      9016⌶8⍴1 0
+|          ∧
+      9016⌶8⍴300
+DOMAIN ERROR
+|      9016⌶8⍴300
+|          ∧
+      9016⌶2 4⍴'abcdefgh'
+DOMAIN ERROR
+|      9016⌶2 4⍴'abcdefgh'
+|          ∧
+      1(9016⌶)'abcd'
+SYNTAX ERROR
+|      1(9016⌶)'abcd'
+|       ∧
+      9016⌶''
+
+      ⍝ The float sum and scan in a fixed order: forward (⍺ 0 or absent) or from the last element.
+      9024⌶1 1E16 ¯1E16
+0
+      0(9024⌶)1 1E16 ¯1E16
+0
+      1(9024⌶)1 1E16 ¯1E16
+1
+      9025⌶0.5 1 2 3.5
+0.5 1.5 3.5 7
+      1(9025⌶)0.5 1 2 3.5
+7 6.5 5.5 3.5
+      1(9025⌶)1 2 3.5
+6.5 5.5 3.5
+      (9025⌶x)≡+\x←÷⍳10
+1
+      9024⌶1E308 1E308
+DOMAIN ERROR
+|      9024⌶1E308 1E308
+|          ∧
+      9024⌶1 2 3
+DOMAIN ERROR
+|      9024⌶1 2 3
+|          ∧
+      9024⌶2 2⍴0.5
+RANK ERROR
+|      9024⌶2 2⍴0.5
+|          ∧
+      2(9024⌶)0.5 1.5
+DOMAIN ERROR
+|      2(9024⌶)0.5 1.5
+|       ∧
+      ⍝ The nub sieve of int8 and int16 vectors: 1 at the first of each value.
+      9116⌶3 1 3 2 1
+1 1 0 1 0
+      x←1000⍴¯300 17 299 17 ¯5 ¯300 0 299 1 ⋄ (9116⌶x)≡(x⍳x)=⍳≢x
+1
+      ⎕DR 9116⌶¯128 127 0
+11
+      9116⌶⍬
+
+      9116⌶70000 1
+NONCE ERROR
+|      9116⌶70000 1
+|          ∧
+      9116⌶2 2⍴1
+RANK ERROR
+|      9116⌶2 2⍴1
+|          ∧
+      1(9116⌶)3 1
+SYNTAX ERROR
+|      1(9116⌶)3 1
+|       ∧
+      ⍝ The plus scan of booleans, in the narrowest type for the length.
+      9014⌶10⍴1
+1 2 3 4 5 6 7 8 9 10
+      ⎕DR 9014⌶127⍴1
+83
+      ⎕DR 9014⌶128⍴1
+163
+      ⎕DR 9014⌶32768⍴1
+323
+      (9014⌶x)≡+\x←1000⍴1 0 0 1 1
+1
+      9014⌶1 2 3
+DOMAIN ERROR
+|      9014⌶1 2 3
+|          ∧
+      9014⌶2 2⍴1
+RANK ERROR
+|      9014⌶2 2⍴1
+|          ∧
+      1(9014⌶)1 0
+SYNTAX ERROR
+|      1(9014⌶)1 0
+|       ∧
+      ⍝ Counts of elements not below the first: one counter (⍺ 0) or two.
+      0(9017⌶)5 3 7 5
+3
+      1(9017⌶)5 3 7 5
+3
+      1(9017⌶)5 3 7 5 9
+4
+      ⎕DR 0(9017⌶)5 3 7 5
+83
+      1(9017⌶)⍬
+LENGTH ERROR
+|      1(9017⌶)⍬
+|       ∧
+      9017⌶5 3 7 5
+SYNTAX ERROR
+|      9017⌶5 3 7 5
+|          ∧
+      2(9017⌶)5 3 7 5
+DOMAIN ERROR
+|      2(9017⌶)5 3 7 5
+|       ∧
+      1(9017⌶)5.5 3
+DOMAIN ERROR
+|      1(9017⌶)5.5 3
+|       ∧
+      1(9017⌶)2 2⍴1
+RANK ERROR
+|      1(9017⌶)2 2⍴1
+|       ∧
+      ⍝ Counts of ⍵<⍺ on int32 vectors: eight lanes a step, or two counters.
+      a←13⍴5 1 ¯3 70000 ⋄ b←13⍴2 0 70001
+      (a(9020⌶)b),(a(9021⌶)b),+/a>b
+6 6 6
+      ⎕DR a(9020⌶)b
+83
+      a(9020⌶)12↑b
+LENGTH ERROR
+|      a(9020⌶)12↑b
+|       ∧
+      9020⌶b
+SYNTAX ERROR
+|      9020⌶b
+|          ∧
+      a(9021⌶)13⍴2 0
+DOMAIN ERROR
+|      a(9021⌶)13⍴2 0
+|       ∧
+      ⍝ ~ of booleans: into a new array, or in place on a private copy.
+      9013⌶70⍴1 0 0
+0 1 1 0 1 1 0 1 1 0 1 1 0 1 1 0 1 1 0 1 1 0 1 1 0 1 1 0 1 1 0 1 1 0 1 1 0 1
+|      1 0 1 1 0 1 1 0 1 1 0 1 1 0 1 1 0 1 1 0 1 1 0 1 1 0 1 1 0 1 1 0
+      v←70⍴1 0
+      w←1(9013⌶)v
+      v≡70⍴1 0
+1
+      w≡~v
+1
+      (0(9013⌶)v)≡~v
+1
+      9013⌶1 2
+DOMAIN ERROR
+|      9013⌶1 2
+|          ∧
+      ⍝ Transpose, scattered (⍺ 0) or gathered (⍺ 1).
+      9023⌶2 3⍴⍳6
+1 4
+2 5
+3 6
+      1(9023⌶)2 3⍴⍳6
+1 4
+2 5
+3 6
+      m←5 7⍴?35⍴1E9 ⋄ ((0(9023⌶)m)≡⍉m),(1(9023⌶)m)≡⍉m
+1 1
+      c←3 4⍴'abcdefghijkl' ⋄ (9023⌶c)≡⍉c
+1
+      9023⌶⍳3
+RANK ERROR
+|      9023⌶⍳3
+|          ∧
+      9023⌶2 2⍴1 0
+DOMAIN ERROR
+|      9023⌶2 2⍴1 0
+|          ∧
+      9023⌶2 2⍴⊂1 2
+DOMAIN ERROR
+|      9023⌶2 2⍴⊂1 2
+|          ∧
+      2(9023⌶)2 2⍴1
+DOMAIN ERROR
+|      2(9023⌶)2 2⍴1
+|       ∧
