@@ -196,3 +196,102 @@ DOMAIN ERROR
 DOMAIN ERROR
 |      2(9023⌶)2 2⍴1
 |       ∧
+      ⍝ The first bit equal to the shared 0 or 1: by words, or by bytes; in the index origin.
+      ⎕IO←0
+      (0 0 1 0(9006⌶)1),0 0 1 0(9007⌶)1
+2 2
+      ⎕IO←1
+      (0 0 1 0(9006⌶)1),0 0 1 0(9007⌶)1
+3 3
+      ((70⍴1)(9006⌶)0),(70⍴1)(9007⌶)0
+71 71
+      ((69↑70⍴1)(9006⌶)0),(69↑70⍴1)(9007⌶)0
+70 70
+      (70⍴1)(9006⌶)2
+DOMAIN ERROR
+|      (70⍴1)(9006⌶)2
+|            ∧
+      (⍳10)(9006⌶)1
+DOMAIN ERROR
+|      (⍳10)(9006⌶)1
+|           ∧
+      9007⌶1
+SYNTAX ERROR
+|      9007⌶1
+|          ∧
+      (2 2⍴1)(9007⌶)1
+RANK ERROR
+|      (2 2⍴1)(9007⌶)1
+|             ∧
+      ⍝ Whether a bit value occurs: an int8 0 or 1 on the left.
+      (0(9027⌶)64⍴1),(0(9027⌶)65↑64⍴1),(1(9027⌶)200⍴0),1(9027⌶)(200⍴0),1
+0 1 0 1
+      2(9027⌶)1 0
+DOMAIN ERROR
+|      2(9027⌶)1 0
+|       ∧
+      0(9027⌶)1 2
+DOMAIN ERROR
+|      0(9027⌶)1 2
+|       ∧
+      9027⌶1 0
+SYNTAX ERROR
+|      9027⌶1 0
+|          ∧
+      ⍝ Membership of int16 values through a table of every value.
+      (2 3⍴300 ¯1 5 7 8 9)(9015⌶)300 ¯1 2
+1 1 0
+0 0 0
+      9015⌶300 ¯1
+DOMAIN ERROR
+|      9015⌶300 ¯1
+|          ∧
+      (300 1)(9015⌶)1 2
+DOMAIN ERROR
+|      (300 1)(9015⌶)1 2
+|             ∧
+      ⍝ Membership of int32 values through a table over their range: bytes with negative values, bits without.
+      (¯5 3 70000 4)(9104⌶)70000 ¯5 9
+1 0 1 0
+      (5 3 70000 4)(9104⌶)70000 5 9
+1 0 1 0
+      (5 3 70000 4)(9104⌶)1 2
+DOMAIN ERROR
+|      (5 3 70000 4)(9104⌶)1 2
+|                   ∧
+      ⍝ Index-of by a cleared table, a linear search and an uncleared table.
+      x←3 1 4 1 5 9 2 6 5 3 5 ⋄ y←1 5 9 7 0 ¯3 3
+      (x(9029⌶)y)≡x⍳y
+1
+      (x(9030⌶)y)≡x⍳y
+1
+      (x(9031⌶)y)≡x⍳y
+1
+      x(9029⌶)y
+2 5 6 12 12 12 1
+      ⎕IO←0 ⋄ x(9031⌶)y ⋄ ⎕IO←1
+1 4 5 11 11 11 0
+      'abcab'(9029⌶)2 2⍴'bcza'
+2 3
+6 1
+      x←200⍴¯300 17 299 ¯5 ⋄ y←¯5 299 0 ¯300
+      (x(9029⌶)y),(x(9030⌶)y),x(9031⌶)y
+4 3 201 1 4 3 201 1 4 3 201 1
+      ⎕DR x(9029⌶)y
+163
+      'abc'(9029⌶)1 2
+DOMAIN ERROR
+|      'abc'(9029⌶)1 2
+|           ∧
+      (1 2 3.5)(9029⌶)1
+DOMAIN ERROR
+|      (1 2 3.5)(9029⌶)1
+|               ∧
+      (2 2⍴1 2)(9029⌶)1
+RANK ERROR
+|      (2 2⍴1 2)(9029⌶)1
+|               ∧
+      1 2(9030⌶)1.5
+NONCE ERROR
+|      1 2(9030⌶)1.5
+|         ∧

@@ -179,4 +179,52 @@ TEST_F(KernelHooks, ScalarIntReadsTheFirstElement) {
     }
 }
 
+TEST_F(KernelHooks, FirstBitByWordsAndByBytes) {
+    // Every length to past two words, the sought bit at every place or absent.
+    for (int io : {0, 1}) {
+        setio(io);
+        for (UW n = 1; n <= 130; n++)
+            for (int want : {0, 1})
+                for (UW at : {UW(0), n / 3, n - 1, n}) {
+                    V bits(n, 1 - want);
+                    if (at < n) bits[at] = want;
+                    for (void (*hook)() : {ibeam9006, ibeam9007}) {
+                        W* a = getarray(ET_BOOL, 1, n);
+                        std::memset(pdata(a), 0, (n + 63) / 64 * 8);
+                        for (UW i = 0; i < n; i++) put(a, i, bits[i]);
+                        ASSERT_EQ(run(hook, shared(want), a), 0u);
+                        EXPECT_EQ(values(result()), V{double(at + io)}) << n << " " << want << " " << at;
+                    }
+                }
+    }
+    setio(1);
+    // 9027 takes an int8 0 or 1 on the left: a boolean scalar is refused.
+    W* b = getarray(ET_BOOL, 0, 1);
+    *static_cast<uint8_t*>(pdata(b)) = 0x80;
+    EXPECT_EQ(run(ibeam9027, vec(ET_BOOL, {1, 0}), b), uint32_t(ERR_DOMAIN));
+}
+
+TEST_F(KernelHooks, IndexOfByEveryStrategy) {
+    // Values of each small type, repeats and absent ones; both origins.
+    for (uint32_t t : {ET_INT8, ET_INT16})
+        for (int io : {0, 1}) {
+            setio(io);
+            V x, y;
+            for (int i = 0; i < 300; i++) x.push_back(double(int(rng() % 120) - 60) * (t == ET_INT16 ? 250 : 1));
+            for (int i = 0; i < 200; i++) y.push_back(double(int(rng() % 130) - 65) * (t == ET_INT16 ? 250 : 1));
+            V want;
+            for (double v : y) want.push_back(double(std::find(x.begin(), x.end(), v) - x.begin() + io));
+            for (void (*hook)() : {ibeam9029, ibeam9030, ibeam9031}) {
+                W* a = getarray(t, 1, x.size());
+                W* w = getarray(t, 1, y.size());
+                for (UW i = 0; i < x.size(); i++) put(a, i, x[i]);
+                for (UW i = 0; i < y.size(); i++) put(w, i, y[i]);
+                ASSERT_EQ(run(hook, w, a), 0u);
+                EXPECT_EQ(rtype(), uint32_t(ET_INT16));
+                EXPECT_EQ(values(result()), want) << t << " " << io;
+            }
+        }
+    setio(1);
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "kernels/vwidth.h"
@@ -14,6 +16,8 @@
 #include "memory/pockutil.h"
 #include "numeric/fpround.h"
 #include "state/aplerror.h"
+#include "state/stack.h"
+#include "state/util.h"
 #include "sysfns/ibeam.h"
 
 namespace {
@@ -151,6 +155,68 @@ UW countpairs(int line) {
     if (ptype(a) != ET_INT32 || ptype(w) != ET_INT32) fail(ERR_DOMAIN, line + 6);
     return pshape(w)[0];
 }
+// A scratch table of n bytes, held in the register after the result's
+// while the hook allocates (its address is read again after each
+// allocation); released by dropscratch.
+RegisterSlot& spare() { return reg(REG_RESULT + 1); }
+void newscratch(UW n) { spare().pocket = A(getarray(ET_INT8, 1, n)); }
+uint8_t* scratch() { return static_cast<uint8_t*>(pdata(P(spare().pocket))); }
+void dropscratch() {
+    _relpref(&spare().pocket);
+    spare().pocket = 0;
+}
+
+// Bits from the first in the high bit, eight to a byte, the padding of the
+// last word 0: bit(i) for i below n.
+template <class F>
+void packbits(uint8_t* d, UW n, F bit) {
+    std::memset(d, 0, (n + 63) / 64 * 8);
+    for (UW i = 0; i < n; i++) d[i / 8] |= uint8_t(bit(i) << (7 - i % 8));
+}
+
+// A 1- or 2-byte integer or character element type: the offset that makes
+// its least value 0, and the span of its values.
+struct Range {
+    int64_t lo;
+    UW span;
+};
+bool smallrange(uint32_t t, Range& r) {
+    switch (t) {
+    case ET_INT8: r = {-128, 256}; return true;
+    case ET_INT16: r = {-32768, 65536}; return true;
+    case ET_CHAR8: case ET_WCHAR8: r = {0, 256}; return true;
+    case ET_WCHAR16: r = {0, 65536}; return true;
+    default: return false;
+    }
+}
+// Element i of a simple integer or character array of up to 4 bytes an element.
+int64_t elem(const void* d, uint32_t t, UW i) {
+    switch (t) {
+    case ET_BOOL: return (static_cast<const uint8_t*>(d)[i / 8] >> (7 - i % 8)) & 1;
+    case ET_INT8: return static_cast<const int8_t*>(d)[i];
+    case ET_INT16: return static_cast<const int16_t*>(d)[i];
+    case ET_INT32: return static_cast<const int32_t*>(d)[i];
+    case ET_CHAR8: case ET_WCHAR8: return static_cast<const uint8_t*>(d)[i];
+    case ET_WCHAR16: return static_cast<const uint16_t*>(d)[i];
+    default: return static_cast<const uint32_t*>(d)[i];
+    }
+}
+bool intorchar(uint32_t t) {
+    return t == ET_BOOL || isint(t) || t == ET_CHAR8 || t == ET_WCHAR8 || t == ET_WCHAR16 || t == ET_WCHAR32;
+}
+
+// ⍵ of 9006 and 9007: the shared 0 or 1 itself; ⍺ a boolean vector.
+int soughtbit(int line) {
+    start();
+    if (!alpha()) fail(ERR_SYNTAX, line);
+    W* a = vectorarg(alpha(), line + 1);
+    if (ptype(a) != ET_BOOL) fail(ERR_DOMAIN, line + 3);
+    if (omega() == rootarea[RW_ZERO]) return 0;
+    if (omega() == rootarea[RW_ONE]) return 1;
+    fail(ERR_DOMAIN, line + 4);
+}
+W* position(UW p) { return mkuint(p + UW(curio())); }
+
 // Two counters over element pairs, the odd last element after them.
 template <class T, class F>
 int32_t twocounters(UW n, F hit) {
@@ -326,10 +392,9 @@ void ibeam9116() {
     // The table of values present, in the register after the result's while
     // the result is made.
     const UW span = ptype(w) == ET_INT8 ? 256 : 65536;
-    RegisterSlot& spare = reg(REG_RESULT + 1);
-    spare.pocket = A(getarray(ET_INT8, 1, span));
+    newscratch(span);
     W* z = getarray(ET_BOOL, 1, n);
-    uint8_t* table = static_cast<uint8_t*>(pdata(P(spare.pocket)));
+    uint8_t* table = scratch();
     uint8_t* bits = static_cast<uint8_t*>(pdata(z));
     std::memset(table, 0, span);
     std::memset(bits, 0, (n + 63) / 64 * 8);
@@ -346,7 +411,174 @@ void ibeam9116() {
         }
         if (n % 8) bits[n / 8] = uint8_t(acc << (8 - n % 8));
     });
-    _relpref(&spare.pocket);
-    spare.pocket = 0;
+    dropscratch();
+    result(z);
+}
+
+void ibeam9006() {
+    const int want = soughtbit(110);
+    W* a = leftp();
+    const UW n = pshape(a)[0];
+    const uint8_t* b = static_cast<const uint8_t*>(pdata(a));
+    // A word at a time, its first bit the most significant, the sought
+    // value as 1 bits; the bits past the count masked off.
+    UW p = n;
+    for (UW w = 0; w * 64 < n; w++) {
+        uint64_t x;
+        std::memcpy(&x, b + 8 * w, 8);
+        x = __builtin_bswap64(x) ^ (want ? 0 : ~uint64_t(0));
+        if (n - 64 * w < 64) x &= ~(~uint64_t(0) >> (n - 64 * w));
+        if (x) {
+            p = 64 * w + UW(__builtin_clzll(x));
+            break;
+        }
+    }
+    result(position(p));
+}
+
+void ibeam9007() {
+    const int want = soughtbit(120);
+    W* a = leftp();
+    const UW n = pshape(a)[0];
+    const uint8_t* b = static_cast<const uint8_t*>(pdata(a));
+    // The leading zero bits of each byte value.
+    static constexpr auto lead = [] {
+        std::array<uint8_t, 256> t{};
+        for (int v = 0; v < 256; v++)
+            while (t[v] < 8 && !(v & (0x80 >> t[v]))) t[v]++;
+        return t;
+    }();
+    const uint8_t skip = want ? 0 : 0xFF;
+    UW p = n;
+    for (UW k = 0; k < (n + 7) / 8; k++)
+        if (b[k] != skip) {
+            p = 8 * k + lead[uint8_t(b[k] ^ skip)];
+            break;
+        }
+    result(position(p < n ? p : n));
+}
+
+void ibeam9027() {
+    start();
+    if (!alpha()) fail(ERR_SYNTAX, 130);
+    W* w = vectorarg(omega(), 131);
+    if (ptype(w) != ET_BOOL) fail(ERR_DOMAIN, 133);
+    W* a = arrayarg(alpha(), 134);
+    if (prank(a) != 0) fail(ERR_RANK, 135);
+    if (ptype(a) != ET_INT8) fail(ERR_DOMAIN, 136);
+    const int v = *static_cast<const int8_t*>(pdata(a));
+    if (v != 0 && v != 1) fail(ERR_DOMAIN, 137);
+    const UW n = pshape(w)[0];
+    const uint8_t* b = static_cast<const uint8_t*>(pdata(w));
+    // Whole words first, then the last one masked to the count.
+    bool any = false;
+    for (UW k = 0; k * 64 < n && !any; k++) {
+        uint64_t x;
+        std::memcpy(&x, b + 8 * k, 8);
+        x = __builtin_bswap64(x) ^ (v ? 0 : ~uint64_t(0));
+        if (n - 64 * k < 64) x &= ~(~uint64_t(0) >> (n - 64 * k));
+        any = x != 0;
+    }
+    result(P(si_ref(rootarea[any ? RW_ONE : RW_ZERO])));
+}
+
+void ibeam9015() {
+    start();
+    if (!alpha()) fail(ERR_DOMAIN, 140);
+    W* a = arrayarg(alpha(), 141);
+    W* w = arrayarg(omega(), 142);
+    if (ptype(a) != ET_INT16 || ptype(w) != ET_INT16) fail(ERR_DOMAIN, 143);
+    newscratch(65536);
+    W* z = getarray(ET_BOOL, prank(leftp()), pocketcount(leftp()));
+    std::memcpy(pshape(z), pshape(leftp()), prank(z) * sizeof(UW));
+    uint8_t* table = scratch();
+    std::memset(table, 0, 65536);
+    const uint16_t* wv = static_cast<const uint16_t*>(pdata(rightp()));
+    for (UW i = 0, m = pocketcount(rightp()); i < m; i++) table[wv[i]] = 1;
+    const uint16_t* av = static_cast<const uint16_t*>(pdata(leftp()));
+    packbits(static_cast<uint8_t*>(pdata(z)), pocketcount(z), [&](UW i) { return table[av[i]]; });
+    dropscratch();
+    result(z);
+}
+
+// ⍺⍳⍵ by the variant of ibeam9029 (the header).
+static void smallindex(int variant) {
+    start();
+    if (!alpha()) fail(ERR_SYNTAX, 150);
+    W* a = vectorarg(alpha(), 151);
+    W* w = arrayarg(omega(), 153);
+    Range r;
+    if (!smallrange(ptype(a), r)) fail(ERR_DOMAIN, 154);
+    const bool chars = typeinfo[ptype(a)].flags & TF_CHAR;
+    if (pkind(w) != PK_SIMPLE || bool(typeinfo[ptype(w)].flags & TF_CHAR) != chars) fail(ERR_DOMAIN, 155);
+    if (!intorchar(ptype(w))) fail(ERR_NONCE, 156);
+    const UW n = pshape(a)[0], io = UW(curio()), none = n + io;
+    const uint32_t zt = none < 128 ? ET_INT8 : none < 32768 ? ET_INT16 : ET_INT32;
+    // The positions table, in int32 entries.
+    if (variant != 2) newscratch(r.span * 4);
+    W* z = getarray(zt, prank(rightp()), pocketcount(rightp()));
+    std::memcpy(pshape(z), pshape(rightp()), prank(z) * sizeof(UW));
+    a = leftp(), w = rightp();
+    const void* av = pdata(a);
+    const void* wv = pdata(w);
+    const uint32_t at = ptype(a), wt = ptype(w);
+    int32_t* table = variant != 2 ? reinterpret_cast<int32_t*>(scratch()) : nullptr;
+    if (variant == 0)
+        for (UW v = 0; v < r.span; v++) table[v] = int32_t(n);
+    if (table)
+        for (UW i = n; i-- > 0;) table[elem(av, at, i) - r.lo] = int32_t(i);
+    auto find = [&](int64_t v) -> UW {
+        if (variant == 2) {
+            UW i = 0;
+            while (i < n && elem(av, at, i) != v) i++;
+            return i;
+        }
+        if (v < r.lo || v >= r.lo + int64_t(r.span)) return n;
+        // The uncleared table's entry counts only when it points at v.
+        const int64_t p = table[v - r.lo];
+        return variant == 0 || (p >= 0 && UW(p) < n && elem(av, at, UW(p)) == v) ? UW(p) : n;
+    };
+    for (UW i = 0, m = pocketcount(z); i < m; i++) {
+        const int64_t p = int64_t(find(elem(wv, wt, i)) + io);
+        switch (zt) {
+        case ET_INT8: static_cast<int8_t*>(pdata(z))[i] = int8_t(p); break;
+        case ET_INT16: static_cast<int16_t*>(pdata(z))[i] = int16_t(p); break;
+        default: static_cast<int32_t*>(pdata(z))[i] = int32_t(p);
+        }
+    }
+    if (table) dropscratch();
+    result(z);
+}
+void ibeam9029() { smallindex(0); }
+void ibeam9030() { smallindex(2); }
+void ibeam9031() { smallindex(1); }
+
+void ibeam9104() {
+    start();
+    if (!alpha()) fail(ERR_SYNTAX, 160);
+    W* a = vectorarg(alpha(), 161);
+    W* w = vectorarg(omega(), 163);
+    if (ptype(a) != ET_INT32 || ptype(w) != ET_INT32) fail(ERR_DOMAIN, 165);
+    const UW na = pshape(a)[0], nw = pshape(w)[0];
+    const int32_t* av = static_cast<const int32_t*>(pdata(a));
+    const int32_t* wv = static_cast<const int32_t*>(pdata(w));
+    int64_t lo = 0, hi = 0;
+    for (UW i = 0; i < na; i++) lo = std::min<int64_t>(lo, av[i]), hi = std::max<int64_t>(hi, av[i]);
+    for (UW i = 0; i < nw; i++) lo = std::min<int64_t>(lo, wv[i]), hi = std::max<int64_t>(hi, wv[i]);
+    // A byte a value from the least, or, with no negative value, a bit a value.
+    const bool bytes = lo < 0;
+    newscratch(bytes ? UW(hi - lo + 1) : UW(hi + 1) / 8 + 1);
+    W* z = getarray(ET_BOOL, 1, na);
+    uint8_t* t = scratch();
+    av = static_cast<const int32_t*>(pdata(leftp())), wv = static_cast<const int32_t*>(pdata(rightp()));
+    std::memset(t, 0, pocketcount(P(spare().pocket)));
+    for (UW i = 0; i < nw; i++) {
+        if (bytes) t[wv[i] - lo] = 1;
+        else t[wv[i] / 8] |= uint8_t(0x80 >> (wv[i] % 8));
+    }
+    packbits(static_cast<uint8_t*>(pdata(z)), na, [&](UW i) {
+        return bytes ? t[av[i] - lo] : (t[av[i] / 8] >> (7 - av[i] % 8)) & 1;
+    });
+    dropscratch();
     result(z);
 }

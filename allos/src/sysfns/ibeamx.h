@@ -37,3 +37,19 @@ void ibeam9024();
 void ibeam9025();
 // ≠⍵ of an int8 or int16 vector through a table of the values present.
 void ibeam9116();
+// ⍺⍳⍵ of a boolean vector and the shared 0 or 1: by words (9006) or by
+// bytes (9007), in the index origin.
+void ibeam9006();
+void ibeam9007();
+// ⍺∊⍵ of an int8 0 or 1 and a boolean vector: the shared 0 or 1.
+void ibeam9027();
+// ⍺∊⍵ of int16 arrays through a table of the 65,536 values.
+void ibeam9015();
+// ⍺⍳⍵ with ⍺ a vector of 1- or 2-byte integers or characters: through a
+// cleared table of positions (variant 0), an uncleared one whose hits are
+// checked against ⍺ (1, I-beam 9031) or by linear search (2, I-beam 9030).
+void ibeam9029();
+void ibeam9030();
+void ibeam9031();
+// ⍺∊⍵ of int32 vectors through a table over the range of both.
+void ibeam9104();
