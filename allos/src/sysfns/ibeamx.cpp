@@ -62,11 +62,13 @@ W* vectorarg(W w, int line) {
 }
 bool isint(uint32_t t) { return t == ET_INT8 || t == ET_INT16 || t == ET_INT32; }
 
-// A fresh array of ⍵'s shape (read again after the allocation moved it).
-W* likeright(uint32_t type) {
-    const UW n = pocketcount(rightp());
-    W* z = getarray(type, prank(rightp()), n);
-    std::memcpy(pshape(z), pshape(rightp()), prank(z) * sizeof(UW));
+// A fresh array of the shape of the argument in register r, ⍵ by default
+// (read again after the allocation moved it).
+W* shapedlike(uint32_t type, int r = REG_RIGHT) {
+    W* p = P(reg(r).pocket);
+    W* z = getarray(type, prank(p), pocketcount(p));
+    p = P(reg(r).pocket);
+    std::memcpy(pshape(z), pshape(p), prank(z) * sizeof(UW));
     return z;
 }
 W* int32scalar(int32_t v) {
@@ -253,7 +255,7 @@ void ibeam9013() {
         notbits(d, d, n, true);
         return;
     }
-    W* z = likeright(ET_BOOL);
+    W* z = shapedlike(ET_BOOL);
     notbits(static_cast<uint8_t*>(pdata(z)), static_cast<const uint8_t*>(pdata(rightp())), n, n >= 256);
     result(z);
 }
@@ -489,8 +491,7 @@ void ibeam9015() {
     W* w = arrayarg(omega(), 142);
     if (ptype(a) != ET_INT16 || ptype(w) != ET_INT16) fail(ERR_DOMAIN, 143);
     newscratch(65536);
-    W* z = getarray(ET_BOOL, prank(leftp()), pocketcount(leftp()));
-    std::memcpy(pshape(z), pshape(leftp()), prank(z) * sizeof(UW));
+    W* z = shapedlike(ET_BOOL, REG_LEFT);
     uint8_t* table = scratch();
     std::memset(table, 0, 65536);
     const uint16_t* wv = static_cast<const uint16_t*>(pdata(rightp()));
@@ -516,8 +517,7 @@ static void smallindex(int variant) {
     const uint32_t zt = none < 128 ? ET_INT8 : none < 32768 ? ET_INT16 : ET_INT32;
     // The positions table, in int32 entries.
     if (variant != 2) newscratch(r.span * 4);
-    W* z = getarray(zt, prank(rightp()), pocketcount(rightp()));
-    std::memcpy(pshape(z), pshape(rightp()), prank(z) * sizeof(UW));
+    W* z = shapedlike(zt);
     a = leftp(), w = rightp();
     const void* av = pdata(a);
     const void* wv = pdata(w);
