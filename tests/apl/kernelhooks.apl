@@ -295,3 +295,73 @@ RANK ERROR
 NONCE ERROR
 |      1 2(9030⌶)1.5
 |         ∧
+      ⍝ The equality table ⍺∧.=⍵ row against column; no value for types without a kernel.
+      a←3 4⍴1 2 3 4 5 6 7 8 1 2 3 4 ⋄ b←4 5⍴1 5 1 0 2 2 6 2 0 3 3 7 3 0 4 4 8 4 0 5
+      a(9001⌶)b
+1 0 1 0 0
+0 1 0 0 0
+1 0 1 0 0
+      (a(9001⌶)b)≡a∧.=b
+1
+      x←4 2 2⍴⍳16 ⋄ ((2 3 4⍴⍳24)(9001⌶)x)≡(2 3 4⍴⍳24)∧.=x
+1
+      r←(2 2⍴0.5 1.5)(9001⌶)2 2⍴0.5
+VALUE ERROR: No result was provided when the context expected one
+|      r←(2 2⍴0.5 1.5)(9001⌶)2 2⍴0.5
+|                     ∧
+      r←'ab'(9001⌶)1 2
+VALUE ERROR: No result was provided when the context expected one
+|      r←'ab'(9001⌶)1 2
+|            ∧
+      (2 2⍴'aéb⍴')(9001⌶)2 2⍴'a⍴éb'
+1 0
+0 0
+      (2 2⍴'aé')(9001⌶)(2 2⍴'a⍴éb')
+1 0
+1 0
+      a(9001⌶)3 5⍴1
+LENGTH ERROR
+|      a(9001⌶)3 5⍴1
+|       ∧
+      9001⌶b
+SYNTAX ERROR
+|      9001⌶b
+|          ∧
+      ⍝ Inner products of int32 matrices whose right one has a multiple of 8 columns.
+      m←3 2⍴10 ¯5 7 70000 0 1 ⋄ n←2 16⍴(⍳16),70000+⍳16
+      m(9065⌶)n
+1 1 1 1 1 1 1 1 1 2 2 2 2 2 2 2
+1 1 1 1 1 1 2 2 2 2 2 2 2 2 2 2
+2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2
+      ((m(9065⌶)n)≡m+.≤n),((m(9066⌶)n)≡m+.=n),((m(9067⌶)n)≡m∨.≤n),(m(9068⌶)n)≡m∨.=n
+1 1 1 1
+      ⎕DR m(9067⌶)n
+11
+      m(9065⌶)2 12⍴70000
+NONCE ERROR
+|      m(9065⌶)2 12⍴70000
+|       ∧
+      m(9066⌶)3 16⍴70000
+LENGTH ERROR
+|      m(9066⌶)3 16⍴70000
+|       ∧
+      (2 2⍴1 2)(9067⌶)2 8⍴1
+NONCE ERROR
+|      (2 2⍴1 2)(9067⌶)2 8⍴1
+|               ∧
+      ⍝ The float64 product in increasing k.
+      (2 2⍴0.5 1.5 2.5 3.5)(9026⌶)2 2⍴0.25 1 2 4.5
+3.125  7.25
+7.625 18.25
+      (1 1⍴1E200)(9026⌶)1 1⍴1E200
+DOMAIN ERROR
+|      (1 1⍴1E200)(9026⌶)1 1⍴1E200
+|                 ∧
+      (2 3⍴0.5)(9026⌶)2 2⍴0.5
+LENGTH ERROR
+|      (2 3⍴0.5)(9026⌶)2 2⍴0.5
+|               ∧
+      (2 2⍴0.5)(9026⌶)2 2⍴1 2
+DOMAIN ERROR
+|      (2 2⍴0.5)(9026⌶)2 2⍴1 2
+|               ∧

@@ -227,4 +227,30 @@ TEST_F(KernelHooks, IndexOfByEveryStrategy) {
     setio(1);
 }
 
+TEST_F(KernelHooks, EqualityTableOnEveryPairOfWidths) {
+    // Rows of ⍺ that equal some columns of ⍵, across each pair of the nine kernels.
+    const uint32_t types[] = {ET_INT8, ET_INT16, ET_INT32};
+    const UW rows = 7, n = 3, cols = 9;
+    for (uint32_t at : types)
+        for (uint32_t wt : types) {
+            V a(rows * n), w(n * cols);
+            for (double& x : a) x = double(int(rng() % 3) - 1);
+            for (double& x : w) x = double(int(rng() % 3) - 1);
+            V want;
+            for (UW i = 0; i < rows; i++)
+                for (UW j = 0; j < cols; j++) {
+                    bool eq = true;
+                    for (UW k = 0; k < n; k++) eq &= a[i * n + k] == w[k * cols + j];
+                    want.push_back(eq);
+                }
+            W* l = getmatrix(at, rows, n);
+            W* r = getmatrix(wt, n, cols);
+            for (UW i = 0; i < a.size(); i++) put(l, i, a[i]);
+            for (UW i = 0; i < w.size(); i++) put(r, i, w[i]);
+            ASSERT_EQ(run(ibeam9001, r, l), 0u);
+            EXPECT_EQ(values(result()), want) << at << " " << wt;
+            EXPECT_EQ(shape(result()), (std::vector<UW>{rows, cols}));
+        }
+}
+
 }  // namespace

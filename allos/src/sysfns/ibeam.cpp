@@ -229,19 +229,19 @@ struct XEntry {
 
 // The second table: the numbers that exist from 9001 to 9503, in order.
 constexpr XEntry xbeams[] = {
-    {9001, notbuilt}, {9002, notbuilt}, {9003, notbuilt}, {9004, notbuilt}, {9005, notbuilt},
+    {9001, plain<ibeam9001>}, {9002, notbuilt}, {9003, notbuilt}, {9004, notbuilt}, {9005, notbuilt},
     {9006, plain<ibeam9006>}, {9007, plain<ibeam9007>}, {9008, notbuilt}, {9009, notbuilt}, {9010, notbuilt},
     {9011, notbuilt}, {9012, notbuilt}, {9013, plain<ibeam9013>}, {9014, plain<ibeam9014>}, {9015, plain<ibeam9015>},
     {9016, plain<ibeam9016>}, {9017, plain<ibeam9017>}, {9018, notbuilt}, {9019, squadbeam}, {9020, plain<ibeam9020>},
     {9021, plain<ibeam9021>}, {9022, notbuilt}, {9023, plain<ibeam9023>}, {9024, plain<ibeam9024>}, {9025, plain<ibeam9025>},
-    {9026, notbuilt}, {9027, plain<ibeam9027>}, {9028, notbuilt}, {9029, plain<ibeam9029>}, {9030, plain<ibeam9030>},
+    {9026, plain<ibeam9026>}, {9027, plain<ibeam9027>}, {9028, notbuilt}, {9029, plain<ibeam9029>}, {9030, plain<ibeam9030>},
     {9031, plain<ibeam9031>}, {9032, notbuilt}, {9033, notbuilt}, {9034, notbuilt}, {9035, notbuilt},
     {9036, notbuilt}, {9037, notbuilt}, {9038, notbuilt}, {9039, iotadefn}, {9040, notbuilt},
     {9041, notbuilt}, {9042, notbuilt}, {9043, notbuilt}, {9045, notbuilt}, {9048, notbuilt},
     {9049, notbuilt}, {9052, notbuilt}, {9053, notbuilt}, {9054, notbuilt}, {9055, nothing},
     {9056, notbuilt}, {9057, notbuilt}, {9058, notbuilt}, {9059, notbuilt}, {9060, notbuilt},
-    {9061, notbuilt}, {9062, notbuilt}, {9063, mixbeam}, {9064, notbuilt}, {9065, notbuilt},
-    {9066, notbuilt}, {9067, notbuilt}, {9068, notbuilt}, {9069, notbuilt}, {9070, notbuilt},
+    {9061, notbuilt}, {9062, notbuilt}, {9063, mixbeam}, {9064, notbuilt}, {9065, plain<ibeam9065>},
+    {9066, plain<ibeam9066>}, {9067, plain<ibeam9067>}, {9068, plain<ibeam9068>}, {9069, notbuilt}, {9070, notbuilt},
     {9071, notbuilt}, {9072, notbuilt}, {9073, notbuilt}, {9074, notbuilt}, {9075, notbuilt},
     {9076, notbuilt}, {9077, notbuilt}, {9078, notbuilt}, {9079, notbuilt}, {9080, notbuilt},
     {9081, notbuilt}, {9082, notbuilt}, {9083, notbuilt}, {9084, notbuilt}, {9085, notbuilt},

@@ -582,3 +582,118 @@ void ibeam9104() {
     dropscratch();
     result(z);
 }
+
+void ibeam9001() {
+    start();
+    if (!alpha()) fail(ERR_SYNTAX, 170);
+    W* a = arrayarg(alpha(), 171);
+    W* w = arrayarg(omega(), 172);
+    if (prank(a) == 0) fail(ERR_RANK, 173);
+    const UW n = pshape(a)[prank(a) - 1], wn = prank(w) ? pshape(w)[0] : 1;
+    if (n != wn) fail(ERR_LENGTH, 174);
+    // A kernel for two integer or two character types of 1, 2 or 4 bytes;
+    // anything else has none, and the call has no value.
+    const uint32_t at = ptype(a), wt = ptype(w);
+    const bool ints = isint(at) && isint(wt);
+    const bool chars = (typeinfo[at].flags & TF_CHAR) && (typeinfo[wt].flags & TF_CHAR);
+    if (pkind(a) != PK_SIMPLE || pkind(w) != PK_SIMPLE || (!ints && !chars)) return;
+    const uint32_t rank = prank(a) - 1 + (prank(w) ? prank(w) - 1 : 0);
+    if (rank > 15) fail(ERR_LIMIT, 175);
+    const UW rows = n ? pocketcount(a) / n : 1;
+    UW cols = 1;
+    for (uint32_t k = 1; k < prank(w); k++) cols *= pshape(w)[k];
+    W* z = getarray(ET_BOOL, rank, rows * cols);
+    a = leftp(), w = rightp();
+    std::memcpy(pshape(z), pshape(a), (prank(a) - 1) * sizeof(UW));
+    if (prank(w)) std::memcpy(pshape(z) + prank(a) - 1, pshape(w) + 1, (prank(w) - 1) * sizeof(UW));
+    const void* av = pdata(a);
+    const void* wv = pdata(w);
+    // Row i of ⍺ against column j of ⍵, to the first pair that differs.
+    packbits(static_cast<uint8_t*>(pdata(z)), rows * cols, [&](UW b) {
+        const UW i = b / cols, j = b % cols;
+        UW k = 0;
+        while (k < n && elem(av, at, i * n + k) == elem(wv, wt, k * cols + j)) k++;
+        return k == n;
+    });
+    result(z);
+}
+
+// ⍺ f.g ⍵ of int32 matrices, g ≤ or =, f + (counts, int32) or ∨ (boolean).
+static void int32inner(bool count, bool equal) {
+    start();
+    if (!alpha()) fail(ERR_SYNTAX, 180);
+    W* a = arrayarg(alpha(), 181);
+    W* w = arrayarg(omega(), 182);
+    if (prank(a) != 2 || prank(w) != 2) fail(ERR_NONCE, 183);
+    if (pshape(a)[1] != pshape(w)[0]) fail(ERR_LENGTH, 184);
+    if (ptype(a) != ET_INT32 || ptype(w) != ET_INT32) fail(ERR_NONCE, 185);
+    if (pshape(w)[1] % 8) fail(ERR_NONCE, 186);
+    const UW rows = pshape(a)[0], inner = pshape(a)[1], cols = pshape(w)[1];
+    W* z = getmatrix(count ? ET_INT32 : ET_BOOL, rows, cols);
+    if (!count) newscratch(cols);
+    const int32_t* av = static_cast<const int32_t*>(pdata(leftp()));
+    const int32_t* wv = static_cast<const int32_t*>(pdata(rightp()));
+    // Each ⍺[i;k] against the whole row k of ⍵: counts summed in place, or
+    // flags ORed into a row then packed.
+    for (UW i = 0; i < rows; i++) {
+        int32_t* acc = count ? static_cast<int32_t*>(pdata(z)) + i * cols : nullptr;
+        uint8_t* flag = count ? nullptr : scratch();
+        if (count) std::memset(acc, 0, cols * 4);
+        else std::memset(flag, 0, cols);
+        for (UW k = 0; k < inner; k++) {
+            const int32_t v = av[i * inner + k];
+            const int32_t* row = wv + k * cols;
+            for (UW j = 0; j < cols; j++) {
+                const int hit = equal ? v == row[j] : v <= row[j];
+                if (count) acc[j] += hit;
+                else flag[j] |= uint8_t(hit);
+            }
+        }
+        if (!count)
+            for (UW j = 0; j < cols; j += 8) {
+                uint8_t byte = 0;
+                for (UW b = 0; b < 8; b++) byte = uint8_t(byte << 1 | flag[j + b]);
+                static_cast<uint8_t*>(pdata(z))[(i * cols + j) / 8] = byte;
+            }
+    }
+    if (!count) {
+        // The padding of the last word.
+        uint8_t* d = static_cast<uint8_t*>(pdata(z));
+        for (UW b = rows * cols / 8; b % 8; b++) d[b] = 0;
+        dropscratch();
+    }
+    result(z);
+}
+void ibeam9065() { int32inner(true, false); }
+void ibeam9066() { int32inner(true, true); }
+void ibeam9067() { int32inner(false, false); }
+void ibeam9068() { int32inner(false, true); }
+
+void ibeam9026() {
+    start();
+    if (!alpha()) fail(ERR_SYNTAX, 190);
+    W* a = arrayarg(alpha(), 191);
+    W* w = arrayarg(omega(), 192);
+    if (prank(a) != 2 || prank(w) != 2) fail(ERR_RANK, 193);
+    if (ptype(a) != ET_FLOAT || ptype(w) != ET_FLOAT) fail(ERR_DOMAIN, 194);
+    if (pshape(a)[1] != pshape(w)[0]) fail(ERR_LENGTH, 195);
+    const UW rows = pshape(a)[0], inner = pshape(a)[1], cols = pshape(w)[1];
+    W* z = getmatrix(ET_FLOAT, rows, cols);
+    const double* av = static_cast<const double*>(pdata(leftp()));
+    const double* wv = static_cast<const double*>(pdata(rightp()));
+    double* d = static_cast<double*>(pdata(z));
+    fpcheck();
+    // One accumulator a result element, the products in increasing k.
+    for (UW i = 0; i < rows; i++)
+        for (UW j = 0; j < cols; j++) {
+            double acc = 0;
+            for (UW k = 0; k < inner; k++) acc += av[i * inner + k] * wv[k * cols + j];
+            d[i * cols + j] = acc;
+        }
+    if (fpcheck()) {
+        W made = A(z);
+        _relpref(&made);
+        fail(ERR_DOMAIN, 196);
+    }
+    result(z);
+}

@@ -53,3 +53,14 @@ void ibeam9030();
 void ibeam9031();
 // ⍺∊⍵ of int32 vectors through a table over the range of both.
 void ibeam9104();
+// ⍺∧.=⍵ of integer or character arrays of 1, 2 or 4 bytes an element, row
+// against column to the first difference; no value for other types.
+void ibeam9001();
+// ⍺+.≤⍵, ⍺+.=⍵, ⍺∨.≤⍵ and ⍺∨.=⍵ of int32 matrices whose right one has a
+// multiple of 8 columns, a row of ⍵ at a time.
+void ibeam9065();
+void ibeam9066();
+void ibeam9067();
+void ibeam9068();
+// ⍺+.×⍵ of float64 matrices, each element summed in increasing k.
+void ibeam9026();
