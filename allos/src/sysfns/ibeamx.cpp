@@ -629,8 +629,8 @@ static void int32inner(bool count, bool equal) {
     if (ptype(a) != ET_INT32 || ptype(w) != ET_INT32) fail(ERR_NONCE, 185);
     if (pshape(w)[1] % 8) fail(ERR_NONCE, 186);
     const UW rows = pshape(a)[0], inner = pshape(a)[1], cols = pshape(w)[1];
-    W* z = getmatrix(count ? ET_INT32 : ET_BOOL, rows, cols);
     if (!count) newscratch(cols);
+    W* z = getmatrix(count ? ET_INT32 : ET_BOOL, rows, cols);
     const int32_t* av = static_cast<const int32_t*>(pdata(leftp()));
     const int32_t* wv = static_cast<const int32_t*>(pdata(rightp()));
     // Each ⍺[i;k] against the whole row k of ⍵: counts summed in place, or
