@@ -734,6 +734,32 @@ TEST_F(Avx2Cores, Helpers) {
     EXPECT_EQ(std::vector<uint64_t>(out, out + 4), (std::vector<uint64_t>{word, 0, 0, 0}));
 }
 
+// int8 by int8 over counts around the 32-element step: both operands end
+// at a guard page, so the tail reads exactly its elements; signs, the
+// extremes and zero divisors (0÷0 in mode 0, any ÷0 in mode 1) come out
+// exactly, in element order, with no flag and nothing written past n.
+TEST_F(Avx2Cores, ByteDivisionTail) {
+    for (UW n : {1, 3, 7, 8, 9, 17, 31, 32, 33, 40, 63, 65}) {
+        for (int div : {0, 1}) {
+            GuardedBytes lp(4096), rp(4096);
+            int8_t* l = reinterpret_cast<int8_t*>(lp.tail(n));
+            int8_t* r = reinterpret_cast<int8_t*>(rp.tail(n));
+            std::vector<double> want(n), d(n + 1, 99);
+            for (UW i = 0; i < n; i++) {
+                l[i] = int8_t(i % 5 == 0 ? -128 : i % 5 == 1 ? 127 : int(i * 37 % 256) - 128);
+                r[i] = int8_t(i % 4 == 3 ? 0 : i % 2 ? -int(i % 9) - 1 : int(i % 11) + 1);
+                if (r[i] == 0 && !div) l[i] = 0;
+                want[i] = r[i] == 0 ? (div ? 0.0 : 1.0) : double(l[i]) / double(r[i]);
+            }
+            std::feclearexcept(FE_ALL_EXCEPT);
+            div_vv_i8i8(d.data(), l, r, n, div);
+            EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW), 0) << n << " " << div;
+            EXPECT_EQ(std::vector<double>(d.begin(), d.begin() + n), want) << n << " " << div;
+            EXPECT_EQ(d[n], 99) << n;
+        }
+    }
+}
+
 TEST_F(Avx2Cores, ComparisonCores) {
     uint8_t z[8] = {};
     // Int8 -1 < int16 255; int16 32767 against int32 32768: < 1, = 0.

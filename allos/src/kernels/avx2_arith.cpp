@@ -47,6 +47,24 @@ void* interleave16(void* out, void* a, void* b, int high) {
     return out;
 }
 
+void widen8x32(double* d, const void* p, UW i, UW k) {
+    alignas(32) uint8_t raw[V256::bytes + 8];
+    const __m128i* b = static_cast<const __m128i*>(vk::partcopy<V256, ET_INT8>(raw, sizeof raw, p, i, k));
+    for (int h = 0; h < 2; h++) {
+        // interleave16 reorders its blocks in place: each step has its own.
+        alignas(32) int16_t x[2][16], sx[2][16];
+        const __m256i v = _mm256_cvtepi8_epi16(_mm_load_si128(b + h)), s = _mm256_srai_epi16(v, 15);
+        alignas(32) int32_t w[8];
+        for (int high = 0; high < 2; high++) {
+            _mm256_store_si256(reinterpret_cast<__m256i*>(x[high]), v);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(sx[high]), s);
+            interleave16(w, x[high], sx[high], high);
+            cvthalf256(d + 16 * h + 8 * high, w, nullptr, 0);
+            cvthalf256(d + 16 * h + 8 * high + 4, w, nullptr, 1);
+        }
+    }
+}
+
 namespace {
 
 // The lanes below n mod 4, by the lane numbers.

@@ -26,6 +26,10 @@ void* cmpgt32x8(void* d, const void* a, const void* b);
 // when high is nonzero.  With b the sign lanes of a: eight int32 in element
 // order.
 void* interleave16(void* out, void* a, void* b, int high);
+// The k (below 32) int8 elements from element i of p as 32 float64 at d,
+// those past k 0: read as the other tails read (exactly the k elements),
+// then widened through interleave16.
+void widen8x32(double* d, const void* p, UW i, UW k);
 // The four quotients a / b (float64) to d when full; else only the lanes
 // below n mod 4, the other lanes of d left as they were.
 void divmask256(void* d, const void* a, const void* b, uint8_t full, uint32_t n);

@@ -324,13 +324,24 @@ void vdiv(double* z, const void* l, const void* r, UW n, int div) {
         a = P::blendd(fix, div ? zero : one, a);
         b = P::blendd(fix, one, b);
     };
+    // int8 by int8 where the policy widens a byte tail: whole steps of 32,
+    // then the rest widened to float64 and divided as float64.
+    constexpr bool bytes = L == ET_INT8 && R == ET_INT8 && !SL && !SR && requires { &P::widen8; };
+    const UW whole = bytes ? n - n % 32 : n;
     UW i = 0;
-    for (; i + S <= n; i += S) {
+    for (; i + S <= whole; i += S) {
         D a, b;
         step(i, S, a, b);
         P::stored(z + i, P::divd(a, b));
     }
-    if (i < n) {
+    if constexpr (bytes) {
+        if (i < n) {
+            alignas(32) double a[32], b[32];
+            P::widen8(a, l, i, n - i);
+            P::widen8(b, r, i, n - i);
+            vdiv<P, ET_FLOAT, ET_FLOAT, false, false>(z + i, a, b, n - i, div);
+        }
+    } else if (i < n) {
         D a, b;
         step(i, n - i, a, b);
         P::divtail(z + i, a, b, n - i);

@@ -143,6 +143,9 @@ struct V256 {
         _mm256_store_pd(bb, b);
         divtail256(z, ab, bb, 0, uint32_t(k));
     }
+    // The last k < 32 int8 elements from element i as float64 (the byte
+    // division's tail).
+    static void widen8(double* d, const void* p, UW i, UW k) { widen8x32(d, p, i, k); }
     static I toint(D v) { return wide(_mm256_cvttpd_epi32(v)); }
     static D fromint(I v) { return _mm256_cvtepi32_pd(low(v)); }
 };
