@@ -259,6 +259,19 @@ DOMAIN ERROR
 DOMAIN ERROR
 |      (5 3 70000 4)(9104⌶)1 2
 |                   ∧
+      ⍝ A byte table over the whole int32 range would need more than 32 bits to count, wherever the extremes lie.
+      (¯2147483648 2147483647)(9104⌶)¯2147483648 2147483647
+LIMIT ERROR
+|      (¯2147483648 2147483647)(9104⌶)¯2147483648 2147483647
+|                              ∧
+      (¯2147483648 0)(9104⌶)0 2147483647
+LIMIT ERROR
+|      (¯2147483648 0)(9104⌶)0 2147483647
+|                     ∧
+      (¯1 2147483647)(9104⌶)¯2147483648 5
+LIMIT ERROR
+|      (¯1 2147483647)(9104⌶)¯2147483648 5
+|                     ∧
       ⍝ Index-of by a cleared table, a linear search and an uncleared table.
       x←3 1 4 1 5 9 2 6 5 3 5 ⋄ y←1 5 9 7 0 ¯3 3
       (x(9029⌶)y)≡x⍳y

@@ -567,6 +567,8 @@ void ibeam9104() {
     for (UW i = 0; i < nw; i++) lo = std::min<int64_t>(lo, wv[i]), hi = std::max<int64_t>(hi, wv[i]);
     // A byte a value from the least, or, with no negative value, a bit a value.
     const bool bytes = lo < 0;
+    // A table counted past 32 bits is beyond what a table may be.
+    if (bytes && hi - lo >= int64_t(UINT32_MAX)) fail(ERR_LIMIT, 166);
     newscratch(bytes ? UW(hi - lo + 1) : UW(hi + 1) / 8 + 1);
     W* z = getarray(ET_BOOL, 1, na);
     uint8_t* t = scratch();
