@@ -45,6 +45,9 @@ const Spec SPECS[] = {
     {"BoolSelectFloat64", B + SLOT_BOOLTIMES + 3, SEL, ET_BOOL, ET_FLOAT, ET_FLOAT, false},
     {"Int8FirstEqualScalar", B + firsthitscalarslot(REL_EQ, ET_INT8, ET_INT8), FIRST, ET_INT8, ET_INT8, ET_BOOL, true},
     {"Int8PlusScalar", B + slot_arith_sa(0, ET_INT8, ET_INT8, 0), ARITH, ET_INT8, ET_INT8, ET_INT8, true},
+    {"Int32Less", B + slot_cmp_aa(REL_LT, ET_INT32, ET_INT32), CMP, ET_INT32, ET_INT32, ET_BOOL, false},
+    {"Int32FirstEqualScalar", B + firsthitscalarslot(REL_EQ, ET_INT32, ET_INT32), FIRST, ET_INT32, ET_INT32, ET_BOOL, true},
+    {"Float64FirstEqualScalar", B + firsthitscalarslot(REL_EQ, ET_FLOAT, ET_FLOAT), FIRST, ET_FLOAT, ET_FLOAT, ET_BOOL, true},
 };
 
 // Whether the 256-bit set runs here; it is then installed as at start-up.
@@ -81,7 +84,9 @@ void run(benchmark::State& st, const Spec& s) {
         if (s.r == ET_FLOAT) reinterpret_cast<double*>(r.data())[i] = double(1 + i % 3);
         else r[i * width(s.r)] = uint8_t(1 + i % 3);
     }
-    if (s.conv == FIRST) l[0] = 100;   // never found: the whole scan
+    // Never found: the whole scan.
+    if (s.conv == FIRST && s.l == ET_FLOAT) reinterpret_cast<double*>(l.data())[0] = 100;
+    else if (s.conv == FIRST) l[0] = 100;
     tolinuse = s.conv == CMP && s.r == ET_FLOAT ? 1e-14 : 0;
     const UW moved = (s.scalar ? 0 : bytes(s.l, n)) + bytes(s.r, n) + (s.conv == FIRST ? 0 : bytes(s.z, n));
     std::vector<uint8_t> from(moved / 2 + 8), to(moved / 2 + 8);

@@ -384,6 +384,13 @@ TEST_P(NamedVectorKernels, ComparisonsToBits) {
         {"vcmp_lt_i8i32", ET_INT8, ET_INT32, {5, -5}, {100000, -100000}, 0, {1, 0}},
         {"vcmp_gt_i8i32", ET_INT8, ET_INT32, {5, -5}, {100000, -100000}, 0, {0, 1}},
         {"vcmp_eq_i8i32", ET_INT8, ET_INT32, {64, -64, 0}, {40000, 40000 - 65536, 40000}, 0, {0, 0, 0}},
+        // Right elements past the compared lanes' range saturate to its ends,
+        // which every left value lies strictly inside.
+        {"vcmp_gt_i8i32", ET_INT8, ET_INT32, {-128, -128, 127, 127}, {-32769, -32768, 32767, 32768}, 0, {1, 1, 0, 0}},
+        {"vcmp_eq_i8i32", ET_INT8, ET_INT32, {-128, -128, 127, 127}, {-32769, -128, 127, 2147483647}, 0, {0, 1, 1, 0}},
+        {"vcmp_lt_bi32", ET_BOOL, ET_INT32, {1, 0, 1, 0}, {-70000, 256, 1, -2147483648.0}, 0, {0, 1, 0, 0}},
+        {"vcmp_eq_bi32", ET_BOOL, ET_INT32, {1, 0, 1, 0}, {257, 256, 1, 0}, 0, {0, 0, 1, 1}},
+        {"vcmp_gt_bi16", ET_BOOL, ET_INT16, {0, 1, 1}, {-129, -32768, 128}, 0, {1, 1, 0}},
         {"vcmps_gt_f64i8", ET_FLOAT, ET_INT8, {3.5}, {1, 2, 3, 4}, 1e-14, {1, 1, 1, 0}},
         {"vcmp_lt_i8i16", ET_INT8, ET_INT16, {-1}, {255}, 0, {1}},
         {"vcmp_lt_i16i32", ET_INT16, ET_INT32, {32767}, {32768}, 0, {1}},
@@ -706,12 +713,51 @@ TEST_F(Avx2Cores, Helpers) {
     for (int32_t v : g) EXPECT_EQ(v, -1);
     cmpgt32x8(g, s, s);
     for (int32_t v : g) EXPECT_EQ(v, 0);
+    // Sixteen int16 and their sign lanes: the low step gives the first
+    // eight as int32, the high step the last eight; both blocks keep the
+    // quarters in the order 0 2 1 3.
+    for (int high : {0, 1}) {
+        int16_t x[16], sx[16];
+        int32_t w[8];
+        for (int i = 0; i < 16; i++) x[i] = int16_t(i * 1000 - 9000), sx[i] = x[i] < 0 ? -1 : 0;
+        interleave16(w, x, sx, high);
+        for (int i = 0; i < 8; i++) EXPECT_EQ(w[i], (i + 8 * high) * 1000 - 9000) << high << " " << i;
+        EXPECT_EQ(x[4], -1000);   // quarter 2 now second
+        EXPECT_EQ(sx[4], -1);
+        EXPECT_EQ(x[8], -5000);   // quarter 1 now third
+    }
     // Five words: one copied, three zeroed, against the guard page.
     GuardedBytes page(4096);
     const uint64_t word = 0x1122334455667788u;
     uint64_t out[4] = {1, 2, 3, 4};
     avxloadn(out, page.tailcopy(&word, 1), 5);
     EXPECT_EQ(std::vector<uint64_t>(out, out + 4), (std::vector<uint64_t>{word, 0, 0, 0}));
+}
+
+// int8 by int8 over counts around the 32-element step: both operands end
+// at a guard page, so the tail reads exactly its elements; signs, the
+// extremes and zero divisors (0÷0 in mode 0, any ÷0 in mode 1) come out
+// exactly, in element order, with no flag and nothing written past n.
+TEST_F(Avx2Cores, ByteDivisionTail) {
+    for (UW n : {1, 3, 7, 8, 9, 17, 31, 32, 33, 40, 63, 65}) {
+        for (int div : {0, 1}) {
+            GuardedBytes lp(4096), rp(4096);
+            int8_t* l = reinterpret_cast<int8_t*>(lp.tail(n));
+            int8_t* r = reinterpret_cast<int8_t*>(rp.tail(n));
+            std::vector<double> want(n), d(n + 1, 99);
+            for (UW i = 0; i < n; i++) {
+                l[i] = int8_t(i % 5 == 0 ? -128 : i % 5 == 1 ? 127 : int(i * 37 % 256) - 128);
+                r[i] = int8_t(i % 4 == 3 ? 0 : i % 2 ? -int(i % 9) - 1 : int(i % 11) + 1);
+                if (r[i] == 0 && !div) l[i] = 0;
+                want[i] = r[i] == 0 ? (div ? 0.0 : 1.0) : double(l[i]) / double(r[i]);
+            }
+            std::feclearexcept(FE_ALL_EXCEPT);
+            div_vv_i8i8(d.data(), l, r, n, div);
+            EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW), 0) << n << " " << div;
+            EXPECT_EQ(std::vector<double>(d.begin(), d.begin() + n), want) << n << " " << div;
+            EXPECT_EQ(d[n], 99) << n;
+        }
+    }
 }
 
 TEST_F(Avx2Cores, ComparisonCores) {

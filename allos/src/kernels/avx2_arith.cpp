@@ -36,6 +36,35 @@ void* cmpgt32x8(void* d, const void* a, const void* b) {
     return d;
 }
 
+void* interleave16(void* out, void* a, void* b, int high) {
+    // unpack works within each 128-bit half: with quarters 0 2 | 1 3 the low
+    // pairs of both halves are quarters 0 and 1, in order.
+    const __m256i x = _mm256_permute4x64_epi64(_mm256_loadu_si256(static_cast<const __m256i*>(a)), 0xD8);
+    const __m256i y = _mm256_permute4x64_epi64(_mm256_loadu_si256(static_cast<const __m256i*>(b)), 0xD8);
+    _mm256_storeu_si256(static_cast<__m256i*>(a), x);
+    _mm256_storeu_si256(static_cast<__m256i*>(b), y);
+    _mm256_storeu_si256(static_cast<__m256i*>(out), high ? _mm256_unpackhi_epi16(x, y) : _mm256_unpacklo_epi16(x, y));
+    return out;
+}
+
+void widen8x32(double* d, const void* p, UW i, UW k) {
+    alignas(32) uint8_t raw[V256::bytes + 8];
+    const __m128i* b = static_cast<const __m128i*>(vk::partcopy<V256, ET_INT8>(raw, sizeof raw, p, i, k));
+    for (int h = 0; h < 2; h++) {
+        // interleave16 reorders its blocks in place: each step has its own.
+        alignas(32) int16_t x[2][16], sx[2][16];
+        const __m256i v = _mm256_cvtepi8_epi16(_mm_load_si128(b + h)), s = _mm256_srai_epi16(v, 15);
+        alignas(32) int32_t w[8];
+        for (int high = 0; high < 2; high++) {
+            _mm256_store_si256(reinterpret_cast<__m256i*>(x[high]), v);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(sx[high]), s);
+            interleave16(w, x[high], sx[high], high);
+            cvthalf256(d + 16 * h + 8 * high, w, nullptr, 0);
+            cvthalf256(d + 16 * h + 8 * high + 4, w, nullptr, 1);
+        }
+    }
+}
+
 namespace {
 
 // The lanes below n mod 4, by the lane numbers.

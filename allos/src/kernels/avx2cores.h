@@ -20,6 +20,16 @@ void* splat32x8(void* d, int32_t v);
 void* cvthalf256(void* d, const void* s, const void* unused, int h);
 // Lane by lane all ones where b > a (signed int32), else 0.
 void* cmpgt32x8(void* d, const void* a, const void* b);
+// One 32-byte step of widening: the 64-bit quarters of the blocks a and b
+// put in the order 0 2 1 3 (written back), then their 16-bit lanes
+// interleaved into out, a's first: the low eight pairs, or the high eight
+// when high is nonzero.  With b the sign lanes of a: eight int32 in element
+// order.
+void* interleave16(void* out, void* a, void* b, int high);
+// The k (below 32) int8 elements from element i of p as 32 float64 at d,
+// those past k 0: read as the other tails read (exactly the k elements),
+// then widened through interleave16.
+void widen8x32(double* d, const void* p, UW i, UW k);
 // The four quotients a / b (float64) to d when full; else only the lanes
 // below n mod 4, the other lanes of d left as they were.
 void divmask256(void* d, const void* a, const void* b, uint8_t full, uint32_t n);

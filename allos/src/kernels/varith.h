@@ -29,11 +29,22 @@ using Vec = decltype(P::lanetype(std::bool_constant<Z == ET_FLOAT>{}));
 template <uint32_t T>
 constexpr UW elbytes() { return T == ET_BOOL ? 1 : sizeof(El<T>); }
 
-// The lanes of Z from element i of an operand of type X.
+// The lanes of Z from element i of an operand of type X: widened, or
+// narrowed with signed saturation when X is the wider integer type (by the
+// policy's packs, which keep element order).
 template <class P, uint32_t X, uint32_t Z>
 Vec<P, Z> lanesat(const void* p, UW i) {
-    if constexpr (Z == ET_FLOAT) return P::template dbls<X>(p, i);
-    else return P::template ints<X, Z>(p, i);
+    if constexpr (Z == ET_FLOAT) {
+        return P::template dbls<X>(p, i);
+    } else if constexpr (X != ET_BOOL && X != ET_FLOAT && sizeof(El<X>) > sizeof(El<Z>)) {
+        const El<X>* q = static_cast<const El<X>*>(p) + i;
+        constexpr UW N = P::template lanes<X>;
+        if constexpr (X == ET_INT16) return P::packs16(P::loadi(q), P::loadi(q + N));
+        else if constexpr (Z == ET_INT16) return P::packs32(P::loadi(q), P::loadi(q + N));
+        else return P::packs16(P::packs32(P::loadi(q), P::loadi(q + N)), P::packs32(P::loadi(q + 2 * N), P::loadi(q + 3 * N)));
+    } else {
+        return P::template ints<X, Z>(p, i);
+    }
 }
 // The same for the last k < lanes elements; the other lanes hold zeros, or
 // ones when One (by default for float64, where no operation of two ones
@@ -62,10 +73,14 @@ Vec<P, Z> splat(X v) {
     else return P::template splati<Z>(int64_t(v));
 }
 
-// One vector of group O on int lanes of Z; Check: set bad when a lane
-// overflowed Z (the stored lanes then wrap).
+// One vector of group O on int lanes of Z; Check: bad gets the lanes that
+// overflowed Z (the stored lanes then wrap) as nonzero bits, or, by the
+// sign rule (signrule), as the sign bit of each 32-bit lane.
+template <int O, uint32_t Z>
+constexpr bool signrule() { return Z == ET_INT32 && (O == ADD || O == SUB || O == RSUB); }
+
 template <class P, int O, uint32_t Z, bool Check>
-typename P::I intop(typename P::I a, typename P::I b, bool& bad) {
+typename P::I intop(typename P::I a, typename P::I b, typename P::I& bad) {
     using I = typename P::I;
     if constexpr (O == RSUB) {
         return intop<P, SUB, Z, Check>(b, a, bad);
@@ -79,29 +94,35 @@ typename P::I intop(typename P::I a, typename P::I b, bool& bad) {
             // A sum overflowed when its sign differs from both operands',
             // a difference when the operands' signs differ and its sign
             // differs from the minuend's.
-            I t = O == ADD ? P::and_(P::xor_(a, v), P::xor_(b, v)) : P::and_(P::xor_(a, b), P::xor_(a, v));
-            bad = P::anysign32(t);
+            bad = O == ADD ? P::and_(P::xor_(a, v), P::xor_(b, v)) : P::and_(P::xor_(a, b), P::xor_(a, v));
         } else if constexpr (Check) {
-            I s = O == ADD ? P::template adds<Z>(a, b) : P::template subs<Z>(a, b);
-            bad = P::bytemask(P::template eq<Z>(v, s)) != P::ALL;
+            // Where the wrapped lane differs from the saturated one.
+            bad = P::xor_(v, O == ADD ? P::template adds<Z>(a, b) : P::template subs<Z>(a, b));
         }
         return v;
     } else if constexpr (Z == ET_INT8) {
         // Products of int8 fit int16: they overflow where a product is not
         // its low byte sign-extended.
         I lo = P::mullo16(P::lo8(a), P::lo8(b)), hi = P::mullo16(P::hi8(a), P::hi8(b));
-        if constexpr (Check) bad = P::bytemask(P::and_(P::fits8(lo), P::fits8(hi))) != P::ALL;
+        if constexpr (Check) bad = P::or_(P::xor_(lo, P::low8s(lo)), P::xor_(hi, P::low8s(hi)));
         return P::packwrap16(lo, hi);
     } else if constexpr (Z == ET_INT16) {
         I v = P::mullo16(a, b);
-        if constexpr (Check) bad = P::bytemask(P::template eq<Z>(P::mulhi16(a, b), P::template srai<Z>(v))) != P::ALL;
+        if constexpr (Check) bad = P::xor_(P::mulhi16(a, b), P::template srai<Z>(v));
         return v;
     } else {
         I lo, hi;
         P::mul32(a, b, lo, hi);
-        if constexpr (Check) bad = P::bytemask(P::template eq<Z>(hi, P::template srai<Z>(lo))) != P::ALL;
+        if constexpr (Check) bad = P::xor_(hi, P::template srai<Z>(lo));
         return lo;
     }
+}
+
+// Whether the overflow lanes of intop hold an overflow.
+template <class P, bool Sign>
+bool anybad(typename P::I v) {
+    if constexpr (Sign) return P::anysign32(v);
+    else return P::bytemask(P::template eq<ET_INT8>(v, P::zeroi())) != P::ALL;
 }
 
 template <class P, int O>
@@ -117,7 +138,7 @@ typename P::D dblop(typename P::D a, typename P::D b) {
 }
 
 template <class P, int O, uint32_t Z, bool Check>
-Vec<P, Z> laneop(Vec<P, Z> a, Vec<P, Z> b, bool& bad) {
+Vec<P, Z> laneop(Vec<P, Z> a, Vec<P, Z> b, typename P::I& bad) {
     if constexpr (Z == ET_FLOAT) return dblop<P, O>(a, b);
     else return intop<P, O, Z, Check>(a, b, bad);
 }
@@ -129,24 +150,81 @@ Vec<P, Z> lanesof(const void* p, UW i, UW k) {
     return k == P::template lanes<Z> ? lanesat<P, X, Z>(p, i) : lanespart<P, X, Z, One>(p, i, k);
 }
 
-// The walk of every element kernel: f(i, k, bad) gives the vector of
-// result elements i to i + k - 1 (k the lanes, less in the last one); it is
-// stored, then a set bad ends the walk with 0.
-template <class P, uint32_t Z, class F>
-uint8_t walk(void* z, UW m, F f) {
+// How many result vectors a step of the walk makes: as many as one register
+// of the narrower integer operand fills (so that it is loaded once), and at
+// least four where overflow is tested (one test for the step).
+template <uint32_t X, uint32_t Z, bool Check>
+constexpr UW stepvecs() {
+    constexpr UW f = X == ET_BOOL || X == ET_FLOAT || Z == ET_FLOAT ? 1 : sizeof(El<Z>) / sizeof(El<X>);
+    return Check && f < 4 ? 4 : f;
+}
+
+// The G vectors of Z from element i of an operand of type X (G a multiple
+// of what one register of X fills).
+template <class P, uint32_t X, uint32_t Z, UW G>
+void lanesstep(Vec<P, Z>* out, const void* p, UW i) {
+    constexpr UW S = P::template lanes<Z>;
+    if constexpr (X == ET_BOOL || X == ET_FLOAT || Z == ET_FLOAT || X == Z) {
+        VK_UNROLL
+        for (UW j = 0; j < G; j++) out[j] = lanesat<P, X, Z>(p, i + j * S);
+    } else {
+        constexpr UW F = sizeof(El<Z>) / sizeof(El<X>);
+        VK_UNROLL
+        for (UW j = 0; j < G; j += F) P::template spread<X, Z>(P::loadi(static_cast<const El<X>*>(p) + i + j * S), out + j);
+    }
+}
+
+// The walk of every element kernel over m elements of Z.  A step is G whole
+// vectors: step(i, v, bad) computes the vectors of elements i on, with the
+// overflow lanes of each when Check (Sign: by the sign rule).  The rest,
+// fewer than G vectors, goes one vector at a time: one(i, k, bad) gives
+// elements i to i + k - 1 (k the lanes, less in the last one).  Every
+// vector is stored; the first that overflowed ends the walk with 0, having
+// been stored, with nothing after it.  A step reads all of its operands'
+// blocks before it stores (so the result may still be either operand, or
+// the left one with the right k elements further on).
+template <class P, uint32_t Z, UW G, bool Check, bool Sign, class Step, class One>
+uint8_t walkby(void* z, UW m, Step step, One one) {
+    using I = typename P::I;
     constexpr UW S = P::template lanes<Z>;
     El<Z>* zz = static_cast<El<Z>*>(z);
-    bool bad = false;
     UW i = 0;
-    for (; i + S <= m; i += S) {
-        store<P, Z>(zz + i, f(i, S, bad));
-        if (bad) return 0;
+    for (; i + G * S <= m; i += G * S) {
+        Vec<P, Z> v[G];
+        I bad[G];
+        step(i, v, bad);
+        if constexpr (Check) {
+            I any = bad[0];
+            VK_UNROLL
+            for (UW j = 1; j < G; j++) any = P::or_(any, bad[j]);
+            if (anybad<P, Sign>(any)) {
+                VK_UNROLL
+                for (UW j = 0; j < G; j++) {
+                    store<P, Z>(zz + i + j * S, v[j]);
+                    if (anybad<P, Sign>(bad[j])) return 0;
+                }
+            }
+        }
+        VK_UNROLL
+        for (UW j = 0; j < G; j++) store<P, Z>(zz + i + j * S, v[j]);
     }
-    if (i < m) {
-        storepart<P, Z>(zz + i, f(i, m - i, bad), m - i);
-        if (bad) return 0;
+    for (; i < m; i += S) {
+        const UW k = m - i < S ? m - i : S;
+        I bad = P::zeroi();
+        const Vec<P, Z> v = one(i, k, bad);
+        if (k == S) store<P, Z>(zz + i, v);
+        else storepart<P, Z>(zz + i, v, k);
+        if (Check && anybad<P, Sign>(bad)) return 0;
     }
     return 1;
+}
+
+// The walk of a kernel that cannot fail, one vector a step.
+template <class P, uint32_t Z, class One>
+uint8_t walk(void* z, UW m, One one) {
+    return walkby<P, Z, 1, false, false>(z, m, [&](UW i, Vec<P, Z>* v, typename P::I* bad) {
+        v[0] = one(i, P::template lanes<Z>, bad[0]);
+    }, one);
 }
 
 // Whether group O into Z can overflow from operands of types L and R: not
@@ -162,9 +240,22 @@ constexpr bool overflows() {
 template <class P, int O, uint32_t L, uint32_t R, uint32_t Z>
 uint8_t varith(void* z, const void* l, const void* r, UW n) {
     constexpr bool check = overflows<O, L, R, Z>();
-    return walk<P, Z>(z, rounded<Z>(n), [=](UW i, UW k, bool& bad) {
-        return laneop<P, O, Z, check>(lanesof<P, L, Z>(l, i, k), lanesof<P, R, Z>(r, i, k), bad);
-    });
+    constexpr UW a = stepvecs<L, Z, check>(), b = stepvecs<R, Z, check>(), G = a > b ? a : b;
+    return walkby<P, Z, G, check, signrule<O, Z>()>(
+        z, rounded<Z>(n),
+        [=](UW i, Vec<P, Z>* v, typename P::I* bad) {
+            Vec<P, Z> x[G], y[G];
+            lanesstep<P, L, Z, G>(x, l, i);
+            lanesstep<P, R, Z, G>(y, r, i);
+            VK_UNROLL
+            for (UW j = 0; j < G; j++) {
+                inreg(x[j]), inreg(y[j]);
+                v[j] = laneop<P, O, Z, check>(x[j], y[j], bad[j]);
+            }
+        },
+        [=](UW i, UW k, typename P::I& bad) {
+            return laneop<P, O, Z, check>(lanesof<P, L, Z>(l, i, k), lanesof<P, R, Z>(r, i, k), bad);
+        });
 }
 
 // The scalar-extension core: the scalar at s, of the result type Z, then
@@ -176,17 +267,27 @@ uint8_t varith(void* z, const void* l, const void* r, UW n) {
 template <class P, int O, uint32_t Z, uint32_t Y>
 uint8_t vsxcore(void* z, const void* v, const void* s, UW n) {
     constexpr bool check = overflows<O, Z, Y, Z>();
-    constexpr UW S = P::template lanes<Z>;
+    constexpr UW S = P::template lanes<Z>, G = stepvecs<Y, Z, check>();
     const Vec<P, Z> sv = splat<P, Z>(*static_cast<const El<Z>*>(s));
-    // (Not for float64 results, whose spare lanes could raise flags.)
-    const UW have = Z == ET_FLOAT ? n : rounded<Y>(n);
-    return walk<P, Z>(z, rounded<Z>(n), [=](UW i, UW k, bool& bad) {
-        const Vec<P, Z> e = lanesof<P, Y, Z>(v, i, k == S || have - i > S ? S : have - i);
-        // Maximum (minimum): the element only where it is greater (less)
-        // than the scalar, so 0 max -0 is 0.
+    // Maximum (minimum): the element only where it is greater (less) than
+    // the scalar, so 0 max -0 is 0.
+    auto op = [=](Vec<P, Z> e, typename P::I& bad) {
         if constexpr (O == MAX || O == MIN) return laneop<P, O, Z, check>(e, sv, bad);
         else return laneop<P, O, Z, check>(sv, e, bad);
-    });
+    };
+    // (Not for float64 results, whose spare lanes could raise flags.)
+    const UW have = Z == ET_FLOAT ? n : rounded<Y>(n);
+    return walkby<P, Z, G, check, signrule<O, Z>()>(
+        z, rounded<Z>(n),
+        [=](UW i, Vec<P, Z>* out, typename P::I* bad) {
+            Vec<P, Z> e[G];
+            lanesstep<P, Y, Z, G>(e, v, i);
+            VK_UNROLL
+            for (UW j = 0; j < G; j++) out[j] = op(e[j], bad[j]);
+        },
+        [=](UW i, UW k, typename P::I& bad) {
+            return op(lanesof<P, Y, Z>(v, i, k == S || have - i > S ? S : have - i), bad);
+        });
 }
 
 // The scalar-extension entry: the scalar, of type S, converted exactly to
@@ -223,13 +324,24 @@ void vdiv(double* z, const void* l, const void* r, UW n, int div) {
         a = P::blendd(fix, div ? zero : one, a);
         b = P::blendd(fix, one, b);
     };
+    // int8 by int8 where the policy widens a byte tail: whole steps of 32,
+    // then the rest widened to float64 and divided as float64.
+    constexpr bool bytes = L == ET_INT8 && R == ET_INT8 && !SL && !SR && requires { &P::widen8; };
+    const UW whole = bytes ? n - n % 32 : n;
     UW i = 0;
-    for (; i + S <= n; i += S) {
+    for (; i + S <= whole; i += S) {
         D a, b;
         step(i, S, a, b);
         P::stored(z + i, P::divd(a, b));
     }
-    if (i < n) {
+    if constexpr (bytes) {
+        if (i < n) {
+            alignas(32) double a[32], b[32];
+            P::widen8(a, l, i, n - i);
+            P::widen8(b, r, i, n - i);
+            vdiv<P, ET_FLOAT, ET_FLOAT, false, false>(z + i, a, b, n - i, div);
+        }
+    } else if (i < n) {
         D a, b;
         step(i, n - i, a, b);
         P::divtail(z + i, a, b, n - i);
@@ -241,7 +353,7 @@ void vdiv(double* z, const void* l, const void* r, UW n, int div) {
 template <class P, uint32_t T, int Other>
 uint8_t vboolsel(void* z, const uint8_t* bits, const void* a, UW n) {
     const Vec<P, T> other = splat<P, T>(Other);
-    return walk<P, T>(z, rounded<T>(n), [=](UW i, UW k, bool&) {
+    return walk<P, T>(z, rounded<T>(n), [=](UW i, UW k, typename P::I&) {
         Vec<P, T> v = lanesof<P, T, T>(a, i, k), b = lanesof<P, ET_BOOL, T>(bits, i, k);
         if constexpr (T == ET_FLOAT) return P::blendd(P::maskd(b), v, other);
         else return P::blend(P::template maski<T>(b), v, other);
@@ -254,7 +366,7 @@ template <class P, uint32_t T>
 uint8_t vselpair(void* z, const uint8_t* bits, const void* vals, UW n) {
     const Vec<P, T> v0 = splat<P, T>(static_cast<const El<T>*>(vals)[0]);
     const Vec<P, T> v1 = splat<P, T>(static_cast<const El<T>*>(vals)[1]);
-    return walk<P, T>(z, rounded<T>(n), [=](UW i, UW k, bool&) {
+    return walk<P, T>(z, rounded<T>(n), [=](UW i, UW k, typename P::I&) {
         Vec<P, T> b = lanesof<P, ET_BOOL, T>(bits, i, k);
         if constexpr (T == ET_FLOAT) return P::blendd(P::maskd(b), v1, v0);
         else return P::blend(P::template maski<T>(b), v1, v0);

@@ -54,11 +54,24 @@ typename P::I predmask(typename P::I a, typename P::I b) {
     else return P::template eq<C>(a, b);
 }
 
+// The lanes an integer core compares in: a scalar's block in R's lanes;
+// booleans against int8 lanes and int8 against int16 lanes, the wider right
+// elements narrowed with signed saturation (every value of the left lies
+// strictly inside the narrow range, so each relation keeps its truth);
+// other pairs in the wider type.
+template <uint32_t L, uint32_t R, bool S>
+constexpr uint32_t cmplanes() {
+    if constexpr (S) return R;
+    else if constexpr (L == ET_BOOL) return ET_INT8;
+    else if constexpr (L == ET_INT8 && R == ET_INT32) return ET_INT16;
+    else return widest(L, R);
+}
+
 // The units of an integer core: left type L (or the block of a scalar,
-// when S, in R's lanes) against right type R, compared in the wider type.
+// when S, in R's lanes) against right type R, in the lanes of cmplanes.
 template <class P, int Pr, uint32_t L, uint32_t R, bool S>
 struct IntUnits {
-    static constexpr uint32_t C = S ? R : widest(L == ET_BOOL ? ET_INT8 : L, R);
+    static constexpr uint32_t C = cmplanes<L, R, S>();
     static constexpr UW E = P::bytes, N = P::template lanes<C>;
     using I = typename P::I;
     I s{};

@@ -18,6 +18,16 @@
 
 namespace vk {
 
+// Loops over the few registers of one step: unrolled, so that they stay in
+// registers.
+#define VK_UNROLL _Pragma("GCC unroll 8")
+
+// Keeps a loaded operand in its register: otherwise the compiler loads it
+// again for every use after a destructive two-operand SSE2 instruction,
+// which makes a load-bound loop of an overflow-tested one.
+template <class V>
+inline void inreg(V& v) { asm("" : "+x"(v)); }
+
 template <uint32_t T> using El = eltype<T>;
 
 // Elements of type T in one 8-byte word (a float64 count is never rounded).
@@ -137,8 +147,8 @@ constexpr UW partindex(UW i) { return T == ET_BOOL ? i & 7 : 0; }
         I m = _mm##W##_set1_epi16(0xFF);                                                       \
         return _mm##W##_packus_epi16(and_(a, m), and_(b, m));                                  \
     }                                                                                          \
-    /* int16 lanes whose value is their low byte's, as all ones */                             \
-    static I fits8(I v) { return _mm##W##_cmpeq_epi16(v, _mm##W##_srai_epi16(_mm##W##_slli_epi16(v, 8), 8)); } \
+    /* int16 lanes as their low byte sign-extended */                                         \
+    static I low8s(I v) { return _mm##W##_srai_epi16(_mm##W##_slli_epi16(v, 8), 8); }          \
     static D addd(D a, D b) { return _mm##W##_add_pd(a, b); }                                  \
     static D subd(D a, D b) { return _mm##W##_sub_pd(a, b); }                                  \
     static D muld(D a, D b) { return _mm##W##_mul_pd(a, b); }                                  \
@@ -206,6 +216,23 @@ struct V128 {
     // Sign extension of the low lanes, one width step.
     static I ext8(I v) { return _mm_srai_epi16(_mm_unpacklo_epi8(v, v), 8); }
     static I ext16(I v) { return _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16); }
+    // A whole register of integers of type X as the registers of type Z
+    // (wider) that they fill, in element order: each lane beside its sign.
+    template <uint32_t X, uint32_t Z>
+    static void spread(I v, I* out) {
+        const I s = _mm_cmpgt_epi8(_mm_setzero_si128(), v);
+        if constexpr (X == ET_INT16) {
+            const I s16 = _mm_srai_epi16(v, 15);
+            out[0] = _mm_unpacklo_epi16(v, s16), out[1] = _mm_unpackhi_epi16(v, s16);
+        } else if constexpr (Z == ET_INT16) {
+            out[0] = _mm_unpacklo_epi8(v, s), out[1] = _mm_unpackhi_epi8(v, s);
+        } else {
+            const I lo = _mm_unpacklo_epi8(v, s), hi = _mm_unpackhi_epi8(v, s);
+            const I sl = _mm_unpacklo_epi8(s, s), sh = _mm_unpackhi_epi8(s, s);
+            out[0] = _mm_unpacklo_epi16(lo, sl), out[1] = _mm_unpackhi_epi16(lo, sl);
+            out[2] = _mm_unpacklo_epi16(hi, sh), out[3] = _mm_unpackhi_epi16(hi, sh);
+        }
+    }
 
     // Two float64 lanes from element i of p, converted exactly.
     template <uint32_t X>
@@ -257,11 +284,13 @@ struct V128 {
 
     // Lane masks of C (0 or all ones) of one step (lanes<INT8> elements) as
     // byte lanes in element order.
+    static I packs16(I a, I b) { return _mm_packs_epi16(a, b); }
+    static I packs32(I a, I b) { return _mm_packs_epi32(a, b); }
     template <uint32_t C>
     static I tobytes(const I* m) {
         if constexpr (C == ET_INT8) return m[0];
-        else if constexpr (C == ET_INT16) return _mm_packs_epi16(m[0], m[1]);
-        else return _mm_packs_epi16(_mm_packs_epi32(m[0], m[1]), _mm_packs_epi32(m[2], m[3]));
+        else if constexpr (C == ET_INT16) return packs16(m[0], m[1]);
+        else return packs16(packs32(m[0], m[1]), packs32(m[2], m[3]));
     }
     // The bytes of each 8-byte half in reverse order.
     static I revbytes(I v) {

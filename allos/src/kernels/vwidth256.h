@@ -66,6 +66,18 @@ struct V256 {
     }
     static I ext8(I v) { return _mm256_cvtepi8_epi16(low(v)); }
     static I ext16(I v) { return _mm256_cvtepi16_epi32(low(v)); }
+    template <uint32_t X, uint32_t Z>
+    static void spread(I v, I* out) {
+        const __m128i a = low(v), b = _mm256_extracti128_si256(v, 1);
+        if constexpr (X == ET_INT16) {
+            out[0] = _mm256_cvtepi16_epi32(a), out[1] = _mm256_cvtepi16_epi32(b);
+        } else if constexpr (Z == ET_INT16) {
+            out[0] = _mm256_cvtepi8_epi16(a), out[1] = _mm256_cvtepi8_epi16(b);
+        } else {
+            out[0] = _mm256_cvtepi8_epi32(a), out[1] = _mm256_cvtepi8_epi32(_mm_srli_si128(a, 8));
+            out[2] = _mm256_cvtepi8_epi32(b), out[3] = _mm256_cvtepi8_epi32(_mm_srli_si128(b, 8));
+        }
+    }
 
     // Four float64 lanes from element i of p, converted exactly.
     template <uint32_t X>
@@ -131,6 +143,9 @@ struct V256 {
         _mm256_store_pd(bb, b);
         divtail256(z, ab, bb, 0, uint32_t(k));
     }
+    // The last k < 32 int8 elements from element i as float64 (the byte
+    // division's tail).
+    static void widen8(double* d, const void* p, UW i, UW k) { widen8x32(d, p, i, k); }
     static I toint(D v) { return wide(_mm256_cvttpd_epi32(v)); }
     static D fromint(I v) { return _mm256_cvtepi32_pd(low(v)); }
 };

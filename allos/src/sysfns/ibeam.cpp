@@ -31,6 +31,7 @@
 #include "structural/iota.h"
 #include "structural/mixed.h"
 #include "structural/turnaround.h"
+#include "sysfns/ibeamx.h"
 #include "sysfns/isolates.h"
 #include "sysfns/quaddr.h"
 #include "sysfns/quadmap.h"
@@ -229,25 +230,25 @@ struct XEntry {
 
 // The second table: the numbers that exist from 9001 to 9503, in order.
 constexpr XEntry xbeams[] = {
-    {9001, notbuilt}, {9002, notbuilt}, {9003, notbuilt}, {9004, notbuilt}, {9005, notbuilt},
-    {9006, notbuilt}, {9007, notbuilt}, {9008, notbuilt}, {9009, notbuilt}, {9010, notbuilt},
-    {9011, notbuilt}, {9012, notbuilt}, {9013, notbuilt}, {9014, notbuilt}, {9015, notbuilt},
-    {9016, notbuilt}, {9017, notbuilt}, {9018, notbuilt}, {9019, squadbeam}, {9020, notbuilt},
-    {9021, notbuilt}, {9022, notbuilt}, {9023, notbuilt}, {9024, notbuilt}, {9025, notbuilt},
-    {9026, notbuilt}, {9027, notbuilt}, {9028, notbuilt}, {9029, notbuilt}, {9030, notbuilt},
-    {9031, notbuilt}, {9032, notbuilt}, {9033, notbuilt}, {9034, notbuilt}, {9035, notbuilt},
+    {9001, plain<ibeam9001>}, {9002, notbuilt}, {9003, notbuilt}, {9004, notbuilt}, {9005, notbuilt},
+    {9006, plain<ibeam9006>}, {9007, plain<ibeam9007>}, {9008, notbuilt}, {9009, notbuilt}, {9010, notbuilt},
+    {9011, notbuilt}, {9012, notbuilt}, {9013, plain<ibeam9013>}, {9014, plain<ibeam9014>}, {9015, plain<ibeam9015>},
+    {9016, plain<ibeam9016>}, {9017, plain<ibeam9017>}, {9018, notbuilt}, {9019, squadbeam}, {9020, plain<ibeam9020>},
+    {9021, plain<ibeam9021>}, {9022, notbuilt}, {9023, plain<ibeam9023>}, {9024, plain<ibeam9024>}, {9025, plain<ibeam9025>},
+    {9026, plain<ibeam9026>}, {9027, plain<ibeam9027>}, {9028, notbuilt}, {9029, plain<ibeam9029>}, {9030, plain<ibeam9030>},
+    {9031, plain<ibeam9031>}, {9032, notbuilt}, {9033, notbuilt}, {9034, notbuilt}, {9035, notbuilt},
     {9036, notbuilt}, {9037, notbuilt}, {9038, notbuilt}, {9039, iotadefn}, {9040, notbuilt},
     {9041, notbuilt}, {9042, notbuilt}, {9043, notbuilt}, {9045, notbuilt}, {9048, notbuilt},
     {9049, notbuilt}, {9052, notbuilt}, {9053, notbuilt}, {9054, notbuilt}, {9055, nothing},
     {9056, notbuilt}, {9057, notbuilt}, {9058, notbuilt}, {9059, notbuilt}, {9060, notbuilt},
-    {9061, notbuilt}, {9062, notbuilt}, {9063, mixbeam}, {9064, notbuilt}, {9065, notbuilt},
-    {9066, notbuilt}, {9067, notbuilt}, {9068, notbuilt}, {9069, notbuilt}, {9070, notbuilt},
+    {9061, notbuilt}, {9062, notbuilt}, {9063, mixbeam}, {9064, notbuilt}, {9065, plain<ibeam9065>},
+    {9066, plain<ibeam9066>}, {9067, plain<ibeam9067>}, {9068, plain<ibeam9068>}, {9069, notbuilt}, {9070, notbuilt},
     {9071, notbuilt}, {9072, notbuilt}, {9073, notbuilt}, {9074, notbuilt}, {9075, notbuilt},
     {9076, notbuilt}, {9077, notbuilt}, {9078, notbuilt}, {9079, notbuilt}, {9080, notbuilt},
     {9081, notbuilt}, {9082, notbuilt}, {9083, notbuilt}, {9084, notbuilt}, {9085, notbuilt},
     {9086, notbuilt}, {9087, notbuilt}, {9088, zilde}, {9090, notbuilt}, {9100, notbuilt},
-    {9101, notbuilt}, {9102, notbuilt}, {9104, notbuilt}, {9110, notbuilt}, {9111, notbuilt},
-    {9112, notbuilt}, {9113, notbuilt}, {9114, notbuilt}, {9115, notbuilt}, {9116, notbuilt},
+    {9101, notbuilt}, {9102, notbuilt}, {9104, plain<ibeam9104>}, {9110, notbuilt}, {9111, notbuilt},
+    {9112, notbuilt}, {9113, notbuilt}, {9114, notbuilt}, {9115, notbuilt}, {9116, plain<ibeam9116>},
     {9120, notbuilt}, {9121, notbuilt}, {9122, notbuilt}, {9123, notbuilt}, {9124, notbuilt},
     {9125, notbuilt}, {9130, notbuilt}, {9131, notbuilt}, {9132, notbuilt}, {9133, notbuilt},
     {9134, notbuilt}, {9135, notbuilt}, {9170, ixbeam}, {9171, ixbeam}, {9172, ixbeam},
