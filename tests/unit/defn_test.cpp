@@ -77,6 +77,7 @@ const Refused refused[] = {
 class RefusedRep : public ObjectRep, public testing::WithParamInterface<Refused> {};
 
 TEST_P(RefusedRep, IsSignalledAndTheNamespaceStaysAsItWas) {
+    DFLAGS &= ~DF_STRESS;   // the tree is compared by its address
     ProtectedLocal keep;
     protpush(&keep, A(nsnew()));
     P(keep.pocket)[NS_FLAGS] |= GetParam().flags;

@@ -50,7 +50,7 @@ bool mappedfiles(char*) {
 // every pocket is entered once, through the memo; symbol nodes only inside
 // the trees of namespaces met (the walk turns them on there).
 constexpr W REACHWALK = 0x7E0 | (W(1) << PK_FUNCTION);
-W* reachtarget;
+W* reachtarget;   // the slot of a protected local: the namespace moves when the heap compacts
 bool reached;
 
 void same(W*) {}
@@ -58,7 +58,7 @@ void same(W*) {}
 W reachstep(W* slot, W, W flags, W) {
     if (reached || !isref(*slot) || memofindorig(*slot)) return 0;
     W* p = P(*slot);
-    if (nsderef(p) == reachtarget) {
+    if (nsderef(p) == P(*reachtarget)) {
         reached = true;
         return 0;
     }
@@ -68,14 +68,16 @@ W reachstep(W* slot, W, W flags, W) {
 
 bool reaches(W* from, W* to) {
     if (!from || !to) return false;
-    ProtectedLocal held;
+    ProtectedLocal held, target;
     protpush(&held, si_ref(A(from)));
-    reachtarget = to;
+    protpush(&target, si_ref(A(to)));
+    reachtarget = &target.pocket;
     reached = false;
     memoclear();
     memocreate();
     traverse(reachstep, nullptr, &held.pocket, REACHWALK, 0);
     memoclear();
+    protdrop(&target);
     protdrop(&held);
     return reached;
 }
