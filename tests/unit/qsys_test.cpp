@@ -69,6 +69,8 @@ protected:
     ProtectedLocal se;
     void SetUp() override {
         Refusals::SetUp();
+        // Outside the relocation stress mode, like the memo the walk uses.
+        DFLAGS &= ~DF_STRESS;
         protpush(&se, A(getarray(ET_NESTED, 1, 2)));
         W* ns = nsnew();   // a child of #, held by the session record
         static_cast<W*>(pdata(P(se.pocket)))[1] = A(ns);
