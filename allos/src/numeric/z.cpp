@@ -383,7 +383,11 @@ Cmpx cmpxcirc(Cmpx k, Cmpx z) {
     case -3: return cmpxatan(z);
     case -4: return cmpxm4(z);
     case -5: return x * x + y * y < 0.04 ? cmpxcircser(-5, z) : cmpxlog(add(z, sqrtrule(4, z)));
-    case -6: return cmpxlog(add(z, cmpxm4(z)));
+    case -6:
+        // On the real segment the result is exactly i×arccos: the general
+        // form leaves a rounding residue in the real part where hypot is inexact.
+        if (y == 0 && !std::signbit(y) && x >= -1 && x <= 1) return {0, std::acos(x)};
+        return cmpxlog(add(z, cmpxm4(z)));
     case -7: return cmpxatanh(z);
     case -8: return neg(sqrtrule(8, z));
     case -9: return z;
