@@ -420,20 +420,15 @@ W eval(W ip, uint32_t w) {
         case BCO_STORE: store(w); ip++; continue;
         case BCO_EVAL: ip = eval(ip, w); break;
         case BCO_TOKOFF: ip++; continue;
-        case BCO_JUMP:
-            if (W(v) > ip) {
-                ip = v;
-                continue;
-            }
-            safepointat(W(v));
-            ip = v;
-            break;
         case BCO_JUMPFALSE:
         case BCO_JUMPTRUE:
             if (ctrl_cond() != (bc_op(w) == BCO_JUMPTRUE)) {
                 ip++;
                 continue;
             }
+            [[fallthrough]];
+        case BCO_JUMP:
+            // Only a backward jump is a safe point.
             if (W(v) > ip) {
                 ip = v;
                 continue;
