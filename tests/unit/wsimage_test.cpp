@@ -90,7 +90,7 @@ protected:
         for (int i = 0; i < 8; i++) b[at + size_t(i)] = uint8_t(v >> (8 * i));
     }
     static int loadbytes(const Bytes& b) {
-        ImageSource src{-1, b.data(), b.size()};
+        ImageSource src{-1, b.data(), b.size(), false};
         return wsload(&src);
     }
     // A workspace with arrays, nesting, a function and a namespace.
@@ -679,7 +679,7 @@ TEST_F(WsImage, KilledAtAnyWriteFlushOrRenameTheTargetIsTheOldImageOrTheNewPosix
         ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << k;
         Bytes now = slurp(path);
         ASSERT_TRUE(now == old || now == fresh) << "killed at step " << k << " of " << total;
-        ImageSource src{-1, now.data(), now.size()};
+        ImageSource src{-1, now.data(), now.size(), false};
         ASSERT_EQ(wsload(&src), 0) << k;
     }
 }

@@ -188,6 +188,7 @@ int aplstart() {
     quaddl_init();
     quadxt_init();
     qsave_init();
+    wsfromcode_init();
     quadsh_init();
     quadmap_init();
     scriptfile_init();

@@ -7,6 +7,7 @@
 #include "memory/memo.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/pool.h"
 #include "memory/traverse.h"
 #include "memory/valframe.h"
 #include "state/aplerror.h"
@@ -38,6 +39,7 @@ enum CopyMode : int { CM_SPACE, CM_DETACH };
 struct CopyState {
     int mode;
     ProtectedLocal* root;
+    W* srcse;   // the source space's session namespace (copies between spaces)
 };
 CopyState cs;
 
@@ -129,12 +131,26 @@ W copiedns(W* ns) {
 
 W copyrecord(W* slot, W flags);
 
+// A shared constant's entry of another space: the target's entry for a copy
+// of its array, made there when missing.
+void poolentry(W* slot) {
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(P(*slot)[5]));
+    traverse(copy_pocket, copy_fixup, &keep.pocket, COPYWALK, 0);
+    W* node = poolintern(POOL_INSERT, P(keep.pocket));
+    take(slot, A(node));
+    protdrop(&keep);
+}
+
 // A symbol node: inside a tree being copied the node itself is copied and
 // owned by the current namespace; anywhere else it stands for its name, bound
 // again in the current namespace.
 W copysymbol(W* slot, W flags) {
     W* n = P(*slot);
-    if (pwords(n) <= 6) return 0;   // a shared constant's entry
+    if (pwords(n) <= 6) {   // a shared constant's entry
+        if (cs.mode == CM_SPACE) poolentry(slot);
+        return 0;
+    }
     if (flags & TRAV_SYMTREE) {
         pocketcopy(slot);
         n = P(*slot);
@@ -143,6 +159,17 @@ W copysymbol(W* slot, W flags) {
         kindword(n) &= ~SYMK_WINDOW;
         if (symclass(n) == NC_LABEL) symsetclass(n, NC_VAR);
         return flags;
+    }
+    if (cs.mode == CM_SPACE && symclass(n) == NC_SYS) {
+        take(slot, A(sym_findtext(symname(n), symnamelen(n))));
+        return 0;
+    }
+    if (symname(n)[0] == 0xFFFF && cs.mode == CM_SPACE) {
+        // an unnamed entry goes with the copy, owned where it is copied to
+        memoconvert(pocketcopy, slot);
+        n = P(*slot);
+        if (kindword(n) & SYMK_OWNED) take(&n[SYM_OWNER], curns()[NS_SELF]);
+        return 0;
     }
     if (symclass(n) == NC_SYS || symname(n)[0] == 0xFFFF) return 0;
     W* t = sym_findlike(sym_insert, n);
@@ -157,6 +184,11 @@ W copyns(W* slot, W flags, bool asref) {
     if (cs.mode == CM_DETACH && !inside(ns)) return 0;
     if (cs.mode == CM_SPACE && (ns[NS_FLAGS] & NSF_ROOT)) {
         take(slot, asref ? rootns()[NS_SELF] : A(rootns()));
+        return 0;
+    }
+    if (cs.mode == CM_SPACE && ns == cs.srcse) {
+        W* se = sessionns();
+        take(slot, !se ? 0 : asref ? se[NS_SELF] : A(se));
         return 0;
     }
     if (ns == rootns() || (ns[NS_FLAGS] & NSF_ROOT)) fail(ERR_DOMAIN, MSG_USEROOT, __LINE__);
@@ -260,9 +292,9 @@ void reparent(W* e, void*) {
     if (t && isref(t[SYM_VALUE]) && nsderef(P(t[SYM_VALUE])) == P(cp)) take(&P(cp)[NS_NAME], A(t));
 }
 
-void runcopy(W* slot, int mode, ProtectedLocal* root) {
+void runcopy(W* slot, int mode, ProtectedLocal* root, W* srcse) {
     CopyState was = cs;
-    cs = {mode, root};
+    cs = {mode, root, srcse};
     memoclear();
     memocreate();
     traverse(copy_pocket, copy_fixup, slot, COPYWALK, 0);
@@ -284,13 +316,13 @@ W* topns(W v) {
 void detach(W* slot) {
     ProtectedLocal root;
     protpush(&root, si_ref(A(topns(*slot))));
-    runcopy(slot, CM_DETACH, &root);
+    runcopy(slot, CM_DETACH, &root, nullptr);
     protdrop(&root);
 }
 
 }  // namespace
 
-void copy_intospace(W* slot) { runcopy(slot, CM_SPACE, nullptr); }
+void copy_intospace(W* slot, W* srcse) { runcopy(slot, CM_SPACE, nullptr, srcse); }
 
 void qsys_travguarded(W* slot) { detach(slot); }
 

@@ -26,8 +26,10 @@ constexpr int32_t MSG_NOTSELFCONTAINED = 594;
 // takes the copy.  Nested arrays with 3 references or more and simple ones
 // with 4 or more are copied once; 1-byte characters of the older character
 // set become 2-byte characters through the ⎕AVU snapshot on top of its save
-// stack (the caller pushes one).
-void copy_intospace(W* slot);
+// stack (the caller pushes one).  Shared constants, system names and unnamed
+// entries of the source become the target's own; the source's root namespace
+// and its session namespace srcse (when given) stand for the target's.
+void copy_intospace(W* slot, W* srcse = nullptr);
 
 // Make the value in slot self-contained: a namespace at its top (a reference
 // or the namespace itself) is copied with every namespace inside it, and

@@ -46,7 +46,7 @@ SysComFn syscomtable[32] = {
     cmd_clear, // CLEAR
     noop,     // CMD
     cmd_continue, // CONTINUE
-    notyet,   // COPY
+    cmd_copy, // COPY
     noop,     // CS
     noop,     // DROP
     noop,     // ED
@@ -61,7 +61,7 @@ SysComFn syscomtable[32] = {
     cmd_obs,  // OBJECTS
     cmd_off,  // OFF
     cmd_ops,  // OPS
-    notyet,   // PCOPY
+    cmd_pcopy, // PCOPY
     notyet,   // PROPS
     cmd_reset, // RESET
     cmd_save, // SAVE

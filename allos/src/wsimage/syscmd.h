@@ -35,6 +35,30 @@ void cmdout_newline();
 // End the line when a command left it open.
 void cmdout_close();
 
+// ---- workspace files -----------------------------------------------------------------------
+// Characters of a workspace name with its extension.
+constexpr UW WSNAMEMAX = 260;
+// Command output: 1-byte, 2-byte and 4-byte texts, where a "\n" ends the line.
+void ws_say(const char* s);
+void ws_say16(const char16_t* s);
+void ws_say32(const char32_t* s, UW n);
+// The file's modification time as "Www Mmm dd hh:mm:ss yyyy" and a line end,
+// or the line end alone when it cannot be had.
+void ws_saytime(const char* path);
+// The name in [first, end) into out (at most WSNAMEMAX characters and a 0):
+// unquoted when it begins with a double quote (which must close it, inner
+// quotes doubled), else free of blanks.  Its length, or -1 after printing
+// "unacceptable char".
+int64_t ws_takename(const char32_t* first, const char32_t* end, char32_t* out);
+// The workspace file a name stands for: tried as given when it holds a folder
+// separator, else in each element of WSPATH, with each workspace extension
+// when it has none of its own.
+struct WsSearch {
+    char path[8192];   // the file found
+    int fd;            // open for reading, or -1
+};
+bool ws_search(const char32_t* name, UW n, WsSearch* s);
+
 // The name a namespace is known by within its parent ("#" for the root) and
 // its length.
 const char16_t* nsshortname(W* ns, UW* len);
@@ -97,6 +121,16 @@ void cmd_load(char32_t* arg);
 void cmd_xload(char32_t* arg);
 void cmd_wsid(char32_t* arg);
 void cmd_clear(char32_t* arg);
+// )COPY and )PCOPY: copy names (all without names) from a workspace file
+// into the current namespace; )PCOPY replaces no existing name.
+void cmd_copy(char32_t* arg);
+void cmd_pcopy(char32_t* arg);
+// ⎕LOAD's body: a failure that leaves the workspace as it was gives its
+// reason; otherwise the workspace is replaced (or cleared, with DOMAIN ERROR)
+// and the interpreter goes on at the top level, running ⎕LX.
+int32_t ws_loadfromcode(const char32_t* name);
+// Install the load and the copy as ⎕LOAD's and ⎕CY's entries.
+void wsfromcode_init();
 // )CONTINUE: unless refused, save the workspace as CONTINUE and end.
 void cmd_continue(char32_t* arg);
 // The name lists: the names of one class in the current namespace whose

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr UW NAMEMAX = 260;   // characters of a workspace name with its extension
+constexpr UW NAMEMAX = WSNAMEMAX;
 
 // Command output of count characters of a width class; a "\n" in it ends
 // the line, and a line left open is ended by the dispatcher.
@@ -49,9 +49,13 @@ void sayn(const C* s, UW n, int wclass) {
         i = k;
     }
 }
-void say(const char* s) { sayn(s, std::strlen(s), CO_TEXT8); }
-void say32(const char32_t* s, UW n) { sayn(s, n, CO_TEXT32); }
-void say16(const char16_t* s) { sayn(s, std::char_traits<char16_t>::length(s), CO_TEXT16); }
+}  // namespace
+
+void ws_say(const char* s) { sayn(s, std::strlen(s), CO_TEXT8); }
+void ws_say32(const char32_t* s, UW n) { sayn(s, n, CO_TEXT32); }
+void ws_say16(const char16_t* s) { sayn(s, std::char_traits<char16_t>::length(s), CO_TEXT16); }
+
+namespace {
 
 // ---- names -----------------------------------------------------------------------------------
 
@@ -73,11 +77,9 @@ void trimarg(const char32_t* arg, const char32_t** first, const char32_t** end) 
     *end = e;
 }
 
-// The name in [first, end) into out (at most NAMEMAX characters and a 0):
-// unquoted when it begins with a double quote (which must close it, inner
-// quotes doubled), else free of blanks.  Its length, or -1 after printing
-// "unacceptable char".
-int64_t takename(const char32_t* first, const char32_t* end, char32_t* out) {
+}  // namespace
+
+int64_t ws_takename(const char32_t* first, const char32_t* end, char32_t* out) {
     UW n = UW(end - first), k = 0;
     bool bad = false;
     for (UW i = 0; i < n; i++) bad = bad || first[i] == ENDMARK;
@@ -97,12 +99,14 @@ int64_t takename(const char32_t* first, const char32_t* end, char32_t* out) {
         }
     }
     if (bad) {
-        say("unacceptable char\n");
+        ws_say("unacceptable char\n");
         return -1;
     }
     out[k] = 0;
     return int64_t(k);
 }
+
+namespace {
 
 // Append the primary workspace extension when the name has none: false after
 // printing "name too long" when the whole would exceed NAMEMAX characters.
@@ -111,7 +115,7 @@ bool withext(char32_t* name, UW* n) {
     const char16_t* ext = wsext_primary(0);
     UW e = ext ? std::char_traits<char16_t>::length(ext) : 0;
     if (*n + e > NAMEMAX) {
-        say("name too long\n");
+        ws_say("name too long\n");
         return false;
     }
     for (UW i = 0; i < e; i++) name[(*n)++] = ext[i];
@@ -167,8 +171,8 @@ bool same(const char32_t* s, UW n, const char* t) {
 void wsidprint() {
     char32_t id[NAMEMAX + 8];
     UW n = wsidtext(id, NAMEMAX + 8);
-    say32(id, n);
-    if (!same(id, n, "CLEAR WS") && !same(id, n, "CONTINUE") && extat(id, n) < 0) say(".");
+    ws_say32(id, n);
+    if (!same(id, n, "CLEAR WS") && !same(id, n, "CONTINUE") && extat(id, n) < 0) ws_say(".");
 }
 
 // ⎕WSID becomes the name (which has its extension).
@@ -181,44 +185,41 @@ void wsidset(const char32_t* name, UW n) {
     slotrelease(&reg(REG_RIGHT).pocket);
 }
 
-// The file's modification time as "Www Mmm dd hh:mm:ss yyyy" and a line end,
-// or the line end alone when it cannot be had.
-void saytime(const char* path) {
+}  // namespace
+
+void ws_saytime(const char* path) {
     int64_t ms;
     char buf[64];
     if (pfile_mtime(path, &ms)) {
         std::time_t t = std::time_t(ms / 1000);
         if (ctime_r(&t, buf)) {
-            say(buf);
+            ws_say(buf);
             return;
         }
     }
-    say("\n");
+    ws_say("\n");
 }
+
+namespace {
 
 // Save the workspace to path, named by ⎕WSID: the name, " saved " and the
 // time, or the reason it failed.  true when saved.
 bool savereport(const char* path) {
     if (int code = wssave(path, IK_WS)) {
-        say16(loadmsg(code));
-        say("\n");
+        ws_say16(loadmsg(code));
+        ws_say("\n");
         return false;
     }
     wsidprint();
-    say(" saved ");
-    saytime(path);
+    ws_say(" saved ");
+    ws_saytime(path);
     return true;
 }
 
 // ---- searching ------------------------------------------------------------------------------------
 
-struct Search {
-    char path[8192];   // the file found
-    int fd;
-};
-
 // Try one path: a readable file that is not a folder.
-bool tryopen(Search* s, const char* path) {
+bool tryopen(WsSearch* s, const char* path) {
     struct stat st;
     if (stat(path, &st) != 0 || S_ISDIR(st.st_mode)) return false;
     int fd = open(path, O_RDONLY | O_CLOEXEC);
@@ -231,7 +232,7 @@ bool tryopen(Search* s, const char* path) {
 // One extension: the name as given when it names a folder of its own, else
 // each element of WSPATH in turn joined to it by "/".
 int searchext(const char16_t* name, const char16_t* ext, void* data) {
-    auto* s = static_cast<Search*>(data);
+    auto* s = static_cast<WsSearch*>(data);
     char16_t full[2 * NAMEMAX + 16];
     UW n = std::char_traits<char16_t>::length(name);
     std::memcpy(full, name, n * 2);
@@ -265,8 +266,9 @@ int searchext(const char16_t* name, const char16_t* ext, void* data) {
     return 1;
 }
 
-// Find the workspace file of a name: true with it open in s.
-bool wssearch(const char32_t* name, UW n, Search* s) {
+}  // namespace
+
+bool ws_search(const char32_t* name, UW n, WsSearch* s) {
     char16_t w[2 * NAMEMAX + 4];
     UW k = 0;
     for (UW i = 0; i < n; i++) {
@@ -284,16 +286,10 @@ bool wssearch(const char32_t* name, UW n, Search* s) {
     return s->fd >= 0;
 }
 
-// Load the file found; the messages of a load.  true when it loaded.
-bool loadfound(Search* s) {
-    ImageSource src{s->fd, nullptr, 0};
-    int code = wsload(&src);
-    close(s->fd);
-    if (code) {
-        say16(loadmsg(code));
-        say("\n");
-        return false;
-    }
+namespace {
+
+// ⎕WSID becomes the full name of the file loaded.
+void wsidfromfile(const WsSearch* s) {
     char real[4096];
     const char* shown = pfile_fullpath(s->path, real, sizeof real) ? real : s->path;
     char16_t w[4096];
@@ -302,9 +298,22 @@ bool loadfound(Search* s) {
     UW k = 0;
     for (size_t i = 0; i < n && k < NAMEMAX; i++) id[k++] = w[i];
     wsidset(id, k);
+}
+
+// Load the file found; the messages of a load.  true when it loaded.
+bool loadfound(WsSearch* s) {
+    ImageSource src{s->fd, nullptr, 0, false};
+    int code = wsload(&src);
+    close(s->fd);
+    if (code) {
+        ws_say16(loadmsg(code));
+        ws_say("\n");
+        return false;
+    }
+    wsidfromfile(s);
     wsidprint();
-    say(" saved ");
-    saytime(s->path);
+    ws_say(" saved ");
+    ws_saytime(s->path);
     return true;
 }
 
@@ -315,21 +324,36 @@ void loadcmd(char32_t* arg, bool latent) {
     trimarg(arg, &first, &end);
     if (first == end) return;   // the Load dialog belongs to the session window
     if (UW(end - first) > NAMEMAX - 1) {
-        say("name too long\n");
+        ws_say("name too long\n");
         return;
     }
     char32_t name[NAMEMAX + 1];
-    int64_t n = takename(first, end, name);
+    int64_t n = ws_takename(first, end, name);
     if (n < 0) return;
-    Search s;
-    if (!wssearch(name, UW(n), &s)) {
-        say("ws not found\n");
+    WsSearch s;
+    if (!ws_search(name, UW(n), &s)) {
+        ws_say("ws not found\n");
         return;
     }
     if (loadfound(&s)) lxpending = latent;
 }
 
 }  // namespace
+
+int32_t ws_loadfromcode(const char32_t* name) {
+    static WsSearch s;
+    if (!ws_search(name, std::char_traits<char32_t>::length(name), &s)) return -716;
+    ImageSource src{s.fd, nullptr, 0, false};
+    int code = wsload(&src);
+    close(s.fd);
+    if (code && !src.replaced) return code;
+    // The code that asked is gone with the workspace it ran in: the
+    // interpreter goes on at the top level, running the new ⎕LX.
+    if (code) aplerror(ERR_DOMAIN, -code, 0, "qsys", __LINE__);
+    wsidfromfile(&s);
+    lxpending = 1;
+    aplerror(ERR_QUIET, 0, 0, "qsys", __LINE__);
+}
 
 void cmd_load(char32_t* arg) { loadcmd(arg, true); }
 void cmd_xload(char32_t* arg) { loadcmd(arg, false); }
@@ -339,12 +363,12 @@ void wsload_named(const char16_t* name) {
     UW k = 0;
     for (; name[k] && k < NAMEMAX; k++) n32[k] = name[k];
     if (name[k]) {
-        say("name too long\n");
+        ws_say("name too long\n");
         return;
     }
-    Search s;
-    if (!wssearch(n32, k, &s)) {
-        say("ws not found\n");
+    WsSearch s;
+    if (!ws_search(n32, k, &s)) {
+        ws_say("ws not found\n");
         return;
     }
     if (loadfound(&s)) lxpending = 1;
@@ -355,19 +379,19 @@ void cmd_wsid(char32_t* arg) {
     const char32_t *first, *end;
     trimarg(arg, &first, &end);
     if (first == end) {
-        say("is ");
+        ws_say("is ");
         wsidprint();
-        say("\n");
+        ws_say("\n");
         return;
     }
     char32_t name[NAMEMAX + 8];
-    int64_t n = takename(first, end, name);
+    int64_t n = ws_takename(first, end, name);
     if (n < 0) return;
     UW len = UW(n);
     if (!withext(name, &len)) return;
-    say("was ");
+    ws_say("was ");
     wsidprint();
-    say("\n");
+    ws_say("\n");
     wsidset(name, len);
 }
 
@@ -377,7 +401,7 @@ void cmd_save(char32_t* arg) {
     char32_t* rest = syscom_options(arg, &force, &andse, &onlyse, nullptr);
     if (!rest) return;
     if (andse.value && onlyse.value) {
-        say("invalid options\n");
+        ws_say("invalid options\n");
         return;
     }
     const char32_t *first, *end;
@@ -387,10 +411,10 @@ void cmd_save(char32_t* arg) {
     bool named = first != end;
     if (named) {
         if (UW(end - first) > NAMEMAX - 1) {
-            say("name too long\n");
+            ws_say("name too long\n");
             return;
         }
-        int64_t k = takename(first, end, target);
+        int64_t k = ws_takename(first, end, target);
         if (k < 0) return;
         n = UW(k);
         if (!withext(target, &n)) return;
@@ -400,7 +424,7 @@ void cmd_save(char32_t* arg) {
         bool clear = n == 8;
         for (UW i = 0; clear && i < 8; i++) clear = (target[i] | 0x20) == char32_t("clear ws"[i] | 0x20);
         if (clear) {
-            say("Not saved, this ws is ");
+            ws_say("Not saved, this ws is ");
             wsidprint();
             return;
         }
@@ -411,7 +435,7 @@ void cmd_save(char32_t* arg) {
     if (andse.value || onlyse.value) APLERR(ERR_NONCE);
     char path[4 * NAMEMAX + 8];
     if (!native(target, n, path, sizeof path)) {
-        say("name too long\n");
+        ws_say("name too long\n");
         return;
     }
     if (!force.value) {
@@ -421,15 +445,15 @@ void cmd_save(char32_t* arg) {
         char idpath[4 * NAMEMAX + 8];
         if (pfile_mtime(path, &theirs) &&
             (!native(id, k, idpath, sizeof idpath) || !pfile_mtime(idpath, &mine) || mine != theirs)) {
-            say("Not saved, this ws is ");
+            ws_say("Not saved, this ws is ");
             wsidprint();
-            say(". Use -force to overwrite");
+            ws_say(". Use -force to overwrite");
             return;
         }
     }
     if (thr_count() > 1) {
-        say16(loadmsg(LC_THREADS));
-        say("\n");
+        ws_say16(loadmsg(LC_THREADS));
+        ws_say("\n");
         return;
     }
     if (named) {
@@ -445,9 +469,9 @@ void cmd_save(char32_t* arg) {
 void cmd_continue(char32_t* arg) {
     char detail[LSR_DETAIL];
     if (int32_t why = loadsave_refused(0, detail)) {
-        say16(loadmsg(-why));
-        say("\n From\n");
-        say(detail);
+        ws_say16(loadmsg(-why));
+        ws_say("\n From\n");
+        ws_say(detail);
         return;
     }
     // ⎕WSID names the image while it is saved; a failed save gives the old
@@ -469,5 +493,5 @@ void cmd_continue(char32_t* arg) {
 
 void cmd_clear(char32_t*) {
     wsfresh();
-    say("clear ws\n");
+    ws_say("clear ws\n");
 }

@@ -128,6 +128,7 @@ struct ImageSource {
     int fd;                 // -1 for memory
     const uint8_t* mem;
     size_t left;            // bytes of memory not read yet
+    bool replaced;          // set by wsload once the workspace is given up
 };
 // Up to n bytes from the source into buf; the bytes read.
 size_t imageread(ImageSource* src, void* buf, size_t n);
@@ -137,6 +138,16 @@ size_t imageread(ImageSource* src, void* buf, size_t n);
 // failure after that leaves a clear workspace.  Every record is checked before
 // anything is converted or relocated.
 int wsload(ImageSource* src);
+
+// The memory space an image is read into to copy objects out of it.
+constexpr int COPYSPACE = 5;
+// Read an image of size bytes (its file's, or the block's) into the copy
+// space, made for it and sized up front: 0, with the image there, its
+// pointers relocated and its root area the space's own; or a negative load
+// code with no copy space.  The current space is the same afterwards.
+int wsloadcopy(ImageSource* src, UW size);
+// Give the copy space back (nothing when there is none).
+void copyspace_free();
 
 // Check the heap of an image held at heap (words, without the end word) and
 // its root area, already in place, written for base: every block's size, every

@@ -2,6 +2,7 @@
 // every record, relocation, and the load and save messages.
 #include "wsimage/wsfile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -426,16 +427,61 @@ void failreset(void*) {
 
 }  // namespace
 
+namespace {
+
+// Read the heap of an image (its header h and side block already read) into
+// the current space, whose heap is empty, and make the side block its root
+// area: converted from the other byte order when the writer's differs, then
+// checked record by record.  0 or the load code.
+int readheap(ImageSource* src, const uint8_t* h, W* side, UW base, UW words) {
+    W* at = words ? getspace(W(words)) : heapstart;
+    W endword;
+    if (at != heapstart || imageread(src, heapstart, words * 8) != words * 8 || imageread(src, &endword, 8) != 8)
+        return LC_NOTWS;
+    // The registers' data pointers and cursors are native addresses of the
+    // writer; their pockets are given back once relocated.
+    for (int k = 1; k <= 11; k++) side[3 * k + 1] = side[3 * k + 2] = 0;
+    side[0] = -128;
+    side[1] = 0;
+    // The chain of blocks waiting to be freed holds plain addresses of
+    // the writer; its blocks are garbage here.
+    side[56 + SE_DEFERRED] = 0;
+    std::memcpy(rootarea, side, ROOTWORDS * 8);
+    // An image of the other byte order is converted record by record
+    // before it is checked.
+    bool swap = archdiff(h[7]) & AD_SWAP;
+    if (swap && (!swap_root(rootarea, true) || !swap_heap(heapstart, words, true))) return LC_NOTWS;
+    if (swap && decimaldpd(words)) return LC_CANNOTLOAD;
+    if (!wsvalidate(heapstart, words, base)) return LC_NOTWS;
+    return 0;
+}
+
+// Every pointer of the current space moved from the writer's base to the heap start.
+void relocate(UW base) {
+    W delta = A(heapstart) - W(base);
+    if (delta) walkall(addslot, &delta);
+    roving = freehint = heapstart;
+}
+
+// The header and side block of an image: 0 or the refusal.
+int readhead(ImageSource* src, uint8_t* h, W* side, UW* base, UW* heapbytes) {
+    if (imageread(src, h, WSHEADERBYTES) != WSHEADERBYTES) return LC_NOTWS;
+    if (int c = headercheck(h, base, heapbytes)) return c;
+    if (imageread(src, side, SIDEBLOCKBYTES) != SIDEBLOCKBYTES) return LC_NOTWS;
+    return 0;
+}
+
+}  // namespace
+
 int wsload(ImageSource* src) {
     uint8_t h[WSHEADERBYTES];
-    if (imageread(src, h, sizeof h) != sizeof h) return LC_NOTWS;
     UW base, heapbytes;
-    if (int c = headercheck(h, &base, &heapbytes)) return c;
     static W side[ROOTWORDS];
-    if (imageread(src, side, sizeof side) != sizeof side) return LC_NOTWS;
+    if (int c = readhead(src, h, side, &base, &heapbytes)) return c;
     if (thr_count() > 1) return LC_THREADS;
 
     // From here a failure leaves a clear workspace.
+    src->replaced = true;
     ErrorCleanup guard;
     errclean_push(&guard, failreset, nullptr);
     clearregs();
@@ -443,41 +489,14 @@ int wsload(ImageSource* src) {
     forgetnative();
     wsobtain();
     UW words = heapbytes / 8 - 1;
-    int code = 0;
-    W* at = words ? getspace(W(words)) : heapstart;
-    W endword;
-    bool swap = archdiff(h[7]) & AD_SWAP;
-    if (at != heapstart || imageread(src, heapstart, words * 8) != words * 8 || imageread(src, &endword, 8) != 8) {
-        code = LC_NOTWS;
-    } else {
-        // The registers' data pointers and cursors are native addresses of the
-        // writer; their pockets are given back once relocated.
-        for (int k = 1; k <= 11; k++) side[3 * k + 1] = side[3 * k + 2] = 0;
-        side[0] = -128;
-        side[1] = 0;
-        // The chain of blocks waiting to be freed holds plain addresses of
-        // the writer; its blocks are garbage here.
-        side[56 + SE_DEFERRED] = 0;
-        std::memcpy(rootarea, side, sizeof side);
-        // An image of the other byte order is converted record by record
-        // before it is checked.
-        if (swap && (!swap_root(rootarea, true) || !swap_heap(heapstart, words, true))) code = LC_NOTWS;
-        else if (swap && decimaldpd(words)) code = LC_CANNOTLOAD;
-        else if (!wsvalidate(heapstart, words, base)) code = LC_NOTWS;
-    }
+    int code = readheap(src, h, side, base, words);
+    if (!code && !threadsane(base)) code = LC_NOTWS;
     if (code) {
         errclean_pop(&guard);
         failreset(nullptr);
         return code;
     }
-    W delta = A(heapstart) - W(base);
-    if (!threadsane(base)) {
-        errclean_pop(&guard);
-        failreset(nullptr);
-        return LC_NOTWS;
-    }
-    if (delta) walkall(addslot, &delta);
-    roving = freehint = heapstart;
+    relocate(base);
     clearregs();
     droptransient();
     // Handles of the writer's process mean nothing here.
@@ -488,4 +507,72 @@ int wsload(ImageSource* src) {
     event_signal(EV_FRESHWS);
     gccounters = GcCounters{};
     return 0;
+}
+
+// ---- the copy space ----------------------------------------------------------------------------
+
+namespace {
+
+// The copy space never grows: running out of it is a load failure.
+void copyfull(W) { aplerror(ERR_DOMAIN, -LC_TOOLARGE, 0, "load", __LINE__); }
+
+// A copy space for an image of size bytes: the first of the candidate sizes
+// that can be had, with room for the whole image whatever its header says.
+bool copyspace_new(UW size, UW heapbytes) {
+    MemorySpace& r = memspace[COPYSPACE];
+    if (r.start) copyspace_free();
+    UW m = UW(double(size) * (85.0 / 46.0)) + 4584;
+    UW need = heapbytes + 64;
+    bool wraps = size > (UINT64_MAX - 65536) / 4;
+    for (UW k = 4; k >= 1; k--) {
+        UW c = wraps ? m : std::max(k * size + 65536, m);
+        if (c < need || c > UW(INT64_MAX) / 2 || (wraps && c <= size)) continue;
+        c &= ~UW(7);
+        if (!segalloc(&r, W(c))) continue;
+        W* s = P(r.base);
+        W words = W(c / 8);
+        s[0] = words - 1;
+        s[words - 1] = 0;
+        r.start = r.roving = r.freehint = s;
+        r.limit = s + words;
+        r.oospace = copyfull;
+        std::memset(r.rootsave, 0, ROOTSAVEWORDS * sizeof(W));
+        return true;
+    }
+    return false;
+}
+
+void copyfail(void* prev) {
+    setspace(*static_cast<int*>(prev));
+    copyspace_free();
+}
+
+}  // namespace
+
+void copyspace_free() {
+    MemorySpace& r = memspace[COPYSPACE];
+    if (!r.start) return;
+    segfree(&r);
+    r.start = r.limit = r.roving = r.freehint = nullptr;
+    std::memset(r.rootsave, 0, ROOTSAVEWORDS * sizeof(W));
+}
+
+int wsloadcopy(ImageSource* src, UW size) {
+    uint8_t h[WSHEADERBYTES];
+    UW base, heapbytes;
+    static W side[ROOTWORDS];
+    if (int c = readhead(src, h, side, &base, &heapbytes)) return c;
+    if (!copyspace_new(size, heapbytes)) return size ? LC_TOOLARGE : LC_NOTWS;
+    int prev = setspace(COPYSPACE);
+    ErrorCleanup guard;
+    errclean_push(&guard, copyfail, &prev);
+    int code = readheap(src, h, side, base, heapbytes / 8 - 1);
+    if (!code) {
+        relocate(base);
+        droptransient();
+    }
+    errclean_pop(&guard);
+    setspace(prev);
+    if (code) copyspace_free();
+    return code;
 }
