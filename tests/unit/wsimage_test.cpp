@@ -257,6 +257,29 @@ TEST_F(WsImage, ALoadedImageKeepsNoMarkOrChainThatOnlyTheWriterCouldUse) {
     EXPECT_TRUE(anychecked());
 }
 
+TEST_F(WsImage, CompiledCodeOfAnotherVersionIsDroppedOnLoad) {
+    ASSERT_EQ(runquiet(U"old←400⌶1"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'r←sq y' 'r←y×y' ⋄ cube←{⍵×⍵×⍵}"), 0u);
+    W* sq = P(symget(sym_findtext(u"sq", 2)));
+    ASSERT_TRUE(isref(*bc_slot(sq)));
+    // sq's code as an interpreter of another version wrote it
+    static_cast<int32_t*>(pdata(P(*bc_slot(sq))))[0] = BC_VERSION - 1;
+    std::string path = file("stale.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    bcdropped = false;
+    ASSERT_EQ(loadbytes(slurp(path)), 0);
+    EXPECT_TRUE(bcdropped);
+    bcdropped = false;
+    EXPECT_FALSE(isref(*bc_slot(P(symget(sym_findtext(u"sq", 2))))));
+    EXPECT_EQ(wscheckguarded(), 0);
+    // the function runs from its tokens; code of this version stays
+    EXPECT_EQ(runquiet(U"z←((sq 7)=49),(cube 2)=8"), 0u);
+    EXPECT_EQ(runquiet(U"z←1(400⌶)'cube'"), 0u);
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    ASSERT_EQ(loadbytes(slurp(path)), 0);
+    EXPECT_FALSE(bcdropped);
+}
+
 // ---- images of the other byte order -------------------------------------------------------------
 
 // The image as an interpreter of the other byte order writes it: the header

@@ -45,6 +45,8 @@ void ws_say32(const char32_t* s, UW n);
 // The file's modification time as "Www Mmm dd hh:mm:ss yyyy" and a line end,
 // or the line end alone when it cannot be had.
 void ws_saytime(const char* path);
+// The line that says a load or copy dropped compiled code, once.
+void ws_saybcdropped();
 // The name in [first, end) into out (at most WSNAMEMAX characters and a 0):
 // unquoted when it begins with a double quote (which must close it, inner
 // quotes doubled), else free of blanks.  Its length, or -1 after printing

@@ -200,6 +200,11 @@ void ws_saytime(const char* path) {
     ws_say("\n");
 }
 
+void ws_saybcdropped() {
+    if (bcdropped) ws_say(BCDROPPEDMSG);
+    bcdropped = false;
+}
+
 namespace {
 
 // Save the workspace to path, named by ⎕WSID: the name, " saved " and the
@@ -314,6 +319,7 @@ bool loadfound(WsSearch* s) {
     wsidprint();
     ws_say(" saved ");
     ws_saytime(s->path);
+    ws_saybcdropped();
     return true;
 }
 

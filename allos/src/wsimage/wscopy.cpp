@@ -247,6 +247,7 @@ int32_t copyfrom(WsSearch* f, uint32_t keep, bool quiet) {
         ws_say(pfile_fullpath(path, real, sizeof real) ? real : path);
         ws_say(" saved ");
         ws_saytime(path);
+        ws_saybcdropped();
     }
     ProtectedLocal names, text;
     protpush(&names, reg(REG_LEFT).pocket);

@@ -149,6 +149,12 @@ int wsloadcopy(ImageSource* src, UW size);
 // Give the copy space back (nothing when there is none).
 void copyspace_free();
 
+// Set by a load or copy that dropped compiled code of another version (the
+// functions run from their tokens until compiled again); the commands report
+// and clear it.
+extern bool bcdropped;
+constexpr const char* BCDROPPEDMSG = "Bytecode for compiled functions was discarded\n";
+
 // Check the heap of an image held at heap (words, without the end word) and
 // its root area, already in place, written for base: every block's size, every
 // pocket's kind and extent, every reference (a pocket of the image in use, or

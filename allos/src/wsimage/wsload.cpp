@@ -23,6 +23,8 @@
 #include "state/symtab.h"
 #include "state/thread.h"
 
+bool bcdropped;
+
 // ---- messages ------------------------------------------------------------------------------------
 
 const char16_t* loadmsg(int code) {
@@ -407,7 +409,15 @@ void forgetnative() {
 // hashed arrays, and the dying dfn frames kept for reuse (their definitions
 // may be gone from this workspace).
 W* droppocket(W* p) {
-    if (W* s = bc_slot(p); s && isref(*s)) kindword(P(*s)) &= ~KW_BCCHECKED;
+    if (W* s = bc_slot(p); s && isref(*s)) {
+        W* code = P(*s);
+        kindword(code) &= ~KW_BCCHECKED;
+        // code of another version than this interpreter runs is compiled again
+        if (pocketcount(code) < 1 || static_cast<const int32_t*>(pdata(code))[0] != BC_VERSION) {
+            bc_drop(p);
+            bcdropped = true;
+        }
+    }
     searchforget(p);
     return p;
 }
