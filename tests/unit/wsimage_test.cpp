@@ -15,6 +15,7 @@
 #include "exec/bcformat.h"
 #include "exec/defn.h"
 #include "exec/dfns.h"
+#include "state/space.h"
 #include "state/spacefns.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -466,6 +467,55 @@ TEST_F(WsImage, EveryTruncationGivesACodeAndAClearWorkspace) {
     }
     EXPECT_EQ(loadbytes(b), 0);
     EXPECT_TRUE(defined(U"v"));
+}
+
+// A copy reads the image into the copy space: a damaged one gives a code,
+// leaves no copy space and touches nothing of the workspace.
+TEST_F(WsImage, EveryTruncationOfACopyGivesACodeAndLeavesTheWorkspace) {
+    nostress();
+    sample();
+    std::string path = file("c.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes b = slurp(path);
+    ASSERT_EQ(runquiet(U"mark←1"), 0u);
+    for (size_t n = 0; n < b.size(); n += n < 1600 || n + 16 >= b.size() ? 1 : 97) {
+        Bytes cut(b.begin(), b.begin() + n);
+        ImageSource src{-1, cut.data(), cut.size(), false};
+        ASSERT_EQ(wsloadcopy(&src, cut.size()), LC_NOTWS) << n;
+        ASSERT_EQ(memspace[COPYSPACE].start, nullptr) << n;
+        ASSERT_EQ(curspace(), MAINSPACE) << n;
+        ASSERT_TRUE(defined(U"mark")) << n;
+    }
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(WsImage, ACopyHasTheImageInTheCopySpaceAndTheWorkspaceAsItWas) {
+    sample();
+    std::string path = file("s.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    ASSERT_EQ(runquiet(U"⎕EX 'v' ⋄ mine←42"), 0u);
+    Bytes b = slurp(path);
+    ImageSource src{-1, b.data(), b.size(), false};
+    ASSERT_EQ(wsloadcopy(&src, b.size()), 0);
+    EXPECT_FALSE(src.replaced);
+    ASSERT_NE(memspace[COPYSPACE].start, nullptr);
+    EXPECT_EQ(curspace(), MAINSPACE);
+    EXPECT_TRUE(defined(U"mine"));
+    EXPECT_FALSE(defined(U"v"));
+    // the image's root namespace, with its names, is the copy space's own
+    setspace(COPYSPACE);
+    W* root = rootns();
+    W* node = root ? find_symbol_in(P(root[NS_TREE]), u"v", 1, ET_WCHAR16, 1) : nullptr;
+    bool inspace = root && spaceof(root) == COPYSPACE;
+    W* value = node && isref(node[SYM_VALUE]) ? P(node[SYM_VALUE]) : nullptr;
+    setspace(MAINSPACE);
+    EXPECT_TRUE(inspace);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(spaceof(value), COPYSPACE);
+    EXPECT_EQ(pocketcount(value), 10u);
+    copyspace_free();
+    EXPECT_EQ(memspace[COPYSPACE].start, nullptr);
+    EXPECT_EQ(wscheckguarded(), 0);
 }
 
 TEST_F(WsImage, FlippedSizeAndReferenceBitsNeverCrashTheLoaderAndAFailureLeavesAClearWorkspace) {
