@@ -20,6 +20,7 @@
 
 #include "apltest.h"
 #include "appshell/crashtext.h"
+#include "platform/penv.h"
 #include "memory/fatal.h"
 #include "platform/psignal.h"
 #include "state/services.h"
@@ -424,6 +425,30 @@ TEST_F(FatalPosix, TheEventLogLevelIsReadFromAtMostThreeCharacters) {
             testing::ExitedWithCode(0), "^after$")
             << v;
     }
+}
+
+TEST_F(FatalPosix, EventLogEntriesFollowTheMessageLevel) {
+    const struct {
+        int level, type;
+        uint32_t id;
+    } cases[] = {{1, EVT_INFORMATION, 0x40000008u}, {2, EVT_INFORMATION, 0x40000008u},
+                 {3, EVT_WARNING, 0x80000009u},     {4, EVT_ERROR, 0xC000000Au},
+                 {5, EVT_ERROR, 0xC000000Au},       {0, EVT_SUCCESS, 0},
+                 {6, EVT_SUCCESS, 0},               {-1, EVT_SUCCESS, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(evlog_entry(c.level).type, c.type) << c.level;
+        EXPECT_EQ(evlog_entry(c.level).id, c.id) << c.level;
+    }
+    // A level that does not fit, or 0, logs nothing; any level above 0 logs
+    // every message (to syslog here).
+    for (const char* v : {"1000", "0", "-2"}) {
+        setenv("QUOREL_EVENTLOGGINGLEVEL", v, 1);
+        EXPECT_FALSE(evlog_report(3, "not logged")) << v;
+    }
+    setenv("QUOREL_EVENTLOGGINGLEVEL", "1", 1);
+    setenv("QUOREL_EVENTLOGNAME", "quorel-unit-test", 1);
+    EXPECT_TRUE(evlog_report(1, "logged by the unit tests"));
+    unsetenv("QUOREL_EVENTLOGNAME");
 }
 
 TEST_F(FatalPosix, ExternalExceptionBecomesAnAplError) {

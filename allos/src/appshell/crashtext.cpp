@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "memory/fatal.h"
 #include "platform/penv.h"
@@ -98,10 +99,31 @@ int evlog_level() {
     return setting_int(u"QUOREL_EVENTLOGGINGLEVEL", 0);
 }
 
+EvlogEntry evlog_entry(int level) {
+    switch (level) {
+    case 1: case 2: return {EVT_INFORMATION, 0x40000008u};
+    case 3: return {EVT_WARNING, 0x80000009u};
+    case 4: case 5: return {EVT_ERROR, 0xC000000Au};
+    default: return {EVT_SUCCESS, 0};
+    }
+}
+
+bool evlog_report(int level, const char* text) {
+    if (evlog_level() < 1) return false;
+    // the configured source name when it is set and not too long
+    char source[4 * 256 + 1] = "Quorel APL";
+    const char16_t* name = get_setting(u"QUOREL_EVENTLOGNAME", 23);
+    UW n = name ? std::char_traits<char16_t>::length(name) : 0;
+    if (n && n <= 256 && native_from16(name, n, source, sizeof source) == SIZE_MAX) std::strcpy(source, "Quorel APL");
+    EvlogEntry e = evlog_entry(level);
+    return penv_eventlog(source, e.type, level, e.id, text);
+}
+
 void crash_evlog(const char* text) {
     if (evlog_level() < 1) return;
     crash_printf(STDERR, "Quorel event (error, category 5, id 0xC000000A): ");
     crash_infobox(text);
+    evlog_report(5, text);
 }
 
 // ---- diagnostic texts -------------------------------------------------------------

@@ -34,6 +34,18 @@ void crash_evlog(const char* text);
 // has at most 3 characters (a longer one is 0), else the setting; 0 or less
 // logs nothing.
 int evlog_level();
+// The event-log entry of a message level: 1 and 2 information (id
+// 0x40000008), 3 a warning (0x80000009), 4 and 5 an error (0xC000000A), any
+// other a success entry with id 0.
+struct EvlogEntry {
+    int type;
+    uint32_t id;
+};
+EvlogEntry evlog_entry(int level);
+// Log text at a message level (its category) under the source named by
+// QUOREL_EVENTLOGNAME ("Quorel APL" when unset, empty or longer than 256
+// characters) when the event-log level is above 0; true when written.
+bool evlog_report(int level, const char* text);
 
 // The process dump: a text file with the fault's signal context, the call stack
 // and the memory map.  Without a name the setting quorel_core_file names it; with

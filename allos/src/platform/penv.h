@@ -55,6 +55,12 @@ bool penv_localtimeat(int64_t secs, int32_t t[7]);
 // items); -1 when it cannot be had.
 int64_t penv_mktime(const int32_t t[7]);
 
+// Entry types of the system's event log.
+enum EventType : int { EVT_SUCCESS = 0, EVT_ERROR = 1, EVT_WARNING = 2, EVT_INFORMATION = 4 };
+// Write one entry (UTF-8 text) to the system's event log under the source
+// name: the Windows event log, elsewhere syslog.  false when it was not written.
+bool penv_eventlog(const char* source, int type, int category, uint32_t id, const char* text);
+
 // The program's arguments after its name as 16-bit text, n of them, kept for
 // the life of the process: argc and argv as main received them, or on Windows
 // the wide command line.  Null when out of memory.

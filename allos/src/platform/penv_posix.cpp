@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <pwd.h>
+#include <syslog.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,4 +137,12 @@ bool penv_hasregistry() { return false; }
 long penv_regread(const char16_t*, const char16_t*, char16_t* buf, size_t cap) {
     if (cap) buf[0] = 0;
     return -1;
+}
+
+bool penv_eventlog(const char* source, int type, int category, uint32_t id, const char* text) {
+    int priority = type == EVT_ERROR ? LOG_ERR : type == EVT_WARNING ? LOG_WARNING : LOG_INFO;
+    openlog(source, LOG_PID, LOG_USER);
+    syslog(priority, "category %d, id 0x%08x: %s", category, id, text);
+    closelog();
+    return true;
 }

@@ -162,3 +162,15 @@ long penv_regread(const char16_t* key, const char16_t* name, char16_t* buf, size
     buf[n] = 0;
     return long(n);
 }
+
+bool penv_eventlog(const char* source, int type, int category, uint32_t id, const char* text) {
+    wchar_t name[260], wide[4096];
+    if (!MultiByteToWideChar(CP_UTF8, 0, source, -1, name, 260) || !MultiByteToWideChar(CP_UTF8, 0, text, -1, wide, 4096))
+        return false;
+    HANDLE h = RegisterEventSourceW(nullptr, name);
+    if (!h) return false;
+    const wchar_t* strings[1] = {wide};
+    BOOL ok = ReportEventW(h, WORD(type), WORD(category), DWORD(id), nullptr, 1, 0, strings, nullptr);
+    DeregisterEventSource(h);
+    return ok != 0;
+}
