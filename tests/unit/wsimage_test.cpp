@@ -22,6 +22,7 @@
 #include "sysfns/qsym.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "numeric/bid.h"
 #include "platform/pfile.h"
 #include "platform/pposix.h"
 #include "runline.h"
@@ -371,19 +372,34 @@ TEST_F(WsForeign, RecordsWithoutAConversionAreRefused) {
     EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
 }
 
-TEST_F(WsForeign, DecimalsInTheDpdEncodingAreNotConverted) {
-    ASSERT_EQ(runquiet(U"⎕FR←1287 ⋄ dec←1.5 2.5×1 ⋄ ⎕FR←645"), 0u);
+TEST_F(WsForeign, DecimalsInTheDpdEncodingAreConverted) {
+    ASSERT_EQ(runquiet(U"⎕FR←1287 ⋄ dec←1.5 2.5 ¯7E¯30×1 ⋄ ⎕FR←645"), 0u);
     std::string path = file("dec.vws");
     ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
     Bytes b = slurp(path);
-    // The decimal vector is marked as DPD, as the other order's writer keeps them.
+    // The decimal vector in DPD, as the other order's writer keeps them.
+    int found = 0;
     for (size_t at = 1072; at + 8 < b.size();) {
         W s = W(le(b, at, 8));
-        if (s < 0 && (le(b, at + 16, 4) & 0xF0F) == (ET_DECF_BID << 8 | PK_SIMPLE)) b[at + 17] = uint8_t((b[at + 17] & 0xF0) | ET_DECF_DPD);
+        if (s < 0 && (le(b, at + 16, 4) & 0xF0F) == (ET_DECF_BID << 8 | PK_SIMPLE)) {
+            b[at + 17] = uint8_t((b[at + 17] & 0xF0) | ET_DECF_DPD);
+            size_t rank = (le(b, at + 16, 4) >> 4) & 0xF, data = at + 24 + 8 * rank;
+            ASSERT_LE(rank, 1u);
+            for (size_t k = 0, n = rank ? le(b, at + 24, 8) : 1; k < n; k++) {
+                BID_UINT128 v{{le(b, data + 16 * k, 8), le(b, data + 16 * k + 8, 8)}};
+                v = bid_to_dpd128(v);
+                putle(b, data + 16 * k, v.w[0]);
+                putle(b, data + 16 * k + 8, v.w[1]);
+            }
+            found++;
+        }
         at += size_t(s < 0 ? -s : s) * 8;
     }
-    EXPECT_EQ(loadbytes(foreign(b)), LC_CANNOTLOAD);
-    EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
+    ASSERT_GE(found, 1);
+    ASSERT_EQ(loadbytes(foreign(b)), 0);
+    EXPECT_EQ(wscheckguarded(), 0);
+    // ÷0 (DOMAIN ERROR) unless the values came back
+    EXPECT_EQ(runquiet(U"⎕FR←1287 ⋄ z←÷dec≡1.5 2.5 ¯7E¯30×1"), 0u);
 }
 
 TEST_F(WsForeign, FlippedSizeAndReferenceBitsNeverCrashTheLoader) {

@@ -10,8 +10,10 @@
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
 #include "exec/options.h"
+#include "numeric/bid.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "memory/pool.h"
 #include "memory/wsinit.h"
 #include "platform/pfile.h"
 #include "platform/pposix.h"
@@ -373,12 +375,20 @@ int headercheck(const uint8_t* h, UW* base, UW* heapbytes) {
     return 0;
 }
 
-// Decimals of the other byte order's writer are in the DPD encoding, which
-// this build does not convert: such an image is refused.
+// Decimals of the other byte order's writer are in the DPD encoding: each
+// array of them becomes one of this system's encoding in place.  Whether any
+// was converted (the order of shared constants then changes).
 bool decimaldpd(UW words) {
-    for (UW i = 0; i < words; i += pwords(heapstart + i))
-        if (heapstart[i] < 0 && (kindword(heapstart + i) & 0xF0F) == (ET_DECF_DPD << 8 | PK_SIMPLE)) return true;
-    return false;
+    bool any = false;
+    for (UW i = 0; i < words; i += pwords(heapstart + i)) {
+        W* p = heapstart + i;
+        if (*p >= 0 || (kindword(p) & 0xF0F) != (ET_DECF_DPD << 8 | PK_SIMPLE)) continue;
+        auto* d = static_cast<BID_UINT128*>(pdata(p));
+        for (UW k = 0, n = pocketcount(p); k < n; k++) d[k] = bid_dpd_to_bid128(d[k]);
+        kindword(p) = (kindword(p) & ~0xF00u) | ET_DECF_BID << 8;
+        any = true;
+    }
+    return any;
 }
 
 // The thread system (still at the writer's addresses) has the shape the
@@ -439,6 +449,8 @@ void failreset(void*) {
 
 namespace {
 
+bool poolstale;   // converted decimals changed the order of shared constants
+
 // Read the heap of an image (its header h and side block already read) into
 // the current space, whose heap is empty, and make the side block its root
 // area: converted from the other byte order when the writer's differs, then
@@ -461,16 +473,19 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW base, UW words) {
     // before it is checked.
     bool swap = archdiff(h[7]) & AD_SWAP;
     if (swap && (!swap_root(rootarea, true) || !swap_heap(heapstart, words, true))) return LC_NOTWS;
-    if (swap && decimaldpd(words)) return LC_CANNOTLOAD;
     if (!wsvalidate(heapstart, words, base)) return LC_NOTWS;
+    poolstale = swap && decimaldpd(words);
     return 0;
 }
 
-// Every pointer of the current space moved from the writer's base to the heap start.
+// Every pointer of the current space moved from the writer's base to the
+// heap start; the shared constants in order again after a conversion.
 void relocate(UW base) {
     W delta = A(heapstart) - W(base);
     if (delta) walkall(addslot, &delta);
     roving = freehint = heapstart;
+    if (poolstale) poolrebuild();
+    poolstale = false;
 }
 
 // The header and side block of an image: 0 or the refusal.
