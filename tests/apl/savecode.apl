@@ -66,6 +66,16 @@ Threads are running
       ⎕TPUT 7 ⋄ ⎕TSYNC t
       ⎕SAVE 'three'
 1
+      ⍝ a file of that name that is no workspace is not replaced
+      ⎕SH 'cd > junk.vws'
+      ⎕SAVE 'junk'
+DOMAIN ERROR: File exists and is not a workspace or session file
+|      ⎕SAVE'junk'
+|      ∧
+      ⎕CY 'junk'
+DOMAIN ERROR: Not a workspace
+|      ⎕CY'junk'
+|      ∧
       ⍝ ⎕LOAD takes 248 characters at most; ⎕LOAD and ⎕CY check their arguments
       ⎕LOAD 249⍴'a'
 DOMAIN ERROR
