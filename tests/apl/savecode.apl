@@ -53,6 +53,23 @@ DOMAIN ERROR
 DIR/two.vws saved TIME
       x
 42
+      ⍝ 0 ⎕SAVE leaves the state indicator out: names keep their global values
+      x←'global' ⋄ ⎕FX 'g;x' 'x←''local''' 'r←0 ⎕SAVE ''nosi''' 'x' '÷0'
+g
+      g
+local
+DOMAIN ERROR: Divide by zero
+g[4] ÷0
+|     ∧
+      x
+local
+      )LOAD nosi
+DIR/nosi.vws saved TIME
+      x
+global
+      )SI
+      )LOAD two
+DIR/two.vws saved TIME
       ⍝ refused while other threads run: nothing is written
       ⎕FX 'waitfor x;z' 'z←⎕TGET x'
 waitfor

@@ -141,10 +141,7 @@ void quadcy() {
 
 int32_t savews_run(bool withsi, const char* path) {
     if (int32_t m = loadsave_refused(withsi ? 0 : LSR_SAVEPLAIN, nullptr)) return -m;
-    // the save without the state indicator writes a copy of '#' made in the
-    // save space, which is not built
-    if (!withsi) aplerror(ERR_NONCE, 0, 0, "qsys", __LINE__);
-    int r = wssave(path, IK_WS);
+    int r = withsi ? wssave(path, IK_WS) : wssave_nosi(path, IK_WS);
     return r == LC_NOTWSFILE ? LC_WRONGKIND : r;
 }
 

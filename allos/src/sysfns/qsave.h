@@ -15,8 +15,8 @@ constexpr uint64_t SAVENAMEMAX = 259;
 constexpr uint64_t LOADNAMEMAX = 249;
 
 // Save the main workspace to the file named (UTF-8, extension given), with
-// the state indicator or (not built) without it: 0, or minus the reason of a
-// refusal or failure.
+// the state indicator or without it: 0, or minus the reason of a refusal or
+// failure.
 int32_t savews_run(bool withsi, const char* path);
 
 // The loader's entries for code: ⎕LOAD of a name (0-ended 4-byte

@@ -121,6 +121,9 @@ const char16_t* loadmsg(int code);
 // new file beside it, forced to the device and renamed over it.  0, or a
 // negative load code; the workspace is unchanged either way.
 int wssave(const char* path, uint8_t kind);
+// The same without the state indicator: the image holds every name with its
+// global value and no suspended or pendent function.
+int wssave_nosi(const char* path, uint8_t kind);
 
 // Where an image is read from: a file, or a block of memory of known length
 // (reads never go past its end).

@@ -16,6 +16,7 @@
 #include "memory/pool.h"
 #include "memory/wsinit.h"
 #include "platform/pfile.h"
+#include "platform/pmem.h"
 #include "platform/pposix.h"
 #include "search/same.h"
 #include "state/aplerror.h"
@@ -552,7 +553,10 @@ bool copyspace_new(UW size, UW heapbytes) {
     for (UW k = 4; k >= 1; k--) {
         UW c = wraps ? m : std::max(k * size + 65536, m);
         if (c < need || c > UW(INT64_MAX) / 2 || (wraps && c <= size)) continue;
-        c &= ~UW(7);
+        // the whole reservation committed: a compaction of the copy may
+        // extend its heap to the end of it
+        UW g = UW(pmem_granularity());
+        c = (c + g - 1) / g * g;
         if (!segalloc(&r, W(c))) continue;
         W* s = P(r.base);
         W words = W(c / 8);

@@ -16,6 +16,8 @@
 #include "platform/pfile.h"
 #include "platform/pposix.h"
 #include "state/aplerror.h"
+#include "state/space.h"
+#include "state/stack.h"
 
 namespace {
 
@@ -141,6 +143,28 @@ void dropnew(void* data) {
 
 }  // namespace
 
+namespace {
+
+// The image of the current space, compacted, into fd: true when written;
+// *outside set when a reference leaves the heap.
+bool wswrite(int fd, uint8_t kind, bool* outside) {
+    // The whole image is laid out as if the heap began at 512.  The free
+    // room after the last pocket is left out.
+    W delta = W(MINPTR) - A(heapstart);
+    W* last = heapend;
+    for (W* b = heapstart; b < heapend; b += pwords(b))
+        if (*b > 0 && b + *b == heapend) last = b;
+    uint8_t header[WSHEADERBYTES];
+    make_image_header(header, kind, MINPTR, (last - heapstart + 1) * 8, 1, 0);
+    static W side[ROOTWORDS];
+    *outside = !rootimage(side, delta);
+    bool ok = !*outside && fwriteall(fd, header, sizeof header) && fwriteall(fd, side, sizeof side);
+    if (ok) ok = writeheap(fd, last, delta, outside) && !*outside;
+    return ok;
+}
+
+}  // namespace
+
 int wssave(const char* path, uint8_t kind) {
     if (int c = targetcheck(path)) return c;
     compact(0, -1);
@@ -153,19 +177,8 @@ int wssave(const char* path, uint8_t kind) {
     pending.fd = fd;
     ErrorCleanup guard;
     errclean_push(&guard, dropnew, &pending);
-
-    // The whole image is laid out as if the heap began at 512.  The free
-    // room after the last pocket is left out.
-    W delta = W(MINPTR) - A(heapstart);
-    W* last = heapend;
-    for (W* b = heapstart; b < heapend; b += pwords(b))
-        if (*b > 0 && b + *b == heapend) last = b;
-    uint8_t header[WSHEADERBYTES];
-    make_image_header(header, kind, MINPTR, (last - heapstart + 1) * 8, 1, 0);
-    static W side[ROOTWORDS];
-    bool outside = !rootimage(side, delta);
-    bool ok = !outside && fwriteall(fd, header, sizeof header) && fwriteall(fd, side, sizeof side);
-    if (ok) ok = writeheap(fd, last, delta, &outside) && !outside;
+    bool outside;
+    bool ok = wswrite(fd, kind, &outside);
     if (ok) ok = fdflushall(fd);
     errclean_pop(&guard);
     if (close(fd) != 0) ok = false;
@@ -175,4 +188,65 @@ int wssave(const char* path, uint8_t kind) {
         return outside ? LC_MAPPED : LC_WRITEFAILED;
     }
     return 0;
+}
+
+namespace {
+
+void closetemp(void* fd) { close(*static_cast<int*>(fd)); }
+
+// The state indicator of the copy (its space current) down to its base:
+// localised names get their global values back, every other frame is
+// released as memory (nothing of it runs), and the root is current.
+void dropsi() {
+    for (W* f = sitop(); f && pclass(f) != FC_BASE; f = sitop()) {
+        if (pclass(f) == FC_LOCALS) {
+            si_poplocals();
+            continue;
+        }
+        W h = A(si_unlink());
+        _relpref(&h);
+    }
+    if (W* root = rootns()) nssetcur(root);
+}
+
+// An error while the copy is cut back or saved: the workspace's own space
+// again, the copy space gone.
+void dropcopy(void*) {
+    setspace(MAINSPACE);
+    copyspace_free();
+}
+
+}  // namespace
+
+int wssave_nosi(const char* path, uint8_t kind) {
+    if (int c = targetcheck(path)) return c;
+    compact(0, -1);
+    if (isref(stateentry(56))) return LC_WRITEFAILED;
+    // The workspace as it stands goes through an unnamed file into the copy
+    // space; there its state indicator is cut back, and the copy is saved.
+    static int fd;
+    fd = tmpfileopen();
+    if (fd < 0) return errno == EMFILE ? LC_TOOMANYFILES : LC_NOTCREATED;
+    ErrorCleanup guard;
+    errclean_push(&guard, closetemp, &fd);
+    bool outside;
+    bool ok = wswrite(fd, kind, &outside);
+    int64_t size = ok ? lseek(fd, 0, SEEK_CUR) : -1;
+    int code = ok && size > 0 && lseek(fd, 0, SEEK_SET) == 0 ? 0 : outside ? LC_MAPPED : LC_WRITEFAILED;
+    if (!code) {
+        ImageSource src{fd, nullptr, 0, false};
+        code = wsloadcopy(&src, UW(size));
+    }
+    errclean_pop(&guard);
+    close(fd);
+    if (code) return code;
+    ErrorCleanup copyguard;
+    errclean_push(&copyguard, dropcopy, nullptr);
+    setspace(COPYSPACE);
+    dropsi();
+    code = wssave(path, kind);
+    setspace(MAINSPACE);
+    errclean_pop(&copyguard);
+    copyspace_free();
+    return code;
 }
