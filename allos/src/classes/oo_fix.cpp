@@ -263,7 +263,11 @@ W* linesvector(UW first, UW last, const char32_t* repl = nullptr, UW rn = 0) {
 // back in *result (null: none wanted).  0 or the error number.
 uint32_t runin(W code, W* right, W* result) {
     W fn = code;
-    return runnow(u"⎕FIX", nullptr, right, &fn, result);
+    // the fix reports the error itself
+    quieterror = true;
+    uint32_t en = runnow(u"⎕FIX", nullptr, right, &fn, result);
+    quieterror = false;
+    return en;
 }
 
 // Execute n characters of the current line from column from: 0 or the error.
@@ -778,6 +782,7 @@ W accessor(int depth, ProtectedLocal* list, int count, W flags) {
     for (UW i = hn.pos + hn.len; i < fs().curlen; i++) buf[k++] = fs().cur[i];
     ProtectedLocal fn;
     protpush(&fn);
+    UW header = fs().line;
     delfn(depth, &fn, flags | (role ? role->bit : 0), role ? buf : nullptr, k);
     W bit = 0;
     if (role && isref(fn.pocket) && isref(symget(P(fn.pocket)))) {
@@ -787,8 +792,12 @@ W accessor(int depth, ProtectedLocal* list, int count, W flags) {
         for (int i = 0; i < count; i++) {
             W* rec = P(symget(P(list[i].pocket)));
             if ((bit == FA_PROPGET || bit == FA_PROPSET) && (rec[PT_ATTR] & (PA_KEYED | PA_NUMBERED)) &&
-                !(hdr & HF_RIGHT))
+                !(hdr & HF_RIGHT)) {
+                UW back = fs().line;
+                gotoline(header);
                 fixreport(ac(107));
+                gotoline(back);
+            }
             if (slot) oostore(&P(symget(P(list[i].pocket)))[slot], symget(P(fn.pocket)));
         }
     }
@@ -869,22 +878,19 @@ void propstmt(int depth) {
 // The namespace that a path names, seen from the parent of the space being
 // defined; null when none.
 W* lookupspace(UW n) {
-    W* parent = nsparent(curns());
-    if (!parent) return nullptr;
-    nspush();
-    nssetcur(parent);
-    // dotted paths: one name at a time
-    W* found = nullptr;
-    for (UW i = 0;;) {
+    // dotted paths: one name at a time, from the parent's own names
+    W* found = nsparent(curns());
+    for (UW i = 0; found;) {
         UW k = i;
         while (k < n && fs().cur[fs().col + k] != U'.') k++;
-        W* node = symbol(fs().cur + fs().col + i, k - i, false);
+        char16_t buf[256];
+        if (k - i >= 256) return nullptr;
+        for (UW j = i; j < k; j++) buf[j - i] = char16_t(fs().cur[fs().col + j]);
+        W* node = find_symbol_in(P(found[NS_TREE]), buf, k - i, ET_WCHAR16, 1);
         found = node && symclass(node) == NC_NS ? oons(symget(node)) : nullptr;
-        if (!found || k >= n) break;
-        nssetcur(found);
+        if (k >= n) break;
         i = k + 1;
     }
-    nspop();
     return found;
 }
 
@@ -931,7 +937,11 @@ void baseclause(ProtectedLocal* self, UW selfname, UW selflen) {
     }
     advance(n);
     while (!atend()) {
-        if (here() != U',') return fixreport(ac(30));
+        if (here() != U',') {
+            fixreport(ac(30));
+            fs().col = fs().curlen;
+            return;
+        }
         advance(1);
         UW m = pathhere();
         W* i = m ? lookupspace(m) : nullptr;
@@ -1252,7 +1262,7 @@ Status* fixscript(Status* st, W owner, int mode, int kind, uint32_t options) {
         protdrop(&node);
     } else {
         prescan();
-        if (!f.stop) {
+        if (!f.stop && !f.errors) {
             f.line = 0;
             fixbody(0, 0);
         }
