@@ -12,37 +12,20 @@
 #include "exec/defn.h"
 #include "handclass.h"
 #include "memory/memory.h"
+#include "oofixture.h"
 #include "runline.h"
 #include "sifixture.h"
 #include "state/spacefns.h"
 
 namespace {
 
-class OoFix : public WsFixture {
+class OoFix : public OoFixture {
 protected:
     void SetUp() override {
-        WsFixture::SetUp();
-        runline_init();
-        defn_init();
-        spacefns_init();
-        oo_init();
+        OoFixture::SetUp();
         ooctors_init();
         oocast_init();
         oofix_init();
-        execdisplay = noshowresult;
-    }
-    void TearDown() override {
-        runline_reset();
-        sysvar_reset = nullptr;
-        oothischeck_hook = nullptr;
-        WsFixture::TearDown();
-    }
-
-    static uint32_t run(const char32_t* line) {
-        aplstarted = true;
-        uint32_t e = runsession(line);
-        aplstarted = false;
-        return e;
     }
 
     // Fix the lines an APL expression gives, as the editor does, in a mode.
