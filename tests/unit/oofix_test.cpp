@@ -1,5 +1,6 @@
 // The fix driver called from native code: the fix modes that keep or drop a
 // class with errors, and a space built but not named.
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "memory/memory.h"
 #include "oofixture.h"
 #include "runline.h"
+#include "session/scriptfile.h"
 #include "sifixture.h"
 #include "state/spacefns.h"
 
@@ -26,6 +28,7 @@ protected:
         ooctors_init();
         oocast_init();
         oofix_init();
+        scriptfile_init();
     }
 
     // Fix the lines an APL expression gives, as the editor does, in a mode.
@@ -92,6 +95,68 @@ TEST_F(OoFix, SeveralObjectsInstallEveryTopLevelSpace) {
     EXPECT_TRUE(rootspace(u"B")[NS_FLAGS] & OOF_CLASS);
     EXPECT_TRUE(rootspace(u"C")[NS_FLAGS] & OOF_INTERFACE);
     EXPECT_EQ(fixtop, nullptr);
+}
+
+// A script in a file: fixed from its lines, which ⎕SRC reads again.
+class OoFixFile : public OoFix {
+protected:
+    void TearDown() override {
+        for (const std::string& f : files) std::remove(f.c_str());
+        OoFix::TearDown();
+    }
+    std::vector<std::string> files;
+    std::string file(const char* base, const std::string& bytes) {
+        std::string n = testing::TempDir() + "oofix_" + base;
+        files.push_back(n);
+        FILE* p = std::fopen(n.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), p);
+        std::fclose(p);
+        return n;
+    }
+    // ⎕FIX 'file://name' as a line of APL
+    static std::u32string fixline(const std::string& name, const char32_t* before = U"") {
+        return std::u32string(before) + U"⎕FIX 'file://" + std::u32string(name.begin(), name.end()) + U"'";
+    }
+};
+
+TEST_F(OoFixFile, AFixedFileIsReadAgainBySrc) {
+    std::string f = file("lib.apl", ":Namespace Lib\n\xE2\x88\x87r\xE2\x86\x90Twice x\nr\xE2\x86\x90" "2\xC3\x97x\n\xE2\x88\x87\n"
+                                    ":EndNamespace\n");
+    ASSERT_EQ(run(fixline(f).c_str()), 0u);
+    ASSERT_EQ(run(U"r←Lib.Twice 21"), 0u);
+    EXPECT_EQ(SiFixture::ival(symget(look(u"r"))), 42);
+    ASSERT_EQ(run(U"n←≢⎕SRC Lib"), 0u);
+    EXPECT_EQ(SiFixture::ival(symget(look(u"n"))), 5);
+    file("lib.apl", ":Namespace Lib\nv\xE2\x86\x90" "1\n:EndNamespace\n");
+    ASSERT_EQ(run(U"n←≢⎕SRC Lib"), 0u);
+    EXPECT_EQ(SiFixture::ival(symget(look(u"n"))), 3);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(OoFixFile, Utf16ScriptsWithEitherLineEndAreFixed) {
+    std::string f = file("cls.apl", std::string("\xFF\xFE:\0C\0l\0a\0s\0s\0 \0W\0\r\0\n\0:\0E\0n\0d\0C\0l\0a\0s\0s\0", 40));
+    ASSERT_EQ(run(fixline(f).c_str()), 0u);
+    EXPECT_TRUE(rootspace(u"W")[NS_FLAGS] & OOF_CLASS);
+}
+
+TEST_F(OoFixFile, FilesThatCannotBeFixed) {
+    std::string comments = file("comments.apl", "\xE2\x8D\x9D nothing\n\n");
+    struct Case {
+        std::u32string line;
+        uint32_t error;
+        int32_t msg;
+    } cases[] = {
+        {fixline(testing::TempDir() + "oofix_missing.apl"), 22, 465},   // FILE NAME ERROR: Unable to open file
+        {U"⎕FIX 'file://" + std::u32string(300, U'a') + U"'", 22, 465},   // a name too long to open
+        {U"⎕FIX 'file://'", 22, 465},
+        {fixline(comments), uint32_t(ERR_DOMAIN), 729},   // The type of code in "%ls" could not be inferred
+        {U"⎕FIX 'File://x'", uint32_t(ERR_DOMAIN), 728},   // The prefix "file://" was expected
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.line.c_str()), c.error) << &c - cases;
+        EXPECT_EQ(lasterr.msgno, c.msg) << &c - cases;
+    }
+    EXPECT_EQ(wscheckguarded(), 0);
 }
 
 }  // namespace

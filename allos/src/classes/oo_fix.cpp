@@ -44,7 +44,8 @@ namespace {
 constexpr int CODE_FX = 123, CODE_FIX = 204, CODE_SRC = 207;
 // Messages: an AC number n is message 130 + n.
 constexpr int32_t ac(int n) { return 130 + n; }
-constexpr int32_t MSG_NOPREFIX = 728, MSG_NOTOPEN = 465;
+constexpr int32_t MSG_NOPREFIX = 728, MSG_NOKIND = 729, MSG_NOTOPEN = 465;
+constexpr uint32_t ERR_FILENAME = 22;
 
 W* items(W* v) { return static_cast<W*>(pdata(v)); }
 FixState& fs() { return *fixtop; }
@@ -1313,7 +1314,7 @@ W scriptsrc(W* space, bool subrange) {
     if (!isref(lines)) return 0;
     int64_t first = pock_firstint64(P(items(P(ref))[1]));
     int64_t count = pock_firstint64(P(items(P(ref))[2]));
-    if (isresource(lines, SUB_SCRIPTFILE)) {
+    if (isframe(lines) && fsubkind(P(lines)) == SUB_SCRIPTFILE) {
         // a file's lines are read again
         ProtectedLocal keep[2];
         protpushn(keep, 2);
@@ -1355,6 +1356,30 @@ void quadsrc() {
     reg(REG_RESULT).pocket = lines;
 }
 
+// Fix the script in a file: the fix's owner is the record of the file,
+// from which ⎕SRC reads it again.  A name too long to be opened as given is
+// a file that cannot be opened.
+void fixfile(Status* st, const char32_t* name, UW n, uint32_t options) {
+    if (n == 0 || n > SCRIPTNAMEMAX) return void(mkstatus(st, ERR_FILENAME, 0, 0));
+    ProtectedLocal k[2];   // the file's record, its lines
+    protpushn(k, 2);
+    bool changed;
+    readscript(st, name, &k[0].pocket, &k[1].pocket, false, &changed);
+    if (st->en) return prot_cutback(&k[1]);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT).pocket = k[1].pocket;
+    k[1].pocket = 0;
+    int kind = 0, format = 0;
+    if (!classifylines(&reg(REG_RIGHT).pocket, &kind, &format)) {
+        char16_t text[SCRIPTNAMEMAX + 1];
+        for (UW i = 0; i < n; i++) text[i] = name[i] < 0x10000 ? char16_t(name[i]) : u'?';
+        text[n] = 0;
+        aplerror(ERR_DOMAIN, MSG_NOKIND, 0, __FILE_NAME__, __LINE__, text);
+    }
+    fixscript(st, k[0].pocket, 0, kind == TK_FUNCTION ? FK_FUNCTION : FK_SCRIPT, options | FO_OWNER);
+    prot_cutback(&k[1]);
+}
+
 // ⎕FIX's arguments: the left a scalar integer, the right the lines of a
 // script or a "file://" name.
 void fixargs(Status* st) {
@@ -1370,10 +1395,10 @@ void fixargs(Status* st) {
     W* r = isref(reg(REG_RIGHT).pocket) ? P(reg(REG_RIGHT).pocket) : nullptr;
     if (!r) APLERR(ERR_DOMAIN);
     if (pkind(r) == PK_SIMPLE && (typeinfo[ptype(r)].flags & TF_CHAR) && prank(r) <= 1) {
-        char32_t name[8];
-        UW n = arrtostr32(r, name, 7);
+        char32_t name[SCRIPTNAMEMAX + 9];
+        UW n = arrtostr32(r, name, SCRIPTNAMEMAX + 8);
         if (n < 7 || std::memcmp(name, U"file://", 28)) aplerror(ERR_DOMAIN, MSG_NOPREFIX, 0, __FILE_NAME__, __LINE__);
-        aplerror(ERR_NONCE, 0, 0, __FILE_NAME__, __LINE__);
+        return fixfile(st, name + 7, n - 7, options);
     }
     if (ptype(r) != ET_NESTED) APLERR(ERR_DOMAIN);
     if (prank(r) != 1) APLERR(ERR_RANK);
@@ -1403,7 +1428,9 @@ void quadfix() {
     Status st;
     fixargs(&st);
     if (!st.en) return;
-    aplerror(st.en, st.msg ? st.msg : ac(2), st.os, __FILE_NAME__, __LINE__);
+    // file errors name the file that could not be opened
+    bool file = (st.en >= 18 && st.en <= 38) || (st.en >= 100 && st.en <= 999);
+    aplerror(st.en, file ? MSG_NOTOPEN : st.msg ? st.msg : ac(2), st.os, __FILE_NAME__, __LINE__);
 }
 
 }  // namespace
