@@ -14,6 +14,7 @@
 #include "classes/oo_fnstmt.h"
 #include "exec/apply.h"
 #include "exec/defn.h"
+#include "exec/fixapfns.h"
 #include "exec/fixfn.h"
 #include "exec/handlerrows.h"
 #include "exec/parse.h"
@@ -36,6 +37,7 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "state/thrquery.h"
 
 FixState* fixtop;
 
@@ -1009,6 +1011,34 @@ void setsource(W* space, UW first, UW count) {
     protdrop(&keep);
 }
 
+// The base chain of cls (from its base on) holds a class derived from old.
+bool recursive(W* old, W* cls) {
+    auto base = [](W* c) {
+        W v = ooclassof(c, OOB_QUIET);
+        return isref(v) ? oons(v) : nullptr;
+    };
+    for (W* b = base(cls); b; b = base(b))
+        for (W* d = base(b); d; d = base(d))
+            if (d == old) return true;
+    return false;
+}
+
+// Remember that class old is replaced by the new class in slot.
+void addpair(W old, W neu) {
+    FixState& f = fs();
+    ProtectedLocal k[2];
+    protpushn(k, 2);
+    k[0].pocket = si_ref(old);
+    k[1].pocket = si_ref(neu);
+    if (!isref(f.slot[FS_PAIRS].pocket)) f.slot[FS_PAIRS].pocket = A(getarray(ET_NESTED, 1, 2 * f.nlines + 2));
+    W* v = P(f.slot[FS_PAIRS].pocket);
+    if (2 * f.npairs + 2 <= pocketcount(v)) {
+        for (int i = 0; i < 2; i++) items(v)[2 * f.npairs + i] = k[i].pocket, k[i].pocket = 0;
+        f.npairs++;
+    }
+    prot_cutback(&k[1]);
+}
+
 // The definition whose header is on the current line.
 void fixdefinition(int depth) {
     FixState& f = fs();
@@ -1072,17 +1102,24 @@ void fixdefinition(int depth) {
     if (ok && namel && (depth > 0 || !(f.options & FO_NOINSTALL))) {
         UW back = f.line;
         gotoline(first);
-        W* node = symbol(f.cur + namepos, namel, true);
-        gotoline(back);
-        uint32_t c = symclass(node);
-        if (c == NC_UNDEF || c == NC_NS || c == 10 || (f.options & FO_NAMES) || depth > 0) {
-            ProtectedLocal at;
-            protpush(&at, si_ref(A(node)));
+        ProtectedLocal at;
+        protpush(&at, si_ref(A(symbol(f.cur + namepos, namel, true))));
+        uint32_t c = symclass(P(at.pocket));
+        W* old = c == NC_NS ? oons(symget(P(at.pocket))) : nullptr;
+        bool refused = false;
+        if (old && kind == OOF_CLASS && (old[NS_FLAGS] & OOF_CLASS) && old != P(sp.pocket)) {
+            // a class replaced: none of its derived classes may become a base of the new one
+            refused = recursive(old, P(sp.pocket));
+            if (refused) fixreport(ac(105));
+            else addpair(A(old), sp.pocket);
+        }
+        if (!refused && (c == NC_UNDEF || c == NC_NS || c == 10 || (f.options & FO_NAMES) || depth > 0)) {
             symset(P(at.pocket), si_ref(P(sp.pocket)[NS_SELF]), NC_NS);
             kindword(P(at.pocket)) |= SYMK_PUBLIC;
             if (depth == 0) addname(P(at.pocket));
-            protdrop(&at);
         }
+        protdrop(&at);
+        gotoline(back);
     }
     protdrop(&sp);
 }
@@ -1182,6 +1219,126 @@ void fixbody(int depth, W kind) {
     }
 }
 
+// ---- replacing classes ------------------------------------------------------------------------
+
+// The class that replaces cls, or null.
+W* newof(W* cls) {
+    W* v = P(fs().slot[FS_PAIRS].pocket);
+    for (UW i = 0; i < fs().npairs; i++)
+        if (cls && oons(items(v)[2 * i]) == cls) return oons(items(v)[2 * i + 1]);
+    return nullptr;
+}
+
+W* partof(W* ns, W* cls) {
+    for (W p = ooinfoitem(ns, CI_PARTS); isref(p); p = P(p)[IP_NEXT])
+        if (oons(P(p)[IP_CLASS]) == cls) return P(p);
+    return nullptr;
+}
+
+// One walk of the heap, which neither allocates nor releases: the classes
+// derived from a replaced class and the instances that have a part of one
+// go into v (room for n).  Their number.
+UW replacewalk(W* v, UW n) {
+    UW k = 0;
+    for (W* b = heapstart; *b; b += pwords(b)) {
+        if (*b > 0 || !isnamespace(b) || (b[NS_FLAGS] & (NSF_OBJREP | OOF_CAST))) continue;
+        W base = b[NS_FLAGS] & OOF_CLASS ? ooinfoitem(b, CI_BASE) : 0;
+        bool replaced = isref(base) && newof(oons(base));
+        for (W p = ooinfoitem(b, CI_PARTS); isref(p) && !replaced && ooinstclass(b); p = P(p)[IP_NEXT])
+            replaced = newof(oons(P(p)[IP_CLASS]));
+        if (!replaced) continue;
+        if (v && k < n) items(v)[k] = si_ref(b[NS_SELF]);
+        k++;
+    }
+    return k;
+}
+
+// An instance moves to the new classes: its parts are made again and its
+// instance fields keep their values.
+void carry(W inst) {
+    ProtectedLocal k[2];   // the instance, its old parts
+    protpushn(k, 2);
+    k[0].pocket = si_ref(inst);
+    W* ns = oons(k[0].pocket);
+    k[1].pocket = si_ref(ooinfoitem(ns, CI_PARTS));
+    if (W* nc = newof(ooinstclass(ns))) ooinfoset(ns, CI_CLASS, A(nc));
+    ooinfoset(ns, CI_PARTS, 0);
+    ooinstparts(ns);
+    nspush();
+    nssetcur(oons(k[0].pocket));
+    for (W p = k[1].pocket; isref(p); p = P(p)[IP_NEXT]) {
+        W* c = oons(P(p)[IP_CLASS]);
+        W* now = partof(oons(k[0].pocket), newof(c) ? newof(c) : c);
+        if (!now || !isref(now[IP_TREE]) || !isref(P(p)[IP_TREE])) continue;
+        oostore(&stateentry(SE_CURTREE), now[IP_TREE]);
+        W* tree = P(P(p)[IP_TREE]);
+        for (W* s = symnext_in(tree, nullptr); s; s = symnext_in(tree, s)) {
+            W v = symget(s);
+            if (!isresource(v, SUB_FIELD) || (P(v)[FLD_ATTR] & FA_SHARED)) continue;
+            W* t = sym_findlike(nullptr, s);
+            if (t && isresource(symget(t), SUB_FIELD)) oostore(&P(symget(t))[FLD_VALUE], P(v)[FLD_VALUE]);
+        }
+    }
+    nspop();
+    prot_cutback(&k[1]);
+}
+
+// Suspended calls of the replaced classes' functions go on in the new ones.
+void replacecalls(W oldcls, W newcls) {
+    ProtectedLocal k[4];   // the old class, the new one, the name walked, the new function
+    protpushn(k, 4);
+    k[0].pocket = si_ref(oldcls);
+    k[1].pocket = si_ref(newcls);
+    nspush();
+    nssetcur(oons(k[1].pocket));
+    auto tree = [&] { return P(oons(k[0].pocket)[NS_TREE]); };
+    for (W* s = symnext_in(tree(), nullptr); s; s = symnext_in(tree(), P(k[2].pocket))) {
+        oostore(&k[2].pocket, A(s));
+        W old = symget(s);
+        if (symclass(s) != NC_FN || !isref(old) || pkind(P(old)) != PK_FUNCTION || !thr_fnactive(old)) continue;
+        oostore(&stateentry(SE_CURTREE), oons(k[1].pocket)[NS_TREE]);
+        W* t = sym_findlike(nullptr, P(k[2].pocket));
+        W neu = t ? symget(t) : 0;
+        if (!isref(neu) || pkind(P(neu)) != PK_FUNCTION) continue;
+        slotrelease(&reg(REG_RESULT).pocket);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        reg(REG_RESULT).pocket = si_ref(symget(P(k[2].pocket)));
+        reg(REG_RIGHT).pocket = si_ref(neu);
+        refix_frames();
+        si_replacefn(reg(REG_RIGHT).pocket, reg(REG_RESULT).pocket);
+        slotrelease(&reg(REG_RESULT).pocket);
+        slotrelease(&reg(REG_RIGHT).pocket);
+    }
+    nspop();
+    prot_cutback(&k[3]);
+}
+
+// After the whole script: every use of a replaced class in the workspace
+// moves to the new class, in three walks for all the pairs at once.
+void replaceold() {
+    FixState& f = fs();
+    if (!f.npairs) return;
+    UW n = replacewalk(nullptr, 0);
+    if (n) {
+        ProtectedLocal list;
+        protpush(&list, A(getarray(ET_NESTED, 1, n)));
+        // the allocation may have collected instances that nothing held: fewer found
+        UW found = replacewalk(P(list.pocket), n);
+        n = found < n ? found : n;
+        // derived classes take the new base before instances are made again
+        for (UW i = 0; i < n; i++) {
+            W* ns = oons(items(P(list.pocket))[i]);
+            W base = ns[NS_FLAGS] & OOF_CLASS ? ooinfoitem(ns, CI_BASE) : 0;
+            if (W* nb = isref(base) ? newof(oons(base)) : nullptr) ooinfoset(ns, CI_BASE, A(nb));
+        }
+        for (UW i = 0; i < n; i++)
+            if (ooinstclass(oons(items(P(list.pocket))[i]))) carry(items(P(list.pocket))[i]);
+        protdrop(&list);
+    }
+    for (UW i = 0; i < f.npairs; i++)
+        replacecalls(items(P(f.slot[FS_PAIRS].pocket))[2 * i], items(P(f.slot[FS_PAIRS].pocket))[2 * i + 1]);
+}
+
 // ---- the driver -------------------------------------------------------------------------------
 
 void fixclean(void* data) {
@@ -1268,6 +1425,7 @@ Status* fixscript(Status* st, W owner, int mode, int kind, uint32_t options) {
             fixbody(0, 0);
         }
     }
+    replaceold();
     if (f.errors && !(f.options & FO_QUIET))
         statusprintf("Complete: %lld error%s.", (long long)f.errors, f.errors == 1 ? "" : "s");
     W result = 0;

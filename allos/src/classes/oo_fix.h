@@ -30,7 +30,8 @@ enum : uint32_t {
 enum : int { FK_FUNCTION = 1, FK_SCRIPT = 256, FK_INTERFACE = 1024 };
 
 // Protected slots of a fix state.
-enum : int { FS_SOURCE, FS_RESULT, FS_NAMES, FS_SRCREC, FS_SPACE, FS_OWNER, FS_SLOTS };
+// FS_PAIRS: the classes being replaced and their new ones, in pairs.
+enum : int { FS_SOURCE, FS_RESULT, FS_NAMES, FS_SRCREC, FS_SPACE, FS_OWNER, FS_PAIRS, FS_SLOTS };
 
 // The fix state: the script as native text (one block, line starts in
 // start[0 .. nlines]), the cursor, the counts and the references the fix
@@ -48,6 +49,7 @@ struct FixState {
     int mode;                // a class with errors: 0 never installed, 1 installed
     int32_t firstmsg;        // first counted error whose text has no placeholder
     UW nnames;               // names fixed (FO_NAMES)
+    UW npairs;               // classes replaced
     bool stop;               // the pre-scan asks to build nothing
     bool topdone;            // a top-level definition has been closed
     ProtectedLocal slot[FS_SLOTS];
