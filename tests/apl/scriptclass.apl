@@ -367,3 +367,23 @@ DOMAIN ERROR: property not terminated
 1
       (⎕CLASS ⎕NEW Sq2)≡,⊂Sq2 Shape
 1
+      ⍝ in the class itself only shared members serve: an instance field is an access error, an instance method undefined
+      ⎕FIX ':Class K' ':Field Public Shared Made←0' ':Field Public X←0' '∇Make' ':Implements Constructor' ':Access Public' 'X←7' '∇' '∇r←Peek x' ':Access Public Shared' 'r←X' '∇' '∇r←Inst x' ':Access Public' 'r←x' '∇' '∇r←Sh x' ':Access Public Shared' 'r←x' '∇' '∇r←TryInst x' ':Access Public Shared' 'r←Inst x' '∇' '∇r←TrySh x' ':Access Public Shared' 'r←Sh x' '∇' ':EndClass'
+      K.Peek 0
+SYNTAX ERROR: Access error: Cannot access instance field from within a class
+Peek[2] r←X
+|          ∧
+      )RESET
+      K.TryInst 1
+VALUE ERROR
+TryInst[2] r←Inst x
+|             ∧
+      )RESET
+      K.TrySh 2
+2
+      K.Made←5 ⋄ K.Made (⎕NEW K).Made
+5 5
+      ⍝ the fill item of an empty vector of instances is an instance made by the niladic constructor
+      e←0↑⎕NEW K ⋄ (⊃e).X ⋄ (⎕CLASS ⊃e)≡,⊂,K
+7
+1
