@@ -1,7 +1,9 @@
 // The fix driver called from native code: the fix modes that keep or drop a
 // class with errors, and a space built but not named.
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -102,15 +104,19 @@ class OoFixFile : public OoFix {
 protected:
     void TearDown() override {
         for (const std::string& f : files) std::remove(f.c_str());
+        for (const std::string& d : dirs) std::filesystem::remove(d);
         OoFix::TearDown();
     }
-    std::vector<std::string> files;
+    std::vector<std::string> files, dirs;
+    static void put(const std::string& name, const std::string& bytes) {
+        FILE* p = std::fopen(name.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), p);
+        std::fclose(p);
+    }
     std::string file(const char* base, const std::string& bytes) {
         std::string n = testing::TempDir() + "oofix_" + base;
         files.push_back(n);
-        FILE* p = std::fopen(n.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), p);
-        std::fclose(p);
+        put(n, bytes);
         return n;
     }
     // ⎕FIX 'file://name' as a line of APL
@@ -137,6 +143,33 @@ TEST_F(OoFixFile, Utf16ScriptsWithEitherLineEndAreFixed) {
     std::string f = file("cls.apl", std::string("\xFF\xFE:\0C\0l\0a\0s\0s\0 \0W\0\r\0\n\0:\0E\0n\0d\0C\0l\0a\0s\0s\0", 40));
     ASSERT_EQ(run(fixline(f).c_str()), 0u);
     EXPECT_TRUE(rootspace(u"W")[NS_FLAGS] & OOF_CLASS);
+}
+
+// :Require fixes another file first, found beside the script's own file
+// however deep its folder's name, and keeps what already has a value.
+TEST_F(OoFixFile, ARequiredFileIsReadFromTheScriptsOwnFolder) {
+    std::string folder = testing::TempDir() + "oofix_" + std::string(150, 'd');
+    std::filesystem::create_directory(folder);
+    ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
+    dirs.push_back(folder);
+    folder += "/";
+    files.push_back(folder + "dep.apl");
+    files.push_back(folder + "main.apl");
+    put(folder + "dep.apl", ":Namespace Dep\nv\xE2\x86\x90" "42\n:EndNamespace\n");
+    put(folder + "main.apl", ":Require file://dep.apl\n:Namespace Main\nw\xE2\x86\x90#.Dep.v+1\n:EndNamespace\n");
+    ASSERT_EQ(run(fixline(folder + "main.apl").c_str()), 0u);
+    ASSERT_EQ(run(U"r←42 43≡Dep.v Main.w"), 0u);
+    EXPECT_EQ(SiFixture::ival(symget(look(u"r"))), 1);
+    // a second fix: Dep has a value and is kept as it is
+    ASSERT_EQ(run(U"Dep.v←7"), 0u);
+    ASSERT_EQ(run(fixline(folder + "main.apl").c_str()), 0u);
+    ASSERT_EQ(run(U"r←7 8≡Dep.v Main.w"), 0u);
+    EXPECT_EQ(SiFixture::ival(symget(look(u"r"))), 1);
+    // a required file that is not there is one error of the script
+    put(folder + "main.apl", ":Require file://gone.apl\n:Namespace Main\n:EndNamespace\n");
+    EXPECT_EQ(run(fixline(folder + "main.apl").c_str()), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(lasterr.msgno, 246);   // cannot read required file
+    EXPECT_EQ(wscheckguarded(), 0);
 }
 
 TEST_F(OoFixFile, FilesThatCannotBeFixed) {

@@ -321,15 +321,21 @@ void member(UW n, uint32_t sub, int last, W flags, ProtectedLocal* keep) {
 
 // The name, when it already has a value in the current space: reported
 // unless several objects are fixed.
-void namefree(const char32_t* s, UW n) {
+// A required file defines nothing over a name that has a value: false, and
+// a warning naming it.
+bool namefree(const char32_t* s, UW n) {
     W* node = symbol(s, n, false);
-    if (!node || fs().options & FO_NAMES) return;
-    uint32_t c = symclass(node);
-    if (c == NC_UNDEF || c == 10) return;
+    uint32_t c = node ? symclass(node) : NC_UNDEF;
+    if (c == NC_UNDEF || c == 10) return true;
     char16_t buf[256];
     for (UW i = 0; i < n && i < 255; i++) buf[i] = char16_t(s[i]);
     buf[n < 255 ? n : 255] = 0;
-    fixreport(ac(39), buf);
+    if (fs().options & FO_REQUIRED) {
+        fixwarn(ac(118), buf);
+        return false;
+    }
+    if (!(fs().options & FO_NAMES)) fixreport(ac(39), buf);
+    return true;
 }
 
 void addname(W* node) {
@@ -491,7 +497,7 @@ void fixfunction(int depth, UW first, UW last, bool dfn, ProtectedLocal* node, W
     gotoline(first);
     HeaderName hn{};
     uint32_t shape = repl ? mini_header(repl, rn, &hn) : mini_header(fs().cur, fs().curlen, &hn);
-    if (shape && hn.len) namefree((repl ? repl : fs().cur) + hn.pos, hn.len);
+    if (shape && hn.len && !namefree((repl ? repl : fs().cur) + hn.pos, hn.len)) return gotoline(back);
     ProtectedLocal lines, result;
     protpush(&lines, A(linesvector(first, end, repl, rn)));
     protpush(&result);
@@ -994,6 +1000,56 @@ void includestmt() {
 
 void fixbody(int depth, W kind);
 
+// :Require file://name: the file, relative to the folder of the script's
+// own file when it has one, is fixed as several objects that overwrite no
+// name with a value.  Anything that keeps it from being read or fixed is
+// one error.
+void require() {
+    FixState& f = fs();
+    static char32_t* name;
+    static UW cap;
+    UW c = f.col;
+    bool quoted = at(c) == U'"';
+    c += quoted;
+    UW end = c;
+    while (end < f.curlen && (quoted ? f.cur[end] != U'"' : !isblank(f.cur[end])) && (quoted || f.cur[end] != U'⍝'))
+        end++;
+    bool ok = (!quoted || at(end) == U'"') && end - c > 7 && !std::memcmp(f.cur + c, U"file://", 28);
+    c += 7;
+    // the folder of the fix's own file
+    UW dir = 0;
+    W own = f.slot[FS_OWNER].pocket;
+    bool relative = ok && f.cur[c] != U'/' && f.cur[c] != U'\\' && !(end - c > 1 && f.cur[c + 1] == U':');
+    if (relative && isframe(own) && fsubkind(P(own)) == SUB_SCRIPTFILE) {
+        W* nm = P(P(own)[SF_NAME]);
+        growbuffer(name, cap, pocketcount(nm) + end - c + 1);
+        UW n = arrtostr32(nm, name, pocketcount(nm));
+        for (UW i = 0; i < n; i++)
+            if (name[i] == U'/' || name[i] == U'\\') dir = i + 1;
+    }
+    growbuffer(name, cap, dir + end - c + 1);
+    std::memcpy(name + dir, f.cur + c, (end - c) * 4);
+    name[dir + end - c] = 0;
+    f.col = f.curlen;
+    if (!ok || dir + end - c > SCRIPTNAMEMAX) return fixreport(ac(116));
+    ProtectedLocal k[2];   // the file's record, its lines
+    protpushn(k, 2);
+    Status st;
+    bool changed;
+    readscript(&st, name, &k[0].pocket, &k[1].pocket, false, &changed);
+    if (!st.en) {
+        slotrelease(&reg(REG_RIGHT).pocket);
+        reg(REG_RIGHT).pocket = k[1].pocket;
+        k[1].pocket = 0;
+        int kind = 0, format = 0;
+        classifylines(&reg(REG_RIGHT).pocket, &kind, &format);
+        uint32_t options = (f.options & FO_QUIET) | FO_NAMES | FO_REQUIRED | FO_OWNER | FO_NORESULT;
+        fixscript(&st, k[0].pocket, 0, kind == TK_FUNCTION ? FK_FUNCTION : FK_SCRIPT, options);
+    }
+    prot_cutback(&k[1]);
+    if (st.en) fixreport(ac(116));
+}
+
 // The source reference of a space: {the source record, first line, count}.
 void setsource(W* space, UW first, UW count) {
     ProtectedLocal keep;
@@ -1106,8 +1162,9 @@ void fixdefinition(int depth) {
         protpush(&at, si_ref(A(symbol(f.cur + namepos, namel, true))));
         uint32_t c = symclass(P(at.pocket));
         W* old = c == NC_NS ? oons(symget(P(at.pocket))) : nullptr;
-        bool refused = false;
-        if (old && kind == OOF_CLASS && (old[NS_FLAGS] & OOF_CLASS) && old != P(sp.pocket)) {
+        // a required file keeps what is there
+        bool refused = (f.options & FO_REQUIRED) && c != NC_UNDEF;
+        if (!refused && old && kind == OOF_CLASS && (old[NS_FLAGS] & OOF_CLASS) && old != P(sp.pocket)) {
             // a class replaced: none of its derived classes may become a base of the new one
             refused = recursive(old, P(sp.pocket));
             if (refused) fixreport(ac(105));
@@ -1142,8 +1199,8 @@ void fixbody(int depth, W kind) {
             return;
         }
         if (UW r = isrequire(f.cur + f.col, f.curlen - f.col)) {
-            (void)r;
-            fixreport(ac(117));
+            if (depth > 0 || statement) fixreport(ac(117));
+            else advance(r), require();
             continue;
         }
         char32_t c = here();
