@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "exec/options.h"
 #include "memory/memory.h"
@@ -54,6 +56,19 @@ inline ProtectedLocal* keep(W* p) {
     auto* rec = new ProtectedLocal{};
     protpush(rec, A(p));
     return rec;
+}
+
+// The lines as a kept nested vector of 4-byte character vectors.
+inline ProtectedLocal* keeplines(const std::vector<std::u32string>& lines) {
+    W* v = getarray(ET_NESTED, 1, lines.size());
+    std::memset(pdata(v), 0, lines.size() * sizeof(W));
+    ProtectedLocal* kept = keep(v);
+    for (size_t i = 0; i < lines.size(); i++) {
+        W* t = getarray(ET_WCHAR32, 1, lines[i].size());
+        std::memcpy(pdata(t), lines[i].data(), lines[i].size() * 4);
+        static_cast<W*>(pdata(P(kept->pocket)))[i] = A(t);
+    }
+    return kept;
 }
 
 // One more reference to the kept pocket, for an argument register.

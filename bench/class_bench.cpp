@@ -1,11 +1,17 @@
 // Classes at run time against plain calls in the same run: a member function
 // called on an instance (found through its parts, run under its class's
 // view), a property read through its niladic get function, ⎕NEW of a class
-// whose niladic constructor runs, and the same functions called plainly,
-// each under each over 10^4 items.  Figures are per call.
+// whose niladic constructor runs, a field read, a method found three base
+// classes deep, and the same functions called plainly, each under each over
+// 10^4 items.  Figures are per call.  Fixing a 2000-line class script,
+// figures per line.
+#include <string>
+#include <vector>
+
 #include "runapl.h"
 
 #include "../tests/unit/handclass.h"
+#include "classes/oo_fix.h"
 #include "classes/oo_lookup.h"
 #include "exec/defn.h"
 #include "state/spacefns.h"
@@ -33,6 +39,13 @@ void classes() {
     handprop(u"K", u"X", u"GetX", nullptr, PA_SIMPLE, SYMK_PUBLIC);
     ooctorlist(rootspace(u"K"));
     if (!ok || runsession(U"i←⎕NEW K")) std::abort();
+    // fixed from scripts: a field, and a method three base classes up
+    oofix_init();
+    ok = runsession(U"⎕FIX ':Class F' ':Field Public V←1' ':EndClass'") == 0 &&
+         runsession(U"⎕FIX ':Class B0' '∇r←Deep x' ':Access Public' 'r←x' '∇' ':EndClass'") == 0 &&
+         runsession(U"⎕FIX ':Class B1:B0' ':EndClass' ⋄ ⎕FIX ':Class B2:B1' ':EndClass'") == 0 &&
+         runsession(U"⎕FIX ':Class B3:B2' ':EndClass' ⋄ f←⎕NEW F ⋄ d←⎕NEW B3 ⋄ id←{⍵}") == 0;
+    if (!ok) std::abort();
 }
 
 void BM_ClassMethodCall(benchmark::State& state) {
@@ -64,5 +77,78 @@ void BM_PlainFunctionCall(benchmark::State& state) {
     runeach(state, U"{Add ⍵}¨⍳10000", CALLS);
 }
 BENCHMARK(BM_PlainFunctionCall)->Unit(benchmark::kMillisecond);
+
+void BM_ClassFieldRead(benchmark::State& state) {
+    classes();
+    runeach(state, U"{f.V}¨⍳10000", CALLS);
+}
+BENCHMARK(BM_ClassFieldRead)->Unit(benchmark::kMillisecond);
+
+void BM_ClassDeepLookup(benchmark::State& state) {
+    classes();
+    runeach(state, U"{d.Deep ⍵}¨⍳10000", CALLS);
+}
+BENCHMARK(BM_ClassDeepLookup)->Unit(benchmark::kMillisecond);
+
+void BM_PlainDfnCall(benchmark::State& state) {
+    classes();
+    runeach(state, U"{id ⍵}¨⍳10000", CALLS);
+}
+BENCHMARK(BM_PlainDfnCall)->Unit(benchmark::kMillisecond);
+
+constexpr int SCRIPTLINES = 2000;
+
+// A class script of SCRIPTLINES lines: fields, methods with their
+// statements, a property block, dfns and comments.
+std::vector<std::u32string> classscript() {
+    std::vector<std::u32string> v{U":Class Big"};
+    for (int i = 0; v.size() < size_t(SCRIPTLINES) - 1; i++) {
+        std::u32string n = U"";
+        for (int k = i; k || n.empty(); k /= 26) n += char32_t(U'a' + k % 26);
+        const std::u32string lines[] = {
+            U":Field Public F" + n + U"←" + std::u32string(1, char32_t(U'0' + i % 10)),
+            U"∇r←M" + n + U" x;t",
+            U":Access Public",
+            U"t←x×2   ⍝ twice",
+            U":If t>3",
+            U"r←t",
+            U":Else",
+            U"r←-t",
+            U":EndIf",
+            U"∇",
+            U":Property P" + n,
+            U":Access Public",
+            U"∇r←Get",
+            U"r←F" + n,
+            U"∇",
+            U":EndProperty",
+            U"d" + n + U"←{⍺+⍵}",
+            U"⍝ a comment line",
+        };
+        for (const std::u32string& l : lines) v.push_back(l);
+    }
+    v.resize(SCRIPTLINES - 1);
+    // the last block may be cut: end on whole statements
+    while (v.back() != U"⍝ a comment line") v.pop_back();
+    v.push_back(U":EndClass");
+    return v;
+}
+
+// ⎕FIX of the script, each time over the class of the time before.
+void BM_FixClassScript(benchmark::State& state) {
+    classes();
+    std::vector<std::u32string> lines = classscript();
+    ProtectedLocal* text = keeplines(lines);
+    for (auto _ : state) {
+        reg(REG_RIGHT).pocket = argref(text);
+        Status st;
+        fixscript(&st, 0, 0, FK_SCRIPT, FO_QUIET | FO_NORESULT);
+        if (st.en) state.SkipWithError("the script did not fix");
+    }
+    state.counters["ns_per_line"] = benchmark::Counter(double(lines.size()),
+                                                       benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FixClassScript)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,7 +2,6 @@
 // the code pocket, resolving its structures, the localisation template),
 // against a plain C++ pass over the same characters that classifies each one
 // and copies it into a buffer.  Figures are per line.
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,15 +36,7 @@ std::vector<std::u32string> functiontext() {
 ProtectedLocal* fixtext() {
     static ProtectedLocal* kept = nullptr;
     if (kept) return kept;
-    std::vector<std::u32string> lines = functiontext();
-    W* v = getarray(ET_NESTED, 1, lines.size());
-    std::memset(pdata(v), 0, lines.size() * sizeof(W));
-    kept = keep(v);
-    for (size_t i = 0; i < lines.size(); i++) {
-        W* t = getarray(ET_WCHAR32, 1, lines[i].size());
-        std::memcpy(pdata(t), lines[i].data(), lines[i].size() * 4);
-        static_cast<W*>(pdata(P(kept->pocket)))[i] = A(t);
-    }
+    kept = keeplines(functiontext());
     return kept;
 }
 

@@ -17,4 +17,9 @@ clear ws
 unacceptable char
       )NS ⍝ "a
 #
+      ⍝ the editors belong to the session window, which the console has not
+      )ED f
+)ED needs a session
+      )ed ns.f g
+)ED needs a session
       )off

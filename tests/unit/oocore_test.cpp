@@ -19,6 +19,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
+#include "oofixture.h"
 #include "runline.h"
 #include "sifixture.h"
 #include "state/records.h"
@@ -28,31 +29,8 @@
 
 namespace {
 
-class OoCore : public WsFixture {
+class OoCore : public OoFixture {
 protected:
-    void SetUp() override {
-        WsFixture::SetUp();
-        runline_init();
-        defn_init();
-        spacefns_init();
-        oo_init();
-        execdisplay = noshowresult;
-    }
-    void TearDown() override {
-        runline_reset();
-        sysvar_reset = nullptr;
-        oothischeck_hook = nullptr;
-        WsFixture::TearDown();
-    }
-
-    // Errors of the routines under test return to apl_catch: lines run as after start-up.
-    static uint32_t run(const char32_t* line) {
-        aplstarted = true;
-        uint32_t e = runsession(line);
-        aplstarted = false;
-        return e;
-    }
-
     static W* space(const std::u16string& name) { return rootspace(name); }
     static W* node(W* ns, const std::u16string& name) {
         return find_symbol_in(P(ns[NS_TREE]), name.data(), name.size(), ET_WCHAR16, 1);

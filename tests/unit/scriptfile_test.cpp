@@ -7,6 +7,7 @@
 
 #include "argfixture.h"
 #include "exec/vref.h"
+#include "memory/squeeze.h"
 #include "session/scriptfile.h"
 #include "state/guard.h"
 #include "valbuild.h"
@@ -107,6 +108,12 @@ TEST_F(ScriptFile, AFileIsReadAsItsLinesWithARecord) {
     EXPECT_GT(word(SF_TIMEHI) << 32 | word(SF_TIMELO), W(1500000000000));
     W* nm = P(word(SF_NAME));
     EXPECT_EQ(std::u32string(static_cast<char32_t*>(pdata(nm)), pocketcount(nm)), wide(f));
+    // a record whose name has been narrowed still names the file
+    squeeze_array(P(word(SF_NAME)));
+    ASSERT_NE(ptype(P(word(SF_NAME))), uint32_t(ET_WCHAR32));
+    slotrelease(&value.pocket);
+    ASSERT_EQ(read("ignored", false), 0u);
+    EXPECT_EQ(lines(), (Lines{U"r←x+1", U"", U"⍝ last"}));
     // an empty file: no lines
     std::string e = name("empty.apl");
     put(e, "");
@@ -179,6 +186,35 @@ TEST_F(ScriptFile, WritingKeepsTheFilesFormUnlessItCannotHoldTheText) {
     EXPECT_EQ(write(nv({iv({1, 2})}), false), uint32_t(ERR_DOMAIN));
     EXPECT_EQ(write(iv({1}), false), uint32_t(ERR_DOMAIN));
     EXPECT_EQ(get(f), "solo\r\n");
+}
+
+// UTF-16 files of either byte order and line end are read after their mark
+// and written back in their own form; characters beyond 16 bits go as pairs.
+TEST_F(ScriptFile, Utf16FilesKeepTheirByteOrderAndLineEnd) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        W enc, lineend;
+        std::string rewritten;   // the lines "a" and "𝔸"
+    } cases[] = {
+        {"little-endian, LF", std::string("\xFF\xFEx\0\n\0y\0\n\0", 10), ENC_UTF16, LE_LF,
+         std::string("\xFF\xFE" "a\0\n\0\x35\xD8\x38\xDD\n\0", 12)},
+        {"big-endian, CR LF", std::string("\xFE\xFF\0x\0\r\0\n\0y", 10), ENC_UTF16BE, LE_CRLF,
+         std::string("\xFE\xFF\0a\0\r\0\n\xD8\x35\xDD\x38\0\r\0\n", 16)},
+    };
+    for (const Case& c : cases) {
+        std::string f = name("utf16.txt");
+        put(f, c.bytes);
+        slotrelease(&record.pocket);
+        ASSERT_EQ(read(f, false), 0u) << c.what;
+        EXPECT_EQ(lines(), (Lines{U"x", U"y"})) << c.what;
+        EXPECT_EQ(word(SF_ENCODING), c.enc) << c.what;
+        EXPECT_EQ(word(SF_LINEEND), c.lineend) << c.what;
+        ASSERT_EQ(write(nv({cv(U"a"), cv(U"𝔸")}), false), 0u) << c.what;
+        EXPECT_EQ(get(f), c.rewritten) << c.what;
+        ASSERT_EQ(read("ignored", false), 0u) << c.what;
+        EXPECT_EQ(lines(), (Lines{U"a", U"𝔸"})) << c.what;
+    }
 }
 
 // A linked file's reference gives the file's text when its value is used;

@@ -8,6 +8,7 @@
 #include "classes/oo_cast.h"
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
+#include "classes/oo_fix.h"
 #include "exec/aplio.h"
 #include "exec/apply.h"
 #include "exec/bcexec.h"
@@ -197,6 +198,7 @@ int aplstart() {
     oo_init();
     ooctors_init();
     oocast_init();
+    oofix_init();
     errhook_set(EH_SESSREPORT, sessreport);
     errhook_set(EH_INTERACTIVE, interactive);
     errhook_set(EH_CONSOLERESTORE, consolerestore);

@@ -73,10 +73,31 @@ UW readbytes(const char* utf) {
     return n;
 }
 
-// The bytes as characters in charbuf (their count), UTF-8 when they all
-// are, else one per byte; the encoding in *enc.
+// UTF-16 text after its byte-order mark, big-endian when be: characters
+// in charbuf, their count.
+UW decode16(UW n, bool be) {
+    UW k = 0;
+    auto unit = [&](UW i) { return be ? uint32_t(bytebuf[i]) << 8 | bytebuf[i + 1] : uint32_t(bytebuf[i + 1]) << 8 | bytebuf[i]; };
+    for (UW i = 2; i + 1 < n; i += 2) {
+        uint32_t c = unit(i);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < n) {
+            uint32_t d = unit(i + 2);
+            if (d >= 0xDC00 && d < 0xE000) c = 0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00), i += 2;
+        }
+        charbuf[k++] = char32_t(c);
+    }
+    return k;
+}
+
+// The bytes as characters in charbuf (their count): UTF-16 after its
+// byte-order mark, UTF-8 when they all are, else one per byte; the encoding
+// in *enc.
 UW decode(UW n, W* enc) {
     room(charbuf, charcap, n + 1);
+    if (n >= 2 && ((bytebuf[0] == 0xFF && bytebuf[1] == 0xFE) || (bytebuf[0] == 0xFE && bytebuf[1] == 0xFF))) {
+        *enc = bytebuf[0] == 0xFE ? ENC_UTF16BE : ENC_UTF16;
+        return decode16(n, *enc == ENC_UTF16BE);
+    }
     UW i = n >= 3 && bytebuf[0] == 0xEF && bytebuf[1] == 0xBB && bytebuf[2] == 0xBF ? 3 : 0, k = 0;
     for (; i < n; k++) {
         int32_t cp;
@@ -144,6 +165,15 @@ bool utfname(const char32_t* s, UW n, char* out, UW cap) {
     return true;
 }
 
+// The record's file name as UTF-8 in out; the name array may have been
+// narrowed to any character type.
+bool recordutf(W* record, char* out, UW cap) {
+    char32_t name[SCRIPTNAMEMAX + 1];
+    W* nm = P(record[SF_NAME]);
+    UW n = pocketcount(nm);
+    return n <= SCRIPTNAMEMAX && utfname(name, arrtostr32(nm, name, n), out, cap);
+}
+
 UW length32(const char32_t* s) {
     UW n = 0;
     while (s[n] && n <= SCRIPTNAMEMAX) n++;
@@ -175,8 +205,23 @@ long encodelines(W* value, W enc, W lineend) {
         UW len = pocketcount(l);
         room(charbuf, charcap, len + 1);
         arrtostr32(l, charbuf, len);
-        room(bytebuf, bytecap, n + len * 4 + 2);
-        if (enc == ENC_UTF8) {
+        room(bytebuf, bytecap, n + len * 4 + 6);
+        bool be = enc == ENC_UTF16BE;
+        auto unit = [&](uint32_t u) {
+            bytebuf[n++] = uint8_t(be ? u >> 8 : u & 0xFF);
+            bytebuf[n++] = uint8_t(be ? u & 0xFF : u >> 8);
+        };
+        if (enc == ENC_UTF16 || be) {
+            if (j == 0) unit(0xFEFF);
+            for (UW i = 0; i < len; i++) {
+                uint32_t c = charbuf[i];
+                if (c >= 0x10000) unit(0xD800 + ((c - 0x10000) >> 10)), c = 0xDC00 + (c & 0x3FF);
+                unit(c);
+            }
+            if (lineend == LE_CRLF) unit('\r');
+            unit('\n');
+            continue;
+        } else if (enc == ENC_UTF8) {
             n += UW(toutf8(charbuf, 4, len, bytebuf + n, len * 4, 0));
         } else {
             for (UW i = 0; i < len; i++) {
@@ -210,8 +255,7 @@ Status* readscript(Status* st, const char32_t* name, W* record, W* value, bool i
     bool created = false;
     bool named;
     if (isref(*record)) {
-        W* nm = P(P(*record)[SF_NAME]);
-        named = utfname(static_cast<const char32_t*>(pdata(nm)), pocketcount(nm), utf, sizeof utf);
+        named = recordutf(P(*record), utf, sizeof utf);
         check = P(*record)[SF_CHECK];
     } else {
         named = length32(name) <= SCRIPTNAMEMAX && utfname(name, length32(name), utf, sizeof utf);
@@ -263,10 +307,8 @@ Status* readscript(Status* st, const char32_t* name, W* record, W* value, bool i
 
 Status* writescript(Status* st, W* record, W* value, bool interactive) {
     mkstatus(st, 0, 0, 0);
-    W* nm = P(P(*record)[SF_NAME]);
     char utf[SCRIPTNAMEMAX * 4 + 1];
-    if (!utfname(static_cast<const char32_t*>(pdata(nm)), pocketcount(nm), utf, sizeof utf))
-        return mkstatus(st, ERR_DOMAIN, 0, 0);
+    if (!recordutf(P(*record), utf, sizeof utf)) return mkstatus(st, ERR_DOMAIN, 0, 0);
     for (;;) {
         long n = -1;
         W enc = P(*record)[SF_ENCODING];

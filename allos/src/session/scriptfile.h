@@ -15,8 +15,9 @@
 // none), 10 and 11 the low and high halves of its time stamp in milliseconds.
 enum : int { SF_NAME = 5, SF_ENCODING = 7, SF_LINEEND = 8, SF_CHECK = 9, SF_TIMELO = 10, SF_TIMEHI = 11 };
 constexpr uint32_t SUB_SCRIPTFILE = 0x56;
-// Encodings: one byte per character (0 to 255), UTF-8.
-constexpr W ENC_BYTE = 1, ENC_UTF8 = 3;
+// Encodings: one byte per character (0 to 255), UTF-8, UTF-16 with its
+// byte-order mark (little-endian, big-endian).
+constexpr W ENC_BYTE = 1, ENC_UTF16 = 2, ENC_UTF8 = 3, ENC_UTF16BE = 4;
 // Line ends: LF, CR LF.
 constexpr W LE_LF = 1, LE_CRLF = 2;
 // Names are at most this many characters.

@@ -35,6 +35,9 @@ namespace {
 // Commands whose handlers belong to parts of the system not yet present.
 void later(int64_t) { APLERR(ERR_NONCE); }
 
+// The editors are the session window's: without one there is nothing to open.
+void cmd_ed(int64_t) { hostprintc(")ED needs a session\n"); }
+
 // ---- )DROP -----------------------------------------------------------------------------------------
 
 // What the visits of the candidate files do.
@@ -334,7 +337,7 @@ void cmd_cs(int64_t argpos) { nscs(argpos, false); }
 
 const SysCommand syscmdtable[NSYSCMDS] = {
     {u"CLEAR", nullptr},   {u"CMD", later},     {u"CONTINUE", nullptr}, {u"COPY", nullptr},
-    {u"CS", cmd_cs},        {u"DROP", cmd_drop},    {u"ED", later},         {u"ERASE", nullptr},
+    {u"CS", cmd_cs},        {u"DROP", cmd_drop},    {u"ED", cmd_ed},         {u"ERASE", nullptr},
     {u"EVENTS", nullptr},  {u"FNS", nullptr},   {u"LIB", later},        {u"LOAD", nullptr},
     {u"METHODS", nullptr}, {u"NS", cmd_ns},      {u"OBS", nullptr},      {u"OBJECTS", nullptr},
     {u"OFF", nullptr},     {u"OPS", nullptr},   {u"PCOPY", nullptr},    {u"PROPS", nullptr},

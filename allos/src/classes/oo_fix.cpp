@@ -1,0 +1,1659 @@
+// Fixing scripts: the fix state and its cursor, the report lines, the
+// pre-scan, the statement builder of namespaces, classes and interfaces,
+// ⎕FIX and ⎕SRC.
+#include "classes/oo_fix.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "appshell/msgbox.h"
+#include "classes/oo_core.h"
+#include "classes/oo_ctors.h"
+#include "classes/oo_fnstmt.h"
+#include "exec/apply.h"
+#include "exec/defn.h"
+#include "exec/fixapfns.h"
+#include "exec/fixfn.h"
+#include "exec/handlerrows.h"
+#include "exec/parse.h"
+#include "exec/runnow.h"
+#include "exec/scan.h"
+#include "exec/tokenise.h"
+#include "format/utf.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/nativebuf.h"
+#include "memory/pockutil.h"
+#include "memory/squeeze.h"
+#include "session/minihdr.h"
+#include "session/scriptfile.h"
+#include "session/scripttext.h"
+#include "state/dmx.h"
+#include "state/qem.h"
+#include "state/records.h"
+#include "state/settings.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "state/thrquery.h"
+
+FixState* fixtop;
+
+namespace {
+
+constexpr int CODE_FX = 123, CODE_FIX = 204, CODE_SRC = 207;
+// Messages: an AC number n is message 130 + n.
+constexpr int32_t ac(int n) { return 130 + n; }
+constexpr int32_t MSG_NOPREFIX = 728, MSG_NOKIND = 729, MSG_NOTOPEN = 465;
+constexpr uint32_t ERR_FILENAME = 22;
+
+W* items(W* v) { return static_cast<W*>(pdata(v)); }
+FixState& fs() { return *fixtop; }
+
+// ---- the cursor -------------------------------------------------------------------------------
+
+void loadline() {
+    FixState& f = fs();
+    f.col = 0;
+    f.cur = f.line < f.nlines ? f.text + f.start[f.line] : nullptr;
+    f.curlen = f.line < f.nlines ? f.start[f.line + 1] - f.start[f.line] : 0;
+}
+
+void gotoline(UW n) {
+    fs().line = n;
+    loadline();
+}
+
+char32_t at(UW c) { return c < fs().curlen ? fs().cur[c] : 0; }
+char32_t here() { return at(fs().col); }
+bool atend() { return fs().col >= fs().curlen; }
+bool isblank(char32_t c) { return c == U' ' || c == U'\t'; }
+char32_t upper(char32_t c) { return c >= U'a' && c <= U'z' ? c - 32 : c; }
+
+// The length of a :Require prefix at the start of text: 8 for the
+// statement, 10 for a require comment, else 0.
+UW isrequire(const char32_t* t, UW n) {
+    auto word = [&](UW p) {
+        static const char32_t kw[] = U"REQUIRE";
+        for (UW i = 0; i < 7; i++)
+            if (upper(t[p + i]) != kw[i]) return false;
+        return true;
+    };
+    if (n > 7 && t[0] == U':' && word(1)) return 8;
+    if (n >= 10 && t[0] == U'⍝' && t[1] == U'!' && t[2] == U':' && word(3)) return 10;
+    return 0;
+}
+
+// Blanks, and a comment unless keep (a require comment alone on its line stays).
+void skip(bool keep = false) {
+    FixState& f = fs();
+    while (f.col < f.curlen && isblank(f.cur[f.col])) f.col++;
+    if (here() != U'⍝') return;
+    UW b = 0;
+    while (b < f.col && isblank(f.cur[b])) b++;
+    if (b == f.col && isrequire(f.cur + f.col, f.curlen - f.col)) return;
+    if (!keep) f.col = f.curlen;
+}
+
+UW wordlen() {
+    UW c = fs().col;
+    while (c < fs().curlen && !isblank(at(c)) && at(c) != U'\'' && at(c) != U'⍝') c++;
+    return c - fs().col;
+}
+
+void advance(UW n) {
+    fs().col = fs().col + n < fs().curlen ? fs().col + n : fs().curlen;
+    skip();
+}
+
+UW namehere() { return atend() ? 0 : namelen(fs().cur + fs().col, ET_WCHAR32, fs().curlen - fs().col); }
+UW pathhere() { return atend() ? 0 : dottedname(fs().cur + fs().col, fs().curlen - fs().col, ET_WCHAR32, nullptr, nullptr); }
+
+// The word at the column matches the keyword (upper case) exactly.
+bool kwmatch(UW n, const char* kw) {
+    UW i = 0;
+    for (; i < n && kw[i]; i++)
+        if (upper(at(fs().col + i)) != char32_t(kw[i])) return false;
+    return i == n && !kw[i];
+}
+
+// The word (without a colon) names a control-structure keyword.
+bool iskeyword(const char32_t* w, UW n) {
+    char16_t buf[32];
+    if (n == 0 || n >= 32) return false;
+    for (UW i = 0; i < n; i++) {
+        if (w[i] > 0xFFFF) return false;
+        buf[i] = char16_t(upper(w[i]));
+    }
+    buf[n] = 0;
+    ControlKeyword rec{};
+    rec.name = buf;
+    return cskw_lookup(&rec) != 0;
+}
+
+// ---- reports ----------------------------------------------------------------------------------
+
+bool quietfix() {
+    static int quiet = -1;
+    if (quiet < 0) {
+        const char16_t* v = get_setting(u"QUIET_FIX", 23);
+        quiet = v && *v && !(v[0] == u'0' && !v[1]);
+    }
+    return quiet;
+}
+
+void writeline(const char16_t* text, UW n) {
+    static char* buf;
+    static UW cap;
+    growbuffer(buf, cap, 3 * n + 1);
+    UW k = 0;
+    for (UW i = 0; i < n; i++) {
+        uint32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < n) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (c < 0x80) buf[k++] = char(c);
+        else if (c < 0x800) buf[k++] = char(0xC0 | c >> 6), buf[k++] = char(0x80 | (c & 63));
+        else if (c < 0x10000)
+            buf[k++] = char(0xE0 | c >> 12), buf[k++] = char(0x80 | (c >> 6 & 63)), buf[k++] = char(0x80 | (c & 63));
+        else
+            buf[k++] = char(0xF0 | c >> 18), buf[k++] = char(0x80 | (c >> 12 & 63)),
+            buf[k++] = char(0x80 | (c >> 6 & 63)), buf[k++] = char(0x80 | (c & 63));
+    }
+    buf[k] = 0;
+    std::fflush(stdout);
+    statusprintf("%s", buf);
+}
+
+// The report line: where, what and the quoted line; then the caret under the column.
+void fixmsg(bool error, int32_t msg, va_list args) {
+    constexpr UW LIMIT = 1021;
+    char16_t text[1024], line[1100];
+    const char16_t* fmt = msg ? dmx_formatof(msg) : u"%ls";
+    dmx_fmt(text, 1023, fmt ? fmt : u"", args);
+    FixState* f = fixtop;
+    char buf[96];
+    int n = f ? std::snprintf(buf, sizeof buf, "line(%lld,%lld) : %s AC%04d: ", (long long)f->line, (long long)f->col,
+                             error ? "error" : "warning", msg ? int(msg - 130) : -1)
+              : std::snprintf(buf, sizeof buf, "%s AC%04d: ", error ? "error" : "warning", int(msg));
+    UW k = 0;
+    for (int i = 0; i < n; i++) line[k++] = char16_t(buf[i]);
+    for (UW i = 0; text[i] && k < LIMIT; i++) line[k++] = text[i];
+    UW quoted = 0;
+    bool quote = f && f->line < f->nlines;
+    if (quote) {
+        if (k + 2 > LIMIT) k = LIMIT - 2;
+        line[k++] = u' ', line[k++] = u'"';
+        quoted = k;
+        const char32_t* s = f->text + f->start[f->line];
+        UW len = f->start[f->line + 1] - f->start[f->line];
+        while (len && isblank(s[len - 1])) len--;
+        for (UW i = 0; i < len && k < LIMIT; i++) {
+            char32_t c = s[i];
+            c = c == U'\t' ? U' ' : c == U'\n' || c == U'\r' ? U'?' : c;
+            if (c > 0xFFFF) line[k++] = char16_t(0xD800 + ((c - 0x10000) >> 10)), c = 0xDC00 + (c & 0x3FF);
+            line[k++] = char16_t(c);
+        }
+        line[k++] = u'"', line[k++] = u' ';
+    }
+    if (error && f) {
+        f->errors++;
+        if (!f->firstmsg && msg && !dmx_hasargs(msg)) f->firstmsg = msg;
+    }
+    if (f ? f->options & FO_QUIET : quietfix()) return;
+    writeline(line, k);
+    if (quote && f->col <= LIMIT) {
+        char16_t caret[1100];
+        UW c = quoted + f->col < 1098 ? quoted + f->col : 1098;
+        for (UW i = 0; i < c; i++) caret[i] = u' ';
+        caret[c] = u'^';
+        writeline(caret, c + 1);
+    }
+}
+
+// ---- values -----------------------------------------------------------------------------------
+
+// Characters of the current line as a new character vector, narrowed.
+W* linetext(UW from, UW n) {
+    W* v = getarray(ET_WCHAR32, 1, n);
+    std::memcpy(pdata(v), fs().cur + from, n * 4);
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(A(v)));
+    squeeze_array(P(keep.pocket));
+    v = P(keep.pocket);
+    pcount(v)--;
+    keep.pocket = 0;
+    protdrop(&keep);
+    return v;
+}
+
+// Lines first to last - 1 of the script as a nested vector, the first
+// with a leading ∇ replaced by a blank; line first becomes repl (n
+// characters) when repl is given.
+W* linesvector(UW first, UW last, const char32_t* repl = nullptr, UW rn = 0) {
+    ProtectedLocal keep;
+    protpush(&keep, A(getarray(ET_NESTED, 1, last - first)));
+    for (UW i = first; i < last; i++) items(P(keep.pocket))[i - first] = 0;
+    UW back = fs().line;
+    for (UW i = first; i < last; i++) {
+        gotoline(i);
+        W* v;
+        if (i == first) {
+            // the header, without its ∇
+            const char32_t* s = repl ? repl : fs().cur;
+            UW n = repl ? rn : fs().curlen;
+            v = getarray(ET_WCHAR32, 1, n);
+            char32_t* d = static_cast<char32_t*>(pdata(v));
+            std::memcpy(d, s, n * 4);
+            for (UW j = 0; j < n && (isblank(d[j]) || d[j] == U'∇'); j++)
+                if (d[j] == U'∇') {
+                    d[j] = U' ';
+                    break;
+                }
+        } else {
+            v = linetext(0, fs().curlen);
+        }
+        items(P(keep.pocket))[i - first] = A(v);
+    }
+    gotoline(back);
+    W* r = P(keep.pocket);
+    keep.pocket = 0;
+    protdrop(&keep);
+    return r;
+}
+
+// Run fn on the value in *right in the current namespace; the value comes
+// back in *result (null: none wanted).  0 or the error number.
+uint32_t runin(W code, W* right, W* result) {
+    W fn = code;
+    // the fix reports the error itself
+    quieterror = true;
+    uint32_t en = runnow(u"⎕FIX", nullptr, right, &fn, result);
+    quieterror = false;
+    return en;
+}
+
+// Execute n characters of the current line from column from: 0 or the error.
+uint32_t execline(UW from, UW n, W* value) {
+    ProtectedLocal text;
+    protpush(&text, A(linetext(from, n)));
+    uint32_t en = runin(CODE_EXECUTE, &text.pocket, value);
+    protdrop(&text);
+    return en;
+}
+
+// The symbol of a name in the current namespace (created when insert).
+W* symbol(const char32_t* s, UW n, bool insert) {
+    char16_t buf[256];
+    if (n >= 256) return nullptr;
+    for (UW i = 0; i < n; i++) buf[i] = char16_t(s[i]);
+    return find_symbol(buf, n, ET_WCHAR16, insert ? sym_insert : nullptr, nullptr);
+}
+
+void symbits(W* node, W flags) {
+    kindword(node) &= ~(SYMK_PUBLIC | SYMK_SHARED);
+    if (flags & FA_PUBLIC) kindword(node) |= SYMK_PUBLIC;
+    if (flags & FA_SHARED) kindword(node) |= SYMK_SHARED;
+}
+
+// A member record of subtype sub with words empty up to last; count 1.
+W* memberrecord(uint32_t sub, int last) {
+    W* r = getspace(last + 1);
+    pcount(r) = 1;
+    kindword(r) = PK_RESOURCE | sub << 4;
+    for (int i = 3; i <= last; i++) r[i] = 0;
+    return r;
+}
+
+// Make the name at the column a member of the current space held in a
+// record of subtype sub (kept when it is one already); its symbol, held in
+// *keep.
+void member(UW n, uint32_t sub, int last, W flags, ProtectedLocal* keep) {
+    W* node = symbol(fs().cur + fs().col, n, true);
+    keep->pocket = si_ref(A(node));
+    if (symclass(node) != NC_PROP || !isresource(symget(node), sub)) {
+        W* r = memberrecord(sub, last);
+        r[MEM_SYMBOL] = si_ref(keep->pocket);
+        symset(P(keep->pocket), A(r), NC_PROP);
+    }
+    symbits(P(keep->pocket), flags);
+}
+
+// The name, when it already has a value in the current space: reported
+// unless several objects are fixed.
+// A required file defines nothing over a name that has a value: false, and
+// a warning naming it.
+bool namefree(const char32_t* s, UW n) {
+    W* node = symbol(s, n, false);
+    uint32_t c = node ? symclass(node) : NC_UNDEF;
+    if (c == NC_UNDEF || c == 10) return true;
+    char16_t buf[256];
+    for (UW i = 0; i < n && i < 255; i++) buf[i] = char16_t(s[i]);
+    buf[n < 255 ? n : 255] = 0;
+    if (fs().options & FO_REQUIRED) {
+        fixwarn(ac(118), buf);
+        return false;
+    }
+    if (!(fs().options & FO_NAMES)) fixreport(ac(39), buf);
+    return true;
+}
+
+void addname(W* node) {
+    FixState& f = fs();
+    if (!(f.options & FO_NAMES) || !isref(f.slot[FS_NAMES].pocket)) return;
+    if (f.nnames >= pocketcount(P(f.slot[FS_NAMES].pocket))) return;
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(A(node)));
+    W* name = mknamestrat(&keep.pocket);
+    items(P(fs().slot[FS_NAMES].pocket))[fs().nnames++] = A(name);
+    protdrop(&keep);
+}
+
+// ---- the pre-scan -----------------------------------------------------------------------------
+
+void prescan() {
+    FixState& f = fs();
+    int depth = 0;
+    bool open = false;
+    UW delline = 0;
+    for (f.line = 0; f.line < f.nlines; f.line++) {
+        loadline();
+        skip();
+        bool marked = false;
+        while (!atend()) {
+            char32_t c = here();
+            if (c == U'\'') {
+                UW e = f.col + 1;
+                while (e < f.curlen && f.cur[e] != U'\'') e++;
+                if (e >= f.curlen) {
+                    f.col = f.curlen;
+                    fixreport(ac(109));
+                    f.stop = true;
+                    break;
+                }
+                f.col = e + 1;
+                continue;
+            }
+            if (c == U'⍝') break;
+            if (c == U':' && depth == 0) {
+                f.col++;
+                UW n = wordlen();
+                if (kwmatch(n, "BASE") || kwmatch(n, "FIELD")) marked = true;
+                f.col += n;
+                continue;
+            }
+            if (c == U'{') depth++;
+            else if (c == U'}' && depth > 0) depth--;
+            else if (c == U'∇' && depth == 0) {
+                UW d = f.col;
+                f.col++;
+                skip();
+                bool opens = !atend();
+                if (opens == open) {
+                    UW c2 = f.col;
+                    f.col = d;
+                    fixreport(ac(84));
+                    f.col = c2;
+                    f.stop = true;
+                }
+                open = opens;
+                delline = f.line;
+                continue;
+            } else if (c == U'⋄' && marked) {
+                fixreport(ac(102));
+                f.stop = true;
+            }
+            f.col++;
+        }
+    }
+    if (open) {
+        gotoline(delline);
+        fixreport(ac(42));
+    }
+    gotoline(0);
+}
+
+// ---- members ----------------------------------------------------------------------------------
+
+bool inclass() { return curns()[NS_FLAGS] & OOF_CLASS; }
+bool ininterface() { return curns()[NS_FLAGS] & OOF_INTERFACE; }
+
+// The attribute statements of the function on lines first to last - 1:
+// :Access and :Implements, read into *flags; whether it has an :Access.
+bool fnstatements(UW first, UW last, W* flags, bool* any, UW* tline, UW* tpos, UW* tlen) {
+    bool access = false;
+    *any = false;
+    *tlen = 0;
+    UW back = fs().line;
+    for (UW i = first + 1; i < last; i++) {
+        gotoline(i);
+        skip();
+        if (here() != U':') continue;
+        fs().col++;
+        UW n = wordlen();
+        bool impl = kwmatch(n, "IMPLEMENTS");
+        if (!impl && !kwmatch(n, "ACCESS")) continue;
+        access |= !impl;
+        *any = true;
+        UW tp, tl;
+        clsstatement(fs().cur, fs().curlen, fs().col + n, impl, flags, &tp, &tl);
+        if (tl) *tline = i, *tpos = tp, *tlen = tl;
+    }
+    gotoline(back);
+    return access;
+}
+
+// The checks of a constructor's and destructor's syntax and access.
+void rolechecks(W flags, uint32_t hdr) {
+    if (flags & FA_CTOR) {
+        if (hdr & HF_RESULT) fixreport(ac(66));
+        if (hdr & (HF_LEFT | HF_OPTLEFT)) fixreport(ac(67));
+        if (flags & FA_SHARED) fixreport(ac(71));
+        if (!(flags & FA_PUBLIC)) fixreport(ac(70));
+    } else if (flags & FA_DTOR) {
+        if (hdr & HF_RESULT) fixreport(ac(66));
+        if (hdr & (HF_LEFT | HF_OPTLEFT)) fixreport(ac(67));
+        if (hdr & HF_RIGHT) fixreport(ac(68));
+        if (flags & FA_SHARED) fixreport(ac(72));
+        if (flags & FA_PUBLIC) fixreport(ac(69));
+    }
+}
+
+// Give the function of node an attribute record with flags; its name's
+// public and shared bits follow them.
+void setattrs(ProtectedLocal* node, W flags) {
+    W fn = symget(P(node->pocket));
+    if (!isref(fn) || pkind(P(fn)) != PK_FUNCTION) return;
+    W* t = si_newtag();
+    t[AR_WORD] = flags;
+    W* f = P(symget(P(node->pocket)));
+    W old = f[FP_ATTR];
+    f[FP_ATTR] = A(t);
+    if (isref(old)) _relpref(&old);
+    symbits(P(node->pocket), flags);
+}
+
+// Fix the function on lines first to last - 1 (a dfn: to last inclusive),
+// the header line replaced by repl when given.  Its symbol in *node (0 when
+// it did not fix).  give: attribute bits added (a property block's).
+void fixfunction(int depth, UW first, UW last, bool dfn, ProtectedLocal* node, W give, const char32_t* repl = nullptr,
+                 UW rn = 0) {
+    node->pocket = 0;
+    UW end = dfn ? last + 1 : last;
+    // the checks of colon statements
+    UW back = fs().line;
+    for (UW i = first + 1; !dfn && i < last; i++) {
+        gotoline(i);
+        skip();
+        if (here() == U'[') {
+            while (!atend() && here() != U']') fs().col++;
+            advance(1);
+        }
+        if (here() != U':') continue;
+        fs().col++;
+        UW n = wordlen();
+        if (!iskeyword(fs().cur + fs().col, n)) fixreport(ac(37));
+    }
+    gotoline(first);
+    HeaderName hn{};
+    uint32_t shape = repl ? mini_header(repl, rn, &hn) : mini_header(fs().cur, fs().curlen, &hn);
+    if (shape && hn.len && !namefree((repl ? repl : fs().cur) + hn.pos, hn.len)) return gotoline(back);
+    ProtectedLocal lines, result;
+    protpush(&lines, A(linesvector(first, end, repl, rn)));
+    protpush(&result);
+    uint32_t en = runin(CODE_FX, &lines.pocket, &result.pocket);
+    W r = result.pocket;
+    bool named = !en && isref(r) && pkind(P(r)) == PK_SIMPLE && (typeinfo[ptype(P(r))].flags & TF_CHAR);
+    if (!named) {
+        gotoline(first);
+        fixreport(ac(40));
+        protdrop(&result);
+        protdrop(&lines);
+        gotoline(back);
+        return;
+    }
+    W* s = find_symbol_arr(nullptr, P(r));
+    protdrop(&result);
+    protdrop(&lines);
+    if (!s) return gotoline(back);
+    node->pocket = si_ref(A(s));
+    if (depth == 0) addname(P(node->pocket));
+    gotoline(first);
+    W fn = symget(P(node->pocket));
+    if (dfn || !isref(fn) || pkind(P(fn)) != PK_FUNCTION) {
+        // a dfn of a script is private
+        if (!dfn) fixreport(ac(104));
+        kindword(P(node->pocket)) &= ~SYMK_PUBLIC;
+        return gotoline(back);
+    }
+    W flags = 0;
+    bool any;
+    UW tl, tp, tn;
+    bool access = fnstatements(first, last, &flags, &any, &tl, &tp, &tn);
+    flags |= give;
+    uint32_t hdr = fnhdrflags(P(symget(P(node->pocket))));
+    if (access && ininterface()) fixreport(ac(108));
+    if ((flags & FA_PUBLIC) && (hdr & (HF_LOPERAND | HF_ROPERAND))) fixreport(ac(73));
+    rolechecks(flags, hdr);
+    if (any || give || ininterface()) {
+        if (ininterface()) flags = (flags & ~FA_SHARED) | FA_PUBLIC | FA_INSTANCE | FA_OVERRIDABLE;
+        setattrs(node, flags);
+    } else {
+        kindword(P(node->pocket)) &= ~SYMK_PUBLIC;
+    }
+    gotoline(back);
+}
+
+// A brace depth carried over the rest of the current line.
+int bracedepth(int depth) {
+    bool quoted = false;
+    for (; !atend(); fs().col++) {
+        char32_t c = here();
+        if (c == U'\'') quoted = !quoted;
+        else if (quoted) continue;
+        else if (c == U'⍝') break;
+        else if (c == U'{') depth++;
+        else if (c == U'}') depth--;
+    }
+    fs().col = fs().curlen;
+    return depth;
+}
+
+// A ∇ function from its header line (the current one) to the closing ∇:
+// its symbol in *node, 0 when none was fixed.
+void delfn(int depth, ProtectedLocal* node, W give, const char32_t* repl = nullptr, UW rn = 0) {
+    UW first = fs().line;
+    int braces = 0;
+    node->pocket = 0;
+    for (UW i = first + 1; i < fs().nlines; i++) {
+        gotoline(i);
+        skip();
+        if (here() == U'∇' && braces <= 0) {
+            advance(1);
+            if (!atend()) fixreport(ac(85));
+            fixfunction(depth, first, i, false, node, give, repl, rn);
+            return gotoline(i);
+        }
+        if (here() != U':' && !atend() && ininterface()) fixreport(ac(41));
+        braces = bracedepth(braces);
+    }
+    gotoline(fs().nlines);
+    fixreport(ac(42));
+}
+
+// name←{ on the current line, ended by its brace on a line with nothing
+// after it: that line's index, or -1.
+long dfnend() {
+    FixState& f = fs();
+    UW n = namehere();
+    UW c = f.col + n;
+    while (c < f.curlen && isblank(f.cur[c])) c++;
+    if (!n || at(c) != U'←') return -1;
+    c++;
+    while (c < f.curlen && isblank(f.cur[c])) c++;
+    if (at(c) != U'{') return -1;
+    UW back = f.line;
+    f.col = c + 1;
+    int depth = 1;
+    for (;;) {
+        while (!atend()) {
+            char32_t ch = here();
+            f.col++;
+            if (ch == U'\'') {
+                while (!atend() && here() != U'\'') f.col++;
+                f.col++;
+            } else if (ch == U'⍝') {
+                f.col = f.curlen;
+            } else if (ch == U'{') {
+                depth++;
+            } else if (ch == U'}' && --depth == 0) {
+                skip();
+                long r = atend() ? long(f.line) : -1;
+                gotoline(back);
+                return r;
+            }
+        }
+        if (f.line + 1 >= f.nlines) break;
+        gotoline(f.line + 1);
+    }
+    gotoline(back);
+    return -1;
+}
+
+void execstatement(int depth) {
+    if (ininterface()) return fixreport(ac(38));
+    if (depth == 0) return fixreport(ac(120));
+    ProtectedLocal value;
+    protpush(&value);
+    uint32_t en = execline(fs().col, fs().curlen - fs().col, &value.pocket);
+    protdrop(&value);
+    if (en) {
+        errtext(en);
+        fixreport(ac(8), errtext(en));
+    }
+}
+
+// :Field [access] [type] name [← initialiser]
+void fieldstmt() {
+    advance(6);
+    UW pos = fs().col;
+    W flags = clsaccessdefault(clsaccesswords(fs().cur, fs().curlen, &pos));
+    fs().col = pos;
+    UW n = pathhere();
+    UW c = fs().col + n;
+    while (c < fs().curlen && isblank(at(c))) c++;
+    UW m = c < fs().curlen ? namelen(fs().cur + c, ET_WCHAR32, fs().curlen - c) : 0;
+    if (m) fs().col = c, n = m;   // the first word was a type
+    n = namehere();
+    if (!n) return fixreport(ac(44));
+    namefree(fs().cur + fs().col, n);
+    ProtectedLocal node;
+    protpush(&node);
+    member(n, SUB_FIELD, FIELDWORDS - 1, flags, &node);
+    P(symget(P(node.pocket)))[FLD_ATTR] = flags;
+    advance(n);
+    if (atend()) return protdrop(&node);
+    if (here() != U'←') {
+        fixreport(ac(45));
+        return protdrop(&node);
+    }
+    advance(1);
+    if (atend()) {
+        fixreport(ac(88));
+        return protdrop(&node);
+    }
+    ProtectedLocal value;
+    protpush(&value);
+    uint32_t en = execline(fs().col, fs().curlen - fs().col, &value.pocket);
+    if (en || !isref(value.pocket)) {
+        fixreport(ac(43));
+    } else {
+        W* rec = P(symget(P(node.pocket)));
+        W old = rec[FLD_VALUE];
+        rec[FLD_VALUE] = value.pocket;
+        value.pocket = 0;
+        if (isref(old)) _relpref(&old);
+    }
+    fs().col = fs().curlen;
+    protdrop(&value);
+    protdrop(&node);
+}
+
+// ---- property blocks --------------------------------------------------------------------------
+
+struct PropKind {
+    const char* word;
+    W bit;
+};
+constexpr PropKind propkinds[] = {
+    {"KEYED", PA_KEYED}, {"NUMBERED", PA_NUMBERED}, {"SIMPLE", PA_SIMPLE}, {"DEFAULT", PA_DEFAULT},
+    {"DEPENDENCY", PA_DEPENDENCY},
+};
+constexpr W PA_EXCLUSIVE = PA_KEYED | PA_NUMBERED | PA_SIMPLE | PA_DEPENDENCY;
+constexpr int MAXPROPS = 16;
+
+// Accessor roles: the word of the header, the prefix of the function's
+// name, the attribute bit, whether it has a result.
+struct Role {
+    const char* word;
+    const char32_t* prefix;
+    W bit;
+    bool result;
+};
+constexpr Role roles[] = {
+    {"GET", U"get_", FA_PROPGET, true},       {"SHAPE", U"shape_", FA_PROPSHAPE, true},
+    {"INIT", U"init_", 0x400000, true},       {"COERCE", U"coerce_", 0x40000000, true},
+    {"VALIDATE", U"validate_", FA_VALIDATOR, true}, {"SET", U"set_", FA_PROPSET, false},
+    {"CHANGED", U"change_", 0x80000000, false},
+};
+
+bool wordis(const char32_t* w, UW n, const char* kw, bool prefix) {
+    UW i = 0;
+    for (; i < n && kw[i]; i++)
+        if (upper(w[i]) != char32_t(kw[i])) return false;
+    return i == n && (prefix || !kw[i]);
+}
+
+// The header: kinds, then the names; each name's property member in list.
+W prophead(ProtectedLocal* list, int* count) {
+    W kind = 0;
+    *count = 0;
+    for (;;) {
+        UW n = wordlen();
+        UW c = fs().col + n;
+        while (c < fs().curlen && isblank(at(c))) c++;
+        if (!n || c >= fs().curlen || at(c) == U',' || at(c) == U':' || at(c) == U'⍝') break;
+        const PropKind* k = nullptr;
+        for (const PropKind& p : propkinds)
+            if (wordis(fs().cur + fs().col, n, p.word, true)) k = &p;
+        if (!k) {
+            fixreport(ac(52));
+            break;
+        }
+        if (kind & k->bit) fixreport(ac(50));
+        else if ((k->bit & PA_EXCLUSIVE) && (kind & PA_EXCLUSIVE)) fixreport(ac(51));
+        kind |= k->bit;
+        advance(n);
+    }
+    if (!(kind & PA_EXCLUSIVE)) kind |= PA_SIMPLE;
+    for (;;) {
+        UW n = pathhere();
+        if (!n) {
+            fixreport(ac(53));
+            break;
+        }
+        namefree(fs().cur + fs().col, n);
+        if (*count < MAXPROPS) {
+            member(n, SUB_PROPTYPE, PT_SYMBOL, 0, &list[*count]);
+            ++*count;
+        }
+        advance(n);
+        if (here() == U',') {
+            advance(1);
+            continue;
+        }
+        if (here() == U':') {
+            advance(1);
+            if (!pathhere()) fixreport(ac(11));
+            else advance(pathhere());
+        } else if (!atend()) {
+            fixreport(ac(12));
+        }
+        break;
+    }
+    fs().col = fs().curlen;
+    return kind | (kind & PA_DEFAULT ? W(FA_INDEXER) : W(0));
+}
+
+// One accessor function at the current line: its role bit, 0 for none.
+W accessor(int depth, ProtectedLocal* list, int count, W flags) {
+    skip();
+    if (here() != U'∇') return 0;
+    HeaderName hn{};
+    uint32_t shape = mini_header(fs().cur, fs().curlen, &hn);
+    const Role* role = nullptr;
+    for (const Role& r : roles)
+        if (shape && wordis(fs().cur + hn.pos, hn.len, r.word, false) && r.result == bool(shape & HS_RESULT)) role = &r;
+    if (!role) fixreport(ac(47));
+    // the accessor is named after its role and the first property
+    static char32_t* buf;
+    static UW cap;
+    W* prop = P(list[0].pocket);
+    UW pn = symnamelen(prop);
+    UW plen = 0;
+    while (role && role->prefix[plen]) plen++;
+    UW rn = fs().curlen - hn.len + plen + pn;
+    growbuffer(buf, cap, rn + 1);
+    UW k = 0;
+    for (UW i = 0; i < hn.pos; i++) buf[k++] = fs().cur[i];
+    for (UW i = 0; i < plen; i++) buf[k++] = role->prefix[i];
+    for (UW i = 0; i < pn; i++) buf[k++] = symname(prop)[i] == u'.' ? U'_' : symname(prop)[i];
+    for (UW i = hn.pos + hn.len; i < fs().curlen; i++) buf[k++] = fs().cur[i];
+    ProtectedLocal fn;
+    protpush(&fn);
+    UW header = fs().line;
+    delfn(depth, &fn, flags | (role ? role->bit : 0), role ? buf : nullptr, k);
+    W bit = 0;
+    if (role && isref(fn.pocket) && isref(symget(P(fn.pocket)))) {
+        bit = role->bit;
+        uint32_t hdr = fnhdrflags(P(symget(P(fn.pocket))));
+        int slot = bit == FA_PROPGET ? PT_GET : bit == FA_PROPSET ? PT_SET : bit == FA_PROPSHAPE ? PT_SHAPE : 0;
+        for (int i = 0; i < count; i++) {
+            W* rec = P(symget(P(list[i].pocket)));
+            if ((bit == FA_PROPGET || bit == FA_PROPSET) && (rec[PT_ATTR] & (PA_KEYED | PA_NUMBERED)) &&
+                !(hdr & HF_RIGHT)) {
+                UW back = fs().line;
+                gotoline(header);
+                fixreport(ac(107));
+                gotoline(back);
+            }
+            if (slot) oostore(&P(symget(P(list[i].pocket)))[slot], symget(P(fn.pocket)));
+        }
+    }
+    protdrop(&fn);
+    fs().line++;
+    loadline();
+    while (fs().line < fs().nlines && (skip(), atend())) fs().line++, loadline();
+    return bit;
+}
+
+void propstmt(int depth) {
+    ProtectedLocal list[MAXPROPS];
+    protpushn(list, MAXPROPS);
+    int count;
+    W kind = prophead(list, &count);
+    W flags = 0;
+    bool access = false, impl = false;
+    auto drop = [&] { prot_cutback(&list[MAXPROPS - 1]); };
+    for (fs().line++;; fs().line++) {
+        if (fs().line >= fs().nlines) {
+            fixreport(ac(49));
+            return drop();
+        }
+        loadline();
+        skip();
+        if (atend()) continue;
+        if (here() != U':') break;
+        fs().col++;
+        UW n = wordlen();
+        if (kwmatch(n, "ENDPROPERTY")) break;
+        bool isimpl = kwmatch(n, "IMPLEMENTS");
+        if (!isimpl && !kwmatch(n, "ACCESS")) continue;
+        if (isimpl ? impl : access) fixreport(ac(isimpl ? 35 : 34));
+        (isimpl ? impl : access) = true;
+        UW tp, tl;
+        clsstatement(fs().cur, fs().curlen, fs().col + n, isimpl, &flags, &tp, &tl);
+    }
+    flags = clsaccessdefault(flags);
+    for (int i = 0; i < count; i++) {
+        P(symget(P(list[i].pocket)))[PT_ATTR] = kind | flags;
+        symbits(P(list[i].pocket), flags);
+    }
+    if (here() != U'∇') {
+        fixreport(ac(48));
+    } else if (count) {
+        W got = 0;
+        for (int i = 0; i < 4 && fs().line < fs().nlines; i++) got |= accessor(depth, list, count, flags);
+        if ((kind & PA_NUMBERED) && !(got & FA_PROPSHAPE)) fixreport(ac(98));
+        if ((kind & (PA_SIMPLE | PA_KEYED)) && (got & FA_PROPSHAPE)) fixreport(ac(97));
+        if ((kind & PA_DEFAULT) && count > 1) fixreport(ac(96));
+    }
+    if (fs().line < fs().nlines) {
+        loadline();
+        skip();
+        if (here() != U':' || (fs().col++, !kwmatch(wordlen(), "ENDPROPERTY"))) {
+            fixreport(ac(49));
+            // the block's own end, when it has one, ends it all the same
+            UW back = fs().line, i = back;
+            for (; i < fs().nlines; i++) {
+                gotoline(i);
+                skip();
+                if (here() == U':' && (fs().col++, kwmatch(wordlen(), "ENDPROPERTY"))) break;
+            }
+            gotoline(i < fs().nlines ? i : back);
+            fs().col = fs().curlen;
+        } else {
+            advance(wordlen());
+            if (!atend()) fixreport(ac(85));
+        }
+    } else {
+        fixreport(ac(49));
+    }
+    drop();
+}
+
+// ---- spaces -----------------------------------------------------------------------------------
+
+// The namespace that a path names, seen from the parent of the space being
+// defined; null when none.
+W* lookupspace(UW n) {
+    // dotted paths: one name at a time, from the parent's own names
+    W* found = nsparent(curns());
+    for (UW i = 0; found;) {
+        UW k = i;
+        while (k < n && fs().cur[fs().col + k] != U'.') k++;
+        char16_t buf[256];
+        if (k - i >= 256) return nullptr;
+        for (UW j = i; j < k; j++) buf[j - i] = char16_t(fs().cur[fs().col + j]);
+        W* node = find_symbol_in(P(found[NS_TREE]), buf, k - i, ET_WCHAR16, 1);
+        found = node && symclass(node) == NC_NS ? oons(symget(node)) : nullptr;
+        if (k >= n) break;
+        i = k + 1;
+    }
+    return found;
+}
+
+bool isiface(W* ns) { return ns && (ns[NS_FLAGS] & OOF_INTERFACE); }
+
+// Put an interface at the front of the current class's interface list.
+void addiface(W* iface) {
+    ProtectedLocal keep[2];   // the interface, the new node
+    protpushn(keep, 2);
+    keep[0].pocket = si_ref(A(iface));
+    keep[1].pocket = A(getarray(ET_NESTED, 1, 2));
+    items(P(keep[1].pocket))[0] = si_ref(ooinfoitem(curns(), CI_IFACES));
+    items(P(keep[1].pocket))[1] = si_ref(keep[0].pocket);
+    ooinfoset(curns(), CI_IFACES, keep[1].pocket);
+    prot_cutback(&keep[1]);
+}
+
+// The part of a :Class header after the colon.
+void baseclause(ProtectedLocal* self, UW selfname, UW selflen) {
+    UW n = pathhere();
+    if (!n) return fixreport(ac(30));
+    bool recursive = n == selflen && !std::memcmp(fs().cur + fs().col, fs().cur + selfname, n * 4);
+    W* base = recursive ? P(self->pocket) : lookupspace(n);
+    if (!base) {
+        fixreport(ac(28));
+    } else if (isiface(base)) {
+        addiface(base);
+    } else if (!(base[NS_FLAGS] & OOF_CLASS)) {
+        fixreport(ac(18));
+    } else {
+        // a chain of bases that comes back here is refused
+        bool loop = base == P(self->pocket);
+        for (W* b = base; b && !loop;) {
+            W v = ooclassof(b, OOB_QUIET);
+            b = isref(v) ? oons(v) : nullptr;
+            loop = b == P(self->pocket);
+        }
+        if (loop) {
+            fixreport(ac(32));
+        } else {
+            ooinfoset(curns(), CI_BASE, A(base));
+            if (base[NS_FLAGS] & OOF_HASDTOR) curns()[NS_FLAGS] |= OOF_HASDTOR;
+        }
+    }
+    advance(n);
+    while (!atend()) {
+        if (here() != U',') {
+            fixreport(ac(30));
+            fs().col = fs().curlen;
+            return;
+        }
+        advance(1);
+        UW m = pathhere();
+        W* i = m ? lookupspace(m) : nullptr;
+        if (isiface(i)) addiface(i);
+        else fixreport(ac(31));
+        advance(m);
+    }
+}
+
+// :Include name
+void includestmt() {
+    UW n = pathhere();
+    if (!n) return fixreport(ac(61));
+    W* ns = lookupspace(n);
+    if (!ns || (ns[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE | OOF_INSTANCE))) {
+        fixreport(ac(59));
+        fs().col = fs().curlen;
+        return;
+    }
+    // the namespace's functions and operators become the class's
+    ProtectedLocal src, walk;
+    protpush(&src, si_ref(A(ns)));
+    protpush(&walk);
+    for (W* s = symnext_in(P(P(src.pocket)[NS_TREE]), nullptr); s;
+         s = symnext_in(P(P(src.pocket)[NS_TREE]), P(walk.pocket))) {
+        oostore(&walk.pocket, A(s));
+        uint32_t c = symclass(s);
+        if (c != NC_FN && c != NC_OP) continue;
+        W* node = sym_findlike(sym_insert, P(walk.pocket));
+        if (symclass(node) != NC_UNDEF) {
+            char16_t buf[256];
+            UW len = symnamelen(P(walk.pocket));
+            for (UW i = 0; i < len && i < 255; i++) buf[i] = symname(P(walk.pocket))[i];
+            buf[len < 255 ? len : 255] = 0;
+            fixwarn(ac(60), buf);
+        }
+        s = P(walk.pocket);
+        kindword(node) = (kindword(node) & ~(SYMK_PUBLIC | SYMK_SHARED)) | (kindword(s) & (SYMK_PUBLIC | SYMK_SHARED));
+        symset(node, si_ref(symget(s)), c);
+    }
+    protdrop(&walk);
+    protdrop(&src);
+    advance(n);
+    if (!atend()) fixreport(ac(85));
+    fs().col = fs().curlen;
+}
+
+void fixbody(int depth, W kind);
+
+// :Require file://name: the file, relative to the folder of the script's
+// own file when it has one, is fixed as several objects that overwrite no
+// name with a value.  Anything that keeps it from being read or fixed is
+// one error.
+void require() {
+    FixState& f = fs();
+    static char32_t* name;
+    static UW cap;
+    UW c = f.col;
+    bool quoted = at(c) == U'"';
+    c += quoted;
+    UW end = c;
+    while (end < f.curlen && (quoted ? f.cur[end] != U'"' : !isblank(f.cur[end])) && (quoted || f.cur[end] != U'⍝'))
+        end++;
+    bool ok = (!quoted || at(end) == U'"') && end - c > 7 && !std::memcmp(f.cur + c, U"file://", 28);
+    c += 7;
+    // the folder of the fix's own file
+    UW dir = 0;
+    W own = f.slot[FS_OWNER].pocket;
+    bool relative = ok && f.cur[c] != U'/' && f.cur[c] != U'\\' && !(end - c > 1 && f.cur[c + 1] == U':');
+    if (relative && isframe(own) && fsubkind(P(own)) == SUB_SCRIPTFILE) {
+        W* nm = P(P(own)[SF_NAME]);
+        growbuffer(name, cap, pocketcount(nm) + end - c + 1);
+        UW n = arrtostr32(nm, name, pocketcount(nm));
+        for (UW i = 0; i < n; i++)
+            if (name[i] == U'/' || name[i] == U'\\') dir = i + 1;
+    }
+    growbuffer(name, cap, dir + end - c + 1);
+    std::memcpy(name + dir, f.cur + c, (end - c) * 4);
+    name[dir + end - c] = 0;
+    f.col = f.curlen;
+    if (!ok || dir + end - c > SCRIPTNAMEMAX) return fixreport(ac(116));
+    ProtectedLocal k[2];   // the file's record, its lines
+    protpushn(k, 2);
+    Status st;
+    bool changed;
+    readscript(&st, name, &k[0].pocket, &k[1].pocket, false, &changed);
+    if (!st.en) {
+        slotrelease(&reg(REG_RIGHT).pocket);
+        reg(REG_RIGHT).pocket = k[1].pocket;
+        k[1].pocket = 0;
+        int kind = 0, format = 0;
+        classifylines(&reg(REG_RIGHT).pocket, &kind, &format);
+        uint32_t options = (f.options & FO_QUIET) | FO_NAMES | FO_REQUIRED | FO_OWNER | FO_NORESULT;
+        fixscript(&st, k[0].pocket, 0, kind == TK_FUNCTION ? FK_FUNCTION : FK_SCRIPT, options);
+    }
+    prot_cutback(&k[1]);
+    if (st.en) fixreport(ac(116));
+}
+
+// The source reference of a space: {the source record, first line, count}.
+void setsource(W* space, UW first, UW count) {
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(A(space)));
+    W* ref = getarray(ET_NESTED, 1, 3);
+    items(ref)[0] = si_ref(fs().slot[FS_SRCREC].pocket);
+    items(ref)[1] = 0;
+    items(ref)[2] = 0;
+    ProtectedLocal r;
+    protpush(&r, A(ref));
+    items(P(r.pocket))[1] = A(mkint64(int64_t(first)));
+    items(P(r.pocket))[2] = A(mkint64(int64_t(count)));
+    ooinfoset(P(keep.pocket), CI_SOURCE, r.pocket);
+    protdrop(&r);
+    protdrop(&keep);
+}
+
+// The base chain of cls (from its base on) holds a class derived from old.
+bool recursive(W* old, W* cls) {
+    auto base = [](W* c) {
+        W v = ooclassof(c, OOB_QUIET);
+        return isref(v) ? oons(v) : nullptr;
+    };
+    for (W* b = base(cls); b; b = base(b))
+        for (W* d = base(b); d; d = base(d))
+            if (d == old) return true;
+    return false;
+}
+
+// Remember that class old is replaced by the new class in slot.
+void addpair(W old, W neu) {
+    FixState& f = fs();
+    ProtectedLocal k[2];
+    protpushn(k, 2);
+    k[0].pocket = si_ref(old);
+    k[1].pocket = si_ref(neu);
+    if (!isref(f.slot[FS_PAIRS].pocket)) f.slot[FS_PAIRS].pocket = A(getarray(ET_NESTED, 1, 2 * f.nlines + 2));
+    W* v = P(f.slot[FS_PAIRS].pocket);
+    if (2 * f.npairs + 2 <= pocketcount(v)) {
+        for (int i = 0; i < 2; i++) items(v)[2 * f.npairs + i] = k[i].pocket, k[i].pocket = 0;
+        f.npairs++;
+    }
+    prot_cutback(&k[1]);
+}
+
+// The definition whose header is on the current line.
+void fixdefinition(int depth) {
+    FixState& f = fs();
+    UW first = f.line;
+    int64_t errs = f.errors;
+    UW n = wordlen();
+    W kind = kwmatch(n, "CLASS") ? OOF_CLASS : kwmatch(n, "INTERFACE") ? OOF_INTERFACE : 0;
+    advance(n);
+    UW namepos = f.col, namel = namehere();
+    ProtectedLocal sp;
+    protpush(&sp);
+    nspush();
+    W* ns = nsnew(nullptr);
+    sp.pocket = A(ns);
+    ns[NS_FLAGS] |= kind;
+    ooinfoensure(P(sp.pocket));
+    if (namel) {
+        W* node = symbol(f.cur + namepos, namel, true);
+        nsbindname(P(sp.pocket), node, 0);
+    } else if (f.options & FO_NAMES) {
+        fixreport(ac(121));
+    } else if (depth > 0) {
+        fixreport(ac(89));
+    }
+    nssetcur(P(sp.pocket));
+    if (kind) {
+        ProtectedLocal part;
+        protpush(&part, A(ooownpartnew(P(sp.pocket))));
+        oopartadd(&sp.pocket, P(part.pocket));
+        protdrop(&part);
+        ooinstset(P(sp.pocket));
+    }
+    advance(namel);
+    if (kind == OOF_CLASS && !atend()) {
+        if (here() != U':') {
+            fixreport(ac(30));
+        } else {
+            advance(1);
+            if (atend()) fixreport(ac(30));
+            else baseclause(&sp, namepos, namel);
+        }
+    }
+    if (!atend()) fixreport(ac(85));
+    uint32_t saved = f.options;
+    if (depth > 0) f.options &= ~(FO_NAMES | FO_REQUIRED);
+    f.line++;
+    fixbody(depth + 1, kind);
+    f.options = saved;
+    bool ok = f.errors == errs || f.mode == 1;
+    if (depth == 0 && !isref(f.slot[FS_RESULT].pocket)) f.slot[FS_RESULT].pocket = si_ref(sp.pocket);
+    bool own = depth > 0 || (f.options & FO_NAMES);
+    setsource(P(sp.pocket), own ? first : 0, own ? f.line - first + 1 : 0);
+    if (kind == OOF_CLASS) {
+        ooctorlist(P(sp.pocket));
+        ooinfoset(P(sp.pocket), CI_DTOR, 0);
+        if (oodtorfind(P(sp.pocket))) P(sp.pocket)[NS_FLAGS] |= OOF_HASDTOR;
+    }
+    if (f.errors != errs && f.mode == 1) P(sp.pocket)[NS_FLAGS] |= OOF_UNFIXED;
+    nspop();
+    // installed: named in the enclosing space
+    if (ok && namel && (depth > 0 || !(f.options & FO_NOINSTALL))) {
+        UW back = f.line;
+        gotoline(first);
+        ProtectedLocal at;
+        protpush(&at, si_ref(A(symbol(f.cur + namepos, namel, true))));
+        uint32_t c = symclass(P(at.pocket));
+        W* old = c == NC_NS ? oons(symget(P(at.pocket))) : nullptr;
+        // a required file keeps what is there
+        bool refused = (f.options & FO_REQUIRED) && c != NC_UNDEF;
+        if (!refused && old && kind == OOF_CLASS && (old[NS_FLAGS] & OOF_CLASS) && old != P(sp.pocket)) {
+            // a class replaced: none of its derived classes may become a base of the new one
+            refused = recursive(old, P(sp.pocket));
+            if (refused) fixreport(ac(105));
+            else addpair(A(old), sp.pocket);
+        }
+        if (!refused && (c == NC_UNDEF || c == NC_NS || c == 10 || (f.options & FO_NAMES) || depth > 0)) {
+            symset(P(at.pocket), si_ref(P(sp.pocket)[NS_SELF]), NC_NS);
+            kindword(P(at.pocket)) |= SYMK_PUBLIC;
+            if (depth == 0) addname(P(at.pocket));
+        }
+        protdrop(&at);
+        gotoline(back);
+    }
+    protdrop(&sp);
+}
+
+void fixbody(int depth, W kind) {
+    FixState& f = fs();
+    int sections = 0;
+    bool statement = false;
+    for (;; f.line++) {
+        if (f.line >= f.nlines) {
+            if (depth > 0 && !(f.options & FO_NAMES)) fixreport(ac(83));
+            return;
+        }
+        loadline();
+        skip();
+        if (atend()) continue;
+        if (depth == 0 && f.topdone && !(f.options & FO_NAMES)) {
+            fixreport(ac(64));
+            f.line = f.nlines;
+            return;
+        }
+        if (UW r = isrequire(f.cur + f.col, f.curlen - f.col)) {
+            if (depth > 0 || statement) fixreport(ac(117));
+            else advance(r), require();
+            continue;
+        }
+        char32_t c = here();
+        if (c == U':') {
+            f.col++;
+            UW n = wordlen();
+            if (kwmatch(n, "NAMESPACE") || kwmatch(n, "CLASS") || kwmatch(n, "INTERFACE")) {
+                if (kind == OOF_INTERFACE) fixreport(ac(65));
+                fixdefinition(depth);
+                if (depth == 0) f.topdone = true;
+                statement = true;
+                continue;
+            }
+            const char* ends[] = {"ENDNAMESPACE", "ENDCLASS", "ENDINTERFACE"};
+            const W endkind[] = {0, OOF_CLASS, OOF_INTERFACE};
+            int e = 0;
+            while (e < 3 && !kwmatch(n, ends[e])) e++;
+            if (e < 3) {
+                if (kind != endkind[e] || depth == 0) fixreport(ac(74 + e));
+                advance(n);
+                if (!atend()) fixreport(ac(85));
+                if (depth == 0) f.line = f.nlines;
+                return;
+            }
+            if (kwmatch(n, "END")) {
+                fixreport(ac(77));
+            } else if (kwmatch(n, "USING") || kwmatch(n, "ACCESS")) {
+                if (statement || depth == 0) fixreport(ac(63));
+            } else if (kwmatch(n, "PROPERTY")) {
+                if (!(curns()[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE))) fixreport(ac(62));
+                advance(n);
+                if (atend()) fixreport(ac(78));
+                else propstmt(depth);
+            } else if (kwmatch(n, "FIELD")) {
+                if (depth > 0 && inclass()) fieldstmt();
+                else fixreport(ac(62));
+            } else if (kwmatch(n, "SECTION")) {
+                sections++;
+            } else if (kwmatch(n, "ENDSECTION")) {
+                if (sections > 0) sections--;
+                else fixreport(ac(122));
+            } else if (kwmatch(n, "INCLUDE")) {
+                if (depth > 0 && inclass()) advance(n), includestmt();
+                else fixreport(ac(101));
+            } else if (!(kwmatch(n, "PRAGMA") || kwmatch(n, "EVENT") || kwmatch(n, "ATTRIBUTE"))) {
+                fixreport(ac(37));
+            }
+            statement = true;
+            continue;
+        }
+        statement = true;
+        if (depth == 0 && !(f.options & FO_NAMES)) {
+            fixreport(ac(62));
+            continue;
+        }
+        if (c == U'∇') {
+            ProtectedLocal node;
+            protpush(&node);
+            delfn(depth, &node, 0);
+            protdrop(&node);
+            continue;
+        }
+        long end = dfnend();
+        if (end >= 0) {
+            ProtectedLocal node;
+            protpush(&node);
+            fixfunction(depth, f.line, UW(end), true, &node, 0);
+            protdrop(&node);
+            gotoline(UW(end));
+            continue;
+        }
+        execstatement(depth);
+    }
+}
+
+// ---- replacing classes ------------------------------------------------------------------------
+
+// The class that replaces cls, or null.
+W* newof(W* cls) {
+    W* v = P(fs().slot[FS_PAIRS].pocket);
+    for (UW i = 0; i < fs().npairs; i++)
+        if (cls && oons(items(v)[2 * i]) == cls) return oons(items(v)[2 * i + 1]);
+    return nullptr;
+}
+
+W* partof(W* ns, W* cls) {
+    for (W p = ooinfoitem(ns, CI_PARTS); isref(p); p = P(p)[IP_NEXT])
+        if (oons(P(p)[IP_CLASS]) == cls) return P(p);
+    return nullptr;
+}
+
+// One walk of the heap, which neither allocates nor releases: the classes
+// derived from a replaced class and the instances that have a part of one
+// go into v (room for n).  Their number.
+UW replacewalk(W* v, UW n) {
+    UW k = 0;
+    for (W* b = heapstart; *b; b += pwords(b)) {
+        if (*b > 0 || !isnamespace(b) || (b[NS_FLAGS] & (NSF_OBJREP | OOF_CAST))) continue;
+        W base = b[NS_FLAGS] & OOF_CLASS ? ooinfoitem(b, CI_BASE) : 0;
+        bool replaced = isref(base) && newof(oons(base));
+        for (W p = ooinfoitem(b, CI_PARTS); isref(p) && !replaced && ooinstclass(b); p = P(p)[IP_NEXT])
+            replaced = newof(oons(P(p)[IP_CLASS]));
+        if (!replaced) continue;
+        if (v && k < n) items(v)[k] = si_ref(b[NS_SELF]);
+        k++;
+    }
+    return k;
+}
+
+// An instance moves to the new classes: its parts are made again and its
+// instance fields keep their values.
+void carry(W inst) {
+    ProtectedLocal k[2];   // the instance, its old parts
+    protpushn(k, 2);
+    k[0].pocket = si_ref(inst);
+    W* ns = oons(k[0].pocket);
+    k[1].pocket = si_ref(ooinfoitem(ns, CI_PARTS));
+    if (W* nc = newof(ooinstclass(ns))) ooinfoset(ns, CI_CLASS, A(nc));
+    ooinfoset(ns, CI_PARTS, 0);
+    ooinstparts(ns);
+    nspush();
+    nssetcur(oons(k[0].pocket));
+    for (W p = k[1].pocket; isref(p); p = P(p)[IP_NEXT]) {
+        W* c = oons(P(p)[IP_CLASS]);
+        W* now = partof(oons(k[0].pocket), newof(c) ? newof(c) : c);
+        if (!now || !isref(now[IP_TREE]) || !isref(P(p)[IP_TREE])) continue;
+        oostore(&stateentry(SE_CURTREE), now[IP_TREE]);
+        W* tree = P(P(p)[IP_TREE]);
+        for (W* s = symnext_in(tree, nullptr); s; s = symnext_in(tree, s)) {
+            W v = symget(s);
+            if (!isresource(v, SUB_FIELD) || (P(v)[FLD_ATTR] & FA_SHARED)) continue;
+            W* t = sym_findlike(nullptr, s);
+            if (t && isresource(symget(t), SUB_FIELD)) oostore(&P(symget(t))[FLD_VALUE], P(v)[FLD_VALUE]);
+        }
+    }
+    nspop();
+    prot_cutback(&k[1]);
+}
+
+// Suspended calls of the replaced classes' functions go on in the new ones.
+void replacecalls(W oldcls, W newcls) {
+    ProtectedLocal k[4];   // the old class, the new one, the name walked, the new function
+    protpushn(k, 4);
+    k[0].pocket = si_ref(oldcls);
+    k[1].pocket = si_ref(newcls);
+    nspush();
+    nssetcur(oons(k[1].pocket));
+    auto tree = [&] { return P(oons(k[0].pocket)[NS_TREE]); };
+    for (W* s = symnext_in(tree(), nullptr); s; s = symnext_in(tree(), P(k[2].pocket))) {
+        oostore(&k[2].pocket, A(s));
+        W old = symget(s);
+        if (symclass(s) != NC_FN || !isref(old) || pkind(P(old)) != PK_FUNCTION || !thr_fnactive(old)) continue;
+        oostore(&stateentry(SE_CURTREE), oons(k[1].pocket)[NS_TREE]);
+        W* t = sym_findlike(nullptr, P(k[2].pocket));
+        W neu = t ? symget(t) : 0;
+        if (!isref(neu) || pkind(P(neu)) != PK_FUNCTION) continue;
+        slotrelease(&reg(REG_RESULT).pocket);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        reg(REG_RESULT).pocket = si_ref(symget(P(k[2].pocket)));
+        reg(REG_RIGHT).pocket = si_ref(neu);
+        refix_frames();
+        si_replacefn(reg(REG_RIGHT).pocket, reg(REG_RESULT).pocket);
+        slotrelease(&reg(REG_RESULT).pocket);
+        slotrelease(&reg(REG_RIGHT).pocket);
+    }
+    nspop();
+    prot_cutback(&k[3]);
+}
+
+// After the whole script: every use of a replaced class in the workspace
+// moves to the new class, in three walks for all the pairs at once.
+void replaceold() {
+    FixState& f = fs();
+    if (!f.npairs) return;
+    UW n = replacewalk(nullptr, 0);
+    if (n) {
+        ProtectedLocal list;
+        protpush(&list, A(getarray(ET_NESTED, 1, n)));
+        // the allocation may have collected instances that nothing held: fewer found
+        UW found = replacewalk(P(list.pocket), n);
+        n = found < n ? found : n;
+        // derived classes take the new base before instances are made again
+        for (UW i = 0; i < n; i++) {
+            W* ns = oons(items(P(list.pocket))[i]);
+            W base = ns[NS_FLAGS] & OOF_CLASS ? ooinfoitem(ns, CI_BASE) : 0;
+            if (W* nb = isref(base) ? newof(oons(base)) : nullptr) ooinfoset(ns, CI_BASE, A(nb));
+        }
+        for (UW i = 0; i < n; i++)
+            if (ooinstclass(oons(items(P(list.pocket))[i]))) carry(items(P(list.pocket))[i]);
+        protdrop(&list);
+    }
+    for (UW i = 0; i < f.npairs; i++)
+        replacecalls(items(P(f.slot[FS_PAIRS].pocket))[2 * i], items(P(f.slot[FS_PAIRS].pocket))[2 * i + 1]);
+}
+
+// ---- the driver -------------------------------------------------------------------------------
+
+void fixclean(void* data) {
+    FixState* f = static_cast<FixState*>(data);
+    std::free(f->text);
+    std::free(f->start);
+    f->text = nullptr;
+    f->start = nullptr;
+    fixtop = f->prev;
+}
+
+// Read the lines of the source slot into the state's native text.
+void readsource(FixState* f) {
+    W* src = P(f->slot[FS_SOURCE].pocket);
+    UW n = pocketcount(src), total = 0;
+    for (UW i = 0; i < n; i++) total += pocketcount(P(items(src)[i]));
+    f->text = static_cast<char32_t*>(std::malloc((total + 1) * 4));
+    f->start = static_cast<UW*>(std::malloc((n + 1) * sizeof(UW)));
+    if (!f->text || !f->start) APLERR(ERR_WSFULL);
+    f->nlines = n;
+    UW k = 0;
+    for (UW i = 0; i < n; i++) {
+        f->start[i] = k;
+        W* line = P(items(P(f->slot[FS_SOURCE].pocket))[i]);
+        k += arrtostr32(line, f->text + k, pocketcount(line));
+    }
+    f->start[n] = k;
+}
+
+}  // namespace
+
+void fixreport(int32_t msg, ...) {
+    va_list args;
+    va_start(args, msg);
+    fixmsg(true, msg, args);
+    va_end(args);
+}
+
+void fixwarn(int32_t msg, ...) {
+    va_list args;
+    va_start(args, msg);
+    fixmsg(false, msg, args);
+    va_end(args);
+}
+
+Status* fixscript(Status* st, W owner, int mode, int kind, uint32_t options) {
+    mkstatus(st, 0, 0, 0);
+    FixState f{};
+    f.prev = fixtop;
+    f.options = options;
+    f.mode = mode;
+    protpushn(f.slot, FS_SLOTS);
+    f.slot[FS_SOURCE].pocket = reg(REG_RIGHT).pocket;
+    reg(REG_RIGHT) = RegisterSlot{};
+    if (isref(owner)) f.slot[FS_OWNER].pocket = si_ref(owner);
+    fixtop = &f;
+    errclean_push(&f.clean, fixclean, &f);
+    readsource(&f);
+    // the source record: the lines (or the file they came from)
+    W* rec = getarray(ET_NESTED, 1, 6);
+    for (int i = 0; i < 6; i++) items(rec)[i] = 0;
+    f.slot[FS_SRCREC].pocket = A(rec);
+    items(rec)[0] = si_ref(isref(f.slot[FS_OWNER].pocket) ? f.slot[FS_OWNER].pocket : f.slot[FS_SOURCE].pocket);
+    if (options & FO_NAMES) {
+        W* names = getarray(ET_NESTED, 1, f.nlines + 1);
+        for (UW i = 0; i <= f.nlines; i++) items(names)[i] = 0;
+        f.slot[FS_NAMES].pocket = A(names);
+    }
+    if (kind == FK_FUNCTION) {
+        // a function: fixed as ⎕FX would
+        ProtectedLocal node;
+        protpush(&node);
+        gotoline(0);
+        skip();
+        if (!atend() && here() == U'∇') delfn(0, &node, 0);
+        else if (dfnend() >= 0) fixfunction(0, 0, UW(dfnend()), true, &node, 0);
+        else fixfunction(0, 0, f.nlines, false, &node, 0);
+        if (!isref(node.pocket)) mkstatus(st, ERR_DOMAIN, 0, 0);
+        protdrop(&node);
+    } else {
+        prescan();
+        if (!f.stop && !f.errors) {
+            f.line = 0;
+            fixbody(0, 0);
+        }
+    }
+    replaceold();
+    if (f.errors && !(f.options & FO_QUIET))
+        statusprintf("Complete: %lld error%s.", (long long)f.errors, f.errors == 1 ? "" : "s");
+    W result = 0;
+    if (options & FO_NAMES) {
+        // the name fixed last first
+        W* all = P(f.slot[FS_NAMES].pocket);
+        UW n = f.nnames;
+        W* v = getarray(ET_NESTED, 1, n);
+        all = P(f.slot[FS_NAMES].pocket);
+        for (UW i = 0; i < n; i++) items(v)[i] = si_ref(items(all)[n - 1 - i]);
+        if (n == 0) {
+            ProtectedLocal e;
+            protpush(&e, A(v));
+            items(P(e.pocket))[0] = A(mkstr32(U""));
+            v = P(e.pocket);
+            e.pocket = 0;
+            protdrop(&e);
+        }
+        result = A(v);
+    } else if (isref(f.slot[FS_RESULT].pocket)) {
+        result = si_ref(P(f.slot[FS_RESULT].pocket)[NS_SELF]);
+    }
+    bool nothing = !isref(f.slot[FS_RESULT].pocket) && !(options & FO_NAMES);
+    if (kind == FK_FUNCTION) nothing = !(options & FO_NAMES);
+    if (!st->en && (nothing || f.errors)) mkstatus(st, ERR_DOMAIN, f.errors ? f.firstmsg : 0, 0);
+    if (!(options & FO_NORESULT) && !st->en) {
+        slotrelease(&reg(REG_RESULT).pocket);
+        reg(REG_RESULT).pocket = result;
+    } else if (isref(result)) {
+        _relpref(&result);
+    }
+    errclean_pop(&f.clean);
+    fixclean(&f);
+    prot_cutback(&f.slot[FS_SLOTS - 1]);
+    return st;
+}
+
+W scriptsrc(W* space, bool subrange) {
+    W ref = ooinfoitem(space, CI_SOURCE);
+    if (!isref(ref) || pkind(P(ref)) != PK_NESTED || pocketcount(P(ref)) != 3) return 0;
+    W rec = items(P(ref))[0];
+    if (!isref(rec) || pkind(P(rec)) != PK_NESTED) return 0;
+    W lines = items(P(rec))[0];
+    if (!isref(lines)) return 0;
+    int64_t first = pock_firstint64(P(items(P(ref))[1]));
+    int64_t count = pock_firstint64(P(items(P(ref))[2]));
+    if (isframe(lines) && fsubkind(P(lines)) == SUB_SCRIPTFILE) {
+        // a file's lines are read again
+        ProtectedLocal keep[2];
+        protpushn(keep, 2);
+        keep[0].pocket = si_ref(lines);
+        Status st;
+        bool changed;
+        readscript(&st, nullptr, &keep[0].pocket, &keep[1].pocket, true, &changed);
+        if (st.en) {
+            prot_cutback(&keep[1]);
+            raisestatus(&st);
+        }
+        lines = keep[1].pocket;
+        keep[1].pocket = 0;
+        prot_cutback(&keep[1]);
+    } else {
+        lines = si_ref(lines);
+    }
+    if (!subrange || !first || !count) return lines;
+    ProtectedLocal all;
+    protpush(&all, lines);
+    UW n = pocketcount(P(all.pocket));
+    UW from = UW(first) < n ? UW(first) : n;
+    UW m = from + UW(count) <= n ? UW(count) : n - from;
+    W* v = getarray(ET_NESTED, 1, m);
+    for (UW i = 0; i < m; i++) items(v)[i] = si_ref(items(P(all.pocket))[from + i]);
+    protdrop(&all);
+    return A(v);
+}
+
+namespace {
+
+void quadsrc() {
+    W v = reg(REG_RIGHT).pocket;
+    W* ns = isnsvalue(v) ? oons(v) : nullptr;
+    if (!ns) APLERR(ERR_DOMAIN);
+    W lines = scriptsrc(ns, true);
+    if (!lines) APLERR(ERR_NONCE);
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = lines;
+}
+
+// Fix the script in a file: the fix's owner is the record of the file,
+// from which ⎕SRC reads it again.  A name too long to be opened as given is
+// a file that cannot be opened.
+void fixfile(Status* st, const char32_t* name, UW n, uint32_t options) {
+    if (n == 0 || n > SCRIPTNAMEMAX) return void(mkstatus(st, ERR_FILENAME, 0, 0));
+    ProtectedLocal k[2];   // the file's record, its lines
+    protpushn(k, 2);
+    bool changed;
+    readscript(st, name, &k[0].pocket, &k[1].pocket, false, &changed);
+    if (st->en) return prot_cutback(&k[1]);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT).pocket = k[1].pocket;
+    k[1].pocket = 0;
+    int kind = 0, format = 0;
+    if (!classifylines(&reg(REG_RIGHT).pocket, &kind, &format)) {
+        char16_t text[SCRIPTNAMEMAX + 1];
+        for (UW i = 0; i < n; i++) text[i] = name[i] < 0x10000 ? char16_t(name[i]) : u'?';
+        text[n] = 0;
+        aplerror(ERR_DOMAIN, MSG_NOKIND, 0, __FILE_NAME__, __LINE__, text);
+    }
+    fixscript(st, k[0].pocket, 0, kind == TK_FUNCTION ? FK_FUNCTION : FK_SCRIPT, options | FO_OWNER);
+    prot_cutback(&k[1]);
+}
+
+// ⎕FIX's arguments: the left a scalar integer, the right the lines of a
+// script or a "file://" name.
+void fixargs(Status* st) {
+    uint32_t options = quietfix() ? uint32_t(FO_QUIET) : 0u;
+    if (!execflags[XF_NEEDRESULT]) options |= FO_NORESULT;
+    if (W l = reg(REG_LEFT).pocket) {
+        W* a = P(l);
+        if (prank(a) != 0) APLERR(ERR_RANK);
+        int32_t k = pock_scalarint(a, 0);
+        if (k == 0) options |= FO_NOINSTALL;
+        if (k == 2) options |= FO_NAMES;
+    }
+    W* r = isref(reg(REG_RIGHT).pocket) ? P(reg(REG_RIGHT).pocket) : nullptr;
+    if (!r) APLERR(ERR_DOMAIN);
+    if (pkind(r) == PK_SIMPLE && (typeinfo[ptype(r)].flags & TF_CHAR) && prank(r) <= 1) {
+        char32_t name[SCRIPTNAMEMAX + 9];
+        UW n = arrtostr32(r, name, SCRIPTNAMEMAX + 8);
+        if (n < 7 || std::memcmp(name, U"file://", 28)) aplerror(ERR_DOMAIN, MSG_NOPREFIX, 0, __FILE_NAME__, __LINE__);
+        return fixfile(st, name + 7, n - 7, options);
+    }
+    if (ptype(r) != ET_NESTED) APLERR(ERR_DOMAIN);
+    if (prank(r) != 1) APLERR(ERR_RANK);
+    UW n = pocketcount(r);
+    for (UW i = 0; i < n; i++) {
+        W* item = isref(items(r)[i]) ? P(items(r)[i]) : nullptr;
+        if (!item || pkind(item) != PK_SIMPLE || !(typeinfo[ptype(item)].flags & TF_CHAR)) APLERR(ERR_DOMAIN);
+        if (prank(item) > 1) APLERR(ERR_RANK);
+    }
+    for (UW i = 0; i < n; i++) {
+        W* item = P(items(P(reg(REG_RIGHT).pocket))[i]);
+        if (prank(item) == 0) {
+            W* v = getarray(ptype(item), 1, 1);
+            item = P(items(P(reg(REG_RIGHT).pocket))[i]);
+            std::memcpy(pdata(v), pdata(item), 4);
+            W old = items(P(reg(REG_RIGHT).pocket))[i];
+            items(P(reg(REG_RIGHT).pocket))[i] = A(v);
+            _relpref(&old);
+        }
+    }
+    int kind = 0, format = 0;
+    classifylines(&reg(REG_RIGHT).pocket, &kind, &format);
+    fixscript(st, 0, 0, kind == TK_FUNCTION ? FK_FUNCTION : FK_SCRIPT, options);
+}
+
+void quadfix() {
+    Status st;
+    fixargs(&st);
+    if (!st.en) return;
+    // file errors name the file that could not be opened
+    bool file = (st.en >= 18 && st.en <= 38) || (st.en >= 100 && st.en <= 999);
+    aplerror(st.en, file ? MSG_NOTOPEN : st.msg ? st.msg : ac(2), st.os, __FILE_NAME__, __LINE__);
+}
+
+}  // namespace
+
+void oofix_init() {
+    static const HandlerRow rows[] = {
+        {CODE_FIX, quadfix, quadfix},
+        {CODE_SRC, quadsrc, nonce_handler},
+    };
+    sethandlers(rows);
+}

@@ -1,0 +1,74 @@
+// Fixing scripts: ⎕FIX turns the text of namespaces, classes and interfaces
+// (or of one function) into objects of the current namespace; ⎕SRC gives
+// back the lines a scripted space was made from.
+//
+// A fix reads its script through one cursor (a line and a column) kept in
+// a fix state, collects every error of the script as a report line on the
+// status output ("line(i,c) : error ACnnnn: " with the quoted line and a
+// caret), and signals DOMAIN ERROR at the end when it counted any.
+#pragma once
+
+#include <cstdint>
+
+#include "exec/startup.h"
+#include "memory/memory.h"
+#include "memory/pocket.h"
+#include "state/aplerror.h"
+
+// Option bits of a fix.
+enum : uint32_t {
+    FO_QUIET = 0x1,       // no report lines are written
+    FO_NORESULT = 0x2,    // the result register is not set
+    FO_INPLACE = 0x10,    // update in place
+    FO_OWNER = 0x20,      // the owner (a linked file record) is the caller's
+    FO_NAMES = 0x80,      // several objects; the result is their names
+    FO_REQUIRED = 0x100,  // a :Required file: names with values are kept
+    FO_NOINSTALL = 0x200, // the top-level space is built but not named
+};
+
+// Kinds of code, from the classification of the text.
+enum : int { FK_FUNCTION = 1, FK_SCRIPT = 256, FK_INTERFACE = 1024 };
+
+// Protected slots of a fix state.
+// FS_PAIRS: the classes being replaced and their new ones, in pairs.
+enum : int { FS_SOURCE, FS_RESULT, FS_NAMES, FS_SRCREC, FS_SPACE, FS_OWNER, FS_PAIRS, FS_SLOTS };
+
+// The fix state: the script as native text (one block, line starts in
+// start[0 .. nlines]), the cursor, the counts and the references the fix
+// holds.  It lives in the frame of the fix; fixtop is the newest.
+struct FixState {
+    FixState* prev;
+    char32_t* text;
+    UW* start;
+    UW nlines;
+    UW line, col;            // the cursor: line index, column in the current line
+    const char32_t* cur;     // the current line (null beyond the last)
+    UW curlen;
+    int64_t errors;
+    uint32_t options;
+    int mode;                // a class with errors: 0 never installed, 1 installed
+    int32_t firstmsg;        // first counted error whose text has no placeholder
+    UW nnames;               // names fixed (FO_NAMES)
+    UW npairs;               // classes replaced
+    bool stop;               // the pre-scan asks to build nothing
+    bool topdone;            // a top-level definition has been closed
+    ProtectedLocal slot[FS_SLOTS];
+    ErrorCleanup clean;
+};
+extern FixState* fixtop;
+
+// The fix driver.  The right-argument register holds the lines (a nested
+// vector of character vectors); kind is from the classification of the
+// text.  The result (unless FO_NORESULT) is left in the result register.
+Status* fixscript(Status* st, W owner, int mode, int kind, uint32_t options);
+
+// Report an error of the script at the cursor (counted), or a warning.
+void fixreport(int32_t msg, ...);
+void fixwarn(int32_t msg, ...);
+
+// The source lines of a scripted space (only its own lines when it is
+// nested in a script, with subrange), one new reference; 0 when it has none.
+W scriptsrc(W* space, bool subrange);
+
+// Install ⎕FIX and ⎕SRC.
+void oofix_init();

@@ -1,0 +1,22 @@
+// Class member statements: :Access and :Implements, read from a line of a
+// script or of a member function into the member's attribute word.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// The access keywords at text[*pos] (names separated by blanks), read until
+// a word is not one: their bits, *pos moved past them.  A keyword given
+// twice is reported.  The defaults are not applied.
+W clsaccesswords(const char32_t* text, UW n, UW* pos);
+// Private unless Public or Private, Instance unless Shared or Instance;
+// WebMethod makes the member Public and Instance.
+W clsaccessdefault(W flags);
+// Report every pair of given access keywords that exclude each other.
+void clsconflicts(W flags);
+// Read one :Access (implements false) or :Implements statement whose
+// keyword ends at text[pos] into *flags; the errors are reported at the
+// fix's cursor.  Trigger and property names go to *target (start and length
+// in text; length 0 when none).
+void clsstatement(const char32_t* text, UW n, UW pos, bool implements, W* flags, UW* target, UW* tlen);

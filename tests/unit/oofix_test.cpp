@@ -1,0 +1,195 @@
+// The fix driver called from native code: the fix modes that keep or drop a
+// class with errors, and a space built but not named.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "apltest.h"
+#include "classes/oo_cast.h"
+#include "classes/oo_core.h"
+#include "classes/oo_ctors.h"
+#include "classes/oo_fix.h"
+#include "exec/defn.h"
+#include "handclass.h"
+#include "memory/memory.h"
+#include "oofixture.h"
+#include "runline.h"
+#include "session/scriptfile.h"
+#include "sifixture.h"
+#include "state/spacefns.h"
+
+namespace {
+
+class OoFix : public OoFixture {
+protected:
+    void SetUp() override {
+        OoFixture::SetUp();
+        ooctors_init();
+        oocast_init();
+        oofix_init();
+        scriptfile_init();
+    }
+
+    // Fix the lines an APL expression gives, as the editor does, in a mode.
+    static Status fix(const char32_t* lines, int mode, uint32_t options = 0) {
+        std::u32string line = U"src←" + std::u32string(lines);
+        EXPECT_EQ(run(line.c_str()), 0u);
+        reg(REG_RIGHT).pocket = si_ref(symget(look(u"src")));
+        Status st;
+        aplstarted = true;
+        fixscript(&st, 0, mode, FK_SCRIPT, options | FO_QUIET | FO_NORESULT);
+        aplstarted = false;
+        return st;
+    }
+    static uint32_t nameclass(const std::u16string& name) {
+        W* n = look(name);
+        return n ? symclass(n) : 0;
+    }
+};
+
+constexpr const char32_t* BROKEN = U"':Class Broken' '∇Make' ':Implements Constructor' ':Access Public' '∇' "
+                                   U"':Frobnicate' ':EndClass'";
+
+TEST_F(OoFix, AClassWithErrorsKeptByModeOneIsMarkedAndMakesNoInstances) {
+    Status st = fix(BROKEN, 1);
+    EXPECT_EQ(st.en, uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(st.msg, 167);   // unrecognised keyword encountered
+    ASSERT_EQ(nameclass(u"Broken"), uint32_t(NC_NS));
+    W* cls = rootspace(u"Broken");
+    EXPECT_TRUE(cls[NS_FLAGS] & OOF_CLASS);
+    EXPECT_TRUE(cls[NS_FLAGS] & OOF_UNFIXED);
+    EXPECT_EQ(run(U"⎕NEW Broken"), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(lasterr.msgno, 253);   // Class was not successfully fixed
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(OoFix, ModeZeroNeverInstallsAClassWithErrors) {
+    Status st = fix(BROKEN, 0);
+    EXPECT_EQ(st.en, uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(nameclass(u"Broken"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(OoFix, AClassWithoutErrorsCarriesNoMarkInEitherMode) {
+    for (int mode : {0, 1}) {
+        Status st = fix(U"':Class Sound' '∇Make' ':Implements Constructor' ':Access Public' '∇' ':EndClass'", mode);
+        EXPECT_EQ(st.en, 0u) << mode;
+        ASSERT_EQ(nameclass(u"Sound"), uint32_t(NC_NS)) << mode;
+        EXPECT_FALSE(rootspace(u"Sound")[NS_FLAGS] & OOF_UNFIXED) << mode;
+        EXPECT_EQ(run(U"s←⎕NEW Sound"), 0u) << mode;
+    }
+}
+
+TEST_F(OoFix, ASpaceBuiltButNotInstalledKeepsItsNameFree) {
+    Status st = fix(U"':Namespace Loose' 'v←1' ':EndNamespace'", 0, FO_NOINSTALL);
+    EXPECT_EQ(st.en, 0u);
+    EXPECT_EQ(nameclass(u"Loose"), 0u);
+}
+
+TEST_F(OoFix, SeveralObjectsInstallEveryTopLevelSpace) {
+    Status st = fix(U"':Namespace A' ':EndNamespace' ':Class B' ':EndClass' ':Interface C' ':EndInterface'", 0,
+                    FO_NAMES);
+    EXPECT_EQ(st.en, 0u);
+    EXPECT_EQ(nameclass(u"A"), uint32_t(NC_NS));
+    EXPECT_TRUE(rootspace(u"B")[NS_FLAGS] & OOF_CLASS);
+    EXPECT_TRUE(rootspace(u"C")[NS_FLAGS] & OOF_INTERFACE);
+    EXPECT_EQ(fixtop, nullptr);
+}
+
+// A script in a file: fixed from its lines, which ⎕SRC reads again.
+class OoFixFile : public OoFix {
+protected:
+    void TearDown() override {
+        for (const std::string& f : files) std::remove(f.c_str());
+        for (const std::string& d : dirs) std::filesystem::remove(d);
+        OoFix::TearDown();
+    }
+    std::vector<std::string> files, dirs;
+    static void put(const std::string& name, const std::string& bytes) {
+        FILE* p = std::fopen(name.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), p);
+        std::fclose(p);
+    }
+    std::string file(const char* base, const std::string& bytes) {
+        std::string n = testing::TempDir() + "oofix_" + base;
+        files.push_back(n);
+        put(n, bytes);
+        return n;
+    }
+    // ⎕FIX 'file://name' as a line of APL
+    static std::u32string fixline(const std::string& name, const char32_t* before = U"") {
+        return std::u32string(before) + U"⎕FIX 'file://" + std::u32string(name.begin(), name.end()) + U"'";
+    }
+};
+
+TEST_F(OoFixFile, AFixedFileIsReadAgainBySrc) {
+    std::string f = file("lib.apl", ":Namespace Lib\n\xE2\x88\x87r\xE2\x86\x90Twice x\nr\xE2\x86\x90" "2\xC3\x97x\n\xE2\x88\x87\n"
+                                    ":EndNamespace\n");
+    ASSERT_EQ(run(fixline(f).c_str()), 0u);
+    ASSERT_EQ(run(U"r←Lib.Twice 21"), 0u);
+    EXPECT_EQ(SiFixture::ival(symget(look(u"r"))), 42);
+    ASSERT_EQ(run(U"n←≢⎕SRC Lib"), 0u);
+    EXPECT_EQ(SiFixture::ival(symget(look(u"n"))), 5);
+    file("lib.apl", ":Namespace Lib\nv\xE2\x86\x90" "1\n:EndNamespace\n");
+    ASSERT_EQ(run(U"n←≢⎕SRC Lib"), 0u);
+    EXPECT_EQ(SiFixture::ival(symget(look(u"n"))), 3);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(OoFixFile, Utf16ScriptsWithEitherLineEndAreFixed) {
+    std::string f = file("cls.apl", std::string("\xFF\xFE:\0C\0l\0a\0s\0s\0 \0W\0\r\0\n\0:\0E\0n\0d\0C\0l\0a\0s\0s\0", 40));
+    ASSERT_EQ(run(fixline(f).c_str()), 0u);
+    EXPECT_TRUE(rootspace(u"W")[NS_FLAGS] & OOF_CLASS);
+}
+
+// :Require fixes another file first, found beside the script's own file
+// however deep its folder's name, and keeps what already has a value.
+TEST_F(OoFixFile, ARequiredFileIsReadFromTheScriptsOwnFolder) {
+    std::string folder = testing::TempDir() + "oofix_" + std::string(150, 'd');
+    std::filesystem::create_directory(folder);
+    ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
+    dirs.push_back(folder);
+    folder += "/";
+    files.push_back(folder + "dep.apl");
+    files.push_back(folder + "main.apl");
+    put(folder + "dep.apl", ":Namespace Dep\nv\xE2\x86\x90" "42\n:EndNamespace\n");
+    put(folder + "main.apl", ":Require file://dep.apl\n:Namespace Main\nw\xE2\x86\x90#.Dep.v+1\n:EndNamespace\n");
+    ASSERT_EQ(run(fixline(folder + "main.apl").c_str()), 0u);
+    ASSERT_EQ(run(U"r←42 43≡Dep.v Main.w"), 0u);
+    EXPECT_EQ(SiFixture::ival(symget(look(u"r"))), 1);
+    // a second fix: Dep has a value and is kept as it is
+    ASSERT_EQ(run(U"Dep.v←7"), 0u);
+    ASSERT_EQ(run(fixline(folder + "main.apl").c_str()), 0u);
+    ASSERT_EQ(run(U"r←7 8≡Dep.v Main.w"), 0u);
+    EXPECT_EQ(SiFixture::ival(symget(look(u"r"))), 1);
+    // a required file that is not there is one error of the script
+    put(folder + "main.apl", ":Require file://gone.apl\n:Namespace Main\n:EndNamespace\n");
+    EXPECT_EQ(run(fixline(folder + "main.apl").c_str()), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(lasterr.msgno, 246);   // cannot read required file
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(OoFixFile, FilesThatCannotBeFixed) {
+    std::string comments = file("comments.apl", "\xE2\x8D\x9D nothing\n\n");
+    struct Case {
+        std::u32string line;
+        uint32_t error;
+        int32_t msg;
+    } cases[] = {
+        {fixline(testing::TempDir() + "oofix_missing.apl"), 22, 465},   // FILE NAME ERROR: Unable to open file
+        {U"⎕FIX 'file://" + std::u32string(300, U'a') + U"'", 22, 465},   // a name too long to open
+        {U"⎕FIX 'file://'", 22, 465},
+        {fixline(comments), uint32_t(ERR_DOMAIN), 729},   // The type of code in "%ls" could not be inferred
+        {U"⎕FIX 'File://x'", uint32_t(ERR_DOMAIN), 728},   // The prefix "file://" was expected
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.line.c_str()), c.error) << &c - cases;
+        EXPECT_EQ(lasterr.msgno, c.msg) << &c - cases;
+    }
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// The fixture of the class system's tests: a workspace with the executor,
+// the namespace and definition functions and the class system's hooks.
+#pragma once
+
+#include <cstdint>
+
+#include "apltest.h"
+#include "classes/oo_core.h"
+#include "exec/defn.h"
+#include "runline.h"
+#include "state/spacefns.h"
+#include "sysfns/quadvar.h"
+#include "wsfixture.h"
+
+class OoFixture : public WsFixture {
+protected:
+    void SetUp() override {
+        WsFixture::SetUp();
+        runline_init();
+        defn_init();
+        spacefns_init();
+        oo_init();
+        execdisplay = noshowresult;
+    }
+    void TearDown() override {
+        runline_reset();
+        sysvar_reset = nullptr;
+        oothischeck_hook = nullptr;
+        WsFixture::TearDown();
+    }
+
+    // Errors of the routines under test return to apl_catch: lines run as after start-up.
+    static uint32_t run(const char32_t* line) {
+        aplstarted = true;
+        uint32_t e = runsession(line);
+        aplstarted = false;
+        return e;
+    }
+};
