@@ -21,9 +21,6 @@ class DeepCopy : public SysVarFixture {
 protected:
     void SetUp() override {
         SysVarFixture::SetUp();
-        // Outside the relocation stress mode: a copy into another space does
-        // not yet keep its sources safe from that mode's moves.
-        DFLAGS &= ~DF_STRESS;
         makespace(COPYSPACE, 1 << 16);
         std::fill(memspace[COPYSPACE].rootsave, memspace[COPYSPACE].rootsave + ROOTSAVEWORDS, 0);
     }
@@ -97,9 +94,9 @@ TEST_P(DeepCopyShared, ArrivesAsOneCopyOrOnePerReference) {
         EXPECT_NE(A(it), item(P(keep.pocket), i));
         if (c.nested) {
             EXPECT_EQ(spaceof(P(item(it, 0))), COPYSPACE);
-            EXPECT_EQ(static_cast<int32_t*>(pdata(P(item(it, 1))))[2], 3);
+            EXPECT_EQ(pock_intat(P(item(it, 1)), 2, 0), 3);
         } else {
-            EXPECT_EQ(static_cast<int32_t*>(pdata(it))[2], 3);
+            EXPECT_EQ(pock_intat(it, 2, 0), 3);
         }
     }
     EXPECT_EQ(item(v, 0) == item(v, 1), c.once);

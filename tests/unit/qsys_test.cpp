@@ -69,8 +69,6 @@ protected:
     ProtectedLocal se;
     void SetUp() override {
         Refusals::SetUp();
-        // Outside the relocation stress mode, like the memo the walk uses.
-        DFLAGS &= ~DF_STRESS;
         protpush(&se, A(getarray(ET_NESTED, 1, 2)));
         W* ns = nsnew();   // a child of #, held by the session record
         static_cast<W*>(pdata(P(se.pocket)))[1] = A(ns);
@@ -83,10 +81,11 @@ protected:
         si_drop(&stateentry(SE_SESSION));
         Refusals::TearDown();
     }
-    // In the current namespace, name v holds the reference of ns.
-    static void holdref(const char16_t* v, W* ns) {
+    // In the current namespace, name v holds the reference of the namespace
+    // which() gives (asked after the name is made: making it may move it).
+    static void holdref(const char16_t* v, W* (*which)()) {
         W* node = find_symbol(v, 1, ET_WCHAR16, sym_insert, nullptr);
-        symset(node, si_ref(ns[NS_SELF]), NC_VAR);
+        symset(node, si_ref(which()[NS_SELF]), NC_VAR);
     }
 };
 
@@ -97,7 +96,7 @@ TEST_F(SessionRefs, NeitherReferringToTheOtherRefusesNothing) {
 
 TEST_F(SessionRefs, AVariableOfRootHoldingTheSessionNamespaceRefuses688) {
     nssetcur(rootns());
-    holdref(u"s", sessionns());
+    holdref(u"s", sessionns);
     EXPECT_EQ(loadsave_refused(0, nullptr), 688);
     EXPECT_EQ(loadsave_refused(1u << 10, nullptr), 0);
 }
@@ -105,7 +104,7 @@ TEST_F(SessionRefs, AVariableOfRootHoldingTheSessionNamespaceRefuses688) {
 TEST_F(SessionRefs, AVariableOfTheSessionNamespaceHoldingRootRefuses687) {
     nspush();
     nssetcur(sessionns());
-    holdref(u"r", rootns());
+    holdref(u"r", rootns);
     nspop();
     EXPECT_EQ(loadsave_refused(0, nullptr), 687);
     EXPECT_EQ(loadsave_refused(1u << 9, nullptr), 0);
