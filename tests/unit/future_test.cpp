@@ -429,3 +429,14 @@ TEST(EngineThread, StartsOncePerProcessAndReportsTheLoadStep) {
 }
 
 }  // namespace
+TEST_F(StackWalk, ZZExplore) {
+    ASSERT_EQ(runquiet(U"⎕FX 'fn' 'a←1' '⍎''1 2+1 2 3'''"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'g' 'x←0' '{1 2+⍵}1 2 3'"), 0u);
+    ASSERT_EQ(runquiet(U"d←{" U"\n" U"1 2+⍵}"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'h' 'x←0' 'd 1 2 3'"), 0u);
+    for (const char32_t* l : {U"fn", U"g", U"h", U"⍎'fn'"}) {
+        runquiet(l);
+    }
+    Walked w = walk(0);
+    for (auto& s : w.lines) { std::string o; for (char16_t c : s) { if (c < 128) o += char(c); else o += '?'; } fprintf(stderr, "[%s]\n", o.c_str()); }
+}
