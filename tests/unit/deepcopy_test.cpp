@@ -7,6 +7,7 @@
 #include "memory/memo.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "search/hashedarray.h"
 #include "sysfns/deepcopy.h"
 #include "sysfns/quadavu.h"
 #include "sysvarfixture.h"
@@ -148,6 +149,38 @@ TEST_F(DeepCopy, OlderCharactersAreWidenedThroughTheSnapshot) {
     EXPECT_EQ(w[2], char16_t(0x85));
     done();
     avustack(AVU_POPALL);
+    protdrop(&keep);
+}
+
+TEST_F(DeepCopy, AHashedArrayArrivesWithItsArrayAndWithoutItsKeptTable) {
+    ProtectedLocal keep;
+    protpush(&keep, A(vref_new(6, VR_HASHED)));
+    W* a = intvec({5, 6, 7});
+    P(keep.pocket)[VR_VALUE] = A(a);
+    W* table = intvec({0, 1, 2});
+    P(keep.pocket)[HA_TABLE] = A(table);
+    P(keep.pocket)[HA_STRATEGY] = 3;
+    W* v = intocopyspace(si_ref(keep.pocket));
+    ASSERT_TRUE(ishashed(A(v)));
+    EXPECT_EQ(spaceof(v), COPYSPACE);
+    W* w = P(v[VR_VALUE]);
+    EXPECT_EQ(spaceof(w), COPYSPACE) << "the wrapped array is copied";
+    EXPECT_EQ(pock_intat(w, 2, 0), 7);
+    EXPECT_EQ(v[HA_TABLE], 0) << "the table is made again where it is searched";
+    EXPECT_EQ(v[HA_STRATEGY], 0);
+    done();
+    EXPECT_TRUE(isref(P(keep.pocket)[HA_TABLE])) << "the source keeps its table";
+    EXPECT_EQ(P(keep.pocket)[HA_STRATEGY], 3);
+    protdrop(&keep);
+}
+
+TEST_F(DeepCopy, OtherDeferredValuesAreRefused) {
+    ProtectedLocal keep;
+    protpush(&keep, A(vref_new(7, 2)));   // a shared variable's reference (words 4 to 6)
+    setspace(COPYSPACE);
+    protpush(&copied, si_ref(keep.pocket));
+    EXPECT_EQ(apl_catch([&] { copy_intospace(&copied.pocket); }), uint32_t(ERR_NONCE));
+    done();
     protdrop(&keep);
 }
 

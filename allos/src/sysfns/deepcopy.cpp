@@ -9,6 +9,8 @@
 #include "memory/pockutil.h"
 #include "memory/traverse.h"
 #include "memory/valframe.h"
+#include "search/hashedarray.h"
+#include "search/same.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -25,9 +27,10 @@ constexpr W NSF_BOUNDARY = 0x907;
 constexpr W OOF_INTERFACE = 0x10000, OOF_INSTANCE = 0x20000;
 
 // Kinds the walk descends into: reference vectors, functions, four-reference
-// records, records, subtyped records, nested arrays, foreign records and
-// derived functions; symbol nodes only inside a namespace's tree.
-constexpr W COPYWALK = 0x3EC;
+// records, records, subtyped records, nested arrays, foreign records, derived
+// functions and the deferred values it copies; symbol nodes only inside a
+// namespace's tree.
+constexpr W COPYWALK = 0x7EC;
 // The walk's own mark on a namespace whose context it pushed: copy_fixup pops it.
 constexpr W NSPUSHED = W(1) << 40;
 
@@ -225,12 +228,19 @@ W copy_pocket(W* slot, W, W flags, W) {
         return flags;
     case PK_RESOURCE:
         if (((kindword(p) >> 4) & 0xFFF) == SUB_FUTURE) fail(ERR_DOMAIN, MSG_NOTSELFCONTAINED, __LINE__);
-        if (cs.mode == CM_SPACE) fail(ERR_NONCE, 0, __LINE__);
-        return 0;
+        if (cs.mode == CM_DETACH) return 0;
+        // A hashed array goes with the array it wraps; others stand for
+        // things of this process only.
+        if (!ishashed(*slot)) fail(ERR_NONCE, 0, __LINE__);
+        pocketcopy(slot);
+        searchforget(P(*slot));
+        return flags;
     default:
         // derived functions and plain records are shared by a detached copy
         if (cs.mode == CM_DETACH) return 0;
         pocketcopy(slot);
+        // a search table kept in a bound function is made again where it is used
+        searchforget(P(*slot));
         return pkind(P(*slot)) == PK_DERIVED ? flags : 0;
     }
 }
