@@ -7,8 +7,10 @@
 #include "memory/memo.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/pool.h"
 #include "search/hashedarray.h"
 #include "sysfns/deepcopy.h"
+#include "state/symtab.h"
 #include "sysfns/quadavu.h"
 #include "sysvarfixture.h"
 
@@ -182,6 +184,38 @@ TEST_F(DeepCopy, OtherDeferredValuesAreRefused) {
     EXPECT_EQ(apl_catch([&] { copy_intospace(&copied.pocket); }), uint32_t(ERR_NONCE));
     done();
     protdrop(&keep);
+}
+
+TEST_F(DeepCopy, SharedConstantsAndSystemNamesBindToTheTargetSpacesOwn) {
+    // the source: in the copy space, a system name's entry and a shared constant
+    setspace(COPYSPACE);
+    ProtectedLocal src;
+    protpush(&src, A(getarray(ET_NESTED, 1, 2)));
+    static_cast<W*>(pdata(P(src.pocket)))[0] = A(sym_newnode(u"⎕IO", 3, PK_SYMBOL | NC_SYS << 12));
+    W* node = poolintern(POOL_INSERT, intvec({1, 2, 3}));
+    pcount(node)++;
+    W made = node[5];
+    pcount(P(made))--;   // the pool's reference is the one left
+    static_cast<W*>(pdata(P(src.pocket)))[1] = A(node);
+    W source = src.pocket;
+    setspace(MAINSPACE);
+    W* io = sym_findtext(u"⎕IO", 3);
+    ASSERT_NE(io, nullptr);
+    ProtectedLocal copy;
+    protpush(&copy, si_ref(source));
+    ASSERT_EQ(apl_catch([&] { copy_intospace(&copy.pocket); }), 0u);
+    W* v = P(copy.pocket);
+    EXPECT_EQ(spaceof(v), MAINSPACE);
+    EXPECT_EQ(item(v, 0), A(sym_findtext(u"⎕IO", 3))) << "this space's entry for ⎕IO";
+    W* c = P(item(v, 1));
+    ASSERT_EQ(spaceof(c), MAINSPACE);
+    ASSERT_EQ(spaceof(P(c[5])), MAINSPACE);
+    EXPECT_EQ(pock_intat(P(c[5]), 2, 0), 3);
+    EXPECT_EQ(poolintern(POOL_LOOKUP, P(c[5])), c) << "the constant is in this space's pool";
+    protdrop(&copy);
+    setspace(COPYSPACE);
+    protdrop(&src);
+    setspace(MAINSPACE);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "memory/memo.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/pool.h"
 #include "memory/traverse.h"
 #include "memory/valframe.h"
 #include "search/hashedarray.h"
@@ -132,12 +133,32 @@ W copiedns(W* ns) {
 
 W copyrecord(W* slot, W flags);
 
+// A shared constant's entry from another space: the entry of this space's
+// pool for a copy of its value.
+W copyconstant(W* slot) {
+    W v = P(*slot)[5];
+    if (!isref(v) || pkind(P(v)) != PK_SIMPLE) fail(ERR_NONCE, 0, __LINE__);
+    ProtectedLocal value;
+    protpush(&value, si_ref(v));
+    copyarray(&value.pocket);
+    take(slot, A(poolintern(POOL_INSERT, P(value.pocket))));
+    protdrop(&value);
+    return 0;
+}
+
+// A system name from another space: this space's entry for it, when it has one.
+W copysysname(W* slot) {
+    W* n = P(*slot);
+    if (W* t = sym_findtext(symname(n), symnamelen(n))) take(slot, A(t));
+    return 0;
+}
+
 // A symbol node: inside a tree being copied the node itself is copied and
 // owned by the current namespace; anywhere else it stands for its name, bound
 // again in the current namespace.
 W copysymbol(W* slot, W flags) {
     W* n = P(*slot);
-    if (pwords(n) <= 6) return 0;   // a shared constant's entry
+    if (pwords(n) <= 6) return cs.mode == CM_SPACE ? copyconstant(slot) : 0;
     if (flags & TRAV_SYMTREE) {
         pocketcopy(slot);
         n = P(*slot);
@@ -147,7 +168,8 @@ W copysymbol(W* slot, W flags) {
         if (symclass(n) == NC_LABEL) symsetclass(n, NC_VAR);
         return flags;
     }
-    if (symclass(n) == NC_SYS || symname(n)[0] == 0xFFFF) return 0;
+    if (symclass(n) == NC_SYS) return cs.mode == CM_SPACE ? copysysname(slot) : 0;
+    if (symname(n)[0] == 0xFFFF) return 0;
     W* t = sym_findlike(sym_insert, n);
     take(slot, A(t));
     return 0;
