@@ -386,6 +386,25 @@ TEST_F(StackWalk, ListsEachCallWithItsLine) {
     EXPECT_EQ(n.lines[1], u"fn[3]");
 }
 
+TEST_F(StackWalk, ADfnListsUnderItsOwnNameAnAnonymousOneUnderNone) {
+    ASSERT_EQ(runquiet(U"d←0"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'r←m w' 'r←{' 'a←⍵+1' 'a÷d' '}w'"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'dd←{' 'a←⍵+1' 'a÷d' '}'"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'r←n w' 'r←dd w'"), 0u);
+    EXPECT_EQ(runquiet(U"m 1"), ERR_DOMAIN);
+    EXPECT_EQ(runquiet(U"n 1"), ERR_DOMAIN);
+    Walked w = walk(0);
+    ASSERT_EQ(w.lines.size(), 4u);
+    EXPECT_EQ(w.lines[0], u"dd[2]*a÷d");
+    EXPECT_EQ(w.lines[1], u"n[1] r←dd w");
+    EXPECT_EQ(w.lines[2], u"[3]*a÷d") << "an anonymous dfn has no name";
+    EXPECT_EQ(w.lines[3].substr(0, 2), u"m[") << "the function the dfn runs in";
+    Walked q = walk(SL_QUALIFY);
+    ASSERT_EQ(q.lines.size(), 4u);
+    EXPECT_EQ(q.lines[0], u"#.dd[2]*a÷d");
+    EXPECT_EQ(q.lines[2], u"[3]*a÷d") << "nor a namespace before it";
+}
+
 TEST_F(StackWalk, RunProtectedListsQualifiedLines) {
     ASSERT_EQ(runquiet(U"⎕FX 'fn' '1 2+1 2 3'"), 0u);
     EXPECT_EQ(runquiet(U"fn"), ERR_LENGTH);

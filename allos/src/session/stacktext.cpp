@@ -210,6 +210,14 @@ bool lockedcall(W* f) {
            !(kindword(P(fn)) & FPK_UNLOCK);
 }
 
+// The name call k lists under, its record q: a dfn goes by its own name (an
+// anonymous one has none), a locked function by its function's.
+W* callname(W k, W* q, bool locked) {
+    W* f = nthcall(k);
+    if (hastag(f, TAG_DFN)) return isref(f[DF_NAME]) ? P(f[DF_NAME]) : nullptr;
+    return isref(q[FL_NAME]) ? P(q[FL_NAME]) : locked ? fnnamesym(f[FF_FN]) : nullptr;
+}
+
 // What call k shows, from its record (held in slot rec): the name, the line
 // number and whether it is a dfn's.
 struct CallText {
@@ -223,7 +231,7 @@ CallText calltext(W k, W* rec) {
     W* q = P(*rec);
     CallText c;
     c.locked = locked;
-    c.name = isref(q[FL_NAME]) ? P(q[FL_NAME]) : locked ? fnnamesym(nthcall(k)[FF_FN]) : nullptr;
+    c.name = callname(k, q, locked);
     c.line = isref(q[FL_LINE]) ? pock_intat(P(q[FL_LINE]), 0, 0) : locked ? nthcall(k)[FF_LINE] : 0;
     c.dfn = isref(q[FL_DFN]) && pock_intat(P(q[FL_DFN]), 0, 0);
     return c;
@@ -252,7 +260,7 @@ void callline(StackLineSink* r, W k, W* rec) {
         append8(&t, ".");
         protdrop(&path);
         q = P(*rec);
-        name = isref(q[FL_NAME]) ? P(q[FL_NAME]) : c.locked ? fnnamesym(nthcall(k)[FF_FN]) : nullptr;
+        name = callname(k, q, c.locked);
     }
     if (name) append(&t, symname(name), symnamelen(name));
     char num[40];
