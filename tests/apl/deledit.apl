@@ -180,3 +180,17 @@ warning duplicate name
 [1]   
       nodup 7
 7
+      ⍝ a line wider than the print width is listed in its canonical form; a narrower one as it was typed
+      ⎕PW←42
+      ∇r←wide     x    ;   aaaaaaaaaa   ;   bbbbbbbbbbbbbbb
+#< [⎕]
+#< ∇
+[1]   
+[0]   r←wide x;aaaaaaaaaa;bbbbbbbbbbbbbbb
+[1]   
+      ∇r←narrow   x
+#< [⎕]
+#< ∇
+[1]   
+[0]   r←narrow   x
+[1]   

@@ -7,7 +7,10 @@
 #include "memory/memo.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/pool.h"
+#include "search/hashedarray.h"
 #include "sysfns/deepcopy.h"
+#include "state/symtab.h"
 #include "sysfns/quadavu.h"
 #include "sysvarfixture.h"
 
@@ -21,9 +24,6 @@ class DeepCopy : public SysVarFixture {
 protected:
     void SetUp() override {
         SysVarFixture::SetUp();
-        // Outside the relocation stress mode: a copy into another space does
-        // not yet keep its sources safe from that mode's moves.
-        DFLAGS &= ~DF_STRESS;
         makespace(COPYSPACE, 1 << 16);
         std::fill(memspace[COPYSPACE].rootsave, memspace[COPYSPACE].rootsave + ROOTSAVEWORDS, 0);
     }
@@ -97,9 +97,9 @@ TEST_P(DeepCopyShared, ArrivesAsOneCopyOrOnePerReference) {
         EXPECT_NE(A(it), item(P(keep.pocket), i));
         if (c.nested) {
             EXPECT_EQ(spaceof(P(item(it, 0))), COPYSPACE);
-            EXPECT_EQ(static_cast<int32_t*>(pdata(P(item(it, 1))))[2], 3);
+            EXPECT_EQ(pock_intat(P(item(it, 1)), 2, 0), 3);
         } else {
-            EXPECT_EQ(static_cast<int32_t*>(pdata(it))[2], 3);
+            EXPECT_EQ(pock_intat(it, 2, 0), 3);
         }
     }
     EXPECT_EQ(item(v, 0) == item(v, 1), c.once);
@@ -152,6 +152,70 @@ TEST_F(DeepCopy, OlderCharactersAreWidenedThroughTheSnapshot) {
     done();
     avustack(AVU_POPALL);
     protdrop(&keep);
+}
+
+TEST_F(DeepCopy, AHashedArrayArrivesWithItsArrayAndWithoutItsKeptTable) {
+    ProtectedLocal keep;
+    protpush(&keep, A(vref_new(6, VR_HASHED)));
+    W* a = intvec({5, 6, 7});
+    P(keep.pocket)[VR_VALUE] = A(a);
+    W* table = intvec({0, 1, 2});
+    P(keep.pocket)[HA_TABLE] = A(table);
+    P(keep.pocket)[HA_STRATEGY] = 3;
+    W* v = intocopyspace(si_ref(keep.pocket));
+    ASSERT_TRUE(ishashed(A(v)));
+    EXPECT_EQ(spaceof(v), COPYSPACE);
+    W* w = P(v[VR_VALUE]);
+    EXPECT_EQ(spaceof(w), COPYSPACE) << "the wrapped array is copied";
+    EXPECT_EQ(pock_intat(w, 2, 0), 7);
+    EXPECT_EQ(v[HA_TABLE], 0) << "the table is made again where it is searched";
+    EXPECT_EQ(v[HA_STRATEGY], 0);
+    done();
+    EXPECT_TRUE(isref(P(keep.pocket)[HA_TABLE])) << "the source keeps its table";
+    EXPECT_EQ(P(keep.pocket)[HA_STRATEGY], 3);
+    protdrop(&keep);
+}
+
+TEST_F(DeepCopy, OtherDeferredValuesAreRefused) {
+    ProtectedLocal keep;
+    protpush(&keep, A(vref_new(7, 2)));   // a shared variable's reference (words 4 to 6)
+    setspace(COPYSPACE);
+    protpush(&copied, si_ref(keep.pocket));
+    EXPECT_EQ(apl_catch([&] { copy_intospace(&copied.pocket); }), uint32_t(ERR_NONCE));
+    done();
+    protdrop(&keep);
+}
+
+TEST_F(DeepCopy, SharedConstantsAndSystemNamesBindToTheTargetSpacesOwn) {
+    // the source: in the copy space, a system name's entry and a shared constant
+    setspace(COPYSPACE);
+    ProtectedLocal src;
+    protpush(&src, A(getarray(ET_NESTED, 1, 2)));
+    static_cast<W*>(pdata(P(src.pocket)))[0] = A(sym_newnode(u"⎕IO", 3, PK_SYMBOL | NC_SYS << 12));
+    W* node = poolintern(POOL_INSERT, intvec({1, 2, 3}));
+    pcount(node)++;
+    W made = node[5];
+    pcount(P(made))--;   // the pool's reference is the one left
+    static_cast<W*>(pdata(P(src.pocket)))[1] = A(node);
+    W source = src.pocket;
+    setspace(MAINSPACE);
+    W* io = sym_findtext(u"⎕IO", 3);
+    ASSERT_NE(io, nullptr);
+    ProtectedLocal copy;
+    protpush(&copy, si_ref(source));
+    ASSERT_EQ(apl_catch([&] { copy_intospace(&copy.pocket); }), 0u);
+    W* v = P(copy.pocket);
+    EXPECT_EQ(spaceof(v), MAINSPACE);
+    EXPECT_EQ(item(v, 0), A(sym_findtext(u"⎕IO", 3))) << "this space's entry for ⎕IO";
+    W* c = P(item(v, 1));
+    ASSERT_EQ(spaceof(c), MAINSPACE);
+    ASSERT_EQ(spaceof(P(c[5])), MAINSPACE);
+    EXPECT_EQ(pock_intat(P(c[5]), 2, 0), 3);
+    EXPECT_EQ(poolintern(POOL_LOOKUP, P(c[5])), c) << "the constant is in this space's pool";
+    protdrop(&copy);
+    setspace(COPYSPACE);
+    protdrop(&src);
+    setspace(MAINSPACE);
 }
 
 }  // namespace

@@ -77,16 +77,17 @@ const Refused refused[] = {
 class RefusedRep : public ObjectRep, public testing::WithParamInterface<Refused> {};
 
 TEST_P(RefusedRep, IsSignalledAndTheNamespaceStaysAsItWas) {
-    DFLAGS &= ~DF_STRESS;   // the tree is compared by its address
-    ProtectedLocal keep;
+    ProtectedLocal keep, tree;
     protpush(&keep, A(nsnew()));
     P(keep.pocket)[NS_FLAGS] |= GetParam().flags;
-    W tree = P(keep.pocket)[NS_TREE];
+    // held where the collector moves it with the namespace's own word
+    protpush(&tree, si_ref(P(keep.pocket)[NS_TREE]));
     EXPECT_EQ(quador(keep.pocket), GetParam().en);
     EXPECT_EQ(lasterr.msgno, GetParam().msg);
-    EXPECT_EQ(P(keep.pocket)[NS_TREE], tree);
+    EXPECT_EQ(P(keep.pocket)[NS_TREE], tree.pocket);
     EXPECT_EQ(P(P(keep.pocket)[NS_SELF])[3], keep.pocket);
     EXPECT_EQ(reg(REG_RESULT).pocket, 0);
+    protdrop(&tree);
     protdrop(&keep);
 }
 

@@ -1,6 +1,7 @@
 // The ∇ line editor's listing as the session shows it, and an interrupt that
 // arrives while it lists.
 #include <string>
+#include <vector>
 
 #include "exec/defn.h"
 #include "platform/pintr.h"
@@ -43,6 +44,33 @@ TEST_F(DelEdit, AnInterruptEndsTheListing) {
     EXPECT_EQ(intr_arrived, 0) << "the editor took the interrupt";
     // the function is fixed as it was
     EXPECT_EQ(runquiet(U"z←f 3"), 0u);
+}
+
+// Lines read in turn, with an interrupt where a null text stands.
+std::vector<const char32_t*> script;
+size_t scriptat;
+LineRecord scriptrec;
+LineRecord* scripted() {
+    if (scriptat >= script.size()) return nullptr;
+    const char32_t* t = script[scriptat++];
+    if (!t) return LINE_INTERRUPT;
+    scriptrec = {t, int64_t(std::char_traits<char32_t>::length(t))};
+    return &scriptrec;
+}
+
+TEST_F(DelEdit, AnInterruptAtThePromptOffersItAgainOnANewLine) {
+    script = {nullptr, U"r←x×10", nullptr, nullptr, U"∇"};
+    scriptat = 0;
+    lineinput = scripted;
+    edit(U"∇r←g x");
+    EXPECT_EQ(scriptat, script.size());
+    std::u32string s = written;
+    for (char32_t& c : s)
+        if (c == U'\r') c = U'\n';
+    EXPECT_NE(s.find(U"[1]   \n[1]   "), std::u32string::npos) << std::string(s.begin(), s.end());
+    EXPECT_NE(s.find(U"[2]   \n[2]   \n[2]   "), std::u32string::npos);
+    EXPECT_EQ(runquiet(U"z←g 3"), 0u) << "the line read after the interrupt is kept";
+    EXPECT_EQ(runquiet(U"z≡30"), 0u);
 }
 
 }  // namespace

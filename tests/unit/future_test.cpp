@@ -3,6 +3,7 @@
 // futures' records as the threads leave them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "state/dmx.h"
 #include "state/engine.h"
 #include "state/future.h"
+#include "state/space.h"
 #include "state/spacefns.h"
 #include "state/symtab.h"
 #include "state/thread.h"
@@ -317,6 +319,15 @@ struct Walked {
     int resets = 0;
     size_t stopafter = 1000;
 };
+StackLineSink sinkrecord(int (*sink)(StackLineSink*), void* data, char16_t* buffer, int32_t capacity, int32_t flags) {
+    StackLineSink r = {};
+    r.sink = sink;
+    r.data = data;
+    r.buffer = buffer;
+    r.capacity = capacity;
+    r.flags = flags;
+    return r;
+}
 int collect(StackLineSink* r) {
     auto* w = static_cast<Walked*>(r->data);
     if (r->flags & SL_RESET) {
@@ -337,12 +348,7 @@ protected:
         Walked w;
         w.stopafter = stopafter;
         char16_t buffer[512];
-        StackLineSink r = {};
-        r.sink = collect;
-        r.data = &w;
-        r.buffer = buffer;
-        r.capacity = capacity;
-        r.flags = flags;
+        StackLineSink r = sinkrecord(collect, &w, buffer, capacity, flags);
         int depth = sidepth();
         stackwalk(&r);
         EXPECT_EQ(r.error, 0);
@@ -380,6 +386,25 @@ TEST_F(StackWalk, ListsEachCallWithItsLine) {
     EXPECT_EQ(n.lines[1], u"fn[3]");
 }
 
+TEST_F(StackWalk, ADfnListsUnderItsOwnNameAnAnonymousOneUnderNone) {
+    ASSERT_EQ(runquiet(U"d←0"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'r←m w' 'r←{' 'a←⍵+1' 'a÷d' '}w'"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'dd←{' 'a←⍵+1' 'a÷d' '}'"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'r←n w' 'r←dd w'"), 0u);
+    EXPECT_EQ(runquiet(U"m 1"), ERR_DOMAIN);
+    EXPECT_EQ(runquiet(U"n 1"), ERR_DOMAIN);
+    Walked w = walk(0);
+    ASSERT_EQ(w.lines.size(), 4u);
+    EXPECT_EQ(w.lines[0], u"dd[2]*a÷d");
+    EXPECT_EQ(w.lines[1], u"n[1] r←dd w");
+    EXPECT_EQ(w.lines[2], u"[3]*a÷d") << "an anonymous dfn has no name";
+    EXPECT_EQ(w.lines[3].substr(0, 2), u"m[") << "the function the dfn runs in";
+    Walked q = walk(SL_QUALIFY);
+    ASSERT_EQ(q.lines.size(), 4u);
+    EXPECT_EQ(q.lines[0], u"#.dd[2]*a÷d");
+    EXPECT_EQ(q.lines[2], u"[3]*a÷d") << "nor a namespace before it";
+}
+
 TEST_F(StackWalk, RunProtectedListsQualifiedLines) {
     ASSERT_EQ(runquiet(U"⎕FX 'fn' '1 2+1 2 3'"), 0u);
     EXPECT_EQ(runquiet(U"fn"), ERR_LENGTH);
@@ -388,6 +413,88 @@ TEST_F(StackWalk, RunProtectedListsQualifiedLines) {
     EXPECT_EQ(w.resets, 1);
     ASSERT_EQ(w.lines.size(), 1u);
     EXPECT_EQ(w.lines[0], u"#.fn[1] 1 2+1 2 3");
+}
+
+// ---- where the running thread is -----------------------------------------------------------------
+
+struct Located {
+    std::u16string line;
+    int calls = 0;
+    int32_t tid = -1;
+};
+int keepline(StackLineSink* r) {
+    auto* l = static_cast<Located*>(r->data);
+    l->line = r->buffer;
+    l->calls++;
+    l->tid = r->tid;
+    return 1;
+}
+
+class Location : public StackWalk {
+protected:
+    static Located location(int32_t capacity = 256) {
+        Located l;
+        char16_t buffer[256];
+        StackLineSink r = sinkrecord(keepline, &l, buffer, capacity, 0);
+        int depth = sidepth();
+        thread_location(&r);
+        EXPECT_EQ(sidepth(), depth) << "the state indicator stays as it was";
+        return l;
+    }
+};
+
+TEST_F(Location, IsTheNewestCallWithItsLine) {
+    ASSERT_EQ(runquiet(U"⎕FX 'fn' 'a←1' '  1 2+1 2 3'"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'outer' 'x←0' 'fn'"), 0u);
+    EXPECT_EQ(runquiet(U"outer"), ERR_LENGTH);
+    Located l = location();
+    EXPECT_EQ(l.calls, 1);
+    EXPECT_EQ(l.tid, 0);
+    EXPECT_EQ(l.line, u" fn[2] 1 2+1 2 3") << "a blank, the name unqualified, the line without its leading blanks";
+    ASSERT_EQ(runquiet(U"⎕FX 'dd←{' 'a←⍵+1' 'a÷0' '}'"), 0u);
+    EXPECT_EQ(runquiet(U"dd 1"), ERR_DOMAIN);
+    EXPECT_EQ(location().line, u"*dd[2] a÷0") << "a dfn's line is marked";
+    // the same for the thread list, into a buffer of 256 characters
+    char16_t text[256];
+    thread_locationtext(text);
+    EXPECT_EQ(std::u16string(text), u"*dd[2] a÷0");
+    // a narrow buffer cuts the line
+    EXPECT_EQ(location(6).line, u"*dd[2");
+}
+
+TEST_F(Location, WithoutCallsOrBeforeTheStart) {
+    Located l = location();
+    EXPECT_EQ(l.calls, 1);
+    EXPECT_EQ(l.line, u"(no stack)");
+    W* t = runningthread();
+    ASSERT_NE(t, nullptr);
+    W state = t[THR_STATE];
+    for (W s : {THS_PENDING, THS_INIT}) {
+        t[THR_STATE] = s;
+        EXPECT_EQ(location().line, u"--Not Yet Started--") << s;
+    }
+    t[THR_STATE] = state;
+}
+
+TEST_F(Location, TheCurrentNamespacesFullName) {
+    EXPECT_EQ(nspathtext(nullptr, 0), 1u);
+    ASSERT_EQ(runquiet(U"'ns.inner'⎕NS''"), 0u);
+    nspush();
+    for (const char16_t* part : {u"ns", u"inner"}) {
+        W* node = find_symbol(part, std::char_traits<char16_t>::length(part), ET_WCHAR16, nullptr, nullptr);
+        ASSERT_NE(node, nullptr);
+        nssetcur(nsderef(P(symget(node))));
+    }
+    char16_t buf[16];
+    std::fill(buf, buf + 16, u'x');
+    EXPECT_EQ(nspathtext(buf, 16), 10u);
+    EXPECT_EQ(std::u16string(buf, 11), u"#.ns.innerx") << "no terminator";
+    std::fill(buf, buf + 16, u'x');
+    EXPECT_EQ(nspathtext(buf, 9), 10u);
+    EXPECT_EQ(buf[0], u'x') << "nothing written when it does not fit";
+    nspop();
+    EXPECT_EQ(nspathtext(buf, 16), 1u);
+    EXPECT_EQ(buf[0], u'#');
 }
 
 // ---- the engine thread ----------------------------------------------------------------------------

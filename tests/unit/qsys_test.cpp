@@ -9,6 +9,7 @@
 #include "memory/pockutil.h"
 #include "state/space.h"
 #include "state/stack.h"
+#include "state/nspath.h"
 #include "state/symtab.h"
 #include "sysfns/qsys.h"
 #include "sysvarfixture.h"
@@ -69,8 +70,6 @@ protected:
     ProtectedLocal se;
     void SetUp() override {
         Refusals::SetUp();
-        // Outside the relocation stress mode, like the memo the walk uses.
-        DFLAGS &= ~DF_STRESS;
         protpush(&se, A(getarray(ET_NESTED, 1, 2)));
         W* ns = nsnew();   // a child of #, held by the session record
         static_cast<W*>(pdata(P(se.pocket)))[1] = A(ns);
@@ -83,10 +82,11 @@ protected:
         si_drop(&stateentry(SE_SESSION));
         Refusals::TearDown();
     }
-    // In the current namespace, name v holds the reference of ns.
-    static void holdref(const char16_t* v, W* ns) {
+    // In the current namespace, name v holds the reference of the namespace
+    // which() gives (asked after the name is made: making it may move it).
+    static void holdref(const char16_t* v, W* (*which)()) {
         W* node = find_symbol(v, 1, ET_WCHAR16, sym_insert, nullptr);
-        symset(node, si_ref(ns[NS_SELF]), NC_VAR);
+        symset(node, si_ref(which()[NS_SELF]), NC_VAR);
     }
 };
 
@@ -97,7 +97,7 @@ TEST_F(SessionRefs, NeitherReferringToTheOtherRefusesNothing) {
 
 TEST_F(SessionRefs, AVariableOfRootHoldingTheSessionNamespaceRefuses688) {
     nssetcur(rootns());
-    holdref(u"s", sessionns());
+    holdref(u"s", sessionns);
     EXPECT_EQ(loadsave_refused(0, nullptr), 688);
     EXPECT_EQ(loadsave_refused(1u << 10, nullptr), 0);
 }
@@ -105,10 +105,80 @@ TEST_F(SessionRefs, AVariableOfRootHoldingTheSessionNamespaceRefuses688) {
 TEST_F(SessionRefs, AVariableOfTheSessionNamespaceHoldingRootRefuses687) {
     nspush();
     nssetcur(sessionns());
-    holdref(u"r", rootns());
+    holdref(u"r", rootns);
     nspop();
     EXPECT_EQ(loadsave_refused(0, nullptr), 687);
     EXPECT_EQ(loadsave_refused(1u << 9, nullptr), 0);
 }
+
+
+// ⎕DM not yet expanded refers to the session namespace when its error record
+// names a function or a line's name made there.
+struct DmCase {
+    const char* what;
+    int home;       // where the name is made: 0 #, 1 the session namespace, 2 a namespace inside it
+    bool asfn;      // named as the record's function, else among its line's names
+    bool expanded;  // ⎕DM was expanded into text
+    int32_t want;
+};
+const DmCase dmcases[] = {
+    {"a line name of the session namespace", 1, false, false, 708},
+    {"the function of the session namespace", 1, true, false, 708},
+    {"a line name of a namespace inside it", 2, false, false, 708},
+    {"a line name of root", 0, false, false, 0},
+    {"the function of root", 0, true, false, 0},
+    {"an expanded diagnostic message", 1, false, true, 0},
+};
+
+class DmRefs : public SessionRefs, public testing::WithParamInterface<DmCase> {
+protected:
+    void TearDown() override {
+        si_drop(&stateentry(SE_ERRLOC));
+        SessionRefs::TearDown();
+    }
+};
+
+TEST_P(DmRefs, RefusesWhileTheRecordNamesTheSessionNamespace) {
+    const DmCase& c = GetParam();
+    ProtectedLocal node, rec, inner;
+    protpush(&node);
+    protpush(&rec);
+    protpush(&inner);
+    nspush();
+    nssetcur(c.home ? sessionns() : rootns());
+    if (c.home == 2) {
+        inner.pocket = A(nsnew());
+        nssetcur(P(inner.pocket));
+    }
+    node.pocket = si_ref(A(find_symbol(u"x", 1, ET_WCHAR16, sym_insert, nullptr)));
+    nspop();
+    if (c.expanded) {
+        rec.pocket = A(getarray(ET_NESTED, 1, 0));
+    } else {
+        W* r = getspace(FNFRAMEWORDS);
+        std::memset(r + 1, 0, (FNFRAMEWORDS - 1) * sizeof(W));
+        pcount(r) = 1;
+        kindword(r) = frametag(FC_FUNCTION, 0);
+        rec.pocket = A(r);
+        if (c.asfn) {
+            P(rec.pocket)[FF_FN] = si_ref(node.pocket);
+        } else {
+            W* names = nslistalloc(1);
+            names[3] = si_ref(node.pocket);
+            P(rec.pocket)[FF_NAMES] = A(names);
+        }
+    }
+    si_drop(&stateentry(SE_ERRLOC));
+    stateentry(SE_ERRLOC) = rec.pocket;
+    rec.pocket = 0;
+    EXPECT_EQ(loadsave_refused(0, nullptr), c.want);
+    EXPECT_EQ(loadsave_refused(1u << 11, nullptr), 0);
+    protdrop(&inner);
+    protdrop(&rec);
+    protdrop(&node);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, DmRefs, testing::ValuesIn(dmcases),
+                         [](const testing::TestParamInfo<DmCase>& i) { return casename(i.param.what, i.index); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "classes/oo_core.h"
 #include "exec/apply.h"
+#include "exec/handlerrows.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -159,6 +160,8 @@ void quadinstances() {
 }
 
 void oocast_init() {
-    sethandler(CODE_CLASS, quadclass, quadclass2);
-    sethandler(CODE_INSTANCES, quadinstances, nonce_handler);
+    static const HandlerRow rows[] = {
+        {CODE_CLASS, quadclass, quadclass2}, {CODE_INSTANCES, quadinstances, nonce_handler},
+    };
+    sethandlers(rows);
 }

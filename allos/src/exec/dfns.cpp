@@ -76,8 +76,24 @@ constexpr uint8_t septable[9][9] = {
     {0, 5, 7, 4, 4, 4, 9, 6, 7},            // end of a line: as ⋄
 };
 
+constexpr uint32_t EV_STOP = 1001;
+
+// A stop on the line whose first statement begins at the structure token
+// in DF_CURPOS suspends the dfn there.
+void dfnstop(W* d) {
+    W code = d[DF_CODE];
+    int at = idat(d[DF_CURPOS]);
+    if (!isref(code) || pkind(P(code)) != PK_DATA || (at != SID_DFNLINEEND && at != SID_DFNSTART)) return;
+    W line = si_frameline(d);
+    if (line < 1 || UW(line) >= codelines(P(code)) || !(lineentry(P(code), uint32_t(line)) & LM_STOP)) return;
+    // the stop is reported at the line it stops before
+    errpos() = d[DF_TOKEN] = dfnstmtpos(d);
+    aplerror(EV_STOP, 0, 0, "dfns", int(line));
+}
+
 // The safe point between statements.
 void lineservices(W* d) {
+    if (d[DF_FLAGS] & DFF_STOPS) dfnstop(d);
     if (!(d[DF_FLAGS] & DFF_NOSERVICES)) safepoint(SAFE_DFN);
     if (sihooks.profline) sihooks.profline(sitop(), -1);
 }

@@ -90,9 +90,50 @@ UW find(int64_t n) {
     return i;
 }
 
+// The text as the detokeniser writes it back after the scanner has read it
+// (in canon); the scanner's result.  The line and symbol-vector registers
+// hold the ∇ line's tokens, which the session no longer needs.
+char32_t canon[TEXTMAX];
+UW canonlen;
+int canonical(const char32_t* t, UW len) {
+    slotrelease(&reg(REG_RIGHT).pocket);
+    W* s = getarray(ET_WCHAR32, 1, len);
+    std::memcpy(pdata(s), t, len * sizeof(char32_t));
+    reg(REG_RIGHT).pocket = A(s);
+    int r = -1;
+    // A line that the scanner refuses stays as it was typed.
+    if (!guarded([&] { r = tokenizeline(nullptr); }) || r) {
+        canonlen = len < TEXTMAX ? len : TEXTMAX;
+        std::memcpy(canon, t, canonlen * sizeof(char32_t));
+        return r;
+    }
+    W line = reg(REG_LINE).pocket;
+    renderline(line, W(pocketcount(P(line))) + 31, symvecslot(), FIRSTTOKENOFF, 0);
+    canonlen = UW(renderedtext(canon, TEXTMAX));
+    slotrelease(&reg(REG_LINE).pocket);
+    // The layout's indentation belongs to the whole function, not to one line.
+    UW lead = 0;
+    while (lead < canonlen && canon[lead] == U' ') lead++;
+    canonlen -= lead;
+    std::memmove(canon, canon + lead, canonlen * sizeof(char32_t));
+    return 0;
+}
+
+// The print width, within which lines are edited.
+UW linewidth() {
+    int32_t w = sysvarint(SV_QPW, 80);
+    return w > 0 && UW(w) < WIDTHMAX ? UW(w) : WIDTHMAX;
+}
+
+// A line wider than the print width is shown in its canonical form.
 void showline(const EditLine& l) {
     prompt(l.number);
-    aplio_write(l.text, l.len);
+    if (l.len > linewidth()) {
+        canonical(l.text, l.len);
+        aplio_write(canon, canonlen);
+    } else {
+        aplio_write(l.text, l.len);
+    }
     putc_image(13);
 }
 
@@ -231,35 +272,6 @@ bool quotesclosed(const char32_t* t, UW len) {
     return !open;
 }
 
-// The text as the detokeniser writes it back after the scanner has read it
-// (in canon); the scanner's result.  The line and symbol-vector registers
-// hold the ∇ line's tokens, which the session no longer needs.
-char32_t canon[TEXTMAX];
-UW canonlen;
-int canonical(const char32_t* t, UW len) {
-    slotrelease(&reg(REG_RIGHT).pocket);
-    W* s = getarray(ET_WCHAR32, 1, len);
-    std::memcpy(pdata(s), t, len * sizeof(char32_t));
-    reg(REG_RIGHT).pocket = A(s);
-    int r = -1;
-    // A line that the scanner refuses stays as it was typed.
-    if (!guarded([&] { r = tokenizeline(nullptr); }) || r) {
-        canonlen = len < TEXTMAX ? len : TEXTMAX;
-        std::memcpy(canon, t, canonlen * sizeof(char32_t));
-        return r;
-    }
-    W line = reg(REG_LINE).pocket;
-    renderline(line, W(pocketcount(P(line))) + 31, symvecslot(), FIRSTTOKENOFF, 0);
-    canonlen = UW(renderedtext(canon, TEXTMAX));
-    slotrelease(&reg(REG_LINE).pocket);
-    // The layout's indentation belongs to the whole function, not to one line.
-    UW lead = 0;
-    while (lead < canonlen && canon[lead] == U' ') lead++;
-    canonlen -= lead;
-    std::memmove(canon, canon + lead, canonlen * sizeof(char32_t));
-    return 0;
-}
-
 // Warn when a header names something twice (a local list repeating a name
 // or an argument): the names are the runs between its punctuation, up to a
 // comment.  The header is kept.
@@ -313,11 +325,6 @@ void storeline(const char32_t* t, UW len) {
     current = nextnumber(current);
 }
 
-// The print width, within which lines are edited.
-UW linewidth() {
-    int32_t w = sysvarint(SV_QPW, 80);
-    return w > 0 && UW(w) < WIDTHMAX ? UW(w) : WIDTHMAX;
-}
 
 // The shown line (prompt and text) in out; its length.
 UW shown(const EditLine& l, char32_t* out) {
@@ -571,7 +578,12 @@ bool deledit(const char32_t* text, UW len) {
             slotrelease(&reg(REG_RIGHT).pocket);
             int r = aplio_readline(0);
             if (r == RD_EOF) break;
-            if (r == RD_INTERRUPT) continue;
+            if (r == RD_INTERRUPT) {
+                // the prompt goes, a new line starts and the same prompt comes again
+                lineimage_reset();
+                say("\n");
+                continue;
+            }
             W* l = isref(reg(REG_RIGHT).pocket) ? P(reg(REG_RIGHT).pocket) : nullptr;
             n = l ? arrtostr32(l, buf, TEXTMAX - 1) : 0;
             slotrelease(&reg(REG_RIGHT).pocket);

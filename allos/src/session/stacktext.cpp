@@ -15,11 +15,13 @@
 #include "session/subnr.h"
 #include "memory/valframe.h"
 #include "state/guard.h"
+#include "state/nspath.h"
 #include "state/qem.h"
 #include "state/siwalk.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "state/thread.h"
 
 namespace {
 
@@ -202,17 +204,53 @@ void appendtext(LineText* t, W v, bool trim) {
     append(t, text + i, n - i);
 }
 
+bool lockedcall(W* f) {
+    W fn = pclass(f) == FC_FUNCTION && pwords(f) == FNFRAMEWORDS && isref(f[FF_FN]) ? f[FF_FN] : 0;
+    return isref(fn) && pkind(P(fn)) == PK_FUNCTION && (kindword(P(fn)) & FPK_LOCKED) &&
+           !(kindword(P(fn)) & FPK_UNLOCK);
+}
+
+// The name call k lists under, its record q: a dfn goes by its own name (an
+// anonymous one has none), a locked function by its function's.
+W* callname(W k, W* q, bool locked) {
+    W* f = nthcall(k);
+    if (hastag(f, TAG_DFN)) return isref(f[DF_NAME]) ? P(f[DF_NAME]) : nullptr;
+    return isref(q[FL_NAME]) ? P(q[FL_NAME]) : locked ? fnnamesym(f[FF_FN]) : nullptr;
+}
+
+// What call k shows, from its record (held in slot rec): the name, the line
+// number and whether it is a dfn's.
+struct CallText {
+    W* name;
+    W line;
+    bool dfn, locked;
+};
+CallText calltext(W k, W* rec) {
+    bool locked = lockedcall(nthcall(k));
+    *rec = A(framelinerec(nthcall(k), 0));
+    W* q = P(*rec);
+    CallText c;
+    c.locked = locked;
+    c.name = callname(k, q, locked);
+    c.line = isref(q[FL_LINE]) ? pock_intat(P(q[FL_LINE]), 0, 0) : locked ? nthcall(k)[FF_LINE] : 0;
+    c.dfn = isref(q[FL_DFN]) && pock_intat(P(q[FL_DFN]), 0, 0);
+    return c;
+}
+
+// A call's line text after its number: "[Locked]", or the line without its
+// leading blanks.
+void appendsource(LineText* t, const CallText& c, W rec) {
+    if (c.locked) append8(t, "[Locked]");
+    else appendtext(t, P(rec)[FL_TEXT], true);
+}
+
 // The line of call k.  Its record (held in slot rec) gives the name, the
 // home namespace, the line number and text, and whether it is a dfn's.
 void callline(StackLineSink* r, W k, W* rec) {
-    W* f = nthcall(k);
-    W fn = pclass(f) == FC_FUNCTION && pwords(f) == FNFRAMEWORDS && isref(f[FF_FN]) ? f[FF_FN] : 0;
-    bool locked = isref(fn) && pkind(P(fn)) == PK_FUNCTION && (kindword(P(fn)) & FPK_LOCKED) &&
-                  !(kindword(P(fn)) & FPK_UNLOCK);
     if (r->flags & SL_COUNTONLY) return;
-    *rec = A(framelinerec(f, 0));
+    CallText c = calltext(k, rec);
     W* q = P(*rec);
-    W* name = isref(q[FL_NAME]) ? P(q[FL_NAME]) : locked ? fnnamesym(nthcall(k)[FF_FN]) : nullptr;
+    W* name = c.name;
     LineText t = {r, 0};
     if (name && (r->flags & SL_QUALIFY)) {
         W home = isref(q[FL_HOME]) ? q[FL_HOME] : stateentry(SE_CURNS);
@@ -222,18 +260,45 @@ void callline(StackLineSink* r, W k, W* rec) {
         append8(&t, ".");
         protdrop(&path);
         q = P(*rec);
-        name = isref(q[FL_NAME]) ? P(q[FL_NAME]) : locked ? fnnamesym(nthcall(k)[FF_FN]) : nullptr;
+        name = callname(k, q, c.locked);
     }
     if (name) append(&t, symname(name), symnamelen(name));
     char num[40];
-    W line = isref(q[FL_LINE]) ? pock_intat(P(q[FL_LINE]), 0, 0) : locked ? nthcall(k)[FF_LINE] : 0;
-    bool dfn = isref(q[FL_DFN]) && pock_intat(P(q[FL_DFN]), 0, 0);
-    std::snprintf(num, sizeof num, "[%lld]%s", static_cast<long long>(line), dfn ? "*" : " ");
+    std::snprintf(num, sizeof num, "[%lld]%s", static_cast<long long>(c.line), c.dfn ? "*" : " ");
     append8(&t, num);
-    if (locked) append8(&t, "[Locked]");
-    else appendtext(&t, q[FL_TEXT], true);
+    appendsource(&t, c, *rec);
     r->buffer[t.k] = 0;
 }
+
+// Whether the running thread has a call of its own: its newest call lies
+// above its base frame.
+int stopatbase(W*, const SiLine*, void* data) {
+    *static_cast<bool*>(data) = false;
+    return 0;
+}
+int foundcall(W*, const SiLine*, void* data) {
+    *static_cast<bool*>(data) = true;
+    return 0;
+}
+bool owncall() {
+    bool found = false;
+    si_walk(SiWalk{nullptr, foundcall, foundcall, stopatbase}, &found);
+    return found;
+}
+
+// The location line: the newest call's marker ("*" for a dfn), name, "[n] "
+// and line text.
+void locationline(LineText* t, W* rec) {
+    CallText c = calltext(0, rec);
+    append8(t, c.dfn ? "*" : " ");
+    if (c.name) append(t, symname(c.name), symnamelen(c.name));
+    char num[40];
+    std::snprintf(num, sizeof num, "[%lld] ", static_cast<long long>(c.line));
+    append8(t, num);
+    appendsource(t, c, *rec);
+}
+
+int nosink(StackLineSink*) { return 1; }
 
 }  // namespace
 
@@ -271,6 +336,48 @@ int runprotected(int (*sink)(StackLineSink* r), void* data) {
     stackwalk(&r);
     DFLAGS = flags;
     return 1;
+}
+
+void thread_location(StackLineSink* r) {
+    W* th = runningthread();
+    r->tid = int32_t(thr_curtid());
+    r->state = th ? int32_t(th[THR_STATE]) : 0;
+    r->threadflags = th ? int32_t(th[THR_FLAGS]) : 0;
+    r->error = 0;
+    LineText t = {r, 0};
+    ProtectedLocal rec;
+    protpush(&rec);
+    if (r->state == THS_PENDING || r->state == THS_INIT) {
+        append8(&t, "--Not Yet Started--");
+    } else {
+        bool ok = guarded([&] {
+            if (owncall()) locationline(&t, &rec.pocket);
+        });
+        if (!ok) r->error = int32_t(guarderror);
+        if (!ok || t.k == 0) {
+            t.k = 0;
+            append8(&t, "(no stack)");
+        }
+    }
+    protdrop(&rec);
+    r->buffer[t.k] = 0;
+    r->sink(r);
+}
+
+void thread_locationtext(char16_t* buffer) {
+    StackLineSink r = {};
+    r.sink = nosink;
+    r.buffer = buffer;
+    r.capacity = 256;
+    r.flags = SL_QUALIFY;
+    thread_location(&r);
+}
+
+UW nspathtext(char16_t* buffer, UW capacity) {
+    W* ns = curns();
+    UW n = nspathput(ns, nullptr);
+    if (buffer && capacity >= n) nspathput(ns, buffer + n);
+    return n;
 }
 
 void errinfo_free(ErrorReport* r) {

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "memory/pocket.h"
+
 // Heap strings (0-ended), each null when it could not be made.
 struct ErrorReport {
     char16_t* message;
@@ -48,3 +50,15 @@ void stackwalk(StackLineSink* r);
 // The walk with qualified lines of at most 512 characters, each handed to
 // sink with data; debugging flags are off meanwhile.  Non-zero.
 int runprotected(int (*sink)(StackLineSink* r), void* data);
+
+// Where the running thread is, for thread lists: its number, state and flags
+// go into the record, one line into the buffer and the sink is called once.
+// The line is the newest call of the thread's own (its marker, "*" for a
+// dfn, else a blank; its name; "[n] "; the line's text), "(no stack)" when
+// the thread has none and "--Not Yet Started--" before it starts.
+void thread_location(StackLineSink* r);
+// The same into a buffer of 256 characters, with no sink.
+void thread_locationtext(char16_t* buffer);
+// The length of the current namespace's full name ("#.a.b"); the name is
+// written into buffer (with no terminator) only when capacity holds it.
+UW nspathtext(char16_t* buffer, UW capacity);

@@ -534,7 +534,9 @@ int printcounted(W* f, const SiLine* at, void* data) {
     if (i == l->skip) l->found = f;
     if (i >= l->skip && i - l->skip < l->count) {
         cmdout(nullptr, 0, 0, CO_NEWLINE);
-        si_printline(namesym(namedfn(f)), si_followref(linefn(f), at->line, at->offset), at->suspended);
+        // A dfn lists under its own name, an anonymous one as {}.
+        W* name = isdfn(f) ? (isref(f[DF_NAME]) ? P(f[DF_NAME]) : nullptr) : namesym(namedfn(f));
+        si_printline(name, si_followref(linefn(f), at->line, at->offset), at->suspended);
         // The names a traditional function's call shadows are in the
         // localisation frames directly below it.
         for (W* g = l->names && iscall(f) ? older(f) : nullptr; g && pclass(g) == FC_LOCALS; g = older(g))

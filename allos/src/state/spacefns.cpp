@@ -43,6 +43,13 @@ void result(W v) {
     reg(REG_RESULT).pocket = v;
 }
 
+// The word w takes a reference to v, releasing what it held.
+void holdword(W* w, W v) {
+    W old = *w;
+    *w = si_ref(v);
+    if (isref(old)) _relpref(&old);
+}
+
 // The namespace a value stands for, or null.
 W* nsof(W v) {
     if (!isref(v)) return nullptr;
@@ -114,11 +121,55 @@ void nscopyname(W* source, int members) {
     protdrop(&keep);
 }
 
+// ⍺ ⎕NS ns: a namespace that ⍺ names already takes the names of a clone of
+// ns and its system variables; otherwise the clone is bound under the last
+// part of ⍺, the parts before it made as needed.
+void nscloneinto() {
+    W* right = &reg(REG_RIGHT).pocket;
+    nspush();
+    bool exists = nswalk(&reg(REG_LEFT).pocket, true, NSW_FIND, __LINE__);
+    nspop();
+    nspush();
+    ProtectedLocal target, node;
+    protpush(&target);
+    protpush(&node);
+    if (exists) {
+        nswalk(&reg(REG_LEFT).pocket, true, NSW_FIND, __LINE__);
+        target.pocket = si_ref(A(curns()));
+    } else {
+        node.pocket = si_ref(A(nswalk(&reg(REG_LEFT).pocket, false, NSW_CREATE, __LINE__)));
+        uint32_t c = symclass(P(node.pocket));
+        if (c != NC_UNDEF && c != NC_NS) APLERR(ERR_DOMAIN);
+    }
+    detach_ns(right);
+    W* clone = nsof(*right);
+    if (exists) {
+        // every defined name moves over; namespaces among them go under the target
+        for (W* n = symnext_in(P(clone[NS_TREE]), nullptr); n;) {
+            holdword(&node.pocket, A(n));
+            if (symclass(n) != NC_UNDEF) nscopyname(n, 1);
+            clone = nsof(*right);
+            n = symnext_in(P(clone[NS_TREE]), P(node.pocket));
+        }
+        holdword(&P(target.pocket)[NS_SYSVARS], clone[NS_SYSVARS]);
+    } else {
+        nsbindname(clone, P(node.pocket), 1);
+        target.pocket = si_ref(A(nsof(*right)));
+    }
+    nssetcur(P(target.pocket));
+    if (wanted()) result(A(nscurname()));
+    protdrop(&node);
+    protdrop(&target);
+    nspop();
+    slotrelease(right);
+    slotrelease(&reg(REG_LEFT).pocket);
+}
+
 void quadns() {
     W* right = &reg(REG_RIGHT).pocket;
     if (W* ns = isref(*right) && isnsvalue(*right) ? nsof(*right) : nullptr) {
         if (ns[NS_FLAGS] & (NSF_VARIABLE | NSF_ROOT | NSF_CLASSSCRIPT)) APLERR(ERR_DOMAIN);
-        if (isref(reg(REG_LEFT).pocket)) APLERR(ERR_NONCE);
+        if (isref(reg(REG_LEFT).pocket)) return nscloneinto();
         detach_ns(right);
         execflags[XF_NEEDRESULT] = 1;   // the reference is the only way to reach it
         result(*right);
@@ -169,11 +220,7 @@ bool inlist(W list, W node) {
 }
 
 // Set a frame's saved namespace and instance words to the current ones.
-void retargetword(W* f, int w, int entry) {
-    W old = f[w];
-    f[w] = si_ref(stateentry(entry));
-    if (isref(old)) _relpref(&old);
-}
+void retargetword(W* f, int w, int entry) { holdword(&f[w], stateentry(entry)); }
 void retargetwords(W* f, int nsword, int instword) {
     retargetword(f, nsword, SE_CURNS);
     retargetword(f, instword, SE_CURINST);

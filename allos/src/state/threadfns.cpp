@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "exec/apply.h"
+#include "exec/handlerrows.h"
 #include "exec/parse.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
@@ -537,9 +538,10 @@ void ibeam2505() {
 }
 
 void threadfns_init() {
-    sethandler(CODE_TCNUMS, quadtcnums, nullptr);
-    sethandler(CODE_TSYNC, quadtsync, nullptr);
-    sethandler(CODE_TKILL, quadtkill, quadtkill);
+    static const HandlerRow rows[] = {
+        {CODE_TCNUMS, quadtcnums, nullptr}, {CODE_TSYNC, quadtsync, nullptr}, {CODE_TKILL, quadtkill, quadtkill},
+    };
+    sethandlers(rows);
     errhook_set(EH_THREADPAUSE, [](uint32_t code) {
         thr_errorstop(code);
         return 0;

@@ -10,6 +10,8 @@
 #include "memory/pool.h"
 #include "memory/traverse.h"
 #include "memory/valframe.h"
+#include "search/hashedarray.h"
+#include "search/same.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -26,9 +28,10 @@ constexpr W NSF_BOUNDARY = 0x907;
 constexpr W OOF_INTERFACE = 0x10000, OOF_INSTANCE = 0x20000;
 
 // Kinds the walk descends into: reference vectors, functions, four-reference
-// records, records, subtyped records, nested arrays, foreign records and
-// derived functions; symbol nodes only inside a namespace's tree.
-constexpr W COPYWALK = 0x3EC;
+// records, records, subtyped records, nested arrays, foreign records, derived
+// functions and the deferred values it copies; symbol nodes only inside a
+// namespace's tree.
+constexpr W COPYWALK = 0x7EC;
 // The walk's own mark on a namespace whose context it pushed: copy_fixup pops it.
 constexpr W NSPUSHED = W(1) << 40;
 
@@ -142,6 +145,13 @@ void poolentry(W* slot) {
     protdrop(&keep);
 }
 
+// A system name from another space: this space's entry for it, when it has one.
+W copysysname(W* slot) {
+    W* n = P(*slot);
+    if (W* t = sym_findtext(symname(n), symnamelen(n))) take(slot, A(t));
+    return 0;
+}
+
 // A symbol node: inside a tree being copied the node itself is copied and
 // owned by the current namespace; anywhere else it stands for its name, bound
 // again in the current namespace.
@@ -160,10 +170,7 @@ W copysymbol(W* slot, W flags) {
         if (symclass(n) == NC_LABEL) symsetclass(n, NC_VAR);
         return flags;
     }
-    if (cs.mode == CM_SPACE && symclass(n) == NC_SYS) {
-        take(slot, A(sym_findtext(symname(n), symnamelen(n))));
-        return 0;
-    }
+    if (symclass(n) == NC_SYS) return cs.mode == CM_SPACE ? copysysname(slot) : 0;
     if (symname(n)[0] == 0xFFFF && cs.mode == CM_SPACE) {
         // an unnamed entry goes with the copy, owned where it is copied to
         memoconvert(pocketcopy, slot);
@@ -171,7 +178,7 @@ W copysymbol(W* slot, W flags) {
         if (kindword(n) & SYMK_OWNED) take(&n[SYM_OWNER], curns()[NS_SELF]);
         return 0;
     }
-    if (symclass(n) == NC_SYS || symname(n)[0] == 0xFFFF) return 0;
+    if (symname(n)[0] == 0xFFFF) return 0;
     W* t = sym_findlike(sym_insert, n);
     take(slot, A(t));
     return 0;
@@ -257,12 +264,19 @@ W copy_pocket(W* slot, W, W flags, W) {
         return flags;
     case PK_RESOURCE:
         if (((kindword(p) >> 4) & 0xFFF) == SUB_FUTURE) fail(ERR_DOMAIN, MSG_NOTSELFCONTAINED, __LINE__);
-        if (cs.mode == CM_SPACE) fail(ERR_NONCE, 0, __LINE__);
-        return 0;
+        if (cs.mode == CM_DETACH) return 0;
+        // A hashed array goes with the array it wraps; others stand for
+        // things of this process only.
+        if (!ishashed(*slot)) fail(ERR_NONCE, 0, __LINE__);
+        pocketcopy(slot);
+        searchforget(P(*slot));
+        return flags;
     default:
         // derived functions and plain records are shared by a detached copy
         if (cs.mode == CM_DETACH) return 0;
         pocketcopy(slot);
+        // a search table kept in a bound function is made again where it is used
+        searchforget(P(*slot));
         return pkind(P(*slot)) == PK_DERIVED ? flags : 0;
     }
 }

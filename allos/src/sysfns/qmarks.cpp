@@ -1,6 +1,7 @@
 // Line marks and locks of traditional functions: ⎕STOP ⎕TRACE ⎕MONITOR
 // query and set the stop, trace and monitor bits of the lines' entries in
-// the line table, ⎕LOCK locks a function, ⎕REFS lists the names it uses.
+// the line table (⎕STOP also those of a dfn fixed from lines), ⎕LOCK locks
+// a function, ⎕REFS lists the names it uses.
 #include "sysfns/qmarks.h"
 
 #include <algorithm>
@@ -50,17 +51,29 @@ int lockof(W* fn) {
     return (k & FNK_NOLOCK1 ? 0 : 1) | (k & FNK_NOLOCK2 ? 0 : 2);
 }
 
-// Marks may be set and read on a traditional function that lock bit 1 leaves open.
-bool markable(W v) { return istradfn(v) && !(lockof(P(v)) & 1); }
+// A dfn with a line table of its own (one fixed from lines).
+bool islineddfn(W v) {
+    if (!isref(v) || pkind(P(v)) != PK_FRAME || !hastag(P(v), TAG_DFN)) return false;
+    W code = P(v)[DF_CODE];
+    return isref(code) && pkind(P(code)) == PK_DATA;
+}
+
+// Marks may be set and read on a traditional function that lock bit 1 leaves
+// open; stops also on a dfn with a line table.
+bool markable(W v, int which) { return (istradfn(v) && !(lockof(P(v)) & 1)) || (which == 0 && islineddfn(v)); }
+
+// The word of a function's line table.
+int codeword(W* fn) { return pkind(fn) == PK_FUNCTION ? FP_CODE : DF_CODE; }
+W* codeof(W* fn) { return P(fn[codeword(fn)]); }
 
 // The line numbers (from 0) whose mark is set, as an int32 vector; the
 // node is held in *node, since the allocation may move it.
 W* markedlines(W* node, uint32_t bit) {
-    W* code = fncode(P(symget(P(*node))));
+    W* code = codeof(P(symget(P(*node))));
     UW count = 0;
     for (uint32_t i = 0, n = codelines(code); i < n; i++) count += (lineentry(code, i) & bit) != 0;
     W* z = getarray(ET_INT32, 1, count);
-    code = fncode(P(symget(P(*node))));
+    code = codeof(P(symget(P(*node))));
     int32_t* d = static_cast<int32_t*>(pdata(z));
     for (uint32_t i = 0, n = codelines(code); i < n; i++)
         if (lineentry(code, i) & bit) *d++ = int32_t(i);
@@ -78,10 +91,11 @@ W* privatefn(W* node) {
     fn.pocket = *slot;
     *slot = 0;
     pocketunshare(&fn.pocket);
-    code.pocket = P(fn.pocket)[FP_CODE];
-    P(fn.pocket)[FP_CODE] = 0;
+    int w = codeword(P(fn.pocket));
+    code.pocket = P(fn.pocket)[w];
+    P(fn.pocket)[w] = 0;
     pocketunshare(&code.pocket);
-    P(fn.pocket)[FP_CODE] = code.pocket;
+    P(fn.pocket)[w] = code.pocket;
     *symvalslot(P(*node)) = fn.pocket;
     code.pocket = fn.pocket = 0;   // the references went back where they came from
     protdrop(&code);
@@ -106,7 +120,7 @@ bool setmarks(int which) {
     ProtectedLocal node;
     protpush(&node, si_ref(A(fnsymbol())));
     W l = reg(REG_LEFT).pocket;
-    if (!markable(symget(P(node.pocket)))) {
+    if (!markable(symget(P(node.pocket)), which)) {
         if (!l || resultwanted()) reg(REG_RESULT).pocket = si_ref(rootarea[RW_ZILDE]);
         protdrop(&node);
         return false;
@@ -114,7 +128,11 @@ bool setmarks(int which) {
     if (l) {
         checklines(P(l));
         // A function shared with other names or frames is copied before it changes.
-        W* code = fncode(privatefn(&node.pocket));
+        W* fn = privatefn(&node.pocket);
+        W* code = codeof(fn);
+        // a dfn runs its stops only when it carries the flag
+        if (pkind(fn) != PK_FUNCTION)
+            fn[DF_FLAGS] = pocketcount(P(reg(REG_LEFT).pocket)) ? fn[DF_FLAGS] | DFF_STOPS : fn[DF_FLAGS] & ~DFF_STOPS;
         uint32_t n = codelines(code), bit = MARKBIT[which];
         for (uint32_t i = n; i-- > 0;) lineentry(code, i) &= ~bit;
         W* la = P(reg(REG_LEFT).pocket);

@@ -3,12 +3,14 @@
 
 #include <cstring>
 
+#include "exec/token.h"
 #include "memory/collect.h"
 #include "memory/memo.h"
 #include "memory/traverse.h"
 #include "memory/memory.h"
 #include "state/space.h"
 #include "state/stack.h"
+#include "state/symtab.h"
 #include "sysfns/quadmap.h"
 
 namespace {
@@ -85,18 +87,39 @@ bool reaches(W* from, W* to) {
 bool rootfromsession(char*) { return reaches(sessionns(), rootns()); }
 bool sessionfromroot(char*) { return reaches(rootns(), sessionns()); }
 
+// A symbol node made in the session namespace or in a namespace inside it.
+bool sessionnode(W v) {
+    if (!isref(v) || pkind(P(v)) != PK_SYMBOL) return false;
+    W* n = P(v);
+    return (kindword(n) & SYMK_OWNED) && isref(n[SYM_OWNER]) && insession(nsderef(P(n[SYM_OWNER])));
+}
+
+// The error record that ⎕DM is made from when asked names a function or a
+// line of the session namespace (once expanded, ⎕DM is text only).
+bool dmfromsession(char*) {
+    W loc = stateentry(SE_ERRLOC);
+    if (!isref(loc) || isarray(P(loc))) return false;
+    W* r = P(loc);
+    if (sessionnode(r[FF_FN])) return true;
+    if (!isref(r[FF_NAMES])) return false;
+    W* names = P(r[FF_NAMES]);
+    for (UW i = 0; i < symveccount(names); i++)
+        if (sessionnode(names[3 + i])) return true;
+    return false;
+}
+
 // Externalised data are not built: nothing refers to them.
 bool externalised(char*) { return false; }
 
 }  // namespace
 
 // Rows whose conditions belong to subsystems that are not built (development
-// windows, external workspaces, shared variables, OLE, ⎕DM, external calls,
+// windows, external workspaces, shared variables, OLE, external calls,
 // compiled code) stay empty.
 RefusalRow refusals[LSR_ROWS] = {
     {nullptr, 679}, {nullptr, 691},         {nullptr, 680},        {nullptr, 681},     {fromsession, 682},
     {sessionframes, 683}, {nullptr, 684},   {threadsrunning, 685}, {mappedfiles, 686}, {rootfromsession, 687},
-    {sessionfromroot, 688}, {nullptr, 708}, {nullptr, 689},        {nullptr, 690},     {externalised, 720},
+    {sessionfromroot, 688}, {dmfromsession, 708}, {nullptr, 689}, {nullptr, 690},     {externalised, 720},
 };
 
 int32_t loadsave_refused(uint32_t skip, char* detail) {

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "exec/apply.h"
+#include "exec/handlerrows.h"
 #include "format/utf.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
@@ -520,7 +521,8 @@ void ibeam8792() {
 }
 
 void quadmap_init() {
-    sethandler(CODE_MAP, quadmap, quadmap);
+    static const HandlerRow rows[] = {{CODE_MAP, quadmap, quadmap}};
+    sethandlers(rows);
     memhooks.mappedfree = mappedfree;
     event_sethandler(ES_MAPPED, mapevent);
 }

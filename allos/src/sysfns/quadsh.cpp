@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "exec/apply.h"
+#include "exec/handlerrows.h"
 #include "exec/aplio.h"
 #include "exec/parse.h"
 #include "format/utf.h"
@@ -497,7 +498,7 @@ void quadcmd() {
 }
 
 void quadsh_init() {
-    sethandler(CODE_SH, quadcmd, quadcmd);
-    sethandler(CODE_CMD, quadcmd, quadcmd);
+    static const HandlerRow rows[] = {{CODE_SH, quadcmd, quadcmd}, {CODE_CMD, quadcmd, quadcmd}};
+    sethandlers(rows);
     apfns_init();
 }

@@ -25,6 +25,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thread.h"
+#include "sysfns/quadavu.h"
 
 bool bcdropped;
 
@@ -529,6 +530,7 @@ int wsload(ImageSource* src) {
     for (W i = 0; i < thr_count(); i++) thr_at(i)[THR_SEM] = 0;
     smallintreload(0);
     poolcomplete();
+    avu_forceall();
     errclean_pop(&guard);
     event_signal(EV_FRESHWS);
     gccounters = GcCounters{};
