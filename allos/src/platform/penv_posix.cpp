@@ -3,6 +3,7 @@
 #include "platform/ptmconv.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -137,3 +138,17 @@ long penv_regread(const char16_t*, const char16_t*, char16_t* buf, size_t cap) {
     if (cap) buf[0] = 0;
     return -1;
 }
+
+uint64_t penv_pid() { return static_cast<uint64_t>(getpid()); }
+
+bool penv_ppid(uint64_t* id) {
+    *id = static_cast<uint64_t>(getppid());
+    return true;
+}
+
+size_t penv_userid(char* buf, size_t cap) {
+    int n = std::snprintf(buf, cap, "%lu", static_cast<unsigned long>(geteuid()));
+    return n > 0 && static_cast<size_t>(n) < cap ? static_cast<size_t>(n) : 0;
+}
+
+const char penv_nulldevice[] = "/dev/null";
