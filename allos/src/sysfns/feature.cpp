@@ -53,10 +53,10 @@ void featsetvar(const char16_t* name, const char* text) { setvalue(name, A(mkcst
 void featpush(const char16_t* name) {
     UW len = 0;
     while (name[len]) len++;
+    nspush();
     W* node = find_symbol(name, len, ET_WCHAR16, sym_insert, nullptr);
     W* ns = nsnew(node);
     pcount(ns)--;   // the name holds it
-    nspush();
     nssetcur(ns);
 }
 

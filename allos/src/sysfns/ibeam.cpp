@@ -237,8 +237,8 @@ struct XEntry {
 
 // The second table: the numbers that exist from 9001 to 9503, in order.
 constexpr XEntry xbeams[] = {
-    {9001, plain<ibeam9001>}, {9002, notbuilt}, {9003, notbuilt}, {9004, notbuilt}, {9005, notbuilt},
-    {9006, plain<ibeam9006>}, {9007, plain<ibeam9007>}, {9008, notbuilt}, {9009, notbuilt}, {9010, notbuilt},
+    {9001, plain<ibeam9001>}, {9002, notbuilt}, {9003, plain<ibeam9003>}, {9004, plain<ibeam9004>}, {9005, plain<ibeam9005>},
+    {9006, plain<ibeam9006>}, {9007, plain<ibeam9007>}, {9008, plain<ibeam9008>}, {9009, plain<ibeam9009>}, {9010, notbuilt},
     {9011, notbuilt}, {9012, notbuilt}, {9013, plain<ibeam9013>}, {9014, plain<ibeam9014>}, {9015, plain<ibeam9015>},
     {9016, plain<ibeam9016>}, {9017, plain<ibeam9017>}, {9018, notbuilt}, {9019, squadbeam}, {9020, plain<ibeam9020>},
     {9021, plain<ibeam9021>}, {9022, notbuilt}, {9023, plain<ibeam9023>}, {9024, plain<ibeam9024>}, {9025, plain<ibeam9025>},
@@ -251,7 +251,7 @@ constexpr XEntry xbeams[] = {
     {9061, notbuilt}, {9062, notbuilt}, {9063, mixbeam}, {9064, notbuilt}, {9065, plain<ibeam9065>},
     {9066, plain<ibeam9066>}, {9067, plain<ibeam9067>}, {9068, plain<ibeam9068>}, {9069, notbuilt}, {9070, notbuilt},
     {9071, notbuilt}, {9072, notbuilt}, {9073, notbuilt}, {9074, notbuilt}, {9075, notbuilt},
-    {9076, notbuilt}, {9077, notbuilt}, {9078, notbuilt}, {9079, notbuilt}, {9080, notbuilt},
+    {9076, notbuilt}, {9077, notbuilt}, {9078, plain<ibeam9078>}, {9079, notbuilt}, {9080, notbuilt},
     {9081, notbuilt}, {9082, notbuilt}, {9083, notbuilt}, {9084, notbuilt}, {9085, notbuilt},
     {9086, notbuilt}, {9087, notbuilt}, {9088, zilde}, {9090, notbuilt}, {9100, notbuilt},
     {9101, notbuilt}, {9102, notbuilt}, {9104, plain<ibeam9104>}, {9110, notbuilt}, {9111, notbuilt},
