@@ -237,7 +237,7 @@ struct XEntry {
 
 // The second table: the numbers that exist from 9001 to 9503, in order.
 constexpr XEntry xbeams[] = {
-    {9001, plain<ibeam9001>}, {9002, notbuilt}, {9003, plain<ibeam9003>}, {9004, plain<ibeam9004>}, {9005, plain<ibeam9005>},
+    {9001, plain<ibeam9001>}, {9002, plain<ibeam9002>}, {9003, plain<ibeam9003>}, {9004, plain<ibeam9004>}, {9005, plain<ibeam9005>},
     {9006, plain<ibeam9006>}, {9007, plain<ibeam9007>}, {9008, plain<ibeam9008>}, {9009, plain<ibeam9009>}, {9010, notbuilt},
     {9011, notbuilt}, {9012, notbuilt}, {9013, plain<ibeam9013>}, {9014, plain<ibeam9014>}, {9015, plain<ibeam9015>},
     {9016, plain<ibeam9016>}, {9017, plain<ibeam9017>}, {9018, notbuilt}, {9019, squadbeam}, {9020, plain<ibeam9020>},

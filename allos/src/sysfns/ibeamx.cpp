@@ -21,6 +21,9 @@
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "state/util.h"
+#include "search/cellsearch.h"
+#include "structural/mixed.h"
+#include "structural/transpose.h"
 #include "structural/bits.h"
 #include "sysfns/ibeam.h"
 
@@ -727,9 +730,8 @@ void ibeam9001() {
     if (pkind(a) != PK_SIMPLE || pkind(w) != PK_SIMPLE || (!ints && !chars)) return;
     const uint32_t rank = prank(a) - 1 + (prank(w) ? prank(w) - 1 : 0);
     if (rank > 15) fail(ERR_LIMIT, 175);
-    const UW rows = n ? pocketcount(a) / n : 1;
-    UW cols = 1;
-    for (uint32_t k = 1; k < prank(w); k++) cols *= pshape(w)[k];
+    const UW rows = shapecount(prank(a) - 1, pshape(a));
+    const UW cols = prank(w) ? shapecount(prank(w) - 1, pshape(w) + 1) : 1;
     W* z = getarray(ET_BOOL, rank, rows * cols);
     a = leftp(), w = rightp();
     std::memcpy(pshape(z), pshape(a), (prank(a) - 1) * sizeof(UW));
@@ -924,4 +926,89 @@ void ibeam9078() {
     reg(REG_RESULT).pocket = z.pocket;
     z.pocket = 0;
     protdrop(&z);
+}
+
+namespace {
+
+// The result register's pocket, taken out of it.
+W takeresult() {
+    W z = reg(REG_RESULT).pocket;
+    reg(REG_RESULT).pocket = 0;
+    return z;
+}
+void droparg(int r) {
+    if (isref(reg(r).pocket)) _relpref(&reg(r).pocket);
+    reg(r).pocket = 0;
+}
+// table ⍳ probe on rows (both held in protected locals), the index vector.
+W rowids(W table, W probe) {
+    alpha() = si_ref(table);
+    omega() = si_ref(probe);
+    cellsearch(0);
+    droparg(REG_LEFT);
+    droparg(REG_RIGHT);
+    return takeresult();
+}
+
+}  // namespace
+
+void ibeam9002() {
+    start();
+    if (!alpha()) fail(ERR_SYNTAX, 640);
+    W* a = arrayarg(alpha(), 641);
+    W* w = arrayarg(omega(), 642);
+    if (prank(a) == 0) fail(ERR_RANK, 643);
+    const UW n = pshape(a)[prank(a) - 1];
+    if (n != (prank(w) ? pshape(w)[0] : 1)) fail(ERR_LENGTH, 644);
+    const UW rows = shapecount(prank(a) - 1, pshape(a));
+    const UW cols = prank(w) ? shapecount(prank(w) - 1, pshape(w) + 1) : 1;
+    if (rows < 41 || cols < 41 || n == 0) return ibeam9001();
+    const uint32_t ra = prank(a) - 1, rw = prank(w) - 1;
+    if (ra + rw > 15) fail(ERR_LIMIT, 645);
+    UW shape[30];
+    std::memcpy(shape, pshape(a), ra * sizeof(UW));
+    std::memcpy(shape + ra, pshape(w) + 1, rw * sizeof(UW));
+    // Both sides as matrices: ⍺ rows × n, T ← ⍉⍵ cols × n.
+    ProtectedLocal k[4];   // ⍺'s rows, T, their ids in the table
+    protpushn(k, 4);
+    k[1].pocket = omega();
+    omega() = alpha();
+    alpha() = 0;
+    const UW as[2] = {rows, n}, ws[2] = {n, cols};
+    reshapesame(2, as, rows * n);
+    k[0].pocket = takeresult();
+    omega() = k[1].pocket;
+    k[1].pocket = 0;
+    reshapesame(2, ws, n * cols);
+    omega() = takeresult();
+    transpose();
+    k[1].pocket = takeresult();
+    droparg(REG_RIGHT);
+    // The table is the side with fewer rows.
+    const bool bya = cols >= rows;
+    const W table = bya ? k[0].pocket : k[1].pocket;
+    const UW trows = bya ? rows : cols;
+    k[2].pocket = rowids(table, k[0].pocket);
+    k[3].pocket = rowids(bya ? k[0].pocket : k[1].pocket, k[1].pocket);
+    W* z = getarray(ET_BOOL, ra + rw, rows * cols);
+    std::memcpy(pshape(z), shape, (ra + rw) * sizeof(UW));
+    uint8_t* d = static_cast<uint8_t*>(pdata(z));
+    std::memset(d, 0, (rows * cols + 63) / 64 * 8);
+    W* ida = P(k[2].pocket);
+    W* idb = P(k[3].pocket);
+    const int64_t io = curio();
+    for (UW i = 0; i < rows; i++) {
+        const int64_t v = elem(pdata(ida), ptype(ida), i) - io;
+        if (v == int64_t(trows)) continue;
+        if (bya && UW(v) < i) {
+            // A repeated row of ⍺: the row of its first occurrence again.
+            if (cols % 8 == 0) std::memcpy(d + i * cols / 8, d + UW(v) * cols / 8, cols / 8);
+            else bitcopy(d, i * cols, d, UW(v) * cols, cols);
+            continue;
+        }
+        for (UW j = 0; j < cols; j++)
+            if (elem(pdata(idb), ptype(idb), j) - io == v) d[(i * cols + j) / 8] |= uint8_t(0x80 >> ((i * cols + j) % 8));
+    }
+    for (ProtectedLocal& p : k) protdrop(&p);
+    result(z);
 }

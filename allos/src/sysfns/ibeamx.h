@@ -78,3 +78,8 @@ void ibeam9004();
 // ⍵'s cells of rank b enclosed, b being ⍺ (a 1-byte integer other than 0
 // and 1) or, for a negative ⍺, the rank plus ⍺, bounded to 0 … rank.
 void ibeam9078();
+// ⍺∧.=⍵ as 9001 below 41 rows or 41 columns; otherwise by numbering the
+// rows of ⍺ and the columns of ⍵ in the side with fewer (higher ranks
+// flattened to matrices) and comparing the numbers, a repeated row of ⍺
+// copied from its first occurrence.
+void ibeam9002();
