@@ -714,14 +714,27 @@ void ibeam9104() {
     result(z);
 }
 
-void ibeam9001() {
+namespace {
+
+// The arguments of an equality table: ⍺ present, both arrays, ⍺ of rank 1
+// or more whose last axis is ⍵'s first; its length.
+UW eqargs() {
     start();
     if (!alpha()) fail(ERR_SYNTAX, 170);
     W* a = arrayarg(alpha(), 171);
     W* w = arrayarg(omega(), 172);
     if (prank(a) == 0) fail(ERR_RANK, 173);
-    const UW n = pshape(a)[prank(a) - 1], wn = prank(w) ? pshape(w)[0] : 1;
-    if (n != wn) fail(ERR_LENGTH, 174);
+    const UW n = pshape(a)[prank(a) - 1];
+    if (n != (prank(w) ? pshape(w)[0] : 1)) fail(ERR_LENGTH, 174);
+    return n;
+}
+
+}  // namespace
+
+void ibeam9001() {
+    const UW n = eqargs();
+    W* a = leftp();
+    W* w = rightp();
     // A kernel for two integer or two character types of 1, 2 or 4 bytes;
     // anything else has none, and the call has no value.
     const uint32_t at = ptype(a), wt = ptype(w);
@@ -953,13 +966,9 @@ W rowids(W table, W probe) {
 }  // namespace
 
 void ibeam9002() {
-    start();
-    if (!alpha()) fail(ERR_SYNTAX, 640);
-    W* a = arrayarg(alpha(), 641);
-    W* w = arrayarg(omega(), 642);
-    if (prank(a) == 0) fail(ERR_RANK, 643);
-    const UW n = pshape(a)[prank(a) - 1];
-    if (n != (prank(w) ? pshape(w)[0] : 1)) fail(ERR_LENGTH, 644);
+    const UW n = eqargs();
+    W* a = leftp();
+    W* w = rightp();
     const UW rows = shapecount(prank(a) - 1, pshape(a));
     const UW cols = prank(w) ? shapecount(prank(w) - 1, pshape(w) + 1) : 1;
     if (rows < 41 || cols < 41 || n == 0) return ibeam9001();
