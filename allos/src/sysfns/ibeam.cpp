@@ -32,6 +32,7 @@
 #include "structural/mixed.h"
 #include "structural/turnaround.h"
 #include "sysfns/feature.h"
+#include "sysfns/hex_pocket.h"
 #include "sysfns/ibeam_search.h"
 #include "sysfns/ibeamsvc.h"
 #include "sysfns/ibeamx.h"
@@ -173,7 +174,7 @@ constexpr int8_t E = IBV_EITHER, M = IBV_MONADIC, D = IBV_DYADIC, ER = IBV_RAW, 
 
 // The main table, in order of number.
 constexpr IBeamEntry mainbeams[] = {
-    {8, D, itixbeam}, {10, E, ibeam10}, {16, ER, notbuilt}, {20, E, notbuilt}, {60, M, plain<ibeam60>},
+    {8, D, itixbeam}, {10, E, ibeam10}, {16, ER, ibeam16}, {20, E, notbuilt}, {60, M, plain<ibeam60>},
     {85, D, notbuilt}, {86, D, notbuilt}, {101, E, withdrawn}, {102, MR, refcount}, {127, M, scribble},
     {150, M, mappedlist}, {155, E, withdrawn}, {180, M, notbuilt}, {181, M, drcode}, {182, D, ibeam182},
     {183, M, notbuilt}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, notbuilt}, {211, M, notbuilt},
