@@ -253,4 +253,75 @@ TEST_F(KernelHooks, EqualityTableOnEveryPairOfWidths) {
         }
 }
 
+TEST_F(KernelHooks, EqualityTableByRowNumbersEqualsTheDirectOne) {
+    // 50 rows and 50 columns, many repeated, on every pair of widths and in
+    // both index origins: 9002 numbers the rows, 9001 compares directly.
+    const uint32_t types[] = {ET_INT8, ET_INT16, ET_INT32};
+    const UW rows = 50, n = 2, cols = 50;
+    for (int io : {0, 1})
+        for (uint32_t at : types)
+            for (uint32_t wt : types) {
+                setio(io);
+                V a(rows * n), w(n * cols);
+                for (double& x : a) x = double(int(rng() % 3) - 1);
+                for (double& x : w) x = double(int(rng() % 3) - 1);
+                auto make = [&](uint32_t t, UW r, UW c, const V& v) {
+                    W* p = getmatrix(t, r, c);
+                    for (UW i = 0; i < v.size(); i++) put(p, i, v[i]);
+                    return p;
+                };
+                ASSERT_EQ(run(ibeam9001, make(wt, n, cols, w), make(at, rows, n, a)), 0u);
+                const V direct = values(result());
+                ASSERT_EQ(run(ibeam9002, make(wt, n, cols, w), make(at, rows, n, a)), 0u);
+                EXPECT_EQ(values(result()), direct) << io << " " << at << " " << wt;
+                EXPECT_EQ(shape(result()), (std::vector<UW>{rows, cols}));
+                EXPECT_GT(std::count(direct.begin(), direct.end(), 1.0), 0) << "some rows should match";
+            }
+    setio(1);
+}
+
+TEST_F(KernelHooks, SelectionOnEveryIndexWidthAndCellWidth) {
+    // Major cells (9003, 9008) and last-axis positions (9005, 9009) of
+    // every element width, picked by indices of every integer width, equal
+    // the positions the indices name; indices outside the axis are INDEX ERROR.
+    struct Data { uint32_t type; UW rows, cols; };
+    const Data data[] = {{ET_BOOL, 6, 3}, {ET_BOOL, 6, 16}, {ET_INT8, 6, 1}, {ET_INT8, 6, 3}, {ET_INT16, 6, 2},
+                         {ET_INT32, 6, 2}, {ET_FLOAT, 6, 1}, {ET_FLOAT, 6, 3}};
+    for (const Data& d : data)
+        for (uint32_t it : {ET_INT8, ET_INT16, ET_INT32})
+            for (int io : {0, 1}) {
+                setio(io);
+                V src(d.rows * d.cols);
+                for (UW i = 0; i < src.size(); i++) src[i] = d.type == ET_BOOL ? double(rng() % 2) : double(i) + 0.5 * (d.type == ET_FLOAT);
+                auto matrix = [&] {
+                    W* p = getmatrix(d.type, d.rows, d.cols);
+                    for (UW i = 0; i < src.size(); i++) put(p, i, src[i]);
+                    return p;
+                };
+                const std::vector<UW> pick = {d.rows - 1, 0, 2, 2};
+                auto index = [&](std::vector<UW> at, bool bad) {
+                    W* p = getarray(it, 1, at.size() + bad);
+                    for (UW i = 0; i < at.size(); i++) put(p, i, double(at[i]) + io);
+                    if (bad) put(p, at.size(), double(io) - 1);
+                    return p;
+                };
+                const bool boolean = d.type == ET_BOOL;
+                ASSERT_EQ(run(boolean ? ibeam9008 : ibeam9003, index(pick, false), matrix()), 0u);
+                V want;
+                for (UW r : pick)
+                    for (UW c = 0; c < d.cols; c++) want.push_back(src[r * d.cols + c]);
+                EXPECT_EQ(values(result()), want) << d.type << " " << d.cols << " " << it << " " << io;
+                EXPECT_EQ(run(boolean ? ibeam9008 : ibeam9003, index(pick, true), matrix()), ERR_INDEX);
+                if (!boolean && io == 1) continue;   // 9005 works in origin 0 only
+                const std::vector<UW> cpick = {d.cols - 1, 0, d.cols - 1};
+                ASSERT_EQ(run(boolean ? ibeam9009 : ibeam9005, index(cpick, false), matrix()), 0u);
+                want.clear();
+                for (UW r = 0; r < d.rows; r++)
+                    for (UW c : cpick) want.push_back(src[r * d.cols + c]);
+                EXPECT_EQ(values(result()), want) << d.type << " " << d.cols << " " << it << " " << io;
+                EXPECT_EQ(run(boolean ? ibeam9009 : ibeam9005, index(cpick, true), matrix()), ERR_INDEX);
+            }
+    setio(1);
+}
+
 }  // namespace

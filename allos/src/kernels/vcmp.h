@@ -84,6 +84,8 @@ struct IntUnits {
     template <bool Packed>
     uint32_t at(const void* lp, UW li, const void* rp, UW ri) const {
         I m[E / N];
+        // Unrolled, so that the masks stay in registers for the packing.
+#pragma GCC unroll 8
         for (UW j = 0; j < E / N; j++) {
             I a;
             if constexpr (S) a = s;

@@ -88,3 +88,14 @@ size_t native_to16(const char* s, size_t n, char16_t* out, size_t cap);
 // surrogate becomes U+FFFD.  The bytes written (without the NUL), or SIZE_MAX
 // when out has no room for all of it.
 size_t native_from16(const char16_t* s, size_t n, char* out, size_t cap);
+
+// The process's identifier.
+uint64_t penv_pid();
+// The parent process's identifier; false when it cannot be had.
+bool penv_ppid(uint64_t* id);
+// The identity of the user the process runs as, as text (on Windows the
+// owner's security identifier, elsewhere the numeric user id),
+// NUL-terminated in buf; its length, or 0 when it cannot be had.
+size_t penv_userid(char* buf, size_t cap);
+// The name of the null device.
+extern const char penv_nulldevice[];

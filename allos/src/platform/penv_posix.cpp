@@ -3,6 +3,7 @@
 #include "platform/ptmconv.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -146,3 +147,17 @@ bool penv_eventlog(const char* source, int type, int category, uint32_t id, cons
     closelog();
     return true;
 }
+
+uint64_t penv_pid() { return static_cast<uint64_t>(getpid()); }
+
+bool penv_ppid(uint64_t* id) {
+    *id = static_cast<uint64_t>(getppid());
+    return true;
+}
+
+size_t penv_userid(char* buf, size_t cap) {
+    int n = std::snprintf(buf, cap, "%lu", static_cast<unsigned long>(geteuid()));
+    return n > 0 && static_cast<size_t>(n) < cap ? static_cast<size_t>(n) : 0;
+}
+
+const char penv_nulldevice[] = "/dev/null";

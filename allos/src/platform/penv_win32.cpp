@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <aclapi.h>
+#include <sddl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -174,3 +176,47 @@ bool penv_eventlog(const char* source, int type, int category, uint32_t id, cons
     DeregisterEventSource(h);
     return ok != 0;
 }
+
+uint64_t penv_pid() { return GetCurrentProcessId(); }
+
+// The parent's identifier from the process's basic information (the field
+// at byte 40); a failing status (either top bit) or the value 3 gives none.
+bool penv_ppid(uint64_t* id) {
+    using QueryFn = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    HMODULE nt = GetModuleHandleW(L"ntdll.dll");
+    auto query = nt ? reinterpret_cast<QueryFn>(reinterpret_cast<void*>(GetProcAddress(nt, "NtQueryInformationProcess")))
+                    : nullptr;
+    if (!query) return false;
+    alignas(8) unsigned char info[48];
+    LONG status = query(GetCurrentProcess(), 0, info, sizeof info, nullptr);
+    if (static_cast<ULONG>(status) & 0xC0000000u) return false;
+    uint64_t parent;
+    std::memcpy(&parent, info + 40, sizeof parent);
+    if (parent == 3) return false;
+    *id = parent;
+    return true;
+}
+
+// The owner's security identifier as text, kept after the first success.
+size_t penv_userid(char* buf, size_t cap) {
+    static char sid[256];
+    if (!sid[0]) {
+        PSID owner = nullptr;
+        PSECURITY_DESCRIPTOR sd = nullptr;
+        if (GetSecurityInfo(GetCurrentProcess(), SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
+                            nullptr, nullptr, &sd) != ERROR_SUCCESS)
+            return 0;
+        LPWSTR text = nullptr;
+        if (ConvertSidToStringSidW(owner, &text)) {
+            if (!from16(text, sid, sizeof sid)) sid[0] = 0;
+            LocalFree(text);
+        }
+        LocalFree(sd);
+    }
+    size_t n = std::strlen(sid);
+    if (n == 0 || n >= cap) return 0;
+    std::memcpy(buf, sid, n + 1);
+    return n;
+}
+
+const char penv_nulldevice[] = "nul";

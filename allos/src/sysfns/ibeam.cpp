@@ -31,9 +31,14 @@
 #include "structural/iota.h"
 #include "structural/mixed.h"
 #include "structural/turnaround.h"
+#include "sysfns/feature.h"
+#include "sysfns/hex_pocket.h"
+#include "sysfns/ibeam_search.h"
+#include "sysfns/ibeamsvc.h"
 #include "sysfns/ibeamx.h"
 #include "sysfns/isolates.h"
 #include "sysfns/quaddr.h"
+#include "sysfns/quadsym.h"
 #include "sysfns/quadmap.h"
 #include "wsimage/syscmd.h"
 
@@ -102,6 +107,9 @@ void vocabulary(int32_t) {
     case 1: return idiomlist();   // made in the result register
     case 2: return result(A(dmx_catalogue()));
     case 6: return primsyms();
+    case 7: return sysnamelist(SNK_FN);
+    case 8: return sysnamelist(SNK_NILADIC);
+    case 9: return cmdnamelist();
     default: notbuilt(n);
     }
 }
@@ -166,25 +174,25 @@ constexpr int8_t E = IBV_EITHER, M = IBV_MONADIC, D = IBV_DYADIC, ER = IBV_RAW, 
 
 // The main table, in order of number.
 constexpr IBeamEntry mainbeams[] = {
-    {8, D, itixbeam}, {10, E, notbuilt}, {16, ER, notbuilt}, {20, E, notbuilt}, {60, M, plain<ibeam60>},
+    {8, D, itixbeam}, {10, E, ibeam10}, {16, ER, ibeam16}, {20, E, notbuilt}, {60, M, plain<ibeam60>},
     {85, D, notbuilt}, {86, D, notbuilt}, {101, E, withdrawn}, {102, MR, refcount}, {127, M, scribble},
-    {150, M, mappedlist}, {155, E, withdrawn}, {180, M, notbuilt}, {181, M, drcode}, {182, D, notbuilt},
+    {150, M, mappedlist}, {155, E, withdrawn}, {180, M, notbuilt}, {181, M, drcode}, {182, D, ibeam182},
     {183, M, notbuilt}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, notbuilt}, {211, M, notbuilt},
     {219, D, notbuilt}, {220, D, notbuilt}, {300, M, privatecopy}, {400, E, bcbeam}, {511, E, dmxreset},
-    {600, M, notbuilt}, {666, E, notbuilt}, {667, M, notbuilt}, {685, E, withdrawn}, {700, E, plain<ibeam700>},
+    {600, M, ibeam600}, {666, E, notbuilt}, {667, M, notbuilt}, {685, E, withdrawn}, {700, E, plain<ibeam700>},
     {701, E, withdrawn}, {702, ER, ibeam702}, {703, E, ibeam703}, {739, M, notbuilt}, {800, E, ibeam800}, {819, E, notbuilt},
     {900, E, notbuilt}, {911, E, notbuilt}, {950, E, notbuilt}, {1060, E, withdrawn}, {1100, E, withdrawn},
     {1111, M, plain<ibeam1111>}, {1112, M, plain<ibeam1112>}, {1113, E, withdrawn}, {1159, D, plain<ibeam1159>},
-    {1234, M, notbuilt},
+    {1234, M, ibeam1234},
     {1300, M, notbuilt}, {1400, M, singlerefns}, {1500, ER, hashedarray}, {1739, M, notbuilt},
     {2000, E, plain<ibeamstats>}, {2002, M, plain<ibeamcollect>}, {2005, E, notbuilt}, {2007, M, ibeam2007}, {2008, M, notbuilt},
     {2010, E, notbuilt}, {2011, E, notbuilt}, {2012, M, notbuilt}, {2014, M, notbuilt}, {2015, E, notbuilt},
     {2016, M, notbuilt}, {2017, E, notbuilt}, {2018, E, notbuilt}, {2019, E, notbuilt}, {2020, E, notbuilt},
     {2022, E, notbuilt}, {2023, E, notbuilt}, {2030, E, notbuilt}, {2031, E, vocabulary}, {2032, E, notbuilt},
-    {2033, E, notbuilt}, {2034, M, notbuilt}, {2035, E, notbuilt}, {2036, M, notbuilt}, {2040, E, withdrawn},
+    {2033, E, notbuilt}, {2034, M, notbuilt}, {2035, E, ibeam2035}, {2036, M, notbuilt}, {2040, E, withdrawn},
     {2041, E, convsubst}, {2050, M, ibeam2050}, {2099, M, notbuilt}, {2100, M, notbuilt}, {2101, M, notbuilt},
     {2102, M, notbuilt}, {2200, M, notbuilt}, {2328, E, notbuilt}, {2329, M, plain<ibeam2329>},
-    {2330, M, plain<ibeam2330>}, {2350, E, notbuilt}, {2400, M, notbuilt}, {2401, M, notbuilt},
+    {2330, M, plain<ibeam2330>}, {2350, E, ibeam2350}, {2400, M, ibeam2400}, {2401, M, notbuilt},
     {2450, E, notbuilt}, {2451, E, notbuilt}, {2452, E, notbuilt}, {2453, E, notbuilt}, {2454, E, notbuilt},
     {2455, E, notbuilt}, {2500, E, plain<ibeam2500>}, {2501, E, plain<ibeam2501>}, {2502, E, plain<ibeam2502>}, {2503, E, plain<ibeam2503>},
     {2505, E, plain<ibeam2505>}, {2520, E, notbuilt}, {2704, M, notbuilt}, {3000, E, withdrawn}, {3001, E, withdrawn},
@@ -196,7 +204,7 @@ constexpr IBeamEntry mainbeams[] = {
     {3553, M, notbuilt}, {3600, M, notbuilt}, {3601, E, notbuilt}, {3602, E, notbuilt}, {3700, D, notbuilt},
     {3701, D, notbuilt}, {4000, E, unsupported}, {4001, E, unsupported}, {4002, E, unsupported},
     {4007, E, unsupported}, {4010, E, unsupported}, {4011, E, unsupported}, {4012, E, unsupported},
-    {4013, E, unsupported}, {4070, E, notbuilt}, {4074, M, notbuilt}, {4454, E, notbuilt}, {5046, E, withdrawn},
+    {4013, E, unsupported}, {4070, E, notbuilt}, {4074, M, ibeam4074}, {4454, E, ibeam4454}, {5046, E, withdrawn},
     {5160, M, notbuilt}, {5174, M, notbuilt}, {5175, M, notbuilt}, {5176, M, notbuilt}, {5177, M, notbuilt},
     {5178, M, notbuilt}, {5179, M, notbuilt}, {5200, D, plain<ibeam5200>}, {5977, M, plain<ibeam5977>},
     {7159, E, withdrawn}, {7160, E, withdrawn}, {7161, E, withdrawn}, {7162, D, notbuilt}, {7357, E, notbuilt},
@@ -230,8 +238,8 @@ struct XEntry {
 
 // The second table: the numbers that exist from 9001 to 9503, in order.
 constexpr XEntry xbeams[] = {
-    {9001, plain<ibeam9001>}, {9002, notbuilt}, {9003, notbuilt}, {9004, notbuilt}, {9005, notbuilt},
-    {9006, plain<ibeam9006>}, {9007, plain<ibeam9007>}, {9008, notbuilt}, {9009, notbuilt}, {9010, notbuilt},
+    {9001, plain<ibeam9001>}, {9002, plain<ibeam9002>}, {9003, plain<ibeam9003>}, {9004, plain<ibeam9004>}, {9005, plain<ibeam9005>},
+    {9006, plain<ibeam9006>}, {9007, plain<ibeam9007>}, {9008, plain<ibeam9008>}, {9009, plain<ibeam9009>}, {9010, notbuilt},
     {9011, notbuilt}, {9012, notbuilt}, {9013, plain<ibeam9013>}, {9014, plain<ibeam9014>}, {9015, plain<ibeam9015>},
     {9016, plain<ibeam9016>}, {9017, plain<ibeam9017>}, {9018, notbuilt}, {9019, squadbeam}, {9020, plain<ibeam9020>},
     {9021, plain<ibeam9021>}, {9022, notbuilt}, {9023, plain<ibeam9023>}, {9024, plain<ibeam9024>}, {9025, plain<ibeam9025>},
@@ -244,7 +252,7 @@ constexpr XEntry xbeams[] = {
     {9061, notbuilt}, {9062, notbuilt}, {9063, mixbeam}, {9064, notbuilt}, {9065, plain<ibeam9065>},
     {9066, plain<ibeam9066>}, {9067, plain<ibeam9067>}, {9068, plain<ibeam9068>}, {9069, notbuilt}, {9070, notbuilt},
     {9071, notbuilt}, {9072, notbuilt}, {9073, notbuilt}, {9074, notbuilt}, {9075, notbuilt},
-    {9076, notbuilt}, {9077, notbuilt}, {9078, notbuilt}, {9079, notbuilt}, {9080, notbuilt},
+    {9076, notbuilt}, {9077, notbuilt}, {9078, plain<ibeam9078>}, {9079, notbuilt}, {9080, notbuilt},
     {9081, notbuilt}, {9082, notbuilt}, {9083, notbuilt}, {9084, notbuilt}, {9085, notbuilt},
     {9086, notbuilt}, {9087, notbuilt}, {9088, zilde}, {9090, notbuilt}, {9100, notbuilt},
     {9101, notbuilt}, {9102, notbuilt}, {9104, plain<ibeam9104>}, {9110, notbuilt}, {9111, notbuilt},

@@ -7,17 +7,24 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
+#include "exec/deferred.h"
 #include "kernels/vwidth.h"
 #include "memory/collect.h"
 #include "memory/eltype.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/squeeze.h"
 #include "numeric/fpround.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "state/util.h"
+#include "search/cellsearch.h"
+#include "structural/mixed.h"
+#include "structural/transpose.h"
+#include "structural/bits.h"
 #include "sysfns/ibeam.h"
 
 namespace {
@@ -226,6 +233,128 @@ int32_t twocounters(UW n, F hit) {
     UW i = 0;
     for (; i + 2 <= n; i += 2) c0 += hit(i), c1 += hit(i + 1);
     return c0 + c1 + (i < n ? hit(i) : 0);
+}
+
+// ---- selection by index arrays (9003, 9005, 9008, 9009) -----------------------------------
+
+// The index array ⍵ of a selection: 1-, 2- or 4-byte integers, each within
+// count positions in the origin (INDEX ERROR at line otherwise; an empty
+// array is not checked).  NONCE ERROR at line + 1 for other types.
+template <class F>
+void byindex(W* w, UW count, int line, F f) {
+    if (!isint(ptype(w)) || pkind(w) != PK_SIMPLE) fail(ERR_NONCE, line + 1);
+    bytype(ptype(w), [&]<class I>() {
+        const I* x = static_cast<const I*>(pdata(w));
+        const UW n = pocketcount(w);
+        if (n) {
+            I lo = x[0], hi = x[0];
+            for (UW i = 1; i < n; i++) lo = std::min(lo, x[i]), hi = std::max(hi, x[i]);
+            const int64_t io = curio();
+            if (lo < io || int64_t(hi) - io >= int64_t(count)) fail(ERR_INDEX, line);
+        }
+        f(x, n);
+    });
+}
+
+// Copy cells of cellbits bits, cell x[j] - io of the source to cell j of
+// the destination for each of n indices: whole elements of 1, 2, 4 or 8
+// bytes, byte blocks, or bit runs.
+template <class I>
+void pickcells(uint8_t* d, const uint8_t* s, const I* x, UW n, UW cellbits) {
+    const int64_t io = curio();
+    auto each = [&](auto copy) {
+        for (UW j = 0; j < n; j++) copy(j, UW(int64_t(x[j]) - io));
+    };
+    auto whole = [&]<class E>() {
+        each([&](UW j, UW k) { std::memcpy(d + j * sizeof(E), s + k * sizeof(E), sizeof(E)); });
+    };
+    switch (cellbits) {
+    case 8: return whole.template operator()<uint8_t>();
+    case 16: return whole.template operator()<uint16_t>();
+    case 32: return whole.template operator()<uint32_t>();
+    case 64: return whole.template operator()<uint64_t>();
+    }
+    if (cellbits % 8 == 0) {
+        const UW b = cellbits / 8;
+        return each([&](UW j, UW k) { std::memcpy(d + j * b, s + k * b, b); });
+    }
+    each([&](UW j, UW k) { bitcopy(d, j * cellbits, s, k * cellbits, cellbits); });
+}
+
+// The arguments of a selection hook: ⍺ present, ⍺ and ⍵ arrays, ⍺ of rank
+// 1 or more (booleans only for the boolean hooks, none for the others),
+// nested on neither side, and a result of at most 15 axes.
+void selectargs(bool boolean, int line) {
+    start();
+    if (!alpha()) fail(ERR_SYNTAX, line);
+    W* a = arrayarg(alpha(), line + 1);
+    W* w = arrayarg(omega(), line + 1);
+    if (pkind(a) != PK_SIMPLE || pkind(w) != PK_SIMPLE) fail(ERR_DOMAIN, line + 2);
+    if ((ptype(a) == ET_BOOL) != boolean) fail(ERR_DOMAIN, line + 3);
+    if (prank(a) == 0) fail(ERR_RANK, line + 4);
+    if (prank(a) + prank(w) > 16) fail(ERR_LIMIT, line + 5);
+}
+UW elembits(uint32_t t) { return t == ET_BOOL ? 1 : 8 * UW(typeinfo[t].bytes); }
+
+// ⍺[⍵;…]: the result shaped (⍴⍵),1↓⍴⍺.
+void majorcells(bool boolean, int line) {
+    selectargs(boolean, line);
+    W* a = leftp();
+    const uint32_t rank = prank(a) - 1 + prank(rightp());
+    UW cellcount = shapecount(prank(a) - 1, pshape(a) + 1);
+    const UW cellbits = mulchk(cellcount, elembits(ptype(a)));
+    const UW cells = pshape(a)[0];
+    // Checked before anything is made.
+    byindex(rightp(), cells, line + 6, [](auto, UW) {});
+    W* z = getarray(ptype(a), rank, mulchk(pocketcount(rightp()), cellcount));
+    a = leftp();
+    W* w = rightp();
+    std::memcpy(pshape(z), pshape(w), prank(w) * sizeof(UW));
+    std::memcpy(pshape(z) + prank(w), pshape(a) + 1, (prank(a) - 1) * sizeof(UW));
+    uint8_t* d = static_cast<uint8_t*>(pdata(z));
+    if (boolean) std::memset(d, 0, (pocketcount(z) + 63) / 64 * 8);   // bit runs leave the padding alone
+    const uint8_t* s = static_cast<const uint8_t*>(pdata(a));
+    byindex(w, cells, line + 6, [&](auto x, UW n) { pickcells(d, s, x, n, cellbits); });
+    result(z);
+}
+
+// ⍺[…;⍵]: the result shaped (¯1↓⍴⍺),⍴⍵; each row of ⍺ picked at the
+// positions of ⍵.
+void lastaxis(bool boolean, int line) {
+    selectargs(boolean, line);
+    W* a = leftp();
+    const uint32_t t = ptype(a);
+    if (!boolean && typeinfo[t].bytes > 8) fail(ERR_NONCE, line + 8);
+    const UW row = pshape(a)[prank(a) - 1];
+    const UW rows = shapecount(prank(a) - 1, pshape(a));
+    // 9009 takes integer indices only; 9005 refuses boolean ones.
+    if (boolean ? !isint(ptype(rightp())) : ptype(rightp()) == ET_BOOL) fail(ERR_DOMAIN, line + 10);
+    byindex(rightp(), row, line + 6, [](auto, UW) {});
+    if (!boolean && curio() == 1) fail(ERR_NONCE, line + 9);
+    const uint32_t rank = prank(a) - 1 + prank(rightp());
+    W* z = getarray(t, rank, mulchk(rows, pocketcount(rightp())));
+    a = leftp();
+    W* w = rightp();
+    std::memcpy(pshape(z), pshape(a), (prank(a) - 1) * sizeof(UW));
+    std::memcpy(pshape(z) + prank(a) - 1, pshape(w), prank(w) * sizeof(UW));
+    uint8_t* d = static_cast<uint8_t*>(pdata(z));
+    if (boolean) std::memset(d, 0, (pocketcount(z) + 63) / 64 * 8);
+    const uint8_t* s = static_cast<const uint8_t*>(pdata(a));
+    const UW bits = elembits(t);
+    byindex(w, row, line + 6, [&](auto x, UW n) {
+        for (UW r = 0; r < rows; r++) {
+            if (bits == 1) {
+                // Bit positions row × length + index, the row from its own
+                // byte when rows are whole bytes.
+                const uint8_t* src = row % 8 == 0 ? s + r * row / 8 : s;
+                const UW base = row % 8 == 0 ? 0 : r * row;
+                for (UW j = 0; j < n; j++) bitcopy(d, r * n + j, src, base + UW(int64_t(x[j]) - curio()), 1);
+            } else {
+                pickcells(d + r * n * bits / 8, s + r * row * bits / 8, x, n, bits);
+            }
+        }
+    });
+    result(z);
 }
 
 }  // namespace
@@ -585,14 +714,27 @@ void ibeam9104() {
     result(z);
 }
 
-void ibeam9001() {
+namespace {
+
+// The arguments of an equality table: ⍺ present, both arrays, ⍺ of rank 1
+// or more whose last axis is ⍵'s first; its length.
+UW eqargs() {
     start();
     if (!alpha()) fail(ERR_SYNTAX, 170);
     W* a = arrayarg(alpha(), 171);
     W* w = arrayarg(omega(), 172);
     if (prank(a) == 0) fail(ERR_RANK, 173);
-    const UW n = pshape(a)[prank(a) - 1], wn = prank(w) ? pshape(w)[0] : 1;
-    if (n != wn) fail(ERR_LENGTH, 174);
+    const UW n = pshape(a)[prank(a) - 1];
+    if (n != (prank(w) ? pshape(w)[0] : 1)) fail(ERR_LENGTH, 174);
+    return n;
+}
+
+}  // namespace
+
+void ibeam9001() {
+    const UW n = eqargs();
+    W* a = leftp();
+    W* w = rightp();
     // A kernel for two integer or two character types of 1, 2 or 4 bytes;
     // anything else has none, and the call has no value.
     const uint32_t at = ptype(a), wt = ptype(w);
@@ -601,9 +743,8 @@ void ibeam9001() {
     if (pkind(a) != PK_SIMPLE || pkind(w) != PK_SIMPLE || (!ints && !chars)) return;
     const uint32_t rank = prank(a) - 1 + (prank(w) ? prank(w) - 1 : 0);
     if (rank > 15) fail(ERR_LIMIT, 175);
-    const UW rows = n ? pocketcount(a) / n : 1;
-    UW cols = 1;
-    for (uint32_t k = 1; k < prank(w); k++) cols *= pshape(w)[k];
+    const UW rows = shapecount(prank(a) - 1, pshape(a));
+    const UW cols = prank(w) ? shapecount(prank(w) - 1, pshape(w) + 1) : 1;
     W* z = getarray(ET_BOOL, rank, rows * cols);
     a = leftp(), w = rightp();
     std::memcpy(pshape(z), pshape(a), (prank(a) - 1) * sizeof(UW));
@@ -697,5 +838,186 @@ void ibeam9026() {
         _relpref(&made);
         fail(ERR_DOMAIN, 196);
     }
+    result(z);
+}
+
+void ibeam9003() { majorcells(false, 500); }
+void ibeam9008() { majorcells(true, 520); }
+void ibeam9005() { lastaxis(false, 540); }
+void ibeam9009() { lastaxis(true, 560); }
+
+void ibeam9004() {
+    noleft(600);
+    W* w = arrayarg(omega(), 601);
+    if (pkind(w) != PK_NESTED) fail(ERR_DOMAIN, 602);
+    if (prank(w) != 1) fail(ERR_RANK, 603);
+    if (pshape(w)[0] != 3) fail(ERR_LENGTH, 604);
+    const W* item = static_cast<const W*>(pdata(w));
+    for (int k = 0; k < 2; k++) {
+        W* b = arrayarg(item[k], 605);
+        if (ptype(b) != ET_BOOL) fail(ERR_DOMAIN, 606);
+        if (prank(b) != 1) fail(ERR_RANK, 607);
+    }
+    W* o = arrayarg(item[2], 608);
+    if (prank(o) != 1) fail(ERR_RANK, 609);
+    if (pshape(o)[0] != 3) fail(ERR_LENGTH, 610);
+    const uint32_t t = ptype(o);
+    if (t != ET_BOOL && !isint(t) && t != ET_FLOAT) fail(ERR_DOMAIN, 611);
+    // Target offset, source offset, bit count.
+    uint64_t v[3];
+    for (UW k = 0; k < 3; k++) {
+        double d = t == ET_FLOAT ? static_cast<const double*>(pdata(o))[k] : double(elem(pdata(o), t, k));
+        if (!(d >= 0 && d < 18446744073709551616.0) || d != std::floor(d)) fail(ERR_DOMAIN, 612);
+        v[k] = uint64_t(d);
+    }
+    const UW tn = pshape(P(item[0]))[0], sn = pshape(P(item[1]))[0];
+    if (v[2] > tn || v[0] > tn - v[2]) fail(ERR_INDEX, 613);
+    if (v[2] > sn || v[1] > sn - v[2]) fail(ERR_INDEX, 614);
+    W* z = getarray(ET_BOOL, 1, tn);
+    item = static_cast<const W*>(pdata(rightp()));
+    pshape(z)[0] = tn;
+    std::memcpy(pdata(z), pdata(P(item[0])), (tn + 63) / 64 * 8);
+    bitcopy(pdata(z), v[0], pdata(P(item[1])), v[1], v[2]);
+    result(z);
+}
+
+void ibeam9078() {
+    start();
+    if (!alpha()) fail(ERR_SYNTAX, 620);
+    W* a = arrayarg(alpha(), 621);
+    if (prank(a) != 0) fail(ERR_RANK, 622);
+    // ⍺ narrowed to its smallest type must be a 1-byte integer: 0 and 1
+    // would be booleans.
+    if (pkind(a) != PK_SIMPLE || !(typeinfo[ptype(a)].flags & TF_NUMERIC) || ptype(a) == ET_CMPX) fail(ERR_DOMAIN, 623);
+    double kv;
+    pock_firstreal(a, &kv);
+    if (kv != std::floor(kv) || kv < -128 || kv > 127 || kv == 0 || kv == 1) fail(ERR_DOMAIN, 623);
+    const int k = int(kv);
+    W* w = arrayarg(omega(), 624);
+    const int r = int(prank(w));
+    // The cell rank, bounded to 0 … rank.
+    const int b = k < 0 ? std::max(0, r + k) : std::min(k, r);
+    if (r == 0 && pkind(w) == PK_SIMPLE) {
+        reg(REG_RESULT).pocket = omega();
+        omega() = 0;
+        return;
+    }
+    if (b == r) {
+        _relpref(&alpha());
+        alpha() = 0;
+        run_apldefn(0, "{⊂⍵}");
+    }
+    const UW frame = shapecount(UW(r - b), pshape(w)), cell = shapecount(UW(b), pshape(w) + (r - b));
+    if (frame == 0 || cell == 0) fail(ERR_NONCE, 625);
+    if (pkind(w) == PK_SIMPLE) squeeze_array(w);
+    const uint32_t t = ptype(rightp());
+    ProtectedLocal z, it;
+    protpush(&z, A(getarray(ET_NESTED, uint32_t(r - b), frame)));
+    std::memcpy(pshape(P(z.pocket)), pshape(rightp()), UW(r - b) * sizeof(UW));
+    protpush(&it);
+    const UW bits = elembits(t);
+    for (UW i = 0; i < frame; i++) {
+        it.pocket = A(getarray(t, uint32_t(b), cell));
+        W* c = P(it.pocket);
+        w = rightp();
+        std::memcpy(pshape(c), pshape(w) + (r - b), UW(b) * sizeof(UW));
+        if (t == ET_NESTED) {
+            const W* src = static_cast<const W*>(pdata(w)) + i * cell;
+            for (UW j = 0; j < cell; j++) static_cast<W*>(pdata(c))[j] = si_ref(src[j]);
+            if (allsimplescalars(c)) pocketsimplify(&it.pocket);
+        } else if (bits % 8) {
+            std::memset(pdata(c), 0, (cell + 63) / 64 * 8);
+            bitcopy(pdata(c), 0, pdata(w), i * cell, cell);
+        } else {
+            std::memcpy(pdata(c), static_cast<const uint8_t*>(pdata(w)) + i * cell * bits / 8, cell * bits / 8);
+        }
+        static_cast<W*>(pdata(P(z.pocket)))[i] = it.pocket;
+        it.pocket = 0;
+    }
+    protdrop(&it);
+    if (b == 0) pocketsimplify(&z.pocket);   // enclosed simple scalars are themselves
+    reg(REG_RESULT).pocket = z.pocket;
+    z.pocket = 0;
+    protdrop(&z);
+}
+
+namespace {
+
+// The result register's pocket, taken out of it.
+W takeresult() {
+    W z = reg(REG_RESULT).pocket;
+    reg(REG_RESULT).pocket = 0;
+    return z;
+}
+void droparg(int r) {
+    if (isref(reg(r).pocket)) _relpref(&reg(r).pocket);
+    reg(r).pocket = 0;
+}
+// table ⍳ probe on rows (both held in protected locals), the index vector.
+W rowids(W table, W probe) {
+    alpha() = si_ref(table);
+    omega() = si_ref(probe);
+    cellsearch(0);
+    droparg(REG_LEFT);
+    droparg(REG_RIGHT);
+    return takeresult();
+}
+
+}  // namespace
+
+void ibeam9002() {
+    const UW n = eqargs();
+    W* a = leftp();
+    W* w = rightp();
+    const UW rows = shapecount(prank(a) - 1, pshape(a));
+    const UW cols = prank(w) ? shapecount(prank(w) - 1, pshape(w) + 1) : 1;
+    if (rows < 41 || cols < 41 || n == 0) return ibeam9001();
+    const uint32_t ra = prank(a) - 1, rw = prank(w) - 1;
+    if (ra + rw > 15) fail(ERR_LIMIT, 645);
+    UW shape[30];
+    std::memcpy(shape, pshape(a), ra * sizeof(UW));
+    std::memcpy(shape + ra, pshape(w) + 1, rw * sizeof(UW));
+    // Both sides as matrices: ⍺ rows × n, T ← ⍉⍵ cols × n.
+    ProtectedLocal k[4];   // ⍺'s rows, T, their ids in the table
+    protpushn(k, 4);
+    k[1].pocket = omega();
+    omega() = alpha();
+    alpha() = 0;
+    const UW as[2] = {rows, n}, ws[2] = {n, cols};
+    reshapesame(2, as, rows * n);
+    k[0].pocket = takeresult();
+    omega() = k[1].pocket;
+    k[1].pocket = 0;
+    reshapesame(2, ws, n * cols);
+    omega() = takeresult();
+    transpose();
+    k[1].pocket = takeresult();
+    droparg(REG_RIGHT);
+    // The table is the side with fewer rows.
+    const bool bya = cols >= rows;
+    const W table = bya ? k[0].pocket : k[1].pocket;
+    const UW trows = bya ? rows : cols;
+    k[2].pocket = rowids(table, k[0].pocket);
+    k[3].pocket = rowids(bya ? k[0].pocket : k[1].pocket, k[1].pocket);
+    W* z = getarray(ET_BOOL, ra + rw, rows * cols);
+    std::memcpy(pshape(z), shape, (ra + rw) * sizeof(UW));
+    uint8_t* d = static_cast<uint8_t*>(pdata(z));
+    std::memset(d, 0, (rows * cols + 63) / 64 * 8);
+    W* ida = P(k[2].pocket);
+    W* idb = P(k[3].pocket);
+    const int64_t io = curio();
+    for (UW i = 0; i < rows; i++) {
+        const int64_t v = elem(pdata(ida), ptype(ida), i) - io;
+        if (v == int64_t(trows)) continue;
+        if (bya && UW(v) < i) {
+            // A repeated row of ⍺: the row of its first occurrence again.
+            if (cols % 8 == 0) std::memcpy(d + i * cols / 8, d + UW(v) * cols / 8, cols / 8);
+            else bitcopy(d, i * cols, d, UW(v) * cols, cols);
+            continue;
+        }
+        for (UW j = 0; j < cols; j++)
+            if (elem(pdata(idb), ptype(idb), j) - io == v) d[(i * cols + j) / 8] |= uint8_t(0x80 >> ((i * cols + j) % 8));
+    }
+    for (ProtectedLocal& p : k) protdrop(&p);
     result(z);
 }

@@ -64,3 +64,22 @@ void ibeam9067();
 void ibeam9068();
 // ⍺+.×⍵ of float64 matrices, each element summed in increasing k.
 void ibeam9026();
+// ⍺[⍵;…] (major cells) and ⍺[…;⍵] (last-axis positions) by an index
+// array of 1-, 2- or 4-byte integers in the index origin, one straight loop
+// per index width and cell width: 9003 and 9005 for simple non-boolean ⍺
+// (9005 in origin 0 only), 9008 and 9009 for boolean ⍺.
+void ibeam9003();
+void ibeam9005();
+void ibeam9008();
+void ibeam9009();
+// A copy of the boolean target with f bits from position h replaced by
+// the source's bits from position g: ⍵ is (target, source, h g f).
+void ibeam9004();
+// ⍵'s cells of rank b enclosed, b being ⍺ (a 1-byte integer other than 0
+// and 1) or, for a negative ⍺, the rank plus ⍺, bounded to 0 … rank.
+void ibeam9078();
+// ⍺∧.=⍵ as 9001 below 41 rows or 41 columns; otherwise by numbering the
+// rows of ⍺ and the columns of ⍵ in the side with fewer (higher ranks
+// flattened to matrices) and comparing the numbers, a repeated row of ⍺
+// copied from its first occurrence.
+void ibeam9002();

@@ -1,0 +1,10 @@
+// I-beam 4074: the build and the process it runs in, as a new unnamed
+// namespace of plain variables that APL code can inspect.
+#pragma once
+
+#include <cstdint>
+
+// ⍵ one whole number, not negative: bit 1 adds the namespace BuiltFor (the
+// build's fixed facts), bit 2 RunningOn (the process's, read at each call);
+// other bits are ignored.  The reference to the namespace is the result.
+void ibeam4074(int32_t number);

@@ -1,0 +1,148 @@
+// The shared search settings and I-beam 4454.
+#include "sysfns/ibeam_search.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "format/textsearch.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "state/aplerror.h"
+#include "state/stack.h"
+
+namespace {
+
+constexpr int32_t MSG_BADRIGHT = 42;   // "Invalid right argument"
+
+// The stand-in for the development windows' table: texts in the process
+// heap, the compiled search in a fixed area.
+struct SearchSettings {
+    char32_t* search;
+    size_t searchlen;
+    char32_t* replace;
+    size_t replacelen;
+    int32_t options;
+    bool compiled;
+    alignas(8) unsigned char context[1 << 16];
+};
+SearchSettings settings;
+
+[[noreturn]] void fail(uint32_t en, int32_t msg, int line) { aplerror(en, msg, 0, "ibeam_search", line); }
+
+// A private copy of n characters (null for none).
+char32_t* copychars(const char32_t* s, size_t n) {
+    if (!s) return nullptr;
+    char32_t* c = static_cast<char32_t*>(std::malloc((n + 1) * sizeof(char32_t)));
+    if (!c) fail(ERR_LIMIT, 3, 1);   // "Out of memory"
+    std::memcpy(c, s, n * sizeof(char32_t));
+    c[n] = 0;
+    return c;
+}
+
+// A 4-byte character vector of a text (the shared empty vector for none).
+W jwm_copytext(const char32_t* s, size_t n) {
+    if (!s || !n) return si_ref(rootarea[RW_EMPTYSTR]);
+    W* z = getarray(ET_WCHAR32, 1, n);
+    std::memcpy(pdata(z), s, n * sizeof(char32_t));
+    return A(z);
+}
+
+bool simpletext(W v) {
+    return isref(v) && isarray(P(v)) && pkind(P(v)) == PK_SIMPLE && (typeinfo[ptype(P(v))].flags & TF_CHAR) &&
+           prank(P(v)) == 1;
+}
+
+// The characters of a simple text as a heap copy (its length in *n).
+char32_t* heaptext(W v, size_t* n) {
+    *n = pocketcount(P(v));
+    char32_t* c = static_cast<char32_t*>(std::malloc((*n + 1) * sizeof(char32_t)));
+    if (!c) fail(ERR_LIMIT, 3, 2);
+    arrtostr32(P(v), c, *n);
+    return c;
+}
+
+// The three-item description of the settings, in the result register.
+void ibeam4454_get() {
+    ProtectedLocal z;
+    protpush(&z, A(getarray(ET_NESTED, 1, 3)));
+    W s = jwm_copytext(settings.search, settings.searchlen);
+    static_cast<W*>(pdata(P(z.pocket)))[0] = s;
+    W r = jwm_copytext(settings.replace, settings.replacelen);
+    static_cast<W*>(pdata(P(z.pocket)))[1] = r;
+    W o = A(mkint(settings.options));
+    static_cast<W*>(pdata(P(z.pocket)))[2] = o;
+    reg(REG_RESULT).pocket = z.pocket;
+    z.pocket = 0;
+    protdrop(&z);
+}
+
+// The settings take over heap texts.
+void adoptsearch(char32_t* text, size_t n) {
+    std::free(settings.search);
+    settings.search = nullptr;
+    settings.searchlen = 0;
+    settings.compiled = false;
+    int32_t o = settings.options;
+    if (textsearch_compile(text, settings.context, settings.context + sizeof settings.context, n,
+                           !(o & SO_MATCHCASE), o & SO_REGEX, o & SO_WHOLEWORD)) {
+        std::free(text);   // an invalid pattern leaves no search text
+        return;
+    }
+    settings.search = text;
+    settings.searchlen = n;
+    settings.compiled = true;
+}
+void adoptreplace(char32_t* text, size_t n) {
+    std::free(settings.replace);
+    settings.replace = text;
+    settings.replacelen = n;
+}
+
+}  // namespace
+
+void jwm_setsearch(const char32_t* text, size_t n) { adoptsearch(copychars(text, n), n); }
+void jwm_setreplace(const char32_t* text, size_t n) { adoptreplace(copychars(text, n), n); }
+void jwm_setmode(int32_t clear, int32_t set) { settings.options = (settings.options & ~clear) | set; }
+const char32_t* jwm_searchtext(size_t* n) {
+    *n = settings.searchlen;
+    return settings.search;
+}
+const void* jwm_searchcontext() { return settings.compiled ? settings.context : nullptr; }
+
+void ibeam4454(int32_t) {
+    int32_t options = settings.options;
+    W w = reg(REG_RIGHT).pocket;
+    if (!isref(w) || !isarray(P(w))) fail(ERR_DOMAIN, MSG_BADRIGHT, 3);
+    if (prank(P(w)) != 0) fail(ERR_RANK, 0, 4);
+    if (pkind(P(w)) != PK_SIMPLE || !(typeinfo[ptype(P(w))].flags & TF_NUMERIC)) fail(ERR_DOMAIN, MSG_BADRIGHT, 5);
+    int32_t op = pock_scalarint(P(w), MSG_BADRIGHT);
+    if (op != 0 && op != 1) fail(ERR_VALUE, MSG_BADRIGHT, 6);
+    ibeam4454_get();
+    if (op == 0) return;
+    W a = reg(REG_LEFT).pocket;
+    if (!a) fail(ERR_LENGTH, 0, 7);
+    if (!isref(a) || !isarray(P(a))) fail(ERR_DOMAIN, 0, 8);
+    if (prank(P(a)) != 1) fail(ERR_RANK, 0, 9);
+    W search = a, replace = 0;
+    if (!simpletext(a)) {
+        if (pkind(P(a)) != PK_NESTED) fail(ERR_DOMAIN, 0, 10);
+        UW n = pocketcount(P(a));
+        if (n < 1 || n > 3) fail(ERR_LENGTH, 0, 11);
+        const W* item = static_cast<const W*>(pdata(P(a)));
+        if (n == 3) options = pock_scalarint(isref(item[2]) && isarray(P(item[2])) ? P(item[2]) : nullptr, 0);
+        if (n >= 2) {
+            replace = item[1];
+            if (!simpletext(replace)) fail(ERR_DOMAIN, 0, 12);
+        }
+        search = item[0];
+        if (!simpletext(search)) fail(ERR_DOMAIN, 0, 13);
+    }
+    // Everything is checked: now change.
+    size_t n, k = 0;
+    char32_t* s = heaptext(search, &n);
+    char32_t* r = replace ? heaptext(replace, &k) : nullptr;
+    if (replace) adoptreplace(r, k);
+    jwm_setmode(-1, options);
+    adoptsearch(s, n);
+}

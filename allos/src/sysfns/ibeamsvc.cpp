@@ -1,0 +1,205 @@
+// Small services of the I-beam operator's own object.
+#include "sysfns/ibeamsvc.h"
+
+#include <cstring>
+
+#include "exec/bcformat.h"
+#include "memory/acc.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/squeeze.h"
+#include "session/session.h"
+#include "state/aplerror.h"
+#include "state/settings.h"
+#include "state/stack.h"
+#include "sysfns/quadsym.h"
+
+namespace {
+
+constexpr int32_t MSG_BADCODE = 475;   // "Invalid conversion code"
+
+[[noreturn]] void fail(uint32_t en, int32_t msg, int line) { aplerror(en, msg, 0, "ibeam", 100 + line); }
+
+W& left() { return reg(REG_LEFT).pocket; }
+W& right() { return reg(REG_RIGHT).pocket; }
+void result(W v) { reg(REG_RESULT).pocket = v; }
+
+// The first element of the array in slot as a 32-bit integer (the
+// prototype of an empty one); DOMAIN ERROR for what is not a whole number.
+int32_t firstint(W* slot) {
+    AccCursor c;
+    acc_openas_msg(&c, slot, ET_INT32, 0);
+    if (c.count > 1) acc_step(&c);
+    return c.value.i32;
+}
+
+// ---- switches ------------------------------------------------------------------------------
+bool emagread, trapread, pixelread, clearmarks;
+int32_t emag, traps, pixeltype;
+
+int32_t clampemag(int64_t v) { return v == -1 ? -1 : v < 3 ? 2 : v > 34 ? 34 : int32_t(v); }
+
+// The coordinate names by code.
+constexpr const char16_t* coordnames[] = {u"Prop", u"Pixel", u"Inherit", u"User", u"Cell", u"ScaledPixel",
+                                          u"RealPixel"};
+constexpr int PIXEL_SCALED = 5, PIXEL_REAL = 6;
+
+// The code of a coordinate name, or -1.
+int32_t coordcode(const char16_t* s, UW n) {
+    for (int i = 0; i < 7; i++) {
+        const char16_t* c = coordnames[i];
+        UW k = 0;
+        while (c[k] && k < n && c[k] == s[k]) k++;
+        if (!c[k] && k == n) return i;
+    }
+    return -1;
+}
+
+// A vector of n texts made by text(i, buffer), each a 2-byte character vector.
+template <class F>
+void textvector(UW n, F text) {
+    ProtectedLocal z;
+    protpush(&z, A(getarray(ET_NESTED, 1, n)));
+    char16_t buf[64];
+    for (UW i = 0; i < n; i++) {
+        text(i, buf);
+        W t = A(mkwstr(buf));
+        static_cast<W*>(pdata(P(z.pocket)))[i] = t;
+    }
+    result(z.pocket);
+    z.pocket = 0;
+    protdrop(&z);
+}
+// prefix followed by name, 0-ended, into buf of 64 units.
+void prefixed(char16_t* buf, char16_t prefix, const char16_t* name) {
+    buf[0] = prefix;
+    UW k = 0;
+    while (name[k] && k < 62) buf[k + 1] = name[k], k++;
+    buf[k + 1] = 0;
+}
+
+}  // namespace
+
+int32_t codeemagnitude() {
+    if (!emagread) emag = clampemag(setting_int(u"APL_CODE_E_MAGNITUDE", 34)), emagread = true;
+    return emag;
+}
+int32_t trapflags() {
+    if (!trapread) traps = int32_t(setting_int(u"TrapFlags", 2)), trapread = true;
+    return traps;
+}
+bool loadclearsmarks() { return clearmarks; }
+
+void ibeam1234(int32_t) {
+    W w = right();
+    if (!isref(w) || !isarray(P(w)) || pkind(P(w)) != PK_SIMPLE) fail(ERR_DOMAIN, 0, 1);
+    uint32_t t = ptype(P(w));
+    if (t != ET_FLOAT && t != ET_CMPX && t != ET_DECF_BID && t != ET_DECF_DPD) fail(ERR_DOMAIN, 0, 2);
+    UW width = t == ET_FLOAT ? 8 : 16;
+    uint32_t rank = prank(P(w));
+    UW n = pocketcount(P(w));
+    W* z = getarray(ET_WCHAR8, rank ? rank : 1, mulchk(n, 2 * width));
+    W* p = P(right());
+    if (rank) std::memcpy(pshape(z), pshape(p), rank * sizeof(UW));
+    pshape(z)[rank ? rank - 1 : 0] = (rank ? pshape(p)[rank - 1] : 1) * 2 * width;
+    static const char digits[] = "0123456789abcdef";
+    const uint8_t* src = static_cast<const uint8_t*>(pdata(p));
+    uint8_t* dst = static_cast<uint8_t*>(pdata(z));
+    for (UW i = 0; i < n * width; i++) {
+        dst[2 * i] = uint8_t(digits[src[i] >> 4]);
+        dst[2 * i + 1] = uint8_t(digits[src[i] & 15]);
+    }
+    result(A(z));
+}
+
+void ibeam10(int32_t) {
+    int32_t v = firstint(&right());
+    result(A(mkint(codeemagnitude())));
+    emag = clampemag(v);
+}
+
+void ibeam182(int32_t) {
+    W a = left();
+    if (!isref(a) || !isarray(P(a)) || prank(P(a)) > 1 || pocketcount(P(a)) != 1) fail(ERR_RANK, 0, 3);
+    static const int32_t codes[][2] = {{11, ET_BOOL},     {80, ET_WCHAR8},  {83, ET_INT8},   {160, ET_WCHAR16},
+                                       {163, ET_INT16},   {320, ET_WCHAR32}, {323, ET_INT32}, {645, ET_FLOAT},
+                                       {1287, ET_DECF_BID}, {1289, ET_CMPX}};
+    int32_t code = pock_scalarint(P(a), MSG_BADCODE);
+    int32_t type = -1;
+    for (const auto& c : codes)
+        if (c[0] == code) type = c[1];
+    if (type < 0) fail(ERR_DOMAIN, MSG_BADCODE, 4);
+    retype(&right(), uint32_t(type));
+    result(right());
+    right() = 0;
+}
+
+void ibeam600(int32_t) {
+    int32_t v = firstint(&right());
+    result(A(mkint(trapflags())));
+    traps = v;
+}
+
+void ibeam2035(int32_t) {
+    W w = right();
+    if (!isref(w) || !isarray(P(w)) || pkind(P(w)) != PK_SIMPLE || !(typeinfo[ptype(P(w))].flags & TF_CHAR))
+        fail(ERR_DOMAIN, 0, 5);
+    if (prank(P(w)) != 1) fail(ERR_RANK, 0, 6);
+    if (!pixelread) {
+        char16_t buf[256];
+        size_t n = setting_buf(u"QUOREL_PIXEL_TYPE", u"", buf, 256, 23);
+        int32_t c = n > 1 ? coordcode(buf, n - 1) : -1;
+        pixeltype = c < 0 ? PIXEL_REAL : c;
+        pixelread = true;
+    }
+    char32_t name[256];
+    UW n = arrtostr32(P(w), name, 255);
+    char16_t wide[256];
+    for (UW i = 0; i < n; i++) wide[i] = name[i] < 0x10000 ? char16_t(name[i]) : u'?';
+    int32_t code = n == pocketcount(P(w)) ? coordcode(wide, n) : -1;
+    if (code != PIXEL_SCALED && code != PIXEL_REAL) fail(ERR_DOMAIN, 0, 7);
+    result(A(mkwstr(coordnames[pixeltype])));
+    pixeltype = code;
+}
+
+void ibeam2400(int32_t) {
+    W w = right();
+    int32_t v = isref(w) && isarray(P(w)) ? firstint(&right()) : -1;
+    if (v < 0 || v > 1) fail(ERR_DOMAIN, 0, 8);
+    result(A(mkint(int32_t(clearmarks) | bcmode << 1)));
+    clearmarks = v;
+    bcmode = 0;
+}
+
+void sysnamelist(uint32_t kind) {
+    const SysNameRow* taken[NSYSNAMES];
+    UW n = 0;
+    for (const SysNameRow& r : sysnametable)
+        if (r.kind == kind && (r.code & SNF_AVAILABLE)) taken[n++] = &r;
+    textvector(n, [&](UW i, char16_t* buf) { prefixed(buf, u'⎕', taken[i]->name); });
+}
+
+void cmdnamelist() {
+    textvector(NSYSCMDS, [](UW i, char16_t* buf) { prefixed(buf, u')', syscmdtable[i].name); });
+}
+
+void ibeam2350(int32_t) {
+    constexpr int POOL_NULL = 8;   // ⎕NULL's entry in the constant pool
+    W w = right();
+    if (w != P(P(rootarea[RW_POOL])[3 + POOL_NULL])[5]) {
+        if (!isref(w) || !isarray(P(w)) || pkind(P(w)) != PK_NESTED || prank(P(w)) != 1) fail(ERR_DOMAIN, 0, 9);
+        const W* item = static_cast<const W*>(pdata(P(w)));
+        for (UW i = 0; i < pocketcount(P(w)); i++) {
+            W* p = isref(item[i]) ? P(item[i]) : nullptr;
+            if (p && isarray(p) && prank(p) == 1 &&
+                (pkind(p) != PK_SIMPLE || !(typeinfo[ptype(p)].flags & TF_CHAR)))
+                fail(ERR_DOMAIN, 0, 10);
+        }
+    }
+    // No GUI object is current: the list in force is the empty one, and
+    // nothing is stored.
+    ProtectedLocal held;
+    protpush(&held, si_ref(rootarea[RW_EMPTYSTR]));
+    result(A(vecofheld(&held, 0)));
+}

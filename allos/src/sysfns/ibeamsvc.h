@@ -1,0 +1,41 @@
+// Small services of the I-beam operator: interpreter switches, the bytes of
+// floating data as hexadecimal text, retyping by native-file data-type code,
+// and the name lists of the vocabulary I-beam.  Each reads ⍺ and ⍵ from the
+// argument registers and leaves its result in the result register.
+#pragma once
+
+#include <cstdint>
+
+// 1234: the bytes of a float64, complex or decimal array in memory order,
+// two lower-case hexadecimal digits each, the last axis widened.
+void ibeam1234(int32_t number);
+// 10: the E-magnitude of numbers written in code (¯1, or 2 to 34) becomes
+// ⍵'s first element clamped into range; the previous one.
+void ibeam10(int32_t number);
+// The E-magnitude in force (setting APL_CODE_E_MAGNITUDE at first use).
+int32_t codeemagnitude();
+// 182: ⍵ converted in place to the element type of native-file data-type
+// code ⍺.
+void ibeam182(int32_t number);
+// 600: the trap-flags word becomes ⍵'s first element; the previous one.
+void ibeam600(int32_t number);
+// The trap-flags word in force (setting TrapFlags at first use).
+int32_t trapflags();
+// 2035: the meaning of the coordinate "Pixel" ("ScaledPixel" or
+// "RealPixel") becomes ⍵; the previous name.
+void ibeam2035(int32_t number);
+// 2400: the compiler option word becomes ⍵ (0 or 1), clearing the compile
+// mode of 400⌶ too; the previous word.
+void ibeam2400(int32_t number);
+// Bit 0 of the compiler option word: a load clears every trace, stop and
+// monitor mark of the loaded workspace.
+bool loadclearsmarks();
+// The vocabulary lists 7 and 8 (enabled system names of the kind, each with
+// ⎕ in front) and 9 (the system commands with ")" in front), in the result
+// register.
+void sysnamelist(uint32_t kind);
+void cmdnamelist();
+// 2350: the word list of the current GUI object, replaced by ⍵ unless ⍵ is
+// ⎕NULL.  No GUI object is ever current in this build: the list in force
+// is empty and a valid ⍵ is checked but not stored.
+void ibeam2350(int32_t number);

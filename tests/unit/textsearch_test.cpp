@@ -1,0 +1,142 @@
+// The development windows' text search: literal and regular-expression
+// patterns, case, whole words, the last match, the line-anchor flag and
+// the conversion to UTF-8.
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "format/textsearch.h"
+
+namespace {
+
+struct Search {
+    alignas(8) unsigned char ctx[1 << 14];
+    int compile(std::u32string_view p, bool caseless = false, bool regex = false, bool word = false) {
+        return textsearch_compile(p.data(), ctx, ctx + sizeof ctx, p.size(), caseless, regex, word);
+    }
+    // Position and length of the match, or -1.
+    std::pair<long, size_t> find(std::u32string_view text, bool first = true) {
+        size_t len = 0;
+        const char32_t* m = textsearch(ctx, text.data(), text.size(), &len, first, nullptr, 0);
+        return {m ? long(m - text.data()) : -1L, m ? len : 0};
+    }
+};
+
+struct Case {
+    const char* name;
+    std::u32string pattern;
+    bool caseless, regex, word;
+    std::u32string text;
+    long at;      // -1: not found
+    size_t len;
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class TextSearchCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(TextSearchCases, FindsWhatTheOptionsSay) {
+    const Case& c = GetParam();
+    auto s = std::make_unique<Search>();
+    ASSERT_EQ(s->compile(c.pattern, c.caseless, c.regex, c.word), 0);
+    auto [at, len] = s->find(c.text);
+    EXPECT_EQ(at, c.at);
+    if (c.at >= 0) EXPECT_EQ(len, c.len);
+}
+
+const Case cases[] = {
+    {"LiteralPlus", U"a+b", false, false, false, U"aab a+b", 4, 3},
+    {"RegexPlus", U"a+b", false, true, false, U"xaab a+b", 1, 3},
+    {"LiteralBackslashE", U"x\\E.+", false, false, false, U"xyz x\\E.+", 4, 5},
+    {"LiteralDigitEscapeless", U"\\d1", false, false, false, U"51 \\d1", 3, 3},
+    {"LiteralBrackets", U"[a]", false, false, false, U"a [a]", 2, 3},
+    {"CaseMatters", U"abc", false, false, false, U"ABC", -1, 0},
+    {"CaselessAscii", U"abc", true, false, false, U"xABC", 1, 3},
+    {"CaselessNonAscii", U"éλ", true, false, false, U"ÉΛ", 0, 2},
+    {"WordInsideCab", U"ab", false, false, true, U"cab", -1, 0},
+    {"WordInsideAbc", U"ab", false, false, true, U"abc", -1, 0},
+    {"WordAfterDelta", U"ab", false, false, true, U"∆ab", -1, 0},
+    {"WordBeforeUnderscore", U"ab", false, false, true, U"ab_c", -1, 0},
+    {"WordInParens", U"ab", false, false, true, U"(ab)", 1, 2},
+    {"WordBeforePlus", U"ab", false, false, true, U"ab+1", 0, 2},
+    {"WordSkipsToLaterOne", U"ab", false, false, true, U"cab ab", 4, 2},
+    {"WordWithBlankNever", U"a b", false, false, true, U"a b", -1, 0},
+    {"EmptyPatternNothing", U"", false, false, false, U"abc", -1, 0},
+    {"EmptyRegexNothing", U"x*", false, true, false, U"abc", -1, 0},
+    {"AfterWideCharacters", U"b", false, false, false, U"⍳⍴\U0001F600b", 3, 1},
+};
+INSTANTIATE_TEST_SUITE_P(Patterns, TextSearchCases, ::testing::ValuesIn(cases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(TextSearch, BackwardsKeepsTheLastMatch) {
+    auto s = std::make_unique<Search>();
+    ASSERT_EQ(s->compile(U"ab"), 0);
+    EXPECT_EQ(s->find(U"abab", false).first, 2);
+    EXPECT_EQ(s->find(U"abab", true).first, 0);
+    EXPECT_EQ(s->find(U"⍺⍵ab⍺⍵ab⍺", false).first, 6);
+}
+
+TEST(TextSearch, WholeWordLooksIntoTheWholeText) {
+    auto s = std::make_unique<Search>();
+    ASSERT_EQ(s->compile(U"ab", false, false, true), 0);
+    std::u32string whole = U"xab ab";
+    size_t len;
+    // Searching "ab" at offset 1 alone would accept it; the whole text has x before it.
+    EXPECT_EQ(textsearch(s->ctx, whole.data() + 1, 2, &len, true, whole.data(), whole.size()), nullptr);
+    EXPECT_EQ(textsearch(s->ctx, whole.data() + 4, 2, &len, true, whole.data(), whole.size()), whole.data() + 4);
+}
+
+TEST(TextSearch, LineAnchorFollowsTheLatestCompile) {
+    auto s = std::make_unique<Search>();
+    ASSERT_EQ(s->compile(U"∧ab", false, true), 0);
+    EXPECT_TRUE(lineanchor);
+    ASSERT_EQ(s->compile(U"ab", false, true), 0);
+    EXPECT_FALSE(lineanchor);
+    ASSERT_EQ(s->compile(U"∧ab", false, false), 0);   // literal: no anchor
+    EXPECT_FALSE(lineanchor);
+}
+
+TEST(TextSearch, ConversionErrors) {
+    auto s = std::make_unique<Search>();
+    const char32_t bad[] = {U'a', char32_t(0x200000)};
+    EXPECT_EQ(textsearch_compile(bad, s->ctx, s->ctx + sizeof s->ctx, 2, false, false, false), TS_UTF8);
+    EXPECT_EQ(std::u16string(textsearch_error(TS_UTF8)), u"UTF-8 conversion error");
+    const char32_t surrogate[] = {U'a', char32_t(0xD800)};
+    EXPECT_EQ(textsearch_compile(surrogate, s->ctx, s->ctx + sizeof s->ctx, 2, false, true, false), TS_UTF8);
+    // In the text: no match rather than a failure of the library.
+    ASSERT_EQ(s->compile(U"a"), 0);
+    size_t len;
+    EXPECT_EQ(textsearch(s->ctx, bad, 2, &len, true, nullptr, 0), nullptr);
+    EXPECT_EQ(textsearch(s->ctx, surrogate, 2, &len, true, nullptr, 0), nullptr);
+}
+
+TEST(TextSearch, CompileErrors) {
+    auto s = std::make_unique<Search>();
+    EXPECT_EQ(s->compile(U"a(b", false, true), TS_PATTERN);
+    std::u16string msg = textsearch_error(TS_PATTERN);
+    ASSERT_FALSE(msg.empty());
+    EXPECT_TRUE(msg[0] >= u'A' && msg[0] <= u'Z');
+    // A context too small for the compiled pattern.
+    unsigned char small[12];
+    EXPECT_EQ(textsearch_compile(U"abc", small, small + sizeof small, 3, false, false, false), TS_INTERNAL);
+    EXPECT_EQ(std::u16string(textsearch_error(TS_NOMEMORY)), u"Not enough memory to search");
+    EXPECT_EQ(std::u16string(textsearch_error(TS_NOPATH)), u"Initial path does not exist");
+    EXPECT_EQ(std::u16string(textsearch_error(7)), u"Unknown error");
+}
+
+TEST(TextSearch, ToUtf8) {
+    int err = 0;
+    size_t n;
+    char* u = toutf8z(U"a⍳\U0001F600", 3, &n, &err);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(n, 1u + 3 + 4);
+    EXPECT_EQ(std::string(u), "a\xE2\x8D\xB3\xF0\x9F\x98\x80");
+    std::free(u);
+}
+
+TEST(TextSearch, NameCharacters) {
+    for (char32_t c : std::u32string(U"09AZaz_∆⍙¯⎕ÀßüⒶⓏ")) EXPECT_TRUE(isnamechar(c)) << uint32_t(c);
+    for (char32_t c : std::u32string(U" +(⍳.'ÿ")) EXPECT_FALSE(isnamechar(c)) << uint32_t(c);
+}
+
+}  // namespace
