@@ -100,10 +100,10 @@
       z[1]←⊂1@4⊢⊃z
       0(219⌶)z
  1 2  ab 
-      ⍝ the architecture byte of another byte order is not read yet; bytes past the array are refused
+      ⍝ a wrong architecture byte reads the stream wrongly, and bytes past the array are refused: both invalid compressed data
       z2←z ⋄ z2[2]←⊂2⊃2(219⌶)4@1⊢s
       0(219⌶)t z2
-16   
+11  Incoming array is invalid 
       z3←z ⋄ z3[1]←⊂(1+≢s)@8⊢⊃z ⋄ z3[2]←⊂2⊃2(219⌶)s,0
       0(219⌶)t z3
 11  Invalid compressed data 

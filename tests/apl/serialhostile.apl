@@ -16,8 +16,8 @@
       bn←1(220⌶)p ⋄ nl←⍬ ⋄ nl←⎕NL⍳9
       ∪{0::⎕EN ⋄ 0⊣0(220⌶)⍵↑bn}¨⍳¯1+≢bn
 11
-      ∪∊{0::⎕EN ⋄ 0⊣0(220⌶)bn flip ⍵}¨(2↓⍳≢bn)∘.,⍳8
-11 0 16 99
+      ∪∊{0::⎕EN ⋄ 0⊣0(220⌶)bn flip ⍵}¨(2↓⍳≢bn)∘.,1 4 8
+11 0 99 16
       nl≡⎕NL⍳9
 1
       ⍝ compressed data of each library cut short or changed

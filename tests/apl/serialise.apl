@@ -106,6 +106,27 @@
 11  Incoming array is invalid 
       f 0@17⊢hand  ⍝ a name without a value
 11  Incoming array is invalid 
+      ⍝ streams of other machines, told by the architecture byte: big-endian 8-byte units (36), little-endian 4-byte units (¯124), big-endian 4-byte units (4)
+      be←{¯128+256|128+,⍉(8⍴256)⊤⍵}
+      le4←{¯128+256|128+,⍉⊖(4⍴256)⊤⍵}
+      be4←{¯128+256|128+,⍉(4⍴256)⊤⍵}
+      0(220⌶)¯33 36,(be 6 (3860×2*52) 3),0 0 0 1 0 0 0 2 0 0 0 3 0 0 0 0
+1 2 3
+      0(220⌶)¯33 36,(be 5 (3864×2*52) 2),0 97 3 ¯78 0 0 0 0
+aβ
+      0(220⌶)¯33 ¯124,le4 7 1055 3 1 2 3
+1 2 3
+      0(220⌶)¯33 ¯124,(le4 6 1559 2 5 543 2),1 2 0 0,(le4 5 543 3),3 4 5 0
+ 1 2  3 4 5 
+      0(220⌶)¯33 4,be4 7 4047503360 3 1 2 3
+1 2 3
+      ⍝ their counts are checked the same way; records other than arrays are not read from them yet
+      0(220⌶)t ¯33 ¯124,le4 7 1055 3 1 2
+11  Incoming array is invalid 
+      0(220⌶)t ¯33 ¯124,le4 6 1055 3 1 2 3
+11  Incoming array is invalid 
+      0(220⌶)t ¯33 36,be 7 (5×2*60) 0
+16   
       ⍝ a namespace comes back as a new one with the same names, classes and values
       'ns'⎕NS'' ⋄ ns.a←⍳3 ⋄ ns.b←'text' ⋄ ns.c←(1 2)(⊂'x')
       'ns.kid'⎕NS'' ⋄ ns.kid.deep←42

@@ -117,9 +117,13 @@ void writens(Writer* w, W* ns, W* inside, int depth) {
     units(w, {BACKREFWORDS, TAG_BACKREF, 0});
     W own = w->objects++;
     if (inside && nsparent(ns) != inside) {
+        // its ordinal is written once known: a real write needs an output that can go back
+        W pos = position(w);
+        if (pos >= 0) pos += 3 * sizeof(W);
+        else if (w->out) fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
         units(w, {NSREFRECWORDS, TAG_NSREF, 0});
         growbuffer(patches, patchcap, npatches + 1, 64);
-        patches[npatches++] = {ns, position(w)};
+        patches[npatches++] = {ns, pos};
         return units(w, {0});
     }
     growbuffer(seen, seencap, nseen + 1, 64);
@@ -185,7 +189,7 @@ void patchrefs(Writer* w) {
     for (UW i = 0; i < npatches; i++) {
         W* k = findseen(patches[i].ns);
         if (!k) fail(ERR_DOMAIN, MSG_NOTCONTAINED, __LINE__);
-        if (patches[i].pos < 0) continue;
+        if (!w->out || patches[i].pos < 0) continue;
         w->out->seek(w->out->handle, patches[i].pos, 0);
         W r = w->out->write(w->out->handle, k, sizeof(W));
         if (r != sizeof(W)) fail(ERR_DOMAIN, r == -1 ? MSG_WRITEFAILED : MSG_WRITESHORT, __LINE__);
@@ -205,6 +209,8 @@ SerialTotals runwriter(W* slot, const SerialOut* out) {
 
 struct Reader {
     const SerialIn* in;
+    UW width;    // bytes of a unit: 8, or 4 in the 4-byte format
+    bool swap;   // units of the other byte order
     W objects;                 // ordinals read so far
     ProtectedLocal* objs;      // nested vector: by ordinal, a namespace or 0
     ProtectedLocal* pending;   // nested vector: the pockets that hold forward references
@@ -227,16 +233,41 @@ void get(Reader* rd, void* b, UW n) {
     if (r == -1) fail(ERR_DOMAIN, MSG_READFAILED, __LINE__);
     if (r != W(n)) fail(ERR_DOMAIN, MSG_READSHORT, __LINE__);
 }
+// One unit as a word: a 4-byte unit is widened without its sign, and one
+// of the other byte order reversed.
 W unit(Reader* rd) {
-    W u;
-    get(rd, &u, sizeof u);
-    return u;
+    uint64_t u = 0;
+    get(rd, &u, rd->width);
+    if (rd->swap) u = rd->width == 8 ? __builtin_bswap64(u) : __builtin_bswap32(uint32_t(u));
+    return W(u);
 }
-// Words the input must still hold, checked before anything is made for them.
-void mustleft(Reader* rd, UW words) {
+void readunits(Reader* rd, W* to, UW n) {
+    for (UW i = 0; i < n; i++) to[i] = unit(rd);
+}
+// The kind word of a kind slot.  The other byte order lays its fields out
+// from the top bit of a 32-bit word (the first four bytes of an 8-byte
+// unit); only arrays and version markers are read from it yet.
+W kindunit(Reader* rd) {
+    W u = unit(rd);
+    if (!rd->swap && rd->width == 8) return u;
+    uint32_t f = uint32_t(rd->width == 8 ? UW(u) >> 32 : UW(u));
+    if (rd->width == 8 && uint32_t(u)) invalid(__LINE__);
+    uint32_t native = f;
+    if (rd->swap) {
+        native = f >> 28 | ((f >> 24) & 0xF) << 4 | ((f >> 20) & 0xF) << 8;
+        for (int b = 0; b < 4; b++)
+            if (f >> (19 - b) & 1) native |= 1u << (12 + b);
+    }
+    uint32_t kind = native & KW_KIND;
+    if (kind == 0 && f) fail(ERR_DOMAIN, MSG_LATERVERSION, __LINE__);
+    if (kind != 0 && kind != PK_SIMPLE && kind != PK_NESTED) fail(ERR_NONCE, 0, __LINE__);
+    return W(native);
+}
+// Units the input must still hold, checked before anything is made for them.
+void mustleft(Reader* rd, UW units) {
     if (!rd->in->left) return;
     W left = rd->in->left(rd->in->handle);
-    if (words > UW(left) / sizeof(W)) invalid(__LINE__);
+    if (units > UW(left) / rd->width) invalid(__LINE__);
 }
 
 // Append what *from holds (with one more reference; from may be null for
@@ -290,10 +321,21 @@ void widenav(W* slot) {
     _relpref(&old);
 }
 
-// The shape of an array record of n words; its element count.
+// Elements written in the other byte order, each reversed at its width
+// (bits and bytes stay as they are).
+void swapelements(W* p, uint32_t t, UW n) {
+    UW width = typeinfo[t].bytes, m = n;
+    if (t == ET_CMPX) width = 8, m = 2 * n;
+    if (width < 2) return;
+    auto* d = static_cast<uint8_t*>(pdata(p));
+    for (UW i = 0; i < m; i++, d += width)
+        for (UW a = 0, b = width - 1; a < b; a++, b--) std::swap(d[a], d[b]);
+}
+
+// The shape of an array record of n units; its element count.
 UW readshape(Reader* rd, W n, uint32_t r, UW* shape) {
     if (W(r) > n - 3) invalid(__LINE__);
-    get(rd, shape, r * sizeof(W));
+    readunits(rd, reinterpret_cast<W*>(shape), r);
     UW count = 1, most = UW(n) * 64;
     for (uint32_t i = 0; i < r; i++) {
         if (W(shape[i]) < 0) invalid(__LINE__);
@@ -311,14 +353,18 @@ void readsimple(Reader* rd, W* slot, W n, uint32_t kw) {
     if (t == ET_NESTED) invalid(__LINE__);
     UW shape[15];
     UW count = readshape(rd, n, r, shape);
-    if (arraywords(t, r, count) != n) invalid(__LINE__);
-    UW databytes = UW(n - 3 - W(r)) * sizeof(W);
+    W words = arraywords(t, r, count);
+    UW databytes = UW(words - 3 - W(r)) * sizeof(W);
+    // 4-byte units hold the same bytes, padded to a whole unit
+    W want = rd->width == 8 ? words : 3 + W(r) + W(((count << typeinfo[t].log2bits) + 31) / 32);
+    if (want != n) invalid(__LINE__);
     W* p = getarray(t, r, count);
     *slot = A(p);
     std::memcpy(pshape(p), shape, r * sizeof(W));
-    get(rd, pdata(p), databytes);
+    get(rd, pdata(p), UW(n - 3 - W(r)) * rd->width);
     p = P(*slot);
     cleartail(p, t, count, databytes);
+    if (rd->swap) swapelements(p, t, count);
     checkdata(p, t, count);
     kindword(p) = freshkind(t, r) | (kw & KW_KEEPTYPE);
     if (t == ET_CHAR8) widenav(slot);
@@ -329,8 +375,8 @@ void readnested(Reader* rd, W* slot, W n, uint32_t kw, int depth) {
     uint32_t r = (kw >> 4) & 0xF;
     UW shape[15];
     UW count = readshape(rd, n, r, shape);
-    if (arraywords(ET_NESTED, r, count) != n) invalid(__LINE__);
     UW m = count ? count : 1;
+    if ((rd->width == 8 ? arraywords(ET_NESTED, r, count) : 3 + W(r) + W(m)) != n) invalid(__LINE__);
     mustleft(rd, m);   // each item is at least one unit
     W* p = getarray(ET_NESTED, r, count);
     *slot = A(p);
@@ -481,7 +527,7 @@ void readrecord(Reader* rd, W* slot, W n, W kw, int depth, W* forward) {
 void readvalue(Reader* rd, W* slot, int depth, W* forward) {
     W n = unit(rd);
     if (n == 0) return;
-    W kw = unit(rd);
+    W kw = kindunit(rd);
     readrecord(rd, slot, n, kw, depth, forward);
 }
 
@@ -492,7 +538,7 @@ int readmarker(Reader* rd, W n) {
     W x = unit(rd);
     if (x > 24 || n > x + 4 || x > 3 || x < 0) fail(ERR_DOMAIN, MSG_LATERVERSION, __LINE__);
     W m[3] = {0, 0, 0};
-    get(rd, m, UW(x) * sizeof(W));
+    readunits(rd, m, UW(x));
     uint32_t major = (uint32_t(m[0]) >> 24) & 0xFF, minor = (uint32_t(m[0]) >> 16) & 0xFF;
     if (major > 0x11 || (major == 0x11 && minor > 0x10)) fail(ERR_DOMAIN, MSG_LATERVERSION, __LINE__);
     return x >= 2 && (m[1] & KINDS_STOP) ? 1 : 0;
@@ -542,19 +588,20 @@ void ser_archoptions(uint8_t arch, uint8_t opts[SEROPTS]) {
 }
 
 int ser_read(W* slot, const SerialIn* in, const uint8_t opts[SEROPTS]) {
-    // Other byte orders, 4-byte units and the arrays-only form are not read yet.
-    if (opts[0] || opts[1] || opts[2] || opts[3] || opts[6]) fail(ERR_NONCE, 0, __LINE__);
+    // The corrections of 4-byte records in 8-byte units, ⎕AV writers' flag and
+    // the arrays-only form are not read yet.
+    if (opts[1] || opts[3] || opts[6]) fail(ERR_NONCE, 0, __LINE__);
     slotrelease(slot);
     ProtectedLocal lists[2];
     protpushn(lists, 2);
     lists[0].pocket = A(getarray(ET_NESTED, 1, 0));
     lists[1].pocket = A(getarray(ET_NESTED, 1, 0));
-    Reader rd = {in, 0, &lists[1], &lists[0]};
+    Reader rd = {in, UW(opts[2] ? 4 : 8), opts[0] != 0, 0, &lists[1], &lists[0]};
     nforwards = 0;
     int stop = 0;
     W fwd = -1;
     W n = unit(&rd);
-    W kw = n ? unit(&rd) : 0;
+    W kw = n ? kindunit(&rd) : 0;
     if (n && (kw & KW_KIND) == 0) {
         // a version marker stands only before the root
         if (kw) fail(ERR_DOMAIN, MSG_LATERVERSION, __LINE__);
