@@ -83,6 +83,8 @@
 11  Invalid compressed data 
       0(219⌶)t (1@8⊢hd) dd
 11  Invalid compressed data 
+      0(219⌶)t (¯1@5 6 7 8⊢hd) dd  ⍝ a length past any source the compressor takes
+11  Invalid compressed data 
       ⍝ raw data with an expected length one short or one long, or data that is no stream
       (¯1 257)(219⌶)t dd
 11  Invalid compressed data and/or mismatched left argument 

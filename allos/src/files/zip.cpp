@@ -228,6 +228,8 @@ void zip_decompress(W* res, W* source, UW start, int lib, W expect, bool fromhea
     if (n > MAXLEN) fail(ERR_LIMIT, MSG_TOOLONG, __LINE__);
     int32_t datamsg = fromheader ? MSG_BADDATA : MSG_MISMATCH;
     bool exact = expect >= 0;
+    // no source the compressor takes grows past this
+    if (exact && UW(expect) > MAXLEN) fail(ERR_DOMAIN, datamsg, __LINE__);
     // LZ4 cannot tell a short buffer from bad data: the guesses stop where
     // no block of n bytes could reach.
     UW most = lib == ZIP_LZ4 ? std::min(MAXLEN, n * LZ4MAXRATIO + 16) : MAXLEN;
