@@ -263,3 +263,83 @@ TEST(CfChecksum, LongRunsFoldAndMayBeTakenInPieces) {
 }
 
 }  // namespace
+
+namespace {
+
+CfHeader fileof(uint8_t kind, bool swapped) {
+    CfHeader h;
+    cf_newheader(&h, kind);
+    h.swapped = swapped;
+    return h;
+}
+
+// A component keeps the byte order of the machine that wrote it, told by
+// its architecture byte written twice; the high half of its length is
+// taken as stored.
+TEST(CfComponents, HeadersOfEitherWriter) {
+    CfHeader file = fileof(14, false);
+    for (uint8_t arch : {uint8_t(0xA4), uint8_t(0x24)}) {
+        CfCompHeader c = {0x100000010, arch, 0x11, 0x10, 7, 1700000000, 123456};
+        uint8_t b[24];
+        cf_writecomp(&c, b, &file);
+        EXPECT_EQ(b[4], arch);
+        EXPECT_EQ(b[7], arch);
+        EXPECT_EQ(b[8], 1) << "the high half as stored";
+        EXPECT_EQ(arch & 0x80 ? b[0] : b[3], 0x10);
+        CfCompHeader r;
+        ASSERT_TRUE(cf_readcomp(&r, b, &file));
+        EXPECT_EQ(r.length, c.length);
+        EXPECT_EQ(r.user, 7u);
+        EXPECT_EQ(r.seconds, 1700000000u);
+        EXPECT_EQ(r.fraction, 123456u);
+        EXPECT_EQ(r.minor, 0x10);
+        b[7] ^= 0x80;
+        EXPECT_FALSE(cf_readcomp(&r, b, &file)) << "the two architecture bytes differ";
+    }
+}
+
+TEST(CfComponents, SmallSpanHeadersTakeTheFilesOrderAndVersion) {
+    for (bool swapped : {false, true}) {
+        CfHeader file = fileof(1, swapped);
+        CfCompHeader c = {300, 0, 0, 0, 0x1234, 1700000000, 999};
+        uint8_t b[12];
+        cf_writecomp(&c, b, &file);
+        EXPECT_EQ(swapped ? b[3] : b[0], 300 & 0xFF);
+        CfCompHeader r;
+        ASSERT_TRUE(cf_readcomp(&r, b, &file));
+        EXPECT_EQ(r.length, 300u);
+        EXPECT_EQ(r.user, 0x1234u);
+        EXPECT_EQ(r.fraction, 999u);
+        EXPECT_EQ(r.arch, file.arch);
+        EXPECT_EQ(r.major, 0x11);
+    }
+}
+
+// The trailer copies the block's first bytes, carries the component and the
+// write sequence, and its checksum catches any byte changed before it.
+TEST(CfComponents, SealedBlocksCheckTheirBytes) {
+    for (uint8_t kind : {uint8_t(14), uint8_t(13)})
+        for (bool swapped : {false, true}) {
+            CfHeader file = fileof(kind, swapped);
+            UW total = file.large ? CF_TRAILER_LARGE : CF_TRAILER_SMALL, firstlen = file.large ? 48 : 24;
+            std::vector<uint8_t> block(firstlen + total + 16);
+            for (size_t i = 0; i < block.size() - total; i++) block[i] = uint8_t(i * 7 + 3);
+            cf_sealblock(block.data(), block.size(), 5, 42, &file);
+            const uint8_t* t = block.data() + block.size() - total;
+            EXPECT_EQ(t[0], 0xCC);
+            EXPECT_EQ(std::memcmp(t + (file.large ? 16 : 8), block.data(), firstlen), 0);
+            CfTrailer tr;
+            ASSERT_TRUE(cf_readtrailer(&tr, block.data(), block.size(), &file));
+            EXPECT_EQ(tr.component, 5u);
+            EXPECT_EQ(tr.wseq, 42u);
+            CfSum s;
+            cf_suminit(&s, false);
+            cf_sumadd(&s, block.data(), block.size() - total + (file.large ? 68 : 36));
+            EXPECT_EQ(t[file.large ? 68 : 36], cf_sumend(&s) >> 24) << "most significant byte first";
+            block[20] ^= 1;
+            EXPECT_FALSE(cf_readtrailer(&tr, block.data(), block.size(), &file));
+            EXPECT_FALSE(cf_readtrailer(&tr, block.data(), block.size() - 2, &file)) << "not a multiple of 4";
+        }
+}
+
+}  // namespace

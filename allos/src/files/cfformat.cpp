@@ -264,3 +264,99 @@ uint32_t cf_sumend(const CfSum* s) {
     uint32_t s1 = (s->s1 & 0xFFFF) + (s->s1 >> 16);
     return s2 << 16 | s1;
 }
+
+namespace {
+// The order a component written by a machine of architecture byte arch is in.
+bool archlittle(uint8_t arch) { return arch & 0x80; }
+}  // namespace
+
+bool cf_readcomp(CfCompHeader* c, const uint8_t* b, const CfHeader* file) {
+    std::memset(c, 0, sizeof *c);
+    if (!file->large) {
+        bool little = HOSTLITTLE != file->swapped;
+        c->length = load(b, 4, little);
+        c->seconds = uint32_t(load(b + 4, 4, little));
+        c->fraction = uint32_t(load(b + 8, 2, little));
+        c->user = uint32_t(load(b + 10, 2, little));
+        c->arch = file->arch;
+        c->major = file->major;
+        c->minor = file->minor;
+        return true;
+    }
+    if (b[4] != b[7]) return false;
+    c->arch = b[4];
+    c->major = b[5];
+    c->minor = b[6];
+    bool little = archlittle(c->arch);
+    // the high half of the length is taken as stored
+    c->length = load(b, 4, little) | load(b + 8, 4, true) << 32;
+    c->user = uint32_t(load(b + 12, 4, little));
+    c->seconds = uint32_t(load(b + 16, 4, little));
+    c->fraction = uint32_t(load(b + 20, 4, little));
+    return true;
+}
+
+void cf_writecomp(const CfCompHeader* c, uint8_t* b, const CfHeader* file) {
+    if (!file->large) {
+        bool little = HOSTLITTLE != file->swapped;
+        store(b, 4, little, c->length);
+        store(b + 4, 4, little, c->seconds);
+        store(b + 8, 2, little, c->fraction);
+        store(b + 10, 2, little, c->user);
+        return;
+    }
+    bool little = archlittle(c->arch);
+    store(b, 4, little, c->length & 0xFFFFFFFF);
+    b[4] = b[7] = c->arch;
+    b[5] = c->major;
+    b[6] = c->minor;
+    store(b + 8, 4, true, c->length >> 32);
+    store(b + 12, 4, little, c->user);
+    store(b + 16, 4, little, c->seconds);
+    store(b + 20, 4, little, c->fraction);
+}
+
+namespace {
+constexpr uint8_t TRAILERFILL = 0xCC;
+
+// Where the trailer's fields lie: fill, zero, first bytes, component,
+// checksum, write sequence.
+struct TrailerLayout {
+    UW fill, first, firstlen, component, checksum, wseq, wseqwidth, total;
+};
+constexpr TrailerLayout trailerlarge = {8, 16, 48, 64, 68, 72, 8, CF_TRAILER_LARGE};
+constexpr TrailerLayout trailersmall = {4, 8, 24, 32, 36, 40, 4, CF_TRAILER_SMALL};
+
+uint32_t blocksum(const uint8_t* block, UW upto) {
+    CfSum s;
+    cf_suminit(&s, false);
+    cf_sumadd(&s, block, upto);
+    return cf_sumend(&s);
+}
+}  // namespace
+
+void cf_sealblock(uint8_t* block, UW n, uint32_t component, uint64_t wseq, const CfHeader* file) {
+    const TrailerLayout& l = file->large ? trailerlarge : trailersmall;
+    bool little = HOSTLITTLE != file->swapped;
+    uint8_t* t = block + n - l.total;
+    std::memset(t, TRAILERFILL, l.fill);
+    std::memset(t + l.fill, 0, l.first - l.fill);
+    std::memcpy(t + l.first, block, l.firstlen);
+    store(t + l.component, 4, little, component);
+    store(t + l.wseq, unsigned(l.wseqwidth), little, wseq);
+    uint32_t sum = blocksum(block, n - l.total + l.checksum);
+    store(t + l.checksum, 4, false, sum);   // most significant byte first
+}
+
+bool cf_readtrailer(CfTrailer* tr, const uint8_t* block, UW n, const CfHeader* file) {
+    const TrailerLayout& l = file->large ? trailerlarge : trailersmall;
+    bool little = HOSTLITTLE != file->swapped;
+    std::memset(tr, 0, sizeof *tr);
+    if (n % 4 || n < l.total + l.firstlen) return false;
+    const uint8_t* t = block + n - l.total;
+    std::memcpy(tr->first, t + l.first, l.firstlen);
+    tr->component = uint32_t(load(t + l.component, 4, little));
+    tr->checksum = uint32_t(load(t + l.checksum, 4, false));
+    tr->wseq = load(t + l.wseq, unsigned(l.wseqwidth), little);
+    return tr->checksum == blocksum(block, n - l.total + l.checksum);
+}

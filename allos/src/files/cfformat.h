@@ -93,3 +93,38 @@ void cf_suminit(CfSum* s, bool journal);
 // Add n bytes (a multiple of 4: false otherwise, nothing added).
 bool cf_sumadd(CfSum* s, const uint8_t* d, UW n);
 uint32_t cf_sumend(const CfSum* s);
+
+// The ComponentHeader that leads a component's block: 24 bytes (large span,
+// in the writer's byte order, which its architecture byte tells) or 12
+// (small span, in the file's order).
+struct CfCompHeader {
+    uint64_t length;   // the bytes of the block after this header
+    uint8_t arch, major, minor;
+    uint32_t user;
+    uint32_t seconds;  // 0: a component that could not be recovered
+    uint32_t fraction; // microseconds (large), milliseconds (small)
+};
+constexpr UW CF_COMPHEADER_LARGE = 24, CF_COMPHEADER_SMALL = 12;
+// Read a large-span component header; false when its two architecture bytes
+// differ.  A small-span one takes the file's order and the file's version.
+bool cf_readcomp(CfCompHeader* c, const uint8_t* b, const CfHeader* file);
+void cf_writecomp(const CfCompHeader* c, uint8_t* b, const CfHeader* file);
+
+// The trailer of a block of a checksummed file: 80 bytes (large) or 44.
+// Its component number marks the access matrix (0xFFFFFFFF) and the blocks
+// of external variables (0xFFFFFFFE).
+constexpr uint32_t CF_SLOT_MATRIX = 0xFFFFFFFF, CF_SLOT_EXTVAR = 0xFFFFFFFE;
+constexpr UW CF_TRAILER_LARGE = 80, CF_TRAILER_SMALL = 44;
+struct CfTrailer {
+    uint8_t first[48];   // the block's first 48 (24) bytes as written
+    uint32_t component;
+    uint32_t checksum;
+    uint64_t wseq;
+};
+// Write the trailer at the end of block (n bytes, the trailer included, a
+// multiple of 4 and at least the first bytes and the trailer):
+// the copy of its first bytes, the fill and the checksum over everything
+// before the checksum field.  Read it back with cf_readtrailer; false when
+// the checksum does not match what it covers or the block cannot hold it.
+void cf_sealblock(uint8_t* block, UW n, uint32_t component, uint64_t wseq, const CfHeader* file);
+bool cf_readtrailer(CfTrailer* t, const uint8_t* block, UW n, const CfHeader* file);
