@@ -50,10 +50,7 @@ protected:
     // routines it leaves: 0, or the error.
     template <class F>
     static uint32_t caught(F f) {
-        aplstarted = true;
-        uint32_t e = guarded(f) ? 0 : guarderror;
-        aplstarted = false;
-        return e;
+        return caughtrun(f);
     }
     // Whether the APL expression gives 1.
     static bool truth(const std::u32string& expr) {

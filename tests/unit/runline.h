@@ -15,6 +15,7 @@
 #include "memory/pockutil.h"
 #include "memory/wsinit.h"
 #include "state/aplerror.h"
+#include "state/guard.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "sysfns/host.h"
@@ -84,6 +85,16 @@ inline uint32_t runquiet(const char32_t* text) {
     execdisplay = noshowresult;
     aplstarted = true;
     uint32_t e = runsession(text);
+    aplstarted = false;
+    return e;
+}
+
+// Run f as after start-up, where an error releases the locals of the
+// routines it leaves: 0, or the error.
+template <class F>
+uint32_t caughtrun(F f) {
+    aplstarted = true;
+    uint32_t e = guarded(f) ? 0 : guarderror;
     aplstarted = false;
     return e;
 }

@@ -9,6 +9,7 @@
 #include "exec/idioms.h"
 #include "exec/parse.h"
 #include "exec/tokenise.h"
+#include "files/zip.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/objsize.h"
@@ -178,7 +179,7 @@ constexpr IBeamEntry mainbeams[] = {
     {85, D, notbuilt}, {86, D, notbuilt}, {101, E, withdrawn}, {102, MR, refcount}, {127, M, scribble},
     {150, M, mappedlist}, {155, E, withdrawn}, {180, M, notbuilt}, {181, M, drcode}, {182, D, ibeam182},
     {183, M, notbuilt}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, notbuilt}, {211, M, notbuilt},
-    {219, D, notbuilt}, {220, D, notbuilt}, {300, M, privatecopy}, {400, E, bcbeam}, {511, E, dmxreset},
+    {219, D, plain<ibeam219>}, {220, D, plain<ibeam220>}, {300, M, privatecopy}, {400, E, bcbeam}, {511, E, dmxreset},
     {600, M, ibeam600}, {666, E, notbuilt}, {667, M, notbuilt}, {685, E, withdrawn}, {700, E, plain<ibeam700>},
     {701, E, withdrawn}, {702, ER, ibeam702}, {703, E, ibeam703}, {739, M, notbuilt}, {800, E, ibeam800}, {819, E, notbuilt},
     {900, E, notbuilt}, {911, E, notbuilt}, {950, E, notbuilt}, {1060, E, withdrawn}, {1100, E, withdrawn},

@@ -1,0 +1,362 @@
+// Component files on disk: kinds, headers, free nodes and checksums.
+#include "files/cfformat.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+struct KindRow {
+    uint8_t kind, code;   // code: B×16 + S×8 + C×4 + J
+};
+constexpr KindRow kinds[] = {{1, 0},   {9, 8},   {11, 1},  {12, 9},  {13, 5},  {14, 13}, {15, 6}, {16, 14},
+                             {17, 7},  {18, 15}, {19, 4},  {20, 12}, {22, 29}, {23, 30}, {24, 31}};
+
+// One header field: its offset and width in the large and the small layout
+// (width 0: absent there), and where it lives in the record.
+enum : uint8_t { HF_EXTENDED = 1, HF_RAW = 2, HF_FLAGSWORD = 4, HF_LARGEONLY = 8 };
+struct HeaderField {
+    uint16_t large, small;
+    uint8_t wlarge, wsmall, flags;
+    uint16_t member;
+    uint8_t size;
+};
+#define FIELD(l, s, wl, ws, f, m) {l, s, wl, ws, f, uint16_t(offsetof(CfHeader, m)), uint8_t(sizeof(CfHeader::m))}
+constexpr HeaderField fields[] = {
+    FIELD(0, 0, 1, 1, 0, magic), FIELD(1, 1, 1, 1, 0, kind), FIELD(2, 2, 1, 1, 0, major), FIELD(3, 3, 1, 1, 0, minor),
+    FIELD(5, 0, 1, 0, 0, hflags), FIELD(8, 8, 4, 4, 0, slotbase), FIELD(12, 12, 4, 4, 0, first),
+    FIELD(16, 16, 4, 4, 0, next), FIELD(20, 28, 4, 4, 0, amchanges), FIELD(24, 20, 8, 4, 0, root),
+    FIELD(32, 24, 8, 4, 0, amaddr), FIELD(40, 32, 8, 4, 0, freeaddr), FIELD(48, 36, 8, 4, 0, freesize),
+    FIELD(56, 40, 8, 4, HF_LARGEONLY, limit), FIELD(68, 48, 4, 4, HF_FLAGSWORD, flagsword),
+    FIELD(72, 52, 8, 4, HF_EXTENDED, journal), FIELD(80, 56, 8, 4, HF_EXTENDED, finalfree),
+    FIELD(88, 60, 8, 4, HF_EXTENDED, inuse), FIELD(96, 64, 4, 4, HF_EXTENDED | HF_RAW, updating),
+    FIELD(104, 68, 8, 4, HF_EXTENDED, wseq), FIELD(112, 72, 8, 4, HF_EXTENDED, creator),
+    FIELD(120, 76, 8, 4, HF_EXTENDED, ctime), FIELD(128, 80, 8, 4, HF_EXTENDED, cfrac),
+    FIELD(144, 88, 8, 4, HF_EXTENDED, ttype), FIELD(160, 96, 8, 4, HF_EXTENDED, lastuser),
+    FIELD(168, 100, 8, 4, HF_EXTENDED, ltime), FIELD(176, 104, 8, 4, HF_EXTENDED, lfrac),
+    FIELD(184, 108, 8, 4, HF_EXTENDED, second), FIELD(192, 112, 8, 4, HF_EXTENDED, tid),
+    FIELD(200, 116, 4, 4, HF_EXTENDED, propbits),
+};
+#undef FIELD
+
+// Where the lock bytes lie; the header is read and written around them.
+constexpr UW LOCKS_LARGE = 64, LOCKS_SMALL = 44;
+// The architecture byte of files that predate it, by the flags word's nibble.
+constexpr uint8_t archbynibble[16] = {0x02, 0x12, 0x02, 0x12, 0x82, 0x92, 0x82, 0x92,
+                                      0x02, 0x12, 0x02, 0x12, 0x80, 0x90, 0x82, 0x92};
+constexpr bool HOSTLITTLE = std::endian::native == std::endian::little;
+
+uint64_t load(const uint8_t* b, unsigned w, bool little) {
+    uint64_t v = 0;
+    for (unsigned i = 0; i < w; i++) v |= uint64_t(b[little ? i : w - 1 - i]) << (8 * i);
+    return v;
+}
+void store(uint8_t* b, unsigned w, bool little, uint64_t v) {
+    for (unsigned i = 0; i < w; i++) b[little ? i : w - 1 - i] = uint8_t(v >> (8 * i));
+}
+
+uint64_t getmember(const CfHeader* h, const HeaderField& f) {
+    const auto* p = reinterpret_cast<const uint8_t*>(h) + f.member;
+    if (f.size == 1) return *p;
+    if (f.size == 4) return *reinterpret_cast<const uint32_t*>(p);
+    return *reinterpret_cast<const uint64_t*>(p);
+}
+void setmember(CfHeader* h, const HeaderField& f, uint64_t v) {
+    auto* p = reinterpret_cast<uint8_t*>(h) + f.member;
+    if (f.size == 1) *p = uint8_t(v);
+    else if (f.size == 4) *reinterpret_cast<uint32_t*>(p) = uint32_t(v);
+    else *reinterpret_cast<uint64_t*>(p) = v;
+}
+
+bool extended(const CfHeader* h) {
+    CfProps p{};
+    cf_props(h->kind, &p);
+    return p.checksums || p.journal || (h->large && (h->hflags & 1));
+}
+
+// The least a file of this header may be: older extended headers end after
+// the length in use.
+UW shortest(const CfHeader* h) {
+    if (!extended(h)) return h->large ? 72 : 52;
+    return h->large ? 96 : 64;
+}
+
+// The flags word of a big-endian file keeps its nibble in the top four bits.
+uint32_t rotl4(uint32_t v) { return v << 4 | v >> 28; }
+uint32_t rotr4(uint32_t v) { return v >> 4 | v << 28; }
+
+}  // namespace
+
+uint8_t cf_kind(const CfProps* p) {
+    unsigned code = p->transactions * 16u + p->large * 8u + p->checksums * 4u + p->journal;
+    for (const KindRow& r : kinds)
+        if (r.code == code) return r.kind;
+    return 0;
+}
+
+bool cf_props(uint8_t kind, CfProps* p) {
+    for (const KindRow& r : kinds)
+        if (r.kind == kind) {
+            *p = {uint8_t(r.code >> 3 & 1), uint8_t(r.code >> 2 & 1), uint8_t(r.code & 3), uint8_t(r.code >> 4 & 1)};
+            return true;
+        }
+    return false;
+}
+
+UW cf_headerlen(const CfHeader* h) {
+    if (h->large) return extended(h) ? 256 : 72;
+    return extended(h) ? 144 : 52;
+}
+
+void cf_newheader(CfHeader* h, uint8_t kind) {
+    std::memset(h, 0, sizeof *h);
+    h->magic = CF_MAGIC;
+    h->kind = kind;
+    h->major = 0x11;
+    h->minor = 0x01;
+    h->arch = CF_ARCH;
+    h->slotbase = h->first = h->next = 1;
+    h->flagsword = 12;
+    CfProps p{};
+    h->large = cf_props(kind, &p) && p.large;
+    if (!h->large) {
+        // small-span files keep the older form and are never Unicode files
+        h->oldform = true;
+        h->arch = archbynibble[h->flagsword] & uint8_t(~0x24);
+    }
+    h->inuse = cf_headerlen(h);
+}
+
+int cf_readheader(CfHeader* h, const uint8_t* b, UW n, UW size) {
+    std::memset(h, 0, sizeof *h);
+    if (n < 24 || size < 24) return n && b[0] == CF_MAGIC ? CFH_TOOSHORT : CFH_BADMAGIC;
+    if (b[0] != CF_MAGIC) return CFH_BADMAGIC;
+    if (b[1] == CF_NASCENT) return CFH_NASCENT;
+    CfProps p{};
+    bool extvar = b[1] == CF_EXTVAR || b[1] == 6;
+    if (!cf_props(b[1], &p) && !extvar) return CFH_BADMAGIC;
+    h->kind = b[1];
+    h->large = !extvar && p.large;
+    bool little;
+    if (b[6]) little = b[6] & 0x80;
+    else if (b[4]) little = true;
+    else if (b[7]) little = false;
+    else if (load(b + 8, 4, true) == 1) little = true;
+    else if (load(b + 8, 4, true) == 0x01000000) little = false;
+    else return CFH_ARCH;
+    h->swapped = little != HOSTLITTLE;
+    h->hflags = h->large ? b[5] : 0;
+    UW len = cf_headerlen(h);
+    if (size < shortest(h)) return CFH_TOOSHORT;
+    UW avail = n < size ? n : size;
+    UW inusefield = h->large ? 88 : 60, width = h->large ? 8 : 4;
+    UW inuse = len;
+    if (extended(h)) {
+        inuse = avail >= inusefield + width ? UW(load(b + inusefield, unsigned(width), little)) : 0;
+        UW older = h->large ? 96 : 64;
+        if (inuse == 0 || avail < inusefield + width) inuse = len < older ? len : older;
+        if (inuse > len) inuse = len;
+    }
+    if (avail < inuse) return CFH_UNREADABLE;
+    for (const HeaderField& f : fields) {
+        unsigned w = h->large ? f.wlarge : f.wsmall;
+        UW at = h->large ? f.large : f.small;
+        if (!w || at + w > inuse || (!h->large && (f.flags & HF_LARGEONLY))) continue;
+        uint64_t v;
+        if (f.flags & HF_RAW) {
+            uint32_t raw;
+            std::memcpy(&raw, b + at, 4);
+            v = raw;
+        } else {
+            v = load(b + at, w, little);
+        }
+        if ((f.flags & HF_FLAGSWORD) && !little) v = rotl4(uint32_t(v));
+        setmember(h, f, v);
+    }
+    h->inuse = inuse;
+    // The depth: a byte of its own, or the 32-bit integer of files without an
+    // architecture byte (small-span files always).
+    h->arch = h->large ? b[6] : 0;
+    h->oldform = !h->arch;
+    h->depth = uint8_t(h->oldform ? load(b + 4, 4, little) : b[7]);
+    if (!h->arch && (!h->large || h->swapped)) {
+        h->arch = archbynibble[h->flagsword & 15];
+        if (!h->large) h->arch &= uint8_t(~0x24);
+    }
+    return CFH_OK;
+}
+
+void cf_writeheader(const CfHeader* h, uint8_t* out) {
+    bool little = HOSTLITTLE != h->swapped;
+    UW len = cf_headerlen(h), locks = h->large ? LOCKS_LARGE : LOCKS_SMALL;
+    std::memset(out, 0, locks);
+    std::memset(out + locks + 4, 0, len - locks - 4);
+    for (const HeaderField& f : fields) {
+        unsigned w = h->large ? f.wlarge : f.wsmall;
+        UW at = h->large ? f.large : f.small;
+        if (!w || at + w > len || (!h->large && (f.flags & HF_LARGEONLY))) continue;
+        uint64_t v = getmember(h, f);
+        if ((f.flags & HF_FLAGSWORD) && !little) v = rotr4(uint32_t(v));
+        if (f.flags & HF_RAW) {
+            uint32_t raw = uint32_t(v);
+            std::memcpy(out + at, &raw, 4);
+        } else {
+            store(out + at, w, little, v);
+        }
+    }
+    if (!h->oldform) {
+        out[4] = 0;
+        out[6] = h->arch;
+        out[7] = h->depth;
+    } else {
+        store(out + 4, 4, little, h->depth);
+    }
+}
+
+uint32_t cf_owner(const CfHeader* h) {
+    if (h->creator) return uint32_t(h->creator);
+    uint32_t u = h->flagsword >> 4;
+    return u == 0x0FFFFFFF ? 0 : u;
+}
+
+void cf_readfree(CfFreeNode* f, const uint8_t* b, bool large, bool swapped) {
+    bool little = HOSTLITTLE != swapped;
+    unsigned w = large ? 8 : 4;
+    uint64_t v[6];
+    for (unsigned i = 0; i < 6; i++) v[i] = load(b + i * w, w, little);
+    *f = {v[0], v[1], v[2], v[3], v[4], W(v[5])};
+    if (!large && v[5] == 0xFFFFFFFF) f->chain = -1;
+}
+
+void cf_writefree(const CfFreeNode* f, uint8_t* b, bool large, bool swapped) {
+    bool little = HOSTLITTLE != swapped;
+    unsigned w = large ? 8 : 4;
+    const uint64_t v[6] = {f->size, f->aleft, f->aright, f->sleft, f->sright, uint64_t(f->chain)};
+    for (unsigned i = 0; i < 6; i++) store(b + i * w, w, little, v[i]);
+}
+
+namespace {
+constexpr uint32_t fold(uint32_t s) { return (s >> 16) + (s & 0xFFFF); }
+constexpr uint32_t FOLDEVERY = 181;
+}  // namespace
+
+void cf_suminit(CfSum* s, bool journal) { *s = {journal ? 0u : 0xFFFFu, journal ? 0u : 0xFFFFu, 0}; }
+
+bool cf_sumadd(CfSum* s, const uint8_t* d, UW n) {
+    if (n % 4) return false;
+    for (UW i = 0; i < n; i += 4) {
+        if (s->groups % FOLDEVERY == FOLDEVERY - 1) {
+            s->s1 = fold(s->s1);
+            s->s2 = fold(s->s2);
+        }
+        s->groups++;
+        s->s1 += uint32_t(d[i]) << 8 | d[i + 1];
+        s->s2 += s->s1;
+        s->s1 += uint32_t(d[i + 2]) << 8 | d[i + 3];
+        s->s2 += s->s1;
+    }
+    return true;
+}
+
+uint32_t cf_sumend(const CfSum* s) {
+    uint32_t s2 = ((s->s2 >> 16) + s->s2) & 0xFFFF;
+    uint32_t s1 = (s->s1 & 0xFFFF) + (s->s1 >> 16);
+    return s2 << 16 | s1;
+}
+
+namespace {
+// The order a component written by a machine of architecture byte arch is in.
+bool archlittle(uint8_t arch) { return arch & 0x80; }
+}  // namespace
+
+bool cf_readcomp(CfCompHeader* c, const uint8_t* b, const CfHeader* file) {
+    std::memset(c, 0, sizeof *c);
+    if (!file->large) {
+        bool little = HOSTLITTLE != file->swapped;
+        c->length = load(b, 4, little);
+        c->seconds = uint32_t(load(b + 4, 4, little));
+        c->fraction = uint32_t(load(b + 8, 2, little));
+        c->user = uint32_t(load(b + 10, 2, little));
+        c->arch = file->arch;
+        c->major = file->major;
+        c->minor = file->minor;
+        return true;
+    }
+    if (b[4] != b[7]) return false;
+    c->arch = b[4];
+    c->major = b[5];
+    c->minor = b[6];
+    bool little = archlittle(c->arch);
+    // the high half of the length is taken as stored
+    c->length = load(b, 4, little) | load(b + 8, 4, true) << 32;
+    c->user = uint32_t(load(b + 12, 4, little));
+    c->seconds = uint32_t(load(b + 16, 4, little));
+    c->fraction = uint32_t(load(b + 20, 4, little));
+    return true;
+}
+
+void cf_writecomp(const CfCompHeader* c, uint8_t* b, const CfHeader* file) {
+    if (!file->large) {
+        bool little = HOSTLITTLE != file->swapped;
+        store(b, 4, little, c->length);
+        store(b + 4, 4, little, c->seconds);
+        store(b + 8, 2, little, c->fraction);
+        store(b + 10, 2, little, c->user);
+        return;
+    }
+    bool little = archlittle(c->arch);
+    store(b, 4, little, c->length & 0xFFFFFFFF);
+    b[4] = b[7] = c->arch;
+    b[5] = c->major;
+    b[6] = c->minor;
+    store(b + 8, 4, true, c->length >> 32);
+    store(b + 12, 4, little, c->user);
+    store(b + 16, 4, little, c->seconds);
+    store(b + 20, 4, little, c->fraction);
+}
+
+namespace {
+constexpr uint8_t TRAILERFILL = 0xCC;
+
+// Where the trailer's fields lie: fill, zero, first bytes, component,
+// checksum, write sequence.
+struct TrailerLayout {
+    UW fill, first, firstlen, component, checksum, wseq, wseqwidth, total;
+};
+constexpr TrailerLayout trailerlarge = {8, 16, 48, 64, 68, 72, 8, CF_TRAILER_LARGE};
+constexpr TrailerLayout trailersmall = {4, 8, 24, 32, 36, 40, 4, CF_TRAILER_SMALL};
+
+uint32_t blocksum(const uint8_t* block, UW upto) {
+    CfSum s;
+    cf_suminit(&s, false);
+    cf_sumadd(&s, block, upto);
+    return cf_sumend(&s);
+}
+}  // namespace
+
+void cf_sealblock(uint8_t* block, UW n, uint32_t component, uint64_t wseq, const CfHeader* file) {
+    const TrailerLayout& l = file->large ? trailerlarge : trailersmall;
+    bool little = HOSTLITTLE != file->swapped;
+    uint8_t* t = block + n - l.total;
+    std::memset(t, TRAILERFILL, l.fill);
+    std::memset(t + l.fill, 0, l.first - l.fill);
+    std::memcpy(t + l.first, block, l.firstlen);
+    store(t + l.component, 4, little, component);
+    store(t + l.wseq, unsigned(l.wseqwidth), little, wseq);
+    uint32_t sum = blocksum(block, n - l.total + l.checksum);
+    store(t + l.checksum, 4, false, sum);   // most significant byte first
+}
+
+bool cf_readtrailer(CfTrailer* tr, const uint8_t* block, UW n, const CfHeader* file) {
+    const TrailerLayout& l = file->large ? trailerlarge : trailersmall;
+    bool little = HOSTLITTLE != file->swapped;
+    std::memset(tr, 0, sizeof *tr);
+    if (n % 4 || n < l.total + l.firstlen) return false;
+    const uint8_t* t = block + n - l.total;
+    std::memcpy(tr->first, t + l.first, l.firstlen);
+    tr->component = uint32_t(load(t + l.component, 4, little));
+    tr->checksum = uint32_t(load(t + l.checksum, 4, false));
+    tr->wseq = load(t + l.wseq, unsigned(l.wseqwidth), little);
+    return tr->checksum == blocksum(block, n - l.total + l.checksum);
+}

@@ -1,0 +1,653 @@
+// The serialised array stream: writer, measurer and reader.
+#include "files/serial.h"
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/nativebuf.h"
+#include "memory/pockutil.h"
+#include "memory/squeeze.h"
+#include "numeric/bid.h"
+#include "state/aplerror.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "sysfns/quadavu.h"
+
+namespace {
+
+[[noreturn]] void fail(uint32_t en, int32_t msg, int line) { aplerror(en, msg, 0, "ser", line); }
+[[noreturn]] void invalid(int line) { fail(ERR_DOMAIN, MSG_INVALIDARRAY, line); }
+
+// Records of the stream's own (kind 5, class 5).
+constexpr uint32_t TAG_BACKREF = 0x50D5, TAG_NSHEADER = 0x5505;
+constexpr W BACKREFWORDS = 7, NSHEADERWORDS = 8, NSREFRECWORDS = 6;
+// The version marker's version unit: major 17, minor 1.
+constexpr uint32_t SERVERSION = 0x11101101;
+constexpr uint32_t KINDS_ARRAYS = (1u << PK_NESTED) | (1u << PK_SIMPLE);
+constexpr uint32_t KINDS_STOP = 0x80000000u;
+constexpr uint32_t NSFLAGS_ZERO = 0x4000000;
+// Nesting deeper than this is refused rather than followed (the walks recurse).
+constexpr int MAXDEPTH = 1000;
+// Names of at most this many units.
+constexpr W MAXNAMEWORDS = 8192;
+constexpr int32_t MSG_TOOLARGE = 112;   // "The specified array is too large for this operation"
+
+bool isnsvalue(W v) {
+    if (!isref(v)) return false;
+    W* p = P(v);
+    return pkind(p) == PK_FRAME && (ptag(p) == TAG_NAMESPACE || ptag(p) == TAG_NSREF);
+}
+
+// ---- writing ---------------------------------------------------------------------------
+
+// The call in progress.  The writer never allocates (arrays are narrowed in
+// place), so the pockets it has met keep their addresses until it returns.
+struct Writer {
+    const SerialOut* out;
+    SerialTotals t;
+    W objects;   // ordinals given so far
+};
+
+// Namespaces written, with their ordinals; references to patch, with the
+// position of their ordinal unit (-1 when the output cannot seek).
+struct Seen {
+    W* ns;
+    W ordinal;
+};
+struct Patch {
+    W* ns;
+    W pos;
+};
+Seen* seen;
+UW seencap, nseen;
+Patch* patches;
+UW patchcap, npatches;
+
+void put(Writer* w, const void* b, UW n) {
+    if (UW(w->t.bytes) + n < UW(w->t.bytes) || w->t.bytes + W(n) < 0) fail(ERR_LIMIT, MSG_TOOLARGE, __LINE__);
+    w->t.bytes += W(n);
+    if (!w->out) return;
+    W r = w->out->write(w->out->handle, b, n);
+    if (r == -1) fail(ERR_DOMAIN, MSG_WRITEFAILED, __LINE__);
+    if (r != W(n)) fail(ERR_DOMAIN, MSG_WRITESHORT, __LINE__);
+}
+void units(Writer* w, std::initializer_list<W> u) { put(w, u.begin(), u.size() * sizeof(W)); }
+
+W position(Writer* w) { return w->out && w->out->seek ? w->out->seek(w->out->handle, 0, 1) : -1; }
+
+W* findseen(W* ns) {
+    for (UW i = 0; i < nseen; i++)
+        if (seen[i].ns == ns) return &seen[i].ordinal;
+    return nullptr;
+}
+
+void writevalue(Writer* w, W v, W* inside, int depth);
+
+void writearray(Writer* w, W* p, W* inside, int depth) {
+    if (pkind(p) == PK_SIMPLE) squeeze_array(p);
+    uint32_t t = ptype(p), r = prank(p);
+    UW n = pocketcount(p);
+    W words = arraywords(t, r, n);
+    w->t.kinds |= 1u << pkind(p);
+    units(w, {words, W(kindword(p) & (0xFFF | KW_KEEPTYPE))});
+    if (pkind(p) == PK_SIMPLE) return put(w, pshape(p), UW(words - 3) * sizeof(W));
+    put(w, pshape(p), r * sizeof(W));
+    const W* items = static_cast<const W*>(pdata(p));
+    for (UW i = 0, m = n ? n : 1; i < m; i++) writevalue(w, items[i], inside, depth + 1);
+}
+
+void writenames(Writer* w, W* ns, int depth);
+
+// A namespace: a back-reference when it was written before; in full when it
+// stands outside every namespace written or is a child of the one around it;
+// anywhere else a reference to it, which must find it in the value by the end.
+void writens(Writer* w, W* ns, W* inside, int depth) {
+    if (ns == rootns() || ns == sessionns() || (ns[NS_FLAGS] & (NSF_ROOT | NSF_OBJREP)))
+        fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
+    if (ns[NS_FLAGS] & (NSF_INSTANCE | NSF_CLASSSCRIPT)) fail(ERR_DOMAIN, MSG_OONAMESPACE, __LINE__);
+    w->t.kinds |= 1u << PK_FRAME;
+    if (W* k = findseen(ns)) {
+        W d = w->objects - 1 - *k;
+        return units(w, {BACKREFWORDS, TAG_BACKREF, d ? d : -1});
+    }
+    units(w, {BACKREFWORDS, TAG_BACKREF, 0});
+    W own = w->objects++;
+    if (inside && nsparent(ns) != inside) {
+        // its ordinal is written once known: a real write needs an output that can go back
+        W pos = position(w);
+        if (pos >= 0) pos += 3 * sizeof(W);
+        else if (w->out) fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
+        units(w, {NSREFRECWORDS, TAG_NSREF, 0});
+        growbuffer(patches, patchcap, npatches + 1, 64);
+        patches[npatches++] = {ns, pos};
+        return units(w, {0});
+    }
+    growbuffer(seen, seencap, nseen + 1, 64);
+    seen[nseen++] = {ns, own};
+    W parent = inside ? *findseen(inside) : -1;
+    units(w, {NSHEADERWORDS, TAG_NSHEADER, 0, own, parent, 0});
+    W flags = ns[NS_FLAGS];
+    w->t.nsflags |= uint32_t(flags) ? uint32_t(flags) : NSFLAGS_ZERO;
+    units(w, {NSWORDS, W(kindword(ns) & 0xFFFF), 8, flags});
+    writenames(w, ns, depth);
+}
+
+// The names of a namespace that have values, each a name record followed by
+// its value; an empty record ends them.
+void writenames(Writer* w, W* ns, int depth) {
+    W* tree = P(ns[NS_TREE]);
+    for (W* n = symnext_in(tree, nullptr); n; n = symnext_in(tree, n)) {
+        uint32_t c = symclass(n);
+        if (c == NC_UNDEF) continue;
+        if (c == NC_FN || c == NC_OP) fail(ERR_NONCE, 0, __LINE__);
+        if (c != NC_VAR && c != NC_NS) fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
+        UW len = symnamelen(n);
+        W words = W(len / 4 + 1);   // the name and its 0, in whole units
+        uint32_t kw = (kindword(n) & (KW_KIND | SYMK_CLASS)) | SYMK_WIDE;
+        units(w, {3 + words, W(kw)});
+        uint16_t buf[4] = {0, 0, 0, 0};
+        UW whole = len & ~UW(3);
+        put(w, symname(n), whole * 2);
+        std::memcpy(buf, symname(n) + whole, (len - whole) * 2);
+        put(w, buf, 8);
+        w->t.kinds |= 1u << PK_SYMBOL;
+        writevalue(w, symget(n), ns, depth + 1);
+    }
+    units(w, {0});
+}
+
+void writevalue(Writer* w, W v, W* inside, int depth) {
+    if (depth > MAXDEPTH) fail(ERR_LIMIT, 0, __LINE__);
+    if (!isref(v)) return units(w, {0});
+    W* p = P(v);
+    if (isarray(p)) return writearray(w, p, inside, depth);
+    if (isnsvalue(v)) {
+        W* ns = nsderef(p);
+        if (!ns) fail(ERR_DOMAIN, MSG_NOTCONTAINED, __LINE__);
+        return writens(w, ns, inside, depth);
+    }
+    switch (pkind(p)) {
+    case PK_FUNCTION: case PK_DERIVED: case PK_REFVEC: case PK_SUBTYPED: case PK_DATA: case PK_SYMBOL:
+        fail(ERR_NONCE, 0, __LINE__);
+    case PK_FRAME:
+        if (ptag(p) == TAG_DFN) fail(ERR_NONCE, 0, __LINE__);
+        [[fallthrough]];
+    default:
+        fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
+    }
+}
+
+// Every reference must name a namespace written in full; its ordinal goes
+// into its record where the output can seek, and the output then ends where
+// it ended.
+void patchrefs(Writer* w) {
+    W end = position(w);
+    for (UW i = 0; i < npatches; i++) {
+        W* k = findseen(patches[i].ns);
+        if (!k) fail(ERR_DOMAIN, MSG_NOTCONTAINED, __LINE__);
+        if (!w->out || patches[i].pos < 0) continue;
+        w->out->seek(w->out->handle, patches[i].pos, 0);
+        W r = w->out->write(w->out->handle, k, sizeof(W));
+        if (r != sizeof(W)) fail(ERR_DOMAIN, r == -1 ? MSG_WRITEFAILED : MSG_WRITESHORT, __LINE__);
+    }
+    if (end >= 0) w->out->seek(w->out->handle, end, 0);
+}
+
+SerialTotals runwriter(W* slot, const SerialOut* out) {
+    Writer w = {out, {0, 0, 0}, 0};
+    nseen = npatches = 0;
+    writevalue(&w, *slot, nullptr, 0);
+    patchrefs(&w);
+    return w.t;
+}
+
+// ---- reading ---------------------------------------------------------------------------
+
+struct Reader {
+    const SerialIn* in;
+    UW width;    // bytes of a unit: 8, or 4 in the 4-byte format
+    bool swap;   // units of the other byte order
+    W objects;                 // ordinals read so far
+    ProtectedLocal* objs;      // nested vector: by ordinal, a namespace or 0
+    ProtectedLocal* pending;   // nested vector: the pockets that hold forward references
+};
+
+// A forward reference: the word of its holder (a node or a nested array, item
+// i of pending) that waits for the namespace of an ordinal.
+struct Forward {
+    W word;
+    W ordinal;
+    uint32_t cls;   // a node's name class
+};
+Forward* forwards;
+UW forwardcap, nforwards;
+char16_t* namebuf;
+UW namecap;
+
+void get(Reader* rd, void* b, UW n) {
+    W r = rd->in->read(rd->in->handle, b, n);
+    if (r == -1) fail(ERR_DOMAIN, MSG_READFAILED, __LINE__);
+    if (r != W(n)) fail(ERR_DOMAIN, MSG_READSHORT, __LINE__);
+}
+// One unit as a word: a 4-byte unit is widened without its sign, and one
+// of the other byte order reversed.
+W unit(Reader* rd) {
+    uint64_t u = 0;
+    get(rd, &u, rd->width);
+    if (rd->swap) u = rd->width == 8 ? __builtin_bswap64(u) : __builtin_bswap32(uint32_t(u));
+    return W(u);
+}
+void readunits(Reader* rd, W* to, UW n) {
+    for (UW i = 0; i < n; i++) to[i] = unit(rd);
+}
+// The kind word of a kind slot.  The other byte order lays its fields out
+// from the top bit of a 32-bit word (the first four bytes of an 8-byte
+// unit); only arrays and version markers are read from it yet.
+W kindunit(Reader* rd) {
+    W u = unit(rd);
+    if (!rd->swap && rd->width == 8) return u;
+    uint32_t f = uint32_t(rd->width == 8 ? UW(u) >> 32 : UW(u));
+    if (rd->width == 8 && uint32_t(u)) invalid(__LINE__);
+    uint32_t native = f;
+    if (rd->swap) {
+        native = f >> 28 | ((f >> 24) & 0xF) << 4 | ((f >> 20) & 0xF) << 8;
+        for (int b = 0; b < 4; b++)
+            if (f >> (19 - b) & 1) native |= 1u << (12 + b);
+    }
+    uint32_t kind = native & KW_KIND;
+    if (kind == 0 && f) fail(ERR_DOMAIN, MSG_LATERVERSION, __LINE__);
+    if (kind != 0 && kind != PK_SIMPLE && kind != PK_NESTED) fail(ERR_NONCE, 0, __LINE__);
+    return W(native);
+}
+// Units the input must still hold, checked before anything is made for them.
+void mustleft(Reader* rd, UW units) {
+    if (!rd->in->left) return;
+    W left = rd->in->left(rd->in->handle);
+    if (units > UW(left) / rd->width) invalid(__LINE__);
+}
+
+// Append what *from holds (with one more reference; from may be null for
+// an empty item) to the nested vector in slot.  Both are relocated words:
+// growing the vector may move every pocket.
+void append(W* slot, const W* from) {
+    growvector(slot, 1);
+    W* p = P(*slot);
+    static_cast<W*>(pdata(p))[pshape(p)[0] - 1] = from ? si_ref(*from) : 0;
+}
+
+// Only the bytes of the elements count: the rest of the last word is cleared.
+void cleartail(W* p, uint32_t t, UW n, UW databytes) {
+    UW bits = n << typeinfo[t].log2bits;
+    auto* d = static_cast<uint8_t*>(pdata(p));
+    UW full = bits / 8;
+    if (bits % 8) d[full++] &= uint8_t(0xFF00 >> (bits % 8));   // booleans fill a byte from its top bit
+    if (full < databytes) std::memset(d + full, 0, databytes - full);
+}
+
+bool bidspecial(const uint64_t* x) { return ((x[1] >> 58) & 0x1E) == 0x1E; }
+
+// Floats must be finite and decimals numbers; decimals of the older encoding
+// become the current one.
+void checkdata(W* p, uint32_t t, UW n) {
+    if (t == ET_FLOAT || t == ET_CMPX) {
+        const double* d = static_cast<const double*>(pdata(p));
+        for (UW i = 0, m = t == ET_CMPX ? 2 * n : n; i < m; i++)
+            if (!std::isfinite(d[i])) invalid(__LINE__);
+    } else if (t == ET_DECF_DPD || t == ET_DECF_BID) {
+        auto* d = static_cast<BID_UINT128*>(pdata(p));
+        for (UW i = 0; i < n; i++) {
+            if (t == ET_DECF_DPD) d[i] = bid_dpd_to_bid128(d[i]);
+            if (bidspecial(reinterpret_cast<const uint64_t*>(&d[i]))) invalid(__LINE__);
+        }
+    }
+}
+
+// Characters of the older 1-byte set become 2-byte characters through ⎕AVU.
+void widenav(W* slot) {
+    W* p = P(*slot);
+    UW n = pocketcount(p);
+    W* q = getarray(ET_WCHAR16, prank(p), n);
+    p = P(*slot);
+    std::memcpy(pshape(q), pshape(p), prank(p) * sizeof(W));
+    const uint8_t* from = static_cast<const uint8_t*>(pdata(p));
+    char16_t* to = static_cast<char16_t*>(pdata(q));
+    for (UW i = 0; i < n; i++) to[i] = char16_t(avu_code(from[i]));
+    W old = *slot;
+    *slot = A(q);
+    _relpref(&old);
+}
+
+// Elements written in the other byte order, each reversed at its width
+// (bits and bytes stay as they are).
+void swapelements(W* p, uint32_t t, UW n) {
+    UW width = typeinfo[t].bytes, m = n;
+    if (t == ET_CMPX) width = 8, m = 2 * n;
+    if (width < 2) return;
+    auto* d = static_cast<uint8_t*>(pdata(p));
+    for (UW i = 0; i < m; i++, d += width)
+        for (UW a = 0, b = width - 1; a < b; a++, b--) std::swap(d[a], d[b]);
+}
+
+// The shape of an array record of n units; its element count.
+UW readshape(Reader* rd, W n, uint32_t r, UW* shape) {
+    if (W(r) > n - 3) invalid(__LINE__);
+    readunits(rd, reinterpret_cast<W*>(shape), r);
+    UW count = 1, most = UW(n) * 64;
+    for (uint32_t i = 0; i < r; i++) {
+        if (W(shape[i]) < 0) invalid(__LINE__);
+        if (shape[i] && count > most / shape[i]) invalid(__LINE__);
+        count *= shape[i];
+    }
+    return count;
+}
+
+void readvalue(Reader* rd, W* slot, int depth, W* forward);
+
+void readsimple(Reader* rd, W* slot, W n, uint32_t kw) {
+    uint32_t t = (kw >> 8) & 0xF, r = (kw >> 4) & 0xF;
+    if (t == ET_RATS || t > ET_DECF_BID) fail(ERR_DOMAIN, MSG_LATERVERSION, __LINE__);
+    if (t == ET_NESTED) invalid(__LINE__);
+    UW shape[15];
+    UW count = readshape(rd, n, r, shape);
+    W words = arraywords(t, r, count);
+    UW databytes = UW(words - 3 - W(r)) * sizeof(W);
+    // 4-byte units hold the same bytes, padded to a whole unit
+    W want = rd->width == 8 ? words : 3 + W(r) + W(((count << typeinfo[t].log2bits) + 31) / 32);
+    if (want != n) invalid(__LINE__);
+    W* p = getarray(t, r, count);
+    *slot = A(p);
+    std::memcpy(pshape(p), shape, r * sizeof(W));
+    get(rd, pdata(p), UW(n - 3 - W(r)) * rd->width);
+    p = P(*slot);
+    cleartail(p, t, count, databytes);
+    if (rd->swap) swapelements(p, t, count);
+    checkdata(p, t, count);
+    kindword(p) = freshkind(t, r) | (kw & KW_KEEPTYPE);
+    if (t == ET_CHAR8) widenav(slot);
+}
+
+void readnested(Reader* rd, W* slot, W n, uint32_t kw, int depth) {
+    if (((kw >> 8) & 0xF) != ET_NESTED) invalid(__LINE__);
+    uint32_t r = (kw >> 4) & 0xF;
+    UW shape[15];
+    UW count = readshape(rd, n, r, shape);
+    UW m = count ? count : 1;
+    if ((rd->width == 8 ? arraywords(ET_NESTED, r, count) : 3 + W(r) + W(m)) != n) invalid(__LINE__);
+    mustleft(rd, m);   // each item is at least one unit
+    W* p = getarray(ET_NESTED, r, count);
+    *slot = A(p);
+    std::memcpy(pshape(p), shape, r * sizeof(W));
+    for (UW i = 0; i < m; i++) {
+        ProtectedLocal item;
+        protpush(&item);
+        W fwd = -1;
+        readvalue(rd, &item.pocket, depth + 1, &fwd);
+        // only the prototype of an empty array may be an empty slot
+        if (!item.pocket && count) invalid(__LINE__);
+        W word = 3 + W(r) + W(i);
+        P(*slot)[word] = item.pocket;
+        item.pocket = 0;
+        protdrop(&item);
+        if (fwd >= 0) {
+            append(&rd->pending->pocket, slot);
+            growbuffer(forwards, forwardcap, nforwards + 1, 64);
+            forwards[nforwards++] = {word, fwd, 0};
+        }
+    }
+    pocketsimplify(slot);
+}
+
+// A name is letters, digits, _ ∆ ⍙ and the letters of Latin-1 and Latin
+// Extended-A and -B, not starting with a digit.
+bool namechar(char16_t c, bool first) {
+    if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || c == u'∆' || c == u'⍙') return true;
+    if (c >= u'0' && c <= u'9') return !first;
+    return c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7;
+}
+
+// The names of the namespace made current, each with its value, up to an
+// empty record.
+void readnames(Reader* rd, W* nsslot, int depth) {
+    for (;;) {
+        W n = unit(rd);
+        if (n == 0) return;
+        uint32_t kw = uint32_t(unit(rd));
+        uint32_t c = (kw & SYMK_CLASS) >> 12;
+        if ((kw & KW_KIND) != PK_SYMBOL || (c != NC_VAR && c != NC_NS) || n <= 3 || n - 3 > MAXNAMEWORDS)
+            invalid(__LINE__);
+        UW room = UW(n - 3) * 4;
+        mustleft(rd, UW(n - 3));
+        growbuffer(namebuf, namecap, room);
+        get(rd, namebuf, room * 2);
+        UW len = 0;
+        while (len < room && namebuf[len]) len++;
+        if (len == 0 || len == room) invalid(__LINE__);
+        for (UW i = 0; i < len; i++)
+            if (!namechar(namebuf[i], i == 0)) invalid(__LINE__);
+        ProtectedLocal held[2];   // the node, then its value
+        protpushn(held, 2);
+        held[1].pocket = si_ref(A(find_symbol(namebuf, len, 8, sym_insert, nullptr)));
+        W fwd = -1;
+        readvalue(rd, &held[0].pocket, depth + 1, &fwd);
+        ProtectedLocal& value = held[0];
+        ProtectedLocal& node = held[1];
+        // a variable may hold a reference; a namespace's own name holds the namespace
+        bool ns = fwd >= 0 || isnsvalue(value.pocket);
+        if (!value.pocket || (c == NC_NS && !ns)) invalid(__LINE__);
+        W* child = fwd < 0 && c == NC_NS ? nsderef(P(value.pocket)) : nullptr;
+        if (child && nsparent(child) == P(*nsslot) && !isref(child[NS_NAME])) {
+            nsbindname(child, P(node.pocket), 1);
+        } else {
+            // a placeholder is a variable until its namespace is known
+            symset(P(node.pocket), value.pocket, fwd >= 0 ? NC_VAR : c);
+            value.pocket = 0;
+        }
+        if (fwd >= 0) {
+            append(&rd->pending->pocket, &node.pocket);
+            growbuffer(forwards, forwardcap, nforwards + 1, 64);
+            forwards[nforwards++] = {SYM_VALUE, fwd, c};
+        }
+        protdrop(&held[0]);
+        protdrop(&held[1]);
+    }
+}
+
+// The record after a back-reference marker that introduces an object: a
+// namespace with its header, or a reference to one by ordinal.
+void readobject(Reader* rd, W* slot, int depth, W* forward) {
+    W n = unit(rd);
+    uint32_t tag = uint32_t(unit(rd));
+    W own = rd->objects++;
+    if (n == NSREFRECWORDS && tag == TAG_NSREF) {
+        append(&rd->objs->pocket, nullptr);
+        unit(rd);
+        W k = unit(rd);
+        if (k < 0 || k == own) invalid(__LINE__);
+        W target = k < own ? static_cast<W*>(pdata(P(rd->objs->pocket)))[k] : 0;
+        if (k < own && !target) invalid(__LINE__);
+        // a namespace still to come: an empty vector holds the place
+        *slot = si_ref(target ? target : rootarea[RW_ZILDE]);
+        if (!target) *forward = k;
+        return;
+    }
+    W head[4];
+    if (n != NSHEADERWORDS || tag != TAG_NSHEADER) invalid(__LINE__);
+    get(rd, head, sizeof head);
+    if (head[1] != own) invalid(__LINE__);
+    if (head[2] != -1 && head[2] != 0xFFFFFFFF) {
+        // inside the value, a namespace's parent is the one being read around it
+        W k = head[2];
+        W* objs = P(rd->objs->pocket);
+        if (k < 0 || k >= own || static_cast<W*>(pdata(objs))[k] != A(curns())) invalid(__LINE__);
+    }
+    W rec[4];
+    get(rd, rec, sizeof rec);
+    if (rec[0] != NSWORDS || (rec[1] & 0xFFFF) != TAG_NAMESPACE || rec[2] != 8) invalid(__LINE__);
+    *slot = A(nsnew());   // with the caller's count
+    append(&rd->objs->pocket, slot);
+    nspush();
+    nssetcur(P(*slot));
+    readnames(rd, slot, depth);
+    nspop();
+}
+
+// One record, whose count word n and kind word kw are read, into *slot.  A
+// reference to a namespace that comes later leaves a placeholder and its
+// ordinal in *forward.
+void readrecord(Reader* rd, W* slot, W n, W kw, int depth, W* forward) {
+    if (depth > MAXDEPTH || n < 3 || (UW(kw) >> 32)) invalid(__LINE__);
+    switch (kw & KW_KIND) {
+    case PK_SIMPLE:
+        mustleft(rd, UW(n - 3));
+        return readsimple(rd, slot, n, uint32_t(kw));
+    case PK_NESTED:
+        return readnested(rd, slot, n, uint32_t(kw), depth);
+    case PK_FRAME: {
+        if (n != BACKREFWORDS || (kw & 0xFFFF) != TAG_BACKREF) invalid(__LINE__);
+        W v = unit(rd);
+        if (v == 0) return readobject(rd, slot, depth, forward);
+        W d = v == -1 || v == 0xFFFFFFFF ? 0 : v;
+        if (d < 0 || d >= rd->objects) invalid(__LINE__);
+        W target = static_cast<W*>(pdata(P(rd->objs->pocket)))[rd->objects - 1 - d];
+        if (!target) invalid(__LINE__);
+        *slot = si_ref(target);
+        return;
+    }
+    case PK_FUNCTION: case PK_DERIVED: case PK_REFVEC: case PK_SUBTYPED: case PK_DATA:
+        fail(ERR_NONCE, 0, __LINE__);
+    default:
+        invalid(__LINE__);
+    }
+}
+
+void readvalue(Reader* rd, W* slot, int depth, W* forward) {
+    W n = unit(rd);
+    if (n == 0) return;
+    W kw = kindunit(rd);
+    readrecord(rd, slot, n, kw, depth, forward);
+}
+
+// Before the root: a version marker may stand, checked for a later version;
+// 1 when it is a stop marker.
+int readmarker(Reader* rd, W n) {
+    if (n > 28) invalid(__LINE__);
+    W x = unit(rd);
+    if (x > 24 || n > x + 4 || x > 3 || x < 0) fail(ERR_DOMAIN, MSG_LATERVERSION, __LINE__);
+    W m[3] = {0, 0, 0};
+    readunits(rd, m, UW(x));
+    uint32_t major = (uint32_t(m[0]) >> 24) & 0xFF, minor = (uint32_t(m[0]) >> 16) & 0xFF;
+    if (major > 0x11 || (major == 0x11 && minor > 0x10)) fail(ERR_DOMAIN, MSG_LATERVERSION, __LINE__);
+    return x >= 2 && (m[1] & KINDS_STOP) ? 1 : 0;
+}
+
+// Every forward reference takes the namespace its ordinal names.
+void resolve(Reader* rd) {
+    for (UW i = 0; i < nforwards; i++) {
+        W k = forwards[i].ordinal;
+        W target = k < rd->objects ? static_cast<W*>(pdata(P(rd->objs->pocket)))[k] : 0;
+        if (!target) invalid(__LINE__);
+        W* holder = P(static_cast<W*>(pdata(P(rd->pending->pocket)))[i]);
+        if (pkind(holder) == PK_SYMBOL) {
+            symset(holder, si_ref(target), forwards[i].cls);
+            continue;
+        }
+        W old = holder[forwards[i].word];
+        holder[forwards[i].word] = si_ref(target);
+        _relpref(&old);
+    }
+}
+
+}  // namespace
+
+void ser_write(W* slot, const SerialOut* out, SerialTotals* totals) {
+    SerialTotals t = runwriter(slot, out);
+    if (totals) *totals = t;
+}
+
+SerialTotals ser_size(W* slot) { return runwriter(slot, nullptr); }
+
+UW ser_marker(uint8_t* out, const SerialTotals* t) {
+    if (!(t->kinds & ~KINDS_ARRAYS)) return 0;
+    const W m[6] = {7, 0, 3, SERVERSION, W(t->kinds), W(t->nsflags)};
+    std::memcpy(out, m, SERMARKER);
+    return SERMARKER;
+}
+
+void ser_archoptions(uint8_t arch, uint8_t opts[SEROPTS]) {
+    static const uint8_t older[8] = {0x02, 0x12, 0x02, 0x12, 0x80, 0x90, 0x82, 0x92};
+    if (arch & 8) arch = older[arch & 7];
+    std::memset(opts, 0, SEROPTS);
+    opts[0] = !(arch & 0x80);
+    opts[2] = !(arch & 0x20);
+    opts[4] = !(arch & 0x04);
+    opts[5] = !((arch & 0x80) && (arch & 0x20) && !(arch & 0x02));
+}
+
+int ser_read(W* slot, const SerialIn* in, const uint8_t opts[SEROPTS]) {
+    // The corrections of 4-byte records in 8-byte units, ⎕AV writers' flag and
+    // the arrays-only form are not read yet.
+    if (opts[1] || opts[3] || opts[6]) fail(ERR_NONCE, 0, __LINE__);
+    slotrelease(slot);
+    ProtectedLocal lists[2];
+    protpushn(lists, 2);
+    lists[0].pocket = A(getarray(ET_NESTED, 1, 0));
+    lists[1].pocket = A(getarray(ET_NESTED, 1, 0));
+    Reader rd = {in, UW(opts[2] ? 4 : 8), opts[0] != 0, 0, &lists[1], &lists[0]};
+    nforwards = 0;
+    int stop = 0;
+    W fwd = -1;
+    W n = unit(&rd);
+    W kw = n ? kindunit(&rd) : 0;
+    if (n && (kw & KW_KIND) == 0) {
+        // a version marker stands only before the root
+        if (kw) fail(ERR_DOMAIN, MSG_LATERVERSION, __LINE__);
+        stop = readmarker(&rd, n);
+        if (!stop) readvalue(&rd, slot, 0, &fwd);
+    } else if (n) {
+        readrecord(&rd, slot, n, kw, 0, &fwd);
+    }
+    if (fwd >= 0) invalid(__LINE__);
+    resolve(&rd);
+    protdrop(&lists[0]);
+    protdrop(&lists[1]);
+    return stop;
+}
+
+// ---- byte vectors ------------------------------------------------------------------------
+
+namespace {
+uint8_t* bufbytes(SerialBuf* b) { return static_cast<uint8_t*>(pdata(P(*b->slot))) + b->start; }
+}  // namespace
+
+W ser_bufwrite(void* h, const void* bytes, UW n) {
+    auto* b = static_cast<SerialBuf*>(h);
+    if (n > b->end - b->pos) return -1;
+    std::memcpy(bufbytes(b) + b->pos, bytes, n);
+    b->pos += n;
+    return W(n);
+}
+
+W ser_bufseek(void* h, W pos, int mode) {
+    auto* b = static_cast<SerialBuf*>(h);
+    if (mode == 1) pos += W(b->pos);
+    if (pos < 0 || UW(pos) > b->end) return -1;
+    b->pos = UW(pos);
+    return pos;
+}
+
+W ser_bufread(void* h, void* bytes, UW n) {
+    auto* b = static_cast<SerialBuf*>(h);
+    if (n > b->end - b->pos) n = b->end - b->pos;
+    std::memcpy(bytes, bufbytes(b) + b->pos, n);
+    b->pos += n;
+    return W(n);
+}
+
+W ser_bufleft(void* h) {
+    auto* b = static_cast<SerialBuf*>(h);
+    return W(b->end - b->pos);
+}
