@@ -93,7 +93,7 @@ void namecursor_init(NameCursor* c, bool want, bool numbers, W* empty) {
     c->count = 0;
     c->total = c->single ? 1 : pocketcount(p);
     if (!c->single && prank(p) > 1) aplerror(ERR_RANK, NM_BADNAME, 0, "pff", __LINE__);
-    if (numeric && !numbers) aplerror(ERR_DOMAIN, NM_BADNAME, 0, "pff", __LINE__);
+    if (numeric && !numbers && c->total) aplerror(ERR_DOMAIN, NM_BADNAME, 0, "pff", __LINE__);
     if (!want || c->single) return;
     if (c->total == 0) {
         c->res.pocket = empty ? A(empty) : si_ref(rootarea[RW_ZILDE]);
