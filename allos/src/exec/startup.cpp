@@ -17,6 +17,8 @@
 #include "exec/idioms.h"
 #include "exec/scan.h"
 #include "exec/startparm.h"
+#include "files/pff.h"
+#include "files/qnfiles.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memo.h"
@@ -181,6 +183,8 @@ int aplstart() {
     turnaround_init();
     signal_init();
     quaddr_init();
+    qnfiles_init();
+    pff_init();
     qsym_init();
     quadat_init();
     qmarks_init();

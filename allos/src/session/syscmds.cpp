@@ -11,6 +11,7 @@
 
 #include "exec/aplio.h"
 #include "exec/scan.h"
+#include "files/pff.h"
 #include "format/utf.h"
 #include "platform/penv.h"
 #include "state/event.h"
@@ -21,10 +22,16 @@
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "memory/nativebuf.h"
+#include "platform/pfile.h"
+#include "session/console.h"
 #include "session/session.h"
 #include "state/aplerror.h"
 #include "state/util.h"
+#include "state/dmx.h"
+#include "state/settings.h"
 #include "sysfns/host.h"
+#include "sysfns/quadsh.h"
 #include "wsimage/syscmd.h"
 #include "wsimage/wsfile.h"
 
@@ -60,14 +67,14 @@ bool ownname(const char16_t* name) {
     return dot || sep;
 }
 
-// A regular file that starts as a workspace image does.
+// A regular file whose whole header reads and starts as a workspace image's.
 bool iswsfile(const char* path) {
     struct stat st;
     if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    uint8_t head[2] = {0, 0};
-    bool ws = read(fd, head, 2) == 2 && head[0] == WSMARK && head[1] == IK_WS;
+    uint8_t head[WSHEADERBYTES] = {};
+    bool ws = read(fd, head, sizeof head) == ssize_t(sizeof head) && head[0] == WSMARK && head[1] == IK_WS;
     close(fd);
     return ws;
 }
@@ -128,6 +135,132 @@ void cmd_drop(int64_t argpos) {
         return;
     }
     hostprintc("ws not found\n");
+}
+
+// ---- )LIB -------------------------------------------------------------------------------------
+
+// The names collected from one directory: 0-ended texts one after another.
+char* libnames;
+UW libcap, liblen, libcount;
+const char** libsorted;
+UW libsortcap;
+
+int libentry(char* path, size_t dirlen, void*) {
+    if (!iswsfile(path)) return 0;
+    const char* name = path + dirlen;
+    size_t n = std::strlen(name);
+    bool plain = !std::strchr(name, '.');
+    growbuffer(libnames, libcap, liblen + n + 2, 4096);
+    std::memcpy(libnames + liblen, name, n);
+    liblen += n;
+    if (plain) libnames[liblen++] = '.';
+    libnames[liblen++] = 0;
+    libcount++;
+    return 0;
+}
+
+// Walk a directory (UTF-8) for workspace files; the count found.
+UW libwalk(const char* dir) {
+    liblen = libcount = 0;
+    char buf[WALKCAP];
+    size_t n = std::strlen(dir);
+    if (n >= WALKCAP) return 0;
+    std::memcpy(buf, dir, n + 1);
+    dirwalk(buf, n, libentry, nullptr, false, false);
+    return libcount;
+}
+
+// The names sorted, at tab stops in lines of the print width; indented by
+// eight when under a directory's heading.
+void libprint(bool indent) {
+    growbuffer(libsorted, libsortcap, libcount + 1);
+    const char* p = libnames;
+    for (UW i = 0; i < libcount; i++, p += std::strlen(p) + 1) libsorted[i] = p;
+    std::qsort(libsorted, libcount, sizeof *libsorted,
+               [](const void* a, const void* b) { return std::strcmp(*static_cast<char* const*>(a), *static_cast<char* const*>(b)); });
+    cmdout(nullptr, CO_TEXT32, 0, CO_NEWLINE | (indent ? CO_TABBEFORE : 0));
+    for (UW i = 0; i < libcount; i++) {
+        char32_t name[WALKCAP];
+        W k = fromutf8(reinterpret_cast<const uint8_t*>(libsorted[i]), std::strlen(libsorted[i]), name, 4, WALKCAP - 1);
+        cmdout(name, CO_TEXT32, UW(k < 0 ? 0 : k), CO_PADAFTER | (indent ? CO_INDENT : 0));
+    }
+}
+
+void cmd_lib(int64_t argpos) {
+    char32_t name[262];
+    if (!syscmdname(argpos, name)) return;
+    char dir[WALKCAP];
+    if (name[0]) {
+        W k = toutf8(name, 4, std::char_traits<char32_t>::length(name), reinterpret_cast<uint8_t*>(dir), WALKCAP - 1, 0);
+        dir[k < 0 ? 0 : k] = 0;
+        if (libwalk(dir)) libprint(false);
+        return;
+    }
+    // Each folder of WSPATH once, however it is written.
+    const char16_t* path = get_setting(u"WSPATH", 23);
+    constexpr int SEEN = 100;
+    static char seen[SEEN][WALKCAP];
+    int nseen = 0;
+    while (path && *path) {
+        const char16_t* e = path;
+        while (*e && *e != u';') e++;
+        size_t n = native_from16(path, size_t(e - path), dir, WALKCAP);
+        path = *e ? e + 1 : e;
+        char canon[WALKCAP];
+        if (n == 0 || n == SIZE_MAX || !pfile_fullpath(dir, canon, sizeof canon)) continue;
+        bool again = nseen == SEEN;
+        for (int i = 0; i < nseen && !again; i++) again = !std::strcmp(seen[i], canon);
+        if (again) continue;
+        std::strcpy(seen[nseen++], canon);
+        if (!libwalk(dir)) continue;
+        cmdout(nullptr, 0, 0, CO_NEWLINE);
+        hostprintc(dir);
+        hostprintc("\n");
+        libprint(true);
+    }
+}
+
+// ---- )SH and )CMD ---------------------------------------------------------------------------
+
+// Whether a Zolt client started the interpreter: decided once.
+bool zoltspawned() {
+    static int spawned = -1;
+    if (spawned < 0) {
+        const char16_t* v = get_setting(u"ZOLT_SPAWNED", 23);
+        spawned = v && v[0] == u'1';
+    }
+    return spawned;
+}
+
+void cmd_sh(int64_t argpos) {
+    LineImage& li = lineimage;
+    int64_t end = li.len, start = argpos;
+    while (end > start && li.text[end - 1] == U' ') end--;
+    while (start < end && li.text[start] == U' ') start++;
+    for (int64_t i = start; i < end; i++)
+        if (li.text[i] == ENDMARK) return (void)hostprintc("unacceptable char\n");
+    // The command reads the terminal as it was before the session took it.
+    conmode_reset();
+    if (start == end) {
+        if (zoltspawned()) return (void)hostprintc("Feature disabled in this environment\n");
+        static const char32_t shell[] = U"exec sh -i 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- 3<&- 4<&- 5<&- 6<&- 7<&- 8<&- 9<&-";
+        int err = 0;
+        shell_session(shell, std::char_traits<char32_t>::length(shell), &err);
+        return;
+    }
+    char32_t cmd[LINEIMAGECELLS];
+    UW n = UW(end - start);
+    std::memcpy(cmd, li.text + start, n * sizeof(char32_t));
+    int err = 0;
+    if (int m = shell_session(cmd, n, &err)) {
+        char16_t text[256];
+        const char16_t* f = dmx_formatof(m);
+        size_t k = 0;
+        while (f && f[k] && k < 254) text[k] = f[k], k++;
+        text[k++] = u'\n';
+        text[k] = 0;
+        hostprint(text, HP_TEXT16);
+    }
 }
 
 // ---- )NS and )CS --------------------------------------------------------------------------------
@@ -336,12 +469,12 @@ void cmd_cs(int64_t argpos) { nscs(argpos, false); }
 }  // namespace
 
 const SysCommand syscmdtable[NSYSCMDS] = {
-    {u"CLEAR", nullptr},   {u"CMD", later},     {u"CONTINUE", nullptr}, {u"COPY", nullptr},
+    {u"CLEAR", nullptr},   {u"CMD", cmd_sh},     {u"CONTINUE", nullptr}, {u"COPY", nullptr},
     {u"CS", cmd_cs},        {u"DROP", cmd_drop},    {u"ED", cmd_ed},         {u"ERASE", nullptr},
-    {u"EVENTS", nullptr},  {u"FNS", nullptr},   {u"LIB", later},        {u"LOAD", nullptr},
+    {u"EVENTS", nullptr},  {u"FNS", nullptr},   {u"LIB", cmd_lib},        {u"LOAD", nullptr},
     {u"METHODS", nullptr}, {u"NS", cmd_ns},      {u"OBS", nullptr},      {u"OBJECTS", nullptr},
     {u"OFF", nullptr},     {u"OPS", nullptr},   {u"PCOPY", nullptr},    {u"PROPS", nullptr},
-    {u"RESET", nullptr},   {u"SAVE", nullptr},  {u"SH", later},         {u"SI", nullptr},
+    {u"RESET", nullptr},   {u"SAVE", nullptr},  {u"SH", cmd_sh},         {u"SI", nullptr},
     {u"SINL", nullptr},    {u"HOLDS", nullptr}, {u"TID", nullptr},      {u"VARS", nullptr},
     {u"WSID", nullptr},    {u"XLOAD", nullptr}, {u"CLASSES", nullptr},  {u"SIC", nullptr},
 };

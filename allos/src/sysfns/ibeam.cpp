@@ -9,7 +9,7 @@
 #include "exec/idioms.h"
 #include "exec/parse.h"
 #include "exec/tokenise.h"
-#include "files/zip.h"
+#include "files/pff.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/objsize.h"
@@ -181,11 +181,11 @@ constexpr IBeamEntry mainbeams[] = {
     {183, M, notbuilt}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, notbuilt}, {211, M, notbuilt},
     {219, D, plain<ibeam219>}, {220, D, plain<ibeam220>}, {300, M, privatecopy}, {400, E, bcbeam}, {511, E, dmxreset},
     {600, M, ibeam600}, {666, E, notbuilt}, {667, M, notbuilt}, {685, E, withdrawn}, {700, E, plain<ibeam700>},
-    {701, E, withdrawn}, {702, ER, ibeam702}, {703, E, ibeam703}, {739, M, notbuilt}, {800, E, ibeam800}, {819, E, notbuilt},
+    {701, E, withdrawn}, {702, ER, ibeam702}, {703, E, ibeam703}, {739, M, ibeam_temp}, {800, E, ibeam800}, {819, E, notbuilt},
     {900, E, notbuilt}, {911, E, notbuilt}, {950, E, notbuilt}, {1060, E, withdrawn}, {1100, E, withdrawn},
     {1111, M, plain<ibeam1111>}, {1112, M, plain<ibeam1112>}, {1113, E, withdrawn}, {1159, D, plain<ibeam1159>},
     {1234, M, ibeam1234},
-    {1300, M, notbuilt}, {1400, M, singlerefns}, {1500, ER, hashedarray}, {1739, M, notbuilt},
+    {1300, M, notbuilt}, {1400, M, singlerefns}, {1500, ER, hashedarray}, {1739, M, ibeam_temp},
     {2000, E, plain<ibeamstats>}, {2002, M, plain<ibeamcollect>}, {2005, E, notbuilt}, {2007, M, ibeam2007}, {2008, M, notbuilt},
     {2010, E, notbuilt}, {2011, E, notbuilt}, {2012, M, notbuilt}, {2014, M, notbuilt}, {2015, E, notbuilt},
     {2016, M, notbuilt}, {2017, E, notbuilt}, {2018, E, notbuilt}, {2019, E, notbuilt}, {2020, E, notbuilt},
@@ -202,8 +202,8 @@ constexpr IBeamEntry mainbeams[] = {
     {3321, M, notbuilt}, {3322, M, cachedone}, {3323, D, notbuilt}, {3400, E, withdrawn}, {3401, E, withdrawn},
     {3402, E, withdrawn}, {3403, E, withdrawn}, {3500, E, notbuilt}, {3501, E, noremote}, {3502, M, notbuilt},
     {3503, M, notbuilt}, {3504, M, notbuilt}, {3550, M, notbuilt}, {3551, D, notbuilt}, {3552, E, notbuilt},
-    {3553, M, notbuilt}, {3600, M, notbuilt}, {3601, E, notbuilt}, {3602, E, notbuilt}, {3700, D, notbuilt},
-    {3701, D, notbuilt}, {4000, E, unsupported}, {4001, E, unsupported}, {4002, E, unsupported},
+    {3553, M, notbuilt}, {3600, M, notbuilt}, {3601, E, notbuilt}, {3602, E, notbuilt}, {3700, D, ibeam_symlink},
+    {3701, D, ibeam_symlink}, {4000, E, unsupported}, {4001, E, unsupported}, {4002, E, unsupported},
     {4007, E, unsupported}, {4010, E, unsupported}, {4011, E, unsupported}, {4012, E, unsupported},
     {4013, E, unsupported}, {4070, E, notbuilt}, {4074, M, ibeam4074}, {4454, E, ibeam4454}, {5046, E, withdrawn},
     {5160, M, notbuilt}, {5174, M, notbuilt}, {5175, M, notbuilt}, {5176, M, notbuilt}, {5177, M, notbuilt},

@@ -8,6 +8,7 @@
 #include "appshell/timing.h"
 #include "classes/oo_lookup.h"
 #include "exec/aplio.h"
+#include "files/qnfiles.h"
 #include "exec/options.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -276,6 +277,8 @@ void quadcons(int code) {
     case 43: return setresult(quadxsi());
     case 52: return setresult(quadrsi());
     case 38: return setresult(screensize());
+    case 41: return setresult(quadnnames());
+    case 42: return setresult(quadnnums());
     case 44: return setresult(threadid());
     case 45: return setresult(threadnumbers());
     case 19: return quadclear();

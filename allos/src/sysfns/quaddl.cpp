@@ -15,8 +15,8 @@ constexpr int CODE_DL = 117;
 constexpr double MAXSECONDS = 2147483;
 constexpr uint64_t POLLMS = 200;   // how often a wait looks for an interrupt
 
-// Wait until ms milliseconds from start have passed, looking for a strong
-// interrupt between polls; the timer is closed before an interrupt is raised.
+}  // namespace
+
 void waitms(uint64_t start, uint64_t ms) {
     WakeHandle timer = pwake_newtimer();
     for (;;) {
@@ -34,6 +34,8 @@ void waitms(uint64_t start, uint64_t ms) {
     }
     pwake_close(timer);
 }
+
+namespace {
 
 void quaddl() {
     W* a = P(reg(REG_RIGHT).pocket);

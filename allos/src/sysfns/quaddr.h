@@ -1,5 +1,5 @@
-// ⎕DR: how an array is held.  The monadic form only for now; the
-// reinterpreting and converting forms with a left argument report NONCE ERROR.
+// ⎕DR: how an array is held; with a left argument its bits read as another
+// type, or its values converted to another type.
 #pragma once
 
 #include "memory/pocket.h"

@@ -236,18 +236,12 @@ void shell_capture() {
 void shell_echo() {
     UW n;
     const char32_t* text = command(&n);
-    if (!n) return slotrelease(&reg(REG_RIGHT).pocket);
-    int rc = shellopen(text, n);
+    int err = 0;
+    int m = n ? shell_session(text, n, &err) : 0;
     slotrelease(&reg(REG_RIGHT).pocket);
-    if (rc) nostart(rc, __LINE__);
-    int toolong = 0;
-    LineReader r = {running.out, 0, outputallowed() ? echoline : discardline, &toolong};
-    readlines(&r);
-    if (toolong) {
-        child_kill(&running);
-        fail(ERR_LIMIT, MSG_TRUNCATED, 0, __LINE__);
-    }
-    if (finish(&running) == 127) fail(ERR_DOMAIN, MSG_NOEXEC, 0, __LINE__);
+    if (m == MSG_NOSTART) nostart(err, __LINE__);
+    if (m == MSG_TRUNCATED) fail(ERR_LIMIT, MSG_TRUNCATED, 0, __LINE__);
+    if (m) fail(ERR_DOMAIN, m, oscode(err), __LINE__);
 }
 
 // Window modes of the start form and the show states they ask for.
@@ -422,6 +416,21 @@ void apstart() {
 }
 
 }  // namespace
+
+int shell_session(const char32_t* text, UW n, int* err) {
+    int rc = shellopen(text, n);
+    if (rc) return *err = rc, MSG_NOSTART;
+    int toolong = 0;
+    LineReader r = {running.out, 0, outputallowed() ? echoline : discardline, &toolong};
+    readlines(&r);
+    if (toolong) {
+        child_kill(&running);
+        return MSG_TRUNCATED;
+    }
+    int code = child_wait(&running, err);
+    if (code < 0 || code == 127) return MSG_NOEXEC;
+    return 0;
+}
 
 long cmdline(const char32_t* cmd, UW count, char* out, UW cap) {
     char16_t prefix[CMDLINEMAX + 2], postfix[CMDLINEMAX + 2];

@@ -31,6 +31,12 @@ int cmdopen(const char32_t* command, UW count, ChildProc* c);
 // of empty character vectors.  False when a read failed.
 bool shell_readlines(int fd, W* slot);
 
+// Run a command with its output written on the session: 0, or the catalogue
+// message of what went wrong (63 the command interpreter did not start, 64
+// an output line longer than 2048 characters, 65 the command was not
+// executed) with the system's error number, if any, in *err.
+int shell_session(const char32_t* text, UW n, int* err);
+
 // The handler of ⎕SH and ⎕CMD, monadic and dyadic.
 void quadcmd();
 
