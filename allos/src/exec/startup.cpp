@@ -62,6 +62,9 @@
 #include "sysfns/quadvar.h"
 #include "sysfns/quadxt.h"
 #include "sysfns/qsave.h"
+#include "format/quaducs.h"
+#include "format/quadvfi.h"
+#include "format/textfile.h"
 #include "sysfns/yywindow.h"
 #include "wsimage/syscmd.h"
 
@@ -188,6 +191,9 @@ int aplstart() {
     quaddl_init();
     quadxt_init();
     qsave_init();
+    textfile_init();
+    quaducs_init();
+    quadvfi_init();
     quadsh_init();
     quadmap_init();
     scriptfile_init();
