@@ -62,6 +62,7 @@
 #include "sysfns/quadvar.h"
 #include "sysfns/quadxt.h"
 #include "sysfns/qsave.h"
+#include "format/quadcsv.h"
 #include "format/quaducs.h"
 #include "format/quadvfi.h"
 #include "format/textfile.h"
@@ -194,6 +195,7 @@ int aplstart() {
     textfile_init();
     quaducs_init();
     quadvfi_init();
+    quadcsv_init();
     quadsh_init();
     quadmap_init();
     scriptfile_init();

@@ -10,6 +10,7 @@
 #include "exec/handlerrows.h"
 #include "exec/resultwanted.h"
 #include "format/utf.h"
+#include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "operators/variant.h"
@@ -59,7 +60,7 @@ enum : int32_t {
 };
 
 // Longest file name in characters.
-constexpr UW NAMEMAX = 259;
+constexpr UW NAMEMAX = TEXTNAMEMAX;
 // Longest file name shown in a message, in UTF-16 units.
 constexpr UW SHOWMAX = 519;
 
@@ -426,7 +427,7 @@ int32_t decodebytes(const uint8_t* buf, UW n, int32_t flags, int32_t enc, W* out
         W* r = P(*out);
         // the one empty line of an empty input is no line
         if (n == 0) {
-            slotrelease(&static_cast<W*>(pdata(r))[0]);
+            _relpref(&static_cast<W*>(pdata(r))[0]);
             static_cast<W*>(pdata(r))[0] = si_ref(rootarea[RW_EMPTYSTR]);
             k = 0;
         }
@@ -736,11 +737,15 @@ void fileargs(char32_t* name, UW cap, int32_t* flags) {
             *flags = pock_scalarint(P(f), MSG_RIGHTARG);
         }
         W f = static_cast<W*>(pdata(a))[0];
-        a = isref(f) && isarray(P(f)) ? P(f) : nullptr;
-        if (!a || !simplechar(a)) fail(ERR_DOMAIN, MSG_FILENAME, __LINE__);
+        a = isref(f) ? P(f) : nullptr;
     } else if (!simplechar(a)) {
         fail(ERR_DOMAIN, MSG_RIGHTARG, __LINE__);
     }
+    textname(a, name, cap);
+}
+
+void textname(W* a, char32_t* name, UW cap) {
+    if (!a || !isarray(a) || !simplechar(a)) fail(ERR_DOMAIN, MSG_FILENAME, __LINE__);
     if (prank(a) > 1) fail(ERR_RANK, MSG_FILENAME, __LINE__);
     UW n = pocketcount(a);
     if (n == 0) fail(ERR_DOMAIN, MSG_FILENAME, __LINE__);

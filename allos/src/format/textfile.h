@@ -88,5 +88,10 @@ UW textwrite(const char32_t* name, W* content, int32_t flags, int32_t enc, int32
 // The right argument of ⎕NGET and ⎕NPUT: the name (0-ended) into name of
 // cap code points, the flags into *flags.
 void fileargs(char32_t* name, UW cap, int32_t* flags);
+// The file name in a (0-ended) into name of cap code points: a non-empty
+// character vector or scalar without NUL.
+void textname(W* a, char32_t* name, UW cap);
+// Longest file name in characters.
+constexpr UW TEXTNAMEMAX = 259;
 
 void textfile_init();
