@@ -9,6 +9,7 @@
 #include "apltest.h"
 #include "format/glob.h"
 #include "format/rxlib.h"
+#include "state/dmx.h"
 #include "memory/memory.h"
 #include "valbuild.h"
 #include "wsfixture.h"
@@ -146,7 +147,16 @@ TEST_F(Glob, RegularExpressions) {
 // An error while a wildcard is current releases it.
 TEST_F(Glob, ErrorReleasesTheWildcard) {
     ASSERT_EQ(compile(U"*", GLOB_STARQ), 1);
-    EXPECT_EQ(apl_catch([] { aplerror(ERR_DOMAIN, 0, 0, "test", 1); }), uint32_t(ERR_DOMAIN));
+    // an error after start-up, which runs the clean-up of the regions it leaves
+    dmx_init();
+    aplstarted = true;
+    volatile bool resumed = true;
+    if (fast_setjmp(toplevel_jmp) == 0) {
+        aplerror(ERR_DOMAIN, 0, 0, "test", 1);
+        resumed = false;
+    }
+    aplstarted = false;
+    EXPECT_TRUE(resumed);
     EXPECT_FALSE(matches(U"x"));
     EXPECT_STREQ(globtext(), "");
 }

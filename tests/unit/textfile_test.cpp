@@ -115,7 +115,7 @@ const Guess guesses[] = {
     {"plain ascii", {'a', ' ', 'b', '\n'}, TE_UTF8},
     {"valid utf8", {0xC3, 0xA9, '\n'}, TE_UTF8},
     {"lone latin1 byte", {0xE9, 0x41}, TE_WIN1252},
-    {"overlong utf8", {0xC1, 0x81, 0x41}, TE_WIN1252},
+    {"overlong utf8", {0xC1, 0xBF, 0x41}, TE_WIN1252},
     {"utf16le with line end", {0x41, 0, 0x42, 0, 0x0A, 0}, TE_UTF16LE},
     {"utf16be with line end", {0, 0x41, 0, 0x42, 0, 0x0A}, TE_UTF16BE},
     {"utf16 letters only", {0x41, 0, 0x42, 0}, TE_UTF8},
@@ -143,9 +143,9 @@ TEST(Guessing, SampleCutInsideSequence) {
 // ---- tables, reading and writing in a workspace ----------------------------------------------------------
 class TextfileWs : public WsFixture {
 protected:
-    static uint32_t parsetable(std::vector<double> v, int32_t* code) {
+    static uint32_t parsetable(std::vector<double> v, int32_t* code, bool floats = false) {
         ProtectedLocal t;
-        protpush(&t, build(I({v.size()}, v)));
+        protpush(&t, build(floats ? F({v.size()}, v) : I({v.size()}, v)));
         uint32_t e = apl_catch([&] { *code = parseencoding(&t.pocket, false); });
         protdrop(&t);
         return e;
@@ -186,7 +186,7 @@ TEST_F(TextfileWs, RefusedTableLeavesTheOneInForce) {
     EXPECT_EQ(parsetable(table(0x110000, 1), &code), uint32_t(ERR_DOMAIN));
     std::vector<double> half = table(68, 69);
     half[2] = 0.5;
-    EXPECT_EQ(parsetable(half, &code), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(parsetable(half, &code, true), uint32_t(ERR_DOMAIN));
     EXPECT_EQ(usercodepage[0], 65);
     EXPECT_EQ(usercodepage[1], 66);
     EXPECT_EQ(usercodepage[2], -1);

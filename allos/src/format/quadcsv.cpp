@@ -156,21 +156,7 @@ bool simplechar(W* p) { return pkind(p) == PK_SIMPLE && (typeinfo[ptype(p)].flag
 bool simplenum(W* p) { return pkind(p) == PK_SIMPLE && (typeinfo[ptype(p)].flags & TF_NUMERIC); }
 W* itemof(W* p, UW i) { return P(static_cast<W*>(pdata(p))[i]); }
 
-// A new character vector of the narrowest width for n code points.
-W* charvec(const int32_t* s, UW n) {
-    if (!n) return P(si_ref(rootarea[RW_EMPTYSTR]));
-    uint32_t all = 0;
-    for (UW i = 0; i < n; i++) all |= uint32_t(s[i]);
-    uint32_t t = all < 256 ? ET_WCHAR8 : all < 65536 ? ET_WCHAR16 : ET_WCHAR32;
-    W* v = getarray(t, 1, n);
-    void* d = pdata(v);
-    for (UW i = 0; i < n; i++) {
-        if (t == ET_WCHAR8) static_cast<uint8_t*>(d)[i] = uint8_t(s[i]);
-        else if (t == ET_WCHAR16) static_cast<uint16_t*>(d)[i] = uint16_t(s[i]);
-        else static_cast<uint32_t*>(d)[i] = uint32_t(s[i]);
-    }
-    return v;
-}
+W* charvec(const int32_t* s, UW n) { return textvector(reinterpret_cast<const uint32_t*>(s), n); }
 
 // ---- options --------------------------------------------------------------------------------------
 const char16_t* const optnames[] = {u"Invert",   u"Invert",    u"Separator", u"QuoteChar", u"EscapeChar",

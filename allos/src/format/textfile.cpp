@@ -833,6 +833,21 @@ UW textwrite(const char32_t* name, W* content, int32_t flags, int32_t enc, int32
     return total;
 }
 
+W* textvector(const uint32_t* s, UW n) {
+    if (!n) return P(si_ref(rootarea[RW_EMPTYSTR]));
+    uint32_t all = 0;
+    for (UW i = 0; i < n; i++) all |= s[i];
+    uint32_t t = all < 256 ? ET_WCHAR8 : all < 65536 ? ET_WCHAR16 : ET_WCHAR32;
+    W* v = getarray(t, 1, n);
+    void* d = pdata(v);
+    for (UW i = 0; i < n; i++) {
+        if (t == ET_WCHAR8) static_cast<uint8_t*>(d)[i] = uint8_t(s[i]);
+        else if (t == ET_WCHAR16) static_cast<uint16_t*>(d)[i] = uint16_t(s[i]);
+        else static_cast<uint32_t*>(d)[i] = s[i];
+    }
+    return v;
+}
+
 void textfile_init() {
     static const HandlerRow rows[] = {
         {CODE_NGET, quadnget, quadnget},

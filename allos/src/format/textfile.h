@@ -94,4 +94,8 @@ void textname(W* a, char32_t* name, UW cap);
 // Longest file name in characters.
 constexpr UW TEXTNAMEMAX = 259;
 
+// A new character vector of the narrowest width holding n code points (the
+// shared empty vector for none).
+W* textvector(const uint32_t* s, UW n);
+
 void textfile_init();
