@@ -65,6 +65,10 @@
 #include "sysfns/quadvar.h"
 #include "sysfns/quadxt.h"
 #include "sysfns/qsave.h"
+#include "format/quadcsv.h"
+#include "format/quaducs.h"
+#include "format/quadvfi.h"
+#include "format/textfile.h"
 #include "sysfns/yywindow.h"
 #include "wsimage/syscmd.h"
 
@@ -194,6 +198,10 @@ int aplstart() {
     quadxt_init();
     qsave_init();
     wsfromcode_init();
+    textfile_init();
+    quaducs_init();
+    quadvfi_init();
+    quadcsv_init();
     quadsh_init();
     quadmap_init();
     scriptfile_init();

@@ -9,6 +9,7 @@
 #include "classes/oo_lookup.h"
 #include "classes/oo_props.h"
 #include "exec/apldefn.h"
+#include "format/qrx.h"
 #include "exec/apply.h"
 #include "exec/bind.h"
 #include "exec/dfns.h"
@@ -237,6 +238,7 @@ constexpr OpRow oprow(int c) {
     case MK_NILMETHOD: return oonilresume;
     case MK_PROPCALL: return oopropresume;
     case 210: return ontrain;
+    case 249: case 250: return qrxop;
     case 251: case CODE_VARIANT: return onvariant;
     case 287: case 288: case 289: case 290: case 291: return opsearchdescriptor;
     case 305:

@@ -1,0 +1,171 @@
+// File-name wildcards translated into regular expressions.
+#include "format/glob.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "format/rxlib.h"
+#include "format/utf.h"
+#include "state/aplerror.h"
+
+namespace {
+
+constexpr int32_t MSG_NAMELONG = 53;     // "File name is too long"
+constexpr int32_t MSG_BADPATTERN = 349;  // "Invalid pattern: %ls"
+
+// Raw bytes of names that were no UTF-8 come as U+DC00 + byte; the matcher
+// sees them as these private-use characters.
+constexpr uint32_t RAWESC = 0xDC00, RAWPRIVATE = 0x10FF00;
+
+struct Current {
+    RxCode* code;
+    ErrorCleanup clean;
+    bool armed;   // the clean-up region is open
+    char text[GLOBBYTES];
+};
+Current cur;
+
+// Frame pool.
+constexpr int POOLFRAMES = 100;
+char* pool;
+int32_t poolout, poolback;
+
+// The UTF-8 of one character into b: bytes, or 0 when it has none that the
+// matcher may see.
+int encodechar(uint32_t c, char* b) {
+    if (c >= RAWESC && c < RAWESC + 0x100) c = RAWPRIVATE + (c - RAWESC);
+    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return 0;
+    return utf8_put(c, reinterpret_cast<uint8_t*>(b));
+}
+
+UW checklength(W* slot) {
+    UW n = pocketcount(P(*slot));
+    if (n > GLOBMAX) aplerror(ERR_LIMIT, MSG_NAMELONG, 0, "glob", __LINE__);
+    return n;
+}
+
+// The error hook while a wildcard is current: the region is gone already.
+void globerr(void*) {
+    cur.armed = false;
+    globfree();
+}
+
+// Compile the text of cur into the current wildcard; the library's message
+// when it fails.
+const char* compilecur(uint32_t options) {
+    rx_framehooks(globframealloc, globframefree);
+    const char* err = nullptr;
+    int at = 0;
+    uint32_t o = RXC_DOTALL | (options & GLOB_ANYCASE ? uint32_t(RXC_CASELESS) : 0u);
+    cur.code = rx_compile(cur.text, std::strlen(cur.text), o, &err, &at);
+    return cur.code ? nullptr : err ? err : "";
+}
+
+}  // namespace
+
+int globutf8(W* slot, char* out) {
+    UW n = checklength(slot);
+    W* a = P(*slot);
+    UW k = 0;
+    for (UW i = 0; i < n; i++) {
+        int b = encodechar(charat(a, i), out + k);
+        if (b <= 0) return 0;
+        k += UW(b);
+    }
+    out[k] = 0;
+    return 1;
+}
+
+int globcompile(W* slot, uint32_t options) {
+    globfree();
+    errclean_push(&cur.clean, globerr, nullptr);
+    cur.armed = true;
+    if (options & GLOB_REGEX) {
+        if (!globutf8(slot, cur.text)) return globfree(), 1;
+        if (const char* err = compilecur(options)) {
+            globfree();
+            char16_t msg[256];
+            UW k = 0;
+            while (err[k] && k < 255) msg[k] = char16_t(static_cast<unsigned char>(err[k])), k++;
+            msg[k] = 0;
+            aplerror(ERR_DOMAIN, MSG_BADPATTERN, 0, "glob", __LINE__, static_cast<const char16_t*>(msg));
+        }
+        return 1;
+    }
+    UW n = checklength(slot);
+    char* o = cur.text;
+    UW k = 0;
+    o[k++] = '^';
+    bool wild = false, escaped = false, inclass = false;
+    for (UW i = 0; i < n; i++) {
+        uint32_t c = charat(P(*slot), i);
+        if (c == 0) return globfree(), 0;
+        bool literal = true;
+        if (escaped) {
+            escaped = false;
+        } else if (c == '\\' && (options & GLOB_ESCAPE)) {
+            escaped = true;
+            continue;
+        } else if (inclass) {
+            if (c == '-' || c == '^' || c == ']') {
+                o[k++] = char(c);
+                inclass = c != ']';
+                continue;
+            }
+            if (c == '[' || c == '\\') o[k++] = '\\';
+            literal = false;
+        } else if (c == '*' && (options & GLOB_STARQ)) {
+            o[k++] = '.', o[k++] = '*', wild = true;
+            continue;
+        } else if (c == '?' && (options & GLOB_STARQ)) {
+            o[k++] = '.', wild = true;
+            continue;
+        } else if (c == '[' && (options & GLOB_CLASS)) {
+            o[k++] = '[', wild = inclass = true;
+            continue;
+        }
+        if (literal && c < 0x80 && std::strchr("$()*+.?[\\^{|", int(c))) o[k++] = '\\';
+        int b = encodechar(c, o + k);
+        if (b <= 0) return globfree(), int(wild);
+        k += UW(b);
+    }
+    o[k++] = '$';
+    o[k] = 0;
+    if (!wild && (options & GLOB_NEEDWILD)) return globfree(), 0;
+    if (compilecur(options)) globfree();
+    return int(wild);
+}
+
+void globfree() {
+    rx_free(cur.code);
+    cur.code = nullptr;
+    globpoolclear();
+    if (cur.armed) errclean_pop(&cur.clean);
+    cur.armed = false;
+}
+
+bool globmatch(const char* name, size_t len) {
+    if (!cur.code) return false;
+    int ov[3 * 4];
+    return rx_search(cur.code, name, len, 0, 0, ov, 12) >= 0;
+}
+
+const char* globtext() { return cur.code ? cur.text : ""; }
+
+void* globframealloc(size_t size) {
+    int32_t n = poolout++;
+    if (n >= POOLFRAMES) return std::malloc(size);
+    if (pool) return pool + size_t(n) * size;
+    pool = static_cast<char*>(std::malloc(POOLFRAMES * size));
+    return pool;
+}
+
+void globframefree(void* block) {
+    if (poolback++ >= POOLFRAMES) std::free(block);
+}
+
+void globpoolclear() {
+    std::free(pool);
+    pool = nullptr;
+    poolout = poolback = 0;
+}

@@ -1,0 +1,987 @@
+// ⎕R and ⎕S: search the blocks of a text (its lines, or the whole document)
+// for regular expressions, and replace each match or report it.
+#include "format/qrx.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "exec/apply.h"
+#include "exec/parse.h"
+#include "exec/runnow.h"
+#include "format/rxlib.h"
+#include "format/textfile.h"
+#include "format/utf.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "operators/op.h"
+#include "operators/variant.h"
+#include "platform/pintr.h"
+#include "state/aplerror.h"
+#include "state/dmx.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "state/util.h"
+
+namespace {
+
+enum : int32_t {
+    MSG_OOM = 3,
+    MSG_NORESULT = 22,     // "No result was provided when the context expected one"
+    MSG_ESCAPE = 312,      // "Invalid escape sequence in transformation string"
+    MSG_COMPILE = 313,     // "Regular expression %d (indexed from 0), offset %d: %ls"
+    MSG_BADVALUE = 315,    // "Option '%ls': invalid value"
+    MSG_SEARCHONLY = 316,  // "Option '%ls': only allowed with search"
+    MSG_REPLONLY = 317,    // "Option '%ls': only allowed with replace"
+    MSG_LINEMODE = 318,    // "Option '%ls': not allowed in line mode"
+    MSG_FATAL = 319,       // "PCRE library fatal code %d"
+    MSG_BADNAME = 320,     // "'%ls': invalid subpattern name"
+    MSG_TOOLONG = 321,     // "Text too long"
+    MSG_INTIE = 322,       // "Input stream not tied"
+    MSG_OUTTIE = 323,      // "Output stream not tied"
+    MSG_PATTERNS = 326,    // "Invalid regular expression format"
+    MSG_XFORMAT = 327,     // "Invalid transformation format"
+    MSG_OUTDEST = 328,     // "Invalid output destination"
+    MSG_INSOURCE = 329,    // "Invalid input source"
+    MSG_UNTERMINATED = 335,
+    MSG_SUBRANGE = 336,    // "Subpattern reference out of range in transformation string"
+    MSG_NUMERIC = 337,     // "Invalid numeric in transformation string"
+    MSG_NAMEEXPECTED = 338,
+    MSG_NAMEINVALID = 339,
+    MSG_TOOMANY = 341,     // "Too many regular expressions"
+    MSG_SUBPATTERNS = 343, // "Too many subpatterns"
+    MSG_FNVALUE = 344,     // "Transformation function should return a value"
+    MSG_FNCHARS = 345,     // "Transformation function should return a character vector"
+    MSG_OPTIMISE = 346,    // "Cannot optimise: %ls"
+    MSG_HEX = 348,         // "Invalid hexadecimal codepoint"
+};
+
+[[noreturn]] void fail(uint32_t en, int32_t msg, int line) { aplerror(en, msg, 0, "qrx", line); }
+[[noreturn]] void failtext(uint32_t en, int32_t msg, const char16_t* text, int line) {
+    aplerror(en, msg, 0, "qrx", line, text);
+}
+
+// ---- native byte buffers --------------------------------------------------------------------------
+struct Bytes {
+    char* d;
+    size_t n, cap;
+};
+void addbytes(Bytes* b, const char* s, size_t n) {
+    if (b->n + n + 1 > b->cap) {
+        size_t cap = b->cap ? b->cap : 64;
+        while (cap < b->n + n + 1) cap *= 2;
+        char* d = static_cast<char*>(std::realloc(b->d, cap));
+        if (!d) fail(ERR_LIMIT, MSG_OOM, __LINE__);
+        b->d = d, b->cap = cap;
+    }
+    std::memcpy(b->d + b->n, s, n);
+    b->n += n;
+    b->d[b->n] = 0;
+}
+void addchar(Bytes* b, uint32_t c) {
+    uint8_t u[8];
+    int k = utf8_put(c, u);
+    if (k < 0) fail(ERR_INTERNAL, 331, __LINE__);
+    addbytes(b, reinterpret_cast<char*>(u), size_t(k));
+}
+// The characters of a character array as UTF-8; a NUL as "\x{0}" when escaping.
+void addarray(Bytes* b, W* a, bool escapenul) {
+    for (UW i = 0, n = pocketcount(a); i < n; i++) {
+        uint32_t c = charat(a, i);
+        if (!c && escapenul) addbytes(b, "\\x{0}", 5);
+        else addchar(b, c);
+    }
+}
+
+// ---- the pattern cache ------------------------------------------------------------------------------
+// Compiled patterns by text and options, most recently used first.  An entry
+// in use by a run (a transformation function may run ⎕R itself) outlives
+// its eviction until the run lets it go.
+struct Entry {
+    char* text;
+    size_t len;
+    uint32_t options;
+    RxCode* code;
+    int uses;
+    bool cached;
+};
+constexpr int CACHESIZE = 16;
+Entry* cache[CACHESIZE];
+
+void entrydone(Entry* e) {
+    if (--e->uses > 0 || e->cached) return;
+    rx_free(e->code);
+    std::free(e->text);
+    std::free(e);
+}
+void uncache(Entry* e) {
+    e->cached = false;
+    e->uses++;
+    entrydone(e);
+}
+
+// ---- the run ---------------------------------------------------------------------------------------
+// A compiled transformation string: a sequence of pieces.
+enum PieceKind : uint8_t { PK_TEXT, PK_GROUP, PK_NAMED, PK_BLOCK };
+struct Piece {
+    PieceKind kind;
+    int32_t n;        // group number
+    size_t at, len;   // text or name: bytes in the string's text
+};
+struct Xform {
+    Piece* pieces;
+    size_t n, cap;
+    Bytes text;
+};
+
+struct Qrx {
+    ErrorCleanup clean;
+    bool replace;
+    // options
+    int32_t mode;   // 'L', 'D' or 'M'
+    bool dotall, ic, greedy, om, neol, ucp;
+    int32_t eol, ml, resulttext, optimise;
+    // patterns and transformations
+    Entry** pats;
+    int np;
+    int kind;   // 0 strings, 1 codes, 2 function
+    Xform* xs;
+    int nx;
+    uint8_t codes[64];
+    int ncodes;
+    bool coderank;
+    // the input as one stream, blocks cut from it
+    uint32_t* in;
+    size_t nin;
+    // the block: where it starts in the stream and its characters, its
+    // UTF-8, and where byte offsets were last counted as characters
+    size_t blockat, blockchars;
+    Bytes block;
+    size_t memobyte, memochar;
+    int32_t blockno;
+    // output of ⎕R
+    Bytes out;
+    // per pattern: next match (ov pairs), count, whether exhausted, empty match start
+    int* ov;
+    int* rc;
+    int64_t* emptyat;
+    // result items of ⎕S: count in use
+    UW nitems;
+};
+
+constexpr int OVPAIRS = 64;
+
+void freerun(void* d) {
+    Qrx* q = static_cast<Qrx*>(d);
+    for (int i = 0; i < q->np; i++)
+        if (q->pats[i]) entrydone(q->pats[i]);
+    std::free(q->pats);
+    for (int i = 0; i < q->nx; i++) std::free(q->xs[i].pieces), std::free(q->xs[i].text.d);
+    std::free(q->xs);
+    std::free(q->in);
+    std::free(q->block.d);
+    std::free(q->out.d);
+    std::free(q->ov);
+    std::free(q->rc);
+    std::free(q->emptyat);
+    q->pats = nullptr, q->np = 0, q->xs = nullptr, q->nx = 0, q->in = nullptr;
+    q->block.d = q->out.d = nullptr;
+    q->ov = nullptr, q->rc = nullptr, q->emptyat = nullptr;
+}
+// An error ends the run and empties the cache.
+void abortrun(void* d) {
+    freerun(d);
+    qrx_cacheclear();
+}
+
+void* need(size_t bytes) {
+    void* p = std::calloc(1, bytes ? bytes : 1);
+    if (!p) fail(ERR_LIMIT, MSG_OOM, __LINE__);
+    return p;
+}
+
+// ---- options ------------------------------------------------------------------------------------------
+const char16_t* const optname[] = {u"IC (implied)", u"Mode", u"DotAll", u"EOL", u"NEOL", u"ML", u"Greedy", u"IC",
+                                   u"OM", u"InEnc", u"OutEnc", u"Enc", u"ResultText", u"Optimise", u"UCP"};
+
+[[noreturn]] void badvalue(int32_t id, int line) { failtext(ERR_DOMAIN, MSG_BADVALUE, optname[id], line); }
+
+// The value as one of names (index), or -1 when it is not a name.
+int namevalue(W* v, const char* const* names) {
+    if (!(pkind(v) == PK_SIMPLE && (typeinfo[ptype(v)].flags & TF_CHAR)) || prank(v) > 1) return -1;
+    UW n = pocketcount(v);
+    for (int k = 0; names[k]; k++) {
+        UW i = 0;
+        while (i < n && names[k][i] && charat(v, i) == uint32_t(static_cast<unsigned char>(names[k][i]))) i++;
+        if (i == n && !names[k][i]) return k;
+    }
+    return -1;
+}
+int64_t numvalue(int32_t id, W* v, int64_t lo, int64_t hi) {
+    if (pkind(v) != PK_SIMPLE || !(typeinfo[ptype(v)].flags & TF_NUMERIC) || pocketcount(v) != 1 || prank(v) > 1)
+        badvalue(id, __LINE__);
+    double x = pock_realat(v, 0, 0.5);
+    if (x != double(int64_t(x)) || x < double(lo) || x > double(hi)) badvalue(id, __LINE__);
+    return int64_t(x);
+}
+
+void option(int32_t id, W* value, void* data) {
+    Qrx* q = static_cast<Qrx*>(data);
+    if (id == 8 && q->replace) failtext(ERR_DOMAIN, MSG_SEARCHONLY, optname[id], __LINE__);
+    if (id == 12 && !q->replace) failtext(ERR_DOMAIN, MSG_REPLONLY, optname[id], __LINE__);
+    W* v = isref(*value) ? P(*value) : nullptr;
+    if (!v || !isarray(v)) badvalue(id, __LINE__);
+    static const char* const modes[] = {"L", "D", "M", nullptr};
+    static const char* const eols[] = {"CR", "LF", "CRLF", "VT", "NEL", "FF", "LS", "PS", nullptr};
+    static const int32_t eolkinds[] = {2, 3, 4, 9, 5, 6, 7, 8};
+    static const char* const texts[] = {"Simple", "Nested", "Implied", nullptr};
+    switch (id) {
+    case 0:
+    case 7: q->ic = numvalue(id, v, 0, 1); break;
+    case 1: {
+        int k = namevalue(v, modes);
+        if (k < 0) badvalue(id, __LINE__);
+        q->mode = "LDM"[k];
+        break;
+    }
+    case 2: q->dotall = numvalue(id, v, 0, 1); break;
+    case 3: {
+        int k = namevalue(v, eols);
+        if (k < 0) badvalue(id, __LINE__);
+        q->eol = eolkinds[k];
+        break;
+    }
+    case 4: q->neol = numvalue(id, v, 0, 1); break;
+    case 5: q->ml = int32_t(numvalue(id, v, -2147483647, 2147483647)); break;
+    case 6: q->greedy = numvalue(id, v, 0, 1); break;
+    case 8: q->om = numvalue(id, v, 0, 1); break;
+    case 9:
+    case 10:
+    case 11: {
+        // the encodings of native files: checked; no native file is read or written yet
+        int32_t e = parseencoding(value, true);
+        if (id != 10 && e == TE_IMPLIED) badvalue(id, __LINE__);
+        break;
+    }
+    case 12: {
+        int k = namevalue(v, texts);
+        if (k < 0) badvalue(id, __LINE__);
+        q->resulttext = k;
+        break;
+    }
+    case 13: q->optimise = int32_t(numvalue(id, v, 0, 2)); break;
+    case 14: q->ucp = numvalue(id, v, 0, 1); break;
+    }
+}
+
+uint32_t rxoptions(const Qrx* q) {
+    uint32_t o = 0;
+    if (q->ic) o |= RXC_CASELESS;
+    if (q->mode == 'M') o |= RXC_MULTILINE;
+    if (q->dotall) o |= RXC_DOTALL;
+    if (!q->greedy) o |= RXC_UNGREEDY;
+    if (q->ucp) o |= RXC_UCP;
+    return o;
+}
+
+// ---- patterns ---------------------------------------------------------------------------------------
+bool simplechar(W* p) { return pkind(p) == PK_SIMPLE && (typeinfo[ptype(p)].flags & TF_CHAR); }
+
+// The regular-expression characters that the literal path cannot take.
+bool hasregex(const Bytes& t) {
+    for (size_t i = 0; i < t.n; i++)
+        if (std::strchr("\\^$.|?*+()[]{}", t.d[i])) return true;
+    return false;
+}
+
+Entry* compile(Qrx* q, W* pattern, int n) {
+    if (!simplechar(pattern)) fail(ERR_DOMAIN, MSG_PATTERNS, __LINE__);
+    if (prank(pattern) > 1) fail(ERR_RANK, MSG_PATTERNS, __LINE__);
+    Bytes t{};
+    ErrorCleanup c;
+    errclean_push(&c, [](void* d) { std::free(static_cast<Bytes*>(d)->d); }, &t);
+    addarray(&t, pattern, true);
+    addbytes(&t, "", 0);
+    if (q->optimise == 2 && hasregex(t)) failtext(ERR_DOMAIN, MSG_OPTIMISE, u"regex in search pattern", __LINE__);
+    uint32_t o = rxoptions(q);
+    int hit = -1;
+    for (int i = 0; i < CACHESIZE && hit < 0; i++)
+        if (cache[i] && cache[i]->options == o && cache[i]->len == t.n && !std::memcmp(cache[i]->text, t.d, t.n))
+            hit = i;
+    Entry* e;
+    if (hit >= 0) {
+        e = cache[hit];
+        std::memmove(cache + 1, cache, size_t(hit) * sizeof(Entry*));
+    } else {
+        const char* err = nullptr;
+        int at = 0;
+        RxCode* code = rx_compile(t.d, t.n, o, &err, &at);
+        if (!code) {
+            // the library's offset in bytes, as characters
+            int chars = int(utf8_leadcount(reinterpret_cast<uint8_t*>(t.d), reinterpret_cast<uint8_t*>(t.d) + at));
+            char16_t msg[128];
+            size_t k = 0;
+            while (err && err[k] && k < 127) msg[k] = char16_t(static_cast<unsigned char>(err[k])), k++;
+            msg[k] = 0;
+            aplerror(ERR_DOMAIN, MSG_COMPILE, 0, "qrx", __LINE__, n, chars, static_cast<const char16_t*>(msg));
+        }
+        e = static_cast<Entry*>(std::malloc(sizeof(Entry)));
+        if (!e) rx_free(code), fail(ERR_LIMIT, MSG_OOM, __LINE__);
+        *e = Entry{t.d, t.n, o, code, 0, true};
+        t.d = nullptr;
+        if (cache[CACHESIZE - 1]) uncache(cache[CACHESIZE - 1]);
+        std::memmove(cache + 1, cache, (CACHESIZE - 1) * sizeof(Entry*));
+    }
+    cache[0] = e;
+    e->uses++;
+    errclean_pop(&c);
+    std::free(t.d);
+    return e;
+}
+
+void compilepatterns(Qrx* q, W* rec) {
+    W l = rec[DR_LEFT];
+    if (!isref(l) || !isarray(P(l))) fail(ERR_SYNTAX, MSG_PATTERNS, __LINE__);
+    W* a = P(l);
+    bool list = pkind(a) == PK_NESTED;
+    if (list && prank(a) != 1) fail(ERR_RANK, MSG_PATTERNS, __LINE__);
+    UW n = list ? pocketcount(a) : 1;
+    if (n > 0x7FFFFFFF) fail(ERR_LIMIT, MSG_TOOMANY, __LINE__);
+    q->pats = static_cast<Entry**>(need(n * sizeof(Entry*)));
+    for (UW i = 0; i < n; i++) {
+        W* p = list ? P(static_cast<W*>(pdata(P(P(fnreg())[DR_LEFT])))[i]) : P(P(fnreg())[DR_LEFT]);
+        q->pats[i] = compile(q, p, int(i));
+        q->np = int(i + 1);
+    }
+}
+
+// ---- transformation strings -----------------------------------------------------------------------------
+void addpiece(Xform* x, Piece p) {
+    if (x->n == x->cap) {
+        size_t cap = x->cap ? 2 * x->cap : 8;
+        Piece* d = static_cast<Piece*>(std::realloc(x->pieces, cap * sizeof(Piece)));
+        if (!d) fail(ERR_LIMIT, MSG_OOM, __LINE__);
+        x->pieces = d, x->cap = cap;
+    }
+    x->pieces[x->n++] = p;
+}
+// Literal text joins the piece before it when that is text too.
+void addliteral(Xform* x, uint32_t c) {
+    size_t at = x->text.n;
+    addchar(&x->text, c);
+    if (x->n && x->pieces[x->n - 1].kind == PK_TEXT && x->pieces[x->n - 1].at + x->pieces[x->n - 1].len == at)
+        x->pieces[x->n - 1].len += x->text.n - at;
+    else
+        addpiece(x, Piece{PK_TEXT, 0, at, x->text.n - at});
+}
+
+bool namechar(uint32_t c) { return c == '_' || (c < 128 && std::isalnum(int(c))); }
+int hexdigit(uint32_t c) {
+    if (c >= '0' && c <= '9') return int(c - '0');
+    if ((c | 32) >= 'a' && (c | 32) <= 'f') return int((c | 32) - 'a' + 10);
+    return -1;
+}
+
+void xcompile(Xform* x, W* s) {
+    UW n = pocketcount(s);
+    for (UW i = 0; i < n;) {
+        uint32_t c = charat(s, i++);
+        if (c == '&') {
+            addpiece(x, Piece{PK_GROUP, 0, 0, 0});
+            continue;
+        }
+        if (c == '%') {
+            addpiece(x, Piece{PK_BLOCK, 0, 0, 0});
+            continue;
+        }
+        if (c != '\\') {
+            addliteral(x, c);
+            continue;
+        }
+        if (i == n) fail(ERR_DOMAIN, MSG_UNTERMINATED, __LINE__);
+        c = charat(s, i++);
+        if (c == 'u' || c == 'l') {
+            // the case mapping of replacement text is not built
+            fail(ERR_NONCE, 0, __LINE__);
+        } else if (c >= '0' && c <= '9') {
+            addpiece(x, Piece{PK_GROUP, int32_t(c - '0'), 0, 0});
+        } else if (c == '(') {
+            int32_t v = 0;
+            for (;;) {
+                if (i == n) fail(ERR_DOMAIN, MSG_UNTERMINATED, __LINE__);
+                uint32_t d = charat(s, i++);
+                if (d == ')') break;
+                if (d < '0' || d > '9') fail(ERR_DOMAIN, MSG_NUMERIC, __LINE__);
+                v = v * 10 + int32_t(d - '0');
+                if (v >= OVPAIRS) fail(ERR_DOMAIN, MSG_SUBRANGE, __LINE__);
+            }
+            addpiece(x, Piece{PK_GROUP, v, 0, 0});
+        } else if (c == '<') {
+            size_t at = x->text.n, len = 0;
+            for (;;) {
+                if (i == n) fail(ERR_DOMAIN, MSG_UNTERMINATED, __LINE__);
+                uint32_t d = charat(s, i++);
+                if (d == '>') break;
+                if (!namechar(d) || len == 32) fail(ERR_DOMAIN, MSG_NAMEINVALID, __LINE__);
+                addchar(&x->text, d);
+                len++;
+            }
+            if (!len) fail(ERR_DOMAIN, MSG_NAMEEXPECTED, __LINE__);
+            addpiece(x, Piece{PK_NAMED, 0, at, x->text.n - at});
+        } else if (c == '&' || c == '%' || c == '\\') {
+            addliteral(x, c);
+        } else if (c == 'n' || c == 'r') {
+            addliteral(x, c == 'n' ? 10 : 13);
+        } else if (c == 'x') {
+            if (i == n) fail(ERR_DOMAIN, MSG_UNTERMINATED, __LINE__);
+            if (charat(s, i++) != '{') fail(ERR_DOMAIN, MSG_ESCAPE, __LINE__);
+            int64_t v = -1;
+            for (;;) {
+                if (i == n) fail(ERR_DOMAIN, MSG_UNTERMINATED, __LINE__);
+                uint32_t d = charat(s, i++);
+                if (d == '}') break;
+                int h = hexdigit(d);
+                if (h < 0) fail(ERR_DOMAIN, MSG_HEX, __LINE__);
+                v = (v < 0 ? 0 : v) * 16 + h;
+                if (v >= 0x110000) fail(ERR_DOMAIN, MSG_HEX, __LINE__);
+            }
+            if (v < 0) fail(ERR_DOMAIN, MSG_HEX, __LINE__);
+            addliteral(x, uint32_t(v));
+        } else {
+            fail(ERR_DOMAIN, MSG_ESCAPE, __LINE__);
+        }
+    }
+}
+
+void preparexform(Qrx* q) {
+    W r = P(fnreg())[DR_RIGHT];
+    if (objclass(r, 0) == 3) {
+        q->kind = 2;
+        return;
+    }
+    W* a = isref(r) && isarray(P(r)) ? P(r) : nullptr;
+    if (!a) fail(ERR_DOMAIN, MSG_XFORMAT, __LINE__);
+    if (pkind(a) == PK_SIMPLE && (typeinfo[ptype(a)].flags & TF_NUMERIC)) {
+        if (q->replace) fail(ERR_DOMAIN, MSG_XFORMAT, __LINE__);
+        if (prank(a) > 1) fail(ERR_RANK, MSG_XFORMAT, __LINE__);
+        UW n = pocketcount(a);
+        if (n > sizeof q->codes) fail(ERR_LIMIT, MSG_XFORMAT, __LINE__);
+        for (UW i = 0; i < n; i++) {
+            double c = pock_realat(a, i, -1);
+            if (c != 0 && c != 1 && c != 2 && c != 3) fail(ERR_DOMAIN, MSG_XFORMAT, __LINE__);
+            q->codes[i] = uint8_t(c);
+        }
+        q->ncodes = int(n);
+        q->coderank = prank(a) == 1;
+        q->kind = 1;
+        return;
+    }
+    bool list = pkind(a) == PK_NESTED;
+    if (list && prank(a) != 1) fail(ERR_RANK, MSG_XFORMAT, __LINE__);
+    if (!list && !simplechar(a)) fail(ERR_DOMAIN, MSG_XFORMAT, __LINE__);
+    if (!list && prank(a) > 1) fail(ERR_DOMAIN, MSG_XFORMAT, __LINE__);
+    UW n = list ? pocketcount(a) : 1;
+    if (list && n != 1 && n != UW(q->np)) fail(ERR_LENGTH, MSG_XFORMAT, __LINE__);
+    q->xs = static_cast<Xform*>(need(n * sizeof(Xform)));
+    q->nx = int(n);
+    for (UW i = 0; i < n; i++) {
+        W* s = list ? P(static_cast<W*>(pdata(a))[i]) : a;
+        if (!isarray(s) || !simplechar(s)) fail(ERR_DOMAIN, MSG_XFORMAT, __LINE__);
+        if (prank(s) > 1) fail(ERR_RANK, MSG_XFORMAT, __LINE__);
+        xcompile(&q->xs[i], s);
+    }
+    q->kind = 0;
+}
+
+// ---- input ------------------------------------------------------------------------------------------
+// The characters of the ending of kind k.
+const uint32_t* ending(int32_t k) {
+    static const uint32_t ends[10][3] = {{0}, {0}, {13}, {10}, {13, 10}, {133}, {12}, {8232}, {8233}, {11}};
+    return ends[k >= 0 && k <= 9 ? k : 0];
+}
+// The ending at in[i], its kind and length (0 when none).
+int endingat(const uint32_t* s, size_t n, size_t i, int32_t* kind) {
+    switch (s[i]) {
+    case 13:
+        if (i + 1 < n && s[i + 1] == 10) return *kind = 4, 2;
+        return *kind = 2, 1;
+    case 10: return *kind = 3, 1;
+    case 133: return *kind = 5, 1;
+    case 12: return *kind = 6, 1;
+    case 8232: return *kind = 7, 1;
+    case 8233: return *kind = 8, 1;
+    case 11: return *kind = 9, 1;
+    default: return 0;
+    }
+}
+
+void addin(Qrx* q, uint32_t c, size_t* cap) {
+    if (q->nin == *cap) {
+        *cap = *cap ? 2 * *cap : 256;
+        uint32_t* d = static_cast<uint32_t*>(std::realloc(q->in, *cap * sizeof(uint32_t)));
+        if (!d) fail(ERR_LIMIT, MSG_OOM, __LINE__);
+        q->in = d;
+    }
+    q->in[q->nin++] = c;
+}
+
+// The right argument as one stream of characters; true when it was a vector of lines.
+bool readinput(Qrx* q) {
+    W r = reg(REG_RIGHT).pocket;
+    W* a = isref(r) && isarray(P(r)) ? P(r) : nullptr;
+    if (a && pkind(a) == PK_SIMPLE && (typeinfo[ptype(a)].flags & TF_NUMERIC) && prank(a) == 0)
+        fail(ERR_FILE_TIE, MSG_INTIE, __LINE__);
+    if (!a || (pkind(a) != PK_NESTED && !simplechar(a))) fail(ERR_DOMAIN, MSG_INSOURCE, __LINE__);
+    if (prank(a) > 1) fail(pkind(a) == PK_NESTED ? ERR_RANK : ERR_DOMAIN, MSG_INSOURCE, __LINE__);
+    size_t cap = 0;
+    if (pkind(a) != PK_NESTED) {
+        for (UW i = 0, n = pocketcount(a); i < n; i++) addin(q, charat(a, i), &cap);
+        return false;
+    }
+    UW n = pocketcount(a);
+    for (UW k = 0; k < n; k++) {
+        W* item = P(static_cast<W*>(pdata(a))[k]);
+        if (!isarray(item) || !simplechar(item)) fail(ERR_DOMAIN, MSG_INSOURCE, __LINE__);
+        if (prank(item) > 1) fail(ERR_RANK, MSG_INSOURCE, __LINE__);
+        for (UW i = 0, m = pocketcount(item); i < m; i++) addin(q, charat(item, i), &cap);
+        if (k + 1 < n || q->mode == 'L')
+            for (const uint32_t* e = ending(q->eol); *e; e++) addin(q, *e, &cap);
+    }
+    return true;
+}
+
+// ---- matches ------------------------------------------------------------------------------------------
+// Characters of the block from its start to byte b, counted on from the memo.
+int64_t charsto(Qrx* q, int b) {
+    if (b < 0) return -1;
+    const uint8_t* d = reinterpret_cast<const uint8_t*>(q->block.d);
+    if (size_t(b) < q->memobyte) q->memobyte = q->memochar = 0;
+    q->memochar += utf8_leadcount(d + q->memobyte, d + b);
+    q->memobyte = size_t(b);
+    if (q->memochar > 0x7FFFFFFF) fail(ERR_LIMIT, MSG_TOOLONG, __LINE__);
+    return int64_t(q->memochar);
+}
+
+// Search pattern p from byte s; its match (or none) into its slots.  After
+// an empty match at s, an empty match there is not found again.
+void search(Qrx* q, int p, size_t s) {
+    int* ov = q->ov + p * 3 * OVPAIRS;
+    size_t len = q->block.n;
+    if (len > 0x7FFFFFFF) fail(ERR_LIMIT, MSG_TOOLONG, __LINE__);
+    uint32_t o = q->emptyat[p] == int64_t(s) ? uint32_t(RXE_NOTEMPTY_ATSTART) : 0u;
+    int r = s <= len ? rx_search(q->pats[p]->code, q->block.d, len, s, o, ov, 3 * OVPAIRS) : -1;
+    if (intr_arrived) {
+        intr_arrived = 0;
+        aplerror(ERR_INTERRUPT, 0, 0, "qrx", __LINE__);
+    }
+    if (r == 0) fail(ERR_DOMAIN, MSG_SUBPATTERNS, __LINE__);
+    if (r < -1) aplerror(ERR_LIMIT, MSG_FATAL, 0, "qrx", __LINE__, r);
+    q->rc[p] = r;
+}
+
+// ---- results ---------------------------------------------------------------------------------------------
+// Append v (its reference moves in) to the items in slot.
+void additem(Qrx* q, W* items, W v) {
+    ProtectedLocal t;
+    protpush(&t, v);
+    UW room = pocketcount(P(*items));
+    if (q->nitems == room) {
+        growvector(items, room ? room : 16);
+        // the first item takes the place of the empty vector's prototype
+        if (!room) _relpref(&static_cast<W*>(pdata(P(*items)))[0]);
+    }
+    static_cast<W*>(pdata(P(*items)))[q->nitems++] = t.pocket;
+    t.pocket = 0;
+    protdrop(&t);
+}
+
+// The code points of n bytes of UTF-8 into a native buffer (freed by the caller).
+uint32_t* decode(const char* s, size_t n, size_t* count) {
+    uint32_t* d = static_cast<uint32_t*>(std::malloc((n ? n : 1) * sizeof(uint32_t)));
+    if (!d) fail(ERR_LIMIT, MSG_OOM, __LINE__);
+    size_t k = 0;
+    for (size_t i = 0; i < n;) {
+        int32_t c;
+        int len = utf8_getn(&c, reinterpret_cast<const uint8_t*>(s) + i, n - i);
+        if (len <= 0) c = static_cast<unsigned char>(s[i]), len = 1;
+        d[k++] = uint32_t(c);
+        i += size_t(len);
+    }
+    *count = k;
+    return d;
+}
+// A character vector of n bytes of UTF-8.
+W* textof(const char* s, size_t n) {
+    size_t k;
+    uint32_t* d = decode(s, n, &k);
+    ErrorCleanup c;
+    errclean_push(&c, std::free, d);
+    W* v = textvector(d, k);
+    errclean_pop(&c);
+    std::free(d);
+    return v;
+}
+
+// ---- transformations ------------------------------------------------------------------------------------
+int* ovof(Qrx* q, int p) { return q->ov + p * 3 * OVPAIRS; }
+
+void addgroup(Qrx* q, int p, int n, Bytes* out) {
+    int* ov = ovof(q, p);
+    if (n >= q->rc[p]) fail(ERR_DOMAIN, MSG_SUBRANGE, __LINE__);
+    if (ov[2 * n] >= 0) addbytes(out, q->block.d + ov[2 * n], size_t(ov[2 * n + 1] - ov[2 * n]));
+}
+
+void expand(Qrx* q, int p, Bytes* out) {
+    const Xform& x = q->xs[q->nx == 1 ? 0 : p];
+    for (size_t i = 0; i < x.n; i++) {
+        const Piece& pc = x.pieces[i];
+        switch (pc.kind) {
+        case PK_TEXT: addbytes(out, x.text.d + pc.at, pc.len); break;
+        case PK_GROUP: addgroup(q, p, pc.n, out); break;
+        case PK_BLOCK: addbytes(out, q->block.d, q->block.n); break;
+        case PK_NAMED: {
+            char name[8 * 33];
+            std::memcpy(name, x.text.d + pc.at, pc.len);
+            name[pc.len] = 0;
+            int n = rx_groupnumber(q->pats[p]->code, name);
+            if (n < 0 || n >= q->rc[p]) {
+                char16_t shown[40];
+                size_t k = 0;
+                for (; k < pc.len && k < 39; k++) shown[k] = char16_t(static_cast<unsigned char>(name[k]));
+                shown[k] = 0;
+                failtext(ERR_DOMAIN, MSG_BADNAME, shown, __LINE__);
+            }
+            addgroup(q, p, n, out);
+            break;
+        }
+        }
+    }
+}
+
+// An int32 vector of the r offsets (ends false) or lengths of the groups.
+W* groupvec(Qrx* q, int p, bool lengths) {
+    int r = q->rc[p];
+    int* ov = ovof(q, p);
+    int64_t v[OVPAIRS];
+    for (int i = 0; i < r; i++) {
+        if (ov[2 * i] < 0) {
+            v[i] = -1;
+            continue;
+        }
+        int64_t a = charsto(q, ov[2 * i]);
+        v[i] = lengths ? charsto(q, ov[2 * i + 1]) - a : a;
+    }
+    W* z = getarray(ET_INT32, 1, UW(r));
+    for (int i = 0; i < r; i++) static_cast<int32_t*>(pdata(z))[i] = int32_t(v[i]);
+    return z;
+}
+
+// The names of the pattern's groups below r, '' for a group without one.
+W* namesvec(Qrx* q, int p) {
+    int r = q->rc[p];
+    ProtectedLocal z;
+    protpush(&z, A(getarray(ET_NESTED, 1, UW(r))));
+    for (int i = 0; i < r; i++) static_cast<W*>(pdata(P(z.pocket)))[i] = si_ref(rootarea[RW_EMPTYSTR]);
+    struct Fill {
+        W* z;
+        int r;
+    } f{&z.pocket, r};
+    rx_eachname(q->pats[p]->code,
+                [](int n, const char* name, void* d) {
+                    Fill* f = static_cast<Fill*>(d);
+                    if (n >= f->r) return;
+                    W* v = textof(name, std::strlen(name));
+                    W* slot = &static_cast<W*>(pdata(P(*f->z)))[n];
+                    _relpref(slot);
+                    *slot = A(v);
+                },
+                &f);
+    W* v = P(z.pocket);
+    z.pocket = 0;
+    protdrop(&z);
+    return v;
+}
+
+// Give the name (ASCII) the value v (its reference moves in) in the current namespace.
+void assignname(const char16_t* name, W v) {
+    ProtectedLocal t;
+    protpush(&t, v);
+    W* node = find_symbol(name, std::char_traits<char16_t>::length(name), ET_WCHAR16, sym_insert, nullptr);
+    symset(node, t.pocket, NC_VAR);
+    t.pocket = 0;
+    protdrop(&t);
+}
+
+// The state a transformation function runs in, held across the call.
+struct Call {
+    ProtectedLocal keep[3];   // the record, the namespace, the result
+};
+
+// Call the transformation function for pattern p's match; its result into c->keep[2].
+void callfn(Qrx* q, int p, Call* c) {
+    W* ns = &c->keep[1].pocket;
+    nspush();
+    if (!*ns) {
+        *ns = A(nsnew());
+        W df = A(mkwstr(q->replace ? u"[⎕R match info]" : u"[⎕S match info]"));
+        W old = P(*ns)[NS_DF];
+        P(*ns)[NS_DF] = df;
+        if (isref(old)) _relpref(&old);
+    }
+    nssetcur(P(*ns));
+    int* ov = ovof(q, p);
+    int64_t at = charsto(q, ov[0]), end = charsto(q, ov[1]);
+    assignname(u"Block", A(textvector(q->in + q->blockat, q->blockchars)));
+    W* rec = P(c->keep[0].pocket);
+    W* pats = P(rec[DR_LEFT]);
+    W pat = pkind(pats) == PK_NESTED ? static_cast<W*>(pdata(pats))[p] : rec[DR_LEFT];
+    assignname(u"Pattern", si_ref(pat));
+    assignname(u"Match", A(textvector(q->in + q->blockat + at, UW(end - at))));
+    assignname(u"Offsets", A(groupvec(q, p, false)));
+    assignname(u"Lengths", A(groupvec(q, p, true)));
+    assignname(u"Names", A(namesvec(q, p)));
+    assignname(u"ReplaceMode", A(mkint(q->replace)));
+    assignname(u"TextOnly", A(mkint(q->replace)));
+    assignname(u"PatternNum", A(mkint(p)));
+    assignname(u"BlockNum", A(mkint(q->blockno)));
+    nspop();
+    ProtectedLocal f, arg;
+    protpush(&f, si_ref(P(c->keep[0].pocket)[DR_RIGHT]));
+    protpush(&arg, si_ref(P(*ns)[NS_SELF]));
+    // the function may itself run ⎕R: this run's clean-up stands aside meanwhile
+    errclean_pop(&q->clean);
+    slotrelease(&c->keep[2].pocket);
+    // an error of the function is reported once, by this run
+    bool quiet = quieterror;
+    quieterror = true;
+    uint32_t err = runnow(q->replace ? u"⎕R" : u"⎕S", nullptr, &arg.pocket, &f.pocket, &c->keep[2].pocket);
+    quieterror = quiet;
+    errclean_push(&q->clean, abortrun, q);
+    protdrop(&arg);
+    protdrop(&f);
+    if (err) {
+        // no result where one was wanted, or the function's own error (its
+        // message when that needs no values filled in)
+        if (err == ERR_VALUE && lasterr.msgno == MSG_NORESULT) fail(ERR_VALUE, MSG_FNVALUE, __LINE__);
+        fail(err, dmx_hasargs(lasterr.msgno) ? 0 : lasterr.msgno, __LINE__);
+    }
+    W v = c->keep[2].pocket;
+    if (!isref(v)) fail(ERR_VALUE, MSG_FNVALUE, __LINE__);
+    if (q->replace) {
+        W* a = P(v);
+        if (!isarray(a) || !simplechar(a)) fail(ERR_DOMAIN, MSG_FNCHARS, __LINE__);
+        if (prank(a) > 1) fail(ERR_RANK, MSG_FNCHARS, __LINE__);
+    }
+}
+
+// ⎕S: the result item of pattern p's match.
+void found(Qrx* q, int p, W* items, Call* c) {
+    int* ov = ovof(q, p);
+    if (q->kind == 2) {
+        callfn(q, p, c);
+        W v = c->keep[2].pocket;
+        c->keep[2].pocket = 0;
+        return additem(q, items, v);
+    }
+    if (q->kind == 0) {
+        Bytes t{};
+        ErrorCleanup ec;
+        errclean_push(&ec, [](void* d) { std::free(static_cast<Bytes*>(d)->d); }, &t);
+        expand(q, p, &t);
+        W* v = textof(t.d ? t.d : "", t.n);
+        errclean_pop(&ec);
+        std::free(t.d);
+        return additem(q, items, A(v));
+    }
+    int64_t at = charsto(q, ov[0]);
+    int64_t len = charsto(q, ov[1]) - at;
+    W* z = getarray(ET_INT32, q->coderank ? 1 : 0, UW(q->ncodes));
+    for (int i = 0; i < q->ncodes; i++) {
+        int64_t v = q->codes[i] == 0 ? at : q->codes[i] == 1 ? len : q->codes[i] == 2 ? q->blockno : p;
+        static_cast<int32_t*>(pdata(z))[i] = int32_t(v);
+    }
+    additem(q, items, A(z));
+}
+
+// ⎕R: the match of pattern p replaced into the output.
+void replace(Qrx* q, int p, Call* c) {
+    if (q->kind == 0) return expand(q, p, &q->out);
+    callfn(q, p, c);
+    W* a = P(c->keep[2].pocket);
+    for (UW i = 0, n = pocketcount(a); i < n; i++) addchar(&q->out, charat(a, i));
+    slotrelease(&c->keep[2].pocket);
+}
+
+// ---- the match loop ------------------------------------------------------------------------------------
+void runblock(Qrx* q, W* items, Call* c) {
+    size_t s = 0, copied = 0, len = q->block.n;
+    for (int p = 0; p < q->np; p++) q->rc[p] = -2, q->emptyat[p] = -1;
+    q->memobyte = q->memochar = 0;
+    int64_t limit = q->ml < 0 ? -int64_t(q->ml) : q->ml;
+    for (int64_t count = 1;; count++) {
+        int best = -1;
+        for (int p = 0; p < q->np; p++) {
+            if (q->rc[p] == -1) continue;
+            int* ov = ovof(q, p);
+            bool emptyhere = q->emptyat[p] == int64_t(s) && size_t(ov[0]) == s && ov[1] == ov[0];
+            if (q->rc[p] == -2 || size_t(ov[0]) < s || emptyhere) search(q, p, s);
+            if (q->rc[p] == -1) continue;
+            if (best < 0 || ovof(q, p)[0] < ovof(q, best)[0]) best = p;
+        }
+        if (best < 0) break;
+        size_t m = size_t(ovof(q, best)[0]), e = size_t(ovof(q, best)[1]);
+        bool take = q->ml >= 0 || count == limit;
+        if (q->replace) {
+            addbytes(&q->out, q->block.d + copied, (take ? m : e) - copied);
+            if (take) replace(q, best, c);
+            copied = e;
+        } else if (take) {
+            found(q, best, items, c);
+        }
+        if (q->om) {
+            uint8_t lead = uint8_t(q->block.d[m]);
+            s = m + (m >= len ? 1 : lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4);
+        } else {
+            s = e;
+            // an empty match is not found again where it was
+            if (e == m)
+                for (int p = 0; p < q->np; p++) q->emptyat[p] = int64_t(s);
+        }
+        if (s > len || (limit && count == limit)) break;
+    }
+    if (q->replace) addbytes(&q->out, q->block.d + copied, len - copied);
+}
+
+// Cut the stream into blocks (lines, or one document) and run each; a
+// line's ending goes to the output after it.
+void runinput(Qrx* q, W* items, Call* c) {
+    size_t i = 0, n = q->nin;
+    q->blockno = 0;
+    do {
+        size_t start = i, endlen = 0;
+        int32_t kind = 0;
+        if (q->mode == 'L') {
+            while (i < n && !(endlen = size_t(endingat(q->in, n, i, &kind)))) i++;
+        } else {
+            i = n;
+        }
+        q->blockat = start, q->blockchars = i - start;
+        q->block.n = 0;
+        addbytes(&q->block, "", 0);
+        for (size_t k = start; k < i; k++) addchar(&q->block, q->in[k]);
+        runblock(q, items, c);
+        if (q->replace && endlen) {
+            if (q->neol) {
+                for (const uint32_t* e = ending(q->eol); *e; e++) addchar(&q->out, *e);
+            } else {
+                for (size_t k = 0; k < endlen; k++) addchar(&q->out, q->in[i + k]);
+            }
+        }
+        i += endlen;
+        if (++q->blockno > 0x7FFFFFFE) fail(ERR_LIMIT, 342, __LINE__);
+    } while (i < n);
+}
+
+// The output of ⎕R as lines: cut at every line ending.
+W* outlines(Qrx* q) {
+    size_t k;
+    uint32_t* d = decode(q->out.d ? q->out.d : "", q->out.n, &k);
+    ErrorCleanup ec;
+    errclean_push(&ec, std::free, d);
+    ProtectedLocal z;
+    protpush(&z, A(getarray(ET_NESTED, 1, 0)));
+    static_cast<W*>(pdata(P(z.pocket)))[0] = si_ref(rootarea[RW_EMPTYSTR]);
+    UW lines = 0;
+    for (size_t i = 0; i < k;) {
+        size_t start = i, endlen = 0;
+        int32_t kind;
+        while (i < k && !(endlen = size_t(endingat(d, k, i, &kind)))) i++;
+        W* line = textvector(d + start, i - start);
+        ProtectedLocal t;
+        protpush(&t, A(line));
+        growvector(&z.pocket, 1);
+        if (!lines) _relpref(&static_cast<W*>(pdata(P(z.pocket)))[0]);
+        static_cast<W*>(pdata(P(z.pocket)))[lines++] = t.pocket;
+        t.pocket = 0;
+        protdrop(&t);
+        i += endlen;
+    }
+    W* v = P(z.pocket);
+    z.pocket = 0;
+    protdrop(&z);
+    errclean_pop(&ec);
+    std::free(d);
+    return v;
+}
+
+void qrxrun(bool replace) {
+    Qrx q{};
+    q.replace = replace;
+    q.mode = 'L', q.greedy = true, q.eol = 4, q.resulttext = 2, q.optimise = 1;
+    errclean_push(&q.clean, abortrun, &q);
+    Call c;
+    protpushn(c.keep, 3);
+    c.keep[0].pocket = si_ref(fnreg());
+    variantopts(sitop(), optquadr, 1, option, &q);
+    if (q.mode == 'L' && q.dotall) failtext(ERR_DOMAIN, MSG_LINEMODE, u"DotAll", __LINE__);
+    compilepatterns(&q, P(c.keep[0].pocket));
+    preparexform(&q);
+    if (W l = reg(REG_LEFT).pocket) {
+        W* a = isref(l) ? P(l) : nullptr;
+        if (!a || pkind(a) != PK_SIMPLE || !(typeinfo[ptype(a)].flags & TF_NUMERIC) || prank(a) != 0)
+            fail(ERR_DOMAIN, MSG_OUTDEST, __LINE__);
+        // no native file is tied in this build
+        fail(ERR_FILE_TIE, MSG_OUTTIE, __LINE__);
+    }
+    bool lines = readinput(&q);
+    q.ov = static_cast<int*>(need(size_t(q.np) * 3 * OVPAIRS * sizeof(int)));
+    q.rc = static_cast<int*>(need(size_t(q.np) * sizeof(int)));
+    q.emptyat = static_cast<int64_t*>(need(size_t(q.np) * sizeof(int64_t)));
+    ProtectedLocal items;
+    protpush(&items, A(getarray(ET_NESTED, 1, 0)));
+    static_cast<W*>(pdata(P(items.pocket)))[0] = si_ref(rootarea[RW_EMPTYSTR]);
+    runinput(&q, &items.pocket, &c);
+    W z;
+    if (!replace) {
+        W* v = P(items.pocket);
+        if (q.nitems) truncarray(v, q.nitems);
+        z = items.pocket;
+        items.pocket = 0;
+    } else if (q.resulttext == 1 || (q.resulttext == 2 && lines)) {
+        z = A(outlines(&q));
+    } else {
+        z = A(textof(q.out.d ? q.out.d : "", q.out.n));
+    }
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = z;
+    protdrop(&items);
+    protdrop(&c.keep[0]), protdrop(&c.keep[1]), protdrop(&c.keep[2]);
+    errclean_pop(&q.clean);
+    freerun(&q);
+}
+
+}  // namespace
+
+void qrx_cacheclear() {
+    for (Entry*& e : cache)
+        if (e) uncache(e), e = nullptr;
+}
+
+int qrx_cachecount() {
+    int n = 0;
+    for (Entry* e : cache) n += e != nullptr;
+    return n;
+}
+
+bool qrx_cached(const char* pattern, uint32_t options) {
+    for (Entry* e : cache)
+        if (e && e->options == options && e->len == std::strlen(pattern) && !std::memcmp(e->text, pattern, e->len))
+            return true;
+    return false;
+}
+
+void qrxop(int resume, W code) {
+    if (resume) aplerror(ERR_NONCE, 0, 0, "qrx", __LINE__);
+    qrxrun(code == 249);
+}

@@ -1,0 +1,17 @@
+// ⎕R and ⎕S: the operators of search and replace on regular expressions.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// Operator codes 249 (⎕R) and 250 (⎕S) applied; a transformation function
+// that suspended cannot be resumed yet.
+void qrxop(int resume, W code);
+
+// The compiled patterns kept between calls, most recently used first: 16 at
+// most, emptied by any error of a run.
+void qrx_cacheclear();
+int qrx_cachecount();
+// Whether the pattern (UTF-8) compiled with these library options is kept.
+bool qrx_cached(const char* pattern, uint32_t options);

@@ -1,0 +1,4 @@
+// ⎕CSV: comma-separated text to arrays and back.
+#pragma once
+
+void quadcsv_init();

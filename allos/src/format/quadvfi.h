@@ -1,0 +1,4 @@
+// ⎕VFI: verify and fix numbers in text.
+#pragma once
+
+void quadvfi_init();

@@ -1,0 +1,244 @@
+// File-name wildcards: their translation into regular expressions, what they
+// match, their limits; the matcher's frame pool; the library binding.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "apltest.h"
+#include "format/glob.h"
+#include "format/rxlib.h"
+#include "state/dmx.h"
+#include "memory/memory.h"
+#include "valbuild.h"
+#include "wsfixture.h"
+
+namespace {
+
+class Glob : public WsFixture {
+protected:
+    void TearDown() override {
+        globfree();
+        WsFixture::TearDown();
+    }
+    // Compile s; its result (or -1 on an error, whose number goes to *err).
+    static int compile(const std::u32string& s, uint32_t options, uint32_t* err = nullptr) {
+        ProtectedLocal p;
+        protpush(&p, build(cv(s)));
+        int r = -1;
+        uint32_t e = apl_catch([&] { r = globcompile(&p.pocket, options); });
+        protdrop(&p);
+        if (err) *err = e;
+        return e ? -1 : r;
+    }
+    static bool matches(const std::u32string& name) {
+        ProtectedLocal p;
+        protpush(&p, build(cv(name)));
+        char buf[GLOBBYTES];
+        int ok = globutf8(&p.pocket, buf);
+        protdrop(&p);
+        return ok && globmatch(buf, std::strlen(buf));
+    }
+};
+
+struct Translation {
+    const char* what;
+    std::u32string pattern;
+    uint32_t options;
+    const char* text;   // the regular expression, "" when none is current
+    int wild;
+};
+const Translation translations[] = {
+    {"star and extension", U"*.txt", GLOB_STARQ | GLOB_ANYCASE, "^.*\\.txt$", 1},
+    {"metacharacters escaped", U"a+b(1).txt", GLOB_ANYCASE, "^a\\+b\\(1\\)\\.txt$", 0},
+    {"question mark", U"data?", GLOB_STARQ, "^data.$", 1},
+    {"bracket literal without classes", U"x[1]", GLOB_STARQ | GLOB_ANYCASE, "^x\\[1]$", 0},
+    {"class", U"[a-c]*", GLOB_STARQ | GLOB_CLASS, "^[a-c].*$", 1},
+    {"class keeps caret and escapes bracket", U"[^[]", GLOB_CLASS, "^[^\\[]$", 1},
+    {"escape takes star literally", U"\\*x", GLOB_STARQ | GLOB_ESCAPE, "^\\*x$", 0},
+    {"star literal without option", U"a*", GLOB_ANYCASE, "^a\\*$", 0},
+    {"no wildcard refused when needed", U"plain", GLOB_STARQ | GLOB_NEEDWILD, "", 0},
+    {"nul leaves nothing", std::u32string(U"a\0b", 3), GLOB_STARQ, "", 0},
+    {"last code point", U"a\U0010FFFF", GLOB_STARQ, "^a\U0010FFFF$", 0},
+    {"beyond unicode leaves nothing", std::u32string{U'a', char32_t(0x110000)}, GLOB_STARQ, "", 0},
+    {"lone surrogate leaves nothing", std::u32string{U'*', char32_t(0xD800)}, GLOB_STARQ, "", 1},
+    {"utf8 of letters", U"\u00E9*", GLOB_STARQ, "^\u00E9.*$", 1},
+};
+
+class GlobTranslation : public Glob, public testing::WithParamInterface<Translation> {};
+
+TEST_P(GlobTranslation, Text) {
+    const Translation& t = GetParam();
+    EXPECT_EQ(compile(t.pattern, t.options), t.wild);
+    std::string want;
+    for (const char* c = t.text; *c; c++) want += *c;
+    EXPECT_EQ(std::string(globtext()), want);
+}
+INSTANTIATE_TEST_SUITE_P(Glob, GlobTranslation, testing::ValuesIn(translations),
+                         [](const auto& i) { return casename(i.param.what, i.index); });
+
+struct Match {
+    const char* what;
+    std::u32string pattern;
+    uint32_t options;
+    std::u32string name;
+    bool matches;
+};
+const Match matchcases[] = {
+    {"star any case", U"*.txt", GLOB_STARQ | GLOB_ANYCASE, U"A.TXT", true},
+    {"star matches nothing", U"*.txt", GLOB_STARQ | GLOB_ANYCASE, U".txt", true},
+    {"anchored at the end", U"*.txt", GLOB_STARQ | GLOB_ANYCASE, U"a.txt.bak", false},
+    {"question mark one character", U"data?", GLOB_STARQ, U"data1", true},
+    {"question mark wide character", U"data?", GLOB_STARQ, U"data\u20AC", true},
+    {"question mark not two", U"data?", GLOB_STARQ, U"data12", false},
+    {"case matters without option", U"data?", GLOB_STARQ, U"Data1", false},
+    {"literal any case", U"a+b(1).txt", GLOB_ANYCASE, U"A+B(1).TXT", true},
+    {"literal plus is no repeat", U"a+b(1).txt", GLOB_ANYCASE, U"aab(1).txt", false},
+    {"class range", U"[a-c]x", GLOB_CLASS, U"bx", true},
+    {"class excludes", U"[a-c]x", GLOB_CLASS, U"dx", false},
+};
+
+class GlobMatch : public Glob, public testing::WithParamInterface<Match> {};
+
+TEST_P(GlobMatch, Name) {
+    const Match& m = GetParam();
+    compile(m.pattern, m.options);
+    EXPECT_EQ(matches(m.name), m.matches);
+}
+INSTANTIATE_TEST_SUITE_P(Glob, GlobMatch, testing::ValuesIn(matchcases),
+                         [](const auto& i) { return casename(i.param.what, i.index); });
+
+// Raw bytes of names that were no UTF-8 match only the same raw byte.
+TEST_F(Glob, RawBytesMatchThemselves) {
+    auto raw = [](uint8_t b) { return char32_t(0xDC00 + b); };
+    ASSERT_EQ(compile(std::u32string{U'x', raw(0xE9), U'*'}, GLOB_STARQ), 1);
+    EXPECT_TRUE(matches(std::u32string{U'x', raw(0xE9), U'y'}));
+    EXPECT_FALSE(matches(U"x\u00E9y"));
+    EXPECT_FALSE(matches(std::u32string{U'x', raw(0xEA), U'y'}));
+}
+
+TEST_F(Glob, NothingCurrentMatchesNothing) {
+    EXPECT_EQ(compile(U"plain", GLOB_STARQ | GLOB_NEEDWILD), 0);
+    EXPECT_FALSE(matches(U"plain"));
+}
+
+TEST_F(Glob, LengthLimit) {
+    uint32_t err = 0;
+    EXPECT_EQ(compile(std::u32string(260, U'a'), GLOB_STARQ, &err), 0);
+    EXPECT_EQ(err, 0u);
+    EXPECT_EQ(compile(std::u32string(261, U'a'), GLOB_STARQ, &err), -1);
+    EXPECT_EQ(err, uint32_t(ERR_LIMIT));
+    // the longest pattern, each character six bytes at most, fits the buffer
+    EXPECT_EQ(compile(std::u32string(260, U'\U0010FFFE'), GLOB_STARQ, &err), 0);
+    EXPECT_EQ(std::strlen(globtext()), 2 + 4 * 260u);
+}
+
+TEST_F(Glob, RegularExpressions) {
+    uint32_t err = 0;
+    EXPECT_EQ(compile(U"^a(b|c)$", GLOB_REGEX), 1);
+    EXPECT_TRUE(matches(U"ab"));
+    EXPECT_FALSE(matches(U"ad"));
+    EXPECT_EQ(compile(U"a(b", GLOB_REGEX, &err), -1);
+    EXPECT_EQ(err, uint32_t(ERR_DOMAIN));
+    EXPECT_FALSE(matches(U"ab"));
+}
+
+// An error while a wildcard is current releases it.
+TEST_F(Glob, ErrorReleasesTheWildcard) {
+    ASSERT_EQ(compile(U"*", GLOB_STARQ), 1);
+    // an error after start-up, which runs the clean-up of the regions it leaves
+    dmx_init();
+    aplstarted = true;
+    volatile bool resumed = true;
+    if (fast_setjmp(toplevel_jmp) == 0) {
+        aplerror(ERR_DOMAIN, 0, 0, "test", 1);
+        resumed = false;
+    }
+    aplstarted = false;
+    EXPECT_TRUE(resumed);
+    EXPECT_FALSE(matches(U"x"));
+    EXPECT_STREQ(globtext(), "");
+}
+
+// ---- the frame pool -----------------------------------------------------------------------------
+class FramePool : public testing::Test {
+protected:
+    void SetUp() override { globpoolclear(); }
+    void TearDown() override { globpoolclear(); }
+};
+
+TEST_F(FramePool, FirstHundredFramesShareOneBlock) {
+    char* first = static_cast<char*>(globframealloc(64));
+    ASSERT_NE(first, nullptr);
+    for (int i = 1; i < 100; i++) EXPECT_EQ(globframealloc(64), first + 64 * i) << i;
+    char* extra = static_cast<char*>(globframealloc(64));
+    ASSERT_NE(extra, nullptr);
+    EXPECT_TRUE(extra < first || extra >= first + 6400);
+    // every frame goes back: the pool's stay, the extra one is freed
+    for (int i = 0; i < 100; i++) globframefree(first + 64 * i);
+    globframefree(extra);
+    // no block is handed out twice before a clear
+    char* later = static_cast<char*>(globframealloc(64));
+    EXPECT_TRUE(later < first || later >= first + 6400);
+    globframefree(later);
+}
+
+TEST_F(FramePool, ClearStartsANewPool) {
+    void* a = globframealloc(32);
+    globframefree(a);
+    globpoolclear();
+    char* b = static_cast<char*>(globframealloc(32));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(globframealloc(32), b + 32);
+}
+
+// ---- the library binding ------------------------------------------------------------------------------
+TEST(RxLib, SearchGroupsAndNames) {
+    const char* err = nullptr;
+    int at = -1;
+    const char* pat = "(?<y>\\d+)-(?<m>\\d+)";
+    RxCode* c = rx_compile(pat, std::strlen(pat), 0, &err, &at);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(rx_groups(c), 2);
+    EXPECT_EQ(rx_groupnumber(c, "m"), 2);
+    EXPECT_EQ(rx_groupnumber(c, "z"), -1);
+    std::string names;
+    rx_eachname(c, [](int n, const char* name, void* d) { *static_cast<std::string*>(d) += name + std::to_string(n); },
+                &names);
+    EXPECT_EQ(names, "m2y1");
+    int ov[30];
+    const char* s = "on 2024-05.";
+    ASSERT_EQ(rx_search(c, s, std::strlen(s), 0, 0, ov, 30), 3);
+    EXPECT_EQ(ov[0], 3);
+    EXPECT_EQ(ov[1], 10);
+    EXPECT_EQ(ov[4], 8);
+    EXPECT_EQ(rx_search(c, s, std::strlen(s), 4, 0, ov, 30), 3);
+    EXPECT_EQ(ov[0], 4);
+    EXPECT_EQ(rx_search(c, s, 5, 0, 0, ov, 30), -1);
+    rx_free(c);
+}
+
+TEST(RxLib, OptionsAndFailures) {
+    const char* err = nullptr;
+    int at = -1;
+    EXPECT_EQ(rx_compile("a(b", 3, 0, &err, &at), nullptr);
+    EXPECT_STREQ(err, "missing )");
+    EXPECT_EQ(at, 3);
+    RxCode* c = rx_compile("x*", 2, 0, &err, &at);
+    ASSERT_NE(c, nullptr);
+    int ov[6];
+    EXPECT_EQ(rx_search(c, "ab", 2, 0, 0, ov, 6), 1);
+    EXPECT_EQ(ov[1], 0);
+    EXPECT_EQ(rx_search(c, "ab", 2, 0, RXE_NOTEMPTY_ATSTART, ov, 6), 1);
+    EXPECT_EQ(ov[0], 1);
+    rx_free(c);
+    c = rx_compile("A.B", 3, RXC_CASELESS | RXC_DOTALL, &err, &at);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(rx_search(c, "a\nb", 3, 0, 0, ov, 6), 1);
+    // the subject is checked as UTF-8
+    EXPECT_LT(rx_search(c, "a\xFF" "b", 3, 0, 0, ov, 6), -1);
+    rx_free(c);
+}
+
+}  // namespace
