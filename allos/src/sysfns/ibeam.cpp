@@ -9,6 +9,7 @@
 #include "exec/idioms.h"
 #include "exec/parse.h"
 #include "exec/tokenise.h"
+#include "format/fmtfast.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/objsize.h"
@@ -203,7 +204,7 @@ constexpr IBeamEntry mainbeams[] = {
     {7639, M, takeargument}, {8415, M, ibeam8415}, {8417, M, ibeam8417}, {8659, E, notbuilt}, {8666, E, notbuilt},
     {8667, E, notbuilt}, {8674, M, notbuilt}, {8792, D, plain<ibeam8792>}, {8835, E, plain<ibeam8835>},
     {10000, M, storeint}, {10001, E, notbuilt}, {14671, E, unsupported}, {16807, E, withdrawn},
-    {25600, M, notbuilt}, {39000, E, unsupported}, {49374, M, notbuilt}, {50100, M, notbuilt},
+    {25600, M, ibeam25600}, {39000, E, unsupported}, {49374, M, notbuilt}, {50100, M, notbuilt},
 };
 
 // 9019: squad indexing with the current index origin (not built yet).
