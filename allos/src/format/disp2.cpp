@@ -6,6 +6,7 @@
 // ⎕PW columns, continuation blocks indented by six blanks.
 #include <cstring>
 
+#include "format/dispforms.h"
 #include "format/display.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
@@ -386,8 +387,8 @@ void disparray(int mode) {
     W* rs = &reg(REG_RIGHT).pocket;
     if (isref(*rs) && pkind(P(*rs)) == PK_RESOURCE && disphooks.vrefget) disphooks.vrefget(rs);
     if (!isref(*rs)) APLERR(ERR_NONCE);
-    if (!isarray(P(*rs)) && disphooks.displayform) disphooks.displayform(rs);
-    // functions, namespace references and objects have no display form yet
+    if (!isarray(P(*rs))) dispform(rs, 1);
+    // functions listed as their source have no display form yet
     if (!isarray(P(*rs))) APLERR(ERR_NONCE);
     uint32_t attr = dispattr(*rs);
 
