@@ -44,10 +44,30 @@ f
 ∘.×
       x←+.× ⋄ x
 +.×
+      ⍝ a function on its own is listed as its source
       f
-NONCE ERROR
-|      f
-|      ∧
+     ∇r←f x
+[1]   r←x  
+     ∇     
+      ⎕FX (⊂'r←h'),1000⍴⊂'r←1'
+h
+      ⍴⍕⎕OR'h'
+1002 9
+      (⍕⎕OR'h')[1 2 11 1001 1002;]
+     ∇r←h
+[1]   r←1
+[10]  r←1
+[1000]r←1
+     ∇   
+      ⎕FX ,⊂'k'
+k
+      ⎕OR 'k'
+     ∇k
+     ∇ 
+      +
++
+      ⎕NC
+⎕NC
       f¨
 NONCE ERROR
 |      f¨

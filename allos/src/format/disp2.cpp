@@ -13,6 +13,7 @@
 #include "memory/pockutil.h"
 #include "numeric/fpround.h"
 #include "state/aplerror.h"
+#include "state/stack.h"
 
 DispSettings dispsettings{10, 76};
 DispHooks disphooks;
@@ -388,7 +389,12 @@ void disparray(int mode) {
     if (isref(*rs) && pkind(P(*rs)) == PK_RESOURCE && disphooks.vrefget) disphooks.vrefget(rs);
     if (!isref(*rs)) APLERR(ERR_NONCE);
     if (!isarray(P(*rs))) dispform(rs, 1);
-    // functions listed as their source have no display form yet
+    // a function on its own is listed as its source, one row a line
+    if (!isarray(P(*rs)) && disphooks.fnsource && (pkind(P(*rs)) == PK_FUNCTION || ptag(P(*rs)) == TAG_DFN)) {
+        disphooks.fnsource();
+        dispctl(&reg(REG_RESULT).pocket, rs);
+        slotrelease(&reg(REG_RESULT).pocket);
+    }
     if (!isarray(P(*rs))) APLERR(ERR_NONCE);
     uint32_t attr = dispattr(*rs);
 

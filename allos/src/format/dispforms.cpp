@@ -135,6 +135,16 @@ int dispderived(W* slot, int top) {
 
 int dispform(W* slot, int top) {
     W* p = P(*slot);
+    // a function value: a derived record that holds only the function
+    if (pkind(p) == PK_DERIVED && !p[DR_OP] && !p[DR_RIGHT] && p[DR_LEFT]) {
+        W f = p[DR_LEFT];
+        if (!isref(f)) {
+            replace(slot, P(fncodetext(f)));
+            return 1;
+        }
+        replace(slot, P(si_ref(f)));
+        return dispform(slot, top);
+    }
     switch (pkind(p)) {
     case PK_FRAME:
         if (ptag(p) == TAG_DFN) {

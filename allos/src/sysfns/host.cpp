@@ -19,6 +19,7 @@
 #include "memory/pockutil.h"
 #include "session/console.h"
 #include "session/session.h"
+#include "session/subnr.h"
 #include "state/aplerror.h"
 #include "state/event.h"
 #include "state/stack.h"
@@ -49,6 +50,7 @@ void qioinit() {
     disphooks.qqput = sessput;
     disphooks.qqreset = qqreset;
     disphooks.flush = flushout;
+    disphooks.fnsource = reprvr;
     static const HandlerRow rows[] = {{48, formatplain, fmtwidth}, {122, quadfmt, quadfmt}};
     sethandlers(rows);
 }
