@@ -98,20 +98,20 @@ W fncodetext(W x) {
 int dispderived(W* slot, int top) {
     W* d = P(*slot);
     if (kindword(d) & DR_TRAIN) return 0;
-    W parts[3] = {d[DR_LEFT], d[DR_OP], d[DR_RIGHT]};
-    int n = 0;
+    // the words of the parts that are present: pockets among them may move
+    int present[3], n = 0;
     bool glyphs = true;
-    W present[3];
-    for (W x : parts)
-        if (x) {
-            present[n++] = x;
+    for (int w : {DR_LEFT, DR_OP, DR_RIGHT})
+        if (W x = d[w]) {
+            present[n++] = w;
             glyphs = glyphs && !isref(x) && x < CODE_OPPRIM;
         }
     if (!n) return 0;
     if (glyphs) {
         W* z = getarray(ET_WCHAR32, 1, UW(n));
         pshape(z)[0] = UW(n);
-        for (int i = 0; i < n; i++) static_cast<char32_t*>(pdata(z))[i] = tokensymbols[present[i]];
+        d = P(*slot);
+        for (int i = 0; i < n; i++) static_cast<char32_t*>(pdata(z))[i] = tokensymbols[d[present[i]]];
         replace(slot, z);
         return 1;
     }
@@ -121,7 +121,7 @@ int dispderived(W* slot, int top) {
     protpush(&v, A(getarray(ET_NESTED, 1, UW(n))));
     pshape(P(v.pocket))[0] = UW(n);
     for (int i = 0; i < n; i++) {
-        W t = fncodetext(present[i]);
+        W t = fncodetext(P(*slot)[present[i]]);
         static_cast<W*>(pdata(P(v.pocket)))[i] = t;
     }
     pocketsimplify(&v.pocket);

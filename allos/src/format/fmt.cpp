@@ -509,6 +509,8 @@ void fmt_readitem(W* slot) {
         vals[i].kind = kind;
         std::memcpy(&vals[i].dec, &c.value, sizeof vals[i].dec);
     }
+    // the cursor lives in this frame: it must not stay registered
+    slot[1] = slot[2] = 0;
 }
 
 namespace {

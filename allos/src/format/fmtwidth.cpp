@@ -158,6 +158,7 @@ void fmtwidth() {
             acc_step(&c);
             nums[i] = c.value.i16;
         }
+        reg(REG_LEFT).cursor = reg(REG_LEFT).data = 0;
     }
     // The pair table.
     UW k;

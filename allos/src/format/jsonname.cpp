@@ -119,6 +119,7 @@ void ibeam7162(int32_t) {
     acc_open(&c, &reg(REG_LEFT).pocket, MSG_BADLEFT);
     acc_as(&c, &reg(REG_LEFT).pocket, ET_BOOL, MSG_BADLEFT);
     int demangle = c.value.b[0];
+    reg(REG_LEFT).cursor = reg(REG_LEFT).data = 0;
     if (prank(r) == 0) {
         ravel();
         ztow();

@@ -14,6 +14,7 @@
 #include "format/display.h"
 #include "format/fmt.h"
 #include "format/fmtfast.h"
+#include "format/json.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -51,7 +52,7 @@ void qioinit() {
     disphooks.qqreset = qqreset;
     disphooks.flush = flushout;
     disphooks.fnsource = reprvr;
-    static const HandlerRow rows[] = {{48, formatplain, fmtwidth}, {122, quadfmt, quadfmt}};
+    static const HandlerRow rows[] = {{48, formatplain, fmtwidth}, {122, quadfmt, quadfmt}, {223, quadjson, quadjson}};
     sethandlers(rows);
 }
 
