@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "format/dispforms.h"
 #include "format/display.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
@@ -594,7 +595,12 @@ uint32_t dispitem(W* nested, UW index, uint32_t* attr) {
             *attr = dispattr(*slot);
             return kind;
         }
-        if (kind != PK_RESOURCE) APLERR(ERR_NONCE);   // functions and objects: not displayable here
+        if (kind != PK_RESOURCE) {
+            *attr = dispattr(*slot);
+            if (!dispform(slot, 0)) APLERR(ERR_NONCE);
+            squeeze_array(P(*slot));
+            return kind;
+        }
         if (((kindword(p) >> 4) & 0xFFF) == 16) {
             _relpref(slot);
             *slot = rootarea[RW_EMPTYSTR];

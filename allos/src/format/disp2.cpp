@@ -6,12 +6,14 @@
 // ⎕PW columns, continuation blocks indented by six blanks.
 #include <cstring>
 
+#include "format/dispforms.h"
 #include "format/display.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/pockutil.h"
 #include "numeric/fpround.h"
 #include "state/aplerror.h"
+#include "state/stack.h"
 
 DispSettings dispsettings{10, 76};
 DispHooks disphooks;
@@ -386,8 +388,13 @@ void disparray(int mode) {
     W* rs = &reg(REG_RIGHT).pocket;
     if (isref(*rs) && pkind(P(*rs)) == PK_RESOURCE && disphooks.vrefget) disphooks.vrefget(rs);
     if (!isref(*rs)) APLERR(ERR_NONCE);
-    if (!isarray(P(*rs)) && disphooks.displayform) disphooks.displayform(rs);
-    // functions, namespace references and objects have no display form yet
+    if (!isarray(P(*rs))) dispform(rs, 1);
+    // a function on its own is listed as its source, one row a line
+    if (!isarray(P(*rs)) && disphooks.fnsource && (pkind(P(*rs)) == PK_FUNCTION || ptag(P(*rs)) == TAG_DFN)) {
+        disphooks.fnsource();
+        dispctl(&reg(REG_RESULT).pocket, rs);
+        slotrelease(&reg(REG_RESULT).pocket);
+    }
     if (!isarray(P(*rs))) APLERR(ERR_NONCE);
     uint32_t attr = dispattr(*rs);
 

@@ -11,6 +11,7 @@
 
 #include "exec/apply.h"
 #include "exec/parse.h"
+#include "format/fmtfast.h"
 #include "memory/acc.h"
 #include "memory/argregs.h"
 #include "memory/memory.h"
@@ -220,11 +221,14 @@ bool eachfast() {
         case CODE_NOTMATCH: tallyeach(1); return true;
         case CODE_ROLL: monadicbycode(int(f)); return true;
         case CODE_FORMAT:
+            if (!simplearray(r) || prank(P(r)) != 1 || pocketcount(P(r)) == 0) return false;
             // the characters of a simple text vector format as themselves
-            if (!simplearray(r) || prank(P(r)) != 1 || pocketcount(P(r)) == 0 ||
-                !(typeinfo[ptype(P(r))].flags & TF_CHAR))
-                return false;
-            rightisresult();
+            if (typeinfo[ptype(P(r))].flags & TF_CHAR) {
+                rightisresult();
+                return true;
+            }
+            if (!fmteachchunk(ptype(P(r)))) return false;
+            fmteach();
             return true;
         case CODE_ENCLOSE:
         case CODE_FIRST:

@@ -12,11 +12,15 @@
 #include "exec/scan.h"
 #include "exec/token.h"
 #include "format/display.h"
+#include "format/fmt.h"
+#include "format/fmtfast.h"
+#include "format/json.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "session/console.h"
 #include "session/session.h"
+#include "session/subnr.h"
 #include "state/aplerror.h"
 #include "state/event.h"
 #include "state/stack.h"
@@ -35,20 +39,20 @@ void qqreset() { lineimage_reset(); }
 
 void flushout(int) { transflush(); }
 
-// The display reads the print precision and width of the current space.
+}  // namespace
+
 void dispsync() {
     dispsettings.pp = sysvarint(SV_QPP, 10);
     dispsettings.pw = sysvarint(SV_QPW, 76);
 }
-
-}  // namespace
 
 void qioinit() {
     disphooks.sessput = sessput;
     disphooks.qqput = sessput;
     disphooks.qqreset = qqreset;
     disphooks.flush = flushout;
-    static const HandlerRow rows[] = {{48, formatplain, formatwidth}, {122, quadfmt, quadfmt}};
+    disphooks.fnsource = reprvr;
+    static const HandlerRow rows[] = {{48, formatplain, fmtwidth}, {122, quadfmt, quadfmt}, {223, quadjson, quadjson}};
     sethandlers(rows);
 }
 
@@ -254,17 +258,17 @@ void formatplain() {
         reg(REG_RIGHT) = RegisterSlot{0, 0, 0};
         return;
     }
+    if (pkind(v) == PK_SIMPLE && ptype(v) == ET_BOOL) return dispbool();
+    UW n = pocketcount(v);
+    if (pkind(v) == PK_SIMPLE && ptype(v) == ET_INT8 && prank(v) && n > 400) return dispsmallint(n);
     dispsync();
     disparray(DM_FORMAT);
     releasekeep();
 }
 
-// Width and precision formats and ⎕FMT's format strings come with the
-// formatting services.
-void formatwidth() { APLERR(ERR_NONCE); }
 
 void quadfmt() {
-    if (isref(reg(REG_LEFT).pocket)) APLERR(ERR_NONCE);
+    if (isref(reg(REG_LEFT).pocket)) return fmt_dyadic();
     dispsync();
     disparray(DM_MATRIX);
     releasekeep();

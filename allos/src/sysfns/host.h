@@ -34,10 +34,11 @@ bool outputallowed();
 // open is joined with the lines that follow until the dfn closes: more puts
 // the next line's text in the right-argument register, 0 when there is none.
 int32_t tokenizeline(int (*more)() = nullptr);
-// Handlers of ⍕ without and with a left argument and of ⎕FMT: the right
-// argument's register to the result register.
+// The display's print precision and width from the current space's ⎕PP and ⎕PW.
+void dispsync();
+// Handlers of ⍕ without a left argument and of ⎕FMT: the right argument's
+// register to the result register.
 void formatplain();
-void formatwidth();
 void quadfmt();
 // Signal the internal exit code.
 [[noreturn]] void exitsignal();

@@ -1,0 +1,177 @@
+// Display forms of values that are not arrays: namespaces show their ⎕DF text
+// or full name, defined functions "∇" and their name, derived functions the
+// glyphs or pieces they are built from.
+#include "format/dispforms.h"
+
+#include "exec/apply.h"
+#include "exec/defn.h"
+#include "exec/dscan.h"
+#include "format/display.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "operators/op.h"
+#include "state/aplerror.h"
+#include "state/nspath.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "sysfns/quadsym.h"
+
+namespace {
+
+constexpr W NSF_NULLREF = 0x100;   // a null reference
+constexpr W NSF_DMXREC = 0x800;    // a diagnostic record
+constexpr W CODE_OPPRIM = 112;     // codes below are primitives with a glyph
+constexpr W CODE_SYSOPFIRST = 240;
+constexpr W CODE_VARIANT = 252;
+constexpr W CODE_SPACEOP = 183;    // shown as the operator of code 68
+constexpr W CODE_SHOWNAS = 68;
+
+void replace(W* slot, W* form) {
+    slotrelease(slot);
+    *slot = A(form);
+}
+
+// "∇" and the name of node, as 16-bit characters.
+W* nablaname(W* node) {
+    UW n = symnamelen(node);
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(A(node)));
+    W* z = getarray(ET_WCHAR16, 1, n + 1);
+    pshape(z)[0] = n + 1;
+    char16_t* d = static_cast<char16_t*>(pdata(z));
+    d[0] = u'∇';
+    const char16_t* s = symname(P(keep.pocket));
+    for (UW i = 0; i < n; i++) d[i + 1] = s[i];
+    protdrop(&keep);
+    return z;
+}
+
+// Display text of a namespace or a reference to one.
+int refdisplay(W* slot) {
+    W* ns = nsderef(P(*slot));
+    if (!ns || !isnamespace(ns)) return 0;
+    if (ns[NS_FLAGS] & NSF_DMXREC) return disphooks.displayform && disphooks.displayform(slot);
+    if (isref(ns[NS_DF])) {
+        replace(slot, P(si_ref(ns[NS_DF])));
+        return 1;
+    }
+    if (ns[NS_FLAGS] & NSF_NULLREF) {
+        replace(slot, mkcstr8("[Null]"));
+        return 1;
+    }
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(A(ns)));
+    UW n = nspathput(ns, nullptr);
+    W* z = getarray(ET_WCHAR16, 1, n);
+    pshape(z)[0] = n;
+    nspathput(P(keep.pocket), static_cast<char16_t*>(pdata(z)) + n);
+    protdrop(&keep);
+    replace(slot, z);
+    return 1;
+}
+
+// One part of a derived function: a pocket itself, a primitive's glyph, a
+// system function's or operator's name.
+W fncodetext(W x) {
+    if (isref(x)) return si_ref(x);
+    if (x == CODE_SPACEOP) x = CODE_SHOWNAS;
+    if (x < CODE_OPPRIM) {
+        W* z = getarray(ET_WCHAR32, 0, 1);
+        *static_cast<char32_t*>(pdata(z)) = tokensymbols[x];
+        return A(z);
+    }
+    if (x == CODE_VARIANT) {
+        W* z = getarray(ET_WCHAR32, 0, 1);
+        *static_cast<char32_t*>(pdata(z)) = U'⍠';
+        return A(z);
+    }
+    const char16_t* name = x < CODE_SYSOPFIRST ? sysnametext(uint32_t(239 - x), SNK_FN)
+                           : x < CODE_IDIOMFIRST ? sysnametext(uint32_t(x - CODE_SYSOPFIRST), SNK_OP)
+                                                 : nullptr;
+    if (!name || !*name) APLERR(ERR_NONCE);
+    return A(mkwstr(name));
+}
+
+// A derived function: the glyphs when every part is a primitive, else a
+// vector of its parts' forms.
+int dispderived(W* slot, int top) {
+    W* d = P(*slot);
+    if (kindword(d) & DR_TRAIN) return 0;
+    // the words of the parts that are present: pockets among them may move
+    int present[3], n = 0;
+    bool glyphs = true;
+    for (int w : {DR_LEFT, DR_OP, DR_RIGHT})
+        if (W x = d[w]) {
+            present[n++] = w;
+            glyphs = glyphs && !isref(x) && x < CODE_OPPRIM;
+        }
+    if (!n) return 0;
+    if (glyphs) {
+        W* z = getarray(ET_WCHAR32, 1, UW(n));
+        pshape(z)[0] = UW(n);
+        d = P(*slot);
+        for (int i = 0; i < n; i++) static_cast<char32_t*>(pdata(z))[i] = tokensymbols[d[present[i]]];
+        replace(slot, z);
+        return 1;
+    }
+    // Below the top a vector of the parts; its items show in their own right.
+    if (top) return 0;
+    ProtectedLocal v;
+    protpush(&v, A(getarray(ET_NESTED, 1, UW(n))));
+    pshape(P(v.pocket))[0] = UW(n);
+    for (int i = 0; i < n; i++) {
+        W t = fncodetext(P(*slot)[present[i]]);
+        static_cast<W*>(pdata(P(v.pocket)))[i] = t;
+    }
+    pocketsimplify(&v.pocket);
+    replace(slot, P(v.pocket));
+    v.pocket = 0;
+    protdrop(&v);
+    return 1;
+}
+
+}  // namespace
+
+int dispform(W* slot, int top) {
+    W* p = P(*slot);
+    // a function value: a derived record that holds only the function
+    if (pkind(p) == PK_DERIVED && !p[DR_OP] && !p[DR_RIGHT] && p[DR_LEFT]) {
+        W f = p[DR_LEFT];
+        if (!isref(f)) {
+            replace(slot, P(fncodetext(f)));
+            return 1;
+        }
+        replace(slot, P(si_ref(f)));
+        return dispform(slot, top);
+    }
+    switch (pkind(p)) {
+    case PK_FRAME:
+        if (ptag(p) == TAG_DFN) {
+            // a named dfn in an array shows as its name; its source is not written yet
+            W* node = top ? nullptr : fnnamesym(*slot);
+            if (!node) return 0;
+            replace(slot, nablaname(node));
+            return 1;
+        }
+        return refdisplay(slot);
+    case PK_FUNCTION: {
+        W* node = top ? nullptr : fnnamesym(*slot);
+        if (!node) return 0;
+        replace(slot, nablaname(node));
+        return 1;
+    }
+    case PK_DERIVED: return dispderived(slot, top);
+    case PK_SYMBOL: {
+        UW n = symnamelen(p);
+        W* z = getarray(ET_WCHAR16, 1, n);
+        pshape(z)[0] = n;
+        p = P(*slot);
+        const char16_t* s = symname(p);
+        for (UW i = 0; i < n; i++) static_cast<char16_t*>(pdata(z))[i] = s[i];
+        replace(slot, z);
+        return 1;
+    }
+    default: return refdisplay(slot);
+    }
+}

@@ -1,0 +1,10 @@
+// Display forms of values that are not arrays.
+#pragma once
+
+#include "memory/pocket.h"
+
+// Replace the value in slot (a namespace or reference, a function, a derived
+// function, a symbol) by the array that displays it; 1 when it did, 0 when the
+// value has no form here.  top: the value is shown on its own rather than as
+// an item of an array (functions then have no short form).
+int dispform(W* slot, int top);

@@ -1,0 +1,74 @@
+#! -q
+      ⍝ display forms of values that are not arrays
+      ns←⎕NS ''
+      ns
+#.[Namespace]
+      ns 1
+ #.[Namespace]  1
+      ⍴⍕ns 1
+17
+      ns.⎕DF 'hello'
+      ns
+hello
+      ns 2
+ hello  2
+      ns.⎕DF ⎕NULL
+      )NS abc
+#.abc
+      #.abc
+#.abc
+      abc 1
+ #.abc  1
+      #
+#
+      # 1
+ #  1
+      ⍕#.abc
+#.abc
+      ⎕FX 'r←f x' 'r←x'
+f
+      (⎕OR'f') 1
+ ∇f  1
+      ⍴(⎕OR'f') 1
+2
+      ⍴⍕(⎕OR'f') 1
+6
+      2 1⍴(⎕OR'f') 'ab'
+ ∇f 
+ ab 
+      +/
++/
+      +.×
++.×
+      ∘.×
+∘.×
+      x←+.× ⋄ x
++.×
+      ⍝ a function on its own is listed as its source
+      f
+     ∇r←f x
+[1]   r←x  
+     ∇     
+      ⎕FX (⊂'r←h'),1000⍴⊂'r←1'
+h
+      ⍴⍕⎕OR'h'
+1002 9
+      (⍕⎕OR'h')[1 2 11 1001 1002;]
+     ∇r←h
+[1]   r←1
+[10]  r←1
+[1000]r←1
+     ∇   
+      ⎕FX ,⊂'k'
+k
+      ⎕OR 'k'
+     ∇k
+     ∇ 
+      +
++
+      ⎕NC
+⎕NC
+      f¨
+NONCE ERROR
+|      f¨
+|      ∧
