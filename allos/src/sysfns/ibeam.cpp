@@ -9,6 +9,8 @@
 #include "exec/idioms.h"
 #include "exec/parse.h"
 #include "exec/tokenise.h"
+#include "files/pff.h"
+#include "files/zip.h"
 #include "format/fmtfast.h"
 #include "format/jsonname.h"
 #include "memory/collect.h"
