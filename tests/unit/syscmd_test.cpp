@@ -114,7 +114,8 @@ TEST_F(Syscmd, CommandWords) {
         {U")Cs nosuch", ABORTED, U"Namespace does not exist"},
         {U")clear", ABORTED, U"clear ws\r"},
         {U")erase x", ABORTED, U"not found x\r"},
-        {U")copy x", ERR_NONCE, U""},
+        {U")copy nosuch", ABORTED, U"ws not found.\r"},
+        {U")events", ERR_NONCE, U""},
     };
     for (auto& c : cases) {
         written.clear();

@@ -47,8 +47,10 @@ struct CopyRun {
 
 void closefile(void* fd) { close(*static_cast<int*>(fd)); }
 
-// The copy space goes with any error of the copy.
-void copyabandon(void*) {
+// The end of a copy, however it ends: the ⎕AVU snapshot popped, the copy
+// space gone.
+void copyend(void*) {
+    avustack(AVU_POP);
     setspace(MAINSPACE);
     copyspace_free();
 }
@@ -233,8 +235,9 @@ int32_t copyfrom(WsSearch* f, uint32_t keep, bool quiet) {
     }
     close(f->fd);
     if (code) return code;
+    avustack(AVU_PUSH);
     ErrorCleanup guard;
-    errclean_push(&guard, copyabandon, nullptr);
+    errclean_push(&guard, copyend, nullptr);
     CopyRun c{keep, quiet, nullptr};
     setspace(COPYSPACE);
     c.srcse = sessionns();
@@ -253,7 +256,6 @@ int32_t copyfrom(WsSearch* f, uint32_t keep, bool quiet) {
     protpush(&names, reg(REG_LEFT).pocket);
     reg(REG_LEFT) = RegisterSlot{0, 0, 0};
     protpush(&text);
-    avustack(AVU_PUSH);
     UW rows = isref(names.pocket) ? namerows(P(names.pocket)) : 0;
     char32_t name[NAMEROOM];
     Source s;
@@ -282,11 +284,10 @@ int32_t copyfrom(WsSearch* f, uint32_t keep, bool quiet) {
         setspace(MAINSPACE);
         copyone(&c, &s, name, n, true);
     }
-    avustack(AVU_POP);
     protdrop(&text);
     protdrop(&names);
     errclean_pop(&guard);
-    copyabandon(nullptr);
+    copyend(nullptr);
     return 0;
 }
 
