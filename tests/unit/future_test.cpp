@@ -387,12 +387,11 @@ TEST_F(StackWalk, ListsEachCallWithItsLine) {
 }
 
 TEST_F(StackWalk, ADfnListsUnderItsOwnNameAnAnonymousOneUnderNone) {
-    ASSERT_EQ(runquiet(U"d←0"), 0u);
-    ASSERT_EQ(runquiet(U"⎕FX 'r←m w' 'r←{' 'a←⍵+1' 'a÷d' '}w'"), 0u);
-    ASSERT_EQ(runquiet(U"⎕FX 'dd←{' 'a←⍵+1' 'a÷d' '}'"), 0u);
-    ASSERT_EQ(runquiet(U"⎕FX 'r←n w' 'r←dd w'"), 0u);
-    EXPECT_EQ(runquiet(U"m 1"), ERR_DOMAIN);
-    EXPECT_EQ(runquiet(U"n 1"), ERR_DOMAIN);
+    for (const char32_t* line : {U"d←0", U"⎕FX 'r←m w' 'r←{' 'a←⍵+1' 'a÷d' '}w'", U"⎕FX 'dd←{' 'a←⍵+1' 'a÷d' '}'",
+                                 U"⎕FX 'r←n w' 'r←dd w'"})
+        ASSERT_EQ(runquiet(line), 0u);
+    // an anonymous dfn suspended in m, then a named one in n
+    for (const char32_t* call : {U"m 1", U"n 1"}) EXPECT_EQ(runquiet(call), ERR_DOMAIN);
     Walked w = walk(0);
     ASSERT_EQ(w.lines.size(), 4u);
     EXPECT_EQ(w.lines[0], u"dd[2]*a÷d");
