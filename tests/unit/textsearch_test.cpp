@@ -41,7 +41,9 @@ TEST_P(TextSearchCases, FindsWhatTheOptionsSay) {
     ASSERT_EQ(s->compile(c.pattern, c.caseless, c.regex, c.word), 0);
     auto [at, len] = s->find(c.text);
     EXPECT_EQ(at, c.at);
-    if (c.at >= 0) EXPECT_EQ(len, c.len);
+    if (c.at >= 0) {
+        EXPECT_EQ(len, c.len);
+    }
 }
 
 const Case cases[] = {

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "format/utf.h"
 
 bool lineanchor;
 
@@ -55,41 +54,66 @@ bool isnamechar(char32_t c) {
     return false;
 }
 
-char* toutf8z(const char32_t* text, size_t n, size_t* bytes, int* err) {
+namespace {
+
+// The searched text's UTF-8 copy, kept from one search to the next: a new
+// block of many megabytes for every search costs more than the search.
+char* kept;
+size_t keptcap;
+
+// The UTF-8 copy into a new block, or into the kept one.
+char* utf8copy(const char32_t* text, size_t n, size_t* bytes, int* err, bool keep) {
     size_t total = 0;
     for (size_t i = 0; i < n; i++) total += charbytes(text[i]);
     if (total > 2147483647u) {
         *err = TS_INTERNAL;
         return nullptr;
     }
-    char* out = static_cast<char*>(std::malloc(total + 1));
-    if (!out) {
-        *err = TS_NOMEMORY;
-        return nullptr;
-    }
-    size_t at = 0;
-    uint8_t buf[8];
-    for (size_t i = 0; i < n; i++) {
-        char32_t c = text[i];
-        if (c < 0x80) {   // the common case, without the table walk
-            out[at++] = char(c);
-            continue;
+    char* out;
+    if (keep && total < keptcap) {
+        out = kept;
+    } else {
+        out = static_cast<char*>(std::malloc(total + 1));
+        if (!out) {
+            *err = TS_NOMEMORY;
+            return nullptr;
         }
-        // Surrogates and values past U+10FFFF are not characters the
-        // library may be handed unchecked.
-        int k = c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? -1 : utf8_put(c, buf);
-        if (k < 0 || size_t(k) != charbytes(c)) {
-            std::free(out);
+        if (keep) std::free(kept), kept = out, keptcap = total + 1;
+    }
+    uint8_t* d = reinterpret_cast<uint8_t*>(out);
+    size_t i = 0;
+    while (i < n) {
+        // Runs of ASCII four at a time.
+        for (; i + 4 <= n && (text[i] | text[i + 1] | text[i + 2] | text[i + 3]) < 0x80; i += 4, d += 4)
+            d[0] = uint8_t(text[i]), d[1] = uint8_t(text[i + 1]), d[2] = uint8_t(text[i + 2]), d[3] = uint8_t(text[i + 3]);
+        if (i == n) break;
+        const char32_t c = text[i++];
+        if (c < 0x80) {
+            *d++ = uint8_t(c);
+        } else if (c < 0x800) {
+            *d++ = uint8_t(0xC0 | c >> 6), *d++ = uint8_t(0x80 | (c & 0x3F));
+        } else if (c < 0x10000 && (c < 0xD800 || c > 0xDFFF)) {
+            *d++ = uint8_t(0xE0 | c >> 12), *d++ = uint8_t(0x80 | ((c >> 6) & 0x3F)), *d++ = uint8_t(0x80 | (c & 0x3F));
+        } else if (c >= 0x10000 && c <= 0x10FFFF) {
+            *d++ = uint8_t(0xF0 | c >> 18), *d++ = uint8_t(0x80 | ((c >> 12) & 0x3F));
+            *d++ = uint8_t(0x80 | ((c >> 6) & 0x3F)), *d++ = uint8_t(0x80 | (c & 0x3F));
+        } else {
+            // Surrogates and values past U+10FFFF are not characters the
+            // library may be handed unchecked.
+            if (!keep) std::free(out);
             *err = TS_UTF8;
             return nullptr;
         }
-        std::memcpy(out + at, buf, size_t(k));
-        at += size_t(k);
     }
+    const size_t at = size_t(d - reinterpret_cast<uint8_t*>(out));
     out[at] = 0;
     *bytes = at;
     return out;
 }
+
+}  // namespace
+
+char* toutf8z(const char32_t* text, size_t n, size_t* bytes, int* err) { return utf8copy(text, n, bytes, err, false); }
 
 int textsearch_compile(const char32_t* pattern, void* ctx, const void* end, size_t n, bool caseless, bool regex,
                        bool wholeword) {
@@ -137,7 +161,7 @@ const char32_t* textsearch(const void* ctx, const char32_t* text, size_t n, size
     if (!whole) whole = text, wholelen = n;
     int err;
     size_t bytes;
-    char* u = toutf8z(text, n, &bytes, &err);
+    char* u = utf8copy(text, n, &bytes, &err, true);
     if (!u) return nullptr;
     uint32_t mode;
     std::memcpy(&mode, ctx, sizeof mode);
@@ -174,7 +198,6 @@ const char32_t* textsearch(const void* ctx, const char32_t* text, size_t n, size
         from = sb + leadlen(uint8_t(u[sb]));
         if (from >= bytes) break;
     }
-    std::free(u);
     if (found && length) *length = foundlen;
     return found;
 }

@@ -1,0 +1,78 @@
+// The development windows' text search over 10 MB of text against a bare
+// pcre_exec loop over the same text already in UTF-8: a literal found once
+// near the end (first match), and the last of many matches (backwards).
+#include <pcre.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "format/textsearch.h"
+
+namespace {
+
+constexpr size_t TEXTLEN = 10'000'000;
+
+// Lines of APL-like text, mostly ASCII with some APL symbols, ending in the needle.
+const std::u32string& text() {
+    static std::u32string t = [] {
+        std::u32string s;
+        const std::u32string line = U"      r←(⍳10)+⍵×2 ⋄ z←⌽r ⍝ a comment about things\n";
+        while (s.size() + line.size() < TEXTLEN) s += line;
+        s += U"needle";
+        return s;
+    }();
+    return t;
+}
+const std::string& utf8() {
+    static std::string u = [] {
+        int err;
+        size_t n;
+        char* p = toutf8z(text().data(), text().size(), &n, &err);
+        std::string s(p, n);
+        std::free(p);
+        return s;
+    }();
+    return u;
+}
+
+alignas(8) unsigned char context[1 << 14];
+
+void BM_TextSearch(benchmark::State& st) {
+    const bool last = st.range(0);
+    const std::u32string pat = last ? U"comment" : U"needle";
+    textsearch_compile(pat.data(), context, context + sizeof context, pat.size(), false, false, false);
+    for (auto _ : st) {
+        size_t len;
+        benchmark::DoNotOptimize(textsearch(context, text().data(), text().size(), &len, !last, nullptr, 0));
+    }
+    st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(TEXTLEN));
+}
+BENCHMARK(BM_TextSearch)->ArgName("last")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same searches by pcre_exec alone: from the start to the first match,
+// or from each match on to the last.
+void BM_PcreExec(benchmark::State& st) {
+    const bool last = st.range(0);
+    const char* err;
+    int at;
+    pcre* re = pcre_compile(last ? "comment" : "needle", PCRE_UTF8 | PCRE_NO_UTF8_CHECK | PCRE_UCP, &err, &at, nullptr);
+    const std::string& u = utf8();
+    int ov[30];
+    for (auto _ : st) {
+        int from = 0, found = -1;
+        while (pcre_exec(re, nullptr, u.data(), int(u.size()), from, PCRE_NO_UTF8_CHECK | PCRE_NOTEMPTY, ov, 30) >= 0) {
+            found = ov[0];
+            if (!last) break;
+            from = ov[0] + 1;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    pcre_free(re);
+    st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(TEXTLEN));
+}
+BENCHMARK(BM_PcreExec)->ArgName("last")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
