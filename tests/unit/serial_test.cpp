@@ -3,6 +3,7 @@
 // left, and the measurer against the bytes the writer writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
