@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
+#include <direct.h>
 #include <share.h>
 #include <sys/stat.h>
 
