@@ -17,6 +17,7 @@
 #include "files/pff.h"
 #include "files/qnfiles.h"
 #include "runapl.h"
+#include "sysfns/quaddr.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void nfworkspace() {
     if (done) return;
     done = true;
     qnfiles_init();
+    quaddr_init();
     bigfile();
     if (runsession(U"x←⎕NREAD ('quorel_nfiles_bench.bin' ⎕NTIE 0) 83 ¯1 0") ||
         runsession(U"'quorel_nfiles_bench.out' ⎕NCREATE⍠'IfExists' 'Replace'⊢¯2"))
