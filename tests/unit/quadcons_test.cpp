@@ -541,7 +541,7 @@ TEST_F(Niladic, RefusedNames) {
     } cases[] = {
         {Q_OLDDMX, ERR_SYNTAX},
         // their subsystems are not there yet
-        {32, ERR_NONCE}, {33, ERR_NONCE}, {41, ERR_NONCE}, {42, ERR_NONCE},
+        {32, ERR_NONCE}, {33, ERR_NONCE},
         {50, ERR_DOMAIN},   // ⎕BASE outside a class or instance
     };
     for (const Case& c : cases) {

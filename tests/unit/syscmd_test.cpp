@@ -255,11 +255,11 @@ public:
         std::filesystem::remove_all(dir_, err);
         EXPECT_FALSE(err);
     }
-    // A file that starts as a workspace image does.
+    // A file whose whole header reads and starts as a workspace image's.
     static void touch(const char* name) {
         int fd = open(name, O_CREAT | O_WRONLY, 0644);
-        static const uint8_t head[2] = {WSMARK, IK_WS};
-        EXPECT_EQ(write(fd, head, 2), 2);
+        static const uint8_t head[WSHEADERBYTES] = {WSMARK, IK_WS};
+        EXPECT_EQ(write(fd, head, WSHEADERBYTES), WSHEADERBYTES);
         close(fd);
     }
     // Any other file.
@@ -294,6 +294,17 @@ TEST_F(Syscmd, DropWorkspaceFiles) {
     EXPECT_EQ(route(U")drop x.vws"), 0u);
     EXPECT_EQ(access("x.vws", F_OK), -1);
     EXPECT_EQ(access("x", F_OK), 0);
+}
+
+TEST_F(Syscmd, DropRefusesAFileWhoseHeaderIsCutShort) {
+    ScratchDir dir;
+    int fd = open("z.vws", O_CREAT | O_WRONLY, 0644);
+    static const uint8_t head[WSHEADERBYTES - 1] = {WSMARK, IK_WS};
+    EXPECT_EQ(write(fd, head, sizeof head), ssize_t(sizeof head));
+    close(fd);
+    EXPECT_EQ(route(U")DROP z"), 0u);
+    EXPECT_EQ(written, U"ws not found\r");
+    EXPECT_EQ(access("z.vws", F_OK), 0);
 }
 
 TEST_F(Syscmd, ComposedCommands) {

@@ -32,6 +32,7 @@
 #include "platform/psignal.h"
 #include "session/console.h"
 #include "session/quadat.h"
+#include "session/rawio.h"
 #include "session/scriptfile.h"
 #include "session/session.h"
 #include "state/aplerror.h"
@@ -189,6 +190,7 @@ int aplstart() {
     quaddr_init();
     qnfiles_init();
     pff_init();
+    rawio_init();
     qsym_init();
     quadat_init();
     qmarks_init();

@@ -83,9 +83,10 @@ struct NameCursor {
 
 // empty: the result for no names (one reference, or null for ⍬).
 void namecursor_init(NameCursor* c, bool want, bool numbers, W* empty) {
-    protpush(&c->arg, reg(REG_RIGHT).pocket);
+    // The register's cursor words go with it: the argument is held apart.
+    protpush(&c->arg, si_ref(reg(REG_RIGHT).pocket));
     protpush(&c->res);
-    reg(REG_RIGHT).pocket = 0;
+    slotrelease(&reg(REG_RIGHT).pocket);
     W* p = P(c->arg.pocket);
     bool numeric = isarray(p) && pkind(p) == PK_SIMPLE && (typeinfo[ptype(p)].flags & TF_NUMERIC) && prank(p) >= 1;
     c->single = !(isarray(p) && (pkind(p) == PK_NESTED || numeric));
@@ -234,8 +235,8 @@ void quadninfo() {
     nowildcard(o.wild, o.recurse);
     // The properties, read before anything is done.
     ProtectedLocal props;
-    protpush(&props, reg(REG_LEFT).pocket ? reg(REG_LEFT).pocket : si_ref(rootarea[RW_ZERO]));
-    reg(REG_LEFT).pocket = 0;
+    protpush(&props, si_ref(reg(REG_LEFT).pocket ? reg(REG_LEFT).pocket : rootarea[RW_ZERO]));
+    slotrelease(&reg(REG_LEFT).pocket);
     W* lp = P(props.pocket);
     if (!isarray(lp) || pkind(lp) != PK_SIMPLE) aplerror(ERR_DOMAIN, NM_BADLEFT, 0, "pff", __LINE__);
     UW np = pocketcount(lp);
@@ -269,9 +270,10 @@ void quadninfo() {
             namecursor_put(&c, infoprop(&f, int32_t(v)));
             continue;
         }
+        uint32_t rank = prank(lp);
         ProtectedLocal res;
-        protpush(&res, A(getarray(ET_NESTED, prank(lp), np)));
-        std::memcpy(pshape(P(res.pocket)), pshape(P(props.pocket)), prank(lp) * sizeof(UW));
+        protpush(&res, A(getarray(ET_NESTED, rank, np)));
+        std::memcpy(pshape(P(res.pocket)), pshape(P(props.pocket)), rank * sizeof(UW));
         for (UW i = 0; i < np; i++) {
             int64_t v;
             nintat(P(props.pocket), i, &v);

@@ -27,6 +27,10 @@ int64_t pnfs_read(int fd, void* buf, size_t n);
 // Write n bytes at the current offset in pieces; bytes written (fewer than n
 // after a failure, with errno set), or -1 when nothing was written.
 int64_t pnfs_write(int fd, const void* buf, size_t n);
+// Wait up to ms milliseconds for fd to have input (or its end): 1 ready, 0
+// not yet, -1 on failure.  Descriptors that cannot be waited on count as
+// ready.
+int pnfs_waitread(int fd, int ms);
 // Set the size, keeping the offset.
 int pnfs_truncate(int fd, int64_t size);
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -61,6 +62,13 @@ int64_t pnfs_write(int fd, const void* buf, size_t n) {
 }
 
 int pnfs_truncate(int fd, int64_t size) { return ftruncate(fd, off_t(size)); }
+
+int pnfs_waitread(int fd, int ms) {
+    struct pollfd p = {fd, POLLIN, 0};
+    int r = poll(&p, 1, ms);
+    if (r < 0) return errno == EINTR ? 0 : -1;
+    return r > 0 ? 1 : 0;
+}
 
 int pnfs_rename(const char* from, const char* to) { return rename(from, to); }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
+#include <direct.h>
 #include <share.h>
 #include <sys/stat.h>
 
@@ -94,6 +95,19 @@ int64_t pnfs_write(int fd, const void* buf, size_t n) {
         done += size_t(k);
     }
     return int64_t(done);
+}
+
+int pnfs_waitread(int fd, int ms) {
+    HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (h == INVALID_HANDLE_VALUE) return -1;
+    if (GetFileType(h) != FILE_TYPE_PIPE) return 1;
+    DWORD avail = 0;
+    for (int waited = 0;; waited += 10) {
+        if (!PeekNamedPipe(h, nullptr, 0, nullptr, &avail, nullptr)) return 1;   // broken: the read sees the end
+        if (avail) return 1;
+        if (waited >= ms) return 0;
+        Sleep(10);
+    }
 }
 
 int pnfs_truncate(int fd, int64_t size) {

@@ -19,6 +19,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "session/console.h"
+#include "session/overstrike.h"
 #include "session/session.h"
 #include "session/subnr.h"
 #include "state/aplerror.h"
@@ -52,6 +53,7 @@ void qioinit() {
     disphooks.qqreset = qqreset;
     disphooks.flush = flushout;
     disphooks.fnsource = reprvr;
+    disphooks.overstrike = overstrikepair;
     static const HandlerRow rows[] = {{48, formatplain, fmtwidth}, {122, quadfmt, quadfmt}, {223, quadjson, quadjson}};
     sethandlers(rows);
 }
@@ -114,28 +116,38 @@ void quotequadread() {
 }
 
 size_t overstrike(const char32_t* s, char32_t* out, size_t cap) {
-    size_t n = 0, col = 0;
-    auto put = [&](char32_t c) {
-        if (col < cap) out[col] = c;
-        col++;
-        if (col > n) n = col;
-    };
+    // n columns made; the write position stands b behind the end.
+    size_t n = 0, b = 0;
     for (; *s; s++) {
         char32_t c = *s;
         if (c == 8) {
-            if (col) col--;
-        } else if (c == 9) {
-            do put(U' ');
-            while (col % 8);
-        } else if (c == 10 || c == 13) {
-            put(13);
-        } else if (c < 32) {
-            put(ENDMARK);
-        } else if (col < n && col < cap) {
-            out[col] = imagemerge(out[col], c);
-            col++;
+            if (b < n) b++;
+            continue;
+        }
+        if (c == 9) {
+            size_t t = (n - b + 8) / 8 * 8;
+            if (t > n) {
+                for (size_t i = n; i < t; i++)
+                    if (i < cap) out[i] = U' ';
+                n = t;
+                b = 0;
+            } else {
+                b = n - t;
+            }
+            continue;
+        }
+        if (c == 10 || c == 13) c = 13;
+        else if (c < 32) c = ENDMARK;
+        if (b) {
+            size_t at = n - b;
+            if (at < cap) {
+                char32_t o = overstrike2(out[at], c);
+                out[at] = o ? o : c;
+            }
+            b--;
         } else {
-            put(c);
+            if (n < cap) out[n] = c;
+            n++;
         }
     }
     return n;

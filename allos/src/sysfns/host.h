@@ -22,10 +22,13 @@ constexpr int HP_TEXT8 = 7, HP_TEXT16 = 8, HP_TEXT32 = 9;
 // Write a NUL-terminated text of the given kind on the session.
 void* hostprint(const void* text, int kind);
 void* hostprintc(const char* text);
-// The 0-ended text s as the session shows it: backspace overstrikes, tab to
-// the next multiple of 8, line feed and carriage return as 13, other control
-// characters as the end mark.  The characters written into out (room for
-// cap); the count needed when it is larger.
+// The 0-ended text s as the session shows it: a backspace steps back over
+// what was written (not before column 0), a tab goes to the next multiple
+// of 8 (filling with blanks past the end), line feed and carriage return
+// become 13, other control characters the end mark; a character written
+// over another makes the pair's overstrike, or replaces it when the pair has
+// none.  The characters written into out (room for cap); the count of
+// columns, which is larger when cap was too small.
 size_t overstrike(const char32_t* s, char32_t* out, size_t cap);
 // Whether output may reach the session.
 bool outputallowed();

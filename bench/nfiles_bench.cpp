@@ -1,0 +1,169 @@
+// Native files against the system's own calls on the same bytes: ⎕NREAD and
+// ⎕NAPPEND of 256 MB against read() and write(), 323 ⎕DR of 10^8 bytes
+// against memcpy, and the directory walker over 10^5 entries against
+// readdir.  The files are made in the current folder and removed afterwards.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "files/pff.h"
+#include "files/qnfiles.h"
+#include "runapl.h"
+#include "sysfns/quaddr.h"
+
+namespace {
+
+constexpr size_t BIG = size_t(256) << 20;
+const char* const BIGFILE = "quorel_nfiles_bench.bin";
+const char* const WALKDIR = "quorel_nfiles_bench_dir";
+
+// What the benchmarks made goes when the program ends.
+void cleanup() {
+    unlink(BIGFILE);
+    unlink("quorel_nfiles_bench.out");
+    char name[256];
+    for (int i = 0; i < 100000; i++) {
+        std::snprintf(name, sizeof name, "%s/f%06d", WALKDIR, i);
+        unlink(name);
+    }
+    rmdir(WALKDIR);
+}
+
+void bigfile() {
+    static bool made = false;
+    if (made) return;
+    made = true;
+    std::atexit(cleanup);
+    std::vector<char> bytes(BIG, 3);
+    int fd = open(BIGFILE, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || write(fd, bytes.data(), BIG) != ssize_t(BIG)) std::abort();
+    close(fd);
+}
+
+void nfworkspace() {
+    aplworkspace();
+    static bool done = false;
+    if (done) return;
+    done = true;
+    qnfiles_init();
+    quaddr_init();
+    bigfile();
+    if (runsession(U"x←⎕NREAD ('quorel_nfiles_bench.bin' ⎕NTIE 0) 83 ¯1 0") ||
+        runsession(U"'quorel_nfiles_bench.out' ⎕NCREATE⍠'IfExists' 'Replace'⊢¯2"))
+        std::abort();
+}
+
+void BM_NRead256MB(benchmark::State& state) {
+    nfworkspace();
+    runeach(state, U"y←⎕NREAD ¯1 83 ¯1 0", 1);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BIG));
+    runsession(U"⎕EX 'y'");
+}
+BENCHMARK(BM_NRead256MB)->Unit(benchmark::kMillisecond);
+
+void BM_ReadCall256MB(benchmark::State& state) {
+    bigfile();
+    std::vector<char> buf(BIG);
+    int fd = open(BIGFILE, O_RDONLY);
+    for (auto _ : state) {
+        if (pread(fd, buf.data(), BIG, 0) != ssize_t(BIG)) state.SkipWithError("short read");
+        benchmark::ClobberMemory();
+    }
+    close(fd);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BIG));
+}
+BENCHMARK(BM_ReadCall256MB)->Unit(benchmark::kMillisecond);
+
+void BM_NAppend256MB(benchmark::State& state) {
+    nfworkspace();
+    runeach(state, U"0 ⎕NRESIZE ¯2 ⋄ x ⎕NAPPEND ¯2", 1);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BIG));
+}
+BENCHMARK(BM_NAppend256MB)->Unit(benchmark::kMillisecond);
+
+void BM_WriteCall256MB(benchmark::State& state) {
+    std::vector<char> buf(BIG, 3);
+    int fd = open("quorel_nfiles_bench.out2", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (auto _ : state) {
+        if (ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0 || write(fd, buf.data(), BIG) != ssize_t(BIG))
+            state.SkipWithError("short write");
+    }
+    close(fd);
+    unlink("quorel_nfiles_bench.out2");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BIG));
+}
+BENCHMARK(BM_WriteCall256MB)->Unit(benchmark::kMillisecond);
+
+void BM_DrCast1e8(benchmark::State& state) {
+    nfworkspace();
+    runafter(state, U"z←100000000↑x", U"y←323 ⎕DR z");
+    state.SetBytesProcessed(int64_t(state.iterations()) * 100000000);
+    runsession(U"⎕EX 'y' 'z'");
+}
+BENCHMARK(BM_DrCast1e8)->Unit(benchmark::kMillisecond);
+
+void BM_Memcpy1e8(benchmark::State& state) {
+    std::vector<char> from(100000000, 1), to(100000000);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * 100000000);
+}
+BENCHMARK(BM_Memcpy1e8)->Unit(benchmark::kMillisecond);
+
+// A folder of 10^5 empty files, made once.
+void walkdir() {
+    static bool made = false;
+    if (made) return;
+    made = true;
+    std::atexit(cleanup);
+    mkdir(WALKDIR, 0755);
+    char name[256];
+    for (int i = 0; i < 100000; i++) {
+        std::snprintf(name, sizeof name, "%s/f%06d", WALKDIR, i);
+        int fd = open(name, O_WRONLY | O_CREAT, 0644);
+        if (fd >= 0) close(fd);
+    }
+}
+
+int countentry(char*, size_t, void* data) {
+    ++*static_cast<long*>(data);
+    return 0;
+}
+
+void BM_DirWalk1e5(benchmark::State& state) {
+    aplworkspace();
+    walkdir();
+    char buf[WALKCAP];
+    for (auto _ : state) {
+        std::strcpy(buf, WALKDIR);
+        long n = 0;
+        dirwalk(buf, std::strlen(buf), countentry, &n, true, false);
+        if (n != 100000) state.SkipWithError("entries lost");
+    }
+}
+BENCHMARK(BM_DirWalk1e5)->Unit(benchmark::kMillisecond);
+
+void BM_Readdir1e5(benchmark::State& state) {
+    walkdir();
+    for (auto _ : state) {
+        DIR* d = opendir(WALKDIR);
+        long n = 0;
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.') n++;
+        closedir(d);
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_Readdir1e5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
