@@ -9,6 +9,7 @@
 #include "exec/idioms.h"
 #include "exec/parse.h"
 #include "exec/tokenise.h"
+#include "format/casemap.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/objsize.h"
@@ -172,7 +173,7 @@ constexpr IBeamEntry mainbeams[] = {
     {183, M, notbuilt}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, notbuilt}, {211, M, notbuilt},
     {219, D, notbuilt}, {220, D, notbuilt}, {300, M, privatecopy}, {400, E, bcbeam}, {511, E, dmxreset},
     {600, M, notbuilt}, {666, E, notbuilt}, {667, M, notbuilt}, {685, E, withdrawn}, {700, E, plain<ibeam700>},
-    {701, E, withdrawn}, {702, ER, ibeam702}, {703, E, ibeam703}, {739, M, notbuilt}, {800, E, ibeam800}, {819, E, notbuilt},
+    {701, E, withdrawn}, {702, ER, ibeam702}, {703, E, ibeam703}, {739, M, notbuilt}, {800, E, ibeam800}, {819, E, ibeam819},
     {900, E, notbuilt}, {911, E, notbuilt}, {950, E, notbuilt}, {1060, E, withdrawn}, {1100, E, withdrawn},
     {1111, M, plain<ibeam1111>}, {1112, M, plain<ibeam1112>}, {1113, E, withdrawn}, {1159, D, plain<ibeam1159>},
     {1234, M, notbuilt},
