@@ -16,6 +16,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "operators/op.h"
+#include "operators/opframe.h"
 #include "operators/variant.h"
 #include "state/aplerror.h"
 #include "state/dmx.h"
@@ -972,6 +973,8 @@ void qrxrun(bool replace) {
     protdrop(&c.keep[0]), protdrop(&c.keep[1]), protdrop(&c.keep[2]);
     errclean_pop(&q.clean);
     freerun(&q);
+    // the operator is done with its arguments and its derived function
+    opdrop_aw();
 }
 
 }  // namespace
