@@ -157,3 +157,26 @@ a#b##
 
       'é' ⎕S 0 1 ⊢'aébé'
  1 1  3 1 
+      ⍝ case in transformation strings
+      '\w+' ⎕R '\u&' ⊢'abc déf'
+ABC DéF
+      '(?<x>\w+)' ⎕R '\l<x>!' ⊢'ABC'
+abc!
+      '(\w)(\w*)' ⎕R '\u1\2' ⊢'hello world'
+Hello World
+      '\w+' ⎕R '\u%' ⊢'ab'
+AB
+      'a' ⎕R '\u\u&' try 'a'
+\uA
+      'a' ⎕R '\uu&' try 'a'
+11  Invalid escape sequence in transformation string 
+      'a' ⎕R '\ul&' try 'a'
+11  Invalid escape sequence in transformation string 
+      'a' ⎕R '\u' try 'a'
+11  Unterminated sequence in transformation string 
+      'a' ⎕R '\u\\&' ⊢'a'
+\&
+      ⍝ interrupts are polled, nothing else stops a long search
+      d←(2*20)⍴(63⍴'abcdefgh'),'X'
+      ⍴('X' ⎕S 0 ⍠ 'Mode' 'D') d
+16384

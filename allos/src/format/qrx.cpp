@@ -8,6 +8,7 @@
 #include "exec/apply.h"
 #include "exec/parse.h"
 #include "exec/runnow.h"
+#include "format/casemap.h"
 #include "format/rxlib.h"
 #include "format/textfile.h"
 #include "format/utf.h"
@@ -15,8 +16,8 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "operators/op.h"
+#include "operators/opframe.h"
 #include "operators/variant.h"
-#include "platform/pintr.h"
 #include "state/aplerror.h"
 #include "state/dmx.h"
 #include "state/space.h"
@@ -126,6 +127,7 @@ void uncache(Entry* e) {
 enum PieceKind : uint8_t { PK_TEXT, PK_GROUP, PK_NAMED, PK_BLOCK };
 struct Piece {
     PieceKind kind;
+    uint8_t kase;     // 1 upper case, 2 lower case, 0 as it is
     int32_t n;        // group number
     size_t at, len;   // text or name: bytes in the string's text
 };
@@ -373,7 +375,7 @@ void addliteral(Xform* x, uint32_t c) {
     if (x->n && x->pieces[x->n - 1].kind == PK_TEXT && x->pieces[x->n - 1].at + x->pieces[x->n - 1].len == at)
         x->pieces[x->n - 1].len += x->text.n - at;
     else
-        addpiece(x, Piece{PK_TEXT, 0, at, x->text.n - at});
+        addpiece(x, Piece{PK_TEXT, 0, 0, at, x->text.n - at});
 }
 
 bool namechar(uint32_t c) { return c == '_' || (c < 128 && std::isalnum(int(c))); }
@@ -384,63 +386,63 @@ int hexdigit(uint32_t c) {
 }
 
 void xcompile(Xform* x, W* s) {
-    UW n = pocketcount(s);
-    for (UW i = 0; i < n;) {
-        uint32_t c = charat(s, i++);
-        if (c == '&') {
-            addpiece(x, Piece{PK_GROUP, 0, 0, 0});
-            continue;
-        }
-        if (c == '%') {
-            addpiece(x, Piece{PK_BLOCK, 0, 0, 0});
+    UW n = pocketcount(s), i_ = 0;
+    uint8_t kase = 0;   // \u or \l waiting for the reference it applies to
+    auto next = [&]() {
+        if (i_ == n) fail(ERR_DOMAIN, MSG_UNTERMINATED, __LINE__);
+        return charat(s, i_++);
+    };
+    auto ref = [&](PieceKind k, int32_t g, size_t at, size_t len) {
+        addpiece(x, Piece{k, kase, g, at, len});
+        kase = 0;
+    };
+    for (i_ = 0; i_ < n;) {
+        uint32_t c = charat(s, i_++);
+        if (c == '&' || c == '%') {
+            ref(c == '&' ? PK_GROUP : PK_BLOCK, 0, 0, 0);
             continue;
         }
         if (c != '\\') {
             addliteral(x, c);
             continue;
         }
-        if (i == n) fail(ERR_DOMAIN, MSG_UNTERMINATED, __LINE__);
-        c = charat(s, i++);
-        if (c == 'u' || c == 'l') {
-            // the case mapping of replacement text is not built
-            fail(ERR_NONCE, 0, __LINE__);
+        c = next();
+        bool cased = false;
+        while (c == 'u' || c == 'l') {
+            if (kase) fail(ERR_DOMAIN, MSG_ESCAPE, __LINE__);
+            kase = c == 'u' ? 1 : 2;
+            cased = true;
+            c = next();
+        }
+        if (cased && (c == '&' || c == '%')) {
+            ref(c == '&' ? PK_GROUP : PK_BLOCK, 0, 0, 0);
         } else if (c >= '0' && c <= '9') {
-            addpiece(x, Piece{PK_GROUP, int32_t(c - '0'), 0, 0});
+            ref(PK_GROUP, int32_t(c - '0'), 0, 0);
         } else if (c == '(') {
             int32_t v = 0;
-            for (;;) {
-                if (i == n) fail(ERR_DOMAIN, MSG_UNTERMINATED, __LINE__);
-                uint32_t d = charat(s, i++);
-                if (d == ')') break;
+            for (uint32_t d; (d = next()) != ')';) {
                 if (d < '0' || d > '9') fail(ERR_DOMAIN, MSG_NUMERIC, __LINE__);
                 v = v * 10 + int32_t(d - '0');
                 if (v >= OVPAIRS) fail(ERR_DOMAIN, MSG_SUBRANGE, __LINE__);
             }
-            addpiece(x, Piece{PK_GROUP, v, 0, 0});
+            ref(PK_GROUP, v, 0, 0);
         } else if (c == '<') {
             size_t at = x->text.n, len = 0;
-            for (;;) {
-                if (i == n) fail(ERR_DOMAIN, MSG_UNTERMINATED, __LINE__);
-                uint32_t d = charat(s, i++);
-                if (d == '>') break;
+            for (uint32_t d; (d = next()) != '>'; len++) {
                 if (!namechar(d) || len == 32) fail(ERR_DOMAIN, MSG_NAMEINVALID, __LINE__);
                 addchar(&x->text, d);
-                len++;
             }
             if (!len) fail(ERR_DOMAIN, MSG_NAMEEXPECTED, __LINE__);
-            addpiece(x, Piece{PK_NAMED, 0, at, x->text.n - at});
+            ref(PK_NAMED, 0, at, x->text.n - at);
         } else if (c == '&' || c == '%' || c == '\\') {
             addliteral(x, c);
         } else if (c == 'n' || c == 'r') {
             addliteral(x, c == 'n' ? 10 : 13);
+            kase = 0;
         } else if (c == 'x') {
-            if (i == n) fail(ERR_DOMAIN, MSG_UNTERMINATED, __LINE__);
-            if (charat(s, i++) != '{') fail(ERR_DOMAIN, MSG_ESCAPE, __LINE__);
+            if (next() != '{') fail(ERR_DOMAIN, MSG_ESCAPE, __LINE__);
             int64_t v = -1;
-            for (;;) {
-                if (i == n) fail(ERR_DOMAIN, MSG_UNTERMINATED, __LINE__);
-                uint32_t d = charat(s, i++);
-                if (d == '}') break;
+            for (uint32_t d; (d = next()) != '}';) {
                 int h = hexdigit(d);
                 if (h < 0) fail(ERR_DOMAIN, MSG_HEX, __LINE__);
                 v = (v < 0 ? 0 : v) * 16 + h;
@@ -571,8 +573,8 @@ void search(Qrx* q, int p, size_t s) {
     if (len > 0x7FFFFFFF) fail(ERR_LIMIT, MSG_TOOLONG, __LINE__);
     uint32_t o = q->emptyat[p] == int64_t(s) ? uint32_t(RXE_NOTEMPTY_ATSTART) : 0u;
     int r = s <= len ? rx_search(q->pats[p]->code, q->block.d, len, s, o, ov, 3 * OVPAIRS) : -1;
-    if (intr_arrived) {
-        intr_arrived = 0;
+    if (strongintr_pending && strongintr_enabled) {
+        strongintr_pending = false;
         aplerror(ERR_INTERRUPT, 0, 0, "qrx", __LINE__);
     }
     if (r == 0) fail(ERR_DOMAIN, MSG_SUBPATTERNS, __LINE__);
@@ -626,10 +628,22 @@ W* textof(const char* s, size_t n) {
 // ---- transformations ------------------------------------------------------------------------------------
 int* ovof(Qrx* q, int p) { return q->ov + p * 3 * OVPAIRS; }
 
-void addgroup(Qrx* q, int p, int n, Bytes* out) {
+// n bytes of UTF-8 text, their characters in upper (kase 1) or lower (2) case.
+void addcased(Bytes* out, const char* s, size_t n, uint8_t kase) {
+    if (!kase) return addbytes(out, s, n);
+    for (size_t i = 0; i < n;) {
+        int32_t c;
+        int len = utf8_getn(&c, reinterpret_cast<const uint8_t*>(s) + i, n - i);
+        if (len <= 0) c = static_cast<unsigned char>(s[i]), len = 1;
+        addchar(out, kase == 1 ? caseupper(uint32_t(c)) : caselower(uint32_t(c)));
+        i += size_t(len);
+    }
+}
+
+void addgroup(Qrx* q, int p, int n, uint8_t kase, Bytes* out) {
     int* ov = ovof(q, p);
     if (n >= q->rc[p]) fail(ERR_DOMAIN, MSG_SUBRANGE, __LINE__);
-    if (ov[2 * n] >= 0) addbytes(out, q->block.d + ov[2 * n], size_t(ov[2 * n + 1] - ov[2 * n]));
+    if (ov[2 * n] >= 0) addcased(out, q->block.d + ov[2 * n], size_t(ov[2 * n + 1] - ov[2 * n]), kase);
 }
 
 void expand(Qrx* q, int p, Bytes* out) {
@@ -638,8 +652,8 @@ void expand(Qrx* q, int p, Bytes* out) {
         const Piece& pc = x.pieces[i];
         switch (pc.kind) {
         case PK_TEXT: addbytes(out, x.text.d + pc.at, pc.len); break;
-        case PK_GROUP: addgroup(q, p, pc.n, out); break;
-        case PK_BLOCK: addbytes(out, q->block.d, q->block.n); break;
+        case PK_GROUP: addgroup(q, p, pc.n, pc.kase, out); break;
+        case PK_BLOCK: addcased(out, q->block.d, q->block.n, pc.kase); break;
         case PK_NAMED: {
             char name[8 * 33];
             std::memcpy(name, x.text.d + pc.at, pc.len);
@@ -652,7 +666,7 @@ void expand(Qrx* q, int p, Bytes* out) {
                 shown[k] = 0;
                 failtext(ERR_DOMAIN, MSG_BADNAME, shown, __LINE__);
             }
-            addgroup(q, p, n, out);
+            addgroup(q, p, n, pc.kase, out);
             break;
         }
         }
@@ -959,6 +973,8 @@ void qrxrun(bool replace) {
     protdrop(&c.keep[0]), protdrop(&c.keep[1]), protdrop(&c.keep[2]);
     errclean_pop(&q.clean);
     freerun(&q);
+    // the operator is done with its arguments and its derived function
+    opdrop_aw();
 }
 
 }  // namespace

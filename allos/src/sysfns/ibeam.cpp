@@ -11,6 +11,7 @@
 #include "exec/tokenise.h"
 #include "files/pff.h"
 #include "files/zip.h"
+#include "format/casemap.h"
 #include "format/fmtfast.h"
 #include "format/jsonname.h"
 #include "memory/collect.h"
@@ -184,7 +185,7 @@ constexpr IBeamEntry mainbeams[] = {
     {183, M, notbuilt}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, notbuilt}, {211, M, notbuilt},
     {219, D, plain<ibeam219>}, {220, D, plain<ibeam220>}, {300, M, privatecopy}, {400, E, bcbeam}, {511, E, dmxreset},
     {600, M, ibeam600}, {666, E, notbuilt}, {667, M, notbuilt}, {685, E, withdrawn}, {700, E, plain<ibeam700>},
-    {701, E, withdrawn}, {702, ER, ibeam702}, {703, E, ibeam703}, {739, M, ibeam_temp}, {800, E, ibeam800}, {819, E, notbuilt},
+    {701, E, withdrawn}, {702, ER, ibeam702}, {703, E, ibeam703}, {739, M, ibeam_temp}, {800, E, ibeam800}, {819, E, ibeam819},
     {900, E, notbuilt}, {911, E, notbuilt}, {950, E, notbuilt}, {1060, E, withdrawn}, {1100, E, withdrawn},
     {1111, M, plain<ibeam1111>}, {1112, M, plain<ibeam1112>}, {1113, E, withdrawn}, {1159, D, plain<ibeam1159>},
     {1234, M, ibeam1234},
