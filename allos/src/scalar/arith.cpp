@@ -321,7 +321,7 @@ void refpair(int code) {
     if (code != 0 && code != 21 && code != 24) aplerror(ERR_DOMAIN, 0, 0, "arith", 194);
     W l = reg(REG_LEFT).pocket, r = reg(REG_RIGHT).pocket;
     if (!isarr(l) && !isarr(r)) {
-        bool eq = l == r || (nsflag100(l) && nsflag100(r));
+        bool eq = nssame(l, r);
         bool b = code == 21 ? eq : code == 24 && !eq;
         W v = rootarea[b ? RW_ONE : RW_ZERO];
         pcount(P(v))++;

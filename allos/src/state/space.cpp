@@ -68,6 +68,14 @@ bool nsflag100(W v) {
     return ns && isnamespace(ns) && (ns[NS_FLAGS] & NSF_VARIABLE);
 }
 
+bool nssame(W a, W b) {
+    if (a == b) return true;
+    W* x = isref(a) ? nsderef(P(a)) : nullptr;
+    W* y = isref(b) ? nsderef(P(b)) : nullptr;
+    if (x && x == y && isnamespace(x)) return true;
+    return nsflag100(a) && nsflag100(b);
+}
+
 W* nsparent(W* ns) {
     W r = ns[NS_PARENT];
     if (!isref(r)) return nullptr;

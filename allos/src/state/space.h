@@ -70,6 +70,10 @@ W* sessionns();
 bool isnsref(W value);
 // Bit 8 of the flags of the namespace (through a reference).
 bool nsflag100(W value);
+// Two namespace values stand for one namespace, whichever face each shows
+// (the namespace itself, as its name holds it, or its NamespaceRef, as ## and
+// ⎕NS give it); two that stand for the shared variable-class one are the same too.
+bool nssame(W a, W b);
 // q is p or one of p's ancestors.
 bool nswithin(W* p, W* q);
 // ns is the current namespace or one of its ancestors (true for null).

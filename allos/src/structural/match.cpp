@@ -339,15 +339,11 @@ int frame5step(W* ls, W* rs) {
     W* l = P(*ls);
     W* r = P(*rs);
     if (pclass(l) != pclass(r) || pclass(l) != FC_MARKER) aplerror(ERR_NONCE, 0, 0, "match", 1);
-    uint32_t sub = fsubkind(l);
-    if (sub != fsubkind(r)) return 0;
+    uint32_t sub = fsubkind(l), rsub = fsubkind(r);
+    auto nsface = [](uint32_t k) { return k == MK_NSREF || k == MK_NAMESPACE; };
+    if (nsface(sub)) return nsface(rsub) && nssame(*ls, *rs);
+    if (sub != rsub) return 0;
     switch (sub) {
-    case MK_NSREF:
-    case MK_NAMESPACE: {
-        bool a = nsflag100(*ls), b = nsflag100(*rs);
-        if (a && b) return 1;
-        return 0;   // one marked, or two that stand for no .NET object
-    }
     case 20:
         if (l[20] != r[20] || l[25] != r[25] || ((l[26] ^ r[26]) & 0xF0000)) return 0;
         return wordmatch(ls, rs, 7) && wordmatch(ls, rs, 5) && wordmatch(ls, rs, 16);
