@@ -50,11 +50,6 @@ TEST_F(DirWalk, HandsOverEntriesButNotDotsOrHiddenOnes) {
     EXPECT_EQ(walk(root, true), (std::set<std::string>{".hidden", "a.txt", "b.vws", "sub"}));
 }
 
-TEST_F(DirWalk, AMissingFolderOrAFileGivesNothing) {
-    EXPECT_TRUE(walk(root / "missing", true).empty());
-    EXPECT_TRUE(walk(root / "a.txt", true).empty());
-}
-
 TEST_F(DirWalk, AFolderNameEndingInASlashIsWalkedOnce) {
     EXPECT_EQ(walk(root.string() + "/", false).size(), 3u);
 }
@@ -94,6 +89,11 @@ size_t openfds() {
 int failinside(char* buf, size_t, void*) {
     if (fs::is_directory(buf)) return dirwalk(buf, std::strlen(buf), failinside, nullptr, true, false);
     APLERR(ERR_DOMAIN);
+}
+
+TEST_F(DirWalkPosix, AMissingFolderOrAFileGivesNothing) {
+    EXPECT_TRUE(walk(root / "missing", true).empty());
+    EXPECT_TRUE(walk(root / "a.txt", true).empty());
 }
 
 TEST_F(DirWalkPosix, AnErrorInsideNestedWalksClosesTheirListings) {
