@@ -1,4 +1,4 @@
-// Formatting by specification and JSON against the plain C++ loops they are
+// Formatting by format string and JSON against the plain C++ loops they are
 // measured by, in the same run: 'F12.2' ⎕FMT of a million floats against an
 // snprintf("%12.2f") loop; ⎕JSON export of a million floats against
 // double-conversion's shortest writer; the import of that text against a

@@ -1,5 +1,5 @@
 #! -q
-      ⍝ ⎕FMT: the specification language and its layout
+      ⍝ ⎕FMT: the format-string language and its layout
       ⍴'I5' ⎕FMT 1 2 3
 3 5
       'I5' ⎕FMT 1 2 3
@@ -49,7 +49,7 @@ DOMAIN ERROR
 FORMAT ERROR
 |      'I2,X¯3,I2'⎕FMT 1 2⍴3 4
 |                 ∧
-      ⍝ specification errors
+      ⍝ format-string errors
       '2(I3)A1' ⎕FMT 1 3⍴1 2 3
 FORMAT ERROR
 |      '2(I3)A1'⎕FMT 1 3⍴1 2 3

@@ -1,4 +1,4 @@
-// ⎕FMT with a left argument: the specification language, its parser and the
+// ⎕FMT with a left argument: the format-string language, its parser and the
 // two passes (measure, then fill) that lay the character matrix out.
 #include "format/fmt.h"
 
@@ -440,7 +440,7 @@ void puttextrows() {
 }
 
 // Apply positioning and text phrases until a data phrase is parsed; 1 then.
-// With stop, the walk ends (0) at the end of the specification or where a
+// With stop, the walk ends (0) at the end of the format string or where a
 // group opens or ends, before a data phrase is applied.
 int nextdata(bool stop) {
     for (;;) {

@@ -1,7 +1,7 @@
-// Format by specification (⎕FMT with a left argument) and by width and
+// Format by format string (⎕FMT with a left argument) and by width and
 // decimals (⍕ with a numeric left argument).
 //
-// A specification is read one phrase at a time into the phrase state; each
+// A format string is read one phrase at a time into the phrase state; each
 // element of the data column a data phrase consumes is written into a field
 // of w characters by the formatter of the phrase's code.  Dyadic ⍕ builds a
 // phrase state itself and drives the same formatters.  The phrase state is
@@ -13,7 +13,7 @@
 #include "memory/pocket.h"
 #include "numeric/decconv.h"
 
-// A text of the specification: (length, offset into the specification).
+// A text of the format string: (length, offset into the format string).
 struct FmtText {
     int32_t len;
     int32_t at;
@@ -50,7 +50,7 @@ struct FmtPhrase {
     FmtText text;        // a text phrase's text or the G pattern
     FmtText deco[6];
     char32_t sym[8];
-    // The decorator texts that are not in the specification (dyadic ⍕'s),
+    // The decorator texts that are not in the format string (dyadic ⍕'s),
     // used when a FmtText's offset is negative: -1 - index into this.
     const char32_t* ownspec;
     int32_t gpos, gneg;        // I and F: digit positions for non-negative and negative numbers
@@ -60,7 +60,7 @@ struct FmtPhrase {
 };
 
 extern FmtPhrase fmtph;
-// The specification as 4-byte characters (a native copy: it never moves).
+// The format string as 4-byte characters (a native copy: it never moves).
 extern const char32_t* fmtspec;
 extern int32_t fmtspeclen;
 // The O table of the current phrase.
