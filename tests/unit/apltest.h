@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include "state/aplerror.h"
 
 // Run f under a recovery point; 0 when it returned, else the error number it signalled.
@@ -39,4 +42,10 @@ inline std::string casename(const char* what, size_t index) {
         }
     }
     return n + "_" + std::to_string(index);
+}
+
+// A file name in the temporary folder of this test process's own: ctest runs
+// the tests of one program in several processes at once.
+inline std::string owntemp(const std::string& base) {
+    return testing::TempDir() + std::to_string(getpid()) + "_" + base;
 }

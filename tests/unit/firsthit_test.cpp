@@ -1,17 +1,21 @@
-// First-hit comparison kernels: every filled slot against a plain oracle,
-// bit data on the left, the tolerance in use, and reads that stay inside
-// both operands.
+// First-hit comparison kernels of every set (plain, 128-bit, 256-bit): every
+// filled slot against a plain oracle, bit data on the left, the tolerance in
+// use, and reads that stay inside both operands.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "exec/options.h"
 #include "guardpage.h"
 #include "kernels/firsthit.h"
+#include "numeric/cpufeat.h"
+#include "scalar/dispatch.h"
 
 namespace {
 
@@ -31,9 +35,12 @@ constexpr Pair PAIRS[] = {
 
 size_t width(uint32_t t) { return t == ET_INT8 ? 1 : t == ET_INT16 ? 2 : t == ET_INT32 ? 4 : 8; }
 
-// Operand bytes holding the given values in type t (bits for a boolean).
+// Operand bytes holding the given values in type t (bits for a boolean),
+// zero-filled to whole words as an array's data is in the workspace: the
+// kernels may read to the end of the last word.
 std::vector<uint8_t> encode(uint32_t t, const std::vector<int>& v) {
-    std::vector<uint8_t> b(t == ET_BOOL ? (v.size() + 7) / 8 : v.size() * width(t), 0);
+    size_t used = t == ET_BOOL ? (v.size() + 7) / 8 : v.size() * width(t);
+    std::vector<uint8_t> b((used + 7) / 8 * 8, 0);
     for (size_t i = 0; i < v.size(); i++) {
         switch (t) {
         case ET_BOOL: if (v[i]) b[i / 8] |= uint8_t(0x80 >> (i % 8)); break;
@@ -46,9 +53,42 @@ std::vector<uint8_t> encode(uint32_t t, const std::vector<int>& v) {
     return b;
 }
 
-class FirstHitPairs : public ::testing::TestWithParam<Pair> {};
-INSTANTIATE_TEST_SUITE_P(Slots, FirstHitPairs, ::testing::ValuesIn(PAIRS),
-                         [](const auto& i) { return std::string(i.param.name); });
+// The kernel sets, installed as start-up installs them under these flags.
+struct KernSet {
+    uint32_t flags;
+    bool wide;
+    const char* name;
+};
+constexpr KernSet SETS[] = {{DF_PLAINKERN, false, "plain"}, {DF_SSEKERN, false, "v128"}, {0, true, "v256"}};
+
+const KernSet& setof(const KernSet& k) { return k; }
+template <class T>
+const KernSet& setof(const std::tuple<T, KernSet>& p) { return std::get<1>(p); }
+
+template <class Param>
+class OnKernSet : public ::testing::TestWithParam<Param> {
+protected:
+    void SetUp() override {
+        const KernSet& k = setof(this->GetParam());
+        cpufeat_init();
+        if (k.wide && !has_avx2()) GTEST_SKIP() << "no AVX2";
+        DFLAGS = k.flags;
+        scalar_tablesinit();
+    }
+    void TearDown() override {
+        DFLAGS = saved;
+        scalar_tablesinit();
+    }
+    const uint32_t saved = DFLAGS;
+};
+
+using FirstHitPairs = OnKernSet<std::tuple<Pair, KernSet>>;
+INSTANTIATE_TEST_SUITE_P(Slots, FirstHitPairs, ::testing::Combine(::testing::ValuesIn(PAIRS), ::testing::ValuesIn(SETS)),
+                         [](const auto& i) {
+                             return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
+                         });
+using FirstHitSets = OnKernSet<KernSet>;
+INSTANTIATE_TEST_SUITE_P(Sets, FirstHitSets, ::testing::ValuesIn(SETS), [](const auto& i) { return std::string(i.param.name); });
 
 // The first i at which a[i] rel b[i] holds, or n.
 size_t oracle(int rel, const std::vector<int>& a, const std::vector<int>& b) {
@@ -62,7 +102,7 @@ size_t oracle(int rel, const std::vector<int>& a, const std::vector<int>& b) {
 }
 
 TEST_P(FirstHitPairs, EveryRelationAgreesWithTheDefinition) {
-    Pair p = GetParam();
+    Pair p = std::get<0>(GetParam());
     GuardedBytes g(8192);
     std::mt19937 rng(p.l * 16 + p.r);
     tolinuse = 0;
@@ -85,7 +125,7 @@ TEST_P(FirstHitPairs, EveryRelationAgreesWithTheDefinition) {
 }
 
 // One element on the left against a run: every pair of int8 to float64.
-TEST(FirstHit, ScalarSlotsExtendTheLeftElement) {
+TEST_P(FirstHitSets, ScalarSlotsExtendTheLeftElement) {
     constexpr uint32_t TYPES[] = {ET_INT8, ET_INT16, ET_INT32, ET_FLOAT};
     GuardedBytes g(8192);
     std::mt19937 rng(7);
@@ -107,13 +147,13 @@ TEST(FirstHit, ScalarSlotsExtendTheLeftElement) {
     }
 }
 
-TEST(FirstHit, BooleanPadBitsAreNotElements) {
+TEST_P(FirstHitSets, BooleanPadBitsAreNotElements) {
     uint8_t bits = 0xA7;   // 1 0 1 0 0 | pad 1 1 1
     int8_t right[5] = {1, 0, 1, 0, 0};
     EXPECT_EQ(firsthitslots[firsthitslot(REL_NE, ET_BOOL, ET_INT8)](&bits, right, 5), 5u);
 }
 
-TEST(FirstHit, FloatsCompareUnderTheToleranceInUse) {
+TEST_P(FirstHitSets, FloatsCompareUnderTheToleranceInUse) {
     double a[] = {1, 0.1, 3}, b[] = {1, 0.1 + 1e-15, 2};
     auto ne = firsthitslots[firsthitslot(REL_NE, ET_FLOAT, ET_FLOAT)];
     auto gt = firsthitslots[firsthitslot(REL_GT, ET_FLOAT, ET_FLOAT)];
@@ -135,7 +175,7 @@ TEST(FirstHit, FloatsCompareUnderTheToleranceInUse) {
     tolinuse = 0;
 }
 
-TEST(FirstHit, EmptyRunHasNoHit) {
+TEST_P(FirstHitSets, EmptyRunHasNoHit) {
     EXPECT_EQ(firsthitslots[firsthitslot(REL_GT, ET_INT16, ET_INT16)](nullptr, nullptr, 0), 0u);
 }
 

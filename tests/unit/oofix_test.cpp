@@ -114,7 +114,7 @@ protected:
         std::fclose(p);
     }
     std::string file(const char* base, const std::string& bytes) {
-        std::string n = testing::TempDir() + "oofix_" + base;
+        std::string n = owntemp(std::string("oofix_") + base);
         files.push_back(n);
         put(n, bytes);
         return n;
@@ -148,7 +148,7 @@ TEST_F(OoFixFile, Utf16ScriptsWithEitherLineEndAreFixed) {
 // :Require fixes another file first, found beside the script's own file
 // however deep its folder's name, and keeps what already has a value.
 TEST_F(OoFixFile, ARequiredFileIsReadFromTheScriptsOwnFolder) {
-    std::string folder = testing::TempDir() + "oofix_" + std::string(150, 'd');
+    std::string folder = owntemp("oofix_" + std::string(150, 'd'));
     std::filesystem::create_directory(folder);
     ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
     dirs.push_back(folder);
@@ -179,7 +179,7 @@ TEST_F(OoFixFile, FilesThatCannotBeFixed) {
         uint32_t error;
         int32_t msg;
     } cases[] = {
-        {fixline(testing::TempDir() + "oofix_missing.apl"), 22, 465},   // FILE NAME ERROR: Unable to open file
+        {fixline(owntemp("oofix_missing.apl")), 22, 465},   // FILE NAME ERROR: Unable to open file
         {U"⎕FIX 'file://" + std::u32string(300, U'a') + U"'", 22, 465},   // a name too long to open
         {U"⎕FIX 'file://'", 22, 465},
         {fixline(comments), uint32_t(ERR_DOMAIN), 729},   // The type of code in "%ls" could not be inferred

@@ -34,7 +34,7 @@ protected:
 
     // A file of these bytes; its name.
     std::string file(const std::vector<uint8_t>& bytes) {
-        std::string name = testing::TempDir() + "quadmap_" + std::to_string(files.size()) + ".bin";
+        std::string name = owntemp("quadmap_" + std::to_string(files.size()) + ".bin");
         FILE* f = std::fopen(name.c_str(), "wb");
         if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
@@ -228,7 +228,7 @@ protected:
         qsym_init();
         quadmap_init();
         execdisplay = noshowresult;
-        name = testing::TempDir() + "quadmap_store.bin";
+        name = owntemp("quadmap_store.bin");
         FILE* f = std::fopen(name.c_str(), "wb");
         std::fwrite("\0\0\0\0\0\0\0\0", 1, 8, f);
         std::fclose(f);

@@ -47,7 +47,7 @@ protected:
     std::vector<std::string> files;
 
     std::string name(const char* base) {
-        std::string n = testing::TempDir() + "scriptfile_" + base;
+        std::string n = owntemp(std::string("scriptfile_") + base);
         files.push_back(n);
         return n;
     }

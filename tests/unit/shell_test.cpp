@@ -27,7 +27,7 @@ protected:
     std::vector<std::string> files;
 
     std::string file(const std::string& bytes) {
-        std::string name = testing::TempDir() + "shell_" + std::to_string(files.size()) + ".txt";
+        std::string name = owntemp("shell_" + std::to_string(files.size()) + ".txt");
         FILE* f = std::fopen(name.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
@@ -238,7 +238,7 @@ TEST_F(ShellPosix, TheChildInheritsOnlyTheStandardStreams) {
 // instead of the start (for a command, checking is then off); one pending
 // while checking is off is left pending by the command.
 TEST_F(ShellPosix, AnInterruptBeforeACommandIsTakenInstead) {
-    std::string marker = testing::TempDir() + "shell_interrupted";
+    std::string marker = owntemp("shell_interrupted");
     std::remove(marker.c_str());
     std::u32string touch = U"echo ran > " + std::u32string(marker.begin(), marker.end());
     bool enabled = false;
