@@ -192,6 +192,46 @@ TEST(BcVerify, BranchTablesAndTargets) {
     EXPECT_FALSE(bc_verify(code.data(), code.size(), 0, 1));
 }
 
+// The item a multiple assignment takes must be one of its count, and the
+// argument words of a strand or an indexing must end inside the entry (an
+// indexing's in its token offset).
+TEST(BcVerify, ItemsAndArgumentWords) {
+    auto w = [](uint32_t x) { return int32_t(x); };
+    Code code{BC_VERSION,
+              w(BCO_LOCALS),
+              w(bc_number(BCO_SLOTS, 1)),
+              w(bc_number(BCO_USLOTS, 0)),
+              w(bc_word(BCO_LOAD, BCR_RARG, true, BCK_SLOT, 0)),   // 4
+              w(bc_number(BCO_VELT, 1 | 2 << 12)),                 // 5: item 1 of 2
+              w(bc_number(BCO_BRACKETINDEX, 0)),                   // 6
+              w(bc_word(BCO_ARGUMENT, 0, true, BCK_SLOT, 0)),      // 7
+              w(BCO_ARGUMENT),                                     // 8: an elided index
+              w(bc_number(BCO_TOKOFF, 3)),                         // 9
+              w(bc_number(BCO_STRAND, 0)),                         // 10
+              w(bc_word(BCO_ARGUMENT, 1, true, BCK_SLOT, 0)),      // 11
+              w(bc_number(BCO_RET, 0))};                           // 12
+    EXPECT_TRUE(bc_verify(code.data(), code.size(), 0, 4));
+    struct Case {
+        const char* what;
+        size_t at;
+        uint32_t word;
+    };
+    const Case cases[] = {
+        {"item beyond the count", 5, bc_number(BCO_VELT, 2 | 2 << 12)},
+        {"item of no items", 5, bc_number(BCO_VELT, 0)},
+        {"indexing without its token offset", 9, bc_number(BCO_RET, 0)},
+        {"index naming a slot beyond the count", 8, bc_word(BCO_ARGUMENT, 0, true, BCK_SLOT, 1)},
+    };
+    for (const Case& c : cases) {
+        Code bad = code;
+        bad[c.at] = int32_t(c.word);
+        EXPECT_FALSE(bc_verify(bad.data(), bad.size(), 0, 4)) << c.what;
+    }
+    // A strand whose argument words run to the end of the vector.
+    Code cut(code.begin(), code.begin() + 12);
+    EXPECT_FALSE(bc_verify(cut.data(), cut.size(), 0, 4));
+}
+
 // Dropping bytecode takes the constants the compiler appended off the end of
 // the symbol vector and leaves the names before them.
 TEST_F(BcFormat, DropTakesTheAppendedConstants) {

@@ -3,6 +3,7 @@
 // backward jumps and tail calls.
 #include "exec/bcexec.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "exec/apply.h"
@@ -21,9 +22,12 @@
 #include "memory/valframe.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
+#include "state/localise.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thread.h"
+#include "state/util.h"
+#include "structural/index.h"
 #include "sysfns/quadcons.h"
 #include "sysfns/quadvar.h"
 
@@ -37,14 +41,20 @@ enum : int { BW_ITEM = 8, BW_LOP = 10, BW_ROP = 11, BW_LEFT = 12, BW_RIGHT = 13,
 enum : int { BX_TOKOFF = 0, BX_MARKER, BX_ERRPOS, BX_ENTRY, BX_MASK, BX_FLAGS, BX_USLOTS = BX_FLAGS + 3 };
 constexpr W BM_FRAME = 1, BM_FLAG4 = 1 << 8, BM_SWAPPED = 1 << 9, BM_FLAG0 = 1 << 10, BM_INLINE = 1 << 11;
 
-[[noreturn]] void fail(uint32_t en, int line) { aplerror(en, 0, 0, "bcexec", line); }
-
 W* slots(W* f) { return f + BW_SLOTS; }
 W* extra(W* f) { return f + BW_SLOTS + (f[4] - 9); }
 
 uint32_t* codebase() { return static_cast<uint32_t*>(pdata(P(reg(REG_LINE).pocket))); }
 W posword() { return W(reinterpret_cast<uint32_t*>(readpos()) - codebase()); }
 void setpos(W i) { readpos() = reinterpret_cast<uint8_t*>(codebase() + i); }
+
+// The instruction being run: an error it raises itself is placed there.
+W here;
+
+[[noreturn]] void fail(uint32_t en, int line) {
+    setpos(here);
+    aplerror(en, 0, 0, "bcexec", line);
+}
 
 bool isdfnrec(W* fn) { return fn && hastag(fn, TAG_DFN); }
 
@@ -177,6 +187,7 @@ W* frozen(uint32_t kind, uint32_t i) {
         UW len = symnamelen(node) < 256 ? symnamelen(node) : 256;
         std::memcpy(name + 2, symname(node), len * sizeof(char16_t));
         name[2 + len] = 0;
+        setpos(here);
         aplerror(ERR_SYNTAX, MSG_NAMECLASS, 0, "bcexec", __LINE__, len ? name : u"");
     }
     return node;
@@ -326,6 +337,32 @@ W strandof(W ip) {
     return end;
 }
 
+// bracketindex at ip: the value in the left register, the first index in
+// the right one (empty when elided), the others named by the argument words
+// that follow, last index first, each into an index-list frame as the
+// executor's ";" leaves it.  The word after its tokoff.
+W bracket(W ip) {
+    W tok = ip + 1;
+    while (bc_op(codebase()[tok]) == BCO_ARGUMENT) tok++;
+    setpos(tok);
+    errpos() = W(readpos() - linebase());
+    for (W k = ip + 1; k < tok; k++) {
+        uint32_t w = codebase()[k];
+        ProtectedLocal item;
+        protpush(&item, w == BCO_ARGUMENT ? 0 : fetch(w));
+        W* f = getspace(5);
+        pcount(f) = 1;
+        kindword(f) = TAG_INDEXLIST;
+        f[IL_ITEM] = item.pocket;
+        item.pocket = 0;
+        protdrop(&item);
+        si_link(f);
+    }
+    execflags[XF_TARGET] = 0;
+    bracketindex();
+    return tok + 1;
+}
+
 // ---- safe points ----------------------------------------------------------------------------
 
 // A backward jump or a tail call, going on at word ip: interrupts surface,
@@ -413,6 +450,7 @@ W eval(W ip, uint32_t w) {
 [[noreturn]] void run(W ip) {
     const uint32_t* cb = codebase();
     for (;;) {
+        here = ip;
         uint32_t w = cb[ip];
         uint32_t v = bc_value(w);
         switch (bc_op(w)) {
@@ -540,7 +578,8 @@ W eval(W ip, uint32_t w) {
             setpos(ip + 1);
             errpos() = W(readpos() - linebase());
             aplerror(v, 0, 0, "bcexec", __LINE__);
-        case BCO_OPTOS: case BCO_DERV: case BCO_BRACKETINDEX: case BCO_WRAP: case BCO_UNWRAP:
+        case BCO_BRACKETINDEX: ip = bracket(ip); break;
+        case BCO_OPTOS: case BCO_DERV: case BCO_WRAP: case BCO_UNWRAP:
             setpos(ip);
             fail(ERR_NONCE, __LINE__);
         default:   // ret, and any word that is not an instruction
@@ -560,6 +599,109 @@ W eval(W ip, uint32_t w) {
     if (!isdfnrec(fn)) si_valence(fnhdrflags(fn));
     pushframe(false);
     run(posword());
+}
+
+// ---- an error stops a compiled function ------------------------------------------------------
+
+// The token offset of the construct at or after the read position (the one
+// whose instruction raised the error, or the next), or -1.
+W errortoken() {
+    const uint32_t* cb = codebase();
+    W n = W(pocketcount(P(reg(REG_LINE).pocket)));
+    for (W k = posword(); k >= 0 && k < n; k++) {
+        uint32_t op = bc_op(cb[k]);
+        if (op == BCO_TOKOFF) return W(bc_value(cb[k]));
+        if (op == BCO_TARGET || op == BCO_LOCALS) break;
+    }
+    return -1;
+}
+
+// The values of a compiled traditional function's frame f go to the names
+// of its header in the frame of the same call run from its tokens: the
+// header's names took the slots after the saved system variables in the
+// order of the localisation template, a name met twice keeping its first.
+// held: the slots' values (the first ones the system variables' current
+// values), moved out.
+void bindslots(W* held, uint32_t mask) {
+    W* run = sitop();
+    W* fn = P(run[FF_FN]);
+    W* l = si_headerframe(run);
+    W* t = isref(fn[FP_TEMPLATE]) ? P(fn[FP_TEMPLATE]) : nullptr;
+    W* d = static_cast<W*>(pdata(held));
+    W nheld = W(pocketcount(held));
+    W s = 0;
+    for (int k = 0; k < 27; k++) {
+        if (!(mask >> k & 1)) continue;
+        W* vs = quadvarslot_write(k);
+        if (vs && d[s]) std::swap(*vs, d[s]);
+        s++;
+    }
+    if (!t || !l) return;
+    W* sv = P(fn[FP_SYMVEC]);
+    W nsyms = W(symveccount(sv));
+    for (W i = 0; i < t[LF_COUNT] && i < l[LF_COUNT] && s < nheld; i++) {
+        W* e = lentry(t, i);
+        W node = e[LE_NODE];
+        if (e[LE_STATE] == BK_SYSVAR || e[LE_STATE] == BK_LABEL || !isref(node)) continue;
+        bool named = false, seen = false;
+        for (W j = 0; j < nsyms && !named; j++) named = sv[3 + j] == node;
+        for (W j = 0; j < i && !seen; j++) {
+            W* o = lentry(t, j);
+            seen = o[LE_NODE] == node && o[LE_STATE] != BK_SYSVAR && o[LE_STATE] != BK_LABEL;
+        }
+        if (!named || seen) continue;
+        W v = d[s];
+        d[s++] = 0;
+        W bound = lentry(l, i)[LE_NODE];
+        if (isref(v) && isref(bound)) symset(P(bound), v, uint32_t(objclass(v, 1)));
+        else if (isref(v)) _relpref(&v);
+    }
+}
+
+// The compiled traditional function at the head (its frames above cut
+// back) goes on as the token executor's running function at the line of the
+// error, where the error then suspends it: its header names take their
+// slots' values and its system variables keep theirs.  The loops it was in
+// are not carried over.  False for a dfn, a locked function or a frame
+// whose position is lost.
+bool suspendframe() {
+    W* f = sitop();
+    W* fn = P(f[BC_FN]);
+    if (!isref(f[BC_FN]) || pkind(fn) != PK_FUNCTION) return false;
+    if ((kindword(fn) & FPK_LOCKED) && !(kindword(fn) & FPK_UNLOCK)) return false;
+    W line = reg(REG_LINE).pocket;
+    if (!isref(line) || line != *bc_slot(fn)) return false;
+    W tok = errortoken();
+    W* code = P(fn[FP_CODE]);
+    W n = tok > 0 ? linetab_find(code, tok) : -1;
+    if (n < 1 || UW(n) >= codelines(code)) return false;
+    uint32_t mask = uint32_t(extra(f)[BX_MASK]);
+    W nslots = f[4] - 9;
+    ProtectedLocal keep[2];
+    protpushn(keep, 2);
+    keep[0].pocket = si_ref(f[BC_FN]);
+    W* held = getarray(ET_NESTED, 1, UW(nslots));   // moves the frame
+    std::fill_n(static_cast<W*>(pdata(held)), nslots, W(0));
+    keep[1].pocket = A(held);
+    f = sitop();
+    W* d = static_cast<W*>(pdata(held));
+    W nsys = __builtin_popcount(mask);
+    for (W k = 0, j = 0; k < 27; k++)
+        if (mask >> k & 1) {
+            W* vs = quadvarslot(int(k));
+            d[j++] = vs ? si_ref(*vs) : 0;
+        }
+    for (W k = nsys; k < nslots; k++) std::swap(d[k], slots(f)[k]);
+    bcpop();
+    fnreg() = si_ref(keep[0].pocket);
+    W* run = si_entercall();
+    run[FF_LINE] = n;
+    bindslots(P(keep[1].pocket), mask);
+    errpos() = tok;
+    readpos() = linebase() + tok;
+    protdrop(&keep[0]);
+    protdrop(&keep[1]);
+    return true;
 }
 
 }  // namespace
@@ -606,5 +748,6 @@ void bcexec(int state) {
 
 void bcexec_init() {
     sihooks.bcpopframe = bcpop;
+    sihooks.bcsuspend = suspendframe;
     sihooks.bcswaplocals = swaplocals;
 }
