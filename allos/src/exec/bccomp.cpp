@@ -105,6 +105,15 @@ struct LineJump {
     int32_t line;
 };
 
+// A constant of the code's own: an integer (op 0, the value in left), or a
+// derived function of operator op whose operands are function codes (kind
+// 1) or the values of constants of the symbol vector (kind 2), or none (0).
+struct Const {
+    int32_t op, left, right;
+    uint8_t lk, rk;
+    bool operator==(const Const&) const = default;
+};
+
 struct Comp {
     W* fn;            // only while nothing allocates
     bool dfn, force;
@@ -140,11 +149,8 @@ struct Comp {
     Jumps branches;
     int32_t labelline[MAXSYMS];
     // constants the code names beyond the symbol vector: integers (labels'
-    // lines), and derived functions of a primitive operator (op) and a
-    // primitive function (value)
-    struct {
-        int32_t value, op;
-    } consts[MAXCONSTS];
+    // lines), and derived functions of a primitive operator
+    Const consts[MAXCONSTS];
     int nconsts;
 };
 
@@ -251,21 +257,20 @@ int node(Comp& c, NodeKind k, int32_t a = 0, int32_t b = 0, W pos = 0) {
 // A constant of the code's own (an integer, or with op a derived function):
 // the index of its entry, added to the symbol vector when the code is
 // stored; -1 when there is no room.
-int32_t constidx(Comp& c, int32_t v, int32_t op, W pos) {
+int32_t constidx(Comp& c, const Const& k, W pos) {
     int j = 0;
-    while (j < c.nconsts && (c.consts[j].value != v || c.consts[j].op != op)) j++;
+    while (j < c.nconsts && !(c.consts[j] == k)) j++;
     if (j == c.nconsts) {
         if (j == MAXCONSTS || c.nsyms + j >= SYMVECMAX) {
             reason(c, ERR_LIMIT, pos, true, u"Too many constants");
             return -1;
         }
-        c.consts[c.nconsts].value = v;
-        c.consts[c.nconsts++].op = op;
+        c.consts[c.nconsts++] = k;
     }
     return int32_t(c.nsyms + j);
 }
 int intconst(Comp& c, int32_t v, W pos) {
-    int32_t k = constidx(c, v, 0, pos);
+    int32_t k = constidx(c, Const{0, v, 0, 0, 0}, pos);
     return k < 0 ? -1 : node(c, NK_INT, k, 0, pos);
 }
 
@@ -534,6 +539,10 @@ struct Parse {
     int values() {
         int first[64], n = 0;
         while (i < c.ntoks && !c.stop) {
+            // A constant right of a dyadic operator is its operand (f⍣2 x).
+            if (i + 1 < c.ntoks && dyadicop(c.toks[i + 1].t.code) &&
+                (tok().code == TK_CONST || tok().code == TK_CONSTVEC))
+                break;
             int save = i;
             int a = atom();
             if (a < 0) {
@@ -610,16 +619,46 @@ struct Parse {
         return !isoperator(l) && l != TK_DOT && l != 56;
     }
 
-    // A reduction, scan or each of a primitive function at the current token
-    // (the operator, its operand next): one constant derived function, both
-    // tokens read.
+    // A derived function of primitives at the current token: a monadic
+    // operator with a primitive operand (f/ f¨ f⍨ ...), or a dyadic operator
+    // whose right operand is a primitive or a constant and whose left one a
+    // primitive (∘ for an outer product; a constant too for ∘ and @).  One constant
+    // of the code, its tokens read.
     bool derived(FnKind* fk, int32_t* fv) {
-        int op = tok().code;
-        if (!((op >= 64 && op <= 67) || op == 71) || !operandat(i + 1)) return false;
+        const Token& t = tok();
+        if (monadicop(t.code) && operandat(i + 1)) {
+            *fk = FK_CONST;
+            *fv = constidx(c, Const{t.code, c.toks[i + 1].t.code, 0, 1, 0}, t.start);
+            i++;
+            return true;
+        }
+        if (i + 2 >= c.ntoks || !dyadicop(c.toks[i + 1].t.code)) return false;
+        int op = c.toks[i + 1].t.code;
+        const Token& l = c.toks[i + 2].t;
+        auto constant = [](const Token& x) { return x.code == TK_CONST || x.code == TK_CONSTVEC; };
+        Const k{op, 0, 0, 0, 0};
+        if (fnoperand(t.code)) k.right = t.code, k.rk = 1;
+        else if (constant(t) && op != 68) k.right = int32_t(t.a), k.rk = 2;
+        else return false;
+        if (fnoperand(l.code) || (op == 68 && l.code == 56 && k.rk == 1)) k.left = l.code, k.lk = 1;
+        else if (constant(l) && ((op == 56 && k.rk == 1) || op == 93)) k.left = int32_t(l.a), k.lk = 2;
+        else return false;
         *fk = FK_CONST;
-        *fv = constidx(c, c.toks[i + 1].t.code, op, tok().start);
-        i++;
+        *fv = 0;
+        // Taken as an operand in turn: not compiled.
+        if (i + 3 < c.ntoks && (isoperator(c.toks[i + 3].t.code) || c.toks[i + 3].t.code == TK_DOT)) {
+            nonce(u"Unsupported operator", true);
+            return true;
+        }
+        *fv = constidx(c, k, t.start);
+        i += 2;
         return true;
+    }
+
+    static bool fnoperand(int code) { return primitive(code) && !(code >= 64 && code <= 67); }
+    static bool monadicop(int code) { return (code >= 64 && code <= 67) || code == 71 || code == 74 || code == 89; }
+    static bool dyadicop(int code) {
+        return code == 56 || code == 68 || code == 72 || code == 84 || code == 85 || code == 93;
     }
 
     bool isoperator(int code) {
@@ -702,7 +741,7 @@ struct Parse {
             // An operator left of the function takes it as operand, unless
             // it is a monadic one with an operand of its own.
             int l = i < c.ntoks ? tok().code : -1;
-            if ((isoperator(l) || (l >= 64 && l <= 67)) && !((l <= 67 || l == 71) && operandat(i + 1))) {
+            if ((isoperator(l) || (l >= 64 && l <= 67)) && !(monadicop(l) && operandat(i + 1))) {
                 nonce(u"Unsupported operator", true);
                 return -1;
             }
@@ -1201,7 +1240,7 @@ int constline(Comp& c, int e, int32_t* line) {
     const Node& x = c.nodes[e];
     if (x.kind == NK_ZILDE) return 2;
     if (x.kind == NK_INT) {
-        *line = c.consts[x.a - c.nsyms].value;
+        *line = c.consts[x.a - c.nsyms].left;
         return 1;
     }
     if (x.kind != NK_CONST) return 0;
@@ -1597,14 +1636,19 @@ void extendnames(Comp& c, ProtectedLocal* fnkeep) {
     protpush(&v, A(symvec_new(all, all)));
     for (int j = 0; j < c.nconsts; j++) {
         W x;
-        if (c.consts[j].op) {
+        const Const& k = c.consts[j];
+        if (k.op) {
             // As a derived function held in a variable is: closed.
-            W* r = mkderived(c.consts[j].op);
-            r[DR_LEFT] = c.consts[j].value;
+            W* r = mkderived(k.op);
+            auto operand = [&](int32_t v, uint8_t kind) {
+                return kind == 2 ? si_ref(P(P(names())[3 + v])[SYM_VALUE]) : kind ? W(v) : 0;
+            };
+            r[DR_LEFT] = operand(k.left, k.lk);
+            r[DR_RIGHT] = operand(k.right, k.rk);
             kindword(r) |= DR_CLOSED;
             x = A(r);
         } else {
-            x = A(mkint(c.consts[j].value));
+            x = A(mkint(k.left));
         }
         P(v.pocket)[3 + n + UW(j)] = x;
     }
