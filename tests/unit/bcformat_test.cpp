@@ -137,15 +137,25 @@ TEST_F(BcFormat, NoBytecodeDumpsNothing) {
 }
 
 // Each case spoils one word of the sample; the check refuses every one.
+// One word of good code replaced, for each case: the check refuses it.
+struct Spoilt {
+    const char* what;
+    size_t at;
+    uint32_t word;
+};
+template <size_t N>
+void expectrefused(const Code& good, const Spoilt (&cases)[N], UW nsyms, UW toklen) {
+    EXPECT_TRUE(bc_verify(good.data(), good.size(), nsyms, toklen));
+    for (const Spoilt& c : cases) {
+        Code bad = good;
+        bad[c.at] = int32_t(c.word);
+        EXPECT_FALSE(bc_verify(bad.data(), bad.size(), nsyms, toklen)) << c.what;
+    }
+}
+
 TEST(BcVerify, OutOfBoundsCodeIsRefused) {
     Code good = sample();
-    EXPECT_TRUE(bc_verify(good.data(), good.size(), 3, 20));
-    struct Case {
-        const char* what;
-        size_t at;
-        uint32_t word;
-    };
-    const Case cases[] = {
+    const Spoilt cases[] = {
         {"stale version", 0, 17},
         {"slot beyond the count", 7, bc_word(BCO_STORE, BCR_RSLT, false, BCK_SLOT, 3)},
         {"name beyond the vector", 4, bc_word(BCO_LOAD, BCR_LARG, true, BCK_SYMVAL, 3)},
@@ -166,11 +176,7 @@ TEST(BcVerify, OutOfBoundsCodeIsRefused) {
         {"system variable beyond the table", 11, bc_number(BCO_QUADVAR, 27)},
         {"more localised than slots", 2, bc_number(BCO_SLOTS, 1)},
     };
-    for (const Case& c : cases) {
-        Code bad = good;
-        bad[c.at] = int32_t(c.word);
-        EXPECT_FALSE(bc_verify(bad.data(), bad.size(), 3, 20)) << c.what;
-    }
+    expectrefused(good, cases, 3, 20);
     // Too short to hold a prologue, and code that stops inside one.
     EXPECT_FALSE(bc_verify(good.data(), 3, 3, 20));
     Code cut(good.begin(), good.begin() + 16);
@@ -210,23 +216,13 @@ TEST(BcVerify, ItemsAndArgumentWords) {
               w(bc_number(BCO_STRAND, 0)),                         // 10
               w(bc_word(BCO_ARGUMENT, 1, true, BCK_SLOT, 0)),      // 11
               w(bc_number(BCO_RET, 0))};                           // 12
-    EXPECT_TRUE(bc_verify(code.data(), code.size(), 0, 4));
-    struct Case {
-        const char* what;
-        size_t at;
-        uint32_t word;
-    };
-    const Case cases[] = {
+    const Spoilt cases[] = {
         {"item beyond the count", 5, bc_number(BCO_VELT, 2 | 2 << 12)},
         {"item of no items", 5, bc_number(BCO_VELT, 0)},
         {"indexing without its token offset", 9, bc_number(BCO_RET, 0)},
         {"index naming a slot beyond the count", 8, bc_word(BCO_ARGUMENT, 0, true, BCK_SLOT, 1)},
     };
-    for (const Case& c : cases) {
-        Code bad = code;
-        bad[c.at] = int32_t(c.word);
-        EXPECT_FALSE(bc_verify(bad.data(), bad.size(), 0, 4)) << c.what;
-    }
+    expectrefused(code, cases, 0, 4);
     // A strand whose argument words run to the end of the vector.
     Code cut(code.begin(), code.begin() + 12);
     EXPECT_FALSE(bc_verify(cut.data(), cut.size(), 0, 4));

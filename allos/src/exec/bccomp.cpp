@@ -783,6 +783,18 @@ bool leaf(Comp& c, int n, uint32_t* kind, uint32_t* idx) {
 
 void gen(Comp& c, int n, bool want);
 
+// Item k of the value in slot t into slots[k], for each k in turn (a vector
+// of count items, or one item for all); pos places an error of the items.
+void genitems(Comp& c, int t, const int32_t* slots, int count, W pos) {
+    for (int k = 0; k < count; k++) {
+        emit(c, ld(BCR_RARG, true, BCK_SLOT, uint32_t(t)));
+        emit(c, bc_number(BCO_VELT, uint32_t(k) | uint32_t(count) << 12));
+        emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(slots[k])));
+    }
+    emit(c, bc_number(BCO_TOKOFF, uint32_t(pos)));
+    emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RARG));
+}
+
 // The value of node n into register r.
 void genreg(Comp& c, int n, uint32_t r) {
     uint32_t kind, idx;
@@ -843,19 +855,13 @@ void gen(Comp& c, int n, bool want) {
         return;
     }
     case NK_MASSIGN: {
-        // Item k of the value into the k-th name's slot; the value waits in a slot.
+        // The value waits in a slot while its items go to the names.
         int32_t first = x.a, value = x.b, count = x.f;
+        W pos = x.pos;
         gen(c, value, true);
         int t = tempslot(c);
         emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(t)));
-        for (int k = 0; k < count; k++) {
-            emit(c, ld(BCR_RARG, true, BCK_SLOT, uint32_t(t)));
-            emit(c, bc_number(BCO_VELT, uint32_t(k) | uint32_t(count) << 12));
-            emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(c.items[first + k])));
-        }
-        // Where an error of the items is placed.
-        emit(c, bc_number(BCO_TOKOFF, uint32_t(x.pos)));
-        emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RARG));
+        genitems(c, t, &c.items[first], count, pos);
         if (want) emit(c, ld(BCR_RSLT, false, BCK_SLOT, uint32_t(t)));
         else emit(c, ld(BCR_NONE, false, BCK_SLOT, uint32_t(t)));
         freetemp(c);
@@ -1380,24 +1386,28 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         return genbranch(c, e, kp);
     }
     case CK_FOR: {
-        // :For name :In expression
-        Token n;
+        // :For names :In expression, or :InEach.
         W inp = -1;
+        bool each = false;
         for (W p = hi; p >= lo;) {
             Token t;
             W s = tokread(c.b, lo, p, &t);
             if (s < 0) break;
-            if (t.code == TK_STRUCT && (t.a == CK_IN || t.a == CK_INEACH)) {
-                inp = p;
-                if (t.a == CK_INEACH) return reason(c, ERR_NONCE, kp, true, u"Unsupported keyword: %s", u":InEach");
-            }
+            if (t.code == TK_STRUCT && (t.a == CK_IN || t.a == CK_INEACH)) inp = p, each = t.a == CK_INEACH;
             p = s - 1;
         }
-        if (inp < 0 || tokread(c.b, lo, inp - 5, &n) < 0 || n.code < TK_NAME || n.start != lo)
+        if (inp < 0 || !readtokens(c, lo, inp - 5) || c.ntoks == 0 || c.ntoks > 64)
             return reason(c, ERR_SYNTAX, kp, true, u"Expected control variable");
-        W np = n.a;
-        if (!(c.cls[np] & CL_LOCAL) || (c.cls[np] & CL_CAPTURED))
-            return reason(c, ERR_NONCE, kp, false, u"Non-local assignment");
+        // The names, left to right.
+        int32_t vars[64];
+        int nvars = c.ntoks;
+        for (int k = 0; k < nvars; k++) {
+            const Token& n = c.toks[nvars - 1 - k].t;
+            if (n.code < TK_NAME) return reason(c, ERR_SYNTAX, kp, true, u"Expected control variable");
+            if (!(c.cls[n.a] & CL_LOCAL) || (c.cls[n.a] & CL_CAPTURED) || c.slotof[n.a] < 0)
+                return reason(c, ERR_NONCE, kp, false, u"Non-local assignment");
+            vars[k] = c.slotof[n.a];
+        }
         int e = statement(c, helper, inp + 1, hi);
         if (c.stop) return;
         if (e < 0) return reason(c, ERR_SYNTAX, kp, true, u"Expected array-valued expression");
@@ -1408,14 +1418,21 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         gen(c, e, true);
         emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(o->slot)));
         emit(c, ld(BCR_RARG, true, BCK_SLOT, uint32_t(o->slot)));
-        emit(c, bc_word(BCO_FORIN, 0, false, 0, uint32_t(o->uslot)));
+        emit(c, bc_word(BCO_FORIN, each, false, 0, uint32_t(o->uslot)));
+        // Where an error of the loop's array is placed.
+        emit(c, bc_number(BCO_TOKOFF, uint32_t(inp)));
         o->top = c.ncode;
         emit(c, bc_word(BCO_FORCOND, 0, false, 0, uint32_t(o->uslot)));
         emit(c, ld(BCR_RARG, false, BCK_REG, BCR_RSLT));
         addjump(c, o->falses, emit(c, bc_number(BCO_JUMPFALSE, 0)));
         emit(c, ld(BCR_RARG, true, BCK_SLOT, uint32_t(o->slot)));
-        emit(c, bc_word(BCO_FORVELT, 0, false, 0, uint32_t(o->uslot)));
-        emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(c.slotof[np])));
+        emit(c, bc_word(BCO_FORVELT, each, false, 0, uint32_t(o->uslot)));
+        if (nvars == 1) return (void)emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(vars[0])));
+        // Several names share out the item.
+        int t = tempslot(c);
+        emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(t)));
+        genitems(c, t, vars, nvars, inp);
+        freetemp(c);
         return;
     }
     case CK_RETURN:

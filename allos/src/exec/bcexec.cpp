@@ -363,6 +363,55 @@ W bracket(W ip) {
     return tok + 1;
 }
 
+// :InEach over r: a vector (or scalar) of arrays of one shape, the
+// iterations the items of each; a simple vector is one such array.
+W eachcount(W r) {
+    if (!isref(r) || !isarray(P(r))) fail(ERR_DOMAIN, __LINE__);
+    W* v = P(r);
+    if (prank(v) > 1) fail(ERR_RANK, __LINE__);
+    if (pocketcount(v) == 0) fail(ERR_LENGTH, __LINE__);
+    if (pkind(v) == PK_SIMPLE) return 1;
+    const W* items = static_cast<const W*>(pdata(v));
+    W* first = P(items[0]);
+    for (UW j = 0; j < pocketcount(v); j++) {
+        W* x = P(items[j]);
+        if (!isref(items[j]) || !isarray(x)) fail(ERR_DOMAIN, __LINE__);
+        if (prank(x) != prank(first)) fail(ERR_RANK, __LINE__);
+        for (uint32_t a = 0; a < prank(x); a++)
+            if (pshape(x)[a] != pshape(first)[a]) fail(ERR_LENGTH, __LINE__);
+    }
+    return W(pocketcount(first));
+}
+
+// The item of iteration k of :InEach over the right register: item k of
+// each of its arrays (a simple right argument being the one array), as a
+// vector into the result register.
+void eachitem(W k) {
+    W right = reg(REG_RIGHT).pocket;
+    if (!isref(right) || !isarray(P(right))) fail(ERR_DOMAIN, __LINE__);
+    bool simple = pkind(P(reg(REG_RIGHT).pocket)) == PK_SIMPLE;
+    UW m = simple ? 1 : pocketcount(P(reg(REG_RIGHT).pocket));
+    ProtectedLocal z[2];   // the vector, an item
+    protpushn(z, 2);
+    W* v = getarray(ET_NESTED, 1, m);
+    std::fill_n(static_cast<W*>(pdata(v)), m, W(0));
+    z[0].pocket = A(v);
+    for (UW j = 0; j < m; j++) {
+        W* r = P(reg(REG_RIGHT).pocket);
+        W item = simple ? A(r) : static_cast<const W*>(pdata(r))[j];
+        if (!isref(item) || !isarray(P(item)) || UW(k) >= pocketcount(P(item))) fail(ERR_INDEX, __LINE__);
+        W* arr = P(item);
+        acc_item(&z[1].pocket, arr, UW(k));
+        static_cast<W*>(pdata(P(z[0].pocket)))[j] = z[1].pocket;
+        z[1].pocket = 0;
+    }
+    pocketsimplify(&z[0].pocket);
+    reg(REG_RESULT).pocket = z[0].pocket;
+    z[0].pocket = 0;
+    protdrop(&z[0]);
+    protdrop(&z[1]);
+}
+
 // ---- safe points ----------------------------------------------------------------------------
 
 // A backward jump or a tail call, going on at word ip: interrupts surface,
@@ -513,7 +562,7 @@ W eval(W ip, uint32_t w) {
         }
         case BCO_FORIN: {
             W r = reg(REG_RIGHT).pocket;
-            W count = !isref(r) ? 0 : isarray(P(r)) ? W(pocketcount(P(r))) : 1;
+            W count = w >> 5 & 1 ? eachcount(r) : !isref(r) ? 0 : isarray(P(r)) ? W(pocketcount(P(r))) : 1;
             slotrelease(&reg(REG_RIGHT).pocket);
             W* u = extra(sitop()) + BX_USLOTS + bc_index(w);
             u[0] = 0;
@@ -535,7 +584,9 @@ W eval(W ip, uint32_t w) {
             W k = u[0] - 1;
             W r = reg(REG_RIGHT).pocket;
             slotrelease(&reg(REG_RESULT).pocket);
-            if (isref(r) && isarray(P(r))) {
+            if (w >> 5 & 1) {
+                eachitem(k);
+            } else if (isref(r) && isarray(P(r))) {
                 // Stored code is checked, not trusted: the item must be there.
                 if (k < 0 || k >= u[1] || UW(k) >= pocketcount(P(r))) fail(ERR_INDEX, __LINE__);
                 // Moved into a slot whose scalar nothing else holds: written into it.
