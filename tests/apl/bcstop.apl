@@ -118,3 +118,39 @@ DOMAIN ERROR: Divide by zero
 |      lk 0
 |      ∧
       )SI
+      ⍝ inside a compiled :For loop, which its tokens could not go on with, the error is reported where the function was called
+      ⎕FX 'r←lp x;i' 'r←⍬' ':For i :In ⍳3' 'r←r,÷i-x' ':EndFor'
+lp
+      ⍴2(400⌶)'lp'
+0 4
+      lp 2
+DOMAIN ERROR: Divide by zero
+|      lp 2
+|      ∧
+      )SI
+      ⍝ after the loop the function stops again
+      ⎕FX 'r←al x;i' 'r←0' ':For i :In ⍳3' 'r←r+i' ':EndFor' 'r←r÷x'
+al
+      ⍴2(400⌶)'al'
+0 4
+      al 0
+DOMAIN ERROR: Divide by zero
+al[5] r←r÷x
+|         ∧
+      )SI
+al[5]*
+      x←2
+      →⎕LC
+3
+      ⍝ a :While loop goes on from the tokens
+      ⎕FX 'r←wl x;i' 'r←⍬' 'i←0' ':While i<3' 'i←i+1' 'r←r,i÷i-x' ':EndWhile'
+wl
+      ⍴2(400⌶)'wl'
+0 4
+      wl 2
+DOMAIN ERROR: Divide by zero
+wl[5] r←r,i÷i-x
+|           ∧
+      x←4
+      →⎕LC
+¯1 ¯1 ¯3

@@ -1,5 +1,6 @@
 // Stored bytecode: its dump, the check it passes before it runs, and what
 // dropping it takes away.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -183,18 +184,24 @@ TEST(BcVerify, OutOfBoundsCodeIsRefused) {
     EXPECT_FALSE(bc_verify(cut.data(), cut.size(), 3, 20));
 }
 
+// A vector of one entry without localised names: its slot count, then its
+// words from word 4 on.
+Code oneentry(uint32_t slots, std::initializer_list<uint32_t> words) {
+    Code code{BC_VERSION, int32_t(BCO_LOCALS), int32_t(bc_number(BCO_SLOTS, slots)),
+              int32_t(bc_number(BCO_USLOTS, 0))};
+    for (uint32_t x : words) code.push_back(int32_t(x));
+    return code;
+}
+
 TEST(BcVerify, BranchTablesAndTargets) {
-    auto w = [](uint32_t x) { return int32_t(x); };
-    Code code{BC_VERSION,
-              w(BCO_LOCALS),
-              w(bc_number(BCO_SLOTS, 0)),
-              w(bc_number(BCO_USLOTS, 0)),
-              w(bc_number(BCO_BRANCH, 6)),   // 4: → through the table at 6
-              w(bc_number(BCO_RET, 0)),      // 5
-              w(bc_number(BCO_TARGET, 8)),   // 6: line 0, the exit at the end
-              w(bc_number(BCO_TARGET, 4))};  // 7: line 1
+    Code code = oneentry(0, {
+                                bc_number(BCO_BRANCH, 6),   // 4: → through the table at 6
+                                bc_number(BCO_RET, 0),      // 5
+                                bc_number(BCO_TARGET, 8),   // 6: line 0, the exit at the end
+                                bc_number(BCO_TARGET, 4),   // 7: line 1
+                            });
     EXPECT_TRUE(bc_verify(code.data(), code.size(), 0, 1));
-    code[7] = w(bc_number(BCO_TARGET, 9));
+    code[7] = int32_t(bc_number(BCO_TARGET, 9));
     EXPECT_FALSE(bc_verify(code.data(), code.size(), 0, 1));
 }
 
@@ -202,20 +209,17 @@ TEST(BcVerify, BranchTablesAndTargets) {
 // argument words of a strand or an indexing must end inside the entry (an
 // indexing's in its token offset).
 TEST(BcVerify, ItemsAndArgumentWords) {
-    auto w = [](uint32_t x) { return int32_t(x); };
-    Code code{BC_VERSION,
-              w(BCO_LOCALS),
-              w(bc_number(BCO_SLOTS, 1)),
-              w(bc_number(BCO_USLOTS, 0)),
-              w(bc_word(BCO_LOAD, BCR_RARG, true, BCK_SLOT, 0)),   // 4
-              w(bc_number(BCO_VELT, 1 | 2 << 12)),                 // 5: item 1 of 2
-              w(bc_number(BCO_BRACKETINDEX, 0)),                   // 6
-              w(bc_word(BCO_ARGUMENT, 0, true, BCK_SLOT, 0)),      // 7
-              w(BCO_ARGUMENT),                                     // 8: an elided index
-              w(bc_number(BCO_TOKOFF, 3)),                         // 9
-              w(bc_number(BCO_STRAND, 0)),                         // 10
-              w(bc_word(BCO_ARGUMENT, 1, true, BCK_SLOT, 0)),      // 11
-              w(bc_number(BCO_RET, 0))};                           // 12
+    Code code = oneentry(1, {
+                                bc_word(BCO_LOAD, BCR_RARG, true, BCK_SLOT, 0),   // 4
+                                bc_number(BCO_VELT, 1 | 2 << 12),                 // 5: item 1 of 2
+                                bc_number(BCO_BRACKETINDEX, 0),                   // 6
+                                bc_word(BCO_ARGUMENT, 0, true, BCK_SLOT, 0),      // 7
+                                BCO_ARGUMENT,                                     // 8: an elided index
+                                bc_number(BCO_TOKOFF, 3),                         // 9
+                                bc_number(BCO_STRAND, 0),                         // 10
+                                bc_word(BCO_ARGUMENT, 1, true, BCK_SLOT, 0),      // 11
+                                bc_number(BCO_RET, 0),                            // 12
+                            });
     const Spoilt cases[] = {
         {"item beyond the count", 5, bc_number(BCO_VELT, 2 | 2 << 12)},
         {"item of no items", 5, bc_number(BCO_VELT, 0)},

@@ -667,43 +667,42 @@ W errortoken() {
     return -1;
 }
 
-// The values of a compiled traditional function's frame f go to the names
-// of its header in the frame of the same call run from its tokens: the
-// header's names took the slots after the saved system variables in the
-// order of the localisation template, a name met twice keeping its first.
-// held: the slots' values (the first ones the system variables' current
-// values), moved out.
-void bindslots(W* held, uint32_t mask) {
-    W* run = sitop();
-    W* fn = P(run[FF_FN]);
-    W* l = si_headerframe(run);
-    W* t = isref(fn[FP_TEMPLATE]) ? P(fn[FP_TEMPLATE]) : nullptr;
-    W* d = static_cast<W*>(pdata(held));
-    W nheld = W(pocketcount(held));
+// The values of a compiled traditional function's slots go to the names
+// of its header in the running frame at the head, the same call run from
+// its tokens: the header's names took the slots after the saved system
+// variables in the order of the localisation template, a name met twice
+// keeping its first.  held: the slots' values (the first ones the system
+// variables' current values), moved out.  What may allocate is followed by
+// reading the records again.
+void bindslots(ProtectedLocal* held, uint32_t mask) {
+    auto d = [&] { return static_cast<W*>(pdata(P(held->pocket))); };
+    W nheld = W(pocketcount(P(held->pocket)));
     W s = 0;
     for (int k = 0; k < 27; k++) {
         if (!(mask >> k & 1)) continue;
         W* vs = quadvarslot_write(k);
-        if (vs && d[s]) std::swap(*vs, d[s]);
+        if (vs && d()[s]) std::swap(*vs, d()[s]);
         s++;
     }
-    if (!t || !l) return;
-    W* sv = P(fn[FP_SYMVEC]);
-    W nsyms = W(symveccount(sv));
-    for (W i = 0; i < t[LF_COUNT] && i < l[LF_COUNT] && s < nheld; i++) {
-        W* e = lentry(t, i);
-        W node = e[LE_NODE];
-        if (e[LE_STATE] == BK_SYSVAR || e[LE_STATE] == BK_LABEL || !isref(node)) continue;
+    auto fn = [] { return P(sitop()[FF_FN]); };
+    if (!isref(fn()[FP_TEMPLATE]) || !si_headerframe(sitop())) return;
+    auto entry = [&](W i) { return lentry(P(fn()[FP_TEMPLATE]), i); };
+    auto slotted = [&](W i) {
+        W st = entry(i)[LE_STATE];
+        return st != BK_SYSVAR && st != BK_LABEL && isref(entry(i)[LE_NODE]);
+    };
+    W count = P(fn()[FP_TEMPLATE])[LF_COUNT];
+    for (W i = 0; i < count && i < si_headerframe(sitop())[LF_COUNT] && s < nheld; i++) {
+        if (!slotted(i)) continue;
+        W node = entry(i)[LE_NODE];
+        W* sv = P(fn()[FP_SYMVEC]);
         bool named = false, seen = false;
-        for (W j = 0; j < nsyms && !named; j++) named = sv[3 + j] == node;
-        for (W j = 0; j < i && !seen; j++) {
-            W* o = lentry(t, j);
-            seen = o[LE_NODE] == node && o[LE_STATE] != BK_SYSVAR && o[LE_STATE] != BK_LABEL;
-        }
+        for (W j = 0; j < W(symveccount(sv)) && !named; j++) named = sv[3 + j] == node;
+        for (W j = 0; j < i && !seen; j++) seen = slotted(j) && entry(j)[LE_NODE] == node;
         if (!named || seen) continue;
-        W v = d[s];
-        d[s++] = 0;
-        W bound = lentry(l, i)[LE_NODE];
+        W v = d()[s];
+        d()[s++] = 0;
+        W bound = lentry(si_headerframe(sitop()), i)[LE_NODE];
         if (isref(v) && isref(bound)) symset(P(bound), v, uint32_t(objclass(v, 1)));
         else if (isref(v)) _relpref(&v);
     }
@@ -712,9 +711,9 @@ void bindslots(W* held, uint32_t mask) {
 // The compiled traditional function at the head (its frames above cut
 // back) goes on as the token executor's running function at the line of the
 // error, where the error then suspends it: its header names take their
-// slots' values and its system variables keep theirs.  The loops it was in
-// are not carried over.  False for a dfn, a locked function or a frame
-// whose position is lost.
+// slots' values and its system variables keep theirs.  False for a dfn, a
+// locked function, a frame whose position is lost, and inside a :For loop
+// (which the tokens could not go on with).
 bool suspendframe() {
     W* f = sitop();
     W* fn = P(f[BC_FN]);
@@ -722,6 +721,11 @@ bool suspendframe() {
     if ((kindword(fn) & FPK_LOCKED) && !(kindword(fn) & FPK_UNLOCK)) return false;
     W line = reg(REG_LINE).pocket;
     if (!isref(line) || line != *bc_slot(fn)) return false;
+    // The token executor cannot go on inside a :For loop it did not start.
+    const uint32_t* cb = codebase();
+    W* x = extra(f);
+    for (W u = 0, nu = W(bc_value(cb[x[BX_ENTRY] + 2])); u + 1 < nu; u += 2)
+        if (x[BX_USLOTS + u] >= 1 && x[BX_USLOTS + u] <= x[BX_USLOTS + u + 1]) return false;
     W tok = errortoken();
     W* code = P(fn[FP_CODE]);
     W n = tok > 0 ? linetab_find(code, tok) : -1;
@@ -747,7 +751,7 @@ bool suspendframe() {
     fnreg() = si_ref(keep[0].pocket);
     W* run = si_entercall();
     run[FF_LINE] = n;
-    bindslots(P(keep[1].pocket), mask);
+    bindslots(&keep[1], mask);
     errpos() = tok;
     readpos() = linebase() + tok;
     protdrop(&keep[0]);
