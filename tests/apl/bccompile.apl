@@ -98,8 +98,8 @@ unset
 1
       unset 1
 VALUE ERROR
-|      unset 1
-|      ∧
+unset[1] r←y+x
+|            ∧
       ⍝ a line that is just 1+2 shows nothing when compiled
       ⎕FX 'three' '1+2'
 three
@@ -137,8 +137,8 @@ useg
 glob
       useg 5
 SYNTAX ERROR: Nameclass of non-local name has changed since compilation: glob
-|      useg 5
-|      ∧
+useg[1] r←x+glob
+|           ∧
       ⎕EX 'glob' ⋄ glob←100
       useg 5
 105
@@ -195,8 +195,8 @@ c3
 0 4
       c3 5
 DOMAIN ERROR: Divide by zero
-|      c3 5
-|      ∧
+c3[1] r←1+bad x
+|          ∧
       ⍝ compiled code on two threads
       ⎕FX 'r←loop n;i' 'r←0' ':For i :In ⍳n' 'r←r+i' ':EndFor'
 loop

@@ -1,5 +1,6 @@
 // Stored bytecode: its dump, the check it passes before it runs, and what
 // dropping it takes away.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -137,15 +138,25 @@ TEST_F(BcFormat, NoBytecodeDumpsNothing) {
 }
 
 // Each case spoils one word of the sample; the check refuses every one.
+// One word of good code replaced, for each case: the check refuses it.
+struct Spoilt {
+    const char* what;
+    size_t at;
+    uint32_t word;
+};
+template <size_t N>
+void expectrefused(const Code& good, const Spoilt (&cases)[N], UW nsyms, UW toklen) {
+    EXPECT_TRUE(bc_verify(good.data(), good.size(), nsyms, toklen));
+    for (const Spoilt& c : cases) {
+        Code bad = good;
+        bad[c.at] = int32_t(c.word);
+        EXPECT_FALSE(bc_verify(bad.data(), bad.size(), nsyms, toklen)) << c.what;
+    }
+}
+
 TEST(BcVerify, OutOfBoundsCodeIsRefused) {
     Code good = sample();
-    EXPECT_TRUE(bc_verify(good.data(), good.size(), 3, 20));
-    struct Case {
-        const char* what;
-        size_t at;
-        uint32_t word;
-    };
-    const Case cases[] = {
+    const Spoilt cases[] = {
         {"stale version", 0, 17},
         {"slot beyond the count", 7, bc_word(BCO_STORE, BCR_RSLT, false, BCK_SLOT, 3)},
         {"name beyond the vector", 4, bc_word(BCO_LOAD, BCR_LARG, true, BCK_SYMVAL, 3)},
@@ -166,30 +177,59 @@ TEST(BcVerify, OutOfBoundsCodeIsRefused) {
         {"system variable beyond the table", 11, bc_number(BCO_QUADVAR, 27)},
         {"more localised than slots", 2, bc_number(BCO_SLOTS, 1)},
     };
-    for (const Case& c : cases) {
-        Code bad = good;
-        bad[c.at] = int32_t(c.word);
-        EXPECT_FALSE(bc_verify(bad.data(), bad.size(), 3, 20)) << c.what;
-    }
+    expectrefused(good, cases, 3, 20);
     // Too short to hold a prologue, and code that stops inside one.
     EXPECT_FALSE(bc_verify(good.data(), 3, 3, 20));
     Code cut(good.begin(), good.begin() + 16);
     EXPECT_FALSE(bc_verify(cut.data(), cut.size(), 3, 20));
 }
 
+// A vector of one entry without localised names: its slot count, then its
+// words from word 4 on.
+Code oneentry(uint32_t slots, std::initializer_list<uint32_t> words) {
+    Code code{BC_VERSION, int32_t(BCO_LOCALS), int32_t(bc_number(BCO_SLOTS, slots)),
+              int32_t(bc_number(BCO_USLOTS, 0))};
+    for (uint32_t x : words) code.push_back(int32_t(x));
+    return code;
+}
+
 TEST(BcVerify, BranchTablesAndTargets) {
-    auto w = [](uint32_t x) { return int32_t(x); };
-    Code code{BC_VERSION,
-              w(BCO_LOCALS),
-              w(bc_number(BCO_SLOTS, 0)),
-              w(bc_number(BCO_USLOTS, 0)),
-              w(bc_number(BCO_BRANCH, 6)),   // 4: → through the table at 6
-              w(bc_number(BCO_RET, 0)),      // 5
-              w(bc_number(BCO_TARGET, 8)),   // 6: line 0, the exit at the end
-              w(bc_number(BCO_TARGET, 4))};  // 7: line 1
+    Code code = oneentry(0, {
+                                bc_number(BCO_BRANCH, 6),   // 4: → through the table at 6
+                                bc_number(BCO_RET, 0),      // 5
+                                bc_number(BCO_TARGET, 8),   // 6: line 0, the exit at the end
+                                bc_number(BCO_TARGET, 4),   // 7: line 1
+                            });
     EXPECT_TRUE(bc_verify(code.data(), code.size(), 0, 1));
-    code[7] = w(bc_number(BCO_TARGET, 9));
+    code[7] = int32_t(bc_number(BCO_TARGET, 9));
     EXPECT_FALSE(bc_verify(code.data(), code.size(), 0, 1));
+}
+
+// The item a multiple assignment takes must be one of its count, and the
+// argument words of a strand or an indexing must end inside the entry (an
+// indexing's in its token offset).
+TEST(BcVerify, ItemsAndArgumentWords) {
+    Code code = oneentry(1, {
+                                bc_word(BCO_LOAD, BCR_RARG, true, BCK_SLOT, 0),   // 4
+                                bc_number(BCO_VELT, 1 | 2 << 12),                 // 5: item 1 of 2
+                                bc_number(BCO_BRACKETINDEX, 0),                   // 6
+                                bc_word(BCO_ARGUMENT, 0, true, BCK_SLOT, 0),      // 7
+                                BCO_ARGUMENT,                                     // 8: an elided index
+                                bc_number(BCO_TOKOFF, 3),                         // 9
+                                bc_number(BCO_STRAND, 0),                         // 10
+                                bc_word(BCO_ARGUMENT, 1, true, BCK_SLOT, 0),      // 11
+                                bc_number(BCO_RET, 0),                            // 12
+                            });
+    const Spoilt cases[] = {
+        {"item beyond the count", 5, bc_number(BCO_VELT, 2 | 2 << 12)},
+        {"item of no items", 5, bc_number(BCO_VELT, 0)},
+        {"indexing without its token offset", 9, bc_number(BCO_RET, 0)},
+        {"index naming a slot beyond the count", 8, bc_word(BCO_ARGUMENT, 0, true, BCK_SLOT, 1)},
+    };
+    expectrefused(code, cases, 0, 4);
+    // A strand whose argument words run to the end of the vector.
+    Code cut(code.begin(), code.begin() + 12);
+    EXPECT_FALSE(bc_verify(cut.data(), cut.size(), 0, 4));
 }
 
 // Dropping bytecode takes the constants the compiler appended off the end of

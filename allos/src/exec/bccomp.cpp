@@ -21,6 +21,7 @@
 #include "memory/squeeze.h"
 #include "operators/op.h"
 #include "state/callfn.h"
+#include "state/guard.h"
 #include "state/localise.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -31,6 +32,8 @@ namespace {
 
 constexpr int MAXTOKS = 1024, MAXNODES = 2048, MAXREASONS = 64, MAXSYMS = 4096, MAXOPEN = 64, MAXCONSTS = 256,
               MAXJUMPS = 256, MAXLIST = 32;
+
+constexpr int MAXAXES = 15;
 
 // Primitives a :Case and a :CaseList apply: ≡, ∊ and ⊂.
 constexpr int32_t CODE_MATCH = 30, CODE_MEMBER = 44, CODE_ENCLOSE = 50;
@@ -55,6 +58,8 @@ enum NodeKind : uint8_t {
     NK_STRAND,     // items first .. first + count - 1 of the item list
     NK_ASSIGN,     // slot a := b
     NK_SYSASSIGN,  // system variable a := b
+    NK_MASSIGN,    // the slots of items a .. a + f - 1 := the items of b
+    NK_INDEX,      // a[items b .. b + f - 1], first axis first (-1 elided)
 };
 // Functions of an application.
 // FK_CONST: a derived function the code names as a constant of its own.
@@ -100,6 +105,15 @@ struct LineJump {
     int32_t line;
 };
 
+// A constant of the code's own: an integer (op 0, the value in left), or a
+// derived function of operator op whose operands are function codes (kind
+// 1) or the values of constants of the symbol vector (kind 2), or none (0).
+struct Const {
+    int32_t op, left, right;
+    uint8_t lk, rk;
+    bool operator==(const Const&) const = default;
+};
+
 struct Comp {
     W* fn;            // only while nothing allocates
     bool dfn, force;
@@ -135,11 +149,8 @@ struct Comp {
     Jumps branches;
     int32_t labelline[MAXSYMS];
     // constants the code names beyond the symbol vector: integers (labels'
-    // lines), and derived functions of a primitive operator (op) and a
-    // primitive function (value)
-    struct {
-        int32_t value, op;
-    } consts[MAXCONSTS];
+    // lines), and derived functions of a primitive operator
+    Const consts[MAXCONSTS];
     int nconsts;
 };
 
@@ -246,21 +257,20 @@ int node(Comp& c, NodeKind k, int32_t a = 0, int32_t b = 0, W pos = 0) {
 // A constant of the code's own (an integer, or with op a derived function):
 // the index of its entry, added to the symbol vector when the code is
 // stored; -1 when there is no room.
-int32_t constidx(Comp& c, int32_t v, int32_t op, W pos) {
+int32_t constidx(Comp& c, const Const& k, W pos) {
     int j = 0;
-    while (j < c.nconsts && (c.consts[j].value != v || c.consts[j].op != op)) j++;
+    while (j < c.nconsts && !(c.consts[j] == k)) j++;
     if (j == c.nconsts) {
         if (j == MAXCONSTS || c.nsyms + j >= SYMVECMAX) {
             reason(c, ERR_LIMIT, pos, true, u"Too many constants");
             return -1;
         }
-        c.consts[c.nconsts].value = v;
-        c.consts[c.nconsts++].op = op;
+        c.consts[c.nconsts++] = k;
     }
     return int32_t(c.nsyms + j);
 }
 int intconst(Comp& c, int32_t v, W pos) {
-    int32_t k = constidx(c, v, 0, pos);
+    int32_t k = constidx(c, Const{0, v, 0, 0, 0}, pos);
     return k < 0 ? -1 : node(c, NK_INT, k, 0, pos);
 }
 
@@ -316,7 +326,7 @@ struct Parse {
     int helper;
     int i;   // the next token, leftwards
     bool atend(int stopcode) {
-        return i >= c.ntoks || c.toks[i].t.code == stopcode;
+        return i >= c.ntoks || c.toks[i].t.code == stopcode || (stopcode == TK_LBRACK && c.toks[i].t.code == TK_SEMI);
     }
     const Token& tok() { return c.toks[i].t; }
 
@@ -398,6 +408,7 @@ struct Parse {
                 return node(c, NK_LOCAL, t.a == SN_ALPHA ? c.alphaslot : c.omegaslot, 0, pos);
             }
             return -1;
+        case TK_RBRACK: return indexed();
         case TK_RPAR: {
             i++;
             int e = expr(TK_LPAR);
@@ -424,10 +435,114 @@ struct Parse {
         }
     }
 
+    // A[I;J...] at the closing bracket: the index segments, rightmost first,
+    // then the value indexed (an atom, perhaps indexed itself).  A bracket
+    // after a function is its axis, not compiled.
+    int indexed() {
+        W pos = tok().start;
+        int seg[MAXAXES];
+        int n = 0;
+        i++;
+        for (;;) {
+            int e = expr(TK_LBRACK);
+            if (c.stop) return -1;
+            if (i >= c.ntoks) {
+                invalid(u"Mismatched brackets or parentheses");
+                return -1;
+            }
+            if (n == MAXAXES) {
+                nonce(u"Unsupported indexing", true);
+                return -1;
+            }
+            seg[n++] = e;
+            bool last = tok().code == TK_LBRACK;
+            // An error of the indexing points at its opening bracket.
+            if (last) pos = tok().start;
+            i++;
+            if (last) break;
+        }
+        if (i >= c.ntoks) {
+            reason(c, ERR_SYNTAX, pos, true, u"Indexing requires a left argument");
+            return -1;
+        }
+        int save = i;
+        int v = atom();
+        if (c.stop) return -1;
+        if (v < 0) {
+            i = save;
+            nonce(u"Unsupported axis", true);
+            return -1;
+        }
+        int x = node(c, NK_INDEX, v, c.nitems, pos);
+        c.nodes[x].f = n;
+        for (int k = n - 1; k >= 0; k--) c.items[c.nitems++] = seg[k];
+        return x;
+    }
+
+    // The slot of a local name assigned at token n, or -1 after recording
+    // why it cannot be.
+    int target(const Token& n) {
+        if (n.code < TK_NAME) {
+            reason(c, ERR_SYNTAX, n.start, false, u"Invalid assignment");
+            return -1;
+        }
+        uint32_t k = n.a;
+        if (c.cls[k] & CL_CAPTURED) {
+            reason(c, c.dfn ? ERR_NONCE : ERR_SYNTAX, n.start, true, u"Attempt to change nameclass on assignment");
+            return -1;
+        }
+        if (!(c.cls[k] & CL_LOCAL)) {
+            uint8_t cl = classify(c, k, helper) & 15;
+            reason(c, ERR_NONCE, n.start, false,
+                   cl == CL_FN || cl == CL_NILADIC ? u"Non-local function assignment" : u"Non-local assignment");
+            return -1;
+        }
+        if (c.slotof[k] < 0) c.slotof[k] = newslot(c);
+        return c.slotof[k];
+    }
+
+    // The targets of an assignment of value: a name or (a b c); one
+    // assignment node.
+    int assignment(int value, W pos) {
+        int32_t slots[64];
+        int n = 0;
+        bool paren = tok().code == TK_RPAR;
+        if (paren) i++;
+        do {
+            if (paren && i < c.ntoks && tok().code == TK_LPAR) break;
+            if (i >= c.ntoks) {
+                invalid(u"Mismatched brackets or parentheses");
+                return -1;
+            }
+            if (n == 64) {
+                reason(c, ERR_LIMIT, pos, true, u"Too many items in strand");
+                return -1;
+            }
+            int s = target(tok());
+            if (s < 0) return -1;
+            slots[n++] = s;
+            i++;
+        } while (paren);
+        if (paren) i++;
+        if (n == 0) {
+            invalid(u"Empty parentheses");
+            return -1;
+        }
+        if (n == 1) return node(c, NK_ASSIGN, slots[0], value, pos);
+        int x = node(c, NK_MASSIGN, c.nitems, value, pos);
+        c.nodes[x].f = n;
+        for (int k = n - 1; k >= 0; k--) c.items[c.nitems++] = slots[k];
+        return x;
+    }
+
     // A strand of atoms leftwards from the current token: one node.
     int values() {
         int first[64], n = 0;
         while (i < c.ntoks && !c.stop) {
+            // A constant right of a dyadic operator is its operand (f⍣2 x).
+            if (i + 1 < c.ntoks && dyadicop(c.toks[i + 1].t.code) &&
+                (tok().code == TK_CONST || tok().code == TK_CONSTVEC))
+                break;
             int save = i;
             int a = atom();
             if (a < 0) {
@@ -504,16 +619,46 @@ struct Parse {
         return !isoperator(l) && l != TK_DOT && l != 56;
     }
 
-    // A reduction, scan or each of a primitive function at the current token
-    // (the operator, its operand next): one constant derived function, both
-    // tokens read.
+    // A derived function of primitives at the current token: a monadic
+    // operator with a primitive operand (f/ f¨ f⍨ ...), or a dyadic operator
+    // whose right operand is a primitive or a constant and whose left one a
+    // primitive (∘ for an outer product; a constant too for ∘ and @).  One constant
+    // of the code, its tokens read.
     bool derived(FnKind* fk, int32_t* fv) {
-        int op = tok().code;
-        if (!((op >= 64 && op <= 67) || op == 71) || !operandat(i + 1)) return false;
+        const Token& t = tok();
+        if (monadicop(t.code) && operandat(i + 1)) {
+            *fk = FK_CONST;
+            *fv = constidx(c, Const{t.code, c.toks[i + 1].t.code, 0, 1, 0}, t.start);
+            i++;
+            return true;
+        }
+        if (i + 2 >= c.ntoks || !dyadicop(c.toks[i + 1].t.code)) return false;
+        int op = c.toks[i + 1].t.code;
+        const Token& l = c.toks[i + 2].t;
+        auto constant = [](const Token& x) { return x.code == TK_CONST || x.code == TK_CONSTVEC; };
+        Const k{op, 0, 0, 0, 0};
+        if (fnoperand(t.code)) k.right = t.code, k.rk = 1;
+        else if (constant(t) && op != 68) k.right = int32_t(t.a), k.rk = 2;
+        else return false;
+        if (fnoperand(l.code) || (op == 68 && l.code == 56 && k.rk == 1)) k.left = l.code, k.lk = 1;
+        else if (constant(l) && ((op == 56 && k.rk == 1) || op == 93)) k.left = int32_t(l.a), k.lk = 2;
+        else return false;
         *fk = FK_CONST;
-        *fv = constidx(c, c.toks[i + 1].t.code, op, tok().start);
-        i++;
+        *fv = 0;
+        // Taken as an operand in turn: not compiled.
+        if (i + 3 < c.ntoks && (isoperator(c.toks[i + 3].t.code) || c.toks[i + 3].t.code == TK_DOT)) {
+            nonce(u"Unsupported operator", true);
+            return true;
+        }
+        *fv = constidx(c, k, t.start);
+        i += 2;
         return true;
+    }
+
+    static bool fnoperand(int code) { return primitive(code) && !(code >= 64 && code <= 67); }
+    static bool monadicop(int code) { return (code >= 64 && code <= 67) || code == 71 || code == 74 || code == 89; }
+    static bool dyadicop(int code) {
+        return code == 56 || code == 68 || code == 72 || code == 84 || code == 85 || code == 93;
     }
 
     bool isoperator(int code) {
@@ -554,25 +699,8 @@ struct Parse {
                     right = node(c, NK_SYSASSIGN, int32_t(n.a), right, pos);
                     continue;
                 }
-                if (n.code < TK_NAME) {
-                    reason(c, ERR_SYNTAX, n.start, false, u"Invalid assignment");
-                    return -1;
-                }
-                uint32_t k = n.a;
-                if (c.cls[k] & CL_CAPTURED) {
-                    reason(c, c.dfn ? ERR_NONCE : ERR_SYNTAX, n.start, true,
-                           u"Attempt to change nameclass on assignment");
-                    return -1;
-                }
-                if (!(c.cls[k] & CL_LOCAL)) {
-                    uint8_t cl = classify(c, k, helper) & 15;
-                    reason(c, ERR_NONCE, n.start, false,
-                           cl == CL_FN || cl == CL_NILADIC ? u"Non-local function assignment" : u"Non-local assignment");
-                    return -1;
-                }
-                if (c.slotof[k] < 0) c.slotof[k] = newslot(c);
-                i++;
-                right = node(c, NK_ASSIGN, c.slotof[k], right, pos);
+                right = assignment(right, pos);
+                if (right < 0) return -1;
                 continue;
             }
             if (isoperator(t.code) && !operandat(i + 1)) {
@@ -613,7 +741,7 @@ struct Parse {
             // An operator left of the function takes it as operand, unless
             // it is a monadic one with an operand of its own.
             int l = i < c.ntoks ? tok().code : -1;
-            if ((isoperator(l) || (l >= 64 && l <= 67)) && !((l <= 67 || l == 71) && operandat(i + 1))) {
+            if ((isoperator(l) || (l >= 64 && l <= 67)) && !(monadicop(l) && operandat(i + 1))) {
                 nonce(u"Unsupported operator", true);
                 return -1;
             }
@@ -654,6 +782,18 @@ bool leaf(Comp& c, int n, uint32_t* kind, uint32_t* idx) {
 }
 
 void gen(Comp& c, int n, bool want);
+
+// Item k of the value in slot t into slots[k], for each k in turn (a vector
+// of count items, or one item for all); pos places an error of the items.
+void genitems(Comp& c, int t, const int32_t* slots, int count, W pos) {
+    for (int k = 0; k < count; k++) {
+        emit(c, ld(BCR_RARG, true, BCK_SLOT, uint32_t(t)));
+        emit(c, bc_number(BCO_VELT, uint32_t(k) | uint32_t(count) << 12));
+        emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(slots[k])));
+    }
+    emit(c, bc_number(BCO_TOKOFF, uint32_t(pos)));
+    emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RARG));
+}
 
 // The value of node n into register r.
 void genreg(Comp& c, int n, uint32_t r) {
@@ -712,6 +852,51 @@ void gen(Comp& c, int n, bool want) {
         int32_t slot = x.a, value = x.b;
         gen(c, value, true);
         emit(c, st(BCR_RSLT, want, BCK_SLOT, uint32_t(slot)));
+        return;
+    }
+    case NK_MASSIGN: {
+        // The value waits in a slot while its items go to the names.
+        int32_t first = x.a, value = x.b, count = x.f;
+        W pos = x.pos;
+        gen(c, value, true);
+        int t = tempslot(c);
+        emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(t)));
+        genitems(c, t, &c.items[first], count, pos);
+        if (want) emit(c, ld(BCR_RSLT, false, BCK_SLOT, uint32_t(t)));
+        else emit(c, ld(BCR_NONE, false, BCK_SLOT, uint32_t(t)));
+        freetemp(c);
+        return;
+    }
+    case NK_INDEX: {
+        // The indices first, the last axis's first, as the tokens run; those
+        // that are not leaves wait in slots.
+        int32_t value = x.a, first = x.b, count = x.f;
+        W pos = x.pos;
+        int temps[MAXAXES];
+        int nt = 0;
+        for (int k = count - 1; k >= 0; k--) {
+            int item = c.items[first + k];
+            temps[k] = -1;
+            if (item < 0 || leaf(c, item, &kind, &idx)) continue;
+            gen(c, item, true);
+            temps[k] = tempslot(c);
+            nt++;
+            emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(temps[k])));
+        }
+        genreg(c, value, BCR_LARG);
+        int item0 = c.items[first];
+        if (item0 < 0) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RARG));
+        else if (temps[0] >= 0) emit(c, ld(BCR_RARG, false, BCK_SLOT, uint32_t(temps[0])));
+        else genreg(c, item0, BCR_RARG);
+        emit(c, bc_number(BCO_BRACKETINDEX, 0));
+        for (int k = count - 1; k >= 1; k--) {
+            int item = c.items[first + k];
+            if (item < 0) emit(c, BCO_ARGUMENT);
+            else if (temps[k] >= 0) emit(c, bc_word(BCO_ARGUMENT, 0, false, BCK_SLOT, uint32_t(temps[k])));
+            else if (leaf(c, item, &kind, &idx)) emit(c, bc_word(BCO_ARGUMENT, 0, true, kind, idx));
+        }
+        emit(c, bc_number(BCO_TOKOFF, uint32_t(pos)));
+        while (nt-- > 0) freetemp(c);
         return;
     }
     case NK_SYSASSIGN: {
@@ -778,12 +963,14 @@ int statement(Comp& c, int helper, W lo, W hi, bool* branch = nullptr) {
     c.nnodes = c.nitems = 0;
     if (!readtokens(c, lo, hi) || c.ntoks == 0) return -1;
     Parse p{c, helper, 0};
+    int known = c.nreasons;
     int e = p.expr(branch ? TK_BRANCH : -1);
     if (branch && !c.stop && p.i == c.ntoks - 1 && c.toks[p.i].t.code == TK_BRANCH) {
         *branch = true;
         return e;
     }
-    if (!c.stop && p.i < c.ntoks) {
+    // What is left after a reason already given is no further reason.
+    if (!c.stop && p.i < c.ntoks && c.nreasons == known) {
         const Token& t = c.toks[p.i].t;
         if (t.code == TK_LPAR) reason(c, ERR_SYNTAX, t.start, true, u"Mismatched brackets or parentheses");
         else if (t.code == TK_BRANCH) reason(c, ERR_SYNTAX, t.start, true, u"Invalid use of branch");
@@ -797,15 +984,28 @@ int statement(Comp& c, int helper, W lo, W hi, bool* branch = nullptr) {
 // In a dfn every name assigned is local: a first pass over its statements
 // marks them (their slots are given when the assignment is met).
 void dfnlocals(Comp& c, W open, W close) {
+    // The token before byte p (blanks skipped): its start, or -1.
+    auto before = [&](W p, Token* t) {
+        W s = p;
+        do s = p > open ? tokread(c.b, open, p, t) : -1, p = s - 1;
+        while (s >= 0 && t->code == TK_BLANKS);
+        return s;
+    };
+    auto mark = [&](const Token& n) {
+        if (n.code >= TK_NAME && n.a < MAXSYMS) c.cls[n.a] = CL_LOCAL | CL_VALUE;
+    };
     for (W p = close; p > open;) {
-        Token t;
+        Token t, n;
         W s = tokread(c.b, open, p, &t);
         if (s < 0) return;
-        if (t.code == TK_ASSIGN && s > open) {
-            Token n;
-            if (tokread(c.b, open, s - 1, &n) >= 0 && n.code >= TK_NAME && n.a < MAXSYMS) c.cls[n.a] = CL_LOCAL | CL_VALUE;
-        }
         p = s - 1;
+        if (t.code != TK_ASSIGN) continue;
+        W q = before(s - 1, &n);
+        if (q < 0) continue;
+        mark(n);
+        // (a b c)←: every name of the list.
+        if (n.code == TK_RPAR)
+            while ((q = before(q - 1, &n)) >= 0 && n.code >= TK_NAME) mark(n);
     }
 }
 
@@ -904,7 +1104,8 @@ void compiledfn(Comp& c, int helper) {
             genreg(c, e, BCR_RARG);
             guardjump = emit(c, bc_number(BCO_JUMPFALSE, 0));
         } else if (e >= 0) {
-            bool assign = c.nodes[e].kind == NK_ASSIGN || c.nodes[e].kind == NK_SYSASSIGN;
+            NodeKind k = c.nodes[e].kind;
+            bool assign = k == NK_ASSIGN || k == NK_SYSASSIGN || k == NK_MASSIGN;
             if (assign && !guardexpr && !last) {
                 gen(c, e, false);
             } else if (!assign && tailcall(c, e, 1)) {
@@ -1045,7 +1246,7 @@ int constline(Comp& c, int e, int32_t* line) {
     const Node& x = c.nodes[e];
     if (x.kind == NK_ZILDE) return 2;
     if (x.kind == NK_INT) {
-        *line = c.consts[x.a - c.nsyms].value;
+        *line = c.consts[x.a - c.nsyms].left;
         return 1;
     }
     if (x.kind != NK_CONST) return 0;
@@ -1185,24 +1386,28 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         return genbranch(c, e, kp);
     }
     case CK_FOR: {
-        // :For name :In expression
-        Token n;
+        // :For names :In expression, or :InEach.
         W inp = -1;
+        bool each = false;
         for (W p = hi; p >= lo;) {
             Token t;
             W s = tokread(c.b, lo, p, &t);
             if (s < 0) break;
-            if (t.code == TK_STRUCT && (t.a == CK_IN || t.a == CK_INEACH)) {
-                inp = p;
-                if (t.a == CK_INEACH) return reason(c, ERR_NONCE, kp, true, u"Unsupported keyword: %s", u":InEach");
-            }
+            if (t.code == TK_STRUCT && (t.a == CK_IN || t.a == CK_INEACH)) inp = p, each = t.a == CK_INEACH;
             p = s - 1;
         }
-        if (inp < 0 || tokread(c.b, lo, inp - 5, &n) < 0 || n.code < TK_NAME || n.start != lo)
+        if (inp < 0 || !readtokens(c, lo, inp - 5) || c.ntoks == 0 || c.ntoks > 64)
             return reason(c, ERR_SYNTAX, kp, true, u"Expected control variable");
-        W np = n.a;
-        if (!(c.cls[np] & CL_LOCAL) || (c.cls[np] & CL_CAPTURED))
-            return reason(c, ERR_NONCE, kp, false, u"Non-local assignment");
+        // The names, left to right.
+        int32_t vars[64];
+        int nvars = c.ntoks;
+        for (int k = 0; k < nvars; k++) {
+            const Token& n = c.toks[nvars - 1 - k].t;
+            if (n.code < TK_NAME) return reason(c, ERR_SYNTAX, kp, true, u"Expected control variable");
+            if (!(c.cls[n.a] & CL_LOCAL) || (c.cls[n.a] & CL_CAPTURED) || c.slotof[n.a] < 0)
+                return reason(c, ERR_NONCE, kp, false, u"Non-local assignment");
+            vars[k] = c.slotof[n.a];
+        }
         int e = statement(c, helper, inp + 1, hi);
         if (c.stop) return;
         if (e < 0) return reason(c, ERR_SYNTAX, kp, true, u"Expected array-valued expression");
@@ -1213,14 +1418,21 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         gen(c, e, true);
         emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(o->slot)));
         emit(c, ld(BCR_RARG, true, BCK_SLOT, uint32_t(o->slot)));
-        emit(c, bc_word(BCO_FORIN, 0, false, 0, uint32_t(o->uslot)));
+        emit(c, bc_word(BCO_FORIN, each, false, 0, uint32_t(o->uslot)));
+        // Where an error of the loop's array is placed.
+        emit(c, bc_number(BCO_TOKOFF, uint32_t(inp)));
         o->top = c.ncode;
         emit(c, bc_word(BCO_FORCOND, 0, false, 0, uint32_t(o->uslot)));
         emit(c, ld(BCR_RARG, false, BCK_REG, BCR_RSLT));
         addjump(c, o->falses, emit(c, bc_number(BCO_JUMPFALSE, 0)));
         emit(c, ld(BCR_RARG, true, BCK_SLOT, uint32_t(o->slot)));
-        emit(c, bc_word(BCO_FORVELT, 0, false, 0, uint32_t(o->uslot)));
-        emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(c.slotof[np])));
+        emit(c, bc_word(BCO_FORVELT, each, false, 0, uint32_t(o->uslot)));
+        if (nvars == 1) return (void)emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(vars[0])));
+        // Several names share out the item.
+        int t = tempslot(c);
+        emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(t)));
+        genitems(c, t, vars, nvars, inp);
+        freetemp(c);
         return;
     }
     case CK_RETURN:
@@ -1289,7 +1501,8 @@ void compiletrad(Comp& c, int helper) {
             // A statement's value that nothing takes is not shown.
             gen(c, x, false);
             const Node& nd = c.nodes[x];
-            if (nd.kind == NK_APPLY || nd.kind == NK_NILADIC) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RSLT));
+            if (nd.kind == NK_APPLY || nd.kind == NK_NILADIC || nd.kind == NK_INDEX)
+                emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RSLT));
         }
     }
     if (c.nopen) return reason(c, ERR_SYNTAX, 0, true, u"Invalid keyword");
@@ -1308,22 +1521,95 @@ void compiletrad(Comp& c, int helper) {
     }
 }
 
+// ---- clean-up of the code ------------------------------------------------------------------
+
+bool isjump(uint32_t op) {
+    return op == BCO_JUMP || op == BCO_JUMPFALSE || op == BCO_JUMPTRUE || op == BCO_TAILRECURSE;
+}
+
+// One pass over the instructions from word from on (the table of lines at
+// the end stays): words that no path reaches go, a jump to the word that
+// follows goes, and a conditional jump over an unconditional one becomes
+// the opposite conditional jump to its target.  True when anything went.
+bool tidypass(Comp& c, W from, uint8_t* live, W* work) {
+    uint32_t* code = c.code;
+    W n = c.ncode, end = n;
+    while (end > from && bc_op(code[end - 1]) == BCO_TARGET) end--;
+    constexpr uint8_t REACHED = 1, REFERRED = 2, QUEUED = 4;
+    std::memset(live, 0, size_t(n));
+    for (W k = 0; k < from; k++) live[k] = REACHED;
+    for (W k = end; k < n; k++) live[k] = REACHED;
+    // Reachability, from the first instruction.
+    W sp = 0;
+    work[sp++] = from;
+    auto reach = [&](W t) {
+        if (t < n) live[t] |= REFERRED;
+        if (t < end && !(live[t] & (REACHED | QUEUED))) live[t] |= QUEUED, work[sp++] = t;
+    };
+    while (sp) {
+        for (W k = work[--sp]; k < end && !(live[k] & REACHED); k++) {
+            live[k] |= REACHED;
+            uint32_t op = bc_op(code[k]), v = bc_value(code[k]);
+            if (isjump(op)) reach(W(v));
+            if (op == BCO_BRANCH)
+                for (W t = W(v); t < n && bc_op(code[t]) == BCO_TARGET; t++) reach(W(bc_value(code[t])));
+            if (op == BCO_JUMP || op == BCO_TAILRECURSE || op == BCO_RET) break;
+        }
+    }
+    for (W k = end; k < n; k++)
+        if (bc_value(code[k]) < uint32_t(n)) live[bc_value(code[k])] |= REFERRED;
+    // Where a jump to word t lands (the first word from t on that stays),
+    // and the word that stays after k.
+    auto landing = [&](W t) {
+        while (t < end && !(live[t] & REACHED)) t++;
+        return t;
+    };
+    auto next = [&](W k) { return landing(k + 1); };
+    for (W k = from; k < end; k++) {
+        if (!(live[k] & REACHED)) continue;
+        uint32_t op = bc_op(code[k]);
+        W j = next(k);
+        if (op == BCO_JUMP && landing(W(bc_value(code[k]))) == j) {
+            live[k] &= uint8_t(~REACHED);
+        } else if ((op == BCO_JUMPFALSE || op == BCO_JUMPTRUE) && j < end && bc_op(code[j]) == BCO_JUMP &&
+                   !(live[j] & REFERRED) && landing(W(bc_value(code[k]))) == next(j)) {
+            code[k] = bc_number(op == BCO_JUMPFALSE ? BCO_JUMPTRUE : BCO_JUMPFALSE, bc_value(code[j]));
+            live[j] &= uint8_t(~REACHED);
+        }
+    }
+    // The words that stay move down; the targets follow them.
+    W kept = 0;
+    for (W k = 0; k < n; k++) {
+        work[k] = kept;
+        if (live[k] & REACHED) kept++;
+    }
+    if (kept == n) return false;
+    for (W k = 0, to = 0; k < n; k++) {
+        if (!(live[k] & REACHED)) continue;
+        uint32_t w = code[k], op = bc_op(w);
+        if (isjump(op) || op == BCO_BRANCH || op == BCO_TARGET) {
+            W t = W(bc_value(w));
+            w = bc_number(op, uint32_t(t < n ? work[t] : kept), w >> 5 & 7);
+        }
+        code[to++] = w;
+    }
+    c.ncode = kept;
+    return true;
+}
+
+void tidy(Comp& c, W from) {
+    auto* live = static_cast<uint8_t*>(std::malloc(size_t(c.ncode)));
+    auto* work = static_cast<W*>(std::malloc(size_t(c.ncode) * sizeof(W)));
+    if (live && work)
+        while (tidypass(c, from, live, work)) {
+        }
+    std::free(live);
+    std::free(work);
+}
+
 // ---- the driver -----------------------------------------------------------------------------
 
 bool compiling;   // the compiler does not compile what it runs
-
-struct Scratch {
-    Comp* c;
-};
-void freescratch(void* d) {
-    auto* s = static_cast<Scratch*>(d);
-    if (s->c) {
-        std::free(s->c->code);
-        std::free(s->c);
-        s->c = nullptr;
-    }
-    compiling = false;
-}
 
 // The report: a matrix of rows {error, line, 0, text}.
 void report(Comp& c, ProtectedLocal* fnkeep) {
@@ -1367,14 +1653,19 @@ void extendnames(Comp& c, ProtectedLocal* fnkeep) {
     protpush(&v, A(symvec_new(all, all)));
     for (int j = 0; j < c.nconsts; j++) {
         W x;
-        if (c.consts[j].op) {
+        const Const& k = c.consts[j];
+        if (k.op) {
             // As a derived function held in a variable is: closed.
-            W* r = mkderived(c.consts[j].op);
-            r[DR_LEFT] = c.consts[j].value;
+            W* r = mkderived(k.op);
+            auto operand = [&](int32_t v, uint8_t kind) {
+                return kind == 2 ? si_ref(P(P(names())[3 + v])[SYM_VALUE]) : kind ? W(v) : 0;
+            };
+            r[DR_LEFT] = operand(k.left, k.lk);
+            r[DR_RIGHT] = operand(k.right, k.rk);
             kindword(r) |= DR_CLOSED;
             x = A(r);
         } else {
-            x = A(mkint(c.consts[j].value));
+            x = A(mkint(k.left));
         }
         P(v.pocket)[3 + n + UW(j)] = x;
     }
@@ -1386,6 +1677,51 @@ void extendnames(Comp& c, ProtectedLocal* fnkeep) {
     v.pocket = 0;
     protdrop(&v);
     _relpref(&was);
+}
+
+// Compile c.fn (held in fnkeep): the code goes into the function when
+// nothing stopped it, and with force the report into the result register.
+void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
+    W* fn = P(fnkeep->pocket);
+    W src = c.dfn ? fn[DF_CODE] : fn[FP_CODE];
+    W names = c.dfn ? fn[DF_SYMVEC] : fn[FP_SYMVEC];
+    c.b = isref(src) ? reinterpret_cast<const uint8_t*>(P(src)) : nullptr;
+    c.nsyms = isref(names) ? W(symveccount(P(names))) : 0;
+    for (int k = 0; k < MAXSYMS; k++) c.slotof[k] = -1;
+    c.alphaslot = c.omegaslot = c.resultslot = c.leftslot = c.rightslot = -1;
+    if (!c.b || c.nsyms >= MAXSYMS) reason(c, ERR_LIMIT, 0, true, u"Function too big");
+    emit(c, uint32_t(BC_VERSION));
+    W entry = emit(c, 0);
+    emit(c, 0);
+    emit(c, 0);
+    if (!c.stop) {
+        if (c.dfn) {
+            if ((fn[DF_FLAGS] & DFF_KIND) != 2) reason(c, ERR_NONCE, 0, true, u"Unknown operands to defined operator");
+            else compiledfn(c, helper);
+        } else {
+            compiletrad(c, helper);
+        }
+    }
+    if (c.ncode <= entry + 2) reason(c, ERR_LIMIT, 0, true, u"Function too big");
+    bool ok = !c.stop && c.nreasons == 0;
+    if (ok) {
+        c.code[entry] = BCO_LOCALS | c.mask << 5;
+        c.code[entry + 1] = bc_number(BCO_SLOTS, uint32_t(c.maxslots));
+        c.code[entry + 2] = bc_number(BCO_USLOTS, uint32_t(c.nuslots));
+        tidy(c, entry + 3);
+        W n = c.ncode;
+        ProtectedLocal v;
+        protpush(&v, A(getarray(ET_INT32, 1, UW(n))));   // moves fn: it is read from fnkeep afterwards
+        std::memcpy(pdata(P(v.pocket)), c.code, size_t(n) * 4);
+        kindword(P(v.pocket)) |= KW_KEEPTYPE;
+        extendnames(c, fnkeep);
+        W* f = P(fnkeep->pocket);
+        *bc_slot(f) = v.pocket;
+        v.pocket = 0;
+        protdrop(&v);
+        if (hastag(f, TAG_DFN)) f[DF_BCENTRY] = entry;
+    }
+    if (c.force) report(c, fnkeep);
 }
 
 }  // namespace
@@ -1405,56 +1741,21 @@ int bccompile(W* fn, int lknown, int rknown, int force, int helper) {
     if (isref(*bc_slot(fn))) return 0;
     (void)lknown;
     (void)rknown;
-    Scratch scratch{static_cast<Comp*>(std::calloc(1, sizeof(Comp)))};
-    if (!scratch.c) return 0;
-    Comp& c = *scratch.c;
+    auto* c = static_cast<Comp*>(std::calloc(1, sizeof(Comp)));
+    if (!c) return 0;
     compiling = true;
-    ErrorCleanup clean;
-    errclean_push(&clean, freescratch, &scratch);
     ProtectedLocal keep;
     protpush(&keep, si_ref(A(fn)));
-    c.fn = fn;
-    c.dfn = dfn;
-    c.force = force;
-    W src = dfn ? fn[DF_CODE] : fn[FP_CODE];
-    W names = dfn ? fn[DF_SYMVEC] : fn[FP_SYMVEC];
-    c.b = isref(src) ? reinterpret_cast<const uint8_t*>(P(src)) : nullptr;
-    c.nsyms = isref(names) ? W(symveccount(P(names))) : 0;
-    for (int k = 0; k < MAXSYMS; k++) c.slotof[k] = -1;
-    c.alphaslot = c.omegaslot = c.resultslot = c.leftslot = c.rightslot = -1;
-    if (!c.b || c.nsyms >= MAXSYMS) reason(c, ERR_LIMIT, 0, true, u"Function too big");
-    emit(c, uint32_t(BC_VERSION));
-    W entry = emit(c, 0);
-    emit(c, 0);
-    emit(c, 0);
-    if (!c.stop) {
-        if (dfn) {
-            if ((fn[DF_FLAGS] & DFF_KIND) != 2) reason(c, ERR_NONCE, 0, true, u"Unknown operands to defined operator");
-            else compiledfn(c, helper);
-        } else {
-            compiletrad(c, helper);
-        }
-    }
-    c.code[entry] = BCO_LOCALS | c.mask << 5;
-    c.code[entry + 1] = bc_number(BCO_SLOTS, uint32_t(c.maxslots));
-    c.code[entry + 2] = bc_number(BCO_USLOTS, uint32_t(c.nuslots));
-    bool ok = !c.stop && c.nreasons == 0;
-    W n = c.ncode;
-    if (ok) {
-        ProtectedLocal v;
-        protpush(&v, A(getarray(ET_INT32, 1, UW(n))));   // moves fn: it is read from keep afterwards
-        std::memcpy(pdata(P(v.pocket)), c.code, size_t(n) * 4);
-        kindword(P(v.pocket)) |= KW_KEEPTYPE;
-        extendnames(c, &keep);
-        W* f = P(keep.pocket);
-        *bc_slot(f) = v.pocket;
-        v.pocket = 0;
-        protdrop(&v);
-        if (hastag(f, TAG_DFN)) f[DF_BCENTRY] = entry;
-    }
-    if (force) report(c, &keep);
+    c->fn = fn;
+    c->dfn = dfn;
+    c->force = force;
+    // Under a recovery point of its own: an error while compiling (the
+    // workspace running out among them) abandons the compile, and the
+    // function goes on running from its tokens.
+    bool done = guarded([&] { compile(*c, &keep, helper); });
     protdrop(&keep);
-    errclean_pop(&clean);
-    freescratch(&scratch);
-    return 0;
+    std::free(c->code);
+    std::free(c);
+    compiling = false;
+    return !done && guarderror == ERR_WSFULL;
 }

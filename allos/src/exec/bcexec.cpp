@@ -3,6 +3,7 @@
 // backward jumps and tail calls.
 #include "exec/bcexec.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "exec/apply.h"
@@ -21,9 +22,12 @@
 #include "memory/valframe.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
+#include "state/localise.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thread.h"
+#include "state/util.h"
+#include "structural/index.h"
 #include "sysfns/quadcons.h"
 #include "sysfns/quadvar.h"
 
@@ -37,14 +41,20 @@ enum : int { BW_ITEM = 8, BW_LOP = 10, BW_ROP = 11, BW_LEFT = 12, BW_RIGHT = 13,
 enum : int { BX_TOKOFF = 0, BX_MARKER, BX_ERRPOS, BX_ENTRY, BX_MASK, BX_FLAGS, BX_USLOTS = BX_FLAGS + 3 };
 constexpr W BM_FRAME = 1, BM_FLAG4 = 1 << 8, BM_SWAPPED = 1 << 9, BM_FLAG0 = 1 << 10, BM_INLINE = 1 << 11;
 
-[[noreturn]] void fail(uint32_t en, int line) { aplerror(en, 0, 0, "bcexec", line); }
-
 W* slots(W* f) { return f + BW_SLOTS; }
 W* extra(W* f) { return f + BW_SLOTS + (f[4] - 9); }
 
 uint32_t* codebase() { return static_cast<uint32_t*>(pdata(P(reg(REG_LINE).pocket))); }
 W posword() { return W(reinterpret_cast<uint32_t*>(readpos()) - codebase()); }
 void setpos(W i) { readpos() = reinterpret_cast<uint8_t*>(codebase() + i); }
+
+// The instruction being run: an error it raises itself is placed there.
+W here;
+
+[[noreturn]] void fail(uint32_t en, int line) {
+    setpos(here);
+    aplerror(en, 0, 0, "bcexec", line);
+}
 
 bool isdfnrec(W* fn) { return fn && hastag(fn, TAG_DFN); }
 
@@ -177,6 +187,7 @@ W* frozen(uint32_t kind, uint32_t i) {
         UW len = symnamelen(node) < 256 ? symnamelen(node) : 256;
         std::memcpy(name + 2, symname(node), len * sizeof(char16_t));
         name[2 + len] = 0;
+        setpos(here);
         aplerror(ERR_SYNTAX, MSG_NAMECLASS, 0, "bcexec", __LINE__, len ? name : u"");
     }
     return node;
@@ -326,6 +337,81 @@ W strandof(W ip) {
     return end;
 }
 
+// bracketindex at ip: the value in the left register, the first index in
+// the right one (empty when elided), the others named by the argument words
+// that follow, last index first, each into an index-list frame as the
+// executor's ";" leaves it.  The word after its tokoff.
+W bracket(W ip) {
+    W tok = ip + 1;
+    while (bc_op(codebase()[tok]) == BCO_ARGUMENT) tok++;
+    setpos(tok);
+    errpos() = W(readpos() - linebase());
+    for (W k = ip + 1; k < tok; k++) {
+        uint32_t w = codebase()[k];
+        ProtectedLocal item;
+        protpush(&item, w == BCO_ARGUMENT ? 0 : fetch(w));
+        W* f = getspace(5);
+        pcount(f) = 1;
+        kindword(f) = TAG_INDEXLIST;
+        f[IL_ITEM] = item.pocket;
+        item.pocket = 0;
+        protdrop(&item);
+        si_link(f);
+    }
+    execflags[XF_TARGET] = 0;
+    bracketindex();
+    return tok + 1;
+}
+
+// :InEach over r: a vector (or scalar) of arrays of one shape, the
+// iterations the items of each; a simple vector is one such array.
+W eachcount(W r) {
+    if (!isref(r) || !isarray(P(r))) fail(ERR_DOMAIN, __LINE__);
+    W* v = P(r);
+    if (prank(v) > 1) fail(ERR_RANK, __LINE__);
+    if (pocketcount(v) == 0) fail(ERR_LENGTH, __LINE__);
+    if (pkind(v) == PK_SIMPLE) return 1;
+    const W* items = static_cast<const W*>(pdata(v));
+    W* first = P(items[0]);
+    for (UW j = 0; j < pocketcount(v); j++) {
+        W* x = P(items[j]);
+        if (!isref(items[j]) || !isarray(x)) fail(ERR_DOMAIN, __LINE__);
+        if (prank(x) != prank(first)) fail(ERR_RANK, __LINE__);
+        for (uint32_t a = 0; a < prank(x); a++)
+            if (pshape(x)[a] != pshape(first)[a]) fail(ERR_LENGTH, __LINE__);
+    }
+    return W(pocketcount(first));
+}
+
+// The item of iteration k of :InEach over the right register: item k of
+// each of its arrays (a simple right argument being the one array), as a
+// vector into the result register.
+void eachitem(W k) {
+    W right = reg(REG_RIGHT).pocket;
+    if (!isref(right) || !isarray(P(right))) fail(ERR_DOMAIN, __LINE__);
+    bool simple = pkind(P(reg(REG_RIGHT).pocket)) == PK_SIMPLE;
+    UW m = simple ? 1 : pocketcount(P(reg(REG_RIGHT).pocket));
+    ProtectedLocal z[2];   // the vector, an item
+    protpushn(z, 2);
+    W* v = getarray(ET_NESTED, 1, m);
+    std::fill_n(static_cast<W*>(pdata(v)), m, W(0));
+    z[0].pocket = A(v);
+    for (UW j = 0; j < m; j++) {
+        W* r = P(reg(REG_RIGHT).pocket);
+        W item = simple ? A(r) : static_cast<const W*>(pdata(r))[j];
+        if (!isref(item) || !isarray(P(item)) || UW(k) >= pocketcount(P(item))) fail(ERR_INDEX, __LINE__);
+        W* arr = P(item);
+        acc_item(&z[1].pocket, arr, UW(k));
+        static_cast<W*>(pdata(P(z[0].pocket)))[j] = z[1].pocket;
+        z[1].pocket = 0;
+    }
+    pocketsimplify(&z[0].pocket);
+    reg(REG_RESULT).pocket = z[0].pocket;
+    z[0].pocket = 0;
+    protdrop(&z[0]);
+    protdrop(&z[1]);
+}
+
 // ---- safe points ----------------------------------------------------------------------------
 
 // A backward jump or a tail call, going on at word ip: interrupts surface,
@@ -413,6 +499,7 @@ W eval(W ip, uint32_t w) {
 [[noreturn]] void run(W ip) {
     const uint32_t* cb = codebase();
     for (;;) {
+        here = ip;
         uint32_t w = cb[ip];
         uint32_t v = bc_value(w);
         switch (bc_op(w)) {
@@ -475,7 +562,7 @@ W eval(W ip, uint32_t w) {
         }
         case BCO_FORIN: {
             W r = reg(REG_RIGHT).pocket;
-            W count = !isref(r) ? 0 : isarray(P(r)) ? W(pocketcount(P(r))) : 1;
+            W count = w >> 5 & 1 ? eachcount(r) : !isref(r) ? 0 : isarray(P(r)) ? W(pocketcount(P(r))) : 1;
             slotrelease(&reg(REG_RIGHT).pocket);
             W* u = extra(sitop()) + BX_USLOTS + bc_index(w);
             u[0] = 0;
@@ -497,7 +584,9 @@ W eval(W ip, uint32_t w) {
             W k = u[0] - 1;
             W r = reg(REG_RIGHT).pocket;
             slotrelease(&reg(REG_RESULT).pocket);
-            if (isref(r) && isarray(P(r))) {
+            if (w >> 5 & 1) {
+                eachitem(k);
+            } else if (isref(r) && isarray(P(r))) {
                 // Stored code is checked, not trusted: the item must be there.
                 if (k < 0 || k >= u[1] || UW(k) >= pocketcount(P(r))) fail(ERR_INDEX, __LINE__);
                 // Moved into a slot whose scalar nothing else holds: written into it.
@@ -540,7 +629,8 @@ W eval(W ip, uint32_t w) {
             setpos(ip + 1);
             errpos() = W(readpos() - linebase());
             aplerror(v, 0, 0, "bcexec", __LINE__);
-        case BCO_OPTOS: case BCO_DERV: case BCO_BRACKETINDEX: case BCO_WRAP: case BCO_UNWRAP:
+        case BCO_BRACKETINDEX: ip = bracket(ip); break;
+        case BCO_OPTOS: case BCO_DERV: case BCO_WRAP: case BCO_UNWRAP:
             setpos(ip);
             fail(ERR_NONCE, __LINE__);
         default:   // ret, and any word that is not an instruction
@@ -560,6 +650,113 @@ W eval(W ip, uint32_t w) {
     if (!isdfnrec(fn)) si_valence(fnhdrflags(fn));
     pushframe(false);
     run(posword());
+}
+
+// ---- an error stops a compiled function ------------------------------------------------------
+
+// The token offset of the construct at or after the read position (the one
+// whose instruction raised the error, or the next), or -1.
+W errortoken() {
+    const uint32_t* cb = codebase();
+    W n = W(pocketcount(P(reg(REG_LINE).pocket)));
+    for (W k = posword(); k >= 0 && k < n; k++) {
+        uint32_t op = bc_op(cb[k]);
+        if (op == BCO_TOKOFF) return W(bc_value(cb[k]));
+        if (op == BCO_TARGET || op == BCO_LOCALS) break;
+    }
+    return -1;
+}
+
+// The values of a compiled traditional function's slots go to the names
+// of its header in the running frame at the head, the same call run from
+// its tokens: the header's names took the slots after the saved system
+// variables in the order of the localisation template, a name met twice
+// keeping its first.  held: the slots' values (the first ones the system
+// variables' current values), moved out.  What may allocate is followed by
+// reading the records again.
+void bindslots(ProtectedLocal* held, uint32_t mask) {
+    auto d = [&] { return static_cast<W*>(pdata(P(held->pocket))); };
+    W nheld = W(pocketcount(P(held->pocket)));
+    W s = 0;
+    for (int k = 0; k < 27; k++) {
+        if (!(mask >> k & 1)) continue;
+        W* vs = quadvarslot_write(k);
+        if (vs && d()[s]) std::swap(*vs, d()[s]);
+        s++;
+    }
+    auto fn = [] { return P(sitop()[FF_FN]); };
+    if (!isref(fn()[FP_TEMPLATE]) || !si_headerframe(sitop())) return;
+    auto entry = [&](W i) { return lentry(P(fn()[FP_TEMPLATE]), i); };
+    auto slotted = [&](W i) {
+        W st = entry(i)[LE_STATE];
+        return st != BK_SYSVAR && st != BK_LABEL && isref(entry(i)[LE_NODE]);
+    };
+    W count = P(fn()[FP_TEMPLATE])[LF_COUNT];
+    for (W i = 0; i < count && i < si_headerframe(sitop())[LF_COUNT] && s < nheld; i++) {
+        if (!slotted(i)) continue;
+        W node = entry(i)[LE_NODE];
+        W* sv = P(fn()[FP_SYMVEC]);
+        bool named = false, seen = false;
+        for (W j = 0; j < W(symveccount(sv)) && !named; j++) named = sv[3 + j] == node;
+        for (W j = 0; j < i && !seen; j++) seen = slotted(j) && entry(j)[LE_NODE] == node;
+        if (!named || seen) continue;
+        W v = d()[s];
+        d()[s++] = 0;
+        W bound = lentry(si_headerframe(sitop()), i)[LE_NODE];
+        if (isref(v) && isref(bound)) symset(P(bound), v, uint32_t(objclass(v, 1)));
+        else if (isref(v)) _relpref(&v);
+    }
+}
+
+// The compiled traditional function at the head (its frames above cut
+// back) goes on as the token executor's running function at the line of the
+// error, where the error then suspends it: its header names take their
+// slots' values and its system variables keep theirs.  False for a dfn, a
+// locked function, a frame whose position is lost, and inside a :For loop
+// (which the tokens could not go on with).
+bool suspendframe() {
+    W* f = sitop();
+    W* fn = P(f[BC_FN]);
+    if (!isref(f[BC_FN]) || pkind(fn) != PK_FUNCTION) return false;
+    if ((kindword(fn) & FPK_LOCKED) && !(kindword(fn) & FPK_UNLOCK)) return false;
+    W line = reg(REG_LINE).pocket;
+    if (!isref(line) || line != *bc_slot(fn)) return false;
+    // The token executor cannot go on inside a :For loop it did not start.
+    const uint32_t* cb = codebase();
+    W* x = extra(f);
+    for (W u = 0, nu = W(bc_value(cb[x[BX_ENTRY] + 2])); u + 1 < nu; u += 2)
+        if (x[BX_USLOTS + u] >= 1 && x[BX_USLOTS + u] <= x[BX_USLOTS + u + 1]) return false;
+    W tok = errortoken();
+    W* code = P(fn[FP_CODE]);
+    W n = tok > 0 ? linetab_find(code, tok) : -1;
+    if (n < 1 || UW(n) >= codelines(code)) return false;
+    uint32_t mask = uint32_t(extra(f)[BX_MASK]);
+    W nslots = f[4] - 9;
+    ProtectedLocal keep[2];
+    protpushn(keep, 2);
+    keep[0].pocket = si_ref(f[BC_FN]);
+    W* held = getarray(ET_NESTED, 1, UW(nslots));   // moves the frame
+    std::fill_n(static_cast<W*>(pdata(held)), nslots, W(0));
+    keep[1].pocket = A(held);
+    f = sitop();
+    W* d = static_cast<W*>(pdata(held));
+    W nsys = __builtin_popcount(mask);
+    for (W k = 0, j = 0; k < 27; k++)
+        if (mask >> k & 1) {
+            W* vs = quadvarslot(int(k));
+            d[j++] = vs ? si_ref(*vs) : 0;
+        }
+    for (W k = nsys; k < nslots; k++) std::swap(d[k], slots(f)[k]);
+    bcpop();
+    fnreg() = si_ref(keep[0].pocket);
+    W* run = si_entercall();
+    run[FF_LINE] = n;
+    bindslots(&keep[1], mask);
+    errpos() = tok;
+    readpos() = linebase() + tok;
+    protdrop(&keep[0]);
+    protdrop(&keep[1]);
+    return true;
 }
 
 }  // namespace
@@ -606,5 +803,6 @@ void bcexec(int state) {
 
 void bcexec_init() {
     sihooks.bcpopframe = bcpop;
+    sihooks.bcsuspend = suspendframe;
     sihooks.bcswaplocals = swaplocals;
 }

@@ -208,7 +208,16 @@ bool inside(const Entry& e, uint32_t target) { return target >= e.start + 3 && t
 bool instructionok(const int32_t* code, UW n, UW i, const Entry& e, UW nsyms, UW toklen) {
     uint32_t w = uint32_t(code[i]), v = bc_value(w);
     auto next = [&](uint32_t op) { return i + 1 < e.end && bc_op(uint32_t(code[i + 1])) == op; };
+    // The word after the argument words that follow i: one of the entry's.
+    auto afterargs = [&] {
+        UW k = i + 1;
+        while (k < e.end && bc_op(uint32_t(code[k])) == BCO_ARGUMENT) k++;
+        return k;
+    };
     switch (bc_op(w)) {
+    case BCO_STRAND: return afterargs() < e.end;
+    case BCO_BRACKETINDEX: return afterargs() < e.end && bc_op(uint32_t(code[afterargs()])) == BCO_TOKOFF;
+    case BCO_VELT: return (v & 0xFFF) < (v >> 12);
     case BCO_EVAL: return v < NCODES && next(BCO_TOKOFF);
     case BCO_ERROR: return next(BCO_TOKOFF);
     case BCO_LOAD: return operandok(w, e, nsyms, bc_reg(w) == BCR_NONE);

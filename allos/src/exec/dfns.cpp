@@ -382,14 +382,16 @@ void cutpop(int) {
 }
 
 // An error inside APL-coded definitions leaves their hidden regions, and an
-// error in compiled code leaves it (compiled calls are not suspended): the
-// state indicator is cut back to the outermost one's caller.
+// error in a compiled dfn leaves it (compiled dfns are not suspended; a
+// compiled traditional function is, by the cut-back): the state indicator is
+// cut back to the outermost one's caller.
 int leaveregions(uint32_t) {
     W* mark = nullptr;
     for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr) {
         uint32_t c = pclass(f);
         if (c == FC_BASE || (c == FC_FUNCTION && (fsubkind(f) == FN_SUSPENDED || fsubkind(f) == FN_RUNNING))) break;
-        if ((hastag(f, TAG_REGIONMARK) && (kindword(f) & KW_HIDDENREGION)) || hastag(f, TAG_BYTECODE)) mark = f;
+        bool compileddfn = hastag(f, TAG_BYTECODE) && isref(f[BC_FN]) && hastag(P(f[BC_FN]), TAG_DFN);
+        if ((hastag(f, TAG_REGIONMARK) && (kindword(f) & KW_HIDDENREGION)) || compileddfn) mark = f;
     }
     if (mark) si_cutback(mark[F_LINK]);
     return 0;

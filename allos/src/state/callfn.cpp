@@ -194,20 +194,9 @@ namespace {
     si_return(syntax);
 }
 
-// Call the function in the function register.
-[[noreturn]] void call() {
-    if (pkind(P(fnreg())) == PK_FUNCTION && bc_usable(P(fnreg()))) bcexec(0);
-    // An operator's derived function: the record gives the operands, the
-    // operator runs.
-    bool derived = pkind(P(fnreg())) == PK_DERIVED;
-    uint32_t syntax = fnhdrflags(P(derived ? P(fnreg())[DR_OP] : fnreg()));
-    si_valence(syntax);
-    si_bindheader();
-    if (derived) {
-        W op = si_ref(P(fnreg())[DR_OP]);
-        _relpref(&fnreg());
-        fnreg() = op;
-    }
+// The running frame of the function in the function register, its header
+// bound.
+W* runframe() {
     // Arguments that the header does not name are not kept.
     slotrelease(&reg(REG_LEFT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
@@ -222,6 +211,24 @@ namespace {
     si_drop(&rootarea[RW_AUX]);
     f[FF_LINE] = 1;
     if (sihooks.profenter) sihooks.profenter(f);
+    return sitop();
+}
+
+// Call the function in the function register.
+[[noreturn]] void call() {
+    if (pkind(P(fnreg())) == PK_FUNCTION && bc_usable(P(fnreg()))) bcexec(0);
+    // An operator's derived function: the record gives the operands, the
+    // operator runs.
+    bool derived = pkind(P(fnreg())) == PK_DERIVED;
+    uint32_t syntax = fnhdrflags(P(derived ? P(fnreg())[DR_OP] : fnreg()));
+    si_valence(syntax);
+    si_bindheader();
+    if (derived) {
+        W op = si_ref(P(fnreg())[DR_OP]);
+        _relpref(&fnreg());
+        fnreg() = op;
+    }
+    runframe();
     lineloop();
 }
 
@@ -275,6 +282,11 @@ int fnline(char32_t* name, int64_t namecap, int64_t* lineno, char32_t* text, int
 }
 
 }  // namespace
+
+W* si_entercall() {
+    si_bindheader();
+    return runframe();
+}
 
 void si_niladicvalue(uint32_t syntax) {
     // A niladic call that is its whole statement may give nothing.

@@ -42,6 +42,11 @@ bool isniladicfn(W v);
 // loop's state PS_FNLINE).
 [[noreturn]] void si_callfn(int mode);
 
+// The frames of a call of the function (pocket) in the function register:
+// its header bound to the argument registers (which are emptied), the
+// running frame on top at line 1.  Returns that frame.
+W* si_entercall();
+
 // Hand a call's result (in the result register) back to the caller's
 // expression, as the header's syntax bits say.
 [[noreturn]] void si_return(uint32_t syntax);

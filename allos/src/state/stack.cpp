@@ -980,7 +980,15 @@ int si_isbase(W* f) {
 
 void si_cuttobase() {
     W v = rootarea[RW_SIHEAD];
-    while (isref(v) && !si_isbase(P(v))) v = P(v)[F_LINK];
+    while (isref(v) && !si_isbase(P(v))) {
+        // A compiled function stops where the error is, as its tokens would.
+        if (hastag(P(v), TAG_BYTECODE) && sihooks.bcsuspend) {
+            si_cutback(v);
+            if (sihooks.bcsuspend()) return;
+            v = rootarea[RW_SIHEAD];
+        }
+        v = P(v)[F_LINK];
+    }
     si_cutback(isref(v) ? v : 1);
 }
 

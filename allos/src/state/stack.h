@@ -209,6 +209,9 @@ struct SiHooks {
     // Pop the dfn frame / bytecode frame at the head (unlink and release).
     void (*dfnpop)(int flag);
     void (*bcpopframe)();
+    // The compiled function whose frame is at the head goes on as a running
+    // function of the token executor (false: it cannot).
+    bool (*bcsuspend)();
     // Exchange a bytecode frame's locals with their names (nothing).
     void (*bcswaplocals)(W* frame);
     // The thread base frame at the head: end the thread or pop it (unlink and release).

@@ -1,0 +1,35 @@
+#! -q
+      ⍝ derived functions of primitives are constants of the code: products, composition, commute, power, rank, key, at
+      ⎕FX 'r←dop x;m' 'm←2 2⍴x' 'r←(m+.×m)(x∘.=x)(x∘.,x)(-⍨x)(2∘×x)(×∘2⊢x)(÷⍣2⊢x)(,⍤0⊢x)(,⌸x)(0@1⊢x)(x⍳⍨x)(x∧.=x)(1∘⌽x)'
+dop
+      d←dop 1 2 3 1
+      d
+ 7 4  1 0 0 1   1 1  1 2  1 3  1 1   0 0 0 0  2 4 6 2  2 4 6 2  1 2 3 1  1  
+ 6 7  0 1 0 0   2 1  2 2  2 3  2 1                                       2  
+|      0 0 1 0   3 1  3 2  3 3  3 1                                       3  
+|      1 0 0 1   1 1  1 2  1 3  1 1                                       1  
+|      1 1 4  0 2 3 1  1 2 3 1  1  2 3 1 1 
+|      2 2 0                               
+|      3 3 0                               
+|                                          
+      ⍴2(400⌶)'dop'
+0 4
+      1(400⌶)'dop'
+1
+      d≡dop 1 2 3 1
+1
+      3(400⌶)'dop'
+0
+      d≡dop 1 2 3 1
+1
+      ⍝ an operator whose operand is a derived function or a defined function is not compiled
+      ⎕FX 'r←dop3 x' 'r←+.×.+⍨x'
+dop3
+      2(400⌶)'dop3'
+16 1 0  Unsupported operator 
+      ⎕FX 'r←dop4 x' 'r←+/⍤1⊢x'
+dop4
+      1(400⌶)'dop4'
+0
+      dop4 2 2⍴⍳4
+3 7

@@ -1,0 +1,156 @@
+#! -q
+      ⍝ an error in a compiled function stops it on the line of the error, with its locals and system variables as they were
+      ⎕FX 'r←d2 x;y' 'y←x+1' 'r←÷x' 'r←r+y'
+d2
+      ⍴2(400⌶)'d2'
+0 4
+      d2 0
+DOMAIN ERROR: Divide by zero
+d2[2] r←÷x
+|        ∧
+      )SI
+d2[2]*
+      x y
+0 1
+      ⎕LC
+2
+      x←4
+      →⎕LC
+1.25
+      )SI
+      ⍝ a compiled caller goes on compiled when the function it called returns
+      ⎕FX 'r←outer x' 'r←1+d2 x'
+outer
+      ⍴2(400⌶)'outer'
+0 4
+      outer 0
+DOMAIN ERROR: Divide by zero
+d2[2] r←÷x
+|        ∧
+      )SI
+d2[2]*
+outer[1]
+      x←4
+      →⎕LC
+2.25
+      outer 0
+DOMAIN ERROR: Divide by zero
+d2[2] r←÷x
+|        ∧
+      )RESET
+      )SI
+      ⍝ the value of a system variable it localised stays while it is stopped and goes with the reset
+      ⎕FX 'r←io x;⎕IO' '⎕IO←0' 'r←(⍳3)[x]'
+io
+      ⍴2(400⌶)'io'
+0 4
+      io 5
+INDEX ERROR
+io[2] r←(⍳3)[x]
+|            ∧
+      ⎕IO
+0
+      )RESET
+      ⎕IO
+1
+      ⍝ a branch from the session goes on from the tokens
+      ⎕FX 'r←sq x;i' 'r←⍬' 'i←0' 'L:i←i+1' 'r←r,i÷x-i' '→(i<4)/L'
+sq
+      ⍴2(400⌶)'sq'
+0 4
+      sq 2
+DOMAIN ERROR: Divide by zero
+sq[4] r←r,i÷x-i
+|           ∧
+      )SI
+sq[4]*
+      i x
+2 2
+      x←10
+      →4
+1 0.25 0.4285714286 0.6666666667
+      )SI
+      ⍝ an error of a multiple assignment stops on its line
+      ⎕FX 'r←ma x;a;b' 'r←0' '(a b)←x' 'r←a+b'
+ma
+      ⍴2(400⌶)'ma'
+0 4
+      ma 1 2 3
+LENGTH ERROR
+ma[2] (a b)←x
+|           ∧
+      )SI
+ma[2]*
+      x←3 4
+      →⎕LC
+7
+      ⍝ a compiled dfn is not stopped: its caller is, at the call
+      dv←{÷⍵}
+      ⍴2(400⌶)'dv'
+0 4
+      dv 0
+DOMAIN ERROR: Divide by zero
+|      dv 0
+|      ∧
+      )SI
+      ⎕FX 'r←cd x' 'r←2×dv x'
+cd
+      ⍴2(400⌶)'cd'
+0 4
+      cd 0
+DOMAIN ERROR: Divide by zero
+cd[1] r←2×dv x
+|          ∧
+      )SI
+cd[1]*
+      x←0.5
+      →⎕LC
+4
+      )RESET
+      ⍝ a locked compiled function is not stopped
+      ⎕FX 'r←lk x' 'r←÷x'
+lk
+      ⍴2(400⌶)'lk'
+0 4
+      ⎕LOCK 'lk'
+      lk 0
+DOMAIN ERROR: Divide by zero
+|      lk 0
+|      ∧
+      )SI
+      ⍝ inside a compiled :For loop, which its tokens could not go on with, the error is reported where the function was called
+      ⎕FX 'r←lp x;i' 'r←⍬' ':For i :In ⍳3' 'r←r,÷i-x' ':EndFor'
+lp
+      ⍴2(400⌶)'lp'
+0 4
+      lp 2
+DOMAIN ERROR: Divide by zero
+|      lp 2
+|      ∧
+      )SI
+      ⍝ after the loop the function stops again
+      ⎕FX 'r←al x;i' 'r←0' ':For i :In ⍳3' 'r←r+i' ':EndFor' 'r←r÷x'
+al
+      ⍴2(400⌶)'al'
+0 4
+      al 0
+DOMAIN ERROR: Divide by zero
+al[5] r←r÷x
+|         ∧
+      )SI
+al[5]*
+      x←2
+      →⎕LC
+3
+      ⍝ a :While loop goes on from the tokens
+      ⎕FX 'r←wl x;i' 'r←⍬' 'i←0' ':While i<3' 'i←i+1' 'r←r,i÷i-x' ':EndWhile'
+wl
+      ⍴2(400⌶)'wl'
+0 4
+      wl 2
+DOMAIN ERROR: Divide by zero
+wl[5] r←r,i÷i-x
+|           ∧
+      x←4
+      →⎕LC
+¯1 ¯1 ¯3
