@@ -530,7 +530,8 @@ void fixfunction(int depth, UW first, UW last, bool dfn, ProtectedLocal* node, W
     bool any;
     UW tl, tp, tn;
     bool access = fnstatements(first, last, &flags, &any, &tl, &tp, &tn);
-    flags |= give;
+    // a property block's access applies to its accessors unless one states its own
+    flags |= access ? give & ~ACCESSBITS : give;
     uint32_t hdr = fnhdrflags(P(symget(P(node->pocket))));
     if (access && ininterface()) fixreport(ac(108));
     if ((flags & FA_PUBLIC) && (hdr & (HF_LOPERAND | HF_ROPERAND))) fixreport(ac(73));
