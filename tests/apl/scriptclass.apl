@@ -421,3 +421,13 @@ Fix[2] R+←1
 3 4
       b.(X Y)
 10 20
+      ⍝ an instance that holds itself, or holds what holds it, still goes when nothing else does
+      ⎕FIX ':Class DC' '∇Gone' ':Implements Destructor' '⎕←''cycle gone''' '∇' ':EndClass'
+      x←⎕NEW DC ⋄ x.me←x ⋄ ⎕EX 'x'
+cycle gone
+      ns←⎕NS '' ⋄ ns.i←⎕NEW DC ⋄ ns.i.back←ns ⋄ ⎕EX 'ns'
+cycle gone
+      y←⎕NEW DC ⋄ y.me←y ⋄ z←y ⋄ ⎕EX 'y' ⋄ 'kept'
+kept
+      ⎕EX 'z'
+cycle gone

@@ -279,8 +279,10 @@ bool oonilmethod(W v) {
 
 void oonilcall() {
     if (P(itemreg())[DR_OP] == CODE_PROPCALL) {
-        // a get function that takes the arguments namespace; a niladic one runs as a niladic method
-        if (!isniladicfn(P(P(P(itemreg())[DR_LEFT])[DR_LEFT])[DR_LEFT])) oopropcall(&itemreg());
+        // a get function that takes the arguments namespace, or any of a property read by
+        // index; a niladic one runs as a niladic method
+        bool indexed = P(P(itemreg())[DR_RIGHT])[PT_ATTR] & (PA_KEYED | PA_NUMBERED);
+        if (indexed || !isniladicfn(P(P(P(itemreg())[DR_LEFT])[DR_LEFT])[DR_LEFT])) oopropcall(&itemreg());
         W view = si_ref(P(itemreg())[DR_LEFT]);
         si_drop(&itemreg());
         itemreg() = view;

@@ -364,8 +364,10 @@ void oopropcall(W* slot) {
     si_drop(slot);
     // a KEYED or NUMBERED property takes the bracket to its right
     int n = kind & INDEXED ? bracketitems(ix) : 0;
-    if (kind & PA_NUMBERED) numbered(keep, &sym, ix, n);
     if ((kind & PA_KEYED) && !n) APLERR(ERR_NONCE);
+    // its get function takes each index or element
+    if ((kind & INDEXED) && !(fnhdrflags(P(keep[0].pocket)) & HF_RIGHT)) APLERR(ERR_SYNTAX);
+    if (kind & PA_NUMBERED) numbered(keep, &sym, ix, n);
     propargs(&sym.pocket, nullptr, &keep[1].pocket, ix, n);
     accessorcall(keep, AC_GET);
 }
