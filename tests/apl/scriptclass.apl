@@ -431,3 +431,8 @@ cycle gone
 kept
       ⎕EX 'z'
 cycle gone
+      ⍝ the fill item of an empty vector of instances is a new instance made by the class's niladic constructor
+      ⎕FIX ':Class FK' ':Field Public Shared Made←0' ':Field Public V←0' '∇Make' ':Implements Constructor' ':Access Public' 'V←42 ⋄ Made+←1' '∇' ':EndClass'
+      k←⎕NEW FK ⋄ k.V←1
+      f←⊃0⍴k ⋄ f.V FK.Made (f≡k) (FK≡⊃⊃⎕CLASS f)
+42 2 0 1
