@@ -126,3 +126,12 @@ VALUE ERROR: Access error: Cannot access a private property accessor
 |        ∧
       s.Secret[1]←2 ⋄ 'set is public'
 set is public
+      ⍝ a NUMBERED property indexed by an empty index reads no element
+      ⎕FIX ':Class NE' ':Field Public Calls←0' ':Property Numbered Item' ':Access Public' '∇r←Shape' 'r←3' '∇' '∇r←Get a' 'Calls+←1' 'r←⊃a.Indexers' '∇' ':EndProperty' ':EndClass'
+      ne←⎕NEW NE
+      ⍴ne.Item[⍬]
+0
+      ⍴ne.Item[0 2⍴0]
+0 2
+      ne.Calls
+0

@@ -217,7 +217,8 @@ void numelements() {
     pshape(pos)[0] = count;
     pshape(pos)[1] = r;
     keep[0].pocket = A(pos);
-    W* res = getarray(ET_NESTED, uint32_t(rank), count);
+    // no element selected: an empty numeric array of the selection's shape
+    W* res = getarray(count ? ET_NESTED : ET_INT8, uint32_t(rank), count);
     std::memcpy(pshape(res), shape, rank * sizeof(UW));
     W* out = static_cast<W*>(pdata(res));
     for (UW k = 0; k < count; k++) out[k] = 0;
