@@ -113,3 +113,26 @@ SYNTAX ERROR
 40 30
       v
 0
+      ⍝ a niladic function named through its namespace is called there, where its name stands
+      ns←⎕NS '' ⋄ ns.base←40
+      ns.⎕FX 'r←two' 'r←base+2'
+two
+      ns.⎕FX 'touch' 'base←0'
+touch
+      ns.⎕FX 'r←inc x' 'r←x+base'
+inc
+      ns.two
+42
+      ns.two+1
+43
+      ns.inc ns.two
+82
+      ns.two ns.two
+42 42
+      ns.(two×2)
+84
+      t←ns.two ⋄ t
+42
+      ns.touch
+      ns.base ns.two
+0 2

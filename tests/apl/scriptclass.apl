@@ -387,3 +387,52 @@ TryInst[2] r←Inst x
       e←0↑⎕NEW K ⋄ (⊃e).X ⋄ (⎕CLASS ⊃e)≡,⊂,K
 7
 1
+      ⍝ fields of the object assigned from its own functions: stranded, and modified; a readonly one refused before any is set
+      ⎕FIX ':Class Ctr' ':Field Public Shared Count←0' ':Field Public X←0' ':Field Public Y←0' ':Field Public Readonly R←5' '∇Make' ':Implements Constructor' ':Access Public' 'Count+←1' '(X Y)←10 20' '∇' '∇Bump' ':Access Public' 'X+←1 ⋄ Y×←2' '∇' '∇Both v' ':Access Public' '(X Y)←v' '∇' '∇Bad' ':Access Public' '(X R)←1 2' '∇' '∇Fix' ':Access Public' 'R+←1' '∇' '∇r←Pair' ':Access Public' 'r←(X Y)←3 4' '∇' ':EndClass'
+      a←⎕NEW Ctr ⋄ b←⎕NEW Ctr
+      Ctr.Count a.Count
+2 2
+      a.(X Y)
+10 20
+      a.Bump ⋄ a.(X Y)
+11 40
+      a.Both 7 ⋄ a.(X Y)
+7 7
+      a.Both 1 2 3
+LENGTH ERROR
+Both[2] (X Y)←v
+|             ∧
+      )reset
+      a.Bad
+SYNTAX ERROR
+Bad[2] (X R)←1 2
+|            ∧
+      )reset
+      a.(X R)
+7 5
+      a.Fix
+SYNTAX ERROR
+Fix[2] R+←1
+|        ∧
+      )reset
+      a.R
+5
+      a.Pair
+3 4
+      b.(X Y)
+10 20
+      ⍝ an instance that holds itself, or holds what holds it, still goes when nothing else does
+      ⎕FIX ':Class DC' '∇Gone' ':Implements Destructor' '⎕←''cycle gone''' '∇' ':EndClass'
+      x←⎕NEW DC ⋄ x.me←x ⋄ ⎕EX 'x'
+cycle gone
+      ns←⎕NS '' ⋄ ns.i←⎕NEW DC ⋄ ns.i.back←ns ⋄ ⎕EX 'ns'
+cycle gone
+      y←⎕NEW DC ⋄ y.me←y ⋄ z←y ⋄ ⎕EX 'y' ⋄ 'kept'
+kept
+      ⎕EX 'z'
+cycle gone
+      ⍝ the fill item of an empty vector of instances is a new instance made by the class's niladic constructor
+      ⎕FIX ':Class FK' ':Field Public Shared Made←0' ':Field Public V←0' '∇Make' ':Implements Constructor' ':Access Public' 'V←42 ⋄ Made+←1' '∇' ':EndClass'
+      k←⎕NEW FK ⋄ k.V←1
+      f←⊃0⍴k ⋄ f.V FK.Made (f≡k) (FK≡⊃⊃⎕CLASS f)
+42 2 0 1

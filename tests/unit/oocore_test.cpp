@@ -1077,7 +1077,7 @@ TEST_F(OoProp, RefusedReadsAndAssignments) {
         int msgno;
     } cases[] = {
         {U"r←I.K", ERR_NONCE, 0},          // KEYED needs an index
-        {U"r←I.N", ERR_NONCE, 0},          // NUMBERED element references are not served
+        {U"r←I.N", ERR_SYNTAX, 0},         // NUMBERED without a shape function
         {U"I.K←1", ERR_NONCE, 0},
         {U"r←I.Priv", ERR_VALUE, 131},     // Access error: Cannot access a private property accessor
         {U"I.NoSet←1", ERR_SYNTAX, 0},

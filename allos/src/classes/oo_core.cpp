@@ -276,12 +276,21 @@ W oofieldget(W* slot) {
     return ns ? A(ns) : v;
 }
 
-void oofieldput() {
-    W attrs = oofieldcheck(P(reg(REG_LEFT).pocket));
+void oofieldwritable(W* field) {
+    W attrs = oofieldcheck(field);
     if (attrs & FA_READONLY) APLERR(ERR_SYNTAX);
     // Field triggers are installed by the script builder, which has none yet.
-    if (isref(P(reg(REG_LEFT).pocket)[FLD_TRIGGERS])) APLERR(ERR_NONCE);
+    if (isref(field[FLD_TRIGGERS])) APLERR(ERR_NONCE);
+}
+
+void oofieldput() {
+    oofieldwritable(P(reg(REG_LEFT).pocket));
     oostore(&P(reg(REG_LEFT).pocket)[FLD_VALUE], reg(REG_RIGHT).pocket);
+}
+
+W* oofieldof(W* node) {
+    W v = symget(node);
+    return symclass(node) == NC_PROP && isresource(v, SUB_FIELD) ? P(v) : nullptr;
 }
 
 // ---- constructors -----------------------------------------------------------------------------------

@@ -157,6 +157,10 @@ W oofieldcheck(W* field);
 W oofieldget(W* slot);
 // Assign the right-argument register to the field record in the left-argument register.
 void oofieldput();
+// The checks of an assignment to the field record: SYNTAX ERROR for a readonly field.
+void oofieldwritable(W* field);
+// The field record a member symbol holds, or null when it holds none.
+W* oofieldof(W* node);
 
 // ---- constructors -------------------------------------------------------------------------
 // Rebuild the constructor list of cls; returns cls.

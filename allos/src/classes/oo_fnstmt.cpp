@@ -109,7 +109,7 @@ void clsstatement(const char32_t* text, UW n, UW pos, bool implements, W* flags,
     if (!implements) {
         W given = clsaccessdefault(clsaccesswords(text, n, &pos));
         if (!lineend(text, n, blanks(text, n, pos))) return fixreport(MSG_BADACCESS);
-        *flags = (*flags & ~W(0xF9E1)) | (given & 0xF9E1);
+        *flags = (*flags & ~ACCESSBITS) | (given & ACCESSBITS);
         return clsconflicts(*flags);
     }
     UW p = blanks(text, n, pos);

@@ -6,6 +6,9 @@
 
 #include "memory/pocket.h"
 
+// The attribute bits that an :Access statement sets.
+constexpr W ACCESSBITS = 0xF9E1;
+
 // The access keywords at text[*pos] (names separated by blanks), read until
 // a word is not one: their bits, *pos moved past them.  A keyword given
 // twice is reported.  The defaults are not applied.

@@ -266,19 +266,23 @@ void opviewcall(int, W) {
 
 bool oocallsback(W* f) {
     uint32_t sub = fsubkind(f);
-    return pclass(f) == FC_MARKER && (sub == MK_CTOR || sub == MK_DTORRUN || sub == MK_NILMETHOD);
+    return pclass(f) == FC_MARKER && (sub == MK_CTOR || sub == MK_DTORRUN || sub == MK_NILMETHOD || sub == MK_PROPNUM);
 }
 
 bool oonilmethod(W v) {
-    if (isrecord(v) && P(v)[DR_OP] == CODE_PROPCALL) return true;
-    return isrecord(v) && P(v)[DR_OP] == CODE_VIEWCALL && isrecord(P(v)[DR_LEFT]) &&
-           isniladicfn(P(P(v)[DR_LEFT])[DR_LEFT]);
+    if (!isrecord(v)) return false;
+    W code = P(v)[DR_OP];
+    if (code == CODE_PROPCALL) return true;
+    if (code == CODE_NSFN) return isniladicfn(P(v)[DR_LEFT]);
+    return code == CODE_VIEWCALL && isrecord(P(v)[DR_LEFT]) && isniladicfn(P(P(v)[DR_LEFT])[DR_LEFT]);
 }
 
 void oonilcall() {
     if (P(itemreg())[DR_OP] == CODE_PROPCALL) {
-        // a get function that takes the arguments namespace; a niladic one runs as a niladic method
-        if (!isniladicfn(P(P(P(itemreg())[DR_LEFT])[DR_LEFT])[DR_LEFT])) oopropcall(&itemreg());
+        // a get function that takes the arguments namespace, or any of a property read by
+        // index; a niladic one runs as a niladic method
+        bool indexed = P(P(itemreg())[DR_RIGHT])[PT_ATTR] & (PA_KEYED | PA_NUMBERED);
+        if (indexed || !isniladicfn(P(P(P(itemreg())[DR_LEFT])[DR_LEFT])[DR_LEFT])) oopropcall(&itemreg());
         W view = si_ref(P(itemreg())[DR_LEFT]);
         si_drop(&itemreg());
         itemreg() = view;
@@ -286,14 +290,17 @@ void oonilcall() {
     ProtectedLocal rec;
     protpush(&rec, itemreg());
     itemreg() = 0;
+    // a method record {bound function, class}, or a function bound to its namespace alone
+    bool view = P(rec.pocket)[DR_OP] == CODE_VIEWCALL;
+    auto bound = [&] { return P(view ? P(rec.pocket)[DR_LEFT] : rec.pocket); };
     nspush();   // popped by the continuation when the method has returned
-    W* ns = nsderef(P(P(P(rec.pocket)[DR_LEFT])[DR_RIGHT]));
+    W* ns = nsderef(P(bound()[DR_RIGHT]));
     if (ns != curns()) nssetcur(ns);
-    ooinstset(oons(P(rec.pocket)[DR_RIGHT]));
+    if (view) ooinstset(oons(P(rec.pocket)[DR_RIGHT]));
     W* f = si_pushframe(MK_NILMETHOD, 1, 1);
-    f[NM_FN] = si_ref(P(P(rec.pocket)[DR_LEFT])[DR_LEFT]);
+    f[NM_FN] = si_ref(bound()[DR_LEFT]);
     si_pushctx(0);
-    fnreg() = si_ref(P(P(rec.pocket)[DR_LEFT])[DR_LEFT]);
+    fnreg() = si_ref(bound()[DR_LEFT]);
     protdrop(&rec);
     callfn();
 }

@@ -68,12 +68,13 @@ W* oomemberclass(W* member);
 // Row 183 of the operator table: run the function under the record's view.
 void opviewcall(int resume, W code);
 
-// A method record of row 183 whose function is niladic, or a property call
-// record: its name alone calls it.
+// A method record of row 183 or a function bound to the namespace it was
+// found in, whose function is niladic, or a property call record: its name
+// alone calls it.
 bool oonilmethod(W v);
-// Call the niladic method or the property's get function in the item
-// register at once, under its namespace and class view, where its name was
-// read; its value comes back there.
+// Call the niladic method or function or the property's get function in
+// the item register at once, under its namespace (and class view), where its
+// name was read; its value comes back there.
 [[noreturn]] void oonilcall();
 // Row 180 of the operator table: the niladic method has returned.
 void oonilresume(int resume, W code);

@@ -2,22 +2,28 @@
 // assigned, with their PropertyArguments namespace.
 #include "classes/oo_props.h"
 
+#include <cstring>
+
 #include "classes/oo_core.h"
 #include "classes/oo_lookup.h"
 #include "exec/apply.h"
 #include "exec/fixfn.h"
+#include "exec/names.h"
 #include "exec/parse.h"
 #include "exec/tokenise.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/squeeze.h"
 #include "memory/valframe.h"
 #include "operators/op.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
 #include "state/space.h"
 #include "state/stack.h"
+#include "state/util.h"
 #include "state/symtab.h"
+#include "structural/mixed.h"
 
 namespace {
 
@@ -25,10 +31,12 @@ namespace {
 // is) and whether it is a set.
 enum : int { PC_FN = 5, PC_SET = 6, PC_WORDS = 1 + 1 };
 
-// Refused before anything runs: KEYED needs an index; NUMBERED element
-// references are not served by this build.
+constexpr W INDEXED = PA_KEYED | PA_NUMBERED;
+
+// Refused before anything runs: a KEYED or NUMBERED property used whole (its
+// accessors take one index or element at a time).
 void kindcheck(W* type) {
-    if (type[PT_ATTR] & (PA_KEYED | PA_NUMBERED)) APLERR(ERR_NONCE);
+    if (type[PT_ATTR] & INDEXED) APLERR(ERR_NONCE);
 }
 
 // Variable name (len units) of the current namespace set to the value in
@@ -38,10 +46,28 @@ void defvar(const char16_t* name, UW len, W* slot) {
     symset(node, si_ref(*slot), oons(*slot) ? NC_NS : NC_VAR);
 }
 
+// Indexers (the n index items in ix, an elided axis given as an empty
+// vector) and IndexersSpecified (1 where an index was given) in the current
+// namespace.
+void defindexers(ProtectedLocal* ix, int n) {
+    ProtectedLocal v;
+    protpush(&v, A(getarray(ET_NESTED, 1, n)));
+    W* d = static_cast<W*>(pdata(P(v.pocket)));
+    for (int i = 0; i < n; i++) d[i] = si_ref(ix[i].pocket ? ix[i].pocket : rootarea[RW_ZILDE]);
+    pocketsimplify(&v.pocket);
+    defvar(u"Indexers", 8, &v.pocket);
+    slotrelease(&v.pocket);
+    v.pocket = A(getarray(ET_INT8, 1, n));
+    for (int i = 0; i < n; i++) static_cast<int8_t*>(pdata(P(v.pocket)))[i] = ix[i].pocket != 0;
+    squeeze_array(P(v.pocket));
+    defvar(u"IndexersSpecified", 17, &v.pocket);
+    protdrop(&v);
+}
+
 // A new PropertyArguments namespace (a child of the root) for the property
-// whose symbol is in *sym, with NewValue from *value when given, is left
-// (its reference) in *out.
-void propargs(W* sym, W* value, W* out) {
+// whose symbol is in *sym, with NewValue from *value when given and the n
+// indexes in ix, is left (its reference) in *out.
+void propargs(W* sym, W* value, W* out, ProtectedLocal* ix = nullptr, int n = 0) {
     nspush();
     nssetcur(rootns());
     ProtectedLocal keep[2];   // the namespace, a value being defined
@@ -51,38 +77,267 @@ void propargs(W* sym, W* value, W* out) {
     keep[0].pocket = A(mknamestrat(sym));
     defvar(u"Name", 4, &keep[0].pocket);
     if (value) defvar(u"NewValue", 8, value);
+    if (n) defindexers(ix, n);
     nspop();
     *out = si_ref(P(keep[1].pocket)[NS_SELF]);
     for (ProtectedLocal& k : keep) protdrop(&k);
 }
 
-// Call accessor fn with the arguments namespace in *args, in namespace ns
-// under the view of class owner; the caller's registers wait in a context
-// frame below the marker.  All four slots are emptied.
-[[noreturn]] void accessorcall(ProtectedLocal* fn, ProtectedLocal* args, ProtectedLocal* ns, ProtectedLocal* owner,
-                               bool set) {
+// A KEYED property's new value against its indexes: each given index
+// contributes its shape, an elided axis any length.  A namespace, a scalar
+// and a single element go to every position.
+void shapecheck(W value, ProtectedLocal* ix, int n) {
+    W* v = P(value);
+    if (!isarray(v) || prank(v) == 0 || pocketcount(v) == 1) return;
+    uint32_t rank = 0;
+    for (int i = 0; i < n; i++) rank += ix[i].pocket ? prank(P(ix[i].pocket)) : 1;
+    if (rank != prank(v)) APLERR(ERR_RANK);
+    for (int i = 0, axis = 0; i < n; i++) {
+        if (!ix[i].pocket) {
+            axis++;
+            continue;
+        }
+        W* x = P(ix[i].pocket);
+        for (uint32_t k = 0; k < prank(x); k++, axis++)
+            if (pshape(x)[k] != pshape(v)[axis]) APLERR(ERR_LENGTH);
+    }
+}
+
+// Call accessor k[0] with the arguments namespace in k[1], in namespace
+// k[2] under the view of class k[3]; the caller's registers wait in a
+// context frame below the marker.  Every protected local from the head down
+// to k[3] is released.
+enum : int { AC_GET, AC_SET, AC_INDEXSET };   // what the accessor does: word PC_SET
+
+[[noreturn]] void accessorcall(ProtectedLocal* k, int set) {
     si_pushctx(0);
     nspush();   // popped by the continuation when the accessor has returned
-    if (P(ns->pocket) != curns()) nssetcur(P(ns->pocket));
-    ooinstset(P(owner->pocket));
+    if (P(k[2].pocket) != curns()) nssetcur(P(k[2].pocket));
+    ooinstset(P(k[3].pocket));
     W* f = si_pushframe(MK_PROPCALL, PC_WORDS, 1);
-    f[PC_FN] = si_ref(fn->pocket);
+    f[PC_FN] = si_ref(k[0].pocket);
     f[PC_SET] = set;
     execflags[XF_NEEDRESULT] = !set;
-    reg(REG_RIGHT).pocket = args->pocket;
-    args->pocket = 0;
-    fnreg() = fn->pocket;
-    fn->pocket = 0;
-    for (ProtectedLocal* k : {fn, args, ns, owner}) protdrop(k);
+    reg(REG_RIGHT).pocket = k[1].pocket;
+    k[1].pocket = 0;
+    fnreg() = k[0].pocket;
+    k[0].pocket = 0;
+    prot_cutback(&k[3]);
+    callfn();
+}
+
+// The set accessor of the property whose symbol is in the left register is
+// called with the right register's value as NewValue and the n indexes in ix
+// (pushed after k, which holds the accessor's four slots).
+[[noreturn]] void setcall(ProtectedLocal* k, ProtectedLocal* ix, int n) {
+    W* node = P(reg(REG_LEFT).pocket);
+    W* type = P(symget(node));
+    W fn = type[PT_SET];
+    if (!isref(fn) || !(fnhdrflags(P(fn)) & HF_RIGHT)) APLERR(ERR_SYNTAX);
+    if (!n) kindcheck(type);
+    else if (type[PT_ATTR] & PA_KEYED) shapecheck(reg(REG_RIGHT).pocket, ix, n);
+    // a NUMBERED property is set one element at a time
+    for (int i = 0; i < n && (type[PT_ATTR] & PA_NUMBERED); i++)
+        if (!ix[i].pocket || pocketcount(P(ix[i].pocket)) != 1) APLERR(ERR_NONCE);
+    // a shared accessor runs in the class, any other in the instance that holds the property
+    W* owner = oomemberclass(node);
+    W* ns = (fnattrs(fn) & FA_SHARED) && owner ? owner : oons(node[SYM_OWNER]);
+    if (!ns || !owner) APLERR(ERR_VALUE);
+    if (!(fnattrs(fn) & FA_SHARED) && !(ns[NS_FLAGS] & OOF_INSTANCE)) APLERR(ERR_VALUE);
+    k[0].pocket = si_ref(fn);
+    k[2].pocket = si_ref(A(ns));
+    k[3].pocket = si_ref(A(owner));
+    propargs(&reg(REG_LEFT).pocket, &reg(REG_RIGHT).pocket, &k[1].pocket, ix, n);
+    accessorcall(k, n ? AC_INDEXSET : AC_SET);
+}
+
+// The default property of instance ns: its symbol, or null.  The parts are
+// searched from the most derived class's.
+W* defaultprop(W* ns) {
+    for (W p = ooinfoitem(ns, CI_PARTS); isref(p); p = P(p)[IP_NEXT]) {
+        W tree = P(p)[IP_TREE];
+        if (!isref(tree)) continue;
+        for (W* s = symnext_in(P(tree), nullptr); s; s = symnext_in(P(tree), s)) {
+            W v = symget(s);
+            if (symclass(s) == NC_PROP && isresource(v, SUB_PROPTYPE) && (P(v)[PT_ATTR] & PA_DEFAULT)) return s;
+        }
+    }
+    return nullptr;
+}
+
+W* instanceof(W v) {
+    W* ns = isref(v) && isnsvalue(v) ? oons(v) : nullptr;
+    return ns && (ns[NS_FLAGS] & OOF_INSTANCE) ? ns : nullptr;
+}
+
+// ---- NUMBERED properties ----------------------------------------------------------------------
+
+// The frame of a NUMBERED property read: the get function, the property's
+// symbol, the elements' indexes (a matrix, a row each), the values read so
+// far, the bracket's items (0 for none; an item 0 for an elided axis); the
+// element reached, the stage (0 the shape function runs, 1 the get
+// function), the caller's index origin and the element count.
+enum : int { NF_GET = 5, NF_SYM, NF_POS, NF_RESULT, NF_ITEMS, NF_K, NF_STAGE, NF_IO, NF_COUNT, NF_END };
+
+// The shape function has given S (result register): the elements it makes,
+// selected by the bracket's items, become the rows of NF_POS, and the
+// result its shape (S itself, or the items' shapes one after the other).
+void numelements() {
+    W* s = isref(reg(REG_RESULT).pocket) ? P(reg(REG_RESULT).pocket) : nullptr;
+    if (!s || pkind(s) != PK_SIMPLE || !(typeinfo[ptype(s)].flags & TF_NUMERIC) || prank(s) > 1) APLERR(ERR_DOMAIN);
+    UW r = pocketcount(s);
+    if (r == 0 || r > MAXRANK) APLERR(ERR_RANK);
+    int64_t d[MAXRANK];
+    for (UW i = 0; i < r; i++)
+        if ((d[i] = pock_intat(s, i, -1)) < 0) APLERR(ERR_DOMAIN);
+    W* f = sitop();
+    W* items = isref(f[NF_ITEMS]) ? P(f[NF_ITEMS]) : nullptr;
+    if (items && pocketcount(items) != r) APLERR(ERR_RANK);
+    int64_t io = f[NF_IO];
+    // each axis: the given index (checked) or the whole axis
+    UW shape[MAXRANK], rank = 0, count = 1, len[MAXRANK];
+    for (UW i = 0; i < r; i++) {
+        W it = items ? static_cast<W*>(pdata(items))[i] : 0;
+        W* x = isref(it) ? P(it) : nullptr;
+        if (x && (pkind(x) != PK_SIMPLE || (pocketcount(x) && !(typeinfo[ptype(x)].flags & TF_NUMERIC))))
+            APLERR(ERR_DOMAIN);
+        len[i] = x ? pocketcount(x) : UW(d[i]);
+        for (UW k = 0; x && k < pocketcount(x); k++) {
+            int64_t v = pock_intat(x, k, -1) - io;
+            if (v < 0 || v >= d[i] || pock_realat(x, k, -1) != double(v + io)) APLERR(ERR_INDEX);
+        }
+        uint32_t xr = x ? prank(x) : 1;
+        if (rank + xr > MAXRANK) APLERR(ERR_LIMIT);
+        for (uint32_t k = 0; k < xr; k++) shape[rank++] = x ? pshape(x)[k] : UW(d[i]);
+        count *= len[i];
+    }
+    ProtectedLocal keep[2];   // the rows, the result
+    protpushn(keep, 2);
+    W* pos = getarray(ET_INT32, 2, count * r);
+    pshape(pos)[0] = count;
+    pshape(pos)[1] = r;
+    keep[0].pocket = A(pos);
+    // no element selected: an empty numeric array of the selection's shape
+    W* res = getarray(count ? ET_NESTED : ET_INT8, uint32_t(rank), count);
+    std::memcpy(pshape(res), shape, rank * sizeof(UW));
+    W* out = static_cast<W*>(pdata(res));
+    for (UW k = 0; k < count; k++) out[k] = 0;
+    keep[1].pocket = A(res);
+    // the rows in ravel order: the last axis fastest
+    f = sitop();
+    items = isref(f[NF_ITEMS]) ? P(f[NF_ITEMS]) : nullptr;
+    int32_t* row = static_cast<int32_t*>(pdata(P(keep[0].pocket)));
+    UW at[MAXRANK] = {};
+    for (UW k = 0; k < count; k++, row += r) {
+        for (UW i = 0; i < r; i++) {
+            W it = items ? static_cast<W*>(pdata(items))[i] : 0;
+            row[i] = isref(it) ? pock_intat(P(it), at[i], 0) : int32_t(at[i] + io);
+        }
+        for (UW i = r; i-- > 0;) {
+            if (++at[i] < len[i]) break;
+            at[i] = 0;
+        }
+    }
+    f[NF_POS] = keep[0].pocket;
+    f[NF_RESULT] = keep[1].pocket;
+    f[NF_COUNT] = count;
+    keep[0].pocket = keep[1].pocket = 0;
+    prot_cutback(&keep[1]);
+    slotrelease(&reg(REG_RESULT).pocket);
+}
+
+// Call the get function for the element the frame has reached, with Name and
+// the element's indexes.
+[[noreturn]] void numcall() {
+    W* f = sitop();
+    UW r = pshape(P(f[NF_POS]))[1];
+    ProtectedLocal args, sym;
+    protpush(&args);
+    protpush(&sym, si_ref(f[NF_SYM]));
+    ProtectedLocal ix[MAXRANK];
+    protpushn(ix, MAXRANK);
+    // (the collector may have narrowed the rows since they were made)
+    for (UW i = 0; i < r; i++) ix[i].pocket = A(mkint64(pock_intat(P(sitop()[NF_POS]), UW(sitop()[NF_K]) * r + i, 0)));
+    propargs(&sym.pocket, nullptr, &args.pocket, ix, int(r));
+    // what the call before left in the registers goes
+    slotrelease(&reg(REG_LEFT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    si_drop(&fnreg());
+    reg(REG_RIGHT).pocket = args.pocket;
+    args.pocket = 0;
+    fnreg() = si_ref(sitop()[NF_GET]);
+    execflags[XF_NEEDRESULT] = 1;
+    prot_cutback(&args);
+    callfn();
+}
+
+// A NUMBERED property read (the n items in ix from its bracket, none for the
+// whole property): its shape function runs first, under a frame that then
+// calls the get function once for each element.  k holds the get function,
+// (an empty slot), the namespace and the class, as for accessorcall.
+[[noreturn]] void numbered(ProtectedLocal* k, ProtectedLocal* sym, ProtectedLocal* ix, int n) {
+    if (!isref(P(symget(P(sym->pocket)))[PT_SHAPE])) APLERR(ERR_SYNTAX);
+    W io = curio();
+    if (n) {
+        k[1].pocket = A(getarray(ET_NESTED, 1, n));
+        for (int i = 0; i < n; i++) static_cast<W*>(pdata(P(k[1].pocket)))[i] = ix[i].pocket, ix[i].pocket = 0;
+    }
+    si_pushctx(0);
+    nspush();   // popped when every element has been read
+    if (P(k[2].pocket) != curns()) nssetcur(P(k[2].pocket));
+    ooinstset(P(k[3].pocket));
+    W* f = si_pushframe(MK_PROPNUM, NF_END - 5, NF_K - 5);
+    f[NF_GET] = k[0].pocket;
+    f[NF_SYM] = si_ref(sym->pocket);
+    f[NF_ITEMS] = k[1].pocket;
+    k[0].pocket = k[1].pocket = 0;
+    f[NF_IO] = io;
+    k[0].pocket = si_ref(P(symget(P(f[NF_SYM])))[PT_SHAPE]);
+    if (fnhdrflags(P(k[0].pocket)) & HF_RIGHT) {
+        propargs(&sym->pocket, nullptr, &k[1].pocket);
+        reg(REG_RIGHT).pocket = k[1].pocket;
+        k[1].pocket = 0;
+        execflags[XF_NEEDRESULT] = 1;
+    } else {
+        si_pushctx(0);   // a niladic function comes back through a context frame
+    }
+    fnreg() = k[0].pocket;
+    k[0].pocket = 0;
+    prot_cutback(&k[3]);
     callfn();
 }
 
 }  // namespace
 
+void oopropnumresume(int resume, W) {
+    if (!resume) APLERR(ERR_NONCE);
+    W* f = sitop();
+    if (f[NF_STAGE] == 0) {
+        numelements();
+        sitop()[NF_STAGE] = 1;
+    } else {
+        W v = reg(REG_RESULT).pocket;
+        reg(REG_RESULT) = RegisterSlot{};
+        static_cast<W*>(pdata(P(f[NF_RESULT])))[f[NF_K]++] = v;
+    }
+    f = sitop();
+    if (UW(f[NF_K]) < UW(f[NF_COUNT])) numcall();
+    ProtectedLocal res;
+    protpush(&res, f[NF_RESULT]);
+    f[NF_RESULT] = 0;
+    si_pop();
+    nspop();
+    si_popctx();
+    pocketsimplify(&res.pocket);
+    reg(REG_RESULT).pocket = res.pocket;
+    res.pocket = 0;
+    protdrop(&res);
+    si_niladicvalue(0);
+}
+
 int oopropread(W* node, W* owner, W* out) {
     W* type = P(symget(node));
     if (!isref(type[PT_GET])) APLERR(ERR_SYNTAX);
-    kindcheck(type);
     ProtectedLocal keep[2];   // the property type, the accessor's method record
     protpushn(keep, 2);
     keep[1].pocket = si_ref(A(type));
@@ -99,50 +354,97 @@ void oopropcall(W* slot) {
     protpushn(keep, 4);
     ProtectedLocal sym;       // the property's symbol, for its name
     protpush(&sym);
+    ProtectedLocal ix[MAXRANK];
+    protpushn(ix, MAXRANK);
     W* view = P(P(*slot)[DR_LEFT]);
     keep[3].pocket = si_ref(A(oons(view[DR_RIGHT])));
     keep[2].pocket = si_ref(A(nsderef(P(P(view[DR_LEFT])[DR_RIGHT]))));
     keep[0].pocket = si_ref(P(view[DR_LEFT])[DR_LEFT]);
     sym.pocket = si_ref(P(P(*slot)[DR_RIGHT])[PT_SYMBOL]);
+    W kind = P(P(*slot)[DR_RIGHT])[PT_ATTR];
     si_drop(slot);
-    propargs(&sym.pocket, nullptr, &keep[1].pocket);
-    protdrop(&sym);
-    accessorcall(&keep[0], &keep[1], &keep[2], &keep[3], false);
+    // a KEYED or NUMBERED property takes the bracket to its right
+    int n = kind & INDEXED ? bracketitems(ix) : 0;
+    if ((kind & PA_KEYED) && !n) APLERR(ERR_NONCE);
+    // its get function takes each index or element
+    if ((kind & INDEXED) && !(fnhdrflags(P(keep[0].pocket)) & HF_RIGHT)) APLERR(ERR_SYNTAX);
+    if (kind & PA_NUMBERED) numbered(keep, &sym, ix, n);
+    propargs(&sym.pocket, nullptr, &keep[1].pocket, ix, n);
+    accessorcall(keep, AC_GET);
 }
 
 void oopropassign() {
-    W* node = P(reg(REG_LEFT).pocket);
-    W* type = P(symget(node));
-    W fn = type[PT_SET];
-    if (!isref(fn) || !(fnhdrflags(P(fn)) & HF_RIGHT)) APLERR(ERR_SYNTAX);
-    kindcheck(type);
-    // a shared accessor runs in the class, any other in the instance that holds the property
-    W* owner = oomemberclass(node);
-    W* ns = (fnattrs(fn) & FA_SHARED) && owner ? owner : oons(node[SYM_OWNER]);
-    if (!ns || !owner) APLERR(ERR_VALUE);
-    if (!(fnattrs(fn) & FA_SHARED) && !(ns[NS_FLAGS] & OOF_INSTANCE)) APLERR(ERR_VALUE);
+    ProtectedLocal keep[4];   // the accessor, its arguments, the namespace, the class
+    protpushn(keep, 4);
+    setcall(keep, nullptr, 0);
+}
+
+void oopropindex() {
+    W r = reg(REG_RESULT).pocket;
+    if (!isref(r)) return;
+    W* node = pkind(P(r)) == PK_SYMBOL ? P(r) : nullptr;
+    bool prop = node && symclass(node) == NC_PROP && isresource(symget(node), SUB_PROPTYPE);
+    if (prop && !(P(symget(node))[PT_ATTR] & INDEXED)) return;
+    W* inst = prop ? nullptr : instanceof(node ? symget(node) : r);
+    W* dflt = inst ? defaultprop(inst) : nullptr;
+    if (!prop && !dflt) return;
+    if (!node) {
+        // inst[I]: the default property read where the instance stands
+        ProtectedLocal keep[2];   // the property, the instance
+        protpushn(keep, 2);
+        keep[0].pocket = si_ref(A(dflt));
+        keep[1].pocket = si_ref(A(inst));
+        nspush();
+        nssetcur(P(keep[1].pocket));
+        W out;
+        oopropread(P(keep[0].pocket), nullptr, &out);
+        nspop();
+        prot_cutback(&keep[1]);
+        slotrelease(&reg(REG_RESULT).pocket);
+        itemreg() = out;
+        oonilcall();
+    }
+    // P[I]←V or inst[I]←V: the set accessor with the indexes
     ProtectedLocal keep[4];
     protpushn(keep, 4);
-    keep[0].pocket = si_ref(fn);
-    keep[2].pocket = si_ref(A(ns));
-    keep[3].pocket = si_ref(A(owner));
-    propargs(&reg(REG_LEFT).pocket, &reg(REG_RIGHT).pocket, &keep[1].pocket);
-    accessorcall(&keep[0], &keep[1], &keep[2], &keep[3], true);
+    ProtectedLocal ix[MAXRANK];
+    protpushn(ix, MAXRANK);
+    W target = prop ? si_ref(A(node)) : si_ref(A(dflt));
+    slotrelease(&reg(REG_RESULT).pocket);
+    keep[0].pocket = target;   // held while the bracket goes
+    int n = bracketitems(ix);
+    if (fnreg() != CODE_ASSIGN || reg(REG_LEFT).pocket) APLERR(ERR_NONCE);   // modified or stranded
+    reg(REG_LEFT).pocket = keep[0].pocket;
+    keep[0].pocket = 0;
+    setcall(keep, ix, n);
 }
 
 void oopropresume(int resume, W) {
     if (!resume) APLERR(ERR_NONCE);   // a call record is called where it is read, never applied
     W* f = sitop();
-    bool set = f[PC_SET];
+    int set = int(f[PC_SET]);
     uint32_t syntax = fnhdrflags(P(f[PC_FN]));
     if (set) slotrelease(&reg(REG_RESULT).pocket);   // what a set function gives is not kept
     si_pop();
     nspop();
     si_popctx();
-    if (!set) si_niladicvalue(syntax);
+    if (set == AC_GET) si_niladicvalue(syntax);
+    slotrelease(&reg(REG_LEFT).pocket);
+    if (set == AC_INDEXSET) {
+        // P[I]←V: the arrow is still pending; its value arrives where the target stood
+        si_drop(&fnreg());
+        W v = reg(REG_RIGHT).pocket;
+        reg(REG_RIGHT).pocket = 0;
+        if (stmtstart(readpos()) && execflags[XF_NEEDRESULT] != 1) {
+            si_drop(&v);
+            statejump(PS_READ);
+        }
+        reg(REG_RESULT).pocket = v;
+        execflags[XF_RESITEM] = 1;
+        statejump(PS_VALUE);
+    }
     // the assignment's own ending, as if its handler had returned
     assignedvalue();
     fnreg() = 0;
     slotrelease(&reg(REG_RIGHT).pocket);
-    slotrelease(&reg(REG_LEFT).pocket);
 }

@@ -14,12 +14,13 @@
 // under which an accessor taking an argument runs.
 constexpr W CODE_PROPCALL = 148;
 constexpr uint32_t MK_PROPCALL = 148;
+// The marker under which a NUMBERED property is read element by element.
+constexpr uint32_t MK_PROPNUM = 156;
 
 // Reading the property member node: 2 with, in *out, what the executor calls
 // where the name stands (oonilmethod / oonilcall).  owner is the class whose
 // part holds node (null: found from the part's own table).  SYNTAX ERROR
-// without a get function; NONCE ERROR for a KEYED property (read without an
-// index) and for a NUMBERED one (its element references are not served).
+// without a get function.
 int oopropread(W* node, W* owner, W* out);
 
 // The member symbol of a property in the left-argument register is assigned
@@ -28,9 +29,22 @@ int oopropread(W* node, W* owner, W* out);
 [[noreturn]] void oopropassign();
 
 // The property call record in *slot, whose accessor takes an argument:
-// call the accessor at once with a new PropertyArguments namespace.  The
-// slot ends empty.
+// call the accessor at once with a new PropertyArguments namespace.  A KEYED
+// or NUMBERED property takes the indexes of the bracket to its right as
+// Indexers (NONCE ERROR without one).  The slot ends empty.
 [[noreturn]] void oopropcall(W* slot);
+
+// A bracket pending right of the value or assignment target in the result
+// register: a KEYED or NUMBERED property's symbol (a target), or an instance
+// (or a name holding one, a target) whose class has a default property, is
+// indexed through the accessor, which gets the indexes as Indexers (never
+// returns then).  Anything else returns, nothing changed.
+void oopropindex();
+
+// Row 156 of the operator table: the shape function or the get function of
+// a NUMBERED property read has returned; the next element is read, or the
+// values arrive where the property stood.
+void oopropnumresume(int resume, W code);
 
 // Row 148 of the operator table: an accessor has returned.
 void oopropresume(int resume, W code);

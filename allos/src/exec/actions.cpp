@@ -2,6 +2,7 @@
 // end of the line towards its start, becomes an action on the registers.
 #include <cstring>
 
+#include "classes/oo_props.h"
 #include "exec/apply.h"
 #include "exec/bind.h"
 #include "exec/csrun.h"
@@ -456,6 +457,7 @@ bool storeshortcut() {
 // assignment, the selection reference) arrives in its place.  Out of line,
 // as strand is, to keep valueclass small.
 [[gnu::noinline]] void indexvalue() {
+    oopropindex();   // a property or an instance with a default property: its accessor takes the indexes
     if (storeshortcut()) return;
     reg(REG_LEFT).pocket = reg(REG_RESULT).pocket;
     reg(REG_RESULT) = RegisterSlot{0, 0, 0};
@@ -781,6 +783,24 @@ void appendpart(AccCursor* dst, W* slot, int item) {
 }
 
 
+
+int bracketitems(ProtectedLocal* ix) {
+    W index[MAXRANK];
+    int n;
+    if (fnreg() != CODE_BRACKETFN || !storeframe(index, &n)) return 0;
+    // the first item from the right register, the others from the index-list frames
+    ix[0].pocket = reg(REG_RIGHT).pocket;
+    reg(REG_RIGHT) = RegisterSlot{};
+    for (int k = 1; ptag(sitop()) == TAG_INDEXLIST; k++) {
+        ix[k].pocket = sitop()[IL_ITEM];
+        sitop()[IL_ITEM] = 0;
+        si_pop();
+    }
+    fnreg() = 0;
+    si_popctx();
+    execflags[XF_TARGET] = 0;
+    return n;
+}
 
 void readtokens() {
     for (;;) {

@@ -1,6 +1,7 @@
 // Function application and the handler tables.
 #include "exec/apply.h"
 
+#include "classes/oo_core.h"
 #include "classes/oo_lookup.h"
 #include "exec/bind.h"
 #include "exec/dfns.h"
@@ -391,6 +392,11 @@ static void strandassign() {
     const W* names = static_cast<const W*>(pdata(t));
     for (UW i = 0; i < n; i++) {
         if (!isref(names[i]) || pkind(P(names[i])) != PK_SYMBOL) aplerror(ERR_SYNTAX, 0, 0, "parse", 5);
+        // a field of the current object is set as its own assignment would set it
+        if (W* field = oofieldof(P(names[i]))) {
+            oofieldwritable(field);
+            continue;
+        }
         uint32_t cls = symclass(P(names[i]));
         if (cls != NC_UNDEF && cls != NC_VAR) aplerror(ERR_SYNTAX, cls == NC_FN || cls == NC_OP ? MSG_NAMECLASS : 0, 0, "parse", 6);
     }
@@ -407,7 +413,13 @@ static void strandassign() {
         if (isarray(P(r))) acc_item(&item.pocket, P(r), m == 1 ? 0 : i);
         else item.pocket = r, pcount(P(r))++;
         W* node = P(static_cast<const W*>(pdata(P(reg(REG_LEFT).pocket)))[i]);
-        symset(node, item.pocket, NC_VAR);
+        if (W* field = oofieldof(node)) {
+            W old = field[FLD_VALUE];
+            field[FLD_VALUE] = item.pocket;   // the item's reference goes to the field
+            if (isref(old)) _relpref(&old);
+        } else {
+            symset(node, item.pocket, NC_VAR);
+        }
         item.pocket = 0;
         protdrop(&item);
     }

@@ -7,6 +7,8 @@
 #include "memory/pocket.h"
 #include "state/stack.h"
 
+struct ProtectedLocal;
+
 // Entry k of the line's symbol vector, re-bound to the current namespace
 // when the line was bound in another one.
 W* symslot(W k);
@@ -48,3 +50,10 @@ W fnof(W v);
 // the current namespace, which is current again afterwards; null when a part
 // is missing or is not a namespace.
 W* nslookup16(const char16_t* text, UW length);
+
+// A bracket pending right of the name being read (A[I;J...]), as a member
+// whose accessor takes the indexes meets it: its index items (0 for an
+// elided axis) taken into the protected locals ix (room for 15), the
+// bracket's frames removed and the registers of its outside back; their
+// number, 0 (nothing changed) when no bracket is pending.
+int bracketitems(ProtectedLocal* ix);

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "classes/oo_core.h"
+#include "classes/oo_lookup.h"
 #include "exec/apply.h"
 #include "exec/parse.h"
 #include "memory/acc.h"
@@ -48,6 +50,11 @@ bool isnode(W v) { return isref(v) && pkind(P(v)) == PK_SYMBOL; }
 // The target name's current value, a new reference: VALUE ERROR "Undefined
 // name" when it has none.
 W fetchvalue(W* node) {
+    if (oofieldof(node)) {
+        W v;
+        oomemberread(node, &v);
+        return v;
+    }
     uint32_t cls = symclass(node);
     if (cls != NC_VAR && cls != NC_SYS && cls != NC_UNDEF) maerr(ERR_SYNTAX, MSG_MODASSIGN, __LINE__);
     bool sys = cls == NC_SYS;

@@ -237,6 +237,7 @@ constexpr OpRow oprow(int c) {
     case MK_DTORRUN: return oodtorresume;
     case MK_NILMETHOD: return oonilresume;
     case MK_PROPCALL: return oopropresume;
+    case MK_PROPNUM: return oopropnumresume;
     case 210: return ontrain;
     case 249: case 250: return qrxop;
     case 251: case CODE_VARIANT: return onvariant;

@@ -459,6 +459,16 @@ static void metvisit(MetTable* t, W* p, int phase) {
     visitrefs(metslot, &h, 0, &v);
 }
 
+// A class met on the walk from ns (an instance reaches its class through
+// its parts) is not entered: what it holds stays outside the walk, so its
+// references into the walk count as references from outside.  That can only
+// find ns held where it is not (a cycle through a class is kept), never the
+// other way, and it spares every release of an instance a walk of its class.
+constexpr W NSF_INSTANCEBIT = 0x20000;   // an instance of a class
+static bool nsboundary(W* p, W* ns) {
+    return p != ns && isnamespace(p) && (p[NS_FLAGS] & (NSF_CLASS | NSF_INSTANCEBIT)) == NSF_CLASS;
+}
+
 // True when something outside the pockets reachable from ns (other than
 // through parent links) holds ns or its reference, directly or through them.
 static bool nsheld(W* ns) {
@@ -472,7 +482,8 @@ static bool nsheld(W* ns) {
         return true;
     }
     metadd(&t, ns);
-    for (UW i = 0; i < t.used && !t.failed; i++) metvisit(&t, t.queue[i], 0);
+    for (UW i = 0; i < t.used && !t.failed; i++)
+        if (!nsboundary(t.queue[i], ns)) metvisit(&t, t.queue[i], 0);
     bool held = t.failed;
     if (!held) {
         UW n = t.used;

@@ -1,0 +1,137 @@
+#! -q
+      ⍝ a KEYED property: its accessors take the bracket's indexes as Indexers
+      ⎕FIX ':Class KP' ':Field Public Log←⍬' ':Property Keyed Item' ':Access Public' '∇r←Get a' 'r←a.(Name Indexers IndexersSpecified)' '∇' '∇Set a' 'Log←a.(Name NewValue Indexers IndexersSpecified)' '∇' ':EndProperty' '∇r←Inside' ':Access Public' 'r←Item[7]' '∇' '∇Store' ':Access Public' 'Item[8]←⊂''in''' '∇' ':EndClass'
+      k←⎕NEW KP
+      k.Item[2]
+ Item  2  1 
+      k.Item[2 3;4]
+ Item   2 3  4  1 1 
+      k.Item[;'a']
+ Item    a  0 1 
+      ⍴k.Item[2 2⍴⍳4]
+3
+      1+2⊃k.Item[5]
+6
+      k.Inside
+ Item  7  1 
+      ⍝ without an index it cannot be read or assigned
+      k.Item
+NONCE ERROR
+|      k.Item
+|       ∧
+      k.Item←1
+NONCE ERROR
+|      k.Item←1
+|            ∧
+      ⍝ the value's shape agrees with the indexes; a scalar or one element goes to every position
+      k.Item[1 2;3 4 5]←2 3⍴⍳6
+      k.Log
+ Item  1 2 3   1 2  3 4 5   1 1 
+|       4 5 6                    
+      k.Item[1 2;3 4 5 6]←2 3⍴⍳6
+LENGTH ERROR
+|      k.Item[1 2;3 4 5 6]←2 3⍴⍳6
+|                         ∧
+      k.Item[1 2 3]←1 2
+LENGTH ERROR
+|      k.Item[1 2 3]←1 2
+|                   ∧
+      k.Item[1 2;3]←2 3⍴⍳6
+RANK ERROR
+|      k.Item[1 2;3]←2 3⍴⍳6
+|                   ∧
+      k.Item[1 2;3 4]←7
+      k.Log
+ Item  7   1 2  3 4   1 1 
+      k.Item[;2]←1 2 3
+      k.Log
+ Item  1 2 3     2  0 1 
+      z←k.Item[9]←'v' ⋄ z
+v
+      k.Store ⋄ k.Log
+ Item   in   8  1 
+      ⍝ a NUMBERED property: its shape function, then its get function once for each element
+      ⎕FIX ':Class NP' ':Field Public Calls←0' ':Field Public Log←⍬' ':Property Numbered Item' ':Access Public' '∇r←Shape' 'r←3' '∇' '∇r←Get a' 'Calls+←1' 'r←10×⊃a.Indexers' '∇' '∇Set a' 'Log←a.(NewValue Indexers)' '∇' ':EndProperty' ':EndClass'
+      n←⎕NEW NP
+      n.Item
+10 20 30
+      n.Calls
+3
+      n.Item[2]
+20
+      n.Calls
+4
+      n.Item[3 1]
+30 10
+      n.Item[2 2⍴1 2 3 1]
+10 20
+30 10
+      1+n.Item
+11 21 31
+      n.Item[4]
+INDEX ERROR
+|      n.Item[4]
+|       ∧
+      n.Item[0]
+INDEX ERROR
+|      n.Item[0]
+|       ∧
+      n.Item[1;1]
+RANK ERROR
+|      n.Item[1;1]
+|       ∧
+      n.Item['a']
+DOMAIN ERROR
+|      n.Item['a']
+|       ∧
+      n.Item[2]←'new' ⋄ n.Log
+ new  2 
+      n.Item[1 2]←5
+NONCE ERROR
+|      n.Item[1 2]←5
+|                 ∧
+      k.Item[1]+←1
+NONCE ERROR
+|      k.Item[1]+←1
+|               ∧
+      ⎕FIX ':Class NM' ':Property Numbered Cell' ':Access Public' '∇r←Shape a' 'r←2 3' '∇' '∇r←Get a' 'r←⊂a.(Name Indexers)' '∇' ':EndProperty' ':EndClass'
+      m←⎕NEW NM
+      ⍴m.Cell
+2 3
+      m.Cell[2;3]
+   Cell  2 3   
+      ⊃¨m.Cell[1;]
+  Cell  1 1    Cell  1 2    Cell  1 3  
+      m.Cell[;2]
+   Cell  1 2      Cell  2 2   
+      ⍝ the default property: the instance itself indexed
+      ⎕FIX ':Class DP' ':Field Public Log←⍬' ':Property Keyed Default Item' ':Access Public' '∇r←Get a' 'r←10×⊃a.Indexers' '∇' '∇Set a' 'Log←a.(NewValue Indexers)' '∇' ':EndProperty' ':EndClass'
+      d←⎕NEW DP
+      d[1]
+10
+      d[3]+1
+31
+      d[4]←'x' ⋄ d.Log
+x 4 
+      ⎕FIX ':Class DN' ':Property Numbered Default Item' ':Access Public' '∇r←Shape' 'r←4' '∇' '∇r←Get a' 'r←⊃a.Indexers' '∇' ':EndProperty' ':EndClass'
+      e←⎕NEW DN
+      e[2 4]
+2 4
+      ⍝ a private accessor cannot be used from outside
+      ⎕FIX ':Class PA' ':Property Keyed Secret' ':Access Public' '∇r←Get a' ':Access Private' 'r←1' '∇' '∇Set a' '∇' ':EndProperty' ':EndClass'
+      s←⎕NEW PA
+      s.Secret[1]
+VALUE ERROR: Access error: Cannot access a private property accessor
+|      s.Secret[1]
+|        ∧
+      s.Secret[1]←2 ⋄ 'set is public'
+set is public
+      ⍝ a NUMBERED property indexed by an empty index reads no element
+      ⎕FIX ':Class NE' ':Field Public Calls←0' ':Property Numbered Item' ':Access Public' '∇r←Shape' 'r←3' '∇' '∇r←Get a' 'Calls+←1' 'r←⊃a.Indexers' '∇' ':EndProperty' ':EndClass'
+      ne←⎕NEW NE
+      ⍴ne.Item[⍬]
+0
+      ⍴ne.Item[0 2⍴0]
+0 2
+      ne.Calls
+0
