@@ -118,3 +118,29 @@ abc
       (¯2↓v)≡⎕FREAD¨1,¨3+⍳¯2+≢v
 1
       ⎕FUNTIE ⎕FNUMS
+      ⍝ A file that compresses its components: the values come back; a compressible one takes less room.
+      'z'(⎕FCREATE⍠'Z' 1)1
+      'Z'⎕FPROPS 1
+1
+      z←(1000⍴'x')(⍳1000)('abc'(2 2⍴1.5))
+      n←z ⎕FAPPEND¨1
+      z≡⎕FREAD¨1,¨n
+1
+      ns←⎕NS'' ⋄ ns.a←⍳5 ⋄ ns.b←'bee'
+      r←⎕FREAD 1,ns ⎕FAPPEND 1
+      r.(a b)
+ 1 2 3 4 5  bee 
+      r≡ns
+0
+      ⊃⎕FRDCI 1 1
+232
+      ('Z' 0)⎕FPROPS 1
+1
+      n,←(1000⍴'x')⎕FAPPEND 1
+      ⊃⎕FRDCI 1,⊃⌽n
+1128
+      ⎕FUNTIE 1
+      'z'⎕FTIE 1
+      (z,⊂1000⍴'x')≡⎕FREAD¨1,¨n
+1
+      ⎕FUNTIE 1

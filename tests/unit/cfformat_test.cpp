@@ -233,7 +233,9 @@ TEST(CfIndexBlocks, BothSpansAndOrdersComeBackAndLieInTheFilesOrder) {
             uint8_t w[CF_INDEX_LARGE];
             std::memset(w, 0xEE, sizeof w);
             cf_writeindex(e, w, large, swapped);
-            if (!large) EXPECT_EQ(w[CF_INDEX_SMALL], 0xEE) << "a small block is 64 bytes";
+            if (!large) {
+                EXPECT_EQ(w[CF_INDEX_SMALL], 0xEE) << "a small block is 64 bytes";
+            }
             uint64_t r[16];
             cf_readindex(r, w, large, swapped);
             for (int i = 0; i < 16; i++) EXPECT_EQ(r[i], e[i]) << large << swapped << i;
@@ -326,18 +328,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CfJournalRecords, ACountTooLongForTheLongestRecordIsTorn) {
     JournalFixture f(false);
-    std::vector<uint8_t> b(CF_JOURNAL_MAX + 200, 0);
-    CfJournal j = f.j;
-    std::vector<CfJournalFree> many(90, f.fr[0]);
-    j.nfree = 90;
-    j.free = many.data();
-    UW len = cf_journallen(256, 2, 90);
+    constexpr UW NFREE = 180;
+    UW len = cf_journallen(256, 2, NFREE);
     ASSERT_GT(len, CF_JOURNAL_MAX);
+    std::vector<uint8_t> b(len, 0);
+    CfJournal j = f.j;
+    std::vector<CfJournalFree> many(NFREE, f.fr[0]);
+    j.nfree = NFREE;
+    j.free = many.data();
     uint32_t sum = cf_writejournal(&j, b.data(), &f.h);
     CfJournal r;
-    std::vector<CfJournalIndex> ix(100);
-    std::vector<CfJournalFree> fr(100);
-    EXPECT_FALSE(cf_readjournal(&r, b.data(), len, sum, &f.h, ix.data(), fr.data(), 100));
+    std::vector<CfJournalIndex> ix(NFREE);
+    std::vector<CfJournalFree> fr(NFREE);
+    EXPECT_FALSE(cf_readjournal(&r, b.data(), len, sum, &f.h, ix.data(), fr.data(), NFREE));
 }
 
 TEST(CfSlots, ComponentFiveOfAFileFromThreeWithBaseSeven) {
