@@ -51,7 +51,7 @@ BENCHMARK(BM_FAppend256MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_FRead256MB(benchmark::State& state) {
     cfworkspace();
     verify(state);
-    runeach(state, U"y←⎕FREAD 1,2⊃⎕FSIZE 1", 1);
+    runeach(state, U"y←⎕FREAD 1,¯1+2⊃⎕FSIZE 1", 1);
     runsession(U"⎕EX 'y' ⋄ {}3002⌶1");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BIG));
 }
@@ -82,7 +82,7 @@ BENCHMARK(BM_ReadCall256MB)->Unit(benchmark::kMillisecond);
 
 void BM_FAppendSmall1e5(benchmark::State& state) {
     cfworkspace();
-    runeach(state, U"{}c ⎕FAPPEND¨100000⍴2 ⋄ {}⎕FDROP 2 100000", SMALL);
+    runeach(state, U"{}(⊂c)⎕FAPPEND¨100000⍴2 ⋄ {}⎕FDROP 2 100000", SMALL);
 }
 BENCHMARK(BM_FAppendSmall1e5)->Unit(benchmark::kMillisecond);
 

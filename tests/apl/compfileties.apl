@@ -238,6 +238,25 @@ FILE FULL: Insufficient space in file
 FILE NAME ERROR: Not a component file (too short)
 |      'plain.txt'⎕FTIE 1
 |                 ∧
+      ⍝ A small-span file (4-byte addresses) is read, never written.
+      small←¯86 1 17 1 0 0 0 0 1 0 0 0 1 0 0 0 1 0 0 0,(12⍴0),52 0 0 0 52 0 0 0,(8⍴0),¯4 ¯1 ¯1 ¯1
+      small,←¯53 ¯1 ¯1 ¯1 0 0 0 0 2 0 0 0 0 0 0 0 2 0 0 0 0 0 0 0
+      hdr small
+      'JCSU'⎕FPROPS 1
+0 0 32 0
+      ⎕FSIZE 1
+1 1 300 4294967295
+      1 ⎕FAPPEND 1
+FILE ACCESS ERROR: Small-span files are read-only; ⎕FCOPY can create a writable large-span copy
+|      1 ⎕FAPPEND 1
+|        ∧
+      ⎕FUNTIE 1
+      'plain.txt'(⎕FTIE⍠'ReadOnly' 1)1
+      1 ⎕FAPPEND 1
+FILE ACCESS ERROR: File opened read-only
+|      1 ⎕FAPPEND 1
+|        ∧
+      ⎕FUNTIE 1
       ⎕NUNTIE ¯1
       ⍝ Creation options: journaling, checksums, compression, transactions.
       'p1'(⎕FCREATE⍠'J' 0)1

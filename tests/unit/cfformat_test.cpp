@@ -387,6 +387,39 @@ TEST(CfChecksum, LongRunsFoldAndMayBeTakenInPieces) {
     EXPECT_FALSE(cf_sumadd(&s, d.data(), 6)) << "a length that is not a multiple of 4";
 }
 
+// The sums as defined, one 16-bit number at a time.
+uint32_t plainsum(const std::vector<uint8_t>& d, size_t from, size_t to, uint32_t start) {
+    uint32_t s1 = start, s2 = start;
+    for (size_t g = 0, i = from; i < to; i += 4, g++) {
+        if (g % 181 == 180) {
+            s1 = (s1 >> 16) + (s1 & 0xFFFF);
+            s2 = (s2 >> 16) + (s2 & 0xFFFF);
+        }
+        for (size_t h = i; h < i + 4; h += 2) {
+            s1 += uint32_t(d[h]) << 8 | d[h + 1];
+            s2 += s1;
+        }
+    }
+    return (((s2 >> 16) + s2) & 0xFFFF) << 16 | ((s1 & 0xFFFF) + (s1 >> 16));
+}
+
+// The sums of runs of every length around the folds, of bytes that keep the
+// sums near their largest, taken whole and in two pieces, agree with the
+// definition.
+TEST(CfChecksum, AgreesWithTheDefinitionAtEveryLength) {
+    std::vector<uint8_t> d(181 * 4 * 5 + 64);
+    for (size_t i = 0; i < d.size(); i++) d[i] = uint8_t(i % 7 == 0 ? i : 0xFF - i % 3);
+    for (bool journal : {false, true})
+        for (size_t n = 0; n <= d.size(); n += 4) {
+            CfSum s;
+            cf_suminit(&s, journal);
+            size_t cut = (n / 3) & ~size_t(3);
+            ASSERT_TRUE(cf_sumadd(&s, d.data(), cut));
+            ASSERT_TRUE(cf_sumadd(&s, d.data() + cut, n - cut));
+            ASSERT_EQ(cf_sumend(&s), plainsum(d, 0, n, journal ? 0 : 0xFFFF)) << n << journal;
+        }
+}
+
 }  // namespace
 
 namespace {

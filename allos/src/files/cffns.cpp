@@ -510,9 +510,9 @@ char32_t propletter(W v) {
     if (!isref(v) || !isarray(p) || pkind(p) != PK_SIMPLE || !(typeinfo[ptype(p)].flags & TF_CHAR))
         cferror(ERR_DOMAIN, CM_BADPROPNAME, 0, __LINE__);
     if (prank(p) != 0) cferror(ERR_RANK, CM_PROPSLEFT, 0, __LINE__);
-    char32_t c;
-    arrtostr32(p, &c, 1);
-    return c;
+    char32_t c[2];   // the letter and the 0 after it
+    arrtostr32(p, c, 1);
+    return c[0];
 }
 
 void propsset(TieRecord* t) {
@@ -581,7 +581,7 @@ void quadfprops() {
     cfbegin(1, AC_READ);
     ProtectedLocal r;
     protpush(&r, A(getarray(ET_INT8, 1, n)));
-    char32_t letters[256];
+    char32_t letters[257];
     if (n > 256) cferror(ERR_DOMAIN, CM_BADPROPNAME, 0, __LINE__);
     arrtostr32(P(left()), letters, n);
     for (UW i = 0; i < n; i++) static_cast<int8_t*>(pdata(P(r.pocket)))[i] = int8_t(propvalue(t, letters[i]));

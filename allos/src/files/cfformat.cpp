@@ -247,16 +247,34 @@ void cf_suminit(CfSum* s, bool journal) { *s = {journal ? 0u : 0xFFFFu, journal 
 
 bool cf_sumadd(CfSum* s, const uint8_t* d, UW n) {
     if (n % 4) return false;
-    for (UW i = 0; i < n; i += 4) {
-        if (s->groups % FOLDEVERY == FOLDEVERY - 1) {
+    for (UW groups = n / 4; groups;) {
+        UW r = s->groups % FOLDEVERY;
+        if (r == FOLDEVERY - 1) {
             s->s1 = fold(s->s1);
             s->s2 = fold(s->s2);
         }
-        s->groups++;
-        s->s1 += uint32_t(d[i]) << 8 | d[i + 1];
-        s->s2 += s->s1;
-        s->s1 += uint32_t(d[i + 2]) << 8 | d[i + 3];
-        s->s2 += s->s1;
+        // the groups up to the next fold at once: for the 16-bit numbers x
+        // of the run, s1 gains their sum and s2 gains each x times the
+        // number of additions it takes part in, all modulo 2^32 as the
+        // running sums are
+        UW k = r == FOLDEVERY - 1 ? FOLDEVERY : FOLDEVERY - 1 - r;
+        if (k > groups) k = groups;
+        // group g holds a (taking part m - 2g times) and b (m - 2g - 1 times)
+        uint32_t m = uint32_t(2 * k), sum = 0, bsum = 0, gsum = 0;
+        for (uint32_t g = 0; g < uint32_t(k); g++) {
+            uint32_t w;
+            std::memcpy(&w, d + 4 * g, 4);
+            if (HOSTLITTLE) w = __builtin_bswap32(w);
+            uint32_t ab = (w >> 16) + (w & 0xFFFF);
+            sum += ab;
+            bsum += w & 0xFFFF;
+            gsum += g * ab;
+        }
+        s->s2 += m * s->s1 + m * sum - 2 * gsum - bsum;
+        s->s1 += sum;
+        s->groups += uint32_t(k);
+        d += 4 * k;
+        groups -= k;
     }
     return true;
 }
