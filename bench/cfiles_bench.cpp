@@ -1,7 +1,7 @@
 // Component files against the system's own calls on the same bytes:
 // ⎕FAPPEND and ⎕FREAD of a 256 MB float vector against write() and read()
-// (with checksums verified and without), and 10^5 appends of small nested
-// components against 10^5 raw appends of as many bytes.  The files are made
+// (with checksums verified and without), and appends of a small nested
+// component (one a call) against raw appends of as many bytes.  The files are made
 // in the current folder and removed afterwards.
 #include <benchmark/benchmark.h>
 
@@ -16,7 +16,7 @@
 namespace {
 
 constexpr size_t BIG = size_t(256) << 20;
-constexpr int SMALL = 100000;
+constexpr int SMALL = 100000;   // raw appends a round
 
 void cleanup() {
     unlink("quorel_cfiles_bench.vcf");
@@ -80,14 +80,14 @@ void BM_ReadCall256MB(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadCall256MB)->Unit(benchmark::kMillisecond);
 
-void BM_FAppendSmall1e5(benchmark::State& state) {
+void BM_FAppendSmall(benchmark::State& state) {
     cfworkspace();
-    runeach(state, U"{}(⊂c)⎕FAPPEND¨100000⍴2 ⋄ {}⎕FDROP 2 100000", SMALL);
+    runeach(state, U"{}c ⎕FAPPEND 2", 1);
 }
-BENCHMARK(BM_FAppendSmall1e5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FAppendSmall)->Unit(benchmark::kMicrosecond);
 
 // As many bytes as one such component takes (its header, stream and trailer).
-void BM_WriteCallSmall1e5(benchmark::State& state) {
+void BM_WriteCallSmall(benchmark::State& state) {
     std::vector<char> buf(256, 3);
     int fd = open("quorel_cfiles_bench.raw", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     for (auto _ : state) {
@@ -98,6 +98,6 @@ void BM_WriteCallSmall1e5(benchmark::State& state) {
     close(fd);
     percall(state, SMALL);
 }
-BENCHMARK(BM_WriteCallSmall1e5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteCallSmall)->Unit(benchmark::kMillisecond);
 
 }  // namespace

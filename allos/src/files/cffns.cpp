@@ -653,11 +653,15 @@ void quadfstac() {
     if (prank(p) < 1 || prank(p) > 2) fail(ERR_RANK, CM_BADMATRIXSPEC, __LINE__);
     UW n = pocketcount(p), cols = prank(p) == 2 ? pshape(p)[1] : n;
     if (cols != 3) fail(ERR_LENGTH, CM_BADMATRIXSPEC, __LINE__);
+    for (UW i = 0; i < n; i++) {
+        int64_t v;
+        if (!cfint(p, i, &v) || v < -2147483648LL || v > 2147483647) fail(ERR_DOMAIN, CM_BADMATRIXSPEC, __LINE__);
+    }
     W* r = getmatrix(ET_INT32, n / 3, 3);
     p = P(m.pocket);
     for (UW i = 0; i < n; i++) {
         int64_t v;
-        if (!cfint(p, i, &v) || v < -2147483648LL || v > 2147483647) fail(ERR_DOMAIN, CM_BADMATRIXSPEC, __LINE__);
+        cfint(p, i, &v);
         static_cast<int32_t*>(pdata(r))[i] = int32_t(v);
     }
     slotrelease(&m.pocket);
