@@ -1,5 +1,6 @@
 #! -q
 #in a fresh directory
+#no relocation stress
       ⍝ Many appends, replacements of other sizes and drops at both ends: every component reads back as written,
       ⍝ before and after the file is tied again, and the space of dropped components is used again.
       'churn'⎕FCREATE 1

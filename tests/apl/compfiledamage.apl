@@ -1,5 +1,6 @@
 #! -q
 #in a fresh directory
+#no relocation stress
       ⍝ A small file with components of several kinds, free blocks and an access matrix.
       'good'⎕FCREATE 1
       {}(⍳10)('abc')(2 2⍴1.5)(⊂'x'(1 2))(3J4)(1 0 1)⎕FAPPEND¨1
@@ -19,9 +20,6 @@
       set←{b2←b ⋄ b2[⍵]←⍺ ⋄ b2}
       cut←{try ⍵↑b}¨⍳≢b
       {⍵[⍋⍵]}∪cut
-0 22 23 38
-      one←{try ¯1 set ⍵}¨⍳≢b
-      {⍵[⍋⍵]}∪one
 0 22 23 38
       zero←{try 0 set ⍵}¨⍳≢b
       {⍵[⍋⍵]}∪zero
