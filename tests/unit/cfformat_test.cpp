@@ -218,6 +218,131 @@ TEST(CfFreeNodes, BothSpansAndOrdersComeBack) {
         }
 }
 
+TEST(CfIndexBlocks, BothSpansAndOrdersComeBackAndLieInTheFilesOrder) {
+    uint64_t e[16] = {};
+    e[0] = 0x1122334455667788ull;
+    e[9] = 256;
+    e[15] = 0xFFFFFFFFull;
+    uint8_t b[CF_INDEX_LARGE];
+    cf_writeindex(e, b, true, true);
+    EXPECT_EQ(b[0], 0x11) << "a big-endian file keeps its most significant byte first";
+    EXPECT_EQ(b[7], 0x88);
+    for (bool large : {true, false})
+        for (bool swapped : {false, true}) {
+            if (!large) e[0] = 0x55667788;
+            uint8_t w[CF_INDEX_LARGE];
+            std::memset(w, 0xEE, sizeof w);
+            cf_writeindex(e, w, large, swapped);
+            if (!large) {
+                EXPECT_EQ(w[CF_INDEX_SMALL], 0xEE) << "a small block is 64 bytes";
+            }
+            uint64_t r[16];
+            cf_readindex(r, w, large, swapped);
+            for (int i = 0; i < 16; i++) EXPECT_EQ(r[i], e[i]) << large << swapped << i;
+        }
+}
+
+// A journal record with two index blocks and one free node.
+struct JournalFixture {
+    CfHeader h;
+    CfJournalIndex ix[2];
+    CfJournalFree fr[1];
+    CfJournal j;
+    std::vector<uint8_t> bytes;
+    uint32_t sum;
+    explicit JournalFixture(bool swapped) {
+        cf_newheader(&h, 14);
+        h.swapped = swapped;
+        h.next = 7;
+        std::memset(ix, 0, sizeof ix);
+        ix[0].addr = 384;
+        ix[0].e[3] = 1000;
+        ix[1].addr = 512;
+        ix[1].e[15] = 2000;
+        fr[0] = {640, 640, 0, 1024 | 1, 2, 96, 0, 0, 2, 0};
+        std::memset(&j, 0, sizeof j);
+        j.nindex = 2;
+        j.nfree = 1;
+        cf_writeheader(&h, j.header);
+        j.defer = 4096;
+        std::memset(j.deferred, 0x5A, CF_DEFERLEN);
+        j.index = ix;
+        j.free = fr;
+        bytes.assign(cf_journallen(cf_headerlen(&h), 2, 1), 0);
+        sum = cf_writejournal(&j, bytes.data(), &h);
+    }
+};
+
+TEST(CfJournalRecords, ComeBackInEitherOrder) {
+    for (bool swapped : {false, true}) {
+        JournalFixture f(swapped);
+        EXPECT_EQ(f.bytes.size(), 12u + 256 + 8 + 48 + 2 * 136 + 72 + 4);
+        CfJournal r;
+        CfJournalIndex ix[4];
+        CfJournalFree fr[4];
+        ASSERT_TRUE(cf_readjournal(&r, f.bytes.data(), f.bytes.size(), f.sum, &f.h, ix, fr, 4));
+        EXPECT_EQ(r.nindex, 2u);
+        EXPECT_EQ(r.nfree, 1u);
+        EXPECT_EQ(std::memcmp(r.header, f.j.header, 256), 0);
+        EXPECT_EQ(r.defer, 4096u);
+        EXPECT_EQ(r.deferred[47], 0x5A);
+        EXPECT_EQ(ix[0].e[3], 1000u);
+        EXPECT_EQ(ix[1].addr, 512u);
+        EXPECT_EQ(ix[1].e[15], 2000u);
+        EXPECT_EQ(fr[0].aright, 1024u | 1);
+        EXPECT_EQ(fr[0].abal, 2u);
+        EXPECT_EQ(fr[0].skey, 96u);
+        EXPECT_EQ(fr[0].chain, 0);
+    }
+}
+
+struct TornCase {
+    const char* what;
+    long at;          // byte to change, from the end when negative
+    uint8_t value;
+    long cut;         // bytes to drop from the end
+    UW room;
+};
+class CfJournalTorn : public testing::TestWithParam<TornCase> {};
+
+TEST_P(CfJournalTorn, IsDropped) {
+    const TornCase& c = GetParam();
+    JournalFixture f(false);
+    std::vector<uint8_t> b = f.bytes;
+    if (c.at) b[c.at > 0 ? UW(c.at) : b.size() - UW(-c.at)] ^= c.value;
+    b.resize(b.size() - UW(c.cut));
+    CfJournal r;
+    CfJournalIndex ix[4];
+    CfJournalFree fr[4];
+    EXPECT_FALSE(cf_readjournal(&r, b.data(), b.size(), f.sum, &f.h, ix, fr, c.room));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CfJournalTorn,
+    testing::Values(TornCase{"lead word", 0 + 1, 0x01, 0, 4}, TornCase{"end word", -1, 0x40, 0, 4},
+                    TornCase{"a header byte", 20, 0x08, 0, 4}, TornCase{"an index entry", 340, 0x80, 0, 4},
+                    TornCase{"cut short", 0, 0, 1, 4}, TornCase{"cut to its lead", 0, 0, 600, 4},
+                    TornCase{"more index entries than the room", 0, 0, 0, 1},
+                    TornCase{"a count of 2 to the 31", 7, 0x80, 0, 4}),
+    [](const testing::TestParamInfo<TornCase>& i) { return casename(i.param.what, i.index); });
+
+TEST(CfJournalRecords, ACountTooLongForTheLongestRecordIsTorn) {
+    JournalFixture f(false);
+    constexpr UW NFREE = 180;
+    UW len = cf_journallen(256, 2, NFREE);
+    ASSERT_GT(len, CF_JOURNAL_MAX);
+    std::vector<uint8_t> b(len, 0);
+    CfJournal j = f.j;
+    std::vector<CfJournalFree> many(NFREE, f.fr[0]);
+    j.nfree = NFREE;
+    j.free = many.data();
+    uint32_t sum = cf_writejournal(&j, b.data(), &f.h);
+    CfJournal r;
+    std::vector<CfJournalIndex> ix(NFREE);
+    std::vector<CfJournalFree> fr(NFREE);
+    EXPECT_FALSE(cf_readjournal(&r, b.data(), len, sum, &f.h, ix.data(), fr.data(), NFREE));
+}
+
 TEST(CfSlots, ComponentFiveOfAFileFromThreeWithBaseSeven) {
     CfHeader h;
     cf_newheader(&h, 9);
@@ -260,6 +385,39 @@ TEST(CfChecksum, LongRunsFoldAndMayBeTakenInPieces) {
     EXPECT_TRUE(cf_sumadd(&s, d.data() + 728, d.size() - 728));
     EXPECT_EQ(cf_sumend(&s), whole);
     EXPECT_FALSE(cf_sumadd(&s, d.data(), 6)) << "a length that is not a multiple of 4";
+}
+
+// The sums as defined, one 16-bit number at a time.
+uint32_t plainsum(const std::vector<uint8_t>& d, size_t from, size_t to, uint32_t start) {
+    uint32_t s1 = start, s2 = start;
+    for (size_t g = 0, i = from; i < to; i += 4, g++) {
+        if (g % 181 == 180) {
+            s1 = (s1 >> 16) + (s1 & 0xFFFF);
+            s2 = (s2 >> 16) + (s2 & 0xFFFF);
+        }
+        for (size_t h = i; h < i + 4; h += 2) {
+            s1 += uint32_t(d[h]) << 8 | d[h + 1];
+            s2 += s1;
+        }
+    }
+    return (((s2 >> 16) + s2) & 0xFFFF) << 16 | ((s1 & 0xFFFF) + (s1 >> 16));
+}
+
+// The sums of runs of every length around the folds, of bytes that keep the
+// sums near their largest, taken whole and in two pieces, agree with the
+// definition.
+TEST(CfChecksum, AgreesWithTheDefinitionAtEveryLength) {
+    std::vector<uint8_t> d(181 * 4 * 5 + 64);
+    for (size_t i = 0; i < d.size(); i++) d[i] = uint8_t(i % 7 == 0 ? i : 0xFF - i % 3);
+    for (bool journal : {false, true})
+        for (size_t n = 0; n <= d.size(); n += 4) {
+            CfSum s;
+            cf_suminit(&s, journal);
+            size_t cut = (n / 3) & ~size_t(3);
+            ASSERT_TRUE(cf_sumadd(&s, d.data(), cut));
+            ASSERT_TRUE(cf_sumadd(&s, d.data() + cut, n - cut));
+            ASSERT_EQ(cf_sumend(&s), plainsum(d, 0, n, journal ? 0 : 0xFFFF)) << n << journal;
+        }
 }
 
 }  // namespace

@@ -540,14 +540,28 @@ TEST_F(Niladic, RefusedNames) {
         uint32_t en;
     } cases[] = {
         {Q_OLDDMX, ERR_SYNTAX},
-        // their subsystems are not there yet
-        {32, ERR_NONCE}, {33, ERR_NONCE},
         {50, ERR_DOMAIN},   // ⎕BASE outside a class or instance
     };
     for (const Case& c : cases) {
         EXPECT_EQ(refusal(c.code), c.en) << c.code;
         EXPECT_EQ(reg(REG_RESULT).pocket, 0) << c.code;
     }
+}
+
+// ⎕FNUMS and ⎕FNAMES with no file tied: an empty vector of numbers and a
+// 0 by 0 matrix of characters.
+TEST_F(Niladic, FileListsWithNoTiesAreEmpty) {
+    W* nums = eval(33);
+    ASSERT_NE(nums, nullptr);
+    EXPECT_EQ(prank(nums), 1u);
+    EXPECT_EQ(pshape(nums)[0], 0u);
+    EXPECT_TRUE(typeinfo[ptype(nums)].flags & TF_NUMERIC);
+    W* names = eval(32);
+    ASSERT_NE(names, nullptr);
+    ASSERT_EQ(prank(names), 2u);
+    EXPECT_EQ(pshape(names)[0], 0u);
+    EXPECT_EQ(pshape(names)[1], 0u);
+    EXPECT_TRUE(typeinfo[ptype(names)].flags & TF_CHAR);
 }
 
 TEST_F(Niladic, ExceptionIsTheNullWithoutABridge) {

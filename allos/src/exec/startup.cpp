@@ -18,6 +18,7 @@
 #include "exec/scan.h"
 #include "exec/startparm.h"
 #include "files/pff.h"
+#include "files/cffns.h"
 #include "files/qnfiles.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
@@ -189,6 +190,7 @@ int aplstart() {
     signal_init();
     quaddr_init();
     qnfiles_init();
+    cffns_init();
     pff_init();
     rawio_init();
     qsym_init();

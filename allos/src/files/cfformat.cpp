@@ -69,11 +69,7 @@ void setmember(CfHeader* h, const HeaderField& f, uint64_t v) {
     else *reinterpret_cast<uint64_t*>(p) = v;
 }
 
-bool extended(const CfHeader* h) {
-    CfProps p{};
-    cf_props(h->kind, &p);
-    return p.checksums || p.journal || (h->large && (h->hflags & 1));
-}
+bool extended(const CfHeader* h) { return cf_extended(h); }
 
 // The least a file of this header may be: older extended headers end after
 // the length in use.
@@ -87,6 +83,12 @@ uint32_t rotl4(uint32_t v) { return v << 4 | v >> 28; }
 uint32_t rotr4(uint32_t v) { return v >> 4 | v << 28; }
 
 }  // namespace
+
+bool cf_extended(const CfHeader* h) {
+    CfProps p{};
+    cf_props(h->kind, &p);
+    return p.checksums || p.journal || (h->large && (h->hflags & 1));
+}
 
 uint8_t cf_kind(const CfProps* p) {
     unsigned code = p->transactions * 16u + p->large * 8u + p->checksums * 4u + p->journal;
@@ -245,16 +247,34 @@ void cf_suminit(CfSum* s, bool journal) { *s = {journal ? 0u : 0xFFFFu, journal 
 
 bool cf_sumadd(CfSum* s, const uint8_t* d, UW n) {
     if (n % 4) return false;
-    for (UW i = 0; i < n; i += 4) {
-        if (s->groups % FOLDEVERY == FOLDEVERY - 1) {
+    for (UW groups = n / 4; groups;) {
+        UW r = s->groups % FOLDEVERY;
+        if (r == FOLDEVERY - 1) {
             s->s1 = fold(s->s1);
             s->s2 = fold(s->s2);
         }
-        s->groups++;
-        s->s1 += uint32_t(d[i]) << 8 | d[i + 1];
-        s->s2 += s->s1;
-        s->s1 += uint32_t(d[i + 2]) << 8 | d[i + 3];
-        s->s2 += s->s1;
+        // the groups up to the next fold at once: for the 16-bit numbers x
+        // of the run, s1 gains their sum and s2 gains each x times the
+        // number of additions it takes part in, all modulo 2^32 as the
+        // running sums are
+        UW k = r == FOLDEVERY - 1 ? FOLDEVERY : FOLDEVERY - 1 - r;
+        if (k > groups) k = groups;
+        // group g holds a (taking part m - 2g times) and b (m - 2g - 1 times)
+        uint32_t m = uint32_t(2 * k), sum = 0, bsum = 0, gsum = 0;
+        for (uint32_t g = 0; g < uint32_t(k); g++) {
+            uint32_t w;
+            std::memcpy(&w, d + 4 * g, 4);
+            if (HOSTLITTLE) w = __builtin_bswap32(w);
+            uint32_t ab = (w >> 16) + (w & 0xFFFF);
+            sum += ab;
+            bsum += w & 0xFFFF;
+            gsum += g * ab;
+        }
+        s->s2 += m * s->s1 + m * sum - 2 * gsum - bsum;
+        s->s1 += sum;
+        s->groups += uint32_t(k);
+        d += 4 * k;
+        groups -= k;
     }
     return true;
 }
@@ -327,12 +347,14 @@ struct TrailerLayout {
 constexpr TrailerLayout trailerlarge = {8, 16, 48, 64, 68, 72, 8, CF_TRAILER_LARGE};
 constexpr TrailerLayout trailersmall = {4, 8, 24, 32, 36, 40, 4, CF_TRAILER_SMALL};
 
-uint32_t blocksum(const uint8_t* block, UW upto) {
+// The checksum of a run: a block's (sums from 0xFFFF) or a journal record's (from 0).
+uint32_t runsum(const uint8_t* b, UW n, bool journal) {
     CfSum s;
-    cf_suminit(&s, false);
-    cf_sumadd(&s, block, upto);
+    cf_suminit(&s, journal);
+    cf_sumadd(&s, b, n);
     return cf_sumend(&s);
 }
+uint32_t blocksum(const uint8_t* block, UW upto) { return runsum(block, upto, false); }
 }  // namespace
 
 void cf_sealblock(uint8_t* block, UW n, uint32_t component, uint64_t wseq, const CfHeader* file) {
@@ -359,4 +381,105 @@ bool cf_readtrailer(CfTrailer* tr, const uint8_t* block, UW n, const CfHeader* f
     tr->checksum = uint32_t(load(t + l.checksum, 4, false));
     tr->wseq = load(t + l.wseq, unsigned(l.wseqwidth), little);
     return tr->checksum == blocksum(block, n - l.total + l.checksum);
+}
+
+void cf_readindex(uint64_t e[16], const uint8_t* b, bool large, bool swapped) {
+    bool little = HOSTLITTLE != swapped;
+    unsigned w = large ? 8 : 4;
+    for (unsigned i = 0; i < 16; i++) e[i] = load(b + i * w, w, little);
+}
+
+void cf_writeindex(const uint64_t e[16], uint8_t* b, bool large, bool swapped) {
+    bool little = HOSTLITTLE != swapped;
+    unsigned w = large ? 8 : 4;
+    for (unsigned i = 0; i < 16; i++) store(b + i * w, w, little, e[i]);
+}
+
+namespace {
+// The fields of a journaled FreeNode in order, with their widths.
+struct JField {
+    UW offset;
+    unsigned width;
+};
+constexpr JField jfree[] = {{offsetof(CfJournalFree, akey), 8},   {offsetof(CfJournalFree, aleft), 8},
+                            {offsetof(CfJournalFree, aright), 8}, {offsetof(CfJournalFree, abal), 4},
+                            {offsetof(CfJournalFree, skey), 8},   {offsetof(CfJournalFree, sleft), 8},
+                            {offsetof(CfJournalFree, sright), 8}, {offsetof(CfJournalFree, sbal), 4},
+                            {offsetof(CfJournalFree, chain), 8}};
+
+uint64_t jget(const CfJournalFree* f, const JField& d) {
+    const auto* p = reinterpret_cast<const uint8_t*>(f) + d.offset;
+    if (d.width == 4) return *reinterpret_cast<const uint32_t*>(p);
+    return *reinterpret_cast<const uint64_t*>(p);
+}
+void jset(CfJournalFree* f, const JField& d, uint64_t v) {
+    auto* p = reinterpret_cast<uint8_t*>(f) + d.offset;
+    if (d.width == 4) *reinterpret_cast<uint32_t*>(p) = uint32_t(v);
+    else *reinterpret_cast<uint64_t*>(p) = v;
+}
+
+uint32_t journalsum(const uint8_t* b, UW n) { return runsum(b, n, true); }
+}  // namespace
+
+uint32_t cf_writejournal(const CfJournal* j, uint8_t* out, const CfHeader* file) {
+    bool little = HOSTLITTLE != file->swapped;
+    UW hlen = cf_headerlen(file);
+    uint8_t* p = out;
+    store(p, 4, little, CF_JOURNAL_LEAD);
+    store(p + 4, 4, little, j->nindex);
+    store(p + 8, 4, little, j->nfree);
+    std::memcpy(p + 12, j->header, hlen);
+    p += 12 + hlen;
+    store(p, 8, little, j->defer);
+    std::memcpy(p + 8, j->deferred, CF_DEFERLEN);
+    p += 8 + CF_DEFERLEN;
+    for (uint32_t i = 0; i < j->nindex; i++, p += CF_JOURNAL_INDEXLEN) {
+        store(p, 8, little, j->index[i].addr);
+        for (unsigned k = 0; k < 16; k++) store(p + 8 + 8 * k, 8, little, j->index[i].e[k]);
+    }
+    for (uint32_t i = 0; i < j->nfree; i++, p += CF_JOURNAL_FREELEN) {
+        store(p, 8, little, j->free[i].addr);
+        UW at = 8;
+        for (const JField& d : jfree) {
+            store(p + at, d.width, little, jget(&j->free[i], d));
+            at += d.width;
+        }
+    }
+    store(p, 4, little, CF_JOURNAL_END);
+    return journalsum(out, UW(p + 4 - out));
+}
+
+bool cf_readjournal(CfJournal* j, const uint8_t* b, UW n, uint32_t sum, const CfHeader* file, CfJournalIndex* index,
+                    CfJournalFree* free, UW room) {
+    bool little = HOSTLITTLE != file->swapped;
+    UW hlen = cf_headerlen(file);
+    std::memset(j, 0, sizeof *j);
+    if (n < cf_journallen(hlen, 0, 0) || load(b, 4, little) != CF_JOURNAL_LEAD) return false;
+    uint64_t ni = load(b + 4, 4, little), nf = load(b + 8, 4, little);
+    if (ni > room || nf > room) return false;
+    UW len = cf_journallen(hlen, UW(ni), UW(nf));
+    if (len > n || len > CF_JOURNAL_MAX || load(b + len - 4, 4, little) != CF_JOURNAL_END) return false;
+    if (journalsum(b, len) != sum) return false;
+    j->nindex = uint32_t(ni);
+    j->nfree = uint32_t(nf);
+    std::memcpy(j->header, b + 12, hlen);
+    const uint8_t* p = b + 12 + hlen;
+    j->defer = load(p, 8, little);
+    std::memcpy(j->deferred, p + 8, CF_DEFERLEN);
+    p += 8 + CF_DEFERLEN;
+    for (UW i = 0; i < ni; i++, p += CF_JOURNAL_INDEXLEN) {
+        index[i].addr = load(p, 8, little);
+        for (unsigned k = 0; k < 16; k++) index[i].e[k] = load(p + 8 + 8 * k, 8, little);
+    }
+    for (UW i = 0; i < nf; i++, p += CF_JOURNAL_FREELEN) {
+        free[i].addr = load(p, 8, little);
+        UW at = 8;
+        for (const JField& d : jfree) {
+            jset(&free[i], d, load(p + at, d.width, little));
+            at += d.width;
+        }
+    }
+    j->index = index;
+    j->free = free;
+    return true;
 }

@@ -44,6 +44,8 @@ struct CfHeader {
     bool large, swapped, oldform;
 };
 
+// Whether a header is extended (it then records the file's history).
+bool cf_extended(const CfHeader* h);
 // Bytes of a header: 72 or 256 (large), 52 or 144 (small).
 UW cf_headerlen(const CfHeader* h);
 // A new file's header of the given kind, before its other fields are set.
@@ -128,3 +130,49 @@ struct CfTrailer {
 // the checksum does not match what it covers or the block cannot hold it.
 void cf_sealblock(uint8_t* block, UW n, uint32_t component, uint64_t wseq, const CfHeader* file);
 bool cf_readtrailer(CfTrailer* t, const uint8_t* block, UW n, const CfHeader* file);
+
+// An IndexBlock: 16 addresses of 8 bytes (large span, 128 bytes) or 4
+// (small, 64), in the file's byte order; in memory always 8-byte words.
+constexpr UW CF_INDEX_LARGE = 128, CF_INDEX_SMALL = 64;
+void cf_readindex(uint64_t e[16], const uint8_t* b, bool large, bool swapped);
+void cf_writeindex(const uint64_t e[16], uint8_t* b, bool large, bool swapped);
+
+// A JournalRecord: the header to be written, the block whose first bytes
+// are held back, and the IndexBlocks and FreeNodes to be written, framed by
+// a lead and an end word, in the file's byte order.
+constexpr uint32_t CF_JOURNAL_LEAD = 0xA0A0A0A0, CF_JOURNAL_END = 0xBBBBBBBB, CF_JOURNAL_FOREIGN = 0xAAAAAAAA;
+constexpr UW CF_JOURNAL_MAX = 12744, CF_JOURNAL_INDEXLEN = 136, CF_JOURNAL_FREELEN = 72, CF_DEFERLEN = 48;
+struct CfJournalIndex {
+    uint64_t addr;
+    uint64_t e[16];
+};
+// A FreeNode as journaled: both trees' key, links and balance code.
+struct CfJournalFree {
+    uint64_t addr;
+    uint64_t akey, aleft, aright;
+    uint32_t abal;
+    uint64_t skey, sleft, sright;
+    uint32_t sbal;
+    int64_t chain;
+};
+struct CfJournal {
+    uint32_t nindex, nfree;
+    uint8_t header[256];   // cf_headerlen bytes, as cf_writeheader makes them
+    uint64_t defer;        // 0: nothing held back
+    uint8_t deferred[CF_DEFERLEN];
+    const CfJournalIndex* index;
+    const CfJournalFree* free;
+};
+// The bytes of a record for a header of hlen bytes.
+inline UW cf_journallen(UW hlen, UW nindex, UW nfree) {
+    return 12 + hlen + 8 + CF_DEFERLEN + nindex * CF_JOURNAL_INDEXLEN + nfree * CF_JOURNAL_FREELEN + 4;
+}
+// Write the record into out (cf_journallen bytes); its checksum, which the
+// header's update-in-progress word keeps.
+uint32_t cf_writejournal(const CfJournal* j, uint8_t* out, const CfHeader* file);
+// Read a record of the file from the n bytes at b: false when it is torn
+// (its lead or end word, its counts against n or against the longest record,
+// or its checksum against sum do not agree).  The entries are decoded into
+// the caller's arrays of room entries each.
+bool cf_readjournal(CfJournal* j, const uint8_t* b, UW n, uint32_t sum, const CfHeader* file, CfJournalIndex* index,
+                    CfJournalFree* free, UW room);

@@ -144,6 +144,31 @@ void put32be(uint8_t* b, UW n) {
     for (int i = 3; i >= 0; i--, n >>= 8) b[i] = uint8_t(n);
 }
 
+// The value in slot serialised into a byte vector in result, after lead
+// bytes left for the caller and the architecture byte.
+void serbytes(W* res, W* slot, UW lead) {
+    SerialTotals t = ser_size(slot);
+    uint8_t marker[SERMARKER];
+    UW m = ser_marker(marker, &t);
+    UW total = lead + 1 + m + UW(t.bytes);
+    uint8_t* b = newbytes(res, total);
+    b[lead] = ARCH_NATIVE;
+    std::memcpy(b + lead + 1, marker, m);
+    SerialBuf sb = {res, 0, lead + 1 + m, total};
+    SerialOut out = {ser_bufwrite, ser_bufseek, &sb};
+    ser_write(slot, &out, nullptr);
+    if (sb.pos != total) fail(ERR_INTERNAL, MSG_IMPOSSIBLE, __LINE__);
+}
+
+// The 8-byte header of a compressed vector.
+void putheader(uint8_t* h, int lib, bool serialised, UW n) {
+    h[0] = ZIPHEADER;
+    h[1] = ZIPMARK;
+    h[2] = uint8_t(lib);
+    h[3] = serialised;
+    put32be(h + 4, n);
+}
+
 // 219⌶ with a library code: the two-item form, header and bytes.
 void compressbeam(int lib, int level) {
     bytevector(&right(), true, MSG_BADRIGHT);
@@ -151,12 +176,7 @@ void compressbeam(int lib, int level) {
     ProtectedLocal items[2];
     protpushn(items, 2);
     zip_compress(&items[1].pocket, &right(), lib, level);
-    uint8_t* h = newbytes(&items[0].pocket, ZIPHEADER);
-    h[0] = ZIPHEADER;
-    h[1] = ZIPMARK;
-    h[2] = uint8_t(lib);
-    h[3] = 0;
-    put32be(h + 4, n);
+    putheader(newbytes(&items[0].pocket, ZIPHEADER), lib, false, n);
     W* z = getarray(ET_NESTED, 1, 2);
     W* d = static_cast<W*>(pdata(z));
     d[0] = items[0].pocket;
@@ -246,6 +266,36 @@ void zip_decompress(W* res, W* source, UW start, int lib, W expect, bool fromhea
     }
 }
 
+void zip_packvalue(W* res, W* value) {
+    ProtectedLocal bytes;
+    protpush(&bytes);
+    serbytes(&bytes.pocket, value, 0);
+    ProtectedLocal packed;
+    protpush(&packed);
+    zip_compress(&packed.pocket, &bytes.pocket, ZIP_LZ4, ZIP_DEFAULTLEVEL);
+    UW n = lengthof(bytes.pocket), k = lengthof(packed.pocket);
+    uint8_t* d = newbytes(res, ZIPHEADER + k);
+    putheader(d, ZIP_LZ4, true, n);
+    std::memcpy(d + ZIPHEADER, bytesof(packed.pocket), k);
+    kindword(P(*res)) |= KW_KEEPTYPE;
+    protdrop(&packed);
+    protdrop(&bytes);
+}
+
+void zip_unpackvalue(W* res, W* packed) {
+    W v = *packed;
+    if (!isref(v) || !isarray(P(v)) || prank(P(v)) != 1 || pkind(P(v)) != PK_SIMPLE || ptype(P(v)) != ET_INT8)
+        fail(ERR_DOMAIN, MSG_BADDATA, __LINE__);
+    const uint8_t* h = bytesof(v);
+    UW hn = lengthof(v);
+    if (hn < ZIPHEADER || h[0] != ZIPHEADER || h[1] != ZIPMARK || h[3] > 1 || h[2] < ZIP_LZ4 || h[2] > ZIP_GZIP)
+        fail(ERR_DOMAIN, MSG_BADDATA, __LINE__);
+    UW n = UW(h[4]) << 24 | UW(h[5]) << 16 | UW(h[6]) << 8 | h[7];
+    bool serialised = h[3];
+    zip_decompress(res, packed, ZIPHEADER, h[2], W(n), true);
+    if (serialised) unserialise(res);
+}
+
 void ibeam219() {
     UW k = leftcount(2);
     W* l = P(left());
@@ -267,19 +317,8 @@ void ibeam220() {
     int64_t on;
     if (!intat(P(left()), 0, -128, 255, &on)) fail(ERR_DOMAIN, MSG_BADLEFT, __LINE__);
     if (on) {
-        W* slot = &right();
-        SerialTotals t = ser_size(slot);
-        uint8_t marker[SERMARKER];
-        UW m = ser_marker(marker, &t);
-        UW total = 2 + m + UW(t.bytes);
-        uint8_t* b = newbytes(&result(), total);
-        b[0] = SERMARK;
-        b[1] = ARCH_NATIVE;
-        std::memcpy(b + 2, marker, m);
-        SerialBuf sb = {&result(), 0, 2 + m, total};
-        SerialOut out = {ser_bufwrite, ser_bufseek, &sb};
-        ser_write(slot, &out, nullptr);
-        if (sb.pos != total) fail(ERR_INTERNAL, MSG_IMPOSSIBLE, __LINE__);
+        serbytes(&result(), &right(), 1);
+        bytesof(result())[0] = SERMARK;
         return;
     }
     W w = right();

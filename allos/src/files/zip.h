@@ -25,6 +25,12 @@ void zip_compress(W* result, W* source, int lib, int level);
 // output until it fits.
 void zip_decompress(W* result, W* source, UW start, int lib, W expect, bool fromheader);
 
+// The one-vector form of a value: its serialised bytes compressed with LZ4
+// behind the header, in one int8 vector kept at its type; and back (DOMAIN
+// ERROR "Invalid compressed data" for a vector that is not one).
+void zip_packvalue(W* result, W* value);
+void zip_unpackvalue(W* result, W* packed);
+
 // ⎕ services: ⍺(219⌶)⍵ compresses (⍺ 1 2 3, with a level) and decompresses
 // (⍺ 0 from the header, ¯1 ¯2 ¯3 raw with the expected length); ⍺(220⌶)⍵
 // turns any array into bytes (⍺ non-zero) and bytes back into the array.

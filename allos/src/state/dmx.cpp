@@ -871,9 +871,11 @@ void dmx_init() {
 JmpBuf* guardpoint;
 ProtectedLocal* guardmark;
 uint32_t guarderror;
+int32_t guardmsgno;
 
 void guardcatch(uint32_t en) {
     guarderror = en;
+    guardmsgno = lasterr.msgno;
     prot_cutback(guardmark);
     fast_longjmp(*guardpoint, 1);
 }

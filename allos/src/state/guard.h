@@ -7,8 +7,9 @@
 
 extern JmpBuf* guardpoint;
 extern ProtectedLocal* guardmark;
-// The number of the error that ended the last guarded run.
+// The number and message of the error that ended the last guarded run.
 extern uint32_t guarderror;
+extern int32_t guardmsgno;
 // The error callback of guarded: the protected locals of the abandoned frames
 // go while those frames still exist (after the jump their memory is reused).
 void guardcatch(uint32_t);

@@ -8,6 +8,7 @@
 #include "appshell/timing.h"
 #include "classes/oo_lookup.h"
 #include "exec/aplio.h"
+#include "files/cffns.h"
 #include "files/qnfiles.h"
 #include "exec/options.h"
 #include "memory/collect.h"
@@ -29,6 +30,8 @@
 #include "sysfns/quadvar.h"
 #include "wsimage/syscmd.h"
 
+int64_t aiuser;
+
 namespace {
 
 // Entries of the constant pool that niladic names hand out.
@@ -41,7 +44,6 @@ constexpr int TR_TID = 26;
 constexpr int AVU_ACCENTED = 97;
 
 // ⎕AI's start-up values.
-int64_t aiuser;
 double aielapsed;
 
 // The result register receives p, whose reference moves into it.
@@ -277,6 +279,8 @@ void quadcons(int code) {
     case 43: return setresult(quadxsi());
     case 52: return setresult(quadrsi());
     case 38: return setresult(screensize());
+    case 32: return setresult(quadfnames());
+    case 33: return setresult(quadfnums());
     case 41: return setresult(quadnnames());
     case 42: return setresult(quadnnums());
     case 44: return setresult(threadid());

@@ -31,3 +31,5 @@ W* username();
 // of the CPU and elapsed clocks.  Called once at start-up, after the clocks
 // are reset.
 void ai_start();
+// The user number read there.
+extern int64_t aiuser;

@@ -1,0 +1,1361 @@
+// The component-file engine: ties, the operation bracket, the free-space
+// trees, the component index and component blocks.
+#include "files/cfengine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "files/qnfiles.h"
+#include "files/serial.h"
+#include "files/zip.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "platform/pfile.h"
+#include "platform/pnfs.h"
+#include "platform/pwake.h"
+#include "state/aplerror.h"
+#include "state/event.h"
+#include "state/guard.h"
+#include "state/stack.h"
+#include "sysfns/quadcons.h"
+#include "sysfns/quaddl.h"
+
+TieRecord cftable[NCFTIES];
+TieRecord* cfcur;
+int64_t cfwords[3];
+int32_t cfpass;
+bool cfverify = true;
+
+namespace {
+
+// ---- the name buffer --------------------------------------------------------------------------
+// The names of every tied file, each 0-ended, one after another.
+constexpr UW NAMEBUF = 40960;
+char32_t names[NAMEBUF];
+UW namesused;
+
+uint32_t name_keep(const char32_t* s) {
+    UW n = 0;
+    while (s[n]) n++;
+    if (namesused + n + 1 > NAMEBUF) cferror(ERR_CFNAMEQUOTA, CM_NAMEBUF, 0, __LINE__);
+    std::memcpy(names + namesused, s, (n + 1) * sizeof(char32_t));
+    uint32_t at = uint32_t(namesused);
+    namesused += n + 1;
+    return at;
+}
+
+void name_drop(TieRecord* t) {
+    UW at = t->nameat, n = 0;
+    while (names[at + n]) n++;
+    n++;
+    std::memmove(names + at, names + at + n, (namesused - at - n) * sizeof(char32_t));
+    namesused -= n;
+    for (TieRecord& r : cftable)
+        if (r.tie && &r != t && r.nameat > at) r.nameat -= uint32_t(n);
+}
+
+// ---- the operation in progress ----------------------------------------------------------------
+// The tie whose operation has begun and not ended (null when none), and a
+// tie being opened, freed again when its open fails (its file deleted when
+// the open made it).
+TieRecord* inop;
+TieRecord* opening;
+bool made;
+
+void dropcaches();
+void writeback();
+void unlockupdate(TieRecord* t);
+void discard(TieRecord* t);
+
+// End whatever operation an error interrupts: its changes are written (the
+// file stays consistent), its lock released; a file being created goes.
+void abandon() {
+    if (TieRecord* t = inop) {
+        inop = nullptr;
+        cfcur = t;
+        if (t->fd >= 0 && !t->readonly) guarded([] { writeback(); });
+        dropcaches();
+        unlockupdate(t);
+    }
+    if (TieRecord* t = opening) {
+        opening = nullptr;
+        discard(t);
+    }
+    dropcaches();
+}
+
+int filehook(uint32_t) {
+    abandon();
+    return 0;
+}
+
+// ---- input and output -------------------------------------------------------------------------
+
+bool seekto(int fd, uint64_t addr) { return addr < (uint64_t(1) << 63) && pnfs_seek(fd, int64_t(addr)) >= 0; }
+
+}  // namespace
+
+[[noreturn]] void cferror(uint32_t en, int32_t msg, int os, int line) {
+    abandon();
+    aplerror(en, msg, os ? oserrno(os) : 0, "cf", line);
+}
+
+[[noreturn]] void cferrno(int32_t msg, int line) {
+    int e = errno;
+    uint32_t en = ERR_CFSYSTEM;
+    if (e == ENOENT || e == ENOTDIR || e == EISDIR || e == ENAMETOOLONG || e == EILSEQ) en = ERR_CFNAME;
+    else if (e == EACCES || e == EPERM || e == EROFS) en = ERR_CFACCESS;
+    else if (e == EMFILE || e == ENFILE) en = ERR_CFTIEQUOTA;
+    cferror(en, msg, e, line);
+}
+
+UW cf_trailerlen(const TieRecord* t) {
+    CfProps p{};
+    if (!cf_props(t->h.kind, &p) || !p.checksums) return 0;
+    return t->h.large ? CF_TRAILER_LARGE : CF_TRAILER_SMALL;
+}
+
+void cfread(uint64_t addr, void* buf, UW n) {
+    if (addr == 0) cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, __LINE__);
+    if (!seekto(cfcur->fd, addr)) cferror(ERR_CFDAMAGED, CM_NOSEEK, errno, __LINE__);
+    if (freadall(cfcur->fd, buf, n) != n) cferror(ERR_CFDAMAGED, CM_NOREAD, errno, __LINE__);
+}
+
+bool cfwrite(uint64_t addr, const void* buf, UW n) {
+    TieRecord* t = cfcur;
+    uint64_t limit = t->h.limit;
+    if (t->h.large && limit && limit != ~uint64_t(0) && addr + n > limit) cferror(ERR_CFFULL, CM_LIMIT, 0, __LINE__);
+    if (!seekto(t->fd, addr)) cferror(ERR_CFSYSTEM, CM_NOSEEK, errno, __LINE__);
+    return fwriteall(t->fd, buf, n);
+}
+
+namespace {
+
+// A short write of metadata: the error the system's code selects.
+[[noreturn]] void writefail(int32_t msg, int line) {
+    int e = errno;
+    uint32_t en = e == EBADF || e == EACCES || e == EPERM ? ERR_CFACCESS : e == EFBIG ? ERR_CFFULL : ERR_CFNOSPACE;
+    cferror(en, msg, e, line);
+}
+
+void mustwrite(uint64_t addr, const void* buf, UW n, int32_t msg, int line) {
+    if (!cfwrite(addr, buf, n)) writefail(msg, line);
+}
+
+// ---- locks ------------------------------------------------------------------------------------
+// The lock bytes: the tie lock, the update lock, the hold lock, the
+// shared-tie marker.
+enum LockByte : int { LK_TIE, LK_UPDATE, LK_HOLD, LK_SHARED };
+uint64_t lockat(const TieRecord* t, int b) { return (t->h.large ? 64 : 44) + b; }
+
+// 0 done, 1 busy.
+int lockbyte(TieRecord* t, int b, int mode) {
+    int r = fdlock(t->fd, lockat(t, b), 1, mode);
+    if (r == 0) return 0;
+    if (r == 33) return 1;
+    cferror(ERR_CFNOTAVAIL, CM_NOLOCK, r, __LINE__);
+}
+
+void unlockupdate(TieRecord* t) {
+    if (t->lock && t->fd >= 0) fdlock(t->fd, lockat(t, LK_UPDATE), 1, 0);
+    t->lock = 0;
+    if (t->share == 1) t->stale = 1;
+}
+
+// Take the update lock, waiting for other processes as long as it takes.
+void waitlock(TieRecord* t, int mode) {
+    while (lockbyte(t, LK_UPDATE, mode)) {
+        waitms(pwake_tickms(), 1);
+    }
+    t->lock = uint8_t(mode);
+}
+
+}  // namespace
+
+// ---- the header -------------------------------------------------------------------------------
+
+namespace {
+
+void cfhdr_read() {
+    TieRecord* t = cfcur;
+    uint8_t b[256];
+    std::memset(b, 0, sizeof b);
+    int64_t size = pnfs_size(t->fd);
+    if (size < 0) cferror(ERR_CFACCESS, CM_NOSTATUS, errno, __LINE__);
+    UW n = size < 256 ? UW(size) : 256;
+    if (!seekto(t->fd, 0) || freadall(t->fd, b, n) != n) cferror(ERR_CFDAMAGED, CM_NOREAD, errno, __LINE__);
+    CfHeader h;
+    switch (cf_readheader(&h, b, n, UW(size))) {
+    case CFH_OK: break;
+    case CFH_NASCENT: cferror(ERR_CFNAME, CM_NASCENT, 0, __LINE__);
+    case CFH_TOOSHORT: cferror(ERR_CFNAME, CM_TOOSHORT, 0, __LINE__);
+    case CFH_ARCH: cferror(ERR_CFDAMAGED, CM_INCOMPATIBLE, 0, __LINE__);
+    case CFH_UNREADABLE: cferror(ERR_CFDAMAGED, CM_NOHEADER, 0, __LINE__);
+    default: cferror(ERR_CFNAME, CM_BADMAGIC, 0, __LINE__);
+    }
+    t->h = h;
+    t->owner = cf_owner(&h);
+    t->dirty = 0;
+    t->stale = t->share == 1 && !t->lock;
+}
+
+void cfhdr_write() {
+    TieRecord* t = cfcur;
+    CfHeader h = t->h;
+    if (t->nascent) h.kind = CF_NASCENT;
+    uint8_t b[256];
+    cf_writeheader(&h, b);
+    UW locks = h.large ? 64 : 44, len = cf_headerlen(&h);
+    UW inuse = h.inuse && h.inuse < len ? UW(h.inuse) : len;
+    mustwrite(0, b, locks, CM_NOWRITE, __LINE__);
+    if (inuse > locks + 4) mustwrite(locks + 4, b + locks + 4, inuse - locks - 4, CM_NOWRITE, __LINE__);
+    t->dirty = 0;
+}
+
+}  // namespace
+
+// ---- the metadata of one operation ------------------------------------------------------------
+
+namespace {
+
+constexpr int ADDR = 0, SIZE = 1;            // the two free trees
+constexpr uint8_t LEFT = 0, RIGHT = 1, EVEN = 2;   // balance codes: the taller side
+
+// A FreeNode in memory: its links in both trees (in the size tree of a chain
+// member, the previous and next member), their balance codes, its size and
+// chain word, and its bytes as last read or written.
+struct Node {
+    uint64_t addr;
+    uint64_t link[2][2];
+    uint8_t bal[2];
+    bool used, dirty, known;
+    uint64_t size;
+    int64_t chain;
+    uint8_t image[CF_FREENODE_LARGE];
+};
+// Every node an operation touches stays put until the operation ends, so
+// that the tree walks may hold their addresses.
+constexpr int NNODES = 4096;
+Node nodes[NNODES];
+int nnodes;
+
+struct IndexEntry {
+    uint64_t addr;
+    uint64_t e[16];
+    bool dirty;
+};
+constexpr int NINDEX = 1024;
+IndexEntry indexes[NINDEX];
+int nindexes;
+
+void dropcaches() {
+    for (int i = 0; i < nnodes; i++) nodes[i].used = false;
+    nnodes = 0;
+    nindexes = 0;
+}
+
+[[noreturn]] void damagedfree(int line) { cferror(ERR_CFDAMAGED, CM_DAMAGEDFREE, 0, line); }
+
+uint64_t key(const Node* n, int tree) { return tree == ADDR ? n->addr : n->size; }
+
+Node* newnode(uint64_t addr) {
+    for (int i = 0; i < nnodes; i++)
+        if (nodes[i].used && nodes[i].addr == addr) nodes[i].used = false;
+    if (nnodes == NNODES) damagedfree(__LINE__);
+    Node* n = &nodes[nnodes++];
+    std::memset(n, 0, sizeof *n);
+    n->used = n->dirty = true;
+    n->addr = addr;
+    return n;
+}
+
+Node* node(uint64_t addr) {
+    if (addr == 0) cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, __LINE__);
+    if (addr & 3) damagedfree(__LINE__);
+    for (int i = nnodes - 1; i >= 0; i--)
+        if (nodes[i].used && nodes[i].addr == addr) return &nodes[i];
+    TieRecord* t = cfcur;
+    UW len = cf_minblock(t);
+    uint8_t b[CF_FREENODE_LARGE];
+    cfread(addr, b, len);
+    CfFreeNode f;
+    cf_readfree(&f, b, t->h.large, t->h.swapped);
+    Node* n = newnode(addr);
+    n->dirty = false;
+    n->known = true;
+    std::memcpy(n->image, b, len);
+    n->size = f.size;
+    n->link[ADDR][LEFT] = f.aleft;
+    n->link[ADDR][RIGHT] = f.aright & ~uint64_t(3);
+    n->bal[ADDR] = uint8_t(f.aright & 3);
+    n->link[SIZE][LEFT] = f.sleft;
+    n->link[SIZE][RIGHT] = f.sright & ~uint64_t(3);
+    n->bal[SIZE] = uint8_t(f.sright & 3);
+    n->chain = f.chain;
+    if (n->bal[ADDR] > EVEN || n->bal[SIZE] > EVEN || n->size < len) damagedfree(__LINE__);
+    return n;
+}
+
+void forget(Node* n) { n->used = false; }
+
+void putnode(Node* n) {
+    TieRecord* t = cfcur;
+    UW len = cf_minblock(t);
+    CfFreeNode f = {n->size,
+                    n->link[ADDR][LEFT],
+                    n->link[ADDR][RIGHT] | n->bal[ADDR],
+                    n->link[SIZE][LEFT],
+                    n->link[SIZE][RIGHT] | (n->chain == -1 ? 0 : n->bal[SIZE]),
+                    n->chain};
+    uint8_t b[CF_FREENODE_LARGE];
+    cf_writefree(&f, b, t->h.large, t->h.swapped);
+    if (n->known && std::memcmp(b, n->image, len) == 0) return;
+    mustwrite(n->addr, b, len, CM_NOWRITE, __LINE__);
+    std::memcpy(n->image, b, len);
+    n->known = true;
+}
+
+IndexEntry* indexblock(uint64_t addr) {
+    for (int i = nindexes - 1; i >= 0; i--)
+        if (indexes[i].addr == addr) return &indexes[i];
+    if (addr == 0 || (addr & 3)) cferror(ERR_CFDAMAGED, CM_DAMAGEDINDEX, 0, __LINE__);
+    if (nindexes == NINDEX) cferror(ERR_CFDAMAGED, CM_DAMAGEDINDEX, 0, __LINE__);
+    TieRecord* t = cfcur;
+    uint8_t b[CF_INDEX_LARGE];
+    cfread(addr, b, t->h.large ? CF_INDEX_LARGE : CF_INDEX_SMALL);
+    IndexEntry* x = &indexes[nindexes++];
+    x->addr = addr;
+    x->dirty = false;
+    cf_readindex(x->e, b, t->h.large, t->h.swapped);
+    return x;
+}
+
+void putindex(const IndexEntry* x) {
+    TieRecord* t = cfcur;
+    uint8_t b[CF_INDEX_LARGE];
+    cf_writeindex(x->e, b, t->h.large, t->h.swapped);
+    mustwrite(x->addr, b, t->h.large ? CF_INDEX_LARGE : CF_INDEX_SMALL, CM_NOWRITE, __LINE__);
+}
+
+// Write every changed block and the header.
+void writeback() {
+    for (int i = 0; i < nindexes; i++)
+        if (indexes[i].dirty) {
+            putindex(&indexes[i]);
+            indexes[i].dirty = false;
+        }
+    for (int i = 0; i < nnodes; i++)
+        if (nodes[i].used && nodes[i].dirty) {
+            putnode(&nodes[i]);
+            nodes[i].dirty = false;
+        }
+    if (cfcur->dirty) cfhdr_write();
+}
+
+// Between steps of a long operation: the blocks held are written and let go
+// once they fill half the room.
+void settle() {
+    if (nnodes < NNODES / 2 && nindexes < NINDEX / 2) return;
+    writeback();
+    dropcaches();
+}
+
+// ---- the free-space trees ---------------------------------------------------------------------
+
+uint64_t& root(int tree) { return tree == ADDR ? cfcur->h.freeaddr : cfcur->h.freesize; }
+int maxdepth() { return cfcur->h.large ? 64 : 32; }
+
+// A link changes: its holder (null for the header) is written at the end.
+void setlink(Node* holder, uint64_t* link, uint64_t v) {
+    if (*link == v) return;
+    *link = v;
+    if (holder) holder->dirty = true;
+    else cfcur->dirty = 1;
+}
+
+// Turn the subtree at link (held by holder) towards side's opposite: the
+// child on side h rises.
+Node* rotate(Node* holder, uint64_t* link, Node* p, int h, int tree) {
+    Node* c = node(p->link[tree][h]);
+    setlink(p, &p->link[tree][h], c->link[tree][1 - h]);
+    setlink(c, &c->link[tree][1 - h], p->addr);
+    setlink(holder, link, c->addr);
+    p->dirty = c->dirty = true;
+    return c;
+}
+
+// Rebalance p, whose side subtree grew two levels taller than the other.
+void rebalance_heavy(Node* holder, uint64_t* link, Node* p, int side, int tree, bool* shorter) {
+    int other = 1 - side;
+    Node* c = node(p->link[tree][side]);
+    if (c->bal[tree] == side || c->bal[tree] == EVEN) {
+        bool even = c->bal[tree] == EVEN;
+        rotate(holder, link, p, side, tree);
+        p->bal[tree] = even ? uint8_t(side) : EVEN;
+        c->bal[tree] = even ? uint8_t(other) : EVEN;
+        *shorter = !even;
+        return;
+    }
+    Node* g = node(c->link[tree][other]);
+    rotate(p, &p->link[tree][side], c, other, tree);
+    rotate(holder, link, p, side, tree);
+    p->bal[tree] = g->bal[tree] == side ? uint8_t(other) : EVEN;
+    c->bal[tree] = g->bal[tree] == other ? uint8_t(side) : EVEN;
+    g->bal[tree] = EVEN;
+    g->dirty = true;
+    *shorter = true;
+}
+
+// Insert n below link; true when the subtree grew taller.
+bool avl_insert(Node* holder, uint64_t* link, Node* n, int tree, int depth) {
+    if (depth > maxdepth()) damagedfree(__LINE__);
+    if (*link == 0) {
+        n->link[tree][LEFT] = n->link[tree][RIGHT] = 0;
+        n->bal[tree] = EVEN;
+        n->dirty = true;
+        setlink(holder, link, n->addr);
+        return true;
+    }
+    Node* p = node(*link);
+    if (p == n) damagedfree(__LINE__);
+    int side = key(n, tree) >= key(p, tree) ? RIGHT : LEFT;
+    if (!avl_insert(p, &p->link[tree][side], n, tree, depth + 1)) return false;
+    p->dirty = true;
+    if (p->bal[tree] == EVEN) {
+        p->bal[tree] = uint8_t(side);
+        return true;
+    }
+    if (p->bal[tree] != side) {
+        p->bal[tree] = EVEN;
+        return false;
+    }
+    bool shorter;
+    rebalance_heavy(holder, link, p, side, tree, &shorter);
+    return false;
+}
+
+// p's side subtree became one level shorter; true when p's subtree did.
+bool shrank(Node* holder, uint64_t* link, Node* p, int side, int tree) {
+    p->dirty = true;
+    if (p->bal[tree] == EVEN) {
+        p->bal[tree] = uint8_t(1 - side);
+        return false;
+    }
+    if (p->bal[tree] == side) {
+        p->bal[tree] = EVEN;
+        return true;
+    }
+    bool shorter;
+    rebalance_heavy(holder, link, p, 1 - side, tree, &shorter);
+    return shorter;
+}
+
+// Take the leftmost node below link out into *out; true when shorter.
+bool detachmin(Node* holder, uint64_t* link, Node** out, int tree, int depth) {
+    if (depth > maxdepth()) damagedfree(__LINE__);
+    Node* p = node(*link);
+    if (p->link[tree][LEFT] == 0) {
+        *out = p;
+        setlink(holder, link, p->link[tree][RIGHT]);
+        return true;
+    }
+    if (!detachmin(p, &p->link[tree][LEFT], out, tree, depth + 1)) return false;
+    return shrank(holder, link, p, LEFT, tree);
+}
+
+// Delete n from below link; true when the subtree became shorter.
+bool avl_delete(Node* holder, uint64_t* link, Node* n, int tree, int depth) {
+    if (depth > maxdepth() || *link == 0) damagedfree(__LINE__);
+    Node* p = node(*link);
+    if (p == n) {
+        if (!p->link[tree][LEFT] || !p->link[tree][RIGHT]) {
+            setlink(holder, link, p->link[tree][LEFT] ? p->link[tree][LEFT] : p->link[tree][RIGHT]);
+            return true;
+        }
+        Node* s;
+        bool shorter = detachmin(p, &p->link[tree][RIGHT], &s, tree, depth + 1);
+        s->link[tree][LEFT] = p->link[tree][LEFT];
+        s->link[tree][RIGHT] = p->link[tree][RIGHT];
+        s->bal[tree] = p->bal[tree];
+        s->dirty = true;
+        setlink(holder, link, s->addr);
+        return shorter && shrank(holder, link, s, RIGHT, tree);
+    }
+    int side = key(n, tree) >= key(p, tree) ? RIGHT : LEFT;
+    if (key(n, tree) == key(p, tree) && tree == SIZE) damagedfree(__LINE__);
+    if (!avl_delete(p, &p->link[tree][side], n, tree, depth + 1)) return false;
+    return shrank(holder, link, p, side, tree);
+}
+
+// The link that holds n in a tree, and its holder.
+uint64_t* linkto(Node* n, int tree, Node** holder) {
+    uint64_t* link = &root(tree);
+    *holder = nullptr;
+    for (int depth = 0; *link; depth++) {
+        if (depth > maxdepth()) break;
+        if (*link == n->addr) return link;
+        Node* p = node(*link);
+        *holder = p;
+        link = &p->link[tree][key(n, tree) >= key(p, tree) ? RIGHT : LEFT];
+    }
+    damagedfree(__LINE__);
+}
+
+// Put m in n's place in a tree, with n's links and balance.
+void replace(Node* n, Node* m, int tree) {
+    Node* holder;
+    uint64_t* link = linkto(n, tree, &holder);
+    m->link[tree][LEFT] = n->link[tree][LEFT];
+    m->link[tree][RIGHT] = n->link[tree][RIGHT];
+    m->bal[tree] = n->bal[tree];
+    m->dirty = true;
+    setlink(holder, link, m->addr);
+}
+
+// The size tree holds one node per size; other blocks of a size hang in a
+// chain from it.
+void size_insert(Node* n) {
+    uint64_t* link = &root(SIZE);
+    for (int depth = 0; *link; depth++) {
+        if (depth > maxdepth()) damagedfree(__LINE__);
+        Node* p = node(*link);
+        if (p->size == n->size) {
+            // n takes p's place; p heads n's chain
+            replace(p, n, SIZE);
+            int64_t head = p->chain;
+            p->link[SIZE][LEFT] = n->addr;
+            p->link[SIZE][RIGHT] = head > 0 ? uint64_t(head) : 0;
+            p->chain = -1;
+            p->dirty = true;
+            if (head > 0) {
+                Node* h = node(uint64_t(head));
+                h->link[SIZE][LEFT] = p->addr;
+                h->dirty = true;
+            }
+            n->chain = int64_t(p->addr);
+            return;
+        }
+        link = &p->link[SIZE][n->size >= p->size ? RIGHT : LEFT];
+    }
+    n->chain = 0;
+    avl_insert(nullptr, &root(SIZE), n, SIZE, 0);
+}
+
+void size_remove(Node* n) {
+    if (n->chain == -1) {
+        Node* prev = node(n->link[SIZE][LEFT]);
+        uint64_t next = n->link[SIZE][RIGHT];
+        if (prev->chain == -1) prev->link[SIZE][RIGHT] = next;
+        else prev->chain = int64_t(next);
+        prev->dirty = true;
+        if (next) {
+            Node* x = node(next);
+            x->link[SIZE][LEFT] = prev->addr;
+            x->dirty = true;
+        }
+        return;
+    }
+    if (n->chain > 0) {
+        Node* m = node(uint64_t(n->chain));
+        if (m->chain != -1 || m->size != n->size) damagedfree(__LINE__);
+        uint64_t rest = m->link[SIZE][RIGHT];
+        replace(n, m, SIZE);
+        m->chain = int64_t(rest);
+        if (rest) {
+            Node* x = node(rest);
+            x->link[SIZE][LEFT] = m->addr;
+            x->dirty = true;
+        }
+        return;
+    }
+    avl_delete(nullptr, &root(SIZE), n, SIZE, 0);
+}
+
+// The smallest size-tree node of size at least m, or null.
+Node* size_atleast(uint64_t m) {
+    uint64_t at = root(SIZE);
+    Node* best = nullptr;
+    for (int depth = 0; at; depth++) {
+        if (depth > maxdepth()) damagedfree(__LINE__);
+        Node* p = node(at);
+        if (p->size == m) return p;
+        if (p->size > m) {
+            best = p;
+            at = p->link[SIZE][LEFT];
+        } else {
+            at = p->link[SIZE][RIGHT];
+        }
+    }
+    return best;
+}
+
+// The address-tree node at addr (or null), with the nearest nodes below and above.
+Node* addr_find(uint64_t addr, Node** below, Node** above) {
+    uint64_t at = root(ADDR);
+    *below = *above = nullptr;
+    for (int depth = 0; at; depth++) {
+        if (depth > maxdepth()) damagedfree(__LINE__);
+        Node* p = node(at);
+        if (p->addr == addr) return p;
+        if (p->addr < addr) {
+            *below = p;
+            at = p->link[ADDR][RIGHT];
+        } else {
+            *above = p;
+            at = p->link[ADDR][LEFT];
+        }
+    }
+    return nullptr;
+}
+
+uint64_t spanend(const TieRecord* t) { return t->h.large ? ~uint64_t(0) : 0xFFFFFFFFull; }
+
+uint64_t round4(uint64_t n) { return (n + 3) & ~uint64_t(3); }
+
+}  // namespace
+
+uint64_t cfalloc(uint64_t length) {
+    settle();
+    TieRecord* t = cfcur;
+    uint64_t min = cf_minblock(t), m = round4(length < min ? min : length);
+    if (m < length) cferror(ERR_CFFULL, CM_NOSPACE, 0, __LINE__);
+    Node* r = size_atleast(m);
+    if (r && r->size == m) {
+        size_remove(r);
+        avl_delete(nullptr, &root(ADDR), r, ADDR, 0);
+        forget(r);
+        return r->addr;
+    }
+    if (r && r->size < m + min) r = size_atleast(m + min);
+    if (!r) cferror(ERR_CFFULL, CM_NOSPACE, 0, __LINE__);
+    uint64_t at = r->addr, size = r->size, g = at + m;
+    if (g < at) cferror(ERR_CFFULL, CM_NOSPACE, 0, __LINE__);
+    if (at + size == spanend(t)) {
+        // the final free block: a file that cannot grow fails before anything changes
+        uint64_t limit = t->h.limit;
+        if (t->h.large && limit && limit != ~uint64_t(0) && g + min > limit) cferror(ERR_CFFULL, CM_LIMIT, 0, __LINE__);
+        uint8_t zero[CF_FREENODE_LARGE] = {};
+        if (!cfwrite(g, zero, min)) writefail(CM_NOSPACE, __LINE__);
+    }
+    size_remove(r);
+    // the remainder takes r's place in the address tree: nothing lies between them
+    Node* rest = newnode(g);
+    replace(r, rest, ADDR);
+    rest->size = size - m;
+    size_insert(rest);
+    forget(r);
+    return at;
+}
+
+void cffree(uint64_t addr, uint64_t length) {
+    settle();
+    TieRecord* t = cfcur;
+    uint64_t min = cf_minblock(t), o = round4(length < min ? min : length);
+    Node *below, *above;
+    if (addr_find(addr, &below, &above)) cferror(ERR_CFDAMAGED, CM_NOFREE, 0, __LINE__);
+    if (above && above->addr < addr + o) damagedfree(__LINE__);
+    if (below && below->addr + below->size > addr) damagedfree(__LINE__);
+    if (above && above->addr == addr + o && above->size) {
+        size_remove(above);
+        avl_delete(nullptr, &root(ADDR), above, ADDR, 0);
+        forget(above);
+        o += above->size;
+    }
+    if (below && below->addr + below->size == addr) {
+        size_remove(below);
+        avl_delete(nullptr, &root(ADDR), below, ADDR, 0);
+        forget(below);
+        addr = below->addr;
+        o += below->size;
+    }
+    Node* n = newnode(addr);
+    n->size = o;
+    size_insert(n);
+    avl_insert(nullptr, &root(ADDR), n, ADDR, 0);
+}
+
+void cffree_init(uint64_t addr) {
+    TieRecord* t = cfcur;
+    Node* n = newnode(addr);
+    n->size = spanend(t) - addr;
+    n->bal[ADDR] = n->bal[SIZE] = EVEN;
+    t->h.freeaddr = t->h.freesize = t->h.finalfree = addr;
+    t->dirty = 1;
+}
+
+uint64_t cffree_final() {
+    uint64_t at = root(ADDR), last = 0;
+    for (int depth = 0; at; depth++) {
+        if (depth > maxdepth()) damagedfree(__LINE__);
+        last = at;
+        at = node(at)->link[ADDR][RIGHT];
+    }
+    return last;
+}
+
+// ---- the component index ----------------------------------------------------------------------
+
+namespace {
+
+[[noreturn]] void damagedindex(int line) { cferror(ERR_CFDAMAGED, CM_DAMAGEDINDEX, 0, line); }
+
+// The index block at level (0 the leaf level) on slot's path.
+IndexEntry* pathblock(uint64_t slot, unsigned level) {
+    const CfHeader& h = cfcur->h;
+    if (h.depth > 8) damagedindex(__LINE__);
+    uint64_t at = h.root;
+    for (unsigned k = h.depth - 1; k > level; k--) {
+        at = indexblock(at)->e[(slot >> (4 * k)) & 15];
+        if (!at) damagedindex(__LINE__);
+    }
+    return indexblock(at);
+}
+
+uint64_t indexlen() { return cfcur->h.large ? CF_INDEX_LARGE : CF_INDEX_SMALL; }
+
+// A new index block whose entry 0 is a.
+uint64_t newindex(uint64_t a) {
+    uint64_t at = cfalloc(indexlen());
+    if (nindexes == NINDEX) {
+        writeback();
+        nindexes = 0;
+    }
+    IndexEntry* x = &indexes[nindexes++];
+    std::memset(x, 0, sizeof *x);
+    x->addr = at;
+    x->e[0] = a;
+    x->dirty = true;
+    return at;
+}
+
+void dropindex(uint64_t at) {
+    for (int i = 0; i < nindexes; i++)
+        if (indexes[i].addr == at) indexes[i].addr = 0;
+    cffree(at, indexlen());
+}
+
+}  // namespace
+
+uint64_t cfindex_get(uint64_t slot) {
+    const CfHeader& h = cfcur->h;
+    if (h.depth == 0) return 0;
+    if (h.depth < 8 && (slot >> (4 * h.depth))) return 0;
+    return pathblock(slot, 0)->e[slot & 15];
+}
+
+void cfindex_replace(uint64_t slot, uint64_t addr) {
+    IndexEntry* x = pathblock(slot, 0);
+    x->e[slot & 15] = addr;
+    x->dirty = true;
+}
+
+void cfindex_append(uint64_t slot, uint64_t addr) {
+    CfHeader& h = cfcur->h;
+    if (h.depth > 8) damagedindex(__LINE__);
+    // the index blocks this needs are made room for first, so that a full
+    // file fails before the index changes
+    uint64_t p = slot, count = h.depth < 16 && (slot >> (4 * h.depth)) ? 1 : 0;
+    for (unsigned l = 0; l < h.depth && (p & 15) == 0; l++, p >>= 4) count++;
+    if (count) cffree(cfalloc(count * indexlen()), count * indexlen());
+    p = slot;
+    uint64_t a = addr;
+    for (unsigned l = 0; l < h.depth; l++, p >>= 4) {
+        if (p & 15) {
+            IndexEntry* x = pathblock(slot, l);
+            x->e[p & 15] = a;
+            x->dirty = true;
+            return;
+        }
+        a = newindex(a);
+    }
+    if (h.depth == 8) cferror(ERR_CFFULL, CM_MAXCOMP, 0, __LINE__);
+    if (p > 15) damagedindex(__LINE__);
+    uint64_t top = newindex(h.root);
+    IndexEntry* x = indexblock(top);
+    x->e[p & 15] = a;
+    h.root = top;
+    h.depth++;
+    cfcur->dirty = 1;
+}
+
+void cfindex_clear(uint64_t slot) {
+    CfHeader& h = cfcur->h;
+    uint64_t p = slot;
+    for (unsigned l = 0; l < h.depth; l++, p >>= 4) {
+        IndexEntry* x = pathblock(slot, l);
+        uint64_t old = x->e[p & 15];
+        x->e[p & 15] = 0;
+        x->dirty = true;
+        if (old) {
+            if (l == 0) cffree_comp(old);
+            else dropindex(old);
+            x = pathblock(slot, l);
+        }
+        // an index block emptied by this is cleared from its parent
+        if (l + 1 == h.depth) return;
+        bool empty = true;
+        for (uint64_t e : x->e) empty = empty && !e;
+        if (!empty) return;
+    }
+}
+
+void cfindex_shrink() {
+    CfHeader& h = cfcur->h;
+    while (h.depth) {
+        IndexEntry* x = indexblock(h.root);
+        unsigned k = 0;
+        while (k < 16 && !x->e[k]) k++;
+        if (k == 16) {
+            dropindex(h.root);
+            h.root = 0;
+            h.depth = 0;
+            h.slotbase = 1;
+            cfcur->dirty = 1;
+            return;
+        }
+        if (k) {
+            std::memmove(x->e, x->e + k, (16 - k) * sizeof(uint64_t));
+            std::memset(x->e + 16 - k, 0, k * sizeof(uint64_t));
+            x->dirty = true;
+            h.slotbase -= uint32_t(uint64_t(k) << (4 * (h.depth - 1)));
+            cfcur->dirty = 1;
+        }
+        if (x->e[1] || h.depth == 1) return;
+        uint64_t old = h.root;
+        h.root = x->e[0];
+        h.depth--;
+        dropindex(old);
+        cfcur->dirty = 1;
+    }
+}
+
+// ---- component blocks -------------------------------------------------------------------------
+
+void cfnow(uint32_t* seconds, uint32_t* micro) {
+    // 100-ns ticks since 1601, and the ticks from 1601 to 1970
+    constexpr uint64_t EPOCH = 116444736000000000ull;
+    uint64_t t = systemfiletime();
+    uint64_t us = (t > EPOCH ? t - EPOCH : 0) + 5;
+    us /= 10;
+    if (us / 1000000 > 0xFFFFFFFFull) aplerror(ERR_LIMIT, 0, 0, "cf", __LINE__);
+    *seconds = uint32_t(us / 1000000);
+    *micro = uint32_t(us % 1000000);
+}
+
+uint32_t cfuser() { return uint32_t(aiuser); }
+
+namespace {
+
+// What a write of a value needs: the stream's length and its marker.
+struct Measure {
+    UW payload;   // what follows the component header
+    UW marker;    // the bytes before the stream: markers and the control record
+    uint8_t mark[2 * SERMARKER + 16];
+};
+
+// The kinds a compression prefix's marker names: bit 31 stops the reader
+// after it.
+constexpr uint32_t ZIPKINDS = 0x80008000u;
+
+// Measure the value in slot for a block of component comp.  A file that
+// asks for compression gets the value compressed into *packed (when that
+// works) behind the prefix; the slot whose value is then written.
+W* measure(W* slot, W* packed, uint32_t comp, Measure* m) {
+    TieRecord* t = cfcur;
+    W* value = slot;
+    m->marker = 0;
+    if (comp != CF_SLOT_MATRIX && t->h.large && cf_extended(&t->h) && (t->h.propbits & 1)) {
+        struct {
+            W* from;
+            W* to;
+        } c = {slot, packed};
+        if (guarded([&c] { zip_packvalue(c.to, c.from); })) {
+            value = packed;
+            SerialTotals z = {0, ZIPKINDS, 0};
+            m->marker = ser_marker(m->mark, &z);
+            const uint64_t control[2] = {16, 1};   // its length; flags: compressed
+            std::memcpy(m->mark + m->marker, control, sizeof control);
+            m->marker += sizeof control;
+        }
+    }
+    SerialTotals tot = ser_size(value);
+    m->marker += ser_marker(m->mark + m->marker, &tot);
+    UW body = m->marker + UW(tot.bytes);
+    UW trailer = cf_trailerlen(t);
+    if (trailer) {
+        UW least = cf_minblock(t) - cf_complen(t);
+        body = (body < least ? least : body) + trailer;
+    }
+    m->payload = body;
+    return value;
+}
+
+// The block of a measured value, made in the int8 vector in buf.
+void makeblock(W* buf, W* slot, const Measure* m, uint32_t comp) {
+    TieRecord* t = cfcur;
+    UW hl = cf_complen(t), n = hl + m->payload;
+    *buf = A(getarray(ET_INT8, 1, n));
+    kindword(P(*buf)) |= KW_KEEPTYPE;
+    uint8_t* b = static_cast<uint8_t*>(pdata(P(*buf)));
+    std::memset(b, 0, n);
+    CfCompHeader c = {};
+    c.length = m->payload;
+    c.arch = CF_ARCH;
+    c.major = 0x11;
+    c.minor = 0x10;
+    c.user = cfuser();
+    cfnow(&c.seconds, &c.fraction);
+    if (!t->h.large) c.fraction /= 1000;
+    cf_writecomp(&c, b, &t->h);
+    std::memcpy(b + hl, m->mark, m->marker);
+    SerialBuf sb = {buf, 0, hl + m->marker, n};
+    SerialOut out = {ser_bufwrite, ser_bufseek, &sb};
+    ser_write(slot, &out, nullptr);
+    if (cf_trailerlen(t)) {
+        b = static_cast<uint8_t*>(pdata(P(*buf)));
+        cf_sealblock(b, n, comp, t->h.wseq++, &t->h);
+        t->dirty = 1;
+    }
+}
+
+void writeblock(uint64_t addr, W* buf, bool fresh) {
+    UW n = pocketcount(P(*buf));
+    if (!cfwrite(addr, pdata(P(*buf)), n)) {
+        int e = errno;
+        if (fresh) cffree(addr, n);
+        errno = e;
+        writefail(CM_NOWRITE, __LINE__);
+    }
+}
+
+// The payload length a component's header gives.
+uint64_t payloadat(uint64_t addr, CfCompHeader* c) {
+    uint8_t b[CF_COMPHEADER_LARGE];
+    TieRecord* t = cfcur;
+    cfread(addr, b, cf_complen(t));
+    if (!cf_readcomp(c, b, &t->h)) cferror(ERR_CFCOMPDAMAGED, CM_BADLENGTH, 0, __LINE__);
+    return c->length;
+}
+
+}  // namespace
+
+uint64_t cfwrite_new(W* slot, uint32_t comp) {
+    TieRecord* t = cfcur;
+    if (t->h.swapped && !t->h.large) cferror(ERR_CFACCESS, CM_INCOMPATIBLE, 0, __LINE__);
+    ProtectedLocal held[2];   // the block, and the value compressed
+    protpushn(held, 2);
+    Measure m;
+    W* value = measure(slot, &held[1].pocket, comp, &m);
+    makeblock(&held[0].pocket, value, &m, comp);
+    uint64_t addr = cfalloc(cf_complen(t) + m.payload);
+    writeblock(addr, &held[0].pocket, true);
+    protdrop(&held[0]);
+    protdrop(&held[1]);
+    return addr;
+}
+
+bool cfwrite_inplace(uint64_t addr, W* slot, uint32_t comp) {
+    CfCompHeader c;
+    uint64_t old = payloadat(addr, &c);
+    ProtectedLocal held[2];
+    protpushn(held, 2);
+    Measure m;
+    W* value = measure(slot, &held[1].pocket, comp, &m);
+    bool same = m.payload == old;
+    if (same) {
+        makeblock(&held[0].pocket, value, &m, comp);
+        writeblock(addr, &held[0].pocket, false);
+    }
+    protdrop(&held[0]);
+    protdrop(&held[1]);
+    return same;
+}
+
+void cffree_comp(uint64_t addr) {
+    CfCompHeader c;
+    uint64_t n = payloadat(addr, &c) + cf_complen(cfcur);
+    cffree(addr, n);
+}
+
+namespace {
+
+// Rebuild a component's value: a compression prefix (a marker that stops
+// the reader, then its control record) stands before a value compressed.
+void readvalue(W* slot, const SerialIn* in, const uint8_t* opts, bool swap) {
+    if (!ser_read(slot, in, opts)) return;
+    uint8_t control[16];
+    if (in->read(in->handle, control, 16) != 16) aplerror(ERR_DOMAIN, MSG_INVALIDARRAY, 0, "cf", __LINE__);
+    uint64_t length;
+    uint32_t flags[2];
+    std::memcpy(&length, control, 8);
+    std::memcpy(flags, control + 8, 8);
+    if (swap) {
+        length = __builtin_bswap64(length);
+        for (uint32_t& f : flags) f = __builtin_bswap32(f);
+        flags[0] = flags[0] << 1 | flags[0] >> 31;
+    }
+    if (length != 16 || (flags[0] & ~1u) || flags[1]) aplerror(ERR_DOMAIN, MSG_LATERVERSION, 0, "cf", __LINE__);
+    ProtectedLocal packed;
+    protpush(&packed);
+    if (ser_read(&packed.pocket, in, opts)) aplerror(ERR_DOMAIN, MSG_INVALIDARRAY, 0, "cf", __LINE__);
+    if (flags[0] & 1) zip_unpackvalue(slot, &packed.pocket);
+    else std::swap(*slot, packed.pocket);
+    protdrop(&packed);
+}
+
+// The reader's failure, as what it says of the component: a later version
+// stays a DOMAIN ERROR, a stream that does not fit its records is a damaged
+// component, anything else (WS FULL, an interrupt) stays as it was.
+[[noreturn]] void readfailed() {
+    uint32_t en = guarderror;
+    int32_t msg = guardmsgno;
+    if (en == ERR_DOMAIN && msg != MSG_LATERVERSION) en = ERR_CFCOMPDAMAGED;
+    cferror(en, msg, 0, __LINE__);
+}
+
+}  // namespace
+
+void cfread_comp(uint64_t addr, W* slot, CfCompHeader* hdr) {
+    TieRecord* t = cfcur;
+    CfCompHeader c;
+    uint64_t len = payloadat(addr, &c);
+    if (!t->h.large) c.fraction *= 1000;
+    if (hdr) *hdr = c;
+    if (!slot) return;
+    if (c.seconds == 0) cferror(ERR_CFCOMPDAMAGED, CM_UNRECOVERED, 0, __LINE__);
+    UW hl = cf_complen(t), trailer = cf_trailerlen(t);
+    int64_t size = pnfs_size(t->fd);
+    if (size < 0 || addr > uint64_t(size) || len > uint64_t(size) - addr || hl + len > uint64_t(size) - addr ||
+        len < trailer + (trailer ? cf_minblock(t) - hl : 0))
+        cferror(ERR_CFCOMPDAMAGED, CM_BADLENGTH, 0, __LINE__);
+    ProtectedLocal buf;
+    protpush(&buf);
+    UW n = UW(hl + len);
+    buf.pocket = A(getarray(ET_INT8, 1, n));
+    kindword(P(buf.pocket)) |= KW_KEEPTYPE;
+    cfread(addr, pdata(P(buf.pocket)), n);
+    if (trailer && cfverify) {
+        CfTrailer tr;
+        if (!cf_readtrailer(&tr, static_cast<uint8_t*>(pdata(P(buf.pocket))), n, &t->h))
+            cferror(ERR_CFCOMPDAMAGED, CM_SUMMISMATCH, 0, __LINE__);
+    }
+    uint8_t opts[SEROPTS];
+    ser_archoptions(c.arch, opts);
+    SerialBuf sb = {&buf.pocket, 0, hl, n - trailer};
+    SerialIn in = {ser_bufread, ser_bufleft, &sb};
+    struct Call {
+        W* slot;
+        SerialIn* in;
+        uint8_t* opts;
+        bool swap;
+    } call = {slot, &in, opts, (c.arch & 0x80) != (CF_ARCH & 0x80)};
+    if (!guarded([&call] { readvalue(call.slot, call.in, call.opts, call.swap); })) readfailed();
+    protdrop(&buf);
+}
+
+// ---- ties -------------------------------------------------------------------------------------
+
+const char32_t* cf_name(const TieRecord* t) { return names + t->nameat; }
+
+bool cfint(W* p, UW i, int64_t* out) { return nintat(p, i, out); }
+
+void cfargs(int n, bool zero, int32_t whole, const int32_t* elements) {
+    W* p = P(reg(REG_RIGHT).pocket);
+    if (!isref(reg(REG_RIGHT).pocket) || !isarray(p) || pkind(p) != PK_SIMPLE) aplerror(ERR_DOMAIN, whole, 0, "cf", __LINE__);
+    if (prank(p) > 1) aplerror(ERR_RANK, whole, 0, "cf", __LINE__);
+    UW k = pocketcount(p);
+    if (k != UW(n) && k != UW(n) + 1) aplerror(ERR_LENGTH, whole, 0, "cf", __LINE__);
+    cfwords[0] = cfwords[1] = cfwords[2] = 0;
+    for (UW i = 0; i < k; i++) {
+        int64_t v;
+        if (!cfint(p, i, &v)) aplerror(ERR_DOMAIN, elements[i], 0, "cf", __LINE__);
+        cfwords[i == UW(n) ? 2 : i] = v;
+    }
+    if (cfwords[2] < -2147483648LL || cfwords[2] > 2147483647) aplerror(ERR_DOMAIN, CM_BADPASS, 0, "cf", __LINE__);
+    cfpass = int32_t(cfwords[2]);
+    if (cfwords[0] < (zero ? 0 : 1) || cfwords[0] > 2147483647) aplerror(ERR_DOMAIN, CM_BADTIE, 0, "cf", __LINE__);
+}
+
+TieRecord* cftie_find(int64_t tie) {
+    for (TieRecord& t : cftable)
+        if (tie && t.tie == tie) return &t;
+    return nullptr;
+}
+
+TieRecord* cftie_op(int32_t op, int n, int32_t whole, const int32_t* elements) {
+    static const int32_t one[] = {CM_BADTIE, CM_BADPASS};
+    static const int32_t two[] = {CM_BADTIE, CM_BADCOMP, CM_BADPASS};
+    if (!whole) whole = n == 1 ? CM_ARGTIEPASS : CM_ARGTIECOMP;
+    if (!elements) elements = n == 1 ? one : two;
+    cfargs(n, false, whole, elements);
+    TieRecord* t = cftie_find(cfwords[0]);
+    if (!t) aplerror(ERR_CFTIE, CM_NOTIE, 0, "cf", __LINE__);
+    t->op = op;
+    cfcur = t;
+    return t;
+}
+
+namespace {
+
+void closefd(TieRecord* t) {
+    if (t->fd >= 0) pnfs_close(t->fd);
+    t->fd = -1;
+}
+
+// Free a record whose open failed, removing a file being made.
+void discard(TieRecord* t) {
+    if (!t->tie) return;
+    char u[NAMEUTF8];
+    bool named = made && nutf8(cf_name(t), u);
+    made = false;
+    closefd(t);
+    name_drop(t);
+    std::memset(t, 0, sizeof *t);
+    t->fd = -1;
+    if (named) pnfs_remove(u);
+}
+
+TieRecord* freerecord() {
+    for (TieRecord& t : cftable)
+        if (!t.tie) return &t;
+    aplerror(ERR_CFTIEQUOTA, CM_TOOMANY, 0, "cf", __LINE__);
+}
+
+}  // namespace
+
+TieRecord* cfopen(const CfOpen* o) {
+    if (cfwords[0] == 0) {
+        int32_t k = 1;
+        while (k <= NCFTIES && cftie_find(k)) k++;
+        cfwords[0] = k;
+    } else if (cftie_find(cfwords[0])) {
+        aplerror(ERR_CFTIE, CM_TIEINUSE, 0, "cf", __LINE__);
+    }
+    TieRecord* t = freerecord();
+    char u[NAMEUTF8];
+    if (!nutf8(o->name, u)) cferrno(o->kind ? CM_NOCREATE : CM_NOOPEN, __LINE__);
+    std::memset(t, 0, sizeof *t);
+    t->fd = -1;
+    t->nameat = name_keep(o->name);
+    t->tie = int32_t(cfwords[0]);
+    t->op = o->op;
+    t->namelen = o->given;
+    t->share = o->share;
+    t->pass = cfpass;
+    t->access = -1;
+    cfcur = t;
+    opening = t;
+    if (o->kind) {
+        PnfsStat st;
+        if (pnfs_stat(u, false, &st) == 0) cferror(ERR_CFNAME, CM_EXISTS, 0, __LINE__);
+        t->fd = pnfs_open(u, PNO_RDWR | PNO_CREATE | PNO_EXCL, 64);
+        if (t->fd < 0) cferrno(CM_NOCREATE, __LINE__);
+        made = true;
+        t->nascent = 1;
+        cf_newheader(&t->h, o->kind);
+        if (lockbyte(t, LK_TIE, 2)) cferror(ERR_CFSYSTEM, CM_NOLOCK, 0, __LINE__);
+        uint32_t user = cfuser();
+        t->h.flagsword = 12 | (user ? user << 4 : 0xFFFFFFF0u);
+        t->h.creator = user;
+        t->owner = user;
+        t->h.limit = o->limit && t->h.large ? o->limit : ~uint64_t(0);
+        if (!t->h.large) t->h.limit = 0;
+        uint32_t sec, us;
+        cfnow(&sec, &us);
+        t->h.ctime = t->h.ltime = sec;
+        t->h.cfrac = t->h.lfrac = us;
+        t->h.lastuser = user;
+        inop = t;
+        cffree_init(cf_headerlen(&t->h));
+        writeback();
+        dropcaches();
+        inop = nullptr;
+        t->nascent = 0;
+        cfhdr_write();
+        return t;
+    }
+    t->nascent = 0;
+    t->readonly = o->frozen || o->share == 2 ? 1 : 0;
+    t->frozen = o->frozen;
+    t->roopt = o->roopt;
+    PnfsStat st;
+    if (pnfs_stat(u, true, &st) == 0 && st.kind == PNK_DIR) {
+        errno = EISDIR;
+        cferror(ERR_CFNAME, CM_NOOPEN, EISDIR, __LINE__);
+    }
+    t->fd = o->share == 2 ? -1 : pnfs_open(u, PNO_RDWR, 64);
+    if (t->fd < 0) {
+        t->fd = pnfs_open(u, PNO_READ, 64);
+        if (t->fd < 0) cferrno(CM_NOOPEN, __LINE__);
+        if (o->share == 0) cferror(ERR_CFACCESS, CM_EXCLWRITE, 0, __LINE__);
+        t->readonly = 1;
+    }
+    cfhdr_read();
+    if (t->h.kind == CF_EXTVAR || t->h.kind == 6) cferror(ERR_CFNAME, CM_BADMAGIC, 0, __LINE__);
+    if (t->h.freeaddr == 0) cferror(ERR_CFNAME, CM_ARCHAIC, 0, __LINE__);
+    if (!t->h.large && !o->roopt) t->readonly = 3;
+    if (o->share != 2) {
+        if (lockbyte(t, LK_TIE, o->share == 0 ? 2 : 1)) cferror(ERR_CFTIED, CM_ALREADYTIED, 0, __LINE__);
+        if (o->share == 1 && lockbyte(t, LK_SHARED, 1)) cferror(ERR_CFTIED, CM_ALREADYTIED, 0, __LINE__);
+    }
+    t->stale = t->share == 1;
+    return t;
+}
+
+void cfopen_done() {
+    opening = nullptr;
+    made = false;
+}
+
+void cfrename(TieRecord* t, const char32_t* name, uint32_t given) {
+    name_drop(t);
+    t->nameat = name_keep(name);
+    t->namelen = given;
+}
+
+namespace {
+int holds;   // ties holding their hold byte
+
+void unhold(TieRecord* t) {
+    if (!t->held) return;
+    if (t->fd >= 0) fdlock(t->fd, lockat(t, LK_HOLD), 1, 0);
+    t->held = 0;
+    holds--;
+}
+}  // namespace
+
+void cfhold_release() {
+    if (!holds) return;
+    for (TieRecord& t : cftable)
+        if (t.tie) unhold(&t);
+    holds = 0;
+}
+
+bool cfhold_try(TieRecord* const* list, const int32_t* pass, UW n) {
+    for (UW i = 0; i < n; i++) {
+        TieRecord* t = list[i];
+        cfcur = t;
+        cfpass = pass ? pass[i] : 0;
+        cfbegin(1, AC_HOLD);
+        cfend(false);
+        // nobody else can use a file tied exclusively
+        if (t->share == 0 || t->held) continue;
+        if (lockbyte(t, LK_HOLD, t->readonly ? 1 : 2)) {
+            cfhold_release();
+            return false;
+        }
+        t->held = 1;
+        holds++;
+    }
+    return true;
+}
+
+void cfclose() {
+    TieRecord* t = cfcur;
+    unhold(t);
+    if (t->fd >= 0 && t->dirty && !t->readonly) {
+        inop = t;
+        if (t->share == 1) waitlock(t, 2);
+        writeback();
+        dropcaches();
+        unlockupdate(t);
+        inop = nullptr;
+    }
+    closefd(t);
+    name_drop(t);
+    std::memset(t, 0, sizeof *t);
+    t->fd = -1;
+}
+
+// ---- the operation bracket --------------------------------------------------------------------
+
+namespace {
+
+void access(int32_t code) {
+    TieRecord* t = cfcur;
+    uint32_t user = cfuser();
+    if (user == 0 || t->tie < 0) return;
+    if (cfpass != t->pass) cferror(ERR_CFACCESS, CM_PASSNUMBER, 0, __LINE__);
+    // without an access matrix only the owner has access, with passnumber 0
+    if (t->h.amaddr == 0) {
+        if (t->owner == user && cfpass == 0) return;
+        cferror(ERR_CFACCESS, CM_PROHIBITED, 0, __LINE__);
+    }
+    if (t->access == -1 || uint32_t(t->amcount) != t->h.amchanges) {
+        ProtectedLocal m;
+        protpush(&m);
+        cfread_comp(t->h.amaddr, &m.pocket, nullptr);
+        W* p = P(m.pocket);
+        // a row naming the user wins over a row for everybody (user 0),
+        // which never applies to the owner
+        int64_t named = -1, anyone = -1;
+        bool ownernamed = false;
+        UW rows = isarray(p) && prank(p) == 2 && pshape(p)[1] == 3 ? pshape(p)[0] : 0;
+        for (UW r = 0; r < rows; r++) {
+            int64_t row[3];
+            for (int k = 0; k < 3; k++)
+                if (!cfint(p, r * 3 + UW(k), &row[k]) || row[k] < -2147483648LL || row[k] > 2147483647)
+                    cferror(ERR_DOMAIN, CM_BADMATRIX, 0, __LINE__);
+            ownernamed = ownernamed || uint32_t(row[0]) == t->owner;
+            if (row[2] != cfpass) continue;
+            if (named < 0 && uint32_t(row[0]) == user) named = int64_t(uint32_t(row[1]));
+            if (anyone < 0 && row[0] == 0 && user != t->owner) anyone = int64_t(uint32_t(row[1]));
+        }
+        int32_t bits = named >= 0 ? int32_t(named) : anyone >= 0 ? int32_t(anyone) : -2;
+        protdrop(&m);
+        if (bits == -2) bits = user == t->owner && cfpass == 0 && !ownernamed ? -1 : 0;
+        t->access = bits;
+        t->amcount = int32_t(t->h.amchanges);
+    }
+    if (!(t->access & code)) cferror(ERR_CFACCESS, CM_PROHIBITED, 0, __LINE__);
+}
+
+}  // namespace
+
+void cfbegin(int mode, int32_t code) {
+    TieRecord* t = cfcur;
+    if (inop) abandon();
+    cfcur = t;
+    if (mode == 2 && t->readonly)
+        aplerror(ERR_CFACCESS, t->readonly == 3 ? CM_SMALLREADONLY : CM_READONLY, 0, "cf", __LINE__);
+    inop = t;
+    dropcaches();
+    if (t->share == 1) waitlock(t, mode);
+    if (t->share == 1 || t->stale) cfhdr_read();
+    access(code);
+}
+
+void cfend(bool changed) {
+    TieRecord* t = cfcur;
+    if (changed) t->dirty = 1;
+    if (!t->readonly) writeback();
+    dropcaches();
+    unlockupdate(t);
+    inop = nullptr;
+}
+
+// ---- events -----------------------------------------------------------------------------------
+
+namespace {
+
+int cfevent(int code) {
+    if (code == EV_TOPLEVEL) cfhold_release();
+    if (code == EV_EXIT) {
+        for (TieRecord& t : cftable)
+            if (t.tie) {
+                cfcur = &t;
+                guarded([] { cfclose(); });
+            }
+    }
+    return 0;
+}
+
+}  // namespace
+
+void cfengine_init() {
+    for (TieRecord& t : cftable) t.fd = -1;
+    errhook_set(EH_FILEHOLD, filehook);
+    event_sethandler(ES_FILES, cfevent);
+}

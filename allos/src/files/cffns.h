@@ -1,0 +1,18 @@
+// The component-file system functions: ⎕FCREATE ⎕FTIE ⎕FSTIE ⎕FUNTIE
+// ⎕FAPPEND ⎕FREPLACE ⎕FREAD ⎕FDROP ⎕FRDCI ⎕FSIZE ⎕FRESIZE ⎕FPROPS ⎕FERASE
+// ⎕FRENAME, and the lists ⎕FNUMS and ⎕FNAMES.
+#pragma once
+
+#include "memory/pocket.h"
+
+// ⎕FNUMS: the user's tie numbers; ⎕FNAMES: the names of every tie, as given.
+W* quadfnums();
+W* quadfnames();
+
+// I-beams 3002 (checksum verification), 3003 3004 3005 (the default span,
+// checksums and journaling level of new files), 3006 (the three), 3008 and
+// 3009 (the counters, which count nothing).
+void cfbeam(int32_t n);
+
+// Install the handlers and the engine's hooks.
+void cffns_init();

@@ -1,0 +1,103 @@
+// Component files against the system's own calls on the same bytes:
+// ⎕FAPPEND and ⎕FREAD of a 256 MB float vector against write() and read()
+// (with checksums verified and without), and appends of a small nested
+// component (one a call) against raw appends of as many bytes.  The files are made
+// in the current folder and removed afterwards.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+#include "files/cffns.h"
+#include "runapl.h"
+
+namespace {
+
+constexpr size_t BIG = size_t(256) << 20;
+constexpr int SMALL = 100000;   // raw appends a round
+
+void cleanup() {
+    unlink("quorel_cfiles_bench.vcf");
+    unlink("quorel_cfiles_small.vcf");
+    unlink("quorel_cfiles_bench.raw");
+}
+
+void cfworkspace() {
+    aplworkspace();
+    static bool done = false;
+    if (done) return;
+    done = true;
+    cffns_init();
+    std::atexit(cleanup);
+    cleanup();
+    // a float vector of 32×2^20 items, the file holding it once, and a small nested component
+    if (runsession(U"x←0.5+⍳33554432 ⋄ 'quorel_cfiles_bench'⎕FCREATE 1 ⋄ {}x ⎕FAPPEND 1") ||
+        runsession(U"c←(⍳10)'abcdefgh'(2 2⍴1.5) ⋄ 'quorel_cfiles_small'⎕FCREATE 2"))
+        std::abort();
+}
+
+void verify(benchmark::State& state) { runsession(state.range(0) ? U"{}3002⌶1" : U"{}3002⌶0"); }
+
+void BM_FAppend256MB(benchmark::State& state) {
+    cfworkspace();
+    verify(state);
+    runeach(state, U"{}⎕FDROP 1 ¯1 ⋄ {}x ⎕FAPPEND 1", 1);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BIG));
+}
+BENCHMARK(BM_FAppend256MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_FRead256MB(benchmark::State& state) {
+    cfworkspace();
+    verify(state);
+    runeach(state, U"y←⎕FREAD 1,¯1+2⊃⎕FSIZE 1", 1);
+    runsession(U"⎕EX 'y' ⋄ {}3002⌶1");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BIG));
+}
+BENCHMARK(BM_FRead256MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_WriteCall256MB(benchmark::State& state) {
+    std::vector<char> buf(BIG, 3);
+    int fd = open("quorel_cfiles_bench.raw", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (auto _ : state)
+        if (pwrite(fd, buf.data(), BIG, 0) != ssize_t(BIG)) state.SkipWithError("short write");
+    close(fd);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BIG));
+}
+BENCHMARK(BM_WriteCall256MB)->Unit(benchmark::kMillisecond);
+
+void BM_ReadCall256MB(benchmark::State& state) {
+    std::vector<char> buf(BIG, 3);
+    int fd = open("quorel_cfiles_bench.raw", O_RDWR | O_CREAT, 0644);
+    if (pwrite(fd, buf.data(), BIG, 0) != ssize_t(BIG)) state.SkipWithError("short write");
+    for (auto _ : state) {
+        if (pread(fd, buf.data(), BIG, 0) != ssize_t(BIG)) state.SkipWithError("short read");
+        benchmark::ClobberMemory();
+    }
+    close(fd);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BIG));
+}
+BENCHMARK(BM_ReadCall256MB)->Unit(benchmark::kMillisecond);
+
+void BM_FAppendSmall(benchmark::State& state) {
+    cfworkspace();
+    runeach(state, U"{}c ⎕FAPPEND 2", 1);
+}
+BENCHMARK(BM_FAppendSmall)->Unit(benchmark::kMicrosecond);
+
+// As many bytes as one such component takes (its header, stream and trailer).
+void BM_WriteCallSmall(benchmark::State& state) {
+    std::vector<char> buf(256, 3);
+    int fd = open("quorel_cfiles_bench.raw", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (auto _ : state) {
+        for (int i = 0; i < SMALL; i++)
+            if (write(fd, buf.data(), buf.size()) != ssize_t(buf.size())) state.SkipWithError("short write");
+        if (ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0) state.SkipWithError("no truncate");
+    }
+    close(fd);
+    percall(state, SMALL);
+}
+BENCHMARK(BM_WriteCallSmall)->Unit(benchmark::kMillisecond);
+
+}  // namespace
