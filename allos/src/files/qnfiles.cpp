@@ -24,6 +24,7 @@
 #include "state/stack.h"
 #include "sysfns/quadavu.h"
 #include "sysfns/quaddl.h"
+#include "sysfns/quadmap.h"
 
 NativeTie ntietable[NTIES + 1];
 
@@ -377,6 +378,7 @@ void quadnuntie() {
     bool want = resultwanted();
     if (n == 0) {
         flushall();
+        mapflushall();
         if (want) reg(REG_RESULT).pocket = A(getarray(ET_INT32, 1, 0));
         return slotrelease(&reg(REG_RIGHT).pocket);
     }
