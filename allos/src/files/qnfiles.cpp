@@ -492,6 +492,8 @@ void quadnread() {
     uint64_t bytes = type == ET_BOOL ? uint64_t(count) : nbytes(uint64_t(count), type);
     UW elems = type == ET_BOOL ? mulchk(UW(count), 8) : UW(count);
     W* r = getarray(type, 1, elems);
+    // The result is of the code's type: never scanned for a narrower one.
+    r[2] |= KW_KEEPTYPE;
     reg(REG_RESULT).pocket = A(r);
     int64_t got = bytes ? pnfs_read(t->fd, pdata(r), bytes) : 0;
     if (got < 0) {
