@@ -222,7 +222,12 @@ PnfsDir* pnfs_opendir(const char* name) {
     if (d->h == INVALID_HANDLE_VALUE) {
         DWORD e = GetLastError();
         std::free(d);
-        fail(e == ERROR_DIRECTORY ? ERROR_DIRECTORY : e);
+        // The search's error for a file or a missing name is not the same
+        // everywhere (Wine differs): the name's own status tells.
+        PnfsStat st;
+        if (*name && pnfs_stat(name, false, &st) != 0) return errno = ENOENT, nullptr;
+        if (*name && st.kind != PNK_DIR && st.kind != PNK_LINK) return errno = ENOTDIR, nullptr;
+        fail(e);
         return nullptr;
     }
     d->first = true;
