@@ -63,7 +63,10 @@ void nfworkspace() {
 
 void BM_NRead256MB(benchmark::State& state) {
     nfworkspace();
-    runeach(state, U"y←⎕NREAD ¯1 83 ¯1 0", 1);
+    // Two reads first: the heap then holds the old and the new result, and
+    // their pages are the system's before the timed reads, as the plain
+    // read's buffer is.
+    runafter(state, U"y←⎕NREAD ¯1 83 ¯1 0 ⋄ y←⎕NREAD ¯1 83 ¯1 0", U"y←⎕NREAD ¯1 83 ¯1 0");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BIG));
     runsession(U"⎕EX 'y'");
 }
@@ -73,6 +76,8 @@ void BM_ReadCall256MB(benchmark::State& state) {
     bigfile();
     std::vector<char> buf(BIG);
     int fd = open(BIGFILE, O_RDONLY);
+    // The first touch of fresh pages costs many times the copy: pay it first.
+    if (pread(fd, buf.data(), BIG, 0) != ssize_t(BIG)) state.SkipWithError("short read");
     for (auto _ : state) {
         if (pread(fd, buf.data(), BIG, 0) != ssize_t(BIG)) state.SkipWithError("short read");
         benchmark::ClobberMemory();
@@ -84,7 +89,7 @@ BENCHMARK(BM_ReadCall256MB)->Unit(benchmark::kMillisecond);
 
 void BM_NAppend256MB(benchmark::State& state) {
     nfworkspace();
-    runeach(state, U"0 ⎕NRESIZE ¯2 ⋄ x ⎕NAPPEND ¯2", 1);
+    runafter(state, U"0 ⎕NRESIZE ¯2 ⋄ x ⎕NAPPEND ¯2", U"0 ⎕NRESIZE ¯2 ⋄ x ⎕NAPPEND ¯2");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BIG));
 }
 BENCHMARK(BM_NAppend256MB)->Unit(benchmark::kMillisecond);
@@ -92,6 +97,7 @@ BENCHMARK(BM_NAppend256MB)->Unit(benchmark::kMillisecond);
 void BM_WriteCall256MB(benchmark::State& state) {
     std::vector<char> buf(BIG, 3);
     int fd = open("quorel_nfiles_bench.out2", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (write(fd, buf.data(), BIG) != ssize_t(BIG)) state.SkipWithError("short write");
     for (auto _ : state) {
         if (ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0 || write(fd, buf.data(), BIG) != ssize_t(BIG))
             state.SkipWithError("short write");
@@ -104,7 +110,9 @@ BENCHMARK(BM_WriteCall256MB)->Unit(benchmark::kMillisecond);
 
 void BM_DrCast1e8(benchmark::State& state) {
     nfworkspace();
-    runafter(state, U"z←100000000↑x", U"y←323 ⎕DR z");
+    // Two casts first: the heap then holds the old and the new result
+    // without growing, which the timed casts must not pay for.
+    runafter(state, U"z←100000000↑x ⋄ y←323 ⎕DR z ⋄ y←323 ⎕DR z", U"y←323 ⎕DR z");
     state.SetBytesProcessed(int64_t(state.iterations()) * 100000000);
     runsession(U"⎕EX 'y' 'z'");
 }

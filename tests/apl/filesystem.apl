@@ -118,11 +118,90 @@ f
 FILE ACCESS ERROR: lnk: Unable to create link ("File exists")
 |      'lnk'(3700⌶)'f'
 |           ∧
-      ⍝ The walk that serves wildcards waits for the name matcher.
-      1 ⎕NINFO⍠1⊢'missing*'
-NONCE ERROR
-|      1 ⎕NINFO⍠1⊢'missing*'
-|        ∧
+      ⍝ Wildcards: * any run, ? one character, over the whole name of an entry in
+      ⍝ the last component's directory; names keep their case on this system.
+      ⊢2 ⎕MKDIR 'w/sub/deep'
+1
+      r←{⎕NUNTIE ⍵ ⎕NCREATE 0}¨'w/a.txt' 'w/b.txt' 'w/a.txt.bak' 'w/c.log' 'w/.h.txt' 'w/sub/e.txt' 'w/sub/deep/f.txt' 'w/B.TXT'
+      sort←{⍵[⍋⍵]}
+      sort 0 ⎕NINFO⍠1⊢'w/*.txt'
+ w/.h.txt  w/a.txt  w/b.txt 
+      sort 0 ⎕NINFO⍠'Wildcard' 1⊢'w/?.*'
+ w/B.TXT  w/a.txt  w/a.txt.bak  w/b.txt  w/c.log 
+      sort 0 ⎕NINFO⍠1⊢'w/*.TXT'
+ w/B.TXT 
+      sort 0 ⎕NINFO⍠1⊢'w\a*'
+ w/a.txt  w/a.txt.bak 
+      ⍝ Each property becomes the vector of its values over the matches.
+      0 1 2 ⎕NINFO⍠1⊢'w/c*'
+  w/c.log   2  0 
+      1 6 ⎕NINFO⍠1⊢'w/su?'
+ 1  0 
+      ⍴¨1 ⎕NINFO⍠1⊢'w/*.txt' 'w/*.log' 'w/*.none'
+ 3  1  0 
+      ⍝ Nothing matches: empty vectors of each property's kind of value.
+      ⍴1 ⎕NINFO⍠1⊢'missing*'
+0
+      r←0 3 1 ⎕NINFO⍠1⊢'w/none*'
+      ⍴¨r
+ 0  0  0 
+      (''≡⊃⊃r),((7⍴0)≡⊃2⊃r),0≡⊃3⊃r
+1 1 1
+      ⍬≡1 ⎕NINFO⍠1⊢'w/'
+1
+      ⍝ Recursion walks the directories below: a wildcard or one name anywhere.
+      sort 0 ⎕NINFO⍠('Wildcard' 1)('Recurse' 1)⊢'w/*.txt'
+ w/.h.txt  w/a.txt  w/b.txt  w/sub/deep/f.txt  w/sub/e.txt 
+      0 ⎕NINFO⍠'Recurse' 1⊢'w/f.txt'
+ w/sub/deep/f.txt 
+      ⍴0 ⎕NINFO⍠'Recurse' 1⊢'w/*.txt'
+0
+      sort 0 ⎕NINFO⍠'Recurse' 2⊢'w/deep'
+ w/sub/deep 
+      ⍝ The directory part must be a directory; a wildcard never reaches the server's part.
+      ⎕NINFO⍠1⊢'nodir/*'
+FILE NAME ERROR: nodir/: Unable to read directory status ("No such file or directory")
+|      ⎕NINFO⍠1⊢'nodir/*'
+|      ∧
+      ⎕NINFO⍠1⊢'w/a.txt/'
+FILE NAME ERROR: w/a.txt/: Invalid directory
+|      ⎕NINFO⍠1⊢'w/a.txt/'
+|      ∧
+      ⎕NINFO⍠1⊢'//server'
+DOMAIN ERROR: Invalid directory name
+|      ⎕NINFO⍠1⊢'//server'
+|      ∧
+      ⎕NINFO⍠'Recurse' 3⊢'w/*'
+DOMAIN ERROR: Invalid use of variant: bad option value
+|      ⎕NINFO⍠'Recurse' 3⊢'w/*'
+|      ∧
+      ⍝ Existence, deletion, copies and moves by wildcard.
+      ⎕NEXISTS⍠1⊢'w/*.log' 'w/*.xyz' 'missing/*' 'w/sub/*'
+1 0 0 1
+      ⊢⎕NDELETE⍠1⊢'w/*.bak'
+1
+      ⊢⎕NDELETE⍠1⊢'w/*.bak'
+0
+      ⎕NEXISTS 'w/a.txt.bak'
+0
+      ⊢⎕MKDIR 'v'
+1
+      ⊢'v' ⎕NCOPY⍠1⊢'w/?.txt'
+2
+      sort 0 ⎕NINFO⍠1⊢'v/*'
+ v/a.txt  v/b.txt 
+      'x' ⎕NCOPY⍠1⊢'w/*.txt'
+FILE NAME ERROR: x: Not an existing directory
+|      'x'⎕NCOPY⍠1⊢'w/*.txt'
+|         ∧
+      ⊢'v' ⎕NMOVE⍠1⊢'w/*.log'
+1
+      ⎕NEXISTS 'w/c.log' 'v/c.log'
+0 1
+      ⊢2 ⎕NDELETE⍠1⊢'w/s*'
+1
+      ⎕NEXISTS 'w/sub'
+0
       ⍝ Copies: a file, files into a directory, a tree; never a directory into itself.
       ⊢'g' ⎕NCOPY 'f'
 1

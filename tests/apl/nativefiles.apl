@@ -124,6 +124,11 @@ DOMAIN ERROR: Invalid right argument
 1000 2000
       ⎕NREAD ¯2 160 3 1
 ab⍺
+      ⍝ A read gives the code's type, whatever narrower one its values would fit.
+      (⎕NREAD ¯2 163 2 1)(⎕NREAD ¯2 323 1 7)
+ 97 98  131073000 
+      ⎕DR¨(⎕NREAD ¯2 163 2 1)(⎕NREAD ¯2 323 1 7)
+163 323
       ⍝ Replacing at an offset, and beyond the end.
       'XY' ⎕NREPLACE ¯2 1
       ⎕NREAD ¯2 80 2 1

@@ -8,6 +8,7 @@
 #include "argfixture.h"
 #include "runline.h"
 #include "wsfixture.h"
+#include "files/qnfiles.h"
 #include "platform/pmem.h"
 #include "state/event.h"
 #include "state/symtab.h"
@@ -281,6 +282,19 @@ TEST_F(MapStore, AReadOnlyMappingIsNeverMarked) {
     runquiet(U"m[2]←5");
     EXPECT_EQ(flags() & MAP_DIRTY, 0);
     EXPECT_EQ(filebyte(1), 0) << "the file is unchanged";
+}
+
+TEST_F(MapStore, UntyingNoNativeFileWritesBackEveryMapping) {
+    qnfiles_init();
+    ASSERT_EQ(mapas(U"W"), 0u);
+    ASSERT_EQ(runquiet(U"m[2]←9"), 0u);
+    ASSERT_EQ(flags() & (MAP_DIRTY | MAP_FLUSHED), MAP_DIRTY);
+    ASSERT_EQ(runquiet(U"⎕NUNTIE ⍬"), 0u);
+    EXPECT_EQ(flags() & (MAP_DIRTY | MAP_FLUSHED), MAP_FLUSHED);
+    EXPECT_EQ(filebyte(1), 9);
+    // an unchanged mapping is not written again
+    ASSERT_EQ(runquiet(U"⎕NUNTIE ⍬"), 0u);
+    EXPECT_EQ(flags() & (MAP_DIRTY | MAP_FLUSHED), MAP_FLUSHED);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "exec/idioms.h"
 #include "exec/scan.h"
 #include "exec/startparm.h"
+#include "files/flib.h"
 #include "files/pff.h"
 #include "files/cffns.h"
 #include "files/qnfiles.h"
@@ -36,6 +37,7 @@
 #include "session/rawio.h"
 #include "session/scriptfile.h"
 #include "session/session.h"
+#include "session/xlt.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
 #include "state/dmx.h"
@@ -192,6 +194,8 @@ int aplstart() {
     qnfiles_init();
     cffns_init();
     pff_init();
+    flib_init();
+    xlt_init();
     rawio_init();
     qsym_init();
     quadat_init();

@@ -11,6 +11,7 @@
 #include "exec/apply.h"
 #include "exec/resultwanted.h"
 #include "files/qnfiles.h"
+#include "format/glob.h"
 #include "format/utf.h"
 #include "memory/acc.h"
 #include "memory/memory.h"
@@ -64,10 +65,107 @@ bool boolopt(W* value) {
     return v;
 }
 
-// The options no walk can serve yet: the name matcher comes with the
-// regular-expression library.
-void nowildcard(bool wild, int recurse) {
-    if (wild || recurse) APLERR(ERR_NONCE);
+void checkinterrupt() {
+    if (strongintr_pending && strongintr_enabled) safepoint_interrupt();
+}
+
+// ---- wildcards --------------------------------------------------------------------------------
+
+// What a name asks of a wildcard call.
+enum WildKind { WILD_NAME = 0, WILD_NONE = 2, WILD_WALK = 3 };
+
+// A directory part that must be a directory.
+void checkdir(const char* name) {
+    // The status of what the name stands for: a file given with a trailing
+    // slash is a file, not a failure to read.
+    char bare[WALKCAP];
+    size_t n = std::strlen(name);
+    while (n > 1 && name[n - 1] == '/') n--;
+    std::snprintf(bare, sizeof bare, "%.*s", int(n), name);
+    PnfsStat st;
+    if (pnfs_stat(bare, true, &st) != 0) failerrno(true, NM_NODIRSTATUS, name, __LINE__);
+    if (st.kind != PNK_DIR) failname(ERR_FILENAME, NM_INVALIDDIR, name, __LINE__);
+}
+
+// Analyse name (UTF-8) for a wildcard or recursive call.  WILD_WALK: the last
+// component is the current wildcard (globfree releases it) and name is cut
+// to its directory part; WILD_NONE: a directory path with nothing to match;
+// WILD_NAME: the name stands for itself.
+int wildsplit(bool wild, bool recurse, char* name, bool check) {
+    if (!wild && !recurse) return WILD_NAME;
+    size_t n = std::strlen(name), start = 0;
+    if (name[0] == '/' && name[1] == '/') {
+        // //server/share: neither is matched
+        const char* s = std::strchr(name + 2, '/');
+        if (!s) aplerror(ERR_DOMAIN, NM_BADDIR, 0, "pff", __LINE__);
+        const char* e = std::strchr(s + 1, '/');
+        start = e ? size_t(e - name) + 1 : n;
+    } else if (n >= 2 && name[1] == ':' && ((name[0] | 0x20) >= 'a' && (name[0] | 0x20) <= 'z')) {
+        start = 2;
+    }
+    size_t last = start;
+    for (size_t i = start; i < n; i++)
+        if (name[i] == '/') last = i + 1;
+    if (last == n) {
+        if (n && check) checkdir(name);
+        return WILD_NONE;
+    }
+    ProtectedLocal comp;
+    protpush(&comp, A(mkutf8(name + last)));
+    globcompile(&comp.pocket, (pnfs_caseless ? uint32_t(GLOB_ANYCASE) : 0u) | (wild ? uint32_t(GLOB_STARQ) : 0u));
+    protdrop(&comp);
+    name[last] = 0;
+    if (check && last) checkdir(name);
+    return WILD_WALK;
+}
+
+// Whether an entry's name (bytes from the directory) matches the wildcard.
+bool wildmatch(const char* e) {
+    if (!std::strcmp(e, ".") || !std::strcmp(e, "..")) return false;
+    size_t n = std::strlen(e);
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(e);
+    for (size_t i = 0; i < n;) {
+        int32_t cp;
+        int k = utf8_getn(&cp, b + i, UW(n - i));
+        if (k <= 0 || (cp >= 0xD800 && cp < 0xE000)) {
+            // Bytes that are no UTF-8 reach the matcher as their stand-ins.
+            ProtectedLocal v;
+            protpush(&v, A(utf8_vector(b, n)));
+            char u[GLOBBYTES];
+            bool ok = globutf8(&v.pocket, u) && globmatch(u, std::strlen(u));
+            protdrop(&v);
+            return ok;
+        }
+        i += size_t(k);
+    }
+    return globmatch(e, n);
+}
+
+// The walk of the entries that match: fn gets the full name of each (buf
+// as dirwalk leaves it); with recurse, directories below are walked too
+// (quietly when recurse is 2).
+struct WildWalk {
+    DirWalkFn fn;
+    void* data;
+    int recurse;
+    bool stop;   // a non-zero answer of fn ends the whole walk
+};
+
+int wildentry(char* buf, size_t dirlen, void* data) {
+    WildWalk* w = static_cast<WildWalk*>(data);
+    checkinterrupt();
+    if (wildmatch(buf + dirlen)) {
+        if (int r = w->fn(buf, dirlen, w->data)) return w->stop = true, r;
+    }
+    if (w->recurse && filetype(buf, true) == PNK_DIR) return dirwalk(buf, std::strlen(buf), wildentry, w, true, w->recurse == 2);
+    return 0;
+}
+
+int wildwalk(char* dir, DirWalkFn fn, void* data, int recurse) {
+    WildWalk w = {fn, data, recurse, false};
+    int r = dirwalk(dir, std::strlen(dir), wildentry, &w, true, recurse == 2);
+    globfree();
+    return r;
 }
 
 // ---- iterating over the names of the right argument -------------------------------------------
@@ -129,6 +227,14 @@ void namecursor_put(NameCursor* c, W* v) {
     items[c->count - 1] = A(v);
 }
 
+// No names: the result is the empty vector of proto.
+void namecursor_emptyof(NameCursor* c, W* proto) {
+    ProtectedLocal held;
+    protpush(&held, A(proto));
+    slotrelease(&c->res.pocket);
+    c->res.pocket = A(vecofheld(&held, 0));
+}
+
 // Leave the result, shy unless always.
 void namecursor_end(NameCursor* c, bool always) {
     if (c->want && (always || resultwanted())) {
@@ -154,10 +260,6 @@ int flagsarg() {
 
 // The Wildcard option alone (⎕NDELETE, ⎕NEXISTS).
 void wildopt(int32_t, W* value, void* data) { *static_cast<bool*>(data) = boolopt(value); }
-
-void checkinterrupt() {
-    if (strongintr_pending && strongintr_enabled) safepoint_interrupt();
-}
 
 // ---- ⎕NINFO --------------------------------------------------------------------------------
 
@@ -229,10 +331,130 @@ W* infoprop(InfoFile* f, int32_t prop) {
     }
 }
 
+// fn of every property of the left argument: the value for a scalar left
+// argument, else an array of its shape (simplified when asked).
+W* perprop(W props, W* (*fn)(int64_t prop, void* data), void* data, bool simplify) {
+    ProtectedLocal lp;
+    protpush(&lp, si_ref(props));
+    int64_t v;
+    if (prank(P(lp.pocket)) == 0) {
+        nintat(P(lp.pocket), 0, &v);
+        protdrop(&lp);
+        return fn(v, data);
+    }
+    uint32_t rank = prank(P(lp.pocket));
+    UW np = pocketcount(P(lp.pocket));
+    ProtectedLocal res;
+    protpush(&res, A(getarray(ET_NESTED, rank, np)));
+    std::memcpy(pshape(P(res.pocket)), pshape(P(lp.pocket)), rank * sizeof(UW));
+    for (UW i = 0; i < np; i++) {
+        nintat(P(lp.pocket), i, &v);
+        W* x = fn(v, data);
+        static_cast<W*>(pdata(P(res.pocket)))[i] = A(x);
+    }
+    if (simplify) pocketsimplify(&res.pocket);
+    W* r = P(res.pocket);
+    res.pocket = 0;
+    protdrop(&res);
+    protdrop(&lp);
+    return r;
+}
+
+W* fileprop(int64_t prop, void* f) { return infoprop(static_cast<InfoFile*>(f), int32_t(prop)); }
+
+// The value of property prop when no file matches (nested: the empty vector
+// of such values): empty texts, 7-item times and zeros.
+W* infoproto(int64_t prop, void* data) {
+    bool nested = *static_cast<bool*>(data);
+    ProtectedLocal held;
+    if (prop == 0 || prop == 4 || prop == 5 || prop == 7) protpush(&held, A(getarray(ET_WCHAR8, 1, 0)));
+    else if (prop == 3 || prop == 9 || prop == 10) protpush(&held, A(timevec(0)));
+    else return nested ? getarray(ET_BOOL, 1, 0) : mkint(0);
+    if (!nested) {
+        W* r = P(held.pocket);
+        held.pocket = 0;
+        protdrop(&held);
+        return r;
+    }
+    return vecofheld(&held, 0);
+}
+
+W* infovalues(InfoFile* f, W props, bool simplify) { return perprop(props, fileprop, f, simplify); }
+W* infoempty(W props, bool nested) { return perprop(props, infoproto, &nested, true); }
+
+// The matches of one wildcard name, gathered one row of values per match.
+struct InfoWalk {
+    ProtectedLocal* props;
+    bool follow;
+    UW count;
+    ProtectedLocal rows;
+};
+
+int infoentry(char* buf, size_t, void* data) {
+    InfoWalk* w = static_cast<InfoWalk*>(data);
+    InfoFile f = {buf, nullptr, false, {}};
+    f.found = pnfs_stat(buf, w->follow, &f.st) == 0;
+    W* v = infovalues(&f, w->props->pocket, false);
+    ProtectedLocal held;
+    protpush(&held, A(v));
+    UW len = pocketcount(P(w->rows.pocket));
+    if (w->count == len) {
+        UW more = len < 64 ? 64 : len;
+        growvector(&w->rows.pocket, more);
+        std::memset(static_cast<W*>(pdata(P(w->rows.pocket))) + len, 0, more * sizeof(W));
+    }
+    static_cast<W*>(pdata(P(w->rows.pocket)))[w->count++] = held.pocket;
+    held.pocket = 0;
+    protdrop(&held);
+    return 0;
+}
+
+// The vector of item i of every row (every row itself when i is -1).
+W* infocolumn(InfoWalk* w, W i) {
+    ProtectedLocal col;
+    protpush(&col, A(getarray(ET_NESTED, 1, w->count)));
+    W* rows = static_cast<W*>(pdata(P(w->rows.pocket)));
+    W* d = static_cast<W*>(pdata(P(col.pocket)));
+    for (UW j = 0; j < w->count; j++) d[j] = si_ref(i < 0 ? rows[j] : static_cast<W*>(pdata(P(rows[j])))[i]);
+    pocketsimplify(&col.pocket);
+    W* r = P(col.pocket);
+    col.pocket = 0;
+    protdrop(&col);
+    return r;
+}
+
+// The result of a wildcard or recursive name: each property's values over
+// the matches.
+W* infomatches(char* dir, ProtectedLocal* props, const InfoOpts* o) {
+    InfoWalk w = {props, o->follow, 0, {}};
+    protpush(&w.rows, A(getarray(ET_NESTED, 1, 0)));
+    wildwalk(dir, infoentry, &w, o->recurse);
+    W* r;
+    if (w.count == 0) {
+        r = infoempty(props->pocket, true);
+    } else if (prank(P(props->pocket)) == 0) {
+        r = infocolumn(&w, -1);
+    } else {
+        UW np = pocketcount(P(props->pocket));
+        uint32_t rank = prank(P(props->pocket));
+        ProtectedLocal res;
+        protpush(&res, A(getarray(ET_NESTED, rank, np)));
+        std::memcpy(pshape(P(res.pocket)), pshape(P(props->pocket)), rank * sizeof(UW));
+        for (UW i = 0; i < np; i++) {
+            W* x = infocolumn(&w, W(i));
+            static_cast<W*>(pdata(P(res.pocket)))[i] = A(x);
+        }
+        r = P(res.pocket);
+        res.pocket = 0;
+        protdrop(&res);
+    }
+    protdrop(&w.rows);
+    return r;
+}
+
 void quadninfo() {
     InfoOpts o = {false, true, 0};
     variantopts(sitop(), optninfo, 1, infoopt, &o);
-    nowildcard(o.wild, o.recurse);
     // The properties, read before anything is done.
     ProtectedLocal props;
     protpush(&props, si_ref(reg(REG_LEFT).pocket ? reg(REG_LEFT).pocket : rootarea[RW_ZERO]));
@@ -246,7 +468,8 @@ void quadninfo() {
     }
     NameCursor c;
     namecursor_init(&c, true, true, nullptr);
-    char name[NAMEUTF8];
+    if (c.total == 0 && !c.single) namecursor_emptyof(&c, infoempty(props.pocket, false));
+    char name[WALKCAP];
     while (namecursor_next(&c)) {
         InfoFile f = {name, nullptr, false, {}};
         W* item = P(reg(REG_RIGHT).pocket);
@@ -260,31 +483,19 @@ void quadninfo() {
             f.found = f.tie->fd >= 0 && pnfs_fstat(f.tie->fd, &f.st) == 0;
         } else {
             pff_argname(&reg(REG_RIGHT).pocket, NAME_SLASHES, NM_BADNAME, name);
+            int k = wildsplit(o.wild, o.recurse != 0, name, true);
+            if (k == WILD_WALK) {
+                namecursor_put(&c, infomatches(name, &props, &o));
+                continue;
+            }
+            if (k == WILD_NONE) {
+                namecursor_put(&c, infoempty(props.pocket, true));
+                continue;
+            }
             if (!fileexists(name, o.follow)) failerrno(true, NM_INVALID, name, __LINE__);
             f.found = pnfs_stat(name, o.follow, &f.st) == 0;
         }
-        lp = P(props.pocket);
-        if (prank(lp) == 0) {
-            int64_t v;
-            nintat(lp, 0, &v);
-            namecursor_put(&c, infoprop(&f, int32_t(v)));
-            continue;
-        }
-        uint32_t rank = prank(lp);
-        ProtectedLocal res;
-        protpush(&res, A(getarray(ET_NESTED, rank, np)));
-        std::memcpy(pshape(P(res.pocket)), pshape(P(props.pocket)), rank * sizeof(UW));
-        for (UW i = 0; i < np; i++) {
-            int64_t v;
-            nintat(P(props.pocket), i, &v);
-            W* x = infoprop(&f, int32_t(v));
-            static_cast<W*>(pdata(P(res.pocket)))[i] = A(x);
-        }
-        pocketsimplify(&res.pocket);
-        W* r = P(res.pocket);
-        res.pocket = 0;
-        protdrop(&res);
-        namecursor_put(&c, r);
+        namecursor_put(&c, infovalues(&f, props.pocket, true));
     }
     namecursor_end(&c, true);
     protdrop(&props);
@@ -295,6 +506,17 @@ void quadninfo() {
 // Delete one item; 1 when something was deleted.  flags: 1 a missing name is
 // no error, 2 a directory goes with its contents.
 int ndelete_one(char* path, size_t len, int flags);
+
+struct DeleteCount {
+    int flags;
+    int64_t count;
+};
+
+int deletematch(char* buf, size_t, void* data) {
+    DeleteCount* d = static_cast<DeleteCount*>(data);
+    d->count += ndelete_one(buf, std::strlen(buf), d->flags);
+    return 0;
+}
 
 int deleteentry(char* buf, size_t, void* data) {
     checkinterrupt();
@@ -322,7 +544,6 @@ int ndelete_one(char* path, size_t len, int flags) {
 void quadndelete() {
     bool wild = false;
     variantopts(sitop(), optwildcard, 1, wildopt, &wild);
-    nowildcard(wild, 0);
     int flags = flagsarg();
     slotrelease(&reg(REG_LEFT).pocket);
     NameCursor c;
@@ -330,7 +551,11 @@ void quadndelete() {
     char path[WALKCAP];
     while (namecursor_next(&c)) {
         pff_argname(&reg(REG_RIGHT).pocket, NAME_SLASHES, NM_BADNAME, path);
-        namecursor_put(&c, mkint(ndelete_one(path, std::strlen(path), flags)));
+        int k = wildsplit(wild, false, path, true);
+        DeleteCount d = {flags, 0};
+        if (k == WILD_NAME) d.count = ndelete_one(path, std::strlen(path), flags);
+        else if (k == WILD_WALK) wildwalk(path, deletematch, &d, 0);
+        namecursor_put(&c, mkintf(d.count));
     }
     namecursor_end(&c, false);
 }
@@ -370,16 +595,20 @@ void quadmkdir() {
     namecursor_end(&c, false);
 }
 
+int existmatch(char* buf, size_t, void*) { return fileexists(buf, false); }
+
 void quadnexists() {
     bool wild = false;
     variantopts(sitop(), optwildcard, 1, wildopt, &wild);
-    nowildcard(wild, 0);
     NameCursor c;
     namecursor_init(&c, true, false, nullptr);
-    char name[NAMEUTF8];
+    char name[WALKCAP];
     while (namecursor_next(&c)) {
         pff_argname(&reg(REG_RIGHT).pocket, NAME_EMPTYOK | NAME_SLASHES, NM_BADNAME, name);
-        namecursor_put(&c, mkint(fileexists(name, false)));
+        int k = wildsplit(wild, false, name, false), found = 0;
+        if (k == WILD_NAME) found = fileexists(name, false);
+        else if (k == WILD_WALK) found = wildwalk(name, existmatch, nullptr, 0) != 0;
+        namecursor_put(&c, mkint(found));
     }
     namecursor_end(&c, true);
 }
@@ -464,7 +693,7 @@ int ncopy_one(char* src, CopyJob* j);
 struct TreeCopy {
     CopyJob* job;
     char* src;
-    int copied;
+    int64_t copied;
 };
 
 int copyentry(char* buf, size_t, void* data) {
@@ -472,7 +701,7 @@ int copyentry(char* buf, size_t, void* data) {
     TreeCopy* t = static_cast<TreeCopy*>(data);
     char src[WALKCAP];
     std::strcpy(src, buf);
-    t->copied |= ncopy_one(src, t->job);
+    t->copied += ncopy_one(src, t->job);
     return 0;
 }
 
@@ -549,7 +778,7 @@ int ncopy_one(char* src, CopyJob* j) {
             j->destdir = true;
             dirwalk(src, sl, copyentry, &t, true, false);
             j->destdir = wasdir;
-            result = made || t.copied;
+            result = made || t.copied != 0;
         } else if (type == PNK_FILE) {
             // A copy onto the source itself would empty it before reading.
             if (!samefileat(src, j->dest)) ncopy_file(src, j->dest, j);
@@ -575,7 +804,6 @@ void ncopy_run(bool move) {
     j->move = move;
     j->preserve = move;
     variantopts(sitop(), move ? optnmove : optncopy, 1, copyopt, j);
-    nowildcard(j->wild, 0);
     if (!reg(REG_LEFT).pocket) APLERR(ERR_SYNTAX);
     pff_argname(&reg(REG_LEFT).pocket, NAME_SLASHES, NM_BADDEST, j->dest);
     slotrelease(&reg(REG_LEFT).pocket);
@@ -592,7 +820,11 @@ void ncopy_run(bool move) {
             if (!std::strcmp(last, ".") || !std::strcmp(last, ".."))
                 aplerror(ERR_FILENAME, move ? NM_DOTMOVE : NM_DOTCOPY, 0, "pff", __LINE__);
         }
-        namecursor_put(&c, mkint(ncopy_one(src, j)));
+        TreeCopy t = {j, src, 0};
+        int k = wildsplit(j->wild, false, src, true);
+        if (k == WILD_NAME) t.copied = ncopy_one(src, j);
+        else if (k == WILD_WALK) wildwalk(src, copyentry, &t, 0);
+        namecursor_put(&c, mkintf(t.copied));
     }
     namecursor_end(&c, false);
 }
@@ -680,12 +912,7 @@ void quadnparts() {
     static const char32_t none[1] = {0};
     NameCursor c;
     namecursor_init(&c, true, false, nullptr);
-    if (c.total == 0 && !c.single) {
-        ProtectedLocal proto;
-        protpush(&proto, A(nparts(none, 0)));
-        slotrelease(&c.res.pocket);
-        c.res.pocket = A(vecofheld(&proto, 0));
-    }
+    if (c.total == 0 && !c.single) namecursor_emptyof(&c, nparts(none, 0));
     char32_t name[NAMEMAX * 2 + 2];
     while (namecursor_next(&c)) {
         char u[NAMEUTF8];

@@ -24,6 +24,7 @@
 #include "state/stack.h"
 #include "sysfns/quadavu.h"
 #include "sysfns/quaddl.h"
+#include "sysfns/quadmap.h"
 
 NativeTie ntietable[NTIES + 1];
 
@@ -377,6 +378,7 @@ void quadnuntie() {
     bool want = resultwanted();
     if (n == 0) {
         flushall();
+        mapflushall();
         if (want) reg(REG_RESULT).pocket = A(getarray(ET_INT32, 1, 0));
         return slotrelease(&reg(REG_RIGHT).pocket);
     }
@@ -490,6 +492,8 @@ void quadnread() {
     uint64_t bytes = type == ET_BOOL ? uint64_t(count) : nbytes(uint64_t(count), type);
     UW elems = type == ET_BOOL ? mulchk(UW(count), 8) : UW(count);
     W* r = getarray(type, 1, elems);
+    // The result is of the code's type: never scanned for a narrower one.
+    r[2] |= KW_KEEPTYPE;
     reg(REG_RESULT).pocket = A(r);
     int64_t got = bytes ? pnfs_read(t->fd, pdata(r), bytes) : 0;
     if (got < 0) {

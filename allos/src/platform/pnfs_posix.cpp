@@ -161,6 +161,10 @@ struct PnfsDir {
     DIR* d;
 };
 
+const bool pnfs_caseless = false;
+
+const char pnfs_sep = '/';
+
 PnfsDir* pnfs_opendir(const char* name) {
     DIR* d = opendir(*name ? name : ".");
     if (!d) return nullptr;

@@ -202,6 +202,10 @@ struct PnfsDir {
     char name[4 * MAX_PATH + 4];
 };
 
+const bool pnfs_caseless = true;
+
+const char pnfs_sep = '\\';
+
 PnfsDir* pnfs_opendir(const char* name) {
     char spec[32768];
     size_t n = std::strlen(name);
@@ -218,7 +222,12 @@ PnfsDir* pnfs_opendir(const char* name) {
     if (d->h == INVALID_HANDLE_VALUE) {
         DWORD e = GetLastError();
         std::free(d);
-        fail(e == ERROR_DIRECTORY ? ERROR_DIRECTORY : e);
+        // The search's error for a file or a missing name is not the same
+        // everywhere (Wine differs): the name's own status tells.
+        PnfsStat st;
+        if (*name && pnfs_stat(name, false, &st) != 0) return errno = ENOENT, nullptr;
+        if (*name && st.kind != PNK_DIR && st.kind != PNK_LINK) return errno = ENOTDIR, nullptr;
+        fail(e);
         return nullptr;
     }
     d->first = true;

@@ -428,13 +428,17 @@ int mapevent(int code) {
         if (maplist) syserror(179, "code: %d", 179);
         break;
     case EV_LEAVE:
-        for (W* rec = maplist; rec; rec = P(rec[R_NEXT])) flushrecord(rec);
+        mapflushall();
         break;
     }
     return 0;
 }
 
 }  // namespace
+
+void mapflushall() {
+    for (W* rec = maplist; rec; rec = P(rec[R_NEXT])) flushrecord(rec);
+}
 
 bool mapunmap(W* p, bool flush) {
     for (W** link = &maplist; *link; link = reinterpret_cast<W**>(&(*link)[R_NEXT])) {

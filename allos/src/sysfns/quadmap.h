@@ -6,6 +6,8 @@
 // Unmap the mapped pocket p (its view written to the file first when flush is
 // set and it was changed): true when p was mapped.
 bool mapunmap(W* p, bool flush);
+// Write back every mapping changed since it was last written.
+void mapflushall();
 // A store into the mapped pocket p: a writable mapping is marked as changed,
 // so that it is written back when control leaves the interpreter and when
 // it is unmapped.
