@@ -95,6 +95,13 @@ int write_segment_header(int fd, uint64_t kind, const MemorySpace* seg, bool sid
 // process with exit code 3.  Never replaces an existing file; the file is readable
 // by its owner only.
 int write_core_file(const char* path, int code, const char* msg, int report);
+// UTF-16 text of bytes bytes written to fd as UTF-8, each unit by itself, in
+// one write of at most 2048 bytes: a text that does not fit, or holds a unit
+// that cannot be encoded, is written not at all.  False then or when the
+// write fails.
+bool fdputwcs(int fd, const char16_t* text, size_t bytes);
+// The crash file's list of the state indicator.
+void corefile_init();
 
 // ---- saving and loading the workspace ----------------------------------------------------------
 // Load and save codes: each is minus the number of its message (loadmsg).
