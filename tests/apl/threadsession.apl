@@ -68,6 +68,21 @@ was 5
 0
       ⎕SI
 
+      ⍝ )SI and )SINL show another thread's state indicator by its number
+      )SI -tid=5
+bad[1]*
+      )SINL -tid=5
+bad[1]* x       r
+      )SI -tid=5 ¯1
+bad[1]*
+      )SI -tid=5 0
+      )SI -tid=0
+      )SI -tid=99
+invalid tid specified
+      )SI -tid
+option requires a parameter: tid
+      ⎕TID
+0
       )TID 5
 was 0
       ⎕TID

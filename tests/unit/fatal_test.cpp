@@ -359,6 +359,48 @@ TEST_F(FatalPosix, AWriteThatFailsAfterTheFileWasMadeIsNotReportedAsWritten) {
 }
 #endif
 
+// ---- UTF-16 pieces of the crash text ------------------------------------------------------
+
+#ifndef _WIN32
+struct WidePiece {
+    const char* name;
+    std::u16string text;
+    std::string written;   // empty: nothing at all
+};
+
+std::string repeated(const char* bytes, int n) {
+    std::string s;
+    for (int i = 0; i < n; i++) s += bytes;
+    return s;
+}
+
+class PutWide : public FatalPosix, public testing::WithParamInterface<WidePiece> {};
+
+TEST_P(PutWide, WritesTheWholeTextOrNothing) {
+    const WidePiece& c = GetParam();
+    std::string path = at("wide");
+    int fd = crash_create(path.c_str());
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(fdputwcs(fd, c.text.data(), c.text.size() * sizeof(char16_t)), !c.written.empty() || c.text.empty());
+    crash_close(fd);
+    EXPECT_EQ(slurp(path), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, PutWide,
+    testing::Values(WidePiece{"Empty", u"", ""}, WidePiece{"Ascii", u"f[1] x", "f[1] x"},
+                    WidePiece{"TwoByteUnits", std::u16string(1000, u'\u00E9'), repeated("\xC3\xA9", 1000)},
+                    WidePiece{"ThreeByteUnitsFillingTheBuffer", std::u16string(682, u'\u2395'),
+                              repeated("\xE2\x8E\x95", 682)},
+                    WidePiece{"AsciiFillingTheBuffer", std::u16string(2048, u'a'), std::string(2048, 'a')},
+                    // Past 2048 bytes the piece is dropped, not cut.
+                    WidePiece{"OverTheBuffer", std::u16string(1025, u'\u00E9'), ""},
+                    WidePiece{"OneByteOver", std::u16string(2049, u'a'), ""},
+                    // Each unit of a pair is encoded by itself.
+                    WidePiece{"SurrogatePair", u"\xD83D\xDE00", "\xED\xA0\xBD\xED\xB8\x80"}),
+    [](const testing::TestParamInfo<WidePiece>& i) { return std::string(i.param.name); });
+#endif
+
 // ---- syserror ----------------------------------------------------------------------------
 
 #ifndef _WIN32

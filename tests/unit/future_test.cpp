@@ -16,6 +16,8 @@
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
 #include "memory/wsinit.h"
+#include "memory/fatal.h"
+#include "platform/psignal.h"
 #include "platform/pintr.h"
 #include "session/stacktext.h"
 #include "state/aplerror.h"
@@ -31,6 +33,7 @@
 #include "sysfns/quadvar.h"
 #include "format/textproc.h"
 #include "threadfixture.h"
+#include "wsimage/wsfile.h"
 
 namespace {
 
@@ -413,6 +416,30 @@ TEST_F(StackWalk, RunProtectedListsQualifiedLines) {
     ASSERT_EQ(w.lines.size(), 1u);
     EXPECT_EQ(w.lines[0], u"#.fn[1] 1 2+1 2 3");
 }
+
+#ifndef _WIN32
+// The crash file lists the calls, one line each, as pieces of UTF-8.
+TEST_F(StackWalk, CrashFileListsTheCalls) {
+    ASSERT_EQ(runquiet(U"⎕FX 'fn' 'a←''é⍴'' ⋄ 1 2+1 2 3'"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'outer' 'fn'"), 0u);
+    EXPECT_EQ(runquiet(U"outer"), ERR_LENGTH);
+    std::string path = "/tmp/crashstack" + std::to_string(getpid());
+    int fd = crash_create(path.c_str());
+    ASSERT_GE(fd, 0);
+    CrashHooks was = crashhooks;
+    corefile_init();
+    crashhooks.aplstack(fd);
+    crashhooks = was;
+    crash_close(fd);
+    char buf[256] = {};
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    std::remove(path.c_str());
+    EXPECT_EQ(std::string(buf, n), "!APLStack: !#.fn[1] a←'é⍴' ⋄ 1 2+1 2 3!\n!APLStack: !#.outer[1] fn!\n");
+}
+#endif
 
 // ---- where the running thread is -----------------------------------------------------------------
 

@@ -405,6 +405,10 @@ TEST(Segments, Segalloc) {
     uint8_t* v = static_cast<uint8_t*>(segalloc(&virt, 100000));
     ASSERT_NE(v, nullptr);
     v[99999] = 1;   // committed at once
+    // up to the end of the reservation, to which a heap may grow
+    EXPECT_GE(virt.reserved, 100000);
+    EXPECT_EQ(virt.reserved % W(pmem_granularity()), 0);
+    v[virt.reserved - 1] = 1;
     segfree(&virt);
     MemorySpace none{};
     EXPECT_EQ(segalloc(&none, 100), nullptr);

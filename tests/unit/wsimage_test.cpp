@@ -534,6 +534,42 @@ TEST_F(WsImage, ACopyHasTheImageInTheCopySpaceAndTheWorkspaceAsItWas) {
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
+// An external workspace read back: its heap begins at the slot's address, it
+// holds the names asked for and no other, and each of their values carries
+// the reference its link will take once mapped.
+TEST_F(WsImage, AnExternalWorkspaceHoldsTheNamesAskedForWithTheLinksReferences) {
+    sample();
+    std::string path = file("ext.vwx");
+    std::u32string line = U"(,¨'v' 'f')(8667⌶)2 '";
+    for (char c : path) line += char32_t(c);
+    ASSERT_EQ(runquiet((line + U"'").c_str()), 0u);
+    EXPECT_TRUE(defined(U"t")) << "the workspace keeps every name";
+    Bytes b = slurp(path);
+    ASSERT_GT(b.size(), size_t(WSHEADERBYTES));
+    EXPECT_EQ(b[1], IK_EXTERNAL);
+    EXPECT_EQ(le(b, 8, 8), (uint64_t(2) << 40) + 4096);
+    // read as an ordinary image into the copy space, wherever that lies
+    b[1] = IK_WS;
+    ImageSource src{-1, b.data(), b.size(), false};
+    ASSERT_EQ(wsloadcopy(&src, b.size()), 0);
+    setspace(COPYSPACE);
+    W* root = rootns();
+    auto count = [root](const char16_t* name) -> W {
+        W* node = root ? find_symbol_in(P(root[NS_TREE]), name, std::char_traits<char16_t>::length(name),
+                                        ET_WCHAR16, 1)
+                       : nullptr;
+        return node && isref(node[SYM_VALUE]) ? pcount(P(node[SYM_VALUE])) : 0;
+    };
+    W v = count(u"v"), f = count(u"f"), t = count(u"t"), n = count(u"n");
+    setspace(MAINSPACE);
+    copyspace_free();
+    EXPECT_EQ(v, 2);
+    EXPECT_EQ(f, 2);
+    EXPECT_EQ(t, 0);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
 TEST_F(WsImage, FlippedSizeAndReferenceBitsNeverCrashTheLoaderAndAFailureLeavesAClearWorkspace) {
     nostress();
     sample();

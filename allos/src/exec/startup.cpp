@@ -75,6 +75,7 @@
 #include "format/textfile.h"
 #include "sysfns/yywindow.h"
 #include "wsimage/syscmd.h"
+#include "wsimage/wsfile.h"
 
 // Release the pocket in one root word and clear the word (a register slot's
 // release would clear the two words after it too).
@@ -206,6 +207,7 @@ int aplstart() {
     quadxt_init();
     qsave_init();
     wsfromcode_init();
+    corefile_init();
     textfile_init();
     quaducs_init();
     quadvfi_init();

@@ -474,8 +474,11 @@ void* segalloc(MemorySpace* rec, W size) {
             rec->reserved = size;
         }
     } else if (size > 0 && rec->segkind == SEG_VIRTUAL) {
+        // The whole reservation, rounded up from size: a space other than
+        // the main one extends its heap to its reservation without
+        // committing more.
         b = reserve_segment(rec, size);
-        if (b && !commit_segment(rec, size)) {
+        if (b && !commit_segment(rec, rec->reserved)) {
             pmem_release(b, size_t(rec->reserved));
             b = nullptr;
         }

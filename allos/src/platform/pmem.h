@@ -22,6 +22,10 @@ bool pmem_commit(void* p, size_t bytes);
 bool pmem_decommit(void* p, size_t bytes);
 // Release a whole reservation.
 void pmem_release(void* p, size_t bytes);
+// Ask for [p, p + bytes) of committed memory about to be filled whole to be
+// backed by large pages where the system has them, so that filling it takes
+// few page faults.  A hint: nothing changes where it is not followed.
+void pmem_largepages(void* p, size_t bytes);
 
 // Total physical memory plus total swap space, in bytes.
 uint64_t pmem_totalmemory();

@@ -52,6 +52,19 @@ void pmem_release(void* p, size_t bytes) {
     if (p && bytes) munmap(p, bytes);
 }
 
+void pmem_largepages(void* p, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    // Only whole large pages inside the range.
+    constexpr uintptr_t LARGE = uintptr_t(2) << 20;
+    uintptr_t a = (reinterpret_cast<uintptr_t>(p) + LARGE - 1) & ~(LARGE - 1);
+    uintptr_t e = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(LARGE - 1);
+    if (e > a) madvise(reinterpret_cast<void*>(a), e - a, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
 uint64_t pmem_totalmemory() {
     struct sysinfo si;
     if (sysinfo(&si) != 0) return 0;

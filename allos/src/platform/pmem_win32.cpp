@@ -33,6 +33,10 @@ void pmem_release(void* p, size_t bytes) {
     if (p && bytes) VirtualFree(p, 0, MEM_RELEASE);
 }
 
+// Large pages here need a privilege and memory committed as such from the
+// start: the hint is not followed.
+void pmem_largepages(void*, size_t) {}
+
 uint64_t pmem_totalmemory() {
     MEMORYSTATUSEX m;
     m.dwLength = sizeof m;

@@ -7,8 +7,10 @@
 
 #include "appshell/crashtext.h"
 #include "exec/options.h"
+#include "format/utf.h"
 #include "memory/fatal.h"
 #include "platform/psignal.h"
+#include "session/stacktext.h"
 #include "state/aplerror.h"
 #include "state/services.h"
 #include "wsimage/wsfile.h"
@@ -213,6 +215,22 @@ void crash_cmdline(int fd) {
     crash_cmdargs([](const char* a, void* d) { crash_printf(*static_cast<int*>(d), "!args: %s\n", a); }, &fd);
 }
 
+// One line of the state indicator: "!APLStack: ", the line, a piece of its
+// own.
+int crash_siline(StackLineSink* r) {
+    if (r->index < 0) return 1;   // the walk's reset call
+    int fd = *static_cast<int*>(r->data);
+    size_t n = 0;
+    while (n + 1 < size_t(r->capacity) && r->buffer[n]) n++;
+    crash_puts(fd, "!APLStack: ");
+    crash_puts(fd, "!");
+    fdputwcs(fd, r->buffer, n * sizeof(char16_t));
+    crash_puts(fd, "!\n");
+    return 1;
+}
+
+void crash_aplstack(int fd) { runprotected(crash_siline, &fd); }
+
 struct FdData {
     int fd;
 };
@@ -263,6 +281,14 @@ int notsaved(const char* path, int report) {
 }
 
 }  // namespace
+
+bool fdputwcs(int fd, const char16_t* text, size_t bytes) {
+    uint8_t buf[2048];
+    W n = toutf8(text, 2, bytes / 2, buf, sizeof buf, 0);
+    return n >= 0 && (!n || crash_writeall(fd, buf, size_t(n)));
+}
+
+void corefile_init() { crashhooks.aplstack = crash_aplstack; }
 
 int write_core_file(const char* path, int code, const char* msg, int report) {
     uint16_t en = static_cast<uint16_t>(errno);

@@ -95,6 +95,13 @@ int write_segment_header(int fd, uint64_t kind, const MemorySpace* seg, bool sid
 // process with exit code 3.  Never replaces an existing file; the file is readable
 // by its owner only.
 int write_core_file(const char* path, int code, const char* msg, int report);
+// UTF-16 text of bytes bytes written to fd as UTF-8, each unit by itself, in
+// one write of at most 2048 bytes: a text that does not fit, or holds a unit
+// that cannot be encoded, is written not at all.  False then or when the
+// write fails.
+bool fdputwcs(int fd, const char16_t* text, size_t bytes);
+// The crash file's list of the state indicator.
+void corefile_init();
 
 // ---- saving and loading the workspace ----------------------------------------------------------
 // Load and save codes: each is minus the number of its message (loadmsg).
@@ -111,6 +118,7 @@ enum LoadCode : int {
     LC_TOOLARGE = -699,
     LC_LATER = -702,          // a later format revision
     LC_PALVO = -703,
+    LC_EXTEXISTS = -714,      // an external workspace of that name exists
     LC_CANNOTLOAD = -716,     // a revision or architecture that is not converted
     LC_TOOOLD = -719,
 };
@@ -121,9 +129,14 @@ const char16_t* loadmsg(int code);
 // new file beside it, forced to the device and renamed over it.  0, or a
 // negative load code; the workspace is unchanged either way.
 int wssave(const char* path, uint8_t kind);
-// The same without the state indicator: the image holds every name with its
-// global value and no suspended or pendent function.
-int wssave_nosi(const char* path, uint8_t kind);
+// The same without the state indicator, through the copy space: the image
+// holds every name with its global value and no suspended or pendent
+// function.  With prepare, prepare(data) runs on the copy (its space
+// current) before it is written: a code other than 0 from it stops the save
+// and is returned (it raises no error there).  The image's heap begins at
+// base.  An image of kind IK_EXTERNAL is never written over an existing file.
+int wssave_copy(const char* path, uint8_t kind, UW base, int (*prepare)(void*), void* data);
+inline int wssave_nosi(const char* path, uint8_t kind) { return wssave_copy(path, kind, MINPTR, nullptr, nullptr); }
 
 // Where an image is read from: a file, or a block of memory of known length
 // (reads never go past its end).

@@ -8,6 +8,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thread.h"
+#include "state/threadfns.h"
 #include "sysfns/qsym.h"
 #include "wsimage/syscmd.h"
 
@@ -63,15 +64,38 @@ void cmd_classes(char32_t* arg) { namelist(arg, 9, 94); }
 
 namespace {
 
-void silist(char32_t* arg, bool names) {
-    int32_t n = 0;
-    int k = levelcount(arg, &n);
-    if (!k) return;
+struct SiList {
+    int32_t n;   // the level count
+    int k;       // what levelcount said: 1 a count, 2 none
+    bool names;
+};
+
+// The lines of the state indicator in place.
+void silines(void* data) {
+    SiList* l = static_cast<SiList*>(data);
     W total = si_printlines(0, 0, nullptr, false);
-    if (k == 2) n = int32_t(total);
+    int32_t n = l->k == 2 ? int32_t(total) : l->n;
     // A negative count takes the oldest lines.
     W count = n < 0 ? -W(n) : W(n);
-    si_printlines(n < 0 && total > count ? total - count : 0, count, nullptr, names);
+    si_printlines(n < 0 && total > count ? total - count : 0, count, nullptr, l->names);
+}
+
+// With -tid=n the lines of thread n, whose frames are the state indicator
+// meanwhile.
+void silist(char32_t* arg, bool names) {
+    SysComOption tid{"tid", SCO_INT, 0, 0, nullptr};
+    char32_t* rest = syscom_options(arg, &tid, nullptr);
+    if (!rest) return;
+    SiList l{0, 0, names};
+    l.k = levelcount(rest, &l.n);
+    if (!l.k) return;
+    if (!tid.given || tid.value == thr_curtid()) return silines(&l);
+    W i = thr_index(tid.value);
+    if (i < 0) {
+        say("invalid tid specified");
+        return cmdout_newline();
+    }
+    thr_onframes(i, silines, &l);
 }
 
 }  // namespace

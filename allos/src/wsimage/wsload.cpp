@@ -555,13 +555,12 @@ bool copyspace_new(UW size, UW heapbytes) {
     for (UW k = 4; k >= 1; k--) {
         UW c = wraps ? m : std::max(k * size + 65536, m);
         if (c < need || c > UW(INT64_MAX) / 2 || (wraps && c <= size)) continue;
-        // the whole reservation committed: a compaction of the copy may
-        // extend its heap to the end of it
-        UW g = UW(pmem_granularity());
-        c = (c + g - 1) / g * g;
         if (!segalloc(&r, W(c))) continue;
+        // the image is read into it whole at once
+        pmem_largepages(reinterpret_cast<void*>(r.base), size_t(heapbytes));
+        // the heap spans the whole reservation, all of it committed
         W* s = P(r.base);
-        W words = W(c / 8);
+        W words = r.reserved / 8;
         s[0] = words - 1;
         s[words - 1] = 0;
         r.start = r.roving = r.freehint = s;

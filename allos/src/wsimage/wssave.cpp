@@ -18,6 +18,7 @@
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/stack.h"
+#include "state/symtab.h"
 
 namespace {
 
@@ -117,10 +118,15 @@ bool rootimage(W side[ROOTWORDS], W delta) {
     return !r.outside;
 }
 
-// The first bytes of an existing target: 0 when it may be replaced, else the code.
-int targetcheck(const char* path) {
+// The first bytes of an existing target: 0 when it may be replaced, else the
+// code.  An external workspace is never replaced.
+int targetcheck(const char* path, uint8_t kind) {
     int fd = open(path, O_RDONLY);
     if (fd < 0) return 0;
+    if (kind == IK_EXTERNAL) {
+        close(fd);
+        return LC_EXTEXISTS;
+    }
     uint8_t h[4];
     size_t n = freadall(fd, h, 4);
     close(fd);
@@ -145,17 +151,16 @@ void dropnew(void* data) {
 
 namespace {
 
-// The image of the current space, compacted, into fd: true when written;
-// *outside set when a reference leaves the heap.
-bool wswrite(int fd, uint8_t kind, bool* outside) {
-    // The whole image is laid out as if the heap began at 512.  The free
-    // room after the last pocket is left out.
-    W delta = W(MINPTR) - A(heapstart);
+// The image of the current space, compacted, into fd as if its heap began at
+// base: true when written; *outside set when a reference leaves the heap.
+bool wswrite(int fd, uint8_t kind, UW base, bool* outside) {
+    // The free room after the last pocket is left out.
+    W delta = W(base) - A(heapstart);
     W* last = heapend;
     for (W* b = heapstart; b < heapend; b += pwords(b))
         if (*b > 0 && b + *b == heapend) last = b;
     uint8_t header[WSHEADERBYTES];
-    make_image_header(header, kind, MINPTR, (last - heapstart + 1) * 8, 1, 0);
+    make_image_header(header, kind, base, (last - heapstart + 1) * 8, 1, 0);
     static W side[ROOTWORDS];
     *outside = !rootimage(side, delta);
     bool ok = !*outside && fwriteall(fd, header, sizeof header) && fwriteall(fd, side, sizeof side);
@@ -163,10 +168,21 @@ bool wswrite(int fd, uint8_t kind, bool* outside) {
     return ok;
 }
 
-}  // namespace
+// In an external workspace the values of the root's variables, functions,
+// operators and namespaces carry one reference more, the one the name linked
+// to each once the file is mapped takes: by is 1 before the image is
+// written, -1 after.
+void linkrefs(W by) {
+    for (W* n = symnext(nullptr); n; n = symnext(n)) {
+        uint32_t c = symclass(n);
+        if ((c == NC_VAR || c == NC_FN || c == NC_OP || c == NC_NS) && isref(symget(n))) pcount(P(symget(n))) += by;
+    }
+}
 
-int wssave(const char* path, uint8_t kind) {
-    if (int c = targetcheck(path)) return c;
+// The current space as an image at base, written beside path and renamed
+// over it.
+int saveat(const char* path, uint8_t kind, UW base) {
+    if (int c = targetcheck(path, kind)) return c;
     compact(0, -1);
     if (isref(stateentry(56))) return LC_WRITEFAILED;   // pocket areas are never made here
 
@@ -178,7 +194,10 @@ int wssave(const char* path, uint8_t kind) {
     ErrorCleanup guard;
     errclean_push(&guard, dropnew, &pending);
     bool outside;
-    bool ok = wswrite(fd, kind, &outside);
+    // counted after the compaction, which recounts
+    if (kind == IK_EXTERNAL) linkrefs(1);
+    bool ok = wswrite(fd, kind, base, &outside);
+    if (kind == IK_EXTERNAL) linkrefs(-1);
     if (ok) ok = fdflushall(fd);
     errclean_pop(&guard);
     if (close(fd) != 0) ok = false;
@@ -189,8 +208,6 @@ int wssave(const char* path, uint8_t kind) {
     }
     return 0;
 }
-
-namespace {
 
 void closetemp(void* fd) { close(*static_cast<int*>(fd)); }
 
@@ -218,8 +235,10 @@ void dropcopy(void*) {
 
 }  // namespace
 
-int wssave_nosi(const char* path, uint8_t kind) {
-    if (int c = targetcheck(path)) return c;
+int wssave(const char* path, uint8_t kind) { return saveat(path, kind, MINPTR); }
+
+int wssave_copy(const char* path, uint8_t kind, UW base, int (*prepare)(void*), void* data) {
+    if (int c = targetcheck(path, kind)) return c;
     compact(0, -1);
     if (isref(stateentry(56))) return LC_WRITEFAILED;
     // The workspace as it stands goes through an unnamed file into the copy
@@ -230,7 +249,7 @@ int wssave_nosi(const char* path, uint8_t kind) {
     ErrorCleanup guard;
     errclean_push(&guard, closetemp, &fd);
     bool outside;
-    bool ok = wswrite(fd, kind, &outside);
+    bool ok = wswrite(fd, IK_WS, MINPTR, &outside);
     int64_t size = ok ? lseek(fd, 0, SEEK_CUR) : -1;
     int code = ok && size > 0 && lseek(fd, 0, SEEK_SET) == 0 ? 0 : outside ? LC_MAPPED : LC_WRITEFAILED;
     if (!code) {
@@ -244,7 +263,8 @@ int wssave_nosi(const char* path, uint8_t kind) {
     errclean_push(&copyguard, dropcopy, nullptr);
     setspace(COPYSPACE);
     dropsi();
-    code = wssave(path, kind);
+    code = prepare ? prepare(data) : 0;
+    if (!code) code = saveat(path, kind, base);
     setspace(MAINSPACE);
     errclean_pop(&copyguard);
     copyspace_free();
