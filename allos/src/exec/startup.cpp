@@ -70,6 +70,7 @@
 #include "format/quaducs.h"
 #include "format/quadvfi.h"
 #include "format/textfile.h"
+#include "format/xml.h"
 #include "sysfns/yywindow.h"
 #include "wsimage/syscmd.h"
 
@@ -204,6 +205,7 @@ int aplstart() {
     quaducs_init();
     quadvfi_init();
     quadcsv_init();
+    xml_init();
     quadsh_init();
     quadmap_init();
     scriptfile_init();
