@@ -70,6 +70,7 @@
 #include "format/quaducs.h"
 #include "format/quadvfi.h"
 #include "format/textfile.h"
+#include "format/unicode.h"
 #include "format/xml.h"
 #include "sysfns/yywindow.h"
 #include "wsimage/syscmd.h"
@@ -206,6 +207,7 @@ int aplstart() {
     quadvfi_init();
     quadcsv_init();
     xml_init();
+    chartokey(0);   // sorts and checks the key characters early
     quadsh_init();
     quadmap_init();
     scriptfile_init();

@@ -161,6 +161,7 @@ struct Qrx {
     size_t blockat, blockchars;
     Bytes block;
     size_t memobyte, memochar;
+    bool checked;   // the block passed the library's UTF-8 check: later searches skip it
     int32_t blockno;
     // output of ⎕R
     Bytes out;
@@ -572,7 +573,12 @@ void search(Qrx* q, int p, size_t s) {
     size_t len = q->block.n;
     if (len > 0x7FFFFFFF) fail(ERR_LIMIT, MSG_TOOLONG, __LINE__);
     uint32_t o = q->emptyat[p] == int64_t(s) ? uint32_t(RXE_NOTEMPTY_ATSTART) : 0u;
-    int r = s <= len ? rx_search(q->pats[p]->code, q->block.d, len, s, o, ov, 3 * OVPAIRS) : -1;
+    if (q->checked) o |= RXE_CHECKED;
+    int r = -1;
+    if (s <= len) {
+        r = rx_search(q->pats[p]->code, q->block.d, len, s, o, ov, 3 * OVPAIRS);
+        q->checked = r >= -1;
+    }
     if (strongintr_pending && strongintr_enabled) {
         strongintr_pending = false;
         aplerror(ERR_INTERRUPT, 0, 0, "qrx", __LINE__);
@@ -832,6 +838,7 @@ void runblock(Qrx* q, W* items, Call* c) {
     size_t s = 0, copied = 0, len = q->block.n;
     for (int p = 0; p < q->np; p++) q->rc[p] = -2, q->emptyat[p] = -1;
     q->memobyte = q->memochar = 0;
+    q->checked = false;
     int64_t limit = q->ml < 0 ? -int64_t(q->ml) : q->ml;
     for (int64_t count = 1;; count++) {
         int best = -1;
