@@ -1070,6 +1070,8 @@ void xml_export() {
     protdrop(&z);
 }
 
+}  // namespace
+
 void quadxml() {
     x = Xml{};
     x.ws = STRIP, x.markup = STRIP, x.entity = 1;
@@ -1083,8 +1085,6 @@ void quadxml() {
     errclean_pop(&x.clean);
     xml_free();
 }
-
-}  // namespace
 
 void xml_init() {
     static const HandlerRow rows[] = {{CODE_XML, quadxml, quadxml}};

@@ -2,3 +2,6 @@
 #pragma once
 
 void xml_init();
+// The handler itself: the left and right arguments in their registers, the
+// result in the result register.
+void quadxml();
