@@ -1,7 +1,8 @@
 // Text exchange against plain C++: ⎕UCS both ways over 10^7 elements
 // against a range-checking copy loop; ⎕NGET of 10 MB of UTF-8 against read()
 // and a plain decoding loop; ⎕CSV of 10^6 numeric fields against a split and
-// strtod loop; ⎕S over 10 MB against bare library searches.
+// strtod loop; ⎕S over 10 MB against bare library searches; ⎕XML import of
+// 10 MB against a plain byte scan.
 #include <benchmark/benchmark.h>
 
 #include "runapl.h"
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "format/quadcsv.h"
@@ -17,6 +19,7 @@
 #include "format/rxlib.h"
 #include "format/textfile.h"
 #include "format/utf.h"
+#include "format/xml.h"
 #include "platform/pfile.h"
 #include "platform/pposix.h"
 
@@ -34,6 +37,7 @@ void textworkspace() {
     quaducs_init();
     quadvfi_init();
     quadcsv_init();
+    xml_init();
 }
 
 // ---- ⎕UCS ------------------------------------------------------------------------------------------
@@ -177,12 +181,39 @@ void BM_BareLibrarySearch(benchmark::State& state) {
     for (auto _ : state) {
         int ov[6];
         size_t s = 0, n = 0;
-        while (rx_search(c, d.data(), d.size(), s, 0, ov, 6) > 0) s = size_t(ov[1]), n++;
+        // the library checks the subject's UTF-8 on the first search only
+        uint32_t o = 0;
+        while (rx_search(c, d.data(), d.size(), s, o, ov, 6) > 0) s = size_t(ov[1]), n++, o = RXE_CHECKED;
         benchmark::DoNotOptimize(n);
     }
     rx_free(c);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(FILEBYTES));
 }
 BENCHMARK(BM_BareLibrarySearch)->Unit(benchmark::kMillisecond);
+
+// ---- ⎕XML ------------------------------------------------------------------------------------------------
+// 10 MB of XML: 400 000 elements of 26 characters, each with an attribute and text.
+constexpr size_t XMLITEMS = 400000;
+
+void BM_XmlImport(benchmark::State& state) {
+    textworkspace();
+    runafter(state, U"d←'<a>',(∊400000⍴⊂'<b x=\"1\">text of it</b>'),'</a>'", U"z←⎕XML d");
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(XMLITEMS));
+}
+BENCHMARK(BM_XmlImport)->Unit(benchmark::kMillisecond);
+
+// The floor: one pass over the same bytes counting the tags.
+void BM_PlainXmlScan(benchmark::State& state) {
+    std::string d = "<a>";
+    for (size_t i = 0; i < XMLITEMS; i++) d += "<b x=\"1\">text of it</b>";
+    d += "</a>";
+    for (auto _ : state) {
+        size_t tags = 0;
+        for (char c : d) tags += c == '<';
+        benchmark::DoNotOptimize(tags);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(XMLITEMS));
+}
+BENCHMARK(BM_PlainXmlScan)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -73,6 +73,8 @@
 #include "format/quaducs.h"
 #include "format/quadvfi.h"
 #include "format/textfile.h"
+#include "format/unicode.h"
+#include "format/xml.h"
 #include "sysfns/yywindow.h"
 #include "wsimage/syscmd.h"
 #include "wsimage/wsfile.h"
@@ -212,6 +214,8 @@ int aplstart() {
     quaducs_init();
     quadvfi_init();
     quadcsv_init();
+    xml_init();
+    chartokey(0);   // sorts and checks the key characters early
     quadsh_init();
     quadmap_init();
     scriptfile_init();

@@ -2,6 +2,7 @@
 // for regular expressions, and replace each match or report it.
 #include "format/qrx.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -68,23 +69,27 @@ struct Bytes {
     char* d;
     size_t n, cap;
 };
+// Room for n more bytes and the terminating NUL.
+void reserve(Bytes* b, size_t n) {
+    if (b->n + n + 1 <= b->cap) return;
+    size_t cap = b->cap ? b->cap : 64;
+    while (cap < b->n + n + 1) cap *= 2;
+    char* d = static_cast<char*>(std::realloc(b->d, cap));
+    if (!d) fail(ERR_LIMIT, MSG_OOM, __LINE__);
+    b->d = d, b->cap = cap;
+}
 void addbytes(Bytes* b, const char* s, size_t n) {
-    if (b->n + n + 1 > b->cap) {
-        size_t cap = b->cap ? b->cap : 64;
-        while (cap < b->n + n + 1) cap *= 2;
-        char* d = static_cast<char*>(std::realloc(b->d, cap));
-        if (!d) fail(ERR_LIMIT, MSG_OOM, __LINE__);
-        b->d = d, b->cap = cap;
-    }
+    reserve(b, n);
     std::memcpy(b->d + b->n, s, n);
     b->n += n;
     b->d[b->n] = 0;
 }
 void addchar(Bytes* b, uint32_t c) {
-    uint8_t u[8];
-    int k = utf8_put(c, u);
+    reserve(b, 4);
+    int k = utf8_put(c, reinterpret_cast<uint8_t*>(b->d + b->n));
     if (k < 0) fail(ERR_INTERNAL, 331, __LINE__);
-    addbytes(b, reinterpret_cast<char*>(u), size_t(k));
+    b->n += size_t(k);
+    b->d[b->n] = 0;
 }
 // The characters of a character array as UTF-8; a NUL as "\x{0}" when escaping.
 void addarray(Bytes* b, W* a, bool escapenul) {
@@ -161,6 +166,7 @@ struct Qrx {
     size_t blockat, blockchars;
     Bytes block;
     size_t memobyte, memochar;
+    bool checked;   // the block passed the library's UTF-8 check: later searches skip it
     int32_t blockno;
     // output of ⎕R
     Bytes out;
@@ -518,14 +524,21 @@ int endingat(const uint32_t* s, size_t n, size_t i, int32_t* kind) {
     }
 }
 
-void addin(Qrx* q, uint32_t c, size_t* cap) {
-    if (q->nin == *cap) {
-        *cap = *cap ? 2 * *cap : 256;
-        uint32_t* d = static_cast<uint32_t*>(std::realloc(q->in, *cap * sizeof(uint32_t)));
-        if (!d) fail(ERR_LIMIT, MSG_OOM, __LINE__);
-        q->in = d;
+// The characters of a into the input stream (sized beforehand).
+void addin(Qrx* q, W* a) {
+    UW n = pocketcount(a);
+    uint32_t* d = q->in + q->nin;
+    switch (ptype(a)) {
+    case ET_WCHAR8: std::copy_n(static_cast<const uint8_t*>(pdata(a)), n, d); break;
+    case ET_WCHAR16: std::copy_n(static_cast<const uint16_t*>(pdata(a)), n, d); break;
+    case ET_WCHAR32: std::copy_n(static_cast<const uint32_t*>(pdata(a)), n, d); break;
+    default:
+        for (UW i = 0; i < n; i++) d[i] = charat(a, i);
     }
-    q->in[q->nin++] = c;
+    q->nin += n;
+}
+void addending(Qrx* q) {
+    for (const uint32_t* e = ending(q->eol); *e; e++) q->in[q->nin++] = *e;
 }
 
 // The right argument as one stream of characters; true when it was a vector of lines.
@@ -536,19 +549,22 @@ bool readinput(Qrx* q) {
         fail(ERR_FILE_TIE, MSG_INTIE, __LINE__);
     if (!a || (pkind(a) != PK_NESTED && !simplechar(a))) fail(ERR_DOMAIN, MSG_INSOURCE, __LINE__);
     if (prank(a) > 1) fail(pkind(a) == PK_NESTED ? ERR_RANK : ERR_DOMAIN, MSG_INSOURCE, __LINE__);
-    size_t cap = 0;
-    if (pkind(a) != PK_NESTED) {
-        for (UW i = 0, n = pocketcount(a); i < n; i++) addin(q, charat(a, i), &cap);
-        return false;
-    }
-    UW n = pocketcount(a);
-    for (UW k = 0; k < n; k++) {
+    bool lines = pkind(a) == PK_NESTED;
+    UW n = pocketcount(a), total = lines ? 0 : n;
+    for (UW k = 0; lines && k < n; k++) {
         W* item = P(static_cast<W*>(pdata(a))[k]);
         if (!isarray(item) || !simplechar(item)) fail(ERR_DOMAIN, MSG_INSOURCE, __LINE__);
         if (prank(item) > 1) fail(ERR_RANK, MSG_INSOURCE, __LINE__);
-        for (UW i = 0, m = pocketcount(item); i < m; i++) addin(q, charat(item, i), &cap);
-        if (k + 1 < n || q->mode == 'L')
-            for (const uint32_t* e = ending(q->eol); *e; e++) addin(q, *e, &cap);
+        total += pocketcount(item) + 2;
+    }
+    q->in = static_cast<uint32_t*>(need((total ? total : 1) * sizeof(uint32_t)));
+    if (!lines) {
+        addin(q, a);
+        return false;
+    }
+    for (UW k = 0; k < n; k++) {
+        addin(q, P(static_cast<W*>(pdata(a))[k]));
+        if (k + 1 < n || q->mode == 'L') addending(q);
     }
     return true;
 }
@@ -572,7 +588,12 @@ void search(Qrx* q, int p, size_t s) {
     size_t len = q->block.n;
     if (len > 0x7FFFFFFF) fail(ERR_LIMIT, MSG_TOOLONG, __LINE__);
     uint32_t o = q->emptyat[p] == int64_t(s) ? uint32_t(RXE_NOTEMPTY_ATSTART) : 0u;
-    int r = s <= len ? rx_search(q->pats[p]->code, q->block.d, len, s, o, ov, 3 * OVPAIRS) : -1;
+    if (q->checked) o |= RXE_CHECKED;
+    int r = -1;
+    if (s <= len) {
+        r = rx_search(q->pats[p]->code, q->block.d, len, s, o, ov, 3 * OVPAIRS);
+        q->checked = r >= -1;
+    }
     if (strongintr_pending && strongintr_enabled) {
         strongintr_pending = false;
         aplerror(ERR_INTERRUPT, 0, 0, "qrx", __LINE__);
@@ -832,6 +853,7 @@ void runblock(Qrx* q, W* items, Call* c) {
     size_t s = 0, copied = 0, len = q->block.n;
     for (int p = 0; p < q->np; p++) q->rc[p] = -2, q->emptyat[p] = -1;
     q->memobyte = q->memochar = 0;
+    q->checked = false;
     int64_t limit = q->ml < 0 ? -int64_t(q->ml) : q->ml;
     for (int64_t count = 1;; count++) {
         int best = -1;
@@ -882,6 +904,7 @@ void runinput(Qrx* q, W* items, Call* c) {
         }
         q->blockat = start, q->blockchars = i - start;
         q->block.n = 0;
+        reserve(&q->block, 4 * (i - start));
         addbytes(&q->block, "", 0);
         for (size_t k = start; k < i; k++) addchar(&q->block, q->in[k]);
         runblock(q, items, c);

@@ -54,7 +54,8 @@ RxCode* rx_compile(const char* pattern, size_t len, uint32_t options, const char
 int rx_search(const RxCode* code, const char* subject, size_t len, size_t start, uint32_t options, int* ovector,
               int ovsize) {
     int o = (options & RXE_NOTBOL ? PCRE_NOTBOL : 0) | (options & RXE_NOTEOL ? PCRE_NOTEOL : 0) |
-            (options & RXE_NOTEMPTY_ATSTART ? PCRE_NOTEMPTY_ATSTART : 0);
+            (options & RXE_NOTEMPTY_ATSTART ? PCRE_NOTEMPTY_ATSTART : 0) |
+            (options & RXE_CHECKED ? PCRE_NO_UTF8_CHECK : 0);
     if (len > 0x7FFFFFFF || start > len) return -2;
     int r = pcre_exec(code->re, code->extra, subject, int(len), int(start), o, ovector, ovsize);
     if (r == PCRE_ERROR_NOMATCH) return -1;

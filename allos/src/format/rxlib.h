@@ -24,6 +24,7 @@ enum : uint32_t {
     RXE_NOTBOL = 1,              // the subject's start is no line start
     RXE_NOTEOL = 2,              // its end is no line end
     RXE_NOTEMPTY_ATSTART = 4,    // no empty match at the start offset
+    RXE_CHECKED = 8,             // the subject passed the library's UTF-8 check already
 };
 
 // Compile pattern (len bytes): the code, or null with the library's message

@@ -194,9 +194,9 @@ const OptionRow optcsv[] = {
 };
 const OptionRow optcsvifexists[] = {optrow(0, U"Error"), optrow(1, U"Replace"), OPTEND};
 const OptionRow optxml[] = {optrow(1, U"Whitespace"), optrow(2, U"Markup"), optrow(3, U"UnknownEntity"), OPTEND};
-const OptionRow optxmlwhitespace[] = {optrow(1, U"Preserve"), optrow(4, U"Replace"), OPTEND};
+const OptionRow optxmlentity[] = {optrow(1, U"Preserve"), optrow(4, U"Replace"), OPTEND};
 const OptionRow optxmlmarkup[] = {optrow(1, U"Preserve"), optrow(2, U"Strip"), OPTEND};
-const OptionRow optxmlentity[] = {optrow(1, U"Preserve"), optrow(2, U"Strip"), optrow(3, U"Trim"), OPTEND};
+const OptionRow optxmlwhitespace[] = {optrow(1, U"Preserve"), optrow(2, U"Strip"), optrow(3, U"Trim"), OPTEND};
 const OptionRow optnget[] = {optrow(2, U"ContentType"), OPTEND};
 const OptionRow optnput[] = {optrow(2, U"ContentType"), OPTEND};
 const OptionRow optnputcontent[] = {optrow(0, U"Plain"), optrow(1, U"APLCode"), OPTEND};

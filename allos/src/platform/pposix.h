@@ -18,6 +18,15 @@
 
 inline ssize_t pposix_read(int fd, void* buf, size_t n) { return read(fd, buf, n); }
 inline ssize_t pposix_write(int fd, const void* buf, size_t n) { return write(fd, buf, n); }
+#include <sys/ioctl.h>
+// Bytes waiting to be read on a descriptor: a pipe's queue, a file's length.
+inline long long pposix_pending(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return 0;
+    if (S_ISREG(st.st_mode)) return st.st_size;
+    int n = 0;
+    return ioctl(fd, FIONREAD, &n) == 0 ? n : 0;
+}
 #else
 #include <cstddef>
 #include <cstdio>
@@ -37,6 +46,7 @@ long sysconf(int name);
 
 ssize_t pposix_read(int fd, void* buf, size_t n);
 ssize_t pposix_write(int fd, const void* buf, size_t n);
+long long pposix_pending(int fd);
 
 // File names are UTF-8 as on POSIX systems: these open, inspect, make and
 // remove files by their wide names, and a name longer than the system's plain

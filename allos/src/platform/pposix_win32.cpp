@@ -216,6 +216,12 @@ static ssize_t consoleread(HANDLE h, uint8_t* out, size_t n) {
     return ssize_t(k);
 }
 
+// The runtime library's status of a pipe gives the bytes waiting in it.
+long long pposix_pending(int fd) {
+    struct _stat64 st;
+    return _fstat64(fd, &st) == 0 ? st.st_size : 0;
+}
+
 // A byte read after a CR that turned out not to be an LF, one per descriptor
 // (plus one; 0 for none).
 static int held[64];

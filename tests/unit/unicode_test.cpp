@@ -1,0 +1,140 @@
+// The ⎕AV to Unicode table: SetUnicodeTable's checks and replacement, the
+// reverse lookup, and the key codes of the private-use characters.
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "apltest.h"
+#include "format/unicode.h"
+#include "memory/memory.h"
+#include "sysfns/quadavu.h"
+#include "valbuild.h"
+#include "wsfixture.h"
+
+namespace {
+
+class UnicodeTable : public WsFixture {
+protected:
+    void TearDown() override {
+        // the default table back for the tests that follow
+        std::vector<double> d(avu_default, avu_default + AVUSIZE);
+        EXPECT_EQ(call(iv(d)), 0u);
+        slotrelease(&reg(5).pocket);
+        WsFixture::TearDown();
+    }
+    // SetUnicodeTable on v: the error number, 0 when it ran; the result stays in slot 5.
+    static uint32_t call(const Val& v) {
+        slotrelease(&reg(5).pocket);
+        reg(5).pocket = build(v);
+        return apl_catch([] { setunicodetable(); });
+    }
+    static std::vector<int32_t> result() {
+        W* r = P(reg(5).pocket);
+        EXPECT_EQ(ptype(r), uint32_t(ET_INT32));
+        EXPECT_EQ(pocketcount(r), UW(AVUSIZE));
+        const int32_t* d = static_cast<const int32_t*>(pdata(r));
+        return {d, d + pocketcount(r)};
+    }
+    static std::vector<int32_t> current() { return {avtouni(), avtouni() + AVUSIZE}; }
+};
+
+TEST_F(UnicodeTable, EmptyArgumentGivesTheTableAndLeavesIt) {
+    std::vector<int32_t> before = current();
+    ASSERT_EQ(call(iv({})), 0u);
+    EXPECT_EQ(result(), before);
+    EXPECT_EQ(before[3], 13);       // position 3 is the newline
+    EXPECT_EQ(before[255], 0x2363);
+    EXPECT_EQ(current(), before);
+}
+
+TEST_F(UnicodeTable, IdentityReplacesAndReturnsThePrevious) {
+    std::vector<int32_t> before = current();
+    std::vector<double> id(AVUSIZE);
+    for (int i = 0; i < AVUSIZE; i++) id[size_t(i)] = i;
+    ASSERT_EQ(call(iv(id)), 0u);
+    EXPECT_EQ(result(), before);
+    EXPECT_EQ(unitoav(200), 200);
+    EXPECT_EQ(unitoav(0x2363), 0);   // the old character of position 255 is gone
+    EXPECT_EQ(avtouni()[65], 65);
+}
+
+TEST_F(UnicodeTable, ReverseLookupBothSidesOfTheDirectTable) {
+    EXPECT_EQ(unitoav(U'A'), 65);
+    EXPECT_EQ(unitoav(0x2395), 253);   // ⎕
+    EXPECT_EQ(unitoav(0x25CB), 179);   // past the direct table: the sorted records
+    EXPECT_EQ(unitoav(0x2514), 223);
+    // a code point in no position reads like position 0's character
+    EXPECT_EQ(unitoav(0x4E00), 0);
+    EXPECT_EQ(unitoav(0x1F600), 0);
+    EXPECT_EQ(unitoav(0), 0);
+}
+
+TEST_F(UnicodeTable, ReplacementRebuildsTheSortedRecords) {
+    std::vector<double> t(avu_default, avu_default + AVUSIZE);
+    t[7] = 0x3000;   // a high code point to a low position
+    ASSERT_EQ(call(iv(t)), 0u);
+    EXPECT_EQ(unitoav(0x3000), 7);
+    EXPECT_EQ(unitoav(0x0007), 0);
+}
+
+struct BadTable {
+    const char* what;
+    Val value;
+    uint32_t error;
+};
+
+class UnicodeTableRefusal : public UnicodeTable, public testing::WithParamInterface<BadTable> {};
+
+std::vector<double> defaults(int n) { return std::vector<double>(avu_default, avu_default + n); }
+std::vector<double> withat(int at, double v) {
+    std::vector<double> t = defaults(AVUSIZE);
+    t[size_t(at)] = v;
+    return t;
+}
+
+const BadTable badtables[] = {
+    {"255 values", iv(defaults(255)), ERR_LENGTH},
+    {"257 values", iv([] { auto t = defaults(AVUSIZE); t.push_back(0x4E00); return t; }()), ERR_LENGTH},
+    {"16 by 16 matrix", I({16, 16}, defaults(AVUSIZE)), ERR_RANK},
+    {"65535", iv(withat(200, 65535)), ERR_DOMAIN},
+    {"negative", iv(withat(200, -1)), ERR_DOMAIN},
+    {"fraction", F({AVUSIZE}, withat(200, 1000.5)), ERR_DOMAIN},
+    {"repeated value", iv(withat(200, 0x2363)), ERR_DOMAIN},
+    {"characters", C({AVUSIZE}, std::u32string(AVUSIZE, U'a')), ERR_DOMAIN},
+};
+
+TEST_P(UnicodeTableRefusal, LeavesTheTable) {
+    std::vector<int32_t> before = current();
+    EXPECT_EQ(call(GetParam().value), GetParam().error);
+    EXPECT_EQ(current(), before);
+    EXPECT_EQ(unitoav(0x2363), 255);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, UnicodeTableRefusal, testing::ValuesIn(badtables),
+                         [](const testing::TestParamInfo<BadTable>& i) { return casename(i.param.what, i.index); });
+
+struct KeyCase {
+    uint32_t c;
+    int32_t key;
+};
+const KeyCase keycases[] = {
+    {0xF800, -3},   {0xF856, -89},  {0xF700, -256}, {0xF70A, -266}, {0xF857, -107}, {0xF858, -108},
+    {0xF859, -92},  {0xF85E, -97},  {0xF85F, -99},  {0xF860, -100}, {0xF861, -112}, {0xF862, -110},
+    {0xF863, -111}, {0xF864, -109}, {0xF865, -113}, {0xF86A, -118}, {0xF886, -101}, {0xF887, -102},
+    {0xF88D, -103}, {0xF890, -106},
+    // in range but in no run, and outside the range
+    {0xF871, 0},    {0xF70B, 0},    {0xF6FF, 0},    {0xF891, 0},    {U'A', 0},      {0x1F800, 0},
+};
+
+class KeyCharacter : public testing::TestWithParam<KeyCase> {};
+TEST_P(KeyCharacter, GivesItsKeyCode) { EXPECT_EQ(chartokey(GetParam().c), GetParam().key); }
+INSTANTIATE_TEST_SUITE_P(Cases, KeyCharacter, testing::ValuesIn(keycases),
+                         [](const testing::TestParamInfo<KeyCase>& i) { return "U" + std::to_string(i.param.c); });
+
+TEST(KeyCharacters, EveryRunCountsDownWithoutGaps) {
+    int found = 0;
+    for (uint32_t c = 0xF700; c <= 0xF890; c++) found += chartokey(c) != 0;
+    EXPECT_EQ(found, 124);
+}
+
+}  // namespace
