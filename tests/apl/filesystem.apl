@@ -119,17 +119,17 @@ FILE ACCESS ERROR: lnk: Unable to create link ("File exists")
 |      'lnk'(3700⌶)'f'
 |           ∧
       ⍝ Wildcards: * any run, ? one character, over the whole name of an entry in
-      ⍝ the last component's directory; names keep their case on this system.
+      ⍝ the last component's directory, without regard to case.
       ⊢2 ⎕MKDIR 'w/sub/deep'
 1
       r←{⎕NUNTIE ⍵ ⎕NCREATE 0}¨'w/a.txt' 'w/b.txt' 'w/a.txt.bak' 'w/c.log' 'w/.h.txt' 'w/sub/e.txt' 'w/sub/deep/f.txt' 'w/B.TXT'
       sort←{⍵[⍋⍵]}
       sort 0 ⎕NINFO⍠1⊢'w/*.txt'
- w/.h.txt  w/a.txt  w/b.txt 
+ w/.h.txt  w/B.TXT  w/a.txt  w/b.txt 
       sort 0 ⎕NINFO⍠'Wildcard' 1⊢'w/?.*'
  w/B.TXT  w/a.txt  w/a.txt.bak  w/b.txt  w/c.log 
       sort 0 ⎕NINFO⍠1⊢'w/*.TXT'
- w/B.TXT 
+ w/.h.txt  w/B.TXT  w/a.txt  w/b.txt 
       sort 0 ⎕NINFO⍠1⊢'w\a*'
  w/a.txt  w/a.txt.bak 
       ⍝ Each property becomes the vector of its values over the matches.
@@ -138,7 +138,7 @@ FILE ACCESS ERROR: lnk: Unable to create link ("File exists")
       1 6 ⎕NINFO⍠1⊢'w/su?'
  1  0 
       ⍴¨1 ⎕NINFO⍠1⊢'w/*.txt' 'w/*.log' 'w/*.none'
- 3  1  0 
+ 4  1  0 
       ⍝ Nothing matches: empty vectors of each property's kind of value.
       ⍴1 ⎕NINFO⍠1⊢'missing*'
 0
@@ -151,7 +151,7 @@ FILE ACCESS ERROR: lnk: Unable to create link ("File exists")
 1
       ⍝ Recursion walks the directories below: a wildcard or one name anywhere.
       sort 0 ⎕NINFO⍠('Wildcard' 1)('Recurse' 1)⊢'w/*.txt'
- w/.h.txt  w/a.txt  w/b.txt  w/sub/deep/f.txt  w/sub/e.txt 
+ w/.h.txt  w/B.TXT  w/a.txt  w/b.txt  w/sub/deep/f.txt  w/sub/e.txt 
       0 ⎕NINFO⍠'Recurse' 1⊢'w/f.txt'
  w/sub/deep/f.txt 
       ⍴0 ⎕NINFO⍠'Recurse' 1⊢'w/*.txt'
@@ -187,9 +187,9 @@ DOMAIN ERROR: Invalid use of variant: bad option value
       ⊢⎕MKDIR 'v'
 1
       ⊢'v' ⎕NCOPY⍠1⊢'w/?.txt'
-2
+3
       sort 0 ⎕NINFO⍠1⊢'v/*'
- v/a.txt  v/b.txt 
+ v/B.TXT  v/a.txt  v/b.txt 
       'x' ⎕NCOPY⍠1⊢'w/*.txt'
 FILE NAME ERROR: x: Not an existing directory
 |      'x'⎕NCOPY⍠1⊢'w/*.txt'

@@ -112,7 +112,8 @@ int wildsplit(bool wild, bool recurse, char* name, bool check) {
     }
     ProtectedLocal comp;
     protpush(&comp, A(mkutf8(name + last)));
-    globcompile(&comp.pocket, (pnfs_caseless ? uint32_t(GLOB_ANYCASE) : 0u) | (wild ? uint32_t(GLOB_STARQ) : 0u));
+    // A wildcard matches names without regard to case, on every system.
+    globcompile(&comp.pocket, uint32_t(GLOB_ANYCASE) | (wild ? uint32_t(GLOB_STARQ) : 0u));
     protdrop(&comp);
     name[last] = 0;
     if (check && last) checkdir(name);

@@ -66,8 +66,6 @@ bool pnfs_canopen(const char* name, bool write);
 // user number and the user's name, domain empty).  False when unknown.
 bool pnfs_owner(const char* name, int fd, char* id, size_t idcap, char* account, size_t acap);
 
-// Whether the system's names ignore case (wildcards then match either).
-extern const bool pnfs_caseless;
 // The separator the system writes in names it lists.
 extern const char pnfs_sep;
 

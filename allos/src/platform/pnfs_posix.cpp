@@ -161,8 +161,6 @@ struct PnfsDir {
     DIR* d;
 };
 
-const bool pnfs_caseless = false;
-
 const char pnfs_sep = '/';
 
 PnfsDir* pnfs_opendir(const char* name) {

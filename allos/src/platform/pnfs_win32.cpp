@@ -202,8 +202,6 @@ struct PnfsDir {
     char name[4 * MAX_PATH + 4];
 };
 
-const bool pnfs_caseless = true;
-
 const char pnfs_sep = '\\';
 
 PnfsDir* pnfs_opendir(const char* name) {
