@@ -58,43 +58,68 @@ void selassiiota() {
     reg(REG_RIGHT) = {A(z), 0, 0};
 }
 
-W* selassibox(const int64_t* start, const UW* len) {
-    W* v = P(reg(REG_RIGHT).pocket);
-    uint32_t rank = prank(v);
-    UW count = 1, stride[MAXRANK], extent[MAXRANK];
-    for (uint32_t j = rank; j-- > 0;) {
-        extent[j] = pshape(v)[j];
-        stride[j] = j + 1 == rank ? 1 : stride[j + 1] * extent[j + 1];
-        if (__builtin_mul_overflow(count, len[j], &count)) return nullptr;
+int64_t* selassimaps(ProtectedLocal* maps, uint32_t m, const UW* len) {
+    UW count = 1, total = 0;
+    for (uint32_t j = 0; j < m; j++) {
+        if (__builtin_mul_overflow(count, len[j], &count) || count > UW(INT64_MAX) / 8) return nullptr;
+        total += len[j];
     }
-    W* z = getarray(ET_INT64, rank, count);
-    std::memcpy(pshape(z), len, rank * sizeof(UW));
+    protpush(maps, A(getarray(ET_INT64, 1, total)));
+    return static_cast<int64_t*>(pdata(P(maps->pocket)));
+}
+
+void selassiwalk(ProtectedLocal* maps, uint32_t m, const UW* len) {
+    UW count = shapecount(m, len);
+    W* z = getarray(ET_INT64, m, count);
+    std::memcpy(pshape(z), len, m * sizeof(UW));
     kindword(z) |= KW_KEEPTYPE;
-    if (count == 0) return z;
+    reg(REG_RESULT) = {A(z), 0, 0};
     int64_t* d = static_cast<int64_t*>(pdata(z));
-    // An odometer over the box, the last axis fastest; a row is a run of
-    // positions with its fills at either end.
+    const int64_t* map[MAXRANK];
+    map[0] = static_cast<const int64_t*>(pdata(P(maps->pocket)));
+    for (uint32_t j = 1; j < m; j++) map[j] = map[j - 1] + len[j - 1];
+    if (m == 0 && count) *d = 1;
+    // An odometer over the outer axes, the last axis a run of its map.
     UW at[MAXRANK] = {};
-    uint32_t last = rank - 1;
-    int64_t s = start[last], n = int64_t(extent[last]);
-    for (UW k = 0; k < count;) {
+    uint32_t last = m - 1;
+    for (UW k = 0; m && k < count;) {
         int64_t base = 0;
-        bool inside = true;
+        bool fill = false;
         for (uint32_t j = 0; j < last; j++) {
-            int64_t i = start[j] + int64_t(at[j]);
-            inside = inside && i >= 0 && i < int64_t(extent[j]);
-            base += i * int64_t(stride[j]);
+            int64_t o = map[j][at[j]];
+            fill = fill || o < 0;
+            base += o;
         }
-        for (UW i = 0; i < len[last]; i++) {
-            int64_t c = s + int64_t(i);
-            d[k++] = inside && c >= 0 && c < n ? base + c + 1 : 0;
+        const int64_t* row = map[last];
+        if (fill) {
+            std::memset(d + k, 0, len[last] * sizeof(int64_t));
+            k += len[last];
+        } else {
+            for (UW i = 0; i < len[last]; i++) d[k++] = row[i] < 0 ? 0 : base + row[i] + 1;
         }
         for (uint32_t j = last; j-- > 0;) {
             if (++at[j] < len[j]) break;
             at[j] = 0;
         }
     }
-    return z;
+    protdrop(maps);
+}
+
+void selassisteps(W* v, int64_t* step) {
+    for (uint32_t j = prank(v); j-- > 0;) step[j] = j + 1 == prank(v) ? 1 : step[j + 1] * int64_t(pshape(v)[j + 1]);
+}
+
+void selassiresh(uint32_t rank, const UW* shape) {
+    if (rank == 1 && prank(P(reg(REG_RIGHT).pocket)) == 1) return;
+    ProtectedLocal maps;
+    int64_t* t = selassimaps(&maps, rank, shape);
+    // Each axis counts in steps of the axes after it.
+    int64_t step = int64_t(shapecount(rank, shape));
+    for (uint32_t j = 0; j < rank; t += shape[j++]) {
+        step = shape[j] ? step / int64_t(shape[j]) : 0;
+        for (UW i = 0; i < shape[j]; i++) t[i] = int64_t(i) * step;
+    }
+    selassiwalk(&maps, rank, shape);
 }
 
 namespace {
@@ -136,6 +161,7 @@ int selassibegin(ProtectedLocal* rec, int whole) {
 
 void selassiend(ProtectedLocal* rec) {
     W* ref = P(rec->pocket);
+    // An empty result register: the reference still stands for its whole value.
     if (isref(ref[SR_POSITIONS])) _relpref(&ref[SR_POSITIONS]);
     ref[SR_POSITIONS] = reg(REG_RESULT).pocket;
     reg(REG_RESULT) = {rec->pocket, 0, 0};

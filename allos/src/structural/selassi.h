@@ -45,15 +45,27 @@ void selassipositions();
 // (one added reference) and the answer is 2: the primitive then makes the
 // positions of what it selects straight from the value's shape, so that
 // (2↑A)←V costs the two positions, not A's; or selassiiota makes them all.
+// A primitive that leaves the result register empty keeps the reference
+// whole.
 int selassibegin(ProtectedLocal* rec, int whole = 0);
 // The array in the right register becomes its positions: 1 .. n in ravel
 // order, shaped like it.
 void selassiiota();
-// The positions of a box of the array in the right register: along axis j,
-// len[j] items from start[j], which may lie outside the axis (positions 0
-// there, the fills of an overtake).  The new int64 array, or null when its
-// element count overflows.
-W* selassibox(const int64_t* start, const UW* len);
+// The positions of a selection from the whole array in the right register,
+// made from its shape alone: result axis j of length len[j] takes its items
+// from the element offsets of its map (an item -1 is a fill, position 0).
+// selassimaps pushes the int64 vector of the maps (laid end to end) on maps
+// and gives its data, or null with nothing pushed when the result's element
+// count overflows; selassiwalk, after the maps are filled (no allocation in
+// between), leaves the positions in the result register and drops maps.
+int64_t* selassimaps(ProtectedLocal* maps, uint32_t m, const UW* len);
+void selassiwalk(ProtectedLocal* maps, uint32_t m, const UW* len);
+// The element steps of the axes of the array v.
+void selassisteps(W* v, int64_t* step);
+// The positions of the array in the right register seen in another shape of
+// the same element count (ravel, table): 1 .. n shaped by shape.  A vector
+// seen as a vector stays whole: no positions are made.
+void selassiresh(uint32_t rank, const UW* shape);
 // The result register's value becomes the positions of the reference in rec,
 // and the reference the result; rec is dropped.
 void selassiend(ProtectedLocal* rec);

@@ -236,7 +236,7 @@ bool takedropbox(int op, uint32_t axes, const UW* counts, uint32_t neg) {
     W* w = P(right());
     uint32_t r = prank(w);
     if (axes >> r) return false;
-    int64_t start[MAXRANK];
+    int64_t start[MAXRANK], step[MAXRANK];
     UW len[MAXRANK];
     for (uint32_t j = 0; j < r; j++) {
         UW e = pshape(w)[j], c = counts[j];
@@ -253,9 +253,19 @@ bool takedropbox(int op, uint32_t axes, const UW* counts, uint32_t neg) {
             start[j] = back ? 0 : int64_t(c);
         }
     }
-    W* z = selassibox(start, len);
-    if (!z) return false;
-    reg(REG_RESULT) = {A(z), 0, 0};
+    selassisteps(w, step);
+    UW extent[MAXRANK];
+    std::memcpy(extent, pshape(w), r * sizeof(UW));
+    ProtectedLocal maps;
+    int64_t* t = selassimaps(&maps, r, len);
+    if (!t) return false;
+    // Along each axis a run of offsets, with an overtake's fills at either end.
+    for (uint32_t j = 0; j < r; t += len[j++])
+        for (UW i = 0; i < len[j]; i++) {
+            int64_t c = start[j] + int64_t(i);
+            t[i] = c >= 0 && c < int64_t(extent[j]) ? c * step[j] : -1;
+        }
+    selassiwalk(&maps, r, len);
     return true;
 }
 
