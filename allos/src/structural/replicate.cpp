@@ -359,29 +359,21 @@ bool replwhole(uint32_t k, int expand) {
     }
     if (expand ? n == 1 || cells != n : m != n && (m != 1 || n == 1)) return false;
     if (!expand && m == 1 && __builtin_mul_overflow(total, n, &total)) err(ERR_LIMIT, __LINE__);
-    UW len[MAXRANK];
-    int64_t step[MAXRANK];
-    std::memcpy(len, pshape(v), r * sizeof(UW));
-    len[k] = total;
-    selassisteps(v, step);
+    SelAxes a;
+    selassishape(&a, r, pshape(v));
+    a.len[k] = total;
+    a.tabled = 1u << k;
     ProtectedLocal maps;
-    int64_t* t = selassimaps(&maps, r, len);
-    if (!t) return false;
+    int64_t* d = selassimaps(&maps, a);
+    if (!d) return false;
+    // The cells along the axis in turn, each count's copies or fills.
     const void* ld = pdata(P(left()));
-    for (uint32_t j = 0; j < r; t += len[j++]) {
-        if (j != k) {
-            for (UW i = 0; i < len[j]; i++) t[i] = int64_t(i) * step[j];
-            continue;
-        }
-        // The cells along the axis in turn, each count's copies or fills.
-        int64_t* d = t;
-        for (UW i = 0, cell = 0; i < (m == 1 ? n : m); i++) {
-            int64_t c = wholeat(ld, lt, m == 1 ? 0 : i);
-            for (UW e = expand && c == 0 ? 1 : count(c); e-- > 0;) *d++ = c > 0 ? int64_t(cell) * step[j] : -1;
-            cell += c > 0 || !expand;
-        }
+    for (UW i = 0, cell = 0; i < (m == 1 ? n : m); i++) {
+        int64_t c = wholeat(ld, lt, m == 1 ? 0 : i);
+        for (UW e = expand && c == 0 ? 1 : count(c); e-- > 0;) *d++ = c > 0 ? int64_t(cell) * a.step[k] : -1;
+        cell += c > 0 || !expand;
     }
-    selassiwalk(&maps, r, len);
+    selassiwalk(&maps, a);
     return true;
 }
 

@@ -83,21 +83,19 @@ UW tailfor(int64_t k, UW n) {
 // comes from item (j + shift) mod n, or n - 1 - j reversed.
 void turnwhole(uint32_t p, bool rev, UW shift) {
     W* r = P(reg(REG_RIGHT).pocket);
-    uint32_t rank = prank(r);
-    UW len[MAXRANK];
-    int64_t step[MAXRANK];
-    std::memcpy(len, pshape(r), rank * sizeof(UW));
-    selassisteps(r, step);
-    ProtectedLocal maps;
-    int64_t* t = selassimaps(&maps, rank, len);
-    for (uint32_t j = 0; j < rank; t += len[j++]) {
-        UW n = len[j];
-        for (UW i = 0; i < n; i++) {
-            UW from = j != p ? i : rev ? n - 1 - i : i + shift < n ? i + shift : i + shift - n;
-            t[i] = int64_t(from) * step[j];
-        }
+    SelAxes a;
+    selassishape(&a, prank(r), pshape(r));
+    UW n = a.len[p];
+    if (rev) {
+        a.first[p] = int64_t(n ? n - 1 : 0) * a.step[p];
+        a.step[p] = -a.step[p];
+    } else if (shift) {
+        a.tabled = 1u << p;
     }
-    selassiwalk(&maps, rank, len);
+    ProtectedLocal maps;
+    int64_t* t = selassimaps(&maps, a);
+    for (UW i = 0; a.tabled && i < n; i++) t[i] = int64_t(i + shift < n ? i + shift : i + shift - n) * a.step[p];
+    selassiwalk(&maps, a);
 }
 
 // Rotation by one amount per row along axis p of the whole array under a

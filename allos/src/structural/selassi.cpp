@@ -58,68 +58,75 @@ void selassiiota() {
     reg(REG_RIGHT) = {A(z), 0, 0};
 }
 
-int64_t* selassimaps(ProtectedLocal* maps, uint32_t m, const UW* len) {
+int64_t* selassimaps(ProtectedLocal* maps, const SelAxes& a) {
     UW count = 1, total = 0;
-    for (uint32_t j = 0; j < m; j++) {
-        if (__builtin_mul_overflow(count, len[j], &count) || count > UW(INT64_MAX) / 8) return nullptr;
-        total += len[j];
+    for (uint32_t j = 0; j < a.m; j++) {
+        if (__builtin_mul_overflow(count, a.len[j], &count) || count > UW(INT64_MAX) / 8) return nullptr;
+        if (a.tabled >> j & 1) total += a.len[j];
     }
     protpush(maps, A(getarray(ET_INT64, 1, total)));
     return static_cast<int64_t*>(pdata(P(maps->pocket)));
 }
 
-void selassiwalk(ProtectedLocal* maps, uint32_t m, const UW* len) {
-    UW count = shapecount(m, len);
+void selassiwalk(ProtectedLocal* maps, const SelAxes& a) {
+    uint32_t m = a.m;
+    UW count = shapecount(m, a.len);
     W* z = getarray(ET_INT64, m, count);
-    std::memcpy(pshape(z), len, m * sizeof(UW));
+    std::memcpy(pshape(z), a.len, m * sizeof(UW));
     kindword(z) |= KW_KEEPTYPE;
     reg(REG_RESULT) = {A(z), 0, 0};
     int64_t* d = static_cast<int64_t*>(pdata(z));
-    const int64_t* map[MAXRANK];
-    map[0] = static_cast<const int64_t*>(pdata(P(maps->pocket)));
-    for (uint32_t j = 1; j < m; j++) map[j] = map[j - 1] + len[j - 1];
+    const int64_t* tab[MAXRANK];
+    const int64_t* t = static_cast<const int64_t*>(pdata(P(maps->pocket)));
+    for (uint32_t j = 0; j < m; j++)
+        if (a.tabled >> j & 1) tab[j] = t, t += a.len[j];
     if (m == 0 && count) *d = 1;
-    // An odometer over the outer axes, the last axis a run of its map.
+    // An odometer over the outer axes, the last axis a run of its table or
+    // its steps.
     UW at[MAXRANK] = {};
     uint32_t last = m - 1;
-    for (UW k = 0; m && k < count;) {
-        int64_t base = 0;
+    UW n = m ? a.len[last] : 0;
+    for (UW k = 0; m && k < count; k += n) {
+        int64_t base = 1;
         bool fill = false;
         for (uint32_t j = 0; j < last; j++) {
-            int64_t o = map[j][at[j]];
+            int64_t o = a.tabled >> j & 1 ? tab[j][at[j]] : a.first[j] + int64_t(at[j]) * a.step[j];
             fill = fill || o < 0;
             base += o;
         }
-        const int64_t* row = map[last];
         if (fill) {
-            std::memset(d + k, 0, len[last] * sizeof(int64_t));
-            k += len[last];
+            std::memset(d + k, 0, n * sizeof(int64_t));
+        } else if (a.tabled >> last & 1) {
+            for (UW i = 0; i < n; i++) d[k + i] = tab[last][i] < 0 ? 0 : base + tab[last][i];
         } else {
-            for (UW i = 0; i < len[last]; i++) d[k++] = row[i] < 0 ? 0 : base + row[i] + 1;
+            base += a.first[last];
+            for (UW i = 0; i < n; i++) d[k + i] = base + int64_t(i) * a.step[last];
         }
         for (uint32_t j = last; j-- > 0;) {
-            if (++at[j] < len[j]) break;
+            if (++at[j] < a.len[j]) break;
             at[j] = 0;
         }
     }
     protdrop(maps);
 }
 
-void selassisteps(W* v, int64_t* step) {
-    for (uint32_t j = prank(v); j-- > 0;) step[j] = j + 1 == prank(v) ? 1 : step[j + 1] * int64_t(pshape(v)[j + 1]);
+void selassishape(SelAxes* a, uint32_t m, const UW* shape) {
+    a->m = m;
+    a->tabled = 0;
+    for (uint32_t j = m; j-- > 0;) {
+        a->len[j] = shape[j];
+        a->first[j] = 0;
+        a->step[j] = j + 1 == m ? 1 : a->step[j + 1] * int64_t(shape[j + 1]);
+    }
 }
 
 void selassiresh(uint32_t rank, const UW* shape) {
     if (rank == 1 && prank(P(reg(REG_RIGHT).pocket)) == 1) return;
+    SelAxes a;
+    selassishape(&a, rank, shape);
     ProtectedLocal maps;
-    int64_t* t = selassimaps(&maps, rank, shape);
-    // Each axis counts in steps of the axes after it.
-    int64_t step = int64_t(shapecount(rank, shape));
-    for (uint32_t j = 0; j < rank; t += shape[j++]) {
-        step = shape[j] ? step / int64_t(shape[j]) : 0;
-        for (UW i = 0; i < shape[j]; i++) t[i] = int64_t(i) * step;
-    }
-    selassiwalk(&maps, rank, shape);
+    selassimaps(&maps, a);
+    selassiwalk(&maps, a);
 }
 
 namespace {

@@ -52,16 +52,24 @@ int selassibegin(ProtectedLocal* rec, int whole = 0);
 // order, shaped like it.
 void selassiiota();
 // The positions of a selection from the whole array in the right register,
-// made from its shape alone: result axis j of length len[j] takes its items
-// from the element offsets of its map (an item -1 is a fill, position 0).
-// selassimaps pushes the int64 vector of the maps (laid end to end) on maps
-// and gives its data, or null with nothing pushed when the result's element
-// count overflows; selassiwalk, after the maps are filled (no allocation in
-// between), leaves the positions in the result register and drops maps.
-int64_t* selassimaps(ProtectedLocal* maps, uint32_t m, const UW* len);
-void selassiwalk(ProtectedLocal* maps, uint32_t m, const UW* len);
-// The element steps of the axes of the array v.
-void selassisteps(W* v, int64_t* step);
+// made from its shape alone: result axis j has len[j] items, item i at the
+// element offset first[j] + i × step[j] or, on an axis with a table (bit j
+// of tabled), at item i of its table (-1 a fill, position 0).
+struct SelAxes {
+    uint32_t m, tabled;
+    UW len[15];
+    int64_t first[15], step[15];
+};
+// selassimaps pushes the int64 vector of the tables (laid end to end, in
+// axis order) on maps and gives its data, or null with nothing pushed when
+// the element count of the positions overflows; selassiwalk, after the
+// tables are filled (no allocation in between), leaves the positions in
+// the result register and drops maps.
+int64_t* selassimaps(ProtectedLocal* maps, const SelAxes& a);
+void selassiwalk(ProtectedLocal* maps, const SelAxes& a);
+// The axes of an array of rank m and that shape as they stand: its lengths
+// and element steps, no tables.
+void selassishape(SelAxes* a, uint32_t m, const UW* shape);
 // The positions of the array in the right register seen in another shape of
 // the same element count (ravel, table): 1 .. n shaped by shape.  A vector
 // seen as a vector stays whole: no positions are made.

@@ -236,36 +236,38 @@ bool takedropbox(int op, uint32_t axes, const UW* counts, uint32_t neg) {
     W* w = P(right());
     uint32_t r = prank(w);
     if (axes >> r) return false;
-    int64_t start[MAXRANK], step[MAXRANK];
-    UW len[MAXRANK];
+    SelAxes a;
+    selassishape(&a, r, pshape(w));
+    int64_t start[MAXRANK];
+    UW extent[MAXRANK];
     for (uint32_t j = 0; j < r; j++) {
-        UW e = pshape(w)[j], c = counts[j];
+        UW e = extent[j] = a.len[j], c = counts[j];
         bool back = neg >> j & 1;
         start[j] = 0;
-        len[j] = e;
         if (!(axes >> j & 1)) continue;
         if (op == 0) {
             if (c > UW(INT64_MAX) - e) return false;
-            len[j] = c;
+            a.len[j] = c;
             start[j] = back ? int64_t(e) - int64_t(c) : 0;
         } else {
-            len[j] = c >= e ? 0 : e - c;
+            a.len[j] = c >= e ? 0 : e - c;
             start[j] = back ? 0 : int64_t(c);
         }
+        // An overtake's fills at either end need the axis's table.
+        if (start[j] < 0 || start[j] + int64_t(a.len[j]) > int64_t(e)) a.tabled |= 1u << j;
+        a.first[j] = start[j] * a.step[j];
     }
-    selassisteps(w, step);
-    UW extent[MAXRANK];
-    std::memcpy(extent, pshape(w), r * sizeof(UW));
     ProtectedLocal maps;
-    int64_t* t = selassimaps(&maps, r, len);
+    int64_t* t = selassimaps(&maps, a);
     if (!t) return false;
-    // Along each axis a run of offsets, with an overtake's fills at either end.
-    for (uint32_t j = 0; j < r; t += len[j++])
-        for (UW i = 0; i < len[j]; i++) {
+    for (uint32_t j = 0; j < r; j++) {
+        if (!(a.tabled >> j & 1)) continue;
+        for (UW i = 0; i < a.len[j]; i++) {
             int64_t c = start[j] + int64_t(i);
-            t[i] = c >= 0 && c < int64_t(extent[j]) ? c * step[j] : -1;
+            *t++ = c >= 0 && c < int64_t(extent[j]) ? c * a.step[j] : -1;
         }
-    selassiwalk(&maps, r, len);
+    }
+    selassiwalk(&maps, a);
     return true;
 }
 

@@ -179,12 +179,12 @@ void transposewhole(const uint32_t* A) {
     uint32_t r = prank(R), diag;
     if (r == 1) return;   // a vector stays whole
     std::memcpy(S, pshape(R), r * sizeof(UW));
-    uint32_t k = resultaxes(A, r, S, Z, D, &diag);
+    SelAxes a{resultaxes(A, r, S, Z, D, &diag), 0, {}, {}, {}};
+    std::memcpy(a.len, Z, a.m * sizeof(UW));
+    std::memcpy(a.step, D, a.m * sizeof(int64_t));
     ProtectedLocal maps;
-    int64_t* t = selassimaps(&maps, k, Z);
-    for (uint32_t a = 0; a < k; t += Z[a++])
-        for (UW i = 0; i < Z[a]; i++) t[i] = int64_t(i) * D[a];
-    selassiwalk(&maps, k, Z);
+    selassimaps(&maps, a);
+    selassiwalk(&maps, a);
 }
 
 }  // namespace
