@@ -657,3 +657,36 @@ vxz
  abc  de Q
       x←'abc' 'de' 'fg' ⋄ (1↑⌽,x)←⊂'Q' ⋄ x
  abc  de Q
+      ⍝ A ravel or transpose of a whole vector stays whole: its store still goes item by item, shape checked
+      A←⍳5 ⋄ (,A)←⍳6
+LENGTH ERROR
+|      A←⍳5 ⋄ (,A)←⍳6
+|                 ∧
+      A
+1 2 3 4 5
+      A←⍳5 ⋄ (,A)←7 ⋄ A
+7 7 7 7 7
+      A←⍳5 ⋄ (⍉A)←7 ⋄ A
+7 7 7 7 7
+      A←⍳5 ⋄ (⍉A)←⍳4
+LENGTH ERROR
+|      A←⍳5 ⋄ (⍉A)←⍳4
+|                 ∧
+      A←⍳5 ⋄ (,A)←'abcde' ⋄ A
+abcde
+      A←⍳3 ⋄ (,A)+←1 ⋄ A
+2 3 4
+      A←⍳3 ⋄ (,A)+←1 2 ⋄ A
+LENGTH ERROR
+|      A←⍳3 ⋄ (,A)+←1 2 ⋄ A
+|                 ∧
+      A←⍳5 ⋄ (,[1]A)←7 ⋄ A
+7 7 7 7 7
+      A←(1 2)(3 4) ⋄ (2⊃,A)←9 ⋄ A
+ 1 2  9
+      A←⍳4 ⋄ (⍬⊃,A)←5 6 7 8 ⋄ A
+5 6 7 8
+      A←⍳4 ⋄ (,⍉,A)←⌽⍳4 ⋄ A
+4 3 2 1
+      A←⍳4 ⋄ (⊃¨,A)←4⍴0 ⋄ A
+0 0 0 0

@@ -166,9 +166,18 @@ int selassibegin(ProtectedLocal* rec, int whole) {
     return 1;
 }
 
+void selassiwhole(W* slot) {
+    W* ref = P(*slot);
+    if (!(kindword(ref) & SRF_WHOLE) || ref[SR_POSITIONS] || ref[SR_PATH]) return;
+    W* z = iotaof(ref[SR_VALUE]);
+    P(*slot)[SR_POSITIONS] = A(z);
+}
+
 void selassiend(ProtectedLocal* rec) {
     W* ref = P(rec->pocket);
-    // An empty result register: the reference still stands for its whole value.
+    // An empty result register: the reference still stands for its whole
+    // value, which a store takes item by item.
+    if (!reg(REG_RESULT).pocket) kindword(ref) |= SRF_WHOLE;
     if (isref(ref[SR_POSITIONS])) _relpref(&ref[SR_POSITIONS]);
     ref[SR_POSITIONS] = reg(REG_RESULT).pocket;
     reg(REG_RESULT) = {rec->pocket, 0, 0};

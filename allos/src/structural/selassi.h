@@ -26,6 +26,7 @@ constexpr W SELREFWORDS = 7;
 constexpr uint32_t SRF_ENCLOSE = 0x10;   // the value is enclosed before the store
 constexpr uint32_t SRF_DEFPROP = 0x20;   // the store goes through a default property
 constexpr uint32_t SRF_FINISHED = 0x40;  // word 5 holds the complete new value
+constexpr uint32_t SRF_WHOLE = 0x80;     // kept whole by a selection of every item in order
 
 inline bool isselref(W v) { return isref(v) && pkind(P(v)) == PK_FOURREF; }
 
@@ -74,6 +75,9 @@ void selassishape(SelAxes* a, uint32_t m, const UW* shape);
 // the same element count (ravel, table): 1 .. n shaped by shape.  A vector
 // seen as a vector stays whole: no positions are made.
 void selassiresh(uint32_t rank, const UW* shape);
+// A reference kept whole (a ravel or transpose of a vector) and not picked
+// from, in the slot: its positions, 1 .. n, before a store.
+void selassiwhole(W* slot);
 // The result register's value becomes the positions of the reference in rec,
 // and the reference the result; rec is dropped.
 void selassiend(ProtectedLocal* rec);
