@@ -3,6 +3,9 @@
 // s+←i, stores it as A[i]←i, A[i]+←i, M[i;1]←i, M[i;2 4]+←i or r←A[i]←i,
 // or selectively, or has no body (the loop's own cost),
 // against the same loop in plain C++.  Figures are per iteration.
+#include <numeric>
+#include <vector>
+
 #include "runapl.h"
 
 #include "exec/defn.h"
@@ -69,10 +72,13 @@ BENCHMARK_CAPTURE(BM_ForLoopLine, StoreValue,
                   U"r←forstorevalue 1000000")
     ->Unit(benchmark::kMillisecond);
 
-// Selective stores into a vector of 10^6 that only its name holds: (1↑A)←i
-// and (3⌷A)←i make the positions they select from A's shape; (1↑,A)←i,
-// through ravel, still numbers every element of A first, as every selective
-// store did before (so its loop runs 1000 times, and its figure is per step).
+// Selective stores into a vector of 10^6 that only its name holds: (1↑A)←i,
+// (3⌷A)←i and (1↑,A)←i make the positions they select from A's shape (a
+// ravel of the vector stays the whole vector); then into a matrix of
+// 1000×1000: compress along the first axis selects one row and makes its
+// 1000 positions, while transpose, reverse and ravel select every element,
+// so each makes 10^6 positions from the shape, in the order it selects them,
+// before the take (so their loops run 1000 times, and figures are per step).
 void BM_SelectiveStore(benchmark::State& state, const char32_t* fx, const char32_t* call, double steps) {
     runfn(state, fx, call, steps);
 }
@@ -86,8 +92,36 @@ BENCHMARK_CAPTURE(BM_SelectiveStore, Squad,
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SelectiveStore, TakeOfRavel,
                   U"⎕FX 'r←forravel n;i;A' 'A←1000000⍴0' ':For i :In ⍳n' '(1↑,A)←i' ':EndFor' 'r←A[1]'",
-                  U"r←forravel 1000", 1000)
+                  U"r←forravel 1000000", ITERATIONS)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SelectiveStore, CompressFirstAxis,
+                  U"⎕FX 'r←forrow n;i;M;k' 'M←1000 1000⍴0' 'k←1000↑1' ':For i :In ⍳n' '(k⌿M)←i' ':EndFor' 'r←M[1;1]'",
+                  U"r←forrow 10000", 10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SelectiveStore, TakeOfTranspose,
+                  U"⎕FX 'r←fortrans n;i;M' 'M←1000 1000⍴0' ':For i :In ⍳n' '(1↑⍉M)←i' ':EndFor' 'r←M[1;1]'",
+                  U"r←fortrans 1000", 1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SelectiveStore, TakeOfReverse,
+                  U"⎕FX 'r←forrev n;i;M' 'M←1000 1000⍴0' ':For i :In ⍳n' '(1↑⌽M)←i' ':EndFor' 'r←M[1;1]'",
+                  U"r←forrev 1000", 1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SelectiveStore, TakeOfRavelMatrix,
+                  U"⎕FX 'r←forravelm n;i;M' 'M←1000 1000⍴0' ':For i :In ⍳n' '(1↑,M)←i' ':EndFor' 'r←M[1;1]'",
+                  U"r←forravelm 1000", 1000)
+    ->Unit(benchmark::kMillisecond);
+
+// What numbering 10^6 positions costs in plain C++: 1 .. n into int64
+// storage made once.
+void BM_PlainNumbering(benchmark::State& state) {
+    std::vector<int64_t> v(1000000);
+    for (auto _ : state) {
+        std::iota(v.begin(), v.end(), int64_t(1));
+        benchmark::DoNotOptimize(v.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainNumbering)->Unit(benchmark::kMicrosecond);
 
 // The loop variable and the sum go through memory, as the interpreter's do.
 void BM_PlainForLoop(benchmark::State& state) {

@@ -204,3 +204,16 @@ withnone[1] :With
 |            ∧
       v
 root
+      ⍝ A :For line split by diamonds goes round from its own statement; loops left and entered again start afresh
+      ⎕FX 'r←fordiamond n;i' 'r←⍬' ':For i :In ⍳n ⋄ r←r,i' 'r←r,10×i' ':EndFor'
+fordiamond
+      fordiamond 3
+1 10 2 20 3 30
+      ⎕FX 'r←reenter;i;j' 'r←⍬' ':For i :In ⍳3' ':For j :In ⍳3' 'r←r,10×i+j' ':If j=i' ':Leave' ':EndIf' ':EndFor' ':EndFor'
+reenter
+      reenter
+20 30 40 40 50 60
+      ⎕FX 'r←twoloops;i' 'r←⍬' ':For i :In ⍳2' 'r←r,i' ':EndFor' ':For i :In 5 6 7' 'r←r,i' ':EndFor'
+twoloops
+      twoloops
+1 2 5 6 7

@@ -182,7 +182,7 @@ W selassiscan(const uint8_t** next) {
             depth++;
         } else if (depth == 1 && selectiontoken(c)) {
             selection = true;
-        } else if (depth == 1 && c < 112 && c != 86 && c != 87 && c != 95 && c != 107 && c != 62) {
+        } else if (depth == 1 && c < 112 && c != 86 && c != 87 && c != 95 && c != 107 && c != 62 && c != 27) {
             return -1;
         }
         q = tokenbefore(q);
@@ -210,6 +210,9 @@ void openparen(W at) {
     segmentreset();
     execflags[XF_TARGET] = names;
     if (k < 0) return;
+    // Idiom phrases inside run token by token: their handlers take no
+    // selection reference.
+    execflags[XF_SELECTIVE] = 1;
     W* node = symentry(k);
     W v = hashedvalue(symget(node));
     if (!isref(v)) symundefined(node, "parse", 2745);

@@ -174,7 +174,7 @@ W closer(W k, W* open) {
 
 constexpr uint32_t FC_CONTROL = 9;
 enum : int { CF_FIRST = 5 };
-enum : int { FOR_VAR = 5, FOR_ARRAY = 6, FOR_INDEX = 7, FOR_COUNT = 8, FOR_EACH = 9 };
+enum : int { FOR_VAR = 5, FOR_ARRAY = 6, FOR_INDEX = 7, FOR_COUNT = 8, FOR_EACH = 9, FOR_LINE = 10 };
 enum : int { WITH_NS = 5, WITH_INST = 6 };
 
 int framedepth(W* c) { return int((kindword(c) >> 4) & 0xFF); }
@@ -293,9 +293,9 @@ bool reuseitem(W* c, W i) {
 }
 
 // Give the loop variables item i of the frame's array (for :InEach, the
-// vector of item i of each array).
-void assignitem(W* c, W i) {
-    if (reuseitem(c, i)) return;
+// vector of item i of each array); the frame, which may have moved.
+W* assignitem(W* c, W i) {
+    if (reuseitem(c, i)) return c;
     ProtectedLocal item;
     protpush(&item, 0);
     W arr = c[FOR_ARRAY];
@@ -333,7 +333,7 @@ void assignitem(W* c, W i) {
             item.pocket = 0;
             protdrop(&item);
             slotrelease(&reg(REG_LEFT).pocket);
-            return;
+            return newestframe();
         }
     }
     reg(REG_RIGHT).pocket = item.pocket;
@@ -341,6 +341,7 @@ void assignitem(W* c, W i) {
     protdrop(&item);
     assignfn();
     for (int k : {REG_LEFT, REG_RIGHT, REG_RESULT}) slotrelease(&reg(k).pocket);
+    return newestframe();
 }
 
 // :In or :InEach (at pin) with its array: the loop starts on its first item,
@@ -375,9 +376,10 @@ void forstart(W pin, int d, bool each) {
         slotrelease(&reg(REG_RIGHT).pocket);
         ctrl_jump(linkof(pfor), 1);
     }
-    W* c = pushframe(CK_IN, d, 5, 2);
+    W* c = pushframe(CK_IN, d, 6, 2);
     c[FOR_COUNT] = count;
     c[FOR_EACH] = each;
+    c[FOR_LINE] = 0;
     c[FOR_ARRAY] = reg(REG_RIGHT).pocket;
     reg(REG_RIGHT) = RegisterSlot{};
     if (each && pkind(P(c[FOR_ARRAY])) == PK_SIMPLE) {
@@ -398,28 +400,28 @@ void forstart(W pin, int d, bool each) {
 
 // A jump to the line of keyword k (after 0) or the line after it (after 1):
 // with next, as the line loop asks for a keyword alone on its line, the line
-// is handed back there instead of jumped to.
-void jumpto(W k, int after, W* next) {
+// is handed back there instead of jumped to.  hint as jumpline takes it.
+void jumpto(W k, int after, W* next, W* hint = nullptr) {
     if (!next) ctrl_jump(k, after);
     novalue(1000);
-    *next = jumpline(k, after);
+    *next = jumpline(k, after, hint);
 }
 
 // The next item of the :For loop whose :In is at pin, or after :EndFor.
+// The frame remembers the line of the :For, so that going round again
+// searches no line table.
 void fornext(W pin, int d, W* next) {
     W pfor = linkof(pin);
     W* c = frameof(CK_IN, d);
     if (!c) ctrl_jump(pfor, 1);
     W i = c[FOR_INDEX];
-    W to = pfor;
     if (i < c[FOR_COUNT]) {
         c[FOR_INDEX] = i + 1;
-        assignitem(c, i);
-    } else {
-        popframe();
-        to = linkof(pfor);
+        c = assignitem(c, i);
+        return jumpto(pfor, 1, next, &c[FOR_LINE]);
     }
-    jumpto(to, 1, next);
+    popframe();
+    jumpto(linkof(pfor), 1, next);
 }
 
 // ---- :Select -------------------------------------------------------------------------------------
@@ -820,12 +822,18 @@ void ctrl_jump(W k, int after) {
     si_gotoline(jumpline(k, after));
 }
 
-W jumpline(W k, int after) {
+W jumpline(W k, int after, W* hint) {
     W* code = P(reg(REG_LINE).pocket);
+    const uint8_t* b = linebase();
+    if (hint && *hint && UW(*hint) < codelines(code)) {
+        // The line remembered, when it still holds k whole.
+        W line = *hint, end = lineentry(code, uint32_t(line)) >> 16;
+        if (k <= end && k > W(lineentry(code, uint32_t(line - 1)) >> 16) && b[end] != TK_STMT) return line + after;
+    }
     W line = linetab_find(code, k);
+    if (hint) *hint = line;
     // A keyword of a line split by diamonds: the line starts at the
     // statement that holds it, or goes on with the next one.
-    const uint8_t* b = linebase();
     W end = lineentry(code, uint32_t(line)) >> 16;
     if (b[end] == TK_STMT) {
         auto len = [&](W p) { return W(b[p - 2] | b[p - 1] << 8); };

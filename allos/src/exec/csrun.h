@@ -51,5 +51,7 @@ W* ctrl_frameat(int depth);
 // line after it (after 1).
 [[noreturn]] void ctrl_jump(W k, int after);
 // The line that such a jump goes on at; a keyword inside a line split by
-// diamonds goes on at its statement at once (no return).
-W jumpline(W k, int after);
+// diamonds goes on at its statement at once (no return).  With hint, the
+// line of k found last time (0 at first) is tried before the line table is
+// searched, and the line found is kept there.
+W jumpline(W k, int after, W* hint = nullptr);

@@ -556,6 +556,7 @@ void iassnested(UW allowed) {
 }
 
 void selassifinish() {
+    selassiwhole(&reg(REG_LEFT).pocket);
     W* ref = P(reg(REG_LEFT).pocket);
     if (isref(ref[SR_VALUE])) _relpref(&ref[SR_VALUE]);
     W positions = ref[SR_POSITIONS], path = ref[SR_PATH];

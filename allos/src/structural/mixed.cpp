@@ -390,12 +390,12 @@ void reshapeprim(int mode) {
 
 void reshapefn() { reshapeprim(2); }
 
-// ,[k]⍵: k one fraction inserts a unit axis before axis ⌈k; an empty k appends
-// one; whole k (one or more consecutive axes) merges those axes into one.
-void ravelaxis() {
+// The shape of ,[k]⍵ in sh, its rank the answer: k one fraction inserts a
+// unit axis before axis ⌈k; an empty k appends one; whole k (one or more
+// consecutive axes) merges those axes into one.
+uint32_t ravelshape(UW* sh) {
     W w = reg(REG_RIGHT).pocket;
     uint32_t r = isref(w) && isarray(P(w)) ? prank(P(w)) : 0;
-    UW sh[MAXRANK + 1];
     for (uint32_t i = 0; i < r; i++) sh[i] = pshape(P(w))[i];
     RegisterSlot& ax = reg(REG_AXIS);
     AccCursor c;
@@ -430,25 +430,32 @@ void ravelaxis() {
         sh[at] = 1;
         n = r + 1;
     }
-    reshapesame(n, sh, shapecount(n, sh));
+    return n;
 }
+
+namespace {
+
+// The array in the right register in another shape of its element count; a
+// selection of the whole array takes its positions in that shape.
+void reshapeall(int selecting, uint32_t n, const UW* sh) {
+    if (selecting == 2) selassiresh(n, sh);
+    else reshapesame(n, sh, shapecount(n, sh));
+}
+
+}  // namespace
 
 void ravel() {
     ProtectedLocal sel;
-    int selecting = selassibegin(&sel);
-    if (reg(REG_AXIS).pocket) {
-        ravelaxis();
-    } else {
-        W v = reg(REG_RIGHT).pocket;
-        UW n = isref(v) && isarray(P(v)) ? pocketcount(P(v)) : 1;
-        reshapesame(1, &n, n);
-    }
+    int selecting = selassibegin(&sel, 1);
+    W v = reg(REG_RIGHT).pocket;
+    UW sh[MAXRANK + 1] = {isref(v) && isarray(P(v)) ? pocketcount(P(v)) : 1};
+    reshapeall(selecting, reg(REG_AXIS).pocket ? ravelshape(sh) : 1, sh);
     if (selecting) selassiend(&sel);
 }
 
 void table() {
     ProtectedLocal sel;
-    int selecting = selassibegin(&sel);
+    int selecting = selassibegin(&sel, 1);
     W v = reg(REG_RIGHT).pocket;
     UW sh[2] = {1, 1};
     if (isref(v) && isarray(P(v)) && prank(P(v)) > 0) {
@@ -456,7 +463,7 @@ void table() {
         sh[0] = pshape(p)[0];
         sh[1] = shapecount(prank(p) - 1, pshape(p) + 1);
     }
-    reshapesame(2, sh, shapecount(2, sh));
+    reshapeall(selecting, 2, sh);
     if (selecting) selassiend(&sel);
 }
 

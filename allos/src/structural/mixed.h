@@ -58,7 +58,7 @@ void reshapeprim(int mode);
 void reshapefn();        // dyadic ⍴
 void tally();            // monadic ≢
 void ravel();            // monadic ,
-void ravelaxis();        // monadic , with an axis
+uint32_t ravelshape(UW* sh);   // the shape of monadic , with an axis
 void table();            // monadic ⍪
 // ≢¨ (v 1) and first-of-shape-each (v 0) of ⍵.
 void tallyeach(int v);

@@ -337,32 +337,43 @@ void core(int axis, int last, int expand, int fillmode) {
 
 namespace {
 
-// L/V on a selection that stands for the whole vector V in the right
-// register: the positions of what it selects, made from the left argument
-// alone (each count of copies of a position, a negative count of fills, 0).
-// False, with nothing made, unless the left argument is a simple vector or
-// scalar of whole numbers with one count or one for each item of V.
-bool compresswhole() {
+// L/[k]A or L\[k]A on a selection that stands for the whole array A in the
+// right register: the positions of what it selects, made from A's shape and
+// the counts alone (a count c > 0 takes c copies of the next cell along the
+// axis, a negative count -c fills, and expand's 0 one fill).  False, with
+// nothing made, unless the left argument is a simple vector or scalar of
+// whole numbers that fits the axis as it stands: one count or one per cell
+// for compress, one positive count per cell for expand.
+bool replwhole(uint32_t k, int expand) {
     W* v = P(right());
     W l = left();
-    if (prank(v) != 1 || !isref(l) || pkind(P(l)) != PK_SIMPLE || prank(P(l)) > 1 || !wholetype(ptype(P(l))))
-        return false;
-    UW n = pshape(v)[0], m = pocketcount(P(l));
-    if (m != n && m != 1) return false;
+    if (!isref(l) || pkind(P(l)) != PK_SIMPLE || prank(P(l)) > 1 || !wholetype(ptype(P(l)))) return false;
+    uint32_t r = prank(v), lt = ptype(P(l));
+    UW n = pshape(v)[k], m = pocketcount(P(l));
     auto count = [](int64_t c) { return c < 0 ? UW(0) - UW(c) : UW(c); };
-    UW total = 0;
-    for (UW i = 0; i < m; i++) total = addchk(total, count(wholeat(pdata(P(l)), ptype(P(l)), i)), __LINE__);
-    if (m == 1 && __builtin_mul_overflow(total, n, &total)) err(ERR_LIMIT, __LINE__);
-    W* z = getarray(ET_INT64, 1, total);
-    kindword(z) |= KW_KEEPTYPE;
-    int64_t* d = static_cast<int64_t*>(pdata(z));
-    const void* ld = pdata(P(left()));
-    uint32_t lt = ptype(P(left()));
-    for (UW i = 0; i < n; i++) {
-        int64_t c = wholeat(ld, lt, m == 1 ? 0 : i);
-        for (UW k = count(c); k-- > 0;) *d++ = c > 0 ? int64_t(i + 1) : 0;
+    UW total = 0, cells = 0;
+    for (UW i = 0; i < m; i++) {
+        int64_t c = wholeat(pdata(P(l)), lt, i);
+        cells += c > 0;
+        total = addchk(total, expand && c == 0 ? 1 : count(c), __LINE__);
     }
-    reg(REG_RESULT) = {A(z), 0, 0};
+    if (expand ? n == 1 || cells != n : m != n && (m != 1 || n == 1)) return false;
+    if (!expand && m == 1 && __builtin_mul_overflow(total, n, &total)) err(ERR_LIMIT, __LINE__);
+    SelAxes a;
+    selassishape(&a, r, pshape(v));
+    a.len[k] = total;
+    a.tabled = 1u << k;
+    ProtectedLocal maps;
+    int64_t* d = selassimaps(&maps, a);
+    if (!d) return false;
+    // The cells along the axis in turn, each count's copies or fills.
+    const void* ld = pdata(P(left()));
+    for (UW i = 0, cell = 0; i < (m == 1 ? n : m); i++) {
+        int64_t c = wholeat(ld, lt, m == 1 ? 0 : i);
+        for (UW e = expand && c == 0 ? 1 : count(c); e-- > 0;) *d++ = c > 0 ? int64_t(cell) * a.step[k] : -1;
+        cell += c > 0 || !expand;
+    }
+    selassiwalk(&maps, a);
     return true;
 }
 
@@ -370,12 +381,13 @@ bool compresswhole() {
 
 void replicate(int axis, int last, int expand, int fillmode) {
     ProtectedLocal sel;
-    // A compression of the whole vector makes its positions from the counts.
-    int selref = selassibegin(&sel, axis < 0 && !expand && !reg(REG_AXIS).pocket);
-    if (selref != 2 || !compresswhole()) {
-        if (selref == 2) selassiiota();
-        core(axis, last, expand, fillmode);
+    // A selection of the whole array makes its positions from the counts.
+    int selref = selassibegin(&sel, 1);
+    if (selref == 2) {
+        if (axis < 0) axis = int(axisarg(last));
+        if (!replwhole(uint32_t(axis), expand)) selassiiota();
     }
+    if (selref != 2 || !reg(REG_RESULT).pocket) core(axis, last, expand, fillmode);
     if (selref) selassiend(&sel);
 }
 

@@ -78,6 +78,46 @@ UW tailfor(int64_t k, UW n) {
     return k >= 0 && m ? n - m : m;
 }
 
+// ⌽ or ⌽ by one amount along axis p of the whole array in the right register
+// under a selection: the positions, made from its shape.  The item j of a row
+// comes from item (j + shift) mod n, or n - 1 - j reversed.
+void turnwhole(uint32_t p, bool rev, UW shift) {
+    W* r = P(reg(REG_RIGHT).pocket);
+    SelAxes a;
+    selassishape(&a, prank(r), pshape(r));
+    UW n = a.len[p];
+    if (rev) {
+        a.first[p] = int64_t(n ? n - 1 : 0) * a.step[p];
+        a.step[p] = -a.step[p];
+    } else if (shift) {
+        a.tabled = 1u << p;
+    }
+    ProtectedLocal maps;
+    int64_t* t = selassimaps(&maps, a);
+    for (UW i = 0; a.tabled && i < n; i++) t[i] = int64_t(i + shift < n ? i + shift : i + shift - n) * a.step[p];
+    selassiwalk(&maps, a);
+}
+
+// Rotation by one amount per row along axis p of the whole array under a
+// selection: the positions, the amounts read from the left cursor in turn.
+void rotaterowswhole(uint32_t p) {
+    W* r = P(reg(REG_RIGHT).pocket);
+    Rows x = rowsalong(r, p);
+    W* z = getarray(ET_INT64, prank(r), pocketcount(r));
+    std::memcpy(pshape(z), pshape(P(reg(REG_RIGHT).pocket)), prank(z) * sizeof(UW));
+    kindword(z) |= KW_KEEPTYPE;
+    reg(REG_RESULT) = {A(z), 0, 0};
+    int64_t* d = static_cast<int64_t*>(pdata(z));
+    for (UW o = 0; o < x.outer; o++)
+        for (UW b = 0; b < x.inner; b++) {
+            acc_step(&acc_left);
+            UW shift = x.n ? (x.n - tailfor(acc_left.value.i64, x.n)) % x.n : 0;
+            int64_t* row = d + o * x.n * x.inner + b;
+            for (UW j = 0, from = shift; j < x.n; j++, from = from + 1 == x.n ? 0 : from + 1)
+                row[j * x.inner] = int64_t(o * x.n * x.inner + from * x.inner + b + 1);
+        }
+}
+
 }  // namespace
 
 void moveaxesvector(uint32_t r, uint32_t p, uint32_t a, uint32_t* axes) {
@@ -92,8 +132,12 @@ void moveaxes(uint32_t p, uint32_t a) {
 
 void reverse(int axis, int flag) {
     ProtectedLocal sel;
-    int selref = selassibegin(&sel);
+    int selref = selassibegin(&sel, 1);
     W v = reg(REG_RIGHT).pocket;
+    if (selref == 2) {
+        turnwhole(axis >= 0 ? uint32_t(axis) : uint32_t(axisarg(flag)), true, 0);
+        return selassiend(&sel);
+    }
     if (!isref(v) || !(isarray(P(v)) || nsvalueinright())) aplerror(ERR_DOMAIN, 0, 0, "rotate", 1);
     if (!isarray(P(v))) {
         if (axis < 0 && reg(REG_AXIS).pocket) aplerror(ERR_INDEX, MSG_INVALIDAXIS, 0, "rotate", 2);
@@ -121,7 +165,7 @@ void reversefirst() { reverse(-1, 0); }
 
 void rotate(int flag) {
     ProtectedLocal sel;
-    int selref = selassibegin(&sel);
+    int selref = selassibegin(&sel, 1);
     W v = reg(REG_RIGHT).pocket;
     if (!isref(v) || !(isarray(P(v)) || nsvalueinright())) aplerror(ERR_DOMAIN, 0, 0, "rotate", 3);
     acc_open(&acc_left, &reg(REG_LEFT).pocket, 0);
@@ -143,6 +187,11 @@ void rotate(int flag) {
             if (i != p && acc_left.shape[j++] != pshape(r)[i]) aplerror(ERR_LENGTH, 0, 0, "rotate", 6);
     }
     UW n = rank ? pshape(r)[p] : 1;
+    if (selref == 2) {
+        if (single) turnwhole(p, false, n > 1 ? (n - tailfor(k, n)) % n : 0);
+        else rotaterowswhole(p);
+        return selassiend(&sel);
+    }
     if (rank == 0 || n < 2 || pocketcount(r) == 0 || (single && tailfor(k, n) == 0)) {
         for (UW i = 0; !single && i < acc_left.count; i++) acc_step(&acc_left);   // amounts are still checked
         handover();

@@ -58,43 +58,75 @@ void selassiiota() {
     reg(REG_RIGHT) = {A(z), 0, 0};
 }
 
-W* selassibox(const int64_t* start, const UW* len) {
-    W* v = P(reg(REG_RIGHT).pocket);
-    uint32_t rank = prank(v);
-    UW count = 1, stride[MAXRANK], extent[MAXRANK];
-    for (uint32_t j = rank; j-- > 0;) {
-        extent[j] = pshape(v)[j];
-        stride[j] = j + 1 == rank ? 1 : stride[j + 1] * extent[j + 1];
-        if (__builtin_mul_overflow(count, len[j], &count)) return nullptr;
+int64_t* selassimaps(ProtectedLocal* maps, const SelAxes& a) {
+    UW count = 1, total = 0;
+    for (uint32_t j = 0; j < a.m; j++) {
+        if (__builtin_mul_overflow(count, a.len[j], &count) || count > UW(INT64_MAX) / 8) return nullptr;
+        if (a.tabled >> j & 1) total += a.len[j];
     }
-    W* z = getarray(ET_INT64, rank, count);
-    std::memcpy(pshape(z), len, rank * sizeof(UW));
+    protpush(maps, A(getarray(ET_INT64, 1, total)));
+    return static_cast<int64_t*>(pdata(P(maps->pocket)));
+}
+
+void selassiwalk(ProtectedLocal* maps, const SelAxes& a) {
+    uint32_t m = a.m;
+    UW count = shapecount(m, a.len);
+    W* z = getarray(ET_INT64, m, count);
+    std::memcpy(pshape(z), a.len, m * sizeof(UW));
     kindword(z) |= KW_KEEPTYPE;
-    if (count == 0) return z;
+    reg(REG_RESULT) = {A(z), 0, 0};
     int64_t* d = static_cast<int64_t*>(pdata(z));
-    // An odometer over the box, the last axis fastest; a row is a run of
-    // positions with its fills at either end.
+    const int64_t* tab[MAXRANK];
+    const int64_t* t = static_cast<const int64_t*>(pdata(P(maps->pocket)));
+    for (uint32_t j = 0; j < m; j++)
+        if (a.tabled >> j & 1) tab[j] = t, t += a.len[j];
+    if (m == 0 && count) *d = 1;
+    // An odometer over the outer axes, the last axis a run of its table or
+    // its steps.
     UW at[MAXRANK] = {};
-    uint32_t last = rank - 1;
-    int64_t s = start[last], n = int64_t(extent[last]);
-    for (UW k = 0; k < count;) {
-        int64_t base = 0;
-        bool inside = true;
+    uint32_t last = m - 1;
+    UW n = m ? a.len[last] : 0;
+    for (UW k = 0; m && k < count; k += n) {
+        int64_t base = 1;
+        bool fill = false;
         for (uint32_t j = 0; j < last; j++) {
-            int64_t i = start[j] + int64_t(at[j]);
-            inside = inside && i >= 0 && i < int64_t(extent[j]);
-            base += i * int64_t(stride[j]);
+            int64_t o = a.tabled >> j & 1 ? tab[j][at[j]] : a.first[j] + int64_t(at[j]) * a.step[j];
+            fill = fill || o < 0;
+            base += o;
         }
-        for (UW i = 0; i < len[last]; i++) {
-            int64_t c = s + int64_t(i);
-            d[k++] = inside && c >= 0 && c < n ? base + c + 1 : 0;
+        if (fill) {
+            std::memset(d + k, 0, n * sizeof(int64_t));
+        } else if (a.tabled >> last & 1) {
+            for (UW i = 0; i < n; i++) d[k + i] = tab[last][i] < 0 ? 0 : base + tab[last][i];
+        } else {
+            base += a.first[last];
+            for (UW i = 0; i < n; i++) d[k + i] = base + int64_t(i) * a.step[last];
         }
         for (uint32_t j = last; j-- > 0;) {
-            if (++at[j] < len[j]) break;
+            if (++at[j] < a.len[j]) break;
             at[j] = 0;
         }
     }
-    return z;
+    protdrop(maps);
+}
+
+void selassishape(SelAxes* a, uint32_t m, const UW* shape) {
+    a->m = m;
+    a->tabled = 0;
+    for (uint32_t j = m; j-- > 0;) {
+        a->len[j] = shape[j];
+        a->first[j] = 0;
+        a->step[j] = j + 1 == m ? 1 : a->step[j + 1] * int64_t(shape[j + 1]);
+    }
+}
+
+void selassiresh(uint32_t rank, const UW* shape) {
+    if (rank == 1 && prank(P(reg(REG_RIGHT).pocket)) == 1) return;
+    SelAxes a;
+    selassishape(&a, rank, shape);
+    ProtectedLocal maps;
+    selassimaps(&maps, a);
+    selassiwalk(&maps, a);
 }
 
 namespace {
@@ -134,8 +166,18 @@ int selassibegin(ProtectedLocal* rec, int whole) {
     return 1;
 }
 
+void selassiwhole(W* slot) {
+    W* ref = P(*slot);
+    if (!(kindword(ref) & SRF_WHOLE) || ref[SR_POSITIONS] || ref[SR_PATH]) return;
+    W* z = iotaof(ref[SR_VALUE]);
+    P(*slot)[SR_POSITIONS] = A(z);
+}
+
 void selassiend(ProtectedLocal* rec) {
     W* ref = P(rec->pocket);
+    // An empty result register: the reference still stands for its whole
+    // value, which a store takes item by item.
+    if (!reg(REG_RESULT).pocket) kindword(ref) |= SRF_WHOLE;
     if (isref(ref[SR_POSITIONS])) _relpref(&ref[SR_POSITIONS]);
     ref[SR_POSITIONS] = reg(REG_RESULT).pocket;
     reg(REG_RESULT) = {rec->pocket, 0, 0};

@@ -26,6 +26,7 @@ constexpr W SELREFWORDS = 7;
 constexpr uint32_t SRF_ENCLOSE = 0x10;   // the value is enclosed before the store
 constexpr uint32_t SRF_DEFPROP = 0x20;   // the store goes through a default property
 constexpr uint32_t SRF_FINISHED = 0x40;  // word 5 holds the complete new value
+constexpr uint32_t SRF_WHOLE = 0x80;     // kept whole by a selection of every item in order
 
 inline bool isselref(W v) { return isref(v) && pkind(P(v)) == PK_FOURREF; }
 
@@ -45,15 +46,38 @@ void selassipositions();
 // (one added reference) and the answer is 2: the primitive then makes the
 // positions of what it selects straight from the value's shape, so that
 // (2↑A)←V costs the two positions, not A's; or selassiiota makes them all.
+// A primitive that leaves the result register empty keeps the reference
+// whole.
 int selassibegin(ProtectedLocal* rec, int whole = 0);
 // The array in the right register becomes its positions: 1 .. n in ravel
 // order, shaped like it.
 void selassiiota();
-// The positions of a box of the array in the right register: along axis j,
-// len[j] items from start[j], which may lie outside the axis (positions 0
-// there, the fills of an overtake).  The new int64 array, or null when its
-// element count overflows.
-W* selassibox(const int64_t* start, const UW* len);
+// The positions of a selection from the whole array in the right register,
+// made from its shape alone: result axis j has len[j] items, item i at the
+// element offset first[j] + i × step[j] or, on an axis with a table (bit j
+// of tabled), at item i of its table (-1 a fill, position 0).
+struct SelAxes {
+    uint32_t m, tabled;
+    UW len[15];
+    int64_t first[15], step[15];
+};
+// selassimaps pushes the int64 vector of the tables (laid end to end, in
+// axis order) on maps and gives its data, or null with nothing pushed when
+// the element count of the positions overflows; selassiwalk, after the
+// tables are filled (no allocation in between), leaves the positions in
+// the result register and drops maps.
+int64_t* selassimaps(ProtectedLocal* maps, const SelAxes& a);
+void selassiwalk(ProtectedLocal* maps, const SelAxes& a);
+// The axes of an array of rank m and that shape as they stand: its lengths
+// and element steps, no tables.
+void selassishape(SelAxes* a, uint32_t m, const UW* shape);
+// The positions of the array in the right register seen in another shape of
+// the same element count (ravel, table): 1 .. n shaped by shape.  A vector
+// seen as a vector stays whole: no positions are made.
+void selassiresh(uint32_t rank, const UW* shape);
+// A reference kept whole (a ravel or transpose of a vector) and not picked
+// from, in the slot: its positions, 1 .. n, before a store.
+void selassiwhole(W* slot);
 // The result register's value becomes the positions of the reference in rec,
 // and the reference the result; rec is dropped.
 void selassiend(ProtectedLocal* rec);

@@ -236,26 +236,38 @@ bool takedropbox(int op, uint32_t axes, const UW* counts, uint32_t neg) {
     W* w = P(right());
     uint32_t r = prank(w);
     if (axes >> r) return false;
+    SelAxes a;
+    selassishape(&a, r, pshape(w));
     int64_t start[MAXRANK];
-    UW len[MAXRANK];
+    UW extent[MAXRANK];
     for (uint32_t j = 0; j < r; j++) {
-        UW e = pshape(w)[j], c = counts[j];
+        UW e = extent[j] = a.len[j], c = counts[j];
         bool back = neg >> j & 1;
         start[j] = 0;
-        len[j] = e;
         if (!(axes >> j & 1)) continue;
         if (op == 0) {
             if (c > UW(INT64_MAX) - e) return false;
-            len[j] = c;
+            a.len[j] = c;
             start[j] = back ? int64_t(e) - int64_t(c) : 0;
         } else {
-            len[j] = c >= e ? 0 : e - c;
+            a.len[j] = c >= e ? 0 : e - c;
             start[j] = back ? 0 : int64_t(c);
         }
+        // An overtake's fills at either end need the axis's table.
+        if (start[j] < 0 || start[j] + int64_t(a.len[j]) > int64_t(e)) a.tabled |= 1u << j;
+        a.first[j] = start[j] * a.step[j];
     }
-    W* z = selassibox(start, len);
-    if (!z) return false;
-    reg(REG_RESULT) = {A(z), 0, 0};
+    ProtectedLocal maps;
+    int64_t* t = selassimaps(&maps, a);
+    if (!t) return false;
+    for (uint32_t j = 0; j < r; j++) {
+        if (!(a.tabled >> j & 1)) continue;
+        for (UW i = 0; i < a.len[j]; i++) {
+            int64_t c = start[j] + int64_t(i);
+            *t++ = c >= 0 && c < int64_t(extent[j]) ? c * a.step[j] : -1;
+        }
+    }
+    selassiwalk(&maps, a);
     return true;
 }
 

@@ -142,6 +142,53 @@ void transposediag() {
 
 }  // namespace
 
+namespace {
+
+// The result axes of a transposition by axes A of an array of rank r and
+// shape S: their lengths Z and the element steps D of the source axes that
+// go to each (a diagonal adds its axes' steps), the diagonals' bits; the
+// result rank, or RANK ERROR when the axes leave a gap.
+uint32_t resultaxes(const uint32_t* A, uint32_t r, const UW* S, UW* Z, int64_t* D, uint32_t* diag) {
+    int64_t step[15];
+    for (uint32_t i = r; i-- > 0;) step[i] = i + 1 == r ? 1 : step[i + 1] * int64_t(S[i + 1]);
+    uint32_t used = 0;
+    *diag = 0;
+    for (uint32_t i = 0; i < r; i++) {
+        uint32_t a = A[i];
+        if (used >> a & 1) {
+            if (S[i] < Z[a]) Z[a] = S[i];
+            D[a] += step[i];
+            *diag |= 1u << a;
+        } else {
+            Z[a] = S[i];
+            D[a] = step[i];
+            used |= 1u << a;
+        }
+    }
+    uint32_t k = used ? 32 - __builtin_clz(used) : 0;
+    if (used != (1u << k) - 1) aplerror(ERR_RANK, 0, 0, "transpose", 1);
+    return k;
+}
+
+// A transposition of the whole array in the right register under a
+// selection: its positions, made from its shape.
+void transposewhole(const uint32_t* A) {
+    W* R = P(reg(REG_RIGHT).pocket);
+    UW S[15], Z[15];
+    int64_t D[15];
+    uint32_t r = prank(R), diag;
+    if (r == 1) return;   // a vector stays whole
+    std::memcpy(S, pshape(R), r * sizeof(UW));
+    SelAxes a{resultaxes(A, r, S, Z, D, &diag), 0, {}, {}, {}};
+    std::memcpy(a.len, Z, a.m * sizeof(UW));
+    std::memcpy(a.step, D, a.m * sizeof(int64_t));
+    ProtectedLocal maps;
+    selassimaps(&maps, a);
+    selassiwalk(&maps, a);
+}
+
+}  // namespace
+
 void transposerev(uint32_t r) {
     if (r < 2) {
         handover();
@@ -218,20 +265,10 @@ void transposeaxes(uint32_t* A) {
 
     // Result axes: lengths, diagonals, no gaps.
     UW S[15], Z[15];
-    uint32_t used = 0, diag = 0;
-    for (uint32_t i = 0; i < r; i++) {
-        uint32_t a = A[i];
-        S[i] = pshape(R)[i];
-        if (used >> a & 1) {
-            if (S[i] < Z[a]) Z[a] = S[i];
-            diag |= 1u << a;
-        } else {
-            Z[a] = S[i];
-            used |= 1u << a;
-        }
-    }
-    uint32_t k = 32 - __builtin_clz(used);
-    if (used != (1u << k) - 1) aplerror(ERR_RANK, 0, 0, "transpose", 1);
+    int64_t D[15];
+    uint32_t diag;
+    std::memcpy(S, pshape(R), r * sizeof(UW));
+    uint32_t k = resultaxes(A, r, S, Z, D, &diag);
     UW zshape[15];
     std::memcpy(zshape, Z, k * sizeof(UW));
     UW zcount = product(Z, int(k)), rcount = pocketcount(R);
@@ -389,7 +426,7 @@ void transposeaxes(uint32_t* A) {
 
 void transpose() {
     ProtectedLocal sel;
-    int selref = selassibegin(&sel);
+    int selref = selassibegin(&sel, 1);
     W v = reg(REG_RIGHT).pocket;
     if (!isref(v)) aplerror(ERR_DOMAIN, 0, 0, "transpose", 2);
     W* R = P(v);
@@ -398,12 +435,12 @@ void transpose() {
         r = prank(R);
     else if (!isnsvalue(v))
         aplerror(ERR_DOMAIN, 0, 0, "transpose", 3);
+    uint32_t axes[15];
     if (!reg(REG_LEFT).pocket) {
-        transposerev(r);
+        for (uint32_t i = 0; i < r; i++) axes[i] = r - 1 - i;
     } else {
         acc_openas(&acc_left, &reg(REG_LEFT).pocket, ET_INT32);
         if (acc_left.count != r) aplerror(ERR_LENGTH, 0, 0, "transpose", 4);
-        uint32_t axes[15];
         int io = curio();
         for (uint32_t i = 0; i < r; i++) {
             acc_step(&acc_left);
@@ -412,7 +449,12 @@ void transpose() {
             if (a >= int64_t(r)) aplerror(ERR_RANK, 0, 0, "transpose", 6);
             axes[i] = uint32_t(a);
         }
-        transposeaxes(axes);
     }
+    if (selref == 2)
+        transposewhole(axes);
+    else if (!reg(REG_LEFT).pocket)
+        transposerev(r);
+    else
+        transposeaxes(axes);
     if (selref) selassiend(&sel);
 }
