@@ -13,9 +13,9 @@ f1
  0 4  0 4  0 4 
       v≡(fn (5 1)(7 2)(9 3))(fe (1 2 3)(4 5 6))(f1 (1 2)(3 4))(f1 ⊂'ab')(fe (2 2⍴⍳4)(2 2⍴5))
 1
-      ⍝ a simple vector is one array: its first item in one iteration
+      ⍝ a simple vector's arrays are its scalars: one iteration over all of them
       fe 2 3
-4
+6
       ⍝ the arrays of :InEach must be arrays of one shape in a vector that is not empty
       fe (1 2)(3 4 5)
 LENGTH ERROR

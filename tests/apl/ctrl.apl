@@ -84,6 +84,19 @@ uneven
 LENGTH ERROR
 uneven[2] :For a b :InEach (1 2)(3 4 5)
 |                   ∧
+      ⍝ the arrays of a simple list are its scalars: one iteration over all of them
+      ⎕FX 'r←pairs x;a;b' 'r←⍬' ':For a b :InEach x' 'r←r,a-b' ':EndFor'
+pairs
+      pairs 7 2
+5
+      ⎕FX 'r←whole x;a' 'r←⍬' ':For a :InEach x' 'r←r,⊂a' ':EndFor'
+whole
+      (≢whole 1 2 3)(⊃whole 1 2 3)
+1  1 2 3 
+      (≢whole 5)(⍴⊃whole 5)
+1  1 
+      ⊃whole 'xy'
+xy
       ⍝ :Select with :Case and :CaseList
       ⎕FX 'r←pick x' ':Select x' ':Case 1' 'r←''one''' ':CaseList 2 3' 'r←''two or three''' ':Else' 'r←''other''' ':EndSelect'
 pick

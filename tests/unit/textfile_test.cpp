@@ -249,14 +249,15 @@ class Writing : public TextfileWs, public testing::WithParamInterface<Written> {
 
 TEST_P(Writing, FileHoldsExactBytes) {
     const Written& w = GetParam();
-    const char32_t* name = U"textfile_test.tmp";
+    const std::string file = owntemp("textfile_test.tmp");
+    const std::u32string name(file.begin(), file.end());
     ProtectedLocal c;
     protpush(&c, build(cv(w.text)));
     uint32_t sum = 1;
     UW n = 0;
-    ASSERT_EQ(apl_catch([&] { n = textwrite(name, &c.pocket, TXF_OVERWRITE, w.enc, w.le, &sum); }), 0u);
+    ASSERT_EQ(apl_catch([&] { n = textwrite(name.c_str(), &c.pocket, TXF_OVERWRITE, w.enc, w.le, &sum); }), 0u);
     protdrop(&c);
-    Bytes got = takefile("textfile_test.tmp");
+    Bytes got = takefile(file.c_str());
     EXPECT_EQ(got, w.bytes);
     EXPECT_EQ(n, w.bytes.size());
     // the checksum is the one the reader computes over the same bytes
@@ -276,9 +277,11 @@ TEST_F(TextfileWs, LongTextThroughTheBuffer) {
     ProtectedLocal c;
     protpush(&c, build(cv(s)));
     uint32_t sum = 0;
-    UW n = textwrite(U"textfile_long.tmp", &c.pocket, TXF_OVERWRITE, TE_UTF8, LEC_LF, &sum);
+    const std::string file = owntemp("textfile_long.tmp");
+    const std::u32string name(file.begin(), file.end());
+    UW n = textwrite(name.c_str(), &c.pocket, TXF_OVERWRITE, TE_UTF8, LEC_LF, &sum);
     protdrop(&c);
-    Bytes got = takefile("textfile_long.tmp");
+    Bytes got = takefile(file.c_str());
     ASSERT_EQ(n, got.size());
     int32_t used, le;
     uint32_t rsum = 0;

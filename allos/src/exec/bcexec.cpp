@@ -364,7 +364,7 @@ W bracket(W ip) {
 }
 
 // :InEach over r: a vector (or scalar) of arrays of one shape, the
-// iterations the items of each; a simple vector is one such array.
+// iterations the items of each; a simple vector's arrays are its scalars.
 W eachcount(W r) {
     if (!isref(r) || !isarray(P(r))) fail(ERR_DOMAIN, __LINE__);
     W* v = P(r);
@@ -384,13 +384,13 @@ W eachcount(W r) {
 }
 
 // The item of iteration k of :InEach over the right register: item k of
-// each of its arrays (a simple right argument being the one array), as a
+// each of its arrays (of a simple right argument, its elements), as a
 // vector into the result register.
 void eachitem(W k) {
     W right = reg(REG_RIGHT).pocket;
     if (!isref(right) || !isarray(P(right))) fail(ERR_DOMAIN, __LINE__);
     bool simple = pkind(P(reg(REG_RIGHT).pocket)) == PK_SIMPLE;
-    UW m = simple ? 1 : pocketcount(P(reg(REG_RIGHT).pocket));
+    UW m = pocketcount(P(reg(REG_RIGHT).pocket));
     ProtectedLocal z[2];   // the vector, an item
     protpushn(z, 2);
     W* v = getarray(ET_NESTED, 1, m);
@@ -398,10 +398,14 @@ void eachitem(W k) {
     z[0].pocket = A(v);
     for (UW j = 0; j < m; j++) {
         W* r = P(reg(REG_RIGHT).pocket);
-        W item = simple ? A(r) : static_cast<const W*>(pdata(r))[j];
-        if (!isref(item) || !isarray(P(item)) || UW(k) >= pocketcount(P(item))) fail(ERR_INDEX, __LINE__);
-        W* arr = P(item);
-        acc_item(&z[1].pocket, arr, UW(k));
+        if (simple) {
+            if (k != 0) fail(ERR_INDEX, __LINE__);
+            acc_item(&z[1].pocket, r, j);
+        } else {
+            W item = static_cast<const W*>(pdata(r))[j];
+            if (!isref(item) || !isarray(P(item)) || UW(k) >= pocketcount(P(item))) fail(ERR_INDEX, __LINE__);
+            acc_item(&z[1].pocket, P(item), UW(k));
+        }
         static_cast<W*>(pdata(P(z[0].pocket)))[j] = z[1].pocket;
         z[1].pocket = 0;
     }

@@ -382,12 +382,6 @@ void forstart(W pin, int d, bool each) {
     c[FOR_LINE] = 0;
     c[FOR_ARRAY] = reg(REG_RIGHT).pocket;
     reg(REG_RIGHT) = RegisterSlot{};
-    if (each && pkind(P(c[FOR_ARRAY])) == PK_SIMPLE) {
-        // A simple list is one array of its own.
-        ProtectedLocal one;
-        protpush(&one, c[FOR_ARRAY]);
-        newestframe()[FOR_ARRAY] = A(vecofheld(&one, 1));
-    }
     W names = 0;
     loopnames(pfor, pin, &names);
     c = newestframe();
