@@ -8,6 +8,7 @@
 #include "argfixture.h"
 #include "runline.h"
 #include "wsfixture.h"
+#include "platform/penv.h"
 #include "platform/pmem.h"
 #include "state/event.h"
 #include "state/symtab.h"
@@ -18,6 +19,12 @@
 namespace {
 
 constexpr uint32_t ERR_FILEACCESS = 19, ERR_FILENAME = 22, ERR_FILEDAMAGED = 23;
+
+// A file name in the temporary folder that holds the process id: other test
+// programs may use the folder at the same time.
+std::string tempname(const std::string& stem) {
+    return testing::TempDir() + "quadmap_" + std::to_string(penv_pid()) + "_" + stem + ".bin";
+}
 
 class Map : public ArgFixture {
 protected:
@@ -34,7 +41,7 @@ protected:
 
     // A file of these bytes; its name.
     std::string file(const std::vector<uint8_t>& bytes) {
-        std::string name = testing::TempDir() + "quadmap_" + std::to_string(files.size()) + ".bin";
+        std::string name = tempname(std::to_string(files.size()));
         FILE* f = std::fopen(name.c_str(), "wb");
         if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
@@ -228,7 +235,7 @@ protected:
         qsym_init();
         quadmap_init();
         execdisplay = noshowresult;
-        name = testing::TempDir() + "quadmap_store.bin";
+        name = tempname("store");
         FILE* f = std::fopen(name.c_str(), "wb");
         std::fwrite("\0\0\0\0\0\0\0\0", 1, 8, f);
         std::fclose(f);
