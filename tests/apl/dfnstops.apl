@@ -74,3 +74,52 @@ dd[2]
       d1←{⍵+1}
       ⍴1 ⎕STOP 'd1'
 0
+      ⍝ a dfn under another name takes stops of its own, the first name's stay as they were
+      gg←dd
+      2 3 ⎕STOP 'gg'
+      ⎕STOP 'gg'
+2 3
+      ⎕STOP 'dd'
+
+      gg 1
+
+dd[2]
+      )SI
+dd[2]*
+      →⎕LC[1]
+
+dd[3]
+      →⎕LC[1]
+22
+      dd 1
+22
+      ⍬ ⎕STOP 'gg'
+      gg 1
+22
+      ⍝ a dfn written over lines of a traditional function stops at that function's stops
+      ⎕FX 'r←tf w' 'x←1' 'r←{' 'a←⍵+x' 'a×2' '}w'
+tf
+      4 ⎕STOP 'tf'
+      tf 3
+
+tf[4]
+      )SI
+{}[4]*
+tf[2]
+      a
+4
+      →⎕LC[1]
+8
+      ⍝ a stop on the function's own line stops there, before the dfn is made
+      2 ⎕STOP 'tf'
+      tf 3
+
+tf[2]
+      )SI
+tf[2]*
+      →⎕LC[1]
+8
+      ⍝ cleared, the dfns written there run through
+      ⍬ ⎕STOP 'tf'
+      tf 3
+8

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "sysfns/qsym.h"
 #include "sysfns/quaddr.h"
 #include "sysfns/quadsh.h"
+#include "sysvarfixture.h"
 #include "wsfixture.h"
 
 namespace {
@@ -117,6 +119,95 @@ TEST_F(ArraysOnly, ValuesComeBackAsTheyWent) {
                               U"1J2 3J¯4", U"⍬", U"''", U"(1 2)(3 'x')", U"⊂⊂'deep'", U"0⍴⊂1 2", U"(2 0⍴0)'a'",
                               U"2 2⍴(1 2)3 'x' (⊂'y')", U"2*40", U"1 2 3 1E300"})
         EXPECT_TRUE(roundtrip(e)) << std::string(e, e + std::char_traits<char32_t>::length(e)).size();
+}
+
+// APL_EXTERN_DECF "0": decimals go to a processor as 64-bit floats, and
+// complex numbers not at all; any other setting sends them as they are.
+class ExternDecf : public ArraysOnly {
+protected:
+    // ⎕FR makes the decimals.
+    void SetUp() override {
+        ArraysOnly::SetUp();
+        sysvarinit();
+        wsfresh();
+    }
+    void TearDown() override {
+        unsetenv("APL_EXTERN_DECF");
+        sysvar_teardown();
+        ArraysOnly::TearDown();
+    }
+    // The error writing the value of expr gives (0 when written), its
+    // message number in *msg; the written record's type in *type.
+    static uint32_t written(const char32_t* expr, int32_t* msg, uint32_t* type) {
+        // arithmetic makes decimals once ⎕FR is set
+        EXPECT_EQ(runquiet(U"⎕FR←1287"), 0u);
+        std::u32string line = std::u32string(U"v←") + expr;
+        EXPECT_EQ(runquiet(line.c_str()), 0u) << "evaluating";
+        ProtectedLocal k;
+        protpush(&k, si_ref(value(u"v")));
+        uint8_t* out = nullptr;
+        UW n = 0;
+        uint32_t e = apl_catch([&] { n = ser_writearrays(&k.pocket, &out); });
+        *msg = e ? lasterr.msgno : 0;
+        *type = e || n < 16 ? ET_NESTED : uint32_t((reinterpret_cast<const W*>(out)[1] >> 8) & 0xF);
+        protdrop(&k);
+        return e;
+    }
+};
+
+TEST_F(ExternDecf, DecimalsGoAsFloatsOnlyWhenTheSettingIsZero) {
+    struct Case {
+        const char* setting;   // null: unset
+        const char32_t* expr;
+        uint32_t en;
+        int32_t msg;
+        uint32_t type;         // of the record written
+    } cases[] = {
+        {nullptr, U"1.5 2.25×1", 0, 0, ET_DECF_BID},
+        {"1", U"1.5 2.25×1", 0, 0, ET_DECF_BID},
+        {"00", U"1.5 2.25×1", 0, 0, ET_DECF_BID},
+        {"0", U"1.5 2.25×1", 0, 0, ET_FLOAT},
+        {"0", U"2 2⍴0.1 1E300 ¯1E¯300 3×1", 0, 0, ET_FLOAT},
+        {"0", U"10*400", ERR_DOMAIN, 596},
+        {"0", U"1,-10*999", ERR_DOMAIN, 596},
+        {"0", U"1J2", ERR_DOMAIN, 595},
+        {nullptr, U"1J2", 0, 0, ET_CMPX},
+        {"0", U"⍳3", 0, 0, ET_INT8},
+    };
+    for (const Case& c : cases) {
+        if (c.setting) setenv("APL_EXTERN_DECF", c.setting, 1);
+        else unsetenv("APL_EXTERN_DECF");
+        int32_t msg = -1;
+        uint32_t type = 99;
+        std::string what = std::string(c.setting ? c.setting : "unset") + " " +
+                           std::to_string(std::char_traits<char32_t>::length(c.expr));
+        EXPECT_EQ(written(c.expr, &msg, &type), c.en) << what;
+        EXPECT_EQ(msg, c.msg) << what;
+        if (!c.en) EXPECT_EQ(type, c.type) << what;
+    }
+}
+
+TEST_F(ExternDecf, FloatsSentForDecimalsReadBackAsTheNumbers) {
+    setenv("APL_EXTERN_DECF", "0", 1);
+    ASSERT_EQ(runquiet(U"⎕FR←1287"), 0u);
+    ASSERT_EQ(runquiet(U"v←2 3⍴0.5 1.25 ¯3 1E10 0 7×1"), 0u);
+    ASSERT_TRUE(truth(U"1287≡⎕DR v"));
+    ProtectedLocal k;
+    protpush(&k, si_ref(value(u"v")));
+    uint8_t* out = nullptr;
+    UW n = 0;
+    ASSERT_EQ(caught([&] { n = ser_writearrays(&k.pocket, &out); }), 0u);
+    Stream s;
+    s.bytes.assign(out, out + n);
+    slotrelease(&k.pocket);
+    ASSERT_EQ(caught([&] { ser_readarrays(fromstream, &s, &k.pocket); }), 0u);
+    W* w = find_symbol(u"w", 1, ET_WCHAR16, sym_insert, nullptr);
+    symset(w, k.pocket, NC_VAR);
+    k.pocket = 0;
+    protdrop(&k);
+    ASSERT_EQ(runquiet(U"⎕FR←645"), 0u);
+    EXPECT_TRUE(truth(U"(2 3⍴0.5 1.25 ¯3 1E10 0 7)≡w"));
+    EXPECT_TRUE(truth(U"645≡⎕DR w"));
 }
 
 TEST_F(ArraysOnly, FunctionsAndNamespacesAreRefused) {

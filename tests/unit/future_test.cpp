@@ -389,7 +389,7 @@ TEST_F(StackWalk, ListsEachCallWithItsLine) {
     EXPECT_EQ(n.lines[1], u"fn[3]");
 }
 
-TEST_F(StackWalk, ADfnListsUnderItsOwnNameAnAnonymousOneUnderNone) {
+TEST_F(StackWalk, ADfnListsUnderItsOwnNameAnAnonymousOneUnderItsFunctions) {
     for (const char32_t* line : {U"d←0", U"⎕FX 'r←m w' 'r←{' 'a←⍵+1' 'a÷d' '}w'", U"⎕FX 'dd←{' 'a←⍵+1' 'a÷d' '}'",
                                  U"⎕FX 'r←n w' 'r←dd w'"})
         ASSERT_EQ(runquiet(line), 0u);
@@ -399,12 +399,52 @@ TEST_F(StackWalk, ADfnListsUnderItsOwnNameAnAnonymousOneUnderNone) {
     ASSERT_EQ(w.lines.size(), 4u);
     EXPECT_EQ(w.lines[0], u"dd[2]*a÷d");
     EXPECT_EQ(w.lines[1], u"n[1] r←dd w");
-    EXPECT_EQ(w.lines[2], u"[3]*a÷d") << "an anonymous dfn has no name";
+    EXPECT_EQ(w.lines[2], u"m[3]*a÷d") << "an anonymous dfn goes by the function it runs in";
     EXPECT_EQ(w.lines[3].substr(0, 2), u"m[") << "the function the dfn runs in";
     Walked q = walk(SL_QUALIFY);
     ASSERT_EQ(q.lines.size(), 4u);
     EXPECT_EQ(q.lines[0], u"#.dd[2]*a÷d");
-    EXPECT_EQ(q.lines[2], u"[3]*a÷d") << "nor a namespace before it";
+    EXPECT_EQ(q.lines[2], u"#.m[3]*a÷d");
+}
+
+// A walk made while ⎕DL runs: the lines of the calls that are running.
+Walked walkedinside;
+int32_t walkflags;
+void walkhere() {
+    char16_t buffer[512];
+    StackLineSink r = sinkrecord(collect, &walkedinside, buffer, 512, walkflags);
+    stackwalk(&r);
+    reg(REG_RESULT).pocket = si_ref(reg(REG_RIGHT).pocket);
+}
+
+TEST_F(StackWalk, AOneLineDfnListsAsSuchAfterItsName) {
+    constexpr int CODE_DL = 117;
+    Handler was = monadic_handlers[CODE_DL];
+    sethandler(CODE_DL, walkhere, nullptr);
+    for (const char32_t* line : {U"⎕FX 'r←m w' 'r←{⎕DL ⍵}w'", U"one←{⎕DL ⍵}", U"⎕FX 'r←n w' 'r←one w'"})
+        ASSERT_EQ(runquiet(line), 0u);
+    struct Case {
+        const char32_t* call;
+        std::vector<std::u16string> lines;   // as listed, before a namespace is put in front
+    } cases[] = {
+        // written in a function's line: that line's number and text
+        {U"m 0", {u"m[1]*r←{⎕DL ⍵}w", u"m[1] r←{⎕DL ⍵}w"}},
+        // written in the session: no line, and the function it runs in names it
+        {U"n 0", {u"n{ Single-Line Dfn }", u"n[1] r←one w"}},
+        {U"{⎕DL ⍵}0", {u"{ Single-Line Dfn }"}},
+    };
+    for (const Case& c : cases) {
+        for (int32_t flags : {0, int32_t(SL_QUALIFY)}) {
+            walkflags = flags;
+            walkedinside = Walked{};
+            EXPECT_EQ(runquiet(c.call), 0u);
+            std::vector<std::u16string> want = c.lines;
+            for (std::u16string& l : want)
+                if (flags && l[0] != u'{') l = u"#." + l;
+            EXPECT_EQ(walkedinside.lines, want) << (flags ? "qualified" : "plain");
+        }
+    }
+    sethandler(CODE_DL, was, nullptr);
 }
 
 TEST_F(StackWalk, RunProtectedListsQualifiedLines) {

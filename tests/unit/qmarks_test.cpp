@@ -48,13 +48,18 @@ TEST_F(ClearMarks, EveryMarkAndMonitorTableGoesAndIsCounted) {
     P(d)[DF_FLAGS] |= DFF_STOPS;
     EXPECT_EQ(marksof(u"f"), LM_STOP | LM_TRACE | LM_MONITOR);
     ASSERT_TRUE(isref(P(symget(look(u"f")))[5])) << "f has a monitor table";
+    ASSERT_TRUE(kindword(fncode(P(symget(look(u"f"))))) & CPK_STOPS) << "f's lines say a stop is among them";
 
     TsmCounts n = cleartsm();
     EXPECT_EQ(n.trace, 2);
     EXPECT_EQ(n.stop, 4);
     EXPECT_EQ(n.monitor, 2);
     EXPECT_EQ(n.tables, 1);
-    for (const char16_t* name : {u"f", u"g"}) EXPECT_EQ(marksof(name), 0u) << "marks left on a function";
+    for (const char16_t* name : {u"f", u"g"}) {
+        EXPECT_EQ(marksof(name), 0u) << "marks left on a function";
+        // the dfns written in its lines would stop for nothing
+        EXPECT_FALSE(kindword(fncode(P(symget(look(name))))) & CPK_STOPS) << "stops still announced";
+    }
     EXPECT_FALSE(isref(P(symget(look(u"f")))[5])) << "the monitor table is released";
     EXPECT_EQ(P(d)[DF_FLAGS] & DFF_STOPS, 0) << "the dfn's mark flag is cleared";
 

@@ -15,6 +15,7 @@
 #include "exec/bind.h"
 #include "exec/defn.h"
 #include "exec/fixapfns.h"
+#include "exec/fixfn.h"
 #include "exec/parse.h"
 #include "exec/scope.h"
 #include "exec/token.h"
@@ -183,6 +184,8 @@ void makedfn(W close, W open, W kind) {
     d[DF_ENTRY] = entry;
     d[DF_DEPTH] = depth;
     d[DF_FLAGS] = kind | DFF_INLINE;
+    // one written in a function's lines stops at the function's stops
+    if (W* line = P(d[DF_CODE]); pkind(line) == PK_DATA && (kindword(line) & CPK_STOPS)) d[DF_FLAGS] |= DFF_STOPS;
     readpos() = linebase() + open - 4;
     itemreg() = A(d);
     if (bcmode & 4) bccompile(d, 0, 0, 0, 0);

@@ -11,13 +11,15 @@
 
 // ---- the code pocket (kind 14) ----------------------------------------------------------------
 // Kind word: the line count in bits 4-15, an indentation byte before each
-// line with bit 16, the token format (3) in bits 17-18.  From byte 24 one
+// line with bit 16, the token format (3) in bits 17-18, bit 24 when a line
+// carries a stop.  From byte 24 one
 // 4-byte entry per line (line 0 the header): marks in bits 0-3 (LM_ in
 // stack.h; LM_EMPTY for a declaration line), the label code in bits 4-15
 // (its high four bits first), the offset of the line's last token byte in
 // bits 16-31.  The lines' tokens follow, each opened by the line-start byte.
 constexpr uint32_t CPK_INDENT = 1u << 16;
 constexpr uint32_t CPK_FORMAT = 3u << 17;
+constexpr uint32_t CPK_STOPS = 1u << 24;   // a line carries a stop: the dfns written in the lines stop too
 constexpr W CODEMAXBYTES = 65535;   // every position fits a 16-bit link
 constexpr int MAXLINES = 4095;
 

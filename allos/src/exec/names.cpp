@@ -26,6 +26,7 @@
 #include "operators/opframe.h"
 #include "operators/prod.h"
 #include "sysfns/apfns.h"
+#include "sysfns/isolates.h"
 #include "sysfns/quadcons.h"
 #include "sysfns/quadvar.h"
 
@@ -373,6 +374,15 @@ bool namespacearray(W v) {
     return true;
 }
 
+// The index in the line's symbols of the name whose token ends at end, or
+// -1 when the token is not a name.
+W nametoken(W end) {
+    const uint8_t* b = linebase();
+    uint8_t c = b[end];
+    if (c >= TK_NAME) return c - TK_NAME;
+    return c == TK_LONG && b[end - 3] == TK_NAME ? W(b[end - 2]) << 8 | b[end - 1] : -1;
+}
+
 // f.g where the names f and g are both functions: no member of a function
 // can be named, so the period is an inner product's (the scanner cannot tell
 // a function's name from a namespace's).  The derived function goes to the
@@ -380,12 +390,8 @@ bool namespacearray(W v) {
 bool innerproduct(const Chain* ch, ProtectedLocal* got) {
     // Only a name that holds a function now: anything else keeps the member
     // access's own error.
-    const uint8_t* b = linebase();
-    W end = ch->ends[0];
-    uint8_t c = b[end];
-    W* node = c >= TK_NAME ? symslot(c - TK_NAME)
-              : c == TK_LONG && b[end - 3] == TK_NAME ? symslot(b[end - 2] << 8 | b[end - 1])
-                                                       : nullptr;
+    W k = nametoken(ch->ends[0]);
+    W* node = k >= 0 ? symslot(k) : nullptr;
     if (!node || symclass(node) != NC_FN || !isref(symget(node))) return false;
     ProtectedLocal right;
     protpush(&right);
@@ -577,6 +583,14 @@ void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t tar
         if (cls == 1 && namespacearray(got->pocket)) return distribute(ch, i, got, target);
         W* ns = cls == 1 && isref(got->pocket) ? nsderef(P(got->pocket)) : nullptr;
         if (!ns || !isnamespace(ns) || (ns[NS_FLAGS] & NSF_OBJREP)) break_syntax(ch->ends[i]);
+        // The name last asked of an isolate is answered by the workspace's
+        // functions, as the line sees its symbol.
+        if (W k; i == 1 && (ns[NS_FLAGS] & NSF_ISOLATE) && (k = nametoken(ch->ends[0])) >= 0) {
+            nspop();
+            readpos() = linebase() + ch->before[ch->n - 1];
+            errpos() = ch->ends[0];
+            isolate_member(got, P(P(symvecreg())[3 + k]), target);
+        }
         nssetcur(ns);
         i--;
         if (i == 0) execflags[XF_TARGET] = target;

@@ -42,6 +42,7 @@
 #include "state/stack.h"
 #include "exec/runnow.h"
 #include "state/future.h"
+#include "sysfns/isolates.h"
 #include "state/thread.h"
 #include "state/util.h"
 #include "structural/at.h"
@@ -239,6 +240,7 @@ constexpr OpRow oprow(int c) {
     case MK_PROPCALL: return oopropresume;
     case MK_PROPNUM: return oopropnumresume;
     case 210: return ontrain;
+    case CODE_ISOLATEFN: return isolateop;
     case 249: case 250: return qrxop;
     case 251: case CODE_VARIANT: return onvariant;
     case 287: case 288: case 289: case 290: case 291: return opsearchdescriptor;

@@ -210,12 +210,28 @@ bool lockedcall(W* f) {
            !(kindword(P(fn)) & FPK_UNLOCK);
 }
 
+// The name of the defined function whose call a dfn's frame f runs in.
+W* ownername(W* f) {
+    for (W v = f[F_LINK]; isref(v); v = P(v)[F_LINK]) {
+        W* g = P(v);
+        if (pclass(g) == FC_FUNCTION && pwords(g) == FNFRAMEWORDS && isref(g[FF_FN])) return fnnamesym(g[FF_FN]);
+    }
+    return nullptr;
+}
+
 // The name call k lists under, its record q: a dfn goes by its own name (an
-// anonymous one has none), a locked function by its function's.
+// anonymous one by the function it runs in's), a locked function by its
+// function's.
 W* callname(W k, W* q, bool locked) {
     W* f = nthcall(k);
-    if (hastag(f, TAG_DFN)) return isref(f[DF_NAME]) ? P(f[DF_NAME]) : nullptr;
+    if (hastag(f, TAG_DFN)) return isref(f[DF_NAME]) ? P(f[DF_NAME]) : ownername(f);
     return isref(q[FL_NAME]) ? P(q[FL_NAME]) : locked ? fnnamesym(f[FF_FN]) : nullptr;
+}
+
+// A dfn written in one line outside any function's lines: its calls have no
+// line number to show.
+bool onelinedfn(W* f, W line) {
+    return hastag(f, TAG_DFN) && line == 0 && !(isref(f[DF_CODE]) && pkind(P(f[DF_CODE])) == PK_DATA);
 }
 
 // What call k shows, from its record (held in slot rec): the name, the line
@@ -263,6 +279,11 @@ void callline(StackLineSink* r, W k, W* rec) {
         name = callname(k, q, c.locked);
     }
     if (name) append(&t, symname(name), symnamelen(name));
+    if (onelinedfn(nthcall(k), c.line)) {
+        append8(&t, "{ Single-Line Dfn }");
+        r->buffer[t.k] = 0;
+        return;
+    }
     char num[40];
     std::snprintf(num, sizeof num, "[%lld]%s", static_cast<long long>(c.line), c.dfn ? "*" : " ");
     append8(&t, num);

@@ -18,8 +18,10 @@
 #include "memory/memory.h"
 #include "memory/nativebuf.h"
 #include "memory/pockutil.h"
+#include "numeric/bid.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
+#include "state/settings.h"
 #include "state/event.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -66,6 +68,34 @@ void put(const void* p, UW n) {
 }
 void putw(W w) { put(&w, 8); }
 
+// Decimals go to a processor as 64-bit floats when the setting
+// APL_EXTERN_DECF is "0" (read for each value sent); complex numbers cannot
+// go then.
+constexpr int32_t MSG_NOCOMPLEX = 595;    // "Attempt to pass complex array"
+constexpr int32_t MSG_DECFTOOBIG = 596;   // "DECF will not fit into a double"
+bool decfasfloat;
+bool decfsetting() {
+    const char16_t* s = get_setting(u"APL_EXTERN_DECF", 23);
+    return s && s[0] == u'0' && !s[1];
+}
+
+// A decimal array's record as a 64-bit float array's: no element may become
+// an infinity or go out of range on the way.
+void putdecimals(W* p, uint32_t t, uint32_t r, UW n) {
+    putw(arraywords(ET_FLOAT, r, n));
+    putw(W(freshkind(ET_FLOAT, r) & 0xFFF));
+    put(pshape(p), r * 8);
+    const BID_UINT128* d = static_cast<const BID_UINT128*>(pdata(p));
+    for (UW i = 0; i < n; i++) {
+        decflags = 0;
+        double x = bid128_to_binary64(t == ET_DECF_DPD ? bid_dpd_to_bid128(d[i]) : d[i], BID_ROUNDING_TO_NEAREST,
+                                      decstatus());
+        if (!std::isfinite(x) || (decflags & (BID_INVALID_EXCEPTION | BID_OVERFLOW_EXCEPTION | BID_ZERO_DIVIDE_EXCEPTION)))
+            fail(ERR_DOMAIN, MSG_DECFTOOBIG, __LINE__);
+        put(&x, 8);
+    }
+}
+
 // Pre-order: the record, then each item (the prototype of an empty array).
 // The walk keeps its place in native memory: nothing allocates.
 void putvalue(W v, int depth) {
@@ -75,6 +105,9 @@ void putvalue(W v, int depth) {
     if (depth > MAXDEPTH) fail(ERR_LIMIT, 0, __LINE__);
     uint32_t t = ptype(p), r = prank(p);
     UW n = pocketcount(p);
+    if (depth == 0) decfasfloat = decfsetting();
+    if (decfasfloat && t == ET_CMPX) fail(ERR_DOMAIN, MSG_NOCOMPLEX, __LINE__);
+    if (decfasfloat && (t == ET_DECF_BID || t == ET_DECF_DPD)) return putdecimals(p, t, r, n);
     W words = arraywords(t, r, n);
     putw(words);
     putw(W(kindword(p) & 0xFFF));

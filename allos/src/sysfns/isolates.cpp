@@ -1,36 +1,280 @@
-// Isolates: the mark that makes a namespace an isolate.
+// Isolates: the mark that makes a namespace an isolate, and the requests
+// that a name asked of one makes of the workspace's iSyntax and iEvaluate.
+//
+// A request runs under a frame (class 5, sub-kind 219) above a context frame
+// that keeps the executor's registers: word 5 holds the member's handle (the
+// isolate and the name, as iSyntax and iEvaluate receive it), word 6 the
+// phase.  When the called function returns, the operator table's row 219
+// takes its result and either starts the next request or gives the value,
+// or the function, to the step that asked.
 #include "sysfns/isolates.h"
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "exec/apply.h"
+#include "exec/dfns.h"
+#include "exec/parse.h"
+#include "exec/token.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/valframe.h"
+#include "operators/op.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/stack.h"
+#include "state/symtab.h"
 
 namespace {
 
-constexpr W NSF_ISOLATE = W(1) << 31;
-constexpr int MSG_BADLEFT = 41;   // "Invalid left argument"
+constexpr int MSG_BADLEFT = 41;       // "Invalid left argument"
+constexpr int MSG_FNASSIGN = 616;     // "invalid assignment into an isolate"
+constexpr int MSG_NOFUNCTION = 617;   // "isolate function %ls does not exist or is not valid"
+
+// Request frame words, and the phases a request goes through.
+enum : int { IR_HANDLE = 5, IR_PHASE, IR_WANT, IR_WORDS };
+enum : W { PH_SYNTAX = 1, PH_GET, PH_NOTICE, PH_CALL, PH_SET };
+// The kinds iSyntax answers, and the bit of a function that can be called.
+constexpr W IS_VALUE = 2, IS_FUNCTION = 3, IS_CALLABLE = 4;
+// The request codes iEvaluate receives: a value or an assignment, a call.
+constexpr int32_t RQ_VALUE = 2, RQ_CALL = 3;
+
+[[noreturn]] void fail(uint32_t en, int32_t msg, int line, const char16_t* text = nullptr) {
+    aplerror(en, msg, 0, "isolates", line, text);
+}
+
+// iEvaluate (which 0) or iSyntax (1), found in the current namespace: a dfn
+// (as a name holds it, inside a function value) or a traditional function.
+W isolatefn(int which) {
+    static const char16_t* const names[] = {u"iEvaluate", u"iSyntax"};
+    const char16_t* name = names[which];
+    W* node = find_symbol(name, std::char_traits<char16_t>::length(name), ET_WCHAR16, nullptr, nullptr);
+    W v = node && symclass(node) != NC_UNDEF ? symget(node) : 0;
+    W inner = isref(v) && pkind(P(v)) == PK_DERIVED && P(v)[DR_OP] == 0 ? P(v)[DR_LEFT] : v;
+    if (!isref(inner) || !(pkind(P(inner)) == PK_FUNCTION || hastag(P(inner), TAG_DFN)))
+        fail(ERR_DOMAIN, MSG_NOFUNCTION, 1, name);
+    return v;
+}
+
+// iEvaluate's argument: a nested vector of the request frame's handle, the
+// request code, a number and the items in more (null-ended; empty slots
+// left out).
+W* requestvector(int32_t code, int32_t flags, W* const* more) {
+    ProtectedLocal number;
+    protpush(&number, A(mkint(flags)));
+    UW n = 3;
+    for (W* const* m = more; *m; m++) n += isref(**m) ? 1 : 0;
+    W* v = getarray(ET_NESTED, 1, n);
+    W* items = static_cast<W*>(pdata(v));
+    items[0] = si_ref(sitop()[IR_HANDLE]);
+    items[1] = A(mkint(code));   // a small number: a cached scalar, nothing moves
+    items[2] = number.pocket;
+    number.pocket = 0;
+    protdrop(&number);
+    UW k = 3;
+    for (W* const* m = more; *m; m++)
+        if (isref(**m)) items[k++] = si_ref(**m);
+    return v;
+}
+
+// The request frame, on top: it keeps the handle and whether the step that
+// asked wants a result.
+W* requestframe() {
+    uint8_t want = execflags[XF_NEEDRESULT];
+    W* f = si_pushframe(MK_ISOLATE, IR_WORDS - 5, 1);
+    f[IR_WANT] = want;
+    return f;
+}
+
+// Call iEvaluate or iSyntax on the argument in the right register for the
+// request frame on top, which then waits in phase.
+[[noreturn]] void request(int which, W phase) {
+    sitop()[IR_PHASE] = phase;
+    W fn = isolatefn(which);
+    slotrelease(&reg(REG_LEFT).pocket);
+    slotrelease(&reg(REG_RESULT).pocket);
+    si_drop(&fnreg());
+    fnreg() = si_ref(fn);
+    execflags[XF_NEEDRESULT] = 1;
+    applyfn(0);
+    syserror(11, "code: %i ", int(phase));   // a defined function never returns here
+}
+
+// The right register takes iEvaluate's argument for the frame's handle.
+void evaluatearg(int32_t code, int32_t flags, W* const* more) {
+    W* v = requestvector(code, flags, more);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT).pocket = A(v);
+}
+
+// iSyntax's answer in the result register: its kind and bits.
+void syntaxanswer(W* kind, W* bits) {
+    W r = reg(REG_RESULT).pocket;
+    W* a = isref(r) ? P(r) : nullptr;
+    if (!a || !isarray(a) || pkind(a) != PK_SIMPLE || !(typeinfo[ptype(a)].flags & TF_NUMERIC)) fail(ERR_DOMAIN, 0, 2);
+    if (pocketcount(a) != 2) fail(ERR_LENGTH, 0, 3);
+    double k = pock_realat(a, 0, 0), b = pock_realat(a, 1, 0);
+    if (k != std::floor(k) || b != std::floor(b) || std::fabs(b) > 2147483647.0) fail(ERR_DOMAIN, 0, 4);
+    *kind = W(k);
+    *bits = W(b);
+}
+
+// The request and the context below it go: the executor's registers are
+// back as the step that asked left them, and the called function's result
+// is returned (one reference).
+W finish() {
+    W v = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{};
+    ProtectedLocal keep;
+    protpush(&keep, v);
+    uint8_t want = uint8_t(sitop()[IR_WANT]);
+    si_pop();
+    si_popctx();
+    execflags[XF_NEEDRESULT] = want;
+    v = keep.pocket;
+    keep.pocket = 0;
+    protdrop(&keep);
+    return v;
+}
 
 }  // namespace
 
 void ibeam700() {
     W w = reg(REG_RIGHT).pocket;
-    if (!isnsref(w)) aplerror(ERR_DOMAIN, 0, 0, "isolates", 1);
+    if (!isnsref(w)) aplerror(ERR_DOMAIN, 0, 0, "isolates", 11);
     W* ns = nsderef(P(w));
-    if (!ns || !isnamespace(ns)) aplerror(ERR_DOMAIN, 0, 0, "isolates", 2);
+    if (!ns || !isnamespace(ns)) aplerror(ERR_DOMAIN, 0, 0, "isolates", 12);
     bool marked = ns[NS_FLAGS] & NSF_ISOLATE;
     if (W l = reg(REG_LEFT).pocket) {
         W* a = P(l);
         bool number = isarray(a) && pkind(a) == PK_SIMPLE && pocketcount(a) == 1 &&
                       (typeinfo[ptype(a)].flags & TF_NUMERIC);
         double x = number ? pock_realat(a, 0, 0.5) : 0.5;
-        if (x != std::floor(x)) aplerror(ERR_DOMAIN, MSG_BADLEFT, 0, "isolates", 3);
-        if (x != 0 && x != 1) aplerror(ERR_DOMAIN, 0, 0, "isolates", 4);
+        if (x != std::floor(x)) aplerror(ERR_DOMAIN, MSG_BADLEFT, 0, "isolates", 13);
+        if (x != 0 && x != 1) aplerror(ERR_DOMAIN, 0, 0, "isolates", 14);
         ns[NS_FLAGS] = x ? ns[NS_FLAGS] | NSF_ISOLATE : ns[NS_FLAGS] & ~NSF_ISOLATE;
     }
     reg(REG_RESULT).pocket = si_ref(rootarea[marked ? RW_ONE : RW_ZERO]);
+}
+
+void isolate_member(ProtectedLocal* got, W* node, uint8_t target) {
+    // The handle: the isolate and the member's name.
+    ProtectedLocal name;
+    protpush(&name, si_ref(A(node)));
+    UW len = symnamelen(node);
+    W* text = getarray(ET_WCHAR16, 1, len);
+    std::memcpy(pdata(text), symname(P(name.pocket)), len * sizeof(char16_t));
+    si_drop(&name.pocket);
+    name.pocket = A(text);
+    W* h = getarray(ET_NESTED, 1, 2);
+    W* items = static_cast<W*>(pdata(h));
+    items[0] = got->pocket;
+    items[1] = name.pocket;
+    got->pocket = name.pocket = 0;
+    protdrop(&name);
+    got->pocket = A(h);
+    // An assignment tells iEvaluate the value at once; a function cannot go.
+    W v = reg(REG_RIGHT).pocket;
+    if (target && (fnreg() != CODE_ASSIGN || !v)) fail(ERR_NONCE, 0, 7);
+    if (target && (!isref(v) || pkind(P(v)) == PK_DERIVED || pkind(P(v)) == PK_FUNCTION || hastag(P(v), TAG_DFN)))
+        fail(ERR_SYNTAX, MSG_FNASSIGN, 8);
+    si_pushctx(0);
+    W* f = requestframe();
+    f[IR_HANDLE] = si_ref(got->pocket);
+    reg(REG_RIGHT).pocket = got->pocket;
+    got->pocket = 0;
+    protdrop(got);
+    if (!target) request(1, PH_SYNTAX);
+    ProtectedLocal value;
+    protpush(&value, si_ref(P(sitop()[F_LINK])[CF_RIGHT]));
+    W* const more[] = {&value.pocket, nullptr};
+    evaluatearg(RQ_VALUE, 0, more);
+    protdrop(&value);
+    request(0, PH_SET);
+}
+
+void isolateop(int resume, W code) {
+    if (!resume) {
+        // A function standing for an isolate's member: iEvaluate is called
+        // with its handle, its bits, ⍵ and ⍺.
+        ProtectedLocal args[2];
+        protpushn(args, 2);
+        args[0].pocket = reg(REG_RIGHT).pocket;
+        args[1].pocket = reg(REG_LEFT).pocket;
+        reg(REG_RIGHT) = RegisterSlot{};
+        reg(REG_LEFT) = RegisterSlot{};
+        W* f = requestframe();
+        f[IR_HANDLE] = si_ref(P(fnreg())[DR_LEFT]);
+        W* const more[] = {&args[0].pocket, &args[1].pocket, nullptr};
+        evaluatearg(RQ_CALL, int32_t(pock_intat(P(P(fnreg())[DR_RIGHT]), 0, 0)), more);
+        protdrop(&args[0]);
+        protdrop(&args[1]);
+        request(0, PH_CALL);
+    }
+    W* f = sitop();
+    switch (f[IR_PHASE]) {
+    case PH_SYNTAX: {
+        W kind, bits;
+        syntaxanswer(&kind, &bits);
+        if (kind == IS_VALUE) {
+            W* const none[] = {nullptr};
+            evaluatearg(RQ_VALUE, 0, none);
+            request(0, PH_GET);
+        }
+        if (kind != IS_FUNCTION) fail(ERR_DOMAIN, 0, 5);
+        if (!(bits & IS_CALLABLE)) {
+            // iEvaluate hears of the call it cannot take, then the step fails.
+            W* const none[] = {nullptr};
+            evaluatearg(RQ_CALL, int32_t(bits), none);
+            request(0, PH_NOTICE);
+        }
+        ProtectedLocal fn;
+        protpush(&fn, A(mkint(int32_t(bits))));
+        W* d = mkderived(CODE_ISOLATEFN);
+        kindword(d) |= DR_CLOSED;
+        d[DR_RIGHT] = fn.pocket;
+        d[DR_LEFT] = si_ref(sitop()[IR_HANDLE]);
+        fn.pocket = A(d);
+        slotrelease(&reg(REG_RESULT).pocket);
+        finish();
+        itemreg() = fn.pocket;
+        fn.pocket = 0;
+        protdrop(&fn);
+        statejump(PS_FUNCTION);
+    }
+    case PH_GET:
+        reg(REG_RESULT).pocket = finish();
+        execflags[XF_RESITEM] = 1;
+        statejump(PS_VALUE);
+    case PH_NOTICE:
+        slotrelease(&reg(REG_RESULT).pocket);
+        finish();
+        fail(ERR_SYNTAX, 0, 6);
+    case PH_SET: {
+        // The assignment is made: its value goes on as an assignment's does.
+        slotrelease(&reg(REG_RESULT).pocket);
+        finish();
+        fnreg() = 0;
+        execflags[XF_TARGET] = 0;
+        W v = reg(REG_RIGHT).pocket;
+        reg(REG_RIGHT) = RegisterSlot{};
+        // A whole statement whose value nothing takes (in a dfn, one that
+        // neither returns nor guards) shows nothing.
+        const uint8_t* at = readpos();
+        if (stmtstart(at) && (*at == TK_STRUCT ? dfnplainstmt(at) : !execflags[XF_STMTVALUE])) {
+            si_drop(&v);
+            statejump(PS_READ);
+        }
+        reg(REG_RESULT).pocket = v;
+        execflags[XF_RESITEM] = 1;
+        statejump(PS_VALUE);
+    }
+    case PH_CALL:
+        execflags[XF_NEEDRESULT] = uint8_t(f[IR_WANT]);
+        si_pop();
+        return;
+    default:
+        aplerror(ERR_NONCE, 0, 0, "isolates", int(code));
+    }
 }

@@ -1,6 +1,30 @@
 // Isolates: namespaces marked as standing for a space that lives elsewhere.
+// A name asked of a marked namespace is classified by the workspace's
+// function iSyntax and its value fetched, or its function called, through
+// iEvaluate; both are ordinary APL calls, under a request frame (class 5,
+// sub-kind 219) from which the step that asked resumes.
 #pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+struct ProtectedLocal;
+
+constexpr uint32_t MK_ISOLATE = 219;
+// The operator word of a function that an isolate's member stands for.
+constexpr W CODE_ISOLATEFN = 219;
+constexpr W NSF_ISOLATE = W(1) << 31;
 
 // I-beam 700: whether the namespace ⍵ carries the isolate mark; with ⍺ 0 or
 // 1 the mark is then cleared or set (the result is the mark before).
 void ibeam700();
+
+// The member node of the isolate in *got (a protected local, dropped here) is
+// read by the chain being executed (assigned when target): iSyntax says what
+// it is, then iEvaluate gives its value, or a function standing for it is
+// the chain's item.  The reading position is already before the chain.
+[[noreturn]] void isolate_member(ProtectedLocal* got, W* node, uint8_t target);
+// The operator table's row: a function standing for an isolate's member is
+// applied (resume 0), or a request has returned (resume 1).
+void isolateop(int resume, W code);

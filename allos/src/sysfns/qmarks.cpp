@@ -17,6 +17,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "operators/op.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -51,6 +52,11 @@ int lockof(W* fn) {
     return (k & FNK_NOLOCK1 ? 0 : 1) | (k & FNK_NOLOCK2 ? 0 : 2);
 }
 
+// A name given a dfn by assignment holds it inside a function value.
+bool isfnvalue(W v) { return isref(v) && pkind(P(v)) == PK_DERIVED && P(v)[DR_OP] == 0; }
+// The function whose lines a name's value runs: a function value's own.
+W markedfn(W v) { return isfnvalue(v) ? P(v)[DR_LEFT] : v; }
+
 // A dfn with a line table of its own (one fixed from lines).
 bool islineddfn(W v) {
     if (!isref(v) || pkind(P(v)) != PK_FRAME || !hastag(P(v), TAG_DFN)) return false;
@@ -59,48 +65,68 @@ bool islineddfn(W v) {
 }
 
 // Marks may be set and read on a traditional function that lock bit 1 leaves
-// open; stops also on a dfn with a line table.
-bool markable(W v, int which) { return (istradfn(v) && !(lockof(P(v)) & 1)) || (which == 0 && islineddfn(v)); }
+// open; stops also on a dfn with a line table, under any name.
+bool markable(W v, int which) {
+    return (istradfn(v) && !(lockof(P(v)) & 1)) || (which == 0 && islineddfn(markedfn(v)));
+}
 
 // The word of a function's line table.
 int codeword(W* fn) { return pkind(fn) == PK_FUNCTION ? FP_CODE : DF_CODE; }
 W* codeof(W* fn) { return P(fn[codeword(fn)]); }
+// The line table of the function a name's value runs.
+W* namedcode(W* node) { return codeof(P(markedfn(symget(node)))); }
 
 // The line numbers (from 0) whose mark is set, as an int32 vector; the
 // node is held in *node, since the allocation may move it.
 W* markedlines(W* node, uint32_t bit) {
-    W* code = codeof(P(symget(P(*node))));
+    W* code = namedcode(P(*node));
     UW count = 0;
     for (uint32_t i = 0, n = codelines(code); i < n; i++) count += (lineentry(code, i) & bit) != 0;
     W* z = getarray(ET_INT32, 1, count);
-    code = codeof(P(symget(P(*node))));
+    code = namedcode(P(*node));
     int32_t* d = static_cast<int32_t*>(pdata(z));
     for (uint32_t i = 0, n = codelines(code); i < n; i++)
         if (lineentry(code, i) & bit) *d++ = int32_t(i);
     return z;
 }
 
-// Make the function in the node held in *node private, and its line table
-// too.  Each reference is moved out into a protected local while it is made
-// private: the copy's allocation may move the pocket that holds it.
+// The pocket in word w of the one *holder holds moves out into *part and is
+// made private there; putback returns it.  Moved out, neither pocket holds
+// the other while the copy's allocation may move them.
+void unshareword(ProtectedLocal* holder, int w, ProtectedLocal* part) {
+    part->pocket = P(holder->pocket)[w];
+    P(holder->pocket)[w] = 0;
+    pocketunshare(&part->pocket);
+}
+void putback(ProtectedLocal* holder, int w, ProtectedLocal* part) {
+    P(holder->pocket)[w] = part->pocket;
+    part->pocket = 0;   // the reference went back where it came from
+}
+
+// Make the function in the node held in *node private (a function value and
+// the dfn inside it), and its line table too; the function whose lines run.
 W* privatefn(W* node) {
-    ProtectedLocal fn, code;
+    ProtectedLocal fn, dfn, code;
     protpush(&fn);
+    protpush(&dfn);
     protpush(&code);
     W* slot = symvalslot(P(*node));
     fn.pocket = *slot;
     *slot = 0;
     pocketunshare(&fn.pocket);
-    int w = codeword(P(fn.pocket));
-    code.pocket = P(fn.pocket)[w];
-    P(fn.pocket)[w] = 0;
-    pocketunshare(&code.pocket);
-    P(fn.pocket)[w] = code.pocket;
+    bool wrapped = isfnvalue(fn.pocket);
+    ProtectedLocal* owner = wrapped ? &dfn : &fn;
+    if (wrapped) unshareword(&fn, DR_LEFT, &dfn);
+    int w = codeword(P(owner->pocket));
+    unshareword(owner, w, &code);
+    putback(owner, w, &code);
+    if (wrapped) putback(&fn, DR_LEFT, &dfn);
     *symvalslot(P(*node)) = fn.pocket;
-    code.pocket = fn.pocket = 0;   // the references went back where they came from
+    fn.pocket = 0;
     protdrop(&code);
+    protdrop(&dfn);
     protdrop(&fn);
-    return P(symget(P(*node)));
+    return P(markedfn(symget(P(*node))));
 }
 
 // The line numbers of the left argument: 16-bit integers.
@@ -136,10 +162,13 @@ bool setmarks(int which) {
         uint32_t n = codelines(code), bit = MARKBIT[which];
         for (uint32_t i = n; i-- > 0;) lineentry(code, i) &= ~bit;
         W* la = P(reg(REG_LEFT).pocket);
+        bool any = false;
         for (UW i = 0, m = pocketcount(la); i < m; i++) {
             int32_t k = pock_intat(la, i, -1);
-            if (k >= 0 && uint32_t(k) < n) lineentry(code, uint32_t(k)) |= bit;
+            if (k >= 0 && uint32_t(k) < n) lineentry(code, uint32_t(k)) |= bit, any = true;
         }
+        // dfns written inside the function's lines stop there too
+        if (which == 0) kindword(code) = any ? kindword(code) | CPK_STOPS : kindword(code) & ~CPK_STOPS;
     }
     if (!l || resultwanted() || which == 2) reg(REG_RESULT).pocket = A(markedlines(&node.pocket, MARKBIT[which]));
     protdrop(&node);
@@ -310,6 +339,7 @@ void clearcode(W code) {
         tsm.monitor += (e & LM_MONITOR) != 0;
         e &= ~(LM_STOP | LM_TRACE | LM_MONITOR);
     }
+    kindword(c) &= ~CPK_STOPS;
 }
 
 W* clearmarks(W* p) {
