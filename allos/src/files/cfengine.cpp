@@ -342,7 +342,7 @@ void putindex(const IndexEntry* x) {
 // Write every changed block and the header.
 void writeback() {
     for (int i = 0; i < nindexes; i++)
-        if (indexes[i].dirty) {
+        if (indexes[i].dirty && indexes[i].addr) {
             putindex(&indexes[i]);
             indexes[i].dirty = false;
         }
@@ -731,8 +731,12 @@ uint64_t newindex(uint64_t a) {
 }
 
 void dropindex(uint64_t at) {
+    // A dropped block is never written back: at address 0 it would go over the header.
     for (int i = 0; i < nindexes; i++)
-        if (indexes[i].addr == at) indexes[i].addr = 0;
+        if (indexes[i].addr == at) {
+            indexes[i].addr = 0;
+            indexes[i].dirty = false;
+        }
     cffree(at, indexlen());
 }
 

@@ -534,7 +534,8 @@ void propsset(TieRecord* t) {
     uint8_t order[64];
     if (n > 5 * 2) cferror(ERR_DOMAIN, CM_DUPPROP, 0, __LINE__);
     for (UW i = 0; i < n; i++) {
-        W pair = one ? l : static_cast<W*>(pdata(P(left())))[i];
+        // the access check in cfbegin may have moved the argument
+        W pair = one ? left() : static_cast<W*>(pdata(P(left())))[i];
         W* pp = P(pair);
         if (!isref(pair) || !isarray(pp) || prank(pp) != 1) cferror(ERR_RANK, CM_PROPSLEFT, 0, __LINE__);
         if (pshape(pp)[0] != 2 || pkind(pp) != PK_NESTED) cferror(ERR_LENGTH, CM_PROPSLEFT, 0, __LINE__);
@@ -668,8 +669,10 @@ void quadfstac() {
     m.pocket = A(r);
     mustwrite_ok(t);
     cfbegin(2, AC_STAC);
-    if (t->h.amaddr) cffree_comp(t->h.amaddr);
+    // The new matrix first: a failed write leaves the old one in force.
+    const uint64_t old = t->h.amaddr;
     t->h.amaddr = cfwrite_new(&m.pocket, CF_SLOT_MATRIX);
+    if (old) cffree_comp(old);
     t->h.amchanges++;
     cfend(true);
     protdrop(&m);

@@ -85,7 +85,7 @@ void addbytes(Bytes* b, const char* s, size_t n) {
     b->d[b->n] = 0;
 }
 void addchar(Bytes* b, uint32_t c) {
-    reserve(b, 4);
+    reserve(b, 6);   // the longest form utf8_put writes
     int k = utf8_put(c, reinterpret_cast<uint8_t*>(b->d + b->n));
     if (k < 0) fail(ERR_INTERNAL, 331, __LINE__);
     b->n += size_t(k);

@@ -224,7 +224,7 @@ void ibeam8667() {
     if (pkind(slotitem) != PK_SIMPLE || !(typeinfo[ptype(slotitem)].flags & TF_NUMERIC))
         fail(ERR_DOMAIN, MSG_SLOTRIGHT, 245);
     double slot = pock_realat(slotitem, 0, 0);
-    if (slot != double(int(slot)) || slot < 1 || slot > SLOTS) fail(ERR_DOMAIN, MSG_SLOTRIGHT, 245);
+    if (!(slot >= 1 && slot <= SLOTS) || slot != double(int(slot))) fail(ERR_DOMAIN, MSG_SLOTRIGHT, 245);
     char path[4 * EXTNAMEMAX + 32];
     filename(nested ? itemof(r, 1) : nullptr, path, sizeof path);
     ProtectedLocal names;
