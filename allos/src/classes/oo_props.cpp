@@ -396,12 +396,11 @@ void oopropindex() {
         keep[1].pocket = si_ref(A(inst));
         nspush();
         nssetcur(P(keep[1].pocket));
-        W out;
-        oopropread(P(keep[0].pocket), nullptr, &out);
+        // straight into its register: the releases below may run a destructor
+        oopropread(P(keep[0].pocket), nullptr, &itemreg());
         nspop();
         prot_cutback(&keep[1]);
         slotrelease(&reg(REG_RESULT).pocket);
-        itemreg() = out;
         oonilcall();
     }
     // P[I]←V or inst[I]←V: the set accessor with the indexes

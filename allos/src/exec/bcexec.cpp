@@ -136,6 +136,7 @@ void pushframe(bool inl) {
     line.cursor = 0;
     symvecreg() = si_ref(dfn ? fn[DF_SYMVEC] : fn[FP_SYMVEC]);
     execflags[XF_TARGET] = execflags[XF_TOFRAME] = 0;
+    here = entry;   // a refused localisation is placed in the new code, not the caller's
     localise(mask);
     setpos(entry + 3);
 }

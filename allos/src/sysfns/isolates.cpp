@@ -61,17 +61,20 @@ W isolatefn(int which) {
 // request code, a number and the items in more (null-ended; empty slots
 // left out).
 W* requestvector(int32_t code, int32_t flags, W* const* more) {
-    ProtectedLocal number;
-    protpush(&number, A(mkint(flags)));
+    ProtectedLocal nums[2];   // the request code and the number, made before the vector
+    protpushn(nums, 2);
+    nums[0].pocket = A(mkint(code));
+    nums[1].pocket = A(mkint(flags));
     UW n = 3;
     for (W* const* m = more; *m; m++) n += isref(**m) ? 1 : 0;
     W* v = getarray(ET_NESTED, 1, n);
     W* items = static_cast<W*>(pdata(v));
     items[0] = si_ref(sitop()[IR_HANDLE]);
-    items[1] = A(mkint(code));   // a small number: a cached scalar, nothing moves
-    items[2] = number.pocket;
-    number.pocket = 0;
-    protdrop(&number);
+    items[1] = nums[0].pocket;
+    items[2] = nums[1].pocket;
+    nums[0].pocket = nums[1].pocket = 0;
+    protdrop(&nums[0]);
+    protdrop(&nums[1]);
     UW k = 3;
     for (W* const* m = more; *m; m++)
         if (isref(**m)) items[k++] = si_ref(**m);
