@@ -57,7 +57,7 @@ void BM_FRead256MB(benchmark::State& state) {
 }
 BENCHMARK(BM_FRead256MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_WriteCall256MB(benchmark::State& state) {
+void BM_PwriteCall256MB(benchmark::State& state) {
     std::vector<char> buf(BIG, 3);
     int fd = open("quorel_cfiles_bench.raw", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     for (auto _ : state)
@@ -65,20 +65,7 @@ void BM_WriteCall256MB(benchmark::State& state) {
     close(fd);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BIG));
 }
-BENCHMARK(BM_WriteCall256MB)->Unit(benchmark::kMillisecond);
-
-void BM_ReadCall256MB(benchmark::State& state) {
-    std::vector<char> buf(BIG, 3);
-    int fd = open("quorel_cfiles_bench.raw", O_RDWR | O_CREAT, 0644);
-    if (pwrite(fd, buf.data(), BIG, 0) != ssize_t(BIG)) state.SkipWithError("short write");
-    for (auto _ : state) {
-        if (pread(fd, buf.data(), BIG, 0) != ssize_t(BIG)) state.SkipWithError("short read");
-        benchmark::ClobberMemory();
-    }
-    close(fd);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BIG));
-}
-BENCHMARK(BM_ReadCall256MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PwriteCall256MB)->Unit(benchmark::kMillisecond);
 
 void BM_FAppendSmall(benchmark::State& state) {
     cfworkspace();
