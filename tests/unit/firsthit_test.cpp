@@ -148,9 +148,9 @@ TEST_P(FirstHitSets, ScalarSlotsExtendTheLeftElement) {
 }
 
 TEST_P(FirstHitSets, BooleanPadBitsAreNotElements) {
-    uint8_t bits = 0xA7;   // 1 0 1 0 0 | pad 1 1 1
-    int8_t right[5] = {1, 0, 1, 0, 0};
-    EXPECT_EQ(firsthitslots[firsthitslot(REL_NE, ET_BOOL, ET_INT8)](&bits, right, 5), 5u);
+    uint8_t bits[8] = {0xA7};   // 1 0 1 0 0 | pad 1 1 1 (operands fill whole words)
+    int8_t right[8] = {1, 0, 1, 0, 0};
+    EXPECT_EQ(firsthitslots[firsthitslot(REL_NE, ET_BOOL, ET_INT8)](bits, right, 5), 5u);
 }
 
 TEST_P(FirstHitSets, FloatsCompareUnderTheToleranceInUse) {
@@ -168,7 +168,7 @@ TEST_P(FirstHitSets, FloatsCompareUnderTheToleranceInUse) {
     tolinuse = 0;
     EXPECT_EQ(gt(c, d, 2), 0u);
     // An integer against a float: the tolerance applies too.
-    int32_t i[] = {1};
+    int32_t i[2] = {1};
     double f[] = {1 + 1e-15};
     tolinuse = 1e-14;
     EXPECT_EQ(firsthitslots[firsthitslot(REL_NE, ET_INT32, ET_FLOAT)](i, f, 1), 1u);
