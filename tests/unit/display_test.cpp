@@ -513,6 +513,7 @@ TEST_F(Display, AnErrorLeavingTheDisplayPutsBackWhatItReplaced) {
     const BlanksFn blanks = blanksfn;
     const DispParams params = dispparams;
     ProtectedLocal* const slots = dispslots;
+    const DispHooks hooks = disphooks;
     for (const ErrorExit& e : errorexits) {
         static ProtectedLocal outerslots[2];
         emitfn = emitmark;
@@ -544,6 +545,7 @@ TEST_F(Display, AnErrorLeavingTheDisplayPutsBackWhatItReplaced) {
     blanksfn = blanks;
     dispparams = params;
     dispslots = slots;
+    disphooks = hooks;   // a later test must not find these hooks raising errors
 }
 
 // ---- quote-quad output ----------------------------------------------------------------------------

@@ -282,6 +282,7 @@ protected:
         raise(SIGINT);   // an interrupt inside the callback is recorded, not re-entered
     }
     void SetUp() override {
+        sig_remove();   // start from the handlers found before the interpreter's
         calls = 0;
         intr_callback = callback;
         intr_hardhook = hardintr;
