@@ -896,8 +896,9 @@ W* measure(W* slot, W* packed, uint32_t comp, Measure* m) {
     return value;
 }
 
-// The block of a measured value, made in the int8 vector in buf.
-void makeblock(W* buf, W* slot, const Measure* m, uint32_t comp) {
+// The block of a measured value, made in the int8 vector in buf; its writer
+// and time are stamp's (microseconds), else this process's now.
+void makeblock(W* buf, W* slot, const Measure* m, uint32_t comp, const CfCompHeader* stamp) {
     TieRecord* t = cfcur;
     UW hl = cf_complen(t), n = hl + m->payload;
     *buf = A(getarray(ET_INT8, 1, n));
@@ -909,8 +910,9 @@ void makeblock(W* buf, W* slot, const Measure* m, uint32_t comp) {
     c.arch = CF_ARCH;
     c.major = 0x11;
     c.minor = 0x10;
-    c.user = cfuser();
-    cfnow(&c.seconds, &c.fraction);
+    c.user = stamp ? stamp->user : cfuser();
+    if (stamp) c.seconds = stamp->seconds, c.fraction = stamp->fraction;
+    else cfnow(&c.seconds, &c.fraction);
     if (!t->h.large) c.fraction /= 1000;
     cf_writecomp(&c, b, &t->h);
     std::memcpy(b + hl, m->mark, m->marker);
@@ -945,14 +947,14 @@ uint64_t payloadat(uint64_t addr, CfCompHeader* c) {
 
 }  // namespace
 
-uint64_t cfwrite_new(W* slot, uint32_t comp) {
+uint64_t cfwrite_new(W* slot, uint32_t comp, const CfCompHeader* stamp) {
     TieRecord* t = cfcur;
     if (t->h.swapped && !t->h.large) cferror(ERR_CFACCESS, CM_INCOMPATIBLE, 0, __LINE__);
     ProtectedLocal held[2];   // the block, and the value compressed
     protpushn(held, 2);
     Measure m;
     W* value = measure(slot, &held[1].pocket, comp, &m);
-    makeblock(&held[0].pocket, value, &m, comp);
+    makeblock(&held[0].pocket, value, &m, comp, stamp);
     uint64_t addr = cfalloc(cf_complen(t) + m.payload);
     writeblock(addr, &held[0].pocket, true);
     protdrop(&held[0]);
@@ -969,7 +971,7 @@ bool cfwrite_inplace(uint64_t addr, W* slot, uint32_t comp) {
     W* value = measure(slot, &held[1].pocket, comp, &m);
     bool same = m.payload == old;
     if (same) {
-        makeblock(&held[0].pocket, value, &m, comp);
+        makeblock(&held[0].pocket, value, &m, comp, nullptr);
         writeblock(addr, &held[0].pocket, false);
     }
     protdrop(&held[0]);
@@ -1019,7 +1021,35 @@ void readvalue(W* slot, const SerialIn* in, const uint8_t* opts, bool swap) {
     cferror(en, msg, 0, __LINE__);
 }
 
+// Read the block at addr whose payload is len bytes, checked against the
+// file's size, into an int8 vector in slot (emptied first); its bytes.
+UW readblock(uint64_t addr, uint64_t len, W* slot) {
+    TieRecord* t = cfcur;
+    UW hl = cf_complen(t), trailer = cf_trailerlen(t);
+    int64_t size = pnfs_size(t->fd);
+    if (size < 0 || addr > uint64_t(size) || len > uint64_t(size) - addr || hl + len > uint64_t(size) - addr ||
+        len < trailer + (trailer ? cf_minblock(t) - hl : 0))
+        cferror(ERR_CFCOMPDAMAGED, CM_BADLENGTH, 0, __LINE__);
+    UW n = UW(hl + len);
+    slotrelease(slot);
+    *slot = A(getarray(ET_INT8, 1, n));
+    kindword(P(*slot)) |= KW_KEEPTYPE;
+    cfread(addr, pdata(P(*slot)), n);
+    return n;
+}
+
 }  // namespace
+
+void cfread_raw(uint64_t addr, W* slot) {
+    CfCompHeader c;
+    readblock(addr, payloadat(addr, &c), slot);
+}
+
+uint64_t cfwrite_raw(W* slot) {
+    uint64_t addr = cfalloc(pocketcount(P(*slot)));
+    writeblock(addr, slot, true);
+    return addr;
+}
 
 void cfread_comp(uint64_t addr, W* slot, CfCompHeader* hdr) {
     TieRecord* t = cfcur;
@@ -1030,16 +1060,9 @@ void cfread_comp(uint64_t addr, W* slot, CfCompHeader* hdr) {
     if (!slot) return;
     if (c.seconds == 0) cferror(ERR_CFCOMPDAMAGED, CM_UNRECOVERED, 0, __LINE__);
     UW hl = cf_complen(t), trailer = cf_trailerlen(t);
-    int64_t size = pnfs_size(t->fd);
-    if (size < 0 || addr > uint64_t(size) || len > uint64_t(size) - addr || hl + len > uint64_t(size) - addr ||
-        len < trailer + (trailer ? cf_minblock(t) - hl : 0))
-        cferror(ERR_CFCOMPDAMAGED, CM_BADLENGTH, 0, __LINE__);
     ProtectedLocal buf;
     protpush(&buf);
-    UW n = UW(hl + len);
-    buf.pocket = A(getarray(ET_INT8, 1, n));
-    kindword(P(buf.pocket)) |= KW_KEEPTYPE;
-    cfread(addr, pdata(P(buf.pocket)), n);
+    UW n = readblock(addr, len, &buf.pocket);
     if (trailer && cfverify) {
         CfTrailer tr;
         if (!cf_readtrailer(&tr, static_cast<uint8_t*>(pdata(P(buf.pocket))), n, &t->h))
@@ -1211,6 +1234,11 @@ TieRecord* cfopen(const CfOpen* o) {
 void cfopen_done() {
     opening = nullptr;
     made = false;
+}
+
+void cfopen_undo(TieRecord* t) {
+    opening = t;
+    made = true;
 }
 
 void cfrename(TieRecord* t, const char32_t* name, uint32_t given) {
