@@ -74,6 +74,7 @@ void discard(TieRecord* t);
 void abandon() {
     if (TieRecord* t = inop) {
         inop = nullptr;
+        t->sealing = 0;
         cfcur = t;
         if (t->fd >= 0 && !t->readonly) guarded([] { writeback(); });
         dropcaches();
@@ -113,7 +114,7 @@ bool seekto(int fd, uint64_t addr) { return addr < (uint64_t(1) << 63) && pnfs_s
 
 UW cf_trailerlen(const TieRecord* t) {
     CfProps p{};
-    if (!cf_props(t->h.kind, &p) || !p.checksums) return 0;
+    if (!t->sealing && (!cf_props(t->h.kind, &p) || !p.checksums)) return 0;
     return t->h.large ? CF_TRAILER_LARGE : CF_TRAILER_SMALL;
 }
 

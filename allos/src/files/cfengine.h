@@ -72,6 +72,7 @@ struct TieRecord {
     uint8_t lock;         // the update lock: 0 none, 1 shared, 2 exclusive
     uint8_t stale;        // the header must be read again
     uint8_t held;         // holds its ⎕FHOLD lock
+    uint8_t sealing;      // blocks written get trailers before the kind asks for them
     CfHeader h;
 };
 constexpr int NCFTIES = 512;

@@ -517,6 +517,33 @@ char32_t propletter(W v) {
     return c[0];
 }
 
+// Switching checksums on: every component and the access matrix is written
+// again with a trailer, keeping its writer and time, before the kind changes.
+// Placeholders of lost components stay as they are.
+void addsums(TieRecord* t) {
+    ProtectedLocal v;
+    protpush(&v);
+    CfHeader& h = t->h;
+    for (uint64_t c = h.first; c <= h.next; c++) {
+        // the round after the last component: the access matrix
+        bool matrix = c == h.next;
+        uint64_t slot = matrix ? 0 : cf_slot(&h, uint32_t(c)), at = matrix ? h.amaddr : cfindex_get(slot);
+        if (!at) continue;
+        CfCompHeader hdr;
+        cfread_comp(at, nullptr, &hdr);
+        if (hdr.seconds == 0) continue;
+        cfread_comp(at, &v.pocket, &hdr);
+        t->sealing = 1;
+        uint64_t addr = cfwrite_new(&v.pocket, matrix ? CF_SLOT_MATRIX : uint32_t(c), &hdr);
+        t->sealing = 0;
+        if (matrix) h.amaddr = addr;
+        else cfindex_replace(slot, addr);
+        cffree_comp(at);
+        t->dirty = 1;
+    }
+    protdrop(&v);
+}
+
 void propsset(TieRecord* t) {
     W l = left();
     W* lp = P(l);
@@ -557,14 +584,22 @@ void propsset(TieRecord* t) {
         set[k] = v;
     }
     int64_t s = t->h.large ? 1 : 0;
+    bool changed = false;
     if (set[1] != now[1] || set[2] != now[2] || set[0] != now[0] || set[3] != now[3]) {
         propscheck(set[1], set[2], s, where[3] >= 0 ? set[3] : 0, set[0], where[4] >= 0, set[4]);
         if (t->share) cferror(ERR_DOMAIN, CM_MUSTEXCL, 0, __LINE__);
-        // changing the structure of a file in place is not built yet
-        cferror(ERR_NONCE, 0, 0, __LINE__);
+        // only the Unicode form is written, and a header that records no
+        // history is not yet grown in place
+        if (set[3] != now[3] || !cf_extended(&t->h)) cferror(ERR_NONCE, 0, 0, __LINE__);
+        if (set[1] && !now[1]) addsums(t);
+        CfProps p = {uint8_t(s), uint8_t(set[1]), uint8_t(set[2]), uint8_t(set[0])};
+        t->h.kind = cf_kind(&p);
+        // the header keeps its extended length whatever the kind
+        t->h.hflags |= 1;
+        changed = true;
     }
     propscheck(set[1], set[2], s, 0, set[0], where[4] >= 0, set[4]);
-    bool changed = set[4] != now[4];
+    changed = changed || set[4] != now[4];
     if (changed) t->h.propbits = (t->h.propbits & ~1u) | uint32_t(set[4]);
     W* r = getarray(ET_INT8, 1, n);
     for (UW i = 0; i < n; i++) static_cast<int8_t*>(pdata(r))[i] = int8_t(now[order[i]]);
