@@ -897,15 +897,10 @@ W* measure(W* slot, W* packed, uint32_t comp, Measure* m) {
     return value;
 }
 
-// The block of a measured value, made in the int8 vector in buf; its writer
-// and time are stamp's (microseconds), else this process's now.
-void makeblock(W* buf, W* slot, const Measure* m, uint32_t comp, const CfCompHeader* stamp) {
+// The component header and the marker of a measured value into b; its
+// writer and time are stamp's (microseconds), else this process's now.
+void blockhead(uint8_t* b, const Measure* m, const CfCompHeader* stamp) {
     TieRecord* t = cfcur;
-    UW hl = cf_complen(t), n = hl + m->payload;
-    *buf = A(getarray(ET_INT8, 1, n));
-    kindword(P(*buf)) |= KW_KEEPTYPE;
-    uint8_t* b = static_cast<uint8_t*>(pdata(P(*buf)));
-    std::memset(b, 0, n);
     CfCompHeader c = {};
     c.length = m->payload;
     c.arch = CF_ARCH;
@@ -916,7 +911,18 @@ void makeblock(W* buf, W* slot, const Measure* m, uint32_t comp, const CfCompHea
     else cfnow(&c.seconds, &c.fraction);
     if (!t->h.large) c.fraction /= 1000;
     cf_writecomp(&c, b, &t->h);
-    std::memcpy(b + hl, m->mark, m->marker);
+    std::memcpy(b + cf_complen(t), m->mark, m->marker);
+}
+
+// The block of a measured value, made in the int8 vector in buf.
+void makeblock(W* buf, W* slot, const Measure* m, uint32_t comp, const CfCompHeader* stamp) {
+    TieRecord* t = cfcur;
+    UW hl = cf_complen(t), n = hl + m->payload;
+    *buf = A(getarray(ET_INT8, 1, n));
+    kindword(P(*buf)) |= KW_KEEPTYPE;
+    uint8_t* b = static_cast<uint8_t*>(pdata(P(*buf)));
+    std::memset(b, 0, n);
+    blockhead(b, m, stamp);
     SerialBuf sb = {buf, 0, hl + m->marker, n};
     SerialOut out = {ser_bufwrite, ser_bufseek, &sb};
     ser_write(slot, &out, nullptr);
@@ -930,6 +936,98 @@ void makeblock(W* buf, W* slot, const Measure* m, uint32_t comp, const CfCompHea
 void writeblock(uint64_t addr, W* buf, bool fresh) {
     UW n = pocketcount(P(*buf));
     if (!cfwrite(addr, pdata(P(*buf)), n)) {
+        int e = errno;
+        if (fresh) cffree(addr, n);
+        errno = e;
+        writefail(CM_NOWRITE, __LINE__);
+    }
+}
+
+// ---- the direct write -------------------------------------------------------------------------
+// A block at least this long goes to the file as the serialiser makes it,
+// never whole in the workspace; its checksum is then summed from the file.
+constexpr UW DIRECTWRITE = UW(1) << 20;
+
+// Small writes are gathered in pieces; the checksum is summed a piece at a time.
+constexpr UW PIECE = 65536;
+uint8_t piece[PIECE];
+
+// The serialiser's output into the block at addr: positions count from the
+// block's start; the bytes held in piece go at pos - held.
+struct FileOut {
+    uint64_t addr;
+    UW pos, end, held;
+    bool failed;
+};
+
+bool fileout_flush(FileOut* o) {
+    if (o->held && !cfwrite(o->addr + o->pos - o->held, piece, o->held)) return false;
+    o->held = 0;
+    return true;
+}
+
+W fileout_write(void* h, const void* bytes, UW n) {
+    auto* o = static_cast<FileOut*>(h);
+    if (n > o->end - o->pos) return -1;
+    if (o->held + n > PIECE) {
+        if (!fileout_flush(o)) return o->failed = true, -1;
+        if (n >= PIECE) {
+            if (!cfwrite(o->addr + o->pos, bytes, n)) return o->failed = true, -1;
+            o->pos += n;
+            return W(n);
+        }
+    }
+    std::memcpy(piece + o->held, bytes, n);
+    o->held += n;
+    o->pos += n;
+    return W(n);
+}
+
+W fileout_seek(void* h, W pos, int mode) {
+    auto* o = static_cast<FileOut*>(h);
+    if (!fileout_flush(o)) return o->failed = true, -1;
+    if (mode == 1) pos += W(o->pos);
+    if (pos < 0 || UW(pos) > o->end) return -1;
+    o->pos = UW(pos);
+    return pos;
+}
+
+// Write a measured value straight into the block at addr (fresh: just
+// allocated, given back when the write fails).
+void writedirect(uint64_t addr, W* slot, const Measure* m, uint32_t comp, const CfCompHeader* stamp, bool fresh) {
+    TieRecord* t = cfcur;
+    UW hl = cf_complen(t), n = hl + m->payload, trailer = cf_trailerlen(t);
+    blockhead(piece, m, stamp);
+    struct Call {
+        W* slot;
+        FileOut out;
+    } call = {slot, {addr, hl + m->marker, n - trailer, hl + m->marker, false}};
+    bool done = guarded([&call] {
+        SerialOut out = {fileout_write, fileout_seek, &call.out};
+        ser_write(call.slot, &out, nullptr);
+        if (!fileout_flush(&call.out)) call.out.failed = true;
+    });
+    if (!done || call.out.failed) {
+        int e = errno;
+        if (fresh) cffree(addr, n);
+        if (!call.out.failed) cferror(guarderror, guardmsgno, 0, __LINE__);
+        errno = e;
+        writefail(CM_NOWRITE, __LINE__);
+    }
+    if (!trailer) return;
+    CfSum sum;
+    cf_suminit(&sum, false);
+    uint8_t first[CF_TRAILER_LARGE];
+    for (UW at = 0, body = n - trailer; at < body;) {
+        UW k = body - at < PIECE ? body - at : PIECE;
+        cfread(addr + at, piece, k);
+        if (at == 0) std::memcpy(first, piece, sizeof first);
+        cf_sumadd(&sum, piece, k);
+        at += k;
+    }
+    cf_sealtrailer(piece, first, &sum, comp, t->h.wseq++, &t->h);
+    t->dirty = 1;
+    if (!cfwrite(addr + n - trailer, piece, trailer)) {
         int e = errno;
         if (fresh) cffree(addr, n);
         errno = e;
@@ -955,9 +1053,15 @@ uint64_t cfwrite_new(W* slot, uint32_t comp, const CfCompHeader* stamp) {
     protpushn(held, 2);
     Measure m;
     W* value = measure(slot, &held[1].pocket, comp, &m);
-    makeblock(&held[0].pocket, value, &m, comp, stamp);
-    uint64_t addr = cfalloc(cf_complen(t) + m.payload);
-    writeblock(addr, &held[0].pocket, true);
+    uint64_t addr;
+    if (cf_complen(t) + m.payload >= DIRECTWRITE) {
+        addr = cfalloc(cf_complen(t) + m.payload);
+        writedirect(addr, value, &m, comp, stamp, true);
+    } else {
+        makeblock(&held[0].pocket, value, &m, comp, stamp);
+        addr = cfalloc(cf_complen(t) + m.payload);
+        writeblock(addr, &held[0].pocket, true);
+    }
     protdrop(&held[0]);
     protdrop(&held[1]);
     return addr;
@@ -971,7 +1075,9 @@ bool cfwrite_inplace(uint64_t addr, W* slot, uint32_t comp) {
     Measure m;
     W* value = measure(slot, &held[1].pocket, comp, &m);
     bool same = m.payload == old;
-    if (same) {
+    if (same && cf_complen(cfcur) + m.payload >= DIRECTWRITE) {
+        writedirect(addr, value, &m, comp, nullptr, false);
+    } else if (same) {
         makeblock(&held[0].pocket, value, &m, comp, nullptr);
         writeblock(addr, &held[0].pocket, false);
     }
