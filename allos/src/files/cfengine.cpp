@@ -74,6 +74,7 @@ void discard(TieRecord* t);
 void abandon() {
     if (TieRecord* t = inop) {
         inop = nullptr;
+        t->sealing = 0;
         cfcur = t;
         if (t->fd >= 0 && !t->readonly) guarded([] { writeback(); });
         dropcaches();
@@ -113,7 +114,7 @@ bool seekto(int fd, uint64_t addr) { return addr < (uint64_t(1) << 63) && pnfs_s
 
 UW cf_trailerlen(const TieRecord* t) {
     CfProps p{};
-    if (!cf_props(t->h.kind, &p) || !p.checksums) return 0;
+    if (!t->sealing && (!cf_props(t->h.kind, &p) || !p.checksums)) return 0;
     return t->h.large ? CF_TRAILER_LARGE : CF_TRAILER_SMALL;
 }
 
@@ -896,24 +897,32 @@ W* measure(W* slot, W* packed, uint32_t comp, Measure* m) {
     return value;
 }
 
+// The component header and the marker of a measured value into b; its
+// writer and time are stamp's (microseconds), else this process's now.
+void blockhead(uint8_t* b, const Measure* m, const CfCompHeader* stamp) {
+    TieRecord* t = cfcur;
+    CfCompHeader c = {};
+    c.length = m->payload;
+    c.arch = CF_ARCH;
+    c.major = 0x11;
+    c.minor = 0x10;
+    c.user = stamp ? stamp->user : cfuser();
+    if (stamp) c.seconds = stamp->seconds, c.fraction = stamp->fraction;
+    else cfnow(&c.seconds, &c.fraction);
+    if (!t->h.large) c.fraction /= 1000;
+    cf_writecomp(&c, b, &t->h);
+    std::memcpy(b + cf_complen(t), m->mark, m->marker);
+}
+
 // The block of a measured value, made in the int8 vector in buf.
-void makeblock(W* buf, W* slot, const Measure* m, uint32_t comp) {
+void makeblock(W* buf, W* slot, const Measure* m, uint32_t comp, const CfCompHeader* stamp) {
     TieRecord* t = cfcur;
     UW hl = cf_complen(t), n = hl + m->payload;
     *buf = A(getarray(ET_INT8, 1, n));
     kindword(P(*buf)) |= KW_KEEPTYPE;
     uint8_t* b = static_cast<uint8_t*>(pdata(P(*buf)));
     std::memset(b, 0, n);
-    CfCompHeader c = {};
-    c.length = m->payload;
-    c.arch = CF_ARCH;
-    c.major = 0x11;
-    c.minor = 0x10;
-    c.user = cfuser();
-    cfnow(&c.seconds, &c.fraction);
-    if (!t->h.large) c.fraction /= 1000;
-    cf_writecomp(&c, b, &t->h);
-    std::memcpy(b + hl, m->mark, m->marker);
+    blockhead(b, m, stamp);
     SerialBuf sb = {buf, 0, hl + m->marker, n};
     SerialOut out = {ser_bufwrite, ser_bufseek, &sb};
     ser_write(slot, &out, nullptr);
@@ -934,6 +943,98 @@ void writeblock(uint64_t addr, W* buf, bool fresh) {
     }
 }
 
+// ---- the direct write -------------------------------------------------------------------------
+// A block at least this long goes to the file as the serialiser makes it,
+// never whole in the workspace; its checksum is then summed from the file.
+constexpr UW DIRECTWRITE = UW(1) << 20;
+
+// Small writes are gathered in pieces; the checksum is summed a piece at a time.
+constexpr UW PIECE = 65536;
+uint8_t piece[PIECE];
+
+// The serialiser's output into the block at addr: positions count from the
+// block's start; the bytes held in piece go at pos - held.
+struct FileOut {
+    uint64_t addr;
+    UW pos, end, held;
+    bool failed;
+};
+
+bool fileout_flush(FileOut* o) {
+    if (o->held && !cfwrite(o->addr + o->pos - o->held, piece, o->held)) return false;
+    o->held = 0;
+    return true;
+}
+
+W fileout_write(void* h, const void* bytes, UW n) {
+    auto* o = static_cast<FileOut*>(h);
+    if (n > o->end - o->pos) return -1;
+    if (o->held + n > PIECE) {
+        if (!fileout_flush(o)) return o->failed = true, -1;
+        if (n >= PIECE) {
+            if (!cfwrite(o->addr + o->pos, bytes, n)) return o->failed = true, -1;
+            o->pos += n;
+            return W(n);
+        }
+    }
+    std::memcpy(piece + o->held, bytes, n);
+    o->held += n;
+    o->pos += n;
+    return W(n);
+}
+
+W fileout_seek(void* h, W pos, int mode) {
+    auto* o = static_cast<FileOut*>(h);
+    if (!fileout_flush(o)) return o->failed = true, -1;
+    if (mode == 1) pos += W(o->pos);
+    if (pos < 0 || UW(pos) > o->end) return -1;
+    o->pos = UW(pos);
+    return pos;
+}
+
+// Write a measured value straight into the block at addr (fresh: just
+// allocated, given back when the write fails).
+void writedirect(uint64_t addr, W* slot, const Measure* m, uint32_t comp, const CfCompHeader* stamp, bool fresh) {
+    TieRecord* t = cfcur;
+    UW hl = cf_complen(t), n = hl + m->payload, trailer = cf_trailerlen(t);
+    blockhead(piece, m, stamp);
+    struct Call {
+        W* slot;
+        FileOut out;
+    } call = {slot, {addr, hl + m->marker, n - trailer, hl + m->marker, false}};
+    bool done = guarded([&call] {
+        SerialOut out = {fileout_write, fileout_seek, &call.out};
+        ser_write(call.slot, &out, nullptr);
+        if (!fileout_flush(&call.out)) call.out.failed = true;
+    });
+    if (!done || call.out.failed) {
+        int e = errno;
+        if (fresh) cffree(addr, n);
+        if (!call.out.failed) cferror(guarderror, guardmsgno, 0, __LINE__);
+        errno = e;
+        writefail(CM_NOWRITE, __LINE__);
+    }
+    if (!trailer) return;
+    CfSum sum;
+    cf_suminit(&sum, false);
+    uint8_t first[CF_TRAILER_LARGE];
+    for (UW at = 0, body = n - trailer; at < body;) {
+        UW k = body - at < PIECE ? body - at : PIECE;
+        cfread(addr + at, piece, k);
+        if (at == 0) std::memcpy(first, piece, sizeof first);
+        cf_sumadd(&sum, piece, k);
+        at += k;
+    }
+    cf_sealtrailer(piece, first, &sum, comp, t->h.wseq++, &t->h);
+    t->dirty = 1;
+    if (!cfwrite(addr + n - trailer, piece, trailer)) {
+        int e = errno;
+        if (fresh) cffree(addr, n);
+        errno = e;
+        writefail(CM_NOWRITE, __LINE__);
+    }
+}
+
 // The payload length a component's header gives.
 uint64_t payloadat(uint64_t addr, CfCompHeader* c) {
     uint8_t b[CF_COMPHEADER_LARGE];
@@ -945,16 +1046,22 @@ uint64_t payloadat(uint64_t addr, CfCompHeader* c) {
 
 }  // namespace
 
-uint64_t cfwrite_new(W* slot, uint32_t comp) {
+uint64_t cfwrite_new(W* slot, uint32_t comp, const CfCompHeader* stamp) {
     TieRecord* t = cfcur;
     if (t->h.swapped && !t->h.large) cferror(ERR_CFACCESS, CM_INCOMPATIBLE, 0, __LINE__);
     ProtectedLocal held[2];   // the block, and the value compressed
     protpushn(held, 2);
     Measure m;
     W* value = measure(slot, &held[1].pocket, comp, &m);
-    makeblock(&held[0].pocket, value, &m, comp);
-    uint64_t addr = cfalloc(cf_complen(t) + m.payload);
-    writeblock(addr, &held[0].pocket, true);
+    uint64_t addr;
+    if (cf_complen(t) + m.payload >= DIRECTWRITE) {
+        addr = cfalloc(cf_complen(t) + m.payload);
+        writedirect(addr, value, &m, comp, stamp, true);
+    } else {
+        makeblock(&held[0].pocket, value, &m, comp, stamp);
+        addr = cfalloc(cf_complen(t) + m.payload);
+        writeblock(addr, &held[0].pocket, true);
+    }
     protdrop(&held[0]);
     protdrop(&held[1]);
     return addr;
@@ -968,8 +1075,10 @@ bool cfwrite_inplace(uint64_t addr, W* slot, uint32_t comp) {
     Measure m;
     W* value = measure(slot, &held[1].pocket, comp, &m);
     bool same = m.payload == old;
-    if (same) {
-        makeblock(&held[0].pocket, value, &m, comp);
+    if (same && cf_complen(cfcur) + m.payload >= DIRECTWRITE) {
+        writedirect(addr, value, &m, comp, nullptr, false);
+    } else if (same) {
+        makeblock(&held[0].pocket, value, &m, comp, nullptr);
         writeblock(addr, &held[0].pocket, false);
     }
     protdrop(&held[0]);
@@ -1019,7 +1128,35 @@ void readvalue(W* slot, const SerialIn* in, const uint8_t* opts, bool swap) {
     cferror(en, msg, 0, __LINE__);
 }
 
+// Read the block at addr whose payload is len bytes, checked against the
+// file's size, into an int8 vector in slot (emptied first); its bytes.
+UW readblock(uint64_t addr, uint64_t len, W* slot) {
+    TieRecord* t = cfcur;
+    UW hl = cf_complen(t), trailer = cf_trailerlen(t);
+    int64_t size = pnfs_size(t->fd);
+    if (size < 0 || addr > uint64_t(size) || len > uint64_t(size) - addr || hl + len > uint64_t(size) - addr ||
+        len < trailer + (trailer ? cf_minblock(t) - hl : 0))
+        cferror(ERR_CFCOMPDAMAGED, CM_BADLENGTH, 0, __LINE__);
+    UW n = UW(hl + len);
+    slotrelease(slot);
+    *slot = A(getarray(ET_INT8, 1, n));
+    kindword(P(*slot)) |= KW_KEEPTYPE;
+    cfread(addr, pdata(P(*slot)), n);
+    return n;
+}
+
 }  // namespace
+
+void cfread_raw(uint64_t addr, W* slot) {
+    CfCompHeader c;
+    readblock(addr, payloadat(addr, &c), slot);
+}
+
+uint64_t cfwrite_raw(W* slot) {
+    uint64_t addr = cfalloc(pocketcount(P(*slot)));
+    writeblock(addr, slot, true);
+    return addr;
+}
 
 void cfread_comp(uint64_t addr, W* slot, CfCompHeader* hdr) {
     TieRecord* t = cfcur;
@@ -1030,16 +1167,9 @@ void cfread_comp(uint64_t addr, W* slot, CfCompHeader* hdr) {
     if (!slot) return;
     if (c.seconds == 0) cferror(ERR_CFCOMPDAMAGED, CM_UNRECOVERED, 0, __LINE__);
     UW hl = cf_complen(t), trailer = cf_trailerlen(t);
-    int64_t size = pnfs_size(t->fd);
-    if (size < 0 || addr > uint64_t(size) || len > uint64_t(size) - addr || hl + len > uint64_t(size) - addr ||
-        len < trailer + (trailer ? cf_minblock(t) - hl : 0))
-        cferror(ERR_CFCOMPDAMAGED, CM_BADLENGTH, 0, __LINE__);
     ProtectedLocal buf;
     protpush(&buf);
-    UW n = UW(hl + len);
-    buf.pocket = A(getarray(ET_INT8, 1, n));
-    kindword(P(buf.pocket)) |= KW_KEEPTYPE;
-    cfread(addr, pdata(P(buf.pocket)), n);
+    UW n = readblock(addr, len, &buf.pocket);
     if (trailer && cfverify) {
         CfTrailer tr;
         if (!cf_readtrailer(&tr, static_cast<uint8_t*>(pdata(P(buf.pocket))), n, &t->h))
@@ -1211,6 +1341,11 @@ TieRecord* cfopen(const CfOpen* o) {
 void cfopen_done() {
     opening = nullptr;
     made = false;
+}
+
+void cfopen_undo(TieRecord* t) {
+    opening = t;
+    made = true;
 }
 
 void cfrename(TieRecord* t, const char32_t* name, uint32_t given) {

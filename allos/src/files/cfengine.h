@@ -72,6 +72,7 @@ struct TieRecord {
     uint8_t lock;         // the update lock: 0 none, 1 shared, 2 exclusive
     uint8_t stale;        // the header must be read again
     uint8_t held;         // holds its ⎕FHOLD lock
+    uint8_t sealing;      // blocks written get trailers before the kind asks for them
     CfHeader h;
 };
 constexpr int NCFTIES = 512;
@@ -119,6 +120,9 @@ struct CfOpen {
 TieRecord* cfopen(const CfOpen* o);
 // The open has succeeded: a later error no longer undoes it.
 void cfopen_done();
+// Until cfopen_done, an error unties t and deletes its file, as when its
+// open fails (a copy being made into it).
+void cfopen_undo(TieRecord* t);
 // The file of a tie has been renamed to name (as given: given characters).
 void cfrename(TieRecord* t, const char32_t* name, uint32_t given);
 // ⎕FHOLD's locks: release every hold; try to take holds on the n ties of
@@ -163,8 +167,9 @@ void cfindex_shrink();
 // Checksums are verified on reading (3002⌶ switches it).
 extern bool cfverify;
 // Measure the value in slot and write it as a new block for component comp
-// (CF_SLOT_MATRIX for the access matrix); its address.
-uint64_t cfwrite_new(W* slot, uint32_t comp);
+// (CF_SLOT_MATRIX for the access matrix); its address.  The block names
+// stamp's writer and time when given, else this process and now.
+uint64_t cfwrite_new(W* slot, uint32_t comp, const CfCompHeader* stamp = nullptr);
 // Rewrite the block at addr in place when the value measures exactly its
 // length; false (nothing written) otherwise.
 bool cfwrite_inplace(uint64_t addr, W* slot, uint32_t comp);
@@ -173,6 +178,10 @@ bool cfwrite_inplace(uint64_t addr, W* slot, uint32_t comp);
 void cfread_comp(uint64_t addr, W* slot, CfCompHeader* hdr);
 // Free a component's block.
 void cffree_comp(uint64_t addr);
+// A block's bytes as they lie in the file, its header included, into an
+// int8 vector in slot; and such bytes written as a new block: its address.
+void cfread_raw(uint64_t addr, W* slot);
+uint64_t cfwrite_raw(W* slot);
 // The current time in seconds and microseconds since 1970.
 void cfnow(uint32_t* seconds, uint32_t* micro);
 // The user number of the process (the setting APLNID).

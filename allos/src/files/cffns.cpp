@@ -15,6 +15,7 @@
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
 #include "operators/variant.h"
+#include "platform/pintr.h"
 #include "platform/pnfs.h"
 #include "platform/pwake.h"
 #include "state/aplerror.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr int CODE_FHOLD = 152, CODE_FRDAC = 154, CODE_FSTAC = 161, CODE_FHIST = 215;
 constexpr int CODE_FAPPEND = 148, CODE_FCREATE = 149, CODE_FDROP = 150, CODE_FERASE = 151, CODE_FRENAME = 155,
               CODE_FRDCI = 156, CODE_FREAD = 157, CODE_FREPLACE = 158, CODE_FRESIZE = 159, CODE_FSIZE = 160,
-              CODE_FSTIE = 162, CODE_FTIE = 163, CODE_FUNTIE = 164, CODE_FPROPS = 210;
+              CODE_FSTIE = 162, CODE_FTIE = 163, CODE_FUNTIE = 164, CODE_FPROPS = 210, CODE_FCOPY = 211;
 constexpr int32_t MSG_VARIANT = 2;
 constexpr uint32_t ERR_TRANSLATION = 92;
 
@@ -131,9 +132,8 @@ constexpr CreateRule createrules[] = {
     {0, 1, CM_BADTRANSACT, &CreateOpts::b},
 };
 
-void fcreate_opt(int32_t id, W* value, void* data) {
-    auto* o = static_cast<CreateOpts*>(data);
-    int64_t v = optint(value);
+// Apply the value v of the creation option id.
+void createopt(CreateOpts* o, int32_t id, int64_t v) {
     const CreateRule& r = createrules[id];
     if (v < r.lo || v > r.hi) {
         if (id == 0) badoption(__LINE__);
@@ -143,6 +143,8 @@ void fcreate_opt(int32_t id, W* value, void* data) {
     // a lone level also says whether there are checksums
     if (id == 0) o->c = v != 0;
 }
+
+void fcreate_opt(int32_t id, W* value, void* data) { createopt(static_cast<CreateOpts*>(data), id, optint(value)); }
 
 // The combination rules of the four properties and compression.
 void propscheck(int64_t c, int64_t j, int64_t s, int64_t u, int64_t b, bool zgiven, int64_t z) {
@@ -515,6 +517,33 @@ char32_t propletter(W v) {
     return c[0];
 }
 
+// Switching checksums on: every component and the access matrix is written
+// again with a trailer, keeping its writer and time, before the kind changes.
+// Placeholders of lost components stay as they are.
+void addsums(TieRecord* t) {
+    ProtectedLocal v;
+    protpush(&v);
+    CfHeader& h = t->h;
+    for (uint64_t c = h.first; c <= h.next; c++) {
+        // the round after the last component: the access matrix
+        bool matrix = c == h.next;
+        uint64_t slot = matrix ? 0 : cf_slot(&h, uint32_t(c)), at = matrix ? h.amaddr : cfindex_get(slot);
+        if (!at) continue;
+        CfCompHeader hdr;
+        cfread_comp(at, nullptr, &hdr);
+        if (hdr.seconds == 0) continue;
+        cfread_comp(at, &v.pocket, &hdr);
+        t->sealing = 1;
+        uint64_t addr = cfwrite_new(&v.pocket, matrix ? CF_SLOT_MATRIX : uint32_t(c), &hdr);
+        t->sealing = 0;
+        if (matrix) h.amaddr = addr;
+        else cfindex_replace(slot, addr);
+        cffree_comp(at);
+        t->dirty = 1;
+    }
+    protdrop(&v);
+}
+
 void propsset(TieRecord* t) {
     W l = left();
     W* lp = P(l);
@@ -555,14 +584,22 @@ void propsset(TieRecord* t) {
         set[k] = v;
     }
     int64_t s = t->h.large ? 1 : 0;
+    bool changed = false;
     if (set[1] != now[1] || set[2] != now[2] || set[0] != now[0] || set[3] != now[3]) {
         propscheck(set[1], set[2], s, where[3] >= 0 ? set[3] : 0, set[0], where[4] >= 0, set[4]);
         if (t->share) cferror(ERR_DOMAIN, CM_MUSTEXCL, 0, __LINE__);
-        // changing the structure of a file in place is not built yet
-        cferror(ERR_NONCE, 0, 0, __LINE__);
+        // only the Unicode form is written, and a header that records no
+        // history is not yet grown in place
+        if (set[3] != now[3] || !cf_extended(&t->h)) cferror(ERR_NONCE, 0, 0, __LINE__);
+        if (set[1] && !now[1]) addsums(t);
+        CfProps p = {uint8_t(s), uint8_t(set[1]), uint8_t(set[2]), uint8_t(set[0])};
+        t->h.kind = cf_kind(&p);
+        // the header keeps its extended length whatever the kind
+        t->h.hflags |= 1;
+        changed = true;
     }
     propscheck(set[1], set[2], s, 0, set[0], where[4] >= 0, set[4]);
-    bool changed = set[4] != now[4];
+    changed = changed || set[4] != now[4];
     if (changed) t->h.propbits = (t->h.propbits & ~1u) | uint32_t(set[4]);
     W* r = getarray(ET_INT8, 1, n);
     for (UW i = 0; i < n; i++) static_cast<int8_t*>(pdata(r))[i] = int8_t(now[order[i]]);
@@ -775,6 +812,161 @@ void quadfhold() {
     result() = A(r);
 }
 
+// ---- copying ----------------------------------------------------------------------------------
+
+constexpr int32_t CM_FROZEN = 446;
+constexpr int32_t AC_COPY = AC_READ | AC_RDCI | AC_RDAC;
+
+struct CopyOpts {
+    CreateOpts p;
+    int64_t timeout, raw;
+    bool timed, ugiven;
+};
+
+void fcopy_opt(int32_t id, W* value, void* data) {
+    auto* o = static_cast<CopyOpts*>(data);
+    int64_t v = optint(value);
+    if (id == 7) {
+        if (v < 0) badoption(__LINE__);
+        o->timeout = v;
+        o->timed = true;
+    } else if (id == 8) {
+        if (v < 0 || v > 1) badoption(__LINE__);
+        o->raw = v;
+    } else {
+        o->ugiven = o->ugiven || id == 5;
+        createopt(&o->p, id, v);
+    }
+}
+
+// Read the source's component c (its access matrix for CF_SLOT_MATRIX) into
+// slot: its value with its header in hdr, or its block as it lies.
+void copyin(TieRecord* src, int32_t pass, uint32_t c, W* slot, CfCompHeader* hdr, bool raw) {
+    cfcur = src;
+    cfpass = pass;
+    cfbegin(1, AC_COPY);
+    uint64_t at = c == CF_SLOT_MATRIX ? src->h.amaddr : compblock(c);
+    if (raw) cfread_raw(at, slot);
+    else cfread_comp(at, slot, hdr);
+    cfend(false);
+}
+
+// Write what copyin read as the target's next component (or its access
+// matrix), under the source's writer and time.
+void copyout(TieRecord* tgt, uint32_t c, W* slot, const CfCompHeader* hdr, bool raw) {
+    cfcur = tgt;
+    cfpass = tgt->pass;
+    bool matrix = c == CF_SLOT_MATRIX;
+    cfbegin(2, matrix ? AC_STAC : AC_APPEND);
+    CfHeader& h = tgt->h;
+    if (!matrix && h.next > 4294967293u) cferror(ERR_CFFULL, CM_MAXCOMP, 0, __LINE__);
+    uint64_t addr = raw ? cfwrite_raw(slot) : cfwrite_new(slot, c, hdr);
+    if (matrix) {
+        h.amaddr = addr;
+        h.amchanges++;
+    } else {
+        cfindex_append(cf_slot(&h, h.next), addr);
+        h.next++;
+    }
+    cfend(true);
+}
+
+uint64_t nowms() {
+    uint32_t s, us;
+    cfnow(&s, &us);
+    return uint64_t(s) * 1000 + us / 1000;
+}
+
+void quadfcopy() {
+    TieRecord* src = cftie_op(OP_FCOPY, 1);
+    int32_t pass = cfpass;
+    cfbegin(1, AC_COPY);
+    const CfHeader sh = src->h;
+    cfend(false);
+    CfProps sp{};
+    cf_props(sh.kind, &sp);
+    int64_t zdefault = sh.large && cf_extended(&sh) ? sh.propbits & 1 : 0;
+    CopyOpts o = {{sp.journal, sp.checksums, zdefault, 1, sh.large && (sh.arch & 4) ? 1 : 0, sp.transactions},
+                  0, 0, false, false};
+    variantopts(sitop(), optfcopy, 1, fcopy_opt, &o);
+    CreateOpts& p = o.p;
+    // only the Unicode form is written: a small-span source's copy takes it
+    // unless the caller asks for the other
+    if (!o.ugiven) p.u = 1;
+    propscheck(p.c, p.j, 1, p.u, p.b, p.z != zdefault, p.z);
+    if (!p.u) fail(ERR_NONCE, 0, __LINE__);
+    CfProps np = {1, uint8_t(p.c), uint8_t(p.j), uint8_t(p.b)};
+    uint8_t kind = cf_kind(&np);
+    if (!kind) fail(ERR_INTERNAL, 0, __LINE__);
+    W l = left();
+    W* lp = P(l);
+    bool resume = o.timed && isref(l) && isarray(lp) && pkind(lp) == PK_SIMPLE &&
+                  (typeinfo[ptype(lp)].flags & TF_NUMERIC);
+    if (!resume) cfname(l, cfext_primary(0));
+    if (o.raw && !sh.large) fail(ERR_CFACCESS, CM_SMALLOPT, __LINE__);
+    // blocks copied as they lie verify only under the checksumming they were written with
+    if (o.raw && p.c != sp.checksums) fail(ERR_DOMAIN, CM_BADSUMS, __LINE__);
+    if (o.timed && !src->frozen) fail(ERR_DOMAIN, CM_FROZEN, __LINE__);
+    TieRecord* tgt;
+    uint32_t c = sh.first;
+    if (resume) {
+        if (prank(lp) != 1) fail(ERR_RANK, CM_BADLEFT, __LINE__);
+        if (pocketcount(lp) != 2) fail(ERR_LENGTH, CM_BADLEFT, __LINE__);
+        int64_t v[2];
+        for (UW i = 0; i < 2; i++)
+            if (!cfint(lp, i, &v[i])) fail(ERR_DOMAIN, CM_BADLEFT, __LINE__);
+        tgt = v[0] >= 1 && v[0] <= 2147483647 ? cftie_find(v[0]) : nullptr;
+        if (!tgt) fail(ERR_CFTIE, CM_NOTIE, __LINE__);
+        if (v[1] != tgt->h.next || v[1] < sh.first || v[1] >= sh.next) fail(ERR_DOMAIN, CM_BADCOMP, __LINE__);
+        // the target goes when the copy fails: never one that cannot be written
+        if (tgt->readonly || tgt->roopt) fail(ERR_CFACCESS, CM_READONLY, __LINE__);
+        c = uint32_t(v[1]);
+    } else {
+        cfwords[0] = 0;
+        cfpass = 0;
+        CfOpen op = {OP_FCOPY, kind, 0, 0, 0, 0, namebuf, uint32_t(given)};
+        tgt = cfopen(&op);
+        tgt->h.first = tgt->h.next = sh.first;
+        if (p.z) tgt->h.propbits |= 1;
+        tgt->dirty = 1;
+        cfbegin(2, AC_ANY);
+        cfend(false);
+    }
+    cfopen_undo(tgt);
+    ProtectedLocal buf;
+    protpush(&buf);
+    CfCompHeader hdr;
+    uint64_t start = nowms();
+    bool stopped = false;
+    while (c < sh.next && !stopped) {
+        if (intr_arrived) {
+            intr_arrived = 0;
+            fail(ERR_INTERRUPT, 0, __LINE__);
+        }
+        copyin(src, pass, c, &buf.pocket, &hdr, o.raw);
+        copyout(tgt, c, &buf.pocket, &hdr, o.raw);
+        c++;
+        stopped = o.timeout && c < sh.next && nowms() - start > uint64_t(o.timeout);
+    }
+    // the access matrix last: it may deny the owner the appends
+    if (!stopped && sh.amaddr && !tgt->h.amaddr) {
+        copyin(src, pass, CF_SLOT_MATRIX, &buf.pocket, &hdr, o.raw);
+        copyout(tgt, CF_SLOT_MATRIX, &buf.pocket, &hdr, o.raw);
+    }
+    protdrop(&buf);
+    cfopen_done();
+    if (!stopped) {
+        result() = A(mkint(tgt->tie));
+        return;
+    }
+    // component numbers past 2^31 travel as floats
+    W* r = getarray(ET_FLOAT, 1, 2);
+    static_cast<double*>(pdata(r))[0] = tgt->tie;
+    static_cast<double*>(pdata(r))[1] = tgt->h.next;
+    squeeze_array(r);
+    result() = A(r);
+}
+
 }  // namespace
 
 void cfbeam(int32_t n) {
@@ -866,4 +1058,5 @@ void cffns_init() {
     sethandler(CODE_FRDAC, quadfrdac, nullptr);
     sethandler(CODE_FHIST, quadfhist, nullptr);
     sethandler(CODE_FHOLD, quadfhold, nullptr);
+    sethandler(CODE_FCOPY, nullptr, quadfcopy);
 }

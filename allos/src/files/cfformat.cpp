@@ -357,17 +357,25 @@ uint32_t runsum(const uint8_t* b, UW n, bool journal) {
 uint32_t blocksum(const uint8_t* block, UW upto) { return runsum(block, upto, false); }
 }  // namespace
 
-void cf_sealblock(uint8_t* block, UW n, uint32_t component, uint64_t wseq, const CfHeader* file) {
+void cf_sealtrailer(uint8_t* t, const uint8_t* first, CfSum* sum, uint32_t component, uint64_t wseq,
+                    const CfHeader* file) {
     const TrailerLayout& l = file->large ? trailerlarge : trailersmall;
     bool little = HOSTLITTLE != file->swapped;
-    uint8_t* t = block + n - l.total;
     std::memset(t, TRAILERFILL, l.fill);
     std::memset(t + l.fill, 0, l.first - l.fill);
-    std::memcpy(t + l.first, block, l.firstlen);
+    std::memcpy(t + l.first, first, l.firstlen);
     store(t + l.component, 4, little, component);
     store(t + l.wseq, unsigned(l.wseqwidth), little, wseq);
-    uint32_t sum = blocksum(block, n - l.total + l.checksum);
-    store(t + l.checksum, 4, false, sum);   // most significant byte first
+    cf_sumadd(sum, t, l.checksum);
+    store(t + l.checksum, 4, false, cf_sumend(sum));   // most significant byte first
+}
+
+void cf_sealblock(uint8_t* block, UW n, uint32_t component, uint64_t wseq, const CfHeader* file) {
+    UW body = n - (file->large ? CF_TRAILER_LARGE : CF_TRAILER_SMALL);
+    CfSum sum;
+    cf_suminit(&sum, false);
+    cf_sumadd(&sum, block, body);
+    cf_sealtrailer(block + body, block, &sum, component, wseq, file);
 }
 
 bool cf_readtrailer(CfTrailer* tr, const uint8_t* block, UW n, const CfHeader* file) {

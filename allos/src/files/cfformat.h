@@ -129,6 +129,11 @@ struct CfTrailer {
 // before the checksum field.  Read it back with cf_readtrailer; false when
 // the checksum does not match what it covers or the block cannot hold it.
 void cf_sealblock(uint8_t* block, UW n, uint32_t component, uint64_t wseq, const CfHeader* file);
+// The same for a block written in pieces: the trailer (cf_trailerlen bytes)
+// into t, from the block's first bytes and the running sum (started for a
+// block) over everything before the trailer.
+void cf_sealtrailer(uint8_t* t, const uint8_t* first, CfSum* sum, uint32_t component, uint64_t wseq,
+                    const CfHeader* file);
 bool cf_readtrailer(CfTrailer* t, const uint8_t* block, UW n, const CfHeader* file);
 
 // An IndexBlock: 16 addresses of 8 bytes (large span, 128 bytes) or 4
