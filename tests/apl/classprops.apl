@@ -84,12 +84,46 @@ RANK ERROR
 DOMAIN ERROR
 |      n.Item['a']
 |       ∧
-      n.Item[2]←'new' ⋄ n.Log
+      n.Item[2]←⊂'new' ⋄ n.Log
  new  2 
-      n.Item[1 2]←5
-NONCE ERROR
-|      n.Item[1 2]←5
+      ⍝ a NUMBERED property set: its shape function first, then its set function for each element chosen
+      ⎕FIX ':Class NumSet' ':Field Public Log←⍬' ':Field Public Shapes←0' ':Property Numbered Item' ':Access Public' '∇r←Shape' 'Shapes+←1' 'r←3' '∇' '∇r←Get a' 'r←0' '∇' '∇Set a' 'Log,←⊂a.(NewValue,Indexers)' '∇' ':EndProperty' ':EndClass'
+      s←⎕NEW NumSet
+      s.Item[1 3]←5 ⋄ s.Log
+ 5 1  5 3 
+      s.Shapes
+1
+      s.Log←⍬ ⋄ s.Item[3 2]←7 8 ⋄ s.Log
+ 7 3  8 2 
+      s.Log←⍬ ⋄ s.Item[]←4 ⋄ s.Log
+ 4 1  4 2  4 3 
+      s.Log←⍬ ⋄ s.Item[2]←⊂'abc' ⋄ s.Log
+ abc 2 
+      s.Item[2]←'abc'
+LENGTH ERROR
+|      s.Item[2]←'abc'
+|               ∧
+      ⍝ an index outside the shape, and a value that does not fit, set nothing
+      s.Log←⍬ ⋄ s.Item[4]←1
+INDEX ERROR
+|      s.Log←⍬ ⋄ s.Item[4]←1
+|                         ∧
+      s.Item[0]←1
+INDEX ERROR
+|      s.Item[0]←1
+|               ∧
+      s.Item[1 2]←1 2 3
+LENGTH ERROR
+|      s.Item[1 2]←1 2 3
 |                 ∧
+      s.Item[1 2]←2 2⍴1
+LENGTH ERROR
+|      s.Item[1 2]←2 2⍴1
+|                 ∧
+      s.Log
+
+      x←s.Item[2]←9 ⋄ x s.Log
+9   9 2  
       k.Item[1]+←1
 NONCE ERROR
 |      k.Item[1]+←1
