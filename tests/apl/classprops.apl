@@ -169,3 +169,51 @@ set is public
 0 2
       ne.Calls
 0
+      ⍝ P[I]←V on a property that is not indexed: its get function gives the whole value, its set function the changed one
+      ⎕FIX ':Class SP' ':Field Public Store←1 2 3' ':Field Public Sets←0' ':Property Vec' ':Access Public' '∇r←Get' 'r←Store' '∇' '∇Set a' 'Sets+←1' 'Store←a.NewValue' '∇' ':EndProperty' ':EndClass'
+      p←⎕NEW SP
+      p.Vec[2]←20 ⋄ p.Store
+1 20 3
+      p.Sets
+1
+      x←p.Vec[1 3]←7 ⋄ x p.Store
+7  7 20 7 
+      p.Vec[1]←⊂'ab' ⋄ p.Store
+ ab  20 7
+      p.Store←2 3⍴⍳6 ⋄ p.Vec[2;]←0 ⋄ p.Store
+1 2 3
+0 0 0
+      p.Vec[1;2 3]←9 8 ⋄ p.Store
+1 9 8
+0 0 0
+      ⍝ errors of the store set nothing
+      p.Sets←0 ⋄ p.Vec[3;1]←0
+INDEX ERROR
+|      p.Sets←0 ⋄ p.Vec[3;1]←0
+|                           ∧
+      p.Vec[1]←0
+RANK ERROR
+|      p.Vec[1]←0
+|              ∧
+      p.Vec[1;1 2]←1 2 3
+LENGTH ERROR
+|      p.Vec[1;1 2]←1 2 3
+|                  ∧
+      p.Sets
+0
+      ⍝ a property without a set function cannot be assigned
+      ⎕FIX ':Class RO' ':Property Vec' ':Access Public' '∇r←Get' 'r←1 2 3' '∇' ':EndProperty' ':EndClass'
+      (⎕NEW RO).Vec[1]←5
+SYNTAX ERROR
+|      (⎕NEW RO).Vec[1]←5
+|                   ∧
+      ⍝ a get function that takes the PropertyArguments namespace
+      ⎕FIX ':Class SA' ':Field Public Store←1 2 3' ':Field Public Names←⍬' ':Property Vec' ':Access Public' '∇r←Get a' 'Names,←⊂a.Name' 'r←Store' '∇' '∇Set a' 'Store←a.NewValue' '∇' ':EndProperty' ':EndClass'
+      q←⎕NEW SA
+      q.Vec[3]←0 ⋄ q.Store q.Names
+ 1 2 0   Vec  
+      ⍝ modified assignment is not served
+      q.Vec[1]+←1
+NONCE ERROR
+|      q.Vec[1]+←1
+|              ∧

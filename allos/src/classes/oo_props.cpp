@@ -24,13 +24,16 @@
 #include "state/stack.h"
 #include "state/util.h"
 #include "state/symtab.h"
+#include "structural/iass.h"
+#include "structural/index.h"
 #include "structural/mixed.h"
 
 namespace {
 
 // The accessor's marker: the function (whose header says what its value
-// is) and whether it is a set.
-enum : int { PC_FN = 5, PC_SET = 6, PC_WORDS = 1 + 1 };
+// is), the bracket's items of P[I]←V on a property that is not indexed (0
+// otherwise), and what the accessor does.
+enum : int { PC_FN = 5, PC_ITEMS = 6, PC_SET = 7, PC_WORDS = 3 };
 
 constexpr W INDEXED = PA_KEYED | PA_NUMBERED;
 
@@ -108,19 +111,26 @@ void shapecheck(W value, ProtectedLocal* ix, int n) {
 // k[2] under the view of class k[3]; the caller's registers wait in a
 // context frame below the marker.  Every protected local from the head down
 // to k[3] is released.
-enum : int { AC_GET, AC_SET, AC_INDEXSET };   // what the accessor does: word PC_SET
+// What the accessor does (word PC_SET): read, set, set P[I]←V, or read the
+// whole value that P[I]←V then changes and sets.
+enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY };
 
-[[noreturn]] void accessorcall(ProtectedLocal* k, int set) {
+// The items of AC_MODIFY's bracket go in *items.
+[[noreturn]] void accessorcall(ProtectedLocal* k, int set, W* items = nullptr) {
     si_pushctx(0);
     nspush();   // popped by the continuation when the accessor has returned
     if (P(k[2].pocket) != curns()) nssetcur(P(k[2].pocket));
     ooinstset(P(k[3].pocket));
-    W* f = si_pushframe(MK_PROPCALL, PC_WORDS, 1);
+    W* f = si_pushframe(MK_PROPCALL, PC_WORDS, 2);
     f[PC_FN] = si_ref(k[0].pocket);
+    f[PC_ITEMS] = items ? *items : 0;
+    if (items) *items = 0;
     f[PC_SET] = set;
-    execflags[XF_NEEDRESULT] = !set;
     reg(REG_RIGHT).pocket = k[1].pocket;
     k[1].pocket = 0;
+    // a niladic get function comes back through a context frame
+    if (fnhdrflags(P(k[0].pocket)) & HF_RIGHT) execflags[XF_NEEDRESULT] = set == AC_GET || set == AC_MODIFY;
+    else si_pushctx(0);
     fnreg() = k[0].pocket;
     k[0].pocket = 0;
     prot_cutback(&k[3]);
@@ -130,9 +140,10 @@ enum : int { AC_GET, AC_SET, AC_INDEXSET };   // what the accessor does: word PC
 [[noreturn]] void numberedcall(ProtectedLocal* k, W* sym, ProtectedLocal* ix, int n, W* value);
 
 // The set accessor of the property whose symbol is in the left register is
-// called with the right register's value as NewValue and the n indexes in ix
-// (pushed after k, which holds the accessor's four slots).
-[[noreturn]] void setcall(ProtectedLocal* k, ProtectedLocal* ix, int n) {
+// called with the right register's value (or *value) as NewValue and the n
+// indexes in ix (pushed after k, which holds the accessor's four slots); its
+// ending is P[I]←V's when ending is AC_INDEXSET or there are indexes.
+[[noreturn]] void setcall(ProtectedLocal* k, ProtectedLocal* ix, int n, W* value = nullptr, int ending = AC_SET) {
     W* node = P(reg(REG_LEFT).pocket);
     W* type = P(symget(node));
     W fn = type[PT_SET];
@@ -148,10 +159,69 @@ enum : int { AC_GET, AC_SET, AC_INDEXSET };   // what the accessor does: word PC
     k[0].pocket = si_ref(fn);
     k[2].pocket = si_ref(A(ns));
     k[3].pocket = si_ref(A(owner));
+    W* nv = value ? value : &reg(REG_RIGHT).pocket;
     // a NUMBERED property is set element by element, after its shape function
-    if (numbered) numberedcall(k, &reg(REG_LEFT).pocket, ix, n, &reg(REG_RIGHT).pocket);
-    propargs(&reg(REG_LEFT).pocket, &reg(REG_RIGHT).pocket, &k[1].pocket, ix, n);
-    accessorcall(k, n ? AC_INDEXSET : AC_SET);
+    if (numbered) numberedcall(k, &reg(REG_LEFT).pocket, ix, n, nv);
+    propargs(&reg(REG_LEFT).pocket, nv, &k[1].pocket, ix, n);
+    accessorcall(k, n ? AC_INDEXSET : ending);
+}
+
+// P[I]←V on a property that is not indexed (its symbol in the left
+// register, the n items of I in ix): the get function gives the whole value
+// first (modifydone goes on).  k as for setcall.
+[[noreturn]] void modifycall(ProtectedLocal* k, ProtectedLocal* ix, int n) {
+    W* node = P(reg(REG_LEFT).pocket);
+    W* type = P(symget(node));
+    W get = type[PT_GET], set = type[PT_SET];
+    if (!isref(get) || !isref(set) || !(fnhdrflags(P(set)) & HF_RIGHT)) APLERR(ERR_SYNTAX);
+    W* owner = oomemberclass(node);
+    W* ns = (fnattrs(get) & FA_SHARED) && owner ? owner : oons(node[SYM_OWNER]);
+    if (!ns || !owner) APLERR(ERR_VALUE);
+    if (!(fnattrs(get) & FA_SHARED) && !(ns[NS_FLAGS] & OOF_INSTANCE)) APLERR(ERR_VALUE);
+    k[0].pocket = si_ref(get);
+    k[2].pocket = si_ref(A(ns));
+    k[3].pocket = si_ref(A(owner));
+    if (fnhdrflags(P(k[0].pocket)) & HF_RIGHT) propargs(&reg(REG_LEFT).pocket, nullptr, &k[1].pocket);
+    ProtectedLocal items;
+    protpush(&items, A(getarray(ET_NESTED, 1, UW(n))));
+    for (int i = 0; i < n; i++) static_cast<W*>(pdata(P(items.pocket)))[i] = ix[i].pocket, ix[i].pocket = 0;
+    accessorcall(k, AC_MODIFY, &items.pocket);
+}
+
+// The get function of P[I]←V has given the whole value (result register),
+// under its frame: V goes in at I, and the set function gets the result.
+[[noreturn]] void modifydone() {
+    ProtectedLocal k[4];
+    protpushn(k, 4);
+    ProtectedLocal ix[MAXRANK];
+    protpushn(ix, MAXRANK);
+    ProtectedLocal held[2];   // the value, the property's symbol
+    protpushn(held, 2);
+    held[0].pocket = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{};
+    W items = sitop()[PC_ITEMS];
+    int n = int(pocketcount(P(items)));
+    for (int i = 0; i < n; i++) ix[i].pocket = si_ref(static_cast<W*>(pdata(P(sitop()[PC_ITEMS])))[i]);
+    si_pop();
+    nspop();
+    si_popctx();
+    if (!isref(held[0].pocket)) APLERR(ERR_VALUE);
+    // the positions I selects in the value, and V stored there (as A[I]←V stores)
+    held[1].pocket = reg(REG_LEFT).pocket;
+    reg(REG_LEFT).pocket = held[0].pocket;
+    held[0].pocket = 0;
+    indexcore(ix, n, IX_POSITIONS, UW(curio()));
+    reg(REG_STORETARGET).pocket = reg(REG_LEFT).pocket;
+    reg(REG_LEFT).pocket = 0;
+    reg(REG_STOREPOSITIONS).pocket = reg(REG_RESULT).pocket;
+    reg(REG_RESULT).pocket = 0;
+    iassstore(1);
+    held[0].pocket = reg(REG_STORETARGET).pocket;
+    reg(REG_STORETARGET).pocket = 0;
+    slotrelease(&reg(REG_STOREPOSITIONS).pocket);
+    reg(REG_LEFT).pocket = held[1].pocket;
+    held[1].pocket = 0;
+    setcall(k, nullptr, 0, &held[0].pocket, AC_INDEXSET);
 }
 
 // The default property of instance ns: its symbol, or null.  The parts are
@@ -432,7 +502,7 @@ void oopropindex() {
     if (!isref(r)) return;
     W* node = pkind(P(r)) == PK_SYMBOL ? P(r) : nullptr;
     bool prop = node && symclass(node) == NC_PROP && isresource(symget(node), SUB_PROPTYPE);
-    if (prop && !(P(symget(node))[PT_ATTR] & INDEXED)) return;
+    bool whole = prop && !(P(symget(node))[PT_ATTR] & INDEXED);   // P[I]←V through get and set
     W* inst = prop ? nullptr : instanceof(node ? symget(node) : r);
     W* dflt = inst ? defaultprop(inst) : nullptr;
     if (!prop && !dflt) return;
@@ -463,6 +533,7 @@ void oopropindex() {
     if (fnreg() != CODE_ASSIGN || reg(REG_LEFT).pocket) APLERR(ERR_NONCE);   // modified or stranded
     reg(REG_LEFT).pocket = keep[0].pocket;
     keep[0].pocket = 0;
+    if (whole) modifycall(keep, ix, n);
     setcall(keep, ix, n);
 }
 
@@ -470,6 +541,7 @@ void oopropresume(int resume, W) {
     if (!resume) APLERR(ERR_NONCE);   // a call record is called where it is read, never applied
     W* f = sitop();
     int set = int(f[PC_SET]);
+    if (set == AC_MODIFY) modifydone();
     uint32_t syntax = fnhdrflags(P(f[PC_FN]));
     if (set) slotrelease(&reg(REG_RESULT).pocket);   // what a set function gives is not kept
     si_pop();
