@@ -10,6 +10,7 @@
 #include "exec/bind.h"
 #include "exec/defn.h"
 #include "exec/fixfn.h"
+#include "exec/names.h"
 #include "exec/parse.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -267,7 +268,7 @@ void opviewcall(int, W) {
 bool oocallsback(W* f) {
     uint32_t sub = fsubkind(f);
     return pclass(f) == FC_MARKER && (sub == MK_CTOR || sub == MK_DTORRUN || sub == MK_NILMETHOD || sub == MK_PROPNUM ||
-                                    sub == MK_PROPCALL);
+                                    sub == MK_PROPCALL || sub == MK_DISTSEG);
 }
 
 bool oonilmethod(W v) {

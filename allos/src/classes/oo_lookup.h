@@ -14,8 +14,9 @@ constexpr W CODE_VIEWCALL = 183;
 
 // Markers under which class code called a defined function: a constructor
 // run by ⎕NEW, destructors run at the end of a statement, a niladic method
-// run where its name was read.  The return goes to the marker's row of the
-// operator table, a niladic function's too.
+// run where its name was read; also the walk of a member access over an
+// array of namespaces.  The return goes to the marker's row of the operator
+// table, a niladic function's too.
 constexpr uint32_t MK_CTOR = 147, MK_DTORRUN = 153, MK_NILMETHOD = 180;
 bool oocallsback(W* frame);
 
