@@ -217,3 +217,20 @@ SYNTAX ERROR
 NONCE ERROR
 |      q.Vec[1]+←1
 |              ∧
+      ⍝ members of instances named through an array of them: fields, niladic methods, properties
+      ⎕FIX ':Class ArrC' ':Field Public V←1' '∇r←M' ':Access Public' 'r←V×10' '∇' '∇Make v' ':Implements Constructor' ':Access Public' 'V←v' '∇' ':Property P' ':Access Public' '∇r←Get' 'r←V+100' '∇' ':EndProperty' ':Property Q' ':Access Public' '∇r←Get a' 'r←a.Name' '∇' ':EndProperty' ':Property Numbered N' ':Access Public' '∇r←Shape' 'r←2' '∇' '∇r←Get a' 'r←V,⊃a.Indexers' '∇' ':EndProperty' ':EndClass'
+      ia←⎕NEW ArrC 1 ⋄ ib←⎕NEW ArrC 2
+      (ia ib).V
+1 2
+      (ia ib).M
+10 20
+      (ia ib).P
+101 102
+      (ia ib).Q
+ Q  Q 
+      (ia ib).N
+  1 1  1 2    2 1  2 2  
+      ia.M
+10
+      1+(ia ib).M
+11 21

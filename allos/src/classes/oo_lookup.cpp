@@ -311,6 +311,14 @@ void oonilresume(int, W) {
     uint32_t syntax = fnhdrflags(P(sitop()[NM_FN]));
     si_pop();
     nspop();
+    oomembervalue(syntax);
+}
+
+void oomembervalue(uint32_t syntax) {
+    if (W* head = sitop(); head && hastag(head, frametag(FC_MARKER, MK_DISTSEG))) {
+        opapply(1, MK_DISTSEG);
+        statejump(PS_READ);   // (the walk goes on through its own states)
+    }
     si_niladicvalue(syntax);
 }
 

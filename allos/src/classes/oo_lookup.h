@@ -79,6 +79,10 @@ bool oonilmethod(W v);
 [[noreturn]] void oonilcall();
 // Row 180 of the operator table: the niladic method has returned.
 void oonilresume(int resume, W code);
+// The value of a member read where its name stood is in the result
+// register: back to the walk of an array of namespaces when that read it,
+// else on into the statement.
+[[noreturn]] void oomembervalue(uint32_t syntax);
 
 // ⎕BASE: the current namespace, with the base flag set for the member access.
 void quadbase();

@@ -450,7 +450,7 @@ void oopropnumresume(int resume, W) {
     reg(REG_RESULT).pocket = res.pocket;
     res.pocket = 0;
     protdrop(&res);
-    si_niladicvalue(0);
+    oomembervalue(0);
 }
 
 int oopropread(W* node, W* owner, W* out) {
@@ -547,7 +547,7 @@ void oopropresume(int resume, W) {
     si_pop();
     nspop();
     si_popctx();
-    if (set == AC_GET) si_niladicvalue(syntax);
+    if (set == AC_GET) oomembervalue(syntax);
     if (set == AC_INDEXSET) indexsetdone();
     slotrelease(&reg(REG_LEFT).pocket);
     // the assignment's own ending, as if its handler had returned

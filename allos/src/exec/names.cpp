@@ -466,12 +466,13 @@ bool distgot(ProtectedLocal* got, int cls) {
         errpos() = f[DS_AT];
         aplerror(ERR_VALUE, 0, 0, "parse", 3503);
     }
-    // a niladic function runs in the item's namespace; its value comes back
-    // here through the frame's row
-    if (cls == 2 && isniladicfn(got->pocket) && !f[DS_TARGET]) {
+    // a niladic function or method (or a property read) runs in the item's
+    // namespace; its value comes back here through the frame's row
+    if (cls == 2 && !f[DS_TARGET] && (isniladicfn(got->pocket) || oonilmethod(got->pocket))) {
         itemreg() = got->pocket;
         got->pocket = 0;
         protdrop(got);
+        if (oonilmethod(itemreg())) oonilcall();
         niladiccall();
     }
     int kind = segkind(cls, got->pocket);
