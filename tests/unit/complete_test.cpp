@@ -126,9 +126,10 @@ TEST_F(Complete, APrefixSizeAboveTheWordOffersNothingButStillSaysWhatItReplaces)
 }
 
 TEST_F(Complete, ACurrentNamespaceComesBackAfterAQualifiedWord) {
-    W* before = curns();
+    // (addresses, not held across the allocations: the heap may move)
+    ASSERT_EQ(curns(), rootns());
     offered(U"ns.fo", ALL);
-    EXPECT_EQ(curns(), before);
+    EXPECT_EQ(curns(), rootns());
 }
 
 TEST_F(Complete, AnInstanceOffersItsClassesPublicMembersOnly) {
