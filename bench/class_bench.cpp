@@ -4,7 +4,8 @@
 // whose niladic constructor runs, a field read, a method found three base
 // classes deep, and the same functions called plainly, each under each over
 // 10^4 items.  Figures are per call.  Fixing a 2000-line class script,
-// figures per line.
+// figures per line; refixing a class with 10^5 instances, per instance.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -150,5 +151,44 @@ void BM_FixClassScript(benchmark::State& state) {
                                                            benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FixClassScript)->Unit(benchmark::kMillisecond);
+
+// Refixing a class with 10^5 live instances (kept in a variable), each time
+// over the class of the time before: every instance is moved to the new
+// class by walks of the workspace.  The baseline is one plain walk over the
+// heap's blocks in the same state, so the ratio counts walks.
+constexpr int LIVE = 100000;
+
+void liveinstances() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    classes();
+    oofix_init();
+    if (runsession(U"⎕FIX':Class Live' ':Field Public V←1' '∇Make' ':Implements Constructor' ':Access Public' '∇' ':EndClass'") ||
+        runsession(U"lives←{⎕NEW Live}¨⍳100000"))
+        std::abort();
+}
+
+void BM_RefixLiveInstances(benchmark::State& state) {
+    liveinstances();
+    for (auto _ : state)
+        if (runsession(U"⎕FIX':Class Live' ':Field Public V←2' '∇Make' ':Implements Constructor' ':Access Public' '∇' ':EndClass'"))
+            state.SkipWithError("the refix failed");
+    state.counters["ns_per_instance"] =
+        benchmark::Counter(LIVE, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RefixLiveInstances)->Unit(benchmark::kMillisecond);
+
+void BM_PlainHeapWalk(benchmark::State& state) {
+    liveinstances();
+    for (auto _ : state) {
+        W blocks = 0;
+        for (W* b = heapstart; *b; b += pwords(b)) blocks += *b < 0;
+        benchmark::DoNotOptimize(blocks);
+    }
+    state.counters["ns_per_instance"] =
+        benchmark::Counter(LIVE, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlainHeapWalk)->Unit(benchmark::kMillisecond);
 
 }  // namespace

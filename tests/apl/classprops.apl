@@ -84,12 +84,46 @@ RANK ERROR
 DOMAIN ERROR
 |      n.Item['a']
 |       ∧
-      n.Item[2]←'new' ⋄ n.Log
+      n.Item[2]←⊂'new' ⋄ n.Log
  new  2 
-      n.Item[1 2]←5
-NONCE ERROR
-|      n.Item[1 2]←5
+      ⍝ a NUMBERED property set: its shape function first, then its set function for each element chosen
+      ⎕FIX ':Class NumSet' ':Field Public Log←⍬' ':Field Public Shapes←0' ':Property Numbered Item' ':Access Public' '∇r←Shape' 'Shapes+←1' 'r←3' '∇' '∇r←Get a' 'r←0' '∇' '∇Set a' 'Log,←⊂a.(NewValue,Indexers)' '∇' ':EndProperty' ':EndClass'
+      s←⎕NEW NumSet
+      s.Item[1 3]←5 ⋄ s.Log
+ 5 1  5 3 
+      s.Shapes
+1
+      s.Log←⍬ ⋄ s.Item[3 2]←7 8 ⋄ s.Log
+ 7 3  8 2 
+      s.Log←⍬ ⋄ s.Item[]←4 ⋄ s.Log
+ 4 1  4 2  4 3 
+      s.Log←⍬ ⋄ s.Item[2]←⊂'abc' ⋄ s.Log
+ abc 2 
+      s.Item[2]←'abc'
+LENGTH ERROR
+|      s.Item[2]←'abc'
+|               ∧
+      ⍝ an index outside the shape, and a value that does not fit, set nothing
+      s.Log←⍬ ⋄ s.Item[4]←1
+INDEX ERROR
+|      s.Log←⍬ ⋄ s.Item[4]←1
+|                         ∧
+      s.Item[0]←1
+INDEX ERROR
+|      s.Item[0]←1
+|               ∧
+      s.Item[1 2]←1 2 3
+LENGTH ERROR
+|      s.Item[1 2]←1 2 3
 |                 ∧
+      s.Item[1 2]←2 2⍴1
+LENGTH ERROR
+|      s.Item[1 2]←2 2⍴1
+|                 ∧
+      s.Log
+
+      x←s.Item[2]←9 ⋄ x s.Log
+9   9 2  
       k.Item[1]+←1
 NONCE ERROR
 |      k.Item[1]+←1
@@ -135,3 +169,68 @@ set is public
 0 2
       ne.Calls
 0
+      ⍝ P[I]←V on a property that is not indexed: its get function gives the whole value, its set function the changed one
+      ⎕FIX ':Class SP' ':Field Public Store←1 2 3' ':Field Public Sets←0' ':Property Vec' ':Access Public' '∇r←Get' 'r←Store' '∇' '∇Set a' 'Sets+←1' 'Store←a.NewValue' '∇' ':EndProperty' ':EndClass'
+      p←⎕NEW SP
+      p.Vec[2]←20 ⋄ p.Store
+1 20 3
+      p.Sets
+1
+      x←p.Vec[1 3]←7 ⋄ x p.Store
+7  7 20 7 
+      p.Vec[1]←⊂'ab' ⋄ p.Store
+ ab  20 7
+      p.Store←2 3⍴⍳6 ⋄ p.Vec[2;]←0 ⋄ p.Store
+1 2 3
+0 0 0
+      p.Vec[1;2 3]←9 8 ⋄ p.Store
+1 9 8
+0 0 0
+      ⍝ errors of the store set nothing
+      p.Sets←0 ⋄ p.Vec[3;1]←0
+INDEX ERROR
+|      p.Sets←0 ⋄ p.Vec[3;1]←0
+|                           ∧
+      p.Vec[1]←0
+RANK ERROR
+|      p.Vec[1]←0
+|              ∧
+      p.Vec[1;1 2]←1 2 3
+LENGTH ERROR
+|      p.Vec[1;1 2]←1 2 3
+|                  ∧
+      p.Sets
+0
+      ⍝ a property without a set function cannot be assigned
+      ⎕FIX ':Class RO' ':Property Vec' ':Access Public' '∇r←Get' 'r←1 2 3' '∇' ':EndProperty' ':EndClass'
+      (⎕NEW RO).Vec[1]←5
+SYNTAX ERROR
+|      (⎕NEW RO).Vec[1]←5
+|                   ∧
+      ⍝ a get function that takes the PropertyArguments namespace
+      ⎕FIX ':Class SA' ':Field Public Store←1 2 3' ':Field Public Names←⍬' ':Property Vec' ':Access Public' '∇r←Get a' 'Names,←⊂a.Name' 'r←Store' '∇' '∇Set a' 'Store←a.NewValue' '∇' ':EndProperty' ':EndClass'
+      q←⎕NEW SA
+      q.Vec[3]←0 ⋄ q.Store q.Names
+ 1 2 0   Vec  
+      ⍝ modified assignment is not served
+      q.Vec[1]+←1
+NONCE ERROR
+|      q.Vec[1]+←1
+|              ∧
+      ⍝ members of instances named through an array of them: fields, niladic methods, properties
+      ⎕FIX ':Class ArrC' ':Field Public V←1' '∇r←M' ':Access Public' 'r←V×10' '∇' '∇Make v' ':Implements Constructor' ':Access Public' 'V←v' '∇' ':Property P' ':Access Public' '∇r←Get' 'r←V+100' '∇' ':EndProperty' ':Property Q' ':Access Public' '∇r←Get a' 'r←a.Name' '∇' ':EndProperty' ':Property Numbered N' ':Access Public' '∇r←Shape' 'r←2' '∇' '∇r←Get a' 'r←V,⊃a.Indexers' '∇' ':EndProperty' ':EndClass'
+      ia←⎕NEW ArrC 1 ⋄ ib←⎕NEW ArrC 2
+      (ia ib).V
+1 2
+      (ia ib).M
+10 20
+      (ia ib).P
+101 102
+      (ia ib).Q
+ Q  Q 
+      (ia ib).N
+  1 1  1 2    2 1  2 2  
+      ia.M
+10
+      1+(ia ib).M
+11 21

@@ -136,3 +136,26 @@ inc
       ns.touch
       ns.base ns.two
 0 2
+      ⍝ a niladic function named through an array of namespaces runs in each of them
+      n1←⎕NS⍬ ⋄ n2←⎕NS⍬
+      n1.⎕FX'r←nf' 'r←42' ⋄ n2.⎕FX'r←nf' 'r←7'
+nf
+nf
+      (n1 n2).nf
+42 7
+      1+(n1 n2).nf
+43 8
+      (2 1⍴n1 n2).nf
+42
+ 7
+      n1.⎕FX'r←nf' 'r←⎕THIS' ⋄ ((n1 n2).nf)≡n1 7
+nf
+1
+      ⍝ one that gives no value: VALUE ERROR after the ones before it have run
+      n2.⎕FX'nf' '⎕←''ran'''
+nf
+      (n1 n2).nf
+ran
+VALUE ERROR
+|      (n1 n2).nf
+|                ∧

@@ -42,3 +42,94 @@ Read content from "lnk.txt"
       ⍴⎕SRC Lnk2
 Read content from "lnk.txt"
 4
+      )clear
+clear ws
+      ⍝ 5175⌶: whether a line decides what lines hold, the kind and the form
+      5175⌶':Namespace n' ':EndNamespace'
+1 256 1
+      5175⌶'' '⍝ a comment' ':Interface i'
+1 1024 1
+      5175⌶,⊂'r←f x'
+1 1 1
+      5175⌶,⊂'<a/>'
+1 128 3
+      5175⌶,⊂'[1,2]'
+1 16 2
+      5175⌶'' '⍝ only comments'
+0 16 0
+      5175⌶'abc'
+DOMAIN ERROR
+|      5175⌶'abc'
+|          ∧
+      5175⌶1 2
+DOMAIN ERROR
+|      5175⌶1 2
+|          ∧
+      5175⌶(1 2)(3 4)
+DOMAIN ERROR
+|      5175⌶(1 2)(3 4)
+|          ∧
+      5175⌶2 2⍴⊂'a'
+DOMAIN ERROR
+|      5175⌶2 2⍴⊂'a'
+|          ∧
+      ⍝ 5176⌶ and 5177⌶ with nothing linked: one vector of defaults
+      5176⌶0
+|      00000000  LF  0 
+      5177⌶0
+     0    0 0  00000000  1970 1 1 0 0 0 0  
+      ⍝ 5179⌶: the facts of a space linked to a file
+      (⊂':Namespace L1' ':Namespace Inner' ':EndNamespace' 'v←1' ':EndNamespace')⎕NPUT'l1.txt'
+      ⎕FIX'file://l1.txt'
+      f←5179⌶L1
+      (⍴f)((⊃f)≡L1)(2⊃f)(f[3 5 6])(4⊃f)
+ 8  1  #  9 0 0  l1.txt 
+      (8=≢7⊃f)(∧/(7⊃f)∊'0123456789abcdef')(⍴8⊃f)(2020<⊃8⊃f)
+1 1  7  1
+      g←5179⌶L1.Inner
+      (g[3 5 6])((2⊃g)≡L1)
+ 9 1 2  1
+      (5179⌶'L1')≡f
+1
+      ⍝ by name only in the current namespace
+      (5179⌶'L1.Inner')≡5179⌶'nosuch'
+1
+      L1.(5179⌶'Inner')≡g
+1
+      5179⌶'nosuch'
+    0    0 0  00000000  1970 1 1 0 0 0 0 
+      5179⌶1 2
+DOMAIN ERROR
+|      5179⌶1 2
+|          ∧
+      ⍝ 5176⌶: the file's record
+      r←5176⌶0
+      (⍴r)((⊃⊃r)≡4⊃f)(1↓⊃r)
+ 1  1   UTF-8  f0f2bbe8  CRLF  0 
+      (3⊃⊃r)≡7⊃f
+1
+      ⍝ 5177⌶ lists every linked space; 5178⌶ drops a link
+      ⍴5177⌶0
+2
+      (5177⌶0)∊f g
+1 1
+      5178⌶'L1.Inner'
+1
+      5178⌶'L1.Inner'
+0
+      (5177⌶0)≡,⊂f
+1
+      5178⌶L1
+1
+      5177⌶0
+     0    0 0  00000000  1970 1 1 0 0 0 0  
+      5178⌶'nosuch'
+0
+      5178⌶2
+DOMAIN ERROR
+|      5178⌶2
+|          ∧
+      ⎕SRC L1
+NONCE ERROR
+|      ⎕SRC L1
+|      ∧

@@ -27,10 +27,7 @@ class OoFix : public OoFixture {
 protected:
     void SetUp() override {
         OoFixture::SetUp();
-        ooctors_init();
-        oocast_init();
-        oofix_init();
-        scriptfile_init();
+        scripts();
     }
 
     // Fix the lines an APL expression gives, as the editor does, in a mode.

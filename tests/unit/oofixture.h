@@ -5,9 +5,13 @@
 #include <cstdint>
 
 #include "apltest.h"
+#include "classes/oo_cast.h"
 #include "classes/oo_core.h"
+#include "classes/oo_ctors.h"
+#include "classes/oo_fix.h"
 #include "exec/defn.h"
 #include "runline.h"
+#include "session/scriptfile.h"
 #include "state/spacefns.h"
 #include "sysfns/quadvar.h"
 #include "wsfixture.h"
@@ -27,6 +31,14 @@ protected:
         sysvar_reset = nullptr;
         oothischeck_hook = nullptr;
         WsFixture::TearDown();
+    }
+
+    // ⎕NEW, ⎕CLASS, ⎕FIX and scripts from files, for tests that fix scripts.
+    static void scripts() {
+        ooctors_init();
+        oocast_init();
+        oofix_init();
+        scriptfile_init();
     }
 
     // Errors of the routines under test return to apl_catch: lines run as after start-up.

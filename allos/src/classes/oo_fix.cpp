@@ -21,13 +21,11 @@
 #include "exec/runnow.h"
 #include "exec/scan.h"
 #include "exec/tokenise.h"
-#include "format/utf.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/nativebuf.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
-#include "platform/pfile.h"
 #include "session/minihdr.h"
 #include "session/scriptfile.h"
 #include "session/scripttext.h"
@@ -1559,79 +1557,6 @@ W scriptsrc(W* space, bool subrange) {
     for (UW i = 0; i < m; i++) items(v)[i] = si_ref(items(P(all.pocket))[from + i]);
     protdrop(&all);
     return A(v);
-}
-
-namespace {
-
-// ---- objects linked to files ------------------------------------------------------------------
-
-constexpr int32_t MSG_NORMALISE = 498;
-constexpr UW PATHCAP = 4096;
-
-// The absolute form of the file name held by the character array a (UTF-8,
-// every backslash a slash) into out; false when it cannot be made.
-bool linkpath(W* a, char* out) {
-    static char in[PATHCAP];
-    if (pocketcount(a) == 0 || pocketcount(a) > SCRIPTNAMEMAX) return false;
-    W n = arraytoutf8(a, reinterpret_cast<uint8_t*>(in), PATHCAP - 1);
-    if (n <= 0) return false;
-    in[n] = 0;
-    for (W i = 0; i < n; i++) {
-        if (in[i] == 0) return false;
-        if (in[i] == '\\') in[i] = '/';
-    }
-    return pfile_fullpath(in, out, PATHCAP);
-}
-
-// Two absolute names compared without regard to case, as the file system may.
-bool samepath(const char* a, const char* b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
-    for (; *a && lower(*a) == lower(*b); a++, b++) {}
-    return lower(*a) == lower(*b);
-}
-
-// The file record a space is linked to (the owner of the fix that made it), or null.
-W* linkof(W* space) {
-    W ref = ooinfoitem(space, CI_SOURCE);
-    if (!isref(ref) || pkind(P(ref)) != PK_NESTED || pocketcount(P(ref)) != 3) return nullptr;
-    W rec = items(P(ref))[0];
-    W file = isref(rec) && pkind(P(rec)) == PK_NESTED ? items(P(rec))[0] : 0;
-    return isframe(file) && fsubkind(P(file)) == SUB_SCRIPTFILE ? P(file) : nullptr;
-}
-
-// One walk of the heap, which allocates nothing: the spaces linked to the
-// file whose absolute name is path go into v (room for n).  Their number.
-UW linkwalk(const char* path, W* v, UW n) {
-    static char other[PATHCAP];
-    UW k = 0;
-    for (W* b = heapstart; *b; b += pwords(b)) {
-        if (*b > 0 || !isnamespace(b) || (b[NS_FLAGS] & NSF_OBJREP)) continue;
-        W* file = linkof(b);
-        if (!file || !linkpath(P(file[SF_NAME]), other) || !samepath(path, other)) continue;
-        if (v && k < n) items(v)[k] = si_ref(isref(b[NS_SELF]) ? b[NS_SELF] : A(b));
-        k++;
-    }
-    return k;
-}
-
-}  // namespace
-
-void ibeam5174(int32_t) {
-    static char path[PATHCAP];
-    W* a = P(reg(REG_RIGHT).pocket);
-    if (pkind(a) != PK_SIMPLE || !(typeinfo[ptype(a)].flags & TF_CHAR) || prank(a) > 1) APLERR(ERR_DOMAIN);
-    if (!linkpath(a, path)) aplerror(ERR_DOMAIN, MSG_NORMALISE, 0, __FILE_NAME__, __LINE__);
-    slotrelease(&reg(REG_RESULT).pocket);
-    for (UW n = linkwalk(path, nullptr, 0);;) {
-        W* v = getarray(ET_NESTED, 1, n);
-        for (UW i = 0; i < n; i++) items(v)[i] = 0;
-        reg(REG_RESULT).pocket = A(v);
-        // the allocation may have collected spaces that nothing held: fewer found, and again
-        UW found = linkwalk(path, v, n);
-        if (found == n) return;
-        slotrelease(&reg(REG_RESULT).pocket);
-        n = found;
-    }
 }
 
 namespace {

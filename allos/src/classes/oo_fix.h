@@ -70,9 +70,5 @@ void fixwarn(int32_t msg, ...);
 // nested in a script, with subrange), one new reference; 0 when it has none.
 W scriptsrc(W* space, bool subrange);
 
-// 5174⌶: the spaces linked to the file that ⍵ names (made absolute, compared
-// without regard to case); DOMAIN ERROR when the name cannot be made absolute.
-void ibeam5174(int32_t);
-
 // Install ⎕FIX and ⎕SRC.
 void oofix_init();

@@ -10,6 +10,7 @@
 #include "exec/bind.h"
 #include "exec/defn.h"
 #include "exec/fixfn.h"
+#include "exec/names.h"
 #include "exec/parse.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -266,7 +267,8 @@ void opviewcall(int, W) {
 
 bool oocallsback(W* f) {
     uint32_t sub = fsubkind(f);
-    return pclass(f) == FC_MARKER && (sub == MK_CTOR || sub == MK_DTORRUN || sub == MK_NILMETHOD || sub == MK_PROPNUM);
+    return pclass(f) == FC_MARKER && (sub == MK_CTOR || sub == MK_DTORRUN || sub == MK_NILMETHOD || sub == MK_PROPNUM ||
+                                    sub == MK_PROPCALL || sub == MK_DISTSEG);
 }
 
 bool oonilmethod(W v) {
@@ -309,6 +311,14 @@ void oonilresume(int, W) {
     uint32_t syntax = fnhdrflags(P(sitop()[NM_FN]));
     si_pop();
     nspop();
+    oomembervalue(syntax);
+}
+
+void oomembervalue(uint32_t syntax) {
+    if (W* head = sitop(); head && hastag(head, frametag(FC_MARKER, MK_DISTSEG))) {
+        opapply(1, MK_DISTSEG);
+        statejump(PS_READ);   // (the walk goes on through its own states)
+    }
     si_niladicvalue(syntax);
 }
 

@@ -14,8 +14,9 @@ constexpr W CODE_VIEWCALL = 183;
 
 // Markers under which class code called a defined function: a constructor
 // run by ⎕NEW, destructors run at the end of a statement, a niladic method
-// run where its name was read.  The return goes to the marker's row of the
-// operator table, a niladic function's too.
+// run where its name was read; also the walk of a member access over an
+// array of namespaces.  The return goes to the marker's row of the operator
+// table, a niladic function's too.
 constexpr uint32_t MK_CTOR = 147, MK_DTORRUN = 153, MK_NILMETHOD = 180;
 bool oocallsback(W* frame);
 
@@ -78,6 +79,10 @@ bool oonilmethod(W v);
 [[noreturn]] void oonilcall();
 // Row 180 of the operator table: the niladic method has returned.
 void oonilresume(int resume, W code);
+// The value of a member read where its name stood is in the result
+// register: back to the walk of an array of namespaces when that read it,
+// else on into the statement.
+[[noreturn]] void oomembervalue(uint32_t syntax);
 
 // ⎕BASE: the current namespace, with the base flag set for the member access.
 void quadbase();

@@ -11,6 +11,7 @@
 #include "exec/names.h"
 #include "exec/parse.h"
 #include "exec/tokenise.h"
+#include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -23,13 +24,16 @@
 #include "state/stack.h"
 #include "state/util.h"
 #include "state/symtab.h"
+#include "structural/iass.h"
+#include "structural/index.h"
 #include "structural/mixed.h"
 
 namespace {
 
 // The accessor's marker: the function (whose header says what its value
-// is) and whether it is a set.
-enum : int { PC_FN = 5, PC_SET = 6, PC_WORDS = 1 + 1 };
+// is), the bracket's items of P[I]←V on a property that is not indexed (0
+// otherwise), and what the accessor does.
+enum : int { PC_FN = 5, PC_ITEMS = 6, PC_SET = 7, PC_WORDS = 3 };
 
 constexpr W INDEXED = PA_KEYED | PA_NUMBERED;
 
@@ -107,48 +111,117 @@ void shapecheck(W value, ProtectedLocal* ix, int n) {
 // k[2] under the view of class k[3]; the caller's registers wait in a
 // context frame below the marker.  Every protected local from the head down
 // to k[3] is released.
-enum : int { AC_GET, AC_SET, AC_INDEXSET };   // what the accessor does: word PC_SET
+// What the accessor does (word PC_SET): read, set, set P[I]←V, or read the
+// whole value that P[I]←V then changes and sets.
+enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY };
 
-[[noreturn]] void accessorcall(ProtectedLocal* k, int set) {
+// The items of AC_MODIFY's bracket go in *items.
+[[noreturn]] void accessorcall(ProtectedLocal* k, int set, W* items = nullptr) {
     si_pushctx(0);
     nspush();   // popped by the continuation when the accessor has returned
     if (P(k[2].pocket) != curns()) nssetcur(P(k[2].pocket));
     ooinstset(P(k[3].pocket));
-    W* f = si_pushframe(MK_PROPCALL, PC_WORDS, 1);
+    W* f = si_pushframe(MK_PROPCALL, PC_WORDS, 2);
     f[PC_FN] = si_ref(k[0].pocket);
+    f[PC_ITEMS] = items ? *items : 0;
+    if (items) *items = 0;
     f[PC_SET] = set;
-    execflags[XF_NEEDRESULT] = !set;
     reg(REG_RIGHT).pocket = k[1].pocket;
     k[1].pocket = 0;
+    // a niladic get function comes back through a context frame
+    if (fnhdrflags(P(k[0].pocket)) & HF_RIGHT) execflags[XF_NEEDRESULT] = set == AC_GET || set == AC_MODIFY;
+    else si_pushctx(0);
     fnreg() = k[0].pocket;
     k[0].pocket = 0;
     prot_cutback(&k[3]);
     callfn();
 }
 
+[[noreturn]] void numberedcall(ProtectedLocal* k, W* sym, ProtectedLocal* ix, int n, W* value);
+
 // The set accessor of the property whose symbol is in the left register is
-// called with the right register's value as NewValue and the n indexes in ix
-// (pushed after k, which holds the accessor's four slots).
-[[noreturn]] void setcall(ProtectedLocal* k, ProtectedLocal* ix, int n) {
+// called with the right register's value (or *value) as NewValue and the n
+// indexes in ix (pushed after k, which holds the accessor's four slots); its
+// ending is P[I]←V's when ending is AC_INDEXSET or there are indexes.
+[[noreturn]] void setcall(ProtectedLocal* k, ProtectedLocal* ix, int n, W* value = nullptr, int ending = AC_SET) {
     W* node = P(reg(REG_LEFT).pocket);
     W* type = P(symget(node));
     W fn = type[PT_SET];
     if (!isref(fn) || !(fnhdrflags(P(fn)) & HF_RIGHT)) APLERR(ERR_SYNTAX);
     if (!n) kindcheck(type);
     else if (type[PT_ATTR] & PA_KEYED) shapecheck(reg(REG_RIGHT).pocket, ix, n);
-    // a NUMBERED property is set one element at a time
-    for (int i = 0; i < n && (type[PT_ATTR] & PA_NUMBERED); i++)
-        if (!ix[i].pocket || pocketcount(P(ix[i].pocket)) != 1) APLERR(ERR_NONCE);
     // a shared accessor runs in the class, any other in the instance that holds the property
     W* owner = oomemberclass(node);
     W* ns = (fnattrs(fn) & FA_SHARED) && owner ? owner : oons(node[SYM_OWNER]);
     if (!ns || !owner) APLERR(ERR_VALUE);
     if (!(fnattrs(fn) & FA_SHARED) && !(ns[NS_FLAGS] & OOF_INSTANCE)) APLERR(ERR_VALUE);
+    bool numbered = type[PT_ATTR] & PA_NUMBERED;
     k[0].pocket = si_ref(fn);
     k[2].pocket = si_ref(A(ns));
     k[3].pocket = si_ref(A(owner));
-    propargs(&reg(REG_LEFT).pocket, &reg(REG_RIGHT).pocket, &k[1].pocket, ix, n);
-    accessorcall(k, n ? AC_INDEXSET : AC_SET);
+    W* nv = value ? value : &reg(REG_RIGHT).pocket;
+    // a NUMBERED property is set element by element, after its shape function
+    if (numbered) numberedcall(k, &reg(REG_LEFT).pocket, ix, n, nv);
+    propargs(&reg(REG_LEFT).pocket, nv, &k[1].pocket, ix, n);
+    accessorcall(k, n ? AC_INDEXSET : ending);
+}
+
+// P[I]←V on a property that is not indexed (its symbol in the left
+// register, the n items of I in ix): the get function gives the whole value
+// first (modifydone goes on).  k as for setcall.
+[[noreturn]] void modifycall(ProtectedLocal* k, ProtectedLocal* ix, int n) {
+    W* node = P(reg(REG_LEFT).pocket);
+    W* type = P(symget(node));
+    W get = type[PT_GET], set = type[PT_SET];
+    if (!isref(get) || !isref(set) || !(fnhdrflags(P(set)) & HF_RIGHT)) APLERR(ERR_SYNTAX);
+    W* owner = oomemberclass(node);
+    W* ns = (fnattrs(get) & FA_SHARED) && owner ? owner : oons(node[SYM_OWNER]);
+    if (!ns || !owner) APLERR(ERR_VALUE);
+    if (!(fnattrs(get) & FA_SHARED) && !(ns[NS_FLAGS] & OOF_INSTANCE)) APLERR(ERR_VALUE);
+    k[0].pocket = si_ref(get);
+    k[2].pocket = si_ref(A(ns));
+    k[3].pocket = si_ref(A(owner));
+    if (fnhdrflags(P(k[0].pocket)) & HF_RIGHT) propargs(&reg(REG_LEFT).pocket, nullptr, &k[1].pocket);
+    ProtectedLocal items;
+    protpush(&items, A(getarray(ET_NESTED, 1, UW(n))));
+    for (int i = 0; i < n; i++) static_cast<W*>(pdata(P(items.pocket)))[i] = ix[i].pocket, ix[i].pocket = 0;
+    accessorcall(k, AC_MODIFY, &items.pocket);
+}
+
+// The get function of P[I]←V has given the whole value (result register),
+// under its frame: V goes in at I, and the set function gets the result.
+[[noreturn]] void modifydone() {
+    ProtectedLocal k[4];
+    protpushn(k, 4);
+    ProtectedLocal ix[MAXRANK];
+    protpushn(ix, MAXRANK);
+    ProtectedLocal held[2];   // the value, the property's symbol
+    protpushn(held, 2);
+    held[0].pocket = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{};
+    W items = sitop()[PC_ITEMS];
+    int n = int(pocketcount(P(items)));
+    for (int i = 0; i < n; i++) ix[i].pocket = si_ref(static_cast<W*>(pdata(P(sitop()[PC_ITEMS])))[i]);
+    si_pop();
+    nspop();
+    si_popctx();
+    if (!isref(held[0].pocket)) APLERR(ERR_VALUE);
+    // the positions I selects in the value, and V stored there (as A[I]←V stores)
+    held[1].pocket = reg(REG_LEFT).pocket;
+    reg(REG_LEFT).pocket = held[0].pocket;
+    held[0].pocket = 0;
+    indexcore(ix, n, IX_POSITIONS, UW(curio()));
+    reg(REG_STORETARGET).pocket = reg(REG_LEFT).pocket;
+    reg(REG_LEFT).pocket = 0;
+    reg(REG_STOREPOSITIONS).pocket = reg(REG_RESULT).pocket;
+    reg(REG_RESULT).pocket = 0;
+    iassstore(1);
+    held[0].pocket = reg(REG_STORETARGET).pocket;
+    reg(REG_STORETARGET).pocket = 0;
+    slotrelease(&reg(REG_STOREPOSITIONS).pocket);
+    reg(REG_LEFT).pocket = held[1].pocket;
+    held[1].pocket = 0;
+    setcall(k, nullptr, 0, &held[0].pocket, AC_INDEXSET);
 }
 
 // The default property of instance ns: its symbol, or null.  The parts are
@@ -165,6 +238,22 @@ W* defaultprop(W* ns) {
     return nullptr;
 }
 
+// P[I]←V has called its set functions, the registers back as they were:
+// the arrow is still pending; its value arrives where the target stood.
+[[noreturn]] void indexsetdone() {
+    slotrelease(&reg(REG_LEFT).pocket);
+    si_drop(&fnreg());
+    W v = reg(REG_RIGHT).pocket;
+    reg(REG_RIGHT).pocket = 0;
+    if (stmtstart(readpos()) && execflags[XF_NEEDRESULT] != 1) {
+        si_drop(&v);
+        statejump(PS_READ);
+    }
+    reg(REG_RESULT).pocket = v;
+    execflags[XF_RESITEM] = 1;
+    statejump(PS_VALUE);
+}
+
 W* instanceof(W v) {
     W* ns = isref(v) && isnsvalue(v) ? oons(v) : nullptr;
     return ns && (ns[NS_FLAGS] & OOF_INSTANCE) ? ns : nullptr;
@@ -172,12 +261,13 @@ W* instanceof(W v) {
 
 // ---- NUMBERED properties ----------------------------------------------------------------------
 
-// The frame of a NUMBERED property read: the get function, the property's
-// symbol, the elements' indexes (a matrix, a row each), the values read so
-// far, the bracket's items (0 for none; an item 0 for an elided axis); the
-// element reached, the stage (0 the shape function runs, 1 the get
-// function), the caller's index origin and the element count.
-enum : int { NF_GET = 5, NF_SYM, NF_POS, NF_RESULT, NF_ITEMS, NF_K, NF_STAGE, NF_IO, NF_COUNT, NF_END };
+// The frame of a NUMBERED property read or set: the get (or set) function,
+// the property's symbol, the elements' indexes (a matrix, a row each), the
+// values read so far, the bracket's items (0 for none; an item 0 for an
+// elided axis), the new value of a set (0 for a read); the element reached,
+// the stage (0 the shape function runs, 1 the accessor), the caller's index
+// origin and the element count.
+enum : int { NF_GET = 5, NF_SYM, NF_POS, NF_RESULT, NF_ITEMS, NF_VALUE, NF_K, NF_STAGE, NF_IO, NF_COUNT, NF_END };
 
 // The shape function has given S (result register): the elements it makes,
 // selected by the bracket's items, become the rows of NF_POS, and the
@@ -238,6 +328,14 @@ void numelements() {
             at[i] = 0;
         }
     }
+    // a set's value: one element for all, or one for each, in the selection's
+    // shape (as for indexed assignment of an array, LENGTH ERROR otherwise)
+    W* value = isref(f[NF_VALUE]) ? P(f[NF_VALUE]) : nullptr;
+    if (value && isarray(value) && pocketcount(value) != 1) {
+        bool fits = prank(value) == rank;
+        for (UW i = 0; fits && i < rank; i++) fits = pshape(value)[i] == shape[i];
+        if (!fits) APLERR(ERR_LENGTH);
+    }
     f[NF_POS] = keep[0].pocket;
     f[NF_RESULT] = keep[1].pocket;
     f[NF_COUNT] = count;
@@ -251,14 +349,17 @@ void numelements() {
 [[noreturn]] void numcall() {
     W* f = sitop();
     UW r = pshape(P(f[NF_POS]))[1];
-    ProtectedLocal args, sym;
+    ProtectedLocal args, sym, value;
     protpush(&args);
     protpush(&sym, si_ref(f[NF_SYM]));
+    protpush(&value);
+    bool set = isref(f[NF_VALUE]);
+    if (set) acc_item(&value.pocket, P(f[NF_VALUE]), pocketcount(P(f[NF_VALUE])) == 1 ? 0 : UW(f[NF_K]));
     ProtectedLocal ix[MAXRANK];
     protpushn(ix, MAXRANK);
     // (the collector may have narrowed the rows since they were made)
     for (UW i = 0; i < r; i++) ix[i].pocket = A(mkint64(pock_intat(P(sitop()[NF_POS]), UW(sitop()[NF_K]) * r + i, 0)));
-    propargs(&sym.pocket, nullptr, &args.pocket, ix, int(r));
+    propargs(&sym.pocket, set ? &value.pocket : nullptr, &args.pocket, ix, int(r));
     // what the call before left in the registers goes
     slotrelease(&reg(REG_LEFT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
@@ -266,17 +367,22 @@ void numelements() {
     reg(REG_RIGHT).pocket = args.pocket;
     args.pocket = 0;
     fnreg() = si_ref(sitop()[NF_GET]);
-    execflags[XF_NEEDRESULT] = 1;
+    execflags[XF_NEEDRESULT] = !set;
     prot_cutback(&args);
     callfn();
 }
 
 // A NUMBERED property read (the n items in ix from its bracket, none for the
-// whole property): its shape function runs first, under a frame that then
-// calls the get function once for each element.  k holds the get function,
-// (an empty slot), the namespace and the class, as for accessorcall.
-[[noreturn]] void numbered(ProtectedLocal* k, ProtectedLocal* sym, ProtectedLocal* ix, int n) {
-    if (!isref(P(symget(P(sym->pocket)))[PT_SHAPE])) APLERR(ERR_SYNTAX);
+// whole property), or set to the value in *value: its shape function runs
+// first, under a frame that then calls the get or set function once for each
+// element.  k holds the accessor, (an empty slot), the namespace and the
+// class, as for accessorcall; *sym the property's symbol.
+[[noreturn]] void numberedcall(ProtectedLocal* k, W* sym, ProtectedLocal* ix, int n, W* value) {
+    if (!isref(P(symget(P(*sym)))[PT_SHAPE])) APLERR(ERR_SYNTAX);
+    ProtectedLocal held[2];   // the symbol and the value, out of the registers the context takes
+    protpushn(held, 2);
+    held[0].pocket = si_ref(*sym);
+    held[1].pocket = value ? si_ref(*value) : 0;
     W io = curio();
     if (n) {
         k[1].pocket = A(getarray(ET_NESTED, 1, n));
@@ -288,13 +394,15 @@ void numelements() {
     ooinstset(P(k[3].pocket));
     W* f = si_pushframe(MK_PROPNUM, NF_END - 5, NF_K - 5);
     f[NF_GET] = k[0].pocket;
-    f[NF_SYM] = si_ref(sym->pocket);
+    f[NF_SYM] = si_ref(held[0].pocket);
     f[NF_ITEMS] = k[1].pocket;
+    f[NF_VALUE] = held[1].pocket;
+    held[1].pocket = 0;
     k[0].pocket = k[1].pocket = 0;
     f[NF_IO] = io;
     k[0].pocket = si_ref(P(symget(P(f[NF_SYM])))[PT_SHAPE]);
     if (fnhdrflags(P(k[0].pocket)) & HF_RIGHT) {
-        propargs(&sym->pocket, nullptr, &k[1].pocket);
+        propargs(&held[0].pocket, nullptr, &k[1].pocket);
         reg(REG_RIGHT).pocket = k[1].pocket;
         k[1].pocket = 0;
         execflags[XF_NEEDRESULT] = 1;
@@ -312,9 +420,13 @@ void numelements() {
 void oopropnumresume(int resume, W) {
     if (!resume) APLERR(ERR_NONCE);
     W* f = sitop();
+    bool set = isref(f[NF_VALUE]);
     if (f[NF_STAGE] == 0) {
         numelements();
         sitop()[NF_STAGE] = 1;
+    } else if (set) {
+        slotrelease(&reg(REG_RESULT).pocket);   // what a set function gives is not kept
+        sitop()[NF_K]++;
     } else {
         W v = reg(REG_RESULT).pocket;
         reg(REG_RESULT) = RegisterSlot{};
@@ -322,6 +434,12 @@ void oopropnumresume(int resume, W) {
     }
     f = sitop();
     if (UW(f[NF_K]) < UW(f[NF_COUNT])) numcall();
+    if (set) {
+        si_pop();
+        nspop();
+        si_popctx();
+        indexsetdone();
+    }
     ProtectedLocal res;
     protpush(&res, f[NF_RESULT]);
     f[NF_RESULT] = 0;
@@ -332,7 +450,7 @@ void oopropnumresume(int resume, W) {
     reg(REG_RESULT).pocket = res.pocket;
     res.pocket = 0;
     protdrop(&res);
-    si_niladicvalue(0);
+    oomembervalue(0);
 }
 
 int oopropread(W* node, W* owner, W* out) {
@@ -368,7 +486,7 @@ void oopropcall(W* slot) {
     if ((kind & PA_KEYED) && !n) APLERR(ERR_NONCE);
     // its get function takes each index or element
     if ((kind & INDEXED) && !(fnhdrflags(P(keep[0].pocket)) & HF_RIGHT)) APLERR(ERR_SYNTAX);
-    if (kind & PA_NUMBERED) numbered(keep, &sym, ix, n);
+    if (kind & PA_NUMBERED) numberedcall(keep, &sym.pocket, ix, n, nullptr);
     propargs(&sym.pocket, nullptr, &keep[1].pocket, ix, n);
     accessorcall(keep, AC_GET);
 }
@@ -384,7 +502,7 @@ void oopropindex() {
     if (!isref(r)) return;
     W* node = pkind(P(r)) == PK_SYMBOL ? P(r) : nullptr;
     bool prop = node && symclass(node) == NC_PROP && isresource(symget(node), SUB_PROPTYPE);
-    if (prop && !(P(symget(node))[PT_ATTR] & INDEXED)) return;
+    bool whole = prop && !(P(symget(node))[PT_ATTR] & INDEXED);   // P[I]←V through get and set
     W* inst = prop ? nullptr : instanceof(node ? symget(node) : r);
     W* dflt = inst ? defaultprop(inst) : nullptr;
     if (!prop && !dflt) return;
@@ -408,13 +526,14 @@ void oopropindex() {
     protpushn(keep, 4);
     ProtectedLocal ix[MAXRANK];
     protpushn(ix, MAXRANK);
-    W target = prop ? si_ref(A(node)) : si_ref(A(dflt));
+    // held while the value and the bracket go (a release may run a destructor)
+    keep[0].pocket = si_ref(A(prop ? node : dflt));
     slotrelease(&reg(REG_RESULT).pocket);
-    keep[0].pocket = target;   // held while the bracket goes
     int n = bracketitems(ix);
     if (fnreg() != CODE_ASSIGN || reg(REG_LEFT).pocket) APLERR(ERR_NONCE);   // modified or stranded
     reg(REG_LEFT).pocket = keep[0].pocket;
     keep[0].pocket = 0;
+    if (whole) modifycall(keep, ix, n);
     setcall(keep, ix, n);
 }
 
@@ -422,26 +541,15 @@ void oopropresume(int resume, W) {
     if (!resume) APLERR(ERR_NONCE);   // a call record is called where it is read, never applied
     W* f = sitop();
     int set = int(f[PC_SET]);
+    if (set == AC_MODIFY) modifydone();
     uint32_t syntax = fnhdrflags(P(f[PC_FN]));
     if (set) slotrelease(&reg(REG_RESULT).pocket);   // what a set function gives is not kept
     si_pop();
     nspop();
     si_popctx();
-    if (set == AC_GET) si_niladicvalue(syntax);
+    if (set == AC_GET) oomembervalue(syntax);
+    if (set == AC_INDEXSET) indexsetdone();
     slotrelease(&reg(REG_LEFT).pocket);
-    if (set == AC_INDEXSET) {
-        // P[I]←V: the arrow is still pending; its value arrives where the target stood
-        si_drop(&fnreg());
-        W v = reg(REG_RIGHT).pocket;
-        reg(REG_RIGHT).pocket = 0;
-        if (stmtstart(readpos()) && execflags[XF_NEEDRESULT] != 1) {
-            si_drop(&v);
-            statejump(PS_READ);
-        }
-        reg(REG_RESULT).pocket = v;
-        execflags[XF_RESITEM] = 1;
-        statejump(PS_VALUE);
-    }
     // the assignment's own ending, as if its handler had returned
     assignedvalue();
     fnreg() = 0;

@@ -36,9 +36,6 @@ constexpr UW NAMEBUF = 1024;
 // The frame that keeps a namespace current until a system variable reached
 // through a member access is assigned (the frame of a call made there).
 constexpr uint32_t MK_NSCALL = 144;
-// The frame of a segment read in each namespace of an array of them (the
-// distributed dot's frame).
-constexpr uint32_t MK_DISTSEG = 81;
 
 // Name texts copied out of the heap for messages and path lookups.
 char16_t namebuf[NAMEBUF];
@@ -468,6 +465,15 @@ bool distgot(ProtectedLocal* got, int cls) {
     if (!got->pocket) {   // no value: nothing to collect
         errpos() = f[DS_AT];
         aplerror(ERR_VALUE, 0, 0, "parse", 3503);
+    }
+    // a niladic function or method (or a property read) runs in the item's
+    // namespace; its value comes back here through the frame's row
+    if (cls == 2 && !f[DS_TARGET] && (isniladicfn(got->pocket) || oonilmethod(got->pocket))) {
+        itemreg() = got->pocket;
+        got->pocket = 0;
+        protdrop(got);
+        if (oonilmethod(itemreg())) oonilcall();
+        niladiccall();
     }
     int kind = segkind(cls, got->pocket);
     if (kind == SK_FN) bindhere(&got->pocket);   // a function runs where it was found

@@ -57,3 +57,7 @@ W* nslookup16(const char16_t* text, UW length);
 // bracket's frames removed and the registers of its outside back; their
 // number, 0 (nothing changed) when no bracket is pending.
 int bracketitems(ProtectedLocal* ix);
+
+// The frame of a segment read in each namespace of an array of them (the
+// distributed dot's frame).
+constexpr uint32_t MK_DISTSEG = 81;

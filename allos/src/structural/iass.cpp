@@ -32,7 +32,7 @@ namespace {
 [[noreturn]] void iasserr(uint32_t en, int line) { aplerror(en, 0, 0, "iass", line); }
 
 constexpr uint32_t ERR_FILEACCESS = 19;
-constexpr int REG_TARGET = 6, REG_POSITIONS = 7, REG_WORK = 8;
+constexpr int REG_TARGET = REG_STORETARGET, REG_POSITIONS = REG_STOREPOSITIONS, REG_WORK = 8;
 
 W& slot(int k) { return reg(k).pocket; }
 

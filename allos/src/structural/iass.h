@@ -11,6 +11,8 @@ void iassconform(W* positions, W* value);
 // item (the reference's enclose flag), positions within a picked item become
 // paths; SYNTAX ERROR when the target is no variable.
 void selassifinish();
+// The registers of a store: the target array and the positions.
+constexpr int REG_STORETARGET = 6, REG_STOREPOSITIONS = 7;
 // Store the right register at the simple positions in register 7 into the
 // array in register 6 (allowed: the holders that do not count against
 // writing in place).  The updated array is left in register 6.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "classes/oo_fix.h"
+#include "classes/oo_links.h"
 #include "exec/bcformat.h"
 #include "exec/deferred.h"
 #include "exec/dscan.h"
@@ -213,8 +214,8 @@ constexpr IBeamEntry mainbeams[] = {
     {3701, D, ibeam_symlink}, {4000, E, unsupported}, {4001, E, unsupported}, {4002, E, unsupported},
     {4007, E, unsupported}, {4010, E, unsupported}, {4011, E, unsupported}, {4012, E, unsupported},
     {4013, E, unsupported}, {4070, E, notbuilt}, {4074, M, ibeam4074}, {4454, E, ibeam4454}, {5046, E, withdrawn},
-    {5160, M, notbuilt}, {5174, M, ibeam5174}, {5175, M, notbuilt}, {5176, M, notbuilt}, {5177, M, notbuilt},
-    {5178, M, notbuilt}, {5179, M, notbuilt}, {5200, D, plain<ibeam5200>}, {5977, M, plain<ibeam5977>},
+    {5160, M, notbuilt}, {5174, M, ibeam5174}, {5175, M, ibeam5175}, {5176, M, ibeam5176}, {5177, M, ibeam5177},
+    {5178, M, ibeam5178}, {5179, M, ibeam5179}, {5200, D, plain<ibeam5200>}, {5977, M, plain<ibeam5977>},
     {7159, E, withdrawn}, {7160, E, withdrawn}, {7161, E, withdrawn}, {7162, D, ibeam7162}, {7357, E, notbuilt},
     {7639, M, takeargument}, {8415, M, ibeam8415}, {8417, M, ibeam8417}, {8659, E, plain<ibeam8659>}, {8666, E, notbuilt},
     {8667, E, plain<ibeam8667>}, {8674, M, notbuilt}, {8792, D, plain<ibeam8792>}, {8835, E, plain<ibeam8835>},

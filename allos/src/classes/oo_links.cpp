@@ -1,0 +1,285 @@
+// Objects linked to the files they were fixed from: the spaces a fix from a
+// file made keep that file's record as their source, which these I-beams
+// list, describe and drop.
+#include "classes/oo_links.h"
+
+#include <cstdio>
+
+#include "classes/oo_core.h"
+#include "exec/apply.h"
+#include "format/utf.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/squeeze.h"
+#include "memory/wsinit.h"
+#include "platform/pfile.h"
+#include "session/daynum.h"
+#include "session/scriptfile.h"
+#include "session/scripttext.h"
+#include "state/aplerror.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "sysfns/qsym.h"
+
+namespace {
+
+constexpr int32_t MSG_NORMALISE = 498;
+constexpr UW PATHCAP = 4096;
+
+W* items(W* v) { return static_cast<W*>(pdata(v)); }
+
+// The absolute form of the file name held by the character array a (UTF-8,
+// every backslash a slash) into out; false when it cannot be made.
+bool linkpath(W* a, char* out) {
+    static char in[PATHCAP];
+    if (pocketcount(a) == 0 || pocketcount(a) > SCRIPTNAMEMAX) return false;
+    W n = arraytoutf8(a, reinterpret_cast<uint8_t*>(in), PATHCAP - 1);
+    if (n <= 0) return false;
+    in[n] = 0;
+    for (W i = 0; i < n; i++) {
+        if (in[i] == 0) return false;
+        if (in[i] == '\\') in[i] = '/';
+    }
+    return pfile_fullpath(in, out, PATHCAP);
+}
+
+// Two absolute names compared without regard to case, as the file system may.
+bool samepath(const char* a, const char* b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+    for (; *a && lower(*a) == lower(*b); a++, b++) {}
+    return lower(*a) == lower(*b);
+}
+
+// The source reference {source record, first line, count} of a space linked
+// to a file, or null.
+W* linkref(W* space) {
+    W ref = ooinfoitem(space, CI_SOURCE);
+    if (!isref(ref) || pkind(P(ref)) != PK_NESTED || pocketcount(P(ref)) != 3) return nullptr;
+    W rec = items(P(ref))[0];
+    W file = isref(rec) && pkind(P(rec)) == PK_NESTED ? items(P(rec))[0] : 0;
+    return isframe(file) && fsubkind(P(file)) == SUB_SCRIPTFILE ? P(ref) : nullptr;
+}
+
+// The file record a space is linked to, or null.
+W* linkof(W* space) {
+    W* ref = linkref(space);
+    return ref ? P(items(P(items(ref)[0]))[0]) : nullptr;
+}
+
+// What a walk keeps of the block b (a reference), or 0.
+using KeepFn = W (*)(W* b, const char* path);
+
+// A space linked to a file; with path, to the file of that absolute name.
+W linkedspace(W* b, const char* path) {
+    static char other[PATHCAP];
+    if (!isnamespace(b) || (b[NS_FLAGS] & NSF_OBJREP)) return 0;
+    W* file = linkof(b);
+    if (!file || (path && (!linkpath(P(file[SF_NAME]), other) || !samepath(path, other)))) return 0;
+    return isref(b[NS_SELF]) ? b[NS_SELF] : A(b);
+}
+
+W filerecord(W* b, const char*) { return isframe(A(b)) && fsubkind(b) == SUB_SCRIPTFILE ? A(b) : 0; }
+
+// One walk of the heap, which allocates nothing: what keep keeps goes, with
+// one more reference, into v (room for n).  Their number.
+UW heapwalk(KeepFn keep, const char* path, W* v, UW n) {
+    UW k = 0;
+    for (W* b = heapstart; *b; b += pwords(b)) {
+        W r = *b < 0 ? keep(b, path) : 0;
+        if (!r) continue;
+        if (v && k < n) items(v)[k] = si_ref(r);
+        k++;
+    }
+    return k;
+}
+
+// Everything keep keeps, as a vector in the result register.
+void gather(KeepFn keep, const char* path) {
+    slotrelease(&reg(REG_RESULT).pocket);
+    for (UW n = heapwalk(keep, path, nullptr, 0);;) {
+        W* v = getarray(ET_NESTED, 1, n);
+        for (UW i = 0; i < n; i++) items(v)[i] = 0;
+        reg(REG_RESULT).pocket = A(v);
+        // the allocation may have collected what nothing held: fewer found, and again
+        UW found = heapwalk(keep, path, v, n);
+        if (found == n) return;
+        slotrelease(&reg(REG_RESULT).pocket);
+        n = found;
+    }
+}
+
+// A nested vector of the n values in the protected locals k (k[0] first),
+// which are then unlinked.
+W vectorof(ProtectedLocal* k, int n) {
+    W* v = getarray(ET_NESTED, 1, UW(n));
+    for (int i = 0; i < n; i++) items(v)[i] = k[i].pocket, k[i].pocket = 0;
+    k[0].pocket = A(v);
+    pocketsimplify(&k[0].pocket);
+    W out = k[0].pocket;
+    k[0].pocket = 0;
+    prot_cutback(&k[n - 1]);
+    return out;
+}
+
+// A check value as 8 hexadecimal digits.
+W hexcheck(W check) {
+    char t[16];
+    std::snprintf(t, sizeof t, "%08x", unsigned(uint32_t(check)));
+    return A(mkcstr8(t));
+}
+
+// A time in milliseconds from 1970 (UTC) as year month day hour minute
+// second millisecond.
+W timestamp(int64_t ms) {
+    int64_t day = ms >= 0 ? ms / 86400000 : -((-ms + 86399999) / 86400000);
+    int64_t rest = ms - day * 86400000;
+    int32_t epoch;
+    datetoday(&epoch, 1970, 1, 1);
+    int32_t y, m, d;
+    daytodate(epoch + DAYBASE + day, &y, &m, &d);
+    const int32_t parts[7] = {y, m + 1, d, int32_t(rest / 3600000), int32_t(rest / 60000 % 60), int32_t(rest / 1000 % 60),
+                              int32_t(rest % 1000)};
+    W* v = getarray(ET_INT32, 1, 7);
+    for (int i = 0; i < 7; i++) static_cast<int32_t*>(pdata(v))[i] = parts[i];
+    squeeze_array(v);
+    return A(v);
+}
+
+// The eight facts of the linked space in *slot: the space, its parent, 9,
+// the file's name, the first line and count of its part of the file, the
+// check value and the time stamp.  The defaults for anything else.
+W linkfacts(W* slot) {
+    ProtectedLocal k[8];
+    protpushn(k, 8);
+    W* ns = *slot ? oons(*slot) : nullptr;
+    W* ref = ns ? linkref(ns) : nullptr;
+    if (!ref) {
+        k[0].pocket = sharedconst(PC_EMPTYSTR);
+        k[1].pocket = sharedconst(PC_BLANK);
+        k[3].pocket = sharedconst(PC_ZILDE);
+        k[6].pocket = hexcheck(0);
+        k[7].pocket = timestamp(0);
+        for (int i : {2, 4, 5}) k[i].pocket = sharedconst(PC_ZERO);
+        return vectorof(k, 8);
+    }
+    k[0].pocket = si_ref(*slot);
+    W* parent = nsparent(oons(*slot));
+    k[1].pocket = parent ? si_ref(isref(parent[NS_SELF]) ? parent[NS_SELF] : A(parent)) : sharedconst(PC_BLANK);
+    k[2].pocket = A(mkint(9));
+    for (int i : {1, 2}) k[3 + i].pocket = si_ref(items(linkref(oons(*slot)))[i]);
+    W* file = linkof(oons(*slot));
+    k[3].pocket = si_ref(file[SF_NAME]);
+    k[6].pocket = hexcheck(linkof(oons(*slot))[SF_CHECK]);
+    file = linkof(oons(*slot));
+    k[7].pocket = timestamp(int64_t(uint64_t(uint32_t(file[SF_TIMELO])) | uint64_t(file[SF_TIMEHI]) << 32));
+    return vectorof(k, 8);
+}
+
+// The five facts of the file record in *slot: its name, encoding, check
+// value, line end and 0; the defaults for none.
+W filefacts(W* slot) {
+    static const char* const encodings[] = {"", "ANSI", "UTF-16LE", "UTF-8", "UTF-16BE"};
+    ProtectedLocal k[5];
+    protpushn(k, 5);
+    W* f = *slot ? P(*slot) : nullptr;
+    W enc = f ? f[SF_ENCODING] : 0;
+    k[0].pocket = f ? si_ref(f[SF_NAME]) : sharedconst(PC_ZILDE);
+    k[1].pocket = A(mkcstr8(enc >= 0 && enc <= ENC_UTF16BE ? encodings[enc] : ""));
+    k[2].pocket = hexcheck(f ? P(*slot)[SF_CHECK] : 0);
+    k[3].pocket = A(mkcstr8(f && P(*slot)[SF_LINEEND] == LE_CRLF ? "CRLF" : "LF"));
+    k[4].pocket = sharedconst(PC_ZERO);
+    return vectorof(k, 5);
+}
+
+// Each item of the vector in the result register replaced by what facts
+// makes of it; an empty vector becomes one of facts's defaults.
+void describe(W (*facts)(W* slot)) {
+    ProtectedLocal one;
+    protpush(&one);
+    UW n = pocketcount(P(reg(REG_RESULT).pocket));
+    if (n == 0) {
+        one.pocket = facts(&one.pocket);
+        slotrelease(&reg(REG_RESULT).pocket);
+        reg(REG_RESULT).pocket = vectorof(&one, 1);
+        return;
+    }
+    for (UW i = 0; i < n; i++) {
+        one.pocket = items(P(reg(REG_RESULT).pocket))[i];
+        items(P(reg(REG_RESULT).pocket))[i] = 0;
+        W v = facts(&one.pocket);
+        items(P(reg(REG_RESULT).pocket))[i] = v;
+        slotrelease(&one.pocket);
+    }
+    protdrop(&one);
+}
+
+// The space ⍵ stands for: a reference, or a name (qualified unless local,
+// then in the current namespace only); null for anything else.
+W* spacearg(bool local) {
+    W v = reg(REG_RIGHT).pocket;
+    if (W* ns = isnsvalue(v) ? oons(v) : nullptr) return ns;
+    W* a = isref(v) ? P(v) : nullptr;
+    if (!a || pkind(a) != PK_SIMPLE || !(typeinfo[ptype(a)].flags & TF_CHAR) || prank(a) > 1) APLERR(ERR_DOMAIN);
+    W* node = local ? find_symbol_arr(nullptr, a) : namelookup(a);
+    W value = node ? symget(node) : 0;
+    return isnsvalue(value) ? oons(value) : nullptr;
+}
+
+}  // namespace
+
+void ibeam5174(int32_t) {
+    static char path[PATHCAP];
+    W* a = P(reg(REG_RIGHT).pocket);
+    if (pkind(a) != PK_SIMPLE || !(typeinfo[ptype(a)].flags & TF_CHAR) || prank(a) > 1) APLERR(ERR_DOMAIN);
+    if (!linkpath(a, path)) aplerror(ERR_DOMAIN, MSG_NORMALISE, 0, __FILE_NAME__, __LINE__);
+    gather(linkedspace, path);
+}
+
+void ibeam5175(int32_t) {
+    W* a = P(reg(REG_RIGHT).pocket);
+    if (pkind(a) != PK_NESTED || prank(a) != 1) APLERR(ERR_DOMAIN);
+    for (UW i = 0; i < pocketcount(a); i++) {
+        W* line = isref(items(a)[i]) ? P(items(a)[i]) : nullptr;
+        if (!line || pkind(line) != PK_SIMPLE || prank(line) > 1 || (pocketcount(line) && !(typeinfo[ptype(line)].flags & TF_CHAR)))
+            APLERR(ERR_DOMAIN);
+    }
+    int kind, format;
+    int found = classifylines(&reg(REG_RIGHT).pocket, &kind, &format);
+    W* v = getarray(ET_INT32, 1, 3);
+    static_cast<int32_t*>(pdata(v))[0] = found;
+    static_cast<int32_t*>(pdata(v))[1] = kind;
+    static_cast<int32_t*>(pdata(v))[2] = format;
+    squeeze_array(v);
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = A(v);
+}
+
+void ibeam5176(int32_t) {
+    gather(filerecord, nullptr);
+    describe(filefacts);
+}
+
+void ibeam5177(int32_t) {
+    gather(linkedspace, nullptr);
+    describe(linkfacts);
+}
+
+void ibeam5178(int32_t) {
+    W* ns = spacearg(false);
+    bool linked = ns && linkref(ns);
+    if (linked) ooinfoset(ns, CI_SOURCE, 0);
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = sharedconst(linked ? PC_ONE : PC_ZERO);
+}
+
+void ibeam5179(int32_t) {
+    W* ns = spacearg(true);
+    ProtectedLocal one;
+    protpush(&one, ns && linkref(ns) ? si_ref(isref(ns[NS_SELF]) ? ns[NS_SELF] : A(ns)) : 0);
+    W v = linkfacts(&one.pocket);
+    protdrop(&one);
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = v;
+}
