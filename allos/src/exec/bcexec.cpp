@@ -288,6 +288,13 @@ W fetch(uint32_t w) {
     }
 }
 
+// Register s takes value v, its cursor reset; what it held goes.
+inline void setreg(RegisterSlot& s, W v) {
+    W old = s.pocket;
+    s = RegisterSlot{v, 0, 0};
+    if (isref(old)) _relpref(&old);
+}
+
 void load(uint32_t w) {
     uint32_t r = bc_reg(w);
     // The common cases first: a slot or a constant into an argument or the
@@ -299,9 +306,7 @@ void load(uint32_t w) {
         if (!v && r != BCR_RSLT) fail(ERR_VALUE, __LINE__);
         if (bc_copy(w) || k == BCK_LST) si_ref(v);
         else at = 0;
-        RegisterSlot& s = regslot(r);
-        slotrelease(&s.pocket);
-        s = RegisterSlot{v, 0, 0};
+        setreg(regslot(r), v);
         return;
     }
     // ∇, ⍺⍺ or ⍵⍵ as the function to apply.
@@ -319,9 +324,7 @@ void load(uint32_t w) {
         W v = from.pocket;
         if (!v && r != BCR_RSLT) fail(ERR_VALUE, __LINE__);
         from = RegisterSlot{};
-        RegisterSlot& s = regslot(r);
-        slotrelease(&s.pocket);
-        s = RegisterSlot{v, 0, 0};
+        setreg(regslot(r), v);
         return;
     }
     if (r == BCR_NONE) {
@@ -340,9 +343,7 @@ void load(uint32_t w) {
         return;
     }
     if (r >= BCR_LPFUN) fail(ERR_NONCE, __LINE__);
-    RegisterSlot& s = regslot(r);
-    slotrelease(&s.pocket);
-    s = RegisterSlot{v, 0, 0};
+    setreg(regslot(r), v);
 }
 
 void store(uint32_t w) {
@@ -353,7 +354,7 @@ void store(uint32_t w) {
     if (bc_copy(w)) si_ref(v);
     else if (r == BCR_PFUN) *from = 0;
     else regslot(r) = RegisterSlot{};
-    W* at = location(w);
+    W* at = bc_kind(w) == BCK_SLOT ? &slots(sitop())[bc_index(w)] : location(w);
     W old = *at;
     *at = v;
     if (isref(old)) _relpref(&old);
