@@ -144,3 +144,44 @@ Dump of bytecode for dw:
   0009: 00000F65 cpy Rslt, slot[0]                  
   000A: 00002F66 cpy slot[1], Rslt                  
   000B: 00000003 ret                                
+      ⍝ primitives of constants that ⎕IO and ⎕CT do not change are computed while compiling
+      fo←{⍵,(⌽1 2 3),(≢4 5),(,2 2⍴⍳4),(1⌽⍳3),,⍪⍉1 2}
+      t←fo 0
+      ⍴2(400⌶)'fo'
+0 4
+      t≡fo 0
+1
+      fo 0
+0 3 2 1 2 1 2 3 4 2 3 1 1 2
+      +/'eval'⍷4(400⌶)'fo'
+10
+      ⍝ a failing one stays, and fails when it runs
+      fr←{⍵:(2 2⍴1),2 3 4⍴1 ⋄ 0}
+      ⍴2(400⌶)'fr'
+0 4
+      fr 0
+0
+      fr 1
+LENGTH ERROR
+|      fr 1
+|      ∧
+      ⍝ nor is a large shape made while compiling
+      fs←{⍵+≢1000 1000⍴0}
+      ⍴2(400⌶)'fs'
+0 4
+      fs 1
+1001
+      +/'eval'⍷4(400⌶)'fs'
+3
+      ⍝ a folded value and an enclosed one in a strand
+      fe←{(⊂1 2)(⌽3 4)⍵}
+      ⍴2(400⌶)'fe'
+0 4
+      fe 5
+  1 2   4 3  5
+      ⎕FX 'r←ft x;a' 'a←⌽1 2' 'r←a,x,⍴3 4⍴0'
+ft
+      ⍴2(400⌶)'ft'
+0 4
+      ft 9
+2 1 9 3 4

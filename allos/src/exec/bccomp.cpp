@@ -13,6 +13,7 @@
 #include "exec/defn.h"
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
+#include "exec/parse.h"
 #include "exec/token.h"
 #include "exec/tokenise.h"
 #include "memory/collect.h"
@@ -60,6 +61,7 @@ enum NodeKind : uint8_t {
     NK_SYSASSIGN,  // system variable a := b
     NK_MASSIGN,    // the slots of items a .. a + f - 1 := the items of b
     NK_INDEX,      // a[items b .. b + f - 1], first axis first (-1 elided)
+    NK_FOLDED,     // a value computed while compiling, symbol entry a
 };
 // Functions of an application.
 // FK_CONST: a derived function the code names as a constant of its own.
@@ -105,8 +107,9 @@ struct LineJump {
     int32_t line;
 };
 
-// A constant of the code's own: an integer (op 0, the value in left), or a
-// derived function of operator op whose operands are function codes (kind
+// A constant of the code's own: an integer (op 0, the value in left), a
+// value computed while compiling (op -1, item left of the folded values), or
+// a derived function of operator op whose operands are function codes (kind
 // 1) or the values of constants of the symbol vector (kind 2), or none (0).
 struct Const {
     int32_t op, left, right;
@@ -121,7 +124,12 @@ struct Known {
 constexpr int MAXKNOWN = 256;
 
 struct Comp {
-    W* fn;            // only while nothing allocates
+    W* fn;            // read afresh from fnkeep when something allocates
+    ProtectedLocal* fnkeep;
+    // The values computed while compiling (a nested vector of MAXCONSTS
+    // items), and how many.
+    ProtectedLocal* folded;
+    int nfolded;
     bool dfn, force;
     const uint8_t* b; // token bytes, read afresh when something allocates
     W nsyms;
@@ -283,13 +291,19 @@ int intconst(Comp& c, int32_t v, W pos) {
     return k < 0 ? -1 : node(c, NK_INT, k, 0, pos);
 }
 
+// After an allocation: the function and its tokens where they are now.
+void refresh(Comp& c) {
+    c.fn = P(c.fnkeep->pocket);
+    c.b = reinterpret_cast<const uint8_t*>(P(c.dfn ? c.fn[DF_CODE] : c.fn[FP_CODE]));
+}
+
 // What the code knows of the locals' values is forgotten where paths join.
 void forgetall(Comp& c) {
     for (Known& k : c.known) k.kind = NK_LOCAL;
 }
 void knownas(Comp& c, int slot, const Node& value) {
     if (slot < 0 || slot >= MAXKNOWN) return;
-    bool constant = value.kind == NK_CONST || value.kind == NK_ZILDE || value.kind == NK_INT;
+    bool constant = value.kind == NK_CONST || value.kind == NK_ZILDE || value.kind == NK_INT || value.kind == NK_FOLDED;
     c.known[slot] = constant ? Known{value.kind, value.a} : Known{NK_LOCAL, 0};
 }
 void forget(Comp& c, int slot) {
@@ -823,7 +837,7 @@ struct Parse {
                 if (left < 0) i = save;
                 // f g x: a train when g stood right of a function with nothing between.
             }
-            right = rewrite(apply(left, fk, fv, right, pos));
+            right = fold(rewrite(apply(left, fk, fv, right, pos)));
         }
         return right;
     }
@@ -837,7 +851,101 @@ struct Parse {
 
     bool isconst(int n) {
         NodeKind k = c.nodes[n].kind;
-        return k == NK_CONST || k == NK_SPREAD || k == NK_ZILDE || k == NK_INT;
+        return k == NK_CONST || k == NK_SPREAD || k == NK_ZILDE || k == NK_INT || k == NK_FOLDED;
+    }
+
+    // A constant's value, with a reference (which may allocate).
+    W constvalue(int n) {
+        const Node& x = c.nodes[n];
+        switch (x.kind) {
+        case NK_ZILDE: return si_ref(rootarea[RW_ZILDE]);
+        case NK_INT: return A(mkint(c.consts[x.a - c.nsyms].left));
+        case NK_FOLDED: return si_ref(static_cast<W*>(pdata(P(c.folded->pocket)))[c.consts[x.a - c.nsyms].left]);
+        default: return si_ref(symnode(c, uint32_t(x.a))[SYM_VALUE]);
+        }
+    }
+
+    // The primitives applied to constants while compiling: ≢ ⍉ ⊂ monadic,
+    // ⍴ , ⍪ ⌽ ⊖ either way (none that ⎕IO or ⎕CT changes).
+    static bool foldable(int code, bool dyadic) {
+        if (code == 31 || code == 41 || code == CODE_ENCLOSE) return !dyadic;
+        return code == 32 || code == 33 || code == 34 || code == 42 || code == 43;
+    }
+    // A constant small enough to be an argument of a fold: at most 1000
+    // elements (a shape at most 15 non-negative integers, their product at
+    // most 1000).
+    static bool small(W v, bool shape) {
+        W* p = P(v);
+        if (!isarray(p) || pocketcount(p) > 1000) return false;
+        if (!shape) return true;
+        if (pkind(p) != PK_SIMPLE || prank(p) > 1 || pocketcount(p) > 15 || ptype(p) < ET_BOOL || ptype(p) > ET_INT32)
+            return false;
+        double n = 1;
+        for (UW k = 0; k < pocketcount(p); k++) {
+            double d = pock_realat(p, k, 0);
+            if (d < 0) return false;
+            n *= d;
+        }
+        return n <= 1000;
+    }
+
+    // Application a of a foldable primitive to constants, computed now
+    // under a recovery point of its own: a constant of the code; a, to be
+    // computed when the code runs, when it fails.
+    int fold(int a) {
+        const Node x = c.nodes[a];
+        bool dyadic = x.a >= 0;
+        if (x.fk != FK_CODE || !foldable(x.f, dyadic) || !isconst(x.b) || (dyadic && !isconst(x.a)) ||
+            c.nfolded == MAXCONSTS || c.nconsts == MAXCONSTS)
+            return a;
+        ProtectedLocal keep[6];   // left, right, result and function registers; the arguments
+        protpushn(keep, 6);
+        for (int k = 0; k < 3; k++) {
+            RegisterSlot& r = reg(k == 0 ? REG_LEFT : k == 1 ? REG_RIGHT : REG_RESULT);
+            keep[k].pocket = r.pocket;
+            r = RegisterSlot{};
+        }
+        keep[3].pocket = fnreg();
+        fnreg() = 0;
+        keep[5].pocket = constvalue(x.b);
+        refresh(c);
+        if (dyadic) keep[4].pocket = constvalue(x.a);
+        refresh(c);
+        bool sizes = small(keep[5].pocket, false) && (!dyadic || small(keep[4].pocket, x.f == 32));
+        W v = 0;
+        if (sizes && guarded([&] {
+                reg(REG_LEFT).pocket = keep[4].pocket;
+                reg(REG_RIGHT).pocket = keep[5].pocket;
+                keep[4].pocket = keep[5].pocket = 0;
+                handler(x.f);
+            })) {
+            v = reg(REG_RESULT).pocket;
+            reg(REG_RESULT).pocket = 0;
+        }
+        for (int k : {REG_LEFT, REG_RIGHT, REG_RESULT}) slotrelease(&reg(k).pocket);
+        si_drop(&keep[4].pocket);   // the arguments, when they were not used
+        si_drop(&keep[5].pocket);
+        keep[4].pocket = v;
+        if (v && !isref(c.folded->pocket)) {
+            W* f = getarray(ET_NESTED, 1, MAXCONSTS);
+            std::fill_n(static_cast<W*>(pdata(f)), MAXCONSTS, W(0));
+            c.folded->pocket = A(f);
+        }
+        if (v) {
+            // The vector made may have moved the value: its word is read again.
+            static_cast<W*>(pdata(P(c.folded->pocket)))[c.nfolded] = keep[4].pocket;
+            keep[4].pocket = 0;
+        }
+        for (int k = 0; k < 3; k++) reg(k == 0 ? REG_LEFT : k == 1 ? REG_RIGHT : REG_RESULT).pocket = keep[k].pocket;
+        fnreg() = keep[3].pocket;
+        for (int k = 0; k < 6; k++) {
+            if (k < 4) keep[k].pocket = 0;
+            protdrop(&keep[k]);
+        }
+        refresh(c);
+        if (!v) return a;
+        int32_t k = constidx(c, Const{-1, c.nfolded++, 0, 0, 0}, x.pos);
+        return k < 0 ? a : node(c, NK_FOLDED, k, 0, x.pos);
     }
     // A leaf whose reading has no effect but an error: a constant or a name.
     bool isread(int n) {
@@ -898,7 +1006,7 @@ bool leaf(Comp& c, int n, uint32_t* kind, uint32_t* idx) {
     switch (x.kind) {
     case NK_CONST: case NK_SPREAD: *kind = BCK_LST, *idx = uint32_t(x.a); return true;
     case NK_ZILDE: *kind = BCK_NAMEDCONST, *idx = 2; return true;
-    case NK_INT: *kind = BCK_RAWLST, *idx = uint32_t(x.a); return true;
+    case NK_INT: case NK_FOLDED: *kind = BCK_RAWLST, *idx = uint32_t(x.a); return true;
     case NK_LOCAL: *kind = BCK_SLOT, *idx = uint32_t(x.a); return true;
     case NK_GLOBAL: *kind = BCK_SYMVAL, *idx = uint32_t(x.a); return true;
     case NK_NS: *kind = x.a ? BCK_PARENT : BCK_ROOT, *idx = 0; return true;
@@ -1601,15 +1709,16 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
 void compiletrad(Comp& c, int helper) {
     tradheader(c);
     if (c.stop) return;
-    W* code = P(c.fn[FP_CODE]);
-    uint32_t lines = codelines(code);
+    // The code pocket moves when a constant expression is computed.
+    auto code = [&] { return P(c.fn[FP_CODE]); };
+    uint32_t lines = codelines(code());
     for (uint32_t ln = 1; ln < lines && !c.stop; ln++) {
         // A branch may come to any line.
         forgetall(c);
         c.linestart[ln] = c.ncode;
-        uint32_t e = lineentry(code, ln);
+        uint32_t e = lineentry(code(), ln);
         if (e & LM_EMPTY) continue;
-        W first = W(linefirst(code, ln)), last = W(e >> 16);
+        W first = W(linefirst(code(), ln)), last = W(e >> 16);
         // Statements split by diamonds end in a separator holding their length.
         W los[64], his[64];
         int n = 0;
@@ -1809,7 +1918,9 @@ void extendnames(Comp& c, ProtectedLocal* fnkeep) {
     for (int j = 0; j < c.nconsts; j++) {
         W x;
         const Const& k = c.consts[j];
-        if (k.op) {
+        if (k.op == -1) {
+            x = si_ref(static_cast<W*>(pdata(P(c.folded->pocket)))[k.left]);
+        } else if (k.op) {
             // As a derived function held in a variable is: closed.
             W* r = mkderived(k.op);
             auto operand = [&](int32_t v, uint8_t kind) {
@@ -1900,15 +2011,19 @@ int bccompile(W* fn, int lknown, int rknown, int force, int helper) {
     auto* c = static_cast<Comp*>(std::calloc(1, sizeof(Comp)));
     if (!c) return 0;
     compiling = true;
-    ProtectedLocal keep;
+    ProtectedLocal keep, folded;
     protpush(&keep, si_ref(A(fn)));
+    protpush(&folded, 0);
     c->fn = fn;
+    c->fnkeep = &keep;
+    c->folded = &folded;
     c->dfn = dfn;
     c->force = force;
     // Under a recovery point of its own: an error while compiling (the
     // workspace running out among them) abandons the compile, and the
     // function goes on running from its tokens.
     bool done = guarded([&] { compile(*c, &keep, helper); });
+    protdrop(&folded);
     protdrop(&keep);
     std::free(c->code);
     std::free(c);
