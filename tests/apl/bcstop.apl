@@ -118,15 +118,22 @@ DOMAIN ERROR: Divide by zero
 |      lk 0
 |      ∧
       )SI
-      ⍝ inside a compiled :For loop, which its tokens could not go on with, the error is reported where the function was called
+      ⍝ inside a compiled :For loop the error stops the function on its line, and the loop goes on from the tokens
       ⎕FX 'r←lp x;i' 'r←⍬' ':For i :In ⍳3' 'r←r,÷i-x' ':EndFor'
 lp
       ⍴2(400⌶)'lp'
 0 4
       lp 2
 DOMAIN ERROR: Divide by zero
-|      lp 2
-|      ∧
+lp[3] r←r,÷i-x
+|          ∧
+      )SI
+lp[3]*
+      i r
+2  ¯1 
+      x←2.5
+      →⎕LC
+¯1 ¯2 2
       )SI
       ⍝ after the loop the function stops again
       ⎕FX 'r←al x;i' 'r←0' ':For i :In ⍳3' 'r←r+i' ':EndFor' 'r←r÷x'
@@ -154,3 +161,47 @@ wl[5] r←r,i÷i-x
       x←4
       →⎕LC
 ¯1 ¯1 ¯3
+      ⍝ nested loops, the inner one over :InEach, go on from the tokens where the error stopped them
+      ⎕FX 'r←fn x;i;j;s' 's←⍬' ':For i :In ⍳2' ':For j :InEach (1 2)(3 4)' 's,←i÷x-j' ':EndFor' ':EndFor' 'r←s'
+fn
+      ⍴2(400⌶)'fn'
+0 4
+      fn 3
+DOMAIN ERROR: Divide by zero
+fn[4] s,←i÷x-j
+|          ∧
+      )SI
+fn[4]*
+      i j s
+1  1 3   
+      x←10
+      ⎕PP←4
+      →⎕LC
+0.1111 0.1429 0.125 0.1667 0.2222 0.2857 0.25 0.3333
+      )SI
+      ⎕PP←10
+      ⍝ an error in the loop's array stops on the :For line, before the loop starts
+      ⎕FX 'r←fa x;i' 'r←0' ':For i :In ⍳÷x' 'r+←i' ':EndFor'
+fa
+      ⍴2(400⌶)'fa'
+0 4
+      fa 0
+DOMAIN ERROR: Divide by zero
+fa[2] :For i :In ⍳÷x
+|                  ∧
+      x←0.5
+      →⎕LC
+3
+      ⍝ after a :Leave the loop is over: an error later stops outside it
+      ⎕FX 'r←fl x;i' 'r←0' ':For i :In ⍳5' ':If i=2' ':Leave' ':EndIf' 'r+←i' ':EndFor' 'r←r÷x'
+fl
+      ⍴2(400⌶)'fl'
+0 4
+      fl 0
+DOMAIN ERROR: Divide by zero
+fl[8] r←r÷x
+|         ∧
+      x←4
+      →⎕LC
+0.25
+      )SI

@@ -12,9 +12,8 @@ Dump of bytecode for dead:
   0003: 00000002 // 0 uslots                        
   0004: 00000E46 mov slot[0], Rarg                  
   0005: 00007165 cpy Rslt, lst[3]                   
-  0006: 00002E66 mov slot[1], Rslt                  
-  0007: 00002F65 cpy Rslt, slot[1]                  
-  0008: 00000003 ret                                
+  0006: 00002F66 cpy slot[1], Rslt                  
+  0007: 00000003 ret                                
       dead 0
 1
       ⍝ a condition that jumps over a jump becomes the opposite condition: :Leave inside :If

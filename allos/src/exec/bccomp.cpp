@@ -13,6 +13,7 @@
 #include "exec/defn.h"
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
+#include "exec/parse.h"
 #include "exec/token.h"
 #include "exec/tokenise.h"
 #include "memory/collect.h"
@@ -56,10 +57,11 @@ enum NodeKind : uint8_t {
     NK_NS,         // # (a 0) or ## (a 1)
     NK_APPLY,      // function f on left a (-1 none) and right b
     NK_STRAND,     // items first .. first + count - 1 of the item list
-    NK_ASSIGN,     // slot a := b
+    NK_ASSIGN,     // slot a := b; f 1: a modified assignment, which has no value
     NK_SYSASSIGN,  // system variable a := b
     NK_MASSIGN,    // the slots of items a .. a + f - 1 := the items of b
     NK_INDEX,      // a[items b .. b + f - 1], first axis first (-1 elided)
+    NK_FOLDED,     // a value computed while compiling, symbol entry a
 };
 // Functions of an application.
 // FK_CONST: a derived function the code names as a constant of its own.
@@ -105,8 +107,9 @@ struct LineJump {
     int32_t line;
 };
 
-// A constant of the code's own: an integer (op 0, the value in left), or a
-// derived function of operator op whose operands are function codes (kind
+// A constant of the code's own: an integer (op 0, the value in left), a
+// value computed while compiling (op -1, item left of the folded values), or
+// a derived function of operator op whose operands are function codes (kind
 // 1) or the values of constants of the symbol vector (kind 2), or none (0).
 struct Const {
     int32_t op, left, right;
@@ -114,8 +117,19 @@ struct Const {
     bool operator==(const Const&) const = default;
 };
 
+struct Known {
+    NodeKind kind;
+    int32_t a;
+};
+constexpr int MAXKNOWN = 256;
+
 struct Comp {
-    W* fn;            // only while nothing allocates
+    W* fn;            // read afresh from fnkeep when something allocates
+    ProtectedLocal* fnkeep;
+    // The values computed while compiling (a nested vector of MAXCONSTS
+    // items), and how many.
+    ProtectedLocal* folded;
+    int nfolded;
     bool dfn, force;
     const uint8_t* b; // token bytes, read afresh when something allocates
     W nsyms;
@@ -125,6 +139,9 @@ struct Comp {
     int nslots, ntemps, maxslots, nuslots;
     uint32_t mask;
     int alphaslot, omegaslot, resultslot, leftslot, rightslot;
+    // The constant each local slot holds in straight-line code, read in
+    // its place (kind NK_LOCAL: not known).
+    Known known[MAXKNOWN];
     // code
     uint32_t* code;
     W ncode, capcode;
@@ -274,6 +291,25 @@ int intconst(Comp& c, int32_t v, W pos) {
     return k < 0 ? -1 : node(c, NK_INT, k, 0, pos);
 }
 
+// After an allocation: the function and its tokens where they are now.
+void refresh(Comp& c) {
+    c.fn = P(c.fnkeep->pocket);
+    c.b = reinterpret_cast<const uint8_t*>(P(c.dfn ? c.fn[DF_CODE] : c.fn[FP_CODE]));
+}
+
+// What the code knows of the locals' values is forgotten where paths join.
+void forgetall(Comp& c) {
+    for (Known& k : c.known) k.kind = NK_LOCAL;
+}
+void knownas(Comp& c, int slot, const Node& value) {
+    if (slot < 0 || slot >= MAXKNOWN) return;
+    bool constant = value.kind == NK_CONST || value.kind == NK_ZILDE || value.kind == NK_INT || value.kind == NK_FOLDED;
+    c.known[slot] = constant ? Known{value.kind, value.a} : Known{NK_LOCAL, 0};
+}
+void forget(Comp& c, int slot) {
+    if (slot >= 0 && slot < MAXKNOWN) c.known[slot].kind = NK_LOCAL;
+}
+
 // The system functions compiled code may call.
 constexpr const char16_t* sysfnsok[] = {
     u"⎕FHIST", u"⎕PROFILE", u"⎕XML", u"⎕FCHK", u"⎕FCOPY", u"⎕FPROPS", u"⎕UCS", u"⎕DF", u"⎕SRC", u"⎕CLASS",
@@ -321,6 +357,8 @@ uint8_t classify(Comp& c, uint32_t k, int helper) {
     return c.cls[k];
 }
 
+bool leaf(Comp& c, int n, uint32_t* kind, uint32_t* idx);
+
 struct Parse {
     Comp& c;
     int helper;
@@ -356,7 +394,9 @@ struct Parse {
                 reason(c, ERR_NONCE, pos, false, u"Name used both locally and non-locally");
                 return -1;
             }
-            return node(c, NK_LOCAL, c.slotof[k], 0, pos);
+            int s = c.slotof[k];
+            if (s < MAXKNOWN && c.known[s].kind != NK_LOCAL) return node(c, c.known[s].kind, c.known[s].a, 0, pos);
+            return node(c, NK_LOCAL, s, 0, pos);
         }
         uint8_t cl = classify(c, k, helper) & 15;
         if (cl == CL_NONE) {
@@ -528,11 +568,54 @@ struct Parse {
             invalid(u"Empty parentheses");
             return -1;
         }
-        if (n == 1) return node(c, NK_ASSIGN, slots[0], value, pos);
+        if (n == 1) {
+            knownas(c, slots[0], c.nodes[value]);
+            return node(c, NK_ASSIGN, slots[0], value, pos);
+        }
+        for (int k = 0; k < n; k++) forget(c, slots[k]);
         int x = node(c, NK_MASSIGN, c.nitems, value, pos);
         c.nodes[x].f = n;
         for (int k = n - 1; k >= 0; k--) c.items[c.nitems++] = slots[k];
         return x;
+    }
+
+    // Past the token right of an assignment's target, which must follow.
+    bool pasttarget(int stopcode) {
+        i++;
+        if (!atend(stopcode)) return true;
+        invalid(u"Assignment requires a left argument");
+        return false;
+    }
+
+    // x f←value, a local x alone left of it: x←x f value.
+    int modified(int value, W pos, int stopcode) {
+        FnKind fk;
+        int32_t fv;
+        W fpos = tok().start;
+        if (!function(&fk, &fv)) {
+            if (!c.stop) reason(c, ERR_SYNTAX, pos, false, u"Invalid assignment");
+            return -1;
+        }
+        if (!pasttarget(stopcode)) return -1;
+        const Token& n = tok();
+        if (n.code < TK_NAME) {
+            reason(c, ERR_NONCE, n.start, true, u"Unsupported modified assignment");
+            return -1;
+        }
+        // Read first: a name not yet given a value here is not made local.
+        int x = nameread(n.a, n.start);
+        if (x == -1) return -1;
+        int s = target(n);
+        if (s < 0 || x < 0) return -1;
+        i++;
+        if (!atend(stopcode)) {
+            nonce(u"Unsupported modified assignment", true);
+            return -1;
+        }
+        forget(c, s);
+        int m = node(c, NK_ASSIGN, s, apply(x, fk, fv, value, fpos), pos);
+        c.nodes[m].f = 1;
+        return m;
     }
 
     // A strand of atoms leftwards from the current token: one node.
@@ -679,12 +762,13 @@ struct Parse {
                     invalid(u"Assignment requires a right argument");
                     return -1;
                 }
-                i++;
-                if (atend(stopcode)) {
-                    invalid(u"Assignment requires a left argument");
-                    return -1;
-                }
+                if (!pasttarget(stopcode)) return -1;
                 const Token& n = tok();
+                if (n.code != TK_SYSVAR && n.code < TK_NAME && n.code != TK_RPAR && n.code != TK_RBRACK) {
+                    right = modified(right, pos, stopcode);
+                    if (right < 0) return -1;
+                    continue;
+                }
                 if (n.code == TK_SYSVAR) {
                     if (c.dfn && (n.a == SV_QTRAP || n.a == SV_QSM || n.a == SV_QSE || n.a == SV_QDMX)) {
                         nonce(u"Unsupported system variable: %s", false, sysnametext(n.a, SNK_VAR));
@@ -753,12 +837,161 @@ struct Parse {
                 if (left < 0) i = save;
                 // f g x: a train when g stood right of a function with nothing between.
             }
-            int a = node(c, NK_APPLY, left, right, pos);
-            c.nodes[a].fk = fk;
-            c.nodes[a].f = fv;
-            right = a;
+            right = fold(rewrite(apply(left, fk, fv, right, pos)));
         }
         return right;
+    }
+
+    int apply(int left, FnKind fk, int32_t fv, int right, W pos) {
+        int a = node(c, NK_APPLY, left, right, pos);
+        c.nodes[a].fk = fk;
+        c.nodes[a].f = fv;
+        return a;
+    }
+
+    bool isconst(int n) {
+        NodeKind k = c.nodes[n].kind;
+        return k == NK_CONST || k == NK_SPREAD || k == NK_ZILDE || k == NK_INT || k == NK_FOLDED;
+    }
+
+    // A constant's value, with a reference (which may allocate).
+    W constvalue(int n) {
+        const Node& x = c.nodes[n];
+        switch (x.kind) {
+        case NK_ZILDE: return si_ref(rootarea[RW_ZILDE]);
+        case NK_INT: return A(mkint(c.consts[x.a - c.nsyms].left));
+        case NK_FOLDED: return si_ref(static_cast<W*>(pdata(P(c.folded->pocket)))[c.consts[x.a - c.nsyms].left]);
+        default: return si_ref(symnode(c, uint32_t(x.a))[SYM_VALUE]);
+        }
+    }
+
+    // The primitives applied to constants while compiling: ≢ ⍉ ⊂ monadic,
+    // ⍴ , ⍪ ⌽ ⊖ either way (none that ⎕IO or ⎕CT changes).
+    static bool foldable(int code, bool dyadic) {
+        if (code == 31 || code == 41 || code == CODE_ENCLOSE) return !dyadic;
+        return code == 32 || code == 33 || code == 34 || code == 42 || code == 43;
+    }
+    // A constant small enough to be an argument of a fold: at most 1000
+    // elements (a shape at most 15 non-negative integers, their product at
+    // most 1000).
+    static bool small(W v, bool shape) {
+        W* p = P(v);
+        if (!isarray(p) || pocketcount(p) > 1000) return false;
+        if (!shape) return true;
+        if (pkind(p) != PK_SIMPLE || prank(p) > 1 || pocketcount(p) > 15 || ptype(p) < ET_BOOL || ptype(p) > ET_INT32)
+            return false;
+        double n = 1;
+        for (UW k = 0; k < pocketcount(p); k++) {
+            double d = pock_realat(p, k, 0);
+            if (d < 0) return false;
+            n *= d;
+        }
+        return n <= 1000;
+    }
+
+    // Application a of a foldable primitive to constants, computed now
+    // under a recovery point of its own: a constant of the code; a, to be
+    // computed when the code runs, when it fails.
+    int fold(int a) {
+        const Node x = c.nodes[a];
+        bool dyadic = x.a >= 0;
+        if (x.fk != FK_CODE || !foldable(x.f, dyadic) || !isconst(x.b) || (dyadic && !isconst(x.a)) ||
+            c.nfolded == MAXCONSTS || c.nconsts == MAXCONSTS)
+            return a;
+        ProtectedLocal keep[6];   // left, right, result and function registers; the arguments
+        protpushn(keep, 6);
+        for (int k = 0; k < 3; k++) {
+            RegisterSlot& r = reg(k == 0 ? REG_LEFT : k == 1 ? REG_RIGHT : REG_RESULT);
+            keep[k].pocket = r.pocket;
+            r = RegisterSlot{};
+        }
+        keep[3].pocket = fnreg();
+        fnreg() = 0;
+        keep[5].pocket = constvalue(x.b);
+        refresh(c);
+        if (dyadic) keep[4].pocket = constvalue(x.a);
+        refresh(c);
+        bool sizes = small(keep[5].pocket, false) && (!dyadic || small(keep[4].pocket, x.f == 32));
+        W v = 0;
+        if (sizes && guarded([&] {
+                reg(REG_LEFT).pocket = keep[4].pocket;
+                reg(REG_RIGHT).pocket = keep[5].pocket;
+                keep[4].pocket = keep[5].pocket = 0;
+                handler(x.f);
+            })) {
+            v = reg(REG_RESULT).pocket;
+            reg(REG_RESULT).pocket = 0;
+        }
+        for (int k : {REG_LEFT, REG_RIGHT, REG_RESULT}) slotrelease(&reg(k).pocket);
+        si_drop(&keep[4].pocket);   // the arguments, when they were not used
+        si_drop(&keep[5].pocket);
+        keep[4].pocket = v;
+        if (v && !isref(c.folded->pocket)) {
+            W* f = getarray(ET_NESTED, 1, MAXCONSTS);
+            std::fill_n(static_cast<W*>(pdata(f)), MAXCONSTS, W(0));
+            c.folded->pocket = A(f);
+        }
+        if (v) {
+            // The vector made may have moved the value: its word is read again.
+            static_cast<W*>(pdata(P(c.folded->pocket)))[c.nfolded] = keep[4].pocket;
+            keep[4].pocket = 0;
+        }
+        for (int k = 0; k < 3; k++) reg(k == 0 ? REG_LEFT : k == 1 ? REG_RIGHT : REG_RESULT).pocket = keep[k].pocket;
+        fnreg() = keep[3].pocket;
+        for (int k = 0; k < 6; k++) {
+            if (k < 4) keep[k].pocket = 0;
+            protdrop(&keep[k]);
+        }
+        refresh(c);
+        if (!v) return a;
+        int32_t k = constidx(c, Const{-1, c.nfolded++, 0, 0, 0}, x.pos);
+        return k < 0 ? a : node(c, NK_FOLDED, k, 0, x.pos);
+    }
+    // A leaf whose reading has no effect but an error: a constant or a name.
+    bool isread(int n) {
+        uint32_t kind, idx;
+        return leaf(c, n, &kind, &idx);
+    }
+    bool constscalar(int n) {
+        const Node& x = c.nodes[n];
+        if (x.kind == NK_INT) return true;
+        if (x.kind != NK_CONST) return false;
+        W v = symnode(c, uint32_t(x.a))[SYM_VALUE];
+        return isref(v) && pkind(P(v)) == PK_SIMPLE && prank(P(v)) == 0;
+    }
+
+    // Applications that need no call of their own: ⊣ and ⊢ give the argument
+    // they return, ⊃ and ↑ of a constant scalar give it and of ⊂x give x; a
+    // derived function of primitives (f⍨, A∘f, f∘B, f∘g) becomes f applied
+    // directly.  An argument is dropped only when it is a constant, and
+    // arguments swap only when the order of their reading cannot matter.
+    int rewrite(int a) {
+        const Node x = c.nodes[a];
+        int l = x.a, r = x.b;
+        if (x.fk == FK_CODE) {
+            if ((x.f == 83 || x.f == 82) && l < 0) return r;
+            if (x.f == 83 && isconst(l)) return r;
+            if (x.f == 82 && isconst(r)) return l;
+            if ((x.f == 51 || x.f == 36) && l < 0) {
+                const Node& y = c.nodes[r];
+                if (y.kind == NK_APPLY && y.fk == FK_CODE && y.f == CODE_ENCLOSE && y.a < 0) return y.b;
+                if (constscalar(r)) return r;
+            }
+            return a;
+        }
+        if (x.fk != FK_CONST || x.f < c.nsyms) return a;
+        const Const k = c.consts[x.f - c.nsyms];
+        if (k.op == 74 && k.lk == 1) {
+            if (l < 0 && isread(r)) return apply(r, FK_CODE, k.left, r, x.pos);
+            if (l >= 0 && (isconst(l) || (isread(l) && isread(r)))) return apply(r, FK_CODE, k.left, l, x.pos);
+            return a;
+        }
+        if (k.op != 56) return a;
+        if (k.lk == 2 && l < 0) return apply(node(c, NK_CONST, k.left, 0, x.pos), FK_CODE, k.right, r, x.pos);
+        if (k.rk == 2 && l < 0 && k.left != 14 && k.left != CODE_MEMBER && k.left != 53)
+            return apply(r, FK_CODE, k.left, node(c, NK_CONST, k.right, 0, x.pos), x.pos);
+        if (k.lk == 1 && k.rk == 1) return apply(l, FK_CODE, k.left, apply(-1, FK_CODE, k.right, r, x.pos), x.pos);
+        return a;
     }
 };
 
@@ -773,7 +1006,7 @@ bool leaf(Comp& c, int n, uint32_t* kind, uint32_t* idx) {
     switch (x.kind) {
     case NK_CONST: case NK_SPREAD: *kind = BCK_LST, *idx = uint32_t(x.a); return true;
     case NK_ZILDE: *kind = BCK_NAMEDCONST, *idx = 2; return true;
-    case NK_INT: *kind = BCK_RAWLST, *idx = uint32_t(x.a); return true;
+    case NK_INT: case NK_FOLDED: *kind = BCK_RAWLST, *idx = uint32_t(x.a); return true;
     case NK_LOCAL: *kind = BCK_SLOT, *idx = uint32_t(x.a); return true;
     case NK_GLOBAL: *kind = BCK_SYMVAL, *idx = uint32_t(x.a); return true;
     case NK_NS: *kind = x.a ? BCK_PARENT : BCK_ROOT, *idx = 0; return true;
@@ -837,6 +1070,14 @@ void gen(Comp& c, int n, bool want) {
         if (want) emit(c, ld(BCR_RSLT, true, kind, idx));
         return;
     }
+    // A value nothing uses is not made when making it does nothing else:
+    // a strand or an enclosure only makes what its items make.
+    if (!want && x.kind == NK_STRAND) {
+        for (int k = 0; k < x.b; k++) gen(c, c.items[x.a + k], false);
+        return;
+    }
+    if (!want && x.kind == NK_APPLY && x.fk == FK_CODE && x.a < 0 && x.f == CODE_ENCLOSE) return gen(c, x.b, false);
+    if (!want && (x.kind == NK_QUADVAR || x.kind == NK_QUADCONS)) return;
     switch (x.kind) {
     case NK_QUADVAR: emit(c, bc_number(BCO_QUADVAR, uint32_t(x.a))); return;
     case NK_QUADCONS: {
@@ -1072,8 +1313,13 @@ void compiledfn(Comp& c, int helper) {
             continue;
         }
         if (from == SID_DEFALPHA) {
-            // ⍺ takes the value when the call gave none.
+            // ⍺ takes the value when the call gave none: what the
+            // statement assigns is not known after it.
+            Known before[MAXKNOWN];
+            std::memcpy(before, c.known, sizeof before);
             int e = hi >= lo ? statement(c, helper, lo, hi) : -1;
+            for (int k = 0; k < MAXKNOWN; k++)
+                if (before[k].kind != c.known[k].kind || before[k].a != c.known[k].a) forget(c, k);
             if (c.stop) return;
             if (e < 0) return reason(c, ERR_SYNTAX, start, true, u"Assignment requires a right argument");
             emit(c, ld(BCR_RARG, true, BCK_SLOT, uint32_t(givenslot)));
@@ -1096,7 +1342,11 @@ void compiledfn(Comp& c, int helper) {
         }
         bool guardexpr = from == SID_GUARD;
         bool last = id >= SID_DFNEND && id <= SID_DFNENDOP2;
+        // A guarded statement runs only when its guard holds, and returns.
+        Known before[MAXKNOWN];
+        std::memcpy(before, c.known, sizeof before);
         int e = hi >= lo ? statement(c, helper, lo, hi) : -1;
+        if (guardexpr) std::memcpy(c.known, before, sizeof before);
         if (c.stop) return;
         if (id == SID_GUARD) {
             if (guardexpr) return reason(c, ERR_SYNTAX, end, true, u"Invalid guard");
@@ -1106,8 +1356,12 @@ void compiledfn(Comp& c, int helper) {
         } else if (e >= 0) {
             NodeKind k = c.nodes[e].kind;
             bool assign = k == NK_ASSIGN || k == NK_SYSASSIGN || k == NK_MASSIGN;
+            bool novalue = k == NK_ASSIGN && c.nodes[e].f == 1;
             if (assign && !guardexpr && !last) {
                 gen(c, e, false);
+            } else if (novalue) {
+                gen(c, e, false);
+                emit(c, bc_number(BCO_RET, 0));
             } else if (!assign && tailcall(c, e, 1)) {
             } else {
                 gen(c, e, true);
@@ -1455,13 +1709,16 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
 void compiletrad(Comp& c, int helper) {
     tradheader(c);
     if (c.stop) return;
-    W* code = P(c.fn[FP_CODE]);
-    uint32_t lines = codelines(code);
+    // The code pocket moves when a constant expression is computed.
+    auto code = [&] { return P(c.fn[FP_CODE]); };
+    uint32_t lines = codelines(code());
     for (uint32_t ln = 1; ln < lines && !c.stop; ln++) {
+        // A branch may come to any line.
+        forgetall(c);
         c.linestart[ln] = c.ncode;
-        uint32_t e = lineentry(code, ln);
+        uint32_t e = lineentry(code(), ln);
         if (e & LM_EMPTY) continue;
-        W first = W(linefirst(code, ln)), last = W(e >> 16);
+        W first = W(linefirst(code(), ln)), last = W(e >> 16);
         // Statements split by diamonds end in a separator holding their length.
         W los[64], his[64];
         int n = 0;
@@ -1486,6 +1743,7 @@ void compiletrad(Comp& c, int helper) {
                 int id = c.b[lo + 3];
                 if (id == SID_CONDEND) continue;
                 if (id != CK_ANDIF && id != CK_ORIF) bodystart(c);
+                forgetall(c);
                 keyword(c, helper, id, lo + 4, hi);
                 continue;
             }
@@ -1499,9 +1757,10 @@ void compiletrad(Comp& c, int helper) {
             }
             if (x < 0) continue;
             // A statement's value that nothing takes is not shown.
+            W made = c.ncode;
             gen(c, x, false);
             const Node& nd = c.nodes[x];
-            if (nd.kind == NK_APPLY || nd.kind == NK_NILADIC || nd.kind == NK_INDEX)
+            if (c.ncode != made && (nd.kind == NK_APPLY || nd.kind == NK_NILADIC || nd.kind == NK_INDEX))
                 emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RSLT));
         }
     }
@@ -1571,6 +1830,11 @@ bool tidypass(Comp& c, W from, uint8_t* live, W* work) {
         W j = next(k);
         if (op == BCO_JUMP && landing(W(bc_value(code[k]))) == j) {
             live[k] &= uint8_t(~REACHED);
+        } else if (op == BCO_STORE && !bc_copy(code[k]) && j < end && !(live[j] & REFERRED) &&
+                   code[j] == bc_word(BCO_LOAD, bc_reg(code[k]), true, bc_kind(code[k]), bc_index(code[k]))) {
+            // A value stored and loaded straight back stays where it was.
+            code[k] |= 1u << 8;
+            live[j] &= uint8_t(~REACHED);
         } else if ((op == BCO_JUMPFALSE || op == BCO_JUMPTRUE) && j < end && bc_op(code[j]) == BCO_JUMP &&
                    !(live[j] & REFERRED) && landing(W(bc_value(code[k]))) == next(j)) {
             code[k] = bc_number(op == BCO_JUMPFALSE ? BCO_JUMPTRUE : BCO_JUMPFALSE, bc_value(code[j]));
@@ -1654,7 +1918,9 @@ void extendnames(Comp& c, ProtectedLocal* fnkeep) {
     for (int j = 0; j < c.nconsts; j++) {
         W x;
         const Const& k = c.consts[j];
-        if (k.op) {
+        if (k.op == -1) {
+            x = si_ref(static_cast<W*>(pdata(P(c.folded->pocket)))[k.left]);
+        } else if (k.op) {
             // As a derived function held in a variable is: closed.
             W* r = mkderived(k.op);
             auto operand = [&](int32_t v, uint8_t kind) {
@@ -1689,6 +1955,7 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
     c.nsyms = isref(names) ? W(symveccount(P(names))) : 0;
     for (int k = 0; k < MAXSYMS; k++) c.slotof[k] = -1;
     c.alphaslot = c.omegaslot = c.resultslot = c.leftslot = c.rightslot = -1;
+    forgetall(c);
     if (!c.b || c.nsyms >= MAXSYMS) reason(c, ERR_LIMIT, 0, true, u"Function too big");
     emit(c, uint32_t(BC_VERSION));
     W entry = emit(c, 0);
@@ -1744,15 +2011,19 @@ int bccompile(W* fn, int lknown, int rknown, int force, int helper) {
     auto* c = static_cast<Comp*>(std::calloc(1, sizeof(Comp)));
     if (!c) return 0;
     compiling = true;
-    ProtectedLocal keep;
+    ProtectedLocal keep, folded;
     protpush(&keep, si_ref(A(fn)));
+    protpush(&folded, 0);
     c->fn = fn;
+    c->fnkeep = &keep;
+    c->folded = &folded;
     c->dfn = dfn;
     c->force = force;
     // Under a recovery point of its own: an error while compiling (the
     // workspace running out among them) abandons the compile, and the
     // function goes on running from its tokens.
     bool done = guarded([&] { compile(*c, &keep, helper); });
+    protdrop(&folded);
     protdrop(&keep);
     std::free(c->code);
     std::free(c);

@@ -58,6 +58,14 @@ W here;
 
 bool isdfnrec(W* fn) { return fn && hastag(fn, TAG_DFN); }
 
+// Empty a reference word; a pocket held elsewhere too only loses a count
+// (the usual case on a call's way out, without the call of a release).
+inline void drop(W& w) {
+    if (isref(w) && pcount(P(w)) > 1) pcount(P(w))--;
+    else if (isref(w)) _relpref(&w);
+    w = 0;
+}
+
 // ---- localised system variables -------------------------------------------------------------
 
 // Save (into the first slots) or give back the variables of the frame at the head.
@@ -100,6 +108,50 @@ void swaplocals(W* f) {
 
 // ---- the frame ------------------------------------------------------------------------------
 
+// Frames of compiled calls that ended, kept for the next calls: a call that
+// finds one with its number of slots and room for its loop slots allocates
+// and clears nothing.  A chain through the frames' link words from a root
+// word, so that the heap moves them; the newest frame's marker word counts
+// the chain, which holds at most SPAREMAX.  Their reference words are empty.
+constexpr int SE_BCSPARE = 67;
+constexpr W SPAREMAX = 32;
+
+W* newframe(W s, W u) {
+    W n = BW_SLOTS + s + BX_USLOTS + u;
+    W spare = stateentry(SE_BCSPARE);
+    if (isref(spare) && P(spare)[4] == s + 9 && pwords(P(spare)) >= n) {
+        W* f = P(spare);
+        stateentry(SE_BCSPARE) = f[F_LINK];
+        f[F_LINK] = 0;
+        for (W* x = extra(f) + BX_USLOTS; u > 0; u--) *x++ = 0;
+        return f;
+    }
+    W* f = getspace(n);
+    pcount(f) = 1;
+    kindword(f) = TAG_BYTECODE;
+    std::memset(f + 3, 0, (n - 3) * sizeof(W));
+    f[4] = s + 9;
+    return f;
+}
+
+// The frame f, unlinked, ends: kept as a spare when nothing else holds it.
+void framedies(W* f) {
+    if (pcount(f) != 1) return si_release(f);
+    // bcpop has emptied the caller's words; the others are the function,
+    // the operands and the slots (the spare word and the parked registers
+    // are empty but for a thread switch or an error).
+    if (f[7] | f[BW_LEFT] | f[BW_RIGHT])
+        for (W i : {W(7), W(BW_LEFT), W(BW_RIGHT)}) drop(f[i]);
+    for (W i = BC_FN; i <= BW_ROP; i++) drop(f[i]);
+    for (W i = BW_SLOTS; i < 5 + f[4]; i++) drop(f[i]);
+    W spare = stateentry(SE_BCSPARE);
+    W kept = isref(spare) ? extra(P(spare))[BX_MARKER] : 0;
+    if (kept >= SPAREMAX) return freespace(f);
+    f[F_LINK] = spare;
+    extra(f)[BX_MARKER] = kept + 1;
+    stateentry(SE_BCSPARE) = A(f);
+}
+
 // Push the frame for the function in the function register (its bytecode
 // checked) and start at its entry; inl: the caller is compiled code.
 void pushframe(bool inl) {
@@ -109,12 +161,7 @@ void pushframe(bool inl) {
     const uint32_t* c = static_cast<const uint32_t*>(pdata(P(*bc_slot(fn))));
     uint32_t mask = c[entry] >> 5;
     W s = bc_value(c[entry + 1]), u = bc_value(c[entry + 2]);
-    W n = BW_SLOTS + s + BX_USLOTS + u;
-    W* f = getspace(n);   // moves pockets: everything is read afresh below
-    pcount(f) = 1;
-    kindword(f) = TAG_BYTECODE;
-    std::memset(f + 3, 0, (n - 3) * sizeof(W));
-    f[4] = s + 9;
+    W* f = newframe(s, u);   // may move pockets: everything is read afresh below
     W* x = f + BW_SLOTS + s;
     RegisterSlot& line = reg(REG_LINE);
     f[BC_LINE] = line.pocket;
@@ -148,19 +195,19 @@ void bcpop() {
     W* f = sitop();
     W* x = extra(f);
     RegisterSlot& line = reg(REG_LINE);
-    si_drop(&line.pocket);
-    si_drop(&symvecreg());
+    drop(line.pocket);
+    drop(symvecreg());
     line.pocket = f[BC_LINE];
     symvecreg() = f[BC_NAMES];
     f[BC_LINE] = f[BC_NAMES] = 0;
     line.cursor = 0;
     readpos() = isref(line.pocket) ? linebase() + x[BX_TOKOFF] : nullptr;
     errpos() = x[BX_ERRPOS];
-    si_drop(&itemreg());
+    drop(itemreg());
     itemreg() = f[BW_ITEM];
     f[BW_ITEM] = 0;
     restoreflags(x + BX_FLAGS, false);
-    si_release(si_unlink());
+    framedies(si_unlink());
 }
 
 // ---- operands -------------------------------------------------------------------------------
@@ -241,6 +288,13 @@ W fetch(uint32_t w) {
     }
 }
 
+// Register s takes value v, its cursor reset; what it held goes.
+inline void setreg(RegisterSlot& s, W v) {
+    W old = s.pocket;
+    s = RegisterSlot{v, 0, 0};
+    if (isref(old)) _relpref(&old);
+}
+
 void load(uint32_t w) {
     uint32_t r = bc_reg(w);
     // The common cases first: a slot or a constant into an argument or the
@@ -252,9 +306,25 @@ void load(uint32_t w) {
         if (!v && r != BCR_RSLT) fail(ERR_VALUE, __LINE__);
         if (bc_copy(w) || k == BCK_LST) si_ref(v);
         else at = 0;
-        RegisterSlot& s = regslot(r);
-        slotrelease(&s.pocket);
-        s = RegisterSlot{v, 0, 0};
+        setreg(regslot(r), v);
+        return;
+    }
+    // ∇, ⍺⍺ or ⍵⍵ as the function to apply.
+    if (k == BCK_OPERAND && r == BCR_PFUN) {
+        W v = si_ref(sitop()[BC_FN + bc_index(w)]);
+        if (!v) fail(ERR_VALUE, __LINE__);
+        drop(fnreg());
+        fnreg() = v;
+        return;
+    }
+    // A value moved from one argument or result register to another.
+    if (k == BCK_REG && !bc_copy(w) && r >= BCR_LARG && r <= BCR_RSLT && bc_index(w) >= BCR_LARG &&
+        bc_index(w) <= BCR_RSLT) {
+        RegisterSlot& from = regslot(bc_index(w));
+        W v = from.pocket;
+        if (!v && r != BCR_RSLT) fail(ERR_VALUE, __LINE__);
+        from = RegisterSlot{};
+        setreg(regslot(r), v);
         return;
     }
     if (r == BCR_NONE) {
@@ -273,9 +343,7 @@ void load(uint32_t w) {
         return;
     }
     if (r >= BCR_LPFUN) fail(ERR_NONCE, __LINE__);
-    RegisterSlot& s = regslot(r);
-    slotrelease(&s.pocket);
-    s = RegisterSlot{v, 0, 0};
+    setreg(regslot(r), v);
 }
 
 void store(uint32_t w) {
@@ -286,7 +354,7 @@ void store(uint32_t w) {
     if (bc_copy(w)) si_ref(v);
     else if (r == BCR_PFUN) *from = 0;
     else regslot(r) = RegisterSlot{};
-    W* at = location(w);
+    W* at = bc_kind(w) == BCK_SLOT ? &slots(sitop())[bc_index(w)] : location(w);
     W old = *at;
     *at = v;
     if (isref(old)) _relpref(&old);
@@ -499,6 +567,16 @@ W eval(W ip, uint32_t w) {
     return ip + 2;
 }
 
+// The right register as a condition: the shared 0 and 1 (what comparisons
+// give) lose a count and are read directly.
+bool condition() {
+    W& v = reg(REG_RIGHT).pocket;
+    if (v != rootarea[RW_ONE] && v != rootarea[RW_ZERO]) return ctrl_cond();
+    bool b = v == rootarea[RW_ONE];
+    drop(v);
+    return b;
+}
+
 // The instructions that allocate nothing go on with the code where it is
 // (continue); the others may move it, and it is found again (break).
 [[noreturn]] void run(W ip) {
@@ -514,7 +592,7 @@ W eval(W ip, uint32_t w) {
         case BCO_TOKOFF: ip++; continue;
         case BCO_JUMPFALSE:
         case BCO_JUMPTRUE:
-            if (ctrl_cond() != (bc_op(w) == BCO_JUMPTRUE)) {
+            if (condition() != (bc_op(w) == BCO_JUMPTRUE)) {
                 ip++;
                 continue;
             }
@@ -713,12 +791,47 @@ void bindslots(ProtectedLocal* held, uint32_t mask) {
     }
 }
 
+// A :For loop that the instruction at the read position is inside: its
+// :In keyword (the position of its id byte), the items given, their count,
+// :InEach, and the slot of its array.
+struct Loop {
+    W pin, given, count;
+    bool each;
+    W slot;
+};
+constexpr int MAXLOOPS = 16;
+
+// The loops of the compiled frame f around the read position, outermost
+// first (each starts with forin and its tokoff, and ends where the jumpfalse
+// after its forcond goes, the array loaded from its slot after that); -1
+// when they cannot be told.
+int openloops(W* f, Loop* loops) {
+    const uint32_t* cb = codebase();
+    W n = W(pocketcount(P(reg(REG_LINE).pocket)));
+    W at = posword();
+    W* x = extra(f);
+    int count = 0;
+    for (W k = x[BX_ENTRY] + 3; k < n && bc_op(cb[k]) != BCO_TARGET && bc_op(cb[k]) != BCO_LOCALS; k++) {
+        if (bc_op(cb[k]) != BCO_FORIN || k >= at) continue;
+        W jf = k + 1;
+        while (jf + 1 < n && bc_op(cb[jf]) != BCO_JUMPFALSE) jf++;
+        uint32_t array = cb[jf + 1];
+        if (bc_op(cb[k + 1]) != BCO_TOKOFF || jf + 1 >= n || bc_op(array) != BCO_LOAD || bc_kind(array) != BCK_SLOT)
+            return -1;
+        if (at >= W(bc_value(cb[jf]))) continue;
+        W* u = x + BX_USLOTS + bc_index(cb[k]);
+        if (count == MAXLOOPS || u[0] < 1 || u[0] > u[1]) return -1;
+        loops[count++] = Loop{W(bc_value(cb[k + 1])) - 1, u[0], u[1], bool(cb[k] >> 5 & 1), W(bc_index(array))};
+    }
+    return count;
+}
+
 // The compiled traditional function at the head (its frames above cut
 // back) goes on as the token executor's running function at the line of the
 // error, where the error then suspends it: its header names take their
-// slots' values and its system variables keep theirs.  False for a dfn, a
-// locked function, a frame whose position is lost, and inside a :For loop
-// (which the tokens could not go on with).
+// slots' values, its system variables keep theirs, and the :For loops it is
+// inside go on from the tokens.  False for a dfn, a locked function and a
+// frame whose position is lost.
 bool suspendframe() {
     W* f = sitop();
     W* fn = P(f[BC_FN]);
@@ -726,11 +839,9 @@ bool suspendframe() {
     if ((kindword(fn) & FPK_LOCKED) && !(kindword(fn) & FPK_UNLOCK)) return false;
     W line = reg(REG_LINE).pocket;
     if (!isref(line) || line != *bc_slot(fn)) return false;
-    // The token executor cannot go on inside a :For loop it did not start.
-    const uint32_t* cb = codebase();
-    W* x = extra(f);
-    for (W u = 0, nu = W(bc_value(cb[x[BX_ENTRY] + 2])); u + 1 < nu; u += 2)
-        if (x[BX_USLOTS + u] >= 1 && x[BX_USLOTS + u] <= x[BX_USLOTS + u + 1]) return false;
+    Loop loops[MAXLOOPS];
+    int nloops = openloops(f, loops);
+    if (nloops < 0) return false;
     W tok = errortoken();
     W* code = P(fn[FP_CODE]);
     W n = tok > 0 ? linetab_find(code, tok) : -1;
@@ -759,6 +870,16 @@ bool suspendframe() {
     bindslots(&keep[1], mask);
     errpos() = tok;
     readpos() = linebase() + tok;
+    // The loops go on from the tokens, outermost first, over the arrays
+    // their slots held.
+    for (int k = 0; k < nloops; k++) {
+        const Loop& l = loops[k];
+        ProtectedLocal array;
+        protpush(&array, 0);
+        std::swap(array.pocket, static_cast<W*>(pdata(P(keep[1].pocket)))[l.slot]);
+        ctrl_forresume(l.pin, &array.pocket, l.given, l.count, l.each);
+        protdrop(&array);
+    }
     protdrop(&keep[0]);
     protdrop(&keep[1]);
     return true;

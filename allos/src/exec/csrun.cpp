@@ -811,6 +811,19 @@ void ctrl_trapped(W k, W d) {
     }
 }
 
+void ctrl_forresume(W pin, W* array, W given, W count, bool each) {
+    W* c = pushframe(CK_IN, depthof(pin), 6, 2);
+    c[FOR_COUNT] = count;
+    c[FOR_EACH] = each;
+    c[FOR_LINE] = 0;
+    c[FOR_INDEX] = given;
+    c[FOR_ARRAY] = *array;
+    *array = 0;
+    W names = 0;
+    loopnames(linkof(pin), pin, &names);
+    newestframe()[FOR_VAR] = names;
+}
+
 void ctrl_jump(W k, int after) {
     novalue(1000);
     si_gotoline(jumpline(k, after));

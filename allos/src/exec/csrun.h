@@ -47,6 +47,12 @@ W* ctrl_frameat(int depth);
 // function goes on after :EndTrap.  Never returns.
 [[noreturn]] void ctrl_trapped(W k, W d);
 
+// A :For loop that compiled code was running goes on from the tokens of the
+// running function: a frame for its :In at pin (the position of its id
+// byte), over the array moved out of *array, given items of count already
+// given to its names.
+void ctrl_forresume(W pin, W* array, W given, W count, bool each);
+
 // Go on at the line that holds the keyword at position k (after 0) or at the
 // line after it (after 1).
 [[noreturn]] void ctrl_jump(W k, int after);
