@@ -22,6 +22,15 @@ bnn
  BC 
       'b' ⎕S 'x' same 'abb'
  x  x 
+      ⍝ values of one code, or scalars from a function, make a simple vector
+      z←'b' ⎕S 0 ⊢'abb' ⋄ (≡z)(⎕DR z)z
+1 83  1 2 
+      z←('b' ⎕S 0 ⍠ 'Optimise' 0) 'abb' ⋄ (≡z)(⎕DR z)z
+1 83  1 2 
+      z←'b' ⎕S {≢⍵.Match} ⊢'abb' ⋄ (≡z)(⎕DR z)z
+1 11  1 1 
+      z←'b' ⎕S 0 1 ⊢'abb' ⋄ (≡z)z
+2   1 1  2 1  
       ('aa' ⎕S 0 ⍠ 'OM' 1) same 'aaaa'
 0 1 2
       ('ab' 'a' ⎕S 0 3 ⍠ 'OM' 1) same 'aab'

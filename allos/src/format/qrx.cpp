@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "exec/apply.h"
@@ -17,6 +18,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/squeeze.h"
 #include "operators/op.h"
 #include "operators/opframe.h"
 #include "operators/variant.h"
@@ -529,8 +531,9 @@ const uint32_t* ending(int32_t k) {
     return ends[k >= 0 && k <= 9 ? k : 0];
 }
 // The ending at in[i], its kind and length (0 when none).
-int endingat(const uint32_t* s, size_t n, size_t i, int32_t* kind) {
-    switch (s[i]) {
+template <typename T>
+int endingat(const T* s, size_t n, size_t i, int32_t* kind) {
+    switch (uint32_t(s[i])) {
     case 13:
         if (i + 1 < n && s[i + 1] == 10) return *kind = 4, 2;
         return *kind = 2, 1;
@@ -833,12 +836,12 @@ void callfn(Qrx* q, int p, Call* c) {
 }
 
 // ⎕S codes: the item of pattern p's match of len characters at in the block.
+int32_t codevalue(const Qrx* q, int i, int p, int64_t at, int64_t len) {
+    return int32_t(q->codes[i] == 0 ? at : q->codes[i] == 1 ? len : q->codes[i] == 2 ? q->blockno : p);
+}
 void codeitem(Qrx* q, int p, int64_t at, int64_t len, W* items) {
     W* z = getarray(ET_INT32, q->coderank ? 1 : 0, UW(q->ncodes));
-    for (int i = 0; i < q->ncodes; i++) {
-        int64_t v = q->codes[i] == 0 ? at : q->codes[i] == 1 ? len : q->codes[i] == 2 ? q->blockno : p;
-        static_cast<int32_t*>(pdata(z))[i] = int32_t(v);
-    }
+    for (int i = 0; i < q->ncodes; i++) static_cast<int32_t*>(pdata(z))[i] = codevalue(q, i, p, at, len);
     additem(q, items, A(z));
 }
 
@@ -915,14 +918,14 @@ void runblock(Qrx* q, W* items, Call* c) {
     if (q->replace) addbytes(&q->out, q->block.d + copied, len - copied);
 }
 
-// Where the block from i ends: the next line ending in line mode (its
-// length into *endlen), else the end of the stream.
-size_t blockend(const Qrx* q, size_t i, size_t* endlen) {
-    size_t n = q->nin;
+// Where the block of the n characters s from i ends: the next line ending
+// in line mode (its length into *endlen), else the end of the text.
+template <typename T>
+size_t blockend(const Qrx* q, const T* s, size_t n, size_t i, size_t* endlen) {
     int32_t kind = 0;
     *endlen = 0;
     if (q->mode != 'L') return n;
-    while (i < n && !(*endlen = size_t(endingat(q->in, n, i, &kind)))) i++;
+    while (i < n && !(*endlen = size_t(endingat(s, n, i, &kind)))) i++;
     return i;
 }
 void nextblock(Qrx* q) {
@@ -937,7 +940,7 @@ void runinput(Qrx* q, W* items, Call* c) {
     q->blockno = 0;
     do {
         size_t start = i, endlen;
-        i = blockend(q, i, &endlen);
+        i = blockend(q, q->in, n, i, &endlen);
         q->blockat = start, q->blockchars = i - start;
         q->block.n = 0;
         reserve(&q->block, 4 * (i - start));
@@ -1027,7 +1030,8 @@ std::u32string_view litof(const Qrx* q, UW i) {
     return {reinterpret_cast<const char32_t*>(q->lits) + q->litat[i], q->litat[i + 1] - q->litat[i]};
 }
 
-void addout(Qrx* q, const uint32_t* s, size_t n) {
+template <typename T>
+void addout(Qrx* q, const T* s, size_t n) {
     if (q->nlout + n > q->caplout) {
         size_t cap = q->caplout ? q->caplout : 256;
         while (cap < q->nlout + n) cap *= 2;
@@ -1039,42 +1043,87 @@ void addout(Qrx* q, const uint32_t* s, size_t n) {
     q->nlout += n;
 }
 
-void runliteral(Qrx* q, W* items) {
+constexpr size_t NONE = std::u32string_view::npos;
+
+// The first occurrence of pat in the n characters s at or after from.
+template <typename T>
+size_t findlit(const T* s, size_t n, std::u32string_view pat, size_t from) {
+    size_t m = pat.size();
+    if (pat[0] > std::numeric_limits<T>::max() || n < m) return NONE;
+    const T* last = s + n - m + 1;   // past the last place an occurrence can start
+    for (const T* at = s + from; at < last; at++) {
+        if constexpr (sizeof(T) == 1) at = static_cast<const T*>(std::memchr(at, int(pat[0]), size_t(last - at)));
+        else at = std::find(at, last, T(pat[0]));
+        if (!at || at == last) return NONE;
+        size_t k = 1;
+        while (k < m && at[k] == pat[k]) k++;
+        if (k == m) return size_t(at - s);
+    }
+    return NONE;
+}
+
+// The input, held in *src, is read where it is, in its own width; its
+// address is taken afresh after every result item, which may move it.
+template <typename T>
+void runliteral(Qrx* q, W* src, W* items) {
+    auto input = [src]() { return static_cast<const T*>(pdata(P(*src))); };
     int np = q->nlit;
-    size_t i = 0, n = q->nin, copied = 0;
-    constexpr size_t NONE = std::u32string_view::npos;
+    size_t i = 0, n = pocketcount(P(*src)), copied = 0;
     size_t next[16];
     q->blockno = 0;
     do {
         size_t start = i, endlen;
-        i = blockend(q, i, &endlen);
-        std::u32string_view block(reinterpret_cast<const char32_t*>(q->in) + start, i - start);
-        for (int p = 0; p < np; p++) next[p] = block.find(litof(q, UW(p)));
+        i = blockend(q, input(), n, i, &endlen);
+        size_t len = i - start;
+        for (int p = 0; p < np; p++) next[p] = findlit(input() + start, len, litof(q, UW(p)), 0);
         for (;;) {
             int best = -1;
             for (int p = 0; p < np; p++)
                 if (next[p] != NONE && (best < 0 || next[p] < next[best])) best = p;
             if (best < 0) break;
-            size_t m = next[best], len = litof(q, UW(best)).size();
+            size_t m = next[best], plen = litof(q, UW(best)).size();
             if (q->replace) {
                 std::u32string_view x = litof(q, UW(np + (q->nx == 1 ? 0 : best)));
-                addout(q, q->in + copied, start + m - copied);
-                addout(q, reinterpret_cast<const uint32_t*>(x.data()), x.size());
-                copied = start + m + len;
+                addout(q, input() + copied, start + m - copied);
+                addout(q, x.data(), x.size());
+                copied = start + m + plen;
             } else if (q->kind == 0) {
                 std::u32string_view x = litof(q, UW(np + (q->nx == 1 ? 0 : best)));
                 additem(q, items, A(textvector(reinterpret_cast<const uint32_t*>(x.data()), x.size())));
+            } else if (!q->coderank) {
+                // one code: the values gather into one simple vector
+                uint32_t v = uint32_t(codevalue(q, 0, best, int64_t(m), int64_t(plen)));
+                addout(q, &v, 1);
             } else {
-                codeitem(q, best, int64_t(m), int64_t(len), items);
+                codeitem(q, best, int64_t(m), int64_t(plen), items);
             }
-            size_t from = m + (q->om ? 1 : len);
+            size_t from = m + (q->om ? 1 : plen);
             for (int p = 0; p < np; p++)
-                if (next[p] != NONE && next[p] < from) next[p] = block.find(litof(q, UW(p)), from);
+                if (next[p] != NONE && next[p] < from) next[p] = findlit(input() + start, len, litof(q, UW(p)), from);
         }
         i += endlen;
         nextblock(q);
     } while (i < n);
-    if (q->replace) addout(q, q->in + copied, n - copied);
+    if (q->replace) addout(q, input() + copied, n - copied);
+}
+
+void runliteral(Qrx* q, W* items) {
+    W* src = &reg(REG_RIGHT).pocket;
+    switch (ptype(P(*src))) {
+    case ET_WCHAR8: return runliteral<uint8_t>(q, src, items);
+    case ET_WCHAR16: return runliteral<uint16_t>(q, src, items);
+    case ET_WCHAR32: return runliteral<uint32_t>(q, src, items);
+    }
+    // characters of another kind are read as code points once
+    readinput(q);
+    ProtectedLocal wide;
+    protpush(&wide, A(textvector(q->in, q->nin)));
+    switch (ptype(P(wide.pocket))) {
+    case ET_WCHAR8: runliteral<uint8_t>(q, &wide.pocket, items); break;
+    case ET_WCHAR16: runliteral<uint16_t>(q, &wide.pocket, items); break;
+    default: runliteral<uint32_t>(q, &wide.pocket, items); break;
+    }
+    protdrop(&wide);
 }
 
 // The output of ⎕R as lines: cut at every line ending.
@@ -1133,7 +1182,7 @@ void qrxrun(bool replace) {
         // no native file is tied in this build
         fail(ERR_FILE_TIE, MSG_OUTTIE, __LINE__);
     }
-    bool lines = readinput(&q);
+    bool lines = why && readinput(&q);
     ProtectedLocal items;
     protpush(&items, A(getarray(ET_NESTED, 1, 0)));
     static_cast<W*>(pdata(P(items.pocket)))[0] = si_ref(rootarea[RW_EMPTYSTR]);
@@ -1146,9 +1195,17 @@ void qrxrun(bool replace) {
         runliteral(&q, &items.pocket);
     }
     W z;
-    if (!replace) {
+    if (!why && !replace && q.nlout) {
+        // the values of one code
+        W* v = getarray(ET_INT32, 1, UW(q.nlout));
+        std::copy_n(q.lout, q.nlout, static_cast<uint32_t*>(pdata(v)));
+        squeeze_array(v);
+        z = A(v);
+    } else if (!replace) {
         W* v = P(items.pocket);
         if (q.nitems) truncarray(v, q.nitems);
+        // items that are all simple scalars make a simple vector
+        if (q.nitems) pocketsimplify(&items.pocket);
         z = items.pocket;
         items.pocket = 0;
     } else if (!why) {
