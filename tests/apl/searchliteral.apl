@@ -49,6 +49,15 @@ x⍺y
 axa
       r←'⍺' ⎕R 'a' same '⍺x⍺' ⋄ ⎕DR r
 80
+      ⍝ the text is as wide as the input and the transformations used
+      ⎕DR 'a' ⎕R '⍺' ⊢'xay'
+160
+      ⎕DR 'q' ⎕R '⍺' ⊢'xay'
+80
+      ⎕DR 'a' ⎕R (⎕UCS 128512) ⊢'xay'
+320
+      ⎕UCS 'a' ⎕R (⎕UCS 128512 66) ⊢'⍺a'
+9082 128512 66
       'z' ⎕S 0 same 'abc'
 
       ⍴'z' ⎕S 0 same 'abc'

@@ -184,9 +184,11 @@ struct Qrx {
     uint32_t* lits;
     size_t* litat;
     int nlit;
-    // ⎕R's output on the literal path
-    uint32_t* lout;
+    // the literal path's output: ⎕R's text, or the values of one ⎕S code,
+    // nlout elements of outwidth bytes
+    uint8_t* lout;
     size_t nlout, caplout;
+    int outwidth;
 };
 
 constexpr int OVPAIRS = 64;
@@ -1030,17 +1032,37 @@ std::u32string_view litof(const Qrx* q, UW i) {
     return {reinterpret_cast<const char32_t*>(q->lits) + q->litat[i], q->litat[i + 1] - q->litat[i]};
 }
 
+template <typename O, typename T>
+void putout(uint8_t* d, const T* s, size_t n) {
+    std::copy_n(s, n, reinterpret_cast<O*>(d));
+}
+// Room for n more elements of the output.
+void outroom(Qrx* q, size_t n) {
+    size_t w = size_t(q->outwidth);
+    if ((q->nlout + n) * w <= q->caplout) return;
+    size_t cap = q->caplout ? q->caplout : 256;
+    while (cap < (q->nlout + n) * w) cap *= 2;
+    uint8_t* d = static_cast<uint8_t*>(std::realloc(q->lout, cap));
+    if (!d) fail(ERR_LIMIT, MSG_OOM, __LINE__);
+    q->lout = d, q->caplout = cap;
+}
 template <typename T>
 void addout(Qrx* q, const T* s, size_t n) {
-    if (q->nlout + n > q->caplout) {
-        size_t cap = q->caplout ? q->caplout : 256;
-        while (cap < q->nlout + n) cap *= 2;
-        uint32_t* d = static_cast<uint32_t*>(std::realloc(q->lout, cap * sizeof(uint32_t)));
-        if (!d) fail(ERR_LIMIT, MSG_OOM, __LINE__);
-        q->lout = d, q->caplout = cap;
-    }
-    std::copy_n(s, n, q->lout + q->nlout);
+    size_t w = size_t(q->outwidth);
+    outroom(q, n);
+    uint8_t* d = q->lout + q->nlout * w;
+    if (w == 1) putout<uint8_t>(d, s, n);
+    else if (w == 2) putout<uint16_t>(d, s, n);
+    else putout<uint32_t>(d, s, n);
     q->nlout += n;
+}
+
+// The output as a simple vector of type t, narrowed.
+W* outvector(const Qrx* q, uint32_t t) {
+    W* v = getarray(t, 1, UW(q->nlout));
+    if (q->nlout) std::memcpy(pdata(v), q->lout, q->nlout * size_t(q->outwidth));
+    squeeze_array(v);
+    return v;
 }
 
 constexpr size_t NONE = std::u32string_view::npos;
@@ -1070,6 +1092,14 @@ void runliteral(Qrx* q, W* src, W* items) {
     int np = q->nlit;
     size_t i = 0, n = pocketcount(P(*src)), copied = 0;
     size_t next[16];
+    // ⎕R writes characters as wide as the input's and the transformations'
+    q->outwidth = 4;
+    if (q->replace) {
+        uint32_t bits = sizeof(T) == 1 ? 0xFF : sizeof(T) == 2 ? 0xFFFF : 0x10FFFF;
+        for (size_t k = q->litat[np]; k < q->litat[np + q->nx]; k++) bits |= q->lits[k];
+        q->outwidth = bits > 0xFFFF ? 4 : bits > 0xFF ? 2 : 1;
+        outroom(q, n);   // room for the input's length at once
+    }
     q->blockno = 0;
     do {
         size_t start = i, endlen;
@@ -1196,11 +1226,7 @@ void qrxrun(bool replace) {
     }
     W z;
     if (!why && !replace && q.nlout) {
-        // the values of one code
-        W* v = getarray(ET_INT32, 1, UW(q.nlout));
-        std::copy_n(q.lout, q.nlout, static_cast<uint32_t*>(pdata(v)));
-        squeeze_array(v);
-        z = A(v);
+        z = A(outvector(&q, ET_INT32));   // the values of one code
     } else if (!replace) {
         W* v = P(items.pocket);
         if (q.nitems) truncarray(v, q.nitems);
@@ -1209,7 +1235,7 @@ void qrxrun(bool replace) {
         z = items.pocket;
         items.pocket = 0;
     } else if (!why) {
-        z = A(textvector(q.lout, q.nlout));
+        z = A(outvector(&q, q.outwidth == 1 ? ET_WCHAR8 : q.outwidth == 2 ? ET_WCHAR16 : ET_WCHAR32));
     } else if (q.resulttext == 1 || (q.resulttext == 2 && lines)) {
         z = A(outlines(&q));
     } else {
