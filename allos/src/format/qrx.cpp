@@ -837,10 +837,11 @@ void callfn(Qrx* q, int p, Call* c) {
     }
 }
 
-// ⎕S codes: the item of pattern p's match of len characters at in the block.
+// ⎕S code i's value for pattern p's match of len characters at in the block.
 int32_t codevalue(const Qrx* q, int i, int p, int64_t at, int64_t len) {
     return int32_t(q->codes[i] == 0 ? at : q->codes[i] == 1 ? len : q->codes[i] == 2 ? q->blockno : p);
 }
+// The item of all the codes for that match.
 void codeitem(Qrx* q, int p, int64_t at, int64_t len, W* items) {
     W* z = getarray(ET_INT32, q->coderank ? 1 : 0, UW(q->ncodes));
     for (int i = 0; i < q->ncodes; i++) static_cast<int32_t*>(pdata(z))[i] = codevalue(q, i, p, at, len);
