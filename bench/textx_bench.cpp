@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "format/quadcsv.h"
@@ -167,10 +168,32 @@ BENCHMARK(BM_PlainSplitStrtod)->Unit(benchmark::kMillisecond);
 // 10 MB as one document with a match every 64 characters.
 void BM_SearchDocument(benchmark::State& state) {
     textworkspace();
-    runafter(state, U"d←(10×2*20)⍴(63⍴'abcdefgh'),'X'", U"z←('X' ⎕S 0 ⍠ 'Mode' 'D') d");
+    runafter(state, U"d←(10×2*20)⍴(63⍴'abcdefgh'),'X'", U"z←('X' ⎕S 0 ⍠ 'Mode' 'D' ⍠ 'Optimise' 0) d");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(FILEBYTES));
 }
 BENCHMARK(BM_SearchDocument)->Unit(benchmark::kMillisecond);
+
+// The same search of a plain word, without the library.
+void BM_SearchLiteral(benchmark::State& state) {
+    textworkspace();
+    runafter(state, U"d←(10×2*20)⍴(63⍴'abcdefgh'),'X'", U"z←('X' ⎕S 0 ⍠ 'Mode' 'D') d");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(FILEBYTES));
+}
+BENCHMARK(BM_SearchLiteral)->Unit(benchmark::kMillisecond);
+
+// Its floor: every occurrence found by std::string_view::find.
+void BM_PlainFindLoop(benchmark::State& state) {
+    std::string d;
+    while (d.size() < FILEBYTES) d += std::string(63, 'a') + "X";
+    std::string_view v(d);
+    for (auto _ : state) {
+        size_t n = 0;
+        for (size_t s = v.find('X'); s != v.npos; s = v.find('X', s + 1)) n++;
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(FILEBYTES));
+}
+BENCHMARK(BM_PlainFindLoop)->Unit(benchmark::kMillisecond);
 
 void BM_BareLibrarySearch(benchmark::State& state) {
     std::string d;

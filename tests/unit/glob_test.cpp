@@ -11,6 +11,7 @@
 #include "format/rxlib.h"
 #include "state/dmx.h"
 #include "memory/memory.h"
+#include "search/hashtab.h"
 #include "valbuild.h"
 #include "wsfixture.h"
 
@@ -191,6 +192,40 @@ TEST_F(FramePool, ClearStartsANewPool) {
     char* b = static_cast<char*>(globframealloc(32));
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(globframealloc(32), b + 32);
+}
+
+// ---- the editor's plain-name callback ------------------------------------------------------------------
+class PlainName : public WsFixture {
+protected:
+    void TearDown() override {
+        slotrelease(&reg(REG_WORK).pocket);
+        WsFixture::TearDown();
+    }
+    // The name at start, length in line, and the line's references after.
+    static std::u32string name(const std::u32string& line, int32_t start, int32_t length) {
+        ProtectedLocal l;
+        protpush(&l, build(cv(line)));
+        UW before = pcount(P(l.pocket));
+        EXPECT_EQ(jade_plainname(nullptr, l.pocket, 7, start, length), 1);
+        EXPECT_EQ(pcount(P(l.pocket)), before);
+        protdrop(&l);
+        W* v = P(reg(REG_WORK).pocket);
+        EXPECT_EQ(ptype(v), uint32_t(ET_WCHAR32));
+        EXPECT_TRUE(kindword(v) & KW_KEEPTYPE);
+        EXPECT_EQ(pcount(v), UW(1));
+        EXPECT_EQ(prank(v), 1u);
+        std::u32string s;
+        for (UW i = 0; i < pocketcount(v); i++) s += char32_t(static_cast<uint32_t*>(pdata(v))[i]);
+        return s;
+    }
+};
+
+TEST_F(PlainName, CopiesTheTokenWithItsQuadAndKeepsItWide) {
+    EXPECT_EQ(name(U"r←⎕IO+abc", 2, 3), U"⎕IO");
+    slotrelease(&reg(REG_WORK).pocket);
+    EXPECT_EQ(name(U"r←⎕IO+abc", 6, 3), U"abc");
+    slotrelease(&reg(REG_WORK).pocket);
+    EXPECT_EQ(name(U"Δx", 0, 2), U"Δx");
 }
 
 // ---- the library binding ------------------------------------------------------------------------------

@@ -6,7 +6,11 @@
 
 #include "format/rxlib.h"
 #include "format/utf.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "search/hashtab.h"
 #include "state/aplerror.h"
+#include "state/stack.h"
 
 namespace {
 
@@ -168,4 +172,16 @@ void globpoolclear() {
     std::free(pool);
     pool = nullptr;
     poolout = poolback = 0;
+}
+
+int jade_plainname(W*, W line, int32_t, int32_t start, int32_t length) {
+    ProtectedLocal l;
+    protpush(&l, si_ref(line));
+    W* v = getarray(ET_WCHAR32, 1, UW(length));
+    kindword(v) |= KW_KEEPTYPE;
+    W* text = P(l.pocket);
+    for (int32_t i = 0; i < length; i++) static_cast<uint32_t*>(pdata(v))[i] = charat(text, UW(start + i));
+    reg(REG_WORK).pocket = A(v);
+    protdrop(&l);
+    return 1;
 }

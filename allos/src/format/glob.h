@@ -47,3 +47,10 @@ void* globframealloc(size_t size);
 void globframefree(void* block);
 // Give the pool back (part of globfree).
 void globpoolclear();
+
+// The editor's name callback for a plain name: the length characters of the
+// line (a character vector) from index start become a new vector of 4-byte
+// characters, flagged never to be narrowed, in the work register, which the
+// caller has left empty.  The edit object and line number are not read.
+// Returns 1.
+int jade_plainname(W* ref, W line, int32_t linenumber, int32_t start, int32_t length);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <string_view>
 
 #include "exec/apply.h"
 #include "exec/parse.h"
@@ -16,6 +18,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/squeeze.h"
 #include "operators/op.h"
 #include "operators/opframe.h"
 #include "operators/variant.h"
@@ -176,6 +179,16 @@ struct Qrx {
     int64_t* emptyat;
     // result items of ⎕S: count in use
     UW nitems;
+    // the literal path: the patterns' characters one after another, pattern p
+    // from lits[litat[p]] to lits[litat[p + 1]]
+    uint32_t* lits;
+    size_t* litat;
+    int nlit;
+    // the literal path's output: ⎕R's text, or the values of one ⎕S code,
+    // nlout elements of outwidth bytes
+    uint8_t* lout;
+    size_t nlout, caplout;
+    int outwidth;
 };
 
 constexpr int OVPAIRS = 64;
@@ -193,6 +206,10 @@ void freerun(void* d) {
     std::free(q->ov);
     std::free(q->rc);
     std::free(q->emptyat);
+    std::free(q->lits);
+    std::free(q->litat);
+    std::free(q->lout);
+    q->lits = nullptr, q->litat = nullptr, q->lout = nullptr;
     q->pats = nullptr, q->np = 0, q->xs = nullptr, q->nx = 0, q->in = nullptr;
     q->block.d = q->out.d = nullptr;
     q->ov = nullptr, q->rc = nullptr, q->emptyat = nullptr;
@@ -296,22 +313,35 @@ uint32_t rxoptions(const Qrx* q) {
 // ---- patterns ---------------------------------------------------------------------------------------
 bool simplechar(W* p) { return pkind(p) == PK_SIMPLE && (typeinfo[ptype(p)].flags & TF_CHAR); }
 
-// The regular-expression characters that the literal path cannot take.
-bool hasregex(const Bytes& t) {
-    for (size_t i = 0; i < t.n; i++)
-        if (std::strchr("\\^$.|?*+()[]{}", t.d[i])) return true;
-    return false;
+void checkpattern(W* pattern) {
+    if (!simplechar(pattern)) fail(ERR_DOMAIN, MSG_PATTERNS, __LINE__);
+    if (prank(pattern) > 1) fail(ERR_RANK, MSG_PATTERNS, __LINE__);
+}
+
+// The pattern operand of the record: its number of patterns.
+UW patterncount(W* rec) {
+    W l = rec[DR_LEFT];
+    if (!isref(l) || !isarray(P(l))) fail(ERR_SYNTAX, MSG_PATTERNS, __LINE__);
+    W* a = P(l);
+    bool list = pkind(a) == PK_NESTED;
+    if (list && prank(a) != 1) fail(ERR_RANK, MSG_PATTERNS, __LINE__);
+    UW n = list ? pocketcount(a) : 1;
+    if (n > 0x7FFFFFFF) fail(ERR_LIMIT, MSG_TOOMANY, __LINE__);
+    return n;
+}
+// Pattern i of the record's operand.
+W* patternat(W* rec, UW i) {
+    W* a = P(rec[DR_LEFT]);
+    return pkind(a) == PK_NESTED ? P(static_cast<W*>(pdata(a))[i]) : a;
 }
 
 Entry* compile(Qrx* q, W* pattern, int n) {
-    if (!simplechar(pattern)) fail(ERR_DOMAIN, MSG_PATTERNS, __LINE__);
-    if (prank(pattern) > 1) fail(ERR_RANK, MSG_PATTERNS, __LINE__);
+    checkpattern(pattern);
     Bytes t{};
     ErrorCleanup c;
     errclean_push(&c, [](void* d) { std::free(static_cast<Bytes*>(d)->d); }, &t);
     addarray(&t, pattern, true);
     addbytes(&t, "", 0);
-    if (q->optimise == 2 && hasregex(t)) failtext(ERR_DOMAIN, MSG_OPTIMISE, u"regex in search pattern", __LINE__);
     uint32_t o = rxoptions(q);
     int hit = -1;
     for (int i = 0; i < CACHESIZE && hit < 0; i++)
@@ -348,18 +378,11 @@ Entry* compile(Qrx* q, W* pattern, int n) {
     return e;
 }
 
-void compilepatterns(Qrx* q, W* rec) {
-    W l = rec[DR_LEFT];
-    if (!isref(l) || !isarray(P(l))) fail(ERR_SYNTAX, MSG_PATTERNS, __LINE__);
-    W* a = P(l);
-    bool list = pkind(a) == PK_NESTED;
-    if (list && prank(a) != 1) fail(ERR_RANK, MSG_PATTERNS, __LINE__);
-    UW n = list ? pocketcount(a) : 1;
-    if (n > 0x7FFFFFFF) fail(ERR_LIMIT, MSG_TOOMANY, __LINE__);
+void compilepatterns(Qrx* q) {
+    UW n = patterncount(P(fnreg()));
     q->pats = static_cast<Entry**>(need(n * sizeof(Entry*)));
     for (UW i = 0; i < n; i++) {
-        W* p = list ? P(static_cast<W*>(pdata(P(P(fnreg())[DR_LEFT])))[i]) : P(P(fnreg())[DR_LEFT]);
-        q->pats[i] = compile(q, p, int(i));
+        q->pats[i] = compile(q, patternat(P(fnreg()), i), int(i));
         q->np = int(i + 1);
     }
 }
@@ -462,7 +485,8 @@ void xcompile(Xform* x, W* s) {
     }
 }
 
-void preparexform(Qrx* q) {
+// The transformation operand for np patterns.
+void preparexform(Qrx* q, UW np) {
     W r = P(fnreg())[DR_RIGHT];
     if (objclass(r, 0) == 3) {
         q->kind = 2;
@@ -490,7 +514,7 @@ void preparexform(Qrx* q) {
     if (!list && !simplechar(a)) fail(ERR_DOMAIN, MSG_XFORMAT, __LINE__);
     if (!list && prank(a) > 1) fail(ERR_DOMAIN, MSG_XFORMAT, __LINE__);
     UW n = list ? pocketcount(a) : 1;
-    if (list && n != 1 && n != UW(q->np)) fail(ERR_LENGTH, MSG_XFORMAT, __LINE__);
+    if (list && n != 1 && n != np) fail(ERR_LENGTH, MSG_XFORMAT, __LINE__);
     q->xs = static_cast<Xform*>(need(n * sizeof(Xform)));
     q->nx = int(n);
     for (UW i = 0; i < n; i++) {
@@ -509,8 +533,9 @@ const uint32_t* ending(int32_t k) {
     return ends[k >= 0 && k <= 9 ? k : 0];
 }
 // The ending at in[i], its kind and length (0 when none).
-int endingat(const uint32_t* s, size_t n, size_t i, int32_t* kind) {
-    switch (s[i]) {
+template <typename T>
+int endingat(const T* s, size_t n, size_t i, int32_t* kind) {
+    switch (uint32_t(s[i])) {
     case 13:
         if (i + 1 < n && s[i + 1] == 10) return *kind = 4, 2;
         return *kind = 2, 1;
@@ -524,10 +549,9 @@ int endingat(const uint32_t* s, size_t n, size_t i, int32_t* kind) {
     }
 }
 
-// The characters of a into the input stream (sized beforehand).
-void addin(Qrx* q, W* a) {
+// The characters of a into d: their number.
+UW copychars(uint32_t* d, W* a) {
     UW n = pocketcount(a);
-    uint32_t* d = q->in + q->nin;
     switch (ptype(a)) {
     case ET_WCHAR8: std::copy_n(static_cast<const uint8_t*>(pdata(a)), n, d); break;
     case ET_WCHAR16: std::copy_n(static_cast<const uint16_t*>(pdata(a)), n, d); break;
@@ -535,8 +559,10 @@ void addin(Qrx* q, W* a) {
     default:
         for (UW i = 0; i < n; i++) d[i] = charat(a, i);
     }
-    q->nin += n;
+    return n;
 }
+// The characters of a into the input stream (sized beforehand).
+void addin(Qrx* q, W* a) { q->nin += copychars(q->in + q->nin, a); }
 void addending(Qrx* q) {
     for (const uint32_t* e = ending(q->eol); *e; e++) q->in[q->nin++] = *e;
 }
@@ -581,6 +607,13 @@ int64_t charsto(Qrx* q, int b) {
     return int64_t(q->memochar);
 }
 
+void checkinterrupt() {
+    if (strongintr_pending && strongintr_enabled) {
+        strongintr_pending = false;
+        aplerror(ERR_INTERRUPT, 0, 0, "qrx", __LINE__);
+    }
+}
+
 // Search pattern p from byte s; its match (or none) into its slots.  After
 // an empty match at s, an empty match there is not found again.
 void search(Qrx* q, int p, size_t s) {
@@ -594,10 +627,7 @@ void search(Qrx* q, int p, size_t s) {
         r = rx_search(q->pats[p]->code, q->block.d, len, s, o, ov, 3 * OVPAIRS);
         q->checked = r >= -1;
     }
-    if (strongintr_pending && strongintr_enabled) {
-        strongintr_pending = false;
-        aplerror(ERR_INTERRUPT, 0, 0, "qrx", __LINE__);
-    }
+    checkinterrupt();
     if (r == 0) fail(ERR_DOMAIN, MSG_SUBPATTERNS, __LINE__);
     if (r < -1) aplerror(ERR_LIMIT, MSG_FATAL, 0, "qrx", __LINE__, r);
     q->rc[p] = r;
@@ -738,16 +768,6 @@ W* namesvec(Qrx* q, int p) {
     return v;
 }
 
-// Give the name (ASCII) the value v (its reference moves in) in the current namespace.
-void assignname(const char16_t* name, W v) {
-    ProtectedLocal t;
-    protpush(&t, v);
-    W* node = find_symbol(name, std::char_traits<char16_t>::length(name), ET_WCHAR16, sym_insert, nullptr);
-    symset(node, t.pocket, NC_VAR);
-    t.pocket = 0;
-    protdrop(&t);
-}
-
 // The state a transformation function runs in, held across the call.
 struct Call {
     ProtectedLocal keep[3];   // the record, the namespace, the result
@@ -765,21 +785,28 @@ void callfn(Qrx* q, int p, Call* c) {
         if (isref(old)) _relpref(&old);
     }
     nssetcur(P(*ns));
+    // the ten values as one vector, then each one bound to its name
+    static const char16_t* const names[] = {u"Block",   u"Pattern",     u"Match",    u"Offsets",    u"Lengths",
+                                            u"Names",   u"ReplaceMode", u"TextOnly", u"PatternNum", u"BlockNum"};
+    ProtectedLocal info;
+    protpush(&info, A(getarray(ET_NESTED, 1, 10)));
+    std::memset(pdata(P(info.pocket)), 0, 10 * sizeof(W));
+    auto put = [&](int i, W v) { static_cast<W*>(pdata(P(info.pocket)))[i] = v; };
     int* ov = ovof(q, p);
     int64_t at = charsto(q, ov[0]), end = charsto(q, ov[1]);
-    assignname(u"Block", A(textvector(q->in + q->blockat, q->blockchars)));
-    W* rec = P(c->keep[0].pocket);
-    W* pats = P(rec[DR_LEFT]);
-    W pat = pkind(pats) == PK_NESTED ? static_cast<W*>(pdata(pats))[p] : rec[DR_LEFT];
-    assignname(u"Pattern", si_ref(pat));
-    assignname(u"Match", A(textvector(q->in + q->blockat + at, UW(end - at))));
-    assignname(u"Offsets", A(groupvec(q, p, false)));
-    assignname(u"Lengths", A(groupvec(q, p, true)));
-    assignname(u"Names", A(namesvec(q, p)));
-    assignname(u"ReplaceMode", A(mkint(q->replace)));
-    assignname(u"TextOnly", A(mkint(q->replace)));
-    assignname(u"PatternNum", A(mkint(p)));
-    assignname(u"BlockNum", A(mkint(q->blockno)));
+    put(0, A(textvector(q->in + q->blockat, q->blockchars)));
+    W* pats = P(P(c->keep[0].pocket)[DR_LEFT]);
+    put(1, si_ref(pkind(pats) == PK_NESTED ? static_cast<W*>(pdata(pats))[p] : A(pats)));
+    put(2, A(textvector(q->in + q->blockat + at, UW(end - at))));
+    put(3, A(groupvec(q, p, false)));
+    put(4, A(groupvec(q, p, true)));
+    put(5, A(namesvec(q, p)));
+    put(6, A(mkint(q->replace)));
+    put(7, A(mkint(q->replace)));
+    put(8, A(mkint(p)));
+    put(9, A(mkint(q->blockno)));
+    for (int i = 0; i < 10; i++) assignitem(names[i], &info.pocket, UW(i + 1));
+    protdrop(&info);
     nspop();
     ProtectedLocal f, arg;
     protpush(&f, si_ref(P(c->keep[0].pocket)[DR_RIGHT]));
@@ -810,6 +837,17 @@ void callfn(Qrx* q, int p, Call* c) {
     }
 }
 
+// ⎕S code i's value for pattern p's match of len characters at in the block.
+int32_t codevalue(const Qrx* q, int i, int p, int64_t at, int64_t len) {
+    return int32_t(q->codes[i] == 0 ? at : q->codes[i] == 1 ? len : q->codes[i] == 2 ? q->blockno : p);
+}
+// The item of all the codes for that match.
+void codeitem(Qrx* q, int p, int64_t at, int64_t len, W* items) {
+    W* z = getarray(ET_INT32, q->coderank ? 1 : 0, UW(q->ncodes));
+    for (int i = 0; i < q->ncodes; i++) static_cast<int32_t*>(pdata(z))[i] = codevalue(q, i, p, at, len);
+    additem(q, items, A(z));
+}
+
 // ⎕S: the result item of pattern p's match.
 void found(Qrx* q, int p, W* items, Call* c) {
     int* ov = ovof(q, p);
@@ -830,13 +868,7 @@ void found(Qrx* q, int p, W* items, Call* c) {
         return additem(q, items, A(v));
     }
     int64_t at = charsto(q, ov[0]);
-    int64_t len = charsto(q, ov[1]) - at;
-    W* z = getarray(ET_INT32, q->coderank ? 1 : 0, UW(q->ncodes));
-    for (int i = 0; i < q->ncodes; i++) {
-        int64_t v = q->codes[i] == 0 ? at : q->codes[i] == 1 ? len : q->codes[i] == 2 ? q->blockno : p;
-        static_cast<int32_t*>(pdata(z))[i] = int32_t(v);
-    }
-    additem(q, items, A(z));
+    codeitem(q, p, at, charsto(q, ov[1]) - at, items);
 }
 
 // ⎕R: the match of pattern p replaced into the output.
@@ -889,19 +921,29 @@ void runblock(Qrx* q, W* items, Call* c) {
     if (q->replace) addbytes(&q->out, q->block.d + copied, len - copied);
 }
 
+// Where the block of the n characters s from i ends: the next line ending
+// in line mode (its length into *endlen), else the end of the text.
+template <typename T>
+size_t blockend(const Qrx* q, const T* s, size_t n, size_t i, size_t* endlen) {
+    int32_t kind = 0;
+    *endlen = 0;
+    if (q->mode != 'L') return n;
+    while (i < n && !(*endlen = size_t(endingat(s, n, i, &kind)))) i++;
+    return i;
+}
+void nextblock(Qrx* q) {
+    if (++q->blockno > 0x7FFFFFFE) fail(ERR_LIMIT, 342, __LINE__);
+    checkinterrupt();
+}
+
 // Cut the stream into blocks (lines, or one document) and run each; a
 // line's ending goes to the output after it.
 void runinput(Qrx* q, W* items, Call* c) {
     size_t i = 0, n = q->nin;
     q->blockno = 0;
     do {
-        size_t start = i, endlen = 0;
-        int32_t kind = 0;
-        if (q->mode == 'L') {
-            while (i < n && !(endlen = size_t(endingat(q->in, n, i, &kind)))) i++;
-        } else {
-            i = n;
-        }
+        size_t start = i, endlen;
+        i = blockend(q, q->in, n, i, &endlen);
         q->blockat = start, q->blockchars = i - start;
         q->block.n = 0;
         reserve(&q->block, 4 * (i - start));
@@ -916,8 +958,203 @@ void runinput(Qrx* q, W* items, Call* c) {
             }
         }
         i += endlen;
-        if (++q->blockno > 0x7FFFFFFE) fail(ERR_LIMIT, 342, __LINE__);
+        nextblock(q);
     } while (i < n);
+}
+
+// ---- the literal path ------------------------------------------------------------------------------------
+// Plain patterns in a character vector are found without the library, with
+// the results of the match loop: the earliest occurrence wins, the earlier
+// pattern among equals, and the search goes on after it (one on under OM).
+
+bool holds(W* a, const char* set) {
+    for (UW i = 0, n = pocketcount(a); i < n; i++) {
+        uint32_t c = charat(a, i);
+        if (c && c < 128 && std::strchr(set, int(c))) return true;
+    }
+    return false;
+}
+
+// Why the call cannot take the literal path, or null when it can.
+const char16_t* notliteral(const Qrx* q, W* rec, UW np) {
+    W r = reg(REG_RIGHT).pocket;
+    W* in = isref(r) && isarray(P(r)) ? P(r) : nullptr;
+    if (!in || !simplechar(in) || prank(in) > 1) return u"single character array input required";
+    W x = rec[DR_RIGHT];
+    if (objclass(x, 0) == 3) return u"transformation is a function";
+    if (q->ic) return u"IC option is set";
+    if (q->neol) return u"NEOL option is set";
+    if (q->ml) return u"ML option is set";
+    if (reg(REG_LEFT).pocket) return u"output is to file";
+    if (!np) return u"zero search patterns";
+    for (UW i = 0; i < np; i++) checkpattern(patternat(rec, i));
+    if (np > 16) return u"too many search patterns";
+    for (UW i = 0; i < np; i++)
+        if (!pocketcount(patternat(rec, i))) return u"zero length search pattern";
+    for (UW i = 0; i < np; i++)
+        if (holds(patternat(rec, i), "$()*+.?[\\^{|")) return u"regex in search pattern";
+    W* xa = isref(x) && isarray(P(x)) ? P(x) : nullptr;
+    if (xa && pkind(xa) == PK_SIMPLE && (typeinfo[ptype(xa)].flags & TF_NUMERIC)) {
+        if (!pocketcount(xa)) return u"zero transformation codes";
+        if (pocketcount(xa) > 4) return u"too many transformation codes";
+    } else if (xa) {
+        // malformed items are left to the operand checks
+        bool list = pkind(xa) == PK_NESTED;
+        for (UW i = 0, n = list ? pocketcount(xa) : 1; i < n; i++) {
+            W w = list ? static_cast<W*>(pdata(xa))[i] : x;
+            if (isref(w) && isarray(P(w)) && simplechar(P(w)) && holds(P(w), "%&\\"))
+                return u"transformation string is not a simple literal";
+        }
+    }
+    if (q->replace && q->resulttext == 1) return u"Option ResultText is set";
+    return nullptr;
+}
+
+// The characters of the patterns, then of the transformation strings, into lits.
+void literals(Qrx* q, W* rec, UW np) {
+    W* xa = P(rec[DR_RIGHT]);
+    bool list = pkind(xa) == PK_NESTED;
+    UW nx = q->kind == 0 ? UW(q->nx) : 0, total = 0;
+    auto xformat = [&](UW i) { return list ? P(static_cast<W*>(pdata(xa))[i]) : xa; };
+    for (UW i = 0; i < np; i++) total += pocketcount(patternat(rec, i));
+    for (UW i = 0; i < nx; i++) total += pocketcount(xformat(i));
+    q->lits = static_cast<uint32_t*>(need(total * sizeof(uint32_t)));
+    q->litat = static_cast<size_t*>(need((np + nx + 1) * sizeof(size_t)));
+    q->nlit = int(np);
+    size_t k = 0;
+    for (UW i = 0; i < np + nx; i++) {
+        q->litat[i] = k;
+        k += copychars(q->lits + k, i < np ? patternat(rec, i) : xformat(i - np));
+    }
+    q->litat[np + nx] = k;
+}
+
+std::u32string_view litof(const Qrx* q, UW i) {
+    return {reinterpret_cast<const char32_t*>(q->lits) + q->litat[i], q->litat[i + 1] - q->litat[i]};
+}
+
+template <typename O, typename T>
+void putout(uint8_t* d, const T* s, size_t n) {
+    std::copy_n(s, n, reinterpret_cast<O*>(d));
+}
+// Room for n more elements of the output.
+void outroom(Qrx* q, size_t n) {
+    size_t w = size_t(q->outwidth);
+    if ((q->nlout + n) * w <= q->caplout) return;
+    size_t cap = q->caplout ? q->caplout : 256;
+    while (cap < (q->nlout + n) * w) cap *= 2;
+    uint8_t* d = static_cast<uint8_t*>(std::realloc(q->lout, cap));
+    if (!d) fail(ERR_LIMIT, MSG_OOM, __LINE__);
+    q->lout = d, q->caplout = cap;
+}
+template <typename T>
+void addout(Qrx* q, const T* s, size_t n) {
+    size_t w = size_t(q->outwidth);
+    outroom(q, n);
+    uint8_t* d = q->lout + q->nlout * w;
+    if (w == 1) putout<uint8_t>(d, s, n);
+    else if (w == 2) putout<uint16_t>(d, s, n);
+    else putout<uint32_t>(d, s, n);
+    q->nlout += n;
+}
+
+// The output as a simple vector of type t, narrowed.
+W* outvector(const Qrx* q, uint32_t t) {
+    W* v = getarray(t, 1, UW(q->nlout));
+    if (q->nlout) std::memcpy(pdata(v), q->lout, q->nlout * size_t(q->outwidth));
+    squeeze_array(v);
+    return v;
+}
+
+constexpr size_t NONE = std::u32string_view::npos;
+
+// The first occurrence of pat in the n characters s at or after from.
+template <typename T>
+size_t findlit(const T* s, size_t n, std::u32string_view pat, size_t from) {
+    size_t m = pat.size();
+    if (pat[0] > std::numeric_limits<T>::max() || n < m) return NONE;
+    const T* last = s + n - m + 1;   // past the last place an occurrence can start
+    for (const T* at = s + from; at < last; at++) {
+        if constexpr (sizeof(T) == 1) at = static_cast<const T*>(std::memchr(at, int(pat[0]), size_t(last - at)));
+        else at = std::find(at, last, T(pat[0]));
+        if (!at || at == last) return NONE;
+        size_t k = 1;
+        while (k < m && at[k] == pat[k]) k++;
+        if (k == m) return size_t(at - s);
+    }
+    return NONE;
+}
+
+// The input, held in *src, is read where it is, in its own width; its
+// address is taken afresh after every result item, which may move it.
+template <typename T>
+void runliteral(Qrx* q, W* src, W* items) {
+    auto input = [src]() { return static_cast<const T*>(pdata(P(*src))); };
+    int np = q->nlit;
+    size_t i = 0, n = pocketcount(P(*src)), copied = 0;
+    size_t next[16];
+    // ⎕R writes characters as wide as the input's and the transformations'
+    q->outwidth = 4;
+    if (q->replace) {
+        uint32_t bits = sizeof(T) == 1 ? 0xFF : sizeof(T) == 2 ? 0xFFFF : 0x10FFFF;
+        for (size_t k = q->litat[np]; k < q->litat[np + q->nx]; k++) bits |= q->lits[k];
+        q->outwidth = bits > 0xFFFF ? 4 : bits > 0xFF ? 2 : 1;
+        outroom(q, n);   // room for the input's length at once
+    }
+    q->blockno = 0;
+    do {
+        size_t start = i, endlen;
+        i = blockend(q, input(), n, i, &endlen);
+        size_t len = i - start;
+        for (int p = 0; p < np; p++) next[p] = findlit(input() + start, len, litof(q, UW(p)), 0);
+        for (;;) {
+            int best = -1;
+            for (int p = 0; p < np; p++)
+                if (next[p] != NONE && (best < 0 || next[p] < next[best])) best = p;
+            if (best < 0) break;
+            size_t m = next[best], plen = litof(q, UW(best)).size();
+            if (q->replace) {
+                std::u32string_view x = litof(q, UW(np + (q->nx == 1 ? 0 : best)));
+                addout(q, input() + copied, start + m - copied);
+                addout(q, x.data(), x.size());
+                copied = start + m + plen;
+            } else if (q->kind == 0) {
+                std::u32string_view x = litof(q, UW(np + (q->nx == 1 ? 0 : best)));
+                additem(q, items, A(textvector(reinterpret_cast<const uint32_t*>(x.data()), x.size())));
+            } else if (!q->coderank) {
+                // one code: the values gather into one simple vector
+                uint32_t v = uint32_t(codevalue(q, 0, best, int64_t(m), int64_t(plen)));
+                addout(q, &v, 1);
+            } else {
+                codeitem(q, best, int64_t(m), int64_t(plen), items);
+            }
+            size_t from = m + (q->om ? 1 : plen);
+            for (int p = 0; p < np; p++)
+                if (next[p] != NONE && next[p] < from) next[p] = findlit(input() + start, len, litof(q, UW(p)), from);
+        }
+        i += endlen;
+        nextblock(q);
+    } while (i < n);
+    if (q->replace) addout(q, input() + copied, n - copied);
+}
+
+void runliteral(Qrx* q, W* items) {
+    W* src = &reg(REG_RIGHT).pocket;
+    switch (ptype(P(*src))) {
+    case ET_WCHAR8: return runliteral<uint8_t>(q, src, items);
+    case ET_WCHAR16: return runliteral<uint16_t>(q, src, items);
+    case ET_WCHAR32: return runliteral<uint32_t>(q, src, items);
+    }
+    // characters of another kind are read as code points once
+    readinput(q);
+    ProtectedLocal wide;
+    protpush(&wide, A(textvector(q->in, q->nin)));
+    switch (ptype(P(wide.pocket))) {
+    case ET_WCHAR8: runliteral<uint8_t>(q, &wide.pocket, items); break;
+    case ET_WCHAR16: runliteral<uint16_t>(q, &wide.pocket, items); break;
+    default: runliteral<uint32_t>(q, &wide.pocket, items); break;
+    }
+    protdrop(&wide);
 }
 
 // The output of ⎕R as lines: cut at every line ending.
@@ -962,8 +1199,13 @@ void qrxrun(bool replace) {
     c.keep[0].pocket = si_ref(fnreg());
     variantopts(sitop(), optquadr, 1, option, &q);
     if (q.mode == 'L' && q.dotall) failtext(ERR_DOMAIN, MSG_LINEMODE, u"DotAll", __LINE__);
-    compilepatterns(&q, P(c.keep[0].pocket));
-    preparexform(&q);
+    UW np = patterncount(P(c.keep[0].pocket));
+    // why the literal path is not taken (Optimise 0 gives no reason)
+    const char16_t* why = q.optimise ? notliteral(&q, P(c.keep[0].pocket), np) : u"";
+    if (why && q.optimise == 2) failtext(ERR_DOMAIN, MSG_OPTIMISE, why, __LINE__);
+    if (why) compilepatterns(&q);
+    preparexform(&q, np);
+    if (!why) literals(&q, P(c.keep[0].pocket), np);
     if (W l = reg(REG_LEFT).pocket) {
         W* a = isref(l) ? P(l) : nullptr;
         if (!a || pkind(a) != PK_SIMPLE || !(typeinfo[ptype(a)].flags & TF_NUMERIC) || prank(a) != 0)
@@ -971,20 +1213,30 @@ void qrxrun(bool replace) {
         // no native file is tied in this build
         fail(ERR_FILE_TIE, MSG_OUTTIE, __LINE__);
     }
-    bool lines = readinput(&q);
-    q.ov = static_cast<int*>(need(size_t(q.np) * 3 * OVPAIRS * sizeof(int)));
-    q.rc = static_cast<int*>(need(size_t(q.np) * sizeof(int)));
-    q.emptyat = static_cast<int64_t*>(need(size_t(q.np) * sizeof(int64_t)));
+    bool lines = why && readinput(&q);
     ProtectedLocal items;
     protpush(&items, A(getarray(ET_NESTED, 1, 0)));
     static_cast<W*>(pdata(P(items.pocket)))[0] = si_ref(rootarea[RW_EMPTYSTR]);
-    runinput(&q, &items.pocket, &c);
+    if (why) {
+        q.ov = static_cast<int*>(need(size_t(q.np) * 3 * OVPAIRS * sizeof(int)));
+        q.rc = static_cast<int*>(need(size_t(q.np) * sizeof(int)));
+        q.emptyat = static_cast<int64_t*>(need(size_t(q.np) * sizeof(int64_t)));
+        runinput(&q, &items.pocket, &c);
+    } else {
+        runliteral(&q, &items.pocket);
+    }
     W z;
-    if (!replace) {
+    if (!why && !replace && q.nlout) {
+        z = A(outvector(&q, ET_INT32));   // the values of one code
+    } else if (!replace) {
         W* v = P(items.pocket);
         if (q.nitems) truncarray(v, q.nitems);
+        // items that are all simple scalars make a simple vector
+        if (q.nitems) pocketsimplify(&items.pocket);
         z = items.pocket;
         items.pocket = 0;
+    } else if (!why) {
+        z = A(outvector(&q, q.outwidth == 1 ? ET_WCHAR8 : q.outwidth == 2 ? ET_WCHAR16 : ET_WCHAR32));
     } else if (q.resulttext == 1 || (q.resulttext == 2 && lines)) {
         z = A(outlines(&q));
     } else {
@@ -1001,6 +1253,14 @@ void qrxrun(bool replace) {
 }
 
 }  // namespace
+
+void assignitem(const char16_t* name, W* slot, UW n) {
+    W* node = find_symbol(name, std::char_traits<char16_t>::length(name), ET_WCHAR16, sym_insert, nullptr);
+    // the vector is read after the lookup, which may have moved it
+    W v = static_cast<W*>(pdata(P(*slot)))[n - 1];
+    int c = objclass(v, 0);
+    symset(node, si_ref(v), c == NC_NS || c == NC_OBJNS ? uint32_t(c) : uint32_t(NC_VAR));
+}
 
 void qrx_cacheclear() {
     for (Entry*& e : cache)

@@ -9,6 +9,11 @@
 // that suspended cannot be resumed yet.
 void qrxop(int resume, W code);
 
+// The variable name of the current namespace takes item n (from 1) of the
+// nested vector in slot, which keeps its own reference; a namespace gives
+// the name its namespace class, anything else is a variable.
+void assignitem(const char16_t* name, W* slot, UW n);
+
 // The compiled patterns kept between calls, most recently used first: 16 at
 // most, emptied by any error of a run.
 void qrx_cacheclear();

@@ -197,8 +197,9 @@ void xmlss_cells(W* z) {
         }
     }
     for (UW i = 0; i < cells; i++) {
-        W* s = &static_cast<W*>(pdata(P(*z)))[i];
-        if (!*s) *s = nullvalue();
+        if (static_cast<W*>(pdata(P(*z)))[i]) continue;
+        W v = nullvalue();   // the cell's address is taken after anything that may allocate
+        static_cast<W*>(pdata(P(*z)))[i] = v;
     }
     pocketsimplify(z);
 }
