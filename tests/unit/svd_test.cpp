@@ -93,26 +93,28 @@ std::vector<double> lcg(UW count, unsigned seed) {
 INSTANTIATE_TEST_SUITE_P(
     Larger, DecomposeFloat,
     ::testing::Values(Shape{"Tall30x20", 30, 20, lcg(600, 1)}, Shape{"Wide20x30", 20, 30, lcg(600, 2)},
+                      Shape{"Wide30x40", 30, 40, lcg(1200, 4)}, Shape{"Tall40x30", 40, 30, lcg(1200, 5)},
                       Shape{"Square25", 25, 25, lcg(625, 3)},
                       Shape{"RepeatedRows", 6, 4, {1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 0, 0, 0, 0, 5, 0, 0, 1, 1, 2, 3, 4}},
                       Shape{"Permutation", 4, 4, {0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0}},
                       Shape{"ZeroColumnFirst", 3, 3, {0, 1, 2, 0, 3, 4, 0, 5, 6}}),
     [](const ::testing::TestParamInfo<Shape>& i) { return std::string(i.param.name); });
 
-// Zero-shift sweeps converge as the ratios of neighbouring singular values:
-// three values within a thousandth of each other do not settle within the
-// budget.  The answer is false, and ⍵ = U·W·Vᴴ still holds.
-TEST(Decompose, UnsettledSweepsKeepTheInvariant) {
+// Singular values within a thousandth of each other settle (without a
+// shift the sweeps would settle them at the square of their ratio a sweep,
+// beyond the budget), and ⍵ = U·W·Vᴴ holds.
+TEST(Decompose, ClusteredValuesSettle) {
     const UW m = 3, n = 3;
     const std::vector<double> a = {1, 1e-3, 0, 0, 1, 1e-3, 0, 0, 1};
     std::vector<double> u(9), w = a, v(9);
-    EXPECT_FALSE(dsvd(u.data(), w.data(), v.data(), m, n, work(m, n)));
+    ASSERT_TRUE(dsvd(u.data(), w.data(), v.data(), m, n, work(m, n)));
     std::vector<double> uw(9);
     for (UW i = 0; i < m; i++)
         for (UW j = 0; j < n; j++)
             for (UW l = 0; l < m; l++) uw[i * n + j] += u[i * m + l] * w[l * n + j];
-    EXPECT_LT(residue(uw, v, a, m, n, n, true, dres), 1e-12);
-    EXPECT_LT(residue(u, u, eye(m), m, m, m, true, dres), 1e-12);
+    EXPECT_LT(residue(uw, v, a, m, n, n, true, dres), 1e-14);
+    EXPECT_LT(residue(u, u, eye(m), m, m, m, true, dres), 1e-14);
+    for (UW i = 0; i < m; i++) EXPECT_NEAR(w[i * n + i], 1, 2e-3) << i;
 }
 
 // The singular values of [[3,0],[4,5]] are √45 and √5 in some order.

@@ -2,7 +2,7 @@
 // number type.  The rows and then the columns of ⍵ are put in order of
 // decreasing norm; ⍵ is reduced to an upper bidiagonal block by plane
 // reflections from the left and the right (a wide ⍵ first to a lower
-// triangle from the right); zero-shift sweeps then chase the
+// triangle from the right); shifted sweeps then chase the
 // super-diagonal down until each of its elements is negligible, splitting
 // the block where one is, and a last 2 × 2 block is made diagonal
 // directly.  Every reflection is applied to whole rows or columns of W and
@@ -159,12 +159,51 @@ struct Svd {
         return O::zero(O::lift(O::rsub(O::radd(b, e), b))) && O::zero(O::lift(O::rsub(O::radd(e, a), a)));
     }
 
-    // One zero-shift sweep over the block lo … hi: the first super-diagonal
-    // element rotated into the diagonal, and the bulge each reflection
-    // makes chased down and off the block's end.
+    // Columns p, q of W and V turned by the rotation whose first column is
+    // (x, y) over its norm; false when both are zero.
+    bool rightrot(UW p, UW q, T x, T y) {
+        T cx, cy;
+        if (!unit(x, y, cx, cy)) return false;
+        right(p, q, cx, O::sub(O::fromint(0), O::conj(cy)), cy, O::conj(cx));
+        return true;
+    }
+
+    // The smaller singular value of the upper triangle [f g; 0 h] from the
+    // magnitudes of its elements.
+    static R smaller(R f, R g, R h) {
+        const R zero = O::rint(0), one = O::rint(1);
+        R mn = O::rless(f, h) ? f : h, mx = O::rless(f, h) ? h : f;
+        if (O::zero(O::lift(mn))) return zero;
+        R as = O::radd(one, O::rdiv(mn, mx)), at = O::rdiv(O::rsub(mx, mn), mx);
+        if (O::rless(g, mx)) {
+            R au = O::rdiv(g, mx);
+            au = O::rmul(au, au);
+            R c = O::rdiv(O::rint(2), O::radd(O::rsqrt(O::radd(O::rmul(as, as), au)),
+                                               O::rsqrt(O::radd(O::rmul(at, at), au))));
+            return O::rmul(mn, c);
+        }
+        R au = O::rdiv(mx, g);
+        if (O::zero(O::lift(au))) return O::rdiv(O::rmul(mn, mx), g);
+        R p = O::rmul(as, au), q = O::rmul(at, au);
+        R c = O::rdiv(one, O::radd(O::rsqrt(O::radd(one, O::rmul(p, p))), O::rsqrt(O::radd(one, O::rmul(q, q)))));
+        R v = O::rmul(O::rmul(mn, c), au);
+        return O::radd(v, v);
+    }
+
+    // One sweep over the block lo … hi: a first rotation of columns lo and
+    // lo + 1 (by the first column of WᴴW less the square of the shift, the
+    // smaller singular value of the block's last 2 × 2), and the bulge
+    // each reflection makes chased down and off the block's end.  Without
+    // a shift, neighbouring singular values in a ratio r near 1 settle as
+    // r² a sweep: a random 30 × 40 matrix would not settle in the budget.
     void sweep(UW lo, UW hi) {
         poll(785);
-        rightzero(lo, lo, lo + 1);
+        R sh = smaller(O::mag(at(hi - 1, hi - 1)), O::mag(at(hi - 1, hi)), O::mag(at(hi, hi)));
+        R dm = O::mag(at(lo, lo)), big = rmax<O>(rmax<O>(dm, O::mag(at(lo, lo + 1))), sh);
+        T d = O::div(at(lo, lo), O::lift(big)), e = O::div(at(lo, lo + 1), O::lift(big));
+        R dr = O::rdiv(dm, big), sr = O::rdiv(sh, big);
+        T x = O::lift(O::rsub(O::rmul(dr, dr), O::rmul(sr, sr))), y = O::mul(O::conj(d), e);
+        if (!rightrot(lo, lo + 1, x, y)) rightzero(lo, lo, lo + 1);
         for (UW i = lo; i < hi; i++) {
             poll(842);
             leftzero(i, i + 1, i);
