@@ -136,7 +136,7 @@ void selassiresh(ProtectedLocal* rec, uint32_t rank, const UW* shape) {
         W* ref = P(rec->pocket);
         W old = ref[SR_VALUE];
         ref[SR_VALUE] = A(s);
-        slotrelease(&old);
+        if (isref(old)) _relpref(&old);
         return;
     }
     SelAxes a;
