@@ -68,3 +68,17 @@ SYNTAX ERROR: The function does not take a left argument
       (u s v c)←8415⌶M←3 2⍴1 2 3 4 5 6 ⋄ c,(⎕DR¨u s v),∧/0=,R M-u+.×s+.×⍉v
 1 1287 1287 1287 1
       ⎕FR←645
+      ⍝ larger and clustered: the sweeps settle
+      ⎕RL←7 ⋄ T ¯50+?30 40⍴100
+1 1 1 1 1 1
+      T ¯50+?40 30⍴100
+1 1 1 1 1 1
+      T (?5 9⍴9)+0J1×?5 9⍴9
+1 1 1 1 1 1
+      T 3 3⍴1 1E¯3 0 0 1 1E¯3 0 0 1
+1 1 1 1 1 1
+      T 10 10⍴0 0 1
+1 1 1 1 1 1
+      ⍝ a rank-deficient matrix: its zero singular value
+      (u s v c)←8415⌶4 3⍴1 2 3 2 4 6 3 6 9 1 1 1 ⋄ c,⌊0.5+1E6×1 1⍉s
+1 14091735 650392 0

@@ -249,6 +249,18 @@ protected:
         std::u32string line = U"m←(83 ¯1)⎕MAP '" + std::u32string(name.begin(), name.end()) + U"' '" + access + U"'";
         return runquiet(line.c_str());
     }
+    // Whether m's value is still the mapping (not a copy made from it).
+    bool mapped() {
+        W* node = find_symbol(u"m", 1, ET_WCHAR16, nullptr, nullptr);
+        return node && isref(symget(node)) && (kindword(P(symget(node))) & KW_MAPPED);
+    }
+    long filesize() {
+        FILE* f = std::fopen(name.c_str(), "rb");
+        std::fseek(f, 0, SEEK_END);
+        long n = std::ftell(f);
+        std::fclose(f);
+        return n;
+    }
     int filebyte(int i) {
         FILE* f = std::fopen(name.c_str(), "rb");
         unsigned char b[8] = {};
@@ -282,6 +294,47 @@ TEST_F(MapStore, AReadOnlyMappingIsNeverMarked) {
     runquiet(U"m[2]←5");
     EXPECT_EQ(flags() & MAP_DIRTY, 0);
     EXPECT_EQ(filebyte(1), 0) << "the file is unchanged";
+}
+
+// The in-place forms of append and modified assignment grow or sum into an
+// unshared array where it lies; a mapping is neither grown past its file
+// nor changed by a whole-value store, which makes a new array.  Only an
+// indexed store writes into it.
+TEST_F(MapStore, AppendAndWholeModifiedStoresMakeANewArray) {
+    struct Case {
+        const char32_t* line;
+        const char32_t* expect;
+    };
+    const Case cases[] = {
+        {U"m,←7", U"0 0 0 0 0 0 0 0 7"},
+        {U"m,←1 2", U"0 0 0 0 0 0 0 0 1 2"},
+        {U"m+←1", U"1 1 1 1 1 1 1 1"},
+        {U"m-←3", U"¯3 ¯3 ¯3 ¯3 ¯3 ¯3 ¯3 ¯3"},
+        {U"m⌈←2", U"2 2 2 2 2 2 2 2"},
+        {U"m+←0.5", U"0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        ASSERT_EQ(mapas(U"W"), 0u);
+        ASSERT_TRUE(mapped());
+        ASSERT_EQ(runquiet(c.line), 0u);
+        EXPECT_FALSE(mapped());
+        EXPECT_EQ(runquiet((std::u32string(U"ok←m≡") + c.expect).c_str()), 0u);
+        EXPECT_EQ(runquiet(U"⍎(~ok)/'÷0'"), 0u) << "m has the value it should";
+        EXPECT_EQ(filesize(), 8);
+        for (int i = 0; i < 8; i++) EXPECT_EQ(filebyte(i), 0) << "the file is unchanged";
+    }
+}
+
+TEST_F(MapStore, AnIndexedModifiedStoreWritesIntoTheMapping) {
+    ASSERT_EQ(mapas(U"W"), 0u);
+    ASSERT_EQ(runquiet(U"m[2 2 5]+←3"), 0u);
+    EXPECT_TRUE(mapped());
+    EXPECT_EQ(flags() & MAP_DIRTY, MAP_DIRTY);
+    ASSERT_EQ(runquiet(U"⎕EX'm'"), 0u);
+    EXPECT_EQ(filebyte(1), 6);
+    EXPECT_EQ(filebyte(4), 3);
+    EXPECT_EQ(filebyte(0), 0);
 }
 
 TEST_F(MapStore, UntyingNoNativeFileWritesBackEveryMapping) {

@@ -157,6 +157,39 @@ TEST_P(NamedVectorKernels, OverflowVerdictsWideningAndScalarExtension) {
     }
 }
 
+// int32 products whose operands all lie in the int16 range cannot overflow
+// and take a shorter path a whole step at a time; a lane just outside that
+// range sends its step the long way, with the same products and verdicts.
+TEST_P(NamedVectorKernels, Int32ProductsAtTheInt16RangeEdges) {
+    auto k = reinterpret_cast<ArithKernel>(named("vmul_i32i32"));
+    ASSERT_NE(k, nullptr);
+    const double edges[] = {-32768, 32767, -1, 0, 1, -32767, 181, -182};
+    struct Case { double l, r; int done; };
+    const Case swaps[] = {
+        {-32768, -32768, 1},        // the edge itself: 2^30, in range
+        {32768, 32767, 1},          // one lane out of range
+        {-32769, 65534, 1},          // -2147483646
+        {-32769, 65535, 0},
+        {65536, 32768, 0},          // 2^31 overflows
+        {-65536, 32768, 1},         // -2^31 fits
+        {46341, 46341, 0},
+        {2147483647, 1, 1},
+    };
+    for (UW n : {UW(16), UW(40)}) {
+        for (const Case& c : swaps) {
+            for (UW at : {UW(0), UW(7), n - 1}) {
+                std::vector<double> lv(n), rv(n);
+                for (UW i = 0; i < n; i++) lv[i] = edges[i % 8], rv[i] = edges[(i * 3 + 1) % 8];
+                lv[at] = c.l, rv[at] = c.r;
+                std::vector<uint8_t> l = data(ET_INT32, lv), r = data(ET_INT32, rv), z(n * 4 + 64, 0);
+                SCOPED_TRACE(testing::Message() << n << " elements, " << c.l << "×" << c.r << " at " << at);
+                ASSERT_EQ(k(z.data(), l.data(), r.data(), n), c.done);
+                for (UW i = 0; c.done && i < n; i++) EXPECT_EQ(get(ET_INT32, z.data(), i), lv[i] * rv[i]) << i;
+            }
+        }
+    }
+}
+
 // The last word of a scalar core's vector counts whole in the verdict: with
 // count 4 (one int16 word), a positive element 5 of the int8 vector's word
 // makes 32767 + v give up, though the four sums fit.

@@ -37,6 +37,13 @@ double dres(const std::vector<double>& x, const std::vector<double>& y, const st
     return std::fabs(s - z[i * c + j]);
 }
 
+// The work area of max(m, n) records, aligned for decimals.
+void* work(UW m, UW n) {
+    static std::vector<BID_UINT128> b;
+    b.assign(std::max(m, n) * SVDWORK / sizeof(BID_UINT128) + 1, BID_UINT128{});
+    return b.data();
+}
+
 std::vector<double> eye(UW n) {
     std::vector<double> e(n * n);
     for (UW i = 0; i < n; i++) e[i * n + i] = 1;
@@ -48,7 +55,7 @@ class DecomposeFloat : public ::testing::TestWithParam<Shape> {};
 TEST_P(DecomposeFloat, RebuildsAndIsOrthogonal) {
     const Shape& s = GetParam();
     std::vector<double> u(s.m * s.m), w = s.a, v(s.n * s.n);
-    ASSERT_TRUE(dsvd(u.data(), w.data(), v.data(), s.m, s.n));
+    ASSERT_TRUE(dsvd(u.data(), w.data(), v.data(), s.m, s.n, work(s.m, s.n)));
     for (UW i = 0; i < s.m; i++)
         for (UW j = 0; j < s.n; j++) {
             if (i != j) EXPECT_EQ(w[i * s.n + j], 0) << i << ' ' << j;
@@ -58,9 +65,11 @@ TEST_P(DecomposeFloat, RebuildsAndIsOrthogonal) {
     for (UW i = 0; i < s.m; i++)
         for (UW j = 0; j < s.n; j++)
             for (UW l = 0; l < s.m; l++) uw[i * s.n + j] += u[i * s.m + l] * w[l * s.n + j];
+    // Rounding grows with the order of U and V.
+    const double unitary = std::max(1e-14, 1e-15 * double(s.m + s.n));
     EXPECT_LT(residue(uw, v, s.a, s.m, s.n, s.n, true, dres), 1e-12);
-    EXPECT_LT(residue(u, u, eye(s.m), s.m, s.m, s.m, true, dres), 1e-14);
-    EXPECT_LT(residue(v, v, eye(s.n), s.n, s.n, s.n, true, dres), 1e-14);
+    EXPECT_LT(residue(u, u, eye(s.m), s.m, s.m, s.m, true, dres), unitary);
+    EXPECT_LT(residue(v, v, eye(s.n), s.n, s.n, s.n, true, dres), unitary);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,10 +83,44 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape{"Graded", 3, 3, {1e-150, 0, 0, 1, 1e150, 0, 0, 1, 1}}),
     [](const ::testing::TestParamInfo<Shape>& i) { return std::string(i.param.name); });
 
+// Larger shapes, with repeated and zero singular values: the sweeps settle
+// and every invariant holds.
+std::vector<double> lcg(UW count, unsigned seed) {
+    std::vector<double> a(count);
+    for (double& x : a) seed = seed * 1103515245u + 12345u, x = double(int(seed >> 16 & 0xFF) - 128) / 16;
+    return a;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Larger, DecomposeFloat,
+    ::testing::Values(Shape{"Tall30x20", 30, 20, lcg(600, 1)}, Shape{"Wide20x30", 20, 30, lcg(600, 2)},
+                      Shape{"Wide30x40", 30, 40, lcg(1200, 4)}, Shape{"Tall40x30", 40, 30, lcg(1200, 5)},
+                      Shape{"Square25", 25, 25, lcg(625, 3)},
+                      Shape{"RepeatedRows", 6, 4, {1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 0, 0, 0, 0, 5, 0, 0, 1, 1, 2, 3, 4}},
+                      Shape{"Permutation", 4, 4, {0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0}},
+                      Shape{"ZeroColumnFirst", 3, 3, {0, 1, 2, 0, 3, 4, 0, 5, 6}}),
+    [](const ::testing::TestParamInfo<Shape>& i) { return std::string(i.param.name); });
+
+// Singular values within a thousandth of each other settle (without a
+// shift the sweeps would settle them at the square of their ratio a sweep,
+// beyond the budget), and ⍵ = U·W·Vᴴ holds.
+TEST(Decompose, ClusteredValuesSettle) {
+    const UW m = 3, n = 3;
+    const std::vector<double> a = {1, 1e-3, 0, 0, 1, 1e-3, 0, 0, 1};
+    std::vector<double> u(9), w = a, v(9);
+    ASSERT_TRUE(dsvd(u.data(), w.data(), v.data(), m, n, work(m, n)));
+    std::vector<double> uw(9);
+    for (UW i = 0; i < m; i++)
+        for (UW j = 0; j < n; j++)
+            for (UW l = 0; l < m; l++) uw[i * n + j] += u[i * m + l] * w[l * n + j];
+    EXPECT_LT(residue(uw, v, a, m, n, n, true, dres), 1e-14);
+    EXPECT_LT(residue(u, u, eye(m), m, m, m, true, dres), 1e-14);
+    for (UW i = 0; i < m; i++) EXPECT_NEAR(w[i * n + i], 1, 2e-3) << i;
+}
+
 // The singular values of [[3,0],[4,5]] are √45 and √5 in some order.
 TEST(Decompose, KnownValues) {
     std::vector<double> u(4), w = {3, 0, 4, 5}, v(4);
-    ASSERT_TRUE(dsvd(u.data(), w.data(), v.data(), 2, 2));
+    ASSERT_TRUE(dsvd(u.data(), w.data(), v.data(), 2, 2, work(2, 2)));
     double hi = std::max(w[0], w[3]), lo = std::min(w[0], w[3]);
     EXPECT_NEAR(hi, std::sqrt(45.0), 1e-14);
     EXPECT_NEAR(lo, std::sqrt(5.0), 1e-14);
@@ -86,7 +129,7 @@ TEST(Decompose, KnownValues) {
 // A 1 × 1 matrix is left as it is, sign and all.
 TEST(Decompose, SingleElementKeepsItsSign) {
     double u = 7, w = -5, v = 7;
-    ASSERT_TRUE(dsvd(&u, &w, &v, 1, 1));
+    ASSERT_TRUE(dsvd(&u, &w, &v, 1, 1, work(1, 1)));
     EXPECT_EQ(u, 1);
     EXPECT_EQ(w, -5);
     EXPECT_EQ(v, 1);
@@ -97,7 +140,7 @@ TEST(Decompose, ComplexRebuildsWithConjugateTranspose) {
     const UW m = 3, n = 2;
     std::vector<Cmpx> a = {{1, 1}, {2, 0}, {0, -3}, {4, 0}, {5, 0}, {6, 2}};
     std::vector<Cmpx> u(m * m), w = a, v(n * n);
-    ASSERT_TRUE(zsvd(u.data(), w.data(), v.data(), m, n));
+    ASSERT_TRUE(zsvd(u.data(), w.data(), v.data(), m, n, work(m, n)));
     for (UW i = 0; i < n; i++) {
         EXPECT_EQ(w[i * n + i].im, 0);
         EXPECT_GE(w[i * n + i].re, 0);
@@ -124,7 +167,7 @@ TEST(Decompose, DecimalWorksInDecimal) {
     std::vector<BID_UINT128> a(m * n), u(m * m), v(n * n);
     for (UW i = 0; i < m * n; i++) a[i] = DecOps::fromint(int(i + 1));
     std::vector<BID_UINT128> w = a;
-    ASSERT_TRUE(decsvd(u.data(), w.data(), v.data(), m, n));
+    ASSERT_TRUE(decsvd(u.data(), w.data(), v.data(), m, n, work(m, n)));
     BID_UINT128 worst = DecOps::fromint(0);
     for (UW i = 0; i < m; i++)
         for (UW j = 0; j < n; j++) {

@@ -236,6 +236,18 @@ constexpr bool overflows() {
     return Z != ET_FLOAT && O != MAX && O != MIN && sizeof(El<Z>) < 2 * wide;
 }
 
+// Whether every lane of the G int32 vectors of x and y lies in the int16
+// range (x xor its sign spread is x, or -x-1, below 2^15).
+template <class P, UW G>
+bool small16(const typename P::I* x, const typename P::I* y) {
+    typename P::I t = P::zeroi();
+    VK_UNROLL
+    for (UW j = 0; j < G; j++)
+        t = P::or_(t, P::or_(P::xor_(x[j], P::template srai<ET_INT32>(x[j])),
+                             P::xor_(y[j], P::template srai<ET_INT32>(y[j]))));
+    return !P::anybyte(P::template gt<ET_INT32>(t, P::template splati<ET_INT32>(0x7FFF)));
+}
+
 // Group O of left type L and right type R into result type Z.
 template <class P, int O, uint32_t L, uint32_t R, uint32_t Z>
 uint8_t varith(void* z, const void* l, const void* r, UW n) {
@@ -247,6 +259,17 @@ uint8_t varith(void* z, const void* l, const void* r, UW n) {
             Vec<P, Z> x[G], y[G];
             lanesstep<P, L, Z, G>(x, l, i);
             lanesstep<P, R, Z, G>(y, r, i);
+            if constexpr (O == MUL && Z == ET_INT32 && check) {
+                // Products of int16-range lanes cannot overflow: one
+                // multiply-add of the low halves each (the left one's high
+                // half cleared), not two 64-bit products and a sign fix.
+                if (small16<P, G>(x, y)) {
+                    const typename P::I low = P::template splati<ET_INT32>(0xFFFF);
+                    VK_UNROLL
+                    for (UW j = 0; j < G; j++) v[j] = P::madd16(P::and_(x[j], low), y[j]), bad[j] = P::zeroi();
+                    return;
+                }
+            }
             VK_UNROLL
             for (UW j = 0; j < G; j++) {
                 inreg(x[j]), inreg(y[j]);

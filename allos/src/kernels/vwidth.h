@@ -142,6 +142,8 @@ constexpr UW partindex(UW i) { return T == ET_BOOL ? i & 7 : 0; }
     static I hi8(I v) { return _mm##W##_srai_epi16(_mm##W##_unpackhi_epi8(v, v), 8); }        \
     static I mullo16(I a, I b) { return _mm##W##_mullo_epi16(a, b); }                          \
     static I mulhi16(I a, I b) { return _mm##W##_mulhi_epi16(a, b); }                          \
+    /* pairs of int16 products summed into int32 lanes */                                      \
+    static I madd16(I a, I b) { return _mm##W##_madd_epi16(a, b); }                            \
     /* int16 lanes back to int8 lanes, wrapping */                                             \
     static I packwrap16(I a, I b) {                                                            \
         I m = _mm##W##_set1_epi16(0xFF);                                                       \

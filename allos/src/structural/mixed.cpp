@@ -437,8 +437,8 @@ namespace {
 
 // The array in the right register in another shape of its element count; a
 // selection of the whole array takes its positions in that shape.
-void reshapeall(int selecting, uint32_t n, const UW* sh) {
-    if (selecting == 2) selassiresh(n, sh);
+void reshapeall(ProtectedLocal* sel, int selecting, uint32_t n, const UW* sh) {
+    if (selecting == 2) selassiresh(sel, n, sh);
     else reshapesame(n, sh, shapecount(n, sh));
 }
 
@@ -449,7 +449,7 @@ void ravel() {
     int selecting = selassibegin(&sel, 1);
     W v = reg(REG_RIGHT).pocket;
     UW sh[MAXRANK + 1] = {isref(v) && isarray(P(v)) ? pocketcount(P(v)) : 1};
-    reshapeall(selecting, reg(REG_AXIS).pocket ? ravelshape(sh) : 1, sh);
+    reshapeall(&sel, selecting, reg(REG_AXIS).pocket ? ravelshape(sh) : 1, sh);
     if (selecting) selassiend(&sel);
 }
 
@@ -463,7 +463,7 @@ void table() {
         sh[0] = pshape(p)[0];
         sh[1] = shapecount(prank(p) - 1, pshape(p) + 1);
     }
-    reshapeall(selecting, 2, sh);
+    reshapeall(&sel, selecting, 2, sh);
     if (selecting) selassiend(&sel);
 }
 

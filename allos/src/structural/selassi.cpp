@@ -120,8 +120,25 @@ void selassishape(SelAxes* a, uint32_t m, const UW* shape) {
     }
 }
 
-void selassiresh(uint32_t rank, const UW* shape) {
-    if (rank == 1 && prank(P(reg(REG_RIGHT).pocket)) == 1) return;
+void selassiresh(ProtectedLocal* rec, uint32_t rank, const UW* shape) {
+    W* v = P(reg(REG_RIGHT).pocket);
+    if (rank == prank(v) && std::memcmp(shape, pshape(v), rank * sizeof(UW)) == 0) return;
+    if (pkind(v) == PK_SIMPLE && !P(rec->pocket)[SR_PATH]) {
+        // The items of a simple value are scalars whatever their type, and a
+        // reshape keeps ravel order: a boolean stand-in of the new shape has
+        // the same positions, so the reference stays whole and what selects
+        // from it next pays for its own selection, not for the value.  (A
+        // picked item kept whole would be replaced whole, in its new shape.)
+        UW n = shapecount(rank, shape);
+        W* s = getarray(ET_BOOL, rank, n);
+        std::memcpy(pshape(s), shape, rank * sizeof(UW));
+        std::memset(pdata(s), 0, (n + 7) / 8);
+        W* ref = P(rec->pocket);
+        W old = ref[SR_VALUE];
+        ref[SR_VALUE] = A(s);
+        if (isref(old)) _relpref(&old);
+        return;
+    }
     SelAxes a;
     selassishape(&a, rank, shape);
     ProtectedLocal maps;

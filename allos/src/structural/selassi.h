@@ -72,9 +72,11 @@ void selassiwalk(ProtectedLocal* maps, const SelAxes& a);
 // and element steps, no tables.
 void selassishape(SelAxes* a, uint32_t m, const UW* shape);
 // The positions of the array in the right register seen in another shape of
-// the same element count (ravel, table): 1 .. n shaped by shape.  A vector
-// seen as a vector stays whole: no positions are made.
-void selassiresh(uint32_t rank, const UW* shape);
+// the same element count (ravel, table): 1 .. n shaped by shape.  No
+// positions are made for an array seen in its own shape, nor for a simple
+// one: the reference in rec stays whole, its value a stand-in of the new
+// shape.
+void selassiresh(ProtectedLocal* rec, uint32_t rank, const UW* shape);
 // A reference kept whole (a ravel or transpose of a vector) and not picked
 // from, in the slot: its positions, 1 .. n, before a store.
 void selassiwhole(W* slot);
