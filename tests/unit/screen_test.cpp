@@ -72,6 +72,7 @@ const NumCase numcases[] = {
     {"thousands with two decimals", U"1234567.891", 62, 12, U"1,234,567.89", U"1234567.89"},
     {"too narrow shows asterisks and keeps the value", U"1234567.891", 62, 8, U"********", U"1234567.891"},
     {"comma point", U"1234.5", 72, 8, U" 1234,50", U"1234.5"},
+    {"two fixed decimals", U"12.5", 52, 6, U" 12.50", U"12.5"},
     {"point thousands", U"1234.5", 82, 8, U"1.234,50", U"1234.5"},
     {"half rounds away from zero", U"2.5", 50, 3, U"  3", U"3"},
     {"negative half rounds away from zero", U"¯2.5", 50, 3, U" -3", U"¯3"},
@@ -97,6 +98,19 @@ TEST_P(NumberFields, ShowTheRoundedValueAndKeepIt) {
 
 INSTANTIATE_TEST_SUITE_P(Types, NumberFields, testing::ValuesIn(numcases),
                          [](const testing::TestParamInfo<NumCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(Screen, ZeroDepthAndWidthComeFromTheContents) {
+    ASSERT_EQ(runquiet(U"⎕SM←2 3⍴'Hello' 1 1 (3 4⍴'x') 2 8"), 0u);
+    EXPECT_EQ(smfields[0].bottom - smfields[0].top + 1, 1);
+    EXPECT_EQ(smfields[0].right - smfields[0].left + 1, 5);
+    EXPECT_EQ(smfields[1].bottom - smfields[1].top + 1, 3);
+    EXPECT_EQ(smfields[1].right - smfields[1].left + 1, 4);
+    // One value per row, as wide as the widest with its sign and point.
+    ASSERT_EQ(runquiet(U"⎕SM←1 6⍴(1 ¯22.5 3) 1 1 0 0 5"), 0u);
+    EXPECT_EQ(smfields[0].bottom - smfields[0].top + 1, 3);
+    EXPECT_EQ(smfields[0].right - smfields[0].left + 1, 5);
+    EXPECT_EQ(cells(1, 0, 5), U"-22.5");
+}
 
 TEST_F(Screen, NumbersOneARowAndTextItemsAsText) {
     ASSERT_EQ(runquiet(U"⎕SM←1 6⍴(1 'ab' 22.5) 3 2 0 0 51"), 0u);
