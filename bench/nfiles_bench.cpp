@@ -9,6 +9,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,6 +56,7 @@ void nfworkspace() {
     done = true;
     qnfiles_init();
     quaddr_init();
+    pff_init();
     bigfile();
     if (runsession(U"x←⎕NREAD ('quorel_nfiles_bench.bin' ⎕NTIE 0) 83 ¯1 0") ||
         runsession(U"'quorel_nfiles_bench.out' ⎕NCREATE⍠'IfExists' 'Replace'⊢¯2"))
@@ -173,5 +175,30 @@ void BM_Readdir1e5(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Readdir1e5)->Unit(benchmark::kMillisecond);
+
+// The names of the folder that a wildcard matches, through ⎕NINFO⍠1 (the
+// walk, the matcher and the result of 10000 names), against readdir with
+// fnmatch on the same pattern.
+void BM_WildcardNames1e5(benchmark::State& state) {
+    nfworkspace();
+    walkdir();
+    for (auto _ : state)
+        if (runsession(U"n←≢0 ⎕NINFO⍠1⊢'quorel_nfiles_bench_dir/f*5'")) state.SkipWithError("the line failed");
+    runsession(U"⎕EX 'n'");
+}
+BENCHMARK(BM_WildcardNames1e5)->Unit(benchmark::kMillisecond);
+
+void BM_ReaddirFnmatch1e5(benchmark::State& state) {
+    walkdir();
+    for (auto _ : state) {
+        DIR* d = opendir(WALKDIR);
+        long n = 0;
+        while (dirent* e = readdir(d))
+            if (fnmatch("f*5", e->d_name, 0) == 0) n++;
+        closedir(d);
+        if (n != 10000) state.SkipWithError("names lost");
+    }
+}
+BENCHMARK(BM_ReaddirFnmatch1e5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

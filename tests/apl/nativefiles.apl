@@ -48,6 +48,14 @@ DOMAIN ERROR: Invalid tie number
 0
       ⎕NNUMS
 ¯1
+      ⍝ With a component file tied, ⍬ forces it to disk too and leaves it tied.
+      cf←'comp' ⎕FCREATE 0
+      (⍳3) ⎕FAPPEND cf
+      ⍴⊢⎕NUNTIE ⍬
+0
+      ⎕FREAD cf 1
+1 2 3
+      ⎕FUNTIE cf
       ⍝ Reading: whole elements only, from the position or an offset.
       ⎕NREAD ¯1 323 5 0
 875770417 943142453

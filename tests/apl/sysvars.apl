@@ -138,7 +138,7 @@ DOMAIN ERROR
 |          ∧
       ⎕AVU←⎕AVU
       ⎕SM←1
-NONCE ERROR
+RANK ERROR
 |      ⎕SM←1
 |         ∧
       ⎕USING←'System'

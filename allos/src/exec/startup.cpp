@@ -37,6 +37,7 @@
 #include "session/rawio.h"
 #include "session/scriptfile.h"
 #include "session/session.h"
+#include "session/screen.h"
 #include "session/xlt.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
@@ -199,6 +200,8 @@ int aplstart() {
     pff_init();
     flib_init();
     xlt_init();
+    quadsm_init();
+    quadsr_init();
     rawio_init();
     qsym_init();
     quadat_init();

@@ -9,6 +9,7 @@
 
 #include "exec/apply.h"
 #include "exec/resultwanted.h"
+#include "files/cfengine.h"
 #include "format/utf.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -362,12 +363,16 @@ void quadncreate() {
     ntie_open(int32_t(targs[0]), flags, 0, 64, o.unique);
 }
 
+// Every native file written since the last time and every component file
+// tied for writing, to the device.
 void flushall() {
     for (int i = 1; i <= NTIES; i++) {
         NativeTie* t = &ntietable[i];
         if (t->tie && t->written && t->fd >= 0) fdflushall(t->fd);
         t->written = 0;
     }
+    for (const TieRecord& t : cftable)
+        if (t.tie && t.fd >= 0 && !t.readonly) fdflushall(t.fd);
 }
 
 void quadnuntie() {

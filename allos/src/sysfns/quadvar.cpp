@@ -24,6 +24,8 @@
 #include "sysfns/host.h"
 #include "sysfns/quadavu.h"
 
+W* (*smassign_hook)();
+
 namespace {
 
 // Where a variable lives: the record (a state entry) and the item in it.
@@ -306,6 +308,7 @@ W* buildvalue(int i) {
     // Values of these two come with the screen manager and the .NET bridge.
     case SV_QSM:
         if (reset) return emptynested(2, RW_ZERO);
+        if (smassign_hook) return smassign_hook();
         APLERR(ERR_NONCE);
     case SV_QUSING:
         if (reset) return emptynested(1, RW_EMPTYSTR);

@@ -44,3 +44,6 @@ void sysvarinit();
 
 // The current value of an integer variable (⎕IO, ⎕PP, ⎕PW ...), or def.
 int32_t sysvarint(int i, int32_t def);
+// The screen manager's check of a value for ⎕SM (in the right register): the
+// value to store, with one reference.
+extern W* (*smassign_hook)();

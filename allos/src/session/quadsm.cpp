@@ -1,0 +1,940 @@
+// ⎕SM: the screen field matrix checked and compiled into the field table,
+// its localisation, and the screen image its fields are drawn into.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "exec/apply.h"
+#include "format/casemap.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/nativebuf.h"
+#include "memory/pockutil.h"
+#include "memory/squeeze.h"
+#include "session/console.h"
+#include "session/daynum.h"
+#include "session/screen.h"
+#include "session/trans.h"
+#include "state/aplerror.h"
+#include "state/localise.h"
+#include "state/stack.h"
+#include "sysfns/quadvar.h"
+
+SmField* smfields;
+int32_t smcount, smtopcount;
+bool smtopsorted;
+uint64_t* smimage;
+int32_t smrows, smcols;
+int32_t smpp = 10;
+
+namespace {
+
+UW smcap;
+UW imgcap, showncap;
+uint64_t* smshown;   // what the terminal shows
+bool shownvalid;
+
+// The matrix being checked; null when ⎕SM itself is the root.  Every entry
+// sets it, so that one an error left behind is never used.
+ProtectedLocal* smroot;
+
+W* rootslot() { return smroot ? &smroot->pocket : quadvarslot_write(SV_QSM); }
+
+UW mcols(W* m) { return prank(m) == 2 ? pshape(m)[1] : 0; }
+
+// The slot holding the contents of field f, which is the matrix of the level
+// inside it (-1: the top level's matrix).  It lies in a pocket that may move:
+// it is computed again after every allocation.
+W* levelslot(int32_t parent) {
+    if (parent < 0) return rootslot();
+    W* up = levelslot(smfields[parent].parent);
+    W* m = P(*up);
+    return static_cast<W*>(pdata(m)) + (smfields[parent].row - 1) * mcols(m);
+}
+
+[[noreturn]] void fielderr(uint32_t en) { aplerror(en, 0, 0, "quadsm", __LINE__); }
+
+// A whole number from a scalar of a column: DOMAIN ERROR for characters,
+// nested values and fractions.
+int64_t wholeof(W v) {
+    if (!isref(v)) fielderr(ERR_DOMAIN);
+    W* p = P(v);
+    if (!isarray(p) || pkind(p) != PK_SIMPLE || !(typeinfo[ptype(p)].flags & TF_NUMERIC) || pocketcount(p) == 0)
+        fielderr(ERR_DOMAIN);
+    double d = pock_realat(p, 0, 0);
+    if (ptype(p) == ET_CMPX || d != std::floor(d) || std::fabs(d) > 9e15) fielderr(ERR_DOMAIN);
+    return int64_t(d);
+}
+
+int64_t scalarcol(W v) {
+    if (isref(v) && isarray(P(v)) && prank(P(v)) != 0) fielderr(ERR_RANK);
+    return wholeof(v);
+}
+
+bool ischararr(W* p) { return isarray(p) && pkind(p) == PK_SIMPLE && (typeinfo[ptype(p)].flags & TF_CHAR); }
+bool isnumarr(W* p) { return isarray(p) && pkind(p) == PK_SIMPLE && (typeinfo[ptype(p)].flags & TF_NUMERIC); }
+
+// Rows and columns of contents: a scalar 1 1, a vector 1 n.
+void extent(W* p, int64_t* r, int64_t* c) {
+    uint32_t k = prank(p);
+    *r = k == 2 ? int64_t(pshape(p)[0]) : 1;
+    *c = k == 0 ? 1 : int64_t(pshape(p)[k - 1]);
+}
+
+int typeclass(int t) { return t < 10 ? t : t / 10; }
+
+// ---- numbers ---------------------------------------------------------------------
+
+// The decimals of v written with pp significant digits and no trailing zeros.
+int freedecimals(double v, int pp) {
+    if (v == std::floor(v)) return 0;
+    char b[64];
+    std::snprintf(b, sizeof b, "%.*e", pp - 1, std::fabs(v));
+    const char* e = std::strchr(b, 'e');
+    int exp = std::atoi(e + 1);
+    int last = int(e - b) - 1;   // the last mantissa digit
+    int zeros = 0;
+    while (last > 0 && b[last] == '0') last--, zeros++;
+    int d = pp - 1 - exp - zeros;
+    return d < 0 ? 0 : d;
+}
+
+// Integer digits of |v| rounded to decs (at least 1).
+int intdigits(double v, int decs) {
+    double r = std::fabs(smround(v, decs));
+    int n = 1;
+    while (r >= 10 && n < 400) r /= 10, n++;
+    return n;
+}
+
+// Cells needed for the sign and integer part, separators included.
+int smdigits(double v, int decs, int type) {
+    int c = typeclass(type);
+    int n = intdigits(v, decs);
+    if (c == 6 || c == 8) n += (n - 1) / 3;
+    return n + (smround(v, decs) < 0);
+}
+
+// The numbers of numeric contents, one per row, in a native buffer; a
+// character item counts as a NaN and its length in *charw.
+double* numbuf;
+UW numcap;
+UW numbers(W* p, int* charw) {
+    UW n = pocketcount(p);
+    growbuffer(numbuf, numcap, n + 1);
+    *charw = 0;
+    for (UW i = 0; i < n; i++) {
+        if (pkind(p) == PK_NESTED) {
+            W* it = smitem(p, i);
+            if (it && ischararr(it)) {
+                numbuf[i] = NAN;
+                if (int(pocketcount(it)) > *charw) *charw = int(pocketcount(it));
+                continue;
+            }
+            numbuf[i] = it ? pock_realat(it, 0, 0) : 0;
+        } else {
+            numbuf[i] = pock_realat(p, i, 0);
+        }
+    }
+    return n;
+}
+
+// The layout of a numeric field: the decimals shown and the width the
+// values need (fixed types their own decimals).
+void numlayout(W* p, int type, int* decs, int* width) {
+    int charw;
+    UW n = numbers(p, &charw);
+    int pp = smpp;
+    int d = type >= 50 ? type % 10 : 0;
+    if (type < 50)
+        for (UW i = 0; i < n; i++)
+            if (!std::isnan(numbuf[i]) && !smneedsexp(numbuf[i], pp)) d = std::max(d, freedecimals(numbuf[i], pp));
+    int w = 1;
+    for (UW i = 0; i < n; i++)
+        if (!std::isnan(numbuf[i]) && !smneedsexp(numbuf[i], pp)) w = std::max(w, smdigits(numbuf[i], d, type));
+    w += d ? d + 1 : 0;
+    *decs = d;
+    *width = std::max(w, charw);
+}
+
+// ---- checking one field ---------------------------------------------------------
+
+void checkmatrix(int32_t parent, bool onscreen, int64_t* maxrow, int64_t* maxcol);
+
+// The pocket at where made private (copied when shared).
+void privat(int32_t where) {
+    W* s = levelslot(where);
+    if (!isref(*s) || (pcount(P(*s)) < 2 && !(kindword(P(*s)) & KW_MAPPED))) return;
+    ProtectedLocal h;
+    protpush(&h, si_ref(*s));
+    pocketcopy(&h.pocket);
+    s = levelslot(where);
+    si_drop(s);
+    *s = h.pocket;
+    h.pocket = 0;
+    protdrop(&h);
+}
+
+// Type check of contents by the class of the type.
+void typecheck(W* c, int type, int behav) {
+    int cls = typeclass(type);
+    if (type > 99 || cls == 2) fielderr(ERR_FTYPE);
+    if (cls == 9) {
+        int len;
+        if (type >= 90 && !smdatemask(type, &len)) fielderr(ERR_FTYPE);
+        UW n = pocketcount(c);
+        for (UW i = 0; i < n; i++) {
+            W* it = pkind(c) == PK_NESTED ? smitem(c, i) : nullptr;
+            if (pkind(c) == PK_NESTED && (!it || !isnumarr(it) || prank(it) != 0)) fielderr(ERR_FMISMATCH);
+            W* src = it ? it : c;
+            UW k = it ? 0 : i;
+            if (!isnumarr(src) || ptype(src) == ET_FLOAT || ptype(src) == ET_CMPX || ptype(src) == ET_DECF_BID)
+                fielderr(ERR_FMISMATCH);
+            if (pock_realat(src, k, 0) < 0) fielderr(ERR_FMISMATCH);
+        }
+        return;
+    }
+    if (cls == 0) return;
+    if (cls == 1 || cls == 3 || cls == 4) {
+        if (!ischararr(c)) fielderr(ERR_FMISMATCH);
+        return;
+    }
+    // Numbers: characters only as items of a nested vector.
+    if (ischararr(c)) fielderr(ERR_FMISMATCH);
+    if (behav & SB_CALC) return;
+    if (pkind(c) == PK_SIMPLE) return;
+    if (prank(c) > 1) fielderr(ERR_FMISMATCH);
+    for (UW i = 0; i < pocketcount(c); i++) {
+        W* it = smitem(c, i);
+        if (!it || !isarray(it) || pkind(it) != PK_SIMPLE) fielderr(ERR_FMISMATCH);
+        if (!(ischararr(it) && prank(it) <= 1) && !(isnumarr(it) && prank(it) == 0)) fielderr(ERR_FMISMATCH);
+    }
+}
+
+// Upper- or lower-case the characters of field f's contents.
+void casemapped(int32_t f, bool upper) {
+    ProtectedLocal h;
+    protpush(&h, si_ref(*smcontentslot(f)));
+    W* q = getarray(ET_WCHAR32, prank(P(h.pocket)), pocketcount(P(h.pocket)));
+    W* p = P(h.pocket);
+    std::memcpy(pshape(q), pshape(p), prank(p) * sizeof(UW));
+    char32_t* d = static_cast<char32_t*>(pdata(q));
+    for (UW i = 0; i < pocketcount(p); i++) {
+        char32_t ch = smcharat(p, i);
+        d[i] = upper ? caseupper(ch) : caselower(ch);
+    }
+    protdrop(&h);
+    squeeze_array(q);
+    W* slot = smcontentslot(f);
+    si_drop(slot);
+    *slot = A(q);
+}
+
+// Check and convert the contents of field f (fields of its row are filled
+// in so far as the columns give them).
+void checkcontents(int32_t f, int64_t* depth, int64_t* width) {
+    W* c = P(*smcontentslot(f));
+    if (prank(c) > 2) fielderr(ERR_FCRANK);
+    int64_t rows, cols;
+    extent(c, &rows, &cols);
+    int type = smfields[f].type, behav = smfields[f].behav;
+    bool subform = (pkind(c) == PK_NESTED && type < 5) || (isnumarr(c) && prank(c) == 2 && pshape(c)[1] >= 3);
+    if (subform) {
+        if (pkind(c) != PK_NESTED) smnested(f, 2);
+        int32_t first = smcount;
+        smfields[f].sub = first;
+        smfields[f].etype = ET_NESTED;
+        int64_t mr = 0, mc = 0;
+        checkmatrix(f, false, &mr, &mc);
+        smfields[f].nsub = smcount - first;
+        if (*depth == 0) *depth = mr;
+        if (*width == 0) *width = mc;
+        return;
+    }
+    if (pocketcount(c) == 0) fielderr(ERR_NONCE);
+    typecheck(c, type, behav);
+    smfields[f].etype = int32_t(ptype(c));
+    if (ischararr(c) && type < 5) {
+        if (type == 3 || type == 4) casemapped(f, type == 3);
+        if (*depth == 0) *depth = rows;
+        if (*width == 0) *width = cols;
+        return;
+    }
+    if (cols > 1 && prank(c) == 2) fielderr(ERR_FCCOLS);
+    if (type < 90) {
+        if (pkind(c) == PK_NESTED && (behav & SB_CALC)) fielderr(ERR_FMISMATCH);
+        if (type == 0) smfields[f].type = type = 5;
+        typecheck(c, type, behav);
+        if (pkind(c) == PK_NESTED) smfields[f].etype = 9;
+        if (ptype(c) == ET_FLOAT) privat(f);
+        int decs, w;
+        numlayout(P(*smcontentslot(f)), type, &decs, &w);
+        smfields[f].decs = decs;
+        if (*depth == 0) *depth = int64_t(pocketcount(P(*smcontentslot(f))));
+        if (*width == 0) *width = w;
+        return;
+    }
+    // Dates: as wide as the widest text the mask gives.
+    int w = 0, len = 0;
+    const char32_t* mask = smdatemask(type, &len);
+    // Names count with the longest in the table.
+    int month = 0, day = 0;
+    for (int k = 0; k < 12; k++) month = std::max(month, fmtlength(-256 - k));
+    for (int k = 0; k < 7; k++) day = std::max(day, fmtlength(-128 - k));
+    const int widths[] = {1, 4, 2, month, 3, 2, 2, day, 3, 2, 2};
+    for (int i = 0, kind; i < len;) {
+        i += smmasktoken(mask, len, i, &kind);
+        w += widths[kind];
+    }
+    c = P(*smcontentslot(f));
+    char32_t buf[64];
+    for (UW i = 0; i < pocketcount(c); i++) {
+        int n = smformatdate(int64_t(pock_realat(pkind(c) == PK_NESTED ? smitem(c, i) : c, pkind(c) == PK_NESTED ? 0 : i, 0)),
+                             type, buf, 64);
+        if (n > w) w = n;
+    }
+    if (*depth == 0) *depth = int64_t(pocketcount(c));
+    if (*width == 0) *width = w;
+}
+
+// Check the matrix of the level inside parent and append its fields.
+void checkmatrix(int32_t parent, bool onscreen, int64_t* maxrow, int64_t* maxcol) {
+    W* m = P(*levelslot(parent));
+    if (!isarray(m) || prank(m) != 2) fielderr(ERR_RANK);
+    UW ncol = pshape(m)[1], nrow = pshape(m)[0];
+    if (ncol < 3 || ncol > 13) fielderr(ERR_LENGTH);
+    if (nrow > 65534) fielderr(ERR_LIMIT);
+    if (ischararr(m)) fielderr(ERR_DOMAIN);
+    if (pkind(m) != PK_NESTED) smnested(parent, 2);
+    privat(parent);
+    int32_t base = smcount;
+    growbuffer(smfields, smcap, UW(smcount) + nrow, 64);
+    smcount += int32_t(nrow);
+    bool sorted = true;
+    for (UW r = nrow; r-- > 0;) {
+        SmField& fresh = smfields[base + int32_t(r)];
+        fresh = SmField{};
+        fresh.parent = parent;
+        fresh.row = int32_t(r + 1);
+        fresh.sub = -1;
+        W* items = static_cast<W*>(pdata(P(*levelslot(parent)))) + r * ncol;
+        int64_t top = 0, left = 0, depth = 0, width = 0, type = 0, behav = 0, hr = 0, hc = 0, attr = 0;
+        for (UW k = ncol; k-- > 0;) {
+            W v = items[k];
+            switch (k + 1) {
+            case 13: case 12: case 9: scalarcol(v); break;
+            case 11: hc = scalarcol(v) - 1; break;
+            case 10: hr = scalarcol(v) - 1; break;
+            case 8: {
+                W* a = isref(v) ? P(v) : nullptr;
+                W* c = isref(items[0]) ? P(items[0]) : nullptr;
+                if (a && isarray(a) && prank(a) != 0 && c && isarray(c)) {
+                    if (prank(a) != prank(c)) fielderr(ERR_FARANK);
+                    for (uint32_t j = 0; j < prank(a); j++)
+                        if (pshape(a)[j] != pshape(c)[j]) fielderr(ERR_FALENGTH);
+                }
+                if (a && isarray(a) && pocketcount(a) == 0) break;
+                attr = wholeof(v);
+                break;
+            }
+            case 7: behav = scalarcol(v); break;
+            case 6: type = scalarcol(v); break;
+            case 5: width = scalarcol(v); break;
+            case 4: depth = scalarcol(v); break;
+            case 3: left = scalarcol(v) - 1; break;
+            case 2: top = scalarcol(v) - 1; break;
+            default: break;
+            }
+        }
+        if (depth < 0 || width < 0) fielderr(ERR_DOMAIN);
+        if (behav < 0 || behav > SB_ALL) fielderr(ERR_FTYPE);
+        int32_t f = base + int32_t(r);
+        smfields[f].type = int32_t(type < 0 || type > 99 ? 100 : type);
+        smfields[f].behav = int32_t(behav);
+        if (type < 0 || type > 99) fielderr(ERR_FTYPE);
+        checkcontents(f, &depth, &width);
+        SmField& fr = smfields[f];
+        int64_t bottom = top + depth - 1, right = left + width - 1;
+        if (top < 0 || left < 0 || bottom < 0 || right < 0) fielderr(ERR_LIMIT);
+        if (onscreen && (top > smrows - 1 || left > smcols - 1 || (fr.type >= 5 && fr.type < 90 && right > smcols - 1)))
+            fielderr(ERR_FPOS);
+        fr.top = int32_t(top), fr.left = int32_t(left), fr.bottom = int32_t(bottom), fr.right = int32_t(right);
+        fr.orow = int32_t(top - hr), fr.ocol = int32_t(left - hc);
+        fr.attr = int32_t(attr);
+        if (bottom + 1 > *maxrow) *maxrow = bottom + 1;
+        if (right + 1 > *maxcol) *maxcol = right + 1;
+        if (r + 1 < nrow) {
+            const SmField& nx = smfields[f + 1];
+            if (fr.top > nx.top || (fr.top == nx.top && fr.left > nx.left)) sorted = false;
+        }
+    }
+    if (parent < 0) smtopsorted = sorted, smtopcount = int32_t(nrow);
+    else smfields[parent].sorted = sorted;
+}
+
+// ---- the screen --------------------------------------------------------------------------
+
+// The screen state kept beside ⎕SM in the workspace: the image as an int64
+// matrix, so that a localisation can keep the outer one.
+W* stateslot() {
+    W v = stateentry(SE_GLOBALVARS);
+    return isref(v) ? &P(v)[GV_SMPAIR] : nullptr;
+}
+
+void imagesize() {
+    smrows = termsizes.smrows;
+    smcols = termsizes.smcols;
+    growbuffer(smimage, imgcap, UW(smrows) * UW(smcols));
+}
+
+void blankimage() {
+    for (int32_t i = 0; i < smrows * smcols; i++) smimage[i] = U' ';
+}
+
+}  // namespace
+
+// The image into the workspace's screen state.
+void smsave() {
+    W* q = getmatrix(ET_INT64, UW(smrows), UW(smcols));
+    kindword(q) |= KW_KEEPTYPE;
+    std::memcpy(pdata(q), smimage, size_t(smrows) * size_t(smcols) * 8);
+    W* s = stateslot();
+    if (!s) {
+        ProtectedLocal h;
+        protpush(&h, A(q));
+        protdrop(&h);
+        return;
+    }
+    si_drop(s);
+    *s = A(q);
+}
+
+namespace {
+
+// The screen state of the workspace into the image; false when there is none.
+bool loadstate() {
+    W* s = stateslot();
+    if (!s || !isref(*s) || !isarray(P(*s)) || ptype(P(*s)) != ET_INT64 || prank(P(*s)) != 2) return false;
+    W* q = P(*s);
+    imagesize();
+    blankimage();
+    UW r = pshape(q)[0], c = pshape(q)[1];
+    const uint64_t* src = static_cast<const uint64_t*>(pdata(q));
+    for (UW i = 0; i < r && i < UW(smrows); i++)
+        for (UW j = 0; j < c && j < UW(smcols); j++) smimage[i * UW(smcols) + j] = src[i * c + j];
+    return true;
+}
+
+// ⎕SM localised: the pair (outer ⎕SM, outer screen) goes in the slot; the
+// outer value stays the local one until it is assigned.
+W smpush() {
+    if (!quadvarslot_write(SV_QSM)) return 0;
+    W* pair = getarray(ET_NESTED, 1, 2);
+    W* items = static_cast<W*>(pdata(pair));
+    W* slot = quadvarslot_write(SV_QSM);
+    W* s = stateslot();
+    items[0] = *slot;
+    items[1] = s && isref(*s) ? si_ref(*s) : si_ref(rootarea[RW_ZERO]);
+    *slot = A(pair);
+    return si_ref(items[0]);
+}
+
+// The localisation ends: the outer ⎕SM and its screen come back.
+void smpop(W* saved) {
+    W* slot = quadvarslot_write(SV_QSM);
+    W pair = *saved;
+    *saved = 0;
+    if (!slot || !isref(pair) || pkind(P(pair)) != PK_NESTED || pocketcount(P(pair)) != 2) {
+        if (slot) {
+            si_drop(slot);
+            *slot = pair;
+        } else if (isref(pair)) {
+            _relpref(&pair);
+        }
+        return;
+    }
+    W* items = static_cast<W*>(pdata(P(pair)));
+    si_drop(slot);
+    *slot = items[0];
+    items[0] = 0;
+    W* s = stateslot();
+    if (s) {
+        si_drop(s);
+        W st = items[1];
+        items[1] = 0;
+        bool screen = isref(st) && isarray(P(st)) && ptype(P(st)) == ET_INT64;
+        if (screen) *s = st;
+        else if (isref(st)) _relpref(&st);
+    }
+    _relpref(&pair);
+    smcount = 0;
+    if (loadstate()) smshow();
+}
+
+}  // namespace
+
+// ---- the field table's services ---------------------------------------------------------------------------
+
+void smnested(int32_t where, int rank) {
+    W* v = P(*levelslot(where));
+    if (prank(v) > 2 || (rank == 2 && prank(v) == 0)) return;
+    if (pkind(v) == PK_NESTED && (prank(v) == UW(rank) ? pcount(v) == 1 : rank == 2 && prank(v) == 2)) return;
+    UW n = pocketcount(v);
+    W* m = rank == 1 ? getarray(ET_NESTED, 1, n)
+                     : getmatrix(ET_NESTED, prank(v) == 1 ? 1 : pshape(v)[0], prank(v) == 1 ? n : pshape(v)[1]);
+    W* items = static_cast<W*>(pdata(m));
+    for (UW i = 0; i < n; i++) items[i] = 0;
+    ProtectedLocal h;
+    protpush(&h, A(m));
+    for (UW i = 0; i < n; i++) {
+        v = P(*levelslot(where));
+        W e;
+        if (pkind(v) == PK_NESTED) {
+            e = si_ref(static_cast<W*>(pdata(v))[i]);
+        } else {
+            W* s = mkfloat(pock_realat(v, i, 0));
+            squeeze_array(s);
+            e = A(s);
+        }
+        static_cast<W*>(pdata(P(h.pocket)))[i] = e;
+    }
+    W* s = levelslot(where);
+    si_drop(s);
+    *s = h.pocket;
+    h.pocket = 0;
+    protdrop(&h);
+}
+
+char32_t smcharat(W* a, UW i) {
+    switch (typeinfo[ptype(a)].bytes) {
+    case 1: return static_cast<const uint8_t*>(pdata(a))[i];
+    case 2: return static_cast<const char16_t*>(pdata(a))[i];
+    default: return static_cast<const char32_t*>(pdata(a))[i];
+    }
+}
+
+void smchars(W* a, char32_t* out, UW n) {
+    for (UW i = 0; i < n; i++) out[i] = smcharat(a, i);
+}
+
+W* smcontentslot(int32_t f) { return levelslot(f); }
+
+W* smcontents(int32_t f) { return P(*smcontentslot(f)); }
+
+const char32_t* smdatemask(int type, int* len) {
+    if (type < 90 || type > 99) return nullptr;
+    *len = fmtlength(fk_format(type - 90));
+    return *len ? fmttext(fk_format(type - 90)) : nullptr;
+}
+
+void smpunct(int type, char32_t* point, char32_t* sep) {
+    int c = typeclass(type);
+    *point = c == 7 || c == 8 ? U',' : U'.';
+    *sep = c == 6 ? U',' : c == 8 ? U'.' : 0;
+}
+
+double smround(double v, int decs) {
+    double s = std::pow(10.0, decs);
+    double a = std::fabs(v) * s;
+    double f = std::floor(a);
+    if (a - f >= 0.5) f += 1;
+    f /= s;
+    return v < 0 ? -f : f;
+}
+
+bool smneedsexp(double v, int pp) {
+    double a = std::fabs(v);
+    double lim = pp <= 15 ? std::pow(10.0, pp) - 0.5 : pp == 16 ? 1e16 : 1e17;
+    return a >= lim || (a != 0 && a < 0.000001);
+}
+
+bool smnumtext(double v, int type, int decs, int width, int pp, char32_t* out) {
+    auto stars = [&] {
+        for (int i = 0; i < width; i++) out[i] = U'*';
+        return false;
+    };
+    if (smneedsexp(v, pp)) return stars();
+    double r = smround(v, decs);
+    char digits[400];
+    std::snprintf(digits, sizeof digits, "%.*f", decs, std::fabs(r));
+    const char* dot = std::strchr(digits, '.');
+    int ni = dot ? int(dot - digits) : int(std::strlen(digits));
+    if (type >= 50 && ni + decs > pp) return stars();
+    char32_t point, sep;
+    smpunct(type, &point, &sep);
+    char32_t t[512];
+    int n = 0;
+    if (r < 0) t[n++] = U'-';
+    for (int i = 0; i < ni; i++) {
+        t[n++] = char32_t(digits[i]);
+        int left = ni - 1 - i;
+        if (sep && left && left % 3 == 0) t[n++] = sep;
+    }
+    if (decs) {
+        t[n++] = point;
+        for (int i = 0; i < decs; i++) t[n++] = char32_t(dot[1 + i]);
+    }
+    if (n > width) return stars();
+    for (int i = 0; i < width - n; i++) out[i] = U' ';
+    std::memcpy(out + width - n, t, size_t(n) * sizeof(char32_t));
+    return true;
+}
+
+int smmasktoken(const char32_t* mask, int len, int i, int* kind) {
+    static const char32_t* const toks[] = {U"YYYY", U"YY", U"MON*", U"MON", U"MM", U"M*", U"DAY*", U"DAY", U"DD", U"D*"};
+    for (int t = 0; t < 10; t++) {
+        int k = int(std::char_traits<char32_t>::length(toks[t]));
+        if (i + k <= len && std::char_traits<char32_t>::compare(mask + i, toks[t], size_t(k)) == 0) {
+            *kind = t + 1;
+            return k;
+        }
+    }
+    *kind = MT_CHAR;
+    return 1;
+}
+
+int smformatdate(int64_t n, int type, char32_t* out, int cap) {
+    if (n > 2958464) return -1;
+    int len;
+    const char32_t* m = smdatemask(type, &len);
+    if (!m) return 0;
+    char32_t mask[17];
+    std::memcpy(mask, m, size_t(len) * sizeof(char32_t));
+    int o = 0;
+    auto put = [&](const char32_t* s, int k) {
+        for (int i = 0; i < k && o < cap; i++) out[o++] = s[i];
+    };
+    if (n <= 0) {
+        int e = fmtlength(fk_empty(type - 90));
+        if (e) put(fmttext(fk_empty(type - 90)), e);
+        else put(mask, len);
+        return o;
+    }
+    int32_t y, mo, d;
+    daytodate(n + DAYBASE, &y, &mo, &d);
+    auto num = [&](int v, int width) {
+        char b[16];
+        int k = std::snprintf(b, sizeof b, "%0*d", width, v);
+        for (int i = 0; i < k && o < cap; i++) out[o++] = char32_t(b[i]);
+    };
+    auto name = [&](int key, int most) {
+        int k = fmtlength(key);
+        const char32_t* t = k ? fmttext(key) : nullptr;
+        if (t) put(t, most && k > most ? most : k);
+    };
+    for (int i = 0, kind; i < len;) {
+        int k = smmasktoken(mask, len, i, &kind);
+        switch (kind) {
+        case MT_YYYY: num(y, 4); break;
+        case MT_YY: num(y % 100, 2); break;
+        case MT_MONTHNAME: name(-256 - mo, 0); break;
+        case MT_MON: name(-256 - mo, 3); break;
+        case MT_MM: num(mo + 1, 2); break;
+        case MT_MONTH: num(mo + 1, 1); break;
+        case MT_DAYNAME: name(-128 - int(n % 7), 0); break;
+        case MT_DAY: name(-128 - int(n % 7), 3); break;
+        case MT_DD: num(d, 2); break;
+        case MT_D: num(d, 1); break;
+        default: put(mask + i, 1); break;
+        }
+        i += k;
+    }
+    return o;
+}
+
+// ---- drawing ---------------------------------------------------------------------------------------------------
+
+namespace {
+
+struct Clip {
+    int32_t top, left, bottom, right;
+};
+
+uint64_t cell(char32_t c, int32_t attr) {
+    if (c < 32) c = U' ';
+    return uint64_t(c) | (uint64_t(uint32_t(attr) & 0xFFFFFF) << 32);
+}
+
+void putcell(const Clip& k, int32_t r, int32_t c, char32_t ch, int32_t attr) {
+    if (r < k.top || r > k.bottom || c < k.left || c > k.right) return;
+    smimage[size_t(r) * size_t(smcols) + size_t(c)] = cell(ch, attr);
+}
+
+// The attribute of element i (an array of column 8) or the field's.
+int32_t attrat(int32_t f, UW i) {
+    W* m = P(*levelslot(smfields[f].parent));
+    if (mcols(m) < 8) return 0;
+    W a = static_cast<W*>(pdata(m))[(smfields[f].row - 1) * mcols(m) + 7];
+    if (!isref(a) || !isarray(P(a)) || pocketcount(P(a)) <= 1) return smfields[f].attr;
+    return pock_intat(P(a), i, 0);
+}
+
+void drawlevel(int32_t first, int32_t n, int32_t orow, int32_t ocol, const Clip& k);
+
+// Numbers rounded to their decimals go back into the contents.
+void storerounded(int32_t f, int decs, int width) {
+    W* c = smcontents(f);
+    if (pkind(c) != PK_SIMPLE || ptype(c) != ET_FLOAT) return;
+    privat(f);
+    c = smcontents(f);
+    double* d = static_cast<double*>(pdata(c));
+    char32_t buf[512];
+    // A value that does not fit keeps its digits: the field shows asterisks.
+    for (UW i = 0; i < pocketcount(c); i++)
+        if (width < 512 && smnumtext(d[i], smfields[f].type, decs, width, smpp, buf)) d[i] = smround(d[i], decs);
+    kindword(c) &= ~KW_NARROWEST;
+    squeeze_array(c);
+}
+
+void drawfield(int32_t f, int32_t orow, int32_t ocol, const Clip& outer) {
+    SmField& fr = smfields[f];
+    Clip k{std::max(outer.top, orow + fr.top), std::max(outer.left, ocol + fr.left),
+           std::min({outer.bottom, orow + fr.bottom, smrows - 1}), std::min({outer.right, ocol + fr.right, smcols - 1})};
+    if (k.top > k.bottom || k.left > k.right) return;
+    for (int32_t r = k.top; r <= k.bottom; r++)
+        for (int32_t c = k.left; c <= k.right; c++) putcell(k, r, c, U' ', fr.attr);
+    int32_t r0 = orow + fr.orow, c0 = ocol + fr.ocol;
+    if (fr.sub >= 0) {
+        drawlevel(fr.sub, fr.nsub, r0, c0, k);
+        return;
+    }
+    W* c = smcontents(f);
+    int type = fr.type;
+    if (type < 5 && ischararr(c)) {
+        int64_t rows, cols;
+        extent(c, &rows, &cols);
+        for (int64_t i = 0; i < rows; i++)
+            for (int64_t j = 0; j < cols; j++) {
+                UW e = UW(i * cols + j);
+                putcell(k, r0 + int32_t(i), c0 + int32_t(j), smcharat(c, e), attrat(f, e));
+            }
+        return;
+    }
+    int width = fr.right - fr.left + 1;
+    char32_t buf[1024];
+    if (width > 1024) width = 1024;
+    if (type >= 90) {
+        UW n = pocketcount(c);
+        for (UW i = 0; i < n; i++) {
+            W* src = pkind(c) == PK_NESTED ? smitem(c, i) : c;
+            int len;
+            if (src && ischararr(src)) {
+                len = int(std::min<UW>(pocketcount(src), 1024));
+                smchars(src, buf, UW(len));
+            } else {
+                len = smformatdate(int64_t(pock_realat(src, pkind(c) == PK_NESTED ? 0 : i, 0)), type, buf, 1024);
+                if (len < 0) fielderr(ERR_FMISMATCH);
+            }
+            if (len > width) {
+                len = width;
+                for (int j = 0; j < len; j++) buf[j] = U'*';
+            }
+            for (int j = 0; j < len; j++) putcell(k, r0 + int32_t(i), ocol + fr.left + j, buf[j], attrat(f, i));
+        }
+        return;
+    }
+    // Numbers, one per row, right-aligned; all as asterisks when one needs
+    // exponential form.
+    // Free decimals follow the values as they are now.
+    int decs, need, charw;
+    numlayout(c, type, &decs, &need);
+    UW n = numbers(c, &charw);
+    if ((fr.behav & SB_CALC) && width < decs + 1) fielderr(ERR_FSIZE);
+    bool expform = false;
+    for (UW i = 0; i < n; i++) expform = expform || (!std::isnan(numbuf[i]) && smneedsexp(numbuf[i], smpp));
+    if (type < 50)
+        while (decs > 0) {
+            bool all = true;
+            for (UW i = 0; i < n && all; i++)
+                if (!std::isnan(numbuf[i])) all = smdigits(numbuf[i], decs, type) + decs + 1 <= width;
+            if (all) break;
+            decs--;
+        }
+    fr.decs = decs;
+    for (UW i = 0; i < n; i++) {
+        W* it = pkind(c) == PK_NESTED ? smitem(c, i) : nullptr;
+        if (it && ischararr(it)) {
+            UW len = std::min<UW>(pocketcount(it), UW(width));
+            smchars(it, buf, len);
+            for (UW j = len; j < UW(width); j++) buf[j] = U' ';
+        } else if (expform) {
+            for (int j = 0; j < width; j++) buf[j] = U'*';
+        } else {
+            smnumtext(numbuf[i], type, decs, width, smpp, buf);
+        }
+        for (int j = 0; j < width; j++) putcell(k, r0 + int32_t(i), ocol + fr.left + j, buf[j], attrat(f, i));
+    }
+    if (!expform) storerounded(f, decs, width);
+}
+
+void drawlevel(int32_t first, int32_t n, int32_t orow, int32_t ocol, const Clip& k) {
+    bool sorted = first == 0 ? smtopsorted : smfields[smfields[first].parent].sorted;
+    for (int32_t i = 0; i < n; i++) {
+        const SmField& fr = smfields[first + i];
+        if (sorted && orow + fr.top > k.bottom) break;
+        drawfield(first + i, orow, ocol, k);
+    }
+}
+
+}  // namespace
+
+void smredraw() { drawlevel(0, smtopcount, 0, 0, Clip{0, 0, smrows - 1, smcols - 1}); }
+
+void smdrawone(int32_t f) {
+    int32_t orow = 0, ocol = 0;
+    Clip k{0, 0, smrows - 1, smcols - 1};
+    // The origins and windows of the enclosing sub-forms.
+    int32_t path[64], depth = 0;
+    for (int32_t p = smfields[f].parent; p >= 0 && depth < 64; p = smfields[p].parent) path[depth++] = p;
+    while (depth-- > 0) {
+        const SmField& s = smfields[path[depth]];
+        k = Clip{std::max(k.top, orow + s.top), std::max(k.left, ocol + s.left), std::min(k.bottom, orow + s.bottom),
+                 std::min(k.right, ocol + s.right)};
+        orow += s.orow, ocol += s.ocol;
+    }
+    drawfield(f, orow, ocol, k);
+}
+
+// ---- the terminal ----------------------------------------------------------------------------------------------
+
+size_t smupdatebytes(const uint64_t* now, uint64_t* shown, int rows, int cols, uint8_t* out, size_t cap) {
+    size_t o = 0;
+    auto emit = [&](const char* s, size_t n) {
+        for (size_t i = 0; i < n && o < cap; i++) out[o++] = uint8_t(s[i]);
+    };
+    auto move = [&](int r, int c) {
+        char b[24];
+        emit(b, size_t(std::snprintf(b, sizeof b, "\033[%d;%dH", r + 1, c + 1)));
+    };
+    auto putch = [&](uint64_t v) {
+        char32_t c = char32_t(v & 0xFFFFFFFF);
+        char b[4];
+        size_t n;
+        if (c < 0x80) b[0] = char(c), n = 1;
+        else if (c < 0x800) b[0] = char(0xC0 | (c >> 6)), b[1] = char(0x80 | (c & 63)), n = 2;
+        else if (c < 0x10000)
+            b[0] = char(0xE0 | (c >> 12)), b[1] = char(0x80 | ((c >> 6) & 63)), b[2] = char(0x80 | (c & 63)), n = 3;
+        else
+            b[0] = char(0xF0 | (c >> 18)), b[1] = char(0x80 | ((c >> 12) & 63)), b[2] = char(0x80 | ((c >> 6) & 63)),
+            b[3] = char(0x80 | (c & 63)), n = 4;
+        emit(b, n);
+    };
+    auto same = [](uint64_t a, uint64_t b) {
+        return a == b || ((a & 0xFFFFFFFF) == 32 && (b & 0xFFFFFFFF) == 32 && !(a >> 32) && !(b >> 32));
+    };
+    int currow = -1, curcol = -1;
+    for (int r = 0; r < rows; r++) {
+        const uint64_t* nr = now + size_t(r) * size_t(cols);
+        uint64_t* sr = shown + size_t(r) * size_t(cols);
+        int c = 0;
+        while (c < cols && same(nr[c], sr[c])) c++;
+        while (c < cols) {
+            // A run of differing cells, kept open across short equal stretches.
+            int b = c, d;
+            for (;;) {
+                d = c;
+                while (d < cols && !same(nr[d], sr[d])) d++;
+                int e = d, changes = 0;
+                while (e < cols && same(nr[e], sr[e])) {
+                    if ((nr[e] >> 32) != (nr[e - 1] >> 32)) changes++;
+                    e++;
+                }
+                if (e >= cols || 16 * changes + (e - d) > d - c) {
+                    c = e;
+                    break;
+                }
+                c = e;
+            }
+            if (currow != r || curcol != b) move(r, b);
+            for (int i = b; i < d; i++) putch(nr[i]);
+            currow = r, curcol = d;
+        }
+        std::memcpy(sr, nr, size_t(cols) * 8);
+    }
+    return o;
+}
+
+void smshow() {
+    size_t n = size_t(smrows) * size_t(smcols);
+    if (!shownvalid || showncap < n) {
+        growbuffer(smshown, showncap, n);
+        for (size_t i = 0; i < n; i++) smshown[i] = U' ';
+        shownvalid = true;
+    }
+    int fd = transfd() < 0 ? outstream : transfd();
+    static uint8_t* out;
+    static UW outcap;
+    growbuffer(out, outcap, n * 24 + 64);
+    size_t k = smupdatebytes(smimage, smshown, smrows, smcols, out, outcap);
+    if (k && termfd >= 0 && istermconsole(fd)) {
+        transwrite(out, k);
+        transflush();
+    }
+}
+
+W* smassign() {
+    termsetup();
+    smrows = termsizes.smrows;
+    smcols = termsizes.smcols;
+    smpp = sysvarint(SV_QPP, 10);
+    ProtectedLocal root;
+    protpush(&root, si_ref(reg(REG_RIGHT).pocket));
+    if (!isref(root.pocket) || !isarray(P(root.pocket))) fielderr(ERR_DOMAIN);
+    W* v = P(root.pocket);
+    if (prank(v) == 1 && ischararr(v)) fielderr(ERR_DOMAIN);
+    smroot = &root;
+    if (prank(v) == 1 || (prank(v) == 2 && pkind(v) == PK_SIMPLE && !ischararr(v))) smnested(-1, 2);
+    smcount = 0;
+    int64_t mr = 0, mc = 0;
+    checkmatrix(-1, true, &mr, &mc);
+    if (smtopcount) {
+        imagesize();
+        blankimage();
+        smredraw();
+        smsave();
+        smshow();
+    } else if (W* s = stateslot()) {
+        si_drop(s);
+        imagesize();
+        blankimage();
+        smshow();
+        smcount = 0;
+    }
+    smroot = nullptr;
+    W r = root.pocket;
+    root.pocket = 0;
+    protdrop(&root);
+    return P(r);
+}
+
+void smprivate() {
+    W* slot = quadvarslot_write(SV_QSM);
+    if (!slot || !isref(*slot)) return;
+    smrows = termsizes.smrows;
+    smcols = termsizes.smcols;
+    smpp = sysvarint(SV_QPP, 10);
+    ProtectedLocal root;
+    protpush(&root, si_ref(*slot));
+    smroot = &root;
+    smcount = 0;
+    int64_t mr = 0, mc = 0;
+    checkmatrix(-1, true, &mr, &mc);
+    smroot = nullptr;
+    slot = quadvarslot_write(SV_QSM);
+    si_drop(slot);
+    *slot = root.pocket;
+    root.pocket = 0;
+    protdrop(&root);
+    imagesize();
+    blankimage();
+    smredraw();
+    smshow();
+}
+
+void quadsm_init() {
+    lochooks.sesspush = smpush;
+    sihooks.smrestore = smpop;
+    smassign_hook = smassign;
+}

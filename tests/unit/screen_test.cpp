@@ -1,0 +1,271 @@
+// The character-screen manager: fields drawn into the screen image (numbers
+// in the punctuation of their type, dates through the masks of the format
+// table, text clipped to its window), the numbers that typed text reads as,
+// and the terminal update that sends only what changed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "apltest.h"
+#include "runline.h"
+#include "session/screen.h"
+#include "session/trans.h"
+#include "sifixture.h"
+#include "sysvarfixture.h"
+
+namespace {
+
+std::u32string digits(int n) {
+    std::u32string t;
+    for (char ch : std::to_string(n)) t += char32_t(ch);
+    return t;
+}
+
+class Screen : public SysVarFixture {
+protected:
+    std::string dir;
+    void SetUp() override {
+        SysVarFixture::SetUp();
+        runline_init();
+        quadsm_init();
+        dir = owntemp("screenfmt");
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir + "/default.VFT") << "D: Sunday Monday Tuesday Wednesday Thursday Friday Saturday\n"
+                                               "M: January February March April May June July August September "
+                                               "October November December\n"
+                                               "F0: DD/MM/YYYY\n"
+                                               "F1=no date: D* MON* YY\n"
+                                               "F2: DAY MON YYYY\n";
+        setenv("APLFMT", dir.c_str(), 1);
+        fmtread();
+        ASSERT_EQ(fmtstatus, 0);
+    }
+    void TearDown() override {
+        fmtfree();
+        unsetenv("APLFMT");
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        runline_reset();
+        SysVarFixture::TearDown();
+    }
+    // The characters of screen row r (0-based) from column c, n of them.
+    static std::u32string cells(int r, int c, int n) {
+        std::u32string s;
+        for (int i = 0; i < n; i++) s += char32_t(smimage[size_t(r) * size_t(smcols) + size_t(c + i)] & 0xFFFFFFFF);
+        return s;
+    }
+};
+
+// Numbers right-aligned in their window in the punctuation of their type.
+struct NumCase {
+    const char* what;
+    const char32_t* value;
+    int type, width;
+    const char32_t* shown;
+    const char32_t* stored;   // ⎕SM[1;1] afterwards
+};
+const NumCase numcases[] = {
+    {"thousands with two decimals", U"1234567.891", 62, 12, U"1,234,567.89", U"1234567.89"},
+    {"too narrow shows asterisks and keeps the value", U"1234567.891", 62, 8, U"********", U"1234567.891"},
+    {"comma point", U"1234.5", 72, 8, U" 1234,50", U"1234.5"},
+    {"two fixed decimals", U"12.5", 52, 6, U" 12.50", U"12.5"},
+    {"point thousands", U"1234.5", 82, 8, U"1.234,50", U"1234.5"},
+    {"half rounds away from zero", U"2.5", 50, 3, U"  3", U"3"},
+    {"negative half rounds away from zero", U"¯2.5", 50, 3, U" -3", U"¯3"},
+    {"free decimals as the value needs", U"0.125", 5, 0, U"0.125", U"0.125"},
+    {"free decimals cut to the width", U"3.14159", 5, 4, U"3.14", U"3.14"},
+    {"thousands of a whole number", U"¯1234567", 6, 0, U"-1,234,567", U"¯1234567"},
+    {"exponential form is never shown", U"1E20", 5, 6, U"******", U"1E20"},
+};
+
+class NumberFields : public Screen, public testing::WithParamInterface<NumCase> {};
+
+TEST_P(NumberFields, ShowTheRoundedValueAndKeepIt) {
+    const NumCase& c = GetParam();
+    ASSERT_EQ(runquiet((U"⎕SM←1 6⍴" + std::u32string(c.value) + U" 1 1 0 " + digits(c.width) + U" " + digits(c.type)).c_str()),
+              0u);
+    std::u32string shown = c.shown;
+    EXPECT_EQ(cells(0, 0, int(shown.size())), shown);
+    // Nothing is drawn beyond the window.
+    EXPECT_EQ(cells(0, int(shown.size()), 1), U" ");
+    ASSERT_EQ(runquiet((U"ok←(⎕SM[1;1])≡" + std::u32string(c.stored)).c_str()), 0u);
+    EXPECT_EQ(numbersof(u"ok"), std::vector<double>{1});
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, NumberFields, testing::ValuesIn(numcases),
+                         [](const testing::TestParamInfo<NumCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(Screen, ZeroDepthAndWidthComeFromTheContents) {
+    ASSERT_EQ(runquiet(U"⎕SM←2 3⍴'Hello' 1 1 (3 4⍴'x') 2 8"), 0u);
+    EXPECT_EQ(smfields[0].bottom - smfields[0].top + 1, 1);
+    EXPECT_EQ(smfields[0].right - smfields[0].left + 1, 5);
+    EXPECT_EQ(smfields[1].bottom - smfields[1].top + 1, 3);
+    EXPECT_EQ(smfields[1].right - smfields[1].left + 1, 4);
+    // One value per row, as wide as the widest with its sign and point.
+    ASSERT_EQ(runquiet(U"⎕SM←1 6⍴(1 ¯22.5 3) 1 1 0 0 5"), 0u);
+    EXPECT_EQ(smfields[0].bottom - smfields[0].top + 1, 3);
+    EXPECT_EQ(smfields[0].right - smfields[0].left + 1, 5);
+    EXPECT_EQ(cells(1, 0, 5), U"-22.5");
+}
+
+TEST_F(Screen, NumbersOneARowAndTextItemsAsText) {
+    ASSERT_EQ(runquiet(U"⎕SM←1 6⍴(1 'ab' 22.5) 3 2 0 0 51"), 0u);
+    EXPECT_EQ(cells(2, 1, 4), U" 1.0");
+    EXPECT_EQ(cells(3, 1, 4), U"ab  ");
+    EXPECT_EQ(cells(4, 1, 4), U"22.5");
+}
+
+TEST_F(Screen, CalculatorFieldNarrowerThanItsDecimals) {
+    EXPECT_EQ(runquiet(U"⎕SM←1 7⍴1 1 1 0 2 52 8192"), uint32_t(ERR_FSIZE));
+    EXPECT_EQ(runquiet(U"⎕SM←1 7⍴1 1 1 0 3 52 8192"), 0u);
+}
+
+// Dates through the masks of the format table.
+struct DateCase {
+    const char* what;
+    const char32_t* days;
+    int type;
+    std::vector<std::u32string> rows;
+};
+const DateCase datecases[] = {
+    {"the first day", U"1", 90, {U"01/01/1900"}},
+    {"the last day", U"2958464", 90, {U"31/12/9999"}},
+    {"a leap day", U"36584", 90, {U"29/02/2000"}},
+    {"names and short forms", U"45", 91, {U"14 February 00"}},
+    {"no date shows the empty text", U"0", 91, {U"no date"}},
+    {"no date without one shows the mask", U"0", 90, {U"DD/MM/YYYY"}},
+    {"short names of day and month", U"1 7", 92, {U"Mon Jan 1900", U"Sun Jan 1900"}},
+};
+
+class DateFields : public Screen, public testing::WithParamInterface<DateCase> {};
+
+TEST_P(DateFields, ShowThroughTheirMask) {
+    const DateCase& c = GetParam();
+    ASSERT_EQ(runquiet((std::u32string(U"⎕SM←1 6⍴(,") + c.days + U") 2 3 0 0 " + digits(c.type)).c_str()), 0u);
+    for (size_t i = 0; i < c.rows.size(); i++) EXPECT_EQ(cells(1 + int(i), 2, int(c.rows[i].size())), c.rows[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, DateFields, testing::ValuesIn(datecases),
+                         [](const testing::TestParamInfo<DateCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(Screen, DateFieldsCheckTheirValues) {
+    EXPECT_EQ(runquiet(U"⎕SM←1 6⍴2958465 1 1 0 0 90"), uint32_t(ERR_FMISMATCH));
+    EXPECT_EQ(runquiet(U"⎕SM←1 6⍴¯1 1 1 0 0 90"), uint32_t(ERR_FMISMATCH));
+    EXPECT_EQ(runquiet(U"⎕SM←1 6⍴1.5 1 1 0 0 90"), uint32_t(ERR_FMISMATCH));
+    EXPECT_EQ(runquiet(U"⎕SM←1 6⍴'abc' 1 1 0 0 90"), uint32_t(ERR_FMISMATCH));
+    // A date type without a mask in the table.
+    EXPECT_EQ(runquiet(U"⎕SM←1 6⍴1 1 1 0 0 95"), uint32_t(ERR_FTYPE));
+    // The field is as wide as its widest date.
+    ASSERT_EQ(runquiet(U"⎕SM←2 6⍴1 1 1 0 0 91 'x' 1 1"), 0u);
+    // As wide as the mask with the longest month name: 2 + 1 + 9 + 1 + 2.
+    EXPECT_EQ(smfields[0].right - smfields[0].left + 1, 15);
+}
+
+// What typed text reads as.
+struct ReadCase {
+    const char* what;
+    const char32_t* text;
+    int type;
+    bool valid;
+    double value;
+};
+const ReadCase readcases[] = {
+    {"a plain number", U"  12.5 ", 5, true, 12.5},
+    {"high minus", U"¯3", 5, true, -3},
+    {"thousands where the type has them", U"1,234.5", 6, true, 1234.5},
+    {"thousands where it has none", U"1,234.5", 5, false, 0},
+    {"comma point", U"1234,5", 7, true, 1234.5},
+    {"blank", U"    ", 5, false, 0},
+    {"two points", U"1.2.3", 5, false, 0},
+    {"eight integer digits at two decimals", U"12345678", 52, true, 12345678},
+    {"nine integer digits at two decimals", U"123456789", 52, false, 0},
+    {"eleven digits", U"12345678901", 5, false, 0},
+    {"a date", U"29/02/2000", 90, true, 36584},
+    {"the thirty-first of February", U"31/02/2001", 90, false, 0},
+    {"1900 was no leap year", U"29/02/1900", 90, false, 0},
+    {"before 1900", U"31/12/1899", 90, false, 0},
+    {"a month of 13", U"01/13/2000", 90, false, 0},
+    {"short of the mask", U"1/1/2000", 90, false, 0},
+};
+
+class TypedValues : public Screen, public testing::WithParamInterface<ReadCase> {};
+
+TEST_P(TypedValues, ReadAsTheTypeReadsThem) {
+    const ReadCase& c = GetParam();
+    smpp = 10;
+    std::u32string t = c.text;
+    double v = 0;
+    bool ok = c.type >= 90 ? smreaddate(t.data(), t.size(), c.type, &v) : smreadnumber(t.data(), t.size(), c.type, &v);
+    EXPECT_EQ(ok, c.valid);
+    if (ok) {
+        EXPECT_EQ(v, c.value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TypedValues, testing::ValuesIn(readcases),
+                         [](const testing::TestParamInfo<ReadCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(Screen, TextIsClippedAndControlsShowBlank) {
+    ASSERT_EQ(runquiet(U"⎕SM←2 5⍴'a\tb' 1 1 0 0 (2 2⍴'wxyz') 3 79 5 0"), 0u);
+    EXPECT_EQ(cells(0, 0, 4), U"a b ");
+    // Columns 79 and 80 of a 79-column screen: one column shows.
+    EXPECT_EQ(cells(2, 78, 1), U"w");
+    EXPECT_EQ(cells(3, 78, 1), U"y");
+    EXPECT_EQ(cells(4, 78, 1), U" ");
+}
+
+TEST_F(Screen, LaterFieldsCoverEarlierOnesAndSubFormsClip) {
+    ASSERT_EQ(runquiet(U"⎕SM←2 3⍴'aaaa' 1 1 'bb' 1 2"), 0u);
+    EXPECT_EQ(cells(0, 0, 4), U"abba");
+    // A sub-form of two fields in a window of 1 row and 3 columns at row 5.
+    ASSERT_EQ(runquiet(U"⎕SM←1 5⍴(2 3⍴'hello' 1 1 'there' 2 1) 5 2 1 3"), 0u);
+    EXPECT_EQ(cells(4, 1, 4), U"hel ");
+    EXPECT_EQ(cells(5, 1, 3), U"   ");
+}
+
+// ---- the terminal update --------------------------------------------------------------------
+
+std::vector<uint64_t> blankscreen(int rows, int cols) { return std::vector<uint64_t>(size_t(rows) * size_t(cols), U' '); }
+
+TEST(ScreenUpdate, SendsOnlyWhatChanged) {
+    const int rows = 25, cols = 79;
+    std::vector<uint64_t> now = blankscreen(rows, cols), shown = blankscreen(rows, cols);
+    std::vector<uint8_t> out(65536);
+    // Unchanged: nothing.
+    EXPECT_EQ(smupdatebytes(now.data(), shown.data(), rows, cols, out.data(), out.size()), 0u);
+    // One cell: a cursor move and one character.
+    now[10 * cols + 40] = U'x';
+    size_t n = smupdatebytes(now.data(), shown.data(), rows, cols, out.data(), out.size());
+    EXPECT_EQ(std::string(out.begin(), out.begin() + long(n)), "\033[11;41Hx");
+    EXPECT_EQ(shown[10 * cols + 40], uint64_t(U'x'));
+    // Two changes three cells apart after a longer change go as one run.
+    for (int c : {5, 6, 7, 11}) now[size_t(c)] = U'y';
+    n = smupdatebytes(now.data(), shown.data(), rows, cols, out.data(), out.size());
+    EXPECT_EQ(std::string(out.begin(), out.begin() + long(n)), "\033[1;6Hyyy   y");
+    // Two single changes far apart go as two runs.
+    now[2 * cols + 1] = U'a';
+    now[2 * cols + 60] = U'b';
+    n = smupdatebytes(now.data(), shown.data(), rows, cols, out.data(), out.size());
+    EXPECT_EQ(std::string(out.begin(), out.begin() + long(n)), "\033[3;2Ha\033[3;61Hb");
+    // A blank without attributes equals any other such blank.
+    now[3 * cols] = uint64_t(U' ');
+    shown[3 * cols] = uint64_t(U' ');
+    EXPECT_EQ(smupdatebytes(now.data(), shown.data(), rows, cols, out.data(), out.size()), 0u);
+}
+
+TEST_F(Screen, AFieldChangedRepaintsOnlyItsRun) {
+    ASSERT_EQ(runquiet(U"⎕SM←3 3⍴'Name:' 1 1 (20⍴'x') 1 7 (5 60⍴'filler') 3 1"), 0u);
+    std::vector<uint64_t> shown = blankscreen(smrows, smcols);
+    std::vector<uint8_t> out(65536);
+    size_t full = smupdatebytes(smimage, shown.data(), smrows, smcols, out.data(), out.size());
+    ASSERT_EQ(runquiet(U"⎕SM[2;1]←⊂'Fred',16⍴'x'"), 0u);
+    size_t one = smupdatebytes(smimage, shown.data(), smrows, smcols, out.data(), out.size());
+    EXPECT_EQ(std::string(out.begin(), out.begin() + long(one)), "\033[1;7HFred");
+    EXPECT_LT(one * 20, full);
+}
+
+}  // namespace
