@@ -115,6 +115,29 @@ TEST_F(PerfMon, ClearingTheWorkspaceEndsTheRunAndWritesIt) {
     EXPECT_EQ(rows(read(file), "upstile,,,int8,int8,0,0,1<1,1<1,1,"), 1);
 }
 
+TEST_F(PerfMon, OnlyTheInnermostPendingOperationIsTimed) {
+    monswitch(wide.c_str());
+    ProtectedLocal v;
+    protpush(&v, A(mkint(7)));
+    uint32_t outer = monstart(v.pocket, 0, 2, 0, v.pocket);    // plus
+    uint32_t inner = monstart(0, 0, 3, 0, v.pocket);           // minus, monadic
+    EXPECT_NE(outer, inner);
+    monstop(inner);
+    monstop(outer);   // a later start came between: nothing is counted
+    uint32_t cat = moncategory(15);
+    monstop(cat);
+    monstop(cat);     // stopped twice: counted once
+    uint32_t other = monstart(0, 3, 600, 2, 0);   // codes clamp to 512
+    monstop(other);
+    protdrop(&v);
+    monswitch(u"");
+    std::string text = read(file);
+    EXPECT_EQ(rows(text, "plus,"), 0) << text;
+    EXPECT_EQ(rows(text, "minus,,,,int8,,0,,1<1,1,"), 1) << text;
+    EXPECT_EQ(rows(text, "control structures,,,,,,,,,1,"), 1) << text;
+    EXPECT_EQ(rows(text, "non-primitive,minus,plus,,,,,,,1,"), 1) << text;
+}
+
 TEST_F(PerfMon, AFileThatCannotBeMadeLeavesTheMonitorAsItWas) {
     std::u16string bad = wide + u"/no/such/folder/m.csv";
     EXPECT_EQ(apl_catch([&] { monswitch(bad.c_str()); }), 22u) << "FILE NAME ERROR";

@@ -337,11 +337,13 @@ void monstop(uint32_t id) {
     if (!mon.id) return;
     double r = mon.read();
     mon.last = r;
-    if (id != mon.id) return;
+    // a start made later, or this one already stopped: nothing to time
+    if (id != mon.id || !mon.counted) return;
     double f = std::min(mon.overhead, r - mon.intervalstart);
     mon.measured += f;
     ++*mon.counted;
     *mon.timed += r - mon.intervalstart - f;
+    mon.counted = nullptr;
 }
 
 void perfmon_init() { event_sethandler(ES_OTHER, monevent); }
