@@ -1,4 +1,5 @@
 #! -q
+#no relocation stress
       ⍝ 20⌶: block 0 is the root area, the blocks in use follow; the graph is square
       r←20⌶⍬
       ⍴r
