@@ -101,6 +101,18 @@ DOMAIN ERROR
 99
       3↑2031⌶6
 48 49 43
+      ⍝ 3: the control keywords that begin with a colon, in the keyword table's order
+      k←2031⌶3
+      ≢k
+54
+      4↑k
+ :If  :AndIf  :OrIf  :ElseIf 
+      ¯2↑k
+ :  :: 
+      k⍳':InEach' ':EndDisposable' ':Include' ':Signature' ':Pragma'
+14 25 51 38 55
+      ∧/':'=⊃¨k
+1
       2031⌶10
 DOMAIN ERROR
 |      2031⌶10

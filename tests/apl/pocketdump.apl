@@ -46,3 +46,12 @@ LENGTH ERROR
 1
       ≢7(16⌶)⊂1 2 3
 2
+      ⍝ 20: the reference graph, made while the heap may move under every allocation
+      r←20⌶¯3 1
+      (≢⊃r)=≢2⊃r
+1
+      r←20⌶0 0
+      (⍴2⊃r)≡2⍴≢⊃r
+1
+      ∧/{(64=⊃⌽⍴⍵)∧1≤≢⍵}¨⊃r
+1

@@ -81,8 +81,32 @@ DOMAIN ERROR: Threads are running
       ⎕DMX.Message
 Threads are running
       ⎕TPUT 7 ⋄ ⎕TSYNC t
-      ⎕SAVE 'three'
+      ⍝ refused while a component file is held, before the name is looked at;
+      ⍝ holds end when the session takes input again, so they are taken in a function
+      'held'⎕FCREATE 1 ⋄ 'held2'⎕FCREATE 2 ⋄ ⎕FUNTIE 1 2
+      'held'⎕FSTIE 1 ⋄ 'held2'⎕FSTIE 2
+      ⎕FX 'r←hold n' 'r←⎕FHOLD n' 'r←⎕SAVE ''three'''
+hold
+      hold 1
+HOLD ERROR
+hold[2] r←⎕SAVE'three'
+|          ∧
+      )RESET
+      ⎕FX 'r←hold2 n' 'r←⎕FHOLD n' 'r←0 ⎕SAVE 2 2⍴''ab'''
+hold2
+      hold2 2
+HOLD ERROR
+hold2[2] r←0 ⎕SAVE 2 2⍴'ab'
+|             ∧
+      )RESET
+      ⎕NEXISTS 'three.vws'
+0
+      ⍝ a hold released by ⎕FHOLD ⍬ no longer counts
+      hold ⍬
 1
+      ⎕FUNTIE 1 2
+      )LOAD two
+DIR/two.vws saved TIME
       ⍝ a file of that name that is no workspace is not replaced
       ⎕SH 'cd > junk.vws'
       ⎕SAVE 'junk'
@@ -125,4 +149,37 @@ f
       ⎕NL 2 3
       ⍝ ⎕EXCEPTION: nothing is ever caught from .NET
       ⎕EXCEPTION≡⎕NULL
+1
+      ⍝ 2400⌶1: a save first clears every trace, stop and monitor mark; )SAVE
+      ⍝ reports the bits removed, ⎕SAVE says nothing; with bit 0 off the marks stay
+      ⎕FX 'r←m' 'r←1' 'r←2' 'r←3'
+m
+      ⎕FX 'r←n' 'r←1'
+n
+      ⎕FX 'marks' '1 2 ⎕STOP ''m''' '3 ⎕TRACE ''m''' '1 2 3 ⎕MONITOR ''m''' '1 ⎕STOP ''n'''
+marks
+      marks
+      )SAVE kept
+kept.vws saved TIME
+      (⎕STOP 'm')(⎕TRACE 'm')(⎕STOP 'n')
+ 1 2  3  1 
+      2400⌶1
+0
+      )SAVE cleared
+1 Trace bits cleared.
+3 Stop bits cleared.
+3 Monitor bits cleared.
+cleared.vws saved TIME
+      (≢¨(⎕STOP 'm')(⎕TRACE 'm')(⎕STOP 'n')),⍴⎕MONITOR 'm'
+0 0 0 0 5
+      marks
+      ⎕SAVE 'quiet'
+1
+      ≢¨(⎕STOP 'm')(⎕TRACE 'm')(⎕STOP 'n')
+0 0 0
+      )LOAD kept
+DIR/kept.vws saved TIME
+      (⎕STOP 'm')(⎕TRACE 'm')(⎕STOP 'n')
+ 1 2  3  1 
+      2400⌶0
 1

@@ -1,6 +1,7 @@
 // What the development tools show about a name: its size, when its function
 // was fixed, whether it is a shared variable.
 #include <ctime>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,42 @@ TEST_F(DevTools, FixTimesOfDfnsAndFunctions) {
     EXPECT_EQ(fnfixtime(look(u"d")), 0) << "a dfn assigned, not fixed, records no time";
     ASSERT_EQ(runquiet(U"p←+/"), 0u);
     EXPECT_EQ(fnfixtime(look(u"p")), 0) << "a derived function records no time";
+}
+
+TEST_F(DevTools, SourceTextsOfDfnsAndFunctionsThatKeepThem) {
+    ASSERT_EQ(runquiet(U"⎕FX 'r←t x' 'r←x' 'r←r+1' ⋄ d←{⍺×⍵} ⋄ p←+/ ⋄ v←3"), 0u);
+    ProtectedLocal regs[2];   // what the caller had in the registers the text is made in
+    protpushn(regs, 2);
+    regs[0].pocket = A(mkint(7));
+    regs[1].pocket = A(mkint(8));
+    reg(REG_RIGHT).pocket = si_ref(regs[0].pocket);
+    reg(REG_RESULT).pocket = si_ref(regs[1].pocket);
+    struct Case {
+        const char16_t* name;
+        std::u16string text;   // "" where the buffer is left as it was
+    };
+    const Case cases[] = {
+        {u"t", u"r←t x\r\nr←x\r\nr←r+1"},
+        {u"d", u"{⍺×⍵}"},
+        {u"p", u""},
+        {u"v", u""},
+    };
+    for (const Case& c : cases) {
+        char16_t buf[64] = u"untouched";
+        char16_t* got = fnsourcetext(buf, 63, symget(look(c.name)));
+        EXPECT_EQ(got, buf);
+        EXPECT_EQ(std::u16string(buf), c.text.empty() ? u"untouched" : c.text) << char(c.name[0]);
+    }
+    // a buffer too short holds what fits, and its 0
+    char16_t small[8];
+    fnsourcetext(small, 6, symget(look(u"t")));
+    EXPECT_EQ(std::u16string(small), u"r←t x");
+    EXPECT_EQ(reg(REG_RIGHT).pocket, regs[0].pocket) << "the caller's registers are back";
+    EXPECT_EQ(reg(REG_RESULT).pocket, regs[1].pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    slotrelease(&reg(REG_RESULT).pocket);
+    protdrop(&regs[0]);
+    protdrop(&regs[1]);
 }
 
 TEST_F(DevTools, SharedVariablesAreVariablesHoldingTheirReferences) {

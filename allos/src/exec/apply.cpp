@@ -46,6 +46,7 @@
 #include "structural/transpose.h"
 #include "structural/where.h"
 #include "sysfns/apfns.h"
+#include "sysfns/perfmon.h"
 #include "sysfns/quadvar.h"
 
 namespace {
@@ -223,7 +224,7 @@ std::array<Handler, NHANDLERS> monadic_handlers = table(false);
 std::array<Handler, NHANDLERS> dyadic_handlers = table(true);
 
 // A primitive or system function through its row.
-void handler(W code) {
+void runhandler(W code) {
     // Simple arrays, the usual arguments, are neither deferred values nor
     // namespaces: one kind test each instead of both checks.
     // So is the name an assignment stores into.
@@ -243,6 +244,15 @@ void handler(W code) {
         if (!plain) nsargcheck(&reg(REG_RIGHT).pocket, 0x1);
         monadic_handlers[code]();
     }
+}
+
+// The same, timed while the performance monitor is on.
+void handler(W code) {
+    if (!monactive) [[likely]]
+        return runhandler(code);
+    uint32_t id = monstart(reg(REG_LEFT).pocket, 0, int32_t(code), 0, reg(REG_RIGHT).pocket);
+    runhandler(code);
+    monstop(id);
 }
 
 // s f←B for a variable s holding a simple array, f a scalar primitive: the
@@ -327,7 +337,9 @@ void applyfn(int argflag) {
     } else if (!isref(f)) {
         const IdiomRecord* rec = idiomrec(int(f - CODE_IDIOMFIRST));
         if (!rec->handler) aplerror(ERR_NONCE, 0, 0, "parse", 5408);
+        uint32_t id = monactive ? monstart(reg(REG_LEFT).pocket, 0, int32_t(f), 0, reg(REG_RIGHT).pocket) : 0;
         rec->handler();
+        if (id) monstop(id);
         quickrelease(reg(REG_LEFT));
     } else {
         W* p = P(f);

@@ -62,6 +62,7 @@
 #include "sysfns/quadmap.h"
 #include "sysfns/quadsh.h"
 #include "sysfns/quadshad.h"
+#include "sysfns/perfmon.h"
 #include "sysfns/profile.h"
 #include "sysfns/qmarks.h"
 #include "sysfns/qsym.h"
@@ -207,6 +208,7 @@ int aplstart() {
     quadat_init();
     qmarks_init();
     profile_init();
+    perfmon_init();
     quadshad_init();
     quaddl_init();
     quadxt_init();

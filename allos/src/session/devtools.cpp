@@ -4,10 +4,12 @@
 #include "exec/fixfn.h"
 #include "exec/dfns.h"
 #include "exec/vref.h"
+#include "format/textproc.h"
 #include "memory/memory.h"
 #include "memory/objsize.h"
 #include "memory/squeeze.h"
 #include "operators/op.h"
+#include "session/subnr.h"
 #include "state/guard.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -16,6 +18,17 @@ namespace {
 
 // Value-reference sub-kinds that stand for shared variables.
 constexpr uint32_t VR_SHAREDFIRST = 2, VR_SHAREDLAST = 3;
+
+// The dfn record or traditional function of value v that keeps its own
+// source (its fix time and author), or null.
+W* withsource(W v) {
+    if (!isref(v)) return nullptr;
+    W* f = P(v);
+    // A dfn assigned to a name is held closed in a record of its own.
+    if (pkind(f) == PK_DERIVED && f[DR_OP] == 0 && isref(f[DR_LEFT])) f = P(f[DR_LEFT]);
+    if (hastag(f, TAG_DFN) || (pkind(f) == PK_FUNCTION && (kindword(f) & FPK_HASUSER))) return f;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -36,14 +49,32 @@ int64_t nameobjsize(W* slot) {
 }
 
 int64_t fnfixtime(W* node) {
-    W v = symget(node);
-    if (!isref(v)) return 0;
-    W* f = P(v);
-    // A dfn assigned to a name is held closed in a record of its own.
-    if (pkind(f) == PK_DERIVED && f[DR_OP] == 0 && isref(f[DR_LEFT])) f = P(f[DR_LEFT]);
-    if (hastag(f, TAG_DFN)) return int64_t(f[DF_FIXTIME]);
-    if (pkind(f) == PK_FUNCTION && (kindword(f) & FPK_HASUSER)) return int64_t(f[FP_FIXTIME]);
-    return 0;
+    W* f = withsource(symget(node));
+    if (!f) return 0;
+    return int64_t(hastag(f, TAG_DFN) ? f[DF_FIXTIME] : f[FP_FIXTIME]);
+}
+
+char16_t* fnsourcetext(char16_t* buf, UW cap, W fn) {
+    W* f = withsource(fn);
+    if (!f) return buf;
+    // The lines are made in the registers: the caller's go aside meanwhile.
+    ProtectedLocal saved[2];
+    protpushn(saved, 2);
+    saved[0].pocket = reg(REG_RIGHT).pocket;
+    saved[1].pocket = reg(REG_RESULT).pocket;
+    reg(REG_RIGHT) = RegisterSlot{};
+    reg(REG_RESULT) = RegisterSlot{};
+    reg(REG_RIGHT).pocket = si_ref(A(f));
+    sub_nr();
+    pocktotext(P(reg(REG_RESULT).pocket), buf, cap);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RIGHT).pocket = saved[0].pocket;
+    reg(REG_RESULT).pocket = saved[1].pocket;
+    saved[0].pocket = saved[1].pocket = 0;
+    protdrop(&saved[0]);
+    protdrop(&saved[1]);
+    return buf;
 }
 
 int issharedvar(W* node) {

@@ -17,5 +17,10 @@ int64_t nameobjsize(W* slot);
 // system's time origin): for a dfn and for a traditional function that
 // records it; 0 otherwise.
 int64_t fnfixtime(W* node);
+// The source text of function value fn, when it is a dfn or a traditional
+// function that records its fixing: its lines joined by CR LF, written into
+// buf (cap units, then a 0) as far as they fit.  buf is left as it was for
+// any other value.  buf is the result.
+char16_t* fnsourcetext(char16_t* buf, UW cap, W fn);
 // 1 when the node is a variable whose value is a shared-variable reference.
 int issharedvar(W* node);

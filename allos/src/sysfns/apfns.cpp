@@ -26,6 +26,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/util.h"
+#include "sysfns/perfmon.h"
 #include "sysfns/qsym.h"
 
 namespace {
@@ -275,6 +276,7 @@ void apcall(W* f) {
     ApConn* c = isref(rec) ? connof(P(rec)) : nullptr;
     if (!c) fail(ERR_VALUE, MSG_NOPROCESSOR, __LINE__);
     uint32_t syntax = extsyntax(fn);
+    uint32_t id = monactive ? monstart(reg(REG_LEFT).pocket, 0, MON_APCALL, 0, reg(REG_RIGHT).pocket) : 0;
     outlen = 0;
     putw(fn[XF_NUMBER]);
     if (syntax & HF_LEFT) putvalue(reg(REG_LEFT).pocket, 0);
@@ -305,6 +307,7 @@ void apcall(W* f) {
     }
     errclean_pop(&cleanup);
     callended(&st);
+    if (id) monstop(id);
     takeinterrupt();
 }
 

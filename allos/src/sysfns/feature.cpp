@@ -30,8 +30,6 @@ constexpr const char* GENERIC = "Unix";
 constexpr bool HASOLE = false;
 #endif
 
-W nullvalue() { return si_ref(P(P(rootarea[RW_POOL])[3 + POOL_NULL])[5]); }
-
 // Variable name of the current namespace set to the value in the protected
 // local (which is emptied).
 void setvar(const char16_t* name, ProtectedLocal* v) {
@@ -122,6 +120,8 @@ void featrunningon() {
 }
 
 }  // namespace
+
+W nullvalue() { return si_ref(P(P(rootarea[RW_POOL])[3 + POOL_NULL])[5]); }
 
 void ibeam4074(int32_t) {
     W w = reg(REG_RIGHT).pocket;

@@ -4,7 +4,12 @@
 
 #include <cstdint>
 
+#include "memory/pocket.h"
+
 // ⍵ one whole number, not negative: bit 1 adds the namespace BuiltFor (the
 // build's fixed facts), bit 2 RunningOn (the process's, read at each call);
 // other bits are ignored.  The reference to the namespace is the result.
 void ibeam4074(int32_t number);
+
+// ⎕NULL, with a reference for the caller.
+W nullvalue();

@@ -48,6 +48,7 @@
 #include "sysfns/quaddr.h"
 #include "sysfns/quadsym.h"
 #include "sysfns/quadmap.h"
+#include "sysfns/xref.h"
 #include "wsimage/extws.h"
 #include "wsimage/syscmd.h"
 
@@ -107,14 +108,16 @@ void dmxreset(int32_t) {
     result(si_ref(rootarea[RW_ONE]));
 }
 // 2031: the vocabulary list that ⍵ selects: 1 the idiom texts, 2 the
-// diagnostic message catalogue, 6 the glyphs of the primitive tokens; the
-// other lists are not built yet.
+// diagnostic message catalogue, 3 the control keywords, 6 the glyphs of the
+// primitive tokens, 7-9 system names and commands; the GUI tables (0, 5)
+// and the system-variable store (4) are not built yet.
 void vocabulary(int32_t) {
     int32_t n = pock_scalarint(isref(right()) ? P(right()) : nullptr, MSG_BADRIGHT);
     if (n < 0 || n > 9) ibeamerr(ERR_DOMAIN, 0, 25);
     switch (n) {
     case 1: return idiomlist();   // made in the result register
     case 2: return result(A(dmx_catalogue()));
+    case 3: return keywordlist();
     case 6: return primsyms();
     case 7: return sysnamelist(SNK_FN);
     case 8: return sysnamelist(SNK_NILADIC);
@@ -183,7 +186,7 @@ constexpr int8_t E = IBV_EITHER, M = IBV_MONADIC, D = IBV_DYADIC, ER = IBV_RAW, 
 
 // The main table, in order of number.
 constexpr IBeamEntry mainbeams[] = {
-    {8, D, itixbeam}, {10, E, ibeam10}, {16, ER, ibeam16}, {20, E, notbuilt}, {60, M, plain<ibeam60>},
+    {8, D, itixbeam}, {10, E, ibeam10}, {16, ER, ibeam16}, {20, E, ibeam20}, {60, M, plain<ibeam60>},
     {85, D, notbuilt}, {86, D, notbuilt}, {101, E, withdrawn}, {102, MR, refcount}, {127, M, scribble},
     {150, M, mappedlist}, {155, E, withdrawn}, {180, M, notbuilt}, {181, M, drcode}, {182, D, ibeam182},
     {183, M, notbuilt}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, notbuilt}, {211, M, notbuilt},

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "exec/bcformat.h"
+#include "exec/scan.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -89,7 +90,7 @@ int32_t trapflags() {
     if (!trapread) traps = int32_t(setting_int(u"TrapFlags", 2)), trapread = true;
     return traps;
 }
-bool loadclearsmarks() { return clearmarks; }
+bool clearmarksonsave() { return clearmarks; }
 
 void ibeam1234(int32_t) {
     W w = right();
@@ -182,6 +183,14 @@ void sysnamelist(uint32_t kind) {
 
 void cmdnamelist() {
     textvector(NSYSCMDS, [](UW i, char16_t* buf) { prefixed(buf, u')', syscmdtable[i].name); });
+}
+
+void keywordlist() {
+    const char16_t* taken[NKEYWORDS];
+    UW n = 0;
+    for (const ControlKeyword& k : controlkeywords)
+        if (k.display[0] == u':') taken[n++] = k.display;
+    textvector(n, [&](UW i, char16_t* buf) { prefixed(buf, u':', taken[i] + 1); });
 }
 
 void ibeam2350(int32_t) {

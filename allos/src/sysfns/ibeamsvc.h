@@ -27,13 +27,16 @@ void ibeam2035(int32_t number);
 // 2400: the compiler option word becomes ⍵ (0 or 1), clearing the compile
 // mode of 400⌶ too; the previous word.
 void ibeam2400(int32_t number);
-// Bit 0 of the compiler option word: a load clears every trace, stop and
-// monitor mark of the loaded workspace.
-bool loadclearsmarks();
+// Bit 0 of the compiler option word: a save first clears every trace, stop
+// and monitor mark of the workspace.
+bool clearmarksonsave();
 // The vocabulary lists 7 and 8 (enabled system names of the kind, each with
 // ⎕ in front) and 9 (the system commands with ")" in front), in the result
 // register.
 void sysnamelist(uint32_t kind);
+// The vocabulary list 3: the display names of the control keywords that
+// begin with ":", in the keyword table's order.
+void keywordlist();
 void cmdnamelist();
 // 2350: the word list of the current GUI object, replaced by ⍵ unless ⍵ is
 // ⎕NULL.  No GUI object is ever current in this build: the list in force

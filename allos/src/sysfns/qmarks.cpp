@@ -22,6 +22,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "sysfns/host.h"
+#include "sysfns/ibeamsvc.h"
 #include "sysfns/qsym.h"
 
 namespace {
@@ -397,6 +398,19 @@ TsmCounts cleartsm() {
     tsm = TsmCounts{};
     heapwalk(clearmarks);
     return tsm;
+}
+
+void bits_cleared(void (*say)(const char*)) {
+    if (!clearmarksonsave()) return;
+    TsmCounts c = cleartsm();
+    if (!say) return;
+    const int32_t counts[] = {c.trace, c.stop, c.monitor};
+    static const char* const what[] = {"Trace", "Stop", "Monitor"};
+    for (int i = 0; i < 3; i++) {
+        char line[48];
+        std::snprintf(line, sizeof line, "%i %s bits cleared.\n", int(counts[i]), what[i]);
+        say(line);
+    }
 }
 
 void qmarks_init() {

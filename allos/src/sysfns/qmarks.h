@@ -14,6 +14,10 @@ struct TsmCounts {
 // its heap, and release every monitor table.
 TsmCounts cleartsm();
 
+// Before a save: when 2400⌶ has asked for it, every mark goes; say, when
+// given, reports the trace, stop and monitor bits removed.
+void bits_cleared(void (*say)(const char*));
+
 // The lock code of a traditional function: bit 0 its source may not be
 // shown, bit 1 it may not be suspended.
 int fnlock(W* fn);

@@ -4,6 +4,7 @@
 #include "exec/apply.h"
 #include "exec/handlerrows.h"
 #include "exec/resultwanted.h"
+#include "files/cfengine.h"
 #include "format/utf.h"
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "state/event.h"
 #include "state/stack.h"
 #include "structural/mixed.h"
+#include "sysfns/qmarks.h"
 #include "sysfns/qsys.h"
 #include "wsimage/wsfile.h"
 
@@ -79,6 +81,9 @@ void result(W v) {
 }
 
 void quadsave() {
+    // Nothing is saved while a component file is held.
+    for (const TieRecord& t : cftable)
+        if (t.tie && t.held) fail(ERR_HOLD, 0, __LINE__);
     char32_t name[SAVENAMEMAX + 1];
     UW n = namearg(name, SAVENAMEMAX + 1);
     const char16_t* ext = hasext(name, n < SAVENAMEMAX ? n : 0) ? nullptr : wsext_primary(0);
@@ -141,6 +146,7 @@ void quadcy() {
 
 int32_t savews_run(bool withsi, const char* path) {
     if (int32_t m = loadsave_refused(withsi ? 0 : LSR_SAVEPLAIN, nullptr)) return -m;
+    bits_cleared(nullptr);
     int r = withsi ? wssave(path, IK_WS) : wssave_nosi(path, IK_WS);
     return r == LC_NOTWSFILE ? LC_WRONGKIND : r;
 }

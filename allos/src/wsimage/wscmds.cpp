@@ -21,6 +21,7 @@
 #include "state/stack.h"
 #include "state/thread.h"
 #include "sysfns/host.h"
+#include "sysfns/qmarks.h"
 #include "sysfns/qsys.h"
 #include "sysfns/quadvar.h"
 #include "wsimage/syscmd.h"
@@ -210,6 +211,7 @@ namespace {
 // Save the workspace to path, named by ⎕WSID: the name, " saved " and the
 // time, or the reason it failed.  true when saved.
 bool savereport(const char* path) {
+    bits_cleared(ws_say);
     if (int code = wssave(path, IK_WS)) {
         ws_say16(loadmsg(code));
         ws_say("\n");

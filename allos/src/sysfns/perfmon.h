@@ -1,0 +1,34 @@
+// The performance monitor: while it is on, applications of primitives,
+// system functions, idioms and auxiliary-processor functions are timed per
+// token, operand codes and the element types, ranks and size classes of
+// their arguments; switching it off writes the counts and times as a
+// comma-separated text file.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// On while a run has a file to be written; the callers' one branch.
+extern bool monactive;
+
+// Token codes of the monitor's own rows and of the calls it times.
+enum : int32_t { MON_APCALL = 439, MON_NACALL = 440, MON_STRAND = 441, MON_OTHER = 512 };
+
+// Switch: name null ends a run without starting one (and forgets the
+// previous name: the result is null); "" ends one; any other name ends the
+// run in progress and starts one into that file (created empty at once:
+// FILE NAME ERROR when it cannot be, the state unchanged; LIMIT ERROR for
+// more than 259 characters).  Ending a run writes its report.  The result
+// is the file name of the run that ended ("" when none).
+const char16_t* monswitch(const char16_t* name);
+
+// Start timing one operation: its left and right values (0 for none),
+// token and operand function codes; the id to stop it with.
+uint32_t monstart(W left, int32_t lfn, int32_t token, int32_t rfn, W right);
+// Start timing one of the interpreter's own activities (0-15).
+uint32_t moncategory(int index);
+// Stop: only the latest start is timed; an older id stops nothing.
+void monstop(uint32_t id);
+
+void perfmon_init();

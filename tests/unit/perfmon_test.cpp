@@ -1,0 +1,153 @@
+// The performance monitor: switched on and off by name, the rows it writes
+// for what ran in between, and the clear hook that ends a run.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "apltest.h"
+#include "runline.h"
+#include "state/event.h"
+#include "sysfns/perfmon.h"
+#include "sysvarfixture.h"
+
+namespace {
+
+class PerfMon : public SysVarFixture {
+protected:
+    std::string file, other;
+    std::u16string wide, otherwide;
+    void SetUp() override {
+        SysVarFixture::SetUp();
+        perfmon_init();
+        file = owntemp("perfmon.csv");
+        other = owntemp("perfmon2.csv");
+        wide.assign(file.begin(), file.end());
+        otherwide.assign(other.begin(), other.end());
+    }
+    void TearDown() override {
+        monswitch(nullptr);
+        event_sethandler(ES_OTHER, nullptr);
+        std::remove(file.c_str());
+        std::remove(other.c_str());
+        runline_reset();
+        SysVarFixture::TearDown();
+    }
+    static std::string read(const std::string& name) {
+        std::ifstream in(name);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // The lines of the report that begin with prefix.
+    static int rows(const std::string& text, const std::string& prefix) {
+        int n = 0;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) n += line.rfind(prefix, 0) == 0;
+        return n;
+    }
+    // Run a line with the monitor on, switch it off and give the report.
+    std::string monitored(const char32_t* line) {
+        EXPECT_EQ(std::u16string(monswitch(wide.c_str())), u"");
+        EXPECT_TRUE(monactive);
+        EXPECT_EQ(runquiet(line), 0u) << "the line ran";
+        EXPECT_EQ(std::u16string(monswitch(u"")), wide);
+        EXPECT_FALSE(monactive);
+        return read(file);
+    }
+};
+
+TEST_F(PerfMon, NothingMeasuredGivesTheHeaderAndTheSummaryRows) {
+    EXPECT_EQ(std::u16string(monswitch(wide.c_str())), u"") << "no run before";
+    EXPECT_EQ(read(file), "") << "the file is made empty when the run starts";
+    EXPECT_EQ(std::u16string(monswitch(u"")), wide) << "switching off names the run's file";
+    std::string text = read(file);
+    EXPECT_EQ(text.rfind("token,lfn,rfn,ltype,rtype,lrank,rrank,lbound,rbound,hitcount,time\n", 0), 0u);
+    EXPECT_EQ(rows(text, "aplmon measurement time,,,,,,,,,,"), 1);
+    EXPECT_EQ(rows(text, "aplmon unmeasured time,,,,,,,,,,"), 1);
+    EXPECT_EQ(rows(text, "aplmon total,,,,,,,,,,"), 1);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
+    // off, a switch without a name forgets the previous name
+    EXPECT_EQ(monswitch(nullptr), nullptr);
+}
+
+TEST_F(PerfMon, TwoScalarsAddedGiveOneRowOfTheirTypesAndSizes) {
+    std::string text = monitored(U"2+3");
+    EXPECT_EQ(rows(text, "plus,,,int8,int8,0,0,1<1,1<1,1,"), 1) << text;
+}
+
+TEST_F(PerfMon, LengthsShareASizeClassWithinItsBounds) {
+    std::string text = monitored(U"x←0+⍳5 ⋄ x←0+⍳9 ⋄ x←0+⍳10 ⋄ x←0+⍳0 ⋄ x←0+⍳100");
+    EXPECT_EQ(rows(text, "plus,,,int8,int8,0,1,1<1,5<9,2,"), 1) << text;
+    EXPECT_EQ(rows(text, "plus,,,int8,int8,0,1,1<1,10<99,1,"), 1) << text;
+    EXPECT_EQ(rows(text, "plus,,,int8,"), 4) << "0 elements and 100 have classes of their own";
+    EXPECT_EQ(rows(text, "plus,,,int8,int8,0,1,1<1,0<0,1,") + rows(text, "plus,,,int8,boolean,0,1,1<1,0<0,1,"), 1)
+        << text;
+    // a monadic function has no left argument: empty type, rank and size
+    EXPECT_GE(rows(text, "iota,,,,int8,,0,,1<1,"), 1) << text;
+}
+
+TEST_F(PerfMon, ANamespaceIsAReferenceWithoutASizeClass) {
+    std::string text = monitored(U"x←#≡#");
+    EXPECT_EQ(rows(text, "match,,,reference,reference,0,0,,,1,"), 1) << text;
+}
+
+TEST_F(PerfMon, ANewNameEndsTheRunAndStartsAnother) {
+    monswitch(wide.c_str());
+    ASSERT_EQ(runquiet(U"x←2×3"), 0u);
+    EXPECT_EQ(std::u16string(monswitch(otherwide.c_str())), wide);
+    EXPECT_TRUE(monactive) << "the second run goes on";
+    EXPECT_EQ(rows(read(file), "times,,,int8,int8,0,0,1<1,1<1,1,"), 1);
+    EXPECT_EQ(read(other), "");
+    ASSERT_EQ(runquiet(U"x←2-3"), 0u);
+    EXPECT_EQ(std::u16string(monswitch(u"")), otherwide);
+    std::string text = read(other);
+    EXPECT_EQ(rows(text, "minus,"), 1);
+    EXPECT_EQ(rows(text, "times,"), 0) << "the first run's rows went with it";
+}
+
+TEST_F(PerfMon, ClearingTheWorkspaceEndsTheRunAndWritesIt) {
+    monswitch(wide.c_str());
+    ASSERT_EQ(runquiet(U"x←2⌈3"), 0u);
+    event_signal(EV_RESETHOOKS);
+    EXPECT_FALSE(monactive);
+    EXPECT_EQ(rows(read(file), "upstile,,,int8,int8,0,0,1<1,1<1,1,"), 1);
+}
+
+TEST_F(PerfMon, OnlyTheInnermostPendingOperationIsTimed) {
+    monswitch(wide.c_str());
+    ProtectedLocal v;
+    protpush(&v, A(mkint(7)));
+    uint32_t outer = monstart(v.pocket, 0, 2, 0, v.pocket);    // plus
+    uint32_t inner = monstart(0, 0, 3, 0, v.pocket);           // minus, monadic
+    EXPECT_NE(outer, inner);
+    monstop(inner);
+    monstop(outer);   // a later start came between: nothing is counted
+    uint32_t cat = moncategory(15);
+    monstop(cat);
+    monstop(cat);     // stopped twice: counted once
+    uint32_t other = monstart(0, 3, 600, 2, 0);   // codes clamp to 512
+    monstop(other);
+    protdrop(&v);
+    monswitch(u"");
+    std::string text = read(file);
+    EXPECT_EQ(rows(text, "plus,"), 0) << text;
+    EXPECT_EQ(rows(text, "minus,,,,int8,,0,,1<1,1,"), 1) << text;
+    EXPECT_EQ(rows(text, "control structures,,,,,,,,,1,"), 1) << text;
+    EXPECT_EQ(rows(text, "non-primitive,minus,plus,,,,,,,1,"), 1) << text;
+}
+
+TEST_F(PerfMon, AFileThatCannotBeMadeLeavesTheMonitorAsItWas) {
+    std::u16string bad = wide + u"/no/such/folder/m.csv";
+    EXPECT_EQ(apl_catch([&] { monswitch(bad.c_str()); }), 22u) << "FILE NAME ERROR";
+    EXPECT_FALSE(monactive);
+    monswitch(wide.c_str());
+    EXPECT_EQ(apl_catch([&] { monswitch(bad.c_str()); }), 22u);
+    EXPECT_TRUE(monactive) << "the run in progress goes on";
+    std::u16string longname(260, u'a');
+    EXPECT_EQ(apl_catch([&] { monswitch(longname.c_str()); }), uint32_t(ERR_LIMIT));
+    EXPECT_EQ(std::u16string(monswitch(u"")), wide);
+}
+
+}  // namespace
