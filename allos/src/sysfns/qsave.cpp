@@ -15,6 +15,7 @@
 #include "state/stack.h"
 #include "structural/mixed.h"
 #include "sysfns/qsys.h"
+#include "wsimage/sespace.h"
 #include "wsimage/wsfile.h"
 
 LoadFromCode loadfromcode;
@@ -141,7 +142,7 @@ void quadcy() {
 
 int32_t savews_run(bool withsi, const char* path) {
     if (int32_t m = loadsave_refused(withsi ? 0 : LSR_SAVEPLAIN, nullptr)) return -m;
-    int r = withsi ? wssave(path, IK_WS) : wssave_nosi(path, IK_WS);
+    int r = withsi ? wssave_ws(path, SM_WSONLY) : wssave_nosi(path, IK_WS);
     return r == LC_NOTWSFILE ? LC_WRONGKIND : r;
 }
 
