@@ -19,6 +19,7 @@
 #include "state/spacefns.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "sysfns/qsave.h"
 #include "sysfns/qsym.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -655,13 +656,8 @@ TEST_F(SessionKept, ClearKeepsTheSessionNamespaceAndEverythingInIt) {
     sessionasmade();
 }
 
-TEST_F(SessionKept, ASavedWorkspaceHoldsNoSessionAndALoadKeepsTheCurrentOne) {
-    sample();
-    std::string path = file("nose.vws");
-    ASSERT_EQ(wssave_ws(path.c_str(), SM_WSONLY), 0);
-    sessionasmade();
-    Bytes b = slurp(path);
-    // read back apart: the image has the session record without its namespace
+// Read back apart, the image at path has a session record without its namespace.
+void nosessionin(const std::vector<uint8_t>& b) {
     ImageSource src{-1, b.data(), b.size(), false};
     ASSERT_EQ(wsloadcopy(&src, b.size()), 0);
     setspace(COPYSPACE);
@@ -671,6 +667,22 @@ TEST_F(SessionKept, ASavedWorkspaceHoldsNoSessionAndALoadKeepsTheCurrentOne) {
     copyspace_free();
     EXPECT_EQ(imagese, nullptr);
     EXPECT_TRUE(isref(record));
+}
+
+TEST_F(SessionKept, ASavedWorkspaceHoldsNoSessionAndALoadKeepsTheCurrentOne) {
+    sample();
+    std::string path = file("nose.vws");
+    ASSERT_EQ(wssave_ws(path.c_str(), SM_WSONLY), 0);
+    sessionasmade();
+    Bytes b = slurp(path);
+    nosessionin(b);
+    // nor does one saved from code, with or without the state indicator
+    for (bool withsi : {true, false}) {
+        std::string plain = file(withsi ? "code1.vws" : "code0.vws");
+        ASSERT_EQ(savews_run(withsi, plain.c_str()), 0) << withsi;
+        nosessionin(slurp(plain));
+        sessionasmade();
+    }
     // a load replaces the workspace, the session stays
     ASSERT_EQ(runquiet(U"⎕EX 'v' ⋄ gone←1"), 0u);
     ASSERT_EQ(loadbytes(b), 0);
@@ -731,16 +743,24 @@ TEST_F(WsImage, WithoutASessionNamespaceNothingIsSetAsideOrSavedAlone) {
     cmd_clear(none.data());
     EXPECT_FALSE(defined(U"v"));
     EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
-    std::string path = file("none.vse");
-    EXPECT_EQ(se_savefile(path.c_str()), LC_NOTWS);
-    EXPECT_TRUE(slurp(path).empty());
-    // the session record's other variables stay where they were
+    // the session record's other variables stay in a saved workspace
     ASSERT_EQ(runquiet(U"⎕PW←100"), 0u);
     std::string ws = file("pw.vws");
     ASSERT_EQ(wssave_ws(ws.c_str(), SM_WSONLY), 0);
     ASSERT_EQ(runquiet(U"⎕PW←80"), 0u);
     ASSERT_EQ(loadbytes(slurp(ws)), 0);
     EXPECT_EQ(runquiet(U"z←1÷⎕PW≡100"), 0u);
+    // and travel alone in a session file
+    std::string path = file("none.vse");
+    ASSERT_EQ(se_savefile(path.c_str()), 0);
+    EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
+    ASSERT_EQ(runquiet(U"⎕PW←80 ⋄ v←1"), 0u);
+    Bytes b = slurp(path);
+    ImageSource src{-1, b.data(), b.size(), false};
+    ASSERT_EQ(se_loadfile(&src, b.size()), 0);
+    EXPECT_EQ(runquiet(U"z←1÷(⎕PW≡100)∧v≡1"), 0u);
+    EXPECT_EQ(sessionns(), nullptr);
+    EXPECT_EQ(wscheckguarded(), 0);
 }
 
 TEST_F(WsImage, FlippedSizeAndReferenceBitsNeverCrashTheLoaderAndAFailureLeavesAClearWorkspace) {

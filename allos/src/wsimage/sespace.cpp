@@ -56,11 +56,17 @@ void copysession(int sp) {
     if (isref(old)) _relpref(&old);
 }
 
+// A session record: a nested vector whose item 1 is the session namespace.
+bool hasrecord() {
+    W r = stateentry(SE_SESSION);
+    return isref(r) && pkind(P(r)) == PK_NESTED && pocketcount(P(r)) >= 2;
+}
+
 }  // namespace
 
-bool se_preserve() {
+bool se_preserve(bool record) {
     spacefree(SAVESPACE);
-    if (!sessionns()) return false;
+    if (record ? !hasrecord() : !sessionns()) return false;
     compact(0, -1);
     ProtectedLocal keep;
     protpush(&keep, si_ref(stateentry(SE_SESSION)));
@@ -97,7 +103,7 @@ void se_release() {
 }
 
 int se_savefile(const char* path) {
-    if (!se_preserve()) return LC_NOTWS;
+    if (!se_preserve(true)) return LC_NOTWS;
     ErrorCleanup guard;
     errclean_push(&guard, dropspace, &savesp);
     setspace(SAVESPACE);
@@ -112,7 +118,7 @@ int se_loadfile(ImageSource* src, UW size) {
     int code = wsloadcopy(src, size, IK_SESSION);
     if (code) return code;
     setspace(COPYSPACE);
-    bool has = sessionns();
+    bool has = hasrecord();
     setspace(MAINSPACE);
     if (has) se_restore(COPYSPACE);
     copyspace_free();

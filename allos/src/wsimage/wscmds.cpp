@@ -216,7 +216,9 @@ bool savereport(const char* path, int mode = SM_WSONLY) {
         ws_say("\n");
         return false;
     }
-    wsidprint();
+    // a session file is named by its own name, not the workspace's
+    if (mode == SM_ONLYSE) ws_say(path);
+    else wsidprint();
     ws_say(" saved ");
     ws_saytime(path);
     return true;
