@@ -4,6 +4,10 @@
 Not saved, this ws is CLEAR WS
       )SAVE -andse -onlyse
 invalid options
+      )SAVE -onlyse sess
+sess.vws saved TIME
+      )LOAD sess
+ is not a ws.
       )WSID
 is CLEAR WS
       )WSID "ab

@@ -4,6 +4,7 @@
 #include "exec/apply.h"
 #include "exec/defn.h"
 #include "memory/memory.h"
+#include "serecord.h"
 #include "sessionfixture.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -19,14 +20,7 @@ protected:
         SessionFixture::SetUp();
         defn_init();
         // A session record whose item 1 is the session object.
-        ProtectedLocal keep;
-        protpush(&keep, A(getarray(ET_NESTED, 1, 2)));
-        W* se = nsnew();
-        static_cast<W*>(pdata(P(keep.pocket)))[1] = A(se);
-        si_drop(&stateentry(SE_SESSION));
-        stateentry(SE_SESSION) = keep.pocket;
-        keep.pocket = 0;
-        protdrop(&keep);
+        serecord_make(2);
     }
     void TearDown() override {
         slotrelease(&reg(REG_RIGHT).pocket);

@@ -19,6 +19,7 @@
 #include "state/spacefns.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "sysfns/qsave.h"
 #include "sysfns/qsym.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -29,7 +30,10 @@
 #include "operators/op.h"
 #include "search/hashedarray.h"
 #include "search/same.h"
+#include "serecord.h"
 #include "structfixture.h"
+#include "wsimage/sespace.h"
+#include "wsimage/syscmd.h"
 #include "wsimage/wsfile.h"
 
 #ifndef _WIN32
@@ -567,6 +571,195 @@ TEST_F(WsImage, AnExternalWorkspaceHoldsTheNamesAskedForWithTheLinksReferences) 
     EXPECT_EQ(f, 2);
     EXPECT_EQ(t, 0);
     EXPECT_EQ(n, 0);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// Another process makes the external workspace's file between the check and
+// the final rename: that file stays as it was and the write reports that the
+// workspace exists, leaving no temporary file behind.
+std::string racedpath;
+void makeraced(int step) {
+    if (step != PIO_RENAME) return;
+    if (std::FILE* f = std::fopen(racedpath.c_str(), "wb")) {
+        std::fputs("theirs", f);
+        std::fclose(f);
+    }
+}
+
+TEST_F(WsImage, AnExternalWorkspaceMadeByAnotherDuringTheWriteIsNeverReplaced) {
+    sample();
+    racedpath = file("raced.vwx");
+    pfile_iohook = makeraced;
+    std::u32string line = U"8667⌶2 '";
+    for (char c : racedpath) line += char32_t(c);
+    EXPECT_EQ(runquiet((line + U"'").c_str()), ERR_DOMAIN);
+    pfile_iohook = nullptr;
+    EXPECT_EQ(lasterr.msgno, -LC_EXTEXISTS);
+    Bytes b = slurp(racedpath);
+    EXPECT_EQ(std::string(b.begin(), b.end()), "theirs");
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) files += e.is_regular_file();
+    EXPECT_EQ(files, 1u);
+    // an ordinary save still replaces its target
+    pfile_iohook = makeraced;
+    std::string ws = file("plain.vws");
+    racedpath = ws;
+    EXPECT_EQ(wssave(ws.c_str(), IK_WS), 0);
+    pfile_iohook = nullptr;
+    EXPECT_EQ(slurp(ws)[0], WSMARK);
+}
+
+// ---- the session namespace across clears, loads and saves --------------------------------------
+
+// A session record whose item 1 is the session namespace, holding a value, a
+// function, a namespace of its own and a function naming a root name.
+class SessionKept : public WsImage {
+protected:
+    void SetUp() override {
+        WsImage::SetUp();
+        serecord_make(3);
+        ASSERT_EQ(runquiet(U"⎕SE.x←'kept' (⍳3) ⋄ ⎕SE.f←{⍵+1} ⋄ ⎕SE.sub←⎕NS '' ⋄ ⎕SE.sub.y←2 2⍴0.5"), 0u);
+        ASSERT_EQ(runquiet(U"⎕SE.g←{rootname}"), 0u);
+    }
+    void TearDown() override {
+        si_drop(&stateentry(SE_SESSION));
+        WsImage::TearDown();
+    }
+    // expression e (APL text) is true
+    static bool holds(const char32_t* e) {
+        std::u32string line = std::u32string(U"z←1÷") + e;   // DOMAIN ERROR when false
+        return runquiet(line.c_str()) == 0;
+    }
+    // the session as made in SetUp, and no save space left behind
+    static void sessionasmade() {
+        ASSERT_NE(sessionns(), nullptr);
+        EXPECT_TRUE(holds(U"⎕SE.x≡'kept' (⍳3)"));
+        EXPECT_TRUE(holds(U"3≡⎕SE.f 2"));
+        EXPECT_TRUE(holds(U"(2 2⍴0.5)≡⎕SE.sub.y"));
+        // the function's name is bound again in the session namespace
+        EXPECT_EQ(runquiet(U"⎕SE.rootname←7"), 0u);
+        EXPECT_TRUE(holds(U"7≡⎕SE.g 0"));
+        EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
+        EXPECT_EQ(wscheckguarded(), 0);
+    }
+    static void command(void (*cmd)(char32_t*), const std::u32string& arg) {
+        std::u32string a = arg;
+        cmd(a.data());
+    }
+    static std::u32string u32(const std::string& s) { return std::u32string(s.begin(), s.end()); }
+};
+
+TEST_F(SessionKept, ClearKeepsTheSessionNamespaceAndEverythingInIt) {
+    sample();
+    command(cmd_clear, U"");
+    EXPECT_FALSE(defined(U"v"));
+    sessionasmade();
+}
+
+// Read back apart, the image at path has a session record without its namespace.
+void nosessionin(const std::vector<uint8_t>& b) {
+    ImageSource src{-1, b.data(), b.size(), false};
+    ASSERT_EQ(wsloadcopy(&src, b.size()), 0);
+    setspace(COPYSPACE);
+    W* imagese = sessionns();
+    W record = stateentry(SE_SESSION);
+    setspace(MAINSPACE);
+    copyspace_free();
+    EXPECT_EQ(imagese, nullptr);
+    EXPECT_TRUE(isref(record));
+}
+
+TEST_F(SessionKept, ASavedWorkspaceHoldsNoSessionAndALoadKeepsTheCurrentOne) {
+    sample();
+    std::string path = file("nose.vws");
+    ASSERT_EQ(wssave_ws(path.c_str(), SM_WSONLY), 0);
+    sessionasmade();
+    Bytes b = slurp(path);
+    nosessionin(b);
+    // nor does one saved from code, with or without the state indicator
+    for (bool withsi : {true, false}) {
+        std::string plain = file(withsi ? "code1.vws" : "code0.vws");
+        ASSERT_EQ(savews_run(withsi, plain.c_str()), 0) << withsi;
+        nosessionin(slurp(plain));
+        sessionasmade();
+    }
+    // a load replaces the workspace, the session stays
+    ASSERT_EQ(runquiet(U"⎕EX 'v' ⋄ gone←1"), 0u);
+    ASSERT_EQ(loadbytes(b), 0);
+    EXPECT_TRUE(defined(U"v"));
+    EXPECT_FALSE(defined(U"gone"));
+    sessionasmade();
+}
+
+TEST_F(SessionKept, AWorkspaceSavedWithItsSessionBringsThatSession) {
+    std::string path = file("andse.vws");
+    command(cmd_save, U"-andse " + u32(path));
+    ASSERT_EQ(runquiet(U"⎕SE.x←'later' ⋄ ⎕SE.⎕EX 'f'"), 0u);
+    ASSERT_EQ(loadbytes(slurp(path)), 0);
+    sessionasmade();
+}
+
+TEST_F(SessionKept, ASessionFileRoundTripsAndIsNoWorkspace) {
+    sample();
+    std::string path = file("only.vse");
+    command(cmd_save, U"-onlyse " + u32(path));
+    Bytes b = slurp(path);
+    ASSERT_GT(b.size(), size_t(WSHEADERBYTES));
+    EXPECT_EQ(b[1], IK_SESSION);
+    // loaded as a workspace it is refused, nothing changed
+    EXPECT_EQ(loadbytes(b), LC_NOTWS);
+    EXPECT_TRUE(defined(U"v"));
+    ASSERT_EQ(runquiet(U"⎕SE.x←'later' ⋄ ⎕SE.⎕EX 'f' 'sub'"), 0u);
+    ImageSource src{-1, b.data(), b.size(), false};
+    ASSERT_EQ(se_loadfile(&src, b.size()), 0);
+    EXPECT_TRUE(defined(U"v")) << "the workspace is not touched";
+    sessionasmade();
+    EXPECT_EQ(memspace[COPYSPACE].start, nullptr);
+    // a workspace image is no session file
+    std::string ws = file("ws.vws");
+    ASSERT_EQ(wssave(ws.c_str(), IK_WS), 0);
+    Bytes w = slurp(ws);
+    ImageSource wsrc{-1, w.data(), w.size(), false};
+    EXPECT_EQ(se_loadfile(&wsrc, w.size()), LC_NOTWS);
+    sessionasmade();
+}
+
+TEST_F(SessionKept, AFailedLoadLeavesAClearWorkspaceWithTheSession) {
+    nostress();
+    sample();
+    std::string path = file("cut.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes b = slurp(path);
+    b.resize(b.size() - 16);
+    EXPECT_EQ(loadbytes(b), LC_NOTWS);
+    EXPECT_FALSE(defined(U"v"));
+    sessionasmade();
+}
+
+TEST_F(WsImage, WithoutASessionNamespaceNothingIsSetAsideOrSavedAlone) {
+    sample();
+    ASSERT_EQ(sessionns(), nullptr);
+    std::u32string none;
+    cmd_clear(none.data());
+    EXPECT_FALSE(defined(U"v"));
+    EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
+    // the session record's other variables stay in a saved workspace
+    ASSERT_EQ(runquiet(U"⎕PW←100"), 0u);
+    std::string ws = file("pw.vws");
+    ASSERT_EQ(wssave_ws(ws.c_str(), SM_WSONLY), 0);
+    ASSERT_EQ(runquiet(U"⎕PW←80"), 0u);
+    ASSERT_EQ(loadbytes(slurp(ws)), 0);
+    EXPECT_EQ(runquiet(U"z←1÷⎕PW≡100"), 0u);
+    // and travel alone in a session file
+    std::string path = file("none.vse");
+    ASSERT_EQ(se_savefile(path.c_str()), 0);
+    EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
+    ASSERT_EQ(runquiet(U"⎕PW←80 ⋄ v←1"), 0u);
+    Bytes b = slurp(path);
+    ImageSource src{-1, b.data(), b.size(), false};
+    ASSERT_EQ(se_loadfile(&src, b.size()), 0);
+    EXPECT_EQ(runquiet(U"z←1÷(⎕PW≡100)∧v≡1"), 0u);
+    EXPECT_EQ(sessionns(), nullptr);
     EXPECT_EQ(wscheckguarded(), 0);
 }
 

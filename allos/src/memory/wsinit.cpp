@@ -174,8 +174,7 @@ void smallintreload(int flag) {
     intcachebuild();
 }
 
-void wsinit() {
-    wsobtain();
+void wsbasics() {
     rootarea[RW_ANCHOR] = A(sym_newnode(u"\uFFFF", 1, 0));
     rootarea[RW_SYSVARS] = A(refvector(NSYSVARS));
     for (int i = 0; i < NSYSVARS; i++) {
@@ -191,6 +190,11 @@ void wsinit() {
     nsrootinit();
     si_pushbase();
     thr_init();
+}
+
+void wsinit() {
+    wsobtain();
+    wsbasics();
     if (sysvar_reset)
         for (int i = 23; i >= 0; i--)
             if (i != 13) sysvar_reset(i);

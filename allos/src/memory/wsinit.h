@@ -28,6 +28,11 @@ W sharedconst(int i);
 // Build a clear workspace on the obtained memory (everything held before is
 // dropped without being released).
 void wsinit();
+// The records of a clear workspace (symbol anchor, system names, state
+// vectors, shared constants, small-integer cache, root namespace, state
+// indicator base, thread system) made in the current space, whose heap and
+// root area are empty; system variables keep no values.
+void wsbasics();
 
 // A clear workspace for start-up, load and )CLEAR: wsinit, reset ⎕SE, collect,
 // tell the other subsystems, zero the collection counters.  A pending strong

@@ -63,8 +63,10 @@ int pfile_tempbeside(const char* path, char* tmp, size_t cap);
 int tmpfileopen();
 // Give tmp the permissions of path when path exists, rename tmp over path and
 // flush the directory so that the rename itself survives a crash; true on
-// success (tmp is left in place on failure).
-bool pfile_replace(const char* tmp, const char* path);
+// success (tmp is left in place on failure).  With keep, an existing path is
+// never replaced, even one made after any earlier check: the call fails
+// (errno EEXIST) instead.
+bool pfile_replace(const char* tmp, const char* path, bool keep = false);
 // The absolute form of path (UTF-8) into out of cap bytes; false when it
 // cannot be had or does not fit.
 bool pfile_fullpath(const char* path, char* out, size_t cap);

@@ -123,11 +123,24 @@ int tmpfileopen() {
     return fd;
 }
 
-bool pfile_replace(const char* tmp, const char* path) {
+// tmp given the name path only when no file has it: one step, so that a file
+// made by anyone at any moment before is never replaced.
+static bool installnew(const char* tmp, const char* path) {
+#ifdef RENAME_NOREPLACE
+    if (renameat2(AT_FDCWD, tmp, AT_FDCWD, path, RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    // file systems without the flag: a second link, then the temporary name goes
+    if (link(tmp, path) != 0) return false;
+    unlink(tmp);
+    return true;
+}
+
+bool pfile_replace(const char* tmp, const char* path, bool keep) {
     struct stat st;
-    if (stat(path, &st) == 0 && chmod(tmp, st.st_mode & 07777) != 0) return false;
+    if (!keep && stat(path, &st) == 0 && chmod(tmp, st.st_mode & 07777) != 0) return false;
     if (pfile_iohook) pfile_iohook(PIO_RENAME);
-    if (rename(tmp, path) != 0) return false;
+    if (keep ? !installnew(tmp, path) : rename(tmp, path) != 0) return false;
     // The directory entry itself must reach the device.
     const char* slash = std::strrchr(path, '/');
     char dir[4096];

@@ -135,14 +135,14 @@ int tmpfileopen() {
     return randomcreate(tmp, len, sizeof tmp, _O_TEMPORARY);
 }
 
-bool pfile_replace(const char* tmp, const char* path) {
+bool pfile_replace(const char* tmp, const char* path, bool keep) {
     static char16_t a[32768], b[32768];
     if (native_to16(tmp, std::strlen(tmp), a, 32768) == SIZE_MAX ||
         native_to16(path, std::strlen(path), b, 32768) == SIZE_MAX)
         return false;
     if (pfile_iohook) pfile_iohook(PIO_RENAME);
     return MoveFileExW(reinterpret_cast<const wchar_t*>(a), reinterpret_cast<const wchar_t*>(b),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+                       (keep ? 0 : MOVEFILE_REPLACE_EXISTING) | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 bool pfile_fullpath(const char* path, char* out, size_t cap) {

@@ -17,6 +17,7 @@
 #include "structural/mixed.h"
 #include "sysfns/qmarks.h"
 #include "sysfns/qsys.h"
+#include "wsimage/sespace.h"
 #include "wsimage/wsfile.h"
 
 LoadFromCode loadfromcode;
@@ -147,7 +148,7 @@ void quadcy() {
 int32_t savews_run(bool withsi, const char* path) {
     if (int32_t m = loadsave_refused(withsi ? 0 : LSR_SAVEPLAIN, nullptr)) return -m;
     bits_cleared(nullptr);
-    int r = withsi ? wssave(path, IK_WS) : wssave_nosi(path, IK_WS);
+    int r = withsi ? wssave_ws(path, SM_WSONLY) : wssave_nosi(path, IK_WS);
     return r == LC_NOTWSFILE ? LC_WRONGKIND : r;
 }
 

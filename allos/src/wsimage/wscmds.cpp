@@ -17,6 +17,7 @@
 #include "platform/pfile.h"
 #include "state/aplerror.h"
 #include "state/event.h"
+#include "wsimage/sespace.h"
 #include "state/settings.h"
 #include "state/stack.h"
 #include "state/thread.h"
@@ -210,14 +211,16 @@ namespace {
 
 // Save the workspace to path, named by ⎕WSID: the name, " saved " and the
 // time, or the reason it failed.  true when saved.
-bool savereport(const char* path) {
-    bits_cleared(ws_say);
-    if (int code = wssave(path, IK_WS)) {
+bool savereport(const char* path, int mode = SM_WSONLY) {
+    if (mode != SM_ONLYSE) bits_cleared(ws_say);   // a session file holds no functions of the workspace
+    if (int code = wssave_ws(path, mode)) {
         ws_say16(loadmsg(code));
         ws_say("\n");
         return false;
     }
-    wsidprint();
+    // a session file is named by its own name, not the workspace's
+    if (mode == SM_ONLYSE) ws_say(path);
+    else wsidprint();
     ws_say(" saved ");
     ws_saytime(path);
     return true;
@@ -437,10 +440,7 @@ void cmd_save(char32_t* arg) {
             return;
         }
     }
-    // The session namespace travels with the workspace in every image made
-    // here; a save of the session alone, or of both apart, waits for the
-    // session's own memory space.
-    if (andse.value || onlyse.value) APLERR(ERR_NONCE);
+    int mode = onlyse.value ? SM_ONLYSE : andse.value ? SM_ANDSE : SM_WSONLY;
     char path[4 * NAMEMAX + 8];
     if (!native(target, n, path, sizeof path)) {
         ws_say("name too long\n");
@@ -459,19 +459,21 @@ void cmd_save(char32_t* arg) {
             return;
         }
     }
-    if (thr_count() > 1) {
+    // the session alone is saved whatever the threads do
+    if (mode != SM_ONLYSE && thr_count() > 1) {
         ws_say16(loadmsg(LC_THREADS));
         ws_say("\n");
         return;
     }
-    if (named) {
+    // a session file does not become the workspace's name
+    if (named && mode != SM_ONLYSE) {
         char32_t old[NAMEMAX + 8];
         UW k = wsidtext(old, NAMEMAX);
         wsidset(target, n);
-        if (!savereport(path)) wsidset(old, k);
+        if (!savereport(path, mode)) wsidset(old, k);
         return;
     }
-    savereport(path);
+    savereport(path, mode);
 }
 
 void cmd_continue(char32_t* arg) {
@@ -500,6 +502,6 @@ void cmd_continue(char32_t* arg) {
 }
 
 void cmd_clear(char32_t*) {
-    wsfresh();
+    se_keepacross(wsfresh);
     ws_say("clear ws\n");
 }

@@ -160,10 +160,16 @@ constexpr int COPYSPACE = 5;
 // Read an image of size bytes (its file's, or the block's) into the copy
 // space, made for it and sized up front: 0, with the image there, its
 // pointers relocated and its root area the space's own; or a negative load
-// code with no copy space.  The current space is the same afterwards.
-int wsloadcopy(ImageSource* src, UW size);
+// code with no copy space.  The current space is the same afterwards.  An
+// image of another kind than kind is not read.
+int wsloadcopy(ImageSource* src, UW size, uint8_t kind = IK_WS);
 // Give the copy space back (nothing when there is none).
 void copyspace_free();
+// A scratch space sp (not the main one) of bytes bytes, one free block that
+// never grows; full is called when it runs out.  false when the memory
+// cannot be had.  spacefree gives it back as a whole (nothing when it has none).
+bool spacemake(int sp, UW bytes, OutOfSpaceFn full);
+void spacefree(int sp);
 
 // Set by a load or copy that dropped compiled code of another version (the
 // functions run from their tokens until compiled again); the commands report

@@ -1,6 +1,7 @@
 // Loading a workspace image: the header checks, the one checking pass over
 // every record, relocation, and the load and save messages.
 #include "wsimage/wsfile.h"
+#include "wsimage/sespace.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -358,8 +359,8 @@ unsigned archdiff(uint8_t a) {
 }
 constexpr unsigned AD_SWAP = 0x80, AD_WIDEN = 0x20, AD_RECODE = 0x04;
 
-int headercheck(const uint8_t* h, UW* base, UW* heapbytes) {
-    if (h[0] != WSMARK || h[1] != IK_WS) return LC_NOTWS;
+int headercheck(const uint8_t* h, UW* base, UW* heapbytes, uint8_t kind) {
+    if (h[0] != WSMARK || h[1] != kind) return LC_NOTWS;
     unsigned rev = unsigned(h[2]) << 8 | h[3];
     if (rev < 0x0B00) return LC_TOOOLD;
     if (rev > WSREVISION) return h[2] == 0x63 ? LC_PALVO : LC_LATER;
@@ -440,11 +441,13 @@ void droptransient() {
 }
 
 // After a load that failed half way, the root area and heap hold what was
-// read so far: a clear workspace instead.
+// read so far: a clear workspace instead, with the session that was there.
 void failreset(void*) {
     forgetnative();
     std::memset(rootarea, 0, sizeof rootarea);
     wsfresh();
+    se_restore();
+    spacefree(SAVESPACE);
 }
 
 }  // namespace
@@ -491,9 +494,9 @@ void relocate(UW base) {
 }
 
 // The header and side block of an image: 0 or the refusal.
-int readhead(ImageSource* src, uint8_t* h, W* side, UW* base, UW* heapbytes) {
+int readhead(ImageSource* src, uint8_t* h, W* side, UW* base, UW* heapbytes, uint8_t kind) {
     if (imageread(src, h, WSHEADERBYTES) != WSHEADERBYTES) return LC_NOTWS;
-    if (int c = headercheck(h, base, heapbytes)) return c;
+    if (int c = headercheck(h, base, heapbytes, kind)) return c;
     if (imageread(src, side, SIDEBLOCKBYTES) != SIDEBLOCKBYTES) return LC_NOTWS;
     return 0;
 }
@@ -504,8 +507,10 @@ int wsload(ImageSource* src) {
     uint8_t h[WSHEADERBYTES];
     UW base, heapbytes;
     static W side[ROOTWORDS];
-    if (int c = readhead(src, h, side, &base, &heapbytes)) return c;
+    if (int c = readhead(src, h, side, &base, &heapbytes, IK_WS)) return c;
     if (thr_count() > 1) return LC_THREADS;
+    // the session namespace is set aside (or LIMIT ERROR, nothing changed)
+    se_preserve();
 
     // From here a failure leaves a clear workspace.
     src->replaced = true;
@@ -531,6 +536,9 @@ int wsload(ImageSource* src) {
     smallintreload(0);
     poolcomplete();
     avu_forceall();
+    // an image saved with its session brings that session
+    if (!sessionns()) se_restore();
+    spacefree(SAVESPACE);
     errclean_pop(&guard);
     event_signal(EV_FRESHWS);
     gccounters = GcCounters{};
@@ -555,18 +563,9 @@ bool copyspace_new(UW size, UW heapbytes) {
     for (UW k = 4; k >= 1; k--) {
         UW c = wraps ? m : std::max(k * size + 65536, m);
         if (c < need || c > UW(INT64_MAX) / 2 || (wraps && c <= size)) continue;
-        if (!segalloc(&r, W(c))) continue;
+        if (!spacemake(COPYSPACE, c, copyfull)) continue;
         // the image is read into it whole at once
         pmem_largepages(reinterpret_cast<void*>(r.base), size_t(heapbytes));
-        // the heap spans the whole reservation, all of it committed
-        W* s = P(r.base);
-        W words = r.reserved / 8;
-        s[0] = words - 1;
-        s[words - 1] = 0;
-        r.start = r.roving = r.freehint = s;
-        r.limit = s + words;
-        r.oospace = copyfull;
-        std::memset(r.rootsave, 0, ROOTSAVEWORDS * sizeof(W));
         return true;
     }
     return false;
@@ -579,19 +578,36 @@ void copyfail(void* prev) {
 
 }  // namespace
 
-void copyspace_free() {
-    MemorySpace& r = memspace[COPYSPACE];
+bool spacemake(int sp, UW bytes, OutOfSpaceFn full) {
+    MemorySpace& r = memspace[sp];
+    if (!segalloc(&r, W(bytes))) return false;
+    // the heap spans the whole reservation, all of it committed
+    W* s = P(r.base);
+    W words = r.reserved / 8;
+    s[0] = words - 1;
+    s[words - 1] = 0;
+    r.start = r.roving = r.freehint = s;
+    r.limit = s + words;
+    r.oospace = full;
+    std::memset(r.rootsave, 0, ROOTSAVEWORDS * sizeof(W));
+    return true;
+}
+
+void spacefree(int sp) {
+    MemorySpace& r = memspace[sp];
     if (!r.start) return;
     segfree(&r);
     r.start = r.limit = r.roving = r.freehint = nullptr;
     std::memset(r.rootsave, 0, ROOTSAVEWORDS * sizeof(W));
 }
 
-int wsloadcopy(ImageSource* src, UW size) {
+void copyspace_free() { spacefree(COPYSPACE); }
+
+int wsloadcopy(ImageSource* src, UW size, uint8_t kind) {
     uint8_t h[WSHEADERBYTES];
     UW base, heapbytes;
     static W side[ROOTWORDS];
-    if (int c = readhead(src, h, side, &base, &heapbytes)) return c;
+    if (int c = readhead(src, h, side, &base, &heapbytes, kind)) return c;
     if (!copyspace_new(size, heapbytes)) return size ? LC_TOOLARGE : LC_NOTWS;
     int prev = setspace(COPYSPACE);
     ErrorCleanup guard;

@@ -6,6 +6,7 @@
 // rewritten to the image's base in a copy of each pocket on its way out: the
 // live heap is never touched, so every pointer keeps its value whatever happens.
 #include "wsimage/wsfile.h"
+#include "wsimage/sespace.h"
 
 #include <cerrno>
 #include <cstring>
@@ -201,10 +202,15 @@ int saveat(const char* path, uint8_t kind, UW base) {
     if (ok) ok = fdflushall(fd);
     errclean_pop(&guard);
     if (close(fd) != 0) ok = false;
-    if (ok) ok = pfile_replace(tmp, path);
+    // an external workspace made meanwhile by someone else stays as it is
+    bool exists = false;
+    if (ok && !pfile_replace(tmp, path, kind == IK_EXTERNAL)) {
+        ok = false;
+        exists = errno == EEXIST;
+    }
     if (!ok) {
         unlink(tmp);
-        return outside ? LC_MAPPED : LC_WRITEFAILED;
+        return outside ? LC_MAPPED : exists && kind == IK_EXTERNAL ? LC_EXTEXISTS : LC_WRITEFAILED;
     }
     return 0;
 }
@@ -224,6 +230,8 @@ void dropsi() {
         _relpref(&h);
     }
     if (W* root = rootns()) nssetcur(root);
+    // the session namespace is the session's, never the image's
+    se_release();
 }
 
 // An error while the copy is cut back or saved: the workspace's own space

@@ -1,0 +1,147 @@
+// The session namespace across loads, clears and saves, and session files.
+//
+// ⎕SE belongs to the session, not to the workspace: before the workspace is
+// replaced or written without it, the session record (state entry 4) is
+// deep-copied into a space of its own, the save space, on a clear workspace
+// made there; afterwards it is copied back.  A session file is the save
+// space written as an image of kind 7; reading one back copies its session
+// in place of the current one.
+#include "wsimage/sespace.h"
+
+#include <cstring>
+
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/objsize.h"
+#include "memory/pockutil.h"
+#include "memory/wsinit.h"
+#include "state/aplerror.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "sysfns/deepcopy.h"
+#include "sysfns/quadavu.h"
+#include "wsimage/wsfile.h"
+
+namespace {
+
+// What a clear workspace's records take in the save space, with room to spare.
+constexpr UW BASICSBYTES = UW(1) << 18;
+
+void savefull(W) { aplerror(ERR_LIMIT, -LC_TOOLARGE, 0, "sesave", __LINE__); }
+
+// An error while a session is copied between spaces: the workspace's own
+// space current again, the other space (its number at data) gone.
+void dropspace(void* sp) {
+    setspace(MAINSPACE);
+    spacefree(*static_cast<const int*>(sp));
+}
+
+int savesp = SAVESPACE, copysp = COPYSPACE;
+
+// The session record of space sp copied into the current space as its
+// session record, replacing the one there.
+void copysession(int sp) {
+    int was = setspace(sp);
+    W src = stateentry(SE_SESSION);
+    setspace(was);
+    ProtectedLocal slot;
+    protpush(&slot, si_ref(src));
+    avustack(AVU_PUSH);
+    copy_intospace(&slot.pocket);
+    avustack(AVU_POP);
+    W old = stateentry(SE_SESSION);
+    stateentry(SE_SESSION) = slot.pocket;
+    slot.pocket = 0;
+    protdrop(&slot);
+    if (isref(old)) _relpref(&old);
+}
+
+// A session record: a nested vector whose item 1 is the session namespace.
+bool hasrecord() {
+    W r = stateentry(SE_SESSION);
+    return isref(r) && pkind(P(r)) == PK_NESTED && pocketcount(P(r)) >= 2;
+}
+
+}  // namespace
+
+bool se_preserve(bool record) {
+    spacefree(SAVESPACE);
+    if (record ? !hasrecord() : !sessionns()) return false;
+    compact(0, -1);
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(stateentry(SE_SESSION)));
+    UW bytes = UW(wsused(&keep.pocket));
+    protdrop(&keep);
+    if (!spacemake(SAVESPACE, 2 * bytes + BASICSBYTES + 4096, savefull))
+        aplerror(ERR_LIMIT, -LC_TOOLARGE, 0, "sesave", __LINE__);
+    ErrorCleanup guard;
+    errclean_push(&guard, dropspace, &savesp);
+    setspace(SAVESPACE);
+    rootarea[0] = -128;
+    wsbasics();
+    copysession(MAINSPACE);
+    setspace(MAINSPACE);
+    errclean_pop(&guard);
+    return true;
+}
+
+void se_restore(int sp) {
+    if (!memspace[sp].start) return;
+    ErrorCleanup guard;
+    errclean_push(&guard, dropspace, sp == COPYSPACE ? &copysp : &savesp);
+    copysession(sp);
+    errclean_pop(&guard);
+    if (W* root = rootns()) nssetcur(root);
+}
+
+void se_release() {
+    if (!sessionns()) return;
+    W* item = static_cast<W*>(pdata(P(stateentry(SE_SESSION)))) + 1;
+    W old = *item;
+    *item = 0;
+    _relpref(&old);
+}
+
+int se_savefile(const char* path) {
+    if (!se_preserve(true)) return LC_NOTWS;
+    ErrorCleanup guard;
+    errclean_push(&guard, dropspace, &savesp);
+    setspace(SAVESPACE);
+    int code = wssave(path, IK_SESSION);
+    setspace(MAINSPACE);
+    errclean_pop(&guard);
+    spacefree(SAVESPACE);
+    return code;
+}
+
+int se_loadfile(ImageSource* src, UW size) {
+    int code = wsloadcopy(src, size, IK_SESSION);
+    if (code) return code;
+    setspace(COPYSPACE);
+    bool has = hasrecord();
+    setspace(MAINSPACE);
+    if (has) se_restore(COPYSPACE);
+    copyspace_free();
+    return has ? 0 : LC_NOTWS;
+}
+
+int wssave_ws(const char* path, int mode) {
+    if (mode == SM_ONLYSE) return se_savefile(path);
+    if (mode == SM_ANDSE || !se_preserve()) return wssave(path, IK_WS);
+    // the image goes without the session, which comes back whatever happens
+    se_release();
+    ErrorCleanup guard;
+    errclean_push(&guard, [](void*) { se_restore(); spacefree(SAVESPACE); }, nullptr);
+    int code = wssave(path, IK_WS);
+    errclean_pop(&guard);
+    se_restore();
+    spacefree(SAVESPACE);
+    return code;
+}
+
+void se_keepacross(void (*replace)()) {
+    bool kept = se_preserve();
+    replace();
+    if (kept) se_restore();
+    spacefree(SAVESPACE);
+}

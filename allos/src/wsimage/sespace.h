@@ -1,0 +1,38 @@
+// The session namespace kept apart while the workspace is replaced or
+// written, and session files.
+#pragma once
+
+#include "wsimage/wsfile.h"
+
+// The memory space that holds the session while the workspace changes.
+constexpr int SAVESPACE = 6;
+
+// Copy the session record (⎕SE and all it holds, and the session's system
+// variables) into the save space, made for it; false, with no save space,
+// when there is no session namespace (with record, no session record).
+// LIMIT ERROR when the space cannot be had, nothing changed.
+bool se_preserve(bool record = false);
+// Copy the session record of space sp (the save space, or the copy space
+// holding a session file) into the workspace in place of its own, and make
+// the root namespace current.  Nothing when sp has no heap.  An error gives
+// space sp back.
+void se_restore(int sp = SAVESPACE);
+// Take the session namespace out of the workspace; the session record's
+// other items stay.
+void se_release();
+// Write the session record as a session file (an image of kind 7) to path:
+// 0, or a load code (LC_NOTWS when there is no session record).
+int se_savefile(const char* path);
+// Read a session file of size bytes and make its session record the
+// current one: 0, or a load code with the session unchanged.
+int se_loadfile(ImageSource* src, UW size);
+
+// Save modes of )SAVE: the workspace without the session, with it, or the
+// session alone (as a session file).
+enum SaveMode : int { SM_WSONLY = 0, SM_ANDSE = 1, SM_ONLYSE = 2 };
+// Save the workspace to path (UTF-8) in mode: 0, or a load code.  The
+// session namespace is in the workspace afterwards whatever the result.
+int wssave_ws(const char* path, int mode);
+// Run replace (which makes the workspace anew) with the session kept apart
+// and put back afterwards.
+void se_keepacross(void (*replace)());
