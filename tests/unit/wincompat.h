@@ -8,6 +8,7 @@
 #include <ctime>
 #include <direct.h>
 #include <fcntl.h>
+#include <fstream>   // ahead of the open() of the POSIX names below, which it must not see
 #include <io.h>
 #include <sys/stat.h>
 

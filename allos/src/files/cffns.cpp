@@ -918,7 +918,6 @@ void quadfcopy() {
         tgt = v[0] >= 1 && v[0] <= 2147483647 ? cftie_find(v[0]) : nullptr;
         if (!tgt) fail(ERR_CFTIE, CM_NOTIE, __LINE__);
         if (v[1] != tgt->h.next || v[1] < sh.first || v[1] >= sh.next) fail(ERR_DOMAIN, CM_BADCOMP, __LINE__);
-        // the target goes when the copy fails: never one that cannot be written
         if (tgt->readonly || tgt->roopt) fail(ERR_CFACCESS, CM_READONLY, __LINE__);
         c = uint32_t(v[1]);
     } else {
@@ -931,8 +930,10 @@ void quadfcopy() {
         tgt->dirty = 1;
         cfbegin(2, AC_ANY);
         cfend(false);
+        // a copy that fails goes; a resumed one keeps the components its earlier
+        // calls wrote (the file may be one the user tied and shares)
+        cfopen_undo(tgt);
     }
-    cfopen_undo(tgt);
     ProtectedLocal buf;
     protpush(&buf);
     CfCompHeader hdr;

@@ -434,8 +434,26 @@ bool calcdigit(char32_t ch) {
     return true;
 }
 
+// Whether the cursor stands on a cell of f's contents: a field whose contents
+// begin below or right of its window (columns 10 and 11 of the form), or are
+// shorter than it, has window cells that hold nothing to type into.
+bool atcontent(int32_t f) {
+    Geom g = geom(f);
+    W* c = smcontents(f);
+    int64_t r = int64_t(cs.row) - g.orow;
+    if (r < 0 || cs.col < g.left || cs.col > g.right) return false;
+    if (smfields[f].type < 5) {
+        if (!ischar(c)) return false;
+        int64_t rows = prank(c) == 2 ? pshape(c)[0] : 1, cols = prank(c) == 0 ? 1 : pshape(c)[prank(c) - 1];
+        int64_t col = int64_t(cs.col) - g.ocol;
+        return r < rows && col >= 0 && col < cols;
+    }
+    return r < int64_t(pocketcount(c));
+}
+
 bool srtype(int32_t key) {
     int32_t f = curf();
+    if (!atcontent(f)) return false;
     char32_t ch = char32_t(key);
     bool ok;
     if (smfields[f].type < 5) {
@@ -470,7 +488,7 @@ bool srtype(int32_t key) {
 // Delete the character at the cursor; the line closes up.
 bool deleteitem() {
     int32_t f = curf();
-    if (smfields[f].behav & SB_CALC) return false;
+    if ((smfields[f].behav & SB_CALC) || !atcontent(f)) return false;
     char32_t* line;
     UW w, col;
     if (smfields[f].type < 5) {
