@@ -141,8 +141,13 @@ bool pfile_replace(const char* tmp, const char* path, bool keep) {
         native_to16(path, std::strlen(path), b, 32768) == SIZE_MAX)
         return false;
     if (pfile_iohook) pfile_iohook(PIO_RENAME);
-    return MoveFileExW(reinterpret_cast<const wchar_t*>(a), reinterpret_cast<const wchar_t*>(b),
-                       (keep ? 0 : MOVEFILE_REPLACE_EXISTING) | MOVEFILE_WRITE_THROUGH) != 0;
+    if (MoveFileExW(reinterpret_cast<const wchar_t*>(a), reinterpret_cast<const wchar_t*>(b),
+                    (keep ? 0 : MOVEFILE_REPLACE_EXISTING) | MOVEFILE_WRITE_THROUGH))
+        return true;
+    // callers tell a file that is there already by errno, as on POSIX
+    DWORD e = GetLastError();
+    errno = e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS ? EEXIST : EIO;
+    return false;
 }
 
 bool pfile_fullpath(const char* path, char* out, size_t cap) {
