@@ -434,9 +434,10 @@ bool calcdigit(char32_t ch) {
     return true;
 }
 
-// Whether the cursor stands on a cell of f's contents: a field whose contents
-// begin below or right of its window (columns 10 and 11 of the form), or are
-// shorter than it, has window cells that hold nothing to type into.
+// Whether the cursor stands on a cell of f's contents (a text field's being
+// characters): a field whose contents begin below or right of its window
+// (columns 10 and 11 of the form), or are shorter than it, has window cells
+// that hold nothing to type into.
 bool atcontent(int32_t f) {
     Geom g = geom(f);
     W* c = smcontents(f);
@@ -457,7 +458,6 @@ bool srtype(int32_t key) {
     char32_t ch = char32_t(key);
     bool ok;
     if (smfields[f].type < 5) {
-        if (!ischar(smcontents(f))) return false;
         ok = typechar(ch);
         if (ok) move(0, 1);
     } else if (numeric(f)) {
@@ -492,7 +492,6 @@ bool deleteitem() {
     char32_t* line;
     UW w, col;
     if (smfields[f].type < 5) {
-        if (!ischar(smcontents(f))) return false;
         charsprivate(f);
         W* c = smcontents(f);
         Geom g = geom(f);
