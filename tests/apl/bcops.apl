@@ -82,3 +82,9 @@ gt
 0 4
       m 5
 15
+      ⍝ ∇ left of a constant left operand is a function, so the operand is the constant alone
+      t←{⍵>20:⍵ ⋄ ∇ 3∘×⍵}
+      ⍴2(400⌶)'t'
+0 4
+      t 1
+27

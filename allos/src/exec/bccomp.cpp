@@ -735,7 +735,7 @@ struct Parse {
         // Taken as an operand in turn, or a constant left operand that is
         // only the last item of a strand (x 3∘×⍵ is (x 3)∘×⍵): not compiled.
         if (i + 3 < c.ntoks && (isoperator(c.toks[i + 3].t.code) || c.toks[i + 3].t.code == TK_DOT ||
-                                (k.lk == 2 && arraystart(c.toks[i + 3].t.code)))) {
+                                (k.lk == 2 && arraystart(c.toks[i + 3].t)))) {
             nonce(u"Unsupported operator", true);
             return true;
         }
@@ -745,11 +745,13 @@ struct Parse {
     }
 
     // A token that may end an array (read leftwards): a strand may go on
-    // through it.  Names count whatever their class.
-    static bool arraystart(int code) {
+    // through it.  Names count whatever their class; ∇ and ∇∇ are functions.
+    static bool arraystart(const Token& t) {
+        int code = t.code;
+        if (code == TK_SPECIAL) return t.a != SN_DEL && t.a != SN_DELDEL;
         return code == TK_CONST || code == TK_CONSTVEC || code == TK_ZILDE || code == TK_RPAR ||
-               code == TK_RBRACK || code == TK_SPECIAL || code == TK_SYSVAR || code == TK_SYSNILADIC ||
-               code == TK_PARENT || code == TK_ROOT || code == TK_QUAD || code == TK_QUOTEQUAD || code >= TK_NAME;
+               code == TK_RBRACK || code == TK_SYSVAR || code == TK_SYSNILADIC || code == TK_PARENT ||
+               code == TK_ROOT || code == TK_QUAD || code == TK_QUOTEQUAD || code >= TK_NAME;
     }
 
     static bool fnoperand(int code) { return primitive(code) && !(code >= 64 && code <= 67); }
