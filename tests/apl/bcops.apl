@@ -33,3 +33,58 @@ dop4
 0
       dop4 2 2⍴⍳4
 3 7
+      ⍝ a constant right operand with items right of it: the whole strand is the operand (×∘3 ⍵ is ×∘(3 ⍵)), so the dfn's value is a function, compiled or not
+      f←{×∘3 ⍵}
+      2(400⌶)'f'
+16 0 0  Unsupported operator 
+      f 5
+SYNTAX ERROR
+|      f←{×∘3 ⍵}
+|         ∧
+      )RESET
+      h←{÷⍣2 ⍵}
+      2(400⌶)'h'
+16 0 0  Unsupported operator 
+      h 4
+SYNTAX ERROR
+|      h←{÷⍣2 ⍵}
+|         ∧
+      )RESET
+      0(400⌶)5
+0
+      f 5
+SYNTAX ERROR
+|      f←{×∘3 ⍵}
+|         ∧
+      )RESET
+      0(400⌶)0
+5
+      ⍝ a constant left operand with items left of it (x 3∘×⍵ is (x 3)∘×⍵)
+      g←{x←2 ⋄ x 3∘×⍵}
+      2(400⌶)'g'
+16 0 0  Unsupported operator 
+      g 5
+10 15
+      ⎕FX 'r←gt y;x' 'x←2' 'r←x 3∘×y'
+gt
+      2(400⌶)'gt'
+16 2 0  Unsupported operator 
+      gt 5
+10 15
+      ⍝ with nothing beside them they are operands alone, and compiled
+      k←{×∘3⊢⍵}
+      ⍴2(400⌶)'k'
+0 4
+      k 5
+15
+      m←{3∘×⍵}
+      ⍴2(400⌶)'m'
+0 4
+      m 5
+15
+      ⍝ ∇ left of a constant left operand is a function, so the operand is the constant alone
+      t←{⍵>20:⍵ ⋄ ∇ 3∘×⍵}
+      ⍴2(400⌶)'t'
+0 4
+      t 1
+27

@@ -622,10 +622,14 @@ struct Parse {
     int values() {
         int first[64], n = 0;
         while (i < c.ntoks && !c.stop) {
-            // A constant right of a dyadic operator is its operand (f⍣2 x).
+            // A constant right of a dyadic operator is its operand (f⍣2⊢x);
+            // with items right of it the whole strand is (×∘3 ⍵ is ×∘(3 ⍵)).
             if (i + 1 < c.ntoks && dyadicop(c.toks[i + 1].t.code) &&
-                (tok().code == TK_CONST || tok().code == TK_CONSTVEC))
-                break;
+                (tok().code == TK_CONST || tok().code == TK_CONSTVEC)) {
+                if (n == 0) break;
+                nonce(u"Unsupported operator", true);
+                return -1;
+            }
             int save = i;
             int a = atom();
             if (a < 0) {
@@ -728,14 +732,26 @@ struct Parse {
         else return false;
         *fk = FK_CONST;
         *fv = 0;
-        // Taken as an operand in turn: not compiled.
-        if (i + 3 < c.ntoks && (isoperator(c.toks[i + 3].t.code) || c.toks[i + 3].t.code == TK_DOT)) {
+        // Taken as an operand in turn, or a constant left operand that is
+        // only the last item of a strand (x 3∘×⍵ is (x 3)∘×⍵): not compiled.
+        if (i + 3 < c.ntoks && (isoperator(c.toks[i + 3].t.code) || c.toks[i + 3].t.code == TK_DOT ||
+                                (k.lk == 2 && arraystart(c.toks[i + 3].t)))) {
             nonce(u"Unsupported operator", true);
             return true;
         }
         *fv = constidx(c, k, t.start);
         i += 2;
         return true;
+    }
+
+    // A token that may end an array (read leftwards): a strand may go on
+    // through it.  Names count whatever their class; ∇ and ∇∇ are functions.
+    static bool arraystart(const Token& t) {
+        int code = t.code;
+        if (code == TK_SPECIAL) return t.a != SN_DEL && t.a != SN_DELDEL;
+        return code == TK_CONST || code == TK_CONSTVEC || code == TK_ZILDE || code == TK_RPAR ||
+               code == TK_RBRACK || code == TK_SYSVAR || code == TK_SYSNILADIC || code == TK_PARENT ||
+               code == TK_ROOT || code == TK_QUAD || code == TK_QUOTEQUAD || code >= TK_NAME;
     }
 
     static bool fnoperand(int code) { return primitive(code) && !(code >= 64 && code <= 67); }
