@@ -215,9 +215,18 @@ INDEX ERROR
 LENGTH ERROR
 |      iso.v[1 2]←1 2 3
 |                ∧
-      iso.v[1]+←1
+      ⍝ modified at selected positions: a position named twice takes f twice
+      iso.v[2 2 4]+←10
+ v  2 0 
+ v  2 0  1 22 3 14 5  
+      iso.v[1 2]×←2 3 4
+ v  2 0 
+LENGTH ERROR
+|      iso.v[1 2]×←2 3 4
+|                ∧
+      iso.v[1]{⍺+⍵}←1
 NONCE ERROR
-|      iso.v[1]+←1
+|      iso.v[1]{⍺+⍵}←1
 |              ∧
       iEvaluate←{⎕←(2⊃⊃⍵)(1↓⍵) ⋄ 2 3⍴⍳6}
       iso.m[2;]←0
@@ -233,6 +242,10 @@ NONCE ERROR
 RANK ERROR
 |      iso.m[1]←0
 |              ∧
+      iso.a.m[;2]-←1 2
+ a.m  2 0 
+ a.m  2 0  1 1 3  
+|           4 3 6  
       ⍝ inside functions, and an error in iEvaluate leaves nothing suspended
       iEvaluate←{⎕←(2⊃⊃⍵)(1↓⍵) ⋄ ⍳3}
       {iso.v[2]←⍵ ⋄ iso.w+←⍵ ⋄ iso.a.b}5

@@ -17,6 +17,7 @@
 #include "exec/names.h"
 #include "exec/parse.h"
 #include "exec/token.h"
+#include "memory/acc.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
@@ -171,42 +172,90 @@ void bracketvector(W* out) {
     request(0, PH_SET);
 }
 
-// iEvaluate gave the member's value in the result register: the primitive
-// of the modified assignment takes it and the assigned value, and the
-// member is assigned the result.
-[[noreturn]] void modifyanswer() {
-    ProtectedLocal x, y, z;
-    protpush(&x, reg(REG_RESULT).pocket);
-    reg(REG_RESULT) = RegisterSlot{};
-    protpush(&y, si_ref(P(sitop()[F_LINK])[CF_RIGHT]));
-    protpush(&z);
+// x f y for the primitive f and the values x and y: the result, a new
+// reference.  The argument registers are left empty.
+W applyprim(W f, W x, W y) {
     slotrelease(&reg(REG_LEFT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
     si_drop(&fnreg());
-    reg(REG_LEFT).pocket = si_ref(x.pocket);
-    reg(REG_RIGHT).pocket = si_ref(y.pocket);
-    fnreg() = sitop()[IR_MODIFY];
+    reg(REG_LEFT).pocket = si_ref(x);
+    reg(REG_RIGHT).pocket = si_ref(y);
+    fnreg() = f;
     applyfn(1);
-    z.pocket = reg(REG_RESULT).pocket;
+    W z = reg(REG_RESULT).pocket;
     reg(REG_RESULT) = RegisterSlot{};
     slotrelease(&reg(REG_LEFT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
     fnreg() = 0;
-    if (!isref(z.pocket)) fail(ERR_VALUE, 0, 10);
-    W v = z.pocket;
-    z.pocket = 0;
-    protdrop(&z);
-    protdrop(&y);
+    if (!isref(z)) fail(ERR_VALUE, 0, 10);
+    return z;
+}
+
+// V (a new reference) stored at the simple positions pos of the array in
+// *value (a protected local), which takes the updated array.
+void storeat(ProtectedLocal* value, W pos, W v) {
+    reg(REG_STORETARGET).pocket = value->pocket;
+    value->pocket = 0;
+    reg(REG_STOREPOSITIONS).pocket = si_ref(pos);
+    reg(REG_RIGHT).pocket = v;
+    iassstore(1);
+    value->pocket = reg(REG_STORETARGET).pocket;
+    reg(REG_STORETARGET) = RegisterSlot{};
+    slotrelease(&reg(REG_STOREPOSITIONS).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+}
+
+// The assigned value, held by the context frame below the request frame.
+W assigned() { return P(sitop()[F_LINK])[CF_RIGHT]; }
+
+// iEvaluate gave the member's value in the result register: the primitive
+// of the modified assignment takes it and the assigned value, and the
+// member is assigned the result.
+[[noreturn]] void modifyanswer() {
+    ProtectedLocal x;
+    protpush(&x, reg(REG_RESULT).pocket);
+    reg(REG_RESULT) = RegisterSlot{};
+    W z = applyprim(sitop()[IR_MODIFY], x.pocket, assigned());
     protdrop(&x);
     ProtectedLocal keep;
-    protpush(&keep, v);
+    protpush(&keep, z);
     setrequest(&keep);
 }
 
+// Each position of pos (1-based, in order) in the array in *value takes its
+// element f the matching item of the assigned value: a position named twice
+// takes f twice, as A[2 2]+←1 adds 2.
+void modifyeach(ProtectedLocal* value, ProtectedLocal* pos, W f) {
+    UW n = pocketcount(P(pos->pocket)), nb = pocketcount(P(assigned()));
+    if (nb != 1) iassconform(P(pos->pocket), P(assigned()));
+    for (UW i = 0; i < n; i++) {
+        ProtectedLocal x, y, at;
+        protpush(&x);
+        protpush(&y);
+        protpush(&at);
+        int64_t k = static_cast<const int64_t*>(pdata(P(pos->pocket)))[i];
+        acc_item(&x.pocket, P(value->pocket), UW(k - 1));
+        acc_item(&y.pocket, P(assigned()), nb == 1 ? 0 : i);
+        W* one = getarray(ET_INT64, 0, 1);
+        static_cast<int64_t*>(pdata(one))[0] = k;
+        kindword(one) |= KW_KEEPTYPE;
+        at.pocket = A(one);
+        W z = applyprim(f, x.pocket, y.pocket);
+        storeat(value, at.pocket, z);
+        protdrop(&at);
+        protdrop(&y);
+        protdrop(&x);
+    }
+}
+
 // iEvaluate gave the member's value in the result register: the assigned
-// value goes in at the bracket's positions, as A[I]←V stores, and the member
-// is assigned the result.
+// value goes in at the bracket's positions, as A[I]←V stores (or each
+// element there is modified), and the member is assigned the result.
 [[noreturn]] void indexanswer() {
+    ProtectedLocal value, pos;
+    protpush(&value, reg(REG_RESULT).pocket);
+    reg(REG_RESULT) = RegisterSlot{};
+    protpush(&pos);
     ProtectedLocal ix[MAXRANK];
     protpushn(ix, MAXRANK);
     W items = sitop()[IR_ITEMS];
@@ -215,21 +264,19 @@ void bracketvector(W* out) {
     slotrelease(&reg(REG_LEFT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
     si_drop(&fnreg());
-    reg(REG_LEFT).pocket = reg(REG_RESULT).pocket;
-    reg(REG_RESULT) = RegisterSlot{};
-    if (!isref(reg(REG_LEFT).pocket) || !isarray(P(reg(REG_LEFT).pocket))) fail(ERR_DOMAIN, 0, 11);
+    if (!isref(value.pocket) || !isarray(P(value.pocket))) fail(ERR_DOMAIN, 0, 11);
+    reg(REG_LEFT).pocket = si_ref(value.pocket);
     indexcore(ix, n, IX_POSITIONS, UW(curio()));
-    reg(REG_STORETARGET).pocket = reg(REG_LEFT).pocket;
-    reg(REG_LEFT) = RegisterSlot{};
-    reg(REG_STOREPOSITIONS).pocket = reg(REG_RESULT).pocket;
+    slotrelease(&reg(REG_LEFT).pocket);
+    pos.pocket = reg(REG_RESULT).pocket;
     reg(REG_RESULT) = RegisterSlot{};
-    reg(REG_RIGHT).pocket = si_ref(P(sitop()[F_LINK])[CF_RIGHT]);
-    iassstore(1);
-    W v = reg(REG_STORETARGET).pocket;
-    reg(REG_STORETARGET) = RegisterSlot{};
-    slotrelease(&reg(REG_STOREPOSITIONS).pocket);
-    slotrelease(&reg(REG_RIGHT).pocket);
     prot_cutback(&ix[MAXRANK - 1]);
+    if (W f = sitop()[IR_MODIFY]) modifyeach(&value, &pos, f);
+    else storeat(&value, pos.pocket, si_ref(assigned()));
+    W v = value.pocket;
+    value.pocket = 0;
+    protdrop(&pos);
+    protdrop(&value);
     ProtectedLocal keep;
     protpush(&keep, v);
     setrequest(&keep);
@@ -275,10 +322,9 @@ void isolate_member(ProtectedLocal* got, ProtectedLocal* name, uint8_t target) {
     if (target && ((fn != CODE_ASSIGN && !modify) || !v)) fail(ERR_NONCE, 0, 7);
     if (target && (!isref(v) || pkind(P(v)) == PK_DERIVED || pkind(P(v)) == PK_FUNCTION || hastag(P(v), TAG_DFN)))
         fail(ERR_SYNTAX, MSG_FNASSIGN, 8);
-    // The primitive that modifies (one of the system's own codes), not at
-    // selected positions.
+    // The primitive that modifies (one of the system's own codes).
     W f = modify ? P(fn)[DR_LEFT] : 0;
-    if (modify && (isref(f) || !f || items.pocket)) fail(ERR_NONCE, 0, 9);
+    if (modify && (isref(f) || !f)) fail(ERR_NONCE, 0, 9);
     si_pushctx(0);
     W* fr = requestframe();
     fr[IR_HANDLE] = si_ref(got->pocket);
@@ -294,10 +340,10 @@ void isolate_member(ProtectedLocal* got, ProtectedLocal* name, uint8_t target) {
     W* const none[] = {nullptr};
     if (modify || sitop()[IR_ITEMS]) {
         evaluatearg(RQ_VALUE, 0, none);
-        request(0, modify ? PH_MODIFY : PH_INDEX);
+        request(0, sitop()[IR_ITEMS] ? PH_INDEX : PH_MODIFY);
     }
     ProtectedLocal value;
-    protpush(&value, si_ref(P(sitop()[F_LINK])[CF_RIGHT]));
+    protpush(&value, si_ref(assigned()));
     setrequest(&value);
 }
 
