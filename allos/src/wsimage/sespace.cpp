@@ -14,7 +14,6 @@
 
 #include "memory/collect.h"
 #include "memory/memory.h"
-#include "memory/objsize.h"
 #include "memory/pockutil.h"
 #include "memory/wsinit.h"
 #include "state/aplerror.h"
@@ -87,7 +86,7 @@ bool se_preserve(bool record) {
     compact(0, -1);
     ProtectedLocal keep;
     protpush(&keep, si_ref(stateentry(SE_SESSION)));
-    UW bytes = UW(wsused(&keep.pocket));
+    UW bytes = copy_size(&keep.pocket);
     protdrop(&keep);
     if (!spacemake(SAVESPACE, 2 * bytes + BASICSBYTES + 4096, savefull)) se_toolarge(bytes);
     ErrorCleanup guard;
