@@ -7,6 +7,12 @@
 
 #include "apltest.h"
 #include "dmxfixture.h"
+#include "exec/defn.h"
+#include "runline.h"
+#include "serecord.h"
+#include "state/spacefns.h"
+#include "structfixture.h"
+#include "sysfns/qsym.h"
 #include "memory/pockutil.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -202,6 +208,32 @@ TEST_F(SessionTooLarge, TheMessageGivesTheSizeInKbRoundedUp) {
         EXPECT_EQ(msg(), u"Insufficient memory to preserve " + std::u16string(c.size) + u"Kb Session Namespace.")
             << c.bytes;
     }
+}
+
+// A session namespace whose values far outweigh its own records is set aside
+// whole, and comes back across a clear, with nothing left in the save space.
+class SessionValues : public StructFixture {
+protected:
+    void SetUp() override {
+        StructFixture::SetUp();
+        runline_init();
+        defn_init();
+        spacefns_init();
+        qsym_init();
+        serecord_make(3);
+    }
+    void TearDown() override {
+        si_drop(&stateentry(SE_SESSION));
+        runline_reset();
+        StructFixture::TearDown();
+    }
+};
+
+TEST_F(SessionValues, ValuesFarLargerThanTheNamespaceAreKeptAcrossAClear) {
+    ASSERT_EQ(runquiet(U"⎕SE.big←⍳300000 ⋄ ⎕SE.sub←⎕NS '' ⋄ ⎕SE.sub.m←300 300⍴0.5 ⋄ ⎕SE.sub.n←⎕SE.sub.m"), 0u);
+    EXPECT_EQ(apl_catch([] { se_keepacross([] {}); }), 0u);
+    EXPECT_EQ(runquiet(U"z←1÷(⎕SE.big≡⍳300000)∧(⎕SE.sub.n≡300 300⍴0.5)∧⎕SE.sub.m≡⎕SE.sub.n"), 0u);
+    EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
 }
 
 }  // namespace
