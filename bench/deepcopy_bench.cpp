@@ -1,5 +1,6 @@
 // A value of 100 MB copied into another memory space and back, as the session
-// namespace is kept across a load, against memcpy of its bytes there and back.
+// namespace is kept across a load, and a session namespace holding it kept
+// across a clear, against memcpy of its bytes there and back.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,12 +9,15 @@
 
 #include "benchws.h"
 #include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "state/space.h"
 #include "state/stack.h"
+#include "state/symtab.h"
 #include "sysfns/deepcopy.h"
+#include "wsimage/sespace.h"
 
 namespace {
 
-constexpr int SAVESPACE = 6;
 constexpr UW ITEMS = 1000, ITEMWORDS = 12500;   // 1000 items of 100 KB
 
 // A nested vector of ITEMS distinct int64 vectors, kept for the whole run.
@@ -72,6 +76,47 @@ void BM_DeepCopyThereAndBack(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * 2 * int64_t(ITEMS * ITEMWORDS * 8));
 }
 BENCHMARK(BM_DeepCopyThereAndBack)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A session record whose namespace ⎕SE holds the value as its variable big.
+void sessionwithvalue() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ProtectedLocal* v = value();
+    ProtectedLocal rec;
+    protpush(&rec, A(getarray(ET_NESTED, 1, 3)));
+    std::fill_n(static_cast<W*>(pdata(P(rec.pocket))), 3, W(0));
+    W* se = nsnew();
+    static_cast<W*>(pdata(P(rec.pocket)))[1] = A(se);
+    si_drop(&stateentry(SE_SESSION));
+    stateentry(SE_SESSION) = rec.pocket;
+    rec.pocket = 0;
+    protdrop(&rec);
+    nspush();
+    nssetcur(sessionns());
+    symset(find_symbol(u"big", 3, ET_WCHAR16, sym_insert, nullptr), si_ref(v->pocket), NC_VAR);
+    nspop();
+}
+
+// ⎕SE set aside in the save space and copied back, as a clear keeps it.
+void BM_SessionKeptAcrossClear(benchmark::State& state) {
+    sessionwithvalue();
+    for (auto _ : state) {
+        se_keepacross([] {});
+        if (!sessionns()) {
+            state.SkipWithError("the session namespace did not come back");
+            break;
+        }
+        nspush();
+        nssetcur(sessionns());
+        W* node = find_symbol(u"big", 3, ET_WCHAR16, nullptr, nullptr);
+        nspop();
+        if (!node || !isref(symget(node)) || spaceof(P(symget(node))) != MAINSPACE)
+            state.SkipWithError("its value did not come back");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * 2 * int64_t(ITEMS * ITEMWORDS * 8));
+}
+BENCHMARK(BM_SessionKeptAcrossClear)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_MemcpyThereAndBack(benchmark::State& state) {
     std::vector<int64_t> from(ITEMS * ITEMWORDS, 7), there(ITEMS * ITEMWORDS), back(ITEMS * ITEMWORDS);

@@ -163,6 +163,151 @@ DOMAIN ERROR: Divide by zero
       iEvaluate←{42}
       1+iso.x
 43
+      ⍝ a path asked of an isolate goes to iEvaluate as one name
+      iEvaluate←{⎕←(2⊃⊃⍵)(1↓⍵) ⋄ 42}
+      iso.a.b
+ a.b  2 0 
+42
+      iso.a.b+1
+ a.b  2 0 
+43
+      iso.a.b.c←5
+ a.b.c  2 0 5 
+      ⍝ a modified assignment asks for the value, then assigns f's result;
+      ⍝ its value is the right argument
+      iEvaluate←{⎕←(2⊃⊃⍵)(1↓⍵) ⋄ 10}
+      iso.x+←1
+ x  2 0 
+ x  2 0 11 
+      ⎕←iso.x×←3 4
+ x  2 0 
+ x  2 0  30 40  
+3 4
+      iso.a.b,←'ab'
+ a.b  2 0 
+ a.b  2 0  10 ab  
+      iso.x÷←0
+ x  2 0 
+DOMAIN ERROR: Divide by zero
+|      iso.x÷←0
+|          ∧
+      iso.x{⍺+⍵}←1
+NONCE ERROR
+|      iso.x{⍺+⍵}←1
+|          ∧
+      ⍝ an indexed assignment asks for the value and assigns it with the
+      ⍝ selected items replaced, as A[I]←V does
+      iEvaluate←{⎕←(2⊃⊃⍵)(1↓⍵) ⋄ ⍳5}
+      iso.v[2 4]←0
+ v  2 0 
+ v  2 0  1 0 3 0 5  
+      ⎕←iso.v[1]←'a'
+ v  2 0 
+ v  2 0  a 2 3 4 5  
+a
+      iso.v[9]←0
+ v  2 0 
+INDEX ERROR
+|      iso.v[9]←0
+|              ∧
+      iso.v[1 2]←1 2 3
+ v  2 0 
+LENGTH ERROR
+|      iso.v[1 2]←1 2 3
+|                ∧
+      ⍝ modified at selected positions: a position named twice takes f twice
+      iso.v[2 2 4]+←10
+ v  2 0 
+ v  2 0  1 22 3 14 5  
+      iso.v[1 2]×←2 3 4
+ v  2 0 
+LENGTH ERROR
+|      iso.v[1 2]×←2 3 4
+|                ∧
+      iso.v[1]{⍺+⍵}←1
+NONCE ERROR
+|      iso.v[1]{⍺+⍵}←1
+|              ∧
+      iEvaluate←{⎕←(2⊃⊃⍵)(1↓⍵) ⋄ 2 3⍴⍳6}
+      iso.m[2;]←0
+ m  2 0 
+ m  2 0  1 2 3  
+|         0 0 0  
+      iso.a.m[;1]←9 (⊂'x')
+ a.m  2 0 
+ a.m  2 0  9 2 3  
+|           x 5 6  
+      iso.m[1]←0
+ m  2 0 
+RANK ERROR
+|      iso.m[1]←0
+|              ∧
+      iso.a.m[;2]-←1 2
+ a.m  2 0 
+ a.m  2 0  1 1 3  
+|           4 3 6  
+      ⍝ inside functions, and an error in iEvaluate leaves nothing suspended
+      iEvaluate←{⎕←(2⊃⊃⍵)(1↓⍵) ⋄ ⍳3}
+      {iso.v[2]←⍵ ⋄ iso.w+←⍵ ⋄ iso.a.b}5
+ v  2 0 
+ v  2 0  1 5 3  
+ w  2 0 
+ w  2 0  6 7 8  
+ a.b  2 0 
+1 2 3
+      ⎕FX 'r←f y' 'iso.v[2]←y' 'r←iso.a.b'
+f
+      f 6
+ v  2 0 
+ v  2 0  1 6 3  
+ a.b  2 0 
+1 2 3
+      iEvaluate←{÷0}
+      iso.v[1]←0
+DOMAIN ERROR: Divide by zero
+|      iEvaluate←{÷0}
+|                 ∧
+      iso.w+←1
+DOMAIN ERROR: Divide by zero
+|      iEvaluate←{÷0}
+|                 ∧
+      )SI
+      ⍝ each isolate of an array is asked, other namespaces read as ever
+      iso2←⎕NS '' ⋄ 1(700⌶)iso2
+0
+      ns←⎕NS '' ⋄ ns.x←'plain'
+      iEvaluate←{⎕←(⍕⊃⊃⍵)(2⊃⊃⍵) ⋄ ⍳2}
+      (iso iso2).x
+ #.[Namespace]  x 
+ #.[Namespace]  x 
+ 1 2  1 2 
+      (iso ns iso2).x
+ #.[Namespace]  x 
+ #.[Namespace]  x 
+ 1 2  plain  1 2 
+      (2 1⍴iso iso2).x.y
+ #.[Namespace]  x.y 
+ #.[Namespace]  x.y 
+ 1 2 
+ 1 2 
+      iSyntax←{3 4}
+      iEvaluate←{⎕←(2⊃⊃⍵)(1↓⍵) ⋄ 42}
+      (iso iso2).f 5
+ f  3 4 5 
+ f  3 4 5 
+42 42
+      iso.a.f 5
+ a.f  3 4 5 
+42
+      ⍝ assigning through such an array is not built; nothing is assigned
+      (ns iso).x←1
+NONCE ERROR
+|      (ns iso).x←1
+|               ∧
+      ns.x
+plain
+      )SI
+      iSyntax←{2 0}
       ⍝ an unmarked namespace is an ordinary one
       0(700⌶)iso
 1

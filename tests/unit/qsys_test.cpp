@@ -6,6 +6,13 @@
 #include <cstring>
 
 #include "apltest.h"
+#include "dmxfixture.h"
+#include "exec/defn.h"
+#include "runline.h"
+#include "serecord.h"
+#include "state/spacefns.h"
+#include "structfixture.h"
+#include "sysfns/qsym.h"
 #include "memory/pockutil.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -13,6 +20,7 @@
 #include "state/symtab.h"
 #include "sysfns/qsys.h"
 #include "sysvarfixture.h"
+#include "wsimage/sespace.h"
 
 namespace {
 
@@ -180,5 +188,52 @@ TEST_P(DmRefs, RefusesWhileTheRecordNamesTheSessionNamespace) {
 
 INSTANTIATE_TEST_SUITE_P(Records, DmRefs, testing::ValuesIn(dmcases),
                          [](const testing::TestParamInfo<DmCase>& i) { return casename(i.param.what, i.index); });
+
+// A session namespace that finds no room to be set aside: LIMIT ERROR whose
+// message gives its size in Kb, rounded up, in a field of five or wider.
+class SessionTooLarge : public DmxFixture {};
+
+TEST_F(SessionTooLarge, TheMessageGivesTheSizeInKbRoundedUp) {
+    struct Case {
+        UW bytes;
+        const char16_t* size;
+    };
+    const Case cases[] = {
+        {1, u"1    "}, {1024, u"1    "}, {1025, u"2    "}, {99999 * 1024, u"99999"},
+        {123456789, u"120564"}, {UW(5) << 40, u"5368709120"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(signal([&c] { se_toolarge(c.bytes); }));
+        EXPECT_EQ(lasterr.en, ERR_LIMIT);
+        EXPECT_EQ(msg(), u"Insufficient memory to preserve " + std::u16string(c.size) + u"Kb Session Namespace.")
+            << c.bytes;
+    }
+}
+
+// A session namespace whose values far outweigh its own records is set aside
+// whole, and comes back across a clear, with nothing left in the save space.
+class SessionValues : public StructFixture {
+protected:
+    void SetUp() override {
+        StructFixture::SetUp();
+        runline_init();
+        defn_init();
+        spacefns_init();
+        qsym_init();
+        serecord_make(3);
+    }
+    void TearDown() override {
+        si_drop(&stateentry(SE_SESSION));
+        runline_reset();
+        StructFixture::TearDown();
+    }
+};
+
+TEST_F(SessionValues, ValuesFarLargerThanTheNamespaceAreKeptAcrossAClear) {
+    ASSERT_EQ(runquiet(U"⎕SE.big←⍳300000 ⋄ ⎕SE.sub←⎕NS '' ⋄ ⎕SE.sub.m←300 300⍴0.5 ⋄ ⎕SE.sub.n←⎕SE.sub.m"), 0u);
+    EXPECT_EQ(apl_catch([] { se_keepacross([] {}); }), 0u);
+    EXPECT_EQ(runquiet(U"z←1÷(⎕SE.big≡⍳300000)∧(⎕SE.sub.n≡300 300⍴0.5)∧⎕SE.sub.m≡⎕SE.sub.n"), 0u);
+    EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
+}
 
 }  // namespace

@@ -380,6 +380,28 @@ W nametoken(W end) {
     return c == TK_LONG && b[end - 3] == TK_NAME ? W(b[end - 2]) << 8 | b[end - 1] : -1;
 }
 
+// The text of segments i-1 to 0 of the chain joined by periods (a.b), into
+// *out; false when one of them is not a plain name.
+bool membername(const Chain* ch, int i, W* out) {
+    UW len = 0;
+    for (int j = i - 1; j >= 0; j--) {
+        W k = nametoken(ch->ends[j]);
+        if (k < 0) return false;
+        len += symnamelen(P(P(symvecreg())[3 + k])) + (j ? 1 : 0);
+    }
+    W* text = getarray(ET_WCHAR16, 1, len);
+    char16_t* d = static_cast<char16_t*>(pdata(text));
+    for (int j = i - 1; j >= 0; j--) {
+        W* node = P(P(symvecreg())[3 + nametoken(ch->ends[j])]);
+        UW n = symnamelen(node);
+        std::memcpy(d, symname(node), n * sizeof(char16_t));
+        d += n;
+        if (j) *d++ = u'.';
+    }
+    *out = A(text);
+    return true;
+}
+
 // f.g where the names f and g are both functions: no member of a function
 // can be named, so the period is an inner product's (the scanner cannot tell
 // a function's name from a namespace's).  The derived function goes to the
@@ -504,6 +526,30 @@ bool distgot(ProtectedLocal* got, int cls) {
     return false;
 }
 
+// The namespace being read is an isolate: the names of segments j to 0 are
+// asked of it, and the answer comes back to the frame's row as a segment in
+// parentheses does.  Nothing when the namespace is none or a segment no name.
+// Assigning through an array that holds an isolate is not built.
+void distisolate(const Chain* ch, int j, uint8_t target) {
+    W* ns = curns();
+    if (!(ns[NS_FLAGS] & NSF_ISOLATE)) return;
+    if (target) {
+        errpos() = ch->ends[0];
+        aplerror(ERR_NONCE, 0, 0, "parse", 3504);
+    }
+    ProtectedLocal got, name;
+    protpush(&got, si_ref(isref(ns[NS_SELF]) ? ns[NS_SELF] : A(ns)));
+    protpush(&name);
+    if (membername(ch, j + 1, &name.pocket)) {
+        sitop()[DS_SEG] = 0;
+        nsrestore(P(sitop()[F_LINK]));   // iSyntax and iEvaluate are the caller's
+        errpos() = ch->ends[0];
+        isolate_member(&got, &name, 0);
+    }
+    protdrop(&name);
+    protdrop(&got);
+}
+
 // Read the current item's segments from the one the frame has reached, up
 // to a segment in parentheses (left to the token reader) or to the end.
 void distwalk() {
@@ -514,6 +560,7 @@ void distwalk() {
         int j = int(f[DS_SEG]);
         uint8_t target = j == 0 ? uint8_t(f[DS_TARGET]) : 0;
         if (readsegment(&ch, j)) return startsegment(&ch, j, target);
+        distisolate(&ch, j, uint8_t(f[DS_TARGET]));
         ProtectedLocal got;
         protpush(&got);
         execflags[XF_TARGET] = target;
@@ -589,13 +636,18 @@ void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t tar
         if (cls == 1 && namespacearray(got->pocket)) return distribute(ch, i, got, target);
         W* ns = cls == 1 && isref(got->pocket) ? nsderef(P(got->pocket)) : nullptr;
         if (!ns || !isnamespace(ns) || (ns[NS_FLAGS] & NSF_OBJREP)) break_syntax(ch->ends[i]);
-        // The name last asked of an isolate is answered by the workspace's
-        // functions, as the line sees its symbol.
-        if (W k; i == 1 && (ns[NS_FLAGS] & NSF_ISOLATE) && (k = nametoken(ch->ends[0])) >= 0) {
-            nspop();
-            readpos() = linebase() + ch->before[ch->n - 1];
-            errpos() = ch->ends[0];
-            isolate_member(got, P(P(symvecreg())[3 + k]), target);
+        // The names asked of an isolate (iso.x, iso.a.b) are answered by the
+        // workspace's functions, as the line sees its symbols.
+        if (ns[NS_FLAGS] & NSF_ISOLATE) {
+            ProtectedLocal name;
+            protpush(&name);
+            if (membername(ch, i, &name.pocket)) {
+                nspop();
+                readpos() = linebase() + ch->before[ch->n - 1];
+                errpos() = ch->ends[0];
+                isolate_member(got, &name, target);
+            }
+            protdrop(&name);
         }
         nssetcur(ns);
         i--;

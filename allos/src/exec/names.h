@@ -61,3 +61,8 @@ int bracketitems(ProtectedLocal* ix);
 // The frame of a segment read in each namespace of an array of them (the
 // distributed dot's frame).
 constexpr uint32_t MK_DISTSEG = 81;
+// That frame is on top: what is read now is one namespace's of the array.
+inline bool distpending() {
+    W* f = sitop();
+    return f && ptag(f) == frametag(FC_MARKER, MK_DISTSEG);
+}

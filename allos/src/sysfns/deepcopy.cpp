@@ -334,7 +334,43 @@ void detach(W* slot) {
     protdrop(&root);
 }
 
+// The size walk's tally: words of the pockets met, and how many.
+UW sizewords, sizecount;
+
+void unchanged(W*) {}
+
+// The walk that measures a copy enters what the copy enters: a namespace's
+// tree and the values its names hold, not the names a function refers to.
+W sizestep(W* slot, W, W flags, W) {
+    if (!isref(*slot) || memofindorig(*slot)) return 0;
+    W* p = P(*slot);
+    if (isnsrecord(p) && (p[NS_FLAGS] & NSF_ROOT)) return 0;
+    memoconvert(unchanged, slot);
+    p = P(*slot);
+    sizewords += UW(pwords(p));
+    sizecount++;
+    switch (pkind(p)) {
+    case PK_SYMBOL:
+        // a shared constant's entry brings a copy of its array
+        if (pwords(p) <= 6 && isref(p[5])) sizewords += UW(pwords(P(p[5])));
+        return flags & TRAV_SYMTREE ? flags : 0;
+    case PK_SIMPLE:
+    case PK_RESOURCE:
+        return 0;
+    default:
+        return flags;
+    }
+}
+
 }  // namespace
+
+UW copy_size(W* slot) {
+    sizewords = sizecount = 0;
+    memoclear();
+    traverse(sizestep, nullptr, slot, COPYWALK, 0);
+    memoclear();
+    return (sizewords + sizecount * MEMOWORDS) * sizeof(W);
+}
 
 void copy_intospace(W* slot, W* srcse) { runcopy(slot, CM_SPACE, nullptr, srcse); }
 

@@ -31,6 +31,11 @@ constexpr int32_t MSG_NOTSELFCONTAINED = 594;
 // and its session namespace srcse (when given) stand for the target's.
 void copy_intospace(W* slot, W* srcse = nullptr);
 
+// The bytes a copy of the value in slot into another space takes: every
+// pocket the copy would make, counted once (a namespace's contents with it,
+// the root namespace not), and the copy's memo entry for each.
+UW copy_size(W* slot);
+
 // Make the value in slot self-contained: a namespace at its top (a reference
 // or the namespace itself) is copied with every namespace inside it, and
 // references to namespaces outside stay shared.  DOMAIN ERROR for '#' and ⎕SE,

@@ -10,13 +10,14 @@
 #include "sysfns/isolates.h"
 
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "exec/apply.h"
 #include "exec/dfns.h"
+#include "exec/names.h"
 #include "exec/parse.h"
 #include "exec/token.h"
+#include "memory/acc.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
@@ -25,6 +26,10 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "state/util.h"
+#include "structural/iass.h"
+#include "structural/index.h"
+#include "structural/mixed.h"
 
 namespace {
 
@@ -33,8 +38,8 @@ constexpr int MSG_FNASSIGN = 616;     // "invalid assignment into an isolate"
 constexpr int MSG_NOFUNCTION = 617;   // "isolate function %ls does not exist or is not valid"
 
 // Request frame words, and the phases a request goes through.
-enum : int { IR_HANDLE = 5, IR_PHASE, IR_WANT, IR_WORDS };
-enum : W { PH_SYNTAX = 1, PH_GET, PH_NOTICE, PH_CALL, PH_SET };
+enum : int { IR_HANDLE = 5, IR_ITEMS, IR_PHASE, IR_WANT, IR_MODIFY, IR_WORDS };
+enum : W { PH_SYNTAX = 1, PH_GET, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX };
 // The kinds iSyntax answers, and the bit of a function that can be called.
 constexpr W IS_VALUE = 2, IS_FUNCTION = 3, IS_CALLABLE = 4;
 // The request codes iEvaluate receives: a value or an assignment, a call.
@@ -85,7 +90,7 @@ W* requestvector(int32_t code, int32_t flags, W* const* more) {
 // asked wants a result.
 W* requestframe() {
     uint8_t want = execflags[XF_NEEDRESULT];
-    W* f = si_pushframe(MK_ISOLATE, IR_WORDS - 5, 1);
+    W* f = si_pushframe(MK_ISOLATE, IR_WORDS - 5, 2);
     f[IR_WANT] = want;
     return f;
 }
@@ -141,6 +146,142 @@ W finish() {
     return v;
 }
 
+// The items of a bracket pending right of an assignment's target, as a
+// nested vector in *out (an item 0 for an elided axis); nothing when there
+// is none.
+void bracketvector(W* out) {
+    ProtectedLocal ix[MAXRANK];
+    protpushn(ix, MAXRANK);
+    if (int n = bracketitems(ix)) {
+        W* v = getarray(ET_NESTED, 1, UW(n));
+        for (int i = 0; i < n; i++) {
+            static_cast<W*>(pdata(v))[i] = ix[i].pocket;
+            ix[i].pocket = 0;
+        }
+        *out = A(v);
+    }
+    prot_cutback(&ix[MAXRANK - 1]);
+}
+
+// iEvaluate is told to assign the value in *value (a protected local,
+// dropped here), as the fourth item of its argument.
+[[noreturn]] void setrequest(ProtectedLocal* value) {
+    W* const more[] = {&value->pocket, nullptr};
+    evaluatearg(RQ_VALUE, 0, more);
+    protdrop(value);
+    request(0, PH_SET);
+}
+
+// x f y for the primitive f and the values x and y: the result, a new
+// reference.  The argument registers are left empty.
+W applyprim(W f, W x, W y) {
+    slotrelease(&reg(REG_LEFT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    si_drop(&fnreg());
+    reg(REG_LEFT).pocket = si_ref(x);
+    reg(REG_RIGHT).pocket = si_ref(y);
+    fnreg() = f;
+    applyfn(1);
+    W z = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{};
+    slotrelease(&reg(REG_LEFT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    fnreg() = 0;
+    if (!isref(z)) fail(ERR_VALUE, 0, 10);
+    return z;
+}
+
+// V (a new reference) stored at the simple positions pos of the array in
+// *value (a protected local), which takes the updated array.
+void storeat(ProtectedLocal* value, W pos, W v) {
+    reg(REG_STORETARGET).pocket = value->pocket;
+    value->pocket = 0;
+    reg(REG_STOREPOSITIONS).pocket = si_ref(pos);
+    reg(REG_RIGHT).pocket = v;
+    iassstore(1);
+    value->pocket = reg(REG_STORETARGET).pocket;
+    reg(REG_STORETARGET) = RegisterSlot{};
+    slotrelease(&reg(REG_STOREPOSITIONS).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+}
+
+// The assigned value, held by the context frame below the request frame.
+W assigned() { return P(sitop()[F_LINK])[CF_RIGHT]; }
+
+// iEvaluate gave the member's value in the result register: the primitive
+// of the modified assignment takes it and the assigned value, and the
+// member is assigned the result.
+[[noreturn]] void modifyanswer() {
+    ProtectedLocal x;
+    protpush(&x, reg(REG_RESULT).pocket);
+    reg(REG_RESULT) = RegisterSlot{};
+    W z = applyprim(sitop()[IR_MODIFY], x.pocket, assigned());
+    protdrop(&x);
+    ProtectedLocal keep;
+    protpush(&keep, z);
+    setrequest(&keep);
+}
+
+// Each position of pos (1-based, in order) in the array in *value takes its
+// element f the matching item of the assigned value: a position named twice
+// takes f twice, as A[2 2]+←1 adds 2.
+void modifyeach(ProtectedLocal* value, ProtectedLocal* pos, W f) {
+    UW n = pocketcount(P(pos->pocket)), nb = pocketcount(P(assigned()));
+    if (nb != 1) iassconform(P(pos->pocket), P(assigned()));
+    for (UW i = 0; i < n; i++) {
+        ProtectedLocal x, y, at;
+        protpush(&x);
+        protpush(&y);
+        protpush(&at);
+        int64_t k = static_cast<const int64_t*>(pdata(P(pos->pocket)))[i];
+        acc_item(&x.pocket, P(value->pocket), UW(k - 1));
+        acc_item(&y.pocket, P(assigned()), nb == 1 ? 0 : i);
+        W* one = getarray(ET_INT64, 0, 1);
+        static_cast<int64_t*>(pdata(one))[0] = k;
+        kindword(one) |= KW_KEEPTYPE;
+        at.pocket = A(one);
+        W z = applyprim(f, x.pocket, y.pocket);
+        storeat(value, at.pocket, z);
+        protdrop(&at);
+        protdrop(&y);
+        protdrop(&x);
+    }
+}
+
+// iEvaluate gave the member's value in the result register: the assigned
+// value goes in at the bracket's positions, as A[I]←V stores (or each
+// element there is modified), and the member is assigned the result.
+[[noreturn]] void indexanswer() {
+    ProtectedLocal value, pos;
+    protpush(&value, reg(REG_RESULT).pocket);
+    reg(REG_RESULT) = RegisterSlot{};
+    protpush(&pos);
+    ProtectedLocal ix[MAXRANK];
+    protpushn(ix, MAXRANK);
+    W items = sitop()[IR_ITEMS];
+    int n = int(pocketcount(P(items)));
+    for (int i = 0; i < n; i++) ix[i].pocket = si_ref(static_cast<W*>(pdata(P(items)))[i]);
+    slotrelease(&reg(REG_LEFT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    si_drop(&fnreg());
+    if (!isref(value.pocket) || !isarray(P(value.pocket))) fail(ERR_DOMAIN, 0, 11);
+    reg(REG_LEFT).pocket = si_ref(value.pocket);
+    indexcore(ix, n, IX_POSITIONS, UW(curio()));
+    slotrelease(&reg(REG_LEFT).pocket);
+    pos.pocket = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{};
+    prot_cutback(&ix[MAXRANK - 1]);
+    if (W f = sitop()[IR_MODIFY]) modifyeach(&value, &pos, f);
+    else storeat(&value, pos.pocket, si_ref(assigned()));
+    W v = value.pocket;
+    value.pocket = 0;
+    protdrop(&pos);
+    protdrop(&value);
+    ProtectedLocal keep;
+    protpush(&keep, v);
+    setrequest(&keep);
+}
+
 }  // namespace
 
 void ibeam700() {
@@ -161,40 +302,49 @@ void ibeam700() {
     reg(REG_RESULT).pocket = si_ref(rootarea[marked ? RW_ONE : RW_ZERO]);
 }
 
-void isolate_member(ProtectedLocal* got, W* node, uint8_t target) {
+void isolate_member(ProtectedLocal* got, ProtectedLocal* name, uint8_t target) {
+    // An indexed target (iso.x[i]←v): the bracket's items are kept, and the
+    // registers are the assignment's again.
+    ProtectedLocal items;
+    protpush(&items);
+    if (target) bracketvector(&items.pocket);
     // The handle: the isolate and the member's name.
-    ProtectedLocal name;
-    protpush(&name, si_ref(A(node)));
-    UW len = symnamelen(node);
-    W* text = getarray(ET_WCHAR16, 1, len);
-    std::memcpy(pdata(text), symname(P(name.pocket)), len * sizeof(char16_t));
-    si_drop(&name.pocket);
-    name.pocket = A(text);
     W* h = getarray(ET_NESTED, 1, 2);
-    W* items = static_cast<W*>(pdata(h));
-    items[0] = got->pocket;
-    items[1] = name.pocket;
-    got->pocket = name.pocket = 0;
-    protdrop(&name);
+    W* hv = static_cast<W*>(pdata(h));
+    hv[0] = got->pocket;
+    hv[1] = name->pocket;
     got->pocket = A(h);
-    // An assignment tells iEvaluate the value at once; a function cannot go.
-    W v = reg(REG_RIGHT).pocket;
-    if (target && (fnreg() != CODE_ASSIGN || !v)) fail(ERR_NONCE, 0, 7);
+    name->pocket = 0;
+    // An assignment tells iEvaluate the value at once, a modified or indexed
+    // one asks for the value first; a function cannot go.
+    W fn = fnreg(), v = reg(REG_RIGHT).pocket;
+    bool modify = isref(fn) && pkind(P(fn)) == PK_DERIVED && P(fn)[DR_OP] == CODE_ASSIGN;
+    if (target && ((fn != CODE_ASSIGN && !modify) || !v)) fail(ERR_NONCE, 0, 7);
     if (target && (!isref(v) || pkind(P(v)) == PK_DERIVED || pkind(P(v)) == PK_FUNCTION || hastag(P(v), TAG_DFN)))
         fail(ERR_SYNTAX, MSG_FNASSIGN, 8);
+    // The primitive that modifies (one of the system's own codes).
+    W f = modify ? P(fn)[DR_LEFT] : 0;
+    if (modify && (isref(f) || !f)) fail(ERR_NONCE, 0, 9);
     si_pushctx(0);
-    W* f = requestframe();
-    f[IR_HANDLE] = si_ref(got->pocket);
+    W* fr = requestframe();
+    fr[IR_HANDLE] = si_ref(got->pocket);
+    fr[IR_ITEMS] = items.pocket;
+    fr[IR_MODIFY] = f;
+    items.pocket = 0;
     reg(REG_RIGHT).pocket = got->pocket;
     got->pocket = 0;
+    protdrop(&items);
+    protdrop(name);
     protdrop(got);
     if (!target) request(1, PH_SYNTAX);
+    W* const none[] = {nullptr};
+    if (modify || sitop()[IR_ITEMS]) {
+        evaluatearg(RQ_VALUE, 0, none);
+        request(0, sitop()[IR_ITEMS] ? PH_INDEX : PH_MODIFY);
+    }
     ProtectedLocal value;
-    protpush(&value, si_ref(P(sitop()[F_LINK])[CF_RIGHT]));
-    W* const more[] = {&value.pocket, nullptr};
-    evaluatearg(RQ_VALUE, 0, more);
-    protdrop(&value);
-    request(0, PH_SET);
+    protpush(&value, si_ref(assigned()));
+    setrequest(&value);
 }
 
 void isolateop(int resume, W code) {
@@ -244,10 +394,12 @@ void isolateop(int resume, W code) {
         itemreg() = fn.pocket;
         fn.pocket = 0;
         protdrop(&fn);
+        if (distpending()) opdistdot(1, MK_DISTSEG);
         statejump(PS_FUNCTION);
     }
     case PH_GET:
         reg(REG_RESULT).pocket = finish();
+        if (distpending()) opdistdot(1, MK_DISTSEG);
         execflags[XF_RESITEM] = 1;
         statejump(PS_VALUE);
     case PH_NOTICE:
@@ -258,7 +410,7 @@ void isolateop(int resume, W code) {
         // The assignment is made: its value goes on as an assignment's does.
         slotrelease(&reg(REG_RESULT).pocket);
         finish();
-        fnreg() = 0;
+        si_drop(&fnreg());   // the arrow, or the modified assignment's record
         execflags[XF_TARGET] = 0;
         W v = reg(REG_RIGHT).pocket;
         reg(REG_RIGHT) = RegisterSlot{};
@@ -273,6 +425,10 @@ void isolateop(int resume, W code) {
         execflags[XF_RESITEM] = 1;
         statejump(PS_VALUE);
     }
+    case PH_MODIFY:
+        modifyanswer();
+    case PH_INDEX:
+        indexanswer();
     case PH_CALL:
         execflags[XF_NEEDRESULT] = uint8_t(f[IR_WANT]);
         si_pop();

@@ -20,11 +20,13 @@ constexpr W NSF_ISOLATE = W(1) << 31;
 // 1 the mark is then cleared or set (the result is the mark before).
 void ibeam700();
 
-// The member node of the isolate in *got (a protected local, dropped here) is
-// read by the chain being executed (assigned when target): iSyntax says what
-// it is, then iEvaluate gives its value, or a function standing for it is
-// the chain's item.  The reading position is already before the chain.
-[[noreturn]] void isolate_member(ProtectedLocal* got, W* node, uint8_t target);
+// The member of the isolate in *got named by the text in *name (a.b for a
+// path; protected locals, name the newer, both dropped here) is read by the
+// chain being executed, or assigned when target (also modified, x f←v, with
+// f a primitive): iSyntax says what it is, then iEvaluate gives its value,
+// or a function standing for it is the chain's item.  The reading position
+// is already before the chain.
+[[noreturn]] void isolate_member(ProtectedLocal* got, ProtectedLocal* name, uint8_t target);
 // The operator table's row: a function standing for an isolate's member is
 // applied (resume 0), or a request has returned (resume 1).
 void isolateop(int resume, W code);

@@ -8,11 +8,12 @@
 // in place of the current one.
 #include "wsimage/sespace.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "memory/collect.h"
 #include "memory/memory.h"
-#include "memory/objsize.h"
 #include "memory/pockutil.h"
 #include "memory/wsinit.h"
 #include "state/aplerror.h"
@@ -23,6 +24,8 @@
 #include "wsimage/wsfile.h"
 
 namespace {
+
+constexpr int32_t MSG_ANYTEXT = 124;   // "%ls"
 
 // What a clear workspace's records take in the save space, with room to spare.
 constexpr UW BASICSBYTES = UW(1) << 18;
@@ -64,16 +67,28 @@ bool hasrecord() {
 
 }  // namespace
 
+void se_toolarge(UW bytes) {
+    static const char16_t head[] = u"Insufficient memory to preserve ", tail[] = u"Kb Session Namespace.";
+    char16_t text[std::size(head) + std::size(tail) + 24];
+    char16_t* t = std::copy(head, head + std::size(head) - 1, text);
+    // The size fills a field of five, wider when it must.
+    char16_t* digits = t;
+    for (UW kb = bytes / 1024 + (bytes % 1024 != 0); t == digits || kb; kb /= 10) *t++ = char16_t(u'0' + kb % 10);
+    std::reverse(digits, t);
+    while (t < digits + 5) *t++ = u' ';
+    t = std::copy(tail, tail + std::size(tail), t);
+    aplerror(ERR_LIMIT, MSG_ANYTEXT, 0, "sesave", __LINE__, text);
+}
+
 bool se_preserve(bool record) {
     spacefree(SAVESPACE);
     if (record ? !hasrecord() : !sessionns()) return false;
     compact(0, -1);
     ProtectedLocal keep;
     protpush(&keep, si_ref(stateentry(SE_SESSION)));
-    UW bytes = UW(wsused(&keep.pocket));
+    UW bytes = copy_size(&keep.pocket);
     protdrop(&keep);
-    if (!spacemake(SAVESPACE, 2 * bytes + BASICSBYTES + 4096, savefull))
-        aplerror(ERR_LIMIT, -LC_TOOLARGE, 0, "sesave", __LINE__);
+    if (!spacemake(SAVESPACE, 2 * bytes + BASICSBYTES + 4096, savefull)) se_toolarge(bytes);
     ErrorCleanup guard;
     errclean_push(&guard, dropspace, &savesp);
     setspace(SAVESPACE);

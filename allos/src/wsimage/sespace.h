@@ -12,6 +12,9 @@ constexpr int SAVESPACE = 6;
 // when there is no session namespace (with record, no session record).
 // LIMIT ERROR when the space cannot be had, nothing changed.
 bool se_preserve(bool record = false);
+// LIMIT ERROR: a session namespace of bytes bytes finds no room to be set
+// aside (its size in Kb, rounded up, in the message).
+[[noreturn]] void se_toolarge(UW bytes);
 // Copy the session record of space sp (the save space, or the copy space
 // holding a session file) into the workspace in place of its own, and make
 // the root namespace current.  Nothing when sp has no heap.  An error gives
