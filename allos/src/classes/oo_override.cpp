@@ -71,12 +71,6 @@ bool implemented(W* cls, W* iface, W* member) {
     return false;
 }
 
-// The function an override binding wraps; anything else as it is.
-W unbound(W v) {
-    W* d = isref(v) && pkind(P(v)) == PK_DERIVED ? P(v) : nullptr;
-    return d && d[DR_OP] == CODE_VIEWCALL ? d[DR_LEFT] : v;
-}
-
 }  // namespace
 
 void oomapoverrides(ProtectedLocal* node) {
@@ -148,7 +142,8 @@ void oooverridebind(W* instance) {
                 W tree = P(k[1].pocket)[IP_TREE];
                 if (oons(item(k[3].pocket, OR_CLASS)) != part || !isref(tree)) continue;
                 W* s = memberlike(P(tree), P(item(k[3].pocket, OR_MEMBER)));
-                if (!s || symclass(s) != NC_FN || !(fnattrs(unbound(symget(s))) & FA_OVERRIDABLE)) continue;
+                // the most derived class's binding, made first, stands
+                if (!s || symclass(s) != NC_FN || !(fnattrs(symget(s)) & FA_OVERRIDABLE)) continue;
                 ProtectedLocal fn, cls;
                 protpush(&fn, si_ref(item(k[3].pocket, OR_FN)));
                 protpush(&cls, si_ref(k[2].pocket));
