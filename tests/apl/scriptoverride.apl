@@ -45,3 +45,18 @@ line(6,9) : warning AC0110: interface method "Shape.Sides" has not been implemen
       ⎕FIX ':Class Sq3:Sq2' ':EndClass'
       c←Shape ⎕CLASS ⎕NEW Sq3 ⋄ c.Area c.Sides
 4 5
+      ⍝ the base class fixed again: the override stands while the base declares
+      ⍝ the member Overridable with the same syntax, for instances made before and after
+      d←⎕NEW Der ⋄ d6←⎕NEW Der6
+      ⎕FIX ':Class Base' '∇r←Name' ':Access Public Overridable' 'r←''base2''' '∇' '∇r←Hello' ':Access Public' 'r←''hi '',Name' '∇' ':EndClass'
+      d.Hello
+hi derived
+      d6.Hello
+hi six
+      (⎕NEW Der).Hello
+hi derived
+      ⎕FIX ':Class Base' '∇r←Name x' ':Access Public Overridable' 'r←''base3''' '∇' '∇r←Hello' ':Access Public' 'r←''hi '',Name 0' '∇' ':EndClass'
+      d.Hello
+hi base3
+      (⎕NEW Der).Hello
+hi base3

@@ -1396,12 +1396,15 @@ W* newof(W* cls) {
     return nullptr;
 }
 
-// A class or an instance that has a part of a replaced class, or derives from one.
+// A class or an instance that has a part of a replaced class, a class that
+// derives from one or overrides a member of one.
 bool replaced(W* b, W*) {
     W base = b[NS_FLAGS] & OOF_CLASS ? ooinfoitem(b, CI_BASE) : 0;
     bool r = isref(base) && newof(oons(base));
     for (W p = ooinfoitem(b, CI_PARTS); isref(p) && !r && ooinstclass(b); p = P(p)[IP_NEXT])
         r = newof(oons(P(p)[IP_CLASS]));
+    for (W o = b[NS_FLAGS] & OOF_CLASS ? ooinfoitem(b, CI_OVERRIDES) : 0; isref(o) && !r; o = nodeitem(o, 0))
+        r = newof(oons(nodeitem(o, 1)));
     return r;
 }
 
@@ -1577,6 +1580,8 @@ void replaceold() {
             W* ns = oons(items(P(list.pocket))[i]);
             W base = ns[NS_FLAGS] & OOF_CLASS ? ooinfoitem(ns, CI_BASE) : 0;
             if (W* nb = isref(base) ? newof(oons(base)) : nullptr) ooinfoset(ns, CI_BASE, A(nb));
+            ns = oons(items(P(list.pocket))[i]);
+            if (ns[NS_FLAGS] & OOF_CLASS) oooverridesmove(ns, newof);
         }
         for (UW i = 0; i < n; i++)
             if (ooinstclass(oons(items(P(list.pocket))[i]))) carry(items(P(list.pocket))[i]);

@@ -159,3 +159,19 @@ void oooverridebind(W* instance) {
     }
     prot_cutback(&k[4]);
 }
+
+void oooverridesmove(W* cls, W* (*newof)(W* old)) {
+    ProtectedLocal rec;
+    protpush(&rec);
+    for (oostore(&rec.pocket, ooinfoitem(cls, CI_OVERRIDES)); isref(rec.pocket);
+         oostore(&rec.pocket, item(rec.pocket, OR_NEXT))) {
+        W* r = static_cast<W*>(pdata(P(rec.pocket)));
+        W* neu = oons(r[OR_CLASS]) ? newof(oons(r[OR_CLASS])) : nullptr;
+        if (!neu) continue;
+        W* m = memberlike(owntable(neu), P(r[OR_MEMBER]));
+        bool keep = m && symclass(m) == NC_FN && (fnattrs(symget(m)) & FA_OVERRIDABLE) && samesyntax(symget(m), r[OR_FN]);
+        oostore(&r[OR_CLASS], keep ? A(neu) : 0);
+        if (keep) oostore(&r[OR_MEMBER], A(m));
+    }
+    protdrop(&rec);
+}

@@ -28,3 +28,8 @@ void ooimplcheckall();
 // In an instance whose parts are made, each overridden class's part calls
 // the overriding function under its own class's view.
 void oooverridebind(W* instance);
+// After classes were fixed again (newof gives the class that replaced a
+// class, or null): cls's pairings with a replaced class go to the new one
+// where it still declares the member Overridable with the same syntax, and
+// are dropped where it does not.
+void oooverridesmove(W* cls, W* (*newof)(W* old));
