@@ -360,9 +360,13 @@ DOMAIN ERROR: property not terminated
       ⎕FIX ':Class P' ':Property A,B' ':Access Public' '∇r←Get' 'r←''ab''' '∇' ':EndProperty' ':EndClass'
       o←⎕NEW P ⋄ o.A o.B
  ab  ab 
-      ⍝ interfaces: named after the base class or in its place
+      ⍝ interfaces: named after the base class or in its place (their members left out are warned about)
       ⎕FIX ':Interface Shape' '∇r←Area' '∇' ':EndInterface'
       ⎕FIX ':Class Plain' ':EndClass' ⋄ ⎕FIX ':Class Sq:Plain,Shape' ':EndClass' ⋄ ⎕FIX ':Class Sq2:Shape' ':EndClass'
+line(1,9) : warning AC0110: interface method "Shape.Area" has not been implemented ":EndClass" 
+|                                                                                             ^
+line(1,9) : warning AC0110: interface method "Shape.Area" has not been implemented ":EndClass" 
+|                                                                                             ^
       (⎕CLASS ⎕NEW Sq)≡(Sq Shape)(,Plain)
 1
       (⎕CLASS ⎕NEW Sq2)≡,⊂Sq2 Shape

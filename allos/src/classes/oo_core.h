@@ -25,6 +25,7 @@ constexpr W OOF_CAST = 0x40000;            // a cast view of an instance (with O
 constexpr W OOF_HASDTOR = NSF_RESCUE;      // the class has a destructor; copied into instances
 constexpr W OOF_DTORDONE = NSF_QUEUED;     // destructors queued, or not to run
 constexpr W OOF_UNFIXED = 0x400000;        // the class was not successfully fixed
+constexpr W OOF_INCLUDED = 0x20000000;     // a namespace some class includes
 
 // ---- the class information vector: an 11-item nested vector, 0 for an empty item -----------
 enum : int {
@@ -45,7 +46,8 @@ enum : int {
 // ---- instance parts: class-5 records of subkind 165 ---------------------------------------------
 // Word 3 the next part, word 4 the slot count 4, then the part's class, its
 // symbol table, its system-variable vector and a second per-part record
-// (the include list of a class's own part).
+// (the include list of a class's own part: 2-item nodes {next, namespace},
+// newest first).
 constexpr uint32_t MK_INSTPART = 165;
 enum : int { IP_NEXT = 3, IP_CLASS = 5, IP_TREE = 6, IP_SYSVARS = 7, IP_EXTRA = 8 };
 

@@ -5,6 +5,7 @@
 
 #include "classes/oo_core.h"
 #include "classes/oo_lookup.h"
+#include "classes/oo_override.h"
 #include "exec/apply.h"
 #include "exec/fixfn.h"
 #include "exec/parse.h"
@@ -197,6 +198,7 @@ void ooinstparts(W* instance) {
         protdrop(&part);
         oostore(&keep[1].pocket, ooclassof(P(keep[1].pocket), OOB_ERROR | OOB_RESOLVE));
     }
+    oooverridebind(P(keep[0].pocket));
     for (ProtectedLocal& k : keep) protdrop(&k);
 }
 

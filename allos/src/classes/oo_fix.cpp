@@ -12,6 +12,7 @@
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
 #include "classes/oo_fnstmt.h"
+#include "classes/oo_override.h"
 #include "exec/apply.h"
 #include "exec/defn.h"
 #include "exec/fixapfns.h"
@@ -49,6 +50,8 @@ constexpr int32_t MSG_NOPREFIX = 728, MSG_NOKIND = 729, MSG_NOTOPEN = 465;
 constexpr uint32_t ERR_FILENAME = 22;
 
 W* items(W* v) { return static_cast<W*>(pdata(v)); }
+// Item i of a list node (borrowed).
+W nodeitem(W v, int i) { return items(P(v))[i]; }
 FixState& fs() { return *fixtop; }
 
 // ---- the cursor -------------------------------------------------------------------------------
@@ -295,6 +298,14 @@ void symbits(W* node, W flags) {
     if (flags & FA_SHARED) kindword(node) |= SYMK_SHARED;
 }
 
+// The namespace an included name of the current tree came from, or null
+// when node is no included name.
+W* includedfrom(W* node) {
+    W v = symclass(node) == NC_LINK ? symget(node) : 0;
+    if (!isref(v) || pkind(P(v)) != PK_SYMBOL || !(kindword(P(v)) & SYMK_OWNED) || !isref(P(v)[SYM_OWNER])) return nullptr;
+    return oons(P(v)[SYM_OWNER]);
+}
+
 // A member record of subtype sub with words empty up to last; count 1.
 W* memberrecord(uint32_t sub, int last) {
     W* r = getspace(last + 1);
@@ -324,6 +335,11 @@ void member(UW n, uint32_t sub, int last, W flags, ProtectedLocal* keep) {
 // a warning naming it.
 bool namefree(const char32_t* s, UW n) {
     W* node = symbol(s, n, false);
+    // a name included from a namespace gives way to the class's own
+    if (node && includedfrom(lastsym)) {
+        node = lastsym;
+        symset(node, 0, NC_UNDEF);
+    }
     uint32_t c = node ? symclass(node) : NC_UNDEF;
     if (c == NC_UNDEF || c == 10) return true;
     char16_t buf[256];
@@ -472,6 +488,27 @@ void setattrs(ProtectedLocal* node, W flags) {
     symbits(P(node->pocket), flags);
 }
 
+W* lookupspace(UW n);
+
+// The function of *node implements the interface member named by n
+// characters from column from of line: I.M, I an interface of the current class.
+void implement(ProtectedLocal* node, UW line, UW from, UW n) {
+    gotoline(line);
+    UW dot = n;
+    for (UW i = 0; i < n; i++)
+        if (fs().cur[from + i] == U'.') dot = i;
+        else if (fs().cur[from + i] == U',') break;
+    if (dot == n) return;
+    fs().col = from;
+    W* iface = lookupspace(dot);
+    bool declared = false;
+    for (W e = ooinfoitem(curns(), CI_IFACES); isref(e) && iface && !declared; e = nodeitem(e, 0))
+        declared = oons(nodeitem(e, 1)) == iface;
+    UW m = from + dot + 1;
+    UW len = m < fs().curlen ? namelen(fs().cur + m, ET_WCHAR32, fs().curlen - m) : 0;
+    if (declared) ooimplmap(node, iface, fs().cur + m, len);
+}
+
 // Fix the function on lines first to last - 1 (a dfn: to last inclusive),
 // the header line replaced by repl when given.  Its symbol in *node (0 when
 // it did not fix).  give: attribute bits added (a property block's).
@@ -527,7 +564,7 @@ void fixfunction(int depth, UW first, UW last, bool dfn, ProtectedLocal* node, W
     }
     W flags = 0;
     bool any;
-    UW tl, tp, tn;
+    UW tl = 0, tp = 0, tn;
     bool access = fnstatements(first, last, &flags, &any, &tl, &tp, &tn);
     // a property block's access applies to its accessors unless one states its own
     flags |= access ? give & ~ACCESSBITS : give;
@@ -537,10 +574,14 @@ void fixfunction(int depth, UW first, UW last, bool dfn, ProtectedLocal* node, W
     rolechecks(flags, hdr);
     if (any || give || ininterface()) {
         if (ininterface()) flags = (flags & ~FA_SHARED) | FA_PUBLIC | FA_INSTANCE | FA_OVERRIDABLE;
+        // an override may be overridden in turn
+        if (flags & FA_OVERRIDE) flags |= FA_OVERRIDABLE;
         setattrs(node, flags);
     } else {
         kindword(P(node->pocket)) &= ~SYMK_PUBLIC;
     }
+    if (inclass() && (flags & FA_OVERRIDE)) oomapoverrides(node);
+    if (inclass() && (flags & FA_METHOD) && tn) implement(node, tl, tp, tn);
     gotoline(back);
 }
 
@@ -960,6 +1001,77 @@ void baseclause(ProtectedLocal* self, UW selfname, UW selflen) {
     }
 }
 
+// ---- included namespaces ----------------------------------------------------------------------
+
+// The part a space keeps for cls (its own part when ns is cls), or null.
+W* partof(W* ns, W* cls) {
+    for (W p = ooinfoitem(ns, CI_PARTS); isref(p); p = P(p)[IP_NEXT])
+        if (oons(P(p)[IP_CLASS]) == cls) return P(p);
+    return nullptr;
+}
+
+// Whether cls's include list holds ns.
+bool includes(W* cls, W* ns) {
+    W* own = partof(cls, cls);
+    for (W e = own ? own[IP_EXTRA] : 0; isref(e); e = nodeitem(e, 0))
+        if (oons(nodeitem(e, 1)) == ns) return true;
+    return false;
+}
+
+// The function of the namespace's symbol in *fn becomes a name of the
+// current class that refers to it, so that a new definition of the function
+// is the class's at once.  With again only an included name from the same
+// namespace is replaced.
+void includefn(ProtectedLocal* fn, bool again) {
+    sym_findlike(sym_insert, P(fn->pocket));
+    ProtectedLocal node;   // the class's own entry, links not followed
+    protpush(&node, si_ref(A(lastsym)));
+    W* s = P(fn->pocket);
+    if (symclass(P(node.pocket)) != NC_UNDEF) {
+        W* from = includedfrom(P(node.pocket));
+        if (again && from != oons(s[SYM_OWNER])) return protdrop(&node);
+        if (!again && P(symget(P(node.pocket))) != s) {
+            char16_t buf[256];
+            UW len = symnamelen(s);
+            for (UW i = 0; i < len && i < 255; i++) buf[i] = symname(s)[i];
+            buf[len < 255 ? len : 255] = 0;
+            fixwarn(ac(60), buf);
+            s = P(fn->pocket);
+        }
+    }
+    W* n = P(node.pocket);
+    kindword(n) = (kindword(n) & ~(SYMK_PUBLIC | SYMK_SHARED)) | (kindword(s) & (SYMK_PUBLIC | SYMK_SHARED));
+    symset(n, si_ref(fn->pocket), NC_LINK);
+    protdrop(&node);
+}
+
+// Every function and operator of the namespace in *src becomes the current class's.
+void includens(ProtectedLocal* src, bool again) {
+    ProtectedLocal walk;
+    protpush(&walk);
+    auto tree = [&] { return P(oons(src->pocket)[NS_TREE]); };
+    for (W* s = symnext_in(tree(), nullptr); s; s = symnext_in(tree(), P(walk.pocket))) {
+        oostore(&walk.pocket, A(s));
+        if (symclass(s) == NC_FN || symclass(s) == NC_OP) includefn(&walk, again);
+    }
+    protdrop(&walk);
+}
+
+// The namespace in *src is included in the current class: recorded at the
+// front of the class's include list, unless it is there already.
+void include(ProtectedLocal* src) {
+    W* ns = oons(src->pocket);
+    ns[NS_FLAGS] |= OOF_INCLUDED;
+    if (includes(curns(), ns)) return;
+    if (!partof(curns(), curns())) return;
+    W* node = getarray(ET_NESTED, 1, 2);
+    W* own = partof(curns(), curns());
+    items(node)[0] = own[IP_EXTRA];
+    items(node)[1] = si_ref(A(oons(src->pocket)));
+    own[IP_EXTRA] = A(node);
+    includens(src, false);
+}
+
 // :Include name
 void includestmt() {
     UW n = pathhere();
@@ -970,28 +1082,9 @@ void includestmt() {
         fs().col = fs().curlen;
         return;
     }
-    // the namespace's functions and operators become the class's
-    ProtectedLocal src, walk;
+    ProtectedLocal src;
     protpush(&src, si_ref(A(ns)));
-    protpush(&walk);
-    for (W* s = symnext_in(P(P(src.pocket)[NS_TREE]), nullptr); s;
-         s = symnext_in(P(P(src.pocket)[NS_TREE]), P(walk.pocket))) {
-        oostore(&walk.pocket, A(s));
-        uint32_t c = symclass(s);
-        if (c != NC_FN && c != NC_OP) continue;
-        W* node = sym_findlike(sym_insert, P(walk.pocket));
-        if (symclass(node) != NC_UNDEF) {
-            char16_t buf[256];
-            UW len = symnamelen(P(walk.pocket));
-            for (UW i = 0; i < len && i < 255; i++) buf[i] = symname(P(walk.pocket))[i];
-            buf[len < 255 ? len : 255] = 0;
-            fixwarn(ac(60), buf);
-        }
-        s = P(walk.pocket);
-        kindword(node) = (kindword(node) & ~(SYMK_PUBLIC | SYMK_SHARED)) | (kindword(s) & (SYMK_PUBLIC | SYMK_SHARED));
-        symset(node, si_ref(symget(s)), c);
-    }
-    protdrop(&walk);
+    include(&src);
     protdrop(&src);
     advance(n);
     if (!atend()) fixreport(ac(85));
@@ -1095,6 +1188,10 @@ void addpair(W old, W neu) {
     prot_cutback(&k[1]);
 }
 
+void inincluders(ProtectedLocal* ns, void (*fn)(ProtectedLocal*), ProtectedLocal* arg);
+void swapinclude(ProtectedLocal* pair);
+void swaprecord(ProtectedLocal* pair);
+
 // The definition whose header is on the current line.
 void fixdefinition(int depth) {
     FixState& f = fs();
@@ -1151,6 +1248,7 @@ void fixdefinition(int depth) {
         ooctorlist(P(sp.pocket));
         ooinfoset(P(sp.pocket), CI_DTOR, 0);
         if (oodtorfind(P(sp.pocket))) P(sp.pocket)[NS_FLAGS] |= OOF_HASDTOR;
+        ooimplcheckall();
     }
     if (f.errors != errs && f.mode == 1) P(sp.pocket)[NS_FLAGS] |= OOF_UNFIXED;
     nspop();
@@ -1164,6 +1262,12 @@ void fixdefinition(int depth) {
         W* old = c == NC_NS ? oons(symget(P(at.pocket))) : nullptr;
         // a required file keeps what is there
         bool refused = (f.options & FO_REQUIRED) && c != NC_UNDEF;
+        // an included namespace replaced: its classes include the new one
+        ProtectedLocal pair[2];
+        protpushn(pair, 2);
+        if (!refused && old && !kind && old != P(sp.pocket) && (old[NS_FLAGS] & OOF_INCLUDED) &&
+            !(old[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE)))
+            pair[0].pocket = si_ref(A(old)), pair[1].pocket = si_ref(sp.pocket);
         if (!refused && old && kind == OOF_CLASS && (old[NS_FLAGS] & OOF_CLASS) && old != P(sp.pocket)) {
             // a class replaced: none of its derived classes may become a base of the new one
             refused = recursive(old, P(sp.pocket));
@@ -1174,7 +1278,13 @@ void fixdefinition(int depth) {
             symset(P(at.pocket), si_ref(P(sp.pocket)[NS_SELF]), NC_NS);
             kindword(P(at.pocket)) |= SYMK_PUBLIC;
             if (depth == 0) addname(P(at.pocket));
+            if (isref(pair[0].pocket)) {
+                oons(pair[1].pocket)[NS_FLAGS] |= OOF_INCLUDED;
+                inincluders(&pair[0], swapinclude, pair);
+                inincluders(&pair[0], swaprecord, pair);
+            }
         }
+        prot_cutback(&pair[1]);
         protdrop(&at);
         gotoline(back);
     }
@@ -1286,28 +1396,114 @@ W* newof(W* cls) {
     return nullptr;
 }
 
-W* partof(W* ns, W* cls) {
-    for (W p = ooinfoitem(ns, CI_PARTS); isref(p); p = P(p)[IP_NEXT])
-        if (oons(P(p)[IP_CLASS]) == cls) return P(p);
-    return nullptr;
+// A class or an instance that has a part of a replaced class, a class that
+// derives from one or overrides a member of one.
+bool replaced(W* b, W*) {
+    W base = b[NS_FLAGS] & OOF_CLASS ? ooinfoitem(b, CI_BASE) : 0;
+    bool r = isref(base) && newof(oons(base));
+    for (W p = ooinfoitem(b, CI_PARTS); isref(p) && !r && ooinstclass(b); p = P(p)[IP_NEXT])
+        r = newof(oons(P(p)[IP_CLASS]));
+    for (W o = b[NS_FLAGS] & OOF_CLASS ? ooinfoitem(b, CI_OVERRIDES) : 0; isref(o) && !r; o = nodeitem(o, 0))
+        r = newof(oons(nodeitem(o, 1)));
+    return r;
 }
 
-// One walk of the heap, which neither allocates nor releases: the classes
-// derived from a replaced class and the instances that have a part of one
-// go into v (room for n).  Their number.
-UW replacewalk(W* v, UW n) {
+// One walk of the heap, which neither allocates nor releases: the spaces
+// that want accepts go into v (room for n).  Their number.
+UW spacewalk(bool (*want)(W*, W*), W* arg, W* v, UW n) {
     UW k = 0;
     for (W* b = heapstart; *b; b += pwords(b)) {
-        if (*b > 0 || !isnamespace(b) || (b[NS_FLAGS] & (NSF_OBJREP | OOF_CAST))) continue;
-        W base = b[NS_FLAGS] & OOF_CLASS ? ooinfoitem(b, CI_BASE) : 0;
-        bool replaced = isref(base) && newof(oons(base));
-        for (W p = ooinfoitem(b, CI_PARTS); isref(p) && !replaced && ooinstclass(b); p = P(p)[IP_NEXT])
-            replaced = newof(oons(P(p)[IP_CLASS]));
-        if (!replaced) continue;
+        if (*b > 0 || !isnamespace(b) || (b[NS_FLAGS] & (NSF_OBJREP | OOF_CAST)) || !want(b, arg)) continue;
         if (v && k < n) items(v)[k] = si_ref(b[NS_SELF]);
         k++;
     }
     return k;
+}
+
+// The spaces that want accepts (arg the namespace in *arg, or none) as a
+// nested vector, one more reference; 0 when there are none.
+W spacelist(bool (*want)(W*, W*), ProtectedLocal* arg) {
+    auto argns = [&] { return arg ? oons(arg->pocket) : nullptr; };
+    UW n = spacewalk(want, argns(), nullptr, 0);
+    if (!n) return 0;
+    W* v = getarray(ET_NESTED, 1, n);
+    // the allocation may have collected spaces that nothing held: fewer found
+    UW found = spacewalk(want, argns(), v, n);
+    if (found < n) truncarray(v, found);
+    return A(v);
+}
+
+// ---- namespaces included again ---------------------------------------------------------------
+
+// A class that includes ns, or an instance with a part of one.
+bool includer(W* b, W* ns) {
+    if (!ooinstclass(b)) return (b[NS_FLAGS] & OOF_CLASS) && includes(b, ns);
+    for (W p = ooinfoitem(b, CI_PARTS); isref(p); p = P(p)[IP_NEXT])
+        if (includes(oons(P(p)[IP_CLASS]), ns)) return true;
+    return false;
+}
+
+// Run fn(arg) in every class that includes the namespace in *ns, the class
+// current, and in every part of an instance for such a class, the part in force.
+void inincluders(ProtectedLocal* ns, void (*fn)(ProtectedLocal*), ProtectedLocal* arg) {
+    ProtectedLocal list, part;
+    protpush(&list, spacelist(includer, ns));
+    protpush(&part);
+    for (UW i = 0; isref(list.pocket) && i < pocketcount(P(list.pocket)); i++) {
+        auto sp = [&] { return oons(items(P(list.pocket))[i]); };
+        nspush();
+        nssetcur(sp());
+        if (!ooinstclass(sp())) {
+            ooinstset(sp());
+            fn(arg);
+        } else {
+            for (oostore(&part.pocket, ooinfoitem(sp(), CI_PARTS)); isref(part.pocket);
+                 oostore(&part.pocket, P(part.pocket)[IP_NEXT])) {
+                W* cls = oons(P(part.pocket)[IP_CLASS]);
+                if (!includes(cls, oons(ns->pocket))) continue;
+                ooinstset(cls);
+                fn(arg);
+            }
+        }
+        nspop();
+    }
+    protdrop(&part);
+    protdrop(&list);
+}
+
+// The names of the current table that came from the old namespace pair[0]
+// give way to the new one's, pair[1].
+void swapinclude(ProtectedLocal* pair) {
+    ProtectedLocal walk;
+    protpush(&walk);
+    for (W* s = symnext_in(curtree(), nullptr); s; s = symnext_in(curtree(), P(walk.pocket))) {
+        oostore(&walk.pocket, A(s));
+        if (includedfrom(s) == oons(pair[0].pocket)) symset(s, 0, NC_UNDEF);
+    }
+    protdrop(&walk);
+    includens(&pair[1], true);
+}
+
+// The current class's include record of pair[0] holds pair[1] instead.
+void swaprecord(ProtectedLocal* pair) {
+    W* own = partof(curns(), curns());
+    for (W e = own ? own[IP_EXTRA] : 0; isref(e); e = nodeitem(e, 0))
+        if (oons(nodeitem(e, 1)) == oons(pair[0].pocket)) oostore(&items(P(e))[1], A(oons(pair[1].pocket)));
+}
+
+void reincludefn(ProtectedLocal* fn) { includefn(fn, true); }
+
+// A function fixed in an included namespace: every class that includes the
+// namespace has it too (unless it defines the name itself).
+void reinclude(W* node) {
+    W* ns = (kindword(node) & SYMK_OWNED) && isref(node[SYM_OWNER]) ? oons(node[SYM_OWNER]) : nullptr;
+    if (!ns || !(ns[NS_FLAGS] & OOF_INCLUDED)) return;
+    ProtectedLocal k[2];   // the function's symbol, its namespace
+    protpushn(k, 2);
+    k[0].pocket = si_ref(A(node));
+    k[1].pocket = si_ref(A(ns));
+    inincluders(&k[1], reincludefn, &k[0]);
+    prot_cutback(&k[1]);
 }
 
 // An instance moves to the new classes: its parts are made again and its
@@ -1375,23 +1571,22 @@ void replacecalls(W oldcls, W newcls) {
 void replaceold() {
     FixState& f = fs();
     if (!f.npairs) return;
-    UW n = replacewalk(nullptr, 0);
-    if (n) {
-        ProtectedLocal list;
-        protpush(&list, A(getarray(ET_NESTED, 1, n)));
-        // the allocation may have collected instances that nothing held: fewer found
-        UW found = replacewalk(P(list.pocket), n);
-        n = found < n ? found : n;
+    ProtectedLocal list;
+    protpush(&list, spacelist(replaced, nullptr));
+    if (isref(list.pocket)) {
+        UW n = pocketcount(P(list.pocket));
         // derived classes take the new base before instances are made again
         for (UW i = 0; i < n; i++) {
             W* ns = oons(items(P(list.pocket))[i]);
             W base = ns[NS_FLAGS] & OOF_CLASS ? ooinfoitem(ns, CI_BASE) : 0;
             if (W* nb = isref(base) ? newof(oons(base)) : nullptr) ooinfoset(ns, CI_BASE, A(nb));
+            ns = oons(items(P(list.pocket))[i]);
+            if (ns[NS_FLAGS] & OOF_CLASS) oooverridesmove(ns, newof);
         }
         for (UW i = 0; i < n; i++)
             if (ooinstclass(oons(items(P(list.pocket))[i]))) carry(items(P(list.pocket))[i]);
-        protdrop(&list);
     }
+    protdrop(&list);
     for (UW i = 0; i < f.npairs; i++)
         replacecalls(items(P(f.slot[FS_PAIRS].pocket))[2 * i], items(P(f.slot[FS_PAIRS].pocket))[2 * i + 1]);
 }
@@ -1651,6 +1846,7 @@ void quadfix() {
 }  // namespace
 
 void oofix_init() {
+    fnfixed_hook = reinclude;
     static const HandlerRow rows[] = {
         {CODE_FIX, quadfix, quadfix},
         {CODE_SRC, quadsrc, nonce_handler},

@@ -102,6 +102,9 @@ int memberuse(W* node, W* owner, int assigning, W* out) {
     case NC_FN:
     case NC_OP:
     case NC_METHOD:
+        // an override binding runs its function under the overriding class
+        if (isrecord(v) && P(v)[DR_OP] == CODE_VIEWCALL && !isrecord(P(v)[DR_LEFT]))
+            owner = oons(P(v)[DR_RIGHT]), v = P(v)[DR_LEFT];
         *out = oomethod(v, owner);
         return 2;
     case NC_PROP:
@@ -276,7 +279,10 @@ bool oonilmethod(W v) {
     W code = P(v)[DR_OP];
     if (code == CODE_PROPCALL) return true;
     if (code == CODE_NSFN) return isniladicfn(P(v)[DR_LEFT]);
-    return code == CODE_VIEWCALL && isrecord(P(v)[DR_LEFT]) && isniladicfn(P(P(v)[DR_LEFT])[DR_LEFT]);
+    if (code != CODE_VIEWCALL) return false;
+    // a method record, or an override binding {function, class} run in the current namespace
+    W left = P(v)[DR_LEFT];
+    return isrecord(left) ? isniladicfn(P(left)[DR_LEFT]) : isniladicfn(left);
 }
 
 void oonilcall() {
@@ -294,15 +300,22 @@ void oonilcall() {
     itemreg() = 0;
     // a method record {bound function, class}, or a function bound to its namespace alone
     bool view = P(rec.pocket)[DR_OP] == CODE_VIEWCALL;
-    auto bound = [&] { return P(view ? P(rec.pocket)[DR_LEFT] : rec.pocket); };
+    bool bound = !view || isrecord(P(rec.pocket)[DR_LEFT]);
+    auto fn = [&] {
+        W* r = P(rec.pocket);
+        return !bound ? r[DR_LEFT] : view ? P(r[DR_LEFT])[DR_LEFT] : r[DR_LEFT];
+    };
     nspush();   // popped by the continuation when the method has returned
-    W* ns = nsderef(P(bound()[DR_RIGHT]));
-    if (ns != curns()) nssetcur(ns);
+    if (bound) {
+        W* b = P(view ? P(rec.pocket)[DR_LEFT] : rec.pocket);
+        W* ns = nsderef(P(b[DR_RIGHT]));
+        if (ns != curns()) nssetcur(ns);
+    }
     if (view) ooinstset(oons(P(rec.pocket)[DR_RIGHT]));
     W* f = si_pushframe(MK_NILMETHOD, 1, 1);
-    f[NM_FN] = si_ref(bound()[DR_LEFT]);
+    f[NM_FN] = si_ref(fn());
     si_pushctx(0);
-    fnreg() = si_ref(bound()[DR_LEFT]);
+    fnreg() = si_ref(fn());
     protdrop(&rec);
     callfn();
 }

@@ -183,6 +183,8 @@ void fnarg(int qualified) {
     if (!isdefinition(v) || locked) slotrelease(slot);
 }
 
+void (*fnfixed_hook)(W* node);
+
 void fixdefn(int options) {
     W v = reg(REG_RIGHT).pocket;
     if (isref(v) && isarray(P(v))) {
@@ -209,6 +211,7 @@ void fixdefn(int options) {
         kindword(fn) = (kindword(fn) & ~FPK_STATE) | state;
     }
     symset(node, si_ref(A(fn)), fnsyntax(A(fn)) & HF_LOPERAND ? NC_OP : NC_FN);
+    if (fnfixed_hook) fnfixed_hook(P(keep[0].pocket));
     // Calls of the old definition still on the state indicator: suspended
     // ones go on in the new one, pendent ones finish in the old code.
     if (int use = isdefinition(keep[1].pocket) ? thr_fnactive(keep[1].pocket) : 0) {

@@ -16,6 +16,9 @@ void defn_init();
 // other than a function or operator (nothing changes); the number of the
 // first faulty line when the text does not fix.
 void fixdefn(int options);
+// Called by fixdefn with the symbol a definition was bound to (the class
+// system gives a function of an included namespace to the classes that include it).
+extern void (*fnfixed_hook)(W* node);
 
 // Follow a linked name (class 13) to the symbol it stands for.
 W* unlinked(W* node);

@@ -1,0 +1,177 @@
+// Overrides and interface members: the pairings of a class's functions with
+// the members of base classes and interfaces, their check and their
+// bindings in instances.
+#include "classes/oo_override.h"
+
+#include "classes/oo_core.h"
+#include "classes/oo_ctors.h"
+#include "classes/oo_fix.h"
+#include "classes/oo_lookup.h"
+#include "exec/fixfn.h"
+#include "exec/tokenise.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "operators/op.h"
+#include "state/space.h"
+#include "state/symtab.h"
+
+namespace {
+
+constexpr int32_t MSG_NOTIMPLEMENTED = 130 + 110;
+enum : int { OR_NEXT = 0, OR_CLASS = 1, OR_MEMBER = 2, OR_FN = 3, OR_ITEMS = 4 };
+
+W item(W v, int i) { return static_cast<W*>(pdata(P(v)))[i]; }
+
+W* baseof(W* cls) {
+    W v = ooclassof(cls, OOB_QUIET);
+    return isref(v) ? oons(v) : nullptr;
+}
+
+W* owntable(W* cls) {
+    W* t = ooownsymtab(cls);
+    return t ? t : P(cls[NS_TREE]);
+}
+
+// The symbol in tree named as node, or null.
+W* memberlike(W* tree, W* node) { return find_symbol_in(tree, symname(node), symnamelen(node), ET_WCHAR16, 1); }
+
+bool istrad(W v) { return isref(v) && pkind(P(v)) == PK_FUNCTION; }
+
+// Functions of the same syntax: arguments, result and their strands.
+bool samesyntax(W a, W b) {
+    constexpr uint32_t SYNTAX = HF_RIGHT | HF_LEFT | HF_RESULT | HF_RIGHTLIST | HF_RESULTLIST;
+    return istrad(a) && istrad(b) && !((fnhdrflags(P(a)) ^ fnhdrflags(P(b))) & SYNTAX) && classcount(a) == classcount(b);
+}
+
+bool samename(W* a, W* b) {
+    UW n = symnamelen(a);
+    if (n != symnamelen(b)) return false;
+    for (UW i = 0; i < n; i++)
+        if (symname(a)[i] != symname(b)[i]) return false;
+    return true;
+}
+
+// A record {next, k[0], k[1], k[2]} at the front of the current class's overriding list.
+void addrecord(ProtectedLocal* k) {
+    W* r = getarray(ET_NESTED, 1, OR_ITEMS);
+    W* v = static_cast<W*>(pdata(r));
+    v[OR_NEXT] = si_ref(ooinfoitem(curns(), CI_OVERRIDES));
+    for (int i = 0; i < 3; i++) v[OR_CLASS + i] = si_ref(k[i].pocket);
+    ProtectedLocal rec;
+    protpush(&rec, A(r));
+    ooinfoset(curns(), CI_OVERRIDES, rec.pocket);
+    protdrop(&rec);
+}
+
+// Whether cls or a base class pairs a member of iface named as member.
+bool implemented(W* cls, W* iface, W* member) {
+    for (; cls; cls = baseof(cls))
+        for (W r = ooinfoitem(cls, CI_OVERRIDES); isref(r); r = item(r, OR_NEXT))
+            if (oons(item(r, OR_CLASS)) == iface && samename(P(item(r, OR_MEMBER)), member)) return true;
+    return false;
+}
+
+}  // namespace
+
+void oomapoverrides(ProtectedLocal* node) {
+    ProtectedLocal k[3];   // the class walked, its member, the function
+    protpushn(k, 3);
+    k[2].pocket = si_ref(symget(P(node->pocket)));
+    for (W* c = baseof(curns()); c; c = baseof(oons(k[0].pocket))) {
+        oostore(&k[0].pocket, A(c));
+        W* m = memberlike(owntable(c), P(node->pocket));
+        if (!m || symclass(m) != NC_FN || !(fnattrs(symget(m)) & FA_OVERRIDABLE) || !samesyntax(symget(m), k[2].pocket))
+            continue;
+        oostore(&k[1].pocket, A(m));
+        addrecord(k);
+    }
+    prot_cutback(&k[2]);
+}
+
+bool ooimplmap(ProtectedLocal* node, W* iface, const char32_t* member, UW n) {
+    char16_t name[256];
+    if (!iface || n == 0 || n >= 256) return false;
+    for (UW i = 0; i < n; i++) name[i] = char16_t(member[i]);
+    W* m = find_symbol_in(owntable(iface), name, n, ET_WCHAR16, 1);
+    if (!m || symclass(m) != NC_FN) return false;
+    ProtectedLocal k[3];   // the interface, its member, the function
+    protpushn(k, 3);
+    k[0].pocket = si_ref(A(iface));
+    k[1].pocket = si_ref(A(m));
+    k[2].pocket = si_ref(symget(P(node->pocket)));
+    addrecord(k);
+    prot_cutback(&k[2]);
+    return true;
+}
+
+void ooimplcheckall() {
+    ProtectedLocal k[2];   // the interface node walked, the member walked
+    protpushn(k, 2);
+    for (oostore(&k[0].pocket, ooinfoitem(curns(), CI_IFACES)); isref(k[0].pocket);
+         oostore(&k[0].pocket, item(k[0].pocket, 0))) {
+        auto iface = [&] { return oons(item(k[0].pocket, 1)); };
+        for (W* s = symnext_in(owntable(iface()), nullptr); s; s = symnext_in(owntable(iface()), P(k[1].pocket))) {
+            oostore(&k[1].pocket, A(s));
+            if (symclass(s) != NC_FN || implemented(curns(), iface(), s)) continue;
+            // the warning names I.M
+            char16_t text[520];
+            UW t = 0;
+            W nm = iface()[NS_NAME];
+            for (UW i = 0; isref(nm) && i < symnamelen(P(nm)) && t < 255; i++) text[t++] = symname(P(nm))[i];
+            text[t++] = u'.';
+            for (UW i = 0; i < symnamelen(s) && t < 518; i++) text[t++] = symname(s)[i];
+            text[t] = 0;
+            fixwarn(MSG_NOTIMPLEMENTED, text);
+        }
+    }
+    prot_cutback(&k[1]);
+}
+
+void oooverridebind(W* instance) {
+    ProtectedLocal k[5];   // the instance, the part, the class walked, the record walked, the binding
+    protpushn(k, 5);
+    k[0].pocket = si_ref(A(instance));
+    for (oostore(&k[1].pocket, ooinfoitem(instance, CI_PARTS)); isref(k[1].pocket);
+         oostore(&k[1].pocket, P(k[1].pocket)[IP_NEXT])) {
+        W* part = oons(P(k[1].pocket)[IP_CLASS]);
+        for (W* c = ooinstclass(oons(k[0].pocket)); c && c != part; c = baseof(oons(k[2].pocket))) {
+            oostore(&k[2].pocket, A(c));
+            for (oostore(&k[3].pocket, ooinfoitem(c, CI_OVERRIDES)); isref(k[3].pocket);
+                 oostore(&k[3].pocket, item(k[3].pocket, OR_NEXT))) {
+                part = oons(P(k[1].pocket)[IP_CLASS]);
+                W tree = P(k[1].pocket)[IP_TREE];
+                if (oons(item(k[3].pocket, OR_CLASS)) != part || !isref(tree)) continue;
+                W* s = memberlike(P(tree), P(item(k[3].pocket, OR_MEMBER)));
+                // the most derived class's binding, made first, stands
+                if (!s || symclass(s) != NC_FN || !(fnattrs(symget(s)) & FA_OVERRIDABLE)) continue;
+                ProtectedLocal fn, cls;
+                protpush(&fn, si_ref(item(k[3].pocket, OR_FN)));
+                protpush(&cls, si_ref(k[2].pocket));
+                k[4].pocket = oorecord(CODE_VIEWCALL, &fn.pocket, &cls.pocket);
+                protdrop(&cls);
+                protdrop(&fn);
+                s = memberlike(P(P(k[1].pocket)[IP_TREE]), P(item(k[3].pocket, OR_MEMBER)));
+                symset(s, k[4].pocket, NC_FN);
+                k[4].pocket = 0;
+            }
+            part = oons(P(k[1].pocket)[IP_CLASS]);
+        }
+    }
+    prot_cutback(&k[4]);
+}
+
+void oooverridesmove(W* cls, W* (*newof)(W* old)) {
+    ProtectedLocal rec;
+    protpush(&rec);
+    for (oostore(&rec.pocket, ooinfoitem(cls, CI_OVERRIDES)); isref(rec.pocket);
+         oostore(&rec.pocket, item(rec.pocket, OR_NEXT))) {
+        W* r = static_cast<W*>(pdata(P(rec.pocket)));
+        W* neu = oons(r[OR_CLASS]) ? newof(oons(r[OR_CLASS])) : nullptr;
+        if (!neu) continue;
+        W* m = memberlike(owntable(neu), P(r[OR_MEMBER]));
+        bool keep = m && symclass(m) == NC_FN && (fnattrs(symget(m)) & FA_OVERRIDABLE) && samesyntax(symget(m), r[OR_FN]);
+        oostore(&r[OR_CLASS], keep ? A(neu) : 0);
+        if (keep) oostore(&r[OR_MEMBER], A(m));
+    }
+    protdrop(&rec);
+}

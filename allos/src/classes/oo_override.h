@@ -1,0 +1,35 @@
+// Overrides and interface members.
+//
+// A function marked Override stands in for the Overridable function of the
+// same name and syntax in its base classes, also where the base class's own
+// code calls it; a function that implements I.M stands for member M of an
+// interface I the class declares.  Each pairing is an override record on the
+// class's overriding list (class information item CI_OVERRIDES), newest
+// first: a 4-item vector {next record, the overridden class or the
+// interface, the member's symbol there, the function}.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+#include "memory/memory.h"
+
+// The function of the symbol in *node, fixed in the current class with
+// Override: paired with every base class that declares an Overridable
+// function of its name and syntax.
+void oomapoverrides(ProtectedLocal* node);
+// The function of the symbol in *node implements member (n characters of
+// text) of the interface iface: paired when the interface declares a
+// function of that name; whether it does.
+bool ooimplmap(ProtectedLocal* node, W* iface, const char32_t* member, UW n);
+// After the current class is built: a warning (AC0110) for each function of
+// its interfaces that neither it nor a base class implements.
+void ooimplcheckall();
+// In an instance whose parts are made, each overridden class's part calls
+// the overriding function under its own class's view.
+void oooverridebind(W* instance);
+// After classes were fixed again (newof gives the class that replaced a
+// class, or null): cls's pairings with a replaced class go to the new one
+// where it still declares the member Overridable with the same syntax, and
+// are dropped where it does not.
+void oooverridesmove(W* cls, W* (*newof)(W* old));
