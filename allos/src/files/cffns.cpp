@@ -416,6 +416,7 @@ void quadfdrop() {
             cfindex_clear(cf_slot(&h, h.next));
         }
         t->dirty = 1;
+        cfstep();
     }
     if (k) cfindex_shrink();
     cfend(k != 0);
@@ -540,6 +541,7 @@ void addsums(TieRecord* t) {
         else cfindex_replace(slot, addr);
         cffree_comp(at);
         t->dirty = 1;
+        cfstep();
     }
     protdrop(&v);
 }
