@@ -1474,16 +1474,77 @@ void readvalue(W* slot, const SerialIn* in, const uint8_t* opts, bool swap) {
     cferror(en, msg, 0, __LINE__);
 }
 
-// Read the block at addr whose payload is len bytes, checked against the
-// file's size, into an int8 vector in slot (emptied first); its bytes.
-UW readblock(uint64_t addr, uint64_t len, W* slot) {
+// The reader's input straight from the file: the block's bytes from pos to
+// end, summed as they pass when the block is verified (a sum takes 4 bytes
+// at a time: up to 3 wait in carry).
+struct FileIn {
+    uint64_t addr;
+    UW pos, end;
+    bool sum;
+    CfSum s;
+    uint8_t carry[4];
+    UW held;
+    bool failed;
+};
+
+void filein_sum(FileIn* f, const uint8_t* b, UW n) {
+    if (!f->sum) return;
+    while (f->held && n) {
+        f->carry[f->held++] = *b++;
+        n--;
+        if (f->held == 4) cf_sumadd(&f->s, f->carry, 4), f->held = 0;
+    }
+    UW k = n & ~UW(3);
+    cf_sumadd(&f->s, b, k);
+    for (UW i = k; i < n; i++) f->carry[f->held++] = b[i];
+}
+
+W filein_read(void* h, void* bytes, UW n) {
+    auto* f = static_cast<FileIn*>(h);
+    if (n > f->end - f->pos) n = f->end - f->pos;
+    if (n && !readat(f->addr + f->pos, bytes, n)) return f->failed = true, -1;
+    filein_sum(f, static_cast<const uint8_t*>(bytes), n);
+    f->pos += n;
+    return W(n);
+}
+
+W filein_left(void* h) {
+    auto* f = static_cast<FileIn*>(h);
+    return W(f->end - f->pos);
+}
+
+// Sum the rest of the n-byte block up to its trailer's checksum and compare.
+bool filein_check(FileIn* f, UW n) {
+    TieRecord* t = cfcur;
+    UW trailer = cf_trailerlen(t), at = n - trailer + (t->h.large ? 68 : 36);
+    if (n % 4) return false;
+    while (f->pos < at) {
+        UW k = at - f->pos < PIECE ? at - f->pos : PIECE;
+        if (!readat(f->addr + f->pos, piece, k)) return false;
+        filein_sum(f, piece, k);
+        f->pos += k;
+    }
+    uint8_t b[4];
+    if (f->held || !readat(f->addr + at, b, 4)) return false;
+    return cf_sumend(&f->s) == (uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]);
+}
+
+// The bytes of the block at addr whose payload is len bytes, checked
+// against the file's size.
+UW blocklen(uint64_t addr, uint64_t len) {
     TieRecord* t = cfcur;
     UW hl = cf_complen(t), trailer = cf_trailerlen(t);
     int64_t size = pnfs_size(t->fd);
     if (size < 0 || addr > uint64_t(size) || len > uint64_t(size) - addr || hl + len > uint64_t(size) - addr ||
         len < trailer + (trailer ? cf_minblock(t) - hl : 0))
         cferror(ERR_CFCOMPDAMAGED, CM_BADLENGTH, 0, __LINE__);
-    UW n = UW(hl + len);
+    return UW(hl + len);
+}
+
+// Read the block at addr whose payload is len bytes into an int8 vector in
+// slot (emptied first); its bytes.
+UW readblock(uint64_t addr, uint64_t len, W* slot) {
+    UW n = blocklen(addr, len);
     slotrelease(slot);
     *slot = A(getarray(ET_INT8, 1, n));
     kindword(P(*slot)) |= KW_KEEPTYPE;
@@ -1514,26 +1575,31 @@ void cfread_comp(uint64_t addr, W* slot, CfCompHeader* hdr) {
     if (!slot) return;
     if (c.seconds == 0) cferror(ERR_CFCOMPDAMAGED, CM_UNRECOVERED, 0, __LINE__);
     UW hl = cf_complen(t), trailer = cf_trailerlen(t);
-    ProtectedLocal buf;
-    protpush(&buf);
-    UW n = readblock(addr, len, &buf.pocket);
-    if (trailer && cfverify) {
-        CfTrailer tr;
-        if (!cf_readtrailer(&tr, static_cast<uint8_t*>(pdata(P(buf.pocket))), n, &t->h))
-            cferror(ERR_CFCOMPDAMAGED, CM_SUMMISMATCH, 0, __LINE__);
-    }
+    UW n = blocklen(addr, len);
+    // The reader takes the stream straight from the file, a simple array's
+    // elements into the array itself; the checksum is summed on the way.
+    FileIn f = {addr, hl, n - trailer, trailer && cfverify, {}, {}, 0, false};
+    cf_suminit(&f.s, false);
+    uint8_t head[CF_COMPHEADER_LARGE];
+    if (!readat(addr, head, hl)) cferror(ERR_CFDAMAGED, CM_NOREAD, errno, __LINE__);
+    filein_sum(&f, head, hl);
     uint8_t opts[SEROPTS];
     ser_archoptions(c.arch, opts);
-    SerialBuf sb = {&buf.pocket, 0, hl, n - trailer};
-    SerialIn in = {ser_bufread, ser_bufleft, &sb};
+    SerialIn in = {filein_read, filein_left, &f};
     struct Call {
         W* slot;
         SerialIn* in;
         uint8_t* opts;
         bool swap;
     } call = {slot, &in, opts, (c.arch & 0x80) != (CF_ARCH & 0x80)};
-    if (!guarded([&call] { readvalue(call.slot, call.in, call.opts, call.swap); })) readfailed();
-    protdrop(&buf);
+    bool done = checked([&call] { readvalue(call.slot, call.in, call.opts, call.swap); });
+    if (f.failed) cferror(ERR_CFDAMAGED, CM_NOREAD, errno, __LINE__);
+    // a damaged block is reported as such, whatever the reader made of it
+    if (f.sum && !filein_check(&f, n)) {
+        if (done) slotrelease(slot);
+        cferror(ERR_CFCOMPDAMAGED, CM_SUMMISMATCH, 0, __LINE__);
+    }
+    if (!done) readfailed();
 }
 
 // ---- ties -------------------------------------------------------------------------------------
