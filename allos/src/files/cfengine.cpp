@@ -1602,6 +1602,110 @@ void cfread_comp(uint64_t addr, W* slot, CfCompHeader* hdr) {
     if (!done) readfailed();
 }
 
+// ---- growing a basic header -------------------------------------------------------------------
+// A file made without checksums or a journal has a basic header, which
+// records no history.  Before either is switched on the header grows to its
+// extended length: the blocks just after it move out of the way.
+
+namespace {
+
+// The index block among those below the block at at (level levels above
+// the components) that holds addr: its address, the entry and whether the
+// entry names an index block; 0 when none does.
+uint64_t indexholder(uint64_t at, unsigned level, uint64_t addr, unsigned* k, bool* isindex) {
+    for (unsigned i = 0; i < 16; i++) {
+        settle();
+        uint64_t e = indexblock(at)->e[i];
+        if (!e) continue;
+        if (e == addr) {
+            *k = i;
+            *isindex = level > 1;
+            return at;
+        }
+        if (level > 1)
+            if (uint64_t h = indexholder(e, level - 1, addr, k, isindex)) return h;
+    }
+    return 0;
+}
+
+// Move the used block at addr elsewhere: its length, 0 when nothing known
+// lies there.
+uint64_t moveat(uint64_t addr) {
+    TieRecord* t = cfcur;
+    CfHeader& h = t->h;
+    unsigned k = 0;
+    bool isindex = h.root == addr;
+    uint64_t holder = 0;
+    if (h.amaddr != addr && h.root != addr && (h.depth == 0 || !(holder = indexholder(h.root, h.depth, addr, &k, &isindex))))
+        return 0;
+    CfCompHeader c;
+    uint64_t min = cf_minblock(t), len = isindex ? indexlen() : payloadat(addr, &c) + cf_complen(t);
+    len = round4(len < min ? min : len);
+    // the room asked for beyond the block keeps it off the small hole being made
+    uint64_t slack = t->h.large ? 184 : 92;
+    uint64_t to = cfalloc(len + slack);
+    cffree(to + len, slack);
+    for (uint64_t at = 0; at < len;) {
+        UW n = len - at < 4096 ? UW(len - at) : 4096;
+        cfread(addr + at, piece, n);
+        mustwrite(to + at, piece, n, CM_NOWRITE, __LINE__);
+        at += n;
+    }
+    if (isindex) {
+        IndexEntry* x = indexblock(addr);
+        x->addr = to;
+        x->dirty = true;
+    }
+    if (h.amaddr == addr) {
+        h.amaddr = to;
+    } else if (h.root == addr) {
+        h.root = to;
+    } else {
+        IndexEntry* x = indexblock(holder);
+        x->e[k] = to;
+        x->dirty = true;
+    }
+    t->dirty = 1;
+    cffree(addr, len);
+    return len;
+}
+
+}  // namespace
+
+void cfhdr_extend() {
+    TieRecord* t = cfcur;
+    CfHeader& h = t->h;
+    if (cf_extended(&h) || !h.large) return;
+    uint64_t from = cf_headerlen(&h), min = cf_minblock(t);
+    h.hflags |= 1;
+    uint64_t to = cf_headerlen(&h), need = to - from + min;
+    h.hflags &= uint8_t(~1);
+    // make a free block of at least need bytes start right after the header
+    for (int moves = 0;; moves++) {
+        if (moves > 64) cferror(ERR_CFDAMAGED, CM_NOFREE, 0, __LINE__);
+        Node *below = nullptr, *above = nullptr;
+        Node* f = addr_find(from, &below, &above);
+        if (f && f->size >= need) break;
+        if (!moveat(f ? from + f->size : from)) cferror(ERR_CFDAMAGED, CM_NOFREE, 0, __LINE__);
+    }
+    // and let it start after the extended header instead
+    Node *below = nullptr, *above = nullptr;
+    Node* f = addr_find(from, &below, &above);
+    size_remove(f);
+    Node* rest = newnode(to);
+    replace(f, rest, ADDR);
+    rest->size = f->size - (to - from);
+    size_insert(rest);
+    forget(f);
+    h.hflags |= 1;
+    h.journal = h.updating = 0;
+    h.wseq = h.creator = h.ctime = h.cfrac = h.ttype = h.lastuser = h.ltime = h.lfrac = h.second = h.tid = 0;
+    h.propbits = 0;
+    h.inuse = to;
+    h.finalfree = cffree_final();
+    t->dirty = 1;
+}
+
 // ---- ties -------------------------------------------------------------------------------------
 
 const char32_t* cf_name(const TieRecord* t) { return names + t->nameat; }

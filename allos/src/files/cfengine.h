@@ -184,6 +184,9 @@ bool cfwrite_inplace(uint64_t addr, W* slot, uint32_t comp);
 void cfread_comp(uint64_t addr, W* slot, CfCompHeader* hdr);
 // Free a component's block.
 void cffree_comp(uint64_t addr);
+// Grow a large-span file's basic header to the extended length, moving the
+// blocks that follow it.
+void cfhdr_extend();
 // A block's bytes as they lie in the file, its header included, into an
 // int8 vector in slot; and such bytes written as a new block: its address.
 void cfread_raw(uint64_t addr, W* slot);
