@@ -62,3 +62,50 @@ x 1 1
       (∧/{(⍵⍴⍵)≡⎕FREAD 1 ⍵}¨50+⍳50),∧/{(⍵⍴⍵)≡⎕FREAD 2 ⍵}¨⍳50
 1 1
       ⎕FUNTIE 1 2
+      ⍝ The record of the last commit stays past the final free block, its checksum in the header: named again it is applied again, to the same file.
+      'r'⎕FCREATE 1
+      {}(⍳100)'abc'(⍳7)⎕FAPPEND¨1
+      {}⎕FDROP 1 1
+      ⎕FUNTIE 1
+      rd←{'r.vcf'⎕NTIE ¯1 ⋄ r←⎕NREAD ¯1 83(⊃⍵)(1⊃⌽⍵) ⋄ ⎕NUNTIE ¯1 ⋄ r}
+      wr←{'r.vcf'⎕NTIE ¯1 ⋄ ⍺ ⎕NREPLACE ¯1 ⍵ 83 ⋄ ⎕NUNTIE ¯1}
+      num←{256⊥⌽256|⍵}
+      bytes←{b-256×127<b←⌽(8⍴256)⊤⍵}
+      final←num rd 8 80
+      rd 4 12
+2 0 0 0
+      (1 0 0 0)wr 12
+      (bytes final+48)wr 72
+      'r'⎕FTIE 1
+      (2↑⎕FSIZE 1),⎕FREAD¨1,¨2 3
+2 4  abc  1 2 3 4 5 6 7 
+      {}'more'⎕FAPPEND 1
+      ⎕FREAD 1 4
+more
+      ⎕FUNTIE 1
+      rd 8 72
+0 0 0 0 0 0 0 0
+      ⍝ torn: the record cut short, or a byte of it changed, is dropped and the file keeps what its blocks show
+      final←num rd 8 80
+      size←{'r.vcf'⎕NTIE ¯1 ⋄ r←⎕NSIZE ¯1 ⋄ ⎕NUNTIE ¯1 ⋄ r}
+      (size 0)-final+48
+608
+      (bytes final+48)wr 72
+      'r.vcf'⎕NTIE ¯1 ⋄ (final+148)⎕NRESIZE ¯1 ⋄ ⎕NUNTIE ¯1
+      'r'⎕FTIE 1
+      (2↑⎕FSIZE 1),⎕FREAD¨1,¨2 3 4
+2 5  abc  1 2 3 4 5 6 7  more 
+      ⎕FUNTIE 1
+      rd 8 72
+0 0 0 0 0 0 0 0
+      {}'r'⎕FTIE 1 ⋄ {}'last'⎕FAPPEND 1 ⋄ ⎕FUNTIE 1
+      final←num rd 8 80
+      (bytes final+48)wr 72
+      (1⍴1)wr final+48+200
+      'r'⎕FTIE 1
+      (2↑⎕FSIZE 1),⎕FREAD¨1,¨2 3 4 5
+2 6  abc  1 2 3 4 5 6 7  more  last 
+      ⍝ addresses outside the file, beyond 2*63 or off a 4-byte boundary name no record
+      ⎕FUNTIE 1
+      {(bytes ⍵)wr 72 ⋄ 'r'⎕FTIE 1 ⋄ r←2↑⎕FSIZE 1 ⋄ ⎕FUNTIE 1 ⋄ r}¨(size 0)(2*63)(final+50)
+ 2 6  2 6  2 6 
