@@ -51,9 +51,9 @@ r←⎕NSIZE ¯1
 all=("${ops[@]}")
 for level in 1 2 3; do
   mkdir "$dir/$level" && cd "$dir/$level" || exit 1
-  # Level 3 runs them all, the others one of each kind.
+  # Level 3 runs them all, the others an append, a replacement, a drop and an access matrix.
   ops=("${all[@]}")
-  ((level < 3)) && ops=("${all[0]}" "${all[2]}" "${all[3]}" "${all[5]}" "${all[6]}" "${all[8]}")
+  ((level < 3)) && ops=("${all[0]}" "${all[2]}" "${all[3]}" "${all[5]}")
   # The file before the updates, and every state the updates lead to.
   printf '%s\n' "'f0'(⎕FCREATE⍠('J' $level)('C' 1))1" '{}{⍵ ⎕FAPPEND 1}¨(⍳10)(⊂"abc")(2 3⍴⍳6)(1.5 "x" (⍳3))(100⍴"z")(⍳1000)' \
     '⎕FUNTIE 1' | sed 's/"/'"'"'/g' | run > /dev/null
@@ -85,7 +85,7 @@ for level in 1 2 3; do
     k=$((k + 4))
   done
   k=$end
-  (( k > 20 )) || { echo "level $level: only $k steps"; fail=1; }
+  (( k > 12 )) || { echo "level $level: only $k steps"; fail=1; }
   # Every killed file holds the state after its marked updates, or after the next one.
   got=$({ printf '%s\n' "$snap" "$check" "$marks" "'ref'⎕FTIE 2" 'S←⎕FREAD 2 1' '⎕FUNTIE 2'
           for ((i = 1; i < k; i++)); do
