@@ -109,3 +109,12 @@ more
       ⎕FUNTIE 1
       {(bytes ⍵)wr 72 ⋄ 'r'⎕FTIE 1 ⋄ r←2↑⎕FSIZE 1 ⋄ ⎕FUNTIE 1 ⋄ r}¨(size 0)(2*63)(final+50)
  2 6  2 6  2 6 
+      ⍝ A long drop commits in steps, each within what one record holds.
+      'd'⎕FCREATE 1
+      {}{⍵ ⎕FAPPEND 1}¨⍳3000
+      {}⎕FDROP 1 2990
+      ⎕FUNTIE 1
+      'd'⎕FTIE 1
+      (2↑⎕FSIZE 1),{⎕FREAD 1 ⍵}¨2990+⍳10
+2991 3001 2991 2992 2993 2994 2995 2996 2997 2998 2999 3000
+      ⎕FUNTIE 1
