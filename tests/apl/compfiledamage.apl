@@ -12,7 +12,7 @@
       b←⎕NREAD ¯1 83 (⎕NSIZE ¯1) 0
       ⎕NUNTIE ¯1
       ≢b
-1648
+2328
       ⍝ Every operation on a copy cut short or with one byte changed ends with a value or a file error, never worse.
       put←{'bad.vcf'⎕NCREATE ¯2 ⋄ ⍵ ⎕NAPPEND ¯2 83 ⋄ ⎕NUNTIE ¯2}
       ops←{0::⎕EN ⋄ t←'bad'⎕FTIE 0 ⋄ s←⎕FSIZE t ⋄ r←{0::⎕EN ⋄ ⎕FREAD t ⍵}¨(⊃s)+⍳10⌊0⌈(2⊃s)-⊃s ⋄ r←⎕FRDAC t ⋄ r←⎕FHIST t ⋄ r←{0::⎕EN ⋄ 7 ⎕FAPPEND t}0 ⋄ r←{0::⎕EN ⋄ (⍳9)⎕FREPLACE t,⊃s}0 ⋄ r←{0::⎕EN ⋄ ⎕FDROP t 1}0 ⋄ r←{0::⎕EN ⋄ ⎕FDROP t ¯1}0 ⋄ 0}

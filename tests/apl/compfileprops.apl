@@ -65,9 +65,7 @@ FILE COMPONENT DAMAGED: Component checksum mismatch
 1 1
       'g'(⎕FCREATE⍠0)3
       ('J' 1)⎕FPROPS 3
-NONCE ERROR
-|      ('J' 1)⎕FPROPS 3
-|             ∧
+0
       ('U' 0)⎕FPROPS 1
 NONCE ERROR
 |      ('U' 0)⎕FPROPS 1

@@ -1,7 +1,7 @@
 #! -q
 #in a fresh directory
       ⍝ Components too large to be built in the workspace first are written as they are serialised, with and without checksums.
-      'f'⎕FCREATE 1
+      'f'(⎕FCREATE⍠('J' 0))1
       'g'(⎕FCREATE⍠('J' 0)('C' 0))2
       y←(⊂⍳3E5),⍕¨⍳100
       y ⎕FAPPEND 1

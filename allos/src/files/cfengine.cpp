@@ -63,20 +63,33 @@ void name_drop(TieRecord* t) {
 TieRecord* inop;
 TieRecord* opening;
 bool made;
+// Inside checked: an error does not end the operation.
+int checking;
 
 void dropcaches();
 void writeback();
 void unlockupdate(TieRecord* t);
 void discard(TieRecord* t);
+bool journaled(const TieRecord* t);
+void forgetdeferred();
 
 // End whatever operation an error interrupts: its changes are written (the
-// file stays consistent), its lock released; a file being created goes.
+// file stays consistent), its lock released; a file being created goes.  A
+// journaled file instead forgets what it has not committed: its journal
+// kept it consistent, and its header is read again.
 void abandon() {
+    if (checking) return;
     if (TieRecord* t = inop) {
         inop = nullptr;
         t->sealing = 0;
         cfcur = t;
-        if (t->fd >= 0 && !t->readonly) guarded([] { writeback(); });
+        if (journaled(t) && !t->nascent) {
+            t->dirty = 0;
+            t->stale = 1;
+        } else if (t->fd >= 0 && !t->readonly) {
+            guarded([] { writeback(); });
+        }
+        forgetdeferred();
         dropcaches();
         unlockupdate(t);
     }
@@ -124,12 +137,19 @@ void cfread(uint64_t addr, void* buf, UW n) {
     if (freadall(cfcur->fd, buf, n) != n) cferror(ERR_CFDAMAGED, CM_NOREAD, errno, __LINE__);
 }
 
+namespace {
+// Write n bytes at addr whatever the file's size limit; false when fewer were written.
+bool rawwrite(uint64_t addr, const void* buf, UW n) {
+    if (!seekto(cfcur->fd, addr)) cferror(ERR_CFSYSTEM, CM_NOSEEK, errno, __LINE__);
+    return fwriteall(cfcur->fd, buf, n);
+}
+}  // namespace
+
 bool cfwrite(uint64_t addr, const void* buf, UW n) {
     TieRecord* t = cfcur;
     uint64_t limit = t->h.limit;
     if (t->h.large && limit && limit != ~uint64_t(0) && addr + n > limit) cferror(ERR_CFFULL, CM_LIMIT, 0, __LINE__);
-    if (!seekto(t->fd, addr)) cferror(ERR_CFSYSTEM, CM_NOSEEK, errno, __LINE__);
-    return fwriteall(t->fd, buf, n);
+    return rawwrite(addr, buf, n);
 }
 
 namespace {
@@ -356,9 +376,10 @@ void writeback() {
 }
 
 // Between steps of a long operation: the blocks held are written and let go
-// once they fill half the room.
+// once they fill half the room.  A journaled file keeps them until the
+// operation commits a step (cfstep).
 void settle() {
-    if (nnodes < NNODES / 2 && nindexes < NINDEX / 2) return;
+    if (journaled(cfcur) || (nnodes < NNODES / 2 && nindexes < NINDEX / 2)) return;
     writeback();
     dropcaches();
 }
@@ -696,6 +717,322 @@ uint64_t cffree_final() {
     return last;
 }
 
+// ---- the journal ------------------------------------------------------------------------------
+// A journaled file changes no metadata in place before a record of every
+// change is on disk, just past its final free block's FreeNode, and named
+// by the header.  A process that dies while the changes are written leaves
+// the record named; the next one to use the file applies it again.
+
+namespace {
+
+bool journaled(const TieRecord* t) {
+    CfProps p{};
+    return cf_props(t->h.kind, &p) && p.journal;
+}
+
+unsigned journallevel(const TieRecord* t) {
+    CfProps p{};
+    return cf_props(t->h.kind, &p) ? p.journal : 0;
+}
+
+// Small writes are gathered in pieces; checksums are summed a piece at a time.
+constexpr UW PIECE = 65536;
+uint8_t piece[PIECE];
+
+// Run f under a recovery point of its own without ending the operation in
+// progress, which then goes on or fails as its caller decides: false when f
+// signalled an error.
+template <class F>
+bool checked(F f) {
+    checking++;
+    bool ok = guarded(f);
+    checking--;
+    return ok;
+}
+
+// The first bytes of the last new block of a journaled file, held back until
+// the metadata that refers to it is committed: until then the FreeNode they
+// would overwrite stays intact on disk.
+struct Deferred {
+    uint64_t addr;   // 0: none
+    uint8_t bytes[CF_DEFERLEN];
+};
+Deferred deferred;
+
+void forgetdeferred() { deferred.addr = 0; }
+
+// Begin holding back the first bytes of the new block at addr.
+void holdfirst(uint64_t addr) {
+    deferred.addr = addr;
+    std::memset(deferred.bytes, 0, sizeof deferred.bytes);
+}
+
+// Write n bytes at offset off of the block at addr, keeping back the part
+// that falls in its first bytes when they are held; false when fewer were
+// written.
+bool blockput(uint64_t addr, UW off, const void* buf, UW n) {
+    auto* b = static_cast<const uint8_t*>(buf);
+    UW min = cf_minblock(cfcur);
+    if (deferred.addr == addr && addr && off < min) {
+        UW k = n < min - off ? n : min - off;
+        std::memcpy(deferred.bytes + off, b, k);
+        off += k;
+        b += k;
+        n -= k;
+    }
+    return n == 0 || cfwrite(addr + off, b, n);
+}
+
+// The fields of the header that name the journal: its address, and the
+// checksum of the last record (most significant byte first).
+UW journalfield(const TieRecord* t) { return t->h.large ? 72 : 52; }
+UW sumfield(const TieRecord* t) { return t->h.large ? 96 : 64; }
+UW inuse(const TieRecord* t) {
+    UW len = cf_headerlen(&t->h);
+    return t->h.inuse && t->h.inuse < len ? UW(t->h.inuse) : len;
+}
+uint32_t rawsum(uint32_t sum) {
+    uint8_t b[4] = {uint8_t(sum >> 24), uint8_t(sum >> 16), uint8_t(sum >> 8), uint8_t(sum)};
+    uint32_t raw;
+    std::memcpy(&raw, b, 4);
+    return raw;
+}
+
+// Write the journal address field, and the checksum field when sum, of the
+// header held in memory.
+void putjournal(bool sum) {
+    TieRecord* t = cfcur;
+    uint8_t b[256];
+    cf_writeheader(&t->h, b);
+    UW j = journalfield(t), s = sumfield(t);
+    if (sum && inuse(t) >= s + 4) mustwrite(s, b + s, 4, CM_NOWRITE, __LINE__);
+    mustwrite(j, b + j, t->h.large ? 8 : 4, CM_NOWRITE, __LINE__);
+}
+
+void forcedisk() {
+    if (!fdflushall(cfcur->fd)) writefail(CM_NOWRITE, __LINE__);
+}
+
+bool readat(uint64_t addr, void* buf, UW n) { return seekto(cfcur->fd, addr) && freadall(cfcur->fd, buf, n) == n; }
+
+// Sum the bytes [from, to) of the block at addr as they lie in the file,
+// with its first bytes taken from first; false when they cannot be read.
+bool sumfile(CfSum* sum, uint64_t addr, uint64_t from, uint64_t to, const uint8_t* first) {
+    UW min = cf_minblock(cfcur);
+    while (from < to) {
+        UW k = to - from < PIECE ? UW(to - from) : PIECE;
+        if (!readat(addr + from, piece, k)) return false;
+        if (from < min) std::memcpy(piece, first + from, (min - from < k ? min - from : k));
+        cf_sumadd(sum, piece, k);
+        from += k;
+    }
+    return true;
+}
+
+// A deferred block was written whole before the process stopped: its
+// trailer's checksum matches the block with first standing for its first
+// bytes.
+bool blockwhole(uint64_t addr, const uint8_t* first) {
+    TieRecord* t = cfcur;
+    CfCompHeader c;
+    if (!cf_readcomp(&c, first, &t->h)) return false;
+    UW trailer = t->h.large ? CF_TRAILER_LARGE : CF_TRAILER_SMALL, at = t->h.large ? 68 : 36;
+    uint64_t n = cf_complen(t) + c.length;
+    int64_t size = pnfs_size(t->fd);
+    if (n % 4 || n < cf_minblock(t) + trailer || size < 0 || addr > uint64_t(size) || n > uint64_t(size) - addr)
+        return false;
+    CfSum sum;
+    cf_suminit(&sum, false);
+    uint64_t upto = n - trailer + at;
+    uint8_t stored[4];
+    if (!sumfile(&sum, addr, 0, upto, first) || !readat(addr + upto, stored, 4)) return false;
+    uint32_t want = uint32_t(stored[0]) << 24 | uint32_t(stored[1]) << 16 | uint32_t(stored[2]) << 8 | stored[3];
+    return cf_sumend(&sum) == want;
+}
+
+// The entries of a record, as written and as read back.
+constexpr UW JROOM = (CF_JOURNAL_MAX - 328) / CF_JOURNAL_FREELEN + 1;
+CfJournalIndex jindex[JROOM];
+CfJournalFree jfree[JROOM];
+uint8_t record[CF_JOURNAL_MAX + 16];
+
+UW dirtyindexes() {
+    UW k = 0;
+    for (int i = 0; i < nindexes; i++) k += indexes[i].dirty && indexes[i].addr;
+    return k;
+}
+UW dirtynodes() {
+    UW k = 0;
+    for (int i = 0; i < nnodes; i++) k += nodes[i].used && nodes[i].dirty;
+    return k;
+}
+
+// Commit the operation's changes through the journal.
+void jnl_commit() {
+    TieRecord* t = cfcur;
+    UW ni = dirtyindexes(), nf = dirtynodes();
+    if (!t->dirty && !ni && !nf && !deferred.addr) return;
+    UW min = cf_minblock(t);
+    uint64_t final = cffree_final();
+    uint64_t fsize = node(final)->size;
+    // never over what the state on disk still uses: the final free block as last committed
+    uint64_t base = final > t->h.finalfree ? final : t->h.finalfree;
+    if (t->h.finalfree != final) t->h.finalfree = final, t->dirty = 1;
+    uint64_t room = base - final < fsize ? fsize - (base - final) : 0;
+    UW hlen = cf_headerlen(&t->h), len = cf_journallen(hlen, ni, nf);
+    if (len > CF_JOURNAL_MAX) cferror(ERR_CFSYSTEM, CM_JOURNALWRITE, 0, __LINE__);
+    if (room < min || room - min < len) cferror(ERR_CFFULL, CM_JOURNALWRITE, 0, __LINE__);
+    uint64_t at = base + min;
+    CfJournal j = {};
+    j.nindex = uint32_t(ni);
+    j.nfree = uint32_t(nf);
+    CfHeader h = t->h;
+    h.journal = 0;
+    cf_writeheader(&h, j.header);
+    j.defer = deferred.addr;
+    std::memcpy(j.deferred, deferred.bytes, CF_DEFERLEN);
+    UW k = 0;
+    for (int i = 0; i < nindexes; i++)
+        if (indexes[i].dirty && indexes[i].addr) {
+            jindex[k].addr = indexes[i].addr;
+            std::memcpy(jindex[k++].e, indexes[i].e, sizeof indexes[i].e);
+        }
+    k = 0;
+    for (int i = 0; i < nnodes; i++)
+        if (nodes[i].used && nodes[i].dirty) {
+            const Node& n = nodes[i];
+            jfree[k++] = {n.addr, n.addr, n.link[ADDR][LEFT], n.link[ADDR][RIGHT], n.bal[ADDR],
+                          n.size, n.link[SIZE][LEFT], n.link[SIZE][RIGHT], n.chain == -1 ? 0u : n.bal[SIZE],
+                          n.chain};
+        }
+    j.index = jindex;
+    j.free = jfree;
+    uint32_t sum = cf_writejournal(&j, record, &t->h);
+    if (!rawwrite(at, record, len)) writefail(CM_JOURNALWRITE, __LINE__);
+    t->h.journal = at;
+    t->h.updating = rawsum(sum);
+    putjournal(true);
+    unsigned level = journallevel(t);
+    if (level == 3) forcedisk();
+    t->dirty = 1;
+    writeback();
+    if (deferred.addr) mustwrite(deferred.addr, deferred.bytes, min, CM_NOWRITE, __LINE__);
+    forgetdeferred();
+    if (level >= 2) forcedisk();
+    t->h.journal = 0;
+    putjournal(false);
+}
+
+// Read the record at addr and check it against sum (the header's checksum
+// field as it lies): its frame, its checksum, every address it names (on a
+// 4-byte boundary, between the header and the record), and the block whose
+// first bytes it holds back (written whole, in a checksummed file).
+bool jnl_check(uint64_t addr, uint32_t sum, CfJournal* j) {
+    TieRecord* t = cfcur;
+    int64_t size = pnfs_size(t->fd);
+    if (size < 0 || addr >= uint64_t(size) || (addr & 3)) return false;
+    UW n = uint64_t(size) - addr < sizeof record ? UW(uint64_t(size) - addr) : UW(sizeof record);
+    if (n < 4 || !seekto(t->fd, addr) || freadall(t->fd, record, n) != n) return false;
+    uint32_t lead;
+    std::memcpy(&lead, record, 4);
+    if (lead == CF_JOURNAL_FOREIGN) cferror(ERR_CFACCESS, CM_FOREIGNJOURNAL, 0, __LINE__);
+    if (!cf_readjournal(j, record, n, sum, &t->h, jindex, jfree, JROOM)) return false;
+    uint64_t low = inuse(t);
+    auto fits = [low, addr](uint64_t a) { return !(a & 3) && a >= low && a <= addr; };
+    if (j->defer && !fits(j->defer)) return false;
+    for (UW i = 0; i < j->nindex; i++) {
+        if (!fits(jindex[i].addr)) return false;
+        for (uint64_t e : jindex[i].e)
+            if (e && !fits(e)) return false;
+    }
+    for (UW i = 0; i < j->nfree; i++) {
+        const CfJournalFree& f = jfree[i];
+        if (!fits(f.addr) || f.abal > EVEN || f.sbal > EVEN) return false;
+        for (uint64_t l : {f.aleft, f.aright, f.sleft, f.sright})
+            if (l && !fits(l)) return false;
+        if (f.chain && f.chain != -1 && !fits(uint64_t(f.chain))) return false;
+    }
+    CfProps p{};
+    cf_props(t->h.kind, &p);
+    if (p.checksums && j->defer) {
+        if (!blockwhole(j->defer, j->deferred)) return false;
+    }
+    return true;
+}
+
+// Apply the record the header names, when it is sound, and retire it.
+void jnl_replay() {
+    TieRecord* t = cfcur;
+    uint64_t addr = t->h.journal;
+    uint32_t raw = t->h.updating;
+    uint8_t sb[4];
+    std::memcpy(sb, &raw, 4);
+    uint32_t sum = uint32_t(sb[0]) << 24 | uint32_t(sb[1]) << 16 | uint32_t(sb[2]) << 8 | sb[3];
+    CfJournal j;
+    CfHeader h;
+    int64_t size = pnfs_size(t->fd);
+    if (jnl_check(addr, sum, &j) && size >= 0 &&
+        cf_readheader(&h, j.header, cf_headerlen(&t->h), UW(size)) == CFH_OK && h.kind == t->h.kind) {
+        UW min = cf_minblock(t);
+        t->h = h;
+        t->h.journal = addr;
+        t->h.updating = raw;
+        uint8_t b[CF_INDEX_LARGE];
+        for (UW i = 0; i < j.nindex; i++) {
+            cf_writeindex(jindex[i].e, b, t->h.large, t->h.swapped);
+            mustwrite(jindex[i].addr, b, t->h.large ? CF_INDEX_LARGE : CF_INDEX_SMALL, CM_NOWRITE, __LINE__);
+        }
+        for (UW i = 0; i < j.nfree; i++) {
+            const CfJournalFree& f = jfree[i];
+            CfFreeNode n = {f.skey, f.aleft, f.aright | f.abal, f.sleft, f.sright | f.sbal, f.chain};
+            cf_writefree(&n, b, t->h.large, t->h.swapped);
+            mustwrite(f.addr, b, min, CM_NOWRITE, __LINE__);
+        }
+        if (j.defer) mustwrite(j.defer, j.deferred, min, CM_NOWRITE, __LINE__);
+        uint64_t final = 0;
+        dropcaches();
+        checked([&final] { final = cffree_final(); });
+        dropcaches();
+        t->h.finalfree = final;
+        cfhdr_write();
+        forcedisk();
+    }
+    t->h.journal = 0;
+    putjournal(false);
+    t->owner = cf_owner(&t->h);
+    t->access = -1;
+}
+
+// Mark the start of the first update since the file was made.
+void jnl_inprogress() {
+    TieRecord* t = cfcur;
+    if (!journaled(t) || t->readonly || t->h.updating || inuse(t) < sumfield(t) + 1) return;
+    t->h.updating = 0xFFFFFFFF;
+    if (inuse(t) >= sumfield(t) + 4) {
+        uint8_t b[256];
+        cf_writeheader(&t->h, b);
+        mustwrite(sumfield(t), b + sumfield(t), 4, CM_NOWRITE, __LINE__);
+    }
+    forcedisk();
+}
+
+// Write what the operation changed: through the journal when the file keeps one.
+void commit() {
+    if (journaled(cfcur)) jnl_commit();
+    else writeback();
+}
+
+}  // namespace
+
+void cfstep() {
+    TieRecord* t = cfcur;
+    if (!journaled(t)) return settle();
+    UW len = cf_journallen(cf_headerlen(&t->h), dirtyindexes(), dirtynodes());
+    if (!deferred.addr && len <= CF_JOURNAL_MAX / 2 && nnodes < NNODES / 2 && nindexes < NINDEX / 2) return;
+    jnl_commit();
+    dropcaches();
+}
+
 // ---- the component index ----------------------------------------------------------------------
 
 namespace {
@@ -720,6 +1057,8 @@ uint64_t indexlen() { return cfcur->h.large ? CF_INDEX_LARGE : CF_INDEX_SMALL; }
 uint64_t newindex(uint64_t a) {
     uint64_t at = cfalloc(indexlen());
     if (nindexes == NINDEX) {
+        // a journaled file's blocks wait for its journal, which cannot hold so many
+        if (journaled(cfcur)) cferror(ERR_CFSYSTEM, CM_JOURNALWRITE, 0, __LINE__);
         writeback();
         nindexes = 0;
     }
@@ -933,14 +1272,26 @@ void makeblock(W* buf, W* slot, const Measure* m, uint32_t comp, const CfCompHea
     }
 }
 
+// A write of a new block (fresh) failed: the block is given back, and
+// whatever the block held back forgotten.
+[[noreturn]] void blockfailed(uint64_t addr, UW n, bool fresh, int line) {
+    int e = errno;
+    forgetdeferred();
+    if (fresh) cffree(addr, n);
+    errno = e;
+    writefail(CM_NOWRITE, line);
+}
+
+// A new block of a journaled file holds back its first bytes until the
+// operation commits.
+void startblock(uint64_t addr, bool fresh) {
+    if (fresh && journaled(cfcur)) holdfirst(addr);
+}
+
 void writeblock(uint64_t addr, W* buf, bool fresh) {
     UW n = pocketcount(P(*buf));
-    if (!cfwrite(addr, pdata(P(*buf)), n)) {
-        int e = errno;
-        if (fresh) cffree(addr, n);
-        errno = e;
-        writefail(CM_NOWRITE, __LINE__);
-    }
+    startblock(addr, fresh);
+    if (!blockput(addr, 0, pdata(P(*buf)), n)) blockfailed(addr, n, fresh, __LINE__);
 }
 
 // ---- the direct write -------------------------------------------------------------------------
@@ -948,9 +1299,6 @@ void writeblock(uint64_t addr, W* buf, bool fresh) {
 // never whole in the workspace; its checksum is then summed from the file.
 constexpr UW DIRECTWRITE = UW(1) << 20;
 
-// Small writes are gathered in pieces; the checksum is summed a piece at a time.
-constexpr UW PIECE = 65536;
-uint8_t piece[PIECE];
 
 // The serialiser's output into the block at addr: positions count from the
 // block's start; the bytes held in piece go at pos - held.
@@ -961,7 +1309,7 @@ struct FileOut {
 };
 
 bool fileout_flush(FileOut* o) {
-    if (o->held && !cfwrite(o->addr + o->pos - o->held, piece, o->held)) return false;
+    if (o->held && !blockput(o->addr, o->pos - o->held, piece, o->held)) return false;
     o->held = 0;
     return true;
 }
@@ -972,7 +1320,7 @@ W fileout_write(void* h, const void* bytes, UW n) {
     if (o->held + n > PIECE) {
         if (!fileout_flush(o)) return o->failed = true, -1;
         if (n >= PIECE) {
-            if (!cfwrite(o->addr + o->pos, bytes, n)) return o->failed = true, -1;
+            if (!blockput(o->addr, o->pos, bytes, n)) return o->failed = true, -1;
             o->pos += n;
             return W(n);
         }
@@ -997,42 +1345,36 @@ W fileout_seek(void* h, W pos, int mode) {
 void writedirect(uint64_t addr, W* slot, const Measure* m, uint32_t comp, const CfCompHeader* stamp, bool fresh) {
     TieRecord* t = cfcur;
     UW hl = cf_complen(t), n = hl + m->payload, trailer = cf_trailerlen(t);
+    startblock(addr, fresh);
     blockhead(piece, m, stamp);
     struct Call {
         W* slot;
         FileOut out;
     } call = {slot, {addr, hl + m->marker, n - trailer, hl + m->marker, false}};
-    bool done = guarded([&call] {
+    bool done = checked([&call] {
         SerialOut out = {fileout_write, fileout_seek, &call.out};
         ser_write(call.slot, &out, nullptr);
         if (!fileout_flush(&call.out)) call.out.failed = true;
     });
     if (!done || call.out.failed) {
-        int e = errno;
-        if (fresh) cffree(addr, n);
-        if (!call.out.failed) cferror(guarderror, guardmsgno, 0, __LINE__);
-        errno = e;
-        writefail(CM_NOWRITE, __LINE__);
+        if (!call.out.failed) {
+            forgetdeferred();
+            if (fresh) cffree(addr, n);
+            cferror(guarderror, guardmsgno, 0, __LINE__);
+        }
+        blockfailed(addr, n, fresh, __LINE__);
     }
     if (!trailer) return;
     CfSum sum;
     cf_suminit(&sum, false);
+    // the first bytes as written: held back, or read back from the file
     uint8_t first[CF_TRAILER_LARGE];
-    for (UW at = 0, body = n - trailer; at < body;) {
-        UW k = body - at < PIECE ? body - at : PIECE;
-        cfread(addr + at, piece, k);
-        if (at == 0) std::memcpy(first, piece, sizeof first);
-        cf_sumadd(&sum, piece, k);
-        at += k;
-    }
+    if (deferred.addr == addr) std::memcpy(first, deferred.bytes, CF_DEFERLEN);
+    else if (!readat(addr, first, cf_minblock(t))) blockfailed(addr, n, fresh, __LINE__);
+    if (!sumfile(&sum, addr, 0, n - trailer, first)) blockfailed(addr, n, fresh, __LINE__);
     cf_sealtrailer(piece, first, &sum, comp, t->h.wseq++, &t->h);
     t->dirty = 1;
-    if (!cfwrite(addr + n - trailer, piece, trailer)) {
-        int e = errno;
-        if (fresh) cffree(addr, n);
-        errno = e;
-        writefail(CM_NOWRITE, __LINE__);
-    }
+    if (!blockput(addr, n - trailer, piece, trailer)) blockfailed(addr, n, fresh, __LINE__);
 }
 
 // The payload length a component's header gives.
@@ -1049,6 +1391,8 @@ uint64_t payloadat(uint64_t addr, CfCompHeader* c) {
 uint64_t cfwrite_new(W* slot, uint32_t comp, const CfCompHeader* stamp) {
     TieRecord* t = cfcur;
     if (t->h.swapped && !t->h.large) cferror(ERR_CFACCESS, CM_INCOMPATIBLE, 0, __LINE__);
+    // one block at a time holds back its first bytes
+    if (deferred.addr) jnl_commit();
     ProtectedLocal held[2];   // the block, and the value compressed
     protpushn(held, 2);
     Measure m;
@@ -1074,7 +1418,9 @@ bool cfwrite_inplace(uint64_t addr, W* slot, uint32_t comp) {
     protpushn(held, 2);
     Measure m;
     W* value = measure(slot, &held[1].pocket, comp, &m);
-    bool same = m.payload == old;
+    // a journaled file rewrites in place only what one page holds, which
+    // reaches the disk whole or not at all
+    bool same = m.payload == old && (!journaled(cfcur) || addr % 4096 + cf_complen(cfcur) + m.payload <= 4096);
     if (same && cf_complen(cfcur) + m.payload >= DIRECTWRITE) {
         writedirect(addr, value, &m, comp, nullptr, false);
     } else if (same) {
@@ -1128,16 +1474,77 @@ void readvalue(W* slot, const SerialIn* in, const uint8_t* opts, bool swap) {
     cferror(en, msg, 0, __LINE__);
 }
 
-// Read the block at addr whose payload is len bytes, checked against the
-// file's size, into an int8 vector in slot (emptied first); its bytes.
-UW readblock(uint64_t addr, uint64_t len, W* slot) {
+// The reader's input straight from the file: the block's bytes from pos to
+// end, summed as they pass when the block is verified (a sum takes 4 bytes
+// at a time: up to 3 wait in carry).
+struct FileIn {
+    uint64_t addr;
+    UW pos, end;
+    bool sum;
+    CfSum s;
+    uint8_t carry[4];
+    UW held;
+    bool failed;
+};
+
+void filein_sum(FileIn* f, const uint8_t* b, UW n) {
+    if (!f->sum) return;
+    while (f->held && n) {
+        f->carry[f->held++] = *b++;
+        n--;
+        if (f->held == 4) cf_sumadd(&f->s, f->carry, 4), f->held = 0;
+    }
+    UW k = n & ~UW(3);
+    cf_sumadd(&f->s, b, k);
+    for (UW i = k; i < n; i++) f->carry[f->held++] = b[i];
+}
+
+W filein_read(void* h, void* bytes, UW n) {
+    auto* f = static_cast<FileIn*>(h);
+    if (n > f->end - f->pos) n = f->end - f->pos;
+    if (n && !readat(f->addr + f->pos, bytes, n)) return f->failed = true, -1;
+    filein_sum(f, static_cast<const uint8_t*>(bytes), n);
+    f->pos += n;
+    return W(n);
+}
+
+W filein_left(void* h) {
+    auto* f = static_cast<FileIn*>(h);
+    return W(f->end - f->pos);
+}
+
+// Sum the rest of the n-byte block up to its trailer's checksum and compare.
+bool filein_check(FileIn* f, UW n) {
+    TieRecord* t = cfcur;
+    UW trailer = cf_trailerlen(t), at = n - trailer + (t->h.large ? 68 : 36);
+    if (n % 4) return false;
+    while (f->pos < at) {
+        UW k = at - f->pos < PIECE ? at - f->pos : PIECE;
+        if (!readat(f->addr + f->pos, piece, k)) return false;
+        filein_sum(f, piece, k);
+        f->pos += k;
+    }
+    uint8_t b[4];
+    if (f->held || !readat(f->addr + at, b, 4)) return false;
+    return cf_sumend(&f->s) == (uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]);
+}
+
+// The bytes of the block at addr whose payload is len bytes, checked
+// against the file's size.
+UW blocklen(uint64_t addr, uint64_t len) {
     TieRecord* t = cfcur;
     UW hl = cf_complen(t), trailer = cf_trailerlen(t);
     int64_t size = pnfs_size(t->fd);
     if (size < 0 || addr > uint64_t(size) || len > uint64_t(size) - addr || hl + len > uint64_t(size) - addr ||
         len < trailer + (trailer ? cf_minblock(t) - hl : 0))
         cferror(ERR_CFCOMPDAMAGED, CM_BADLENGTH, 0, __LINE__);
-    UW n = UW(hl + len);
+    return UW(hl + len);
+}
+
+// Read the block at addr whose payload is len bytes into an int8 vector in
+// slot (emptied first); its bytes.
+UW readblock(uint64_t addr, uint64_t len, W* slot) {
+    UW n = blocklen(addr, len);
     slotrelease(slot);
     *slot = A(getarray(ET_INT8, 1, n));
     kindword(P(*slot)) |= KW_KEEPTYPE;
@@ -1153,6 +1560,7 @@ void cfread_raw(uint64_t addr, W* slot) {
 }
 
 uint64_t cfwrite_raw(W* slot) {
+    if (deferred.addr) jnl_commit();
     uint64_t addr = cfalloc(pocketcount(P(*slot)));
     writeblock(addr, slot, true);
     return addr;
@@ -1167,26 +1575,135 @@ void cfread_comp(uint64_t addr, W* slot, CfCompHeader* hdr) {
     if (!slot) return;
     if (c.seconds == 0) cferror(ERR_CFCOMPDAMAGED, CM_UNRECOVERED, 0, __LINE__);
     UW hl = cf_complen(t), trailer = cf_trailerlen(t);
-    ProtectedLocal buf;
-    protpush(&buf);
-    UW n = readblock(addr, len, &buf.pocket);
-    if (trailer && cfverify) {
-        CfTrailer tr;
-        if (!cf_readtrailer(&tr, static_cast<uint8_t*>(pdata(P(buf.pocket))), n, &t->h))
-            cferror(ERR_CFCOMPDAMAGED, CM_SUMMISMATCH, 0, __LINE__);
-    }
+    UW n = blocklen(addr, len);
+    // The reader takes the stream straight from the file, a simple array's
+    // elements into the array itself; the checksum is summed on the way.
+    FileIn f = {addr, hl, n - trailer, trailer && cfverify, {}, {}, 0, false};
+    cf_suminit(&f.s, false);
+    uint8_t head[CF_COMPHEADER_LARGE];
+    if (!readat(addr, head, hl)) cferror(ERR_CFDAMAGED, CM_NOREAD, errno, __LINE__);
+    filein_sum(&f, head, hl);
     uint8_t opts[SEROPTS];
     ser_archoptions(c.arch, opts);
-    SerialBuf sb = {&buf.pocket, 0, hl, n - trailer};
-    SerialIn in = {ser_bufread, ser_bufleft, &sb};
+    SerialIn in = {filein_read, filein_left, &f};
     struct Call {
         W* slot;
         SerialIn* in;
         uint8_t* opts;
         bool swap;
     } call = {slot, &in, opts, (c.arch & 0x80) != (CF_ARCH & 0x80)};
-    if (!guarded([&call] { readvalue(call.slot, call.in, call.opts, call.swap); })) readfailed();
-    protdrop(&buf);
+    bool done = checked([&call] { readvalue(call.slot, call.in, call.opts, call.swap); });
+    if (f.failed) cferror(ERR_CFDAMAGED, CM_NOREAD, errno, __LINE__);
+    // a damaged block is reported as such, whatever the reader made of it
+    if (f.sum && !filein_check(&f, n)) {
+        if (done) slotrelease(slot);
+        cferror(ERR_CFCOMPDAMAGED, CM_SUMMISMATCH, 0, __LINE__);
+    }
+    if (!done) readfailed();
+}
+
+// ---- growing a basic header -------------------------------------------------------------------
+// A file made without checksums or a journal has a basic header, which
+// records no history.  Before either is switched on the header grows to its
+// extended length: the blocks just after it move out of the way.
+
+namespace {
+
+// The index block among those below the block at at (level levels above
+// the components) that holds addr: its address, the entry and whether the
+// entry names an index block; 0 when none does.
+uint64_t indexholder(uint64_t at, unsigned level, uint64_t addr, unsigned* k, bool* isindex) {
+    for (unsigned i = 0; i < 16; i++) {
+        settle();
+        uint64_t e = indexblock(at)->e[i];
+        if (!e) continue;
+        if (e == addr) {
+            *k = i;
+            *isindex = level > 1;
+            return at;
+        }
+        if (level > 1)
+            if (uint64_t h = indexholder(e, level - 1, addr, k, isindex)) return h;
+    }
+    return 0;
+}
+
+// Move the used block at addr elsewhere: its length, 0 when nothing known
+// lies there.
+uint64_t moveat(uint64_t addr) {
+    TieRecord* t = cfcur;
+    CfHeader& h = t->h;
+    unsigned k = 0;
+    bool isindex = h.root == addr;
+    uint64_t holder = 0;
+    if (h.amaddr != addr && h.root != addr && (h.depth == 0 || !(holder = indexholder(h.root, h.depth, addr, &k, &isindex))))
+        return 0;
+    CfCompHeader c;
+    uint64_t min = cf_minblock(t), len = isindex ? indexlen() : payloadat(addr, &c) + cf_complen(t);
+    len = round4(len < min ? min : len);
+    // the room asked for beyond the block keeps it off the small hole being made
+    uint64_t slack = t->h.large ? 184 : 92;
+    uint64_t to = cfalloc(len + slack);
+    cffree(to + len, slack);
+    for (uint64_t at = 0; at < len;) {
+        UW n = len - at < 4096 ? UW(len - at) : 4096;
+        cfread(addr + at, piece, n);
+        mustwrite(to + at, piece, n, CM_NOWRITE, __LINE__);
+        at += n;
+    }
+    if (isindex) {
+        IndexEntry* x = indexblock(addr);
+        x->addr = to;
+        x->dirty = true;
+    }
+    if (h.amaddr == addr) {
+        h.amaddr = to;
+    } else if (h.root == addr) {
+        h.root = to;
+    } else {
+        IndexEntry* x = indexblock(holder);
+        x->e[k] = to;
+        x->dirty = true;
+    }
+    t->dirty = 1;
+    cffree(addr, len);
+    return len;
+}
+
+}  // namespace
+
+void cfhdr_extend() {
+    TieRecord* t = cfcur;
+    CfHeader& h = t->h;
+    if (cf_extended(&h) || !h.large) return;
+    uint64_t from = cf_headerlen(&h), min = cf_minblock(t);
+    h.hflags |= 1;
+    uint64_t to = cf_headerlen(&h), need = to - from + min;
+    h.hflags &= uint8_t(~1);
+    // make a free block of at least need bytes start right after the header
+    for (int moves = 0;; moves++) {
+        if (moves > 64) cferror(ERR_CFDAMAGED, CM_NOFREE, 0, __LINE__);
+        Node *below = nullptr, *above = nullptr;
+        Node* f = addr_find(from, &below, &above);
+        if (f && f->size >= need) break;
+        if (!moveat(f ? from + f->size : from)) cferror(ERR_CFDAMAGED, CM_NOFREE, 0, __LINE__);
+    }
+    // and let it start after the extended header instead
+    Node *below = nullptr, *above = nullptr;
+    Node* f = addr_find(from, &below, &above);
+    size_remove(f);
+    Node* rest = newnode(to);
+    replace(f, rest, ADDR);
+    rest->size = f->size - (to - from);
+    size_insert(rest);
+    forget(f);
+    h.hflags |= 1;
+    h.journal = h.updating = 0;
+    h.wseq = h.creator = h.ctime = h.cfrac = h.ttype = h.lastuser = h.ltime = h.lfrac = h.second = h.tid = 0;
+    h.propbits = 0;
+    h.inuse = to;
+    h.finalfree = cffree_final();
+    t->dirty = 1;
 }
 
 // ---- ties -------------------------------------------------------------------------------------
@@ -1397,7 +1914,7 @@ void cfclose() {
     if (t->fd >= 0 && t->dirty && !t->readonly) {
         inop = t;
         if (t->share == 1) waitlock(t, 2);
-        writeback();
+        commit();
         dropcaches();
         unlockupdate(t);
         inop = nullptr;
@@ -1461,15 +1978,27 @@ void cfbegin(int mode, int32_t code) {
         aplerror(ERR_CFACCESS, t->readonly == 3 ? CM_SMALLREADONLY : CM_READONLY, 0, "cf", __LINE__);
     inop = t;
     dropcaches();
+    forgetdeferred();
     if (t->share == 1) waitlock(t, mode);
     if (t->share == 1 || t->stale) cfhdr_read();
+    // a journal left by a process that stopped half way is applied first
+    if (t->h.journal && journaled(t) && !t->frozen) {
+        if (t->readonly || t->roopt) cferror(ERR_CFACCESS, CM_JOURNALPRESENT, 0, __LINE__);
+        if (t->share == 1 && t->lock != 2) {
+            unlockupdate(t);
+            waitlock(t, 2);
+            cfhdr_read();
+        }
+        if (t->h.journal) jnl_replay();
+    }
     access(code);
+    if (mode == 2) jnl_inprogress();
 }
 
 void cfend(bool changed) {
     TieRecord* t = cfcur;
     if (changed) t->dirty = 1;
-    if (!t->readonly) writeback();
+    if (!t->readonly) commit();
     dropcaches();
     unlockupdate(t);
     inop = nullptr;

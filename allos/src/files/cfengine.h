@@ -36,6 +36,7 @@ enum CfMessage : int32_t {
     CM_ZIPSET = 452, CM_DUPPROP = 430, CM_NAMESIZE = 431, CM_ARGTIEPASS = 434, CM_ARGTIESPAN = 435,
     CM_ARGTIECOMP = 436, CM_ARGTIECOUNT = 437, CM_BADSPAN = 438, CM_BADCOUNT = 439, CM_NASCENT = 440,
     CM_NOTRANSACT = 441, CM_TRANSACTPROPS = 443, CM_SMALLREADONLY = 448, CM_BADTRANSACT = 449, CM_BADZIP = 450,
+    CM_FOREIGNJOURNAL = 366, CM_JOURNALPRESENT = 379, CM_JOURNALWRITE = 391,
 };
 
 // The operation codes the functions store in their tie, in the order of
@@ -138,8 +139,13 @@ const char32_t* cf_name(const TieRecord* t);
 // ---- the operation bracket --------------------------------------------------------------------
 // Begin: mode 1 read, 2 write; checks access (AC_ANY for any).
 void cfbegin(int mode, int32_t access);
-// End: changed marks the header dirty; everything changed is written.
+// End: changed marks the header dirty; everything changed is written (in a
+// journaled file, committed through its journal).
 void cfend(bool changed);
+// Between the steps of a long operation, each leaving the file consistent:
+// what the steps changed is written (committed through the journal of a
+// journaled file) once it fills half the room the engine holds it in.
+void cfstep();
 
 // ---- the addressed view -----------------------------------------------------------------------
 void cfread(uint64_t addr, void* buf, UW n);
@@ -178,6 +184,9 @@ bool cfwrite_inplace(uint64_t addr, W* slot, uint32_t comp);
 void cfread_comp(uint64_t addr, W* slot, CfCompHeader* hdr);
 // Free a component's block.
 void cffree_comp(uint64_t addr);
+// Grow a large-span file's basic header to the extended length, moving the
+// blocks that follow it.
+void cfhdr_extend();
 // A block's bytes as they lie in the file, its header included, into an
 // int8 vector in slot; and such bytes written as a new block: its address.
 void cfread_raw(uint64_t addr, W* slot);

@@ -416,6 +416,7 @@ void quadfdrop() {
             cfindex_clear(cf_slot(&h, h.next));
         }
         t->dirty = 1;
+        cfstep();
     }
     if (k) cfindex_shrink();
     cfend(k != 0);
@@ -540,6 +541,7 @@ void addsums(TieRecord* t) {
         else cfindex_replace(slot, addr);
         cffree_comp(at);
         t->dirty = 1;
+        cfstep();
     }
     protdrop(&v);
 }
@@ -588,9 +590,9 @@ void propsset(TieRecord* t) {
     if (set[1] != now[1] || set[2] != now[2] || set[0] != now[0] || set[3] != now[3]) {
         propscheck(set[1], set[2], s, where[3] >= 0 ? set[3] : 0, set[0], where[4] >= 0, set[4]);
         if (t->share) cferror(ERR_DOMAIN, CM_MUSTEXCL, 0, __LINE__);
-        // only the Unicode form is written, and a header that records no
-        // history is not yet grown in place
-        if (set[3] != now[3] || !cf_extended(&t->h)) cferror(ERR_NONCE, 0, 0, __LINE__);
+        // only the Unicode form is written
+        if (set[3] != now[3]) cferror(ERR_NONCE, 0, 0, __LINE__);
+        cfhdr_extend();
         if (set[1] && !now[1]) addsums(t);
         CfProps p = {uint8_t(s), uint8_t(set[1]), uint8_t(set[2]), uint8_t(set[0])};
         t->h.kind = cf_kind(&p);

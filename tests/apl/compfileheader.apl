@@ -1,0 +1,47 @@
+#! -q
+#in a fresh directory
+      ⍝ A file made without checksums or a journal has a basic header; switching either on grows it, moving the blocks after it.
+      'b'(⎕FCREATE⍠('J' 0)('C' 0))1
+      v←(⍳10)'abc'(2 3⍴⍳6)(1.5 'x')(⍳300)
+      {}v ⎕FAPPEND¨1
+      (1 3⍴0 ¯1 0)⎕FSTAC 1
+      'JC'⎕FPROPS 1
+0 0
+      ⎕FSIZE 1
+1 6 1240 1.844674407E19
+      ('J' 1)⎕FPROPS 1
+0
+      'JC'⎕FPROPS 1
+1 0
+      v≡⎕FREAD¨1,¨⍳5
+1
+      ⎕FRDAC 1
+0 ¯1 0
+      {}(⍳20)⎕FAPPEND 1
+      ⎕FUNTIE 1
+      'b.vcf'⎕NTIE ¯1
+      ⎕NREAD ¯1 83 8 0
+¯86 12 17 1 0 1 ¯92 1
+      ⎕NUNTIE ¯1
+      'b'⎕FTIE 1
+      (v,⊂⍳20)≡⎕FREAD¨1,¨⍳6
+1
+      ('C' 1)⎕FPROPS 1
+0
+      'JC'⎕FPROPS 1
+1 1
+      (v,⊂⍳20)≡⎕FREAD¨1,¨⍳6
+1
+      ⎕FUNTIE 1
+      ⍝ the first block after the header an index block, with many components
+      'c'(⎕FCREATE⍠('J' 0)('C' 0))1
+      {}{⍵ ⎕FAPPEND 1}¨⍳300
+      ('C' 1)⎕FPROPS 1
+0
+      (⍳300)≡{⎕FREAD 1 ⍵}¨⍳300
+1
+      {}⎕FDROP 1 100
+      {}{⍵ ⎕FAPPEND 1}¨⍳50
+      (2↑⎕FSIZE 1),(100+⍳200)≡{⎕FREAD 1 ⍵}¨100+⍳200
+101 351 1
+      ⎕FUNTIE 1

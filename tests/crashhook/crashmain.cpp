@@ -1,0 +1,24 @@
+// The interpreter built for crash tests: with QUOREL_KILLAT=k in its
+// environment it kills itself, as kill -9 would, just before its k-th write
+// or flush of a file, to show what a crash there leaves on disk.
+#include <csignal>
+#include <cstdlib>
+
+#include "appshell/w3task.h"
+#include "platform/pfile.h"
+
+namespace {
+long killat, steps;
+
+void killhook(int) {
+    if (++steps == killat) std::raise(SIGKILL);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const char* k = std::getenv("QUOREL_KILLAT")) {
+        killat = std::atol(k);
+        pfile_iohook = killhook;
+    }
+    return aplwinmain(argc, argv);
+}
