@@ -42,3 +42,7 @@ void cmdnamelist();
 // ⎕NULL.  No GUI object is ever current in this build: the list in force
 // is empty and a valid ⍵ is checked but not stored.
 void ibeam2350(int32_t number);
+// 2020: the completion text that ends at the caret of ⍵'s text (⍺ 1), the
+// names offered for ⍵'s text as it stands (2), or both in turn (3, the
+// default): for 2 and 3 the length that a completion replaces and the names.
+void ibeam2020(int32_t number);
