@@ -108,9 +108,9 @@ void dmxreset(int32_t) {
     result(si_ref(rootarea[RW_ONE]));
 }
 // 2031: the vocabulary list that ⍵ selects: 1 the idiom texts, 2 the
-// diagnostic message catalogue, 3 the control keywords, 6 the glyphs of the
-// primitive tokens, 7-9 system names and commands; the GUI tables (0, 5)
-// and the system-variable store (4) are not built yet.
+// diagnostic message catalogue, 3 the control keywords, 4 the system
+// variables by where they are kept, 6 the glyphs of the primitive tokens, 7-9
+// system names and commands; the GUI tables (0, 5) are not built yet.
 void vocabulary(int32_t) {
     int32_t n = pock_scalarint(isref(right()) ? P(right()) : nullptr, MSG_BADRIGHT);
     if (n < 0 || n > 9) ibeamerr(ERR_DOMAIN, 0, 25);
@@ -118,6 +118,7 @@ void vocabulary(int32_t) {
     case 1: return idiomlist();   // made in the result register
     case 2: return result(A(dmx_catalogue()));
     case 3: return keywordlist();
+    case 4: return sysvarlists();
     case 6: return primsyms();
     case 7: return sysnamelist(SNK_FN);
     case 8: return sysnamelist(SNK_NILADIC);

@@ -18,6 +18,7 @@
 #include "state/settings.h"
 #include "state/stack.h"
 #include "sysfns/quadsym.h"
+#include "sysfns/quadvar.h"
 
 namespace {
 
@@ -194,6 +195,29 @@ void keywordlist() {
     for (const ControlKeyword& k : controlkeywords)
         if (k.display[0] == u':') taken[n++] = k.display;
     textvector(n, [&](UW i, char16_t* buf) { prefixed(buf, u':', taken[i] + 1); });
+}
+
+void sysvarlists() {
+    // The names of the variables by index; the channels and the store's
+    // internal copies have none.
+    static constexpr const char16_t* names[NSYSVARINDEX] = {
+        u"CT", u"DIV", u"IO",  u"LX",    u"PP",  u"PW",    u"RL", u"RTL", u"TRAP", u"SM",    u"WSID", nullptr, nullptr,
+        u"SE", nullptr, u"ML", u"PATH", u"WX", u"USING", u"AVU", u"TNAME", u"FR", u"DCT", u"DMX", nullptr, nullptr};
+    ProtectedLocal z;
+    protpush(&z, A(getarray(ET_NESTED, 1, 3)));
+    for (int scope = 0; scope < 3; scope++) static_cast<W*>(pdata(P(z.pocket)))[scope] = 0;
+    for (int scope = 0; scope < 3; scope++) {
+        int taken[NSYSVARINDEX];
+        UW n = 0;
+        for (int i = 0; i < NSYSVARINDEX; i++)
+            if (names[i] && quadvarscope(i) == scope) taken[n++] = i;
+        textvector(n, [&](UW i, char16_t* buf) { prefixed(buf, u'⎕', names[taken[i]]); });
+        static_cast<W*>(pdata(P(z.pocket)))[scope] = reg(REG_RESULT).pocket;
+        reg(REG_RESULT).pocket = 0;
+    }
+    result(z.pocket);
+    z.pocket = 0;
+    protdrop(&z);
 }
 
 void ibeam2350(int32_t) {

@@ -38,6 +38,9 @@ void sysnamelist(uint32_t kind);
 // begin with ":", in the keyword table's order.
 void keywordlist();
 void cmdnamelist();
+// The vocabulary list 4: the names of the system variables kept per session,
+// per workspace and per namespace, three vectors in the result register.
+void sysvarlists();
 // 2350: the word list of the current GUI object, replaced by ⍵ unless ⍵ is
 // ⎕NULL.  No GUI object is ever current in this build: the list in force
 // is empty and a valid ⍵ is checked but not stored.
