@@ -30,6 +30,7 @@
 #include "structural/index.h"
 #include "structural/mixed.h"
 #include "structural/selassi.h"
+#include "sysfns/perfmon.h"
 #include "sysfns/host.h"
 #include "sysfns/quadcons.h"
 #include "sysfns/quadvar.h"
@@ -850,6 +851,7 @@ void itempending() {
     W& left = reg(REG_LEFT).pocket;
     W& result = reg(REG_RESULT).pocket;
     if (!left || !result) aplerror(ERR_VALUE, 0, 0, "parse", 7471);
+    const uint32_t timed = monactive ? monstart(left, 0, MON_STRAND, 0, result) : 0;
     uint32_t bits = 0;
     UW n = 0;
     contribution(result, resitem, &bits, &n);
@@ -875,4 +877,5 @@ void itempending() {
     reg(REG_RESULT).pocket = z.pocket;
     z = RegisterSlot{0, 0, 0};
     execflags[XF_RESITEM] = 0;
+    if (timed) monstop(timed);
 }

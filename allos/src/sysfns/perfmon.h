@@ -13,7 +13,10 @@
 extern bool monactive;
 
 // Token codes of the monitor's own rows and of the calls it times.
-enum : int32_t { MON_APCALL = 439, MON_NACALL = 440, MON_STRAND = 441, MON_OTHER = 512 };
+enum : int32_t {
+    MON_INDEX = 435, MON_REACHINDEX = 436, MON_INDEXASSIGN = 437, MON_SELECTASSIGN = 438, MON_APCALL = 439,
+    MON_NACALL = 440, MON_STRAND = 441, MON_OTHER = 512
+};
 
 // Switch: name null ends a run without starting one (and forgets the
 // previous name: the result is null); "" ends one; any other name ends the
