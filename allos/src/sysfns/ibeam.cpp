@@ -36,6 +36,8 @@
 #include "state/stack.h"
 #include "state/threadfns.h"
 #include "state/triggers.h"
+#include "state/util.h"
+#include "structural/index.h"
 #include "structural/iota.h"
 #include "structural/mixed.h"
 #include "structural/turnaround.h"
@@ -227,11 +229,12 @@ constexpr IBeamEntry mainbeams[] = {
     {25600, M, ibeam25600}, {39000, E, unsupported}, {49374, M, notbuilt}, {50100, M, notbuilt},
 };
 
-// 9019: squad indexing with the current index origin (not built yet).
+// 9019: ⍺[⍵;…] in the current index origin.
 void squadbeam(int32_t) {
     if (!left()) ibeamerr(ERR_SYNTAX, MSG_NEEDLEFT, 6);
     if (isref(left()) && isarray(P(left())) && prank(P(left())) == 0) ibeamerr(ERR_RANK, 0, 7);
-    notbuilt(0);
+    ibeamvalence(IBV_EITHER);
+    squadio(curio());
 }
 // 9039: "{⍳⍵}" as an APL-coded definition.
 void iotadefn(int32_t) {
