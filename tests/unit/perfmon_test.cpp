@@ -162,9 +162,9 @@ TEST_F(PerfMon, OperatorsIndexingAssignmentAndStrandsHaveRowsOfTheirOwn) {
     EXPECT_GE(rows(text, "stranding,"), 1) << text;
 }
 
-TEST_F(PerfMon, ADefinedOperandIsNonPrimitive) {
-    std::string text = monitored(U"x←{⍺+⍵}/⍳4");
-    EXPECT_EQ(rows(text, "slash,non-primitive,,"), 1) << text;
+TEST_F(PerfMon, ADerivedOperandIsNonPrimitive) {
+    std::string text = monitored(U"x←(+/)¨(1 2)(3 4 5)");
+    EXPECT_EQ(rows(text, "each,non-primitive,,"), 1) << text;
 }
 
 }  // namespace

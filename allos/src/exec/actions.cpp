@@ -223,6 +223,7 @@ void openparen(W at) {
     pcount(node)++;
     pcount(P(v))++;
     W ref = selrefnew(&target, &value);
+    kindword(P(ref)) |= SRF_SELECTIVE;
     protdrop(&value);
     protdrop(&target);
     readpos() = linebase() + after;
@@ -428,6 +429,8 @@ bool storeshortcut() {
     W a = P(node)[SYM_VALUE];
     UW k;
     if (!isref(a)) return false;
+    // Timed as an indexed assignment when the store is made here.
+    const uint32_t timed = monactive ? monstart(a, 0, MON_INDEXASSIGN, 0, f[CF_RIGHT]) : 0;
     if (!iassposition(P(a), index, n, &k)) {
         if (modify ? !modifyarray(index, n) : !iassarray(P(node), index, n, &f[CF_RIGHT])) return false;
     } else {
@@ -437,6 +440,7 @@ bool storeshortcut() {
             return false;
         if (modify ? !modifyat(k) : !iasswrite(P(node), k, &f[CF_RIGHT])) return false;
     }
+    if (timed) monstop(timed);
     slotrelease(&reg(REG_RESULT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
     while (ptag(sitop()) == TAG_INDEXLIST) {

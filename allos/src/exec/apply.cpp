@@ -441,7 +441,7 @@ void assignfn() {
     W t = reg(REG_LEFT).pocket;
     if (isselref(t)) {
         // Timed as selective or indexed assignment, the variable's value on the left.
-        const uint32_t timed = monactive ? monstart(P(t)[SR_VALUE], 0, kindword(P(t)) & 0x10 ? MON_SELECTASSIGN : MON_INDEXASSIGN,
+        const uint32_t timed = monactive ? monstart(P(t)[SR_VALUE], 0, kindword(P(t)) & SRF_SELECTIVE ? MON_SELECTASSIGN : MON_INDEXASSIGN,
                                                     0, reg(REG_RIGHT).pocket)
                                          : 0;
         iassign();

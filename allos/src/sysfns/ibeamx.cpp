@@ -1549,7 +1549,7 @@ void bitmethod(int method, bool set, int line) {
         uint8_t& b = d[q / 8];
         if (set) b = method == 2 ? b | setmask[q % 8] : b | uint8_t(0x80 >> q % 8);
         else if (method == 0) b &= uint8_t(~(0x80 >> q % 8));
-        else if (method == 1) b &= uint8_t(int8_t(-129) >> q % 8);
+        else if (method == 1) b &= uint8_t(int32_t(-129) >> q % 8);
         else b &= clearmask[q % 8];
     }
     truth(set);
