@@ -27,7 +27,6 @@ constexpr uint32_t SRF_ENCLOSE = 0x10;   // the value is enclosed before the sto
 constexpr uint32_t SRF_DEFPROP = 0x20;   // the store goes through a default property
 constexpr uint32_t SRF_FINISHED = 0x40;  // word 5 holds the complete new value
 constexpr uint32_t SRF_WHOLE = 0x80;     // kept whole by a selection of every item in order
-constexpr uint32_t SRF_SELECTIVE = 0x100; // made for a selective assignment, (f A)←V
 
 inline bool isselref(W v) { return isref(v) && pkind(P(v)) == PK_FOURREF; }
 
