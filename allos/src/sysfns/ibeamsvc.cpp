@@ -269,9 +269,8 @@ void ibeam2020(int32_t) {
         if (n == 3) {
             for (int k = 0; k < 2; k++)
                 if (!isref(item[k]) || !isarray(P(item[k])) || pkind(P(item[k])) != PK_SIMPLE) fail(ERR_DOMAIN, 0, 25);
-            W pw = item[0], fw = item[1];
-            pos = firstint(&pw);
-            flags = firstint(&fw);
+            pos = pock_scalarint(P(item[0]), 0);
+            flags = pock_scalarint(P(item[1]), 0);
             if (pos == -1) pos = 0;
             if (flags == -1) flags = 257;
         }
