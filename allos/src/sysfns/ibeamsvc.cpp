@@ -252,7 +252,7 @@ void ibeam2020(int32_t) {
     if (W a = left()) {
         if (!isref(a) || !isarray(P(a)) || prank(P(a))) fail(ERR_RANK, 0, 20);
         if (pkind(P(a)) != PK_SIMPLE || !(typeinfo[ptype(P(a))].flags & TF_NUMERIC)) fail(ERR_DOMAIN, 0, 21);
-        sel = firstint(&left());
+        sel = pock_scalarint(P(a), 0);
         if (sel < 1 || sel > 3) fail(ERR_DOMAIN, 0, 21);
     }
     W w = right();
