@@ -132,6 +132,11 @@ const Case cases[] = {
 
 void BM_Hook(benchmark::State& state, const Case* c) {
     scalarworkspace();
+    // The kept data made before the timing.
+    for (const Arg* a : {&c->left, &c->right}) {
+        W w = argument(*a);
+        if (isref(w)) _relpref(&w);
+    }
     for (auto _ : state) {
         reg(REG_LEFT).pocket = argument(c->left);
         reg(REG_RIGHT).pocket = argument(c->right);
