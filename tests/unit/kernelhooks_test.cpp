@@ -366,9 +366,9 @@ protected:
     }
 };
 
-V randoms(UW n, int lo, int hi) {
+V randoms(UW n, int64_t lo, int64_t hi) {
     V v(n);
-    for (double& x : v) x = double(lo + int(rng() % unsigned(hi - lo + 1)));
+    for (double& x : v) x = double(lo + int64_t(rng() % uint64_t(hi - lo + 1)));
     return v;
 }
 
