@@ -324,4 +324,249 @@ TEST_F(KernelHooks, SelectionOnEveryIndexWidthAndCellWidth) {
     setio(1);
 }
 
+// ---- every variant of a family on one data set --------------------------------------------------
+
+// One hook called with its variant's ⍺ on a fresh copy of the family's data.
+struct Variant {
+    const char* name;
+    void (*hook)();
+    int sel;   // the ⍺: -1 none, -2 the shared 0, -3 the shared 1, else an int8 scalar
+};
+class HookFamilies : public KernelHooks {
+protected:
+    static W* selector(int sel) {
+        if (sel == -2 || sel == -3) return shared(sel == -3);
+        return sel == -1 ? nullptr : scalar(ET_INT8, sel);
+    }
+    static W* make(uint32_t t, const V& v) {
+        W* p = getarray(t, 1, v.size());
+        std::memset(pdata(p), 0, (pwords(p) - 4) * sizeof(W));
+        for (UW i = 0; i < v.size(); i++) put(p, i, v[i]);
+        return p;
+    }
+    // Each variant's result (or, with inplace, its changed ⍺) on (⍺ data, ⍵ data).
+    static void agree(const std::vector<Variant>& vs, uint32_t at, const V& a, uint32_t wt, const V& w, const V& want,
+                      bool inplace = false) {
+        for (const Variant& v : vs) {
+            clearregs();
+            W* l = inplace ? make(at, a) : selector(v.sel);
+            if (l) setl(l);
+            setr(make(wt, w));
+            if (inplace) {
+                pcount(l)++;   // held here too, so that the change is seen after the call
+                ASSERT_EQ(call(v.hook), 0u) << v.name;
+                EXPECT_EQ(values(l), want) << v.name;
+                W made = A(l);
+                _relpref(&made);
+            } else {
+                ASSERT_EQ(call(v.hook), 0u) << v.name;
+                EXPECT_EQ(values(result()), want) << v.name;
+            }
+        }
+    }
+};
+
+V randoms(UW n, int64_t lo, int64_t hi) {
+    V v(n);
+    for (double& x : v) x = double(lo + int64_t(rng() % uint64_t(hi - lo + 1)));
+    return v;
+}
+
+TEST_F(HookFamilies, MinimumAndMaximumByEveryStrategyAndType) {
+    // Lengths around the vector steps, so that both the lanes and the rest run.
+    for (uint32_t t : {ET_INT8, ET_INT16, ET_INT32, ET_FLOAT})
+        for (UW n : {1, 2, 3, 8, 9, 31, 32, 33, 100}) {
+            const V w = randoms(n, -100, 100);
+            const V want = {*std::min_element(w.begin(), w.end()), *std::max_element(w.begin(), w.end())};
+            agree({{"two passes", ibeam9057, 0}, {"fused", ibeam9057, 1}, {"pairs", ibeam9057, 2}, {"range scan", ibeam9090, -1}},
+                  0, {}, t, w, want);
+            if (t == ET_INT8 || t == ET_INT16)
+                agree({{"loop", ibeam9059, -1}, {"loop 0", ibeam9059, -2}, {"table", ibeam9059, -3}}, 0, {}, t, w, {want[0]});
+            if (t == ET_INT8) agree({{"vector", ibeam9060, -1}}, 0, {}, t, w, {want[0]});
+            if (t == ET_INT32) agree({{"max", ibeam9058, -2}}, 0, {}, t, w, {want[1]});
+        }
+    // The 16-byte minimum at every alignment and length past 15, its least at each end.
+    for (UW n = 16; n < 50; n++)
+        for (UW at : {UW(0), n - 1}) {
+            V w = randoms(n, -50, 100);
+            w[at] = -128;
+            agree({{"vector", ibeam9060, -1}}, 0, {}, ET_INT8, w, {-128});
+        }
+}
+
+TEST_F(HookFamilies, BooleanGathersStoresAndCountsAgree) {
+    const UW na = 77;
+    const V a = randoms(na, 0, 1);
+    const V pos = randoms(64, 0, int(na) - 1);
+    V got;
+    for (double p : pos) got.push_back(a[UW(p)]);
+    setio(0);
+    // The four gathers.
+    for (const Variant& v : std::vector<Variant>{{"9035", ibeam9035, 0}, {"9036", ibeam9036, 0}, {"9037", ibeam9037, 0}, {"9038", ibeam9038, 0}}) {
+        ASSERT_EQ(run(v.hook, make(ET_INT32, pos), make(ET_BOOL, a)), 0u) << v.name;
+        EXPECT_EQ(values(result()), got) << v.name;
+    }
+    // Counts of set bits at the positions, by AND and by shift.
+    const double ones = double(std::count(got.begin(), got.end(), 1.0));
+    for (void (*hook)() : {ibeam9076, ibeam9077}) {
+        ASSERT_EQ(run(hook, make(ET_INT32, pos), make(ET_BOOL, a)), 0u);
+        EXPECT_EQ(values(result()), V{ones});
+    }
+    // Stores: every method that sets gives ⍺ with the positions set, every
+    // one that clears ⍺ with them cleared, whatever the index type.
+    V set = a, cleared = a;
+    for (double p : pos) set[UW(p)] = 1, cleared[UW(p)] = 0;
+    for (uint32_t it : {ET_INT8, ET_INT16, ET_INT32}) {
+        for (void (*hook)() : {ibeam9071, ibeam9073}) agree({{"set", hook, 0}}, ET_BOOL, a, it, pos, set, true);
+        for (void (*hook)() : {ibeam9070, ibeam9072}) agree({{"clear", hook, 0}}, ET_BOOL, a, it, pos, cleared, true);
+    }
+    agree({{"9081", ibeam9081, 0}, {"9083", ibeam9083, 0}, {"9085", ibeam9085, 0}}, ET_BOOL, a, ET_INT32, pos, set, true);
+    agree({{"9080", ibeam9080, 0}, {"9082", ibeam9082, 0}, {"9084", ibeam9084, 0}}, ET_BOOL, a, ET_INT32, pos, cleared, true);
+    // A position past ⍺ is refused by each, and ⍺ is left as it was.
+    for (void (*hook)() : {ibeam9035, ibeam9037, ibeam9070, ibeam9073, ibeam9076, ibeam9077, ibeam9080, ibeam9085}) {
+        W* l = make(ET_BOOL, a);
+        pcount(l)++;
+        V bad = pos;
+        bad[9] = double(na);
+        EXPECT_EQ(run(hook, make(ET_INT32, bad), l), uint32_t(ERR_INDEX));
+        EXPECT_EQ(values(l), a);
+        W made = A(l);
+        _relpref(&made);
+    }
+    setio(1);
+}
+
+TEST_F(HookFamilies, HashAndRangeTablesAgreeWithTheSearches) {
+    setio(0);
+    for (UW n : {0, 1, 5, 200, 1000}) {
+        const V w = randoms(n, -40, 60);
+        V self, nub, distinct;
+        for (UW i = 0; i < n; i++) {
+            const UW first = UW(std::find(w.begin(), w.end(), w[i]) - w.begin());
+            self.push_back(double(first));
+            nub.push_back(first == i);
+            if (first == i) distinct.push_back(w[i]);
+        }
+        agree({{"range 0", ibeam9110, 0}, {"range 1", ibeam9110, 1}, {"range 2", ibeam9110, 2}, {"hash 0", ibeam9062, 0},
+               {"hash 10", ibeam9062, 10}},
+              0, {}, ET_INT32, w, self);
+        agree({{"hash 1", ibeam9062, 1}, {"hash 11", ibeam9062, 11}}, 0, {}, ET_INT32, w, nub);
+        agree({{"hash 2", ibeam9062, 2}, {"hash 12", ibeam9062, 12}}, 0, {}, ET_INT32, w, {double(distinct.size())});
+        agree({{"hash 3", ibeam9062, 3}, {"hash 13", ibeam9062, 13}}, 0, {}, ET_INT32, w, distinct);
+        // Membership by the lazily filled table and by the range table.
+        const V a = randoms(300, -60, 80);
+        V in;
+        for (double x : a) in.push_back(std::find(w.begin(), w.end(), x) != w.end());
+        for (void (*hook)() : {ibeam9115, ibeam9104}) {
+            ASSERT_EQ(run(hook, make(ET_INT32, w), make(ET_INT32, a)), 0u);
+            EXPECT_EQ(values(result()), in) << n;
+        }
+        // The hash table holds each value's first position once.
+        ASSERT_EQ(run(ibeam9111, make(ET_INT32, w)), 0u);
+        V held;
+        for (double e : values(result()))
+            if (e >= 0) held.push_back(w[UW(e)]);
+        std::sort(held.begin(), held.end());
+        V want = distinct;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(held, want) << n;
+    }
+    // A table given fewer entries than the distinct values cannot hold them.
+    EXPECT_EQ(run(ibeam9111, vec(ET_INT32, {1, 2, 3, 4}), scalar(ET_INT8, 3)), uint32_t(ERR_LENGTH));
+    EXPECT_EQ(run(ibeam9111, vec(ET_INT32, {1}), scalar(ET_INT8, -3)), uint32_t(ERR_DOMAIN));
+    setio(1);
+}
+
+TEST_F(HookFamilies, CountingSortsHistogramsAndPairs) {
+    for (int io : {0, 1}) {
+        setio(io);
+        const V w = randoms(500, -1000, 1000);
+        V sorted = w;
+        std::stable_sort(sorted.begin(), sorted.end());
+        V grade(w.size());
+        for (UW i = 0; i < w.size(); i++) grade[i] = double(i);
+        std::stable_sort(grade.begin(), grade.end(), [&](double x, double y) { return w[UW(x)] < w[UW(y)]; });
+        for (double& g : grade) g += io;
+        agree({{"sort", ibeam9086, -1}}, 0, {}, ET_INT32, w, sorted);
+        agree({{"grade", ibeam9087, -1}}, 0, {}, ET_INT32, w, grade);
+    }
+    setio(1);
+    // The byte histogram by each loop form, and back.
+    const V b = randoms(1000, -128, 127);
+    V counts(256);
+    for (double x : b) counts[UW(x + 128)]++;
+    agree({{"none", ibeam9112, -1}, {"0", ibeam9112, 0}, {"1", ibeam9112, 1}, {"2", ibeam9112, 2}}, 0, {}, ET_INT8, b, counts);
+    V sorted = b;
+    std::sort(sorted.begin(), sorted.end());
+    agree({{"expand", ibeam9113, -1}}, 0, {}, ET_INT32, counts, sorted);
+    // Equal pairs by index and by pointer.
+    const V x = randoms(333, 0, 3), y = randoms(333, 0, 3);
+    double eq = 0;
+    for (UW i = 0; i < x.size(); i++) eq += x[i] == y[i];
+    for (void (*hook)() : {ibeam9120, ibeam9130}) {
+        ASSERT_EQ(run(hook, make(ET_INT32, y), make(ET_INT32, x)), 0u);
+        EXPECT_EQ(values(result()), V{eq});
+        EXPECT_EQ(rtype(), uint32_t(ET_INT32));
+    }
+}
+
+TEST_F(HookFamilies, CopiesFillsAndSelectionsByEveryMethod) {
+    // Byte copies of every element width by each copy method.
+    for (uint32_t t : {ET_INT8, ET_INT16, ET_INT32, ET_FLOAT})
+        for (UW n : {0, 1, 5, 33}) {
+            const V w = randoms(n, -100, 100);
+            W* p = make(t, w);
+            const uint8_t* s = static_cast<const uint8_t*>(pdata(p));
+            V want;
+            for (UW i = 0; i < n * typeinfo[t].bytes; i++) want.push_back(double(int8_t(s[i])));
+            W made = A(p);
+            _relpref(&made);
+            agree({{"0", ibeam9040, 0}, {"1", ibeam9040, 1}, {"2", ibeam9040, 2}, {"4", ibeam9040, 4}, {"8", ibeam9040, 8},
+                   {"9", ibeam9040, 9}},
+                  0, {}, t, w, want);
+        }
+    // Pattern fills by each store width, for each pattern size and counts
+    // around the 8- and 16-byte stores.
+    for (UW pb : {1, 2, 4})
+        for (UW count : {1, 3, 7, 17, 40}) {
+            V w = {double(count)};
+            for (UW k = 0; k < pb; k++) w.push_back(double(k + 1));
+            double item = 0;
+            for (UW k = pb; k-- > 0;) item = item * 256 + double(k + 1);
+            std::vector<Variant> vs = {{"1", ibeam9064, 1}, {"2", ibeam9064, 2}, {"3", ibeam9064, 3}};
+            if (pb == 1) vs.push_back({"0", ibeam9064, 0});
+            agree(vs, 0, {}, ET_INT8, w, V(count, item));
+        }
+    // Major cells from 0 under the three ways of checking.
+    const V m = randoms(40, -9, 9);
+    for (uint32_t it : {ET_INT8, ET_INT16, ET_INT32}) {
+        const V idx = {3, 0, 9, 9, 4};
+        V want;
+        for (double i : idx)
+            for (UW c = 0; c < 4; c++) want.push_back(m[UW(i) * 4 + c]);
+        for (void (*hook)() : {ibeam9100, ibeam9101, ibeam9102}) {
+            W* w = make(ET_INT32, m);   // its data as a 10×4 matrix
+            W* z = getmatrix(ET_INT32, 10, 4);
+            std::memcpy(pdata(z), pdata(w), 160);
+            W made = A(w);
+            _relpref(&made);
+            ASSERT_EQ(run(hook, z, make(it, idx)), 0u);
+            EXPECT_EQ(values(result()), want);
+        }
+    }
+    // The two scalar fills and the two narrowings, and both doublings.
+    for (UW n : {0, 1, 9, 64, 65}) {
+        for (void (*hook)() : {ibeam9074, ibeam9075}) {
+            ASSERT_EQ(run(hook, scalar(ET_INT8, -7), scalar(ET_INT32, double(n))), 0u);
+            EXPECT_EQ(values(result()), V(n, -7));
+        }
+        const V bits = randoms(n, 0, 1);
+        agree({{"bytes", ibeam9033, 0}, {"words", ibeam9033, 1}}, 0, {}, ET_INT8, bits, bits);
+        const V x = randoms(n, -2000000000, 2000000000);
+        V twice;
+        for (double e : x) twice.push_back(double(int32_t(uint32_t(int32_t(e)) * 2)));
+        agree({{"add", ibeam9048, -2}, {"shift", ibeam9048, -3}}, 0, {}, ET_INT32, x, twice);
+    }
+}
+
 }  // namespace

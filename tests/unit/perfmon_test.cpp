@@ -150,4 +150,21 @@ TEST_F(PerfMon, AFileThatCannotBeMadeLeavesTheMonitorAsItWas) {
     EXPECT_EQ(std::u16string(monswitch(u"")), wide);
 }
 
+TEST_F(PerfMon, OperatorsIndexingAssignmentAndStrandsHaveRowsOfTheirOwn) {
+    std::string text = monitored(U"v←⍳10 ⋄ x←+/v ⋄ x←×\\v ⋄ x←v[2 3] ⋄ v[1]←5 ⋄ x←(1 2)(3 4) ⋄ x←x[⊂1 1] ⋄ (2↑v)←7 8 ⋄ y←v v");
+    // An operator's row names its operand, a primitive's code, in the operand columns.
+    EXPECT_EQ(rows(text, "slash,plus,,"), 1) << text;
+    EXPECT_EQ(rows(text, "slope,times,,"), 1) << text;
+    EXPECT_EQ(rows(text, "simple indexing,,,int8,int8,1,1,"), 1) << text;
+    EXPECT_EQ(rows(text, "reach indexing,"), 1) << text;
+    EXPECT_EQ(rows(text, "indexed assignment,"), 1) << text;
+    EXPECT_EQ(rows(text, "selective assignment,"), 1) << text;
+    EXPECT_GE(rows(text, "stranding,"), 1) << text;
+}
+
+TEST_F(PerfMon, ADerivedOperandIsNonPrimitive) {
+    std::string text = monitored(U"x←(+/)¨(1 2)(3 4 5)");
+    EXPECT_EQ(rows(text, "each,non-primitive,,"), 1) << text;
+}
+
 }  // namespace

@@ -30,6 +30,7 @@
 #include "structural/index.h"
 #include "structural/mixed.h"
 #include "structural/selassi.h"
+#include "sysfns/perfmon.h"
 #include "sysfns/host.h"
 #include "sysfns/quadcons.h"
 #include "sysfns/quadvar.h"
@@ -222,6 +223,7 @@ void openparen(W at) {
     pcount(node)++;
     pcount(P(v))++;
     W ref = selrefnew(&target, &value);
+    kindword(P(ref)) |= SRF_SELECTIVE;
     protdrop(&value);
     protdrop(&target);
     readpos() = linebase() + after;
@@ -427,6 +429,8 @@ bool storeshortcut() {
     W a = P(node)[SYM_VALUE];
     UW k;
     if (!isref(a)) return false;
+    // Timed as an indexed assignment when the store is made here.
+    const uint32_t timed = monactive ? monstart(a, 0, MON_INDEXASSIGN, 0, f[CF_RIGHT]) : 0;
     if (!iassposition(P(a), index, n, &k)) {
         if (modify ? !modifyarray(index, n) : !iassarray(P(node), index, n, &f[CF_RIGHT])) return false;
     } else {
@@ -436,6 +440,7 @@ bool storeshortcut() {
             return false;
         if (modify ? !modifyat(k) : !iasswrite(P(node), k, &f[CF_RIGHT])) return false;
     }
+    if (timed) monstop(timed);
     slotrelease(&reg(REG_RESULT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
     while (ptag(sitop()) == TAG_INDEXLIST) {
@@ -850,6 +855,7 @@ void itempending() {
     W& left = reg(REG_LEFT).pocket;
     W& result = reg(REG_RESULT).pocket;
     if (!left || !result) aplerror(ERR_VALUE, 0, 0, "parse", 7471);
+    const uint32_t timed = monactive ? monstart(left, 0, MON_STRAND, 0, result) : 0;
     uint32_t bits = 0;
     UW n = 0;
     contribution(result, resitem, &bits, &n);
@@ -875,4 +881,5 @@ void itempending() {
     reg(REG_RESULT).pocket = z.pocket;
     z = RegisterSlot{0, 0, 0};
     execflags[XF_RESITEM] = 0;
+    if (timed) monstop(timed);
 }

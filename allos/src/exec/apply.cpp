@@ -440,7 +440,12 @@ static void strandassign() {
 void assignfn() {
     W t = reg(REG_LEFT).pocket;
     if (isselref(t)) {
+        // Timed as selective or indexed assignment, the variable's value on the left.
+        const uint32_t timed = monactive ? monstart(P(t)[SR_VALUE], 0, kindword(P(t)) & SRF_SELECTIVE ? MON_SELECTASSIGN : MON_INDEXASSIGN,
+                                                    0, reg(REG_RIGHT).pocket)
+                                         : 0;
         iassign();
+        if (timed) monstop(timed);
         return assignedvalue();
     }
     bool fn = isrecord(reg(REG_RIGHT).pocket);   // a function value (function assignment)

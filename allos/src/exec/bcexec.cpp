@@ -20,6 +20,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
+#include "sysfns/perfmon.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
 #include "state/localise.h"
@@ -377,6 +378,7 @@ void velt(uint32_t i, uint32_t n) {
 // strand and its argument words from ip + 1: sized in one pass, filled in a
 // second; the word after the last argument.
 W strandof(W ip) {
+    const uint32_t timed = monactive ? monstart(0, 0, MON_STRAND, 0, 0) : 0;
     W end = ip + 1;
     uint32_t bits = 0;
     UW n = 0;
@@ -403,6 +405,7 @@ W strandof(W ip) {
     slotrelease(&reg(REG_RESULT).pocket);
     reg(REG_RESULT).pocket = z.pocket;
     z = RegisterSlot{0, 0, 0};
+    if (timed) monstop(timed);
     return end;
 }
 

@@ -194,6 +194,16 @@ W* poolintern(int mode, W* a) {
     return n;
 }
 
+int poolholds(W* a) {
+    for (W* t = anchor() ? nleft(anchor()) : nullptr; t;) {
+        if (narray(t) == a) return 1;
+        const int c = pool_compare(a, narray(t));
+        if (c == 0) return 0;
+        t = c < 0 ? nleft(t) : nright(t);
+    }
+    return 0;
+}
+
 // ---- removal --------------------------------------------------------------------
 
 // A node out of the tree with nobody left holding it.

@@ -32,6 +32,10 @@ void poolinit();
 // null for a missing array.  The caller takes its own reference to the node.
 W* poolintern(int mode, W* a);
 
+// 1 when array a is the very array a node of the pool holds (a has been
+// prepared when it was interned, so it is not touched here).
+int poolholds(W* a);
+
 // The pool's ordering: null first, then by number of words, then word by word
 // from the kind word on as unsigned numbers.  -1, 0 or 1.
 int pool_compare(W* a, W* b);

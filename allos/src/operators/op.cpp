@@ -36,6 +36,7 @@
 #include "search/same.h"
 #include "sort/grade.h"
 #include "operators/train.h"
+#include "sysfns/perfmon.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
 #include "state/space.h"
@@ -423,7 +424,18 @@ W* mkderived(W code) {
 void opapply(int resume, W code) {
     if (!resume && istrainrecord(fnreg())) code = CODE_TRAIN;
     if (code < NOPROWS) {
-        oprows[code](resume, code);
+        if (!monactive || resume) [[likely]] {
+            oprows[code](resume, code);
+        } else {
+            // Timed by the operator's token and its operands' codes (512 for
+            // defined ones); an application that leaves through the run loop
+            // is not timed.
+            W* d = isref(fnreg()) ? P(fnreg()) : nullptr;
+            auto operand = [&](int k) { return d && pkind(d) == PK_DERIVED ? int32_t(d[k] < 512 ? d[k] : 512) : 0; };
+            const uint32_t id = monstart(reg(REG_LEFT).pocket, operand(DR_LEFT), int32_t(code), operand(DR_RIGHT), reg(REG_RIGHT).pocket);
+            oprows[code](resume, code);
+            monstop(id);
+        }
     } else if (code >= 512) {
         if (isoperatorarray(code)) oparrayapply();
         else opdefined();

@@ -22,6 +22,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/util.h"
+#include "sysfns/perfmon.h"
 #include "structural/bits.h"
 #include "structural/index.h"
 #include "structural/match.h"
@@ -455,7 +456,10 @@ void bracketindex() {
     if (!isref(left()) || !isarray(P(left()))) ixerr(ERR_DOMAIN, 176);
     UW origin = UW(curio());
     W first = items[0].pocket;
-    if (isref(first) && pkind(P(first)) == PK_NESTED) {
+    const bool nested = isref(first) && pkind(P(first)) == PK_NESTED;
+    // Timed as simple or reach indexing while the monitor is on.
+    const uint32_t timed = monactive && !assigning ? monstart(left(), 0, nested ? MON_REACHINDEX : MON_INDEX, 0, first) : 0;
+    if (nested) {
         if (n > 1) ixerr(ERR_SYNTAX, 384);
         right() = first;
         items[0].pocket = 0;
@@ -471,6 +475,7 @@ void bracketindex() {
         int mode = assigning && !P(ref.pocket)[SR_POSITIONS] ? IX_POSITIONS : IX_SELECT;
         indexcore(items, n, mode, origin);
     }
+    if (timed) monstop(timed);
     slotrelease(&left());
     dropitems(items, n);
     if (assigning) {

@@ -36,6 +36,8 @@
 #include "state/stack.h"
 #include "state/threadfns.h"
 #include "state/triggers.h"
+#include "state/util.h"
+#include "structural/index.h"
 #include "structural/iota.h"
 #include "structural/mixed.h"
 #include "structural/turnaround.h"
@@ -108,9 +110,9 @@ void dmxreset(int32_t) {
     result(si_ref(rootarea[RW_ONE]));
 }
 // 2031: the vocabulary list that ⍵ selects: 1 the idiom texts, 2 the
-// diagnostic message catalogue, 3 the control keywords, 6 the glyphs of the
-// primitive tokens, 7-9 system names and commands; the GUI tables (0, 5)
-// and the system-variable store (4) are not built yet.
+// diagnostic message catalogue, 3 the control keywords, 4 the system
+// variables by where they are kept, 6 the glyphs of the primitive tokens, 7-9
+// system names and commands; the GUI tables (0, 5) are not built yet.
 void vocabulary(int32_t) {
     int32_t n = pock_scalarint(isref(right()) ? P(right()) : nullptr, MSG_BADRIGHT);
     if (n < 0 || n > 9) ibeamerr(ERR_DOMAIN, 0, 25);
@@ -118,6 +120,7 @@ void vocabulary(int32_t) {
     case 1: return idiomlist();   // made in the result register
     case 2: return result(A(dmx_catalogue()));
     case 3: return keywordlist();
+    case 4: return sysvarlists();
     case 6: return primsyms();
     case 7: return sysnamelist(SNK_FN);
     case 8: return sysnamelist(SNK_NILADIC);
@@ -199,7 +202,7 @@ constexpr IBeamEntry mainbeams[] = {
     {1300, M, notbuilt}, {1400, M, singlerefns}, {1500, ER, hashedarray}, {1739, M, ibeam_temp},
     {2000, E, plain<ibeamstats>}, {2002, M, plain<ibeamcollect>}, {2005, E, notbuilt}, {2007, M, ibeam2007}, {2008, M, notbuilt},
     {2010, E, notbuilt}, {2011, E, notbuilt}, {2012, M, notbuilt}, {2014, M, notbuilt}, {2015, E, notbuilt},
-    {2016, M, notbuilt}, {2017, E, notbuilt}, {2018, E, notbuilt}, {2019, E, notbuilt}, {2020, E, notbuilt},
+    {2016, M, notbuilt}, {2017, E, notbuilt}, {2018, E, notbuilt}, {2019, E, notbuilt}, {2020, E, ibeam2020},
     {2022, E, notbuilt}, {2023, E, notbuilt}, {2030, E, notbuilt}, {2031, E, vocabulary}, {2032, E, notbuilt},
     {2033, E, notbuilt}, {2034, M, notbuilt}, {2035, E, ibeam2035}, {2036, M, notbuilt}, {2040, E, withdrawn},
     {2041, E, convsubst}, {2050, M, ibeam2050}, {2099, M, notbuilt}, {2100, M, notbuilt}, {2101, M, notbuilt},
@@ -226,11 +229,12 @@ constexpr IBeamEntry mainbeams[] = {
     {25600, M, ibeam25600}, {39000, E, unsupported}, {49374, M, notbuilt}, {50100, M, notbuilt},
 };
 
-// 9019: squad indexing with the current index origin (not built yet).
+// 9019: ⍺[⍵;…] in the current index origin.
 void squadbeam(int32_t) {
     if (!left()) ibeamerr(ERR_SYNTAX, MSG_NEEDLEFT, 6);
     if (isref(left()) && isarray(P(left())) && prank(P(left())) == 0) ibeamerr(ERR_RANK, 0, 7);
-    notbuilt(0);
+    ibeamvalence(IBV_EITHER);
+    squadio(curio());
 }
 // 9039: "{⍳⍵}" as an APL-coded definition.
 void iotadefn(int32_t) {
@@ -251,27 +255,27 @@ struct XEntry {
 // The second table: the numbers that exist from 9001 to 9503, in order.
 constexpr XEntry xbeams[] = {
     {9001, plain<ibeam9001>}, {9002, plain<ibeam9002>}, {9003, plain<ibeam9003>}, {9004, plain<ibeam9004>}, {9005, plain<ibeam9005>},
-    {9006, plain<ibeam9006>}, {9007, plain<ibeam9007>}, {9008, plain<ibeam9008>}, {9009, plain<ibeam9009>}, {9010, notbuilt},
-    {9011, notbuilt}, {9012, notbuilt}, {9013, plain<ibeam9013>}, {9014, plain<ibeam9014>}, {9015, plain<ibeam9015>},
-    {9016, plain<ibeam9016>}, {9017, plain<ibeam9017>}, {9018, notbuilt}, {9019, squadbeam}, {9020, plain<ibeam9020>},
-    {9021, plain<ibeam9021>}, {9022, notbuilt}, {9023, plain<ibeam9023>}, {9024, plain<ibeam9024>}, {9025, plain<ibeam9025>},
-    {9026, plain<ibeam9026>}, {9027, plain<ibeam9027>}, {9028, notbuilt}, {9029, plain<ibeam9029>}, {9030, plain<ibeam9030>},
-    {9031, plain<ibeam9031>}, {9032, notbuilt}, {9033, notbuilt}, {9034, notbuilt}, {9035, notbuilt},
-    {9036, notbuilt}, {9037, notbuilt}, {9038, notbuilt}, {9039, iotadefn}, {9040, notbuilt},
-    {9041, notbuilt}, {9042, notbuilt}, {9043, notbuilt}, {9045, notbuilt}, {9048, notbuilt},
-    {9049, notbuilt}, {9052, notbuilt}, {9053, notbuilt}, {9054, notbuilt}, {9055, nothing},
-    {9056, notbuilt}, {9057, notbuilt}, {9058, notbuilt}, {9059, notbuilt}, {9060, notbuilt},
-    {9061, notbuilt}, {9062, notbuilt}, {9063, mixbeam}, {9064, notbuilt}, {9065, plain<ibeam9065>},
-    {9066, plain<ibeam9066>}, {9067, plain<ibeam9067>}, {9068, plain<ibeam9068>}, {9069, notbuilt}, {9070, notbuilt},
-    {9071, notbuilt}, {9072, notbuilt}, {9073, notbuilt}, {9074, notbuilt}, {9075, notbuilt},
-    {9076, notbuilt}, {9077, notbuilt}, {9078, plain<ibeam9078>}, {9079, notbuilt}, {9080, notbuilt},
-    {9081, notbuilt}, {9082, notbuilt}, {9083, notbuilt}, {9084, notbuilt}, {9085, notbuilt},
-    {9086, notbuilt}, {9087, notbuilt}, {9088, zilde}, {9090, notbuilt}, {9100, notbuilt},
-    {9101, notbuilt}, {9102, notbuilt}, {9104, plain<ibeam9104>}, {9110, notbuilt}, {9111, notbuilt},
-    {9112, notbuilt}, {9113, notbuilt}, {9114, notbuilt}, {9115, notbuilt}, {9116, plain<ibeam9116>},
-    {9120, notbuilt}, {9121, notbuilt}, {9122, notbuilt}, {9123, notbuilt}, {9124, notbuilt},
-    {9125, notbuilt}, {9130, notbuilt}, {9131, notbuilt}, {9132, notbuilt}, {9133, notbuilt},
-    {9134, notbuilt}, {9135, notbuilt}, {9170, ixbeam}, {9171, ixbeam}, {9172, ixbeam},
+    {9006, plain<ibeam9006>}, {9007, plain<ibeam9007>}, {9008, plain<ibeam9008>}, {9009, plain<ibeam9009>}, {9010, plain<ibeam9010>},
+    {9011, plain<ibeam9011>}, {9012, plain<ibeam9012>}, {9013, plain<ibeam9013>}, {9014, plain<ibeam9014>}, {9015, plain<ibeam9015>},
+    {9016, plain<ibeam9016>}, {9017, plain<ibeam9017>}, {9018, plain<ibeam9018>}, {9019, squadbeam}, {9020, plain<ibeam9020>},
+    {9021, plain<ibeam9021>}, {9022, plain<ibeam9022>}, {9023, plain<ibeam9023>}, {9024, plain<ibeam9024>}, {9025, plain<ibeam9025>},
+    {9026, plain<ibeam9026>}, {9027, plain<ibeam9027>}, {9028, plain<ibeam9028>}, {9029, plain<ibeam9029>}, {9030, plain<ibeam9030>},
+    {9031, plain<ibeam9031>}, {9032, plain<ibeam9032>}, {9033, plain<ibeam9033>}, {9034, plain<ibeam9034>}, {9035, plain<ibeam9035>},
+    {9036, plain<ibeam9036>}, {9037, plain<ibeam9037>}, {9038, plain<ibeam9038>}, {9039, iotadefn}, {9040, plain<ibeam9040>},
+    {9041, plain<ibeam9041>}, {9042, plain<ibeam9042>}, {9043, plain<ibeam9043>}, {9045, plain<ibeam9045>}, {9048, plain<ibeam9048>},
+    {9049, plain<ibeam9049>}, {9052, plain<ibeam9052>}, {9053, plain<ibeam9053>}, {9054, plain<ibeam9054>}, {9055, nothing},
+    {9056, plain<ibeam9056>}, {9057, plain<ibeam9057>}, {9058, plain<ibeam9058>}, {9059, plain<ibeam9059>}, {9060, plain<ibeam9060>},
+    {9061, plain<ibeam9061>}, {9062, plain<ibeam9062>}, {9063, mixbeam}, {9064, plain<ibeam9064>}, {9065, plain<ibeam9065>},
+    {9066, plain<ibeam9066>}, {9067, plain<ibeam9067>}, {9068, plain<ibeam9068>}, {9069, plain<ibeam9069>}, {9070, plain<ibeam9070>},
+    {9071, plain<ibeam9071>}, {9072, plain<ibeam9072>}, {9073, plain<ibeam9073>}, {9074, plain<ibeam9074>}, {9075, plain<ibeam9075>},
+    {9076, plain<ibeam9076>}, {9077, plain<ibeam9077>}, {9078, plain<ibeam9078>}, {9079, plain<ibeam9079>}, {9080, plain<ibeam9080>},
+    {9081, plain<ibeam9081>}, {9082, plain<ibeam9082>}, {9083, plain<ibeam9083>}, {9084, plain<ibeam9084>}, {9085, plain<ibeam9085>},
+    {9086, plain<ibeam9086>}, {9087, plain<ibeam9087>}, {9088, zilde}, {9090, plain<ibeam9090>}, {9100, plain<ibeam9100>},
+    {9101, plain<ibeam9101>}, {9102, plain<ibeam9102>}, {9104, plain<ibeam9104>}, {9110, plain<ibeam9110>}, {9111, plain<ibeam9111>},
+    {9112, plain<ibeam9112>}, {9113, plain<ibeam9113>}, {9114, plain<ibeam9114>}, {9115, plain<ibeam9115>}, {9116, plain<ibeam9116>},
+    {9120, plain<ibeam9120>}, {9121, plain<ibeam9120>}, {9122, plain<ibeam9120>}, {9123, plain<ibeam9120>}, {9124, plain<ibeam9120>},
+    {9125, plain<ibeam9120>}, {9130, plain<ibeam9130>}, {9131, plain<ibeam9130>}, {9132, plain<ibeam9130>}, {9133, plain<ibeam9130>},
+    {9134, plain<ibeam9130>}, {9135, plain<ibeam9130>}, {9170, ixbeam}, {9171, ixbeam}, {9172, ixbeam},
     {9174, ixbeam}, {9180, ixbeam}, {9181, ixbeam}, {9182, ixbeam}, {9183, ixbeam},
     {9184, ixbeam}, {9185, ixbeam}, {9186, ixbeam}, {9191, rewriteswitch}, {9200, itixbeam},
     {9201, itixbeam}, {9202, itixbeam}, {9210, itixbeam}, {9211, itixbeam}, {9212, itixbeam},
@@ -279,7 +283,7 @@ constexpr XEntry xbeams[] = {
     {9232, itixbeam}, {9302, nothing}, {9303, nothing}, {9304, nothing}, {9305, nothing},
     {9306, nothing}, {9307, nothing}, {9308, nothing}, {9309, nothing}, {9310, nothing},
     {9311, nothing}, {9312, nothing}, {9313, nothing}, {9314, nothing}, {9400, notbuilt},
-    {9401, notbuilt}, {9501, notbuilt}, {9502, notbuilt}, {9503, notbuilt},
+    {9401, notbuilt}, {9501, plain<ibeam9501>}, {9502, plain<ibeam9502>}, {9503, plain<ibeam9503>},
 };
 
 template <class T, size_t N>

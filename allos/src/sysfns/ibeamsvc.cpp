@@ -10,11 +10,15 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "memory/nativebuf.h"
+#include "session/complete.h"
+#include "session/jwmtext.h"
 #include "session/session.h"
 #include "state/aplerror.h"
 #include "state/settings.h"
 #include "state/stack.h"
 #include "sysfns/quadsym.h"
+#include "sysfns/quadvar.h"
 
 namespace {
 
@@ -193,6 +197,29 @@ void keywordlist() {
     textvector(n, [&](UW i, char16_t* buf) { prefixed(buf, u':', taken[i] + 1); });
 }
 
+void sysvarlists() {
+    // The names of the variables by index; the channels and the store's
+    // internal copies have none.
+    static constexpr const char16_t* names[NSYSVARINDEX] = {
+        u"CT", u"DIV", u"IO",  u"LX",    u"PP",  u"PW",    u"RL", u"RTL", u"TRAP", u"SM",    u"WSID", nullptr, nullptr,
+        u"SE", nullptr, u"ML", u"PATH", u"WX", u"USING", u"AVU", u"TNAME", u"FR", u"DCT", u"DMX", nullptr, nullptr};
+    ProtectedLocal z;
+    protpush(&z, A(getarray(ET_NESTED, 1, 3)));
+    for (int scope = 0; scope < 3; scope++) static_cast<W*>(pdata(P(z.pocket)))[scope] = 0;
+    for (int scope = 0; scope < 3; scope++) {
+        int taken[NSYSVARINDEX];
+        UW n = 0;
+        for (int i = 0; i < NSYSVARINDEX; i++)
+            if (names[i] && quadvarscope(i) == scope) taken[n++] = i;
+        textvector(n, [&](UW i, char16_t* buf) { prefixed(buf, u'⎕', names[taken[i]]); });
+        static_cast<W*>(pdata(P(z.pocket)))[scope] = reg(REG_RESULT).pocket;
+        reg(REG_RESULT).pocket = 0;
+    }
+    result(z.pocket);
+    z.pocket = 0;
+    protdrop(&z);
+}
+
 void ibeam2350(int32_t) {
     constexpr int POOL_NULL = 8;   // ⎕NULL's entry in the constant pool
     W w = right();
@@ -211,4 +238,72 @@ void ibeam2350(int32_t) {
     ProtectedLocal held;
     protpush(&held, si_ref(rootarea[RW_EMPTYSTR]));
     result(A(vecofheld(&held, 0)));
+}
+
+namespace {
+
+char32_t* acbuf;
+UW accap;
+
+}  // namespace
+
+void ibeam2020(int32_t) {
+    int32_t sel = 3;
+    if (W a = left()) {
+        if (!isref(a) || !isarray(P(a)) || prank(P(a))) fail(ERR_RANK, 0, 20);
+        if (pkind(P(a)) != PK_SIMPLE || !(typeinfo[ptype(P(a))].flags & TF_NUMERIC)) fail(ERR_DOMAIN, 0, 21);
+        sel = pock_scalarint(P(a), 0);
+        if (sel < 1 || sel > 3) fail(ERR_DOMAIN, 0, 21);
+    }
+    W w = right();
+    if (!isref(w) || !isarray(P(w)) || prank(P(w)) != 1) fail(ERR_RANK, 0, 22);
+    auto chars = [](W t) { return isref(t) && isarray(P(t)) && pkind(P(t)) == PK_SIMPLE && (typeinfo[ptype(P(t))].flags & TF_CHAR); };
+    int64_t pos = 0, flags = 257;
+    W text = w;
+    if (!chars(w)) {
+        if (pkind(P(w)) != PK_NESTED) fail(ERR_DOMAIN, 0, 23);
+        const UW n = pshape(P(w))[0];
+        if (n != 1 && n != 3) fail(ERR_LENGTH, 0, 24);
+        const W* item = static_cast<const W*>(pdata(P(w)));
+        text = item[n - 1];
+        if (n == 3) {
+            for (int k = 0; k < 2; k++)
+                if (!isref(item[k]) || !isarray(P(item[k])) || pkind(P(item[k])) != PK_SIMPLE) fail(ERR_DOMAIN, 0, 25);
+            pos = pock_scalarint(P(item[0]), 0);
+            flags = pock_scalarint(P(item[1]), 0);
+            if (pos == -1) pos = 0;
+            if (flags == -1) flags = 257;
+        }
+    }
+    if (!chars(text) || prank(P(text)) != 1 || pos < 0 || UW(pos) > pshape(P(text))[0]) fail(ERR_DOMAIN, 0, 26);
+    // The text as 4-byte characters outside the heap, which the gathering
+    // of the names may move.
+    const UW n = pshape(P(text))[0];
+    char32_t* t = growbuffer(acbuf, accap, n + 1);
+    const uint32_t cw = typeinfo[ptype(P(text))].bytes;
+    const void* d = pdata(P(text));
+    for (UW i = 0; i < n; i++)
+        t[i] = cw == 1 ? static_cast<const uint8_t*>(d)[i] : cw == 2 ? static_cast<const uint16_t*>(d)[i] : static_cast<const uint32_t*>(d)[i];
+    const UW at = pos ? UW(pos) : n;
+    UW from = 0, upto = at;
+    uint32_t used = uint32_t(flags);
+    if (sel != 2) {
+        used = jwm_textpos(t, n, at, &from, uint32_t(flags));
+        if (from == NOTEXT) from = at;
+    }
+    if (sel == 1) {
+        W* z = getarray(ET_WCHAR32, 1, upto - from);
+        std::memcpy(pdata(z), acbuf + from, (upto - from) * 4);
+        squeeze_array(z);
+        return result(A(z));
+    }
+    ProtectedLocal names;
+    protpush(&names);
+    AcGather g{&names.pocket, 0};
+    UW replace = 0;
+    autocomplete(acbuf + from, upto - from, int32_t(used), acresultappend, &g, &replace);
+    W out = 0;
+    acresultfinish(&g, replace, &out);
+    protdrop(&names);
+    result(out);
 }

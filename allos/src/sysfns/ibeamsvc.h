@@ -38,7 +38,14 @@ void sysnamelist(uint32_t kind);
 // begin with ":", in the keyword table's order.
 void keywordlist();
 void cmdnamelist();
+// The vocabulary list 4: the names of the system variables kept per session,
+// per workspace and per namespace, three vectors in the result register.
+void sysvarlists();
 // 2350: the word list of the current GUI object, replaced by ⍵ unless ⍵ is
 // ⎕NULL.  No GUI object is ever current in this build: the list in force
 // is empty and a valid ⍵ is checked but not stored.
 void ibeam2350(int32_t number);
+// 2020: the completion text that ends at the caret of ⍵'s text (⍺ 1), the
+// names offered for ⍵'s text as it stands (2), or both in turn (3, the
+// default): for 2 and 3 the length that a completion replaces and the names.
+void ibeam2020(int32_t number);

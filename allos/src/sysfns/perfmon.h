@@ -13,7 +13,14 @@
 extern bool monactive;
 
 // Token codes of the monitor's own rows and of the calls it times.
-enum : int32_t { MON_APCALL = 439, MON_NACALL = 440, MON_STRAND = 441, MON_OTHER = 512 };
+enum : int32_t {
+    MON_INDEX = 435, MON_REACHINDEX = 436, MON_INDEXASSIGN = 437, MON_SELECTASSIGN = 438, MON_APCALL = 439,
+    MON_NACALL = 440, MON_STRAND = 441, MON_OTHER = 512
+};
+// The kind-word flag (beside the SRF_ flags of structural/selassi.h) of a
+// selection reference made for a selective assignment, (f A)←V, which the
+// monitor counts apart from an indexed one.
+constexpr uint32_t SRF_SELECTIVE = 0x100;
 
 // Switch: name null ends a run without starting one (and forgets the
 // previous name: the result is null); "" ends one; any other name ends the
