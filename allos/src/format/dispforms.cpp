@@ -3,11 +3,14 @@
 // glyphs or pieces they are built from.
 #include "format/dispforms.h"
 
+#include <cstring>
+
 #include "exec/apply.h"
 #include "exec/defn.h"
 #include "exec/dscan.h"
 #include "format/display.h"
 #include "memory/memory.h"
+#include "memory/nativebuf.h"
 #include "memory/pockutil.h"
 #include "operators/op.h"
 #include "state/aplerror.h"
@@ -16,6 +19,8 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "sysfns/quadsym.h"
+
+void (*dispfnlines)();
 
 namespace {
 
@@ -93,11 +98,10 @@ W fncodetext(W x) {
     return A(mkwstr(name));
 }
 
-// A derived function: the glyphs when every part is a primitive, else a
-// vector of its parts' forms.
-int dispderived(W* slot, int top) {
+// A derived function or a train: the glyphs when every part is a primitive,
+// else a vector of its parts' forms (a train's are its tines).
+int dispderived(W* slot) {
     W* d = P(*slot);
-    if (kindword(d) & DR_TRAIN) return 0;
     // the words of the parts that are present: pockets among them may move
     int present[3], n = 0;
     bool glyphs = true;
@@ -115,8 +119,7 @@ int dispderived(W* slot, int top) {
         replace(slot, z);
         return 1;
     }
-    // Below the top a vector of the parts; its items show in their own right.
-    if (top) return 0;
+    // a vector of the parts; its items show in their own right
     ProtectedLocal v;
     protpush(&v, A(getarray(ET_NESTED, 1, UW(n))));
     pshape(P(v.pocket))[0] = UW(n);
@@ -128,6 +131,49 @@ int dispderived(W* slot, int top) {
     replace(slot, P(v.pocket));
     v.pocket = 0;
     protdrop(&v);
+    return 1;
+}
+
+// An unnamed dfn: its lines, carriage returns between them.  The lister
+// works on the right and result registers, which are put back.
+int dfnsource(W* slot) {
+    if (!dispfnlines) return 0;
+    ProtectedLocal keep[2];
+    protpushn(keep, 2);
+    for (int i = 0; i < 2; i++) {
+        RegisterSlot& r = reg(i ? REG_RESULT : REG_RIGHT);
+        keep[i].pocket = r.pocket;
+        keep[i].data = r.data;
+        keep[i].cursor = r.cursor;
+        r.pocket = r.data = r.cursor = 0;
+    }
+    reg(REG_RIGHT).pocket = si_ref(*slot);
+    dispfnlines();
+    W* lines = P(reg(REG_RESULT).pocket);
+    UW n = pocketcount(lines), total = n ? n - 1 : 0;
+    for (UW i = 0; i < n; i++) total += pocketcount(P(static_cast<W*>(pdata(lines))[i]));
+    static char32_t* text;
+    static UW textcap;
+    growbuffer(text, textcap, total + 1);
+    UW k = 0;
+    for (UW i = 0; i < n; i++) {
+        if (i) text[k++] = 13;
+        W* line = P(static_cast<W*>(pdata(lines))[i]);
+        k += arrtostr32(line, text + k, pocketcount(line));
+    }
+    W* z = getarray(ET_WCHAR32, 1, k);
+    pshape(z)[0] = k;
+    std::memcpy(pdata(z), text, k * sizeof(char32_t));
+    replace(slot, z);
+    for (int i = 0; i < 2; i++) {
+        RegisterSlot& r = reg(i ? REG_RESULT : REG_RIGHT);
+        slotrelease(&r.pocket);
+        r.pocket = keep[i].pocket;
+        r.data = keep[i].data;
+        r.cursor = keep[i].cursor;
+        keep[i].pocket = 0;
+    }
+    prot_cutback(&keep[1]);
     return 1;
 }
 
@@ -148,9 +194,10 @@ int dispform(W* slot, int top) {
     switch (pkind(p)) {
     case PK_FRAME:
         if (ptag(p) == TAG_DFN) {
-            // a named dfn in an array shows as its name; its source is not written yet
-            W* node = top ? nullptr : fnnamesym(*slot);
-            if (!node) return 0;
+            // on its own a dfn is listed; in an array it shows as its name or its text
+            if (top) return 0;
+            W* node = fnnamesym(*slot);
+            if (!node) return dfnsource(slot);
             replace(slot, nablaname(node));
             return 1;
         }
@@ -161,7 +208,7 @@ int dispform(W* slot, int top) {
         replace(slot, nablaname(node));
         return 1;
     }
-    case PK_DERIVED: return dispderived(slot, top);
+    case PK_DERIVED: return dispderived(slot);
     case PK_SYMBOL: {
         UW n = symnamelen(p);
         W* z = getarray(ET_WCHAR16, 1, n);
