@@ -8,6 +8,7 @@
 #include "exec/apply.h"
 #include "exec/defn.h"
 #include "exec/dscan.h"
+#include "exec/idioms.h"
 #include "format/display.h"
 #include "memory/memory.h"
 #include "memory/nativebuf.h"
@@ -76,6 +77,22 @@ int refdisplay(W* slot) {
     return 1;
 }
 
+// The text of idiom n (its stand-in for 0.5 written out).
+W* idiomform(W n) {
+    if (n >= W(NIDIOMS) || !idiomtexts[n][0]) APLERR(ERR_NONCE);
+    char32_t t[64];
+    UW k = 0;
+    for (const char16_t* c = idiomtexts[n]; *c; c++) {
+        if (*c != IDIOM_HALF) {
+            t[k++] = *c;
+            continue;
+        }
+        for (const char* d = "0.5"; *d; d++) t[k++] = char32_t(*d);
+    }
+    t[k] = 0;
+    return mkstr32(t);
+}
+
 // One part of a derived function: a pocket itself, a primitive's glyph, a
 // system function's or operator's name.
 W fncodetext(W x) {
@@ -91,9 +108,9 @@ W fncodetext(W x) {
         *static_cast<char32_t*>(pdata(z)) = U'⍠';
         return A(z);
     }
+    if (x >= CODE_IDIOMFIRST) return A(idiomform(x - CODE_IDIOMFIRST));
     const char16_t* name = x < CODE_SYSOPFIRST ? sysnametext(uint32_t(239 - x), SNK_FN)
-                           : x < CODE_IDIOMFIRST ? sysnametext(uint32_t(x - CODE_SYSOPFIRST), SNK_OP)
-                                                 : nullptr;
+                                               : sysnametext(uint32_t(x - CODE_SYSOPFIRST), SNK_OP);
     if (!name || !*name) APLERR(ERR_NONCE);
     return A(mkwstr(name));
 }
