@@ -972,7 +972,25 @@ void jsonexportmatrix(W* value, W null) {
     prot_cutback(&lits.lit[2]);
 }
 
-// ---- the system function -----------------------------------------------------------------------
+// ---- the system function ---------------------------------------------------------------------
+
+// The n characters of a simple character array as code points: Unicode
+// widths by a plain loop, ⎕AV characters through the reader.
+template <class T>
+void widen(const void* s, char32_t* d, UW n) {
+    const T* t = static_cast<const T*>(s);
+    for (UW i = 0; i < n; i++) d[i] = t[i];
+}
+
+void widenchars(W* p, char32_t* d, UW n) {
+    switch (ptype(p)) {
+    case ET_WCHAR8: widen<uint8_t>(pdata(p), d, n); break;
+    case ET_WCHAR16: widen<char16_t>(pdata(p), d, n); break;
+    case ET_WCHAR32: widen<char32_t>(pdata(p), d, n); break;
+    default: arrtostr32(p, d, n);
+    }
+}
+
 
 struct JsonOptions {
     int32_t format;   // 0 value form, 1 matrix form
@@ -1063,7 +1081,7 @@ void quadjson() {
         // The characters, a carriage return after each row of a matrix.
         UW total = prank(p) == 2 && n ? n + rows : n;
         growbuffer(textbuf, textcap, n + 1);
-        if (n) arrtostr32(p, textbuf, n);
+        if (n) widenchars(p, textbuf, n);
         if (total != n) {
             static char32_t* rows32;
             static UW rowscap;
