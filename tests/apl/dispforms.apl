@@ -69,6 +69,35 @@ k
       ⎕NC
 ⎕NC
       f¨
-NONCE ERROR
-|      f¨
-|      ∧
+ ∇f ¨
+      ⍝ derived functions and trains show their parts; dfns among them their text
+      {⍵×2}¨
+ {⍵×2} ¨
+      -×÷
+-×÷
+      +/÷≢
+ +/ ÷≢
+      (+/)(+.×)
+ +/  +.× 
+      t←⍕{⍵}¨ ⋄ t
+⍕  {⍵} ¨ 
+      ⍕{⍵}
+⍕ {⍵} 
+      ⌽∘⍕
+⌽∘⍕
+      ⍴⍕+.×
+⍴⍕ +.× 
+      ⎕FX 'r←k2 x' 'r←x'
+k2
+      k2∘f
+ ∇k2 ∘ ∇f 
+      ⍝ the diagnostic record shows its fields
+      1÷0
+DOMAIN ERROR: Divide by zero
+|      1÷0
+|       ∧
+      ⎕DMX
+ EM       DOMAIN ERROR   
+ Message  Divide by zero 
+      ⍴⍕⎕DMX
+2 25

@@ -252,9 +252,8 @@ DOMAIN ERROR: Invalid use of variant: bad option value
 |      (⎕JSON⍠('Compact' 2))1
 |      ∧
       (⎕JSON⍠'M')'[1]'
-NONCE ERROR
-|      (⎕JSON⍠'M')'[1]'
-|      ∧
+0       2
+1    1  3
       0 ⎕JSON 2 2 2⍴'1'
 RANK ERROR: Invalid right argument
 |      0 ⎕JSON 2 2 2⍴'1'
@@ -271,3 +270,27 @@ DOMAIN ERROR: Invalid right argument
 DOMAIN ERROR: Invalid use of variant: bad option value
 |      (⎕JSON⍠'Null' 1)'null'
 |      ∧
+      ⍝ arrays of numbers come straight from the text; numbers among other items stay scalars
+      ⎕JSON '[1,"a",2,3]'
+1  a  2 3
+      ⎕JSON '[1,[2,3],4.5,[]]'
+1  2 3  4.5   
+      ⎕DR¨⎕JSON '[[1,0],[1,2],[1.5],[300],[1,2.5]]'
+11 83 645 163 645
+      ⎕JSON '[-0,1e2,-7]'
+0 100 ¯7
+      ≡¨⎕JSON¨'[1,2]' '[[1],2]' '[1,[2]]' '["a",1]'
+1 ¯2 ¯2 ¯2
+      x←⎕JSON '[1,2,{"a":3},4,5]' ⋄ x[1 2 4 5] ⋄ x[3].a
+1 2 4 5
+3
+      ⎕JSON '[1,2,x]'
+DOMAIN ERROR: JSON import: invalid character at offset 6 (⎕IO=1)
+|      ⎕JSON'[1,2,x]'
+|      ∧
+      ⎕JSON '[1,2'
+DOMAIN ERROR: JSON import: unexpected end of input
+|      ⎕JSON'[1,2'
+|      ∧
+      (⍳1000)≡⎕JSON ⎕JSON ⍳1000
+1

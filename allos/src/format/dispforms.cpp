@@ -3,11 +3,15 @@
 // glyphs or pieces they are built from.
 #include "format/dispforms.h"
 
+#include <cstring>
+
 #include "exec/apply.h"
 #include "exec/defn.h"
 #include "exec/dscan.h"
+#include "exec/idioms.h"
 #include "format/display.h"
 #include "memory/memory.h"
+#include "memory/nativebuf.h"
 #include "memory/pockutil.h"
 #include "operators/op.h"
 #include "state/aplerror.h"
@@ -16,6 +20,8 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "sysfns/quadsym.h"
+
+void (*dispfnlines)();
 
 namespace {
 
@@ -71,6 +77,22 @@ int refdisplay(W* slot) {
     return 1;
 }
 
+// The text of idiom n (its stand-in for 0.5 written out).
+W* idiomform(W n) {
+    if (n >= W(NIDIOMS) || !idiomtexts[n][0]) APLERR(ERR_NONCE);
+    char32_t t[64];
+    UW k = 0;
+    for (const char16_t* c = idiomtexts[n]; *c; c++) {
+        if (*c != IDIOM_HALF) {
+            t[k++] = *c;
+            continue;
+        }
+        for (const char* d = "0.5"; *d; d++) t[k++] = char32_t(*d);
+    }
+    t[k] = 0;
+    return mkstr32(t);
+}
+
 // One part of a derived function: a pocket itself, a primitive's glyph, a
 // system function's or operator's name.
 W fncodetext(W x) {
@@ -86,18 +108,17 @@ W fncodetext(W x) {
         *static_cast<char32_t*>(pdata(z)) = U'⍠';
         return A(z);
     }
+    if (x >= CODE_IDIOMFIRST) return A(idiomform(x - CODE_IDIOMFIRST));
     const char16_t* name = x < CODE_SYSOPFIRST ? sysnametext(uint32_t(239 - x), SNK_FN)
-                           : x < CODE_IDIOMFIRST ? sysnametext(uint32_t(x - CODE_SYSOPFIRST), SNK_OP)
-                                                 : nullptr;
+                                               : sysnametext(uint32_t(x - CODE_SYSOPFIRST), SNK_OP);
     if (!name || !*name) APLERR(ERR_NONCE);
     return A(mkwstr(name));
 }
 
-// A derived function: the glyphs when every part is a primitive, else a
-// vector of its parts' forms.
-int dispderived(W* slot, int top) {
+// A derived function or a train: the glyphs when every part is a primitive,
+// else a vector of its parts' forms (a train's are its tines).
+int dispderived(W* slot) {
     W* d = P(*slot);
-    if (kindword(d) & DR_TRAIN) return 0;
     // the words of the parts that are present: pockets among them may move
     int present[3], n = 0;
     bool glyphs = true;
@@ -115,8 +136,7 @@ int dispderived(W* slot, int top) {
         replace(slot, z);
         return 1;
     }
-    // Below the top a vector of the parts; its items show in their own right.
-    if (top) return 0;
+    // a vector of the parts; its items show in their own right
     ProtectedLocal v;
     protpush(&v, A(getarray(ET_NESTED, 1, UW(n))));
     pshape(P(v.pocket))[0] = UW(n);
@@ -128,6 +148,49 @@ int dispderived(W* slot, int top) {
     replace(slot, P(v.pocket));
     v.pocket = 0;
     protdrop(&v);
+    return 1;
+}
+
+// An unnamed dfn: its lines, carriage returns between them.  The lister
+// works on the right and result registers, which are put back.
+int dfnsource(W* slot) {
+    if (!dispfnlines) return 0;
+    ProtectedLocal keep[2];
+    protpushn(keep, 2);
+    for (int i = 0; i < 2; i++) {
+        RegisterSlot& r = reg(i ? REG_RESULT : REG_RIGHT);
+        keep[i].pocket = r.pocket;
+        keep[i].data = r.data;
+        keep[i].cursor = r.cursor;
+        r.pocket = r.data = r.cursor = 0;
+    }
+    reg(REG_RIGHT).pocket = si_ref(*slot);
+    dispfnlines();
+    W* lines = P(reg(REG_RESULT).pocket);
+    UW n = pocketcount(lines), total = n ? n - 1 : 0;
+    for (UW i = 0; i < n; i++) total += pocketcount(P(static_cast<W*>(pdata(lines))[i]));
+    static char32_t* text;
+    static UW textcap;
+    growbuffer(text, textcap, total + 1);
+    UW k = 0;
+    for (UW i = 0; i < n; i++) {
+        if (i) text[k++] = 13;
+        W* line = P(static_cast<W*>(pdata(lines))[i]);
+        k += arrtostr32(line, text + k, pocketcount(line));
+    }
+    W* z = getarray(ET_WCHAR32, 1, k);
+    pshape(z)[0] = k;
+    std::memcpy(pdata(z), text, k * sizeof(char32_t));
+    replace(slot, z);
+    for (int i = 0; i < 2; i++) {
+        RegisterSlot& r = reg(i ? REG_RESULT : REG_RIGHT);
+        slotrelease(&r.pocket);
+        r.pocket = keep[i].pocket;
+        r.data = keep[i].data;
+        r.cursor = keep[i].cursor;
+        keep[i].pocket = 0;
+    }
+    prot_cutback(&keep[1]);
     return 1;
 }
 
@@ -148,9 +211,10 @@ int dispform(W* slot, int top) {
     switch (pkind(p)) {
     case PK_FRAME:
         if (ptag(p) == TAG_DFN) {
-            // a named dfn in an array shows as its name; its source is not written yet
-            W* node = top ? nullptr : fnnamesym(*slot);
-            if (!node) return 0;
+            // on its own a dfn is listed; in an array it shows as its name or its text
+            if (top) return 0;
+            W* node = fnnamesym(*slot);
+            if (!node) return dfnsource(slot);
             replace(slot, nablaname(node));
             return 1;
         }
@@ -161,7 +225,7 @@ int dispform(W* slot, int top) {
         replace(slot, nablaname(node));
         return 1;
     }
-    case PK_DERIVED: return dispderived(slot, top);
+    case PK_DERIVED: return dispderived(slot);
     case PK_SYMBOL: {
         UW n = symnamelen(p);
         W* z = getarray(ET_WCHAR16, 1, n);

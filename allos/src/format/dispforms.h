@@ -8,3 +8,7 @@
 // value has no form here.  top: the value is shown on its own rather than as
 // an item of an array (functions then have no short form).
 int dispform(W* slot, int top);
+
+// The function in the right register as a vector of its lines, into the
+// result register (set by the session).
+extern void (*dispfnlines)();

@@ -97,6 +97,10 @@ void fmt_digits(const FmtValue* v, int32_t n, int32_t a, int32_t* decpt, int32_t
 void fmt_dyadic();
 // ⍕ with a numeric left argument.
 void fmtwidth();
+// One value as ⍕ with the pair w d writes it (d above 0: decimals, 0: an
+// integer, below 0: -d digits in E form), prec significant digits, into the
+// w characters at out.
+void fmt_pairtext(const FmtValue* v, int32_t w, int32_t d, int32_t prec, char32_t* out);
 // The element as a decimal (the O table and the scale work on decimals).
 Decimal128 fmt_asdec(const FmtValue* v);
 // Read every element of the simple array in slot (or nested array of simple

@@ -121,6 +121,12 @@ void pairphrase(const FmtPair& p, bool automatic, int32_t prec) {
 
 }  // namespace
 
+void fmt_pairtext(const FmtValue* v, int32_t w, int32_t d, int32_t prec, char32_t* out) {
+    pairphrase(FmtPair{w, d, false}, false, prec);
+    fmt_field(out, v);
+    fmt_clear();
+}
+
 void fmtwidth() {
     W* a = P(reg(REG_LEFT).pocket);
     W* r = P(reg(REG_RIGHT).pocket);

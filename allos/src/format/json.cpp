@@ -5,6 +5,7 @@
 #include "format/json.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -160,7 +161,8 @@ void jsonstring(W* slot, int wide) {
     *slot = A(v);
 }
 
-void jsonnumber(W* slot) {
+// A number at the reader, as a float64.
+double jsonnumval() {
     char buf[1024];
     int n = 0;
     auto put = [&](char c) {
@@ -206,7 +208,11 @@ void jsonnumber(W* slot) {
     errno = 0;
     double x = std::strtod(buf, nullptr);
     if (errno == ERANGE || !(x - x == 0)) jsonerror(JM_RANGE);
-    W* v = mkfloat(x == 0 ? 0.0 : x);
+    return x == 0 ? 0.0 : x;
+}
+
+void jsonnumber(W* slot) {
+    W* v = mkfloat(jsonnumval());
     squeeze_array(v);
     slotrelease(slot);
     *slot = A(v);
@@ -222,8 +228,8 @@ void jsonliteral(W* slot, const char32_t* word, W value) {
     *slot = si_ref(value);
 }
 
-// The open containers: their values, their pending member names, and for
-// each its opening character and item count.
+// The open containers: their values (none in the matrix form), their pending
+// member names, and for each its opening character and item count.
 struct JsonStack {
     ProtectedLocal cont, names;
     UW top;   // containers open
@@ -231,6 +237,11 @@ struct JsonStack {
 char32_t* opens;
 UW* counts;
 UW opencap, countcap;
+// The numbers read into the innermost array after its last stored item, kept
+// as floats until something else comes: an array of numbers only becomes a
+// simple vector without a scalar per number.
+double* nums;
+UW numcap, numtop;
 
 // Release the reference in a word of a pocket and clear it (a slot's release
 // would clear the two words after it too).
@@ -278,13 +289,14 @@ void openobject(JsonStack* s) {
     if (!isref(cur[NS_NAME])) cur[NS_NAME] = si_ref(A(node));
 }
 
-// A member name, then ":".
-void membername(JsonStack* s) {
+// A member name, then ":".  The matrix form keeps the name as read.
+void membername(JsonStack* s, bool matrix) {
     skipws();
     ProtectedLocal name;
     protpush(&name);
     jsonstring(&name.pocket, 1);
-    jsonmangle(&name.pocket);
+    if (matrix) squeeze_array(P(name.pocket));
+    else jsonmangle(&name.pocket);
     W* slot = stackitem(&s->names, s->top - 1);
     dropword(slot);
     *slot = name.pocket;
@@ -295,12 +307,79 @@ void membername(JsonStack* s) {
     rd.pos++;
 }
 
-void jsontext(W* result, W null, int wide) {
+// The value in slot becomes the next item of array container t.
+void additem(JsonStack* s, UW t, W* slot) {
+    ProtectedLocal v;
+    protpush(&v, *stackitem(&s->cont, t));
+    *stackitem(&s->cont, t) = 0;
+    if (counts[t] == pocketcount(P(v.pocket))) growvector(&v.pocket, counts[t]);
+    static_cast<W*>(pdata(P(v.pocket)))[counts[t]++] = *slot;
+    *slot = 0;
+    *stackitem(&s->cont, t) = v.pocket;
+    v.pocket = 0;
+    protdrop(&v);
+}
+
+// The buffered numbers become scalar items of container t.
+void flushnums(JsonStack* s, UW t) {
+    ProtectedLocal x;
+    protpush(&x);
+    for (UW i = 0; i < numtop; i++) {
+        W* v = mkfloat(nums[i]);
+        squeeze_array(v);
+        x.pocket = A(v);
+        additem(s, t, &x.pocket);
+    }
+    numtop = 0;
+    protdrop(&x);
+}
+
+// The rows of the matrix form: depth, name, value and type of every value,
+// four cells a row, in the order the values begin.
+struct JsonRows {
+    ProtectedLocal cells;
+    UW n;
+};
+
+// A row for the value in slot at the current depth; its name is the pending
+// member name when the value is a member of an object.
+void jsonrow(JsonRows* m, JsonStack* s, W* slot, int32_t type) {
+    UW cap = pocketcount(P(m->cells.pocket));
+    if (4 * m->n + 4 > cap) growvector(&m->cells.pocket, cap);
+    W depth = A(mkint(int32_t(s->top)));
+    W* cell = stackitem(&m->cells, 4 * m->n);
+    cell[0] = depth;
+    bool member = s->top && opens[s->top - 1] == U'{';
+    cell[1] = si_ref(member ? *stackitem(&s->names, s->top - 1) : rootarea[RW_EMPTYSTR]);
+    cell[2] = si_ref(*slot);
+    W t = A(mkint(type));
+    stackitem(&m->cells, 4 * m->n)[3] = t;
+    m->n++;
+}
+
+// The rows as the n×4 matrix, into slot.
+void jsonrows(JsonRows* m, W* slot) {
+    W* z = getarray(ET_NESTED, 2, 4 * m->n);
+    pshape(z)[0] = m->n;
+    pshape(z)[1] = 4;
+    W* cells = stackitem(&m->cells, 0);
+    std::memcpy(pdata(z), cells, 4 * m->n * sizeof(W));
+    std::memset(cells, 0, 4 * m->n * sizeof(W));
+    slotrelease(slot);
+    *slot = A(z);
+}
+
+void jsontext(W* result, W null, int wide, bool matrix) {
     JsonLiterals lits;
     makeliterals(&lits, null);
     JsonStack s;
     stacksinit(&s.cont, &s.names);
     s.top = 0;
+    JsonRows m;
+    protpush(&m.cells, A(getarray(ET_NESTED, 1, 128)));
+    pshape(P(m.cells.pocket))[0] = 128;
+    m.n = 0;
+    numtop = 0;
     ProtectedLocal val;
     protpush(&val);
     nspush();
@@ -310,88 +389,126 @@ void jsontext(W* result, W null, int wide) {
         skipws();
         char32_t c = peek();
         if (atend()) jsonerror(JM_END);
+        bool number = c == U'-' || (c >= U'0' && c <= U'9');
+        if (!number && numtop) flushnums(&s, s.top - 1);
         if (c == U'"') {
             jsonstring(&val.pocket, wide);
+            if (matrix) jsonrow(&m, &s, &val.pocket, 4);
         } else if (c == U'[') {
             rd.pos++;
             skipws();
+            slotrelease(&val.pocket);
+            val.pocket = si_ref(rootarea[RW_ZILDE]);
+            if (matrix) jsonrow(&m, &s, &val.pocket, 2);
             if (peek() == U']') {
                 rd.pos++;
-                slotrelease(&val.pocket);
-                val.pocket = si_ref(rootarea[RW_ZILDE]);
             } else {
+                slotrelease(&val.pocket);
                 stackpush(&s, U'[');
-                W* v = getarray(ET_NESTED, 1, 32);
-                pshape(v)[0] = 32;
-                *stackitem(&s.cont, s.top - 1) = A(v);
+                if (!matrix) {
+                    W* v = getarray(ET_NESTED, 1, 32);
+                    pshape(v)[0] = 32;
+                    *stackitem(&s.cont, s.top - 1) = A(v);
+                }
                 continue;
             }
         } else if (c == U'{') {
             rd.pos++;
-            openobject(&s);
+            if (matrix) {
+                slotrelease(&val.pocket);
+                val.pocket = si_ref(rootarea[RW_ZILDE]);
+                jsonrow(&m, &s, &val.pocket, 1);
+                slotrelease(&val.pocket);
+                stackpush(&s, U'{');
+            } else {
+                openobject(&s);
+            }
             skipws();
             if (peek() != U'}') {
-                membername(&s);
+                membername(&s, matrix);
                 continue;
             }
             rd.pos++;
-            nspop();
             s.top--;
-            slotrelease(&val.pocket);
-            val.pocket = *stackitem(&s.cont, s.top);
-            *stackitem(&s.cont, s.top) = 0;
+            if (!matrix) {
+                nspop();
+                slotrelease(&val.pocket);
+                val.pocket = *stackitem(&s.cont, s.top);
+                *stackitem(&s.cont, s.top) = 0;
+            }
         } else if (c == U't') {
             jsonliteral(&val.pocket, U"true", lits.lit[0].pocket);
+            if (matrix) jsonrow(&m, &s, &val.pocket, 6);
         } else if (c == U'f') {
             jsonliteral(&val.pocket, U"false", lits.lit[1].pocket);
+            if (matrix) jsonrow(&m, &s, &val.pocket, 6);
         } else if (c == U'n') {
             jsonliteral(&val.pocket, U"null", lits.lit[2].pocket);
+            if (matrix) jsonrow(&m, &s, &val.pocket, 5);
+        } else if (number && !matrix && s.top && opens[s.top - 1] == U'[') {
+            double x = jsonnumval();
+            growbuffer(nums, numcap, numtop + 1, numtop + 1024);
+            nums[numtop++] = x;
         } else {
             jsonnumber(&val.pocket);
+            if (matrix) jsonrow(&m, &s, &val.pocket, 3);
         }
         // The value is complete: it goes into the containers it closes.
         bool more = false;
         while (s.top && !more) {
             UW t = s.top - 1;
             if (opens[t] == U'[') {
-                ProtectedLocal v;
-                protpush(&v, *stackitem(&s.cont, t));
-                *stackitem(&s.cont, t) = 0;
-                if (counts[t] == pocketcount(P(v.pocket))) growvector(&v.pocket, counts[t]);
-                static_cast<W*>(pdata(P(v.pocket)))[counts[t]++] = val.pocket;
-                val.pocket = 0;
+                if (matrix) slotrelease(&val.pocket);
+                else if (val.pocket) additem(&s, t, &val.pocket);
                 skipws();
                 if (peek() == U']') {
                     rd.pos++;
-                    truncarray(P(v.pocket), counts[t]);
-                    pocketsimplify(&v.pocket);
-                    val.pocket = v.pocket;
                     s.top--;
+                    if (matrix) continue;
+                    if (!counts[t]) {
+                        // numbers only: one simple vector
+                        W* v = getarray(ET_FLOAT, 1, numtop);
+                        pshape(v)[0] = numtop;
+                        std::memcpy(pdata(v), nums, numtop * sizeof(double));
+                        numtop = 0;
+                        squeeze_array(v);
+                        val.pocket = A(v);
+                        dropword(stackitem(&s.cont, t));
+                        continue;
+                    }
+                    if (numtop) flushnums(&s, t);
+                    W* slot = stackitem(&s.cont, t);
+                    val.pocket = *slot;
+                    *slot = 0;
+                    truncarray(P(val.pocket), counts[t]);
+                    pocketsimplify(&val.pocket);
                 } else if (peek() == U',') {
                     rd.pos++;
-                    *stackitem(&s.cont, t) = v.pocket;
                     more = true;
                 } else {
                     badat(JM_ARRAY);
                 }
-                v.pocket = 0;
-                protdrop(&v);
             } else {
-                W* node = find_symbol_arr(sym_insert, P(*stackitem(&s.names, t)));
-                W v = val.pocket;
-                val.pocket = 0;
-                W* ns = isref(v) && !isarray(P(v)) ? nsderef(P(v)) : nullptr;
-                symset(node, v, ns && isnamespace(ns) ? NC_NS : NC_VAR);
+                if (matrix) {
+                    slotrelease(&val.pocket);
+                } else {
+                    W* node = find_symbol_arr(sym_insert, P(*stackitem(&s.names, t)));
+                    W v = val.pocket;
+                    val.pocket = 0;
+                    W* ns = isref(v) && !isarray(P(v)) ? nsderef(P(v)) : nullptr;
+                    symset(node, v, ns && isnamespace(ns) ? NC_NS : NC_VAR);
+                }
                 skipws();
                 if (peek() == U'}') {
                     rd.pos++;
+                    s.top--;
+                    if (matrix) continue;
                     nspop();
                     val.pocket = *stackitem(&s.cont, t);
                     *stackitem(&s.cont, t) = 0;
-                    s.top--;
                 } else if (peek() == U',') {
                     rd.pos++;
-                    membername(&s);
+                    membername(&s, matrix);
                     more = true;
                 } else {
                     badat(JM_OBJECT);
@@ -406,10 +523,15 @@ void jsontext(W* result, W null, int wide) {
         jsonerror(JM_EXPECTEND);
     }
     nspop();
-    slotrelease(result);
-    *result = val.pocket;
-    val.pocket = 0;
+    if (matrix) {
+        jsonrows(&m, result);
+    } else {
+        slotrelease(result);
+        *result = val.pocket;
+        val.pocket = 0;
+    }
     protdrop(&val);
+    protdrop(&m.cells);
     protdrop(&s.names);
     protdrop(&s.cont);
     prot_cutback(&lits.lit[2]);
@@ -712,7 +834,163 @@ void jsonwrite(W* value, W null) {
     prot_cutback(&lits.lit[2]);
 }
 
-// ---- the system function -----------------------------------------------------------------------
+// ---- export from the matrix form ---------------------------------------------------------------
+
+enum : int32_t {
+    JM_MATRIX = 663, JM_LEVEL, JM_LEVEL0, JM_NONZERO, JM_INCREMENT, JM_BADINCREMENT, JM_NAME, JM_NONAME,
+    JM_TYPEINT, JM_TYPE, JM_VALUE,
+};
+
+// The containers open in a matrix: the state before each and the level of
+// the row that opened it.
+struct JsonOpen {
+    int32_t k, level;
+};
+JsonOpen* mopen;
+UW mopencap, mopentop;
+
+[[noreturn]] void jsonrowerror(uint32_t en, int32_t msg, UW row) {
+    char16_t suffix[40];
+    char buf[40];
+    int n = std::snprintf(buf, sizeof buf, " in row %llu", static_cast<unsigned long long>(row + UW(curio())));
+    for (int i = 0; i <= n; i++) suffix[i] = char16_t(buf[i]);
+    aplerror(en, msg, 0, "json", 50, static_cast<const char16_t*>(suffix));
+}
+
+// A level or type cell: a simple numeric scalar holding a whole 32-bit number.
+int32_t jsonrowint(W cell, int32_t msg, UW row) {
+    W* p = isref(cell) ? P(cell) : nullptr;
+    if (!p || !isarray(p) || pkind(p) != PK_SIMPLE || !(typeinfo[ptype(p)].flags & TF_NUMERIC) || prank(p) != 0 ||
+        ptype(p) == ET_CMPX)
+        jsonrowerror(ERR_DOMAIN, msg, row);
+    double x = pock_realat(p, 0, 0.5);
+    if (!(x == std::floor(x)) || x < -2147483648.0 || x > 2147483647.0) jsonrowerror(ERR_DOMAIN, msg, row);
+    return int32_t(x);
+}
+
+// Close the containers opened at the given level or deeper; the state of the
+// container then current.
+int32_t jsonclose(int32_t k, int32_t depth) {
+    while (mopentop && mopen[mopentop - 1].level >= depth) {
+        JsonOpen o = mopen[--mopentop];
+        newline(UW(o.level));
+        putc32(k == 123 || k == -123 ? U'}' : U']');
+        k = o.k;
+    }
+    return k;
+}
+
+bool emptychars(W* p) { return ischars(p) && prank(p) == 1 && pocketcount(p) == 0; }
+
+void jsonwritematrix(W* slot, JsonLiterals* l) {
+    W* a = P(*slot);
+    if (!isarray(a) || prank(a) != 2) aplerror(ERR_RANK, JM_MATRIX, 0, "json", 51, u"");
+    if (ptype(a) != ET_NESTED) aplerror(ERR_DOMAIN, JM_MATRIX, 0, "json", 52, u"");
+    if (pshape(a)[1] != 4) aplerror(ERR_LENGTH, JM_MATRIX, 0, "json", 53, u"");
+    UW rows = pshape(a)[0];
+    mopentop = 0;
+    int32_t k = 0, prev = -1;
+    ProtectedLocal cell;
+    protpush(&cell);
+    // the cell c of row r (the matrix may move while the row is written)
+    auto at = [&](UW r, int c) { return static_cast<W*>(pdata(P(*slot)))[4 * r + UW(c)]; };
+    for (UW r = 0; r < rows; r++) {
+        int32_t level = jsonrowint(at(r, 0), JM_LEVEL, r);
+        if (level < 0) jsonrowerror(ERR_DOMAIN, JM_LEVEL, r);
+        if (r == 0 && level != 0) jsonrowerror(ERR_DOMAIN, JM_LEVEL0, r);
+        if (r > 0 && level == 0) jsonrowerror(ERR_DOMAIN, JM_NONZERO, r);
+        if (level - prev > 1) jsonrowerror(ERR_DOMAIN, JM_INCREMENT, r);
+        k = jsonclose(k, level);
+        if (r > 0 && level > prev && k <= 0) jsonrowerror(ERR_DOMAIN, JM_BADINCREMENT, r);
+        if (k > 0) k = -k;
+        else if (k < 0) putc32(U',');
+        if (k) newline(UW(level));
+        W* name = P(at(r, 1));
+        if (k == -123) {
+            if (!isarray(name) || !ischars(name) || prank(name) > 1) jsonrowerror(ERR_DOMAIN, JM_NAME, r);
+            slotrelease(&cell.pocket);
+            cell.pocket = si_ref(A(name));
+            UW n = pocketcount(name);
+            if (n) jsondemangle(&cell.pocket, n);
+            putchars(P(cell.pocket), true);
+            putc32(U':');
+            if (pretty) putc32(U' ');
+        } else if (!isarray(name) || !emptychars(name)) {
+            jsonrowerror(ERR_DOMAIN, JM_NONAME, r);
+        }
+        int32_t type = jsonrowint(at(r, 3), JM_TYPEINT, r);
+        if (type < 1 || type > 7) jsonrowerror(ERR_DOMAIN, JM_TYPE, r);
+        slotrelease(&cell.pocket);
+        cell.pocket = si_ref(at(r, 2));
+        W* v = P(cell.pocket);
+        bool simple = isarray(v) && pkind(v) == PK_SIMPLE;
+        bool fits;
+        switch (type) {
+        case 1:
+        case 2: fits = isarray(v) && prank(v) >= 1 && pocketcount(v) == 0; break;
+        case 3: fits = simple && prank(v) == 0 && (typeinfo[ptype(v)].flags & TF_NUMERIC); break;
+        case 4: fits = simple && prank(v) <= 1 && ischars(v); break;
+        case 5: fits = arrmatch(cell.pocket, l->lit[2].pocket); break;
+        case 6: fits = arrmatch(cell.pocket, l->lit[0].pocket) || arrmatch(cell.pocket, l->lit[1].pocket); break;
+        default: {
+            W item = isarray(v) && pkind(v) == PK_NESTED && prank(v) == 0 ? static_cast<W*>(pdata(v))[0] : 0;
+            fits = isref(item) && isarray(P(item)) && ischars(P(item)) && prank(P(item)) <= 1;
+        }
+        }
+        if (!fits) jsonrowerror(ERR_DOMAIN, JM_VALUE, r);
+        v = P(cell.pocket);
+        switch (type) {
+        case 1:
+        case 2:
+            growbuffer(mopen, mopencap, mopentop + 1, mopentop + 32);
+            mopen[mopentop++] = JsonOpen{k, level};
+            putc32(type == 1 ? U'{' : U'[');
+            k = type == 1 ? 123 : 91;
+            break;
+        case 3: {
+            AccCursor cur;
+            acc_openas(&cur, &cell.pocket, ET_FLOAT);
+            putnum(cur.value.d);
+            break;
+        }
+        case 4: putchars(v, true); break;
+        case 5: puts8("null"); break;
+        case 6: puts8(arrmatch(cell.pocket, l->lit[0].pocket) ? "true" : "false"); break;
+        default: putchars(P(static_cast<W*>(pdata(v))[0]), false);
+        }
+        prev = level;
+    }
+    jsonclose(k, 0);
+    protdrop(&cell);
+}
+
+void jsonexportmatrix(W* value, W null) {
+    JsonLiterals lits;
+    makeliterals(&lits, null);
+    outlen = 0;
+    jsonwritematrix(value, &lits);
+    prot_cutback(&lits.lit[2]);
+}
+
+// ---- the system function ---------------------------------------------------------------------
+
+// The n characters of a simple character array as code points: Unicode
+// widths by a plain loop, ⎕AV characters through the reader.
+template <class T>
+void widen(const void* s, char32_t* d, UW n) {
+    const T* t = static_cast<const T*>(s);
+    for (UW i = 0; i < n; i++) d[i] = t[i];
+}
+
+void widenchars(W* p, char32_t* d, UW n) {
+    switch (ptype(p)) {
+    case ET_WCHAR8: widen<uint8_t>(pdata(p), d, n); break;
+    case ET_WCHAR16: widen<char16_t>(pdata(p), d, n); break;
+    case ET_WCHAR32: widen<char32_t>(pdata(p), d, n); break;
+    default: arrtostr32(p, d, n);
+    }
+}
+
 
 struct JsonOptions {
     int32_t format;   // 0 value form, 1 matrix form
@@ -778,14 +1056,13 @@ void quadjson() {
     protpush(&o.null);
     variantopts(sitop(), table, 1, jsonoption, &o);
     r = reg(REG_RIGHT).pocket;   // the options may have moved it
-    // The matrix form is not built yet.
-    if (o.format) APLERR(ERR_NONCE);
     if (exporting) {
         ProtectedLocal v;
         protpush(&v, r);
         reg(REG_RIGHT).pocket = 0;
         pretty = o.pretty;
-        jsonwrite(&v.pocket, o.null.pocket);
+        if (o.format) jsonexportmatrix(&v.pocket, o.null.pocket);
+        else jsonwrite(&v.pocket, o.null.pocket);
         protdrop(&v);
         W* z = getarray(ET_WCHAR32, 1, outlen);
         pshape(z)[0] = outlen;
@@ -804,7 +1081,7 @@ void quadjson() {
         // The characters, a carriage return after each row of a matrix.
         UW total = prank(p) == 2 && n ? n + rows : n;
         growbuffer(textbuf, textcap, n + 1);
-        if (n) arrtostr32(p, textbuf, n);
+        if (n) widenchars(p, textbuf, n);
         if (total != n) {
             static char32_t* rows32;
             static UW rowscap;
@@ -820,7 +1097,7 @@ void quadjson() {
         }
         rd.length = total;
         rd.pos = 0;
-        jsontext(&reg(REG_RESULT).pocket, o.null.pocket, 0);
+        jsontext(&reg(REG_RESULT).pocket, o.null.pocket, 0, o.format);
     }
     protdrop(&o.null);
 }

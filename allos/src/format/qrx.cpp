@@ -94,6 +94,23 @@ void addchar(Bytes* b, uint32_t c) {
     b->n += size_t(k);
     b->d[b->n] = 0;
 }
+// n characters as UTF-8, ASCII a byte at a time without the general encoder.
+void addchars(Bytes* b, const uint32_t* s, size_t n) {
+    reserve(b, 6 * n);   // the longest form utf8_put writes
+    uint8_t* d = reinterpret_cast<uint8_t*>(b->d + b->n);
+    for (size_t i = 0; i < n; i++) {
+        uint32_t c = s[i];
+        if (c < 0x80) {
+            *d++ = uint8_t(c);
+            continue;
+        }
+        int k = utf8_put(c, d);
+        if (k < 0) fail(ERR_INTERNAL, 331, __LINE__);
+        d += k;
+    }
+    b->n = size_t(reinterpret_cast<char*>(d) - b->d);
+    b->d[b->n] = 0;
+}
 // The characters of a character array as UTF-8; a NUL as "\x{0}" when escaping.
 void addarray(Bytes* b, W* a, bool escapenul) {
     for (UW i = 0, n = pocketcount(a); i < n; i++) {
@@ -946,9 +963,8 @@ void runinput(Qrx* q, W* items, Call* c) {
         i = blockend(q, q->in, n, i, &endlen);
         q->blockat = start, q->blockchars = i - start;
         q->block.n = 0;
-        reserve(&q->block, 4 * (i - start));
         addbytes(&q->block, "", 0);
-        for (size_t k = start; k < i; k++) addchar(&q->block, q->in[k]);
+        addchars(&q->block, q->in + start, i - start);
         runblock(q, items, c);
         if (q->replace && endlen) {
             if (q->neol) {

@@ -12,6 +12,7 @@
 #include "exec/scan.h"
 #include "exec/token.h"
 #include "format/display.h"
+#include "format/dispforms.h"
 #include "format/fmt.h"
 #include "format/fmtfast.h"
 #include "format/json.h"
@@ -53,6 +54,7 @@ void qioinit() {
     disphooks.qqreset = qqreset;
     disphooks.flush = flushout;
     disphooks.fnsource = reprvr;
+    dispfnlines = sub_nr;
     disphooks.overstrike = overstrikepair;
     static const HandlerRow rows[] = {{48, formatplain, fmtwidth}, {122, quadfmt, quadfmt}, {223, quadjson, quadjson}};
     sethandlers(rows);
