@@ -10,6 +10,7 @@
 #include <numeric>
 #include <vector>
 
+#include "memory/collect.h"
 #include "memory/pockutil.h"
 #include "state/stack.h"
 #include "sysfns/ibeamx.h"
