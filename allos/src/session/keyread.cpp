@@ -10,6 +10,7 @@
 #include "format/utf.h"
 #include "platform/pfile.h"
 #include "session/console.h"
+#include "session/rawio.h"
 
 namespace {
 
@@ -152,6 +153,11 @@ void keysort() {
 const char32_t* keynamevalue(const char32_t*) { return U""; }
 
 void keyreadreset() { inbuf = InBuf{}; }
+
+bool keywait(int fd, uint64_t deadline) {
+    if (inbuf.fd == fd && (inbuf.pos < inbuf.len || inbuf.eof)) return true;
+    return waitinput(fd, deadline);
+}
 
 int32_t keyread(int fd) {
     int32_t k;
