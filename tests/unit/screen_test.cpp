@@ -39,7 +39,8 @@ protected:
                                                "October November December\n"
                                                "F0: DD/MM/YYYY\n"
                                                "F1=no date: D* MON* YY\n"
-                                               "F2: DAY MON YYYY\n";
+                                               "F2: DAY MON YYYY\n"
+                                               "F3: DAY DD/MM/YYYY\n";
         setenv("APLFMT", dir.c_str(), 1);
         fmtread();
         ASSERT_EQ(fmtstatus, 0);
@@ -190,6 +191,13 @@ const ReadCase readcases[] = {
     {"before 1900", U"31/12/1899", 90, false, 0},
     {"a month of 13", U"01/13/2000", 90, false, 0},
     {"short of the mask", U"1/1/2000", 90, false, 0},
+    {"a month's name", U"2 Jan 00", 91, true, 2},
+    {"a month's leading letters in any case", U"2 ju 00", 91, true, 153},
+    {"no month's name", U"2 Jux 00", 91, false, 0},
+    {"a day's name that is the date's", U"Tue 02/01/1900", 93, true, 2},
+    {"a day's name in any case", U"tUE 02/01/1900", 93, true, 2},
+    {"a day's name that is another day's", U"Wed 02/01/1900", 93, false, 0},
+    {"a day's name cut short", U"Tu 02/01/1900", 93, false, 0},
 };
 
 class TypedValues : public Screen, public testing::WithParamInterface<ReadCase> {};

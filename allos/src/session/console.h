@@ -35,6 +35,10 @@ int streamclass(int fd);
 void conmode_raw();
 void conmode_restore();
 void conmode_reset();
+// Key mode for the screen read on a terminal that is standard input: every
+// key as it is pressed, without echo (on), or the mode saved at start (off).
+// An error on the way also ends it.
+void conmode_keys(bool on);
 
 // ---- terminal set-up ----------------------------------------------------------------
 // The session and the screen manager drive a character terminal through

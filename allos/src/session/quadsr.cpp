@@ -20,6 +20,8 @@
 #include "session/daynum.h"
 #include "session/overstrike.h"
 #include "session/screen.h"
+#include "session/trans.h"
+#include "session/xlt.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "state/util.h"
@@ -198,7 +200,7 @@ bool smreaddate(const char32_t* s, UW n, int type, double* out) {
     int len;
     const char32_t* m = smdatemask(type, &len);
     if (!m) return false;
-    int32_t y = -1, mo = -1, d = -1;
+    int32_t y = -1, mo = -1, d = -1, wday = -1;
     UW p = 0;
     auto digits = [&](int most, int32_t* v) {
         int k = 0;
@@ -232,15 +234,33 @@ bool smreaddate(const char32_t* s, UW n, int type, double* out) {
             if (p >= n || s[p] != m[i]) return false;
             p++;
             break;
-        default:
-            return false;   // names of months and days are not read back
+        default: {
+            // A name: three letters, or with * the leading letters up to the
+            // mask's next character.
+            bool month = kind == MT_MONTHNAME || kind == MT_MON, lead = kind == MT_MONTHNAME || kind == MT_DAYNAME;
+            UW e = std::min<UW>(n, p + 3);
+            if (lead) {
+                char32_t stop = i + k < len ? m[i + k] : U' ';
+                for (e = p; e < n && s[e] != stop; e++) {}
+            }
+            int found = -1, count = month ? 12 : 7;
+            for (int j = 0; j < count && found < 0 && e > p && (lead || e - p == 3); j++) {
+                int key = month ? -256 - j : -128 - j;
+                if (UW(fmtlength(key)) >= e - p && strnicmp32(s + p, fmttext(key), int(e - p)) == 0) found = j;
+            }
+            if (found < 0) return false;
+            if (month) mo = found + 1;
+            else wday = found;
+            p = e;
+            break;
+        }
         }
         i += k;
     }
     while (p < n && s[p] == U' ') p++;
     if (p < n || y < 1900 || mo < 1 || mo > 12 || d < 1 || !datevalid(y, mo, d)) return false;
     int32_t day;
-    if (!datetoday(&day, y, mo, d) || day > 2958464) return false;
+    if (!datetoday(&day, y, mo, d) || day > 2958464 || (wday >= 0 && day % 7 != wday)) return false;
     *out = day;
     return true;
 }
@@ -813,57 +833,57 @@ UW cliplen;
 bool held;          // a number is held by the last cut
 double heldnum;
 
-// The cells of the cursor's row from column c0 to c1 into the clip buffer,
-// blanks at either end dropped for numbers and dates.
-void toclip(int32_t c0, int32_t c1, bool trim) {
-    cliplen = 0;
-    for (int32_t c = c0; c <= c1 && cliplen < 256; c++)
-        clip[cliplen++] = char32_t(smimage[size_t(cs.row) * size_t(smcols) + size_t(c)] & 0xFFFFFFFF);
-    if (!trim) return;
-    UW a = 0;
-    while (a < cliplen && clip[a] == U' ') a++;
-    while (cliplen > a && clip[cliplen - 1] == U' ') cliplen--;
-    std::memmove(clip, clip + a, (cliplen - a) * sizeof(char32_t));
-    cliplen -= a;
+// n characters into the clip buffer (the first 256), blanks at either end
+// dropped when trim.
+void toclip(const char32_t* src, UW n, bool trim) {
+    if (trim) {
+        while (n && *src == U' ') src++, n--;
+        while (n && src[n - 1] == U' ') n--;
+    }
+    cliplen = std::min<UW>(n, 256);
+    std::memcpy(clip, src, cliplen * sizeof(char32_t));
+}
+
+// What the cursor's row shows across the field's window into the clip buffer.
+void shownclip(int32_t f) {
+    Geom g = geom(f);
+    char32_t t[256];
+    UW n = 0;
+    for (int32_t c = g.left; c <= g.right && n < 256; c++)
+        t[n++] = char32_t(smimage[size_t(cs.row) * size_t(smcols) + size_t(c)] & 0xFFFFFFFF);
+    toclip(t, n, true);
+}
+
+// The value of element i of f's contents; false when it is text.
+bool elemvalue(int32_t f, UW i, double* x) {
+    W* c = smcontents(f);
+    W* it = smitem(c, i);
+    if (it && ischar(it)) return false;
+    *x = pock_realat(it ? it : c, it ? 0 : i, 0);
+    return true;
 }
 
 // CT: what lies from the cursor to the end of the line goes to the clip
-// buffer and is blanked; a number or date cut is also held as its value.
+// buffer and is blanked; a number or date cut is also held as its value
+// (a calculator field or a date then holds 0, its whole text cut).
 bool cut() {
     int32_t f = curf();
     if (!atcontent(f)) return false;
-    Geom g = geom(f);
-    if (smfields[f].behav & SB_CALC) {
+    if ((smfields[f].behav & SB_CALC) || datefield(f)) {
         calcend();
-        toclip(g.left, g.right, true);
-        held = true, heldnum = pock_realat(smcontents(f), element(f), 0);
+        held = fieldvalid(true) && elemvalue(f, element(f), &heldnum);
+        shownclip(f);
         setnumber(f, element(f), 0);
         itemsflat(f);
-        changed();
-        return true;
-    }
-    if (datefield(f)) {
-        double x;
-        held = fieldvalid(false) && element(f) < pocketcount(smcontents(f));
-        W* c = smcontents(f);
-        W* it = smitem(c, element(f));
-        if (it && ischar(it)) held = false;
-        else x = pock_realat(it ? it : c, it ? 0 : element(f), 0), heldnum = x;
-        toclip(g.left, g.right, true);
-        setnumber(f, element(f), 0);
-        itemsflat(f);
-        cs.col = g.left;
+        if (datefield(f)) cs.col = geom(f).left;
         changed();
         return true;
     }
     UW w, col;
-    editline(f, &w, &col);
-    toclip(cs.col, cs.col + int32_t(w - col) - 1, smfields[f].type >= 5);
     char32_t* line = editline(f, &w, &col);
+    toclip(line + col, w - col, smfields[f].type >= 5);
     for (UW k = col; k < w; k++) line[k] = U' ';
-    double x;
-    held = smfields[f].type >= 5 && smreadnumber(clip, cliplen, smfields[f].type, &x);
-    if (held) heldnum = x;
+    held = smfields[f].type >= 5 && smreadnumber(clip, cliplen, smfields[f].type, &heldnum);
     changed();
     return true;
 }
@@ -1102,6 +1122,7 @@ void srloop(bool withctx) {
     // The time-out runs once for the read; keys do not renew it.
     int32_t rtl = sysvarint(SV_QRTL, 0);
     uint64_t deadline = rtl > 0 ? pwake_tickms() + uint64_t(rtl) * 1000 : 0;
+    conmode_keys(true);
     for (;;) {
         int32_t key;
         bool fromkbd = pending == KEY_NOKEY;
@@ -1112,8 +1133,7 @@ void srloop(bool withctx) {
             termsetcursor(cs.row, cs.col);
             if (!keywait(0, deadline)) {
                 // Reported without a key; the value is left as typed.
-                lastkey = KEY_NOKEY;
-                uint32_t code = 32 | (fieldvalid(false) ? 0 : 4);
+                uint32_t code = END_INTERRUPTED | 32 | (fieldvalid(false) ? 0 : 4);
                 calcend();
                 endread(code);
             }
@@ -1200,6 +1220,7 @@ void quadsr_run(bool dyadic) {
     readback = &back;
     lastkey = KEY_NOKEY;
     if (setjmp(back) == 0) srloop(withctx);
+    conmode_keys(false);
     readback = saved;
     smsave();
     W* r = result();

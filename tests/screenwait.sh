@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# ⎕SR under ⎕RTL: when no key comes the read ends after the time-out,
+# reporting 32 (36 when the value typed so far is invalid) and no key.  The
+# input stays open while the interpreter waits, as a terminal's would.
+# QUOREL_DFLAGS=<letters> passes -D<letters>.
+set -uo pipefail
+bin=("$@")
+D=()
+[ -n "${QUOREL_DFLAGS:-}" ] && D=("-D${QUOREL_DFLAGS}")
+actual=$({
+  printf '%s\n' "⎕SM←2 7⍴'abc' 1 1 0 0 0 0 0 2 1 0 5 5 0" '⎕RTL←1' '⎕SR 1'
+  sleep 2
+  # A minus sign alone is no number.
+  printf '%s' '⎕SR 2' $'\n' '-'
+  sleep 2
+  printf '%s\n' '' '⎕SM[;1]'
+} | "${bin[@]}" "${D[@]}" -q +s TERM=vt100 2>&1)
+expected=$(printf '%s\n' '      1 1 1    32 0' '      2 1 2    36 1' '      ' '       abc  -    ')
+if [ "$actual" != "$expected" ]; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual")
+  exit 1
+fi
