@@ -15,7 +15,8 @@ actual=$({
   sleep 2
   printf '%s\n' '' '⎕SM[;1]'
 } | "${bin[@]}" "${D[@]}" -q +s TERM=vt100 2>&1)
-expected=$(printf '%s\n' '      1 1 1    32 0' '      2 1 2    36 1' '      ' '       abc  -    ')
+# The minus sign typed over the field's first cell stays as typed: "-   0".
+expected=$(printf '%s\n' '      ' '      ' '      ' '1 1 1    32 0' '      ' '2 1 2    36 1' '      ' '      ' ' abc   -   0  ' '      ')
 if [ "$actual" != "$expected" ]; then
   diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual")
   exit 1
