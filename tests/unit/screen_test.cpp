@@ -235,6 +235,24 @@ TEST_F(Screen, LaterFieldsCoverEarlierOnesAndSubFormsClip) {
     EXPECT_EQ(cells(5, 1, 3), U"   ");
 }
 
+// The field being read takes the attribute of column 9 (its bytes 0, 2 and 1
+// as bits 0-7, 8-15 and 16-23) on the cells it shows; a later field over it
+// keeps its own look, also when the field is drawn again.
+TEST_F(Screen, TheFieldBeingReadIsMarkedOnlyWhereItShows) {
+    ASSERT_EQ(runquiet(U"⎕SM←2 9⍴'aaaaaa' 1 1 0 0 0 0 7 328707 'bb' 1 3 0 0 0 0 9 0"), 0u);
+    smdrawone(0, 328707);
+    EXPECT_EQ(cells(0, 0, 6), U"aabbaa");
+    std::vector<uint64_t> attrs;
+    for (int c = 0; c < 6; c++) attrs.push_back(smimage[c] >> 32);
+    const uint64_t mark = 0x040503;
+    EXPECT_EQ(attrs, (std::vector<uint64_t>{mark, mark, 9, 9, mark, mark}));
+    smdrawone(0);
+    attrs.clear();
+    for (int c = 0; c < 6; c++) attrs.push_back(smimage[c] >> 32);
+    EXPECT_EQ(attrs, (std::vector<uint64_t>{7, 7, 9, 9, 7, 7}));
+    EXPECT_EQ(cells(0, 0, 6), U"aabbaa");
+}
+
 // ---- the terminal update --------------------------------------------------------------------
 
 std::vector<uint64_t> blankscreen(int rows, int cols) { return std::vector<uint64_t>(size_t(rows) * size_t(cols), U' '); }
