@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # ⎕SR under ⎕RTL: when no key comes the read ends after the time-out,
-# reporting 32 (36 when the value typed so far is invalid) and no key.  The
-# input stays open while the interpreter waits, as a terminal's would.
-# QUOREL_DFLAGS=<letters> passes -D<letters>.
+# reporting 32 (36 when the value typed so far is invalid) and no key; its
+# result given back as the context (item 5 holds 32) goes on in the same
+# place and insert mode.  The input stays open while the interpreter waits,
+# as a terminal's would.  QUOREL_DFLAGS=<letters> passes -D<letters>.
 set -uo pipefail
 bin=("$@")
 D=()
@@ -13,10 +14,13 @@ actual=$({
   # A minus sign alone is no number.
   printf '%s' '⎕SR 2' $'\n' '-'
   sleep 2
-  printf '%s\n' '' '⎕SM[;1]'
+  printf '%s\n' '' '⎕SM[;1]' "⎕SM←1 3⍴'abc   ' 1 1" "r←(('ER' 'QT')(1 1 2 'IN'))⎕SR 1"
+  sleep 2
+  printf '%s\n' '⎕RTL←0' 'r' "(('ER' 'QT')r)⎕SR 1" 'X' '⎕SM[1;1]'
 } | "${bin[@]}" "${D[@]}" -q +s TERM=vt100 2>&1)
 # The minus sign typed over the field's first cell stays as typed: "-   0".
-expected=$(printf '%s\n' '      ' '      ' '      ' '1 1 1    32 0' '      ' '2 1 2    36 1' '      ' '      ' ' abc   -   0  ' '      ')
+expected=$(printf '%s\n' '      ' '      ' '      ' '1 1 1    32 0' '      ' '2 1 2    36 1' '      ' '      ' \
+  ' abc   -   0  ' '      ' '      ' '      ' '      ' '1 1 2    32 0' '      ' '1 1 3  ER  0 1' '      ' ' aXbc  ' '      ')
 if [ "$actual" != "$expected" ]; then
   diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual")
   exit 1

@@ -1013,6 +1013,13 @@ bool isexit(int32_t key) {
 
 // ---- the read ------------------------------------------------------------------------------
 
+// What a read that timed out or was interrupted leaves for the next one to go on with.
+struct Resume {
+    bool valid;
+    int32_t field, row, col, behav;   // the place relative to the contents' origin
+    bool insert, fresh;
+} srresume;
+
 std::jmp_buf* readback;
 uint32_t readcode;
 int32_t lastkey;
@@ -1075,6 +1082,7 @@ void srloop(bool withctx) {
     if (start < 0) srerr(ERR_NONCE);
     int32_t pending = KEY_NOKEY;
     int32_t ctxrow = -1, ctxcol = -1;
+    bool resume = false;
     if (ctx) {
         W* fl = P(reg(REG_RIGHT).pocket);
         double num = 0;
@@ -1103,11 +1111,13 @@ void srloop(bool withctx) {
             ctxcol = ctxint(ctx, 2);
         }
         if (n >= 4) {
-            // A key given as a number is no key name.
+            // A key given as a number is no key name; an empty one (a read
+            // that ended without a key) is none.
             W* k = ctxitem(ctx, 3, &num);
             if (!k) srerr(63);
-            pending = keycode(k);
+            if (!isarray(k) || pocketcount(k) != 0) pending = keycode(k);
         }
+        if (n >= 5) resume = ctxint(ctx, 4) & 32;
     }
     cs = Cursor{};
     scrolled = false;
@@ -1119,6 +1129,13 @@ void srloop(bool withctx) {
         bool given = ctxrow >= 0 && r >= s.r0 && r <= s.r1 && c >= s.c0 && c <= s.c1;
         enterat(start, r, c, !given, true);
     }
+    // A read that timed out or was interrupted goes on as it was, when asked
+    // to and the field, the place and the behaviour are the same.
+    Geom g = geom(curf());
+    if (resume && srresume.valid && srresume.field == curf() && srresume.row == cs.row - g.orow &&
+        srresume.col == cs.col - g.ocol && srresume.behav == smfields[curf()].behav)
+        cs.insert = srresume.insert, cs.fresh = srresume.fresh;
+    srresume.valid = false;
     // The time-out runs once for the read; keys do not renew it.
     int32_t rtl = sysvarint(SV_QRTL, 0);
     uint64_t deadline = rtl > 0 ? pwake_tickms() + uint64_t(rtl) * 1000 : 0;
@@ -1221,6 +1238,10 @@ void quadsr_run(bool dyadic) {
     lastkey = KEY_NOKEY;
     if (setjmp(back) == 0) srloop(withctx);
     conmode_keys(false);
+    if ((readcode & END_INTERRUPTED) && !(readcode & END_ZERO)) {
+        Geom g = geom(curf());
+        srresume = Resume{true, curf(), cs.row - g.orow, cs.col - g.ocol, smfields[curf()].behav, cs.insert, cs.fresh};
+    }
     readback = saved;
     smsave();
     W* r = result();
