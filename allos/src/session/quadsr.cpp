@@ -198,8 +198,12 @@ bool smreadnumber(const char32_t* s, UW n, int type, double* out) {
 
 bool smreaddate(const char32_t* s, UW n, int type, double* out) {
     int len;
-    const char32_t* m = smdatemask(type, &len);
-    if (!m) return false;
+    const char32_t* mask = smdatemask(type, &len);
+    if (!mask) return false;
+    // A copy: the names of months and days are read into the same buffer.
+    char32_t m[64];
+    len = std::min(len, 64);
+    std::memcpy(m, mask, size_t(len) * sizeof(char32_t));
     int32_t y = -1, mo = -1, d = -1, wday = -1;
     UW p = 0;
     auto digits = [&](int most, int32_t* v) {
