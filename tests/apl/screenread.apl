@@ -131,17 +131,19 @@ NONCE ERROR
 1 1 4  ER  0 1
       ⎕SM[1;1]
  ABC   
-      ⍝ Window cells outside the contents (home row past the last row, or before the first) take no typing.
+      ⍝ Contents that begin outside the window (columns 10 and 11: a first row
+      ⍝ past the last, or before the first) scroll to show the first position
+      ⍝ before typing goes into them.
       ⎕SM←1 11⍴'AB' 1 1 1 5 0 0 0 0 5 1
       r←⎕SR 1
 #< x
-      ⎕SM[1;1]
- AB 
+      ⎕SM[1;1 10]
+ xB  1
       ⎕SM←1 11⍴'AB' 1 1 1 5 0 0 0 0 0 1
       r←⎕SR 1
 #< y
-      ⎕SM[1;1]
- AB 
+      ⎕SM[1;1 10]
+ yB  1
       ⍝ Without behaviour 4 the exit key is refused on an invalid value; the input
       ⍝ then ends, which reports nothing: code 0 and no key.
       ⎕SM←1 7⍴0 1 1 0 10 5 65536

@@ -14,6 +14,11 @@
 #include "exec/options.h"
 #include "platform/pfile.h"
 #include "session/console.h"
+#ifndef _WIN32
+#include <termios.h>
+
+#include "ptypair.h"
+#endif
 
 namespace {
 
@@ -163,5 +168,32 @@ TEST(KeyNames, SortedTableFindsEveryName) {
         EXPECT_EQ(std::u32string(keytext(c.code)), std::u32string(c.text, c.text + 2)) << c.text;
     }
 }
+
+#ifndef _WIN32
+// A terminal's keys that send sequences after ESC, read as the keys; ESC
+// with nothing after it, or before a byte that begins no sequence, is EP.
+TEST(TerminalKeysPosix, SequencesAfterEscapeAreKeys) {
+    int m, u;
+    if (!ptypair(&m, &u)) GTEST_SKIP() << "no pseudo-terminal";
+    struct termios t;
+    ASSERT_EQ(tcgetattr(u, &t), 0);
+    cfmakeraw(&t);
+    ASSERT_EQ(tcsetattr(u, TCSANOW, &t), 0);
+    keyreadreset();
+    auto send = [&](const std::string& b) { ASSERT_EQ(write(m, b.data(), b.size()), ssize_t(b.size())); };
+    send("\x1b[A\x1b[B\x1b[C\x1b[D\x1bOH\x1b[4~\x1b[5~\x1b[6~\x1b[Z\x1b[3~\x1b[2~x");
+    std::vector<int32_t> got;
+    for (int i = 0; i < 12; i++) got.push_back(keyread(u));
+    EXPECT_EQ(got, (std::vector<int32_t>{-8, -9, -10, -11, -20, -48, -12, -13, -6, -25, -23, 'x'}));
+    send("\x1b");
+    EXPECT_EQ(keyread(u), KEY_EP);
+    send("\x1bq");
+    EXPECT_EQ(keyread(u), KEY_EP);
+    EXPECT_EQ(keyread(u), 'q');
+    keyreadreset();
+    close(m);
+    close(u);
+}
+#endif
 
 }  // namespace

@@ -39,7 +39,8 @@ protected:
                                                "October November December\n"
                                                "F0: DD/MM/YYYY\n"
                                                "F1=no date: D* MON* YY\n"
-                                               "F2: DAY MON YYYY\n";
+                                               "F2: DAY MON YYYY\n"
+                                               "F3: DAY DD/MM/YYYY\n";
         setenv("APLFMT", dir.c_str(), 1);
         fmtread();
         ASSERT_EQ(fmtstatus, 0);
@@ -190,6 +191,13 @@ const ReadCase readcases[] = {
     {"before 1900", U"31/12/1899", 90, false, 0},
     {"a month of 13", U"01/13/2000", 90, false, 0},
     {"short of the mask", U"1/1/2000", 90, false, 0},
+    {"a month's name", U"2 Jan 00", 91, true, 2},
+    {"a month's leading letters in any case", U"2 ju 00", 91, true, 153},
+    {"no month's name", U"2 Jux 00", 91, false, 0},
+    {"a day's name that is the date's", U"Tue 02/01/1900", 93, true, 2},
+    {"a day's name in any case", U"tUE 02/01/1900", 93, true, 2},
+    {"a day's name that is another day's", U"Wed 02/01/1900", 93, false, 0},
+    {"a day's name cut short", U"Tu 02/01/1900", 93, false, 0},
 };
 
 class TypedValues : public Screen, public testing::WithParamInterface<ReadCase> {};
@@ -225,6 +233,24 @@ TEST_F(Screen, LaterFieldsCoverEarlierOnesAndSubFormsClip) {
     ASSERT_EQ(runquiet(U"⎕SM←1 5⍴(2 3⍴'hello' 1 1 'there' 2 1) 5 2 1 3"), 0u);
     EXPECT_EQ(cells(4, 1, 4), U"hel ");
     EXPECT_EQ(cells(5, 1, 3), U"   ");
+}
+
+// The field being read takes the attribute of column 9 (its bytes 0, 2 and 1
+// as bits 0-7, 8-15 and 16-23) on the cells it shows; a later field over it
+// keeps its own look, also when the field is drawn again.
+TEST_F(Screen, TheFieldBeingReadIsMarkedOnlyWhereItShows) {
+    ASSERT_EQ(runquiet(U"⎕SM←2 9⍴'aaaaaa' 1 1 0 0 0 0 7 328707 'bb' 1 3 0 0 0 0 9 0"), 0u);
+    smdrawone(0, 328707);
+    EXPECT_EQ(cells(0, 0, 6), U"aabbaa");
+    std::vector<uint64_t> attrs;
+    for (int c = 0; c < 6; c++) attrs.push_back(smimage[c] >> 32);
+    const uint64_t mark = 0x040503;
+    EXPECT_EQ(attrs, (std::vector<uint64_t>{mark, mark, 9, 9, mark, mark}));
+    smdrawone(0);
+    attrs.clear();
+    for (int c = 0; c < 6; c++) attrs.push_back(smimage[c] >> 32);
+    EXPECT_EQ(attrs, (std::vector<uint64_t>{7, 7, 9, 9, 7, 7}));
+    EXPECT_EQ(cells(0, 0, 6), U"aabbaa");
 }
 
 // ---- the terminal update --------------------------------------------------------------------

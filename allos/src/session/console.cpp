@@ -23,6 +23,7 @@ namespace {
 bool modesaved;          // the terminal's mode as read at start
 struct termios startmode;
 bool rawon;              // reading mode is in force
+bool keyson;             // key mode is in force
 
 // A character device or a handle of unknown kind; pipes and files are not.
 bool chardevice(int fd) { return streamclass(fd) == 3; }
@@ -41,6 +42,7 @@ void setreadmode() {
 // The error handler's step: no time-out outlives the read it limits.
 int sesstimerhook(uint32_t) {
     sesstimerstop();
+    conmode_keys(false);
     return 0;
 }
 
@@ -105,6 +107,14 @@ void conmode_reset() {
     sesstimerstop();
     rawon = false;
     if (consolemanaged()) tcsetattr(termfd, TCSANOW, &startmode);
+}
+
+void conmode_keys(bool on) {
+    if (termfd != 0 || !modesaved || keyson == on) return;
+    keyson = on;
+    struct termios t = startmode;
+    if (on) t.c_lflag &= ~tcflag_t(ICANON | ECHO);
+    tcsetattr(termfd, TCSANOW, &t);
 }
 
 void sesstimerstop() {

@@ -35,6 +35,10 @@ int streamclass(int fd);
 void conmode_raw();
 void conmode_restore();
 void conmode_reset();
+// Key mode for the screen read on a terminal that is standard input: every
+// key as it is pressed, without echo (on), or the mode saved at start (off).
+// An error on the way also ends it.
+void conmode_keys(bool on);
 
 // ---- terminal set-up ----------------------------------------------------------------
 // The session and the screen manager drive a character terminal through
@@ -118,6 +122,9 @@ constexpr int32_t KEY_EOF = -87021;
 // The next key code from descriptor fd: a character's code point (UTF-8 is
 // decoded), a named key (negative), or KEY_EOF at the end of input.
 int32_t keyread(int fd);
+// Whether a key can be read from fd without waiting past the deadline (a
+// tick count in ms, 0: none); false when the deadline passed first.
+bool keywait(int fd, uint64_t deadline);
 // Forget buffered input (after a descriptor was reopened on another file).
 void keyreadreset();
 // keyread on descriptor 0 with KEY_ILLEGAL as 0.

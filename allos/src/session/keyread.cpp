@@ -9,7 +9,9 @@
 #include "exec/options.h"
 #include "format/utf.h"
 #include "platform/pfile.h"
+#include "platform/pnfs.h"
 #include "session/console.h"
+#include "session/rawio.h"
 
 namespace {
 
@@ -66,28 +68,61 @@ struct InBuf {
 };
 InBuf inbuf;
 
-// The next byte, or -1 at the end of input.
-int nextbyte(int fd) {
+// Whether bytes of fd are buffered, reading more when none are.
+bool fillbuf(int fd) {
     if (inbuf.fd != fd) inbuf = InBuf{}, inbuf.fd = fd;
-    if (inbuf.pos == inbuf.len) {
-        if (inbuf.eof) return -1;
-        ssize_t k;
-        do k = pposix_read(fd, inbuf.data, sizeof inbuf.data);
-        while (k < 0 && errno == EINTR);
-        if (k <= 0) {
-            // A terminal may give more input after an end of file; a pipe not.
-            if (!isinteractive(fd)) inbuf.eof = true;
-            return -1;
-        }
-        inbuf.pos = 0;
-        inbuf.len = size_t(k);
+    if (inbuf.pos < inbuf.len) return true;
+    if (inbuf.eof) return false;
+    ssize_t k;
+    do k = pposix_read(fd, inbuf.data, sizeof inbuf.data);
+    while (k < 0 && errno == EINTR);
+    if (k <= 0) {
+        // A terminal may give more input after an end of file; a pipe not.
+        if (!isinteractive(fd)) inbuf.eof = true;
+        return false;
     }
-    return inbuf.data[inbuf.pos++];
+    inbuf.pos = 0;
+    inbuf.len = size_t(k);
+    return true;
+}
+
+// The next byte, or -1 at the end of input.
+int nextbyte(int fd) { return fillbuf(fd) ? inbuf.data[inbuf.pos++] : -1; }
+
+// What a terminal sends after ESC for a key (the ECMA-48 forms and those of
+// the usual VT100 and xterm emulations).
+struct KeySeq {
+    char seq[4];
+    int32_t code;
+};
+const KeySeq keyseqs[] = {
+    {"[A", -8}, {"[B", -9}, {"[C", -10}, {"[D", -11}, {"OA", -8}, {"OB", -9}, {"OC", -10}, {"OD", -11},
+    {"[H", -20}, {"OH", -20}, {"[1~", -20}, {"[F", -48}, {"OF", -48}, {"[4~", -48}, {"[2~", -23},
+    {"[3~", -25}, {"[5~", -12}, {"[6~", -13}, {"[Z", -6},
+};
+// How long the rest of a sequence may take to follow its ESC.
+constexpr int ESCWAITMS = 30;
+
+// After ESC from a terminal: the key of the sequence that follows at once;
+// ESC alone is EP.
+int32_t escapekey(int fd) {
+    if (inbuf.pos == inbuf.len && (pnfs_waitread(fd, ESCWAITMS) <= 0 || !fillbuf(fd))) return KEY_EP;
+    const uint8_t* p = inbuf.data + inbuf.pos;
+    size_t n = inbuf.len - inbuf.pos;
+    for (const KeySeq& k : keyseqs) {
+        size_t m = std::strlen(k.seq);
+        if (m <= n && std::memcmp(p, k.seq, m) == 0) {
+            inbuf.pos += m;
+            return k.code;
+        }
+    }
+    return KEY_EP;
 }
 
 int32_t readone(int fd) {
     int b = nextbyte(fd);
     if (b < 0) return KEY_EOF;
+    if (b == 27 && isinteractive(fd)) return escapekey(fd);
     if (b <= 32) return ctlkey(b);
     if (b < 0x80) return b;
     // Text arrives as UTF-8: gather the rest of the sequence.
@@ -152,6 +187,11 @@ void keysort() {
 const char32_t* keynamevalue(const char32_t*) { return U""; }
 
 void keyreadreset() { inbuf = InBuf{}; }
+
+bool keywait(int fd, uint64_t deadline) {
+    if (inbuf.fd == fd && (inbuf.pos < inbuf.len || inbuf.eof)) return true;
+    return waitinput(fd, deadline);
+}
 
 int32_t keyread(int fd) {
     int32_t k;

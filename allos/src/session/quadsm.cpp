@@ -523,6 +523,31 @@ W* smcontentslot(int32_t f) { return levelslot(f); }
 
 W* smcontents(int32_t f) { return P(*smcontentslot(f)); }
 
+int64_t smcolumn(int32_t f, int col) {
+    W* m = P(*levelslot(smfields[f].parent));
+    UW n = mcols(m);
+    if (n < UW(col)) return 0;
+    UW i = UW(smfields[f].row - 1) * n + UW(col - 1);
+    if (pkind(m) != PK_NESTED) return pock_intat(m, i, 0);
+    W v = static_cast<W*>(pdata(m))[i];
+    if (!isref(v) || !isnumarr(P(v)) || pocketcount(P(v)) == 0) return 0;
+    return pock_intat(P(v), 0, 0);
+}
+
+void smsetcolumn(int32_t f, int col, int64_t v) {
+    int32_t level = smfields[f].parent;
+    if (mcols(P(*levelslot(level))) < UW(col)) return;
+    ProtectedLocal h;
+    protpush(&h, A(mkint64(v)));
+    smnested(level, 2);
+    W* m = P(*levelslot(level));
+    W* slot = static_cast<W*>(pdata(m)) + UW(smfields[f].row - 1) * mcols(m) + UW(col - 1);
+    si_drop(slot);
+    *slot = h.pocket;
+    h.pocket = 0;
+    protdrop(&h);
+}
+
 const char32_t* smdatemask(int type, int* len) {
     if (type < 90 || type > 99) return nullptr;
     *len = fmtlength(fk_format(type - 90));
@@ -782,19 +807,52 @@ void drawlevel(int32_t first, int32_t n, int32_t orow, int32_t ocol, const Clip&
 
 void smredraw() { drawlevel(0, smtopcount, 0, 0, Clip{0, 0, smrows - 1, smcols - 1}); }
 
-void smdrawone(int32_t f) {
-    int32_t orow = 0, ocol = 0;
-    Clip k{0, 0, smrows - 1, smcols - 1};
+void smdrawone(int32_t f, int64_t current, int32_t row) {
     // The origins and windows of the enclosing sub-forms.
     int32_t path[64], depth = 0;
-    for (int32_t p = smfields[f].parent; p >= 0 && depth < 64; p = smfields[p].parent) path[depth++] = p;
-    while (depth-- > 0) {
-        const SmField& s = smfields[path[depth]];
-        k = Clip{std::max(k.top, orow + s.top), std::max(k.left, ocol + s.left), std::min(k.bottom, orow + s.bottom),
-                 std::min(k.right, ocol + s.right)};
-        orow += s.orow, ocol += s.ocol;
+    for (int32_t p = f; p >= 0 && depth < 64; p = smfields[p].parent) path[depth++] = p;
+    int32_t orow[64], ocol[64];
+    Clip clip[64];
+    orow[depth - 1] = 0, ocol[depth - 1] = 0;
+    clip[depth - 1] = Clip{0, 0, smrows - 1, smcols - 1};
+    for (int32_t d = depth - 1; d > 0; d--) {
+        const SmField& s = smfields[path[d]];
+        const Clip& k = clip[d];
+        clip[d - 1] = Clip{std::max(k.top, orow[d] + s.top), std::max(k.left, ocol[d] + s.left),
+                           std::min(k.bottom, orow[d] + s.bottom), std::min(k.right, ocol[d] + s.right)};
+        orow[d - 1] = orow[d] + s.orow, ocol[d - 1] = ocol[d] + s.ocol;
     }
-    drawfield(f, orow, ocol, k);
+    drawfield(f, orow[0], ocol[0], clip[0]);
+    const SmField& fr = smfields[f];
+    Clip r{std::max(clip[0].top, orow[0] + fr.top), std::max(clip[0].left, ocol[0] + fr.left),
+           std::min({clip[0].bottom, orow[0] + fr.bottom, smrows - 1}),
+           std::min({clip[0].right, ocol[0] + fr.right, smcols - 1})};
+    if (row >= 0) r.top = std::max(r.top, row), r.bottom = std::min(r.bottom, row);
+    if (r.top > r.bottom || r.left > r.right) return;
+    if (current != SM_NOMARK) {
+        // The active attribute: bits 0-7, 16-23 and 8-15 of column 9 as bytes 0, 1 and 2.
+        uint64_t a = uint64_t((current & 0xFF) | ((current >> 8) & 0xFF00) | ((current << 8) & 0xFF0000)) << 32;
+        for (int32_t i = r.top; i <= r.bottom; i++)
+            for (int32_t j = r.left; j <= r.right; j++) {
+                uint64_t& c = smimage[size_t(i) * size_t(smcols) + size_t(j)];
+                c = (c & 0xFFFFFFFF) | a;
+            }
+    }
+    // Later fields of every enclosing level that cover it are drawn again over it.
+    for (int32_t d = 0; d < depth; d++) {
+        int32_t p = path[d], parent = smfields[p].parent;
+        int32_t end = parent < 0 ? smtopcount : smfields[parent].sub + smfields[parent].nsub;
+        for (int32_t q = p + 1; q < end; q++) {
+            const SmField& s = smfields[q];
+            if (orow[d] + s.top > r.bottom || orow[d] + s.bottom < r.top || ocol[d] + s.left > r.right ||
+                ocol[d] + s.right < r.left)
+                continue;
+            const Clip& k = clip[d];
+            drawfield(q, orow[d], ocol[d],
+                      Clip{std::max(k.top, r.top), std::max(k.left, r.left), std::min(k.bottom, r.bottom),
+                           std::min(k.right, r.right)});
+        }
+    }
 }
 
 // ---- the terminal ----------------------------------------------------------------------------------------------
@@ -856,9 +914,9 @@ size_t smupdatebytes(const uint64_t* now, uint64_t* shown, int rows, int cols, u
     return o;
 }
 
-void smshow() {
+void smshow(bool all) {
     size_t n = size_t(smrows) * size_t(smcols);
-    if (!shownvalid || showncap < n) {
+    if (!shownvalid || showncap < n || all) {
         growbuffer(smshown, showncap, n);
         for (size_t i = 0; i < n; i++) smshown[i] = U' ';
         shownvalid = true;
@@ -867,7 +925,11 @@ void smshow() {
     static uint8_t* out;
     static UW outcap;
     growbuffer(out, outcap, n * 24 + 64);
-    size_t k = smupdatebytes(smimage, smshown, smrows, smcols, out, outcap);
+    // The whole screen: cleared first, so that what it shows is all blank.
+    constexpr char clear[] = "\033[H\033[2J";
+    size_t k = all ? sizeof clear - 1 : 0;
+    std::memcpy(out, clear, k);
+    k += smupdatebytes(smimage, smshown, smrows, smcols, out + k, outcap - k);
     if (k && termfd >= 0 && istermconsole(fd)) {
         transwrite(out, k);
         transflush();

@@ -15,10 +15,13 @@
 #include "memory/nativebuf.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "platform/pwake.h"
 #include "session/console.h"
 #include "session/daynum.h"
 #include "session/overstrike.h"
 #include "session/screen.h"
+#include "session/trans.h"
+#include "session/xlt.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "state/util.h"
@@ -27,9 +30,11 @@
 namespace {
 
 constexpr int CODE_SR = 141;
-constexpr int32_t KEY_QT = -3, KEY_BT = -6, KEY_UC = -8, KEY_DC = -9, KEY_RC = -10, KEY_LC = -11, KEY_HO = -20,
-                  KEY_IN = -23, KEY_II = -24, KEY_DI = -25, KEY_NB = -45, KEY_NS = -46, KEY_ST = -47, KEY_EN = -48,
-                  KEY_IF = -49, KEY_HT = -85, KEY_TH = -86, KEY_NOKEY = 0x7FFF;
+constexpr int32_t KEY_QT = -3, KEY_BT = -6, KEY_UC = -8, KEY_DC = -9, KEY_RC = -10, KEY_LC = -11, KEY_US = -12,
+                  KEY_DS = -13, KEY_RS = -14, KEY_LS = -15, KEY_UL = -16, KEY_DL = -17, KEY_RL = -18, KEY_LL = -19,
+                  KEY_HO = -20, KEY_IN = -23, KEY_II = -24, KEY_DI = -25, KEY_RD = -28, KEY_NB = -45, KEY_NS = -46,
+                  KEY_ST = -47, KEY_EN = -48, KEY_IF = -49, KEY_HT = -85, KEY_TH = -86, KEY_SR = -107,
+                  KEY_NOKEY = 0x7FFF;
 constexpr uint32_t END_ZERO = 0x80000000u, END_INTERRUPTED = 0x20000000u;
 
 // The read: its fields (table indices, by read number), what changed, the
@@ -46,6 +51,8 @@ struct Cursor {
     int32_t cur;      // read number
     int32_t row, col; // screen cell
     bool insert, typed, fresh;
+    bool mod;         // the field changed since the cursor entered it
+    bool full;        // the last character typed could not move the cursor on
     // Calculator entry in progress.
     bool calc, neg, point;
     int32_t nint, ndec;
@@ -55,21 +62,25 @@ struct Cursor {
 [[noreturn]] void srerr(uint32_t en) { aplerror(en, 0, 0, "quadsr", __LINE__); }
 
 struct Geom {
-    int32_t orow, ocol;                // contents row 1, column 1
-    int32_t top, left, bottom, right;  // the visible window
+    int32_t orow, ocol;                    // contents row 1, column 1
+    int32_t top, left, bottom, right;      // the visible window
+    int32_t wtop, wleft, wbottom, wright;  // the whole window
 };
 
 Geom geom(int32_t f) {
     int32_t orow = 0, ocol = 0, top = 0, left = 0, bottom = smrows - 1, right = smcols - 1;
     int32_t path[64], depth = 0;
     for (int32_t p = f; p >= 0 && depth < 64; p = smfields[p].parent) path[depth++] = p;
+    Geom g{};
     while (depth-- > 0) {
         const SmField& s = smfields[path[depth]];
-        top = std::max(top, orow + s.top), left = std::max(left, ocol + s.left);
-        bottom = std::min(bottom, orow + s.bottom), right = std::min(right, ocol + s.right);
+        g.wtop = orow + s.top, g.wleft = ocol + s.left, g.wbottom = orow + s.bottom, g.wright = ocol + s.right;
+        top = std::max(top, g.wtop), left = std::max(left, g.wleft);
+        bottom = std::min(bottom, g.wbottom), right = std::min(right, g.wright);
         orow += s.orow, ocol += s.ocol;
     }
-    return Geom{orow, ocol, top, left, bottom, right};
+    g.orow = orow, g.ocol = ocol, g.top = top, g.left = left, g.bottom = bottom, g.right = right;
+    return g;
 }
 
 bool ischar(W* p) { return isarray(p) && pkind(p) == PK_SIMPLE && (typeinfo[ptype(p)].flags & TF_CHAR); }
@@ -187,9 +198,13 @@ bool smreadnumber(const char32_t* s, UW n, int type, double* out) {
 
 bool smreaddate(const char32_t* s, UW n, int type, double* out) {
     int len;
-    const char32_t* m = smdatemask(type, &len);
-    if (!m) return false;
-    int32_t y = -1, mo = -1, d = -1;
+    const char32_t* mask = smdatemask(type, &len);
+    if (!mask) return false;
+    // A copy: the names of months and days are read into the same buffer.
+    char32_t m[64];
+    len = std::min(len, 64);
+    std::memcpy(m, mask, size_t(len) * sizeof(char32_t));
+    int32_t y = -1, mo = -1, d = -1, wday = -1;
     UW p = 0;
     auto digits = [&](int most, int32_t* v) {
         int k = 0;
@@ -223,15 +238,33 @@ bool smreaddate(const char32_t* s, UW n, int type, double* out) {
             if (p >= n || s[p] != m[i]) return false;
             p++;
             break;
-        default:
-            return false;   // names of months and days are not read back
+        default: {
+            // A name: three letters, or with * the leading letters up to the
+            // mask's next character.
+            bool month = kind == MT_MONTHNAME || kind == MT_MON, lead = kind == MT_MONTHNAME || kind == MT_DAYNAME;
+            UW e = std::min<UW>(n, p + 3);
+            if (lead) {
+                char32_t stop = i + k < len ? m[i + k] : U' ';
+                for (e = p; e < n && s[e] != stop; e++) {}
+            }
+            int found = -1, count = month ? 12 : 7;
+            for (int j = 0; j < count && found < 0 && e > p && (lead || e - p == 3); j++) {
+                int key = month ? -256 - j : -128 - j;
+                if (UW(fmtlength(key)) >= e - p && strnicmp32(s + p, fmttext(key), int(e - p)) == 0) found = j;
+            }
+            if (found < 0) return false;
+            if (month) mo = found + 1;
+            else wday = found;
+            p = e;
+            break;
+        }
         }
         i += k;
     }
     while (p < n && s[p] == U' ') p++;
     if (p < n || y < 1900 || mo < 1 || mo > 12 || d < 1 || !datevalid(y, mo, d)) return false;
     int32_t day;
-    if (!datetoday(&day, y, mo, d) || day > 2958464) return false;
+    if (!datetoday(&day, y, mo, d) || day > 2958464 || (wday >= 0 && day % 7 != wday)) return false;
     *out = day;
     return true;
 }
@@ -261,10 +294,25 @@ bool fieldvalid(bool store) {
 
 // ---- moving --------------------------------------------------------------------------------
 
-void redraw() {
-    smdrawone(curf());
+[[noreturn]] void endread(uint32_t code);
+
+bool scrolled;   // a field's contents moved: the whole screen is drawn again
+
+// The current field drawn as the one being read (the attribute of column 9,
+// ¯1 none; a line-oriented field only on the cursor's row) or as it
+// normally looks.
+void show(bool current) {
+    int32_t f = curf();
+    if (scrolled) {
+        scrolled = false;
+        smredraw();
+    }
+    int64_t a = current ? smcolumn(f, 9) : -1;
+    smdrawone(f, a == -1 ? SM_NOMARK : a, current && (smfields[f].behav & SB_LINES) ? cs.row : -1);
     smshow();
 }
+
+void redraw() { show(true); }
 
 void calcend() {
     if (!cs.calc) return;
@@ -273,79 +321,287 @@ void calcend() {
     redraw();
 }
 
-// Leaving the field: a text read back, the numbers flat again.
-void leavefield() {
-    calcend();
-    int32_t f = curf();
-    if (numeric(f) || datefield(f)) {
-        fieldvalid(true);
-        itemsflat(f);
-        redraw();
-    }
-}
+// The screen cells the cursor may take in field f, shown or not: the rows
+// and columns of a text, a row per number or date across the window (the
+// entry column of a calculator field), the corner of a sub-form.
+struct Span {
+    int32_t r0, r1, c0, c1;
+};
 
-void enter(int32_t n) {
-    cs.cur = n;
-    Geom g = geom(curf());
-    cs.row = g.top;
-    cs.col = g.left;
-    // A calculator entry builds its number at the right edge.
-    if (smfields[curf()].behav & SB_CALC) cs.col = g.right;
-    cs.fresh = true;
-}
-
-[[noreturn]] void endread(uint32_t code);
-
-// Tab to the next (dir 1) or previous field that is not a button.
-void tab(int dir) {
-    int32_t f = curf();
-    int32_t b = smfields[f].behav;
-    bool changed = rdchanged[cs.cur] & 2;
-    if (!fieldvalid(false)) return;
-    leavefield();
-    if (cs.typed && (b & SB_LEAVE)) endread(SB_LEAVE);
-    if (cs.typed && (b & SB_CHANGED) && changed) endread(SB_CHANGED);
-    int32_t n = cs.cur;
-    for (int32_t k = 0; k < rdcount; k++) {
-        int32_t next = (n + dir + rdcount) % rdcount;
-        bool wrapped = dir > 0 ? next <= n : next >= n;
-        n = next;
-        if (wrapped && (b & SB_EDGE)) endread(SB_EDGE);
-        if (!(smfields[rdfield[n]].behav & SB_BUTTON)) break;
-    }
-    enter(n);
-    if (smfields[curf()].behav & SB_ENTER) endread(SB_ENTER);
-}
-
-// The last row and column the cursor may take in the field.
-void limits(int32_t f, int32_t* lastrow, int32_t* lastcol) {
+Span span(int32_t f) {
     Geom g = geom(f);
+    const SmField& s = smfields[f];
+    if (s.sub >= 0) return Span{g.wtop, g.wtop, g.wleft, g.wleft};
     W* c = smcontents(f);
-    *lastrow = g.bottom, *lastcol = g.right;
-    if (smfields[f].sub < 0 && smfields[f].type < 5 && ischar(c)) {
-        UW rows = prank(c) == 2 ? pshape(c)[0] : 1, cols = prank(c) == 0 ? 1 : pshape(c)[prank(c) - 1];
-        *lastrow = std::min(*lastrow, g.orow + int32_t(rows) - 1);
-        *lastcol = std::min(*lastcol, g.ocol + int32_t(cols) - 1);
-    } else if (smfields[f].sub < 0) {
-        *lastrow = std::min(*lastrow, g.orow + int32_t(pocketcount(c)) - 1);
+    if (s.type < 5 && ischar(c)) {
+        int32_t rows = prank(c) == 2 ? int32_t(pshape(c)[0]) : 1;
+        int32_t cols = prank(c) == 0 ? 1 : int32_t(pshape(c)[prank(c) - 1]);
+        return Span{g.orow, g.orow + rows - 1, g.ocol, g.ocol + cols - 1};
     }
+    int32_t n = int32_t(pocketcount(c));
+    return Span{g.orow, g.orow + n - 1, (s.behav & SB_CALC) ? g.wright : g.wleft, g.wright};
 }
 
-bool move(int dr, int dc) {
-    int32_t lr, lc;
-    limits(curf(), &lr, &lc);
-    Geom g = geom(curf());
-    int32_t r = cs.row + dr, c = cs.col + dc;
-    if (r < g.top || r > lr || c < g.left || c > lc) return false;
-    if (dr) {
-        calcend();
-        if (!fieldvalid(true)) return false;
+// The position of field f one step from (row, col) in direction (dr, dc):
+// from outside the field its first row or column that way; without a
+// direction the cursor's own row or column must lie in it.  With clip only
+// what is shown counts.
+bool fldpos(int32_t f, int32_t row, int32_t col, int dr, int dc, bool clip, int32_t* r, int32_t* c) {
+    Span s = span(f);
+    if (clip) {
+        Geom g = geom(f);
+        s = Span{std::max(s.r0, g.top), std::min(s.r1, g.bottom), std::max(s.c0, g.left), std::min(s.c1, g.right)};
     }
-    cs.row = r, cs.col = c;
+    int32_t y = dr < 0 ? std::min(row - 1, s.r1) : dr > 0 ? std::max(row + 1, s.r0) : row;
+    int32_t x = dc < 0 ? std::min(col - 1, s.c1) : dc > 0 ? std::max(col + 1, s.c0) : col;
+    if (y < s.r0 || y > s.r1 || x < s.c0 || x > s.c1) return false;
+    int32_t b = smfields[f].behav;
+    if (dr && (b & SB_HOME) && (b & SB_LINES)) x = s.c0;
+    *r = y, *c = x;
     return true;
 }
 
+// Field f's contents move up dr rows and left dc columns in its window, and
+// with them those of every field of its level in the same scroll group
+// (columns 12 and 13); columns 10 and 11 follow.
+void scrollby(int32_t f, int32_t dr, int32_t dc) {
+    int32_t parent = smfields[f].parent;
+    int32_t first = parent < 0 ? 0 : smfields[parent].sub;
+    int32_t end = parent < 0 ? smtopcount : first + smfields[parent].nsub;
+    int64_t vg = dr ? smcolumn(f, 12) : 0, hg = dc ? smcolumn(f, 13) : 0;
+    for (int32_t q = first; q < end; q++) {
+        int32_t qr = q == f || (vg && smcolumn(q, 12) == vg) ? dr : 0;
+        int32_t qc = q == f || (hg && smcolumn(q, 13) == hg) ? dc : 0;
+        smfields[q].orow -= qr, smfields[q].ocol -= qc;
+        if (qr) smsetcolumn(q, 10, smfields[q].top - smfields[q].orow + 1);
+        if (qc) smsetcolumn(q, 11, smfields[q].left - smfields[q].ocol + 1);
+    }
+    scrolled = true;
+}
+
+// Field f and the sub-forms around it scroll so that screen cell (*r, *c)
+// is shown; the cell moves with them.  A field shown nowhere, or a cell off
+// the screen, is a FIELD POSITION ERROR.
+void scrollto(int32_t f, int32_t* r, int32_t* c) {
+    int32_t path[64], depth = 0;
+    for (int32_t p = f; p >= 0 && depth < 64; p = smfields[p].parent) path[depth++] = p;
+    int32_t orow = 0, ocol = 0, top = 0, left = 0, bottom = smrows - 1, right = smcols - 1;
+    while (depth-- > 0) {
+        int32_t p = path[depth];
+        const SmField& s = smfields[p];
+        top = std::max(top, orow + s.top), left = std::max(left, ocol + s.left);
+        bottom = std::min(bottom, orow + s.bottom), right = std::min(right, ocol + s.right);
+        if (top > bottom || left > right) srerr(ERR_FPOS);
+        int32_t dr = *r < top ? *r - top : *r > bottom ? *r - bottom : 0;
+        int32_t dc = *c < left ? *c - left : *c > right ? *c - right : 0;
+        // Numbers and dates fill their window's width: only rows scroll.
+        if (dc && p == f && s.sub < 0 && !(s.type < 5 && ischar(smcontents(f)))) srerr(ERR_FPOS);
+        if (dr || dc) {
+            scrollby(p, dr, dc);
+            *r -= dr, *c -= dc;
+        }
+        orow += smfields[p].orow, ocol += smfields[p].ocol;
+    }
+}
+
+// What leaving the current field ends the read with once the user has
+// typed: 1 for behaviour 1, 2 for behaviour 2 when it changed, 8 for
+// behaviour 8 when the move wrapped around.
+uint32_t leavecode(bool wrapped) {
+    int32_t b = smfields[curf()].behav;
+    if (!cs.typed) return 0;
+    return ((b & SB_LEAVE) ? 1u : 0u) | ((b & SB_CHANGED) && cs.mod ? 2u : 0u) | ((b & SB_EDGE) && wrapped ? 8u : 0u);
+}
+
+// The current field is left: its text read back as a number (an invalid
+// one refuses the move, or ends the read under behaviour 4), the read ended
+// by its leave code, the field drawn as it normally looks.
+bool leave(bool wrapped) {
+    int32_t f = curf();
+    calcend();
+    if (numeric(f) || datefield(f)) {
+        if (!fieldvalid(true)) {
+            if (!(smfields[f].behav & SB_INVALIDOK)) return false;
+            if (cs.typed) endread(4 | leavecode(wrapped && !(smfields[f].behav & SB_LINES)));
+        }
+        itemsflat(f);
+    }
+    if (uint32_t code = leavecode(wrapped)) endread(code);
+    show(false);
+    return true;
+}
+
+// Read field n becomes current with the cursor on screen cell (r, c), or on
+// its first position (home); the field scrolls to show it.  Entering
+// another field (start: the read's first) clears insert mode and the
+// field's changes; once the user has typed, behaviour 16 ends the read.
+void enterat(int32_t n, int32_t r, int32_t c, bool home, bool start) {
+    bool changed = start || n != cs.cur;
+    cs.cur = n;
+    int32_t f = curf();
+    Span s = span(f);
+    if (s.r1 < s.r0 || s.c1 < s.c0) srerr(ERR_NONCE);
+    if (home) r = s.r0, c = s.c0;
+    scrollto(f, &r, &c);
+    cs.row = r, cs.col = c;
+    if (changed) {
+        cs.insert = cs.mod = false;
+        cs.fresh = true;
+        if (!start) cs.typed = true;
+    }
+    show(true);
+    if (changed && cs.typed && (smfields[f].behav & SB_ENTER)) endread(SB_ENTER);
+}
+
+// The first read field after the current one (before it, moving up or
+// left) that is no button and shows a position in direction (dr, dc) from
+// the cursor; -1 when none does.
+int32_t nextfield(int dr, int dc, int32_t* r, int32_t* c) {
+    int step = dr >= 0 && dc >= 0 ? 1 : -1;
+    for (int32_t k = 1; k < rdcount; k++) {
+        int32_t n = ((cs.cur + step * k) % rdcount + rdcount) % rdcount;
+        if (smfields[rdfield[n]].behav & SB_BUTTON) continue;
+        if (fldpos(rdfield[n], cs.row, cs.col, dr, dc, true, r, c)) return n;
+    }
+    return -1;
+}
+
+// One step in direction (dr, dc): inside the field, else (mayleave) into
+// the first field of the list that has a position that way.  Behaviour 128
+// keeps the cursor from keyboard arrows.  False when the cursor stays.
+bool fldmove(int dr, int dc, bool mayleave, bool fromkbd) {
+    int32_t f = curf(), b = smfields[f].behav;
+    int32_t r, c;
+    bool inside = fldpos(f, cs.row, cs.col, dr, dc, false, &r, &c);
+    if (dr && (numeric(f) || datefield(f))) {
+        calcend();
+        if (!fieldvalid(true)) {
+            if (!(b & SB_INVALIDOK)) return false;
+            int32_t r2, c2;
+            bool edge = (b & SB_EDGE) && !inside && nextfield(dr, dc, &r2, &c2) < 0;
+            if (cs.typed) endread(4 | leavecode(false) | (edge ? 8 : 0));
+        }
+    }
+    if (inside) {
+        if (dc) calcend();
+        if (r != cs.row && (b & SB_LINES)) {
+            if (uint32_t code = leavecode(false)) endread(code);
+            cs.fresh = true;
+        }
+        enterat(cs.cur, r, c, false, false);
+        return true;
+    }
+    if (!mayleave || ((b & SB_STAY) && fromkbd)) return false;
+    if (!fieldvalid(false) && !(b & SB_INVALIDOK)) return false;
+    int32_t n = nextfield(dr, dc, &r, &c);
+    if (n < 0) {
+        uint32_t code = leavecode(true) | ((b & SB_INVALIDOK) && !fieldvalid(false) ? 4u : 0u);
+        if (code && cs.typed) endread(code);
+        return false;
+    }
+    if (!leave(false)) return false;
+    int32_t nb = smfields[rdfield[n]].behav;
+    enterat(n, r, c, (nb & SB_HOME) && !(nb & SB_LINES), false);
+    return true;
+}
+
+// Tab to the next (dir 1) or previous field that is not a button; passing
+// the end of the list wraps around.
+void tab(int dir) {
+    int32_t n = cs.cur;
+    bool wrapped = false;
+    for (int32_t k = 0; k < rdcount; k++) {
+        int32_t next = (n + dir + rdcount) % rdcount;
+        wrapped = wrapped || (dir > 0 ? next <= n : next >= n);
+        n = next;
+        if (!(smfields[rdfield[n]].behav & SB_BUTTON)) break;
+    }
+    if (leave(wrapped)) enterat(n, 0, 0, true, false);
+}
+
+// Before a vertical page or limit key: an invalid number ends the read
+// under behaviour 4, and a line-oriented field's leave code ends it (8
+// when nothing lies that way).
+void fldvcheck(int dr) {
+    int32_t f = curf(), b = smfields[f].behav;
+    int32_t r, c;
+    bool none = (b & SB_EDGE) && !fldpos(f, cs.row, cs.col, dr, 0, false, &r, &c) && nextfield(dr, 0, &r, &c) < 0;
+    if ((numeric(f) || datefield(f)) && (b & SB_INVALIDOK) && cs.typed && !fieldvalid(false))
+        endread(4 | leavecode(false) | (none ? 8 : 0));
+    if ((b & SB_LINES) && cs.typed)
+        if (uint32_t code = leavecode(false) | (none ? 8 : 0)) endread(code);
+}
+
+// The cursor's row (axis 0) or column (axis 1) of the current field and the
+// span and window along it.
+struct Axis {
+    int32_t* at;
+    int32_t lo, hi;     // positions
+    int32_t vlo, vhi;   // shown
+};
+
+Axis axis(int32_t f, int ax) {
+    Span s = span(f);
+    Geom g = geom(f);
+    return ax ? Axis{&cs.col, s.c0, s.c1, g.left, g.right} : Axis{&cs.row, s.r0, s.r1, g.top, g.bottom};
+}
+
+// LS RS US DS: the view moves a window less one that way, no further than
+// the contents go, the cursor keeping its place on the screen; when the view
+// cannot move the cursor goes to the window's edge.
+void fldpage(int ax, int dir) {
+    int32_t f = curf(), b = smfields[f].behav;
+    if ((ax && (b & SB_CALC)) || smfields[f].sub >= 0) return;
+    Axis a = axis(f, ax);
+    if (!ax && (b & SB_LINES) && *a.at != (dir < 0 ? a.lo : a.hi)) cs.fresh = true;
+    int32_t k = std::min(a.vhi - a.vlo, std::max(dir < 0 ? a.vlo - a.lo : a.hi - a.vhi, 0));
+    if (k > 0) scrollby(f, ax ? 0 : dir * k, ax ? dir * k : 0);
+    else *a.at = dir < 0 ? std::max(a.vlo, a.lo) : std::min(a.vhi, a.hi);
+    show(true);
+}
+
+// LL RL UL DL: to the edge of the contents, scrolling as needed.
+void fldlimit(int ax, int dir) {
+    int32_t f = curf(), b = smfields[f].behav;
+    if ((ax && (b & SB_CALC)) || smfields[f].sub >= 0) return;
+    Axis a = axis(f, ax);
+    int32_t to = dir < 0 ? a.lo : a.hi;
+    if (!ax && (b & SB_LINES) && *a.at != to) cs.fresh = true;
+    enterat(cs.cur, ax ? cs.row : to, ax ? to : cs.col, false, false);
+}
+
+// EN: the end of the line (the window's last column for numbers and
+// dates); ST its start.  A calculator field keeps its entry column.
+void fldend(bool end) {
+    int32_t f = curf();
+    if (smfields[f].behav & SB_CALC) return;
+    Span s = span(f);
+    Geom g = geom(f);
+    int32_t c = g.left;
+    if (end) c = smfields[f].type < 5 && s.c1 - s.c0 < g.right - g.left ? g.left + s.c1 - s.c0 : g.right;
+    cs.col = std::clamp(c, s.c0, s.c1);
+}
+
+// Enter inside a field: the start of the next line when there is one.
+void newline() {
+    if (fldmove(1, 0, false, false)) enterat(cs.cur, cs.row, span(curf()).c0, false, false);
+}
+
 // ---- typing ----------------------------------------------------------------------------------
+
+// Room for k characters at the cursor in insert mode: the line moves right
+// by at most its trailing blanks (any amount under behaviour 32768, the end
+// falling off); the room made.
+UW makeroom(char32_t* line, UW w, UW col, UW k) {
+    if (!(smfields[curf()].behav & SB_PUSHOFF)) {
+        UW blanks = 0;
+        while (blanks < w - col && line[w - 1 - blanks] == U' ') blanks++;
+        k = std::min(k, blanks);
+    }
+    k = std::min(k, w - col);
+    std::memmove(line + col + k, line + col, (w - col - k) * sizeof(char32_t));
+    return k;
+}
 
 // Type ch at the cursor of a character field.
 bool typechar(char32_t ch) {
@@ -364,8 +620,7 @@ bool typechar(char32_t ch) {
         for (UW k = r * cols + col; k < end; k++) static_cast<char32_t*>(pdata(c))[k] = U' ';
     }
     if (cs.insert) {
-        if (line[cols - 1] != U' ' && !(smfields[f].behav & SB_PUSHOFF)) return false;
-        std::memmove(line + col + 1, line + col, (cols - col - 1) * sizeof(char32_t));
+        if (makeroom(line, cols, col, 1) == 0) return false;
         line[col] = ch;
     } else {
         char32_t o = overstrike2(line[col], ch);
@@ -387,8 +642,7 @@ bool typetext(char32_t ch) {
         if (datefield(f)) cs.col = g.left, col = 0;
     }
     if (cs.insert) {
-        if (line[w - 1] != U' ' && !(smfields[f].behav & SB_PUSHOFF)) return false;
-        std::memmove(line + col + 1, line + col, (w - col - 1) * sizeof(char32_t));
+        if (makeroom(line, w, col, 1) == 0) return false;
         line[col] = ch;
     } else {
         char32_t o = overstrike2(line[col], ch);
@@ -452,6 +706,19 @@ bool atcontent(int32_t f) {
     return r < int64_t(pocketcount(c));
 }
 
+// The cursor moves on after a typed character; a full field keeps it.
+void stepon(bool ok) {
+    if (ok) cs.full = !fldmove(0, 1, false, false);
+}
+
+// A change made by a key: the field counts as changed and is drawn again.
+void changed() {
+    rdchanged[cs.cur] |= 2;
+    cs.mod = true;
+    cs.fresh = false;
+    redraw();
+}
+
 bool srtype(int32_t key) {
     int32_t f = curf();
     if (!atcontent(f)) return false;
@@ -459,7 +726,7 @@ bool srtype(int32_t key) {
     bool ok;
     if (smfields[f].type < 5) {
         ok = typechar(ch);
-        if (ok) move(0, 1);
+        stepon(ok);
     } else if (numeric(f)) {
         char32_t point, sep;
         smpunct(smfields[f].type, &point, &sep);
@@ -471,44 +738,190 @@ bool srtype(int32_t key) {
             ok = calcdigit(ch);
         } else {
             ok = typetext(ch);
-            if (ok) move(0, 1);
+            stepon(ok);
         }
     } else {
         ok = typetext(ch);
-        if (ok) move(0, 1);
+        stepon(ok);
     }
-    if (ok) {
-        rdchanged[cs.cur] |= 2;
-        cs.fresh = false;
-        redraw();
-    }
+    if (ok) changed();
     return ok;
+}
+
+// The line being edited at the cursor: the row of a text field (made a
+// private 4-byte copy) or the line text of a number or date; its width and
+// the cursor's place in it.  The address holds until the next allocation.
+char32_t* editline(int32_t f, UW* w, UW* col) {
+    if (smfields[f].type < 5) {
+        charsprivate(f);
+        W* c = smcontents(f);
+        Geom g = geom(f);
+        *w = prank(c) == 0 ? 1 : pshape(c)[prank(c) - 1];
+        *col = UW(cs.col - g.ocol);
+        return static_cast<char32_t*>(pdata(c)) + UW(cs.row - g.orow) * *w;
+    }
+    linetext(f);
+    W* it = smitem(smcontents(f), element(f));
+    *w = pocketcount(it);
+    *col = UW(cs.col - geom(f).left);
+    return static_cast<char32_t*>(pdata(it));
+}
+
+// DI in a calculator field: the last digit shown goes (a decimal, or an
+// integer digit), the value read again from what the field shows (asterisks
+// as 0) and the entry going on from there.
+bool calcdelete() {
+    int32_t f = curf();
+    Geom g = geom(f);
+    char32_t point, sep;
+    smpunct(smfields[f].type, &point, &sep);
+    char32_t t[256];
+    UW n = 0;
+    int last = -1;
+    for (int32_t c = g.left; c <= g.right && n < 256; c++) {
+        char32_t ch = char32_t(smimage[size_t(cs.row) * size_t(smcols) + size_t(c)] & 0xFFFFFFFF);
+        if (ch == U'*') {
+            n = 0, last = -1;
+            break;
+        }
+        if (ch >= U'0' && ch <= U'9') last = int(n);
+        if ((ch >= U'0' && ch <= U'9') || ch == point || ch == U'-') t[n++] = ch;
+    }
+    if (last < 0) return false;
+    std::memmove(t + last, t + last + 1, (n - UW(last) - 1) * sizeof(char32_t));
+    n--;
+    double x = 0;
+    if (!smreadnumber(t, n, smfields[f].type, &x)) x = 0;
+    cs.calc = true, cs.neg = false, cs.point = false, cs.nint = cs.ndec = 0;
+    for (UW i = 0; i < n; i++) {
+        if (t[i] == U'-') cs.neg = true;
+        else if (t[i] == point) cs.point = true;
+        else if (cs.point) cs.ndec++;
+        else cs.nint++;
+    }
+    cs.value = x;
+    setnumber(f, element(f), x);
+    changed();
+    return true;
 }
 
 // Delete the character at the cursor; the line closes up.
 bool deleteitem() {
     int32_t f = curf();
-    if ((smfields[f].behav & SB_CALC) || !atcontent(f)) return false;
-    char32_t* line;
+    if (!atcontent(f)) return false;
+    if (smfields[f].behav & SB_CALC) return calcdelete();
     UW w, col;
-    if (smfields[f].type < 5) {
-        charsprivate(f);
-        W* c = smcontents(f);
-        Geom g = geom(f);
-        w = prank(c) == 0 ? 1 : pshape(c)[prank(c) - 1];
-        line = static_cast<char32_t*>(pdata(c)) + UW(cs.row - g.orow) * w;
-        col = UW(cs.col - g.ocol);
-    } else {
-        linetext(f);
-        W* it = smitem(smcontents(f), element(f));
-        line = static_cast<char32_t*>(pdata(it));
-        w = pocketcount(it);
-        col = UW(cs.col - geom(f).left);
-    }
+    char32_t* line = editline(f, &w, &col);
     std::memmove(line + col, line + col + 1, (w - col - 1) * sizeof(char32_t));
     line[w - 1] = U' ';
-    rdchanged[cs.cur] |= 2;
-    redraw();
+    changed();
+    return true;
+}
+
+// II: a blank at the cursor, under the rule of insert mode.
+bool insertitem() {
+    int32_t f = curf();
+    if ((smfields[f].behav & SB_CALC) || !atcontent(f)) return false;
+    UW w, col;
+    char32_t* line = editline(f, &w, &col);
+    if (makeroom(line, w, col, 1) == 0) return false;
+    line[col] = U' ';
+    changed();
+    return true;
+}
+
+// ---- cut and paste -------------------------------------------------------------------------
+
+char32_t clip[256];
+UW cliplen;
+bool held;          // a number is held by the last cut
+double heldnum;
+
+// n characters into the clip buffer (the first 256), blanks at either end
+// dropped when trim.
+void toclip(const char32_t* src, UW n, bool trim) {
+    if (trim) {
+        while (n && *src == U' ') src++, n--;
+        while (n && src[n - 1] == U' ') n--;
+    }
+    cliplen = std::min<UW>(n, 256);
+    std::memcpy(clip, src, cliplen * sizeof(char32_t));
+}
+
+// What the cursor's row shows across the field's window into the clip buffer.
+void shownclip(int32_t f) {
+    Geom g = geom(f);
+    char32_t t[256];
+    UW n = 0;
+    for (int32_t c = g.left; c <= g.right && n < 256; c++)
+        t[n++] = char32_t(smimage[size_t(cs.row) * size_t(smcols) + size_t(c)] & 0xFFFFFFFF);
+    toclip(t, n, true);
+}
+
+// The value of element i of f's contents; false when it is text.
+bool elemvalue(int32_t f, UW i, double* x) {
+    W* c = smcontents(f);
+    W* it = smitem(c, i);
+    if (it && ischar(it)) return false;
+    *x = pock_realat(it ? it : c, it ? 0 : i, 0);
+    return true;
+}
+
+// CT: what lies from the cursor to the end of the line goes to the clip
+// buffer and is blanked; a number or date cut is also held as its value
+// (a calculator field or a date then holds 0, its whole text cut).
+bool cut() {
+    int32_t f = curf();
+    if (!atcontent(f)) return false;
+    if ((smfields[f].behav & SB_CALC) || datefield(f)) {
+        calcend();
+        held = fieldvalid(true) && elemvalue(f, element(f), &heldnum);
+        shownclip(f);
+        setnumber(f, element(f), 0);
+        itemsflat(f);
+        if (datefield(f)) cs.col = geom(f).left;
+        changed();
+        return true;
+    }
+    UW w, col;
+    char32_t* line = editline(f, &w, &col);
+    toclip(line + col, w - col, smfields[f].type >= 5);
+    for (UW k = col; k < w; k++) line[k] = U' ';
+    held = smfields[f].type >= 5 && smreadnumber(clip, cliplen, smfields[f].type, &heldnum);
+    changed();
+    return true;
+}
+
+// PT: the clip buffer into the line at the cursor (a held number into a
+// calculator field, a held day number into a date field).
+bool paste() {
+    int32_t f = curf();
+    if (!atcontent(f)) return false;
+    if (smfields[f].behav & SB_CALC) {
+        if (!held) return false;
+        calcend();
+        setnumber(f, element(f), heldnum);
+        itemsflat(f);
+        changed();
+        return true;
+    }
+    if (datefield(f) && held && heldnum >= 0 && heldnum == std::floor(heldnum)) {
+        setnumber(f, element(f), heldnum);
+        itemsflat(f);
+        changed();
+        return true;
+    }
+    UW w, col;
+    char32_t* line = editline(f, &w, &col);
+    UW k = std::min(cliplen, w - col);
+    if (cs.insert) {
+        k = makeroom(line, w, col, cliplen);
+        if (k == 0) return false;
+    } else {
+        for (UW i = col + k; i < w; i++) line[i] = U' ';
+    }
+    std::memcpy(line + col, clip, k * sizeof(char32_t));
+    changed();
     return true;
 }
 
@@ -604,6 +1017,13 @@ bool isexit(int32_t key) {
 
 // ---- the read ------------------------------------------------------------------------------
 
+// What a read that timed out or was interrupted leaves for the next one to go on with.
+struct Resume {
+    bool valid;
+    int32_t field, row, col, behav;   // the place relative to the contents' origin
+    bool insert, fresh;
+} srresume;
+
 std::jmp_buf* readback;
 uint32_t readcode;
 int32_t lastkey;
@@ -666,6 +1086,7 @@ void srloop(bool withctx) {
     if (start < 0) srerr(ERR_NONCE);
     int32_t pending = KEY_NOKEY;
     int32_t ctxrow = -1, ctxcol = -1;
+    bool resume = false;
     if (ctx) {
         W* fl = P(reg(REG_RIGHT).pocket);
         double num = 0;
@@ -694,22 +1115,35 @@ void srloop(bool withctx) {
             ctxcol = ctxint(ctx, 2);
         }
         if (n >= 4) {
-            // A key given as a number is no key name.
+            // A key given as a number is no key name; an empty one (a read
+            // that ended without a key) is none.
             W* k = ctxitem(ctx, 3, &num);
             if (!k) srerr(63);
-            pending = keycode(k);
+            if (!isarray(k) || pocketcount(k) != 0) pending = keycode(k);
         }
+        if (n >= 5) resume = ctxint(ctx, 4) & 32;
     }
     cs = Cursor{};
-    enter(start);
-    if (ctxrow >= 0) {
-        Geom g = geom(curf());
-        int32_t lr, lc;
-        limits(curf(), &lr, &lc);
+    scrolled = false;
+    {
+        // The context's row and column are the cursor's in the contents.
+        Geom g = geom(rdfield[start]);
+        Span s = span(rdfield[start]);
         int32_t r = g.orow + ctxrow - 1, c = g.ocol + ctxcol - 1;
-        if (r >= g.top && r <= lr && c >= g.left && c <= lc) cs.row = r, cs.col = c;
+        bool given = ctxrow >= 0 && r >= s.r0 && r <= s.r1 && c >= s.c0 && c <= s.c1;
+        enterat(start, r, c, !given, true);
     }
-    smshow();
+    // A read that timed out or was interrupted goes on as it was, when asked
+    // to and the field, the place and the behaviour are the same.
+    Geom g = geom(curf());
+    if (resume && srresume.valid && srresume.field == curf() && srresume.row == cs.row - g.orow &&
+        srresume.col == cs.col - g.ocol && srresume.behav == smfields[curf()].behav)
+        cs.insert = srresume.insert, cs.fresh = srresume.fresh;
+    srresume.valid = false;
+    // The time-out runs once for the read; keys do not renew it.
+    int32_t rtl = sysvarint(SV_QRTL, 0);
+    uint64_t deadline = rtl > 0 ? pwake_tickms() + uint64_t(rtl) * 1000 : 0;
+    conmode_keys(true);
     for (;;) {
         int32_t key;
         bool fromkbd = pending == KEY_NOKEY;
@@ -718,19 +1152,23 @@ void srloop(bool withctx) {
             pending = KEY_NOKEY;
         } else {
             termsetcursor(cs.row, cs.col);
+            if (!keywait(0, deadline)) {
+                // Reported without a key; the value is left as typed.
+                uint32_t code = END_INTERRUPTED | 32 | (fieldvalid(false) ? 0 : 4);
+                calcend();
+                endread(code);
+            }
             key = keyread(0);
             if (key == KEY_EOF) endread(END_INTERRUPTED);
             cs.typed = true;
             if (isexit(key)) {
-                int32_t b = smfields[curf()].behav;
+                int32_t f = curf(), b = smfields[f].behav;
                 if (fieldvalid(false) || (b & SB_INVALIDOK)) {
                     calcend();
-                    uint32_t code = 0;
                     bool valid = fieldvalid(true);
-                    if (b & SB_LEAVE) code += 1;
-                    if ((b & SB_CHANGED) && (rdchanged[cs.cur] & 2)) code += 2;
-                    if ((b & SB_INVALIDOK) && !valid) code += 4;
-                    leavefield();
+                    uint32_t code = leavecode(false) | ((b & SB_INVALIDOK) && !valid ? 4u : 0u);
+                    if (numeric(f) || datefield(f)) itemsflat(f);
+                    if (!(b & SB_KEEPLOOK)) show(false);
                     lastkey = key;
                     endread(code);
                 }
@@ -738,44 +1176,47 @@ void srloop(bool withctx) {
             }
         }
         lastkey = key;
+        int32_t b = smfields[curf()].behav;
+        bool writable = !(b & SB_READONLY);
         switch (key) {
         case KEY_TB: case KEY_HT: tab(1); break;
         case KEY_BT: case KEY_TH: tab(-1); break;
-        case KEY_RC: case KEY_NS: calcend(); move(0, 1); break;
-        case KEY_LC: case KEY_NB: calcend(); move(0, -1); break;
-        case KEY_DC: move(1, 0); break;
-        case KEY_UC: move(-1, 0); break;
-        case KEY_ER: move(1, 0); break;
+        case KEY_RC: fldmove(0, 1, true, fromkbd); break;
+        case KEY_LC: fldmove(0, -1, true, fromkbd); break;
+        case KEY_DC: fldmove(1, 0, true, fromkbd); break;
+        case KEY_UC: fldmove(-1, 0, true, fromkbd); break;
+        case KEY_NS: fldmove(0, 1, false, fromkbd); break;
+        case KEY_NB: fldmove(0, -1, false, fromkbd); break;
+        case KEY_LS: fldpage(1, -1); break;
+        case KEY_RS: fldpage(1, 1); break;
+        case KEY_US: fldvcheck(-1); fldpage(0, -1); break;
+        case KEY_DS: fldvcheck(1); fldpage(0, 1); break;
+        case KEY_LL: fldlimit(1, -1); break;
+        case KEY_RL: fldlimit(1, 1); break;
+        case KEY_UL: fldvcheck(-1); fldlimit(0, -1); break;
+        case KEY_DL: fldvcheck(1); fldlimit(0, 1); break;
+        case KEY_ER: newline(); break;
+        case KEY_SR: case KEY_RD: smshow(true); break;
         case KEY_IN: cs.insert = !cs.insert; break;
         case KEY_IF: cs.insert = false; break;
-        case KEY_HO: enter(cs.cur); break;
-        case KEY_ST: {
-            if (!(smfields[curf()].behav & SB_CALC)) cs.col = geom(curf()).left;
-            break;
-        }
-        case KEY_EN: {
-            int32_t lr, lc;
-            limits(curf(), &lr, &lc);
-            cs.col = lc;
-            break;
-        }
-        case KEY_DI: if (!(smfields[curf()].behav & SB_READONLY)) deleteitem(); break;
+        case KEY_HO: enterat(cs.cur, 0, 0, true, false); break;
+        case KEY_ST: fldend(false); break;
+        case KEY_EN: fldend(true); break;
+        case KEY_DI: if (writable) deleteitem(); break;
+        case KEY_II: if (writable) insertitem(); break;
+        case KEY_CT: if (writable) cut(); break;
+        case KEY_PT: if (writable) paste(); break;
         case KEY_DB:
-            if (!(smfields[curf()].behav & SB_READONLY) && move(0, -1)) {
+            if (writable && fldmove(0, -1, false, fromkbd)) {
                 if (cs.insert) deleteitem();
-                else if (srtype(' ')) move(0, -1);
+                else if (srtype(' ')) fldmove(0, -1, false, fromkbd);
             }
             break;
         case KEY_DP:
-            if (!(smfields[curf()].behav & SB_READONLY)) srtype(' ');
+            if (writable) srtype(' ');
             break;
         default:
-            if (key > 0 && !(smfields[curf()].behav & SB_READONLY)) {
-                if (!srtype(key)) break;
-                int32_t lr, lc;
-                limits(curf(), &lr, &lc);
-                if ((smfields[curf()].behav & SB_AUTOSKIP) && cs.col == lc && !cs.calc) pending = KEY_TB;
-            }
+            if (key > 0 && writable && srtype(key) && (b & SB_AUTOSKIP) && cs.full && !cs.calc) pending = KEY_TB;
             break;
         }
     }
@@ -800,6 +1241,11 @@ void quadsr_run(bool dyadic) {
     readback = &back;
     lastkey = KEY_NOKEY;
     if (setjmp(back) == 0) srloop(withctx);
+    conmode_keys(false);
+    if ((readcode & END_INTERRUPTED) && !(readcode & END_ZERO)) {
+        Geom g = geom(curf());
+        srresume = Resume{true, curf(), cs.row - g.orow, cs.col - g.ocol, smfields[curf()].behav, cs.insert, cs.fresh};
+    }
     readback = saved;
     smsave();
     W* r = result();

@@ -97,8 +97,8 @@ void quadarbout() {
     if (resultwanted()) reg(REG_RESULT).pocket = si_ref(rootarea[RW_ZILDE]);
 }
 
-// Wait until fd has input, an interrupt is asked for, or the deadline (0:
-// none) passes; false on the deadline.
+}  // namespace
+
 bool waitinput(int fd, uint64_t deadline) {
     for (;;) {
         if (strongintr_pending && strongintr_enabled) safepoint_interrupt();
@@ -112,6 +112,8 @@ bool waitinput(int fd, uint64_t deadline) {
         if (r != 0) return true;
     }
 }
+
+namespace {
 
 void quadarbin() {
     W* l = P(reg(REG_LEFT).pocket);

@@ -13,7 +13,7 @@ constexpr uint32_t ERR_FCRANK = 52, ERR_FCCOLS = 53, ERR_FPOS = 54, ERR_FSIZE = 
                    ERR_FTYPE = 57, ERR_FARANK = 58, ERR_FALENGTH = 59, ERR_FULLSCREEN = 60;
 
 // Behaviour bits of ⎕SM column 7 that the read gives effect to.
-constexpr int32_t SB_LEAVE = 1, SB_CHANGED = 2, SB_INVALIDOK = 4, SB_EDGE = 8, SB_ENTER = 16, SB_BUTTON = 64,
+constexpr int32_t SB_LEAVE = 1, SB_CHANGED = 2, SB_INVALIDOK = 4, SB_EDGE = 8, SB_ENTER = 16, SB_BUTTON = 64, SB_STAY = 128,
                   SB_HOME = 256, SB_READONLY = 512, SB_KEEPLOOK = 1024, SB_NOCURSOR = 2048, SB_LINES = 4096,
                   SB_CALC = 8192, SB_AUTOSKIP = 16384, SB_PUSHOFF = 32768, SB_CLEARFIRST = 65536;
 constexpr int32_t SB_ALL = 262143;
@@ -91,12 +91,22 @@ void smchars(W* a, char32_t* out, UW n);
 W* smcontents(int32_t f);
 // The slot of field f's contents within the matrix of its level.
 W* smcontentslot(int32_t f);
+// Column col (1-based) of field f's row in the matrix of its level as a whole
+// number; 0 when the matrix has fewer columns.  smsetcolumn sets it (when the
+// matrix has that many columns).
+int64_t smcolumn(int32_t f, int col);
+void smsetcolumn(int32_t f, int col, int64_t v);
 // Redraw every field into the image, then bring the terminal up to date.
 void smredraw();
-void smdrawone(int32_t f);
+// Field f drawn again under the fields of every level that cover it; with
+// current other than SM_NOMARK it is the field being read, its cells (only
+// screen row row when row is 0 or more) taking that active attribute
+// (column 9).
+constexpr int64_t SM_NOMARK = INT64_MIN;
+void smdrawone(int32_t f, int64_t current = SM_NOMARK, int32_t row = -1);
 // Bring the terminal up to date with the image: only the cells that differ
-// from what it shows.
-void smshow();
+// from what it shows; with all, the whole screen, cleared first.
+void smshow(bool all = false);
 // The image into the screen state kept in the workspace beside ⎕SM.
 void smsave();
 

@@ -1,0 +1,137 @@
+#! +s -q TERM=vt100
+      ⍝ Arrow keys move between fields.  Keys that no file or pipe byte spells
+      ⍝ are given as the first key of the read context; ER then ends the read.
+      K←{(('ER' 'QT')(⍺,⊂⍵))⎕SR F}
+      ⎕SM←4 3⍴'ab' 1 1 'cd' 1 5 'ef' 1 9 'gh' 3 5
+      ⍝ RC at a field's right edge: the next field of the list with a position to the right.
+      F←1 2 3 4
+      1 1 2 K 'RC'
+#< 
+2 1 1  ER  0  0 0 0 0 
+      ⍝ In list order, not the nearest on the screen.
+      F←1 3 2 4
+      1 1 2 K 'RC'
+#< 
+3 1 1  ER  0  0 0 0 0 
+      F←1 2 3 4
+      2 1 1 K 'DC'
+#< 
+4 1 1  ER  0  0 0 0 0 
+      4 1 2 K 'UC'
+#< 
+2 1 2  ER  0  0 0 0 0 
+      ⍝ Nothing lies that way: the cursor stays.
+      1 1 1 K 'UC'
+#< 
+1 1 1  ER  0  0 0 0 0 
+      1 1 1 K 'LC'
+#< 
+1 1 1  ER  0  0 0 0 0 
+      ⍝ Inside a field the cursor moves one place; NS and NB never leave it.
+      1 1 1 K 'RC'
+#< 
+1 1 2  ER  0  0 0 0 0 
+      1 1 2 K 'NS'
+#< 
+1 1 2  ER  0  0 0 0 0 
+      ⍝ Behaviour 128 keeps keyboard arrows in the field; a key of the context still leaves it.
+      ⎕SM←2 7⍴'ab' 1 1 0 0 0 128 'cd' 1 5 0 0 0 0
+      F←1 2
+      1 1 2 K 'RC'
+#< 
+2 1 1  ER  0  0 0 
+      ⍝ Button fields are passed over.
+      ⎕SM←3 7⍴'ab' 1 1 0 0 0 0 'cd' 1 5 0 0 0 64 'ef' 1 9 0 0 0 0
+      F←1 2 3
+      1 1 2 K 'RC'
+#< 
+3 1 1  ER  0  0 0 0 
+      ⍝ A field wider than its window scrolls to show the cursor; column 11 follows.
+      ⎕SM←1 11⍴'abcdefghijklmnopqrst' 1 1 1 5 0 0 0 0 1 1
+      F←1
+      1 1 5 K 'RC'
+#< 
+1 1 6  ER  0 0
+      ⎕SM[1;11]
+2
+      1 1 1 K 'RL'
+#< 
+1 1 20  ER  0 0
+      ⎕SM[1;11]
+16
+      1 1 20 K 'LL'
+#< 
+1 1 1  ER  0 0
+      ⎕SM[1;11]
+1
+      ⍝ RS and LS page by the window less one, the cursor keeping its place on the screen.
+      1 1 2 K 'RS'
+#< 
+1 1 6  ER  0 0
+      ⎕SM[1;11]
+5
+      1 1 7 K 'LS'
+#< 
+1 1 3  ER  0 0
+      ⎕SM[1;11]
+1
+      ⍝ At the end of the contents the page key goes to the window's edge.
+      1 1 1 K 'LS'
+#< 
+1 1 1  ER  0 0
+      1 1 18 K 'RS'
+#< 
+1 1 20  ER  0 0
+      ⍝ EN and ST: the end and the start of what the window shows.
+      1 1 18 K 'ST'
+#< 
+1 1 16  ER  0 0
+      1 1 16 K 'EN'
+#< 
+1 1 20  ER  0 0
+      ⍝ A context position outside the window scrolls it into view.
+      1 1 3 K 'HO'
+#< 
+1 1 1  ER  0 0
+      ⎕SM[1;11]
+1
+      ⍝ Numbers scroll by rows; a field of the same vertical group (column 12) scrolls with it.
+      ⎕SM←2 12⍴(⍳6) 1 1 2 5 0 0 0 0 1 1 1 (⍳6) 1 10 2 5 0 0 0 0 1 1 1
+      F←1
+      1 2 1 K 'DC'
+#< 
+1 3 1  ER  0 0
+      ⎕SM[;10]
+2 2
+      1 3 1 K 'DL'
+#< 
+1 6 1  ER  0 0
+      ⎕SM[;10]
+5 5
+      1 6 1 K 'US'
+#< 
+1 5 1  ER  0 0
+      ⎕SM[;10]
+4 4
+      ⍝ A field that runs off the screen scrolls within what the screen shows of it.
+      ⎕SM←1 11⍴'abcdefghij' 1 75 1 10 0 0 0 0 1 1
+      1 1 9 K 'RC'
+#< 
+1 1 10  ER  0 0
+      ⎕SM[1;11]
+6
+      ⍝ ER inside a field with another line below goes to the start of that line;
+      ⍝ a line-oriented field (4096) with behaviour 1 is left there once typed.
+      ⎕SM←1 7⍴(2 4⍴'abcdefgh') 1 1 0 0 0 4096
+      (⊂'QT' 'EP')⎕SR 1
+#< x
+#< 
+1 2 1  EP  0 1
+|      
+      ⎕SM[1;1]
+ xbcd 
+ efgh 
+      ⎕SM[1;7]←4097
+      (⊂'QT' 'EP')⎕SR 1
+#< y
+1 1 2  ER  1 1

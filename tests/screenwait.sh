@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# ⎕SR under ⎕RTL: when no key comes the read ends after the time-out,
+# reporting 32 (36 when the value typed so far is invalid) and no key; its
+# result given back as the context (item 5 holds 32) goes on in the same
+# place and insert mode.  The input stays open while the interpreter waits,
+# as a terminal's would.  QUOREL_DFLAGS=<letters> passes -D<letters>.
+set -uo pipefail
+bin=("$@")
+D=()
+[ -n "${QUOREL_DFLAGS:-}" ] && D=("-D${QUOREL_DFLAGS}")
+actual=$({
+  printf '%s\n' "⎕SM←2 7⍴'abc' 1 1 0 0 0 0 0 2 1 0 5 5 0" '⎕RTL←1' '⎕SR 1'
+  # Time for the interpreter to start, as well as for the time-out.
+  sleep 3
+  # A minus sign alone is no number.
+  printf '%s' '⎕SR 2' $'\n' '-'
+  sleep 2
+  printf '%s\n' '' '⎕SM[;1]' "⎕SM←1 3⍴'abc   ' 1 1" "r←(('ER' 'QT')(1 1 2 'IN'))⎕SR 1"
+  sleep 2
+  # Without 32 in item 5 the read starts afresh, in overtype.
+  printf '%s\n' 'r' "(('ER' 'QT')(r⊣r[5]←0))⎕SR 1" 'X' '⎕SM[1;1]' "r←(('ER' 'QT')(1 1 2 'IN'))⎕SR 1"
+  sleep 2
+  printf '%s\n' '⎕RTL←0' "(('ER' 'QT')r)⎕SR 1" 'Y' '⎕SM[1;1]'
+} | "${bin[@]}" "${D[@]}" -q +s TERM=vt100 2>&1)
+# The minus sign typed over the field's first cell stays as typed: "-   0".
+expected=$(printf '%s\n' '      ' '      ' '      ' '1 1 1    32 0' '      ' '2 1 2    36 1' '      ' '      ' \
+  ' abc   -   0  ' '      ' '      ' '      ' '1 1 2    32 0' '      ' '1 1 3  ER  0 1' '      ' ' aXc    ' \
+  '      ' '      ' '      ' '1 1 3  ER  0 1' '      ' ' aYXc   ' '      ')
+if [ "$actual" != "$expected" ]; then
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual")
+  exit 1
+fi
