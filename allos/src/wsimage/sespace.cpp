@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "memory/collect.h"
+#include "memory/memo.h"
 #include "memory/memory.h"
-#include "memory/objsize.h"
 #include "memory/pockutil.h"
 #include "memory/wsinit.h"
 #include "state/aplerror.h"
@@ -47,13 +47,36 @@ void copysession(int sp) {
     ProtectedLocal slot;
     protpush(&slot, si_ref(src));
     avustack(AVU_PUSH);
+    // a copy that fails leaves no snapshot behind
+    ErrorCleanup guard;
+    errclean_push(&guard, [](void*) { avustack(AVU_POP); }, nullptr);
     copy_intospace(&slot.pocket);
+    errclean_pop(&guard);
     avustack(AVU_POP);
     W old = stateentry(SE_SESSION);
     stateentry(SE_SESSION) = slot.pocket;
     slot.pocket = 0;
     protdrop(&slot);
     if (isref(old)) _relpref(&old);
+}
+
+// What copying the session record into another space takes: the bytes of
+// every pocket it reaches (the root namespace, and what only that reaches,
+// left out) and of a conversion-memo entry for each.
+UW graphbytes;
+W* notentered;
+int measure(W* p) {
+    if (p == notentered) return 0;
+    // the walk takes the size word's top bits for its marks
+    graphbytes += UW(-(p[0] | W(0xC000000000000000))) * 8 + MEMOWORDS * 8;
+    return 1;
+}
+UW sessionbytes() {
+    graphbytes = 0;
+    notentered = rootns();
+    W r = stateentry(SE_SESSION);
+    if (isref(r)) walkreachable(P(r), measure, 1);
+    return graphbytes;
 }
 
 // A session record: a nested vector whose item 1 is the session namespace.
@@ -68,10 +91,7 @@ bool se_preserve(bool record) {
     spacefree(SAVESPACE);
     if (record ? !hasrecord() : !sessionns()) return false;
     compact(0, -1);
-    ProtectedLocal keep;
-    protpush(&keep, si_ref(stateentry(SE_SESSION)));
-    UW bytes = UW(wsused(&keep.pocket));
-    protdrop(&keep);
+    UW bytes = sessionbytes();
     if (!spacemake(SAVESPACE, 2 * bytes + BASICSBYTES + 4096, savefull))
         aplerror(ERR_LIMIT, -LC_TOOLARGE, 0, "sesave", __LINE__);
     ErrorCleanup guard;
@@ -85,13 +105,13 @@ bool se_preserve(bool record) {
     return true;
 }
 
-void se_restore(int sp) {
+void se_restore(int sp, bool rootcur) {
     if (!memspace[sp].start) return;
     ErrorCleanup guard;
     errclean_push(&guard, dropspace, sp == COPYSPACE ? &copysp : &savesp);
     copysession(sp);
     errclean_pop(&guard);
-    if (W* root = rootns()) nssetcur(root);
+    if (W* root = rootns(); root && rootcur) nssetcur(root);
 }
 
 void se_release() {
@@ -120,28 +140,24 @@ int se_loadfile(ImageSource* src, UW size) {
     setspace(COPYSPACE);
     bool has = hasrecord();
     setspace(MAINSPACE);
-    if (has) se_restore(COPYSPACE);
+    // the root current when the namespace replaced held the current one
+    if (has) se_restore(COPYSPACE, nswithin(curns(), sessionns()));
     copyspace_free();
     return has ? 0 : LC_NOTWS;
 }
 
 int wssave_ws(const char* path, int mode) {
     if (mode == SM_ONLYSE) return se_savefile(path);
-    if (mode == SM_ANDSE || !se_preserve()) return wssave(path, IK_WS);
-    // the image goes without the session, which comes back whatever happens
-    se_release();
-    ErrorCleanup guard;
-    errclean_push(&guard, [](void*) { se_restore(); spacefree(SAVESPACE); }, nullptr);
-    int code = wssave(path, IK_WS);
-    errclean_pop(&guard);
-    se_restore();
-    spacefree(SAVESPACE);
-    return code;
+    // The image goes without the session through a copy of the workspace:
+    // the session namespace, whatever refers to it and the current namespace
+    // stay as they are.
+    if (mode == SM_WSONLY && sessionns()) return wssave_copy(path, IK_WS, MINPTR, true, nullptr, nullptr);
+    return wssave(path, IK_WS);
 }
 
 void se_keepacross(void (*replace)()) {
     bool kept = se_preserve();
     replace();
-    if (kept) se_restore();
+    if (kept) se_restore(SAVESPACE, true);
     spacefree(SAVESPACE);
 }
