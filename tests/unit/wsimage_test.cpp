@@ -23,6 +23,7 @@
 #include "sysfns/qsym.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "memory/pockutil.h"
 #include "numeric/bid.h"
 #include "platform/pfile.h"
 #include "platform/pposix.h"
@@ -574,6 +575,66 @@ TEST_F(WsImage, AnExternalWorkspaceHoldsTheNamesAskedForWithTheLinksReferences) 
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
+// The names whose values hold a namespace, and only those, carry the mark that
+// makes a link copy the value instead of using it in place.
+TEST_F(WsImage, AnExternalWorkspaceMarksTheNamesWhoseValuesHoldANamespace) {
+    sample();
+    ASSERT_EQ(runquiet(U"holder←1 n ⋄ deep←⊂⊂n ⋄ plain←⊂'no' 'namespace'"), 0u);
+    std::string path = file("marks.vwx");
+    std::u32string line = U"8667⌶1 '";
+    for (char c : path) line += char32_t(c);
+    ASSERT_EQ(runquiet((line + U"'").c_str()), 0u);
+    Bytes b = slurp(path);
+    ASSERT_GT(b.size(), size_t(WSHEADERBYTES));
+    // the records lie packed: by kind, and smaller first within the kinds
+    // other than symbol nodes and kind-5 records
+    uint64_t kind = 0, words = 0;
+    size_t records = 0;
+    for (size_t at = WSHEADERBYTES + SIDEBLOCKBYTES; at + 24 <= b.size();) {
+        W s = W(le(b, at, 8));
+        if (!s) break;
+        UW n = UW(s < 0 ? -s : s);
+        if (s < 0) {
+            uint64_t k = le(b, at + 16, 4) & KW_KIND;
+            ASSERT_GE(k, kind) << at;
+            if (k == kind && k != PK_SYMBOL && k != PK_FRAME) {
+                EXPECT_GE(n, words) << at;
+            }
+            kind = k;
+            words = n;
+            records++;
+        }
+        at += n * 8;
+    }
+    EXPECT_GT(records, 20u);
+    b[1] = IK_WS;
+    ImageSource src{-1, b.data(), b.size(), false};
+    ASSERT_EQ(wsloadcopy(&src, b.size()), 0);
+    setspace(COPYSPACE);
+    W* root = rootns();
+    auto marked = [root](const char16_t* name) -> int {
+        W* node = root ? find_symbol_in(P(root[NS_TREE]), name, std::char_traits<char16_t>::length(name),
+                                        ET_WCHAR16, 1)
+                       : nullptr;
+        return node ? (kindword(node) >> 24 & 1) : -1;
+    };
+    int n = marked(u"n"), holder = marked(u"holder"), deep = marked(u"deep"), plain = marked(u"plain"),
+        v = marked(u"v"), f = marked(u"f");
+    // values read back whole from their new places
+    W* vnode = find_symbol_in(P(root[NS_TREE]), u"v", 1, ET_WCHAR16, 1);
+    double last = vnode && isref(vnode[SYM_VALUE]) ? pock_realat(P(vnode[SYM_VALUE]), 9, 0) : 0;
+    setspace(MAINSPACE);
+    copyspace_free();
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(holder, 1);
+    EXPECT_EQ(deep, 1);
+    EXPECT_EQ(plain, 0);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(f, 0);
+    EXPECT_EQ(last, 10.0);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
 // Another process makes the external workspace's file between the check and
 // the final rename: that file stays as it was and the write reports that the
 // workspace exists, leaving no temporary file behind.
@@ -733,6 +794,27 @@ TEST_F(SessionKept, AFailedLoadLeavesAClearWorkspaceWithTheSession) {
     b.resize(b.size() - 16);
     EXPECT_EQ(loadbytes(b), LC_NOTWS);
     EXPECT_FALSE(defined(U"v"));
+    sessionasmade();
+}
+
+// Saving leaves the workspace as it was: the session namespace is the same
+// one (a root name referring to it sees a later change) and the current
+// namespace stays current.
+TEST_F(SessionKept, SavingKeepsTheSessionNamespaceItselfAndTheCurrentNamespace) {
+    sample();
+    ASSERT_EQ(runquiet(U"keep←⎕SE ⋄ ⎕CS n"), 0u);
+    std::string path = file("same.vws");
+    ASSERT_EQ(wssave_ws(path.c_str(), SM_WSONLY), 0);
+    EXPECT_TRUE(holds(U"⎕THIS≡#.n"));
+    ASSERT_EQ(runquiet(U"⎕SE.later←5"), 0u);
+    EXPECT_TRUE(holds(U"5≡#.keep.later"));
+    nosessionin(slurp(path));
+    // and with a namespace of the session current
+    ASSERT_EQ(runquiet(U"⎕CS ⎕SE.sub"), 0u);
+    ASSERT_EQ(wssave_ws(path.c_str(), SM_WSONLY), 0);
+    EXPECT_TRUE(holds(U"⎕THIS≡⎕SE.sub"));
+    EXPECT_TRUE(holds(U"⎕SE.sub≡#.keep.sub"));
+    ASSERT_EQ(runquiet(U"⎕CS '#' ⋄ ⎕EX 'keep' ⋄ ⎕SE.⎕EX 'later'"), 0u);
     sessionasmade();
 }
 

@@ -160,6 +160,10 @@ struct GcHolder {
 // Register a holder (a static record of its owner); registering again is harmless.
 void gc_addholder(GcHolder* h);
 
+// Where pocket p moved to e would begin: e, or past it so that word 3+rank
+// of a simple array falls on its type's boundary.
+W* alignfor(W* e, W* p);
+
 // Consistency check over all spaces; ends in the fatal reporter on a fault.
 void wscheck(int flags);
 // 0 when wscheck(2) passed, otherwise the fatal code.

@@ -313,8 +313,7 @@ static void forward(W* slot, void*) {
     if (isref(v) && P(v) >= firstgap && P(v) < heapend) *slot = P(v)[1];
 }
 
-// Word 3+rank of a pocket at e must fall on the type's boundary.
-static W* alignfor(W* e, W* p) {
+W* alignfor(W* e, W* p) {
     if (pkind(p) != PK_SIMPLE) return e;
     W a = typeinfo[ptype(p)].align;
     if (a < 2) return e;

@@ -8,10 +8,16 @@
 // cannot live outside the workspace.
 #include "wsimage/extws.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 #include "exec/apply.h"
 #include "format/utf.h"
+#include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/pool.h"
 #include "memory/traverse.h"
 #include "platform/penv.h"
 #include "state/aplerror.h"
@@ -29,6 +35,9 @@ constexpr int32_t MSG_NAMETOOLONG = 53, MSG_UNEXPECTED = 634, MSG_FILENAMEVEC = 
 constexpr UW EXTNAMEMAX = 260;   // characters of a file name, its extension included
 constexpr int SLOTS = 8;
 constexpr int SLOTSHIFT = 40;
+// Kind-word bit of a root symbol in the file whose value holds a namespace:
+// such a value is copied into the workspace when linked, never used in place.
+constexpr uint32_t SYMK_HOLDSNS = 1u << 24;
 
 [[noreturn]] void fail(uint32_t en, int32_t msg, int line) { aplerror(en, msg, 0, "ext_ws", line); }
 
@@ -128,6 +137,7 @@ struct Cut {
     uint32_t en;   // the error found, with its message and line
     int32_t msg;
     int line;
+    const ProtectedLocal* owner;   // the root symbol whose value is walked
 };
 
 bool listed(const Cut* c, W* node) {
@@ -150,18 +160,118 @@ W checkone(W* slot, W depth, W flags, W extra) {
         uint32_t s = fsubkind(p);
         ok = s == MK_NSREF || s == MK_DFN || s == 149 || s == 165 || s == MK_DTOR || s == MK_DTORTAG ||
              s == MK_NAMESPACE || (s == 8 && depth <= 1);
-        // a namespace is linked by copying it: its contents are not walked
+        // a namespace is linked by copying it: its contents are not walked,
+        // and the name holding it is marked for the copy
+        if (s == MK_NAMESPACE || s == MK_NSREF) kindword(P(reinterpret_cast<Cut*>(extra)->owner->pocket)) |= SYMK_HOLDSNS;
         if (s == MK_NAMESPACE || s == MK_DTOR || s == MK_DTORTAG) return flags & ~W(1 << PK_FRAME);
     }
     if (!ok) {
         auto* c = reinterpret_cast<Cut*>(extra);
-        *c = Cut{c->names, ERR_DOMAIN, MSG_UNEXPECTED, 120};
+        *c = Cut{c->names, ERR_DOMAIN, MSG_UNEXPECTED, 120, c->owner};
         return 0;   // not entered; the walk's end reports it
     }
     return flags;
 }
 
-// In the copy: the names not asked for dropped, then every value left checked.
+// ---- packing ---------------------------------------------------------------------------------
+
+// Records of a kind together, symbol nodes and kind-5 records by class (and
+// subkind), the others smaller first: the records that links change once
+// the file is mapped (symbol nodes) share few pages, and the rest stay shared.
+uint64_t packkey(W* p) {
+    uint64_t k = pkind(p);
+    uint64_t within = k == PK_SYMBOL || k == PK_FRAME ? (pclass(p) << 8 | (k == PK_FRAME ? fsubkind(p) : 0))
+                                                       : uint64_t(pwords(p));
+    return k << 56 | within;
+}
+
+struct Placed {
+    uint64_t key;
+    W* p;
+    W count;   // its reference count, while word 1 holds its new place
+};
+
+// A reference word of a record (from) being laid out again: its copy (to)
+// gets the new place of the record referred to, which that record's word 1
+// holds.  Without from, the word is rewritten where it is.
+struct Forward {
+    W* lo;
+    W* hi;   // the old records
+    const W* from;
+    W* to;
+};
+void forwardpacked(W* slot, void* data) {
+    auto* f = static_cast<Forward*>(data);
+    W v = *slot;
+    if (!isref(v) || P(v) < f->lo || P(v) >= f->hi) return;
+    if (!f->from) {
+        *slot = P(v)[1];
+        return;
+    }
+    W off = slot - f->from;
+    if (off >= 0 && off < pwords(f->from)) f->to[off] = P(v)[1];
+}
+
+// The records of the current (compacted) space laid out again in packed
+// order, through a block of the process heap: false, nothing changed, when
+// there is no room.
+bool pack() {
+    UW n = 0;
+    W used = 0, slack = 0;
+    W* end = heapstart;
+    for (W* b = heapstart; *b; b += pwords(b)) {
+        if (*b > 0) continue;
+        n++;
+        used += pwords(b);
+        if (pkind(b) == PK_SIMPLE) slack += typeinfo[ptype(b)].align;
+        end = b + pwords(b);
+    }
+    if (used + slack >= heapend - heapstart) return false;
+    auto* list = static_cast<Placed*>(std::malloc(n * sizeof(Placed) + 1));
+    auto* block = static_cast<W*>(std::malloc(size_t(used + slack) * sizeof(W)));
+    if (!list || !block) {
+        std::free(list);
+        std::free(block);
+        return false;
+    }
+    UW i = 0;
+    for (W* b = heapstart; *b; b += pwords(b))
+        if (*b < 0) list[i++] = {packkey(b), b, b[1]};
+    std::stable_sort(list, list + n, [](const Placed& a, const Placed& b) { return a.key < b.key; });
+    // each record's new place, alignment slack left as free pockets
+    W* e = heapstart;
+    for (i = 0; i < n; i++) {
+        W* at = alignfor(e, list[i].p);
+        if (at > e) block[e - heapstart] = at - e;
+        list[i].p[1] = A(at);
+        e = at + pwords(list[i].p);
+    }
+    Forward f{heapstart, end, nullptr, nullptr};
+    for (i = 0; i < n; i++) {
+        W* p = list[i].p;
+        W* copy = block + (P(p[1]) - heapstart);
+        std::memcpy(copy, p, size_t(pwords(p)) * sizeof(W));
+        copy[1] = list[i].count;
+        f.from = p;
+        f.to = copy;
+        W h = A(p);
+        visitrefs(forwardpacked, &h, 0, &f);
+    }
+    f.from = nullptr;
+    W h = A(rootarea);
+    visitrefs(forwardpacked, &h, 0, &f);
+    for (ProtectedLocal* l = prothead; l; l = l->next) forwardpacked(&l->pocket, &f);
+    std::memcpy(heapstart, block, size_t(e - heapstart) * sizeof(W));
+    e[0] = heapend - e;
+    roving = freehint = heapstart;
+    std::free(block);
+    std::free(list);
+    poolrebuild();
+    return true;
+}
+
+// In the copy: the names not asked for dropped, then every value left
+// checked, then the records packed.
 int cutdown(void* data) {
     auto* c = static_cast<Cut*>(data);
     if (c->names->pocket) {
@@ -170,7 +280,7 @@ int cutdown(void* data) {
             W* name = itemof(list, i);
             W* node = find_symbol_arr(nullptr, name);
             if (!node || !linkable(symclass(node))) {
-                *c = Cut{c->names, ERR_VALUE, MSG_INVALIDNAME, 1562};
+                *c = Cut{c->names, ERR_VALUE, MSG_INVALIDNAME, 1562, nullptr};
                 return 1;
             }
         }
@@ -184,12 +294,20 @@ int cutdown(void* data) {
         ProtectedLocal val, node;
         protpush(&val, si_ref(symget(n)));
         protpush(&node, si_ref(A(n)));
+        kindword(n) &= ~SYMK_HOLDSNS;
+        c->owner = &node;
         traverse(checkone, nullptr, &val.pocket, walked, reinterpret_cast<W>(c));
         n = P(node.pocket);
         protdrop(&node);
         protdrop(&val);
     }
-    return c->en ? 1 : 0;
+    if (c->en) return 1;
+    compact(0, -1);
+    if (!pack()) {
+        *c = Cut{c->names, ERR_LIMIT, 0, 1076, nullptr};
+        return 1;
+    }
+    return 0;
 }
 
 // ---- I-beam 8659 ---------------------------------------------------------------------------
@@ -230,9 +348,9 @@ void ibeam8667() {
     ProtectedLocal names;
     protpush(&names);
     if (isref(reg(REG_LEFT).pocket)) namelist(reg(REG_LEFT).pocket, &names);
-    Cut c{&names, 0, 0, 0};
+    Cut c{&names, 0, 0, 0, nullptr};
     UW base = (UW(slot) << SLOTSHIFT) + 4096;
-    int code = wssave_copy(path, IK_EXTERNAL, base, cutdown, &c);
+    int code = wssave_copy(path, IK_EXTERNAL, base, false, cutdown, &c);
     protdrop(&names);
     if (code > 0) fail(c.en, c.msg, c.line);
     if (code == -1) fail(ERR_DOMAIN, 0, 424);

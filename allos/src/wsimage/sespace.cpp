@@ -50,7 +50,11 @@ void copysession(int sp) {
     ProtectedLocal slot;
     protpush(&slot, si_ref(src));
     avustack(AVU_PUSH);
+    // a copy that fails leaves no snapshot behind
+    ErrorCleanup guard;
+    errclean_push(&guard, [](void*) { avustack(AVU_POP); }, nullptr);
     copy_intospace(&slot.pocket);
+    errclean_pop(&guard);
     avustack(AVU_POP);
     W old = stateentry(SE_SESSION);
     stateentry(SE_SESSION) = slot.pocket;
@@ -100,13 +104,13 @@ bool se_preserve(bool record) {
     return true;
 }
 
-void se_restore(int sp) {
+void se_restore(int sp, bool rootcur) {
     if (!memspace[sp].start) return;
     ErrorCleanup guard;
     errclean_push(&guard, dropspace, sp == COPYSPACE ? &copysp : &savesp);
     copysession(sp);
     errclean_pop(&guard);
-    if (W* root = rootns()) nssetcur(root);
+    if (W* root = rootns(); root && rootcur) nssetcur(root);
 }
 
 void se_release() {
@@ -135,28 +139,24 @@ int se_loadfile(ImageSource* src, UW size) {
     setspace(COPYSPACE);
     bool has = hasrecord();
     setspace(MAINSPACE);
-    if (has) se_restore(COPYSPACE);
+    // the root current when the namespace replaced held the current one
+    if (has) se_restore(COPYSPACE, nswithin(curns(), sessionns()));
     copyspace_free();
     return has ? 0 : LC_NOTWS;
 }
 
 int wssave_ws(const char* path, int mode) {
     if (mode == SM_ONLYSE) return se_savefile(path);
-    if (mode == SM_ANDSE || !se_preserve()) return wssave(path, IK_WS);
-    // the image goes without the session, which comes back whatever happens
-    se_release();
-    ErrorCleanup guard;
-    errclean_push(&guard, [](void*) { se_restore(); spacefree(SAVESPACE); }, nullptr);
-    int code = wssave(path, IK_WS);
-    errclean_pop(&guard);
-    se_restore();
-    spacefree(SAVESPACE);
-    return code;
+    // The image goes without the session through a copy of the workspace:
+    // the session namespace, whatever refers to it and the current namespace
+    // stay as they are.
+    if (mode == SM_WSONLY && sessionns()) return wssave_copy(path, IK_WS, MINPTR, true, nullptr, nullptr);
+    return wssave(path, IK_WS);
 }
 
 void se_keepacross(void (*replace)()) {
     bool kept = se_preserve();
     replace();
-    if (kept) se_restore();
+    if (kept) se_restore(SAVESPACE, true);
     spacefree(SAVESPACE);
 }

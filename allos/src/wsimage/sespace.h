@@ -16,10 +16,10 @@ bool se_preserve(bool record = false);
 // aside (its size in Kb, rounded up, in the message).
 [[noreturn]] void se_toolarge(UW bytes);
 // Copy the session record of space sp (the save space, or the copy space
-// holding a session file) into the workspace in place of its own, and make
-// the root namespace current.  Nothing when sp has no heap.  An error gives
-// space sp back.
-void se_restore(int sp = SAVESPACE);
+// holding a session file) into the workspace in place of its own; with
+// rootcur (a load or a clear) the root namespace is made current.  Nothing
+// when sp has no heap.  An error gives space sp back.
+void se_restore(int sp, bool rootcur);
 // Take the session namespace out of the workspace; the session record's
 // other items stay.
 void se_release();
@@ -34,7 +34,8 @@ int se_loadfile(ImageSource* src, UW size);
 // session alone (as a session file).
 enum SaveMode : int { SM_WSONLY = 0, SM_ANDSE = 1, SM_ONLYSE = 2 };
 // Save the workspace to path (UTF-8) in mode: 0, or a load code.  The
-// session namespace is in the workspace afterwards whatever the result.
+// workspace, its session namespace and its current namespace are as they
+// were whatever the result.
 int wssave_ws(const char* path, int mode);
 // Run replace (which makes the workspace anew) with the session kept apart
 // and put back afterwards.

@@ -129,14 +129,16 @@ const char16_t* loadmsg(int code);
 // new file beside it, forced to the device and renamed over it.  0, or a
 // negative load code; the workspace is unchanged either way.
 int wssave(const char* path, uint8_t kind);
-// The same without the state indicator, through the copy space: the image
-// holds every name with its global value and no suspended or pendent
-// function.  With prepare, prepare(data) runs on the copy (its space
-// current) before it is written: a code other than 0 from it stops the save
-// and is returned (it raises no error there).  The image's heap begins at
-// base.  An image of kind IK_EXTERNAL is never written over an existing file.
-int wssave_copy(const char* path, uint8_t kind, UW base, int (*prepare)(void*), void* data);
-inline int wssave_nosi(const char* path, uint8_t kind) { return wssave_copy(path, kind, MINPTR, nullptr, nullptr); }
+// The same through the copy space, without the session namespace (the
+// workspace itself untouched) and, unless withsi, without the state
+// indicator: the image then holds every name with its global value and no
+// suspended or pendent function.  With prepare, prepare(data) runs on the
+// copy (its space current) before it is written: a code other than 0 from it
+// stops the save and is returned (it raises no error there).  The image's
+// heap begins at base.  An image of kind IK_EXTERNAL is never written over an
+// existing file.
+int wssave_copy(const char* path, uint8_t kind, UW base, bool withsi, int (*prepare)(void*), void* data);
+inline int wssave_nosi(const char* path, uint8_t kind) { return wssave_copy(path, kind, MINPTR, false, nullptr, nullptr); }
 
 // Where an image is read from: a file, or a block of memory of known length
 // (reads never go past its end).

@@ -446,7 +446,7 @@ void failreset(void*) {
     forgetnative();
     std::memset(rootarea, 0, sizeof rootarea);
     wsfresh();
-    se_restore();
+    se_restore(SAVESPACE, true);
     spacefree(SAVESPACE);
 }
 
@@ -537,7 +537,7 @@ int wsload(ImageSource* src) {
     poolcomplete();
     avu_forceall();
     // an image saved with its session brings that session
-    if (!sessionns()) se_restore();
+    if (!sessionns()) se_restore(SAVESPACE, true);
     spacefree(SAVESPACE);
     errclean_pop(&guard);
     event_signal(EV_FRESHWS);

@@ -230,8 +230,6 @@ void dropsi() {
         _relpref(&h);
     }
     if (W* root = rootns()) nssetcur(root);
-    // the session namespace is the session's, never the image's
-    se_release();
 }
 
 // An error while the copy is cut back or saved: the workspace's own space
@@ -245,7 +243,7 @@ void dropcopy(void*) {
 
 int wssave(const char* path, uint8_t kind) { return saveat(path, kind, MINPTR); }
 
-int wssave_copy(const char* path, uint8_t kind, UW base, int (*prepare)(void*), void* data) {
+int wssave_copy(const char* path, uint8_t kind, UW base, bool withsi, int (*prepare)(void*), void* data) {
     if (int c = targetcheck(path, kind)) return c;
     compact(0, -1);
     if (isref(stateentry(56))) return LC_WRITEFAILED;
@@ -270,7 +268,9 @@ int wssave_copy(const char* path, uint8_t kind, UW base, int (*prepare)(void*), 
     ErrorCleanup copyguard;
     errclean_push(&copyguard, dropcopy, nullptr);
     setspace(COPYSPACE);
-    dropsi();
+    if (!withsi) dropsi();
+    // the session namespace is the session's, never the image's
+    se_release();
     code = prepare ? prepare(data) : 0;
     if (!code) code = saveat(path, kind, base);
     setspace(MAINSPACE);
