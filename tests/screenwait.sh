@@ -11,15 +11,15 @@ D=()
 actual=$({
   printf '%s\n' "⎕SM←2 7⍴'abc' 1 1 0 0 0 0 0 2 1 0 5 5 0" '⎕RTL←1' '⎕SR 1'
   # Time for the interpreter to start, as well as for the time-out.
-  sleep 3
+  sleep 5
   # A minus sign alone is no number.
   printf '%s' '⎕SR 2' $'\n' '-'
-  sleep 2
+  sleep 3
   printf '%s\n' '' '⎕SM[;1]' "⎕SM←1 3⍴'abc   ' 1 1" "r←(('ER' 'QT')(1 1 2 'IN'))⎕SR 1"
-  sleep 2
+  sleep 3
   # Without 32 in item 5 the read starts afresh, in overtype.
   printf '%s\n' 'r' "(('ER' 'QT')(r⊣r[5]←0))⎕SR 1" 'X' '⎕SM[1;1]' "r←(('ER' 'QT')(1 1 2 'IN'))⎕SR 1"
-  sleep 2
+  sleep 3
   printf '%s\n' '⎕RTL←0' "(('ER' 'QT')r)⎕SR 1" 'Y' '⎕SM[1;1]'
 } | "${bin[@]}" "${D[@]}" -q +s TERM=vt100 2>&1)
 # The minus sign typed over the field's first cell stays as typed: "-   0".
