@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "benchws.h"
+#include "../tests/unit/serecord.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "state/space.h"
@@ -83,15 +84,7 @@ void sessionwithvalue() {
     if (done) return;
     done = true;
     ProtectedLocal* v = value();
-    ProtectedLocal rec;
-    protpush(&rec, A(getarray(ET_NESTED, 1, 3)));
-    std::fill_n(static_cast<W*>(pdata(P(rec.pocket))), 3, W(0));
-    W* se = nsnew();
-    static_cast<W*>(pdata(P(rec.pocket)))[1] = A(se);
-    si_drop(&stateentry(SE_SESSION));
-    stateentry(SE_SESSION) = rec.pocket;
-    rec.pocket = 0;
-    protdrop(&rec);
+    serecord_make(3);
     nspush();
     nssetcur(sessionns());
     symset(find_symbol(u"big", 3, ET_WCHAR16, sym_insert, nullptr), si_ref(v->pocket), NC_VAR);
