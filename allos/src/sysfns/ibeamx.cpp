@@ -23,6 +23,7 @@
 #include "state/stack.h"
 #include "state/util.h"
 #include "search/cellsearch.h"
+#include "sort/gradeint.h"
 #include "structural/mixed.h"
 #include "structural/transpose.h"
 #include "structural/bits.h"
@@ -396,7 +397,7 @@ void ibeam9014() {
     if (ptype(w) != ET_BOOL) fail(ERR_DOMAIN, 22);
     if (prank(w) != 1) fail(ERR_RANK, 23);
     const UW n = pshape(w)[0];
-    const uint32_t t = n <= 127 ? ET_INT8 : n <= 32767 ? ET_INT16 : n <= 2147483647 ? ET_INT32 : ET_FLOAT;
+    const uint32_t t = indextypefor(n);
     W* z = getarray(t, 1, n);
     const uint8_t* b = static_cast<const uint8_t*>(pdata(rightp()));
     switch (t) {
