@@ -246,6 +246,58 @@ RANK ERROR
  a.m  2 0 
  a.m  2 0  1 1 3  
 |           4 3 6  
+      ⍝ A,←B and A⍪←B as for a variable: the value is asked for and the
+      ⍝ catenation assigned; at a position the two items do not fit
+      iEvaluate←{⎕←(2⊃⊃⍵)(1↓⍵) ⋄ ⍳3}
+      iso.v,←4
+ v  2 0 
+ v  2 0  1 2 3 4  
+      ⎕←iso.a.v⍪←4 5
+ a.v  2 0 
+ a.v  2 0  1 2 3 4 5  
+4 5
+      iso.v[1],←1
+ v  2 0 
+LENGTH ERROR
+|      iso.v[1],←1
+|              ∧
+      iso.v[2]⍪←⊂'ab'
+ v  2 0 
+LENGTH ERROR
+|      iso.v[2]⍪←⊂'ab'
+|              ∧
+      iso.v↓⍨←¯1
+NONCE ERROR
+|      iso.v↓⍨←¯1
+|          ∧
+      ⍝ an assignment whose value a dfn returns is shy, as any assignment
+      ⍝ there: shown only when the dfn's caller takes its result
+      {iso.v←⍵}5
+ v  2 0 5 
+      {iso.v[1]←⍵}5
+ v  2 0 
+ v  2 0  5 2 3  
+      {iso.v,←⍵}5
+ v  2 0 
+ v  2 0  1 2 3 5  
+      {⍵:iso.v←⍵ ⋄ 0}1
+ v  2 0 1 
+      {0:1 ⋄ iso.v+←⍵}5
+ v  2 0 
+ v  2 0  6 7 8  
+      ⎕←{iso.v←⍵}5
+ v  2 0 5 
+5
+      x←{iso.v+←⍵}5 ⋄ x
+ v  2 0 
+ v  2 0  6 7 8  
+5
+      {iso.v←⍵ ⋄ 7}5
+ v  2 0 5 
+7
+      {iso.v←⍵}¨1 2
+ v  2 0 1 
+ v  2 0 2 
       ⍝ inside functions, and an error in iEvaluate leaves nothing suspended
       iEvaluate←{⎕←(2⊃⊃⍵)(1↓⍵) ⋄ ⍳3}
       {iso.v[2]←⍵ ⋄ iso.w+←⍵ ⋄ iso.a.b}5

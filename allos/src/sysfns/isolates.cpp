@@ -282,6 +282,24 @@ void modifyeach(ProtectedLocal* value, ProtectedLocal* pos, W f) {
     setrequest(&keep);
 }
 
+// A,←B and A⍪←B reach an assignment as their idioms' codes: modified
+// assignments by catenate and by catenate-first.
+constexpr W IDIOM_CATASSIGN = CODE_IDIOMFIRST + 42, IDIOM_CATFIRSTASSIGN = CODE_IDIOMFIRST + 47;
+constexpr W CODE_CAT = 33, CODE_CATFIRST = 34;
+W appendcode(W fn) { return fn == IDIOM_CATASSIGN ? CODE_CAT : fn == IDIOM_CATFIRSTASSIGN ? CODE_CATFIRST : 0; }
+
+// Whether the whole statement starting at p (the assignment made, the
+// request's frames gone) must give its value: in a dfn, a statement that
+// neither returns nor guards gives none, and the one whose value the dfn
+// returns gives it only when the dfn's caller needs a result; elsewhere when
+// the statement's value is asked for.
+bool stmtvaluewanted(const uint8_t* p) {
+    if (*p != TK_STRUCT) return execflags[XF_STMTVALUE];
+    if (dfnplainstmt(p)) return false;
+    W* d = sitop();
+    return !d || !hastag(d, TAG_DFN) || reinterpret_cast<const uint8_t*>(&d[DF_CALLERFLAGS])[XF_NEEDRESULT] == 1;
+}
+
 }  // namespace
 
 void ibeam700() {
@@ -319,11 +337,12 @@ void isolate_member(ProtectedLocal* got, ProtectedLocal* name, uint8_t target) {
     // one asks for the value first; a function cannot go.
     W fn = fnreg(), v = reg(REG_RIGHT).pocket;
     bool modify = isref(fn) && pkind(P(fn)) == PK_DERIVED && P(fn)[DR_OP] == CODE_ASSIGN;
+    // The primitive that modifies (one of the system's own codes).
+    W f = modify ? P(fn)[DR_LEFT] : appendcode(fn);
+    modify = modify || f;
     if (target && ((fn != CODE_ASSIGN && !modify) || !v)) fail(ERR_NONCE, 0, 7);
     if (target && (!isref(v) || pkind(P(v)) == PK_DERIVED || pkind(P(v)) == PK_FUNCTION || hastag(P(v), TAG_DFN)))
         fail(ERR_SYNTAX, MSG_FNASSIGN, 8);
-    // The primitive that modifies (one of the system's own codes).
-    W f = modify ? P(fn)[DR_LEFT] : 0;
     if (modify && (isref(f) || !f)) fail(ERR_NONCE, 0, 9);
     si_pushctx(0);
     W* fr = requestframe();
@@ -414,10 +433,9 @@ void isolateop(int resume, W code) {
         execflags[XF_TARGET] = 0;
         W v = reg(REG_RIGHT).pocket;
         reg(REG_RIGHT) = RegisterSlot{};
-        // A whole statement whose value nothing takes (in a dfn, one that
-        // neither returns nor guards) shows nothing.
-        const uint8_t* at = readpos();
-        if (stmtstart(at) && (*at == TK_STRUCT ? dfnplainstmt(at) : !execflags[XF_STMTVALUE])) {
+        // A whole statement whose value nothing takes shows nothing, as an
+        // assignment is shy.
+        if (stmtstart(readpos()) && !stmtvaluewanted(readpos())) {
             si_drop(&v);
             statejump(PS_READ);
         }
