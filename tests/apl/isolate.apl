@@ -351,13 +351,51 @@ DOMAIN ERROR: Divide by zero
       iso.a.f 5
  a.f  3 4 5 
 42
-      ⍝ assigning through such an array is not built; nothing is assigned
+      ⍝ assigning through such an array: each isolate is told its item of
+      ⍝ the value (one item goes to every one), the other namespaces are
+      ⍝ assigned as ever; the value is the assignment's
       (ns iso).x←1
-NONCE ERROR
-|      (ns iso).x←1
-|               ∧
+ x  2 0 1 
       ns.x
-plain
+1
+      (iso ns iso2).x←'ab' 'cd' 'ef'
+ x  2 0  ab  
+ x  2 0  ef  
+      ns.x
+cd
+      ⎕←(2 1⍴iso iso2).a.b←2 1⍴5 6
+ a.b  2 0 5 
+ a.b  2 0 6 
+5
+6
+      {(iso ns).y←⍵}7
+ y  2 0 7 
+      ns.y
+7
+      ⍝ the value checked against the array first, as for names
+      (ns iso).x←1 2 3
+LENGTH ERROR
+|      (ns iso).x←1 2 3
+|                ∧
+      (ns iso).x←{⍵}
+SYNTAX ERROR: invalid assignment into an isolate
+|      (ns iso).x←{⍵}
+|                ∧
+      (ns iso).x+←1
+NONCE ERROR
+|      (ns iso).x+←1
+|                ∧
+      ns.x
+cd
+      ⍝ an error in iEvaluate leaves the other namespaces unassigned
+      iEvaluate←{÷0}
+      (ns iso).x←9
+DOMAIN ERROR: Divide by zero
+|      iEvaluate←{÷0}
+|                 ∧
+      ns.x
+cd
+      iEvaluate←{⎕←(2⊃⊃⍵)(1↓⍵) ⋄ 42}
       )SI
       iSyntax←{2 0}
       ⍝ an unmarked namespace is an ordinary one
