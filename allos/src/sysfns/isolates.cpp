@@ -376,7 +376,12 @@ void isolate_member(ProtectedLocal* got, ProtectedLocal* name, uint8_t target) {
     setrequest(&value);
 }
 
-bool isolate_assigned(W v) { return isref(v) && pkind(P(v)) == PK_NESTED; }
+bool isolate_assigned(W v) {
+    if (!isref(v) || pkind(P(v)) != PK_NESTED || prank(P(v)) != 1 || pocketcount(P(v)) != 2) return false;
+    W iso = static_cast<W*>(pdata(P(v)))[0];
+    W* ns = isnsref(iso) ? nsderef(P(iso)) : nullptr;
+    return ns && isnamespace(ns) && (ns[NS_FLAGS] & NSF_ISOLATE);
+}
 
 void isolate_distset(ProtectedLocal* got, ProtectedLocal* name, W spaces, UW index) {
     // The value's items go to the namespaces of the array as (A B)←V gives
