@@ -246,6 +246,58 @@ RANK ERROR
  a.m  2 0 
  a.m  2 0  1 1 3  
 |           4 3 6  
+      ⍝ A,←B and A⍪←B as for a variable: the value is asked for and the
+      ⍝ catenation assigned; at a position the two items do not fit
+      iEvaluate←{⎕←(2⊃⊃⍵)(1↓⍵) ⋄ ⍳3}
+      iso.v,←4
+ v  2 0 
+ v  2 0  1 2 3 4  
+      ⎕←iso.a.v⍪←4 5
+ a.v  2 0 
+ a.v  2 0  1 2 3 4 5  
+4 5
+      iso.v[1],←1
+ v  2 0 
+LENGTH ERROR
+|      iso.v[1],←1
+|              ∧
+      iso.v[2]⍪←⊂'ab'
+ v  2 0 
+LENGTH ERROR
+|      iso.v[2]⍪←⊂'ab'
+|              ∧
+      iso.v↓⍨←¯1
+NONCE ERROR
+|      iso.v↓⍨←¯1
+|          ∧
+      ⍝ an assignment whose value a dfn returns is shy, as any assignment
+      ⍝ there: shown only when the dfn's caller takes its result
+      {iso.v←⍵}5
+ v  2 0 5 
+      {iso.v[1]←⍵}5
+ v  2 0 
+ v  2 0  5 2 3  
+      {iso.v,←⍵}5
+ v  2 0 
+ v  2 0  1 2 3 5  
+      {⍵:iso.v←⍵ ⋄ 0}1
+ v  2 0 1 
+      {0:1 ⋄ iso.v+←⍵}5
+ v  2 0 
+ v  2 0  6 7 8  
+      ⎕←{iso.v←⍵}5
+ v  2 0 5 
+5
+      x←{iso.v+←⍵}5 ⋄ x
+ v  2 0 
+ v  2 0  6 7 8  
+5
+      {iso.v←⍵ ⋄ 7}5
+ v  2 0 5 
+7
+      {iso.v←⍵}¨1 2
+ v  2 0 1 
+ v  2 0 2 
       ⍝ inside functions, and an error in iEvaluate leaves nothing suspended
       iEvaluate←{⎕←(2⊃⊃⍵)(1↓⍵) ⋄ ⍳3}
       {iso.v[2]←⍵ ⋄ iso.w+←⍵ ⋄ iso.a.b}5
@@ -299,13 +351,51 @@ DOMAIN ERROR: Divide by zero
       iso.a.f 5
  a.f  3 4 5 
 42
-      ⍝ assigning through such an array is not built; nothing is assigned
+      ⍝ assigning through such an array: each isolate is told its item of
+      ⍝ the value (one item goes to every one), the other namespaces are
+      ⍝ assigned as ever; the value is the assignment's
       (ns iso).x←1
-NONCE ERROR
-|      (ns iso).x←1
-|               ∧
+ x  2 0 1 
       ns.x
-plain
+1
+      (iso ns iso2).x←'ab' 'cd' 'ef'
+ x  2 0  ab  
+ x  2 0  ef  
+      ns.x
+cd
+      ⎕←(2 1⍴iso iso2).a.b←2 1⍴5 6
+ a.b  2 0 5 
+ a.b  2 0 6 
+5
+6
+      {(iso ns).y←⍵}7
+ y  2 0 7 
+      ns.y
+7
+      ⍝ the value checked against the array first, as for names
+      (ns iso).x←1 2 3
+LENGTH ERROR
+|      (ns iso).x←1 2 3
+|                ∧
+      (ns iso).x←{⍵}
+SYNTAX ERROR: invalid assignment into an isolate
+|      (ns iso).x←{⍵}
+|                ∧
+      (ns iso).x+←1
+NONCE ERROR
+|      (ns iso).x+←1
+|                ∧
+      ns.x
+cd
+      ⍝ an error in iEvaluate leaves the other namespaces unassigned
+      iEvaluate←{÷0}
+      (ns iso).x←9
+DOMAIN ERROR: Divide by zero
+|      iEvaluate←{÷0}
+|                 ∧
+      ns.x
+cd
+      iEvaluate←{⎕←(2⊃⊃⍵)(1↓⍵) ⋄ 42}
       )SI
       iSyntax←{2 0}
       ⍝ an unmarked namespace is an ordinary one

@@ -47,6 +47,7 @@
 #include "structural/where.h"
 #include "sysfns/apfns.h"
 #include "sysfns/perfmon.h"
+#include "sysfns/isolates.h"
 #include "sysfns/quadvar.h"
 
 namespace {
@@ -403,6 +404,7 @@ static void strandassign() {
     UW n = pocketcount(t);
     const W* names = static_cast<const W*>(pdata(t));
     for (UW i = 0; i < n; i++) {
+        if (isolate_assigned(names[i])) continue;
         if (!isref(names[i]) || pkind(P(names[i])) != PK_SYMBOL) aplerror(ERR_SYNTAX, 0, 0, "parse", 5);
         // a field of the current object is set as its own assignment would set it
         if (W* field = oofieldof(P(names[i]))) {
@@ -419,6 +421,7 @@ static void strandassign() {
             if (pshape(v)[k] != pshape(t)[k]) aplerror(ERR_LENGTH, 0, 0, "parse", 8);
     }
     for (UW i = 0; i < n; i++) {
+        if (isolate_assigned(static_cast<const W*>(pdata(P(reg(REG_LEFT).pocket)))[i])) continue;
         ProtectedLocal item;
         protpush(&item);
         W r = reg(REG_RIGHT).pocket;

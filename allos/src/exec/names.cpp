@@ -527,22 +527,21 @@ bool distgot(ProtectedLocal* got, int cls) {
 }
 
 // The namespace being read is an isolate: the names of segments j to 0 are
-// asked of it, and the answer comes back to the frame's row as a segment in
-// parentheses does.  Nothing when the namespace is none or a segment no name.
-// Assigning through an array that holds an isolate is not built.
+// asked of it (or assigned there, as a target), and the answer comes back to
+// the frame's row as a segment in parentheses does.  Nothing when the
+// namespace is none or a segment no name.
 void distisolate(const Chain* ch, int j, uint8_t target) {
     W* ns = curns();
     if (!(ns[NS_FLAGS] & NSF_ISOLATE)) return;
-    if (target) {
-        errpos() = ch->ends[0];
-        aplerror(ERR_NONCE, 0, 0, "parse", 3504);
-    }
     ProtectedLocal got, name;
     protpush(&got, si_ref(isref(ns[NS_SELF]) ? ns[NS_SELF] : A(ns)));
     protpush(&name);
     if (membername(ch, j + 1, &name.pocket)) {
-        sitop()[DS_SEG] = 0;
-        nsrestore(P(sitop()[F_LINK]));   // iSyntax and iEvaluate are the caller's
+        W* f = sitop();
+        f[DS_SEG] = 0;
+        nsrestore(P(f[F_LINK]));   // iSyntax and iEvaluate are the caller's
+        // an assignment's errors are the arrow's, as (ns1 ns2).x←v gives them
+        if (target) isolate_distset(&got, &name, sitop()[DS_SPACES], UW(sitop()[DS_INDEX]));
         errpos() = ch->ends[0];
         isolate_member(&got, &name, 0);
     }

@@ -35,7 +35,7 @@ void memberresume();
 // Row 81 of the operator table: a segment in parentheses has been read in one
 // namespace of an array of them; the distributed reading goes on with the
 // next segment or namespace, or delivers what every namespace gave.
-void opdistdot(int resume, W code);
+[[noreturn]] void opdistdot(int resume, W code);
 // A system variable reached through a member access has been assigned: the
 // namespace kept current for it is left.
 void membertargetdone();

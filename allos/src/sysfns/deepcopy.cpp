@@ -306,15 +306,46 @@ void reparent(W* e, void*) {
     if (t && isref(t[SYM_VALUE]) && nsderef(P(t[SYM_VALUE])) == P(cp)) take(&P(cp)[NS_NAME], A(t));
 }
 
+// The copy under way when an error ends it: the slot it copies, the state
+// indicator's head when it began (held by a protected local, which also
+// marks the protected locals of its steps) and the copy state before it.
+struct CopyGuard {
+    W* slot;
+    ProtectedLocal base;
+    CopyState was;
+};
+
+// An error ends the copy while both spaces are still there: what the walk
+// holds (its frames, the namespaces it entered, its memo, the protected
+// locals of its steps and the value in the slot, source or part copied) is
+// released now, so that the caller may free the space copied from and a
+// later copy starts clean.
+void copyabandon(void* data) {
+    CopyGuard* g = static_cast<CopyGuard*>(data);
+    while (rootarea[RW_SIHEAD] != g->base.pocket && sitop()) {
+        if (ptag(sitop()) == TAG_SPACECTX) nspop();
+        else si_pop();
+    }
+    prot_cutback(&g->base);
+    memoclear();
+    clearword(g->slot);
+    cs = g->was;
+}
+
 void runcopy(W* slot, int mode, ProtectedLocal* root, W* srcse) {
-    CopyState was = cs;
+    CopyGuard g{slot, {}, cs};
+    protpush(&g.base, si_ref(rootarea[RW_SIHEAD]));
+    ErrorCleanup guard;
+    errclean_push(&guard, copyabandon, &g);
     cs = {mode, root, srcse};
     memoclear();
     memocreate();
     traverse(copy_pocket, copy_fixup, slot, COPYWALK, 0);
     memoforeach(reparent, nullptr);
     memoclear();
-    cs = was;
+    cs = g.was;
+    errclean_pop(&guard);
+    protdrop(&g.base);
 }
 
 // The namespace at the top of a value to be detached, or null.

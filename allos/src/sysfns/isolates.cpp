@@ -39,7 +39,7 @@ constexpr int MSG_NOFUNCTION = 617;   // "isolate function %ls does not exist or
 
 // Request frame words, and the phases a request goes through.
 enum : int { IR_HANDLE = 5, IR_ITEMS, IR_PHASE, IR_WANT, IR_MODIFY, IR_WORDS };
-enum : W { PH_SYNTAX = 1, PH_GET, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX };
+enum : W { PH_SYNTAX = 1, PH_GET, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX, PH_DISTSET };
 // The kinds iSyntax answers, and the bit of a function that can be called.
 constexpr W IS_VALUE = 2, IS_FUNCTION = 3, IS_CALLABLE = 4;
 // The request codes iEvaluate receives: a value or an assignment, a call.
@@ -282,6 +282,41 @@ void modifyeach(ProtectedLocal* value, ProtectedLocal* pos, W f) {
     setrequest(&keep);
 }
 
+// A,←B and A⍪←B reach an assignment as their idioms' codes: modified
+// assignments by catenate and by catenate-first.
+constexpr W IDIOM_CATASSIGN = CODE_IDIOMFIRST + 42, IDIOM_CATFIRSTASSIGN = CODE_IDIOMFIRST + 47;
+constexpr W CODE_CAT = 33, CODE_CATFIRST = 34;
+W appendcode(W fn) { return fn == IDIOM_CATASSIGN ? CODE_CAT : fn == IDIOM_CATFIRSTASSIGN ? CODE_CATFIRST : 0; }
+
+// Whether the whole statement starting at p (the assignment made, the
+// request's frames gone) must give its value: in a dfn, a statement that
+// neither returns nor guards gives none, and the one whose value the dfn
+// returns gives it only when the dfn's caller needs a result; elsewhere when
+// the statement's value is asked for.
+bool stmtvaluewanted(const uint8_t* p) {
+    if (*p != TK_STRUCT) return execflags[XF_STMTVALUE];
+    if (dfnplainstmt(p)) return false;
+    W* d = sitop();
+    return !d || !hastag(d, TAG_DFN) || reinterpret_cast<const uint8_t*>(&d[DF_CALLERFLAGS])[XF_NEEDRESULT] == 1;
+}
+
+// The handle of a member: got (the isolate) becomes the nested pair of the
+// isolate and the member's name, taken from name.
+void makehandle(ProtectedLocal* got, ProtectedLocal* name) {
+    W* h = getarray(ET_NESTED, 1, 2);
+    W* hv = static_cast<W*>(pdata(h));
+    hv[0] = got->pocket;
+    hv[1] = name->pocket;
+    got->pocket = A(h);
+    name->pocket = 0;
+}
+
+// A value in v can be assigned into an isolate: a function cannot.
+void assignable(W v) {
+    if (!isref(v) || pkind(P(v)) == PK_DERIVED || pkind(P(v)) == PK_FUNCTION || hastag(P(v), TAG_DFN))
+        fail(ERR_SYNTAX, MSG_FNASSIGN, 8);
+}
+
 }  // namespace
 
 void ibeam700() {
@@ -308,22 +343,16 @@ void isolate_member(ProtectedLocal* got, ProtectedLocal* name, uint8_t target) {
     ProtectedLocal items;
     protpush(&items);
     if (target) bracketvector(&items.pocket);
-    // The handle: the isolate and the member's name.
-    W* h = getarray(ET_NESTED, 1, 2);
-    W* hv = static_cast<W*>(pdata(h));
-    hv[0] = got->pocket;
-    hv[1] = name->pocket;
-    got->pocket = A(h);
-    name->pocket = 0;
+    makehandle(got, name);
     // An assignment tells iEvaluate the value at once, a modified or indexed
     // one asks for the value first; a function cannot go.
     W fn = fnreg(), v = reg(REG_RIGHT).pocket;
     bool modify = isref(fn) && pkind(P(fn)) == PK_DERIVED && P(fn)[DR_OP] == CODE_ASSIGN;
-    if (target && ((fn != CODE_ASSIGN && !modify) || !v)) fail(ERR_NONCE, 0, 7);
-    if (target && (!isref(v) || pkind(P(v)) == PK_DERIVED || pkind(P(v)) == PK_FUNCTION || hastag(P(v), TAG_DFN)))
-        fail(ERR_SYNTAX, MSG_FNASSIGN, 8);
     // The primitive that modifies (one of the system's own codes).
-    W f = modify ? P(fn)[DR_LEFT] : 0;
+    W f = modify ? P(fn)[DR_LEFT] : appendcode(fn);
+    modify = modify || f;
+    if (target && ((fn != CODE_ASSIGN && !modify) || !v)) fail(ERR_NONCE, 0, 7);
+    if (target) assignable(v);
     if (modify && (isref(f) || !f)) fail(ERR_NONCE, 0, 9);
     si_pushctx(0);
     W* fr = requestframe();
@@ -345,6 +374,45 @@ void isolate_member(ProtectedLocal* got, ProtectedLocal* name, uint8_t target) {
     ProtectedLocal value;
     protpush(&value, si_ref(assigned()));
     setrequest(&value);
+}
+
+bool isolate_assigned(W v) {
+    if (!isref(v) || pkind(P(v)) != PK_NESTED || prank(P(v)) != 1 || pocketcount(P(v)) != 2) return false;
+    W iso = static_cast<W*>(pdata(P(v)))[0];
+    W* ns = isnsref(iso) ? nsderef(P(iso)) : nullptr;
+    return ns && isnamespace(ns) && (ns[NS_FLAGS] & NSF_ISOLATE);
+}
+
+void isolate_distset(ProtectedLocal* got, ProtectedLocal* name, W spaces, UW index) {
+    // The value's items go to the namespaces of the array as (A B)←V gives
+    // them to names: one item to every one, or one each.
+    W fn = fnreg(), v = reg(REG_RIGHT).pocket;
+    if (fn != CODE_ASSIGN || !v) fail(ERR_NONCE, 0, 15);
+    assignable(v);
+    W* t = P(spaces);
+    W* a = P(v);
+    UW m = isarray(a) ? pocketcount(a) : 1;
+    if (m != 1 || (isarray(a) && prank(a) > 1)) {
+        if (prank(a) != prank(t)) fail(ERR_RANK, 0, 16);
+        for (uint32_t k = 0; k < prank(t); k++)
+            if (pshape(a)[k] != pshape(t)[k]) fail(ERR_LENGTH, 0, 17);
+    }
+    UW at = m == 1 ? 0 : index;
+    makehandle(got, name);
+    si_pushctx(0);
+    W* fr = requestframe();
+    fr[IR_HANDLE] = si_ref(got->pocket);
+    fr[IR_ITEMS] = fr[IR_MODIFY] = 0;
+    protdrop(name);
+    protdrop(got);
+    ProtectedLocal value;
+    protpush(&value);
+    if (isarray(P(assigned()))) acc_item(&value.pocket, P(assigned()), at);
+    else value.pocket = si_ref(assigned());
+    W* const more[] = {&value.pocket, nullptr};
+    evaluatearg(RQ_VALUE, 0, more);
+    protdrop(&value);
+    request(0, PH_DISTSET);
 }
 
 void isolateop(int resume, W code) {
@@ -414,16 +482,25 @@ void isolateop(int resume, W code) {
         execflags[XF_TARGET] = 0;
         W v = reg(REG_RIGHT).pocket;
         reg(REG_RIGHT) = RegisterSlot{};
-        // A whole statement whose value nothing takes (in a dfn, one that
-        // neither returns nor guards) shows nothing.
-        const uint8_t* at = readpos();
-        if (stmtstart(at) && (*at == TK_STRUCT ? dfnplainstmt(at) : !execflags[XF_STMTVALUE])) {
+        // A whole statement whose value nothing takes shows nothing, as an
+        // assignment is shy.
+        if (stmtstart(readpos()) && !stmtvaluewanted(readpos())) {
             si_drop(&v);
             statejump(PS_READ);
         }
         reg(REG_RESULT).pocket = v;
         execflags[XF_RESITEM] = 1;
         statejump(PS_VALUE);
+    }
+    case PH_DISTSET: {
+        // One namespace of the array is assigned: its handle stands for the
+        // name the strand assignment then leaves alone, and the next
+        // namespace is read.
+        slotrelease(&reg(REG_RESULT).pocket);
+        W h = si_ref(f[IR_HANDLE]);
+        finish();
+        reg(REG_RESULT).pocket = h;
+        opdistdot(1, MK_DISTSEG);
     }
     case PH_MODIFY:
         modifyanswer();

@@ -27,6 +27,13 @@ void ibeam700();
 // or a function standing for it is the chain's item.  The reading position
 // is already before the chain.
 [[noreturn]] void isolate_member(ProtectedLocal* got, ProtectedLocal* name, uint8_t target);
+// The same member named in the namespace at index of the array of
+// namespaces spaces, as the target of an assignment: its item of the value
+// is assigned through iEvaluate, and the member's handle is then the array
+// walk's result for that namespace.
+[[noreturn]] void isolate_distset(ProtectedLocal* got, ProtectedLocal* name, W spaces, UW index);
+// A strand assignment's target that is such a handle: already assigned.
+bool isolate_assigned(W v);
 // The operator table's row: a function standing for an isolate's member is
 // applied (resume 0), or a request has returned (resume 1).
 void isolateop(int resume, W code);
