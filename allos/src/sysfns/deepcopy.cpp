@@ -306,15 +306,39 @@ void reparent(W* e, void*) {
     if (t && isref(t[SYM_VALUE]) && nsderef(P(t[SYM_VALUE])) == P(cp)) take(&P(cp)[NS_NAME], A(t));
 }
 
+// A copy that fails leaves nothing of itself behind, so that it can be run
+// again: the frames its walk pushed go (with the partial copies and the
+// references they hold), the namespaces it entered are left, its memo goes
+// and the copy it interrupted is the one under way again.
+struct Abandon {
+    CopyState was;
+    ProtectedLocal* head;   // the state indicator's head when the copy began
+};
+void abandon(void* data) {
+    auto* a = static_cast<Abandon*>(data);
+    for (W h = rootarea[RW_SIHEAD]; isref(h) && h != a->head->pocket; h = rootarea[RW_SIHEAD]) {
+        if (ptag(P(h)) == TAG_SPACECTX) nspop();
+        else si_pop();
+    }
+    memoclear();
+    cs = a->was;
+}
+
 void runcopy(W* slot, int mode, ProtectedLocal* root, W* srcse) {
-    CopyState was = cs;
+    ProtectedLocal head;
+    protpush(&head, si_ref(rootarea[RW_SIHEAD]));
+    Abandon undo{cs, &head};
+    ErrorCleanup guard;
+    errclean_push(&guard, abandon, &undo);
     cs = {mode, root, srcse};
     memoclear();
     memocreate();
     traverse(copy_pocket, copy_fixup, slot, COPYWALK, 0);
     memoforeach(reparent, nullptr);
     memoclear();
-    cs = was;
+    cs = undo.was;
+    errclean_pop(&guard);
+    protdrop(&head);
 }
 
 // The namespace at the top of a value to be detached, or null.
