@@ -21,6 +21,7 @@
 #include "state/symtab.h"
 #include "sysfns/qsave.h"
 #include "sysfns/qsym.h"
+#include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -33,6 +34,7 @@
 #include "search/same.h"
 #include "serecord.h"
 #include "structfixture.h"
+#include "wsimage/extws.h"
 #include "wsimage/sespace.h"
 #include "wsimage/syscmd.h"
 #include "wsimage/wsfile.h"
@@ -635,6 +637,47 @@ TEST_F(WsImage, AnExternalWorkspaceMarksTheNamesWhoseValuesHoldANamespace) {
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
+// Packing moves every record, as a compaction does: a protected local and a
+// register keep their pockets, and the data pointer and the cursors open on
+// them go on where they were (a second rewrite of the protected local, or
+// cursors left at the old places, would read other records).
+TEST_F(WsImage, PackingCarriesHeldPocketsWithTheirDataPointersAndCursors) {
+    sample();
+    auto floats = [](W n, double from) {
+        W* a = getarray(ET_FLOAT, 1, n);
+        for (W i = 0; i < n; i++) static_cast<double*>(pdata(a))[i] = from + double(i);
+        return a;
+    };
+    ProtectedLocal keep;
+    protpush(&keep, A(floats(40, 1)));
+    reg(REG_AXIS).pocket = A(floats(7, 100));
+    compact(0, -1);
+    W* was = P(keep.pocket);
+    W* regwas = P(reg(REG_AXIS).pocket);
+    reg(REG_AXIS).data = A(static_cast<W*>(pdata(regwas)) + 2);
+    AccCursor held, inreg;
+    acc_openas(&held, &keep.pocket, ET_FLOAT);
+    acc_openas(&inreg, &reg(REG_AXIS).pocket, ET_FLOAT);
+    for (int i = 0; i < 3; i++) acc_step(&held);
+    acc_step(&inreg);
+    ASSERT_TRUE(extws_pack());
+    // records of a kind lie together, the smaller first: both arrays moved
+    EXPECT_NE(P(keep.pocket), was);
+    EXPECT_NE(P(reg(REG_AXIS).pocket), regwas);
+    EXPECT_EQ(pocketcount(P(keep.pocket)), 40u);
+    EXPECT_EQ(pcount(P(keep.pocket)), 1);
+    EXPECT_EQ(P(reg(REG_AXIS).data), static_cast<W*>(pdata(P(reg(REG_AXIS).pocket))) + 2);
+    acc_step(&held);
+    acc_step(&inreg);
+    EXPECT_EQ(held.value.d, 4.0);
+    EXPECT_EQ(inreg.value.d, 101.0);
+    slotrelease(&reg(REG_AXIS).pocket);
+    protdrop(&keep);
+    EXPECT_EQ(wscheckguarded(), 0);
+    ASSERT_EQ(runquiet(U"r←+/v ⋄ r≡55"), 0u);
+    EXPECT_TRUE(defined(U"t"));
+}
+
 // Another process makes the external workspace's file between the check and
 // the final rename: that file stays as it was and the write reports that the
 // workspace exists, leaving no temporary file behind.
@@ -794,6 +837,33 @@ TEST_F(SessionKept, AFailedLoadLeavesAClearWorkspaceWithTheSession) {
     b.resize(b.size() - 16);
     EXPECT_EQ(loadbytes(b), LC_NOTWS);
     EXPECT_FALSE(defined(U"v"));
+    sessionasmade();
+}
+
+// A session with no room beside the image loaded: the load is refused with a
+// clear workspace, and the session goes back whole from the save space that
+// the failed copy left.
+TEST_F(SessionKept, ASessionWithNoRoomBesideTheImageGoesBackOnAClearWorkspace) {
+    std::string path = file("big.vws");
+    ASSERT_EQ(runquiet(U"big←400000⍴0.5"), 0u);
+    ASSERT_EQ(wssave_ws(path.c_str(), SM_WSONLY), 0);
+    ASSERT_EQ(runquiet(U"⎕EX 'big' ⋄ ⎕SE.big←200000⍴0.25 ⋄ mark←1"), 0u);
+    Bytes b = slurp(path);
+    const W limit = wslimit;
+    wslimit = W(b.size()) + (W(1) << 20);
+    int code = 0;
+    uint32_t en = caughtrun([&] { code = loadbytes(b); });
+    wslimit = limit;
+    EXPECT_EQ(en, 0u);
+    EXPECT_EQ(code, LC_TOOLARGE);
+    EXPECT_FALSE(defined(U"mark"));
+    EXPECT_FALSE(defined(U"big"));
+    EXPECT_TRUE(holds(U"(200000⍴0.25)≡⎕SE.big"));
+    ASSERT_EQ(runquiet(U"⎕SE.⎕EX 'big'"), 0u);
+    sessionasmade();
+    // and the workspace goes on: a load with room brings the image
+    ASSERT_EQ(loadbytes(b), 0);
+    EXPECT_TRUE(holds(U"(400000⍴0.5)≡big"));
     sessionasmade();
 }
 

@@ -160,6 +160,12 @@ struct GcHolder {
 // Register a holder (a static record of its owner); registering again is harmless.
 void gc_addholder(GcHolder* h);
 
+// Every reference to a pocket at or above from rewritten to the address that
+// the pocket's word 1 holds (its new place): the root area with the registers
+// and protected locals, every pocket of the heap and the holders.  Data
+// pointers and cursors are the caller's, through regsrelative.
+void gcforward(W* from);
+
 // Where pocket p moved to e would begin: e, or past it so that word 3+rank
 // of a simple array falls on its type's boundary.
 W* alignfor(W* e, W* p);

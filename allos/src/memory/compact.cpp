@@ -313,6 +313,15 @@ static void forward(W* slot, void*) {
     if (isref(v) && P(v) >= firstgap && P(v) < heapend) *slot = P(v)[1];
 }
 
+void gcforward(W* from) {
+    firstgap = from;
+    W h = A(rootarea);
+    visitrefs(forward, &h, 0, nullptr);
+    for (W* b = heapstart; *b; b += pwords(b))
+        if (*b < 0 && hasrefs(b)) eachref<forward>(b);
+    runholders(fixmoved);
+}
+
 W* alignfor(W* e, W* p) {
     if (pkind(p) != PK_SIMPLE) return e;
     W a = typeinfo[ptype(p)].align;
@@ -364,11 +373,7 @@ void compact(W want, W headroom) {
 
     W* pos = last;
     if (firstgap) {
-        W h = A(rootarea);
-        visitrefs(forward, &h, 0, nullptr);
-        for (W* b = heapstart; b < last; b += pwords(b))
-            if (*b < 0 && hasrefs(b)) eachref<forward>(b);
-        runholders(fixmoved);
+        gcforward(firstgap);
         pos = firstgap;
         for (W* q = firstgap; q < last;) {
             W s = q[0];

@@ -191,40 +191,16 @@ struct Placed {
     W count;   // its reference count, while word 1 holds its new place
 };
 
-// A reference word of a record (from) being laid out again: its copy (to)
-// gets the new place of the record referred to, which that record's word 1
-// holds.  Without from, the word is rewritten where it is.
-struct Forward {
-    W* lo;
-    W* hi;   // the old records
-    const W* from;
-    W* to;
-};
-void forwardpacked(W* slot, void* data) {
-    auto* f = static_cast<Forward*>(data);
-    W v = *slot;
-    if (!isref(v) || P(v) < f->lo || P(v) >= f->hi) return;
-    if (!f->from) {
-        *slot = P(v)[1];
-        return;
-    }
-    W off = slot - f->from;
-    if (off >= 0 && off < pwords(f->from)) f->to[off] = P(v)[1];
-}
+}  // namespace
 
-// The records of the current (compacted) space laid out again in packed
-// order, through a block of the process heap: false, nothing changed, when
-// there is no room.
-bool pack() {
+bool extws_pack() {
     UW n = 0;
     W used = 0, slack = 0;
-    W* end = heapstart;
     for (W* b = heapstart; *b; b += pwords(b)) {
         if (*b > 0) continue;
         n++;
         used += pwords(b);
         if (pkind(b) == PK_SIMPLE) slack += typeinfo[ptype(b)].align;
-        end = b + pwords(b);
     }
     if (used + slack >= heapend - heapstart) return false;
     auto* list = static_cast<Placed*>(std::malloc(n * sizeof(Placed) + 1));
@@ -246,21 +222,17 @@ bool pack() {
         list[i].p[1] = A(at);
         e = at + pwords(list[i].p);
     }
-    Forward f{heapstart, end, nullptr, nullptr};
+    // every reference rewritten where it is, as the compactor does, then
+    // each record copied to its new place
+    regsrelative(-1);
+    gcforward(heapstart);
     for (i = 0; i < n; i++) {
         W* p = list[i].p;
         W* copy = block + (P(p[1]) - heapstart);
         std::memcpy(copy, p, size_t(pwords(p)) * sizeof(W));
         copy[1] = list[i].count;
-        f.from = p;
-        f.to = copy;
-        W h = A(p);
-        visitrefs(forwardpacked, &h, 0, &f);
     }
-    f.from = nullptr;
-    W h = A(rootarea);
-    visitrefs(forwardpacked, &h, 0, &f);
-    for (ProtectedLocal* l = prothead; l; l = l->next) forwardpacked(&l->pocket, &f);
+    regsrelative(+1);
     std::memcpy(heapstart, block, size_t(e - heapstart) * sizeof(W));
     e[0] = heapend - e;
     roving = freehint = heapstart;
@@ -269,6 +241,8 @@ bool pack() {
     poolrebuild();
     return true;
 }
+
+namespace {
 
 // In the copy: the names not asked for dropped, then every value left
 // checked, then the records packed.
@@ -303,7 +277,7 @@ int cutdown(void* data) {
     }
     if (c->en) return 1;
     compact(0, -1);
-    if (!pack()) {
+    if (!extws_pack()) {
         *c = Cut{c->names, ERR_LIMIT, 0, 1076, nullptr};
         return 1;
     }

@@ -41,6 +41,10 @@ void dropspace(void* sp) {
 
 int savesp = SAVESPACE, copysp = COPYSPACE;
 
+// An error while the session is copied back: the save space stays for a
+// retry on a clear workspace, its caller frees it.
+void mainagain(void*) { setspace(MAINSPACE); }
+
 // The session record of space sp copied into the current space as its
 // session record, replacing the one there.
 void copysession(int sp) {
@@ -107,7 +111,8 @@ bool se_preserve(bool record) {
 void se_restore(int sp, bool rootcur) {
     if (!memspace[sp].start) return;
     ErrorCleanup guard;
-    errclean_push(&guard, dropspace, sp == COPYSPACE ? &copysp : &savesp);
+    if (sp == COPYSPACE) errclean_push(&guard, dropspace, &copysp);
+    else errclean_push(&guard, mainagain, nullptr);
     copysession(sp);
     errclean_pop(&guard);
     if (W* root = rootns(); root && rootcur) nssetcur(root);
@@ -156,7 +161,10 @@ int wssave_ws(const char* path, int mode) {
 
 void se_keepacross(void (*replace)()) {
     bool kept = se_preserve();
+    ErrorCleanup guard;
+    errclean_push(&guard, dropspace, &savesp);
     replace();
     if (kept) se_restore(SAVESPACE, true);
+    errclean_pop(&guard);
     spacefree(SAVESPACE);
 }

@@ -18,7 +18,8 @@ bool se_preserve(bool record = false);
 // Copy the session record of space sp (the save space, or the copy space
 // holding a session file) into the workspace in place of its own; with
 // rootcur (a load or a clear) the root namespace is made current.  Nothing
-// when sp has no heap.  An error gives space sp back.
+// when sp has no heap.  An error gives the copy space back; the save space
+// stays for the caller to try again (on a clear workspace) and then free.
 void se_restore(int sp, bool rootcur);
 // Take the session namespace out of the workspace; the session record's
 // other items stay.

@@ -22,6 +22,7 @@
 #include "search/same.h"
 #include "state/aplerror.h"
 #include "state/event.h"
+#include "state/guard.h"
 #include "state/nsroot.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -536,8 +537,14 @@ int wsload(ImageSource* src) {
     smallintreload(0);
     poolcomplete();
     avu_forceall();
-    // an image saved with its session brings that session
-    if (!sessionns()) se_restore(SAVESPACE, true);
+    // An image saved with its session brings that session.  A session that
+    // finds no room beside the image goes back on a clear workspace, from
+    // the save space that the failed copy left.
+    if (!sessionns() && !guarded([] { se_restore(SAVESPACE, true); })) {
+        errclean_pop(&guard);
+        failreset(nullptr);
+        return LC_TOOLARGE;
+    }
     spacefree(SAVESPACE);
     errclean_pop(&guard);
     event_signal(EV_FRESHWS);
