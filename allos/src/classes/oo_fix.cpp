@@ -43,7 +43,7 @@ FixState* fixtop;
 
 namespace {
 
-constexpr int CODE_FX = 123, CODE_FIX = 204, CODE_SRC = 207;
+constexpr int CODE_FX = 123, CODE_NR = 124, CODE_FIX = 204, CODE_SRC = 207;
 // Messages: an AC number n is message 130 + n.
 constexpr int32_t ac(int n) { return 130 + n; }
 constexpr int32_t MSG_NOPREFIX = 728, MSG_NOKIND = 729, MSG_NOTOPEN = 465;
@@ -509,6 +509,33 @@ void implement(ProtectedLocal* node, UW line, UW from, UW n) {
     if (declared) ooimplmap(node, iface, fs().cur + m, len);
 }
 
+// The attributes of the traditional function of *node from its :Access
+// and :Implements statements on lines first to last - 1: its attribute
+// record, its name's public and shared bits, its overrides and the
+// interface member it implements.  give: attribute bits added.
+void fnattributes(ProtectedLocal* node, UW first, UW last, W give) {
+    W flags = 0;
+    bool any;
+    UW tl = 0, tp = 0, tn;
+    bool access = fnstatements(first, last, &flags, &any, &tl, &tp, &tn);
+    // a property block's access applies to its accessors unless one states its own
+    flags |= access ? give & ~ACCESSBITS : give;
+    uint32_t hdr = fnhdrflags(P(symget(P(node->pocket))));
+    if (access && ininterface()) fixreport(ac(108));
+    if ((flags & FA_PUBLIC) && (hdr & (HF_LOPERAND | HF_ROPERAND))) fixreport(ac(73));
+    rolechecks(flags, hdr);
+    if (any || give || ininterface()) {
+        if (ininterface()) flags = (flags & ~FA_SHARED) | FA_PUBLIC | FA_INSTANCE | FA_OVERRIDABLE;
+        // an override may be overridden in turn
+        if (flags & FA_OVERRIDE) flags |= FA_OVERRIDABLE;
+        setattrs(node, flags);
+    } else {
+        kindword(P(node->pocket)) &= ~SYMK_PUBLIC;
+    }
+    if (inclass() && (flags & FA_OVERRIDE)) oomapoverrides(node);
+    if (inclass() && (flags & FA_METHOD) && tn) implement(node, tl, tp, tn);
+}
+
 // Fix the function on lines first to last - 1 (a dfn: to last inclusive),
 // the header line replaced by repl when given.  Its symbol in *node (0 when
 // it did not fix).  give: attribute bits added (a property block's).
@@ -537,7 +564,9 @@ void fixfunction(int depth, UW first, UW last, bool dfn, ProtectedLocal* node, W
     ProtectedLocal lines, result;
     protpush(&lines, A(linesvector(first, end, repl, rn)));
     protpush(&result);
+    fs().fx = true;
     uint32_t en = runin(CODE_FX, &lines.pocket, &result.pocket);
+    fs().fx = false;
     W r = result.pocket;
     bool named = !en && isref(r) && pkind(P(r)) == PK_SIMPLE && (typeinfo[ptype(P(r))].flags & TF_CHAR);
     if (!named) {
@@ -562,26 +591,7 @@ void fixfunction(int depth, UW first, UW last, bool dfn, ProtectedLocal* node, W
         kindword(P(node->pocket)) &= ~SYMK_PUBLIC;
         return gotoline(back);
     }
-    W flags = 0;
-    bool any;
-    UW tl = 0, tp = 0, tn;
-    bool access = fnstatements(first, last, &flags, &any, &tl, &tp, &tn);
-    // a property block's access applies to its accessors unless one states its own
-    flags |= access ? give & ~ACCESSBITS : give;
-    uint32_t hdr = fnhdrflags(P(symget(P(node->pocket))));
-    if (access && ininterface()) fixreport(ac(108));
-    if ((flags & FA_PUBLIC) && (hdr & (HF_LOPERAND | HF_ROPERAND))) fixreport(ac(73));
-    rolechecks(flags, hdr);
-    if (any || give || ininterface()) {
-        if (ininterface()) flags = (flags & ~FA_SHARED) | FA_PUBLIC | FA_INSTANCE | FA_OVERRIDABLE;
-        // an override may be overridden in turn
-        if (flags & FA_OVERRIDE) flags |= FA_OVERRIDABLE;
-        setattrs(node, flags);
-    } else {
-        kindword(P(node->pocket)) &= ~SYMK_PUBLIC;
-    }
-    if (inclass() && (flags & FA_OVERRIDE)) oomapoverrides(node);
-    if (inclass() && (flags & FA_METHOD) && tn) implement(node, tl, tp, tn);
+    fnattributes(node, first, last, give);
     gotoline(back);
 }
 
@@ -1620,6 +1630,54 @@ void readsource(FixState* f) {
     f->start[n] = k;
 }
 
+// Make f the newest fix state, of the lines in *source (the reference moves to it).
+void fixpush(FixState* f, W* source, uint32_t options, int mode) {
+    f->prev = fixtop;
+    f->options = options;
+    f->mode = mode;
+    protpushn(f->slot, FS_SLOTS);
+    f->slot[FS_SOURCE].pocket = *source;
+    *source = 0;
+    fixtop = f;
+    errclean_push(&f->clean, fixclean, f);
+    readsource(f);
+}
+
+void fixpop(FixState* f) {
+    errclean_pop(&f->clean);
+    fixclean(f);
+    prot_cutback(&f->slot[FS_SLOTS - 1]);
+}
+
+// A function fixed into a class or interface by ⎕FX rather than by a
+// script: its :Access and :Implements statements make its attributes, as
+// in a script, and its old pairings with base classes and interfaces give
+// way to the new ones.
+void fxattributes(W* node) {
+    W* ns = (kindword(node) & SYMK_OWNED) && isref(node[SYM_OWNER]) ? oons(node[SYM_OWNER]) : nullptr;
+    if (!ns || ns != curns() || !(ns[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE)) || (fixtop && fixtop->fx)) return;
+    W fn = symget(node);
+    if (!isref(fn) || pkind(P(fn)) != PK_FUNCTION) return;
+    ProtectedLocal k[3];   // the symbol, the function, its lines
+    protpushn(k, 3);
+    k[0].pocket = si_ref(A(node));
+    k[1].pocket = si_ref(fn);
+    if (!runin(CODE_NR, &k[1].pocket, &k[2].pocket) && isref(k[2].pocket)) {
+        FixState f{};
+        fixpush(&f, &k[2].pocket, FO_QUIET, 0);
+        oooverridesdrop(P(k[0].pocket));
+        fnattributes(&k[0], 0, f.nlines, 0);
+        fixpop(&f);
+    }
+    prot_cutback(&k[2]);
+}
+
+// Every function a fix binds.
+void fnfixed(W* node) {
+    reinclude(node);
+    fxattributes(node);
+}
+
 }  // namespace
 
 void fixreport(int32_t msg, ...) {
@@ -1639,16 +1697,9 @@ void fixwarn(int32_t msg, ...) {
 Status* fixscript(Status* st, W owner, int mode, int kind, uint32_t options) {
     mkstatus(st, 0, 0, 0);
     FixState f{};
-    f.prev = fixtop;
-    f.options = options;
-    f.mode = mode;
-    protpushn(f.slot, FS_SLOTS);
-    f.slot[FS_SOURCE].pocket = reg(REG_RIGHT).pocket;
+    fixpush(&f, &reg(REG_RIGHT).pocket, options, mode);
     reg(REG_RIGHT) = RegisterSlot{};
     if (isref(owner)) f.slot[FS_OWNER].pocket = si_ref(owner);
-    fixtop = &f;
-    errclean_push(&f.clean, fixclean, &f);
-    readsource(&f);
     // the source record: the lines (or the file they came from)
     W* rec = getarray(ET_NESTED, 1, 6);
     for (int i = 0; i < 6; i++) items(rec)[i] = 0;
@@ -1709,9 +1760,7 @@ Status* fixscript(Status* st, W owner, int mode, int kind, uint32_t options) {
     } else if (isref(result)) {
         _relpref(&result);
     }
-    errclean_pop(&f.clean);
-    fixclean(&f);
-    prot_cutback(&f.slot[FS_SLOTS - 1]);
+    fixpop(&f);
     return st;
 }
 
@@ -1846,7 +1895,7 @@ void quadfix() {
 }  // namespace
 
 void oofix_init() {
-    fnfixed_hook = reinclude;
+    fnfixed_hook = fnfixed;
     static const HandlerRow rows[] = {
         {CODE_FIX, quadfix, quadfix},
         {CODE_SRC, quadsrc, nonce_handler},

@@ -52,6 +52,7 @@ struct FixState {
     UW npairs;               // classes replaced
     bool stop;               // the pre-scan asks to build nothing
     bool topdone;            // a top-level definition has been closed
+    bool fx;                 // the fix's own ⎕FX of a function is running
     ProtectedLocal slot[FS_SLOTS];
     ErrorCleanup clean;
 };

@@ -7,6 +7,7 @@
 #include "classes/oo_ctors.h"
 #include "classes/oo_fix.h"
 #include "classes/oo_lookup.h"
+#include "exec/defn.h"
 #include "exec/fixfn.h"
 #include "exec/tokenise.h"
 #include "memory/collect.h"
@@ -84,6 +85,25 @@ void oomapoverrides(ProtectedLocal* node) {
             continue;
         oostore(&k[1].pocket, A(m));
         addrecord(k);
+    }
+    prot_cutback(&k[2]);
+}
+
+void oooverridesdrop(W* node) {
+    ProtectedLocal k[3];   // the symbol, the record before the one walked, the record walked
+    protpushn(k, 3);
+    k[0].pocket = si_ref(A(node));
+    for (oostore(&k[2].pocket, ooinfoitem(curns(), CI_OVERRIDES)); isref(k[2].pocket);) {
+        W next = item(k[2].pocket, OR_NEXT);
+        W* named = fnnamesym(item(k[2].pocket, OR_FN));
+        if (!named || !samename(named, P(k[0].pocket))) {
+            oostore(&k[1].pocket, k[2].pocket);
+        } else if (isref(k[1].pocket)) {
+            oostore(&static_cast<W*>(pdata(P(k[1].pocket)))[OR_NEXT], next);
+        } else {
+            ooinfoset(curns(), CI_OVERRIDES, next);
+        }
+        oostore(&k[2].pocket, item(k[2].pocket, OR_NEXT));
     }
     prot_cutback(&k[2]);
 }
