@@ -64,3 +64,57 @@ Go2[2] r←Dbl x
       ⎕FIX ':Class E' ':Include Tools' ':Include Tools' '∇r←Go x' ':Access Public' 'r←Inc x' '∇' ':EndClass'
       (⎕NEW E).Go 5
 4
+      ⍝ 5160⌶1: an :Include of a namespace that does not exist yet is kept by name
+      5160⌶1
+0
+      ⎕FIX ':Class Late' ':Include LateNs' '∇r←Own' ':Access Public' 'r←''own''' '∇' ':EndClass'
+      ⍝ used while the namespace is still missing
+      ⎕NEW Late
+DOMAIN ERROR: Include for Class "Late" has not been resolved
+|      ⎕NEW Late
+|      ∧
+      ⍝ once it exists the class's first use includes it; the class's own functions stand
+      ⎕FIX ':Namespace LateNs' '∇r←Hi' ':Access Public' 'r←''hi''' '∇' '∇r←Own' ':Access Public' 'r←''ns''' '∇' ':EndNamespace'
+      late←⎕NEW Late
+      late.Hi late.Own
+ hi  own 
+      ⍝ and it stays linked
+      LateNs.⎕FX 'r←Hi' ':Access Public' 'r←''hi again'''
+Hi
+      late.Hi
+hi again
+      ⍝ a derived class resolves its base's includes
+      ⎕FIX ':Class Late2' ':Include LateNs2' ':EndClass'
+      ⎕FIX ':Class Late3:Late2' ':EndClass'
+      ⎕FIX ':Namespace LateNs2' '∇r←Two' ':Access Public' 'r←2' '∇' ':EndNamespace'
+      (⎕NEW Late3).Two
+2
+      ⍝ a name that exists must still be a namespace
+      ⎕FIX ':Class Late4' ':Include Late' ':EndClass'
+line(1,9) : error AC0059: include target can only be a namespace ":Include Late" 
+|                                                                           ^
+Complete: 1 error.
+DOMAIN ERROR: include target can only be a namespace
+|      ⎕FIX':Class Late4' ':Include Late' ':EndClass'
+|      ∧
+      ⍝ and one that names a class when the class is used is refused
+      ⎕FIX ':Class Late5' ':Include LateK' ':EndClass'
+      ⎕FIX ':Class LateK' ':EndClass'
+      ⎕NEW Late5
+DOMAIN ERROR: Include for Class "Late5" has not been resolved
+|      ⎕NEW Late5
+|      ∧
+      ⍝ the switch: 0 or 1, the setting before
+      5160⌶0
+1
+      ⎕FIX ':Class Late6' ':Include Nowhere' ':EndClass'
+line(1,9) : error AC0059: include target can only be a namespace ":Include Nowhere" 
+|                                                                           ^
+Complete: 1 error.
+DOMAIN ERROR: include target can only be a namespace
+|      ⎕FIX':Class Late6' ':Include Nowhere' ':EndClass'
+|      ∧
+      5160⌶2
+DOMAIN ERROR
+|      5160⌶2
+|          ∧

@@ -31,6 +31,7 @@
 #include "session/scriptfile.h"
 #include "session/scripttext.h"
 #include "state/dmx.h"
+#include "state/nspath.h"
 #include "state/qem.h"
 #include "state/records.h"
 #include "state/settings.h"
@@ -512,7 +513,8 @@ void implement(ProtectedLocal* node, UW line, UW from, UW n) {
 // The attributes of the traditional function of *node from its :Access
 // and :Implements statements on lines first to last - 1: its attribute
 // record, its name's public and shared bits, its overrides and the
-// interface member it implements.  give: attribute bits added.
+// interface member it implements (replacing those of an earlier function of
+// its name).  give: attribute bits added.
 void fnattributes(ProtectedLocal* node, UW first, UW last, W give) {
     W flags = 0;
     bool any;
@@ -521,6 +523,8 @@ void fnattributes(ProtectedLocal* node, UW first, UW last, W give) {
     // a property block's access applies to its accessors unless one states its own
     flags |= access ? give & ~ACCESSBITS : give;
     uint32_t hdr = fnhdrflags(P(symget(P(node->pocket))));
+    // the pairings of a function of this name that was fixed before give way
+    if (inclass()) oooverridesdrop(P(node->pocket));
     if (access && ininterface()) fixreport(ac(108));
     if ((flags & FA_PUBLIC) && (hdr & (HF_LOPERAND | HF_ROPERAND))) fixreport(ac(73));
     rolechecks(flags, hdr);
@@ -1082,20 +1086,46 @@ void include(ProtectedLocal* src) {
     includens(src, false);
 }
 
+// Names that do not stand for anything yet are kept to be resolved when the
+// class is first used (5160⌶).
+bool deferred;
+
+// An include of the space that n characters at the cursor name, kept by
+// that name at the front of the current class's include list.
+void includelater(UW n) {
+    ProtectedLocal name;
+    protpush(&name, A(linetext(fs().col, n)));
+    W* own = partof(curns(), curns());
+    if (own) {
+        W* node = getarray(ET_NESTED, 1, 2);
+        own = partof(curns(), curns());
+        items(node)[0] = own[IP_EXTRA];
+        items(node)[1] = name.pocket;
+        name.pocket = 0;
+        own[IP_EXTRA] = A(node);
+    }
+    protdrop(&name);
+}
+
+bool plainspace(W* ns) { return ns && !(ns[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE | OOF_INSTANCE)); }
+
 // :Include name
 void includestmt() {
     UW n = pathhere();
     if (!n) return fixreport(ac(61));
     W* ns = lookupspace(n);
-    if (!ns || (ns[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE | OOF_INSTANCE))) {
+    if (!ns && deferred) {
+        includelater(n);
+    } else if (!plainspace(ns)) {
         fixreport(ac(59));
         fs().col = fs().curlen;
         return;
+    } else {
+        ProtectedLocal src;
+        protpush(&src, si_ref(A(ns)));
+        include(&src);
+        protdrop(&src);
     }
-    ProtectedLocal src;
-    protpush(&src, si_ref(A(ns)));
-    include(&src);
-    protdrop(&src);
     advance(n);
     if (!atend()) fixreport(ac(85));
     fs().col = fs().curlen;
@@ -1651,8 +1681,7 @@ void fixpop(FixState* f) {
 
 // A function fixed into a class or interface by ⎕FX rather than by a
 // script: its :Access and :Implements statements make its attributes, as
-// in a script, and its old pairings with base classes and interfaces give
-// way to the new ones.
+// in a script.
 void fxattributes(W* node) {
     W* ns = (kindword(node) & SYMK_OWNED) && isref(node[SYM_OWNER]) ? oons(node[SYM_OWNER]) : nullptr;
     if (!ns || ns != curns() || !(ns[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE)) || (fixtop && fixtop->fx)) return;
@@ -1665,7 +1694,6 @@ void fxattributes(W* node) {
     if (!runin(CODE_NR, &k[1].pocket, &k[2].pocket) && isref(k[2].pocket)) {
         FixState f{};
         fixpush(&f, &k[2].pocket, FO_QUIET, 0);
-        oooverridesdrop(P(k[0].pocket));
         fnattributes(&k[0], 0, f.nlines, 0);
         fixpop(&f);
     }
@@ -1679,6 +1707,45 @@ void fnfixed(W* node) {
 }
 
 }  // namespace
+
+void ooresolveincludes(W* cls) {
+    ProtectedLocal k[3];   // the class walked, its include record walked, the namespace found
+    protpushn(k, 3);
+    for (oostore(&k[0].pocket, A(cls)); isref(k[0].pocket);) {
+        W* own = partof(oons(k[0].pocket), oons(k[0].pocket));
+        for (oostore(&k[1].pocket, own ? own[IP_EXTRA] : 0); isref(k[1].pocket);
+             oostore(&k[1].pocket, nodeitem(k[1].pocket, 0))) {
+            if (oons(nodeitem(k[1].pocket, 1))) continue;
+            // the name as the class's parent sees it
+            oostore(&k[2].pocket, nodeitem(k[1].pocket, 1));
+            nspush();
+            nssetcur(nsparent(oons(k[0].pocket)));
+            W* ns = nswalk(&k[2].pocket, true, NSW_FIND, __LINE__);
+            nspop();
+            if (!plainspace(ns)) oonamederror(oons(k[0].pocket), ac(125));
+            oostore(&k[2].pocket, A(ns));
+            oostore(&items(P(k[1].pocket))[1], k[2].pocket);
+            ns[NS_FLAGS] |= OOF_INCLUDED;
+            // the class's own functions stand
+            nspush();
+            nssetcur(oons(k[0].pocket));
+            includens(&k[2], true);
+            nspop();
+        }
+        W base = ooclassof(oons(k[0].pocket), OOB_QUIET);
+        oostore(&k[0].pocket, oons(base) ? base : 0);
+    }
+    prot_cutback(&k[2]);
+}
+
+void ibeam5160(int32_t) {
+    W w = reg(REG_RIGHT).pocket;
+    int32_t on = pock_scalarint(isref(w) ? P(w) : nullptr, 0);
+    if (on != 0 && on != 1) APLERR(ERR_DOMAIN);
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = A(mkint(deferred));
+    deferred = on;
+}
 
 void fixreport(int32_t msg, ...) {
     va_list args;

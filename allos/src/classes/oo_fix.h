@@ -71,5 +71,15 @@ void fixwarn(int32_t msg, ...);
 // nested in a script, with subrange), one new reference; 0 when it has none.
 W scriptsrc(W* space, bool subrange);
 
+// The includes of cls and its base classes that were kept by name are
+// resolved: each named namespace's functions become the class's where it
+// has none of that name; DOMAIN ERROR when the name is no namespace yet.
+void ooresolveincludes(W* cls);
+
+// 5160⌶ ⍵ (0 or 1): whether a base class or included namespace that a
+// script names before it exists is kept by name, to be resolved when the
+// class is first used; the setting before.
+void ibeam5160(int32_t);
+
 // Install ⎕FIX and ⎕SRC.
 void oofix_init();
