@@ -221,6 +221,14 @@ void nssysslotset(W value) {
 
 // ---- base classes --------------------------------------------------------------------------------
 
+bool oosamename(W* a, W* b) {
+    UW n = symnamelen(a);
+    if (n != symnamelen(b)) return false;
+    for (UW i = 0; i < n; i++)
+        if (symname(a)[i] != symname(b)[i]) return false;
+    return true;
+}
+
 void oonamederror(W* space, int32_t msg) {
     W* name = isref(space[NS_NAME]) ? P(space[NS_NAME]) : nullptr;
     char16_t text[256] = {};

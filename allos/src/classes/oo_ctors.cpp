@@ -278,7 +278,7 @@ void quadnew() {
     W* k = oons(cls.pocket);
     if (!k || !ooisclass(k)) APLERR(ERR_DOMAIN);
     if (k[NS_FLAGS] & OOF_UNFIXED) aplerror(ERR_DOMAIN, MSG_UNFIXED, 0, __FILE_NAME__, __LINE__);
-    ooresolveincludes(k);
+    ooresolve(k);
     k = oons(cls.pocket);
     bool defined;
     W* own;

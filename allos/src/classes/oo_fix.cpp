@@ -514,8 +514,8 @@ void implement(ProtectedLocal* node, UW line, UW from, UW n) {
 // and :Implements statements on lines first to last - 1: its attribute
 // record, its name's public and shared bits, its overrides and the
 // interface member it implements (replacing those of an earlier function of
-// its name).  give: attribute bits added.
-void fnattributes(ProtectedLocal* node, UW first, UW last, W give) {
+// its name).  give: attribute bits added.  Whether it has an :Access statement.
+bool fnattributes(ProtectedLocal* node, UW first, UW last, W give) {
     W flags = 0;
     bool any;
     UW tl = 0, tp = 0, tn;
@@ -538,6 +538,7 @@ void fnattributes(ProtectedLocal* node, UW first, UW last, W give) {
     }
     if (inclass() && (flags & FA_OVERRIDE)) oomapoverrides(node);
     if (inclass() && (flags & FA_METHOD) && tn) implement(node, tl, tp, tn);
+    return access;
 }
 
 // Fix the function on lines first to last - 1 (a dfn: to last inclusive),
@@ -939,6 +940,10 @@ void propstmt(int depth) {
 
 // ---- spaces -----------------------------------------------------------------------------------
 
+// Names that do not stand for anything yet are kept to be resolved when the
+// class is first used (5160⌶).
+bool deferred;
+
 // The namespace that a path names, seen from the parent of the space being
 // defined; null when none.
 W* lookupspace(UW n) {
@@ -978,7 +983,13 @@ void baseclause(ProtectedLocal* self, UW selfname, UW selflen) {
     if (!n) return fixreport(ac(30));
     bool recursive = n == selflen && !std::memcmp(fs().cur + fs().col, fs().cur + selfname, n * 4);
     W* base = recursive ? P(self->pocket) : lookupspace(n);
-    if (!base) {
+    if (!base && deferred) {
+        // kept by name until the class is first used
+        ProtectedLocal name;
+        protpush(&name, A(linetext(fs().col, n)));
+        ooinfoset(curns(), CI_BASE, name.pocket);
+        protdrop(&name);
+    } else if (!base) {
         fixreport(ac(28));
     } else if (isiface(base)) {
         addiface(base);
@@ -988,7 +999,7 @@ void baseclause(ProtectedLocal* self, UW selfname, UW selflen) {
         // a chain of bases that comes back here is refused
         bool loop = base == P(self->pocket);
         for (W* b = base; b && !loop;) {
-            W v = ooclassof(b, OOB_QUIET);
+            W v = ooclassof(b, OOB_NONE);
             b = isref(v) ? oons(v) : nullptr;
             loop = b == P(self->pocket);
         }
@@ -1085,10 +1096,6 @@ void include(ProtectedLocal* src) {
     own[IP_EXTRA] = A(node);
     includens(src, false);
 }
-
-// Names that do not stand for anything yet are kept to be resolved when the
-// class is first used (5160⌶).
-bool deferred;
 
 // An include of the space that n characters at the cursor name, kept by
 // that name at the front of the current class's include list.
@@ -1203,7 +1210,7 @@ void setsource(W* space, UW first, UW count) {
 // The base chain of cls (from its base on) holds a class derived from old.
 bool recursive(W* old, W* cls) {
     auto base = [](W* c) {
-        W v = ooclassof(c, OOB_QUIET);
+        W v = ooclassof(c, OOB_NONE);
         return isref(v) ? oons(v) : nullptr;
     };
     for (W* b = base(cls); b; b = base(b))
@@ -1483,11 +1490,13 @@ bool includer(W* b, W* ns) {
     return false;
 }
 
-// Run fn(arg) in every class that includes the namespace in *ns, the class
-// current, and in every part of an instance for such a class, the part in force.
-void inincluders(ProtectedLocal* ns, void (*fn)(ProtectedLocal*), ProtectedLocal* arg) {
+// Run fn(arg) in every space that want accepts (of the space in *ns): in a
+// class with the class current, and in each part of an instance whose class
+// inpart accepts, the part in force.
+void inspaces(bool (*want)(W*, W*), bool (*inpart)(W*, W*), ProtectedLocal* ns, void (*fn)(ProtectedLocal*),
+              ProtectedLocal* arg) {
     ProtectedLocal list, part;
-    protpush(&list, spacelist(includer, ns));
+    protpush(&list, spacelist(want, ns));
     protpush(&part);
     for (UW i = 0; isref(list.pocket) && i < pocketcount(P(list.pocket)); i++) {
         auto sp = [&] { return oons(items(P(list.pocket))[i]); };
@@ -1500,7 +1509,7 @@ void inincluders(ProtectedLocal* ns, void (*fn)(ProtectedLocal*), ProtectedLocal
             for (oostore(&part.pocket, ooinfoitem(sp(), CI_PARTS)); isref(part.pocket);
                  oostore(&part.pocket, P(part.pocket)[IP_NEXT])) {
                 W* cls = oons(P(part.pocket)[IP_CLASS]);
-                if (!includes(cls, oons(ns->pocket))) continue;
+                if (!inpart(cls, oons(ns->pocket))) continue;
                 ooinstset(cls);
                 fn(arg);
             }
@@ -1509,6 +1518,20 @@ void inincluders(ProtectedLocal* ns, void (*fn)(ProtectedLocal*), ProtectedLocal
     }
     protdrop(&part);
     protdrop(&list);
+}
+
+void inincluders(ProtectedLocal* ns, void (*fn)(ProtectedLocal*), ProtectedLocal* arg) {
+    inspaces(includer, includes, ns, fn, arg);
+}
+
+bool same(W* a, W* b) { return a == b; }
+
+// The class cls itself, or an instance with a part of it.
+bool classorinstance(W* b, W* cls) {
+    if (!ooinstclass(b)) return b == cls;
+    for (W p = ooinfoitem(b, CI_PARTS); isref(p); p = P(p)[IP_NEXT])
+        if (oons(P(p)[IP_CLASS]) == cls) return true;
+    return false;
 }
 
 // The names of the current table that came from the old namespace pair[0]
@@ -1679,6 +1702,47 @@ void fixpop(FixState* f) {
     prot_cutback(&f->slot[FS_SLOTS - 1]);
 }
 
+// The attributes that accessorswapin collects.
+W swapped;
+
+// The get, set or shape functions named as the function of *node in the
+// properties of the current table become that function; swapped collects
+// the property's attributes and those roles.
+void accessorswapin(ProtectedLocal* node) {
+    static const struct {
+        int slot;
+        W role;
+    } slots[] = {{PT_GET, FA_PROPGET}, {PT_SET, FA_PROPSET}, {PT_SHAPE, FA_PROPSHAPE}};
+    constexpr W KEPT = 0x3f01fde1;   // the property's attributes an accessor keeps
+    ProtectedLocal walk;
+    protpush(&walk);
+    for (W* s = symnext_in(curtree(), nullptr); s; s = symnext_in(curtree(), P(walk.pocket))) {
+        oostore(&walk.pocket, A(s));
+        W v = symget(s);
+        if (!isresource(v, SUB_PROPTYPE)) continue;
+        for (const auto& r : slots) {
+            W old = P(v)[r.slot], fn = symget(P(node->pocket));
+            W* named = isref(old) && old != fn ? fnnamesym(old) : nullptr;
+            if (!named || !oosamename(named, P(node->pocket))) continue;
+            swapped |= (P(v)[PT_ATTR] & KEPT) | r.role;
+            oostore(&P(v)[r.slot], fn);
+        }
+    }
+    protdrop(&walk);
+}
+
+// A function fixed again without an :Access statement keeps its name's
+// place as an accessor, in the current class and its live instances; it
+// gets the property's attributes and those roles.
+void accessorswap(ProtectedLocal* node) {
+    ProtectedLocal cls;
+    protpush(&cls, si_ref(A(curns())));
+    swapped = 0;
+    inspaces(classorinstance, same, &cls, accessorswapin, node);
+    protdrop(&cls);
+    if (swapped) setattrs(node, swapped);
+}
+
 // A function fixed into a class or interface by ⎕FX rather than by a
 // script: its :Access and :Implements statements make its attributes, as
 // in a script.
@@ -1694,7 +1758,7 @@ void fxattributes(W* node) {
     if (!runin(CODE_NR, &k[1].pocket, &k[2].pocket) && isref(k[2].pocket)) {
         FixState f{};
         fixpush(&f, &k[2].pocket, FO_QUIET, 0);
-        fnattributes(&k[0], 0, f.nlines, 0);
+        if (!fnattributes(&k[0], 0, f.nlines, 0)) accessorswap(&k[0]);
         fixpop(&f);
     }
     prot_cutback(&k[2]);
@@ -1708,34 +1772,47 @@ void fnfixed(W* node) {
 
 }  // namespace
 
-void ooresolveincludes(W* cls) {
-    ProtectedLocal k[3];   // the class walked, its include record walked, the namespace found
-    protpushn(k, 3);
-    for (oostore(&k[0].pocket, A(cls)); isref(k[0].pocket);) {
-        W* own = partof(oons(k[0].pocket), oons(k[0].pocket));
-        for (oostore(&k[1].pocket, own ? own[IP_EXTRA] : 0); isref(k[1].pocket);
-             oostore(&k[1].pocket, nodeitem(k[1].pocket, 0))) {
-            if (oons(nodeitem(k[1].pocket, 1))) continue;
-            // the name as the class's parent sees it
-            oostore(&k[2].pocket, nodeitem(k[1].pocket, 1));
-            nspush();
-            nssetcur(nsparent(oons(k[0].pocket)));
-            W* ns = nswalk(&k[2].pocket, true, NSW_FIND, __LINE__);
-            nspop();
-            if (!plainspace(ns)) oonamederror(oons(k[0].pocket), ac(125));
-            oostore(&k[2].pocket, A(ns));
-            oostore(&items(P(k[1].pocket))[1], k[2].pocket);
-            ns[NS_FLAGS] |= OOF_INCLUDED;
-            // the class's own functions stand
-            nspush();
-            nssetcur(oons(k[0].pocket));
-            includens(&k[2], true);
-            nspop();
-        }
-        W base = ooclassof(oons(k[0].pocket), OOB_QUIET);
-        oostore(&k[0].pocket, oons(base) ? base : 0);
+void ooresolve(W* cls) {
+    ProtectedLocal k[4];   // the class, its include record walked, the namespace found, the base
+    protpushn(k, 4);
+    k[0].pocket = si_ref(A(cls));
+    k[3].pocket = si_ref(ooinfoitem(cls, CI_BASE));   // the base, or its name while unresolved
+    W base = ooclassof(oons(k[0].pocket), OOB_ERROR | OOB_RESOLVE);
+    if (isref(k[3].pocket) && !oons(k[3].pocket)) {
+        // a name that leads back to the class itself stays unresolved
+        for (W* b = oons(base); b; b = oons(ooclassof(b, OOB_NONE)))
+            if (b == oons(k[0].pocket)) {
+                ooinfoset(b, CI_BASE, k[3].pocket);
+                oonamederror(b, ac(124));
+            }
     }
-    prot_cutback(&k[2]);
+    oostore(&k[3].pocket, base);
+    if (isref(k[3].pocket)) {
+        ooresolve(oons(k[3].pocket));
+        // a base class's destructors run after the derived class's
+        if (oons(k[3].pocket)[NS_FLAGS] & OOF_HASDTOR) oons(k[0].pocket)[NS_FLAGS] |= OOF_HASDTOR;
+    }
+    W* own = partof(oons(k[0].pocket), oons(k[0].pocket));
+    for (oostore(&k[1].pocket, own ? own[IP_EXTRA] : 0); isref(k[1].pocket);
+         oostore(&k[1].pocket, nodeitem(k[1].pocket, 0))) {
+        if (oons(nodeitem(k[1].pocket, 1))) continue;
+        // the name as the class's parent sees it
+        oostore(&k[2].pocket, nodeitem(k[1].pocket, 1));
+        nspush();
+        nssetcur(nsparent(oons(k[0].pocket)));
+        W* ns = nswalk(&k[2].pocket, true, NSW_FIND, __LINE__);
+        nspop();
+        if (!plainspace(ns)) oonamederror(oons(k[0].pocket), ac(125));
+        oostore(&k[2].pocket, A(ns));
+        oostore(&items(P(k[1].pocket))[1], k[2].pocket);
+        ns[NS_FLAGS] |= OOF_INCLUDED;
+        // the class's own functions stand
+        nspush();
+        nssetcur(oons(k[0].pocket));
+        includens(&k[2], true);
+        nspop();
+    }
+    prot_cutback(&k[3]);
 }
 
 void ibeam5160(int32_t) {

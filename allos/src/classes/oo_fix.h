@@ -71,10 +71,12 @@ void fixwarn(int32_t msg, ...);
 // nested in a script, with subrange), one new reference; 0 when it has none.
 W scriptsrc(W* space, bool subrange);
 
-// The includes of cls and its base classes that were kept by name are
-// resolved: each named namespace's functions become the class's where it
-// has none of that name; DOMAIN ERROR when the name is no namespace yet.
-void ooresolveincludes(W* cls);
+// The names that cls and its base classes keep to resolve at their first
+// use are resolved: a base class's name becomes the class (DOMAIN ERROR
+// when it names none yet); an included namespace's name becomes the
+// namespace, whose functions become the class's where it has none of that
+// name (DOMAIN ERROR when it names no namespace yet).
+void ooresolve(W* cls);
 
 // 5160⌶ ⍵ (0 or 1): whether a base class or included namespace that a
 // script names before it exists is kept by name, to be resolved when the

@@ -24,7 +24,7 @@ enum : int { OR_NEXT = 0, OR_CLASS = 1, OR_MEMBER = 2, OR_FN = 3, OR_ITEMS = 4 }
 W item(W v, int i) { return static_cast<W*>(pdata(P(v)))[i]; }
 
 W* baseof(W* cls) {
-    W v = ooclassof(cls, OOB_QUIET);
+    W v = ooclassof(cls, OOB_NONE);
     return isref(v) ? oons(v) : nullptr;
 }
 
@@ -44,14 +44,6 @@ bool samesyntax(W a, W b) {
     return istrad(a) && istrad(b) && !((fnhdrflags(P(a)) ^ fnhdrflags(P(b))) & SYNTAX) && classcount(a) == classcount(b);
 }
 
-bool samename(W* a, W* b) {
-    UW n = symnamelen(a);
-    if (n != symnamelen(b)) return false;
-    for (UW i = 0; i < n; i++)
-        if (symname(a)[i] != symname(b)[i]) return false;
-    return true;
-}
-
 // A record {next, k[0], k[1], k[2]} at the front of the current class's overriding list.
 void addrecord(ProtectedLocal* k) {
     W* r = getarray(ET_NESTED, 1, OR_ITEMS);
@@ -68,7 +60,7 @@ void addrecord(ProtectedLocal* k) {
 bool implemented(W* cls, W* iface, W* member) {
     for (; cls; cls = baseof(cls))
         for (W r = ooinfoitem(cls, CI_OVERRIDES); isref(r); r = item(r, OR_NEXT))
-            if (oons(item(r, OR_CLASS)) == iface && samename(P(item(r, OR_MEMBER)), member)) return true;
+            if (oons(item(r, OR_CLASS)) == iface && oosamename(P(item(r, OR_MEMBER)), member)) return true;
     return false;
 }
 
@@ -96,7 +88,7 @@ void oooverridesdrop(W* node) {
     for (oostore(&k[2].pocket, ooinfoitem(curns(), CI_OVERRIDES)); isref(k[2].pocket);) {
         W next = item(k[2].pocket, OR_NEXT);
         W* named = fnnamesym(item(k[2].pocket, OR_FN));
-        if (!named || !samename(named, P(k[0].pocket))) {
+        if (!named || !oosamename(named, P(k[0].pocket))) {
             oostore(&k[1].pocket, k[2].pocket);
         } else if (isref(k[1].pocket)) {
             oostore(&static_cast<W*>(pdata(P(k[1].pocket)))[OR_NEXT], next);
