@@ -234,3 +234,27 @@ NONCE ERROR
 10
       1+(ia ib).M
 11 21
+      ⍝ an accessor fixed again by ⎕FX without :Access stays the property's accessor
+      ⎕FIX ':Class Acc' ':Property Count' ':Access Public' '∇r←get' 'r←1' '∇' '∇set a' '⎕←''set '',⍕a.NewValue' '∇' ':EndProperty' ':EndClass'
+      acc←⎕NEW Acc
+      acc.Count
+1
+      Acc.⎕FX 'r←get_Count' 'r←2'
+get_Count
+      acc.Count
+2
+      (⎕NEW Acc).Count
+2
+      acc.Count←5
+set 5
+      Acc.⎕FX 'set_Count a' '⎕←''now '',⍕a.NewValue'
+set_Count
+      acc.Count←6
+now 6
+      ⍝ one with an :Access statement is a method of its own, and the property keeps the old accessor
+      Acc.⎕FX 'r←get_Count' ':Access Public' 'r←3'
+get_Count
+      acc.Count
+2
+      acc.get_Count
+3

@@ -60,3 +60,46 @@ hi derived
 hi base3
       (⎕NEW Der).Hello
 hi base3
+      ⍝ ⎕FX in a class reads the function's :Access and :Implements statements as a script does:
+      ⍝ a new overriding function is what base-class code calls, in new and live instances
+      ⎕FIX ':Class B7' '∇r←Name' ':Access Public Overridable' 'r←''b7''' '∇' '∇r←Hello' ':Access Public' 'r←''hello '',Name' '∇' ':EndClass'
+      ⎕FIX ':Class D7:B7' '∇r←Name' ':Access Public Override' 'r←''d7''' '∇' ':EndClass'
+      ⎕FIX ':Class E7:D7' '∇r←Name' ':Access Public Override' 'r←''e7''' '∇' ':EndClass'
+      live←⎕NEW D7
+      D7.⎕FX 'r←Name' ':Access Public Override' 'r←''new d7'''
+Name
+      (⎕NEW D7).Hello
+hello new d7
+      (⎕NEW D7).Name
+new d7
+      live.Hello
+hello new d7
+      ⍝ the most derived override still stands
+      (⎕NEW E7).Hello
+hello e7
+      ⍝ without :Access the function is private and overrides nothing
+      D7.⎕FX 'r←Name' 'r←''plain'''
+Name
+      (⎕NEW D7).Hello
+hello b7
+      (⎕NEW D7).Name
+b7
+      D7.⎕FX 'r←Name' ':Access Public Override' 'r←''again'''
+Name
+      (⎕NEW D7).Hello
+hello again
+      ⍝ an interface member fixed again by ⎕FX
+      Sq2.⎕FX 'r←A' ':Implements Method Shape.Area' ':Access Public' 'r←40'
+A
+      c←Shape ⎕CLASS ⎕NEW Sq2 ⋄ c.Area c.Sides
+40 5
+      Sq2.⎕FX 'r←Pub' ':Access Public' 'r←1'
+Pub
+      (⎕NEW Sq2).Pub
+1
+      Sq2.⎕FX 'r←Priv' 'r←2'
+Priv
+      (⎕NEW Sq2).Priv
+VALUE ERROR: Undefined name: Priv
+|      (⎕NEW Sq2).Priv
+|                 ∧

@@ -221,6 +221,25 @@ void nssysslotset(W value) {
 
 // ---- base classes --------------------------------------------------------------------------------
 
+bool oosamename(W* a, W* b) {
+    UW n = symnamelen(a);
+    if (n != symnamelen(b)) return false;
+    for (UW i = 0; i < n; i++)
+        if (symname(a)[i] != symname(b)[i]) return false;
+    return true;
+}
+
+void oonamederror(W* space, int32_t msg) {
+    W* name = isref(space[NS_NAME]) ? P(space[NS_NAME]) : nullptr;
+    char16_t text[256] = {};
+    if (name && pkind(name) == PK_SYMBOL) {
+        UW n = symnamelen(name);
+        if (n > 255) n = 255;
+        std::memcpy(text, symname(name), n * sizeof(char16_t));
+    }
+    aplerror(ERR_DOMAIN, msg, 0, __FILE_NAME__, __LINE__, text);
+}
+
 W ooclassof(W* space, int flags) {
     W base = ooinfoitem(space, CI_BASE);
     if (!isref(base)) return 0;
@@ -241,16 +260,7 @@ W ooclassof(W* space, int flags) {
     }
     if (flags & OOB_NAME) return base;
     if (flags & OOB_NONE) return 0;
-    if (flags & OOB_ERROR) {
-        W* name = isref(space[NS_NAME]) ? P(space[NS_NAME]) : nullptr;
-        char16_t text[256] = {};
-        if (name && pkind(name) == PK_SYMBOL) {
-            UW n = symnamelen(name);
-            if (n > 255) n = 255;
-            std::memcpy(text, symname(name), n * sizeof(char16_t));
-        }
-        aplerror(ERR_DOMAIN, MSG_BASEUNRESOLVED, 0, __FILE_NAME__, __LINE__, text);
-    }
+    if (flags & OOB_ERROR) oonamederror(space, MSG_BASEUNRESOLVED);
     aplerror(ERR_INTERNAL, MSG_INTERNALTEXT, 0, __FILE_NAME__, __LINE__, u"expected reference");
 }
 

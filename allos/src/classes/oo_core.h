@@ -151,6 +151,10 @@ enum : int {
 // The base class of a class or instance (a namespace), 0 when it has none;
 // with OOB_NAME an unresolved name is returned as its character vector.
 W ooclassof(W* space, int flags);
+// Whether two symbols have the same name.
+bool oosamename(W* a, W* b);
+// DOMAIN ERROR with message msg, whose text names the space.
+[[noreturn]] void oonamederror(W* space, int32_t msg);
 
 // ---- fields ---------------------------------------------------------------------------------
 // The field attribute word after the instance-field check.

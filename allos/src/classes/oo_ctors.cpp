@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "classes/oo_core.h"
+#include "classes/oo_fix.h"
 #include "classes/oo_lookup.h"
 #include "classes/oo_override.h"
 #include "exec/apply.h"
@@ -277,6 +278,8 @@ void quadnew() {
     W* k = oons(cls.pocket);
     if (!k || !ooisclass(k)) APLERR(ERR_DOMAIN);
     if (k[NS_FLAGS] & OOF_UNFIXED) aplerror(ERR_DOMAIN, MSG_UNFIXED, 0, __FILE_NAME__, __LINE__);
+    ooresolve(k);
+    k = oons(cls.pocket);
     bool defined;
     W* own;
     fn.pocket = si_ref(ooctorfind(k, arg.pocket, &defined, &own));

@@ -31,6 +31,7 @@
 #include "session/scriptfile.h"
 #include "session/scripttext.h"
 #include "state/dmx.h"
+#include "state/nspath.h"
 #include "state/qem.h"
 #include "state/records.h"
 #include "state/settings.h"
@@ -43,7 +44,7 @@ FixState* fixtop;
 
 namespace {
 
-constexpr int CODE_FX = 123, CODE_FIX = 204, CODE_SRC = 207;
+constexpr int CODE_FX = 123, CODE_NR = 124, CODE_FIX = 204, CODE_SRC = 207;
 // Messages: an AC number n is message 130 + n.
 constexpr int32_t ac(int n) { return 130 + n; }
 constexpr int32_t MSG_NOPREFIX = 728, MSG_NOKIND = 729, MSG_NOTOPEN = 465;
@@ -509,6 +510,37 @@ void implement(ProtectedLocal* node, UW line, UW from, UW n) {
     if (declared) ooimplmap(node, iface, fs().cur + m, len);
 }
 
+// The attributes of the traditional function of *node from its :Access
+// and :Implements statements on lines first to last - 1: its attribute
+// record, its name's public and shared bits, its overrides and the
+// interface member it implements (replacing those of an earlier function of
+// its name).  give: attribute bits added.  Whether it has an :Access statement.
+bool fnattributes(ProtectedLocal* node, UW first, UW last, W give) {
+    W flags = 0;
+    bool any;
+    UW tl = 0, tp = 0, tn;
+    bool access = fnstatements(first, last, &flags, &any, &tl, &tp, &tn);
+    // a property block's access applies to its accessors unless one states its own
+    flags |= access ? give & ~ACCESSBITS : give;
+    uint32_t hdr = fnhdrflags(P(symget(P(node->pocket))));
+    // the pairings of a function of this name that was fixed before give way
+    if (inclass()) oooverridesdrop(P(node->pocket));
+    if (access && ininterface()) fixreport(ac(108));
+    if ((flags & FA_PUBLIC) && (hdr & (HF_LOPERAND | HF_ROPERAND))) fixreport(ac(73));
+    rolechecks(flags, hdr);
+    if (any || give || ininterface()) {
+        if (ininterface()) flags = (flags & ~FA_SHARED) | FA_PUBLIC | FA_INSTANCE | FA_OVERRIDABLE;
+        // an override may be overridden in turn
+        if (flags & FA_OVERRIDE) flags |= FA_OVERRIDABLE;
+        setattrs(node, flags);
+    } else {
+        kindword(P(node->pocket)) &= ~SYMK_PUBLIC;
+    }
+    if (inclass() && (flags & FA_OVERRIDE)) oomapoverrides(node);
+    if (inclass() && (flags & FA_METHOD) && tn) implement(node, tl, tp, tn);
+    return access;
+}
+
 // Fix the function on lines first to last - 1 (a dfn: to last inclusive),
 // the header line replaced by repl when given.  Its symbol in *node (0 when
 // it did not fix).  give: attribute bits added (a property block's).
@@ -537,7 +569,9 @@ void fixfunction(int depth, UW first, UW last, bool dfn, ProtectedLocal* node, W
     ProtectedLocal lines, result;
     protpush(&lines, A(linesvector(first, end, repl, rn)));
     protpush(&result);
+    fs().fx = true;
     uint32_t en = runin(CODE_FX, &lines.pocket, &result.pocket);
+    fs().fx = false;
     W r = result.pocket;
     bool named = !en && isref(r) && pkind(P(r)) == PK_SIMPLE && (typeinfo[ptype(P(r))].flags & TF_CHAR);
     if (!named) {
@@ -562,26 +596,7 @@ void fixfunction(int depth, UW first, UW last, bool dfn, ProtectedLocal* node, W
         kindword(P(node->pocket)) &= ~SYMK_PUBLIC;
         return gotoline(back);
     }
-    W flags = 0;
-    bool any;
-    UW tl = 0, tp = 0, tn;
-    bool access = fnstatements(first, last, &flags, &any, &tl, &tp, &tn);
-    // a property block's access applies to its accessors unless one states its own
-    flags |= access ? give & ~ACCESSBITS : give;
-    uint32_t hdr = fnhdrflags(P(symget(P(node->pocket))));
-    if (access && ininterface()) fixreport(ac(108));
-    if ((flags & FA_PUBLIC) && (hdr & (HF_LOPERAND | HF_ROPERAND))) fixreport(ac(73));
-    rolechecks(flags, hdr);
-    if (any || give || ininterface()) {
-        if (ininterface()) flags = (flags & ~FA_SHARED) | FA_PUBLIC | FA_INSTANCE | FA_OVERRIDABLE;
-        // an override may be overridden in turn
-        if (flags & FA_OVERRIDE) flags |= FA_OVERRIDABLE;
-        setattrs(node, flags);
-    } else {
-        kindword(P(node->pocket)) &= ~SYMK_PUBLIC;
-    }
-    if (inclass() && (flags & FA_OVERRIDE)) oomapoverrides(node);
-    if (inclass() && (flags & FA_METHOD) && tn) implement(node, tl, tp, tn);
+    fnattributes(node, first, last, give);
     gotoline(back);
 }
 
@@ -925,6 +940,10 @@ void propstmt(int depth) {
 
 // ---- spaces -----------------------------------------------------------------------------------
 
+// Names that do not stand for anything yet are kept to be resolved when the
+// class is first used (5160⌶).
+bool deferred;
+
 // The namespace that a path names, seen from the parent of the space being
 // defined; null when none.
 W* lookupspace(UW n) {
@@ -964,7 +983,13 @@ void baseclause(ProtectedLocal* self, UW selfname, UW selflen) {
     if (!n) return fixreport(ac(30));
     bool recursive = n == selflen && !std::memcmp(fs().cur + fs().col, fs().cur + selfname, n * 4);
     W* base = recursive ? P(self->pocket) : lookupspace(n);
-    if (!base) {
+    if (!base && deferred) {
+        // kept by name until the class is first used
+        ProtectedLocal name;
+        protpush(&name, A(linetext(fs().col, n)));
+        ooinfoset(curns(), CI_BASE, name.pocket);
+        protdrop(&name);
+    } else if (!base) {
         fixreport(ac(28));
     } else if (isiface(base)) {
         addiface(base);
@@ -974,7 +999,7 @@ void baseclause(ProtectedLocal* self, UW selfname, UW selflen) {
         // a chain of bases that comes back here is refused
         bool loop = base == P(self->pocket);
         for (W* b = base; b && !loop;) {
-            W v = ooclassof(b, OOB_QUIET);
+            W v = ooclassof(b, OOB_NONE);
             b = isref(v) ? oons(v) : nullptr;
             loop = b == P(self->pocket);
         }
@@ -1072,20 +1097,42 @@ void include(ProtectedLocal* src) {
     includens(src, false);
 }
 
+// An include of the space that n characters at the cursor name, kept by
+// that name at the front of the current class's include list.
+void includelater(UW n) {
+    ProtectedLocal name;
+    protpush(&name, A(linetext(fs().col, n)));
+    W* own = partof(curns(), curns());
+    if (own) {
+        W* node = getarray(ET_NESTED, 1, 2);
+        own = partof(curns(), curns());
+        items(node)[0] = own[IP_EXTRA];
+        items(node)[1] = name.pocket;
+        name.pocket = 0;
+        own[IP_EXTRA] = A(node);
+    }
+    protdrop(&name);
+}
+
+bool plainspace(W* ns) { return ns && !(ns[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE | OOF_INSTANCE)); }
+
 // :Include name
 void includestmt() {
     UW n = pathhere();
     if (!n) return fixreport(ac(61));
     W* ns = lookupspace(n);
-    if (!ns || (ns[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE | OOF_INSTANCE))) {
+    if (!ns && deferred) {
+        includelater(n);
+    } else if (!plainspace(ns)) {
         fixreport(ac(59));
         fs().col = fs().curlen;
         return;
+    } else {
+        ProtectedLocal src;
+        protpush(&src, si_ref(A(ns)));
+        include(&src);
+        protdrop(&src);
     }
-    ProtectedLocal src;
-    protpush(&src, si_ref(A(ns)));
-    include(&src);
-    protdrop(&src);
     advance(n);
     if (!atend()) fixreport(ac(85));
     fs().col = fs().curlen;
@@ -1163,7 +1210,7 @@ void setsource(W* space, UW first, UW count) {
 // The base chain of cls (from its base on) holds a class derived from old.
 bool recursive(W* old, W* cls) {
     auto base = [](W* c) {
-        W v = ooclassof(c, OOB_QUIET);
+        W v = ooclassof(c, OOB_NONE);
         return isref(v) ? oons(v) : nullptr;
     };
     for (W* b = base(cls); b; b = base(b))
@@ -1443,11 +1490,13 @@ bool includer(W* b, W* ns) {
     return false;
 }
 
-// Run fn(arg) in every class that includes the namespace in *ns, the class
-// current, and in every part of an instance for such a class, the part in force.
-void inincluders(ProtectedLocal* ns, void (*fn)(ProtectedLocal*), ProtectedLocal* arg) {
+// Run fn(arg) in every space that want accepts (of the space in *ns): in a
+// class with the class current, and in each part of an instance whose class
+// inpart accepts, the part in force.
+void inspaces(bool (*want)(W*, W*), bool (*inpart)(W*, W*), ProtectedLocal* ns, void (*fn)(ProtectedLocal*),
+              ProtectedLocal* arg) {
     ProtectedLocal list, part;
-    protpush(&list, spacelist(includer, ns));
+    protpush(&list, spacelist(want, ns));
     protpush(&part);
     for (UW i = 0; isref(list.pocket) && i < pocketcount(P(list.pocket)); i++) {
         auto sp = [&] { return oons(items(P(list.pocket))[i]); };
@@ -1460,7 +1509,7 @@ void inincluders(ProtectedLocal* ns, void (*fn)(ProtectedLocal*), ProtectedLocal
             for (oostore(&part.pocket, ooinfoitem(sp(), CI_PARTS)); isref(part.pocket);
                  oostore(&part.pocket, P(part.pocket)[IP_NEXT])) {
                 W* cls = oons(P(part.pocket)[IP_CLASS]);
-                if (!includes(cls, oons(ns->pocket))) continue;
+                if (!inpart(cls, oons(ns->pocket))) continue;
                 ooinstset(cls);
                 fn(arg);
             }
@@ -1469,6 +1518,20 @@ void inincluders(ProtectedLocal* ns, void (*fn)(ProtectedLocal*), ProtectedLocal
     }
     protdrop(&part);
     protdrop(&list);
+}
+
+void inincluders(ProtectedLocal* ns, void (*fn)(ProtectedLocal*), ProtectedLocal* arg) {
+    inspaces(includer, includes, ns, fn, arg);
+}
+
+bool same(W* a, W* b) { return a == b; }
+
+// The class cls itself, or an instance with a part of it.
+bool classorinstance(W* b, W* cls) {
+    if (!ooinstclass(b)) return b == cls;
+    for (W p = ooinfoitem(b, CI_PARTS); isref(p); p = P(p)[IP_NEXT])
+        if (oons(P(p)[IP_CLASS]) == cls) return true;
+    return false;
 }
 
 // The names of the current table that came from the old namespace pair[0]
@@ -1620,7 +1683,146 @@ void readsource(FixState* f) {
     f->start[n] = k;
 }
 
+// Make f the newest fix state, of the lines in *source (the reference moves to it).
+void fixpush(FixState* f, W* source, uint32_t options, int mode) {
+    f->prev = fixtop;
+    f->options = options;
+    f->mode = mode;
+    protpushn(f->slot, FS_SLOTS);
+    f->slot[FS_SOURCE].pocket = *source;
+    *source = 0;
+    fixtop = f;
+    errclean_push(&f->clean, fixclean, f);
+    readsource(f);
+}
+
+void fixpop(FixState* f) {
+    errclean_pop(&f->clean);
+    fixclean(f);
+    prot_cutback(&f->slot[FS_SLOTS - 1]);
+}
+
+// The attributes that accessorswapin collects.
+W swapped;
+
+// The get, set or shape functions named as the function of *node in the
+// properties of the current table become that function; swapped collects
+// the property's attributes and those roles.
+void accessorswapin(ProtectedLocal* node) {
+    static const struct {
+        int slot;
+        W role;
+    } slots[] = {{PT_GET, FA_PROPGET}, {PT_SET, FA_PROPSET}, {PT_SHAPE, FA_PROPSHAPE}};
+    constexpr W KEPT = 0x3f01fde1;   // the property's attributes an accessor keeps
+    ProtectedLocal walk;
+    protpush(&walk);
+    for (W* s = symnext_in(curtree(), nullptr); s; s = symnext_in(curtree(), P(walk.pocket))) {
+        oostore(&walk.pocket, A(s));
+        W v = symget(s);
+        if (!isresource(v, SUB_PROPTYPE)) continue;
+        for (const auto& r : slots) {
+            W old = P(v)[r.slot], fn = symget(P(node->pocket));
+            W* named = isref(old) && old != fn ? fnnamesym(old) : nullptr;
+            if (!named || !oosamename(named, P(node->pocket))) continue;
+            swapped |= (P(v)[PT_ATTR] & KEPT) | r.role;
+            oostore(&P(v)[r.slot], fn);
+        }
+    }
+    protdrop(&walk);
+}
+
+// A function fixed again without an :Access statement keeps its name's
+// place as an accessor, in the current class and its live instances; it
+// gets the property's attributes and those roles.
+void accessorswap(ProtectedLocal* node) {
+    ProtectedLocal cls;
+    protpush(&cls, si_ref(A(curns())));
+    swapped = 0;
+    inspaces(classorinstance, same, &cls, accessorswapin, node);
+    protdrop(&cls);
+    if (swapped) setattrs(node, swapped);
+}
+
+// A function fixed into a class or interface by ⎕FX rather than by a
+// script: its :Access and :Implements statements make its attributes, as
+// in a script.
+void fxattributes(W* node) {
+    W* ns = (kindword(node) & SYMK_OWNED) && isref(node[SYM_OWNER]) ? oons(node[SYM_OWNER]) : nullptr;
+    if (!ns || ns != curns() || !(ns[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE)) || (fixtop && fixtop->fx)) return;
+    W fn = symget(node);
+    if (!isref(fn) || pkind(P(fn)) != PK_FUNCTION) return;
+    ProtectedLocal k[3];   // the symbol, the function, its lines
+    protpushn(k, 3);
+    k[0].pocket = si_ref(A(node));
+    k[1].pocket = si_ref(fn);
+    if (!runin(CODE_NR, &k[1].pocket, &k[2].pocket) && isref(k[2].pocket)) {
+        FixState f{};
+        fixpush(&f, &k[2].pocket, FO_QUIET, 0);
+        if (!fnattributes(&k[0], 0, f.nlines, 0)) accessorswap(&k[0]);
+        fixpop(&f);
+    }
+    prot_cutback(&k[2]);
+}
+
+// Every function a fix binds.
+void fnfixed(W* node) {
+    reinclude(node);
+    fxattributes(node);
+}
+
 }  // namespace
+
+void ooresolve(W* cls) {
+    ProtectedLocal k[4];   // the class, its include record walked, the namespace found, the base
+    protpushn(k, 4);
+    k[0].pocket = si_ref(A(cls));
+    k[3].pocket = si_ref(ooinfoitem(cls, CI_BASE));   // the base, or its name while unresolved
+    W base = ooclassof(oons(k[0].pocket), OOB_ERROR | OOB_RESOLVE);
+    if (isref(k[3].pocket) && !oons(k[3].pocket)) {
+        // a name that leads back to the class itself stays unresolved
+        for (W* b = oons(base); b; b = oons(ooclassof(b, OOB_NONE)))
+            if (b == oons(k[0].pocket)) {
+                ooinfoset(b, CI_BASE, k[3].pocket);
+                oonamederror(b, ac(124));
+            }
+    }
+    oostore(&k[3].pocket, base);
+    if (isref(k[3].pocket)) {
+        ooresolve(oons(k[3].pocket));
+        // a base class's destructors run after the derived class's
+        if (oons(k[3].pocket)[NS_FLAGS] & OOF_HASDTOR) oons(k[0].pocket)[NS_FLAGS] |= OOF_HASDTOR;
+    }
+    W* own = partof(oons(k[0].pocket), oons(k[0].pocket));
+    for (oostore(&k[1].pocket, own ? own[IP_EXTRA] : 0); isref(k[1].pocket);
+         oostore(&k[1].pocket, nodeitem(k[1].pocket, 0))) {
+        if (oons(nodeitem(k[1].pocket, 1))) continue;
+        // the name as the class's parent sees it
+        oostore(&k[2].pocket, nodeitem(k[1].pocket, 1));
+        nspush();
+        nssetcur(nsparent(oons(k[0].pocket)));
+        W* ns = nswalk(&k[2].pocket, true, NSW_FIND, __LINE__);
+        nspop();
+        if (!plainspace(ns)) oonamederror(oons(k[0].pocket), ac(125));
+        oostore(&k[2].pocket, A(ns));
+        oostore(&items(P(k[1].pocket))[1], k[2].pocket);
+        ns[NS_FLAGS] |= OOF_INCLUDED;
+        // the class's own functions stand
+        nspush();
+        nssetcur(oons(k[0].pocket));
+        includens(&k[2], true);
+        nspop();
+    }
+    prot_cutback(&k[3]);
+}
+
+void ibeam5160(int32_t) {
+    W w = reg(REG_RIGHT).pocket;
+    int32_t on = pock_scalarint(isref(w) ? P(w) : nullptr, 0);
+    if (on != 0 && on != 1) APLERR(ERR_DOMAIN);
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = A(mkint(deferred));
+    deferred = on;
+}
 
 void fixreport(int32_t msg, ...) {
     va_list args;
@@ -1639,16 +1841,9 @@ void fixwarn(int32_t msg, ...) {
 Status* fixscript(Status* st, W owner, int mode, int kind, uint32_t options) {
     mkstatus(st, 0, 0, 0);
     FixState f{};
-    f.prev = fixtop;
-    f.options = options;
-    f.mode = mode;
-    protpushn(f.slot, FS_SLOTS);
-    f.slot[FS_SOURCE].pocket = reg(REG_RIGHT).pocket;
+    fixpush(&f, &reg(REG_RIGHT).pocket, options, mode);
     reg(REG_RIGHT) = RegisterSlot{};
     if (isref(owner)) f.slot[FS_OWNER].pocket = si_ref(owner);
-    fixtop = &f;
-    errclean_push(&f.clean, fixclean, &f);
-    readsource(&f);
     // the source record: the lines (or the file they came from)
     W* rec = getarray(ET_NESTED, 1, 6);
     for (int i = 0; i < 6; i++) items(rec)[i] = 0;
@@ -1709,9 +1904,7 @@ Status* fixscript(Status* st, W owner, int mode, int kind, uint32_t options) {
     } else if (isref(result)) {
         _relpref(&result);
     }
-    errclean_pop(&f.clean);
-    fixclean(&f);
-    prot_cutback(&f.slot[FS_SLOTS - 1]);
+    fixpop(&f);
     return st;
 }
 
@@ -1846,7 +2039,7 @@ void quadfix() {
 }  // namespace
 
 void oofix_init() {
-    fnfixed_hook = reinclude;
+    fnfixed_hook = fnfixed;
     static const HandlerRow rows[] = {
         {CODE_FIX, quadfix, quadfix},
         {CODE_SRC, quadsrc, nonce_handler},

@@ -52,6 +52,7 @@ struct FixState {
     UW npairs;               // classes replaced
     bool stop;               // the pre-scan asks to build nothing
     bool topdone;            // a top-level definition has been closed
+    bool fx;                 // the fix's own ⎕FX of a function is running
     ProtectedLocal slot[FS_SLOTS];
     ErrorCleanup clean;
 };
@@ -69,6 +70,18 @@ void fixwarn(int32_t msg, ...);
 // The source lines of a scripted space (only its own lines when it is
 // nested in a script, with subrange), one new reference; 0 when it has none.
 W scriptsrc(W* space, bool subrange);
+
+// The names that cls and its base classes keep to resolve at their first
+// use are resolved: a base class's name becomes the class (DOMAIN ERROR
+// when it names none yet); an included namespace's name becomes the
+// namespace, whose functions become the class's where it has none of that
+// name (DOMAIN ERROR when it names no namespace yet).
+void ooresolve(W* cls);
+
+// 5160⌶ ⍵ (0 or 1): whether a base class or included namespace that a
+// script names before it exists is kept by name, to be resolved when the
+// class is first used; the setting before.
+void ibeam5160(int32_t);
 
 // Install ⎕FIX and ⎕SRC.
 void oofix_init();

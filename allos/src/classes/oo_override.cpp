@@ -7,6 +7,7 @@
 #include "classes/oo_ctors.h"
 #include "classes/oo_fix.h"
 #include "classes/oo_lookup.h"
+#include "exec/defn.h"
 #include "exec/fixfn.h"
 #include "exec/tokenise.h"
 #include "memory/collect.h"
@@ -23,7 +24,7 @@ enum : int { OR_NEXT = 0, OR_CLASS = 1, OR_MEMBER = 2, OR_FN = 3, OR_ITEMS = 4 }
 W item(W v, int i) { return static_cast<W*>(pdata(P(v)))[i]; }
 
 W* baseof(W* cls) {
-    W v = ooclassof(cls, OOB_QUIET);
+    W v = ooclassof(cls, OOB_NONE);
     return isref(v) ? oons(v) : nullptr;
 }
 
@@ -43,14 +44,6 @@ bool samesyntax(W a, W b) {
     return istrad(a) && istrad(b) && !((fnhdrflags(P(a)) ^ fnhdrflags(P(b))) & SYNTAX) && classcount(a) == classcount(b);
 }
 
-bool samename(W* a, W* b) {
-    UW n = symnamelen(a);
-    if (n != symnamelen(b)) return false;
-    for (UW i = 0; i < n; i++)
-        if (symname(a)[i] != symname(b)[i]) return false;
-    return true;
-}
-
 // A record {next, k[0], k[1], k[2]} at the front of the current class's overriding list.
 void addrecord(ProtectedLocal* k) {
     W* r = getarray(ET_NESTED, 1, OR_ITEMS);
@@ -67,7 +60,7 @@ void addrecord(ProtectedLocal* k) {
 bool implemented(W* cls, W* iface, W* member) {
     for (; cls; cls = baseof(cls))
         for (W r = ooinfoitem(cls, CI_OVERRIDES); isref(r); r = item(r, OR_NEXT))
-            if (oons(item(r, OR_CLASS)) == iface && samename(P(item(r, OR_MEMBER)), member)) return true;
+            if (oons(item(r, OR_CLASS)) == iface && oosamename(P(item(r, OR_MEMBER)), member)) return true;
     return false;
 }
 
@@ -84,6 +77,25 @@ void oomapoverrides(ProtectedLocal* node) {
             continue;
         oostore(&k[1].pocket, A(m));
         addrecord(k);
+    }
+    prot_cutback(&k[2]);
+}
+
+void oooverridesdrop(W* node) {
+    ProtectedLocal k[3];   // the symbol, the record before the one walked, the record walked
+    protpushn(k, 3);
+    k[0].pocket = si_ref(A(node));
+    for (oostore(&k[2].pocket, ooinfoitem(curns(), CI_OVERRIDES)); isref(k[2].pocket);) {
+        W next = item(k[2].pocket, OR_NEXT);
+        W* named = fnnamesym(item(k[2].pocket, OR_FN));
+        if (!named || !oosamename(named, P(k[0].pocket))) {
+            oostore(&k[1].pocket, k[2].pocket);
+        } else if (isref(k[1].pocket)) {
+            oostore(&static_cast<W*>(pdata(P(k[1].pocket)))[OR_NEXT], next);
+        } else {
+            ooinfoset(curns(), CI_OVERRIDES, next);
+        }
+        oostore(&k[2].pocket, item(k[2].pocket, OR_NEXT));
     }
     prot_cutback(&k[2]);
 }

@@ -18,6 +18,9 @@
 // Override: paired with every base class that declares an Overridable
 // function of its name and syntax.
 void oomapoverrides(ProtectedLocal* node);
+// The current class's pairings of functions named as the symbol node are
+// dropped (the function is being fixed again).
+void oooverridesdrop(W* node);
 // The function of the symbol in *node implements member (n characters of
 // text) of the interface iface: paired when the interface declares a
 // function of that name; whether it does.

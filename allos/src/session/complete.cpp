@@ -147,7 +147,7 @@ void nextclass(W* ns) {
     W* s = oons(*ns);
     W* c = ooinstclass(s);
     if (!c) {
-        W v = ooclassof(s, OOB_QUIET);
+        W v = ooclassof(s, OOB_NONE);
         c = isref(v) ? oons(v) : nullptr;
     }
     W old = *ns;

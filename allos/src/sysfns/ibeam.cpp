@@ -220,7 +220,7 @@ constexpr IBeamEntry mainbeams[] = {
     {3701, D, ibeam_symlink}, {4000, E, unsupported}, {4001, E, unsupported}, {4002, E, unsupported},
     {4007, E, unsupported}, {4010, E, unsupported}, {4011, E, unsupported}, {4012, E, unsupported},
     {4013, E, unsupported}, {4070, E, notbuilt}, {4074, M, ibeam4074}, {4454, E, ibeam4454}, {5046, E, withdrawn},
-    {5160, M, notbuilt}, {5174, M, ibeam5174}, {5175, M, ibeam5175}, {5176, M, ibeam5176}, {5177, M, ibeam5177},
+    {5160, M, ibeam5160}, {5174, M, ibeam5174}, {5175, M, ibeam5175}, {5176, M, ibeam5176}, {5177, M, ibeam5177},
     {5178, M, ibeam5178}, {5179, M, ibeam5179}, {5200, D, plain<ibeam5200>}, {5977, M, plain<ibeam5977>},
     {7159, E, withdrawn}, {7160, E, withdrawn}, {7161, E, withdrawn}, {7162, D, ibeam7162}, {7357, E, notbuilt},
     {7639, M, takeargument}, {8415, M, ibeam8415}, {8417, M, ibeam8417}, {8659, E, plain<ibeam8659>}, {8666, E, notbuilt},
