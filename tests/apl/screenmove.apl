@@ -182,3 +182,39 @@
 2 1 1  ER  0  0 0 
       ⎕SM[2;11]
 1
+      ⍝ Page keys in a sub-form go about a window along the cursor's row; the
+      ⍝ field reached scrolls into view whole.
+      ⎕SM←1 11⍴(5 3⍴'aa' 1 1 'bb' 1 4 'cc' 1 7 'dd' 1 10 'ee' 1 13) 2 2 1 6 0 0 0 0 1 1
+      F←1
+      1 1 1 K 'RS'
+#< 
+1 1 7  ER  0 0
+      ⎕SM[1;11]
+3
+      1 1 7 K 'RS'
+#< 
+1 1 10  ER  0 0
+      ⎕SM[1;11]
+6
+      1 1 10 K 'LS'
+#< 
+1 1 4  ER  0 0
+      ⎕SM[1;11]
+4
+      1 1 4 K 'LL'
+#< 
+1 1 1  ER  0 0
+      ⎕SM[1;11]
+1
+      1 1 1 K 'RL'
+#< 
+1 1 13  ER  0 0
+      ⎕SM[1;11]
+9
+      ⍝ ER that is no exit key goes to the first field of the sub-form's next row.
+      ⎕SM←2 5⍴'xy' 1 1 0 0 (3 3⍴'aa' 1 1 'bb' 1 5 'cc' 2 1) 2 2 2 10
+      (('QT' 'EP')(2 1 5))⎕SR 1 2
+#< 
+#< 
+2 2 1  EP  0  0 0 
+|      

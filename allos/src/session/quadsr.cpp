@@ -613,6 +613,74 @@ void fldvcheck(int dr) {
         if (uint32_t code = leavecode(false) | (none ? 8 : 0)) endread(code);
 }
 
+// The fields of sub-form f whose corner lies on the cursor's row (axis 1)
+// or column (axis 0): their first and last cell along the axis, the corner
+// and the opposite corner.
+struct Along {
+    int32_t lo, hi, row, col, endrow, endcol;
+};
+int alongcursor(int32_t f, int ax, Along* out) {
+    const SmField& s = smfields[f];
+    int n = 0;
+    for (int32_t q = s.sub; q < s.sub + s.nsub; q++) {
+        Geom g = geom(q);
+        if ((ax ? g.wtop : g.wleft) != (ax ? cs.row : cs.col)) continue;
+        out[n++] = Along{ax ? g.wleft : g.wtop, ax ? g.wright : g.wbottom, g.wtop, g.wleft, g.wbottom, g.wright};
+    }
+    return n;
+}
+
+// The cursor to the corner of a field of the current sub-form.  The field
+// scrolls into view as a whole when it fits, so that the next page goes on
+// from it.
+void tocorner(const Along& a) {
+    int32_t r = a.endrow, c = a.endcol;
+    scrollto(curf(), &r, &c);
+    enterat(cs.cur, a.row + r - a.endrow, a.col + c - a.endcol, false, false);
+}
+
+Along* alongbuf;
+UW alongcap;
+
+// LS RS US DS on a sub-form: of its fields along the cursor's row (LS RS)
+// or column (US DS), the one about a window further that way.  LS: from the
+// first one starting on show, the first one starting at most a window
+// before its end; RS: from the last one ending on show, the last one ending
+// within a window of its start.  Nothing that way: the cursor stays.
+void subformpage(int32_t f, int ax, int dir) {
+    growbuffer(alongbuf, alongcap, UW(smfields[f].nsub) + 1);
+    int n = alongcursor(f, ax, alongbuf);
+    Geom v = geom(f);
+    int32_t vlo = ax ? v.left : v.top, vhi = ax ? v.right : v.bottom, w = vhi - vlo + 1;
+    const Along* from = nullptr;
+    for (int i = 0; i < n; i++) {
+        const Along& a = alongbuf[i];
+        if (dir < 0 && a.lo >= vlo && a.lo <= vhi && (!from || a.lo < from->lo)) from = &a;
+        if (dir > 0 && a.hi >= vlo && a.hi <= vhi && (!from || a.hi > from->hi)) from = &a;
+    }
+    if (!from) return;
+    const Along* to = nullptr;
+    for (int i = 0; i < n; i++) {
+        const Along& a = alongbuf[i];
+        if (dir < 0 && a.lo >= from->hi + 1 - w && (!to || a.lo < to->lo)) to = &a;
+        if (dir > 0 && a.hi <= from->lo + w - 1 && (!to || a.hi > to->hi)) to = &a;
+    }
+    if (to) tocorner(*to);
+}
+
+// LL RL UL DL on a sub-form: of its fields along the cursor's row (LL RL)
+// or column (UL DL), the one that starts first or ends last that way.
+void subformlimit(int32_t f, int ax, int dir) {
+    growbuffer(alongbuf, alongcap, UW(smfields[f].nsub) + 1);
+    int n = alongcursor(f, ax, alongbuf);
+    const Along* to = nullptr;
+    for (int i = 0; i < n; i++) {
+        const Along& a = alongbuf[i];
+        if (!to || (dir < 0 ? a.lo < to->lo : a.hi > to->hi)) to = &a;
+    }
+    if (to) tocorner(*to);
+}
+
 // The cursor's row (axis 0) or column (axis 1) of the current field and the
 // span and window along it.
 struct Axis {
@@ -632,28 +700,14 @@ Axis axis(int32_t f, int ax) {
 // cannot move the cursor goes to the window's edge.
 void fldpage(int ax, int dir) {
     int32_t f = curf(), b = smfields[f].behav;
-    if ((ax && (b & SB_CALC)) || smfields[f].sub >= 0) return;
+    if (smfields[f].sub >= 0) return subformpage(f, ax, dir);
+    if (ax && (b & SB_CALC)) return;
     Axis a = axis(f, ax);
     if (!ax && (b & SB_LINES) && *a.at != (dir < 0 ? a.lo : a.hi)) cs.fresh = true;
     int32_t k = std::min(a.vhi - a.vlo, std::max(dir < 0 ? a.vlo - a.lo : a.hi - a.vhi, 0));
     if (k > 0) scrollby(f, ax ? 0 : dir * k, ax ? dir * k : 0);
     else *a.at = dir < 0 ? std::max(a.vlo, a.lo) : std::min(a.vhi, a.hi);
     show(true);
-}
-
-// LL RL UL DL on a sub-form: of its fields whose corner lies on the
-// cursor's row (LL RL) or column (UL DL), the one that starts first or ends
-// last that way; the cursor goes to its corner.
-void subformlimit(int32_t f, int ax, int dir) {
-    const SmField& s = smfields[f];
-    int32_t best = INT32_MIN, r = cs.row, c = cs.col;
-    for (int32_t q = s.sub; q < s.sub + s.nsub; q++) {
-        Geom g = geom(q);
-        if ((ax ? g.wtop : g.wleft) != (ax ? cs.row : cs.col)) continue;
-        int32_t at = dir < 0 ? -(ax ? g.wleft : g.wtop) : ax ? g.wright : g.wbottom;
-        if (at > best) best = at, r = g.wtop, c = g.wleft;
-    }
-    if (r != cs.row || c != cs.col) enterat(cs.cur, r, c, false, false);
 }
 
 // LL RL UL DL: to the edge of the contents, scrolling as needed.
@@ -679,9 +733,21 @@ void fldend(bool end) {
     cs.col = std::clamp(c, s.c0, s.c1);
 }
 
-// Enter inside a field: the start of the next line when there is one.
+// Enter inside a field: the start of the next line when there is one (in
+// a sub-form the first field of the next row that has any).
 void newline() {
-    if (fldmove(1, 0, false, false)) enterat(cs.cur, cs.row, span(curf()).c0, false, false);
+    int32_t f = curf();
+    const SmField& s = smfields[f];
+    if (s.sub < 0) {
+        if (fldmove(1, 0, false, false)) enterat(cs.cur, cs.row, span(f).c0, false, false);
+        return;
+    }
+    int32_t r = INT32_MAX, c = INT32_MAX;
+    for (int32_t q = s.sub; q < s.sub + s.nsub; q++) {
+        Geom g = geom(q);
+        if (g.wtop > cs.row && (g.wtop < r || (g.wtop == r && g.wleft < c))) r = g.wtop, c = g.wleft;
+    }
+    if (r != INT32_MAX) enterat(cs.cur, r, c, false, false);
 }
 
 // ---- typing ----------------------------------------------------------------------------------
