@@ -2,7 +2,8 @@
 # ⎕SR under ⎕RTL: when no key comes the read ends after the time-out,
 # reporting 32 (36 when the value typed so far is invalid) and no key; its
 # result given back as the context (item 5 holds 32) goes on in the same
-# place and insert mode.  The input stays open while the interpreter waits,
+# place and insert mode, and a calculator entry under way goes on from its
+# digits.  The input stays open while the interpreter waits,
 # as a terminal's would.  QUOREL_DFLAGS=<letters> passes -D<letters>.
 set -uo pipefail
 bin=("$@")
@@ -21,11 +22,17 @@ actual=$({
   printf '%s\n' 'r' "(('ER' 'QT')(r⊣r[5]←0))⎕SR 1" 'X' '⎕SM[1;1]' "r←(('ER' 'QT')(1 1 2 'IN'))⎕SR 1"
   sleep 3
   printf '%s\n' '⎕RTL←0' "(('ER' 'QT')r)⎕SR 1" 'Y' '⎕SM[1;1]'
+  # A calculator entry under way goes on from its digits: 12. then 5 is 12.5.
+  printf '%s\n' '⎕RTL←1' "⎕SM←1 7⍴0 1 1 0 8 52 8192" 'r←⎕SR 1'
+  printf '%s' '12.'
+  sleep 3
+  printf '%s\n' '' '⊃⎕SM[1;1]' '⎕RTL←0' "(('ER' 'QT')r)⎕SR 1" '5' '⊃⎕SM[1;1]'
 } | "${bin[@]}" "${D[@]}" -q +s TERM=vt100 2>&1)
 # The minus sign typed over the field's first cell stays as typed: "-   0".
 expected=$(printf '%s\n' '      ' '      ' '      ' '1 1 1    32 0' '      ' '2 1 2    36 1' '      ' '      ' \
   ' abc   -   0  ' '      ' '      ' '      ' '1 1 2    32 0' '      ' '1 1 3  ER  0 1' '      ' ' aXc    ' \
-  '      ' '      ' '      ' '1 1 3  ER  0 1' '      ' ' aYXc   ' '      ')
+  '      ' '      ' '      ' '1 1 3  ER  0 1' '      ' ' aYXc   ' '      ' '      ' '      ' \
+  '      ' '      ' '12' '      ' '      ' '1 1 8  ER  0 1' '      ' '12.5' '      ')
 if [ "$actual" != "$expected" ]; then
   diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual")
   exit 1

@@ -135,3 +135,86 @@
       (⊂'QT' 'EP')⎕SR 1
 #< y
 1 1 2  ER  1 1
+      ⍝ A sub-form in the read: its positions are the corners of its fields.
+      ⍝ Arrows go to the nearest corner that way on the cursor's row or column.
+      ⎕SM←2 5⍴'xy' 1 1 0 0 (3 3⍴'aa' 1 1 'bb' 1 5 'cc' 2 1) 2 2 2 10
+      F←1 2
+      2 1 1 K 'RC'
+#< 
+2 1 5  ER  0  0 0 
+      2 1 5 K 'LC'
+#< 
+2 1 1  ER  0  0 0 
+      2 1 1 K 'DC'
+#< 
+2 2 1  ER  0  0 0 
+      ⍝ No corner below in that column, and no field below the sub-form.
+      2 1 5 K 'DC'
+#< 
+2 1 5  ER  0  0 0 
+      ⍝ From outside, the nearest corner below; out of it, the field above.
+      1 1 1 K 'DC'
+#< 
+2 1 1  ER  0  0 0 
+      2 1 1 K 'UC'
+#< 
+1 1 2  ER  0  0 0 
+      ⍝ Limit keys: the field on the row that ends furthest right, the top one in the column.
+      2 1 1 K 'RL'
+#< 
+2 1 5  ER  0  0 0 
+      2 2 1 K 'UL'
+#< 
+2 1 1  ER  0  0 0 
+      ⍝ A context position that is no corner starts at the corner nearest the origin.
+      2 1 2 K 'RC'
+#< 
+2 1 5  ER  0  0 0 
+      ⍝ A corner outside the sub-form's window scrolls it; column 11 follows.
+      ⎕SM←2 11⍴'xy' 1 1 0 0 0 0 0 0 1 1 (3 3⍴'aa' 1 1 'bb' 1 5 'cc' 2 1) 2 2 2 3 0 0 0 0 1 1
+      2 1 1 K 'RC'
+#< 
+2 1 5  ER  0  0 0 
+      ⎕SM[2;11]
+3
+      2 1 5 K 'LC'
+#< 
+2 1 1  ER  0  0 0 
+      ⎕SM[2;11]
+1
+      ⍝ Page keys in a sub-form go about a window along the cursor's row; the
+      ⍝ field reached scrolls into view whole.
+      ⎕SM←1 11⍴(5 3⍴'aa' 1 1 'bb' 1 4 'cc' 1 7 'dd' 1 10 'ee' 1 13) 2 2 1 6 0 0 0 0 1 1
+      F←1
+      1 1 1 K 'RS'
+#< 
+1 1 7  ER  0 0
+      ⎕SM[1;11]
+3
+      1 1 7 K 'RS'
+#< 
+1 1 10  ER  0 0
+      ⎕SM[1;11]
+6
+      1 1 10 K 'LS'
+#< 
+1 1 4  ER  0 0
+      ⎕SM[1;11]
+4
+      1 1 4 K 'LL'
+#< 
+1 1 1  ER  0 0
+      ⎕SM[1;11]
+1
+      1 1 1 K 'RL'
+#< 
+1 1 13  ER  0 0
+      ⎕SM[1;11]
+9
+      ⍝ ER that is no exit key goes to the first field of the sub-form's next row.
+      ⎕SM←2 5⍴'xy' 1 1 0 0 (3 3⍴'aa' 1 1 'bb' 1 5 'cc' 2 1) 2 2 2 10
+      (('QT' 'EP')(2 1 5))⎕SR 1 2
+#< 
+#< 
+2 2 1  EP  0  0 0 
+|      

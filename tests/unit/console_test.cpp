@@ -324,6 +324,40 @@ TEST(TermSetupPosix, ManagedConsoleGetsItsReadingMode) {
     });
 }
 
+// Key mode ends in the mode in force when it began, not the one read at start:
+// the session may have changed it in between.
+TEST(TermKeyModePosix, EndGivesBackTheModeInForceWhenItBegan) {
+    inchild([] {
+        nosettings();
+        int m, u;
+        if (!ptypair(&m, &u)) GTEST_SKIP() << "no pseudo-terminals";
+        struct termios start;
+        ASSERT_EQ(tcgetattr(u, &start), 0);
+        start.c_lflag |= ICANON | ECHO;
+        start.c_iflag |= IXON;
+        ASSERT_EQ(tcsetattr(u, TCSANOW, &start), 0);
+        int saved = dup(0);
+        dup2(u, 0);
+        consoledetect();
+        struct termios before = start;
+        before.c_iflag &= ~tcflag_t(IXON);
+        before.c_lflag &= ~tcflag_t(ECHOE);
+        ASSERT_EQ(tcsetattr(u, TCSANOW, &before), 0);
+        struct termios during, after;
+        conmode_keys(true);
+        int got1 = tcgetattr(u, &during);
+        conmode_keys(false);
+        int got2 = tcgetattr(u, &after);
+        dup2(saved, 0);
+        ASSERT_EQ(got1, 0);
+        ASSERT_EQ(got2, 0);
+        EXPECT_FALSE(during.c_lflag & (ICANON | ECHO));
+        EXPECT_FALSE(during.c_iflag & IXON);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(after.c_iflag, before.c_iflag);
+    });
+}
+
 // The probe of the CC row writes nothing to the output.
 TEST(TermSetupPosix, ProbesTheCcRowWithoutWriting) {
     for (bool withcc : {false, true}) {

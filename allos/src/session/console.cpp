@@ -24,6 +24,7 @@ bool modesaved;          // the terminal's mode as read at start
 struct termios startmode;
 bool rawon;              // reading mode is in force
 bool keyson;             // key mode is in force
+struct termios keysbefore;   // the mode in force when key mode began
 
 // A character device or a handle of unknown kind; pipes and files are not.
 bool chardevice(int fd) { return streamclass(fd) == 3; }
@@ -111,9 +112,17 @@ void conmode_reset() {
 
 void conmode_keys(bool on) {
     if (termfd != 0 || !modesaved || keyson == on) return;
-    keyson = on;
-    struct termios t = startmode;
-    if (on) t.c_lflag &= ~tcflag_t(ICANON | ECHO);
+    if (!on) {
+        keyson = false;
+        tcsetattr(termfd, TCSANOW, &keysbefore);
+        return;
+    }
+    // The session may have changed the mode since start: that is the one to
+    // give back.
+    if (tcgetattr(termfd, &keysbefore) != 0) return;
+    keyson = true;
+    struct termios t = keysbefore;
+    t.c_lflag &= ~tcflag_t(ICANON | ECHO);
     tcsetattr(termfd, TCSANOW, &t);
 }
 

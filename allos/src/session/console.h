@@ -36,7 +36,8 @@ void conmode_raw();
 void conmode_restore();
 void conmode_reset();
 // Key mode for the screen read on a terminal that is standard input: every
-// key as it is pressed, without echo (on), or the mode saved at start (off).
+// key as it is pressed, without echo (on), or back to the mode in force when
+// it began (off).
 // An error on the way also ends it.
 void conmode_keys(bool on);
 

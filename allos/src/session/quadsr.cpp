@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "exec/aplio.h"
 #include "exec/apply.h"
@@ -342,18 +343,93 @@ Span span(int32_t f) {
     return Span{g.orow, g.orow + n - 1, (s.behav & SB_CALC) ? g.wright : g.wleft, g.wright};
 }
 
+// The column mask of date field f: for each column from the window's left,
+// 0 where a character of a day, month or year goes, else the literal the
+// mask shows there; the columns past the mask are 0.  A mask with a token
+// of free length (*) has no literal columns.  The number of entries.
+constexpr int DATECOLS = 80;
+int datecolumns(int32_t f, char32_t* cols) {
+    int len;
+    const char32_t* m = smdatemask(smfields[f].type, &len);
+    if (!m || std::char_traits<char32_t>::find(m, size_t(len), U'*')) return 0;
+    int n = 0;
+    for (int i = 0, kind; i < len && n < DATECOLS;) {
+        int k = smmasktoken(m, len, i, &kind);
+        for (int j = 0; j < k && n < DATECOLS; j++) cols[n++] = kind == MT_CHAR ? m[i + j] : 0;
+        i += k;
+    }
+    return n;
+}
+
+// The literal of a date mask column passed over goes into the row being
+// typed, once it is text.
+void datefill(int32_t f, int32_t col, char32_t lit) {
+    if (!cs.typed) return;
+    W* c = smcontents(f);
+    W* it = pkind(c) == PK_NESTED ? smitem(c, element(f)) : nullptr;
+    if (!it || !ischar(it) || prank(it) != 1) return;
+    linetext(f);
+    it = smitem(smcontents(f), element(f));
+    UW k = UW(col - geom(f).left);
+    if (k < pocketcount(it)) static_cast<char32_t*>(pdata(it))[k] = lit;
+}
+
+// The positions of a sub-form are the top-left corners of its fields.  From
+// inside (the cursor on one of them) the step goes to the nearest corner
+// beyond the cursor that way, on the cursor's row or column when the move
+// is along one axis, else beyond it on both; in a table in screen order the
+// first one found going that way.  From outside (near) the corner on the
+// right side of the cell in both directions with the least distance; ties
+// go to the later field.  Without a direction only a corner at the cell is
+// one.  With clip only corners on show count.
+bool subformpos(int32_t f, int32_t row, int32_t col, int dr, int dc, bool clip, bool near, int32_t* r, int32_t* c) {
+    const SmField& s = smfields[f];
+    Geom v = geom(f);
+    auto beyond = [](int d, int32_t at, int32_t from) { return d > 0 ? at > from : d < 0 ? at < from : at == from; };
+    bool reversed = s.sorted && (dr < 0 || dc < 0) && !near;
+    int64_t best = -1;
+    for (int32_t k = 0; k < s.nsub; k++) {
+        int32_t q = s.sub + (reversed ? s.nsub - 1 - k : k);
+        Geom g = geom(q);
+        int32_t y = g.wtop, x = g.wleft;
+        if (clip && (y < v.top || y > v.bottom || x < v.left || x > v.right)) continue;
+        int64_t dist;
+        if (near) {
+            if ((dr && !beyond(dr, y, row)) || (dc && !beyond(dc, x, col))) continue;
+            dist = int64_t(std::abs(y - row)) + std::abs(x - col);
+            if (best >= 0 && dist > best) continue;
+        } else {
+            if (!beyond(dr, y, row) || !beyond(dc, x, col)) continue;
+            dist = dr ? std::abs(y - row) : std::abs(x - col);
+            if (best >= 0 && dist >= best) continue;
+        }
+        best = dist, *r = y, *c = x;
+        if (s.sorted && !near && (dr || dc)) break;
+    }
+    return best >= 0;
+}
+
 // The position of field f one step from (row, col) in direction (dr, dc):
 // from outside the field its first row or column that way; without a
 // direction the cursor's own row or column must lie in it.  With clip only
-// what is shown counts.
+// what is shown counts.  Moving along a date, the literal columns of its
+// mask are passed over (and written into the current field's typed row).
 bool fldpos(int32_t f, int32_t row, int32_t col, int dr, int dc, bool clip, int32_t* r, int32_t* c) {
+    if (smfields[f].sub >= 0) return subformpos(f, row, col, dr, dc, clip, (dr || dc) && f != curf(), r, c);
     Span s = span(f);
-    if (clip) {
-        Geom g = geom(f);
-        s = Span{std::max(s.r0, g.top), std::min(s.r1, g.bottom), std::max(s.c0, g.left), std::min(s.c1, g.right)};
-    }
+    Geom g = geom(f);
+    if (clip) s = Span{std::max(s.r0, g.top), std::min(s.r1, g.bottom), std::max(s.c0, g.left), std::min(s.c1, g.right)};
     int32_t y = dr < 0 ? std::min(row - 1, s.r1) : dr > 0 ? std::max(row + 1, s.r0) : row;
     int32_t x = dc < 0 ? std::min(col - 1, s.c1) : dc > 0 ? std::max(col + 1, s.c0) : col;
+    if (dc && datefield(f)) {
+        char32_t lits[DATECOLS];
+        int n = datecolumns(f, lits);
+        int32_t from = x;
+        while (x >= s.c0 && x <= s.c1 && x - g.wleft < n && lits[x - g.wleft]) x += dc;
+        if (y < s.r0 || y > s.r1 || x < s.c0 || x > s.c1) return false;
+        if (f == curf() && y == cs.row)
+            for (int32_t k = from; k != x; k += dc) datefill(f, k, lits[k - g.wleft]);
+    }
     if (y < s.r0 || y > s.r1 || x < s.c0 || x > s.c1) return false;
     int32_t b = smfields[f].behav;
     if (dr && (b & SB_HOME) && (b & SB_LINES)) x = s.c0;
@@ -442,6 +518,11 @@ void enterat(int32_t n, int32_t r, int32_t c, bool home, bool start) {
     Span s = span(f);
     if (s.r1 < s.r0 || s.c1 < s.c0) srerr(ERR_NONCE);
     if (home) r = s.r0, c = s.c0;
+    // A sub-form's home is the corner of its field nearest the origin.
+    if (home && smfields[f].sub >= 0) {
+        Geom g = geom(f);
+        if (!subformpos(f, g.orow, g.ocol, 0, 0, false, true, &r, &c)) srerr(ERR_NONCE);
+    }
     scrollto(f, &r, &c);
     cs.row = r, cs.col = c;
     if (changed) {
@@ -532,6 +613,74 @@ void fldvcheck(int dr) {
         if (uint32_t code = leavecode(false) | (none ? 8 : 0)) endread(code);
 }
 
+// The fields of sub-form f whose corner lies on the cursor's row (axis 1)
+// or column (axis 0): their first and last cell along the axis, the corner
+// and the opposite corner.
+struct Along {
+    int32_t lo, hi, row, col, endrow, endcol;
+};
+int alongcursor(int32_t f, int ax, Along* out) {
+    const SmField& s = smfields[f];
+    int n = 0;
+    for (int32_t q = s.sub; q < s.sub + s.nsub; q++) {
+        Geom g = geom(q);
+        if ((ax ? g.wtop : g.wleft) != (ax ? cs.row : cs.col)) continue;
+        out[n++] = Along{ax ? g.wleft : g.wtop, ax ? g.wright : g.wbottom, g.wtop, g.wleft, g.wbottom, g.wright};
+    }
+    return n;
+}
+
+// The cursor to the corner of a field of the current sub-form.  The field
+// scrolls into view as a whole when it fits, so that the next page goes on
+// from it.
+void tocorner(const Along& a) {
+    int32_t r = a.endrow, c = a.endcol;
+    scrollto(curf(), &r, &c);
+    enterat(cs.cur, a.row + r - a.endrow, a.col + c - a.endcol, false, false);
+}
+
+Along* alongbuf;
+UW alongcap;
+
+// LS RS US DS on a sub-form: of its fields along the cursor's row (LS RS)
+// or column (US DS), the one about a window further that way.  LS: from the
+// first one starting on show, the first one starting at most a window
+// before its end; RS: from the last one ending on show, the last one ending
+// within a window of its start.  Nothing that way: the cursor stays.
+void subformpage(int32_t f, int ax, int dir) {
+    growbuffer(alongbuf, alongcap, UW(smfields[f].nsub) + 1);
+    int n = alongcursor(f, ax, alongbuf);
+    Geom v = geom(f);
+    int32_t vlo = ax ? v.left : v.top, vhi = ax ? v.right : v.bottom, w = vhi - vlo + 1;
+    const Along* from = nullptr;
+    for (int i = 0; i < n; i++) {
+        const Along& a = alongbuf[i];
+        if (dir < 0 && a.lo >= vlo && a.lo <= vhi && (!from || a.lo < from->lo)) from = &a;
+        if (dir > 0 && a.hi >= vlo && a.hi <= vhi && (!from || a.hi > from->hi)) from = &a;
+    }
+    if (!from) return;
+    const Along* to = nullptr;
+    for (int i = 0; i < n; i++) {
+        const Along& a = alongbuf[i];
+        if (dir < 0 && a.lo >= from->hi + 1 - w && (!to || a.lo < to->lo)) to = &a;
+        if (dir > 0 && a.hi <= from->lo + w - 1 && (!to || a.hi > to->hi)) to = &a;
+    }
+    if (to) tocorner(*to);
+}
+
+// LL RL UL DL on a sub-form: of its fields along the cursor's row (LL RL)
+// or column (UL DL), the one that starts first or ends last that way.
+void subformlimit(int32_t f, int ax, int dir) {
+    growbuffer(alongbuf, alongcap, UW(smfields[f].nsub) + 1);
+    int n = alongcursor(f, ax, alongbuf);
+    const Along* to = nullptr;
+    for (int i = 0; i < n; i++) {
+        const Along& a = alongbuf[i];
+        if (!to || (dir < 0 ? a.lo < to->lo : a.hi > to->hi)) to = &a;
+    }
+    if (to) tocorner(*to);
+}
+
 // The cursor's row (axis 0) or column (axis 1) of the current field and the
 // span and window along it.
 struct Axis {
@@ -551,7 +700,8 @@ Axis axis(int32_t f, int ax) {
 // cannot move the cursor goes to the window's edge.
 void fldpage(int ax, int dir) {
     int32_t f = curf(), b = smfields[f].behav;
-    if ((ax && (b & SB_CALC)) || smfields[f].sub >= 0) return;
+    if (smfields[f].sub >= 0) return subformpage(f, ax, dir);
+    if (ax && (b & SB_CALC)) return;
     Axis a = axis(f, ax);
     if (!ax && (b & SB_LINES) && *a.at != (dir < 0 ? a.lo : a.hi)) cs.fresh = true;
     int32_t k = std::min(a.vhi - a.vlo, std::max(dir < 0 ? a.vlo - a.lo : a.hi - a.vhi, 0));
@@ -563,7 +713,8 @@ void fldpage(int ax, int dir) {
 // LL RL UL DL: to the edge of the contents, scrolling as needed.
 void fldlimit(int ax, int dir) {
     int32_t f = curf(), b = smfields[f].behav;
-    if ((ax && (b & SB_CALC)) || smfields[f].sub >= 0) return;
+    if (smfields[f].sub >= 0) return subformlimit(f, ax, dir);
+    if (ax && (b & SB_CALC)) return;
     Axis a = axis(f, ax);
     int32_t to = dir < 0 ? a.lo : a.hi;
     if (!ax && (b & SB_LINES) && *a.at != to) cs.fresh = true;
@@ -574,7 +725,7 @@ void fldlimit(int ax, int dir) {
 // dates); ST its start.  A calculator field keeps its entry column.
 void fldend(bool end) {
     int32_t f = curf();
-    if (smfields[f].behav & SB_CALC) return;
+    if ((smfields[f].behav & SB_CALC) || smfields[f].sub >= 0) return;
     Span s = span(f);
     Geom g = geom(f);
     int32_t c = g.left;
@@ -582,9 +733,21 @@ void fldend(bool end) {
     cs.col = std::clamp(c, s.c0, s.c1);
 }
 
-// Enter inside a field: the start of the next line when there is one.
+// Enter inside a field: the start of the next line when there is one (in
+// a sub-form the first field of the next row that has any).
 void newline() {
-    if (fldmove(1, 0, false, false)) enterat(cs.cur, cs.row, span(curf()).c0, false, false);
+    int32_t f = curf();
+    const SmField& s = smfields[f];
+    if (s.sub < 0) {
+        if (fldmove(1, 0, false, false)) enterat(cs.cur, cs.row, span(f).c0, false, false);
+        return;
+    }
+    int32_t r = INT32_MAX, c = INT32_MAX;
+    for (int32_t q = s.sub; q < s.sub + s.nsub; q++) {
+        Geom g = geom(q);
+        if (g.wtop > cs.row && (g.wtop < r || (g.wtop == r && g.wleft < c))) r = g.wtop, c = g.wleft;
+    }
+    if (r != INT32_MAX) enterat(cs.cur, r, c, false, false);
 }
 
 // ---- typing ----------------------------------------------------------------------------------
@@ -1022,6 +1185,10 @@ struct Resume {
     bool valid;
     int32_t field, row, col, behav;   // the place relative to the contents' origin
     bool insert, fresh;
+    // A calculator entry under way, and the value it had reached.
+    bool calc, neg, point;
+    int32_t nint, ndec;
+    double value;
 } srresume;
 
 std::jmp_buf* readback;
@@ -1128,17 +1295,23 @@ void srloop(bool withctx) {
     {
         // The context's row and column are the cursor's in the contents.
         Geom g = geom(rdfield[start]);
-        Span s = span(rdfield[start]);
         int32_t r = g.orow + ctxrow - 1, c = g.ocol + ctxcol - 1;
-        bool given = ctxrow >= 0 && r >= s.r0 && r <= s.r1 && c >= s.c0 && c <= s.c1;
+        bool given = ctxrow >= 0 && fldpos(rdfield[start], r, c, 0, 0, false, &r, &c);
         enterat(start, r, c, !given, true);
     }
     // A read that timed out or was interrupted goes on as it was, when asked
     // to and the field, the place and the behaviour are the same.
     Geom g = geom(curf());
     if (resume && srresume.valid && srresume.field == curf() && srresume.row == cs.row - g.orow &&
-        srresume.col == cs.col - g.ocol && srresume.behav == smfields[curf()].behav)
+        srresume.col == cs.col - g.ocol && srresume.behav == smfields[curf()].behav) {
         cs.insert = srresume.insert, cs.fresh = srresume.fresh;
+        // A calculator entry goes on from its digits while the field still
+        // holds the value they made.
+        double x;
+        const Resume& e = srresume;
+        if (e.calc && elemvalue(curf(), element(curf()), &x) && x == e.value)
+            cs.calc = true, cs.neg = e.neg, cs.point = e.point, cs.nint = e.nint, cs.ndec = e.ndec, cs.value = e.value;
+    }
     srresume.valid = false;
     // The time-out runs once for the read; keys do not renew it.
     int32_t rtl = sysvarint(SV_QRTL, 0);
@@ -1154,9 +1327,7 @@ void srloop(bool withctx) {
             termsetcursor(cs.row, cs.col);
             if (!keywait(0, deadline)) {
                 // Reported without a key; the value is left as typed.
-                uint32_t code = END_INTERRUPTED | 32 | (fieldvalid(false) ? 0 : 4);
-                calcend();
-                endread(code);
+                endread(END_INTERRUPTED | 32 | (fieldvalid(false) ? 0 : 4));
             }
             key = keyread(0);
             if (key == KEY_EOF) endread(END_INTERRUPTED);
@@ -1244,8 +1415,11 @@ void quadsr_run(bool dyadic) {
     conmode_keys(false);
     if ((readcode & END_INTERRUPTED) && !(readcode & END_ZERO)) {
         Geom g = geom(curf());
-        srresume = Resume{true, curf(), cs.row - g.orow, cs.col - g.ocol, smfields[curf()].behav, cs.insert, cs.fresh};
+        srresume = Resume{true,    curf(), cs.row - g.orow, cs.col - g.ocol, smfields[curf()].behav, cs.insert, cs.fresh,
+                          cs.calc, cs.neg, cs.point, cs.nint, cs.ndec, cs.value};
     }
+    // An entry under way ends with the read (kept above for a resumption).
+    calcend();
     readback = saved;
     smsave();
     W* r = result();
