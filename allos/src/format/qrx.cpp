@@ -952,6 +952,9 @@ void codeitem(Qrx* q, int p, int64_t at, int64_t len, W* items) {
     additem(q, items, A(z));
 }
 
+template <typename T>
+void addout(Qrx* q, const T* s, size_t n);
+
 // ⎕S: the result item of pattern p's match.
 void found(Qrx* q, int p, W* items, Call* c) {
     int* ov = ovof(q, p);
@@ -984,6 +987,11 @@ void found(Qrx* q, int p, W* items, Call* c) {
         return;
     }
     int64_t at = charsto(q, ov[0]);
+    if (!q->coderank) {
+        // one code: the values gather into one simple vector
+        uint32_t v = uint32_t(codevalue(q, 0, p, at, charsto(q, ov[1]) - at));
+        return addout(q, &v, 1);
+    }
     codeitem(q, p, at, charsto(q, ov[1]) - at, items);
 }
 
@@ -1313,6 +1321,7 @@ void qrxrun(bool replace) {
     q.replace = replace;
     q.mode = 'L', q.greedy = true, q.eol = 4, q.resulttext = 2, q.optimise = 1;
     q.inenc = q.inused = TE_UTF8;
+    q.outwidth = 4;
     // a file's size is the result only where the value is used
     bool wanted = resultwanted();
     errclean_push(&q.clean, abortrun, &q);
@@ -1352,8 +1361,11 @@ void qrxrun(bool replace) {
     W z;
     if (q.outtie) {
         z = wanted ? A(mkintf(outfile(&q)->pos)) : 0;
-    } else if (!why && !replace && q.nlout) {
+    } else if (!replace && q.nlout) {
         z = A(outvector(&q, ET_INT32));   // the values of one code
+    } else if (!replace && !q.nitems) {
+        // no match: codes and functions give an empty numeric vector, strings an empty text
+        z = q.kind == 0 ? si_ref(rootarea[RW_EMPTYSTR]) : A(getarray(ET_INT32, 1, 0));
     } else if (!replace) {
         W* v = P(items.pocket);
         if (q.nitems) truncarray(v, q.nitems);
