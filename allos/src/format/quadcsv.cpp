@@ -1,7 +1,8 @@
 // ⎕CSV: comma-separated text to columns of an array, and arrays to such text,
-// through a character vector, a vector of lines or a named file.
+// through a character vector, a vector of lines, a named file or a tied native file.
 #include "format/quadcsv.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -968,7 +969,7 @@ void tieposition() {
     const EncodingRow* row = encrow(c->tieenc & ~TE_MARK);
     int64_t at = c->tiestart + (c->tieenc & TE_MARK ? row->marklen : 0);
     uint8_t b[8];
-    for (UW i = 0; i < used; i++) at += row->encode(c->tietext[i], b);
+    for (UW i = 0; i < used; i++) at += std::max(row->encode(c->tietext[i], b), 1);
     ntie_seek(ntie_find(c->tie), at);
 }
 
