@@ -164,7 +164,7 @@
       ⎕CSV try 2 2⍴'a'
 4  Invalid right argument 
       ⎕CSV try ¯5
-16   
+18  Tie number not in use 
       ⎕CSV try 5
 11  Invalid tie number 
       ⎕CSV try 'nosuchfile.csv'
@@ -257,4 +257,45 @@
       (1 1⍴⊂'a') ⎕CSV try2 5
 11  Invalid tie number 
       (1 1⍴⊂'a') ⎕CSV try2 ¯5
-16   
+18  Tie number not in use 
+      ⍝ a tied native file as source: read from its position; Records leaves it at the next record
+      ('x,y',LF,'1,2',CR,LF,'3,4',LF) ⎕NPUT 't.csv'
+      't.csv' ⎕NTIE ¯1
+      ⎕CSV ¯1 '' 2 1
+ 1 2   x  y  
+ 3 4         
+      {}⎕NREAD ¯1 80 0 0
+      (⎕CSV⍠'Records' 2) ¯1
+ x  y 
+ 1  2 
+      ⎕CSV ¯1
+ 3  4 
+      ⍴⎕CSV ¯1
+0 0
+      ⎕CSV try ¯1.5
+11  Invalid tie number 
+      ⍝ to a tied file: appended at its end, the mark only into an empty file
+      'o.csv' ⎕NCREATE ¯2
+      (2 2⍴'a' 1 'b c' 2.5) ⎕CSV ¯2
+      ⎕UCS ⎕NREAD ¯2 80 ¯1 0
+97 44 49 13 10 98 32 99 44 50 46 53 13 10
+      z←(1 1⍴⊂'é') ⎕CSV ¯2 'UTF-16LE-BOM' ⋄ z
+6
+      ¯6↑⎕NREAD ¯2 83 ¯1 0
+¯23 0 13 0 10 0
+      (1 1⍴⊂'é') ⎕CSV try2 ¯2 'ASCII'
+92  Unable to encode the file 
+      'e.csv' ⎕NCREATE ¯3
+      (1 1⍴⊂'é') ⎕CSV ¯3 'UTF-8-BOM'
+      ⎕NREAD ¯3 83 ¯1 0
+¯17 ¯69 ¯65 ¯61 ¯87 13 10
+      ⍝ the mark is looked for only at the file's start
+      {}⎕NREAD ¯3 80 0 0 ⋄ ⎕CSV ¯3
+ é 
+      {}⎕NREAD ¯3 80 0 3 ⋄ ⎕CSV ¯3 'Windows-1252'
+ Ã© 
+      ⍝ bytes that do not decode: the field they fall in
+      'b.csv' ⎕NCREATE ¯4 ⋄ (97 44 98 10 99 44 ¯61) ⎕NAPPEND ¯4 83 ⋄ {}⎕NREAD ¯4 80 0 0
+      ⎕CSV try ¯4
+92  Invalid field value in record 2, field 2 
+      ⎕NUNTIE ⎕NNUMS

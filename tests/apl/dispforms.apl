@@ -101,3 +101,20 @@ DOMAIN ERROR: Divide by zero
  Message  Divide by zero 
       ⍴⍕⎕DMX
 2 25
+      ⍝ ⎕OR of a dfn, of a dfn that is an idiom and of a primitive: values in a strand
+      u←{⍵+1} ⋄ i←{⍵} ⋄ p←+
+      (⎕OR'u') 1
+ ∇u  1
+      (⎕OR'i') 1
+ {⍵}  1
+      (⎕OR'p') 1
++  1
+      ⍴(⎕OR'i') 1
+2
+      ⍝ on its own a dfn is listed in the del form, with its name when its record has one
+      u
+     ∇{⍵+1}
+     ∇     
+      ⎕OR'u'
+     ∇u←{⍵+1}
+     ∇       

@@ -31,6 +31,11 @@ bnn
 1 11  1 1 
       z←'b' ⎕S 0 1 ⊢'abb' ⋄ (≡z)z
 2   1 1  2 1  
+      ⍝ no match: codes and functions give an empty numeric vector, strings an empty text
+      {(⍴⍵)(⎕DR ⍵)}¨('b' ⎕S 0 ⊢'a')(('b' ⎕S 0 ⍠'Optimise' 0) 'a')('b' ⎕S 0 1 ⊢'a')('b' ⎕S {⍵.Match} ⊢'a')
+  0  83   0  83   0  83   0  83 
+      {(⍴⍵)(⎕DR ⍵)}¨('b' ⎕S '&' ⊢'a')(('b' ⎕S '&' ⍠'Optimise' 0) 'a')
+  0  80   0  80 
       ('aa' ⎕S 0 ⍠ 'OM' 1) same 'aaaa'
 0 1 2
       ('ab' 'a' ⎕S 0 3 ⍠ 'OM' 1) same 'aab'

@@ -90,6 +90,8 @@ void quador() {
         uint32_t c = symclass(node);
         if (c == NC_UNDEF) APLERR(ERR_VALUE);
         W v = unwrapvalue(si_ref(symget(node)));
+        // a primitive or idiom stays in the record that makes it a value
+        if (!isref(v)) v = si_ref(symget(node));
         if (isdfn(v) && !P(v)[DF_NAME]) {
             // An unnamed dfn is represented under the name it was taken from.
             ProtectedLocal name;

@@ -754,10 +754,29 @@ void nameparts(const char32_t* s, UW n, UW* comp, UW* ext) {
     if (*ext == *comp || (n - *comp == 2 && s[*comp] == U'.' && s[*comp + 1] == U'.')) *ext = n;
 }
 
+NativeTie* ntie_lookup(int64_t tie) {
+    return tie < 0 && tie >= -2147483648LL ? tierecord(int32_t(tie)) : nullptr;
+}
+
 NativeTie* ntie_find(int64_t tie) {
-    NativeTie* t = tie < 0 && tie >= -2147483648LL ? tierecord(int32_t(tie)) : nullptr;
+    NativeTie* t = ntie_lookup(tie);
     if (!t) nfail(ERR_FILE_TIE, NM_NOTIE, __LINE__);
     return t;
+}
+
+// The descriptor's offset is kept at the tie's position (nseek, nwrite).
+int64_t ntieread(NativeTie* t, void* buf, uint64_t n) {
+    int64_t k = n ? pnfs_read(t->fd, buf, n) : 0;
+    if (k > 0 && t->seekable) t->pos += k;
+    return k;
+}
+
+void ntiewrite(NativeTie* t, const void* data, uint64_t n) { nwrite(t, data, n); }
+
+int64_t ntie_size(NativeTie* t) { return t->size = nfsize(t); }
+
+void ntie_seek(NativeTie* t, int64_t off) {
+    if (t->seekable) nseek(t, off);
 }
 
 void nfail(uint32_t en, int32_t msg, int line, const char16_t* insert) {

@@ -55,6 +55,18 @@ extern NativeTie ntietable[NTIES + 1];
 
 // The record of a tie number; FILE TIE ERROR "Tie number not in use".
 NativeTie* ntie_find(int64_t tie);
+// The record of a tie number, or null when it is not tied.
+NativeTie* ntie_lookup(int64_t tie);
+// Read up to n bytes at the tie's position and advance it: the bytes read,
+// -1 (errno set) when the read fails.
+int64_t ntieread(NativeTie* t, void* buf, uint64_t n);
+// Write n bytes at the tie's position, advancing it and raising the size;
+// a failure is the file functions' error.
+void ntiewrite(NativeTie* t, const void* data, uint64_t n);
+// The file's size now (also cached in the record).
+int64_t ntie_size(NativeTie* t);
+// Move the tie's position (and its descriptor's offset) to off.
+void ntie_seek(NativeTie* t, int64_t off);
 
 // Raise an error of the file functions; insert (when given) fills "%ls".
 [[noreturn]] void nfail(uint32_t en, int32_t msg, int line, const char16_t* insert = nullptr);

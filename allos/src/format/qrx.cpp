@@ -10,7 +10,9 @@
 
 #include "exec/apply.h"
 #include "exec/parse.h"
+#include "exec/resultwanted.h"
 #include "exec/runnow.h"
+#include "files/qnfiles.h"
 #include "format/casemap.h"
 #include "format/rxlib.h"
 #include "format/textfile.h"
@@ -45,15 +47,19 @@ enum : int32_t {
     MSG_TOOLONG = 321,     // "Text too long"
     MSG_INTIE = 322,       // "Input stream not tied"
     MSG_OUTTIE = 323,      // "Output stream not tied"
+    MSG_INSTREAM = 324,    // "Input stream error"
+    MSG_NOSTREAM = 325,    // "Output array cannot be written to a stream"
     MSG_PATTERNS = 326,    // "Invalid regular expression format"
     MSG_XFORMAT = 327,     // "Invalid transformation format"
     MSG_OUTDEST = 328,     // "Invalid output destination"
     MSG_INSOURCE = 329,    // "Invalid input source"
     MSG_UNTERMINATED = 335,
+    MSG_OUTXLATE = 333,    // "Output stream translation error"
     MSG_SUBRANGE = 336,    // "Subpattern reference out of range in transformation string"
     MSG_NUMERIC = 337,     // "Invalid numeric in transformation string"
     MSG_NAMEEXPECTED = 338,
     MSG_NAMEINVALID = 339,
+    MSG_INXLATE = 340,     // "Invalid character in input stream"
     MSG_TOOMANY = 341,     // "Too many regular expressions"
     MSG_SUBPATTERNS = 343, // "Too many subpatterns"
     MSG_FNVALUE = 344,     // "Transformation function should return a value"
@@ -61,6 +67,7 @@ enum : int32_t {
     MSG_OPTIMISE = 346,    // "Cannot optimise: %ls"
     MSG_HEX = 348,         // "Invalid hexadecimal codepoint"
 };
+constexpr uint32_t ERR_TRANSLATION = 92;
 
 [[noreturn]] void fail(uint32_t en, int32_t msg, int line) { aplerror(en, msg, 0, "qrx", line); }
 [[noreturn]] void failtext(uint32_t en, int32_t msg, const char16_t* text, int line) {
@@ -120,6 +127,9 @@ void addarray(Bytes* b, W* a, bool escapenul) {
     }
 }
 
+// The clean-up of a buffer in a native frame.
+void freebytes(void* d) { std::free(static_cast<Bytes*>(d)->d); }
+
 // ---- the pattern cache ------------------------------------------------------------------------------
 // Compiled patterns by text and options, most recently used first.  An entry
 // in use by a run (a transformation function may run ⎕R itself) outlives
@@ -169,6 +179,12 @@ struct Qrx {
     int32_t mode;   // 'L', 'D' or 'M'
     bool dotall, ic, greedy, om, neol, ucp;
     int32_t eol, ml, resulttext, optimise;
+    int32_t inenc, outenc;   // the files' encodings (TextEncoding codes)
+    // native files: the output tie (0 none), the encoding the input came in
+    // (the mark flag when it began with one), the output's coder
+    int64_t outtie;
+    int32_t inused;
+    const EncodingRow* outrow;
     // patterns and transformations
     Entry** pats;
     int np;
@@ -301,9 +317,10 @@ void option(int32_t id, W* value, void* data) {
     case 9:
     case 10:
     case 11: {
-        // the encodings of native files: checked; no native file is read or written yet
         int32_t e = parseencoding(value, true);
         if (id != 10 && e == TE_IMPLIED) badvalue(id, __LINE__);
+        if (id != 9) q->outenc = e;
+        if (id != 10) q->inenc = e & ~TE_MARK;
         break;
     }
     case 12: {
@@ -356,7 +373,7 @@ Entry* compile(Qrx* q, W* pattern, int n) {
     checkpattern(pattern);
     Bytes t{};
     ErrorCleanup c;
-    errclean_push(&c, [](void* d) { std::free(static_cast<Bytes*>(d)->d); }, &t);
+    errclean_push(&c, freebytes, &t);
     addarray(&t, pattern, true);
     addbytes(&t, "", 0);
     uint32_t o = rxoptions(q);
@@ -584,12 +601,33 @@ void addending(Qrx* q) {
     for (const uint32_t* e = ending(q->eol); *e; e++) q->in[q->nin++] = *e;
 }
 
-// The right argument as one stream of characters; true when it was a vector of lines.
+// The native file a simple numeric scalar ties, or null.
+NativeTie* tieof(W* a) {
+    if (pkind(a) != PK_SIMPLE || !(typeinfo[ptype(a)].flags & TF_NUMERIC) || prank(a) != 0) return nullptr;
+    double v = pock_realat(a, 0, 0.5);
+    return v < 0 && v >= -2147483648.0 && v == double(int64_t(v)) ? ntie_lookup(int64_t(v)) : nullptr;
+}
+
+// The rest of a tied file, from its position, as the input stream.
+void readtie(Qrx* q, NativeTie* t) {
+    int64_t bad;
+    UW n;
+    q->inused = tiedtext(t, q->inenc, MSG_INSTREAM, &q->in, &n, &bad);
+    q->nin = n;
+    if (bad >= 0) fail(ERR_TRANSLATION, MSG_INXLATE, __LINE__);
+}
+
+// The right argument as one stream of characters; true when it was a vector
+// of lines or a file.
 bool readinput(Qrx* q) {
     W r = reg(REG_RIGHT).pocket;
     W* a = isref(r) && isarray(P(r)) ? P(r) : nullptr;
-    if (a && pkind(a) == PK_SIMPLE && (typeinfo[ptype(a)].flags & TF_NUMERIC) && prank(a) == 0)
-        fail(ERR_FILE_TIE, MSG_INTIE, __LINE__);
+    if (a && pkind(a) == PK_SIMPLE && (typeinfo[ptype(a)].flags & TF_NUMERIC) && prank(a) == 0) {
+        NativeTie* t = tieof(a);
+        if (!t) fail(ERR_FILE_TIE, MSG_INTIE, __LINE__);
+        readtie(q, t);
+        return true;
+    }
     if (!a || (pkind(a) != PK_NESTED && !simplechar(a))) fail(ERR_DOMAIN, MSG_INSOURCE, __LINE__);
     if (prank(a) > 1) fail(pkind(a) == PK_NESTED ? ERR_RANK : ERR_DOMAIN, MSG_INSOURCE, __LINE__);
     bool lines = pkind(a) == PK_NESTED;
@@ -648,6 +686,55 @@ void search(Qrx* q, int p, size_t s) {
     if (r == 0) fail(ERR_DOMAIN, MSG_SUBPATTERNS, __LINE__);
     if (r < -1) aplerror(ERR_LIMIT, MSG_FATAL, 0, "qrx", __LINE__, r);
     q->rc[p] = r;
+}
+
+// ---- output to a native file ------------------------------------------------------------------------
+// The output file's tie: FILE TIE ERROR when it was untied meanwhile.
+NativeTie* outfile(const Qrx* q) {
+    NativeTie* t = ntie_lookup(q->outtie);
+    if (!t) fail(ERR_FILE_TIE, MSG_OUTTIE, __LINE__);
+    return t;
+}
+
+// Lines are added at the file's end, after the encoding's mark when the
+// file is empty; "Implied" writes in the input's encoding.
+void outsetup(Qrx* q) {
+    int32_t enc = q->outenc ? q->outenc : q->inused;
+    q->outrow = encrow(enc & ~TE_MARK);
+    NativeTie* t = outfile(q);
+    ntie_seek(t, ntie_size(t));
+    if ((enc & TE_MARK) && q->outrow->marklen > 0 && t->size == 0)
+        ntiewrite(t, q->outrow->mark, uint64_t(q->outrow->marklen));
+}
+
+bool endsline(uint32_t c) { return c == 10 || c == 11 || c == 12 || c == 13 || c == 133 || c == 8232 || c == 8233; }
+
+// n bytes of UTF-8 text to the output file as one line: the EOL ending
+// follows unless the text ends with a line ending.
+void qrxwrite(const Qrx* q, const char* s, size_t n) {
+    NativeTie* t = outfile(q);
+    Bytes b{};
+    ErrorCleanup ec;
+    errclean_push(&ec, freebytes, &b);
+    auto put = [&](uint32_t c) {
+        reserve(&b, 8);
+        int k = q->outrow->encode(c, reinterpret_cast<uint8_t*>(b.d + b.n));
+        if (k <= 0) fail(ERR_TRANSLATION, MSG_OUTXLATE, __LINE__);
+        b.n += size_t(k);
+    };
+    uint32_t last = 0;
+    for (size_t i = 0; i < n;) {
+        int32_t c;
+        int len = utf8_getn(&c, reinterpret_cast<const uint8_t*>(s) + i, n - i);
+        if (len <= 0) c = static_cast<unsigned char>(s[i]), len = 1;
+        put(last = uint32_t(c));
+        i += size_t(len);
+    }
+    if (!endsline(last))
+        for (const uint32_t* e = ending(q->eol); *e; e++) put(*e);
+    if (b.n) ntiewrite(t, b.d, b.n);
+    errclean_pop(&ec);
+    std::free(b.d);
 }
 
 // ---- results ---------------------------------------------------------------------------------------------
@@ -865,26 +952,46 @@ void codeitem(Qrx* q, int p, int64_t at, int64_t len, W* items) {
     additem(q, items, A(z));
 }
 
+template <typename T>
+void addout(Qrx* q, const T* s, size_t n);
+
 // ⎕S: the result item of pattern p's match.
 void found(Qrx* q, int p, W* items, Call* c) {
     int* ov = ovof(q, p);
+    // to a file only texts go, each as a line
+    if (q->outtie && q->kind == 1) fail(ERR_DOMAIN, MSG_NOSTREAM, __LINE__);
     if (q->kind == 2) {
         callfn(q, p, c);
-        W v = c->keep[2].pocket;
-        c->keep[2].pocket = 0;
-        return additem(q, items, v);
+        if (!q->outtie) {
+            W v = c->keep[2].pocket;
+            c->keep[2].pocket = 0;
+            return additem(q, items, v);
+        }
     }
-    if (q->kind == 0) {
+    if (q->kind == 0 || q->outtie) {
         Bytes t{};
         ErrorCleanup ec;
-        errclean_push(&ec, [](void* d) { std::free(static_cast<Bytes*>(d)->d); }, &t);
-        expand(q, p, &t);
-        W* v = textof(t.d ? t.d : "", t.n);
+        errclean_push(&ec, freebytes, &t);
+        if (q->kind == 0) {
+            expand(q, p, &t);
+        } else {
+            W* a = P(c->keep[2].pocket);
+            if (!isarray(a) || !simplechar(a) || prank(a) > 1) fail(ERR_DOMAIN, MSG_NOSTREAM, __LINE__);
+            addarray(&t, a, false);
+            slotrelease(&c->keep[2].pocket);
+        }
+        if (q->outtie) qrxwrite(q, t.d ? t.d : "", t.n);
+        else additem(q, items, A(textof(t.d ? t.d : "", t.n)));
         errclean_pop(&ec);
         std::free(t.d);
-        return additem(q, items, A(v));
+        return;
     }
     int64_t at = charsto(q, ov[0]);
+    if (!q->coderank) {
+        // one code: the values gather into one simple vector
+        uint32_t v = uint32_t(codevalue(q, 0, p, at, charsto(q, ov[1]) - at));
+        return addout(q, &v, 1);
+    }
     codeitem(q, p, at, charsto(q, ov[1]) - at, items);
 }
 
@@ -966,7 +1073,11 @@ void runinput(Qrx* q, W* items, Call* c) {
         addbytes(&q->block, "", 0);
         addchars(&q->block, q->in + start, i - start);
         runblock(q, items, c);
-        if (q->replace && endlen) {
+        if (q->replace && q->outtie) {
+            // each block a line of the file
+            qrxwrite(q, q->out.d ? q->out.d : "", q->out.n);
+            q->out.n = 0;
+        } else if (q->replace && endlen) {
             if (q->neol) {
                 for (const uint32_t* e = ending(q->eol); *e; e++) addchar(&q->out, *e);
             } else {
@@ -1209,6 +1320,10 @@ void qrxrun(bool replace) {
     Qrx q{};
     q.replace = replace;
     q.mode = 'L', q.greedy = true, q.eol = 4, q.resulttext = 2, q.optimise = 1;
+    q.inenc = q.inused = TE_UTF8;
+    q.outwidth = 4;
+    // a file's size is the result only where the value is used
+    bool wanted = resultwanted();
     errclean_push(&q.clean, abortrun, &q);
     Call c;
     protpushn(c.keep, 3);
@@ -1226,10 +1341,12 @@ void qrxrun(bool replace) {
         W* a = isref(l) ? P(l) : nullptr;
         if (!a || pkind(a) != PK_SIMPLE || !(typeinfo[ptype(a)].flags & TF_NUMERIC) || prank(a) != 0)
             fail(ERR_DOMAIN, MSG_OUTDEST, __LINE__);
-        // no native file is tied in this build
-        fail(ERR_FILE_TIE, MSG_OUTTIE, __LINE__);
+        NativeTie* t = tieof(a);
+        if (!t) fail(ERR_FILE_TIE, MSG_OUTTIE, __LINE__);
+        q.outtie = t->tie;
     }
     bool lines = why && readinput(&q);
+    if (q.outtie) outsetup(&q);
     ProtectedLocal items;
     protpush(&items, A(getarray(ET_NESTED, 1, 0)));
     static_cast<W*>(pdata(P(items.pocket)))[0] = si_ref(rootarea[RW_EMPTYSTR]);
@@ -1242,8 +1359,13 @@ void qrxrun(bool replace) {
         runliteral(&q, &items.pocket);
     }
     W z;
-    if (!why && !replace && q.nlout) {
+    if (q.outtie) {
+        z = wanted ? A(mkintf(outfile(&q)->pos)) : 0;
+    } else if (!replace && q.nlout) {
         z = A(outvector(&q, ET_INT32));   // the values of one code
+    } else if (!replace && !q.nitems) {
+        // no match: codes and functions give an empty numeric vector, strings an empty text
+        z = q.kind == 0 ? si_ref(rootarea[RW_EMPTYSTR]) : A(getarray(ET_INT32, 1, 0));
     } else if (!replace) {
         W* v = P(items.pocket);
         if (q.nitems) truncarray(v, q.nitems);

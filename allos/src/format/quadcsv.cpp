@@ -1,7 +1,8 @@
 // ⎕CSV: comma-separated text to columns of an array, and arrays to such text,
-// through a character vector, a vector of lines or a named file.
+// through a character vector, a vector of lines, a named file or a tied native file.
 #include "format/quadcsv.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "exec/apply.h"
 #include "exec/handlerrows.h"
 #include "exec/resultwanted.h"
+#include "files/qnfiles.h"
 #include "format/textfile.h"
 #include "format/utf.h"
 #include "memory/collect.h"
@@ -27,10 +29,12 @@
 namespace {
 
 constexpr int CODE_CSV = 224;
+constexpr uint32_t ERR_TRANSLATION = 92;
 
 enum : int32_t {
     MSG_RIGHTARG = 455,     // "Invalid right argument"
     MSG_TIENUM = 456,       // "Invalid tie number"
+    MSG_TIEREAD = 466,      // "%ls: read error"
     MSG_BADOPT = 508,       // "Option '%ls': invalid value"
     MSG_OPTCHAR = 509,      // "Invalid character value for variant option"
     MSG_OPTNUM = 510,       // "Invalid numeric value for variant option"
@@ -78,6 +82,14 @@ struct Csv {
     bool lines;
     UW pos, item;
     bool prevcr;
+    // a tied native file: its tie number (0 none); an import's decoded text,
+    // where it was cut by bytes that do not decode (-1 none), the encoding
+    // it was read in
+    int32_t tie;
+    uint32_t* tietext;
+    int64_t badat;
+    int32_t tieenc;
+    int64_t tiestart;   // the position the reading began at
     // counts for the place of an error
     int64_t recno, field;
     // import: column types (types[0] for all when scalar), counts
@@ -100,6 +112,8 @@ void freeall(void* d) {
     std::free(c->fbuf.d);
     std::free(c->held.d);
     std::free(c->out.d);
+    std::free(c->tietext);
+    c->tietext = nullptr;
     c->widths = nullptr;
     c->types = nullptr, c->kepttype = nullptr, c->nestedcol = nullptr;
     c->fbuf.d = c->held.d = c->out.d = nullptr;
@@ -245,7 +259,10 @@ void option(int32_t id, W* value, void*) {
 int32_t rawgetc() {
     Csv* c = cur;
     W* s = P(*c->src);
-    if (!c->lines) return c->pos < pocketcount(s) ? int32_t(charat(s, c->pos++)) : -1;
+    if (!c->lines) {
+        if (c->badat >= 0 && c->pos == UW(c->badat)) failat(ERR_TRANSLATION, MSG_FIELDVALUE, FIELD, __LINE__);
+        return c->pos < pocketcount(s) ? int32_t(charat(s, c->pos++)) : -1;
+    }
     for (;;) {
         if (c->item >= pocketcount(s)) return -1;
         W* line = itemof(s, c->item);
@@ -923,9 +940,37 @@ void result(W* v) {
     reg(REG_RESULT).pocket = A(v);
 }
 
-[[noreturn]] void tienonce() {
-    // component and native file ties are not read or written by ⎕CSV yet
-    fail(ERR_NONCE, 0, __LINE__);
+// A tie number in a (a simple numeric scalar): a tied native file's.
+int32_t tiearg(W* a) {
+    int32_t t = pock_scalarint(a, MSG_TIENUM);
+    if (t >= 0) fail(ERR_DOMAIN, MSG_TIENUM, __LINE__);
+    ntie_find(t);
+    return t;
+}
+
+// The rest of the tied file as the source text.
+void tiesource(int32_t enc, W* src) {
+    Csv* c = cur;
+    UW n;
+    NativeTie* t = ntie_find(c->tie);
+    c->tiestart = t->pos;
+    c->tieenc = tiedtext(t, enc, MSG_TIEREAD, &c->tietext, &n, &c->badat);
+    *src = A(textvector(c->tietext, n));
+}
+
+// After an import from a tie, its position is just after the last character
+// read (and the LF of a CR LF there), so that a limited read goes on at the
+// next record.
+void tieposition() {
+    Csv* c = cur;
+    UW n = pocketcount(P(*c->src)), used = c->pos;
+    if (c->prevcr && used < n && c->tietext[used] == LF) used++;
+    if (used >= n) return;
+    const EncodingRow* row = encrow(c->tieenc & ~TE_MARK);
+    int64_t at = c->tiestart + (c->tieenc & TE_MARK ? row->marklen : 0);
+    uint8_t b[8];
+    for (UW i = 0; i < used; i++) at += std::max(row->encode(c->tietext[i], b), 1);
+    ntie_seek(ntie_find(c->tie), at);
 }
 
 // The right argument as a vector of its items in *arg.
@@ -975,13 +1020,9 @@ void importargs(W* arg, W* src, bool* withheader) {
     if (kind == 'N' && (prank(s) != 1)) fail(ERR_RANK, MSG_SOURCE, __LINE__);
     if (kind == 'N' && pkind(s) != PK_NESTED) fail(ERR_DOMAIN, MSG_SOURCE, __LINE__);
     if (kind == 'S' && !simplechar(s)) fail(ERR_DOMAIN, MSG_SOURCE, __LINE__);
-    if (!kind && simplenum(s) && prank(s) == 0) {
-        int32_t t = pock_scalarint(s, MSG_TIENUM);
-        if (t >= 0) fail(ERR_DOMAIN, MSG_TIENUM, __LINE__);
-        tienonce();
-    }
+    if (!kind && simplenum(s) && prank(s) == 0) c->tie = tiearg(s);
     char32_t name[TEXTNAMEMAX + 1];
-    if (!kind) textname(s, name, TEXTNAMEMAX + 1);
+    if (!kind && !c->tie) textname(s, name, TEXTNAMEMAX + 1);
     // the column types
     c->scalartypes = true;
     c->types = static_cast<int8_t*>(std::malloc(1));
@@ -1017,6 +1058,7 @@ void importargs(W* arg, W* src, bool* withheader) {
         *src = si_ref(static_cast<W*>(pdata(P(*arg)))[0]);
         return;
     }
+    if (c->tie) return tiesource(enc, src);
     int32_t le;
     textread(name, nullptr, 0, 0, enc, src, &le, nullptr, nullptr);
 }
@@ -1031,9 +1073,7 @@ void exportargs(W* arg, char32_t* name, int* form, int32_t* enc) {
     if (!isarray(d) || pkind(d) != PK_SIMPLE || prank(d) > 1) fail(ERR_RANK, MSG_DEST, __LINE__);
     if (simplenum(d) && pocketcount(d)) {
         if (prank(d) != 0) fail(ERR_RANK, MSG_DEST, __LINE__);
-        int32_t t = pock_scalarint(d, MSG_TIENUM);
-        if (t >= 0) fail(ERR_DOMAIN, MSG_TIENUM, __LINE__);
-        tienonce();
+        cur->tie = tiearg(d);
     }
     name[0] = 0;
     *form = 'S';
@@ -1048,7 +1088,7 @@ void exportargs(W* arg, char32_t* name, int* form, int32_t* enc) {
         }
         return;
     }
-    textname(d, name, TEXTNAMEMAX + 1);
+    if (!cur->tie) textname(d, name, TEXTNAMEMAX + 1);
     if (n == 2) {
         ProtectedLocal e;
         protpush(&e, si_ref(static_cast<W*>(pdata(a))[1]));
@@ -1073,11 +1113,13 @@ void quadcsv() {
     rightitems(&keep[0].pocket);
     if (!reg(REG_LEFT).pocket) {
         bool withheader = false;
+        c.badat = -1;
         importargs(&keep[0].pocket, &keep[1].pocket, &withheader);
         c.src = &keep[1].pocket;
         ProtectedLocal z;
         protpush(&z);
         csvimport(withheader, &z.pocket);
+        if (c.tie) tieposition();
         result(P(z.pocket));
         z.pocket = 0;
         protdrop(&z);
@@ -1090,7 +1132,13 @@ void quadcsv() {
         protpush(&data, si_ref(reg(REG_LEFT).pocket));
         csvexport(&data.pocket);
         protdrop(&data);
-        if (!name[0]) {
+        if (c.tie) {
+            int32_t le = c.le;
+            c.le = LEC_LF;
+            keep[1].pocket = A(textresult());
+            UW bytes = textwritetie(ntie_find(c.tie), &keep[1].pocket, enc, le);
+            if (resultwanted()) result(mkuint(bytes));
+        } else if (!name[0]) {
             result(form == 'N' ? linesresult() : textresult());
         } else {
             int32_t le = c.le;

@@ -9,6 +9,7 @@
 #include "exec/apply.h"
 #include "exec/handlerrows.h"
 #include "exec/resultwanted.h"
+#include "files/qnfiles.h"
 #include "format/utf.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -59,8 +60,6 @@ enum : int32_t {
     MSG_BOTHFLAGS = 534,     // "Overwrite and append options are both set"
 };
 
-// Longest file name in characters.
-constexpr UW NAMEMAX = TEXTNAMEMAX;
 // Longest file name shown in a message, in UTF-16 units.
 constexpr UW SHOWMAX = 519;
 
@@ -447,11 +446,14 @@ struct WriteBuf {
     UW total;
     uint32_t sum;
     uint8_t buf[1024];
+    NativeTie* tie;   // written through the native file's tie instead
 };
 
 // Write the buffer's first n bytes and keep the rest at its front.
 void bufwrite(WriteBuf* w, UW n) {
-    if (!fwriteall(w->file->fd, w->buf, n)) {
+    if (w->tie) {
+        ntiewrite(w->tie, w->buf, n);
+    } else if (!fwriteall(w->file->fd, w->buf, n)) {
         int e = errno;
         filefail(e == 0 ? ERR_FILE_NOSPACE : fileerr(e, true), MSG_WRITE, e, w->name, __LINE__);
     }
@@ -552,9 +554,9 @@ W* vectorof(ProtectedLocal* slots, UW n) {
 }
 
 void quadnget() {
-    char32_t name[NAMEMAX + 1];
+    char32_t name[TEXTNAMEMAX + 1];
     int32_t flags;
-    fileargs(name, NAMEMAX + 1, &flags);
+    fileargs(name, TEXTNAMEMAX + 1, &flags);
     int32_t enc = TE_IMPLIED;
     if (reg(REG_LEFT).pocket) enc = parseencoding(&reg(REG_LEFT).pocket, false);
     variantopts(sitop(), optnget, 0, contenttype, &flags);
@@ -571,9 +573,9 @@ void quadnget() {
 }
 
 void quadnput() {
-    char32_t name[NAMEMAX + 1];
+    char32_t name[TEXTNAMEMAX + 1];
     int32_t flags;
-    fileargs(name, NAMEMAX + 1, &flags);
+    fileargs(name, TEXTNAMEMAX + 1, &flags);
     W* l = isref(reg(REG_LEFT).pocket) ? P(reg(REG_LEFT).pocket) : nullptr;
     if (!l) fail(ERR_DOMAIN, MSG_LEFTARG, __LINE__);
     ProtectedLocal item;
@@ -763,7 +765,7 @@ int32_t textread(const char32_t* name, const uint8_t* buf, UW n, int32_t flags, 
     FileHold h{{}, -1, nullptr};
     errclean_push(&h.clean, releasehold, &h);
     if (name) {
-        char path[4 * (NAMEMAX + 1) + 4];
+        char path[4 * (TEXTNAMEMAX + 1) + 4];
         utf8path(name, path, sizeof path);
         h.fd = open(path, O_RDONLY);
         if (h.fd < 0) filefail(fileerr(errno, false), MSG_OPEN, errno, name, __LINE__);
@@ -803,13 +805,81 @@ int32_t textread(const char32_t* name, const uint8_t* buf, UW n, int32_t flags, 
     return used;
 }
 
+int32_t tiedtext(NativeTie* t, int32_t enc, int32_t msg, uint32_t** text, UW* n, int64_t* bad) {
+    bool atstart = t->pos == 0;
+    FileHold h{{}, -1, nullptr};
+    errclean_push(&h.clean, releasehold, &h);
+    UW got = 0, cap = 0;
+    for (;;) {
+        if (cap - got < 4096) {
+            cap = cap ? 2 * cap : 65536;
+            uint8_t* b = static_cast<uint8_t*>(std::realloc(h.buf, cap + 8));
+            if (!b) APLERR(ERR_WSFULL);
+            h.buf = b;
+        }
+        int64_t k = ntieread(t, h.buf + got, cap - got);
+        if (k < 0) nerrno(false, msg, t->name, __LINE__);
+        if (k == 0) break;
+        got += UW(k);
+    }
+    if (!h.buf) h.buf = static_cast<uint8_t*>(std::malloc(8));
+    if (!h.buf) APLERR(ERR_WSFULL);
+    // the coders read up to 6 bytes past a character
+    std::memset(h.buf + got, 0, 8);
+    const EncodingRow* row = nullptr;
+    UW at = 0;
+    for (const EncodingRow* r = enctab; atstart && r->code && !row; r++)
+        if (r->marklen > 0 && got >= UW(r->marklen) && !std::memcmp(h.buf, r->mark, size_t(r->marklen)))
+            row = r, at = UW(r->marklen);
+    enc &= ~TE_MARK;
+    if (enc == TE_IMPLIED) enc = TE_UTF8;
+    int32_t used = row ? row->code | TE_MARK : enc;
+    if (!row) row = encrow(enc);
+    *text = static_cast<uint32_t*>(std::malloc((got - at + 1) * sizeof(uint32_t)));
+    if (!*text) APLERR(ERR_WSFULL);
+    *n = 0;
+    *bad = -1;
+    for (const uint8_t *p = h.buf + at, *e = h.buf + got; p < e;) {
+        int k = row->decode(p, &(*text)[*n]);
+        if (k <= 0 || p + k > e) {
+            *bad = int64_t(*n);
+            break;
+        }
+        ++*n;
+        p += k;
+    }
+    errclean_pop(&h.clean);
+    releasehold(&h);
+    return used;
+}
+
+namespace {
+
+// Write the checked text through a write buffer to the file h holds open,
+// or to the tie; the hold is released.  The bytes written.
+UW writeheld(FileHold* h, const char32_t* name, NativeTie* t, W* content, int32_t enc, int32_t le, uint32_t* sum) {
+    WriteBuf* w = static_cast<WriteBuf*>(std::malloc(sizeof(WriteBuf)));
+    if (!w) APLERR(ERR_WSFULL);
+    h->buf = reinterpret_cast<uint8_t*>(w);
+    *w = WriteBuf{h, name, 0, 0, 0, {}, t};
+    encodetext(content, enc, le, w);
+    bufwrite(w, w->fill);
+    UW total = w->total;
+    if (sum) *sum = w->sum;
+    errclean_pop(&h->clean);
+    releasehold(h);
+    return total;
+}
+
+}  // namespace
+
 UW textwrite(const char32_t* name, W* content, int32_t flags, int32_t enc, int32_t le, uint32_t* sum) {
     if (le == LEC_NONE || le == LEC_DEFAULT) le = LEC_CRLF;
     encodetext(content, enc, le, nullptr);
     if ((flags & 3) == 3) fail(ERR_DOMAIN, MSG_BOTHFLAGS, __LINE__);
     FileHold h{{}, -1, nullptr};
     errclean_push(&h.clean, releasehold, &h);
-    char path[4 * (NAMEMAX + 1) + 4];
+    char path[4 * (TEXTNAMEMAX + 1) + 4];
     utf8path(name, path, sizeof path);
     int mode = O_WRONLY | O_CREAT | (flags & TXF_OVERWRITE ? O_TRUNC : flags & TXF_APPEND ? 0 : O_EXCL);
     h.fd = open(path, mode, 0666);
@@ -820,17 +890,18 @@ UW textwrite(const char32_t* name, W* content, int32_t flags, int32_t enc, int32
         // a mark only begins a file
         if (end > 0) enc &= ~TE_MARK;
     }
-    WriteBuf* w = static_cast<WriteBuf*>(std::malloc(sizeof(WriteBuf)));
-    if (!w) APLERR(ERR_WSFULL);
-    h.buf = reinterpret_cast<uint8_t*>(w);
-    *w = WriteBuf{&h, name, 0, 0, 0, {}};
-    encodetext(content, enc, le, w);
-    bufwrite(w, w->fill);
-    UW total = w->total;
-    if (sum) *sum = w->sum;
-    errclean_pop(&h.clean);
-    releasehold(&h);
-    return total;
+    return writeheld(&h, name, nullptr, content, enc, le, sum);
+}
+
+UW textwritetie(NativeTie* t, W* content, int32_t enc, int32_t le) {
+    if (le == LEC_NONE || le == LEC_DEFAULT) le = LEC_CRLF;
+    encodetext(content, enc, le, nullptr);
+    ntie_seek(t, ntie_size(t));
+    // a mark only begins a file
+    if (t->pos > 0) enc &= ~TE_MARK;
+    FileHold h{{}, -1, nullptr};
+    errclean_push(&h.clean, releasehold, &h);
+    return writeheld(&h, t->name, t, content, enc, le, nullptr);
 }
 
 W* textvector(const uint32_t* s, UW n) {

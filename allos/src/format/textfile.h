@@ -79,11 +79,25 @@ constexpr int32_t TXF_APPEND = 2;      // write: add to an existing file
 // encoding used, plus TE_MARK when the bytes began with its mark.
 int32_t textread(const char32_t* name, const uint8_t* buf, UW n, int32_t flags, int32_t enc, W* out,
                  int32_t* le, uint32_t* sum, int64_t* ms);
+struct NativeTie;
+// The rest of a tied native file, from its position, decoded into a native
+// buffer of code points (*text, freed by the caller, even after an error;
+// *n of them): a byte-order mark at the file's start chooses the encoding,
+// else enc without its mark does (TE_IMPLIED reads UTF-8).  The encoding
+// used, plus TE_MARK when the bytes began with its mark.  Bytes that do not
+// decode end the text: *bad is then the number of characters before them,
+// else -1.  A failed read is the file functions' error with message msg.
+int32_t tiedtext(NativeTie* t, int32_t enc, int32_t msg, uint32_t** text, UW* n, int64_t* bad);
+
 // Write the text or lines held in *content to the file named (0-ended):
 // TXF_OVERWRITE, TXF_APPEND or neither (the file must not exist).  Every
 // argument and character is checked before the file is touched.  The bytes
 // written; *sum (when given) as for textread over them.
 UW textwrite(const char32_t* name, W* content, int32_t flags, int32_t enc, int32_t le, uint32_t* sum);
+
+// Write the text or lines in *content at the end of a tied native file, as
+// textwrite does (the mark only into an empty file).  The bytes written.
+UW textwritetie(NativeTie* t, W* content, int32_t enc, int32_t le);
 
 // The right argument of ⎕NGET and ⎕NPUT: the name (0-ended) into name of
 // cap code points, the flags into *flags.
