@@ -27,7 +27,8 @@ namespace {
 constexpr uint32_t MK_REPEAT = 40;
 constexpr uint32_t TAG_REPEAT = frametag(FC_MARKER, MK_REPEAT);
 enum : int { RP_TEXT = 5, RP_TIMES = 6, RP_ROUNDS = 7, RP_PERROUND = 8, RP_ROUND = 9, RP_RUN = 10, RP_START = 11 };
-constexpr int MODE_TIMED = 2;
+// Modes 2 to 4 are the ones that 85⌶ and 86⌶ take.
+constexpr int MODE_TIMED = 5;
 
 [[noreturn]] void fail(uint32_t en, int line) { aplerror(en, 0, 0, "stack", line); }
 
