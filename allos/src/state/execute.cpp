@@ -99,7 +99,8 @@ void enterleft() {
     if (++repeat[RP_RUN] < repeat[RP_PERROUND]) runagain(repeat);
     int64_t now = perfcounter();
     if (W round = repeat[RP_ROUND]++) {
-        int64_t t = std::min<int64_t>(now - int64_t(repeat[RP_START]), INT32_MAX);
+        // A run suspended, saved and loaded again started on another clock.
+        int64_t t = std::clamp<int64_t>(now - int64_t(repeat[RP_START]), 0, INT32_MAX);
         static_cast<int32_t*>(pdata(P(repeat[RP_TIMES])))[round - 1] = int32_t(t);
     }
     repeat[RP_RUN] = 0;
