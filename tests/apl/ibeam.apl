@@ -121,10 +121,33 @@ DOMAIN ERROR
 DOMAIN ERROR: Invalid right argument
 |      2031⌶1.5
 |          ∧
-      2031⌶0
-NONCE ERROR
-|      2031⌶0
-|          ∧
+      ⍝ 0: the GUI events, number and name, in order of number; 5: the property
+      ⍝ names, the class names and each property's bits for each class
+      e←2031⌶0
+      (≢e),(2↑e),¯1↑e
+320  0  All   1  MouseDown   998  CloseSessionItem  
+      ∧/2</⊃¨e
+1
+      p←2031⌶5
+      (⍴¨p),⎕DR 3⊃p
+ 453  91  453 91  83
+      (1 2⊃p)(2 91⊃p)(≢1 292⊃p)
+ Caption  HTMLRenderer  0
+      ⍝ Type and Caption of Root, Form, Class (no properties) and HTMLRenderer, whose Caption is 448
+      (3⊃p)[1+0 1 448;1+0 1 34 90]
+11 11 0 11
+11 11 0  0
+ 0  0 0 11
+      ⍝ the bits that occur and how often
+      {⍺,≢⍵}⌸(,3⊃p)~0
+11 1951
+ 2  445
+15   59
+14    2
+27  158
+25    1
+ 9    1
+18    3
       ⍝ 511: a fresh ⎕DMX record carrying ⍵; ¯1 drops the record
       511⌶5
 1

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "argfixture.h"
+#include "numeric/cpufeat.h"
 #include "state/aplerror.h"
 #include "sysfns/ibeamx.h"
 
@@ -392,6 +393,62 @@ TEST_F(HookFamilies, MinimumAndMaximumByEveryStrategyAndType) {
             w[at] = -128;
             agree({{"vector", ibeam9060, -1}}, 0, {}, ET_INT8, w, {-128});
         }
+}
+
+// The vector forms and the loops that stand in for them on a processor
+// without SSE4.2 give the same results, at the extremes of each type too.
+TEST_F(HookFamilies, VectorFormsAgreeWithTheScalarLoops) {
+    cpufeat_init();
+    const uint32_t saved = cpufeatures[2];
+    auto both = [&](auto check) {
+        check("vector");
+        cpufeatures[2] = 0;
+        check("scalar");
+        cpufeatures[2] = saved;
+    };
+    struct Range {
+        uint32_t type;
+        double lo, hi;
+    };
+    for (Range r : {Range{ET_INT8, -128, 127}, Range{ET_INT16, -32768, 32767},
+                    Range{ET_INT32, -2147483648.0, 2147483647.0}, Range{ET_FLOAT, -1e300, 1e300}})
+        for (UW n : {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 64, 100}) {
+            V w = randoms(n, -100, 100);
+            w[n / 2] = r.lo;
+            w[n - 1] = r.hi;
+            const V want = {*std::min_element(w.begin(), w.end()), *std::max_element(w.begin(), w.end())};
+            both([&](const char* how) {
+                SCOPED_TRACE(how);
+                agree({{"two passes", ibeam9057, 0}}, 0, {}, r.type, w, want);
+                if (r.type != ET_INT32) return;
+                agree({{"max", ibeam9058, -2}}, 0, {}, r.type, w, {want[1]});
+                double any = 0;
+                for (double x : w) any = double(int32_t(any) | int32_t(x));
+                agree({{"or", ibeam9058, -3}}, 0, {}, r.type, w, {any});
+            });
+        }
+    // Element-wise maximum: the same types on both sides and a mixed pair,
+    // around the 32-byte steps.
+    for (UW n : {1, 3, 4, 5, 8, 9, 17, 40}) {
+        const V x = randoms(n, -1000, 1000), y = randoms(n, -1000, 1000);
+        V most(n);
+        for (UW i = 0; i < n; i++) most[i] = std::max(x[i], y[i]);
+        for (auto [tx, ty] : {std::pair{ET_INT32, ET_INT32}, {ET_FLOAT, ET_FLOAT}, {ET_INT16, ET_FLOAT}})
+            both([&](const char* how) {
+                ASSERT_EQ(run(ibeam9501, make(ty, y), make(tx, x)), 0u) << how;
+                EXPECT_EQ(values(result()), most) << how << " " << tx << " " << ty;
+            });
+    }
+    // Boolean times number by nibbles, the mask on either side.
+    for (uint32_t t : {ET_INT32, ET_FLOAT}) {
+        const V mask = randoms(24, 0, 1), x = randoms(24, -1e6, 1e6);
+        V want(24);
+        for (UW i = 0; i < 24; i++) want[i] = mask[i] * x[i];
+        ASSERT_EQ(run(ibeam9503, make(t, x), make(ET_BOOL, mask)), 0u);
+        EXPECT_EQ(values(result()), want) << t;
+        ASSERT_EQ(run(ibeam9503, make(ET_BOOL, mask), make(t, x)), 0u);
+        EXPECT_EQ(values(result()), want) << t;
+    }
 }
 
 TEST_F(HookFamilies, BooleanGathersStoresAndCountsAgree) {

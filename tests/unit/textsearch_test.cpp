@@ -136,6 +136,38 @@ TEST(TextSearch, ToUtf8) {
     std::free(u);
 }
 
+// The copy at every length over runs of ASCII long and short, with
+// characters of two, three and four bytes between them; a match after them
+// is found at its character position.
+TEST(TextSearch, ToUtf8AtEveryLengthAndMix) {
+    const std::u32string mix = U"abcdefghijklmnopq\u00FCrs\u2373tuvw\U0001F600xyz0123456789ABCDEFGHIJ\u2373";
+    auto reference = [](std::u32string_view t) {
+        std::string r;
+        for (char32_t c : t) {
+            if (c < 0x80) r += char(c);
+            else if (c < 0x800) r += char(0xC0 | c >> 6), r += char(0x80 | (c & 0x3F));
+            else if (c < 0x10000) r += char(0xE0 | c >> 12), r += char(0x80 | ((c >> 6) & 0x3F)), r += char(0x80 | (c & 0x3F));
+            else r += char(0xF0 | c >> 18), r += char(0x80 | ((c >> 12) & 0x3F)), r += char(0x80 | ((c >> 6) & 0x3F)), r += char(0x80 | (c & 0x3F));
+        }
+        return r;
+    };
+    std::u32string text;
+    for (int k = 0; k < 4; k++) text += mix;
+    for (size_t n = 0; n <= text.size(); n++) {
+        int err = 0;
+        size_t bytes = 0;
+        char* u = toutf8z(text.data(), n, &bytes, &err);
+        ASSERT_NE(u, nullptr) << n;
+        const std::string want = reference(std::u32string_view(text).substr(0, n));
+        EXPECT_EQ(bytes, want.size()) << n;
+        EXPECT_EQ(std::string(u, bytes), want) << n;
+        std::free(u);
+    }
+    auto s = std::make_unique<Search>();
+    ASSERT_EQ(s->compile(U"xyz0"), 0);
+    EXPECT_EQ(s->find(text, false).first, long(3 * mix.size() + mix.find(U"xyz0")));
+}
+
 TEST(TextSearch, NameCharacters) {
     for (char32_t c : std::u32string(U"09AZaz_∆⍙¯⎕ÀßüⒶⓏ")) EXPECT_TRUE(isnamechar(c)) << uint32_t(c);
     for (char32_t c : std::u32string(U" +(⍳.'ÿ")) EXPECT_FALSE(isnamechar(c)) << uint32_t(c);

@@ -74,6 +74,8 @@ double elapsedms() {
     return now - wallbase;
 }
 
+int64_t perfcounter() { return int64_t(monotonic() * double(PERFFREQUENCY)); }
+
 int choosetimer(int code) {
     if (code >= 0 && code < NTIMERS) return timersources[code].available() ? code : TIMER_NONE;
     if (code == 9) {

@@ -10,6 +10,9 @@ void timing_reset();
 double cputimems();
 // Milliseconds of wall-clock time since the wall base.
 double elapsedms();
+// The performance counter: ticks of the monotonic clock at a fixed frequency.
+constexpr int64_t PERFFREQUENCY = 10000000;
+int64_t perfcounter();
 
 // Clock sources, indexed 0 to 8.
 constexpr int NTIMERS = 9;

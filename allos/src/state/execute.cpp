@@ -2,20 +2,44 @@
 // and run by the executor, which hands the value back at the statement end.
 #include "state/execute.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "appshell/timing.h"
 #include "exec/apldefn.h"
 #include "exec/parse.h"
 #include "exec/scan.h"
 #include "format/utf.h"
 #include "memory/memory.h"
+#include "memory/valframe.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "sysfns/host.h"
 
+bool repeatrescan;
+
 namespace {
 
+// The frame of a timed execute, under its namespace frame and execute frame:
+// the text and the times (counted), then the counts and the round's start.
+constexpr uint32_t MK_REPEAT = 40;
+constexpr uint32_t TAG_REPEAT = frametag(FC_MARKER, MK_REPEAT);
+enum : int { RP_TEXT = 5, RP_TIMES = 6, RP_ROUNDS = 7, RP_PERROUND = 8, RP_ROUND = 9, RP_RUN = 10, RP_START = 11 };
+// Modes 2 to 4 are the ones that 85⌶ and 86⌶ take.
+constexpr int MODE_TIMED = 5;
+
 [[noreturn]] void fail(uint32_t en, int line) { aplerror(en, 0, 0, "stack", line); }
+
+// The length of the text in the right register, a character scalar or vector.
+UW executelength() {
+    W r = reg(REG_RIGHT).pocket;
+    if (!isref(r) || !isarray(P(r)) || pkind(P(r)) != PK_SIMPLE || !(typeinfo[ptype(P(r))].flags & TF_CHAR))
+        fail(ERR_DOMAIN, 1589);
+    if (prank(P(r)) > 1) fail(ERR_RANK, 1598);
+    return pocketcount(P(r));
+}
 
 // Make the namespace named by the part [from, to) of the path current.
 void enterpart(UW from, UW to) {
@@ -57,8 +81,54 @@ void enterleft() {
     }
 }
 
+// Scan the text again when every run is to be timed whole, then run the
+// line from its end; its values are not wanted.
+[[noreturn]] void runagain(W* repeat) {
+    if (repeatrescan) {
+        reg(REG_RIGHT).pocket = si_ref(repeat[RP_TEXT]);
+        tokenizeline();
+    }
+    execflags[XF_STMTVALUE] = 0;
+    statejump(PS_RUNLINE);
+}
+
+// A run of a timed execute has ended: the next run, the next round, or the
+// times as the result.
+[[noreturn]] void repeatnext(W* repeat) {
+    for (int r : {REG_RESULT, REG_LEFT, REG_RIGHT}) slotrelease(&reg(r).pocket);
+    if (++repeat[RP_RUN] < repeat[RP_PERROUND]) runagain(repeat);
+    int64_t now = perfcounter();
+    if (W round = repeat[RP_ROUND]++) {
+        // A run suspended, saved and loaded again started on another clock.
+        int64_t t = std::clamp<int64_t>(now - int64_t(repeat[RP_START]), 0, INT32_MAX);
+        static_cast<int32_t*>(pdata(P(repeat[RP_TIMES])))[round - 1] = int32_t(t);
+    }
+    repeat[RP_RUN] = 0;
+    if (repeat[RP_ROUND] <= repeat[RP_ROUNDS]) {
+        repeat[RP_START] = W(perfcounter());
+        runagain(repeat);
+    }
+    si_popfn(1);
+    nspop();
+    W* f = sitop();
+    kindword(P(f[RP_TIMES])) &= ~KW_KEEPTYPE;
+    reg(REG_RESULT).pocket = f[RP_TIMES];
+    f[RP_TIMES] = 0;
+    si_pop();
+    statejump(8);
+}
+
+// The repeat frame under an execute frame of a timed execute.
+W* repeatframe(W* exec) {
+    if (exec[FF_LINE] != MODE_TIMED) return nullptr;
+    W* ctx = P(exec[F_LINK]);
+    W* f = P(ctx[F_LINK]);
+    return hastag(f, TAG_REPEAT) ? f : nullptr;
+}
+
 // The executed line has finished.
 [[noreturn]] void finished() {
+    if (W* repeat = repeatframe(sitop())) repeatnext(repeat);
     si_popfn(1);
     W* below = sitop();
     W next = isref(below[F_LINK]) ? below[F_LINK] : 0;
@@ -71,11 +141,9 @@ void enterleft() {
 
 void si_execute(int mode) {
     if (mode == 1) finished();
-    W r = reg(REG_RIGHT).pocket;
-    if (!isref(r) || !isarray(P(r)) || pkind(P(r)) != PK_SIMPLE || !(typeinfo[ptype(P(r))].flags & TF_CHAR))
-        fail(ERR_DOMAIN, 1589);
-    if (prank(P(r)) > 1) fail(ERR_RANK, 1598);
-    if (pocketcount(P(r)) == 0) {
+    if (mode == MODE_TIMED) sitop()[RP_START] = W(perfcounter());
+    UW n = executelength();
+    if (n == 0) {
         slotrelease(&reg(REG_LEFT).pocket);
         slotrelease(&reg(REG_RIGHT).pocket);
         statejump(8);
@@ -87,11 +155,35 @@ void si_execute(int mode) {
     }
     si_pushfn(FN_EXECUTE);
     sitop()[FF_LINE] = mode;
-    execflags[XF_STMTVALUE] = execflags[XF_NEEDRESULT];
+    execflags[XF_STMTVALUE] = mode != MODE_TIMED && execflags[XF_NEEDRESULT];
     int s = tokenizeline();
     if (s == SCAN_TOOMANY) fail(ERR_LIMIT, 1686);
     if (s != 0) fail(ERR_DOMAIN, 1689);
     statejump(PS_RUNLINE);
+}
+
+void si_repeat(W rounds, W perround) {
+    UW n = executelength();
+    si_pushframe(MK_REPEAT, 7, 2);
+    W* times = getarray(ET_INT32, 1, rounds);
+    std::memset(pdata(times), 0, rounds * sizeof(int32_t));
+    // Filled in place: no collection may narrow it meanwhile.
+    kindword(times) |= KW_KEEPTYPE;
+    W* f = sitop();
+    f[RP_TIMES] = A(times);
+    f[RP_ROUNDS] = rounds;
+    f[RP_PERROUND] = perround;
+    // Nothing to run: the rounds take no time.
+    if (perround == 0 || n == 0) {
+        kindword(times) &= ~KW_KEEPTYPE;
+        reg(REG_RESULT).pocket = f[RP_TIMES];
+        f[RP_TIMES] = 0;
+        si_pop();
+        slotrelease(&reg(REG_RIGHT).pocket);
+        statejump(8);
+    }
+    f[RP_TEXT] = si_ref(reg(REG_RIGHT).pocket);
+    si_execute(MODE_TIMED);
 }
 
 void executeprim() { si_execute(0); }

@@ -11,5 +11,14 @@
 // the value goes to it; never returns.
 [[noreturn]] void si_execute(int mode);
 
+// Timed repeated execution (9401): the text in the right register is run
+// perround times in each of rounds+1 rounds under an execute frame; the
+// result is an int32 vector of the times of the rounds after the first, in
+// performance-counter ticks.  With the repeat-timing switch on (9400) every
+// run scans the text again, so that the times are those of ⍎ as a whole;
+// off, the text is scanned once and only running it is timed.  Never returns.
+[[noreturn]] void si_repeat(W rounds, W perround);
+extern bool repeatrescan;
+
 // The handlers of monadic and dyadic ⍎.
 [[noreturn]] void executeprim();

@@ -2,6 +2,8 @@
 #include "sysfns/ibeam.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "classes/oo_fix.h"
 #include "classes/oo_links.h"
@@ -21,6 +23,7 @@
 #include "memory/memory.h"
 #include "memory/objsize.h"
 #include "memory/pockutil.h"
+#include "appshell/timing.h"
 #include "numeric/darith.h"
 #include "numeric/eigen.h"
 #include "numeric/svd.h"
@@ -31,6 +34,7 @@
 #include "session/quadat.h"
 #include "state/aplerror.h"
 #include "state/dmx.h"
+#include "state/execute.h"
 #include "exec/runnow.h"
 #include "state/future.h"
 #include "state/stack.h"
@@ -73,6 +77,14 @@ W& left() { return reg(REG_LEFT).pocket; }
 W& right() { return reg(REG_RIGHT).pocket; }
 void result(W v) { reg(REG_RESULT).pocket = v; }
 
+// Release an argument register (a code below 512 is only cleared).
+void dropreg(int r) {
+    RegisterSlot& s = reg(r);
+    s.data = s.cursor = 0;
+    if (isref(s.pocket)) _relpref(&s.pocket);
+    s.pocket = 0;
+}
+
 // ---- services -----------------------------------------------------------------------
 
 // A number whose service is not built yet.
@@ -109,23 +121,24 @@ void dmxreset(int32_t) {
     dmx_reset(pock_scalarint(isref(right()) ? P(right()) : nullptr, MSG_BADRIGHT));
     result(si_ref(rootarea[RW_ONE]));
 }
-// 2031: the vocabulary list that ⍵ selects: 1 the idiom texts, 2 the
-// diagnostic message catalogue, 3 the control keywords, 4 the system
-// variables by where they are kept, 6 the glyphs of the primitive tokens, 7-9
-// system names and commands; the GUI tables (0, 5) are not built yet.
+// 2031: the vocabulary list that ⍵ selects: 0 the GUI events, 1 the idiom
+// texts, 2 the diagnostic message catalogue, 3 the control keywords, 4 the
+// system variables by where they are kept, 5 the GUI properties and classes,
+// 6 the glyphs of the primitive tokens, 7-9 system names and commands.
 void vocabulary(int32_t) {
     int32_t n = pock_scalarint(isref(right()) ? P(right()) : nullptr, MSG_BADRIGHT);
     if (n < 0 || n > 9) ibeamerr(ERR_DOMAIN, 0, 25);
     switch (n) {
+    case 0: return guieventlist();
     case 1: return idiomlist();   // made in the result register
     case 2: return result(A(dmx_catalogue()));
     case 3: return keywordlist();
     case 4: return sysvarlists();
+    case 5: return guiproplists();
     case 6: return primsyms();
     case 7: return sysnamelist(SNK_FN);
     case 8: return sysnamelist(SNK_NILADIC);
-    case 9: return cmdnamelist();
-    default: notbuilt(n);
+    default: return cmdnamelist();
     }
 }
 // 3322: the cached scalar 1, or the shared 0 when the cache does not hold 1.
@@ -173,6 +186,9 @@ void mappedlist(int32_t) {
         ibeamerr(ERR_DOMAIN, 0, 30);
     result(A(mappednames()));
 }
+// 210 and 211: the performance counter and its frequency, as floats.
+void perfcount(int32_t) { result(A(mkfloat(double(perfcounter())))); }
+void perffreq(int32_t) { result(A(mkfloat(double(PERFFREQUENCY)))); }
 void nothing(int32_t) {}
 void zilde(int32_t) { result(si_ref(rootarea[RW_ZILDE])); }
 
@@ -192,7 +208,7 @@ constexpr IBeamEntry mainbeams[] = {
     {8, D, itixbeam}, {10, E, ibeam10}, {16, ER, ibeam16}, {20, E, ibeam20}, {60, M, plain<ibeam60>},
     {85, D, notbuilt}, {86, D, notbuilt}, {101, E, withdrawn}, {102, MR, refcount}, {127, M, scribble},
     {150, M, mappedlist}, {155, E, withdrawn}, {180, M, notbuilt}, {181, M, drcode}, {182, D, ibeam182},
-    {183, M, notbuilt}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, notbuilt}, {211, M, notbuilt},
+    {183, M, notbuilt}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, perfcount}, {211, M, perffreq},
     {219, D, plain<ibeam219>}, {220, D, plain<ibeam220>}, {300, M, privatecopy}, {400, E, bcbeam}, {511, E, dmxreset},
     {600, M, ibeam600}, {666, E, notbuilt}, {667, M, notbuilt}, {685, E, withdrawn}, {700, E, plain<ibeam700>},
     {701, E, withdrawn}, {702, ER, ibeam702}, {703, E, ibeam703}, {739, M, ibeam_temp}, {800, E, ibeam800}, {819, E, ibeam819},
@@ -235,6 +251,35 @@ void squadbeam(int32_t) {
     if (isref(left()) && isarray(P(left())) && prank(P(left())) == 0) ibeamerr(ERR_RANK, 0, 7);
     ibeamvalence(IBV_EITHER);
     squadio(curio());
+}
+// 9400: the repeat-timing switch of execute, the shared 0 or 1 itself.
+void repeatswitch(int32_t) {
+    if (left()) ibeamerr(ERR_SYNTAX, MSG_NOLEFT, 26);
+    W w = right();
+    if (w != rootarea[RW_ZERO] && w != rootarea[RW_ONE]) ibeamerr(ERR_DOMAIN, 0, 27);
+    repeatrescan = w == rootarea[RW_ONE];
+}
+// 9401: ⍵ run ⍺[2] times in each of ⍺[1]+1 rounds; the times of all rounds
+// but the first.
+void repeattimed(int32_t) {
+    constexpr int32_t MAXROUNDS = 800;
+    if (!left()) ibeamerr(ERR_SYNTAX, MSG_NEEDLEFT, 28);
+    ibeamvalence(IBV_DYADIC);
+    W* a = isref(left()) ? P(left()) : nullptr;
+    if (!a || !isarray(a) || pkind(a) != PK_SIMPLE || !(typeinfo[ptype(a)].flags & TF_NUMERIC) ||
+        ptype(a) == ET_CMPX)
+        ibeamerr(ERR_DOMAIN, 0, 29);
+    if (prank(a) > 1) ibeamerr(ERR_RANK, 0, 30);
+    if (pocketcount(a) != 2) ibeamerr(ERR_LENGTH, 0, 31);
+    W counts[2];
+    for (UW i = 0; i < 2; i++) {
+        double v = pock_realat(a, i, -1);
+        if (!(v >= 0) || v != std::floor(v) || v > INT32_MAX) ibeamerr(ERR_DOMAIN, 0, 32);
+        counts[i] = W(v);
+    }
+    if (counts[0] > MAXROUNDS) ibeamerr(ERR_LIMIT, 0, 33);
+    dropreg(REG_LEFT);
+    si_repeat(counts[0], counts[1]);
 }
 // 9039: "{⍳⍵}" as an APL-coded definition.
 void iotadefn(int32_t) {
@@ -282,8 +327,8 @@ constexpr XEntry xbeams[] = {
     {9220, itixbeam}, {9221, itixbeam}, {9222, itixbeam}, {9230, itixbeam}, {9231, itixbeam},
     {9232, itixbeam}, {9302, nothing}, {9303, nothing}, {9304, nothing}, {9305, nothing},
     {9306, nothing}, {9307, nothing}, {9308, nothing}, {9309, nothing}, {9310, nothing},
-    {9311, nothing}, {9312, nothing}, {9313, nothing}, {9314, nothing}, {9400, notbuilt},
-    {9401, notbuilt}, {9501, plain<ibeam9501>}, {9502, plain<ibeam9502>}, {9503, plain<ibeam9503>},
+    {9311, nothing}, {9312, nothing}, {9313, nothing}, {9314, nothing}, {9400, repeatswitch},
+    {9401, repeattimed}, {9501, plain<ibeam9501>}, {9502, plain<ibeam9502>}, {9503, plain<ibeam9503>},
 };
 
 template <class T, size_t N>
@@ -299,14 +344,6 @@ constexpr bool ascending(const T (&table)[N]) {
     return true;
 }
 static_assert(ascending(mainbeams) && ascending(xbeams));
-
-// Release an argument register (a code below 512 is only cleared).
-void dropreg(int r) {
-    RegisterSlot& s = reg(r);
-    s.data = s.cursor = 0;
-    if (isref(s.pocket)) _relpref(&s.pocket);
-    s.pocket = 0;
-}
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "state/aplerror.h"
 #include "state/settings.h"
 #include "state/stack.h"
+#include "sysfns/guitables.h"
 #include "sysfns/quadsym.h"
 #include "sysfns/quadvar.h"
 
@@ -61,21 +62,32 @@ int32_t coordcode(const char16_t* s, UW n) {
     return -1;
 }
 
-// A vector of n texts made by text(i, buffer), each a 2-byte character vector.
+// A nested vector of n items, item i made by make(i) with its own reference.
 template <class F>
-void textvector(UW n, F text) {
+W itemvector(UW n, F make) {
     ProtectedLocal z;
     protpush(&z, A(getarray(ET_NESTED, 1, n)));
-    char16_t buf[64];
+    std::memset(pdata(P(z.pocket)), 0, n * sizeof(W));
     for (UW i = 0; i < n; i++) {
-        text(i, buf);
-        W t = A(mkwstr(buf));
-        static_cast<W*>(pdata(P(z.pocket)))[i] = t;
+        W item = make(i);
+        static_cast<W*>(pdata(P(z.pocket)))[i] = item;
     }
-    result(z.pocket);
+    W v = z.pocket;
     z.pocket = 0;
     protdrop(&z);
+    return v;
 }
+// A vector of n texts made by text(i, buffer), each a 2-byte character
+// vector, in the result register.
+template <class F>
+void textvector(UW n, F text) {
+    result(itemvector(n, [&](UW i) {
+        char16_t buf[64];
+        text(i, buf);
+        return A(mkwstr(buf));
+    }));
+}
+W ascii(const char* s) { return A(mkstr8(s, std::strlen(s))); }
 // prefix followed by name, 0-ended, into buf of 64 units.
 void prefixed(char16_t* buf, char16_t prefix, const char16_t* name) {
     buf[0] = prefix;
@@ -183,6 +195,33 @@ void sysnamelist(uint32_t kind) {
     for (const SysNameRow& r : sysnametable)
         if (r.kind == kind && (r.code & SNF_AVAILABLE)) taken[n++] = &r;
     textvector(n, [&](UW i, char16_t* buf) { prefixed(buf, u'⎕', taken[i]->name); });
+}
+
+void guieventlist() {
+    result(itemvector(NGUIEVENTS, [](UW i) {
+        return itemvector(2, [&](UW k) { return k ? ascii(guievents[i].name) : A(mkint(guievents[i].number)); });
+    }));
+}
+
+void guiproplists() {
+    ProtectedLocal z;
+    protpush(&z, A(getarray(ET_NESTED, 1, 3)));
+    std::memset(pdata(P(z.pocket)), 0, 3 * sizeof(W));
+    W t = itemvector(NGUIPROPS, [](UW i) { return ascii(guipropnames[i]); });
+    static_cast<W*>(pdata(P(z.pocket)))[0] = t;
+    t = itemvector(NGUICLASSES, [](UW i) { return ascii(guiclassnames[i]); });
+    static_cast<W*>(pdata(P(z.pocket)))[1] = t;
+    W* m = getarray(ET_INT8, 2, UW(NGUIPROPS) * NGUICLASSES);
+    pshape(m)[0] = NGUIPROPS;
+    pshape(m)[1] = NGUICLASSES;
+    int8_t* b = static_cast<int8_t*>(pdata(m));
+    std::memset(b, 0, UW(NGUIPROPS) * NGUICLASSES);
+    for (const GuiPropRun& r : guiproprows)
+        for (int p = r.first; p <= r.last; p++) b[p * NGUICLASSES + r.cls] = int8_t(r.bits);
+    static_cast<W*>(pdata(P(z.pocket)))[2] = A(m);
+    result(z.pocket);
+    z.pocket = 0;
+    protdrop(&z);
 }
 
 void cmdnamelist() {

@@ -37,6 +37,10 @@ void sysnamelist(uint32_t kind);
 // The vocabulary list 3: the display names of the control keywords that
 // begin with ":", in the keyword table's order.
 void keywordlist();
+// The vocabulary lists 0 (the GUI events: number and name of each) and 5
+// (the GUI property names, the class names and the property-by-class bits).
+void guieventlist();
+void guiproplists();
 void cmdnamelist();
 // The vocabulary list 4: the names of the system variables kept per session,
 // per workspace and per namespace, three vectors in the result register.

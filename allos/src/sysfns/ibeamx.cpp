@@ -3,14 +3,18 @@
 // sieve, each on the arguments in the registers.
 #include "sysfns/ibeamx.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <numeric>
+#include <type_traits>
 
 #include "exec/deferred.h"
+#include "kernels/lanes.h"
 #include "kernels/vwidth.h"
 #include "memory/collect.h"
 #include "memory/eltype.h"
@@ -18,6 +22,7 @@
 #include "memory/pockutil.h"
 #include "memory/pool.h"
 #include "memory/squeeze.h"
+#include "numeric/cpufeat.h"
 #include "numeric/fpround.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
@@ -1649,10 +1654,97 @@ void sameshape(int line) {
 // The minimum and maximum of n elements: two passes, one fused pass, or
 // pairs (the smaller of each against the minimum, the larger against the
 // maximum).
+#define SSE42 __attribute__((target("sse4.2")))
+
+// The lanes of a 16-byte register for one element type: the lane-wise
+// minimum and maximum (SSE4.1 instructions for int8 and int32), and the
+// loads and stores.
+template <class T> struct Lanes;
+template <> struct Lanes<int8_t> : lanes::I8 { using V = __m128i; };
+template <> struct Lanes<int16_t> : lanes::I16 { using V = __m128i; };
+template <> struct Lanes<int32_t> : lanes::I32 { using V = __m128i; };
+template <> struct Lanes<double> {
+    using V = __m128d;
+    // max(b, a) keeps a when the two are equal, as std::max(a, b) does.
+    static SSE42 V lo(V a, V b) { return _mm_min_pd(b, a); }
+    static SSE42 V hi(V a, V b) { return _mm_max_pd(b, a); }
+};
+template <class T>
+SSE42 typename Lanes<T>::V vload(const T* p) {
+    if constexpr (std::is_same_v<T, double>) return _mm_loadu_pd(p);
+    else return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+template <class T>
+SSE42 void vstore(T* p, typename Lanes<T>::V v) {
+    if constexpr (std::is_same_v<T, double>) _mm_storeu_pd(p, v);
+    else _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+// The vector form of a pass runs: int16 and float64 always, int8 and int32
+// from the lengths given when the processor has SSE4.2.
+template <class T>
+bool vectorpass(UW n, UW from8, UW from32) {
+    if constexpr (std::is_same_v<T, int16_t> || std::is_same_v<T, double>) return true;
+    else return has_sse42() && n >= (sizeof(T) == 1 ? from8 : from32);
+}
+
+// The operations of a pass, on registers and on single items.
+template <class T> struct LoOp {
+    using V = typename Lanes<T>::V;
+    static SSE42 V v(V a, V b) { return Lanes<T>::lo(a, b); }
+    static T s(T a, T b) { return std::min(a, b); }
+};
+template <class T> struct HiOp {
+    using V = typename Lanes<T>::V;
+    static SSE42 V v(V a, V b) { return Lanes<T>::hi(a, b); }
+    static T s(T a, T b) { return std::max(a, b); }
+};
+struct OrOp {
+    using V = __m128i;
+    static SSE42 V v(V a, V b) { return _mm_or_si128(a, b); }
+    static int32_t s(int32_t a, int32_t b) { return a | b; }
+};
+
+// One pass of Op over v[0..n): two 16-byte accumulators over 32 bytes a
+// step, their lanes combined at the end, the items left over one at a time.
+template <class T, class Op>
+SSE42 T lanepass(const T* v, UW n) {
+    using L = Lanes<T>;
+    constexpr UW W = 16 / sizeof(T);
+    UW i = 1;
+    T r = v[0];
+    if (n >= 2 * W) {
+        typename L::V a = vload(v), b = vload(v + W);
+        for (i = 2 * W; i + 2 * W <= n; i += 2 * W) a = Op::v(a, vload(v + i)), b = Op::v(b, vload(v + i + W));
+        alignas(16) T lane[W];
+        vstore(lane, Op::v(a, b));
+        r = lane[0];
+        for (UW k = 1; k < W; k++) r = Op::s(r, lane[k]);
+    }
+    for (; i < n; i++) r = Op::s(r, v[i]);
+    return r;
+}
+
+// The larger of x[i] and y[i] into d[i], 32 bytes a step; the number done.
+template <class T>
+SSE42 UW lanemax(const T* x, const T* y, T* d, UW n) {
+    using L = Lanes<T>;
+    constexpr UW W = 16 / sizeof(T);
+    UW i = 0;
+    for (; i + 2 * W <= n; i += 2 * W) {
+        vstore(d + i, L::hi(vload(x + i), vload(y + i)));
+        vstore(d + i + W, L::hi(vload(x + i + W), vload(y + i + W)));
+    }
+    return i;
+}
+
 template <class T>
 void minmax(const T* v, UW n, int how, T& lo, T& hi) {
     lo = hi = v[0];
-    if (how == 0) {
+    if (how == 0 && vectorpass<T>(n, 32, 8)) {
+        lo = lanepass<T, LoOp<T>>(v, n);
+        hi = lanepass<T, HiOp<T>>(v, n);
+    } else if (how == 0) {
         for (UW i = 1; i < n; i++) lo = std::min(lo, v[i]);
         for (UW i = 1; i < n; i++) hi = std::max(hi, v[i]);
     } else if (how == 1) {
@@ -1712,8 +1804,9 @@ void ibeam9058() {
     const UW n = pshape(w)[0];
     if (!n) fail(ERR_LENGTH, 915);
     const int32_t* v = dat<int32_t>(w);
-    int32_t x = how ? 0 : v[0];
-    for (UW i = 0; i < n; i++) x = how ? x | v[i] : std::max(x, v[i]);
+    int32_t x;
+    if (how) x = has_sse42() ? lanepass<int32_t, OrOp>(v, n) : std::accumulate(v, v + n, 0, std::bit_or<>());
+    else x = vectorpass<int32_t>(n, 0, 9) ? lanepass<int32_t, HiOp<int32_t>>(v, n) : *std::max_element(v, v + n);
     result(mkint(x));
 }
 
@@ -1789,7 +1882,10 @@ void ibeam9501() {
                 const A* x = dat<A>(leftp());
                 const B* y = dat<B>(rightp());
                 Z* d = dat<Z>(z);
-                for (UW i = 0; i < n; i++) d[i] = std::max(Z(x[i]), Z(y[i]));
+                UW i = 0;
+                if constexpr (std::is_same_v<A, B> && std::is_same_v<A, Z> && (std::is_same_v<A, int32_t> || std::is_same_v<A, double>))
+                    if (vectorpass<A>(n, 0, 8) && n >= 32 / sizeof(A)) i = lanemax(x, y, d, n);
+                for (; i < n; i++) d[i] = std::max(Z(x[i]), Z(y[i]));
             });
         });
     });
@@ -1843,11 +1939,30 @@ void ibeam9503() {
     const uint8_t* m = dat<uint8_t>(P(reg(lb ? REG_LEFT : REG_RIGHT).pocket));
     const uint8_t* s = dat<uint8_t>(P(reg(numreg).pocket));
     uint8_t* d = dat<uint8_t>(z);
-    const UW b = typeinfo[t].bytes;
-    // Every item written: the number where the bit is 1, zero where it is 0.
-    for (UW i = 0; i < n; i++) {
-        if (bitat(m, i)) std::memcpy(d + i * b, s + i * b, b);
-        else std::memset(d + i * b, 0, b);
+    // Every item written, four to a nibble: the nibble's mask of whole items
+    // ANDed with the numbers, 16 bytes at a time.
+    static constexpr auto masks = [] {
+        std::array<std::array<uint64_t, 4>, 16> t{};
+        for (unsigned nib = 0; nib < 16; nib++)
+            for (unsigned k = 0; k < 4; k++) t[nib][k] = nib & (8 >> k) ? ~uint64_t(0) : 0;
+        return t;
+    }();
+    static constexpr auto masks32 = [] {
+        std::array<std::array<uint32_t, 4>, 16> t{};
+        for (unsigned nib = 0; nib < 16; nib++)
+            for (unsigned k = 0; k < 4; k++) t[nib][k] = nib & (8 >> k) ? ~uint32_t(0) : 0;
+        return t;
+    }();
+    const UW step = 4 * typeinfo[t].bytes;
+    for (UW q = 0; q < n / 4; q++) {
+        const unsigned nib = (m[q / 2] >> (q % 2 ? 0 : 4)) & 15;
+        const uint8_t* mk = t == ET_INT32 ? reinterpret_cast<const uint8_t*>(masks32[nib].data())
+                                          : reinterpret_cast<const uint8_t*>(masks[nib].data());
+        for (UW o = 0; o < step; o += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + q * step + o));
+            const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mk + o));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + q * step + o), _mm_and_si128(x, k));
+        }
     }
     result(z);
 }
@@ -1914,9 +2029,15 @@ void ibeam9048() {
     W* z = resultvec(ET_INT32, n);
     const uint32_t* v = dat<uint32_t>(rightp());
     uint32_t* d = dat<uint32_t>(z);
-    // Both wrap modulo 2*32.
-    if (shift) for (UW i = 0; i < n; i++) d[i] = v[i] << 1;
-    else for (UW i = 0; i < n; i++) d[i] = v[i] + v[i];
+    // Both wrap modulo 2*32; eight items a step in two registers.
+    UW i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (UW k = i; k < i + 8; k += 4) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + k));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), shift ? _mm_slli_epi32(x, 1) : _mm_add_epi32(x, x));
+        }
+    if (shift) for (; i < n; i++) d[i] = v[i] << 1;
+    else for (; i < n; i++) d[i] = v[i] + v[i];
 }
 
 // ---- search, unique and counting ------------------------------------------------------------------
