@@ -84,14 +84,14 @@ ma[2]*
       x←3 4
       →⎕LC
 7
-      ⍝ a compiled dfn is not stopped: its caller is, at the call
+      ⍝ an error in a compiled dfn is placed in it, as its tokens place it; a dfn of one line is not stopped: its caller is, at the call
       dv←{÷⍵}
       ⍴2(400⌶)'dv'
 0 4
       dv 0
 DOMAIN ERROR: Divide by zero
-|      dv 0
-|      ∧
+|      dv←{÷⍵}
+|          ∧
       )SI
       ⎕FX 'r←cd x' 'r←2×dv x'
 cd
@@ -99,14 +99,86 @@ cd
 0 4
       cd 0
 DOMAIN ERROR: Divide by zero
-cd[1] r←2×dv x
+|      dv←{÷⍵}
 |          ∧
       )SI
 cd[1]*
+      ⎕DM
+ DOMAIN ERROR        dv←{÷⍵}            ∧ 
       x←0.5
       →⎕LC
 4
+      ⍝ in a compiled dfn that a compiled dfn called; a trap and an error guard of callers catch it
+      dn←{1+dv ⍵}
+      ⍴2(400⌶)'dn'
+0 4
+      dn 0
+DOMAIN ERROR: Divide by zero
+|      dv←{÷⍵}
+|          ∧
+      ⎕FX 'r←tr x;⎕TRAP' '⎕TRAP←11 ''E'' ''r←⎕EN ⋄ →0''' 'r←dn x'
+tr
+      tr 0
+11
+      {0::'caught ',⍕⎕EN ⋄ dn ⍵}0
+caught 11
+      ⍝ a named dfn shows its line 0; its caller stops and goes on
+      ⎕FX ,⊂'dw←{a←⍵+1 ⋄ b←a×10 ⋄ b÷⍵}'
+dw
+      ⍴2(400⌶)'dw'
+0 4
+      ⎕FX 'r←cw x' 'r←dw x'
+cw
+      cw 0
+DOMAIN ERROR: Divide by zero
+dw[0] dw←{a←⍵+1 ⋄ b←a×10 ⋄ b÷⍵}
+|                            ∧
+      )SI
+cw[1]*
+      x←2
+      →⎕LC
+15
+      ⍝ a dfn in a function's line, compiled as it is made: the function stops on its line
+      400⌶4
+0
+      ⎕FX 'r←t2 x' 'r←{a←⍵+1 ⋄ b←a×10 ⋄ b÷⍵}x'
+t2
+      t2 0
+DOMAIN ERROR: Divide by zero
+t2[1] r←{a←⍵+1 ⋄ b←a×10 ⋄ b÷⍵}x
+|                           ∧
+      )SI
+t2[1]*
+      x←2
+      →⎕LC
+15
+      ⎕FX 'r←ce x' 'r←dv¨x'
+ce
+      ce 1 0
+DOMAIN ERROR: Divide by zero
+|      dv←{÷⍵}
+|          ∧
+      )SI
+ce[1]*
       )RESET
+      400⌶0
+4
+      ⍝ a compiled function stops at its call of a dfn that failed from its tokens
+      g←{÷⍵}
+      ⎕FX 'r←f x' 'r←2×g x'
+f
+      ⍴2(400⌶)'f'
+0 4
+      f 0
+DOMAIN ERROR: Divide by zero
+|      g←{÷⍵}
+|         ∧
+      )SI
+f[1]*
+      x←4
+      →⎕LC
+0.5
+      )SI
       ⍝ a locked compiled function is not stopped
       ⎕FX 'r←lk x' 'r←÷x'
 lk

@@ -592,7 +592,7 @@ struct Parse {
         FnKind fk;
         int32_t fv;
         W fpos = tok().start;
-        if (!function(&fk, &fv)) {
+        if (!function(&fk, &fv, &fpos)) {
             if (!c.stop) reason(c, ERR_SYNTAX, pos, false, u"Invalid assignment");
             return -1;
         }
@@ -654,15 +654,16 @@ struct Parse {
         return s;
     }
 
-    // The function at the current token: true with its kind and value.
-    bool function(FnKind* fk, int32_t* fv) {
+    // The function at the current token: true with its kind and value, and
+    // the token its errors are placed at in pos.
+    bool function(FnKind* fk, int32_t* fv, W* pos) {
         const Token& t = tok();
         if (t.code == CODE_EXECUTE) {
             nonce(u"Execute", false);
             *fk = FK_CODE, *fv = CODE_EXECUTE;
             return true;
         }
-        if (derived(fk, fv)) return !c.stop;
+        if (derived(fk, fv, pos)) return !c.stop;
         if (primitive(t.code)) {
             // A slash after any other function is an operator.
             if (t.code >= 64 && t.code <= 67 && i + 1 < c.ntoks) {
@@ -710,12 +711,15 @@ struct Parse {
     // operator with a primitive operand (f/ f¨ f⍨ ...), or a dyadic operator
     // whose right operand is a primitive or a constant and whose left one a
     // primitive (∘ for an outer product; a constant too for ∘ and @).  One constant
-    // of the code, its tokens read.
-    bool derived(FnKind* fk, int32_t* fv) {
+    // of the code, its tokens read.  Its errors are placed where the
+    // executor places them: at the operand of a monadic operator, the left
+    // operand f of f op B, the right one of A∘g, else the operator.
+    bool derived(FnKind* fk, int32_t* fv, W* pos) {
         const Token& t = tok();
         if (monadicop(t.code) && operandat(i + 1)) {
             *fk = FK_CONST;
             *fv = constidx(c, Const{t.code, c.toks[i + 1].t.code, 0, 1, 0}, t.start);
+            *pos = c.toks[i + 1].t.start;
             i++;
             return true;
         }
@@ -740,6 +744,7 @@ struct Parse {
             return true;
         }
         *fv = constidx(c, k, t.start);
+        *pos = k.rk == 2 && k.lk == 1 ? l.start : k.rk == 1 && k.lk == 2 ? t.start : c.toks[i + 1].t.start;
         i += 2;
         return true;
     }
@@ -829,7 +834,7 @@ struct Parse {
             }
             FnKind fk;
             int32_t fv;
-            if (!function(&fk, &fv)) {
+            if (!function(&fk, &fv, &pos)) {
                 if (!c.stop) invalid(right < 0 ? u"Function requires a right argument" : u"Invalid token");
                 return -1;
             }
@@ -1044,11 +1049,18 @@ void genitems(Comp& c, int t, const int32_t* slots, int count, W pos) {
     emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RARG));
 }
 
+// Leaf n, whose operand word is kind and idx, into register r.  A dfn's ⍺,
+// which a call need not give, places its VALUE ERROR at its own token.
+void loadleaf(Comp& c, int n, uint32_t r, uint32_t kind, uint32_t idx) {
+    emit(c, ld(r, true, kind, idx));
+    if (c.dfn && kind == BCK_SLOT && int(idx) == c.alphaslot) emit(c, bc_number(BCO_TOKOFF, uint32_t(c.nodes[n].pos)));
+}
+
 // The value of node n into register r.
 void genreg(Comp& c, int n, uint32_t r) {
     uint32_t kind, idx;
     if (leaf(c, n, &kind, &idx)) {
-        emit(c, ld(r, true, kind, idx));
+        loadleaf(c, n, r, kind, idx);
         return;
     }
     gen(c, n, true);
@@ -1071,7 +1083,7 @@ void genargs(Comp& c, int left, int right) {
     }
     genreg(c, left, BCR_LARG);
     if (rleaf) {
-        emit(c, ld(BCR_RARG, true, kind, idx));
+        loadleaf(c, right, BCR_RARG, kind, idx);
     } else {
         emit(c, ld(BCR_RARG, false, BCK_SLOT, uint32_t(t)));
         freetemp(c);
@@ -1083,7 +1095,7 @@ void gen(Comp& c, int n, bool want) {
     const Node& x = c.nodes[n];
     uint32_t kind, idx;
     if (leaf(c, n, &kind, &idx)) {
-        if (want) emit(c, ld(BCR_RSLT, true, kind, idx));
+        if (want) loadleaf(c, n, BCR_RSLT, kind, idx);
         return;
     }
     // A value nothing uses is not made when making it does nothing else:

@@ -9,6 +9,7 @@
 #include "exec/apply.h"
 #include "exec/bcformat.h"
 #include "exec/csrun.h"
+#include "exec/ctrl.h"
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
 #include "exec/names.h"
@@ -304,7 +305,9 @@ void load(uint32_t w) {
     if ((k == BCK_SLOT || k == BCK_LST) && r >= BCR_LARG && r <= BCR_RSLT) {
         W& at = k == BCK_SLOT ? slots(sitop())[bc_index(w)] : P(P(symvecreg())[3 + bc_index(w)])[SYM_VALUE];
         W v = at;
-        if (!v && r != BCR_RSLT) fail(ERR_VALUE, __LINE__);
+        // Only a value returned may be missing; ⍺ (its load followed by its
+        // own tokoff) never.
+        if (!v && (r != BCR_RSLT || bc_op(codebase()[here + 1]) == BCO_TOKOFF)) fail(ERR_VALUE, __LINE__);
         if (bc_copy(w) || k == BCK_LST) si_ref(v);
         else at = 0;
         setreg(regslot(r), v);
@@ -829,16 +832,67 @@ int openloops(W* f, Loop* loops) {
     return count;
 }
 
+// The marker before the statement of dfn fn that holds the token at tok, as
+// the executor keeps it while the statement runs (the first statement's is
+// its end, the entry), or -1.
+W dfnmarker(W* fn, W tok) {
+    const auto* b = reinterpret_cast<const uint8_t*>(P(fn[DF_CODE]));
+    W bytes = pwords(P(fn[DF_CODE])) * W(sizeof(W));
+    W p = fn[DF_ENTRY];
+    if (tok < p) return p;
+    for (W steps = 0; steps < bytes && p > 2 && p < bytes; steps++) {
+        int id = b[p];
+        if (id >= SID_DFNEND && id <= SID_DFNENDOP2) break;
+        W next = kwlink(b, p);
+        if (next <= p) break;
+        if (tok < next) return p;
+        p = next;
+    }
+    return -1;
+}
+
+// The compiled dfn at the head (its frames above cut back) goes on as the
+// executor's frame of the same call at the statement of the error, with ⍺
+// and ⍵ (slots 0 and 1, unless their last use took them).  Compiled code of
+// a dfn is one line, which the executor does not suspend: its other locals
+// go with the frame.  False when the position is lost.
+bool asdfncall(W* f) {
+    W* fn = P(f[BC_FN]);
+    if (!isref(f[BC_LINE]) || reg(REG_LINE).pocket != *bc_slot(fn) || f[4] - 9 < 2 || !isref(fn[DF_CODE]))
+        return false;
+    W tok = errortoken();
+    W at = tok > 0 ? dfnmarker(fn, tok) : -1;
+    if (at < 0) return false;
+    ProtectedLocal keep[3];   // the dfn, ⍺, ⍵
+    protpushn(keep, 3);
+    keep[0].pocket = si_ref(f[BC_FN]);
+    std::swap(keep[1].pocket, slots(f)[0]);
+    std::swap(keep[2].pocket, slots(f)[1]);
+    bcpop();
+    fnreg() = keep[0].pocket;
+    keep[0].pocket = 0;
+    W* d = dfn_push(false);
+    std::swap(d[DF_ALPHA], keep[1].pocket);
+    std::swap(d[DF_OMEGA], keep[2].pocket);
+    d[DF_CURPOS] = at;
+    errpos() = tok;
+    readpos() = linebase() + tok;
+    for (auto& k : keep) protdrop(&k);
+    return true;
+}
+
 // The compiled traditional function at the head (its frames above cut
 // back) goes on as the token executor's running function at the line of the
 // error, where the error then suspends it: its header names take their
 // slots' values, its system variables keep theirs, and the :For loops it is
-// inside go on from the tokens.  False for a dfn, a locked function and a
-// frame whose position is lost.
+// inside go on from the tokens.  A compiled dfn goes on as the executor's
+// call of it.  False for a locked function and a frame whose position is lost.
 bool suspendframe() {
     W* f = sitop();
     W* fn = P(f[BC_FN]);
-    if (!isref(f[BC_FN]) || pkind(fn) != PK_FUNCTION) return false;
+    if (!isref(f[BC_FN])) return false;
+    if (isdfnrec(fn)) return asdfncall(f);
+    if (pkind(fn) != PK_FUNCTION) return false;
     if ((kindword(fn) & FPK_LOCKED) && !(kindword(fn) & FPK_UNLOCK)) return false;
     W line = reg(REG_LINE).pocket;
     if (!isref(line) || line != *bc_slot(fn)) return false;
