@@ -277,3 +277,75 @@ fl[8] r←r÷x
       →⎕LC
 0.25
       )SI
+      ⍝ a compiled dfn of several lines stops on the line of the error: its locals that have values, ⍺ and ⍵ as from its tokens; → goes on from the tokens
+      d←0
+      ⎕FX 'dv←{' 'a←⍵+1' 'b←a×10' 'b÷d' '}'
+dv
+      ⎕FX 'dg←{' '⍵=0:÷⍵' 'a←⍵' '⍺←5' 'a+⍺' '}'
+dg
+      ⎕FX 'dh←{' '⍝ c' '' 'x←⍵ ⍝ d' ' ⍺←1' 'y←(÷x)+⍺' 'y' '}'
+dh
+      ⍴¨2(400⌶)¨'dv' 'dg' 'dh'
+ 0 4  0 4  0 4 
+      dv 1
+DOMAIN ERROR: Divide by zero
+dv[3] b÷d
+|       ∧
+      )SI
+dv[3]*
+      a b ⍵ ⎕LC
+2 20 1  3 
+      d←4
+      →⎕LC
+5
+      d←0
+      dv 1
+DOMAIN ERROR: Divide by zero
+dv[3] b÷d
+|       ∧
+      a←100 ⋄ d←10
+      →2
+100
+      )SI
+      (dg 1),3 dg 2
+6 5
+      dg 0
+DOMAIN ERROR: Divide by zero
+dg[1] ⍵=0:÷⍵
+|          ∧
+      )SI
+dg[1]*
+      )RESET
+      dh 0
+DOMAIN ERROR: Divide by zero
+dh[5] y←(÷x)+⍺
+|         ∧
+      )SI
+dh[5]*
+      x ⍺ y
+VALUE ERROR: Undefined name: y
+|      x ⍺ y
+|          ∧
+      x←2
+      →⎕LC
+1.5
+      )SI
+      ⍝ a name assigned later on the line of the error is not yet the dfn's
+      x←'global'
+      ⎕FX 'dl←{' 'z←÷⍵ ⋄ x←1' 'z+x' '}'
+dl
+      ⍴2(400⌶)'dl'
+0 4
+      dl 0
+DOMAIN ERROR: Divide by zero
+dl[1] z←÷⍵ ⋄ x←1
+|        ∧
+      x
+global
+      )RESET
+      ⍝ a stop set on a compiled dfn's line is honoured: it runs from its tokens
+      1 ⎕STOP 'dv'
+      dv 2
+
+dv[1]
+      )RESET

@@ -131,11 +131,13 @@ struct Comp {
     ProtectedLocal* folded;
     int nfolded;
     bool dfn, force;
+    bool maponly;     // compile to learn the slots, keeping no code
     const uint8_t* b; // token bytes, read afresh when something allocates
     W nsyms;
     // name classes by symbol index and the slots of locals
     uint8_t cls[MAXSYMS];
     int32_t slotof[MAXSYMS];
+    W assignedat[MAXSYMS];   // the target that gave a local its slot
     int nslots, ntemps, maxslots, nuslots;
     uint32_t mask;
     int alphaslot, omegaslot, resultslot, leftslot, rightslot;
@@ -248,7 +250,7 @@ bool readtokens(Comp& c, W lo, W hi) {
         }
         p = s - 1;
         if (t.code == TK_COMMENT || t.code == TK_BLANKS || t.code == TK_TEXT || t.code == TK_TEXT25 ||
-            t.code == TK_IDIOM)
+            t.code == TK_IDIOM || t.code == TK_LINESTART)
             continue;
         if (c.ntoks == MAXTOKS) {
             reason(c, ERR_LIMIT, p, true, u"Function too big");
@@ -537,7 +539,7 @@ struct Parse {
                    cl == CL_FN || cl == CL_NILADIC ? u"Non-local function assignment" : u"Non-local assignment");
             return -1;
         }
-        if (c.slotof[k] < 0) c.slotof[k] = newslot(c);
+        if (c.slotof[k] < 0) c.slotof[k] = newslot(c), c.assignedat[k] = n.start;
         return c.slotof[k];
     }
 
@@ -1335,7 +1337,7 @@ void compiledfn(Comp& c, int helper) {
         if (id == SID_ERRGUARD || from == SID_ERRGUARD) return reason(c, ERR_NONCE, end, true, u"Dfn error guard");
         if (id == SID_DEFALPHA) {
             // Nothing may stand before ⍺← in its statement.
-            if (hi >= lo) return reason(c, ERR_SYNTAX, end, true, u"Invalid alpha assignment");
+            if (hi >= lo && (!readtokens(c, lo, hi) || c.ntoks)) return reason(c, ERR_SYNTAX, end, true, u"Invalid alpha assignment");
             start = end;
             end = linkat(c, end);
             continue;
@@ -1999,7 +2001,7 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
     }
     if (c.ncode <= entry + 2) reason(c, ERR_LIMIT, 0, true, u"Function too big");
     bool ok = !c.stop && c.nreasons == 0;
-    if (ok) {
+    if (ok && !c.maponly) {
         c.code[entry] = BCO_LOCALS | c.mask << 5;
         c.code[entry + 1] = bc_number(BCO_SLOTS, uint32_t(c.maxslots));
         c.code[entry + 2] = bc_number(BCO_USLOTS, uint32_t(c.nuslots));
@@ -2019,6 +2021,33 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
     if (c.force) report(c, fnkeep);
 }
 
+// Compile fn (held for the compile) under a recovery point of its own: an
+// error while compiling, the workspace running out among them, abandons the
+// compile.  What after(c, done) makes of it.
+template <class F>
+bool compilerun(W* fn, int force, int helper, bool maponly, F after) {
+    auto* c = static_cast<Comp*>(std::calloc(1, sizeof(Comp)));
+    if (!c) return false;
+    compiling = true;
+    ProtectedLocal keep, folded;
+    protpush(&keep, si_ref(A(fn)));
+    protpush(&folded, 0);
+    c->fn = fn;
+    c->fnkeep = &keep;
+    c->folded = &folded;
+    c->dfn = hastag(fn, TAG_DFN);
+    c->force = force;
+    c->maponly = maponly;
+    bool done = guarded([&] { compile(*c, &keep, helper); });
+    bool r = after(*c, done);
+    protdrop(&folded);
+    protdrop(&keep);
+    std::free(c->code);
+    std::free(c);
+    compiling = false;
+    return r;
+}
+
 }  // namespace
 
 W* bc_reportmatrix(UW rows) {
@@ -2036,25 +2065,17 @@ int bccompile(W* fn, int lknown, int rknown, int force, int helper) {
     if (isref(*bc_slot(fn))) return 0;
     (void)lknown;
     (void)rknown;
-    auto* c = static_cast<Comp*>(std::calloc(1, sizeof(Comp)));
-    if (!c) return 0;
-    compiling = true;
-    ProtectedLocal keep, folded;
-    protpush(&keep, si_ref(A(fn)));
-    protpush(&folded, 0);
-    c->fn = fn;
-    c->fnkeep = &keep;
-    c->folded = &folded;
-    c->dfn = dfn;
-    c->force = force;
-    // Under a recovery point of its own: an error while compiling (the
-    // workspace running out among them) abandons the compile, and the
-    // function goes on running from its tokens.
-    bool done = guarded([&] { compile(*c, &keep, helper); });
-    protdrop(&folded);
-    protdrop(&keep);
-    std::free(c->code);
-    std::free(c);
-    compiling = false;
-    return !done && guarderror == ERR_WSFULL;
+    // The function goes on running from its tokens when the compile fails.
+    return compilerun(fn, force, helper, false, [](Comp&, bool done) { return !done && guarderror == ERR_WSFULL; });
+}
+
+bool bc_dfnslots(W* fn, W upto, int32_t* names, W n) {
+    if (!hastag(fn, TAG_DFN) || compiling) return false;
+    return compilerun(fn, 0, 1, true, [&](Comp& c, bool done) {
+        if (!done || c.stop || c.nreasons || c.maxslots != n) return false;
+        for (W s = 0; s < n; s++) names[s] = -1;
+        for (W k = 0; k < c.nsyms; k++)
+            if ((c.cls[k] & CL_LOCAL) && c.slotof[k] >= 0 && c.assignedat[k] < upto) names[c.slotof[k]] = int32_t(k);
+        return true;
+    });
 }

@@ -761,7 +761,8 @@ void dfncall() {
         poplocalsbelow();
         dfnstart(sitop());
     }
-    if (!closurecall() && bc_usable(d)) bcexec(0);
+    // Stops are honoured only from the tokens.
+    if (!closurecall() && !(d[DF_FLAGS] & DFF_STOPS) && bc_usable(d)) bcexec(0);
     dfnstart(dfn_push(eachoperand(d)));
 }
 
