@@ -54,18 +54,32 @@ VALUE ERROR: No result was provided when the context expected one
 7
       add 4
 VALUE ERROR
-|      add 4
-|      ∧
+|      add←{⍺+⍵}
+|           ∧
+      ⍝ ⍺ missing where its value is the dfn's result or a name's: VALUE ERROR, at ⍺
+      a1←{x←⍺ ⋄ x} ⋄ a2←{⍵=0:⍺ ⋄ ⍵}
+      ⍴¨2(400⌶)¨'a1' 'a2'
+ 0 4  0 4 
+      a1 1
+VALUE ERROR
+|      a1←{x←⍺ ⋄ x} ⋄ a2←{⍵=0:⍺ ⋄ ⍵}
+|            ∧
+      a2 0
+VALUE ERROR
+|      a1←{x←⍺ ⋄ x} ⋄ a2←{⍵=0:⍺ ⋄ ⍵}
+|                             ∧
+      3 a2 0
+3
       ⍝ a name read before the dfn assigns it: not compiled
       late←{⍵:y ⋄ y←1 ⋄ y}
       1(400⌶)'late'
 0
-      ⍝ an error in compiled code is reported where it was called
+      ⍝ an error in compiled code is placed in the dfn, as its tokens place it
       div←{1÷⍵}
       div 0
 DOMAIN ERROR: Divide by zero
-|      div 0
-|      ∧
+|      div←{1÷⍵}
+|            ∧
       ⎕EN
 11
       ⍝ traditional functions: header names are local, their values go with the call
@@ -195,8 +209,8 @@ c3
 0 4
       c3 5
 DOMAIN ERROR: Divide by zero
-c3[1] r←1+bad x
-|          ∧
+|      bad←{⍵÷0}
+|            ∧
       ⍝ compiled code on two threads
       ⎕FX 'r←loop n;i' 'r←0' ':For i :In ⍳n' 'r←r+i' ':EndFor'
 loop

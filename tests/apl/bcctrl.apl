@@ -130,8 +130,8 @@ opm
 2
       dv 1 0
 DOMAIN ERROR: Divide by zero
-|      dv 1 0
-|      ∧
+|      dv←{÷/⍵}
+|          ∧
       ⎕FX 'r←eachop x' 'r←+/¨x'
 eachop
       2(400⌶)'eachop'

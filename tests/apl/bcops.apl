@@ -88,3 +88,48 @@ gt
 0 4
       t 1
 27
+      ⍝ an error inside a derived function of primitives is placed as the tokens place it: at the operand of f/ and f⍨, at f of f op B, at g of A∘g, else at the operator
+      400⌶5
+0
+      d1←{+/'a' ⍵} ⋄ d2←{-⍨⍵} ⋄ d3←{÷∘0⊢⍵} ⋄ d4←{÷⍤0⊢⍵} ⋄ d5←{'a'∘+⍵}
+      d6←{+∘÷⍵} ⋄ d7←{⍵+.×'a'} ⋄ d8←{⍵∘.+'a'} ⋄ d9←{0@5⊢⍵}
+      1(400⌶)¨'d1' 'd2' 'd3' 'd4' 'd5' 'd6' 'd7' 'd8' 'd9'
+1 1 1 1 1 1 1 1 1
+      d1 1
+DOMAIN ERROR
+|      d1←{+/'a'⍵} ⋄ d2←{-⍨⍵} ⋄ d3←{÷∘0⊢⍵} ⋄ d4←{÷⍤0⊢⍵} ⋄ d5←{'a'∘+⍵}
+|          ∧
+      d2 'a'
+DOMAIN ERROR
+|      d1←{+/'a'⍵} ⋄ d2←{-⍨⍵} ⋄ d3←{÷∘0⊢⍵} ⋄ d4←{÷⍤0⊢⍵} ⋄ d5←{'a'∘+⍵}
+|                        ∧
+      d3 1
+DOMAIN ERROR: Divide by zero
+|      d1←{+/'a'⍵} ⋄ d2←{-⍨⍵} ⋄ d3←{÷∘0⊢⍵} ⋄ d4←{÷⍤0⊢⍵} ⋄ d5←{'a'∘+⍵}
+|                                   ∧
+      d4 0
+DOMAIN ERROR: Divide by zero
+|      d1←{+/'a'⍵} ⋄ d2←{-⍨⍵} ⋄ d3←{÷∘0⊢⍵} ⋄ d4←{÷⍤0⊢⍵} ⋄ d5←{'a'∘+⍵}
+|                                                ∧
+      d5 1
+DOMAIN ERROR
+|      d1←{+/'a'⍵} ⋄ d2←{-⍨⍵} ⋄ d3←{÷∘0⊢⍵} ⋄ d4←{÷⍤0⊢⍵} ⋄ d5←{'a'∘+⍵}
+|                                                                 ∧
+      d6 'a'
+DOMAIN ERROR
+|      d6←{+∘÷⍵} ⋄ d7←{⍵+.×'a'} ⋄ d8←{⍵∘.+'a'} ⋄ d9←{0@5⊢⍵}
+|           ∧
+      d7 1 2
+DOMAIN ERROR
+|      d6←{+∘÷⍵} ⋄ d7←{⍵+.×'a'} ⋄ d8←{⍵∘.+'a'} ⋄ d9←{0@5⊢⍵}
+|                        ∧
+      d8 1
+DOMAIN ERROR
+|      d6←{+∘÷⍵} ⋄ d7←{⍵+.×'a'} ⋄ d8←{⍵∘.+'a'} ⋄ d9←{0@5⊢⍵}
+|                                       ∧
+      d9 1 2
+INDEX ERROR
+|      d6←{+∘÷⍵} ⋄ d7←{⍵+.×'a'} ⋄ d8←{⍵∘.+'a'} ⋄ d9←{0@5⊢⍵}
+|                                                     ∧
+      400⌶0
+5

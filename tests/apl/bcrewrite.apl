@@ -163,8 +163,8 @@ Dump of bytecode for dw:
 0
       fr 1
 LENGTH ERROR
-|      fr 1
-|      ∧
+|      fr←{⍵:(2 2⍴1),2 3 4⍴1 ⋄ 0}
+|                   ∧
       ⍝ nor is a large shape made while compiling
       fs←{⍵+≢1000 1000⍴0}
       ⍴2(400⌶)'fs'

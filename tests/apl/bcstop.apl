@@ -84,14 +84,14 @@ ma[2]*
       x←3 4
       →⎕LC
 7
-      ⍝ a compiled dfn is not stopped: its caller is, at the call
+      ⍝ an error in a compiled dfn is placed in it, as its tokens place it; a dfn of one line is not stopped: its caller is, at the call
       dv←{÷⍵}
       ⍴2(400⌶)'dv'
 0 4
       dv 0
 DOMAIN ERROR: Divide by zero
-|      dv 0
-|      ∧
+|      dv←{÷⍵}
+|          ∧
       )SI
       ⎕FX 'r←cd x' 'r←2×dv x'
 cd
@@ -99,14 +99,86 @@ cd
 0 4
       cd 0
 DOMAIN ERROR: Divide by zero
-cd[1] r←2×dv x
+|      dv←{÷⍵}
 |          ∧
       )SI
 cd[1]*
+      ⎕DM
+ DOMAIN ERROR        dv←{÷⍵}            ∧ 
       x←0.5
       →⎕LC
 4
+      ⍝ in a compiled dfn that a compiled dfn called; a trap and an error guard of callers catch it
+      dn←{1+dv ⍵}
+      ⍴2(400⌶)'dn'
+0 4
+      dn 0
+DOMAIN ERROR: Divide by zero
+|      dv←{÷⍵}
+|          ∧
+      ⎕FX 'r←tr x;⎕TRAP' '⎕TRAP←11 ''E'' ''r←⎕EN ⋄ →0''' 'r←dn x'
+tr
+      tr 0
+11
+      {0::'caught ',⍕⎕EN ⋄ dn ⍵}0
+caught 11
+      ⍝ a named dfn shows its line 0; its caller stops and goes on
+      ⎕FX ,⊂'dw←{a←⍵+1 ⋄ b←a×10 ⋄ b÷⍵}'
+dw
+      ⍴2(400⌶)'dw'
+0 4
+      ⎕FX 'r←cw x' 'r←dw x'
+cw
+      cw 0
+DOMAIN ERROR: Divide by zero
+dw[0] dw←{a←⍵+1 ⋄ b←a×10 ⋄ b÷⍵}
+|                            ∧
+      )SI
+cw[1]*
+      x←2
+      →⎕LC
+15
+      ⍝ a dfn in a function's line, compiled as it is made: the function stops on its line
+      400⌶4
+0
+      ⎕FX 'r←t2 x' 'r←{a←⍵+1 ⋄ b←a×10 ⋄ b÷⍵}x'
+t2
+      t2 0
+DOMAIN ERROR: Divide by zero
+t2[1] r←{a←⍵+1 ⋄ b←a×10 ⋄ b÷⍵}x
+|                           ∧
+      )SI
+t2[1]*
+      x←2
+      →⎕LC
+15
+      ⎕FX 'r←ce x' 'r←dv¨x'
+ce
+      ce 1 0
+DOMAIN ERROR: Divide by zero
+|      dv←{÷⍵}
+|          ∧
+      )SI
+ce[1]*
       )RESET
+      400⌶0
+4
+      ⍝ a compiled function stops at its call of a dfn that failed from its tokens
+      g←{÷⍵}
+      ⎕FX 'r←f x' 'r←2×g x'
+f
+      ⍴2(400⌶)'f'
+0 4
+      f 0
+DOMAIN ERROR: Divide by zero
+|      g←{÷⍵}
+|         ∧
+      )SI
+f[1]*
+      x←4
+      →⎕LC
+0.5
+      )SI
       ⍝ a locked compiled function is not stopped
       ⎕FX 'r←lk x' 'r←÷x'
 lk
@@ -205,3 +277,75 @@ fl[8] r←r÷x
       →⎕LC
 0.25
       )SI
+      ⍝ a compiled dfn of several lines stops on the line of the error: its locals that have values, ⍺ and ⍵ as from its tokens; → goes on from the tokens
+      d←0
+      ⎕FX 'dv←{' 'a←⍵+1' 'b←a×10' 'b÷d' '}'
+dv
+      ⎕FX 'dg←{' '⍵=0:÷⍵' 'a←⍵' '⍺←5' 'a+⍺' '}'
+dg
+      ⎕FX 'dh←{' '⍝ c' '' 'x←⍵ ⍝ d' ' ⍺←1' 'y←(÷x)+⍺' 'y' '}'
+dh
+      ⍴¨2(400⌶)¨'dv' 'dg' 'dh'
+ 0 4  0 4  0 4 
+      dv 1
+DOMAIN ERROR: Divide by zero
+dv[3] b÷d
+|       ∧
+      )SI
+dv[3]*
+      a b ⍵ ⎕LC
+2 20 1  3 
+      d←4
+      →⎕LC
+5
+      d←0
+      dv 1
+DOMAIN ERROR: Divide by zero
+dv[3] b÷d
+|       ∧
+      a←100 ⋄ d←10
+      →2
+100
+      )SI
+      (dg 1),3 dg 2
+6 5
+      dg 0
+DOMAIN ERROR: Divide by zero
+dg[1] ⍵=0:÷⍵
+|          ∧
+      )SI
+dg[1]*
+      )RESET
+      dh 0
+DOMAIN ERROR: Divide by zero
+dh[5] y←(÷x)+⍺
+|         ∧
+      )SI
+dh[5]*
+      x ⍺ y
+VALUE ERROR: Undefined name: y
+|      x ⍺ y
+|          ∧
+      x←2
+      →⎕LC
+1.5
+      )SI
+      ⍝ a name assigned later on the line of the error is not yet the dfn's
+      x←'global'
+      ⎕FX 'dl←{' 'z←÷⍵ ⋄ x←1' 'z+x' '}'
+dl
+      ⍴2(400⌶)'dl'
+0 4
+      dl 0
+DOMAIN ERROR: Divide by zero
+dl[1] z←÷⍵ ⋄ x←1
+|        ∧
+      x
+global
+      )RESET
+      ⍝ a stop set on a compiled dfn's line is honoured: it runs from its tokens
+      1 ⎕STOP 'dv'
+      dv 2
+
+dv[1]
+      )RESET

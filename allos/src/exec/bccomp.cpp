@@ -131,11 +131,13 @@ struct Comp {
     ProtectedLocal* folded;
     int nfolded;
     bool dfn, force;
+    bool maponly;     // compile to learn the slots, keeping no code
     const uint8_t* b; // token bytes, read afresh when something allocates
     W nsyms;
     // name classes by symbol index and the slots of locals
     uint8_t cls[MAXSYMS];
     int32_t slotof[MAXSYMS];
+    W assignedat[MAXSYMS];   // the target that gave a local its slot
     int nslots, ntemps, maxslots, nuslots;
     uint32_t mask;
     int alphaslot, omegaslot, resultslot, leftslot, rightslot;
@@ -248,7 +250,7 @@ bool readtokens(Comp& c, W lo, W hi) {
         }
         p = s - 1;
         if (t.code == TK_COMMENT || t.code == TK_BLANKS || t.code == TK_TEXT || t.code == TK_TEXT25 ||
-            t.code == TK_IDIOM)
+            t.code == TK_IDIOM || t.code == TK_LINESTART)
             continue;
         if (c.ntoks == MAXTOKS) {
             reason(c, ERR_LIMIT, p, true, u"Function too big");
@@ -537,7 +539,7 @@ struct Parse {
                    cl == CL_FN || cl == CL_NILADIC ? u"Non-local function assignment" : u"Non-local assignment");
             return -1;
         }
-        if (c.slotof[k] < 0) c.slotof[k] = newslot(c);
+        if (c.slotof[k] < 0) c.slotof[k] = newslot(c), c.assignedat[k] = n.start;
         return c.slotof[k];
     }
 
@@ -592,7 +594,7 @@ struct Parse {
         FnKind fk;
         int32_t fv;
         W fpos = tok().start;
-        if (!function(&fk, &fv)) {
+        if (!function(&fk, &fv, &fpos)) {
             if (!c.stop) reason(c, ERR_SYNTAX, pos, false, u"Invalid assignment");
             return -1;
         }
@@ -654,15 +656,16 @@ struct Parse {
         return s;
     }
 
-    // The function at the current token: true with its kind and value.
-    bool function(FnKind* fk, int32_t* fv) {
+    // The function at the current token: true with its kind and value, and
+    // the token its errors are placed at in pos.
+    bool function(FnKind* fk, int32_t* fv, W* pos) {
         const Token& t = tok();
         if (t.code == CODE_EXECUTE) {
             nonce(u"Execute", false);
             *fk = FK_CODE, *fv = CODE_EXECUTE;
             return true;
         }
-        if (derived(fk, fv)) return !c.stop;
+        if (derived(fk, fv, pos)) return !c.stop;
         if (primitive(t.code)) {
             // A slash after any other function is an operator.
             if (t.code >= 64 && t.code <= 67 && i + 1 < c.ntoks) {
@@ -710,12 +713,15 @@ struct Parse {
     // operator with a primitive operand (f/ f¨ f⍨ ...), or a dyadic operator
     // whose right operand is a primitive or a constant and whose left one a
     // primitive (∘ for an outer product; a constant too for ∘ and @).  One constant
-    // of the code, its tokens read.
-    bool derived(FnKind* fk, int32_t* fv) {
+    // of the code, its tokens read.  Its errors are placed where the
+    // executor places them: at the operand of a monadic operator, the left
+    // operand f of f op B, the right one of A∘g, else the operator.
+    bool derived(FnKind* fk, int32_t* fv, W* pos) {
         const Token& t = tok();
         if (monadicop(t.code) && operandat(i + 1)) {
             *fk = FK_CONST;
             *fv = constidx(c, Const{t.code, c.toks[i + 1].t.code, 0, 1, 0}, t.start);
+            *pos = c.toks[i + 1].t.start;
             i++;
             return true;
         }
@@ -740,6 +746,7 @@ struct Parse {
             return true;
         }
         *fv = constidx(c, k, t.start);
+        *pos = k.rk == 2 && k.lk == 1 ? l.start : k.rk == 1 && k.lk == 2 ? t.start : c.toks[i + 1].t.start;
         i += 2;
         return true;
     }
@@ -829,7 +836,7 @@ struct Parse {
             }
             FnKind fk;
             int32_t fv;
-            if (!function(&fk, &fv)) {
+            if (!function(&fk, &fv, &pos)) {
                 if (!c.stop) invalid(right < 0 ? u"Function requires a right argument" : u"Invalid token");
                 return -1;
             }
@@ -1044,11 +1051,18 @@ void genitems(Comp& c, int t, const int32_t* slots, int count, W pos) {
     emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RARG));
 }
 
+// Leaf n, whose operand word is kind and idx, into register r.  A dfn's ⍺,
+// which a call need not give, places its VALUE ERROR at its own token.
+void loadleaf(Comp& c, int n, uint32_t r, uint32_t kind, uint32_t idx) {
+    emit(c, ld(r, true, kind, idx));
+    if (c.dfn && kind == BCK_SLOT && int(idx) == c.alphaslot) emit(c, bc_number(BCO_TOKOFF, uint32_t(c.nodes[n].pos)));
+}
+
 // The value of node n into register r.
 void genreg(Comp& c, int n, uint32_t r) {
     uint32_t kind, idx;
     if (leaf(c, n, &kind, &idx)) {
-        emit(c, ld(r, true, kind, idx));
+        loadleaf(c, n, r, kind, idx);
         return;
     }
     gen(c, n, true);
@@ -1071,7 +1085,7 @@ void genargs(Comp& c, int left, int right) {
     }
     genreg(c, left, BCR_LARG);
     if (rleaf) {
-        emit(c, ld(BCR_RARG, true, kind, idx));
+        loadleaf(c, right, BCR_RARG, kind, idx);
     } else {
         emit(c, ld(BCR_RARG, false, BCK_SLOT, uint32_t(t)));
         freetemp(c);
@@ -1083,7 +1097,7 @@ void gen(Comp& c, int n, bool want) {
     const Node& x = c.nodes[n];
     uint32_t kind, idx;
     if (leaf(c, n, &kind, &idx)) {
-        if (want) emit(c, ld(BCR_RSLT, true, kind, idx));
+        if (want) loadleaf(c, n, BCR_RSLT, kind, idx);
         return;
     }
     // A value nothing uses is not made when making it does nothing else:
@@ -1323,7 +1337,7 @@ void compiledfn(Comp& c, int helper) {
         if (id == SID_ERRGUARD || from == SID_ERRGUARD) return reason(c, ERR_NONCE, end, true, u"Dfn error guard");
         if (id == SID_DEFALPHA) {
             // Nothing may stand before ⍺← in its statement.
-            if (hi >= lo) return reason(c, ERR_SYNTAX, end, true, u"Invalid alpha assignment");
+            if (hi >= lo && (!readtokens(c, lo, hi) || c.ntoks)) return reason(c, ERR_SYNTAX, end, true, u"Invalid alpha assignment");
             start = end;
             end = linkat(c, end);
             continue;
@@ -1987,7 +2001,7 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
     }
     if (c.ncode <= entry + 2) reason(c, ERR_LIMIT, 0, true, u"Function too big");
     bool ok = !c.stop && c.nreasons == 0;
-    if (ok) {
+    if (ok && !c.maponly) {
         c.code[entry] = BCO_LOCALS | c.mask << 5;
         c.code[entry + 1] = bc_number(BCO_SLOTS, uint32_t(c.maxslots));
         c.code[entry + 2] = bc_number(BCO_USLOTS, uint32_t(c.nuslots));
@@ -2007,6 +2021,33 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
     if (c.force) report(c, fnkeep);
 }
 
+// Compile fn (held for the compile) under a recovery point of its own: an
+// error while compiling, the workspace running out among them, abandons the
+// compile.  What after(c, done) makes of it.
+template <class F>
+bool compilerun(W* fn, int force, int helper, bool maponly, F after) {
+    auto* c = static_cast<Comp*>(std::calloc(1, sizeof(Comp)));
+    if (!c) return false;
+    compiling = true;
+    ProtectedLocal keep, folded;
+    protpush(&keep, si_ref(A(fn)));
+    protpush(&folded, 0);
+    c->fn = fn;
+    c->fnkeep = &keep;
+    c->folded = &folded;
+    c->dfn = hastag(fn, TAG_DFN);
+    c->force = force;
+    c->maponly = maponly;
+    bool done = guarded([&] { compile(*c, &keep, helper); });
+    bool r = after(*c, done);
+    protdrop(&folded);
+    protdrop(&keep);
+    std::free(c->code);
+    std::free(c);
+    compiling = false;
+    return r;
+}
+
 }  // namespace
 
 W* bc_reportmatrix(UW rows) {
@@ -2024,25 +2065,17 @@ int bccompile(W* fn, int lknown, int rknown, int force, int helper) {
     if (isref(*bc_slot(fn))) return 0;
     (void)lknown;
     (void)rknown;
-    auto* c = static_cast<Comp*>(std::calloc(1, sizeof(Comp)));
-    if (!c) return 0;
-    compiling = true;
-    ProtectedLocal keep, folded;
-    protpush(&keep, si_ref(A(fn)));
-    protpush(&folded, 0);
-    c->fn = fn;
-    c->fnkeep = &keep;
-    c->folded = &folded;
-    c->dfn = dfn;
-    c->force = force;
-    // Under a recovery point of its own: an error while compiling (the
-    // workspace running out among them) abandons the compile, and the
-    // function goes on running from its tokens.
-    bool done = guarded([&] { compile(*c, &keep, helper); });
-    protdrop(&folded);
-    protdrop(&keep);
-    std::free(c->code);
-    std::free(c);
-    compiling = false;
-    return !done && guarderror == ERR_WSFULL;
+    // The function goes on running from its tokens when the compile fails.
+    return compilerun(fn, force, helper, false, [](Comp&, bool done) { return !done && guarderror == ERR_WSFULL; });
+}
+
+bool bc_dfnslots(W* fn, W upto, int32_t* names, W n) {
+    if (!hastag(fn, TAG_DFN) || compiling) return false;
+    return compilerun(fn, 0, 1, true, [&](Comp& c, bool done) {
+        if (!done || c.stop || c.nreasons || c.maxslots != n) return false;
+        for (W s = 0; s < n; s++) names[s] = -1;
+        for (W k = 0; k < c.nsyms; k++)
+            if ((c.cls[k] & CL_LOCAL) && c.slotof[k] >= 0 && c.assignedat[k] < upto) names[c.slotof[k]] = int32_t(k);
+        return true;
+    });
 }

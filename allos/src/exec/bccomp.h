@@ -13,6 +13,14 @@
 // workspace ran out, else 0.
 int bccompile(W* fn, int lknown, int rknown, int force, int helper);
 
+// The local names in the slots of compiled dfn fn once its code has run up
+// to token offset upto: names[s] is the symbol index of the name slot s
+// holds, or -1 (⍺, ⍵ and what is not a name's yet: a name first assigned
+// after upto may share its slot with a temporary before it).  Its tokens are
+// compiled again, non-local names taking their current classes, keeping no
+// code; false when they no longer compile to the n slots of its code.
+bool bc_dfnslots(W* fn, W upto, int32_t* names, W n);
+
 // A report of rows rows (their items to be filled); with none, the empty
 // 0 by 4 matrix of a compile without reasons.
 W* bc_reportmatrix(UW rows);

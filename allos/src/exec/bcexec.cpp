@@ -7,8 +7,10 @@
 #include <cstring>
 
 #include "exec/apply.h"
+#include "exec/bccomp.h"
 #include "exec/bcformat.h"
 #include "exec/csrun.h"
+#include "exec/ctrl.h"
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
 #include "exec/names.h"
@@ -304,7 +306,9 @@ void load(uint32_t w) {
     if ((k == BCK_SLOT || k == BCK_LST) && r >= BCR_LARG && r <= BCR_RSLT) {
         W& at = k == BCK_SLOT ? slots(sitop())[bc_index(w)] : P(P(symvecreg())[3 + bc_index(w)])[SYM_VALUE];
         W v = at;
-        if (!v && r != BCR_RSLT) fail(ERR_VALUE, __LINE__);
+        // Only a value returned may be missing; ⍺ (its load followed by its
+        // own tokoff) never.
+        if (!v && (r != BCR_RSLT || bc_op(codebase()[here + 1]) == BCO_TOKOFF)) fail(ERR_VALUE, __LINE__);
         if (bc_copy(w) || k == BCK_LST) si_ref(v);
         else at = 0;
         setreg(regslot(r), v);
@@ -829,16 +833,101 @@ int openloops(W* f, Loop* loops) {
     return count;
 }
 
+// The marker before the statement of dfn fn that holds the token at tok, as
+// the executor keeps it while the statement runs (the first statement's is
+// its end, the entry), or -1; the marker that ends the statement in end.
+W dfnmarker(W* fn, W tok, W* end) {
+    const auto* b = reinterpret_cast<const uint8_t*>(P(fn[DF_CODE]));
+    W bytes = pwords(P(fn[DF_CODE])) * W(sizeof(W));
+    W p = fn[DF_ENTRY];
+    *end = p;
+    if (tok < p) return p;
+    for (W steps = 0; steps < bytes && p > 2 && p < bytes; steps++) {
+        int id = b[p];
+        if (id >= SID_DFNEND && id <= SID_DFNENDOP2) break;
+        W next = kwlink(b, p);
+        if (next <= p) break;
+        *end = next;
+        if (tok < next) return p;
+        p = next;
+    }
+    return -1;
+}
+
+constexpr W MAXDFNSLOTS = 256;
+
+// The compiled dfn at the head (its frames above cut back) goes on as the
+// executor's frame of the same call at the statement of the error: ⍺ and ⍵
+// (slots 0 and 1) and its locals that have values keep them, the locals in a
+// localisation frame below it as the executor's assignments leave them.
+// False when the position or the slots' names are lost.
+bool asdfncall(W* f) {
+    W* fn = P(f[BC_FN]);
+    W nslots = f[4] - 9;
+    if (!isref(f[BC_LINE]) || reg(REG_LINE).pocket != *bc_slot(fn) || nslots < 2 || nslots > MAXDFNSLOTS ||
+        !isref(fn[DF_CODE]))
+        return false;
+    W tok = errortoken(), end;
+    W at = tok > 0 ? dfnmarker(fn, tok, &end) : -1;
+    int32_t names[MAXDFNSLOTS];
+    ProtectedLocal keep[2];   // the dfn, the slots' values
+    protpushn(keep, 2);
+    keep[0].pocket = si_ref(f[BC_FN]);
+    if (at < 0 || !bc_dfnslots(fn, end, names, nslots)) {   // the compile moves the frame
+        protdrop(&keep[0]);
+        protdrop(&keep[1]);
+        return false;
+    }
+    W* held = getarray(ET_NESTED, 1, UW(nslots));
+    std::fill_n(static_cast<W*>(pdata(held)), nslots, W(0));
+    keep[1].pocket = A(held);
+    auto value = [&](W s) -> W& { return static_cast<W*>(pdata(P(keep[1].pocket)))[s]; };
+    f = sitop();
+    W bound = 0;
+    for (W s = 0; s < nslots; s++) {
+        std::swap(value(s), slots(f)[s]);
+        if (names[s] >= 0 && value(s)) bound++;
+    }
+    bcpop();
+    if (bound) {
+        si_pushlocals(bound);
+        ProtectedLocal name[2];   // a node, its value
+        protpushn(name, 2);
+        for (W s = 0, j = 0; s < nslots; s++) {
+            if (names[s] < 0 || !value(s)) continue;
+            name[0].pocket = si_ref(P(P(keep[0].pocket)[DF_SYMVEC])[3 + names[s]]);
+            currentnode(&name[0].pocket);
+            std::swap(name[1].pocket, value(s));
+            si_shadowentry(j++, &name[0].pocket, &name[1].pocket, uint32_t(objclass(name[1].pocket, 1)));
+        }
+        protdrop(&name[0]);
+        protdrop(&name[1]);
+    }
+    fnreg() = keep[0].pocket;
+    keep[0].pocket = 0;
+    W* d = dfn_push(false);
+    std::swap(d[DF_ALPHA], value(0));
+    std::swap(d[DF_OMEGA], value(1));
+    d[DF_CURPOS] = at;
+    errpos() = tok;
+    readpos() = linebase() + tok;
+    protdrop(&keep[0]);
+    protdrop(&keep[1]);
+    return true;
+}
+
 // The compiled traditional function at the head (its frames above cut
 // back) goes on as the token executor's running function at the line of the
 // error, where the error then suspends it: its header names take their
 // slots' values, its system variables keep theirs, and the :For loops it is
-// inside go on from the tokens.  False for a dfn, a locked function and a
-// frame whose position is lost.
+// inside go on from the tokens.  A compiled dfn goes on as the executor's
+// call of it.  False for a locked function and a frame whose position is lost.
 bool suspendframe() {
     W* f = sitop();
     W* fn = P(f[BC_FN]);
-    if (!isref(f[BC_FN]) || pkind(fn) != PK_FUNCTION) return false;
+    if (!isref(f[BC_FN])) return false;
+    if (isdfnrec(fn)) return asdfncall(f);
+    if (pkind(fn) != PK_FUNCTION) return false;
     if ((kindword(fn) & FPK_LOCKED) && !(kindword(fn) & FPK_UNLOCK)) return false;
     W line = reg(REG_LINE).pocket;
     if (!isref(line) || line != *bc_slot(fn)) return false;

@@ -384,19 +384,24 @@ void cutpop(int) {
     si_pop();
 }
 
-// An error inside APL-coded definitions leaves their hidden regions, and an
-// error in a compiled dfn leaves it (compiled dfns are not suspended; a
-// compiled traditional function is, by the cut-back): the state indicator is
-// cut back to the outermost one's caller.
+// An error inside APL-coded definitions leaves their hidden regions: the
+// state indicator is cut back to the outermost one's caller.  A compiled dfn
+// then at the head goes on as the executor's frame of its call, so that the
+// error is placed, trapped and suspended as the dfn's tokens would have it;
+// one that cannot is left for its caller, where the error is then placed.
 int leaveregions(uint32_t) {
     W* mark = nullptr;
     for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr) {
         uint32_t c = pclass(f);
         if (c == FC_BASE || (c == FC_FUNCTION && (fsubkind(f) == FN_SUSPENDED || fsubkind(f) == FN_RUNNING))) break;
-        bool compileddfn = hastag(f, TAG_BYTECODE) && isref(f[BC_FN]) && hastag(P(f[BC_FN]), TAG_DFN);
-        if ((hastag(f, TAG_REGIONMARK) && (kindword(f) & KW_HIDDENREGION)) || compileddfn) mark = f;
+        if (hastag(f, TAG_REGIONMARK) && (kindword(f) & KW_HIDDENREGION)) mark = f;
     }
     if (mark) si_cutback(mark[F_LINK]);
+    for (W* f = sitop(); f && hastag(f, TAG_BYTECODE) && isref(f[BC_FN]) && hastag(P(f[BC_FN]), TAG_DFN);
+         f = sitop()) {
+        if (sihooks.bcsuspend && sihooks.bcsuspend()) break;
+        si_cutback(f[F_LINK]);
+    }
     return 0;
 }
 
@@ -756,9 +761,13 @@ void dfncall() {
         poplocalsbelow();
         dfnstart(sitop());
     }
-    if (!closurecall() && bc_usable(d)) bcexec(0);
-    bool each = eachoperand(d);
-    d = callframe();
+    // Stops are honoured only from the tokens.
+    if (!closurecall() && !(d[DF_FLAGS] & DFF_STOPS) && bc_usable(d)) bcexec(0);
+    dfnstart(dfn_push(eachoperand(d)));
+}
+
+W* dfn_push(bool each) {
+    W* d = callframe();
     d[DF_FLAGS] &= ~(DFF_SUSPENDED | DFF_EACH | DFF_NOTAIL | W(0xFF00));
     if (each) d[DF_FLAGS] |= DFF_EACH;
     if (closurecall()) {
@@ -781,7 +790,7 @@ void dfncall() {
     si_link(d);
     fnreg() = 0;
     if (sihooks.profenter) sihooks.profenter(d);
-    dfnstart(d);
+    return d;
 }
 
 void dfnresume(W line) {

@@ -84,6 +84,10 @@ int dfnsym(int k);
 
 // Call the dfn in the function register on the argument registers.
 [[noreturn]] void dfncall();
+// Link the frame of a call of the dfn in the function register (each: in
+// each-loop mode), the caller's line, position, item and flags saved in it,
+// the dfn's code the line; the body is not started.
+W* dfn_push(bool each);
 
 // → at the session while the dfn at the head is suspended: it goes on at the
 // first statement of line `line` of its definition's code (DOMAIN ERROR for

@@ -930,6 +930,8 @@ void si_cutsusp(int flag) {
                 f[DF_FLAGS] |= DFF_SUSPENDED;
                 return suspend(f, flag, dfntracer(f));
             }
+            // A compiled function or dfn goes on as the executor's call of it.
+            if (hastag(f, TAG_BYTECODE) && sihooks.bcsuspend && sihooks.bcsuspend()) break;
             si_popmarker();
             break;
         }
