@@ -36,7 +36,8 @@ enum CfMessage : int32_t {
     CM_ZIPSET = 452, CM_DUPPROP = 430, CM_NAMESIZE = 431, CM_ARGTIEPASS = 434, CM_ARGTIESPAN = 435,
     CM_ARGTIECOMP = 436, CM_ARGTIECOUNT = 437, CM_BADSPAN = 438, CM_BADCOUNT = 439, CM_NASCENT = 440,
     CM_NOTRANSACT = 441, CM_TRANSACTPROPS = 443, CM_SMALLREADONLY = 448, CM_BADTRANSACT = 449, CM_BADZIP = 450,
-    CM_FOREIGNJOURNAL = 366, CM_JOURNALPRESENT = 379, CM_JOURNALWRITE = 391,
+    CM_FOREIGNJOURNAL = 366, CM_JOURNALPRESENT = 379, CM_JOURNALWRITE = 391, CM_TRANSACTING = 442, CM_NOTID = 444,
+    CM_OTHERTRANS = 445,
 };
 
 // The operation codes the functions store in their tie, in the order of
@@ -74,6 +75,14 @@ struct TieRecord {
     uint8_t stale;        // the header must be read again
     uint8_t held;         // holds its ⎕FHOLD lock
     uint8_t sealing;      // blocks written get trailers before the kind asks for them
+    uint8_t exempt;       // left out of the process's transaction (3323⌶)
+    uint64_t base;        // where the header is read and written: 0, or its second copy
+    // While a transaction is open: the committed state, as the header at 0 holds it.
+    struct {
+        uint64_t root, amaddr;
+        uint32_t slotbase, first, next;
+        uint8_t depth;
+    } committed;
     CfHeader h;
 };
 constexpr int NCFTIES = 512;
@@ -166,8 +175,18 @@ void cfindex_append(uint64_t slot, uint64_t addr);
 void cfindex_replace(uint64_t slot, uint64_t addr);
 // Clear a slot, freeing the block it held and the index blocks it leaves
 // empty below the root.
-void cfindex_clear(uint64_t slot);
+void cfindex_clear(uint64_t slot, bool freeblock = true);
 void cfindex_shrink();
+
+// ---- transactions -----------------------------------------------------------------------------
+// The process's transaction identifier, 0 for none (3320⌶).
+extern uint64_t cftid;
+// A transaction is in force for the tie: updates go to its working state.
+inline bool cf_intrans(const TieRecord* t) { return cftid && !t->exempt; }
+// Before the component in slot changes or goes: copy the index path the
+// committed state shares; true when its block belongs to the committed state
+// too (it may then be neither overwritten nor freed).
+bool trans_cow(uint64_t slot);
 
 // ---- component blocks -------------------------------------------------------------------------
 // Checksums are verified on reading (3002⌶ switches it).

@@ -293,6 +293,11 @@ void stamp() {
     h.lfrac = us;
 }
 
+// Whole-file changes wait until the tie's transaction is over.
+void notintrans(const TieRecord* t) {
+    if (cf_intrans(t)) fail(ERR_CFACCESS, CM_TRANSACTING, __LINE__);
+}
+
 void mustwrite_ok(TieRecord* t) {
     if (t->roopt) cferror(ERR_CFACCESS, CM_READONLY, 0, __LINE__);
 }
@@ -318,11 +323,12 @@ void quadfreplace() {
     cfbegin(2, AC_REPLACE);
     int64_t c = cfwords[1];
     uint64_t slot = compslot(c), old = cfindex_get(slot);
+    bool committed = trans_cow(slot);
     stamp();
-    if (!old || !cfwrite_inplace(old, &left(), uint32_t(c))) {
+    if (!old || committed || !cfwrite_inplace(old, &left(), uint32_t(c))) {
         uint64_t addr = cfwrite_new(&left(), uint32_t(c));
         cfindex_replace(slot, addr);
-        if (old) cffree_comp(old);
+        if (old && !committed) cffree_comp(old);
     }
     cfend(true);
     if (resultwanted()) result() = A(mkuint(uint64_t(c)));
@@ -407,18 +413,19 @@ void quadfdrop() {
     for (uint64_t i = 0; i < k; i++) static_cast<int32_t*>(pdata(P(r.pocket)))[i] = int32_t(from + i);
     if (k) stamp();
     for (uint64_t i = 0; i < k; i++) {
+        uint64_t slot = cf_slot(&h, c > 0 ? h.first : h.next - 1);
+        cfindex_clear(slot, !trans_cow(slot));
         if (c > 0) {
-            cfindex_clear(cf_slot(&h, h.first));
             h.first++;
             h.slotbase++;
         } else {
             h.next--;
-            cfindex_clear(cf_slot(&h, h.next));
         }
         t->dirty = 1;
         cfstep();
     }
-    if (k) cfindex_shrink();
+    // an open transaction keeps its slots until it ends
+    if (k && !t->base) cfindex_shrink();
     cfend(k != 0);
     // numbers past 2^31 travel as floats
     if (resultwanted()) {
@@ -469,6 +476,7 @@ void quadfsize() {
 
 void quadfresize() {
     TieRecord* t = cftie_op(OP_FRESIZE, 1);
+    notintrans(t);
     mustwrite_ok(t);
     int64_t limit = -1;
     if (left()) {
@@ -555,6 +563,7 @@ void propsset(TieRecord* t) {
     W* items = static_cast<W*>(pdata(lp));
     bool one = n == 2 && (!isref(items[1]) || pkind(P(items[1])) == PK_SIMPLE);
     if (one) n = 1;
+    notintrans(t);
     mustwrite_ok(t);
     cfbegin(2, AC_STAC);
     const char32_t letters[] = U"BCJUZ";
@@ -644,6 +653,7 @@ bool retried(F attempt) {
 
 void quadferase() {
     TieRecord* t = cftie_op(OP_FERASE, 1);
+    notintrans(t);
     if (t->share == 1) fail(ERR_CFACCESS, CM_MUSTEXCL, __LINE__);
     if (t->share == 2) fail(ERR_CFACCESS, CM_READONLY, __LINE__);
     cfbegin(1, AC_ERASE);
@@ -711,7 +721,8 @@ void quadfstac() {
     // The new matrix first: a failed write leaves the old one in force.
     const uint64_t old = t->h.amaddr;
     t->h.amaddr = cfwrite_new(&m.pocket, CF_SLOT_MATRIX);
-    if (old) cffree_comp(old);
+    // the committed state of an open transaction keeps its matrix
+    if (old && !(t->base && old == t->committed.amaddr)) cffree_comp(old);
     t->h.amchanges++;
     cfend(true);
     protdrop(&m);
@@ -1010,6 +1021,36 @@ void cfbeam(int32_t n) {
     }
     if (n == 3002) cfverify = v;
     if (resultwanted()) result() = A(mkint(int32_t(old)));
+}
+
+// 3320: the process's transaction identifier becomes ⍵; 3323: ⍺ says
+// whether tie ⍵ is left out of the transaction.  Each gives the previous value.
+void cftrans(int32_t n) {
+    if (n == 3320) {
+        W w = right();
+        if (isref(w) && isarray(P(w)) && pocketcount(P(w)) != 1) fail(ERR_LENGTH, CM_BADRIGHT, __LINE__);
+        int64_t v;
+        if (!isref(w) || !isarray(P(w)) || !cfint(P(w), 0, &v)) fail(ERR_DOMAIN, CM_BADRIGHT, __LINE__);
+        uint64_t was = cftid;
+        if (uint64_t(v) != was)
+            for (TieRecord& t : cftable) t.exempt = 0;
+        cftid = uint64_t(v);
+        if (resultwanted()) result() = A(mkfloat(double(was)));
+        return;
+    }
+    W l = left();
+    if (isref(l) && isarray(P(l)) && pocketcount(P(l)) != 1) fail(ERR_LENGTH, CM_BADLEFT, __LINE__);
+    int64_t b;
+    if (!isref(l) || !isarray(P(l)) || !cfint(P(l), 0, &b) || b < 0 || b > 1) fail(ERR_DOMAIN, CM_BADLEFT, __LINE__);
+    TieRecord* t = cftie_op(OP_FPROPS, 1);
+    if (!cftid) fail(ERR_CFACCESS, CM_NOTID, __LINE__);
+    cfbegin(1, AC_ANY);
+    cfend(false);
+    CfProps p{};
+    if (!cf_props(t->h.kind, &p) || !p.transactions) fail(ERR_CFACCESS, CM_NOTRANSACT, __LINE__);
+    int32_t was = t->exempt;
+    t->exempt = uint8_t(b);
+    result() = A(mkint(was));
 }
 
 W* quadfnums() {
