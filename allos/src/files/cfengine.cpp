@@ -131,6 +131,8 @@ UW cf_trailerlen(const TieRecord* t) {
     return t->h.large ? CF_TRAILER_LARGE : CF_TRAILER_SMALL;
 }
 
+bool cfreadat(uint64_t addr, void* buf, UW n) { return seekto(cfcur->fd, addr) && freadall(cfcur->fd, buf, n) == n; }
+
 void cfread(uint64_t addr, void* buf, UW n) {
     if (addr == 0) cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, __LINE__);
     if (!seekto(cfcur->fd, addr)) cferror(ERR_CFDAMAGED, CM_NOSEEK, errno, __LINE__);
@@ -866,7 +868,6 @@ void forcedisk() {
     if (!fdflushall(cfcur->fd)) writefail(CM_NOWRITE, __LINE__);
 }
 
-bool readat(uint64_t addr, void* buf, UW n) { return seekto(cfcur->fd, addr) && freadall(cfcur->fd, buf, n) == n; }
 
 // Sum the bytes [from, to) of the block at addr as they lie in the file,
 // with its first bytes taken from first; false when they cannot be read.
@@ -874,7 +875,7 @@ bool sumfile(CfSum* sum, uint64_t addr, uint64_t from, uint64_t to, const uint8_
     UW min = cf_minblock(cfcur);
     while (from < to) {
         UW k = to - from < PIECE ? UW(to - from) : PIECE;
-        if (!readat(addr + from, piece, k)) return false;
+        if (!cfreadat(addr + from, piece, k)) return false;
         if (from < min) std::memcpy(piece, first + from, (min - from < k ? min - from : k));
         cf_sumadd(sum, piece, k);
         from += k;
@@ -898,7 +899,7 @@ bool blockwhole(uint64_t addr, const uint8_t* first) {
     cf_suminit(&sum, false);
     uint64_t upto = n - trailer + at;
     uint8_t stored[4];
-    if (!sumfile(&sum, addr, 0, upto, first) || !readat(addr + upto, stored, 4)) return false;
+    if (!sumfile(&sum, addr, 0, upto, first) || !cfreadat(addr + upto, stored, 4)) return false;
     uint32_t want = uint32_t(stored[0]) << 24 | uint32_t(stored[1]) << 16 | uint32_t(stored[2]) << 8 | stored[3];
     return cf_sumend(&sum) == want;
 }
@@ -1551,7 +1552,7 @@ void writedirect(uint64_t addr, W* slot, const Measure* m, uint32_t comp, const 
     // the first bytes as written: held back, or read back from the file
     uint8_t first[CF_TRAILER_LARGE];
     if (deferred.addr == addr) std::memcpy(first, deferred.bytes, CF_DEFERLEN);
-    else if (!readat(addr, first, cf_minblock(t))) blockfailed(addr, n, fresh, __LINE__);
+    else if (!cfreadat(addr, first, cf_minblock(t))) blockfailed(addr, n, fresh, __LINE__);
     if (!sumfile(&sum, addr, 0, n - trailer, first)) blockfailed(addr, n, fresh, __LINE__);
     cf_sealtrailer(piece, first, &sum, comp, t->h.wseq++, &t->h);
     t->dirty = 1;
@@ -1683,7 +1684,7 @@ void filein_sum(FileIn* f, const uint8_t* b, UW n) {
 W filein_read(void* h, void* bytes, UW n) {
     auto* f = static_cast<FileIn*>(h);
     if (n > f->end - f->pos) n = f->end - f->pos;
-    if (n && !readat(f->addr + f->pos, bytes, n)) return f->failed = true, -1;
+    if (n && !cfreadat(f->addr + f->pos, bytes, n)) return f->failed = true, -1;
     filein_sum(f, static_cast<const uint8_t*>(bytes), n);
     f->pos += n;
     return W(n);
@@ -1701,12 +1702,12 @@ bool filein_check(FileIn* f, UW n) {
     if (n % 4) return false;
     while (f->pos < at) {
         UW k = at - f->pos < PIECE ? at - f->pos : PIECE;
-        if (!readat(f->addr + f->pos, piece, k)) return false;
+        if (!cfreadat(f->addr + f->pos, piece, k)) return false;
         filein_sum(f, piece, k);
         f->pos += k;
     }
     uint8_t b[4];
-    if (f->held || !readat(f->addr + at, b, 4)) return false;
+    if (f->held || !cfreadat(f->addr + at, b, 4)) return false;
     return cf_sumend(&f->s) == (uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]);
 }
 
@@ -1762,7 +1763,7 @@ void cfread_comp(uint64_t addr, W* slot, CfCompHeader* hdr) {
     FileIn f = {addr, hl, n - trailer, trailer && cfverify, {}, {}, 0, false};
     cf_suminit(&f.s, false);
     uint8_t head[CF_COMPHEADER_LARGE];
-    if (!readat(addr, head, hl)) cferror(ERR_CFDAMAGED, CM_NOREAD, errno, __LINE__);
+    if (!cfreadat(addr, head, hl)) cferror(ERR_CFDAMAGED, CM_NOREAD, errno, __LINE__);
     filein_sum(&f, head, hl);
     uint8_t opts[SEROPTS];
     ser_archoptions(c.arch, opts);

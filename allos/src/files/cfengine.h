@@ -158,6 +158,8 @@ void cfstep();
 
 // ---- the addressed view -----------------------------------------------------------------------
 void cfread(uint64_t addr, void* buf, UW n);
+// The same without an error: false when the bytes cannot be read.
+bool cfreadat(uint64_t addr, void* buf, UW n);
 // Write n bytes; false when fewer were written (errno set).
 bool cfwrite(uint64_t addr, const void* buf, UW n);
 uint64_t cfalloc(uint64_t length);

@@ -9,6 +9,7 @@
 #include "exec/apply.h"
 #include "exec/aplio.h"
 #include "exec/resultwanted.h"
+#include "files/cfcheck.h"
 #include "files/cfengine.h"
 #include "files/qnfiles.h"
 #include "memory/memory.h"
@@ -28,7 +29,8 @@ namespace {
 constexpr int CODE_FHOLD = 152, CODE_FRDAC = 154, CODE_FSTAC = 161, CODE_FHIST = 215;
 constexpr int CODE_FAPPEND = 148, CODE_FCREATE = 149, CODE_FDROP = 150, CODE_FERASE = 151, CODE_FRENAME = 155,
               CODE_FRDCI = 156, CODE_FREAD = 157, CODE_FREPLACE = 158, CODE_FRESIZE = 159, CODE_FSIZE = 160,
-              CODE_FSTIE = 162, CODE_FTIE = 163, CODE_FUNTIE = 164, CODE_FPROPS = 210, CODE_FCOPY = 211;
+              CODE_FSTIE = 162, CODE_FTIE = 163, CODE_FUNTIE = 164, CODE_FPROPS = 210, CODE_FCOPY = 211,
+              CODE_FCHK = 212;
 constexpr int32_t MSG_VARIANT = 2;
 constexpr uint32_t ERR_TRANSLATION = 92;
 
@@ -981,6 +983,117 @@ void quadfcopy() {
     result() = A(r);
 }
 
+// ---- checking ---------------------------------------------------------------------------------
+
+constexpr int32_t CM_CONCURRENT = 404, CM_NOSUMS = 405, CM_BADOPTION = 411;
+
+void fchk_opt(int32_t id, W* value, void* data) {
+    auto* o = static_cast<FchkOptions*>(data);
+    if (id == 1) {
+        int32_t task = variantfind(optfchkvalues, value, 1);
+        o->taskscan = task == 1;
+        o->repair = 0;
+        o->force = task != 1;
+        o->rebuild = task == 2;
+        o->map = task == 3;
+        return;
+    }
+    int64_t v = optint(value);
+    if (v < 0 || v > 1) badoption(__LINE__);
+    int32_t b = int32_t(v);
+    if (id == 0 || id == 2) o->repairvalue = b;
+    else if (id == 3) o->forcevalue = b;
+    else if (id == 4) o->concurrent = b;
+    else o->debugopt = b;
+}
+
+// One option word of the left argument; an empty one is none when empty.
+void fchk_word(W* p, bool empty, FchkOptions* o) {
+    static const char32_t* const words[] = {U"FORCE", U"REPAIR", U"REBUILD", U"_MAP", U"CONCURRENT"};
+    if (prank(p) > 1) fail(ERR_RANK, CM_BADOPTION, __LINE__);
+    UW n = pocketcount(p);
+    if (n == 0 && empty) return;
+    if (n == 0) fail(ERR_LENGTH, CM_BADOPTION, __LINE__);
+    if (!(typeinfo[ptype(p)].flags & TF_CHAR) || n > 10) fail(ERR_DOMAIN, CM_BADOPTION, __LINE__);
+    char32_t w[11];
+    arrtostr32(p, w, n);
+    for (UW i = 0; i < n; i++)
+        if (w[i] >= U'a' && w[i] <= U'z') w[i] -= 32;
+    int k = 0;
+    while (k < 5 && !(std::char_traits<char32_t>::length(words[k]) == n && std::memcmp(words[k], w, n * 4) == 0)) k++;
+    if (k == 5) fail(ERR_DOMAIN, CM_BADOPTION, __LINE__);
+    if (k == 0) o->force = 1;
+    if (k == 1) o->repair = 1;
+    if (k == 2) o->rebuild = o->force = 1;
+    if (k == 3) o->map = o->force = 1;
+    if (k == 4) o->concurrent = 1;
+}
+
+void quadfchk() {
+    FchkOptions o = {0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+    variantopts(sitop(), optfchk, 1, fchk_opt, &o);
+    if (o.taskscan) {
+        o.repair = o.repairvalue;
+        o.force = o.forcevalue;
+    }
+    if (W l = left()) {
+        W* p = P(l);
+        if (!isref(l) || !isarray(p)) fail(ERR_DOMAIN, CM_BADOPTION, __LINE__);
+        if (pkind(p) == PK_SIMPLE) {
+            fchk_word(p, true, &o);
+        } else {
+            if (pkind(p) != PK_NESTED) fail(ERR_DOMAIN, CM_BADOPTION, __LINE__);
+            if (prank(p) > 1) fail(ERR_RANK, CM_BADOPTION, __LINE__);
+            for (UW i = 0; i < pocketcount(p); i++) {
+                W item = static_cast<W*>(pdata(p))[i];
+                if (!isref(item) || !isarray(P(item)) || pkind(P(item)) != PK_SIMPLE)
+                    fail(ERR_DOMAIN, CM_BADOPTION, __LINE__);
+                fchk_word(P(item), false, &o);
+            }
+        }
+    }
+    if (o.concurrent && (o.repair || o.rebuild || o.map)) fail(ERR_DOMAIN, CM_CONCURRENT, __LINE__);
+    if (o.debugopt) {
+        W* r = getarray(ET_INT8, 1, 5);
+        int8_t* d = static_cast<int8_t*>(pdata(r));
+        d[0] = int8_t(o.force), d[1] = int8_t(o.repair), d[2] = int8_t(o.rebuild), d[3] = int8_t(o.map);
+        d[4] = int8_t(o.concurrent);
+        result() = A(r);
+        return;
+    }
+    cfname(right(), nullptr);
+    findfile();
+    cfwords[0] = cfwords[1] = cfwords[2] = 0;
+    cfpass = 0;
+    CfOpen op = {OP_FCHK, 0, uint8_t(o.concurrent ? 2 : 0), 0, 0, 0, namebuf, uint32_t(given)};
+    // until it is untied at the end, an error unties the file
+    TieRecord* t = cfopen(&op);
+    if (o.concurrent) {
+        PnfsStat st;
+        o.mtime = pnfs_fstat(t->fd, &st) == 0 ? st.mtime : 0;
+    } else {
+        // what the journal holds is applied first
+        cfbegin(1, AC_ANY);
+        cfend(false);
+    }
+    CfProps p{};
+    cf_props(t->h.kind, &p);
+    if (o.repair || o.rebuild) {
+        if (!t->h.large) cferror(ERR_CFACCESS, CM_SMALLOPT, 0, __LINE__);
+        if (!p.checksums) cferror(ERR_DOMAIN, CM_NOSUMS, 0, __LINE__);
+    }
+    ProtectedLocal r;
+    protpush(&r);
+    // rebuilding the index and the free space from the blocks is not built yet
+    if (o.rebuild || fchk_walk(&o, o.repair, &r.pocket)) cferror(ERR_NONCE, 0, 0, __LINE__);
+    cfopen_done();
+    cfcur = t;
+    cfclose();
+    result() = r.pocket;
+    r.pocket = 0;
+    protdrop(&r);
+}
+
 }  // namespace
 
 void cfbeam(int32_t n) {
@@ -1103,4 +1216,5 @@ void cffns_init() {
     sethandler(CODE_FHIST, quadfhist, nullptr);
     sethandler(CODE_FHOLD, quadfhold, nullptr);
     sethandler(CODE_FCOPY, nullptr, quadfcopy);
+    sethandler(CODE_FCHK, quadfchk, quadfchk);
 }
