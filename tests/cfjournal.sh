@@ -53,9 +53,9 @@ r←⎕NSIZE ¯1
 
 all=("${ops[@]}")
 # Each update of a transaction file with the identifier it runs under.
-txops=("{}3320⌶5⋄{}'replaced'⎕FREPLACE 1 2" "(⍳20)⎕FAPPEND 1" '⎕FDROP 1 1' '(2 3⍴0 ¯1 0 5 1 0)⎕FSTAC 1'
-       "{}3320⌶6⋄{}(⍳2000)⎕FREPLACE 1 3" '⎕FDROP 1 ¯1' '(1000⍴⊂1.5 (⍳3))⎕FAPPEND 1'
-       "{}1(3323⌶)1⋄{}(3 4⍴'abc')⎕FREPLACE 1 4" "{}3320⌶7⋄{}⎕FDROP 1 2")
+txops=("'replaced'⎕FREPLACE 1 2⊣3320⌶5" "(⍳20)⎕FAPPEND 1" '⎕FDROP 1 1' '(2 3⍴0 ¯1 0 5 1 0)⎕FSTAC 1'
+       "(⍳2000)⎕FREPLACE 1 3⊣3320⌶6" '⎕FDROP 1 ¯1' '(1000⍴⊂1.5 (⍳3))⎕FAPPEND 1'
+       "(3 4⍴'abc')⎕FREPLACE 1 4⊣1(3323⌶)1" '⎕FDROP 1 2⊣3320⌶7')
 for level in 1 2 3 t; do
   mkdir "$dir/$level" && cd "$dir/$level" || exit 1
   props="('J' $level)('C' 1)" tx=0
@@ -99,7 +99,7 @@ for level in 1 2 3 t; do
   # A transaction's committed state (the journal applied first) is one of them.
   frozen='∇ S Frozen f;t
 f ⎕FTIE 1 ⋄ ⎕FUNTIE 1
-f ⎕NTIE ¯1 ⋄ t←256⊥⌽256|⎕NREAD ¯1 83 8 192 ⋄ ⎕NUNTIE ¯1
+(f,'.vcf')⎕NTIE ¯1 ⋄ t←256⊥⌽256|⎕NREAD ¯1 83 8 192 ⋄ ⎕NUNTIE ¯1
 {}3320⌶t+t=0
 f(⎕FTIE⍠'"'"'Frozen'"'"' 1)1
 ⍞←((⊂Snap)∊S)↓f,'"'"': a Frozen tie finds none of the states'"'"',⎕UCS 10

@@ -350,7 +350,7 @@ void release() {
 
 }  // namespace
 
-bool fchk_walk(const FchkOptions* o, bool repair, W* slot) {
+int fchk_walk(const FchkOptions* o, bool repair, W* slot) {
     TieRecord* t = cfcur;
     const CfHeader& h = t->h;
     release();
@@ -363,7 +363,7 @@ bool fchk_walk(const FchkOptions* o, bool repair, W* slot) {
     bool sound = p.journal == 3 || (p.journal && h.updating == 0);
     if (!o->force && sound) {
         damagelist(slot);
-        return false;
+        return FCHK_SOUND;
     }
     int64_t size = pnfs_size(t->fd);
     budget = 2 * (size > 0 ? uint64_t(size) : 0) / cf_minblock(t) + 64;
@@ -408,12 +408,14 @@ bool fchk_walk(const FchkOptions* o, bool repair, W* slot) {
         else if (!changedfile() && walkfree(1, h.freesize, 0, 0, ~uint64_t(0)) < 0) flags |= DB_FREE;
     }
     if (!(flags & DB_CHANGED) && !changedfile()) tiling();
+    bool found = flags || ndamaged;
+    // components that an earlier repair could not save are listed only
     if (repair && (flags || unverified)) {
         release();
-        return true;
+        return FCHK_REBUILD;
     }
     if (o->map) blockrows(slot);
     else damagelist(slot);
     release();
-    return false;
+    return found ? FCHK_DAMAGED : FCHK_SOUND;
 }

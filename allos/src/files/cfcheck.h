@@ -11,7 +11,9 @@ struct FchkOptions {
     int64_t mtime;   // a concurrent check: the file's modification time at the start
 };
 
-// Walk the current tie's file.  True (nothing built) when repair is asked
-// and damage was found; otherwise the result, the damage list or the block
-// map, into slot.
-bool fchk_walk(const FchkOptions* o, bool repair, W* slot);
+// What a walk found.
+enum FchkFound { FCHK_SOUND, FCHK_DAMAGED, FCHK_REBUILD };
+// Walk the current tie's file.  FCHK_REBUILD (nothing built) when repair is
+// asked and damage was found; otherwise the result, the damage list or the
+// block map, into slot.
+int fchk_walk(const FchkOptions* o, bool repair, W* slot);

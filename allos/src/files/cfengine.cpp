@@ -1070,6 +1070,17 @@ void jnl_inprogress() {
     forcedisk();
 }
 
+}  // namespace
+
+void cfmark_inprogress() {
+    TieRecord* t = cfcur;
+    inop = t;
+    jnl_inprogress();
+    inop = nullptr;
+}
+
+namespace {
+
 // Write what the operation changed: through the journal when the file keeps one.
 void commit() {
     if (journaled(cfcur)) jnl_commit();
@@ -1854,6 +1865,18 @@ uint64_t moveat(uint64_t addr) {
 
 }  // namespace
 
+namespace {
+
+// The fields only an extended header holds.
+void clearextended(CfHeader* h) {
+    h->journal = h->updating = 0;
+    h->wseq = h->creator = h->ctime = h->cfrac = h->ttype = h->lastuser = h->ltime = h->lfrac = h->second = h->tid = 0;
+    h->propbits = 0;
+    h->finalfree = 0;
+}
+
+}  // namespace
+
 void cfhdr_extend() {
     TieRecord* t = cfcur;
     CfHeader& h = t->h;
@@ -1880,11 +1903,25 @@ void cfhdr_extend() {
     size_insert(rest);
     forget(f);
     h.hflags |= 1;
-    h.journal = h.updating = 0;
-    h.wseq = h.creator = h.ctime = h.cfrac = h.ttype = h.lastuser = h.ltime = h.lfrac = h.second = h.tid = 0;
-    h.propbits = 0;
+    clearextended(&h);
     h.inuse = to;
     h.finalfree = cffree_final();
+    t->dirty = 1;
+}
+
+void cfhdr_shrink(uint8_t kind) {
+    TieRecord* t = cfcur;
+    CfHeader& h = t->h;
+    uint64_t from = inuse(t);
+    h.kind = kind;
+    if (!h.large) return;
+    h.hflags &= uint8_t(~1);
+    uint64_t to = cf_headerlen(&h);
+    if (to >= from) return;
+    // the bytes the header no longer uses join the free space
+    cffree(to, from - to);
+    clearextended(&h);
+    h.inuse = 0;
     t->dirty = 1;
 }
 

@@ -151,6 +151,9 @@ void cfbegin(int mode, int32_t access);
 // End: changed marks the header dirty; everything changed is written (in a
 // journaled file, committed through its journal).
 void cfend(bool changed);
+// Mark a journaled file's update in progress, so that an unforced check
+// walks it again.
+void cfmark_inprogress();
 // Between the steps of a long operation, each leaving the file consistent:
 // what the steps changed is written (committed through the journal of a
 // journaled file) once it fills half the room the engine holds it in.
@@ -208,6 +211,10 @@ void cffree_comp(uint64_t addr);
 // Grow a large-span file's basic header to the extended length, moving the
 // blocks that follow it.
 void cfhdr_extend();
+// Give a file the kind of a basic header (without checksums or a journal)
+// and shrink its header to the basic length, the bytes it frees joining the
+// free space.
+void cfhdr_shrink(uint8_t kind);
 // A block's bytes as they lie in the file, its header included, into an
 // int8 vector in slot; and such bytes written as a new block: its address.
 void cfread_raw(uint64_t addr, W* slot);

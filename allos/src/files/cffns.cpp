@@ -603,12 +603,17 @@ void propsset(TieRecord* t) {
         if (t->share) cferror(ERR_DOMAIN, CM_MUSTEXCL, 0, __LINE__);
         // only the Unicode form is written
         if (set[3] != now[3]) cferror(ERR_NONCE, 0, 0, __LINE__);
-        cfhdr_extend();
+        // checksums or a journal need the extended header; without both it shrinks
+        bool extended = set[1] || set[2];
+        if (extended) cfhdr_extend();
         if (set[1] && !now[1]) addsums(t);
         CfProps p = {uint8_t(s), uint8_t(set[1]), uint8_t(set[2]), uint8_t(set[0])};
-        t->h.kind = cf_kind(&p);
-        // the header keeps its extended length whatever the kind
-        t->h.hflags |= 1;
+        if (extended) {
+            t->h.kind = cf_kind(&p);
+            t->h.hflags |= 1;
+        } else {
+            cfhdr_shrink(cf_kind(&p));
+        }
         changed = true;
     }
     propscheck(set[1], set[2], s, 0, set[0], where[4] >= 0, set[4]);
@@ -1085,7 +1090,10 @@ void quadfchk() {
     ProtectedLocal r;
     protpush(&r);
     // rebuilding the index and the free space from the blocks is not built yet
-    if (o.rebuild || fchk_walk(&o, o.repair, &r.pocket)) cferror(ERR_NONCE, 0, 0, __LINE__);
+    int found = o.rebuild ? FCHK_REBUILD : fchk_walk(&o, o.repair, &r.pocket);
+    if (found == FCHK_REBUILD) cferror(ERR_NONCE, 0, 0, __LINE__);
+    // the next check without FORCE walks a damaged file again
+    if (found == FCHK_DAMAGED && !t->readonly) cfmark_inprogress();
     cfopen_done();
     cfcur = t;
     cfclose();
