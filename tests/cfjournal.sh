@@ -99,10 +99,10 @@ for level in 1 2 3 t; do
   # A transaction's committed state (the journal applied first) is one of them.
   frozen='∇ S Frozen f;t
 f ⎕FTIE 1 ⋄ ⎕FUNTIE 1
-(f,'.vcf')⎕NTIE ¯1 ⋄ t←256⊥⌽256|⎕NREAD ¯1 83 8 192 ⋄ ⎕NUNTIE ¯1
+(f,'"'"'.vcf'"'"')⎕NTIE ¯1 ⋄ t←256⊥⌽256|⎕NREAD ¯1 83 8 192 ⋄ ⎕NUNTIE ¯1
 {}3320⌶t+t=0
 f(⎕FTIE⍠'"'"'Frozen'"'"' 1)1
-⍞←((⊂Snap)∊S)↓f,'"'"': a Frozen tie finds none of the states'"'"',⎕UCS 10
+⍞←(~(⊂Snap)∊S)/f,'"'"': a Frozen tie finds none of the states'"'"',⎕UCS 10
 ⎕FUNTIE 1 ⋄ {}3320⌶0
 ∇'
   got=$({ printf '%s\n' "$snap" "$check" "$marks" "$frozen" "'ref'⎕FTIE 2" 'S←⎕FREAD 2 1' '⎕FUNTIE 2'
