@@ -152,14 +152,15 @@ FILE COMPONENT DAMAGED: Component checksum mismatch
       ⎕FNUMS
 1
       ⎕FUNTIE 1
-      ⍝ With a time limit the copy goes in slices: a Frozen source; the pair of the copy's tie and its next component resumes it.
-      'huge'⎕FCREATE 1
+      ⍝ With a time limit the copy goes in slices: a Frozen source (a transaction file under an identifier); the pair of the copy's tie and its next component resumes it.
+      'huge'(⎕FCREATE⍠'B' 1)1
       {(?1E6⍴0)⎕FAPPEND 1}¨⍳3
       'x'(⎕FCOPY⍠'Timeout' 1)1
 DOMAIN ERROR: File must be tied in 'Frozen' mode
 |      'x'(⎕FCOPY⍠'Timeout' 1)1
 |         ∧
       ⎕FUNTIE 1
+      {}3320⌶1
       'huge'(⎕FTIE⍠'Frozen' 1)1
       r←'slices'(⎕FCOPY⍠'Timeout' 1)1
       r

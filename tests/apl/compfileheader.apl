@@ -45,3 +45,34 @@
       (2↑⎕FSIZE 1),(100+⍳200)≡{⎕FREAD 1 ⍵}¨100+⍳200
 101 351 1
       ⎕FUNTIE 1
+      ⍝ Switching both checksums and the journal off shrinks the header back to its basic length; its bytes join the free space.
+      'hs'(⎕FCREATE⍠('J' 1)('C' 1))1
+      {}{(⍵⍴⍵)⎕FAPPEND 1}¨⍳30
+      (1 3⍴0 ¯1 0)⎕FSTAC 1
+      (('J' 0)('C' 0))⎕FPROPS 1
+1 1
+      'JCZ'⎕FPROPS 1
+0 0 0
+      (∧/{(⍵⍴⍵)≡⎕FREAD 1 ⍵}¨⍳30),⎕FRDAC 1
+1 0 ¯1 0
+      {}{(⍵⍴⍵)⎕FAPPEND 1}¨30+⍳2
+      ⎕FUNTIE 1
+      'FORCE'⎕FCHK'hs'
+
+      4↑m←'_MAP'⎕FCHK'hs'
+  0  72 ¯1 0
+ 72  80 31 0
+152 104 ¯3 0
+256 136  1 0
+      ⍝ and grows again.
+      'hs'⎕FTIE 1
+      ('C' 1)⎕FPROPS 1
+0
+      (∧/{(⍵⍴⍵)≡⎕FREAD 1 ⍵}¨⍳32),⎕FRDAC 1
+1 0 ¯1 0
+      ⎕FUNTIE 1
+      'FORCE'⎕FCHK'hs'
+
+      2↑'_MAP'⎕FCHK'hs'
+  0 256 ¯1 0
+256 136  1 0

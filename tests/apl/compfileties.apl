@@ -164,8 +164,19 @@ b
       ⎕FSIZE 1 7
 1 1 304 1.844674407E19
       ⎕FUNTIE 1
-      ⍝ The tie options.
+      ⍝ The tie options.  Frozen ties are for transaction files under an identifier.
       'a'(⎕FTIE⍠'Frozen' 1)1
+FILE ACCESS ERROR: No transaction ID is set
+|      'a'(⎕FTIE⍠'Frozen' 1)1
+|         ∧
+      {}3320⌶1
+      'a'(⎕FTIE⍠'Frozen' 1)1
+FILE ACCESS ERROR: Component file does not support transactions
+|      'a'(⎕FTIE⍠'Frozen' 1)1
+|         ∧
+      'ab'(⎕FCREATE⍠'B' 1)1
+      ⎕FUNTIE 1
+      'ab'(⎕FTIE⍠'Frozen' 1)1
       1 ⎕FAPPEND 1
 FILE ACCESS ERROR: File opened read-only
 |      1 ⎕FAPPEND 1
@@ -189,10 +200,11 @@ DOMAIN ERROR: Invalid use of variant: 'Concurrent' option is only valid with 'Fr
 DOMAIN ERROR: Invalid use of variant: 'Concurrent' option is only valid with 'Frozen', exclusively tied, files
 |      'a'(⎕FSTIE⍠('Concurrent' 1)('Frozen' 1))1
 |         ∧
-      'a'(⎕FTIE⍠('Concurrent' 1)('Frozen' 1))1
+      'ab'(⎕FTIE⍠('Concurrent' 1)('Frozen' 1))1
       ⎕FSIZE 1
 1 1 304 1.844674407E19
       ⎕FUNTIE 1
+      {}3320⌶0
       'a'(⎕FTIE⍠'Frozen'(1 1))1
 DOMAIN ERROR: Invalid use of variant: bad option value
 |      'a'(⎕FTIE⍠'Frozen'(1 1))1

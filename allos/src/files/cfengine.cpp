@@ -131,6 +131,8 @@ UW cf_trailerlen(const TieRecord* t) {
     return t->h.large ? CF_TRAILER_LARGE : CF_TRAILER_SMALL;
 }
 
+bool cfreadat(uint64_t addr, void* buf, UW n) { return seekto(cfcur->fd, addr) && freadall(cfcur->fd, buf, n) == n; }
+
 void cfread(uint64_t addr, void* buf, UW n) {
     if (addr == 0) cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, __LINE__);
     if (!seekto(cfcur->fd, addr)) cferror(ERR_CFDAMAGED, CM_NOSEEK, errno, __LINE__);
@@ -199,22 +201,64 @@ void waitlock(TieRecord* t, int mode) {
 
 namespace {
 
-void cfhdr_read() {
+bool transactional(const CfHeader* h) {
+    CfProps p{};
+    return cf_props(h->kind, &p) && p.transactions;
+}
+
+// Read and decode the header that lies at at: what cf_readheader found.
+int readheader(uint64_t at, CfHeader* h) {
     TieRecord* t = cfcur;
     uint8_t b[256];
     std::memset(b, 0, sizeof b);
     int64_t size = pnfs_size(t->fd);
     if (size < 0) cferror(ERR_CFACCESS, CM_NOSTATUS, errno, __LINE__);
-    UW n = size < 256 ? UW(size) : 256;
-    if (!seekto(t->fd, 0) || freadall(t->fd, b, n) != n) cferror(ERR_CFDAMAGED, CM_NOREAD, errno, __LINE__);
+    UW n = uint64_t(size) <= at ? 0 : uint64_t(size) - at < 256 ? UW(uint64_t(size) - at) : 256;
+    if (!seekto(t->fd, at) || freadall(t->fd, b, n) != n) cferror(ERR_CFDAMAGED, CM_NOREAD, errno, __LINE__);
+    return cf_readheader(h, b, n, at ? n : UW(size));
+}
+
+// A Frozen tie sees the committed state of its process's transaction.
+void txcheck(const CfHeader* h) {
+    if (!cftid) cferror(ERR_CFACCESS, CM_NOTID, 0, __LINE__);
+    if (!transactional(h)) cferror(ERR_CFACCESS, CM_NOTRANSACT, 0, __LINE__);
+    if (h->tid && h->tid != cftid) {
+        char16_t digits[24];
+        int n = 23;
+        digits[n] = 0;
+        for (uint64_t v = h->tid; v || n == 23; v /= 10) digits[--n] = char16_t(u'0' + v % 10);
+        abandon();
+        aplerror(ERR_CFACCESS, CM_OTHERTRANS, 0, "cf", __LINE__, digits + n);
+    }
+}
+
+void keepcommitted(TieRecord* t, const CfHeader* h) {
+    t->committed = {h->root, h->amaddr, h->slotbase, h->first, h->next, h->depth};
+}
+
+void cfhdr_read() {
+    TieRecord* t = cfcur;
     CfHeader h;
-    switch (cf_readheader(&h, b, n, UW(size))) {
+    switch (readheader(0, &h)) {
     case CFH_OK: break;
     case CFH_NASCENT: cferror(ERR_CFNAME, CM_NASCENT, 0, __LINE__);
     case CFH_TOOSHORT: cferror(ERR_CFNAME, CM_TOOSHORT, 0, __LINE__);
     case CFH_ARCH: cferror(ERR_CFDAMAGED, CM_INCOMPATIBLE, 0, __LINE__);
     case CFH_UNREADABLE: cferror(ERR_CFDAMAGED, CM_NOHEADER, 0, __LINE__);
     default: cferror(ERR_CFNAME, CM_BADMAGIC, 0, __LINE__);
+    }
+    t->base = 0;
+    if (t->frozen) txcheck(&h);
+    // An open transaction's working state is in the second copy.  A journal
+    // named at 0 belongs to a step that had not yet written that copy.
+    if (transactional(&h) && h.second && !t->frozen && !h.journal) {
+        uint64_t at = h.second;
+        CfHeader w;
+        if (at < cf_headerlen(&h) || (at & 3) || readheader(at, &w) != CFH_OK || w.kind != h.kind || w.second != at)
+            cferror(ERR_CFDAMAGED, CM_NOHEADER, 0, __LINE__);
+        keepcommitted(t, &h);
+        t->base = at;
+        h = w;
     }
     t->h = h;
     t->owner = cf_owner(&h);
@@ -230,8 +274,19 @@ void cfhdr_write() {
     cf_writeheader(&h, b);
     UW locks = h.large ? 64 : 44, len = cf_headerlen(&h);
     UW inuse = h.inuse && h.inuse < len ? UW(h.inuse) : len;
-    mustwrite(0, b, locks, CM_NOWRITE, __LINE__);
-    if (inuse > locks + 4) mustwrite(locks + 4, b + locks + 4, inuse - locks - 4, CM_NOWRITE, __LINE__);
+    auto put = [&](uint64_t at) {
+        mustwrite(at, b, locks, CM_NOWRITE, __LINE__);
+        if (inuse > locks + 4) mustwrite(at + locks + 4, b + locks + 4, inuse - locks - 4, CM_NOWRITE, __LINE__);
+    };
+    put(t->base);
+    // a transaction opens: the header at 0 keeps the committed state from now on
+    if (t->base == 0 && h.second && transactional(&h)) {
+        keepcommitted(t, &h);
+        t->base = h.second;
+        put(t->base);
+        uint8_t zero[8] = {};
+        if (h.journal) mustwrite(72, zero, 8, CM_NOWRITE, __LINE__);
+    }
     t->dirty = 0;
 }
 
@@ -805,15 +860,14 @@ void putjournal(bool sum) {
     uint8_t b[256];
     cf_writeheader(&t->h, b);
     UW j = journalfield(t), s = sumfield(t);
-    if (sum && inuse(t) >= s + 4) mustwrite(s, b + s, 4, CM_NOWRITE, __LINE__);
-    mustwrite(j, b + j, t->h.large ? 8 : 4, CM_NOWRITE, __LINE__);
+    if (sum && inuse(t) >= s + 4) mustwrite(t->base + s, b + s, 4, CM_NOWRITE, __LINE__);
+    mustwrite(t->base + j, b + j, t->h.large ? 8 : 4, CM_NOWRITE, __LINE__);
 }
 
 void forcedisk() {
     if (!fdflushall(cfcur->fd)) writefail(CM_NOWRITE, __LINE__);
 }
 
-bool readat(uint64_t addr, void* buf, UW n) { return seekto(cfcur->fd, addr) && freadall(cfcur->fd, buf, n) == n; }
 
 // Sum the bytes [from, to) of the block at addr as they lie in the file,
 // with its first bytes taken from first; false when they cannot be read.
@@ -821,7 +875,7 @@ bool sumfile(CfSum* sum, uint64_t addr, uint64_t from, uint64_t to, const uint8_
     UW min = cf_minblock(cfcur);
     while (from < to) {
         UW k = to - from < PIECE ? UW(to - from) : PIECE;
-        if (!readat(addr + from, piece, k)) return false;
+        if (!cfreadat(addr + from, piece, k)) return false;
         if (from < min) std::memcpy(piece, first + from, (min - from < k ? min - from : k));
         cf_sumadd(sum, piece, k);
         from += k;
@@ -845,7 +899,7 @@ bool blockwhole(uint64_t addr, const uint8_t* first) {
     cf_suminit(&sum, false);
     uint64_t upto = n - trailer + at;
     uint8_t stored[4];
-    if (!sumfile(&sum, addr, 0, upto, first) || !readat(addr + upto, stored, 4)) return false;
+    if (!sumfile(&sum, addr, 0, upto, first) || !cfreadat(addr + upto, stored, 4)) return false;
     uint32_t want = uint32_t(stored[0]) << 24 | uint32_t(stored[1]) << 16 | uint32_t(stored[2]) << 8 | stored[3];
     return cf_sumend(&sum) == want;
 }
@@ -1011,10 +1065,21 @@ void jnl_inprogress() {
     if (inuse(t) >= sumfield(t) + 4) {
         uint8_t b[256];
         cf_writeheader(&t->h, b);
-        mustwrite(sumfield(t), b + sumfield(t), 4, CM_NOWRITE, __LINE__);
+        mustwrite(t->base + sumfield(t), b + sumfield(t), 4, CM_NOWRITE, __LINE__);
     }
     forcedisk();
 }
+
+}  // namespace
+
+void cfmark_inprogress() {
+    TieRecord* t = cfcur;
+    inop = t;
+    jnl_inprogress();
+    inop = nullptr;
+}
+
+namespace {
 
 // Write what the operation changed: through the journal when the file keeps one.
 void commit() {
@@ -1124,7 +1189,7 @@ void cfindex_append(uint64_t slot, uint64_t addr) {
     cfcur->dirty = 1;
 }
 
-void cfindex_clear(uint64_t slot) {
+void cfindex_clear(uint64_t slot, bool freeblock) {
     CfHeader& h = cfcur->h;
     uint64_t p = slot;
     for (unsigned l = 0; l < h.depth; l++, p >>= 4) {
@@ -1133,8 +1198,8 @@ void cfindex_clear(uint64_t slot) {
         x->e[p & 15] = 0;
         x->dirty = true;
         if (old) {
-            if (l == 0) cffree_comp(old);
-            else dropindex(old);
+            if (l > 0) dropindex(old);
+            else if (freeblock) cffree_comp(old);
             x = pathblock(slot, l);
         }
         // an index block emptied by this is cleared from its parent
@@ -1173,6 +1238,134 @@ void cfindex_shrink() {
         dropindex(old);
         cfcur->dirty = 1;
     }
+}
+
+// ---- transactions -----------------------------------------------------------------------------
+// While a transaction is open the header at 0 keeps the committed state and
+// the second copy the working one.  The working state shares every block it
+// has not changed with the committed one; a block is copied before its first
+// change, and what only the committed state uses is freed when it ends.
+
+uint64_t cftid;
+
+namespace {
+
+// The slots of the committed state's components.
+uint64_t committedslots(uint64_t* lo) {
+    const auto& c = cfcur->committed;
+    *lo = c.slotbase;
+    return uint64_t(c.slotbase) + (c.next - c.first);
+}
+
+// Free what the committed tree uses below old (at level, counted from its
+// root) that the working tree (now, the node at the same place) does not;
+// prefix is old's slot bits.  0 when old is shared, 1 an index block was
+// freed, 2 a component block.
+int freeold(uint64_t old, unsigned level, uint64_t now, uint64_t prefix) {
+    const auto& c = cfcur->committed;
+    if (!old || old == now) return 0;
+    if (level == c.depth) {
+        cffree_comp(old);
+        return 2;
+    }
+    if (level >= 8) damagedindex(__LINE__);
+    uint64_t oe[16], ne[16] = {}, lo, hi = committedslots(&lo);
+    std::memcpy(oe, indexblock(old)->e, sizeof oe);
+    if (now) std::memcpy(ne, indexblock(now)->e, sizeof ne);
+    unsigned below = 4 * (c.depth - level - 1);
+    for (uint64_t i = 0; i < 16; i++) {
+        // entries past the committed components are the working state's
+        uint64_t first = (prefix * 16 + i) << below, last = first + (uint64_t(1) << below);
+        if (last <= lo || first >= hi || !freeold(oe[i], level + 1, ne[i], prefix * 16 + i)) continue;
+        // the committed tree never points at a freed block, should this stop half way
+        IndexEntry* x = indexblock(old);
+        x->e[i] = ne[i];
+        x->dirty = true;
+        cfstep();
+    }
+    dropindex(old);
+    return 1;
+}
+
+void trans_end() {
+    TieRecord* t = cfcur;
+    CfHeader& h = t->h;
+    const auto& c = t->committed;
+    if (h.depth > 8 || c.depth > 8 || h.depth < c.depth) damagedindex(__LINE__);
+    uint64_t w = h.root;
+    for (unsigned d = h.depth; d > (c.depth ? c.depth : 1u) && w; d--) w = indexblock(w)->e[0];
+    freeold(c.root, 0, w, 0);
+    if (c.amaddr && c.amaddr != h.amaddr) cffree_comp(c.amaddr);
+    cffree(h.second, cf_headerlen(&h));
+    h.second = 0;
+    h.tid = 0;
+    t->base = 0;
+    t->dirty = 1;
+    jnl_commit();
+    dropcaches();
+    if (h.root) cfindex_shrink();
+    jnl_commit();
+    dropcaches();
+}
+
+// At the start of every update: open, keep or end the file's transaction.
+void trans_begin() {
+    TieRecord* t = cfcur;
+    // a file being made begins outside any transaction
+    if (t == opening) return;
+    bool open = transactional(&t->h) && t->h.second;
+    if (cf_intrans(t)) {
+        if (!transactional(&t->h)) cferror(ERR_CFACCESS, CM_NOTRANSACT, 0, __LINE__);
+        if (open && t->h.tid == cftid) return;
+        if (open) trans_end();
+        t->h.second = cfalloc(cf_headerlen(&t->h));
+        t->h.tid = cftid;
+        t->dirty = 1;
+        jnl_commit();
+        dropcaches();
+    } else if (open) {
+        trans_end();
+    }
+}
+
+}  // namespace
+
+bool trans_cow(uint64_t slot) {
+    TieRecord* t = cfcur;
+    if (!t->base) return false;
+    CfHeader& h = t->h;
+    const auto& c = t->committed;
+    uint64_t lo, hi = committedslots(&lo);
+    if (slot < lo || slot >= hi || !c.depth) return false;
+    if (h.depth > 8 || c.depth > 8 || h.depth < c.depth) damagedindex(__LINE__);
+    // the index blocks on both paths, by height (0 the lowest)
+    uint64_t cp[8], wp[8], cblock = c.root, wblock = h.root;
+    for (int k = c.depth - 1; k >= 0; k--) {
+        cp[k] = cblock;
+        cblock = indexblock(cblock)->e[(slot >> (4 * k)) & 15];
+    }
+    for (int k = h.depth - 1; k >= 0; k--) {
+        wp[k] = wblock;
+        wblock = indexblock(wblock)->e[(slot >> (4 * k)) & 15];
+        if (k && !wblock) damagedindex(__LINE__);
+    }
+    for (int k = c.depth - 1; k >= 0; k--) {
+        if (wp[k] != cp[k]) continue;
+        uint64_t copy = newindex(0);
+        IndexEntry* x = indexblock(copy);
+        std::memcpy(x->e, indexblock(cp[k])->e, sizeof x->e);
+        x->dirty = true;
+        if (k + 1 == h.depth) {
+            h.root = copy;
+            t->dirty = 1;
+        } else {
+            IndexEntry* p = indexblock(wp[k + 1]);
+            p->e[(slot >> (4 * (k + 1))) & 15] = copy;
+            p->dirty = true;
+        }
+        wp[k] = copy;
+    }
+    return wblock == cblock;
 }
 
 // ---- component blocks -------------------------------------------------------------------------
@@ -1370,7 +1563,7 @@ void writedirect(uint64_t addr, W* slot, const Measure* m, uint32_t comp, const 
     // the first bytes as written: held back, or read back from the file
     uint8_t first[CF_TRAILER_LARGE];
     if (deferred.addr == addr) std::memcpy(first, deferred.bytes, CF_DEFERLEN);
-    else if (!readat(addr, first, cf_minblock(t))) blockfailed(addr, n, fresh, __LINE__);
+    else if (!cfreadat(addr, first, cf_minblock(t))) blockfailed(addr, n, fresh, __LINE__);
     if (!sumfile(&sum, addr, 0, n - trailer, first)) blockfailed(addr, n, fresh, __LINE__);
     cf_sealtrailer(piece, first, &sum, comp, t->h.wseq++, &t->h);
     t->dirty = 1;
@@ -1502,7 +1695,7 @@ void filein_sum(FileIn* f, const uint8_t* b, UW n) {
 W filein_read(void* h, void* bytes, UW n) {
     auto* f = static_cast<FileIn*>(h);
     if (n > f->end - f->pos) n = f->end - f->pos;
-    if (n && !readat(f->addr + f->pos, bytes, n)) return f->failed = true, -1;
+    if (n && !cfreadat(f->addr + f->pos, bytes, n)) return f->failed = true, -1;
     filein_sum(f, static_cast<const uint8_t*>(bytes), n);
     f->pos += n;
     return W(n);
@@ -1520,12 +1713,12 @@ bool filein_check(FileIn* f, UW n) {
     if (n % 4) return false;
     while (f->pos < at) {
         UW k = at - f->pos < PIECE ? at - f->pos : PIECE;
-        if (!readat(f->addr + f->pos, piece, k)) return false;
+        if (!cfreadat(f->addr + f->pos, piece, k)) return false;
         filein_sum(f, piece, k);
         f->pos += k;
     }
     uint8_t b[4];
-    if (f->held || !readat(f->addr + at, b, 4)) return false;
+    if (f->held || !cfreadat(f->addr + at, b, 4)) return false;
     return cf_sumend(&f->s) == (uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]);
 }
 
@@ -1581,7 +1774,7 @@ void cfread_comp(uint64_t addr, W* slot, CfCompHeader* hdr) {
     FileIn f = {addr, hl, n - trailer, trailer && cfverify, {}, {}, 0, false};
     cf_suminit(&f.s, false);
     uint8_t head[CF_COMPHEADER_LARGE];
-    if (!readat(addr, head, hl)) cferror(ERR_CFDAMAGED, CM_NOREAD, errno, __LINE__);
+    if (!cfreadat(addr, head, hl)) cferror(ERR_CFDAMAGED, CM_NOREAD, errno, __LINE__);
     filein_sum(&f, head, hl);
     uint8_t opts[SEROPTS];
     ser_archoptions(c.arch, opts);
@@ -1672,6 +1865,18 @@ uint64_t moveat(uint64_t addr) {
 
 }  // namespace
 
+namespace {
+
+// The fields only an extended header holds.
+void clearextended(CfHeader* h) {
+    h->journal = h->updating = 0;
+    h->wseq = h->creator = h->ctime = h->cfrac = h->ttype = h->lastuser = h->ltime = h->lfrac = h->second = h->tid = 0;
+    h->propbits = 0;
+    h->finalfree = 0;
+}
+
+}  // namespace
+
 void cfhdr_extend() {
     TieRecord* t = cfcur;
     CfHeader& h = t->h;
@@ -1698,11 +1903,25 @@ void cfhdr_extend() {
     size_insert(rest);
     forget(f);
     h.hflags |= 1;
-    h.journal = h.updating = 0;
-    h.wseq = h.creator = h.ctime = h.cfrac = h.ttype = h.lastuser = h.ltime = h.lfrac = h.second = h.tid = 0;
-    h.propbits = 0;
+    clearextended(&h);
     h.inuse = to;
     h.finalfree = cffree_final();
+    t->dirty = 1;
+}
+
+void cfhdr_shrink(uint8_t kind) {
+    TieRecord* t = cfcur;
+    CfHeader& h = t->h;
+    uint64_t from = inuse(t);
+    h.kind = kind;
+    if (!h.large) return;
+    h.hflags &= uint8_t(~1);
+    uint64_t to = cf_headerlen(&h);
+    if (to >= from) return;
+    // the bytes the header no longer uses join the free space
+    cffree(to, from - to);
+    clearextended(&h);
+    h.inuse = 0;
     t->dirty = 1;
 }
 
@@ -1992,7 +2211,10 @@ void cfbegin(int mode, int32_t code) {
         if (t->h.journal) jnl_replay();
     }
     access(code);
-    if (mode == 2) jnl_inprogress();
+    if (mode == 2) {
+        jnl_inprogress();
+        trans_begin();
+    }
 }
 
 void cfend(bool changed) {

@@ -36,7 +36,8 @@ enum CfMessage : int32_t {
     CM_ZIPSET = 452, CM_DUPPROP = 430, CM_NAMESIZE = 431, CM_ARGTIEPASS = 434, CM_ARGTIESPAN = 435,
     CM_ARGTIECOMP = 436, CM_ARGTIECOUNT = 437, CM_BADSPAN = 438, CM_BADCOUNT = 439, CM_NASCENT = 440,
     CM_NOTRANSACT = 441, CM_TRANSACTPROPS = 443, CM_SMALLREADONLY = 448, CM_BADTRANSACT = 449, CM_BADZIP = 450,
-    CM_FOREIGNJOURNAL = 366, CM_JOURNALPRESENT = 379, CM_JOURNALWRITE = 391,
+    CM_FOREIGNJOURNAL = 366, CM_JOURNALPRESENT = 379, CM_JOURNALWRITE = 391, CM_TRANSACTING = 442, CM_NOTID = 444,
+    CM_OTHERTRANS = 445,
 };
 
 // The operation codes the functions store in their tie, in the order of
@@ -74,6 +75,14 @@ struct TieRecord {
     uint8_t stale;        // the header must be read again
     uint8_t held;         // holds its ⎕FHOLD lock
     uint8_t sealing;      // blocks written get trailers before the kind asks for them
+    uint8_t exempt;       // left out of the process's transaction (3323⌶)
+    uint64_t base;        // where the header is read and written: 0, or its second copy
+    // While a transaction is open: the committed state, as the header at 0 holds it.
+    struct {
+        uint64_t root, amaddr;
+        uint32_t slotbase, first, next;
+        uint8_t depth;
+    } committed;
     CfHeader h;
 };
 constexpr int NCFTIES = 512;
@@ -142,6 +151,9 @@ void cfbegin(int mode, int32_t access);
 // End: changed marks the header dirty; everything changed is written (in a
 // journaled file, committed through its journal).
 void cfend(bool changed);
+// Mark a journaled file's update in progress, so that an unforced check
+// walks it again.
+void cfmark_inprogress();
 // Between the steps of a long operation, each leaving the file consistent:
 // what the steps changed is written (committed through the journal of a
 // journaled file) once it fills half the room the engine holds it in.
@@ -149,6 +161,8 @@ void cfstep();
 
 // ---- the addressed view -----------------------------------------------------------------------
 void cfread(uint64_t addr, void* buf, UW n);
+// The same without an error: false when the bytes cannot be read.
+bool cfreadat(uint64_t addr, void* buf, UW n);
 // Write n bytes; false when fewer were written (errno set).
 bool cfwrite(uint64_t addr, const void* buf, UW n);
 uint64_t cfalloc(uint64_t length);
@@ -166,8 +180,18 @@ void cfindex_append(uint64_t slot, uint64_t addr);
 void cfindex_replace(uint64_t slot, uint64_t addr);
 // Clear a slot, freeing the block it held and the index blocks it leaves
 // empty below the root.
-void cfindex_clear(uint64_t slot);
+void cfindex_clear(uint64_t slot, bool freeblock = true);
 void cfindex_shrink();
+
+// ---- transactions -----------------------------------------------------------------------------
+// The process's transaction identifier, 0 for none (3320⌶).
+extern uint64_t cftid;
+// A transaction is in force for the tie: updates go to its working state.
+inline bool cf_intrans(const TieRecord* t) { return cftid && !t->exempt; }
+// Before the component in slot changes or goes: copy the index path the
+// committed state shares; true when its block belongs to the committed state
+// too (it may then be neither overwritten nor freed).
+bool trans_cow(uint64_t slot);
 
 // ---- component blocks -------------------------------------------------------------------------
 // Checksums are verified on reading (3002⌶ switches it).
@@ -187,6 +211,10 @@ void cffree_comp(uint64_t addr);
 // Grow a large-span file's basic header to the extended length, moving the
 // blocks that follow it.
 void cfhdr_extend();
+// Give a file the kind of a basic header (without checksums or a journal)
+// and shrink its header to the basic length, the bytes it frees joining the
+// free space.
+void cfhdr_shrink(uint8_t kind);
 // A block's bytes as they lie in the file, its header included, into an
 // int8 vector in slot; and such bytes written as a new block: its address.
 void cfread_raw(uint64_t addr, W* slot);

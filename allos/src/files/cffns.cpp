@@ -9,6 +9,7 @@
 #include "exec/apply.h"
 #include "exec/aplio.h"
 #include "exec/resultwanted.h"
+#include "files/cfcheck.h"
 #include "files/cfengine.h"
 #include "files/qnfiles.h"
 #include "memory/memory.h"
@@ -28,7 +29,8 @@ namespace {
 constexpr int CODE_FHOLD = 152, CODE_FRDAC = 154, CODE_FSTAC = 161, CODE_FHIST = 215;
 constexpr int CODE_FAPPEND = 148, CODE_FCREATE = 149, CODE_FDROP = 150, CODE_FERASE = 151, CODE_FRENAME = 155,
               CODE_FRDCI = 156, CODE_FREAD = 157, CODE_FREPLACE = 158, CODE_FRESIZE = 159, CODE_FSIZE = 160,
-              CODE_FSTIE = 162, CODE_FTIE = 163, CODE_FUNTIE = 164, CODE_FPROPS = 210, CODE_FCOPY = 211;
+              CODE_FSTIE = 162, CODE_FTIE = 163, CODE_FUNTIE = 164, CODE_FPROPS = 210, CODE_FCOPY = 211,
+              CODE_FCHK = 212;
 constexpr int32_t MSG_VARIANT = 2;
 constexpr uint32_t ERR_TRANSLATION = 92;
 
@@ -293,6 +295,11 @@ void stamp() {
     h.lfrac = us;
 }
 
+// Whole-file changes wait until the tie's transaction is over.
+void notintrans(const TieRecord* t) {
+    if (cf_intrans(t)) fail(ERR_CFACCESS, CM_TRANSACTING, __LINE__);
+}
+
 void mustwrite_ok(TieRecord* t) {
     if (t->roopt) cferror(ERR_CFACCESS, CM_READONLY, 0, __LINE__);
 }
@@ -318,11 +325,12 @@ void quadfreplace() {
     cfbegin(2, AC_REPLACE);
     int64_t c = cfwords[1];
     uint64_t slot = compslot(c), old = cfindex_get(slot);
+    bool committed = trans_cow(slot);
     stamp();
-    if (!old || !cfwrite_inplace(old, &left(), uint32_t(c))) {
+    if (!old || committed || !cfwrite_inplace(old, &left(), uint32_t(c))) {
         uint64_t addr = cfwrite_new(&left(), uint32_t(c));
         cfindex_replace(slot, addr);
-        if (old) cffree_comp(old);
+        if (old && !committed) cffree_comp(old);
     }
     cfend(true);
     if (resultwanted()) result() = A(mkuint(uint64_t(c)));
@@ -407,18 +415,19 @@ void quadfdrop() {
     for (uint64_t i = 0; i < k; i++) static_cast<int32_t*>(pdata(P(r.pocket)))[i] = int32_t(from + i);
     if (k) stamp();
     for (uint64_t i = 0; i < k; i++) {
+        uint64_t slot = cf_slot(&h, c > 0 ? h.first : h.next - 1);
+        cfindex_clear(slot, !trans_cow(slot));
         if (c > 0) {
-            cfindex_clear(cf_slot(&h, h.first));
             h.first++;
             h.slotbase++;
         } else {
             h.next--;
-            cfindex_clear(cf_slot(&h, h.next));
         }
         t->dirty = 1;
         cfstep();
     }
-    if (k) cfindex_shrink();
+    // an open transaction keeps its slots until it ends
+    if (k && !t->base) cfindex_shrink();
     cfend(k != 0);
     // numbers past 2^31 travel as floats
     if (resultwanted()) {
@@ -469,6 +478,7 @@ void quadfsize() {
 
 void quadfresize() {
     TieRecord* t = cftie_op(OP_FRESIZE, 1);
+    notintrans(t);
     mustwrite_ok(t);
     int64_t limit = -1;
     if (left()) {
@@ -555,6 +565,7 @@ void propsset(TieRecord* t) {
     W* items = static_cast<W*>(pdata(lp));
     bool one = n == 2 && (!isref(items[1]) || pkind(P(items[1])) == PK_SIMPLE);
     if (one) n = 1;
+    notintrans(t);
     mustwrite_ok(t);
     cfbegin(2, AC_STAC);
     const char32_t letters[] = U"BCJUZ";
@@ -592,12 +603,17 @@ void propsset(TieRecord* t) {
         if (t->share) cferror(ERR_DOMAIN, CM_MUSTEXCL, 0, __LINE__);
         // only the Unicode form is written
         if (set[3] != now[3]) cferror(ERR_NONCE, 0, 0, __LINE__);
-        cfhdr_extend();
+        // checksums or a journal need the extended header; without both it shrinks
+        bool extended = set[1] || set[2];
+        if (extended) cfhdr_extend();
         if (set[1] && !now[1]) addsums(t);
         CfProps p = {uint8_t(s), uint8_t(set[1]), uint8_t(set[2]), uint8_t(set[0])};
-        t->h.kind = cf_kind(&p);
-        // the header keeps its extended length whatever the kind
-        t->h.hflags |= 1;
+        if (extended) {
+            t->h.kind = cf_kind(&p);
+            t->h.hflags |= 1;
+        } else {
+            cfhdr_shrink(cf_kind(&p));
+        }
         changed = true;
     }
     propscheck(set[1], set[2], s, 0, set[0], where[4] >= 0, set[4]);
@@ -644,6 +660,7 @@ bool retried(F attempt) {
 
 void quadferase() {
     TieRecord* t = cftie_op(OP_FERASE, 1);
+    notintrans(t);
     if (t->share == 1) fail(ERR_CFACCESS, CM_MUSTEXCL, __LINE__);
     if (t->share == 2) fail(ERR_CFACCESS, CM_READONLY, __LINE__);
     cfbegin(1, AC_ERASE);
@@ -711,7 +728,8 @@ void quadfstac() {
     // The new matrix first: a failed write leaves the old one in force.
     const uint64_t old = t->h.amaddr;
     t->h.amaddr = cfwrite_new(&m.pocket, CF_SLOT_MATRIX);
-    if (old) cffree_comp(old);
+    // the committed state of an open transaction keeps its matrix
+    if (old && !(t->base && old == t->committed.amaddr)) cffree_comp(old);
     t->h.amchanges++;
     cfend(true);
     protdrop(&m);
@@ -970,6 +988,120 @@ void quadfcopy() {
     result() = A(r);
 }
 
+// ---- checking ---------------------------------------------------------------------------------
+
+constexpr int32_t CM_CONCURRENT = 404, CM_NOSUMS = 405, CM_BADOPTION = 411;
+
+void fchk_opt(int32_t id, W* value, void* data) {
+    auto* o = static_cast<FchkOptions*>(data);
+    if (id == 1) {
+        int32_t task = variantfind(optfchkvalues, value, 1);
+        o->taskscan = task == 1;
+        o->repair = 0;
+        o->force = task != 1;
+        o->rebuild = task == 2;
+        o->map = task == 3;
+        return;
+    }
+    int64_t v = optint(value);
+    if (v < 0 || v > 1) badoption(__LINE__);
+    int32_t b = int32_t(v);
+    if (id == 0 || id == 2) o->repairvalue = b;
+    else if (id == 3) o->forcevalue = b;
+    else if (id == 4) o->concurrent = b;
+    else o->debugopt = b;
+}
+
+// One option word of the left argument; an empty one is none when empty.
+void fchk_word(W* p, bool empty, FchkOptions* o) {
+    static const char32_t* const words[] = {U"FORCE", U"REPAIR", U"REBUILD", U"_MAP", U"CONCURRENT"};
+    if (prank(p) > 1) fail(ERR_RANK, CM_BADOPTION, __LINE__);
+    UW n = pocketcount(p);
+    if (n == 0 && empty) return;
+    if (n == 0) fail(ERR_LENGTH, CM_BADOPTION, __LINE__);
+    if (!(typeinfo[ptype(p)].flags & TF_CHAR) || n > 10) fail(ERR_DOMAIN, CM_BADOPTION, __LINE__);
+    char32_t w[11];
+    arrtostr32(p, w, n);
+    for (UW i = 0; i < n; i++)
+        if (w[i] >= U'a' && w[i] <= U'z') w[i] -= 32;
+    int k = 0;
+    while (k < 5 && !(std::char_traits<char32_t>::length(words[k]) == n && std::memcmp(words[k], w, n * 4) == 0)) k++;
+    if (k == 5) fail(ERR_DOMAIN, CM_BADOPTION, __LINE__);
+    if (k == 0) o->force = 1;
+    if (k == 1) o->repair = 1;
+    if (k == 2) o->rebuild = o->force = 1;
+    if (k == 3) o->map = o->force = 1;
+    if (k == 4) o->concurrent = 1;
+}
+
+void quadfchk() {
+    FchkOptions o = {0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+    variantopts(sitop(), optfchk, 1, fchk_opt, &o);
+    if (o.taskscan) {
+        o.repair = o.repairvalue;
+        o.force = o.forcevalue;
+    }
+    if (W l = left()) {
+        W* p = P(l);
+        if (!isref(l) || !isarray(p)) fail(ERR_DOMAIN, CM_BADOPTION, __LINE__);
+        if (pkind(p) == PK_SIMPLE) {
+            fchk_word(p, true, &o);
+        } else {
+            if (pkind(p) != PK_NESTED) fail(ERR_DOMAIN, CM_BADOPTION, __LINE__);
+            if (prank(p) > 1) fail(ERR_RANK, CM_BADOPTION, __LINE__);
+            for (UW i = 0; i < pocketcount(p); i++) {
+                W item = static_cast<W*>(pdata(p))[i];
+                if (!isref(item) || !isarray(P(item)) || pkind(P(item)) != PK_SIMPLE)
+                    fail(ERR_DOMAIN, CM_BADOPTION, __LINE__);
+                fchk_word(P(item), false, &o);
+            }
+        }
+    }
+    if (o.concurrent && (o.repair || o.rebuild || o.map)) fail(ERR_DOMAIN, CM_CONCURRENT, __LINE__);
+    if (o.debugopt) {
+        W* r = getarray(ET_INT8, 1, 5);
+        int8_t* d = static_cast<int8_t*>(pdata(r));
+        d[0] = int8_t(o.force), d[1] = int8_t(o.repair), d[2] = int8_t(o.rebuild), d[3] = int8_t(o.map);
+        d[4] = int8_t(o.concurrent);
+        result() = A(r);
+        return;
+    }
+    cfname(right(), nullptr);
+    findfile();
+    cfwords[0] = cfwords[1] = cfwords[2] = 0;
+    cfpass = 0;
+    CfOpen op = {OP_FCHK, 0, uint8_t(o.concurrent ? 2 : 0), 0, 0, 0, namebuf, uint32_t(given)};
+    // until it is untied at the end, an error unties the file
+    TieRecord* t = cfopen(&op);
+    if (o.concurrent) {
+        PnfsStat st;
+        o.mtime = pnfs_fstat(t->fd, &st) == 0 ? st.mtime : 0;
+    } else {
+        // what the journal holds is applied first
+        cfbegin(1, AC_ANY);
+        cfend(false);
+    }
+    CfProps p{};
+    cf_props(t->h.kind, &p);
+    if (o.repair || o.rebuild) {
+        if (!t->h.large) cferror(ERR_CFACCESS, CM_SMALLOPT, 0, __LINE__);
+        if (!p.checksums) cferror(ERR_DOMAIN, CM_NOSUMS, 0, __LINE__);
+    }
+    ProtectedLocal r;
+    protpush(&r);
+    // rebuilding the index and the free space from the blocks is not built yet
+    int found = o.rebuild ? FCHK_REBUILD : fchk_walk(&o, o.repair, &r.pocket);
+    if (found == FCHK_REBUILD) cferror(ERR_NONCE, 0, 0, __LINE__);
+    // the next check without FORCE walks a damaged file again
+    if (found == FCHK_DAMAGED && !t->readonly) cfmark_inprogress();
+    cfopen_done();
+    cfcur = t;
+    cfclose();
+    result() = r.pocket;
+    r.pocket = 0;
+    protdrop(&r);
+}
+
 }  // namespace
 
 void cfbeam(int32_t n) {
@@ -1010,6 +1142,36 @@ void cfbeam(int32_t n) {
     }
     if (n == 3002) cfverify = v;
     if (resultwanted()) result() = A(mkint(int32_t(old)));
+}
+
+// 3320: the process's transaction identifier becomes ⍵; 3323: ⍺ says
+// whether tie ⍵ is left out of the transaction.  Each gives the previous value.
+void cftrans(int32_t n) {
+    if (n == 3320) {
+        W w = right();
+        if (isref(w) && isarray(P(w)) && pocketcount(P(w)) != 1) fail(ERR_LENGTH, CM_BADRIGHT, __LINE__);
+        int64_t v;
+        if (!isref(w) || !isarray(P(w)) || !cfint(P(w), 0, &v)) fail(ERR_DOMAIN, CM_BADRIGHT, __LINE__);
+        uint64_t was = cftid;
+        if (uint64_t(v) != was)
+            for (TieRecord& t : cftable) t.exempt = 0;
+        cftid = uint64_t(v);
+        if (resultwanted()) result() = A(mkfloat(double(was)));
+        return;
+    }
+    W l = left();
+    if (isref(l) && isarray(P(l)) && pocketcount(P(l)) != 1) fail(ERR_LENGTH, CM_BADLEFT, __LINE__);
+    int64_t b;
+    if (!isref(l) || !isarray(P(l)) || !cfint(P(l), 0, &b) || b < 0 || b > 1) fail(ERR_DOMAIN, CM_BADLEFT, __LINE__);
+    TieRecord* t = cftie_op(OP_FPROPS, 1);
+    if (!cftid) fail(ERR_CFACCESS, CM_NOTID, __LINE__);
+    cfbegin(1, AC_ANY);
+    cfend(false);
+    CfProps p{};
+    if (!cf_props(t->h.kind, &p) || !p.transactions) fail(ERR_CFACCESS, CM_NOTRANSACT, __LINE__);
+    int32_t was = t->exempt;
+    t->exempt = uint8_t(b);
+    result() = A(mkint(was));
 }
 
 W* quadfnums() {
@@ -1062,4 +1224,5 @@ void cffns_init() {
     sethandler(CODE_FHIST, quadfhist, nullptr);
     sethandler(CODE_FHOLD, quadfhold, nullptr);
     sethandler(CODE_FCOPY, nullptr, quadfcopy);
+    sethandler(CODE_FCHK, quadfchk, quadfchk);
 }

@@ -13,6 +13,8 @@ W* quadfnames();
 // checksums and journaling level of new files), 3006 (the three), 3008 and
 // 3009 (the counters, which count nothing).
 void cfbeam(int32_t n);
+// I-beams 3320 and 3323: transactions.
+void cftrans(int32_t n);
 
 // Install the handlers and the engine's hooks.
 void cffns_init();
