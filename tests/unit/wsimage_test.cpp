@@ -867,6 +867,36 @@ TEST_F(SessionKept, ASessionWithNoRoomBesideTheImageGoesBackOnAClearWorkspace) {
     sessionasmade();
 }
 
+// A session that cannot be set aside (it holds a class, which no copy takes)
+// refuses the clear and leaves the workspace's own state alone: the copy's
+// clean-up runs in the space it copied into, not in the workspace.
+TEST_F(SessionKept, ASessionThatCannotBeSetAsideLeavesTheWorkspaceAlone) {
+    sample();
+    ASSERT_EQ(runquiet(U"⎕SE.k←⎕NS '' ⋄ ⎕SE.k.x←1"), 0u);
+    auto flagclass = [](bool on) {
+        W* t = find_symbol_in(P(sessionns()[NS_TREE]), u"k", 1, ET_WCHAR16, 1);
+        ASSERT_NE(t, nullptr);
+        W* ns = nsderef(P(t[SYM_VALUE]));
+        ns[NS_FLAGS] = on ? ns[NS_FLAGS] | NSF_CLASS : ns[NS_FLAGS] & ~NSF_CLASS;
+    };
+    flagclass(true);
+    ProtectedLocal keep;
+    protpush(&keep, A(getarray(ET_FLOAT, 1, 40)));
+    W count = P(keep.pocket)[1];
+    std::u32string none;
+    EXPECT_EQ(caughtrun([&] { cmd_clear(none.data()); }), ERR_NONCE);
+    EXPECT_EQ(prothead, &keep) << "the workspace's protected locals are kept";
+    EXPECT_EQ(P(keep.pocket)[1], count);
+    EXPECT_TRUE(defined(U"v"));
+    protdrop(&keep);
+    flagclass(false);
+    ASSERT_EQ(runquiet(U"⎕SE.⎕EX 'k'"), 0u);
+    EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
+    EXPECT_EQ(wscheckguarded(), 0);
+    cmd_clear(none.data());
+    EXPECT_FALSE(defined(U"v"));
+}
+
 // Saving leaves the workspace as it was: the session namespace is the same
 // one (a root name referring to it sees a later change) and the current
 // namespace stays current.

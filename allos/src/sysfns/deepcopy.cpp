@@ -306,10 +306,12 @@ void reparent(W* e, void*) {
     if (t && isref(t[SYM_VALUE]) && nsderef(P(t[SYM_VALUE])) == P(cp)) take(&P(cp)[NS_NAME], A(t));
 }
 
-// The copy under way when an error ends it: the slot it copies, the state
-// indicator's head when it began (held by a protected local, which also
-// marks the protected locals of its steps) and the copy state before it.
+// The copy under way when an error ends it: the space it copies into, the
+// slot it copies, the state indicator's head when it began (held by a
+// protected local, which also marks the protected locals of its steps) and
+// the copy state before it.
 struct CopyGuard {
+    int space;
     W* slot;
     ProtectedLocal base;
     CopyState was;
@@ -320,8 +322,11 @@ struct CopyGuard {
 // locals of its steps and the value in the slot, source or part copied) is
 // released now, so that the caller may free the space copied from and a
 // later copy starts clean.
+// The error handler has gone back to the main workspace by now: the walk's
+// frames and protected locals are those of the space it copied into.
 void copyabandon(void* data) {
     CopyGuard* g = static_cast<CopyGuard*>(data);
+    int was = setspace(g->space);
     while (rootarea[RW_SIHEAD] != g->base.pocket && sitop()) {
         if (ptag(sitop()) == TAG_SPACECTX) nspop();
         else si_pop();
@@ -330,10 +335,11 @@ void copyabandon(void* data) {
     memoclear();
     clearword(g->slot);
     cs = g->was;
+    setspace(was);
 }
 
 void runcopy(W* slot, int mode, ProtectedLocal* root, W* srcse) {
-    CopyGuard g{slot, {}, cs};
+    CopyGuard g{curspace(), slot, {}, cs};
     protpush(&g.base, si_ref(rootarea[RW_SIHEAD]));
     ErrorCleanup guard;
     errclean_push(&guard, copyabandon, &g);
