@@ -80,6 +80,15 @@ DOMAIN ERROR: Base class for Class "Ring1" has not been resolved
 DOMAIN ERROR: Base class for Class "Ring1" has not been resolved
 |      ⎕NEW Ring2
 |      ∧
+      ⍝ nor does a member lookup or ⎕CLASS close the ring (it would never end)
+      Ring1.zz
+DOMAIN ERROR: Base class for Class "Ring1" has not been resolved
+|      Ring1.zz
+|            ∧
+      ⎕CLASS Ring2
+DOMAIN ERROR: Base class for Class "Ring1" has not been resolved
+|      ⎕CLASS Ring2
+|      ∧
       ⍝ switched off, a missing base is an error of the fix
       5160⌶0
 1

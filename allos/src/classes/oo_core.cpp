@@ -77,7 +77,15 @@ void oobaseresolve(W* slot) {
     nssetcur(parent);
     W* node = nslookup16(buf, n);
     W* found = node && isref(symget(node)) ? oons(symget(node)) : nullptr;
-    if (found && (found[NS_FLAGS] & OOF_CLASS)) ooinfoset(P(*slot), CI_BASE, A(found));
+    if (!found || !(found[NS_FLAGS] & OOF_CLASS)) return;
+    // A class found among its own bases would close a ring that every walk up
+    // the bases then follows for ever: the name stays unresolved.
+    for (W* c = found; c; ) {
+        if (c == P(*slot)) return;
+        W b = ooinfoitem(c, CI_BASE);
+        c = isref(b) ? oons(b) : nullptr;
+    }
+    ooinfoset(P(*slot), CI_BASE, A(found));
 }
 
 }  // namespace

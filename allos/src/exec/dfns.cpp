@@ -400,7 +400,7 @@ int leaveregions(uint32_t) {
     for (W* f = sitop(); f && hastag(f, TAG_BYTECODE) && isref(f[BC_FN]) && hastag(P(f[BC_FN]), TAG_DFN);
          f = sitop()) {
         if (sihooks.bcsuspend && sihooks.bcsuspend()) break;
-        si_cutback(f[F_LINK]);
+        si_cutback(sitop()[F_LINK]);   // a failed conversion may have moved the frame
     }
     return 0;
 }

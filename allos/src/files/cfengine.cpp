@@ -1915,10 +1915,16 @@ void cfhdr_shrink(uint8_t kind) {
     uint64_t from = inuse(t);
     h.kind = kind;
     if (!h.large) return;
+    uint8_t was = h.hflags;
     h.hflags &= uint8_t(~1);
     uint64_t to = cf_headerlen(&h);
-    if (to >= from) return;
-    // the bytes the header no longer uses join the free space
+    // The bytes the header no longer uses join the free space; fewer than a
+    // free block holds (an older header's shorter extension) would overlap
+    // the block after them, so such a header keeps its extension.
+    if (to >= from || from - to < cf_minblock(t)) {
+        h.hflags = was;
+        return;
+    }
     cffree(to, from - to);
     clearextended(&h);
     h.inuse = 0;
