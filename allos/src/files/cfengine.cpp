@@ -1025,8 +1025,9 @@ void jnl_replay() {
     CfJournal j;
     CfHeader h;
     int64_t size = pnfs_size(t->fd);
-    if (jnl_check(addr, sum, &j) && size >= 0 &&
-        cf_readheader(&h, j.header, cf_headerlen(&t->h), UW(size)) == CFH_OK && h.kind == t->h.kind) {
+    bool sound = jnl_check(addr, sum, &j) && size >= 0 &&
+                 cf_readheader(&h, j.header, cf_headerlen(&t->h), UW(size)) == CFH_OK && h.kind == t->h.kind;
+    if (sound) {
         UW min = cf_minblock(t);
         t->h = h;
         t->h.journal = addr;
@@ -1053,6 +1054,9 @@ void jnl_replay() {
     }
     t->h.journal = 0;
     putjournal(false);
+    // A record dropped leaves the header at 0 as it was: an open
+    // transaction's working state is still its second copy.
+    if (!sound && transactional(&t->h) && t->h.second && !t->frozen && t->base == 0) cfhdr_read();
     t->owner = cf_owner(&t->h);
     t->access = -1;
 }
