@@ -298,4 +298,7 @@
       'b.csv' ⎕NCREATE ¯4 ⋄ (97 44 98 10 99 44 ¯61) ⎕NAPPEND ¯4 83 ⋄ {}⎕NREAD ¯4 80 0 0
       ⎕CSV try ¯4
 92  Invalid field value in record 2, field 2 
+      ⍝ and a failed import leaves the tie where the reading began
+      ⎕NREAD ¯4 80 3
+a,b
       ⎕NUNTIE ⎕NNUMS

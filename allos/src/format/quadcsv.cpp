@@ -1098,11 +1098,20 @@ void exportargs(W* arg, char32_t* name, int* form, int32_t* enc) {
     }
 }
 
+// An import from a tie that fails leaves the tie where the reading began,
+// so that nothing of the file is passed over.
+void abandon(void* d) {
+    Csv* c = static_cast<Csv*>(d);
+    if (c->tietext)
+        if (NativeTie* t = ntie_lookup(c->tie)) ntie_seek(t, c->tiestart);
+    freeall(d);
+}
+
 void quadcsv() {
     Csv c{};
     c.sep = ',', c.quote = '"', c.decimal = '.', c.trim = 1, c.dq = 1, c.records = -1, c.le = LEC_CRLF;
     cur = &c;
-    errclean_push(&c.clean, freeall, &c);
+    errclean_push(&c.clean, abandon, &c);
     variantopts(sitop(), optcsv, 1, option, nullptr);
     if (c.thousands && (c.thousands == '+' || (c.thousands >= '0' && c.thousands <= '9') || c.thousands == 'E' ||
                         c.thousands == 'e' || c.thousands == '-' || c.thousands == c.decimal))
