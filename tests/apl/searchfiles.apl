@@ -54,6 +54,9 @@
       (97 ¯61 40) ⎕NAPPEND ¯1 83 ⋄ {}⎕NREAD ¯1 80 0 0
       ('a' ⎕R 'b') try ¯1
 92  Invalid character in input stream 
+      ⍝ a failed run leaves its input tie where the reading began
+      ⎕NREAD ¯1 80 1
+a
       ⎕NUNTIE ¯2
       ¯2 ('a' ⎕R 'b') try2 'a'
 18  Output stream not tied 

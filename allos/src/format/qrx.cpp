@@ -184,6 +184,8 @@ struct Qrx {
     // (the mark flag when it began with one), the output's coder
     int64_t outtie;
     int32_t inused;
+    int32_t intie;     // the input's tie (0 none) and where its reading began
+    int64_t instart;
     const EncodingRow* outrow;
     // patterns and transformations
     Entry** pats;
@@ -248,7 +250,12 @@ void freerun(void* d) {
     q->ov = nullptr, q->rc = nullptr, q->emptyat = nullptr;
 }
 // An error ends the run and empties the cache.
+// A run that fails leaves its input tie where the reading began, so that
+// nothing of the file is passed over.
 void abortrun(void* d) {
+    Qrx* q = static_cast<Qrx*>(d);
+    if (q->intie)
+        if (NativeTie* t = ntie_lookup(q->intie)) ntie_seek(t, q->instart);
     freerun(d);
     qrx_cacheclear();
 }
@@ -612,6 +619,8 @@ NativeTie* tieof(W* a) {
 void readtie(Qrx* q, NativeTie* t) {
     int64_t bad;
     UW n;
+    q->intie = t->tie;
+    q->instart = t->pos;
     q->inused = tiedtext(t, q->inenc, MSG_INSTREAM, &q->in, &n, &bad);
     q->nin = n;
     if (bad >= 0) fail(ERR_TRANSLATION, MSG_INXLATE, __LINE__);
