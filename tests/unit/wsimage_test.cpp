@@ -102,6 +102,11 @@ protected:
         ImageSource src{-1, b.data(), b.size(), false};
         return wsload(&src);
     }
+    // The symbol node of name in namespace ns (null when either is missing).
+    static W* nodein(W* ns, const char16_t* name) {
+        return ns ? find_symbol_in(P(ns[NS_TREE]), name, std::char_traits<char16_t>::length(name), ET_WCHAR16, 1)
+                  : nullptr;
+    }
     // A workspace with arrays, nesting, a function and a namespace.
     static void sample() {
         ASSERT_EQ(runquiet(U"v←⍳10 ⋄ t←'text' 'more' (1 2 3) ⋄ f←2 3⍴1.5 ⋄ n←⎕NS '' ⋄ n.x←⊂'inner'"), 0u);
@@ -528,7 +533,7 @@ TEST_F(WsImage, ACopyHasTheImageInTheCopySpaceAndTheWorkspaceAsItWas) {
     // the image's root namespace, with its names, is the copy space's own
     setspace(COPYSPACE);
     W* root = rootns();
-    W* node = root ? find_symbol_in(P(root[NS_TREE]), u"v", 1, ET_WCHAR16, 1) : nullptr;
+    W* node = nodein(root, u"v");
     bool inspace = root && spaceof(root) == COPYSPACE;
     W* value = node && isref(node[SYM_VALUE]) ? P(node[SYM_VALUE]) : nullptr;
     setspace(MAINSPACE);
@@ -562,9 +567,7 @@ TEST_F(WsImage, AnExternalWorkspaceHoldsTheNamesAskedForWithTheLinksReferences) 
     setspace(COPYSPACE);
     W* root = rootns();
     auto count = [root](const char16_t* name) -> W {
-        W* node = root ? find_symbol_in(P(root[NS_TREE]), name, std::char_traits<char16_t>::length(name),
-                                        ET_WCHAR16, 1)
-                       : nullptr;
+        W* node = nodein(root, name);
         return node && isref(node[SYM_VALUE]) ? pcount(P(node[SYM_VALUE])) : 0;
     };
     W v = count(u"v"), f = count(u"f"), t = count(u"t"), n = count(u"n");
@@ -615,15 +618,13 @@ TEST_F(WsImage, AnExternalWorkspaceMarksTheNamesWhoseValuesHoldANamespace) {
     setspace(COPYSPACE);
     W* root = rootns();
     auto marked = [root](const char16_t* name) -> int {
-        W* node = root ? find_symbol_in(P(root[NS_TREE]), name, std::char_traits<char16_t>::length(name),
-                                        ET_WCHAR16, 1)
-                       : nullptr;
+        W* node = nodein(root, name);
         return node ? (kindword(node) >> 24 & 1) : -1;
     };
     int n = marked(u"n"), holder = marked(u"holder"), deep = marked(u"deep"), plain = marked(u"plain"),
         v = marked(u"v"), f = marked(u"f");
     // values read back whole from their new places
-    W* vnode = find_symbol_in(P(root[NS_TREE]), u"v", 1, ET_WCHAR16, 1);
+    W* vnode = nodein(root, u"v");
     double last = vnode && isref(vnode[SYM_VALUE]) ? pock_realat(P(vnode[SYM_VALUE]), 9, 0) : 0;
     setspace(MAINSPACE);
     copyspace_free();
@@ -874,7 +875,7 @@ TEST_F(SessionKept, ASessionThatCannotBeSetAsideLeavesTheWorkspaceAlone) {
     sample();
     ASSERT_EQ(runquiet(U"⎕SE.k←⎕NS '' ⋄ ⎕SE.k.x←1"), 0u);
     auto flagclass = [](bool on) {
-        W* t = find_symbol_in(P(sessionns()[NS_TREE]), u"k", 1, ET_WCHAR16, 1);
+        W* t = nodein(sessionns(), u"k");
         ASSERT_NE(t, nullptr);
         W* ns = nsderef(P(t[SYM_VALUE]));
         ns[NS_FLAGS] = on ? ns[NS_FLAGS] | NSF_CLASS : ns[NS_FLAGS] & ~NSF_CLASS;
