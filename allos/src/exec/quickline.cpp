@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "classes/oo_lookup.h"
-#include "exec/apply.h"
 #include "exec/names.h"
 #include "exec/parse.h"
 #include "exec/token.h"
 #include "memory/eltype.h"
 #include "memory/memory.h"
+#include "scalar/scalfast.h"
 #include "scalar/scalres.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -99,7 +99,6 @@ bool quickline(uint8_t* b, W end) {
     if ((fx || fy) && (!std::isfinite(apply(c, x, y)) || curfr() != 645)) return false;
     readpos() = b + end;
     errpos() = at;
-    fnreg() = c;
     // The target's own unshared scalar on the left takes the result in place:
     // the name gives its reference to the register for the call (no
     // allocation, so nothing can fail meanwhile).
@@ -107,9 +106,16 @@ bool quickline(uint8_t* b, W end) {
     if (moved) target[SYM_VALUE] = 0;
     reg(REG_LEFT).pocket = moved ? a : si_ref(a);
     reg(REG_RIGHT).pocket = si_ref(w);
-    handler(c);
+    // The pair kernel of the primitive's scalar fast path, as its handler
+    // would choose it for two simple scalars.
+    const SsKernel* table = c == 2   ? ss_plustable
+                            : c == 3 ? ss_minustable
+                            : c == 4 ? ss_timestable
+                            : c == 6 ? ss_maxtable
+                                     : ss_mintable;
+    table[SSCOLS * ptype(P(reg(REG_LEFT).pocket)) + ptype(P(reg(REG_RIGHT).pocket))]();
+    slotrelease(&reg(REG_LEFT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
-    fnreg() = 0;
     symset(variable(kt), reg(REG_RESULT).pocket, NC_VAR);
     reg(REG_RESULT) = RegisterSlot{};
     return true;
