@@ -349,3 +349,29 @@ global
 
 dv[1]
       )RESET
+      ⍝ a stop set on a compiled traditional function acts: it runs from its tokens while a stop is set, and from its code again after
+      ⎕FX 'r←cs x' 'r←x+1' 'r←r×2'
+cs
+      ⎕FX 'r←outer x' 'r←cs x' 'r←r+1'
+outer
+      ⍴¨2(400⌶)¨'cs' 'outer'
+ 0 4  0 4 
+      2 ⎕STOP 'cs'
+      cs 3
+
+cs[2]
+      →⎕LC
+8
+      outer 3
+
+cs[2]
+      )SI
+cs[2]*
+outer[1]
+      →⎕LC
+9
+      0 ⎕STOP 'cs'
+      (cs 3)(outer 3)
+8 9
+      1(400⌶)'cs' 'outer'
+1 1

@@ -1051,11 +1051,17 @@ void genitems(Comp& c, int t, const int32_t* slots, int count, W pos) {
     emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RARG));
 }
 
-// Leaf n, whose operand word is kind and idx, into register r.  A dfn's ⍺,
-// which a call need not give, places its VALUE ERROR at its own token.
+// Whether a leaf's operand word (kind, idx) reads a dfn's ⍺, which a call
+// need not give.
+bool alphaleaf(const Comp& c, uint32_t kind, uint32_t idx) {
+    return c.dfn && kind == BCK_SLOT && int(idx) == c.alphaslot;
+}
+
+// Leaf n, whose operand word is kind and idx, into register r.  A dfn's ⍺
+// places its VALUE ERROR at its own token.
 void loadleaf(Comp& c, int n, uint32_t r, uint32_t kind, uint32_t idx) {
     emit(c, ld(r, true, kind, idx));
-    if (c.dfn && kind == BCK_SLOT && int(idx) == c.alphaslot) emit(c, bc_number(BCO_TOKOFF, uint32_t(c.nodes[n].pos)));
+    if (alphaleaf(c, kind, idx)) emit(c, bc_number(BCO_TOKOFF, uint32_t(c.nodes[n].pos)));
 }
 
 // The value of node n into register r.
@@ -1082,6 +1088,14 @@ void genargs(Comp& c, int left, int right) {
         gen(c, right, true);
         t = tempslot(c);
         emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(t)));
+    }
+    // A dfn's ⍺ on the left of a leaf that may be missing too (⍺ or a
+    // global) is read after it, as the tokens read them: the error is the
+    // right one's.
+    if (rleaf && lleaf && alphaleaf(c, lkind, lidx) && (alphaleaf(c, kind, idx) || kind == BCK_SYMVAL)) {
+        loadleaf(c, right, BCR_RARG, kind, idx);
+        loadleaf(c, left, BCR_LARG, lkind, lidx);
+        return;
     }
     genreg(c, left, BCR_LARG);
     if (rleaf) {
@@ -1179,12 +1193,17 @@ void gen(Comp& c, int n, bool want) {
     }
     case NK_STRAND: {
         int32_t first = x.a, count = x.b;
-        // Items that are not leaves wait in slots.
+        // Items that are not leaves wait in slots; so does a dfn's ⍺, whose
+        // load places its VALUE ERROR at its own token.
+        auto strandleaf = [&](int item) {
+            return leaf(c, item, &kind, &idx) && !alphaleaf(c, kind, idx);
+        };
         int temps[64], nt = 0;
         for (int k = 0; k < count; k++) {
             int item = c.items[first + k];
-            if (leaf(c, item, &kind, &idx)) continue;
-            gen(c, item, true);
+            if (strandleaf(item)) continue;
+            if (leaf(c, item, &kind, &idx)) loadleaf(c, item, BCR_RSLT, kind, idx);
+            else gen(c, item, true);
             temps[nt] = tempslot(c);
             emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(temps[nt++])));
         }
@@ -1194,7 +1213,7 @@ void gen(Comp& c, int n, bool want) {
             int item = c.items[first + k];
             bool spread = c.nodes[item].kind == NK_SPREAD;
             uint32_t flags = spread ? 0 : 1;
-            if (leaf(c, item, &kind, &idx)) emit(c, bc_word(BCO_ARGUMENT, flags, true, kind, idx));
+            if (strandleaf(item)) emit(c, bc_word(BCO_ARGUMENT, flags, true, kind, idx));
             else emit(c, bc_word(BCO_ARGUMENT, flags, false, BCK_SLOT, uint32_t(temps[nt++])));
         }
         while (nt-- > 0) freetemp(c);

@@ -980,12 +980,14 @@ bool suspendframe() {
 }  // namespace
 
 bool bc_usable(W* fn) {
+    // Stops act only where the tokens run.
+    W src = isdfnrec(fn) ? fn[DF_CODE] : fn[FP_CODE];
+    if (isdfnrec(fn) ? (fn[DF_FLAGS] & DFF_STOPS) : isref(src) && (kindword(P(src)) & CPK_STOPS)) return false;
     W* s = bc_slot(fn);
     if (!s || !isref(*s)) return false;
     W* code = P(*s);
     if (kindword(code) & KW_BCCHECKED) return true;
     W names = isdfnrec(fn) ? fn[DF_SYMVEC] : fn[FP_SYMVEC];
-    W src = isdfnrec(fn) ? fn[DF_CODE] : fn[FP_CODE];
     UW nsyms = isref(names) ? symveccount(P(names)) : 0;
     UW toklen = isref(src) ? pwords(P(src)) * sizeof(W) : 0;
     const int32_t* c = static_cast<const int32_t*>(pdata(code));

@@ -23,7 +23,8 @@ constexpr int PS_BCSWITCH = 85;
 
 // The function's bytecode, fit to run: present, of this version and checked
 // once (code failing the check is dropped: the function then runs from its
-// tokens).  A stale version word is dropped too.
+// tokens).  A stale version word is dropped too.  While a stop is set on
+// one of its lines the function runs from its tokens, where stops act.
 bool bc_usable(W* fn);
 
 // state 0 (or PS_BCSTART): start the function in the function register on

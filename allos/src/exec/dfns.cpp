@@ -762,7 +762,7 @@ void dfncall() {
         dfnstart(sitop());
     }
     // Stops are honoured only from the tokens.
-    if (!closurecall() && !(d[DF_FLAGS] & DFF_STOPS) && bc_usable(d)) bcexec(0);
+    if (!closurecall() && bc_usable(d)) bcexec(0);
     dfnstart(dfn_push(eachoperand(d)));
 }
 

@@ -10,6 +10,7 @@
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
 #include "exec/parse.h"
+#include "exec/quickline.h"
 #include "exec/runnow.h"
 #include "exec/token.h"
 #include "exec/tokenise.h"
@@ -116,6 +117,11 @@ void linemarks(W* f, W line, uint32_t e) {
         if (execflags[XF_SKIPMARK]) {
             execflags[XF_SKIPMARK] = 0;
             if (b[end] == TK_STRUCT && b[end - 1] == SID_CONDEND) readpos() -= 5;
+        }
+        // s←s+i and the like: no trace to show, no clocks to stop.
+        if (!(e & (LM_TRACE | LM_MONITOR)) && quickline(b, end)) {
+            sitop()[FF_LINE] = line + 1;
+            continue;
         }
         statejump(PS_STATEMENT);
     }

@@ -1,0 +1,122 @@
+// One simple arithmetic statement on a line, run without the token executor.
+#include "exec/quickline.h"
+
+#include <cmath>
+
+#include "classes/oo_lookup.h"
+#include "exec/names.h"
+#include "exec/parse.h"
+#include "exec/token.h"
+#include "memory/eltype.h"
+#include "memory/memory.h"
+#include "scalar/scalfast.h"
+#include "scalar/scalres.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "state/util.h"
+#include "sysfns/perfmon.h"
+
+namespace {
+
+// + - × ⌈ ⌊: on finite real scalars nothing but an infinite result fails.
+bool quickcode(uint8_t c) { return c == 2 || c == 3 || c == 4 || c == 6 || c == 7; }
+
+bool nametoken(uint8_t c) { return c >= TK_NAME; }
+
+bool stmtfirst(uint8_t c) { return c == TK_LINESTART || c == TK_LABEL; }
+
+// A simple real scalar's value; false for anything else (int64 is left to
+// the executor: not every one is exact as a double).
+bool realvalue(W v, double* x, bool* isfloat) {
+    if (!simplescalar(v)) return false;
+    W* p = P(v);
+    uint32_t t = ptype(p);
+    *isfloat = t == ET_FLOAT;
+    if (*isfloat) *x = *static_cast<const double*>(pdata(p));
+    else if (t != ET_INT64 && wholetype(t)) *x = double(wholeat(pdata(p), t, 0));
+    else return false;
+    return true;
+}
+
+double apply(uint8_t c, double a, double b) {
+    switch (c) {
+    case 2: return a + b;
+    case 3: return a - b;
+    case 4: return a * b;
+    case 6: return a > b ? a : b;
+    default: return a < b ? a : b;
+    }
+}
+
+// A variable node of the running function's symbol vector; null when the name
+// is anything else.
+W* variable(W k) {
+    W* node = P(P(symvecreg())[3 + k]);
+    return symclass(node) == NC_VAR ? node : nullptr;
+}
+
+}  // namespace
+
+bool quickline(uint8_t* b, W end) {
+    // s←a f b: five one-byte tokens; s f←b: four.
+    W kt, kl, kr, at;
+    uint8_t c;
+    // Read from the right, a byte at a time: nothing before the statement's
+    // first token is looked at.
+    if (!nametoken(b[end])) return false;
+    if (quickcode(b[end - 1]) && nametoken(b[end - 2]) && b[end - 3] == TK_ASSIGN && nametoken(b[end - 4]) &&
+        stmtfirst(b[end - 5])) {
+        c = b[end - 1];
+        kt = b[end - 4] - TK_NAME;
+        kl = b[end - 2] - TK_NAME;
+        at = end - 1;
+    } else if (b[end - 1] == TK_ASSIGN && quickcode(b[end - 2]) && nametoken(b[end - 3]) && stmtfirst(b[end - 4])) {
+        c = b[end - 2];
+        kt = kl = b[end - 3] - TK_NAME;
+        at = end - 2;
+    } else {
+        return false;
+    }
+    kr = b[end] - TK_NAME;
+    if (monactive || oobaseflag || fnreg() || reg(REG_LEFT).pocket || reg(REG_RIGHT).pocket ||
+        reg(REG_RESULT).pocket || reg(REG_AXIS).pocket)
+        return false;
+    // A line bound in another namespace re-binds its names first (this may
+    // allocate); afterwards the vector's entries are the nodes.
+    symslot(kr);
+    symslot(kl);
+    symslot(kt);
+    W* target = variable(kt);
+    W* left = variable(kl);
+    W* right = variable(kr);
+    if (!target || !left || !right || (kindword(target) & SYMK_TREEMARK)) return false;
+    double x, y;
+    bool fx, fy;
+    W a = symget(left), w = symget(right);
+    if (!realvalue(a, &x, &fx) || !realvalue(w, &y, &fy)) return false;
+    // Whole numbers never fail (beyond 32 bits they widen); a float result
+    // must be finite, and under ⎕FR 1287 the executor decides.
+    if ((fx || fy) && (!std::isfinite(apply(c, x, y)) || curfr() != 645)) return false;
+    readpos() = b + end;
+    errpos() = at;
+    // The target's own unshared scalar on the left takes the result in place:
+    // the name gives its reference to the register for the call (no
+    // allocation, so nothing can fail meanwhile).
+    bool moved = kt == kl && kl != kr && pcount(P(a)) == 1;
+    if (moved) target[SYM_VALUE] = 0;
+    reg(REG_LEFT).pocket = moved ? a : si_ref(a);
+    reg(REG_RIGHT).pocket = si_ref(w);
+    // The pair kernel of the primitive's scalar fast path, as its handler
+    // would choose it for two simple scalars.
+    const SsKernel* table = c == 2   ? ss_plustable
+                            : c == 3 ? ss_minustable
+                            : c == 4 ? ss_timestable
+                            : c == 6 ? ss_maxtable
+                                     : ss_mintable;
+    table[SSCOLS * ptype(P(reg(REG_LEFT).pocket)) + ptype(P(reg(REG_RIGHT).pocket))]();
+    slotrelease(&reg(REG_LEFT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    symset(variable(kt), reg(REG_RESULT).pocket, NC_VAR);
+    reg(REG_RESULT) = RegisterSlot{};
+    return true;
+}

@@ -1,0 +1,15 @@
+// Lines of a traditional function that hold one simple arithmetic statement
+// run without the token executor: s←a f b and s f←b, where the names are
+// variables holding simple real scalars and f is + - × ⌈ or ⌊.  The body of a
+// :For loop such as s←s+i or s+←i is the usual case.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// Run the line whose last token byte is b[end] (b the line pocket's bytes)
+// when it is such a statement and nothing can go wrong in it: true when it
+// has run (the name assigned, nothing shown), false when the executor must
+// read it.  The result is the one the executor would give, narrowed alike.
+bool quickline(uint8_t* b, W end);
