@@ -16,6 +16,7 @@
 #include "exec/dfns.h"
 #include "exec/names.h"
 #include "exec/parse.h"
+#include "exec/runnow.h"
 #include "exec/token.h"
 #include "memory/acc.h"
 #include "memory/memory.h"
@@ -23,6 +24,7 @@
 #include "memory/valframe.h"
 #include "operators/op.h"
 #include "state/aplerror.h"
+#include "state/dmx.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -38,7 +40,8 @@ constexpr int MSG_FNASSIGN = 616;     // "invalid assignment into an isolate"
 constexpr int MSG_NOFUNCTION = 617;   // "isolate function %ls does not exist or is not valid"
 
 // Request frame words, and the phases a request goes through.
-enum : int { IR_HANDLE = 5, IR_ITEMS, IR_PHASE, IR_WANT, IR_MODIFY, IR_WORDS };
+// IR_MODIFY: the code of the primitive that modifies, or the function.
+enum : int { IR_HANDLE = 5, IR_ITEMS, IR_MODIFY, IR_PHASE, IR_WANT, IR_WORDS };
 enum : W { PH_SYNTAX = 1, PH_GET, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX, PH_DISTSET };
 // The kinds iSyntax answers, and the bit of a function that can be called.
 constexpr W IS_VALUE = 2, IS_FUNCTION = 3, IS_CALLABLE = 4;
@@ -90,7 +93,7 @@ W* requestvector(int32_t code, int32_t flags, W* const* more) {
 // asked wants a result.
 W* requestframe() {
     uint8_t want = execflags[XF_NEEDRESULT];
-    W* f = si_pushframe(MK_ISOLATE, IR_WORDS - 5, 2);
+    W* f = si_pushframe(MK_ISOLATE, IR_WORDS - 5, 3);
     f[IR_WANT] = want;
     return f;
 }
@@ -172,9 +175,31 @@ void bracketvector(W* out) {
     request(0, PH_SET);
 }
 
-// x f y for the primitive f and the values x and y: the result, a new
-// reference.  The argument registers are left empty.
+// x f y for a function value f (a derived function or a dfn, as in
+// iso.v↓⍨←n), run at once: the result, a new reference; the function's own
+// error is this statement's.
+W applyfnvalue(W f, W x, W y) {
+    ProtectedLocal k[4];   // the function, its arguments, its result
+    protpushn(k, 4);
+    k[0].pocket = si_ref(f);
+    k[1].pocket = si_ref(x);
+    k[2].pocket = si_ref(y);
+    bool quiet = quieterror;
+    quieterror = true;
+    uint32_t err = runnow(u"isolate", &k[1].pocket, &k[2].pocket, &k[0].pocket, &k[3].pocket);
+    quieterror = quiet;
+    if (err) fail(err, dmx_hasargs(lasterr.msgno) ? 0 : lasterr.msgno, 18);
+    W z = k[3].pocket;
+    k[3].pocket = 0;
+    prot_cutback(&k[3]);
+    if (!isref(z)) fail(ERR_VALUE, 0, 10);
+    return z;
+}
+
+// x f y for the primitive f (or a function value) and the values x and y:
+// the result, a new reference.  The argument registers are left empty.
 W applyprim(W f, W x, W y) {
+    if (isref(f)) return applyfnvalue(f, x, y);
     slotrelease(&reg(REG_LEFT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
     si_drop(&fnreg());
@@ -223,9 +248,10 @@ W assigned() { return P(sitop()[F_LINK])[CF_RIGHT]; }
 }
 
 // Each position of pos (1-based, in order) in the array in *value takes its
-// element f the matching item of the assigned value: a position named twice
-// takes f twice, as A[2 2]+←1 adds 2.
-void modifyeach(ProtectedLocal* value, ProtectedLocal* pos, W f) {
+// element f the matching item of the assigned value, f the request's
+// modifying function (read at each use: a function value moves): a position
+// named twice takes f twice, as A[2 2]+←1 adds 2.
+void modifyeach(ProtectedLocal* value, ProtectedLocal* pos) {
     UW n = pocketcount(P(pos->pocket)), nb = pocketcount(P(assigned()));
     if (nb != 1) iassconform(P(pos->pocket), P(assigned()));
     for (UW i = 0; i < n; i++) {
@@ -240,7 +266,7 @@ void modifyeach(ProtectedLocal* value, ProtectedLocal* pos, W f) {
         static_cast<int64_t*>(pdata(one))[0] = k;
         kindword(one) |= KW_KEEPTYPE;
         at.pocket = A(one);
-        W z = applyprim(f, x.pocket, y.pocket);
+        W z = applyprim(sitop()[IR_MODIFY], x.pocket, y.pocket);
         storeat(value, at.pocket, z);
         protdrop(&at);
         protdrop(&y);
@@ -271,7 +297,7 @@ void modifyeach(ProtectedLocal* value, ProtectedLocal* pos, W f) {
     pos.pocket = reg(REG_RESULT).pocket;
     reg(REG_RESULT) = RegisterSlot{};
     prot_cutback(&ix[MAXRANK - 1]);
-    if (W f = sitop()[IR_MODIFY]) modifyeach(&value, &pos, f);
+    if (sitop()[IR_MODIFY]) modifyeach(&value, &pos);
     else storeat(&value, pos.pocket, si_ref(assigned()));
     W v = value.pocket;
     value.pocket = 0;
@@ -353,11 +379,14 @@ void isolate_member(ProtectedLocal* got, ProtectedLocal* name, uint8_t target) {
     modify = modify || f;
     if (target && ((fn != CODE_ASSIGN && !modify) || !v)) fail(ERR_NONCE, 0, 7);
     if (target) assignable(v);
-    if (modify && (isref(f) || !f)) fail(ERR_NONCE, 0, 9);
+    if (modify && !f) fail(ERR_NONCE, 0, 9);
     si_pushctx(0);
     W* fr = requestframe();
     fr[IR_HANDLE] = si_ref(got->pocket);
     fr[IR_ITEMS] = items.pocket;
+    // a modifying function is read again from the context frame, where the
+    // function register went: making the frames may have moved it
+    if (isref(f)) f = si_ref(P(P(fr[F_LINK])[CF_FNREG])[DR_LEFT]);
     fr[IR_MODIFY] = f;
     items.pocket = 0;
     reg(REG_RIGHT).pocket = got->pocket;
