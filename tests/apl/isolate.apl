@@ -396,10 +396,34 @@ LENGTH ERROR
 SYNTAX ERROR: invalid assignment into an isolate
 |      (ns iso).x←{⍵}
 |                ∧
-      (ns iso).x+←1
-NONCE ERROR
-|      (ns iso).x+←1
+      ⍝ modified through the array: each isolate is asked for the member's
+      ⍝ value and told f of it and its item; checked first as for names
+      (ns iso).y+←1
+ y  2 0 
+ y  2 0 43 
+      ns.y
+8
+      (iso ns iso2).y×←1 2 3
+ y  2 0 
+ y  2 0 42 
+ y  2 0 
+ y  2 0 126 
+      ns.y
+16
+      (ns iso).y+←1 2 3
+LENGTH ERROR
+|      (ns iso).y+←1 2 3
 |                ∧
+      (2 1⍴iso iso2).y+←2 1⍴5 6
+RANK ERROR
+|      (2 1⍴iso iso2).y+←2 1⍴5 6
+|                      ∧
+      (ns iso).y{⍺+⍵}←1
+NONCE ERROR
+|      (ns iso).y{⍺+⍵}←1
+|                ∧
+      ns.y
+16
       ns.x
 cd
       ⍝ an error in iEvaluate leaves the other namespaces unassigned

@@ -29,6 +29,7 @@
 #include "structural/mixed.h"
 #include "structural/selassi.h"
 #include "structural/transpose.h"
+#include "sysfns/isolates.h"
 #include "sysfns/quadvar.h"
 
 namespace {
@@ -502,6 +503,12 @@ void modstrand(W f, ProtectedLocal* t, ProtectedLocal* b) {
         protpush(&y);
         acc_item(&name.pocket, P(t->pocket), i);
         acc_item(&y.pocket, P(b->pocket), pocketcount(P(b->pocket)) == 1 ? 0 : i);
+        // an isolate's member of (ns iso).x f←B is modified already
+        if (isolate_assigned(name.pocket)) {
+            protdrop(&y);
+            protdrop(&name);
+            continue;
+        }
         if (!isnode(name.pocket)) maerr(ERR_SYNTAX, 0, __LINE__);
         modname(f, &name, &y);
         protdrop(&y);
