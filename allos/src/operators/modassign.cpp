@@ -529,8 +529,9 @@ void modassignop() {
     bool wanted = !stmtstart(readpos());
     ProtectedLocal fn, t, b;
     protpush(&fn, rec);
+    // a function value f is kept by the record in fn; it only meets the
+    // NONCE ERROR of applyf, so no reference of this frame's own is taken
     fnreg() = 0;
-    if (isref(f)) pcount(P(f))++;
     if ((f == CODE_CATENATE || f == CODE_CATFIRST) && hashedcat(catappend, f == CODE_CATFIRST)) {
         protpush(&t, left());
         protpush(&b, right());
@@ -550,7 +551,6 @@ void modassignop() {
             maerr(ERR_SYNTAX, 0, __LINE__);
         }
     }
-    if (isref(f)) _relpref(&f);
     if (wanted) {
         reg(REG_RESULT).pocket = b.pocket;
         b.pocket = 0;
