@@ -1,38 +1,39 @@
 #! -q
 #in a fresh directory
       ⍝ a copy that fails part way leaves the workspace as it was, and the
-      ⍝ next copy starts clean: classes are not copied yet
-      ⎕FIX ':Class C' ':Field Public Shared x←5' '∇ r←Twice y' ':Access Public Shared' 'r←2×y' '∇' ':EndClass'
-      ns←⎕NS '' ⋄ ns.v←⍳3 ⋄ ns.sub←⎕NS '' ⋄ ns.sub.w←'deep' ⋄ ns.sub.k←C ⋄ ns.after←7
+      ⍝ next copy starts clean: instances are not copied
+      ⎕FIX ':Class C' ':Field Public x←5' ':EndClass'
+      I←⎕NEW C
+      ns←⎕NS '' ⋄ ns.v←⍳3 ⋄ ns.sub←⎕NS '' ⋄ ns.sub.w←'deep' ⋄ ns.sub.k←I ⋄ ns.after←7
       v←10 20 ⋄ w←ns.sub.w ns.sub.w ns.sub.w
       )SAVE cls
 cls.vws saved TIME
       )CLEAR
 clear ws
-      ⍝ the class named at once
-      'C' ⎕CY 'cls'
-NONCE ERROR
-|      'C'⎕CY'cls'
+      ⍝ the instance named at once
+      'I' ⎕CY 'cls'
+NONCE ERROR: Use of Instance is inappropriate
+|      'I'⎕CY'cls'
 |         ∧
       'v' ⎕CY 'cls'
       v
 10 20
-      ⍝ a class met deep inside a namespace, after other names are copied
+      ⍝ an instance met deep inside a namespace, after other names are copied
       'ns' ⎕CY 'cls'
-NONCE ERROR
+NONCE ERROR: Use of Instance is inappropriate
 |      'ns'⎕CY'cls'
 |          ∧
       ⎕NL 9
       'ns' 'w' ⎕CY 'cls'
-NONCE ERROR
+NONCE ERROR: Use of Instance is inappropriate
 |      'ns' 'w'⎕CY'cls'
 |              ∧
-      )COPY cls C
+      )COPY cls I
 DIR/cls.vws saved TIME
-NONCE ERROR
+NONCE ERROR: Use of Instance is inappropriate
       )COPY cls ns
 DIR/cls.vws saved TIME
-NONCE ERROR
+NONCE ERROR: Use of Instance is inappropriate
       )SI
       ⎕NL 2 9
 v
@@ -42,11 +43,16 @@ v
       'w' ⎕CY 'cls'
       w
  deep  deep  deep 
-      'C' ⎕CY 'cls'
-NONCE ERROR
-|      'C'⎕CY'cls'
+      'I' ⎕CY 'cls'
+NONCE ERROR: Use of Instance is inappropriate
+|      'I'⎕CY'cls'
 |         ∧
+      ⍝ the class itself copies
+      'C' ⎕CY 'cls'
+      (⎕NEW C).x
+5
       ⎕NL 2 9
+C
 v
 w
 x

@@ -191,9 +191,19 @@ DOMAIN ERROR: Divide by zero
 DOMAIN ERROR: Divide by zero
 |      iso.x÷←0
 |          ∧
+      ⍝ a dfn or a derived function modifies too; its error is the statement's
       iso.x{⍺+⍵}←1
-NONCE ERROR
-|      iso.x{⍺+⍵}←1
+ x  2 0 
+ x  2 0 11 
+      iso.x{÷0}←1
+ x  2 0 
+DOMAIN ERROR: Divide by zero
+|      iso.x{÷0}←1
+|          ∧
+      iso.x{}←1
+ x  2 0 
+VALUE ERROR: No result was provided when the context expected one
+|      iso.x{}←1
 |          ∧
       ⍝ an indexed assignment asks for the value and assigns it with the
       ⍝ selected items replaced, as A[I]←V does
@@ -224,10 +234,9 @@ LENGTH ERROR
 LENGTH ERROR
 |      iso.v[1 2]×←2 3 4
 |                ∧
-      iso.v[1]{⍺+⍵}←1
-NONCE ERROR
-|      iso.v[1]{⍺+⍵}←1
-|              ∧
+      iso.v[2 2]{⍺×⍵}←3
+ v  2 0 
+ v  2 0  1 18 3 4 5  
       iEvaluate←{⎕←(2⊃⊃⍵)(1↓⍵) ⋄ 2 3⍴⍳6}
       iso.m[2;]←0
  m  2 0 
@@ -267,9 +276,15 @@ LENGTH ERROR
 |      iso.v[2]⍪←⊂'ab'
 |              ∧
       iso.v↓⍨←¯1
-NONCE ERROR
-|      iso.v↓⍨←¯1
-|          ∧
+ v  2 0 
+ v  2 0  1 2  
+      ⎕←iso.v↑⍨←2
+ v  2 0 
+ v  2 0  1 2  
+2
+      iso.v×¨←10 20 30
+ v  2 0 
+ v  2 0  10 40 90  
       ⍝ an assignment whose value a dfn returns is shy, as any assignment
       ⍝ there: shown only when the dfn's caller takes its result
       {iso.v←⍵}5
@@ -381,10 +396,34 @@ LENGTH ERROR
 SYNTAX ERROR: invalid assignment into an isolate
 |      (ns iso).x←{⍵}
 |                ∧
-      (ns iso).x+←1
-NONCE ERROR
-|      (ns iso).x+←1
+      ⍝ modified through the array: each isolate is asked for the member's
+      ⍝ value and told f of it and its item; checked first as for names
+      (ns iso).y+←1
+ y  2 0 
+ y  2 0 43 
+      ns.y
+8
+      (iso ns iso2).y×←1 2 3
+ y  2 0 
+ y  2 0 42 
+ y  2 0 
+ y  2 0 126 
+      ns.y
+16
+      (ns iso).y+←1 2 3
+LENGTH ERROR
+|      (ns iso).y+←1 2 3
 |                ∧
+      (2 1⍴iso iso2).y+←2 1⍴5 6
+RANK ERROR
+|      (2 1⍴iso iso2).y+←2 1⍴5 6
+|                      ∧
+      (ns iso).y{⍺+⍵}←1
+NONCE ERROR
+|      (ns iso).y{⍺+⍵}←1
+|                ∧
+      ns.y
+16
       ns.x
 cd
       ⍝ an error in iEvaluate leaves the other namespaces unassigned

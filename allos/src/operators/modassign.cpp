@@ -29,6 +29,7 @@
 #include "structural/mixed.h"
 #include "structural/selassi.h"
 #include "structural/transpose.h"
+#include "sysfns/isolates.h"
 #include "sysfns/quadvar.h"
 
 namespace {
@@ -502,6 +503,12 @@ void modstrand(W f, ProtectedLocal* t, ProtectedLocal* b) {
         protpush(&y);
         acc_item(&name.pocket, P(t->pocket), i);
         acc_item(&y.pocket, P(b->pocket), pocketcount(P(b->pocket)) == 1 ? 0 : i);
+        // an isolate's member of (ns iso).x f←B is modified already
+        if (isolate_assigned(name.pocket)) {
+            protdrop(&y);
+            protdrop(&name);
+            continue;
+        }
         if (!isnode(name.pocket)) maerr(ERR_SYNTAX, 0, __LINE__);
         modname(f, &name, &y);
         protdrop(&y);
@@ -522,8 +529,9 @@ void modassignop() {
     bool wanted = !stmtstart(readpos());
     ProtectedLocal fn, t, b;
     protpush(&fn, rec);
+    // a function value f is kept by the record in fn; it only meets the
+    // NONCE ERROR of applyf, so no reference of this frame's own is taken
     fnreg() = 0;
-    if (isref(f)) pcount(P(f))++;
     if ((f == CODE_CATENATE || f == CODE_CATFIRST) && hashedcat(catappend, f == CODE_CATFIRST)) {
         protpush(&t, left());
         protpush(&b, right());
@@ -543,7 +551,6 @@ void modassignop() {
             maerr(ERR_SYNTAX, 0, __LINE__);
         }
     }
-    if (isref(f)) _relpref(&f);
     if (wanted) {
         reg(REG_RESULT).pocket = b.pocket;
         b.pocket = 0;

@@ -3,6 +3,9 @@
 
 #include <cstring>
 
+#include "classes/oo_core.h"
+#include "classes/oo_fix.h"
+#include "exec/startup.h"
 #include "memory/collect.h"
 #include "memory/memo.h"
 #include "memory/memory.h"
@@ -42,7 +45,8 @@ enum CopyMode : int { CM_SPACE, CM_DETACH };
 struct CopyState {
     int mode;
     ProtectedLocal* root;
-    W* srcse;   // the source space's session namespace (copies between spaces)
+    W* srcse;                  // the source space's session namespace (copies between spaces)
+    ProtectedLocal* classes;   // the classes to make again (copies into the main space)
 };
 CopyState cs;
 
@@ -58,6 +62,8 @@ void clearword(W* w) {
     if (isref(*w)) _relpref(w);
     *w = 0;
 }
+
+W* items(W* v) { return static_cast<W*>(pdata(v)); }
 
 bool isnsrecord(W* p) { return pkind(p) == PK_FRAME && ptag(p) == TAG_NAMESPACE; }
 
@@ -184,6 +190,74 @@ W copysymbol(W* slot, W flags) {
     return 0;
 }
 
+// ---- classes --------------------------------------------------------------------------------
+// A class is not copied record by record: once the walk is done it is fixed
+// again from its source lines, in the copy of the namespace it was met in.
+// Until then a stand-in holds its places: its entry in the list of classes
+// to make, where the class itself was held, and the entry's name vector (a
+// pocket of its own), where a reference to it was.
+enum : int { CE_NAME, CE_LINES, CE_PARENT, CE_CLASS, CE_ITEMS };
+
+// The source lines in slot, copied into the current space (the list that
+// holds them may be made here already, its lines not).
+void copylines(W* slot) {
+    if (spaceof(P(*slot)) != curspace()) return void(traverse(copy_pocket, copy_fixup, slot, COPYWALK, 0));
+    ProtectedLocal line;
+    protpush(&line);
+    for (UW i = 0; i < pocketcount(P(*slot)); i++) {
+        oostore(&line.pocket, items(P(*slot))[i]);
+        traverse(copy_pocket, copy_fixup, &line.pocket, COPYWALK, 0);
+        W* v = P(*slot);
+        W old = items(v)[i];
+        items(v)[i] = si_ref(line.pocket);
+        if (isref(old)) _relpref(&old);
+    }
+    protdrop(&line);
+}
+
+// The class in slot becomes its stand-in, the class's entry put on the list.
+void standin(W* slot) {
+    ProtectedLocal k[2];   // the entry, the lines
+    protpushn(k, 2);
+    k[1].pocket = scriptsrc(P(*slot), true);
+    if (!isref(k[1].pocket)) fail(ERR_NONCE, 0, __LINE__);
+    copylines(&k[1].pocket);
+    W* e = getarray(ET_NESTED, 1, CE_ITEMS);
+    for (int i = 0; i < CE_ITEMS; i++) items(e)[i] = 0;
+    k[0].pocket = A(e);
+    W name = P(*slot)[NS_NAME];
+    UW n = isref(name) ? symnamelen(P(name)) : 0;
+    W* text = getarray(ET_WCHAR16, 1, n);
+    name = P(*slot)[NS_NAME];
+    if (n) std::memcpy(pdata(text), symname(P(name)), n * sizeof(char16_t));
+    e = P(k[0].pocket);
+    items(e)[CE_NAME] = A(text);
+    items(e)[CE_LINES] = k[1].pocket;
+    k[1].pocket = 0;
+    items(e)[CE_PARENT] = si_ref(curns()[NS_SELF]);
+    UW was = isref(cs.classes->pocket) ? pocketcount(P(cs.classes->pocket)) : 0;
+    W* list = getarray(ET_NESTED, 1, was + 1);
+    for (UW i = 0; i < was; i++) items(list)[i] = si_ref(items(P(cs.classes->pocket))[i]);
+    items(list)[was] = si_ref(k[0].pocket);
+    W old = cs.classes->pocket;
+    cs.classes->pocket = A(list);
+    if (isref(old)) _relpref(&old);
+    take(slot, k[0].pocket);
+    prot_cutback(&k[1]);
+}
+
+// The stand-in of class ns, made when the memo has none.
+W classstandin(W* ns) {
+    if (W* e = memofindorig(A(ns))) return e[ME_CONVERTED];
+    if (!cs.classes) fail(ERR_NONCE, 0, __LINE__);
+    ProtectedLocal held;
+    protpush(&held, si_ref(A(ns)));
+    memoconvert(standin, &held.pocket);
+    W r = held.pocket;
+    protdrop(&held);   // the memo holds it
+    return r;
+}
+
 // A namespace met in the walk: copied when it belongs to the copy, with its
 // context pushed while its contents are copied.
 W copyns(W* slot, W flags, bool asref) {
@@ -202,7 +276,11 @@ W copyns(W* slot, W flags, bool asref) {
     if (ns == sessionns()) fail(ERR_DOMAIN, MSG_USESE, __LINE__);
     if (ns[NS_FLAGS] & OOF_INTERFACE) fail(ERR_NONCE, MSG_USEINTERFACE, __LINE__);
     if (ns[NS_FLAGS] & OOF_INSTANCE) fail(ERR_NONCE, MSG_USEINSTANCE, __LINE__);
-    if (ns[NS_FLAGS] & NSF_CLASS) fail(ERR_NONCE, 0, __LINE__);
+    if (ns[NS_FLAGS] & NSF_CLASS) {
+        W e = classstandin(ns);
+        take(slot, asref ? items(P(e))[CE_NAME] : e);
+        return 0;
+    }
     if (asref || memofindorig(A(ns))) {
         W c = copiedns(ns);
         take(slot, asref ? P(c)[NS_SELF] : c);
@@ -306,6 +384,106 @@ void reparent(W* e, void*) {
     if (t && isref(t[SYM_VALUE]) && nsderef(P(t[SYM_VALUE])) == P(cp)) take(&P(cp)[NS_NAME], A(t));
 }
 
+void unchanged(W*) {}
+
+// ---- classes made again ----------------------------------------------------------------------
+
+// The entry whose stand-in the slot holds, or null.
+W* standinof(W v) {
+    if (!isref(cs.classes->pocket)) return nullptr;
+    W* list = P(cs.classes->pocket);
+    for (UW i = 0; i < pocketcount(list); i++) {
+        W* e = P(items(list)[i]);
+        if (v == A(e) || v == items(e)[CE_NAME]) return e;
+    }
+    return nullptr;
+}
+
+// The walk that puts each class where its stand-ins are, through the copy
+// (not into the root or the session namespace, nor twice into a pocket).
+W placestep(W* slot, W, W flags, W) {
+    if (!isref(*slot) || memofindorig(*slot)) return 0;
+    if (W* e = standinof(*slot)) {
+        W c = items(e)[CE_CLASS];
+        take(slot, *slot == A(e) ? A(oons(c)) : c);
+        return 0;
+    }
+    W* p = P(*slot);
+    if (isnsrecord(p) && ((p[NS_FLAGS] & NSF_ROOT) || p == sessionns())) return 0;
+    memoconvert(unchanged, slot);
+    p = P(*slot);
+    if (pkind(p) == PK_FRAME && ptag(p) == TAG_NSREF && isref(p[3])) {
+        // the walk does not follow a reference to its namespace
+        ProtectedLocal ns;
+        protpush(&ns, si_ref(p[3]));
+        traverse(placestep, nullptr, &ns.pocket, flags, 0);
+        protdrop(&ns);
+        return 0;
+    }
+    uint32_t k = pkind(P(*slot));
+    if (k == PK_SYMBOL) return flags & TRAV_SYMTREE ? flags : 0;
+    return k == PK_SIMPLE || k == PK_RESOURCE ? 0 : flags;
+}
+
+// 5160⌶ on: base classes named before they exist are kept by name, so that a
+// class arriving before its base is resolved when first used.  The setting
+// before; the registers are the caller's.
+int32_t deferbases(int32_t on) {
+    reg(REG_RIGHT).pocket = A(mkint(on));
+    ibeam5160(0);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    int32_t was = pock_scalarint(P(reg(REG_RESULT).pocket), 0);
+    slotrelease(&reg(REG_RESULT).pocket);
+    return was;
+}
+
+void undefer(void* was) { deferbases(*static_cast<int32_t*>(was)); }
+
+// Each class met by the walk of slot is fixed from its lines in the copy of
+// the namespace it was met in, takes the places of its stand-ins, and is
+// named there by the name it had.
+void makeclasses(W* slot) {
+    if (!isref(cs.classes->pocket)) return;
+    UW n = pocketcount(P(cs.classes->pocket));
+    ProtectedLocal regs[2];   // the right-argument and result registers
+    protpushn(regs, 2);
+    regs[0].pocket = reg(REG_RIGHT).pocket;
+    regs[1].pocket = reg(REG_RESULT).pocket;
+    reg(REG_RIGHT) = reg(REG_RESULT) = RegisterSlot{0, 0, 0};
+    int32_t was = deferbases(1);
+    ErrorCleanup guard;
+    errclean_push(&guard, undefer, &was);
+    for (UW i = 0; i < n; i++) {
+        auto entry = [i] { return P(items(P(cs.classes->pocket))[i]); };
+        nspush();
+        nssetcur(oons(items(entry())[CE_PARENT]));
+        reg(REG_RIGHT).pocket = si_ref(items(entry())[CE_LINES]);
+        Status st;
+        fixscript(&st, 0, 0, FK_SCRIPT, FO_QUIET | FO_NOINSTALL);
+        nspop();
+        if (st.en) raisestatus(&st);
+        items(entry())[CE_CLASS] = reg(REG_RESULT).pocket;
+        reg(REG_RESULT) = RegisterSlot{0, 0, 0};
+    }
+    memoclear();
+    traverse(placestep, nullptr, slot, COPYWALK, 0);
+    memoclear();
+    for (UW i = 0; i < n; i++) {
+        W* e = P(items(P(cs.classes->pocket))[i]);
+        W* c = oons(items(e)[CE_CLASS]);
+        W* name = P(items(e)[CE_NAME]);
+        W* tree = P(oons(items(e)[CE_PARENT])[NS_TREE]);
+        W* t = find_symbol_in(tree, pdata(name), pocketcount(name), ET_WCHAR16, 1);
+        if (t && isref(t[SYM_VALUE]) && nsderef(P(t[SYM_VALUE])) == c) take(&c[NS_NAME], A(t));
+    }
+    errclean_pop(&guard);
+    deferbases(was);
+    reg(REG_RIGHT).pocket = regs[0].pocket;
+    reg(REG_RESULT).pocket = regs[1].pocket;
+    regs[0].pocket = regs[1].pocket = 0;
+    prot_cutback(&regs[1]);
+}
+
 // The copy under way when an error ends it: the space it copies into, the
 // slot it copies, the state indicator's head when it began (held by a
 // protected local, which also marks the protected locals of its steps) and
@@ -343,12 +521,18 @@ void runcopy(W* slot, int mode, ProtectedLocal* root, W* srcse) {
     protpush(&g.base, si_ref(rootarea[RW_SIHEAD]));
     ErrorCleanup guard;
     errclean_push(&guard, copyabandon, &g);
-    cs = {mode, root, srcse};
+    // classes are made again only in the workspace itself
+    ProtectedLocal classes;
+    protpush(&classes);
+    bool remake = mode == CM_SPACE && curspace() == MAINSPACE;
+    cs = {mode, root, srcse, remake ? &classes : nullptr};
     memoclear();
     memocreate();
     traverse(copy_pocket, copy_fixup, slot, COPYWALK, 0);
     memoforeach(reparent, nullptr);
     memoclear();
+    if (remake) makeclasses(slot);
+    protdrop(&classes);
     cs = g.was;
     errclean_pop(&guard);
     protdrop(&g.base);
@@ -373,8 +557,6 @@ void detach(W* slot) {
 
 // The size walk's tally: words of the pockets met, and how many.
 UW sizewords, sizecount;
-
-void unchanged(W*) {}
 
 // The walk that measures a copy enters what the copy enters: a namespace's
 // tree and the values its names hold, not the names a function refers to.

@@ -16,6 +16,7 @@
 #include "exec/dfns.h"
 #include "exec/names.h"
 #include "exec/parse.h"
+#include "exec/runnow.h"
 #include "exec/token.h"
 #include "memory/acc.h"
 #include "memory/memory.h"
@@ -23,6 +24,7 @@
 #include "memory/valframe.h"
 #include "operators/op.h"
 #include "state/aplerror.h"
+#include "state/dmx.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -38,8 +40,9 @@ constexpr int MSG_FNASSIGN = 616;     // "invalid assignment into an isolate"
 constexpr int MSG_NOFUNCTION = 617;   // "isolate function %ls does not exist or is not valid"
 
 // Request frame words, and the phases a request goes through.
-enum : int { IR_HANDLE = 5, IR_ITEMS, IR_PHASE, IR_WANT, IR_MODIFY, IR_WORDS };
-enum : W { PH_SYNTAX = 1, PH_GET, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX, PH_DISTSET };
+// IR_MODIFY: the code of the primitive that modifies, or the function.
+enum : int { IR_HANDLE = 5, IR_ITEMS, IR_MODIFY, IR_PHASE, IR_WANT, IR_WORDS };
+enum : W { PH_SYNTAX = 1, PH_GET, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX, PH_DISTSET, PH_DISTMODIFY };
 // The kinds iSyntax answers, and the bit of a function that can be called.
 constexpr W IS_VALUE = 2, IS_FUNCTION = 3, IS_CALLABLE = 4;
 // The request codes iEvaluate receives: a value or an assignment, a call.
@@ -90,7 +93,7 @@ W* requestvector(int32_t code, int32_t flags, W* const* more) {
 // asked wants a result.
 W* requestframe() {
     uint8_t want = execflags[XF_NEEDRESULT];
-    W* f = si_pushframe(MK_ISOLATE, IR_WORDS - 5, 2);
+    W* f = si_pushframe(MK_ISOLATE, IR_WORDS - 5, 3);
     f[IR_WANT] = want;
     return f;
 }
@@ -165,16 +168,38 @@ void bracketvector(W* out) {
 
 // iEvaluate is told to assign the value in *value (a protected local,
 // dropped here), as the fourth item of its argument.
-[[noreturn]] void setrequest(ProtectedLocal* value) {
+[[noreturn]] void setrequest(ProtectedLocal* value, W phase = PH_SET) {
     W* const more[] = {&value->pocket, nullptr};
     evaluatearg(RQ_VALUE, 0, more);
     protdrop(value);
-    request(0, PH_SET);
+    request(0, phase);
 }
 
-// x f y for the primitive f and the values x and y: the result, a new
-// reference.  The argument registers are left empty.
+// x f y for a function value f (a derived function or a dfn, as in
+// iso.v↓⍨←n), run at once: the result, a new reference; the function's own
+// error is this statement's.
+W applyfnvalue(W f, W x, W y) {
+    ProtectedLocal k[4];   // the function, its arguments, its result
+    protpushn(k, 4);
+    k[0].pocket = si_ref(f);
+    k[1].pocket = si_ref(x);
+    k[2].pocket = si_ref(y);
+    bool quiet = quieterror;
+    quieterror = true;
+    uint32_t err = runnow(u"isolate", &k[1].pocket, &k[2].pocket, &k[0].pocket, &k[3].pocket);
+    quieterror = quiet;
+    if (err) fail(err, dmx_hasargs(lasterr.msgno) ? 0 : lasterr.msgno, 18);
+    W z = k[3].pocket;
+    k[3].pocket = 0;
+    prot_cutback(&k[3]);
+    if (!isref(z)) fail(ERR_VALUE, 0, 10);
+    return z;
+}
+
+// x f y for the primitive f (or a function value) and the values x and y:
+// the result, a new reference.  The argument registers are left empty.
 W applyprim(W f, W x, W y) {
+    if (isref(f)) return applyfnvalue(f, x, y);
     slotrelease(&reg(REG_LEFT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
     si_drop(&fnreg());
@@ -208,24 +233,26 @@ void storeat(ProtectedLocal* value, W pos, W v) {
 // The assigned value, held by the context frame below the request frame.
 W assigned() { return P(sitop()[F_LINK])[CF_RIGHT]; }
 
-// iEvaluate gave the member's value in the result register: the primitive
-// of the modified assignment takes it and the assigned value, and the
-// member is assigned the result.
-[[noreturn]] void modifyanswer() {
+// iEvaluate gave the member's value in the result register: the function
+// of the modified assignment takes it and the assigned value (through an
+// array of namespaces, this isolate's item of it, kept in the frame), and
+// the member is assigned the result.
+[[noreturn]] void modifyanswer(bool dist) {
     ProtectedLocal x;
     protpush(&x, reg(REG_RESULT).pocket);
     reg(REG_RESULT) = RegisterSlot{};
-    W z = applyprim(sitop()[IR_MODIFY], x.pocket, assigned());
+    W z = applyprim(sitop()[IR_MODIFY], x.pocket, dist ? sitop()[IR_ITEMS] : assigned());
     protdrop(&x);
     ProtectedLocal keep;
     protpush(&keep, z);
-    setrequest(&keep);
+    setrequest(&keep, dist ? PH_DISTSET : PH_SET);
 }
 
 // Each position of pos (1-based, in order) in the array in *value takes its
-// element f the matching item of the assigned value: a position named twice
-// takes f twice, as A[2 2]+←1 adds 2.
-void modifyeach(ProtectedLocal* value, ProtectedLocal* pos, W f) {
+// element f the matching item of the assigned value, f the request's
+// modifying function (read at each use: a function value moves): a position
+// named twice takes f twice, as A[2 2]+←1 adds 2.
+void modifyeach(ProtectedLocal* value, ProtectedLocal* pos) {
     UW n = pocketcount(P(pos->pocket)), nb = pocketcount(P(assigned()));
     if (nb != 1) iassconform(P(pos->pocket), P(assigned()));
     for (UW i = 0; i < n; i++) {
@@ -240,7 +267,7 @@ void modifyeach(ProtectedLocal* value, ProtectedLocal* pos, W f) {
         static_cast<int64_t*>(pdata(one))[0] = k;
         kindword(one) |= KW_KEEPTYPE;
         at.pocket = A(one);
-        W z = applyprim(f, x.pocket, y.pocket);
+        W z = applyprim(sitop()[IR_MODIFY], x.pocket, y.pocket);
         storeat(value, at.pocket, z);
         protdrop(&at);
         protdrop(&y);
@@ -271,7 +298,7 @@ void modifyeach(ProtectedLocal* value, ProtectedLocal* pos, W f) {
     pos.pocket = reg(REG_RESULT).pocket;
     reg(REG_RESULT) = RegisterSlot{};
     prot_cutback(&ix[MAXRANK - 1]);
-    if (W f = sitop()[IR_MODIFY]) modifyeach(&value, &pos, f);
+    if (sitop()[IR_MODIFY]) modifyeach(&value, &pos);
     else storeat(&value, pos.pocket, si_ref(assigned()));
     W v = value.pocket;
     value.pocket = 0;
@@ -337,6 +364,15 @@ void ibeam700() {
     reg(REG_RESULT).pocket = si_ref(rootarea[marked ? RW_ONE : RW_ZERO]);
 }
 
+// A modified assignment's function (a primitive's code, or a function
+// value) into the request frame fr; a function value is read again from the
+// context frame below, where the function register went: making the frames
+// may have moved it.
+void setmodifier(W* fr, W f) {
+    if (isref(f)) f = si_ref(P(P(fr[F_LINK])[CF_FNREG])[DR_LEFT]);
+    fr[IR_MODIFY] = f;
+}
+
 void isolate_member(ProtectedLocal* got, ProtectedLocal* name, uint8_t target) {
     // An indexed target (iso.x[i]←v): the bracket's items are kept, and the
     // registers are the assignment's again.
@@ -353,12 +389,12 @@ void isolate_member(ProtectedLocal* got, ProtectedLocal* name, uint8_t target) {
     modify = modify || f;
     if (target && ((fn != CODE_ASSIGN && !modify) || !v)) fail(ERR_NONCE, 0, 7);
     if (target) assignable(v);
-    if (modify && (isref(f) || !f)) fail(ERR_NONCE, 0, 9);
+    if (modify && !f) fail(ERR_NONCE, 0, 9);
     si_pushctx(0);
     W* fr = requestframe();
     fr[IR_HANDLE] = si_ref(got->pocket);
     fr[IR_ITEMS] = items.pocket;
-    fr[IR_MODIFY] = f;
+    setmodifier(fr, f);
     items.pocket = 0;
     reg(REG_RIGHT).pocket = got->pocket;
     got->pocket = 0;
@@ -385,12 +421,18 @@ bool isolate_assigned(W v) {
 
 void isolate_distset(ProtectedLocal* got, ProtectedLocal* name, W spaces, UW index) {
     // The value's items go to the namespaces of the array as (A B)←V gives
-    // them to names: one item to every one, or one each.
+    // them to names: one item to every one, or one each.  A modified
+    // assignment asks each isolate for the member's value first.
     W fn = fnreg(), v = reg(REG_RIGHT).pocket;
-    if (fn != CODE_ASSIGN || !v) fail(ERR_NONCE, 0, 15);
+    bool modify = isref(fn) && pkind(P(fn)) == PK_DERIVED && P(fn)[DR_OP] == CODE_ASSIGN;
+    W f = modify ? P(fn)[DR_LEFT] : appendcode(fn);
+    // as for names in the namespaces, a function value does not modify
+    // through the array, and the value is of rank 1 at most
+    if ((fn != CODE_ASSIGN && !f) || isref(f) || !v) fail(ERR_NONCE, 0, 15);
     assignable(v);
     W* t = P(spaces);
     W* a = P(v);
+    if (f && isarray(a) && prank(a) > 1) fail(ERR_RANK, 0, 16);
     UW m = isarray(a) ? pocketcount(a) : 1;
     if (m != 1 || (isarray(a) && prank(a) > 1)) {
         if (prank(a) != prank(t)) fail(ERR_RANK, 0, 16);
@@ -402,13 +444,23 @@ void isolate_distset(ProtectedLocal* got, ProtectedLocal* name, W spaces, UW ind
     si_pushctx(0);
     W* fr = requestframe();
     fr[IR_HANDLE] = si_ref(got->pocket);
-    fr[IR_ITEMS] = fr[IR_MODIFY] = 0;
+    fr[IR_ITEMS] = 0;
+    setmodifier(fr, f);
     protdrop(name);
     protdrop(got);
     ProtectedLocal value;
     protpush(&value);
     if (isarray(P(assigned()))) acc_item(&value.pocket, P(assigned()), at);
     else value.pocket = si_ref(assigned());
+    if (f) {
+        // the item waits in the frame for the member's value
+        sitop()[IR_ITEMS] = value.pocket;
+        value.pocket = 0;
+        protdrop(&value);
+        W* const none[] = {nullptr};
+        evaluatearg(RQ_VALUE, 0, none);
+        request(0, PH_DISTMODIFY);
+    }
     W* const more[] = {&value.pocket, nullptr};
     evaluatearg(RQ_VALUE, 0, more);
     protdrop(&value);
@@ -503,7 +555,8 @@ void isolateop(int resume, W code) {
         opdistdot(1, MK_DISTSEG);
     }
     case PH_MODIFY:
-        modifyanswer();
+    case PH_DISTMODIFY:
+        modifyanswer(f[IR_PHASE] == PH_DISTMODIFY);
     case PH_INDEX:
         indexanswer();
     case PH_CALL:
