@@ -458,6 +458,48 @@ void eventstmt(UW n) {
     if (int32_t msg = clssignature(fs().cur, fs().curlen, p, &fp, &fl)) fixreport(msg);
 }
 
+UW digitshere() {
+    UW c = fs().col;
+    while (c < fs().curlen && at(c) >= U'0' && at(c) <= U'9') c++;
+    return c - fs().col;
+}
+
+// A :Pragma statement (keyword n characters at the cursor):
+// Line [End [(]count [name])] number "file".  With End the file becomes the
+// space's source file when it has none yet.
+void pragmastmt(UW n) {
+    advance(n);
+    UW w = wordlen();
+    if (!kwmatch(w, "LINE")) return fixreport(ac(55));
+    advance(w);
+    w = wordlen();
+    bool end = kwmatch(w, "END");
+    if (end) advance(w);
+    UW d = digitshere();
+    if (!d) return fixreport(ac(56));
+    advance(d);
+    if (end) {
+        if (here() == U'(') advance(1);
+        d = digitshere();
+        if (!d) return fixreport(ac(57));
+        advance(d);
+        advance(namehere());
+        if (here() != U')') return fixreport(ac(57));
+        advance(1);
+    }
+    UW from = fs().col + 1, to = from;
+    while (to < fs().curlen && at(to) != U'"') to++;
+    if (here() != U'"' || to >= fs().curlen || to == from) return fixreport(ac(58));
+    if (end && ooinfo(curns()) && !isref(ooinfoitem(curns(), CI_FILE))) {
+        ProtectedLocal file;
+        protpush(&file, A(linetext(from, to - from)));
+        ooinfoset(curns(), CI_FILE, file.pocket);
+        protdrop(&file);
+    }
+    advance(to + 1 - fs().col);
+    if (!atend()) fixreport(ac(85));
+}
+
 bool fnstatements(UW first, UW last, W* flags, bool* any, UW* tline, UW* tpos, UW* tlen) {
     bool access = false;
     *any = false;
@@ -1440,7 +1482,9 @@ void fixbody(int depth, W kind) {
                 else fixreport(ac(101));
             } else if (kwmatch(n, "EVENT")) {
                 eventstmt(n);
-            } else if (!(kwmatch(n, "PRAGMA") || kwmatch(n, "ATTRIBUTE"))) {
+            } else if (kwmatch(n, "PRAGMA")) {
+                pragmastmt(n);
+            } else if (!kwmatch(n, "ATTRIBUTE")) {
                 fixreport(ac(37));
             }
             statement = true;

@@ -92,3 +92,57 @@ Complete: 1 error.
 DOMAIN ERROR: invalid character
 |      ⎕FIX':Class Ev' ':Event Public Changed Int32 x; y' ':EndClass'
 |      ∧
+      ⍝ :Pragma Line [End] number [(count name)] "file": checked
+      ⎕FIX ':Class P1' ':Pragma Line 10 "a.aplc"' '∇r←F' ':Access Public Shared' 'r←1' '∇' ':Pragma Line End 1 (3 lines) "a.aplc"' ':Pragma line end 4 1) "b"' ':EndClass'
+      P1.F
+1
+      ⎕FIX ':Namespace P2' ':Pragma Lines 1 "a"' ':EndNamespace'
+line(1,8) : error AC0055: unrecognised pragma ":Pragma Lines 1 "a"" 
+|                                                       ^
+Complete: 1 error.
+DOMAIN ERROR: unrecognised pragma
+|      ⎕FIX':Namespace P2' ':Pragma Lines 1 "a"' ':EndNamespace'
+|      ∧
+      ⎕FIX ':Namespace P2' ':Pragma Line "a"' ':EndNamespace'
+line(1,13) : error AC0056: line pragma must include line number ":Pragma Line "a"" 
+|                                                                              ^
+Complete: 1 error.
+DOMAIN ERROR: line pragma must include line number
+|      ⎕FIX':Namespace P2' ':Pragma Line "a"' ':EndNamespace'
+|      ∧
+      ⎕FIX ':Namespace P2' ':Pragma Line End 1 "a"' ':EndNamespace'
+line(1,19) : error AC0057: line end pragma must include line count ":Pragma Line End 1 "a"" 
+|                                                                                       ^
+Complete: 1 error.
+DOMAIN ERROR: line end pragma must include line count
+|      ⎕FIX':Namespace P2' ':Pragma Line End 1 "a"' ':EndNamespace'
+|      ∧
+      ⎕FIX ':Namespace P2' ':Pragma Line End 1 (2 x "a"' ':EndNamespace'
+line(1,24) : error AC0057: line end pragma must include line count ":Pragma Line End 1 (2 x "a"" 
+|                                                                                            ^
+Complete: 1 error.
+DOMAIN ERROR: line end pragma must include line count
+|      ⎕FIX':Namespace P2' ':Pragma Line End 1 (2 x "a"' ':EndNamespace'
+|      ∧
+      ⎕FIX ':Namespace P2' ':Pragma Line 1 a' ':EndNamespace'
+line(1,15) : error AC0058: filename not given in line pragma ":Pragma Line 1 a" 
+|                                                                             ^
+Complete: 1 error.
+DOMAIN ERROR: filename not given in line pragma
+|      ⎕FIX':Namespace P2' ':Pragma Line 1 a' ':EndNamespace'
+|      ∧
+      ⎕FIX ':Namespace P2' ':Pragma Line 1 "a' ':EndNamespace'
+line(1,15) : error AC0058: filename not given in line pragma ":Pragma Line 1 "a" 
+|                                                                             ^
+Complete: 1 error.
+DOMAIN ERROR: filename not given in line pragma
+|      ⎕FIX':Namespace P2' ':Pragma Line 1 "a' ':EndNamespace'
+|      ∧
+      ⎕FIX ':Namespace P2' ':Pragma Line 1 "a" b' ':EndNamespace'
+line(1,19) : error AC0085: further statements not permitted ":Pragma Line 1 "a" b" 
+|                                                                                ^
+Complete: 1 error.
+DOMAIN ERROR: further statements not permitted
+|      ⎕FIX':Namespace P2' ':Pragma Line 1 "a" b' ':EndNamespace'
+|      ∧
+      ⎕FIX ':Namespace P2' ':Pragma Line 1 "a" ⍝ c' ':EndNamespace'
