@@ -103,3 +103,35 @@ DOMAIN ERROR: cannot find type
 DOMAIN ERROR
 |      5160⌶2
 |          ∧
+      ⍝ overriding functions of a class whose base is still a name are paired when it is resolved
+      5160⌶1
+0
+      ⎕FIX ':Class KidO:ParO' '∇r←Name' ':Access Public Override' 'r←''kid''' '∇' ':EndClass'
+      ⎕FIX ':Class ParO' '∇r←Name' ':Access Public Overridable' 'r←''par''' '∇' '∇r←Hello' ':Access Public' 'r←''hello '',Name' '∇' ':EndClass'
+      (⎕NEW KidO).Hello
+hello kid
+      (⎕NEW ParO).Hello
+hello par
+      ⍝ also when the name is resolved first by ⎕CLASS, and past a middle class whose base is a name
+      ⎕FIX ':Class Mid:Top' ':EndClass'
+      ⎕FIX ':Class Low:Mid' '∇r←Name' ':Access Public Override' 'r←''low''' '∇' ':EndClass'
+      ⎕NEW Low
+DOMAIN ERROR: Base class for Class "Mid" has not been resolved
+|      ⎕NEW Low
+|      ∧
+      ⎕FIX ':Class Top' '∇r←Name' ':Access Public Overridable' 'r←''top''' '∇' '∇r←Hello' ':Access Public' 'r←''hello '',Name' '∇' ':EndClass'
+      ⎕CLASS Low
+  #.Low    #.Mid    #.Top  
+      (⎕NEW Low).Hello
+hello low
+      (⎕NEW Low).Hello
+hello low
+      (⎕NEW Mid).Hello
+hello top
+      ⍝ of another syntax it stays unpaired
+      ⎕FIX ':Class KidX:ParX' '∇r←Name x' ':Access Public Override' 'r←''kidx''' '∇' ':EndClass'
+      ⎕FIX ':Class ParX' '∇r←Name' ':Access Public Overridable' 'r←''parx''' '∇' '∇r←Hello' ':Access Public' 'r←''hello '',Name' '∇' ':EndClass'
+      (⎕NEW KidX).Hello
+hello parx
+      5160⌶0
+1

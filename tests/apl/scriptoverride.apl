@@ -103,3 +103,23 @@ Priv
 VALUE ERROR: Undefined name: Priv
 |      (⎕NEW Sq2).Priv
 |                 ∧
+      ⍝ a dfn assigned over an overriding function overrides nothing (an assignment reads no :Access)
+      ⎕FIX ':Class B8' '∇r←Name' ':Access Public Overridable' 'r←''b8''' '∇' '∇r←Hello' ':Access Public' 'r←''hello '',Name' '∇' ':EndClass'
+      ⎕FIX ':Class D8:B8' '∇r←Name' ':Access Public Override' 'r←''d8''' '∇' '∇Redef' ':Access Public Shared' 'Name←{''dfn''}' '∇' ':EndClass'
+      (⎕NEW D8).Hello
+hello d8
+      D8.Redef
+      (⎕NEW D8).Hello
+hello b8
+      ⍝ from outside the class too
+      ⎕FIX ':Class D9:B8' '∇r←Name' ':Access Public Override' 'r←''d9''' '∇' ':EndClass'
+      D9.Name←{'dfn9'}
+      (⎕NEW D9).Hello
+hello b8
+      D9.Name 0
+dfn9
+      ⍝ ⎕FX of an overriding function pairs it again
+      D9.⎕FX 'r←Name' ':Access Public Override' 'r←''d9 again'''
+Name
+      (⎕NEW D9).Hello
+hello d9 again

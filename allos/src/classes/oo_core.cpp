@@ -173,6 +173,18 @@ void nsenter(W* space) {
     if (ns[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE)) ooinstset(ns);
 }
 
+void oowithin(W* space, W* arg, void (*fn)(W* arg)) {
+    ProtectedLocal keep[2];   // the argument, the space
+    protpushn(keep, 2);
+    keep[0].pocket = si_ref(A(arg));
+    keep[1].pocket = si_ref(A(space));
+    nspush();
+    nssetcur(P(keep[1].pocket));
+    fn(P(keep[0].pocket));
+    nspop();
+    prot_cutback(&keep[1]);
+}
+
 W* ooinstpart(W* cls) {
     W* ns = curns();
     for (W p = ooinfoitem(ns, CI_PARTS); isref(p); p = P(p)[IP_NEXT])

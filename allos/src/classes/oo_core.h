@@ -26,6 +26,7 @@ constexpr W OOF_HASDTOR = NSF_RESCUE;      // the class has a destructor; copied
 constexpr W OOF_DTORDONE = NSF_QUEUED;     // destructors queued, or not to run
 constexpr W OOF_UNFIXED = 0x400000;        // the class was not successfully fixed
 constexpr W OOF_INCLUDED = 0x20000000;     // a namespace some class includes
+constexpr W OOF_UNPAIRED = 0x40000000;     // overrides wait for a base class still kept by name
 
 // ---- the class information vector: an 11-item nested vector, 0 for an empty item -----------
 enum : int {
@@ -121,6 +122,8 @@ void ooinfoupgrade(W* space);
 // Make the namespace a value stands for current; a class or an interface also
 // becomes the view, so that its own part is in force.
 void nsenter(W* space);
+// fn(arg) run with space current, both held across the switch.
+void oowithin(W* space, W* arg, void (*fn)(W* arg));
 // The first part of the current namespace whose class is cls, or null.
 W* ooinstpart(W* cls);
 // Make cls the class view (NONCE ERROR when the current namespace has no part for it).

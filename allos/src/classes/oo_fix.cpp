@@ -436,6 +436,70 @@ bool ininterface() { return curns()[NS_FLAGS] & OOF_INTERFACE; }
 
 // The attribute statements of the function on lines first to last - 1:
 // :Access and :Implements, read into *flags; whether it has an :Access.
+// The :Signature statement of line i (keyword n characters at the cursor)
+// is checked in a class or interface; a function name I.M makes the
+// function implement M of interface I unless :Implements named a member.
+void signature(UW i, UW n, W* flags, UW* tline, UW* tpos, UW* tlen) {
+    if (!(curns()[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE | OOF_INSTANCE))) return;
+    UW fp, fl;
+    if (int32_t msg = clssignature(fs().cur, fs().curlen, fs().col + n, &fp, &fl)) return fixreport(msg);
+    bool dotted = false;
+    for (UW j = 0; j < fl; j++) dotted |= fs().cur[fp + j] == U'.';
+    if (!dotted || *tlen) return;
+    *flags |= FA_METHOD;
+    *tline = i, *tpos = fp, *tlen = fl;
+}
+
+// An :Event statement (keyword n characters at the cursor): access words,
+// then a declaration read as :Signature's; checked, nothing kept.
+void eventstmt(UW n) {
+    UW p = fs().col + n, fp, fl;
+    clsaccesswords(fs().cur, fs().curlen, &p);
+    if (int32_t msg = clssignature(fs().cur, fs().curlen, p, &fp, &fl)) fixreport(msg);
+}
+
+UW digitshere() {
+    UW c = fs().col;
+    while (c < fs().curlen && at(c) >= U'0' && at(c) <= U'9') c++;
+    return c - fs().col;
+}
+
+// A :Pragma statement (keyword n characters at the cursor):
+// Line [End [(]count [name])] number "file".  With End the file becomes the
+// space's source file when it has none yet.
+void pragmastmt(UW n) {
+    advance(n);
+    UW w = wordlen();
+    if (!kwmatch(w, "LINE")) return fixreport(ac(55));
+    advance(w);
+    w = wordlen();
+    bool end = kwmatch(w, "END");
+    if (end) advance(w);
+    UW d = digitshere();
+    if (!d) return fixreport(ac(56));
+    advance(d);
+    if (end) {
+        if (here() == U'(') advance(1);
+        d = digitshere();
+        if (!d) return fixreport(ac(57));
+        advance(d);
+        advance(namehere());
+        if (here() != U')') return fixreport(ac(57));
+        advance(1);
+    }
+    UW from = fs().col + 1, to = from;
+    while (to < fs().curlen && at(to) != U'"') to++;
+    if (here() != U'"' || to >= fs().curlen || to == from) return fixreport(ac(58));
+    if (end && ooinfo(curns()) && !isref(ooinfoitem(curns(), CI_FILE))) {
+        ProtectedLocal file;
+        protpush(&file, A(linetext(from, to - from)));
+        ooinfoset(curns(), CI_FILE, file.pocket);
+        protdrop(&file);
+    }
+    advance(to + 1 - fs().col);
+    if (!atend()) fixreport(ac(85));
+}
+
 bool fnstatements(UW first, UW last, W* flags, bool* any, UW* tline, UW* tpos, UW* tlen) {
     bool access = false;
     *any = false;
@@ -447,6 +511,10 @@ bool fnstatements(UW first, UW last, W* flags, bool* any, UW* tline, UW* tpos, U
         if (here() != U':') continue;
         fs().col++;
         UW n = wordlen();
+        if (kwmatch(n, "SIGNATURE")) {
+            signature(i, n, flags, tline, tpos, tlen);
+            continue;
+        }
         bool impl = kwmatch(n, "IMPLEMENTS");
         if (!impl && !kwmatch(n, "ACCESS")) continue;
         access |= !impl;
@@ -1047,7 +1115,17 @@ bool includes(W* cls, W* ns) {
 // current class that refers to it, so that a new definition of the function
 // is the class's at once.  With again only an included name from the same
 // namespace is replaced.
+bool badsignature(W* node);
+
 void includefn(ProtectedLocal* fn, bool again) {
+    if (!again && badsignature(P(fn->pocket))) {
+        char16_t buf[256];
+        W* s = P(fn->pocket);
+        UW len = symnamelen(s) < 255 ? symnamelen(s) : 255;
+        for (UW i = 0; i < len; i++) buf[i] = symname(s)[i];
+        buf[len] = 0;
+        fixreport(ac(111), buf);
+    }
     sym_findlike(sym_insert, P(fn->pocket));
     ProtectedLocal node;   // the class's own entry, links not followed
     protpush(&node, si_ref(A(lastsym)));
@@ -1402,7 +1480,11 @@ void fixbody(int depth, W kind) {
             } else if (kwmatch(n, "INCLUDE")) {
                 if (depth > 0 && inclass()) advance(n), includestmt();
                 else fixreport(ac(101));
-            } else if (!(kwmatch(n, "PRAGMA") || kwmatch(n, "EVENT") || kwmatch(n, "ATTRIBUTE"))) {
+            } else if (kwmatch(n, "EVENT")) {
+                eventstmt(n);
+            } else if (kwmatch(n, "PRAGMA")) {
+                pragmastmt(n);
+            } else if (!kwmatch(n, "ATTRIBUTE")) {
                 fixreport(ac(37));
             }
             statement = true;
@@ -1764,6 +1846,32 @@ void fxattributes(W* node) {
     prot_cutback(&k[2]);
 }
 
+// Whether the traditional function of node has a :Signature statement
+// that does not read.
+bool badsignature(W* node) {
+    W fn = symget(node);
+    if (!isref(fn) || pkind(P(fn)) != PK_FUNCTION) return false;
+    ProtectedLocal k[2];   // the function, its lines
+    protpushn(k, 2);
+    k[0].pocket = si_ref(fn);
+    bool bad = false;
+    if (!runin(CODE_NR, &k[0].pocket, &k[1].pocket) && isref(k[1].pocket)) {
+        FixState f{};
+        fixpush(&f, &k[1].pocket, FO_QUIET, 0);
+        for (UW i = 1; i < f.nlines && !bad; i++) {
+            gotoline(i);
+            skip();
+            if (here() != U':') continue;
+            fs().col++;
+            UW n = wordlen(), fp, fl;
+            bad = kwmatch(n, "SIGNATURE") && clssignature(fs().cur, fs().curlen, fs().col + n, &fp, &fl);
+        }
+        fixpop(&f);
+    }
+    prot_cutback(&k[1]);
+    return bad;
+}
+
 // Every function a fix binds.
 void fnfixed(W* node) {
     reinclude(node);
@@ -1791,6 +1899,7 @@ void ooresolve(W* cls) {
         ooresolve(oons(k[3].pocket));
         // a base class's destructors run after the derived class's
         if (oons(k[3].pocket)[NS_FLAGS] & OOF_HASDTOR) oons(k[0].pocket)[NS_FLAGS] |= OOF_HASDTOR;
+        oopairlate(oons(k[0].pocket));
     }
     W* own = partof(oons(k[0].pocket), oons(k[0].pocket));
     for (oostore(&k[1].pocket, own ? own[IP_EXTRA] : 0); isref(k[1].pocket);

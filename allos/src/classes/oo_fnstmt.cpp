@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int32_t MSG_BADACCESS = 145, MSG_BADIMPL = 146, MSG_PROPNAMES = 147, MSG_BASEEXPECTED = 150,
+constexpr int32_t MSG_NOTYPE = 141, MSG_BADCHAR = 142, MSG_BADRETURN = 143, MSG_NORETURN = 144, MSG_BADACCESS = 145, MSG_BADIMPL = 146, MSG_PROPNAMES = 147, MSG_BASEEXPECTED = 150,
                   MSG_CONFLICT = 151, MSG_TRIGNAMES = 152, MSG_ACCESSTWICE = 211, MSG_FURTHER = 215;
 
 struct Keyword {
@@ -70,6 +70,12 @@ UW namelist(const char32_t* t, UW n, UW p) {
         if (t[p] != U',') return 0;
         p++;
     }
+}
+
+// A type name at p (dotted, possibly ending in "&"): its length, 0 when none.
+UW typename_(const char32_t* t, UW n, UW p) {
+    UW k = p < n ? dottedname(t + p, n - p, ET_WCHAR32, nullptr, nullptr) : 0;
+    return k && p + k < n && t[p + k] == U'&' ? k + 1 : k;
 }
 
 }  // namespace
@@ -153,4 +159,30 @@ void clsstatement(const char32_t* text, UW n, UW pos, bool implements, W* flags,
     *flags = (*flags & W(0x3F01FDE1)) | kw->bit;
     clsconflicts(*flags);
     if (!lineend(text, n, blanks(text, n, p))) fixreport(MSG_FURTHER);
+}
+
+int32_t clssignature(const char32_t* text, UW n, UW pos, UW* fn, UW* fnlen) {
+    *fnlen = 0;
+    UW p = blanks(text, n, pos);
+    bool arrow = false;
+    for (UW i = p; !lineend(text, n, i); i++) arrow |= text[i] == U'←';
+    if (arrow) {
+        UW k = typename_(text, n, p);
+        if (!k) return MSG_NORETURN;
+        p = blanks(text, n, p + k);
+        if (p >= n || text[p] != U'←') return MSG_BADRETURN;
+        p = blanks(text, n, p + 1);
+    }
+    UW k = p < n && text[p] == U'∇' ? 1 : p < n ? dottedname(text + p, n - p, ET_WCHAR32, nullptr, nullptr) : 0;
+    if (!k) return MSG_BADCHAR;
+    *fn = p, *fnlen = k;
+    for (p = blanks(text, n, p + k); !lineend(text, n, p); p = blanks(text, n, p + 1)) {
+        k = typename_(text, n, p);
+        if (!k) return MSG_NOTYPE;
+        p = blanks(text, n, p + k);
+        p = blanks(text, n, p + name(text, n, p));
+        if (lineend(text, n, p)) break;
+        if (text[p] != U',') return MSG_BADCHAR;
+    }
+    return 0;
 }

@@ -1,5 +1,6 @@
 // Class member statements: :Access and :Implements, read from a line of a
-// script or of a member function into the member's attribute word.
+// script or of a member function into the member's attribute word, and the
+// check of :Signature.
 #pragma once
 
 #include <cstdint>
@@ -23,3 +24,8 @@ void clsconflicts(W flags);
 // fix's cursor.  Trigger and property names go to *target (start and length
 // in text; length 0 when none).
 void clsstatement(const char32_t* text, UW n, UW pos, bool implements, W* flags, UW* target, UW* tlen);
+// Check a :Signature statement whose keyword ends at text[pos]:
+// [ResultType←] Name [Type name, Type name ...], types possibly dotted or
+// ending in "&".  The number of the first fault's message, or 0; the
+// function name's start and length in *fn, *fnlen.
+int32_t clssignature(const char32_t* text, UW n, UW pos, UW* fn, UW* fnlen);

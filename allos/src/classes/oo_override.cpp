@@ -56,6 +56,13 @@ void addrecord(ProtectedLocal* k) {
     protdrop(&rec);
 }
 
+// Whether the current class pairs fn with member of cls already.
+bool paired(W* cls, W* member, W fn) {
+    for (W r = ooinfoitem(curns(), CI_OVERRIDES); isref(r); r = item(r, OR_NEXT))
+        if (oons(item(r, OR_CLASS)) == cls && P(item(r, OR_MEMBER)) == member && item(r, OR_FN) == fn) return true;
+    return false;
+}
+
 // Whether cls or a base class pairs a member of iface named as member.
 bool implemented(W* cls, W* iface, W* member) {
     for (; cls; cls = baseof(cls))
@@ -73,12 +80,31 @@ void oomapoverrides(ProtectedLocal* node) {
     for (W* c = baseof(curns()); c; c = baseof(oons(k[0].pocket))) {
         oostore(&k[0].pocket, A(c));
         W* m = memberlike(owntable(c), P(node->pocket));
-        if (!m || symclass(m) != NC_FN || !(fnattrs(symget(m)) & FA_OVERRIDABLE) || !samesyntax(symget(m), k[2].pocket))
+        if (!m || symclass(m) != NC_FN || !(fnattrs(symget(m)) & FA_OVERRIDABLE) || !samesyntax(symget(m), k[2].pocket) ||
+            paired(c, m, k[2].pocket))
             continue;
         oostore(&k[1].pocket, A(m));
         addrecord(k);
     }
+    // the bases past a name are paired when it is resolved
+    W rest = ooclassof(isref(k[0].pocket) ? oons(k[0].pocket) : curns(), OOB_NAME);
+    if (isref(rest) && !oons(rest)) curns()[NS_FLAGS] |= OOF_UNPAIRED;
     prot_cutback(&k[2]);
+}
+
+void oopairlate(W* cls) {
+    if (!(cls[NS_FLAGS] & OOF_UNPAIRED)) return;
+    cls[NS_FLAGS] &= ~OOF_UNPAIRED;
+    ProtectedLocal walk;
+    protpush(&walk, si_ref(A(cls)));
+    nspush();
+    nssetcur(P(walk.pocket));
+    for (W* s = symnext_in(owntable(curns()), nullptr); s; s = symnext_in(owntable(curns()), P(walk.pocket))) {
+        oostore(&walk.pocket, A(s));
+        if (symclass(s) == NC_FN && (fnattrs(symget(s)) & FA_OVERRIDE)) oomapoverrides(&walk);
+    }
+    nspop();
+    protdrop(&walk);
 }
 
 void oooverridesdrop(W* node) {
@@ -98,6 +124,12 @@ void oooverridesdrop(W* node) {
         oostore(&k[2].pocket, item(k[2].pocket, OR_NEXT));
     }
     prot_cutback(&k[2]);
+}
+
+void oofnassigned(W* node) {
+    W* ns = (kindword(node) & SYMK_OWNED) && isref(node[SYM_OWNER]) ? oons(node[SYM_OWNER]) : nullptr;
+    if (!ns || (ns[NS_FLAGS] & (OOF_CLASS | OOF_INSTANCE)) != OOF_CLASS || !isref(ooinfoitem(ns, CI_OVERRIDES))) return;
+    oowithin(ns, node, oooverridesdrop);
 }
 
 bool ooimplmap(ProtectedLocal* node, W* iface, const char32_t* member, UW n) {

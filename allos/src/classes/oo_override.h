@@ -17,10 +17,18 @@
 // The function of the symbol in *node, fixed in the current class with
 // Override: paired with every base class that declares an Overridable
 // function of its name and syntax.
+// The pairings stop at a base class kept by name: the class is marked to
+// be paired again once its bases are resolved.
 void oomapoverrides(ProtectedLocal* node);
+// A class marked so, its bases now resolved: its overriding functions are
+// paired with the bases past the name.
+void oopairlate(W* cls);
 // The current class's pairings of functions named as the symbol node are
 // dropped (the function is being fixed again).
 void oooverridesdrop(W* node);
+// A function was assigned to the symbol node: in a class, the pairings of
+// the function it held give way (an assignment reads no :Access statement).
+void oofnassigned(W* node);
 // The function of the symbol in *node implements member (n characters of
 // text) of the interface iface: paired when the interface declares a
 // function of that name; whether it does.

@@ -508,16 +508,8 @@ void oopropindex() {
     if (!prop && !dflt) return;
     if (!node) {
         // inst[I]: the default property read where the instance stands
-        ProtectedLocal keep[2];   // the property, the instance
-        protpushn(keep, 2);
-        keep[0].pocket = si_ref(A(dflt));
-        keep[1].pocket = si_ref(A(inst));
-        nspush();
-        nssetcur(P(keep[1].pocket));
         // straight into its register: the releases below may run a destructor
-        oopropread(P(keep[0].pocket), nullptr, &itemreg());
-        nspop();
-        prot_cutback(&keep[1]);
+        oowithin(inst, dflt, [](W* prop) { oopropread(prop, nullptr, &itemreg()); });
         slotrelease(&reg(REG_RESULT).pocket);
         oonilcall();
     }

@@ -3,6 +3,7 @@
 
 #include "classes/oo_core.h"
 #include "classes/oo_lookup.h"
+#include "classes/oo_override.h"
 #include "exec/bind.h"
 #include "exec/dfns.h"
 #include "exec/ideval.h"
@@ -477,6 +478,7 @@ void assignfn() {
         W v = reg(REG_RIGHT).pocket;
         pcount(P(v))++;
         symset(node, v, fn ? NC_FN : NC_VAR);
+        if (fn) oofnassigned(node);
         if (!fn && (kindword(node) & SYMK_TREEMARK)) trig_queuename(&reg(REG_LEFT).pocket);
     }
     assignedvalue();
