@@ -54,6 +54,7 @@ ProtectedLocal* protmark;
 MemoryHooks memhooks;
 
 W wslimit;
+W sizelimit() { return wslimit ? wslimit : W(MAXWS); }
 W wsminimum;
 W* wshigh;
 
