@@ -193,8 +193,6 @@ W heapextend(W a, W b);
 extern W wslimit;     // entry 73: size limit in bytes, 0 = the obtained size
 extern W wsminimum;   // entry 74: minimum heap size in bytes
 extern W* wshigh;     // entry 75: highest heap end reached
-// The bytes the main heap may reach: the limit set, else MAXWS.
-W sizelimit();
 
 // Segments: a MemorySpace record serves as the descriptor.
 void* segalloc(MemorySpace* rec, W size);

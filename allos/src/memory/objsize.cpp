@@ -143,6 +143,8 @@ W* numbers(W v) {
 
 }  // namespace
 
+W sizelimit() { return wslimit ? wslimit : W(MAXWS); }
+
 void ibeamstats() {
     W* r = numbers(reg(REG_RIGHT).pocket);
     UW n = pocketcount(r);

@@ -54,7 +54,6 @@ ProtectedLocal* protmark;
 MemoryHooks memhooks;
 
 W wslimit;
-W sizelimit() { return wslimit ? wslimit : W(MAXWS); }
 W wsminimum;
 W* wshigh;
 

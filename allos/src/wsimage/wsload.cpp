@@ -14,6 +14,7 @@
 #include "numeric/bid.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "memory/objsize.h"
 #include "memory/pool.h"
 #include "memory/wsinit.h"
 #include "platform/pfile.h"
