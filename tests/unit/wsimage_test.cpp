@@ -841,30 +841,75 @@ TEST_F(SessionKept, AFailedLoadLeavesAClearWorkspaceWithTheSession) {
     sessionasmade();
 }
 
-// A session with no room beside the image loaded: the load is refused with a
-// clear workspace, and the session goes back whole from the save space that
-// the failed copy left.
-TEST_F(SessionKept, ASessionWithNoRoomBesideTheImageGoesBackOnAClearWorkspace) {
+// An image without a session, too large to have the current session beside
+// it, is refused before anything changes, read from a file or from memory and
+// in either byte order; an image that brings its own session is not.
+TEST_F(SessionKept, AnImageWithNoRoomForTheSessionBesideIsRefusedWithNothingChanged) {
+    std::string path = file("big.vws"), andse = file("bigse.vws");
+    ASSERT_EQ(runquiet(U"big←400000⍴0.5"), 0u);
+    ASSERT_EQ(wssave_ws(path.c_str(), SM_WSONLY), 0);
+    ASSERT_EQ(wssave_ws(andse.c_str(), SM_ANDSE), 0);
+    ASSERT_EQ(runquiet(U"⎕EX 'big' ⋄ ⎕SE.big←200000⍴0.25 ⋄ mark←1"), 0u);
+    Bytes b = slurp(path);
+    const W limit = wslimit;
+    wslimit = W(b.size()) + (W(1) << 20);
+    auto fromfile = [](const std::string& p) {
+        int fd = open(p.c_str(), O_RDONLY);
+        ImageSource src{fd, nullptr, 0, false};
+        int code = wsload(&src);
+        close(fd);
+        return code;
+    };
+    int code[3] = {};
+    uint32_t en = caughtrun([&] {
+        code[0] = loadbytes(b);
+        code[1] = loadbytes(foreign(b));
+        code[2] = fromfile(path);
+    });
+    EXPECT_EQ(en, 0u);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(code[i], LC_TOOLARGE) << i;
+    EXPECT_TRUE(defined(U"mark"));
+    EXPECT_FALSE(defined(U"big"));
+    EXPECT_TRUE(holds(U"(200000⍴0.25)≡⎕SE.big"));
+    EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
+    // the image with its own session replaces this one, read ahead from the file
+    en = caughtrun([&] { code[0] = fromfile(andse); });
+    wslimit = limit;
+    EXPECT_EQ(en, 0u);
+    EXPECT_EQ(code[0], 0);
+    EXPECT_TRUE(holds(U"(400000⍴0.5)≡big"));
+    EXPECT_FALSE(defined(U"mark"));
+    sessionasmade();
+}
+
+// The size check at its bound: one byte over what the image and the session
+// take together is refused with nothing changed, exactly that loads the image
+// with the session beside it.
+TEST_F(SessionKept, AnImageThatFitsWithTheSessionExactlyLoadsAndKeepsIt) {
     std::string path = file("big.vws");
     ASSERT_EQ(runquiet(U"big←400000⍴0.5"), 0u);
     ASSERT_EQ(wssave_ws(path.c_str(), SM_WSONLY), 0);
     ASSERT_EQ(runquiet(U"⎕EX 'big' ⋄ ⎕SE.big←200000⍴0.25 ⋄ mark←1"), 0u);
     Bytes b = slurp(path);
+    ASSERT_TRUE(se_preserve());
+    const UW kept = se_keptbytes();
+    spacefree(SAVESPACE);
     const W limit = wslimit;
-    wslimit = W(b.size()) + (W(1) << 20);
-    int code = 0;
-    uint32_t en = caughtrun([&] { code = loadbytes(b); });
+    int code[2] = {};
+    uint32_t en = caughtrun([&] {
+        wslimit = W(le(b, 16, 8) + kept) - 1;
+        code[0] = loadbytes(b);
+        wslimit++;
+        code[1] = loadbytes(b);
+    });
     wslimit = limit;
     EXPECT_EQ(en, 0u);
-    EXPECT_EQ(code, LC_TOOLARGE);
+    EXPECT_EQ(code[0], LC_TOOLARGE);
+    EXPECT_EQ(code[1], 0);
     EXPECT_FALSE(defined(U"mark"));
-    EXPECT_FALSE(defined(U"big"));
+    EXPECT_TRUE(holds(U"(400000⍴0.5)≡big"));
     EXPECT_TRUE(holds(U"(200000⍴0.25)≡⎕SE.big"));
     ASSERT_EQ(runquiet(U"⎕SE.⎕EX 'big'"), 0u);
-    sessionasmade();
-    // and the workspace goes on: a load with room brings the image
-    ASSERT_EQ(loadbytes(b), 0);
-    EXPECT_TRUE(holds(U"(400000⍴0.5)≡big"));
     sessionasmade();
 }
 

@@ -63,8 +63,6 @@ W sizestep(W* slot, W, W flags, W) {
 
 [[noreturn]] void statfail(uint32_t en, int line) { aplerror(en, 0, 0, "objsize", line); }
 
-W sizelimit() { return wslimit ? wslimit : W(MAXWS); }
-
 // Words of in-use pockets with a count, and of free blocks or count-0 pockets.
 struct HeapCounts {
     W usedwords, live, idle;
@@ -144,6 +142,8 @@ W* numbers(W v) {
 }
 
 }  // namespace
+
+W sizelimit() { return wslimit ? wslimit : W(MAXWS); }
 
 void ibeamstats() {
     W* r = numbers(reg(REG_RIGHT).pocket);

@@ -11,6 +11,8 @@
 W wsused(W* slot);
 // wsused of pocket p.
 W objsizeof(W* p);
+// The bytes the main heap may reach: the limit set, else MAXWS.
+W sizelimit();
 // I-beam 2000: without a left argument the allocator's and collector's
 // figures for the codes in the right argument (float64, ¯1 for an unknown
 // code); with one, the values on the left reset or set the figures of the

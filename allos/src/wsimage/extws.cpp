@@ -281,6 +281,11 @@ int cutdown(void* data) {
         *c = Cut{c->names, ERR_LIMIT, 0, 1076, nullptr};
         return 1;
     }
+    // The packed heap must stand the compactor's moves and its check before
+    // it goes to a file that is mapped without any check.
+    compact(0, -1);
+    compact(0, -1);
+    wscheck(2);
     return 0;
 }
 

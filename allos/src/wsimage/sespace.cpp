@@ -40,6 +40,7 @@ void dropspace(void* sp) {
 }
 
 int savesp = SAVESPACE, copysp = COPYSPACE;
+UW keptbytes;
 
 // An error while the session is copied back: the save space stays for a
 // retry on a clear workspace, its caller frees it.
@@ -96,6 +97,7 @@ bool se_preserve(bool record) {
     protpush(&keep, si_ref(stateentry(SE_SESSION)));
     UW bytes = copy_size(&keep.pocket);
     protdrop(&keep);
+    keptbytes = bytes;
     if (!spacemake(SAVESPACE, 2 * bytes + BASICSBYTES + 4096, savefull)) se_toolarge(bytes);
     ErrorCleanup guard;
     errclean_push(&guard, dropspace, &savesp);
@@ -107,6 +109,8 @@ bool se_preserve(bool record) {
     errclean_pop(&guard);
     return true;
 }
+
+UW se_keptbytes() { return keptbytes; }
 
 void se_restore(int sp, bool rootcur) {
     if (!memspace[sp].start) return;

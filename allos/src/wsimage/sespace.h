@@ -12,6 +12,9 @@ constexpr int SAVESPACE = 6;
 // when there is no session namespace (with record, no session record).
 // LIMIT ERROR when the space cannot be had, nothing changed.
 bool se_preserve(bool record = false);
+// The bytes the session set aside by the last se_preserve takes when it is
+// copied back.
+UW se_keptbytes();
 // LIMIT ERROR: a session namespace of bytes bytes finds no room to be set
 // aside (its size in Kb, rounded up, in the message).
 [[noreturn]] void se_toolarge(UW bytes);

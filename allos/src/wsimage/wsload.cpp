@@ -14,10 +14,12 @@
 #include "numeric/bid.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "memory/objsize.h"
 #include "memory/pool.h"
 #include "memory/wsinit.h"
 #include "platform/pfile.h"
 #include "platform/pmem.h"
+#include "platform/pnfs.h"
 #include "platform/pposix.h"
 #include "search/same.h"
 #include "state/aplerror.h"
@@ -502,6 +504,29 @@ int readhead(ImageSource* src, uint8_t* h, W* side, UW* base, UW* heapbytes, uin
     return 0;
 }
 
+// Whether the image (its header h and side block read, src at its heap) brings
+// a session namespace of its own: the session record's item 1 is set.  Read
+// ahead from the heap and put back; false when that cannot be read.
+bool bringssession(ImageSource* src, const uint8_t* h, const W* side, UW base, UW heapbytes) {
+    bool swap = archdiff(h[7]) & AD_SWAP;
+    auto native = [&](W v) { return swap ? W(__builtin_bswap64(uint64_t(v))) : v; };
+    UW rec = UW(native(side[56 + SE_SESSION]));
+    // the record's words 0-5: a vector's shape at 3, item 1 at 5
+    W w[6];
+    UW off = rec - base;
+    if (rec < base || off % 8 || off > heapbytes - 8 || heapbytes - 8 - off < sizeof w) return false;
+    if (src->fd < 0) {
+        if (off + sizeof w > src->left) return false;
+        std::memcpy(w, src->mem + off, sizeof w);
+    } else {
+        const int64_t heapat = WSHEADERBYTES + SIDEBLOCKBYTES;
+        bool read = pnfs_seek(src->fd, heapat + int64_t(off)) >= 0 && freadall(src->fd, w, sizeof w) == sizeof w;
+        if (pnfs_seek(src->fd, heapat) != heapat || !read) return false;
+    }
+    UW item = UW(native(w[5]));
+    return native(w[3]) >= 2 && item >= base && item - base < heapbytes;
+}
+
 }  // namespace
 
 int wsload(ImageSource* src) {
@@ -511,7 +536,13 @@ int wsload(ImageSource* src) {
     if (int c = readhead(src, h, side, &base, &heapbytes, IK_WS)) return c;
     if (thr_count() > 1) return LC_THREADS;
     // the session namespace is set aside (or LIMIT ERROR, nothing changed)
-    se_preserve();
+    bool kept = se_preserve();
+    // An image without a session of its own takes this one back beside it:
+    // when the two cannot fit, refused before anything changes.
+    if (kept && heapbytes + se_keptbytes() > UW(sizelimit()) && !bringssession(src, h, side, base, heapbytes)) {
+        spacefree(SAVESPACE);
+        return LC_TOOLARGE;
+    }
 
     // From here a failure leaves a clear workspace.
     src->replaced = true;
