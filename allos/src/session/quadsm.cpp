@@ -1136,6 +1136,7 @@ void smloadhook() {
             smrebuild();
             smsave();
         })) {
+        smroot = nullptr;
         smcount = smtopcount = 0;
         return;
     }
