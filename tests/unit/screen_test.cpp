@@ -423,7 +423,9 @@ TEST_F(Screen, ALoadedFormThatNoLongerFitsStaysUndrawn) {
     ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
     const int32_t rows = termsizes.smrows;
     termsizes.smrows = 10;
-    int code = load(path);
+    int code = -1;
+    // As after start-up, where an error has a place to go.
+    EXPECT_EQ(caughtrun([&] { code = load(path); }), 0u);
     termsizes.smrows = rows;
     ASSERT_EQ(code, 0);
     EXPECT_EQ(smcount, 0);
