@@ -3,7 +3,7 @@
 # reporting 32 (36 when the value typed so far is invalid) and no key; its
 # result given back as the context (item 5 holds 32) goes on in the same
 # place and insert mode, and a calculator entry under way goes on from its
-# digits.  The input stays open while the interpreter waits,
+# digits, but not once the workspace has been cleared.  The input stays open while the interpreter waits,
 # as a terminal's would.  QUOREL_DFLAGS=<letters> passes -D<letters>.
 set -uo pipefail
 bin=("$@")
@@ -27,12 +27,20 @@ actual=$({
   printf '%s' '12.'
   sleep 3
   printf '%s\n' '' '⊃⎕SM[1;1]' '⎕RTL←0' "(('ER' 'QT')r)⎕SR 1" '5' '⊃⎕SM[1;1]'
+  # An entry left by a read in a workspace that has since been cleared is
+  # not taken up: 5 starts afresh.
+  printf '%s\n' '⎕RTL←1' 'r←⎕SR 1'
+  printf '%s' '3.'
+  sleep 3
+  printf '%s\n' '' 'r' ')CLEAR' "⎕SM←1 7⍴3 1 1 0 8 52 8192" "(('ER' 'QT')(1 1 8 '' 32 0))⎕SR 1" '5' '⊃⎕SM[1;1]'
 } | "${bin[@]}" "${D[@]}" -q +s TERM=vt100 2>&1)
 # The minus sign typed over the field's first cell stays as typed: "-   0".
 expected=$(printf '%s\n' '      ' '      ' '      ' '1 1 1    32 0' '      ' '2 1 2    36 1' '      ' '      ' \
   ' abc   -   0  ' '      ' '      ' '      ' '1 1 2    32 0' '      ' '1 1 3  ER  0 1' '      ' ' aXc    ' \
   '      ' '      ' '      ' '1 1 3  ER  0 1' '      ' ' aYXc   ' '      ' '      ' '      ' \
-  '      ' '      ' '12' '      ' '      ' '1 1 8  ER  0 1' '      ' '12.5' '      ')
+  '      ' '      ' '12' '      ' '      ' '1 1 8  ER  0 1' '      ' '12.5' \
+  '      ' '      ' '      ' '      ' '1 1 8    32 1' '      ' 'clear ws' '      ' '      ' '1 1 8  ER  0 1' \
+  '      ' '5' '      ')
 if [ "$actual" != "$expected" ]; then
   diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual")
   exit 1

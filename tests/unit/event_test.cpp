@@ -72,6 +72,19 @@ TEST_F(Events, MostCodesRunTheChainForwards) {
     }
 }
 
+// Subsystems without a fixed slot each get one of their own after
+// ES_OTHER, which keeps its fixed holder; asking again keeps the slot.
+TEST_F(Events, AddedHandlersTakeFreeSlotsOfTheirOwn) {
+    event_sethandler(ES_OTHER, listener<ES_OTHER>);
+    int a = event_addhandler(listener<1>);
+    int b = event_addhandler(listener<2>);
+    EXPECT_EQ(a, ES_OTHER + 1);
+    EXPECT_EQ(b, ES_OTHER + 2);
+    EXPECT_EQ(event_addhandler(listener<1>), a);
+    event_signal(EV_CLEAR);
+    EXPECT_EQ(heard, (std::vector<int>{ES_OTHER * 100 + EV_CLEAR, 100 + EV_CLEAR, 200 + EV_CLEAR}));
+}
+
 TEST_F(Events, ExitAndHookClearingRunTheChainBackwards) {
     listenall();
     for (int code : {EV_EXIT, EV_RESETHOOKS}) {

@@ -4,18 +4,23 @@
 // and the terminal update that sends only what changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "apltest.h"
 #include "runline.h"
+#include "session/console.h"
 #include "session/screen.h"
 #include "session/trans.h"
 #include "sifixture.h"
 #include "sysvarfixture.h"
+#include "wsimage/wsfile.h"
 
 namespace {
 
@@ -52,6 +57,13 @@ protected:
         std::filesystem::remove_all(dir, ec);
         runline_reset();
         SysVarFixture::TearDown();
+    }
+    // Load the workspace image saved at path: 0 or the load code.
+    static int load(const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        std::string b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        ImageSource src{-1, reinterpret_cast<const uint8_t*>(b.data()), b.size(), false};
+        return wsload(&src);
     }
     // The characters of screen row r (0-based) from column c, n of them.
     static std::u32string cells(int r, int c, int n) {
@@ -283,6 +295,95 @@ TEST(ScreenUpdate, SendsOnlyWhatChanged) {
     EXPECT_EQ(smupdatebytes(now.data(), shown.data(), rows, cols, out.data(), out.size()), 0u);
 }
 
+// A terminal with a scroll region, insert line and clear to end of line,
+// whose table has bytes for attribute 3 (bold) and second attribute 4 (a
+// background), none for attribute 5.
+int attrbytes(int key, uint8_t* out, size_t cap) {
+    const char* s = key == TK_RESET ? "<0>" : key == -(768 + 3) ? "<b>" : key == -(1280 + 4) ? "<g>" : "";
+    size_t n = std::min(std::strlen(s), cap);
+    std::memcpy(out, s, n);
+    return int(n);
+}
+const SmTermCaps fullcaps{true, true, true, attrbytes};
+
+uint64_t withattr(char32_t c, uint32_t first, uint32_t second = 0) {
+    return uint64_t(c) | uint64_t(first) << 32 | uint64_t(second) << 48;
+}
+
+std::string update(std::vector<uint64_t>& now, std::vector<uint64_t>& shown, int rows, int cols) {
+    std::vector<uint8_t> out(65536);
+    size_t n = smupdatebytes(now.data(), shown.data(), rows, cols, out.data(), out.size(), fullcaps);
+    EXPECT_EQ(shown, now);
+    return std::string(out.begin(), out.begin() + long(n));
+}
+
+TEST(ScreenUpdate, AttributesAreSentAndTheLookEndsPlain) {
+    const int rows = 4, cols = 20;
+    std::vector<uint64_t> now = blankscreen(rows, cols), shown = blankscreen(rows, cols);
+    now[cols + 2] = withattr(U'x', 3);
+    now[cols + 3] = withattr(U'y', 3, 4);
+    now[cols + 4] = U'z';
+    EXPECT_EQ(update(now, shown, rows, cols), "\033[2;3H<0><b>x<0><b><g>y<0>z");
+    // A blank whose attribute shows is drawn; one whose attribute shows
+    // nothing is any blank.
+    now[2 * cols] = withattr(U' ', 0, 4);
+    now[2 * cols + 9] = withattr(U' ', 5);
+    EXPECT_EQ(update(now, shown, rows, cols), "\033[3;1H<0><g> <0>");
+    EXPECT_EQ(update(now, shown, rows, cols), "");
+}
+
+TEST(ScreenUpdate, BlanksToTheEndOfALineAreCleared) {
+    const int rows = 3, cols = 30;
+    std::vector<uint64_t> now = blankscreen(rows, cols), shown = blankscreen(rows, cols);
+    for (int c = 0; c < 12; c++) shown[size_t(cols + c)] = U'a' + char32_t(c);
+    now[size_t(cols)] = U'a';
+    now[size_t(cols + 1)] = U'X';
+    EXPECT_EQ(update(now, shown, rows, cols), "\033[2;2HX\033[K");
+    // A change with nothing to blank after it is only written.
+    now[size_t(cols + 2)] = U'c';
+    EXPECT_EQ(update(now, shown, rows, cols), "\033[2;3Hc");
+}
+
+// Text rows 0 to rows-1 of a screen, each row telling its number.
+std::vector<uint64_t> numbered(int rows, int cols, int from) {
+    std::vector<uint64_t> v = blankscreen(rows, cols);
+    for (int r = 0; r < rows; r++) {
+        std::string t = "row " + std::to_string(from + r);
+        for (size_t c = 0; c < t.size(); c++) v[size_t(r) * size_t(cols) + c] = char32_t(t[c]);
+    }
+    return v;
+}
+
+TEST(ScreenUpdate, RowsMovedALineUpScrollInARegion) {
+    const int rows = 25, cols = 79;
+    std::vector<uint64_t> shown = numbered(rows, cols, 0), now = numbered(rows, cols, 1);
+    // One line feed at the foot of the region, then only the new last row.
+    EXPECT_EQ(update(now, shown, rows, cols), "\033[1;25r\033[25;79H\n\033[r\033[25;1Hrow 25");
+    // Rows below the block that did not move stay as they are.
+    shown = numbered(rows, cols, 0);
+    now = shown;
+    for (int r = 3; r < 9; r++)
+        std::copy(shown.begin() + (r + 1) * cols, shown.begin() + (r + 2) * cols, now.begin() + r * cols);
+    std::fill(now.begin() + 9 * cols, now.begin() + 10 * cols, uint64_t(U' '));
+    EXPECT_EQ(update(now, shown, rows, cols), "\033[4;10r\033[10;79H\n\033[r");
+}
+
+TEST(ScreenUpdate, RowsMovedALineDownComeByInsertLine) {
+    const int rows = 12, cols = 40;
+    std::vector<uint64_t> shown = numbered(rows, cols, 0), now = shown;
+    for (int r = 9; r > 2; r--)
+        std::copy(shown.begin() + (r - 1) * cols, shown.begin() + r * cols, now.begin() + r * cols);
+    std::fill(now.begin() + 2 * cols, now.begin() + 3 * cols, uint64_t(U' '));
+    now[2 * cols] = U'N';
+    EXPECT_EQ(update(now, shown, rows, cols), "\033[3;10r\033[3;1H\033[L\033[r\033[3;1HN");
+    // Without a scroll region every changed row is written.
+    shown = numbered(rows, cols, 0);
+    std::vector<uint8_t> out(65536);
+    size_t n = smupdatebytes(now.data(), shown.data(), rows, cols, out.data(), out.size());
+    EXPECT_GT(n, 40u);
+    EXPECT_EQ(shown, now);
+}
+
 TEST_F(Screen, AFieldChangedRepaintsOnlyItsRun) {
     ASSERT_EQ(runquiet(U"⎕SM←3 3⍴'Name:' 1 1 (20⍴'x') 1 7 (5 60⍴'filler') 3 1"), 0u);
     std::vector<uint64_t> shown = blankscreen(smrows, smcols);
@@ -292,6 +393,45 @@ TEST_F(Screen, AFieldChangedRepaintsOnlyItsRun) {
     size_t one = smupdatebytes(smimage, shown.data(), smrows, smcols, out.data(), out.size());
     EXPECT_EQ(std::string(out.begin(), out.begin() + long(one)), "\033[1;7HFred");
     EXPECT_LT(one * 20, full);
+}
+
+// ---- after a load ----------------------------------------------------------------------------
+
+// A workspace saved with a form, loaded again into a workspace whose form is
+// gone: the loaded form is checked and drawn at once.
+TEST_F(Screen, ALoadedFormIsDrawnAgain) {
+    ASSERT_EQ(runquiet(U"⎕SM←2 3⍴'Hello' 2 3 'abc' 4 1"), 0u);
+    std::string path = dir + "/form.vws";
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    ASSERT_EQ(runquiet(U"⎕SM←0 13⍴0"), 0u);
+    EXPECT_EQ(smcount, 0);
+    EXPECT_EQ(cells(1, 2, 5), U"     ");
+    ASSERT_EQ(load(path), 0);
+    EXPECT_EQ(smcount, 2);
+    EXPECT_EQ(cells(1, 2, 5), U"Hello");
+    EXPECT_EQ(cells(3, 0, 3), U"abc");
+    ASSERT_EQ(runquiet(U"ok←2=≢⎕SM"), 0u);
+    EXPECT_EQ(numbersof(u"ok"), std::vector<double>{1});
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// A form saved on a taller screen that no longer fits: the load succeeds,
+// ⎕SM keeps the form and nothing of it is drawn.
+TEST_F(Screen, ALoadedFormThatNoLongerFitsStaysUndrawn) {
+    ASSERT_EQ(runquiet(U"⎕SM←1 3⍴'Low' 20 1"), 0u);
+    std::string path = dir + "/tall.vws";
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    const int32_t rows = termsizes.smrows;
+    termsizes.smrows = 10;
+    int code = -1;
+    // As after start-up, where an error has a place to go.
+    EXPECT_EQ(caughtrun([&] { code = load(path); }), 0u);
+    termsizes.smrows = rows;
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(smcount, 0);
+    ASSERT_EQ(runquiet(U"ok←(1 3≡⍴⎕SM)∧'Low'≡⊃⎕SM"), 0u);
+    EXPECT_EQ(numbersof(u"ok"), std::vector<double>{1});
+    EXPECT_EQ(wscheckguarded(), 0);
 }
 
 }  // namespace

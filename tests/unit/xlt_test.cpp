@@ -1,22 +1,47 @@
 // The key translation lookup and the character tests of text selection.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "apltest.h"
+#include "session/trans.h"
 #include "session/xlt.h"
 
 namespace {
 
-TEST(KeyTranslation, FirstEntryOfACodeWins) {
-    static const uint16_t entries[][3] = {{10, 0, 100}, {20, 7, 200}, {10, 0, 111}, {30, 0, 300}, {40, 0, 400}};
-    XltTable t = {{1, 2, 0, 1}, entries};
-    xlt_table = nullptr;
-    EXPECT_EQ(xlt_lookup(10), 0) << "no table loaded";
-    xlt_table = &t;
-    EXPECT_EQ(xlt_lookup(10), 100);
-    EXPECT_EQ(xlt_lookup(20), 200);
-    EXPECT_EQ(xlt_lookup(30), 300);
-    EXPECT_EQ(xlt_lookup(40), 0) << "beyond the sections' count";
-    EXPECT_EQ(xlt_lookup(99), 0);
-    xlt_table = nullptr;
+// The lookup reads the format table read at start: an entry's key as an
+// unsigned 16-bit code gives the length of its text.
+TEST(KeyTranslation, LooksKeysUpInTheFormatTable) {
+    std::filesystem::path dir = owntemp("xlt");
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "default.VFT") << "D: Sunday Monday Tuesday Wednesday Thursday Friday Saturday\n"
+                                          "M: January February March April May June July August September "
+                                          "October November December\n"
+                                          "F0: DD/MM/YYYY\n"
+                                          "F3=none: DAY MON YYYY\n";
+    setenv("APLFMT", dir.string().c_str(), 1);
+    fmtfree();
+    EXPECT_EQ(xlt_lookup(uint16_t(fk_day(1))), 0) << "no table loaded";
+    fmtread();
+    ASSERT_EQ(fmtstatus, 0);
+    EXPECT_EQ(xlt_lookup(uint16_t(fk_day(1))), 6) << "Monday";
+    EXPECT_EQ(xlt_lookup(uint16_t(fk_month(8))), 9) << "September";
+    EXPECT_EQ(xlt_lookup(uint16_t(fk_format(0))), 10);
+    EXPECT_EQ(xlt_lookup(uint16_t(fk_empty(3))), 4);
+    EXPECT_EQ(xlt_lookup(uint16_t(fk_format(1))), 0) << "no such format";
+    EXPECT_EQ(xlt_lookup(42), 0);
+    // A table with six day names is refused whole: nothing to look up.
+    std::ofstream(dir / "default.VFT") << "D: Sunday Monday Tuesday Wednesday Thursday Friday\n";
+    fmtread();
+    EXPECT_EQ(fmtstatus, 71);
+    EXPECT_EQ(xlt_lookup(uint16_t(fk_day(1))), 0);
+    fmtfree();
+    unsetenv("APLFMT");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 TEST(CaselessCompare, FoldsOnlyAsciiLetters) {

@@ -18,6 +18,8 @@
 #include "session/screen.h"
 #include "session/trans.h"
 #include "state/aplerror.h"
+#include "state/event.h"
+#include "state/guard.h"
 #include "state/localise.h"
 #include "state/stack.h"
 #include "sysfns/quadvar.h"
@@ -857,17 +859,52 @@ void smdrawone(int32_t f, int64_t current, int32_t row) {
 
 // ---- the terminal ----------------------------------------------------------------------------------------------
 
-size_t smupdatebytes(const uint64_t* now, uint64_t* shown, int rows, int cols, uint8_t* out, size_t cap) {
+size_t smupdatebytes(const uint64_t* now, uint64_t* shown, int rows, int cols, uint8_t* out, size_t cap,
+                     const SmTermCaps& caps) {
     size_t o = 0;
-    auto emit = [&](const char* s, size_t n) {
-        for (size_t i = 0; i < n && o < cap; i++) out[o++] = uint8_t(s[i]);
+    auto emit = [&](const void* p, size_t n) {
+        const uint8_t* s = static_cast<const uint8_t*>(p);
+        for (size_t i = 0; i < n && o < cap; i++) out[o++] = s[i];
     };
+    auto emitpair = [&](const char* fmt, int a, int b) {
+        char t[32];
+        emit(t, size_t(std::snprintf(t, sizeof t, fmt, a, b)));
+    };
+    int currow = -1, curcol = -1;
     auto move = [&](int r, int c) {
-        char b[24];
-        emit(b, size_t(std::snprintf(b, sizeof b, "\033[%d;%dH", r + 1, c + 1)));
+        if (currow != r || curcol != c) emitpair("\033[%d;%dH", r + 1, c + 1);
+        currow = r, curcol = c;
+    };
+    // An attribute byte shows when the output's table has bytes for it; each
+    // answer is asked for once.
+    int8_t known[2][256];
+    std::memset(known, -1, sizeof known);
+    auto shows = [&](int which, uint8_t b) {
+        if (!b || !caps.attrbytes) return false;
+        if (known[which][b] < 0) {
+            uint8_t t[256];
+            known[which][b] = int8_t(caps.attrbytes(-((which ? 1280 : 768) + b), t, sizeof t) > 0);
+        }
+        return known[which][b] == 1;
+    };
+    // The attributes a cell is written with: its bytes that show, 0 for none.
+    auto look = [&](uint64_t v) -> uint32_t {
+        uint8_t b1 = uint8_t(v >> 32), b2 = uint8_t(v >> 48);
+        return (shows(0, b1) ? b1 : 0u) | (shows(1, b2) ? uint32_t(b2) << 8 : 0u);
+    };
+    uint32_t curlook = 0;   // what the terminal writes with
+    auto setlook = [&](uint32_t l) {
+        if (l == curlook) return;
+        uint8_t t[256];
+        emit(t, size_t(caps.attrbytes(TK_RESET, t, sizeof t)));
+        if (l & 0xFF) emit(t, size_t(caps.attrbytes(-(768 + int(l & 0xFF)), t, sizeof t)));
+        if (l >> 8) emit(t, size_t(caps.attrbytes(-(1280 + int(l >> 8)), t, sizeof t)));
+        curlook = l;
     };
     auto putch = [&](uint64_t v) {
+        setlook(look(v));
         char32_t c = char32_t(v & 0xFFFFFFFF);
+        if (c < 32) c = U' ';
         char b[4];
         size_t n;
         if (c < 0x80) b[0] = char(c), n = 1;
@@ -878,18 +915,67 @@ size_t smupdatebytes(const uint64_t* now, uint64_t* shown, int rows, int cols, u
             b[0] = char(0xF0 | (c >> 18)), b[1] = char(0x80 | ((c >> 12) & 63)), b[2] = char(0x80 | ((c >> 6) & 63)),
             b[3] = char(0x80 | (c & 63)), n = 4;
         emit(b, n);
+        curcol++;
     };
-    auto same = [](uint64_t a, uint64_t b) {
-        return a == b || ((a & 0xFFFFFFFF) == 32 && (b & 0xFFFFFFFF) == 32 && !(a >> 32) && !(b >> 32));
+    auto blank = [&](uint64_t v) { return (v & 0xFFFFFFFF) == 32 && !look(v); };
+    auto same = [&](uint64_t a, uint64_t b) { return a == b || (blank(a) && blank(b)); };
+    auto nrow = [&](int r) { return now + size_t(r) * size_t(cols); };
+    auto srow = [&](int r) { return shown + size_t(r) * size_t(cols); };
+    auto rowsame = [&](const uint64_t* a, const uint64_t* b) {
+        for (int c = 0; c < cols; c++)
+            if (!same(a[c], b[c])) return false;
+        return true;
     };
-    int currow = -1, curcol = -1;
-    for (int r = 0; r < rows; r++) {
-        const uint64_t* nr = now + size_t(r) * size_t(cols);
-        uint64_t* sr = shown + size_t(r) * size_t(cols);
+
+    // Rows that moved one line up or down as a block: the terminal moves them
+    // inside a scroll region, and what it then shows is compared as below.
+    int first = 0;
+    while (first < rows && rowsame(nrow(first), srow(first))) first++;
+    // A block is worth moving when two of its rows would otherwise be written.
+    auto worth = [&](int from, int n) {
+        int k = 0;
+        for (int r = from; r < from + n; r++) k += !rowsame(nrow(r), srow(r));
+        return k >= 2;
+    };
+    int up = 0, down = 0;
+    if (caps.region && first < rows) {
+        while (first + up + 1 < rows && rowsame(nrow(first + up), srow(first + up + 1))) up++;
+        while (up && rowsame(nrow(first + up - 1), srow(first + up - 1))) up--;
+        if (!worth(first, up)) up = 0;
+        if (caps.insertline && !up) {
+            while (first + down + 1 < rows && rowsame(nrow(first + down + 1), srow(first + down))) down++;
+            while (down && rowsame(nrow(first + down), srow(first + down))) down--;
+            if (!worth(first + 1, down)) down = 0;
+        }
+    }
+    if (up || down) {
+        setlook(0);   // the line brought in is blank in the plain look
+        int last = first + (up ? up : down);
+        emitpair("\033[%d;%dr", first + 1, last + 1);
+        currow = -1;
+        if (up) {
+            move(last, cols - 1);
+            emit("\n", 1);
+            std::memmove(srow(first), srow(first + 1), size_t(last - first) * size_t(cols) * 8);
+            for (int c = 0; c < cols; c++) srow(last)[c] = U' ';
+        } else {
+            move(first, 0);
+            emit("\033[L", 3);
+            std::memmove(srow(first + 1), srow(first), size_t(last - first) * size_t(cols) * 8);
+            for (int c = 0; c < cols; c++) srow(first)[c] = U' ';
+        }
+        emit("\033[r", 3);
+        currow = -1;
+    }
+
+    for (int r = first; r < rows; r++) {
+        const uint64_t* nr = nrow(r);
+        uint64_t* sr = srow(r);
         int c = 0;
         while (c < cols && same(nr[c], sr[c])) c++;
         while (c < cols) {
-            // A run of differing cells, kept open across short equal stretches.
+            // A run of differing cells, kept open across short equal stretches
+            // (each change of attributes in them counting as 16 cells).
             int b = c, d;
             for (;;) {
                 d = c;
@@ -905,14 +991,41 @@ size_t smupdatebytes(const uint64_t* now, uint64_t* shown, int rows, int cols, u
                 }
                 c = e;
             }
-            if (currow != r || curcol != b) move(r, b);
+            // Blanks to the end of the line are cleared rather than written.
+            int tail = cols;
+            while (tail > b && blank(nr[tail - 1])) tail--;
+            if (caps.cleareol && tail < d && d - tail > 3) {
+                move(r, b);
+                for (int i = b; i < tail; i++) putch(nr[i]);
+                setlook(0);
+                emit("\033[K", 3);
+                break;
+            }
+            move(r, b);
             for (int i = b; i < d; i++) putch(nr[i]);
-            currow = r, curcol = d;
         }
         std::memcpy(sr, nr, size_t(cols) * 8);
     }
+    setlook(0);
     return o;
 }
+
+namespace {
+
+int smshowfd() { return transfd() < 0 ? outstream : transfd(); }
+
+// The bytes of an attribute key in the table of the screen's output.
+int tableattr(int key, uint8_t* out, size_t cap) {
+    StreamRecord* r = transrecord(smshowfd());
+    const TranslateTable* t = r && r->table ? r->table : transbuiltin()->table;
+    const TableEntry* e = t ? transentry(t, key) : nullptr;
+    if (!e || !e->length) return 0;
+    size_t n = std::min(size_t(e->length), cap);
+    std::memcpy(out, t->bytes + e->offset, n);
+    return int(n);
+}
+
+}  // namespace
 
 void smshow(bool all) {
     size_t n = size_t(smrows) * size_t(smcols);
@@ -921,16 +1034,23 @@ void smshow(bool all) {
         for (size_t i = 0; i < n; i++) smshown[i] = U' ';
         shownvalid = true;
     }
-    int fd = transfd() < 0 ? outstream : transfd();
+    int fd = smshowfd();
+    if (termfd < 0 || !istermconsole(fd)) {
+        std::memcpy(smshown, smimage, n * 8);
+        return;
+    }
     static uint8_t* out;
     static UW outcap;
-    growbuffer(out, outcap, n * 24 + 64);
+    growbuffer(out, outcap, n * 96 + 256);
     // The whole screen: cleared first, so that what it shows is all blank.
     constexpr char clear[] = "\033[H\033[2J";
     size_t k = all ? sizeof clear - 1 : 0;
     std::memcpy(out, clear, k);
-    k += smupdatebytes(smimage, smshown, smrows, smcols, out + k, outcap - k);
-    if (k && termfd >= 0 && istermconsole(fd)) {
+    // The terminal is driven by ECMA-48 sequences, which have insert line
+    // wherever they have a scroll region.
+    SmTermCaps caps{termcanregion, termcanregion, termslots[TS_CE].value != nullptr, tableattr};
+    k += smupdatebytes(smimage, smshown, smrows, smcols, out + k, outcap - k, caps);
+    if (k) {
         transwrite(out, k);
         transflush();
     }
@@ -971,7 +1091,11 @@ W* smassign() {
     return P(r);
 }
 
-void smprivate() {
+namespace {
+
+// ⎕SM checked again into the field table, its converted matrix stored back,
+// and its fields drawn into a blank image.
+void smrebuild() {
     W* slot = quadvarslot_write(SV_QSM);
     if (!slot || !isref(*slot)) return;
     smrows = termsizes.smrows;
@@ -992,10 +1116,49 @@ void smprivate() {
     imagesize();
     blankimage();
     smredraw();
+}
+
+}  // namespace
+
+void smprivate() {
+    smrebuild();
     smshow();
 }
 
+void smloadhook() {
+    W* slot = quadvarslot_write(SV_QSM);
+    W* m = slot && isref(*slot) ? P(*slot) : nullptr;
+    if (!m || !isarray(m) || prank(m) != 2 || pshape(m)[0] == 0) return;
+    termsetup();
+    // A form that no longer fits the screen stays in ⎕SM, undrawn: the
+    // load itself has succeeded.
+    if (!guarded([] {
+            smrebuild();
+            smsave();
+        })) {
+        smroot = nullptr;
+        smcount = smtopcount = 0;
+        return;
+    }
+    // What the terminal shows belongs to the workspace before.
+    smshow(true);
+}
+
+void smloadfit() {
+    // A screen saved at another size is fitted to this one, kept top-left;
+    // the images kept by localisations of ⎕SM are fitted when they come back.
+    if (W* s = stateslot(); s && isref(*s)) {
+        termsetup();
+        if (loadstate()) smsave();
+    }
+    smloadhook();
+}
+
 void quadsm_init() {
+    event_addhandler([](int code) {
+        if (code == EV_FRESHWS) smloadfit();
+        return 0;
+    });
     lochooks.sesspush = smpush;
     sihooks.smrestore = smpop;
     smassign_hook = smassign;

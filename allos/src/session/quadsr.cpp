@@ -24,6 +24,7 @@
 #include "session/trans.h"
 #include "session/xlt.h"
 #include "state/aplerror.h"
+#include "state/event.h"
 #include "state/stack.h"
 #include "state/util.h"
 #include "sysfns/quadvar.h"
@@ -1432,4 +1433,9 @@ void quadsr_run(bool dyadic) {
 
 void quadsr_init() {
     sethandler(CODE_SR, [] { quadsr_run(false); }, [] { quadsr_run(true); });
+    // A read left to resume belongs to the workspace it was made in.
+    event_addhandler([](int code) {
+        if (code == EV_RESETHOOKS || code == EV_FRESHWS) srresume.valid = false;
+        return 0;
+    });
 }

@@ -110,15 +110,32 @@ void smshow(bool all = false);
 // The image into the screen state kept in the workspace beside ⎕SM.
 void smsave();
 
+// What the terminal update may use beside cursor moves and characters: a
+// scroll region, insert line (both for rows that moved a line as a block),
+// clear to end of line, and the bytes of an attribute key of the output's
+// table (RESET, -(768 + n) the first attribute byte n, -(1280 + n) the
+// second), into out: their count, 0 when the table has none.
+struct SmTermCaps {
+    bool region, insertline, cleareol;
+    int (*attrbytes)(int key, uint8_t* out, size_t cap);
+};
+
 // The terminal update: the bytes that bring a terminal showing shown up to
 // date with now (rows × cols cells), appended to out (cap bytes); the count.
-// shown becomes now.
-size_t smupdatebytes(const uint64_t* now, uint64_t* shown, int rows, int cols, uint8_t* out, size_t cap);
+// shown becomes now.  Two cells are the same when equal, or both blanks whose
+// attributes show nothing; the terminal is left in the plain look.
+size_t smupdatebytes(const uint64_t* now, uint64_t* shown, int rows, int cols, uint8_t* out, size_t cap,
+                     const SmTermCaps& caps = SmTermCaps{false, false, false, nullptr});
 
 // The ⎕SM value validated (in the right register), as it is to be stored.
 W* smassign();
 // The field list's fields are made private along their paths, so that a read can change them.
 void smprivate();
+// After a workspace is loaded: its screen fitted to the terminal's size
+// (smloadfit), then, when ⎕SM has rows, the form checked again, drawn and
+// shown whole (smloadhook).  A form that fails its checks is left undrawn.
+void smloadhook();
+void smloadfit();
 // The digit limit recorded at the last assignment.
 extern int32_t smpp;
 

@@ -2,23 +2,23 @@
 // selection.
 #include "session/xlt.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "exec/apply.h"
 #include "format/textsearch.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "session/trans.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
 
-const XltTable* xlt_table;
-
 uint16_t xlt_lookup(uint16_t code) {
-    const XltTable* t = xlt_table;
+    const FormatTable* t = fmttable;
     if (!t) return 0;
-    int64_t n = int64_t(t->counts[0]) + t->counts[1] + t->counts[2] + t->counts[3];
+    int64_t n = std::min(int64_t(t->days) + t->months + t->formats + t->emptytexts, int64_t(t->nentries));
     for (int64_t i = 0; i < n; i++)
-        if (t->entries[i][0] == code) return t->entries[i][2];
+        if (uint16_t(t->entries[i].key) == code) return t->entries[i].length;
     return 0;
 }
 

@@ -1,21 +1,13 @@
-// The screen manager's key translation table, looked up by code, its key
+// The screen manager's translation lookup in the format table, its key
 // labels (⎕KL), and two character tests of text selection and search.
 #pragma once
 
 #include <cstdint>
 
-// A loaded key translation table: entries of three 16-bit values (the code
-// looked up, one not used here, its translation), as many as the four
-// section counts add up to.
-struct XltTable {
-    int32_t counts[4];
-    const uint16_t (*entries)[3];
-};
-// The table in force, or null.
-extern const XltTable* xlt_table;
-
-// The translation of code: the third value of the first entry whose first
-// is code; 0 when none is or no table is loaded.
+// The translation of code through the format table read at start (its
+// sections of day names, month names, formats and empty-date texts): the
+// length of the first entry whose key, as an unsigned 16-bit number, is
+// code; 0 when none is or no table is loaded.
 uint16_t xlt_lookup(uint16_t code);
 
 // Compare the first n (at least 1) characters of a and b with a to z folded

@@ -47,6 +47,15 @@ uint32_t runhandler(EventHandler h, int code) {
 
 void event_sethandler(int slot, EventHandler fn) { handlers[slot] = fn; }
 
+int event_addhandler(EventHandler fn) {
+    for (int k = ES_OTHER + 1; k < ES_COUNT; ++k)
+        if (!handlers[k] || handlers[k] == fn) {
+            handlers[k] = fn;
+            return k;
+        }
+    syserror(99, "code: %i ", ES_COUNT);
+}
+
 void event_signal(int code) {
     bool backwards = code == EV_EXIT || code == EV_RESETHOOKS;
     uint32_t first = 0;

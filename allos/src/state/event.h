@@ -49,6 +49,10 @@ enum EventSlot : int {
     ES_COUNT = 23
 };
 void event_sethandler(int slot, EventHandler fn);
+// A subsystem without a slot of its own takes the first free one after
+// ES_OTHER (which keeps its fixed holder), so that two never share one.  The
+// slot taken; running out of slots is a fault of the build.
+int event_addhandler(EventHandler fn);
 
 // Call every handler with code: codes 1 and 6 from the last to the first, the
 // others from the first to the last.  A failing handler does not stop the
