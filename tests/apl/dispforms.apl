@@ -118,3 +118,13 @@ DOMAIN ERROR: Divide by zero
       ⎕OR'u'
      ∇u←{⍵+1}
      ∇       
+      ⍝ an idiom written as a dfn is listed as any dfn is (in an array it shows
+      ⍝ its text, above); other idioms show their glyphs
+      i
+     ∇{⍵}
+     ∇   
+      {⍺⍵}
+     ∇{⍺⍵}
+     ∇    
+      ⊢/
+⊢/

@@ -228,6 +228,83 @@ TEST_F(PlainName, CopiesTheTokenWithItsQuadAndKeepsItWide) {
     EXPECT_EQ(name(U"Δx", 0, 2), U"Δx");
 }
 
+// ---- the editor's scoped-name callback -----------------------------------------------------------------
+// An outline of a script:
+//  1 :Namespace Outer      6   :EndClass          11 :Class Solo
+//  2   :Class Inner        7   :Namespace          12 :EndClass
+//  3     ∇f                8     x                 13 :Namespace One  (one line)
+//  4     ∇                 9   :EndNamespace
+//  5     y                10 :EndNamespace
+class ScopedName : public WsFixture {
+protected:
+    void TearDown() override {
+        slotrelease(&reg(REG_WORK).pocket);
+        WsFixture::TearDown();
+    }
+    static Val block(int kind, std::u32string name, int first, int last) {
+        return nv({iv({double(kind)}), cv(name), iv({double(first)}), iv({double(last)})});
+    }
+    static Val outline() {
+        return nv({block(1, U"Outer", 1, 10), block(2, U"Inner", 2, 6), block(0, U"f", 3, 4), block(1, U"", 7, 9),
+                   block(2, U"Solo", 11, 12), block(1, U"One", 13, 13)});
+    }
+    // The name at start, length in line with the cursor on linenumber.
+    static std::u32string name(W* ref, const std::u32string& line, int32_t linenumber, int32_t start,
+                               int32_t length) {
+        ProtectedLocal l;
+        protpush(&l, build(cv(line)));
+        UW before = pcount(P(l.pocket));
+        EXPECT_EQ(jade_scopedname(ref, l.pocket, linenumber, start, length), 1);
+        EXPECT_EQ(pcount(P(l.pocket)), before);
+        protdrop(&l);
+        W* v = P(reg(REG_WORK).pocket);
+        EXPECT_EQ(ptype(v), uint32_t(ET_WCHAR32));
+        EXPECT_TRUE(kindword(v) & KW_KEEPTYPE);
+        std::u32string s;
+        for (UW i = 0; i < pocketcount(v); i++) s += char32_t(static_cast<uint32_t*>(pdata(v))[i]);
+        slotrelease(&reg(REG_WORK).pocket);
+        return s;
+    }
+};
+
+TEST_F(ScopedName, LeadsTheNameWithTheBlocksAroundTheLine) {
+    ProtectedLocal o;
+    protpush(&o, build(outline()));
+    UW before = pcount(P(o.pocket));
+    const std::u32string line = U"r←⎕IO+abc";
+    EXPECT_EQ(name(&o.pocket, line, 5, 6, 3), U"Outer.Inner.abc");
+    EXPECT_EQ(name(&o.pocket, line, 3, 2, 3), U"Outer.Inner.⎕IO");   // a function block adds nothing
+    // an unnamed block adds nothing; a block that ends just before another is
+    // its sibling, not its parent
+    EXPECT_EQ(name(&o.pocket, line, 8, 6, 3), U"Outer.abc");
+    EXPECT_EQ(name(&o.pocket, line, 1, 6, 3), U"Outer.abc");         // its own first line is inside
+    EXPECT_EQ(name(&o.pocket, line, 12, 6, 3), U"Solo.abc");
+    EXPECT_EQ(name(&o.pocket, line, 10, 6, 3), U"Outer.abc");         // and its last
+    EXPECT_EQ(name(&o.pocket, line, 13, 6, 3), U"abc");              // a block of one line encloses nothing
+    EXPECT_EQ(name(&o.pocket, line, 20, 6, 3), U"abc");
+    EXPECT_EQ(pcount(P(o.pocket)), before);
+    protdrop(&o);
+}
+
+TEST_F(ScopedName, WithoutAnOutlineGivesTheNameAlone) {
+    EXPECT_EQ(name(nullptr, U"x+y", 1, 2, 1), U"y");
+    W empty = 0;
+    EXPECT_EQ(name(&empty, U"x+Δy", 1, 2, 2), U"Δy");
+}
+
+TEST_F(ScopedName, PathOfTheOutlineAlone) {
+    ProtectedLocal o;
+    protpush(&o, build(outline()));
+    ProtectedLocal path;
+    protpush(&path, A(oo_scopepath(&o.pocket, 4)));
+    W* p = P(path.pocket);
+    std::u32string s;
+    for (UW i = 0; i < pocketcount(p); i++) s += char32_t(static_cast<uint32_t*>(pdata(p))[i]);
+    EXPECT_EQ(s, U"Outer.Inner");
+    protdrop(&path);
+    protdrop(&o);
+}
+
 // ---- the library binding ------------------------------------------------------------------------------
 TEST(RxLib, SearchGroupsAndNames) {
     const char* err = nullptr;

@@ -388,7 +388,14 @@ void disparray(int mode) {
     W* rs = &reg(REG_RIGHT).pocket;
     if (isref(*rs) && pkind(P(*rs)) == PK_RESOURCE && disphooks.vrefget) disphooks.vrefget(rs);
     if (!isref(*rs)) APLERR(ERR_NONCE);
-    if (!isarray(P(*rs))) dispform(rs, 1);
+    if (!isarray(P(*rs)) && dispform(rs, 1) == DISP_LINES) {
+        W* lines = &reg(REG_RESULT).pocket;
+        slotrelease(lines);
+        *lines = *rs;
+        *rs = 0;
+        dispctl(lines, rs);
+        slotrelease(lines);
+    }
     // a function on its own is listed as its source, one row a line
     if (!isarray(P(*rs)) && disphooks.fnsource && (pkind(P(*rs)) == PK_FUNCTION || ptag(P(*rs)) == TAG_DFN)) {
         disphooks.fnsource();

@@ -4,6 +4,7 @@
 #include "format/dispforms.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "exec/apply.h"
 #include "exec/defn.h"
@@ -91,6 +92,28 @@ W* idiomform(W n) {
     }
     t[k] = 0;
     return mkstr32(t);
+}
+
+// An idiom written as a dfn, such as {⍵}.
+bool isidiomdfn(W n) { return n < W(NIDIOMS) && idiomtexts[n][0] == u'{'; }
+
+// Such an idiom on its own is listed as a dfn is: its text in the del form,
+// lines separated by carriage returns.
+W* idiomlisting(W n) {
+    static constexpr char32_t nabla[] = U"     ∇";
+    constexpr UW lead = std::size(nabla) - 1;
+    ProtectedLocal text;
+    protpush(&text, A(idiomform(n)));
+    UW k = pocketcount(P(text.pocket));
+    W* z = getarray(ET_WCHAR32, 1, 2 * lead + k + 1);
+    pshape(z)[0] = 2 * lead + k + 1;
+    char32_t* d = static_cast<char32_t*>(pdata(z));
+    std::memcpy(d, nabla, lead * sizeof(char32_t));
+    std::memcpy(d + lead, pdata(P(text.pocket)), k * sizeof(char32_t));
+    d[lead + k] = 13;
+    std::memcpy(d + lead + k + 1, nabla, lead * sizeof(char32_t));
+    protdrop(&text);
+    return z;
 }
 
 // One part of a derived function: a pocket itself, a primitive's glyph, a
@@ -201,6 +224,10 @@ int dispform(W* slot, int top) {
     // a function value: a derived record that holds only the function
     if (pkind(p) == PK_DERIVED && !p[DR_OP] && !p[DR_RIGHT] && p[DR_LEFT]) {
         W f = p[DR_LEFT];
+        if (top && !isref(f) && f >= CODE_IDIOMFIRST && isidiomdfn(f - CODE_IDIOMFIRST)) {
+            replace(slot, idiomlisting(f - CODE_IDIOMFIRST));
+            return DISP_LINES;
+        }
         if (!isref(f)) {
             replace(slot, P(fncodetext(f)));
             return 1;

@@ -8,6 +8,7 @@
 #include "format/utf.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "memory/pockutil.h"
 #include "search/hashtab.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
@@ -183,5 +184,91 @@ int jade_plainname(W*, W line, int32_t, int32_t start, int32_t length) {
     for (int32_t i = 0; i < length; i++) static_cast<uint32_t*>(pdata(v))[i] = charat(text, UW(start + i));
     reg(REG_WORK).pocket = A(v);
     protdrop(&l);
+    return 1;
+}
+
+namespace {
+
+// A script outline as the editor keeps it: a vector of block records, each
+// (kind, name, first line, last line).  Kinds 1 to 3 (:Namespace, :Class,
+// :Interface) scope the names inside them; other blocks are passed over.
+enum : int { OB_KIND, OB_NAME, OB_FIRST, OB_LAST };
+constexpr int32_t OB_NAMESPACE = 1, OB_INTERFACE = 3;
+
+W* blockfield(W* outline, UW i, int k) {
+    W* b = P(static_cast<W*>(pdata(outline))[i]);
+    return P(static_cast<W*>(pdata(b))[k]);
+}
+int32_t blockint(W* outline, UW i, int k) { return pock_intat(blockfield(outline, i, k), 0, -1); }
+
+// The innermost scoping block of more than one line that holds lines lo to
+// hi: its index, or -1.  Innermost: it starts last (of two starting
+// together, it ends first).
+W innerblock(W* outline, int32_t lo, int32_t hi) {
+    W best = -1;
+    for (UW i = 0; i < pocketcount(outline); i++) {
+        int32_t kind = blockint(outline, i, OB_KIND), first = blockint(outline, i, OB_FIRST),
+                last = blockint(outline, i, OB_LAST);
+        if (kind < OB_NAMESPACE || kind > OB_INTERFACE || first == last || lo < first || hi > last) continue;
+        if (best >= 0) {
+            int32_t bf = blockint(outline, UW(best), OB_FIRST), bl = blockint(outline, UW(best), OB_LAST);
+            if (first < bf || (first == bf && last >= bl)) continue;
+        }
+        best = W(i);
+    }
+    return best;
+}
+
+// Each enclosing block in turn, innermost first.  The next one holds the
+// lines on both sides of the one found last: a block that merely ends on
+// the line before it is a sibling, not its parent.
+template <class Visit>
+void scopewalk(W* outline, int32_t line, Visit visit) {
+    for (W b = innerblock(outline, line, line); b >= 0;
+         b = innerblock(outline, blockint(outline, UW(b), OB_FIRST) - 1, blockint(outline, UW(b), OB_LAST) + 1))
+        visit(blockfield(outline, UW(b), OB_NAME));
+}
+
+}  // namespace
+
+W* oo_scopepath(W* slot, int32_t line) {
+    UW total = 0;
+    if (isref(*slot))
+        scopewalk(P(*slot), line, [&](W* name) {
+            if (UW n = pocketcount(name)) total += n + (total ? 1 : 0);
+        });
+    W* z = getarray(ET_WCHAR32, 1, total);
+    pshape(z)[0] = total;
+    if (!total) return z;
+    auto* d = static_cast<uint32_t*>(pdata(z));
+    UW end = total;   // filled from the end: the innermost name comes first
+    scopewalk(P(*slot), line, [&](W* name) {
+        UW n = pocketcount(name);
+        if (!n) return;
+        if (end < total) d[end] = '.';
+        end -= n;
+        for (UW i = 0; i < n; i++) d[end + i] = charat(name, i);
+        if (end) end--;
+    });
+    return z;
+}
+
+int jade_scopedname(W* ref, W line, int32_t linenumber, int32_t start, int32_t length) {
+    ProtectedLocal keep[3];   // the line, the outline, the path
+    protpushn(keep, 3);
+    keep[2].pocket = si_ref(line);
+    keep[1].pocket = ref && isref(*ref) ? si_ref(*ref) : 0;
+    keep[0].pocket = A(oo_scopepath(&keep[1].pocket, linenumber));
+    UW p = pocketcount(P(keep[0].pocket)), lead = p ? p + 1 : 0;
+    W* v = getarray(ET_WCHAR32, 1, lead + UW(length));
+    kindword(v) |= KW_KEEPTYPE;
+    auto* d = static_cast<uint32_t*>(pdata(v));
+    W* path = P(keep[0].pocket);
+    for (UW i = 0; i < p; i++) d[i] = charat(path, i);
+    if (p) d[p] = '.';
+    W* text = P(keep[2].pocket);
+    for (int32_t i = 0; i < length; i++) d[lead + UW(i)] = charat(text, UW(start + i));
+    reg(REG_WORK).pocket = A(v);
+    prot_cutback(&keep[2]);
     return 1;
 }

@@ -54,3 +54,13 @@ void globpoolclear();
 // caller has left empty.  The edit object and line number are not read.
 // Returns 1.
 int jade_plainname(W* ref, W line, int32_t linenumber, int32_t start, int32_t length);
+// The path of the :Namespace, :Class and :Interface blocks of a script outline
+// (the vector of block records (kind, name, first line, last line) in slot,
+// kinds 1 to 3 those blocks) that enclose line: their names, outermost first,
+// joined by full stops, as a new vector of 4-byte characters; empty when none
+// encloses it or the slot is empty.
+W* oo_scopepath(W* slot, int32_t line);
+// The editor's name callback for a name in a script: as jade_plainname, led
+// by the path of the blocks around linenumber in the outline that ref holds
+// (nothing, and the name alone, when ref is null or empty) and a full stop.
+int jade_scopedname(W* ref, W line, int32_t linenumber, int32_t start, int32_t length);
