@@ -19,6 +19,18 @@ box.on
 2   alpha  alpine  
       2020⌶'ns.be'
 2   bet  beta  
+      ⍝ The expression before the caret is cut out first: a bracket after a
+      ⍝ full stop continues the name, another starts afresh, ## steps back.
+      1(2020⌶)'x←ns.(be'
+ns.be
+      2020⌶'x←ns.(be'
+2   bet  beta  
+      1(2020⌶)'f (ab'
+ab
+      1(2020⌶)'a.b.##.c'
+a.c
+      1(2020⌶)'(a]b'
+b
       2020⌶(4 257 'alphz')
 0   
       2(2020⌶)'al'

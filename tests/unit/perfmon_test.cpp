@@ -20,6 +20,7 @@ protected:
     std::u16string wide, otherwide;
     void SetUp() override {
         SysVarFixture::SetUp();
+        runline_init();   // dfns run too
         perfmon_init();
         file = owntemp("perfmon.csv");
         other = owntemp("perfmon2.csv");
@@ -46,6 +47,13 @@ protected:
         std::istringstream in(text);
         for (std::string line; std::getline(in, line);) n += line.rfind(prefix, 0) == 0;
         return n;
+    }
+    // The time field of the one row that begins with prefix (-1 for none).
+    static double timeof(const std::string& text, const std::string& prefix) {
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(prefix, 0) == 0) return std::stod(line.substr(line.rfind(',') + 1));
+        return -1;
     }
     // Run a line with the monitor on, switch it off and give the report.
     std::string monitored(const char32_t* line) {
@@ -165,6 +173,32 @@ TEST_F(PerfMon, OperatorsIndexingAssignmentAndStrandsHaveRowsOfTheirOwn) {
 TEST_F(PerfMon, ADerivedOperandIsNonPrimitive) {
     std::string text = monitored(U"x←(+/)¨(1 2)(3 4 5)");
     EXPECT_EQ(rows(text, "each,non-primitive,,"), 1) << text;
+}
+
+TEST_F(PerfMon, AnOperatorWithADfnOperandIsTimedAcrossItsOperandsCalls) {
+    std::string text = monitored(U"x←{⍵+1}¨⍳5 ⋄ y←{{⍵}¨⍵}¨(1 2)(3 4 5) ⋄ z←{+/⍳⍵}¨10⍴100000");
+    EXPECT_EQ(rows(text, "each,non-primitive,,,int8,,1,,5<9,1,"), 1) << text;
+    EXPECT_EQ(rows(text, "plus,,,int8,int8,0,0,1<1,1<1,5,"), 1) << "the operand's operations have their own rows";
+    // nested: the outer once, the inner once for each item
+    EXPECT_EQ(rows(text, "each,non-primitive,,,nested,,1,,2<4,1,"), 1) << text;
+    EXPECT_EQ(rows(text, "each,idiom: dex {w},,,int8,,1,,2<4,2,"), 1) << "{⍵} is an idiom: " << text;
+    // the operator's time covers what its operand did
+    double inner = timeof(text, "iota,,,,int32,,0,,1<1,10,") + timeof(text, "slash,plus,,,int32,,1,,");
+    double each = timeof(text, "each,non-primitive,,,int32,,1,,10<99,1,");
+    EXPECT_GT(inner, 0) << text;
+    EXPECT_GE(each, inner) << text;
+}
+
+TEST_F(PerfMon, AnOperatorLeftByAnErrorIsNotCounted) {
+    monswitch(wide.c_str());
+    EXPECT_EQ(runquiet(U"x←{y}¨0 1"), uint32_t(ERR_VALUE));
+    ASSERT_EQ(runquiet(U"x←{⍵}¨0 1 ⋄ x←{⍺+⍵}/⍳5 ⋄ x←1 2∘.{⍺×⍵}3 4 ⋄ x←{⍵}⍤0⊢⍳3"), 0u);
+    monswitch(u"");
+    std::string text = read(file);
+    EXPECT_EQ(rows(text, "each,idiom: dex {w},,,boolean,,1,,2<4,1,"), 1) << text;
+    EXPECT_EQ(rows(text, "each,non-primitive,"), 0) << "the each that failed: " << text;
+    EXPECT_EQ(rows(text, "slash,non-primitive,,,int8,,1,,5<9,1,"), 1) << text;
+    EXPECT_EQ(rows(text, "dot,jot,non-primitive,int8,int8,1,1,2<4,2<4,1,"), 1) << text;
 }
 
 }  // namespace

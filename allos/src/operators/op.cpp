@@ -424,18 +424,16 @@ W* mkderived(W code) {
 void opapply(int resume, W code) {
     if (!resume && istrainrecord(fnreg())) code = CODE_TRAIN;
     if (code < NOPROWS) {
-        if (!monactive || resume) [[likely]] {
-            oprows[code](resume, code);
-        } else {
+        if (monactive && !resume) [[unlikely]] {
             // Timed by the operator's token and its operands' codes (512 for
-            // defined ones); an application that leaves through the run loop
-            // is not timed.
+            // defined ones), until the row completes here, at once or when
+            // it is resumed after its operands' calls.
             W* d = isref(fnreg()) ? P(fnreg()) : nullptr;
             auto operand = [&](int k) { return d && pkind(d) == PK_DERIVED ? int32_t(d[k] < 512 ? d[k] : 512) : 0; };
-            const uint32_t id = monstart(reg(REG_LEFT).pocket, operand(DR_LEFT), int32_t(code), operand(DR_RIGHT), reg(REG_RIGHT).pocket);
-            oprows[code](resume, code);
-            monstop(id);
+            monopstart(reg(REG_LEFT).pocket, operand(DR_LEFT), int32_t(code), operand(DR_RIGHT), reg(REG_RIGHT).pocket);
         }
+        oprows[code](resume, code);
+        if (monactive) [[unlikely]] monopstop(int32_t(code));
     } else if (code >= 512) {
         if (isoperatorarray(code)) oparrayapply();
         else opdefined();

@@ -1,6 +1,8 @@
 // The completion text of a line: command words, user commands, names.
 #include "session/jwmtext.h"
 
+#include "session/jeditexpr.h"
+
 namespace {
 
 struct CmdWord {
@@ -85,14 +87,15 @@ uint32_t jwm_cmdword(const char32_t* t, UW* cursor, UW end, uint32_t flags) {
     return flags & 0x100 ? 0x41 : 1;
 }
 
-uint32_t jwm_textpos(const char32_t* t, UW limit, UW pos, UW* start, uint32_t flags) {
+uint32_t jwm_textpos(char32_t* t, UW limit, UW* position, UW* start, uint32_t flags) {
     *start = NOTEXT;
+    const UW pos = *position;
     // Inside a word: nothing to complete.
     if (pos != limit && t[pos] != U' ' && t[pos] != U'}' && t[pos] != U')' && t[pos] != U']') return flags | 1;
     UW s = 0;
     while (s < pos && t[s] == U' ') s++;
     // A trailing "." stays out of the scan and is part of the text.
-    const UW end = pos > s && t[pos - 1] == U'.' ? pos - 1 : pos;
+    UW end = pos > s && t[pos - 1] == U'.' ? pos - 1 : pos;
     if (flags & 0x20) {
         *start = 0;
         return flags | 1;
@@ -120,6 +123,13 @@ uint32_t jwm_textpos(const char32_t* t, UW limit, UW pos, UW* start, uint32_t fl
         c &= ~0x40u;
     }
     if (c & 0x40) return c | flags;
+    // The expression before the caret, normalised; its trailing "." again.
+    if (UW n = limit - s; jedit_exprbefore(t + s, &n, end - s)) {
+        const bool dot = end < pos;
+        if (dot) t[s + n] = U'.';
+        end = s + n;
+        *position = end + dot;
+    }
     // The names before the caret, each after an optional ⎕ (or :); the one
     // that runs to the caret is the text.
     while (s <= end) {

@@ -7,12 +7,14 @@
 #include "memory/pocket.h"
 
 // The start of the completion text of line (limit characters) for a caret at
-// position: *start is where the text begins (it ends at position), or
-// NOTEXT when there is none.  The flags for the caller: the classification of
-// the line's start combined with flags (bit 0 alone when the caret is inside
-// a word).
+// *position: *start is where the text begins (it ends at *position), or
+// NOTEXT when there is none.  A name is looked for in the expression before
+// the caret: when that is normalised (brackets and blanks cut out), it
+// replaces the beginning of line and *position moves to its end.  The flags
+// for the caller: the classification of the line's start combined with flags
+// (bit 0 alone when the caret is inside a word).
 constexpr UW NOTEXT = ~UW(0);
-uint32_t jwm_textpos(const char32_t* line, UW limit, UW position, UW* start, uint32_t flags);
+uint32_t jwm_textpos(char32_t* line, UW limit, UW* position, UW* start, uint32_t flags);
 
 // The classification of the line's start at *cursor (count characters to the
 // end considered): a user command 0x1000, a keyword 1 or 0x81, a system

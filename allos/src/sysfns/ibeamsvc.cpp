@@ -323,13 +323,14 @@ void ibeam2020(int32_t) {
     const void* d = pdata(P(text));
     for (UW i = 0; i < n; i++)
         t[i] = cw == 1 ? static_cast<const uint8_t*>(d)[i] : cw == 2 ? static_cast<const uint16_t*>(d)[i] : static_cast<const uint32_t*>(d)[i];
-    const UW at = pos ? UW(pos) : n;
-    UW from = 0, upto = at;
+    UW at = pos ? UW(pos) : n;
+    UW from = 0;
     uint32_t used = uint32_t(flags);
     if (sel != 2) {
-        used = jwm_textpos(t, n, at, &from, uint32_t(flags));
+        used = jwm_textpos(t, n, &at, &from, uint32_t(flags));
         if (from == NOTEXT) from = at;
     }
+    const UW upto = at;
     if (sel == 1) {
         W* z = getarray(ET_WCHAR32, 1, upto - from);
         std::memcpy(pdata(z), acbuf + from, (upto - from) * 4);

@@ -45,6 +45,19 @@ struct Category {
     double time;
 };
 
+// An operator being applied: its operand calls may leave through the run
+// loop, so it is timed apart from the innermost native interval, from its
+// start to its completion, less the monitor's work meanwhile.  It is known
+// again by its token and the depth of the state indicator under its frames.
+struct OpInterval {
+    uint32_t depth;
+    int32_t token;
+    uint32_t* counted;
+    double* timed;
+    double start, measured;
+};
+constexpr int OPNEST = 256;
+
 struct Monitor {
     bool chosen, started;
     double (*read)();
@@ -57,6 +70,8 @@ struct Monitor {
     MonNode* tokens[NTOKENS];
     Category categories[2][NCATEGORIES];
     int64_t live;          // nodes not yet freed
+    OpInterval ops[OPNEST];
+    int nops;              // operators pending, innermost last
 };
 Monitor mon;
 
@@ -197,14 +212,43 @@ MonNode* node(MonNode** link, int32_t a, int32_t b) {
     return *link = n;
 }
 
-// The bookkeeping of a start, begun at reading s, is over.
-uint32_t started(double s) {
-    if (!++mon.id) mon.id = 1;
+// The monitor's work begun at reading s is over: the time since the last
+// reading, less one timer reading, was outside every interval; the reading
+// that ends the work is the last one.
+double accounted(double s) {
     double r = mon.read(), gap = s - mon.last, d = std::min(mon.overhead, gap);
     mon.unmeasured += gap - d;
     mon.measured += d + (r - s);
-    mon.intervalstart = mon.last = r;
+    return mon.last = r;
+}
+
+// The bookkeeping of a start, begun at reading s, is over.
+uint32_t started(double s) {
+    if (!++mon.id) mon.id = 1;
+    mon.intervalstart = accounted(s);
     return mon.id;
+}
+
+// The leaf of a token, its operand codes and the two values described.
+MonNode* leaf(W left, int32_t lfn, int32_t token, int32_t rfn, W right) {
+    Described l = describe(left), r = describe(right);
+    MonNode* n = node(&mon.tokens[std::clamp<int32_t>(token, 0, MON_OTHER)], std::clamp<int32_t>(lfn, 0, MON_OTHER),
+                      std::clamp<int32_t>(rfn, 0, MON_OTHER));
+    n = node(&n->down, l.type, r.type);
+    n = node(&n->down, l.rank, r.rank);
+    return node(&n->down, l.size, r.size);
+}
+
+// The frames on the state indicator.
+uint32_t sidepth() {
+    uint32_t n = 0;
+    for (W v = rootarea[RW_SIHEAD]; isref(v); v = P(v)[F_LINK]) n++;
+    return n;
+}
+
+// Operators pending at depth d or deeper were left by an error: forget them.
+void opsabove(uint32_t d) {
+    while (mon.nops && mon.ops[mon.nops - 1].depth >= d) mon.nops--;
 }
 
 void freelist(MonNode* n) {
@@ -231,7 +275,7 @@ void writeleaves(std::FILE* f) {
                         if (!n4->hits) continue;
                         sizefield(uint8_t(n4->a), lb, sizeof lb);
                         sizefield(uint8_t(n4->b), rb, sizeof rb);
-                        char lr[8] = "", rr[8] = "";
+                        char lr[12] = "", rr[12] = "";
                         if (n3->a < R_NONE) std::snprintf(lr, sizeof lr, "%d", n3->a);
                         if (n3->b < R_NONE) std::snprintf(rr, sizeof rr, "%d", n3->b);
                         std::fprintf(f, "%s,%s,%s,%s,%s,%s,%s,%s%s%u,%f\n", tok, lfn, rfn, typenames[n2->a],
@@ -299,6 +343,7 @@ const char16_t* monswitch(const char16_t* name) {
     }
     if (monactive) report(a - mon.runstart);
     mon.id = 0;
+    mon.nops = 0;
     mon.counted = nullptr;
     mon.timed = nullptr;
     mon.measured = mon.unmeasured = 0;
@@ -314,12 +359,7 @@ const char16_t* monswitch(const char16_t* name) {
 
 uint32_t monstart(W left, int32_t lfn, int32_t token, int32_t rfn, W right) {
     double s = mon.read();
-    Described l = describe(left), r = describe(right);
-    MonNode* n = node(&mon.tokens[std::clamp<int32_t>(token, 0, MON_OTHER)], std::clamp<int32_t>(lfn, 0, MON_OTHER),
-                      std::clamp<int32_t>(rfn, 0, MON_OTHER));
-    n = node(&n->down, l.type, r.type);
-    n = node(&n->down, l.rank, r.rank);
-    n = node(&n->down, l.size, r.size);
+    MonNode* n = leaf(left, lfn, token, rfn, right);
     mon.counted = &n->hits;
     mon.timed = &n->time;
     return started(s);
@@ -344,6 +384,38 @@ void monstop(uint32_t id) {
     ++*mon.counted;
     *mon.timed += r - mon.intervalstart - f;
     mon.counted = nullptr;
+}
+
+void monopstart(W left, int32_t lfn, int32_t token, int32_t rfn, W right) {
+    double s = mon.read();
+    uint32_t d = sidepth();
+    opsabove(d);
+    MonNode* n = leaf(left, lfn, token, rfn, right);
+    // A native interval pending outside is superseded, as by any start.
+    if (!++mon.id) mon.id = 1;
+    mon.counted = nullptr;
+    if (mon.nops == OPNEST) {   // nested too deep: this one is not timed
+        accounted(s);
+        return;
+    }
+    OpInterval& o = mon.ops[mon.nops++];
+    o = {d, token, &n->hits, &n->time, 0, 0};
+    o.start = accounted(s);
+    o.measured = mon.measured;
+}
+
+void monopstop(int32_t token) {
+    double r = mon.read();
+    uint32_t d = sidepth();
+    while (mon.nops && mon.ops[mon.nops - 1].depth > d) mon.nops--;
+    if (mon.nops && mon.ops[mon.nops - 1].depth == d && mon.ops[mon.nops - 1].token == token) {
+        OpInterval& o = mon.ops[--mon.nops];
+        double g = r - o.start - (mon.measured - o.measured);
+        ++*o.counted;
+        *o.timed += std::max(0.0, g - std::min(mon.overhead, g));
+    }
+    // the time since the last reading stays outside the native intervals
+    accounted(r);
 }
 
 void perfmon_init() { event_sethandler(ES_OTHER, monevent); }

@@ -1,5 +1,5 @@
 // The performance monitor: while it is on, applications of primitives,
-// system functions, idioms and auxiliary-processor functions are timed per
+// system functions, idioms, operators and auxiliary-processor functions are timed per
 // token, operand codes and the element types, ranks and size classes of
 // their arguments; switching it off writes the counts and times as a
 // comma-separated text file.
@@ -37,5 +37,14 @@ uint32_t monstart(W left, int32_t lfn, int32_t token, int32_t rfn, W right);
 uint32_t moncategory(int index);
 // Stop: only the latest start is timed; an older id stops nothing.
 void monstop(uint32_t id);
+
+// An operator's application, which its operands' calls may leave through
+// the run loop: timed from its start to its completion as a whole, its
+// operands' operations included, while the operations inside get rows of
+// their own as usual (operators nest).  The completion is the stop with the
+// same token at the same depth of the state indicator; an operator left by
+// an error is forgotten.
+void monopstart(W left, int32_t lfn, int32_t token, int32_t rfn, W right);
+void monopstop(int32_t token);
 
 void perfmon_init();
