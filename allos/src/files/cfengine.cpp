@@ -1924,9 +1924,14 @@ void cfhdr_shrink(uint8_t kind) {
     uint64_t to = cf_headerlen(&h);
     // The bytes the header no longer uses join the free space; fewer than a
     // free block holds (an older header's shorter extension) would overlap
-    // the block after them, so such a header keeps its extension.
-    if (to >= from || from - to < cf_minblock(t)) {
+    // the block after them, so such a header keeps its extension, flagged
+    // as its own since the properties no longer ask for one.
+    if (to >= from) {
         h.hflags = was;
+        return;
+    }
+    if (from - to < cf_minblock(t)) {
+        h.hflags = uint8_t(was | 1);
         return;
     }
     cffree(to, from - to);
