@@ -76,3 +76,49 @@
       2↑'_MAP'⎕FCHK'hs'
   0 256 ¯1 0
 256 136  1 0
+      ⍝ An older header records no length of its own and ends 24 bytes past the basic one, too few for a free block: switching its journal off keeps the extension, and the block after it stays whole.
+      'o'(⎕FCREATE⍠('J' 1)('C' 0))1
+      {}(⍳5)'abc'⎕FAPPEND¨1
+      ⎕FUNTIE 1
+      rd←{'o.vcf'⎕NTIE ¯1 ⋄ r←256|⎕NREAD ¯1 83(⎕NSIZE ¯1)0 ⋄ ⎕NUNTIE ¯1 ⋄ r}
+      wr←{'o.vcf'⎕NTIE ¯1 ⋄ 0 ⎕NRESIZE ¯1 ⋄ {}(⍵-256×⍵>127)⎕NAPPEND ¯1 83 ⋄ ⎕NUNTIE ¯1}
+      set←{(⌽(8⍴256)⊤⊃⌽⍵)@((⊃⍵)+⍳8)⊢⍺}
+      h←rd 0
+      '_MAP'⎕FCHK'o'
+  0 256 ¯1 0
+256  56  1 0
+312 128 ¯2 0
+440  56  2 0
+496 584 ¯3 0
+      ⍝ the same file with a 96-byte header: the index, the second component and the final free block 160 bytes lower, the free block 160 bytes longer
+      o←(96↑h)set 24 152
+      o←o set 40 336
+      o←o set 48 336
+      o←o set 80 336
+      o←o set 88 0
+      n←h[256+⍳288]
+      n←n set 64 96
+      n←n set 72 280
+      n[240+⍳2]←⌽256 256⊤160+256⊥⌽n[240+⍳2]
+      wr o,n
+      'FORCE'⎕FCHK'o'
+
+      'o'⎕FTIE 1
+      ⎕FREAD¨1,¨1 2
+ 1 2 3 4 5  abc 
+      ('J' 0)⎕FPROPS 1
+1
+      'JC'⎕FPROPS 1
+0 0
+      {}(⍳300)⎕FAPPEND 1
+      ⎕FUNTIE 1
+      'FORCE'⎕FCHK'o'
+
+      3↑'_MAP'⎕FCHK'o'
+  0  96 ¯1 0
+ 96  56  1 0
+152 128 ¯2 0
+      'o'⎕FTIE 1
+      (⎕FREAD¨1,¨1 2 3)≡(⍳5)'abc'(⍳300)
+1
+      ⎕FUNTIE 1

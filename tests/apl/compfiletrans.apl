@@ -145,6 +145,35 @@ FILE DAMAGED: Unable to read file header
 |      'd'⎕FTIE 1
 |         ∧
       {}3320⌶0
+      ⍝ A torn journal record dropped on tying leaves an open transaction as it was: the tie goes on with the working state, not over the committed one a Frozen tie reads.
+      'tr'(⎕FCREATE⍠'B' 1)1
+      {}{('c',⍕⍵)⎕FAPPEND 1}¨⍳3
+      {}3320⌶6
+      'w2'⎕FREPLACE 1 2
+      ⎕FUNTIE 1
+      size←{'tr.vcf'⎕NTIE ¯1 ⋄ r←⎕NSIZE ¯1 ⋄ ⎕NUNTIE ¯1 ⋄ r}
+      wr←{'tr.vcf'⎕NTIE ¯1 ⋄ (⍺-256×⍺>127)⎕NREPLACE ¯1 ⍵ 83 ⋄ ⎕NUNTIE ¯1}
+      at←size 0
+      (4 8⍴⍳32)wr at
+      (⌽(8⍴256)⊤at)wr 72
+      'tr'⎕FTIE 1
+      ⎕FREAD 1 2
+w2
+      'w3'⎕FREPLACE 1 3
+      ⎕FUNTIE 1
+      'tr'⎕FSTIE 1
+      'tr'(⎕FSTIE⍠'Frozen' 1)2
+      ⎕FREAD¨1 2∘.,⍳3
+ c1  w2  w3 
+ c1  c2  c3 
+      ⎕FUNTIE 2
+      {}3320⌶0
+      'c4'⎕FAPPEND 1
+      ⎕FREAD¨1,¨⍳4
+ c1  w2  w3  c4 
+      ⎕FUNTIE 1
+      'FORCE'⎕FCHK'tr'
+
       ⍝ What only the committed state used is freed when a transaction ends: thirty more leave the file as long as thirty did.
       'big'(⎕FCREATE⍠'B' 1)1
       {}{(⍵⍴⍵)⎕FAPPEND 1}¨⍳300

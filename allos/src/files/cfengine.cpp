@@ -1385,7 +1385,26 @@ void cfnow(uint32_t* seconds, uint32_t* micro) {
     *micro = uint32_t(us % 1000000);
 }
 
-uint32_t cfuser() { return uint32_t(aiuser); }
+namespace {
+// The thread record's word that holds the substitute user number.
+constexpr int THR_SUBUSER = 36;
+}  // namespace
+
+uint32_t cfsubuser() {
+    W* t = runningthread();
+    return t ? uint32_t(t[THR_SUBUSER]) : 0;
+}
+
+void cfsubuser_set(uint32_t user) {
+    W* t = runningthread();
+    if (t) t[THR_SUBUSER] = W(user);
+    for (TieRecord& r : cftable) r.access = -1;
+}
+
+uint32_t cfuser() {
+    uint32_t sub = cfsubuser();
+    return sub ? sub : uint32_t(aiuser);
+}
 
 namespace {
 
@@ -1924,9 +1943,14 @@ void cfhdr_shrink(uint8_t kind) {
     uint64_t to = cf_headerlen(&h);
     // The bytes the header no longer uses join the free space; fewer than a
     // free block holds (an older header's shorter extension) would overlap
-    // the block after them, so such a header keeps its extension.
-    if (to >= from || from - to < cf_minblock(t)) {
+    // the block after them, so such a header keeps its extension, flagged
+    // as its own since the properties no longer ask for one.
+    if (to >= from) {
         h.hflags = was;
+        return;
+    }
+    if (from - to < cf_minblock(t)) {
+        h.hflags = uint8_t(was | 1);
         return;
     }
     cffree(to, from - to);
@@ -2036,10 +2060,11 @@ TieRecord* cfopen(const CfOpen* o) {
         t->nascent = 1;
         cf_newheader(&t->h, o->kind);
         if (lockbyte(t, LK_TIE, 2)) cferror(ERR_CFSYSTEM, CM_NOLOCK, 0, __LINE__);
-        uint32_t user = cfuser();
-        t->h.flagsword = 12 | (user ? user << 4 : 0xFFFFFFF0u);
-        t->h.creator = user;
-        t->owner = user;
+        // the process owns a new file; its last update records a substitute
+        uint32_t owner = uint32_t(aiuser), user = cfuser();
+        t->h.flagsword = 12 | (owner ? owner << 4 : 0xFFFFFFF0u);
+        t->h.creator = owner;
+        t->owner = owner;
         t->h.limit = o->limit && t->h.large ? o->limit : ~uint64_t(0);
         if (!t->h.large) t->h.limit = 0;
         uint32_t sec, us;
@@ -2160,9 +2185,12 @@ namespace {
 
 void access(int32_t code) {
     TieRecord* t = cfcur;
-    uint32_t user = cfuser();
-    if (user == 0 || t->tie < 0) return;
+    uint32_t proc = uint32_t(aiuser), sub = cfsubuser();
+    if (code == AC_NONE || proc == 0 || t->tie < 0) return;
+    if (t->owner != proc && sub && sub != proc) cferror(ERR_CFACCESS, CM_OVERRIDE, 0, __LINE__);
     if (cfpass != t->pass) cferror(ERR_CFACCESS, CM_PASSNUMBER, 0, __LINE__);
+    // a substitute stands for the user only in files that record history
+    uint32_t user = sub && cf_extended(&t->h) ? sub : proc;
     // without an access matrix only the owner has access, with passnumber 0
     if (t->h.amaddr == 0) {
         if (t->owner == user && cfpass == 0) return;

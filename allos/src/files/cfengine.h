@@ -37,7 +37,7 @@ enum CfMessage : int32_t {
     CM_ARGTIECOMP = 436, CM_ARGTIECOUNT = 437, CM_BADSPAN = 438, CM_BADCOUNT = 439, CM_NASCENT = 440,
     CM_NOTRANSACT = 441, CM_TRANSACTPROPS = 443, CM_SMALLREADONLY = 448, CM_BADTRANSACT = 449, CM_BADZIP = 450,
     CM_FOREIGNJOURNAL = 366, CM_JOURNALPRESENT = 379, CM_JOURNALWRITE = 391, CM_TRANSACTING = 442, CM_NOTID = 444,
-    CM_OTHERTRANS = 445,
+    CM_OTHERTRANS = 445, CM_OVERRIDE = 420,
 };
 
 // The operation codes the functions store in their tie, in the order of
@@ -53,6 +53,7 @@ enum CfAccess : int32_t {
     AC_READ = 1, AC_TIE = 2, AC_ERASE = 4, AC_APPEND = 8, AC_REPLACE = 16, AC_DROP = 32, AC_RENAME = 128,
     AC_RDCI = 512, AC_RESIZE = 1024, AC_HOLD = 2048, AC_RDAC = 4096, AC_STAC = 8192, AC_HIST = 16384,
     AC_ANY = -1,
+    AC_NONE = 0,   // no check: the file was just made by this call
 };
 
 struct TieRecord {
@@ -221,8 +222,14 @@ void cfread_raw(uint64_t addr, W* slot);
 uint64_t cfwrite_raw(W* slot);
 // The current time in seconds and microseconds since 1970.
 void cfnow(uint32_t* seconds, uint32_t* micro);
-// The user number of the process (the setting APLNID).
+// The user number that stamps components and history: the running APL
+// thread's substitute (3317⌶) when it has one, else the process's (the
+// setting APLNID).
 uint32_t cfuser();
+// The running thread's substitute user number, 0 for none; setting it
+// makes every tie check its access afresh.
+uint32_t cfsubuser();
+void cfsubuser_set(uint32_t user);
 
 // Install the engine's hooks.
 void cfengine_init();

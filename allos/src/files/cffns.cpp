@@ -195,7 +195,7 @@ void quadfcreate() {
         t->h.propbits |= 1;
         t->dirty = 1;
     }
-    cfbegin(2, AC_ANY);
+    cfbegin(2, AC_NONE);
     cfend(false);
     cfopen_done();
     tieresult(t->tie, chosen);
@@ -1115,6 +1115,16 @@ void cfbeam(int32_t n) {
         return;
     }
     W w = right();
+    if (n == 3317) {
+        int64_t v;
+        if (isref(w) && isarray(P(w)) && prank(P(w)) != 0) fail(ERR_RANK, msg, __LINE__);
+        if (!isref(w) || !isarray(P(w)) || !cfint(P(w), 0, &v) || v < 0 || v > 4294967295LL)
+            fail(ERR_DOMAIN, msg, __LINE__);
+        uint32_t old = cfsubuser();
+        cfsubuser_set(uint32_t(v));
+        if (resultwanted()) result() = A(mkfloat(double(old)));
+        return;
+    }
     if (isref(w) && isarray(P(w)) && pocketcount(P(w)) != 1) fail(ERR_LENGTH, msg, __LINE__);
     int64_t v;
     if (!isref(w) || !isarray(P(w)) || !cfint(P(w), 0, &v)) fail(ERR_DOMAIN, msg, __LINE__);

@@ -228,7 +228,7 @@ constexpr IBeamEntry mainbeams[] = {
     {2455, E, notbuilt}, {2500, E, plain<ibeam2500>}, {2501, E, plain<ibeam2501>}, {2502, E, plain<ibeam2502>}, {2503, E, plain<ibeam2503>},
     {2505, E, plain<ibeam2505>}, {2520, E, notbuilt}, {2704, M, notbuilt}, {3000, E, withdrawn}, {3001, E, withdrawn},
     {3002, M, cfbeam}, {3003, M, cfbeam}, {3004, M, cfbeam}, {3005, M, cfbeam}, {3006, M, cfbeam},
-    {3007, E, withdrawn}, {3008, M, cfbeam}, {3009, M, cfbeam}, {3317, M, notbuilt}, {3320, M, cftrans},
+    {3007, E, withdrawn}, {3008, M, cfbeam}, {3009, M, cfbeam}, {3317, M, cfbeam}, {3320, M, cftrans},
     {3321, M, notbuilt}, {3322, M, cachedone}, {3323, D, cftrans}, {3400, E, withdrawn}, {3401, E, withdrawn},
     {3402, E, withdrawn}, {3403, E, withdrawn}, {3500, E, notbuilt}, {3501, E, noremote}, {3502, M, notbuilt},
     {3503, M, notbuilt}, {3504, M, notbuilt}, {3550, M, notbuilt}, {3551, D, notbuilt}, {3552, E, notbuilt},
