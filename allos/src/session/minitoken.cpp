@@ -158,12 +158,10 @@ MiniToken keyword(const MiniState& s) {
         while (i < s.end && white(s.text[i])) i++;
         ok = i >= s.end || s.text[i] == U'⋄' || s.text[i] == U'⍝';
     }
+    // The internal rows' word is lower-case "dodgy" and the typed word is in
+    // capitals, so a lookup by name never reaches them: ":dodgy" stays unknown.
     if (ok) {
-        const char16_t* d = u"DODGY";
-        bool dodgy = true;
-        for (int i = 0; d[i] || rec.name[i]; i++)
-            if (char16_t(upper(rec.name[i])) != d[i]) dodgy = false;
-        MiniToken t = token(dodgy ? MINI_KEYWORDERR : MINI_KEYWORD, s, e);
+        MiniToken t = token(MINI_KEYWORD, s, e);
         t.before.value = rec.info.id;
         return t;
     }
