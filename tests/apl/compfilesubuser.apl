@@ -41,6 +41,17 @@ FILE ACCESS ERROR: Prohibited by access matrix
 8
       (⎕FHIST 1)[;1]
 5 0 5 0 8
+      ⍝ The access worked out for one thread's user is never another thread's: a new thread acts as the process's own user.
+      {}3317⌶7
+      ⎕FREAD 1 1
+a
+      ⎕TSYNC {'d'⎕FAPPEND 1}&0
+3
+      'e'⎕FAPPEND 1
+FILE ACCESS ERROR: Prohibited by access matrix
+|      'e'⎕FAPPEND 1
+|         ∧
+      {}3317⌶8
       ⍝ Each thread has its own: a new one starts with none.
       ⎕TSYNC {3317⌶⍵}&3
 0

@@ -1398,7 +1398,6 @@ uint32_t cfsubuser() {
 void cfsubuser_set(uint32_t user) {
     W* t = runningthread();
     if (t) t[THR_SUBUSER] = W(user);
-    for (TieRecord& r : cftable) r.access = -1;
 }
 
 uint32_t cfuser() {
@@ -2196,7 +2195,7 @@ void access(int32_t code) {
         if (t->owner == user && cfpass == 0) return;
         cferror(ERR_CFACCESS, CM_PROHIBITED, 0, __LINE__);
     }
-    if (t->access == -1 || uint32_t(t->amcount) != t->h.amchanges) {
+    if (t->access == -1 || t->accessuser != user || uint32_t(t->amcount) != t->h.amchanges) {
         ProtectedLocal m;
         protpush(&m);
         cfread_comp(t->h.amaddr, &m.pocket, nullptr);
@@ -2220,6 +2219,7 @@ void access(int32_t code) {
         protdrop(&m);
         if (bits == -2) bits = user == t->owner && cfpass == 0 && !ownernamed ? -1 : 0;
         t->access = bits;
+        t->accessuser = user;
         t->amcount = int32_t(t->h.amchanges);
     }
     if (!(t->access & code)) cferror(ERR_CFACCESS, CM_PROHIBITED, 0, __LINE__);

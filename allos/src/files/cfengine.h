@@ -63,6 +63,7 @@ struct TieRecord {
     int32_t amcount;      // the access-matrix change count the cached bits belong to
     int32_t fd;
     int32_t access;       // cached access bits, -1 not yet computed
+    uint32_t accessuser;  // the user they were worked out for (threads may differ)
     uint32_t nameat;      // the resolved name in the name buffer
     uint32_t namelen;     // its length as the user gave it
     uint32_t owner;
