@@ -94,10 +94,12 @@ bool quickline(uint8_t* b, W end) {
     bool fx, fy;
     W a = symget(left), w = symget(right);
     if (!realvalue(a, &x, &fx) || !realvalue(w, &y, &fy)) return false;
-    // Whole numbers never fail (beyond 32 bits they widen); a float result
-    // must be finite, and under ⎕FR 1287 the executor decides.
-    if ((fx || fy) && (!std::isfinite(apply(c, x, y)) || curfr() != 645)) return false;
-    readpos() = b + end;
+    // Under ⎕FR 1287 the executor decides: a result beyond 32 bits would be a
+    // decimal, which needs space of its own.  Otherwise whole numbers never
+    // fail (beyond 32 bits they widen in place) and a float must be finite.
+    if (curfr() != 645 || ((fx || fy) && !std::isfinite(apply(c, x, y)))) return false;
+    // The names' re-binding may have moved the line.
+    readpos() = linebase() + end;
     errpos() = at;
     // The target's own unshared scalar on the left takes the result in place:
     // the name gives its reference to the register for the call (no
