@@ -115,7 +115,11 @@ bool isidiomdfnvalue(W v) {
     return !isref(f) && f >= CODE_IDIOMFIRST && f < CODE_IDIOMFIRST + NIDIOMS && idiomtexts[f - CODE_IDIOMFIRST][0] == u'{';
 }
 
-W* idiomdfnname(W v) { return isidiomdfnvalue(v) && isref(P(v)[DR_RIGHT]) ? P(P(v)[DR_RIGHT]) : nullptr; }
+W* idiomdfnname(W v) {
+    if (!isidiomdfnvalue(v) || (kindword(P(v)) & DR_TRAIN)) return nullptr;
+    W n = P(v)[DR_RIGHT];
+    return isref(n) && pkind(P(n)) == PK_SYMBOL ? P(n) : nullptr;
+}
 
 W unwrapvalue(W v) {
     if (!isrecord(v)) return v;
