@@ -1,4 +1,5 @@
 #! -q
+#in a fresh directory
       ⍝ display forms of values that are not arrays
       ns←⎕NS ''
       ns
@@ -106,7 +107,7 @@ DOMAIN ERROR: Divide by zero
       (⎕OR'u') 1
  ∇u  1
       (⎕OR'i') 1
- {⍵}  1
+ ∇i  1
       (⎕OR'p') 1
 +  1
       ⍴(⎕OR'i') 1
@@ -118,8 +119,7 @@ DOMAIN ERROR: Divide by zero
       ⎕OR'u'
      ∇u←{⍵+1}
      ∇       
-      ⍝ an idiom written as a dfn is listed as any dfn is (in an array it shows
-      ⍝ its text, above); other idioms show their glyphs
+      ⍝ an idiom written as a dfn is listed as any dfn is; other idioms show their glyphs
       i
      ∇{⍵}
      ∇   
@@ -128,3 +128,58 @@ DOMAIN ERROR: Divide by zero
      ∇    
       ⊢/
 ⊢/
+      ⍝ a dfn and dfns that are idioms, side by side: their representations,
+      ⍝ the named form fixed again, and the names through a saved workspace
+      )CLEAR
+clear ws
+      d←{⍵+1} ⋄ e←{⍵} ⋄ g←{⍺⍵}
+      ⎕NR¨'deg'
+  {⍵+1}    {⍵}    {⍺⍵}  
+      ⎕CR¨'deg'
+ {⍵+1}  {⍵}  {⍺⍵} 
+      ⍴¨⎕CR¨'deg'
+ 1 5  1 3  1 4 
+      ⎕OR¨'deg'
+ ∇d  ∇e  ∇g 
+      ⍝ the text alone names nothing: line 1 is at fault
+      ⎕FX¨⎕NR¨'deg'
+1 1 1
+      ⎕FX¨⎕OR¨'deg'
+ d  e  g 
+      ⍝ once fixed under their names they show as named functions
+      e
+     ∇e←{⍵}
+     ∇     
+      ⎕NR¨'deg'
+  d←{⍵+1}    e←{⍵}    g←{⍺⍵}  
+      (d e g)
+ ∇d  ∇e  ∇g 
+      e 5
+5
+      1 g 2
+1 2
+      e¨1 2
+1 2
+      h←⎕OR'e' ⋄ h 7
+7
+      ⎕NC 4 1⍴'degh'
+3 3 3 3
+      )FNS
+d       e       g       h       
+      )SAVE fns
+fns.vws saved TIME
+      )CLEAR
+clear ws
+      )LOAD fns
+DIR/fns.vws saved TIME
+      (d e g)
+ ∇d  ∇e  ∇g 
+      ⎕NR¨'deg'
+  d←{⍵+1}    e←{⍵}    g←{⍺⍵}  
+      e 6
+6
+      ⎕FX ⎕OR'g'
+g
+      g
+     ∇g←{⍺⍵}
+     ∇      

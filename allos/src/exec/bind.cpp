@@ -11,6 +11,7 @@
 #include "exec/dfns.h"
 #include "exec/parse.h"
 #include "exec/fixfn.h"
+#include "exec/idioms.h"
 #include "exec/token.h"
 #include "exec/tokenise.h"
 #include "memory/collect.h"
@@ -108,10 +109,22 @@ void formtrain() {
 
 bool isrecord(W v) { return isref(v) && pkind(P(v)) == PK_DERIVED; }
 
+bool isidiomdfnvalue(W v) {
+    if (!isrecord(v) || P(v)[DR_OP]) return false;
+    W f = P(v)[DR_LEFT];
+    return !isref(f) && f >= CODE_IDIOMFIRST && f < CODE_IDIOMFIRST + NIDIOMS && idiomtexts[f - CODE_IDIOMFIRST][0] == u'{';
+}
+
+W* idiomdfnname(W v) {
+    if (!isidiomdfnvalue(v) || (kindword(P(v)) & DR_TRAIN)) return nullptr;
+    W n = P(v)[DR_RIGHT];
+    return isref(n) && pkind(P(n)) == PK_SYMBOL ? P(n) : nullptr;
+}
+
 W unwrapvalue(W v) {
     if (!isrecord(v)) return v;
     W* r = P(v);
-    if (r[DR_OP] != 0 || r[DR_RIGHT] != 0) return v;
+    if (r[DR_OP] != 0 || r[DR_RIGHT] != 0) return v;   // a named idiom keeps its name
     W f = si_ref(r[DR_LEFT]);
     _relpref(&v);
     return f;

@@ -15,6 +15,11 @@ W* mkfnvalue(W f);
 // A function value (operator word 0) stands for its function: the function
 // with a reference in place of the value's.
 W unwrapvalue(W v);
+// A dfn that is an idiom, such as {⍵}, as a function value: a record of
+// the idiom's code whose right word holds the symbol naming it once it has one.
+bool isidiomdfnvalue(W v);
+// The symbol naming such a value, or null.
+W* idiomdfnname(W v);
 // A defined operator: a dfn record of kind 4 or 5, or a traditional function
 // whose header names operands.
 bool isdfnop(W v);

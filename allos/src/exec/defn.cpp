@@ -92,13 +92,15 @@ void quador() {
         W v = unwrapvalue(si_ref(symget(node)));
         // a primitive or idiom stays in the record that makes it a value
         if (!isref(v)) v = si_ref(symget(node));
-        if (isdfn(v) && !P(v)[DF_NAME]) {
-            // An unnamed dfn is represented under the name it was taken from.
+        // An unnamed dfn (an idiom among them) is represented under the name
+        // it was taken from.
+        int word = isdfn(v) && !P(v)[DF_NAME] ? DF_NAME : isidiomdfnvalue(v) && !P(v)[DR_RIGHT] ? DR_RIGHT : 0;
+        if (word) {
             ProtectedLocal name;
             protpush(&name, *slot);   // the register's reference moves
             *slot = v;
             pocketunshare(slot);
-            P(*slot)[DF_NAME] = name.pocket;
+            P(*slot)[word] = name.pocket;
             name.pocket = 0;
             protdrop(&name);
         } else {
@@ -134,6 +136,7 @@ W* unlinked(W* node) {
 }
 
 W* fnnamesym(W fn) {
+    if (W* n = idiomdfnname(fn)) return unlinked(n);
     if (isdfn(fn)) {
         W n = P(fn)[DF_NAME];
         return isref(n) && pkind(P(n)) == PK_SYMBOL ? unlinked(P(n)) : nullptr;
@@ -175,14 +178,15 @@ void fnarg(int qualified) {
         if (findnamearg(qualified)) {
             W* node = P(*slot);
             uint32_t c = symclass(node);
-            W f = c == NC_FN || c == NC_OP ? unwrapvalue(si_ref(symget(node))) : 0;
+            W f = c == NC_FN || c == NC_OP ? si_ref(symget(node)) : 0;
+            if (!isidiomdfnvalue(f)) f = unwrapvalue(f);   // an idiom keeps the record that shows its text
             slotrelease(slot);
             *slot = f;
         }
         v = *slot;
     }
     bool locked = istradfn(v) && (kindword(P(v)) & FPK_LOCKED) && !(kindword(P(v)) & FPK_UNLOCK);
-    if (!isdefinition(v) || locked) slotrelease(slot);
+    if (!(isdefinition(v) || isidiomdfnvalue(v)) || locked) slotrelease(slot);
 }
 
 void (*fnfixed_hook)(W* node);
@@ -197,7 +201,7 @@ void fixdefn(int options) {
         reg(REG_RESULT).pocket = 0;
         v = reg(REG_RIGHT).pocket;
     }
-    if (!isdefinition(v)) APLERR(ERR_DOMAIN);
+    if (!isdefinition(v) && !idiomdfnname(v)) APLERR(ERR_DOMAIN);
     W* node = fnnamesym(v);
     if (!node) APLERR(ERR_DOMAIN);
     uint32_t c = symclass(node);

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "exec/apply.h"
+#include "exec/bind.h"
 #include "exec/defn.h"
 #include "exec/dscan.h"
 #include "exec/idioms.h"
@@ -94,16 +95,38 @@ W* idiomform(W n) {
     return mkstr32(t);
 }
 
-// An idiom written as a dfn, such as {⍵}.
-bool isidiomdfn(W n) { return n < W(NIDIOMS) && idiomtexts[n][0] == u'{'; }
+}  // namespace
+
+W* idiomdfnsource(W v) {
+    ProtectedLocal keep[2];   // the value, its idiom's text
+    protpushn(keep, 2);
+    keep[0].pocket = si_ref(v);
+    keep[1].pocket = A(idiomform(P(v)[DR_LEFT] - CODE_IDIOMFIRST));
+    W* name = idiomdfnname(keep[0].pocket);
+    UW n = name ? symnamelen(name) + 1 : 0, k = pocketcount(P(keep[1].pocket));
+    W* z = getarray(ET_WCHAR32, 1, n + k);
+    pshape(z)[0] = n + k;
+    char32_t* d = static_cast<char32_t*>(pdata(z));
+    if (n) {
+        const char16_t* s = symname(idiomdfnname(keep[0].pocket));
+        for (UW i = 0; i + 1 < n; i++) d[i] = s[i];
+        d[n - 1] = U'←';
+    }
+    std::memcpy(d + n, pdata(P(keep[1].pocket)), k * sizeof(char32_t));
+    protdrop(&keep[0]);
+    protdrop(&keep[1]);
+    return z;
+}
+
+namespace {
 
 // Such an idiom on its own is listed as a dfn is: its text in the del form,
 // lines separated by carriage returns.
-W* idiomlisting(W n) {
+W* idiomlisting(W v) {
     static constexpr char32_t nabla[] = U"     ∇";
     constexpr UW lead = std::size(nabla) - 1;
     ProtectedLocal text;
-    protpush(&text, A(idiomform(n)));
+    protpush(&text, A(idiomdfnsource(v)));
     UW k = pocketcount(P(text.pocket));
     W* z = getarray(ET_WCHAR32, 1, 2 * lead + k + 1);
     pshape(z)[0] = 2 * lead + k + 1;
@@ -222,11 +245,16 @@ int dfnsource(W* slot) {
 int dispform(W* slot, int top) {
     W* p = P(*slot);
     // a function value: a derived record that holds only the function
-    if (pkind(p) == PK_DERIVED && !p[DR_OP] && !p[DR_RIGHT] && p[DR_LEFT]) {
+    if (pkind(p) == PK_DERIVED && !p[DR_OP] && (!p[DR_RIGHT] || idiomdfnname(*slot)) && p[DR_LEFT]) {
         W f = p[DR_LEFT];
-        if (top && !isref(f) && f >= CODE_IDIOMFIRST && isidiomdfn(f - CODE_IDIOMFIRST)) {
-            replace(slot, idiomlisting(f - CODE_IDIOMFIRST));
+        if (top && isidiomdfnvalue(*slot)) {
+            replace(slot, idiomlisting(*slot));
             return DISP_LINES;
+        }
+        // in an array a named one shows as other named dfns do
+        if (W* node = idiomdfnname(*slot)) {
+            replace(slot, nablaname(node));
+            return 1;
         }
         if (!isref(f)) {
             replace(slot, P(fncodetext(f)));

@@ -11,6 +11,10 @@
 constexpr int DISP_LINES = 2;
 int dispform(W* slot, int top);
 
+// The text of a dfn that is an idiom (a function value), after its name and
+// "←" when it has one.
+W* idiomdfnsource(W v);
+
 // The function in the right register as a vector of its lines, into the
 // result register (set by the session).
 extern void (*dispfnlines)();

@@ -6,12 +6,14 @@
 #include <cstring>
 
 #include "exec/aplio.h"
+#include "exec/bind.h"
 #include "exec/ctrl.h"
 #include "exec/defn.h"
 #include "exec/dscan.h"
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
 #include "exec/token.h"
+#include "format/dispforms.h"
 #include "format/utf.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -230,6 +232,19 @@ void nrrange(W* slot, W from, W to, int* level, W* name) {
 
 void sub_nr() {
     W f = reg(REG_RIGHT).pocket;
+    if (isidiomdfnvalue(f)) {
+        // an idiom written as a dfn: its one line
+        ProtectedLocal line;
+        protpush(&line, A(idiomdfnsource(f)));
+        W* v = getarray(ET_NESTED, 1, 1);
+        pshape(v)[0] = 1;
+        static_cast<W*>(pdata(v))[0] = line.pocket;
+        line.pocket = 0;
+        protdrop(&line);
+        slotrelease(&reg(REG_RESULT).pocket);
+        reg(REG_RESULT).pocket = A(v);
+        return;
+    }
     if (!isfn(f)) {
         W* v = getarray(ET_NESTED, 1, 0);
         static_cast<W*>(pdata(v))[0] = si_ref(rootarea[RW_EMPTYSTR]);
