@@ -1,9 +1,7 @@
 #! -q
 #in a fresh directory
-#no relocation stress
       ⍝ a derived class copied before its base keeps the base by name and
-      ⍝ finds it at its first use (the resolution at first use does not
-      ⍝ stand relocation yet)
+      ⍝ finds it at its first use
       ⎕FIX ':Class A' '∇ r←Name' ':Access Public Shared' 'r←''A''' '∇' ':EndClass'
       ⎕FIX ':Class B : A' '∇ r←Twice y' ':Access Public Shared' 'r←2×y' '∇' ':EndClass'
       )SAVE cls

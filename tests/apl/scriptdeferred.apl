@@ -133,5 +133,26 @@ hello top
       ⎕FIX ':Class ParX' '∇r←Name' ':Access Public Overridable' 'r←''parx''' '∇' '∇r←Hello' ':Access Public' 'r←''hello '',Name' '∇' ':EndClass'
       (⎕NEW KidX).Hello
 hello parx
+      ⍝ the first use is a name a method of the class reads or assigns: the
+      ⍝ search through the bases resolves the base, and the name stands
+      ⎕FIX ':Class Heir : Elder' '∇ r←Twice y' ':Access Public Shared' 'r←2×y' '∇' ':EndClass'
+      ⎕NEW Heir
+DOMAIN ERROR: Base class for Class "Heir" has not been resolved
+|      ⎕NEW Heir
+|      ∧
+      ⎕FIX ':Class Elder' '∇ r←Name' ':Access Public Shared' 'r←''elder''' '∇' ':EndClass'
+      Heir.Twice 4
+8
+      Heir.Name
+elder
+      ⎕FIX ':Class Heir2 : Elder2' '∇ r←Greet' ':Access Public Shared' 'r←Missing' '∇' ':EndClass'
+      ⎕FIX ':Class Elder2' '∇ r←Name' ':Access Public Shared' 'r←''elder2''' '∇' ':EndClass'
+      Heir2.Greet
+VALUE ERROR: Undefined name: Missing
+Greet[2] r←Missing
+|           ∧
+      )RESET
+      Heir2.Name
+elder2
       5160⌶0
 1

@@ -166,10 +166,21 @@ W atname(W at, F f) {
     return r;
 }
 
+// oolookup with *node kept: a base class resolved on the way allocates, so
+// the node may have moved when it returns.
+int memberlookup(W** node, int assigning, W* out) {
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(A(*node)));
+    int r = oolookup(*node, assigning, out);
+    *node = P(keep.pocket);
+    protdrop(&keep);
+    return r;
+}
+
 // A member of the current object that an assignment reaches (a field), or null.
-W* membertarget(W* node) {
+W* membertarget(W** node) {
     W got = 0;
-    if (symclass(node) != NC_UNDEF || oolookup(node, 1, &got) != 1) return nullptr;
+    if (symclass(*node) != NC_UNDEF || memberlookup(node, 1, &got) != 1) return nullptr;
     W* t = isref(got) && pkind(P(got)) == PK_SYMBOL ? P(got) : nullptr;
     si_drop(&got);
     return t;
@@ -178,17 +189,17 @@ W* membertarget(W* node) {
 int namevalue(W* node, W at, bool path, W* out) {
     if (execflags[XF_TARGET]) {
         if (!intargetlist()) execflags[XF_TARGET] = 0;
-        W* member = membertarget(node);
+        W* member = membertarget(&node);
         *out = si_ref(A(member ? member : node));
         return 1;
     }
-    W v = symget(node);
-    uint32_t cls = symclass(node);
     // after ⎕BASE, and for names the object's own table lacks: its members
-    if (oobaseflag || (!isref(v) && cls == NC_UNDEF)) {
-        int r = int(atname(at, [&] { return W(oolookup(node, 0, out)); }));
+    if (oobaseflag || (!isref(symget(node)) && symclass(node) == NC_UNDEF)) {
+        int r = int(atname(at, [&] { return W(memberlookup(&node, 0, out)); }));
         if (r > 0) return r;
     }
+    W v = symget(node);
+    uint32_t cls = symclass(node);
     if (cls == NC_PROP) return int(atname(at, [&] { return W(oomemberread(node, out)); }));
     if (!isref(v)) {
         if (cls == NC_UNDEF && path && pathsearch(node, out)) return 2;
