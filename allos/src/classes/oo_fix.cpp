@@ -465,7 +465,7 @@ UW digitshere() {
 }
 
 // A :Pragma statement (keyword n characters at the cursor):
-// Line [End [(]count [name])] number "file".  With End the file becomes the
+// Line [End] number [(count name)] "file".  With End the file becomes the
 // space's source file when it has none yet.
 void pragmastmt(UW n) {
     advance(n);
