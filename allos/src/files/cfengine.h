@@ -227,8 +227,8 @@ void cfnow(uint32_t* seconds, uint32_t* micro);
 // thread's substitute (3317⌶) when it has one, else the process's (the
 // setting APLNID).
 uint32_t cfuser();
-// The running thread's substitute user number, 0 for none; setting it
-// makes every tie check its access afresh.
+// The running thread's substitute user number, 0 for none.  A tie's cached
+// access bits name the user they were worked out for, so a change is seen.
 uint32_t cfsubuser();
 void cfsubuser_set(uint32_t user);
 
