@@ -25,6 +25,7 @@
 #include "sysfns/perfmon.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
+#include "state/guard.h"
 #include "state/localise.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -856,6 +857,26 @@ W dfnmarker(W* fn, W tok, W* end) {
 
 constexpr W MAXDFNSLOTS = 256;
 
+// Words set aside for the localisation entry of a name a conversion binds,
+// and for its node when the running namespace has none yet; for each :For
+// loop it reopens; for the rest (a name list, a rounding).
+constexpr W NODEWORDS = 32, LOOPWORDS = 32, CONVSLACK = 64;
+
+W namewords(W node) {
+    bool fresh = isref(node) && pkind(P(node)) == PK_SYMBOL && symclass(P(node)) != NC_SYS && !nodeincurrent(P(node));
+    return LE_WORDS + (fresh ? NODEWORDS : 0);
+}
+
+// A frame is converted while an error is being handled, where running out of
+// workspace would signal again inside the handler: what the conversion may
+// allocate (the slots' holder, the frame it pushes, its names' words, its
+// loops) is reserved first.  False, with nothing changed, when the workspace
+// cannot give it; the frame is then left for its caller.  wsreserveend ends it.
+bool reserveconversion(W nslots, W framewords, W names, int nloops) {
+    W need = arraywords(ET_NESTED, 1, UW(nslots)) + framewords + LF_ENTRIES + names + nloops * LOOPWORDS + CONVSLACK;
+    return guarded([&] { wsreserve(need); });
+}
+
 // The compiled dfn at the head (its frames above cut back) goes on as the
 // executor's frame of the same call at the statement of the error: ⍺ and ⍵
 // (slots 0 and 1) and its locals that have values keep them, the locals in a
@@ -873,7 +894,15 @@ bool asdfncall(W* f) {
     ProtectedLocal keep[2];   // the dfn, the slots' values
     protpushn(keep, 2);
     keep[0].pocket = si_ref(f[BC_FN]);
-    if (at < 0 || !bc_dfnslots(fn, end, names, nslots)) {   // the compile moves the frame
+    bool ok = at >= 0 && bc_dfnslots(fn, end, names, nslots);   // the compile moves the frame
+    if (ok) {
+        W* syms = P(P(keep[0].pocket)[DF_SYMVEC]);
+        W words = 0;
+        for (W s = 0; s < nslots; s++)
+            if (names[s] >= 0) words += namewords(syms[3 + names[s]]);
+        ok = reserveconversion(nslots, pwords(P(keep[0].pocket)), words, 0);   // moves it too
+    }
+    if (!ok) {
         protdrop(&keep[0]);
         protdrop(&keep[1]);
         return false;
@@ -913,6 +942,7 @@ bool asdfncall(W* f) {
     readpos() = linebase() + tok;
     protdrop(&keep[0]);
     protdrop(&keep[1]);
+    wsreserveend();
     return true;
 }
 
@@ -940,9 +970,14 @@ bool suspendframe() {
     if (n < 1 || UW(n) >= codelines(code)) return false;
     uint32_t mask = uint32_t(extra(f)[BX_MASK]);
     W nslots = f[4] - 9;
+    W words = 0;
+    if (isref(fn[FP_TEMPLATE]))
+        for (W i = 0, count = P(fn[FP_TEMPLATE])[LF_COUNT]; i < count; i++)
+            words += namewords(lentry(P(fn[FP_TEMPLATE]), i)[LE_NODE]);
+    if (!reserveconversion(nslots, FNFRAMEWORDS, words, nloops)) return false;
     ProtectedLocal keep[2];
     protpushn(keep, 2);
-    keep[0].pocket = si_ref(f[BC_FN]);
+    keep[0].pocket = si_ref(sitop()[BC_FN]);
     W* held = getarray(ET_NESTED, 1, UW(nslots));   // moves the frame
     std::fill_n(static_cast<W*>(pdata(held)), nslots, W(0));
     keep[1].pocket = A(held);
@@ -974,6 +1009,7 @@ bool suspendframe() {
     }
     protdrop(&keep[0]);
     protdrop(&keep[1]);
+    wsreserveend();
     return true;
 }
 
