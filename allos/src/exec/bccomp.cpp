@@ -13,6 +13,7 @@
 #include "exec/defn.h"
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
+#include "exec/ideval.h"
 #include "exec/parse.h"
 #include "exec/token.h"
 #include "exec/tokenise.h"
@@ -238,7 +239,10 @@ int newslot(Comp& c) {
 // ---- tokens of one statement ----------------------------------------------------------------
 
 // The tokens from byte lo to byte hi (the code byte of the last), rightmost
-// first; blanks, comments, texts and idiom markers are left out.
+// first; blanks, comments, texts and idiom markers are left out.  The phrase
+// of a marker whose idiom is a function of its own (a dfn such as
+// {⍵[⍋⍵]}) is one token instead, of code TK_IDIOM: its function code is
+// CODE_IDIOMFIRST + a, and it starts where the phrase starts.
 bool readtokens(Comp& c, W lo, W hi) {
     c.ntoks = 0;
     for (W p = hi; p >= lo;) {
@@ -249,8 +253,14 @@ bool readtokens(Comp& c, W lo, W hi) {
             return false;
         }
         p = s - 1;
+        if (t.code == TK_IDIOM && t.a < NIDIOMS && idiomtable[t.a].kind == 32 && s - W(t.b) >= lo) {
+            t.start = s - W(t.b);
+            p = t.start - 1;
+        } else if (t.code == TK_IDIOM) {
+            continue;
+        }
         if (t.code == TK_COMMENT || t.code == TK_BLANKS || t.code == TK_TEXT || t.code == TK_TEXT25 ||
-            t.code == TK_IDIOM || t.code == TK_LINESTART)
+            t.code == TK_LINESTART)
             continue;
         if (c.ntoks == MAXTOKS) {
             reason(c, ERR_LIMIT, p, true, u"Function too big");
@@ -666,6 +676,10 @@ struct Parse {
             return true;
         }
         if (derived(fk, fv, pos)) return !c.stop;
+        if (t.code == TK_IDIOM) {
+            *fk = FK_CODE, *fv = int32_t(CODE_IDIOMFIRST) + int32_t(t.a);
+            return true;
+        }
         if (primitive(t.code)) {
             // A slash after any other function is an operator.
             if (t.code >= 64 && t.code <= 67 && i + 1 < c.ntoks) {
