@@ -733,8 +733,10 @@ struct Parse {
     bool derived(FnKind* fk, int32_t* fv, W* pos) {
         const Token& t = tok();
         if (monadicop(t.code) && operandat(i + 1)) {
-            *fk = FK_CONST;
-            *fv = constidx(c, Const{t.code, c.toks[i + 1].t.code, 0, 1, 0}, t.start);
+            int f = c.toks[i + 1].t.code;
+            int32_t idiom = idiomreduction(t.code, f);
+            *fk = idiom ? FK_CODE : FK_CONST;
+            *fv = idiom ? idiom : constidx(c, Const{t.code, f, 0, 1, 0}, t.start);
             *pos = c.toks[i + 1].t.start;
             i++;
             return true;
@@ -763,6 +765,15 @@ struct Parse {
         *pos = k.rk == 2 && k.lk == 1 ? l.start : k.rk == 1 && k.lk == 2 ? t.start : c.toks[i + 1].t.start;
         i += 2;
         return true;
+    }
+
+    // The reductions that are idioms (,/ ⍪/ ⊣/ ⊢/ ⊣⌿ ⊢⌿): their function
+    // codes, or 0.
+    static int32_t idiomreduction(int op, int f) {
+        if (op == 64 && f == 33) return 266;
+        if (op == 64 && f == 34) return 304;
+        if ((op == 64 || op == 65) && (f == 82 || f == 83)) return 308 + (f == 83) + 2 * (op == 65);
+        return 0;
     }
 
     // A token that may end an array (read leftwards): a strand may go on
@@ -874,7 +885,7 @@ struct Parse {
                 if (left < 0) i = save;
                 // f g x: a train when g stood right of a function with nothing between.
             }
-            right = fold(rewrite(apply(left, fk, fv, right, pos)));
+            right = idiom(fold(rewrite(apply(left, fk, fv, right, pos))));
         }
         return right;
     }
@@ -995,6 +1006,73 @@ struct Parse {
         if (x.kind != NK_CONST) return false;
         W v = symnode(c, uint32_t(x.a))[SYM_VALUE];
         return isref(v) && pkind(P(v)) == PK_SIMPLE && prank(P(v)) == 0;
+    }
+
+    // A constant number alone (a scalar): its value in *v.
+    bool constnumber(int n, double* v) {
+        const Node& x = c.nodes[n];
+        if (x.kind == NK_INT) return *v = c.consts[x.a - c.nsyms].left, true;
+        if (!constscalar(n) || x.kind != NK_CONST) return false;
+        W* p = P(symnode(c, uint32_t(x.a))[SYM_VALUE]);
+        uint32_t t = ptype(p);
+        if (t == ET_FLOAT) return *v = *static_cast<const double*>(pdata(p)), true;
+        if (t < ET_BOOL || t > ET_INT32) return false;
+        return *v = pock_scalarint(p, 0), true;
+    }
+
+    // Chains of monadic primitives, some with a constant left argument,
+    // that are idioms: matched after folding, from the outer function in,
+    // and applied as the idiom's function to what the innermost one takes.
+    // A chain's inner part that is an idiom of its own has become one
+    // already (⍴⍴ in 0=⍴⍴); the longer of two chains comes first.
+    struct IdiomStep {
+        int32_t fn;
+        int32_t left;   // -1 none, else the constant: 0, 1, or 2 for 0.5
+    };
+    struct IdiomChain {
+        int32_t code;
+        IdiomStep steps[3];
+        int n;
+    };
+    static constexpr IdiomChain chains[] = {
+        {256, {{32, -1}, {32, -1}}, 2},             // ⍴⍴
+        {315, {{31, -1}, {32, -1}}, 2},             // ≢⍴
+        {269, {{51, -1}, {42, -1}, {33, -1}}, 3},   // ⊃⌽,
+        {270, {{36, -1}, {42, -1}, {33, -1}}, 3},   // ↑⌽,
+        {267, {{51, -1}, {42, -1}}, 2},             // ⊃⌽
+        {268, {{36, -1}, {42, -1}}, 2},             // ↑⌽
+        {272, {{21, 0}, {256, -1}}, 2},             // 0=⍴⍴
+        {271, {{21, 0}, {32, -1}}, 2},              // 0=⍴
+        {273, {{21, 0}, {30, -1}}, 2},              // 0=≡
+        {275, {{37, -1}, {41, -1}, {36, -1}}, 3},   // ↓⍉↑
+        {276, {{37, -1}, {41, -1}, {51, -1}}, 3},   // ↓⍉⊃
+        {293, {{21, 1}, {30, -1}, {33, -1}}, 3},    // 1=≡,
+        {292, {{21, 1}, {30, -1}}, 2},              // 1=≡
+        {294, {{44, 0}, {32, -1}}, 2},              // 0∊⍴
+        {295, {{14, -1}, {294, -1}}, 2},            // ~0∊⍴
+        {307, {{8, -1}, {12, -1}}, 2},              // *○
+        {312, {{21, 0}, {51, -1}, {32, -1}}, 3},    // 0=⊃⍴
+        {313, {{24, 0}, {51, -1}, {32, -1}}, 3},    // 0≠⊃⍴
+        {314, {{7, -1}, {2, 2}}, 2},                // ⌊0.5+
+    };
+
+    // The application a, or the idiom it spells applied as one function.
+    int idiom(int a) {
+        if (c.stop) return a;
+        for (const IdiomChain& ch : chains) {
+            int n = a, k = 0;
+            for (; k < ch.n; k++) {
+                const Node& x = c.nodes[n];
+                int left = ch.steps[k].left;
+                double v;
+                if (x.kind != NK_APPLY || x.fk != FK_CODE || x.f != ch.steps[k].fn ||
+                    (left < 0 ? x.a >= 0 : x.a < 0 || !constnumber(x.a, &v) || v != (left == 2 ? 0.5 : left)))
+                    break;
+                n = x.b;
+            }
+            if (k == ch.n) return apply(-1, FK_CODE, ch.code, n, c.nodes[a].pos);
+        }
+        return a;
     }
 
     // Applications that need no call of their own: ⊣ and ⊢ give the argument
