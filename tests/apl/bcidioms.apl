@@ -101,9 +101,10 @@ t2[1] r←{⍵[⍋⍵]}x
       )SI
 t2[1]*
       )RESET
-      ⍝ chains of primitives that are idioms, and the reductions that are, run as the idiom's function in compiled code; each compiled copy against the same text uncompiled
+      ⍝ chains of primitives that are idioms, the reductions and eaches that are, run as the idiom's function in compiled code; each compiled copy against the same text uncompiled
       src←'{⍴⍴⍵}' '{≢⍴⍵}' '{⊃⌽⍵}' '{↑⌽⍵}' '{⊃⌽,⍵}' '{↑⌽,⍵}' '{0=⍴⍴⍵}' '{0=⍴⍵}' '{0=≡⍵}' '{↓⍉↑⍵}' '{↓⍉⊃⍵}' '{1=≡,⍵}' '{1=≡⍵}' '{0∊⍴⍵}'
       src,←'{~0∊⍴⍵}' '{*○⍵}' '{0=⊃⍴⍵}' '{0≠⊃⍴⍵}' '{⌊0.5+⍵}' '{,/⍵}' '{⍪/⍵}' '{⊣/⍵}' '{⊢/⍵}' '{⊣⌿⍵}' '{⊢⌿⍵}' '{2,/⍵}' '{2⊣/⍵}' '{0=⍴(⍴⍵)}' '{1+⌊0.5+⍵×2}'
+      src,←'{{0}¨⍵}' '{⊃∘⍴¨⍵}' '{↑∘⍴¨⍵}' '{1 ⊃∘⍴¨⍵}' '{(⍳2){0}¨⍵}'
       cn←{'c',⍕⍵}¨⍳≢src ⋄ un←{'u',⍕⍵}¨⍳≢src
       ⍎¨cn,¨'←',¨src ⋄ ⍎¨un,¨'←',¨src
       ∪⍴¨2(400⌶)¨cn
@@ -122,15 +123,15 @@ Dump of bytecode:
   0007: 00003A11 tokoff 003A                        
   0008: 00000003 ret                                
       {∨/'// idiom'⍷,4(400⌶)⍵}¨cn
-1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
+1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
       run←{0::'E',⎕EN ⋄ r←⍺⍺ ⍵ ⋄ r(⎕DR r)}
       args←(3 1 2)(2 3⍴⍳6)(2 2 2⍴⍳8)5 ⍬(0 3⍴0)((1 2)(3 4)(5 6))'abc'(1.25 2.5 ¯0.5)(⊂2 2⍴⍳4)(2 2⍴(1 2)(3 4))('ab' 'cd')
       same←{c←⍎'c',⍕⍵ ⋄ u←⍎'u',⍕⍵ ⋄ ∧/{(c run ⍵)≡u run ⍵}¨args}
       same¨⍳≢src
-1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
+1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
       ⎕ML←3
       same¨⍳≢src
-1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
+1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
       ⎕ML←1
       ⍝ errors are placed as the tokens place them
       c19 'a'

@@ -732,6 +732,12 @@ struct Parse {
     // operand f of f op B, the right one of A∘g, else the operator.
     bool derived(FnKind* fk, int32_t* fv, W* pos) {
         const Token& t = tok();
+        if (int n = eachidiom(i, fv)) {
+            *fk = FK_CODE;
+            *pos = c.toks[i + n].t.start;
+            i += n;
+            return true;
+        }
         if (monadicop(t.code) && operandat(i + 1)) {
             int f = c.toks[i + 1].t.code;
             int32_t idiom = idiomreduction(t.code, f);
@@ -765,6 +771,23 @@ struct Parse {
         *pos = k.rk == 2 && k.lk == 1 ? l.start : k.rk == 1 && k.lk == 2 ? t.start : c.toks[i + 1].t.start;
         i += 2;
         return true;
+    }
+
+    // An each at token k whose operand spells an idiom ({0}¨ ⊃∘⍴¨ ↑∘⍴¨),
+    // itself no operand: the tokens of the operand (its function code in
+    // *code), or 0.
+    int eachidiom(int k, int32_t* code) {
+        if (k >= c.ntoks || c.toks[k].t.code != 71 || k + 1 >= c.ntoks) return 0;
+        auto free = [&](int at) {
+            int l = at < c.ntoks ? c.toks[at].t.code : -1;
+            return !isoperator(l) && l != TK_DOT;
+        };
+        const Token& f = c.toks[k + 1].t;
+        if (f.code == TK_IDIOM && f.a == 8 && free(k + 2)) return *code = 265, 1;
+        if (f.code != 32 || k + 3 >= c.ntoks || c.toks[k + 2].t.code != 56 || !free(k + 4)) return 0;
+        int pick = c.toks[k + 3].t.code;
+        if (pick != 51 && pick != 36) return 0;
+        return *code = pick == 51 ? 296 : 297, 3;
     }
 
     // The reductions that are idioms (,/ ⍪/ ⊣/ ⊢/ ⊣⌿ ⊢⌿): their function
@@ -835,7 +858,8 @@ struct Parse {
                 if (right < 0) return -1;
                 continue;
             }
-            if (isoperator(t.code) && !operandat(i + 1)) {
+            int32_t unused;
+            if (isoperator(t.code) && !operandat(i + 1) && !eachidiom(i, &unused)) {
                 nonce(u"Unsupported operator", true);
                 return -1;
             }
