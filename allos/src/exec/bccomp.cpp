@@ -684,7 +684,7 @@ struct Parse {
             // A slash after any other function is an operator.
             if (t.code >= 64 && t.code <= 67 && i + 1 < c.ntoks) {
                 int l = c.toks[i + 1].t.code;
-                if (primitive(l) || l == TK_SPECIAL || l == TK_SYSFN) {
+                if (primitive(l) || (l == TK_SPECIAL && !valueat(i + 1)) || l == TK_SYSFN) {
                     nonce(u"Unsupported operator", true);
                     return false;
                 }
@@ -799,6 +799,16 @@ struct Parse {
         return 0;
     }
 
+    // The token at k surely ends a value (a slash right of it is then a
+    // function): a constant, ⍺ or ⍵, a closing parenthesis or a local name.
+    bool valueat(int k) {
+        if (k >= c.ntoks) return false;
+        const Token& t = c.toks[k].t;
+        if (t.code == TK_SPECIAL) return t.a == SN_ALPHA || t.a == SN_OMEGA;
+        if (t.code >= TK_NAME) return c.cls[t.a] & CL_LOCAL;
+        return t.code == TK_CONST || t.code == TK_CONSTVEC || t.code == TK_ZILDE || t.code == TK_RPAR;
+    }
+
     // A token that may end an array (read leftwards): a strand may go on
     // through it.  Names count whatever their class; ∇ and ∇∇ are functions.
     static bool arraystart(const Token& t) {
@@ -897,7 +907,8 @@ struct Parse {
             // An operator left of the function takes it as operand, unless
             // it is a monadic one with an operand of its own.
             int l = i < c.ntoks ? tok().code : -1;
-            if ((isoperator(l) || (l >= 64 && l <= 67)) && !(monadicop(l) && operandat(i + 1))) {
+            if ((isoperator(l) || (l >= 64 && l <= 67)) && !(monadicop(l) && operandat(i + 1)) &&
+                !(l >= 64 && l <= 67 && valueat(i + 1))) {
                 nonce(u"Unsupported operator", true);
                 return -1;
             }
@@ -1049,36 +1060,72 @@ struct Parse {
     // and applied as the idiom's function to what the innermost one takes.
     // A chain's inner part that is an idiom of its own has become one
     // already (⍴⍴ in 0=⍴⍴); the longer of two chains comes first.
+    // A step's function: a code, or DERIVED + 100 × operator + operand for a
+    // derived function of a primitive.  Its left argument: none, a constant
+    // (0, 1, 0.5 or a blank), or any value, which the idiom then takes.
+    enum : int32_t { DERIVED = 10000 };
+    enum : int8_t { L_NONE = -1, L_ZERO, L_ONE, L_HALF, L_BLANK, L_VALUE };
     struct IdiomStep {
         int32_t fn;
-        int32_t left;   // -1 none, else the constant: 0, 1, or 2 for 0.5
+        int8_t left;
     };
     struct IdiomChain {
         int32_t code;
         IdiomStep steps[3];
         int n;
     };
+    static constexpr int32_t PLUSREDUCE = DERIVED + 6402, ANDSCAN = DERIVED + 6616, FIRSTEACH = DERIVED + 7151;
     static constexpr IdiomChain chains[] = {
-        {256, {{32, -1}, {32, -1}}, 2},             // ⍴⍴
-        {315, {{31, -1}, {32, -1}}, 2},             // ≢⍴
-        {269, {{51, -1}, {42, -1}, {33, -1}}, 3},   // ⊃⌽,
-        {270, {{36, -1}, {42, -1}, {33, -1}}, 3},   // ↑⌽,
-        {267, {{51, -1}, {42, -1}}, 2},             // ⊃⌽
-        {268, {{36, -1}, {42, -1}}, 2},             // ↑⌽
-        {272, {{21, 0}, {256, -1}}, 2},             // 0=⍴⍴
-        {271, {{21, 0}, {32, -1}}, 2},              // 0=⍴
-        {273, {{21, 0}, {30, -1}}, 2},              // 0=≡
-        {275, {{37, -1}, {41, -1}, {36, -1}}, 3},   // ↓⍉↑
-        {276, {{37, -1}, {41, -1}, {51, -1}}, 3},   // ↓⍉⊃
-        {293, {{21, 1}, {30, -1}, {33, -1}}, 3},    // 1=≡,
-        {292, {{21, 1}, {30, -1}}, 2},              // 1=≡
-        {294, {{44, 0}, {32, -1}}, 2},              // 0∊⍴
-        {295, {{14, -1}, {294, -1}}, 2},            // ~0∊⍴
-        {307, {{8, -1}, {12, -1}}, 2},              // *○
-        {312, {{21, 0}, {51, -1}, {32, -1}}, 3},    // 0=⊃⍴
-        {313, {{24, 0}, {51, -1}, {32, -1}}, 3},    // 0≠⊃⍴
-        {314, {{7, -1}, {2, 2}}, 2},                // ⌊0.5+
+        {256, {{32, L_NONE}, {32, L_NONE}}, 2},                   // ⍴⍴
+        {315, {{31, L_NONE}, {32, L_NONE}}, 2},                   // ≢⍴
+        {269, {{51, L_NONE}, {42, L_NONE}, {33, L_NONE}}, 3},     // ⊃⌽,
+        {270, {{36, L_NONE}, {42, L_NONE}, {33, L_NONE}}, 3},     // ↑⌽,
+        {267, {{51, L_NONE}, {42, L_NONE}}, 2},                   // ⊃⌽
+        {268, {{36, L_NONE}, {42, L_NONE}}, 2},                   // ↑⌽
+        {272, {{21, L_ZERO}, {256, L_NONE}}, 2},                  // 0=⍴⍴
+        {271, {{21, L_ZERO}, {32, L_NONE}}, 2},                   // 0=⍴
+        {273, {{21, L_ZERO}, {30, L_NONE}}, 2},                   // 0=≡
+        {275, {{37, L_NONE}, {41, L_NONE}, {36, L_NONE}}, 3},     // ↓⍉↑
+        {276, {{37, L_NONE}, {41, L_NONE}, {51, L_NONE}}, 3},     // ↓⍉⊃
+        {293, {{21, L_ONE}, {30, L_NONE}, {33, L_NONE}}, 3},      // 1=≡,
+        {292, {{21, L_ONE}, {30, L_NONE}}, 2},                    // 1=≡
+        {294, {{44, L_ZERO}, {32, L_NONE}}, 2},                   // 0∊⍴
+        {295, {{14, L_NONE}, {294, L_NONE}}, 2},                  // ~0∊⍴
+        {307, {{8, L_NONE}, {12, L_NONE}}, 2},                    // *○
+        {312, {{21, L_ZERO}, {51, L_NONE}, {32, L_NONE}}, 3},     // 0=⊃⍴
+        {313, {{24, L_ZERO}, {51, L_NONE}, {32, L_NONE}}, 3},     // 0≠⊃⍴
+        {314, {{7, L_NONE}, {2, L_HALF}}, 2},                     // ⌊0.5+
+        {284, {{ANDSCAN, L_NONE}, {21, L_BLANK}}, 2},             // ∧\' '= (leading blanks)
+        {279, {{PLUSREDUCE, L_NONE}, {284, L_NONE}}, 2},          // +/∧\' '= (leading blanks)
+        {277, {{PLUSREDUCE, L_NONE}, {ANDSCAN, L_NONE}}, 2},      // +/∧\ (leading ones)
+        {258, {{64, L_VALUE}, {35, L_NONE}, {32, L_NONE}}, 3},    // A/⍳⍴
+        {257, {{64, L_VALUE}, {35, L_NONE}}, 2},                  // A/⍳
+        {259, {{FIRSTEACH, L_NONE}, {CODE_ENCLOSE, L_NONE}}, 2},  // ⊃¨⊂
     };
+
+    // The function of application x is step s's.
+    bool stepfn(const Node& x, int32_t s) {
+        if (s < DERIVED) return x.fk == FK_CODE && x.f == s;
+        if (x.fk != FK_CONST || x.f < c.nsyms) return false;
+        return c.consts[x.f - c.nsyms] == Const{(s - DERIVED) / 100, (s - DERIVED) % 100, 0, 1, 0};
+    }
+    // The left argument n (-1 none) is what step left asks for.
+    bool stepleft(int n, int left) {
+        if (left == L_NONE || left == L_VALUE) return (n >= 0) == (left == L_VALUE);
+        if (n < 0) return false;
+        double v;
+        if (left != L_BLANK) return constnumber(n, &v) && v == (left == L_HALF ? 0.5 : left);
+        const Node& x = c.nodes[n];
+        if (x.kind != NK_CONST || !constscalar(n)) return false;
+        W* p = P(symnode(c, uint32_t(x.a))[SYM_VALUE]);
+        const void* d = pdata(p);
+        switch (ptype(p)) {
+        case ET_WCHAR8: return *static_cast<const uint8_t*>(d) == ' ';
+        case ET_WCHAR16: return *static_cast<const uint16_t*>(d) == ' ';
+        case ET_WCHAR32: return *static_cast<const uint32_t*>(d) == ' ';
+        default: return false;
+        }
+    }
 
     // The application a, or the idiom it spells applied as one function.
     int idiom(int a) {
@@ -1087,14 +1134,10 @@ struct Parse {
             int n = a, k = 0;
             for (; k < ch.n; k++) {
                 const Node& x = c.nodes[n];
-                int left = ch.steps[k].left;
-                double v;
-                if (x.kind != NK_APPLY || x.fk != FK_CODE || x.f != ch.steps[k].fn ||
-                    (left < 0 ? x.a >= 0 : x.a < 0 || !constnumber(x.a, &v) || v != (left == 2 ? 0.5 : left)))
-                    break;
+                if (x.kind != NK_APPLY || !stepfn(x, ch.steps[k].fn) || !stepleft(x.a, ch.steps[k].left)) break;
                 n = x.b;
             }
-            if (k == ch.n) return apply(-1, FK_CODE, ch.code, n, c.nodes[a].pos);
+            if (k == ch.n) return apply(ch.steps[0].left == L_VALUE ? c.nodes[a].a : -1, FK_CODE, ch.code, n, c.nodes[a].pos);
         }
         return a;
     }
