@@ -1,7 +1,9 @@
 // Deep and detached copies of values through the generic traversal.
 #include "sysfns/deepcopy.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "classes/oo_core.h"
 #include "classes/oo_fix.h"
@@ -16,6 +18,7 @@
 #include "search/hashedarray.h"
 #include "search/same.h"
 #include "state/aplerror.h"
+#include "state/nspath.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -29,6 +32,8 @@ constexpr uint32_t SUB_FUTURE = 24;
 // root, class scripts, variables' namespaces and those with flag 0x800.
 constexpr W NSF_BOUNDARY = 0x907;
 constexpr W OOF_INTERFACE = 0x10000, OOF_INSTANCE = 0x20000;
+// A namespace that the copier binds to a name of its own (copy_marknew).
+constexpr W NSF_COPIEDNAME = 0x200;
 
 // Kinds the walk descends into: reference vectors, functions, four-reference
 // records, records, subtyped records, nested arrays, foreign records, derived
@@ -366,6 +371,46 @@ W copy_fixup(W*, W, W flags, W) {
 
 namespace {
 
+// ns is bound to its name in its parent's tree.
+bool namedinparent(W* ns) {
+    W* up = nsparent(ns);
+    W name = ns[NS_NAME];
+    if (!up || !isref(name) || !isref(up[NS_TREE])) return false;
+    W* t = find_symbol_in(P(up[NS_TREE]), symname(P(name)), symnamelen(P(name)), ET_WCHAR16, 1);
+    return t && isref(t[SYM_VALUE]) && pkind(P(t[SYM_VALUE])) == PK_FRAME && nsderef(P(t[SYM_VALUE])) == ns;
+}
+
+// ns is reached from its space's root or session namespace by its full name.
+bool reachable(W* ns) {
+    for (int k = 0; ns && k <= NSMAXDEPTH; k++, ns = nsparent(ns)) {
+        if (ns[NS_FLAGS] & NSF_ROOT || !nsparent(ns)) return true;
+        if (!namedinparent(ns)) return false;
+    }
+    return false;
+}
+
+// The report of a namespace copied without a name that its source had: the
+// source's own full name, or that of its nearest ancestor reached by name.
+void reportunnamed(W* src) {
+    W* named = src;
+    while (named && !reachable(named)) named = nsparent(named);
+    if (!named) return;
+    static const char16_t lead[] = u"Copied object created an unnamed copy of a namespace ";
+    static const char16_t within[] = u"contained within ";
+    constexpr UW ROOM = 2048;
+    char16_t line[ROOM];
+    UW n = std::size(lead) - 1, w = named == src ? 0 : std::size(within) - 1;
+    UW path = nspathput(named, nullptr);
+    if (n + w + path + 2 > ROOM) return;
+    std::copy(lead, lead + n, line);
+    std::copy(within, within + w, line + n);
+    n += w + path;
+    nspathput(named, line + n);
+    line[n++] = u'\n';
+    line[n] = 0;
+    copy_unnamedhook(line);
+}
+
 // After the walk: every copied namespace goes under the copy of its source's
 // parent where that was copied, named there when the parent's tree names it;
 // the source's tree, which the walk left as a vine, is balanced again.
@@ -376,12 +421,16 @@ void reparent(W* e, void*) {
     W* up = nsparent(P(src));
     W* ue = up ? memofindorig(A(up)) : nullptr;
     W name = P(src)[NS_NAME];
-    if (!ue || !isref(name)) return;
-    W* ucopy = P(ue[ME_CONVERTED]);
-    take(&P(cp)[NS_PARENT], ucopy[NS_SELF]);
-    W* n = P(name);
-    W* t = find_symbol_in(P(P(ue[ME_CONVERTED])[NS_TREE]), symname(n), symnamelen(n), ET_WCHAR16, 1);
-    if (t && isref(t[SYM_VALUE]) && nsderef(P(t[SYM_VALUE])) == P(cp)) take(&P(cp)[NS_NAME], A(t));
+    if (ue && isref(name)) {
+        W* ucopy = P(ue[ME_CONVERTED]);
+        take(&P(cp)[NS_PARENT], ucopy[NS_SELF]);
+        W* n = P(name);
+        W* t = find_symbol_in(P(P(ue[ME_CONVERTED])[NS_TREE]), symname(n), symnamelen(n), ET_WCHAR16, 1);
+        if (t && isref(t[SYM_VALUE]) && nsderef(P(t[SYM_VALUE])) == P(cp)) take(&P(cp)[NS_NAME], A(t));
+    }
+    if (copy_unnamedhook && !(P(src)[NS_FLAGS] & (NSF_COPIEDNAME | NSF_OBJCLASS)) && !isref(P(cp)[NS_NAME]) &&
+        namedinparent(P(src)))
+        reportunnamed(P(src));
 }
 
 void unchanged(W*) {}
@@ -591,7 +640,24 @@ UW copy_size(W* slot) {
     return (sizewords + sizecount * MEMOWORDS) * sizeof(W);
 }
 
-void copy_intospace(W* slot, W* srcse) { runcopy(slot, CM_SPACE, nullptr, srcse); }
+void (*copy_unnamedhook)(const char16_t* line);
+
+void copy_marknew(W v) {
+    for (int k = 0; isref(v) && pkind(P(v)) == PK_FRAME && k <= NSMAXDEPTH; k++) {
+        W* p = P(v);
+        if (isnsrecord(p)) {
+            p[NS_FLAGS] |= NSF_COPIEDNAME;
+            return;
+        }
+        if (ptag(p) != TAG_NSREF) return;
+        v = p[3];
+    }
+}
+
+void copy_intospace(W* slot, W* srcse) {
+    if (copy_unnamedhook) copy_marknew(*slot);
+    runcopy(slot, CM_SPACE, nullptr, srcse);
+}
 
 void qsys_travguarded(W* slot) { detach(slot); }
 
