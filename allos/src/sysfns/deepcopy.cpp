@@ -201,7 +201,7 @@ W copysymbol(W* slot, W flags) {
 // Until then a stand-in holds its places: its entry in the list of classes
 // to make, where the class itself was held, and the entry's name vector (a
 // pocket of its own), where a reference to it was.
-enum : int { CE_NAME, CE_LINES, CE_PARENT, CE_CLASS, CE_ITEMS };
+enum : int { CE_NAME, CE_LINES, CE_PARENT, CE_CLASS, CE_FIELDS, CE_ITEMS };
 
 // The source lines in slot, copied into the current space (the list that
 // holds them may be made here already, its lines not).
@@ -220,6 +220,51 @@ void copylines(W* slot) {
     protdrop(&line);
 }
 
+// A symbol's name as a 2-byte character vector.
+W* nametext(W* node) {
+    UW n = node ? symnamelen(node) : 0;
+    ProtectedLocal keep;
+    protpush(&keep, n ? si_ref(A(node)) : 0);
+    W* text = getarray(ET_WCHAR16, 1, n);
+    if (n) std::memcpy(pdata(text), symname(P(keep.pocket)), n * sizeof(char16_t));
+    prot_cutback(&keep);
+    return text;
+}
+
+// The fields of class ns with the values they hold (a shared field's value,
+// an instance field's default), copied: name, value, name, value...  The
+// class made again from its lines starts from its first values; these are
+// put back into it.
+W fieldvalues(W* ns) {
+    ProtectedLocal k[3];   // the class, the list, one item
+    protpushn(k, 3);
+    k[0].pocket = si_ref(A(ns));
+    W* tree = isref(ns[NS_TREE]) ? P(ns[NS_TREE]) : nullptr;
+    UW n = 0;
+    for (W* t = tree ? symnext_in(tree, nullptr) : nullptr; t; t = symnext_in(tree, t))
+        if (symclass(t) == NC_PROP && isresource(symget(t), SUB_FIELD) && isref(P(symget(t))[FLD_VALUE])) n++;
+    W* list = getarray(ET_NESTED, 1, 2 * n);
+    for (UW i = 0; i < 2 * n; i++) items(list)[i] = 0;
+    k[1].pocket = A(list);
+    UW i = 0;
+    tree = isref(P(k[0].pocket)[NS_TREE]) ? P(P(k[0].pocket)[NS_TREE]) : nullptr;
+    for (W* t = tree ? symnext_in(tree, nullptr) : nullptr; t && i < 2 * n; t = symnext_in(tree, t)) {
+        if (symclass(t) != NC_PROP || !isresource(symget(t), SUB_FIELD) || !isref(P(symget(t))[FLD_VALUE])) continue;
+        k[2].pocket = si_ref(P(symget(t))[FLD_VALUE]);
+        W* text = nametext(t);
+        items(P(k[1].pocket))[i] = A(text);
+        traverse(copy_pocket, copy_fixup, &k[2].pocket, COPYWALK, 0);
+        items(P(k[1].pocket))[i + 1] = k[2].pocket;
+        k[2].pocket = 0;
+        i += 2;
+        tree = P(P(k[0].pocket)[NS_TREE]);
+    }
+    W r = k[1].pocket;
+    k[1].pocket = 0;
+    prot_cutback(&k[2]);
+    return r;
+}
+
 // The class in slot becomes its stand-in, the class's entry put on the list.
 void standin(W* slot) {
     ProtectedLocal k[2];   // the entry, the lines
@@ -231,10 +276,7 @@ void standin(W* slot) {
     for (int i = 0; i < CE_ITEMS; i++) items(e)[i] = 0;
     k[0].pocket = A(e);
     W name = P(*slot)[NS_NAME];
-    UW n = isref(name) ? symnamelen(P(name)) : 0;
-    W* text = getarray(ET_WCHAR16, 1, n);
-    name = P(*slot)[NS_NAME];
-    if (n) std::memcpy(pdata(text), symname(P(name)), n * sizeof(char16_t));
+    W* text = nametext(isref(name) ? P(name) : nullptr);
     e = P(k[0].pocket);
     items(e)[CE_NAME] = A(text);
     items(e)[CE_LINES] = k[1].pocket;
@@ -258,6 +300,9 @@ W classstandin(W* ns) {
     ProtectedLocal held;
     protpush(&held, si_ref(A(ns)));
     memoconvert(standin, &held.pocket);
+    // with the stand-in known, a field may hold its own class
+    W fields = fieldvalues(ns);
+    items(P(held.pocket))[CE_FIELDS] = fields;
     W r = held.pocket;
     protdrop(&held);   // the memo holds it
     return r;
@@ -491,6 +536,19 @@ void undefer(void* was) { deferbases(*static_cast<int32_t*>(was)); }
 // Each class met by the walk of slot is fixed from its lines in the copy of
 // the namespace it was met in, takes the places of its stand-ins, and is
 // named there by the name it had.
+// The class made again for entry e takes its source's field values.
+void putfields(W* e) {
+    W* c = oons(items(e)[CE_CLASS]);
+    W* f = P(items(e)[CE_FIELDS]);
+    if (!c || !isref(c[NS_TREE])) return;
+    for (UW i = 0; i + 1 < pocketcount(f); i += 2) {
+        W* name = P(items(f)[i]);
+        W* t = find_symbol_in(P(c[NS_TREE]), pdata(name), pocketcount(name), ET_WCHAR16, 1);
+        if (t && symclass(t) == NC_PROP && isresource(symget(t), SUB_FIELD))
+            oostore(&P(symget(t))[FLD_VALUE], items(f)[i + 1]);
+    }
+}
+
 void makeclasses(W* slot) {
     if (!isref(cs.classes->pocket)) return;
     UW n = pocketcount(P(cs.classes->pocket));
@@ -516,6 +574,13 @@ void makeclasses(W* slot) {
     }
     memoclear();
     traverse(placestep, nullptr, slot, COPYWALK, 0);
+    for (UW i = 0; i < n; i++) {
+        ProtectedLocal fields;
+        protpush(&fields, si_ref(items(P(items(P(cs.classes->pocket))[i]))[CE_FIELDS]));
+        traverse(placestep, nullptr, &fields.pocket, COPYWALK, 0);
+        protdrop(&fields);
+        putfields(P(items(P(cs.classes->pocket))[i]));
+    }
     memoclear();
     for (UW i = 0; i < n; i++) {
         W* e = P(items(P(cs.classes->pocket))[i]);
