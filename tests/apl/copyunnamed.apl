@@ -3,6 +3,8 @@
       ⍝ named namespaces held by arrays, a reference, and a namespace inside an unnamed one
       'a'⎕NS'' ⋄ a.x←1 ⋄ 'b'⎕NS'' ⋄ b.y←2 ⋄ 'a.c'⎕NS'' ⋄ a.c.z←3
       pair←a b ⋄ deep←a.c 1 ⋄ ref←a.c ⋄ w←⎕NS'' ⋄ 'k'w.⎕NS'' ⋄ hold←w.k 1 ⋄ anon←(⎕NS'') 1
+      ⎕FIX ':Class A' ':Field Public Shared k←1' ':EndClass' ⋄ a.⎕FIX ':Class B' ':EndClass'
+      classes←A A ⋄ bs←a.B 1
       )SAVE src
 src.vws saved TIME
       )CLEAR
@@ -38,6 +40,17 @@ Copied object created an unnamed copy of a namespace #.b
 DIR/src.vws saved TIME
 Copied object created an unnamed copy of a namespace #.a.c
 Copied object created an unnamed copy of a namespace #.a
+      ⍝ classes likewise, unless copied by name
+      )COPY src classes
+DIR/src.vws saved TIME
+Copied object created an unnamed copy of a class #.A
+      )COPY src bs
+DIR/src.vws saved TIME
+Copied object created an unnamed copy of a class #.a.B
+      )COPY src A classes
+DIR/src.vws saved TIME
+      A.k
+1
       ⍝ a whole workspace and ⎕CY report nothing
       )CLEAR
 clear ws

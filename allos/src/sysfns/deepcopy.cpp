@@ -195,13 +195,61 @@ W copysymbol(W* slot, W flags) {
     return 0;
 }
 
+// ns is bound to its name in its parent's tree.
+bool namedinparent(W* ns) {
+    W* up = nsparent(ns);
+    W name = ns[NS_NAME];
+    if (!up || !isref(name) || !isref(up[NS_TREE])) return false;
+    W* t = find_symbol_in(P(up[NS_TREE]), symname(P(name)), symnamelen(P(name)), ET_WCHAR16, 1);
+    return t && isref(t[SYM_VALUE]) && pkind(P(t[SYM_VALUE])) == PK_FRAME && nsderef(P(t[SYM_VALUE])) == ns;
+}
+
+// ns is reached from its space's root or session namespace by its full name.
+bool reachable(W* ns) {
+    for (int k = 0; ns && k <= NSMAXDEPTH; k++, ns = nsparent(ns)) {
+        if (ns[NS_FLAGS] & NSF_ROOT || !nsparent(ns)) return true;
+        if (!namedinparent(ns)) return false;
+    }
+    return false;
+}
+
+// The line that reports src, copied without the name it had: its own full
+// name, or that of its nearest ancestor reached by name; NUL-terminated in
+// line (room for REPORTROOM), its length with the NUL, 0 when none fits.
+constexpr UW REPORTROOM = 2048;
+UW unnamedline(W* src, bool isclass, char16_t* line) {
+    W* named = src;
+    while (named && !reachable(named)) named = nsparent(named);
+    if (!named) return 0;
+    static const char16_t lead[] = u"Copied object created an unnamed copy of a ";
+    static const char16_t within[] = u"contained within ";
+    const char16_t* kind = isclass ? u"class " : u"namespace ";
+    UW n = std::size(lead) - 1, k = isclass ? 6 : 10, w = named == src ? 0 : std::size(within) - 1;
+    UW path = nspathput(named, nullptr);
+    if (n + k + w + path + 2 > REPORTROOM) return 0;
+    std::copy(lead, lead + n, line);
+    std::copy(kind, kind + k, line + n);
+    std::copy(within, within + w, line + n + k);
+    n += k + w + path;
+    nspathput(named, line + n);
+    line[n++] = u'\n';
+    line[n++] = 0;
+    return n;
+}
+
+// src is to be reported when its copy has no name: it had one and the
+// copier does not bind it.
+bool toreport(W* src) {
+    return copy_unnamedhook && !(src[NS_FLAGS] & (NSF_COPIEDNAME | NSF_OBJCLASS)) && namedinparent(src);
+}
+
 // ---- classes --------------------------------------------------------------------------------
 // A class is not copied record by record: once the walk is done it is fixed
 // again from its source lines, in the copy of the namespace it was met in.
 // Until then a stand-in holds its places: its entry in the list of classes
 // to make, where the class itself was held, and the entry's name vector (a
 // pocket of its own), where a reference to it was.
-enum : int { CE_NAME, CE_LINES, CE_PARENT, CE_CLASS, CE_FIELDS, CE_ITEMS };
+enum : int { CE_NAME, CE_LINES, CE_PARENT, CE_CLASS, CE_FIELDS, CE_REPORT, CE_ITEMS };
 
 // The source lines in slot, copied into the current space (the list that
 // holds them may be made here already, its lines not).
@@ -226,6 +274,7 @@ W* nametext(W* node) {
     ProtectedLocal keep;
     protpush(&keep, n ? si_ref(A(node)) : 0);
     W* text = getarray(ET_WCHAR16, 1, n);
+    kindword(text) |= KW_KEEPTYPE;   // read as 2-byte characters
     if (n) std::memcpy(pdata(text), symname(P(keep.pocket)), n * sizeof(char16_t));
     prot_cutback(&keep);
     return text;
@@ -303,6 +352,14 @@ W classstandin(W* ns) {
     // with the stand-in known, a field may hold its own class
     W fields = fieldvalues(ns);
     items(P(held.pocket))[CE_FIELDS] = fields;
+    // the line that reports the class if it arrives without its name
+    char16_t line[REPORTROOM];
+    if (UW n = toreport(ns) ? unnamedline(ns, true, line) : 0) {
+        W* text = getarray(ET_WCHAR16, 1, n);
+        kindword(text) |= KW_KEEPTYPE;
+        std::copy(line, line + n, static_cast<char16_t*>(pdata(text)));
+        items(P(held.pocket))[CE_REPORT] = A(text);
+    }
     W r = held.pocket;
     protdrop(&held);   // the memo holds it
     return r;
@@ -416,46 +473,6 @@ W copy_fixup(W*, W, W flags, W) {
 
 namespace {
 
-// ns is bound to its name in its parent's tree.
-bool namedinparent(W* ns) {
-    W* up = nsparent(ns);
-    W name = ns[NS_NAME];
-    if (!up || !isref(name) || !isref(up[NS_TREE])) return false;
-    W* t = find_symbol_in(P(up[NS_TREE]), symname(P(name)), symnamelen(P(name)), ET_WCHAR16, 1);
-    return t && isref(t[SYM_VALUE]) && pkind(P(t[SYM_VALUE])) == PK_FRAME && nsderef(P(t[SYM_VALUE])) == ns;
-}
-
-// ns is reached from its space's root or session namespace by its full name.
-bool reachable(W* ns) {
-    for (int k = 0; ns && k <= NSMAXDEPTH; k++, ns = nsparent(ns)) {
-        if (ns[NS_FLAGS] & NSF_ROOT || !nsparent(ns)) return true;
-        if (!namedinparent(ns)) return false;
-    }
-    return false;
-}
-
-// The report of a namespace copied without a name that its source had: the
-// source's own full name, or that of its nearest ancestor reached by name.
-void reportunnamed(W* src) {
-    W* named = src;
-    while (named && !reachable(named)) named = nsparent(named);
-    if (!named) return;
-    static const char16_t lead[] = u"Copied object created an unnamed copy of a namespace ";
-    static const char16_t within[] = u"contained within ";
-    constexpr UW ROOM = 2048;
-    char16_t line[ROOM];
-    UW n = std::size(lead) - 1, w = named == src ? 0 : std::size(within) - 1;
-    UW path = nspathput(named, nullptr);
-    if (n + w + path + 2 > ROOM) return;
-    std::copy(lead, lead + n, line);
-    std::copy(within, within + w, line + n);
-    n += w + path;
-    nspathput(named, line + n);
-    line[n++] = u'\n';
-    line[n] = 0;
-    copy_unnamedhook(line);
-}
-
 // After the walk: every copied namespace goes under the copy of its source's
 // parent where that was copied, named there when the parent's tree names it;
 // the source's tree, which the walk left as a vine, is balanced again.
@@ -473,9 +490,8 @@ void reparent(W* e, void*) {
         W* t = find_symbol_in(P(P(ue[ME_CONVERTED])[NS_TREE]), symname(n), symnamelen(n), ET_WCHAR16, 1);
         if (t && isref(t[SYM_VALUE]) && nsderef(P(t[SYM_VALUE])) == P(cp)) take(&P(cp)[NS_NAME], A(t));
     }
-    if (copy_unnamedhook && !(P(src)[NS_FLAGS] & (NSF_COPIEDNAME | NSF_OBJCLASS)) && !isref(P(cp)[NS_NAME]) &&
-        namedinparent(P(src)))
-        reportunnamed(P(src));
+    char16_t line[REPORTROOM];
+    if (!isref(P(cp)[NS_NAME]) && toreport(P(src)) && unnamedline(P(src), false, line)) copy_unnamedhook(line);
 }
 
 void unchanged(W*) {}
@@ -589,6 +605,8 @@ void makeclasses(W* slot) {
         W* tree = P(oons(items(e)[CE_PARENT])[NS_TREE]);
         W* t = find_symbol_in(tree, pdata(name), pocketcount(name), ET_WCHAR16, 1);
         if (t && isref(t[SYM_VALUE]) && nsderef(P(t[SYM_VALUE])) == c) take(&c[NS_NAME], A(t));
+        else if (copy_unnamedhook && isref(items(e)[CE_REPORT]))
+            copy_unnamedhook(static_cast<const char16_t*>(pdata(P(items(e)[CE_REPORT]))));
     }
     errclean_pop(&guard);
     deferbases(was);
