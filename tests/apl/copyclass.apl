@@ -7,6 +7,8 @@
       ⎕FIX ':Namespace N' ':Class Inner' '∇ r←Hi' ':Access Public Shared' 'r←''hi''' '∇' ':EndClass' ':EndNamespace'
       ns←⎕NS '' ⋄ ns.v←⍳3 ⋄ ns.sub←⎕NS '' ⋄ ns.sub.k←A
       pair←A A ⋄ A.k←7
+      ⎕FIX ':Class F' ':Field Public Shared s' ':Field Public d←5' ':Field Public Shared t←1 2' ':EndClass'
+      F.s←'set later' ⋄ F.t←A F
       )SAVE cls
 cls.vws saved TIME
       )CLEAR
@@ -16,9 +18,9 @@ clear ws
 9.4 0
       A.Name
 A
-      ⍝ made again: a shared field starts from its first value
+      ⍝ made again, it keeps the values its fields held
       A.k
-1
+7
       ↑⎕SRC A
 :Class A                
 :Field Public Shared k←1
@@ -67,6 +69,7 @@ DIR/cls.vws saved TIME
       ⎕NL 9
 A 
 B 
+F 
 N 
 ns
       B.Twice 5
@@ -74,3 +77,18 @@ ns
       (⎕NEW B).Name
 A
       )SI
+      ⍝ a field given its value after the class was fixed, an instance field's
+      ⍝ default, and a field holding another class and its own
+      )CLEAR
+clear ws
+      (2 1⍴'FA') ⎕CY 'cls'
+      F.s
+set later
+      (⎕NEW F).d
+5
+      (⊃F.t).k
+7
+      F.t[2]≡F
+1
+      F.t[2].s
+set later

@@ -160,12 +160,13 @@ clear ws
 1 2
       e¨1 2
 1 2
+      ⍝ an object representation assigned is a variable, whatever it represents
       h←⎕OR'e' ⋄ h 7
-7
+ ∇e  7
       ⎕NC 4 1⍴'degh'
-3 3 3 3
+3 3 3 2
       )FNS
-d       e       g       h       
+d       e       g       
       )SAVE fns
 fns.vws saved TIME
       )CLEAR

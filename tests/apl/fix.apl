@@ -166,3 +166,61 @@ lab
 RANK ERROR
 |      ⎕FX 2
 |      ∧
+      ⍝ a vector without line breaks: 'e←1' is the header e and two lines,
+      ⍝ while the same text as one line is a header naming no function
+      ⎕FX 'e←1'
+e
+      ⎕NR 'e'
+ e  ←  1 
+      ⎕FX ,⊂'e←1'
+1
+      ⎕FX 'e2←1' 'e2'
+1
+      ⍝ an object representation assigned is a variable, whatever it represents
+      dv←{⍵+1} ⋄ iv←{⍵} ⋄ pv←+ ⋄ fv←+/
+      ov←⎕OR'dv' ⋄ oi←⎕OR'iv' ⋄ oq←⎕OR'pv' ⋄ ot←⎕OR'f'
+      ⎕NC 'ov' 'oi' 'oq' 'ot'
+2.1 2.1 2.1 2.1
+      ov oi oq 1
+ ∇dv  ∇iv +  1
+      ⍝ also inside functions and through a chain
+      ⎕FX 'r←orof n' 'r←⎕OR n'
+orof
+      tv←orof 'iv' ⋄ ⎕NC ⊂'tv'
+2.1
+      dw←{⎕OR ⍵}'iv' ⋄ ⎕NC ⊂'dw'
+2.1
+      c1←c2←⎕OR'iv' ⋄ ⎕NC 'c1' 'c2'
+2.1 2.1
+      f1←f2←+/ ⋄ ⎕NC 'f1' 'f2'
+3.3 3.3
+      f1 f2 1 2 3
+6
+      ⍝ the variable fixes again under the name it carries
+      )ERASE iv
+      ⎕FX oi
+iv
+      iv 4
+4
+      ⎕FX oq
+DOMAIN ERROR
+|      ⎕FX oq
+|      ∧
+      ⍝ fixed in a namespace, a definition from elsewhere lands there and runs with its names
+      'fs'⎕NS '' ⋄ fs.k←100 ⋄ k←1
+      dk←{⍵+k} ⋄ ik←{⍵} ⋄ ⎕FX 'r←tk w' 'r←w+k'
+tk
+      fs.⎕FX¨⎕OR¨'dk' 'ik' 'tk'
+ dk  ik  tk 
+      fs.⎕NL 3
+dk
+ik
+tk
+      (fs.dk 1)(fs.ik 1)(fs.tk 1)(dk 1)(tk 1)
+101 1 101 2 2
+      ⍝ a name there already in use by a variable is left alone
+      ⎕FX 'r←tz' 'r←1' ⋄ fs.tz←'var' ⋄ fs.⎕FX ⎕OR'tz'
+tz
+1
+      fs.tz
+var

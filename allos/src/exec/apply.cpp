@@ -452,7 +452,9 @@ void assignfn() {
         if (timed) monstop(timed);
         return assignedvalue();
     }
-    bool fn = isrecord(reg(REG_RIGHT).pocket);   // a function value (function assignment)
+    // A function value that the binder handed over (function assignment); a
+    // record that came as an array (⎕OR's result) is assigned as a variable.
+    bool fn = assignmode && isrecord(reg(REG_RIGHT).pocket);
     bool op = fn && isdfnop(P(reg(REG_RIGHT).pocket)[DR_OP]) && !P(reg(REG_RIGHT).pocket)[DR_LEFT];
     if (isref(t) && pkind(P(t)) == PK_NESTED) {
         if (fn) aplerror(ERR_SYNTAX, 0, 0, "parse", 3);   // functions are not stranded

@@ -204,6 +204,9 @@ void fixdefn(int options) {
     if (!isdefinition(v) && !idiomdfnname(v)) APLERR(ERR_DOMAIN);
     W* node = fnnamesym(v);
     if (!node) APLERR(ERR_DOMAIN);
+    // A definition taken from another namespace (ns.⎕FX ⎕OR'f') is defined
+    // under its name in the current one.
+    node = sym_findlike(sym_insert, node);
     uint32_t c = symclass(node);
     if (c != NC_UNDEF && c != NC_FN && c != NC_OP) return resultio();
 

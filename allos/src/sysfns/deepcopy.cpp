@@ -1,7 +1,9 @@
 // Deep and detached copies of values through the generic traversal.
 #include "sysfns/deepcopy.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "classes/oo_core.h"
 #include "classes/oo_fix.h"
@@ -16,6 +18,7 @@
 #include "search/hashedarray.h"
 #include "search/same.h"
 #include "state/aplerror.h"
+#include "state/nspath.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -29,6 +32,8 @@ constexpr uint32_t SUB_FUTURE = 24;
 // root, class scripts, variables' namespaces and those with flag 0x800.
 constexpr W NSF_BOUNDARY = 0x907;
 constexpr W OOF_INTERFACE = 0x10000, OOF_INSTANCE = 0x20000;
+// A namespace that the copier binds to a name of its own (copy_marknew).
+constexpr W NSF_COPIEDNAME = 0x200;
 
 // Kinds the walk descends into: reference vectors, functions, four-reference
 // records, records, subtyped records, nested arrays, foreign records, derived
@@ -190,13 +195,61 @@ W copysymbol(W* slot, W flags) {
     return 0;
 }
 
+// ns is bound to its name in its parent's tree.
+bool namedinparent(W* ns) {
+    W* up = nsparent(ns);
+    W name = ns[NS_NAME];
+    if (!up || !isref(name) || !isref(up[NS_TREE])) return false;
+    W* t = find_symbol_in(P(up[NS_TREE]), symname(P(name)), symnamelen(P(name)), ET_WCHAR16, 1);
+    return t && isref(t[SYM_VALUE]) && pkind(P(t[SYM_VALUE])) == PK_FRAME && nsderef(P(t[SYM_VALUE])) == ns;
+}
+
+// ns is reached from its space's root or session namespace by its full name.
+bool reachable(W* ns) {
+    for (int k = 0; ns && k <= NSMAXDEPTH; k++, ns = nsparent(ns)) {
+        if (ns[NS_FLAGS] & NSF_ROOT || !nsparent(ns)) return true;
+        if (!namedinparent(ns)) return false;
+    }
+    return false;
+}
+
+// The line that reports src, copied without the name it had: its own full
+// name, or that of its nearest ancestor reached by name; NUL-terminated in
+// line (room for REPORTROOM), its length with the NUL, 0 when none fits.
+constexpr UW REPORTROOM = 2048;
+UW unnamedline(W* src, bool isclass, char16_t* line) {
+    W* named = src;
+    while (named && !reachable(named)) named = nsparent(named);
+    if (!named) return 0;
+    static const char16_t lead[] = u"Copied object created an unnamed copy of a ";
+    static const char16_t within[] = u"contained within ";
+    const char16_t* kind = isclass ? u"class " : u"namespace ";
+    UW n = std::size(lead) - 1, k = isclass ? 6 : 10, w = named == src ? 0 : std::size(within) - 1;
+    UW path = nspathput(named, nullptr);
+    if (n + k + w + path + 2 > REPORTROOM) return 0;
+    std::copy(lead, lead + n, line);
+    std::copy(kind, kind + k, line + n);
+    std::copy(within, within + w, line + n + k);
+    n += k + w + path;
+    nspathput(named, line + n);
+    line[n++] = u'\n';
+    line[n++] = 0;
+    return n;
+}
+
+// src is to be reported when its copy has no name: it had one and the
+// copier does not bind it.
+bool toreport(W* src) {
+    return copy_unnamedhook && !(src[NS_FLAGS] & (NSF_COPIEDNAME | NSF_OBJCLASS)) && namedinparent(src);
+}
+
 // ---- classes --------------------------------------------------------------------------------
 // A class is not copied record by record: once the walk is done it is fixed
 // again from its source lines, in the copy of the namespace it was met in.
 // Until then a stand-in holds its places: its entry in the list of classes
 // to make, where the class itself was held, and the entry's name vector (a
 // pocket of its own), where a reference to it was.
-enum : int { CE_NAME, CE_LINES, CE_PARENT, CE_CLASS, CE_ITEMS };
+enum : int { CE_NAME, CE_LINES, CE_PARENT, CE_CLASS, CE_FIELDS, CE_REPORT, CE_ITEMS };
 
 // The source lines in slot, copied into the current space (the list that
 // holds them may be made here already, its lines not).
@@ -215,6 +268,52 @@ void copylines(W* slot) {
     protdrop(&line);
 }
 
+// A symbol's name as a 2-byte character vector.
+W* nametext(W* node) {
+    UW n = node ? symnamelen(node) : 0;
+    ProtectedLocal keep;
+    protpush(&keep, n ? si_ref(A(node)) : 0);
+    W* text = getarray(ET_WCHAR16, 1, n);
+    kindword(text) |= KW_KEEPTYPE;   // read as 2-byte characters
+    if (n) std::memcpy(pdata(text), symname(P(keep.pocket)), n * sizeof(char16_t));
+    prot_cutback(&keep);
+    return text;
+}
+
+// The fields of class ns with the values they hold (a shared field's value,
+// an instance field's default), copied: name, value, name, value...  The
+// class made again from its lines starts from its first values; these are
+// put back into it.
+W fieldvalues(W* ns) {
+    ProtectedLocal k[3];   // the class, the list, one item
+    protpushn(k, 3);
+    k[0].pocket = si_ref(A(ns));
+    W* tree = isref(ns[NS_TREE]) ? P(ns[NS_TREE]) : nullptr;
+    UW n = 0;
+    for (W* t = tree ? symnext_in(tree, nullptr) : nullptr; t; t = symnext_in(tree, t))
+        if (symclass(t) == NC_PROP && isresource(symget(t), SUB_FIELD) && isref(P(symget(t))[FLD_VALUE])) n++;
+    W* list = getarray(ET_NESTED, 1, 2 * n);
+    for (UW i = 0; i < 2 * n; i++) items(list)[i] = 0;
+    k[1].pocket = A(list);
+    UW i = 0;
+    tree = isref(P(k[0].pocket)[NS_TREE]) ? P(P(k[0].pocket)[NS_TREE]) : nullptr;
+    for (W* t = tree ? symnext_in(tree, nullptr) : nullptr; t && i < 2 * n; t = symnext_in(tree, t)) {
+        if (symclass(t) != NC_PROP || !isresource(symget(t), SUB_FIELD) || !isref(P(symget(t))[FLD_VALUE])) continue;
+        k[2].pocket = si_ref(P(symget(t))[FLD_VALUE]);
+        W* text = nametext(t);
+        items(P(k[1].pocket))[i] = A(text);
+        traverse(copy_pocket, copy_fixup, &k[2].pocket, COPYWALK, 0);
+        items(P(k[1].pocket))[i + 1] = k[2].pocket;
+        k[2].pocket = 0;
+        i += 2;
+        tree = P(P(k[0].pocket)[NS_TREE]);
+    }
+    W r = k[1].pocket;
+    k[1].pocket = 0;
+    prot_cutback(&k[2]);
+    return r;
+}
+
 // The class in slot becomes its stand-in, the class's entry put on the list.
 void standin(W* slot) {
     ProtectedLocal k[2];   // the entry, the lines
@@ -226,10 +325,7 @@ void standin(W* slot) {
     for (int i = 0; i < CE_ITEMS; i++) items(e)[i] = 0;
     k[0].pocket = A(e);
     W name = P(*slot)[NS_NAME];
-    UW n = isref(name) ? symnamelen(P(name)) : 0;
-    W* text = getarray(ET_WCHAR16, 1, n);
-    name = P(*slot)[NS_NAME];
-    if (n) std::memcpy(pdata(text), symname(P(name)), n * sizeof(char16_t));
+    W* text = nametext(isref(name) ? P(name) : nullptr);
     e = P(k[0].pocket);
     items(e)[CE_NAME] = A(text);
     items(e)[CE_LINES] = k[1].pocket;
@@ -253,6 +349,17 @@ W classstandin(W* ns) {
     ProtectedLocal held;
     protpush(&held, si_ref(A(ns)));
     memoconvert(standin, &held.pocket);
+    // with the stand-in known, a field may hold its own class
+    W fields = fieldvalues(ns);
+    items(P(held.pocket))[CE_FIELDS] = fields;
+    // the line that reports the class if it arrives without its name
+    char16_t line[REPORTROOM];
+    if (UW n = toreport(ns) ? unnamedline(ns, true, line) : 0) {
+        W* text = getarray(ET_WCHAR16, 1, n);
+        kindword(text) |= KW_KEEPTYPE;
+        std::copy(line, line + n, static_cast<char16_t*>(pdata(text)));
+        items(P(held.pocket))[CE_REPORT] = A(text);
+    }
     W r = held.pocket;
     protdrop(&held);   // the memo holds it
     return r;
@@ -376,12 +483,15 @@ void reparent(W* e, void*) {
     W* up = nsparent(P(src));
     W* ue = up ? memofindorig(A(up)) : nullptr;
     W name = P(src)[NS_NAME];
-    if (!ue || !isref(name)) return;
-    W* ucopy = P(ue[ME_CONVERTED]);
-    take(&P(cp)[NS_PARENT], ucopy[NS_SELF]);
-    W* n = P(name);
-    W* t = find_symbol_in(P(P(ue[ME_CONVERTED])[NS_TREE]), symname(n), symnamelen(n), ET_WCHAR16, 1);
-    if (t && isref(t[SYM_VALUE]) && nsderef(P(t[SYM_VALUE])) == P(cp)) take(&P(cp)[NS_NAME], A(t));
+    if (ue && isref(name)) {
+        W* ucopy = P(ue[ME_CONVERTED]);
+        take(&P(cp)[NS_PARENT], ucopy[NS_SELF]);
+        W* n = P(name);
+        W* t = find_symbol_in(P(P(ue[ME_CONVERTED])[NS_TREE]), symname(n), symnamelen(n), ET_WCHAR16, 1);
+        if (t && isref(t[SYM_VALUE]) && nsderef(P(t[SYM_VALUE])) == P(cp)) take(&P(cp)[NS_NAME], A(t));
+    }
+    char16_t line[REPORTROOM];
+    if (!isref(P(cp)[NS_NAME]) && toreport(P(src)) && unnamedline(P(src), false, line)) copy_unnamedhook(line);
 }
 
 void unchanged(W*) {}
@@ -442,6 +552,19 @@ void undefer(void* was) { deferbases(*static_cast<int32_t*>(was)); }
 // Each class met by the walk of slot is fixed from its lines in the copy of
 // the namespace it was met in, takes the places of its stand-ins, and is
 // named there by the name it had.
+// The class made again for entry e takes its source's field values.
+void putfields(W* e) {
+    W* c = oons(items(e)[CE_CLASS]);
+    W* f = P(items(e)[CE_FIELDS]);
+    if (!c || !isref(c[NS_TREE])) return;
+    for (UW i = 0; i + 1 < pocketcount(f); i += 2) {
+        W* name = P(items(f)[i]);
+        W* t = find_symbol_in(P(c[NS_TREE]), pdata(name), pocketcount(name), ET_WCHAR16, 1);
+        if (t && symclass(t) == NC_PROP && isresource(symget(t), SUB_FIELD))
+            oostore(&P(symget(t))[FLD_VALUE], items(f)[i + 1]);
+    }
+}
+
 void makeclasses(W* slot) {
     if (!isref(cs.classes->pocket)) return;
     UW n = pocketcount(P(cs.classes->pocket));
@@ -467,6 +590,13 @@ void makeclasses(W* slot) {
     }
     memoclear();
     traverse(placestep, nullptr, slot, COPYWALK, 0);
+    for (UW i = 0; i < n; i++) {
+        ProtectedLocal fields;
+        protpush(&fields, si_ref(items(P(items(P(cs.classes->pocket))[i]))[CE_FIELDS]));
+        traverse(placestep, nullptr, &fields.pocket, COPYWALK, 0);
+        protdrop(&fields);
+        putfields(P(items(P(cs.classes->pocket))[i]));
+    }
     memoclear();
     for (UW i = 0; i < n; i++) {
         W* e = P(items(P(cs.classes->pocket))[i]);
@@ -475,6 +605,8 @@ void makeclasses(W* slot) {
         W* tree = P(oons(items(e)[CE_PARENT])[NS_TREE]);
         W* t = find_symbol_in(tree, pdata(name), pocketcount(name), ET_WCHAR16, 1);
         if (t && isref(t[SYM_VALUE]) && nsderef(P(t[SYM_VALUE])) == c) take(&c[NS_NAME], A(t));
+        else if (copy_unnamedhook && isref(items(e)[CE_REPORT]))
+            copy_unnamedhook(static_cast<const char16_t*>(pdata(P(items(e)[CE_REPORT]))));
     }
     errclean_pop(&guard);
     deferbases(was);
@@ -591,7 +723,24 @@ UW copy_size(W* slot) {
     return (sizewords + sizecount * MEMOWORDS) * sizeof(W);
 }
 
-void copy_intospace(W* slot, W* srcse) { runcopy(slot, CM_SPACE, nullptr, srcse); }
+void (*copy_unnamedhook)(const char16_t* line);
+
+void copy_marknew(W v) {
+    for (int k = 0; isref(v) && pkind(P(v)) == PK_FRAME && k <= NSMAXDEPTH; k++) {
+        W* p = P(v);
+        if (isnsrecord(p)) {
+            p[NS_FLAGS] |= NSF_COPIEDNAME;
+            return;
+        }
+        if (ptag(p) != TAG_NSREF) return;
+        v = p[3];
+    }
+}
+
+void copy_intospace(W* slot, W* srcse) {
+    if (copy_unnamedhook) copy_marknew(*slot);
+    runcopy(slot, CM_SPACE, nullptr, srcse);
+}
 
 void qsys_travguarded(W* slot) { detach(slot); }
 

@@ -31,6 +31,20 @@ constexpr int32_t MSG_NOTSELFCONTAINED = 594;
 // and its session namespace srcse (when given) stand for the target's.
 void copy_intospace(W* slot, W* srcse = nullptr);
 
+// )COPY's report of a namespace that a copy made without the name its source
+// had (one held in an array or bound into a function, say): called once per
+// such namespace with the line to show, "Copied object created an unnamed
+// copy of a namespace " and the namespace's full name, or "contained within "
+// and its nearest ancestor reached by name, and a line end.  Null (no report)
+// except while )COPY copies.
+extern void (*copy_unnamedhook)(const char16_t* line);
+
+// Mark the namespace that value is (or refers to) as copied by name: the
+// copier binds it, so it is not reported by any copy until the space copied
+// from goes.  Marked by the copier for every name before the first is
+// copied, and by copy_intospace for its value while the report is on.
+void copy_marknew(W value);
+
 // The bytes a copy of the value in slot into another space takes: every
 // pocket the copy would make, counted once (a namespace's contents with it,
 // the root namespace not), and the copy's memo entry for each.

@@ -50,6 +50,7 @@ void closefile(void* fd) { close(*static_cast<int*>(fd)); }
 // The end of a copy, however it ends: the ⎕AVU snapshot popped, the copy
 // space gone.
 void copyend(void*) {
+    copy_unnamedhook = nullptr;
     avustack(AVU_POP);
     setspace(MAINSPACE);
     copyspace_free();
@@ -270,11 +271,16 @@ int32_t copyfrom(WsSearch* f, uint32_t keep, bool quiet) {
             found = lookup(text.pocket ? P(text.pocket) : nullptr, name, n, &s);
             setspace(MAINSPACE);
         }
-        if (found) continue;
+        if (found) {
+            if (s.node) copy_marknew(symget(s.node));
+            continue;
+        }
         namereport(&c, MSG_NOTFOUND, name, n < NAMEROOM ? n : 0);
         skiprow(P(names.pocket), i);
     }
     if (!isref(names.pocket) && rooted) copyall(&c);
+    // namespaces that named copies make without a name are reported
+    copy_unnamedhook = quiet ? nullptr : ws_say16;
     for (UW i = 0; i < rows; i++) {
         UW n = rowname(P(names.pocket), i, name);
         if (!n || !name[0]) continue;
