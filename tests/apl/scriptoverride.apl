@@ -45,6 +45,11 @@ line(6,9) : warning AC0110: interface method "Shape.Sides" has not been implemen
       ⎕FIX ':Class Sq3:Sq2' ':EndClass'
       c←Shape ⎕CLASS ⎕NEW Sq3 ⋄ c.Area c.Sides
 4 5
+      ⍝ a view that nothing names lives as long as its member runs
+      (Shape ⎕CLASS ⎕NEW Sq3).Area
+4
+      (Sq2 ⎕CLASS ⎕NEW Sq3).(S+A)
+9
       ⍝ the base class fixed again: the override stands while the base declares
       ⍝ the member Overridable with the same syntax, for instances made before and after
       d←⎕NEW Der ⋄ d6←⎕NEW Der6
