@@ -146,6 +146,11 @@ Priv
 VALUE ERROR: Undefined name: Priv
 |      l.Priv
 |        ∧
+      ⍝ a function a method localises stays its own
+      L.⎕FX 'r←Tmp;Name' ':Access Public Shared' 'Name←{''tmp''}' 'r←Name 0'
+Tmp
+      L.Tmp (l.Name 0) (m.Name 0)
+ tmp  new  new 
       ⍝ overrides in instances made before: a dfn assigned unbinds, ⎕FX binds again
       ⎕FIX ':Class D10:B8' '∇r←Name' ':Access Public Override' 'r←''d10''' '∇' ':EndClass'
       d←⎕NEW D10 ⋄ d.Hello

@@ -16,6 +16,7 @@
 #include "memory/memory.h"
 #include "operators/op.h"
 #include "state/space.h"
+#include "state/stack.h"
 #include "state/symtab.h"
 
 namespace {
@@ -170,11 +171,21 @@ void spreadone(ProtectedLocal* k, bool unbind) {
     oooverridebind(curns());
 }
 
+// Whether a call on the state indicator has localised the symbol: its value
+// is then that call's own, which instances do not take.
+bool localised(W* node) {
+    for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr)
+        if (pclass(f) == FC_LOCALS)
+            for (W i = 0; i < f[LF_COUNT]; i++)
+                if (lentry(f, i)[LE_NODE] == A(node)) return true;
+    return false;
+}
+
 }  // namespace
 
 void oomemberspread(W* node, bool unbind) {
     W* cls = ownerclass(node);
-    if (!cls || (symclass(node) != NC_FN && symclass(node) != NC_OP)) return;
+    if (!cls || (symclass(node) != NC_FN && symclass(node) != NC_OP) || localised(node)) return;
     ProtectedLocal k[4];   // the symbol, its class, the class's instances, the part walked
     protpushn(k, 4);
     k[0].pocket = si_ref(A(node));
