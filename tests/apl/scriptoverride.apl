@@ -45,6 +45,11 @@ line(6,9) : warning AC0110: interface method "Shape.Sides" has not been implemen
       ⎕FIX ':Class Sq3:Sq2' ':EndClass'
       c←Shape ⎕CLASS ⎕NEW Sq3 ⋄ c.Area c.Sides
 4 5
+      ⍝ a view that nothing names lives as long as its member runs
+      (Shape ⎕CLASS ⎕NEW Sq3).Area
+4
+      (Sq2 ⎕CLASS ⎕NEW Sq3).(S+A)
+9
       ⍝ the base class fixed again: the override stands while the base declares
       ⍝ the member Overridable with the same syntax, for instances made before and after
       d←⎕NEW Der ⋄ d6←⎕NEW Der6
@@ -123,3 +128,45 @@ dfn9
 Name
       (⎕NEW D9).Hello
 hello d9 again
+      ⍝ instances made before a function is assigned or fixed into their class run the new one
+      ⎕FIX ':Class L' '∇r←Name x' ':Access Public' 'r←''old''' '∇' '∇r←Hi' ':Access Public' 'r←''hi '',Name 0' '∇' ':EndClass'
+      ⎕FIX ':Class M:L' ':EndClass'
+      l←⎕NEW L ⋄ m←⎕NEW M ⋄ v←M ⎕CLASS ⎕NEW M
+      L.Name←{'new'}
+      (l.Name 0) (m.Name 0) l.Hi m.Hi (v.Name 0)
+ new  new  hi new  hi new  new 
+      ⍝ a function new to the class: public as its :Access says, else private
+      L.⎕FX 'r←Name2 x' ':Access Public' 'r←''fx2'''
+Name2
+      L.⎕FX 'r←Priv' 'r←2'
+Priv
+      (l.Name2 0) (m.Name2 0)
+ fx2  fx2 
+      l.Priv
+VALUE ERROR: Undefined name: Priv
+|      l.Priv
+|        ∧
+      ⍝ a function a method localises stays its own
+      L.⎕FX 'r←Tmp;Name' ':Access Public Shared' 'Name←{''tmp''}' 'r←Name 0'
+Tmp
+      L.Tmp (l.Name 0) (m.Name 0)
+ tmp  new  new 
+      ⍝ overrides in instances made before: a dfn assigned unbinds, ⎕FX binds again
+      ⎕FIX ':Class D10:B8' '∇r←Name' ':Access Public Override' 'r←''d10''' '∇' ':EndClass'
+      d←⎕NEW D10 ⋄ d.Hello
+hello d10
+      D10.Name←{'dfn10'}
+      d.Hello (d.Name 0)
+ hello b8  dfn10 
+      D10.⎕FX 'r←Name' ':Access Public Override' 'r←''d10 again'''
+Name
+      d.Hello d.Name
+ hello d10 again  d10 again 
+      ⍝ the override of the class between takes over
+      ⎕FIX ':Class C8:B8' '∇r←Name' ':Access Public Override' 'r←''c8''' '∇' ':EndClass'
+      ⎕FIX ':Class E8:C8' '∇r←Name' ':Access Public Override' 'r←''e8''' '∇' ':EndClass'
+      e←⎕NEW E8 ⋄ e.Hello
+hello e8
+      E8.Name←{'dfn'}
+      e.Hello (⎕NEW E8).Hello
+ hello c8  hello c8 

@@ -132,31 +132,36 @@ void quadclass2() {
     for (ProtectedLocal& k : keep) protdrop(&k);
 }
 
-void quadinstances() {
-    UW n = instances(nsarg(REG_RIGHT), nullptr, 0);
-    if (n == 0) return setresult(P(si_ref(rootarea[RW_ZILDE])));
+W ooinstancesof(ProtectedLocal* cls) {
+    UW n = instances(oons(cls->pocket), nullptr, 0);
+    if (n == 0) return 0;
     ProtectedLocal keep;
     protpush(&keep, A(getarray(ET_NESTED, 1, n)));
     for (UW i = 0; i < n; i++) items(P(keep.pocket))[i] = 0;
     // the allocation may have collected instances that nothing held: fewer found
-    UW k = instances(nsarg(REG_RIGHT), P(keep.pocket), n);
-    if (k == 0) {
-        protdrop(&keep);
-        return setresult(P(si_ref(rootarea[RW_ZILDE])));
-    }
+    UW k = instances(oons(cls->pocket), P(keep.pocket), n);
     if (k < n) {
-        W* v = getarray(ET_NESTED, 1, k);
+        W* v = k ? getarray(ET_NESTED, 1, k) : nullptr;
         for (UW i = 0; i < k; i++) {
             items(v)[i] = items(P(keep.pocket))[i];
             items(P(keep.pocket))[i] = 0;
         }
         W old = keep.pocket;
-        keep.pocket = A(v);
+        keep.pocket = v ? A(v) : 0;
         _relpref(&old);
     }
-    setresult(P(keep.pocket));
+    W r = keep.pocket;
     keep.pocket = 0;
     protdrop(&keep);
+    return r;
+}
+
+void quadinstances() {
+    ProtectedLocal cls;
+    protpush(&cls, si_ref(A(nsarg(REG_RIGHT))));
+    W v = ooinstancesof(&cls);
+    protdrop(&cls);
+    setresult(P(v ? v : si_ref(rootarea[RW_ZILDE])));
 }
 
 void oocast_init() {

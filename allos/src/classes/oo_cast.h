@@ -2,6 +2,7 @@
 // object; dyadic, a view of an instance as one of them) and ⎕INSTANCES.
 #pragma once
 
+#include "memory/memory.h"
 #include "memory/pocket.h"
 
 // The operator word of a cast view's record {class or interface, 164, instance}.
@@ -15,6 +16,11 @@ bool ooisclassof(W* obj, W* cls);
 // itself, or an instance's class; null when it has none.  DOMAIN ERROR when
 // the argument is no namespace.
 W* ooclassarg();
+
+// The live instances of the class in *cls (held by the caller), of its
+// derived classes and of the classes implementing it, as a nested vector
+// (count 1); 0 when there are none.
+W ooinstancesof(ProtectedLocal* cls);
 
 void quadclass();
 void quadclass2();

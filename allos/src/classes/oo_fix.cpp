@@ -1874,8 +1874,13 @@ bool badsignature(W* node) {
 
 // Every function a fix binds.
 void fnfixed(W* node) {
-    reinclude(node);
-    fxattributes(node);
+    ProtectedLocal keep;   // the symbol: each step may move it
+    protpush(&keep, si_ref(A(node)));
+    reinclude(P(keep.pocket));
+    fxattributes(P(keep.pocket));
+    // a script's own functions go into a class that has no instances yet
+    if (!(fixtop && fixtop->fx)) oomemberspread(P(keep.pocket), false);
+    protdrop(&keep);
 }
 
 }  // namespace

@@ -216,10 +216,13 @@ int oolookup(W* node, int assigning, W* out) {
     if (!nameof(node, &n) || isinitresult(n)) return -1;
     W* view = isref(stateentry(SE_CURINST)) ? oons(stateentry(SE_CURINST)) : nullptr;
     if (!view && (ns[NS_FLAGS] & OOF_CAST)) {
-        // a cast view: its real instance under the view's class
+        // a cast view: its real instance under the view's class.  Both are read
+        // first: leaving the view may release it (a view nothing else holds, as
+        // in (B ⎕CLASS ⎕NEW D).F) and its cast record with it.
         W* cast = P(ooinfoitem(ns, CI_CAST));
-        nssetcur(oons(cast[DR_RIGHT]));
+        W* inst = oons(cast[DR_RIGHT]);
         view = oons(cast[DR_LEFT]);
+        nssetcur(inst);
         ooinstset(view);
         ns = curns();
     }

@@ -3,10 +3,12 @@
 // bindings in instances.
 #include "classes/oo_override.h"
 
+#include "classes/oo_cast.h"
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
 #include "classes/oo_fix.h"
 #include "classes/oo_lookup.h"
+#include "exec/bind.h"
 #include "exec/defn.h"
 #include "exec/fixfn.h"
 #include "exec/tokenise.h"
@@ -14,6 +16,7 @@
 #include "memory/memory.h"
 #include "operators/op.h"
 #include "state/space.h"
+#include "state/stack.h"
 #include "state/symtab.h"
 
 namespace {
@@ -126,10 +129,87 @@ void oooverridesdrop(W* node) {
     prot_cutback(&k[2]);
 }
 
-void oofnassigned(W* node) {
+namespace {
+
+// The class that owns the symbol node, or null.
+W* ownerclass(W* node) {
     W* ns = (kindword(node) & SYMK_OWNED) && isref(node[SYM_OWNER]) ? oons(node[SYM_OWNER]) : nullptr;
-    if (!ns || (ns[NS_FLAGS] & (OOF_CLASS | OOF_INSTANCE)) != OOF_CLASS || !isref(ooinfoitem(ns, CI_OVERRIDES))) return;
-    oowithin(ns, node, oooverridesdrop);
+    return ns && (ns[NS_FLAGS] & (OOF_CLASS | OOF_INSTANCE)) == OOF_CLASS ? ns : nullptr;
+}
+
+bool isbinding(W v) { return isrecord(v) && P(v)[DR_OP] == CODE_VIEWCALL && !isrecord(P(v)[DR_LEFT]); }
+
+// The current instance's parts take the function of the symbol in k[0],
+// which class k[1] holds: its own part (where another class's override
+// binding stands, that stays), and with unbind, every part that binds the
+// name to the class's overriding function goes back to its own function;
+// then the overrides bind again.
+void spreadone(ProtectedLocal* k, bool unbind) {
+    for (oostore(&k[3].pocket, ooinfoitem(curns(), CI_PARTS)); isref(k[3].pocket);
+         oostore(&k[3].pocket, P(k[3].pocket)[IP_NEXT])) {
+        W* part = P(k[3].pocket);
+        W* pc = oons(part[IP_CLASS]);
+        if (!isref(part[IP_TREE]) || !pc || (pc[NS_FLAGS] & OOF_INTERFACE)) continue;
+        W* node = P(k[0].pocket);
+        W* cls = oons(k[1].pocket);
+        W* s = memberlike(P(part[IP_TREE]), node);
+        if (pc == cls) {
+            if (s && isbinding(symget(s))) continue;
+            if (!s) {
+                oostore(&stateentry(SE_CURTREE), part[IP_TREE]);
+                s = sym_findlike(sym_insert, node);
+                node = P(k[0].pocket);
+            }
+            kindword(s) = (kindword(s) & ~(SYMK_PUBLIC | SYMK_SHARED)) | (kindword(node) & (SYMK_PUBLIC | SYMK_SHARED));
+            symset(s, si_ref(symget(node)), symclass(node));
+        } else if (unbind && s && isbinding(symget(s)) && oons(P(symget(s))[DR_RIGHT]) == cls) {
+            W* own = memberlike(owntable(pc), node);
+            if (own) symset(s, si_ref(symget(own)), symclass(own));
+        }
+    }
+    // overrides paired now (or standing once the one above has gone) bind as in a new instance
+    oooverridebind(curns());
+}
+
+// Whether a call on the state indicator has localised the symbol: its value
+// is then that call's own, which instances do not take.
+bool localised(W* node) {
+    for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr)
+        if (pclass(f) == FC_LOCALS)
+            for (W i = 0; i < f[LF_COUNT]; i++)
+                if (lentry(f, i)[LE_NODE] == A(node)) return true;
+    return false;
+}
+
+}  // namespace
+
+void oomemberspread(W* node, bool unbind) {
+    W* cls = ownerclass(node);
+    if (!cls || (symclass(node) != NC_FN && symclass(node) != NC_OP) || localised(node)) return;
+    ProtectedLocal k[4];   // the symbol, its class, the class's instances, the part walked
+    protpushn(k, 4);
+    k[0].pocket = si_ref(A(node));
+    k[1].pocket = si_ref(A(cls));
+    k[2].pocket = ooinstancesof(&k[1]);
+    nspush();
+    for (UW i = 0; isref(k[2].pocket) && i < pocketcount(P(k[2].pocket)); i++) {
+        W* inst = oons(item(k[2].pocket, i));
+        if (!inst) continue;
+        nssetcur(inst);
+        spreadone(k, unbind);
+    }
+    nspop();
+    prot_cutback(&k[3]);
+}
+
+void oofnassigned(W* node) {
+    W* ns = ownerclass(node);
+    if (!ns) return;
+    ProtectedLocal keep;   // the symbol: dropping the pairings may move it
+    protpush(&keep, si_ref(A(node)));
+    if (isref(ooinfoitem(ns, CI_OVERRIDES))) oowithin(ns, node, oooverridesdrop);
+    oomemberspread(P(keep.pocket), true);
+    protdrop(&keep);
 }
 
 bool ooimplmap(ProtectedLocal* node, W* iface, const char32_t* member, UW n) {

@@ -29,6 +29,11 @@ void oooverridesdrop(W* node);
 // A function was assigned to the symbol node: in a class, the pairings of
 // the function it held give way (an assignment reads no :Access statement).
 void oofnassigned(W* node);
+// A function was fixed or assigned to the symbol node in a class: the live
+// instances' parts for the class take it, also where the instance was made
+// before the class had the name.  With unbind, a binding of the name to the
+// class's former overriding function in a base class's part goes too.
+void oomemberspread(W* node, bool unbind);
 // The function of the symbol in *node implements member (n characters of
 // text) of the interface iface: paired when the interface declares a
 // function of that name; whether it does.
