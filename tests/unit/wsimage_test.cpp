@@ -913,6 +913,38 @@ TEST_F(SessionKept, AnImageThatFitsWithTheSessionExactlyLoadsAndKeepsIt) {
     sessionasmade();
 }
 
+// A session whose copy back fails after the size check passed (the limit
+// lowered once the workspace is being replaced, as when memory goes elsewhere
+// meanwhile): the load is refused with "ws too large." and leaves a clear
+// workspace holding the session as it was, no save space left.
+TEST_F(SessionKept, ASessionThatCannotComeBackAfterTheCheckGoesOnAClearWorkspace) {
+    std::string path = file("big.vws");
+    ASSERT_EQ(runquiet(U"big←400000⍴0.5"), 0u);
+    ASSERT_EQ(wssave_ws(path.c_str(), SM_WSONLY), 0);
+    ASSERT_EQ(runquiet(U"⎕EX 'big' ⋄ ⎕SE.big←20000⍴0.25 ⋄ mark←1"), 0u);
+    Bytes b = slurp(path);
+    static W lowered;
+    lowered = W(le(b, 16, 8));   // the image's heap alone: no room for the session
+    static void (*memoclear)() = memhooks.memoclear;
+    // called as the workspace is given up, after the check
+    memhooks.memoclear = [] {
+        wslimit = lowered;
+        if (memoclear) memoclear();
+    };
+    const W limit = wslimit;
+    int code = 0;
+    uint32_t en = caughtrun([&] { code = loadbytes(b); });
+    memhooks.memoclear = memoclear;
+    wslimit = limit;
+    EXPECT_EQ(en, 0u);
+    EXPECT_EQ(code, LC_TOOLARGE);
+    EXPECT_FALSE(defined(U"mark"));
+    EXPECT_FALSE(defined(U"big"));
+    EXPECT_TRUE(holds(U"(20000⍴0.25)≡⎕SE.big"));
+    ASSERT_EQ(runquiet(U"⎕SE.⎕EX 'big'"), 0u);
+    sessionasmade();
+}
+
 // A session that cannot be set aside (it holds a class, which no copy takes)
 // refuses the clear and leaves the workspace's own state alone: the copy's
 // clean-up runs in the space it copied into, not in the workspace.
