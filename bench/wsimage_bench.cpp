@@ -1,6 +1,6 @@
 // Saving a workspace image and reading it back, against write()+fsync and
-// read() of the same image bytes.  The workspace holds a 200 MB float vector
-// and a million small nested items.  The image is read back as a copy does,
+// read() of the same image bytes.  The workspace holds an 800 MB float vector
+// and a million small nested items (an image of about 860 MB).  The image is read back as a copy does,
 // into the copy space (the whole checking pass and relocation of a load,
 // without replacing the workspace the other benchmarks share); once in this
 // system's byte order and once in the other, converted in place.
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr UW FLOATS = 25000000;   // 200 MB
+constexpr UW FLOATS = 100000000;   // 800 MB
 constexpr UW ITEMS = 1000000;
 
 std::string imagepath, plainpath;
@@ -30,7 +30,7 @@ void build() {
     static bool done = false;
     if (done) return;
     done = true;
-    benchworkspace(UW(1) << 30);
+    benchworkspace(UW(2) << 30);
     W* v = getarray(ET_FLOAT, 1, FLOATS);
     for (UW i = 0; i < FLOATS; i++) static_cast<double*>(pdata(v))[i] = double(i) * 0.5;
     keep(v);

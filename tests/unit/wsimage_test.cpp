@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/pool.h"
 #include "numeric/bid.h"
 #include "platform/pfile.h"
 #include "platform/pposix.h"
@@ -752,6 +754,17 @@ protected:
         cmd(a.data());
     }
     static std::u32string u32(const std::string& s) { return std::u32string(s.begin(), s.end()); }
+    // The image of a workspace holding big←400000⍴0.5, saved without its
+    // session; afterwards the workspace holds mark and the session what
+    // sebig (APL text) puts there.
+    Bytes bigimage(const char32_t* sebig) {
+        std::string path = file("big.vws");
+        EXPECT_EQ(runquiet(U"big←400000⍴0.5"), 0u);
+        EXPECT_EQ(wssave_ws(path.c_str(), SM_WSONLY), 0);
+        EXPECT_EQ(runquiet(U"⎕EX 'big' ⋄ mark←1"), 0u);
+        EXPECT_EQ(runquiet(sebig), 0u);
+        return slurp(path);
+    }
 };
 
 TEST_F(SessionKept, ClearKeepsTheSessionNamespaceAndEverythingInIt) {
@@ -886,11 +899,7 @@ TEST_F(SessionKept, AnImageWithNoRoomForTheSessionBesideIsRefusedWithNothingChan
 // take together is refused with nothing changed, exactly that loads the image
 // with the session beside it.
 TEST_F(SessionKept, AnImageThatFitsWithTheSessionExactlyLoadsAndKeepsIt) {
-    std::string path = file("big.vws");
-    ASSERT_EQ(runquiet(U"big←400000⍴0.5"), 0u);
-    ASSERT_EQ(wssave_ws(path.c_str(), SM_WSONLY), 0);
-    ASSERT_EQ(runquiet(U"⎕EX 'big' ⋄ ⎕SE.big←200000⍴0.25 ⋄ mark←1"), 0u);
-    Bytes b = slurp(path);
+    Bytes b = bigimage(U"⎕SE.big←200000⍴0.25");
     ASSERT_TRUE(se_preserve());
     const UW kept = se_keptbytes();
     spacefree(SAVESPACE);
@@ -909,6 +918,34 @@ TEST_F(SessionKept, AnImageThatFitsWithTheSessionExactlyLoadsAndKeepsIt) {
     EXPECT_FALSE(defined(U"mark"));
     EXPECT_TRUE(holds(U"(400000⍴0.5)≡big"));
     EXPECT_TRUE(holds(U"(200000⍴0.25)≡⎕SE.big"));
+    ASSERT_EQ(runquiet(U"⎕SE.⎕EX 'big'"), 0u);
+    sessionasmade();
+}
+
+// A session whose copy back fails after the size check passed (the limit
+// lowered once the workspace is being replaced, as when memory goes elsewhere
+// meanwhile): the load is refused with "ws too large." and leaves a clear
+// workspace holding the session as it was, no save space left.
+TEST_F(SessionKept, ASessionThatCannotComeBackAfterTheCheckGoesOnAClearWorkspace) {
+    Bytes b = bigimage(U"⎕SE.big←20000⍴0.25");
+    static W lowered;
+    lowered = W(le(b, 16, 8));   // the image's heap alone: no room for the session
+    static void (*memoclear)() = memhooks.memoclear;
+    // called as the workspace is given up, after the check
+    memhooks.memoclear = [] {
+        wslimit = lowered;
+        if (memoclear) memoclear();
+    };
+    const W limit = wslimit;
+    int code = 0;
+    uint32_t en = caughtrun([&] { code = loadbytes(b); });
+    memhooks.memoclear = memoclear;
+    wslimit = limit;
+    EXPECT_EQ(en, 0u);
+    EXPECT_EQ(code, LC_TOOLARGE);
+    EXPECT_FALSE(defined(U"mark"));
+    EXPECT_FALSE(defined(U"big"));
+    EXPECT_TRUE(holds(U"(20000⍴0.25)≡⎕SE.big"));
     ASSERT_EQ(runquiet(U"⎕SE.⎕EX 'big'"), 0u);
     sessionasmade();
 }
@@ -1182,6 +1219,78 @@ INSTANTIATE_TEST_SUITE_P(Cases, WsHostileCount, testing::ValuesIn(countcases),
 TEST_F(WsHostile, ARootReferenceOutsideTheHeap) {
     putle(image, 40 + 8 * RW_ZILDE, base + image.size() * 2);
     expectrefused();
+}
+
+// The shared constants as the image holds them: the byte offset of the pocket
+// a root word or a pocket's word refers to.
+class WsHostilePool : public WsHostile {
+protected:
+    size_t deref(size_t at) const { return 1072 + size_t(le(image, at, 8) - base); }
+    size_t rootword(int w) const { return deref(40 + 8 * size_t(w)); }
+    // one more reference to the pocket at byte offset at, for a link added
+    void addref(size_t at) { putle(image, at + 8, le(image, at + 8, 8) + 1); }
+    size_t treeroot() const { return deref(rootword(RW_POOLANCHOR) + 24); }
+    // the tree's root node and its left child
+    std::pair<size_t, size_t> rootandleft() {
+        size_t r = treeroot();
+        EXPECT_NE(le(image, r + 24, 8), 0u) << "the tree has more than one node";
+        return {r, deref(r + 24)};
+    }
+};
+
+// Before, the first ended the process (an unknown table size), the others
+// looped or ran off the stack on the next use of the tree.
+TEST_F(WsHostilePool, AConstantTableOfAnUnknownSize) {
+    size_t t = rootword(RW_POOL);
+    uint32_t kw = (uint32_t(le(image, t + 16, 4)) & ~0xFFF0u) | (6u << 4);
+    for (int i = 0; i < 4; i++) image[t + 16 + size_t(i)] = uint8_t(kw >> (8 * i));
+    expectrefused();
+}
+
+TEST_F(WsHostilePool, AConstantTableEntryThatIsNoNode) {
+    size_t anchor = rootword(RW_POOLANCHOR);
+    addref(anchor);
+    putle(image, rootword(RW_POOL) + 24, le(image, 40 + 8 * RW_POOLANCHOR, 8));
+    expectrefused();
+}
+
+TEST_F(WsHostilePool, ACycleInTheConstantTree) {
+    auto [r, l] = rootandleft();
+    addref(r);
+    putle(image, l + 24, le(image, rootword(RW_POOLANCHOR) + 24, 8));
+    expectrefused();
+}
+
+TEST_F(WsHostilePool, AConstantTreeDeeperThanAnyBalancedOne) {
+    // every node's right link made the next node's in address order: a chain
+    std::vector<size_t> nodes;
+    for (size_t at = 1072; at + 8 < image.size();) {
+        W s = W(le(image, at, 8));
+        if (s == -POOLNODEWORDS && (le(image, at + 16, 4) & ~(3u << 25)) == POOLNODEKIND) nodes.push_back(at);
+        at += UW(s < 0 ? -s : s) * 8;
+    }
+    ASSERT_GT(nodes.size(), 100u);
+    for (size_t i = 0; i < nodes.size(); i++) {
+        putle(image, nodes[i] + 24, 0);
+        putle(image, nodes[i] + 32, i + 1 < nodes.size() ? base + (nodes[i + 1] - 1072) : 0);
+        putle(image, nodes[i] + 8, 64);
+    }
+    putle(image, rootword(RW_POOLANCHOR) + 24, base + (nodes[0] - 1072));
+    expectrefused();
+}
+
+// A tree whose order is not what its constants say (a constant's data
+// changed) is sorted anew, not refused: the workspace loads, its check passes
+// and constants are still found.  Before, the workspace check found the
+// tree out of order.
+TEST_F(WsHostilePool, ConstantsOutOfOrderAreSortedAnew) {
+    auto [r, l] = rootandleft();
+    for (size_t i = 40; i < 48; i++) std::swap(image[r + i], image[l + i]);
+    ASSERT_EQ(loadbytes(image), 0);
+    EXPECT_EQ(wscheckguarded(), 0);
+    EXPECT_EQ(runquiet(U"z←1÷(⍳3) 'ab' (2 2⍴⍳4)≡deep"), 0u);
+    EXPECT_EQ(runquiet(U"z←1÷0 1 ' ' ''≡0 1 ' ' ''"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
 }
 
 // ---- a crash during a save leaves the old file or the new one ---------------------------------

@@ -486,14 +486,79 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW base, UW words) {
     return 0;
 }
 
+// A node of the shared-constant tree (any state) holding a value.
+bool poolnode(W v) {
+    if (!isref(v)) return false;
+    W* n = P(v);
+    return pwords(n) == POOLNODEWORDS && (kindword(n) & ~(3u << 25)) == POOLNODEKIND && isref(n[5]);
+}
+
+// No tree of 2^64 nodes kept balanced is deeper.
+constexpr int POOLDEPTH = 96;
+
+struct PoolWalk {
+    UW budget;   // visits left: the pool nodes the heap holds
+    W* prev;     // the last array in order
+    bool sorted;
+};
+
+// The height of the subtree at v, -1 when it is no tree of pool nodes within
+// the depth and the visits left; w->sorted false when its order or a balance
+// is not what the tree needs.
+int poolheight(W v, int depth, PoolWalk* w) {
+    if (!isref(v)) return 0;
+    if (!poolnode(v) || depth > POOLDEPTH || !w->budget--) return -1;
+    W* n = P(v);
+    int hl = poolheight(n[3], depth + 1, w);
+    if (hl < 0) return -1;
+    if (w->prev && pool_compare(w->prev, P(n[5])) >= 0) w->sorted = false;
+    w->prev = P(n[5]);
+    int hr = poolheight(n[4], depth + 1, w);
+    if (hr < 0) return -1;
+    int s = poolstate(n);
+    if (s == POOL_LISTED || (s == 3 ? -1 : s) != hr - hl) w->sorted = false;
+    return 1 + std::max(hl, hr);
+}
+
+// The shared constants as read (relocated): 1 when their tree can be used as
+// it is, 0 when it must be sorted anew (a constant's data or a balance
+// differs from what the tree says), -1 when the image is refused (a node that
+// is none, a cycle, a tree too deep, a constant table that is no table of
+// nodes).  Nothing is trusted before it is looked at.
+int poolread() {
+    W vec = rootarea[RW_POOL];
+    if (isref(vec)) {
+        W* t = P(vec);
+        int m = int((kindword(t) >> 4) & 0xFFF);
+        if (pkind(t) != PK_REFVEC || (m != NPOOLCONSTS && m != 5 && m != 10 && m != 12 && m != 13 && m != 14))
+            return -1;
+        for (int i = 0; i < m; i++)
+            if (!poolnode(t[3 + i])) return -1;
+    }
+    W anchor = rootarea[RW_POOLANCHOR];
+    if (!isref(anchor)) return 1;
+    W* a = P(anchor);
+    if (pwords(a) != POOLNODEWORDS || kindword(a) != POOLANCHORKIND) return -1;
+    PoolWalk w{0, nullptr, true};
+    for (W* p = heapstart; p < heapend; p += pwords(p))
+        if (*p < 0 && poolnode(A(p))) w.budget++;
+    if (poolheight(a[3], 1, &w) < 0) return -1;
+    return w.sorted;
+}
+
 // Every pointer of the current space moved from the writer's base to the
-// heap start; the shared constants in order again after a conversion.
-void relocate(UW base) {
+// heap start; the shared constants in order again after a conversion, or
+// when they are not as their tree says.  0 or the load code.
+int relocate(UW base) {
     W delta = A(heapstart) - W(base);
     if (delta) walkall(addslot, &delta);
     roving = freehint = heapstart;
-    if (poolstale) poolrebuild();
+    int pool = poolread();
+    bool stale = poolstale;
     poolstale = false;
+    if (pool < 0) return LC_NOTWS;
+    if (!pool || stale) poolrebuild();
+    return 0;
 }
 
 // The header and side block of an image: 0 or the refusal.
@@ -555,12 +620,12 @@ int wsload(ImageSource* src) {
     UW words = heapbytes / 8 - 1;
     int code = readheap(src, h, side, base, words);
     if (!code && !threadsane(base)) code = LC_NOTWS;
+    if (!code) code = relocate(base);
     if (code) {
         errclean_pop(&guard);
         failreset(nullptr);
         return code;
     }
-    relocate(base);
     clearregs();
     droptransient();
     // Handles of the writer's process mean nothing here.
@@ -651,10 +716,8 @@ int wsloadcopy(ImageSource* src, UW size, uint8_t kind) {
     ErrorCleanup guard;
     errclean_push(&guard, copyfail, &prev);
     int code = readheap(src, h, side, base, heapbytes / 8 - 1);
-    if (!code) {
-        relocate(base);
-        droptransient();
-    }
+    if (!code) code = relocate(base);
+    if (!code) droptransient();
     errclean_pop(&guard);
     setspace(prev);
     if (code) copyspace_free();
