@@ -100,3 +100,51 @@ f[1]*
       n←1
       →⎕LC
 xa!
+      ⍝ several searches wait at once: → ends them all, )RESET 1 the newest
+      n←0
+      'a' ⎕R f ⊢'xa'
+DOMAIN ERROR: Divide by zero
+f[1] {}÷n
+|       ∧
+      'b' ⎕S f ⊢'yb'
+DOMAIN ERROR: Divide by zero
+f[1] {}÷n
+|       ∧
+      'c' ⎕R f ⊢'zc'
+DOMAIN ERROR: Divide by zero
+f[1] {}÷n
+|       ∧
+      )SI
+f[1]*
+f[1]*
+f[1]*
+      →
+      )SI
+      'a' ⎕R f ⊢'xa'
+DOMAIN ERROR: Divide by zero
+f[1] {}÷n
+|       ∧
+      'b' ⎕S f ⊢'yb'
+DOMAIN ERROR: Divide by zero
+f[1] {}÷n
+|       ∧
+      )RESET 1
+      )SI
+f[1]*
+      n←1
+      →⎕LC
+xa!
+      )SI
+      ⍝ a plain native call inside the function ends there, as before
+      ⎕FX 'z←k m' 'z←800⌶''f'' m'
+k
+      n←0
+      'a' ⎕R k ⊢'xa'
+VALUE ERROR: No result was provided when the context expected one
+k[1] z←800⌶'f'm
+|          ∧
+      )SI
+k[1]*
+      n←1
+      →⎕LC
+xa!
