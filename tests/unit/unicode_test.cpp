@@ -183,7 +183,7 @@ TEST_F(FileStatusTest, AMissingFileFailsWithFileNotFound) {
 }
 
 TEST_F(FileStatusTest, AnOpenFileIsKnownByTheFillChosen) {
-    int fd = pnfs_open(name.c_str(), 0, 0);
+    int fd = pnfs_open(name.c_str(), PNO_READ, 64);   // shared with everyone
     ASSERT_GE(fd, 0);
     PnfsStat st;
     ASSERT_EQ(pnfs_fstat(fd, &st), 0);
