@@ -2,15 +2,19 @@
 // match, their limits; the matcher's frame pool; the library binding.
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "apltest.h"
 #include "format/glob.h"
 #include "format/rxlib.h"
+#include "format/utf.h"
 #include "state/dmx.h"
 #include "memory/memory.h"
+#include "memory/pockutil.h"
 #include "search/hashtab.h"
 #include "valbuild.h"
 #include "wsfixture.h"
@@ -235,7 +239,8 @@ TEST_F(PlainName, CopiesTheTokenWithItsQuadAndKeepsItWide) {
 //  3     ∇f                8     x                 13 :Namespace One  (one line)
 //  4     ∇                 9   :EndNamespace
 //  5     y                10 :EndNamespace
-class ScopedName : public WsFixture {
+// A fresh workspace: the outline is made of its interned small integers.
+class ScopedName : public FreshWs {
 protected:
     void TearDown() override {
         slotrelease(&reg(REG_WORK).pocket);
@@ -284,6 +289,57 @@ TEST_F(ScopedName, LeadsTheNameWithTheBlocksAroundTheLine) {
     EXPECT_EQ(name(&o.pocket, line, 20, 6, 3), U"abc");
     EXPECT_EQ(pcount(P(o.pocket)), before);
     protdrop(&o);
+}
+
+TEST_F(ScopedName, AnOutlineFromTheScriptsLines) {
+    const std::vector<std::u32string> script = {
+        U":Namespace Outer",        U"  :Class Inner : Base", U"    ∇ r←f",          U"      r←abc",
+        U"    ∇",                   U"  :EndClass",           U"  :interface Face",  U"  :EndInterface ⍝ done",
+        U"  :Namespace",            U"  :EndNamespace",       U":EndNamespace",      U":EndClass",
+        U":ClassNot",               U":Class Open⍝ left open", U" x←1"};
+    std::vector<Val> lines;
+    for (const auto& l : script) lines.push_back(cv(l));
+    ProtectedLocal src, o;
+    protpush(&src, build(nv(lines)));
+    protpush(&o, A(oo_outline(&src.pocket)));
+    // (kind, name, first, last) of each block, in the order they open
+    struct Want {
+        int kind;
+        std::u32string name;
+        int first, last;
+    };
+    const Want want[] = {{1, U"Outer", 0, 10}, {2, U"Inner", 1, 5}, {3, U"Face", 6, 7}, {1, U"", 8, 9},
+                         {2, U"Open", 13, 14}};
+    W* v = P(o.pocket);
+    ASSERT_EQ(pocketcount(v), UW(std::size(want)));
+    for (size_t b = 0; b < std::size(want); b++) {
+        W* rec = P(static_cast<W*>(pdata(v))[b]);
+        auto field = [&](int k) { return P(static_cast<W*>(pdata(rec))[k]); };
+        EXPECT_EQ(pock_intat(field(0), 0, -9), want[b].kind) << b;
+        std::u32string name;
+        for (UW i = 0; i < pocketcount(field(1)); i++) name += char32_t(charat(field(1), i));
+        EXPECT_EQ(name, want[b].name) << b;
+        EXPECT_EQ(pock_intat(field(2), 0, -9), want[b].first) << b;
+        EXPECT_EQ(pock_intat(field(3), 0, -9), want[b].last) << b;
+    }
+    const std::u32string line = U"r←abc";
+    EXPECT_EQ(name(&o.pocket, line, 3, 2, 3), U"Outer.Inner.abc");
+    EXPECT_EQ(name(&o.pocket, line, 7, 2, 3), U"Outer.Face.abc");
+    EXPECT_EQ(name(&o.pocket, line, 9, 2, 3), U"Outer.abc");   // an unnamed namespace adds nothing
+    EXPECT_EQ(name(&o.pocket, line, 14, 2, 3), U"Open.abc");
+    EXPECT_EQ(name(&o.pocket, line, 11, 2, 3), U"abc");
+    protdrop(&o);
+    protdrop(&src);
+}
+
+TEST_F(ScopedName, AScriptWithoutBlocksHasAnEmptyOutline) {
+    ProtectedLocal src, o;
+    protpush(&src, build(nv({cv(U"r←f x"), cv(U"r←x")})));
+    protpush(&o, A(oo_outline(&src.pocket)));
+    EXPECT_EQ(pocketcount(P(o.pocket)), 0u);
+    EXPECT_EQ(name(&o.pocket, U"r←x", 1, 2, 1), U"x");
+    protdrop(&o);
+    protdrop(&src);
 }
 
 TEST_F(ScopedName, WithoutAnOutlineGivesTheNameAlone) {

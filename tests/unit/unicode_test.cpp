@@ -1,13 +1,23 @@
 // The ⎕AV to Unicode table: SetUnicodeTable's checks and replacement, the
-// reverse lookup, and the key codes of the private-use characters.
+// reverse lookup, the key codes of the private-use characters, and the
+// status records of files.
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
 #include "apltest.h"
 #include "format/unicode.h"
 #include "memory/memory.h"
+#include "platform/pnfs.h"
 #include "sysfns/quadavu.h"
 #include "valbuild.h"
 #include "wsfixture.h"
@@ -136,5 +146,81 @@ TEST(KeyCharacters, EveryRunCountsDownWithoutGaps) {
     for (uint32_t c = 0xF700; c <= 0xF890; c++) found += chartokey(c) != 0;
     EXPECT_EQ(found, 124);
 }
+
+// A file of 5 bytes, written and closed, removed at the end.
+class FileStatusTest : public testing::Test {
+protected:
+    void SetUp() override {
+        name = owntemp("filestatus");
+        std::FILE* f = std::fopen(name.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("hello", f);
+        std::fclose(f);
+    }
+    void TearDown() override { std::remove(name.c_str()); }
+    std::string name;
+};
+
+TEST_F(FileStatusTest, ANamedFileIsKnownByVolumeAndLastWrite) {
+    FileStatus r;
+    filestat(&r, name.c_str());
+    PnfsStat st;
+    ASSERT_EQ(pnfs_stat(name.c_str(), true, &st), 0);
+    EXPECT_EQ(r.kind, FSK_BYTIME);
+    EXPECT_EQ(r.volume, int32_t(st.device));
+    EXPECT_EQ(uint64_t(r.idhigh) << 32 | r.idlow, uint64_t(st.mtime));
+    EXPECT_EQ(r.sizehigh, 0u);
+    EXPECT_EQ(r.sizelow, 5u);
+}
+
+TEST_F(FileStatusTest, AMissingFileFailsWithFileNotFound) {
+    FileStatus r;
+    r.kind = FSK_BYID;
+    filestat(&r, (name + "_none").c_str());
+    EXPECT_EQ(r.kind, FSK_FAILED);
+    EXPECT_EQ(r.volume, ENOENT);
+    EXPECT_EQ(r.sizelow, 0u);
+}
+
+TEST_F(FileStatusTest, AnOpenFileIsKnownByTheFillChosen) {
+    int fd = pnfs_open(name.c_str(), PNO_READ, 64);   // shared with everyone
+    ASSERT_GE(fd, 0);
+    PnfsStat st;
+    ASSERT_EQ(pnfs_fstat(fd, &st), 0);
+    FileStatus byid, bytime;
+    fileinfo(fd, &byid, fileinfo_id);
+    fileinfo(fd, &bytime, fileinfo_time);
+    EXPECT_EQ(filetype(fd), 0);
+    pnfs_close(fd);
+    EXPECT_EQ(byid.kind, FSK_BYID);
+    EXPECT_EQ(uint64_t(byid.idhigh) << 32 | byid.idlow, st.inode);
+    EXPECT_EQ(byid.sizelow, 5u);
+    EXPECT_EQ(bytime.kind, FSK_BYTIME);
+    EXPECT_EQ(bytime.volume, byid.volume);
+}
+
+#ifndef _WIN32
+TEST(FileStatusPosix, PipesAndDevicesAreToldApart) {
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    FileStatus r;
+    fileinfo(p[0], &r, fileinfo_id);
+    EXPECT_EQ(r.kind, FSK_PIPE);
+    EXPECT_EQ(filetype(p[1]), 15);
+    close(p[0]);
+    close(p[1]);
+    int null = open("/dev/null", O_RDONLY);
+    ASSERT_GE(null, 0);
+    fileinfo(null, &r, fileinfo_id);
+    EXPECT_EQ(r.kind, FSK_DEVICE);
+    EXPECT_EQ(filetype(null), 3);
+    close(null);
+    // a descriptor that is not open: a type that cannot be told
+    EXPECT_EQ(filetype(null), 3);
+    fileinfo(null, &r, fileinfo_id);
+    EXPECT_EQ(r.kind, FSK_FAILED);
+    EXPECT_EQ(r.volume, EBADF);
+}
+#endif
 
 }  // namespace

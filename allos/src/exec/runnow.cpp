@@ -20,29 +20,137 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thread.h"
+#include "state/trap.h"
 
 namespace {
 
-constexpr int RUN_DONE = 1, RUN_FAILED = 2;
+constexpr int RUN_DONE = 1, RUN_FAILED = 2, RUN_CLEARED = 3;
 
-// The nested callers, newest first.
+// The nested callers, newest first.  depth counts the frames from the
+// call's own frame to the bottom of the state indicator: the frames below
+// it stay while the call runs, so the frame is found again at that depth
+// until a cut-back takes it.
 struct RunNow {
     JmpBuf back;
     RunNow* prev;
+    W depth;
+    bool suspends;    // an error that suspends a function of the call stops there
+    bool insession;   // it did: the session runs above the call
+    bool reported;    // an error of the call has been reported as one that stops
 };
 RunNow* newest;
 
 [[noreturn]] void fail(uint32_t en, int line) { aplerror(en, 0, 0, "run_now", line); }
 
-// The one-shot abort callback of a nested run: the error has been recorded
-// and reported; back to the newest caller.
-void runnow_abort(uint32_t) { fast_longjmp(newest->back, RUN_FAILED); }
+// The number of frames on the state indicator.
+W sidepth() {
+    W n = 0;
+    for (W v = rootarea[RW_SIHEAD]; isref(v); v = P(v)[F_LINK]) n++;
+    return n;
+}
 
-// The newest run-now frame from the head.
-W runnowframe() {
-    for (W v = rootarea[RW_SIHEAD]; isref(v); v = P(v)[F_LINK])
-        if (hastag(P(v), TAG_RUNNOW)) return v;
-    return 0;
+// The frame of call r, or null once a cut-back has taken it.
+W* ownframe(const RunNow* r) {
+    W n = sidepth();
+    W v = rootarea[RW_SIHEAD];
+    for (W k = n - r->depth; k > 0 && isref(v); k--) v = P(v)[F_LINK];
+    return n >= r->depth && isref(v) && hastag(P(v), TAG_RUNNOW) ? P(v) : nullptr;
+}
+
+// Whether the newest call's function stops at the error being handled: a
+// call whose errors may suspend, met for the first time, by an error that
+// no trap beyond the call takes, with a function above the call's frame.
+bool suspendshere(uint32_t code) {
+    RunNow* r = newest;
+    if (!r || !r->suspends || r->insession || trap_pastboundary || code >= ERR_OFF) return false;
+    W* own = ownframe(r);
+    return own && sitop() != own;
+}
+
+// The error handler's question before it holds back the report of an error
+// in a call of runnow_fn: reported where the function stops.
+bool reportshere(uint32_t code) {
+    if (!suspendshere(code)) return false;
+    newest->reported = true;
+    return true;
+}
+
+// The one-shot abort callback of a nested run: the error has been recorded
+// and reported.  Back to the newest caller, unless a function of the call
+// stopped at the error: then the session goes on above the call, which ends
+// when the function is resumed and returns.
+void runnow_abort(uint32_t code) {
+    abort_callback = runnow_abort;
+    RunNow* r = newest;
+    bool stops = suspendshere(code);
+    trap_pastboundary = false;
+    if (!ownframe(r)) runnow_unwind();
+    if (r->insession) return;
+    if (!stops) fast_longjmp(r->back, RUN_FAILED);
+    r->insession = true;
+}
+
+// The run-now protection around one call: the registers and the engine's
+// state saved, the call's frame pushed and its nested run entered; back
+// here when it ends, whichever way, with everything restored.  0, or the
+// error number, or RUNNOW_CLEARED.
+uint32_t runnow_protect(RunNow* me, const char16_t* label, W* left, W* right, W* fn, W* result) {
+    si_pushregs(1, 3);
+    if (left) reg(REG_LEFT).pocket = si_ref(*left);
+    if (right) reg(REG_RIGHT).pocket = si_ref(*right);
+    EngineState saved;
+    engine_savestate(&saved);
+    // A caller that takes no result runs functions that give none.
+    execflags[XF_NEEDRESULT] = result != nullptr;
+    si_drop(&fnreg());
+    fnreg() = si_ref(*fn);
+    // The call has to complete here: its thread gives way to no other
+    // while it runs (the others would run on this native stack).
+    W* t = runningthread();
+    W noblock = t ? t[THR_NOBLOCK] : 0;
+    if (t) t[THR_NOBLOCK] |= 0xFF;
+    me->prev = newest;
+    me->insession = me->reported = false;
+    newest = me;
+    trap_pastboundary = false;
+    int how = fast_setjmp(me->back);
+    if (how == 0) {
+        W* f = si_pushframe(MK_REENTRY, 2, 1);
+        f[6] = 0;
+        W text = A(mkwstr(label));
+        sitop()[5] = text;
+        me->depth = sidepth();
+        abort_callback = runnow_abort;
+        parseloop(0, 0, PS_RUNNOW);
+    }
+    newest = me->prev;
+    abort_callback = nullptr;
+    uint32_t code = how == RUN_DONE ? 0 : how == RUN_CLEARED ? RUNNOW_CLEARED : uint32_t(rootarea[RW_EN]);
+    // shown already, where no function stayed to suspend (a dfn of the session)
+    if (how == RUN_FAILED && me->reported) quieterror = true;
+    // An error leaves what it suspended above the frame: all of it goes.
+    if (W* own = ownframe(me)) {
+        si_cutback(A(own));
+        si_pop();
+    }
+    if (result) {
+        *result = reg(REG_RESULT).pocket;
+        reg(REG_RESULT) = RegisterSlot{};
+    } else {
+        slotrelease(&reg(REG_RESULT).pocket);
+    }
+    slotrelease(&reg(REG_LEFT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    si_drop(&fnreg());
+    engine_restorestate(&saved);
+    if (W* r = runningthread()) r[THR_NOBLOCK] = noblock;
+    // a cut-back that took the call's frame took the saved registers too,
+    // unless it stopped just below the frame
+    if (how != RUN_CLEARED || (sidepth() == me->depth - 1 && hastag(sitop(), frametag(FC_MARKER, MK_REGS))))
+        si_popregs(1, 3);
+    else
+        clearregs();
+    return code;
 }
 
 }  // namespace
@@ -61,54 +169,29 @@ void runnow_apply() {
 
 void runnow_return() { fast_longjmp(newest->back, RUN_DONE); }
 
+void runnow_unwind() {
+    if (!newest || ownframe(newest)) return;
+    setspace(MAINSPACE);
+    fast_longjmp(newest->back, RUN_CLEARED);
+}
+
+bool runnow_waiting() {
+    for (RunNow* r = newest; r; r = r->prev)
+        if (r->insession) return true;
+    return false;
+}
+
 uint32_t runnow(const char16_t* label, W* left, W* right, W* fn, W* result) {
-    si_pushregs(1, 3);
-    if (left) reg(REG_LEFT).pocket = si_ref(*left);
-    if (right) reg(REG_RIGHT).pocket = si_ref(*right);
-    EngineState saved;
-    engine_savestate(&saved);
-    // A caller that takes no result runs functions that give none.
-    execflags[XF_NEEDRESULT] = result != nullptr;
-    si_drop(&fnreg());
-    fnreg() = si_ref(*fn);
-    // The call has to complete here: its thread gives way to no other
-    // while it runs (the others would run on this native stack).
-    W* t = runningthread();
-    W noblock = t ? t[THR_NOBLOCK] : 0;
-    if (t) t[THR_NOBLOCK] |= 0xFF;
     RunNow me;
-    me.prev = newest;
-    newest = &me;
-    int how = fast_setjmp(me.back);
-    if (how == 0) {
-        W* f = si_pushframe(MK_REENTRY, 2, 1);
-        f[6] = 0;
-        W text = A(mkwstr(label));
-        sitop()[5] = text;
-        abort_callback = runnow_abort;
-        parseloop(0, 0, PS_RUNNOW);
-    }
-    newest = me.prev;
-    abort_callback = nullptr;
-    uint32_t code = how == RUN_DONE ? 0 : uint32_t(rootarea[RW_EN]);
-    // An error leaves what it suspended above the frame: all of it goes.
-    if (W v = runnowframe()) {
-        si_cutback(v);
-        if (hastag(sitop(), TAG_RUNNOW)) si_pop();
-    }
-    if (result) {
-        *result = reg(REG_RESULT).pocket;
-        reg(REG_RESULT) = RegisterSlot{};
-    } else {
-        slotrelease(&reg(REG_RESULT).pocket);
-    }
-    slotrelease(&reg(REG_LEFT).pocket);
-    slotrelease(&reg(REG_RIGHT).pocket);
-    si_drop(&fnreg());
-    engine_restorestate(&saved);
-    if (W* r = runningthread()) r[THR_NOBLOCK] = noblock;
-    si_popregs(1, 3);
-    return code;
+    me.suspends = false;
+    return runnow_protect(&me, label, left, right, fn, result);
+}
+
+uint32_t runnow_fn(const char16_t* label, W* left, W* right, W* fn, W* result) {
+    RunNow me;
+    me.suspends = true;
+    quiet_overruled = reportshere;
+    return runnow_protect(&me, label, left, right, fn, result);
 }
 
 W runnow_execute(const char* text, uint32_t* err) {

@@ -21,6 +21,24 @@ constexpr uint32_t TAG_RUNNOW = frametag(FC_MARKER, MK_REENTRY);
 // if any, goes into slot result; with result null none is asked for.  label names
 // the caller in the frame.  0, or the number of the error that ended the call.
 uint32_t runnow(const char16_t* label, W* left, W* right, W* fn, W* result);
+// As runnow, for a system operation whose function is the user's own (a
+// transformation function of ⎕R or ⎕S): an error that a trap of the call's
+// callers does not take suspends the function where it failed, is reported,
+// and the session goes on above the call.  When the function is resumed and
+// returns, the call ends normally.  A cut-back that takes the call's frame
+// (→, )RESET) ends it with RUNNOW_CLEARED: the caller lets go of its work
+// and ends with ERR_QUIET.  An error that was reported already but left no
+// function suspended comes back with quieterror set, so that the caller's
+// signal of it is not reported twice.
+uint32_t runnow_fn(const char16_t* label, W* left, W* right, W* fn, W* result);
+constexpr uint32_t RUNNOW_CLEARED = 0xFFFFFFFFu;
+// The unwinder: when a cut-back has taken the frame of the newest call,
+// back to its caller with RUNNOW_CLEARED; otherwise nothing.  The session
+// calls it before it reads each line.
+void runnow_unwind();
+// Whether a call of runnow_fn waits on a function that suspended: the
+// workspace may then be neither saved nor replaced.
+bool runnow_waiting();
 // Execute a UTF-8 expression: its value (one reference for the caller), or 0
 // when it has none; *err (when given) receives 0 or the error number.
 W runnow_execute(const char* text, uint32_t* err = nullptr);

@@ -15,6 +15,7 @@
 #include "exec/defn.h"
 #include "exec/dfns.h"
 #include "exec/idioms.h"
+#include "exec/runnow.h"
 #include "exec/scan.h"
 #include "exec/startparm.h"
 #include "files/flib.h"
@@ -273,6 +274,8 @@ void runline(W code, int32_t state) {
 
 void toplevel(int32_t flags) {
     int32_t state = 17;
+    // A native call whose frame went with a cut-back ends before the next line.
+    runnow_unwind();
     thr_exitpoint();
     if (!(flags & 2)) {
         prot_cutback(nullptr);

@@ -1,6 +1,8 @@
 // File-name wildcards translated into regular expressions.
 #include "format/glob.h"
 
+#include <cctype>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -230,6 +232,97 @@ void scopewalk(W* outline, int32_t line, Visit visit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keyword a script line starts with (after blanks), matched without
+// regard to case: the block kind it opens (1 to 3), minus the kind it
+// closes, or 0; *at is left after the keyword.
+int32_t blockkeyword(W* line, UW* at) {
+    static const char* const words[] = {":namespace", ":class", ":interface", ":endnamespace", ":endclass",
+                                        ":endinterface"};
+    UW n = pocketcount(line), i = 0;
+    while (i < n && charat(line, i) == ' ') i++;
+    for (int w = 0; w < 6; w++) {
+        UW k = 0;
+        for (const char* c = words[w]; *c; c++, k++) {
+            uint32_t ch = i + k < n ? charat(line, i + k) : 0;
+            if ((ch < 128 ? uint32_t(std::tolower(int(ch))) : ch) != uint32_t(*c)) break;
+        }
+        uint32_t next = i + k < n ? charat(line, i + k) : ' ';
+        bool whole = words[w][k] == 0 && next < 128 && !std::isalnum(int(next)) && next != '_';
+        if (!whole) continue;
+        *at = i + k;
+        return w < 3 ? w + 1 : -(w - 2);
+    }
+    return 0;
+}
+
+// Line i of the script in slot.
+W* scriptline(W* slot, UW i) { return P(static_cast<W*>(pdata(P(*slot)))[i]); }
+
+// The name after the opening keyword that ends at at in line i: up to a
+// blank, a colon or a comment.
+W* blockname(W* slot, UW i, UW at) {
+    W* line = scriptline(slot, i);
+    UW n = pocketcount(line);
+    while (at < n && charat(line, at) == ' ') at++;
+    UW end = at;
+    while (end < n && charat(line, end) != ' ' && charat(line, end) != ':' && charat(line, end) != U'⍝') end++;
+    W* v = getarray(ET_WCHAR32, 1, end - at);
+    line = scriptline(slot, i);   // the allocation may have moved it
+    for (UW k = at; k < end; k++) static_cast<uint32_t*>(pdata(v))[k - at] = charat(line, k);
+    return v;
+}
+
+// Field k of block b of the outline in slot becomes v (its reference moves in).
+void setfield(W* slot, UW b, int k, W v) {
+    W* f = &static_cast<W*>(pdata(P(static_cast<W*>(pdata(P(*slot)))[b])))[k];
+    if (isref(*f)) _relpref(f);
+    *f = v;
+}
+
+}  // namespace
+
+W* oo_outline(W* slot) {
+    UW nlines = pocketcount(P(*slot)), nblocks = 0, at;
+    for (UW i = 0; i < nlines; i++)
+        if (blockkeyword(scriptline(slot, i), &at) > 0) nblocks++;
+    ProtectedLocal z;
+    protpush(&z, A(getarray(ET_NESTED, 1, nblocks)));
+    W* zs = &z.pocket;
+    if (!nblocks) static_cast<W*>(pdata(P(*zs)))[0] = si_ref(rootarea[RW_EMPTYSTR]);
+    for (UW b = 0; b < nblocks; b++) {
+        W* rec = getarray(ET_NESTED, 1, 4);
+        for (int k = 0; k < 4; k++) static_cast<W*>(pdata(rec))[k] = 0;
+        static_cast<W*>(pdata(P(*zs)))[b] = A(rec);
+        for (int k = 0; k < 4; k++) setfield(zs, b, k, A(mkint(k == OB_LAST ? -1 : 0)));
+    }
+    UW b = 0;
+    for (UW i = 0; i < nlines; i++) {
+        int32_t kind = blockkeyword(scriptline(slot, i), &at);
+        if (kind > 0) {
+            setfield(zs, b, OB_KIND, A(mkint(kind)));
+            setfield(zs, b, OB_NAME, A(blockname(slot, i, at)));
+            setfield(zs, b, OB_FIRST, A(mkint(int32_t(i))));
+            b++;
+            continue;
+        }
+        // an end closes the newest open block of its kind
+        for (UW k = b; kind < 0 && k-- > 0;)
+            if (blockint(P(*zs), k, OB_KIND) == -kind && blockint(P(*zs), k, OB_LAST) < 0) {
+                setfield(zs, k, OB_LAST, A(mkint(int32_t(i))));
+                break;
+            }
+    }
+    // a block left open runs to the last line
+    for (UW k = 0; k < nblocks; k++)
+        if (blockint(P(*zs), k, OB_LAST) < 0) setfield(zs, k, OB_LAST, A(mkint(int32_t(nlines) - 1)));
+    W* v = P(z.pocket);
+    z.pocket = 0;
+    protdrop(&z);
+    return v;
+}
 
 W* oo_scopepath(W* slot, int32_t line) {
     UW total = 0;

@@ -60,6 +60,12 @@ int jade_plainname(W* ref, W line, int32_t linenumber, int32_t start, int32_t le
 // joined by full stops, as a new vector of 4-byte characters; empty when none
 // encloses it or the slot is empty.
 W* oo_scopepath(W* slot, int32_t line);
+// The outline of a script (the nested vector of its lines in slot, as ⎕FIX
+// takes them and ⎕SRC gives them back): one block record (kind, name, first
+// line, last line) for each :Namespace, :Class and :Interface (kinds 1 to
+// 3), in the order they open; lines count from 0; an :End… closes the newest
+// open block of its kind; a block never closed ends at the last line.
+W* oo_outline(W* slot);
 // The editor's name callback for a name in a script: as jade_plainname, led
 // by the path of the blocks around linenumber in the outline that ref holds
 // (nothing, and the name alone, when ref is null or empty) and a full stop.

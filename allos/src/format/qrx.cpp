@@ -927,14 +927,17 @@ void callfn(Qrx* q, int p, Call* c) {
     // the function may itself run ⎕R: this run's clean-up stands aside meanwhile
     errclean_pop(&q->clean);
     slotrelease(&c->keep[2].pocket);
-    // an error of the function is reported once, by this run
+    // an error of the function is reported once: where it suspends the
+    // function, or else by this run
     bool quiet = quieterror;
     quieterror = true;
-    uint32_t err = runnow(q->replace ? u"⎕R" : u"⎕S", nullptr, &arg.pocket, &f.pocket, &c->keep[2].pocket);
-    quieterror = quiet;
+    uint32_t err = runnow_fn(q->replace ? u"⎕R" : u"⎕S", nullptr, &arg.pocket, &f.pocket, &c->keep[2].pocket);
+    if (!err || !quieterror) quieterror = quiet;
     errclean_push(&q->clean, abortrun, q);
     protdrop(&arg);
     protdrop(&f);
+    // the function was suspended and then cleared away: so is this run
+    if (err == RUNNOW_CLEARED) aplerror(ERR_QUIET, 0, 0, "qrx", __LINE__);
     if (err) {
         // no result where one was wanted, or the function's own error (its
         // message when that needs no values filled in)

@@ -5,8 +5,9 @@
 
 #include "memory/pocket.h"
 
-// Operator codes 249 (⎕R) and 250 (⎕S) applied; a transformation function
-// that suspended cannot be resumed yet.
+// Operator codes 249 (⎕R) and 250 (⎕S) applied.  A transformation function
+// runs in a nested run under the run: when an error suspends it, the run
+// waits until the function is resumed and returns, or is cleared away.
 void qrxop(int resume, W code);
 
 // The variable name of the current namespace takes item n (from 1) of the

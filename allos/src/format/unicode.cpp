@@ -1,11 +1,14 @@
-// The ⎕AV to Unicode table with its reverse lookup, and the key characters.
+// The ⎕AV to Unicode table with its reverse lookup, the key characters, and
+// the status of files as the console tells its streams apart.
 #include "format/unicode.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "platform/pnfs.h"
 #include "state/aplerror.h"
 #include "sysfns/quadavu.h"
 
@@ -135,4 +138,72 @@ void setunicodetable() {
     av.built = false;
     slotrelease(&reg(5).pocket);
     reg(5).pocket = A(v);
+}
+
+// ---- file status ----------------------------------------------------------------------------------
+
+namespace {
+
+void setsize(const PnfsStat* st, FileStatus* r) {
+    r->sizehigh = uint32_t(st->size >> 32);
+    r->sizelow = uint32_t(st->size);
+}
+
+// The record of a file whose status was read (ok) or not.
+void status(bool ok, const PnfsStat* st, FileStatus* r, FileStatusFill fill) {
+    *r = FileStatus{};
+    if (!ok) {
+        r->volume = errno;
+        return;
+    }
+    switch (st->kind) {
+    case PNK_FILE:
+    case PNK_DIR:
+        return fill(st, r);
+    case PNK_DEVICE: r->kind = FSK_DEVICE; return;
+    case PNK_OTHER: r->kind = FSK_PIPE; return;
+    default: r->kind = FSK_UNKNOWN; return;
+    }
+}
+
+}  // namespace
+
+void fileinfo_id(const PnfsStat* st, FileStatus* r) {
+    r->kind = FSK_BYID;
+    r->volume = int32_t(st->device);
+    r->idhigh = uint32_t(st->inode >> 32);
+    r->idlow = uint32_t(st->inode);
+    setsize(st, r);
+}
+
+void fileinfo_time(const PnfsStat* st, FileStatus* r) {
+    r->kind = FSK_BYTIME;
+    r->volume = int32_t(st->device);
+    r->idhigh = uint32_t(uint64_t(st->mtime) >> 32);
+    r->idlow = uint32_t(st->mtime);
+    setsize(st, r);
+}
+
+int filetype(int fd) {
+    PnfsStat st;
+    if (pnfs_fstat(fd, &st) != 0) return 3;   // a type that cannot be told
+    switch (st.kind) {
+    case PNK_FILE:
+    case PNK_DIR: return 0;
+    case PNK_DEVICE: return 3;
+    case PNK_OTHER: return 15;
+    default: return -1;
+    }
+}
+
+void fileinfo(int fd, FileStatus* r, FileStatusFill fill) {
+    PnfsStat st;
+    errno = 0;
+    status(pnfs_fstat(fd, &st) == 0, &st, r, fill);
+}
+
+void filestat(FileStatus* r, const char* name) {
+    PnfsStat st;
+    errno = 0;
+    status(pnfs_stat(name, true, &st) == 0, &st, r, fileinfo_time);
 }

@@ -10,11 +10,13 @@
 #include "numeric/bid.h"
 #include "platform/penv.h"
 #include "state/aplerror.h"
+#include "state/engine.h"
 #include "state/event.h"
 #include "state/qem.h"
 
 ErrorCallback error_callback;
 ErrorCallback abort_callback;
+bool (*quiet_overruled)(uint32_t);
 AplErrorInfo lasterr;
 std::jmp_buf* startup_jmp;
 bool aplstarted;
@@ -92,7 +94,7 @@ bool report(uint32_t code) {
     deverrhook(code);
     if (quieterror) {
         quieterror = false;
-        return false;
+        if (!quiet_overruled || !quiet_overruled(code)) return false;
     }
     if (hook(EH_INTERACTIVE, code)) {
         if (hook(EH_CALLBACKHEAD, code)) {

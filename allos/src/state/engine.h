@@ -67,4 +67,7 @@ struct EngineState {
     ProtectedLocal* mark;        // the protected locals' default cut-back mark
 };
 void engine_savestate(EngineState* s);
+// A nested run's say on an error that quieterror holds back: true when the
+// error is reported after all (a function of the run suspends at it).
+extern bool (*quiet_overruled)(uint32_t code);
 void engine_restorestate(EngineState* s);

@@ -462,6 +462,8 @@ bool trapcaught(W link) {
     return false;
 }
 
+bool trap_pastboundary;
+
 int trap_cutback(int mode) {
     W* from = foundinframe && searchmark ? P(searchmark->pocket) : nullptr;
     bool passed = from == nullptr;
@@ -499,6 +501,7 @@ int trap_cutback(int mode) {
         }
         if (c == FC_MARKER && (sub == MK_REENTRY || sub == MK_CALLBACK1 || sub == MK_CALLBACK2 || sub == MK_SCRIPT)) {
             // Traps do not reach across these boundaries.
+            trap_pastboundary = true;
             if (isref(fnlevel)) si_cutback(fnlevel);
             return 0;
         }

@@ -53,6 +53,9 @@ void trap_wrapshadow(W* frame);
 // above the function's frame).  0 when refused: a re-entry frame, a callback
 // from outside or a script being fixed lies between.
 int trap_cutback(int mode);
+// A trap beyond a run-now call's frame took the error it was refused: the
+// call's caller signals the error again on its own level.
+extern bool trap_pastboundary;
 
 // Arm a :Trap or dfn error guard: the error numbers are in the right-argument
 // register (consumed).  Pushes two localisation frames of one entry, first

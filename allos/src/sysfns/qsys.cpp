@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "exec/runnow.h"
 #include "exec/token.h"
 #include "memory/collect.h"
 #include "memory/memo.h"
@@ -111,6 +112,8 @@ bool dmfromsession(char*) {
 // Externalised data are not built: nothing refers to them.
 bool externalised(char*) { return false; }
 
+bool callbackswaiting(char*) { return runnow_waiting(); }
+
 }  // namespace
 
 // Rows whose conditions belong to subsystems that are not built (development
@@ -119,7 +122,7 @@ bool externalised(char*) { return false; }
 RefusalRow refusals[LSR_ROWS] = {
     {nullptr, 679}, {nullptr, 691},         {nullptr, 680},        {nullptr, 681},     {fromsession, 682},
     {sessionframes, 683}, {nullptr, 684},   {threadsrunning, 685}, {mappedfiles, 686}, {rootfromsession, 687},
-    {sessionfromroot, 688}, {dmfromsession, 708}, {nullptr, 689}, {nullptr, 690},     {externalised, 720},
+    {sessionfromroot, 688}, {dmfromsession, 708}, {callbackswaiting, 689}, {nullptr, 690},     {externalised, 720},
 };
 
 int32_t loadsave_refused(uint32_t skip, char* detail) {

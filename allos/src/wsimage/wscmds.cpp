@@ -8,6 +8,7 @@
 #include <string>
 
 #include "exec/aplio.h"
+#include "exec/runnow.h"
 #include "exec/startup.h"
 #include "format/utf.h"
 #include "memory/memory.h"
@@ -209,6 +210,16 @@ void ws_saybcdropped() {
 
 namespace {
 
+// While native code waits on a function it called (a transformation
+// function of ⎕R that suspended), the workspace is neither replaced nor
+// saved: the code waiting would find its frames gone.  true then.
+bool callswaiting() {
+    if (!runnow_waiting()) return false;
+    ws_say16(loadmsg(LC_CALLBACKS));
+    ws_say("\n");
+    return true;
+}
+
 // Save the workspace to path, named by ⎕WSID: the name, " saved " and the
 // time, or the reason it failed.  true when saved.
 bool savereport(const char* path, int mode = SM_WSONLY) {
@@ -334,6 +345,7 @@ void loadcmd(char32_t* arg, bool latent) {
     const char32_t *first, *end;
     trimarg(arg, &first, &end);
     if (first == end) return;   // the Load dialog belongs to the session window
+    if (callswaiting()) return;
     if (UW(end - first) > NAMEMAX - 1) {
         ws_say("name too long\n");
         return;
@@ -411,6 +423,7 @@ void cmd_save(char32_t* arg) {
         onlyse{"onlyse", SCO_FLAG, 0, 0, nullptr};
     char32_t* rest = syscom_options(arg, &force, &andse, &onlyse, nullptr);
     if (!rest) return;
+    if (callswaiting()) return;
     if (andse.value && onlyse.value) {
         ws_say("invalid options\n");
         return;
@@ -502,6 +515,7 @@ void cmd_continue(char32_t* arg) {
 }
 
 void cmd_clear(char32_t*) {
+    if (callswaiting()) return;
     se_keepacross(wsfresh);
     ws_say("clear ws\n");
 }

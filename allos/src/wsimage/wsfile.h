@@ -108,6 +108,7 @@ void corefile_init();
 enum LoadCode : int {
     LC_THREADS = -685,        // other threads are running
     LC_MAPPED = -686,         // references to memory outside the heap
+    LC_CALLBACKS = -689,      // native code waits on a function it called
     LC_NOTWSFILE = -692,      // the file to be replaced is not an image
     LC_WRONGKIND = -693,      // the file to be replaced is an image of another kind
     LC_NOTCREATED = -694,
