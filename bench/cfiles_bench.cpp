@@ -51,7 +51,10 @@ BENCHMARK(BM_FAppend256MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_FRead256MB(benchmark::State& state) {
     cfworkspace();
     verify(state);
-    runeach(state, U"y←⎕FREAD 1,¯1+2⊃⎕FSIZE 1", 1);
+    // Two reads first: the heap then holds the old and the new result, and
+    // their pages are the system's before the timed reads, as the plain
+    // read's buffer is.
+    runafter(state, U"y←⎕FREAD 1,¯1+2⊃⎕FSIZE 1 ⋄ y←⎕FREAD 1,¯1+2⊃⎕FSIZE 1", U"y←⎕FREAD 1,¯1+2⊃⎕FSIZE 1");
     runsession(U"⎕EX 'y' ⋄ {}3002⌶1");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BIG));
 }

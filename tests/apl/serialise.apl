@@ -120,6 +120,17 @@ aβ
  1 2  3 4 5 
       0(220⌶)¯33 4,be4 7 4047503360 3 1 2 3
 1 2 3
+      ⍝ elements are read, reversed and checked a piece at a time: a vector longer than a piece, in the other byte order and with a NaN past the first piece or at its very end
+      x←0.5+⍳140000 ⋄ d←26↓1(220⌶)x
+      x≡0(220⌶)¯33 36,(be 140004 (3861×2*52) 140000),,⌽140000 8⍴d
+1
+      nan←{(0 0 0 0 0 0 ¯8 127)@((8×⍺-1)+⍳8)⊢⍵}
+      (0(220⌶)¯33 ¯92,(u 140004 1311 140000),d)≡x
+1
+      0(220⌶)t ¯33 ¯92,(u 140004 1311 140000),131073 nan d
+11  Incoming array is invalid 
+      0(220⌶)t ¯33 ¯92,(u 140004 1311 140000),140000 nan d
+11  Incoming array is invalid 
       ⍝ their counts are checked the same way; records other than arrays are not read from them yet
       0(220⌶)t ¯33 ¯124,le4 7 1055 3 1 2
 11  Incoming array is invalid 

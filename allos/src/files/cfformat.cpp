@@ -241,6 +241,18 @@ void cf_writefree(const CfFreeNode* f, uint8_t* b, bool large, bool swapped) {
 namespace {
 constexpr uint32_t fold(uint32_t s) { return (s >> 16) + (s & 0xFFFF); }
 constexpr uint32_t FOLDEVERY = 181;
+// The group of four bytes at q: its second 16-bit number b (the numbers are
+// big-endian) and the sum of both, from one load with shifts and masks only
+// (no byte swap), so the loop over groups runs in vectors.
+inline void group(const uint8_t* q, uint32_t* b, uint32_t* ab) {
+    uint32_t w;
+    std::memcpy(&w, q, 4);
+    if (!HOSTLITTLE) w = __builtin_bswap32(w);
+    // bytes 0 and 2 (the numbers' high bytes) in one half each, then 1 and 3
+    uint32_t high = w & 0x00FF00FF, low = w >> 8 & 0x00FF00FF;
+    *b = (w >> 8 & 0xFF00) | w >> 24;
+    *ab = (((high + (high >> 16)) & 0xFFFF) << 8) + ((low + (low >> 16)) & 0xFFFF);
+}
 }  // namespace
 
 void cf_suminit(CfSum* s, bool journal) { *s = {journal ? 0u : 0xFFFFu, journal ? 0u : 0xFFFFu, 0}; }
@@ -262,12 +274,10 @@ bool cf_sumadd(CfSum* s, const uint8_t* d, UW n) {
         // group g holds a (taking part m - 2g times) and b (m - 2g - 1 times)
         uint32_t m = uint32_t(2 * k), sum = 0, bsum = 0, gsum = 0;
         for (uint32_t g = 0; g < uint32_t(k); g++) {
-            uint32_t w;
-            std::memcpy(&w, d + 4 * g, 4);
-            if (HOSTLITTLE) w = __builtin_bswap32(w);
-            uint32_t ab = (w >> 16) + (w & 0xFFFF);
+            uint32_t b, ab;
+            group(d + 4 * g, &b, &ab);
             sum += ab;
-            bsum += w & 0xFFFF;
+            bsum += b;
             gsum += g * ab;
         }
         s->s2 += m * s->s1 + m * sum - 2 * gsum - bsum;

@@ -289,18 +289,34 @@ void cleartail(W* p, uint32_t t, UW n, UW databytes) {
     if (full < databytes) std::memset(d + full, 0, databytes - full);
 }
 
+// Bytes of a simple array's elements read at a time: a multiple of every
+// element's width, small enough to stay in the cache while it is settled.
+constexpr UW READPIECE = UW(1) << 20;
+
 bool bidspecial(const uint64_t* x) { return ((x[1] >> 58) & 0x1E) == 0x1E; }
 
-// Floats must be finite and decimals numbers; decimals of the older encoding
+// Elements i to m of an array as read: reversed at their width when written
+// in the other byte order (bits and bytes stay as they are), then checked:
+// floats must be finite and decimals numbers; decimals of the older encoding
 // become the current one.
-void checkdata(W* p, uint32_t t, UW n) {
+void settleelements(void* data, uint32_t t, UW i, UW m, bool swap) {
+    UW width = typeinfo[t].bytes;
+    if (t == ET_CMPX) width = 8, i *= 2, m *= 2;
+    if (swap && width >= 2)
+        for (auto* d = static_cast<uint8_t*>(data) + i * width, *e = static_cast<uint8_t*>(data) + m * width; d < e;
+             d += width)
+            for (UW a = 0, b = width - 1; a < b; a++, b--) std::swap(d[a], d[b]);
     if (t == ET_FLOAT || t == ET_CMPX) {
-        const double* d = static_cast<const double*>(pdata(p));
-        for (UW i = 0, m = t == ET_CMPX ? 2 * n : n; i < m; i++)
-            if (!std::isfinite(d[i])) invalid(__LINE__);
+        // an exponent of all ones (an infinity or a NaN) carries into the top
+        // bit when its lowest bit is added: no branch, so the loop runs in vectors
+        constexpr uint64_t EXPONENT = uint64_t(0x7FF) << 52, LOWEST = uint64_t(1) << 52;
+        const uint64_t* d = static_cast<const uint64_t*>(data);
+        uint64_t bad = 0;
+        for (; i < m; i++) bad |= (d[i] & EXPONENT) + LOWEST;
+        if (bad >> 63) invalid(__LINE__);
     } else if (t == ET_DECF_DPD || t == ET_DECF_BID) {
-        auto* d = static_cast<BID_UINT128*>(pdata(p));
-        for (UW i = 0; i < n; i++) {
+        auto* d = static_cast<BID_UINT128*>(data);
+        for (; i < m; i++) {
             if (t == ET_DECF_DPD) d[i] = bid_dpd_to_bid128(d[i]);
             if (bidspecial(reinterpret_cast<const uint64_t*>(&d[i]))) invalid(__LINE__);
         }
@@ -320,17 +336,6 @@ void widenav(W* slot) {
     W old = *slot;
     *slot = A(q);
     _relpref(&old);
-}
-
-// Elements written in the other byte order, each reversed at its width
-// (bits and bytes stay as they are).
-void swapelements(W* p, uint32_t t, UW n) {
-    UW width = typeinfo[t].bytes, m = n;
-    if (t == ET_CMPX) width = 8, m = 2 * n;
-    if (width < 2) return;
-    auto* d = static_cast<uint8_t*>(pdata(p));
-    for (UW i = 0; i < m; i++, d += width)
-        for (UW a = 0, b = width - 1; a < b; a++, b--) std::swap(d[a], d[b]);
 }
 
 // The shape of an array record of n units; its element count.
@@ -362,11 +367,19 @@ void readsimple(Reader* rd, W* slot, W n, uint32_t kw) {
     W* p = getarray(t, r, count);
     *slot = A(p);
     std::memcpy(pshape(p), shape, r * sizeof(W));
-    get(rd, pdata(p), UW(n - 3 - W(r)) * rd->width);
+    // read a piece at a time, each settled while it is still in the cache
+    UW bytes = UW(n - 3 - W(r)) * rd->width, width = typeinfo[t].bytes;
+    for (UW at = 0; at < bytes; at += READPIECE) {
+        UW k = bytes - at < READPIECE ? bytes - at : READPIECE;
+        auto* data = static_cast<uint8_t*>(pdata(P(*slot)));
+        get(rd, data + at, k);
+        if (width > 1) {
+            UW to = (at + k) / width;
+            settleelements(data, t, at / width, to < count ? to : count, rd->swap);
+        }
+    }
     p = P(*slot);
     cleartail(p, t, count, databytes);
-    if (rd->swap) swapelements(p, t, count);
-    checkdata(p, t, count);
     kindword(p) = freshkind(t, r) | (kw & KW_KEEPTYPE);
     if (t == ET_CHAR8) widenav(slot);
 }
