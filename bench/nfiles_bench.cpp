@@ -46,6 +46,10 @@ void bigfile() {
     std::vector<char> bytes(BIG, 3);
     int fd = open(BIGFILE, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || write(fd, bytes.data(), BIG) != ssize_t(BIG)) std::abort();
+    // Written back before any read is timed: otherwise the first reads
+    // race the system's write-back of the same pages and the later ones
+    // do not.
+    if (fsync(fd) != 0) std::abort();
     close(fd);
 }
 

@@ -1,23 +1,28 @@
 #! -q
 #in a fresh directory
-      ⍝ Files whose first bytes are a component file's header of a user's kind.
+      ⍝ Files whose header the engine reads as that of a user's kind.
       put←{t←⍺ ⎕NCREATE 0 ⋄ r←⍵ ⎕NAPPEND t 83 ⋄ ⎕NUNTIE t}
-      r←'large.vcf' put ¯86 9,62⍴0
-      r←'small.vcf' put ¯86 1,42⍴0
-      r←'plain' put ¯86 12,62⍴0
-      r←'short.vcf' put ¯86 9,40⍴0
-      r←'shorter.vcf' put ¯86 1,41⍴0
-      r←'extvar.vcf' put ¯86 2,62⍴0
-      r←'nascent.vcf' put ¯86 21,62⍴0
-      r←'magic.vcf' put 85 9,62⍴0
+      large←¯86 9 0 0 0 0 ¯128 0,64⍴0
+      small←¯86 1 0 0 1 0 0 0,44⍴0
+      r←'large.vcf' put large
+      r←'small.vcf' put small
+      r←'plain' put large
+      r←'short.vcf' put ¯1↓large
+      r←'shorter.vcf' put ¯1↓small
+      r←'noorder.vcf' put 0@7⊢large
+      r←'extvar.vcf' put 2@2⊢large
+      r←'nascent.vcf' put 21@2⊢large
+      r←'magic.vcf' put 85@1⊢large
+      ⎕FUNTIE 'made' ⎕FCREATE 0
       r←'notes.txt' put ⎕UCS 'some text'
       {⍵[⍋⍵;]}⎕FLIB ''
 large.vcf
+made.vcf 
 plain.   
 small.vcf
       ⍝ Names under a directory keep it; one of text files only lists nothing.
       r←3 ⎕MKDIR 'sub/text'
-      r←'sub/x.vcf' put ¯86 1,42⍴0
+      r←'sub/x.vcf' put small
       r←'sub/text/a.txt' put 1 2 3
       (⊂,⎕FLIB 'sub')∊'sub/x.vcf' 'sub\x.vcf'
 1
@@ -28,7 +33,7 @@ small.vcf
       ⍴⎕FLIB 'missing'
 0 0
       ⍴⎕FLIB ,'.'
-3 11
+4 11
       ⍝ The argument: characters, at most a vector, under 260 of them.
       ⎕FLIB 5
 DOMAIN ERROR: Invalid filename

@@ -194,6 +194,44 @@ TEST(TerminalKeysPosix, SequencesAfterEscapeAreKeys) {
     close(m);
     close(u);
 }
+
+// Mouse reports: the extended form and the old one of three bytes; the key
+// is the button going down or up, the cell kept 0-based.
+TEST(TerminalKeysPosix, MouseReportsAreButtonKeysAtACell) {
+    int m, u;
+    if (!ptypair(&m, &u)) GTEST_SKIP() << "no pseudo-terminal";
+    struct termios t;
+    ASSERT_EQ(tcgetattr(u, &t), 0);
+    cfmakeraw(&t);
+    ASSERT_EQ(tcsetattr(u, TCSANOW, &t), 0);
+    keyreadreset();
+    auto send = [&](const std::string& b) { ASSERT_EQ(write(m, b.data(), b.size()), ssize_t(b.size())); };
+    struct Case {
+        const char* report;
+        int32_t key, row, col;
+    };
+    const Case cases[] = {
+        {"\x1b[<0;5;3M", KEY_D1, 2, 4},       {"\x1b[<0;5;3m", KEY_U1, 2, 4},
+        {"\x1b[<2;120;40M", -58, 39, 119},    {"\x1b[<1;1;1m", -62, 0, 0},
+        {"\x1b[<64;7;2M", -59, 1, 6},         {"\x1b[<65;7;2M", KEY_D5, 1, 6},
+        {"\x1b[M !!", KEY_D1, 0, 0},          {"\x1b[M#*%", KEY_U1, 4, 9},
+    };
+    for (const Case& c : cases) {
+        send(c.report);
+        EXPECT_EQ(keyread(u), c.key) << c.report + 1;
+        EXPECT_EQ(keymouse.row, c.row) << c.report + 1;
+        EXPECT_EQ(keymouse.col, c.col) << c.report + 1;
+    }
+    // A motion is no key; an unfinished report is ESC and its characters.
+    send("\x1b[<32;2;2M");
+    EXPECT_EQ(keyread(u), KEY_NONE);
+    send("\x1b[<0;5x");
+    EXPECT_EQ(keyread(u), KEY_EP);
+    EXPECT_EQ(keyread(u), '[');
+    keyreadreset();
+    close(m);
+    close(u);
+}
 #endif
 
 }  // namespace

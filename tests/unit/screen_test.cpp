@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "apltest.h"
+#include "exec/defn.h"
 #include "runline.h"
 #include "session/console.h"
 #include "session/screen.h"
@@ -430,6 +431,60 @@ TEST_F(Screen, ALoadedFormThatNoLongerFitsStaysUndrawn) {
     ASSERT_EQ(code, 0);
     EXPECT_EQ(smcount, 0);
     ASSERT_EQ(runquiet(U"ok←(1 3≡⍴⎕SM)∧'Low'≡⊃⎕SM"), 0u);
+    EXPECT_EQ(numbersof(u"ok"), std::vector<double>{1});
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// The screen images kept by localisations of ⎕SM on the state indicator, newest first.
+std::vector<W*> keptscreens() {
+    std::vector<W*> r;
+    for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr) {
+        if (pclass(f) != FC_LOCALS) continue;
+        for (W i = 0; i < f[LF_COUNT]; i++) {
+            W pair = lentry(f, i)[LE_SAVED];
+            if (!isref(pair) || pkind(P(pair)) != PK_NESTED || pocketcount(P(pair)) != 2) continue;
+            W img = static_cast<W*>(pdata(P(pair)))[1];
+            if (isref(img) && isarray(P(img)) && ptype(P(img)) == ET_INT64) r.push_back(P(img));
+        }
+    }
+    return r;
+}
+
+// The characters of a kept screen image's row r from column c, n of them.
+std::u32string keptcells(W* img, int r, int c, int n) {
+    const int64_t* d = static_cast<const int64_t*>(pdata(img));
+    std::u32string s;
+    for (int i = 0; i < n; i++) s += char32_t(d[UW(r) * pshape(img)[1] + UW(c + i)] & 0xFFFFFFFF);
+    return s;
+}
+
+// Functions suspended with ⎕SM localised keep the outer screens; after a
+// load each is drawn again from its own ⎕SM, whatever the kept image held,
+// and the outer form is what comes back when the functions are left.
+TEST_F(Screen, ScreensKeptByLocalisationsAreDrawnAgainAfterALoad) {
+    defn_init();
+    ASSERT_EQ(runquiet(U"⎕FX 'f;⎕SM' '⎕SM←1 3⍴''in'' 5 1' 'nothing'"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'g;⎕SM' '⎕SM←1 3⍴''Middle'' 3 3' 'f'"), 0u);
+    EXPECT_EQ(runquiet(U"⎕SM←1 3⍴'Outer' 1 2 ⋄ g"), uint32_t(ERR_VALUE));
+    std::vector<W*> kept = keptscreens();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(keptcells(kept[0], 2, 2, 6), U"Middle");
+    EXPECT_EQ(cells(4, 0, 2), U"in");
+    // The kept images blanked: only drawing them again brings the forms back.
+    for (W* img : kept) std::fill_n(static_cast<int64_t*>(pdata(img)), pocketcount(img), int64_t(U' '));
+    std::string path = dir + "/kept.vws";
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    ASSERT_EQ(load(path), 0);
+    EXPECT_EQ(cells(4, 0, 2), U"in");
+    kept = keptscreens();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(keptcells(kept[0], 2, 2, 6), U"Middle");
+    EXPECT_EQ(keptcells(kept[0], 0, 1, 5), U"     ");
+    EXPECT_EQ(keptcells(kept[1], 0, 1, 5), U"Outer");
+    ASSERT_EQ(runquiet(U"→"), 0u);
+    EXPECT_EQ(cells(0, 1, 5), U"Outer");
+    EXPECT_EQ(cells(4, 0, 2), U"  ");
+    ASSERT_EQ(runquiet(U"ok←'Outer'≡⊃⎕SM"), 0u);
     EXPECT_EQ(numbersof(u"ok"), std::vector<double>{1});
     EXPECT_EQ(wscheckguarded(), 0);
 }

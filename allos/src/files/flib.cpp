@@ -21,22 +21,22 @@ namespace {
 constexpr int CODE_FLIB = 153;
 constexpr int32_t MSG_BADNAME = 398;   // "Invalid filename"
 constexpr UW NAMELIMIT = 260;
-// Bytes a header holds at the least: large and small span.
-constexpr int64_t HEADLARGE = 64, HEADSMALL = 44;
-
 // The names found, 0-ended one after another (kept between calls).
 char* names;
 UW namecap, namelen, namecount;
 
-// Whether the open file starts as a user's component file.
+// Whether the open file is a user's component file: its kind is one of the
+// table's (not an external variable's, not a nascent file's) and the
+// engine's header reader takes its header as a tie would.
 bool cfstart(int fd) {
     PnfsStat st;
     if (pnfs_fstat(fd, &st) != 0 || st.kind != PNK_FILE) return false;
-    uint8_t b[HEADLARGE];
+    uint8_t b[256];
     CfProps props;
-    if (pnfs_read(fd, b, 2) != 2 || b[0] != CF_MAGIC || !cf_props(b[1], &props)) return false;
-    int64_t need = props.large ? HEADLARGE : HEADSMALL;
-    return pnfs_read(fd, b + 2, size_t(need - 2)) == need - 2;
+    int64_t n = pnfs_read(fd, b, sizeof b);
+    if (n < 2 || b[0] != CF_MAGIC || !cf_props(b[1], &props)) return false;
+    CfHeader h;
+    return cf_readheader(&h, b, UW(n), UW(st.size)) == CFH_OK;
 }
 
 int flib_file(char* path, size_t dirlen, void*) {

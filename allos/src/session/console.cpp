@@ -114,6 +114,7 @@ void conmode_keys(bool on) {
     if (termfd != 0 || !modesaved || keyson == on) return;
     if (!on) {
         keyson = false;
+        termmouse(false);
         tcsetattr(termfd, TCSANOW, &keysbefore);
         return;
     }
@@ -124,6 +125,7 @@ void conmode_keys(bool on) {
     struct termios t = keysbefore;
     t.c_lflag &= ~tcflag_t(ICANON | ECHO);
     tcsetattr(termfd, TCSANOW, &t);
+    termmouse(true);
 }
 
 void sesstimerstop() {
@@ -184,6 +186,10 @@ void putregion(int top, int bottom) {
 }
 
 }  // namespace
+
+// Button presses and releases as reports (the extended form, whose
+// coordinates have no upper limit), while a screen read runs.
+void termmouse(bool on) { termemit(on ? "\x1b[?1000h\x1b[?1006h" : "\x1b[?1006l\x1b[?1000l"); }
 
 TermCapability termcaps[NTERMCAPS] = {
     {"ce", "A", nullptr}, {"cl", "B", nullptr}, {"cm", "C", nullptr},     {"ks", "D", nullptr},

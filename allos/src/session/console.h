@@ -118,6 +118,16 @@ int32_t termkeypass(int32_t* buf, const KeyCommand* table, int pos, int unused, 
 // ---- keys ---------------------------------------------------------------------------
 constexpr int32_t KEY_ER = -4, KEY_TB = -5, KEY_EP = -7, KEY_CT = -21, KEY_PT = -22;
 constexpr int32_t KEY_DP = -26, KEY_DB = -27, KEY_CP = -32, KEY_NONE = -87023, KEY_ILLEGAL = -87024;
+// Mouse buttons going down (D1 the left) and up.
+constexpr int32_t KEY_D1 = -56, KEY_D5 = -60, KEY_U1 = -61, KEY_U5 = -65;
+// The screen cell (0-based) of the last mouse key read.
+struct MouseCell {
+    int32_t row, col;
+};
+extern MouseCell keymouse;
+// Mouse buttons reported by the terminal as keys (on), or not: on while
+// a screen read has the keys (conmode_keys).
+void termmouse(bool on);
 // The end of the input stream: a NUL byte is the character 0, not the end.
 constexpr int32_t KEY_EOF = -87021;
 // The next key code from descriptor fd: a character's code point (UTF-8 is

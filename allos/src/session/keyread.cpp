@@ -103,12 +103,50 @@ const KeySeq keyseqs[] = {
 // How long the rest of a sequence may take to follow its ESC.
 constexpr int ESCWAITMS = 30;
 
+// A mouse button's key: D1 to D5 going down, U1 to U5 going up, for the
+// button a terminal report numbers b (0 left, 1 middle, 2 right, 64 and 65
+// the wheel); KEY_NONE for a motion or another button.
+int32_t mousekey(unsigned b, bool down) {
+    if (b & 32) return KEY_NONE;
+    unsigned n = b & 67;
+    int32_t k = n < 3 ? int32_t(n) : n == 64 ? 3 : n == 65 ? 4 : -1;
+    if (k < 0) return KEY_NONE;
+    return (down ? KEY_D1 : KEY_U1) - k;
+}
+
+// A mouse report after "ESC [": "<b;x;yM" (down) or "...m" (up), or "M"
+// and three bytes of 32 + b, x, y; the cell goes in keymouse.  False, with
+// nothing taken, when what follows is no complete report.
+bool mousereport(const uint8_t* p, size_t n, int32_t* key) {
+    if (n >= 5 && p[1] == 'M') {
+        unsigned b = p[2] - 32u;
+        keymouse = {int32_t(p[4]) - 33, int32_t(p[3]) - 33};
+        *key = (b & 3) == 3 ? KEY_U1 : mousekey(b, true);
+        inbuf.pos += 5;
+        return true;
+    }
+    if (n < 2 || p[1] != '<') return false;
+    unsigned v[3] = {0, 0, 0};
+    size_t i = 2;
+    for (int k = 0; k < 3; k++) {
+        size_t from = i;
+        while (i < n && p[i] >= '0' && p[i] <= '9' && i - from < 6) v[k] = v[k] * 10 + unsigned(p[i++] - '0');
+        if (i == from || i >= n || p[i] != (k < 2 ? ';' : p[i] == 'm' ? 'm' : 'M')) return false;
+        i++;
+    }
+    keymouse = {int32_t(v[2]) - 1, int32_t(v[1]) - 1};
+    *key = mousekey(v[0], p[i - 1] == 'M');
+    inbuf.pos += i;
+    return true;
+}
+
 // After ESC from a terminal: the key of the sequence that follows at once;
 // ESC alone is EP.
 int32_t escapekey(int fd) {
     if (inbuf.pos == inbuf.len && (pnfs_waitread(fd, ESCWAITMS) <= 0 || !fillbuf(fd))) return KEY_EP;
     const uint8_t* p = inbuf.data + inbuf.pos;
     size_t n = inbuf.len - inbuf.pos;
+    if (int32_t key; p[0] == '[' && mousereport(p, n, &key)) return key;
     for (const KeySeq& k : keyseqs) {
         size_t m = std::strlen(k.seq);
         if (m <= n && std::memcmp(p, k.seq, m) == 0) {
@@ -169,6 +207,7 @@ int32_t keylog(int32_t code) {
 }  // namespace
 
 int keylogfd = -1;
+MouseCell keymouse{-1, -1};
 
 void keylogopen() {
     if (!(DFLAGS & DF_KEYLOG) || keylogfd >= 0) return;

@@ -22,6 +22,7 @@
 #include "state/guard.h"
 #include "state/localise.h"
 #include "state/stack.h"
+#include "state/symtab.h"
 #include "sysfns/quadvar.h"
 
 SmField* smfields;
@@ -1144,13 +1145,90 @@ void smloadhook() {
     smshow(true);
 }
 
+namespace {
+
+// Localisations of ⎕SM whose screens a load rebuilds, at the most.
+constexpr int SMSAVEDMAX = 256;
+
+bool isscreen(W v) { return isref(v) && isarray(P(v)) && ptype(P(v)) == ET_INT64 && prank(P(v)) == 2; }
+
+// The saved (⎕SM, screen) pair of the k-th localisation of ⎕SM from the
+// head of the state indicator (0 the newest), or null; *count, when asked,
+// the number of such localisations.
+W* smpairat(int k, int* count = nullptr) {
+    int n = 0;
+    for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr) {
+        if (pclass(f) != FC_LOCALS) continue;
+        for (W i = 0; i < f[LF_COUNT]; i++) {
+            W* e = lentry(f, i);
+            if (!isref(e[LE_NODE]) || symclass(P(e[LE_NODE])) != NC_SYS || symsysnum(P(e[LE_NODE])) != QV_SM)
+                continue;
+            W pair = e[LE_SAVED];
+            if (!isref(pair) || pkind(P(pair)) != PK_NESTED || pocketcount(P(pair)) != 2) continue;
+            if (n++ == k && !count) return P(pair);
+        }
+    }
+    if (count) *count = n;
+    return nullptr;
+}
+
+// The screens kept by localisations of ⎕SM, outermost first, drawn again
+// from their own ⎕SM at this screen's size; one whose form no longer fits
+// keeps its image, fitted when it comes back.
+void smloadscreens() {
+    int n = 0;
+    smpairat(0, &n);
+    if (n > SMSAVEDMAX) aplerror(ERR_LIMIT, 0, 0, "quadsm", __LINE__);
+    W* slot = quadvarslot_write(SV_QSM);
+    W* s = stateslot();
+    if (!n || !slot || !s) return;
+    ProtectedLocal now[2];   // the current ⎕SM and screen, put back at the end
+    protpushn(now, 2);
+    now[0].pocket = *slot;
+    now[1].pocket = *s;
+    *slot = *s = 0;
+    for (int k = n - 1; k >= 0; k--) {
+        slot = quadvarslot_write(SV_QSM);   // may allocate: the pair is found after it
+        W* items = static_cast<W*>(pdata(smpairat(k)));
+        if (!isscreen(items[1])) continue;
+        *slot = si_ref(items[0]);
+        bool ok = guarded([] {
+            smrebuild();
+            smsave();
+        });
+        smroot = nullptr;
+        slot = quadvarslot_write(SV_QSM);
+        s = stateslot();
+        items = static_cast<W*>(pdata(smpairat(k)));
+        if (ok) {
+            std::swap(items[0], *slot);
+            std::swap(items[1], *s);
+        }
+        si_drop(slot);
+        si_drop(s);
+    }
+    std::swap(*quadvarslot_write(SV_QSM), now[0].pocket);
+    std::swap(*stateslot(), now[1].pocket);
+    protdrop(&now[0]);
+    protdrop(&now[1]);
+    // The field table and image are the current screen's again.
+    smcount = smtopcount = 0;
+    if (!loadstate()) {
+        imagesize();
+        blankimage();
+    }
+}
+
+}  // namespace
+
 void smloadfit() {
-    // A screen saved at another size is fitted to this one, kept top-left;
-    // the images kept by localisations of ⎕SM are fitted when they come back.
+    // A screen saved at another size is fitted to this one, kept top-left,
+    // and those kept by localisations of ⎕SM are drawn again.
     if (W* s = stateslot(); s && isref(*s)) {
         termsetup();
         if (loadstate()) smsave();
     }
+    smloadscreens();
     smloadhook();
 }
 

@@ -548,6 +548,42 @@ int32_t nextfield(int dr, int dc, int32_t* r, int32_t* c) {
     return -1;
 }
 
+// The read field under the mouse: its read number and the cell in its
+// contents, 1-based (-1: none).
+struct MouseHit {
+    int32_t field, row, col;
+} mousehit;
+
+bool ismouse(int32_t key) { return key <= KEY_D1 && key >= KEY_U5; }
+
+// The read field under screen cell (row, col), looked for round the list
+// from the one after the current: the cell must be on show and be one of
+// the field's positions (for a sub-form, its sub-field corner nearest the
+// cell).  Recorded in mousehit; false when no field is there.
+bool fldhittest(int32_t row, int32_t col) {
+    for (int32_t k = 1; k <= rdcount; k++) {
+        int32_t n = (cs.cur + k) % rdcount, f = rdfield[n];
+        Geom g = geom(f);
+        if (row < g.top || row > g.bottom || col < g.left || col > g.right) continue;
+        int32_t r, c;
+        bool at = smfields[f].sub >= 0 ? subformpos(f, row, col, 0, 0, true, true, &r, &c)
+                                       : fldpos(f, row, col, 0, 0, true, &r, &c);
+        if (!at) continue;
+        mousehit = {n, r - g.orow + 1, c - g.ocol + 1};
+        return true;
+    }
+    return false;
+}
+
+// The cursor to the recorded mouse hit (a button field is never entered).
+void fldclick() {
+    int32_t n = mousehit.field;
+    if (n < 0 || (smfields[rdfield[n]].behav & SB_BUTTON)) return;
+    if (n != cs.cur && !leave(false)) return;
+    Geom g = geom(rdfield[n]);
+    enterat(n, g.orow + mousehit.row - 1, g.ocol + mousehit.col - 1, false, false);
+}
+
 // One step in direction (dr, dc): inside the field, else (mayleave) into
 // the first field of the list that has a position that way.  Behaviour 128
 // keeps the cursor from keyboard arrows.  False when the cursor stays.
@@ -1201,11 +1237,20 @@ int32_t lastkey;
     std::longjmp(*readback, 1);
 }
 
-W* result() {
-    ProtectedLocal held[6];
-    protpushn(held, 6);
+// Field n as the right argument gives it.
+W fieldref(int32_t n) {
     W* fl = P(reg(REG_RIGHT).pocket);
-    held[0].pocket = pkind(fl) == PK_NESTED ? si_ref(static_cast<W*>(pdata(fl))[cs.cur]) : A(mkint(pock_intat(fl, UW(cs.cur), 0)));
+    return pkind(fl) == PK_NESTED ? si_ref(static_cast<W*>(pdata(fl))[n]) : A(mkint(pock_intat(fl, UW(n), 0)));
+}
+
+// The result: 6 items, 9 after a mouse key (the field under the mouse and
+// the cell in its contents).
+W* result() {
+    bool mouse = !(readcode & END_INTERRUPTED) && ismouse(lastkey) && mousehit.field >= 0;
+    int items = mouse ? 9 : 6;
+    ProtectedLocal held[9];
+    protpushn(held, items);
+    held[0].pocket = fieldref(cs.cur);
     Geom g = geom(curf());
     held[1].pocket = A(mkint(cs.row - g.orow + 1));
     held[2].pocket = A(mkint(cs.col - g.ocol + 1));
@@ -1217,8 +1262,13 @@ W* result() {
     for (int32_t i = 0; i < rdcount; i++) static_cast<int8_t*>(pdata(ch))[i] = int8_t(rdchanged[i] ? 1 : 0);
     squeeze_array(ch);
     held[5].pocket = A(ch);
-    W* r = getarray(ET_NESTED, 1, 6);
-    for (int i = 0; i < 6; i++) {
+    if (mouse) {
+        held[6].pocket = fieldref(mousehit.field);
+        held[7].pocket = A(mkint(mousehit.row));
+        held[8].pocket = A(mkint(mousehit.col));
+    }
+    W* r = getarray(ET_NESTED, 1, UW(items));
+    for (int i = 0; i < items; i++) {
         static_cast<W*>(pdata(r))[i] = held[i].pocket;
         held[i].pocket = 0;
         protdrop(&held[i]);
@@ -1292,6 +1342,7 @@ void srloop(bool withctx) {
         if (n >= 5) resume = ctxint(ctx, 4) & 32;
     }
     cs = Cursor{};
+    mousehit = {-1, 0, 0};
     scrolled = false;
     {
         // The context's row and column are the cursor's in the contents.
@@ -1332,7 +1383,16 @@ void srloop(bool withctx) {
             }
             key = keyread(0);
             if (key == KEY_EOF) endread(END_INTERRUPTED);
+            // A mouse key counts only over a field of the read.
+            if (key == KEY_NONE || (ismouse(key) && !fldhittest(keymouse.row, keymouse.col))) continue;
+            // A button goes down on a button field: the read ends there.
+            if (key <= KEY_D1 && key >= KEY_D5 && (smfields[rdfield[mousehit.field]].behav & SB_BUTTON)) {
+                lastkey = key;
+                endread(64 | leavecode(false));
+            }
+            bool first = !cs.typed;
             cs.typed = true;
+            if (key == KEY_D1 && first && !isexit(key)) continue;
             if (isexit(key)) {
                 int32_t f = curf(), b = smfields[f].behav;
                 if (fieldvalid(false) || (b & SB_INVALIDOK)) {
@@ -1387,6 +1447,7 @@ void srloop(bool withctx) {
         case KEY_DP:
             if (writable) srtype(' ');
             break;
+        case KEY_D1: fldclick(); break;
         default:
             if (key > 0 && writable && srtype(key) && (b & SB_AUTOSKIP) && cs.full && !cs.calc) pending = KEY_TB;
             break;

@@ -131,7 +131,8 @@ size_t smupdatebytes(const uint64_t* now, uint64_t* shown, int rows, int cols, u
 W* smassign();
 // The field list's fields are made private along their paths, so that a read can change them.
 void smprivate();
-// After a workspace is loaded: its screen fitted to the terminal's size
+// After a workspace is loaded: its screen fitted to the terminal's size and
+// the screens kept by localisations of ⎕SM drawn again from their own ⎕SM
 // (smloadfit), then, when ⎕SM has rows, the form checked again, drawn and
 // shown whole (smloadhook).  A form that fails its checks is left undrawn.
 void smloadhook();

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# ⎕SR with a mouse, through a pseudo-terminal (the key reader takes mouse
+# reports only from a terminal): a click on a button field ends the read
+# with 64 and the field under the mouse in items 7 to 9; a left click moves
+# the cursor, but not as the first key; a click on no field of the read is
+# no key; a mouse key in the exit list ends the read.  The results are
+# written to files, since the terminal shows the screen as well.
+# QUOREL_DFLAGS=<letters> passes -D<letters>.
+set -uo pipefail
+bin=("$@")
+D=()
+[ -n "${QUOREL_DFLAGS:-}" ] && D=("-D${QUOREL_DFLAGS}")
+command -v script >/dev/null || { echo "no script command: skipped"; exit 0; }
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cd "$dir" || exit 1
+cmd=$(printf '%q ' "${bin[@]}" "${D[@]}" -q +s TERM=vt100)
+esc=$'\e'
+{
+  # Time for the interpreter to start.
+  sleep 2
+  printf '%s\n' "⎕SM←3 7⍴'Name:' 1 1 0 0 0 0 (8⍴'.') 1 7 0 0 0 0 'OK' 3 1 0 0 0 64" \
+    "r←⎕SR 2 3 ⋄ (⊂⍕r)⎕NPUT 'button.txt' ⋄ (⊂⍕⍴r)⎕NPUT 'buttonshape.txt'"
+  sleep 1
+  # Typed "ab", a click on the label (no field of the read), then on OK.
+  printf '%s' 'ab' "${esc}[<0;1;1M" "${esc}[<0;1;1m" "${esc}[<0;1;3M"
+  sleep 1
+  printf '%s\n' "⎕SM←3 7⍴'Name:' 1 1 0 0 0 0 (8⍴'.') 1 7 0 0 0 0 (8⍴'.') 2 7 0 0 0 0" \
+    "r←⎕SR 2 3 ⋄ (⊂⍕r)⎕NPUT 'click.txt' ⋄ (⊂⊃⎕SM[3;1])⎕NPUT 'field.txt'"
+  sleep 1
+  # A first click does nothing; then x, a click on the second field's
+  # fourth cell, y and Enter.
+  printf '%s' "${esc}[<0;12;2M" 'x' "${esc}[<0;10;2M" "${esc}[<0;10;2m" 'y' $'\r'
+  sleep 1
+  printf '%s\n' "r←(⊂'ER' 'D3')⎕SR 2 3 ⋄ (⊂⍕r)⎕NPUT 'exit.txt'"
+  sleep 1
+  printf '%s' "${esc}[<2;8;1M"
+  sleep 1
+  printf '%s\n' ')OFF'
+  sleep 1
+} | script -qfec "$cmd" /dev/null >/dev/null 2>&1
+fail=0
+check() {
+  local got
+  got=$(tr -d "\r" < "$1" 2>/dev/null)
+  if [ "$got" != "$2" ]; then
+    echo "$1: got [$got], expected [$2]"
+    fail=1
+  fi
+}
+check button.txt '2 1 3  D1  64  1 0  3 1 1'
+check buttonshape.txt '9'
+check click.txt '3 1 5  ER  0  1 1 '
+check field.txt '...y....'
+check exit.txt '2 1 1  D3  0  0 0  2 1 2'
+exit $fail
