@@ -1,6 +1,7 @@
 // The development windows' text search over 10 MB of text against a bare
 // pcre_exec loop over the same text already in UTF-8: a literal found once
-// near the end (first match), and the last of many matches (backwards).
+// near the end (first match), and the last of many matches (backwards); the
+// same words as regular expressions (through the UTF-8 copy).
 #include <pcre.h>
 
 #include <cstdlib>
@@ -41,16 +42,16 @@ const std::string& utf8() {
 alignas(8) unsigned char context[1 << 14];
 
 void BM_TextSearch(benchmark::State& st) {
-    const bool last = st.range(0);
+    const bool last = st.range(0), regex = st.range(1);
     const std::u32string pat = last ? U"comment" : U"needle";
-    textsearch_compile(pat.data(), context, context + sizeof context, pat.size(), false, false, false);
+    textsearch_compile(pat.data(), context, context + sizeof context, pat.size(), false, regex, false);
     for (auto _ : st) {
         size_t len;
         benchmark::DoNotOptimize(textsearch(context, text().data(), text().size(), &len, !last, nullptr, 0));
     }
     st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(TEXTLEN));
 }
-BENCHMARK(BM_TextSearch)->ArgName("last")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextSearch)->ArgNames({"last", "regex"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The same searches by pcre_exec alone: from the start to the first match,
 // or from each match on to the last.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "exec/idioms.h"
 #include "exec/scan.h"
 #include "session/jeditexpr.h"
 #include "session/minitoken.h"
@@ -76,6 +77,31 @@ const TokenCase tokencases[] = {
       {MINI_WHITE, U" "}, {MINI_NAME, U"x"}, {MINI_PRIMERR, U"."}}},
     {"ACommentRunsToTheEndAndUnknownCharactersStandAlone", U"a`b ⍝ c'",
      {{MINI_NAME, U"a"}, {MINI_PRIMERR, U"`"}, {MINI_NAME, U"b"}, {MINI_WHITE, U" "}, {MINI_COMMENT, U"⍝ c'"}}},
+    // Idioms, reported after the token that ends them, over the text from
+    // their first character.
+    {"AnIdiomOfThreePrimitives", U"⊃¨⊂",
+     {{MINI_PRIMITIVE, U"⊃"}, {MINI_PRIMITIVE, U"¨"}, {MINI_PRIMITIVE, U"⊂"}, {MINI_IDIOM, U"⊃¨⊂"}}},
+    {"ANameBetweenBreaksIt", U"⊃¨x⊂",
+     {{MINI_PRIMITIVE, U"⊃"}, {MINI_PRIMITIVE, U"¨"}, {MINI_NAME, U"x"}, {MINI_PRIMITIVE, U"⊂"}}},
+    {"BlanksDoNot", U"⊃ ¨⊂",
+     {{MINI_PRIMITIVE, U"⊃"}, {MINI_WHITE, U" "}, {MINI_PRIMITIVE, U"¨"}, {MINI_PRIMITIVE, U"⊂"},
+      {MINI_IDIOM, U"⊃ ¨⊂"}}},
+    {"ALongerIdiomAfterAShorterOne", U"x/⍳⍴",
+     {{MINI_NAME, U"x"}, {MINI_PRIMITIVE, U"/"}, {MINI_PRIMITIVE, U"⍳"}, {MINI_IDIOM, U"/⍳"}, {MINI_PRIMITIVE, U"⍴"},
+      {MINI_IDIOM, U"/⍳⍴"}}},
+    {"DfnBracesMetaCharactersAndNumbers", U"{0}¨{⍺⍵}",
+     {{MINI_KEYWORD, U"{"}, {MINI_NC, U"0"}, {MINI_KEYWORD, U"}"}, {MINI_IDIOM, U"{0}"}, {MINI_PRIMITIVE, U"¨"},
+      {MINI_IDIOM, U"{0}¨"}, {MINI_KEYWORD, U"{"}, {MINI_META, U"⍺"}, {MINI_META, U"⍵"}, {MINI_KEYWORD, U"}"},
+      {MINI_IDIOM, U"{⍺⍵}"}}},
+    {"AHalfForTheRoundingIdiom", U"⌊0.5+x",
+     {{MINI_PRIMITIVE, U"⌊"}, {MINI_NC, U"0.5"}, {MINI_PRIMITIVE, U"+"}, {MINI_IDIOM, U"⌊0.5+"}, {MINI_NAME, U"x"}}},
+    {"OtherNumbersBreakIt", U"⌊0.25+",
+     {{MINI_PRIMITIVE, U"⌊"}, {MINI_NC, U"0.25"}, {MINI_PRIMITIVE, U"+"}}},
+    {"TheCaretStandsForAndAndABlankConstantGoesOn", U"+/^\\' '=",
+     {{MINI_PRIMITIVE, U"+"}, {MINI_PRIMITIVE, U"/"}, {MINI_PRIMITIVE, U"^"}, {MINI_PRIMITIVE, U"\\"},
+      {MINI_IDIOM, U"+/^\\"}, {MINI_CC, U"' '"}, {MINI_PRIMITIVE, U"="}, {MINI_IDIOM, U"+/^\\' '="}}},
+    {"OtherConstantsBreakIt", U"∧\\'ab'=",
+     {{MINI_PRIMITIVE, U"∧"}, {MINI_PRIMITIVE, U"\\"}, {MINI_CC, U"'ab'"}, {MINI_PRIMITIVE, U"="}}},
 };
 
 class MiniTokens : public ::testing::TestWithParam<TokenCase> {
@@ -83,6 +109,7 @@ protected:
     static void SetUpTestSuite() {
         sysnameinit();
         cskw_init();
+        idiomtrie_build();
     }
 };
 

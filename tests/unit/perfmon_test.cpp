@@ -192,13 +192,32 @@ TEST_F(PerfMon, AnOperatorWithADfnOperandIsTimedAcrossItsOperandsCalls) {
 TEST_F(PerfMon, AnOperatorLeftByAnErrorIsNotCounted) {
     monswitch(wide.c_str());
     EXPECT_EQ(runquiet(U"x←{y}¨0 1"), uint32_t(ERR_VALUE));
-    ASSERT_EQ(runquiet(U"x←{⍵}¨0 1 ⋄ x←{⍺+⍵}/⍳5 ⋄ x←1 2∘.{⍺×⍵}3 4 ⋄ x←{⍵}⍤0⊢⍳3"), 0u);
+    // the last call of ⍨ failed
+    EXPECT_EQ(runquiet(U"x←{y}⍨3"), uint32_t(ERR_VALUE));
+    ASSERT_EQ(runquiet(U"x←{⍵}¨0 1 ⋄ x←{⍺+⍵}/⍳5 ⋄ x←1 2∘.{⍺×⍵}3 4 ⋄ x←{⍵}⍤0⊢⍳3 ⋄ x←{⍵+1}∘{⍵}3"), 0u);
     monswitch(u"");
     std::string text = read(file);
     EXPECT_EQ(rows(text, "each,idiom: dex {w},,,boolean,,1,,2<4,1,"), 1) << text;
     EXPECT_EQ(rows(text, "each,non-primitive,"), 0) << "the each that failed: " << text;
     EXPECT_EQ(rows(text, "slash,non-primitive,,,int8,,1,,5<9,1,"), 1) << text;
     EXPECT_EQ(rows(text, "dot,jot,non-primitive,int8,int8,1,1,2<4,2<4,1,"), 1) << text;
+    EXPECT_EQ(rows(text, "commute,"), 0) << text;
+    EXPECT_EQ(rows(text, "jot,non-primitive,idiom: dex {w},,int8,,0,,1<1,1,"), 1) << text;
+}
+
+// ∘ and ⍨ hand their last call on to their operand, and a train its last
+// tine: under the monitor they wait for it, so that a defined function there
+// is timed within the operator.  A train has no token of its own.
+TEST_F(PerfMon, ComposeCommuteAndTrainsAreTimedAcrossADefinedLastCall) {
+    std::string text = monitored(
+        U"a←{⍵+1}⍨3 ⋄ b←{⍵+2}∘{⍵+3}3 ⋄ c←({⍵+4}{⍵+5}{⍵+6})3 ⋄ d←(-,-)3 ⋄ e←⊢∘{⍵+7}3 ⋄ ok←(a b c e d)≡4 8 14 10(¯3 ¯3)");
+    EXPECT_EQ(runquiet(U"x←÷ok"), 0u) << "the results (÷0 when they differ)";
+    for (const char* row : {"commute,non-primitive,,,int8,,0,,1<1,1,", "jot,non-primitive,non-primitive,,int8,,0,,1<1,1,",
+                            "jot,right tack,non-primitive,,int8,,0,,1<1,1,",
+                            "non-primitive,non-primitive,non-primitive,,int8,,0,,1<1,1,",
+                            "non-primitive,minus,minus,,int8,,0,,1<1,1,"})
+        EXPECT_EQ(rows(text, row), 1) << row << "\n" << text;
+    EXPECT_EQ(rows(text, "[]FPROPS"), 0) << text;
 }
 
 }  // namespace

@@ -168,6 +168,56 @@ TEST(TextSearch, ToUtf8AtEveryLengthAndMix) {
     EXPECT_EQ(s->find(text, false).first, long(3 * mix.size() + mix.find(U"xyz0")));
 }
 
+// A literal that minds case is matched in the 32-bit text itself; its
+// matches must be the library's for the same literal written as a regular
+// expression: first and last, as whole words or not, over the 4096-character
+// steps the direct search takes, next to wide characters and overlaps.
+TEST(TextSearch, LiteralMatchesTheLibrarysMatches) {
+    auto escaped = [](std::u32string_view p) {
+        std::u32string r;
+        for (char32_t c : p) {
+            if (!((c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'))) r += U'\\';
+            r += c;
+        }
+        return r;
+    };
+    std::u32string filler;
+    while (filler.size() < 4093) filler += U"x⍳ ab(";
+    filler.resize(4093);
+    const std::u32string texts[] = {
+        U"aaaa", U"abab ab", U"⍺⍵ab⍺⍵ab⍺", U"(ab) ab_c ∆ab ab+1", U"a+b a.b a+b", U"\U0001F600ab\U0001F600",
+        filler + U"abab", filler + U"a", filler + U"ab+" + filler + U" ab",
+    };
+    const std::u32string patterns[] = {U"a", U"aa", U"ab", U"a+b", U"⍵ab", U"\U0001F600", U"ab(", U"zz"};
+    auto lit = std::make_unique<Search>(), lib = std::make_unique<Search>();
+    for (const auto& p : patterns)
+        for (bool word : {false, true}) {
+            ASSERT_EQ(lit->compile(p, false, false, word), 0);
+            ASSERT_EQ(lib->compile(escaped(p), false, true, word), 0);
+            for (const auto& t : texts)
+                for (bool first : {true, false})
+                    EXPECT_EQ(lit->find(t, first), lib->find(t, first))
+                        << "pattern " << p.size() << " chars, text " << t.size() << " chars, word " << word
+                        << ", first " << first;
+        }
+}
+
+// A character the UTF-8 copy refuses anywhere in the text means no match,
+// also when it lies blocks after the first match.
+TEST(TextSearch, LiteralRefusesTheSameTexts) {
+    auto s = std::make_unique<Search>();
+    ASSERT_EQ(s->compile(U"ab"), 0);
+    std::u32string t = U"ab" + std::u32string(10000, U'x');
+    EXPECT_EQ(s->find(t).first, 0);
+    for (char32_t bad : {char32_t(0xD800), char32_t(0xDFFF), char32_t(0x110000)}) {
+        t.back() = bad;
+        EXPECT_EQ(s->find(t).first, -1) << uint32_t(bad);
+        EXPECT_EQ(s->find(t, false).first, -1) << uint32_t(bad);
+    }
+    t.back() = char32_t(0x10FFFF);
+    EXPECT_EQ(s->find(t, false).first, 0);
+}
+
 TEST(TextSearch, NameCharacters) {
     for (char32_t c : std::u32string(U"09AZaz_∆⍙¯⎕ÀßüⒶⓏ")) EXPECT_TRUE(isnamechar(c)) << uint32_t(c);
     for (char32_t c : std::u32string(U" +(⍳.'ÿ")) EXPECT_FALSE(isnamechar(c)) << uint32_t(c);

@@ -1,6 +1,7 @@
 // Text search on the PCRE library (8-bit interface, UTF-8 mode).
 #include "format/textsearch.h"
 
+#include <emmintrin.h>
 #include <pcre.h>
 
 #include <cstdlib>
@@ -12,8 +13,12 @@ bool lineanchor;
 namespace {
 
 // The search context: the mode word, then the compiled pattern (8-byte
-// aligned, as the library lays it out).
+// aligned, as the library lays it out).  A literal pattern that minds case
+// is also kept as characters after the compiled one, its length in the word
+// after the mode word (0: none), and is then matched in the 32-bit text
+// directly: the same matches without a UTF-8 copy of the text.
 enum : uint32_t { MODE_PLAIN = 1, MODE_WORD = 2 };
+constexpr size_t LITERAL_LEN_AT = 4;
 constexpr size_t PATTERN_AT = 8;
 
 char16_t compilemsg[256];
@@ -111,6 +116,87 @@ char* utf8copy(const char32_t* text, size_t n, size_t* bytes, int* err, bool kee
     return out;
 }
 
+// The lanes of four characters that the UTF-8 copy refuses (a surrogate or
+// a value past U+10FFFF) set.
+__m128i invalidlanes(__m128i v) {
+    const __m128i flip = _mm_set1_epi32(INT32_MIN), top = _mm_set1_epi32(int32_t(0x10FFFFu ^ 0x80000000u));
+    // Unsigned above U+10FFFF, as a signed comparison of flipped values.
+    const __m128i above = _mm_cmpgt_epi32(_mm_xor_si128(v, flip), top);
+    return _mm_or_si128(above, _mm_cmpeq_epi32(_mm_and_si128(v, _mm_set1_epi32(~0x7FF)), _mm_set1_epi32(0xD800)));
+}
+bool invalidchar(char32_t c) { return c > 0x10FFFF || (c & ~0x7FFu) == 0xD800; }
+
+// Whether the match of len characters at m stands as a whole word in the
+// whole text.
+bool wholeword(const char32_t* m, size_t len, const char32_t* whole, size_t wholelen) {
+    if (m > whole && isnamechar(m[-1])) return false;
+    if (m + len < whole + wholelen && isnamechar(m[len])) return false;
+    for (size_t i = 0; i < len; i++)
+        if (!isnamechar(m[i])) return false;
+    return true;
+}
+
+// Where the literal's characters follow a compiled pattern of size bytes.
+size_t literalat(size_t size) { return PATTERN_AT + ((size + 3) & ~size_t(3)); }
+
+// Texts whose UTF-8 form could pass the library's 2147483647-byte limit take
+// the library's path, which refuses them.
+constexpr size_t MAXDIRECT = 2147483647u / 4;
+
+// Whether n characters hold one that the UTF-8 copy refuses.
+bool anyinvalid(const char32_t* t, size_t n) {
+    __m128i bad = _mm_setzero_si128();
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        bad = _mm_or_si128(bad, invalidlanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i))));
+    bool any = _mm_movemask_epi8(bad) != 0;
+    for (; i < n; i++) any |= invalidchar(t[i]);
+    return any;
+}
+
+// The literal search in the 32-bit text, block by block so that each block
+// is checked and then scanned while in cache.  Its matches are the
+// library's for the quoted literal: each start in turn, the next one after
+// the start of the last; a text the copy would refuse has none.
+const char32_t* literalsearch(const char* lit, uint32_t litlen, const char32_t* text, size_t n, size_t* length,
+                              bool first, bool word, const char32_t* whole, size_t wholelen) {
+    constexpr size_t BLOCK = 4096;
+    char32_t c0;
+    std::memcpy(&c0, lit, sizeof c0);
+    const __m128i c0s = _mm_set1_epi32(int32_t(c0));
+    const size_t bytes = size_t(litlen) * sizeof(char32_t);
+    const char32_t* found = nullptr;
+    // Whether the literal stands at i (and is accepted): remembered, and
+    // true when the search ends there.
+    auto at = [&](size_t i) {
+        if (std::memcmp(text + i, lit, bytes) != 0) return false;
+        if (word && !wholeword(text + i, litlen, whole, wholelen)) return false;
+        found = text + i;
+        return first;
+    };
+    for (size_t from = 0; from < n; from += BLOCK) {
+        const size_t end = from + BLOCK < n ? from + BLOCK : n;
+        if (anyinvalid(text + from, end - from)) return nullptr;
+        if (n < litlen) continue;
+        const size_t last = end < n - litlen + 1 ? end : n - litlen + 1;
+        bool stop = false;
+        size_t i = from;
+        for (; !stop && i + 4 <= last; i += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            for (unsigned m = unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, c0s)))); m && !stop;
+                 m &= m - 1)
+                stop = at(i + size_t(__builtin_ctz(m)));
+        }
+        for (; !stop && i < last; i++) stop = text[i] == c0 && at(i);
+        if (stop) {
+            if (anyinvalid(text + end, n - end)) return nullptr;
+            break;
+        }
+    }
+    if (found && length) *length = litlen;
+    return found;
+}
+
 }  // namespace
 
 char* toutf8z(const char32_t* text, size_t n, size_t* bytes, int* err) { return utf8copy(text, n, bytes, err, false); }
@@ -118,6 +204,8 @@ char* toutf8z(const char32_t* text, size_t n, size_t* bytes, int* err) { return 
 int textsearch_compile(const char32_t* pattern, void* ctx, const void* end, size_t n, bool caseless, bool regex,
                        bool wholeword) {
     lineanchor = regex && n && pattern[0] == 0x2227;
+    const char32_t* given = pattern;
+    const size_t givenlen = n;
     char32_t* lit = nullptr;
     if (!regex) {
         lit = quoted(pattern, n, &n);
@@ -153,19 +241,36 @@ int textsearch_compile(const char32_t* pattern, void* ctx, const void* end, size
     std::memcpy(ctx, &mode, sizeof mode);
     std::memcpy(static_cast<char*>(ctx) + PATTERN_AT, re, size);
     pcre_free(re);
+    // The literal's characters, where the storage has room for them (else
+    // the compiled pattern serves alone).
+    const size_t litat = literalat(size);
+    uint32_t litlen = 0;
+    if (!regex && !caseless && givenlen && givenlen <= UINT32_MAX && litat <= room &&
+        (room - litat) / sizeof(char32_t) >= givenlen) {
+        litlen = uint32_t(givenlen);
+        std::memcpy(static_cast<char*>(ctx) + litat, given, givenlen * sizeof(char32_t));
+    }
+    std::memcpy(static_cast<char*>(ctx) + LITERAL_LEN_AT, &litlen, sizeof litlen);
     return 0;
 }
 
 const char32_t* textsearch(const void* ctx, const char32_t* text, size_t n, size_t* length, bool first,
                            const char32_t* whole, size_t wholelen) {
     if (!whole) whole = text, wholelen = n;
+    uint32_t mode, litlen;
+    std::memcpy(&mode, ctx, sizeof mode);
+    std::memcpy(&litlen, static_cast<const char*>(ctx) + LITERAL_LEN_AT, sizeof litlen);
+    const pcre* re = reinterpret_cast<const pcre*>(static_cast<const char*>(ctx) + PATTERN_AT);
+    if (litlen && n <= MAXDIRECT) {
+        size_t size = 0;
+        pcre_fullinfo(re, nullptr, PCRE_INFO_SIZE, &size);
+        const char* lit = static_cast<const char*>(ctx) + literalat(size);
+        return literalsearch(lit, litlen, text, n, length, first, mode == MODE_WORD, whole, wholelen);
+    }
     int err;
     size_t bytes;
     char* u = utf8copy(text, n, &bytes, &err, true);
     if (!u) return nullptr;
-    uint32_t mode;
-    std::memcpy(&mode, ctx, sizeof mode);
-    const pcre* re = reinterpret_cast<const pcre*>(static_cast<const char*>(ctx) + PATTERN_AT);
     int ov[192];
     const char32_t* found = nullptr;
     size_t foundlen = 0;
@@ -184,14 +289,7 @@ const char32_t* textsearch(const void* ctx, const char32_t* text, size_t n, size
         size_t sb = size_t(ov[0]);
         size_t len = 0;
         for (size_t b = sb; b < size_t(ov[1]); b += leadlen(uint8_t(u[b]))) len++;
-        bool ok = true;
-        if (mode == MODE_WORD) {
-            const char32_t* m = text + s;
-            if (m > whole && isnamechar(m[-1])) ok = false;
-            if (m + len < whole + wholelen && isnamechar(m[len])) ok = false;
-            for (size_t i = 0; ok && i < len; i++) ok = isnamechar(m[i]);
-        }
-        if (ok) {
+        if (mode != MODE_WORD || wholeword(text + s, len, whole, wholelen)) {
             found = text + s, foundlen = len;
             if (first) break;
         }

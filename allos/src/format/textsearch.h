@@ -1,7 +1,8 @@
 // Text search of the development windows: a pattern, literal or a regular
 // expression, with or without case, optionally as a whole word, compiled
 // once into a search context and then matched in 32-bit character text.
-// Positions and lengths are in characters; the matching runs in UTF-8.
+// Positions and lengths are in characters; the matching runs in UTF-8, but
+// for a literal that minds case, found in the 32-bit text itself.
 #pragma once
 
 #include <cstddef>

@@ -18,7 +18,7 @@ namespace {
 // Compose frame: the record f∘g, the left argument of the call, the state
 // (4 while g runs) and the caller's result-wanted flag.
 enum : int { CF_REC = 5, CF_ALPHA = 6, CF_STATE = 7, CF_WANT = 8 };
-constexpr W CODE_COMPOSE = 56, CS_RIGHT = 4;
+constexpr W CODE_COMPOSE = 56, CS_RIGHT = 4, CODE_COMMUTE = 74;
 constexpr W CODE_RIGHTTACK = 83, CODE_IOTA = 35, CODE_UNION = 52, CODE_GRADEDOWN = 39, CODE_GRADEUP = 40;
 constexpr int MSG_NOLEFT = 24;   // "The function does not take a left argument"
 
@@ -36,7 +36,7 @@ void composeouter() {
     fnreg() = si_ref(P(f[CF_REC])[DR_LEFT]);
     execflags[XF_NEEDRESULT] = uint8_t(f[CF_WANT]);
     si_pop();
-    applyfn(0);
+    oplastcall(CODE_COMPOSE);
 }
 
 // A∘g computed directly for the search and grade functions: the left
@@ -81,7 +81,7 @@ void opcompose(int resume, W) {
             slotrelease(&reg(REG_LEFT).pocket);
             opdropto(DR_RIGHT, nullptr);
             execflags[XF_NEEDRESULT] = 1;
-            return applyfn(0);
+            return oplastcall(CODE_COMPOSE);
         }
         {
             W* f = si_pushframe(uint32_t(CODE_COMPOSE), 4, 2);
@@ -101,12 +101,12 @@ void opcompose(int resume, W) {
         reg(REG_LEFT) = reg(REG_RIGHT);
         reg(REG_RIGHT) = RegisterSlot{0, 0, 0};
         opdropto(DR_LEFT, &reg(REG_RIGHT).pocket);
-        return applyfn(0);
+        return oplastcall(CODE_COMPOSE);
     case 2:   // A∘g: A g ⍵
         if (dyadic) syntax(MSG_NOLEFT, 1487);
         if (composebound()) return;
         opdropto(DR_RIGHT, &reg(REG_LEFT).pocket);
-        return applyfn(0);
+        return oplastcall(CODE_COMPOSE);
     default: syntax(0, 1500);
     }
 }
@@ -116,5 +116,5 @@ void opcommute(int resume, W) {
     if (reg(REG_LEFT).pocket) std::swap(reg(REG_LEFT), reg(REG_RIGHT));
     else reg(REG_LEFT).pocket = si_ref(reg(REG_RIGHT).pocket);
     opdropto(DR_LEFT, nullptr);
-    applyfn(0);
+    oplastcall(CODE_COMMUTE);
 }

@@ -421,19 +421,31 @@ W* mkderived(W code) {
     return r;
 }
 
+void oplastcall(W code) {
+    if (!monactive) return applyfn(0);
+    W* f = si_pushframe(uint32_t(code), 3, 0);
+    f[5] = f[6] = f[7] = 0;
+    applyfn(0);
+    // a native call came back at once
+    si_pop();
+}
+
 void opapply(int resume, W code) {
     if (!resume && istrainrecord(fnreg())) code = CODE_TRAIN;
     if (code < NOPROWS) {
+        // A train has no token of its own (its dispatch code is ⎕FPROPS's):
+        // it is timed as a non-primitive with its outer tines.
+        const int32_t token = code == CODE_TRAIN ? MON_OTHER : int32_t(code);
         if (monactive && !resume) [[unlikely]] {
             // Timed by the operator's token and its operands' codes (512 for
             // defined ones), until the row completes here, at once or when
             // it is resumed after its operands' calls.
             W* d = isref(fnreg()) ? P(fnreg()) : nullptr;
             auto operand = [&](int k) { return d && pkind(d) == PK_DERIVED ? int32_t(d[k] < 512 ? d[k] : 512) : 0; };
-            monopstart(reg(REG_LEFT).pocket, operand(DR_LEFT), int32_t(code), operand(DR_RIGHT), reg(REG_RIGHT).pocket);
+            monopstart(reg(REG_LEFT).pocket, operand(DR_LEFT), token, operand(DR_RIGHT), reg(REG_RIGHT).pocket);
         }
         oprows[code](resume, code);
-        if (monactive) [[unlikely]] monopstop(int32_t(code));
+        if (monactive) [[unlikely]] monopstop(token);
     } else if (code >= 512) {
         if (isoperatorarray(code)) oparrayapply();
         else opdefined();

@@ -51,3 +51,11 @@ void opdropto(int w, W* other);
 // its operator word.  Resumption (resume 1) comes with the operators that run
 // defined operands.
 void opapply(int resume, W code);
+
+// The call that ends an operator: the function register applied to the
+// argument registers and handed on.  Under the performance monitor a frame of
+// operator code stays on the state indicator under the call (its words 5 to 7
+// zero, which the operator's resumption takes as nothing left but to pop it),
+// so that the operator completes, and is timed, when the call returns: a call
+// handed on to a defined function would never come back to it.
+void oplastcall(W code);

@@ -2,13 +2,18 @@
 #include "session/minitoken.h"
 
 #include <cstdlib>
+#include <cstring>
 
+#include "exec/idioms.h"
 #include "exec/scan.h"
+#include "state/aplerror.h"
 #include "sysfns/quadsym.h"
 
 namespace {
 
 constexpr int KEYWORDMAX = 31;
+// ⎕AV's code in the system-name table.
+constexpr uint32_t CODE_QUADAV = 18;
 constexpr int KW_DFNOPEN = 27, KW_GUARD = 28, KW_DFNCLOSE = 30, KW_DFNLAST = 35, KW_DEL = 61;
 
 bool white(char32_t c) { return c == U' ' || c == U'\t'; }
@@ -266,6 +271,67 @@ MiniToken recognise(const MiniState& s) {
     }
 }
 
+// Feed character c of the token that starts at start to the idiom
+// candidates: a new one begins while fewer than four are live; each steps
+// to the trie node for c, or falls back to the header and is dropped.  A
+// node that ends an idiom stops the stepping for this character.
+void idiomfeed(MiniState& s, char32_t c, UW start) {
+    if (c == U'^') c = U'∧';
+    if (c == U'∣') c = U'|';
+    if (s.idioms < MINIIDIOMS) s.idiom[s.idioms++] = {nullptr, start};
+    for (int k = 0; k < s.idioms;) {
+        MiniIdiom& m = s.idiom[k];
+        const IdiomNode* n = m.node ? m.node->child : &idiomroot;
+        while (n && n->ch != c) n = n->sibling;
+        m.node = n ? n : &idiomroot;
+        switch (m.node->index) {
+        case IDX_FIRST: m.start = start; break;
+        case IDX_HEADER:
+            for (int j = k + 1; j < s.idioms; j++) s.idiom[j - 1] = s.idiom[j];
+            s.idioms--;
+            continue;
+        case IDX_INNER: break;
+        default: return;
+        }
+        k++;
+    }
+}
+
+// The idiom step of token t: its characters fed to the candidates, or the
+// candidates dropped, by its class.
+void idiomstep(MiniToken& t) {
+    MiniState& s = t.after;
+    const UW from = t.before.pos, len = s.pos - from;
+    const char32_t* text = s.text + from;
+    auto feed = [&](const char32_t* cs, UW n) {
+        for (UW i = 0; i < n; i++) idiomfeed(s, cs[i], from);
+    };
+    switch (t.cls) {
+    case MINI_WHITE: return;
+    case MINI_PRIMITIVE:
+    case MINI_DIAMOND:
+    case MINI_META: return feed(text, len);
+    case MINI_KEYWORD:
+        if (*text == U'{' || *text == U'}') return feed(text, 1);
+        break;
+    case MINI_CC:
+        if (len == 2 || (len == 3 && text[1] == U' ')) return feed(text, len);
+        break;
+    case MINI_NC: {
+        static constexpr char32_t byvalue[] = {0, 0, U'0', IDIOM_HALF, U'1'};
+        if (t.before.value >= 2 && t.before.value <= 4) return feed(&byvalue[t.before.value], 1);
+        break;
+    }
+    case MINI_QUADCON:
+        if (t.before.value == CODE_QUADAV) return feed(U"⎕AV", 3);
+        break;
+    case MINI_NULL:
+    case MINI_IDIOM: syserror(450, "code: %d", 450);
+    default: break;
+    }
+    s.idioms = 0;
+}
+
 }  // namespace
 
 MiniState mini_state(const char32_t* text, UW end) {
@@ -278,6 +344,7 @@ MiniState mini_state(const char32_t* text, UW end) {
 MiniToken mini_next(MiniState s) {
     MiniToken t = recognise(s);
     if (t.cls != MINI_WHITE) t.after.prev = t.cls;
+    idiomstep(t);
     return t;
 }
 
@@ -294,9 +361,20 @@ MiniState mini_labelscan(MiniState s) {
 
 MiniState mini_scan(MiniState s, MiniCallback cb) {
     s = mini_labelscan(s);
+    s.idioms = 0;
+    std::memset(s.idiom, 0, sizeof s.idiom);
     while (s.pos < s.end) {
         MiniToken t = mini_next(s);
         s = cb(t.cls, t.after.pos - s.pos, t.before, t.after);
+        // The oldest candidate that has reached the end of an idiom (one
+        // begun at the last character has not been stepped yet).
+        for (int k = 0; k < s.idioms; k++) {
+            if (!s.idiom[k].node || s.idiom[k].node->index < 0) continue;
+            MiniState at = s;
+            at.pos = s.idiom[k].start;
+            s = cb(MINI_IDIOM, s.pos - at.pos, at, s);
+            break;
+        }
     }
     return s;
 }

@@ -17,6 +17,16 @@ enum MiniClass : uint32_t {
     MINI_PRIMITIVE = 19, MINI_PRIMERR = 20, MINI_IDIOM = 23, MINI_QUADOP = 24, MINI_DIAMOND = 25, MINI_COLON = 26,
 };
 
+struct IdiomNode;
+
+// A place in the idiom trie that the tokens so far have reached, and where
+// the idiom would begin.
+struct MiniIdiom {
+    const IdiomNode* node;   // null: not yet stepped
+    UW start;
+};
+constexpr int MINIIDIOMS = 4;
+
 // Flag bits of a state.
 constexpr uint32_t MINIF_LABELPENDING = 1, MINIF_LABELTAKEN = 2, MINIF_HEADER = 8;
 
@@ -28,6 +38,8 @@ struct MiniState {
     uint32_t prev;                 // the class of the last token that was not white
     uint32_t value;                // keyword id, system-name code or number class
     void* context;                 // the caller's, passed through
+    uint8_t idioms;                // idiom candidates live, oldest first
+    MiniIdiom idiom[MINIIDIOMS + 1];
 };
 
 struct MiniToken {
@@ -46,6 +58,8 @@ MiniState mini_labelscan(MiniState s);
 
 // Tokenise from s.pos to s.end, calling cb once per token in text order;
 // the scan goes on from the state cb returns (a state whose pos is its end
-// stops it).  The final state: its depths carry to the next line.
+// stops it).  An idiom ending with a token is reported after it with class
+// MINI_IDIOM: before is the state at the idiom's first character, after the
+// state after the token.  The final state: its depths carry to the next line.
 using MiniCallback = MiniState (*)(uint32_t cls, UW length, const MiniState& before, const MiniState& after);
 MiniState mini_scan(MiniState s, MiniCallback cb);
