@@ -53,3 +53,25 @@ VALUE ERROR
 2
       1 3 5⍸2 6
 1 3
+      ⍝ a function that the text leaves is assigned as a function
+      xd←⍎'{⍵+1}' ⋄ xp←⍎'-' ⋄ xr←⍎'+/' ⋄ xk←⍎'1 ⋄ ×/'
+1
+      ⎕NC 'xd' 'xp' 'xr' 'xk'
+3.2 3.3 3.3 3.3
+      (xd 2)(xp 2)(xr 1 2 3)(xk 2 3 4)
+3 ¯2 6 24
+      {f←⍎'{⍵+1}' ⋄ g←⍎'+/' ⋄ (f ⍵),g ⍳⍵} 4
+5 10
+      ⎕FX 'r←xt y;f' 'f←⍎''{⍵×10}''' 'r←f y'
+xt
+      xt 4
+40
+      ⍝ an array holding a function, as ⎕OR's result, stays a variable
+      xo←⍎'⎕OR''xp''' ⋄ xq←⍎'⎕OR''xr''' ⋄ ⎕NC 'xo' 'xq'
+2.1 2.1
+      ⍝ a function value not assigned is the value
+      ⍎'+/'
++/
+      ⍝ nor is it when timed, whatever follows
+      ⍴(1 2),(2 3(9401⌶)'+/')
+4

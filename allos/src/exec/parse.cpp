@@ -311,7 +311,8 @@ static void fnvalue() {
 void stmtend() {
     execflags[XF_NEEDRESULT] = execflags[XF_STMTVALUE];
     flushpending();
-    if (itemreg()) fnvalue();
+    bool fnresult = itemreg() != 0;
+    if (fnresult) fnvalue();
     assignmode = 1;
     W* head = sitop();
     if (head && ptag(head) == TAG_STMTSEQ) {
@@ -336,7 +337,9 @@ void stmtend() {
         statejump(PS_VALUE);
     }
     if (cls == FC_FUNCTION && fsubkind(head) == FN_EXECUTE) {
-        assignmode = 0;
+        // A function left as the text's value is assigned as a function; an
+        // array that holds one (⎕OR's result) as a variable.
+        assignmode = fnresult && execflags[XF_NEEDRESULT];
         si_execute(1);
     }
     if (cls == FC_FUNCTION && fsubkind(head) == FN_RUNNING) si_callfn(1);

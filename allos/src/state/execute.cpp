@@ -7,6 +7,7 @@
 
 #include "appshell/timing.h"
 #include "exec/apldefn.h"
+#include "exec/apply.h"
 #include "exec/parse.h"
 #include "exec/scan.h"
 #include "format/utf.h"
@@ -130,6 +131,10 @@ W* repeatframe(W* exec) {
 [[noreturn]] void finished() {
     if (W* repeat = repeatframe(sitop())) repeatnext(repeat);
     si_popfn(1);
+    // Only the assignment that takes it (read already, or next) binds a
+    // function value as a function.
+    W item = itemreg() ? itemreg() : isref(reg(REG_LINE).pocket) ? *readpos() : 0;
+    if (item != CODE_ASSIGN) assignmode = 0;
     W* below = sitop();
     W next = isref(below[F_LINK]) ? below[F_LINK] : 0;
     nspop();
