@@ -148,3 +148,43 @@ k[1]*
       n←1
       →⎕LC
 xa!
+      ⍝ nor from code: ⎕LOAD, ⎕CLEAR and ⎕SAVE are refused while a search waits
+      n←0
+      'a' ⎕R f ⊢'xa'
+DOMAIN ERROR: Divide by zero
+f[1] {}÷n
+|       ∧
+      ⎕LOAD 'nosuchws'
+DOMAIN ERROR: Active calls to or from external functions or certain callbacks are present
+|      ⎕LOAD'nosuchws'
+|      ∧
+      ⎕CLEAR
+DOMAIN ERROR: Active calls to or from external functions or certain callbacks are present
+|      ⎕CLEAR
+|      ∧
+      0 ⎕SAVE '/nonexistent-dir/w'
+DOMAIN ERROR: Active calls to or from external functions or certain callbacks are present
+|      0 ⎕SAVE'/nonexistent-dir/w'
+|        ∧
+      )SI
+f[1]*
+      n←1
+      →⎕LC
+xa!
+      ⍝ nor while the function runs
+      'a' ⎕R {⎕LOAD 'nosuchws'} ⊢'xa'
+DOMAIN ERROR: Active calls to or from external functions or certain callbacks are present
+|      'a'⎕R{⎕LOAD'nosuchws'}⊢'xa'
+|            ∧
+      'a' ⎕R {⎕CLEAR} ⊢'xa'
+DOMAIN ERROR: Active calls to or from external functions or certain callbacks are present
+|      'a'⎕R{⎕CLEAR}⊢'xa'
+|            ∧
+      ⎕FX 'z←s m' 'z←⎕SAVE ''/nonexistent-dir/w'''
+s
+      'a' ⎕R s ⊢'xa'
+DOMAIN ERROR: Active calls to or from external functions or certain callbacks are present
+s[1] z←⎕SAVE'/nonexistent-dir/w'
+|       ∧
+      )RESET
+      )SI

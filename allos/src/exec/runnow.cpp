@@ -104,6 +104,12 @@ uint32_t runnow_protect(RunNow* me, const char16_t* label, W* left, W* right, W*
     execflags[XF_NEEDRESULT] = result != nullptr;
     si_drop(&fnreg());
     fnreg() = si_ref(*fn);
+    // The frame first: a WS FULL in making it leaves no call named newest.
+    W* f = si_pushframe(MK_REENTRY, 2, 1);
+    f[6] = 0;
+    W text = A(mkwstr(label));
+    sitop()[5] = text;
+    me->depth = sidepth();
     // The call has to complete here: its thread gives way to no other
     // while it runs (the others would run on this native stack).
     W* t = runningthread();
@@ -115,11 +121,6 @@ uint32_t runnow_protect(RunNow* me, const char16_t* label, W* left, W* right, W*
     trap_pastboundary = false;
     int how = fast_setjmp(me->back);
     if (how == 0) {
-        W* f = si_pushframe(MK_REENTRY, 2, 1);
-        f[6] = 0;
-        W text = A(mkwstr(label));
-        sitop()[5] = text;
-        me->depth = sidepth();
         abort_callback = runnow_abort;
         parseloop(0, 0, PS_RUNNOW);
     }
@@ -175,11 +176,7 @@ void runnow_unwind() {
     fast_longjmp(newest->back, RUN_CLEARED);
 }
 
-bool runnow_waiting() {
-    for (RunNow* r = newest; r; r = r->prev)
-        if (r->insession) return true;
-    return false;
-}
+bool runnow_waiting() { return newest != nullptr; }
 
 uint32_t runnow(const char16_t* label, W* left, W* right, W* fn, W* result) {
     RunNow me;

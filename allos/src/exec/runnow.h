@@ -36,7 +36,7 @@ constexpr uint32_t RUNNOW_CLEARED = 0xFFFFFFFFu;
 // back to its caller with RUNNOW_CLEARED; otherwise nothing.  The session
 // calls it before it reads each line.
 void runnow_unwind();
-// Whether a call of runnow_fn waits on a function that suspended: the
+// Whether native code waits on a run-now call, running or suspended: the
 // workspace may then be neither saved nor replaced.
 bool runnow_waiting();
 // Execute a UTF-8 expression: its value (one reference for the caller), or 0

@@ -211,8 +211,8 @@ void ws_saybcdropped() {
 namespace {
 
 // While native code waits on a function it called (a transformation
-// function of ⎕R that suspended), the workspace is neither replaced nor
-// saved: the code waiting would find its frames gone.  true then.
+// function of ⎕R, running or suspended), the workspace is neither replaced
+// nor saved: the code waiting would find its frames gone.  true then.
 bool callswaiting() {
     if (!runnow_waiting()) return false;
     ws_say16(loadmsg(LC_CALLBACKS));
@@ -364,6 +364,7 @@ void loadcmd(char32_t* arg, bool latent) {
 }  // namespace
 
 int32_t ws_loadfromcode(const char32_t* name) {
+    if (runnow_waiting()) return LC_CALLBACKS;
     static WsSearch s;
     if (!ws_search(name, std::char_traits<char32_t>::length(name), &s)) return -716;
     ImageSource src{s.fd, nullptr, 0, false};
