@@ -123,9 +123,9 @@ Dump of bytecode:
   0006: 00011024 eval 0x110 // idiom 10             
   0007: 00003A11 tokoff 003A                        
   0008: 00000003 ret                                
-      ⍝ all but one (+/∧\ with a left argument) run an idiom
+      ⍝ all but two (⊃¨⊂ without a left argument, +/∧\ with one) run an idiom
       ({~∨/'// idiom'⍷,4(400⌶)⍵}¨cn)/src
- {2+/∧\⍵} 
+ {⊃¨⊂⍵}  {2+/∧\⍵} 
       run←{0::'E',⎕EN ⋄ r←⍺⍺ ⍵ ⋄ r(⎕DR r)}
       args←(3 1 2)(1 1 0 1)(1 0 1)(3 40⍴'  ab')(2 3⍴'  a b ')(1 3⍴0 1 1)(2 3⍴⍳6)(2 2 2⍴⍳8)5 ⍬(0 3⍴0)((1 2)(3 4)(5 6))'abc'(1.25 2.5 ¯0.5)(⊂2 2⍴⍳4)(2 2⍴(1 2)(3 4))('ab' 'cd')
       same←{c←⍎'c',⍕⍵ ⋄ u←⍎'u',⍕⍵ ⋄ ∧/{(c run ⍵)≡u run ⍵}¨args}
@@ -135,6 +135,42 @@ Dump of bytecode:
       (~same¨⍳≢src)/src
 
       ⎕ML←1
+      ⍝ A⊃¨⊂B, dyadic as its idiom is, runs as the idiom's function too
+      dc←{⍺⊃¨⊂⍵} ⋄ du←{⍺⊃¨⊂⍵}
+      ⍴2(400⌶)'dc'
+0 4
+      4(400⌶)'dc'
+Dump of bytecode:                                   
+  0000: 00000012 // version 18                      
+  0001: 00000000 // localised system variables: none
+  0002: 00000201 // 2 slots                         
+  0003: 00000002 // 0 uslots                        
+  0004: 00000E26 mov slot[0], Larg                  
+  0005: 00002E46 mov slot[1], Rarg                  
+  0006: 00000F25 cpy Larg, slot[0]                  
+  0007: 00003811 tokoff 0038                        
+  0008: 00002F45 cpy Rarg, slot[1]                  
+  0009: 00010324 eval 0x103 // idiom 03             
+  000A: 00003A11 tokoff 003A                        
+  000B: 00000003 ret                                
+      run2←{0::'E',⎕EN ⋄ r←⍺ ⍺⍺ ⍵ ⋄ r(⎕DR r)}
+      pairs←((3 1)'abc')(⍬(1 2 3))(2 'abc')(((1 2)(2 1))(2 2⍴⍳4))(4 'abc')((1 2)((1 2)(3 4)5))((,2)(1.5 2.5 3))((1 1)(⊂'ab'))((2 1)(1 0 1))
+      {((⊃⍵)(dc run2)2⊃⍵)≡(⊃⍵)(du run2)2⊃⍵}¨pairs
+1 1 1 1 1 1 1 1 1
+      ⎕IO←0
+      {((⊃⍵)(dc run2)1⊃⍵)≡(⊃⍵)(du run2)1⊃⍵}¨pairs
+1 1 1 1 1 1 1 1 1
+      ⎕IO←1
+      ⍬ dc 1 2 3
+
+      4 dc 'abc'
+INDEX ERROR
+|      dc←{⍺⊃¨⊂⍵} ⋄ du←{⍺⊃¨⊂⍵}
+|           ∧
+      4 du 'abc'
+INDEX ERROR
+|      dc←{⍺⊃¨⊂⍵} ⋄ du←{⍺⊃¨⊂⍵}
+|                        ∧
       ⍝ errors are placed as the tokens place them
       c19 'a'
 DOMAIN ERROR

@@ -61,3 +61,23 @@ clear ws
       'pair' 'deep' ⎕CY 'src'
       ⍕pair
  #.[Namespace]  #.[Namespace] 
+      ⍝ a namespace copied by name is a plain one again: ⎕JSON takes it, and a later copy that reaches it without its name reports it
+      )CLEAR
+clear ws
+      )COPY src b
+DIR/src.vws saved TIME
+      ⎕JSON b
+{"y":2}
+      more←b 1
+      )SAVE dst
+dst.vws saved TIME
+      )CLEAR
+clear ws
+      )COPY dst more
+DIR/dst.vws saved TIME
+Copied object created an unnamed copy of a namespace #.b
+      )CLEAR
+clear ws
+      'b'⎕CY'src'
+      ⎕JSON b
+{"y":2}

@@ -332,6 +332,18 @@ TEST_F(ScopedName, AnOutlineFromTheScriptsLines) {
     protdrop(&src);
 }
 
+TEST_F(ScopedName, AKeywordEndsAtACommentButNotAtALetter) {
+    ProtectedLocal src, o;
+    protpush(&src, build(nv({cv(U":Class A"), cv(U" x←1"), cv(U":EndClass⍝ of A"), cv(U":Classé"), cv(U"r←x")})));
+    protpush(&o, A(oo_outline(&src.pocket)));
+    ASSERT_EQ(pocketcount(P(o.pocket)), 1u);
+    W* rec = P(static_cast<W*>(pdata(P(o.pocket)))[0]);
+    EXPECT_EQ(pock_intat(P(static_cast<W*>(pdata(rec))[3]), 0, -9), 2) << "the class ends at its comment";
+    EXPECT_EQ(name(&o.pocket, U"r←abc", 4, 2, 3), U"abc");
+    protdrop(&o);
+    protdrop(&src);
+}
+
 TEST_F(ScopedName, AScriptWithoutBlocksHasAnEmptyOutline) {
     ProtectedLocal src, o;
     protpush(&src, build(nv({cv(U"r←f x"), cv(U"r←x")})));

@@ -1100,7 +1100,7 @@ struct Parse {
         {277, {{PLUSREDUCE, L_NONE}, {ANDSCAN, L_NONE}}, 2},      // +/∧\ (leading ones)
         {258, {{64, L_VALUE}, {35, L_NONE}, {32, L_NONE}}, 3},    // A/⍳⍴
         {257, {{64, L_VALUE}, {35, L_NONE}}, 2},                  // A/⍳
-        {259, {{FIRSTEACH, L_NONE}, {CODE_ENCLOSE, L_NONE}}, 2},  // ⊃¨⊂
+        {259, {{FIRSTEACH, L_VALUE}, {CODE_ENCLOSE, L_NONE}}, 2}, // A⊃¨⊂
     };
 
     // The function of application x is step s's.

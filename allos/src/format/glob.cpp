@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "exec/scan.h"
 #include "format/rxlib.h"
 #include "format/utf.h"
 #include "memory/collect.h"
@@ -250,7 +251,8 @@ int32_t blockkeyword(W* line, UW* at) {
             if ((ch < 128 ? uint32_t(std::tolower(int(ch))) : ch) != uint32_t(*c)) break;
         }
         uint32_t next = i + k < n ? charat(line, i + k) : ' ';
-        bool whole = words[w][k] == 0 && next < 128 && !std::isalnum(int(next)) && next != '_';
+        uint8_t cls = chartoken(next);
+        bool whole = words[w][k] == 0 && cls != CC_NAME && cls != CC_DIGIT;
         if (!whole) continue;
         *at = i + k;
         return w < 3 ? w + 1 : -(w - 2);

@@ -367,8 +367,9 @@ MiniState mini_scan(MiniState s, MiniCallback cb) {
         MiniToken t = mini_next(s);
         s = cb(t.cls, t.after.pos - s.pos, t.before, t.after);
         // The oldest candidate that has reached the end of an idiom (one
-        // begun at the last character has not been stepped yet).
-        for (int k = 0; k < s.idioms; k++) {
+        // begun at the last character has not been stepped yet); a blank
+        // steps none, so one found after it was reported before it.
+        for (int k = 0; k < s.idioms && t.cls != MINI_WHITE; k++) {
             if (!s.idiom[k].node || s.idiom[k].node->index < 0) continue;
             MiniState at = s;
             at.pos = s.idiom[k].start;

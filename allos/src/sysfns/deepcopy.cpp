@@ -32,7 +32,8 @@ constexpr uint32_t SUB_FUTURE = 24;
 // root, class scripts, variables' namespaces and those with flag 0x800.
 constexpr W NSF_BOUNDARY = 0x907;
 constexpr W OOF_INTERFACE = 0x10000, OOF_INSTANCE = 0x20000;
-// A namespace that the copier binds to a name of its own (copy_marknew).
+// A namespace that the copier binds to a name of its own (copy_marknew): a
+// mark on the source alone, which its copy does not keep.
 constexpr W NSF_COPIEDNAME = 0x200;
 
 // Kinds the walk descends into: reference vectors, functions, four-reference
@@ -127,7 +128,7 @@ void copynamespace(W* slot) {
     clearword(&ns[NS_NAME]);
     ns = P(*slot);
     clearword(&ns[NS_CHAIN]);
-    P(*slot)[NS_FLAGS] &= ~(NSF_ROOT | NSF_QUEUED | NSF_WEAK);
+    P(*slot)[NS_FLAGS] &= ~(NSF_ROOT | NSF_QUEUED | NSF_WEAK | NSF_COPIEDNAME);
 }
 
 // The copy of ns, made by a walk of its own when the memo has none.
