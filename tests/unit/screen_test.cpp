@@ -21,6 +21,7 @@
 #include "session/trans.h"
 #include "sifixture.h"
 #include "sysvarfixture.h"
+#include "wsimage/syscmd.h"
 #include "wsimage/wsfile.h"
 
 namespace {
@@ -486,6 +487,25 @@ TEST_F(Screen, ScreensKeptByLocalisationsAreDrawnAgainAfterALoad) {
     EXPECT_EQ(cells(4, 0, 2), U"  ");
     ASSERT_EQ(runquiet(U"ok←'Outer'≡⊃⎕SM"), 0u);
     EXPECT_EQ(numbersof(u"ok"), std::vector<double>{1});
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// More localisations than a load draws again: the load still completes.
+// Before, it stopped with LIMIT ERROR after the workspace was replaced,
+// with ⎕WSID left as it was and the file open.
+TEST_F(Screen, ALoadWithMoreLocalisationsThanItDrawsAgainCompletes) {
+    defn_init();
+    ASSERT_EQ(runquiet(U"⎕FX 'f n;⎕SM' '⎕SM←1 3⍴''x'' 1 1' '→(n=0)/4' 'f n-1' 'nothing'"), 0u);
+    EXPECT_EQ(runquiet(U"f 300"), uint32_t(ERR_VALUE));
+    ASSERT_GT(keptscreens().size(), 256u);
+    std::string path = dir + "/many";
+    ASSERT_EQ(wssave((path + ".vws").c_str(), IK_WS), 0);
+    ASSERT_EQ(runquiet(U"⎕WSID←'other'"), 0u);
+    std::u16string name(path.begin(), path.end());
+    EXPECT_EQ(caughtrun([&name] { wsload_named(name.c_str()); }), 0u);
+    ASSERT_EQ(runquiet(U"ok←'many'≡¯4↑⎕WSID"), 0u);
+    EXPECT_EQ(numbersof(u"ok"), std::vector<double>{1});
+    EXPECT_GT(keptscreens().size(), 256u);
     EXPECT_EQ(wscheckguarded(), 0);
 }
 

@@ -1279,6 +1279,37 @@ TEST_F(WsHostilePool, AConstantTreeDeeperThanAnyBalancedOne) {
     expectrefused();
 }
 
+// An empty link word of the tree holding a small number, not a node: the
+// pool's code would follow it.  Before, the image loaded as sorted and the
+// first constant interned that went that way read that address.
+struct LinkCase {
+    const char* what;
+    size_t word;  // 3 left, 4 right
+    bool anchor;  // else the last node of the tree's root going that way
+};
+const LinkCase linkcases[] = {
+    {"the leftmost node's left link", 3, false},
+    {"the rightmost node's right link", 4, false},
+    {"the anchor's link", 3, true},
+};
+
+class WsHostilePoolLink : public WsHostilePool, public testing::WithParamInterface<LinkCase> {};
+
+TEST_P(WsHostilePoolLink, IsRefused) {
+    const LinkCase& c = GetParam();
+    size_t at = rootword(RW_POOLANCHOR);
+    if (!c.anchor) {
+        at = treeroot();
+        while (le(image, at + 8 * c.word, 8)) at = deref(at + 8 * c.word);
+    }
+    ASSERT_TRUE(c.anchor || !le(image, at + 8 * c.word, 8));
+    putle(image, at + 8 * c.word, 8);
+    expectrefused();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsHostilePoolLink, testing::ValuesIn(linkcases),
+                         [](const testing::TestParamInfo<LinkCase>& i) { return casename(i.param.what, i.index); });
+
 // A tree whose order is not what its constants say (a constant's data
 // changed) is sorted anew, not refused: the workspace loads, its check passes
 // and constants are still found.  Before, the workspace check found the

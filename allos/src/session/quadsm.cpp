@@ -1178,36 +1178,43 @@ W* smpairat(int k, int* count = nullptr) {
 void smloadscreens() {
     int n = 0;
     smpairat(0, &n);
-    if (n > SMSAVEDMAX) aplerror(ERR_LIMIT, 0, 0, "quadsm", __LINE__);
-    W* slot = quadvarslot_write(SV_QSM);
-    W* s = stateslot();
-    if (!n || !slot || !s) return;
+    // A load never fails here: past the cap the kept images stay as they are.
+    if (!n || n > SMSAVEDMAX) return;
+    W* slot = nullptr;
+    if (!guarded([&slot] { slot = quadvarslot_write(SV_QSM); }) || !slot || !stateslot()) return;
     ProtectedLocal now[2];   // the current ⎕SM and screen, put back at the end
     protpushn(now, 2);
     now[0].pocket = *slot;
-    now[1].pocket = *s;
-    *slot = *s = 0;
-    for (int k = n - 1; k >= 0; k--) {
-        slot = quadvarslot_write(SV_QSM);   // may allocate: the pair is found after it
-        W* items = static_cast<W*>(pdata(smpairat(k)));
-        if (!isscreen(items[1])) continue;
-        *slot = si_ref(items[0]);
-        bool ok = guarded([] {
-            smrebuild();
-            smsave();
-        });
-        smroot = nullptr;
-        slot = quadvarslot_write(SV_QSM);
-        s = stateslot();
-        items = static_cast<W*>(pdata(smpairat(k)));
-        if (ok) {
-            std::swap(items[0], *slot);
-            std::swap(items[1], *s);
+    now[1].pocket = *stateslot();
+    *slot = *stateslot() = 0;
+    // Run out of room part way, the images drawn so far are kept.
+    guarded([n] {
+        for (int k = n - 1; k >= 0; k--) {
+            W* slot = quadvarslot_write(SV_QSM);   // may allocate: the pair is found after it
+            W* items = static_cast<W*>(pdata(smpairat(k)));
+            if (!isscreen(items[1])) continue;
+            *slot = si_ref(items[0]);
+            bool ok = guarded([] {
+                smrebuild();
+                smsave();
+            });
+            smroot = nullptr;
+            slot = quadvarslot_write(SV_QSM);
+            W* s = stateslot();
+            items = static_cast<W*>(pdata(smpairat(k)));
+            if (ok) {
+                std::swap(items[0], *slot);
+                std::swap(items[1], *s);
+            }
+            si_drop(slot);
+            si_drop(s);
         }
-        si_drop(slot);
-        si_drop(s);
-    }
-    std::swap(*quadvarslot_write(SV_QSM), now[0].pocket);
+    });
+    // ⎕SM's record was made the workspace's own before the loop: no room is asked.
+    slot = quadvarslot_write(SV_QSM);
+    si_drop(slot);
+    std::swap(*slot, now[0].pocket);
+    si_drop(stateslot());
     std::swap(*stateslot(), now[1].pocket);
     protdrop(&now[0]);
     protdrop(&now[1]);

@@ -506,7 +506,9 @@ struct PoolWalk {
 // the depth and the visits left; w->sorted false when its order or a balance
 // is not what the tree needs.
 int poolheight(W v, int depth, PoolWalk* w) {
-    if (!isref(v)) return 0;
+    // The pool's code takes any non-zero link for a node.
+    if (!v) return 0;
+    if (!isref(v)) return -1;
     if (!poolnode(v) || depth > POOLDEPTH || !w->budget--) return -1;
     W* n = P(v);
     int hl = poolheight(n[3], depth + 1, w);
