@@ -170,17 +170,29 @@ TEST(KeyNames, SortedTableFindsEveryName) {
 }
 
 #ifndef _WIN32
+// A raw pseudo-terminal whose far end the test writes to.
+class TerminalKeysPosix : public ::testing::Test {
+  protected:
+    int m = -1, u = -1;
+    void SetUp() override {
+        if (!ptypair(&m, &u)) GTEST_SKIP() << "no pseudo-terminal";
+        struct termios t;
+        ASSERT_EQ(tcgetattr(u, &t), 0);
+        cfmakeraw(&t);
+        ASSERT_EQ(tcsetattr(u, TCSANOW, &t), 0);
+        keyreadreset();
+    }
+    void TearDown() override {
+        keyreadreset();
+        if (m >= 0) close(m);
+        if (u >= 0) close(u);
+    }
+    void send(const std::string& b) { ASSERT_EQ(write(m, b.data(), b.size()), ssize_t(b.size())); }
+};
+
 // A terminal's keys that send sequences after ESC, read as the keys; ESC
 // with nothing after it, or before a byte that begins no sequence, is EP.
-TEST(TerminalKeysPosix, SequencesAfterEscapeAreKeys) {
-    int m, u;
-    if (!ptypair(&m, &u)) GTEST_SKIP() << "no pseudo-terminal";
-    struct termios t;
-    ASSERT_EQ(tcgetattr(u, &t), 0);
-    cfmakeraw(&t);
-    ASSERT_EQ(tcsetattr(u, TCSANOW, &t), 0);
-    keyreadreset();
-    auto send = [&](const std::string& b) { ASSERT_EQ(write(m, b.data(), b.size()), ssize_t(b.size())); };
+TEST_F(TerminalKeysPosix, SequencesAfterEscapeAreKeys) {
     send("\x1b[A\x1b[B\x1b[C\x1b[D\x1bOH\x1b[4~\x1b[5~\x1b[6~\x1b[Z\x1b[3~\x1b[2~x");
     std::vector<int32_t> got;
     for (int i = 0; i < 12; i++) got.push_back(keyread(u));
@@ -190,22 +202,11 @@ TEST(TerminalKeysPosix, SequencesAfterEscapeAreKeys) {
     send("\x1bq");
     EXPECT_EQ(keyread(u), KEY_EP);
     EXPECT_EQ(keyread(u), 'q');
-    keyreadreset();
-    close(m);
-    close(u);
 }
 
 // Mouse reports: the extended form and the old one of three bytes; the key
 // is the button going down or up, the cell kept 0-based.
-TEST(TerminalKeysPosix, MouseReportsAreButtonKeysAtACell) {
-    int m, u;
-    if (!ptypair(&m, &u)) GTEST_SKIP() << "no pseudo-terminal";
-    struct termios t;
-    ASSERT_EQ(tcgetattr(u, &t), 0);
-    cfmakeraw(&t);
-    ASSERT_EQ(tcsetattr(u, TCSANOW, &t), 0);
-    keyreadreset();
-    auto send = [&](const std::string& b) { ASSERT_EQ(write(m, b.data(), b.size()), ssize_t(b.size())); };
+TEST_F(TerminalKeysPosix, MouseReportsAreButtonKeysAtACell) {
     struct Case {
         const char* report;
         int32_t key, row, col;
@@ -228,9 +229,6 @@ TEST(TerminalKeysPosix, MouseReportsAreButtonKeysAtACell) {
     send("\x1b[<0;5x");
     EXPECT_EQ(keyread(u), KEY_EP);
     EXPECT_EQ(keyread(u), '[');
-    keyreadreset();
-    close(m);
-    close(u);
 }
 #endif
 
