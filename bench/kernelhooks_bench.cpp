@@ -59,10 +59,17 @@ W argument(const Arg& a) {
     }
 }
 
+void setorigin(int io) {
+    W* slot = quadvarslot(SV_QIO);
+    if (isref(*slot)) _relpref(slot);
+    *slot = A(mkint(io));
+}
+
 struct Case {
     const char* name;
     void (*hook)();
     Arg left, right;
+    int io = 1;  // the bit counts take positions in origin 0 only
 };
 
 ProtectedLocal* i32a() { return data<int32_t>(ET_INT32, N, 0, [](UW) { return int32_t(next()); }); }
@@ -118,8 +125,8 @@ const Case cases[] = {
     {"9035 bit gather, AND", ibeam9035, kept(boolv), kept(pos32)},
     {"9036 bit gather, shift", ibeam9036, kept(boolv), kept(pos32)},
     {"9038 bit gather, doubling", ibeam9038, kept(boolv), kept(pos32)},
-    {"9076 bit count, AND", ibeam9076, kept(boolv), kept(pos32)},
-    {"9077 bit count, shift", ibeam9077, kept(boolv), kept(pos32)},
+    {"9076 bit count, AND", ibeam9076, kept(boolv), kept(pos32), 0},
+    {"9077 bit count, shift", ibeam9077, kept(boolv), kept(pos32), 0},
     {"9048 2×⍵ by addition", ibeam9048, zero, kept(i32a)},
     {"9048 2×⍵ by shift", ibeam9048, one, kept(i32a)},
     {"9120 equal pairs, index", ibeam9120, kept(i32a), kept(i32b)},
@@ -138,6 +145,7 @@ void BM_Hook(benchmark::State& state, const Case* c) {
         W w = argument(*a);
         if (isref(w)) _relpref(&w);
     }
+    setorigin(c->io);
     for (auto _ : state) {
         reg(REG_LEFT).pocket = argument(c->left);
         reg(REG_RIGHT).pocket = argument(c->right);
@@ -145,6 +153,7 @@ void BM_Hook(benchmark::State& state, const Case* c) {
         benchmark::DoNotOptimize(reg(REG_RESULT).pocket);
         for (int r : {REG_LEFT, REG_RIGHT, REG_RESULT}) slotrelease(&reg(r).pocket);
     }
+    setorigin(1);
 }
 
 [[maybe_unused]] const bool registered = [] {
