@@ -76,11 +76,11 @@ xt
       ⍴(1 2),(2 3(9401⌶)'+/')
 4
       ⍝ a function that an execute nested in an execute leaves is a function too
-      xn←⍎'⍎''{⍺×⍵}''' ⋄ ⎕NC 'xn'
+      xn←⍎'⍎''{⍺×⍵}''' ⋄ ⎕NC⊂'xn'
 3.2
       3 xn 4
 12
-      xm←⍎'⍎''⍎''''-''''''' ⋄ (⎕NC 'xm')(xm 2)
+      xm←⍎'⍎''⍎''''-''''''' ⋄ (⎕NC⊂'xm')(xm 2)
 3.3 ¯2
       ⍝ the function left by the text is applied where the execute stood
       (⍎'+/') 1 2 3
