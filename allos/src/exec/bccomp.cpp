@@ -65,8 +65,24 @@ enum NodeKind : uint8_t {
     NK_FOLDED,     // a value computed while compiling, symbol entry a
 };
 // Functions of an application.
-// FK_CONST: a derived function the code names as a constant of its own.
-enum FnKind : uint8_t { FK_CODE, FK_SELF, FK_GLOBAL, FK_CONST };
+// FK_CONST: a derived function the code names as a constant of its own;
+// FK_DERIVED: one made when it is applied, from operands the code loads.
+enum FnKind : uint8_t { FK_CODE, FK_SELF, FK_GLOBAL, FK_CONST, FK_DERIVED };
+
+// An operand of a derived function made at run time: a function code, a
+// non-local function (symbol entry), the dfn itself, or a value (a leaf node).
+enum OperandKind : uint8_t { OK_NONE, OK_CODE, OK_GLOBAL, OK_SELF, OK_VALUE };
+struct Operand {
+    OperandKind kind;
+    int32_t v;
+};
+// Its operator: a primitive operator's code, or a non-local operator's
+// symbol entry (global set, dyadic by its class).
+struct Derv {
+    int32_t op;
+    bool global, dyadic;
+    Operand left, right;
+};
 
 struct Node {
     NodeKind kind;
@@ -153,6 +169,8 @@ struct Comp {
     int nnodes;
     int32_t items[MAXNODES];
     int nitems;
+    Derv dervs[MAXCONSTS];
+    int ndervs;
     Tok toks[MAXTOKS];
     int ntoks;
     // reasons
@@ -636,8 +654,7 @@ struct Parse {
         while (i < c.ntoks && !c.stop) {
             // A constant right of a dyadic operator is its operand (f⍣2⊢x);
             // with items right of it the whole strand is (×∘3 ⍵ is ×∘(3 ⍵)).
-            if (i + 1 < c.ntoks && dyadicop(c.toks[i + 1].t.code) &&
-                (tok().code == TK_CONST || tok().code == TK_CONSTVEC)) {
+            if (dyadicopat(i + 1) && valuetoken(tok())) {
                 if (n == 0) break;
                 nonce(u"Unsupported operator", true);
                 return -1;
@@ -747,17 +764,17 @@ struct Parse {
             i++;
             return true;
         }
-        if (i + 2 >= c.ntoks || !dyadicop(c.toks[i + 1].t.code)) return false;
+        if (i + 2 >= c.ntoks || !dyadicop(c.toks[i + 1].t.code)) return made(fk, fv, pos);
         int op = c.toks[i + 1].t.code;
         const Token& l = c.toks[i + 2].t;
         auto constant = [](const Token& x) { return x.code == TK_CONST || x.code == TK_CONSTVEC; };
         Const k{op, 0, 0, 0, 0};
         if (fnoperand(t.code)) k.right = t.code, k.rk = 1;
         else if (constant(t) && op != 68) k.right = int32_t(t.a), k.rk = 2;
-        else return false;
+        else return made(fk, fv, pos);
         if (fnoperand(l.code) || (op == 68 && l.code == 56 && k.rk == 1)) k.left = l.code, k.lk = 1;
         else if (constant(l) && ((op == 56 && k.rk == 1) || op == 93)) k.left = int32_t(l.a), k.lk = 2;
-        else return false;
+        else return made(fk, fv, pos);
         *fk = FK_CONST;
         *fv = 0;
         // Taken as an operand in turn, or a constant left operand that is
@@ -770,6 +787,113 @@ struct Parse {
         *fv = constidx(c, k, t.start);
         *pos = k.rk == 2 && k.lk == 1 ? l.start : k.rk == 1 && k.lk == 2 ? t.start : c.toks[i + 1].t.start;
         i += 2;
+        return true;
+    }
+
+    // The operator at token k: a primitive one of the valence asked (1
+    // monadic, 2 dyadic) or a non-local operator of that class.
+    bool operatorat(int k, int valence, Derv* d) {
+        if (k >= c.ntoks) return false;
+        const Token& t = c.toks[k].t;
+        if (valence == 1 ? monadicop(t.code) : dyadicop(t.code)) {
+            *d = Derv{t.code, false, valence == 2, {}, {}};
+            return true;
+        }
+        if (t.code < TK_NAME || (c.cls[t.a] & CL_LOCAL)) return false;
+        if ((classify(c, t.a, helper) & 15) != (valence == 1 ? CL_OP1 : CL_OP2)) return false;
+        *d = Derv{int32_t(t.a), true, valence == 2, {}, {}};
+        return true;
+    }
+
+    // A function standing as an operand at token k: a primitive, a
+    // non-local function or the dfn itself.
+    bool fnoperandat(int k, Operand* o) {
+        const Token& t = c.toks[k].t;
+        if (fnoperand(t.code)) return *o = Operand{OK_CODE, t.code}, true;
+        if (t.code == TK_SPECIAL && c.dfn && t.a == SN_DEL) return *o = Operand{OK_SELF, 0}, true;
+        if (t.code >= TK_NAME && !(c.cls[t.a] & CL_LOCAL) && (classify(c, t.a, helper) & 15) == CL_FN)
+            return *o = Operand{OK_GLOBAL, int32_t(t.a)}, true;
+        return false;
+    }
+
+    // An operand at token k: a function, or a value that is one token (a
+    // constant, ⍺, ⍵ or a name), whose node is made here.
+    bool anyoperandat(int k, Operand* o) {
+        if (fnoperandat(k, o)) return true;
+        const Token& t = c.toks[k].t;
+        int n = -1;
+        if (t.code == TK_CONST || t.code == TK_CONSTVEC) n = node(c, NK_CONST, int32_t(t.a), 0, t.start);
+        else if (t.code == TK_ZILDE) n = node(c, NK_ZILDE, 0, 0, t.start);
+        else if (t.code == TK_SPECIAL && c.dfn && (t.a == SN_ALPHA || t.a == SN_OMEGA))
+            n = node(c, NK_LOCAL, t.a == SN_ALPHA ? c.alphaslot : c.omegaslot, 0, t.start);
+        else if (t.code >= TK_NAME) n = nameread(t.a, t.start);
+        if (n < 0) return false;
+        *o = Operand{OK_VALUE, n};
+        return true;
+    }
+
+    // A monadic operator at token k whose operand is a function made() takes.
+    bool madeoperand(int k) {
+        Operand o;
+        Derv d;
+        return k + 1 < c.ntoks && operatorat(k, 1, &d) && fnoperandat(k + 1, &o);
+    }
+
+    // A token that stands for a value: a constant, ⍺, ⍵, or a local name or
+    // a non-local one of a variable.
+    bool valuetoken(const Token& t) {
+        if (t.code == TK_CONST || t.code == TK_CONSTVEC || t.code == TK_ZILDE) return true;
+        if (t.code == TK_SPECIAL) return t.a == SN_ALPHA || t.a == SN_OMEGA;
+        return t.code >= TK_NAME && ((c.cls[t.a] & CL_LOCAL) || (classify(c, t.a, helper) & 15) == CL_VALUE);
+    }
+
+    // A dyadic operator, primitive or defined, at token k.
+    bool dyadicopat(int k) {
+        Derv d;
+        return k < c.ntoks && operatorat(k, 2, &d);
+    }
+
+    // A derived function whose operator or operands are not all primitives
+    // and constants (f¨ with f a function, ⍺∘f, f⍣n, ∇¨, a defined
+    // operator): made when it is applied.  Errors are placed at the operator.
+    bool made(FnKind* fk, int32_t* fv, W* pos) {
+        Derv d;
+        int used;
+        if (operatorat(i, 1, &d)) {
+            if (i + 1 >= c.ntoks || !(d.global ? anyoperandat(i + 1, &d.left) : fnoperandat(i + 1, &d.left))) return false;
+            used = 1;
+        } else if (i + 2 < c.ntoks && operatorat(i + 1, 2, &d)) {
+            if (!anyoperandat(i, &d.right) || !anyoperandat(i + 2, &d.left)) return false;
+            // An inner product takes functions, an outer product ∘. one.
+            bool fns = d.left.kind != OK_VALUE && d.right.kind != OK_VALUE;
+            if (!d.global && d.op == 68 && !fns && !(c.toks[i + 2].t.code == 56 && d.right.kind != OK_VALUE)) return false;
+            if (!d.global && d.op == 68 && c.toks[i + 2].t.code == 56) d.left = Operand{OK_CODE, 56};
+            used = 2;
+        } else {
+            return false;
+        }
+        if (c.stop) return true;
+        // Taken as an operand in turn, or a value left operand that is only
+        // the last item of a strand (x a∘f⍵ is (x a)∘f⍵): not compiled.
+        int next = i + used + 1;
+        Derv outer;
+        if (next < c.ntoks && (isoperator(c.toks[next].t.code) || c.toks[next].t.code == TK_DOT ||
+                               operatorat(next, 1, &outer) || operatorat(next, 2, &outer) ||
+                               (d.left.kind == OK_VALUE && arraystart(c.toks[next].t)))) {
+            nonce(u"Unsupported operator", true);
+            return true;
+        }
+        if (c.ndervs == MAXCONSTS) {
+            reason(c, ERR_LIMIT, tok().start, true, u"Function too big");
+            return true;
+        }
+        c.dervs[c.ndervs] = d;
+        *fk = FK_DERIVED, *fv = c.ndervs++;
+        // Placed as the executor places them: at a monadic operator's
+        // operand, at f of f op B, at g of A op g, else at the operator.
+        bool lv = d.left.kind == OK_VALUE, rv = d.right.kind == OK_VALUE;
+        *pos = c.toks[used == 1 ? i + 1 : rv && !lv ? i + 2 : lv && !rv ? i : i + 1].t.start;
+        i += used;
         return true;
     }
 
@@ -869,7 +993,7 @@ struct Parse {
                 continue;
             }
             int32_t unused;
-            if (isoperator(t.code) && !operandat(i + 1) && !eachidiom(i, &unused)) {
+            if (isoperator(t.code) && !operandat(i + 1) && !eachidiom(i, &unused) && !madeoperand(i)) {
                 nonce(u"Unsupported operator", true);
                 return -1;
             }
@@ -1265,6 +1389,30 @@ void genargs(Comp& c, int left, int right) {
     }
 }
 
+// A derived function made at run time into the function register: the
+// record, then its operands.
+void genderived(Comp& c, const Derv& d) {
+    if (d.global) {
+        emit(c, ld(BCR_PFUN, true, d.dyadic ? BCK_SYMOP2 : BCK_SYMOP1, uint32_t(d.op)));
+        emit(c, bc_number(BCO_DERV, 0));
+    } else {
+        emit(c, bc_number(BCO_DERV, uint32_t(d.op)));
+    }
+    auto operand = [&](const Operand& o, uint32_t r) {
+        uint32_t kind = BCK_CODE, idx = uint32_t(o.v);
+        switch (o.kind) {
+        case OK_NONE: return;
+        case OK_CODE: break;
+        case OK_GLOBAL: kind = BCK_SYMFN; break;
+        case OK_SELF: kind = BCK_OPERAND, idx = 0; break;
+        case OK_VALUE: leaf(c, o.v, &kind, &idx); return loadleaf(c, o.v, r, kind, idx);
+        }
+        emit(c, ld(r, true, kind, idx));
+    };
+    operand(d.left, BCR_LPFUN);
+    operand(d.right, BCR_RPFUN);
+}
+
 // The value of node n into the result register (want: something uses it).
 void gen(Comp& c, int n, bool want) {
     const Node& x = c.nodes[n];
@@ -1387,6 +1535,7 @@ void gen(Comp& c, int n, bool want) {
         if (fk == FK_CODE) code = uint32_t(f);
         else if (fk == FK_SELF) emit(c, ld(BCR_PFUN, true, BCK_OPERAND, 0));
         else if (fk == FK_CONST) emit(c, ld(BCR_PFUN, true, BCK_RAWLST, uint32_t(f)));
+        else if (fk == FK_DERIVED) genderived(c, c.dervs[f]);
         else emit(c, ld(BCR_PFUN, true, BCK_SYMFN, uint32_t(f)));
         emit(c, bc_number(BCO_EVAL, code, want ? 1 : 0));
         emit(c, bc_number(BCO_TOKOFF, uint32_t(pos)));
@@ -1409,7 +1558,7 @@ bool tailcall(Comp& c, int n, W entry) {
 // One statement's expression, from byte lo to byte hi: its tree, or -1.
 // With branch, a → that begins it sets *branch, the tree being its argument.
 int statement(Comp& c, int helper, W lo, W hi, bool* branch = nullptr) {
-    c.nnodes = c.nitems = 0;
+    c.nnodes = c.nitems = c.ndervs = 0;
     if (!readtokens(c, lo, hi) || c.ntoks == 0) return -1;
     Parse p{c, helper, 0};
     int known = c.nreasons;

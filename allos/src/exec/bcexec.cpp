@@ -22,6 +22,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
+#include "operators/op.h"
 #include "sysfns/perfmon.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
@@ -348,8 +349,43 @@ void load(uint32_t w) {
         fnreg() = v;
         return;
     }
-    if (r >= BCR_LPFUN) fail(ERR_NONCE, __LINE__);
+    if (r >= BCR_LPFUN) {
+        // An operand of the record that derv made.
+        W f = fnreg();
+        if (!isref(f) || pkind(P(f)) != PK_DERIVED) {
+            if (isref(v)) _relpref(&v);
+            fail(ERR_NONCE, __LINE__);
+        }
+        W& at = P(f)[r == BCR_LPFUN ? DR_LEFT : DR_RIGHT];
+        W old = at;
+        at = v;
+        if (isref(old)) _relpref(&old);
+        return;
+    }
     setreg(regslot(r), v);
+}
+
+// A derived record of operator code op (0: the operator in the function
+// register) into the function register; the loads that follow fill its operands.
+void derv(W op) {
+    if (!op) {
+        op = fnreg();
+        if (!isref(op)) fail(ERR_NONCE, __LINE__);
+        fnreg() = 0;
+        ProtectedLocal keep;
+        protpush(&keep, op);
+        W* r = mkderived(0);
+        r[DR_OP] = keep.pocket;
+        keep.pocket = 0;
+        protdrop(&keep);
+        kindword(r) |= DR_CLOSED;
+        fnreg() = A(r);
+        return;
+    }
+    si_drop(&fnreg());
+    W* r = mkderived(op);
+    kindword(r) |= DR_CLOSED;
+    fnreg() = A(r);
 }
 
 void store(uint32_t w) {
@@ -721,7 +757,8 @@ bool condition() {
             errpos() = W(readpos() - linebase());
             aplerror(v, 0, 0, "bcexec", __LINE__);
         case BCO_BRACKETINDEX: ip = bracket(ip); break;
-        case BCO_OPTOS: case BCO_DERV: case BCO_WRAP: case BCO_UNWRAP:
+        case BCO_DERV: derv(v); ip++; break;
+        case BCO_OPTOS: case BCO_WRAP: case BCO_UNWRAP:
             setpos(ip);
             fail(ERR_NONCE, __LINE__);
         default:   // ret, and any word that is not an instruction
