@@ -85,3 +85,30 @@ t
  4 5  ¯2 ¯4  2 4 
       (3(400⌶)'t')(t 1 2)
 0   4 5  ¯2 ¯4  2 4  
+      ⍝ a dfn operator compiled by the report form runs compiled for function operands, and from its tokens for array operands
+      ctw←{⍺⍺ ⍺⍺ ⍵} ⋄ cth←{⍺⍺ ⍵⍵ ⍵} ⋄ cea←{⍺⍺¨⍵} ⋄ crd←{⍺ ⍺⍺/⍵} ⋄ ccm←{⍺⍺∘⍵⍵ ⍵} ⋄ cpw←{(⍺⍺⍣⍵⍵)⍵}
+      utw←{⍺⍺ ⍺⍺ ⍵} ⋄ uth←{⍺⍺ ⍵⍵ ⍵} ⋄ uea←{⍺⍺¨⍵} ⋄ urd←{⍺ ⍺⍺/⍵} ⋄ ucm←{⍺⍺∘⍵⍵ ⍵}
+      2(400⌶)¨'ctw' 'cth' 'cea' 'crd' 'ccm'
+                     
+      1(400⌶)'ctw' 'cth' 'cea' 'crd' 'ccm'
+1 1 1 1 1
+      2(400⌶)'cpw'
+2 0 0  Function requires a right argument 
+      ((-ctw 3)(-utw 3))((-cth|¯3 4)(-uth|¯3 4))((⌽cea'ab' 'cd')(⌽uea'ab' 'cd'))((2 +crd⍳4)(2 +urd⍳4))
+ 3 3   ¯3 ¯4  ¯3 ¯4     ba  dc    ba  dc     3 5 7  3 5 7  
+      ((3 ctw 4)(3 utw 4))(({⍵×2}ctw 3)({⍵×2}utw 3))(((+/)ctw 1 2)((+/)utw 1 2))((-ccm|¯5)(-ucm|¯5))
+  3 3 4  3 3 4   12 12  3 3  ¯5 ¯5 
+      {⍵÷0}ctw 1
+DOMAIN ERROR: Divide by zero
+|      {⍵÷0}ctw 1
+|        ∧
+      )RESET
+      ÷cea 1 0
+DOMAIN ERROR: Divide by zero
+|      ctw←{⍺⍺ ⍺⍺ ⍵} ⋄ cth←{⍺⍺ ⍵⍵ ⍵} ⋄ cea←{⍺⍺¨⍵} ⋄ crd←{⍺ ⍺⍺/⍵} ⋄ ccm←{⍺⍺∘⍵⍵ ⍵} ⋄ cpw←{(⍺⍺⍣⍵⍵)⍵}
+|                                           ∧
+      ÷uea 1 0
+DOMAIN ERROR: Divide by zero
+|      utw←{⍺⍺ ⍺⍺ ⍵} ⋄ uth←{⍺⍺ ⍵⍵ ⍵} ⋄ uea←{⍺⍺¨⍵} ⋄ urd←{⍺ ⍺⍺/⍵} ⋄ ucm←{⍺⍺∘⍵⍵ ⍵}
+|                                           ∧
+      )RESET

@@ -67,11 +67,12 @@ enum NodeKind : uint8_t {
 // Functions of an application.
 // FK_CONST: a derived function the code names as a constant of its own;
 // FK_DERIVED: one made when it is applied, from operands the code loads.
-enum FnKind : uint8_t { FK_CODE, FK_SELF, FK_GLOBAL, FK_CONST, FK_DERIVED };
+// FK_OPERAND: ⍺⍺ (1) or ⍵⍵ (2) of the operator being compiled.
+enum FnKind : uint8_t { FK_CODE, FK_SELF, FK_GLOBAL, FK_CONST, FK_DERIVED, FK_OPERAND };
 
 // An operand of a derived function made at run time: a function code, a
 // non-local function (symbol entry), the dfn itself, or a value (a leaf node).
-enum OperandKind : uint8_t { OK_NONE, OK_CODE, OK_GLOBAL, OK_SELF, OK_VALUE };
+enum OperandKind : uint8_t { OK_NONE, OK_CODE, OK_GLOBAL, OK_SELF, OK_VALUE, OK_OPERAND };
 struct Operand {
     OperandKind kind;
     int32_t v;
@@ -148,6 +149,7 @@ struct Comp {
     ProtectedLocal* folded;
     int nfolded;
     bool dfn, force;
+    bool op;          // a dfn operator, compiled for function operands
     bool maponly;     // compile to learn the slots, keeping no code
     const uint8_t* b; // token bytes, read afresh when something allocates
     W nsyms;
@@ -716,7 +718,15 @@ struct Parse {
             return true;
         }
         if (t.code == TK_SPECIAL && c.dfn && t.a == SN_DEL) {
+            if (c.op) {
+                nonce(u"Unsupported operator", true);
+                return false;
+            }
             *fk = FK_SELF, *fv = 0;
+            return true;
+        }
+        if (int k = operandtoken(t)) {
+            *fk = FK_OPERAND, *fv = k;
             return true;
         }
         if (t.code >= TK_NAME && !(c.cls[t.a] & CL_LOCAL)) {
@@ -810,7 +820,8 @@ struct Parse {
     bool fnoperandat(int k, Operand* o) {
         const Token& t = c.toks[k].t;
         if (fnoperand(t.code)) return *o = Operand{OK_CODE, t.code}, true;
-        if (t.code == TK_SPECIAL && c.dfn && t.a == SN_DEL) return *o = Operand{OK_SELF, 0}, true;
+        if (t.code == TK_SPECIAL && c.dfn && !c.op && t.a == SN_DEL) return *o = Operand{OK_SELF, 0}, true;
+        if (int n = operandtoken(t)) return *o = Operand{OK_OPERAND, n}, true;
         if (t.code >= TK_NAME && !(c.cls[t.a] & CL_LOCAL) && (classify(c, t.a, helper) & 15) == CL_FN)
             return *o = Operand{OK_GLOBAL, int32_t(t.a)}, true;
         return false;
@@ -830,6 +841,12 @@ struct Parse {
         if (n < 0) return false;
         *o = Operand{OK_VALUE, n};
         return true;
+    }
+
+    // ⍺⍺ (1) or ⍵⍵ (2) of the operator being compiled at token t, or 0.
+    int operandtoken(const Token& t) {
+        if (!c.op || t.code != TK_SPECIAL) return 0;
+        return t.a == SN_ALPHAALPHA ? 1 : t.a == SN_OMEGAOMEGA ? 2 : 0;
     }
 
     // A monadic operator at token k whose operand is a function made() takes.
@@ -1405,6 +1422,7 @@ void genderived(Comp& c, const Derv& d) {
         case OK_CODE: break;
         case OK_GLOBAL: kind = BCK_SYMFN; break;
         case OK_SELF: kind = BCK_OPERAND, idx = 0; break;
+        case OK_OPERAND: kind = BCK_OPERAND; break;
         case OK_VALUE: leaf(c, o.v, &kind, &idx); return loadleaf(c, o.v, r, kind, idx);
         }
         emit(c, ld(r, true, kind, idx));
@@ -1536,6 +1554,7 @@ void gen(Comp& c, int n, bool want) {
         else if (fk == FK_SELF) emit(c, ld(BCR_PFUN, true, BCK_OPERAND, 0));
         else if (fk == FK_CONST) emit(c, ld(BCR_PFUN, true, BCK_RAWLST, uint32_t(f)));
         else if (fk == FK_DERIVED) genderived(c, c.dervs[f]);
+        else if (fk == FK_OPERAND) emit(c, ld(BCR_PFUN, true, BCK_OPERAND, uint32_t(f)));
         else emit(c, ld(BCR_PFUN, true, BCK_SYMFN, uint32_t(f)));
         emit(c, bc_number(BCO_EVAL, code, want ? 1 : 0));
         emit(c, bc_number(BCO_TOKOFF, uint32_t(pos)));
@@ -1637,7 +1656,7 @@ void compiledfn(Comp& c, int helper) {
         if (guard > 4096) return reason(c, ERR_SYNTAX, entry, true, u"Mismatched braces");
         close = linkat(c, close);
     }
-    if (idat(c, close) != SID_DFNEND) return reason(c, ERR_NONCE, close, true, u"Unknown operands to defined operator");
+    if (idat(c, close) != SID_DFNEND && !c.op) return reason(c, ERR_NONCE, close, true, u"Unknown operands to defined operator");
     dfnlocals(c, open, close);
     c.alphaslot = newslot(c);
     c.omegaslot = newslot(c);
@@ -2320,7 +2339,11 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
     emit(c, 0);
     if (!c.stop) {
         if (c.dfn) {
-            if ((fn[DF_FLAGS] & DFF_KIND) != 2) reason(c, ERR_NONCE, 0, true, u"Unknown operands to defined operator");
+            // The report form compiles an operator for function operands;
+            // the code runs only for such (bc_usable).
+            W kind = fn[DF_FLAGS] & DFF_KIND;
+            c.op = helper && (kind == 4 || kind == 5);
+            if (kind != 2 && !c.op) reason(c, ERR_NONCE, 0, true, u"Unknown operands to defined operator");
             else compiledfn(c, helper);
         } else {
             compiletrad(c, helper);

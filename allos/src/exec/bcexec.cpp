@@ -9,6 +9,7 @@
 #include "exec/apply.h"
 #include "exec/bccomp.h"
 #include "exec/bcformat.h"
+#include "exec/bind.h"
 #include "exec/csrun.h"
 #include "exec/ctrl.h"
 #include "exec/dfns.h"
@@ -184,6 +185,11 @@ void pushframe(bool inl) {
     fnreg() = 0;
     si_link(f);
     fn = P(f[BC_FN]);
+    // An operator's operands, this call's, as functions to apply.
+    if (dfn && (fn[DF_FLAGS] & DFF_KIND) >= 4) {
+        f[BW_LOP] = unwrapvalue(si_ref(fn[DF_LOPERAND]));
+        f[BW_ROP] = unwrapvalue(si_ref(fn[DF_ROPERAND]));
+    }
     line.pocket = si_ref(*bc_slot(fn));
     line.cursor = 0;
     symvecreg() = si_ref(dfn ? fn[DF_SYMVEC] : fn[FP_SYMVEC]);
@@ -1056,6 +1062,11 @@ bool bc_usable(W* fn) {
     // Stops act only where the tokens run.
     W src = isdfnrec(fn) ? fn[DF_CODE] : fn[FP_CODE];
     if (isdfnrec(fn) ? (fn[DF_FLAGS] & DFF_STOPS) : isref(src) && (kindword(P(src)) & CPK_STOPS)) return false;
+    // An operator's code was made for function operands.
+    if (isdfnrec(fn) && (fn[DF_FLAGS] & DFF_KIND) >= 4) {
+        W kind = fn[DF_FLAGS] & DFF_KIND;
+        if (!isfunctionvalue(fn[DF_LOPERAND]) || (kind == 5 && !isfunctionvalue(fn[DF_ROPERAND]))) return false;
+    }
     W* s = bc_slot(fn);
     if (!s || !isref(*s)) return false;
     W* code = P(*s);
