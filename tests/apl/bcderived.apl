@@ -112,3 +112,19 @@ DOMAIN ERROR: Divide by zero
 |      utw←{⍺⍺ ⍺⍺ ⍵} ⋄ uth←{⍺⍺ ⍵⍵ ⍵} ⋄ uea←{⍺⍺¨⍵} ⋄ urd←{⍺ ⍺⍺/⍵} ⋄ ucm←{⍺⍺∘⍵⍵ ⍵}
 |                                           ∧
       )RESET
+      ⍝ f∘B¨ with a constant B is the each of f with B enclosed; ~∘' '¨↓ is the idiom's function
+      k1←{~∘' '¨↓⍵} ⋄ k2←{~∘' '¨⍵} ⋄ k3←{,∘'ab'¨⍵} ⋄ k4←{⍴∘1 2¨⍵}
+      l1←{~∘' '¨↓⍵} ⋄ l2←{~∘' '¨⍵} ⋄ l3←{,∘'ab'¨⍵} ⋄ l4←{⍴∘1 2¨⍵}
+      2(400⌶)¨'k1' 'k2' 'k3' 'k4'
+                
+      ∨/,'eval 0x11A // idiom 1a'⍷4(400⌶)'k1'
+1
+      run←{0::'E',⎕EN ⋄ r←⍺⍺ ⍵ ⋄ r(⎕DR r)}
+      kargs←(2 3⍴'a b  c')(0 4⍴'')('a b' ' c ')(3 2⍴⍳6)(,'x')(1 2 3)(⍳0)(2 2 2⍴'ab ')
+      ck←{(⍎'k',⍕⍵)run¨kargs}¨⍳4 ⋄ cl←{(⍎'l',⍕⍵)run¨kargs}¨⍳4
+      ck≡¨cl
+1 1 1 1
+      (⊃ck)[1 4]
+   ab  c   326    1 2  3 4  5 6   326 
+      k1 2 3⍴'a b  c'
+ ab  c 

@@ -800,6 +800,32 @@ struct Parse {
         return true;
     }
 
+    // f∘B¨ applied monadically to right, B a constant: the each of f with
+    // B enclosed (⍵ f¨⊂B), which may spell an idiom (~∘' '¨↓); -1 when the
+    // tokens are not that.
+    bool boundeachat(int k) {
+        if (k + 3 >= c.ntoks || c.toks[k].t.code != 71) return false;
+        const Token& b = c.toks[k + 1].t;
+        if ((b.code != TK_CONST && b.code != TK_CONSTVEC) || c.toks[k + 2].t.code != 56 || !fnoperand(c.toks[k + 3].t.code))
+            return false;
+        if (k + 4 >= c.ntoks) return true;
+        const Token& l = c.toks[k + 4].t;
+        Derv d;
+        return !isoperator(l.code) && l.code != TK_DOT && !operatorat(k + 4, 1, &d) && !operatorat(k + 4, 2, &d) &&
+               !arraystart(l);
+    }
+    int boundeach(int right) {
+        if (right < 0 || !boundeachat(i)) return -1;
+        const Token& b = c.toks[i + 1].t;
+        const Token& f = c.toks[i + 3].t;
+        int32_t k = constidx(c, Const{71, f.code, 0, 1, 0}, f.start);
+        if (k < 0) return -1;
+        int bn = node(c, NK_CONST, int32_t(b.a), 0, b.start);
+        if (!constscalar(bn)) bn = fold(apply(-1, FK_CODE, CODE_ENCLOSE, bn, b.start));
+        i += 4;
+        return idiom(apply(right, FK_CONST, k, bn, f.start));
+    }
+
     // The operator at token k: a primitive one of the valence asked (1
     // monadic, 2 dyadic) or a non-local operator of that class.
     bool operatorat(int k, int valence, Derv* d) {
@@ -1010,6 +1036,10 @@ struct Parse {
                 continue;
             }
             int32_t unused;
+            if (int e = boundeach(right); e >= 0 || c.stop) {
+                right = e;
+                continue;
+            }
             if (isoperator(t.code) && !operandat(i + 1) && !eachidiom(i, &unused) && !madeoperand(i)) {
                 nonce(u"Unsupported operator", true);
                 return -1;
@@ -1048,7 +1078,8 @@ struct Parse {
             // An operator left of the function takes it as operand, unless
             // it is a monadic one with an operand of its own.
             int l = i < c.ntoks ? tok().code : -1;
-            if ((isoperator(l) || (l >= 64 && l <= 67)) && !(monadicop(l) && operandat(i + 1)) &&
+            if ((isoperator(l) || (l >= 64 && l <= 67)) &&
+                !(monadicop(l) && (operandat(i + 1) || madeoperand(i) || boundeachat(i))) &&
                 !(l >= 64 && l <= 67 && valueat(i + 1))) {
                 nonce(u"Unsupported operator", true);
                 return -1;
@@ -1271,6 +1302,11 @@ struct Parse {
     // The application a, or the idiom it spells applied as one function.
     int idiom(int a) {
         if (c.stop) return a;
+        // (↓x)~¨' ', as ~∘' '¨↓x reads: the idiom's function applied to x.
+        if (const Node& x = c.nodes[a]; x.kind == NK_APPLY && stepfn(x, DERIVED + 7114) && x.a >= 0 && stepleft(x.b, L_BLANK)) {
+            const Node& y = c.nodes[x.a];
+            if (y.kind == NK_APPLY && y.a < 0 && stepfn(y, 37)) return apply(-1, FK_CODE, 282, y.b, x.pos);
+        }
         for (const IdiomChain& ch : chains) {
             int n = a, k = 0;
             for (; k < ch.n; k++) {
