@@ -155,6 +155,9 @@ struct Comp {
     W nsyms;
     // name classes by symbol index and the slots of locals
     uint8_t cls[MAXSYMS];
+    // A dfn's names read somewhere in it (any use but as a plain target):
+    // a local never read needs no store.
+    bool readname[MAXSYMS];
     int32_t slotof[MAXSYMS];
     W assignedat[MAXSYMS];   // the target that gave a local its slot
     int nslots, ntemps, maxslots, nuslots;
@@ -1467,6 +1470,15 @@ void genderived(Comp& c, const Derv& d) {
     operand(d.right, BCR_RPFUN);
 }
 
+// A dfn's local whose value nothing reads: it is computed (its errors are
+// the tokens') and not stored.
+bool deadslot(const Comp& c, int32_t slot) {
+    if (!c.dfn || c.op || slot == c.alphaslot || slot == c.omegaslot) return false;
+    for (W k = 0; k < c.nsyms && k < MAXSYMS; k++)
+        if (c.slotof[k] == slot) return !c.readname[k];
+    return false;
+}
+
 // The value of node n into the result register (want: something uses it).
 void gen(Comp& c, int n, bool want) {
     const Node& x = c.nodes[n];
@@ -1497,7 +1509,8 @@ void gen(Comp& c, int n, bool want) {
     case NK_ASSIGN: {
         int32_t slot = x.a, value = x.b;
         gen(c, value, true);
-        emit(c, st(BCR_RSLT, want, BCK_SLOT, uint32_t(slot)));
+        if (!deadslot(c, slot)) emit(c, st(BCR_RSLT, want, BCK_SLOT, uint32_t(slot)));
+        else if (!want) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RSLT));
         return;
     }
     case NK_MASSIGN: {
@@ -1647,11 +1660,15 @@ void dfnlocals(Comp& c, W open, W close) {
     auto mark = [&](const Token& n) {
         if (n.code >= TK_NAME && n.a < MAXSYMS) c.cls[n.a] = CL_LOCAL | CL_VALUE;
     };
+    int right = -1;   // the code of the token right of t, blanks skipped
     for (W p = close; p > open;) {
         Token t, n;
         W s = tokread(c.b, open, p, &t);
         if (s < 0) return;
         p = s - 1;
+        if (t.code == TK_BLANKS) continue;
+        if (t.code >= TK_NAME && t.a < MAXSYMS && right != TK_ASSIGN) c.readname[t.a] = true;
+        right = t.code;
         if (t.code != TK_ASSIGN) continue;
         W q = before(s - 1, &n);
         if (q < 0) continue;
