@@ -4,6 +4,7 @@
 // tokens; the reasons are recorded when a report is asked for.
 #include "exec/bccomp.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +16,7 @@
 #include "exec/fixfn.h"
 #include "exec/ideval.h"
 #include "exec/parse.h"
+#include "exec/runnow.h"
 #include "exec/token.h"
 #include "exec/tokenise.h"
 #include "memory/collect.h"
@@ -190,7 +192,7 @@ struct Comp {
     LineJump linejumps[MAXJUMPS];
     int nlinejumps;
     Jumps branches;
-    int32_t labelline[MAXSYMS];
+    int32_t labelline[MAXSYMS];   // a label's line; a captured value's constant
     // constants the code names beyond the symbol vector: integers (labels'
     // lines), and derived functions of a primitive operator
     Const consts[MAXCONSTS];
@@ -332,6 +334,24 @@ void refresh(Comp& c) {
     c.b = reinterpret_cast<const uint8_t*>(P(c.dfn ? c.fn[DF_CODE] : c.fn[FP_CODE]));
 }
 
+// The value in keep (moved out of it) as a constant of the code, among the
+// values computed while compiling: its constant index, or -1 when there is
+// no room.
+int32_t keepfolded(Comp& c, ProtectedLocal* keep, W pos) {
+    if (c.nfolded == MAXCONSTS || c.nconsts == MAXCONSTS) return -1;
+    if (!isref(c.folded->pocket)) {
+        W* f = getarray(ET_NESTED, 1, MAXCONSTS);
+        std::fill_n(static_cast<W*>(pdata(f)), MAXCONSTS, W(0));
+        c.folded->pocket = A(f);
+        refresh(c);
+    }
+    // The vector made may have moved the value: its word is read again.
+    static_cast<W*>(pdata(P(c.folded->pocket)))[c.nfolded] = keep->pocket;
+    keep->pocket = 0;
+    return constidx(c, Const{-1, c.nfolded++, 0, 0, 0}, pos);
+}
+
+
 // What the code knows of the locals' values is forgotten where paths join.
 void forgetall(Comp& c) {
     for (Known& k : c.known) k.kind = NK_LOCAL;
@@ -373,12 +393,83 @@ bool primitive(int code) {
 
 W* symnode(Comp& c, uint32_t k) { return P(P(c.dfn ? c.fn[DF_SYMVEC] : c.fn[FP_SYMVEC])[3 + k]); }
 
+// ---- the namespace's name-class services ----------------------------------------------------
+
+// The answer of service s (0 quadNC, 1 quadAT, 2 getValue) for the name of
+// symbol entry k, with a reference; 0 when there is no such service or it
+// failed.  The service runs APL code, which may move anything.
+W askservice(Comp& c, int s, uint32_t k) {
+    if (!bcservices || !isref(bcservices[s].pocket)) return 0;
+    ProtectedLocal a[3];   // the name, the service, its answer
+    protpushn(a, 3);
+    UW n = symnamelen(symnode(c, k));
+    W* v = getarray(ET_WCHAR16, 1, n);
+    refresh(c);
+    std::memcpy(pdata(v), symname(symnode(c, k)), n * sizeof(char16_t));
+    a[0].pocket = A(v);
+    pocketsimplify(&a[0].pocket);
+    a[1].pocket = si_ref(bcservices[s].pocket);
+    uint32_t e = runnow(u"400⌶", nullptr, &a[0].pocket, &a[1].pocket, &a[2].pocket);
+    W z = e ? 0 : a[2].pocket;
+    if (z) a[2].pocket = 0;
+    for (ProtectedLocal& x : a) protdrop(&x);
+    refresh(c);
+    return z;
+}
+
+// Element i of a simple numeric array v as a number, or nan.
+double numberat(W v, UW i) {
+    if (!isref(v) || !isarray(P(v)) || pkind(P(v)) != PK_SIMPLE || (typeinfo[ptype(P(v))].flags & TF_CHAR) ||
+        i >= pocketcount(P(v)))
+        return std::nan("");
+    return pock_realat(P(v), i, 0.5);
+}
+
+// The class that the services give name k: ⎕NC's answer from quadNC, a
+// function's or operator's valence from the first item of quadAT's; a
+// value that getValue gives as a simple scalar, or an enclosed simple
+// array, is taken as a constant.
+uint8_t serviceclass(Comp& c, uint32_t k) {
+    W nc = askservice(c, 0, k);
+    double x = numberat(nc, 0);
+    if (isref(nc)) _relpref(&nc);
+    if (x == 2.1 || x == 9.1) {
+        ProtectedLocal v;
+        protpush(&v, askservice(c, 2, k));
+        W* p = isref(v.pocket) ? P(v.pocket) : nullptr;
+        bool simple = p && isarray(p) && pkind(p) == PK_SIMPLE && prank(p) == 0;
+        bool boxed = p && isarray(p) && pkind(p) == PK_NESTED && prank(p) == 0 && [&] {
+            W item = static_cast<W*>(pdata(p))[0];
+            return isref(item) && isarray(P(item)) && pkind(P(item)) == PK_SIMPLE;
+        }();
+        int32_t at = simple || boxed ? keepfolded(c, &v, 0) : -1;
+        protdrop(&v);
+        if (at >= 0) {
+            c.labelline[k] = at;
+            return CL_VALUE | CL_CAPTURED;
+        }
+        return CL_VALUE;
+    }
+    bool fn = x == 3.1 || x == 3.2, op = x == 4.1 || x == 4.2;
+    if (!fn && !op) return CL_NONE;
+    W a = askservice(c, 1, k);
+    W first = isref(a) && isarray(P(a)) && pkind(P(a)) == PK_NESTED && prank(P(a)) == 1 && pocketcount(P(a)) == 4
+                  ? static_cast<W*>(pdata(P(a)))[0]
+                  : 0;
+    double v = numberat(first, fn ? 1 : 2);
+    if (isref(a)) _relpref(&a);
+    if (fn) return v == 0 ? CL_NILADIC : v == v ? CL_FN : CL_NONE;
+    return v == 1 ? CL_OP1 : v == 2 ? CL_OP2 : CL_NONE;
+}
+
 // A non-local name's class, frozen once per compile: automatic compiling
 // knows none; the report form asks the symbol table, as ⎕NC and ⎕AT would.
 uint8_t classify(Comp& c, uint32_t k, int helper) {
     if (c.cls[k]) return c.cls[k];
     uint8_t cl = CL_NONE;
-    if (helper) {
+    if (helper == 2) {
+        cl = serviceclass(c, k);
+    } else if (helper) {
         W* node = symnode(c, k);
         W v = symget(node);
         switch (symclass(node)) {
@@ -416,13 +507,20 @@ struct Parse {
         out[n] = 0;
     }
 
+    // A name whose value the compile took: a label's line, or a non-local
+    // value that the getValue service gave.
+    int captured(uint32_t k, W pos) {
+        if (c.cls[k] & CL_NONLOCAL) return node(c, NK_FOLDED, c.labelline[k], 0, pos);
+        return intconst(c, c.labelline[k], pos);
+    }
+
     // A local read, or a non-local name classified.
     int nameread(uint32_t k, W pos) {
         if (k >= MAXSYMS) {
             reason(c, ERR_LIMIT, pos, true, u"Too many constants");
             return -1;
         }
-        if (c.cls[k] & CL_CAPTURED) return intconst(c, c.labelline[k], pos);
+        if (c.cls[k] & CL_CAPTURED) return captured(k, pos);
         if (c.cls[k] & CL_LOCAL) {
             if (c.slotof[k] < 0) {
                 // In a dfn: assigned later than it is read.
@@ -441,6 +539,7 @@ struct Parse {
             else reason(c, ERR_NONCE, pos, true, u"Undefined name");
             return -1;
         }
+        if (c.cls[k] & CL_CAPTURED) return captured(k, pos);
         if (cl == CL_VALUE) return node(c, NK_GLOBAL, int32_t(k), 0, pos);
         return -2 - cl;   // a function or operator: the caller decides
     }
@@ -1184,25 +1283,12 @@ struct Parse {
         si_drop(&keep[4].pocket);   // the arguments, when they were not used
         si_drop(&keep[5].pocket);
         keep[4].pocket = v;
-        if (v && !isref(c.folded->pocket)) {
-            W* f = getarray(ET_NESTED, 1, MAXCONSTS);
-            std::fill_n(static_cast<W*>(pdata(f)), MAXCONSTS, W(0));
-            c.folded->pocket = A(f);
-        }
-        if (v) {
-            // The vector made may have moved the value: its word is read again.
-            static_cast<W*>(pdata(P(c.folded->pocket)))[c.nfolded] = keep[4].pocket;
-            keep[4].pocket = 0;
-        }
         for (int k = 0; k < 3; k++) reg(k == 0 ? REG_LEFT : k == 1 ? REG_RIGHT : REG_RESULT).pocket = keep[k].pocket;
         fnreg() = keep[3].pocket;
-        for (int k = 0; k < 6; k++) {
-            if (k < 4) keep[k].pocket = 0;
-            protdrop(&keep[k]);
-        }
+        for (int j = 0; j < 4; j++) keep[j].pocket = 0;   // held by the registers again
+        int32_t k = v ? keepfolded(c, &keep[4], x.pos) : -1;
+        for (ProtectedLocal& j : keep) protdrop(&j);
         refresh(c);
-        if (!v) return a;
-        int32_t k = constidx(c, Const{-1, c.nfolded++, 0, 0, 0}, x.pos);
         return k < 0 ? a : node(c, NK_FOLDED, k, 0, x.pos);
     }
     // A leaf whose reading has no effect but an error: a constant or a name.
@@ -2461,6 +2547,8 @@ W* bc_reportmatrix(UW rows) {
     if (!rows) static_cast<W*>(pdata(m))[0] = si_ref(rootarea[RW_ZERO]);
     return m;
 }
+
+ProtectedLocal* bcservices;
 
 int bccompile(W* fn, int lknown, int rknown, int force, int helper) {
     bool dfn = hastag(fn, TAG_DFN);
