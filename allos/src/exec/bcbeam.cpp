@@ -99,12 +99,10 @@ void bynames(int op) {
     UW cols = rank ? pshape(P(w))[rank - 1] : 1, rows = rank == 2 ? pshape(P(w))[0] : 1;
     ProtectedLocal z;
     protpush(&z, rank == 2 ? A(getarray(ET_NESTED, 1, rows)) : 0);
+    AccCursor c;
+    acc_openas(&c, &right(), ET_WCHAR32);
     char16_t name[256];
     for (UW r = 0; r < rows; r++) {
-        // Read afresh for each row: compiling moves pockets.
-        AccCursor c;
-        acc_openas(&c, &right(), ET_WCHAR32);
-        for (UW i = 0; i < r * cols; i++) acc_step(&c);
         UW len = 0;
         for (UW i = 0; i < cols; i++) {
             acc_step(&c);

@@ -374,23 +374,19 @@ void load(uint32_t w) {
 // A derived record of operator code op (0: the operator in the function
 // register) into the function register; the loads that follow fill its operands.
 void derv(W op) {
+    W* r;
     if (!op) {
         op = fnreg();
         if (!isref(op)) fail(ERR_NONCE, __LINE__);
         fnreg() = 0;
-        ProtectedLocal keep;
-        protpush(&keep, op);
-        W* r = mkderived(0);
-        r[DR_OP] = keep.pocket;
-        keep.pocket = 0;
-        protdrop(&keep);
+        r = mkfnvalue(op);   // closed; the operator moves to its own word
+        r[DR_OP] = r[DR_LEFT];
+        r[DR_LEFT] = 0;
+    } else {
+        si_drop(&fnreg());
+        r = mkderived(op);
         kindword(r) |= DR_CLOSED;
-        fnreg() = A(r);
-        return;
     }
-    si_drop(&fnreg());
-    W* r = mkderived(op);
-    kindword(r) |= DR_CLOSED;
     fnreg() = A(r);
 }
 
