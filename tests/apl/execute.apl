@@ -75,3 +75,40 @@ xt
       ⍝ nor is it when timed, whatever follows
       ⍴(1 2),(2 3(9401⌶)'+/')
 4
+      ⍝ a function that an execute nested in an execute leaves is a function too
+      xn←⍎'⍎''{⍺×⍵}''' ⋄ ⎕NC⊂'xn'
+3.2
+      3 xn 4
+12
+      xm←⍎'⍎''⍎''''-''''''' ⋄ (⎕NC⊂'xm')(xm 2)
+3.3 ¯2
+      ⍝ the function left by the text is applied where the execute stood
+      (⍎'+/') 1 2 3
+6
+      2(⍎'×')3
+6
+      (⍎'+')/1 2 3
+6
+      (-⍎'+/') 1 2 3
+¯6
+      (⍎'{⍵×2}')¨1 2
+2 4
+      '+/'{(⍎⍺)⍵}1 2 3
+6
+      {(⍎'×/')⍵}4 5
+20
+      ⍎'(⍎''+/'')1 2'
+3
+      ⎕FX 'r←xa y' 'r←(⍎''⌽'')y'
+xa
+      xa 1 2 3
+3 2 1
+      xs←⎕NS'' ⋄ xs.f←{⍵×3} ⋄ (xs⍎'f')4
+12
+      (⍎'÷')0
+DOMAIN ERROR: Divide by zero
+|      (⍎'÷')0
+|      ∧
+      ⍝ an operator's frame takes the execute's value as a value
+      ⍴⍎¨'1+2' '3'
+2

@@ -42,7 +42,7 @@ W answer(int op, W* fn) {
     case 1: return sharedconst(fn && isref(*bc_slot(fn)) ? PC_ONE : PC_ZERO);
     case 2: {
         // The report: empty for no function and for one compiled already.
-        if (fn && !isref(*bc_slot(fn)) && bccompile(fn, 1, 1, 1, 1)) err(ERR_WSFULL, __LINE__);
+        if (fn && !isref(*bc_slot(fn)) && bccompile(fn, 1, 1, 1, bcservices ? 2 : 1)) err(ERR_WSFULL, __LINE__);
         W z = reg(REG_RESULT).pocket;
         reg(REG_RESULT).pocket = 0;
         if (fn && isref(z)) return z;
@@ -123,13 +123,39 @@ void bynames(int op) {
     protdrop(&z);
 }
 
+// 2 400⌶ with the name-class services of the namespace on the left: its
+// functions quadNC, quadAT and getValue, those it has.
+void withservices() {
+    ProtectedLocal s[3];
+    protpushn(s, 3);
+    static constexpr const char16_t* names[] = {u"quadNC", u"quadAT", u"getValue"};
+    nspush();
+    nssetcur(nsderef(P(left())));
+    for (int i = 0; i < 3; i++) {
+        UW n = 0;
+        while (names[i][n]) n++;
+        W* node = sym_findtext(names[i], n);
+        if (!node || symclass(node) != NC_FN) continue;
+        W v = symget(node);
+        if (isref(v) && pkind(P(v)) == PK_DERIVED && P(v)[DR_OP] == 0) v = P(v)[DR_LEFT];
+        s[i].pocket = si_ref(v);
+    }
+    nspop();
+    slotrelease(&left());
+    ProtectedLocal* outer = bcservices;   // a service may compile in turn
+    bcservices = s;
+    bynames(2);
+    bcservices = outer;
+    for (ProtectedLocal& x : s) protdrop(&x);
+}
+
 }  // namespace
 
 void bcbeam(int32_t) {
     W a = left();
     int op = 0;
     if (a) {
-        if (isnsref(a)) err(ERR_NONCE, __LINE__);   // compiling with a namespace's services
+        if (isnsref(a)) return withservices();
         if (!isref(a) || pkind(P(a)) != PK_SIMPLE) err(ERR_DOMAIN, __LINE__);
         if (pocketcount(P(a)) != 1) err(ERR_LENGTH, __LINE__);
         op = pock_scalarint(P(a), 0);

@@ -4,6 +4,7 @@
 // tokens; the reasons are recorded when a report is asked for.
 #include "exec/bccomp.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +16,7 @@
 #include "exec/fixfn.h"
 #include "exec/ideval.h"
 #include "exec/parse.h"
+#include "exec/runnow.h"
 #include "exec/token.h"
 #include "exec/tokenise.h"
 #include "memory/collect.h"
@@ -65,8 +67,25 @@ enum NodeKind : uint8_t {
     NK_FOLDED,     // a value computed while compiling, symbol entry a
 };
 // Functions of an application.
-// FK_CONST: a derived function the code names as a constant of its own.
-enum FnKind : uint8_t { FK_CODE, FK_SELF, FK_GLOBAL, FK_CONST };
+// FK_CONST: a derived function the code names as a constant of its own;
+// FK_DERIVED: one made when it is applied, from operands the code loads.
+// FK_OPERAND: ⍺⍺ (1) or ⍵⍵ (2) of the operator being compiled.
+enum FnKind : uint8_t { FK_CODE, FK_SELF, FK_GLOBAL, FK_CONST, FK_DERIVED, FK_OPERAND };
+
+// An operand of a derived function made at run time: a function code, a
+// non-local function (symbol entry), the dfn itself, or a value (a leaf node).
+enum OperandKind : uint8_t { OK_NONE, OK_CODE, OK_GLOBAL, OK_SELF, OK_VALUE, OK_OPERAND };
+struct Operand {
+    OperandKind kind;
+    int32_t v;
+};
+// Its operator: a primitive operator's code, or a non-local operator's
+// symbol entry (global set, dyadic by its class).
+struct Derv {
+    int32_t op;
+    bool global, dyadic;
+    Operand left, right;
+};
 
 struct Node {
     NodeKind kind;
@@ -132,11 +151,15 @@ struct Comp {
     ProtectedLocal* folded;
     int nfolded;
     bool dfn, force;
+    bool op;          // a dfn operator, compiled for function operands
     bool maponly;     // compile to learn the slots, keeping no code
     const uint8_t* b; // token bytes, read afresh when something allocates
     W nsyms;
     // name classes by symbol index and the slots of locals
     uint8_t cls[MAXSYMS];
+    // A dfn's names read somewhere in it (any use but as a plain target):
+    // a local never read needs no store.
+    bool readname[MAXSYMS];
     int32_t slotof[MAXSYMS];
     W assignedat[MAXSYMS];   // the target that gave a local its slot
     int nslots, ntemps, maxslots, nuslots;
@@ -153,6 +176,8 @@ struct Comp {
     int nnodes;
     int32_t items[MAXNODES];
     int nitems;
+    Derv dervs[MAXCONSTS];
+    int ndervs;
     Tok toks[MAXTOKS];
     int ntoks;
     // reasons
@@ -167,7 +192,7 @@ struct Comp {
     LineJump linejumps[MAXJUMPS];
     int nlinejumps;
     Jumps branches;
-    int32_t labelline[MAXSYMS];
+    int32_t labelline[MAXSYMS];   // a label's line; a captured value's constant
     // constants the code names beyond the symbol vector: integers (labels'
     // lines), and derived functions of a primitive operator
     Const consts[MAXCONSTS];
@@ -309,6 +334,24 @@ void refresh(Comp& c) {
     c.b = reinterpret_cast<const uint8_t*>(P(c.dfn ? c.fn[DF_CODE] : c.fn[FP_CODE]));
 }
 
+// The value in keep (moved out of it) as a constant of the code, among the
+// values computed while compiling: its constant index, or -1 when there is
+// no room.
+int32_t keepfolded(Comp& c, ProtectedLocal* keep, W pos) {
+    if (c.nfolded == MAXCONSTS || c.nconsts == MAXCONSTS) return -1;
+    if (!isref(c.folded->pocket)) {
+        W* f = getarray(ET_NESTED, 1, MAXCONSTS);
+        std::fill_n(static_cast<W*>(pdata(f)), MAXCONSTS, W(0));
+        c.folded->pocket = A(f);
+        refresh(c);
+    }
+    // The vector made may have moved the value: its word is read again.
+    static_cast<W*>(pdata(P(c.folded->pocket)))[c.nfolded] = keep->pocket;
+    keep->pocket = 0;
+    return constidx(c, Const{-1, c.nfolded++, 0, 0, 0}, pos);
+}
+
+
 // What the code knows of the locals' values is forgotten where paths join.
 void forgetall(Comp& c) {
     for (Known& k : c.known) k.kind = NK_LOCAL;
@@ -350,12 +393,83 @@ bool primitive(int code) {
 
 W* symnode(Comp& c, uint32_t k) { return P(P(c.dfn ? c.fn[DF_SYMVEC] : c.fn[FP_SYMVEC])[3 + k]); }
 
+// ---- the namespace's name-class services ----------------------------------------------------
+
+// The answer of service s (0 quadNC, 1 quadAT, 2 getValue) for the name of
+// symbol entry k, with a reference; 0 when there is no such service or it
+// failed.  The service runs APL code, which may move anything.
+W askservice(Comp& c, int s, uint32_t k) {
+    if (!bcservices || !isref(bcservices[s].pocket)) return 0;
+    ProtectedLocal a[3];   // the name, the service, its answer
+    protpushn(a, 3);
+    UW n = symnamelen(symnode(c, k));
+    W* v = getarray(ET_WCHAR16, 1, n);
+    refresh(c);
+    std::memcpy(pdata(v), symname(symnode(c, k)), n * sizeof(char16_t));
+    a[0].pocket = A(v);
+    pocketsimplify(&a[0].pocket);
+    a[1].pocket = si_ref(bcservices[s].pocket);
+    uint32_t e = runnow(u"400⌶", nullptr, &a[0].pocket, &a[1].pocket, &a[2].pocket);
+    W z = e ? 0 : a[2].pocket;
+    if (z) a[2].pocket = 0;
+    for (ProtectedLocal& x : a) protdrop(&x);
+    refresh(c);
+    return z;
+}
+
+// Element i of a simple numeric array v as a number, or nan.
+double numberat(W v, UW i) {
+    if (!isref(v) || !isarray(P(v)) || pkind(P(v)) != PK_SIMPLE || (typeinfo[ptype(P(v))].flags & TF_CHAR) ||
+        i >= pocketcount(P(v)))
+        return std::nan("");
+    return pock_realat(P(v), i, 0.5);
+}
+
+// The class that the services give name k: ⎕NC's answer from quadNC, a
+// function's or operator's valence from the first item of quadAT's; a
+// value that getValue gives as a simple scalar, or an enclosed simple
+// array, is taken as a constant.
+uint8_t serviceclass(Comp& c, uint32_t k) {
+    W nc = askservice(c, 0, k);
+    double x = numberat(nc, 0);
+    if (isref(nc)) _relpref(&nc);
+    if (x == 2.1 || x == 9.1) {
+        ProtectedLocal v;
+        protpush(&v, askservice(c, 2, k));
+        W* p = isref(v.pocket) ? P(v.pocket) : nullptr;
+        bool simple = p && isarray(p) && pkind(p) == PK_SIMPLE && prank(p) == 0;
+        bool boxed = p && isarray(p) && pkind(p) == PK_NESTED && prank(p) == 0 && [&] {
+            W item = static_cast<W*>(pdata(p))[0];
+            return isref(item) && isarray(P(item)) && pkind(P(item)) == PK_SIMPLE;
+        }();
+        int32_t at = simple || boxed ? keepfolded(c, &v, 0) : -1;
+        protdrop(&v);
+        if (at >= 0) {
+            c.labelline[k] = at;
+            return CL_VALUE | CL_CAPTURED;
+        }
+        return CL_VALUE;
+    }
+    bool fn = x == 3.1 || x == 3.2, op = x == 4.1 || x == 4.2;
+    if (!fn && !op) return CL_NONE;
+    W a = askservice(c, 1, k);
+    W first = isref(a) && isarray(P(a)) && pkind(P(a)) == PK_NESTED && prank(P(a)) == 1 && pocketcount(P(a)) == 4
+                  ? static_cast<W*>(pdata(P(a)))[0]
+                  : 0;
+    double v = numberat(first, fn ? 1 : 2);
+    if (isref(a)) _relpref(&a);
+    if (fn) return v == 0 ? CL_NILADIC : v == v ? CL_FN : CL_NONE;
+    return v == 1 ? CL_OP1 : v == 2 ? CL_OP2 : CL_NONE;
+}
+
 // A non-local name's class, frozen once per compile: automatic compiling
 // knows none; the report form asks the symbol table, as ⎕NC and ⎕AT would.
 uint8_t classify(Comp& c, uint32_t k, int helper) {
     if (c.cls[k]) return c.cls[k];
     uint8_t cl = CL_NONE;
-    if (helper) {
+    if (helper == 2) {
+        cl = serviceclass(c, k);
+    } else if (helper) {
         W* node = symnode(c, k);
         W v = symget(node);
         switch (symclass(node)) {
@@ -393,13 +507,20 @@ struct Parse {
         out[n] = 0;
     }
 
+    // A name whose value the compile took: a label's line, or a non-local
+    // value that the getValue service gave.
+    int captured(uint32_t k, W pos) {
+        if (c.cls[k] & CL_NONLOCAL) return node(c, NK_FOLDED, c.labelline[k], 0, pos);
+        return intconst(c, c.labelline[k], pos);
+    }
+
     // A local read, or a non-local name classified.
     int nameread(uint32_t k, W pos) {
         if (k >= MAXSYMS) {
             reason(c, ERR_LIMIT, pos, true, u"Too many constants");
             return -1;
         }
-        if (c.cls[k] & CL_CAPTURED) return intconst(c, c.labelline[k], pos);
+        if (c.cls[k] & CL_CAPTURED) return captured(k, pos);
         if (c.cls[k] & CL_LOCAL) {
             if (c.slotof[k] < 0) {
                 // In a dfn: assigned later than it is read.
@@ -418,6 +539,7 @@ struct Parse {
             else reason(c, ERR_NONCE, pos, true, u"Undefined name");
             return -1;
         }
+        if (c.cls[k] & CL_CAPTURED) return captured(k, pos);
         if (cl == CL_VALUE) return node(c, NK_GLOBAL, int32_t(k), 0, pos);
         return -2 - cl;   // a function or operator: the caller decides
     }
@@ -636,8 +758,7 @@ struct Parse {
         while (i < c.ntoks && !c.stop) {
             // A constant right of a dyadic operator is its operand (f⍣2⊢x);
             // with items right of it the whole strand is (×∘3 ⍵ is ×∘(3 ⍵)).
-            if (i + 1 < c.ntoks && dyadicop(c.toks[i + 1].t.code) &&
-                (tok().code == TK_CONST || tok().code == TK_CONSTVEC)) {
+            if (dyadicopat(i + 1) && valuetoken(tok())) {
                 if (n == 0) break;
                 nonce(u"Unsupported operator", true);
                 return -1;
@@ -699,7 +820,15 @@ struct Parse {
             return true;
         }
         if (t.code == TK_SPECIAL && c.dfn && t.a == SN_DEL) {
+            if (c.op) {
+                nonce(u"Unsupported operator", true);
+                return false;
+            }
             *fk = FK_SELF, *fv = 0;
+            return true;
+        }
+        if (int k = operandtoken(t)) {
+            *fk = FK_OPERAND, *fv = k;
             return true;
         }
         if (t.code >= TK_NAME && !(c.cls[t.a] & CL_LOCAL)) {
@@ -747,17 +876,17 @@ struct Parse {
             i++;
             return true;
         }
-        if (i + 2 >= c.ntoks || !dyadicop(c.toks[i + 1].t.code)) return false;
+        if (i + 2 >= c.ntoks || !dyadicop(c.toks[i + 1].t.code)) return made(fk, fv, pos);
         int op = c.toks[i + 1].t.code;
         const Token& l = c.toks[i + 2].t;
         auto constant = [](const Token& x) { return x.code == TK_CONST || x.code == TK_CONSTVEC; };
         Const k{op, 0, 0, 0, 0};
         if (fnoperand(t.code)) k.right = t.code, k.rk = 1;
         else if (constant(t) && op != 68) k.right = int32_t(t.a), k.rk = 2;
-        else return false;
+        else return made(fk, fv, pos);
         if (fnoperand(l.code) || (op == 68 && l.code == 56 && k.rk == 1)) k.left = l.code, k.lk = 1;
         else if (constant(l) && ((op == 56 && k.rk == 1) || op == 93)) k.left = int32_t(l.a), k.lk = 2;
-        else return false;
+        else return made(fk, fv, pos);
         *fk = FK_CONST;
         *fv = 0;
         // Taken as an operand in turn, or a constant left operand that is
@@ -770,6 +899,146 @@ struct Parse {
         *fv = constidx(c, k, t.start);
         *pos = k.rk == 2 && k.lk == 1 ? l.start : k.rk == 1 && k.lk == 2 ? t.start : c.toks[i + 1].t.start;
         i += 2;
+        return true;
+    }
+
+    // f∘B¨ applied monadically to right, B a constant: the each of f with
+    // B enclosed (⍵ f¨⊂B), which may spell an idiom (~∘' '¨↓); -1 when the
+    // tokens are not that.
+    bool boundeachat(int k) {
+        if (k + 3 >= c.ntoks || c.toks[k].t.code != 71) return false;
+        const Token& b = c.toks[k + 1].t;
+        if ((b.code != TK_CONST && b.code != TK_CONSTVEC) || c.toks[k + 2].t.code != 56 || !fnoperand(c.toks[k + 3].t.code))
+            return false;
+        if (k + 4 >= c.ntoks) return true;
+        const Token& l = c.toks[k + 4].t;
+        Derv d;
+        return !isoperator(l.code) && l.code != TK_DOT && !operatorat(k + 4, 1, &d) && !operatorat(k + 4, 2, &d) &&
+               !arraystart(l);
+    }
+    int boundeach(int right) {
+        if (right < 0 || !boundeachat(i)) return -1;
+        const Token& b = c.toks[i + 1].t;
+        const Token& f = c.toks[i + 3].t;
+        int32_t k = constidx(c, Const{71, f.code, 0, 1, 0}, f.start);
+        if (k < 0) return -1;
+        int bn = node(c, NK_CONST, int32_t(b.a), 0, b.start);
+        if (!constscalar(bn)) bn = fold(apply(-1, FK_CODE, CODE_ENCLOSE, bn, b.start));
+        i += 4;
+        return idiom(apply(right, FK_CONST, k, bn, f.start));
+    }
+
+    // The operator at token k: a primitive one of the valence asked (1
+    // monadic, 2 dyadic) or a non-local operator of that class.
+    bool operatorat(int k, int valence, Derv* d) {
+        if (k >= c.ntoks) return false;
+        const Token& t = c.toks[k].t;
+        if (valence == 1 ? monadicop(t.code) : dyadicop(t.code)) {
+            *d = Derv{t.code, false, valence == 2, {}, {}};
+            return true;
+        }
+        if (t.code < TK_NAME || (c.cls[t.a] & CL_LOCAL)) return false;
+        if ((classify(c, t.a, helper) & 15) != (valence == 1 ? CL_OP1 : CL_OP2)) return false;
+        *d = Derv{int32_t(t.a), true, valence == 2, {}, {}};
+        return true;
+    }
+
+    // A function standing as an operand at token k: a primitive, a
+    // non-local function or the dfn itself.
+    bool fnoperandat(int k, Operand* o) {
+        const Token& t = c.toks[k].t;
+        if (fnoperand(t.code)) return *o = Operand{OK_CODE, t.code}, true;
+        if (t.code == TK_SPECIAL && c.dfn && !c.op && t.a == SN_DEL) return *o = Operand{OK_SELF, 0}, true;
+        if (int n = operandtoken(t)) return *o = Operand{OK_OPERAND, n}, true;
+        if (t.code >= TK_NAME && !(c.cls[t.a] & CL_LOCAL) && (classify(c, t.a, helper) & 15) == CL_FN)
+            return *o = Operand{OK_GLOBAL, int32_t(t.a)}, true;
+        return false;
+    }
+
+    // An operand at token k: a function, or a value that is one token (a
+    // constant, ⍺, ⍵ or a name), whose node is made here.
+    bool anyoperandat(int k, Operand* o) {
+        if (fnoperandat(k, o)) return true;
+        const Token& t = c.toks[k].t;
+        int n = -1;
+        if (t.code == TK_CONST || t.code == TK_CONSTVEC) n = node(c, NK_CONST, int32_t(t.a), 0, t.start);
+        else if (t.code == TK_ZILDE) n = node(c, NK_ZILDE, 0, 0, t.start);
+        else if (t.code == TK_SPECIAL && c.dfn && (t.a == SN_ALPHA || t.a == SN_OMEGA))
+            n = node(c, NK_LOCAL, t.a == SN_ALPHA ? c.alphaslot : c.omegaslot, 0, t.start);
+        else if (t.code >= TK_NAME) n = nameread(t.a, t.start);
+        if (n < 0) return false;
+        *o = Operand{OK_VALUE, n};
+        return true;
+    }
+
+    // ⍺⍺ (1) or ⍵⍵ (2) of the operator being compiled at token t, or 0.
+    int operandtoken(const Token& t) {
+        if (!c.op || t.code != TK_SPECIAL) return 0;
+        return t.a == SN_ALPHAALPHA ? 1 : t.a == SN_OMEGAOMEGA ? 2 : 0;
+    }
+
+    // A monadic operator at token k whose operand is a function made() takes.
+    bool madeoperand(int k) {
+        Operand o;
+        Derv d;
+        return k + 1 < c.ntoks && operatorat(k, 1, &d) && fnoperandat(k + 1, &o);
+    }
+
+    // A token that stands for a value: a constant, ⍺, ⍵, or a local name or
+    // a non-local one of a variable.
+    bool valuetoken(const Token& t) {
+        if (t.code == TK_CONST || t.code == TK_CONSTVEC || t.code == TK_ZILDE) return true;
+        if (t.code == TK_SPECIAL) return t.a == SN_ALPHA || t.a == SN_OMEGA;
+        return t.code >= TK_NAME && ((c.cls[t.a] & CL_LOCAL) || (classify(c, t.a, helper) & 15) == CL_VALUE);
+    }
+
+    // A dyadic operator, primitive or defined, at token k.
+    bool dyadicopat(int k) {
+        Derv d;
+        return k < c.ntoks && operatorat(k, 2, &d);
+    }
+
+    // A derived function whose operator or operands are not all primitives
+    // and constants (f¨ with f a function, ⍺∘f, f⍣n, ∇¨, a defined
+    // operator): made when it is applied.  Errors are placed at the operator.
+    bool made(FnKind* fk, int32_t* fv, W* pos) {
+        Derv d;
+        int used;
+        if (operatorat(i, 1, &d)) {
+            if (i + 1 >= c.ntoks || !(d.global ? anyoperandat(i + 1, &d.left) : fnoperandat(i + 1, &d.left))) return false;
+            used = 1;
+        } else if (i + 2 < c.ntoks && operatorat(i + 1, 2, &d)) {
+            if (!anyoperandat(i, &d.right) || !anyoperandat(i + 2, &d.left)) return false;
+            // An inner product takes functions, an outer product ∘. one.
+            bool fns = d.left.kind != OK_VALUE && d.right.kind != OK_VALUE;
+            if (!d.global && d.op == 68 && !fns && !(c.toks[i + 2].t.code == 56 && d.right.kind != OK_VALUE)) return false;
+            if (!d.global && d.op == 68 && c.toks[i + 2].t.code == 56) d.left = Operand{OK_CODE, 56};
+            used = 2;
+        } else {
+            return false;
+        }
+        if (c.stop) return true;
+        // Taken as an operand in turn, or a value left operand that is only
+        // the last item of a strand (x a∘f⍵ is (x a)∘f⍵): not compiled.
+        int next = i + used + 1;
+        Derv outer;
+        if (next < c.ntoks && (isoperator(c.toks[next].t.code) || c.toks[next].t.code == TK_DOT ||
+                               operatorat(next, 1, &outer) || operatorat(next, 2, &outer) ||
+                               (d.left.kind == OK_VALUE && arraystart(c.toks[next].t)))) {
+            nonce(u"Unsupported operator", true);
+            return true;
+        }
+        if (c.ndervs == MAXCONSTS) {
+            reason(c, ERR_LIMIT, tok().start, true, u"Function too big");
+            return true;
+        }
+        c.dervs[c.ndervs] = d;
+        *fk = FK_DERIVED, *fv = c.ndervs++;
+        // Placed as the executor places them: at a monadic operator's
+        // operand, at f of f op B, at g of A op g, else at the operator.
+        bool lv = d.left.kind == OK_VALUE, rv = d.right.kind == OK_VALUE;
+        *pos = c.toks[used == 1 ? i + 1 : rv && !lv ? i + 2 : lv && !rv ? i : i + 1].t.start;
+        i += used;
         return true;
     }
 
@@ -869,7 +1138,11 @@ struct Parse {
                 continue;
             }
             int32_t unused;
-            if (isoperator(t.code) && !operandat(i + 1) && !eachidiom(i, &unused)) {
+            if (int e = boundeach(right); e >= 0 || c.stop) {
+                right = e;
+                continue;
+            }
+            if (isoperator(t.code) && !operandat(i + 1) && !eachidiom(i, &unused) && !madeoperand(i)) {
                 nonce(u"Unsupported operator", true);
                 return -1;
             }
@@ -907,7 +1180,8 @@ struct Parse {
             // An operator left of the function takes it as operand, unless
             // it is a monadic one with an operand of its own.
             int l = i < c.ntoks ? tok().code : -1;
-            if ((isoperator(l) || (l >= 64 && l <= 67)) && !(monadicop(l) && operandat(i + 1)) &&
+            if ((isoperator(l) || (l >= 64 && l <= 67)) &&
+                !(monadicop(l) && (operandat(i + 1) || madeoperand(i) || boundeachat(i))) &&
                 !(l >= 64 && l <= 67 && valueat(i + 1))) {
                 nonce(u"Unsupported operator", true);
                 return -1;
@@ -1009,25 +1283,12 @@ struct Parse {
         si_drop(&keep[4].pocket);   // the arguments, when they were not used
         si_drop(&keep[5].pocket);
         keep[4].pocket = v;
-        if (v && !isref(c.folded->pocket)) {
-            W* f = getarray(ET_NESTED, 1, MAXCONSTS);
-            std::fill_n(static_cast<W*>(pdata(f)), MAXCONSTS, W(0));
-            c.folded->pocket = A(f);
-        }
-        if (v) {
-            // The vector made may have moved the value: its word is read again.
-            static_cast<W*>(pdata(P(c.folded->pocket)))[c.nfolded] = keep[4].pocket;
-            keep[4].pocket = 0;
-        }
         for (int k = 0; k < 3; k++) reg(k == 0 ? REG_LEFT : k == 1 ? REG_RIGHT : REG_RESULT).pocket = keep[k].pocket;
         fnreg() = keep[3].pocket;
-        for (int k = 0; k < 6; k++) {
-            if (k < 4) keep[k].pocket = 0;
-            protdrop(&keep[k]);
-        }
+        for (int j = 0; j < 4; j++) keep[j].pocket = 0;   // held by the registers again
+        int32_t k = v ? keepfolded(c, &keep[4], x.pos) : -1;
+        for (ProtectedLocal& j : keep) protdrop(&j);
         refresh(c);
-        if (!v) return a;
-        int32_t k = constidx(c, Const{-1, c.nfolded++, 0, 0, 0}, x.pos);
         return k < 0 ? a : node(c, NK_FOLDED, k, 0, x.pos);
     }
     // A leaf whose reading has no effect but an error: a constant or a name.
@@ -1130,6 +1391,11 @@ struct Parse {
     // The application a, or the idiom it spells applied as one function.
     int idiom(int a) {
         if (c.stop) return a;
+        // (↓x)~¨' ', as ~∘' '¨↓x reads: the idiom's function applied to x.
+        if (const Node& x = c.nodes[a]; x.kind == NK_APPLY && stepfn(x, DERIVED + 7114) && x.a >= 0 && stepleft(x.b, L_BLANK)) {
+            const Node& y = c.nodes[x.a];
+            if (y.kind == NK_APPLY && y.a < 0 && stepfn(y, 37)) return apply(-1, FK_CODE, 282, y.b, x.pos);
+        }
         for (const IdiomChain& ch : chains) {
             int n = a, k = 0;
             for (; k < ch.n; k++) {
@@ -1265,6 +1531,40 @@ void genargs(Comp& c, int left, int right) {
     }
 }
 
+// A derived function made at run time into the function register: the
+// record, then its operands.
+void genderived(Comp& c, const Derv& d) {
+    if (d.global) {
+        emit(c, ld(BCR_PFUN, true, d.dyadic ? BCK_SYMOP2 : BCK_SYMOP1, uint32_t(d.op)));
+        emit(c, bc_number(BCO_DERV, 0));
+    } else {
+        emit(c, bc_number(BCO_DERV, uint32_t(d.op)));
+    }
+    auto operand = [&](const Operand& o, uint32_t r) {
+        uint32_t kind = BCK_CODE, idx = uint32_t(o.v);
+        switch (o.kind) {
+        case OK_NONE: return;
+        case OK_CODE: break;
+        case OK_GLOBAL: kind = BCK_SYMFN; break;
+        case OK_SELF: kind = BCK_OPERAND, idx = 0; break;
+        case OK_OPERAND: kind = BCK_OPERAND; break;
+        case OK_VALUE: leaf(c, o.v, &kind, &idx); return loadleaf(c, o.v, r, kind, idx);
+        }
+        emit(c, ld(r, true, kind, idx));
+    };
+    operand(d.left, BCR_LPFUN);
+    operand(d.right, BCR_RPFUN);
+}
+
+// A dfn's local whose value nothing reads: it is computed (its errors are
+// the tokens') and not stored.
+bool deadslot(const Comp& c, int32_t slot) {
+    if (!c.dfn || c.op || slot == c.alphaslot || slot == c.omegaslot) return false;
+    for (W k = 0; k < c.nsyms && k < MAXSYMS; k++)
+        if (c.slotof[k] == slot) return !c.readname[k];
+    return false;
+}
+
 // The value of node n into the result register (want: something uses it).
 void gen(Comp& c, int n, bool want) {
     const Node& x = c.nodes[n];
@@ -1295,7 +1595,8 @@ void gen(Comp& c, int n, bool want) {
     case NK_ASSIGN: {
         int32_t slot = x.a, value = x.b;
         gen(c, value, true);
-        emit(c, st(BCR_RSLT, want, BCK_SLOT, uint32_t(slot)));
+        if (!deadslot(c, slot)) emit(c, st(BCR_RSLT, want, BCK_SLOT, uint32_t(slot)));
+        else if (!want) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RSLT));
         return;
     }
     case NK_MASSIGN: {
@@ -1387,6 +1688,8 @@ void gen(Comp& c, int n, bool want) {
         if (fk == FK_CODE) code = uint32_t(f);
         else if (fk == FK_SELF) emit(c, ld(BCR_PFUN, true, BCK_OPERAND, 0));
         else if (fk == FK_CONST) emit(c, ld(BCR_PFUN, true, BCK_RAWLST, uint32_t(f)));
+        else if (fk == FK_DERIVED) genderived(c, c.dervs[f]);
+        else if (fk == FK_OPERAND) emit(c, ld(BCR_PFUN, true, BCK_OPERAND, uint32_t(f)));
         else emit(c, ld(BCR_PFUN, true, BCK_SYMFN, uint32_t(f)));
         emit(c, bc_number(BCO_EVAL, code, want ? 1 : 0));
         emit(c, bc_number(BCO_TOKOFF, uint32_t(pos)));
@@ -1409,7 +1712,7 @@ bool tailcall(Comp& c, int n, W entry) {
 // One statement's expression, from byte lo to byte hi: its tree, or -1.
 // With branch, a → that begins it sets *branch, the tree being its argument.
 int statement(Comp& c, int helper, W lo, W hi, bool* branch = nullptr) {
-    c.nnodes = c.nitems = 0;
+    c.nnodes = c.nitems = c.ndervs = 0;
     if (!readtokens(c, lo, hi) || c.ntoks == 0) return -1;
     Parse p{c, helper, 0};
     int known = c.nreasons;
@@ -1443,11 +1746,15 @@ void dfnlocals(Comp& c, W open, W close) {
     auto mark = [&](const Token& n) {
         if (n.code >= TK_NAME && n.a < MAXSYMS) c.cls[n.a] = CL_LOCAL | CL_VALUE;
     };
+    int right = -1;   // the code of the token right of t, blanks skipped
     for (W p = close; p > open;) {
         Token t, n;
         W s = tokread(c.b, open, p, &t);
         if (s < 0) return;
         p = s - 1;
+        if (t.code == TK_BLANKS) continue;
+        if (t.code >= TK_NAME && t.a < MAXSYMS && right != TK_ASSIGN) c.readname[t.a] = true;
+        right = t.code;
         if (t.code != TK_ASSIGN) continue;
         W q = before(s - 1, &n);
         if (q < 0) continue;
@@ -1488,7 +1795,7 @@ void compiledfn(Comp& c, int helper) {
         if (guard > 4096) return reason(c, ERR_SYNTAX, entry, true, u"Mismatched braces");
         close = linkat(c, close);
     }
-    if (idat(c, close) != SID_DFNEND) return reason(c, ERR_NONCE, close, true, u"Unknown operands to defined operator");
+    if (idat(c, close) != SID_DFNEND && !c.op) return reason(c, ERR_NONCE, close, true, u"Unknown operands to defined operator");
     dfnlocals(c, open, close);
     c.alphaslot = newslot(c);
     c.omegaslot = newslot(c);
@@ -2171,7 +2478,11 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
     emit(c, 0);
     if (!c.stop) {
         if (c.dfn) {
-            if ((fn[DF_FLAGS] & DFF_KIND) != 2) reason(c, ERR_NONCE, 0, true, u"Unknown operands to defined operator");
+            // The report form compiles an operator for function operands;
+            // the code runs only for such (bc_usable).
+            W kind = fn[DF_FLAGS] & DFF_KIND;
+            c.op = helper && (kind == 4 || kind == 5);
+            if (kind != 2 && !c.op) reason(c, ERR_NONCE, 0, true, u"Unknown operands to defined operator");
             else compiledfn(c, helper);
         } else {
             compiletrad(c, helper);
@@ -2236,6 +2547,8 @@ W* bc_reportmatrix(UW rows) {
     if (!rows) static_cast<W*>(pdata(m))[0] = si_ref(rootarea[RW_ZERO]);
     return m;
 }
+
+ProtectedLocal* bcservices;
 
 int bccompile(W* fn, int lknown, int rknown, int force, int helper) {
     bool dfn = hastag(fn, TAG_DFN);

@@ -5,11 +5,19 @@
 
 #include "memory/pocket.h"
 
+struct ProtectedLocal;
+
+// While 400⌶ compiles with a namespace's services: its functions quadNC,
+// quadAT and getValue (each empty when the namespace has none), which
+// compiles with helper 2 ask.
+extern ProtectedLocal* bcservices;
+
 // Compile fn (a dfn record or a function pocket) unless it has code already.
 // lknown, rknown: a dfn operator's operands are known; force: record every
 // reason and leave the report (a matrix of rows {error, line, 0, text}) in
 // the result register; helper: non-local names take the classes the symbol
-// table gives them (as ⎕NC and ⎕AT), else none is known.  1 when the
+// table gives them (as ⎕NC and ⎕AT; helper 2: as the services answer),
+// else none is known.  1 when the
 // workspace ran out, else 0.
 int bccompile(W* fn, int lknown, int rknown, int force, int helper);
 

@@ -9,6 +9,7 @@
 #include "exec/apply.h"
 #include "exec/bccomp.h"
 #include "exec/bcformat.h"
+#include "exec/bind.h"
 #include "exec/csrun.h"
 #include "exec/ctrl.h"
 #include "exec/dfns.h"
@@ -22,6 +23,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
+#include "operators/op.h"
 #include "sysfns/perfmon.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
@@ -183,6 +185,11 @@ void pushframe(bool inl) {
     fnreg() = 0;
     si_link(f);
     fn = P(f[BC_FN]);
+    // An operator's operands, this call's, as functions to apply.
+    if (dfn && (fn[DF_FLAGS] & DFF_KIND) >= 4) {
+        f[BW_LOP] = unwrapvalue(si_ref(fn[DF_LOPERAND]));
+        f[BW_ROP] = unwrapvalue(si_ref(fn[DF_ROPERAND]));
+    }
     line.pocket = si_ref(*bc_slot(fn));
     line.cursor = 0;
     symvecreg() = si_ref(dfn ? fn[DF_SYMVEC] : fn[FP_SYMVEC]);
@@ -348,8 +355,39 @@ void load(uint32_t w) {
         fnreg() = v;
         return;
     }
-    if (r >= BCR_LPFUN) fail(ERR_NONCE, __LINE__);
+    if (r >= BCR_LPFUN) {
+        // An operand of the record that derv made.
+        W f = fnreg();
+        if (!isref(f) || pkind(P(f)) != PK_DERIVED) {
+            if (isref(v)) _relpref(&v);
+            fail(ERR_NONCE, __LINE__);
+        }
+        W& at = P(f)[r == BCR_LPFUN ? DR_LEFT : DR_RIGHT];
+        W old = at;
+        at = v;
+        if (isref(old)) _relpref(&old);
+        return;
+    }
     setreg(regslot(r), v);
+}
+
+// A derived record of operator code op (0: the operator in the function
+// register) into the function register; the loads that follow fill its operands.
+void derv(W op) {
+    W* r;
+    if (!op) {
+        op = fnreg();
+        if (!isref(op)) fail(ERR_NONCE, __LINE__);
+        fnreg() = 0;
+        r = mkfnvalue(op);   // closed; the operator moves to its own word
+        r[DR_OP] = r[DR_LEFT];
+        r[DR_LEFT] = 0;
+    } else {
+        si_drop(&fnreg());
+        r = mkderived(op);
+        kindword(r) |= DR_CLOSED;
+    }
+    fnreg() = A(r);
 }
 
 void store(uint32_t w) {
@@ -721,7 +759,8 @@ bool condition() {
             errpos() = W(readpos() - linebase());
             aplerror(v, 0, 0, "bcexec", __LINE__);
         case BCO_BRACKETINDEX: ip = bracket(ip); break;
-        case BCO_OPTOS: case BCO_DERV: case BCO_WRAP: case BCO_UNWRAP:
+        case BCO_DERV: derv(v); ip++; break;
+        case BCO_OPTOS: case BCO_WRAP: case BCO_UNWRAP:
             setpos(ip);
             fail(ERR_NONCE, __LINE__);
         default:   // ret, and any word that is not an instruction
@@ -1019,6 +1058,11 @@ bool bc_usable(W* fn) {
     // Stops act only where the tokens run.
     W src = isdfnrec(fn) ? fn[DF_CODE] : fn[FP_CODE];
     if (isdfnrec(fn) ? (fn[DF_FLAGS] & DFF_STOPS) : isref(src) && (kindword(P(src)) & CPK_STOPS)) return false;
+    // An operator's code was made for function operands.
+    if (isdfnrec(fn) && (fn[DF_FLAGS] & DFF_KIND) >= 4) {
+        W kind = fn[DF_FLAGS] & DFF_KIND;
+        if (!isfunctionvalue(fn[DF_LOPERAND]) || (kind == 5 && !isfunctionvalue(fn[DF_ROPERAND]))) return false;
+    }
     W* s = bc_slot(fn);
     if (!s || !isref(*s)) return false;
     W* code = P(*s);

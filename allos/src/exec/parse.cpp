@@ -149,9 +149,7 @@ namespace {
         if (bc_waiting()) bcexec(state);
         needresult();
         // An operator that applied what returned goes on.
-        if (W* head = sitop(); head && pclass(head) == FC_MARKER && ptag(head) != TAG_DFN &&
-                               ptag(head) != TAG_OPERATORDFN)
-            opapply(1, fsubkind(head));
+        if (operatorwaiting()) opapply(1, fsubkind(sitop()));
         takeup();
     case PS_VALUE:
         if (bc_waiting()) bcexec(state);
@@ -255,6 +253,11 @@ bool stmtstart(const uint8_t* p) {
 }
 
 bool resultwanted() { return !stmtstart(readpos()) || execflags[XF_NEEDRESULT] == 1; }
+
+bool operatorwaiting() {
+    W* head = sitop();
+    return head && pclass(head) == FC_MARKER && ptag(head) != TAG_DFN && ptag(head) != TAG_OPERATORDFN;
+}
 
 void needresult() {
     if (isref(reg(REG_RESULT).pocket) || execflags[XF_NEEDRESULT] != 1) return;

@@ -95,6 +95,8 @@ void showresult(int code);
 // or (at an offset) from the statement holding it, or (after 1) the one
 // after that.
 [[noreturn]] void stmtseq_begin(W at, int after);
+// An operator's frame heads the state indicator: what returned goes back to it.
+bool operatorwaiting();
 // After a call: VALUE ERROR (message 22) when a result was required and none came.
 void needresult();
 // Complete the pending segment of the statement.

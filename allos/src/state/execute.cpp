@@ -8,6 +8,8 @@
 #include "appshell/timing.h"
 #include "exec/apldefn.h"
 #include "exec/apply.h"
+#include "exec/bcexec.h"
+#include "exec/bind.h"
 #include "exec/parse.h"
 #include "exec/scan.h"
 #include "format/utf.h"
@@ -127,6 +129,15 @@ W* repeatframe(W* exec) {
     return hastag(f, TAG_REPEAT) ? f : nullptr;
 }
 
+// The text left a function: it stands where the execute stood, as the
+// pending function, to be applied, bound or left as the statement's value.
+[[noreturn]] void takefunction() {
+    fnreg() = unwrapvalue(reg(REG_RESULT).pocket);
+    reg(REG_RESULT) = RegisterSlot{};
+    // A function already read to the left meets it as two adjacent functions.
+    statejump(itemreg() ? PS_FUNCTION : PS_READ);
+}
+
 // The executed line has finished.
 [[noreturn]] void finished() {
     if (W* repeat = repeatframe(sitop())) repeatnext(repeat);
@@ -134,11 +145,13 @@ W* repeatframe(W* exec) {
     // Only the assignment that takes it (read already, or next) binds a
     // function value as a function.
     W item = itemreg() ? itemreg() : isref(reg(REG_LINE).pocket) ? *readpos() : 0;
+    bool fn = assignmode && item != CODE_ASSIGN;
     if (item != CODE_ASSIGN) assignmode = 0;
     W* below = sitop();
     W next = isref(below[F_LINK]) ? below[F_LINK] : 0;
     nspop();
     if (next && pclass(P(next)) == FC_FUNCTION && fsubkind(P(next)) == FN_ISOLATE) run_apldefn(1, nullptr);
+    if (fn && !operatorwaiting() && !bc_waiting()) takefunction();
     statejump(8);
 }
 
