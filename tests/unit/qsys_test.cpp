@@ -6,6 +6,11 @@
 #include <cstring>
 
 #include "apltest.h"
+#include "classes/oo_cast.h"
+#include "classes/oo_core.h"
+#include "classes/oo_ctors.h"
+#include "classes/oo_fix.h"
+#include "session/scriptfile.h"
 #include "dmxfixture.h"
 #include "exec/defn.h"
 #include "runline.h"
@@ -233,6 +238,40 @@ TEST_F(SessionValues, ValuesFarLargerThanTheNamespaceAreKeptAcrossAClear) {
     ASSERT_EQ(runquiet(U"⎕SE.big←⍳300000 ⋄ ⎕SE.sub←⎕NS '' ⋄ ⎕SE.sub.m←300 300⍴0.5 ⋄ ⎕SE.sub.n←⎕SE.sub.m"), 0u);
     EXPECT_EQ(apl_catch([] { se_keepacross([] {}); }), 0u);
     EXPECT_EQ(runquiet(U"z←1÷(⎕SE.big≡⍳300000)∧(⎕SE.sub.n≡300 300⍴0.5)∧⎕SE.sub.m≡⎕SE.sub.n"), 0u);
+    EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
+}
+
+// A class of the session namespace is set aside record by record and made
+// again from its lines when it comes back, keeping its fields' values; a
+// name that holds it elsewhere in the session holds the same class.
+class SessionClasses : public SessionValues {
+protected:
+    void SetUp() override {
+        SessionValues::SetUp();
+        oo_init();
+        ooctors_init();
+        oocast_init();
+        oofix_init();
+        scriptfile_init();
+    }
+    void TearDown() override {
+        oothischeck_hook = nullptr;
+        SessionValues::TearDown();
+    }
+};
+
+TEST_F(SessionClasses, AClassIsKeptAcrossAClearWithItsFieldValues) {
+    ASSERT_EQ(runquiet(U"⎕SE.⎕FIX ':Class C' ':Field Public Shared k←1' '∇ r←Twice y' ':Access Public Shared' "
+                       U"'r←2×y' '∇' ':EndClass'"),
+              0u);
+    ASSERT_EQ(runquiet(U"⎕SE.C.k←5 ⋄ ⎕SE.sub←⎕NS '' ⋄ ⎕SE.sub.c←⎕SE.C ⋄ ⎕SE.sub.v←⍳3"), 0u);
+    EXPECT_EQ(caughtrun([] { se_keepacross([] {}); }), 0u);
+    EXPECT_EQ(runquiet(U"z←1÷(5≡⎕SE.C.k)∧(8≡⎕SE.C.Twice 4)∧(⎕SE.sub.c≡⎕SE.C)∧⎕SE.sub.v≡⍳3"), 0u);
+    EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
+    // an instance is not set aside: the clear is refused, the session unchanged
+    ASSERT_EQ(runquiet(U"⎕SE.i←⎕NEW ⎕SE.C"), 0u);
+    EXPECT_EQ(caughtrun([] { se_keepacross([] {}); }), ERR_NONCE);
+    EXPECT_EQ(runquiet(U"z←1÷(5≡⎕SE.C.k)∧5≡⎕SE.i.k"), 0u);
     EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
 }
 

@@ -485,11 +485,15 @@ W copyns(W* slot, W flags, bool asref) {
     // a detached copy refuses objects; a copy between spaces makes them again
     if (cs.mode == CM_DETACH && (ns[NS_FLAGS] & OOF_INTERFACE)) fail(ERR_NONCE, MSG_USEINTERFACE, __LINE__);
     if (cs.mode == CM_DETACH && (ns[NS_FLAGS] & OOF_INSTANCE)) fail(ERR_NONCE, MSG_USEINSTANCE, __LINE__);
-    if (ns[NS_FLAGS] & (NSF_CLASS | OOF_INSTANCE | OOF_INTERFACE)) {
+    if ((ns[NS_FLAGS] & (NSF_CLASS | OOF_INSTANCE | OOF_INTERFACE)) && classlist()) {
         W e = ns[NS_FLAGS] & OOF_INSTANCE ? inststandin(ns) : classstandin(ns);
         take(slot, asref ? items(P(e))[CE_NAME] : e);
         return 0;
     }
+    // Into a space of its own (the session namespace set aside) a class goes
+    // record by record, to be made again from its lines when it comes back.
+    if (ns[NS_FLAGS] & OOF_INSTANCE) fail(ERR_NONCE, MSG_USEINSTANCE, __LINE__);
+    if ((ns[NS_FLAGS] & (NSF_CLASS | OOF_INTERFACE)) && !isref(ooinfoitem(ns, CI_SOURCE))) fail(ERR_NONCE, 0, __LINE__);
     if (asref || memofindorig(A(ns))) {
         W c = copiedns(ns);
         take(slot, asref ? P(c)[NS_SELF] : c);
@@ -552,6 +556,12 @@ W copy_pocket(W* slot, W, W flags, W) {
     case PK_RESOURCE:
         if (((kindword(p) >> 4) & 0xFFF) == SUB_FUTURE) fail(ERR_DOMAIN, MSG_NOTSELFCONTAINED, __LINE__);
         if (cs.mode == CM_DETACH) return 0;
+        if (isresource(*slot, SUB_FIELD) || isresource(*slot, SUB_PROPTYPE)) {
+            // a class's member goes with its class; its own symbol is not followed
+            pocketcopy(slot);
+            clearword(&P(*slot)[MEM_SYMBOL]);
+            return flags;
+        }
         // A hashed array goes with the array it wraps; others stand for
         // things of this process only.
         if (!ishashed(*slot)) fail(ERR_NONCE, 0, __LINE__);
@@ -776,6 +786,27 @@ struct CopyGuard {
 // later copy starts clean.
 // The error handler has gone back to the main workspace by now: the walk's
 // frames and protected locals are those of the space it copied into.
+// A copy into a space of its own (the session namespace set aside) that
+// fails leaves pockets there, namespaces in cycles among them, that still
+// refer to the space copied from; that space goes whole, so its references
+// out are given back first, in the space they lead to.
+W *outlo, *outhi;
+void dropout(W* w, void*) {
+    if (!isref(*w) || (P(*w) >= outlo && P(*w) < outhi)) return;
+    _relpref(w);
+    *w = 0;
+}
+void dropoutward(int sp) {
+    outlo = memspace[sp].start;
+    outhi = memspace[sp].limit;
+    if (!outlo) return;
+    for (W* b = outlo; *b; b += pwords(b)) {
+        if (*b > 0) continue;
+        W h = A(b);
+        visitrefs(dropout, &h, 0, nullptr);
+    }
+}
+
 void copyabandon(void* data) {
     CopyGuard* g = static_cast<CopyGuard*>(data);
     int was = setspace(g->space);
@@ -788,6 +819,7 @@ void copyabandon(void* data) {
     clearword(g->slot);
     cs = g->was;
     setspace(was);
+    if (g->space != was) dropoutward(g->space);
 }
 
 // One walk over slot with the copy state now in force (the memo kept, as
