@@ -13,6 +13,7 @@
 #include "session/scriptfile.h"
 #include "dmxfixture.h"
 #include "exec/defn.h"
+#include "exec/fixfn.h"
 #include "runline.h"
 #include "serecord.h"
 #include "state/spacefns.h"
@@ -273,6 +274,26 @@ TEST_F(SessionClasses, AClassIsKeptAcrossAClearWithItsFieldValues) {
     EXPECT_EQ(caughtrun([] { se_keepacross([] {}); }), ERR_NONCE);
     EXPECT_EQ(runquiet(U"z←1÷(5≡⎕SE.C.k)∧5≡⎕SE.i.k"), 0u);
     EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
+}
+
+// A function whose code is of an older token format is fixed afresh when it
+// comes back into the workspace: code of the current format, its stop kept,
+// its names bound in the session namespace.
+TEST_F(SessionClasses, AFunctionOfAnOlderFormatIsFixedAfreshWhenItComesBack) {
+    ASSERT_EQ(runquiet(U"⎕SE.k←10 ⋄ ⎕SE.⎕FX 'r←g x' 'r←x+k'"), 0u);
+    auto code = [] {
+        W* t = find_symbol_in(P(sessionns()[NS_TREE]), u"g", 1, ET_WCHAR16, 1);
+        return t ? fncode(P(symget(t))) : nullptr;
+    };
+    ASSERT_NE(code(), nullptr);
+    kindword(code()) &= ~CPK_FORMAT;
+    lineentry(code(), 1) |= 1u;   // a stop
+    EXPECT_EQ(caughtrun([] { se_keepacross([] {}); }), 0u);
+    ASSERT_NE(code(), nullptr);
+    EXPECT_EQ(kindword(code()) & CPK_FORMAT, CPK_FORMAT);
+    EXPECT_EQ(lineentry(code(), 1) & 7u, 1u) << "the stop on line 1";
+    lineentry(code(), 1) &= ~7u;
+    EXPECT_EQ(runquiet(U"z←1÷15≡⎕SE.g 5"), 0u);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "memory/valframe.h"
 #include "search/hashedarray.h"
 #include "search/same.h"
+#include "session/quadfx.h"
 #include "state/aplerror.h"
 #include "state/nspath.h"
 #include "state/space.h"
@@ -578,8 +579,13 @@ W copy_pocket(W* slot, W, W flags, W) {
     }
 }
 
-W copy_fixup(W*, W, W flags, W) {
+W copy_fixup(W* slot, W, W flags, W) {
     if (flags & NSPUSHED) nspop();
+    // a function whose code is of an older format is fixed afresh in the
+    // workspace, its names bound where it was copied to
+    if (cs.mode == CM_SPACE && cs.remake && isref(*slot) && pkind(P(*slot)) == PK_FUNCTION &&
+        spaceof(P(*slot)) == curspace())
+        fnupgrade(slot);
     return 0;
 }
 
