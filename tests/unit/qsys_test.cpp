@@ -262,23 +262,21 @@ protected:
 };
 
 TEST_F(SessionClasses, AClassIsKeptAcrossAClearWithItsFieldValues) {
-    ASSERT_EQ(runquiet(U"⎕SE.⎕FIX ':Class C' ':Field Public Shared k←1' '∇ r←Twice y' ':Access Public Shared' "
-                       U"'r←2×y' '∇' ':EndClass'"),
+    ASSERT_EQ(runquiet(U"⎕SE.⎕FIX ':Class C' ':Field Public Shared k←1' ':Field Public own←''no''' "
+                       U"'∇ r←Twice y' ':Access Public Shared' 'r←2×y' '∇' ':EndClass'"),
               0u);
     ASSERT_EQ(runquiet(U"⎕SE.C.k←5 ⋄ ⎕SE.sub←⎕NS '' ⋄ ⎕SE.sub.c←⎕SE.C ⋄ ⎕SE.sub.v←⍳3"), 0u);
     EXPECT_EQ(caughtrun([] { se_keepacross([] {}); }), 0u);
     EXPECT_EQ(runquiet(U"z←1÷(5≡⎕SE.C.k)∧(8≡⎕SE.C.Twice 4)∧(⎕SE.sub.c≡⎕SE.C)∧⎕SE.sub.v≡⍳3"), 0u);
     EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
-    // an instance is not set aside: the clear is refused, the session unchanged
-    ASSERT_EQ(runquiet(U"⎕SE.i←⎕NEW ⎕SE.C"), 0u);
-    EXPECT_EQ(caughtrun([] { se_keepacross([] {}); }), ERR_NONCE);
-    EXPECT_EQ(runquiet(U"z←1÷(5≡⎕SE.C.k)∧5≡⎕SE.i.k"), 0u);
+    // an instance is set aside and made again from the class's copy, without
+    // its constructor, its fields keeping their values
+    ASSERT_EQ(runquiet(U"⎕SE.i←⎕NEW ⎕SE.C ⋄ ⎕SE.i.own←'mine' ⋄ ⎕SE.pair←⎕SE.i ⎕SE.i"), 0u);
+    EXPECT_EQ(caughtrun([] { se_keepacross([] {}); }), 0u);
+    EXPECT_EQ(runquiet(U"z←1÷(5≡⎕SE.i.k)∧('mine'≡⎕SE.i.own)∧(⎕SE.i≡⊃⎕SE.pair)∧⎕SE.C≡⊃⊃⎕CLASS ⎕SE.i"), 0u);
     EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
 }
 
-// A function whose code is of an older token format is fixed afresh when it
-// comes back into the workspace: code of the current format, its stop kept,
-// its names bound in the session namespace.
 TEST_F(SessionClasses, AFunctionOfAnOlderFormatIsFixedAfreshWhenItComesBack) {
     ASSERT_EQ(runquiet(U"⎕SE.k←10 ⋄ ⎕SE.⎕FX 'r←g x' 'r←x+k'"), 0u);
     auto code = [] {

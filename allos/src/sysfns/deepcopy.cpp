@@ -491,9 +491,9 @@ W copyns(W* slot, W flags, bool asref) {
         take(slot, asref ? items(P(e))[CE_NAME] : e);
         return 0;
     }
-    // Into a space of its own (the session namespace set aside) a class goes
-    // record by record, to be made again from its lines when it comes back.
-    if (ns[NS_FLAGS] & OOF_INSTANCE) fail(ERR_NONCE, MSG_USEINSTANCE, __LINE__);
+    // Into a space of its own (the session namespace set aside) a class or an
+    // instance goes record by record, to be made again when it comes back.
+    if (ns[NS_FLAGS] & OOF_CAST) fail(ERR_NONCE, MSG_USEINSTANCE, __LINE__);
     if ((ns[NS_FLAGS] & (NSF_CLASS | OOF_INTERFACE)) && !isref(ooinfoitem(ns, CI_SOURCE))) fail(ERR_NONCE, 0, __LINE__);
     if (asref || memofindorig(A(ns))) {
         W c = copiedns(ns);
