@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <cstring>
 
 #include "apltest.h"
@@ -27,6 +31,7 @@
 #include "sysfns/qsys.h"
 #include "sysvarfixture.h"
 #include "wsimage/sespace.h"
+#include "wsimage/wsfile.h"
 
 namespace {
 
@@ -277,6 +282,32 @@ TEST_F(SessionClasses, AClassIsKeptAcrossAClearWithItsFieldValues) {
     EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
 }
 
+// A session file keeps the session's classes and instances: written from
+// the set-aside copy, read back into a session that has lost them.
+TEST_F(SessionClasses, ASessionFileBringsBackItsClassesAndInstances) {
+    ASSERT_EQ(runquiet(U"⎕SE.⎕FIX ':Class C' ':Field Public v←1' '∇ r←Twice y' ':Access Public Shared' 'r←2×y' '∇' "
+                       U"':EndClass'"),
+              0u);
+    ASSERT_EQ(runquiet(U"⎕SE.i←⎕NEW ⎕SE.C ⋄ ⎕SE.i.v←'kept'"), 0u);
+    std::string path = testing::TempDir() + "classes.vse";
+    int code = -1;
+    EXPECT_EQ(caughtrun([&] { code = se_savefile(path.c_str()); }), 0u);
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(runquiet(U"⎕SE.⎕EX 'C' 'i'"), 0u);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    ImageSource src{-1, b.data(), b.size(), false};
+    EXPECT_EQ(caughtrun([&] { code = se_loadfile(&src, b.size()); }), 0u);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(runquiet(U"z←1÷('kept'≡⎕SE.i.v)∧(8≡⎕SE.C.Twice 4)∧⎕SE.C≡⊃⊃⎕CLASS ⎕SE.i"), 0u);
+    EXPECT_EQ(memspace[COPYSPACE].start, nullptr);
+    EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
+}
+
+// A function whose code is of an older token format is fixed afresh when it
+// comes back into the workspace: code of the current format, its stop kept,
+// its names bound in the session namespace.
 TEST_F(SessionClasses, AFunctionOfAnOlderFormatIsFixedAfreshWhenItComesBack) {
     ASSERT_EQ(runquiet(U"⎕SE.k←10 ⋄ ⎕SE.⎕FX 'r←g x' 'r←x+k'"), 0u);
     auto code = [] {
