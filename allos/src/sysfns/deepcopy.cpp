@@ -296,10 +296,10 @@ bool isfieldnode(W* t) {
     return symclass(t) == NC_PROP && isresource(symget(t), SUB_FIELD) && isref(P(symget(t))[FLD_VALUE]);
 }
 
-// The fields of tree with the values they hold (a shared field's value, an
-// instance field's default), copied: name, value, name, value...  tree is
-// the symbol table held in k[0] (a table, or a namespace's, when
-// nstree); the copy's walks may move it and its nodes, which are held.
+// The fields of a symbol table with the values they hold (a shared field's
+// value, an instance field's default), copied: name, value, name, value...
+// The table is the one held (or, when nstree, the held namespace's); the
+// copy's walks may move it and its nodes, so both are held.
 W fieldvalues(ProtectedLocal* held, bool nstree) {
     ProtectedLocal k[3];   // the list, one item, the node walked
     protpushn(k, 3);
@@ -388,11 +388,11 @@ void standin(W* slot) {
     prot_cutback(&k[2]);
 }
 
-// The line that reports ns (held) if it arrives without its name, into
-// item CE_REPORT of the entry held in e.
-void reportline(ProtectedLocal* ns, ProtectedLocal* e, bool isclass) {
+// The line that reports class ns (held) if it arrives without its name,
+// into item CE_REPORT of the entry held in e.
+void reportline(ProtectedLocal* ns, ProtectedLocal* e) {
     char16_t line[REPORTROOM];
-    UW n = toreport(P(ns->pocket)) ? unnamedline(P(ns->pocket), isclass, line) : 0;
+    UW n = toreport(P(ns->pocket)) ? unnamedline(P(ns->pocket), true, line) : 0;
     if (!n) return;
     W* text = getarray(ET_WCHAR16, 1, n);
     kindword(text) |= KW_KEEPTYPE;
@@ -412,7 +412,7 @@ W classstandin(W* ns) {
     // with the stand-in known, a field may hold its own class
     W fields = fieldvalues(&held[1], true);
     items(P(held[0].pocket))[CE_FIELDS] = fields;
-    reportline(&held[1], &held[0], true);
+    reportline(&held[1], &held[0]);
     W r = held[0].pocket;
     prot_cutback(&held[1]);   // the memo holds it
     return r;
