@@ -1,16 +1,17 @@
 #! -q
 #in a fresh directory
       ⍝ a copy that fails part way leaves the workspace as it was, and the
-      ⍝ next copy starts clean: instances are not copied
+      ⍝ next copy starts clean: a cast view of an instance is not copied
       ⎕FIX ':Class C' ':Field Public x←5' ':EndClass'
-      I←⎕NEW C
+      ⎕FIX ':Class D : C' ':EndClass'
+      I←C ⎕CLASS ⎕NEW D
       ns←⎕NS '' ⋄ ns.v←⍳3 ⋄ ns.sub←⎕NS '' ⋄ ns.sub.w←'deep' ⋄ ns.sub.k←I ⋄ ns.after←7
       v←10 20 ⋄ w←ns.sub.w ns.sub.w ns.sub.w
       )SAVE cls
 cls.vws saved TIME
       )CLEAR
 clear ws
-      ⍝ the instance named at once
+      ⍝ the cast view named at once
       'I' ⎕CY 'cls'
 NONCE ERROR: Use of Instance is inappropriate
 |      'I'⎕CY'cls'
@@ -18,7 +19,7 @@ NONCE ERROR: Use of Instance is inappropriate
       'v' ⎕CY 'cls'
       v
 10 20
-      ⍝ an instance met deep inside a namespace, after other names are copied
+      ⍝ a cast view met deep inside a namespace, after other names are copied
       'ns' ⎕CY 'cls'
 NONCE ERROR: Use of Instance is inappropriate
 |      'ns'⎕CY'cls'

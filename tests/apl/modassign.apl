@@ -342,15 +342,9 @@ LENGTH ERROR
 |           ∧
       A B
 12 23
-      ⍝ a function value modifies nothing yet, and leaves every count as it was
+      ⍝ a function value modifies the target as a primitive does
       v←1 ⋄ w←2
       v{⍺-⍵}←1
-NONCE ERROR
-|      v{⍺-⍵}←1
-|       ∧
       (v w){⍺-⍵}←1
-NONCE ERROR
-|      (v w){⍺-⍵}←1
-|           ∧
       v w
-1 2
+¯1 1

@@ -3,11 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <cstring>
 
 #include "apltest.h"
+#include "classes/oo_cast.h"
+#include "classes/oo_core.h"
+#include "classes/oo_ctors.h"
+#include "classes/oo_fix.h"
+#include "session/scriptfile.h"
 #include "dmxfixture.h"
 #include "exec/defn.h"
+#include "exec/fixfn.h"
 #include "runline.h"
 #include "serecord.h"
 #include "state/spacefns.h"
@@ -21,6 +31,7 @@
 #include "sysfns/qsys.h"
 #include "sysvarfixture.h"
 #include "wsimage/sespace.h"
+#include "wsimage/wsfile.h"
 
 namespace {
 
@@ -234,6 +245,84 @@ TEST_F(SessionValues, ValuesFarLargerThanTheNamespaceAreKeptAcrossAClear) {
     EXPECT_EQ(apl_catch([] { se_keepacross([] {}); }), 0u);
     EXPECT_EQ(runquiet(U"z←1÷(⎕SE.big≡⍳300000)∧(⎕SE.sub.n≡300 300⍴0.5)∧⎕SE.sub.m≡⎕SE.sub.n"), 0u);
     EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
+}
+
+// A class of the session namespace is set aside record by record and made
+// again from its lines when it comes back, keeping its fields' values; a
+// name that holds it elsewhere in the session holds the same class.
+class SessionClasses : public SessionValues {
+protected:
+    void SetUp() override {
+        SessionValues::SetUp();
+        oo_init();
+        ooctors_init();
+        oocast_init();
+        oofix_init();
+        scriptfile_init();
+    }
+    void TearDown() override {
+        oothischeck_hook = nullptr;
+        SessionValues::TearDown();
+    }
+};
+
+TEST_F(SessionClasses, AClassIsKeptAcrossAClearWithItsFieldValues) {
+    ASSERT_EQ(runquiet(U"⎕SE.⎕FIX ':Class C' ':Field Public Shared k←1' ':Field Public own←''no''' "
+                       U"'∇ r←Twice y' ':Access Public Shared' 'r←2×y' '∇' ':EndClass'"),
+              0u);
+    ASSERT_EQ(runquiet(U"⎕SE.C.k←5 ⋄ ⎕SE.sub←⎕NS '' ⋄ ⎕SE.sub.c←⎕SE.C ⋄ ⎕SE.sub.v←⍳3"), 0u);
+    EXPECT_EQ(caughtrun([] { se_keepacross([] {}); }), 0u);
+    EXPECT_EQ(runquiet(U"z←1÷(5≡⎕SE.C.k)∧(8≡⎕SE.C.Twice 4)∧(⎕SE.sub.c≡⎕SE.C)∧⎕SE.sub.v≡⍳3"), 0u);
+    EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
+    // an instance is set aside and made again from the class's copy, without
+    // its constructor, its fields keeping their values
+    ASSERT_EQ(runquiet(U"⎕SE.i←⎕NEW ⎕SE.C ⋄ ⎕SE.i.own←'mine' ⋄ ⎕SE.pair←⎕SE.i ⎕SE.i"), 0u);
+    EXPECT_EQ(caughtrun([] { se_keepacross([] {}); }), 0u);
+    EXPECT_EQ(runquiet(U"z←1÷(5≡⎕SE.i.k)∧('mine'≡⎕SE.i.own)∧(⎕SE.i≡⊃⎕SE.pair)∧⎕SE.C≡⊃⊃⎕CLASS ⎕SE.i"), 0u);
+    EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
+}
+
+// A session file keeps the session's classes and instances: written from
+// the set-aside copy, read back into a session that has lost them.
+TEST_F(SessionClasses, ASessionFileBringsBackItsClassesAndInstances) {
+    ASSERT_EQ(runquiet(U"⎕SE.⎕FIX ':Class C' ':Field Public v←1' '∇ r←Twice y' ':Access Public Shared' 'r←2×y' '∇' "
+                       U"':EndClass'"),
+              0u);
+    ASSERT_EQ(runquiet(U"⎕SE.i←⎕NEW ⎕SE.C ⋄ ⎕SE.i.v←'kept'"), 0u);
+    std::string path = testing::TempDir() + "classes.vse";
+    int code = -1;
+    EXPECT_EQ(caughtrun([&] { code = se_savefile(path.c_str()); }), 0u);
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(runquiet(U"⎕SE.⎕EX 'C' 'i'"), 0u);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    ImageSource src{-1, b.data(), b.size(), false};
+    EXPECT_EQ(caughtrun([&] { code = se_loadfile(&src, b.size()); }), 0u);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(runquiet(U"z←1÷('kept'≡⎕SE.i.v)∧(8≡⎕SE.C.Twice 4)∧⎕SE.C≡⊃⊃⎕CLASS ⎕SE.i"), 0u);
+    EXPECT_EQ(memspace[COPYSPACE].start, nullptr);
+    EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
+}
+
+// A function whose code is of an older token format is fixed afresh when it
+// comes back into the workspace: code of the current format, its stop kept,
+// its names bound in the session namespace.
+TEST_F(SessionClasses, AFunctionOfAnOlderFormatIsFixedAfreshWhenItComesBack) {
+    ASSERT_EQ(runquiet(U"⎕SE.k←10 ⋄ ⎕SE.⎕FX 'r←g x' 'r←x+k'"), 0u);
+    auto code = [] {
+        W* t = find_symbol_in(P(sessionns()[NS_TREE]), u"g", 1, ET_WCHAR16, 1);
+        return t ? fncode(P(symget(t))) : nullptr;
+    };
+    ASSERT_NE(code(), nullptr);
+    kindword(code()) &= ~CPK_FORMAT;
+    lineentry(code(), 1) |= 1u;   // a stop
+    EXPECT_EQ(caughtrun([] { se_keepacross([] {}); }), 0u);
+    ASSERT_NE(code(), nullptr);
+    EXPECT_EQ(kindword(code()) & CPK_FORMAT, CPK_FORMAT);
+    EXPECT_EQ(lineentry(code(), 1) & 7u, 1u) << "the stop on line 1";
+    lineentry(code(), 1) &= ~7u;
+    EXPECT_EQ(runquiet(U"z←1÷15≡⎕SE.g 5"), 0u);
 }
 
 }  // namespace

@@ -950,7 +950,7 @@ TEST_F(SessionKept, ASessionThatCannotComeBackAfterTheCheckGoesOnAClearWorkspace
     sessionasmade();
 }
 
-// A session that cannot be set aside (it holds a class, which no copy takes)
+// A session that cannot be set aside (it holds a class without source lines, which no copy can make again)
 // refuses the clear and leaves the workspace's own state alone: the copy's
 // clean-up runs in the space it copied into, not in the workspace.
 TEST_F(SessionKept, ASessionThatCannotBeSetAsideLeavesTheWorkspaceAlone) {

@@ -15,6 +15,7 @@
 #include "classes/oo_lookup.h"
 #include "exec/apply.h"
 #include "exec/parse.h"
+#include "exec/runnow.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -23,6 +24,7 @@
 #include "operators/op.h"
 #include "search/hashedarray.h"
 #include "state/aplerror.h"
+#include "state/dmx.h"
 #include "state/symtab.h"
 #include "structural/iass.h"
 #include "structural/index.h"
@@ -34,6 +36,7 @@
 
 namespace {
 
+constexpr int MSG_NORESULT = 22;   // "No result was provided when the context expected one"
 constexpr int MSG_NAMECLASS = 6;    // "Can't change nameclass on assignment"
 constexpr int MSG_MODASSIGN = 7;    // "Invalid modified assignment, or an attempt was made to change nameclass on assignment"
 constexpr W CODE_CATENATE = 33, CODE_CATFIRST = 34, CODE_COMMUTE = 74;
@@ -71,9 +74,35 @@ W fetchvalue(W* node) {
 // swapped (V↓⍨←N drops N).
 bool commuted = false;
 
+// The record of the modified assignment under way, held by modassignop: a
+// function value is read from it, as the heap may have moved since.
+ProtectedLocal* recheld;
+
+// A defined or derived function runs as a call of its own: an error in it
+// suspends it there; resumed, it returns here and the assignment goes on.
+W applycall(ProtectedLocal* x, ProtectedLocal* y) {
+    ProtectedLocal k[2];   // the result, the function
+    protpushn(k, 2);
+    k[1].pocket = si_ref(P(recheld->pocket)[3]);
+    ProtectedLocal* held = recheld;   // the session may run others while it is suspended
+    // an error of the function is reported once: where it suspends, or here
+    bool quiet = quieterror;
+    quieterror = true;
+    uint32_t err = runnow_fn(u"←", &x->pocket, &y->pocket, &k[1].pocket, &k[0].pocket);
+    if (!err || !quieterror) quieterror = quiet;
+    recheld = held;
+    if (err == RUNNOW_CLEARED) maerr(ERR_QUIET, 0, __LINE__);
+    if (err) maerr(err, dmx_hasargs(lasterr.msgno) ? 0 : lasterr.msgno, __LINE__);
+    W z = k[0].pocket;
+    k[0].pocket = 0;
+    prot_cutback(&k[1]);
+    if (!isref(z)) maerr(ERR_VALUE, MSG_NORESULT, __LINE__);
+    return z;
+}
+
 W applyf(W f, ProtectedLocal* x, ProtectedLocal* y) {
     if (commuted) std::swap(x, y);
-    if (isref(f)) maerr(ERR_NONCE, 0, __LINE__);   // defined and derived operands resume through frames
+    if (isref(f)) return applycall(x, y);
     left() = addref(&x->pocket);
     right() = addref(&y->pocket);
     fnreg() = f;
@@ -82,6 +111,8 @@ W applyf(W f, ProtectedLocal* x, ProtectedLocal* y) {
     // a primitive may have left there.
     W z = reg(REG_RESULT).pocket;
     reg(REG_RESULT) = RegisterSlot{};
+    // an idiom such as {} gives none
+    if (!isref(z)) maerr(ERR_VALUE, MSG_NORESULT, __LINE__);
     return z;
 }
 
@@ -529,8 +560,9 @@ void modassignop() {
     bool wanted = !stmtstart(readpos());
     ProtectedLocal fn, t, b;
     protpush(&fn, rec);
-    // a function value f is kept by the record in fn; it only meets the
-    // NONCE ERROR of applyf, so no reference of this frame's own is taken
+    // a function value f is kept by the record in fn, where applyf reads it
+    ProtectedLocal* outer = recheld;
+    recheld = &fn;
     fnreg() = 0;
     if ((f == CODE_CATENATE || f == CODE_CATFIRST) && hashedcat(catappend, f == CODE_CATFIRST)) {
         protpush(&t, left());
@@ -558,4 +590,5 @@ void modassignop() {
     protdrop(&b);
     protdrop(&t);
     protdrop(&fn);
+    recheld = outer;
 }

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "classes/oo_core.h"
+#include "classes/oo_ctors.h"
 #include "classes/oo_fix.h"
 #include "exec/startup.h"
 #include "memory/collect.h"
@@ -17,6 +19,7 @@
 #include "memory/valframe.h"
 #include "search/hashedarray.h"
 #include "search/same.h"
+#include "session/quadfx.h"
 #include "state/aplerror.h"
 #include "state/nspath.h"
 #include "state/space.h"
@@ -31,7 +34,6 @@ constexpr uint32_t SUB_FUTURE = 24;
 // Namespaces that bound what lies inside a detached copy: placeholders, the
 // root, class scripts, variables' namespaces and those with flag 0x800.
 constexpr W NSF_BOUNDARY = 0x907;
-constexpr W OOF_INTERFACE = 0x10000, OOF_INSTANCE = 0x20000;
 // A namespace that the copier binds to a name of its own (copy_marknew): a
 // mark on the source alone, which its copy does not keep.
 constexpr W NSF_COPIEDNAME = 0x200;
@@ -51,10 +53,14 @@ enum CopyMode : int { CM_SPACE, CM_DETACH };
 struct CopyState {
     int mode;
     ProtectedLocal* root;
-    W* srcse;                  // the source space's session namespace (copies between spaces)
-    ProtectedLocal* classes;   // the classes to make again (copies into the main space)
+    CopySet* set;   // copies between spaces: the set of values copied together
+    bool remake;    // classes are made again (copies into the main space)
+    bool bases;     // classes met take their bases along (an instance's class)
 };
 CopyState cs;
+
+// The list of classes to make again, or null when they are not.
+ProtectedLocal* classlist() { return cs.set && cs.remake ? &cs.set->classes : nullptr; }
 
 [[noreturn]] void fail(uint32_t en, int32_t msg, int line) { aplerror(en, msg, 0, "qsys", line); }
 
@@ -250,7 +256,11 @@ bool toreport(W* src) {
 // Until then a stand-in holds its places: its entry in the list of classes
 // to make, where the class itself was held, and the entry's name vector (a
 // pocket of its own), where a reference to it was.
-enum : int { CE_NAME, CE_LINES, CE_PARENT, CE_CLASS, CE_FIELDS, CE_REPORT, CE_ITEMS };
+// A base class that the copy makes too has its entry in CE_BASE, before the
+// derived class's.  An instance has an entry too, made after its class's:
+// CE_OF holds the class's entry, CE_FIELDS one list of field values per
+// instance part.
+enum : int { CE_NAME, CE_LINES, CE_PARENT, CE_CLASS, CE_FIELDS, CE_REPORT, CE_OF, CE_BASE, CE_ITEMS };
 
 // The source lines in slot, copied into the current space (the list that
 // holds them may be made here already, its lines not).
@@ -281,88 +291,179 @@ W* nametext(W* node) {
     return text;
 }
 
-// The fields of class ns with the values they hold (a shared field's value,
-// an instance field's default), copied: name, value, name, value...  The
-// class made again from its lines starts from its first values; these are
-// put back into it.
-W fieldvalues(W* ns) {
-    ProtectedLocal k[3];   // the class, the list, one item
+// A field of ns's own: a field record holding a value.
+bool isfieldnode(W* t) {
+    return symclass(t) == NC_PROP && isresource(symget(t), SUB_FIELD) && isref(P(symget(t))[FLD_VALUE]);
+}
+
+// The fields of a symbol table with the values they hold (a shared field's
+// value, an instance field's default), copied: name, value, name, value...
+// The table is the one held (or, when nstree, the held namespace's); the
+// copy's walks may move it and its nodes, so both are held.
+W fieldvalues(ProtectedLocal* held, bool nstree) {
+    ProtectedLocal k[3];   // the list, one item, the node walked
     protpushn(k, 3);
-    k[0].pocket = si_ref(A(ns));
-    W* tree = isref(ns[NS_TREE]) ? P(ns[NS_TREE]) : nullptr;
+    auto tree = [&]() -> W* {
+        W* t = P(held->pocket);
+        if (!nstree) return t;
+        return isref(t[NS_TREE]) ? P(t[NS_TREE]) : nullptr;
+    };
     UW n = 0;
-    for (W* t = tree ? symnext_in(tree, nullptr) : nullptr; t; t = symnext_in(tree, t))
-        if (symclass(t) == NC_PROP && isresource(symget(t), SUB_FIELD) && isref(P(symget(t))[FLD_VALUE])) n++;
+    for (W* t = symnext_in(tree(), nullptr); t; t = symnext_in(tree(), t)) n += isfieldnode(t);
     W* list = getarray(ET_NESTED, 1, 2 * n);
     for (UW i = 0; i < 2 * n; i++) items(list)[i] = 0;
-    k[1].pocket = A(list);
+    k[0].pocket = A(list);
     UW i = 0;
-    tree = isref(P(k[0].pocket)[NS_TREE]) ? P(P(k[0].pocket)[NS_TREE]) : nullptr;
-    for (W* t = tree ? symnext_in(tree, nullptr) : nullptr; t && i < 2 * n; t = symnext_in(tree, t)) {
-        if (symclass(t) != NC_PROP || !isresource(symget(t), SUB_FIELD) || !isref(P(symget(t))[FLD_VALUE])) continue;
-        k[2].pocket = si_ref(P(symget(t))[FLD_VALUE]);
+    for (W* t = symnext_in(tree(), nullptr); t && i < 2 * n; t = symnext_in(tree(), t)) {
+        if (!isfieldnode(t)) continue;
+        take(&k[2].pocket, A(t));
+        k[1].pocket = si_ref(P(symget(t))[FLD_VALUE]);
         W* text = nametext(t);
-        items(P(k[1].pocket))[i] = A(text);
-        traverse(copy_pocket, copy_fixup, &k[2].pocket, COPYWALK, 0);
-        items(P(k[1].pocket))[i + 1] = k[2].pocket;
-        k[2].pocket = 0;
+        items(P(k[0].pocket))[i] = A(text);
+        traverse(copy_pocket, copy_fixup, &k[1].pocket, COPYWALK, 0);
+        items(P(k[0].pocket))[i + 1] = k[1].pocket;
+        k[1].pocket = 0;
         i += 2;
-        tree = P(P(k[0].pocket)[NS_TREE]);
+        t = P(k[2].pocket);
     }
-    W r = k[1].pocket;
-    k[1].pocket = 0;
+    W r = k[0].pocket;
+    k[0].pocket = 0;
     prot_cutback(&k[2]);
     return r;
 }
 
-// The class in slot becomes its stand-in, the class's entry put on the list.
-void standin(W* slot) {
-    ProtectedLocal k[2];   // the entry, the lines
+// Entry e joins the list of classes to make.
+void listadd(W* slot) {
+    UW was = isref(classlist()->pocket) ? pocketcount(P(classlist()->pocket)) : 0;
+    W* list = getarray(ET_NESTED, 1, was + 1);
+    for (UW i = 0; i < was; i++) items(list)[i] = si_ref(items(P(classlist()->pocket))[i]);
+    items(list)[was] = si_ref(*slot);
+    W old = classlist()->pocket;
+    classlist()->pocket = A(list);
+    if (isref(old)) _relpref(&old);
+}
+
+// A new list entry, its name vector the text of node (empty when null).
+W* newentry(W* node) {
+    ProtectedLocal k[2];   // the entry, the node
     protpushn(k, 2);
-    k[1].pocket = scriptsrc(P(*slot), true);
-    if (!isref(k[1].pocket)) fail(ERR_NONCE, 0, __LINE__);
-    copylines(&k[1].pocket);
+    k[1].pocket = node ? si_ref(A(node)) : 0;
     W* e = getarray(ET_NESTED, 1, CE_ITEMS);
     for (int i = 0; i < CE_ITEMS; i++) items(e)[i] = 0;
     k[0].pocket = A(e);
-    W name = P(*slot)[NS_NAME];
-    W* text = nametext(isref(name) ? P(name) : nullptr);
+    W* text = nametext(node ? P(k[1].pocket) : nullptr);
+    items(P(k[0].pocket))[CE_NAME] = A(text);
     e = P(k[0].pocket);
-    items(e)[CE_NAME] = A(text);
+    k[0].pocket = 0;   // the caller's count
+    prot_cutback(&k[1]);
+    return e;
+}
+
+W classstandin(W* ns);
+
+// The class in slot becomes its stand-in, the class's entry put on the list.
+// Its base class, when the copy takes it by name too or has met it, or when
+// an instance of the class is copied, is made first and becomes the copy's
+// base (its name may be bound only later, or never); otherwise the copy
+// keeps its base by name, found at its first use.
+void standin(W* slot) {
+    ProtectedLocal k[3];   // the entry, the lines, the base's entry
+    protpushn(k, 3);
+    W* base = oons(ooinfoitem(P(*slot), CI_BASE));
+    if (base && ooisclass(base) && (cs.bases || (base[NS_FLAGS] & NSF_COPIEDNAME) || memofindorig(A(base))))
+        k[2].pocket = si_ref(classstandin(base));
+    k[1].pocket = scriptsrc(P(*slot), true);
+    if (!isref(k[1].pocket)) fail(ERR_NONCE, 0, __LINE__);
+    copylines(&k[1].pocket);
+    W name = P(*slot)[NS_NAME];
+    k[0].pocket = A(newentry(isref(name) ? P(name) : nullptr));
+    W* e = P(k[0].pocket);
     items(e)[CE_LINES] = k[1].pocket;
     k[1].pocket = 0;
     items(e)[CE_PARENT] = si_ref(curns()[NS_SELF]);
-    UW was = isref(cs.classes->pocket) ? pocketcount(P(cs.classes->pocket)) : 0;
-    W* list = getarray(ET_NESTED, 1, was + 1);
-    for (UW i = 0; i < was; i++) items(list)[i] = si_ref(items(P(cs.classes->pocket))[i]);
-    items(list)[was] = si_ref(k[0].pocket);
-    W old = cs.classes->pocket;
-    cs.classes->pocket = A(list);
-    if (isref(old)) _relpref(&old);
+    items(e)[CE_BASE] = k[2].pocket;
+    k[2].pocket = 0;
+    listadd(&k[0].pocket);
     take(slot, k[0].pocket);
-    prot_cutback(&k[1]);
+    prot_cutback(&k[2]);
+}
+
+// The line that reports class ns (held) if it arrives without its name,
+// into item CE_REPORT of the entry held in e.
+void reportline(ProtectedLocal* ns, ProtectedLocal* e) {
+    char16_t line[REPORTROOM];
+    UW n = toreport(P(ns->pocket)) ? unnamedline(P(ns->pocket), true, line) : 0;
+    if (!n) return;
+    W* text = getarray(ET_WCHAR16, 1, n);
+    kindword(text) |= KW_KEEPTYPE;
+    std::copy(line, line + n, static_cast<char16_t*>(pdata(text)));
+    items(P(e->pocket))[CE_REPORT] = A(text);
 }
 
 // The stand-in of class ns, made when the memo has none.
 W classstandin(W* ns) {
     if (W* e = memofindorig(A(ns))) return e[ME_CONVERTED];
-    if (!cs.classes) fail(ERR_NONCE, 0, __LINE__);
-    ProtectedLocal held;
-    protpush(&held, si_ref(A(ns)));
-    memoconvert(standin, &held.pocket);
+    if (!classlist()) fail(ERR_NONCE, 0, __LINE__);
+    ProtectedLocal held[2];   // the stand-in, the class
+    protpushn(held, 2);
+    held[1].pocket = si_ref(A(ns));
+    held[0].pocket = si_ref(A(ns));
+    memoconvert(standin, &held[0].pocket);
     // with the stand-in known, a field may hold its own class
-    W fields = fieldvalues(ns);
-    items(P(held.pocket))[CE_FIELDS] = fields;
-    // the line that reports the class if it arrives without its name
-    char16_t line[REPORTROOM];
-    if (UW n = toreport(ns) ? unnamedline(ns, true, line) : 0) {
-        W* text = getarray(ET_WCHAR16, 1, n);
-        kindword(text) |= KW_KEEPTYPE;
-        std::copy(line, line + n, static_cast<char16_t*>(pdata(text)));
-        items(P(held.pocket))[CE_REPORT] = A(text);
+    W fields = fieldvalues(&held[1], true);
+    items(P(held[0].pocket))[CE_FIELDS] = fields;
+    reportline(&held[1], &held[0]);
+    W r = held[0].pocket;
+    prot_cutback(&held[1]);   // the memo holds it
+    return r;
+}
+
+// The instance in slot becomes its stand-in: an entry after its class's.
+void inststandinof(W* slot) {
+    ProtectedLocal e;
+    protpush(&e, A(newentry(nullptr)));
+    items(P(e.pocket))[CE_OF] = si_ref(memofindorig(A(ooinstclass(P(*slot))))[ME_CONVERTED]);
+    listadd(&e.pocket);
+    take(slot, e.pocket);
+    protdrop(&e);
+}
+
+// The stand-in of instance ns, made when the memo has none: the instance is
+// made again from the copy of its class, without a constructor, and its
+// fields take the values they held.
+W inststandin(W* ns) {
+    if (W* e = memofindorig(A(ns))) return e[ME_CONVERTED];
+    W* cls = ooinstclass(ns);
+    if (!cls || !classlist() || (ns[NS_FLAGS] & OOF_CAST)) fail(ERR_NONCE, MSG_USEINSTANCE, __LINE__);
+    ProtectedLocal held[4];   // the stand-in, the instance, a part, its fields
+    protpushn(held, 4);
+    held[2].pocket = si_ref(A(ns));
+    bool bases = std::exchange(cs.bases, true);
+    classstandin(cls);
+    cs.bases = bases;
+    // the class's fields may hold this instance
+    if (W* e = memofindorig(held[2].pocket)) {
+        W r = e[ME_CONVERTED];
+        prot_cutback(&held[3]);
+        return r;
     }
-    W r = held.pocket;
-    protdrop(&held);   // the memo holds it
+    held[3].pocket = si_ref(held[2].pocket);
+    memoconvert(inststandinof, &held[3].pocket);
+    UW parts = 0;
+    for (W p = ooinfoitem(P(held[2].pocket), CI_PARTS); isref(p); p = P(p)[IP_NEXT]) parts++;
+    W* list = getarray(ET_NESTED, 1, parts);
+    for (UW i = 0; i < parts; i++) items(list)[i] = 0;
+    items(P(held[3].pocket))[CE_FIELDS] = A(list);
+    held[1].pocket = si_ref(ooinfoitem(P(held[2].pocket), CI_PARTS));
+    for (UW i = 0; i < parts && isref(held[1].pocket); i++) {
+        held[0].pocket = si_ref(P(held[1].pocket)[IP_TREE]);
+        W fields = isref(held[0].pocket) ? fieldvalues(&held[0], false) : 0;
+        slotrelease(&held[0].pocket);
+        items(P(items(P(held[3].pocket))[CE_FIELDS]))[i] = fields;
+        take(&held[1].pocket, P(held[1].pocket)[IP_NEXT]);
+    }
+    W r = held[3].pocket;
+    prot_cutback(&held[3]);   // the memo holds it
     return r;
 }
 
@@ -375,20 +476,25 @@ W copyns(W* slot, W flags, bool asref) {
         take(slot, asref ? rootns()[NS_SELF] : A(rootns()));
         return 0;
     }
-    if (cs.mode == CM_SPACE && ns == cs.srcse) {
+    if (cs.mode == CM_SPACE && ns == cs.set->srcse) {
         W* se = sessionns();
         take(slot, !se ? 0 : asref ? se[NS_SELF] : A(se));
         return 0;
     }
     if (ns == rootns() || (ns[NS_FLAGS] & NSF_ROOT)) fail(ERR_DOMAIN, MSG_USEROOT, __LINE__);
     if (ns == sessionns()) fail(ERR_DOMAIN, MSG_USESE, __LINE__);
-    if (ns[NS_FLAGS] & OOF_INTERFACE) fail(ERR_NONCE, MSG_USEINTERFACE, __LINE__);
-    if (ns[NS_FLAGS] & OOF_INSTANCE) fail(ERR_NONCE, MSG_USEINSTANCE, __LINE__);
-    if (ns[NS_FLAGS] & NSF_CLASS) {
-        W e = classstandin(ns);
+    // a detached copy refuses objects; a copy between spaces makes them again
+    if (cs.mode == CM_DETACH && (ns[NS_FLAGS] & OOF_INTERFACE)) fail(ERR_NONCE, MSG_USEINTERFACE, __LINE__);
+    if (cs.mode == CM_DETACH && (ns[NS_FLAGS] & OOF_INSTANCE)) fail(ERR_NONCE, MSG_USEINSTANCE, __LINE__);
+    if ((ns[NS_FLAGS] & (NSF_CLASS | OOF_INSTANCE | OOF_INTERFACE)) && classlist()) {
+        W e = ns[NS_FLAGS] & OOF_INSTANCE ? inststandin(ns) : classstandin(ns);
         take(slot, asref ? items(P(e))[CE_NAME] : e);
         return 0;
     }
+    // Into a space of its own (the session namespace set aside) a class or an
+    // instance goes record by record, to be made again when it comes back.
+    if (ns[NS_FLAGS] & OOF_CAST) fail(ERR_NONCE, MSG_USEINSTANCE, __LINE__);
+    if ((ns[NS_FLAGS] & (NSF_CLASS | OOF_INTERFACE)) && !isref(ooinfoitem(ns, CI_SOURCE))) fail(ERR_NONCE, 0, __LINE__);
     if (asref || memofindorig(A(ns))) {
         W c = copiedns(ns);
         take(slot, asref ? P(c)[NS_SELF] : c);
@@ -451,6 +557,12 @@ W copy_pocket(W* slot, W, W flags, W) {
     case PK_RESOURCE:
         if (((kindword(p) >> 4) & 0xFFF) == SUB_FUTURE) fail(ERR_DOMAIN, MSG_NOTSELFCONTAINED, __LINE__);
         if (cs.mode == CM_DETACH) return 0;
+        if (isresource(*slot, SUB_FIELD) || isresource(*slot, SUB_PROPTYPE)) {
+            // a class's member goes with its class; its own symbol is not followed
+            pocketcopy(slot);
+            clearword(&P(*slot)[MEM_SYMBOL]);
+            return flags;
+        }
         // A hashed array goes with the array it wraps; others stand for
         // things of this process only.
         if (!ishashed(*slot)) fail(ERR_NONCE, 0, __LINE__);
@@ -467,8 +579,13 @@ W copy_pocket(W* slot, W, W flags, W) {
     }
 }
 
-W copy_fixup(W*, W, W flags, W) {
+W copy_fixup(W* slot, W, W flags, W) {
     if (flags & NSPUSHED) nspop();
+    // a function whose code is of an older format is fixed afresh in the
+    // workspace, its names bound where it was copied to
+    if (cs.mode == CM_SPACE && cs.remake && isref(*slot) && pkind(P(*slot)) == PK_FUNCTION &&
+        spaceof(P(*slot)) == curspace())
+        fnupgrade(slot);
     return 0;
 }
 
@@ -478,6 +595,9 @@ namespace {
 // parent where that was copied, named there when the parent's tree names it;
 // the source's tree, which the walk left as a vine, is balanced again.
 void reparent(W* e, void*) {
+    // an entry of an earlier value of the set is done
+    if (e[ME_USER]) return;
+    e[ME_USER] = 1;
     W src = e[ME_SOURCE], cp = e[ME_CONVERTED];
     if (!isref(src) || !isref(cp) || !isnsrecord(P(src)) || !isnsrecord(P(cp)) || P(src) == P(cp)) return;
     if (isref(P(src)[NS_TREE])) sym_rebalance(P(P(src)[NS_TREE]));
@@ -501,8 +621,8 @@ void unchanged(W*) {}
 
 // The entry whose stand-in the slot holds, or null.
 W* standinof(W v) {
-    if (!isref(cs.classes->pocket)) return nullptr;
-    W* list = P(cs.classes->pocket);
+    if (!isref(classlist()->pocket)) return nullptr;
+    W* list = P(classlist()->pocket);
     for (UW i = 0; i < pocketcount(list); i++) {
         W* e = P(items(list)[i]);
         if (v == A(e) || v == items(e)[CE_NAME]) return e;
@@ -550,57 +670,92 @@ int32_t deferbases(int32_t on) {
 
 void undefer(void* was) { deferbases(*static_cast<int32_t*>(was)); }
 
-// Each class met by the walk of slot is fixed from its lines in the copy of
-// the namespace it was met in, takes the places of its stand-ins, and is
-// named there by the name it had.
-// The class made again for entry e takes its source's field values.
-void putfields(W* e) {
-    W* c = oons(items(e)[CE_CLASS]);
-    W* f = P(items(e)[CE_FIELDS]);
-    if (!c || !isref(c[NS_TREE])) return;
+// Field values (name, value, ...) into the fields of the same names in tree.
+void putfields(W* tree, W* f) {
     for (UW i = 0; i + 1 < pocketcount(f); i += 2) {
         W* name = P(items(f)[i]);
-        W* t = find_symbol_in(P(c[NS_TREE]), pdata(name), pocketcount(name), ET_WCHAR16, 1);
+        W* t = find_symbol_in(tree, pdata(name), pocketcount(name), ET_WCHAR16, 1);
         if (t && symclass(t) == NC_PROP && isresource(symget(t), SUB_FIELD))
             oostore(&P(symget(t))[FLD_VALUE], items(f)[i + 1]);
     }
 }
 
+// The object made again for entry e takes its source's field values: a
+// class its own, an instance each part's.
+void putentryfields(W* e) {
+    W* obj = oons(items(e)[CE_CLASS]);
+    if (!obj || !isref(items(e)[CE_FIELDS])) return;
+    W* f = P(items(e)[CE_FIELDS]);
+    if (!isref(items(e)[CE_OF])) {
+        if (isref(obj[NS_TREE])) putfields(P(obj[NS_TREE]), f);
+        return;
+    }
+    W part = ooinfoitem(obj, CI_PARTS);
+    for (UW i = 0; i < pocketcount(f) && isref(part); i++, part = P(part)[IP_NEXT])
+        if (isref(items(f)[i]) && isref(P(part)[IP_TREE])) putfields(P(P(part)[IP_TREE]), P(items(f)[i]));
+}
+
+// Entry e's object: a class fixed from its lines in the copy of the
+// namespace it was met in, or an instance made from its class's copy.
+void makeentry(ProtectedLocal* e) {
+    if (W of = items(P(e->pocket))[CE_OF]; isref(of)) {
+        ProtectedLocal inst;
+        protpush(&inst, si_ref(items(P(of))[CE_CLASS]));
+        if (!oons(inst.pocket)) fail(ERR_NONCE, MSG_USEINSTANCE, __LINE__);
+        ooresolve(oons(inst.pocket));
+        ooinstnew(&inst.pocket);
+        items(P(e->pocket))[CE_CLASS] = si_ref(P(inst.pocket)[NS_SELF]);
+        protdrop(&inst);
+        return;
+    }
+    nspush();
+    nssetcur(oons(items(P(e->pocket))[CE_PARENT]));
+    reg(REG_RIGHT).pocket = si_ref(items(P(e->pocket))[CE_LINES]);
+    Status st;
+    fixscript(&st, 0, 0, FK_SCRIPT, FO_QUIET | FO_NOINSTALL);
+    nspop();
+    if (st.en) raisestatus(&st);
+    items(P(e->pocket))[CE_CLASS] = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{0, 0, 0};
+    W* c = oons(items(P(e->pocket))[CE_CLASS]);
+    W base = items(P(e->pocket))[CE_BASE];
+    if (c && isref(base) && !oons(ooinfoitem(c, CI_BASE))) ooinfoset(c, CI_BASE, items(P(base))[CE_CLASS]);
+}
+
+// The classes and instances the walk of slot met and no earlier value of the
+// set did are made again; each takes the places of its stand-ins, and a
+// class is named in its namespace by the name it had.  The set's memo stays
+// for the values to come: these steps use one of their own.
 void makeclasses(W* slot) {
-    if (!isref(cs.classes->pocket)) return;
-    UW n = pocketcount(P(cs.classes->pocket));
-    ProtectedLocal regs[2];   // the right-argument and result registers
-    protpushn(regs, 2);
-    regs[0].pocket = reg(REG_RIGHT).pocket;
+    if (!isref(classlist()->pocket)) return;
+    // an earlier value's objects may stand in this one too
+    UW from = cs.set->made, n = pocketcount(P(classlist()->pocket));
+    ProtectedLocal regs[4];   // the set's memo, an entry, the right-argument and result registers
+    protpushn(regs, 4);
+    regs[3].pocket = std::exchange(stateentry(SE_MEMO), 0);
+    regs[2].pocket = reg(REG_RIGHT).pocket;
     regs[1].pocket = reg(REG_RESULT).pocket;
     reg(REG_RIGHT) = reg(REG_RESULT) = RegisterSlot{0, 0, 0};
     int32_t was = deferbases(1);
     ErrorCleanup guard;
     errclean_push(&guard, undefer, &was);
-    for (UW i = 0; i < n; i++) {
-        auto entry = [i] { return P(items(P(cs.classes->pocket))[i]); };
-        nspush();
-        nssetcur(oons(items(entry())[CE_PARENT]));
-        reg(REG_RIGHT).pocket = si_ref(items(entry())[CE_LINES]);
-        Status st;
-        fixscript(&st, 0, 0, FK_SCRIPT, FO_QUIET | FO_NOINSTALL);
-        nspop();
-        if (st.en) raisestatus(&st);
-        items(entry())[CE_CLASS] = reg(REG_RESULT).pocket;
-        reg(REG_RESULT) = RegisterSlot{0, 0, 0};
+    auto entry = [](UW i) { return items(P(classlist()->pocket))[i]; };
+    for (UW i = from; i < n; i++) {
+        take(&regs[0].pocket, entry(i));
+        makeentry(&regs[0]);
     }
-    memoclear();
     traverse(placestep, nullptr, slot, COPYWALK, 0);
-    for (UW i = 0; i < n; i++) {
+    for (UW i = from; i < n; i++) {
         ProtectedLocal fields;
-        protpush(&fields, si_ref(items(P(items(P(cs.classes->pocket))[i]))[CE_FIELDS]));
+        protpush(&fields, si_ref(items(P(entry(i)))[CE_FIELDS]));
         traverse(placestep, nullptr, &fields.pocket, COPYWALK, 0);
         protdrop(&fields);
-        putfields(P(items(P(cs.classes->pocket))[i]));
+        putentryfields(P(entry(i)));
     }
     memoclear();
-    for (UW i = 0; i < n; i++) {
-        W* e = P(items(P(cs.classes->pocket))[i]);
+    for (UW i = from; i < n; i++) {
+        W* e = P(entry(i));
+        if (isref(items(e)[CE_OF])) continue;
         W* c = oons(items(e)[CE_CLASS]);
         W* name = P(items(e)[CE_NAME]);
         W* tree = P(oons(items(e)[CE_PARENT])[NS_TREE]);
@@ -609,12 +764,14 @@ void makeclasses(W* slot) {
         else if (copy_unnamedhook && isref(items(e)[CE_REPORT]))
             copy_unnamedhook(static_cast<const char16_t*>(pdata(P(items(e)[CE_REPORT]))));
     }
+    cs.set->made = n;
     errclean_pop(&guard);
     deferbases(was);
-    reg(REG_RIGHT).pocket = regs[0].pocket;
+    reg(REG_RIGHT).pocket = regs[2].pocket;
     reg(REG_RESULT).pocket = regs[1].pocket;
-    regs[0].pocket = regs[1].pocket = 0;
-    prot_cutback(&regs[1]);
+    stateentry(SE_MEMO) = regs[3].pocket;
+    regs[1].pocket = regs[2].pocket = regs[3].pocket = 0;
+    prot_cutback(&regs[3]);
 }
 
 // The copy under way when an error ends it: the space it copies into, the
@@ -635,6 +792,27 @@ struct CopyGuard {
 // later copy starts clean.
 // The error handler has gone back to the main workspace by now: the walk's
 // frames and protected locals are those of the space it copied into.
+// A copy into a space of its own (the session namespace set aside) that
+// fails leaves pockets there, namespaces in cycles among them, that still
+// refer to the space copied from; that space goes whole, so its references
+// out are given back first, in the space they lead to.
+W *outlo, *outhi;
+void dropout(W* w, void*) {
+    if (!isref(*w) || (P(*w) >= outlo && P(*w) < outhi)) return;
+    _relpref(w);
+    *w = 0;
+}
+void dropoutward(int sp) {
+    outlo = memspace[sp].start;
+    outhi = memspace[sp].limit;
+    if (!outlo) return;
+    for (W* b = outlo; *b; b += pwords(b)) {
+        if (*b > 0) continue;
+        W h = A(b);
+        visitrefs(dropout, &h, 0, nullptr);
+    }
+}
+
 void copyabandon(void* data) {
     CopyGuard* g = static_cast<CopyGuard*>(data);
     int was = setspace(g->space);
@@ -647,25 +825,21 @@ void copyabandon(void* data) {
     clearword(g->slot);
     cs = g->was;
     setspace(was);
+    if (g->space != was) dropoutward(g->space);
 }
 
-void runcopy(W* slot, int mode, ProtectedLocal* root, W* srcse) {
+// One walk over slot with the copy state now in force (the memo kept, as
+// a set's is, between walks).
+void walkcopy(W* slot, CopyState now) {
     CopyGuard g{curspace(), slot, {}, cs};
     protpush(&g.base, si_ref(rootarea[RW_SIHEAD]));
     ErrorCleanup guard;
     errclean_push(&guard, copyabandon, &g);
-    // classes are made again only in the workspace itself
-    ProtectedLocal classes;
-    protpush(&classes);
-    bool remake = mode == CM_SPACE && curspace() == MAINSPACE;
-    cs = {mode, root, srcse, remake ? &classes : nullptr};
-    memoclear();
+    cs = now;
     memocreate();
     traverse(copy_pocket, copy_fixup, slot, COPYWALK, 0);
     memoforeach(reparent, nullptr);
-    memoclear();
-    if (remake) makeclasses(slot);
-    protdrop(&classes);
+    if (classlist()) makeclasses(slot);
     cs = g.was;
     errclean_pop(&guard);
     protdrop(&g.base);
@@ -684,7 +858,9 @@ W* topns(W v) {
 void detach(W* slot) {
     ProtectedLocal root;
     protpush(&root, si_ref(A(topns(*slot))));
-    runcopy(slot, CM_DETACH, &root, nullptr);
+    memoclear();
+    walkcopy(slot, CopyState{CM_DETACH, &root, nullptr, false, false});
+    memoclear();
     protdrop(&root);
 }
 
@@ -738,9 +914,31 @@ void copy_marknew(W v) {
     }
 }
 
-void copy_intospace(W* slot, W* srcse) {
+void copyset_open(CopySet* set, W* srcse) {
+    protpush(&set->classes);
+    set->made = 0;
+    set->srcse = srcse;
+    set->remake = curspace() == MAINSPACE;   // classes are made again only in the workspace itself
+    memoclear();
+}
+
+void copyset_add(CopySet* set, W* slot) {
     if (copy_unnamedhook) copy_marknew(*slot);
-    runcopy(slot, CM_SPACE, nullptr, srcse);
+    walkcopy(slot, CopyState{CM_SPACE, nullptr, set, set->remake, false});
+}
+
+void copyset_close(CopySet* set) {
+    memoclear();
+    protdrop(&set->classes);
+}
+
+void copyset_abandon() { memoclear(); }
+
+void copy_intospace(W* slot, W* srcse) {
+    CopySet set;
+    copyset_open(&set, srcse);
+    copyset_add(&set, slot);
+    copyset_close(&set);
 }
 
 void qsys_travguarded(W* slot) { detach(slot); }

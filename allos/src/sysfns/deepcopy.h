@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "memory/memory.h"
 #include "memory/pocket.h"
 
 // Catalogue messages raised by the copies.
@@ -30,6 +31,22 @@ constexpr int32_t MSG_NOTSELFCONTAINED = 594;
 // entries of the source become the target's own; the source's root namespace
 // and its session namespace srcse (when given) stand for the target's.
 void copy_intospace(W* slot, W* srcse = nullptr);
+
+// Several values copied as one: what two of them reach (a namespace, a class,
+// an instance, an array held twice) arrives once, shared.  The set lives in
+// the caller's frame from copyset_open to copyset_close; each copyset_add
+// copies the value in slot as copy_intospace does.  After an error the
+// caller calls copyset_abandon (the error has cut the set's local back).
+struct CopySet {
+    ProtectedLocal classes;   // the classes and instances met, made again after each value
+    UW made;                  // how many of them are made
+    W* srcse;                 // the source space's session namespace, or null
+    bool remake;              // copying into the workspace itself
+};
+void copyset_open(CopySet* set, W* srcse);
+void copyset_add(CopySet* set, W* slot);
+void copyset_close(CopySet* set);
+void copyset_abandon();
 
 // )COPY's report of a namespace that a copy made without the name its source
 // had (one held in an array or bound into a function, say): called once per

@@ -42,17 +42,18 @@ constexpr UW NAMEROOM = 1024;   // characters of one name looked for
 struct CopyRun {
     uint32_t keep;   // classes of existing names kept
     bool quiet;      // ⎕CY: a name that cannot be copied is an error
-    W* srcse;        // the image's session namespace (in the copy space)
+    CopySet set;     // the names' values, copied as one
 };
 
 void closefile(void* fd) { close(*static_cast<int*>(fd)); }
 
-// The end of a copy, however it ends: the ⎕AVU snapshot popped, the copy
-// space gone.
+// The end of a copy, however it ends: the ⎕AVU snapshot popped, what the
+// copy knows of the copy space forgotten, the space gone.
 void copyend(void*) {
     copy_unnamedhook = nullptr;
     avustack(AVU_POP);
     setspace(MAINSPACE);
+    copyset_abandon();
     copyspace_free();
 }
 
@@ -146,7 +147,7 @@ bool kept(const CopyRun* c, const char32_t* name, UW n) {
 }
 
 // The value of a system variable of the image into the target's own.
-void copysysvar(const CopyRun* c, const Source* s) {
+void copysysvar(CopyRun* c, const Source* s) {
     setspace(COPYSPACE);
     W* root = rootns();
     if (s->ns) nssetcur(s->ns);
@@ -156,7 +157,7 @@ void copysysvar(const CopyRun* c, const Source* s) {
     setspace(MAINSPACE);
     ProtectedLocal val;
     protpush(&val, si_ref(v));
-    copy_intospace(&val.pocket, c->srcse);
+    copyset_add(&c->set, &val.pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
     reg(REG_RIGHT) = RegisterSlot{val.pocket, 0, 0};
     val.pocket = 0;
@@ -167,11 +168,11 @@ void copysysvar(const CopyRun* c, const Source* s) {
 
 // The value of an entry of the image under the same name in the target's
 // current namespace; a label arrives as a variable.
-void copyname(const CopyRun* c, W* node, const char32_t* name, UW n) {
+void copyname(CopyRun* c, W* node, const char32_t* name, UW n) {
     uint32_t cls = symclass(node);
     ProtectedLocal val;
     protpush(&val, si_ref(symget(node)));
-    copy_intospace(&val.pocket, c->srcse);
+    copyset_add(&c->set, &val.pocket);
     W* t = find_symbol(name, n, 9, sym_insert, nullptr);
     W v = val.pocket;
     val.pocket = 0;
@@ -187,7 +188,7 @@ void copyname(const CopyRun* c, W* node, const char32_t* name, UW n) {
 }
 
 // Copy one name found in the image (s), unless the target keeps it.
-void copyone(const CopyRun* c, const Source* s, const char32_t* name, UW n, bool report) {
+void copyone(CopyRun* c, const Source* s, const char32_t* name, UW n, bool report) {
     if (s->sysvar >= 0) {
         copysysvar(c, s);
         return;
@@ -200,7 +201,7 @@ void copyone(const CopyRun* c, const Source* s, const char32_t* name, UW n, bool
 }
 
 // Every name of the image's root namespace, in the order of its tree.
-void copyall(const CopyRun* c) {
+void copyall(CopyRun* c) {
     setspace(COPYSPACE);
     W* tree = curtree();
     setspace(MAINSPACE);
@@ -239,9 +240,9 @@ int32_t copyfrom(WsSearch* f, uint32_t keep, bool quiet) {
     avustack(AVU_PUSH);
     ErrorCleanup guard;
     errclean_push(&guard, copyend, nullptr);
-    CopyRun c{keep, quiet, nullptr};
+    CopyRun c{keep, quiet, {}};
     setspace(COPYSPACE);
-    c.srcse = sessionns();
+    W* srcse = sessionns();
     // names are looked for from the image's root
     if (rootns()) nssetcur(rootns());
     bool rooted = rootns();
@@ -253,6 +254,7 @@ int32_t copyfrom(WsSearch* f, uint32_t keep, bool quiet) {
         ws_saytime(path);
         ws_saybcdropped();
     }
+    copyset_open(&c.set, srcse);
     ProtectedLocal names, text;
     protpush(&names, reg(REG_LEFT).pocket);
     reg(REG_LEFT) = RegisterSlot{0, 0, 0};
@@ -292,6 +294,7 @@ int32_t copyfrom(WsSearch* f, uint32_t keep, bool quiet) {
     }
     protdrop(&text);
     protdrop(&names);
+    copyset_close(&c.set);
     errclean_pop(&guard);
     copyend(nullptr);
     return 0;

@@ -1,0 +1,71 @@
+#! -q
+      ⍝ modified assignment with a dfn or a derived function: the target takes
+      ⍝ target f B, and the expression's value is B
+      v←1 2 3
+      v{⍺+⍵}←1
+      v
+2 3 4
+      z←(v{⍺×⍵}←3) ⋄ z v
+3  6 9 12 
+      m←2 2⍴⍳4 ⋄ m+.×←m ⋄ m
+ 7 10
+15 22
+      v←1 2 3 ⋄ v{⍺,⍵}¨←0 ⋄ v
+ 1 0  2 0  3 0 
+      ⍝ selections, a strand of names and a namespace member
+      w←⍳3 ⋄ w[2]{⍺+⍵}←10 ⋄ w
+1 12 3
+      w[1 1]{⍺+⍵}←5 ⋄ w
+11 12 3
+      (a b)←1 2 ⋄ (a b){⍺+⍵}←10 ⋄ a b
+11 12
+      ns←⎕NS'' ⋄ ns.q←5 ⋄ ns.q{⍺×⍵}←3 ⋄ ns.q
+15
+      ⍝ inside a function, with the function's locals
+      ⎕FX 'r←scale x;k' 'k←x ⋄ r←1 2 3 ⋄ r{⍺×k×⍵}←2'
+scale
+      scale 10
+20 40 60
+      ⍝ an error in the function leaves the target as it was
+      w{÷⍵}←0
+DOMAIN ERROR: Divide by zero
+|      w{÷⍵}←0
+|        ∧
+      w
+11 12 3
+      w{⍺+⍵}←'a'
+DOMAIN ERROR
+|      w{⍺+⍵}←'a'
+|         ∧
+      w
+11 12 3
+      ⍝ an error in a function it calls suspends there; resumed, the
+      ⍝ assignment completes; cleared, the assignment goes with it
+      ⎕FX 'r←a h b' 'r←a÷b'
+h
+      w←10 20 ⋄ w{⍺ h ⍵}←0
+DOMAIN ERROR: Divide by zero
+h[1] r←a÷b
+|        ∧
+      )SI
+h[1]*
+{}[0]
+      b←2
+      →⎕LC
+      w
+5 10
+      )SI
+      w{⍺ h ⍵}←0
+DOMAIN ERROR: Divide by zero
+h[1] r←a÷b
+|        ∧
+      )RESET
+      w
+5 10
+      ⍝ a function without a result
+      w{}←1
+VALUE ERROR: No result was provided when the context expected one
+|      w{}←1
+|       ∧
+      w
+5 10
