@@ -327,7 +327,8 @@ void step(Which w, W* node, int special, bool wellformed, UW i) {
         int32_t r = wellformed && !special;
         if (node) {
             r = symclass(node) != NC_LABEL;
-            if (r && exfunction_hook && (symclass(node) == NC_FN || symclass(node) == NC_OP)) node = exfunction_hook(node);
+            bool fn = symclass(node) == NC_FN || symclass(node) == NC_OP;
+            if (r && fn && exfunction_hook) node = exfunction_hook(node);
             if (r) symexpunge(node);
         }
         static_cast<int32_t*>(pdata(P(reg(REG_RESULT).pocket)))[i] = r;
