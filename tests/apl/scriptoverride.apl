@@ -170,3 +170,72 @@ hello e8
       E8.Name←{'dfn'}
       e.Hello (⎕NEW E8).Hello
  hello c8  hello c8 
+      ⍝ a function erased from a class goes from the instances made before too
+      ⎕FIX ':Class X1' '∇r←Hi' ':Access Public' 'r←''hi''' '∇' '∇r←Two' ':Access Public' 'r←Name,''!''' '∇' ':EndClass'
+      X1.⎕FX 'r←Name' ':Access Public' 'r←''old'''
+Name
+      a←⎕NEW X1
+      a.Two
+old!
+      X1.⎕EX 'Name'
+      a.Two
+VALUE ERROR: Undefined name: Name
+Two[2] r←Name,'!'
+|         ∧
+      )RESET
+      a.Name
+VALUE ERROR: Undefined name: Name
+|      a.Name
+|        ∧
+      (⎕NEW X1).Name
+VALUE ERROR: Undefined name: Name
+|      (⎕NEW X1).Name
+|                ∧
+      a.Hi
+hi
+      X1.⎕FX 'r←Name' 'r←''back'''
+Name
+      a.Two
+back!
+      ⍝ an override erased: the base's own runs again in instances made before
+      ⎕FIX ':Class XB' '∇r←Name' ':Access Public Overridable' 'r←''base''' '∇' '∇r←Hello' ':Access Public' 'r←''hello '',Name' '∇' ':EndClass'
+      ⎕FIX ':Class XD:XB' '∇r←Name' ':Access Public Override' 'r←''derived''' '∇' ':EndClass'
+      d←⎕NEW XD
+      d.Hello
+hello derived
+      XD.⎕EX 'Name'
+      d.Hello
+hello base
+      d.Name
+base
+      (⎕NEW XD).Hello
+hello base
+      ⍝ a base class's function erased goes from the derived class's instances
+      XB.⎕EX 'Hello'
+      d.Hello
+VALUE ERROR: Undefined name: Hello
+|      d.Hello
+|        ∧
+      ⍝ functions fixed into a class before and after its first instance
+      ⎕FIX ':Class XE' ':EndClass'
+      XE.⎕FX 'r←F' ':Access Public' 'r←''f'''
+F
+      e←⎕NEW XE
+      XE.⎕FX 'r←G' ':Access Public' 'r←''g'''
+G
+      e.(F G)
+fg
+      ⍝ a function new to a base class reaches the instances of a derived class
+      ⎕FIX ':Class XF0' ':EndClass'
+      ⎕FIX ':Class XF1:XF0' ':EndClass'
+      f←⎕NEW XF1
+      XF0.⎕FX 'r←Up' ':Access Public' 'r←''up'''
+Up
+      f.Up
+up
+      ⍝ and to a class fixed again, whose instances were carried over
+      ⎕FIX ':Class XF1:XF0' '∇r←Mid' ':Access Public' 'r←''mid''' '∇' ':EndClass'
+      XF1.⎕FX 'r←Late' ':Access Public' 'r←''late'''
+Late
+      f.(Mid Late Up)
+ mid  late  up 

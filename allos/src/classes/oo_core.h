@@ -25,6 +25,7 @@ constexpr W OOF_CAST = 0x40000;            // a cast view of an instance (with O
 constexpr W OOF_HASDTOR = NSF_RESCUE;      // the class has a destructor; copied into instances
 constexpr W OOF_DTORDONE = NSF_QUEUED;     // destructors queued, or not to run
 constexpr W OOF_UNFIXED = 0x400000;        // the class was not successfully fixed
+constexpr W OOF_NOINSTANCE = 0x800000;     // fixed, and no instance of it or a derived class made since
 constexpr W OOF_INCLUDED = 0x20000000;     // a namespace some class includes
 constexpr W OOF_UNPAIRED = 0x40000000;     // overrides wait for a base class still kept by name
 

@@ -186,6 +186,7 @@ void ooinstparts(W* instance) {
     keep[0].pocket = si_ref(A(instance));
     keep[1].pocket = si_ref(A(ooinstclass(instance)));
     while (isref(keep[1].pocket)) {
+        P(keep[1].pocket)[NS_FLAGS] &= ~OOF_NOINSTANCE;
         oostore(&keep[2].pocket, ooinfoitem(P(keep[1].pocket), CI_IFACES));
         for (; isref(keep[2].pocket); oostore(&keep[2].pocket, nodeitem(P(keep[2].pocket), 0))) {
             ProtectedLocal part;

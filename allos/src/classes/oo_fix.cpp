@@ -39,6 +39,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thrquery.h"
+#include "sysfns/qsym.h"
 
 FixState* fixtop;
 
@@ -1331,7 +1332,7 @@ void fixdefinition(int depth) {
     nspush();
     W* ns = nsnew(nullptr);
     sp.pocket = A(ns);
-    ns[NS_FLAGS] |= kind;
+    ns[NS_FLAGS] |= kind | (kind == OOF_CLASS ? OOF_NOINSTANCE : 0);
     ooinfoensure(P(sp.pocket));
     if (namel) {
         W* node = symbol(f.cur + namepos, namel, true);
@@ -1879,7 +1880,7 @@ void fnfixed(W* node) {
     reinclude(P(keep.pocket));
     fxattributes(P(keep.pocket));
     // a script's own functions go into a class that has no instances yet
-    if (!(fixtop && fixtop->fx)) oomemberspread(P(keep.pocket), false);
+    if (!(fixtop && fixtop->fx)) oomemberspread(P(keep.pocket), SPREAD_SET);
     protdrop(&keep);
 }
 
@@ -2154,6 +2155,7 @@ void quadfix() {
 
 void oofix_init() {
     fnfixed_hook = fnfixed;
+    exfunction_hook = oofnerasing;
     static const HandlerRow rows[] = {
         {CODE_FIX, quadfix, quadfix},
         {CODE_SRC, quadsrc, nonce_handler},

@@ -16,6 +16,7 @@
 #include "memory/memory.h"
 #include "operators/op.h"
 #include "state/space.h"
+#include "sysfns/qsym.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 
@@ -141,10 +142,11 @@ bool isbinding(W v) { return isrecord(v) && P(v)[DR_OP] == CODE_VIEWCALL && !isr
 
 // The current instance's parts take the function of the symbol in k[0],
 // which class k[1] holds: its own part (where another class's override
-// binding stands, that stays), and with unbind, every part that binds the
-// name to the class's overriding function goes back to its own function;
-// then the overrides bind again.
-void spreadone(ProtectedLocal* k, bool unbind) {
+// binding stands, that stays), or with SPREAD_ERASE lose it; and with
+// SPREAD_REBIND or SPREAD_ERASE, every part that binds the name to the
+// class's overriding function goes back to its own function; then the
+// overrides bind again.
+void spreadone(ProtectedLocal* k, Spread mode) {
     for (oostore(&k[3].pocket, ooinfoitem(curns(), CI_PARTS)); isref(k[3].pocket);
          oostore(&k[3].pocket, P(k[3].pocket)[IP_NEXT])) {
         W* part = P(k[3].pocket);
@@ -155,6 +157,10 @@ void spreadone(ProtectedLocal* k, bool unbind) {
         W* s = memberlike(P(part[IP_TREE]), node);
         if (pc == cls) {
             if (s && isbinding(symget(s))) continue;
+            if (mode == SPREAD_ERASE) {
+                if (s) symexpunge(s);
+                continue;
+            }
             if (!s) {
                 oostore(&stateentry(SE_CURTREE), part[IP_TREE]);
                 s = sym_findlike(sym_insert, node);
@@ -162,9 +168,10 @@ void spreadone(ProtectedLocal* k, bool unbind) {
             }
             kindword(s) = (kindword(s) & ~(SYMK_PUBLIC | SYMK_SHARED)) | (kindword(node) & (SYMK_PUBLIC | SYMK_SHARED));
             symset(s, si_ref(symget(node)), symclass(node));
-        } else if (unbind && s && isbinding(symget(s)) && oons(P(symget(s))[DR_RIGHT]) == cls) {
+        } else if (mode != SPREAD_SET && s && isbinding(symget(s)) && oons(P(symget(s))[DR_RIGHT]) == cls) {
             W* own = memberlike(owntable(pc), node);
             if (own) symset(s, si_ref(symget(own)), symclass(own));
+            else symexpunge(s);
         }
     }
     // overrides paired now (or standing once the one above has gone) bind as in a new instance
@@ -183,9 +190,10 @@ bool localised(W* node) {
 
 }  // namespace
 
-void oomemberspread(W* node, bool unbind) {
+void oomemberspread(W* node, Spread mode) {
     W* cls = ownerclass(node);
     if (!cls || (symclass(node) != NC_FN && symclass(node) != NC_OP) || localised(node)) return;
+    if (cls[NS_FLAGS] & OOF_NOINSTANCE) return;   // no instance to walk the heap for
     ProtectedLocal k[4];   // the symbol, its class, the class's instances, the part walked
     protpushn(k, 4);
     k[0].pocket = si_ref(A(node));
@@ -196,7 +204,7 @@ void oomemberspread(W* node, bool unbind) {
         W* inst = oons(item(k[2].pocket, i));
         if (!inst) continue;
         nssetcur(inst);
-        spreadone(k, unbind);
+        spreadone(k, mode);
     }
     nspop();
     prot_cutback(&k[3]);
@@ -208,8 +216,20 @@ void oofnassigned(W* node) {
     ProtectedLocal keep;   // the symbol: dropping the pairings may move it
     protpush(&keep, si_ref(A(node)));
     if (isref(ooinfoitem(ns, CI_OVERRIDES))) oowithin(ns, node, oooverridesdrop);
-    oomemberspread(P(keep.pocket), true);
+    oomemberspread(P(keep.pocket), SPREAD_REBIND);
     protdrop(&keep);
+}
+
+W* oofnerasing(W* node) {
+    ProtectedLocal keep;   // the symbol: the instances' steps may move it
+    protpush(&keep, si_ref(A(node)));
+    if (W* ns = ownerclass(node)) {
+        if (isref(ooinfoitem(ns, CI_OVERRIDES))) oowithin(ns, node, oooverridesdrop);
+        oomemberspread(P(keep.pocket), SPREAD_ERASE);
+    }
+    W* r = P(keep.pocket);
+    protdrop(&keep);
+    return r;
 }
 
 bool ooimplmap(ProtectedLocal* node, W* iface, const char32_t* member, UW n) {

@@ -31,9 +31,15 @@ void oooverridesdrop(W* node);
 void oofnassigned(W* node);
 // A function was fixed or assigned to the symbol node in a class: the live
 // instances' parts for the class take it, also where the instance was made
-// before the class had the name.  With unbind, a binding of the name to the
-// class's former overriding function in a base class's part goes too.
-void oomemberspread(W* node, bool unbind);
+// before the class had the name.  With SPREAD_REBIND, a binding of the name
+// to the class's former overriding function in a base class's part goes
+// too.  SPREAD_ERASE: the function is being erased from the class, and goes
+// from the parts as well (bindings to it included).
+enum Spread { SPREAD_SET, SPREAD_REBIND, SPREAD_ERASE };
+void oomemberspread(W* node, Spread mode);
+// ⎕EX is about to erase the function of the symbol node: in a class, its
+// pairings and the live instances' copies go first.  The node's address after.
+W* oofnerasing(W* node);
 // The function of the symbol in *node implements member (n characters of
 // text) of the interface iface: paired when the interface declares a
 // function of that name; whether it does.

@@ -23,6 +23,8 @@
 #include "state/symtab.h"
 #include "state/util.h"
 
+
+W* (*exfunction_hook)(W* node);
 namespace {
 
 constexpr int CODE_EX = 119, CODE_NC = 129, CODE_NL = 130, CODE_SIZE = 144;
@@ -325,6 +327,8 @@ void step(Which w, W* node, int special, bool wellformed, UW i) {
         int32_t r = wellformed && !special;
         if (node) {
             r = symclass(node) != NC_LABEL;
+            bool fn = symclass(node) == NC_FN || symclass(node) == NC_OP;
+            if (r && fn && exfunction_hook) node = exfunction_hook(node);
             if (r) symexpunge(node);
         }
         static_cast<int32_t*>(pdata(P(reg(REG_RESULT).pocket)))[i] = r;

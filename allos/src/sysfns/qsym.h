@@ -26,6 +26,10 @@ int specialname(const void* text, uint32_t type, UW length, bool* wellformed, bo
 
 // Erase a name's value (a label too): its class becomes 0.
 void symexpunge(W* node);
+// Called by ⎕EX before a function is erased, with its symbol node; gives
+// the node's address after (the class system takes the function out of
+// instances made before).  Null: nothing to do.
+extern W* (*exfunction_hook)(W* node);
 
 // One character of a text of character type t (1, 2 or 4 bytes a unit).
 uint32_t textunit(const void* text, uint32_t t, UW i);
