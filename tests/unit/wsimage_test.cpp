@@ -562,7 +562,11 @@ TEST_F(WsImage, AnExternalWorkspaceHoldsTheNamesAskedForWithTheLinksReferences) 
     ASSERT_GT(b.size(), size_t(WSHEADERBYTES));
     EXPECT_EQ(b[1], IK_EXTERNAL);
     EXPECT_EQ(le(b, 8, 8), (uint64_t(2) << 40) + 4096);
+    // the heap starts a page after the header, zeros between
+    for (size_t i = WSHEADERBYTES + SIDEBLOCKBYTES; i < 4096; i++) ASSERT_EQ(b[i], 0) << i;
+    EXPECT_EQ(b.size(), 4096 + le(b, 16, 8));
     // read as an ordinary image into the copy space, wherever that lies
+    b.erase(b.begin() + WSHEADERBYTES + SIDEBLOCKBYTES, b.begin() + 4096);
     b[1] = IK_WS;
     ImageSource src{-1, b.data(), b.size(), false};
     ASSERT_EQ(wsloadcopy(&src, b.size()), 0);
@@ -597,7 +601,7 @@ TEST_F(WsImage, AnExternalWorkspaceMarksTheNamesWhoseValuesHoldANamespace) {
     // other than symbol nodes and kind-5 records
     uint64_t kind = 0, words = 0;
     size_t records = 0;
-    for (size_t at = WSHEADERBYTES + SIDEBLOCKBYTES; at + 24 <= b.size();) {
+    for (size_t at = 4096; at + 24 <= b.size();) {
         W s = W(le(b, at, 8));
         if (!s) break;
         UW n = UW(s < 0 ? -s : s);
@@ -614,6 +618,7 @@ TEST_F(WsImage, AnExternalWorkspaceMarksTheNamesWhoseValuesHoldANamespace) {
         at += n * 8;
     }
     EXPECT_GT(records, 20u);
+    b.erase(b.begin() + WSHEADERBYTES + SIDEBLOCKBYTES, b.begin() + 4096);
     b[1] = IK_WS;
     ImageSource src{-1, b.data(), b.size(), false};
     ASSERT_EQ(wsloadcopy(&src, b.size()), 0);
