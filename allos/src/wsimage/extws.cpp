@@ -325,11 +325,18 @@ bool anymapped() { return memspace[EXTSPACE].limit != nullptr; }
 // An allocation in a mapped space: it never grows.
 [[noreturn]] void extfull(W) { fail(ERR_LIMIT, 0, 231); }
 
-// A mapped space's record back to no heap, its view unmapped: false when
-// the system would not unmap it.
-bool spacedrop(int s) {
+// Views of spaces given up by a clear, unmapped once the heap is new.
+struct View {
+    W base, bytes;
+};
+View forgotten[SLOTS];
+
+// A mapped space's record back to no heap, its view unmapped unless keep
+// (it goes to the forgotten ones): false when the system would not unmap it.
+bool spacedrop(int s, bool keep = false) {
     MemorySpace& m = memspace[s];
-    bool ok = !m.limit || pmap_unfixed(reinterpret_cast<void*>(m.base), size_t(m.reserved)) == 0;
+    if (keep && m.limit) forgotten[s - EXTSPACE] = View{m.base, m.reserved};
+    bool ok = !m.limit || keep || pmap_unfixed(reinterpret_cast<void*>(m.base), size_t(m.reserved)) == 0;
     W* save = m.rootsave;
     m = MemorySpace{SEG_VIRTUAL, save, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, extfull, -128, 127};
     mapnames[s - EXTSPACE][0] = 0;
@@ -357,6 +364,9 @@ W classmask() {
     }
     return mask;
 }
+
+// The root namespace of mapped space s.
+W* extroot(int s) { return P(memspace[s].rootsave[56 + SE_ROOTNS]); }
 
 // The file open while one is mapped, closed by an error.
 int mapfd = -1;
@@ -416,16 +426,22 @@ void mapone(W* p, int s) {
     // its pages without writing them, before anything refers into it.
     int home = setspace(s);
     bool sound = start[size / 8 - 1] == 0 && rootarea[0] == -128 && wsvalidate(start, size / 8 - 1, base) &&
-                 isref(stateentry(SE_ROOTNS)) && isnamespace(P(stateentry(SE_ROOTNS)));
+                 isref(stateentry(SE_ROOTNS)) && isnamespace(P(stateentry(SE_ROOTNS))) &&
+                 isref(P(stateentry(SE_ROOTNS))[NS_TREE]) && pkind(P(P(stateentry(SE_ROOTNS))[NS_TREE])) == PK_SYMBOL;
     setspace(home);
+    // The references the file holds for the links are given up before
+    // anything allocates (the workspace check counts them); a link takes a
+    // reference of its own.
+    W* tree = sound ? P(extroot(s)[NS_TREE]) : nullptr;
+    for (W* n = symnext_in(tree, nullptr); n && sound; n = symnext_in(tree, n))
+        if (linkable(symclass(n)) && isref(symget(n))) sound = pcount(P(symget(n))) >= 2;
+    for (W* n = symnext_in(tree, nullptr); n && sound; n = symnext_in(tree, n))
+        if (linkable(symclass(n)) && isref(symget(n))) pcount(P(symget(n)))--;
     if (!sound) {
         spacedrop(s);
         fail(ERR_NONCE, MSG_UNUSABLE, 811);
     }
 }
-
-// The root namespace of mapped space s.
-W* extroot(int s) { return P(memspace[s].rootsave[56 + SE_ROOTNS]); }
 
 void avupop(void*) { avustack(AVU_POP); }
 
@@ -453,11 +469,9 @@ void linknames(int s, W mask) {
     for (W* n = symnext_in(tree, nullptr); n; n = symnext_in(tree, n)) {
         uint32_t c = symclass(n);
         W v = symget(n);
-        bool linked = false;
         if (mask >> c & 1 && isref(v)) {
             W* r = sym_reenter(n);
             if (r && symclass(r) == NC_UNDEF && !isref(symget(r))) {
-                linked = true;
                 if (kindword(n) & SYMK_HOLDSNS) {
                     // a namespace lives in the workspace: the value is copied
                     ProtectedLocal val, node;
@@ -477,15 +491,11 @@ void linknames(int s, W mask) {
                         symset(r, copy, c);
                     }
                     protdrop(&node);
-                    linked = false;   // the file's value keeps no link
                 } else {
-                    symset(r, v, c);
+                    symset(r, si_ref(v), c);
                 }
             }
         }
-        // the file holds one reference for the link of each name of these classes
-        if (isref(v) && !linked && linkable(c)) pcount(P(v))--;
-        if (isref(v) && linked && !linkable(c)) pcount(P(v))++;
     }
     nspop();
 }
@@ -554,8 +564,29 @@ W* nextext(W* from, W* at) {
     return nullptr;
 }
 
-// The workspace's references into mapped spaces become its own: a symbol
-// node becomes the root namespace's node of that name, anything else a copy.
+// The reference into a mapped space that word w of the pocket held in rec
+// (or of the root area, rec null) holds becomes the workspace's own: a
+// symbol node the root namespace's node of that name, anything else a copy.
+void makeown(ProtectedLocal* rec, W at) {
+    W* w = rec ? P(rec->pocket) : rootarea;
+    ProtectedLocal val;
+    protpush(&val, si_ref(w[at]));
+    if (pkind(P(val.pocket)) == PK_SYMBOL) {
+        W* r = sym_reenter(P(val.pocket));
+        slotrelease(&val.pocket);
+        val.pocket = si_ref(A(r));
+    } else {
+        copyin(&val);
+    }
+    w = rec ? P(rec->pocket) : rootarea;
+    W old = w[at];
+    w[at] = val.pocket;
+    val.pocket = 0;
+    protdrop(&val);
+    pcount(P(old))--;
+}
+
+// Every reference of the workspace into a mapped space made its own.
 void internalise() {
     nspush();
     nssetcur(rootns());
@@ -564,39 +595,14 @@ void internalise() {
         W h = A(rootarea);
         visitrefs(findext, &h, 0, &f);
         if (f.at < 0) break;
-        ProtectedLocal val;
-        protpush(&val, si_ref(rootarea[f.at]));
-        if (pkind(P(val.pocket)) == PK_SYMBOL) {
-            W* r = sym_reenter(P(val.pocket));
-            slotrelease(&val.pocket);
-            val.pocket = si_ref(A(r));
-        } else {
-            copyin(&val);
-        }
-        W old = rootarea[f.at];
-        rootarea[f.at] = val.pocket;
-        val.pocket = 0;
-        protdrop(&val);
-        pcount(P(old))--;
+        makeown(nullptr, f.at);
     }
     W at;
     for (W* b = nextext(heapstart, &at); b; b = nextext(b, &at)) {
-        ProtectedLocal rec, val;
+        ProtectedLocal rec;
         protpush(&rec, si_ref(A(b)));
-        protpush(&val, si_ref(b[at]));
-        if (pkind(P(val.pocket)) == PK_SYMBOL) {
-            W* r = sym_reenter(P(val.pocket));
-            slotrelease(&val.pocket);
-            val.pocket = si_ref(A(r));
-        } else {
-            copyin(&val);
-        }
+        makeown(&rec, at);
         b = P(rec.pocket);
-        W old = b[at];
-        b[at] = val.pocket;
-        val.pocket = 0;
-        protdrop(&val);
-        pcount(P(old))--;
         protdrop(&rec);
     }
     nspop();
@@ -613,9 +619,15 @@ void unmapviews() {
     if (!ok) fail(ERR_LIMIT, MSG_UNLOAD, 1391);
 }
 
-// Interpreter events: a clear, a load or the end unmaps everything.
+// Interpreter events: a load or the end unmaps everything; the views a clear
+// gave up go once the heap is made afresh.
 int extevent(int code) {
     if (code == EV_RESETHOOKS) extws_unmapall();
+    if (code == EV_FRESHWS)
+        for (View& v : forgotten) {
+            if (v.base) pmap_unfixed(reinterpret_cast<void*>(v.base), size_t(v.bytes));
+            v = View{0, 0};
+        }
     return 0;
 }
 
@@ -743,7 +755,9 @@ void ibeam8666() {
         for (UW i = 0; i < n; i++) {
             p = P(reg(REG_RIGHT).pocket);
             mapone(one ? p : itemof(p, i), EXTSPACE + int(i));
-            if (mask) linknames(EXTSPACE + int(i), mask);
+            // with no class asked for nothing is linked, yet the references
+            // the file holds for links are given up all the same
+            linknames(EXTSPACE + int(i), mask);
         }
         nspush();
         nssetcur(rootns());
@@ -761,6 +775,10 @@ void extws_unmapall() {
 
 void extws_release() {
     if (anymapped()) unmapviews();
+}
+
+void extws_forget() {
+    for (int s = EXTSPACE + SLOTS - 1; s >= EXTSPACE; s--) spacedrop(s, true);
 }
 
 W extws_localise(W* node) {

@@ -21,6 +21,10 @@ void ibeam8666();
 void extws_unmapall();
 // The same, keeping every name's value.
 void extws_release();
+// The workspace is about to be made afresh: the external workspaces are no
+// longer memory spaces, their views go once the heap is new (nothing reads
+// the old heap's references into them meanwhile).
+void extws_forget();
 // The value of node to run: a function or operator of an external workspace
 // is first copied into the workspace, its names bound in the root namespace,
 // and the copy becomes node's value.
