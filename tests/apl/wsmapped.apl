@@ -35,6 +35,13 @@ nest
 11 12 13 14 15
       g 3
 6
+      ⍝ the compiler compiles such a copy too
+      ⍴2(400⌶)'g'
+0 4
+      1(400⌶)'g'
+1
+      g 4
+8
       ⍝ the listing: slot and file name
       8659⌶⍬
 1  one.vwx 
