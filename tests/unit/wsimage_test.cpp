@@ -721,6 +721,42 @@ TEST_F(WsImage, AnExternalWorkspaceMadeByAnotherDuringTheWriteIsNeverReplaced) {
     EXPECT_EQ(slurp(ws)[0], WSMARK);
 }
 
+// A mapped file is used in place, so its root tree is walked with a bound: a
+// file whose tree loops back on itself (its counts raised to match, so the
+// heap check passes) is refused, never walked for ever, and nothing stays
+// mapped.
+TEST_F(WsImage, AnExternalWorkspaceWhoseTreeLoopsIsRefusedWhenMapped) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory lies where the slots map";
+#endif
+    sample();
+    std::string path = file("loop.vwx");
+    std::u32string write = U"8667⌶1 '", map = U"8666⌶'";
+    for (char c : path) write += char32_t(c), map += char32_t(c);
+    ASSERT_EQ(runquiet((write + U"'").c_str()), 0u);
+    Bytes b = slurp(path);
+    uint64_t base = le(b, 8, 8);
+    bool looped = false;
+    for (size_t at = 4096; at + 64 <= b.size() && !looped;) {
+        W sz = W(le(b, at, 8));
+        if (!sz) break;
+        UW n = UW(sz < 0 ? -sz : sz);
+        // the node named v: its left link made its own address
+        if (sz < 0 && (le(b, at + 16, 4) & KW_KIND) == PK_SYMBOL && le(b, at + 7 * 8, 4) == 'v') {
+            putle(b, at + 3 * 8, base + (at - 4096));
+            putle(b, at + 8, le(b, at + 8, 8) + 1);
+            looped = true;
+        }
+        at += n * 8;
+    }
+    ASSERT_TRUE(looped);
+    spill(path, b);
+    EXPECT_EQ(runquiet((map + U"'").c_str()), ERR_NONCE);
+    EXPECT_EQ(lasterr.msgno, 647);
+    EXPECT_EQ(memspace[8].limit, nullptr);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
 // ---- the session namespace across clears, loads and saves --------------------------------------
 
 // A session record whose item 1 is the session namespace, holding a value, a

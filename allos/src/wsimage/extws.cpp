@@ -365,6 +365,25 @@ W classmask() {
     return mask;
 }
 
+// symnext_in over a tree read from a file, each link it follows taken from
+// *links: the header (never a node of the walk) when a link is no symbol
+// node or the links run out before the walk ends, as in a cycle.
+W* boundednext(W* tree, W* n, UW* links) {
+    auto node = [](W v) { return isref(v) && pkind(P(v)) == PK_SYMBOL ? P(v) : nullptr; };
+    W* x;
+    if (!n) {
+        if (!tree[SYM_LEFT]) return nullptr;
+        x = node(tree[SYM_LEFT]);
+    } else {
+        x = node(n[SYM_RIGHT]);
+        if (x == tree) return nullptr;   // the walk's end
+        if (!x || !(*links)--) return tree;
+        if (symthreaded(n)) return x;
+    }
+    while (x && x != tree && x[SYM_LEFT] && (*links)-- > 0) x = node(x[SYM_LEFT]);
+    return !x || x == tree || x[SYM_LEFT] ? tree : x;
+}
+
 // The root namespace of mapped space s.
 W* extroot(int s) { return P(memspace[s].rootsave[56 + SE_ROOTNS]); }
 
@@ -432,11 +451,16 @@ void mapone(W* p, int s) {
     // The references the file holds for the links are given up before
     // anything allocates (the workspace check counts them); a link takes a
     // reference of its own.
+    // The tree is walked first to see that it is one: symbol nodes only, no
+    // more of them than the heap holds, each linked value held by the file's
+    // name and its link.
     W* tree = sound ? P(extroot(s)[NS_TREE]) : nullptr;
+    UW links = 1;
+    for (W* b = start; sound && *b; b += pwords(b)) links += *b < 0 && pkind(b) == PK_SYMBOL ? 3 : 0;
+    for (W* n = boundednext(tree, nullptr, &links); n && sound; n = boundednext(tree, n, &links))
+        if (n == tree || (linkable(symclass(n)) && isref(n[SYM_VALUE]) && pcount(P(n[SYM_VALUE])) < 2)) sound = false;
     for (W* n = symnext_in(tree, nullptr); n && sound; n = symnext_in(tree, n))
-        if (linkable(symclass(n)) && isref(symget(n))) sound = pcount(P(symget(n))) >= 2;
-    for (W* n = symnext_in(tree, nullptr); n && sound; n = symnext_in(tree, n))
-        if (linkable(symclass(n)) && isref(symget(n))) pcount(P(symget(n)))--;
+        if (linkable(symclass(n)) && isref(n[SYM_VALUE])) pcount(P(n[SYM_VALUE]))--;
     if (!sound) {
         spacedrop(s);
         fail(ERR_NONCE, MSG_UNUSABLE, 811);
@@ -468,7 +492,7 @@ void linknames(int s, W mask) {
     nssetcur(rootns());
     for (W* n = symnext_in(tree, nullptr); n; n = symnext_in(tree, n)) {
         uint32_t c = symclass(n);
-        W v = symget(n);
+        W v = n[SYM_VALUE];
         if (mask >> c & 1 && isref(v)) {
             W* r = sym_reenter(n);
             if (r && symclass(r) == NC_UNDEF && !isref(symget(r))) {
