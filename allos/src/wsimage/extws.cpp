@@ -298,7 +298,7 @@ int cutdown(void* data) {
         return 1;
     }
     // The packed heap must stand the compactor's moves and its check before
-    // it goes to a file that is mapped without any check.
+    // it goes to a file that is mapped and used in place.
     compact(0, -1);
     compact(0, -1);
     wscheck(2);
@@ -312,7 +312,7 @@ constexpr int EXTSPACE = EXTFIRSTSPACE;
 constexpr int32_t MSG_NAMEVECTOR = 639, MSG_TOOMANY = 640, MSG_UNLOAD = 641, MSG_STATS = 645,
                   MSG_UNUSABLE = 647, MSG_ADDRESS = 648, MSG_MAPFAIL = 649;
 constexpr W PAGE = 4096;   // the header page before a file's heap
-// Root-area words of a space record's save area past the root area itself.
+// Words of a space's save area after its root area (the protected-locals head and mark).
 constexpr int SAVEEXTRA = 2;
 
 // The file of each mapped space, as given with its extension.
@@ -346,7 +346,7 @@ bool spacedrop(int s, bool keep = false) {
 // The slot a mapped space was written for.
 UW slotof(int s) { return (UW(A(memspace[s].start)) - PAGE) >> SLOTSHIFT; }
 
-// The range a space's heap covers, with its header page and rounded to pages.
+// at lies in [lo, hi).
 bool meets(UW at, UW lo, UW hi) { return at >= lo && at < hi; }
 
 // The class mask of the left argument: bit c for each class c given.
