@@ -562,7 +562,11 @@ TEST_F(WsImage, AnExternalWorkspaceHoldsTheNamesAskedForWithTheLinksReferences) 
     ASSERT_GT(b.size(), size_t(WSHEADERBYTES));
     EXPECT_EQ(b[1], IK_EXTERNAL);
     EXPECT_EQ(le(b, 8, 8), (uint64_t(2) << 40) + 4096);
+    // the heap starts a page after the header, zeros between
+    for (size_t i = WSHEADERBYTES + SIDEBLOCKBYTES; i < 4096; i++) ASSERT_EQ(b[i], 0) << i;
+    EXPECT_EQ(b.size(), 4096 + le(b, 16, 8));
     // read as an ordinary image into the copy space, wherever that lies
+    b.erase(b.begin() + WSHEADERBYTES + SIDEBLOCKBYTES, b.begin() + 4096);
     b[1] = IK_WS;
     ImageSource src{-1, b.data(), b.size(), false};
     ASSERT_EQ(wsloadcopy(&src, b.size()), 0);
@@ -597,7 +601,7 @@ TEST_F(WsImage, AnExternalWorkspaceMarksTheNamesWhoseValuesHoldANamespace) {
     // other than symbol nodes and kind-5 records
     uint64_t kind = 0, words = 0;
     size_t records = 0;
-    for (size_t at = WSHEADERBYTES + SIDEBLOCKBYTES; at + 24 <= b.size();) {
+    for (size_t at = 4096; at + 24 <= b.size();) {
         W s = W(le(b, at, 8));
         if (!s) break;
         UW n = UW(s < 0 ? -s : s);
@@ -614,6 +618,7 @@ TEST_F(WsImage, AnExternalWorkspaceMarksTheNamesWhoseValuesHoldANamespace) {
         at += n * 8;
     }
     EXPECT_GT(records, 20u);
+    b.erase(b.begin() + WSHEADERBYTES + SIDEBLOCKBYTES, b.begin() + 4096);
     b[1] = IK_WS;
     ImageSource src{-1, b.data(), b.size(), false};
     ASSERT_EQ(wsloadcopy(&src, b.size()), 0);
@@ -714,6 +719,42 @@ TEST_F(WsImage, AnExternalWorkspaceMadeByAnotherDuringTheWriteIsNeverReplaced) {
     EXPECT_EQ(wssave(ws.c_str(), IK_WS), 0);
     pfile_iohook = nullptr;
     EXPECT_EQ(slurp(ws)[0], WSMARK);
+}
+
+// A mapped file is used in place, so its root tree is walked with a bound: a
+// file whose tree loops back on itself (its counts raised to match, so the
+// heap check passes) is refused, never walked for ever, and nothing stays
+// mapped.
+TEST_F(WsImage, AnExternalWorkspaceWhoseTreeLoopsIsRefusedWhenMapped) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory lies where the slots map";
+#endif
+    sample();
+    std::string path = file("loop.vwx");
+    std::u32string write = U"8667⌶1 '", map = U"8666⌶'";
+    for (char c : path) write += char32_t(c), map += char32_t(c);
+    ASSERT_EQ(runquiet((write + U"'").c_str()), 0u);
+    Bytes b = slurp(path);
+    uint64_t base = le(b, 8, 8);
+    bool looped = false;
+    for (size_t at = 4096; at + 64 <= b.size() && !looped;) {
+        W sz = W(le(b, at, 8));
+        if (!sz) break;
+        UW n = UW(sz < 0 ? -sz : sz);
+        // the node named v: its left link made its own address
+        if (sz < 0 && (le(b, at + 16, 4) & KW_KIND) == PK_SYMBOL && le(b, at + 7 * 8, 4) == 'v') {
+            putle(b, at + 3 * 8, base + (at - 4096));
+            putle(b, at + 8, le(b, at + 8, 8) + 1);
+            looped = true;
+        }
+        at += n * 8;
+    }
+    ASSERT_TRUE(looped);
+    spill(path, b);
+    EXPECT_EQ(runquiet((map + U"'").c_str()), ERR_NONCE);
+    EXPECT_EQ(lasterr.msgno, 647);
+    EXPECT_EQ(memspace[8].limit, nullptr);
+    EXPECT_EQ(wscheckguarded(), 0);
 }
 
 // ---- the session namespace across clears, loads and saves --------------------------------------

@@ -15,6 +15,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "structural/mixed.h"
+#include "wsimage/extws.h"
 
 int bcmode;
 
@@ -30,7 +31,8 @@ W& right() { return reg(REG_RIGHT).pocket; }
 W* named(const char16_t* name, UW len) {
     W* node = sym_findtext(name, len);
     if (!node || (symclass(node) != NC_FN && symclass(node) != NC_OP)) return nullptr;
-    W v = symget(node);
+    // an external workspace's function is compiled as the workspace's own copy
+    W v = memspace[EXTFIRSTSPACE].limit ? extws_localise(node) : symget(node);
     // A dfn assigned to a name is held in a function value.
     if (isref(v) && pkind(P(v)) == PK_DERIVED && P(v)[DR_OP] == 0) v = P(v)[DR_LEFT];
     return isref(v) && bc_slot(P(v)) ? P(v) : nullptr;

@@ -29,6 +29,7 @@
 #include "sysfns/isolates.h"
 #include "sysfns/quadcons.h"
 #include "sysfns/quadvar.h"
+#include "wsimage/extws.h"
 
 namespace {
 constexpr int MAXSEGMENTS = 256;    // a chain of 255 periods at most
@@ -206,6 +207,7 @@ int namevalue(W* node, W at, bool path, W* out) {
         undefined(node, at);
     }
     if (cls == NC_FN || cls == NC_OP) {
+        if (isref(v) && memspace[EXTFIRSTSPACE].limit) v = extws_localise(node);   // an external workspace's
         if (isref(v) && pkind(P(v)) == PK_FUNCTION) atname(at, [&] { return oodirectcall(v), W(0); });
         *out = fnof(v);
         return 2;

@@ -79,6 +79,7 @@
 #include "format/unicode.h"
 #include "format/xml.h"
 #include "sysfns/yywindow.h"
+#include "wsimage/extws.h"
 #include "wsimage/syscmd.h"
 #include "wsimage/wsfile.h"
 
@@ -224,6 +225,7 @@ int aplstart() {
     chartokey(0);   // sorts and checks the key characters early
     quadsh_init();
     quadmap_init();
+    extws_init();
     scriptfile_init();
     spacefns_init();
     weakref_init();

@@ -40,3 +40,15 @@ int pmap_privatefirst(int fd, MapView* v);
 int pmap_flush(MapView* v);
 // Release the whole region.
 void pmap_unmap(MapView* v);
+
+// Map the first len bytes of file fd copy on write at exactly addr (a
+// multiple of the granularity), never over anything already there: 0, or
+// the system's error number (EEXIST when the range is in use or the view
+// would land elsewhere).
+int pmap_fixed(int fd, void* addr, size_t len);
+// Unmap a view that pmap_fixed made: 0, or the system's error number.
+int pmap_unfixed(void* addr, size_t len);
+// The pages of [start, start + len) that writes have made private to this
+// process, and those still shared with the file, each page touched first;
+// false when the system cannot tell.
+bool pmap_pagestats(void* start, size_t len, uint64_t* priv, uint64_t* shared, size_t* pagesize);

@@ -68,3 +68,42 @@ void pmap_unmap(MapView* v) {
     if (v->start) munmap(v->start, v->size);
     v->start = v->view = nullptr;
 }
+
+int pmap_fixed(int fd, void* addr, size_t len) {
+#ifdef MAP_FIXED_NOREPLACE
+    int flags = MAP_PRIVATE | MAP_FIXED_NOREPLACE;
+#else
+    int flags = MAP_PRIVATE;
+#endif
+    void* p = mmap(addr, len, PROT_READ | PROT_WRITE, flags, fd, 0);
+    if (p == MAP_FAILED) return errno;
+    if (p != addr) {   // an older kernel takes the address as a hint only
+        munmap(p, len);
+        return EEXIST;
+    }
+    return 0;
+}
+
+int pmap_unfixed(void* addr, size_t len) { return munmap(addr, len) == 0 ? 0 : errno; }
+
+bool pmap_pagestats(void* start, size_t len, uint64_t* priv, uint64_t* shared, size_t* pagesize) {
+    size_t page = pmem_pagesize();
+    *pagesize = page;
+    *priv = *shared = 0;
+    // Each page's entry tells whether it is still the file's page (bit 61)
+    // or a private copy made by a write.
+    int fd = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (size_t off = 0; off < len && ok; off += page) {
+        volatile char touch = static_cast<volatile char*>(start)[off];
+        (void)touch;
+        uint64_t entry;
+        off_t at = off_t(reinterpret_cast<uintptr_t>(static_cast<char*>(start) + off) / page * 8);
+        if (pread(fd, &entry, 8, at) != 8) ok = false;
+        else if (entry >> 61 & 1) ++*shared;
+        else ++*priv;
+    }
+    close(fd);
+    return ok;
+}

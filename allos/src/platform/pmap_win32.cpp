@@ -5,6 +5,7 @@
 #include "platform/pmap.h"
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -95,4 +96,40 @@ void pmap_unmap(MapView* v) {
     size_t len = (v->viewlen + g - 1) / g * g;
     release(v, pre, v->size > pre + len, len);
     v->start = v->view = nullptr;
+}
+
+int pmap_fixed(int fd, void* addr, size_t len) {
+    HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (h == INVALID_HANDLE_VALUE) return EBADF;
+    HANDLE m = CreateFileMappingW(h, nullptr, PAGE_WRITECOPY, 0, 0, nullptr);
+    if (!m) return EACCES;
+    void* p = MapViewOfFileEx(m, FILE_MAP_COPY, 0, 0, len, addr);
+    CloseHandle(m);
+    if (!p) return EEXIST;
+    if (p != addr) {
+        UnmapViewOfFile(p);
+        return EEXIST;
+    }
+    return 0;
+}
+
+int pmap_unfixed(void* addr, size_t len) {
+    (void)len;
+    return UnmapViewOfFile(addr) ? 0 : EINVAL;
+}
+
+bool pmap_pagestats(void* start, size_t len, uint64_t* priv, uint64_t* shared, size_t* pagesize) {
+    size_t page = pmem_pagesize();
+    *pagesize = page;
+    *priv = *shared = 0;
+    for (size_t off = 0; off < len; off += page) {
+        volatile char touch = static_cast<volatile char*>(start)[off];
+        (void)touch;
+        PSAPI_WORKING_SET_EX_INFORMATION info{};
+        info.VirtualAddress = static_cast<char*>(start) + off;
+        if (!QueryWorkingSetEx(GetCurrentProcess(), &info, sizeof info)) return false;
+        if (info.VirtualAttributes.Shared) ++*shared;
+        else ++*priv;
+    }
+    return true;
 }

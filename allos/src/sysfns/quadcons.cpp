@@ -28,6 +28,7 @@
 #include "sysfns/qsys.h"
 #include "sysfns/quadavu.h"
 #include "sysfns/quadvar.h"
+#include "wsimage/extws.h"
 #include "wsimage/syscmd.h"
 
 int64_t aiuser;
@@ -251,7 +252,10 @@ W* username() {
     constexpr uint32_t rows = 1u << 3 | 1u << 9 | 1u << 12 | 1u << 14;
     if (int32_t m = loadsave_refused(~rows, nullptr)) aplerror(ERR_DOMAIN, m, 0, "qsys", __LINE__);
     // the clear runs once the frames that hold pockets are let go
-    abort_callback = [](uint32_t) { wsfresh(); };
+    abort_callback = [](uint32_t) {
+        extws_forget();
+        wsfresh();
+    };
     abort_toplevel(-1);
 }
 

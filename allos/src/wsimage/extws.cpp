@@ -11,20 +11,31 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "exec/apply.h"
+#include "exec/resultwanted.h"
 #include "format/utf.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/pool.h"
+#include "memory/squeeze.h"
 #include "memory/traverse.h"
 #include "platform/penv.h"
+#include "platform/pmap.h"
+#include "platform/pmem.h"
+#include "platform/pfile.h"
+#include "platform/pposix.h"
 #include "state/aplerror.h"
+#include "state/event.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "sysfns/deepcopy.h"
+#include "sysfns/feature.h"
 #include "sysfns/qsym.h"
+#include "sysfns/quadavu.h"
 #include "wsimage/wsfile.h"
 
 namespace {
@@ -44,8 +55,9 @@ constexpr uint32_t SYMK_HOLDSNS = 1u << 24;
 bool ischars(W* p) { return pkind(p) == PK_SIMPLE && (typeinfo[ptype(p)].flags & TF_CHAR); }
 
 // The file name of item p as UTF-8 in out, ".vwx" added when it has no
-// extension (no period after its last '/', '\' or ':').
-void filename(W* p, char* out, size_t cap) {
+// extension (no period after its last '/', '\' or ':'); the same as 0-ended
+// 4-byte characters in out32 when given.
+void filename(W* p, char* out, size_t cap, char32_t* out32 = nullptr) {
     if (!p || prank(p) != 1) fail(ERR_RANK, MSG_FILENAMEVEC, 258);
     if (!ischars(p)) fail(ERR_DOMAIN, MSG_FILENAMEVEC, 258);
     UW n = pocketcount(p);
@@ -63,6 +75,10 @@ void filename(W* p, char* out, size_t cap) {
     if (!ext) {
         if (n + 4 > EXTNAMEMAX) fail(ERR_LENGTH, MSG_NAMETOOLONG, 271);
         for (char32_t c : U".vwx") name[n++] = c;
+    }
+    if (out32) {
+        std::memcpy(out32, name, n * sizeof(char32_t));
+        out32[n] = 0;
     }
     char16_t w[2 * (EXTNAMEMAX + 5)];
     UW k = towide(w, sizeof w / sizeof w[0], name, n, ET_WCHAR32, 1);
@@ -282,29 +298,435 @@ int cutdown(void* data) {
         return 1;
     }
     // The packed heap must stand the compactor's moves and its check before
-    // it goes to a file that is mapped without any check.
+    // it goes to a file that is mapped and used in place.
     compact(0, -1);
     compact(0, -1);
     wscheck(2);
     return 0;
 }
 
+// ---- mapping ---------------------------------------------------------------------------------
+
+constexpr int CODE_QNL = 130;   // ⎕NL's handler
+constexpr int EXTSPACE = EXTFIRSTSPACE;
+constexpr int32_t MSG_NAMEVECTOR = 639, MSG_TOOMANY = 640, MSG_UNLOAD = 641, MSG_STATS = 645,
+                  MSG_UNUSABLE = 647, MSG_ADDRESS = 648, MSG_MAPFAIL = 649;
+constexpr W PAGE = 4096;   // the header page before a file's heap
+// Words of a space's save area after its root area (the protected-locals head and mark).
+constexpr int SAVEEXTRA = 2;
+
+// The file of each mapped space, as given with its extension.
+char32_t mapnames[SLOTS][EXTNAMEMAX + 5];
+
+bool isext(int s) { return s >= EXTSPACE && s < EXTSPACE + SLOTS; }
+bool inext(W v) { return isref(v) && isext(spaceof(P(v))); }
+bool anymapped() { return memspace[EXTSPACE].limit != nullptr; }
+
+// An allocation in a mapped space: it never grows.
+[[noreturn]] void extfull(W) { fail(ERR_LIMIT, 0, 231); }
+
+// Views of spaces given up by a clear, unmapped once the heap is new.
+struct View {
+    W base, bytes;
+};
+View forgotten[SLOTS];
+
+// A mapped space's record back to no heap, its view unmapped unless keep
+// (it goes to the forgotten ones): false when the system would not unmap it.
+bool spacedrop(int s, bool keep = false) {
+    MemorySpace& m = memspace[s];
+    if (keep && m.limit) forgotten[s - EXTSPACE] = View{m.base, m.reserved};
+    bool ok = !m.limit || keep || pmap_unfixed(reinterpret_cast<void*>(m.base), size_t(m.reserved)) == 0;
+    W* save = m.rootsave;
+    m = MemorySpace{SEG_VIRTUAL, save, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr, extfull, -128, 127};
+    mapnames[s - EXTSPACE][0] = 0;
+    return ok;
+}
+
+// The slot a mapped space was written for.
+UW slotof(int s) { return (UW(A(memspace[s].start)) - PAGE) >> SLOTSHIFT; }
+
+// at lies in [lo, hi).
+bool meets(UW at, UW lo, UW hi) { return at >= lo && at < hi; }
+
+// The class mask of the left argument: bit c for each class c given.
+W classmask() {
+    W l = reg(REG_LEFT).pocket;
+    if (!isref(l)) return W(1) << NC_VAR | W(1) << NC_FN | W(1) << NC_OP | W(1) << NC_NS;
+    W* p = P(l);
+    if (!isarray(p) || prank(p) > 1) fail(ERR_RANK, 0, 568);
+    W mask = 0;
+    for (UW i = 0, n = pocketcount(p); i < n; i++) {
+        if (pkind(p) != PK_SIMPLE || !(typeinfo[ptype(p)].flags & TF_NUMERIC)) fail(ERR_DOMAIN, 0, 582);
+        double c = pock_realat(p, i, 0);
+        if (!(c >= 2 && c <= 9) || c != double(int(c))) fail(ERR_DOMAIN, 0, 582);
+        mask |= W(1) << int(c);
+    }
+    return mask;
+}
+
+// symnext_in over a tree read from a file, each link it follows taken from
+// *links: the header (never a node of the walk) when a link is no symbol
+// node or the links run out before the walk ends, as in a cycle.
+W* boundednext(W* tree, W* n, UW* links) {
+    auto node = [](W v) { return isref(v) && pkind(P(v)) == PK_SYMBOL ? P(v) : nullptr; };
+    W* x;
+    if (!n) {
+        if (!tree[SYM_LEFT]) return nullptr;
+        x = node(tree[SYM_LEFT]);
+    } else {
+        x = node(n[SYM_RIGHT]);
+        if (x == tree) return nullptr;   // the walk's end
+        if (!x || !(*links)--) return tree;
+        if (symthreaded(n)) return x;
+    }
+    while (x && x != tree && x[SYM_LEFT] && (*links)-- > 0) x = node(x[SYM_LEFT]);
+    return !x || x == tree || x[SYM_LEFT] ? tree : x;
+}
+
+// The root namespace of mapped space s.
+W* extroot(int s) { return P(memspace[s].rootsave[56 + SE_ROOTNS]); }
+
+// The file open while one is mapped, closed by an error.
+int mapfd = -1;
+void closemapfd(void*) {
+    if (mapfd >= 0) pmap_close(mapfd);
+    mapfd = -1;
+}
+
+// Map file item p as space s (the spaces below it mapped already).
+void mapone(W* p, int s) {
+    char path[4 * EXTNAMEMAX + 32];
+    char32_t name[EXTNAMEMAX + 5];
+    filename(p, path, sizeof path, name);
+    int err;
+    bool missing;
+    mapfd = pmap_open(path, false, &err, &missing);
+    if (mapfd < 0) fail(ERR_DOMAIN, MSG_NAMEVECTOR, 811);
+    std::memcpy(mapnames[s - EXTSPACE], name, sizeof name);
+    ErrorCleanup guard;
+    errclean_push(&guard, closemapfd, nullptr);
+    uint8_t head[WSHEADERBYTES];
+    WsImageHeader h;
+    if (freadall(mapfd, head, sizeof head) != sizeof head) fail(ERR_LENGTH, MSG_UNUSABLE, 811);
+    if (!read_image_header(head, &h) || h.kind != IK_EXTERNAL || h.revision != WSREVISION || h.b4 != 0x11 ||
+        h.b5 != 0x01 || h.arch != ARCHBYTE)
+        fail(ERR_NONCE, MSG_UNUSABLE, 811);
+    // The heap must lie where no space and no externalised block lies, on a
+    // page of its own after its header page, and hold at least its end word.
+    UW base = h.base, size = UW(h.heapbytes);
+    if (base == 0 || base == UW(PAGE) || h.heapbytes <= 0 || size < 8 || base % UW(pmem_granularity()) != UW(PAGE) % UW(pmem_granularity()) ||
+        base < UW(PAGE) || size > (UINT64_MAX - base) / 2)
+        fail(ERR_INDEX, MSG_ADDRESS, 811);
+    savespace();
+    for (int k = 0; k < s; k++) {
+        MemorySpace& m = memspace[k];
+        if (!m.limit || !m.start) continue;
+        UW lo = UW(A(m.start)) - UW(PAGE), hi = (UW(A(m.limit)) + UW(PAGE) - 1) / UW(PAGE) * UW(PAGE);
+        if (meets(base, lo, hi) || meets(base + size, lo, hi)) fail(ERR_INDEX, MSG_ADDRESS, 811);
+    }
+    uint64_t length;
+    if (!pmap_filesize(mapfd, &length) || length < size + UW(PAGE)) fail(ERR_DOMAIN, MSG_MAPFAIL, 811);
+    void* view = reinterpret_cast<void*>(base - UW(PAGE));
+    if (pmap_fixed(mapfd, view, size_t(size + UW(PAGE)))) fail(ERR_DOMAIN, MSG_MAPFAIL, 811);
+    errclean_pop(&guard);
+    closemapfd(nullptr);
+    MemorySpace& m = memspace[s];
+    W* start = reinterpret_cast<W*>(base);
+    m.segkind = SEG_NONE;   // freed by the unmapping alone
+    m.base = W(base) - PAGE;
+    m.reserved = W(size) + PAGE;
+    m.start = m.roving = m.freehint = start;
+    m.limit = start + size / 8;
+    m.oospace = extfull;
+    std::memcpy(m.rootsave, static_cast<char*>(view) + WSHEADERBYTES, SIDEBLOCKBYTES);
+    for (int k = 0; k < SAVEEXTRA; k++) m.rootsave[ROOTWORDS + k] = 0;
+    // The file is used in place: it is checked as a loaded image is, reading
+    // its pages without writing them, before anything refers into it.
+    int home = setspace(s);
+    bool sound = start[size / 8 - 1] == 0 && rootarea[0] == -128 && wsvalidate(start, size / 8 - 1, base) &&
+                 isref(stateentry(SE_ROOTNS)) && isnamespace(P(stateentry(SE_ROOTNS))) &&
+                 isref(P(stateentry(SE_ROOTNS))[NS_TREE]) && pkind(P(P(stateentry(SE_ROOTNS))[NS_TREE])) == PK_SYMBOL;
+    setspace(home);
+    // The references the file holds for the links are given up before
+    // anything allocates (the workspace check counts them); a link takes a
+    // reference of its own.
+    // The tree is walked first to see that it is one: symbol nodes only, no
+    // more of them than the heap holds, each linked value held by the file's
+    // name and its link.
+    W* tree = sound ? P(extroot(s)[NS_TREE]) : nullptr;
+    UW links = 1;
+    for (W* b = start; sound && *b; b += pwords(b)) links += *b < 0 && pkind(b) == PK_SYMBOL ? 3 : 0;
+    for (W* n = boundednext(tree, nullptr, &links); n && sound; n = boundednext(tree, n, &links))
+        if (n == tree || (linkable(symclass(n)) && isref(n[SYM_VALUE]) && pcount(P(n[SYM_VALUE])) < 2)) sound = false;
+    for (W* n = symnext_in(tree, nullptr); n && sound; n = symnext_in(tree, n))
+        if (linkable(symclass(n)) && isref(n[SYM_VALUE])) pcount(P(n[SYM_VALUE]))--;
+    if (!sound) {
+        spacedrop(s);
+        fail(ERR_NONCE, MSG_UNUSABLE, 811);
+    }
+}
+
+void avupop(void*) { avustack(AVU_POP); }
+
+// Value v of space s (with one reference in slot), with all it reaches,
+// copied into the workspace's root namespace: its names bound there.
+void copyin(ProtectedLocal* slot) {
+    nspush();
+    nssetcur(rootns());
+    avustack(AVU_PUSH);
+    ErrorCleanup guard;
+    errclean_push(&guard, avupop, nullptr);
+    copy_intospace(&slot->pocket);
+    errclean_pop(&guard);
+    avustack(AVU_POP);
+    nspop();
+    if (memhooks.memoclear) memhooks.memoclear();
+}
+
+// Link the names of space s's root namespace whose classes the mask holds
+// into the workspace's root namespace, where it has no value for them.
+void linknames(int s, W mask) {
+    W* tree = P(extroot(s)[NS_TREE]);   // mapped records never move
+    nspush();
+    nssetcur(rootns());
+    for (W* n = symnext_in(tree, nullptr); n; n = symnext_in(tree, n)) {
+        uint32_t c = symclass(n);
+        W v = n[SYM_VALUE];
+        if (mask >> c & 1 && isref(v)) {
+            W* r = sym_reenter(n);
+            if (r && symclass(r) == NC_UNDEF && !isref(symget(r))) {
+                if (kindword(n) & SYMK_HOLDSNS) {
+                    // a namespace lives in the workspace: the value is copied
+                    ProtectedLocal val, node;
+                    protpush(&node, si_ref(A(r)));
+                    protpush(&val, si_ref(v));
+                    copyin(&val);
+                    r = P(node.pocket);
+                    W copy = val.pocket;
+                    val.pocket = 0;
+                    protdrop(&val);
+                    if (c == NC_NS && isref(copy)) {
+                        ProtectedLocal keep;
+                        protpush(&keep, copy);
+                        nsbindname(nsderef(P(copy)), r, 1);
+                        protdrop(&keep);
+                    } else {
+                        symset(r, copy, c);
+                    }
+                    protdrop(&node);
+                } else {
+                    symset(r, si_ref(v), c);
+                }
+            }
+        }
+    }
+    nspop();
+}
+
+// A child slot of a workspace record: how many of its children lie in mapped
+// spaces and how many elsewhere.
+struct Kids {
+    W* rec;
+    UW in, out;
+};
+void countkid(W* slot, void* data) {
+    auto* k = static_cast<Kids*>(data);
+    W off = slot - k->rec;
+    if (!isref(*slot) || off < 0 || off >= pwords(k->rec)) return;
+    // a function's own symbol vector and tables say nothing of where its parts are
+    if (pkind(k->rec) == PK_FUNCTION && (off == 3 || off == 9 || off == 10)) return;
+    if (inext(*slot)) k->in++;
+    else k->out++;
+}
+
+// Names of the root namespace that depend on a mapped space lose their values.
+void dropnames() {
+    W* root = rootns();
+    if (!root) return;
+    W* tree = P(root[NS_TREE]);
+    for (W* n = symnext_in(tree, nullptr); n; n = symnext_in(tree, n)) {
+        W v = symget(n);
+        if (!isref(v)) continue;
+        if (inext(v)) {
+            // the link's reference goes with it; the file is unmapped anyway
+            *symvalslot(n) = 0;
+            symsetclass(n, NC_UNDEF);
+            pcount(P(v))--;
+            continue;
+        }
+        Kids k{P(v), 0, 0};
+        W h = v;
+        visitrefs(countkid, &h, 0, &k);
+        if (k.in && !k.out) symset(n, 0, NC_UNDEF);
+    }
+}
+
+// The first child slot of the root area or of a workspace record from rec on
+// that refers into a mapped space: its offset in *at, or null when none.
+struct Find {
+    W* rec;
+    W at;
+};
+void findext(W* slot, void* data) {
+    auto* f = static_cast<Find*>(data);
+    W off = slot - f->rec;
+    W words = f->rec == rootarea ? ROOTWORDS : pwords(f->rec);   // not the protected locals
+    if (f->at < 0 && off >= 0 && off < words && inext(*slot)) f->at = off;
+}
+W* nextext(W* from, W* at) {
+    for (W* b = from; *b; b += pwords(b)) {
+        if (*b > 0) continue;
+        Find f{b, -1};
+        W h = A(b);
+        visitrefs(findext, &h, 0, &f);
+        if (f.at >= 0) {
+            *at = f.at;
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+// The reference into a mapped space that word w of the pocket held in rec
+// (or of the root area, rec null) holds becomes the workspace's own: a
+// symbol node the root namespace's node of that name, anything else a copy.
+void makeown(ProtectedLocal* rec, W at) {
+    W* w = rec ? P(rec->pocket) : rootarea;
+    ProtectedLocal val;
+    protpush(&val, si_ref(w[at]));
+    if (pkind(P(val.pocket)) == PK_SYMBOL) {
+        W* r = sym_reenter(P(val.pocket));
+        slotrelease(&val.pocket);
+        val.pocket = si_ref(A(r));
+    } else {
+        copyin(&val);
+    }
+    w = rec ? P(rec->pocket) : rootarea;
+    W old = w[at];
+    w[at] = val.pocket;
+    val.pocket = 0;
+    protdrop(&val);
+    pcount(P(old))--;
+}
+
+// Every reference of the workspace into a mapped space made its own.
+void internalise() {
+    nspush();
+    nssetcur(rootns());
+    for (;;) {
+        Find f{rootarea, -1};
+        W h = A(rootarea);
+        visitrefs(findext, &h, 0, &f);
+        if (f.at < 0) break;
+        makeown(nullptr, f.at);
+    }
+    W at;
+    for (W* b = nextext(heapstart, &at); b; b = nextext(b, &at)) {
+        ProtectedLocal rec;
+        protpush(&rec, si_ref(A(b)));
+        makeown(&rec, at);
+        b = P(rec.pocket);
+        protdrop(&rec);
+    }
+    nspop();
+}
+
+// Steps 2 to 4 of an unmapping: every reference into the mapped spaces made
+// the workspace's own, then the views unmapped.
+void unmapviews() {
+    compact(0, -1);
+    internalise();
+    bool ok = true;
+    for (int s = EXTSPACE + SLOTS - 1; s >= EXTSPACE; s--)
+        if (memspace[s].limit) ok = spacedrop(s) && ok;
+    if (!ok) fail(ERR_LIMIT, MSG_UNLOAD, 1391);
+}
+
+// Interpreter events: a load or the end unmaps everything; the views a clear
+// gave up go once the heap is made afresh.
+int extevent(int code) {
+    if (code == EV_RESETHOOKS) extws_unmapall();
+    if (code == EV_FRESHWS)
+        for (View& v : forgotten) {
+            if (v.base) pmap_unfixed(reinterpret_cast<void*>(v.base), size_t(v.bytes));
+            v = View{0, 0};
+        }
+    return 0;
+}
+
 // ---- I-beam 8659 ---------------------------------------------------------------------------
 
-// No external workspace is mapped yet: the listing is empty, and no slot is known.
+// The listing: slot and file name of each mapped space, in space order.
+void listing() {
+    int n = 0;
+    while (n < SLOTS && memspace[EXTSPACE + n].limit) n++;
+    W* r = getmatrix(ET_NESTED, UW(n), 2);
+    W* items = static_cast<W*>(pdata(r));
+    items[0] = si_ref(rootarea[RW_ZERO]);   // the prototype: a slot number
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = A(r);
+    for (int i = 0; i < n; i++) {
+        W* slot = mkint(W(slotof(EXTSPACE + i)));
+        items = static_cast<W*>(pdata(P(reg(REG_RESULT).pocket)));
+        if (isref(items[2 * i])) _relpref(&items[2 * i]);
+        items[2 * i] = A(slot);
+        UW len = 0;
+        while (mapnames[i][len]) len++;
+        W* name = getarray(ET_WCHAR32, 1, len);
+        std::memcpy(pdata(name), mapnames[i], len * sizeof(char32_t));
+        squeeze_array(name);
+        static_cast<W*>(pdata(P(reg(REG_RESULT).pocket)))[2 * i + 1] = A(name);
+    }
+}
+
+// Page counts of a mapped space: private copies and pages still shared.
+void stats(int s) {
+    uint64_t dirty, clean;
+    size_t page;
+    MemorySpace& m = memspace[s];
+    if (!pmap_pagestats(reinterpret_cast<void*>(m.base), size_t(A(m.limit) - m.base), &dirty, &clean, &page))
+        fail(ERR_LIMIT, MSG_STATS, 1885);
+    const char16_t* labels[] = {u"Pagesize", u"Dirty pages", u"Clean pages"};
+    double values[] = {double(page), double(dirty), double(clean)};
+    W* r = getmatrix(ET_NESTED, 3, 2);
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = A(r);
+    for (int i = 0; i < 3; i++) {
+        UW len = std::char_traits<char16_t>::length(labels[i]);
+        W* t = getarray(ET_WCHAR16, 1, len);
+        std::memcpy(pdata(t), labels[i], len * 2);
+        squeeze_array(t);
+        static_cast<W*>(pdata(P(reg(REG_RESULT).pocket)))[2 * i] = A(t);
+        W* v = mkfloat(values[i]);
+        static_cast<W*>(pdata(P(reg(REG_RESULT).pocket)))[2 * i + 1] = A(v);
+    }
+}
+
 void extws_list() {
     W* p = isref(reg(REG_RIGHT).pocket) ? P(reg(REG_RIGHT).pocket) : nullptr;
     if (isref(reg(REG_LEFT).pocket)) {
         W* l = P(reg(REG_LEFT).pocket);
         if (!isarray(l) || pocketcount(l) != 1) fail(ERR_LENGTH, MSG_SLOTLEFT, 1932);
-        fail(ERR_INDEX, MSG_SLOTLEFT, 1940);
+        double slot = pkind(l) == PK_SIMPLE && (typeinfo[ptype(l)].flags & TF_NUMERIC) ? pock_realat(l, 0, 0) : 0;
+        int s = EXTSPACE;
+        while (s < EXTSPACE + SLOTS && memspace[s].limit && !(slot >= 1 && double(slotof(s)) == slot)) s++;
+        if (s == EXTSPACE + SLOTS || !memspace[s].limit) fail(ERR_INDEX, MSG_SLOTLEFT, 1940);
+        if (p && pkind(p) == PK_SIMPLE && prank(p) == 0 && (typeinfo[ptype(p)].flags & TF_CHAR) && charat(p, 0) == U'M') {
+            stats(s);
+            return;
+        }
+        // the names of the file's own namespace, as ⎕NL gives them there
+        slotrelease(&reg(REG_LEFT).pocket);
+        nspush();
+        nssetcur(extroot(s));
+        monadic_handlers[CODE_QNL]();
+        nspop();
+        return;
     }
     if (!p || !isarray(p) || prank(p) != 1) fail(ERR_RANK, MSG_MONADICEMPTY, 1973);
     if (pocketcount(p)) fail(ERR_LENGTH, MSG_MONADICEMPTY, 1975);
-    W* r = getmatrix(ET_NESTED, 0, 2);
-    static_cast<W*>(pdata(r))[0] = si_ref(rootarea[RW_ZERO]);   // the prototype: a slot number
-    slotrelease(&reg(REG_RESULT).pocket);
-    reg(REG_RESULT).pocket = A(r);
+    listing();
 }
 
 }  // namespace
@@ -337,3 +759,65 @@ void ibeam8667() {
 }
 
 void ibeam8659() { extws_list(); }
+
+void ibeam8666() {
+    W r = reg(REG_RIGHT).pocket;
+    W null = nullvalue();   // the shared constant's one pocket
+    bool isnull = r == null;
+    _relpref(&null);
+    if (isnull && !isref(reg(REG_LEFT).pocket)) {
+        extws_release();
+    } else {
+        if (!isref(r) || !isarray(P(r))) fail(ERR_DOMAIN, MSG_NAMEVECTOR, 830);
+        W mask = classmask();
+        extws_unmapall();
+        W* p = P(reg(REG_RIGHT).pocket);
+        bool one = pkind(p) == PK_SIMPLE;
+        if (!one && prank(p) != 1) fail(ERR_RANK, MSG_NAMEVECTOR, 847);
+        UW n = one ? 1 : pocketcount(p);
+        if (n > UW(SLOTS)) fail(ERR_LENGTH, MSG_TOOMANY, 849);
+        for (UW i = 0; i < n; i++) {
+            p = P(reg(REG_RIGHT).pocket);
+            mapone(one ? p : itemof(p, i), EXTSPACE + int(i));
+            // with no class asked for nothing is linked, yet the references
+            // the file holds for links are given up all the same
+            linknames(EXTSPACE + int(i), mask);
+        }
+        nspush();
+        nssetcur(rootns());
+        sym_rebalance(curtree());
+        nspop();
+    }
+    if (resultwanted()) listing();
+}
+
+void extws_unmapall() {
+    if (!anymapped()) return;
+    dropnames();
+    unmapviews();
+}
+
+void extws_release() {
+    if (anymapped()) unmapviews();
+}
+
+void extws_forget() {
+    for (int s = EXTSPACE + SLOTS - 1; s >= EXTSPACE; s--) spacedrop(s, true);
+}
+
+W extws_localise(W* node) {
+    W v = symget(node);
+    if (!inext(v)) return v;
+    ProtectedLocal keep, val;
+    protpush(&keep, si_ref(A(node)));
+    protpush(&val, si_ref(v));
+    copyin(&val);
+    node = P(keep.pocket);
+    symset(node, val.pocket, symclass(node));
+    val.pocket = 0;
+    protdrop(&val);
+    protdrop(&keep);
+    return symget(node);
+}
+
+void extws_init() { event_sethandler(ES_EXTWS, extevent); }

@@ -18,6 +18,7 @@
 #include "platform/pfile.h"
 #include "state/aplerror.h"
 #include "state/event.h"
+#include "wsimage/extws.h"
 #include "wsimage/sespace.h"
 #include "state/settings.h"
 #include "state/stack.h"
@@ -517,6 +518,9 @@ void cmd_continue(char32_t* arg) {
 
 void cmd_clear(char32_t*) {
     if (callswaiting()) return;
-    se_keepacross(wsfresh);
+    se_keepacross([] {
+        extws_forget();
+        wsfresh();
+    });
     ws_say("clear ws\n");
 }

@@ -165,6 +165,11 @@ bool wswrite(int fd, uint8_t kind, UW base, bool* outside) {
     static W side[ROOTWORDS];
     *outside = !rootimage(side, delta);
     bool ok = !*outside && fwriteall(fd, header, sizeof header) && fwriteall(fd, side, sizeof side);
+    // an external workspace's heap starts a page after its header, where it is mapped
+    if (ok && kind == IK_EXTERNAL) {
+        static const uint8_t zeros[4096 - WSHEADERBYTES - SIDEBLOCKBYTES] = {};
+        ok = fwriteall(fd, zeros, sizeof zeros);
+    }
     if (ok) ok = writeheap(fd, last, delta, outside) && !*outside;
     return ok;
 }
