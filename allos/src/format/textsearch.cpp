@@ -267,22 +267,37 @@ bool eachstart(const char* lit, uint32_t litlen, bool caseless, const char32_t* 
         }
         return true;
     };
+    // Starts at n - litlen + 1 and beyond are no starts: the literal would pass the end.
+    const size_t starts = n >= litlen ? n - litlen + 1 : 0;
     for (size_t from = 0; from < n; from += BLOCK) {
         const size_t end = from + BLOCK < n ? from + BLOCK : n;
-        if (anyinvalid(text + from, end - from)) return false;
-        if (n < litlen) continue;
-        const size_t last = end < n - litlen + 1 ? end : n - litlen + 1;
+        // The block is checked as it is scanned: a start acted on before a
+        // bad character further on changes nothing, the search then having
+        // no match at all.
+        __m128i bad = _mm_setzero_si128();
         bool stop = false;
         size_t i = from;
-        for (; !stop && i + 4 <= last; i += 4) {
+        for (; i + 4 <= end; i += 4) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-            for (unsigned m = lanes.mask(v); m && !stop; m &= m - 1) {
+            bad = _mm_or_si128(bad, invalidlanes(v));
+            unsigned m = lanes.mask(v);
+            if (i + 4 > starts) m &= (1u << (starts > i ? starts - i : 0)) - 1;
+            for (; m && !stop; m &= m - 1) {
                 const size_t k = i + size_t(__builtin_ctz(m));
                 stop = same(k) && at(k);
             }
+            if (stop) {
+                i += 4;
+                break;
+            }
         }
-        for (; !stop && i < last; i++) stop = same(i) && at(i);
-        if (stop) return !anyinvalid(text + end, n - end);
+        bool invalid = _mm_movemask_epi8(bad) != 0;
+        for (; !stop && i < end; i++) {
+            invalid |= invalidchar(text[i]);
+            stop = i < starts && same(i) && at(i);
+        }
+        if (invalid) return false;
+        if (stop) return !anyinvalid(text + i, n - i);
     }
     return true;
 }
