@@ -1,7 +1,8 @@
 // The development windows' text search over 10 MB of text against a bare
 // pcre_exec loop over the same text already in UTF-8: a literal found once
 // near the end (first match), and the last of many matches (backwards); the
-// same words as regular expressions (through the UTF-8 copy).
+// same words as regular expressions, caseless, and as regular expressions
+// that are not fixed texts (through the UTF-8 copy).
 #include <pcre.h>
 
 #include <cstdlib>
@@ -41,25 +42,41 @@ const std::string& utf8() {
 
 alignas(8) unsigned char context[1 << 14];
 
+// The searches by form: 0 a literal, 1 the same word as a regular
+// expression, 2 the literal caseless, 3 a regular expression that is not a
+// fixed text (an optional letter), found at the same places.
+enum Form { LITERAL, PLAINREGEX, CASELESS, REGEX };
+const char* pattern(bool last, int form) {
+    if (form == REGEX) return last ? "comm?ent" : "need?le";
+    return last ? "comment" : "needle";
+}
+
 void BM_TextSearch(benchmark::State& st) {
-    const bool last = st.range(0), regex = st.range(1);
-    const std::u32string pat = last ? U"comment" : U"needle";
-    textsearch_compile(pat.data(), context, context + sizeof context, pat.size(), false, regex, false);
+    const bool last = st.range(0);
+    const int form = int(st.range(1));
+    const std::string p = pattern(last, form);
+    const std::u32string pat(p.begin(), p.end());
+    textsearch_compile(pat.data(), context, context + sizeof context, pat.size(), form == CASELESS, form & 1, false);
     for (auto _ : st) {
         size_t len;
         benchmark::DoNotOptimize(textsearch(context, text().data(), text().size(), &len, !last, nullptr, 0));
     }
     st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(TEXTLEN));
 }
-BENCHMARK(BM_TextSearch)->ArgNames({"last", "regex"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextSearch)
+    ->ArgNames({"last", "form"})
+    ->ArgsProduct({{0, 1}, {LITERAL, PLAINREGEX, CASELESS, REGEX}})
+    ->Unit(benchmark::kMillisecond);
 
-// The same searches by pcre_exec alone: from the start to the first match,
-// or from each match on to the last.
+// The same searches by pcre_exec alone on the text already in UTF-8: from
+// the start to the first match, or from each match on to the last.
 void BM_PcreExec(benchmark::State& st) {
     const bool last = st.range(0);
+    const int form = int(st.range(1));
     const char* err;
     int at;
-    pcre* re = pcre_compile(last ? "comment" : "needle", PCRE_UTF8 | PCRE_NO_UTF8_CHECK | PCRE_UCP, &err, &at, nullptr);
+    pcre* re = pcre_compile(pattern(last, form), PCRE_UTF8 | PCRE_NO_UTF8_CHECK | PCRE_UCP | (form == CASELESS ? PCRE_CASELESS : 0),
+                            &err, &at, nullptr);
     const std::string& u = utf8();
     int ov[30];
     for (auto _ : st) {
@@ -74,6 +91,6 @@ void BM_PcreExec(benchmark::State& st) {
     pcre_free(re);
     st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(TEXTLEN));
 }
-BENCHMARK(BM_PcreExec)->ArgName("last")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PcreExec)->ArgNames({"last", "form"})->ArgsProduct({{0, 1}, {LITERAL, CASELESS, REGEX}})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -220,4 +220,38 @@ TEST_F(PerfMon, ComposeCommuteAndTrainsAreTimedAcrossADefinedLastCall) {
     EXPECT_EQ(rows(text, "[]FPROPS"), 0) << text;
 }
 
+// @, ⌺ and ⌸ end in APL-coded definitions that return to the operator's caller:
+// under the monitor a marker waits for them, and errors inside them leave
+// the marker to the cut-back like any operator's frame.
+TEST_F(PerfMon, OperatorsEndingInTheirDefinitionsAreTimedToTheirEnd) {
+    std::string text = monitored(
+        U"a←0@2⍳5 ⋄ b←{⍵×2}@2 3⍳5 ⋄ c←{10×⍵}@{⍵>2}⍳5 ⋄ d←{⊂⍺ ⍵}⌺3⊢⍳4 ⋄ e←{+/,⍵}⌺3 3⊢4 4⍴⍳16 ⋄ "
+        U"f←{0@(⊂⍵)⍳3}¨1 2 ⋄ g←1 2 1 2{⍺,+/⍵}⌸⍳4 ⋄ ok←(a b c f g)≡(1 0 3 4 5)(1 4 6 4 5)(1 2 30 40 50)((0 2 3)(1 0 3))(2 2⍴1 4 2 6)");
+    EXPECT_EQ(runquiet(U"x←÷ok∧(((,1)(0 1 2))≡⊃d)∧(4 4≡⍴e)∧14 24≡e[1;1 2]"), 0u) << "the results (÷0 when they differ)";
+    for (const char* row : {"at operator,non-primitive,non-primitive,,int8,,1,,5<9,3,", "at operator,non-primitive,non-primitive,,int8,,1,,2<4,2,",
+                            "stencil,non-primitive,non-primitive,,int8,,1,,2<4,1,",
+                            "stencil,non-primitive,non-primitive,,int8,,2,,10<99,1,", "each,non-primitive,,,int8,,1,,2<4,1,",
+                            "(vector bool),non-primitive,,int8,int8,1,1,2<4,2<4,1,"})
+        EXPECT_EQ(rows(text, row), 1) << row << "\n" << text;
+    // the at operator's time covers its definition's indexed assignment
+    EXPECT_GE(timeof(text, "at operator,non-primitive,non-primitive,,int8,,1,,5<9,3,"),
+              timeof(text, "indexed assignment,,,int8,int8,1,0,5<9,1<1,1,"))
+        << text;
+}
+
+TEST_F(PerfMon, AnErrorInsideADefinitionLeavesTheWorkspaceSound) {
+    monswitch(wide.c_str());
+    EXPECT_EQ(runquiet(U"x←0@9⍳5"), uint32_t(ERR_INDEX));
+    EXPECT_EQ(runquiet(U"x←{⍵÷0}@2⍳5"), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(runquiet(U"x←{⍵÷0}⌺3⊢⍳4"), uint32_t(ERR_DOMAIN));
+    // trapped inside a dfn, the marker goes with the cut-back
+    ASSERT_EQ(runquiet(U"y←{0::⍵ ⋄ 0@9⊢⍵}⍳5 ⋄ z←{0::¯1 ⋄ {⍵÷0}⌺3⊢⍵}⍳4 ⋄ w←0@1⍳3"), 0u);
+    EXPECT_EQ(runquiet(U"x←÷(y≡⍳5)∧(z≡¯1)∧w≡0 2 3"), 0u);
+    monswitch(u"");
+    std::string text = read(file);
+    EXPECT_EQ(rows(text, "at operator,non-primitive,non-primitive,,int8,,1,,2<4,1,"), 1) << "only w completed: " << text;
+    EXPECT_EQ(rows(text, "at operator,non-primitive,non-primitive,,int8,,1,,5<9,"), 0) << text;
+    EXPECT_EQ(rows(text, "stencil,"), 0) << text;
+}
+
 }  // namespace

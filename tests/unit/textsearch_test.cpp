@@ -1,6 +1,8 @@
 // The development windows' text search: literal and regular-expression
 // patterns, case, whole words, the last match, the line-anchor flag and
 // the conversion to UTF-8.
+#include <pcre.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -200,6 +202,111 @@ TEST(TextSearch, LiteralMatchesTheLibrarysMatches) {
                         << "pattern " << p.size() << " chars, text " << t.size() << " chars, word " << word
                         << ", first " << first;
         }
+}
+
+// The library's own matches, over the whole text in UTF-8 as the search
+// makes them: each start in turn, the next one character after the start of
+// the last, whole words tested in the text; the position and length in
+// characters of the first or last match, or -1.
+std::pair<long, size_t> librarymatch(std::u32string_view pattern, bool caseless, bool word, std::u32string_view text,
+                                     bool first) {
+    int err = 0;
+    size_t pbytes, tbytes;
+    char* p = toutf8z(pattern.data(), pattern.size(), &pbytes, &err);
+    char* t = toutf8z(text.data(), text.size(), &tbytes, &err);
+    const char* msg;
+    int at;
+    pcre* re = pcre_compile(p, PCRE_UTF8 | PCRE_NO_UTF8_CHECK | PCRE_UCP | (caseless ? PCRE_CASELESS : 0), &msg, &at,
+                            nullptr);
+    auto chars = [&](int b) {
+        size_t n = 0;
+        for (int i = 0; i < b; i++) n += (uint8_t(t[i]) & 0xC0) != 0x80;
+        return n;
+    };
+    std::pair<long, size_t> found{-1L, 0};
+    int ov[30];
+    for (int from = 0; re && from < int(tbytes) &&
+                       pcre_exec(re, nullptr, t, int(tbytes), from, PCRE_NO_UTF8_CHECK | PCRE_NOTEMPTY, ov, 30) >= 0;) {
+        size_t s = chars(ov[0]), len = chars(ov[1]) - s;
+        bool ok = !word || ((s == 0 || !isnamechar(text[s - 1])) && (s + len == text.size() || !isnamechar(text[s + len])));
+        for (size_t k = 0; ok && word && k < len; k++) ok = isnamechar(text[s + k]);
+        if (ok) {
+            found = {long(s), len};
+            if (first) break;
+        }
+        from = ov[0] + 1;
+        while (from < int(tbytes) && (uint8_t(t[from]) & 0xC0) == 0x80) from++;
+    }
+    pcre_free(re);
+    std::free(p);
+    std::free(t);
+    return found;
+}
+
+// The compiled search finds in each text, first and last, what the library
+// finds for its form lib of the pattern.
+template <size_t N>
+void expectlibrarys(Search& s, std::u32string_view lib, bool caseless, bool word, const std::u32string (&texts)[N]) {
+    for (const auto& t : texts)
+        for (bool first : {true, false})
+            EXPECT_EQ(s.find(t, first), librarymatch(lib, caseless, word, t, first))
+                << "pattern " << std::string(lib.begin(), lib.end()) << ", caseless " << caseless << ", text "
+                << t.size() << " chars, word " << word << ", first " << first;
+}
+
+// Caseless literals of ASCII and caseless symbols, and regular expressions
+// without special characters, are matched in the 32-bit text directly: the
+// same matches as the library's, with the Kelvin sign for k and the long s
+// for s, the dotless and dotted i only as the library takes them, over the
+// 4096-character steps and next to wide characters.
+TEST(TextSearch, DirectCaselessAndPlainRegexMatchTheLibrarys) {
+    std::u32string filler;
+    while (filler.size() < 4094) filler += U"x⍳ Sk(";
+    filler.resize(4094);
+    const std::u32string texts[] = {
+        U"ABab aB", U"\u212Aey KEY key k\u212A", U"\u017Fun SUN", U"ı I i İ", U"⍺⍵AB⍺⍵ab⍺", U"\U0001F600aB\U0001F600",
+        filler + U"Abab", filler + U"K", filler + U"AB+" + filler + U" ab", U"a.b a+b A.B",
+    };
+    const std::u32string patterns[] = {U"a", U"ab", U"key", U"k", U"sun", U"i", U"I", U"⍵ab", U"a+b", U"a b", U"ab(", U"zz"};
+    auto s = std::make_unique<Search>();
+    for (const auto& p : patterns)
+        for (int form = 0; form < 3; form++)   // caseless literal, caseless and plain regular expression
+            for (bool word : {false, true}) {
+                const bool caseless = form < 2, regex = form > 0;
+                // the library's form of the literal, also the regular expression's
+                std::u32string lib;
+                for (char32_t c : p) lib += c == U'+' || c == U'(' ? U"\\" + std::u32string(1, c) : std::u32string(1, c);
+                ASSERT_EQ(s->compile(regex ? lib : p, caseless, regex, word), 0);
+                expectlibrarys(*s, lib, caseless, word, texts);
+            }
+}
+
+// A regular expression whose matches begin with a fixed text is tried only
+// where that text stands, on a window of the text: its matches must be the
+// library's over the whole text, for matches that reach past the window
+// (greedy runs, the end of the text, lookaheads, word boundaries),
+// lookbehinds, anchors, back references, caseless prefixes and candidates
+// that fail.
+TEST(TextSearch, RegexWithAFixedStartMatchesTheLibrarys) {
+    std::u32string longrun(3000, U'b');
+    std::u32string filler;
+    while (filler.size() < 4000) filler += U"x⍳ ab(\n";
+    const std::u32string texts[] = {
+        U"abc abd ab", U"ab" + longrun + U"c ab", filler + U"ab" + longrun, U"xab⍳ab\nab abab", U"ABc aBd Abd",
+        filler + U"abcab", U"ab\nab" + filler + U"ab", U"zab abzab\U0001F600ab⍳", U"zzx⍳ab",
+    };
+    const std::u32string patterns[] = {
+        U"ab.*",    U"ab.*c",   U"ab(?=c)",     U"ab\\b",   U"ab$",     U"ab\\z",    U"ab(?<=zab)", U"ab(?<!xab)",
+        U"ab+",     U"abc?",    U"ab(b|c)",     U"(ab)\\1", U"ab[^b]",  U"ab(?m)$",   U"ab\\s",    U"ab.*?c",
+        U"ab(?<=ab⍳ab)", U"ab(?<=x⍳ab)", U"ab⍳?", U"ab\\w*", U"ab(?=\\n)",  U"^ab",      U"ab\\Z",   U"a\\Kb",    U"ab|x",
+    };
+    auto s = std::make_unique<Search>();
+    for (const auto& p : patterns)
+        for (bool caseless : {false, true})
+            for (bool word : {false, true}) {
+                ASSERT_EQ(s->compile(p, caseless, true, word), 0);
+                expectlibrarys(*s, p, caseless, word, texts);
+            }
 }
 
 // A character the UTF-8 copy refuses anywhere in the text means no match,

@@ -68,10 +68,7 @@ bool composebound() {
 }  // namespace
 
 void opcompose(int resume, W) {
-    if (resume) {
-        if (sitop()[CF_STATE] == CS_RIGHT) return composeouter();
-        return si_pop();
-    }
+    if (resume) return composeouter();
     W* rec = P(fnreg());
     bool dyadic = reg(REG_LEFT).pocket != 0;
     int form = !isfn(rec[DR_RIGHT]) + 2 * !isfn(rec[DR_LEFT]);
@@ -111,8 +108,7 @@ void opcompose(int resume, W) {
     }
 }
 
-void opcommute(int resume, W) {
-    if (resume) return si_pop();
+void opcommute(int, W) {
     if (reg(REG_LEFT).pocket) std::swap(reg(REG_LEFT), reg(REG_RIGHT));
     else reg(REG_LEFT).pocket = si_ref(reg(REG_RIGHT).pocket);
     opdropto(DR_LEFT, nullptr);

@@ -57,7 +57,7 @@ const char* const ENCLOSEDEF[2] = {
     "{(2≠/¯1,i[j])⊂[⎕io]⍵⌷⍨⊂j←⍋i⊣⎕dr i←⍺⍳⍨∪⍺ ⊣ ⎕ml←1}",
 };
 
-[[noreturn]] void general() { run_apldefn(0, GENERALDEF[left() != 0]); }
+[[noreturn]] void general() { opmodel(CODE_KEY, GENERALDEF[left() != 0]); }
 
 // ---- recognition -------------------------------------------------------------------------------
 
@@ -463,10 +463,10 @@ int keytally_keys(int form) {
             result() = A(z);
             return 1;
         }
-        if (t != ET_BOOL) run_apldefn(0, "{(∪⍺),⍪⍺{≢⍵}⌸⍵}");
+        if (t != ET_BOOL) opmodel(CODE_KEY, "{(∪⍺),⍪⍺{≢⍵}⌸⍵}");
         return 0;
     }
-    run_apldefn(0, form == KF_CATENATED ? "{( ⍺⌿⍨(⍳≢⍺)=⍺⍳⍺),⍪⍺{≢⍵}⌸⍵}" : "{(⊂[1↓⍳⍴⍴⍺]⍺⌿⍨(⍳≢⍺)=⍺⍳⍺),⍪⍺{≢⍵}⌸⍵}");
+    opmodel(CODE_KEY, form == KF_CATENATED ? "{( ⍺⌿⍨(⍳≢⍺)=⍺⍳⍺),⍪⍺{≢⍵}⌸⍵}" : "{(⊂[1↓⍳⍴⍴⍺]⍺⌿⍨(⍳≢⍺)=⍺⍳⍺),⍪⍺{≢⍵}⌸⍵}");
 }
 
 template <class G, class C>
@@ -677,7 +677,7 @@ int keydistinct(int form) {
         return 1;
     }
     if (prank(x) >= 2 && form)
-        run_apldefn(0, form == KF_CATENATED ? "{(⍺⊣⌸⍵),⍪(⍺⍳⍺){≢∪⍵}⌸⍵}" : "{(⊂⍤¯1⊢⍺⊣⌸⍵),⍪(⍺⍳⍺){≢∪⍵}⌸⍵}");
+        opmodel(CODE_KEY, form == KF_CATENATED ? "{(⍺⊣⌸⍵),⍪(⍺⍳⍺){≢∪⍵}⌸⍵}" : "{(⊂⍤¯1⊢⍺⊣⌸⍵),⍪(⍺⍳⍺){≢∪⍵}⌸⍵}");
     if (ptype(x) == ET_BOOL || ptype(y) == ET_BOOL) return 0;
     KeyCell kx = keycell(x), ky = keycell(y);
     UW a = kx.bytes, b = ky.bytes;
@@ -697,7 +697,7 @@ int keydistinct(int form) {
         {{nullptr, "{       ⍺   {≢∪⍵}⌸⍵⍳⍵}"}, {"{      (⍺⍳⍺){≢∪⍵}⌸⍵}", "{      (⍺⍳⍺){≢∪⍵}⌸⍵⍳⍵}"}},
         {{"{(∪⍺),⍪ ⍺   {≢∪⍵}⌸⍵  }", "{(∪⍺),⍪ ⍺   {≢∪⍵}⌸⍵⍳⍵}"}, {"{(∪⍺),⍪(⍺⍳⍺){≢∪⍵}⌸⍵}", "{(∪⍺),⍪(⍺⍳⍺){≢∪⍵}⌸⍵⍳⍵}"}},
     };
-    run_apldefn(0, models[form != KF_PLAIN][a > 4][b > 4]);
+    opmodel(CODE_KEY, models[form != KF_PLAIN][a > 4][b > 4]);
 }
 
 // ---- index groups and pairs ------------------------------------------------------------------------
@@ -729,7 +729,7 @@ int keyindices() {
     int32_t io = curio();
     if (pkind(w) == PK_SIMPLE && prank(w) != 1 && (typeinfo[ptype(w)].flags & TF_NONINT)) return 0;
     if (pkind(w) == PK_SIMPLE && ptype(w) == ET_BOOL && prank(w) == 1 && n) {
-        run_apldefn(0, static_cast<const uint8_t*>(pdata(w))[0] >> 7 ? "{ ∧/⍵:,⊂⍳⍴⍵ ⋄ (  ⍵ /⍳⍴⍵) ((~⍵)/⍳⍴⍵)}"
+        opmodel(CODE_KEY, static_cast<const uint8_t*>(pdata(w))[0] >> 7 ? "{ ∧/⍵:,⊂⍳⍴⍵ ⋄ (  ⍵ /⍳⍴⍵) ((~⍵)/⍳⍴⍵)}"
                                                                      : "{~∨/⍵:,⊂⍳⍴⍵ ⋄ ((~⍵)/⍳⍴⍵) (  ⍵ /⍳⍴⍵)}");
     }
     KeyCell c = keycell(w);
@@ -790,7 +790,7 @@ int keypairs() {
         {"{(∪⍵),⍪ {⊂⍵}⌸⍵}", "{(∪⍺),⍪⍺{⊂⍵}⌸⍵}"},
         {"{(⊂[1↓⍳⍴⍴⍵]⍵⌿⍨(⍳≢⍵)=⍵⍳⍵),⍪ {⊂⍵}⌸⍵}", "{(⊂[1↓⍳⍴⍴⍺]⍺⌿⍨(⍳≢⍺)=⍺⍳⍺),⍪⍺{⊂⍵}⌸⍵}"},
     };
-    run_apldefn(0, models[prank(keys) > 1][dyadic]);
+    opmodel(CODE_KEY, models[prank(keys) > 1][dyadic]);
 }
 
 // ---- the entry ---------------------------------------------------------------------------------------
@@ -816,7 +816,7 @@ void keyop() {
     case RT_TALLY: done = keytally(form); break;
     case RT_ENCLOSE:
         if (!dyadic) done = keyindices();
-        else run_apldefn(0, ENCLOSEDEF[sysvarint(SV_QML, 1) > 2]);
+        else opmodel(CODE_KEY, ENCLOSEDEF[sysvarint(SV_QML, 1) > 2]);
         break;
     case RT_DISTINCT: done = keydistinct(form); break;
     case RT_REDUCE:

@@ -11,6 +11,7 @@
 #include "numeric/fpround.h"
 #include "operators/key.h"
 #include "operators/key_template.h"
+#include "operators/op.h"
 #include "search/hashtab.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
@@ -207,7 +208,7 @@ int keyreduce(int form, int f) {
     UW rc = shapecount(prank(w) - 1, pshape(w) + 1);
     if (c.n == 0 || c.items == 0 || rc == 0) return 0;
     if (pkind(a) == PK_SIMPLE && ptype(a) == ET_BOOL && prank(a) == 1)
-        run_apldefn(0, static_cast<const uint8_t*>(pdata(a))[0] >> 7
+        opmodel(CODE_KEY, static_cast<const uint8_t*>(pdata(a))[0] >> 7
                            ? "{ ∧/⍺:(1,⍴t)⍴t←1 ⍺⍺ ⍵ ⋄ (1 ⍺⍺   ⍺ ⌿⍵),[⎕io-0.5]0 ⍺⍺(~⍺)⌿⍵}"
                            : "{~∨/⍺:(1,⍴t)⍴t←0 ⍺⍺ ⍵ ⋄ (0 ⍺⍺ (~⍺)⌿⍵),[⎕io-0.5]1 ⍺⍺  ⍺ ⌿⍵}");
     if (pkind(w) != PK_SIMPLE || !runkernel(f, ptype(w), c.n, rc, pkind(a) == PK_NESTED ? 0 : c.bytes)) return 0;
@@ -222,5 +223,5 @@ int keyreduce(int form, int f) {
         "{(⍺⌿⍨(⍳≢⍺)=  ⍳⍨⍺){⍺⍵}⍤¯1⊢⍵}", "{(⍺⌿⍨(⍳≢⍺)=⍳⍨⍳⍨⍺){⍺⍵}⍤¯1⊢⍵}",
     };
     a = P(left());
-    run_apldefn(0, models[4 * (form == KF_STRANDED) + 2 * (prank(a) >= 2) + tolerantkeys(a)]);
+    opmodel(CODE_KEY, models[4 * (form == KF_STRANDED) + 2 * (prank(a) >= 2) + tolerantkeys(a)]);
 }

@@ -189,6 +189,14 @@ void onthread(int resume, W) { thr_op(resume); }
 // 66 \ and 67 ⍀: scan.
 void onscan(int resume, W code) { opscan(resume, code, -1); }
 
+// 172: the call or definition an operator ended in has returned: the
+// operator is complete (the monitor's wait of oplastcall and opmodel).
+void opmonwait(int, W) {
+    int32_t token = int32_t(sitop()[5]);
+    si_pop();
+    if (monactive) monopstop(token);
+}
+
 // 91: ⌺ runs a kernel or its APL model, and is never resumed.
 void onstencil(int resume, W code) {
     if (resume) opnonce(resume, code);
@@ -224,6 +232,7 @@ constexpr OpRow oprow(int c) {
     case 85: return onrank;
     case CODE_KEY: return onkey;
     case 91: return onstencil;
+    case MK_MONWAIT: return opmonwait;
     case 82:
     case 83:
     case 84: return opfnarray;
@@ -421,13 +430,21 @@ W* mkderived(W code) {
     return r;
 }
 
+namespace {
+void monwait(W code) { si_pushframe(MK_MONWAIT, 1, 0)[5] = code; }
+}  // namespace
+
 void oplastcall(W code) {
     if (!monactive) return applyfn(0);
-    W* f = si_pushframe(uint32_t(code), 3, 0);
-    f[5] = f[6] = f[7] = 0;
+    monwait(code);
     applyfn(0);
     // a native call came back at once
-    si_pop();
+    opmonwait(1, MK_MONWAIT);
+}
+
+void opmodel(W code, const char* text) {
+    if (monactive) monwait(code);
+    run_apldefn(0, text);
 }
 
 void opapply(int resume, W code) {

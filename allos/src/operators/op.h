@@ -53,9 +53,12 @@ void opdropto(int w, W* other);
 void opapply(int resume, W code);
 
 // The call that ends an operator: the function register applied to the
-// argument registers and handed on.  Under the performance monitor a frame of
-// operator code stays on the state indicator under the call (its words 5 to 7
-// zero, which the operator's resumption takes as nothing left but to pop it),
-// so that the operator completes, and is timed, when the call returns: a call
-// handed on to a defined function would never come back to it.
+// argument registers and handed on.  Under the performance monitor a marker
+// (MK_MONWAIT, the operator's token in word 5) stays on the state indicator
+// under the call, so that the operator completes, and is timed, when the call
+// returns: a call handed on to a defined function would never come back to it.
 void oplastcall(W code);
+// The same for an operator whose application ends in an APL-coded
+// definition: its text run on the registers, never returning here.
+[[noreturn]] void opmodel(W code, const char* text);
+constexpr uint32_t MK_MONWAIT = 172;

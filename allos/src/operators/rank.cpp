@@ -601,8 +601,8 @@ bool rankjoin(int first) {
         }
         if (lam) catcore(e, 1);
         else if (n == 0 || m == 0) catcore(x, 0);
-        else if (c == 0) run_apldefn(0, "{⍵,⍨(¯1↓⍴⍵)⍴(×/¯1↓(⍴⍴⍺)↓⍴⍵)/⍺}");
-        else if (d == 0) run_apldefn(0, "{⍺, (¯1↓⍴⍺)⍴(×/¯1↓(⍴⍴⍵)↓⍴⍺)/⍵}");
+        else if (c == 0) opmodel(CODE_RANK, "{⍵,⍨(¯1↓⍴⍵)⍴(×/¯1↓(⍴⍴⍺)↓⍴⍵)/⍺}");
+        else if (d == 0) opmodel(CODE_RANK, "{⍺, (¯1↓⍴⍺)⍴(×/¯1↓(⍴⍴⍵)↓⍴⍺)/⍵}");
         else catcore(x, 0);
         return true;
     }

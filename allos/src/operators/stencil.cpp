@@ -25,7 +25,7 @@ namespace {
 
 constexpr int CODE_PLUS = 2, CODE_TIMES = 4, CODE_OR = 15, CODE_AND = 16, CODE_LESS = 19, CODE_NEQ = 24;
 constexpr int CODE_CAT = 33, CODE_TABLE = 34, CODE_ENCLOSE = 50, CODE_REDUCE = 64, CODE_RIGHT = 83;
-constexpr int CODE_RANKOP = 85;
+constexpr int CODE_RANKOP = 85, CODE_STENCIL = 91;
 constexpr W IDIOM_OMEGA = 262;   // the idiom {⍵}
 
 // The meaning of f⌺g.  f is called as ⍺ f ⍵ with ⍺ the fill description of
@@ -193,7 +193,7 @@ int stencilwin(int form, UW a, UW b) {
     UW nr = pshape(w)[0], nc = pshape(w)[1];
     if (a > nr || b > nc) sterror(ERR_LENGTH, 58);
     uint32_t type = ptype(w);
-    if (type == ET_BOOL) run_apldefn(0, curio() ? bitwin1 : bitwin0);
+    if (type == ET_BOOL) opmodel(CODE_STENCIL, curio() ? bitwin1 : bitwin0);
     if (type != ET_INT8 && type != ET_INT16 && type != ET_INT32 && type != ET_FLOAT) return 0;
     UW cells = mulchk(nr, nc);
     W* z;
@@ -266,12 +266,12 @@ void stencilop() {
         case F_WINDOW: done = stencilwin(op.code, a, b); break;
         case F_SUM: done = stencilsum(a, b); break;
         case F_BOOLRED:
-            if (bits) run_apldefn(0, op.code == CODE_OR ? orsum : op.code == CODE_AND ? andsum : op.code == 21 ? eqsum : nesum);
+            if (bits) opmodel(CODE_STENCIL, op.code == CODE_OR ? orsum : op.code == CODE_AND ? andsum : op.code == 21 ? eqsum : nesum);
             break;
         case F_WEIGHT: done = weightkernel(a, b, op.weights, op.threshold, op.code, op.filters); break;
         default: break;
         }
         if (done) return opdrop_aw();
     }
-    run_apldefn(0, model);
+    opmodel(CODE_STENCIL, model);
 }

@@ -635,7 +635,7 @@ int trap_search(uint32_t) {
     at.pocket = si_ref(rootarea[RW_SIHEAD]);
     while (isref(at.pocket)) {
         W* f = P(at.pocket);
-        if (pclass(f) == FC_FUNCTION && fsubkind(f) == FN_EXECUTE && isref(f[FF_ASIDE]) && sihooks.putback) {
+        if (pclass(f) == FC_FUNCTION && (fsubkind(f) == FN_EXECUTE || fsubkind(f) == FN_ISOLATE) && isref(f[FF_ASIDE]) && sihooks.putback) {
             // Frames an execute set aside come back with the ⎕TRAP values they swapped.
             sihooks.putback(f);
             searchvalue(current(), nullptr);

@@ -16,6 +16,7 @@
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
 #include "memory/valframe.h"
+#include "operators/op.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -66,7 +67,7 @@ const char* const definitions[2][2][4] = {
     W ww = rec[5];
     uint32_t rank = isref(right()) && isarray(P(right())) ? prank(P(right())) : 0;
     int row = isref(ww) && pkind(P(ww)) == PK_NESTED ? 3 : rank == 1 ? 0 : rank == 2 ? 1 : 2;
-    run_apldefn(0, definitions[alpha][fn][row]);
+    opmodel(CODE_AT, definitions[alpha][fn][row]);
 }
 
 // Steps 4 to 6: the mask in the result register becomes the index array of
