@@ -83,6 +83,15 @@ LENGTH ERROR
 NONCE ERROR
 |      ⎕SR 1 2
 |      ∧
+      ⍝ A name in the field list is a GUI object's to wait on, and a console has none.
+      ⎕SR 'Form' 1
+DOMAIN ERROR
+|      ⎕SR'Form' 1
+|      ∧
+      ⎕SR 'F'
+DOMAIN ERROR
+|      ⎕SR'F'
+|      ∧
       ⍝ A calculator field builds its value as the digits come.
       ⎕SM←1 7⍴0 1 1 0 10 52 8192
       ⎕SR 1

@@ -1138,7 +1138,9 @@ void fieldlist(W* list) {
         W* ref = pkind(list) == PK_NESTED ? smitem(list, i) : list;
         UW k0 = pkind(list) == PK_NESTED ? 0 : i;
         if (!ref || !isarray(ref) || pkind(ref) != PK_SIMPLE) srerr(ERR_DOMAIN);
-        if (ischar(ref)) srerr(ERR_NONCE);   // GUI objects: no GUI in this build
+        // A name is a GUI object's for the read to wait on as ⎕DQ does, and
+        // none exists in a console: none is named, as ⎕DQ would say.
+        if (ischar(ref)) srerr(ERR_DOMAIN);
         UW m = pkind(list) == PK_NESTED ? pocketcount(ref) : 1;
         if (m == 0) srerr(ERR_LENGTH);
         int32_t first = 0, count = smtopcount, f = -1;
