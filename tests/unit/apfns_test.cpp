@@ -446,6 +446,30 @@ TEST_F(ApPosix, AMalformedReplyEndsTheProcessor) {
     EXPECT_TRUE(truth(U"'on'≡Echo 'on'"));
 }
 
+// A function of another external kind (a foreign function, a method, an
+// isolate call) comes only from a workspace saved where they exist: it is
+// not taken for a processor's.
+TEST_F(ApPosix, OtherExternalKindsAreNotCalledAsAProcessorsFunctions) {
+    ASSERT_EQ(start(U"fns"), 0u);
+    W* echo = P(value(u"Echo"));
+    W* tick = P(value(u"Tick"));
+    for (uint32_t kind = 1; kind <= 5; kind++) {
+        kindword(echo) = (kindword(echo) & ~(0xFu << 20)) | kind << 20;
+        kindword(tick) = (kindword(tick) & ~(0xFu << 20)) | kind << 20;
+        EXPECT_EQ(runquiet(U"Echo 1"), uint32_t(ERR_NONCE)) << kind;
+        EXPECT_EQ(runquiet(U"1+Tick"), uint32_t(ERR_NONCE)) << kind;
+    }
+    // a foreign function without its library is missing
+    kindword(echo) = (kindword(echo) & ~(0xFu << 20)) | 1u << 20;
+    W owner = echo[XF_OWNER];
+    echo[XF_OWNER] = 0;
+    EXPECT_EQ(runquiet(U"Echo 1"), uint32_t(ERR_VALUE));
+    echo[XF_OWNER] = owner;
+    kindword(echo) &= ~(0xFu << 20);
+    kindword(tick) &= ~(0xFu << 20);
+    EXPECT_TRUE(truth(U"(42≡Tick)∧2≡Echo 2"));
+}
+
 TEST_F(ApPosix, ClearingEndsTheProcessors) {
     ASSERT_EQ(start(U"fns"), 0u);
     W rec = stateentry(SE_APLIST);

@@ -284,6 +284,13 @@ void apcall(W* f) {
     takeinterrupt();
     W* fn = P(*f);
     W rec = fn[XF_OWNER];
+    // The other kinds (foreign-library functions, OLE, GUI and .NET methods,
+    // isolate calls) reach this build only in a workspace saved where they
+    // exist; a foreign function whose library has gone is missing as a
+    // processor's function is.
+    uint32_t kind = extkind(fn);
+    if (kind == EXT_FOREIGN && !isref(rec)) fail(ERR_VALUE, MSG_NOPROCESSOR, __LINE__);
+    if (kind != EXT_AP) fail(ERR_NONCE, 0, __LINE__);
     ApConn* c = isref(rec) ? connof(P(rec)) : nullptr;
     if (!c) fail(ERR_VALUE, MSG_NOPROCESSOR, __LINE__);
     uint32_t syntax = extsyntax(fn);
