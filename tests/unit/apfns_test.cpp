@@ -451,22 +451,29 @@ TEST_F(ApPosix, AMalformedReplyEndsTheProcessor) {
 // not taken for a processor's.
 TEST_F(ApPosix, OtherExternalKindsAreNotCalledAsAProcessorsFunctions) {
     ASSERT_EQ(start(U"fns"), 0u);
-    W* echo = P(value(u"Echo"));
-    W* tick = P(value(u"Tick"));
+    // The functions are looked up afresh each time: running a line moves them.
+    auto setkind = [](const char16_t* name, uint32_t kind) {
+        W* f = P(value(name));
+        kindword(f) = (kindword(f) & ~(0xFu << 20)) | kind << 20;
+    };
     for (uint32_t kind = 1; kind <= 5; kind++) {
-        kindword(echo) = (kindword(echo) & ~(0xFu << 20)) | kind << 20;
-        kindword(tick) = (kindword(tick) & ~(0xFu << 20)) | kind << 20;
+        setkind(u"Echo", kind);
+        setkind(u"Tick", kind);
         EXPECT_EQ(runquiet(U"Echo 1"), uint32_t(ERR_NONCE)) << kind;
+        setkind(u"Tick", kind);
         EXPECT_EQ(runquiet(U"1+Tick"), uint32_t(ERR_NONCE)) << kind;
     }
     // a foreign function without its library is missing
-    kindword(echo) = (kindword(echo) & ~(0xFu << 20)) | 1u << 20;
-    W owner = echo[XF_OWNER];
-    echo[XF_OWNER] = 0;
+    setkind(u"Echo", 1);
+    ProtectedLocal owner;   // the record's reference, kept where the heap's moves reach it
+    protpush(&owner, P(value(u"Echo"))[XF_OWNER]);
+    P(value(u"Echo"))[XF_OWNER] = 0;
     EXPECT_EQ(runquiet(U"Echo 1"), uint32_t(ERR_VALUE));
-    echo[XF_OWNER] = owner;
-    kindword(echo) &= ~(0xFu << 20);
-    kindword(tick) &= ~(0xFu << 20);
+    P(value(u"Echo"))[XF_OWNER] = owner.pocket;
+    owner.pocket = 0;
+    protdrop(&owner);
+    setkind(u"Echo", 0);
+    setkind(u"Tick", 0);
     EXPECT_TRUE(truth(U"(42≡Tick)∧2≡Echo 2"));
 }
 
