@@ -3,8 +3,9 @@
 # reports only from a terminal): a click on a button field ends the read
 # with 64 and the field under the mouse in items 7 to 9; a left click moves
 # the cursor, but not as the first key; a click on no field of the read is
-# no key; a mouse key in the exit list ends the read.  The results are
-# written to files, since the terminal shows the screen as well.
+# no key; a mouse key in the exit list ends the read; a read after the
+# session has written its lines draws the screen again whole.  The results
+# are written to files, since the terminal shows the screen as well.
 # QUOREL_DFLAGS=<letters> passes -D<letters>.
 set -uo pipefail
 bin=("$@")
@@ -38,7 +39,7 @@ esc=$'\e'
   sleep 1
   printf '%s\n' ')OFF'
   sleep 1
-} | script -qfec "$cmd" /dev/null >/dev/null 2>&1
+} | script -qfec "$cmd" screen.log >/dev/null 2>&1
 fail=0
 check() {
   local got
@@ -53,4 +54,11 @@ check buttonshape.txt '9'
 check click.txt '3 1 5  ER  0  1 1 '
 check field.txt '...y....'
 check exit.txt '2 1 1  D3  0  0 0  2 1 2'
+# Each of the three reads follows the session's prompt: each clears the
+# terminal and draws the whole screen.
+clears=$(grep -o $'\e\[2J' screen.log | wc -l)
+if [ "$clears" -lt 3 ]; then
+  echo "the screen was drawn whole $clears times, expected at least 3"
+  fail=1
+fi
 exit $fail

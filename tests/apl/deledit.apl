@@ -194,3 +194,28 @@ warning duplicate name
 [1]   
 [0]   r←narrow   x
 [1]   
+      ⍝ A line of ")" alone stores the line stored last again at the current number
+      ⍝ and offers it for editing from column 1, as [n⎕1] does; with nothing stored
+      ⍝ yet it is an ordinary line.
+      ∇r←twice x
+#< r←x+10
+#< )
+#<        /.
+#< [⎕]∇
+[1]   
+[2]   
+[2]   r←x+10
+ 
+[2]   r←+10
+[3]   
+[0]   r←twice x
+[1]   r←x+10
+[2]   r←+10
+      twice 4
+10
+      ∇paren
+#< )
+#< [∆1]∇
+[1]   
+warning unmatched parentheses
+[2]   

@@ -83,6 +83,15 @@ LENGTH ERROR
 NONCE ERROR
 |      ⎕SR 1 2
 |      ∧
+      ⍝ A name in the field list is a GUI object's to wait on, and a console has none.
+      ⎕SR 'Form' 1
+DOMAIN ERROR
+|      ⎕SR'Form' 1
+|      ∧
+      ⎕SR 'F'
+DOMAIN ERROR
+|      ⎕SR'F'
+|      ∧
       ⍝ A calculator field builds its value as the digits come.
       ⎕SM←1 7⍴0 1 1 0 10 52 8192
       ⎕SR 1
@@ -144,6 +153,15 @@ NONCE ERROR
 #< y
       ⎕SM[1;1 10]
  yB  1
+      ⍝ The hot key (HK) gives the display up until HK, EP or QT: the keys before that
+      ⍝ do nothing (here "ab", then Escape for EP); the screen is then drawn again and
+      ⍝ the read goes on.
+      ⎕SM←1 3⍴(6⍴'.') 1 1
+      ((,⊂'ER')(1 1 1 'HK'))⎕SR 1
+#< abx
+1 1 2  ER  0 1
+      ⎕SM[1;1]
+ x..... 
       ⍝ Without behaviour 4 the exit key is refused on an invalid value; the input
       ⍝ then ends, which reports nothing: code 0 and no key.
       ⎕SM←1 7⍴0 1 1 0 10 5 65536

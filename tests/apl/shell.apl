@@ -46,8 +46,8 @@ LENGTH ERROR
 RANK ERROR
 |      ⎕SH(2 6⍴'HIDDEN')'x'
 |      ∧
-      ⍝ A processor that cannot be found.
+      ⍝ A processor that cannot be found: FILE ERROR from the system's refusal.
       'no such processor' ⎕SH 'x'
-DOMAIN ERROR: The program could not be created
+FILE ERROR 2 No such file or directory
 |      'no such processor'⎕SH'x'
 |                         ∧

@@ -246,6 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadStream{"an element type past the last", {4, 15 * 256 + 15, 0, 0}, ERR_DOMAIN},
         BadStream{"an infinity", {4, FLOATSCALAR, 0x7FF0000000000000}, ERR_DOMAIN},
         BadStream{"a NaN", {4, FLOATSCALAR, 0x7FF8000000000000}, ERR_DOMAIN},
+        BadStream{"a decimal NaN", {5, 14 * 256 + 15, 0, 0x7C00000000000000}, ERR_DOMAIN},
+        BadStream{"a decimal infinity in the older encoding", {5, 12 * 256 + 15, 0, 0x7800000000000000}, ERR_DOMAIN},
         BadStream{"an empty item slot", {5, NESTVEC, 1, 0}, ERR_DOMAIN},
         BadStream{"a stream that ends inside the data", {6, INT32VEC, 3, 7}, ERR_DOMAIN},
         BadStream{"a stream that ends inside the items", {6, NESTVEC, 2, 4, INT8SCALAR, 1}, ERR_DOMAIN},
@@ -253,6 +255,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadStream{"an error record for LENGTH ERROR", {-5}, ERR_LENGTH},
         BadStream{"an error record inside an array", {5, NESTVEC, 1, -5}, ERR_DOMAIN}),
     [](const testing::TestParamInfo<BadStream>& i) { return casename(i.param.what, i.index); });
+
+// Characters of the older 1-byte set come back through ⎕AVU, and decimals of
+// the older encoding as the decimals they stand for.
+TEST_F(ArraysOnly, OlderCharactersAndDecimalsAreTakenAsTheWorkspaceKeepsThem) {
+    auto read = [](const std::vector<W>& units) {
+        Stream s;
+        s.bytes.resize(units.size() * 8);
+        std::memcpy(s.bytes.data(), units.data(), s.bytes.size());
+        ProtectedLocal k;
+        protpush(&k);
+        EXPECT_EQ(caught([&] { ser_readarrays(fromstream, &s, &k.pocket); }), 0u);
+        W* w = find_symbol(u"w", 1, ET_WCHAR16, sym_insert, nullptr);
+        symset(w, k.pocket, NC_VAR);
+        k.pocket = 0;
+        protdrop(&k);
+    };
+    read({5, 16 + 15, 3, 0x434241});
+    EXPECT_TRUE(truth(U"(⎕AV[⎕IO+65 66 67])≡w"));
+    // 0.7, ¯0.7 and 123.456: the coefficient in declets of three digits, the
+    // exponent's bias split between the combination field and its continuation
+    read({5, 12 * 256 + 15, 7, 0x2207C00000000000});
+    EXPECT_TRUE(truth(U"(0.7=w)∧1287=⎕DR w"));
+    read({8, 12 * 256 + 16 + 15, 2, 7, W(0xA207C00000000000), 0x28E56, 0x2207400000000000});
+    EXPECT_TRUE(truth(U"(2=≢w)∧(∧/¯0.7 123.456=w)∧1287=⎕DR w"));
+}
 
 TEST_F(ArraysOnly, NestingPastTheLimitIsRefused) {
     std::vector<W> units;
@@ -417,6 +444,37 @@ TEST_F(ApPosix, AMalformedReplyEndsTheProcessor) {
     ASSERT_EQ(start(U"fns"), 0u);
     EXPECT_EQ(runquiet(U"Fail 1"), uint32_t(ERR_DOMAIN));
     EXPECT_TRUE(truth(U"'on'≡Echo 'on'"));
+}
+
+// A function of another external kind (a foreign function, a method, an
+// isolate call) comes only from a workspace saved where they exist: it is
+// not taken for a processor's.
+TEST_F(ApPosix, OtherExternalKindsAreNotCalledAsAProcessorsFunctions) {
+    ASSERT_EQ(start(U"fns"), 0u);
+    // The functions are looked up afresh each time: running a line moves them.
+    auto setkind = [](const char16_t* name, uint32_t kind) {
+        W* f = P(value(name));
+        kindword(f) = (kindword(f) & ~(0xFu << 20)) | kind << 20;
+    };
+    for (uint32_t kind = 1; kind <= 5; kind++) {
+        setkind(u"Echo", kind);
+        setkind(u"Tick", kind);
+        EXPECT_EQ(runquiet(U"Echo 1"), uint32_t(ERR_NONCE)) << kind;
+        setkind(u"Tick", kind);
+        EXPECT_EQ(runquiet(U"1+Tick"), uint32_t(ERR_NONCE)) << kind;
+    }
+    // a foreign function without its library is missing
+    setkind(u"Echo", 1);
+    ProtectedLocal owner;   // the record's reference, kept where the heap's moves reach it
+    protpush(&owner, P(value(u"Echo"))[XF_OWNER]);
+    P(value(u"Echo"))[XF_OWNER] = 0;
+    EXPECT_EQ(runquiet(U"Echo 1"), uint32_t(ERR_VALUE));
+    P(value(u"Echo"))[XF_OWNER] = owner.pocket;
+    owner.pocket = 0;
+    protdrop(&owner);
+    setkind(u"Echo", 0);
+    setkind(u"Tick", 0);
+    EXPECT_TRUE(truth(U"(42≡Tick)∧2≡Echo 2"));
 }
 
 TEST_F(ApPosix, ClearingEndsTheProcessors) {

@@ -1,5 +1,6 @@
 // ⎕SH and ⎕CMD: the command line built from the settings, command output read
 // as lines, and (on POSIX systems) commands and processors actually started.
+#include <cerrno>
 #include <fcntl.h>
 
 #include <cstdio>
@@ -279,9 +280,8 @@ TEST_F(ShellPosix, AProcessorAnnouncingNoFunctionsGivesItsProcessId) {
     std::string bad = file("#!/bin/sh\nprintf '\\001\\000'\n");
     chmod(bad.c_str(), 0700);
     EXPECT_EQ(sh(U"start", std::u32string(bad.begin(), bad.end())), uint32_t(ERR_DOMAIN));
-    // no such program
-    EXPECT_EQ(sh(U"start", U"/no/such/processor"), uint32_t(ERR_DOMAIN));
-    EXPECT_EQ(msg(), 69);
+    // no such program: FILE ERROR from the system's refusal
+    EXPECT_EQ(sh(U"start", U"/no/such/processor"), uint32_t(100 + ENOENT));
 }
 
 #endif

@@ -47,8 +47,9 @@ long child_write(ChildProc* c, const void* buf, size_t n, int* err);
 // Read up to n bytes of the child's standard output: the count, 0 at its
 // end, or -1 with the system's error number in *err.
 long child_read(ChildProc* c, void* buf, size_t n, int* err);
-// Whether a program file exists at the name (UTF-8).
-bool child_isprogram(const char* file);
+// Whether a file that is no folder stands at the name (UTF-8) and, with
+// exec, may be run: 0, else the system's error number (EISDIR for a folder).
+int child_probe(const char* file, bool exec);
 // Close the interpreter's pipe ends and wait for the child: its exit code, or
 // -1 with the system's error number in *err when waiting failed.  The
 // record's process id is 0 afterwards.

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -182,4 +183,9 @@ long child_read(ChildProc* c, void* buf, size_t n, int* err) {
     return long(k);
 }
 
-bool child_isprogram(const char* file) { return access(file, X_OK) == 0; }
+int child_probe(const char* file, bool exec) {
+    struct stat st;
+    if (stat(file, &st) != 0) return errno;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    return exec && access(file, X_OK) != 0 ? errno : 0;
+}

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cerrno>
 #include <cstring>
 #include <cwchar>
 #include <initializer_list>
@@ -211,9 +212,11 @@ long child_read(ChildProc* c, void* buf, size_t n, int* err) {
     return -1;
 }
 
-bool child_isprogram(const char* file) {
+// Windows files carry no run right: a file that exists may be run.
+int child_probe(const char* file, bool) {
     static wchar_t w[LINEROOM];
-    if (!cmdline(file, false, w)) return false;
+    if (!cmdline(file, false, w)) return ENAMETOOLONG;
     DWORD a = GetFileAttributesW(w);
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+    if (a == INVALID_FILE_ATTRIBUTES) return ENOENT;
+    return a & FILE_ATTRIBUTE_DIRECTORY ? EISDIR : 0;
 }

@@ -162,9 +162,15 @@ bool store(int64_t n, const char32_t* t, UW len) {
     return true;
 }
 
+// The text of the line stored last in this editing: a line of ")" alone
+// stores it again at the current number and offers it for editing.
+char32_t scratch[TEXTMAX];
+UW scratchlen;
+
 void clearlines() {
     for (UW i = 0; i < nlines; i++) std::free(lines[i].text);
     nlines = 0;
+    scratchlen = 0;
 }
 
 // A line number at t[*pos]: at most four digits, a point and four more.
@@ -322,6 +328,10 @@ void storeline(const char32_t* t, UW len) {
         say("defn error\n");
         return;
     }
+    if (t != scratch) {
+        scratchlen = len < TEXTMAX ? len : TEXTMAX;
+        std::memcpy(scratch, t, scratchlen * sizeof(char32_t));
+    }
     current = nextnumber(current);
 }
 
@@ -477,7 +487,14 @@ bool process(const char32_t* t, UW len) {
     case C_EDIT: editline(n, UW(count)); break;
     case C_NONE: break;
     }
-    if (pos < len) storeline(t + pos, len - pos);
+    if (pos + 1 == len && t[pos] == U')' && scratchlen) {
+        // the line stored last, again, offered for editing as [n⎕1] offers it
+        int64_t at = current;
+        storeline(scratch, scratchlen);
+        if (current != at) editline(at, 1);
+    } else if (pos < len) {
+        storeline(t + pos, len - pos);
+    }
     return !closing;
 }
 

@@ -1029,6 +1029,10 @@ int tableattr(int key, uint8_t* out, size_t cap) {
 }  // namespace
 
 void smshow(bool all) {
+    // Text written since the screen was (the session's lines over the form,
+    // the terminal scrolled under it): what the terminal shows is not known.
+    static uint64_t written;
+    if (transtext != written) all = true;
     size_t n = size_t(smrows) * size_t(smcols);
     if (!shownvalid || showncap < n || all) {
         growbuffer(smshown, showncap, n);
@@ -1055,6 +1059,7 @@ void smshow(bool all) {
         transwrite(out, k);
         transflush();
     }
+    written = transtext;
 }
 
 W* smassign() {

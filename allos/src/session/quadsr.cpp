@@ -35,7 +35,7 @@ constexpr int CODE_SR = 141;
 constexpr int32_t KEY_QT = -3, KEY_BT = -6, KEY_UC = -8, KEY_DC = -9, KEY_RC = -10, KEY_LC = -11, KEY_US = -12,
                   KEY_DS = -13, KEY_RS = -14, KEY_LS = -15, KEY_UL = -16, KEY_DL = -17, KEY_RL = -18, KEY_LL = -19,
                   KEY_HO = -20, KEY_IN = -23, KEY_II = -24, KEY_DI = -25, KEY_RD = -28, KEY_NB = -45, KEY_NS = -46,
-                  KEY_ST = -47, KEY_EN = -48, KEY_IF = -49, KEY_HT = -85, KEY_TH = -86, KEY_SR = -107,
+                  KEY_ST = -47, KEY_EN = -48, KEY_IF = -49, KEY_HK = -50, KEY_HT = -85, KEY_TH = -86, KEY_SR = -107,
                   KEY_NOKEY = 0x7FFF;
 constexpr uint32_t END_ZERO = 0x80000000u, END_INTERRUPTED = 0x20000000u;
 
@@ -1138,7 +1138,9 @@ void fieldlist(W* list) {
         W* ref = pkind(list) == PK_NESTED ? smitem(list, i) : list;
         UW k0 = pkind(list) == PK_NESTED ? 0 : i;
         if (!ref || !isarray(ref) || pkind(ref) != PK_SIMPLE) srerr(ERR_DOMAIN);
-        if (ischar(ref)) srerr(ERR_NONCE);   // GUI objects: no GUI in this build
+        // A name is a GUI object's for the read to wait on as ⎕DQ does, and
+        // none exists in a console: none is named, as ⎕DQ would say.
+        if (ischar(ref)) srerr(ERR_DOMAIN);
         UW m = pkind(list) == PK_NESTED ? pocketcount(ref) : 1;
         if (m == 0) srerr(ERR_LENGTH);
         int32_t first = 0, count = smtopcount, f = -1;
@@ -1295,6 +1297,17 @@ int32_t ctxint(W* ctx, UW i) {
     return pock_intat(src, it ? 0 : i, 0);
 }
 
+// The hot key: the screen gives the display up until HK, EP or QT is
+// pressed (the keys before it do nothing), then it is drawn again whole.
+// The end of input ends the wait, and the read then ends with it.
+void hotkey() {
+    for (;;) {
+        int32_t k = keyread(0);
+        if (k == KEY_HK || k == KEY_EP || k == KEY_QT || k == KEY_EOF) break;
+    }
+    smshow(true);
+}
+
 void srloop(bool withctx) {
     W* ctx = withctx ? smitem(P(reg(REG_LEFT).pocket), 1) : nullptr;
     // The first field that is not a button, or the context's.
@@ -1448,6 +1461,7 @@ void srloop(bool withctx) {
             if (writable) srtype(' ');
             break;
         case KEY_D1: fldclick(); break;
+        case KEY_HK: hotkey(); break;
         default:
             if (key > 0 && writable && srtype(key) && (b & SB_AUTOSKIP) && cs.full && !cs.calc) pending = KEY_TB;
             break;

@@ -31,6 +31,8 @@ size_t translength;
 uint8_t transfirstbyte;
 uint8_t* transcopytarget;
 
+uint64_t transtext;
+
 namespace {
 
 constexpr size_t PATHCAP = 4096;
@@ -1220,6 +1222,7 @@ void transopen(int fd, TransFailFn fail) {
 }
 
 void transputc(char32_t c) {
+    transtext++;
     if (curfd < 0) transopen(outstream, nullptr);
     transchar(c);
 }

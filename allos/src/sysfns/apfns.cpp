@@ -13,6 +13,7 @@
 #include "exec/fixapfns.h"
 #include "exec/parse.h"
 #include "exec/tokenise.h"
+#include "files/qnfiles.h"
 #include "format/utf.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -131,13 +132,22 @@ struct Reader {
 
 [[noreturn]] void invalid(int line) { fail(ERR_DOMAIN, 0, line); }
 
-bool finite(W* p) {
-    uint32_t t = ptype(p);
-    if (t != ET_FLOAT && t != ET_CMPX) return true;
-    const double* d = static_cast<const double*>(pdata(p));
-    UW n = pocketcount(p) * (t == ET_CMPX ? 2 : 1);
-    for (UW i = 0; i < n; i++)
-        if (!std::isfinite(d[i])) return false;
+// A reply's elements as the workspace keeps them: floats and complex
+// numbers finite, decimals numbers, those of the older encoding recoded;
+// false for a value that cannot stand.  t is the type the record gave.
+bool settle(W* p, uint32_t t) {
+    UW n = pocketcount(p);
+    if (t == ET_FLOAT || t == ET_CMPX) {
+        const double* d = static_cast<const double*>(pdata(p));
+        for (UW i = 0, m = n * (t == ET_CMPX ? 2 : 1); i < m; i++)
+            if (!std::isfinite(d[i])) return false;
+    } else if (t == ET_DECF_DPD || t == ET_DECF_BID) {
+        auto* d = static_cast<BID_UINT128*>(pdata(p));
+        for (UW i = 0; i < n; i++) {
+            if (t == ET_DECF_DPD) d[i] = bid_dpd_to_bid128(d[i]);
+            if (!bid128_isFinite(d[i])) return false;
+        }
+    }
     return true;
 }
 
@@ -161,8 +171,7 @@ int readvalue(Reader* rd, W* slot, int depth) {
     uint32_t kw = uint32_t(head[1]) & 0xFFF;
     uint32_t kind = kw & KW_KIND, r = (kw >> 4) & 15, t = kw >> 8;
     bool nested = kind == PK_NESTED;
-    if ((kind != PK_SIMPLE && !nested) || (t == ET_NESTED) != nested || t >= NTYPES || t == ET_CHAR8 ||
-        t == ET_RATS || t == ET_DECF_DPD)
+    if ((kind != PK_SIMPLE && !nested) || (t == ET_NESTED) != nested || t >= NTYPES || t == ET_RATS)
         invalid(__LINE__);
     if (depth > MAXDEPTH) invalid(__LINE__);
     // No record of `words` words holds more than 64 elements a word.
@@ -180,7 +189,9 @@ int readvalue(Reader* rd, W* slot, int depth) {
     if (!nested) {
         UW bytes = UW(words - 3 - W(r)) * 8;
         if (bytes && !rd->next(pdata(p), bytes, rd->data)) invalid(__LINE__);
-        if (!finite(P(*slot))) invalid(__LINE__);
+        if (!settle(P(*slot), t)) invalid(__LINE__);
+        // characters of the older 1-byte set are taken through ⎕AVU
+        if (t == ET_CHAR8) avbytes_to_chars(slot);
         return RV_VALUE;
     }
     UW m;
@@ -273,6 +284,13 @@ void apcall(W* f) {
     takeinterrupt();
     W* fn = P(*f);
     W rec = fn[XF_OWNER];
+    // The other kinds (foreign-library functions, OLE, GUI and .NET methods,
+    // isolate calls) reach this build only in a workspace saved where they
+    // exist; a foreign function whose library has gone is missing as a
+    // processor's function is.
+    uint32_t kind = extkind(fn);
+    if (kind == EXT_FOREIGN && !isref(rec)) fail(ERR_VALUE, MSG_NOPROCESSOR, __LINE__);
+    if (kind != EXT_AP) fail(ERR_NONCE, 0, __LINE__);
     ApConn* c = isref(rec) ? connof(P(rec)) : nullptr;
     if (!c) fail(ERR_VALUE, MSG_NOPROCESSOR, __LINE__);
     uint32_t syntax = extsyntax(fn);

@@ -20,7 +20,7 @@ enum : int { AP_NEXT = 3, AP_INFO = 4, AP_CONN = 5 };
 // kind-word bits 4-19, the external kind in bits 20-23, 1 in bits 28-31;
 // word 3 the symbol that names it, 4 the owning record, 5 its number.
 enum : int { XF_SYMBOL = 3, XF_OWNER = 4, XF_NUMBER = 5 };
-constexpr uint32_t EXT_AP = 0;
+constexpr uint32_t EXT_AP = 0, EXT_FOREIGN = 1;
 
 // A connection: its use count and the started program.
 struct ApConn {

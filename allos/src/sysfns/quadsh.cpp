@@ -21,6 +21,7 @@
 #include "memory/nativebuf.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "platform/penv.h"
 #include "platform/pposix.h"
 #include "state/aplerror.h"
 #include "state/event.h"
@@ -301,31 +302,48 @@ void shell_start() {
 
 // ---- auxiliary processors -----------------------------------------------------------
 
-// The processor's file: the name as given when it names a program, else the
-// first folder of WSPATH that holds it; false when none does.
-bool findprogram(const char* name, char* out, UW cap) {
-    if (std::strlen(name) + 1 > cap) return false;
-    std::strcpy(out, name);
-    if (std::strchr(name, '/') || std::strchr(name, '\\')) return child_isprogram(out);
-    char folders[4096];
-    char16_t w[2048];
-    size_t n = setting_buf(u"WSPATH", u".", w, 2048, SET_USUAL);
-    W k = n ? toutf8(w, 2, UW(n - 1), reinterpret_cast<uint8_t*>(folders), sizeof folders - 1, 0) : -1;
-    if (k < 0) return false;
-    folders[k] = 0;
-    for (char* f = folders; f;) {
-        char* next = std::strchr(f, PATHLISTSEP);
-        if (next) *next++ = 0;
-        UW len = std::strlen(f);
-        if (len && len + 2 + std::strlen(name) <= cap) {
-            std::memcpy(out, f, len);
-            out[len] = '/';
-            std::strcpy(out + len + 1, name);
-            if (child_isprogram(out)) return true;
+// The processor's program file, searched for as a workspace is: a name
+// holding a folder separator or a drive colon is tried as given, any other
+// in each folder of WSPATH in turn (";" between them, either slash within);
+// first a file that may be run, then any file, whose start then says why it
+// cannot run.  The path found is left in out; none is FILE ERROR from the
+// last refusal.
+void apfind(const char* name, char* out, UW cap) {
+    // the longest path the search forms
+    constexpr UW PATHMAX = 519;
+    UW len = UW(std::strlen(name));
+    bool given = std::strpbrk(name, "/\\:") != nullptr;
+    const char16_t* path = get_setting(u"WSPATH", SET_USUAL);
+    if (!path || !*path) path = u".";
+    int err = ENOENT;
+    for (int exec = 1; exec >= 0; exec--) {
+        if (given) {
+            if (len >= cap) break;
+            std::strcpy(out, name);
+            if (!(err = child_probe(out, exec))) return;
+            continue;
         }
-        f = next;
+        for (const char16_t* e = path; *e;) {
+            const char16_t* stop = e;
+            while (*stop && *stop != u';') stop++;
+            UW el = UW(stop - e);
+            if (el > 1 && (e[el - 1] == u'/' || e[el - 1] == u'\\')) el--;
+            size_t k = el ? native_from16(e, el, out, cap) : SIZE_MAX;
+            if (k != SIZE_MAX && k + 1 + len <= PATHMAX && k + 2 + len <= cap) {
+                for (size_t i = 0; i < k; i++)
+                    if (out[i] == '\\') out[i] = '/';
+                out[k] = '/';
+                std::strcpy(out + k + 1, name);
+                int r = child_probe(out, exec);
+                if (!r) return;
+                err = r;
+            }
+            e = *stop ? stop + 1 : stop;
+        }
     }
-    return false;
+    out[0] = 0;
+    errno = err;
+    raise_errno();
 }
 
 // The characters of the left argument as UTF-8, 0-ended, in out.
@@ -385,7 +403,7 @@ UW starttext() {
 void apstart() {
     char name[1024], file[2048];
     leftname(name, sizeof name);
-    if (!findprogram(name, file, sizeof file)) fail(ERR_DOMAIN, MSG_NOPROGRAM, 0, __LINE__);
+    apfind(name, file, sizeof file);
     ProtectedLocal k[2];   // the start arguments, the processor's record
     protpushn(k, 2);
     k[0].pocket = si_ref(reg(REG_RIGHT).pocket);
