@@ -19,6 +19,7 @@ constexpr size_t BIG = size_t(256) << 20;
 constexpr int SMALL = 100000;   // raw appends a round
 
 void cleanup() {
+    unlink("quorel_cfiles_check.vcf");
     unlink("quorel_cfiles_bench.vcf");
     unlink("quorel_cfiles_small.vcf");
     unlink("quorel_cfiles_bench.raw");
@@ -89,5 +90,44 @@ void BM_WriteCallSmall(benchmark::State& state) {
     percall(state, SMALL);
 }
 BENCHMARK(BM_WriteCallSmall)->Unit(benchmark::kMillisecond);
+
+// A file of 1 GiB: 64 components of 16 MiB, made once (z stays: the
+// benchmarks' session cannot expunge).
+constexpr uint64_t CHECKBYTES = uint64_t(1) << 30;
+void checkfile() {
+    cfworkspace();
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // checksummed and journaled, as a new file is by default
+    if (runsession(U"z←0.5+⍳2097152 ⋄ 'quorel_cfiles_check'(⎕FCREATE⍠('C' 1)('J' 1))3 ⋄ {}{z ⎕FAPPEND 3}¨⍳64 ⋄ "
+                   U"⎕FUNTIE 3"))
+        std::abort();
+}
+
+// ⎕FCHK's walk (every block verified) and its rebuild (the file scanned,
+// every block verified, the index and free space made anew).
+void BM_FChk1GB(benchmark::State& state) {
+    checkfile();
+    runeach(state, state.range(0) ? U"{}'REBUILD'⎕FCHK'quorel_cfiles_check'" : U"{}'FORCE'⎕FCHK'quorel_cfiles_check'",
+            1);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(CHECKBYTES));
+}
+BENCHMARK(BM_FChk1GB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One sequential read of the same file, a megabyte at a time.
+void BM_ReadCall1GB(benchmark::State& state) {
+    checkfile();
+    std::vector<char> buf(size_t(1) << 20);
+    int fd = open("quorel_cfiles_check.vcf", O_RDONLY);
+    for (auto _ : state) {
+        for (off_t at = 0;; at += off_t(buf.size()))
+            if (pread(fd, buf.data(), buf.size(), at) <= 0) break;
+        benchmark::ClobberMemory();
+    }
+    close(fd);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(CHECKBYTES));
+}
+BENCHMARK(BM_ReadCall1GB)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -97,15 +97,12 @@ FILE NAME ERROR: Unable to open file ("No such file or directory")
       'd'⎕FTIE 1 ⋄ ∧/{(⍵⍴⍵)≡⎕FREAD 1 ⍵}¨⍳40
 1
       ⎕FUNTIE 1
-      ⍝ Found damage cannot be repaired yet; a file without checksums or of small span is refused.
+      ⍝ Found damage is repaired (compfilerepair.apl tells how); a file without checksums or of small span is refused.
       (8⍴0)put 24
       'REPAIR'⎕FCHK'd'
-NONCE ERROR
-|      'REPAIR'⎕FCHK'd'
-|              ∧
+
       ⎕FNUMS
 
-      h[24+⍳8]put 24
       's'(⎕FCREATE⍠('J' 0)('C' 0))1
       {}{(⍵⍴⍵)⎕FAPPEND 1}¨⍳20
       ⎕FUNTIE 1

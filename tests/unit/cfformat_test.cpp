@@ -8,6 +8,7 @@
 
 #include "apltest.h"
 #include "files/cfformat.h"
+#include "numeric/cpufeat.h"
 
 namespace {
 
@@ -406,7 +407,20 @@ uint32_t plainsum(const std::vector<uint8_t>& d, size_t from, size_t to, uint32_
 // The sums of runs of every length around the folds, of bytes that keep the
 // sums near their largest, taken whole and in two pieces, agree with the
 // definition.
-TEST(CfChecksum, AgreesWithTheDefinitionAtEveryLength) {
+// On the plain loop and on the AVX2 one where the processor has it.
+class CfChecksumPath : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        cpufeat_init();
+        saved = cpufeatures[5];
+        if (GetParam() && !has_avx2()) GTEST_SKIP() << "no AVX2";
+        if (!GetParam()) cpufeatures[5] &= ~(1u << 5);
+    }
+    void TearDown() override { cpufeatures[5] = saved; }
+    uint32_t saved = 0;
+};
+
+TEST_P(CfChecksumPath, AgreesWithTheDefinitionAtEveryLength) {
     std::vector<uint8_t> d(181 * 4 * 5 + 64);
     for (size_t i = 0; i < d.size(); i++) d[i] = uint8_t(i % 7 == 0 ? i : 0xFF - i % 3);
     for (bool journal : {false, true})
@@ -419,6 +433,8 @@ TEST(CfChecksum, AgreesWithTheDefinitionAtEveryLength) {
             ASSERT_EQ(cf_sumend(&s), plainsum(d, 0, n, journal ? 0 : 0xFFFF)) << n << journal;
         }
 }
+INSTANTIATE_TEST_SUITE_P(Loops, CfChecksumPath, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Avx2" : "Plain"; });
 
 }  // namespace
 

@@ -73,9 +73,18 @@ void badcomp(uint32_t number) {
     damaged[ndamaged++] = number == CF_SLOT_MATRIX ? 0 : number;
 }
 
+// Room for the bytes of a block being verified or moved.
+uint8_t piece[262144];
+
 bool acceptable(uint64_t a) { return !(a & 3) && a >= lowbound && a <= highbound; }
 
 bool large() { return cfcur->h.large; }
+
+// The bytes of the header in use, where the blocks begin.
+uint64_t headerinuse() {
+    const CfHeader& h = cfcur->h;
+    return cf_headerlen(&h) < h.inuse || !h.inuse ? cf_headerlen(&h) : h.inuse;
+}
 
 bool readfree(uint64_t at, CfFreeNode* f) {
     uint8_t b[CF_FREENODE_LARGE];
@@ -113,19 +122,28 @@ bool blockhead(uint64_t at, uint8_t* head, uint64_t* len, bool* placeholder) {
 
 // Verify the block at at against its trailer: its checksum, its fill, the
 // copy of its first bytes and, when number is not 0, the component number.
-bool blockverify(uint64_t at, uint32_t number, uint64_t* len, bool* placeholder) {
+// copy, when not null, stands for the block's first bytes (not read then).
+bool blockverify(uint64_t at, uint32_t number, const uint8_t* copy, uint64_t* len, bool* placeholder) {
     TieRecord* t = cfcur;
     uint8_t head[CF_FREENODE_LARGE];
-    if (!blockhead(at, head, len, placeholder)) return false;
+    if (copy) {
+        CfCompHeader c;
+        std::memcpy(head, copy, cf_minblock(t));
+        if (!cf_readcomp(&c, head, &t->h)) return false;
+        *len = cf_complen(t) + c.length;
+        *placeholder = c.seconds == 0;
+        if (*len < c.length) return false;
+    } else if (!blockhead(at, head, len, placeholder)) {
+        return false;
+    }
     UW first = cf_minblock(t), trailer = large() ? CF_TRAILER_LARGE : CF_TRAILER_SMALL;
-    UW fill = large() ? 8 : 4, copy = large() ? 16 : 8, comp = large() ? 64 : 32, sum = large() ? 68 : 36;
+    UW fill = large() ? 8 : 4, copied = large() ? 16 : 8, comp = large() ? 64 : 32, sum = large() ? 68 : 36;
     uint64_t n = *len;
     int64_t size = pnfs_size(t->fd);
     if (n % 4 || n < first + trailer || size < 0 || at > uint64_t(size) || n > uint64_t(size) - at) return false;
     CfSum s;
     cf_suminit(&s, false);
     cf_sumadd(&s, head, first);
-    static uint8_t piece[65536];
     for (uint64_t from = first, to = n - trailer; from < to;) {
         UW k = to - from < sizeof piece ? UW(to - from) : UW(sizeof piece);
         if (!cfreadat(at + from, piece, k)) return false;
@@ -139,7 +157,7 @@ bool blockverify(uint64_t at, uint32_t number, uint64_t* len, bool* placeholder)
         if (tb[i] != 0xCC) return false;
     bool little = (std::endian::native == std::endian::little) != t->h.swapped;
     if (number && loadword(tb + comp, little) != number) return false;
-    if (std::memcmp(tb + copy, head, first) != 0) return false;
+    if (std::memcmp(tb + copied, head, first) != 0) return false;
     return loadword(tb + sum, false) == cf_sumend(&s);
 }
 
@@ -152,7 +170,7 @@ void walkleaf(uint64_t at, uint32_t number, uint32_t first, uint32_t next, bool 
     uint64_t len = 0;
     bool placeholder = false, read;
     uint8_t head[CF_FREENODE_LARGE];
-    read = p.checksums ? blockverify(at, number, &len, &placeholder) : blockhead(at, head, &len, &placeholder);
+    read = p.checksums ? blockverify(at, number, nullptr, &len, &placeholder) : blockhead(at, head, &len, &placeholder);
     bool inrange = number == CF_SLOT_MATRIX || (number >= first && number < next);
     // the committed state's slots past its components belong to the working state
     if (committed && !inrange) return;
@@ -340,6 +358,259 @@ void blockrows(W* slot) {
     *slot = A(r);
 }
 
+// ---- the rebuild ------------------------------------------------------------------------------
+// Nothing of the file's metadata is trusted: the file is scanned for blocks
+// that prove themselves by their trailers, the newest of each component is
+// kept, and the free space and the index are made anew around them.  A
+// component whose block is not found comes back as a placeholder, which
+// reads as one the check could not recover.
+
+struct FoundBlock {
+    uint64_t start, end;   // start 0: dropped
+    uint32_t number;
+    bool differs;          // the block's first bytes differ from its trailer's copy
+    uint64_t wseq, stamp;
+};
+FoundBlock* found;
+UW nfound, capfound;
+uint64_t headwseq;   // the header's write sequence: blocks written closer below it are newer
+
+// The file read for trailers, a piece at a time: the bytes from scanat.
+constexpr UW SCANBYTES = 131072;
+uint8_t scanroom[SCANBYTES];
+uint64_t scanat;
+UW scanlen;
+
+constexpr uint32_t MARKER = 0xCCCCCCCC;
+
+uint64_t loadlong(const uint8_t* b, bool little) {
+    uint64_t lo = loadword(b, little), hi = loadword(b + 4, little);
+    return little ? hi << 32 | lo : lo << 32 | hi;
+}
+
+bool fileorder() { return (std::endian::native == std::endian::little) != cfcur->h.swapped; }
+
+// The trailer at a (its CF_TRAILER_LARGE bytes in tb): the block it ends,
+// when sound and not below minstart, joins the found list; its end, else 0.
+uint64_t foundblock(uint64_t a, const uint8_t* tb, uint64_t minstart) {
+    TieRecord* t = cfcur;
+    CfCompHeader c;
+    const uint8_t* copy = tb + 16;
+    if (!cf_readcomp(&c, copy, &t->h)) return 0;
+    uint64_t end = a + CF_TRAILER_LARGE, n = cf_complen(t) + c.length;
+    if (c.length > end || n > end || (n & 3) || n < cf_minblock(t) + CF_TRAILER_LARGE) return 0;
+    uint64_t start = end - n, len;
+    bool placeholder;
+    uint8_t first[CF_FREENODE_LARGE];
+    if (start < minstart || !blockverify(start, 0, copy, &len, &placeholder) || len != n ||
+        !cfreadat(start, first, cf_minblock(t)))
+        return 0;
+    if (nfound == capfound) found = grown(found, &capfound, 32);
+    bool little = fileorder();
+    found[nfound++] = {start,         end, loadword(tb + 64, little), std::memcmp(first, copy, cf_minblock(t)) != 0,
+                       loadlong(tb + 72, little), uint64_t(c.seconds) << 32 | c.fraction};
+    return end;
+}
+
+// The n bytes at a: from the scan's piece when it holds them, else read.
+const uint8_t* scanbytes(uint64_t a, UW n, uint8_t* out) {
+    if (a >= scanat && a + n <= scanat + scanlen) return scanroom + (a - scanat);
+    return cfreadat(a, out, n) ? out : nullptr;
+}
+
+// A block that starts at a, as blocks follow each other in a sound file:
+// its end when its trailer is where its length says and it is sound, else 0.
+uint64_t blockat(uint64_t a, uint64_t size) {
+    TieRecord* t = cfcur;
+    uint8_t b[CF_TRAILER_LARGE];
+    const uint8_t* head = scanbytes(a, cf_minblock(t), b);
+    CfCompHeader c;
+    if (!head || !cf_readcomp(&c, head, &t->h)) return 0;
+    uint64_t n = cf_complen(t) + c.length;
+    if (n < c.length || n < CF_TRAILER_LARGE || a > size || n > size - a) return 0;
+    const uint8_t* tb = scanbytes(a + n - CF_TRAILER_LARGE, CF_TRAILER_LARGE, b);
+    if (!tb || loadword(tb, true) != MARKER || loadword(tb + 4, true) != MARKER) return 0;
+    return foundblock(a + n - CF_TRAILER_LARGE, tb, a);
+}
+
+// The first pair of marker words at or after a (a multiple of 4), 0 when none.
+uint64_t nextcandidate(uint64_t a, uint64_t size) {
+    while (a + CF_TRAILER_LARGE <= size) {
+        if (a < scanat || a + 8 > scanat + scanlen) {
+            scanat = a;
+            scanlen = size - a < SCANBYTES ? UW(size - a) : SCANBYTES;
+            if (!cfreadat(a, scanroom, scanlen)) return scanlen = 0, 0;
+        }
+        // pairs at the words up to last, found by their bytes
+        UW off = UW(a - scanat), last = scanlen - 8;
+        while (off <= last) {
+            auto* m = static_cast<const uint8_t*>(std::memchr(scanroom + off, 0xCC, last + 4 - off));
+            UW w = m ? UW(m - scanroom) & ~UW(3) : last + 4;
+            if (w > last) {
+                off = (last & ~UW(3)) + 4;
+                break;
+            }
+            if (loadword(scanroom + w, true) == MARKER && loadword(scanroom + w + 4, true) == MARKER) return scanat + w;
+            off = w + 4;
+        }
+        a = scanat + off;
+    }
+    return 0;
+}
+
+void scan(uint64_t from, uint64_t size) {
+    scanat = scanlen = 0;
+    uint64_t a = from;
+    bool follows = true;   // a is where the last block found ended
+    while (a + CF_TRAILER_LARGE <= size) {
+        if (strongintr_pending && strongintr_enabled) safepoint_interrupt();
+        if (follows) {
+            if (uint64_t end = blockat(a, size)) {
+                a = end;
+                continue;
+            }
+        }
+        uint64_t c = nextcandidate(a, size);
+        if (!c) return;
+        uint8_t b[CF_TRAILER_LARGE];
+        const uint8_t* tb = scanbytes(c, CF_TRAILER_LARGE, b);
+        uint64_t end = tb ? foundblock(c, tb, a) : 0;
+        follows = end != 0;
+        a = end ? end : c + 4;
+    }
+}
+
+// The newer of two blocks of a component first: the write sequence closer
+// below the header's, then the later time.
+bool bynumber(const FoundBlock& a, const FoundBlock& b) {
+    if (a.number != b.number) return a.number < b.number;
+    uint64_t da = headwseq - a.wseq, db = headwseq - b.wseq;
+    if (da != db) return da < db;
+    return a.stamp > b.stamp;
+}
+bool bystart(const FoundBlock& a, const FoundBlock& b) { return a.start < b.start; }
+
+// Copy the block of f to room of its own; false (nothing changed) when it
+// cannot be read or written.
+bool moveblock(FoundBlock* f) {
+    uint64_t len = f->end - f->start, to = cfalloc(len);
+    for (uint64_t k = 0; k < len;) {
+        UW m = len - k < sizeof piece ? UW(len - k) : UW(sizeof piece);
+        if (!cfreadat(f->start + k, piece, m) || !cfwrite(to + k, piece, m)) {
+            cffree(to, len);
+            return false;
+        }
+        k += m;
+    }
+    f->start = to;
+    f->end = to + len;
+    return true;
+}
+
+// A component that could not be recovered: an empty vector written at time 0.
+uint64_t placeholdercomp(uint32_t number) {
+    if (strongintr_pending && strongintr_enabled) safepoint_interrupt();
+    ProtectedLocal v;
+    protpush(&v);
+    v.pocket = A(getarray(ET_BOOL, 1, 0));
+    CfCompHeader stamp = {};
+    stamp.user = cfuser();
+    uint64_t at = cfwrite_new(&v.pocket, number, &stamp);
+    protdrop(&v);
+    return at;
+}
+
+// The access matrix that stands for a lost one: a row of zeros, which gives
+// the owner every access and nobody else any.
+uint64_t placeholdermatrix() {
+    ProtectedLocal v;
+    protpush(&v);
+    v.pocket = A(getmatrix(ET_BOOL, 1, 3));
+    uint64_t at = cfwrite_new(&v.pocket, CF_SLOT_MATRIX);
+    protdrop(&v);
+    return at;
+}
+
+// The block of f, kept, with its first bytes put back from its trailer's
+// copy when they differ; a placeholder when that fails.
+uint64_t keptblock(const FoundBlock& f) {
+    if (!f.differs) return f.start;
+    uint8_t b[CF_FREENODE_LARGE];
+    if (cfreadat(f.end - 64, b, sizeof b) && cfwrite(f.start, b, sizeof b)) return f.start;
+    cffree(f.start, f.end - f.start);
+    return placeholdercomp(f.number);
+}
+
+}  // namespace
+
+void fchk_rebuild() {
+    TieRecord* t = cfcur;
+    CfHeader& h = t->h;
+    uint64_t low = headerinuse();
+    bool hadmatrix = h.amaddr != 0;
+    int64_t size = pnfs_size(t->fd);
+    headwseq = h.wseq;
+    std::free(found);
+    found = nullptr;
+    nfound = capfound = 0;
+    cfrebuild_begin();
+    scan(low, size > 0 ? uint64_t(size) : 0);
+    // the newest block of each component of the file's range
+    std::sort(found, found + nfound, bynumber);
+    for (UW i = 0; i < nfound && found[i].number < CF_SLOT_EXTVAR; i++)
+        if (found[i].number < h.first || found[i].number >= h.next || (i && found[i].number == found[i - 1].number))
+            found[i].start = 0;
+    // the free space: every gap between the blocks kept, and all past them;
+    // a block after a gap too small to be free moves away, its old place
+    // joining the gap
+    std::sort(found, found + nfound, bystart);
+    uint64_t end = low;
+    for (UW i = 0; i < nfound; i++)
+        if (found[i].start) end = found[i].end;
+    cffree_init(end);
+    uint64_t cursor = low;
+    for (UW i = 0; i < nfound; i++) {
+        FoundBlock& f = found[i];
+        if (!f.start || f.start < cursor) continue;
+        if (f.start - cursor >= cf_minblock(t)) {
+            cffree(cursor, f.start - cursor);
+        } else if (f.start > cursor) {
+            uint64_t old = f.end;
+            if (!moveblock(&f)) f.start = 0;
+            cffree(cursor, old - cursor);
+            cursor = old;
+            continue;
+        }
+        cursor = f.end;
+    }
+    // the index anew, with placeholders for the components not found
+    std::sort(found, found + nfound, bynumber);
+    uint32_t c = h.first;
+    UW i = 0;
+    for (; i < nfound && found[i].number < CF_SLOT_EXTVAR; i++) {
+        const FoundBlock& f = found[i];
+        for (; c < f.number && c < h.next; c++) cfindex_append(1 + c - h.first, placeholdercomp(c));
+        if (f.start && c == f.number) cfindex_append(1 + c - h.first, keptblock(f)), c++;
+    }
+    for (; c < h.next; c++) cfindex_append(1 + c - h.first, placeholdercomp(c));
+    // the newest access matrix when it is whole; older ones, and blocks of
+    // external variables, which a component file does not hold, are free space
+    for (bool newest = true; i < nfound; i++) {
+        const FoundBlock& f = found[i];
+        bool matrix = f.number == CF_SLOT_MATRIX;
+        if (f.start && matrix && newest && !f.differs) h.amaddr = f.start;
+        else if (f.start) cffree(f.start, f.end - f.start);
+        newest = newest && !matrix;
+    }
+    if (hadmatrix && !h.amaddr) h.amaddr = placeholdermatrix();
+    cfrebuild_end();
+    std::free(found);
+    found = nullptr;
+    nfound = capfound = 0;
+}
+
+namespace {
+
 void release() {
     std::free(blockmap);
     std::free(damaged);
@@ -367,7 +638,7 @@ int fchk_walk(const FchkOptions* o, bool repair, W* slot) {
     }
     int64_t size = pnfs_size(t->fd);
     budget = 2 * (size > 0 ? uint64_t(size) : 0) / cf_minblock(t) + 64;
-    lowbound = cf_headerlen(&h) < h.inuse || !h.inuse ? cf_headerlen(&h) : h.inuse;
+    lowbound = headerinuse();
     highbound = ~uint64_t(3);
     if (p.journal) {
         // the final free block: the rightmost of the tree by address

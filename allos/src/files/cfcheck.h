@@ -17,3 +17,8 @@ enum FchkFound { FCHK_SOUND, FCHK_DAMAGED, FCHK_REBUILD };
 // asked and damage was found; otherwise the result, the damage list or the
 // block map, into slot.
 int fchk_walk(const FchkOptions* o, bool repair, W* slot);
+// Make the current tie's index and free space anew from the blocks a scan
+// of the file finds sound: the newest of each component is kept, and a
+// component not found becomes a placeholder (which reads as unrecoverable).
+// The file must be large-span and checksummed, and tied exclusively.
+void fchk_rebuild();

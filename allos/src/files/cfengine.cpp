@@ -89,6 +89,7 @@ void abandon() {
         } else if (t->fd >= 0 && !t->readonly) {
             guarded([] { writeback(); });
         }
+        t->rebuilding = 0;
         forgetdeferred();
         dropcaches();
         unlockupdate(t);
@@ -131,18 +132,31 @@ UW cf_trailerlen(const TieRecord* t) {
     return t->h.large ? CF_TRAILER_LARGE : CF_TRAILER_SMALL;
 }
 
-bool cfreadat(uint64_t addr, void* buf, UW n) { return seekto(cfcur->fd, addr) && freadall(cfcur->fd, buf, n) == n; }
+bool cfreadat(uint64_t addr, void* buf, UW n) {
+    return addr < (uint64_t(1) << 63) && freadat(cfcur->fd, buf, n, addr) == n;
+}
 
 void cfread(uint64_t addr, void* buf, UW n) {
     if (addr == 0) cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, __LINE__);
-    if (!seekto(cfcur->fd, addr)) cferror(ERR_CFDAMAGED, CM_NOSEEK, errno, __LINE__);
-    if (freadall(cfcur->fd, buf, n) != n) cferror(ERR_CFDAMAGED, CM_NOREAD, errno, __LINE__);
+    if (addr >= (uint64_t(1) << 63)) cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, __LINE__);
+    if (freadat(cfcur->fd, buf, n, addr) != n) cferror(ERR_CFDAMAGED, CM_NOREAD, errno, __LINE__);
 }
 
 namespace {
+// The pieces a long write goes in (those of fwriteall).  When each piece
+// starts at a multiple of its length in the file, the system caches the
+// bytes in whole large pages, which later reads copy half again as fast.
+constexpr uint64_t WRITEALIGN = 128 * 1024;
+
 // Write n bytes at addr whatever the file's size limit; false when fewer were written.
 bool rawwrite(uint64_t addr, const void* buf, UW n) {
     if (!seekto(cfcur->fd, addr)) cferror(ERR_CFSYSTEM, CM_NOSEEK, errno, __LINE__);
+    UW head = UW((WRITEALIGN - addr % WRITEALIGN) % WRITEALIGN);
+    if (head && n > head + WRITEALIGN) {
+        if (!fwriteall(cfcur->fd, buf, head)) return false;
+        buf = static_cast<const uint8_t*>(buf) + head;
+        n -= head;
+    }
     return fwriteall(cfcur->fd, buf, n);
 }
 }  // namespace
@@ -780,9 +794,11 @@ uint64_t cffree_final() {
 
 namespace {
 
+// A file being rebuilt is not: its journal would record metadata that is
+// being made anew.
 bool journaled(const TieRecord* t) {
     CfProps p{};
-    return cf_props(t->h.kind, &p) && p.journal;
+    return !t->rebuilding && cf_props(t->h.kind, &p) && p.journal;
 }
 
 unsigned journallevel(const TieRecord* t) {
@@ -2098,7 +2114,8 @@ TieRecord* cfopen(const CfOpen* o) {
     }
     cfhdr_read();
     if (t->h.kind == CF_EXTVAR || t->h.kind == 6) cferror(ERR_CFNAME, CM_BADMAGIC, 0, __LINE__);
-    if (t->h.freeaddr == 0) cferror(ERR_CFNAME, CM_ARCHAIC, 0, __LINE__);
+    // (a check finds a lost free tree, and a repair makes it anew)
+    if (t->h.freeaddr == 0 && o->op != OP_FCHK) cferror(ERR_CFNAME, CM_ARCHAIC, 0, __LINE__);
     if (!t->h.large && !o->roopt) t->readonly = 3;
     if (o->share != 2) {
         if (lockbyte(t, LK_TIE, o->share == 0 ? 2 : 1)) cferror(ERR_CFTIED, CM_ALREADYTIED, 0, __LINE__);
@@ -2261,6 +2278,38 @@ void cfend(bool changed) {
     if (!t->readonly) commit();
     dropcaches();
     unlockupdate(t);
+    inop = nullptr;
+}
+
+// ---- rebuilding --------------------------------------------------------------------------------
+
+void cfrebuild_begin() {
+    TieRecord* t = cfcur;
+    if (inop) abandon();
+    cfcur = t;
+    inop = t;
+    dropcaches();
+    forgetdeferred();
+    t->rebuilding = 1;
+    CfHeader& h = t->h;
+    h.tid = h.second = h.journal = 0;
+    t->base = 0;
+    h.root = h.freeaddr = h.freesize = h.finalfree = h.amaddr = 0;
+    h.depth = 0;
+    h.slotbase = 1;
+    // should the rebuild stop half way, the next check walks the file
+    h.updating = 0xFFFFFFFF;
+    t->dirty = 1;
+}
+
+void cfrebuild_end() {
+    TieRecord* t = cfcur;
+    if (cf_extended(&t->h)) t->h.finalfree = cffree_final();
+    t->h.updating = 0;
+    t->dirty = 1;
+    writeback();
+    dropcaches();
+    t->rebuilding = 0;
     inop = nullptr;
 }
 

@@ -78,6 +78,7 @@ struct TieRecord {
     uint8_t held;         // holds its ⎕FHOLD lock
     uint8_t sealing;      // blocks written get trailers before the kind asks for them
     uint8_t exempt;       // left out of the process's transaction (3323⌶)
+    uint8_t rebuilding;   // ⎕FCHK makes its metadata anew: nothing is journaled
     uint64_t base;        // where the header is read and written: 0, or its second copy
     // While a transaction is open: the committed state, as the header at 0 holds it.
     struct {
@@ -231,6 +232,14 @@ uint32_t cfuser();
 // access bits name the user they were worked out for, so a change is seen.
 uint32_t cfsubuser();
 void cfsubuser_set(uint32_t user);
+
+// ---- rebuilding -------------------------------------------------------------------------------
+// ⎕FCHK's rebuild of the current tie, an update that trusts nothing of the
+// file's metadata.  Begin: the header held in memory loses its index, free
+// space, access matrix, open transaction and journal; until the end nothing
+// is journaled.  End: the final free block noted, everything written.
+void cfrebuild_begin();
+void cfrebuild_end();
 
 // Install the engine's hooks.
 void cfengine_init();

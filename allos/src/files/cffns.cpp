@@ -1089,9 +1089,14 @@ void quadfchk() {
     }
     ProtectedLocal r;
     protpush(&r);
-    // rebuilding the index and the free space from the blocks is not built yet
     int found = o.rebuild ? FCHK_REBUILD : fchk_walk(&o, o.repair, &r.pocket);
-    if (found == FCHK_REBUILD) cferror(ERR_NONCE, 0, 0, __LINE__);
+    if (found == FCHK_REBUILD) {
+        // the result is that of a walk of the file as rebuilt
+        fchk_rebuild();
+        FchkOptions after = o;
+        after.force = 1;
+        found = fchk_walk(&after, false, &r.pocket);
+    }
     // the next check without FORCE walks a damaged file again
     if (found == FCHK_DAMAGED && !t->readonly) cfmark_inprogress();
     cfopen_done();

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "numeric/cpufeat.h"
+
 namespace {
 
 struct KindRow {
@@ -257,9 +259,11 @@ inline void group(const uint8_t* q, uint32_t* b, uint32_t* ab) {
 
 void cf_suminit(CfSum* s, bool journal) { *s = {journal ? 0u : 0xFFFFu, journal ? 0u : 0xFFFFu, 0}; }
 
-bool cf_sumadd(CfSum* s, const uint8_t* d, UW n) {
-    if (n % 4) return false;
-    for (UW groups = n / 4; groups;) {
+namespace {
+// The sums of n groups; compiled twice, the second time for AVX2, whose
+// 32-bit products let the loop over a run go eight groups at a time.
+[[gnu::always_inline]] inline void sumgroups(CfSum* s, const uint8_t* d, UW groups) {
+    while (groups) {
         UW r = s->groups % FOLDEVERY;
         if (r == FOLDEVERY - 1) {
             s->s1 = fold(s->s1);
@@ -286,6 +290,15 @@ bool cf_sumadd(CfSum* s, const uint8_t* d, UW n) {
         d += 4 * k;
         groups -= k;
     }
+}
+void sumgroups_plain(CfSum* s, const uint8_t* d, UW groups) { sumgroups(s, d, groups); }
+[[gnu::target("avx2")]] void sumgroups_avx2(CfSum* s, const uint8_t* d, UW groups) { sumgroups(s, d, groups); }
+}  // namespace
+
+bool cf_sumadd(CfSum* s, const uint8_t* d, UW n) {
+    if (n % 4) return false;
+    if (has_avx2()) sumgroups_avx2(s, d, n / 4);
+    else sumgroups_plain(s, d, n / 4);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
 #include "numeric/bid.h"
+#include "numeric/cpufeat.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -290,37 +291,60 @@ void cleartail(W* p, uint32_t t, UW n, UW databytes) {
 }
 
 // Bytes of a simple array's elements read at a time: a multiple of every
-// element's width, small enough to stay in the cache while it is settled.
-constexpr UW READPIECE = UW(1) << 20;
+// element's width.  Each piece is read into room of its own, small enough to
+// stay in the cache, and settled on its way into the array: the system's
+// copy into the array alone would leave it in memory, to be read back for
+// the check.
+constexpr UW READPIECE = UW(1) << 18;
+alignas(64) uint8_t readroom[READPIECE];
 
 bool bidspecial(const uint64_t* x) { return ((x[1] >> 58) & 0x1E) == 0x1E; }
 
-// Elements i to m of an array as read: reversed at their width when written
-// in the other byte order (bits and bytes stay as they are), then checked:
-// floats must be finite and decimals numbers; decimals of the older encoding
-// become the current one.
-void settleelements(void* data, uint32_t t, UW i, UW m, bool swap) {
+// Copy n floats, each checked on the way: an exponent of all ones (an
+// infinity or a NaN) carries into the top bit when its lowest bit is added.
+// No branch, so the loop runs in vectors; the result's top bit is set when
+// one was not finite.
+[[gnu::always_inline]] inline uint64_t copyfinite(uint64_t* __restrict to, const uint64_t* __restrict from, UW n) {
+    constexpr uint64_t EXPONENT = uint64_t(0x7FF) << 52, LOWEST = uint64_t(1) << 52;
+    uint64_t bad = 0;
+    for (UW i = 0; i < n; i++) {
+        uint64_t x = from[i];
+        to[i] = x;
+        bad |= (x & EXPONENT) + LOWEST;
+    }
+    return bad;
+}
+uint64_t copyfinite_plain(uint64_t* to, const uint64_t* from, UW n) { return copyfinite(to, from, n); }
+[[gnu::target("avx2")]] uint64_t copyfinite_avx2(uint64_t* to, const uint64_t* from, UW n) {
+    return copyfinite(to, from, n);
+}
+
+// The bytes of a piece as read (in readroom) into the array at to; its
+// first m units are elements of type t.  Elements are reversed at their
+// width when written in the other byte order (bits and bytes stay as they
+// are), then checked: floats must be finite and decimals numbers; decimals
+// of the older encoding become the current one.
+void settlepiece(uint8_t* to, UW bytes, uint32_t t, UW m, bool swap) {
     UW width = typeinfo[t].bytes;
-    if (t == ET_CMPX) width = 8, i *= 2, m *= 2;
+    if (t == ET_CMPX) width = 8, m *= 2;
     if (swap && width >= 2)
-        for (auto* d = static_cast<uint8_t*>(data) + i * width, *e = static_cast<uint8_t*>(data) + m * width; d < e;
-             d += width)
+        for (uint8_t *d = readroom, *e = readroom + m * width; d < e; d += width)
             for (UW a = 0, b = width - 1; a < b; a++, b--) std::swap(d[a], d[b]);
     if (t == ET_FLOAT || t == ET_CMPX) {
-        // an exponent of all ones (an infinity or a NaN) carries into the top
-        // bit when its lowest bit is added: no branch, so the loop runs in vectors
-        constexpr uint64_t EXPONENT = uint64_t(0x7FF) << 52, LOWEST = uint64_t(1) << 52;
-        const uint64_t* d = static_cast<const uint64_t*>(data);
-        uint64_t bad = 0;
-        for (; i < m; i++) bad |= (d[i] & EXPONENT) + LOWEST;
-        if (bad >> 63) invalid(__LINE__);
-    } else if (t == ET_DECF_DPD || t == ET_DECF_BID) {
-        auto* d = static_cast<BID_UINT128*>(data);
-        for (; i < m; i++) {
+        auto* from = reinterpret_cast<const uint64_t*>(readroom);
+        auto* into = reinterpret_cast<uint64_t*>(to);
+        if ((has_avx2() ? copyfinite_avx2(into, from, m) : copyfinite_plain(into, from, m)) >> 63) invalid(__LINE__);
+        std::memcpy(to + m * 8, readroom + m * 8, bytes - m * 8);
+        return;
+    }
+    if (t == ET_DECF_DPD || t == ET_DECF_BID) {
+        auto* d = reinterpret_cast<BID_UINT128*>(readroom);
+        for (UW i = 0; i < m; i++) {
             if (t == ET_DECF_DPD) d[i] = bid_dpd_to_bid128(d[i]);
             if (bidspecial(reinterpret_cast<const uint64_t*>(&d[i]))) invalid(__LINE__);
         }
     }
+    std::memcpy(to, readroom, bytes);
 }
 
 // Characters of the older 1-byte set become 2-byte characters through ⎕AVU.
@@ -367,16 +391,15 @@ void readsimple(Reader* rd, W* slot, W n, uint32_t kw) {
     W* p = getarray(t, r, count);
     *slot = A(p);
     std::memcpy(pshape(p), shape, r * sizeof(W));
-    // read a piece at a time, each settled while it is still in the cache
     UW bytes = UW(n - 3 - W(r)) * rd->width, width = typeinfo[t].bytes;
     for (UW at = 0; at < bytes; at += READPIECE) {
         UW k = bytes - at < READPIECE ? bytes - at : READPIECE;
-        auto* data = static_cast<uint8_t*>(pdata(P(*slot)));
-        get(rd, data + at, k);
-        if (width > 1) {
-            UW to = (at + k) / width;
-            settleelements(data, t, at / width, to < count ? to : count, rd->swap);
-        }
+        get(rd, readroom, k);
+        // the elements of the piece (bits need no settling); the rest is
+        // the last word's padding
+        UW first = width ? at / width : 0, last = width ? (at + k) / width : 0;
+        if (last > count) last = count;
+        settlepiece(static_cast<uint8_t*>(pdata(P(*slot))) + at, k, t, last > first ? last - first : 0, rd->swap);
     }
     p = P(*slot);
     cleartail(p, t, count, databytes);

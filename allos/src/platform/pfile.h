@@ -47,6 +47,9 @@ bool fwriteall(int fd, const void* buf, size_t n);
 // Read up to n bytes, retrying interruptions; the bytes read (fewer only at
 // the end of the file or on an error).
 size_t freadall(int fd, void* buf, size_t n);
+// Read up to n bytes from offset off without moving the file's position,
+// retrying interruptions; the bytes read, as freadall.
+size_t freadat(int fd, void* buf, size_t n, uint64_t off);
 // Force the file's data and size to the device; true on success.
 bool fdflushall(int fd);
 // Lock len bytes at off (mode 1 shared, 2 exclusive) or unlock them (mode 0)

@@ -51,6 +51,19 @@ bool pfile_mtime(const char* path, int64_t* ms) {
     return true;
 }
 
+size_t freadat(int fd, void* buf, size_t n, uint64_t off) {
+    auto p = static_cast<char*>(buf);
+    size_t got = 0;
+    while (got < n) {
+        size_t k = n - got < (size_t(1) << 30) ? n - got : size_t(1) << 30;
+        ssize_t r = pread(fd, p + got, k, off_t(off + got));
+        if (r > 0) got += size_t(r);
+        else if (r < 0 && errno == EINTR) continue;
+        else break;
+    }
+    return got;
+}
+
 // ---- flushes, locks, temporary files ------------------------------------------------------------
 
 bool fdflushall(int fd) {

@@ -68,6 +68,22 @@ bool pfile_mtime(const char* path, int64_t* ms) {
     return true;
 }
 
+size_t freadat(int fd, void* buf, size_t n, uint64_t off) {
+    HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    auto p = static_cast<char*>(buf);
+    size_t got = 0;
+    while (got < n) {
+        DWORD k = DWORD(n - got < (size_t(1) << 30) ? n - got : size_t(1) << 30), r = 0;
+        OVERLAPPED o{};
+        o.Offset = DWORD(off + got);
+        o.OffsetHigh = DWORD((off + got) >> 32);
+        if (!ReadFile(h, p + got, k, &r, &o) || r == 0) break;
+        got += r;
+    }
+    return got;
+}
+
 // ---- flushes, locks, temporary files ------------------------------------------------------------
 
 bool fdflushall(int fd) {
