@@ -2,6 +2,8 @@
 // for regular expressions, and replace each match or report it.
 #include "format/qrx.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include "format/utf.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "memory/movs.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
 #include "memory/valframe.h"
@@ -102,11 +105,28 @@ void addchar(Bytes* b, uint32_t c) {
     b->n += size_t(k);
     b->d[b->n] = 0;
 }
-// n characters as UTF-8, ASCII a byte at a time without the general encoder.
+// 16 characters as bytes into d when all are ASCII (true), else nothing.
+bool ascii16(const uint32_t* s, uint8_t* d) {
+    const __m128i* v = reinterpret_cast<const __m128i*>(s);
+    __m128i a = _mm_loadu_si128(v), b = _mm_loadu_si128(v + 1), c = _mm_loadu_si128(v + 2),
+            e = _mm_loadu_si128(v + 3);
+    __m128i high = _mm_srli_epi32(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, e)), 7);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(high, _mm_setzero_si128())) != 0xFFFF) return false;
+    __m128i w = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, e));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), w);
+    return true;
+}
+
+// n characters as UTF-8, ASCII 16 or one at a time without the general encoder.
 void addchars(Bytes* b, const uint32_t* s, size_t n) {
     reserve(b, 6 * n);   // the longest form utf8_put writes
     uint8_t* d = reinterpret_cast<uint8_t*>(b->d + b->n);
     for (size_t i = 0; i < n; i++) {
+        if (i + 16 <= n && ascii16(s + i, d)) {
+            d += 16;
+            i += 15;
+            continue;
+        }
         uint32_t c = s[i];
         if (c < 0x80) {
             *d++ = uint8_t(c);
@@ -200,7 +220,7 @@ struct Qrx {
     bool coderank;
     // the input as one stream, blocks cut from it
     uint32_t* in;
-    size_t nin;
+    size_t nin, incap;   // characters, and the buffer's bytes
     // the block: where it starts in the stream and its characters, its
     // UTF-8, and where byte offsets were last counted as characters
     size_t blockat, blockchars;
@@ -243,6 +263,38 @@ struct Qrx {
 
 constexpr int OVPAIRS = 64;
 
+// Room kept between runs for the two large buffers, the input stream and the
+// block's UTF-8: a run of a large text then writes into pages it already has
+// instead of fresh ones, which cost more than the copy.  One buffer of each
+// (the largest up to a limit) waits; a nested run takes what is free.
+enum { ROOM_IN, ROOM_BLOCK };
+constexpr size_t ROOMLIMIT = size_t(1) << 28;
+struct Room {
+    void* d;
+    size_t cap;
+} rooms[2];
+
+void* takeroom(int k, size_t bytes, size_t* cap) {
+    Room& r = rooms[k];
+    if (r.d && r.cap >= bytes) {
+        void* d = r.d;
+        *cap = r.cap;
+        r = Room{};
+        return d;
+    }
+    void* d = std::malloc(bytes ? bytes : 1);
+    if (!d) fail(ERR_LIMIT, MSG_OOM, __LINE__);
+    *cap = bytes;
+    return d;
+}
+void giveroom(int k, void* d, size_t cap) {
+    Room& r = rooms[k];
+    if (!d) return;
+    if (cap > ROOMLIMIT || (r.d && r.cap >= cap)) return std::free(d);
+    std::free(r.d);
+    r = Room{d, cap};
+}
+
 void freerun(void* d) {
     Qrx* q = static_cast<Qrx*>(d);
     for (int i = 0; i < q->np; i++)
@@ -250,8 +302,8 @@ void freerun(void* d) {
     std::free(q->pats);
     for (int i = 0; i < q->nx; i++) std::free(q->xs[i].pieces), std::free(q->xs[i].text.d);
     std::free(q->xs);
-    std::free(q->in);
-    std::free(q->block.d);
+    giveroom(ROOM_IN, q->in, q->incap);
+    giveroom(ROOM_BLOCK, q->block.d, q->block.cap);
     std::free(q->out.d);
     std::free(q->ov);
     std::free(q->rc);
@@ -609,8 +661,8 @@ int endingat(const T* s, size_t n, size_t i, int32_t* kind) {
 UW copychars(uint32_t* d, W* a) {
     UW n = pocketcount(a);
     switch (ptype(a)) {
-    case ET_WCHAR8: std::copy_n(static_cast<const uint8_t*>(pdata(a)), n, d); break;
-    case ET_WCHAR16: std::copy_n(static_cast<const uint16_t*>(pdata(a)), n, d); break;
+    case ET_WCHAR8: movs::widenrun(static_cast<const uint8_t*>(pdata(a)), d, n); break;
+    case ET_WCHAR16: movs::widenrun(static_cast<const uint16_t*>(pdata(a)), d, n); break;
     case ET_WCHAR32: std::copy_n(static_cast<const uint32_t*>(pdata(a)), n, d); break;
     default:
         for (UW i = 0; i < n; i++) d[i] = charat(a, i);
@@ -638,6 +690,7 @@ void readtie(Qrx* q, NativeTie* t) {
     q->instart = t->pos;
     q->inused = tiedtext(t, q->inenc, MSG_INSTREAM, &q->in, &n, &bad);
     q->nin = n;
+    q->incap = n * sizeof(uint32_t);
     if (bad >= 0) fail(ERR_TRANSLATION, MSG_INXLATE, __LINE__);
 }
 
@@ -662,7 +715,7 @@ bool readinput(Qrx* q) {
         if (prank(item) > 1) fail(ERR_RANK, MSG_INSOURCE, __LINE__);
         total += pocketcount(item) + 2;
     }
-    q->in = static_cast<uint32_t*>(need((total ? total : 1) * sizeof(uint32_t)));
+    q->in = static_cast<uint32_t*>(takeroom(ROOM_IN, total * sizeof(uint32_t), &q->incap));
     if (!lines) {
         addin(q, a);
         return false;
@@ -1132,6 +1185,7 @@ void nextblock(Qrx* q) {
 
 // The block of the stream from q->blockat, as UTF-8.
 void makeblock(Qrx* q) {
+    if (!q->block.d) q->block.d = static_cast<char*>(takeroom(ROOM_BLOCK, 6 * q->blockchars + 1, &q->block.cap));
     q->block.n = 0;
     addbytes(&q->block, "", 0);
     addchars(&q->block, q->in + q->blockat, q->blockchars);
@@ -1526,7 +1580,7 @@ void unpark(Qrx* q, Call* c, ProtectedLocal* items) {
     runnow_resumestate(item, w + QW_ENGINE);
     // the stream and the output so far back into native buffers
     q->nin = size_t(nin);
-    q->in = static_cast<uint32_t*>(need(size_t(nin) * sizeof(uint32_t)));
+    q->in = static_cast<uint32_t*>(takeroom(ROOM_IN, size_t(nin) * sizeof(uint32_t), &q->incap));
     copychars(q->in, P(runframe(q)[QF_IN]));
     W* out = P(runframe(q)[QF_OUT]);
     addbytes(&q->out, "", 0);
