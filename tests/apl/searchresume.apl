@@ -85,7 +85,8 @@ DOMAIN ERROR
       )SI
       'a' ⎕R {⍵.Match,''} ⊢'xaya'
 xaya
-      ⍝ while a search waits on its function the workspace is neither saved nor replaced
+      ⍝ while a search waits on its function the workspace is not replaced (a save keeps
+      ⍝ the search with it: searchsaved.apl)
       n←0
       'a' ⎕R f ⊢'xa'
 DOMAIN ERROR: Divide by zero
@@ -93,7 +94,7 @@ f[1] {}÷n
 |       ∧
       )CLEAR
 Cannot perform operation with calls to or from external functions or certain callbacks.
-      )SAVE
+      )LOAD nosuchws
 Cannot perform operation with calls to or from external functions or certain callbacks.
       )SI
 f[1]*
@@ -148,7 +149,8 @@ k[1]*
       n←1
       →⎕LC
 xa!
-      ⍝ nor from code: ⎕LOAD, ⎕CLEAR and ⎕SAVE are refused while a search waits
+      ⍝ nor from code: ⎕LOAD, ⎕CLEAR and ⎕SAVE without the state indicator are refused
+      ⍝ while a search waits
       n←0
       'a' ⎕R f ⊢'xa'
 DOMAIN ERROR: Divide by zero
@@ -180,11 +182,11 @@ DOMAIN ERROR: Active calls to or from external functions or certain callbacks ar
 DOMAIN ERROR: Active calls to or from external functions or certain callbacks are present
 |      'a'⎕R{⎕CLEAR}⊢'xa'
 |            ∧
-      ⎕FX 'z←s m' 'z←⎕SAVE ''/nonexistent-dir/w'''
+      ⎕FX 'z←s m' 'z←0 ⎕SAVE ''/nonexistent-dir/w'''
 s
       'a' ⎕R s ⊢'xa'
 DOMAIN ERROR: Active calls to or from external functions or certain callbacks are present
-s[1] z←⎕SAVE'/nonexistent-dir/w'
-|       ∧
+s[1] z←0 ⎕SAVE'/nonexistent-dir/w'
+|         ∧
       )RESET
       )SI

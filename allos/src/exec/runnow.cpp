@@ -4,6 +4,8 @@
 // cut-back stops.
 #include "exec/runnow.h"
 
+#include <cstring>
+
 #include "exec/apply.h"
 #include "exec/defn.h"
 #include "exec/parse.h"
@@ -14,6 +16,7 @@
 #include "memory/movs.h"
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
+#include "operators/op.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
 #include "state/engine.h"
@@ -37,24 +40,19 @@ struct RunNow {
     bool suspends;    // an error that suspends a function of the call stops there
     bool insession;   // it did: the session runs above the call
     bool reported;    // an error of the call has been reported as one that stops
+    RunNowPark park;  // writes the caller's state into its frames (null: it cannot)
+    void* parkdata;
+    EngineState* saved;
 };
 RunNow* newest;
 
 [[noreturn]] void fail(uint32_t en, int line) { aplerror(en, 0, 0, "run_now", line); }
 
-// The number of frames on the state indicator.
-W sidepth() {
-    W n = 0;
-    for (W v = rootarea[RW_SIHEAD]; isref(v); v = P(v)[F_LINK]) n++;
-    return n;
-}
 
 // The frame of call r, or null once a cut-back has taken it.
 W* ownframe(const RunNow* r) {
-    W n = sidepth();
-    W v = rootarea[RW_SIHEAD];
-    for (W k = n - r->depth; k > 0 && isref(v); k--) v = P(v)[F_LINK];
-    return n >= r->depth && isref(v) && hastag(P(v), TAG_RUNNOW) ? P(v) : nullptr;
+    W* f = runnow_frameat(r->depth);
+    return f && hastag(f, TAG_RUNNOW) ? f : nullptr;
 }
 
 // Whether the newest call's function stops at the error being handled: a
@@ -100,6 +98,7 @@ uint32_t runnow_protect(RunNow* me, const char16_t* label, W* left, W* right, W*
     if (right) reg(REG_RIGHT).pocket = si_ref(*right);
     EngineState saved;
     engine_savestate(&saved);
+    me->saved = &saved;
     // A caller that takes no result runs functions that give none.
     execflags[XF_NEEDRESULT] = result != nullptr;
     si_drop(&fnreg());
@@ -109,7 +108,7 @@ uint32_t runnow_protect(RunNow* me, const char16_t* label, W* left, W* right, W*
     f[6] = 0;
     W text = A(mkwstr(label));
     sitop()[5] = text;
-    me->depth = sidepth();
+    me->depth = runnow_sidepth();
     // The call has to complete here: its thread gives way to no other
     // while it runs (the others would run on this native stack).
     W* t = runningthread();
@@ -147,7 +146,7 @@ uint32_t runnow_protect(RunNow* me, const char16_t* label, W* left, W* right, W*
     if (W* r = runningthread()) r[THR_NOBLOCK] = noblock;
     // a cut-back that took the call's frame took the saved registers too,
     // unless it stopped just below the frame
-    if (how != RUN_CLEARED || (sidepth() == me->depth - 1 && hastag(sitop(), frametag(FC_MARKER, MK_REGS))))
+    if (how != RUN_CLEARED || (runnow_sidepth() == me->depth - 1 && hastag(sitop(), frametag(FC_MARKER, MK_REGS))))
         si_popregs(1, 3);
     else
         clearregs();
@@ -168,7 +167,66 @@ void runnow_apply() {
     statejump(PS_CALLED);
 }
 
-void runnow_return() { fast_longjmp(newest->back, RUN_DONE); }
+void runnow_return() {
+    if (newest && ownframe(newest) == sitop()) fast_longjmp(newest->back, RUN_DONE);
+    if (newest && !ownframe(newest)) runnow_unwind();
+    // No native caller owns the frame: the workspace was saved while the call
+    // waited, and loaded.  The operation whose frame lies under the saved
+    // registers goes on from the record it left there, with the result.
+    W link = sitop()[F_LINK];
+    W below = isref(link) && hastag(P(link), frametag(FC_MARKER, MK_REGS)) ? P(link)[F_LINK] : 0;
+    if (!isref(below) || pclass(P(below)) != FC_MARKER || !runnow_resumable(fsubkind(P(below))))
+        fail(ERR_DOMAIN, __LINE__);
+    ProtectedLocal z;
+    protpush(&z, reg(REG_RESULT).pocket);
+    reg(REG_RESULT) = RegisterSlot{};
+    si_pop();
+    si_popregs(1, 3);
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = z.pocket;
+    z.pocket = 0;
+    protdrop(&z);
+    si_drop(&fnreg());
+    opapply(1, fsubkind(sitop()));
+    statejump(PS_CALLED);
+}
+
+W runnow_sidepth() {
+    W n = 0;
+    for (W v = rootarea[RW_SIHEAD]; isref(v); v = P(v)[F_LINK]) n++;
+    return n;
+}
+
+W* runnow_frameat(W depth) {
+    W n = runnow_sidepth();
+    W v = rootarea[RW_SIHEAD];
+    for (W k = n - depth; k > 0 && isref(v); k--) v = P(v)[F_LINK];
+    return depth > 0 && n >= depth && isref(v) ? P(v) : nullptr;
+}
+
+void runnow_resumestate(W item, const W* words) {
+    slotrelease(&itemreg());
+    itemreg() = item;
+    std::memcpy(execflags, words, EXECFLAGBYTES);
+    assignmode = int32_t(words[3]);
+    rootarea[RW_EN] = words[4];
+}
+
+bool runnow_resumable(uint32_t subkind) { return subkind == 249 || subkind == 250; }
+
+bool runnow_park() {
+    for (RunNow* r = newest; r; r = r->prev)
+        if (!r->park || !ownframe(r)) return false;
+    for (RunNow* r = newest; r; r = r->prev) {
+        W w[RUNNOW_STATEWORDS] = {};
+        static_assert(sizeof r->saved->flags <= 3 * sizeof(W));
+        std::memcpy(w, r->saved->flags, sizeof r->saved->flags);
+        w[3] = r->saved->assign;
+        w[4] = r->saved->en;
+        r->park(r->parkdata, si_ref(r->saved->kept[1].pocket), w);
+    }
+    return true;
+}
 
 void runnow_unwind() {
     if (!newest || ownframe(newest)) return;
@@ -181,12 +239,15 @@ bool runnow_waiting() { return newest != nullptr; }
 uint32_t runnow(const char16_t* label, W* left, W* right, W* fn, W* result) {
     RunNow me;
     me.suspends = false;
+    me.park = nullptr;
     return runnow_protect(&me, label, left, right, fn, result);
 }
 
-uint32_t runnow_fn(const char16_t* label, W* left, W* right, W* fn, W* result) {
+uint32_t runnow_fn(const char16_t* label, W* left, W* right, W* fn, W* result, RunNowPark park, void* data) {
     RunNow me;
     me.suspends = true;
+    me.park = park;
+    me.parkdata = data;
     quiet_overruled = reportshere;
     return runnow_protect(&me, label, left, right, fn, result);
 }

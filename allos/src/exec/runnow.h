@@ -30,7 +30,30 @@ uint32_t runnow(const char16_t* label, W* left, W* right, W* fn, W* result);
 // and ends with ERR_QUIET.  An error that was reported already but left no
 // function suspended comes back with quieterror set, so that the caller's
 // signal of it is not reported twice.
-uint32_t runnow_fn(const char16_t* label, W* left, W* right, W* fn, W* result);
+// park, when given, writes the caller's whole state into its own frame under
+// the call's, so that a workspace saved while the
+// call waits goes on from there once loaded: the function's return into a
+// call frame no native caller owns resumes the operation under it.
+// The caller keeps the engine's state at the call with its own: the pending
+// item (item, one reference for the caller to take) and RUNNOW_STATEWORDS
+// plain words, which runnow_resumestate puts back.
+constexpr int RUNNOW_STATEWORDS = 5;
+using RunNowPark = void (*)(void* data, W item, const W* words);
+uint32_t runnow_fn(const char16_t* label, W* left, W* right, W* fn, W* result, RunNowPark park = nullptr,
+                   void* data = nullptr);
+// Before a save: when every waiting call can park, each does, and true; else
+// nothing is written and false.
+bool runnow_park();
+// The number of frames on the state indicator, and the frame that many from
+// its bottom (null when there are fewer): a frame's depth stays while
+// newer frames come and go above it.
+W runnow_sidepth();
+W* runnow_frameat(W depth);
+// The engine's state at a parked call back: the pending item (its reference
+// moves in) and the words park was given.
+void runnow_resumestate(W item, const W* words);
+// Whether an operation frame of this sub-kind resumes from its record (⎕R ⎕S).
+bool runnow_resumable(uint32_t subkind);
 constexpr uint32_t RUNNOW_CLEARED = 0xFFFFFFFFu;
 // The unwinder: when a cut-back has taken the frame of the newest call,
 // back to its caller with RUNNOW_CLEARED; otherwise nothing.  The session

@@ -2,6 +2,8 @@
 // for regular expressions, and replace each match or report it.
 #include "format/qrx.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -19,8 +21,10 @@
 #include "format/utf.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "memory/movs.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "memory/valframe.h"
 #include "operators/op.h"
 #include "operators/opframe.h"
 #include "operators/variant.h"
@@ -101,11 +105,28 @@ void addchar(Bytes* b, uint32_t c) {
     b->n += size_t(k);
     b->d[b->n] = 0;
 }
-// n characters as UTF-8, ASCII a byte at a time without the general encoder.
+// 16 characters as bytes into d when all are ASCII (true), else nothing.
+bool ascii16(const uint32_t* s, uint8_t* d) {
+    const __m128i* v = reinterpret_cast<const __m128i*>(s);
+    __m128i a = _mm_loadu_si128(v), b = _mm_loadu_si128(v + 1), c = _mm_loadu_si128(v + 2),
+            e = _mm_loadu_si128(v + 3);
+    __m128i high = _mm_srli_epi32(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, e)), 7);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(high, _mm_setzero_si128())) != 0xFFFF) return false;
+    __m128i w = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, e));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), w);
+    return true;
+}
+
+// n characters as UTF-8, ASCII 16 or one at a time without the general encoder.
 void addchars(Bytes* b, const uint32_t* s, size_t n) {
     reserve(b, 6 * n);   // the longest form utf8_put writes
     uint8_t* d = reinterpret_cast<uint8_t*>(b->d + b->n);
     for (size_t i = 0; i < n; i++) {
+        if (i + 16 <= n && ascii16(s + i, d)) {
+            d += 16;
+            i += 15;
+            continue;
+        }
         uint32_t c = s[i];
         if (c < 0x80) {
             *d++ = uint8_t(c);
@@ -172,6 +193,7 @@ struct Xform {
     Bytes text;
 };
 
+struct Call;
 struct Qrx {
     ErrorCleanup clean;
     bool replace;
@@ -198,7 +220,7 @@ struct Qrx {
     bool coderank;
     // the input as one stream, blocks cut from it
     uint32_t* in;
-    size_t nin;
+    size_t nin, incap;   // characters, and the buffer's bytes
     // the block: where it starts in the stream and its characters, its
     // UTF-8, and where byte offsets were last counted as characters
     size_t blockat, blockchars;
@@ -224,9 +246,54 @@ struct Qrx {
     uint8_t* lout;
     size_t nlout, caplout;
     int outwidth;
+    // where the run is, so that a waiting call of the transformation function
+    // can be written into the run's frame and resumed from there: the next
+    // block's start and the current one's ending, the search position, the
+    // copied-up-to offset, the match counter, and the match being transformed
+    size_t pos, endlen, s, copied;
+    int64_t count;
+    int best;
+    size_t m, e;
+    bool lines;    // the input was lines (or a file)
+    bool wanted;   // the caller uses the result
+    W depth;       // the run's frame, counted from the bottom of the state indicator
+    W* items;      // the slot of ⎕S's result items
+    Call* call;
 };
 
 constexpr int OVPAIRS = 64;
+
+// Room kept between runs for the two large buffers, the input stream and the
+// block's UTF-8: a run of a large text then writes into pages it already has
+// instead of fresh ones, which cost more than the copy.  One buffer of each
+// (the largest up to a limit) waits; a nested run takes what is free.
+enum { ROOM_IN, ROOM_BLOCK };
+constexpr size_t ROOMLIMIT = size_t(1) << 28;
+struct Room {
+    void* d;
+    size_t cap;
+} rooms[2];
+
+void* takeroom(int k, size_t bytes, size_t* cap) {
+    Room& r = rooms[k];
+    if (r.d && r.cap >= bytes) {
+        void* d = r.d;
+        *cap = r.cap;
+        r = Room{};
+        return d;
+    }
+    void* d = std::malloc(bytes ? bytes : 1);
+    if (!d) fail(ERR_LIMIT, MSG_OOM, __LINE__);
+    *cap = bytes;
+    return d;
+}
+void giveroom(int k, void* d, size_t cap) {
+    Room& r = rooms[k];
+    if (!d) return;
+    if (cap > ROOMLIMIT || (r.d && r.cap >= cap)) return std::free(d);
+    std::free(r.d);
+    r = Room{d, cap};
+}
 
 void freerun(void* d) {
     Qrx* q = static_cast<Qrx*>(d);
@@ -235,8 +302,8 @@ void freerun(void* d) {
     std::free(q->pats);
     for (int i = 0; i < q->nx; i++) std::free(q->xs[i].pieces), std::free(q->xs[i].text.d);
     std::free(q->xs);
-    std::free(q->in);
-    std::free(q->block.d);
+    giveroom(ROOM_IN, q->in, q->incap);
+    giveroom(ROOM_BLOCK, q->block.d, q->block.cap);
     std::free(q->out.d);
     std::free(q->ov);
     std::free(q->rc);
@@ -594,8 +661,8 @@ int endingat(const T* s, size_t n, size_t i, int32_t* kind) {
 UW copychars(uint32_t* d, W* a) {
     UW n = pocketcount(a);
     switch (ptype(a)) {
-    case ET_WCHAR8: std::copy_n(static_cast<const uint8_t*>(pdata(a)), n, d); break;
-    case ET_WCHAR16: std::copy_n(static_cast<const uint16_t*>(pdata(a)), n, d); break;
+    case ET_WCHAR8: movs::widenrun(static_cast<const uint8_t*>(pdata(a)), d, n); break;
+    case ET_WCHAR16: movs::widenrun(static_cast<const uint16_t*>(pdata(a)), d, n); break;
     case ET_WCHAR32: std::copy_n(static_cast<const uint32_t*>(pdata(a)), n, d); break;
     default:
         for (UW i = 0; i < n; i++) d[i] = charat(a, i);
@@ -623,6 +690,7 @@ void readtie(Qrx* q, NativeTie* t) {
     q->instart = t->pos;
     q->inused = tiedtext(t, q->inenc, MSG_INSTREAM, &q->in, &n, &bad);
     q->nin = n;
+    q->incap = n * sizeof(uint32_t);
     if (bad >= 0) fail(ERR_TRANSLATION, MSG_INXLATE, __LINE__);
 }
 
@@ -647,7 +715,7 @@ bool readinput(Qrx* q) {
         if (prank(item) > 1) fail(ERR_RANK, MSG_INSOURCE, __LINE__);
         total += pocketcount(item) + 2;
     }
-    q->in = static_cast<uint32_t*>(need((total ? total : 1) * sizeof(uint32_t)));
+    q->in = static_cast<uint32_t*>(takeroom(ROOM_IN, total * sizeof(uint32_t), &q->incap));
     if (!lines) {
         addin(q, a);
         return false;
@@ -886,6 +954,9 @@ struct Call {
     ProtectedLocal keep[3];   // the record, the namespace, the result
 };
 
+void park(void* d, W item, const W* engine);
+void fnresult(const Qrx* q, Call* c);
+
 // Call the transformation function for pattern p's match; its result into c->keep[2].
 void callfn(Qrx* q, int p, Call* c) {
     W* ns = &c->keep[1].pocket;
@@ -931,7 +1002,8 @@ void callfn(Qrx* q, int p, Call* c) {
     // function, or else by this run
     bool quiet = quieterror;
     quieterror = true;
-    uint32_t err = runnow_fn(q->replace ? u"⎕R" : u"⎕S", nullptr, &arg.pocket, &f.pocket, &c->keep[2].pocket);
+    uint32_t err =
+        runnow_fn(q->replace ? u"⎕R" : u"⎕S", nullptr, &arg.pocket, &f.pocket, &c->keep[2].pocket, park, q);
     if (!err || !quieterror) quieterror = quiet;
     errclean_push(&q->clean, abortrun, q);
     protdrop(&arg);
@@ -944,6 +1016,12 @@ void callfn(Qrx* q, int p, Call* c) {
         if (err == ERR_VALUE && lasterr.msgno == MSG_NORESULT) fail(ERR_VALUE, MSG_FNVALUE, __LINE__);
         fail(err, dmx_hasargs(lasterr.msgno) ? 0 : lasterr.msgno, __LINE__);
     }
+    fnresult(q, c);
+}
+
+// The transformation function's result in c->keep[2]: there must be one,
+// and ⎕R takes only text.
+void fnresult(const Qrx* q, Call* c) {
     W v = c->keep[2].pocket;
     if (!isref(v)) fail(ERR_VALUE, MSG_FNVALUE, __LINE__);
     if (q->replace) {
@@ -967,33 +1045,46 @@ void codeitem(Qrx* q, int p, int64_t at, int64_t len, W* items) {
 template <typename T>
 void addout(Qrx* q, const T* s, size_t n);
 
+// ⎕S: a text found, as a line of the output file or as a result item.
+void textfound(Qrx* q, const Bytes* t, W* items) {
+    if (q->outtie) qrxwrite(q, t->d ? t->d : "", t->n);
+    else additem(q, items, A(textof(t->d ? t->d : "", t->n)));
+}
+
+// ⎕S: the transformation function's result for a match (in c->keep[2]).
+void fnfound(Qrx* q, W* items, Call* c) {
+    W v = c->keep[2].pocket;
+    c->keep[2].pocket = 0;
+    if (!q->outtie) return additem(q, items, v);
+    // to a file only texts go, each as a line
+    ProtectedLocal keep;
+    protpush(&keep, v);
+    W* a = P(v);
+    if (!isarray(a) || !simplechar(a) || prank(a) > 1) fail(ERR_DOMAIN, MSG_NOSTREAM, __LINE__);
+    Bytes t{};
+    ErrorCleanup ec;
+    errclean_push(&ec, freebytes, &t);
+    addarray(&t, a, false);
+    textfound(q, &t, items);
+    errclean_pop(&ec);
+    std::free(t.d);
+    protdrop(&keep);
+}
+
 // ⎕S: the result item of pattern p's match.
 void found(Qrx* q, int p, W* items, Call* c) {
     int* ov = ovof(q, p);
-    // to a file only texts go, each as a line
     if (q->outtie && q->kind == 1) fail(ERR_DOMAIN, MSG_NOSTREAM, __LINE__);
     if (q->kind == 2) {
         callfn(q, p, c);
-        if (!q->outtie) {
-            W v = c->keep[2].pocket;
-            c->keep[2].pocket = 0;
-            return additem(q, items, v);
-        }
+        return fnfound(q, items, c);
     }
-    if (q->kind == 0 || q->outtie) {
+    if (q->kind == 0) {
         Bytes t{};
         ErrorCleanup ec;
         errclean_push(&ec, freebytes, &t);
-        if (q->kind == 0) {
-            expand(q, p, &t);
-        } else {
-            W* a = P(c->keep[2].pocket);
-            if (!isarray(a) || !simplechar(a) || prank(a) > 1) fail(ERR_DOMAIN, MSG_NOSTREAM, __LINE__);
-            addarray(&t, a, false);
-            slotrelease(&c->keep[2].pocket);
-        }
-        if (q->outtie) qrxwrite(q, t.d ? t.d : "", t.n);
-        else additem(q, items, A(textof(t.d ? t.d : "", t.n)));
+        expand(q, p, &t);
+        textfound(q, &t, items);
         errclean_pop(&ec);
         std::free(t.d);
         return;
@@ -1007,54 +1098,74 @@ void found(Qrx* q, int p, W* items, Call* c) {
     codeitem(q, p, at, charsto(q, ov[1]) - at, items);
 }
 
-// ⎕R: the match of pattern p replaced into the output.
-void replace(Qrx* q, int p, Call* c) {
-    if (q->kind == 0) return expand(q, p, &q->out);
-    callfn(q, p, c);
+// ⎕R: the transformation function's result (in c->keep[2]) into the output.
+void fnreplaced(Qrx* q, Call* c) {
     W* a = P(c->keep[2].pocket);
     for (UW i = 0, n = pocketcount(a); i < n; i++) addchar(&q->out, charat(a, i));
     slotrelease(&c->keep[2].pocket);
 }
 
+// ⎕R: the match of pattern p replaced into the output.
+void replace(Qrx* q, int p, Call* c) {
+    if (q->kind == 0) return expand(q, p, &q->out);
+    callfn(q, p, c);
+    fnreplaced(q, c);
+}
+
 // ---- the match loop ------------------------------------------------------------------------------------
-void runblock(Qrx* q, W* items, Call* c) {
-    size_t s = 0, copied = 0, len = q->block.n;
-    for (int p = 0; p < q->np; p++) q->rc[p] = -2, q->emptyat[p] = -1;
-    q->memobyte = q->memochar = 0;
+// The matches of the block, from its start, or (resumed) from the return of
+// the transformation function of match q->best.
+void runblock(Qrx* q, W* items, Call* c, bool resumed) {
+    size_t len = q->block.n;
+    if (!resumed) {
+        for (int p = 0; p < q->np; p++) q->rc[p] = -2, q->emptyat[p] = -1;
+        q->memobyte = q->memochar = 0;
+        q->s = q->copied = 0;
+        q->count = 1;
+    }
     q->checked = false;
     int64_t limit = q->ml < 0 ? -int64_t(q->ml) : q->ml;
-    for (int64_t count = 1;; count++) {
-        int best = -1;
-        for (int p = 0; p < q->np; p++) {
-            if (q->rc[p] == -1) continue;
-            int* ov = ovof(q, p);
-            bool emptyhere = q->emptyat[p] == int64_t(s) && size_t(ov[0]) == s && ov[1] == ov[0];
-            if (q->rc[p] == -2 || size_t(ov[0]) < s || emptyhere) search(q, p, s);
-            if (q->rc[p] == -1) continue;
-            if (best < 0 || ovof(q, p)[0] < ovof(q, best)[0]) best = p;
+    for (;; q->count++) {
+        if (resumed) {
+            resumed = false;
+            if (q->replace) fnreplaced(q, c), q->copied = q->e;
+            else fnfound(q, items, c);
+        } else {
+            size_t s = q->s;
+            int best = -1;
+            for (int p = 0; p < q->np; p++) {
+                if (q->rc[p] == -1) continue;
+                int* ov = ovof(q, p);
+                bool emptyhere = q->emptyat[p] == int64_t(s) && size_t(ov[0]) == s && ov[1] == ov[0];
+                if (q->rc[p] == -2 || size_t(ov[0]) < s || emptyhere) search(q, p, s);
+                if (q->rc[p] == -1) continue;
+                if (best < 0 || ovof(q, p)[0] < ovof(q, best)[0]) best = p;
+            }
+            if (best < 0) break;
+            q->best = best;
+            q->m = size_t(ovof(q, best)[0]), q->e = size_t(ovof(q, best)[1]);
+            bool take = q->ml >= 0 || q->count == limit;
+            if (q->replace) {
+                addbytes(&q->out, q->block.d + q->copied, (take ? q->m : q->e) - q->copied);
+                if (take) replace(q, best, c);
+                q->copied = q->e;
+            } else if (take) {
+                found(q, best, items, c);
+            }
         }
-        if (best < 0) break;
-        size_t m = size_t(ovof(q, best)[0]), e = size_t(ovof(q, best)[1]);
-        bool take = q->ml >= 0 || count == limit;
-        if (q->replace) {
-            addbytes(&q->out, q->block.d + copied, (take ? m : e) - copied);
-            if (take) replace(q, best, c);
-            copied = e;
-        } else if (take) {
-            found(q, best, items, c);
-        }
+        size_t m = q->m, e = q->e;
         if (q->om) {
             uint8_t lead = uint8_t(q->block.d[m]);
-            s = m + (m >= len ? 1 : lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4);
+            q->s = m + (m >= len ? 1 : lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4);
         } else {
-            s = e;
+            q->s = e;
             // an empty match is not found again where it was
             if (e == m)
-                for (int p = 0; p < q->np; p++) q->emptyat[p] = int64_t(s);
+                for (int p = 0; p < q->np; p++) q->emptyat[p] = int64_t(e);
         }
-        if (s > len || (limit && count == limit)) break;
+        if (q->s > len || (limit && q->count == limit)) break;
     }
-    if (q->replace) addbytes(&q->out, q->block.d + copied, len - copied);
+    if (q->replace) addbytes(&q->out, q->block.d + q->copied, len - q->copied);
 }
 
 // Where the block of the n characters s from i ends: the next line ending
@@ -1072,33 +1183,43 @@ void nextblock(Qrx* q) {
     checkinterrupt();
 }
 
-// Cut the stream into blocks (lines, or one document) and run each; a
-// line's ending goes to the output after it.
-void runinput(Qrx* q, W* items, Call* c) {
-    size_t i = 0, n = q->nin;
-    q->blockno = 0;
+// The block of the stream from q->blockat, as UTF-8.
+void makeblock(Qrx* q) {
+    if (!q->block.d) q->block.d = static_cast<char*>(takeroom(ROOM_BLOCK, 6 * q->blockchars + 1, &q->block.cap));
+    q->block.n = 0;
+    addbytes(&q->block, "", 0);
+    addchars(&q->block, q->in + q->blockat, q->blockchars);
+}
+
+// Cut the stream into blocks (lines, or one document) and run each, from
+// the start or (resumed) in the current block; a line's ending goes to the
+// output after it.
+void runinput(Qrx* q, W* items, Call* c, bool resumed) {
+    size_t n = q->nin;
+    if (!resumed) q->pos = 0, q->blockno = 0;
     do {
-        size_t start = i, endlen;
-        i = blockend(q, q->in, n, i, &endlen);
-        q->blockat = start, q->blockchars = i - start;
-        q->block.n = 0;
-        addbytes(&q->block, "", 0);
-        addchars(&q->block, q->in + start, i - start);
-        runblock(q, items, c);
+        if (!resumed) {
+            size_t start = q->pos;
+            q->pos = blockend(q, q->in, n, start, &q->endlen);
+            q->blockat = start, q->blockchars = q->pos - start;
+            makeblock(q);
+        }
+        runblock(q, items, c, resumed);
+        resumed = false;
         if (q->replace && q->outtie) {
             // each block a line of the file
             qrxwrite(q, q->out.d ? q->out.d : "", q->out.n);
             q->out.n = 0;
-        } else if (q->replace && endlen) {
+        } else if (q->replace && q->endlen) {
             if (q->neol) {
                 for (const uint32_t* e = ending(q->eol); *e; e++) addchar(&q->out, *e);
             } else {
-                for (size_t k = 0; k < endlen; k++) addchar(&q->out, q->in[i + k]);
+                for (size_t k = 0; k < q->endlen; k++) addchar(&q->out, q->in[q->pos + k]);
             }
         }
-        i += endlen;
+        q->pos += q->endlen;
         nextblock(q);
-    } while (i < n);
+    } while (q->pos < n);
 }
 
 // ---- the literal path ------------------------------------------------------------------------------------
@@ -1328,19 +1449,232 @@ W* outlines(Qrx* q) {
     return v;
 }
 
-void qrxrun(bool replace) {
+// ---- the run's frame ------------------------------------------------------------------------------------
+// The run keeps a frame on the state indicator (class 5, sub-kind the
+// operator's code).  While a transformation function waits, a save writes
+// the run into it: its slots hold the derived function, ⎕S's result items,
+// the match namespace, the input stream, ⎕R's output so far and the match
+// vectors; its words the options and where the run is.  A loaded workspace
+// goes on from there when the function returns.
+enum : int {
+    QF_FN = 5,
+    QF_ITEMS,
+    QF_NS,
+    QF_IN,
+    QF_OUT,
+    QF_MATCH,   // int32: per pattern 3×64 match offsets, then the counts, then the empty-match starts
+    QF_ITEM,    // the pending item of the line that applied the operator
+    QF_WORDS,
+    QF_NSLOTS = QF_WORDS - 5,
+};
+enum : int {
+    QW_FORMAT, QW_WANTED, QW_MODE, QW_DOTALL, QW_IC, QW_GREEDY, QW_OM, QW_NEOL, QW_UCP, QW_EOL, QW_ML,
+    QW_RESULTTEXT, QW_INENC, QW_OUTENC, QW_OUTTIE, QW_INUSED, QW_NP, QW_BLOCKAT, QW_BLOCKCHARS, QW_MEMOBYTE,
+    QW_MEMOCHAR, QW_BLOCKNO, QW_NITEMS, QW_POS, QW_ENDLEN, QW_S, QW_COPIED, QW_COUNT, QW_BEST, QW_M, QW_E,
+    QW_LINES, QW_ITEMCODE, QW_ENGINE, QW_COUNTOF = QW_ENGINE + RUNNOW_STATEWORDS
+};
+constexpr W QRX_FORMAT = 30;
+constexpr int MSG_RESUME = 330;   // "Execution cannot resume because the version of the PCRE library has changed"
+constexpr UW MATCHWORDS = 3 * OVPAIRS + 2;
+
+// The run's frame (it may move when anything is allocated).
+W* runframe(const Qrx* q) { return runnow_frameat(q->depth); }
+
+// The frame's slot k takes v (its reference moves in).
+void setslot(const Qrx* q, int k, W v) {
+    W* f = runframe(q);
+    W old = f[k];
+    f[k] = v;
+    if (isref(old)) _relpref(&old);
+}
+
+// Write the waiting run into its frame (a save is under way).
+void park(void* d, W item, const W* engine) {
+    Qrx* q = static_cast<Qrx*>(d);
+    // a pending function code is no pocket: a word keeps it
+    setslot(q, QF_ITEM, isref(item) ? item : 0);
+    W code = isref(item) ? 0 : item;
+    Call* c = q->call;
+    setslot(q, QF_IN, A(textvector(q->in, q->nin)));
+    setslot(q, QF_OUT, A(textof(q->out.d ? q->out.d : "", q->out.n)));
+    W* mv = getarray(ET_INT32, 1, UW(q->np) * MATCHWORDS);
+    int32_t* m = static_cast<int32_t*>(pdata(mv));
+    std::copy_n(q->ov, size_t(q->np) * 3 * OVPAIRS, m);
+    m += size_t(q->np) * 3 * OVPAIRS;
+    std::copy_n(q->rc, q->np, m);
+    for (int p = 0; p < q->np; p++) m[q->np + p] = int32_t(q->emptyat[p]);
+    setslot(q, QF_MATCH, A(mv));
+    setslot(q, QF_FN, si_ref(c->keep[0].pocket));
+    setslot(q, QF_ITEMS, si_ref(*q->items));
+    setslot(q, QF_NS, si_ref(c->keep[1].pocket));
+    W w[QW_COUNTOF] = {};
+    w[QW_FORMAT] = QRX_FORMAT, w[QW_WANTED] = q->wanted, w[QW_MODE] = q->mode, w[QW_DOTALL] = q->dotall;
+    w[QW_IC] = q->ic, w[QW_GREEDY] = q->greedy, w[QW_OM] = q->om, w[QW_NEOL] = q->neol, w[QW_UCP] = q->ucp;
+    w[QW_EOL] = q->eol, w[QW_ML] = q->ml, w[QW_RESULTTEXT] = q->resulttext, w[QW_INENC] = q->inenc;
+    w[QW_OUTENC] = q->outenc, w[QW_OUTTIE] = q->outtie, w[QW_INUSED] = q->inused, w[QW_NP] = q->np;
+    w[QW_BLOCKAT] = W(q->blockat), w[QW_BLOCKCHARS] = W(q->blockchars), w[QW_MEMOBYTE] = W(q->memobyte);
+    w[QW_MEMOCHAR] = W(q->memochar), w[QW_BLOCKNO] = q->blockno, w[QW_NITEMS] = W(q->nitems);
+    w[QW_POS] = W(q->pos), w[QW_ENDLEN] = W(q->endlen), w[QW_S] = W(q->s), w[QW_COPIED] = W(q->copied);
+    w[QW_COUNT] = q->count, w[QW_BEST] = q->best, w[QW_M] = W(q->m), w[QW_E] = W(q->e), w[QW_LINES] = q->lines;
+    w[QW_ITEMCODE] = code;
+    std::copy_n(engine, RUNNOW_STATEWORDS, w + QW_ENGINE);
+    std::copy_n(w, QW_COUNTOF, runframe(q) + QF_WORDS);
+}
+
+// A record that does not hold together (a damaged or foreign workspace).
+[[noreturn]] void badrecord(int line) { fail(ERR_DOMAIN, MSG_RESUME, line); }
+
+// The vector in slot k of the frame f, checked to hold items (nested),
+// characters (TF_CHAR) or numbers (TF_NUMERIC), whatever their width: the
+// workspace keeps arrays in their narrowest type.
+W* slotvector(W* f, int k, uint32_t flag) {
+    W v = f[k];
+    W* a = isref(v) ? P(v) : nullptr;
+    bool ok = a && isarray(a) && prank(a) == 1 &&
+              (flag ? pkind(a) == PK_SIMPLE && (typeinfo[ptype(a)].flags & flag) : pkind(a) == PK_NESTED);
+    if (!ok) badrecord(__LINE__);
+    return a;
+}
+
+// The run as its frame holds it, back into q and c: false when no save wrote it.
+void unpark(Qrx* q, Call* c, ProtectedLocal* items) {
+    W* f = runframe(q);
+    W w[QW_COUNTOF];
+    std::copy_n(f + QF_WORDS, QW_COUNTOF, w);
+    if (w[QW_FORMAT] != QRX_FORMAT) badrecord(__LINE__);
+    W fn = f[QF_FN];
+    if (!isref(fn) || pkind(P(fn)) != PK_DERIVED) badrecord(__LINE__);
+    W* in = slotvector(f, QF_IN, TF_CHAR);
+    slotvector(f, QF_OUT, TF_CHAR);
+    W* mv = slotvector(f, QF_MATCH, TF_NUMERIC);
+    W* it = slotvector(f, QF_ITEMS, 0);
+    auto within = [](W v, W lo, W hi) { return v >= lo && v <= hi; };
+    W nin = W(pocketcount(in)), np = w[QW_NP];
+    bool ok = within(w[QW_MODE], 0, 'M') && std::strchr("LDM", int(w[QW_MODE])) && within(w[QW_EOL], 2, 9) &&
+              within(w[QW_ML], INT32_MIN, INT32_MAX) && within(w[QW_RESULTTEXT], 0, 2) &&
+              within(w[QW_NP], 1, 0x7FFFFFFF) && W(pocketcount(mv)) == np * W(MATCHWORDS) &&
+              within(w[QW_BLOCKAT], 0, nin) && within(w[QW_BLOCKCHARS], 0, nin - w[QW_BLOCKAT]) &&
+              w[QW_POS] == w[QW_BLOCKAT] + w[QW_BLOCKCHARS] && within(w[QW_ENDLEN], 0, nin - w[QW_POS]) &&
+              within(w[QW_BLOCKNO], 0, 0x7FFFFFFE) && within(w[QW_NITEMS], 0, W(pocketcount(it))) &&
+              within(w[QW_COUNT], 1, INT64_MAX) && within(w[QW_BEST], 0, np - 1) &&
+              within(w[QW_OUTTIE], 0, INT64_MAX) && (w[QW_NITEMS] || pocketcount(it) <= 1);
+    if (!ok) badrecord(__LINE__);
+    q->wanted = w[QW_WANTED] != 0, q->mode = int32_t(w[QW_MODE]), q->dotall = w[QW_DOTALL] != 0;
+    q->ic = w[QW_IC] != 0, q->greedy = w[QW_GREEDY] != 0, q->om = w[QW_OM] != 0, q->neol = w[QW_NEOL] != 0;
+    q->ucp = w[QW_UCP] != 0, q->eol = int32_t(w[QW_EOL]), q->ml = int32_t(w[QW_ML]);
+    q->resulttext = int32_t(w[QW_RESULTTEXT]), q->inenc = int32_t(w[QW_INENC]), q->outenc = int32_t(w[QW_OUTENC]);
+    q->outtie = w[QW_OUTTIE], q->inused = int32_t(w[QW_INUSED]), q->lines = w[QW_LINES] != 0;
+    q->blockat = size_t(w[QW_BLOCKAT]), q->blockchars = size_t(w[QW_BLOCKCHARS]);
+    q->blockno = int32_t(w[QW_BLOCKNO]), q->nitems = UW(w[QW_NITEMS]);
+    q->pos = size_t(w[QW_POS]), q->endlen = size_t(w[QW_ENDLEN]), q->count = w[QW_COUNT];
+    q->best = int(w[QW_BEST]);
+    if (q->outtie) q->outrow = encrow((q->outenc ? q->outenc : q->inused) & ~TE_MARK);
+    if (q->outtie && !q->outrow) badrecord(__LINE__);
+    c->keep[0].pocket = si_ref(fn);
+    items->pocket = si_ref(f[QF_ITEMS]);
+    if (isref(f[QF_NS])) c->keep[1].pocket = si_ref(f[QF_NS]);
+    // the engine as the call left it
+    W item = isref(f[QF_ITEM]) ? f[QF_ITEM] : w[QW_ITEMCODE];
+    if (!isref(item) && !within(item, 0, 511)) badrecord(__LINE__);
+    f[QF_ITEM] = 0;
+    runnow_resumestate(item, w + QW_ENGINE);
+    // the stream and the output so far back into native buffers
+    q->nin = size_t(nin);
+    q->in = static_cast<uint32_t*>(takeroom(ROOM_IN, size_t(nin) * sizeof(uint32_t), &q->incap));
+    copychars(q->in, P(runframe(q)[QF_IN]));
+    W* out = P(runframe(q)[QF_OUT]);
+    addbytes(&q->out, "", 0);
+    for (UW i = 0, n = pocketcount(out); i < n; i++) addchar(&q->out, charat(out, i));
+    makeblock(q);
+    // the patterns again, from the operand (a loaded cache may be empty)
+    si_drop(&fnreg());
+    fnreg() = si_ref(c->keep[0].pocket);
+    if (W(patterncount(P(fnreg()))) != np) badrecord(__LINE__);
+    preparexform(q, UW(np));
+    if (q->kind != 2) badrecord(__LINE__);
+    compilepatterns(q);
+    q->ov = static_cast<int*>(need(size_t(np) * 3 * OVPAIRS * sizeof(int)));
+    q->rc = static_cast<int*>(need(size_t(np) * sizeof(int)));
+    q->emptyat = static_cast<int64_t*>(need(size_t(np) * sizeof(int64_t)));
+    W len = W(q->block.n), ovs = np * 3 * OVPAIRS;
+    auto at = [&](W i) { return W(pock_intat(P(runframe(q)[QF_MATCH]), UW(i), INT32_MIN)); };
+    for (W i = 0; i < ovs; i++) {
+        if (!within(at(i), -1, len)) badrecord(__LINE__);
+        q->ov[i] = int(at(i));
+    }
+    for (W p = 0; p < np; p++) {
+        if (!within(at(ovs + p), -2, OVPAIRS) || !within(at(ovs + np + p), -1, len)) badrecord(__LINE__);
+        q->rc[p] = int(at(ovs + p)), q->emptyat[p] = at(ovs + np + p);
+    }
+    auto offset = [&](int k) {
+        if (!within(w[k], 0, len)) badrecord(__LINE__);
+        return size_t(w[k]);
+    };
+    q->memobyte = offset(QW_MEMOBYTE), q->memochar = size_t(w[QW_MEMOCHAR]);
+    q->s = offset(QW_S), q->copied = offset(QW_COPIED), q->m = offset(QW_M), q->e = offset(QW_E);
+    if (q->rc[q->best] < 1 || q->m > q->e || q->copied > q->m || q->memochar > q->memobyte) badrecord(__LINE__);
+    // the byte offsets must fall between characters
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(q->block.d);
+    for (size_t k : {q->memobyte, q->s, q->copied, q->m, q->e})
+        if (k < q->block.n && (b[k] & 0xC0) == 0x80) badrecord(__LINE__);
+    for (W i = 0; i < np * 3 * OVPAIRS; i++)
+        if (q->ov[i] >= 0 && q->ov[i] < len && (b[q->ov[i]] & 0xC0) == 0x80) badrecord(__LINE__);
+    q->memochar = utf8_leadcount(b, b + q->memobyte);
+}
+
+// The result of the run (the general path when general), into the result
+// register; the run's frame and the operator's arguments go.
+void qrxresult(Qrx* q, bool general, ProtectedLocal* items) {
+    W z;
+    if (q->outtie) {
+        z = q->wanted ? A(mkintf(outfile(q)->pos)) : 0;
+    } else if (!q->replace && q->nlout) {
+        z = A(outvector(q, ET_INT32));   // the values of one code
+    } else if (!q->replace && !q->nitems) {
+        // no match: codes and functions give an empty numeric vector, strings an empty text
+        z = q->kind == 0 ? si_ref(rootarea[RW_EMPTYSTR]) : A(getarray(ET_INT32, 1, 0));
+    } else if (!q->replace) {
+        W* v = P(items->pocket);
+        truncarray(v, q->nitems);
+        // items that are all simple scalars make a simple vector
+        pocketsimplify(&items->pocket);
+        z = items->pocket;
+        items->pocket = 0;
+    } else if (!general) {
+        z = A(outvector(q, q->outwidth == 1 ? ET_WCHAR8 : q->outwidth == 2 ? ET_WCHAR16 : ET_WCHAR32));
+    } else if (q->resulttext == 1 || (q->resulttext == 2 && q->lines)) {
+        z = A(outlines(q));
+    } else {
+        z = A(textof(q->out.d ? q->out.d : "", q->out.n));
+    }
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = z;
+    si_pop();
+    // the operator is done with its arguments and its derived function
+    opdrop_aw();
+}
+
+// A run's defaults.
+void qrxinit(Qrx* q, bool replace) {
+    q->replace = replace;
+    q->mode = 'L', q->greedy = true, q->eol = 4, q->resulttext = 2, q->optimise = 1;
+    q->inenc = q->inused = TE_UTF8;
+    q->outwidth = 4;
+}
+
+void qrxrun(W code) {
     Qrx q{};
-    q.replace = replace;
-    q.mode = 'L', q.greedy = true, q.eol = 4, q.resulttext = 2, q.optimise = 1;
-    q.inenc = q.inused = TE_UTF8;
-    q.outwidth = 4;
+    qrxinit(&q, code == 249);
     // a file's size is the result only where the value is used
-    bool wanted = resultwanted();
+    q.wanted = resultwanted();
     errclean_push(&q.clean, abortrun, &q);
     Call c;
     protpushn(c.keep, 3);
     c.keep[0].pocket = si_ref(fnreg());
+    q.call = &c;
     variantopts(sitop(), optquadr, 1, option, &q);
+    si_pushframe(uint32_t(code), W(QF_NSLOTS) + W(QW_COUNTOF), QF_NSLOTS);
+    q.depth = runnow_sidepth();
     if (q.mode == 'L' && q.dotall) failtext(ERR_DOMAIN, MSG_LINEMODE, u"DotAll", __LINE__);
     UW np = patterncount(P(c.keep[0].pocket));
     // why the literal path is not taken (Optimise 0 gives no reason)
@@ -1357,49 +1691,51 @@ void qrxrun(bool replace) {
         if (!t) fail(ERR_FILE_TIE, MSG_OUTTIE, __LINE__);
         q.outtie = t->tie;
     }
-    bool lines = why && readinput(&q);
+    q.lines = why && readinput(&q);
     if (q.outtie) outsetup(&q);
     ProtectedLocal items;
     protpush(&items, A(getarray(ET_NESTED, 1, 0)));
     static_cast<W*>(pdata(P(items.pocket)))[0] = si_ref(rootarea[RW_EMPTYSTR]);
+    q.items = &items.pocket;
     if (why) {
         q.ov = static_cast<int*>(need(size_t(q.np) * 3 * OVPAIRS * sizeof(int)));
         q.rc = static_cast<int*>(need(size_t(q.np) * sizeof(int)));
         q.emptyat = static_cast<int64_t*>(need(size_t(q.np) * sizeof(int64_t)));
-        runinput(&q, &items.pocket, &c);
+        runinput(&q, &items.pocket, &c, false);
     } else {
         runliteral(&q, &items.pocket);
     }
-    W z;
-    if (q.outtie) {
-        z = wanted ? A(mkintf(outfile(&q)->pos)) : 0;
-    } else if (!replace && q.nlout) {
-        z = A(outvector(&q, ET_INT32));   // the values of one code
-    } else if (!replace && !q.nitems) {
-        // no match: codes and functions give an empty numeric vector, strings an empty text
-        z = q.kind == 0 ? si_ref(rootarea[RW_EMPTYSTR]) : A(getarray(ET_INT32, 1, 0));
-    } else if (!replace) {
-        W* v = P(items.pocket);
-        if (q.nitems) truncarray(v, q.nitems);
-        // items that are all simple scalars make a simple vector
-        if (q.nitems) pocketsimplify(&items.pocket);
-        z = items.pocket;
-        items.pocket = 0;
-    } else if (!why) {
-        z = A(outvector(&q, q.outwidth == 1 ? ET_WCHAR8 : q.outwidth == 2 ? ET_WCHAR16 : ET_WCHAR32));
-    } else if (q.resulttext == 1 || (q.resulttext == 2 && lines)) {
-        z = A(outlines(&q));
-    } else {
-        z = A(textof(q.out.d ? q.out.d : "", q.out.n));
-    }
-    slotrelease(&reg(REG_RESULT).pocket);
-    reg(REG_RESULT).pocket = z;
+    qrxresult(&q, why, &items);
     protdrop(&items);
     protdrop(&c.keep[0]), protdrop(&c.keep[1]), protdrop(&c.keep[2]);
     errclean_pop(&q.clean);
     freerun(&q);
-    // the operator is done with its arguments and its derived function
-    opdrop_aw();
+}
+
+// The run whose frame is the newest goes on from its record: its
+// transformation function returned (its result in the result register)
+// after the workspace was saved and loaded.
+void qrxresume(W code) {
+    Qrx q{};
+    qrxinit(&q, code == 249);
+    q.depth = runnow_sidepth();
+    errclean_push(&q.clean, abortrun, &q);
+    Call c;
+    protpushn(c.keep, 3);
+    q.call = &c;
+    c.keep[2].pocket = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{};
+    ProtectedLocal items;
+    protpush(&items);
+    q.items = &items.pocket;
+    unpark(&q, &c, &items);
+    fnresult(&q, &c);
+    runinput(&q, &items.pocket, &c, true);
+    qrxresult(&q, true, &items);
+    protdrop(&items);
+    protdrop(&c.keep[0]), protdrop(&c.keep[1]), protdrop(&c.keep[2]);
+    errclean_pop(&q.clean);
+    freerun(&q);
 }
 
 }  // namespace
@@ -1431,6 +1767,6 @@ bool qrx_cached(const char* pattern, uint32_t options) {
 }
 
 void qrxop(int resume, W code) {
-    if (resume) aplerror(ERR_NONCE, 0, 0, "qrx", __LINE__);
-    qrxrun(code == 249);
+    if (resume) qrxresume(code);
+    else qrxrun(code);
 }

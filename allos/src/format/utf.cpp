@@ -1,6 +1,8 @@
 // UTF-8 and UTF-16 conversions and character width changes.
 #include "format/utf.h"
 
+#include <emmintrin.h>
+
 #include <cstring>
 
 #include "memory/collect.h"
@@ -141,7 +143,14 @@ UW utf8_count(const uint8_t* text) {
 
 UW utf8_leadcount(const uint8_t* start, const uint8_t* end) {
     UW n = 0;
-    for (const uint8_t* p = start; p < end; p++)
+    const uint8_t* p = start;
+    // 16 bytes a step: those that are not continuation bytes
+    const __m128i top = _mm_set1_epi8(char(0xC0)), cont = _mm_set1_epi8(char(0x80));
+    for (; end - p >= 16; p += 16) {
+        __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), top);
+        n += 16 - UW(__builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cont)))));
+    }
+    for (; p < end; p++)
         if (!iscont(*p)) n++;
     return n;
 }

@@ -170,6 +170,10 @@ void gcforward(W* from);
 // of a simple array falls on its type's boundary.
 W* alignfor(W* e, W* p);
 
+// Add by to the count of every pocket of the heap a protected local holds
+// (the references a workspace image leaves out, taken off while it is written).
+void gc_localcounts(W by);
+
 // Consistency check over all spaces; ends in the fatal reporter on a fault.
 void wscheck(int flags);
 // 0 when wscheck(2) passed, otherwise the fatal code.

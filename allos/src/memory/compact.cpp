@@ -295,6 +295,11 @@ static void recount(W* upto) {
     runholders(countfix);
 }
 
+void gc_localcounts(W by) {
+    for (ProtectedLocal* l = prothead; l; l = l->next)
+        if (isref(l->pocket) && inheap(l->pocket)) pcount(P(l->pocket)) += by;
+}
+
 // ---- sweep, rewrite, slide ----------------------------------------------------------
 
 static W* firstgap;   // references at or above this move

@@ -16,6 +16,7 @@
 #include "state/stack.h"
 #include "structural/mixed.h"
 #include "sysfns/qmarks.h"
+#include "exec/runnow.h"
 #include "sysfns/qsys.h"
 #include "wsimage/sespace.h"
 #include "wsimage/wsfile.h"
@@ -146,7 +147,9 @@ void quadcy() {
 }  // namespace
 
 int32_t savews_run(bool withsi, const char* path) {
-    if (int32_t m = loadsave_refused(withsi ? 0 : LSR_SAVEPLAIN, nullptr)) return -m;
+    // a search waiting on its function is saved with its state
+    uint32_t skip = withsi ? runnow_park() ? 1u << LSR_CALLBACKROW : 0 : LSR_SAVEPLAIN;
+    if (int32_t m = loadsave_refused(skip, nullptr)) return -m;
     bits_cleared(nullptr);
     int r = withsi ? wssave_ws(path, SM_WSONLY) : wssave_nosi(path, IK_WS);
     return r == LC_NOTWSFILE ? LC_WRONGKIND : r;

@@ -17,6 +17,8 @@ struct RefusalRow {
 constexpr int LSR_ROWS = 32;
 extern RefusalRow refusals[LSR_ROWS];
 
+// The row that refuses while native code waits on a function it called.
+constexpr int LSR_CALLBACKROW = 12;
 // Skip masks of the callers: bit r leaves out row r.
 constexpr uint32_t LSR_SAVEPLAIN = 161;   // ⎕SAVE without the state indicator: rows 0, 5 and 7
 

@@ -212,8 +212,9 @@ void ws_saybcdropped() {
 namespace {
 
 // While native code waits on a function it called (a transformation
-// function of ⎕R, running or suspended), the workspace is neither replaced
-// nor saved: the code waiting would find its frames gone.  true then.
+// function of ⎕R, running or suspended), the workspace is not replaced (the
+// code waiting would find its frames gone), nor saved unless the code can
+// leave its state in its frames.  true then.
 bool callswaiting() {
     if (!runnow_waiting()) return false;
     ws_say16(loadmsg(LC_CALLBACKS));
@@ -425,7 +426,8 @@ void cmd_save(char32_t* arg) {
         onlyse{"onlyse", SCO_FLAG, 0, 0, nullptr};
     char32_t* rest = syscom_options(arg, &force, &andse, &onlyse, nullptr);
     if (!rest) return;
-    if (callswaiting()) return;
+    // a search waiting on its function is saved with its state
+    if (!runnow_park() && callswaiting()) return;
     if (andse.value && onlyse.value) {
         ws_say("invalid options\n");
         return;

@@ -202,7 +202,11 @@ int saveat(const char* path, uint8_t kind, UW base) {
     bool outside;
     // counted after the compaction, which recounts
     if (kind == IK_EXTERNAL) linkrefs(1);
+    // what native code holds (a search waiting on its function) is not
+    // written: the image's counts leave those references out
+    gc_localcounts(-1);
     bool ok = wswrite(fd, kind, base, &outside);
+    gc_localcounts(1);
     if (kind == IK_EXTERNAL) linkrefs(-1);
     if (ok) ok = fdflushall(fd);
     errclean_pop(&guard);
