@@ -942,17 +942,25 @@ void si_cutsusp(int flag) {
     }
 }
 
+namespace {
+
+// A frame the session can stand at: the base, a suspended function or dfn.
+bool atsuspension(W* f) {
+    uint32_t c = pclass(f), sub = fsubkind(f);
+    return ((c == FC_BASE || c == FC_FUNCTION) && (sub == 0 || sub == FN_SUSPENDED)) || dfnsuspended(f);
+}
+
+}  // namespace
+
 W si_findsusp() {
     W* last = nullptr;   // the oldest running function that may not be suspended
     for (W v = rootarea[RW_SIHEAD]; isref(v); v = P(v)[F_LINK]) {
         W* f = P(v);
-        uint32_t c = pclass(f), sub = fsubkind(f);
-        if (c == FC_FUNCTION && sub == FN_RUNNING && isref(f[FF_FN])) {
+        if (pclass(f) == FC_FUNCTION && fsubkind(f) == FN_RUNNING && isref(f[FF_FN])) {
             uint32_t kw = kindword(P(f[FF_FN]));
             if ((kw & FPK_LOCKED) && !(kw & FPK_UNLOCK)) last = f;
         }
-        if ((c == FC_BASE || c == FC_FUNCTION) && (sub == 0 || sub == FN_SUSPENDED)) break;
-        if (dfnsuspended(f)) break;
+        if (atsuspension(f)) break;
     }
     if (!last) return rootarea[RW_SIHEAD];
     W v = last[F_LINK];
@@ -961,6 +969,12 @@ W si_findsusp() {
 }
 
 void si_cuttosusp() { si_cutback(si_findsusp()); }
+
+void si_cutrunning() {
+    W v = rootarea[RW_SIHEAD];
+    while (isref(v) && !atsuspension(P(v))) v = P(v)[F_LINK];
+    si_cutback(isref(v) ? v : 1);
+}
 
 int si_isbase(W* f) {
     switch (pclass(f)) {

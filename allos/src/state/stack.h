@@ -361,6 +361,9 @@ void si_cutsusp(int flag = 0);
 // The frame to cut back to so that no locked function stays on the chain.
 W si_findsusp();
 void si_cuttosusp();
+// Pop the frames of running code down to the newest suspension (or the
+// base): what a workspace saved from a running function brings.
+void si_cutrunning();
 // Cut back to the nearest frame that may stand at the head after an error.
 void si_cuttobase();
 int si_isbase(W* frame);

@@ -645,6 +645,10 @@ int wsload(ImageSource* src) {
     }
     spacefree(SAVESPACE);
     errclean_pop(&guard);
+    // An image saved by ⎕SAVE in a running function holds that code's frames,
+    // but not the executor's place in its line: the session goes on at the
+    // newest suspension under them.
+    si_cutrunning();
     event_signal(EV_FRESHWS);
     gccounters = GcCounters{};
     return 0;
