@@ -43,3 +43,10 @@ s[1]*
 DIR/w
       2+2
 4
+      ⍝ ⎕LX runs at the top level, not inside the function that saved
+      ⎕LX←'⍴⎕SI'
+      t
+1 5
+      )LOAD w
+DIR/w.vws saved TIME
+0
