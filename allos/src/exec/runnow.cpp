@@ -175,7 +175,8 @@ void runnow_return() {
     // registers goes on from the record it left there, with the result.
     W link = sitop()[F_LINK];
     W below = isref(link) && hastag(P(link), frametag(FC_MARKER, MK_REGS)) ? P(link)[F_LINK] : 0;
-    if (!isref(below) || pclass(P(below)) != FC_MARKER || !runnow_resumable(fsubkind(P(below))))
+    if (!isref(below) || !hastag(P(below), frametag(FC_MARKER, fsubkind(P(below)))) ||
+        !runnow_resumable(fsubkind(P(below))))
         fail(ERR_DOMAIN, __LINE__);
     ProtectedLocal z;
     protpush(&z, reg(REG_RESULT).pocket);

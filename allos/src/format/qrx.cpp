@@ -1539,6 +1539,9 @@ W* slotvector(W* f, int k, uint32_t flag) {
 // The run as its frame holds it, back into q and c: false when no save wrote it.
 void unpark(Qrx* q, Call* c, ProtectedLocal* items) {
     W* f = runframe(q);
+    // the frame must be a run's, as park left it, before any of it is read
+    uint32_t tag = frametag(FC_MARKER, q->replace ? 249u : 250u);
+    if (!f || !hastag(f, tag) || f[4] != QF_NSLOTS || pwords(f) < W(QF_WORDS) + QW_COUNTOF) badrecord(__LINE__);
     W w[QW_COUNTOF];
     std::copy_n(f + QF_WORDS, QW_COUNTOF, w);
     if (w[QW_FORMAT] != QRX_FORMAT) badrecord(__LINE__);
@@ -1572,6 +1575,7 @@ void unpark(Qrx* q, Call* c, ProtectedLocal* items) {
     if (q->outtie && !q->outrow) badrecord(__LINE__);
     c->keep[0].pocket = si_ref(fn);
     items->pocket = si_ref(f[QF_ITEMS]);
+    if (isref(f[QF_NS]) && !isnamespace(P(f[QF_NS]))) badrecord(__LINE__);
     if (isref(f[QF_NS])) c->keep[1].pocket = si_ref(f[QF_NS]);
     // the engine as the call left it
     W item = isref(f[QF_ITEM]) ? f[QF_ITEM] : w[QW_ITEMCODE];
@@ -1602,9 +1606,15 @@ void unpark(Qrx* q, Call* c, ProtectedLocal* items) {
         if (!within(at(i), -1, len)) badrecord(__LINE__);
         q->ov[i] = int(at(i));
     }
+    // a pattern's stored match is used again without a search: each of its
+    // pairs is unset (both -1) or in order, and the whole match is set
     for (W p = 0; p < np; p++) {
-        if (!within(at(ovs + p), -2, OVPAIRS) || !within(at(ovs + np + p), -1, len)) badrecord(__LINE__);
-        q->rc[p] = int(at(ovs + p)), q->emptyat[p] = at(ovs + np + p);
+        W r = at(ovs + p);
+        if (!within(r, -2, OVPAIRS) || r == 0 || !within(at(ovs + np + p), -1, len)) badrecord(__LINE__);
+        q->rc[p] = int(r), q->emptyat[p] = at(ovs + np + p);
+        const int* ov = q->ov + p * 3 * OVPAIRS;
+        for (W i = 0; i < r; i++)
+            if (ov[2 * i] < 0 ? i == 0 || ov[2 * i + 1] >= 0 : ov[2 * i + 1] < ov[2 * i]) badrecord(__LINE__);
     }
     auto offset = [&](int k) {
         if (!within(w[k], 0, len)) badrecord(__LINE__);
@@ -1612,7 +1622,10 @@ void unpark(Qrx* q, Call* c, ProtectedLocal* items) {
     };
     q->memobyte = offset(QW_MEMOBYTE), q->memochar = size_t(w[QW_MEMOCHAR]);
     q->s = offset(QW_S), q->copied = offset(QW_COPIED), q->m = offset(QW_M), q->e = offset(QW_E);
-    if (q->rc[q->best] < 1 || q->m > q->e || q->copied > q->m || q->memochar > q->memobyte) badrecord(__LINE__);
+    const int* bov = q->ov + q->best * 3 * OVPAIRS;
+    if (q->rc[q->best] < 1 || W(q->m) != bov[0] || W(q->e) != bov[1] || q->copied > q->m ||
+        q->memochar > q->memobyte)
+        badrecord(__LINE__);
     // the byte offsets must fall between characters
     const uint8_t* b = reinterpret_cast<const uint8_t*>(q->block.d);
     for (size_t k : {q->memobyte, q->s, q->copied, q->m, q->e})
