@@ -34,6 +34,21 @@ DOMAIN ERROR: Divide by zero
 quadNC[1] r←÷0
 |            ∧
 16 0 0  Undefined name: g 
+      ⍝ a failing service written on the line that compiles: the rest of the line runs on from the compile
+      s4←⎕NS'' ⋄ s4.quadNC←{÷0} ⋄ f7←{g ⍵}
+      s4.quadNC←{÷0} ⋄ s4(400⌶)'f7' ⋄ 'next'
+DOMAIN ERROR: Divide by zero
+|      s4.quadNC←{÷0} ⋄ s4(400⌶)'f7' ⋄ 'next'
+|                 ∧
+16 0 0  Undefined name: g 
+next
+      ⎕FX 'r←comp' 'r←0 ⋄ s4.quadNC←{÷0} ⋄ r←⍴s4(400⌶)''f7'' ⋄ r,←1'
+comp
+      comp
+DOMAIN ERROR: Divide by zero
+comp[1] r←0 ⋄ s4.quadNC←{÷0} ⋄ r←⍴s4(400⌶)'f7' ⋄ r,←1
+|                         ∧
+1 4 1
       ⍝ the names of a matrix, each compiled in turn
       ⍴svc(400⌶)↑'f6' 'f5'
 2

@@ -65,6 +65,17 @@ VALUE ERROR: No result was provided when the context expected one
 |           ∧
       ⎕SI
 
+      ⍝ a failed call gives none either, and the rest of its line runs on from it
+      d←{÷⍵} ⋄ 800⌶'d' 0 ⋄ 'next'
+DOMAIN ERROR: Divide by zero
+|      d←{÷⍵} ⋄ 800⌶'d' 0 ⋄ 'next'
+|         ∧
+next
+      800⌶'d' ⋄ 'next'
+SYNTAX ERROR
+|      800⌶'d' ⋄ 'next'
+|      ∧
+next
       800⌶'inv' 4
 0.25
       ⍝ the call has to complete: its thread may not wait for others meanwhile

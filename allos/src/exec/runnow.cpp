@@ -93,6 +93,12 @@ void runnow_abort(uint32_t code) {
 // here when it ends, whichever way, with everything restored.  0, or the
 // error number, or RUNNOW_CLEARED.
 uint32_t runnow_protect(RunNow* me, const char16_t* label, W* left, W* right, W* fn, W* result) {
+    // The caller's line and reading position: a run that fails may leave the
+    // position anywhere on it (a dfn written on the line, a function called
+    // without its argument), and a caller that goes on reads the rest of it.
+    ProtectedLocal line;
+    protpush(&line, si_ref(reg(REG_LINE).pocket));
+    if (line.pocket) line.spare = reg(REG_LINE).data - line.pocket;
     si_pushregs(1, 3);
     if (left) reg(REG_LEFT).pocket = si_ref(*left);
     if (right) reg(REG_RIGHT).pocket = si_ref(*right);
@@ -143,6 +149,9 @@ uint32_t runnow_protect(RunNow* me, const char16_t* label, W* left, W* right, W*
     slotrelease(&reg(REG_RIGHT).pocket);
     si_drop(&fnreg());
     engine_restorestate(&saved);
+    if (how != RUN_CLEARED && line.pocket && reg(REG_LINE).pocket == line.pocket)
+        reg(REG_LINE).data = line.pocket + line.spare;
+    protdrop(&line);
     if (W* r = runningthread()) r[THR_NOBLOCK] = noblock;
     // a cut-back that took the call's frame took the saved registers too,
     // unless it stopped just below the frame
