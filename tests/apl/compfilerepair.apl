@@ -146,3 +146,47 @@ x
       ⎕FUNTIE 1
       'FORCE'⎕FCHK'h'
 1 2 3 4 5 6 7 8 9 10
+      ⍝ A header claiming far more components than the file's bytes could hold: the rebuild ends the range past the last component found, instead of writing placeholders without end.
+      word←{b←⌽256 256 256 256⊤⍵ ⋄ b-256×b>127}
+      'n'⎕FCREATE 1
+      {}{(⍵⍴⍵)⎕FAPPEND 1}¨⍳10
+      ⎕FUNTIE 1
+      (word 100000)('n.vcf'put)16
+      r←⎕FCHK'n' ⋄ (≢r),6↑r
+99991 ¯2 ¯7 11 12 13 14
+      'REPAIR'⎕FCHK'n'
+
+      'n'⎕FTIE 1 ⋄ 2↑⎕FSIZE 1
+1 11
+      ∧/{(⍵⍴⍵)≡⎕FREAD 1 ⍵}¨⍳10
+1
+      ⎕FUNTIE 1
+      (word 4294967280)('n.vcf'put)16
+      'REBUILD'⎕FCHK'n'
+
+      'n'⎕FTIE 1 ⋄ 2↑⎕FSIZE 1
+1 11
+      ⎕FUNTIE 1
+      ⍝ A claim the file's bytes could still hold keeps its range: the components past the last one found are placeholders.
+      (word 14)('n.vcf'put)16
+      'REBUILD'⎕FCHK'n'
+11 12 13
+      'n'⎕FTIE 1 ⋄ 2↑⎕FSIZE 1
+1 14
+      ⎕FUNTIE 1
+      ⍝ Forged lengths in the first bytes of every block but the last, each reaching the last block's trailer: no block is skipped, every one gets its first bytes back, and neither the check nor the rebuild reads the file again for each block.
+      'q'⎕FCREATE 1
+      {}{⍵ ⎕FAPPEND 1}¨⍳4000
+      ⎕FUNTIE 1
+      m←'_MAP'⎕FCHK'q'
+      a←(m[;3]>0)/m[;1] ⋄ z←⊃⌽(m[;3]>0)/+/m[;1 2]
+      b←0('q.vcf'get)⊃⌽+/m[;1 2]
+      b[1+(¯1↓a)∘.+0 1 2 3]←↑word¨z-24+¯1↓a
+      b('q.vcf'put)0
+      r←'FORCE'⎕FCHK'q' ⋄ 5↑r
+¯3 ¯4 1 2 3
+      'REPAIR'⎕FCHK'q'
+
+      'q'⎕FTIE 1 ⋄ (⍳4000)≡{⎕FREAD 1 ⍵}¨⍳4000
+1
+      ⎕FUNTIE 1

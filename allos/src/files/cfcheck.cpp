@@ -49,6 +49,7 @@ uint32_t flags;
 uint64_t unverified;
 uint64_t lowbound, highbound;
 uint64_t budget;     // nodes a free-tree walk may still visit: a forged tree cannot make it loop
+uint64_t verifiable; // bytes of component blocks the walk may still verify
 int64_t cursor;      // the component number of the next leaf slot
 const FchkOptions* opts;
 
@@ -170,7 +171,13 @@ void walkleaf(uint64_t at, uint32_t number, uint32_t first, uint32_t next, bool 
     uint64_t len = 0;
     bool placeholder = false, read;
     uint8_t head[CF_FREENODE_LARGE];
-    read = p.checksums ? blockverify(at, number, nullptr, &len, &placeholder) : blockhead(at, head, &len, &placeholder);
+    read = blockhead(at, head, &len, &placeholder);
+    if (read && p.checksums) {
+        // the blocks of a sound file are read at most twice (both states of
+        // a transaction): forged lengths cannot make the walk read more
+        read = len <= verifiable;
+        if (read) verifiable -= len, read = blockverify(at, number, head, &len, &placeholder);
+    }
     bool inrange = number == CF_SLOT_MATRIX || (number >= first && number < next);
     // the committed state's slots past its components belong to the working state
     if (committed && !inrange) return;
@@ -418,6 +425,12 @@ const uint8_t* scanbytes(uint64_t a, UW n, uint8_t* out) {
     return cfreadat(a, out, n) ? out : nullptr;
 }
 
+// Bytes that blocks claimed by lengths but found unsound may still cost:
+// the scan reads such a block again for the candidates inside it, so forged
+// lengths after every sound block could make the scan's reads grow with the
+// square of the file's size.
+uint64_t spare;
+
 // A block that starts at a, as blocks follow each other in a sound file:
 // its end when its trailer is where its length says and it is sound, else 0.
 uint64_t blockat(uint64_t a, uint64_t size) {
@@ -429,8 +442,13 @@ uint64_t blockat(uint64_t a, uint64_t size) {
     uint64_t n = cf_complen(t) + c.length;
     if (n < c.length || n < CF_TRAILER_LARGE || a > size || n > size - a) return 0;
     const uint8_t* tb = scanbytes(a + n - CF_TRAILER_LARGE, CF_TRAILER_LARGE, b);
-    if (!tb || loadword(tb, true) != MARKER || loadword(tb + 4, true) != MARKER) return 0;
-    return foundblock(a + n - CF_TRAILER_LARGE, tb, a);
+    if (!tb || loadword(tb, true) != MARKER || loadword(tb + 4, true) != MARKER || n > spare) return 0;
+    // a forged length that reaches another block's trailer skips no block
+    CfCompHeader copy;
+    if (!cf_readcomp(&copy, tb + 16, &t->h) || copy.length != c.length) return 0;
+    uint64_t end = foundblock(a + n - CF_TRAILER_LARGE, tb, a);
+    if (!end) spare -= n;
+    return end;
 }
 
 // The first pair of marker words at or after a (a multiple of 4), 0 when none.
@@ -460,6 +478,7 @@ uint64_t nextcandidate(uint64_t a, uint64_t size) {
 
 void scan(uint64_t from, uint64_t size) {
     scanat = scanlen = 0;
+    spare = 2 * size;
     uint64_t a = from;
     bool follows = true;   // a is where the last block found ended
     while (a + CF_TRAILER_LARGE <= size) {
@@ -541,6 +560,22 @@ uint64_t keptblock(const FoundBlock& f) {
     return placeholdercomp(f.number);
 }
 
+// A damaged header may claim more components than the file's bytes could
+// ever have held, each in a block of its own: the range then ends past the
+// highest component found, so that the placeholders never cost more than
+// the file itself.
+void keptrange(uint64_t bytes) {
+    CfHeader& h = cfcur->h;
+    uint64_t room = bytes / (cf_minblock(cfcur) + CF_TRAILER_LARGE);
+    if (h.next <= h.first || h.next - h.first <= room) return;
+    uint32_t next = h.first;
+    for (UW i = 0; i < nfound; i++) {
+        uint32_t n = found[i].number;
+        if (n >= next && n < CF_SLOT_EXTVAR && n - h.first < room) next = n + 1;
+    }
+    h.next = next;
+}
+
 }  // namespace
 
 void fchk_rebuild() {
@@ -555,6 +590,7 @@ void fchk_rebuild() {
     nfound = capfound = 0;
     cfrebuild_begin();
     scan(low, size > 0 ? uint64_t(size) : 0);
+    keptrange(size > int64_t(low) ? uint64_t(size) - low : 0);
     // the newest block of each component of the file's range
     std::sort(found, found + nfound, bynumber);
     for (UW i = 0; i < nfound && found[i].number < CF_SLOT_EXTVAR; i++)
@@ -638,6 +674,7 @@ int fchk_walk(const FchkOptions* o, bool repair, W* slot) {
     }
     int64_t size = pnfs_size(t->fd);
     budget = 2 * (size > 0 ? uint64_t(size) : 0) / cf_minblock(t) + 64;
+    verifiable = 2 * (size > 0 ? uint64_t(size) : 0);
     lowbound = headerinuse();
     highbound = ~uint64_t(3);
     if (p.journal) {
