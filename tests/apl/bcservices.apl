@@ -52,3 +52,10 @@ comp[1] r←0 ⋄ s4.quadNC←{÷0} ⋄ r←⍴s4(400⌶)'f7' ⋄ r,←1
       ⍝ the names of a matrix, each compiled in turn
       ⍴svc(400⌶)↑'f6' 'f5'
 2
+      ⍝ a compile with services that fails puts the outer services back: later compiles ask none
+      ns←⎕NS'' ⋄ ns.quadNC←{⎕NC⍵} ⋄ x←5 ⋄ gx←{⍵×x}
+      {0::⎕EN ⋄ ns(400⌶)1 2 3}⍬
+11
+      {0::⎕EN ⋄ ns(400⌶)2 2 2⍴'gx'}⍬
+4
+      2(400⌶)'gx'

@@ -125,6 +125,8 @@ void bynames(int op) {
     protdrop(&z);
 }
 
+void restoreservices(void* outer) { bcservices = static_cast<ProtectedLocal*>(outer); }
+
 // 2 400⌶ with the name-class services of the namespace on the left: its
 // functions quadNC, quadAT and getValue, those it has.
 void withservices() {
@@ -144,10 +146,13 @@ void withservices() {
     }
     nspop();
     slotrelease(&left());
-    ProtectedLocal* outer = bcservices;   // a service may compile in turn
+    // A service may compile in turn; an error puts the outer services back.
+    ErrorCleanup cleanup;
+    errclean_push(&cleanup, restoreservices, bcservices);
     bcservices = s;
     bynames(2);
-    bcservices = outer;
+    errclean_pop(&cleanup);
+    restoreservices(cleanup.data);
     for (ProtectedLocal& x : s) protdrop(&x);
 }
 

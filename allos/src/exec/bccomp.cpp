@@ -160,6 +160,9 @@ struct Comp {
     // A dfn's names read somewhere in it (any use but as a plain target):
     // a local never read needs no store.
     bool readname[MAXSYMS];
+    // Something in the dfn may read names by themselves, as the caller's
+    // (a defined function, ⍎, a system function or operator).
+    bool dynread;
     int32_t slotof[MAXSYMS];
     W assignedat[MAXSYMS];   // the target that gave a local its slot
     int nslots, ntemps, maxslots, nuslots;
@@ -376,14 +379,21 @@ constexpr const char16_t* sysfnsok[] = {
     u"⎕LOAD", u"⎕FMT", u"⎕PFKEY", u"⎕KL", u"⎕EM", u"⎕DL", u"⎕ARBOUT", u"⎕ARBIN",
 };
 
-bool sysfnok(const char16_t* name) {
-    for (const char16_t* s : sysfnsok) {
+// Whether name is one of list.
+template <size_t N>
+bool amongnames(const char16_t* name, const char16_t* const (&list)[N]) {
+    for (const char16_t* s : list) {
         int i = 0;
         while (s[i] && s[i] == name[i]) i++;
         if (!s[i] && !name[i]) return true;
     }
     return false;
 }
+
+bool sysfnok(const char16_t* name) { return amongnames(name, sysfnsok); }
+
+// The system functions that neither read names nor run user code.
+constexpr const char16_t* sysfnsnameless[] = {u"⎕UCS", u"⎕DR", u"⎕FMT", u"⎕VFI", u"⎕DL", u"⎕EM", u"⎕SIGNAL"};
 
 // A primitive function code the compiler applies directly.
 bool primitive(int code) {
@@ -480,6 +490,7 @@ uint8_t classify(Comp& c, uint32_t k, int helper) {
         }
     }
     c.cls[k] = cl | CL_NONLOCAL;
+    if ((cl & 15) != CL_VALUE) c.dynread = true;
     return c.cls[k];
 }
 
@@ -793,6 +804,7 @@ struct Parse {
         const Token& t = tok();
         if (t.code == CODE_EXECUTE) {
             nonce(u"Execute", false);
+            c.dynread = true;
             *fk = FK_CODE, *fv = CODE_EXECUTE;
             return true;
         }
@@ -816,6 +828,7 @@ struct Parse {
         if (t.code == TK_SYSFN) {
             const char16_t* name = sysnametext(t.a, SNK_FN);
             if (!name || !sysfnok(name)) nonce(u"Unsupported system function: %s", false, name ? name : u"⎕");
+            if (!name || !amongnames(name, sysfnsnameless)) c.dynread = true;
             *fk = FK_CODE, *fv = 239 - int32_t(t.a);
             return true;
         }
@@ -828,6 +841,7 @@ struct Parse {
             return true;
         }
         if (int k = operandtoken(t)) {
+            c.dynread = true;
             *fk = FK_OPERAND, *fv = k;
             return true;
         }
@@ -2484,6 +2498,9 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
             c.op = helper && (kind == 4 || kind == 5);
             if (kind != 2 && !c.op) reason(c, ERR_NONCE, 0, true, u"Unknown operands to defined operator");
             else compiledfn(c, helper);
+            // Compiled locals live in slots, which nothing reading names sees.
+            for (W k = 0; k < c.nsyms && k < MAXSYMS && c.dynread && !c.stop; k++)
+                if (c.cls[k] & CL_LOCAL) reason(c, ERR_NONCE, 0, true, u"Locals read by name");
         } else {
             compiletrad(c, helper);
         }
