@@ -721,6 +721,48 @@ TEST_F(WsImage, AnExternalWorkspaceMadeByAnotherDuringTheWriteIsNeverReplaced) {
     EXPECT_EQ(slurp(ws)[0], WSMARK);
 }
 
+// While a save writes, a native caller's hold (a search waiting on its
+// function) is left out of the counts, and an external workspace's names carry
+// their links' references.  An error inside the write (here signalled by its
+// first write, as a stage that cannot grow signals WS FULL) puts both back: a
+// pocket that a name and the caller hold keeps its two references, nothing is
+// left on disk, and the next save is written.
+void failwrite(int step) {
+    if (step == PIO_WRITE) APLERR(ERR_WSFULL);
+}
+
+class WsWriteFails : public WsImage, public testing::WithParamInterface<uint8_t> {};
+
+TEST_P(WsWriteFails, PutsBackTheCountsItChangedAndTheNextSaveIsWritten) {
+    sample();
+    W v = symget(nodein(rootns(), u"t"));
+    ASSERT_TRUE(isref(v));
+    pcount(P(v))++;
+    ProtectedLocal held;
+    protpush(&held, v);
+    std::string ws = file("failed.vws");
+    pfile_iohook = failwrite;
+    EXPECT_EQ(caughtrun([&] { wssave(ws.c_str(), GetParam()); }), ERR_WSFULL);
+    pfile_iohook = nullptr;
+    ASSERT_EQ(prothead, &held);
+    EXPECT_EQ(pcount(P(held.pocket)), 2);
+    EXPECT_EQ(held.pocket, symget(nodein(rootns(), u"t")));
+    EXPECT_EQ(wscheckguarded(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    EXPECT_EQ(wssave(ws.c_str(), GetParam()), 0);
+    EXPECT_EQ(pcount(P(held.pocket)), 2);
+    EXPECT_EQ(wscheckguarded(), 0);
+    protdrop(&held);
+    EXPECT_EQ(wscheckguarded(), 0);
+    EXPECT_TRUE(defined(U"t"));
+    EXPECT_EQ(slurp(ws)[0], WSMARK);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WsWriteFails, testing::Values(uint8_t(IK_WS), uint8_t(IK_EXTERNAL)),
+                         [](const testing::TestParamInfo<uint8_t>& i) {
+                             return i.param == IK_WS ? "Workspace" : "ExternalWorkspace";
+                         });
+
 // A mapped file is used in place, so its root tree is walked with a bound: a
 // file whose tree loops back on itself (its counts raised to match, so the
 // heap check passes) is refused, never walked for ever, and nothing stays

@@ -136,18 +136,6 @@ int targetcheck(const char* path, uint8_t kind) {
     return 0;
 }
 
-// The new file of a save that an error (no memory for the stage) cut short.
-struct Pending {
-    int fd;
-    char name[4096];
-};
-
-void dropnew(void* data) {
-    auto* p = static_cast<Pending*>(data);
-    close(p->fd);
-    unlink(p->name);
-}
-
 }  // namespace
 
 namespace {
@@ -185,6 +173,34 @@ void linkrefs(W by) {
     }
 }
 
+// The new file of a save and the counts changed for the image's sake, put
+// back whether the write ends normally or an error (no memory for the stage,
+// a signal from the write) cuts it short.
+struct Pending {
+    int fd;
+    int space;       // the space whose counts were changed
+    bool counted;    // protected locals' references taken off
+    bool linked;     // names' links added (an external workspace)
+    char name[4096];
+};
+
+void countsback(Pending* p) {
+    if (!p->counted) return;
+    int home = curspace();
+    if (home != p->space) setspace(p->space);
+    gc_localcounts(1);
+    if (p->linked) linkrefs(-1);
+    if (home != p->space) setspace(home);
+    p->counted = false;
+}
+
+void dropnew(void* data) {
+    auto* p = static_cast<Pending*>(data);
+    countsback(p);
+    close(p->fd);
+    unlink(p->name);
+}
+
 // The current space as an image at base, written beside path and renamed
 // over it.
 int saveat(const char* path, uint8_t kind, UW base) {
@@ -197,17 +213,19 @@ int saveat(const char* path, uint8_t kind, UW base) {
     int fd = pfile_tempbeside(path, tmp, sizeof pending.name);
     if (fd < 0) return errno == EMFILE ? LC_TOOMANYFILES : LC_NOTCREATED;
     pending.fd = fd;
+    pending.space = curspace();
+    pending.linked = kind == IK_EXTERNAL;
     ErrorCleanup guard;
     errclean_push(&guard, dropnew, &pending);
     bool outside;
     // counted after the compaction, which recounts
-    if (kind == IK_EXTERNAL) linkrefs(1);
+    if (pending.linked) linkrefs(1);
     // what native code holds (a search waiting on its function) is not
     // written: the image's counts leave those references out
     gc_localcounts(-1);
+    pending.counted = true;
     bool ok = wswrite(fd, kind, base, &outside);
-    gc_localcounts(1);
-    if (kind == IK_EXTERNAL) linkrefs(-1);
+    countsback(&pending);
     if (ok) ok = fdflushall(fd);
     errclean_pop(&guard);
     if (close(fd) != 0) ok = false;
