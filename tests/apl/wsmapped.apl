@@ -272,3 +272,46 @@ saved
       ⍴8659⌶⍬
 0 2
       ⎕NL 2 3 9
+      ⍝ a file whose heap would enclose a mapped one
+      'enclose.vwx'⎕NCOPY'one.vwx'
+      t←'enclose.vwx'⎕NTIE 0 ⋄ (0 16 ¯16 ¯1 ¯1 0 0 0 0 0 0 1 0 0 0 0)⎕NREPLACE t 8 83 ⋄ ⎕NUNTIE t
+      8666⌶'one' 'enclose'
+INDEX ERROR: External workspace failed to load: unsuitable address
+|      8666⌶'one' 'enclose'
+|          ∧
+      )CLEAR
+clear ws
+      ⍝ a new mapping keeps the values of a suspended call's locals
+      8666⌶'one'
+      ⎕FX 'r←loc x' 'r←x' 'r←r,x'
+loc
+      1 ⎕STOP 'loc'
+      loc a
+
+loc[1]
+      8666⌶'one'
+      →⎕LC
+1 2 3 4 5 1 2 3 4 5
+      →
+      ⍝ a value two names share, its count cut to those two names: unusable
+      )CLEAR
+clear ws
+      a←0.25 0.5 0.75 ⋄ b←a
+      8667⌶1 'shared'
+      )CLEAR
+clear ws
+      t←'shared.vwx'⎕NTIE 0 ⋄ w←⎕NREAD t 323(⌊(⎕NSIZE t)÷4)0
+      j←⊃{⍵/⍨0=2|⍵}⍸(w=1070596096)∧¯1⌽w=0
+      w[j-9 8]
+¯7 ¯1
+      w[j-7 6]
+4 0
+      (2 0)⎕NREPLACE t(4×j-8)323 ⋄ ⎕NUNTIE t
+      8666⌶'shared'
+NONCE ERROR: External workspace unusable
+|      8666⌶'shared'
+|          ∧
+      ⎕NL 2 3 9
+j
+t
+w

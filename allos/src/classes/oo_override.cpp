@@ -15,6 +15,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "operators/op.h"
+#include "state/localise.h"
 #include "state/space.h"
 #include "sysfns/qsym.h"
 #include "state/stack.h"
@@ -178,21 +179,12 @@ void spreadone(ProtectedLocal* k, Spread mode) {
     oooverridebind(curns());
 }
 
-// Whether a call on the state indicator has localised the symbol: its value
-// is then that call's own, which instances do not take.
-bool localised(W* node) {
-    for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr)
-        if (pclass(f) == FC_LOCALS)
-            for (W i = 0; i < f[LF_COUNT]; i++)
-                if (lentry(f, i)[LE_NODE] == A(node)) return true;
-    return false;
-}
-
 }  // namespace
 
 void oomemberspread(W* node, Spread mode) {
     W* cls = ownerclass(node);
-    if (!cls || (symclass(node) != NC_FN && symclass(node) != NC_OP) || localised(node)) return;
+    // a localised value is that call's own, which instances do not take
+    if (!cls || (symclass(node) != NC_FN && symclass(node) != NC_OP) || si_localised(node)) return;
     if (cls[NS_FLAGS] & OOF_NOINSTANCE) return;   // no instance to walk the heap for
     ProtectedLocal k[4];   // the symbol, its class, the class's instances, the part walked
     protpushn(k, 4);

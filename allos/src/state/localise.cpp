@@ -93,6 +93,14 @@ bool nodeincurrent(W* node) {
     return nsderef(P(owner)) == curns();
 }
 
+bool si_localised(W* node) {
+    for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr)
+        if (pclass(f) == FC_LOCALS)
+            for (W i = 0; i < f[LF_COUNT]; i++)
+                if (lentry(f, i)[LE_NODE] == A(node)) return true;
+    return false;
+}
+
 W* shadowslot(W* node) {
     if (symclass(node) != NC_SYS) return &node[SYM_VALUE];
     int i = int(symsysnum(node));

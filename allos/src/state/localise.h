@@ -60,6 +60,10 @@ void si_sinklocals();
 // missing one; a primitive's code is wrapped in a derived-function pocket.
 void si_bindoperand(W i, W* nodeslot, W operand);
 
+// Whether a call on the state indicator has localised node: its value is
+// then that call's own.
+bool si_localised(W* node);
+
 // The word that holds a node's value, made private to the current namespace
 // first for a system variable (which may allocate).
 W* shadowslot(W* node);

@@ -29,6 +29,7 @@
 #include "platform/pposix.h"
 #include "state/aplerror.h"
 #include "state/event.h"
+#include "state/localise.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -346,9 +347,6 @@ bool spacedrop(int s, bool keep = false) {
 // The slot a mapped space was written for.
 UW slotof(int s) { return (UW(A(memspace[s].start)) - PAGE) >> SLOTSHIFT; }
 
-// at lies in [lo, hi).
-bool meets(UW at, UW lo, UW hi) { return at >= lo && at < hi; }
-
 // The class mask of the left argument: bit c for each class c given.
 W classmask() {
     W l = reg(REG_LEFT).pocket;
@@ -394,6 +392,30 @@ void closemapfd(void*) {
     mapfd = -1;
 }
 
+// Run by the check of mapped space *data once every reference is found
+// sound: the root namespace is looked at and the references the file holds
+// for the links are given up before anything allocates, so that the check of
+// the counts that follows sees each linked value still held by every
+// reference of the file (a link takes a reference of its own).  The tree is
+// walked first to see that it is one: symbol nodes only, no more of them
+// than the heap holds.
+bool givelinks(void* data) {
+    int s = *static_cast<int*>(data);
+    W root = stateentry(SE_ROOTNS);
+    if (!isref(root) || !isnamespace(P(root)) || !isref(P(root)[NS_TREE]) || pkind(P(P(root)[NS_TREE])) != PK_SYMBOL)
+        return false;
+    W* tree = P(extroot(s)[NS_TREE]);
+    UW links = 1;
+    for (W* b = memspace[s].start; *b; b += pwords(b)) links += *b < 0 && pkind(b) == PK_SYMBOL ? 3 : 0;
+    for (W* n = boundednext(tree, nullptr, &links); n; n = boundednext(tree, n, &links))
+        if (n == tree) return false;
+    // a value held by fewer references than it has links ends below the
+    // file's own references, which the count check refuses
+    for (W* n = symnext_in(tree, nullptr); n; n = symnext_in(tree, n))
+        if (linkable(symclass(n)) && isref(n[SYM_VALUE]) && pcount(P(n[SYM_VALUE]))-- < 1) return false;
+    return true;
+}
+
 // Map file item p as space s (the spaces below it mapped already).
 void mapone(W* p, int s) {
     char path[4 * EXTNAMEMAX + 32];
@@ -423,7 +445,7 @@ void mapone(W* p, int s) {
         MemorySpace& m = memspace[k];
         if (!m.limit || !m.start) continue;
         UW lo = UW(A(m.start)) - UW(PAGE), hi = (UW(A(m.limit)) + UW(PAGE) - 1) / UW(PAGE) * UW(PAGE);
-        if (meets(base, lo, hi) || meets(base + size, lo, hi)) fail(ERR_INDEX, MSG_ADDRESS, 811);
+        if (base < hi && base + size >= lo) fail(ERR_INDEX, MSG_ADDRESS, 811);   // the ranges overlap
     }
     uint64_t length;
     if (!pmap_filesize(mapfd, &length) || length < size + UW(PAGE)) fail(ERR_DOMAIN, MSG_MAPFAIL, 811);
@@ -442,25 +464,12 @@ void mapone(W* p, int s) {
     std::memcpy(m.rootsave, static_cast<char*>(view) + WSHEADERBYTES, SIDEBLOCKBYTES);
     for (int k = 0; k < SAVEEXTRA; k++) m.rootsave[ROOTWORDS + k] = 0;
     // The file is used in place: it is checked as a loaded image is, reading
-    // its pages without writing them, before anything refers into it.
+    // its pages (the counts of linked values apart) before anything refers
+    // into it.
     int home = setspace(s);
-    bool sound = start[size / 8 - 1] == 0 && rootarea[0] == -128 && wsvalidate(start, size / 8 - 1, base) &&
-                 isref(stateentry(SE_ROOTNS)) && isnamespace(P(stateentry(SE_ROOTNS))) &&
-                 isref(P(stateentry(SE_ROOTNS))[NS_TREE]) && pkind(P(P(stateentry(SE_ROOTNS))[NS_TREE])) == PK_SYMBOL;
+    bool sound = start[size / 8 - 1] == 0 && rootarea[0] == -128 &&
+                 wsvalidate(start, size / 8 - 1, base, givelinks, &s);
     setspace(home);
-    // The references the file holds for the links are given up before
-    // anything allocates (the workspace check counts them); a link takes a
-    // reference of its own.
-    // The tree is walked first to see that it is one: symbol nodes only, no
-    // more of them than the heap holds, each linked value held by the file's
-    // name and its link.
-    W* tree = sound ? P(extroot(s)[NS_TREE]) : nullptr;
-    UW links = 1;
-    for (W* b = start; sound && *b; b += pwords(b)) links += *b < 0 && pkind(b) == PK_SYMBOL ? 3 : 0;
-    for (W* n = boundednext(tree, nullptr, &links); n && sound; n = boundednext(tree, n, &links))
-        if (n == tree || (linkable(symclass(n)) && isref(n[SYM_VALUE]) && pcount(P(n[SYM_VALUE])) < 2)) sound = false;
-    for (W* n = symnext_in(tree, nullptr); n && sound; n = symnext_in(tree, n))
-        if (linkable(symclass(n)) && isref(n[SYM_VALUE])) pcount(P(n[SYM_VALUE]))--;
     if (!sound) {
         spacedrop(s);
         fail(ERR_NONCE, MSG_UNUSABLE, 811);
@@ -540,14 +549,15 @@ void countkid(W* slot, void* data) {
     else k->out++;
 }
 
-// Names of the root namespace that depend on a mapped space lose their values.
+// Names of the root namespace that depend on a mapped space lose their
+// values, those of calls excepted (they become the workspace's own).
 void dropnames() {
     W* root = rootns();
     if (!root) return;
     W* tree = P(root[NS_TREE]);
     for (W* n = symnext_in(tree, nullptr); n; n = symnext_in(tree, n)) {
         W v = symget(n);
-        if (!isref(v)) continue;
+        if (!isref(v) || si_localised(n)) continue;   // a call's value, which may resume
         if (inext(v)) {
             // the link's reference goes with it; the file is unmapped anyway
             *symvalslot(n) = 0;
@@ -643,10 +653,11 @@ void unmapviews() {
     if (!ok) fail(ERR_LIMIT, MSG_UNLOAD, 1391);
 }
 
-// Interpreter events: a load or the end unmaps everything; the views a clear
-// gave up go once the heap is made afresh.
+// Interpreter events: a load or the end gives the spaces up without copying
+// what the workspace uses (its heap is dropped); the views go once the heap
+// is made afresh.
 int extevent(int code) {
-    if (code == EV_RESETHOOKS) extws_unmapall();
+    if (code == EV_RESETHOOKS) extws_forget();
     if (code == EV_FRESHWS)
         for (View& v : forgotten) {
             if (v.base) pmap_unfixed(reinterpret_cast<void*>(v.base), size_t(v.bytes));

@@ -184,8 +184,10 @@ constexpr const char* BCDROPPEDMSG = "Bytecode for compiled functions was discar
 // its root area, already in place, written for base: every block's size, every
 // pocket's kind and extent, every reference (a pocket of the image in use, or
 // a code) and every count (never below the references found).  true when all
-// is sound.  Nothing is changed.
-bool wsvalidate(W* heap, UW words, UW base);
+// is sound.  Nothing is changed, unless by before, which when given runs once
+// every reference is found sound and before the counts are compared (false:
+// unsound).
+bool wsvalidate(W* heap, UW words, UW base, bool (*before)(void*) = nullptr, void* data = nullptr);
 // The words the visitor of in-use pocket p (n words) reads, from its kind
 // word and counts, bounded so that no product overflows; 0 when such a
 // pocket cannot be in an image.

@@ -272,7 +272,7 @@ bool codesound(const Check* c, W* fn) {
 
 }  // namespace
 
-bool wsvalidate(W* heap, UW words, UW base) {
+bool wsvalidate(W* heap, UW words, UW base, bool (*before)(void*), void* data) {
     if (base < MINPTR || base % 8 || words > (UINT64_MAX - base) / 8) return false;
     UW groups = words / 64 + 1;
     Check c{heap, words, base, static_cast<uint64_t*>(std::calloc(groups, 8)),
@@ -327,6 +327,7 @@ bool wsvalidate(W* heap, UW words, UW base) {
     }
     for (UW i = 0; ok && i < words; i += pwords(heap + i))
         if (heap[i] < 0 && (kindword(heap + i) & KW_KIND) == PK_FUNCTION) ok = codesound(&c, heap + i);
+    if (ok && before) ok = before(data);
     // A count below the references found would free a pocket still in use.
     for (UW i = 0, k = 0; ok && i < words; i += pwords(heap + i)) {
         if (heap[i] > 0) continue;
