@@ -1675,16 +1675,21 @@ void qrxinit(Qrx* q, bool replace) {
     q->outwidth = 4;
 }
 
+// A run's defaults, its cleanup and its call's kept pockets.
+void beginrun(Qrx* q, Call* c, W code) {
+    qrxinit(q, code == 249);
+    errclean_push(&q->clean, abortrun, q);
+    protpushn(c->keep, 3);
+    q->call = c;
+}
+
 void qrxrun(W code) {
     Qrx q{};
-    qrxinit(&q, code == 249);
+    Call c;
+    beginrun(&q, &c, code);
     // a file's size is the result only where the value is used
     q.wanted = resultwanted();
-    errclean_push(&q.clean, abortrun, &q);
-    Call c;
-    protpushn(c.keep, 3);
     c.keep[0].pocket = si_ref(fnreg());
-    q.call = &c;
     variantopts(sitop(), optquadr, 1, option, &q);
     si_pushframe(uint32_t(code), W(QF_NSLOTS) + W(QW_COUNTOF), QF_NSLOTS);
     q.depth = runnow_sidepth();
@@ -1730,12 +1735,9 @@ void qrxrun(W code) {
 // after the workspace was saved and loaded.
 void qrxresume(W code) {
     Qrx q{};
-    qrxinit(&q, code == 249);
-    q.depth = runnow_sidepth();
-    errclean_push(&q.clean, abortrun, &q);
     Call c;
-    protpushn(c.keep, 3);
-    q.call = &c;
+    beginrun(&q, &c, code);
+    q.depth = runnow_sidepth();
     c.keep[2].pocket = reg(REG_RESULT).pocket;
     reg(REG_RESULT) = RegisterSlot{};
     ProtectedLocal items;
