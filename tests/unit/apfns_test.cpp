@@ -168,9 +168,9 @@ TEST_F(ExternDecf, DecimalsGoAsFloatsOnlyWhenTheSettingIsZero) {
         {"00", U"1.5 2.25×1", 0, 0, ET_DECF_BID},
         {"0", U"1.5 2.25×1", 0, 0, ET_FLOAT},
         {"0", U"2 2⍴0.1 1E300 ¯1E¯300 3×1", 0, 0, ET_FLOAT},
-        {"0", U"10*400", ERR_DOMAIN, 596},
-        {"0", U"1,-10*999", ERR_DOMAIN, 596},
-        {"0", U"1J2", ERR_DOMAIN, 595},
+        {"0", U"10*400", ERR_DOMAIN, 596, 0},
+        {"0", U"1,-10*999", ERR_DOMAIN, 596, 0},
+        {"0", U"1J2", ERR_DOMAIN, 595, 0},
         {nullptr, U"1J2", 0, 0, ET_CMPX},
         {"0", U"⍳3", 0, 0, ET_INT8},
     };
@@ -183,7 +183,9 @@ TEST_F(ExternDecf, DecimalsGoAsFloatsOnlyWhenTheSettingIsZero) {
                            std::to_string(std::char_traits<char32_t>::length(c.expr));
         EXPECT_EQ(written(c.expr, &msg, &type), c.en) << what;
         EXPECT_EQ(msg, c.msg) << what;
-        if (!c.en) EXPECT_EQ(type, c.type) << what;
+        if (!c.en) {
+            EXPECT_EQ(type, c.type) << what;
+        }
     }
 }
 
