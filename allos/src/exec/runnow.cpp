@@ -48,7 +48,6 @@ RunNow* newest;
 
 [[noreturn]] void fail(uint32_t en, int line) { aplerror(en, 0, 0, "run_now", line); }
 
-
 // The frame of call r, or null once a cut-back has taken it.
 W* ownframe(const RunNow* r) {
     W* f = runnow_frameat(r->depth);
