@@ -64,7 +64,8 @@ void BM_TextSearch(benchmark::State& st) {
     const int form = int(st.range(1));
     const std::string p = pattern(last, form);
     const std::u32string pat(p.begin(), p.end());
-    textsearch_compile(pat.data(), context, context + sizeof context, pat.size(), form == CASELESS, form & 1, false);
+    textsearch_compile(pat.data(), context, context + sizeof context, pat.size(), form == CASELESS,
+                       form != LITERAL && form != CASELESS, false);
     for (auto _ : st) {
         size_t len;
         benchmark::DoNotOptimize(textsearch(context, text().data(), text().size(), &len, !last, nullptr, 0));

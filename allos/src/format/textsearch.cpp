@@ -88,31 +88,57 @@ struct Gather {
 };
 constexpr Gather gather;
 
-// Characters in blocks of four, while they all lie below the surrogates and
-// 16 bytes may be written at d (up to end): each character's one to three
-// bytes made in its lane, then gathered by one shuffle.  The characters
-// taken; d moves past their bytes.
+// Runs of ASCII sixteen characters at a time: the characters taken; d moves
+// past their bytes.
+inline size_t encodeascii(const char32_t* text, size_t n, uint8_t*& d) {
+    const __m128i high = _mm_set1_epi32(~0x7F);
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16, d += 16) {
+        const __m128i* t = reinterpret_cast<const __m128i*>(text + i);
+        const __m128i a = _mm_loadu_si128(t), b = _mm_loadu_si128(t + 1), c = _mm_loadu_si128(t + 2),
+                      e = _mm_loadu_si128(t + 3);
+        const __m128i any = _mm_and_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, e)), high);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, e)));
+    }
+    return i;
+}
+
+// Runs of ASCII, and characters in blocks of four while they all lie below
+// the surrogates and 16 bytes may be written at d (up to end): each
+// character's one to three bytes made in its lane, then gathered by one
+// shuffle.  The characters taken; d moves past their bytes.
 [[gnu::target("ssse3")]] size_t encodebmp(const char32_t* text, size_t n, uint8_t*& d, const uint8_t* end) {
     const __m128i below = _mm_set1_epi32(0xD7FF), one = _mm_set1_epi32(0x7F), two = _mm_set1_epi32(0x7FF),
-                  low6 = _mm_set1_epi32(0x3F);
+                  low6 = _mm_set1_epi32(0x3F), cont = _mm_set1_epi32(0x80), lead2 = _mm_set1_epi32(0xC0),
+                  lead3 = _mm_set1_epi32(0xE0);
     size_t i = 0;
-    for (; i + 4 <= n && end - d >= 16; i += 4) {
+    while (i + 4 <= n && end - d >= 16) {
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
         // negative lanes are values past U+7FFFFFFF
         if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi32(c, below), _mm_srai_epi32(c, 31)))) break;
         const __m128i wide2 = _mm_cmpgt_epi32(c, one), wide3 = _mm_cmpgt_epi32(c, two);
         const int m = _mm_movemask_ps(_mm_castsi128_ps(wide2)) | _mm_movemask_ps(_mm_castsi128_ps(wide3)) << 4;
-        const __m128i last = _mm_or_si128(_mm_and_si128(c, low6), _mm_set1_epi32(0x80));
-        const __m128i mid = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(c, 6), low6), _mm_set1_epi32(0x80));
+        if (!m) {
+            // ASCII: on in runs of sixteen where they stand
+            const size_t k = encodeascii(text + i, n - i, d);
+            if (k) {
+                i += k;
+                continue;
+            }
+        }
+        const __m128i last = _mm_or_si128(_mm_and_si128(c, low6), cont);
+        const __m128i mid = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(c, 6), low6), cont);
         // two bytes: 110xxxxx 10xxxxxx; three: 1110xxxx 10xxxxxx 10xxxxxx
-        const __m128i w2 = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(c, 6), _mm_set1_epi32(0xC0)), _mm_slli_epi32(last, 8));
-        const __m128i w3 = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(c, 12), _mm_set1_epi32(0xE0)),
+        const __m128i w2 = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(c, 6), lead2), _mm_slli_epi32(last, 8));
+        const __m128i w3 = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(c, 12), lead3),
                                         _mm_or_si128(_mm_slli_epi32(mid, 8), _mm_slli_epi32(last, 16)));
         const __m128i w = _mm_or_si128(_mm_andnot_si128(wide2, c),
                                        _mm_or_si128(_mm_and_si128(_mm_andnot_si128(wide3, wide2), w2), _mm_and_si128(wide3, w3)));
         const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(gather.shuffle[m]));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(w, order));
         d += gather.length[m];
+        i += 4;
     }
     return i;
 }
@@ -123,24 +149,8 @@ const bool hasssse3 = __builtin_cpu_supports("ssse3");
 size_t encode(const char32_t* text, size_t n, uint8_t* d, const uint8_t* end) {
     uint8_t* const start = d;
     size_t i = 0;
-    const __m128i high = _mm_set1_epi32(~0x7F);
     while (i < n) {
-        // Runs of ASCII sixteen at a time, then blocks of four characters.
-        for (; i + 16 <= n; i += 16, d += 16) {
-            const __m128i* t = reinterpret_cast<const __m128i*>(text + i);
-            const __m128i a = _mm_loadu_si128(t), b = _mm_loadu_si128(t + 1), c = _mm_loadu_si128(t + 2),
-                          e = _mm_loadu_si128(t + 3);
-            const __m128i any = _mm_and_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, e)), high);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF) break;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
-                             _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, e)));
-        }
-        if (hasssse3) {
-            // sixteen characters, then the ASCII runs are looked for again
-            const size_t k = encodebmp(text + i, n - i < 16 ? n - i : 16, d, end);
-            i += k;
-            if (k == 16) continue;
-        }
+        i += hasssse3 ? encodebmp(text + i, n - i, d, end) : encodeascii(text + i, n - i, d);
         for (; i + 4 <= n && (text[i] | text[i + 1] | text[i + 2] | text[i + 3]) < 0x80; i += 4, d += 4)
             d[0] = uint8_t(text[i]), d[1] = uint8_t(text[i + 1]), d[2] = uint8_t(text[i + 2]), d[3] = uint8_t(text[i + 3]);
         if (i == n) break;
@@ -192,9 +202,14 @@ char* utf8copy(const char32_t* text, size_t n, size_t* bytes, int* err) {
 size_t charcount(const uint8_t* b, const uint8_t* e) {
     size_t n = 0;
     const __m128i cont = _mm_set1_epi8(-65);
-    for (; e - b >= 16; b += 16)
-        n += size_t(__builtin_popcount(unsigned(
-            _mm_movemask_epi8(_mm_cmpgt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), cont)))));
+    while (e - b >= 16) {
+        // lanes count up to 255 blocks, then are summed
+        __m128i sums = _mm_setzero_si128();
+        for (int k = 0; k < 255 && e - b >= 16; k++, b += 16)
+            sums = _mm_sub_epi8(sums, _mm_cmpgt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), cont));
+        const __m128i halves = _mm_sad_epu8(sums, _mm_setzero_si128());
+        n += size_t(_mm_cvtsi128_si64(halves)) + size_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
+    }
     for (; b < e; b++) n += int8_t(*b) > -65;
     return n;
 }
