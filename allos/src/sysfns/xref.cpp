@@ -254,7 +254,7 @@ void ibeam20(int32_t) {
     setspace(MAINSPACE);
     // the copy into the workspace, which may fail as a copy does (WS FULL)
     ProtectedLocal result;
-    protpush(&result, si_ref(made));
+    protpush(&result, made);
     copy_intospace(&result.pocket);
     errclean_pop(&cleanup);
     teardown(nullptr);
