@@ -142,7 +142,8 @@ inline size_t encodeascii(const char32_t* text, size_t n, uint8_t*& d) {
     }
     return i;
 }
-const bool hasssse3 = __builtin_cpu_supports("ssse3");
+// (the processor is asked at start-up, perhaps before the run-time library asks it)
+const bool hasssse3 = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
 
 // n characters in UTF-8 at d, whose room ends at end: the bytes written, or
 // SIZE_MAX for a character the copy refuses.
