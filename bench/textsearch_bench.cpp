@@ -44,11 +44,19 @@ alignas(8) unsigned char context[1 << 14];
 
 // The searches by form: 0 a literal, 1 the same word as a regular
 // expression, 2 the literal caseless, 3 a regular expression that is not a
-// fixed text (an optional letter), found at the same places.
-enum Form { LITERAL, PLAINREGEX, CASELESS, REGEX };
+// fixed text (an optional letter), and regular expressions without a fixed
+// start of two characters: 4 one that starts with a class, 5 one that starts
+// with one fixed character, 6 one that may start anywhere in a word; all
+// found at the same places.
+enum Form { LITERAL, PLAINREGEX, CASELESS, REGEX, CLASSSTART, ONECHAR, ANYSTART };
 const char* pattern(bool last, int form) {
-    if (form == REGEX) return last ? "comm?ent" : "need?le";
-    return last ? "comment" : "needle";
+    switch (form) {
+    case REGEX: return last ? "comm?ent" : "need?le";
+    case CLASSSTART: return last ? "[Cc]omment" : "[Nn]eedle";
+    case ONECHAR: return last ? "c\\w*ent" : "n\\w*dle";
+    case ANYSTART: return last ? "\\w+ent\\b" : "\\w+dle";
+    default: return last ? "comment" : "needle";
+    }
 }
 
 void BM_TextSearch(benchmark::State& st) {
@@ -56,7 +64,8 @@ void BM_TextSearch(benchmark::State& st) {
     const int form = int(st.range(1));
     const std::string p = pattern(last, form);
     const std::u32string pat(p.begin(), p.end());
-    textsearch_compile(pat.data(), context, context + sizeof context, pat.size(), form == CASELESS, form & 1, false);
+    textsearch_compile(pat.data(), context, context + sizeof context, pat.size(), form == CASELESS,
+                       form != LITERAL && form != CASELESS, false);
     for (auto _ : st) {
         size_t len;
         benchmark::DoNotOptimize(textsearch(context, text().data(), text().size(), &len, !last, nullptr, 0));
@@ -65,7 +74,7 @@ void BM_TextSearch(benchmark::State& st) {
 }
 BENCHMARK(BM_TextSearch)
     ->ArgNames({"last", "form"})
-    ->ArgsProduct({{0, 1}, {LITERAL, PLAINREGEX, CASELESS, REGEX}})
+    ->ArgsProduct({{0, 1}, {LITERAL, PLAINREGEX, CASELESS, REGEX, CLASSSTART, ONECHAR, ANYSTART}})
     ->Unit(benchmark::kMillisecond);
 
 // The same searches by pcre_exec alone on the text already in UTF-8: from
@@ -91,6 +100,9 @@ void BM_PcreExec(benchmark::State& st) {
     pcre_free(re);
     st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(TEXTLEN));
 }
-BENCHMARK(BM_PcreExec)->ArgNames({"last", "form"})->ArgsProduct({{0, 1}, {LITERAL, CASELESS, REGEX}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PcreExec)
+    ->ArgNames({"last", "form"})
+    ->ArgsProduct({{0, 1}, {LITERAL, CASELESS, REGEX, CLASSSTART, ONECHAR, ANYSTART}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

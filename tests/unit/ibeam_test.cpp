@@ -13,6 +13,8 @@
 #include "structural/iota.h"
 #include "structural/turnaround.h"
 #include "sysfns/ibeam.h"
+#include "sysfns/xref.h"
+#include "wsimage/sespace.h"
 
 namespace {
 
@@ -174,6 +176,38 @@ TEST_F(IBeam, PrivateCopy) {
     EXPECT_NE(reg(REG_RESULT).pocket, A(v));
     EXPECT_EQ(values(result()), (V{1, 2}));
     protdrop(&keep);
+}
+
+// I-beam 20 makes its result in a space of its own and copies it into the
+// workspace: it describes the heap as it was at the call (the root area and
+// every block in use then), and the space is gone afterwards, also when it
+// cannot be had.
+TEST_F(IBeam, ReferenceGraphIsMadeApartFromTheHeapItDescribes) {
+    auto inuse = [] {
+        UW n = 0;
+        for (W* b = heapstart; b && b < heapend && *b; b += pwords(b)) n += *b < 0;
+        return n;
+    };
+    const std::initializer_list<int> options[] = {{-3, 0}, {0, 1}, {-2, -1}, {-1, 1}};
+    for (int o = -1; o < 4; o++) {
+        clearregs();
+        setr(o < 0 ? P(si_ref(rootarea[RW_ZILDE])) : ivec(options[o]));
+        const UW blocks = inuse();
+        ASSERT_EQ(apl_catch([] { ibeam20(20); }), 0u) << o;
+        W* r = P(reg(REG_RESULT).pocket);
+        ASSERT_EQ(pocketcount(r), 2u);
+        W* images = P(static_cast<W*>(pdata(r))[0]);
+        EXPECT_EQ(pocketcount(images), blocks + 1) << "the root area and the blocks in use at the call";
+        EXPECT_EQ(memspace[SAVESPACE].start, nullptr) << "the space made for the result is gone";
+        EXPECT_EQ(curspace(), MAINSPACE);
+    }
+    // the space taken already: LIMIT ERROR, nothing changed
+    ASSERT_TRUE(spacemake(SAVESPACE, 1 << 16, nullptr));
+    W* taken = memspace[SAVESPACE].start;
+    EXPECT_EQ(beam(20, ivec({-3, -1})), uint32_t(ERR_LIMIT));
+    EXPECT_EQ(memspace[SAVESPACE].start, taken);
+    EXPECT_EQ(curspace(), MAINSPACE);
+    spacefree(SAVESPACE);
 }
 
 // ---- the turnaround sequence ----------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "apltest.h"
+#include "exec/defn.h"
 #include "runline.h"
 #include "state/event.h"
 #include "sysfns/perfmon.h"
@@ -21,6 +22,7 @@ protected:
     void SetUp() override {
         SysVarFixture::SetUp();
         runline_init();   // dfns run too
+        defn_init();      // ⎕FX
         perfmon_init();
         file = owntemp("perfmon.csv");
         other = owntemp("perfmon2.csv");
@@ -144,6 +146,27 @@ TEST_F(PerfMon, OnlyTheInnermostPendingOperationIsTimed) {
     EXPECT_EQ(rows(text, "minus,,,,int8,,0,,1<1,1,"), 1) << text;
     EXPECT_EQ(rows(text, "control structures,,,,,,,,,1,"), 1) << text;
     EXPECT_EQ(rows(text, "non-primitive,minus,plus,,,,,,,1,"), 1) << text;
+}
+
+// Of the interpreter's own activities, a traditional function's start, each
+// control-structure keyword run and the scan of a parenthesised left side
+// for a selective assignment are timed as categories; a function whose start
+// fails is not counted.
+TEST_F(PerfMon, FunctionStartsKeywordsAndSelectiveScansAreTimedAsCategories) {
+    ASSERT_EQ(runquiet(U"x←⎕FX'r←f n' 'r←0' ':For i :In ⍳n' ':If 2|i' 'r+←i' ':EndIf' ':EndFor'"), 0u);
+    ASSERT_EQ(runquiet(U"x←⎕FX'r←g' 'r←1'"), 0u);
+    monswitch(wide.c_str());
+    ASSERT_EQ(runquiet(U"a←f 3 ⋄ b←f 0 ⋄ c←g ⋄ v←⍳5 ⋄ (2↑v)←7 8 ⋄ v[1]←0 ⋄ w←(v)"), 0u);
+    EXPECT_EQ(runquiet(U"d←1 f 2"), uint32_t(ERR_SYNTAX)) << "a monadic function given a left argument";
+    monswitch(u"");
+    std::string text = read(file);
+    EXPECT_EQ(rows(text, "tradfn init,,,,,,,,,3,"), 1) << text;
+    EXPECT_EQ(rows(text, "selassi pre-scan,,,,,,,,,1,"), 1) << "only a left side is scanned: " << text;
+    // each :If run (3), the loops' starts (2), each turn's :EndFor (3) at least
+    const std::string cs = "control structures,,,,,,,,,";
+    ASSERT_EQ(rows(text, cs), 1) << text;
+    EXPECT_GE(std::stoi(text.substr(text.find(cs) + cs.size())), 8) << text;
+    EXPECT_EQ(runquiet(U"x←÷(a≡4)∧(b≡0)∧(c≡1)∧v≡0 8 3 4 5"), 0u) << "the results (÷0 when they differ)";
 }
 
 TEST_F(PerfMon, AFileThatCannotBeMadeLeavesTheMonitorAsItWas) {

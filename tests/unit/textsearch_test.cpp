@@ -218,16 +218,19 @@ std::pair<long, size_t> librarymatch(std::u32string_view pattern, bool caseless,
     int at;
     pcre* re = pcre_compile(p, PCRE_UTF8 | PCRE_NO_UTF8_CHECK | PCRE_UCP | (caseless ? PCRE_CASELESS : 0), &msg, &at,
                             nullptr);
+    // characters up to byte b, counted on from the last b asked (b never goes back)
+    int counted = 0;
+    size_t n = 0;
     auto chars = [&](int b) {
-        size_t n = 0;
-        for (int i = 0; i < b; i++) n += (uint8_t(t[i]) & 0xC0) != 0x80;
+        for (; counted < b; counted++) n += (uint8_t(t[counted]) & 0xC0) != 0x80;
         return n;
     };
     std::pair<long, size_t> found{-1L, 0};
     int ov[30];
     for (int from = 0; re && from < int(tbytes) &&
                        pcre_exec(re, nullptr, t, int(tbytes), from, PCRE_NO_UTF8_CHECK | PCRE_NOTEMPTY, ov, 30) >= 0;) {
-        size_t s = chars(ov[0]), len = chars(ov[1]) - s;
+        size_t s = chars(ov[0]), len = 0;
+        for (int b = ov[0]; b < ov[1]; b++) len += (uint8_t(t[b]) & 0xC0) != 0x80;
         bool ok = !word || ((s == 0 || !isnamechar(text[s - 1])) && (s + len == text.size() || !isnamechar(text[s + len])));
         for (size_t k = 0; ok && word && k < len; k++) ok = isnamechar(text[s + k]);
         if (ok) {
@@ -252,6 +255,19 @@ void expectlibrarys(Search& s, std::u32string_view lib, bool caseless, bool word
             EXPECT_EQ(s.find(t, first), librarymatch(lib, caseless, word, t, first))
                 << "pattern " << std::string(lib.begin(), lib.end()) << ", caseless " << caseless << ", text "
                 << t.size() << " chars, word " << word << ", first " << first;
+}
+
+// Each regular expression, caseless or not, as a whole word or not, finds
+// what the library finds.
+template <size_t P, size_t N>
+void expectlibrarysregex(const std::u32string (&patterns)[P], const std::u32string (&texts)[N]) {
+    auto s = std::make_unique<Search>();
+    for (const auto& p : patterns)
+        for (bool caseless : {false, true})
+            for (bool word : {false, true}) {
+                ASSERT_EQ(s->compile(p, caseless, true, word), 0);
+                expectlibrarys(*s, p, caseless, word, texts);
+            }
 }
 
 // Caseless literals of ASCII and caseless symbols, and regular expressions
@@ -300,29 +316,53 @@ TEST(TextSearch, RegexWithAFixedStartMatchesTheLibrarys) {
         U"ab+",     U"abc?",    U"ab(b|c)",     U"(ab)\\1", U"ab[^b]",  U"ab(?m)$",   U"ab\\s",    U"ab.*?c",
         U"ab(?<=ab⍳ab)", U"ab(?<=x⍳ab)", U"ab⍳?", U"ab\\w*", U"ab(?=\\n)",  U"^ab",      U"ab\\Z",   U"a\\Kb",    U"ab|x",
     };
-    auto s = std::make_unique<Search>();
-    for (const auto& p : patterns)
-        for (bool caseless : {false, true})
-            for (bool word : {false, true}) {
-                ASSERT_EQ(s->compile(p, caseless, true, word), 0);
-                expectlibrarys(*s, p, caseless, word, texts);
-            }
+    expectlibrarysregex(patterns, texts);
+}
+
+// A regular expression without a fixed start is searched window by window
+// (16384 characters): its matches must be the library's over the whole
+// text, for matches that cross a window's end (long runs, the text's end),
+// lookbehinds, word boundaries and line starts at a window's start, \K, and
+// the forms searched over the whole text at once (\G, backtracking verbs).
+TEST(TextSearch, RegexByWindowsMatchesTheLibrarys) {
+    std::u32string filler;
+    while (filler.size() < 40000) filler += U"x⍳ ab(\n12 ";
+    const std::u32string run(17000, U'b');
+    const std::u32string texts[] = {
+        filler + U"cab",
+        U"ab" + run + U"c",
+        filler.substr(0, 16383) + U"abc" + filler.substr(0, 20000),
+        filler.substr(0, 16380) + run.substr(0, 3000) + U"d",
+        U"\U0001F600" + filler.substr(0, 16381) + U"⍳ ab\n12 zz",
+        U"ac" + std::u32string(16382, U'y') + U"xab",   // x where the second window starts
+    };
+    // (none that backtracks over each start of a long run: the library's own
+    // search of those takes the square of the run's length)
+    const std::u32string patterns[] = {
+        U"[ac]b+",  U"\\d+",   U".*c",       U"[ac]b+d",  U"(?<=\\n)\\d", U"(?<=⍳ )a", U"\\bab",
+        U"^x",      U"(?m)^1", U"\\Gx",      U"a(*COMMIT)b", U"[ab]\\Kb", U"\\w\\z", U"(?s)\U0001F600.*z",
+        U"b\\b",    U"[x⍳]+",  U"[ab]\\(",
+    };
+    expectlibrarysregex(patterns, texts);
 }
 
 // A character the UTF-8 copy refuses anywhere in the text means no match,
 // also when it lies blocks after the first match.
 TEST(TextSearch, LiteralRefusesTheSameTexts) {
     auto s = std::make_unique<Search>();
-    ASSERT_EQ(s->compile(U"ab"), 0);
-    std::u32string t = U"ab" + std::u32string(10000, U'x');
-    EXPECT_EQ(s->find(t).first, 0);
-    for (char32_t bad : {char32_t(0xD800), char32_t(0xDFFF), char32_t(0x110000)}) {
-        t.back() = bad;
-        EXPECT_EQ(s->find(t).first, -1) << uint32_t(bad);
-        EXPECT_EQ(s->find(t, false).first, -1) << uint32_t(bad);
+    // a literal, a regular expression searched by windows
+    for (const char32_t* p : {U"ab", U"[a]b"}) {
+        ASSERT_EQ(s->compile(p, false, p[0] == U'['), 0);
+        std::u32string t = U"ab" + std::u32string(40000, U'x');
+        EXPECT_EQ(s->find(t).first, 0);
+        for (char32_t bad : {char32_t(0xD800), char32_t(0xDFFF), char32_t(0x110000), char32_t(0x80000000u)}) {
+            t.back() = bad;
+            EXPECT_EQ(s->find(t).first, -1) << uint32_t(bad);
+            EXPECT_EQ(s->find(t, false).first, -1) << uint32_t(bad);
+        }
+        t.back() = char32_t(0x10FFFF);
+        EXPECT_EQ(s->find(t, false).first, 0);
     }
-    t.back() = char32_t(0x10FFFF);
-    EXPECT_EQ(s->find(t, false).first, 0);
 }
 
 TEST(TextSearch, NameCharacters) {

@@ -203,7 +203,12 @@ W selassiscan(const uint8_t** next) {
 void openparen(W at) {
     if (assignmode) fail(ERR_SYNTAX, 0, 2126, at);
     const uint8_t* next = nullptr;
-    W k = execflags[XF_TARGET] ? selassiscan(&next) : -1;
+    W k = -1;
+    if (execflags[XF_TARGET]) {
+        const uint32_t timed = monactive ? moncategory(MONCAT_SELPRESCAN) : 0;
+        k = selassiscan(&next);
+        if (timed) monstop(timed);
+    }
     bool names = execflags[XF_TARGET] && k < 0;   // (A B)←: a list of names
     W after = next ? W(next - linebase()) : 0;
     si_pushctx(1);

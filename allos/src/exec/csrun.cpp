@@ -26,6 +26,7 @@
 #include "state/trap.h"
 #include "state/thread.h"
 #include "structural/match.h"
+#include "sysfns/perfmon.h"
 #include "sysfns/quadvar.h"
 
 namespace {
@@ -602,6 +603,14 @@ void withstart(int d) {
 
 // ---- one keyword -----------------------------------------------------------------------------------
 
+// The monitor's timing of the keyword being run: stopped where it returns and
+// before it jumps to another line (a keyword left by an error is not counted).
+uint32_t keywordtimed;
+void keywordstop() {
+    if (keywordtimed) monstop(keywordtimed);
+    keywordtimed = 0;
+}
+
 void run(Action act, W self, W k, int d, W* next) {
     switch (act) {
     case A_NOTHING:
@@ -666,10 +675,12 @@ void run(Action act, W self, W k, int d, W* next) {
     case A_RETURN:
         novalue(805);
         reg(REG_RIGHT).pocket = si_ref(rootarea[RW_ZERO]);
+        keywordstop();
         si_branch();
         fail(ERR_SYNTAX, 806);
     case A_GOTO:
         needvalue(807);
+        keywordstop();
         si_branch();
         slotrelease(&reg(REG_RIGHT).pocket);
         return;
@@ -768,7 +779,9 @@ void keyword(int id, W link, int depth, W* next) {
     if (!link || itemreg() || id >= NKEYWORDIDS) fail(ERR_SYNTAX, 100);
     uint8_t act = actions[id][idat(link)];
     if (!act) fail(ERR_SYNTAX, 101);
+    keywordtimed = monactive ? moncategory(MONCAT_CONTROL) : 0;
     run(Action(act), W(readpos() - linebase()) + 4, link, depth, next);
+    keywordstop();
     novalue(102);
 }
 
@@ -826,6 +839,7 @@ void ctrl_forresume(W pin, W* array, W given, W count, bool each) {
 
 void ctrl_jump(W k, int after) {
     novalue(1000);
+    keywordstop();
     si_gotoline(jumpline(k, after));
 }
 

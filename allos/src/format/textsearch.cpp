@@ -2,6 +2,7 @@
 #include "format/textsearch.h"
 
 #include <emmintrin.h>
+#include <tmmintrin.h>
 #include <pcre.h>
 
 #include <cstdlib>
@@ -21,8 +22,10 @@ namespace {
 // is then matched in the 32-bit text directly: the same matches without a
 // UTF-8 copy of the text.  A regular expression whose matches all begin
 // with a fixed text keeps that text the same way (bit 30 set), and the
-// library tries it only where that text stands.
-enum : uint32_t { MODE_PLAIN = 1, MODE_WORD = 2 };
+// library tries it only where that text stands.  Bit 8 of the mode word
+// marks a regular expression that is searched over the whole text at once
+// (see wholetextonly), not window by window.
+enum : uint32_t { MODE_PLAIN = 1, MODE_WORD = 2, MODE_KIND = 3, MODE_WHOLETEXT = 0x100 };
 constexpr size_t LITERAL_LEN_AT = 4;
 constexpr size_t PATTERN_AT = 8;
 constexpr uint32_t LIT_CASELESS = 0x80000000u, LIT_PREFIX = 0x40000000u, LIT_LENGTH = 0x3FFFFFFFu;
@@ -30,8 +33,6 @@ constexpr uint32_t LIT_CASELESS = 0x80000000u, LIT_PREFIX = 0x40000000u, LIT_LEN
 char16_t compilemsg[256];
 
 size_t charbytes(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
-// Characters in a UTF-8 text up to byte offset: lead bytes counted.
-size_t leadlen(uint8_t b) { return b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4; }
 
 // The literal form of a pattern: a backslash before every character that is
 // not an ASCII letter or digit (a backslash before those would start an
@@ -67,23 +68,90 @@ bool isnamechar(char32_t c) {
 
 namespace {
 
-// n characters in UTF-8 at d (room for their bytes): the bytes
-// written, or SIZE_MAX for a character the copy refuses.
-size_t encode(const char32_t* text, size_t n, uint8_t* d) {
+// The shuffles that gather the UTF-8 bytes of four characters, each laid
+// out in its 32-bit lane from the lane's low byte, into a row: indexed by
+// the lanes of two bytes or more (bits 0-3) and of three (bits 4-7).
+struct Gather {
+    alignas(16) uint8_t shuffle[256][16];
+    uint8_t length[256];
+    constexpr Gather() : shuffle{}, length{} {
+        for (int m = 0; m < 256; m++) {
+            int k = 0;
+            for (int lane = 0; lane < 4; lane++) {
+                const int bytes = 1 + (m >> lane & 1) + (m >> (lane + 4) & 1);
+                for (int b = 0; b < bytes; b++) shuffle[m][k++] = uint8_t(4 * lane + b);
+            }
+            length[m] = uint8_t(k);
+            for (; k < 16; k++) shuffle[m][k] = 0x80;
+        }
+    }
+};
+constexpr Gather gather;
+
+// Runs of ASCII sixteen characters at a time: the characters taken; d moves
+// past their bytes.
+inline size_t encodeascii(const char32_t* text, size_t n, uint8_t*& d) {
+    const __m128i high = _mm_set1_epi32(~0x7F);
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16, d += 16) {
+        const __m128i* t = reinterpret_cast<const __m128i*>(text + i);
+        const __m128i a = _mm_loadu_si128(t), b = _mm_loadu_si128(t + 1), c = _mm_loadu_si128(t + 2),
+                      e = _mm_loadu_si128(t + 3);
+        const __m128i any = _mm_and_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, e)), high);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, e)));
+    }
+    return i;
+}
+
+// Runs of ASCII, and characters in blocks of four while they all lie below
+// the surrogates and 16 bytes may be written at d (up to end): each
+// character's one to three bytes made in its lane, then gathered by one
+// shuffle.  The characters taken; d moves past their bytes.
+[[gnu::target("ssse3")]] size_t encodebmp(const char32_t* text, size_t n, uint8_t*& d, const uint8_t* end) {
+    const __m128i below = _mm_set1_epi32(0xD7FF), one = _mm_set1_epi32(0x7F), two = _mm_set1_epi32(0x7FF),
+                  low6 = _mm_set1_epi32(0x3F), cont = _mm_set1_epi32(0x80), lead2 = _mm_set1_epi32(0xC0),
+                  lead3 = _mm_set1_epi32(0xE0);
+    size_t i = 0;
+    while (i + 4 <= n && end - d >= 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        // negative lanes are values past U+7FFFFFFF
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi32(c, below), _mm_srai_epi32(c, 31)))) break;
+        const __m128i wide2 = _mm_cmpgt_epi32(c, one), wide3 = _mm_cmpgt_epi32(c, two);
+        const int m = _mm_movemask_ps(_mm_castsi128_ps(wide2)) | _mm_movemask_ps(_mm_castsi128_ps(wide3)) << 4;
+        if (!m) {
+            // ASCII: on in runs of sixteen where they stand
+            const size_t k = encodeascii(text + i, n - i, d);
+            if (k) {
+                i += k;
+                continue;
+            }
+        }
+        const __m128i last = _mm_or_si128(_mm_and_si128(c, low6), cont);
+        const __m128i mid = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(c, 6), low6), cont);
+        // two bytes: 110xxxxx 10xxxxxx; three: 1110xxxx 10xxxxxx 10xxxxxx
+        const __m128i w2 = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(c, 6), lead2), _mm_slli_epi32(last, 8));
+        const __m128i w3 = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(c, 12), lead3),
+                                        _mm_or_si128(_mm_slli_epi32(mid, 8), _mm_slli_epi32(last, 16)));
+        const __m128i w = _mm_or_si128(_mm_andnot_si128(wide2, c),
+                                       _mm_or_si128(_mm_and_si128(_mm_andnot_si128(wide3, wide2), w2), _mm_and_si128(wide3, w3)));
+        const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(gather.shuffle[m]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(w, order));
+        d += gather.length[m];
+        i += 4;
+    }
+    return i;
+}
+// (the processor is asked at start-up, perhaps before the run-time library asks it)
+const bool hasssse3 = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
+
+// n characters in UTF-8 at d, whose room ends at end: the bytes written, or
+// SIZE_MAX for a character the copy refuses.
+size_t encode(const char32_t* text, size_t n, uint8_t* d, const uint8_t* end) {
     uint8_t* const start = d;
     size_t i = 0;
-    const __m128i high = _mm_set1_epi32(~0x7F);
     while (i < n) {
-        // Runs of ASCII sixteen at a time, then four at a time.
-        for (; i + 16 <= n; i += 16, d += 16) {
-            const __m128i* t = reinterpret_cast<const __m128i*>(text + i);
-            const __m128i a = _mm_loadu_si128(t), b = _mm_loadu_si128(t + 1), c = _mm_loadu_si128(t + 2),
-                          e = _mm_loadu_si128(t + 3);
-            const __m128i any = _mm_and_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, e)), high);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF) break;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
-                             _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, e)));
-        }
+        i += hasssse3 ? encodebmp(text + i, n - i, d, end) : encodeascii(text + i, n - i, d);
         for (; i + 4 <= n && (text[i] | text[i + 1] | text[i + 2] | text[i + 3]) < 0x80; i += 4, d += 4)
             d[0] = uint8_t(text[i]), d[1] = uint8_t(text[i + 1]), d[2] = uint8_t(text[i + 2]), d[3] = uint8_t(text[i + 3]);
         if (i == n) break;
@@ -106,33 +174,22 @@ size_t encode(const char32_t* text, size_t n, uint8_t* d) {
     return size_t(d - start);
 }
 
-// The searched text's UTF-8 copy, kept from one search to the next: a new
-// block of many megabytes for every search costs more than the search.
-char* kept;
-size_t keptcap;
-
-// The UTF-8 copy into a new block, or into the kept one.
-char* utf8copy(const char32_t* text, size_t n, size_t* bytes, int* err, bool keep) {
+// A newly allocated UTF-8 copy of n characters (0-ended), as toutf8z.
+char* utf8copy(const char32_t* text, size_t n, size_t* bytes, int* err) {
     size_t total = 0;
     for (size_t i = 0; i < n; i++) total += charbytes(text[i]);
     if (total > 2147483647u) {
         *err = TS_INTERNAL;
         return nullptr;
     }
-    char* out;
-    if (keep && total < keptcap) {
-        out = kept;
-    } else {
-        out = static_cast<char*>(std::malloc(total + 1));
-        if (!out) {
-            *err = TS_NOMEMORY;
-            return nullptr;
-        }
-        if (keep) std::free(kept), kept = out, keptcap = total + 1;
+    char* out = static_cast<char*>(std::malloc(total + 1));
+    if (!out) {
+        *err = TS_NOMEMORY;
+        return nullptr;
     }
-    const size_t at = encode(text, n, reinterpret_cast<uint8_t*>(out));
+    const size_t at = encode(text, n, reinterpret_cast<uint8_t*>(out), reinterpret_cast<uint8_t*>(out) + total + 1);
     if (at == SIZE_MAX) {
-        if (!keep) std::free(out);
+        std::free(out);
         *err = TS_UTF8;
         return nullptr;
     }
@@ -140,6 +197,70 @@ char* utf8copy(const char32_t* text, size_t n, size_t* bytes, int* err, bool kee
     *bytes = at;
     return out;
 }
+
+// The characters of UTF-8 bytes b up to e: the bytes that are not
+// continuation bytes (0x80-0xBF, as signed bytes -128 to -65).
+size_t charcount(const uint8_t* b, const uint8_t* e) {
+    size_t n = 0;
+    const __m128i cont = _mm_set1_epi8(-65);
+    while (e - b >= 16) {
+        // lanes count up to 255 blocks, then are summed
+        __m128i sums = _mm_setzero_si128();
+        for (int k = 0; k < 255 && e - b >= 16; k++, b += 16)
+            sums = _mm_sub_epi8(sums, _mm_cmpgt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), cont));
+        const __m128i halves = _mm_sad_epu8(sums, _mm_setzero_si128());
+        n += size_t(_mm_cvtsi128_si64(halves)) + size_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
+    }
+    for (; b < e; b++) n += int8_t(*b) > -65;
+    return n;
+}
+
+// A window of the text in UTF-8, characters ws up to we, for the library to
+// search: one that does not start the text keeps the characters before its
+// first start that lookbehinds and assertions look at.  A cursor keeps one
+// character's byte offset, so that offsets are turned into characters (and
+// back) by counting from it.
+struct Window {
+    const char32_t* text;
+    size_t n;
+    uint8_t* buf = nullptr;
+    size_t cap = 0;
+    size_t ws = 0, we = 0, bytes = 0;
+    size_t cc = 0, cb = 0;   // character cc starts at byte cb
+    bool refused = false, nomemory = false;
+    // Characters from we up to e appended.
+    bool extend(size_t e) {
+        if ((e - ws) * 4 > cap) {
+            const size_t c = (e - ws) * 4 > 2 * cap ? (e - ws) * 4 : 2 * cap;
+            uint8_t* b = static_cast<uint8_t*>(std::realloc(buf, c));
+            if (!b) return nomemory = true, false;
+            buf = b, cap = c;
+        }
+        const size_t k = encode(text + we, e - we, buf + bytes, buf + cap);
+        if (k == SIZE_MAX) return refused = true, false;
+        bytes += k, we = e;
+        return true;
+    }
+    // The window anew: from `from` less `behind` characters up to `from + len`.
+    bool open(size_t from, size_t behind, size_t len) {
+        ws = from > behind ? from - behind : 0;
+        we = ws, bytes = 0, cc = ws, cb = 0;
+        return extend(len < n - from ? from + len : n);
+    }
+    // The byte offset of character i (at or after the cursor's).
+    size_t byteof(size_t i) {
+        for (; cc < i; cc++) cb += charbytes(text[cc]);
+        return cb;
+    }
+    // The character at byte offset b (at or after the cursor's).
+    size_t charof(size_t b) {
+        cc += charcount(buf + cb, buf + b), cb = b;
+        return cc;
+    }
+    // The characters of bytes b up to e.
+    size_t chars(size_t b, size_t e) const { return charcount(buf + b, buf + e); }
+    void release() { std::free(buf); }
+};
 
 // The lanes of four characters that the UTF-8 copy refuses (a surrogate or
 // a value past U+10FFFF) set.
@@ -212,16 +333,24 @@ bool plainregex(const char32_t* p, size_t n) {
     return true;
 }
 
+// Whether a regular expression holds \G or a backtracking verb (or what
+// looks like one): one search over the whole text is then not the same as
+// searches over its parts, which start anew where a part begins.
+bool wholetextonly(const char32_t* p, size_t n) {
+    for (size_t i = 0; i + 1 < n; i++)
+        if ((p[i] == U'(' && p[i + 1] == U'*') || (p[i] == U'\\' && p[i + 1] == U'G')) return true;
+    return false;
+}
+
 // The fixed text that begins every match of a regular expression: its
 // characters up to the first special one, less the last when a quantifier
 // follows it.  None when a match may begin otherwise (an alternative), or
 // when one search over the whole text is not the same as one attempt at
 // each start (\G, \K, the backtracking verbs).
 size_t regexprefix(const char32_t* p, size_t n) {
+    if (wholetextonly(p, n)) return 0;
     for (size_t i = 0; i < n; i++)
-        if (p[i] == U'|' || (p[i] == U'(' && i + 1 < n && p[i + 1] == U'*') ||
-            (p[i] == U'\\' && i + 1 < n && (p[i + 1] == U'G' || p[i + 1] == U'K')))
-            return 0;
+        if (p[i] == U'|' || (p[i] == U'\\' && i + 1 < n && p[i + 1] == U'K')) return 0;
     size_t k = 0;
     while (k < n && plainregex(p + k, 1)) k++;
     if (k < n && k && (p[k] == U'?' || p[k] == U'*' || p[k] == U'+' || p[k] == U'{')) k--;
@@ -330,66 +459,103 @@ const char32_t* literalsearch(const char* lit, uint32_t litlen, bool caseless, D
     return d.result(valid, length);
 }
 
+// The characters before a window's first start that the library may look
+// at: its longest lookbehind, and one more for an assertion at the
+// lookbehind's start (a word boundary, a line start); a window after the
+// text's start then never holds the text's start.
+size_t lookbehind(const pcre* re) {
+    int k = 0;
+    pcre_fullinfo(re, nullptr, PCRE_INFO_MAXLOOKBEHIND, &k);
+    return size_t(k > 0 ? k : 0) + 1;
+}
+
+// The library's options for a search in window w: a match that reaches its
+// end may go on past it.
+int windowoptions(const Window& w) {
+    return PCRE_NO_UTF8_CHECK | PCRE_NOTEMPTY | (w.we < w.n ? PCRE_PARTIAL_HARD : 0);
+}
+
+// The characters of a window of the search by windows: small enough to stay
+// in the cache while the library reads what was just written.
+constexpr size_t WINDOWCHARS = 1 << 14;
+
+// The library's search from character `from` on, window by window (of
+// chunk characters at first): the
+// matches of the library over the whole copy (each start in turn, the next
+// one character after the start of the last), without the copy.  A window
+// in which no match starts and none reaches its end is passed; one whose
+// end a possible match reaches is made anew from that match's start, twice
+// as long.  False when the text holds a character the copy refuses, or no
+// memory is left.
+bool windowsearch(const pcre* re, Direct& d, size_t n, size_t from, size_t chunk) {
+    const size_t behind = lookbehind(re);
+    Window w{d.text, n};
+    int ov[192];
+    bool ok = true;
+    while (from < n) {
+        if (from >= w.we && !w.open(from, behind, chunk)) break;
+        const size_t off = w.byteof(from);
+        const int r = pcre_exec(re, nullptr, reinterpret_cast<const char*>(w.buf), int(w.bytes), int(off),
+                                windowoptions(w), ov, 192);
+        if (r == PCRE_ERROR_PARTIAL) {
+            // No match starts before the partial one's earliest character.
+            const size_t at = size_t(ov[0]) > off ? w.charof(size_t(ov[0])) : from;
+            if (!w.open(at, behind, 2 * (w.we - w.ws))) break;
+            from = at;
+            continue;
+        }
+        if (r < 0) {
+            ok = r == PCRE_ERROR_NOMATCH;
+            if (!ok) break;
+            from = w.we;
+            continue;
+        }
+        const size_t at = w.charof(size_t(ov[0]));
+        if (d.accept(at, w.chars(size_t(ov[0]), size_t(ov[1])))) {
+            // the library's search refuses a text with a bad character anywhere
+            ok = !anyinvalid(d.text + w.we, n - w.we);
+            break;
+        }
+        from = at + 1;
+    }
+    ok = ok && !w.refused && !w.nomemory;
+    w.release();
+    return ok;
+}
+
 // A regular expression whose every match begins with a fixed text: the
-// library tries it, anchored, only where that text stands, on a UTF-8 window
-// of the text from there (with the characters before that its lookbehinds
-// and word boundaries see), made anew once a start passes its end and
-// extended while the library reports that a match may go on past it.  The
-// same matches as the library's over the whole copy, which tries every
-// start.
+// library tries it, anchored, only where that text stands, on a window of
+// the text from there, made anew once a start passes its end and extended
+// while the library reports that a match may go on past it.  The same
+// matches as the library's over the whole copy, which tries every start.
 const char32_t* prefixsearch(const pcre* re, const char* lit, uint32_t litlen, bool caseless, Direct d, size_t n,
                              size_t* length) {
     constexpr size_t WINDOW = 16;
-    int lookbehind = 0;
-    pcre_fullinfo(re, nullptr, PCRE_INFO_MAXLOOKBEHIND, &lookbehind);
-    const size_t behind = lookbehind > 1 ? size_t(lookbehind) : 1;
-    const char32_t* text = d.text;
-    uint8_t* buf = nullptr;
-    size_t cap = 0;
-    size_t ws = 0, we = 0, wbytes = 0;   // the window's characters, its bytes
-    size_t cc = 0, cb = 0;               // a character of the window and its byte offset
-    bool refused = false, nomemory = false;
-    // The window's end at e: its characters from we on appended.
-    auto extend = [&](size_t e) {
-        if ((e - ws) * 4 > cap) {
-            size_t c = (e - ws) * 8;
-            uint8_t* b = static_cast<uint8_t*>(std::realloc(buf, c));
-            if (!b) return nomemory = true, false;
-            buf = b, cap = c;
-        }
-        const size_t k = encode(text + we, e - we, buf + wbytes);
-        if (k == SIZE_MAX) return refused = true, false;
-        wbytes += k, we = e;
-        return true;
-    };
-    const bool valid = eachstart(lit, litlen, caseless, text, n, [&](size_t i) {
-        if (i >= we) {
-            ws = i > behind ? i - behind : 0;
-            we = ws, wbytes = 0, cc = ws, cb = 0;
-            if (!extend(i + WINDOW < n ? i + WINDOW : n)) return true;
-        }
-        for (; cc < i; cc++) cb += charbytes(text[cc]);
-        int ov[192];
+    const size_t behind = lookbehind(re);
+    Window w{d.text, n};
+    int ov[192];
+    const bool valid = eachstart(lit, litlen, caseless, d.text, n, [&](size_t i) {
+        if (i >= w.we && !w.open(i, behind, WINDOW)) return true;
+        const size_t off = w.byteof(i);
         for (;;) {
-            const int opts = PCRE_NO_UTF8_CHECK | PCRE_NOTEMPTY | PCRE_ANCHORED | (we < n ? PCRE_PARTIAL_HARD : 0);
-            const int r = pcre_exec(re, nullptr, reinterpret_cast<const char*>(buf), int(wbytes), int(cb), opts, ov, 192);
+            const int r = pcre_exec(re, nullptr, reinterpret_cast<const char*>(w.buf), int(w.bytes), int(off),
+                                    windowoptions(w) | PCRE_ANCHORED, ov, 192);
             if (r == PCRE_ERROR_PARTIAL) {
-                if (!extend(we + (we - ws) < n ? we + (we - ws) : n)) return true;
+                if (!w.extend(w.we + (w.we - w.ws) < n ? w.we + (w.we - w.ws) : n)) return true;
                 continue;
             }
             if (r < 0) return false;
-            size_t len = 0;
-            for (int b = ov[0]; b < ov[1]; b += int(leadlen(buf[b]))) len++;
-            return d.accept(i, len);
+            return d.accept(i, w.chars(size_t(ov[0]), size_t(ov[1])));
         }
     });
-    std::free(buf);
-    return d.result(valid && !refused && !nomemory, length);
+    const bool ok = valid && !w.refused && !w.nomemory;
+    w.release();
+    return d.result(ok, length);
 }
 
 }  // namespace
 
-char* toutf8z(const char32_t* text, size_t n, size_t* bytes, int* err) { return utf8copy(text, n, bytes, err, false); }
+char* toutf8z(const char32_t* text, size_t n, size_t* bytes, int* err) { return utf8copy(text, n, bytes, err); }
 
 int textsearch_compile(const char32_t* pattern, void* ctx, const void* end, size_t n, bool caseless, bool regex,
                        bool wholeword) {
@@ -427,7 +593,7 @@ int textsearch_compile(const char32_t* pattern, void* ctx, const void* end, size
         pcre_free(re);
         return TS_INTERNAL;
     }
-    uint32_t mode = wholeword ? MODE_WORD : MODE_PLAIN;
+    const uint32_t mode = (wholeword ? MODE_WORD : MODE_PLAIN) | (regex && wholetextonly(given, givenlen) ? uint32_t(MODE_WHOLETEXT) : 0u);
     std::memcpy(ctx, &mode, sizeof mode);
     std::memcpy(static_cast<char*>(ctx) + PATTERN_AT, re, size);
     pcre_free(re);
@@ -469,42 +635,15 @@ const char32_t* textsearch(const void* ctx, const char32_t* text, size_t n, size
         size_t size = 0;
         pcre_fullinfo(re, nullptr, PCRE_INFO_SIZE, &size);
         const char* lit = static_cast<const char*>(ctx) + literalat(size);
-        const Direct d{text, first, mode == MODE_WORD, whole, wholelen};
+        const Direct d{text, first, (mode & MODE_KIND) == MODE_WORD, whole, wholelen};
         const uint32_t len = litlen & LIT_LENGTH;
         if (litlen & LIT_PREFIX) return prefixsearch(re, lit, len, litlen & LIT_CASELESS, d, n, length);
         return literalsearch(lit, len, litlen & LIT_CASELESS, d, n, length);
     }
-    int err;
-    size_t bytes;
-    char* u = utf8copy(text, n, &bytes, &err, true);
-    if (!u) return nullptr;
-    int ov[192];
-    const char32_t* found = nullptr;
-    size_t foundlen = 0;
-    // Byte offsets become character positions by counting lead bytes,
-    // carried forward from the last offset counted.
-    size_t atbyte = 0, atchar = 0;
-    auto charsto = [&](size_t b) {
-        while (atbyte < b) atbyte += leadlen(uint8_t(u[atbyte])), atchar++;
-        return atchar;
-    };
-    size_t from = 0;
-    while (from <= bytes) {
-        int r = pcre_exec(re, nullptr, u, int(bytes), int(from), PCRE_NO_UTF8_CHECK | PCRE_NOTEMPTY, ov, 192);
-        if (r < 0) break;
-        size_t s = charsto(size_t(ov[0]));
-        size_t sb = size_t(ov[0]);
-        size_t len = 0;
-        for (size_t b = sb; b < size_t(ov[1]); b += leadlen(uint8_t(u[b]))) len++;
-        if (mode != MODE_WORD || wholeword(text + s, len, whole, wholelen)) {
-            found = text + s, foundlen = len;
-            if (first) break;
-        }
-        from = sb + leadlen(uint8_t(u[sb]));
-        if (from >= bytes) break;
-    }
-    if (found && length) *length = foundlen;
-    return found;
+    Direct d{text, first, (mode & MODE_KIND) == MODE_WORD, whole, wholelen};
+    // A text of more characters than the library takes bytes is refused.
+    const bool ok = n <= 2147483647u && windowsearch(re, d, n, 0, mode & MODE_WHOLETEXT ? n : size_t(WINDOWCHARS));
+    return d.result(ok, length);
 }
 
 const char16_t* textsearch_error(int code) {

@@ -20,6 +20,7 @@
 #include "memory/valframe.h"
 #include "operators/op.h"
 #include "session/session.h"
+#include "sysfns/perfmon.h"
 #include "state/aplerror.h"
 #include "state/localise.h"
 #include "state/space.h"
@@ -226,6 +227,9 @@ W* runframe() {
     // An operator's derived function: the record gives the operands, the
     // operator runs.
     bool derived = pkind(P(fnreg())) == PK_DERIVED;
+    // The start (header, locals, frame) is timed as the monitor's category;
+    // one that fails is not counted.
+    const uint32_t timed = monactive ? moncategory(MONCAT_TRADFN) : 0;
     uint32_t syntax = fnhdrflags(P(derived ? P(fnreg())[DR_OP] : fnreg()));
     si_valence(syntax);
     si_bindheader();
@@ -235,6 +239,7 @@ W* runframe() {
         fnreg() = op;
     }
     runframe();
+    if (timed) monstop(timed);
     lineloop();
 }
 

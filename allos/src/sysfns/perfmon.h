@@ -17,6 +17,10 @@ enum : int32_t {
     MON_INDEX = 435, MON_REACHINDEX = 436, MON_INDEXASSIGN = 437, MON_SELECTASSIGN = 438, MON_APCALL = 439,
     MON_NACALL = 440, MON_STRAND = 441, MON_OTHER = 512
 };
+// The interpreter's own activities that are timed as categories: the scan
+// of a parenthesised left side for a selective assignment, a traditional
+// function's start (header, locals, frame) and a control-structure keyword.
+enum : int { MONCAT_SELPRESCAN = 4, MONCAT_TRADFN = 5, MONCAT_CONTROL = 15 };
 // The kind-word flag (beside the SRF_ flags of structural/selassi.h) of a
 // selection reference made for a selective assignment, (f A)←V, which the
 // monitor counts apart from an indexed one.

@@ -1,8 +1,9 @@
-// I-beam 20.  The picture of the heap is taken into native memory first, so
-// that making the result neither moves nor adds a block of what it
-// describes.  A block's number is found from its address: no reference
-// count is borrowed to hold it, so a block that only a register or native
-// code holds keeps its count.
+// I-beam 20.  The result is made in a memory space of its own (6), on a
+// block sized beforehand by counting the heap, and copied into the
+// workspace when finished, so that making it neither moves nor adds a block
+// of what it describes.  A block's number is found from its address: no
+// reference count is borrowed to hold it, so a block that only a register
+// or native code holds keeps its count.
 #include "sysfns/xref.h"
 
 #include <algorithm>
@@ -15,8 +16,11 @@
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
 #include "state/aplerror.h"
+#include "state/stack.h"
 #include "state/util.h"
+#include "sysfns/deepcopy.h"
 #include "sysfns/feature.h"
+#include "wsimage/sespace.h"
 
 namespace {
 
@@ -24,34 +28,36 @@ namespace {
 
 struct Xref {
     int mode, form;
-    W** block;       // 0 the root area, then the blocks in use by address
-    UW n;
-    W* words;        // the header images one after another
-    UW* at;          // block r's image: words[at[r]] up to words[at[r + 1]]
-    int32_t* edge;   // the blocks each block points to, in visiting order
-    UW* eat;         // block r's: edge[eat[r]] up to edge[eat[r + 1]]
-    UW nedge;
+    W** block;       // from 1, the blocks in use by address (0: the root area)
+    UW n;            // the blocks, the root area with them
+    UW edges;        // the pointers of all blocks to blocks
+    bool made;       // the temporary space exists
     UW row;          // the block being visited
+    UW rowedges;     // and its pointers seen
+    W* image;        // its whole-block image while its pointers are numbered
+    UW imagerows;    // and that image's words
+    uint8_t* bits;   // form 0: the matrix's bits
+    int32_t* list;   // form 1: the row's list
     W io;
+    // The root area's row, taken while the workspace's space is current (its
+    // pointers are the registers' and the protected locals')
+    W rootimage[ROOTWORDS];
+    int32_t* rootlist;
+    UW rootedges;
 };
 Xref xr;
 
-void release(void*) {
+// The temporary space and the block index go, the workspace's space
+// current again (an error's clean-up, and the end of a call).
+void teardown(void*) {
+    if (curspace() != MAINSPACE) setspace(MAINSPACE);
+    if (xr.made) spacefree(SAVESPACE);
     std::free(xr.block);
-    std::free(xr.words);
-    std::free(xr.at);
-    std::free(xr.edge);
-    std::free(xr.eat);
+    std::free(xr.rootlist);
     xr = Xref{};
 }
 
-template <class T>
-T* take(UW n) {
-    if (n > UW(-1) / 2 / sizeof(T)) fail(ERR_LIMIT, __LINE__);
-    auto* p = static_cast<T*>(std::malloc((n ? n : 1) * sizeof(T)));
-    if (!p) fail(ERR_LIMIT, __LINE__);
-    return p;
-}
+[[noreturn]] void spacefull(W) { fail(ERR_LIMIT, __LINE__); }
 
 // ⍵'s two numbers, each a whole number that a signed byte holds.
 void options() {
@@ -83,6 +89,14 @@ UW imagewords(UW r) {
     }
 }
 
+// Block r's image at to.
+void image(UW r, UW rows, W* to) {
+    W* b = blockat(r);
+    if (xr.mode == -3) *to = b[2];
+    else std::memcpy(to, b, (xr.mode ? 3 : rows) * sizeof(W));
+    if (xr.mode == -1 && rows > 3) std::memcpy(to + 3, pshape(b), (rows - 3) * sizeof(W));
+}
+
 // The number of the block that v points to, or -1 for none in this heap.
 int64_t numberof(W v) {
     if (!isref(v)) return -1;
@@ -93,49 +107,74 @@ int64_t numberof(W v) {
     return k != end && *k == p ? k - xr.block : -1;
 }
 
-void countedge(W* slot, void*) { xr.nedge += numberof(*slot) >= 0; }
+void countedge(W* slot, void*) { xr.rowedges += numberof(*slot) >= 0; }
 
 void addedge(W* slot, void*) {
     int64_t k = numberof(*slot);
     if (k < 0) return;
-    xr.edge[xr.nedge++] = int32_t(k);
     // a whole block's image shows the number in place of the address
-    UW off = UW(slot - blockat(xr.row));
-    if (xr.mode == 0 && off < xr.at[xr.row + 1] - xr.at[xr.row]) xr.words[xr.at[xr.row] + off] = k + xr.io;
-}
-
-void visitall(SlotFn fn) {
-    for (xr.row = 0; xr.row < xr.n; xr.row++) {
-        W h = A(blockat(xr.row));
-        visitrefs(fn, &h, 0, nullptr);
-        if (xr.eat) xr.eat[xr.row + 1] = xr.nedge;
+    // (the root area's pointers also lie outside it: registers, locals)
+    const UW off = UW(slot - blockat(xr.row));
+    if (xr.image && off < xr.imagerows) xr.image[off] = k + xr.io;
+    if (xr.bits) {
+        UW i = xr.row * xr.n + UW(k);
+        xr.bits[i / 8] |= uint8_t(0x80 >> (i % 8));
+    } else {
+        xr.list[xr.rowedges] = int32_t(k);
     }
+    xr.rowedges++;
 }
 
-void picture() {
+// Visit the pointers of block r.
+void visitrow(UW r, SlotFn fn) {
+    xr.row = r;
+    xr.rowedges = 0;
+    W h = A(blockat(r));
+    visitrefs(fn, &h, 0, nullptr);
+}
+
+UW add(UW a, UW b) {
+    if (a > UW(-1) - b) fail(ERR_LIMIT, __LINE__);
+    return a + b;
+}
+
+// The blocks in use, in address order, and the words the temporary space
+// needs for the result: every image, the graph (with the pointers counted),
+// the vectors that hold them, and room to spare for the heap's own words.
+UW count() {
     xr.n = 1;
     for (W* b = heapstart; b && b < heapend && *b; b += pwords(b)) xr.n += *b < 0;
-    xr.block = take<W*>(xr.n);
-    xr.at = take<UW>(xr.n + 1);
+    if (xr.n > UW(-1) / 2 / sizeof(W*)) fail(ERR_LIMIT, __LINE__);
+    xr.block = static_cast<W**>(std::malloc(xr.n * sizeof(W*)));
+    if (!xr.block) fail(ERR_LIMIT, __LINE__);
     UW k = 1;
     for (W* b = heapstart; b && b < heapend && *b; b += pwords(b))
         if (*b < 0) xr.block[k++] = b;
-    xr.at[0] = 0;
-    for (UW r = 0; r < xr.n; r++) xr.at[r + 1] = xr.at[r] + imagewords(r);
-    xr.words = take<W>(xr.at[xr.n]);
-    for (UW r = 0; r < xr.n; r++) {
-        W* b = blockat(r);
-        W* to = xr.words + xr.at[r];
-        if (xr.mode == -3) *to = b[2];
-        else std::memcpy(to, b, (xr.at[r + 1] - xr.at[r]) * sizeof(W));
-        if (xr.mode == -1 && xr.at[r + 1] - xr.at[r] > 3) std::memcpy(to + 3, pshape(b), prank(b) * sizeof(W));
+    const UW n = xr.n;
+    UW words = add(add(UW(arraywords(ET_NESTED, 1, 2)), UW(arraywords(ET_NESTED, 1, n))), 1031 + 2 * n);
+    for (UW r = 0; r < n; r++) words = add(words, UW(arraywords(ET_BOOL, 2, imagewords(r) * 64)));
+    image(0, imagewords(0), xr.rootimage);
+    if (xr.form < 0) return words;
+    for (UW r = 0; r < n; r++) {
+        visitrow(r, countedge);
+        xr.edges += xr.rowedges;
+        if (r) continue;
+        xr.rootedges = xr.rowedges;
+        xr.rootlist = static_cast<int32_t*>(std::malloc((xr.rootedges + 1) * sizeof(int32_t)));
+        if (!xr.rootlist) fail(ERR_LIMIT, __LINE__);
+        xr.image = xr.mode == 0 ? xr.rootimage : nullptr;
+        xr.imagerows = imagewords(0);
+        xr.list = xr.rootlist;
+        visitrow(0, addedge);
     }
-    if (xr.form < 0) return;
-    visitall(countedge);
-    xr.edge = take<int32_t>(xr.nedge);
-    xr.eat = take<UW>(xr.n + 1);
-    xr.eat[0] = xr.nedge = 0;
-    visitall(addedge);
+    if (xr.form == 0) {
+        if (n > (UW(1) << 32)) fail(ERR_LIMIT, __LINE__);
+        return add(words, UW(arraywords(ET_BOOL, 2, n * n)));
+    }
+    // each list: a vector's words, its numbers two to a word
+    words = add(words, UW(arraywords(ET_NESTED, 1, n)));
+    if (n > UW(-1) / UW(arraywords(ET_INT32, 1, 2))) fail(ERR_LIMIT, __LINE__);
+    return add(words, add(n * UW(arraywords(ET_INT32, 1, 2)), xr.edges / 2 + 1));
 }
 
 // Item i of the nested array in slot.
@@ -149,32 +188,50 @@ W* boolmatrix(UW rows, UW cols) {
     return m;
 }
 
-W graph() {
-    UW n = xr.n;
-    if (xr.form == 0) {
-        if (n > (UW(1) << 32)) fail(ERR_LIMIT, __LINE__);
-        W* m = boolmatrix(n, n);
-        auto* bits = static_cast<uint8_t*>(pdata(m));
-        for (UW r = 0; r < n; r++)
-            for (UW e = xr.eat[r]; e < xr.eat[r + 1]; e++) {
-                UW i = r * n + UW(xr.edge[e]);
-                bits[i / 8] |= uint8_t(0x80 >> (i % 8));
-            }
-        return A(m);
-    }
-    ProtectedLocal lists;
-    protpush(&lists, A(getarray(ET_NESTED, 1, n)));
+// In the temporary space: the result (its images, its graph) made from the
+// workspace's blocks, which stay where they are.  The result's address.
+W build() {
+    const UW n = xr.n;
+    ProtectedLocal k[3];   // the result, the images, the graph
+    protpushn(k, 3);
+    k[0].pocket = A(getarray(ET_NESTED, 1, 2));
+    k[1].pocket = A(getarray(ET_NESTED, 1, n));
+    if (xr.form == 0) k[2].pocket = A(boolmatrix(n, n));
+    if (xr.form == 1) k[2].pocket = A(getarray(ET_NESTED, 1, n));
     for (UW r = 0; r < n; r++) {
-        UW c = xr.eat[r + 1] - xr.eat[r];
-        W* v = getarray(ET_INT32, 1, c);
-        std::memcpy(pdata(v), xr.edge + xr.eat[r], c * sizeof(int32_t));
-        squeeze_array(v);
-        item(lists, r) = A(v);
+        const UW rows = imagewords(r);
+        item(k[1], r) = A(boolmatrix(rows, 64));
+        if (xr.form == 1) {
+            if (r) visitrow(r, countedge);
+            item(k[2], r) = A(getarray(ET_INT32, 1, r ? xr.rowedges : xr.rootedges));
+        }
+        // nothing is made from here to the row's end: the addresses hold
+        W* to = static_cast<W*>(pdata(P(item(k[1], r))));
+        xr.bits = xr.form == 0 ? static_cast<uint8_t*>(pdata(P(k[2].pocket))) : nullptr;
+        xr.list = xr.form == 1 ? static_cast<int32_t*>(pdata(P(item(k[2], r)))) : nullptr;
+        if (r) {
+            image(r, rows, to);
+            xr.image = xr.mode == 0 ? to : nullptr;
+            xr.imagerows = rows;
+            if (xr.form >= 0) visitrow(r, addedge);
+        } else {
+            std::memcpy(to, xr.rootimage, rows * sizeof(W));
+            for (UW e = 0; xr.form >= 0 && e < xr.rootedges; e++) {
+                if (xr.bits) xr.bits[UW(xr.rootlist[e]) / 8] |= uint8_t(0x80 >> (xr.rootlist[e] % 8));
+                else xr.list[e] = xr.rootlist[e];
+            }
+        }
+        if (xr.list) squeeze_array(P(item(k[2], r)));
     }
-    W g = lists.pocket;
-    lists.pocket = 0;
-    protdrop(&lists);
-    return g;
+    item(k[0], 0) = k[1].pocket;
+    item(k[0], 1) = k[2].pocket;
+    k[1].pocket = k[2].pocket = 0;
+    const W result = k[0].pocket;
+    k[0].pocket = 0;
+    protdrop(&k[0]);
+    protdrop(&k[1]);
+    protdrop(&k[2]);
+    return result;
 }
 
 }  // namespace
@@ -184,27 +241,27 @@ void ibeam20(int32_t) {
     xr.io = curio();
     options();
     ErrorCleanup cleanup;
-    errclean_push(&cleanup, release, nullptr);
-    picture();
-    ProtectedLocal k[2];   // the result, the header images
-    protpushn(k, 2);
-    k[0].pocket = A(getarray(ET_NESTED, 1, 2));
-    k[1].pocket = A(getarray(ET_NESTED, 1, xr.n));
-    for (UW r = 0; r < xr.n; r++) {
-        UW rows = xr.at[r + 1] - xr.at[r];
-        W* m = boolmatrix(rows, 64);
-        std::memcpy(pdata(m), xr.words + xr.at[r], rows * sizeof(W));
-        item(k[1], r) = A(m);
-    }
-    item(k[0], 0) = k[1].pocket;
-    k[1].pocket = 0;
-    W g = xr.form < 0 ? nullvalue() : graph();
-    item(k[0], 1) = g;
+    errclean_push(&cleanup, teardown, nullptr);
+    const UW words = count();
+    if (memspace[SAVESPACE].start || words > UW(INT64_MAX) / sizeof(W) ||
+        !spacemake(SAVESPACE, words * sizeof(W), spacefull))
+        fail(ERR_LIMIT, __LINE__);
+    xr.made = true;
+    setspace(SAVESPACE);
+    std::memset(rootarea, 0, sizeof rootarea);
+    rootarea[0] = -128;
+    const W made = build();
+    setspace(MAINSPACE);
+    // the copy into the workspace, which may fail as a copy does (WS FULL)
+    ProtectedLocal result;
+    protpush(&result, made);
+    copy_intospace(&result.pocket);
     errclean_pop(&cleanup);
-    release(nullptr);
+    teardown(nullptr);
+    W* items = static_cast<W*>(pdata(P(result.pocket)));
+    if (!items[1]) items[1] = nullvalue();
     slotrelease(&reg(REG_RESULT).pocket);
-    reg(REG_RESULT).pocket = k[0].pocket;
-    k[0].pocket = 0;
-    protdrop(&k[0]);
-    protdrop(&k[1]);
+    reg(REG_RESULT).pocket = result.pocket;
+    result.pocket = 0;
+    protdrop(&result);
 }
