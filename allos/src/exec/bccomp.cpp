@@ -73,8 +73,9 @@ enum NodeKind : uint8_t {
 enum FnKind : uint8_t { FK_CODE, FK_SELF, FK_GLOBAL, FK_CONST, FK_DERIVED, FK_OPERAND };
 
 // An operand of a derived function made at run time: a function code, a
-// non-local function (symbol entry), the dfn itself, or a value (a leaf node).
-enum OperandKind : uint8_t { OK_NONE, OK_CODE, OK_GLOBAL, OK_SELF, OK_VALUE, OK_OPERAND };
+// non-local function (symbol entry), the dfn itself, a value (a leaf node),
+// ⍺⍺ or ⍵⍵, or a derived function made first (an entry of the dervs).
+enum OperandKind : uint8_t { OK_NONE, OK_CODE, OK_GLOBAL, OK_SELF, OK_VALUE, OK_OPERAND, OK_DERIVED };
 struct Operand {
     OperandKind kind;
     int32_t v;
@@ -152,6 +153,7 @@ struct Comp {
     int nfolded;
     bool dfn, force;
     bool op;          // a dfn operator, compiled for function operands
+    bool opsknown;    // its operands are known to be functions
     bool maponly;     // compile to learn the slots, keeping no code
     const uint8_t* b; // token bytes, read afresh when something allocates
     W nsyms;
@@ -595,6 +597,10 @@ struct Parse {
             return -1;
         case TK_RBRACK: return indexed();
         case TK_RPAR: {
+            // A function in parentheses is no value.
+            bool nested = false;
+            W at;
+            if (phrase(i, false, nullptr, &nested, &at)) return -1;
             i++;
             int e = expr(TK_LPAR);
             if (c.stop) return -1;
@@ -808,7 +814,8 @@ struct Parse {
             *fk = FK_CODE, *fv = CODE_EXECUTE;
             return true;
         }
-        if (derived(fk, fv, pos)) return !c.stop;
+        // An each whose operand spells an idiom is the idiom's.
+        if (int32_t code; (!eachidiom(i, &code) && nestedfn(fk, fv, pos)) || derived(fk, fv, pos)) return !c.stop;
         if (t.code == TK_IDIOM) {
             *fk = FK_CODE, *fv = int32_t(CODE_IDIOMFIRST) + int32_t(t.a);
             return true;
@@ -1056,6 +1063,126 @@ struct Parse {
         return true;
     }
 
+    // The token at k, a closing parenthesis: the token of its opening one,
+    // or -1.
+    int groupend(int k) {
+        int depth = 0;
+        for (int j = k; j < c.ntoks; j++) {
+            int code = c.toks[j].t.code;
+            if (code == TK_RPAR) depth++;
+            else if (code == TK_LPAR && --depth == 0) return j;
+        }
+        return -1;
+    }
+
+    // A slash at token k is an operator: a function ends at k + 1.
+    bool slashop(int k) {
+        Operand o;
+        Derv d;
+        bool nested = false;
+        W at;
+        return fnoperandat(k + 1, &o) || operatorat(k + 1, 1, &d) || operatorat(k + 2, 2, &d) ||
+               (k + 1 < c.ntoks && c.toks[k + 1].t.code == TK_RPAR && phrase(k + 1, false, nullptr, &nested, &at));
+    }
+
+    // A value operand at token k: a constant, ⍺, ⍵ or a name of a value; with
+    // build its node is made.
+    bool valueoperandat(int k, bool build, Operand* o) {
+        if (k >= c.ntoks || !valuetoken(c.toks[k].t)) return false;
+        return !build || (anyoperandat(k, o) && o->kind == OK_VALUE);
+    }
+
+    // The function phrase whose last token is k, read leftwards: its token
+    // count, or 0 when no function stands there.  Operators bind from the
+    // left, so a monadic operator's operand is the whole phrase left of it
+    // (f⍣2¨ is (f⍣2)¨, 2∘f¨ is (2∘f)¨); a dyadic operator's right operand is
+    // one token or a function in parentheses.  *nested: an operand is itself
+    // derived or in parentheses (what made() leaves).  *pos: where the
+    // executor places the phrase's errors: a monadic operator's at its
+    // operand's place; applied (top), a parenthesis at the opening one, f op
+    // B at f, A op g at g; as an operand, a parenthesis at the closing one,
+    // f op B at B, A op g at g; else at the operator.  With build, the
+    // function is made in *o: derived ones go into the dervs.
+    int phrase(int k, bool build, Operand* o, bool* nested, W* pos, bool top = false) {
+        if (k >= c.ntoks || c.stop) return 0;
+        const Token& t = c.toks[k].t;
+        if (t.code == TK_RPAR) {
+            int m = groupend(k);
+            if (m < 0 || phrase(k + 1, build, o, nested, pos) != m - k - 1) return 0;
+            *nested = true;
+            *pos = c.toks[top ? m : k].t.start;
+            return m - k + 1;
+        }
+        Derv d;
+        int used;
+        if (operatorat(k, 1, &d) && (!(t.code >= 64 && t.code <= 67) || slashop(k))) {
+            used = phrase(k + 1, build, &d.left, nested, pos);
+            if (!used && d.global && valueoperandat(k + 1, build, &d.left)) used = 1, *pos = c.toks[k + 1].t.start;
+            if (!used) return 0;
+            if (used > 1) *nested = true;
+            used++;
+        } else if (operatorat(k + 1, 2, &d)) {
+            int r = t.code == TK_RPAR ? 0 : 1;
+            W rpos = t.start, lpos;
+            if (r ? !(build ? anyoperandat(k, &d.right) : fnoperandat(k, &d.right) || valuetoken(t))
+                  : !phrase(k, build, &d.right, nested, &rpos))
+                return 0;
+            if (!r) r = groupend(k) - k + 1;
+            int at = k + r + 1;
+            bool outer = !d.global && d.op == 68 && at < c.ntoks && c.toks[at].t.code == 56;
+            int l = outer ? 1 : phrase(at, build, &d.left, nested, &lpos);
+            if (outer) d.left = Operand{OK_CODE, 56};
+            bool lvalue = !l && valueoperandat(at, build, &d.left);
+            if (lvalue || outer) l = 1, lpos = c.toks[at].t.start;
+            if (!l) return 0;
+            if (l > 1) *nested = true;
+            // An inner product takes functions; a value left operand that
+            // ends a strand (x a∘f) is not compiled.
+            bool rvalue = r == 1 && valuetoken(t);
+            if (!d.global && d.op == 68 && !outer && (lvalue || rvalue)) return 0;
+            if (lvalue && at + 1 < c.ntoks && arraystart(c.toks[at + 1].t)) return 0;
+            *pos = rvalue && !lvalue ? (top ? lpos : rpos) : lvalue && !rvalue ? rpos : c.toks[k + r].t.start;
+            used = r + 1 + l;
+        } else if (t.code >= 64 && t.code <= 67) {
+            if (o) *o = Operand{OK_CODE, t.code};
+            *pos = t.start;
+            return 1;
+        } else {
+            Operand f;
+            if (!fnoperandat(k, &f)) return 0;
+            if (o) *o = f;
+            *pos = t.start;
+            return 1;
+        }
+        if (build) {
+            if (c.ndervs == MAXCONSTS) {
+                reason(c, ERR_LIMIT, t.start, true, u"Function too big");
+                return 0;
+            }
+            c.dervs[c.ndervs] = d;
+            *o = Operand{OK_DERIVED, c.ndervs++};
+        }
+        return used;
+    }
+
+    // A function phrase at the current token that made() and derived()
+    // leave (an operator on a derived function, a function in
+    // parentheses): true with its kind and value; errors are placed at the
+    // operand of the outer operator, or at the phrase's first token.
+    bool nestedfn(FnKind* fk, int32_t* fv, W* pos) {
+        bool nested = false;
+        int n = phrase(i, false, nullptr, &nested, pos, true);
+        if (!n || !nested) return false;
+        Operand o;
+        phrase(i, true, &o, &nested, pos, true);
+        if (c.stop) return true;
+        static constexpr FnKind kinds[] = {FK_CODE, FK_CODE, FK_GLOBAL, FK_SELF, FK_CODE, FK_OPERAND, FK_DERIVED};
+        *fk = kinds[o.kind];
+        *fv = o.kind == OK_SELF ? 0 : o.v;
+        i += n - 1;
+        return true;
+    }
+
     // An each at token k whose operand spells an idiom ({0}¨ ⊃∘⍴¨ ↑∘⍴¨),
     // itself no operand: the tokens of the operand (its function code in
     // *code), or 0.
@@ -1156,7 +1283,10 @@ struct Parse {
                 right = e;
                 continue;
             }
-            if (isoperator(t.code) && !operandat(i + 1) && !eachidiom(i, &unused) && !madeoperand(i)) {
+            bool nested = false;
+            W at;
+            if (isoperator(t.code) && !operandat(i + 1) && !eachidiom(i, &unused) && !madeoperand(i) &&
+                !(phrase(i, false, nullptr, &nested, &at) && nested)) {
                 nonce(u"Unsupported operator", true);
                 return -1;
             }
@@ -1548,6 +1678,15 @@ void genargs(Comp& c, int left, int right) {
 // A derived function made at run time into the function register: the
 // record, then its operands.
 void genderived(Comp& c, const Derv& d) {
+    // A derived operand is made first and waits in a slot.
+    int temps[2] = {-1, -1};
+    for (int k = 0; k < 2; k++) {
+        const Operand& o = k ? d.right : d.left;
+        if (o.kind != OK_DERIVED) continue;
+        genderived(c, c.dervs[o.v]);
+        temps[k] = tempslot(c);
+        emit(c, st(BCR_PFUN, false, BCK_SLOT, uint32_t(temps[k])));
+    }
     if (d.global) {
         emit(c, ld(BCR_PFUN, true, d.dyadic ? BCK_SYMOP2 : BCK_SYMOP1, uint32_t(d.op)));
         emit(c, bc_number(BCO_DERV, 0));
@@ -1563,11 +1702,14 @@ void genderived(Comp& c, const Derv& d) {
         case OK_SELF: kind = BCK_OPERAND, idx = 0; break;
         case OK_OPERAND: kind = BCK_OPERAND; break;
         case OK_VALUE: leaf(c, o.v, &kind, &idx); return loadleaf(c, o.v, r, kind, idx);
+        case OK_DERIVED: emit(c, ld(r, false, BCK_SLOT, uint32_t(temps[r == BCR_RPFUN]))); return;
         }
         emit(c, ld(r, true, kind, idx));
     };
     operand(d.left, BCR_LPFUN);
     operand(d.right, BCR_RPFUN);
+    for (int t : temps)
+        if (t >= 0) freetemp(c);
 }
 
 // A dfn's local whose value nothing reads: it is computed (its errors are
@@ -2492,10 +2634,10 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
     emit(c, 0);
     if (!c.stop) {
         if (c.dfn) {
-            // The report form compiles an operator for function operands;
-            // the code runs only for such (bc_usable).
+            // The report form, and an operator applied to functions, compile
+            // it for function operands; the code runs only for such (bc_usable).
             W kind = fn[DF_FLAGS] & DFF_KIND;
-            c.op = helper && (kind == 4 || kind == 5);
+            c.op = (helper || c.opsknown) && (kind == 4 || kind == 5);
             if (kind != 2 && !c.op) reason(c, ERR_NONCE, 0, true, u"Unknown operands to defined operator");
             else compiledfn(c, helper);
             // Compiled locals live in slots, which nothing reading names sees.
@@ -2531,7 +2673,7 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
 // error while compiling, the workspace running out among them, abandons the
 // compile.  What after(c, done) makes of it.
 template <class F>
-bool compilerun(W* fn, int force, int helper, bool maponly, F after) {
+bool compilerun(W* fn, int force, int helper, bool maponly, bool opsknown, F after) {
     auto* c = static_cast<Comp*>(std::calloc(1, sizeof(Comp)));
     if (!c) return false;
     compiling = true;
@@ -2544,6 +2686,7 @@ bool compilerun(W* fn, int force, int helper, bool maponly, F after) {
     c->dfn = hastag(fn, TAG_DFN);
     c->force = force;
     c->maponly = maponly;
+    c->opsknown = opsknown;
     bool done = guarded([&] { compile(*c, &keep, helper); });
     bool r = after(*c, done);
     protdrop(&folded);
@@ -2571,15 +2714,32 @@ int bccompile(W* fn, int lknown, int rknown, int force, int helper) {
     bool dfn = hastag(fn, TAG_DFN);
     if ((!dfn && pkind(fn) != PK_FUNCTION) || compiling) return 0;
     if (isref(*bc_slot(fn))) return 0;
-    (void)lknown;
-    (void)rknown;
     // The function goes on running from its tokens when the compile fails.
-    return compilerun(fn, force, helper, false, [](Comp&, bool done) { return !done && guarderror == ERR_WSFULL; });
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(A(fn)));
+    int r = compilerun(fn, force, helper, false, lknown && rknown,
+                       [](Comp&, bool done) { return !done && guarderror == ERR_WSFULL; });
+    // An operator records the operands its code was made for; without code,
+    // that compiling it failed.
+    W* f = P(keep.pocket);
+    if (dfn && (f[DF_FLAGS] & DFF_KIND) >= 4 && lknown && rknown && (r == 0 || isref(*bc_slot(f)))) {
+        f[DF_FLAGS] |= DFF_BCLEFTFN;
+        if (isref(*bc_slot(f)) && (f[DF_FLAGS] & DFF_KIND) == 5) f[DF_FLAGS] |= DFF_BCRIGHTFN;
+    }
+    protdrop(&keep);
+    return r;
+}
+
+void bc_opapplied(W* op, W left, W right) {
+    if (!(bcmode & 2) || !hastag(op, TAG_DFN) || isref(op[DF_BYTECODE]) || (op[DF_FLAGS] & DFF_BCLEFTFN)) return;
+    W kind = op[DF_FLAGS] & DFF_KIND;
+    if (kind < 4 || !isfunctionvalue(left) || (kind == 5 && !isfunctionvalue(right))) return;
+    bccompile(op, 1, 1, 0, 0);
 }
 
 bool bc_dfnslots(W* fn, W upto, int32_t* names, W n) {
     if (!hastag(fn, TAG_DFN) || compiling) return false;
-    return compilerun(fn, 0, 1, true, [&](Comp& c, bool done) {
+    return compilerun(fn, 0, 1, true, false, [&](Comp& c, bool done) {
         if (!done || c.stop || c.nreasons || c.maxslots != n) return false;
         for (W s = 0; s < n; s++) names[s] = -1;
         for (W k = 0; k < c.nsyms; k++)

@@ -44,6 +44,10 @@ constexpr W DFF_EACH = W(1) << 24;        // each-loop mode
 constexpr W DFF_ALPHAFN = W(1) << 25;     // ⍺ holds a function
 constexpr W DFF_STOPS = W(1) << 26;       // stop or trace settings present
 constexpr W DFF_APLDEFN = W(1) << 27;     // an APL-coded definition of a primitive
+// An operator's compiled code was made for a function as ⍺⍺ (without code:
+// compiling it failed and is not tried again), and for one as ⍵⍵.
+constexpr W DFF_BCLEFTFN = W(1) << 28;
+constexpr W DFF_BCRIGHTFN = W(1) << 29;
 constexpr W DFF_ERRGUARD = W(1) << 31;    // an error guard is armed
 
 // Where the statement a dfn frame runs begins: its current position is the
