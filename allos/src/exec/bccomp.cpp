@@ -45,6 +45,11 @@ constexpr int32_t CODE_MATCH = 30, CODE_MEMBER = 44, CODE_ENCLOSE = 50;
 // Name classes as the compiler freezes them (bits 0-3), and what it knows.
 enum : uint8_t { CL_NONE = 0, CL_VALUE = 1, CL_FN = 2, CL_NILADIC = 3, CL_OP1 = 4, CL_OP2 = 5 };
 constexpr uint8_t CL_CAPTURED = 0x20, CL_NONLOCAL = 0x40, CL_LOCAL = 0x80;
+// In a nested dfn: a local of a dfn or function around it.
+constexpr uint8_t CL_ENCLOSING = 0x10;
+// A token of a dfn nested in a statement: its braces and all between them.
+constexpr int TK_NESTEDDFN = -3;
+constexpr int MAXUNITS = 64;
 
 // Expression nodes.
 enum NodeKind : uint8_t {
@@ -70,12 +75,13 @@ enum NodeKind : uint8_t {
 // FK_CONST: a derived function the code names as a constant of its own;
 // FK_DERIVED: one made when it is applied, from operands the code loads.
 // FK_OPERAND: ⍺⍺ (1) or ⍵⍵ (2) of the operator being compiled.
-enum FnKind : uint8_t { FK_CODE, FK_SELF, FK_GLOBAL, FK_CONST, FK_DERIVED, FK_OPERAND };
+// FK_NESTED: a nested dfn (its unit).
+enum FnKind : uint8_t { FK_CODE, FK_SELF, FK_GLOBAL, FK_CONST, FK_DERIVED, FK_OPERAND, FK_NESTED };
 
 // An operand of a derived function made at run time: a function code, a
 // non-local function (symbol entry), the dfn itself, a value (a leaf node),
 // ⍺⍺ or ⍵⍵, or a derived function made first (an entry of the dervs).
-enum OperandKind : uint8_t { OK_NONE, OK_CODE, OK_GLOBAL, OK_SELF, OK_VALUE, OK_OPERAND, OK_DERIVED };
+enum OperandKind : uint8_t { OK_NONE, OK_CODE, OK_GLOBAL, OK_SELF, OK_VALUE, OK_OPERAND, OK_DERIVED, OK_NESTED };
 struct Operand {
     OperandKind kind;
     int32_t v;
@@ -152,6 +158,7 @@ struct Comp {
     ProtectedLocal* folded;
     int nfolded;
     bool dfn, force;
+    bool fndfn;       // what is compiled is a dfn record (dfn: the unit being compiled is a dfn)
     bool op;          // a dfn operator, compiled for function operands
     bool opsknown;    // its operands are known to be functions
     bool maponly;     // compile to learn the slots, keeping no code
@@ -202,6 +209,12 @@ struct Comp {
     // lines), and derived functions of a primitive operator
     Const consts[MAXCONSTS];
     int nconsts;
+    // The dfns nested in the code, each compiled into an entry of its own
+    // after the unit that names them: the marker that their first statement
+    // ends (their entry among the tokens), and their entry words.
+    W units[MAXUNITS];
+    W unitentry[MAXUNITS];
+    int nunits;
 };
 
 // ---- reasons --------------------------------------------------------------------------------
@@ -292,6 +305,25 @@ bool readtokens(Comp& c, W lo, W hi) {
         if (t.code == TK_COMMENT || t.code == TK_BLANKS || t.code == TK_TEXT || t.code == TK_TEXT25 ||
             t.code == TK_LINESTART)
             continue;
+        if (t.code == TK_STRUCT && t.a >= SID_DFNEND && t.a <= SID_DFNENDOP2) {
+            // A nested dfn: one token from its opening brace (its marker link
+            // in a, its kind in b) to its closing one.
+            uint32_t kind = t.a;
+            int depth = 1;
+            while (depth && p >= lo) {
+                s = tokread(c.b, lo, p, &t);
+                if (s < 0) break;
+                p = s - 1;
+                if (t.code != TK_STRUCT) continue;
+                if (t.a >= SID_DFNEND && t.a <= SID_DFNENDOP2) depth++;
+                else if (t.a == SID_DFNSTART) depth--;
+            }
+            if (depth) {
+                reason(c, ERR_SYNTAX, p, true, u"Mismatched braces");
+                return false;
+            }
+            t = Token{TK_NESTEDDFN, t.start, t.b, kind};
+        }
         if (c.ntoks == MAXTOKS) {
             reason(c, ERR_LIMIT, p, true, u"Function too big");
             return false;
@@ -336,7 +368,7 @@ int intconst(Comp& c, int32_t v, W pos) {
 // After an allocation: the function and its tokens where they are now.
 void refresh(Comp& c) {
     c.fn = P(c.fnkeep->pocket);
-    c.b = reinterpret_cast<const uint8_t*>(P(c.dfn ? c.fn[DF_CODE] : c.fn[FP_CODE]));
+    c.b = reinterpret_cast<const uint8_t*>(P(c.fndfn ? c.fn[DF_CODE] : c.fn[FP_CODE]));
 }
 
 // The value in keep (moved out of it) as a constant of the code, among the
@@ -403,7 +435,7 @@ bool primitive(int code) {
            (code >= 64 && code <= 67) || code == 79 || code == 82 || code == 83 || code == 92;
 }
 
-W* symnode(Comp& c, uint32_t k) { return P(P(c.dfn ? c.fn[DF_SYMVEC] : c.fn[FP_SYMVEC])[3 + k]); }
+W* symnode(Comp& c, uint32_t k) { return P(P(c.fndfn ? c.fn[DF_SYMVEC] : c.fn[FP_SYMVEC])[3 + k]); }
 
 // ---- the namespace's name-class services ----------------------------------------------------
 
@@ -498,6 +530,23 @@ uint8_t classify(Comp& c, uint32_t k, int helper) {
 
 bool leaf(Comp& c, int n, uint32_t* kind, uint32_t* idx);
 
+// The unit of the nested dfn at token t, made when first met; -1 when it
+// cannot be compiled.
+int nestedunit(Comp& c, const Token& t) {
+    if (t.b != SID_DFNEND) {
+        reason(c, ERR_NONCE, t.start, true, u"Unsupported operator");
+        return -1;
+    }
+    for (int u = 0; u < c.nunits; u++)
+        if (c.units[u] == W(t.a)) return u;
+    if (c.nunits == MAXUNITS) {
+        reason(c, ERR_LIMIT, t.start, true, u"Function too big");
+        return -1;
+    }
+    c.units[c.nunits] = W(t.a);
+    return c.nunits++;
+}
+
 struct Parse {
     Comp& c;
     int helper;
@@ -534,6 +583,11 @@ struct Parse {
             return -1;
         }
         if (c.cls[k] & CL_CAPTURED) return captured(k, pos);
+        if (c.cls[k] & CL_ENCLOSING) {
+            // Read on as a value, to find any further reason.
+            reason(c, ERR_NONCE, pos, false, u"Non-local name");
+            return node(c, NK_ZILDE, 0, 0, pos);
+        }
         if (c.cls[k] & CL_LOCAL) {
             if (c.slotof[k] < 0) {
                 // In a dfn: assigned later than it is read.
@@ -839,6 +893,10 @@ struct Parse {
             *fk = FK_CODE, *fv = 239 - int32_t(t.a);
             return true;
         }
+        if (t.code == TK_NESTEDDFN) {
+            *fk = FK_NESTED, *fv = nestedunit(c, t);
+            return *fv >= 0;
+        }
         if (t.code == TK_SPECIAL && c.dfn && t.a == SN_DEL) {
             if (c.op) {
                 nonce(u"Unsupported operator", true);
@@ -969,6 +1027,7 @@ struct Parse {
     bool fnoperandat(int k, Operand* o) {
         const Token& t = c.toks[k].t;
         if (fnoperand(t.code)) return *o = Operand{OK_CODE, t.code}, true;
+        if (t.code == TK_NESTEDDFN && t.b == SID_DFNEND) return *o = Operand{OK_NESTED, nestedunit(c, t)}, true;
         if (t.code == TK_SPECIAL && c.dfn && !c.op && t.a == SN_DEL) return *o = Operand{OK_SELF, 0}, true;
         if (int n = operandtoken(t)) return *o = Operand{OK_OPERAND, n}, true;
         if (t.code >= TK_NAME && !(c.cls[t.a] & CL_LOCAL) && (classify(c, t.a, helper) & 15) == CL_FN)
@@ -1176,7 +1235,7 @@ struct Parse {
         Operand o;
         phrase(i, true, &o, &nested, pos, true);
         if (c.stop) return true;
-        static constexpr FnKind kinds[] = {FK_CODE, FK_CODE, FK_GLOBAL, FK_SELF, FK_CODE, FK_OPERAND, FK_DERIVED};
+        static constexpr FnKind kinds[] = {FK_CODE, FK_CODE, FK_GLOBAL, FK_SELF, FK_CODE, FK_OPERAND, FK_DERIVED, FK_NESTED};
         *fk = kinds[o.kind];
         *fv = o.kind == OK_SELF ? 0 : o.v;
         i += n - 1;
@@ -1675,15 +1734,30 @@ void genargs(Comp& c, int left, int right) {
     }
 }
 
+// Nested dfn u into the function register: its entry word, patched when
+// the entry is made (the unit's number until then), and its tokens' entry.
+void genoptos(Comp& c, int u) {
+    emit(c, bc_number(BCO_OPTOS, uint32_t(u)));
+    emit(c, bc_number(BCO_TOKOFF, uint32_t(c.units[u])));
+}
+
+void genderived(Comp& c, const Derv& d);
+// The function of an operand that is made first (a derived function or a
+// nested dfn) into the function register.
+void genmade(Comp& c, const Operand& o) {
+    if (o.kind == OK_NESTED) genoptos(c, o.v);
+    else genderived(c, c.dervs[o.v]);
+}
+
 // A derived function made at run time into the function register: the
 // record, then its operands.
 void genderived(Comp& c, const Derv& d) {
-    // A derived operand is made first and waits in a slot.
+    // An operand made first waits in a slot.
     int temps[2] = {-1, -1};
     for (int k = 0; k < 2; k++) {
         const Operand& o = k ? d.right : d.left;
-        if (o.kind != OK_DERIVED) continue;
-        genderived(c, c.dervs[o.v]);
+        if (o.kind != OK_DERIVED && o.kind != OK_NESTED) continue;
+        genmade(c, o);
         temps[k] = tempslot(c);
         emit(c, st(BCR_PFUN, false, BCK_SLOT, uint32_t(temps[k])));
     }
@@ -1702,7 +1776,7 @@ void genderived(Comp& c, const Derv& d) {
         case OK_SELF: kind = BCK_OPERAND, idx = 0; break;
         case OK_OPERAND: kind = BCK_OPERAND; break;
         case OK_VALUE: leaf(c, o.v, &kind, &idx); return loadleaf(c, o.v, r, kind, idx);
-        case OK_DERIVED: emit(c, ld(r, false, BCK_SLOT, uint32_t(temps[r == BCR_RPFUN]))); return;
+        case OK_DERIVED: case OK_NESTED: emit(c, ld(r, false, BCK_SLOT, uint32_t(temps[r == BCR_RPFUN]))); return;
         }
         emit(c, ld(r, true, kind, idx));
     };
@@ -1845,6 +1919,7 @@ void gen(Comp& c, int n, bool want) {
         else if (fk == FK_SELF) emit(c, ld(BCR_PFUN, true, BCK_OPERAND, 0));
         else if (fk == FK_CONST) emit(c, ld(BCR_PFUN, true, BCK_RAWLST, uint32_t(f)));
         else if (fk == FK_DERIVED) genderived(c, c.dervs[f]);
+        else if (fk == FK_NESTED) genoptos(c, f);
         else if (fk == FK_OPERAND) emit(c, ld(BCR_PFUN, true, BCK_OPERAND, uint32_t(f)));
         else emit(c, ld(BCR_PFUN, true, BCK_SYMFN, uint32_t(f)));
         emit(c, bc_number(BCO_EVAL, code, want ? 1 : 0));
@@ -1903,12 +1978,15 @@ void dfnlocals(Comp& c, W open, W close) {
         if (n.code >= TK_NAME && n.a < MAXSYMS) c.cls[n.a] = CL_LOCAL | CL_VALUE;
     };
     int right = -1;   // the code of the token right of t, blanks skipped
+    int nested = 0;   // the braces of nested dfns around t: their names are theirs
     for (W p = close; p > open;) {
         Token t, n;
         W s = tokread(c.b, open, p, &t);
         if (s < 0) return;
         p = s - 1;
-        if (t.code == TK_BLANKS) continue;
+        if (t.code == TK_STRUCT && t.a >= SID_DFNEND && t.a <= SID_DFNENDOP2) nested++;
+        if (t.code == TK_STRUCT && t.a == SID_DFNSTART) nested--;
+        if (t.code == TK_BLANKS || nested > 0 || (t.code == TK_STRUCT && t.a == SID_DFNSTART)) continue;
         if (t.code >= TK_NAME && t.a < MAXSYMS && right != TK_ASSIGN) c.readname[t.a] = true;
         right = t.code;
         if (t.code != TK_ASSIGN) continue;
@@ -1928,8 +2006,9 @@ W lastbefore(Comp& c, W p) { return p - (idat(c, p) == SID_DFNLINEEND ? 6 : 4); 
 // The first byte after the marker at p (its code byte follows its id).
 W after(W p) { return p + 2; }
 
-void compiledfn(Comp& c, int helper) {
-    W entry = c.fn[DF_ENTRY];
+// The dfn whose first statement ends at marker entry, into the code's entry
+// at word unit.
+void compiledfn(Comp& c, int helper, W entry, W unit) {
     // The opening brace: the first statement begins after it.  Its marker
     // chain runs from the brace through the statements' ends to the closing brace.
     W m = entry;
@@ -2033,7 +2112,7 @@ void compiledfn(Comp& c, int helper) {
             } else if (novalue) {
                 gen(c, e, false);
                 emit(c, bc_number(BCO_RET, 0));
-            } else if (!assign && tailcall(c, e, 1)) {
+            } else if (!assign && tailcall(c, e, unit)) {
             } else {
                 gen(c, e, true);
                 emit(c, bc_number(BCO_RET, 0, assign ? 1 : 0));
@@ -2616,12 +2695,50 @@ void extendnames(Comp& c, ProtectedLocal* fnkeep) {
     _relpref(&was);
 }
 
+// Compiled locals live in slots, which nothing reading names sees.
+void localsbyname(Comp& c) {
+    for (W k = 0; k < c.nsyms && k < MAXSYMS && c.dynread && !c.stop; k++)
+        if (c.cls[k] & CL_LOCAL) reason(c, ERR_NONCE, 0, true, u"Locals read by name");
+}
+
+// The prologue of the entry at word entry, and its code tidied.
+void endunit(Comp& c, W entry) {
+    c.code[entry] = BCO_LOCALS | c.mask << 5;
+    c.code[entry + 1] = bc_number(BCO_SLOTS, uint32_t(c.maxslots));
+    c.code[entry + 2] = bc_number(BCO_USLOTS, uint32_t(c.nuslots));
+    tidy(c, entry + 3);
+}
+
+// Nested dfn u into an entry of its own at the code's end.  The locals of
+// the units around it are out of its reach; what it knows of non-local
+// names stays.
+void compileunit(Comp& c, int helper, int u) {
+    for (W k = 0; k < c.nsyms && k < MAXSYMS; k++) {
+        if (c.cls[k] & CL_LOCAL) c.cls[k] = CL_ENCLOSING;
+        c.slotof[k] = -1;
+        c.readname[k] = false;
+    }
+    c.nslots = c.ntemps = c.maxslots = c.nuslots = 0;
+    c.mask = 0;
+    c.alphaslot = c.omegaslot = c.resultslot = c.leftslot = c.rightslot = -1;
+    forgetall(c);
+    c.dynread = c.op = false;
+    c.dfn = true;
+    W entry = emit(c, 0);
+    emit(c, 0);
+    emit(c, 0);
+    c.unitentry[u] = entry;
+    compiledfn(c, helper, c.units[u], entry);
+    localsbyname(c);
+    if (!c.stop && !c.nreasons) endunit(c, entry);
+}
+
 // Compile c.fn (held in fnkeep): the code goes into the function when
 // nothing stopped it, and with force the report into the result register.
 void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
     W* fn = P(fnkeep->pocket);
-    W src = c.dfn ? fn[DF_CODE] : fn[FP_CODE];
-    W names = c.dfn ? fn[DF_SYMVEC] : fn[FP_SYMVEC];
+    W src = c.fndfn ? fn[DF_CODE] : fn[FP_CODE];
+    W names = c.fndfn ? fn[DF_SYMVEC] : fn[FP_SYMVEC];
     c.b = isref(src) ? reinterpret_cast<const uint8_t*>(P(src)) : nullptr;
     c.nsyms = isref(names) ? W(symveccount(P(names))) : 0;
     for (int k = 0; k < MAXSYMS; k++) c.slotof[k] = -1;
@@ -2639,10 +2756,8 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
             W kind = fn[DF_FLAGS] & DFF_KIND;
             c.op = (helper || c.opsknown) && (kind == 4 || kind == 5);
             if (kind != 2 && !c.op) reason(c, ERR_NONCE, 0, true, u"Unknown operands to defined operator");
-            else compiledfn(c, helper);
-            // Compiled locals live in slots, which nothing reading names sees.
-            for (W k = 0; k < c.nsyms && k < MAXSYMS && c.dynread && !c.stop; k++)
-                if (c.cls[k] & CL_LOCAL) reason(c, ERR_NONCE, 0, true, u"Locals read by name");
+            else compiledfn(c, helper, fn[DF_ENTRY], entry);
+            localsbyname(c);
         } else {
             compiletrad(c, helper);
         }
@@ -2650,10 +2765,14 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
     if (c.ncode <= entry + 2) reason(c, ERR_LIMIT, 0, true, u"Function too big");
     bool ok = !c.stop && c.nreasons == 0;
     if (ok && !c.maponly) {
-        c.code[entry] = BCO_LOCALS | c.mask << 5;
-        c.code[entry + 1] = bc_number(BCO_SLOTS, uint32_t(c.maxslots));
-        c.code[entry + 2] = bc_number(BCO_USLOTS, uint32_t(c.nuslots));
-        tidy(c, entry + 3);
+        endunit(c, entry);
+        // The nested dfns follow, each an entry; those they name after them.
+        for (int u = 0; u < c.nunits && !c.stop && !c.nreasons; u++) compileunit(c, helper, u);
+        for (W k = 1; k < c.ncode; k++)
+            if (bc_op(c.code[k]) == BCO_OPTOS) c.code[k] = bc_number(BCO_OPTOS, uint32_t(c.unitentry[bc_value(c.code[k])]));
+        ok = !c.stop && c.nreasons == 0;
+    }
+    if (ok && !c.maponly) {
         W n = c.ncode;
         ProtectedLocal v;
         protpush(&v, A(getarray(ET_INT32, 1, UW(n))));   // moves fn: it is read from fnkeep afterwards
@@ -2683,7 +2802,7 @@ bool compilerun(W* fn, int force, int helper, bool maponly, bool opsknown, F aft
     c->fn = fn;
     c->fnkeep = &keep;
     c->folded = &folded;
-    c->dfn = hastag(fn, TAG_DFN);
+    c->dfn = c->fndfn = hastag(fn, TAG_DFN);
     c->force = force;
     c->maponly = maponly;
     c->opsknown = opsknown;

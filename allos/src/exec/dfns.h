@@ -67,6 +67,10 @@ constexpr uint32_t KW_HIDDENREGION = 0x10000;
 // A new empty record: 31 words, count 1, every word after the kind word 0
 // but word 4 (15 reference words follow it).
 W* dfn_new();
+// A dfn record of kind (2 function, 4 or 5 operator) made where it is
+// written: its tokens' entry and depth, its body in the token line code()
+// gives, with the current names (both read after allocating).
+W* dfn_inline(W entry, W depth, W kind, W (*code)());
 
 // A dfn structure token (code 27 to 35) was read; target is the position of
 // the structure token its two-byte field names.  The class of what it leaves:
