@@ -135,7 +135,9 @@ DOMAIN ERROR: Divide by zero
       ⎕FX 'r←eachop x' 'r←+/¨x'
 eachop
       2(400⌶)'eachop'
-16 1 0  Unsupported operator 
+       
+      eachop (1 2)(3 4 5)
+3 12
       3(400⌶)'ops'
 0
       ops 1 2 3 4

@@ -71,10 +71,10 @@ SYNTAX ERROR: Nameclass of non-local name has changed since compilation: sq
 |      ⎕EX'sq' ⋄ sq←2 ⋄ c4 1 2
 |                       ∧
       )RESET
-      ⍝ a derived function taken as an operand in turn, or a value operand that ends a strand, is not compiled
+      ⍝ a value operand that ends a strand is not compiled (a derived function taken as an operand in turn is: bcphrase.apl)
       dbl←{2×⍵} ⋄ f←{2∘dbl¨⍵} ⋄ g←{⍵ 2∘dbl ⍵}
       2(400⌶)'f'
-16 0 0  Unsupported operator 
+       
       2(400⌶)'g'
 16 0 0  Unsupported operator 
       ⍝ a monadic defined operator with a value operand, and a dyadic one with two functions, in a traditional function
@@ -92,8 +92,22 @@ t
                      
       1(400⌶)'ctw' 'cth' 'cea' 'crd' 'ccm'
 1 1 1 1 1
+      ⍝ a derived function in parentheses
+      cpw←{(⍺⍺⍣⍵⍵)⍵} ⋄ upw←{(⍺⍺⍣⍵⍵)⍵}
       2(400⌶)'cpw'
-2 0 0  Function requires a right argument 
+       
+      (+∘1 cpw{⍺>10}1)(+∘1 upw{⍺>10}1)
+11 11
+      ÷cpw{⍺=⍵}0
+DOMAIN ERROR: Divide by zero
+|      cpw←{(⍺⍺⍣⍵⍵)⍵} ⋄ upw←{(⍺⍺⍣⍵⍵)⍵}
+|           ∧
+      )RESET
+      ÷upw{⍺=⍵}0
+DOMAIN ERROR: Divide by zero
+|      cpw←{(⍺⍺⍣⍵⍵)⍵} ⋄ upw←{(⍺⍺⍣⍵⍵)⍵}
+|                            ∧
+      )RESET
       ((-ctw 3)(-utw 3))((-cth|¯3 4)(-uth|¯3 4))((⌽cea'ab' 'cd')(⌽uea'ab' 'cd'))((2 +crd⍳4)(2 +urd⍳4))
  3 3   ¯3 ¯4  ¯3 ¯4     ba  dc    ba  dc     3 5 7  3 5 7  
       ((3 ctw 4)(3 utw 4))(({⍵×2}ctw 3)({⍵×2}utw 3))(((+/)ctw 1 2)((+/)utw 1 2))((-ccm|¯5)(-ucm|¯5))

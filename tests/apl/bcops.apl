@@ -22,11 +22,14 @@ dop
 0
       d≡dop 1 2 3 1
 1
-      ⍝ an operator whose operand is a derived function or a defined function is not compiled
+      ⍝ an operator whose operand is a derived function is made when applied
       ⎕FX 'r←dop3 x' 'r←+.×.+⍨x'
 dop3
+      a←dop3 3 3⍴⍳9
       2(400⌶)'dop3'
-16 1 0  Unsupported operator 
+       
+      a≡dop3 3 3⍴⍳9
+1
       ⎕FX 'r←dop4 x' 'r←+/⍤1⊢x'
 dop4
       1(400⌶)'dop4'

@@ -66,7 +66,7 @@ W answer(int op, W* fn) {
 // Every function and dfn record of the workspace loses its bytecode.
 void uncompileall() {
     heapwalk([](W* p) {
-        if ((pkind(p) == PK_FUNCTION || hastag(p, TAG_DFN)) && isref(*bc_slot(p))) bc_drop(p);
+        if (pkind(p) == PK_FUNCTION || hastag(p, TAG_DFN)) bc_drop(p);
         return p;
     });
 }

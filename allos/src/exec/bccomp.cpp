@@ -45,6 +45,11 @@ constexpr int32_t CODE_MATCH = 30, CODE_MEMBER = 44, CODE_ENCLOSE = 50;
 // Name classes as the compiler freezes them (bits 0-3), and what it knows.
 enum : uint8_t { CL_NONE = 0, CL_VALUE = 1, CL_FN = 2, CL_NILADIC = 3, CL_OP1 = 4, CL_OP2 = 5 };
 constexpr uint8_t CL_CAPTURED = 0x20, CL_NONLOCAL = 0x40, CL_LOCAL = 0x80;
+// In a nested dfn: a local of a dfn or function around it.
+constexpr uint8_t CL_ENCLOSING = 0x10;
+// A token of a dfn nested in a statement: its braces and all between them.
+constexpr int TK_NESTEDDFN = -3;
+constexpr int MAXUNITS = 64;
 
 // Expression nodes.
 enum NodeKind : uint8_t {
@@ -70,11 +75,13 @@ enum NodeKind : uint8_t {
 // FK_CONST: a derived function the code names as a constant of its own;
 // FK_DERIVED: one made when it is applied, from operands the code loads.
 // FK_OPERAND: ⍺⍺ (1) or ⍵⍵ (2) of the operator being compiled.
-enum FnKind : uint8_t { FK_CODE, FK_SELF, FK_GLOBAL, FK_CONST, FK_DERIVED, FK_OPERAND };
+// FK_NESTED: a nested dfn (its unit).
+enum FnKind : uint8_t { FK_CODE, FK_SELF, FK_GLOBAL, FK_CONST, FK_DERIVED, FK_OPERAND, FK_NESTED };
 
 // An operand of a derived function made at run time: a function code, a
-// non-local function (symbol entry), the dfn itself, or a value (a leaf node).
-enum OperandKind : uint8_t { OK_NONE, OK_CODE, OK_GLOBAL, OK_SELF, OK_VALUE, OK_OPERAND };
+// non-local function (symbol entry), the dfn itself, a value (a leaf node),
+// ⍺⍺ or ⍵⍵, or a derived function made first (an entry of the dervs).
+enum OperandKind : uint8_t { OK_NONE, OK_CODE, OK_GLOBAL, OK_SELF, OK_VALUE, OK_OPERAND, OK_DERIVED, OK_NESTED };
 struct Operand {
     OperandKind kind;
     int32_t v;
@@ -151,7 +158,9 @@ struct Comp {
     ProtectedLocal* folded;
     int nfolded;
     bool dfn, force;
+    bool fndfn;       // what is compiled is a dfn record (dfn: the unit being compiled is a dfn)
     bool op;          // a dfn operator, compiled for function operands
+    bool opsknown;    // its operands are known to be functions
     bool maponly;     // compile to learn the slots, keeping no code
     const uint8_t* b; // token bytes, read afresh when something allocates
     W nsyms;
@@ -200,6 +209,12 @@ struct Comp {
     // lines), and derived functions of a primitive operator
     Const consts[MAXCONSTS];
     int nconsts;
+    // The dfns nested in the code, each compiled into an entry of its own
+    // after the unit that names them: the marker that their first statement
+    // ends (their entry among the tokens), and their entry words.
+    W units[MAXUNITS];
+    W unitentry[MAXUNITS];
+    int nunits;
 };
 
 // ---- reasons --------------------------------------------------------------------------------
@@ -290,6 +305,25 @@ bool readtokens(Comp& c, W lo, W hi) {
         if (t.code == TK_COMMENT || t.code == TK_BLANKS || t.code == TK_TEXT || t.code == TK_TEXT25 ||
             t.code == TK_LINESTART)
             continue;
+        if (t.code == TK_STRUCT && t.a >= SID_DFNEND && t.a <= SID_DFNENDOP2) {
+            // A nested dfn: one token from its opening brace (its marker link
+            // in a, its kind in b) to its closing one.
+            uint32_t kind = t.a;
+            int depth = 1;
+            while (depth && p >= lo) {
+                s = tokread(c.b, lo, p, &t);
+                if (s < 0) break;
+                p = s - 1;
+                if (t.code != TK_STRUCT) continue;
+                if (t.a >= SID_DFNEND && t.a <= SID_DFNENDOP2) depth++;
+                else if (t.a == SID_DFNSTART) depth--;
+            }
+            if (depth) {
+                reason(c, ERR_SYNTAX, p, true, u"Mismatched braces");
+                return false;
+            }
+            t = Token{TK_NESTEDDFN, t.start, t.b, kind};
+        }
         if (c.ntoks == MAXTOKS) {
             reason(c, ERR_LIMIT, p, true, u"Function too big");
             return false;
@@ -334,7 +368,7 @@ int intconst(Comp& c, int32_t v, W pos) {
 // After an allocation: the function and its tokens where they are now.
 void refresh(Comp& c) {
     c.fn = P(c.fnkeep->pocket);
-    c.b = reinterpret_cast<const uint8_t*>(P(c.dfn ? c.fn[DF_CODE] : c.fn[FP_CODE]));
+    c.b = reinterpret_cast<const uint8_t*>(P(c.fndfn ? c.fn[DF_CODE] : c.fn[FP_CODE]));
 }
 
 // The value in keep (moved out of it) as a constant of the code, among the
@@ -401,7 +435,7 @@ bool primitive(int code) {
            (code >= 64 && code <= 67) || code == 79 || code == 82 || code == 83 || code == 92;
 }
 
-W* symnode(Comp& c, uint32_t k) { return P(P(c.dfn ? c.fn[DF_SYMVEC] : c.fn[FP_SYMVEC])[3 + k]); }
+W* symnode(Comp& c, uint32_t k) { return P(P(c.fndfn ? c.fn[DF_SYMVEC] : c.fn[FP_SYMVEC])[3 + k]); }
 
 // ---- the namespace's name-class services ----------------------------------------------------
 
@@ -496,6 +530,23 @@ uint8_t classify(Comp& c, uint32_t k, int helper) {
 
 bool leaf(Comp& c, int n, uint32_t* kind, uint32_t* idx);
 
+// The unit of the nested dfn at token t, made when first met; -1 when it
+// cannot be compiled.
+int nestedunit(Comp& c, const Token& t) {
+    if (t.b != SID_DFNEND) {
+        reason(c, ERR_NONCE, t.start, true, u"Unsupported operator");
+        return -1;
+    }
+    for (int u = 0; u < c.nunits; u++)
+        if (c.units[u] == W(t.a)) return u;
+    if (c.nunits == MAXUNITS) {
+        reason(c, ERR_LIMIT, t.start, true, u"Function too big");
+        return -1;
+    }
+    c.units[c.nunits] = W(t.a);
+    return c.nunits++;
+}
+
 struct Parse {
     Comp& c;
     int helper;
@@ -532,6 +583,11 @@ struct Parse {
             return -1;
         }
         if (c.cls[k] & CL_CAPTURED) return captured(k, pos);
+        if (c.cls[k] & CL_ENCLOSING) {
+            // Read on as a value, to find any further reason.
+            reason(c, ERR_NONCE, pos, false, u"Non-local name");
+            return node(c, NK_ZILDE, 0, 0, pos);
+        }
         if (c.cls[k] & CL_LOCAL) {
             if (c.slotof[k] < 0) {
                 // In a dfn: assigned later than it is read.
@@ -595,6 +651,10 @@ struct Parse {
             return -1;
         case TK_RBRACK: return indexed();
         case TK_RPAR: {
+            // A function in parentheses is no value.
+            bool nested = false;
+            W at;
+            if (phrase(i, false, nullptr, &nested, &at)) return -1;
             i++;
             int e = expr(TK_LPAR);
             if (c.stop) return -1;
@@ -808,7 +868,8 @@ struct Parse {
             *fk = FK_CODE, *fv = CODE_EXECUTE;
             return true;
         }
-        if (derived(fk, fv, pos)) return !c.stop;
+        // An each whose operand spells an idiom is the idiom's.
+        if (int32_t code; (!eachidiom(i, &code) && nestedfn(fk, fv, pos)) || derived(fk, fv, pos)) return !c.stop;
         if (t.code == TK_IDIOM) {
             *fk = FK_CODE, *fv = int32_t(CODE_IDIOMFIRST) + int32_t(t.a);
             return true;
@@ -831,6 +892,10 @@ struct Parse {
             if (!name || !amongnames(name, sysfnsnameless)) c.dynread = true;
             *fk = FK_CODE, *fv = 239 - int32_t(t.a);
             return true;
+        }
+        if (t.code == TK_NESTEDDFN) {
+            *fk = FK_NESTED, *fv = nestedunit(c, t);
+            return *fv >= 0;
         }
         if (t.code == TK_SPECIAL && c.dfn && t.a == SN_DEL) {
             if (c.op) {
@@ -962,6 +1027,7 @@ struct Parse {
     bool fnoperandat(int k, Operand* o) {
         const Token& t = c.toks[k].t;
         if (fnoperand(t.code)) return *o = Operand{OK_CODE, t.code}, true;
+        if (t.code == TK_NESTEDDFN && t.b == SID_DFNEND) return *o = Operand{OK_NESTED, nestedunit(c, t)}, true;
         if (t.code == TK_SPECIAL && c.dfn && !c.op && t.a == SN_DEL) return *o = Operand{OK_SELF, 0}, true;
         if (int n = operandtoken(t)) return *o = Operand{OK_OPERAND, n}, true;
         if (t.code >= TK_NAME && !(c.cls[t.a] & CL_LOCAL) && (classify(c, t.a, helper) & 15) == CL_FN)
@@ -1053,6 +1119,126 @@ struct Parse {
         bool lv = d.left.kind == OK_VALUE, rv = d.right.kind == OK_VALUE;
         *pos = c.toks[used == 1 ? i + 1 : rv && !lv ? i + 2 : lv && !rv ? i : i + 1].t.start;
         i += used;
+        return true;
+    }
+
+    // The token at k, a closing parenthesis: the token of its opening one,
+    // or -1.
+    int groupend(int k) {
+        int depth = 0;
+        for (int j = k; j < c.ntoks; j++) {
+            int code = c.toks[j].t.code;
+            if (code == TK_RPAR) depth++;
+            else if (code == TK_LPAR && --depth == 0) return j;
+        }
+        return -1;
+    }
+
+    // A slash at token k is an operator: a function ends at k + 1.
+    bool slashop(int k) {
+        Operand o;
+        Derv d;
+        bool nested = false;
+        W at;
+        return fnoperandat(k + 1, &o) || operatorat(k + 1, 1, &d) || operatorat(k + 2, 2, &d) ||
+               (k + 1 < c.ntoks && c.toks[k + 1].t.code == TK_RPAR && phrase(k + 1, false, nullptr, &nested, &at));
+    }
+
+    // A value operand at token k: a constant, ⍺, ⍵ or a name of a value; with
+    // build its node is made.
+    bool valueoperandat(int k, bool build, Operand* o) {
+        if (k >= c.ntoks || !valuetoken(c.toks[k].t)) return false;
+        return !build || (anyoperandat(k, o) && o->kind == OK_VALUE);
+    }
+
+    // The function phrase whose last token is k, read leftwards: its token
+    // count, or 0 when no function stands there.  Operators bind from the
+    // left, so a monadic operator's operand is the whole phrase left of it
+    // (f⍣2¨ is (f⍣2)¨, 2∘f¨ is (2∘f)¨); a dyadic operator's right operand is
+    // one token or a function in parentheses.  *nested: an operand is itself
+    // derived or in parentheses (what made() leaves).  *pos: where the
+    // executor places the phrase's errors: a monadic operator's at its
+    // operand's place; applied (top), a parenthesis at the opening one, f op
+    // B at f, A op g at g; as an operand, a parenthesis at the closing one,
+    // f op B at B, A op g at g; else at the operator.  With build, the
+    // function is made in *o: derived ones go into the dervs.
+    int phrase(int k, bool build, Operand* o, bool* nested, W* pos, bool top = false) {
+        if (k >= c.ntoks || c.stop) return 0;
+        const Token& t = c.toks[k].t;
+        if (t.code == TK_RPAR) {
+            int m = groupend(k);
+            if (m < 0 || phrase(k + 1, build, o, nested, pos) != m - k - 1) return 0;
+            *nested = true;
+            *pos = c.toks[top ? m : k].t.start;
+            return m - k + 1;
+        }
+        Derv d;
+        int used;
+        if (operatorat(k, 1, &d) && (!(t.code >= 64 && t.code <= 67) || slashop(k))) {
+            used = phrase(k + 1, build, &d.left, nested, pos);
+            if (!used && d.global && valueoperandat(k + 1, build, &d.left)) used = 1, *pos = c.toks[k + 1].t.start;
+            if (!used) return 0;
+            if (used > 1) *nested = true;
+            used++;
+        } else if (operatorat(k + 1, 2, &d)) {
+            int r = t.code == TK_RPAR ? 0 : 1;
+            W rpos = t.start, lpos;
+            if (r ? !(build ? anyoperandat(k, &d.right) : fnoperandat(k, &d.right) || valuetoken(t))
+                  : !phrase(k, build, &d.right, nested, &rpos))
+                return 0;
+            if (!r) r = groupend(k) - k + 1;
+            int at = k + r + 1;
+            bool outer = !d.global && d.op == 68 && at < c.ntoks && c.toks[at].t.code == 56;
+            int l = outer ? 1 : phrase(at, build, &d.left, nested, &lpos);
+            if (outer) d.left = Operand{OK_CODE, 56};
+            bool lvalue = !l && valueoperandat(at, build, &d.left);
+            if (lvalue || outer) l = 1, lpos = c.toks[at].t.start;
+            if (!l) return 0;
+            if (l > 1) *nested = true;
+            // An inner product takes functions; a value left operand that
+            // ends a strand (x a∘f) is not compiled.
+            bool rvalue = r == 1 && valuetoken(t);
+            if (!d.global && d.op == 68 && !outer && (lvalue || rvalue)) return 0;
+            if (lvalue && at + 1 < c.ntoks && arraystart(c.toks[at + 1].t)) return 0;
+            *pos = rvalue && !lvalue ? (top ? lpos : rpos) : lvalue && !rvalue ? rpos : c.toks[k + r].t.start;
+            used = r + 1 + l;
+        } else if (t.code >= 64 && t.code <= 67) {
+            if (o) *o = Operand{OK_CODE, t.code};
+            *pos = t.start;
+            return 1;
+        } else {
+            Operand f;
+            if (!fnoperandat(k, &f)) return 0;
+            if (o) *o = f;
+            *pos = t.start;
+            return 1;
+        }
+        if (build) {
+            if (c.ndervs == MAXCONSTS) {
+                reason(c, ERR_LIMIT, t.start, true, u"Function too big");
+                return 0;
+            }
+            c.dervs[c.ndervs] = d;
+            *o = Operand{OK_DERIVED, c.ndervs++};
+        }
+        return used;
+    }
+
+    // A function phrase at the current token that made() and derived()
+    // leave (an operator on a derived function, a function in
+    // parentheses): true with its kind and value; errors are placed at the
+    // operand of the outer operator, or at the phrase's first token.
+    bool nestedfn(FnKind* fk, int32_t* fv, W* pos) {
+        bool nested = false;
+        int n = phrase(i, false, nullptr, &nested, pos, true);
+        if (!n || !nested) return false;
+        Operand o;
+        phrase(i, true, &o, &nested, pos, true);
+        if (c.stop) return true;
+        static constexpr FnKind kinds[] = {FK_CODE, FK_CODE, FK_GLOBAL, FK_SELF, FK_CODE, FK_OPERAND, FK_DERIVED, FK_NESTED};
+        *fk = kinds[o.kind];
+        *fv = o.kind == OK_SELF ? 0 : o.v;
+        i += n - 1;
         return true;
     }
 
@@ -1156,7 +1342,10 @@ struct Parse {
                 right = e;
                 continue;
             }
-            if (isoperator(t.code) && !operandat(i + 1) && !eachidiom(i, &unused) && !madeoperand(i)) {
+            bool nested = false;
+            W at;
+            if (isoperator(t.code) && !operandat(i + 1) && !eachidiom(i, &unused) && !madeoperand(i) &&
+                !(phrase(i, false, nullptr, &nested, &at) && nested)) {
                 nonce(u"Unsupported operator", true);
                 return -1;
             }
@@ -1545,9 +1734,33 @@ void genargs(Comp& c, int left, int right) {
     }
 }
 
+// Nested dfn u into the function register: its entry word, patched when
+// the entry is made (the unit's number until then), and its tokens' entry.
+void genoptos(Comp& c, int u) {
+    emit(c, bc_number(BCO_OPTOS, uint32_t(u)));
+    emit(c, bc_number(BCO_TOKOFF, uint32_t(c.units[u])));
+}
+
+void genderived(Comp& c, const Derv& d);
+// The function of an operand that is made first (a derived function or a
+// nested dfn) into the function register.
+void genmade(Comp& c, const Operand& o) {
+    if (o.kind == OK_NESTED) genoptos(c, o.v);
+    else genderived(c, c.dervs[o.v]);
+}
+
 // A derived function made at run time into the function register: the
 // record, then its operands.
 void genderived(Comp& c, const Derv& d) {
+    // An operand made first waits in a slot.
+    int temps[2] = {-1, -1};
+    for (int k = 0; k < 2; k++) {
+        const Operand& o = k ? d.right : d.left;
+        if (o.kind != OK_DERIVED && o.kind != OK_NESTED) continue;
+        genmade(c, o);
+        temps[k] = tempslot(c);
+        emit(c, st(BCR_PFUN, false, BCK_SLOT, uint32_t(temps[k])));
+    }
     if (d.global) {
         emit(c, ld(BCR_PFUN, true, d.dyadic ? BCK_SYMOP2 : BCK_SYMOP1, uint32_t(d.op)));
         emit(c, bc_number(BCO_DERV, 0));
@@ -1563,11 +1776,14 @@ void genderived(Comp& c, const Derv& d) {
         case OK_SELF: kind = BCK_OPERAND, idx = 0; break;
         case OK_OPERAND: kind = BCK_OPERAND; break;
         case OK_VALUE: leaf(c, o.v, &kind, &idx); return loadleaf(c, o.v, r, kind, idx);
+        case OK_DERIVED: case OK_NESTED: emit(c, ld(r, false, BCK_SLOT, uint32_t(temps[r == BCR_RPFUN]))); return;
         }
         emit(c, ld(r, true, kind, idx));
     };
     operand(d.left, BCR_LPFUN);
     operand(d.right, BCR_RPFUN);
+    for (int t : temps)
+        if (t >= 0) freetemp(c);
 }
 
 // A dfn's local whose value nothing reads: it is computed (its errors are
@@ -1703,6 +1919,7 @@ void gen(Comp& c, int n, bool want) {
         else if (fk == FK_SELF) emit(c, ld(BCR_PFUN, true, BCK_OPERAND, 0));
         else if (fk == FK_CONST) emit(c, ld(BCR_PFUN, true, BCK_RAWLST, uint32_t(f)));
         else if (fk == FK_DERIVED) genderived(c, c.dervs[f]);
+        else if (fk == FK_NESTED) genoptos(c, f);
         else if (fk == FK_OPERAND) emit(c, ld(BCR_PFUN, true, BCK_OPERAND, uint32_t(f)));
         else emit(c, ld(BCR_PFUN, true, BCK_SYMFN, uint32_t(f)));
         emit(c, bc_number(BCO_EVAL, code, want ? 1 : 0));
@@ -1761,12 +1978,15 @@ void dfnlocals(Comp& c, W open, W close) {
         if (n.code >= TK_NAME && n.a < MAXSYMS) c.cls[n.a] = CL_LOCAL | CL_VALUE;
     };
     int right = -1;   // the code of the token right of t, blanks skipped
+    int nested = 0;   // the braces of nested dfns around t: their names are theirs
     for (W p = close; p > open;) {
         Token t, n;
         W s = tokread(c.b, open, p, &t);
         if (s < 0) return;
         p = s - 1;
-        if (t.code == TK_BLANKS) continue;
+        if (t.code == TK_STRUCT && t.a >= SID_DFNEND && t.a <= SID_DFNENDOP2) nested++;
+        if (t.code == TK_STRUCT && t.a == SID_DFNSTART) nested--;
+        if (t.code == TK_BLANKS || nested > 0 || (t.code == TK_STRUCT && t.a == SID_DFNSTART)) continue;
         if (t.code >= TK_NAME && t.a < MAXSYMS && right != TK_ASSIGN) c.readname[t.a] = true;
         right = t.code;
         if (t.code != TK_ASSIGN) continue;
@@ -1786,8 +2006,9 @@ W lastbefore(Comp& c, W p) { return p - (idat(c, p) == SID_DFNLINEEND ? 6 : 4); 
 // The first byte after the marker at p (its code byte follows its id).
 W after(W p) { return p + 2; }
 
-void compiledfn(Comp& c, int helper) {
-    W entry = c.fn[DF_ENTRY];
+// The dfn whose first statement ends at marker entry, into the code's entry
+// at word unit.
+void compiledfn(Comp& c, int helper, W entry, W unit) {
     // The opening brace: the first statement begins after it.  Its marker
     // chain runs from the brace through the statements' ends to the closing brace.
     W m = entry;
@@ -1891,7 +2112,7 @@ void compiledfn(Comp& c, int helper) {
             } else if (novalue) {
                 gen(c, e, false);
                 emit(c, bc_number(BCO_RET, 0));
-            } else if (!assign && tailcall(c, e, 1)) {
+            } else if (!assign && tailcall(c, e, unit)) {
             } else {
                 gen(c, e, true);
                 emit(c, bc_number(BCO_RET, 0, assign ? 1 : 0));
@@ -2474,12 +2695,50 @@ void extendnames(Comp& c, ProtectedLocal* fnkeep) {
     _relpref(&was);
 }
 
+// Compiled locals live in slots, which nothing reading names sees.
+void localsbyname(Comp& c) {
+    for (W k = 0; k < c.nsyms && k < MAXSYMS && c.dynread && !c.stop; k++)
+        if (c.cls[k] & CL_LOCAL) reason(c, ERR_NONCE, 0, true, u"Locals read by name");
+}
+
+// The prologue of the entry at word entry, and its code tidied.
+void endunit(Comp& c, W entry) {
+    c.code[entry] = BCO_LOCALS | c.mask << 5;
+    c.code[entry + 1] = bc_number(BCO_SLOTS, uint32_t(c.maxslots));
+    c.code[entry + 2] = bc_number(BCO_USLOTS, uint32_t(c.nuslots));
+    tidy(c, entry + 3);
+}
+
+// Nested dfn u into an entry of its own at the code's end.  The locals of
+// the units around it are out of its reach; what it knows of non-local
+// names stays.
+void compileunit(Comp& c, int helper, int u) {
+    for (W k = 0; k < c.nsyms && k < MAXSYMS; k++) {
+        if (c.cls[k] & CL_LOCAL) c.cls[k] = CL_ENCLOSING;
+        c.slotof[k] = -1;
+        c.readname[k] = false;
+    }
+    c.nslots = c.ntemps = c.maxslots = c.nuslots = 0;
+    c.mask = 0;
+    c.alphaslot = c.omegaslot = c.resultslot = c.leftslot = c.rightslot = -1;
+    forgetall(c);
+    c.dynread = c.op = false;
+    c.dfn = true;
+    W entry = emit(c, 0);
+    emit(c, 0);
+    emit(c, 0);
+    c.unitentry[u] = entry;
+    compiledfn(c, helper, c.units[u], entry);
+    localsbyname(c);
+    if (!c.stop && !c.nreasons) endunit(c, entry);
+}
+
 // Compile c.fn (held in fnkeep): the code goes into the function when
 // nothing stopped it, and with force the report into the result register.
 void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
     W* fn = P(fnkeep->pocket);
-    W src = c.dfn ? fn[DF_CODE] : fn[FP_CODE];
-    W names = c.dfn ? fn[DF_SYMVEC] : fn[FP_SYMVEC];
+    W src = c.fndfn ? fn[DF_CODE] : fn[FP_CODE];
+    W names = c.fndfn ? fn[DF_SYMVEC] : fn[FP_SYMVEC];
     c.b = isref(src) ? reinterpret_cast<const uint8_t*>(P(src)) : nullptr;
     c.nsyms = isref(names) ? W(symveccount(P(names))) : 0;
     for (int k = 0; k < MAXSYMS; k++) c.slotof[k] = -1;
@@ -2492,15 +2751,13 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
     emit(c, 0);
     if (!c.stop) {
         if (c.dfn) {
-            // The report form compiles an operator for function operands;
-            // the code runs only for such (bc_usable).
+            // The report form, and an operator applied to functions, compile
+            // it for function operands; the code runs only for such (bc_usable).
             W kind = fn[DF_FLAGS] & DFF_KIND;
-            c.op = helper && (kind == 4 || kind == 5);
+            c.op = (helper || c.opsknown) && (kind == 4 || kind == 5);
             if (kind != 2 && !c.op) reason(c, ERR_NONCE, 0, true, u"Unknown operands to defined operator");
-            else compiledfn(c, helper);
-            // Compiled locals live in slots, which nothing reading names sees.
-            for (W k = 0; k < c.nsyms && k < MAXSYMS && c.dynread && !c.stop; k++)
-                if (c.cls[k] & CL_LOCAL) reason(c, ERR_NONCE, 0, true, u"Locals read by name");
+            else compiledfn(c, helper, fn[DF_ENTRY], entry);
+            localsbyname(c);
         } else {
             compiletrad(c, helper);
         }
@@ -2508,10 +2765,14 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
     if (c.ncode <= entry + 2) reason(c, ERR_LIMIT, 0, true, u"Function too big");
     bool ok = !c.stop && c.nreasons == 0;
     if (ok && !c.maponly) {
-        c.code[entry] = BCO_LOCALS | c.mask << 5;
-        c.code[entry + 1] = bc_number(BCO_SLOTS, uint32_t(c.maxslots));
-        c.code[entry + 2] = bc_number(BCO_USLOTS, uint32_t(c.nuslots));
-        tidy(c, entry + 3);
+        endunit(c, entry);
+        // The nested dfns follow, each an entry; those they name after them.
+        for (int u = 0; u < c.nunits && !c.stop && !c.nreasons; u++) compileunit(c, helper, u);
+        for (W k = 1; k < c.ncode; k++)
+            if (bc_op(c.code[k]) == BCO_OPTOS) c.code[k] = bc_number(BCO_OPTOS, uint32_t(c.unitentry[bc_value(c.code[k])]));
+        ok = !c.stop && c.nreasons == 0;
+    }
+    if (ok && !c.maponly) {
         W n = c.ncode;
         ProtectedLocal v;
         protpush(&v, A(getarray(ET_INT32, 1, UW(n))));   // moves fn: it is read from fnkeep afterwards
@@ -2531,7 +2792,7 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
 // error while compiling, the workspace running out among them, abandons the
 // compile.  What after(c, done) makes of it.
 template <class F>
-bool compilerun(W* fn, int force, int helper, bool maponly, F after) {
+bool compilerun(W* fn, int force, int helper, bool maponly, bool opsknown, F after) {
     auto* c = static_cast<Comp*>(std::calloc(1, sizeof(Comp)));
     if (!c) return false;
     compiling = true;
@@ -2541,9 +2802,10 @@ bool compilerun(W* fn, int force, int helper, bool maponly, F after) {
     c->fn = fn;
     c->fnkeep = &keep;
     c->folded = &folded;
-    c->dfn = hastag(fn, TAG_DFN);
+    c->dfn = c->fndfn = hastag(fn, TAG_DFN);
     c->force = force;
     c->maponly = maponly;
+    c->opsknown = opsknown;
     bool done = guarded([&] { compile(*c, &keep, helper); });
     bool r = after(*c, done);
     protdrop(&folded);
@@ -2571,15 +2833,32 @@ int bccompile(W* fn, int lknown, int rknown, int force, int helper) {
     bool dfn = hastag(fn, TAG_DFN);
     if ((!dfn && pkind(fn) != PK_FUNCTION) || compiling) return 0;
     if (isref(*bc_slot(fn))) return 0;
-    (void)lknown;
-    (void)rknown;
     // The function goes on running from its tokens when the compile fails.
-    return compilerun(fn, force, helper, false, [](Comp&, bool done) { return !done && guarderror == ERR_WSFULL; });
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(A(fn)));
+    int r = compilerun(fn, force, helper, false, lknown && rknown,
+                       [](Comp&, bool done) { return !done && guarderror == ERR_WSFULL; });
+    // An operator records the operands its code was made for; without code,
+    // that compiling it failed.
+    W* f = P(keep.pocket);
+    if (dfn && (f[DF_FLAGS] & DFF_KIND) >= 4 && lknown && rknown && (r == 0 || isref(*bc_slot(f)))) {
+        f[DF_FLAGS] |= DFF_BCLEFTFN;
+        if (isref(*bc_slot(f)) && (f[DF_FLAGS] & DFF_KIND) == 5) f[DF_FLAGS] |= DFF_BCRIGHTFN;
+    }
+    protdrop(&keep);
+    return r;
+}
+
+void bc_opapplied(W* op, W left, W right) {
+    if (!(bcmode & 2) || !hastag(op, TAG_DFN) || isref(op[DF_BYTECODE]) || (op[DF_FLAGS] & DFF_BCLEFTFN)) return;
+    W kind = op[DF_FLAGS] & DFF_KIND;
+    if (kind < 4 || !isfunctionvalue(left) || (kind == 5 && !isfunctionvalue(right))) return;
+    bccompile(op, 1, 1, 0, 0);
 }
 
 bool bc_dfnslots(W* fn, W upto, int32_t* names, W n) {
     if (!hastag(fn, TAG_DFN) || compiling) return false;
-    return compilerun(fn, 0, 1, true, [&](Comp& c, bool done) {
+    return compilerun(fn, 0, 1, true, false, [&](Comp& c, bool done) {
         if (!done || c.stop || c.nreasons || c.maxslots != n) return false;
         for (W s = 0; s < n; s++) names[s] = -1;
         for (W k = 0; k < c.nsyms; k++)

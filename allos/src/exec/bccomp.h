@@ -29,6 +29,11 @@ int bccompile(W* fn, int lknown, int rknown, int force, int helper);
 // code; false when they no longer compile to the n slots of its code.
 bool bc_dfnslots(W* fn, W upto, int32_t* names, W n);
 
+// Operator op (a dfn operator) is applied with operands left and right:
+// under compile mode 2 it is compiled for them, once, when they are
+// functions.
+void bc_opapplied(W* op, W left, W right);
+
 // A report of rows rows (their items to be filled); with none, the empty
 // 0 by 4 matrix of a compile without reasons.
 W* bc_reportmatrix(UW rows);

@@ -390,6 +390,23 @@ void derv(W op) {
     fnreg() = A(r);
 }
 
+// A nested dfn into the function register: its body and names are the
+// running function's, its code the running code from word entry; tokentry
+// is its entry among the tokens.
+W runningcode() {
+    W* fn = P(sitop()[BC_FN]);
+    return isdfnrec(fn) ? fn[DF_CODE] : fn[FP_CODE];
+}
+void optos(W entry, W tokentry) {
+    W* fn = P(sitop()[BC_FN]);
+    W depth = isdfnrec(fn) ? fn[DF_DEPTH] + 1 : 0;
+    W* d = dfn_inline(tokentry, depth, 2, runningcode);
+    d[DF_BYTECODE] = si_ref(reg(REG_LINE).pocket);
+    d[DF_BCENTRY] = entry;
+    si_drop(&fnreg());
+    fnreg() = A(d);
+}
+
 void store(uint32_t w) {
     uint32_t r = bc_reg(w);
     if (r >= BCR_LPFUN && r != BCR_PFUN) fail(ERR_NONCE, __LINE__);
@@ -760,7 +777,8 @@ bool condition() {
             aplerror(v, 0, 0, "bcexec", __LINE__);
         case BCO_BRACKETINDEX: ip = bracket(ip); break;
         case BCO_DERV: derv(v); ip++; break;
-        case BCO_OPTOS: case BCO_WRAP: case BCO_UNWRAP:
+        case BCO_OPTOS: optos(v, bc_value(cb[ip + 1])); ip += 2; break;
+        case BCO_WRAP: case BCO_UNWRAP:
             setpos(ip);
             fail(ERR_NONCE, __LINE__);
         default:   // ret, and any word that is not an instruction

@@ -245,6 +245,8 @@ W* bc_slot(W* fn) {
 }
 
 void bc_drop(W* fn) {
+    // An operator may be compiled again, for the operands it meets.
+    if (hastag(fn, TAG_DFN)) fn[DF_FLAGS] &= ~(DFF_BCLEFTFN | DFF_BCRIGHTFN);
     W* s = bc_slot(fn);
     if (!s || !isref(*s)) return;
     _relpref(s);

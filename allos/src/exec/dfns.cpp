@@ -176,16 +176,7 @@ bool guardvalue() {
 // (dyadic operator): the record of the dfn whose opening brace is at open
 // becomes the item; reading goes on before the opening brace.
 void makedfn(W close, W open, W kind) {
-    W depth = linebase()[close - 3];
-    W entry = linkat(open);
-    W* d = dfn_new();
-    d[DF_CODE] = si_ref(reg(REG_LINE).pocket);
-    d[DF_SYMVEC] = si_ref(symvecreg());
-    d[DF_ENTRY] = entry;
-    d[DF_DEPTH] = depth;
-    d[DF_FLAGS] = kind | DFF_INLINE;
-    // one written in a function's lines stops at the function's stops
-    if (W* line = P(d[DF_CODE]); pkind(line) == PK_DATA && (kindword(line) & CPK_STOPS)) d[DF_FLAGS] |= DFF_STOPS;
+    W* d = dfn_inline(linkat(open), linebase()[close - 3], kind, [] { return reg(REG_LINE).pocket; });
     readpos() = linebase() + open - 4;
     itemreg() = A(d);
     if (bcmode & 4) bccompile(d, 0, 0, 0, 0);
@@ -599,6 +590,18 @@ W* dfn_new() {
     kindword(d) = TAG_DFN | 1u << 28;
     std::memset(d + 3, 0, (DFNWORDS - 3) * sizeof(W));
     d[4] = 15;
+    return d;
+}
+
+W* dfn_inline(W entry, W depth, W kind, W (*code)()) {
+    W* d = dfn_new();
+    d[DF_CODE] = si_ref(code());
+    d[DF_SYMVEC] = si_ref(symvecreg());
+    d[DF_ENTRY] = entry;
+    d[DF_DEPTH] = depth;
+    d[DF_FLAGS] = kind | DFF_INLINE;
+    // one written in a function's lines stops at the function's stops
+    if (W* line = P(d[DF_CODE]); pkind(line) == PK_DATA && (kindword(line) & CPK_STOPS)) d[DF_FLAGS] |= DFF_STOPS;
     return d;
 }
 

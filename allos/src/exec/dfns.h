@@ -44,6 +44,10 @@ constexpr W DFF_EACH = W(1) << 24;        // each-loop mode
 constexpr W DFF_ALPHAFN = W(1) << 25;     // ⍺ holds a function
 constexpr W DFF_STOPS = W(1) << 26;       // stop or trace settings present
 constexpr W DFF_APLDEFN = W(1) << 27;     // an APL-coded definition of a primitive
+// An operator's compiled code was made for a function as ⍺⍺ (without code:
+// compiling it failed and is not tried again), and for one as ⍵⍵.
+constexpr W DFF_BCLEFTFN = W(1) << 28;
+constexpr W DFF_BCRIGHTFN = W(1) << 29;
 constexpr W DFF_ERRGUARD = W(1) << 31;    // an error guard is armed
 
 // Where the statement a dfn frame runs begins: its current position is the
@@ -63,6 +67,10 @@ constexpr uint32_t KW_HIDDENREGION = 0x10000;
 // A new empty record: 31 words, count 1, every word after the kind word 0
 // but word 4 (15 reference words follow it).
 W* dfn_new();
+// A dfn record of kind (2 function, 4 or 5 operator) made where it is
+// written: its tokens' entry and depth, its body in the token line code()
+// gives, with the current names (both read after allocating).
+W* dfn_inline(W entry, W depth, W kind, W (*code)());
 
 // A dfn structure token (code 27 to 35) was read; target is the position of
 // the structure token its two-byte field names.  The class of what it leaves:

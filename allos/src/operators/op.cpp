@@ -11,6 +11,7 @@
 #include "exec/apldefn.h"
 #include "format/qrx.h"
 #include "exec/apply.h"
+#include "exec/bccomp.h"
 #include "exec/bind.h"
 #include "exec/dfns.h"
 #include "exec/names.h"
@@ -301,6 +302,7 @@ constexpr std::array<OpRow, NOPROWS> oprows = makeoprows();
     keep[1].pocket = r;
     dfnclose(&keep[0].pocket);
     dfnclose(&keep[1].pocket);
+    bc_opapplied(P(fnreg()), keep[0].pocket, keep[1].pocket);
     pocketunshare(&fnreg());
     W* d = P(fnreg());
     si_drop(&d[DF_LOPERAND]);
