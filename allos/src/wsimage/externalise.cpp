@@ -324,7 +324,11 @@ void ibeam8674() {
 
 void extvalue_init() {
     setreshook(VR_EXTERNAL, releaseref);
-    nextfree = memhooks.mappedfree;
-    memhooks.mappedfree = blockfree;
-    event_addhandler(xvevent);
+    if (memhooks.mappedfree != blockfree) {
+        nextfree = memhooks.mappedfree;
+        memhooks.mappedfree = blockfree;
+    }
+    static bool heard;
+    if (!heard) event_addhandler(xvevent);
+    heard = true;
 }

@@ -326,11 +326,12 @@ bool checkpockets(Check* c, bool area) {
     return true;
 }
 
-// A count below the references found would free a pocket still in use.
+// A count below the references found would free a pocket still in use; a
+// count that reads as negative is never made.
 bool countsheld(const Check* c) {
     for (UW i = 0, k = 0; i < c->words; i += pwords(c->heap + i)) {
         if (c->heap[i] > 0) continue;
-        if (pcount(c->heap + i) < c->refs[k++]) return false;
+        if (UW(pcount(c->heap + i)) < c->refs[k++] || W(pcount(c->heap + i)) < 0) return false;
     }
     return true;
 }
