@@ -106,22 +106,24 @@ W* place(W* p, W** at) {
 
 // ---- the lists ----------------------------------------------------------------------------------
 
-void unlink(W* list, W* p) {
+// Take p off the list: false when it is not on it.
+bool unlink(W* list, W* p) {
     W* at = list;
     while (isref(*at) && P(*at) != p) at = &P(*at)[4];
-    if (!isref(*at)) return;
+    if (!isref(*at)) return false;
     *at = p[4];   // the next one's reference moves to the link before
     p[4] = 0;
     pcount(p)--;
+    return true;
 }
 
 // The release rule: the count has fallen to the list's own reference.  A
 // copy nothing else holds goes with its block at once; one still held goes
-// back into the workspace at the next return to the top level.
+// back into the workspace at the next return to the top level.  A copy of a
+// reference made elsewhere (never on the list) owns no block.
 int releaseref(W* p) {
     ExtBlock* b = extvalue_block(p);
-    if (!b || !isref(p[6])) return pcount(p) != 0;   // not on the list in use
-    unlink(&stateentry(XV_LIST), p);
+    if (!b || !isref(p[6]) || !unlink(&stateentry(XV_LIST), p)) return pcount(p) != 0;
     W c = p[3];
     p[3] = p[6] = 0;
     if (!isref(c) || pcount(P(c)) > 1) {
