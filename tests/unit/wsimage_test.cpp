@@ -442,7 +442,7 @@ const HeaderCase headercases[] = {
     {"a legacy code of 4-byte words", 7, 0x0C, LC_CANNOTLOAD},
     {"an 8-bit character edition", 7, 0xA0, LC_CANNOTLOAD},
     {"a side block of another size", 24, 0x09, LC_NOTWS},
-    {"pocket areas", 32, 0x02, LC_NOTWS},
+    {"pocket areas of the other byte order", 32, 0x02, LC_NOTWS},
     {"a heap size not in words", 16, 0x03, LC_NOTWS},
 };
 
@@ -457,6 +457,7 @@ TEST_P(WsHeader, IsRefusedWithItsCodeAndTheWorkspaceUnchanged) {
     b[c.at] = c.value;
     if (c.at == 3 && c.value == 0x11) b[2] = 0x11;   // 0x1111
     if (c.at == 2 && c.value == 0x0A) b[3] = 0xFF;   // 0x0AFF
+    if (c.at == 32) b[7] ^= 0x80;                     // areas are never swapped
     compact(0, -1);
     std::vector<W> heap = heapwords();
     EXPECT_EQ(loadbytes(b), c.code);
