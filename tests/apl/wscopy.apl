@@ -167,3 +167,8 @@ t
 v  
       (⎕SIZE 'sh')=big
 1
+      ⍝ a copy that fails leaves nothing of its names for the next line
+      )COPY nosuch a b
+ws not found.
+      1 2
+1 2

@@ -36,6 +36,7 @@
 #include "search/same.h"
 #include "serecord.h"
 #include "structfixture.h"
+#include "wsimage/externalise.h"
 #include "wsimage/extws.h"
 #include "wsimage/sespace.h"
 #include "wsimage/syscmd.h"
@@ -441,7 +442,7 @@ const HeaderCase headercases[] = {
     {"a legacy code of 4-byte words", 7, 0x0C, LC_CANNOTLOAD},
     {"an 8-bit character edition", 7, 0xA0, LC_CANNOTLOAD},
     {"a side block of another size", 24, 0x09, LC_NOTWS},
-    {"pocket areas", 32, 0x02, LC_NOTWS},
+    {"pocket areas of the other byte order", 32, 0x02, LC_NOTWS},
     {"a heap size not in words", 16, 0x03, LC_NOTWS},
 };
 
@@ -456,6 +457,7 @@ TEST_P(WsHeader, IsRefusedWithItsCodeAndTheWorkspaceUnchanged) {
     b[c.at] = c.value;
     if (c.at == 3 && c.value == 0x11) b[2] = 0x11;   // 0x1111
     if (c.at == 2 && c.value == 0x0A) b[3] = 0xFF;   // 0x0AFF
+    if (c.at == 32) b[7] ^= 0x80;                     // areas are never swapped
     compact(0, -1);
     std::vector<W> heap = heapwords();
     EXPECT_EQ(loadbytes(b), c.code);
@@ -1453,5 +1455,147 @@ TEST_F(WsImage, KilledAtAnyWriteFlushOrRenameTheTargetIsTheOldImageOrTheNewPosix
     }
 }
 #endif
+
+// ---- externalised values: pocket areas after the heap ------------------------------------------
+
+class WsAreas : public WsImage {
+protected:
+    Bytes image;
+    size_t areas = 0;   // byte offset of the first area record
+    void SetUp() override {
+        WsImage::SetUp();
+        extvalue_init();
+        nostress();
+        sample();
+        ASSERT_EQ(runquiet(U"x1←8674⌶⍳100 ⋄ x2←8674⌶(⍳3)'ab'(2 2⍴1.5 2.5) ⋄ x3←8674⌶0J1 1J2"), 0u);
+        std::string path = file("a.vws");
+        ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+        image = slurp(path);
+        areas = WSHEADERBYTES + SIDEBLOCKBYTES + size_t(le(image, 16, 8));
+        ASSERT_LT(areas, image.size());
+    }
+    void expectrefused(const Bytes& b) {
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        EXPECT_EQ(loadbytes(b), LC_NOTWS);
+        EXPECT_FALSE(defined(U"mark"));
+        EXPECT_EQ(stateentry(XV_LIST), 0);
+        EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
+    }
+    // The offset of area record k (0 the first).
+    size_t record(int k) const {
+        size_t at = areas;
+        for (; k > 0; k--) at += SEGHEADERBYTES + size_t(le(image, at + 16, 8));
+        return at;
+    }
+};
+
+TEST_F(WsAreas, EachValueTravelsAsAnAreaAndComesBackOutsideTheHeapOnTheList) {
+    EXPECT_EQ(le(image, 32, 4), 4u);   // 1 + three areas
+    for (int k = 0; k < 3; k++) EXPECT_EQ(le(image, record(k) + 4, 2), uint64_t(SK_AREA));
+    EXPECT_EQ(record(3), image.size());
+    ASSERT_EQ(runquiet(U"⎕EX 'x1' 'x2' 'x3'"), 0u);
+    ASSERT_EQ(loadbytes(image), 0);
+    EXPECT_EQ(runquiet(U"z←1÷(x1≡⍳100)∧(x2≡(⍳3)'ab'(2 2⍴1.5 2.5))∧x3≡0J1 1J2"), 0u);
+    int n = 0;
+    for (W r = stateentry(XV_LIST); isref(r); r = P(r)[4], n++) {
+        W* v = P(P(r)[3]);
+        EXPECT_TRUE(v < heapstart || v >= heapend);
+        EXPECT_EQ(P(r)[6], P(r)[3]);
+        EXPECT_TRUE(extvalue_holds(P(r)[3]));
+    }
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(wscheckguarded(), 0);
+    // erased, each block goes at once
+    ASSERT_EQ(runquiet(U"⎕EX 'x1' 'x2' 'x3'"), 0u);
+    EXPECT_EQ(stateentry(XV_LIST), 0);
+    EXPECT_EQ(stateentry(XV_TAKEBACK), 0);
+}
+
+TEST_F(WsAreas, AValueStillHeldWhenItsReferenceGoesIsTakenBackIntoTheWorkspace) {
+    ASSERT_EQ(runquiet(U"h←x2 ⋄ h2←⊂x1 ⋄ ⎕EX 'x1' 'x2'"), 0u);
+    // h holds the reference itself; h2 the array fetched out of x1's block
+    // x2's reference is still held by h; x1's block waits to be taken back
+    ASSERT_TRUE(isref(stateentry(XV_TAKEBACK)));
+    EXPECT_EQ(P(stateentry(XV_TAKEBACK))[4], 0);
+    ASSERT_TRUE(extvalue_takeback());
+    EXPECT_EQ(stateentry(XV_TAKEBACK), 0);
+    EXPECT_EQ(wscheckguarded(), 0);
+    EXPECT_EQ(runquiet(U"z←1÷((⊃h2)≡⍳100)∧h≡(⍳3)'ab'(2 2⍴1.5 2.5)"), 0u);
+}
+
+TEST_F(WsAreas, EveryTruncationGivesACodeAndAClearWorkspace) {
+    // Every length from a little before the areas to the end: exactly n
+    // bytes, so that a read past them is a fault the sanitizer sees.
+    for (size_t n = areas - 64; n < image.size(); n++) {
+        Bytes cut(image.begin(), image.begin() + W(n));
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        ASSERT_EQ(loadbytes(cut), LC_NOTWS) << n;
+        ASSERT_FALSE(defined(U"mark")) << n;
+        ASSERT_EQ(stateentry(XV_LIST), 0) << n;
+    }
+    EXPECT_EQ(loadbytes(image), 0);
+    EXPECT_TRUE(defined(U"x2"));
+}
+
+TEST_F(WsAreas, FlippedBitsInTheAreasNeverCrashTheLoader) {
+    uint64_t seed = 0x2545F4914F6CDD1Du;
+    int refused = 0;
+    for (int round = 0; round < 1500; round++) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        size_t at = areas + size_t(seed >> 33) % (image.size() - areas);
+        Bytes d = image;
+        d[at] ^= uint8_t(1u << ((seed >> 24) & 7));
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        int code = loadbytes(d);
+        if (code) {
+            refused++;
+            ASSERT_TRUE(code == LC_NOTWS || code == LC_TOOLARGE) << at;
+            ASSERT_FALSE(defined(U"mark")) << at;
+        } else {
+            ASSERT_EQ(wscheckguarded(), 0) << at;
+        }
+        ASSERT_EQ(runquiet(U"w←+/⍳100 ⋄ ⎕EX 'x1' 'x2' 'x3'"), 0u) << at;
+    }
+    EXPECT_GT(refused, 0);
+}
+
+TEST_F(WsAreas, AnAreaOfAnotherKindIsRefused) {
+    image[record(1) + 4] = 49;
+    expectrefused(image);
+}
+
+TEST_F(WsAreas, AnAreaWhoseAddressMeetsTheHeapIsRefused) {
+    putle(image, record(0) + 24, le(image, 8, 8) + 64);
+    expectrefused(image);
+}
+
+TEST_F(WsAreas, AnAreaThatNoReferenceHoldsIsRefused) {
+    // the second area moved away from where its reference points
+    putle(image, record(1) + 24, le(image, record(1) + 24, 8) + (uint64_t(1) << 32));
+    expectrefused(image);
+}
+
+TEST_F(WsAreas, ACountOfAreasFarBeyondTheFileIsRefused) {
+    for (uint32_t count : {5u, 0xFFFFFFFFu}) {
+        Bytes b = image;
+        for (int i = 0; i < 4; i++) b[32 + size_t(i)] = uint8_t(count >> (8 * i));
+        expectrefused(b);
+    }
+}
+
+TEST_F(WsAreas, ReferencesWithoutTheirAreasAreRefused) {
+    // the header says no areas: the heap's references have no block
+    Bytes b(image.begin(), image.begin() + W(areas));
+    b[32] = 1;
+    expectrefused(b);
+}
+
+TEST_F(WsAreas, ACopyOfTheImageIsRefusedAndLeavesTheWorkspace) {
+    ASSERT_EQ(runquiet(U"mark←1"), 0u);
+    ImageSource src{-1, image.data(), image.size(), false};
+    EXPECT_EQ(wsloadcopy(&src, image.size()), LC_EXTERNALISED);
+    EXPECT_EQ(memspace[COPYSPACE].start, nullptr);
+    EXPECT_TRUE(defined(U"mark"));
+}
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 constexpr int VR_VALUE = 3;
 constexpr int NVREFKINDS = 30;
+constexpr uint32_t VR_EXTERNAL = 27;   // an externalised value (I-beam 8674): word 3 the array, 6 the array again
 constexpr uint32_t VR_HASHED = 28;   // a hashed array (I-beam 1500): word 3 the array, 4 its kept search table, 5 that table's strategy
 
 inline uint32_t vrefkind(W* r) { return (kindword(r) >> 4) & 0xFFF; }

@@ -597,6 +597,13 @@ void iassign() {
     bool sys = symclass(node) == NC_SYS;
     W cur = sys ? quadvarget(int(symsysnum(node))) : symget(node);
     if (!isref(cur)) symundefined(node, "iass", __LINE__);
+    // An externalised value is stored into as the array it stands for: the
+    // name takes that array (copied into the workspace as it changes).
+    if (!sys && isvref(cur) && vrefkind(P(cur)) == VR_EXTERNAL) {
+        pcount(P(cur))++;
+        vref_get(&cur, 0, 1);
+        symset(node, cur, NC_VAR);
+    }
     // A hashed array stays hashed; the store goes to the array it wraps.
     bool hashed = !sys && ishashed(cur);
     if (hashed) {

@@ -452,7 +452,8 @@ void bracketindex() {
         else from = 0;
     }
     // A deferred value (a hashed array among them) is read as its value.
-    if (!assigning && isvref(left())) vref_get(&left(), 0, 1);
+    // An externalised value is stored into as the array it stands for.
+    if (isvref(left()) && (!assigning || vrefkind(P(left())) == VR_EXTERNAL)) vref_get(&left(), 0, 1);
     if (!isref(left()) || !isarray(P(left()))) ixerr(ERR_DOMAIN, 176);
     UW origin = UW(curio());
     W first = items[0].pocket;

@@ -37,6 +37,7 @@
 #include "sysfns/feature.h"
 #include "sysfns/qsym.h"
 #include "sysfns/quadavu.h"
+#include "wsimage/externalise.h"
 #include "wsimage/wsfile.h"
 
 namespace {
@@ -831,4 +832,7 @@ W extws_localise(W* node) {
     return symget(node);
 }
 
-void extws_init() { event_sethandler(ES_EXTWS, extevent); }
+void extws_init() {
+    event_sethandler(ES_EXTWS, extevent);
+    extvalue_init();
+}

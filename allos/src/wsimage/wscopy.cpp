@@ -379,7 +379,10 @@ void copycmd(char32_t* arg, uint32_t keep) {
         }
         reg(REG_LEFT) = RegisterSlot{A(m), 0, 0};
     }
-    if (int32_t r = copynamed(name, UW(n), keep, false)) {
+    int32_t r = copynamed(name, UW(n), keep, false);
+    // the names go whether or not the copy was made
+    slotrelease(&reg(REG_LEFT).pocket);
+    if (r) {
         ws_say16(loadmsg(r));
         ws_say("\n");
     }

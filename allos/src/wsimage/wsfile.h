@@ -122,6 +122,7 @@ enum LoadCode : int {
     LC_EXTEXISTS = -714,      // an external workspace of that name exists
     LC_CANNOTLOAD = -716,     // a revision or architecture that is not converted
     LC_TOOOLD = -719,
+    LC_EXTERNALISED = -720,   // the workspace holds externalised values
 };
 // The text of a load or save code (-679 to -721); null for any other number.
 const char16_t* loadmsg(int code);

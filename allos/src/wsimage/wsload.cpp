@@ -1,6 +1,7 @@
 // Loading a workspace image: the header checks, the one checking pass over
 // every record, relocation, and the load and save messages.
 #include "wsimage/wsfile.h"
+#include "wsimage/externalise.h"
 #include "wsimage/sespace.h"
 
 #include <algorithm>
@@ -115,6 +116,8 @@ struct Check {
     const W* pocket;      // the pocket whose references are offered
     W extent;             // its words (the root area's 129)
     bool bad;
+    Check* areas;         // the pocket areas the heap may refer into
+    int nareas;
 };
 
 bool isstart(const Check* c, UW w) { return w < c->words && (c->starts[w / 64] >> (w % 64)) & 1; }
@@ -124,7 +127,7 @@ UW ordinal(const Check* c, UW w) {
 }
 
 // One reference word: it must lie inside the pocket that offers it and hold a
-// code or the address of a pocket in use.
+// code or the address of a pocket in use, in the heap or in a pocket area.
 void checkslot(W* slot, void* data) {
     auto* c = static_cast<Check*>(data);
     if (slot < c->pocket || slot >= c->pocket + c->extent) {
@@ -135,12 +138,14 @@ void checkslot(W* slot, void* data) {
     }
     UW v = UW(*slot);
     if (v < MINPTR) return;
-    UW off = v - c->base;
-    if (v < c->base || off % 8 || !isstart(c, off / 8) || c->heap[off / 8] >= 0) {
+    Check* t = c;
+    for (int i = 0; v - t->base >= t->words * 8 && i < c->nareas; i++) t = c->areas + i;
+    UW off = v - t->base;
+    if (v < t->base || off % 8 || !isstart(t, off / 8) || t->heap[off / 8] >= 0) {
         c->bad = true;
         return;
     }
-    uint32_t& n = c->refs[ordinal(c, off / 8)];
+    uint32_t& n = t->refs[ordinal(t, off / 8)];
     if (n < UINT32_MAX) n++;
 }
 
@@ -226,7 +231,8 @@ UW recordwords(W* p, UW n) {
     case PK_RESOURCE: {
         switch ((kw >> 4) & 0xFFF) {
         case 2: case 9: case 10: case 11: case 14: case 15: case 19: case 23: case 13: case 22: return atleast(7);
-        case 4: case 5: case 6: case 7: case 8: case 18: case 16: case 20: case 27: case 28: return atleast(6);
+        case 4: case 5: case 6: case 7: case 8: case 18: case 16: case 20: case 28: return atleast(6);
+        case 27: return atleast(7);
         case 12: return atleast((kw >> 16) & 0xFF ? 13 : 9);
         case 17: return atleast(9);
         case 24: case 26: return atleast(13);
@@ -272,38 +278,79 @@ bool codesound(const Check* c, W* fn) {
 
 }  // namespace
 
-bool wsvalidate(W* heap, UW words, UW base, bool (*before)(void*), void* data) {
-    if (base < MINPTR || base % 8 || words > (UINT64_MAX - base) / 8) return false;
+namespace {
+
+// The blocks of c tile its heap exactly; where pockets begin is noted.
+bool tile(Check* c) {
+    W* heap = c->heap;
+    UW words = c->words;
+    if (c->base < MINPTR || c->base % 8 || words > (UINT64_MAX - c->base) / 8) return false;
     UW groups = words / 64 + 1;
-    Check c{heap, words, base, static_cast<uint64_t*>(std::calloc(groups, 8)),
-            static_cast<uint32_t*>(std::calloc(groups, 4)), nullptr, nullptr, 0, false};
-    bool ok = c.starts && c.before;
-    // The blocks must tile the heap exactly.
+    c->starts = static_cast<uint64_t*>(std::calloc(groups, 8));
+    c->before = static_cast<uint32_t*>(std::calloc(groups, 4));
+    if (!c->starts || !c->before) return false;
     UW pockets = 0;
-    for (UW i = 0; ok && i < words;) {
+    for (UW i = 0; i < words;) {
         W s = heap[i];
         UW n = s < 0 ? UW(0) - UW(s) : UW(s);
-        if (s == 0 || n > words - i || (s < 0 && n < 3)) {
-            ok = false;
-            break;
-        }
+        if (s == 0 || n > words - i || (s < 0 && n < 3)) return false;
         if (s < 0) {
-            c.starts[i / 64] |= uint64_t(1) << (i % 64);
+            c->starts[i / 64] |= uint64_t(1) << (i % 64);
             pockets++;
         }
         i += n;
     }
-    if (ok && pockets > UINT32_MAX) ok = false;
-    if (ok) {
-        uint32_t run = 0;
-        for (UW g = 0; g < groups; g++) {
-            c.before[g] = run;
-            run += uint32_t(__builtin_popcountll(c.starts[g]));
-        }
-        c.refs = static_cast<uint32_t*>(std::calloc(pockets + 1, 4));
-        ok = c.refs;
+    if (pockets > UINT32_MAX) return false;
+    uint32_t run = 0;
+    for (UW g = 0; g < groups; g++) {
+        c->before[g] = run;
+        run += uint32_t(__builtin_popcountll(c->starts[g]));
     }
-    // Every pocket's extent and references, the root area's first.
+    c->refs = static_cast<uint32_t*>(std::calloc(pockets + 1, 4));
+    return c->refs;
+}
+
+// Every pocket's extent and references; a pocket area holds arrays only.
+bool checkpockets(Check* c, bool area) {
+    for (UW i = 0; i < c->words; i += pwords(c->heap + i)) {
+        W* p = c->heap + i;
+        if (*p > 0) continue;
+        UW n = UW(-*p);
+        if (!recordwords(p, n) || (area && !isarray(p))) return false;
+        c->pocket = p;
+        c->extent = W(n);
+        W h = A(p);
+        visitrefs(checkslot, &h, 0, c);
+        if (c->bad) return false;
+    }
+    return true;
+}
+
+// A count below the references found would free a pocket still in use; a
+// count that reads as negative is never made.
+bool countsheld(const Check* c) {
+    for (UW i = 0, k = 0; i < c->words; i += pwords(c->heap + i)) {
+        if (c->heap[i] > 0) continue;
+        if (UW(pcount(c->heap + i)) < c->refs[k++] || W(pcount(c->heap + i)) < 0) return false;
+    }
+    return true;
+}
+
+void checkfree(Check* c) {
+    std::free(c->starts);
+    std::free(c->before);
+    std::free(c->refs);
+}
+
+}  // namespace
+
+// The heap and pocket areas: the areas' references stay inside each area.
+static bool wsvalidate_areas(W* heap, UW words, UW base, Check* areas, int nareas, bool (*before)(void*), void* data) {
+    Check c{heap, words, base, nullptr, nullptr, nullptr, nullptr, 0, false, areas, nareas};
+    bool ok = tile(&c);
+    for (int i = 0; ok && i < nareas; i++) ok = tile(areas + i);
+    for (int i = 0; ok && i < nareas; i++) ok = checkpockets(areas + i, true);
+    // the root area's references first
     if (ok) {
         c.pocket = rootarea;
         c.extent = ROOTWORDS;
@@ -311,32 +358,19 @@ bool wsvalidate(W* heap, UW words, UW base, bool (*before)(void*), void* data) {
         visitrefs(checkslot, &h, 0, &c);
         ok = !c.bad;
     }
-    for (UW i = 0; ok && i < words; i += pwords(heap + i)) {
-        W* p = heap + i;
-        if (*p > 0) continue;
-        UW n = UW(-*p);
-        if (!recordwords(p, n)) {
-            ok = false;
-            break;
-        }
-        c.pocket = p;
-        c.extent = W(n);
-        W h = A(p);
-        visitrefs(checkslot, &h, 0, &c);
-        ok = !c.bad;
-    }
+    if (ok) ok = checkpockets(&c, false);
     for (UW i = 0; ok && i < words; i += pwords(heap + i))
         if (heap[i] < 0 && (kindword(heap + i) & KW_KIND) == PK_FUNCTION) ok = codesound(&c, heap + i);
     if (ok && before) ok = before(data);
-    // A count below the references found would free a pocket still in use.
-    for (UW i = 0, k = 0; ok && i < words; i += pwords(heap + i)) {
-        if (heap[i] > 0) continue;
-        if (pcount(heap + i) < c.refs[k++]) ok = false;
-    }
-    std::free(c.starts);
-    std::free(c.before);
-    std::free(c.refs);
+    if (ok) ok = countsheld(&c);
+    for (int i = 0; ok && i < nareas; i++) ok = countsheld(areas + i);
+    checkfree(&c);
+    for (int i = 0; i < nareas; i++) checkfree(areas + i);
     return ok;
+}
+
+bool wsvalidate(W* heap, UW words, UW base, bool (*before)(void*), void* data) {
+    return wsvalidate_areas(heap, words, base, nullptr, 0, before, data);
 }
 
 // ---- loading ---------------------------------------------------------------------------------------
@@ -363,7 +397,7 @@ unsigned archdiff(uint8_t a) {
 }
 constexpr unsigned AD_SWAP = 0x80, AD_WIDEN = 0x20, AD_RECODE = 0x04;
 
-int headercheck(const uint8_t* h, UW* base, UW* heapbytes, uint8_t kind) {
+int headercheck(const uint8_t* h, UW* base, UW* heapbytes, UW* areas, uint8_t kind) {
     if (h[0] != WSMARK || h[1] != kind) return LC_NOTWS;
     unsigned rev = unsigned(h[2]) << 8 | h[3];
     if (rev < 0x0B00) return LC_TOOOLD;
@@ -376,7 +410,10 @@ int headercheck(const uint8_t* h, UW* base, UW* heapbytes, uint8_t kind) {
     *heapbytes = le64(h + 16);
     uint64_t side = le64(h + 24);
     uint32_t count1 = uint32_t(h[32]) | uint32_t(h[33]) << 8 | uint32_t(h[34]) << 16 | uint32_t(h[35]) << 24;
-    if (side != SIDEBLOCKBYTES || count1 != 1 || *heapbytes < 8 || *heapbytes % 8 || *heapbytes > uint64_t(INT64_MAX))
+    // pocket areas come only with a saved workspace of this byte order
+    if (count1 != 1 && (kind != IK_WS || archdiff(h[7]) & AD_SWAP)) return LC_NOTWS;
+    *areas = count1 - 1;
+    if (side != SIDEBLOCKBYTES || count1 == 0 || *heapbytes < 8 || *heapbytes % 8 || *heapbytes > uint64_t(INT64_MAX))
         return LC_NOTWS;
     if (MAXWS < 22528 || *heapbytes - 8 > MAXWS - 22528) return LC_TOOLARGE;
     return 0;
@@ -446,7 +483,9 @@ void droptransient() {
 
 // After a load that failed half way, the root area and heap hold what was
 // read so far: a clear workspace instead, with the session that was there.
+void areasfree();
 void failreset(void*) {
+    areasfree();
     forgetnative();
     std::memset(rootarea, 0, sizeof rootarea);
     wsfresh();
@@ -460,15 +499,69 @@ namespace {
 
 bool poolstale;   // converted decimals changed the order of shared constants
 
+// The pocket areas of the image being loaded: their blocks (each goes to the
+// externalised value that it belongs to) and the writer's addresses.
+struct LoadedAreas {
+    ExtBlock** blocks;
+    Check* checks;
+    int n;
+};
+LoadedAreas loaded;
+
+void areasfree() {
+    for (int k = 0; k < loaded.n; k++)
+        if (loaded.blocks[k]) extvalue_freeblock(loaded.blocks[k]);
+    std::free(loaded.blocks);
+    std::free(loaded.checks);
+    loaded = LoadedAreas{};
+}
+
+// The count pocket-area records after the heap, each into a block of its
+// own; their ranges must not meet the heap's or each other's.  0 or the code.
+int readareas(ImageSource* src, UW count, UW base, UW words) {
+    if (!count) return 0;
+    if (count > UW(INT32_MAX)) return LC_NOTWS;
+    for (UW i = 0; i < count; i++) {
+        uint8_t head[SEGHEADERBYTES];
+        SegmentRecord r;
+        if (imageread(src, head, sizeof head) != sizeof head ||
+            read_segment_header(head, sizeof head, &r) != SEGHEADERBYTES || r.kind != SK_AREA || r.sidebytes ||
+            r.databytes % 8 || r.databytes < 32 || r.databytes - 8 > UW(MAXWS) || r.addr < MINPTR || r.addr % 8 ||
+            r.addr > UINT64_MAX - r.databytes)
+            return LC_NOTWS;
+        UW n = r.databytes / 8 - 1;
+        if (!(r.addr + r.databytes <= base || r.addr >= base + words * 8)) return LC_NOTWS;
+        for (int k = 0; k < loaded.n; k++) {
+            const Check& o = loaded.checks[k];
+            if (!(r.addr + r.databytes <= o.base || r.addr >= o.base + o.words * 8 + 8)) return LC_NOTWS;
+        }
+        if (loaded.n % 16 == 0) {
+            auto* b = static_cast<ExtBlock**>(std::realloc(loaded.blocks, size_t(loaded.n + 16) * sizeof(ExtBlock*)));
+            if (b) loaded.blocks = b;
+            auto* c = static_cast<Check*>(std::realloc(loaded.checks, size_t(loaded.n + 16) * sizeof(Check)));
+            if (c) loaded.checks = c;
+            if (!b || !c) return LC_TOOLARGE;
+        }
+        ExtBlock* b = extvalue_newblock(r.databytes);
+        if (!b) return LC_TOOLARGE;
+        loaded.blocks[loaded.n] = b;
+        loaded.checks[loaded.n] = Check{b->begin, n, UW(r.addr), nullptr, nullptr, nullptr, nullptr, 0, false, nullptr, 0};
+        loaded.n++;
+        if (imageread(src, b->begin, size_t(r.databytes)) != r.databytes || b->begin[n] != 0) return LC_NOTWS;
+    }
+    return 0;
+}
+
 // Read the heap of an image (its header h and side block already read) into
 // the current space, whose heap is empty, and make the side block its root
 // area: converted from the other byte order when the writer's differs, then
 // checked record by record.  0 or the load code.
-int readheap(ImageSource* src, const uint8_t* h, W* side, UW base, UW words) {
+int readheap(ImageSource* src, const uint8_t* h, W* side, UW base, UW words, UW areas) {
     W* at = words ? getspace(W(words)) : heapstart;
     W endword;
     if (at != heapstart || imageread(src, heapstart, words * 8) != words * 8 || imageread(src, &endword, 8) != 8)
         return LC_NOTWS;
+    if (int c = readareas(src, areas, base, words)) return c;
     // The registers' data pointers and cursors are native addresses of the
     // writer; their pockets are given back once relocated.
     for (int k = 1; k <= 11; k++) side[3 * k + 1] = side[3 * k + 2] = 0;
@@ -482,7 +575,7 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW base, UW words) {
     // before it is checked.
     bool swap = archdiff(h[7]) & AD_SWAP;
     if (swap && (!swap_root(rootarea, true) || !swap_heap(heapstart, words, true))) return LC_NOTWS;
-    if (!wsvalidate(heapstart, words, base)) return LC_NOTWS;
+    if (!wsvalidate_areas(heapstart, words, base, loaded.checks, loaded.n, nullptr, nullptr)) return LC_NOTWS;
     poolstale = swap && decimaldpd(words);
     return 0;
 }
@@ -552,9 +645,54 @@ int poolread() {
 // Every pointer of the current space moved from the writer's base to the
 // heap start; the shared constants in order again after a conversion, or
 // when they are not as their tree says.  0 or the load code.
-int relocate(UW base) {
+// A reference of the writer moved to where its heap or pocket area lies now.
+struct Moves {
+    UW base, words;   // the writer's heap
+    W delta;
+};
+void moveslot(W* slot, void* data) {
+    auto* m = static_cast<Moves*>(data);
+    UW v = UW(*slot);
+    if (v < MINPTR) return;
+    if (v - m->base < m->words * 8) {
+        *slot += m->delta;
+        return;
+    }
+    for (int k = 0; k < loaded.n; k++) {
+        const Check& c = loaded.checks[k];
+        if (v - c.base <= c.words * 8) {
+            *slot = A(loaded.blocks[k]->begin) + W(v - c.base);
+            return;
+        }
+    }
+}
+
+int relocate(UW base, UW words) {
     W delta = A(heapstart) - W(base);
-    if (delta) walkall(addslot, &delta);
+    if (loaded.n) {
+        Moves m{base, words, delta};
+        walkall(moveslot, &m);
+        for (int k = 0; k < loaded.n; k++) {
+            const Check& c = loaded.checks[k];
+            for (UW i = 0; i < c.words; i += pwords(c.heap + i)) {
+                if (c.heap[i] > 0) continue;
+                W h = A(c.heap + i);
+                visitrefs(moveslot, &h, 0, &m);
+            }
+        }
+        // each area goes to its reference, which holds the writer's address
+        UW* olds = static_cast<UW*>(std::malloc(size_t(loaded.n) * sizeof(UW)));
+        if (!olds) return LC_TOOLARGE;
+        for (int k = 0; k < loaded.n; k++) olds[k] = loaded.checks[k].base;
+        bool ok = extvalue_attach(loaded.blocks, olds, loaded.n);
+        std::free(olds);
+        for (int k = 0; k < loaded.n; k++) loaded.blocks[k] = nullptr;
+        areasfree();
+        if (!ok) return LC_NOTWS;
+    } else {
+        if (!extvalue_attach(nullptr, nullptr, 0)) return LC_NOTWS;
+        if (delta) walkall(addslot, &delta);
+    }
     roving = freehint = heapstart;
     int pool = poolread();
     bool stale = poolstale;
@@ -565,9 +703,9 @@ int relocate(UW base) {
 }
 
 // The header and side block of an image: 0 or the refusal.
-int readhead(ImageSource* src, uint8_t* h, W* side, UW* base, UW* heapbytes, uint8_t kind) {
+int readhead(ImageSource* src, uint8_t* h, W* side, UW* base, UW* heapbytes, UW* areas, uint8_t kind) {
     if (imageread(src, h, WSHEADERBYTES) != WSHEADERBYTES) return LC_NOTWS;
-    if (int c = headercheck(h, base, heapbytes, kind)) return c;
+    if (int c = headercheck(h, base, heapbytes, areas, kind)) return c;
     if (imageread(src, side, SIDEBLOCKBYTES) != SIDEBLOCKBYTES) return LC_NOTWS;
     return 0;
 }
@@ -601,7 +739,8 @@ int wsload(ImageSource* src) {
     uint8_t h[WSHEADERBYTES];
     UW base, heapbytes;
     static W side[ROOTWORDS];
-    if (int c = readhead(src, h, side, &base, &heapbytes, IK_WS)) return c;
+    UW areas;
+    if (int c = readhead(src, h, side, &base, &heapbytes, &areas, IK_WS)) return c;
     if (thr_count() > 1) return LC_THREADS;
     // the session namespace is set aside (or LIMIT ERROR, nothing changed)
     bool kept = se_preserve();
@@ -621,9 +760,9 @@ int wsload(ImageSource* src) {
     forgetnative();
     wsobtain();
     UW words = heapbytes / 8 - 1;
-    int code = readheap(src, h, side, base, words);
+    int code = readheap(src, h, side, base, words, areas);
     if (!code && !threadsane(base)) code = LC_NOTWS;
-    if (!code) code = relocate(base);
+    if (!code) code = relocate(base, words);
     if (code) {
         errclean_pop(&guard);
         failreset(nullptr);
@@ -717,13 +856,16 @@ int wsloadcopy(ImageSource* src, UW size, uint8_t kind) {
     uint8_t h[WSHEADERBYTES];
     UW base, heapbytes;
     static W side[ROOTWORDS];
-    if (int c = readhead(src, h, side, &base, &heapbytes, kind)) return c;
+    UW areas;
+    if (int c = readhead(src, h, side, &base, &heapbytes, &areas, kind)) return c;
+    // externalised values are brought only by a load
+    if (areas) return LC_EXTERNALISED;
     if (!copyspace_new(size, heapbytes)) return size ? LC_TOOLARGE : LC_NOTWS;
     int prev = setspace(COPYSPACE);
     ErrorCleanup guard;
     errclean_push(&guard, copyfail, &prev);
-    int code = readheap(src, h, side, base, heapbytes / 8 - 1);
-    if (!code) code = relocate(base);
+    int code = readheap(src, h, side, base, heapbytes / 8 - 1, 0);
+    if (!code) code = relocate(base, heapbytes / 8 - 1);
     if (!code) droptransient();
     errclean_pop(&guard);
     setspace(prev);

@@ -6,6 +6,7 @@
 // rewritten to the image's base in a copy of each pocket on its way out: the
 // live heap is never touched, so every pointer keeps its value whatever happens.
 #include "wsimage/wsfile.h"
+#include "wsimage/externalise.h"
 #include "wsimage/sespace.h"
 
 #include <cerrno>
@@ -40,7 +41,8 @@ void rebaseslot(W* slot, void* data) {
     W v = *slot;
     if (!isref(v)) return;
     if (v < r->lo || v >= r->hi) {
-        r->outside = true;
+        // an externalised value's block goes with the image as it lies
+        if (!extvalue_holds(v)) r->outside = true;
         return;
     }
     r->to[off] = v + r->delta;
@@ -140,16 +142,33 @@ int targetcheck(const char* path, uint8_t kind) {
 
 namespace {
 
+// The blocks of the externalised values, as pocket areas after the heap.
+bool writeareas(int fd) {
+    for (W r = stateentry(XV_LIST); isref(r); r = P(r)[4]) {
+        ExtBlock* b = extvalue_block(P(r));
+        uint64_t bytes = uint64_t(b->end - b->begin + 1) * 8;
+        uint8_t head[SEGHEADERBYTES];
+        make_segment_header(head, SK_AREA, uint64_t(b->storage), false, bytes, uint64_t(A(b->begin)));
+        if (!fwriteall(fd, head, sizeof head) || !fwriteall(fd, b->begin, size_t(bytes))) return false;
+    }
+    return true;
+}
+
 // The image of the current space, compacted, into fd as if its heap began at
 // base: true when written; *outside set when a reference leaves the heap.
+// With externalised values the heap keeps its own addresses, which the
+// areas' addresses do not overlap.
 bool wswrite(int fd, uint8_t kind, UW base, bool* outside) {
+    uint64_t areas = 0;
+    for (W r = stateentry(XV_LIST); isref(r); r = P(r)[4]) areas++;
+    if (areas) base = UW(A(heapstart));
     // The free room after the last pocket is left out.
     W delta = W(base) - A(heapstart);
     W* last = heapend;
     for (W* b = heapstart; b < heapend; b += pwords(b))
         if (*b > 0 && b + *b == heapend) last = b;
     uint8_t header[WSHEADERBYTES];
-    make_image_header(header, kind, base, (last - heapstart + 1) * 8, 1, 0);
+    make_image_header(header, kind, base, (last - heapstart + 1) * 8, 1 + areas, 0);
     static W side[ROOTWORDS];
     *outside = !rootimage(side, delta);
     bool ok = !*outside && fwriteall(fd, header, sizeof header) && fwriteall(fd, side, sizeof side);
@@ -159,7 +178,7 @@ bool wswrite(int fd, uint8_t kind, UW base, bool* outside) {
         ok = fwriteall(fd, zeros, sizeof zeros);
     }
     if (ok) ok = writeheap(fd, last, delta, outside) && !*outside;
-    return ok;
+    return ok && writeareas(fd);
 }
 
 // In an external workspace the values of the root's variables, functions,
@@ -206,7 +225,6 @@ void dropnew(void* data) {
 int saveat(const char* path, uint8_t kind, UW base) {
     if (int c = targetcheck(path, kind)) return c;
     compact(0, -1);
-    if (isref(stateentry(56))) return LC_WRITEFAILED;   // pocket areas are never made here
 
     static Pending pending;
     char* tmp = pending.name;
@@ -268,12 +286,17 @@ void dropcopy(void*) {
 
 }  // namespace
 
-int wssave(const char* path, uint8_t kind) { return saveat(path, kind, MINPTR); }
+int wssave(const char* path, uint8_t kind) {
+    // blocks on their way back into the workspace are not saved
+    if (!extvalue_takeback()) return LC_WRITEFAILED;
+    return saveat(path, kind, MINPTR);
+}
 
 int wssave_copy(const char* path, uint8_t kind, UW base, bool withsi, int (*prepare)(void*), void* data) {
     if (int c = targetcheck(path, kind)) return c;
     compact(0, -1);
-    if (isref(stateentry(56))) return LC_WRITEFAILED;
+    // the copy is made through an image of the heap alone
+    if (isref(stateentry(XV_LIST))) return LC_EXTERNALISED;
     // The workspace as it stands goes through an unnamed file into the copy
     // space; there its state indicator is cut back, and the copy is saved.
     static int fd;

@@ -1,0 +1,83 @@
+#! -q
+#in a fresh directory
+      ⍝ an array of 1000 floats moves out of the heap: the heap does not grow by it
+      v←1000⍴0.5 1.25 ⋄ w←⎕WA
+      e←8674⌶v
+      (w-⎕WA)<1000
+1
+      e≡v
+1
+      (⎕DR e)(⍴e)(+/e)
+645  1000  875
+      ⍝ nested values, and values used as the arrays they stand for
+      n←8674⌶(1 2 3)(⊂'abc')(2 2⍴⍳4)
+      n
+ 1 2 3   abc   1 2 
+|               3 4 
+      ≡n
+¯3
+      (2⊃n)(⍴¨n)
+  abc    3    2 2  
+      s←8674⌶'x' ⋄ s,'y'
+xy
+      ⍝ refused: a namespace inside, a left argument
+      8674⌶⎕NS''
+DOMAIN ERROR: Namespace/object references are not allowed
+|      8674⌶⎕NS''
+|          ∧
+      ⎕DMX.(EN Message Category)
+11  Namespace/object references are not allowed  Externalise data 
+      8674⌶1 (⎕NS'') 2
+DOMAIN ERROR: Namespace/object references are not allowed
+|      8674⌶1(⎕NS'')2
+|          ∧
+      1(8674⌶)2
+SYNTAX ERROR: The function does not take a left argument
+|      1(8674⌶)2
+|       ∧
+      ⍝ stored into: the name takes the array, a name sharing the reference keeps it
+      k←8674⌶10 20 30 ⋄ k2←k
+      k2[1]←9 ⋄ k,←40 ⋄ k2 k
+ 9 20 30  10 20 30 40 
+      m←8674⌶1 2 ⋄ m+←1 ⋄ m
+2 3
+      ⍝ a value fetched out of one stays after the reference goes
+      f←⊂e ⋄ ⎕EX 'e' ⋄ (⊃f)≡v
+1
+      ⍝ two externalised values survive a save and a load
+      )WSID xvals
+was CLEAR WS
+      )SAVE
+xvals.vws saved TIME
+      )CLEAR
+clear ws
+      n
+VALUE ERROR: Undefined name: n
+|      n
+|      ∧
+      )LOAD xvals
+DIR/xvals.vws saved TIME
+      n ((⊃f)≡v) k2
+  1 2 3   abc   1 2   1  9 20 30 
+|                3 4              
+      big←8674⌶1e5⍴2.5
+      )SAVE
+DIR/xvals.vws saved TIME
+      )LOAD xvals
+DIR/xvals.vws saved TIME
+      +/big
+250000
+      ⍝ erasing it frees no heap
+      w←⎕WA ⋄ ⎕EX'big' ⋄ (|w-⎕WA)<1000
+1
+      ⍝ a copy reads no externalised values
+      )CLEAR
+clear ws
+      )COPY xvals k2
+Workspace references externalised data
+      ⍝ nothing of them stays after a clear
+      )LOAD xvals
+DIR/xvals.vws saved TIME
+      ⎕CLEAR
+      ⎕NC 'n'
+0
