@@ -28,6 +28,8 @@
 #include "sysfns/quadsh.h"
 #include "sysvarfixture.h"
 #include "wsfixture.h"
+#include "memory/wsinit.h"
+#include "state/event.h"
 #include "wsimage/sespace.h"
 
 namespace {
@@ -537,6 +539,22 @@ TEST_F(ApSessionPosix, TheSessionsProcessorOutlivesAClear) {
     EXPECT_EQ(kill(pid_t(gone), 0), -1);
     ASSERT_EQ(runquiet(U"sepid←⎕SE.pid"), 0u);
     EXPECT_EQ(kill(pid_t(pock_intat(P(value(u"sepid")), 0, 0)), 0), 0);
+}
+
+// A load brings the session back before it tells of the fresh workspace:
+// the processor that the session's records name is kept then too.
+TEST_F(ApSessionPosix, TheSessionsProcessorOutlivesALoad) {
+    std::u32string path(QUOREL_APPROC, QUOREL_APPROC + std::strlen(QUOREL_APPROC));
+    ASSERT_EQ(runquiet((U"⎕SE.(pid←'" + path + U"' ⎕SH 'fns')").c_str()), 0u);
+    ASSERT_EQ(start(U"fns"), 0u);
+    int64_t gone = pock_intat(P(value(u"pid")), 0, 0);
+    EXPECT_EQ(caughtrun([] {
+                  se_keepacross([] { wsinit(); });
+                  event_signal(EV_FRESHWS);
+              }),
+              0u);
+    EXPECT_TRUE(truth(U"(⍳3)≡⎕SE.Echo ⍳3"));
+    EXPECT_EQ(kill(pid_t(gone), 0), -1);
 }
 
 // A record whose processor has gone is copied as it is, kept by the
