@@ -1,40 +1,41 @@
 #! -q
 #in a fresh directory
       ⍝ a copy that fails part way leaves the workspace as it was, and the
-      ⍝ next copy starts clean: a cast view of an instance is not copied
-      ⎕FIX ':Class C' ':Field Public x←5' ':EndClass'
-      ⎕FIX ':Class D : C' ':EndClass'
-      I←C ⎕CLASS ⎕NEW D
+      ⍝ next copy starts clean: an instance whose class includes a namespace
+      ⍝ that the copy does not take cannot be made
+      ⎕FIX ':Namespace N' '∇ r←Hi' 'r←''hi''' '∇' ':EndNamespace'
+      ⎕FIX ':Class C' ':Include N' ':Field Public x←5' ':EndClass'
+      I←⎕NEW C
       ns←⎕NS '' ⋄ ns.v←⍳3 ⋄ ns.sub←⎕NS '' ⋄ ns.sub.w←'deep' ⋄ ns.sub.k←I ⋄ ns.after←7
       v←10 20 ⋄ w←ns.sub.w ns.sub.w ns.sub.w
       )SAVE cls
 cls.vws saved TIME
       )CLEAR
 clear ws
-      ⍝ the cast view named at once
+      ⍝ the instance named at once
       'I' ⎕CY 'cls'
-NONCE ERROR: Use of Instance is inappropriate
+DOMAIN ERROR: Include for Class "C" has not been resolved
 |      'I'⎕CY'cls'
 |         ∧
       'v' ⎕CY 'cls'
       v
 10 20
-      ⍝ a cast view met deep inside a namespace, after other names are copied
+      ⍝ the instance met deep inside a namespace, after other names are copied
       'ns' ⎕CY 'cls'
-NONCE ERROR: Use of Instance is inappropriate
+DOMAIN ERROR: Include for Class "C" has not been resolved
 |      'ns'⎕CY'cls'
 |          ∧
       ⎕NL 9
       'ns' 'w' ⎕CY 'cls'
-NONCE ERROR: Use of Instance is inappropriate
+DOMAIN ERROR: Include for Class "C" has not been resolved
 |      'ns' 'w'⎕CY'cls'
 |              ∧
       )COPY cls I
 DIR/cls.vws saved TIME
-NONCE ERROR: Use of Instance is inappropriate
+DOMAIN ERROR: Include for Class "C" has not been resolved
       )COPY cls ns
 DIR/cls.vws saved TIME
-NONCE ERROR: Use of Instance is inappropriate
+DOMAIN ERROR: Include for Class "C" has not been resolved
       )SI
       ⎕NL 2 9
 v
@@ -45,15 +46,16 @@ v
       w
  deep  deep  deep 
       'I' ⎕CY 'cls'
-NONCE ERROR: Use of Instance is inappropriate
+DOMAIN ERROR: Include for Class "C" has not been resolved
 |      'I'⎕CY'cls'
 |         ∧
-      ⍝ the class itself copies
-      'C' ⎕CY 'cls'
+      ⍝ the class itself copies, and with its namespace it is made
+      (,¨'CN') ⎕CY 'cls'
       (⎕NEW C).x
 5
       ⎕NL 2 9
 C
+N
 v
 w
 x

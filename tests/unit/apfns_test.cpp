@@ -3,6 +3,7 @@
 // functions, and a processor that goes away or answers nonsense.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -13,17 +14,23 @@
 #include "exec/defn.h"
 #include "exec/fixapfns.h"
 #include "memory/pockutil.h"
+#include "operators/op.h"
 #include "runline.h"
+#include "serecord.h"
 #include "state/guard.h"
 #include "state/symtab.h"
 #include "state/util.h"
 #include "sysfns/apfns.h"
+#include "state/space.h"
 #include "state/spacefns.h"
 #include "sysfns/qsym.h"
 #include "sysfns/quaddr.h"
 #include "sysfns/quadsh.h"
 #include "sysvarfixture.h"
 #include "wsfixture.h"
+#include "memory/wsinit.h"
+#include "state/event.h"
+#include "wsimage/sespace.h"
 
 namespace {
 
@@ -487,6 +494,90 @@ TEST_F(ApPosix, ClearingEndsTheProcessors) {
     ap_dropall();
     EXPECT_EQ(P(rec)[AP_CONN], 0);
     EXPECT_EQ(runquiet(U"Echo 1"), uint32_t(ERR_VALUE));
+}
+
+// A processor whose functions the session namespace holds outlives a clear:
+// the set-aside session keeps its record, which comes back as the fresh
+// workspace's own; one started in the workspace ends.
+class ApSessionPosix : public ApPosix {
+protected:
+    void SetUp() override {
+        ApPosix::SetUp();
+        apfns_init();
+        serecord_make(3);
+    }
+    void TearDown() override {
+        si_drop(&stateentry(SE_SESSION));
+        ApPosix::TearDown();
+    }
+    // The processors' records on the workspace's list, and whether each
+    // keeps its file and arguments in the workspace itself.
+    static int records(bool* local) {
+        int n = 0;
+        *local = true;
+        for (W r = stateentry(SE_APLIST); isref(r); r = P(r)[AP_NEXT], n++)
+            *local = *local && spaceof(P(P(r)[AP_INFO])) == MAINSPACE;
+        return n;
+    }
+};
+
+TEST_F(ApSessionPosix, TheSessionsProcessorOutlivesAClear) {
+    std::u32string path(QUOREL_APPROC, QUOREL_APPROC + std::strlen(QUOREL_APPROC));
+    ASSERT_EQ(runquiet((U"⎕SE.(pid←'" + path + U"' ⎕SH 'fns') ⋄ ⎕SE.E←⎕SE.Echo").c_str()), 0u);
+    ASSERT_EQ(start(U"fns"), 0u);
+    int64_t gone = pock_intat(P(value(u"pid")), 0, 0);
+    for (int round = 0; round < 2; round++) {
+        EXPECT_EQ(caughtrun([] { se_keepacross([] { wsfresh(); }); }), 0u);
+        EXPECT_TRUE(truth(U"(⍳3)≡⎕SE.Echo ⍳3")) << round;
+        EXPECT_TRUE(truth(U"'e'≡⎕SE.E 'e'")) << round;
+        EXPECT_TRUE(truth(U"0=⎕NC'Echo'")) << round;
+        bool local;
+        EXPECT_EQ(records(&local), 1) << "both names share one record";
+        EXPECT_TRUE(local);
+    }
+    // the workspace's processor ended at the first clear, the session's runs
+    EXPECT_EQ(kill(pid_t(gone), 0), -1);
+    ASSERT_EQ(runquiet(U"sepid←⎕SE.pid"), 0u);
+    EXPECT_EQ(kill(pid_t(pock_intat(P(value(u"sepid")), 0, 0)), 0), 0);
+}
+
+// A load brings the session back before it tells of the fresh workspace:
+// the processor that the session's records name is kept then too.
+TEST_F(ApSessionPosix, TheSessionsProcessorOutlivesALoad) {
+    std::u32string path(QUOREL_APPROC, QUOREL_APPROC + std::strlen(QUOREL_APPROC));
+    ASSERT_EQ(runquiet((U"⎕SE.(pid←'" + path + U"' ⎕SH 'fns')").c_str()), 0u);
+    ASSERT_EQ(start(U"fns"), 0u);
+    int64_t gone = pock_intat(P(value(u"pid")), 0, 0);
+    EXPECT_EQ(caughtrun([] {
+                  se_keepacross([] { wsinit(); });
+                  event_signal(EV_FRESHWS);
+              }),
+              0u);
+    EXPECT_TRUE(truth(U"(⍳3)≡⎕SE.Echo ⍳3"));
+    EXPECT_EQ(kill(pid_t(gone), 0), -1);
+}
+
+// A record whose processor has gone is copied as it is, kept by the
+// functions that name it alone, its file and arguments brought along.
+TEST_F(ApSessionPosix, AGoneProcessorsRecordComesBackWhole) {
+    ASSERT_EQ(start(U"fns"), 0u);
+    ASSERT_EQ(runquiet(U"⎕SE.F←Echo"), 0u);
+    EXPECT_TRUE(truth(U"3=⎕SE.⎕NC'F'"));
+    ap_dropall();
+    EXPECT_TRUE(truth(U"3=⎕SE.⎕NC'F'"));
+    EXPECT_EQ(caughtrun([] { se_keepacross([] { wsfresh(); }); }), 0u);
+    EXPECT_TRUE(truth(U"3=⎕SE.⎕NC'F'"));
+    EXPECT_EQ(runquiet(U"⎕SE.F 1"), uint32_t(ERR_VALUE));
+    W* f = find_symbol_in(P(sessionns()[NS_TREE]), u"F", 1, ET_WCHAR16, 1);
+    ASSERT_TRUE(f);
+    // the name holds the function bound where it was assigned from
+    W v = symget(f);
+    if (isref(v) && pkind(P(v)) == PK_DERIVED) v = P(v)[DR_LEFT];
+    ASSERT_TRUE(isextfn(v));
+    W* rec = P(P(v)[XF_OWNER]);
+    EXPECT_EQ(spaceof(P(rec[AP_INFO])), MAINSPACE);
+    EXPECT_EQ(rec[AP_NEXT], 0);
+    EXPECT_EQ(stateentry(SE_APLIST), 0);
 }
 
 #endif

@@ -282,6 +282,19 @@ TEST_F(SessionClasses, AClassIsKeptAcrossAClearWithItsFieldValues) {
     EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
 }
 
+// A cast view in the session namespace comes back as a view of its
+// instance's copy: one instance, seen as its class and as the base.
+TEST_F(SessionClasses, ACastViewIsKeptAcrossAClear) {
+    ASSERT_EQ(runquiet(U"⎕SE.⎕FIX ':Class C' ':Field Public x←5' '∇ r←Who' ':Access Public' 'r←''C''' '∇' ':EndClass'"),
+              0u);
+    ASSERT_EQ(runquiet(U"⎕SE.⎕FIX ':Class D : C' '∇ r←Who' ':Access Public' 'r←''D''' '∇' ':EndClass'"), 0u);
+    ASSERT_EQ(runquiet(U"⎕SE.d←⎕NEW ⎕SE.D ⋄ ⎕SE.I←⎕SE.C ⎕CLASS ⎕SE.d ⋄ ⎕SE.d.x←7"), 0u);
+    EXPECT_EQ(caughtrun([] { se_keepacross([] {}); }), 0u);
+    EXPECT_EQ(runquiet(U"z←1÷('C'≡⎕SE.I.Who)∧('D'≡⎕SE.d.Who)∧7≡⎕SE.I.x"), 0u);
+    EXPECT_EQ(runquiet(U"⎕SE.d.x←8 ⋄ z←1÷(8≡⎕SE.I.x)∧⎕SE.C≡⊃2⊃⎕CLASS ⎕SE.I"), 0u);
+    EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
+}
+
 // A session file keeps the session's classes and instances: written from
 // the set-aside copy, read back into a session that has lost them.
 TEST_F(SessionClasses, ASessionFileBringsBackItsClassesAndInstances) {

@@ -1013,6 +1013,12 @@ void propstmt(int depth) {
 // class is first used (5160⌶).
 bool deferred;
 
+}  // namespace
+
+W* (*oofix_copiedspace)(const char32_t* path, UW n);
+
+namespace {
+
 // The namespace that a path names, seen from the parent of the space being
 // defined; null when none.
 W* lookupspace(UW n) {
@@ -1029,6 +1035,7 @@ W* lookupspace(UW n) {
         if (k >= n) break;
         i = k + 1;
     }
+    if (!found && oofix_copiedspace) found = oofix_copiedspace(fs().cur + fs().col, n);
     return found;
 }
 

@@ -58,6 +58,11 @@ struct FixState {
 };
 extern FixState* fixtop;
 
+// While a copy fixes a class again: the space a path of n characters in the
+// class's header or an :Implements statement names when the class's parent
+// has none by it (the copy of an interface the class implemented), or null.
+extern W* (*oofix_copiedspace)(const char32_t* path, UW n);
+
 // The fix driver.  The right-argument register holds the lines (a nested
 // vector of character vectors); kind is from the classification of the
 // text.  The result (unless FO_NORESULT) is left in the result register.

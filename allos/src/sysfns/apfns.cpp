@@ -365,8 +365,29 @@ int64_t readlist(ChildProc* c) {
     return count;
 }
 
+// Whether a record on the list of some memory space names connection c.
+bool heldanywhere(const ApConn* c) {
+    for (int sp = 0; sp < NSPACES; sp++) {
+        if (!memspace[sp].start) continue;
+        int was = setspace(sp);
+        bool held = false;
+        for (W r = stateentry(SE_APLIST); isref(r) && !held; r = P(r)[AP_NEXT]) held = connof(P(r)) == c;
+        setspace(was);
+        if (held) return true;
+    }
+    return false;
+}
+
+// A fresh workspace keeps the processors whose records a session namespace
+// brought into it, or holds set aside for it; the others end.
+void ap_dropunheld() {
+    for (ApConn& k : conns)
+        if (k.count > 0 && !heldanywhere(&k)) endconn(&k);
+}
+
 int apevent(int code) {
-    if (code == EV_EXIT || code == EV_FRESHWS) ap_dropall();
+    if (code == EV_EXIT) ap_dropall();
+    if (code == EV_FRESHWS) ap_dropunheld();
     return 0;
 }
 
@@ -375,6 +396,8 @@ int apevent(int code) {
 bool isextfn(W v) { return isref(v) && pkind(P(v)) == PK_SUBTYPED && (kindword(P(v)) >> 28) == 1; }
 
 bool isextniladic(W v) { return isextfn(v) && !(extsyntax(P(v)) & HF_RIGHT); }
+
+bool ap_live(W* rec) { return (kindword(rec) >> 4 & 0xF) == 0 && connof(rec) != nullptr; }
 
 ApConn* ap_newconn() {
     for (ApConn& k : conns)

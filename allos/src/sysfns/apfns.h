@@ -34,6 +34,9 @@ inline uint32_t extkind(W* f) { return (kindword(f) >> 20) & 0xF; }
 // An external function that takes no argument (called where its name stands).
 bool isextniladic(W v);
 
+// Whether the record rec (kind 8) is a processor's whose connection is live.
+bool ap_live(W* rec);
+
 // A free connection, or null when every one is in use.
 ApConn* ap_newconn();
 // Make a processor's record for the connection, linked at the head of the

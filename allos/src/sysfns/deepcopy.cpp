@@ -6,6 +6,7 @@
 #include <iterator>
 #include <utility>
 
+#include "classes/oo_cast.h"
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
 #include "classes/oo_fix.h"
@@ -17,6 +18,7 @@
 #include "memory/pool.h"
 #include "memory/traverse.h"
 #include "memory/valframe.h"
+#include "operators/op.h"
 #include "search/hashedarray.h"
 #include "search/same.h"
 #include "session/quadfx.h"
@@ -25,6 +27,7 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "sysfns/apfns.h"
 #include "sysfns/quadavu.h"
 
 namespace {
@@ -260,7 +263,11 @@ bool toreport(W* src) {
 // derived class's.  An instance has an entry too, made after its class's:
 // CE_OF holds the class's entry, CE_FIELDS one list of field values per
 // instance part.
-enum : int { CE_NAME, CE_LINES, CE_PARENT, CE_CLASS, CE_FIELDS, CE_REPORT, CE_OF, CE_BASE, CE_ITEMS };
+// A cast view has an entry after its instance's (CE_OF) and after the entry
+// of the class it views the instance as (CE_VIEW).
+// A class's interfaces that the copy makes too have their entries in
+// CE_IFACES, before the class's.
+enum : int { CE_NAME, CE_LINES, CE_PARENT, CE_CLASS, CE_FIELDS, CE_REPORT, CE_OF, CE_BASE, CE_VIEW, CE_IFACES, CE_ITEMS };
 
 // The source lines in slot, copied into the current space (the list that
 // holds them may be made here already, its lines not).
@@ -361,17 +368,59 @@ W* newentry(W* node) {
 
 W classstandin(W* ns);
 
+// The interface ns (a source's) is one the target's current namespace has
+// by its name.
+bool targethas(W* ns) {
+    W name = ns[NS_NAME];
+    if (!isref(name) || !isref(curns()[NS_TREE])) return false;
+    W* n = P(name);
+    W* t = find_symbol_in(P(curns()[NS_TREE]), symname(n), symnamelen(n), ET_WCHAR16, 1);
+    W* v = t && symclass(t) == NC_NS ? oons(symget(t)) : nullptr;
+    return v && (v[NS_FLAGS] & OOF_INTERFACE);
+}
+
+// The entries of the interfaces that the class in slot implements and the
+// namespace it is copied into has not by their names, made first (a nested
+// vector, newest first as the class keeps them), or 0 when there are none.
+W ifacestandins(W* slot) {
+    ProtectedLocal k[3];   // the class, the interface node walked, the entries
+    protpushn(k, 3);
+    k[0].pocket = si_ref(*slot);
+    for (oostore(&k[1].pocket, ooinfoitem(P(k[0].pocket), CI_IFACES)); isref(k[1].pocket);
+         oostore(&k[1].pocket, items(P(k[1].pocket))[0])) {
+        W* iface = oons(items(P(k[1].pocket))[1]);
+        if (!iface || targethas(iface)) continue;
+        W e = classstandin(iface);
+        UW n = isref(k[2].pocket) ? pocketcount(P(k[2].pocket)) : 0;
+        ProtectedLocal one;
+        protpush(&one, si_ref(e));
+        W* list = getarray(ET_NESTED, 1, n + 1);
+        for (UW i = 0; i < n; i++) items(list)[i] = si_ref(items(P(k[2].pocket))[i]);
+        items(list)[n] = one.pocket;
+        one.pocket = 0;
+        protdrop(&one);
+        W old = k[2].pocket;
+        k[2].pocket = A(list);
+        if (isref(old)) _relpref(&old);
+    }
+    W r = k[2].pocket;
+    k[2].pocket = 0;
+    prot_cutback(&k[2]);
+    return r;
+}
+
 // The class in slot becomes its stand-in, the class's entry put on the list.
 // Its base class, when the copy takes it by name too or has met it, or when
 // an instance of the class is copied, is made first and becomes the copy's
 // base (its name may be bound only later, or never); otherwise the copy
 // keeps its base by name, found at its first use.
 void standin(W* slot) {
-    ProtectedLocal k[3];   // the entry, the lines, the base's entry
-    protpushn(k, 3);
+    ProtectedLocal k[4];   // the entry, the lines, the base's entry, the interfaces' entries
+    protpushn(k, 4);
     W* base = oons(ooinfoitem(P(*slot), CI_BASE));
     if (base && ooisclass(base) && (cs.bases || (base[NS_FLAGS] & NSF_COPIEDNAME) || memofindorig(A(base))))
         k[2].pocket = si_ref(classstandin(base));
+    k[3].pocket = ifacestandins(slot);
     k[1].pocket = scriptsrc(P(*slot), true);
     if (!isref(k[1].pocket)) fail(ERR_NONCE, 0, __LINE__);
     copylines(&k[1].pocket);
@@ -382,10 +431,11 @@ void standin(W* slot) {
     k[1].pocket = 0;
     items(e)[CE_PARENT] = si_ref(curns()[NS_SELF]);
     items(e)[CE_BASE] = k[2].pocket;
-    k[2].pocket = 0;
+    items(e)[CE_IFACES] = k[3].pocket;
+    k[2].pocket = k[3].pocket = 0;
     listadd(&k[0].pocket);
     take(slot, k[0].pocket);
-    prot_cutback(&k[2]);
+    prot_cutback(&k[3]);
 }
 
 // The line that reports class ns (held) if it arrives without its name,
@@ -418,15 +468,20 @@ W classstandin(W* ns) {
     return r;
 }
 
-// The instance in slot becomes its stand-in: an entry after its class's.
-void inststandinof(W* slot) {
+// The object in slot becomes its stand-in: an entry after the entry of what
+// of gives for it (CE_OF) and, when view is given, of what view gives (CE_VIEW).
+void entryafter(W* slot, W* (*of)(W*), W* (*view)(W*)) {
     ProtectedLocal e;
     protpush(&e, A(newentry(nullptr)));
-    items(P(e.pocket))[CE_OF] = si_ref(memofindorig(A(ooinstclass(P(*slot))))[ME_CONVERTED]);
+    items(P(e.pocket))[CE_OF] = si_ref(memofindorig(A(of(P(*slot))))[ME_CONVERTED]);
+    if (view) items(P(e.pocket))[CE_VIEW] = si_ref(memofindorig(A(view(P(*slot))))[ME_CONVERTED]);
     listadd(&e.pocket);
     take(slot, e.pocket);
     protdrop(&e);
 }
+
+// The instance in slot becomes its stand-in: an entry after its class's.
+void inststandinof(W* slot) { entryafter(slot, ooinstclass, nullptr); }
 
 // The stand-in of instance ns, made when the memo has none: the instance is
 // made again from the copy of its class, without a constructor, and its
@@ -434,7 +489,7 @@ void inststandinof(W* slot) {
 W inststandin(W* ns) {
     if (W* e = memofindorig(A(ns))) return e[ME_CONVERTED];
     W* cls = ooinstclass(ns);
-    if (!cls || !classlist() || (ns[NS_FLAGS] & OOF_CAST)) fail(ERR_NONCE, MSG_USEINSTANCE, __LINE__);
+    if (!cls || !classlist()) fail(ERR_NONCE, MSG_USEINSTANCE, __LINE__);
     ProtectedLocal held[4];   // the stand-in, the instance, a part, its fields
     protpushn(held, 4);
     held[2].pocket = si_ref(A(ns));
@@ -467,6 +522,34 @@ W inststandin(W* ns) {
     return r;
 }
 
+// The instance a cast view views and the class it views it as.
+W* viewedinstance(W* view) { return nsderef(P(P(ooinfoitem(view, CI_CAST))[DR_RIGHT])); }
+W* viewclass(W* view) { return oons(P(ooinfoitem(view, CI_CAST))[DR_LEFT]); }
+
+// The cast view in slot becomes its stand-in: an entry after those of its
+// instance and of the class it views it as.
+void caststandinof(W* slot) { entryafter(slot, viewedinstance, viewclass); }
+
+// The stand-in of cast view ns, made when the memo has none: made again as
+// the view of its instance's copy as its class's copy.
+W caststandin(W* ns) {
+    if (W* e = memofindorig(A(ns))) return e[ME_CONVERTED];
+    ProtectedLocal held;
+    protpush(&held, si_ref(A(ns)));
+    inststandin(viewedinstance(ns));
+    classstandin(viewclass(P(held.pocket)));
+    // the instance's fields may hold this view
+    if (W* e = memofindorig(held.pocket)) {
+        W r = e[ME_CONVERTED];
+        protdrop(&held);
+        return r;
+    }
+    memoconvert(caststandinof, &held.pocket);
+    W r = held.pocket;
+    protdrop(&held);   // the memo holds it
+    return r;
+}
+
 // A namespace met in the walk: copied when it belongs to the copy, with its
 // context pushed while its contents are copied.
 W copyns(W* slot, W flags, bool asref) {
@@ -487,13 +570,15 @@ W copyns(W* slot, W flags, bool asref) {
     if (cs.mode == CM_DETACH && (ns[NS_FLAGS] & OOF_INTERFACE)) fail(ERR_NONCE, MSG_USEINTERFACE, __LINE__);
     if (cs.mode == CM_DETACH && (ns[NS_FLAGS] & OOF_INSTANCE)) fail(ERR_NONCE, MSG_USEINSTANCE, __LINE__);
     if ((ns[NS_FLAGS] & (NSF_CLASS | OOF_INSTANCE | OOF_INTERFACE)) && classlist()) {
-        W e = ns[NS_FLAGS] & OOF_INSTANCE ? inststandin(ns) : classstandin(ns);
+        W e = ns[NS_FLAGS] & OOF_CAST       ? caststandin(ns)
+              : ns[NS_FLAGS] & OOF_INSTANCE ? inststandin(ns)
+                                            : classstandin(ns);
         take(slot, asref ? items(P(e))[CE_NAME] : e);
         return 0;
     }
-    // Into a space of its own (the session namespace set aside) a class or an
-    // instance goes record by record, to be made again when it comes back.
-    if (ns[NS_FLAGS] & OOF_CAST) fail(ERR_NONCE, MSG_USEINSTANCE, __LINE__);
+    // Into a space of its own (the session namespace set aside) a class, an
+    // instance or a cast view goes record by record, to be made again when
+    // it comes back.
     if ((ns[NS_FLAGS] & (NSF_CLASS | OOF_INTERFACE)) && !isref(ooinfoitem(ns, CI_SOURCE))) fail(ERR_NONCE, 0, __LINE__);
     if (asref || memofindorig(A(ns))) {
         W c = copiedns(ns);
@@ -514,6 +599,41 @@ W copyrecord(W* slot, W flags) {
     if (pclass(p) == 5 && sub == SUB_NAMESPACE) return copyns(slot, flags, false);
     if (pclass(p) == 5 && sub == SUB_NSREF) return isref(p[3]) ? copyns(slot, flags, true) : 0;
     memoconvert(pocketcopy, slot);
+    return flags;
+}
+
+// A processor's record (kind 8) whose connection is live is one per space:
+// the copy shares the target's record for the same connection, or makes one
+// and puts it on the target's list, where the processor is seen as still
+// held when the workspace is made afresh.  Any other such record is copied
+// off every list, and a processor's then names no connection.
+void linkcopy(W* slot) {
+    pocketcopy(slot);
+    W* q = P(*slot);
+    W next = q[AP_NEXT];
+    q[AP_NEXT] = stateentry(SE_APLIST);   // the list's reference moves to the copy
+    stateentry(SE_APLIST) = si_ref(*slot);
+    if (isref(next)) _relpref(&next);
+}
+
+void unlinkedcopy(W* slot) {
+    pocketcopy(slot);
+    clearword(&P(*slot)[AP_NEXT]);
+    if (((kindword(P(*slot)) >> 4) & 0xF) == 0) P(*slot)[AP_CONN] = 0;
+}
+
+W copyforeign(W* slot, W flags) {
+    W* p = P(*slot);
+    if (!ap_live(p)) {
+        memoconvert(unlinkedcopy, slot);
+        return flags;
+    }
+    for (W r = stateentry(SE_APLIST); isref(r); r = P(r)[AP_NEXT])
+        if (P(r)[AP_CONN] == p[AP_CONN]) {
+            take(slot, r);
+            return 0;
+        }
+    memoconvert(linkcopy, slot);
     return flags;
 }
 
@@ -569,6 +689,8 @@ W copy_pocket(W* slot, W, W flags, W) {
         pocketcopy(slot);
         searchforget(P(*slot));
         return flags;
+    case PK_FOREIGN:
+        return cs.mode == CM_DETACH ? 0 : copyforeign(slot, flags);
     default:
         // derived functions and plain records are shared by a detached copy
         if (cs.mode == CM_DETACH) return 0;
@@ -668,7 +790,21 @@ int32_t deferbases(int32_t on) {
     return was;
 }
 
-void undefer(void* was) { deferbases(*static_cast<int32_t*>(was)); }
+// What makeclasses changed for its steps, given back when an error ends
+// them: the setting of 5160⌶, and the set's memo (in a protected local),
+// which goes back in place of the steps' own for the copy's clean-up to
+// clear with its entries.
+struct MakeState {
+    int32_t was;
+    ProtectedLocal* memo;
+};
+void makeabandon(void* data) {
+    auto* m = static_cast<MakeState*>(data);
+    deferbases(m->was);
+    memoclear();
+    stateentry(SE_MEMO) = m->memo->pocket;
+    m->memo->pocket = 0;
+}
 
 // Field values (name, value, ...) into the fields of the same names in tree.
 void putfields(W* tree, W* f) {
@@ -695,9 +831,45 @@ void putentryfields(W* e) {
         if (isref(items(f)[i]) && isref(P(part)[IP_TREE])) putfields(P(P(part)[IP_TREE]), P(items(f)[i]));
 }
 
+// The entry of the class being fixed again (a protected local).
+ProtectedLocal* fixing;
+
+// The interface made for that class whose name is the last of the path of
+// n characters at path, or null.
+W* madeiface(const char32_t* path, UW n) {
+    UW from = n;
+    while (from > 0 && path[from - 1] != U'.') from--;
+    W list = items(P(fixing->pocket))[CE_IFACES];
+    for (UW i = 0; isref(list) && i < pocketcount(P(list)); i++) {
+        W* e = P(items(P(list))[i]);
+        W* name = P(items(e)[CE_NAME]);
+        const char16_t* t = static_cast<const char16_t*>(pdata(name));
+        bool same = pocketcount(name) == n - from;
+        for (UW j = 0; same && j < n - from; j++) same = char32_t(t[j]) == path[from + j];
+        if (same) return oons(items(e)[CE_CLASS]);
+    }
+    return nullptr;
+}
+
 // Entry e's object: a class fixed from its lines in the copy of the
 // namespace it was met in, or an instance made from its class's copy.
 void makeentry(ProtectedLocal* e) {
+    if (W as = items(P(e->pocket))[CE_VIEW]; isref(as)) {
+        ProtectedLocal left;   // the caller's left argument
+        protpush(&left, reg(REG_LEFT).pocket);
+        reg(REG_LEFT) = RegisterSlot{0, 0, 0};
+        reg(REG_LEFT).pocket = si_ref(items(P(as))[CE_CLASS]);
+        reg(REG_RIGHT).pocket = si_ref(items(P(items(P(e->pocket))[CE_OF]))[CE_CLASS]);
+        quadclass2();
+        slotrelease(&reg(REG_LEFT).pocket);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        reg(REG_LEFT).pocket = left.pocket;
+        left.pocket = 0;
+        protdrop(&left);
+        items(P(e->pocket))[CE_CLASS] = reg(REG_RESULT).pocket;
+        reg(REG_RESULT) = RegisterSlot{0, 0, 0};
+        return;
+    }
     if (W of = items(P(e->pocket))[CE_OF]; isref(of)) {
         ProtectedLocal inst;
         protpush(&inst, si_ref(items(P(of))[CE_CLASS]));
@@ -712,7 +884,14 @@ void makeentry(ProtectedLocal* e) {
     nssetcur(oons(items(P(e->pocket))[CE_PARENT]));
     reg(REG_RIGHT).pocket = si_ref(items(P(e->pocket))[CE_LINES]);
     Status st;
+    // the interfaces made for the class are found by their names
+    fixing = e;
+    oofix_copiedspace = madeiface;
+    ErrorCleanup guard;
+    errclean_push(&guard, [](void*) { oofix_copiedspace = nullptr; }, nullptr);
     fixscript(&st, 0, 0, FK_SCRIPT, FO_QUIET | FO_NOINSTALL);
+    errclean_pop(&guard);
+    oofix_copiedspace = nullptr;
     nspop();
     if (st.en) raisestatus(&st);
     items(P(e->pocket))[CE_CLASS] = reg(REG_RESULT).pocket;
@@ -736,9 +915,9 @@ void makeclasses(W* slot) {
     regs[2].pocket = reg(REG_RIGHT).pocket;
     regs[1].pocket = reg(REG_RESULT).pocket;
     reg(REG_RIGHT) = reg(REG_RESULT) = RegisterSlot{0, 0, 0};
-    int32_t was = deferbases(1);
+    MakeState made{deferbases(1), &regs[3]};
     ErrorCleanup guard;
-    errclean_push(&guard, undefer, &was);
+    errclean_push(&guard, makeabandon, &made);
     auto entry = [](UW i) { return items(P(classlist()->pocket))[i]; };
     for (UW i = from; i < n; i++) {
         take(&regs[0].pocket, entry(i));
@@ -766,7 +945,7 @@ void makeclasses(W* slot) {
     }
     cs.set->made = n;
     errclean_pop(&guard);
-    deferbases(was);
+    deferbases(made.was);
     reg(REG_RIGHT).pocket = regs[2].pocket;
     reg(REG_RESULT).pocket = regs[1].pocket;
     stateentry(SE_MEMO) = regs[3].pocket;
