@@ -3,20 +3,12 @@
 # reports only from a terminal): a click on a button field ends the read
 # with 64 and the field under the mouse in items 7 to 9; a left click moves
 # the cursor, but not as the first key; a click on no field of the read is
-# no key; a mouse key in the exit list ends the read; a read after the
-# session has written its lines draws the screen again whole.  The results
+# no key; a mouse key in the exit list ends the read; on a terminal that
+# does not tell its size, a read after the session has written its lines
+# draws the screen again whole.  The results
 # are written to files, since the terminal shows the screen as well.
-# QUOREL_DFLAGS=<letters> passes -D<letters>.
-set -uo pipefail
-bin=("$@")
-D=()
-[ -n "${QUOREL_DFLAGS:-}" ] && D=("-D${QUOREL_DFLAGS}")
-command -v script >/dev/null || { echo "no script command: skipped"; exit 0; }
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-cd "$dir" || exit 1
-cmd=$(printf '%q ' "${bin[@]}" "${D[@]}" -q +s TERM=vt100)
-esc=$'\e'
+source "$(dirname "$0")/ptylib.sh" "$@"
+cmd=$(ptycommand 0 0)
 {
   # Time for the interpreter to start.
   sleep 2
@@ -39,16 +31,7 @@ esc=$'\e'
   sleep 1
   printf '%s\n' ')OFF'
   sleep 1
-} | script -qfec "$cmd" screen.log >/dev/null 2>&1
-fail=0
-check() {
-  local got
-  got=$(tr -d "\r" < "$1" 2>/dev/null)
-  if [ "$got" != "$2" ]; then
-    echo "$1: got [$got], expected [$2]"
-    fail=1
-  fi
-}
+} | ptyrun "$cmd"
 check button.txt '2 1 3  D1  64  1 0  3 1 1'
 check buttonshape.txt '9'
 check click.txt '3 1 5  ER  0  1 1 '

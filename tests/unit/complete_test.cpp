@@ -1,5 +1,10 @@
 // Name completion: the word a text ends with, the sources of candidates and
 // the array the service makes of them.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -7,7 +12,9 @@
 
 #include "apltest.h"
 #include "memory/memory.h"
+#include "appshell/w3task.h"
 #include "oofixture.h"
+#include "session/recentws.h"
 #include "session/complete.h"
 #include "sifixture.h"
 
@@ -147,6 +154,83 @@ TEST_F(Complete, AnInstanceOffersItsClassesPublicMembersOnly) {
 }
 
 // Item i of nested array v.
+TEST_F(Complete, TheDiagnosticRecordsNamesAfterQuadDMX) {
+    UW replace = 0;
+    Names got = offered(U"x←⎕dmx.E", ACF_NAMES, &replace);
+    EXPECT_TRUE(has(got, u"EN"));
+    EXPECT_TRUE(has(got, u"EM"));
+    EXPECT_FALSE(has(got, u"four"));
+    EXPECT_EQ(replace, 1u);
+}
+
+// The recent workspaces come as the command that loads each, once )LOAD or
+// )XLOAD is among the commands offered, newest first.
+class CompleteRecent : public Complete {
+protected:
+    void SetUp() override {
+        Complete::SetUp();
+        setenv("INIFILE", "/nonexistent/quorel-complete/settings", 1);
+        regbasereset();
+        recentws_free();
+        recentws_load();
+        recentws_add(u"/ws/alpha.vws");
+        recentws_add(u"beta");
+    }
+    void TearDown() override {
+        recentws_free();
+        unsetenv("INIFILE");
+        regbasereset();
+        Complete::TearDown();
+    }
+};
+
+TEST_F(CompleteRecent, FollowTheLoadCommandInItsCase) {
+    EXPECT_EQ(offered(U")lo", ALL), (Names{u")load", u")load beta", u")load alpha"}));
+    EXPECT_EQ(offered(U")XL", ALL), (Names{u")XLOAD", u")XLOAD beta", u")XLOAD alpha"}));
+    EXPECT_TRUE(offered(U")co", ALL).size() == 2u);   // )COPY and )CONTINUE, no workspaces
+    EXPECT_EQ(offered(U")LOAD ", ACF_WSNAMES), (Names{u")LOAD beta", u")LOAD alpha"}));
+}
+
+// File names: what begins with the rest of the word in the folder it names.
+class CompleteFiles : public Complete {
+protected:
+    std::string dir;
+    void SetUp() override {
+        Complete::SetUp();
+        dir = (std::filesystem::temp_directory_path() /
+               ("quorel-complete-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" +
+                std::to_string(std::rand())))
+                  .generic_string();
+        std::filesystem::create_directory(dir);
+        for (const char* f : {"ws1.vws", "wsx.txt", "other.vws", "ws"}) std::ofstream(dir + "/" + f) << "x";
+        std::filesystem::create_directory(dir + "/wsdir");
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        Complete::TearDown();
+    }
+    Names files(const std::string& word, int32_t flags, UW* replace = nullptr) {
+        std::u32string t(word.begin(), word.end());
+        Names got = offered(t, flags, replace);
+        std::sort(got.begin(), got.end());
+        return got;
+    }
+};
+
+TEST_F(CompleteFiles, WorkspacesFoldersOrAnyFileThatBeginWithTheName) {
+    UW replace = 0;
+    EXPECT_EQ(files(dir + "/ws", ACF_FILES, &replace), (Names{u"ws1.vws"}));
+    EXPECT_EQ(replace, 2u);
+    EXPECT_EQ(files(dir + "/ws", ACF_FILES | ACF_DIRS), (Names{u"ws1.vws", u"wsdir/"}));
+    EXPECT_EQ(files(dir + "/WS", ACF_FILES | ACF_ANYFILE), (Names{u"ws1.vws", u"wsdir", u"wsx.txt"}));
+    EXPECT_TRUE(files(dir + "/ws1.vws", ACF_FILES).empty());
+    EXPECT_TRUE(files(dir + "/missing/ws", ACF_FILES).empty());
+    // Shown only with ShowFiles.
+    AcSettings s{1, 1, 1, 10, 3, 32, 0, 0};
+    acsettings(&s);
+    EXPECT_TRUE(files(dir + "/ws", ACF_FILES).empty());
+}
+
 W item(W v, UW i) { return static_cast<W*>(pdata(P(v)))[i]; }
 
 TEST_F(Complete, TheArrayServiceGivesTheReplaceLengthAndTheNames) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -395,6 +396,184 @@ TEST_F(Screen, AFieldChangedRepaintsOnlyItsRun) {
     size_t one = smupdatebytes(smimage, shown.data(), smrows, smcols, out.data(), out.size());
     EXPECT_EQ(std::string(out.begin(), out.begin() + long(one)), "\033[1;7HFred");
     EXPECT_LT(one * 20, full);
+}
+
+// ---- following the terminal between shows --------------------------------------------------
+
+// A terminal as the usual emulators behave for what the session and the
+// update send: text wrapping at the last column (the wrap waits for the next
+// character), a line feed returning the carriage and scrolling at the foot of
+// the scroll region, cursor moves, clear to end of line, clearing, the
+// region, insert line.  What it shows is compared with the form.
+struct Vt {
+    int rows, cols, row = 0, col = 0, top = 0, bottom;
+    bool wrapnext = false;
+    std::vector<char32_t> cells;
+    Vt(int r, int c) : rows(r), cols(c), bottom(r - 1), cells(size_t(r) * size_t(c), U' ') {}
+    char32_t& at(int r, int c) { return cells[size_t(r) * size_t(cols) + size_t(c)]; }
+    void blankrow(int r) { std::fill_n(&at(r, 0), cols, U' '); }
+    void index() {
+        if (row != bottom) {
+            row = std::min(row + 1, rows - 1);
+            return;
+        }
+        for (int r = top; r < bottom; r++) std::copy_n(&at(r + 1, 0), cols, &at(r, 0));
+        blankrow(bottom);
+    }
+    void put(char32_t c) {
+        if (wrapnext) col = 0, index(), wrapnext = false;
+        at(row, col) = c;
+        if (col == cols - 1) wrapnext = true;
+        else col++;
+    }
+    void feed(const std::string& s) {
+        for (size_t i = 0; i < s.size(); i++) {
+            char c = s[i];
+            if (c == '\n') col = 0, wrapnext = false, index();
+            else if (c == '\r') col = 0, wrapnext = false;
+            else if (c != '\033') put(char32_t(uint8_t(c)));
+            else {
+                int p[2] = {0, 0}, n = 0;
+                for (i += 2; std::isdigit(uint8_t(s[i])) || s[i] == ';'; i++)
+                    if (s[i] == ';') n = 1;
+                    else p[n] = p[n] * 10 + (s[i] - '0');
+                wrapnext = false;
+                switch (s[i]) {
+                case 'H': row = std::max(p[0], 1) - 1, col = std::max(p[1], 1) - 1; break;
+                case 'K': std::fill(&at(row, col), &at(row, 0) + cols, U' '); break;
+                case 'J': std::fill(cells.begin(), cells.end(), U' '); break;
+                case 'r': top = p[0] ? p[0] - 1 : 0, bottom = p[1] ? p[1] - 1 : rows - 1, row = col = 0; break;
+                case 'L':
+                    for (int r = bottom; r > row; r--) std::copy_n(&at(r - 1, 0), cols, &at(r, 0));
+                    blankrow(row);
+                    break;
+                default: break;
+                }
+            }
+        }
+    }
+    // Rows 0 to n-1 as far as columns c.
+    bool shows(const std::vector<uint64_t>& form, int n, int c) {
+        for (int r = 0; r < n; r++)
+            for (int k = 0; k < c; k++)
+                if (at(r, k) != char32_t(form[size_t(r) * size_t(c) + size_t(k)])) return false;
+        return true;
+    }
+};
+
+// A form drawn whole on a terminal, then followed.
+struct Followed {
+    Vt vt;
+    TermTrack track{};
+    std::vector<uint64_t> shown;
+    int rows, cols;
+    size_t whole = 0;
+    Followed(int trows, int tcols, const std::vector<uint64_t>& form, int frows, int fcols)
+        : vt(trows, tcols), shown(blankscreen(frows, fcols)), rows(frows), cols(fcols) {
+        std::vector<uint64_t> now = form;
+        std::string bytes = "\033[H\033[2J" + show(now);
+        whole = bytes.size();
+    }
+    std::string show(std::vector<uint64_t>& now) {
+        std::vector<uint8_t> out(65536);
+        int cursor[2];
+        size_t n = smupdatebytes(now.data(), shown.data(), rows, cols, out.data(), out.size(), fullcaps, cursor);
+        std::string bytes(out.begin(), out.begin() + long(n));
+        vt.feed(bytes);
+        if (cursor[0] < 0) cursor[0] = track.row, cursor[1] = track.col;
+        termtrack_start(&track, vt.rows, vt.cols, cursor[0], cursor[1]);
+        return bytes;
+    }
+    void session(const std::string& text) {
+        vt.feed(text);
+        termtrack_feed(&track, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    }
+    // The next show after what the session wrote: what it sends.
+    std::string again(std::vector<uint64_t>& now) {
+        EXPECT_TRUE(termtrack_apply(&track, shown.data(), rows, cols));
+        std::string bytes = show(now);
+        EXPECT_TRUE(vt.shows(now, rows, cols));
+        return bytes;
+    }
+};
+
+TEST(TermTrack, ALineTheSessionScrolledComesBackByOneInsertLine) {
+    const int rows = 10, cols = 30;
+    std::vector<uint64_t> form = numbered(rows, cols, 0);
+    for (int r = 0; r < rows; r++) std::fill_n(form.begin() + r * cols + 10, 20, uint64_t(U'.'));
+    Followed f(rows, cols, form, rows, cols);
+    ASSERT_TRUE(f.vt.shows(form, rows, cols));
+    // The cursor ends on the last row: the session's line feed scrolls the
+    // screen by a line, its prompt and the typed line go on the new last row.
+    f.session("\n      x");
+    EXPECT_EQ(f.track.scrolled, 1);
+    form[2 * cols + 20] = U'Z';
+    std::string bytes = f.again(form);
+    EXPECT_EQ(bytes.find("\033[2J"), std::string::npos);
+    EXPECT_LT(bytes.size() * 3, f.whole);
+    // Exactly: one insert line, which also pushes the session's line out of
+    // the screen, and the top row written again.
+    Followed g(rows, cols, form, rows, cols);
+    g.session("\n      y");
+    EXPECT_EQ(g.again(form), "\033[1;10r\033[1;1H\033[L\033[r\033[1;1Hrow 0\033[1;11H" + std::string(20, '.'));
+    // Two lines from the foot of the screen: the rows are written again,
+    // still without clearing.
+    g.session("\033[10;1H\n      a\n      b");
+    EXPECT_EQ(g.track.scrolled, 2);
+    EXPECT_EQ(g.again(form).find("\033[2J"), std::string::npos);
+}
+
+TEST(TermTrack, TextBelowTheFormOnATallerTerminalChangesNothing) {
+    const int rows = 6, cols = 20;
+    std::vector<uint64_t> form = numbered(rows, cols, 0);
+    Followed f(12, 40, form, rows, cols);
+    // From the end of "row 5": two lines below the form.
+    f.session("\n      1+1\n2\n");
+    EXPECT_EQ(f.again(form), "");
+    // Enough lines to scroll the form up by three, one of them wrapping.
+    f.session("      " + std::string(40, 'w') + "\n3\n4\n5\n6\n");
+    EXPECT_EQ(f.track.scrolled, 3);
+    std::string bytes = f.again(form);
+    EXPECT_EQ(bytes.find("\033[2J"), std::string::npos);
+    // Text written over the form, from a cursor placed there.
+    f.session("\033[3;4Habc\r\n");
+    bytes = f.again(form);
+    EXPECT_EQ(bytes, "\033[3;1Hrow 2\033[K");
+}
+
+// What the track cannot follow: the next show draws the screen whole.
+struct LostCase {
+    const char* name;
+    const char* bytes;
+};
+const LostCase lostcases[] = {
+    {"WideCharacter", "\xe4\xb8\x80"},
+    {"CombiningMark", "a\xcc\x81"},
+    {"SavedCursor", "\0337"},
+    {"AlternateScreen", "\033[?1049h"},
+    {"UnknownControl", "\x01"},
+    {"StrayContinuationByte", "\x80"},
+    {"BackspaceAfterTheLastColumn", "\033[1;20Hx\b"},
+};
+class TrackLost : public testing::TestWithParam<LostCase> {};
+
+TEST_P(TrackLost, DrawsTheScreenWhole) {
+    std::vector<uint64_t> form = numbered(4, 20, 0);
+    Followed f(8, 20, form, 4, 20);
+    f.session(GetParam().bytes);
+    EXPECT_FALSE(termtrack_apply(&f.track, f.shown.data(), 4, 20));
+}
+INSTANTIATE_TEST_SUITE_P(Bytes, TrackLost, testing::ValuesIn(lostcases),
+                         [](const testing::TestParamInfo<LostCase>& i) { return std::string(i.param.name); });
+
+TEST(TermTrack, WithoutItsSizeOnlyCursorMovesAreFollowed) {
+    std::vector<uint64_t> form = numbered(4, 20, 0);
+    Followed f(4, 20, form, 4, 20);
+    termtrack_start(&f.track, 0, 0, 3, 5);
+    f.session("\033[2;3H\033[?25l");
+    EXPECT_TRUE(termtrack_apply(&f.track, f.shown.data(), 4, 20));
+    f.session("x");
+    EXPECT_FALSE(termtrack_apply(&f.track, f.shown.data(), 4, 20));
 }
 
 // ---- after a load ----------------------------------------------------------------------------

@@ -196,6 +196,34 @@ W selassiscan(const uint8_t** next) {
     return k;
 }
 
+// v(f)←x: parentheses holding a function between the arrow and a target are
+// the modifier, not a list of names: a function named alone, or anything
+// but names.
+bool modifierparens() {
+    const uint8_t* q = readpos();
+    int names = 0;
+    bool fn = false, other = false;
+    for (int depth = 1;;) {
+        uint8_t c = *q;
+        bool name = c >= 112 || (c == 95 && q[-3] == 112);
+        if (c == 97 || c == 99) {
+            depth++;
+            other = true;
+        } else if (c == 96 || c == 98) {
+            if (--depth == 0) break;
+        } else if (depth == 1 && name) {
+            names++;
+            fn = symclass(symentry(c >= 112 ? c - 112 : W(q[-2]) << 8 | q[-1])) == NC_FN;
+        } else if (depth == 1 && c != 62) {
+            other = true;
+        }
+        q = tokenbefore(q);
+        if (!q) return false;
+    }
+    const uint8_t* left = *q == 96 ? tokenbefore(q) : nullptr;
+    return left && targetat(left) && (other || (names == 1 && fn));
+}
+
 // Token ")" (met first): park the registers and start the inner segment.  On
 // the left of an assignment arrow it is a selective assignment: the name at
 // its right end arrives as a selection reference, which the selection
@@ -209,7 +237,7 @@ void openparen(W at) {
         k = selassiscan(&next);
         if (timed) monstop(timed);
     }
-    bool names = execflags[XF_TARGET] && k < 0;   // (A B)←: a list of names
+    bool names = execflags[XF_TARGET] && k < 0 && !modifierparens();   // (A B)←: a list of names
     W after = next ? W(next - linebase()) : 0;
     si_pushctx(1);
     std::memset(execflags, 0, EXECFLAGBYTES);

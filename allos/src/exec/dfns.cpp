@@ -3,6 +3,7 @@
 // (guards, diamonds, the default left argument), the exit and the special
 // names.
 #include "exec/dfns.h"
+#include "exec/names.h"
 
 #include <cstring>
 #include <iterator>
@@ -869,8 +870,12 @@ namespace {
 W arrowtarget(W at, bool* sys) {
     const uint8_t* p = linebase() + at - 1;
     *sys = *p == TK_SYSVAR;
-    if (*p >= TK_NAME) return P(symvecreg())[3 + *p - TK_NAME];
-    if (*p == TK_LONG && p[-3] == TK_NAME) return P(symvecreg())[3 + (W(p[-2]) << 8 | p[-1])];
+    W node = *p >= TK_NAME                        ? P(symvecreg())[3 + *p - TK_NAME]
+             : *p == TK_LONG && p[-3] == TK_NAME ? P(symvecreg())[3 + (W(p[-2]) << 8 | p[-1])]
+                                                  : 0;
+    // v f←x: the function named is the modifier, v the target.
+    if (node && symclass(P(node)) == NC_FN && targetat(p - (*p >= TK_NAME ? 1 : 4))) return 0;
+    if (node) return node;
     if (*sys) return P(rootarea[RW_SYSVARS])[3 + p[-1]];
     return 0;   // indexed, selective or modified assignment
 }

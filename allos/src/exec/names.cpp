@@ -716,13 +716,30 @@ W* symslot(W k) {
     return P(vec[3 + k]);
 }
 
+// Whether the token ending at p can be the target of a modified assignment:
+// a name, an indexed name, a list in parentheses, a member or a system variable.
+bool targetat(const uint8_t* p) {
+    uint8_t c = *p;
+    return c >= 112 || (c == 95 && p[-3] == 112) || c == 99 || c == 97 || c == 29 || c == 62;
+}
+
+// v f←x: a function named between the arrow and a target is the modifier,
+// the target still to come.
+int modifiername(W* node, W at, W* out) {
+    execflags[XF_TARGET] = 0;
+    int cls = namevalue(node, at, true, out);
+    execflags[XF_TARGET] = 1;
+    return cls;
+}
+
 void nameref(W k, W at) {
     W* node = symslot(k);
     W v;
     // A variable's value, the usual case, takes none of namevalue's turns.
     if (!execflags[XF_TARGET] && !oobaseflag && symclass(node) == NC_VAR && isref(v = symget(node))) {
         v = si_ref(v);
-    } else if (namevalue(node, at, true, &v) == 2) {
+    } else if ((execflags[XF_TARGET] && !intargetlist() && symclass(node) == NC_FN && !isniladicfn(symget(node)) &&
+                targetat(readpos()) ? modifiername(node, at, &v) : namevalue(node, at, true, &v)) == 2) {
         itemreg() = v;
         if (isdfnop(v)) return operatoritem();
         if (isniladicfn(v)) niladiccall();

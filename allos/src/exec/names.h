@@ -15,6 +15,8 @@ W* symslot(W k);
 
 // Resolve a name token (symbol index k, its code byte at offset at): a value
 // arrives in the result register, a function becomes the item.
+// Whether the token ending at p can be the target of a modified assignment.
+bool targetat(const uint8_t* p);
 void nameref(W k, W at);
 
 // The member access whose end marker (29) is at p.  A segment in parentheses

@@ -27,6 +27,15 @@ inline long long pposix_pending(int fd) {
     int n = 0;
     return ioctl(fd, FIONREAD, &n) == 0 ? n : 0;
 }
+// The rows and columns a terminal shows; false when fd is no terminal or
+// does not tell.
+inline bool pposix_winsize(int fd, int* rows, int* cols) {
+    struct winsize w;
+    if (ioctl(fd, TIOCGWINSZ, &w) != 0 || !w.ws_row || !w.ws_col) return false;
+    *rows = w.ws_row;
+    *cols = w.ws_col;
+    return true;
+}
 #else
 #include <cstddef>
 #include <cstdio>
@@ -47,6 +56,7 @@ long sysconf(int name);
 ssize_t pposix_read(int fd, void* buf, size_t n);
 ssize_t pposix_write(int fd, const void* buf, size_t n);
 long long pposix_pending(int fd);
+bool pposix_winsize(int fd, int* rows, int* cols);
 
 // File names are UTF-8 as on POSIX systems: these open, inspect, make and
 // remove files by their wide names, and a name longer than the system's plain

@@ -93,6 +93,15 @@ int tcsetattr(int fd, int, const struct termios* t) {
     return SetConsoleMode(h, mode) ? 0 : -1;
 }
 
+// The console's window, which is what it shows of its buffer.
+bool pposix_winsize(int fd, int* rows, int* cols) {
+    CONSOLE_SCREEN_BUFFER_INFO b;
+    if (!GetConsoleScreenBufferInfo(handleof(fd), &b)) return false;
+    *rows = b.srWindow.Bottom - b.srWindow.Top + 1;
+    *cols = b.srWindow.Right - b.srWindow.Left + 1;
+    return *rows > 0 && *cols > 0;
+}
+
 static void totimeval(const FILETIME& f, struct timeval* v) {
     uint64_t t = uint64_t(f.dwHighDateTime) << 32 | f.dwLowDateTime;   // 100 ns units
     v->tv_sec = long(t / 10000000);

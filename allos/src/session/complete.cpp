@@ -1,6 +1,7 @@
 // Name completion: the word before the caret and its candidates.
 #include "session/complete.h"
 
+#include <cstring>
 #include <string>
 
 #include "classes/oo_core.h"
@@ -11,7 +12,13 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "platform/pnfs.h"
+#include "files/pff.h"
+#include "format/utf.h"
+#include "session/recentws.h"
 #include "session/session.h"
+#include "state/dmx.h"
+#include "state/event.h"
 #include "state/settings.h"
 #include "state/space.h"
 #include "state/symtab.h"
@@ -105,11 +112,118 @@ void keywords(Run* r) {
     }
 }
 
-// The system commands that begin with what follows the parenthesis.
-void commands(Run* r) {
-    bool lower = r->k > 1 && lowerletter(r->word[1]);
+// The system commands that begin with what follows the parenthesis; true
+// when )LOAD or )XLOAD was among them.
+bool commands(Run* r) {
+    bool lower = r->k > 1 && lowerletter(r->word[1]), load = false;
     for (const SysCommand& row : syscmdtable)
-        if (prefixof(r, 1, row.name, len16(row.name), true)) offercased(r, u')', row.name, lower);
+        if (prefixof(r, 1, row.name, len16(row.name), true)) {
+            offercased(r, u')', row.name, lower);
+            load = load || !std::char_traits<char16_t>::compare(row.name, u"LOAD", 5) ||
+                   !std::char_traits<char16_t>::compare(row.name, u"XLOAD", 6);
+        }
+    return load;
+}
+
+// The recent workspaces as the command that loads each: ")LOAD " (")XLOAD "
+// when the word begins )X), cased as the word is, and the workspace's name
+// without its folder and extension; each tells its entry by 100 and its
+// place among those taken.
+void recentloads(Run* r) {
+    bool x = r->k > 1 && upper(r->word[1]) == U'X';
+    const char16_t* cmd = x ? u"XLOAD " : u"LOAD ";
+    bool lower = r->k > 1 && lowerletter(r->word[1]);
+    recentws_load();
+    int taken = 0;
+    for (int i = 0; i < recentws_count(); i++) {
+        const char16_t* path = recentws_name(i);
+        UW n = len16(path), from = n, end = n;
+        while (from > 0 && path[from - 1] != u'/' && path[from - 1] != u'\\') from--;
+        for (UW j = n; j > from; j--)
+            if (path[j - 1] == u'.') {
+                end = j - 1;
+                break;
+            }
+        char16_t line[NAMEMAX + 10];
+        UW k = 0;
+        line[k++] = u')';
+        for (const char16_t* c = cmd; *c; c++) line[k++] = lower && *c >= u'A' && *c <= u'Z' ? char16_t(*c + 32) : *c;
+        for (UW j = from; j < end && k < NAMEMAX + 8; j++) line[k++] = path[j];
+        line[k] = 0;
+        if (r->sink(r->target, line, 1, 100 + taken)) r->count++, taken++;
+    }
+}
+
+// File names: the entries of the folder the word names up to its last
+// separator that begin with the rest (ASCII letters of either case alike)
+// and are longer: folders (asked by ACF_DIRS) with a separator after them,
+// other entries when their extension is a workspace's (any, with
+// ACF_ANYFILE and ACF_FILES).  The rest's length is what a completion
+// replaces.
+struct FileRun {
+    Run* run;
+    const char* part;   // the rest of the word, in UTF-8
+    size_t partlen;
+    int32_t flags;
+    char sep;
+};
+
+bool wsextension(const char* name, size_t n) {
+    const char* dot = nullptr;
+    for (size_t i = n; i > 0; i--)
+        if (name[i - 1] == '.') {
+            dot = name + i - 1;
+            break;
+        }
+    if (!dot) {
+        const char16_t* primary = wsext_primary(0);
+        return !primary || !*primary;
+    }
+    const char16_t* list = wsext_list(0);
+    size_t e = size_t(name + n - dot);
+    for (const char16_t* p = list; p && *p;) {
+        const char16_t* q = p;
+        while (*q && *q != u':') q++;
+        bool same = size_t(q - p) == e;
+        for (size_t i = 0; same && i < e; i++) same = p[i] == char16_t(uint8_t(dot[i]));
+        if (same) return true;
+        p = *q ? q + 1 : q;
+    }
+    return false;
+}
+
+int fileentry(char* buf, size_t dirlen, void* data) {
+    auto* f = static_cast<FileRun*>(data);
+    const char* name = buf + dirlen;
+    size_t n = std::strlen(name);
+    if (n <= f->partlen || n > NAMEMAX - 1) return 0;
+    for (size_t i = 0; i < f->partlen; i++)
+        if (upper(char32_t(uint8_t(name[i]))) != upper(char32_t(uint8_t(f->part[i])))) return 0;
+    PnfsStat st;
+    bool dir = (f->flags & ACF_DIRS) && pnfs_stat(buf, true, &st) == 0 && st.kind == PNK_DIR;
+    if (!dir && !((f->flags & ACF_FILES) && (f->flags & ACF_ANYFILE)) && !wsextension(name, n)) return 0;
+    char16_t text[NAMEMAX + 2];
+    W k = fromutf8(reinterpret_cast<const uint8_t*>(name), n, text, 2, NAMEMAX);
+    if (k < 0) return 0;
+    if (dir) text[k++] = char16_t(f->sep);
+    text[k] = 0;
+    if (f->run->sink(f->run->target, text, 0, f->run->count)) f->run->count++;
+    return 0;
+}
+
+void filenames(Run* r, int32_t flags, UW* replace) {
+    if (r->k >= 260) return;
+    UW cut = r->k;
+    while (cut > 0 && r->word[cut - 1] != U'/' && r->word[cut - 1] != U'\\' && r->word[cut - 1] != U':') cut--;
+    *replace = r->k - cut;
+    char dir[WALKCAP], part[260 * 4 + 1];
+    W dl = cut ? toutf8(r->word, 4, cut, reinterpret_cast<uint8_t*>(dir), sizeof dir - 1, 0) : 1;
+    W pl = toutf8(r->word + cut, 4, r->k - cut, reinterpret_cast<uint8_t*>(part), sizeof part - 1, 0);
+    if (dl < 0 || pl < 0) return;
+    if (!cut) dir[0] = '.';
+    dir[dl] = part[pl] = 0;
+    FileRun f{r, part, size_t(pl), flags, cut && r->word[cut - 1] == U'\\' ? '\\' : '/'};
+    dirwalk(dir, size_t(dl), fileentry, &f, false, true);
 }
 
 // The names of the namespace in *ns (a protected slot) that the word is a
@@ -178,6 +292,13 @@ W* namedspace(const char32_t* s, UW n) {
     if (n == 1 && t[0] == u'#') return rootns();
     if (n == 2 && t[0] == u'#' && t[1] == u'#') return nscurisclass() ? nullptr : nsparent(curns());
     if (n == 3 && t[0] == u'⎕' && upper(t[1]) == U'S' && upper(t[2]) == U'E') return sessionns();
+    if (n == 4 && t[0] == u'⎕' && upper(t[1]) == U'D' && upper(t[2]) == U'M' && upper(t[3]) == U'X') {
+        // The running thread's record keeps the namespace alive.
+        W v = dmx_value();
+        W* ns = isnsvalue(v) ? oons(v) : nullptr;
+        _relpref(&v);
+        return ns;
+    }
     W* node = nslookup16(t, n);
     W v = node ? symget(node) : 0;
     while (isref(v) && !isnsvalue(v) && pkind(P(v)) == PK_NESTED && pocketcount(P(v))) v = static_cast<W*>(pdata(P(v)))[0];
@@ -227,8 +348,10 @@ int autocomplete(const char32_t* text, UW n, int32_t flags, AcSink sink, void* t
         char32_t lead = r.k ? r.word[0] : 0;
         if (lead == U'⎕') sysnames(&r);
         if (lead == U':' && (flags & ACF_KEYWORDS)) keywords(&r);
-        if (lead == U')' && (flags & ACF_COMMANDS)) commands(&r);
+        if (lead == U')' && (flags & ACF_COMMANDS) && commands(&r)) flags |= ACF_WSNAMES;
         if (flags & ACF_NAMES) names(&r);
+        if (flags & ACF_WSNAMES) recentloads(&r);
+        if ((flags & (ACF_FILES | ACF_DIRS)) && acset.showfiles) filenames(&r, flags, replace);
     }
     nspop();
     return r.count;

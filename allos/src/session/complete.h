@@ -1,6 +1,7 @@
 // Name completion: the word that ends a text and the candidates offered for
 // it (names of a namespace and its classes, system names, control-structure
-// keywords, system commands), handed one at a time to a sink; and the array
+// keywords, system commands, recent workspaces, file names), handed one at a
+// time to a sink; and the array
 // service that gathers them into a value.
 #pragma once
 
@@ -10,7 +11,7 @@
 
 // Context flags: what kinds of candidate are asked for.
 constexpr int32_t ACF_NAMES = 0x1, ACF_FILES = 0x2, ACF_DIRS = 0x4, ACF_WSNAMES = 0x8, ACF_EVAL = 0x20,
-                  ACF_COMMANDS = 0x40, ACF_KEYWORDS = 0x80;
+                  ACF_COMMANDS = 0x40, ACF_KEYWORDS = 0x80, ACF_ANYFILE = 0x2000;
 
 // The settings of completion (AutoComplete\...), read at start.
 struct AcSettings {

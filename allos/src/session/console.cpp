@@ -91,6 +91,11 @@ bool istermconsole(int fd) {
     return fd >= 0 && chardevice(fd) && isinteractive(fd) && std::strcmp(termdevice, "/dev/console") == 0;
 }
 
+bool termechoes(int fd) {
+    struct termios t;
+    return tcgetattr(fd, &t) == 0 && (t.c_lflag & ECHO);
+}
+
 void conmode_raw() {
     if (!consolemanaged()) return;
     setreadmode();

@@ -22,6 +22,8 @@ extern char termdevice[32];
 void consoledetect();
 // Whether descriptor fd is the console terminal.
 bool istermconsole(int fd);
+// Whether the terminal fd shows what is typed on it.
+bool termechoes(int fd);
 // Whether descriptor fd (0 to 2) counts as interactive: flagged or a terminal.
 bool isinteractive(int fd);
 // What descriptor fd is: 3 a character device or of unknown type, 0 a disk

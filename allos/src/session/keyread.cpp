@@ -12,6 +12,7 @@
 #include "platform/pnfs.h"
 #include "session/console.h"
 #include "session/rawio.h"
+#include "session/screen.h"
 
 namespace {
 
@@ -73,6 +74,8 @@ bool fillbuf(int fd) {
     if (inbuf.fd != fd) inbuf = InBuf{}, inbuf.fd = fd;
     if (inbuf.pos < inbuf.len) return true;
     if (inbuf.eof) return false;
+    // Typed before it was asked for: the terminal showed it among the output.
+    bool ahead = smtrack.on && fd == termfd && pposix_pending(fd) > 0;
     ssize_t k;
     do k = pposix_read(fd, inbuf.data, sizeof inbuf.data);
     while (k < 0 && errno == EINTR);
@@ -83,6 +86,11 @@ bool fillbuf(int fd) {
     }
     inbuf.pos = 0;
     inbuf.len = size_t(k);
+    // The terminal has shown what was typed: the screen manager follows it.
+    if (smtrack.on && fd == termfd && termechoes(fd)) {
+        if (ahead) termtrack_lost();
+        else termtrack_feed(&smtrack, inbuf.data, inbuf.len);
+    }
     return true;
 }
 

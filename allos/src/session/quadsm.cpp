@@ -13,6 +13,7 @@
 #include "memory/nativebuf.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "platform/pposix.h"
 #include "session/console.h"
 #include "session/daynum.h"
 #include "session/screen.h"
@@ -861,7 +862,7 @@ void smdrawone(int32_t f, int64_t current, int32_t row) {
 // ---- the terminal ----------------------------------------------------------------------------------------------
 
 size_t smupdatebytes(const uint64_t* now, uint64_t* shown, int rows, int cols, uint8_t* out, size_t cap,
-                     const SmTermCaps& caps) {
+                     const SmTermCaps& caps, int* cursor) {
     size_t o = 0;
     auto emit = [&](const void* p, size_t n) {
         const uint8_t* s = static_cast<const uint8_t*>(p);
@@ -966,7 +967,7 @@ size_t smupdatebytes(const uint64_t* now, uint64_t* shown, int rows, int cols, u
             for (int c = 0; c < cols; c++) srow(first)[c] = U' ';
         }
         emit("\033[r", 3);
-        currow = -1;
+        currow = -1;   // the region set homes the cursor: moves are sent again
     }
 
     for (int r = first; r < rows; r++) {
@@ -1008,7 +1009,196 @@ size_t smupdatebytes(const uint64_t* now, uint64_t* shown, int rows, int cols, u
         std::memcpy(sr, nr, size_t(cols) * 8);
     }
     setlook(0);
+    if (cursor) {
+        cursor[0] = !o ? -1 : currow < 0 ? 0 : currow;
+        cursor[1] = !o ? -1 : currow < 0 ? 0 : curcol;
+    }
     return o;
+}
+
+// ---- following the terminal between shows -------------------------------------------------
+
+TermTrack smtrack;
+
+namespace {
+
+int lastrow(const TermTrack* t) { return t->rows ? t->rows - 1 : SM_TRACKROWS - 1; }
+
+void touch(TermTrack* t, int from, int to) {
+    for (int r = std::max(from, 0); r <= to && r < SM_TRACKROWS; r++) t->touched[r] = 1;
+}
+
+// A line feed, which returns the carriage too: on the region's last row the
+// region scrolls.  Only a scroll of the whole screen keeps what the other
+// rows show; the rows of a smaller region are all written again.
+void linefeed(TermTrack* t) {
+    if (!t->rows) {
+        t->on = false;
+        return;
+    }
+    t->col = 0;
+    t->wrapnext = false;
+    if (t->row != t->bottom) {
+        if (t->row < t->rows - 1) t->row++;
+        return;
+    }
+    if (t->top || t->bottom != t->rows - 1) return touch(t, t->top, t->bottom);
+    t->scrolled++;
+    std::memmove(t->touched, t->touched + 1, SM_TRACKROWS - 1);
+    touch(t, t->rows - 1, t->rows - 1);
+}
+
+// Characters that take other than one cell: combining marks, the wide
+// scripts and symbols.
+bool onecell(uint32_t c) {
+    if ((c >= 0x300 && c < 0x370) || (c >= 0x1AB0 && c < 0x1B00) || (c >= 0x1DC0 && c < 0x1E00) ||
+        (c >= 0x200B && c < 0x2010) || (c >= 0x20D0 && c < 0x2100) || (c >= 0xFE00 && c < 0xFE10) ||
+        (c >= 0xFE20 && c < 0xFE30))
+        return false;
+    return !(c >= 0x1100 && ((c < 0x1160) || (c >= 0x2E80 && c < 0xA4D0 && c != 0x303F) ||
+                             (c >= 0xAC00 && c < 0xD7A4) || (c >= 0xF900 && c < 0xFB00) ||
+                             (c >= 0xFE30 && c < 0xFE50) || (c >= 0xFF00 && c < 0xFF61) ||
+                             (c >= 0xFFE0 && c < 0xFFE7) || (c >= 0x1F000 && c < 0x1FB00) || c >= 0x20000));
+}
+
+void character(TermTrack* t, uint32_t c) {
+    if (!t->rows || !onecell(c)) {
+        t->on = false;
+        return;
+    }
+    if (t->wrapnext) linefeed(t);
+    touch(t, t->row, t->row);
+    if (t->col < t->cols - 1) t->col++;
+    else t->wrapnext = true;
+}
+
+int clampto(int v, int hi) { return v < 0 ? 0 : hi >= 0 && v > hi ? hi : v; }
+
+// The private modes that move or clear nothing: cursor keys, blinking and
+// showing the cursor, mouse reports, bracketed paste.
+bool harmlessmode(int m) { return m == 1 || m == 12 || m == 25 || (m >= 1000 && m <= 1006) || m == 1015 || m == 2004; }
+
+void control(TermTrack* t, uint8_t f) {
+    int a = t->par[0], n = std::max(a, 1);
+    int hirow = t->rows ? t->rows - 1 : -1, hicol = t->cols ? t->cols - 1 : -1;
+    if (t->priv) {
+        if ((f != 'h' && f != 'l') || !harmlessmode(a)) t->on = false;
+        return;
+    }
+    switch (f) {
+    case 'H': case 'f':
+        t->row = clampto(n - 1, hirow);
+        t->col = clampto(std::max(t->par[1], 1) - 1, hicol);
+        t->wrapnext = false;
+        return;
+    case 'A': t->row = clampto(t->row - n, hirow); t->wrapnext = false; return;
+    case 'B': t->row = clampto(t->row + n, hirow); t->wrapnext = false; return;
+    case 'C': t->col = clampto(t->col + n, hicol); t->wrapnext = false; return;
+    case 'D': t->col = clampto(t->col - n, hicol); t->wrapnext = false; return;
+    case 'G': t->col = clampto(n - 1, hicol); t->wrapnext = false; return;
+    case 'd': t->row = clampto(n - 1, hirow); t->wrapnext = false; return;
+    case 'J': return touch(t, a == 1 ? 0 : a == 0 ? t->row : 0, a == 1 ? t->row : lastrow(t));
+    case 'K': case '@': case 'P': case 'X': return touch(t, t->row, t->row);
+    case 'L': case 'M': return touch(t, t->row, t->bottom);
+    case 'S': case 'T': return touch(t, t->top, t->bottom);
+    case 'm': return;
+    case 'r':
+        t->top = clampto(n - 1, hirow);
+        t->bottom = t->par[1] ? clampto(t->par[1] - 1, hirow) : lastrow(t);
+        if (t->top >= t->bottom) t->top = 0, t->bottom = lastrow(t);
+        t->row = t->col = 0;
+        t->wrapnext = false;
+        return;
+    default: t->on = false;
+    }
+}
+
+}  // namespace
+
+void termtrack_start(TermTrack* t, int rows, int cols, int row, int col) {
+    *t = TermTrack{};
+    if (rows > SM_TRACKROWS) return;
+    t->on = true;
+    t->rows = rows;
+    t->cols = cols;
+    t->bottom = lastrow(t);
+    t->row = clampto(row, rows - 1);
+    t->col = clampto(col, cols - 1);
+    // Written up to the last column: the next character goes to a new line.
+    t->wrapnext = cols && col >= cols;
+}
+
+void termtrack_feed(TermTrack* t, const uint8_t* p, size_t n) {
+    for (size_t i = 0; i < n && t->on; i++) {
+        uint8_t b = p[i];
+        if (t->state == 1) {
+            t->state = 0;
+            if (b == '[') {
+                t->state = 2;
+                t->par[0] = t->par[1] = 0;
+                t->npar = 0;
+                t->priv = false;
+            } else if (b == 'M') {
+                // Reverse index: on the region's top row the region scrolls down.
+                if (t->row == t->top) touch(t, t->top, t->bottom);
+                else if (t->row > 0) t->row--;
+            } else if (b == 'E') {
+                linefeed(t);
+            } else if (b != '=' && b != '>') {
+                t->on = false;
+            }
+        } else if (t->state == 2) {
+            if (b >= '0' && b <= '9') {
+                if (t->npar < 2) t->par[t->npar] = std::min(t->par[t->npar] * 10 + (b - '0'), 100000);
+            } else if (b == ';') {
+                t->npar++;
+            } else if (b >= 0x3C && b <= 0x3F) {
+                t->priv = true;
+            } else if (b >= 0x40 && b <= 0x7E) {
+                t->state = 0;
+                control(t, b);
+            } else if (b < 0x20 || b > 0x2F) {
+                t->on = false;
+            }
+        } else if (b >= 0x80 && b < 0xC0) {
+            if (!t->utfmore) {
+                t->on = false;
+            } else {
+                t->cp = t->cp << 6 | (b & 0x3F);
+                if (!--t->utfmore) character(t, t->cp);
+            }
+        } else if (t->utfmore) {
+            t->on = false;
+        } else if (b >= 0xC0) {
+            t->utfmore = b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+            t->cp = b & (b < 0xE0 ? 0x1F : b < 0xF0 ? 0x0F : 0x07);
+        } else if (b >= 0x20 && b < 0x7F) {
+            character(t, b);
+        } else if (b == '\n') {
+            linefeed(t);
+        } else if (b == '\r') {
+            t->col = 0;
+            t->wrapnext = false;
+        } else if (b == '\b' && !t->wrapnext) {
+            if (t->col > 0) t->col--;
+        } else if (b == '\t' && !t->wrapnext) {
+            if (t->cols) t->col = std::min((t->col / 8 + 1) * 8, t->cols - 1);
+        } else if (b == 0x1B) {
+            t->state = 1;
+        } else if (b != 7 && b != 0) {
+            t->on = false;
+        }
+    }
+}
+
+bool termtrack_apply(const TermTrack* t, uint64_t* shown, int rows, int cols) {
+    if (!t->on || t->state || t->utfmore || t->scrolled >= rows || rows > SM_TRACKROWS) return false;
+    size_t w = size_t(cols);
+    int s = t->scrolled;
+    std::memmove(shown, shown + size_t(s) * w, size_t(rows - s) * w * 8);
+    for (int r = 0; r < rows; r++)
+        if (t->touched[r] || r >= rows - s) std::fill(shown + size_t(r) * w, shown + size_t(r + 1) * w, SM_UNKNOWN);
+    return true;
 }
 
 namespace {
@@ -1029,18 +1219,27 @@ int tableattr(int key, uint8_t* out, size_t cap) {
 }  // namespace
 
 void smshow(bool all) {
-    // Text written since the screen was (the session's lines over the form,
-    // the terminal scrolled under it): what the terminal shows is not known.
-    static uint64_t written;
-    if (transtext != written) all = true;
     size_t n = size_t(smrows) * size_t(smcols);
-    if (!shownvalid || showncap < n || all) {
+    int fd = smshowfd();
+    bool term = termfd >= 0 && istermconsole(fd);
+    // The terminal's size: a form it cannot hold scrolls it as it is drawn,
+    // and the text written after that is not followed.
+    int rows = 0, cols = 0;
+    if (term && pposix_winsize(fd, &rows, &cols) && (rows < smrows || cols < smcols)) term = false, all = true;
+    // What the terminal shows after what was written since the last show
+    // (the session's lines over the form, the screen scrolled under it);
+    // when that could not be followed, the screen is drawn whole.
+    if (!shownvalid || showncap < n) all = true;
+    if (term && !all &&
+        !(smtrack.on && rows == smtrack.rows && cols == smtrack.cols && termtrack_apply(&smtrack, smshown, smrows, smcols)))
+        all = true;
+    if (all) {
         growbuffer(smshown, showncap, n);
         for (size_t i = 0; i < n; i++) smshown[i] = U' ';
         shownvalid = true;
     }
-    int fd = smshowfd();
-    if (termfd < 0 || !istermconsole(fd)) {
+    if (!term) {
+        termtrack_lost();
         std::memcpy(smshown, smimage, n * 8);
         return;
     }
@@ -1054,12 +1253,18 @@ void smshow(bool all) {
     // The terminal is driven by ECMA-48 sequences, which have insert line
     // wherever they have a scroll region.
     SmTermCaps caps{termcanregion, termcanregion, termslots[TS_CE].value != nullptr, tableattr};
-    k += smupdatebytes(smimage, smshown, smrows, smcols, out + k, outcap - k, caps);
+    int cursor[2];
+    k += smupdatebytes(smimage, smshown, smrows, smcols, out + k, outcap - k, caps, cursor);
+    if (all) cursor[0] = std::max(cursor[0], 0), cursor[1] = std::max(cursor[1], 0);
+    // Written with the track off: it starts again from where they leave
+    // the cursor (nothing written: where it was).
+    if (cursor[0] < 0) cursor[0] = smtrack.row, cursor[1] = smtrack.col + (smtrack.wrapnext ? 1 : 0);
+    termtrack_lost();
     if (k) {
         transwrite(out, k);
         transflush();
     }
-    written = transtext;
+    termtrack_start(&smtrack, rows, cols, cursor[0], cursor[1]);
 }
 
 W* smassign() {

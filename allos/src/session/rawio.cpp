@@ -3,6 +3,8 @@
 // from ¯128 to 255, the negative ones standing for 128 to 255.
 #include "session/rawio.h"
 
+#include "platform/pposix.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -16,6 +18,7 @@
 #include "memory/squeeze.h"
 #include "platform/pnfs.h"
 #include "platform/pwake.h"
+#include "session/screen.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
 #include "sysfns/quadvar.h"
@@ -77,6 +80,8 @@ void arout(int fd, NativeTie* tie) {
     } else {
         itembytes(p, &n);
     }
+    // Bytes of its own on the terminal: the screen manager no longer knows what it shows.
+    if (isatty(fd)) termtrack_lost();
     if (n && pnfs_write(fd, bytes, n) != int64_t(n)) fail(ERR_DOMAIN, __LINE__, oserrno(errno));
     if (tie) {
         tie->pos += int64_t(n);
@@ -116,6 +121,8 @@ bool waitinput(int fd, uint64_t deadline) {
 namespace {
 
 void quadarbin() {
+    // A terminal read shows what is typed, which the screen manager does not follow.
+    termtrack_lost();
     W* l = P(reg(REG_LEFT).pocket);
     if (!isarray(l) || prank(l) != 1) fail(ERR_RANK, __LINE__);
     if (pocketcount(l) != 2) fail(ERR_LENGTH, __LINE__);

@@ -123,9 +123,49 @@ struct SmTermCaps {
 // The terminal update: the bytes that bring a terminal showing shown up to
 // date with now (rows × cols cells), appended to out (cap bytes); the count.
 // shown becomes now.  Two cells are the same when equal, or both blanks whose
-// attributes show nothing; the terminal is left in the plain look.
+// attributes show nothing; the terminal is left in the plain look.  With
+// cursor, where the bytes leave the terminal's cursor ({-1, -1} when they
+// move it nowhere it knows).
 size_t smupdatebytes(const uint64_t* now, uint64_t* shown, int rows, int cols, uint8_t* out, size_t cap,
-                     const SmTermCaps& caps = SmTermCaps{false, false, false, nullptr});
+                     const SmTermCaps& caps = SmTermCaps{false, false, false, nullptr}, int* cursor = nullptr);
+
+// What a terminal does with the bytes written to it between two shows of the
+// screen, followed so that the next show need not draw everything again:
+// where its cursor goes, how many lines the whole screen scrolled, and which
+// of the form's rows (0 to SM_TRACKROWS-1) something was written on.  Lines
+// wrap at the last column and a line feed also returns the carriage, as on
+// the usual terminals; what it cannot follow (a character of another width,
+// a control it does not know, output from elsewhere) loses the track.
+constexpr int SM_TRACKROWS = 1024;
+struct TermTrack {
+    bool on;                 // the terminal is followed since the last show
+    int rows, cols;          // its size
+    int row, col;            // its cursor
+    bool wrapnext;           // the next character begins a new line
+    int top, bottom;         // its scroll region
+    int scrolled;            // lines the whole screen moved up
+    int state;               // 0 text, 1 after ESC, 2 inside a control sequence
+    int par[2], npar;        // the control sequence's numbers
+    bool priv;               // it began with "?"
+    int utfmore;             // continuation bytes still to come
+    uint32_t cp;             // the character they complete
+    uint8_t touched[SM_TRACKROWS];
+};
+extern TermTrack smtrack;
+// Start following a terminal of rows × cols (0 × 0 when it cannot tell its
+// size: then any text loses the track) with its cursor at (row, col).
+void termtrack_start(TermTrack* t, int rows, int cols, int row, int col);
+// Bytes on their way to the terminal (the session's output, the show's own
+// bytes, the echo of a typed line).
+void termtrack_feed(TermTrack* t, const uint8_t* p, size_t n);
+// Something the track cannot see wrote to the terminal.
+inline void termtrack_lost() { smtrack.on = false; }
+// What the terminal shows of a form of rows × cols that it showed as shown
+// when the track started: shown moved up by the lines scrolled, rows written
+// on made unknown (SM_UNKNOWN, equal to no cell).  False when the track was
+// lost or the form moved off the screen: it must be drawn whole.
+constexpr uint64_t SM_UNKNOWN = ~uint64_t(0);
+bool termtrack_apply(const TermTrack* t, uint64_t* shown, int rows, int cols);
 
 // The ⎕SM value validated (in the right register), as it is to be stored.
 W* smassign();

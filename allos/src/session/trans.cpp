@@ -14,6 +14,7 @@
 #include "appshell/w3task.h"
 #include "format/utf.h"
 #include "session/console.h"
+#include "session/screen.h"
 #include "state/aplerror.h"
 #include "state/event.h"
 #include "state/settings.h"
@@ -30,8 +31,6 @@ FormatTable* fmttable;
 size_t translength;
 uint8_t transfirstbyte;
 uint8_t* transcopytarget;
-
-uint64_t transtext;
 
 namespace {
 
@@ -709,6 +708,7 @@ void release(TranslateTable* t) {
 // ---- the writer ---------------------------------------------------------------------------------
 
 int curfd = -1;
+bool curterm;   // the output is the terminal, whose screen the screen manager follows
 TransFailFn curfail;
 StreamRecord* cur;   // the record of the current output
 TransWriter writer = transwritefd;
@@ -1163,6 +1163,7 @@ void fmtfree() {
 
 size_t transwritefd(const uint8_t* p, size_t n) {
     if (curfd < 0) return 0;
+    if (smtrack.on && curterm) termtrack_feed(&smtrack, p, n);
     if (outlen + n > sizeof outbuf) transflush();
     if (n > sizeof outbuf) {
         rawwrite(p, n);
@@ -1211,6 +1212,7 @@ void transopen(int fd, TransFailFn fail) {
     opening = true;
     if (fd != curfd) transflush();
     curfd = fd;
+    curterm = istermconsole(fd);
     curfail = fail;
     writer = transwritefd;
     // A descriptor that was not bound at start writes through the built-in table.
@@ -1222,7 +1224,6 @@ void transopen(int fd, TransFailFn fail) {
 }
 
 void transputc(char32_t c) {
-    transtext++;
     if (curfd < 0) transopen(outstream, nullptr);
     transchar(c);
 }

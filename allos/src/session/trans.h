@@ -144,10 +144,6 @@ void transputkey(int key);
 void transwrite(const uint8_t* p, size_t n);
 // Flush what the writer has buffered.
 void transflush();
-// Characters written as text so far (not the terminal's control sequences):
-// a count that has moved since it was taken says that text was written in
-// between, where the cursor stood.
-extern uint64_t transtext;
 // The output's column, and its reset when something else (the terminal's
 // echo of a line end) has moved the cursor to the start of a line.
 int transcolumn();

@@ -27,6 +27,7 @@
 #include "state/event.h"
 #include "state/settings.h"
 #include "state/stack.h"
+#include "session/screen.h"
 #include "state/util.h"
 #include "sysfns/apfns.h"
 #include "sysfns/host.h"
@@ -292,6 +293,7 @@ void shell_start() {
         W k = toutf8(line, 4, n, reinterpret_cast<uint8_t*>(utfbuf), cap, 0);
         if (k < 0) fail(ERR_DOMAIN, 0, 0, __LINE__);
         utfbuf[k] = 0;
+        termtrack_lost();   // what it writes to the terminal is not followed
         int rc = child_detach(utfbuf, show, &pid);
         if (rc) fail(ERR_DOMAIN, MSG_NOPROGRAM, oscode(rc), __LINE__);
     }
@@ -417,6 +419,7 @@ void apstart() {
     ApConn* c = ap_newconn();
     if (!c) fail(ERR_LIMIT, 3, 0, __LINE__);
     k[1].pocket = si_ref(A(ap_newrecord(c, file, &k[0].pocket)));
+    termtrack_lost();
     int rc = child_program(file, &c->proc);
     if (rc) {
         c->count = 0;
@@ -492,6 +495,7 @@ int cmdopen(const char32_t* command, UW count, ChildProc* c) {
     // Four bytes per character at most, and the terminator.
     static char line[CMDLINEMAX * 4 + 8];
     if (cmdline(command, count, line, sizeof line) < 0) return -1;
+    termtrack_lost();
     return child_shell(line, cmdvisible(command, count), c);
 }
 
