@@ -146,3 +146,18 @@ DOMAIN ERROR: further statements not permitted
 |      ⎕FIX':Namespace P2' ':Pragma Line 1 "a" b' ':EndNamespace'
 |      ∧
       ⎕FIX ':Namespace P2' ':Pragma Line 1 "a" ⍝ c' ':EndNamespace'
+      ⍝ a class's line pragmas all name one file
+      ⎕FIX ':Class P3' ':Pragma Line 10 "a.aplc"' '∇r←F' ':Access Public Shared' 'r←1' '∇' ':Pragma Line 20 "b.aplc"' ':EndClass'
+line(7,1) : error AC0086: all line pragmas must refer to the same file ":EndClass" 
+|                                                                         ^
+Complete: 1 error.
+DOMAIN ERROR: all line pragmas must refer to the same file
+|      ⎕FIX':Class P3' ':Pragma Line 10 "a.aplc"' '∇r←F' ':Access Public Shared' 'r←1' '∇' ':Pragma Line 20 "b.aplc"' ':EndClass'
+|      ∧
+      ⎕FIX ':Class P4' ':Pragma Line 20 "a.aplc"' ':Pragma Line End 2 (1 x) "a.aplc"' ':Pragma Line 10 "a.aplc"' '∇r←F' ':Access Public Shared' 'r←4' '∇' ':EndClass'
+      P4.F
+4
+      ⍝ an End before any line pragma has nothing to complete
+      ⎕FIX ':Class P5' ':Pragma Line End 2 (1 x) "a.aplc"' ':EndClass'
+      ⍝ a namespace's pragmas are not compared
+      ⎕FIX ':Namespace P6' ':Pragma Line 20 "a.aplc"' ':Pragma Line 30 "b.aplc"' ':EndNamespace'
