@@ -587,6 +587,8 @@ void pragmastmt(UW n) {
     if (!atend()) fixreport(ac(85));
 }
 
+void attributestmt(UW n);
+
 bool fnstatements(UW first, UW last, W* flags, bool* any, UW* tline, UW* tpos, UW* tlen) {
     bool access = false;
     *any = false;
@@ -600,6 +602,10 @@ bool fnstatements(UW first, UW last, W* flags, bool* any, UW* tline, UW* tpos, U
         UW n = wordlen();
         if (kwmatch(n, "SIGNATURE")) {
             signature(i, n, flags, tline, tpos, tlen);
+            continue;
+        }
+        if (kwmatch(n, "ATTRIBUTE")) {
+            attributestmt(n);
             continue;
         }
         bool impl = kwmatch(n, "IMPLEMENTS");
@@ -831,17 +837,32 @@ long dfnend() {
     return -1;
 }
 
-void execstatement(int depth) {
-    if (ininterface()) return fixreport(ac(38));
-    if (depth == 0) return fixreport(ac(120));
+// Run the current line from column from as an expression; an error is
+// reported against the line.
+void runreported(UW from) {
     ProtectedLocal value;
     protpush(&value);
-    uint32_t en = execline(fs().col, fs().curlen - fs().col, &value.pocket);
+    uint32_t en = execline(from, fs().curlen - from, &value.pocket);
     protdrop(&value);
     if (en) {
         errtext(en);
         fixreport(ac(8), errtext(en));
     }
+}
+
+void execstatement(int depth) {
+    if (ininterface()) return fixreport(ac(38));
+    if (depth == 0) return fixreport(ac(120));
+    runreported(fs().col);
+}
+
+// An :Attribute statement (keyword n characters at the cursor): an
+// optional <target>, the type, and an expression run in the space being
+// built, whose error is reported.
+void attributestmt(UW n) {
+    UW expr;
+    if (int32_t msg = clsattribute(fs().cur, fs().curlen, fs().col + n, &expr)) return fixreport(msg);
+    if (expr < fs().curlen) runreported(expr);
 }
 
 // :Field [access] [type] name [← initialiser]
@@ -1572,7 +1593,9 @@ void fixbody(int depth, W kind) {
                 eventstmt(n);
             } else if (kwmatch(n, "PRAGMA")) {
                 pragmastmt(n);
-            } else if (!kwmatch(n, "ATTRIBUTE")) {
+            } else if (kwmatch(n, "ATTRIBUTE")) {
+                attributestmt(n);
+            } else {
                 fixreport(ac(37));
             }
             statement = true;
