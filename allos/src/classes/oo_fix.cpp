@@ -39,6 +39,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thrquery.h"
+#include "structural/match.h"
 #include "sysfns/qsym.h"
 
 FixState* fixtop;
@@ -522,26 +523,31 @@ void pragmaend(int64_t count) {
     }
 }
 
-bool samefile(W a, W b) {
-    W* x = P(items(P(a))[LP_FILE]);
-    W* y = P(items(P(b))[LP_FILE]);
-    return pocketcount(x) == pocketcount(y) && !std::memcmp(pdata(x), pdata(y), pocketcount(x) * 4);
+// Whether records i and j of the list name the same file (their names may
+// have been narrowed since).
+bool samefile(UW i, UW j) {
+    ProtectedLocal k[2];
+    protpushn(k, 2);
+    W* all = P(fs().slot[FS_PRAGMAS].pocket);
+    k[0].pocket = si_ref(items(P(items(all)[i]))[LP_FILE]);
+    k[1].pocket = si_ref(items(P(items(all)[j]))[LP_FILE]);
+    bool same = simplematch(&k[0].pocket, &k[1].pocket) == 1;
+    for (ProtectedLocal& x : k) protdrop(&x);
+    return same;
 }
 
 // At the end of a class every record must name the newest record's file
 // (AC0086 once otherwise); the records are then put in order of the line
 // numbers they give.
 void pragmasfinish() {
-    W all = fs().slot[FS_PRAGMAS].pocket;
-    if (!isref(all)) return;
-    W* v = P(all);
-    UW n = pocketcount(v);
+    if (!isref(fs().slot[FS_PRAGMAS].pocket)) return;
+    UW n = pocketcount(P(fs().slot[FS_PRAGMAS].pocket));
     for (UW i = 0; i + 1 < n; i++)
-        if (!samefile(items(v)[i], items(v)[n - 1])) {
+        if (!samefile(i, n - 1)) {
             fixreport(ac(86));
             break;
         }
-    v = P(fs().slot[FS_PRAGMAS].pocket);
+    W* v = P(fs().slot[FS_PRAGMAS].pocket);
     for (UW i = 1; i < n; i++)
         for (UW j = i; j > 0 && lpitem(items(v)[j - 1], LP_GIVEN) > lpitem(items(v)[j], LP_GIVEN); j--)
             std::swap(items(v)[j - 1], items(v)[j]);
