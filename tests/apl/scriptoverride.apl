@@ -239,3 +239,22 @@ up
 Late
       f.(Mid Late Up)
  mid  late  up 
+      ⍝ )ERASE in the class goes the same way as ⎕EX
+      ⎕FIX ':Class XG' '∇r←Hi' ':Access Public' 'r←''hi ''' '∇' '∇r←Both' ':Access Public' 'r←Hi,Bye' '∇' ':EndClass'
+      XG.⎕FX 'r←Bye' ':Access Public' 'r←''bye'''
+Bye
+      g←⎕NEW XG
+      g.Both
+hi bye
+      )CS XG
+#.XG
+      )ERASE Bye
+      )CS
+#
+      g.Both
+VALUE ERROR: Undefined name: Bye
+Both[2] r←Hi,Bye
+|             ∧
+      )RESET
+      g.Hi
+hi 

@@ -146,3 +146,57 @@ DOMAIN ERROR: further statements not permitted
 |      ⎕FIX':Namespace P2' ':Pragma Line 1 "a" b' ':EndNamespace'
 |      ∧
       ⎕FIX ':Namespace P2' ':Pragma Line 1 "a" ⍝ c' ':EndNamespace'
+      ⍝ :Attribute [<target>] Type [expression]: the target and the type checked, the expression run
+      ⎕FIX ':Class A1' ':Attribute <assembly> System.CLSCompliant 1' '∇r←F' ':Attribute Obsolete ''old''' ':Access Public Shared' 'r←1' '∇' ':Attribute Obsolete ⍝ no value' ':EndClass'
+      A1.F
+1
+      ⎕FIX ':Class A2' ':Attribute <assembly System.X' ':EndClass'
+line(1,1) : error AC0004: attribute target must be ended with ">" ":Attribute <assembly System.X" 
+|                                                                    ^
+Complete: 1 error.
+DOMAIN ERROR: attribute target must be ended with ">"
+|      ⎕FIX':Class A2' ':Attribute <assembly System.X' ':EndClass'
+|      ∧
+      ⎕FIX ':Class A2' ':Attribute <> System.X' ':EndClass'
+line(1,1) : error AC0005: attribute target must be named ":Attribute <> System.X" 
+|                                                           ^
+Complete: 1 error.
+DOMAIN ERROR: attribute target must be named
+|      ⎕FIX':Class A2' ':Attribute <> System.X' ':EndClass'
+|      ∧
+      ⎕FIX ':Class A2' ':Attribute <a b> System.X' ':EndClass'
+line(1,1) : error AC0006: invalid sub-target for attribute ":Attribute <a b> System.X" 
+|                                                             ^
+Complete: 1 error.
+DOMAIN ERROR: invalid sub-target for attribute
+|      ⎕FIX':Class A2' ':Attribute <a b> System.X' ':EndClass'
+|      ∧
+      ⎕FIX ':Class A2' ':Attribute ⍝ none' ':EndClass'
+line(1,1) : error AC0011: a type must be specified ":Attribute ⍝ none" 
+|                                                     ^
+Complete: 1 error.
+DOMAIN ERROR: a type must be specified
+|      ⎕FIX':Class A2' ':Attribute ⍝ none' ':EndClass'
+|      ∧
+      ⎕FIX ':Class A2' '∇r←F' ':Attribute Obsolete 1÷0' 'r←1' '∇' ':EndClass'
+line(2,1) : error AC0008: error (DOMAIN ERROR) executing line ":Attribute Obsolete 1÷0" 
+|                                                                ^
+Complete: 1 error.
+DOMAIN ERROR: There were errors processing the script
+|      ⎕FIX':Class A2' '∇r←F' ':Attribute Obsolete 1÷0' 'r←1' '∇' ':EndClass'
+|      ∧
+      ⍝ a class's line pragmas all name one file
+      ⎕FIX ':Class P3' ':Pragma Line 10 "a.aplc"' '∇r←F' ':Access Public Shared' 'r←1' '∇' ':Pragma Line 20 "b.aplc"' ':EndClass'
+line(7,1) : error AC0086: all line pragmas must refer to the same file ":EndClass" 
+|                                                                         ^
+Complete: 1 error.
+DOMAIN ERROR: all line pragmas must refer to the same file
+|      ⎕FIX':Class P3' ':Pragma Line 10 "a.aplc"' '∇r←F' ':Access Public Shared' 'r←1' '∇' ':Pragma Line 20 "b.aplc"' ':EndClass'
+|      ∧
+      ⎕FIX ':Class P4' ':Pragma Line 20 "a.aplc"' ':Pragma Line End 2 (1 x) "a.aplc"' ':Pragma Line 10 "a.aplc"' '∇r←F' ':Access Public Shared' 'r←4' '∇' ':EndClass'
+      P4.F
+4
+      ⍝ an End before any line pragma has nothing to complete
+      ⎕FIX ':Class P5' ':Pragma Line End 2 (1 x) "a.aplc"' ':EndClass'
+      ⍝ a namespace's pragmas are not compared
+      ⎕FIX ':Namespace P6' ':Pragma Line 20 "a.aplc"' ':Pragma Line 30 "b.aplc"' ':EndNamespace'

@@ -96,6 +96,29 @@ TEST_F(OoFix, SeveralObjectsInstallEveryTopLevelSpace) {
     EXPECT_EQ(fixtop, nullptr);
 }
 
+// The line pragmas of a script are left in its source record (item 2), in
+// order of the line numbers they give, the newest completed by an End.
+TEST_F(OoFix, LinePragmasMapTheScriptToItsFileInLineOrder) {
+    Status st = fix(U"':Class Mapped' ':Pragma Line 30 \"m.aplc\"' ':Pragma Line 10 \"m.aplc\"' "
+                    U"'∇r←F' 'r←1' '∇' ':Pragma Line End 5 (3 lines) \"m.aplc\"' ':EndClass'",
+                    0);
+    ASSERT_EQ(st.en, 0u);
+    W ref = ooinfoitem(rootspace(u"Mapped"), CI_SOURCE);
+    ASSERT_TRUE(isref(ref));
+    W rec = static_cast<W*>(pdata(P(ref)))[0];
+    W map = static_cast<W*>(pdata(P(rec)))[1];
+    ASSERT_TRUE(isref(map));
+    ASSERT_EQ(pocketcount(P(map)), 2u);
+    // {file, pragma's line, End's line, line given, count given}
+    auto item = [&](UW r, int i) {
+        W row = static_cast<W*>(pdata(P(map)))[r];
+        return pock_firstint64(P(static_cast<W*>(pdata(P(row)))[i]));
+    };
+    const int64_t want[2][4] = {{2, 6, 10, 3}, {1, -1, 30, 0}};
+    for (UW r = 0; r < 2; r++)
+        for (int i = 1; i < 5; i++) EXPECT_EQ(item(r, i), want[r][i - 1]) << r << ' ' << i;
+}
+
 // A script in a file: fixed from its lines, which ⎕SRC reads again.
 class OoFixFile : public OoFix {
 protected:

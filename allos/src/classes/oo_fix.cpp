@@ -39,6 +39,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thrquery.h"
+#include "structural/match.h"
 #include "sysfns/qsym.h"
 
 FixState* fixtop;
@@ -465,6 +466,93 @@ UW digitshere() {
     return c - fs().col;
 }
 
+// Line-pragma records: {file name (4-byte characters), line index of the
+// pragma, end line index (¯1 until a :Pragma Line End completes it), the
+// line number given, the line count the End gives (0 until then)}, kept
+// oldest first in FS_PRAGMAS.  They map the script's lines to lines of the
+// file; the fix leaves them as item 2 of the source record.
+enum : int { LP_FILE, LP_LINE, LP_END, LP_GIVEN, LP_COUNT, LP_ITEMS };
+
+int64_t lpitem(W rec, int i) { return pock_firstint64(P(items(P(rec))[i])); }
+
+int64_t digitvalue(UW from, UW n) {
+    int64_t v = 0;
+    for (UW i = 0; i < n; i++) v = v * 10 + (at(from + i) - U'0');
+    return v;
+}
+
+// A new record for a :Pragma Line naming the file at columns from..from+n.
+void pragmaadd(int64_t given, UW from, UW n) {
+    ProtectedLocal rec;
+    protpush(&rec, A(getarray(ET_NESTED, 1, LP_ITEMS)));
+    for (int i = 0; i < LP_ITEMS; i++) items(P(rec.pocket))[i] = 0;
+    W* file = getarray(ET_WCHAR32, 1, n);
+    std::memcpy(pdata(file), fs().cur + from, n * 4);
+    items(P(rec.pocket))[LP_FILE] = A(file);
+    const int64_t v[] = {int64_t(fs().line), -1, given, 0};
+    for (int i = LP_LINE; i < LP_ITEMS; i++) {
+        W* k = mkint64(v[i - LP_LINE]);   // may move the record
+        items(P(rec.pocket))[i] = A(k);
+    }
+    W old = fs().slot[FS_PRAGMAS].pocket;
+    UW k = isref(old) ? pocketcount(P(old)) : 0;
+    W* all = getarray(ET_NESTED, 1, k + 1);
+    old = fs().slot[FS_PRAGMAS].pocket;
+    for (UW i = 0; i < k; i++) items(all)[i] = si_ref(items(P(old))[i]);
+    items(all)[k] = rec.pocket;
+    rec.pocket = 0;
+    protdrop(&rec);
+    W prev = fs().slot[FS_PRAGMAS].pocket;
+    fs().slot[FS_PRAGMAS].pocket = A(all);
+    if (isref(prev)) _relpref(&prev);
+}
+
+// A :Pragma Line End completes the newest record; before any :Pragma Line
+// there is none, and it changes nothing.
+void pragmaend(int64_t count) {
+    if (!isref(fs().slot[FS_PRAGMAS].pocket)) return;
+    const int64_t v[] = {int64_t(fs().line), count};
+    for (int i = 0; i < 2; i++) {
+        W* n = mkint64(v[i]);   // may move the records
+        W* all = P(fs().slot[FS_PRAGMAS].pocket);
+        W rec = items(all)[pocketcount(all) - 1];
+        W* slot = &items(P(rec))[i ? LP_COUNT : LP_END];
+        W prev = *slot;
+        *slot = A(n);
+        if (isref(prev)) _relpref(&prev);
+    }
+}
+
+// Whether records i and j of the list name the same file (their names may
+// have been narrowed since).
+bool samefile(UW i, UW j) {
+    ProtectedLocal k[2];
+    protpushn(k, 2);
+    W* all = P(fs().slot[FS_PRAGMAS].pocket);
+    k[0].pocket = si_ref(items(P(items(all)[i]))[LP_FILE]);
+    k[1].pocket = si_ref(items(P(items(all)[j]))[LP_FILE]);
+    bool same = simplematch(&k[0].pocket, &k[1].pocket) == 1;
+    for (ProtectedLocal& x : k) protdrop(&x);
+    return same;
+}
+
+// At the end of a class every record must name the newest record's file
+// (AC0086 once otherwise); the records are then put in order of the line
+// numbers they give.
+void pragmasfinish() {
+    if (!isref(fs().slot[FS_PRAGMAS].pocket)) return;
+    UW n = pocketcount(P(fs().slot[FS_PRAGMAS].pocket));
+    for (UW i = 0; i + 1 < n; i++)
+        if (!samefile(i, n - 1)) {
+            fixreport(ac(86));
+            break;
+        }
+    W* v = P(fs().slot[FS_PRAGMAS].pocket);
+    for (UW i = 1; i < n; i++)
+        for (UW j = i; j > 0 && lpitem(items(v)[j - 1], LP_GIVEN) > lpitem(items(v)[j], LP_GIVEN); j--)
+            std::swap(items(v)[j - 1], items(v)[j]);
+}
+
 // A :Pragma statement (keyword n characters at the cursor):
 // Line [End] number [(count name)] "file".  With End the file becomes the
 // space's source file when it has none yet.
@@ -478,11 +566,13 @@ void pragmastmt(UW n) {
     if (end) advance(w);
     UW d = digitshere();
     if (!d) return fixreport(ac(56));
+    int64_t given = digitvalue(fs().col, d), count = 0;
     advance(d);
     if (end) {
         if (here() == U'(') advance(1);
         d = digitshere();
         if (!d) return fixreport(ac(57));
+        count = digitvalue(fs().col, d);
         advance(d);
         advance(namehere());
         if (here() != U')') return fixreport(ac(57));
@@ -497,9 +587,13 @@ void pragmastmt(UW n) {
         ooinfoset(curns(), CI_FILE, file.pocket);
         protdrop(&file);
     }
+    if (end) pragmaend(count);
+    else pragmaadd(given, from, to - from);
     advance(to + 1 - fs().col);
     if (!atend()) fixreport(ac(85));
 }
+
+void attributestmt(UW n);
 
 bool fnstatements(UW first, UW last, W* flags, bool* any, UW* tline, UW* tpos, UW* tlen) {
     bool access = false;
@@ -514,6 +608,10 @@ bool fnstatements(UW first, UW last, W* flags, bool* any, UW* tline, UW* tpos, U
         UW n = wordlen();
         if (kwmatch(n, "SIGNATURE")) {
             signature(i, n, flags, tline, tpos, tlen);
+            continue;
+        }
+        if (kwmatch(n, "ATTRIBUTE")) {
+            attributestmt(n);
             continue;
         }
         bool impl = kwmatch(n, "IMPLEMENTS");
@@ -745,17 +843,32 @@ long dfnend() {
     return -1;
 }
 
-void execstatement(int depth) {
-    if (ininterface()) return fixreport(ac(38));
-    if (depth == 0) return fixreport(ac(120));
+// Run the current line from column from as an expression; an error is
+// reported against the line.
+void runreported(UW from) {
     ProtectedLocal value;
     protpush(&value);
-    uint32_t en = execline(fs().col, fs().curlen - fs().col, &value.pocket);
+    uint32_t en = execline(from, fs().curlen - from, &value.pocket);
     protdrop(&value);
     if (en) {
         errtext(en);
         fixreport(ac(8), errtext(en));
     }
+}
+
+void execstatement(int depth) {
+    if (ininterface()) return fixreport(ac(38));
+    if (depth == 0) return fixreport(ac(120));
+    runreported(fs().col);
+}
+
+// An :Attribute statement (keyword n characters at the cursor): an
+// optional <target>, the type, and an expression run in the space being
+// built, whose error is reported.
+void attributestmt(UW n) {
+    UW expr;
+    if (int32_t msg = clsattribute(fs().cur, fs().curlen, fs().col + n, &expr)) return fixreport(msg);
+    if (expr < fs().curlen) runreported(expr);
 }
 
 // :Field [access] [type] name [← initialiser]
@@ -1463,6 +1576,7 @@ void fixbody(int depth, W kind) {
             while (e < 3 && !kwmatch(n, ends[e])) e++;
             if (e < 3) {
                 if (kind != endkind[e] || depth == 0) fixreport(ac(74 + e));
+                if (kind == OOF_CLASS) pragmasfinish();
                 advance(n);
                 if (!atend()) fixreport(ac(85));
                 if (depth == 0) f.line = f.nlines;
@@ -1492,7 +1606,9 @@ void fixbody(int depth, W kind) {
                 eventstmt(n);
             } else if (kwmatch(n, "PRAGMA")) {
                 pragmastmt(n);
-            } else if (!kwmatch(n, "ATTRIBUTE")) {
+            } else if (kwmatch(n, "ATTRIBUTE")) {
+                attributestmt(n);
+            } else {
                 fixreport(ac(37));
             }
             statement = true;
@@ -1995,6 +2111,12 @@ Status* fixscript(Status* st, W owner, int mode, int kind, uint32_t options) {
         }
     }
     replaceold();
+    if (isref(f.slot[FS_PRAGMAS].pocket)) {
+        W* rec = P(f.slot[FS_SRCREC].pocket);
+        if (isref(items(rec)[1])) _relpref(&items(rec)[1]);
+        items(rec)[1] = f.slot[FS_PRAGMAS].pocket;
+        f.slot[FS_PRAGMAS].pocket = 0;
+    }
     if (f.errors && !(f.options & FO_QUIET))
         statusprintf("Complete: %lld error%s.", (long long)f.errors, f.errors == 1 ? "" : "s");
     W result = 0;

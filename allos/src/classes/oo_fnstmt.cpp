@@ -7,6 +7,7 @@
 
 namespace {
 
+constexpr int32_t MSG_TARGETEND = 134, MSG_TARGETNAME = 135, MSG_SUBTARGET = 136;
 constexpr int32_t MSG_NOTYPE = 141, MSG_BADCHAR = 142, MSG_BADRETURN = 143, MSG_NORETURN = 144, MSG_BADACCESS = 145, MSG_BADIMPL = 146, MSG_PROPNAMES = 147, MSG_BASEEXPECTED = 150,
                   MSG_CONFLICT = 151, MSG_TRIGNAMES = 152, MSG_ACCESSTWICE = 211, MSG_FURTHER = 215;
 
@@ -184,5 +185,24 @@ int32_t clssignature(const char32_t* text, UW n, UW pos, UW* fn, UW* fnlen) {
         if (lineend(text, n, p)) break;
         if (text[p] != U',') return MSG_BADCHAR;
     }
+    return 0;
+}
+
+int32_t clsattribute(const char32_t* text, UW n, UW pos, UW* expr) {
+    UW p = blanks(text, n, pos);
+    if (p < n && text[p] == U'<') {
+        UW close = p + 1;
+        while (close < n && text[close] != U'>') close++;
+        if (close >= n) return MSG_TARGETEND;
+        UW q = blanks(text, n, p + 1);
+        if (q == close) return MSG_TARGETNAME;
+        UW k = name(text, n, q);
+        if (!k || blanks(text, n, q + k) != close) return MSG_SUBTARGET;
+        p = blanks(text, n, close + 1);
+    }
+    UW k = typename_(text, n, p);
+    if (!k) return MSG_NOTYPE;
+    p = blanks(text, n, p + k);
+    *expr = lineend(text, n, p) ? n : p;
     return 0;
 }

@@ -29,3 +29,7 @@ void clsstatement(const char32_t* text, UW n, UW pos, bool implements, W* flags,
 // ending in "&".  The number of the first fault's message, or 0; the
 // function name's start and length in *fn, *fnlen.
 int32_t clssignature(const char32_t* text, UW n, UW pos, UW* fn, UW* fnlen);
+// Check an :Attribute statement whose keyword ends at text[pos]:
+// [<target>] Type [expression].  The number of the first fault's message,
+// or 0; *expr is where the expression starts (n when there is none).
+int32_t clsattribute(const char32_t* text, UW n, UW pos, UW* expr);

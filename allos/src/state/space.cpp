@@ -469,18 +469,46 @@ static bool nsboundary(W* p, W* ns) {
     return p != ns && isnamespace(p) && (p[NS_FLAGS] & (NSF_CLASS | NSF_INSTANCEBIT)) == NSF_CLASS;
 }
 
+// The table's memory is kept from one test to the next: a release test runs
+// on every drop of a namespace's last outside reference, and most are small.
+static thread_local MetTable metkept{};
+
+static bool metbegin(MetTable* t) {
+    if (!metkept.slots) {
+        metkept.mask = 63;
+        metkept.slots = static_cast<Met*>(std::calloc(64, sizeof(Met)));
+        metkept.queue = static_cast<W**>(std::malloc(32 * sizeof(W*)));
+        if (!metkept.slots || !metkept.queue) {
+            std::free(metkept.slots);
+            std::free(metkept.queue);
+            metkept = MetTable{};
+            return false;
+        }
+    }
+    *t = metkept;
+    t->used = 0;
+    t->failed = false;
+    return true;
+}
+
+// Keeps the memory of a small table, cleared, for the next test; a table
+// that grew is given back.
+static void metend(MetTable* t) {
+    if (t->mask == 63) {
+        std::memset(t->slots, 0, 64 * sizeof(Met));
+        metkept = *t;
+        return;
+    }
+    std::free(t->slots);
+    std::free(t->queue);
+    metkept = MetTable{};
+}
+
 // True when something outside the pockets reachable from ns (other than
 // through parent links) holds ns or its reference, directly or through them.
 static bool nsheld(W* ns) {
-    MetTable t{};
-    t.mask = 63;
-    t.slots = static_cast<Met*>(std::calloc(64, sizeof(Met)));
-    t.queue = static_cast<W**>(std::malloc(32 * sizeof(W*)));
-    if (!t.slots || !t.queue) {
-        std::free(t.slots);
-        std::free(t.queue);
-        return true;
-    }
+    MetTable t;
+    if (!metbegin(&t)) return true;
     metadd(&t, ns);
     for (UW i = 0; i < t.used && !t.failed; i++)
         if (!nsboundary(t.queue[i], ns)) metvisit(&t, t.queue[i], 0);
@@ -504,8 +532,7 @@ static bool nsheld(W* ns) {
         W ref = ns[NS_SELF];
         held = metfind(&t, ns)->seen || (isref(ref) && metfind(&t, P(ref))->seen);
     }
-    std::free(t.slots);
-    std::free(t.queue);
+    metend(&t);
     return held;
 }
 

@@ -118,7 +118,12 @@ void cmd_erase(char32_t* arg) {
             si_swaplocals(0);   // allocates: the node is found again
             node = find_symbol(name, len, 9, nullptr, nullptr);
             switch (symclass(node)) {
-            case NC_VAR: case NC_FN: case NC_OP: case NC_METHOD: case NC_PROP: case NC_NS: case NC_OBJNS:
+            case NC_FN: case NC_OP:
+                // a class's function also leaves its instances, as with ⎕EX
+                if (exfunction_hook) node = exfunction_hook(node);
+                symexpunge(node);
+                break;
+            case NC_VAR: case NC_METHOD: case NC_PROP: case NC_NS: case NC_OBJNS:
                 symexpunge(node);
                 break;
             case NC_UNDEF:
