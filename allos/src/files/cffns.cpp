@@ -489,7 +489,10 @@ void quadfresize() {
         if (!cfint(l, 0, &limit) || limit < 0) fail(ERR_DOMAIN, CM_BADSIZE, __LINE__);
     }
     cfbegin(2, AC_RESIZE);
-    bool changed = false;
+    // an open transaction's committed state lies in blocks the index no longer names
+    if (!t->h.second) cfshrink();
+    CfProps p{};
+    bool changed = !cf_props(t->h.kind, &p) || !p.journal;
     if (limit >= 0 && t->h.large) {
         uint64_t final = cffree_final();
         if (limit && uint64_t(limit) < final + cf_minblock(t)) cferror(ERR_CFFULL, CM_TOOBIG, 0, __LINE__);
