@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
-#include <immintrin.h>
 #include <utility>
 
 #include "memory/collect.h"
@@ -320,40 +319,24 @@ uint64_t copyfinite_plain(uint64_t* to, const uint64_t* from, UW n) { return cop
     return copyfinite(to, from, n);
 }
 
-// Arrays of at least this many bytes are written past the cache: their
-// stores then take whole lines without reading them first, as the system's
-// own copy does (read back, they would cost as much again).
-constexpr UW STREAMFROM = UW(1) << 23;
-
-// copyfinite with stores past the cache once to is on a 32-byte boundary.
-[[gnu::target("avx2")]] uint64_t copyfinite_stream(uint64_t* to, const uint64_t* from, UW n) {
-    UW head = (32 - (reinterpret_cast<uintptr_t>(to) & 31)) % 32 / 8, i = head < n ? head : n;
-    uint64_t bad = copyfinite(to, from, i);
-    const __m256i exponent = _mm256_set1_epi64x(int64_t(0x7FF) << 52), lowest = _mm256_set1_epi64x(int64_t(1) << 52);
-    __m256i acc = _mm256_setzero_si256();
-    for (; i + 4 <= n; i += 4) {
-        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
-        _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i), x);
-        acc = _mm256_or_si256(acc, _mm256_add_epi64(_mm256_and_si256(x, exponent), lowest));
-    }
-    _mm_sfence();
-    alignas(32) uint64_t lanes[4];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), acc);
-    return bad | lanes[0] | lanes[1] | lanes[2] | lanes[3] | copyfinite(to + i, from + i, n - i);
-}
-
 // The bytes of a piece as read (in readroom) into the array at to; its
 // first m units are elements of type t.  Elements are reversed at their
 // width when written in the other byte order (bits and bytes stay as they
 // are), then checked: floats must be finite and decimals numbers; decimals
-// of the older encoding become the current one.  stream: the array is
-// large (see STREAMFROM).
-void settlepiece(uint8_t* to, UW bytes, uint32_t t, UW m, bool swap, bool stream) {
+// of the older encoding become the current one.
+void settlepiece(uint8_t* to, UW bytes, uint32_t t, UW m, bool swap) {
     UW width = typeinfo[t].bytes;
     if (t == ET_CMPX) width = 8, m *= 2;
     if (swap && width >= 2)
         for (uint8_t *d = readroom, *e = readroom + m * width; d < e; d += width)
             for (UW a = 0, b = width - 1; a < b; a++, b--) std::swap(d[a], d[b]);
+    if (t == ET_FLOAT || t == ET_CMPX) {
+        auto* from = reinterpret_cast<const uint64_t*>(readroom);
+        auto* into = reinterpret_cast<uint64_t*>(to);
+        if ((has_avx2() ? copyfinite_avx2(into, from, m) : copyfinite_plain(into, from, m)) >> 63) invalid(__LINE__);
+        std::memcpy(to + m * 8, readroom + m * 8, bytes - m * 8);
+        return;
+    }
     if (t == ET_DECF_DPD || t == ET_DECF_BID) {
         auto* d = reinterpret_cast<BID_UINT128*>(readroom);
         for (UW i = 0; i < m; i++) {
@@ -361,18 +344,7 @@ void settlepiece(uint8_t* to, UW bytes, uint32_t t, UW m, bool swap, bool stream
             if (bidspecial(reinterpret_cast<const uint64_t*>(&d[i]))) invalid(__LINE__);
         }
     }
-    // whole words through the checking copy: the floats (checked), or
-    // everything when streamed
-    bool floats = t == ET_FLOAT || t == ET_CMPX;
-    stream = stream && has_avx2();
-    UW words = floats ? m : stream ? bytes / 8 : 0;
-    auto* from = reinterpret_cast<const uint64_t*>(readroom);
-    auto* into = reinterpret_cast<uint64_t*>(to);
-    uint64_t bad = stream       ? copyfinite_stream(into, from, words)
-                   : has_avx2() ? copyfinite_avx2(into, from, words)
-                                : copyfinite_plain(into, from, words);
-    if (floats && bad >> 63) invalid(__LINE__);
-    std::memcpy(to + words * 8, readroom + words * 8, bytes - words * 8);
+    std::memcpy(to, readroom, bytes);
 }
 
 // Characters of the older 1-byte set become 2-byte characters through ⎕AVU.
@@ -427,8 +399,7 @@ void readsimple(Reader* rd, W* slot, W n, uint32_t kw) {
         // the last word's padding
         UW first = width ? at / width : 0, last = width ? (at + k) / width : 0;
         if (last > count) last = count;
-        settlepiece(static_cast<uint8_t*>(pdata(P(*slot))) + at, k, t, last > first ? last - first : 0, rd->swap,
-                    databytes >= STREAMFROM);
+        settlepiece(static_cast<uint8_t*>(pdata(P(*slot))) + at, k, t, last > first ? last - first : 0, rd->swap);
     }
     p = P(*slot);
     cleartail(p, t, count, databytes);
