@@ -8,6 +8,8 @@
 # there, the one under way is there whole or not at all, and the free space
 # is sound (components appended and dropped again leave the same file, and
 # a forced ⎕FCHK finds no damage).
+# ⎕FRESIZE, setting the limit, also compacts the file under the journal, a
+# block a step.
 # The same for a transaction file whose updates open, end and leave out of
 # transactions: a Frozen tie then finds one of the states the updates passed.
 #   cfjournal.sh interpreter   (one that honours QUOREL_KILLAT=k)
@@ -60,9 +62,9 @@ for level in 1 2 3 t; do
   mkdir "$dir/$level" && cd "$dir/$level" || exit 1
   props="('J' $level)('C' 1)" tx=0
   [[ $level == t ]] && props="('J' 3)('C' 1)('B' 1)" tx=1
-  # Level 3 runs them all, the others an append, a replacement, a drop and an access matrix.
+  # Level 3 runs them all, the others an append, a replacement, a drop, an access matrix and a compaction.
   ops=("${all[@]}")
-  case $level in 1|2) ops=("${all[0]}" "${all[2]}" "${all[3]}" "${all[5]}") ;; t) ops=("${txops[@]}") ;; esac
+  case $level in 1|2) ops=("${all[0]}" "${all[2]}" "${all[3]}" "${all[5]}" "${all[8]}") ;; t) ops=("${txops[@]}") ;; esac
   # The file before the updates, and every state the updates lead to.
   printf '%s\n' "'f0'(⎕FCREATE⍠$props)1" '{}{⍵ ⎕FAPPEND 1}¨(⍳10)(⊂"abc")(2 3⍴⍳6)(1.5 "x" (⍳3))(100⍴"z")(⍳1000)' \
     '⎕FUNTIE 1' | sed 's/"/'"'"'/g' | run > /dev/null

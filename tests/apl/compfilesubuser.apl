@@ -85,3 +85,25 @@ FILE ACCESS ERROR: User number override active: no access to other user's files
       ⎕FREAD 1 1
 a
       ⎕FUNTIE 1
+      ⍝ ⎕FCOPY under a substitute: the new file is the process's and the copy writes it (its matrix comes last); its last update is the substitute's; the components keep their writers.
+      {}3317⌶0
+      'k'⎕FCREATE 1
+      (3 3⍴5 ¯1 0 7 ¯1 0 8 ¯1 0)⎕FSTAC 1
+      'a'⎕FAPPEND 1
+      {}3317⌶7
+      'b'⎕FAPPEND 1
+      {}3317⌶8
+      'kc'⎕FCOPY 1
+2
+      (⎕FHIST 2)[1 3 5;1]
+5 5 8
+      {2⊃⎕FRDCI ⍵}¨(2 1)(2 2)
+5 7
+      (⎕FRDAC 1)≡⎕FRDAC 2
+1
+      'kr'(⎕FCOPY⍠'RawMode' 1)1
+3
+      {2⊃⎕FRDCI ⍵}¨(3 1)(3 2)
+5 7
+      {}3317⌶0
+      ⎕FUNTIE 1 2 3

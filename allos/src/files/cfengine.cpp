@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "files/otree.h"
 #include "files/qnfiles.h"
 #include "files/serial.h"
 #include "files/zip.h"
@@ -707,20 +708,19 @@ uint64_t round4(uint64_t n) { return (n + 3) & ~uint64_t(3); }
 
 }  // namespace
 
-uint64_t cfalloc(uint64_t length) {
-    settle();
+namespace {
+
+// Take m bytes from the start of the free block r, leaving the rest (at
+// least a minimum block, or nothing) free.
+uint64_t carve(Node* r, uint64_t m) {
     TieRecord* t = cfcur;
-    uint64_t min = cf_minblock(t), m = round4(length < min ? min : length);
-    if (m < length) cferror(ERR_CFFULL, CM_NOSPACE, 0, __LINE__);
-    Node* r = size_atleast(m);
-    if (r && r->size == m) {
+    uint64_t min = cf_minblock(t);
+    if (r->size == m) {
         size_remove(r);
         avl_delete(nullptr, &root(ADDR), r, ADDR, 0);
         forget(r);
         return r->addr;
     }
-    if (r && r->size < m + min) r = size_atleast(m + min);
-    if (!r) cferror(ERR_CFFULL, CM_NOSPACE, 0, __LINE__);
     uint64_t at = r->addr, size = r->size, g = at + m;
     if (g < at) cferror(ERR_CFFULL, CM_NOSPACE, 0, __LINE__);
     if (at + size == spanend(t)) {
@@ -738,6 +738,30 @@ uint64_t cfalloc(uint64_t length) {
     size_insert(rest);
     forget(r);
     return at;
+}
+
+// The address of the lowest (side LEFT) or the final (RIGHT) free block.
+uint64_t freeend(int side) {
+    uint64_t at = root(ADDR), last = 0;
+    for (int depth = 0; at; depth++) {
+        if (depth > maxdepth()) damagedfree(__LINE__);
+        last = at;
+        at = node(at)->link[ADDR][side];
+    }
+    return last;
+}
+
+}  // namespace
+
+uint64_t cfalloc(uint64_t length) {
+    settle();
+    TieRecord* t = cfcur;
+    uint64_t min = cf_minblock(t), m = round4(length < min ? min : length);
+    if (m < length) cferror(ERR_CFFULL, CM_NOSPACE, 0, __LINE__);
+    Node* r = size_atleast(m);
+    if (r && r->size != m && r->size < m + min) r = size_atleast(m + min);
+    if (!r) cferror(ERR_CFFULL, CM_NOSPACE, 0, __LINE__);
+    return carve(r, m);
 }
 
 void cffree(uint64_t addr, uint64_t length) {
@@ -776,15 +800,7 @@ void cffree_init(uint64_t addr) {
     t->dirty = 1;
 }
 
-uint64_t cffree_final() {
-    uint64_t at = root(ADDR), last = 0;
-    for (int depth = 0; at; depth++) {
-        if (depth > maxdepth()) damagedfree(__LINE__);
-        last = at;
-        at = node(at)->link[ADDR][RIGHT];
-    }
-    return last;
-}
+uint64_t cffree_final() { return freeend(RIGHT); }
 
 // ---- the journal ------------------------------------------------------------------------------
 // A journaled file changes no metadata in place before a record of every
@@ -2279,6 +2295,141 @@ void cfend(bool changed) {
     dropcaches();
     unlockupdate(t);
     inop = nullptr;
+}
+
+// ---- compaction -------------------------------------------------------------------------------
+
+namespace {
+
+// The used blocks above the lowest free block, each with the block that
+// refers to it (0: the header) and bit 0 set for a block read through its
+// component header; the lowest ones the pool holds when there are more
+// (a later pass takes the rest).
+constexpr uint64_t MOVEPOOL = 4096;
+OtNode movenodes[MOVEPOOL];
+struct MoveMap {
+    OtPool pool;
+    OtNode* root;
+    uint64_t above;    // the lowest free block
+    uint64_t budget;   // index blocks the walk may still read: a cycle ends it
+};
+MoveMap moves;
+
+void movekeep(uint64_t addr, uint64_t referrer, bool leaf) {
+    if (addr > moves.above) moves.root = otree_keep(&moves.pool, moves.root, addr, referrer | (leaf ? 1 : 0));
+}
+
+// The blocks of the index from the block at at down, levels of index blocks
+// from there to the components (0: at is a component's), read from the file
+// (the caches are written first).
+void collectindex(uint64_t at, uint64_t referrer, unsigned levels) {
+    if (at < cf_headerlen(&cfcur->h) || (at & 3)) damagedindex(__LINE__);
+    movekeep(at, referrer, levels == 0);
+    if (levels == 0) return;
+    if (moves.budget-- == 0) damagedindex(__LINE__);
+    uint8_t b[CF_INDEX_LARGE];
+    cfread(at, b, indexlen());
+    uint64_t e[16];
+    cf_readindex(e, b, cfcur->h.large, cfcur->h.swapped);
+    for (uint64_t c : e)
+        if (c) collectindex(c, at, levels - 1);
+}
+
+// Copy n bytes of the block at from to the block at to, whose first bytes
+// are held back when it is a journaled file's.
+void copyblock(uint64_t from, uint64_t to, uint64_t n) {
+    for (uint64_t off = 0; off < n;) {
+        UW k = n - off < PIECE ? UW(n - off) : PIECE;
+        cfread(from + off, piece, k);
+        if (!blockput(to, UW(off), piece, k)) writefail(CM_NOWRITE, __LINE__);
+        off += k;
+    }
+}
+
+// Move the used block at b, referred to as value says (see MoveMap), to
+// the lowest free block, or past the last used block when the lowest cannot
+// take it and leave a whole free block behind it.
+uint64_t moveblock(uint64_t b, uint64_t value, uint64_t count) {
+    TieRecord* t = cfcur;
+    uint64_t min = cf_minblock(t), referrer = value & ~uint64_t(1);
+    bool leaf = value & 1;
+    uint64_t e = indexlen();
+    if (leaf) {
+        CfCompHeader c;
+        uint64_t n = payloadat(b, &c) + cf_complen(t);
+        e = round4(n < min ? min : n);
+    }
+    // a length past the end of the file is not a block's
+    int64_t size = pnfs_size(t->fd);
+    if (e < min || size < 0 || b > uint64_t(size) || e > uint64_t(size) - b)
+        cferror(ERR_CFDAMAGED, CM_NOCOMPACT, 0, __LINE__);
+    // one block at a time holds back its first bytes
+    if (deferred.addr) jnl_commit();
+    Node* d = node(freeend(LEFT));
+    if (d->addr > b) return count;   // nothing free below it any more
+    // a remainder of exactly a minimum block is a whole free block (refusing
+    // it, a block would go back and forth past the end for ever)
+    if (d->size != e && (d->size < e || d->size - e < min)) d = node(freeend(RIGHT));
+    uint64_t to = carve(d, e);
+    CfHeader& h = t->h;
+    if (referrer == 0) {
+        uint64_t* field = h.root == b ? &h.root : h.amaddr == b ? &h.amaddr : nullptr;
+        if (!field) cferror(ERR_CFDAMAGED, CM_NOCOMPACT, 0, __LINE__);
+        *field = to;
+        t->dirty = 1;
+    } else {
+        IndexEntry* x = indexblock(referrer);
+        unsigned k = 0;
+        while (k < 16 && x->e[k] != b) k++;
+        if (k == 16) damagedindex(__LINE__);
+        x->e[k] = to;
+        x->dirty = true;
+    }
+    if (leaf) {
+        if (journaled(t)) holdfirst(to);
+        copyblock(b, to, e);
+    } else {
+        // an index block is written from its cache entry, now at its new place
+        IndexEntry* x = indexblock(b);
+        x->addr = to;
+        x->dirty = true;
+        for (uint64_t c : x->e)
+            if (OtNode* n = c ? otree_find(moves.root, c) : nullptr) n->value = to | (n->value & 1);
+    }
+    cffree(b, e);
+    cfstep();
+    return count + 1;
+}
+
+}  // namespace
+
+void cfshrink() {
+    TieRecord* t = cfcur;
+    int64_t size = pnfs_size(t->fd);
+    uint64_t passes = size > 0 ? uint64_t(size) / cf_minblock(t) + 2 : 2;
+    for (;;) {
+        commit();
+        dropcaches();
+        uint64_t low = freeend(LEFT), final = freeend(RIGHT);
+        if (low == final) break;
+        otree_start(&moves.pool, movenodes, MOVEPOOL);
+        moves.root = nullptr;
+        moves.above = low;
+        moves.budget = passes;
+        if (t->h.amaddr) movekeep(t->h.amaddr, 0, true);
+        if (t->h.depth > 8) damagedindex(__LINE__);
+        if (t->h.depth) collectindex(t->h.root, 0, t->h.depth);
+        // free space below the final block with nothing above it: the trees are not the file's
+        if (!moves.root || passes-- == 0) cferror(ERR_CFDAMAGED, CM_NOCOMPACT, 0, __LINE__);
+        otree_fold(moves.root, moveblock, 0);
+    }
+    uint64_t final = freeend(RIGHT);
+    if (t->h.finalfree != final) {
+        t->h.finalfree = final;
+        t->dirty = 1;
+        commit();
+    }
+    if (pnfs_truncate(t->fd, int64_t(final + cf_minblock(t))) != 0) writefail(CM_NOWRITE, __LINE__);
 }
 
 // ---- rebuilding --------------------------------------------------------------------------------

@@ -31,7 +31,7 @@ enum CfMessage : int32_t {
     CM_NORENAME = 389, CM_NOLOCK = 393, CM_NOSEEK = 394, CM_BADLEFT = 396, CM_BADRIGHT = 397,
     CM_BADNAME = 398, CM_BADCOMP = 399, CM_NOCOMP = 400, CM_TOOFEW = 401, CM_MISMATCH = 402, CM_BADPASS = 403,
     CM_BADSIZE = 406, CM_BADOPTVALUE = 412, CM_BADJOURNAL = 413, CM_NEEDSUMS = 414, CM_BADSUMS = 415,
-    CM_TOOBIG = 416, CM_NAMEBUF = 417, CM_SUMMISMATCH = 419, CM_ARCHEXCL = 422, CM_BADPROPNAME = 428,
+    CM_TOOBIG = 416, CM_NAMEBUF = 417, CM_NOCOMPACT = 418, CM_SUMMISMATCH = 419, CM_ARCHEXCL = 422, CM_BADPROPNAME = 428,
     CM_BADPROPVALUE = 429, CM_BADMATRIX = 426, CM_PROPSLEFT = 427, CM_SMALLOPT = 407, CM_ZIPKIND = 451,
     CM_ZIPSET = 452, CM_DUPPROP = 430, CM_NAMESIZE = 431, CM_ARGTIEPASS = 434, CM_ARGTIESPAN = 435,
     CM_ARGTIECOMP = 436, CM_ARGTIECOUNT = 437, CM_BADSPAN = 438, CM_BADCOUNT = 439, CM_NASCENT = 440,
@@ -185,6 +185,10 @@ void cfindex_replace(uint64_t slot, uint64_t addr);
 // empty below the root.
 void cfindex_clear(uint64_t slot, bool freeblock = true);
 void cfindex_shrink();
+// Compact the file block by block, each move written (committed through the
+// journal of a journaled file) before the next, then shorten it after its
+// final free block.
+void cfshrink();
 
 // ---- transactions -----------------------------------------------------------------------------
 // The process's transaction identifier, 0 for none (3320⌶).

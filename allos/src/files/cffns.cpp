@@ -489,7 +489,10 @@ void quadfresize() {
         if (!cfint(l, 0, &limit) || limit < 0) fail(ERR_DOMAIN, CM_BADSIZE, __LINE__);
     }
     cfbegin(2, AC_RESIZE);
-    bool changed = false;
+    // an open transaction's committed state lies in blocks the index no longer names
+    if (!t->h.second) cfshrink();
+    CfProps p{};
+    bool changed = !cf_props(t->h.kind, &p) || !p.journal;
     if (limit >= 0 && t->h.large) {
         uint64_t final = cffree_final();
         if (limit && uint64_t(limit) < final + cf_minblock(t)) cferror(ERR_CFFULL, CM_TOOBIG, 0, __LINE__);
@@ -872,12 +875,14 @@ void copyin(TieRecord* src, int32_t pass, uint32_t c, W* slot, CfCompHeader* hdr
 }
 
 // Write what copyin read as the target's next component (or its access
-// matrix), under the source's writer and time.
-void copyout(TieRecord* tgt, uint32_t c, W* slot, const CfCompHeader* hdr, bool raw) {
+// matrix), under the source's writer and time.  A target this call made is
+// its own (under a substitute user it would otherwise refuse the appends:
+// until its matrix comes last only the owner, the process's user, has access).
+void copyout(TieRecord* tgt, uint32_t c, W* slot, const CfCompHeader* hdr, bool raw, bool made) {
     cfcur = tgt;
     cfpass = tgt->pass;
     bool matrix = c == CF_SLOT_MATRIX;
-    cfbegin(2, matrix ? AC_STAC : AC_APPEND);
+    cfbegin(2, made ? AC_NONE : matrix ? AC_STAC : AC_APPEND);
     CfHeader& h = tgt->h;
     if (!matrix && h.next > 4294967293u) cferror(ERR_CFFULL, CM_MAXCOMP, 0, __LINE__);
     uint64_t addr = raw ? cfwrite_raw(slot) : cfwrite_new(slot, c, hdr);
@@ -948,7 +953,7 @@ void quadfcopy() {
         tgt->h.first = tgt->h.next = sh.first;
         if (p.z) tgt->h.propbits |= 1;
         tgt->dirty = 1;
-        cfbegin(2, AC_ANY);
+        cfbegin(2, AC_NONE);
         cfend(false);
         // a copy that fails goes; a resumed one keeps the components its earlier
         // calls wrote (the file may be one the user tied and shares)
@@ -965,14 +970,14 @@ void quadfcopy() {
             fail(ERR_INTERRUPT, 0, __LINE__);
         }
         copyin(src, pass, c, &buf.pocket, &hdr, o.raw);
-        copyout(tgt, c, &buf.pocket, &hdr, o.raw);
+        copyout(tgt, c, &buf.pocket, &hdr, o.raw, !resume);
         c++;
         stopped = o.timeout && c < sh.next && nowms() - start > uint64_t(o.timeout);
     }
     // the access matrix last: it may deny the owner the appends
     if (!stopped && sh.amaddr && !tgt->h.amaddr) {
         copyin(src, pass, CF_SLOT_MATRIX, &buf.pocket, &hdr, o.raw);
-        copyout(tgt, CF_SLOT_MATRIX, &buf.pocket, &hdr, o.raw);
+        copyout(tgt, CF_SLOT_MATRIX, &buf.pocket, &hdr, o.raw, !resume);
     }
     protdrop(&buf);
     cfopen_done();

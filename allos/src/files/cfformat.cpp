@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "numeric/cpufeat.h"
 
 namespace {
@@ -260,8 +262,66 @@ inline void group(const uint8_t* q, uint32_t* b, uint32_t* ab) {
 void cf_suminit(CfSum* s, bool journal) { *s = {journal ? 0u : 0xFFFFu, journal ? 0u : 0xFFFFu, 0}; }
 
 namespace {
-// The sums of n groups; compiled twice, the second time for AVX2, whose
-// 32-bit products let the loop over a run go eight groups at a time.
+// The sums of a run of k groups at d: of the 16-bit numbers (a + b for each
+// group), of the second numbers b, and of each group's a + b times its place
+// in the run.  One group at a time.
+struct RunSums {
+    uint32_t sum, bsum, gsum;
+};
+inline RunSums runsums_plain(const uint8_t* d, uint32_t k) {
+    RunSums r{0, 0, 0};
+    for (uint32_t g = 0; g < k; g++) {
+        uint32_t b, ab;
+        group(d + 4 * g, &b, &ab);
+        r.sum += ab;
+        r.bsum += b;
+        r.gsum += g * ab;
+    }
+    return r;
+}
+
+[[gnu::target("avx2")]] inline uint32_t hsum(__m256i v) {
+    __m128i x = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    x = _mm_add_epi32(x, _mm_shuffle_epi32(x, 0x4E));
+    x = _mm_add_epi32(x, _mm_shuffle_epi32(x, 0xB1));
+    return uint32_t(_mm_cvtsi128_si32(x));
+}
+
+// Eight groups a step: each 32-bit lane holds one group.  The numbers are
+// turned to the host's order and less 32768, so that the signed 16-bit
+// products of vpmaddwd take them whole; the offsets are added back at the
+// end (everything is modulo 2^32, as the sums are).  Step v's sums count
+// v times in the places of its groups: the running sum of the steps before
+// each step gives that without a product.
+[[gnu::target("avx2")]] RunSums runsums_avx2(const uint8_t* d, uint32_t k) {
+    const __m256i order = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, 1, 0, 3, 2, 5, 4,
+                                           7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+    const __m256i half = _mm256_set1_epi16(int16_t(0x8000)), ones = _mm256_set1_epi16(1),
+                  second = _mm256_set1_epi32(0x10000),
+                  lane = _mm256_setr_epi16(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
+    __m256i sums = _mm256_setzero_si256(), bs = sums, places = sums, before = sums;
+    uint32_t steps = k / 8;
+    for (uint32_t v = 0; v < steps; v++) {
+        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 32 * v));
+        x = _mm256_xor_si256(_mm256_shuffle_epi8(x, order), half);
+        before = _mm256_add_epi32(before, sums);
+        sums = _mm256_add_epi32(sums, _mm256_madd_epi16(x, ones));
+        bs = _mm256_add_epi32(bs, _mm256_madd_epi16(x, second));
+        places = _mm256_add_epi32(places, _mm256_madd_epi16(x, lane));
+    }
+    uint32_t n = 8 * steps, sum = hsum(sums);
+    // before holds each step's sums (steps - 1 - v) times
+    uint32_t gsum = 8 * ((steps - 1) * sum - hsum(before)) + hsum(places);
+    RunSums r{sum + 65536 * n, hsum(bs) + 32768 * n, gsum + 32768 * n * (n - 1)};
+    RunSums t = runsums_plain(d + 4 * n, k - n);
+    r.sum += t.sum;
+    r.bsum += t.bsum;
+    r.gsum += t.gsum + n * t.sum;
+    return r;
+}
+
+// The sums of n groups, run by run between the folds.
+template <RunSums (*RUN)(const uint8_t*, uint32_t)>
 [[gnu::always_inline]] inline void sumgroups(CfSum* s, const uint8_t* d, UW groups) {
     while (groups) {
         UW r = s->groups % FOLDEVERY;
@@ -276,23 +336,19 @@ namespace {
         UW k = r == FOLDEVERY - 1 ? FOLDEVERY : FOLDEVERY - 1 - r;
         if (k > groups) k = groups;
         // group g holds a (taking part m - 2g times) and b (m - 2g - 1 times)
-        uint32_t m = uint32_t(2 * k), sum = 0, bsum = 0, gsum = 0;
-        for (uint32_t g = 0; g < uint32_t(k); g++) {
-            uint32_t b, ab;
-            group(d + 4 * g, &b, &ab);
-            sum += ab;
-            bsum += b;
-            gsum += g * ab;
-        }
-        s->s2 += m * s->s1 + m * sum - 2 * gsum - bsum;
-        s->s1 += sum;
+        uint32_t m = uint32_t(2 * k);
+        RunSums run = RUN(d, uint32_t(k));
+        s->s2 += m * s->s1 + m * run.sum - 2 * run.gsum - run.bsum;
+        s->s1 += run.sum;
         s->groups += uint32_t(k);
         d += 4 * k;
         groups -= k;
     }
 }
-void sumgroups_plain(CfSum* s, const uint8_t* d, UW groups) { sumgroups(s, d, groups); }
-[[gnu::target("avx2")]] void sumgroups_avx2(CfSum* s, const uint8_t* d, UW groups) { sumgroups(s, d, groups); }
+void sumgroups_plain(CfSum* s, const uint8_t* d, UW groups) { sumgroups<runsums_plain>(s, d, groups); }
+[[gnu::target("avx2")]] void sumgroups_avx2(CfSum* s, const uint8_t* d, UW groups) {
+    sumgroups<runsums_avx2>(s, d, groups);
+}
 }  // namespace
 
 bool cf_sumadd(CfSum* s, const uint8_t* d, UW n) {
