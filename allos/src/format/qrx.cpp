@@ -1004,7 +1004,8 @@ void callfn(Qrx* q, int p, Call* c) {
     quieterror = true;
     uint32_t err =
         runnow_fn(q->replace ? u"⎕R" : u"⎕S", nullptr, &arg.pocket, &f.pocket, &c->keep[2].pocket, park, q);
-    if (!err || !quieterror) quieterror = quiet;
+    // a run cleared away reports nothing more: the callers' state is back
+    if (!err || !quieterror || err == RUNNOW_CLEARED) quieterror = quiet;
     errclean_push(&q->clean, abortrun, q);
     protdrop(&arg);
     protdrop(&f);
