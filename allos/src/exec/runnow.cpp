@@ -335,6 +335,10 @@ void ibeam800(int32_t) {
     ProtectedLocal k[4];
     protpushn(k, 4);
     runnow_named(k, label);
+    // Only a defined function runs without its right argument (its name for
+    // it stays unset); a dfn, a primitive or a derived function cannot.
+    W fn = k[0].pocket;
+    if (!k[2].pocket && !(isref(fn) && pkind(P(fn)) == PK_FUNCTION)) fail(ERR_SYNTAX, 300);
     runnow(label, k[1].pocket ? &k[1].pocket : nullptr, k[2].pocket ? &k[2].pocket : nullptr, &k[0].pocket,
            &k[3].pocket);
     reg(REG_RESULT).pocket = k[3].pocket;
