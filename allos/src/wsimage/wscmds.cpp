@@ -211,12 +211,12 @@ void ws_saybcdropped() {
 
 namespace {
 
-// While native code waits on a function it called and cannot let go of it
-// (800⌶), the workspace is not replaced (the code waiting would find its
-// frames gone), nor saved unless the code can leave its state in its
-// frames.  true then.
-bool callswaiting() {
-    if (!runnow_waiting() || runnow_canleave()) return false;
+// While native code waits on a function it called, the workspace is not
+// replaced when the code cannot let go of it (800⌶: it would find its frames
+// gone), nor saved (saving) unless the code leaves its state in its frames.
+// The message, and true then.
+bool callswaiting(bool saving) {
+    if (!runnow_waiting() || (saving ? runnow_park() : runnow_canleave())) return false;
     ws_say16(loadmsg(LC_CALLBACKS));
     ws_say("\n");
     return true;
@@ -347,7 +347,7 @@ void loadcmd(char32_t* arg, bool latent) {
     const char32_t *first, *end;
     trimarg(arg, &first, &end);
     if (first == end) return;   // the Load dialog belongs to the session window
-    if (callswaiting()) return;
+    if (callswaiting(false)) return;
     if (UW(end - first) > NAMEMAX - 1) {
         ws_say("name too long\n");
         return;
@@ -443,7 +443,7 @@ void cmd_save(char32_t* arg) {
     char32_t* rest = syscom_options(arg, &force, &andse, &onlyse, nullptr);
     if (!rest) return;
     // a search waiting on its function is saved with its state
-    if (!runnow_park() && callswaiting()) return;
+    if (callswaiting(true)) return;
     if (andse.value && onlyse.value) {
         ws_say("invalid options\n");
         return;
@@ -510,6 +510,7 @@ void cmd_save(char32_t* arg) {
 }
 
 void cmd_continue(char32_t* arg) {
+    if (callswaiting(true)) return;
     char detail[LSR_DETAIL];
     if (int32_t why = loadsave_refused(0, detail)) {
         ws_say16(loadmsg(-why));
@@ -535,7 +536,7 @@ void cmd_continue(char32_t* arg) {
 }
 
 void cmd_clear(char32_t*) {
-    if (callswaiting()) return;
+    if (callswaiting(false)) return;
     auto clear = [] {
         se_keepacross([] {
             extws_forget();
