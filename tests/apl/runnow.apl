@@ -74,8 +74,7 @@ next
       800⌶'d' ⋄ 'next'
 SYNTAX ERROR
 |      800⌶'d' ⋄ 'next'
-|      ∧
-next
+|         ∧
       800⌶'inv' 4
 0.25
       ⍝ the call has to complete: its thread may not wait for others meanwhile
@@ -108,3 +107,31 @@ broken[1] 1 2+1 2 3
 |             ∧
       1+1
 2
+      ⍝ without its right argument only a defined function runs (its argument's name unset);
+      ⍝ a dfn, a primitive or a derived function is SYNTAX ERROR where 800⌶ stands
+      ⎕FX 'z←t x' 'z←⎕NC''x'''
+t
+      800⌶'t'
+0
+      d←{⍵+1} ⋄ p←+ ⋄ r←+/
+      1+800⌶'d'
+SYNTAX ERROR
+|      1+800⌶'d'
+|           ∧
+      800⌶'p'
+SYNTAX ERROR
+|      800⌶'p'
+|         ∧
+      800⌶'r'
+SYNTAX ERROR
+|      800⌶'r'
+|         ∧
+      800⌶'d' 5
+6
+      ⎕FX 'z←c' 'z←800⌶''d''' 'z←2'
+c
+      c
+SYNTAX ERROR
+c[1] z←800⌶'d'
+|          ∧
+      )RESET

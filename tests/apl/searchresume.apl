@@ -85,22 +85,6 @@ DOMAIN ERROR
       )SI
       'a' ⎕R {⍵.Match,''} ⊢'xaya'
 xaya
-      ⍝ while a search waits on its function the workspace is not replaced (a save keeps
-      ⍝ the search with it: searchsaved.apl)
-      n←0
-      'a' ⎕R f ⊢'xa'
-DOMAIN ERROR: Divide by zero
-f[1] {}÷n
-|       ∧
-      )CLEAR
-Cannot perform operation with calls to or from external functions or certain callbacks.
-      )LOAD nosuchws
-Cannot perform operation with calls to or from external functions or certain callbacks.
-      )SI
-f[1]*
-      n←1
-      →⎕LC
-xa!
       ⍝ several searches wait at once: → ends them all, )RESET 1 the newest
       n←0
       'a' ⎕R f ⊢'xa'
@@ -149,44 +133,14 @@ k[1]*
       n←1
       →⎕LC
 xa!
-      ⍝ nor from code: ⎕LOAD, ⎕CLEAR and ⎕SAVE without the state indicator are refused
-      ⍝ while a search waits
+      ⍝ a search within a search's function, both cleared away: the next error is reported
       n←0
-      'a' ⎕R f ⊢'xa'
+      'a' ⎕R {'b' ⎕R f ⊢⍵.Match,'b'} ⊢'xa'
 DOMAIN ERROR: Divide by zero
 f[1] {}÷n
 |       ∧
-      ⎕LOAD 'nosuchws'
-DOMAIN ERROR: Active calls to or from external functions or certain callbacks are present
-|      ⎕LOAD'nosuchws'
-|      ∧
-      ⎕CLEAR
-DOMAIN ERROR: Active calls to or from external functions or certain callbacks are present
-|      ⎕CLEAR
-|      ∧
-      0 ⎕SAVE '/nonexistent-dir/w'
-DOMAIN ERROR: Active calls to or from external functions or certain callbacks are present
-|      0 ⎕SAVE'/nonexistent-dir/w'
-|        ∧
-      )SI
-f[1]*
-      n←1
-      →⎕LC
-xa!
-      ⍝ nor while the function runs
-      'a' ⎕R {⎕LOAD 'nosuchws'} ⊢'xa'
-DOMAIN ERROR: Active calls to or from external functions or certain callbacks are present
-|      'a'⎕R{⎕LOAD'nosuchws'}⊢'xa'
-|            ∧
-      'a' ⎕R {⎕CLEAR} ⊢'xa'
-DOMAIN ERROR: Active calls to or from external functions or certain callbacks are present
-|      'a'⎕R{⎕CLEAR}⊢'xa'
-|            ∧
-      ⎕FX 'z←s m' 'z←0 ⎕SAVE ''/nonexistent-dir/w'''
-s
-      'a' ⎕R s ⊢'xa'
-DOMAIN ERROR: Active calls to or from external functions or certain callbacks are present
-s[1] z←0 ⎕SAVE'/nonexistent-dir/w'
-|         ∧
       )RESET
-      )SI
+      ÷0
+DOMAIN ERROR: Divide by zero
+|      ÷0
+|      ∧

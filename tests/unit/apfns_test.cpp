@@ -1,10 +1,12 @@
 // Auxiliary processors: the arrays-only form in which values travel to and
 // from them, the functions they announce bound as names, calls of those
 // functions, and a processor that goes away or answers nonsense.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,8 +15,10 @@
 #include "apltest.h"
 #include "exec/defn.h"
 #include "exec/fixapfns.h"
+#include "format/fdbuf.h"
 #include "memory/pockutil.h"
 #include "operators/op.h"
+#include "platform/pposix.h"
 #include "runline.h"
 #include "serecord.h"
 #include "state/guard.h"
@@ -369,6 +373,27 @@ INSTANTIATE_TEST_SUITE_P(Syntax, ApSyntax,
                          [](const testing::TestParamInfo<SyntaxCase>& i) {
                              return "Syntax" + std::to_string(i.param.syntax) + (i.param.ok ? "Plain" : "Refused");
                          });
+
+// Replies are read through the descriptor buffer: an error that cuts an
+// exchange short leaves none of its bytes there for the next.
+TEST_F(ApFixture, AnErrorDropsWhatTheDescriptorBufferHolds) {
+    apfns_init();
+    std::string name = testing::TempDir() + "apreply" + std::to_string(getpid());
+    std::FILE* f = std::fopen(name.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::vector<char> bytes(3000, 'r');
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    int fd = ::open(name.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    char got[10];
+    EXPECT_EQ(fdbuf_read(fd, got, 10), 10u);
+    EXPECT_GT(fdbuf_held(), 0u);
+    EXPECT_EQ(runquiet(U"nosuchname"), uint32_t(ERR_VALUE));
+    EXPECT_EQ(fdbuf_held(), 0u);
+    ::close(fd);
+    std::remove(name.c_str());
+}
 
 // ---- a real processor --------------------------------------------------------------------------
 

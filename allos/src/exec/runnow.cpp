@@ -45,6 +45,8 @@ struct RunNow {
     EngineState* saved;
 };
 RunNow* newest;
+// What replaces the workspace once every waiting call has let go.
+void (*afterleave)();
 
 [[noreturn]] void fail(uint32_t en, int line) { aplerror(en, 0, 0, "run_now", line); }
 
@@ -238,12 +240,33 @@ bool runnow_park() {
 }
 
 void runnow_unwind() {
-    if (!newest || ownframe(newest)) return;
+    if (!newest) {
+        if (auto then = afterleave) {
+            afterleave = nullptr;
+            then();
+        }
+        return;
+    }
+    if (ownframe(newest)) return;
     setspace(MAINSPACE);
     fast_longjmp(newest->back, RUN_CLEARED);
 }
 
 bool runnow_waiting() { return newest != nullptr; }
+
+bool runnow_canleave() {
+    for (RunNow* r = newest; r; r = r->prev)
+        if (!r->suspends) return false;
+    return true;
+}
+
+void runnow_leave(void (*then)()) {
+    afterleave = then;
+    // the calls' frames go first: each caller finds its own gone and lets go
+    if (newest) si_cutback(1);
+    else abort_callback = [](uint32_t) { runnow_unwind(); };
+    abort_toplevel(-1);
+}
 
 uint32_t runnow(const char16_t* label, W* left, W* right, W* fn, W* result) {
     RunNow me;
@@ -312,6 +335,10 @@ void ibeam800(int32_t) {
     ProtectedLocal k[4];
     protpushn(k, 4);
     runnow_named(k, label);
+    // Only a defined function runs without its right argument (its name for
+    // it stays unset); a dfn, a primitive or a derived function cannot.
+    W fn = k[0].pocket;
+    if (!k[2].pocket && !(isref(fn) && pkind(P(fn)) == PK_FUNCTION)) fail(ERR_SYNTAX, 300);
     runnow(label, k[1].pocket ? &k[1].pocket : nullptr, k[2].pocket ? &k[2].pocket : nullptr, &k[0].pocket,
            &k[3].pocket);
     reg(REG_RESULT).pocket = k[3].pocket;

@@ -56,12 +56,21 @@ void runnow_resumestate(W item, const W* words);
 bool runnow_resumable(uint32_t subkind);
 constexpr uint32_t RUNNOW_CLEARED = 0xFFFFFFFFu;
 // The unwinder: when a cut-back has taken the frame of the newest call,
-// back to its caller with RUNNOW_CLEARED; otherwise nothing.  The session
-// calls it before it reads each line.
+// back to its caller with RUNNOW_CLEARED; otherwise nothing, but once no
+// call waits, what runnow_leave put off runs.  The session calls it before
+// it reads each line.
 void runnow_unwind();
-// Whether native code waits on a run-now call, running or suspended: the
-// workspace may then be neither saved nor replaced.
+// Whether native code waits on a run-now call, running or suspended.
 bool runnow_waiting();
+// Whether every waiting call can let go of its work when its frame goes
+// (a call of runnow_fn: a search of ⎕R ⎕S, a modified assignment): the
+// workspace may then be replaced; a plain run-now call (800⌶) holds it.
+bool runnow_canleave();
+// Replace the workspace under waiting calls (runnow_canleave true): the
+// whole state indicator goes, each call lets go and ends its operation
+// quietly, and then runs at the top level once none waits.  With no call
+// waiting, then runs at once at the top level.
+[[noreturn]] void runnow_leave(void (*then)());
 // Execute a UTF-8 expression: its value (one reference for the caller), or 0
 // when it has none; *err (when given) receives 0 or the error number.
 W runnow_execute(const char* text, uint32_t* err = nullptr);

@@ -221,6 +221,9 @@ struct Qrx {
     // the input as one stream, blocks cut from it
     uint32_t* in;
     size_t nin, incap;   // characters, and the buffer's bytes
+    // or, with no stream, the right argument itself: 1-byte ASCII text, read
+    // where it lies and taken into the block's buffer as its UTF-8
+    bool narrow;
     // the block: where it starts in the stream and its characters, its
     // UTF-8, and where byte offsets were last counted as characters
     size_t blockat, blockchars;
@@ -715,11 +718,19 @@ bool readinput(Qrx* q) {
         if (prank(item) > 1) fail(ERR_RANK, MSG_INSOURCE, __LINE__);
         total += pocketcount(item) + 2;
     }
-    q->in = static_cast<uint32_t*>(takeroom(ROOM_IN, total * sizeof(uint32_t), &q->incap));
     if (!lines) {
+        // a search whose function takes no text from the stream reads 1-byte
+        // ASCII text in place
+        q->narrow = ptype(a) == ET_WCHAR8 && q->kind != 2 && utf8_isascii(static_cast<uint8_t*>(pdata(a)), n);
+        if (q->narrow) {
+            q->nin = n;
+            return false;
+        }
+        q->in = static_cast<uint32_t*>(takeroom(ROOM_IN, total * sizeof(uint32_t), &q->incap));
         addin(q, a);
         return false;
     }
+    q->in = static_cast<uint32_t*>(takeroom(ROOM_IN, total * sizeof(uint32_t), &q->incap));
     for (UW k = 0; k < n; k++) {
         addin(q, P(static_cast<W*>(pdata(a))[k]));
         if (k + 1 < n || q->mode == 'L') addending(q);
@@ -731,6 +742,7 @@ bool readinput(Qrx* q) {
 // Characters of the block from its start to byte b, counted on from the memo.
 int64_t charsto(Qrx* q, int b) {
     if (b < 0) return -1;
+    if (q->narrow) return b;   // one byte a character
     const uint8_t* d = reinterpret_cast<const uint8_t*>(q->block.d);
     if (size_t(b) < q->memobyte) q->memobyte = q->memochar = 0;
     q->memochar += utf8_leadcount(d + q->memobyte, d + b);
@@ -1004,7 +1016,8 @@ void callfn(Qrx* q, int p, Call* c) {
     quieterror = true;
     uint32_t err =
         runnow_fn(q->replace ? u"⎕R" : u"⎕S", nullptr, &arg.pocket, &f.pocket, &c->keep[2].pocket, park, q);
-    if (!err || !quieterror) quieterror = quiet;
+    // a run cleared away reports nothing more: the callers' state is back
+    if (!err || !quieterror || err == RUNNOW_CLEARED) quieterror = quiet;
     errclean_push(&q->clean, abortrun, q);
     protdrop(&arg);
     protdrop(&f);
@@ -1123,7 +1136,7 @@ void runblock(Qrx* q, W* items, Call* c, bool resumed) {
         q->s = q->copied = 0;
         q->count = 1;
     }
-    q->checked = false;
+    q->checked = q->narrow;   // ASCII needs no check
     int64_t limit = q->ml < 0 ? -int64_t(q->ml) : q->ml;
     for (;; q->count++) {
         if (resumed) {
@@ -1183,10 +1196,16 @@ void nextblock(Qrx* q) {
     checkinterrupt();
 }
 
+// The text read in place (narrow): the right argument's bytes, found
+// again at each use, since the pocket moves when the heap is compacted.
+const uint8_t* narrowin() { return static_cast<const uint8_t*>(pdata(P(reg(REG_RIGHT).pocket))); }
+
 // The block of the stream from q->blockat, as UTF-8.
 void makeblock(Qrx* q) {
-    if (!q->block.d) q->block.d = static_cast<char*>(takeroom(ROOM_BLOCK, 6 * q->blockchars + 1, &q->block.cap));
+    size_t room = q->narrow ? q->blockchars + 1 : 6 * q->blockchars + 1;
+    if (!q->block.d) q->block.d = static_cast<char*>(takeroom(ROOM_BLOCK, room, &q->block.cap));
     q->block.n = 0;
+    if (q->narrow) return addbytes(&q->block, reinterpret_cast<const char*>(narrowin()) + q->blockat, q->blockchars);
     addbytes(&q->block, "", 0);
     addchars(&q->block, q->in + q->blockat, q->blockchars);
 }
@@ -1200,7 +1219,7 @@ void runinput(Qrx* q, W* items, Call* c, bool resumed) {
     do {
         if (!resumed) {
             size_t start = q->pos;
-            q->pos = blockend(q, q->in, n, start, &q->endlen);
+            q->pos = q->narrow ? blockend(q, narrowin(), n, start, &q->endlen) : blockend(q, q->in, n, start, &q->endlen);
             q->blockat = start, q->blockchars = q->pos - start;
             makeblock(q);
         }
@@ -1214,7 +1233,8 @@ void runinput(Qrx* q, W* items, Call* c, bool resumed) {
             if (q->neol) {
                 for (const uint32_t* e = ending(q->eol); *e; e++) addchar(&q->out, *e);
             } else {
-                for (size_t k = 0; k < q->endlen; k++) addchar(&q->out, q->in[q->pos + k]);
+                for (size_t k = 0; k < q->endlen; k++)
+                    addchar(&q->out, q->narrow ? narrowin()[q->pos + k] : q->in[q->pos + k]);
             }
         }
         q->pos += q->endlen;

@@ -141,6 +141,20 @@ UW utf8_count(const uint8_t* text) {
     return n;
 }
 
+bool utf8_isascii(const uint8_t* s, UW n) {
+    UW i = 0;
+    // 64 bytes a step: their top bits together
+    for (; n - i >= 64; i += 64) {
+        const __m128i* v = reinterpret_cast<const __m128i*>(s + i);
+        __m128i a = _mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1));
+        __m128i b = _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3));
+        if (_mm_movemask_epi8(_mm_or_si128(a, b))) return false;
+    }
+    for (; i < n; i++)
+        if (s[i] >= 0x80) return false;
+    return true;
+}
+
 UW utf8_leadcount(const uint8_t* start, const uint8_t* end) {
     UW n = 0;
     const uint8_t* p = start;

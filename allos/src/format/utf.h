@@ -42,6 +42,8 @@ W arraytoutf8(W* array, uint8_t* dst, UW cap);
 W fromutf8(const uint8_t* bytes, UW len, void* dst, int width, UW cap);
 // Code points of a 0-ended text before its end or before its first malformed sequence.
 UW utf8_count(const uint8_t* text);
+// Whether all n bytes are ASCII (and so UTF-8 as they stand).
+bool utf8_isascii(const uint8_t* s, UW n);
 // Bytes of [start, end) whose two top bits are not 10; 0 when end < start.
 UW utf8_leadcount(const uint8_t* start, const uint8_t* end);
 // A new wchar32 vector of the code points of a 0-ended text of at most len

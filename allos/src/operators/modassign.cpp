@@ -89,7 +89,7 @@ W applycall(ProtectedLocal* x, ProtectedLocal* y) {
     bool quiet = quieterror;
     quieterror = true;
     uint32_t err = runnow_fn(u"←", &x->pocket, &y->pocket, &k[1].pocket, &k[0].pocket);
-    if (!err || !quieterror) quieterror = quiet;
+    if (!err || !quieterror || err == RUNNOW_CLEARED) quieterror = quiet;
     recheld = held;
     if (err == RUNNOW_CLEARED) maerr(ERR_QUIET, 0, __LINE__);
     if (err) maerr(err, dmx_hasargs(lasterr.msgno) ? 0 : lasterr.msgno, __LINE__);

@@ -44,9 +44,6 @@ int child_program(const char* file, ChildProc* c);
 // the system's error number in *err (a child that has gone is an error, not
 // a signal).
 long child_write(ChildProc* c, const void* buf, size_t n, int* err);
-// Read up to n bytes of the child's standard output: the count, 0 at its
-// end, or -1 with the system's error number in *err.
-long child_read(ChildProc* c, void* buf, size_t n, int* err);
 // Whether a file that is no folder stands at the name (UTF-8) and, with
 // exec, may be run: 0, else the system's error number (EISDIR for a folder).
 int child_probe(const char* file, bool exec);

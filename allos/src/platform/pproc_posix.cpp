@@ -175,14 +175,6 @@ void child_kill(ChildProc* c) {
     c->pid = 0;
 }
 
-long child_read(ChildProc* c, void* buf, size_t n, int* err) {
-    ssize_t k;
-    while ((k = read(c->out, buf, n)) < 0 && errno == EINTR) {
-    }
-    *err = k < 0 ? errno : 0;
-    return long(k);
-}
-
 int child_probe(const char* file, bool exec) {
     struct stat st;
     if (stat(file, &st) != 0) return errno;

@@ -202,16 +202,6 @@ void child_kill(ChildProc* c) {
     c->pid = 0;
 }
 
-long child_read(ChildProc* c, void* buf, size_t n, int* err) {
-    DWORD k;
-    *err = 0;
-    if (ReadFile(reinterpret_cast<HANDLE>(_get_osfhandle(c->out)), buf, DWORD(n), &k, nullptr)) return long(k);
-    DWORD e = GetLastError();
-    if (e == ERROR_BROKEN_PIPE) return 0;
-    *err = int(e);
-    return -1;
-}
-
 // Windows files carry no run right: a file that exists may be run.
 int child_probe(const char* file, bool) {
     static wchar_t w[LINEROOM];

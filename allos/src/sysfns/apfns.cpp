@@ -14,6 +14,7 @@
 #include "exec/parse.h"
 #include "exec/tokenise.h"
 #include "files/qnfiles.h"
+#include "format/fdbuf.h"
 #include "format/utf.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -210,17 +211,9 @@ int readvalue(Reader* rd, W* slot, int depth) {
 
 // ---- the pipes -----------------------------------------------------------------------
 
-bool pipein(void* buf, UW n, void* data) {
-    auto* c = static_cast<ChildProc*>(data);
-    auto* p = static_cast<char*>(buf);
-    for (UW done = 0; done < n;) {
-        int err;
-        long k = child_read(c, p + done, n - done, &err);
-        if (k <= 0) return false;
-        done += UW(k);
-    }
-    return true;
-}
+// Replies come through the descriptor buffer; a short read is the end of the
+// processor's output or a read error.
+bool pipein(void* buf, UW n, void* data) { return fdbuf_read(static_cast<ChildProc*>(data)->out, buf, n) == n; }
 
 bool pipeout(ChildProc* c, const void* buf, UW n) {
     auto* p = static_cast<const char*>(buf);
@@ -304,6 +297,7 @@ void apcall(W* f) {
     strongintr_enabled = false;
     ErrorCleanup cleanup;
     errclean_push(&cleanup, callended, &st);
+    fdbuf_stop = false;
     int got = pipeout(&c->proc, outbuf, outlen) ? RV_VALUE : RV_END;
     if (got && (syntax & HF_RESULT)) {
         Reader rd = {pipein, &c->proc};
@@ -496,7 +490,11 @@ void ap_dropall() {
     for (ApConn& k : conns) endconn(&k);
 }
 
-void apfns_init() { event_sethandler(ES_AP, apevent); }
+void apfns_init() {
+    event_sethandler(ES_AP, apevent);
+    // an exchange cut short by an error leaves no bytes of its reply behind
+    errhook_set(EH_APABORT, [](uint32_t) { return fdbuf_reset(); });
+}
 
 UW ser_writearrays(W* slot, uint8_t** out) {
     outlen = 0;

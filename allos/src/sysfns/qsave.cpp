@@ -147,9 +147,11 @@ void quadcy() {
 }  // namespace
 
 int32_t savews_run(bool withsi, const char* path) {
-    // a search waiting on its function is saved with its state
-    uint32_t skip = withsi ? runnow_park() ? 1u << LSR_CALLBACKROW : 0 : LSR_SAVEPLAIN;
-    if (int32_t m = loadsave_refused(skip, nullptr)) return -m;
+    // a search waiting on its function is saved with its state; a call that
+    // cannot leave it there refuses after the rows before its own
+    bool parked = !withsi || !runnow_waiting() || runnow_park();
+    if (int32_t m = loadsave_refused(withsi ? 0 : LSR_SAVEPLAIN, nullptr)) return -m;
+    if (!parked) return -int32_t(refusals[LSR_CALLBACKROW].msg);
     bits_cleared(nullptr);
     int r = withsi ? wssave_ws(path, SM_WSONLY) : wssave_nosi(path, IK_WS);
     return r == LC_NOTWSFILE ? LC_WRONGKIND : r;

@@ -112,7 +112,7 @@ bool dmfromsession(char*) {
 // Externalised data are not built: nothing refers to them.
 bool externalised(char*) { return false; }
 
-bool callbackswaiting(char*) { return runnow_waiting(); }
+bool callbackswaiting(char*) { return runnow_waiting() && !runnow_canleave(); }
 
 }  // namespace
 

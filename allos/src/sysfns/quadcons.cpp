@@ -11,6 +11,7 @@
 #include "files/cffns.h"
 #include "files/qnfiles.h"
 #include "exec/options.h"
+#include "exec/runnow.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -252,11 +253,10 @@ W* username() {
     constexpr uint32_t rows = 1u << 3 | 1u << 9 | 1u << 12 | 1u << 14;
     if (int32_t m = loadsave_refused(~rows, nullptr)) aplerror(ERR_DOMAIN, m, 0, "qsys", __LINE__);
     // the clear runs once the frames that hold pockets are let go
-    abort_callback = [](uint32_t) {
+    runnow_leave([] {
         extws_forget();
         wsfresh();
-    };
-    abort_toplevel(-1);
+    });
 }
 
 void quadcons(int code) {

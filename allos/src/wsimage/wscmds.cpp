@@ -211,12 +211,12 @@ void ws_saybcdropped() {
 
 namespace {
 
-// While native code waits on a function it called (a transformation
-// function of ⎕R, running or suspended), the workspace is not replaced (the
-// code waiting would find its frames gone), nor saved unless the code can
-// leave its state in its frames.  true then.
-bool callswaiting() {
-    if (!runnow_waiting()) return false;
+// While native code waits on a function it called, the workspace is not
+// replaced when the code cannot let go of it (800⌶: it would find its frames
+// gone), nor saved (saving) unless the code leaves its state in its frames.
+// The message, and true then.
+bool callswaiting(bool saving) {
+    if (!runnow_waiting() || (saving ? runnow_park() : runnow_canleave())) return false;
     ws_say16(loadmsg(LC_CALLBACKS));
     ws_say("\n");
     return true;
@@ -347,7 +347,7 @@ void loadcmd(char32_t* arg, bool latent) {
     const char32_t *first, *end;
     trimarg(arg, &first, &end);
     if (first == end) return;   // the Load dialog belongs to the session window
-    if (callswaiting()) return;
+    if (callswaiting(false)) return;
     if (UW(end - first) > NAMEMAX - 1) {
         ws_say("name too long\n");
         return;
@@ -355,30 +355,46 @@ void loadcmd(char32_t* arg, bool latent) {
     char32_t name[NAMEMAX + 1];
     int64_t n = ws_takename(first, end, name);
     if (n < 0) return;
-    WsSearch s;
+    // kept while searches waiting on their functions let go first
+    static WsSearch s;
+    static bool lx;
     if (!ws_search(name, UW(n), &s)) {
         ws_say("ws not found\n");
         return;
     }
-    if (loadfound(&s)) lxpending = latent;
+    lx = latent;
+    auto load = [] {
+        if (loadfound(&s)) lxpending = lx;
+    };
+    if (runnow_waiting()) runnow_leave(load);
+    load();
+}
+
+WsSearch codeload;
+
+// ⎕LOAD of the file found: a failure that left the workspace, or none.
+int32_t loadfromcode() {
+    ImageSource src{codeload.fd, nullptr, 0, false};
+    int code = wsload(&src);
+    close(codeload.fd);
+    if (code && !src.replaced) return code;
+    // The code that asked is gone with the workspace it ran in: the
+    // interpreter goes on at the top level, running the new ⎕LX.
+    if (code) aplerror(ERR_DOMAIN, -code, 0, "qsys", __LINE__);
+    wsidfromfile(&codeload);
+    lxpending = 1;
+    aplerror(ERR_QUIET, 0, 0, "qsys", __LINE__);
 }
 
 }  // namespace
 
 int32_t ws_loadfromcode(const char32_t* name) {
-    if (runnow_waiting()) return LC_CALLBACKS;
-    static WsSearch s;
-    if (!ws_search(name, std::char_traits<char32_t>::length(name), &s)) return -716;
-    ImageSource src{s.fd, nullptr, 0, false};
-    int code = wsload(&src);
-    close(s.fd);
-    if (code && !src.replaced) return code;
-    // The code that asked is gone with the workspace it ran in: the
-    // interpreter goes on at the top level, running the new ⎕LX.
-    if (code) aplerror(ERR_DOMAIN, -code, 0, "qsys", __LINE__);
-    wsidfromfile(&s);
-    lxpending = 1;
-    aplerror(ERR_QUIET, 0, 0, "qsys", __LINE__);
+    if (runnow_waiting() && !runnow_canleave()) return LC_CALLBACKS;
+    if (!ws_search(name, std::char_traits<char32_t>::length(name), &codeload)) return -716;
+    if (runnow_waiting()) runnow_leave([] {
+        if (int32_t code = loadfromcode()) aplerror(ERR_DOMAIN, -code, 0, "qsys", __LINE__);
+    });
+    return loadfromcode();
 }
 
 void cmd_load(char32_t* arg) { loadcmd(arg, true); }
@@ -427,7 +443,7 @@ void cmd_save(char32_t* arg) {
     char32_t* rest = syscom_options(arg, &force, &andse, &onlyse, nullptr);
     if (!rest) return;
     // a search waiting on its function is saved with its state
-    if (!runnow_park() && callswaiting()) return;
+    if (callswaiting(true)) return;
     if (andse.value && onlyse.value) {
         ws_say("invalid options\n");
         return;
@@ -494,6 +510,7 @@ void cmd_save(char32_t* arg) {
 }
 
 void cmd_continue(char32_t* arg) {
+    if (callswaiting(true)) return;
     char detail[LSR_DETAIL];
     if (int32_t why = loadsave_refused(0, detail)) {
         ws_say16(loadmsg(-why));
@@ -519,10 +536,14 @@ void cmd_continue(char32_t* arg) {
 }
 
 void cmd_clear(char32_t*) {
-    if (callswaiting()) return;
-    se_keepacross([] {
-        extws_forget();
-        wsfresh();
-    });
-    ws_say("clear ws\n");
+    if (callswaiting(false)) return;
+    auto clear = [] {
+        se_keepacross([] {
+            extws_forget();
+            wsfresh();
+        });
+        ws_say("clear ws\n");
+    };
+    if (runnow_waiting()) runnow_leave(clear);
+    clear();
 }
