@@ -7,12 +7,14 @@
 // Start texts: "fns" (the functions below), "wide" (the same names as 2-byte
 // characters), "none" (no functions), "blank" (a name with a blank inside
 // after a good one), "operand" (a syntax with an operand bit).
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -71,10 +73,12 @@ struct Fn {
 // Echo ⍵; ⍺ Pair ⍵; Tick (niladic, 42); Sink ⍵ (no result); Quit ⍵ (ends
 // without answering); Junk ⍵ (a record of kind 3); Inf (a float infinity);
 // Fail ⍵ (an error record for DOMAIN ERROR); Deep (nested 2000 deep);
-// Opt ⍵ or ⍺ Opt ⍵ (⍺ when given, else 0).
+// Opt ⍵ or ⍺ Opt ⍵ (⍺ when given, else 0); Deaf ⍵ (closes its input,
+// answers 0 and stays until it is ended).
 const Fn fns[] = {
     {"Echo", 0x24, 1}, {"Pair", 0x2C, 2}, {"Tick", 0x20, 3}, {"Sink", 0x04, 4},  {"Quit", 0x24, 5},
     {"Junk", 0x24, 6}, {"Inf", 0x20, 7},  {"Fail", 0x24, 8}, {"Deep", 0x20, 9}, {"Opt", 0x3C, 10},
+    {"Deaf", 0x24, 11},
 };
 
 void announce(const std::string& mode) {
@@ -154,6 +158,12 @@ void answer(W number) {
         else out += left;
         break;
     }
+    case 11:
+        skipvalue();
+        std::fclose(stdin);
+        putint(out, 0);
+        flush(out);
+        for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
     default: std::exit(1);
     }
     flush(out);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cmath>
 #include <cstdio>
@@ -464,6 +465,25 @@ TEST_F(ApPosix, ALostProcessorTakesItsFunctions) {
     ASSERT_EQ(start(U"fns"), 0u);
     EXPECT_EQ(runquiet(U"z←Quit 0"), uint32_t(ERR_VALUE));
     EXPECT_TRUE(truth(U"0=⎕NC'Echo'"));
+}
+
+// A processor that no longer reads its requests (its pipe broken) is FILE
+// ERROR for the call, never a signal that ends the interpreter; it is ended
+// with its functions, whether the request waited in the descriptor buffer or
+// was too long for it.
+TEST_F(ApPosix, AProcessorThatClosesItsInputIsAFileError) {
+    for (const char32_t* call : {U"Echo 1", U"Echo 10000⍴'x'"}) {
+        ASSERT_EQ(start(U"fns"), 0u);
+        ASSERT_TRUE(truth(U"0≡Deaf 1"));
+        ASSERT_EQ(runquiet(U"keep←⍳3"), 0u);
+        EXPECT_EQ(runquiet(call), uint32_t(100 + EPIPE)) << std::u32string(call).size();
+        EXPECT_EQ(fdbuf_held(), 0u);
+        EXPECT_TRUE(truth(U"(⍳3)≡keep")) << "the workspace is intact";
+        EXPECT_TRUE(truth(U"0 0≡⎕NC 2 4⍴'EchoDeaf'"));
+        EXPECT_EQ(runquiet(U"Echo 1"), uint32_t(ERR_VALUE)) << "the next call reports the processor gone";
+    }
+    ASSERT_EQ(start(U"fns"), 0u);
+    EXPECT_TRUE(truth(U"'again'≡Echo 'again'")) << "a new processor answers";
 }
 
 // A reply that is not a well-formed array is DOMAIN ERROR, and the processor

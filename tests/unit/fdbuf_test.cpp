@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -198,6 +200,30 @@ TEST_F(FdBuf, ChangeOfDescriptorDropsAPipesInput) {
     EXPECT_EQ(fdbuf_read(p[0], d, 3), 3u);
     EXPECT_EQ(fdbuf_write(b, d, 3), 3);
     EXPECT_EQ(fdbuf_held(), 3u);
+}
+
+// A pipe whose reader has gone: the write that meets it is -1 with EPIPE,
+// never the signal that would end the process (SIGPIPE's default action is
+// set here so that a raised signal would show); nothing stays buffered.
+using FdBufPosix = FdBuf;
+TEST_F(FdBufPosix, ABrokenPipeIsAWriteError) {
+    void (*was)(int) = std::signal(SIGPIPE, SIG_DFL);
+    int p[2], q[2];
+    ASSERT_EQ(pipe(p), 0);
+    ASSERT_EQ(pipe(q), 0);
+    fds.push_back(p[1]), fds.push_back(q[1]);
+    ::close(p[0]), ::close(q[0]);
+    std::vector<uint8_t> d(5000, 3);
+    // buffered: the flush meets it
+    EXPECT_EQ(fdbuf_write(p[1], d.data(), 100), 100);
+    EXPECT_EQ(fdbuf_flush(), -1);
+    EXPECT_EQ(errno, EPIPE);
+    EXPECT_EQ(fdbuf_held(), 0u);
+    // past the buffer: the direct write meets it
+    EXPECT_EQ(fdbuf_write(q[1], d.data(), 5000), -1);
+    EXPECT_EQ(errno, EPIPE);
+    EXPECT_EQ(fdbuf_held(), 0u);
+    std::signal(SIGPIPE, was);
 }
 
 TEST_F(FdBuf, StopEndsADirectRead) {

@@ -1,12 +1,14 @@
 // The buffered descriptor I/O.  Reads refill to the next 1024-byte boundary
 // of a file, so that later reads start on block boundaries; requests of a
-// whole buffer or more go past the buffer.
+// whole buffer or more go past the buffer.  A reader that has gone is a
+// write error (EPIPE) for the caller to report, never a signal.
 #include "format/fdbuf.h"
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/pposix.h"
+#include "platform/pproc.h"
 #include "state/util.h"
 
 volatile bool fdbuf_stop;
@@ -58,9 +60,10 @@ int fdbuf_flush() {
         // unread input goes back where it came from, or is dropped with the buffer
         ::lseek(fb.fd, -static_cast<off_t>(fb.wr - fb.rd), SEEK_CUR);
     } else if (fb.mode == WRITING && fb.wr) {
-        errno = 0;
-        ssize_t w = ::write(fb.fd, fb.data, fb.wr);
-        if (w != ssize_t(fb.wr)) {
+        long w;
+        do errno = 0, w = child_writefd(fb.fd, fb.data, fb.wr);
+        while (w < 0 && errno == EINTR);
+        if (w != long(fb.wr)) {
             if (w >= 0) errno = ENOSPC;
             r = -1;
         }
@@ -81,7 +84,7 @@ long long fdbuf_write(int fd, const void* src, size_t count) {
     for (size_t done = 0; done < count;) {
         size_t piece = count - done < FDBUFSIZE ? count - done : FDBUFSIZE;
         errno = 0;
-        ssize_t w = ::write(fd, s + done, piece);
+        long w = child_writefd(fd, s + done, piece);
         if (w < 0) {
             if (retry()) continue;
             return -1;

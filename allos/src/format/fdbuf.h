@@ -16,7 +16,8 @@ extern volatile bool fdbuf_stop;
 // error or when stopped.  A descriptor other than the buffer's first has the
 // buffer flushed (FILE ERROR when that fails).
 size_t fdbuf_read(int fd, void* dest, size_t count);
-// count, or -1 on a write error (errno says which).
+// count, or -1 on a write error (errno says which; EPIPE when the reader has
+// gone).  Up to a buffer's worth waits in the buffer: fdbuf_flush sends it.
 long long fdbuf_write(int fd, const void* src, size_t count);
 // Write the buffered output (0), -1 when that failed; unread input goes back
 // to a seekable descriptor or is dropped.  The buffer is empty afterwards.

@@ -40,10 +40,10 @@ int child_detach(const char* line, int show, int64_t* pid);
 // Start the program file (UTF-8 name) with no arguments, its standard input
 // and output on pipes.  0, or the system's error number.
 int child_program(const char* file, ChildProc* c);
-// Write n bytes to the child's standard input: the bytes written, or -1 with
-// the system's error number in *err (a child that has gone is an error, not
-// a signal).
-long child_write(ChildProc* c, const void* buf, size_t n, int* err);
+// write(fd, buf, n) on a descriptor such as a child's pipe end: the bytes
+// written, or -1 with the error in errno; a reader that has gone is the
+// error EPIPE, never a signal that would end the interpreter.
+long child_writefd(int fd, const void* buf, size_t n);
 // Whether a file that is no folder stands at the name (UTF-8) and, with
 // exec, may be run: 0, else the system's error number (EISDIR for a folder).
 int child_probe(const char* file, bool exec);

@@ -121,33 +121,24 @@ int child_program(const char* file, ChildProc* c) {
     return 0;
 }
 
-long child_write(ChildProc* c, const void* buf, size_t n, int* err) {
-    // A broken pipe is reported by the write's error, not by a signal: the
-    // signal is blocked on this thread for the write, and taken back when
-    // the write raised it.
-    sigset_t pipe, old;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe, &old);
-    const char* p = static_cast<const char*>(buf);
-    size_t done = 0;
-    *err = 0;
-    while (done < n) {
-        ssize_t k = write(c->in, p + done, n - done);
-        if (k < 0) {
-            if (errno == EINTR) continue;
-            *err = errno;
-            break;
-        }
-        done += size_t(k);
-    }
-    if (*err == EPIPE) {
+long child_writefd(int fd, const void* buf, size_t n) {
+    // The signal is blocked on this thread for the write, and taken back
+    // when the write raised it.
+    sigset_t sig, old;
+    sigemptyset(&sig);
+    sigaddset(&sig, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &sig, &old);
+    ssize_t k = write(fd, buf, n);
+    if (k < 0 && errno == EPIPE) {
         timespec zero = {0, 0};
-        while (sigtimedwait(&pipe, nullptr, &zero) == SIGPIPE) {
+        while (sigtimedwait(&sig, nullptr, &zero) == SIGPIPE) {
         }
+        errno = EPIPE;
     }
+    int e = errno;
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    return *err ? -1 : long(done);
+    errno = e;
+    return long(k);
 }
 
 int child_wait(ChildProc* c, int* err) {

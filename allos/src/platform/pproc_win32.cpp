@@ -156,20 +156,9 @@ int child_program(const char* file, ChildProc* c) {
     return 0;
 }
 
-long child_write(ChildProc* c, const void* buf, size_t n, int* err) {
-    HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(c->in));
-    const char* p = static_cast<const char*>(buf);
-    size_t done = 0;
-    *err = 0;
-    while (done < n) {
-        DWORD k;
-        if (!WriteFile(h, p + done, DWORD(n - done), &k, nullptr)) {
-            *err = int(GetLastError());
-            return -1;
-        }
-        done += k;
-    }
-    return long(done);
+long child_writefd(int fd, const void* buf, size_t n) {
+    // no signal here: the run-time library reports a broken pipe as EPIPE
+    return _write(fd, buf, unsigned(n < 0x40000000 ? n : 0x40000000));
 }
 
 int child_wait(ChildProc* c, int* err) {

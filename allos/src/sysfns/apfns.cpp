@@ -7,6 +7,7 @@
 // wrong the two ends can no longer agree where the next one starts.
 #include "sysfns/apfns.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -215,15 +216,10 @@ int readvalue(Reader* rd, W* slot, int depth) {
 // processor's output or a read error.
 bool pipein(void* buf, UW n, void* data) { return fdbuf_read(static_cast<ChildProc*>(data)->out, buf, n) == n; }
 
+// Requests go through the descriptor buffer too, sent whole at once: false
+// on a write error (errno says which; EPIPE for a processor that has gone).
 bool pipeout(ChildProc* c, const void* buf, UW n) {
-    auto* p = static_cast<const char*>(buf);
-    for (UW done = 0; done < n;) {
-        int err;
-        long k = child_write(c, p + done, n - done, &err);
-        if (k <= 0) return false;
-        done += UW(k);
-    }
-    return true;
+    return fdbuf_write(c->in, buf, n) == (long long)n && !fdbuf_flush();
 }
 
 // Whether v is an external function owned by rec.
@@ -298,8 +294,15 @@ void apcall(W* f) {
     ErrorCleanup cleanup;
     errclean_push(&cleanup, callended, &st);
     fdbuf_stop = false;
-    int got = pipeout(&c->proc, outbuf, outlen) ? RV_VALUE : RV_END;
-    if (got && (syntax & HF_RESULT)) {
+    if (!pipeout(&c->proc, outbuf, outlen)) {
+        // the processor cannot be reached again: it goes, and the call is FILE ERROR
+        int e = errno;
+        aplost(P(*f)[XF_OWNER]);
+        errno = e;
+        raise_errno();
+    }
+    int got = RV_VALUE;
+    if (syntax & HF_RESULT) {
         Reader rd = {pipein, &c->proc};
         // A malformed reply ends the processor before the error goes on.
         ErrorCleanup bad;

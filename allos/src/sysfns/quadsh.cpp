@@ -15,6 +15,7 @@
 #include "exec/handlerrows.h"
 #include "exec/aplio.h"
 #include "exec/parse.h"
+#include "format/fdbuf.h"
 #include "format/utf.h"
 #include "memory/acc.h"
 #include "memory/memory.h"
@@ -427,8 +428,8 @@ void apstart() {
         fail(ERR_DOMAIN, MSG_NOPROGRAM, oscode(rc), __LINE__);
     }
     int64_t pid = c->proc.pid;
-    int err;
-    child_write(&c->proc, utfbuf, n, &err);
+    // a start text that cannot be sent shows as the function list failing
+    if (fdbuf_write(c->proc.in, utfbuf, n) >= 0) fdbuf_flush();
     slotrelease(&reg(REG_RIGHT).pocket);
     ap_readfns(&k[1].pocket);
     protdrop(&k[0]);
