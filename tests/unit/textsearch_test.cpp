@@ -141,33 +141,56 @@ TEST(TextSearch, ToUtf8) {
 // The copy at every length over runs of ASCII long and short, with
 // characters of two, three and four bytes between them; a match after them
 // is found at its character position.
+std::string utf8reference(std::u32string_view t) {
+    std::string r;
+    for (char32_t c : t) {
+        if (c < 0x80) r += char(c);
+        else if (c < 0x800) r += char(0xC0 | c >> 6), r += char(0x80 | (c & 0x3F));
+        else if (c < 0x10000) r += char(0xE0 | c >> 12), r += char(0x80 | ((c >> 6) & 0x3F)), r += char(0x80 | (c & 0x3F));
+        else r += char(0xF0 | c >> 18), r += char(0x80 | ((c >> 12) & 0x3F)), r += char(0x80 | ((c >> 6) & 0x3F)), r += char(0x80 | (c & 0x3F));
+    }
+    return r;
+}
+
+// The copy of text's first n characters is the reference's.
+void expectcopy(std::u32string_view text, size_t n) {
+    int err = 0;
+    size_t bytes = 0;
+    char* u = toutf8z(text.data(), n, &bytes, &err);
+    ASSERT_NE(u, nullptr) << n;
+    const std::string want = utf8reference(text.substr(0, n));
+    EXPECT_EQ(bytes, want.size()) << n;
+    EXPECT_EQ(std::string(u, bytes), want) << n;
+    std::free(u);
+}
+
 TEST(TextSearch, ToUtf8AtEveryLengthAndMix) {
     const std::u32string mix = U"abcdefghijklmnopq\u00FCrs\u2373tuvw\U0001F600xyz0123456789ABCDEFGHIJ\u2373";
-    auto reference = [](std::u32string_view t) {
-        std::string r;
-        for (char32_t c : t) {
-            if (c < 0x80) r += char(c);
-            else if (c < 0x800) r += char(0xC0 | c >> 6), r += char(0x80 | (c & 0x3F));
-            else if (c < 0x10000) r += char(0xE0 | c >> 12), r += char(0x80 | ((c >> 6) & 0x3F)), r += char(0x80 | (c & 0x3F));
-            else r += char(0xF0 | c >> 18), r += char(0x80 | ((c >> 12) & 0x3F)), r += char(0x80 | ((c >> 6) & 0x3F)), r += char(0x80 | (c & 0x3F));
-        }
-        return r;
-    };
     std::u32string text;
     for (int k = 0; k < 4; k++) text += mix;
-    for (size_t n = 0; n <= text.size(); n++) {
-        int err = 0;
-        size_t bytes = 0;
-        char* u = toutf8z(text.data(), n, &bytes, &err);
-        ASSERT_NE(u, nullptr) << n;
-        const std::string want = reference(std::u32string_view(text).substr(0, n));
-        EXPECT_EQ(bytes, want.size()) << n;
-        EXPECT_EQ(std::string(u, bytes), want) << n;
-        std::free(u);
-    }
+    for (size_t n = 0; n <= text.size(); n++) expectcopy(text, n);
     auto s = std::make_unique<Search>();
     ASSERT_EQ(s->compile(U"xyz0"), 0);
     EXPECT_EQ(s->find(text, false).first, long(3 * mix.size() + mix.find(U"xyz0")));
+}
+
+// The copy made eight, four and one characters a step: every arrangement of
+// one, two and three bytes over eight characters (the bounds of each
+// length, the last before the surrogates, the first after them), followed
+// at every distance by a character of four bytes, which the steps leave to
+// one at a time.
+TEST(TextSearch, ToUtf8EveryArrangementOfEight) {
+    const char32_t kinds[][2] = {{U'a', 0x7F}, {0x80, 0x7FF}, {0x800, 0xD7FF}};
+    std::u32string text;
+    for (int m = 0; m < 6561; m++)   // 3^8
+        for (int k = 0, r = m; k < 8; k++, r /= 3) text += kinds[r % 3][m & 1];
+    for (size_t every = 1; every < 20; every++) {
+        std::u32string t = text.substr(0, 4000 + every);
+        for (size_t i = every; i < t.size(); i += every + 11) t[i] = i % 3 ? 0xE000 : 0x10FFFF;
+        expectcopy(t, t.size());
+    }
+    expectcopy(text, text.size());
+    for (size_t n = 0; n < 40; n++) expectcopy(text, n);
 }
 
 // A literal that minds case is matched in the 32-bit text itself; its

@@ -2,6 +2,7 @@
 #include "format/textsearch.h"
 
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <tmmintrin.h>
 #include <pcre.h>
 
@@ -108,7 +109,8 @@ inline size_t encodeascii(const char32_t* text, size_t n, uint8_t*& d) {
 // the surrogates and 16 bytes may be written at d (up to end): each
 // character's one to three bytes made in its lane, then gathered by one
 // shuffle.  The characters taken; d moves past their bytes.
-[[gnu::target("ssse3")]] size_t encodebmp(const char32_t* text, size_t n, uint8_t*& d, const uint8_t* end) {
+[[gnu::target("ssse3")]] size_t encodebmp(const char32_t* text, size_t n, uint8_t*& out, const uint8_t* end) {
+    uint8_t* d = out;
     const __m128i below = _mm_set1_epi32(0xD7FF), one = _mm_set1_epi32(0x7F), two = _mm_set1_epi32(0x7FF),
                   low6 = _mm_set1_epi32(0x3F), cont = _mm_set1_epi32(0x80), lead2 = _mm_set1_epi32(0xC0),
                   lead3 = _mm_set1_epi32(0xE0);
@@ -140,10 +142,58 @@ inline size_t encodeascii(const char32_t* text, size_t n, uint8_t*& d) {
         d += gather.length[m];
         i += 4;
     }
+    out = d;
+    return i;
+}
+
+// The same, eight characters a step: each half of the register gathered by
+// its own row of the table and stored after the other half's bytes.
+[[gnu::target("avx2")]] size_t encodebmp8(const char32_t* text, size_t n, uint8_t*& out, const uint8_t* end) {
+    // (a local pointer: the bytes stored might otherwise be taken to change it)
+    uint8_t* d = out;
+    const __m256i below = _mm256_set1_epi32(0xD7FF), one = _mm256_set1_epi32(0x7F), two = _mm256_set1_epi32(0x7FF),
+                  low6 = _mm256_set1_epi32(0x3F), cont = _mm256_set1_epi32(0x80), lead2 = _mm256_set1_epi32(0xC0),
+                  lead3 = _mm256_set1_epi32(0xE0);
+    size_t i = 0;
+    // the second half's 16 bytes are stored up to 12 bytes on
+    while (i + 8 <= n && end - d >= 28) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
+        if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpgt_epi32(c, below), _mm256_srai_epi32(c, 31)))) break;
+        const __m256i wide2 = _mm256_cmpgt_epi32(c, one), wide3 = _mm256_cmpgt_epi32(c, two);
+        const unsigned m2 = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(wide2))),
+                       m3 = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(wide3)));
+        if (!m2) {
+            const size_t k = encodeascii(text + i, n - i, d);
+            if (k) {
+                i += k;
+                continue;
+            }
+        }
+        const __m256i last = _mm256_or_si256(_mm256_and_si256(c, low6), cont);
+        const __m256i mid = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(c, 6), low6), cont);
+        const __m256i w2 = _mm256_or_si256(_mm256_or_si256(_mm256_srli_epi32(c, 6), lead2), _mm256_slli_epi32(last, 8));
+        const __m256i w3 = _mm256_or_si256(_mm256_or_si256(_mm256_srli_epi32(c, 12), lead3),
+                                           _mm256_or_si256(_mm256_slli_epi32(mid, 8), _mm256_slli_epi32(last, 16)));
+        const __m256i w = _mm256_or_si256(
+            _mm256_andnot_si256(wide2, c),
+            _mm256_or_si256(_mm256_and_si256(_mm256_andnot_si256(wide3, wide2), w2), _mm256_and_si256(wide3, w3)));
+        const unsigned lo = (m2 & 15) | (m3 & 15) << 4, hi = m2 >> 4 | (m3 >> 4) << 4;
+        const __m256i order =
+            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(gather.shuffle[lo]))),
+                                    _mm_load_si128(reinterpret_cast<const __m128i*>(gather.shuffle[hi])), 1);
+        const __m256i g = _mm256_shuffle_epi8(w, order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(g));
+        d += gather.length[lo];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_extracti128_si256(g, 1));
+        d += gather.length[hi];
+        i += 8;
+    }
+    out = d;
     return i;
 }
 // (the processor is asked at start-up, perhaps before the run-time library asks it)
 const bool hasssse3 = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
+const bool hasavx2 = __builtin_cpu_supports("avx2");
 
 // n characters in UTF-8 at d, whose room ends at end: the bytes written, or
 // SIZE_MAX for a character the copy refuses.
@@ -151,6 +201,7 @@ size_t encode(const char32_t* text, size_t n, uint8_t* d, const uint8_t* end) {
     uint8_t* const start = d;
     size_t i = 0;
     while (i < n) {
+        if (hasavx2) i += encodebmp8(text + i, n - i, d, end);
         i += hasssse3 ? encodebmp(text + i, n - i, d, end) : encodeascii(text + i, n - i, d);
         for (; i + 4 <= n && (text[i] | text[i + 1] | text[i + 2] | text[i + 3]) < 0x80; i += 4, d += 4)
             d[0] = uint8_t(text[i]), d[1] = uint8_t(text[i + 1]), d[2] = uint8_t(text[i + 2]), d[3] = uint8_t(text[i + 3]);
@@ -198,9 +249,31 @@ char* utf8copy(const char32_t* text, size_t n, size_t* bytes, int* err) {
     return out;
 }
 
+// The bytes of the 16 at p that start a character: those that are not
+// continuation bytes (0x80-0xBF, as signed bytes -128 to -65).
+inline unsigned startbytes(const uint8_t* p) {
+    return unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8(-65))));
+}
+
+// The characters of UTF-8 bytes b up to e, by the processor's bit count:
+// the spans between one match and the next are short.
+[[gnu::target("popcnt")]] size_t charcountpop(const uint8_t* b, const uint8_t* e) {
+    size_t n = 0;
+    if (e - b < 16) {
+        for (; b < e; b++) n += int8_t(*b) > -65;
+        return n;
+    }
+    for (; e - b >= 16; b += 16) n += size_t(__builtin_popcount(startbytes(b)));
+    // the last bytes: the 16 that end at e, those already counted shifted out
+    if (b < e) n += size_t(__builtin_popcount(startbytes(e - 16) >> (16 - (e - b))));
+    return n;
+}
+const bool haspopcnt = __builtin_cpu_supports("popcnt");
+
 // The characters of UTF-8 bytes b up to e: the bytes that are not
 // continuation bytes (0x80-0xBF, as signed bytes -128 to -65).
 size_t charcount(const uint8_t* b, const uint8_t* e) {
+    if (haspopcnt) return charcountpop(b, e);
     size_t n = 0;
     const __m128i cont = _mm_set1_epi8(-65);
     while (e - b >= 16) {
