@@ -550,51 +550,93 @@ void countkid(W* slot, void* data) {
     else k->out++;
 }
 
-// Names of the root namespace that depend on a mapped space lose their
-// values, those of calls excepted (they become the workspace's own).
-void dropnames() {
+// Whether the name of node n depends on a mapped space alone: its value one
+// of a mapped space, or a workspace record whose children all lie in mapped
+// spaces.  Calls' values are kept (they may resume) and so are system names.
+bool dependent(W* n) {
+    W v = symget(n);
+    if (!isref(v) || si_localised(n) || symclass(n) == NC_SYS) return false;
+    if (inext(v)) return true;
+    Kids k{P(v), 0, 0};
+    W h = v;
+    visitrefs(countkid, &h, 0, &k);
+    return k.in && !k.out;
+}
+
+// The nodes of the root namespace whose names depend on a mapped space
+// alone, as a nested vector into out (left empty when none).  Nothing is
+// dropped yet: a request that fails before the views go leaves every name.
+void dependents(ProtectedLocal* out) {
     W* root = rootns();
-    if (!root) return;
-    W* tree = P(root[NS_TREE]);
-    for (W* n = symnext_in(tree, nullptr); n; n = symnext_in(tree, n)) {
+    UW count = 0;
+    if (root)
+        for (W* n = symnext_in(P(root[NS_TREE]), nullptr); n; n = symnext_in(P(root[NS_TREE]), n)) count += dependent(n);
+    if (!count) return;
+    out->pocket = A(getarray(ET_NESTED, 1, count));
+    W* items = static_cast<W*>(pdata(P(out->pocket)));
+    root = rootns();
+    UW i = 0;
+    for (W* n = symnext_in(P(root[NS_TREE]), nullptr); n; n = symnext_in(P(root[NS_TREE]), n))
+        if (dependent(n)) items[i++] = si_ref(A(n));
+}
+
+// The names of the nodes listed lose their values (their references into
+// the mapped spaces go with them: the files are unmapped next).
+void dropnames(ProtectedLocal* drops) {
+    for (UW i = 0; i < pocketcount(P(drops->pocket)); i++) {
+        W* n = P(static_cast<W*>(pdata(P(drops->pocket)))[i]);
         W v = symget(n);
-        if (!isref(v) || si_localised(n)) continue;   // a call's value, which may resume
         if (inext(v)) {
             // the link's reference goes with it; the file is unmapped anyway
             *symvalslot(n) = 0;
             symsetclass(n, NC_UNDEF);
             pcount(P(v))--;
-            continue;
+        } else if (isref(v)) {
+            symset(n, 0, NC_UNDEF);
         }
-        Kids k{P(v), 0, 0};
-        W h = v;
-        visitrefs(countkid, &h, 0, &k);
-        if (k.in && !k.out) symset(n, 0, NC_UNDEF);
     }
 }
 
 // The first child slot of the root area or of a workspace record from rec on
 // that refers into a mapped space: its offset in *at, or null when none.
+// What the names about to be dropped (drops, a vector of their nodes) alone
+// hold is passed over: the value slots of those nodes, and records held by
+// them and nothing else.
 struct Find {
     W* rec;
     W at;
+    bool skipvalue;
 };
 void findext(W* slot, void* data) {
     auto* f = static_cast<Find*>(data);
     W off = slot - f->rec;
     W words = f->rec == rootarea ? ROOTWORDS : pwords(f->rec);   // not the protected locals
+    if (f->skipvalue && off == SYM_VALUE) return;
     if (f->at < 0 && off >= 0 && off < words && inext(*slot)) f->at = off;
 }
-W* nextext(W* from, W* at) {
+W* nextext(W* from, W* at, W* drops) {
     for (W* b = from; *b; b += pwords(b)) {
         if (*b > 0) continue;
-        Find f{b, -1};
+        Find f{b, -1, false};
         W h = A(b);
         visitrefs(findext, &h, 0, &f);
-        if (f.at >= 0) {
-            *at = f.at;
-            return b;
+        if (f.at < 0) continue;
+        if (drops) {
+            UW held = 0;
+            auto* items = static_cast<W*>(pdata(drops));
+            for (UW i = 0; i < pocketcount(drops); i++) {
+                f.skipvalue = f.skipvalue || items[i] == A(b);
+                held += symget(P(items[i])) == A(b);
+            }
+            if (held && held == pcount(b)) continue;
+            if (f.skipvalue) {
+                f.at = -1;
+                visitrefs(findext, &h, 0, &f);
+                if (f.at < 0) continue;
+            }
         }
+        *at = f.at;
+        return b;
     }
     return nullptr;
 }
@@ -621,19 +663,21 @@ void makeown(ProtectedLocal* rec, W at) {
     pcount(P(old))--;
 }
 
-// Every reference of the workspace into a mapped space made its own.
-void internalise() {
+// Every reference of the workspace into a mapped space made its own, but
+// those the names listed in drops (when given) alone hold.
+void internalise(ProtectedLocal* drops) {
     nspush();
     nssetcur(rootns());
     for (;;) {
-        Find f{rootarea, -1};
+        Find f{rootarea, -1, false};
         W h = A(rootarea);
         visitrefs(findext, &h, 0, &f);
         if (f.at < 0) break;
         makeown(nullptr, f.at);
     }
     W at;
-    for (W* b = nextext(heapstart, &at); b; b = nextext(b, &at)) {
+    auto dropvec = [drops] { return drops && drops->pocket ? P(drops->pocket) : nullptr; };
+    for (W* b = nextext(heapstart, &at, dropvec()); b; b = nextext(b, &at, dropvec())) {
         ProtectedLocal rec;
         protpush(&rec, si_ref(A(b)));
         makeown(&rec, at);
@@ -644,10 +688,14 @@ void internalise() {
 }
 
 // Steps 2 to 4 of an unmapping: every reference into the mapped spaces made
-// the workspace's own, then the views unmapped.
-void unmapviews() {
+// the workspace's own (but what the names listed in drops alone hold), then
+// those names dropped and the views unmapped.  Running out of room part way
+// leaves every view mapped and every name as it was, some references
+// already the workspace's own copies.
+void unmapviews(ProtectedLocal* drops) {
     compact(0, -1);
-    internalise();
+    internalise(drops);
+    if (drops && drops->pocket) dropnames(drops);
     bool ok = true;
     for (int s = EXTSPACE + SLOTS - 1; s >= EXTSPACE; s--)
         if (memspace[s].limit) ok = spacedrop(s) && ok;
@@ -805,12 +853,15 @@ void ibeam8666() {
 
 void extws_unmapall() {
     if (!anymapped()) return;
-    dropnames();
-    unmapviews();
+    ProtectedLocal drops;
+    protpush(&drops);
+    dependents(&drops);
+    unmapviews(&drops);
+    protdrop(&drops);
 }
 
 void extws_release() {
-    if (anymapped()) unmapviews();
+    if (anymapped()) unmapviews(nullptr);
 }
 
 void extws_forget() {
