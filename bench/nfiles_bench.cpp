@@ -109,6 +109,27 @@ void BM_ReadCall256MB(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadCall256MB)->Unit(benchmark::kMillisecond);
 
+// As `y←⎕NREAD` must: the new bytes go into a second buffer while the old
+// ones are still held, so the reads take turns between two buffers.
+void BM_ReadCall256MBTwoBuffers(benchmark::State& state) {
+    bigfile();
+    std::vector<char> bufs[2] = {std::vector<char>(BIG), std::vector<char>(BIG)};
+    int fd = open(BIGFILE, O_RDONLY);
+    for (auto& b : bufs)
+        if (pread(fd, b.data(), BIG, 0) != ssize_t(BIG)) state.SkipWithError("short read");
+    long f = minorfaults();
+    int k = 0;
+    for (auto _ : state) {
+        if (pread(fd, bufs[k].data(), BIG, 0) != ssize_t(BIG)) state.SkipWithError("short read");
+        k ^= 1;
+        benchmark::ClobberMemory();
+    }
+    state.counters["faults"] = benchmark::Counter(double(minorfaults() - f), benchmark::Counter::kAvgIterations);
+    close(fd);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BIG));
+}
+BENCHMARK(BM_ReadCall256MBTwoBuffers)->Unit(benchmark::kMillisecond);
+
 void BM_NAppend256MB(benchmark::State& state) {
     nfworkspace();
     runafter(state, U"0 ⎕NRESIZE ¯2 ⋄ x ⎕NAPPEND ¯2", U"0 ⎕NRESIZE ¯2 ⋄ x ⎕NAPPEND ¯2");
