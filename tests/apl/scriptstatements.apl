@@ -110,6 +110,13 @@ Complete: 1 error.
 DOMAIN ERROR: line pragma must include line number
 |      ⎕FIX':Namespace P2' ':Pragma Line "a"' ':EndNamespace'
 |      ∧
+      ⎕FIX ':Namespace P2' ':Pragma Line 99999999999999999999999 "a"' ':EndNamespace'
+line(1,13) : error AC0056: line pragma must include line number ":Pragma Line 99999999999999999999999 "a"" 
+|                                                                              ^
+Complete: 1 error.
+DOMAIN ERROR: line pragma must include line number
+|      ⎕FIX':Namespace P2' ':Pragma Line 99999999999999999999999 "a"' ':EndNamespace'
+|      ∧
       ⎕FIX ':Namespace P2' ':Pragma Line End 1 "a"' ':EndNamespace'
 line(1,19) : error AC0057: line end pragma must include line count ":Pragma Line End 1 "a"" 
 |                                                                                       ^

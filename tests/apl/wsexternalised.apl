@@ -81,3 +81,30 @@ DIR/xvals.vws saved TIME
       ⎕CLEAR
       ⎕NC 'n'
 0
+      ⍝ an item fetched out of a value keeps it when the reference goes, however deep
+      a←8674⌶(⍳3)(⍳4) ⋄ x←⊃a ⋄ ⎕EX'a'
+      c←8674⌶'abcdefgh' 'ij'
+      x
+1 2 3
+      a←8674⌶⊂(⍳3)(⍳4) ⋄ y←2⊃⊃a ⋄ ⎕EX'a'
+      d←8674⌶'abcdefgh' 'ij'
+      x y
+ 1 2 3  1 2 3 4 
+      ⎕EX¨'xy' ⋄ c d
+  abcdefgh  ij    abcdefgh  ij  
+      ⎕EX¨'cd'
+      ⍝ nesting too deep to copy is refused; the interpreter stays
+      z←8674⌶⊂⍣10001⊢1 2
+LIMIT ERROR
+|      z←8674⌶⊂⍣10001⊢1 2
+|            ∧
+      ≡8674⌶⊂⍣50⊢1 2
+51
+      ⍝ 0 ⎕SAVE while a value waits to go back into the workspace
+      a←8674⌶(⍳3)(⍳4) ⋄ x←⊂a
+      ⎕EX'a' ⋄ 0 ⎕SAVE 'xvtb'
+1
+      )LOAD xvtb
+DIR/xvtb.vws saved TIME
+      x
+  1 2 3  1 2 3 4  

@@ -1583,6 +1583,19 @@ TEST_F(WsAreas, ACountOfAreasFarBeyondTheFileIsRefused) {
     }
 }
 
+TEST_F(WsAreas, AnImageWithATakeBackListIsRefused) {
+    // a save takes every block back first; here the take-back slot names the
+    // newest reference, its count raised so that the counts still agree
+    W r = stateentry(XV_LIST);
+    ASSERT_TRUE(isref(r));
+    Bytes b = image;
+    size_t pocket = WSHEADERBYTES + SIDEBLOCKBYTES + size_t(UW(r) - le(image, 8, 8));
+    putle(b, pocket + 8, le(b, pocket + 8, 8) + 1);
+    putle(b, WSHEADERBYTES + 8 * (56 + XV_TAKEBACK), UW(r));
+    expectrefused(b);
+    EXPECT_EQ(stateentry(XV_TAKEBACK), 0);
+}
+
 TEST_F(WsAreas, ReferencesWithoutTheirAreasAreRefused) {
     // the header says no areas: the heap's references have no block
     Bytes b(image.begin(), image.begin() + W(areas));

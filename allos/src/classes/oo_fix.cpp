@@ -564,14 +564,16 @@ void pragmastmt(UW n) {
     w = wordlen();
     bool end = kwmatch(w, "END");
     if (end) advance(w);
+    // more digits than a 64-bit count holds are as malformed as none
+    constexpr UW MAXDIGITS = 18;
     UW d = digitshere();
-    if (!d) return fixreport(ac(56));
+    if (!d || d > MAXDIGITS) return fixreport(ac(56));
     int64_t given = digitvalue(fs().col, d), count = 0;
     advance(d);
     if (end) {
         if (here() == U'(') advance(1);
         d = digitshere();
-        if (!d) return fixreport(ac(57));
+        if (!d || d > MAXDIGITS) return fixreport(ac(57));
         count = digitvalue(fs().col, d);
         advance(d);
         advance(namehere());

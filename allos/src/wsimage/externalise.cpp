@@ -48,9 +48,14 @@ bool inblock(const ExtBlock* b, W v) { return P(v) >= b->begin && P(v) < b->end;
 // allocator aligns it.
 UW alignroom(W* p) { return pkind(p) == PK_SIMPLE ? UW(typeinfo[ptype(p)].align) : 1; }
 
+// Nesting deeper than this is refused: the copy and its taking back walk
+// one native frame per level.
+constexpr int MAXDEPTH = 10000;
+
 struct Measure {
     UW words;
     int refused;   // the line of the refusal, or 0
+    int depth;
 };
 
 void measureslot(W* slot, void* data);
@@ -63,8 +68,13 @@ void measure(W* p, Measure* m) {
     }
     m->words += UW(pwords(p)) + alignroom(p);
     if (k == PK_NESTED) {
+        if (++m->depth > MAXDEPTH) {
+            m->refused = -1;
+            return;
+        }
         W h = A(p);
         visitrefs(measureslot, &h, 0, m);
+        m->depth--;
     }
 }
 
@@ -117,23 +127,33 @@ bool unlink(W* list, W* p) {
     return true;
 }
 
+// Whether anything outside the block holds a pocket in it: a block is laid
+// down with no pocket shared inside it, so each pocket's one reference is its
+// holder's in the block (the top's is the reference's word 3).
+bool heldfromoutside(const ExtBlock* b) {
+    for (W* q = b->begin; q < b->end && *q; q += pwords(q))
+        if (*q < 0 && pcount(q) != 1) return true;
+    return false;
+}
+
 // The release rule: the count has fallen to the list's own reference.  A
-// copy nothing else holds goes with its block at once; one still held goes
-// back into the workspace at the next return to the top level.  A copy of a
-// reference made elsewhere (never on the list) owns no block.
+// block nothing outside holds goes at once; one still held (a value fetched
+// out of it, even an item deep inside) goes back into the workspace at the
+// next return to the top level.  A copy of a reference made elsewhere (never
+// on the list) owns no block.
 int releaseref(W* p) {
     ExtBlock* b = extvalue_block(p);
     if (!b || !isref(p[6]) || !unlink(&stateentry(XV_LIST), p)) return pcount(p) != 0;
     W c = p[3];
-    p[3] = p[6] = 0;
-    if (!isref(c) || pcount(P(c)) > 1) {
+    if (!isref(c) || heldfromoutside(b)) {
+        p[3] = p[6] = 0;
         if (isref(c)) pcount(P(c))--;
         p[4] = stateentry(XV_TAKEBACK);
         stateentry(XV_TAKEBACK) = A(p);
         pcount(p)++;
         return 1;
     }
-    p[5] = 0;
+    p[3] = p[5] = p[6] = 0;
     extvalue_freeblock(b);
     return pcount(p) != 0;
 }
@@ -169,7 +189,7 @@ W takeout(W v) {
 
 void sizeslot(W* slot, void* data) {
     if (isref(*slot) && ontakeback(*slot)) {
-        Measure m{0, 0};
+        Measure m{0, 0, 0};
         measure(P(*slot), &m);
         *static_cast<UW*>(data) += m.words;
     }
@@ -262,7 +282,8 @@ bool extvalue_takeback() {
 
 bool extvalue_attach(ExtBlock** blocks, const UW* olds, int n) {
     int attached = 0;
-    bool ok = true;
+    // a save takes every block back first: it never writes a take-back list
+    bool ok = stateentry(XV_TAKEBACK) == 0;
     UW listed = 0;
     // every reference on the list (a bounded walk: a loop is refused)
     for (W r = stateentry(XV_LIST); ok && isref(r); r = P(r)[4]) {
@@ -303,9 +324,10 @@ bool extvalue_attach(ExtBlock** blocks, const UW* olds, int n) {
 
 void ibeam8674() {
     W v = reg(REG_RIGHT).pocket;
-    Measure m{0, 0};
+    Measure m{0, 0, 0};
     if (isref(v)) measure(P(v), &m);
     else m.refused = 177;
+    if (m.refused < 0) aplerror(ERR_LIMIT, 0, 0, "externalise", __LINE__);
     if (m.refused) aplerror(ERR_DOMAIN, MSG_NOREFS, 0, "externalise", m.refused);
     W* ref = vref_new(7, VR_EXTERNAL);
     // the reference is the result at once, so that an error leaves nothing

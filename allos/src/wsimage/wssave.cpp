@@ -294,8 +294,10 @@ int wssave(const char* path, uint8_t kind) {
 
 int wssave_copy(const char* path, uint8_t kind, UW base, bool withsi, int (*prepare)(void*), void* data) {
     if (int c = targetcheck(path, kind)) return c;
+    if (!extvalue_takeback()) return LC_WRITEFAILED;
     compact(0, -1);
-    // the copy is made through an image of the heap alone
+    // the copy is made through an image of the heap alone: a workspace holding
+    // externalised values is refused (so is )SAVE with a session namespace)
     if (isref(stateentry(XV_LIST))) return LC_EXTERNALISED;
     // The workspace as it stands goes through an unnamed file into the copy
     // space; there its state indicator is cut back, and the copy is saved.
