@@ -42,3 +42,73 @@ Shrink
       ⎕FUNTIE 1
       'FORCE'⎕FCHK'm'
 
+      ⍝ A file near its limit whose lowest hole is too small for the next block: a raised or removed limit holds while compacting; under the old or a lowered one the compaction stops at that block, and a lowered limit is checked against the result.
+      k←0
+      ⎕FX 'r←j Near a;lim' '(lim n)←a' 'k←k+1' 'nm←''n'',⍕k' 'r←nm(⎕FCREATE⍠''J''j)0' '{}(3⍴1)(n⍴2)(3⍴3)(3⍴4)⎕FAPPEND¨r' 'lim ⎕FRESIZE r' '(300⍴5)⎕FREPLACE r 1'
+Near
+      ⎕FX 'r←Back t' 'r←(300⍴5)(n⍴2)(3⍴3)(3⍴4)≡⎕FREAD¨t,¨⍳4' '⎕FUNTIE t' 'r←r,0=≢''FORCE''⎕FCHK nm'
+Back
+      t←0 Near 1640 200
+      100000 ⎕FRESIZE t
+      ⎕FSIZE t
+1 5 1464 100000
+      Back t
+1 1
+      t←0 Near 3440 2000
+      ⎕FSIZE t
+1 5 3400 3440
+      100000 ⎕FRESIZE t
+      ⎕FSIZE t
+1 5 3264 100000
+      Back t
+1 1
+      t←0 Near 3440 2000
+      0 ⎕FRESIZE t
+      ⎕FSIZE t
+1 5 3264 1.844674407E19
+      Back t
+1 1
+      t←0 Near 3440 2000
+      ⎕FRESIZE t
+      ⎕FSIZE t
+1 5 3400 3440
+      3420 ⎕FRESIZE t
+      ⎕FSIZE t
+1 5 3400 3420
+      3300 ⎕FRESIZE t
+FILE FULL: File too big
+|      3300 ⎕FRESIZE t
+|           ∧
+      ⎕FSIZE t
+1 5 3400 3420
+      Back t
+1 1
+      t←2 Near 4048 2000
+      ⎕FSIZE t
+1 5 4008 4048
+      100000 ⎕FRESIZE t
+      ⎕FSIZE t
+1 5 3592 100000
+      Back t
+1 1
+      t←2 Near 4048 2000
+      0 ⎕FRESIZE t
+      ⎕FSIZE t
+1 5 3592 1.844674407E19
+      Back t
+1 1
+      t←2 Near 4048 2000
+      ⎕FRESIZE t
+      ⎕FSIZE t
+1 5 3528 4048
+      4008 ⎕FRESIZE t
+      ⎕FSIZE t
+1 5 3856 4008
+      3500 ⎕FRESIZE t
+FILE FULL: File too big
+|      3500 ⎕FRESIZE t
+|           ∧
+      ⎕FSIZE t
+1 5 3528 4008
+      Back t
+1 1

@@ -710,6 +710,12 @@ uint64_t round4(uint64_t n) { return (n + 3) & ~uint64_t(3); }
 
 namespace {
 
+// Whether a file whose final free block starts at g would pass its size limit.
+bool pastlimit(const TieRecord* t, uint64_t g) {
+    uint64_t limit = t->h.limit;
+    return t->h.large && limit && limit != ~uint64_t(0) && g + cf_minblock(t) > limit;
+}
+
 // Take m bytes from the start of the free block r, leaving the rest (at
 // least a minimum block, or nothing) free.
 uint64_t carve(Node* r, uint64_t m) {
@@ -725,8 +731,7 @@ uint64_t carve(Node* r, uint64_t m) {
     if (g < at) cferror(ERR_CFFULL, CM_NOSPACE, 0, __LINE__);
     if (at + size == spanend(t)) {
         // the final free block: a file that cannot grow fails before anything changes
-        uint64_t limit = t->h.limit;
-        if (t->h.large && limit && limit != ~uint64_t(0) && g + min > limit) cferror(ERR_CFFULL, CM_LIMIT, 0, __LINE__);
+        if (pastlimit(t, g)) cferror(ERR_CFFULL, CM_LIMIT, 0, __LINE__);
         uint8_t zero[CF_FREENODE_LARGE] = {};
         if (!cfwrite(g, zero, min)) writefail(CM_NOSPACE, __LINE__);
     }
@@ -2312,6 +2317,7 @@ struct MoveMap {
     OtNode* root;
     uint64_t above;    // the lowest free block
     uint64_t budget;   // index blocks the walk may still read: a cycle ends it
+    bool stopped;      // a block would have had to go past the size limit
 };
 MoveMap moves;
 
@@ -2348,8 +2354,10 @@ void copyblock(uint64_t from, uint64_t to, uint64_t n) {
 
 // Move the used block at b, referred to as value says (see MoveMap), to
 // the lowest free block, or past the last used block when the lowest cannot
-// take it and leave a whole free block behind it.
+// take it and leave a whole free block behind it.  Compaction stops at a
+// block that could go past the last one only by passing the size limit.
 uint64_t moveblock(uint64_t b, uint64_t value, uint64_t count) {
+    if (moves.stopped) return count;
     TieRecord* t = cfcur;
     uint64_t min = cf_minblock(t), referrer = value & ~uint64_t(1);
     bool leaf = value & 1;
@@ -2369,7 +2377,13 @@ uint64_t moveblock(uint64_t b, uint64_t value, uint64_t count) {
     if (d->addr > b) return count;   // nothing free below it any more
     // a remainder of exactly a minimum block is a whole free block (refusing
     // it, a block would go back and forth past the end for ever)
-    if (d->size != e && (d->size < e || d->size - e < min)) d = node(freeend(RIGHT));
+    if (d->size != e && (d->size < e || d->size - e < min)) {
+        d = node(freeend(RIGHT));
+        if (pastlimit(t, d->addr + e)) {
+            moves.stopped = true;
+            return count;
+        }
+    }
     uint64_t to = carve(d, e);
     CfHeader& h = t->h;
     if (referrer == 0) {
@@ -2416,12 +2430,14 @@ void cfshrink() {
         moves.root = nullptr;
         moves.above = low;
         moves.budget = passes;
+        moves.stopped = false;
         if (t->h.amaddr) movekeep(t->h.amaddr, 0, true);
         if (t->h.depth > 8) damagedindex(__LINE__);
         if (t->h.depth) collectindex(t->h.root, 0, t->h.depth);
         // free space below the final block with nothing above it: the trees are not the file's
         if (!moves.root || passes-- == 0) cferror(ERR_CFDAMAGED, CM_NOCOMPACT, 0, __LINE__);
         otree_fold(moves.root, moveblock, 0);
+        if (moves.stopped) break;
     }
     uint64_t final = freeend(RIGHT);
     if (t->h.finalfree != final) {

@@ -187,7 +187,8 @@ void cfindex_clear(uint64_t slot, bool freeblock = true);
 void cfindex_shrink();
 // Compact the file block by block, each move written (committed through the
 // journal of a journaled file) before the next, then shorten it after its
-// final free block.
+// final free block.  It stops early, the file sound, at a block that could
+// move only past the size limit.
 void cfshrink();
 
 // ---- transactions -----------------------------------------------------------------------------

@@ -489,6 +489,16 @@ void quadfresize() {
         if (!cfint(l, 0, &limit) || limit < 0) fail(ERR_DOMAIN, CM_BADSIZE, __LINE__);
     }
     cfbegin(2, AC_RESIZE);
+    // a raised or removed limit, or one the file already fits, holds while
+    // compacting: the old one could refuse the very move that frees the file, and
+    // a lowered one must not be passed by a block moved past the end; any other
+    // is checked against the result
+    uint64_t newlimit = limit > 0 ? uint64_t(limit) : ~uint64_t(0);
+    uint64_t oldlimit = t->h.limit ? t->h.limit : ~uint64_t(0);
+    if (limit >= 0 && t->h.large && (newlimit >= oldlimit || cffree_final() + cf_minblock(t) <= newlimit)) {
+        t->h.limit = newlimit;
+        t->dirty = 1;
+    }
     // an open transaction's committed state lies in blocks the index no longer names
     if (!t->h.second) cfshrink();
     CfProps p{};
@@ -496,7 +506,7 @@ void quadfresize() {
     if (limit >= 0 && t->h.large) {
         uint64_t final = cffree_final();
         if (limit && uint64_t(limit) < final + cf_minblock(t)) cferror(ERR_CFFULL, CM_TOOBIG, 0, __LINE__);
-        t->h.limit = limit ? uint64_t(limit) : ~uint64_t(0);
+        t->h.limit = newlimit;
         changed = true;
     }
     cfend(changed);
