@@ -41,6 +41,12 @@ SYNTAX ERROR: The function does not take a left argument
  9 20 30  10 20 30 40 
       m←8674⌶1 2 ⋄ m+←1 ⋄ m
 2 3
+      ⍝ its size is the size of the array it stands for
+      a←8674⌶⍳5 ⋄ p←⍳5 ⋄ (⎕SIZE 'a')=⎕SIZE 'p'
+1
+      a←8674⌶(1 2 3)(⊂'abc') ⋄ p←(1 2 3)(⊂'abc') ⋄ (⎕SIZE 'a')=⎕SIZE 'p'
+1
+      {}⎕EX¨'p' 'a'
       ⍝ a value fetched out of one stays after the reference goes
       f←⊂e ⋄ ⎕EX 'e' ⋄ (⊃f)≡v
 1

@@ -36,6 +36,7 @@
 #include "memory/wsinit.h"
 #include "state/event.h"
 #include "wsimage/sespace.h"
+#include "wsimage/wsfile.h"
 
 namespace {
 
@@ -600,6 +601,29 @@ TEST_F(ApSessionPosix, TheSessionsProcessorOutlivesALoad) {
               0u);
     EXPECT_TRUE(truth(U"(⍳3)≡⎕SE.Echo ⍳3"));
     EXPECT_EQ(kill(pid_t(gone), 0), -1);
+}
+
+// A loaded image's records name no connection, even one whose saved word is
+// the address of a live one: the workspace's processor ends on a load of the
+// image saved with it.
+TEST_F(ApSessionPosix, TheWorkspacesProcessorEndsOnALoadOfItsOwnImage) {
+    ASSERT_EQ(start(U"fns"), 0u);
+    int64_t gone = pock_intat(P(value(u"pid")), 0, 0);
+    std::string file = testing::TempDir() + "aploaded.vws";
+    ASSERT_EQ(wssave(file.c_str(), IK_WS), 0);
+    std::vector<uint8_t> b;
+    if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+        for (int c; (c = std::fgetc(f)) != EOF;) b.push_back(uint8_t(c));
+        std::fclose(f);
+    }
+    std::remove(file.c_str());
+    ImageSource src{-1, b.data(), b.size(), false};
+    ASSERT_EQ(wsload(&src), 0);
+    EXPECT_EQ(kill(pid_t(gone), 0), -1);
+    EXPECT_EQ(runquiet(U"Echo 1"), uint32_t(ERR_VALUE));
+    W rec = stateentry(SE_APLIST);
+    ASSERT_TRUE(isref(rec));
+    EXPECT_EQ(P(rec)[AP_CONN], 0);
 }
 
 // A record whose processor has gone is copied as it is, kept by the

@@ -571,14 +571,14 @@ TEST_F(Niladic, ExceptionIsTheNullWithoutABridge) {
 }
 
 TEST_F(Niladic, ClearRefusedByAConditionClearsNothing) {
-    RefusalCheck was = refusals[14].check;
-    refusals[14].check = [](char*) { return true; };   // externalised data
+    RefusalCheck was = refusals[3].check;
+    refusals[3].check = [](char*) { return true; };   // an outside object in the session namespace
     ProtectedLocal keep;
     protpush(&keep, A(mkint(77)));
     EXPECT_EQ(refusal(Q_CLEAR), ERR_DOMAIN);
-    EXPECT_EQ(lasterr.msgno, 720);
+    EXPECT_EQ(lasterr.msgno, 681);
     EXPECT_EQ(pock_intat(P(keep.pocket), 0, -1), 77) << "the workspace is as it was";
-    refusals[14].check = was;
+    refusals[3].check = was;
     protdrop(&keep);
 }
 

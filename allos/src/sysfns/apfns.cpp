@@ -396,6 +396,13 @@ bool isextniladic(W v) { return isextfn(v) && !(extsyntax(P(v)) & HF_RIGHT); }
 
 bool ap_live(W* rec) { return (kindword(rec) >> 4 & 0xF) == 0 && connof(rec) != nullptr; }
 
+void ap_forgetloaded() {
+    for (W r = stateentry(SE_APLIST); isref(r); r = P(r)[AP_NEXT]) {
+        if (pkind(P(r)) != PK_FOREIGN || pwords(P(r)) < 6) return;
+        P(r)[AP_CONN] = 0;
+    }
+}
+
 ApConn* ap_newconn() {
     for (ApConn& k : conns)
         if (k.count == 0) {

@@ -37,6 +37,9 @@ bool isextniladic(W v);
 // Whether the record rec (kind 8) is a processor's whose connection is live.
 bool ap_live(W* rec);
 
+// In an image just read into the current space: every processor record
+// names no connection, so only records made in this process hold one.
+void ap_forgetloaded();
 // A free connection, or null when every one is in use.
 ApConn* ap_newconn();
 // Make a processor's record for the connection, linked at the head of the

@@ -12,6 +12,7 @@
 #include "exec/ideval.h"
 #include "exec/resultwanted.h"
 #include "exec/scan.h"
+#include "exec/vref.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/objsize.h"
@@ -342,6 +343,8 @@ void step(Which w, W* node, int special, bool wellformed, UW i) {
         if (isref(v)) {
             ProtectedLocal keep;
             protpush(&keep, si_ref(v));
+            // An externalised value has the size of the array it stands for.
+            if (isvref(v) && vrefkind(P(v)) == VR_EXTERNAL) vref_get(&keep.pocket, 0, 1);
             bytes = double(uint64_t(wsused(&keep.pocket)));
             protdrop(&keep);
         }

@@ -109,20 +109,18 @@ bool dmfromsession(char*) {
     return false;
 }
 
-// Externalised data are not built: nothing refers to them.
-bool externalised(char*) { return false; }
-
 bool callbackswaiting(char*) { return runnow_waiting() && !runnow_canleave(); }
 
 }  // namespace
 
 // Rows whose conditions belong to subsystems that are not built (development
 // windows, external workspaces, shared variables, OLE, external calls,
-// compiled code) stay empty.
+// compiled code) stay empty.  Externalised values (-720) are refused where
+// an image is written or read, as the workspace image holds them.
 RefusalRow refusals[LSR_ROWS] = {
     {nullptr, 679}, {nullptr, 691},         {nullptr, 680},        {nullptr, 681},     {fromsession, 682},
     {sessionframes, 683}, {nullptr, 684},   {threadsrunning, 685}, {mappedfiles, 686}, {rootfromsession, 687},
-    {sessionfromroot, 688}, {dmfromsession, 708}, {callbackswaiting, 689}, {nullptr, 690},     {externalised, 720},
+    {sessionfromroot, 688}, {dmfromsession, 708}, {callbackswaiting, 689}, {nullptr, 690},
 };
 
 int32_t loadsave_refused(uint32_t skip, char* detail) {

@@ -247,10 +247,10 @@ W* username() {
 }
 
 // ⎕CLEAR: refused by a connection to an outside object in the session
-// namespace, # referenced from it, external calls under way or externalised
-// data; otherwise the workspace is cleared and the top level starts afresh.
+// namespace, # referenced from it or external calls under way; otherwise the
+// workspace is cleared and the top level starts afresh.
 [[noreturn]] static void quadclear() {
-    constexpr uint32_t rows = 1u << 3 | 1u << 9 | 1u << 12 | 1u << 14;
+    constexpr uint32_t rows = 1u << 3 | 1u << 9 | 1u << 12;
     if (int32_t m = loadsave_refused(~rows, nullptr)) aplerror(ERR_DOMAIN, m, 0, "qsys", __LINE__);
     // the clear runs once the frames that hold pockets are let go
     runnow_leave([] {

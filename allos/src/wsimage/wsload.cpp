@@ -30,6 +30,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thread.h"
+#include "sysfns/apfns.h"
 #include "sysfns/quadavu.h"
 
 bool bcdropped;
@@ -479,6 +480,7 @@ void droptransient() {
     if (isref(stateentry(SE_DFNSPARE))) _relpref(&stateentry(SE_DFNSPARE));
     stateentry(SE_DFNSPARE) = 0;
     heapwalk(droppocket);
+    ap_forgetloaded();
 }
 
 // After a load that failed half way, the root area and heap hold what was
