@@ -41,6 +41,22 @@ SYNTAX ERROR: The function does not take a left argument
  9 20 30  10 20 30 40 
       m←8674⌶1 2 ⋄ m+←1 ⋄ m
 2 3
+      ⍝ not yet: storing into a nested one, selective assignment (nothing changes)
+      nd←8674⌶(1 2)(3 4)
+      nd[2]←⊂'x'
+NONCE ERROR
+|      nd[2]←⊂'x'
+|           ∧
+      nd
+ 1 2  3 4 
+      se←8674⌶⍳5
+      (2↑se)←0
+NONCE ERROR
+|      (2↑se)←0
+|           ∧
+      se
+1 2 3 4 5
+      {}⎕EX¨'nd' 'se'
       ⍝ its size is the size of the array it stands for
       a←8674⌶⍳5 ⋄ p←⍳5 ⋄ (⎕SIZE 'a')=⎕SIZE 'p'
 1

@@ -12,6 +12,7 @@
 #include "exec/names.h"
 #include "exec/parse.h"
 #include "exec/token.h"
+#include "exec/vref.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -250,6 +251,8 @@ void openparen(W at) {
     W* node = symentry(k);
     W v = hashedvalue(symget(node));
     if (!isref(v)) symundefined(node, "parse", 2745);
+    // The selection would be made of the reference, not the array it stands for.
+    if (isvref(v) && vrefkind(P(v)) == VR_EXTERNAL) fail(ERR_NONCE, 0, 2746, at);
     ProtectedLocal target, value;
     protpush(&target, A(node));
     protpush(&value, v);

@@ -600,6 +600,9 @@ void iassign() {
     // An externalised value is stored into as the array it stands for: the
     // name takes that array (copied into the workspace as it changes).
     if (!sys && isvref(cur) && vrefkind(P(cur)) == VR_EXTERNAL) {
+        // Storing into a nested one shares its items with the block, which
+        // the heap's moves do not yet account for.
+        if (pkind(P(P(cur)[3])) == PK_NESTED) iasserr(ERR_NONCE, __LINE__);
         pcount(P(cur))++;
         vref_get(&cur, 0, 1);
         symset(node, cur, NC_VAR);
