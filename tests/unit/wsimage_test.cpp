@@ -77,6 +77,15 @@ protected:
     std::string dir;
     static inline int made;
     std::string file(const char* name) const { return dir + "/" + name; }
+    // The sample workspace with line run in it, saved as name and read back.
+    void savedsample(Bytes& image, const char32_t* line, const char* name) {
+        nostress();
+        sample();
+        ASSERT_EQ(runquiet(line), 0u);
+        std::string path = file(name);
+        ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+        image = slurp(path);
+    }
 
     static Bytes slurp(const std::string& path) {
         Bytes b;
@@ -1133,12 +1142,7 @@ protected:
     uint64_t base = 0x200;
     void SetUp() override {
         WsImage::SetUp();
-        nostress();
-        sample();
-        ASSERT_EQ(runquiet(U"deep←(⍳3) 'ab' (2 2⍴⍳4)"), 0u);
-        std::string path = file("x.vws");
-        ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
-        image = slurp(path);
+        savedsample(image, U"deep←(⍳3) 'ab' (2 2⍴⍳4)", "x.vws");
     }
     // The first in-use pocket of kind k whose words pass test.
     template <class T>
@@ -1465,12 +1469,8 @@ protected:
     void SetUp() override {
         WsImage::SetUp();
         extvalue_init();
-        nostress();
-        sample();
-        ASSERT_EQ(runquiet(U"x1←8674⌶⍳100 ⋄ x2←8674⌶(⍳3)'ab'(2 2⍴1.5 2.5) ⋄ x3←8674⌶0J1 1J2"), 0u);
-        std::string path = file("a.vws");
-        ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
-        image = slurp(path);
+        savedsample(image, U"x1←8674⌶⍳100 ⋄ x2←8674⌶(⍳3)'ab'(2 2⍴1.5 2.5) ⋄ x3←8674⌶0J1 1J2", "a.vws");
+        if (HasFatalFailure()) return;
         areas = WSHEADERBYTES + SIDEBLOCKBYTES + size_t(le(image, 16, 8));
         ASSERT_LT(areas, image.size());
     }
