@@ -479,7 +479,7 @@ void assignfn() {
         symset(node, si_ref(P(reg(REG_RIGHT).pocket)[DR_OP]), NC_OP);   // the operator itself
     } else {
         // a name that holds an isolate's proxy assigns the member it stands for
-        if (!fn && isolate_isproxy(symget(node))) {
+        if (!fn && isolate_proxies && isolate_isproxy(symget(node))) {
             isolate_setthrough(symget(node));
             return assignedvalue();
         }

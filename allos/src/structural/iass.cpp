@@ -591,8 +591,8 @@ void iassign() {
     ProtectedLocal proxy, fetched;
     protpush(&proxy);
     protpush(&fetched);
-    if (W t = P(reg(REG_LEFT).pocket)[SR_TARGET];
-        isref(t) && pkind(P(t)) == PK_SYMBOL && symclass(P(t)) != NC_SYS && isolate_isproxy(symget(P(t)))) {
+    if (W t = P(reg(REG_LEFT).pocket)[SR_TARGET]; isolate_proxies && isref(t) && pkind(P(t)) == PK_SYMBOL &&
+                                                  symclass(P(t)) != NC_SYS && isolate_isproxy(symget(P(t)))) {
         proxy.pocket = si_ref(symget(P(t)));
         fetched.pocket = si_ref(proxy.pocket);
         vref_get(&fetched.pocket, 0, 1);
