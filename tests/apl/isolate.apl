@@ -156,8 +156,8 @@ DOMAIN ERROR
       iEvaluate←{÷0}
       1+iso.x
 DOMAIN ERROR: Divide by zero
-|      iEvaluate←{÷0}
-|                 ∧
+|      1+iso.x
+|       ∧
       ⎕EN
 11
       iEvaluate←{42}
@@ -443,3 +443,86 @@ cd
       iso.x←3
       iso.x
 3
+      ⍝ a variable of an isolate read by name is a proxy: held in a name, an
+      ⍝ argument or an array, its value is asked of iEvaluate where it is used,
+      ⍝ each time anew, and a name that holds one assigns through it
+      1(700⌶)iso
+0
+      store←⎕NS'' ⋄ store.x←1 2 3 ⋄ calls←0
+      iEvaluate←{calls+←1 ⋄ n←2⊃⊃⍵ ⋄ 3<≢⍵:store{⍺⍎n,'←⍵'}4⊃⍵ ⋄ store⍎n}
+      p←iso.x ⋄ calls
+0
+      p ⋄ calls
+1 2 3
+1
+      store.x←10 20 ⋄ p
+10 20
+      ⍝ where it is used: functions, brackets, strands, guards, conditions
+      (p+1)(⍴p)(p[2])({⍵×2}p)
+ 11 21  2  20  20 40 
+      p p
+ 10 20  10 20 
+      (⍳30)[p]
+10 20
+      ⎕FX 'r←f a' 'r←a+1'
+f
+      f p
+11 21
+      store.x←1 ⋄ {p:'true' ⋄ 'false'}0
+true
+      ⎕FX 't' ':If p' '''yes''' ':EndIf'
+t
+      t
+yes
+      ⍝ a copy of the proxy is one too; ⎕SIZE is the proxy's own, asking nothing
+      q←p ⋄ store.x←'abc' ⋄ q
+abc
+      calls←0 ⋄ (0<⎕SIZE 'q'),calls
+1 0
+      ⍝ a derived function's arguments, an indexed assignment's value
+      store.y←2 3⍴⍳6 ⋄ m←iso.y
+      (+/m)(m+.×⍉m)(+⌿m)
+ 6 15  14 32  5 7 9 
+|       32 77        
+      store.x←5 ⋄ x←1 2 3 ⋄ x[2]←iso.x ⋄ x
+1 5 3
+      x[2]←iso.y
+LENGTH ERROR
+|      x[2]←iso.y
+|          ∧
+      ⍝ an indexed assignment to a name holding a proxy assigns the member
+      m[;1]←0 ⋄ store.y
+0 2 3
+0 5 6
+      m[2;3]+←100 ⋄ m
+0 2   3
+0 5 106
+      m[1;1]←'xy'
+LENGTH ERROR
+|      m[1;1]←'xy'
+|            ∧
+      ⍝ and so does a modified one of the whole name
+      m×←10 ⋄ store.y
+0 20   30
+0 50 1060
+      store.x←'ab' ⋄ q,←'c' ⋄ store.x
+abc
+      ⍝ assigning the name assigns the member; the name stays a proxy
+      calls←0 ⋄ p←7 8 9 ⋄ store.x ⋄ calls
+7 8 9
+1
+      p+1
+8 9 10
+      p←{⍵}
+SYNTAX ERROR: Can't change nameclass on assignment
+|      p←{⍵}
+|       ∧
+      ⍝ an error of iEvaluate where the value is used is that statement's
+      iEvaluate←{÷0}
+      p+1
+DOMAIN ERROR: Divide by zero
+|      p+1
+|       ∧
+      ⍝ a name erased holds values again
+      ⎕EX 'p' ⋄ p←1 ⋄ p
+1

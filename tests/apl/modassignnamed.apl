@@ -64,3 +64,46 @@ SYNTAX ERROR: The function does not take a left argument
 |       ∧
       v
 28 132 36
+      ⍝ a modifier reached through a namespace: it runs there, and the name
+      ⍝ left of it is the target, as for a plain name
+      ns←⎕NS'' ⋄ ns.k←100 ⋄ ns.h←{⍺+⍵+k} ⋄ ns.g←× ⋄ f←{⍺+⍵}
+      v←1 2 ⋄ v ns.h←0 ⋄ v
+101 102
+      v ns.g←2 ⋄ v
+202 204
+      v #.f←1 ⋄ v
+203 205
+      v[1] ns.g←10 ⋄ v
+2030 205
+      ns.x←1 2 ⋄ ns.x ns.h←1 ⋄ ns.x
+102 103
+      (a b)←1 2 ⋄ (a b) ns.h←1 ⋄ a b
+102 103
+      ⎕FX 'r←tv' 'r←1 2 3' 'r ns.h←1'
+tv
+      tv
+102 103 104
+      ⍝ errors: the target as it was; a niladic function or an undefined
+      ⍝ name through the namespace modifies nothing
+      v ns.h←'a'
+DOMAIN ERROR
+|      ns←⎕NS'' ⋄ ns.k←100 ⋄ ns.h←{⍺+⍵+k} ⋄ ns.g←× ⋄ f←{⍺+⍵}
+|                                     ∧
+      v
+2030 205
+      w ns.h←1
+VALUE ERROR: Undefined name: w
+|      w ns.h←1
+|        ∧
+      ns.⎕FX 'r←nil' 'r←1'
+nil
+      v ns.nil←5
+SYNTAX ERROR
+|      v ns.nil←5
+|              ∧
+      v ns.nope←1
+SYNTAX ERROR
+|      v ns.nope←1
+|               ∧
+      v
+2030 205

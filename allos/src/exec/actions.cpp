@@ -24,6 +24,7 @@
 #include "search/hashedarray.h"
 #include "state/aplerror.h"
 #include "state/future.h"
+#include "sysfns/isolates.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -464,7 +465,7 @@ bool storeshortcut() {
     if (saved[XF_SELECTIVE] || (whole ? !unwanted : modify || *start != 58)) return false;
     W a = P(node)[SYM_VALUE];
     UW k;
-    if (!isref(a)) return false;
+    if (!isref(a) || isolate_isproxy(a)) return false;
     // Timed as an indexed assignment when the store is made here.
     const uint32_t timed = monactive ? monstart(a, 0, MON_INDEXASSIGN, 0, f[CF_RIGHT]) : 0;
     if (!iassposition(P(a), index, n, &k)) {
@@ -857,6 +858,7 @@ void valueclass() {
     if (fnreg() == CODE_BRACKETFN) return indexvalue();
     RegisterSlot& left = reg(REG_LEFT);
     RegisterSlot& result = reg(REG_RESULT);
+    if (left.pocket && isolate_proxies) isolate_fetchregs(REG_LEFT, REG_RESULT);
     if (left.pocket) strand(execflags[XF_RESITEM], execflags[XF_LEFTITEM], 1);
     execflags[XF_LEFTITEM] = execflags[XF_RESITEM];
     left.pocket = result.pocket;

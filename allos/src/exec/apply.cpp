@@ -363,6 +363,7 @@ void applyfn(int argflag) {
                 aplerror(ERR_SYNTAX, 0, 0, "parse", 5617);
             if (argflag && ambigop()) bindoperand();
             if (p[DR_OP] == CODE_ASSIGN && modifyname()) break;
+            if (isolate_proxies) isolate_fetchregs(REG_LEFT, REG_RIGHT);
             statejump(PS_APPLYDERIVED);
         default:
             aplerror(ERR_SYNTAX, 0, 0, "parse", 5622);
@@ -477,6 +478,11 @@ void assignfn() {
     } else if (op) {
         symset(node, si_ref(P(reg(REG_RIGHT).pocket)[DR_OP]), NC_OP);   // the operator itself
     } else {
+        // a name that holds an isolate's proxy assigns the member it stands for
+        if (!fn && isolate_proxies && isolate_isproxy(symget(node))) {
+            isolate_setthrough(symget(node));
+            return assignedvalue();
+        }
         W v = reg(REG_RIGHT).pocket;
         pcount(P(v))++;
         symset(node, v, fn ? NC_FN : NC_VAR);

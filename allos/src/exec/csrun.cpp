@@ -11,6 +11,7 @@
 #include "exec/ctrl.h"
 #include "exec/parse.h"
 #include "exec/token.h"
+#include "exec/vref.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -755,7 +756,8 @@ bool ctrl_cond() {
     if (v == rootarea[RW_ZERO] || v == rootarea[RW_ONE]) {
         b = v == rootarea[RW_ONE];
     } else {
-        W* p = P(v);
+        if (isvref(v)) vref_get(&reg(REG_RIGHT).pocket, 0, 1);   // a deferred value: its value
+        W* p = P(reg(REG_RIGHT).pocket);
         if (isarray(p) && pocketcount(p) != 1) fail(ERR_LENGTH, 901, MSG_BOOLEAN);
         int32_t x = pock_scalarint(p, MSG_BOOLEAN);
         if (x != 0 && x != 1) fail(ERR_DOMAIN, 902, MSG_BOOLEAN);

@@ -20,6 +20,7 @@
 #include "exec/parse.h"
 #include "exec/scope.h"
 #include "exec/token.h"
+#include "exec/vref.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -165,6 +166,7 @@ bool guardvalue() {
         reg(REG_RESULT) = RegisterSlot{};
         return r == rootarea[RW_ONE];
     }
+    if (isvref(r)) vref_get(&reg(REG_RESULT).pocket, 0, 1);   // a deferred value: its value
     W* v = P(reg(REG_RESULT).pocket);
     if (!isarray(v) || pocketcount(v) != 1) aplerror(ERR_LENGTH, 0, 0, "parse", 940);
     int32_t b = pock_scalarint(v, 0);

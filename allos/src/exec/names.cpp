@@ -271,11 +271,19 @@ int specialsegment(int k, W end, W* out) {
 }
 
 // One segment of a member access, its last byte at offset end.
+// The symbol node of a segment that is a name, else null.
+W* segmentnode(W end) {
+    uint8_t* b = linebase();
+    uint8_t c = b[end];
+    if (c >= TK_NAME) return symslot(c - TK_NAME);
+    if (c == TK_LONG && b[end - 3] == TK_NAME) return symslot(b[end - 2] << 8 | b[end - 1]);
+    return nullptr;
+}
+
 int segment(W end, bool path, W* out) {
     uint8_t* b = linebase();
     uint8_t c = b[end];
-    if (c >= TK_NAME) return namevalue(symslot(c - TK_NAME), end, path, out);
-    if (c == TK_LONG && b[end - 3] == TK_NAME) return namevalue(symslot(b[end - 2] << 8 | b[end - 1]), end, path, out);
+    if (W* node = segmentnode(end)) return namevalue(node, end, path, out);
     if (c == TK_ROOT || c == TK_PARENT) {
         *out = nsvalue(c == TK_PARENT);
         return 1;
@@ -632,6 +640,14 @@ void distribute(const Chain* ch, int i, ProtectedLocal* got, uint8_t target) {
     distwalk();
 }
 
+// Whether the chain, left of an arrow, ends in a function that modifies the
+// target left of the chain (v ns.f←x), as a plain name does.
+bool modifierchain(const Chain* ch) {
+    W* node = segmentnode(ch->ends[0]);
+    return node && symclass(node) == NC_FN && !isniladicfn(symget(node)) &&
+           targetat(linebase() + ch->before[ch->n - 1]) && !intargetlist();
+}
+
 // The chain goes on after segment i gave class cls and the value or function
 // in got (the space context of the access at the head); the last segment's
 // result is delivered to the registers.
@@ -668,6 +684,15 @@ void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t tar
         if (readsegment(ch, i)) {
             protdrop(got);
             return startsegment(ch, i, target);
+        }
+        // v ns.f←x: a function reached through the namespace is the
+        // modifier; the name left of it is the target.
+        if (i == 0 && target && modifierchain(ch)) {
+            target = 0;
+            execflags[XF_TARGET] = 0;
+            cls = segment(ch->ends[0], false, &got->pocket);
+            execflags[XF_TARGET] = 1;
+            continue;
         }
         cls = segment(ch->ends[i], false, &got->pocket);
     }

@@ -16,6 +16,7 @@
 #include "exec/apply.h"
 #include "exec/parse.h"
 #include "exec/runnow.h"
+#include "exec/vref.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -65,6 +66,14 @@ W fetchvalue(W* node) {
     W v = sys ? quadvarget(int(symsysnum(node))) : hashedvalue(symget(node));
     if (!isref(v)) symundefined(node, "modassign", __LINE__);
     if (!sys) pcount(P(v))++;
+    if (!isolate_isproxy(v)) return v;
+    // an isolate's proxy: the member's value
+    ProtectedLocal keep;
+    protpush(&keep, v);
+    vref_resolve(&keep.pocket);
+    v = keep.pocket;
+    keep.pocket = 0;
+    protdrop(&keep);
     return v;
 }
 

@@ -16,6 +16,7 @@
 #include "state/aplerror.h"
 #include "state/dmx.h"
 #include "state/future.h"
+#include "sysfns/isolates.h"
 #include "state/localise.h"
 #include "state/quadstate.h"
 #include "state/space.h"
@@ -436,4 +437,5 @@ void thr_hooks() {
     tokens_init();
     quadstate_init();
     futures_init();
+    isolates_init();   // a proxy's value, asked for as a future's is
 }

@@ -24,6 +24,7 @@
 #include "structural/mixed.h"
 #include "structural/selassi.h"
 #include "structural/transpose.h"
+#include "sysfns/isolates.h"
 #include "sysfns/quadmap.h"
 #include "sysfns/quadvar.h"
 
@@ -583,7 +584,19 @@ void selassifinish() {
 }
 
 void iassign() {
+    if (isolate_proxies) isolate_fetchregs(REG_RIGHT, REG_RIGHT);   // V the value a proxy stands for
     selassifinish();
+    // A name that holds an isolate's proxy: the member's value is stored
+    // into, and the member assigned the result.
+    ProtectedLocal proxy, fetched;
+    protpush(&proxy);
+    protpush(&fetched);
+    if (W t = P(reg(REG_LEFT).pocket)[SR_TARGET]; isolate_proxies && isref(t) && pkind(P(t)) == PK_SYMBOL &&
+                                                  symclass(P(t)) != NC_SYS && isolate_isproxy(symget(P(t)))) {
+        proxy.pocket = si_ref(symget(P(t)));
+        fetched.pocket = si_ref(proxy.pocket);
+        vref_get(&fetched.pocket, 0, 1);
+    }
     W* ref = P(reg(REG_LEFT).pocket);
     bool enclosed = kindword(ref) & SRF_ENCLOSE;
     ProtectedLocal value;
@@ -595,7 +608,7 @@ void iassign() {
     ref[SR_POSITIONS] = 0;
     W* node = P(ref[SR_TARGET]);
     bool sys = symclass(node) == NC_SYS;
-    W cur = sys ? quadvarget(int(symsysnum(node))) : symget(node);
+    W cur = sys ? quadvarget(int(symsysnum(node))) : proxy.pocket ? fetched.pocket : symget(node);
     if (!isref(cur)) symundefined(node, "iass", __LINE__);
     // An externalised value is stored into as the array it stands for: the
     // name takes that array (copied into the workspace as it changes).
@@ -640,6 +653,11 @@ void iassign() {
     if (symclass(node) == NC_SYS) {
         quadvarassign(int(symsysnum(node)));
         slotrelease(&reg(REG_RIGHT).pocket);
+    } else if (proxy.pocket) {
+        slotrelease(&fetched.pocket);
+        fetched.pocket = reg(REG_RIGHT).pocket;
+        reg(REG_RIGHT).pocket = 0;
+        isolate_assignthrough(proxy.pocket, &fetched.pocket);
     } else if (hashed) {
         W h = symget(node);
         _relpref(&P(h)[VR_VALUE]);
@@ -658,5 +676,7 @@ void iassign() {
     reg(REG_RIGHT).pocket = value.pocket;
     value.pocket = 0;
     protdrop(&value);
+    protdrop(&fetched);
+    protdrop(&proxy);
     slotrelease(&reg(REG_LEFT).pocket);
 }

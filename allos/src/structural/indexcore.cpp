@@ -30,6 +30,7 @@
 #include "structural/selassi.h"
 #include "structural/transpose.h"
 #include "sysfns/quadvar.h"
+#include "sysfns/isolates.h"
 
 namespace {
 
@@ -431,6 +432,9 @@ void bracketindex() {
     int n = countitems();
     protpushn(items, n);
     takeitems(items, n);
+    // an index that is a deferred value is read as its value
+    for (int i = 0; i < n; i++)
+        if (isvref(items[i].pocket)) vref_get(&items[i].pocket, 0, 1);
     W l = left();
     if (!l) ixerr(ERR_SYNTAX, 169);
     int assigning = 0;
@@ -453,7 +457,9 @@ void bracketindex() {
     }
     // A deferred value (a hashed array among them) is read as its value.
     // An externalised value is stored into as the array it stands for.
-    if (isvref(left()) && (!assigning || vrefkind(P(left())) == VR_EXTERNAL)) vref_get(&left(), 0, 1);
+    // An isolate's proxy is read for the positions; the member is assigned.
+    if (isvref(left()) && (!assigning || vrefkind(P(left())) == VR_EXTERNAL || isolate_isproxy(left())))
+        vref_get(&left(), 0, 1);
     if (!isref(left()) || !isarray(P(left()))) ixerr(ERR_DOMAIN, 176);
     UW origin = UW(curio());
     W first = items[0].pocket;

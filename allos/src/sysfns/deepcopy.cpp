@@ -266,8 +266,13 @@ bool toreport(W* src) {
 // A cast view has an entry after its instance's (CE_OF) and after the entry
 // of the class it views the instance as (CE_VIEW).
 // A class's interfaces that the copy makes too have their entries in
-// CE_IFACES, before the class's.
-enum : int { CE_NAME, CE_LINES, CE_PARENT, CE_CLASS, CE_FIELDS, CE_REPORT, CE_OF, CE_BASE, CE_VIEW, CE_IFACES, CE_ITEMS };
+// CE_IFACES, before the class's; the namespaces it includes that the copy
+// brings along have entries (their names, their copies in CE_CLASS, not on
+// the list) in CE_INCLUDES.
+enum : int {
+    CE_NAME, CE_LINES, CE_PARENT, CE_CLASS, CE_FIELDS, CE_REPORT, CE_OF, CE_BASE, CE_VIEW, CE_IFACES, CE_INCLUDES,
+    CE_ITEMS
+};
 
 // The source lines in slot, copied into the current space (the list that
 // holds them may be made here already, its lines not).
@@ -368,32 +373,58 @@ W* newentry(W* node) {
 
 W classstandin(W* ns);
 
-// The interface ns (a source's) is one the target's current namespace has
-// by its name.
-bool targethas(W* ns) {
+// The interface (or, with plain, the namespace that is no class) ns (a
+// source's) is one the target's current namespace has by its name.
+bool targethas(W* ns, bool plain) {
     W name = ns[NS_NAME];
     if (!isref(name) || !isref(curns()[NS_TREE])) return false;
     W* n = P(name);
     W* t = find_symbol_in(P(curns()[NS_TREE]), symname(n), symnamelen(n), ET_WCHAR16, 1);
     W* v = t && symclass(t) == NC_NS ? oons(symget(t)) : nullptr;
-    return v && (v[NS_FLAGS] & OOF_INTERFACE);
+    if (!v) return false;
+    return plain ? !(v[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE | OOF_INSTANCE)) : (v[NS_FLAGS] & OOF_INTERFACE) != 0;
 }
 
-// The entries of the interfaces that the class in slot implements and the
-// namespace it is copied into has not by their names, made first (a nested
-// vector, newest first as the class keeps them), or 0 when there are none.
-W ifacestandins(W* slot) {
-    ProtectedLocal k[3];   // the class, the interface node walked, the entries
+// The namespace that the class's own include node in slot names, a plain
+// one the target lacks by its name: its entry, its copy held there.
+W includecopy(W* slot) {
+    W* ns = oons(items(P(*slot))[1]);
+    if (!ns || (ns[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE | OOF_INSTANCE)) || targethas(ns, true)) return 0;
+    ProtectedLocal k[2];   // the entry, the namespace
+    protpushn(k, 2);
+    k[1].pocket = si_ref(A(ns));
+    W name = ns[NS_NAME];
+    k[0].pocket = A(newentry(isref(name) ? P(name) : nullptr));
+    traverse(copy_pocket, copy_fixup, &k[1].pocket, COPYWALK, 0);
+    items(P(k[0].pocket))[CE_CLASS] = k[1].pocket;
+    k[1].pocket = 0;
+    W r = k[0].pocket;
+    k[0].pocket = 0;
+    prot_cutback(&k[1]);
+    return r;
+}
+
+// The interfaces that the class implements: the entries of those the
+// target lacks, made first.
+W ifacestandin(W* slot) {
+    W* iface = oons(items(P(*slot))[1]);
+    return !iface || targethas(iface, false) ? 0 : si_ref(classstandin(iface));
+}
+
+// The entries that each node of the list of 2-item nodes in first gives
+// (made by entry, 0 for none) for the class in slot: a nested vector, in
+// the list's order, or 0 when there are none.
+W nodeentries(W* slot, W (*first)(W*), W (*entry)(W*)) {
+    ProtectedLocal k[3];   // the class, the node walked, the entries
     protpushn(k, 3);
     k[0].pocket = si_ref(*slot);
-    for (oostore(&k[1].pocket, ooinfoitem(P(k[0].pocket), CI_IFACES)); isref(k[1].pocket);
+    for (oostore(&k[1].pocket, first(P(k[0].pocket))); isref(k[1].pocket);
          oostore(&k[1].pocket, items(P(k[1].pocket))[0])) {
-        W* iface = oons(items(P(k[1].pocket))[1]);
-        if (!iface || targethas(iface)) continue;
-        W e = classstandin(iface);
+        W e = entry(&k[1].pocket);
+        if (!e) continue;
         UW n = isref(k[2].pocket) ? pocketcount(P(k[2].pocket)) : 0;
         ProtectedLocal one;
-        protpush(&one, si_ref(e));
+        protpush(&one, e);
         W* list = getarray(ET_NESTED, 1, n + 1);
         for (UW i = 0; i < n; i++) items(list)[i] = si_ref(items(P(k[2].pocket))[i]);
         items(list)[n] = one.pocket;
@@ -409,18 +440,28 @@ W ifacestandins(W* slot) {
     return r;
 }
 
+W classifaces(W* cls) { return ooinfoitem(cls, CI_IFACES); }
+
+// The include list of the class's own part.
+W classincludes(W* cls) {
+    for (W p = ooinfoitem(cls, CI_PARTS); isref(p); p = P(p)[IP_NEXT])
+        if (oons(P(p)[IP_CLASS]) == cls) return P(p)[IP_EXTRA];
+    return 0;
+}
+
 // The class in slot becomes its stand-in, the class's entry put on the list.
 // Its base class, when the copy takes it by name too or has met it, or when
 // an instance of the class is copied, is made first and becomes the copy's
 // base (its name may be bound only later, or never); otherwise the copy
 // keeps its base by name, found at its first use.
 void standin(W* slot) {
-    ProtectedLocal k[4];   // the entry, the lines, the base's entry, the interfaces' entries
-    protpushn(k, 4);
+    ProtectedLocal k[5];   // the entry, the lines, the base's entry, the interfaces', the includes'
+    protpushn(k, 5);
     W* base = oons(ooinfoitem(P(*slot), CI_BASE));
     if (base && ooisclass(base) && (cs.bases || (base[NS_FLAGS] & NSF_COPIEDNAME) || memofindorig(A(base))))
         k[2].pocket = si_ref(classstandin(base));
-    k[3].pocket = ifacestandins(slot);
+    k[3].pocket = nodeentries(slot, classifaces, ifacestandin);
+    k[4].pocket = nodeentries(slot, classincludes, includecopy);
     k[1].pocket = scriptsrc(P(*slot), true);
     if (!isref(k[1].pocket)) fail(ERR_NONCE, 0, __LINE__);
     copylines(&k[1].pocket);
@@ -432,10 +473,11 @@ void standin(W* slot) {
     items(e)[CE_PARENT] = si_ref(curns()[NS_SELF]);
     items(e)[CE_BASE] = k[2].pocket;
     items(e)[CE_IFACES] = k[3].pocket;
-    k[2].pocket = k[3].pocket = 0;
+    items(e)[CE_INCLUDES] = k[4].pocket;
+    k[2].pocket = k[3].pocket = k[4].pocket = 0;
     listadd(&k[0].pocket);
     take(slot, k[0].pocket);
-    prot_cutback(&k[3]);
+    prot_cutback(&k[4]);
 }
 
 // The line that reports class ns (held) if it arrives without its name,
@@ -834,19 +876,21 @@ void putentryfields(W* e) {
 // The entry of the class being fixed again (a protected local).
 ProtectedLocal* fixing;
 
-// The interface made for that class whose name is the last of the path of
-// n characters at path, or null.
+// The interface or included namespace made for that class whose name is
+// the last of the path of n characters at path, or null.
 W* madeiface(const char32_t* path, UW n) {
     UW from = n;
     while (from > 0 && path[from - 1] != U'.') from--;
-    W list = items(P(fixing->pocket))[CE_IFACES];
-    for (UW i = 0; isref(list) && i < pocketcount(P(list)); i++) {
-        W* e = P(items(P(list))[i]);
-        W* name = P(items(e)[CE_NAME]);
-        const char16_t* t = static_cast<const char16_t*>(pdata(name));
-        bool same = pocketcount(name) == n - from;
-        for (UW j = 0; same && j < n - from; j++) same = char32_t(t[j]) == path[from + j];
-        if (same) return oons(items(e)[CE_CLASS]);
+    for (int which : {CE_IFACES, CE_INCLUDES}) {
+        W list = items(P(fixing->pocket))[which];
+        for (UW i = 0; isref(list) && i < pocketcount(P(list)); i++) {
+            W* e = P(items(P(list))[i]);
+            W* name = P(items(e)[CE_NAME]);
+            const char16_t* t = static_cast<const char16_t*>(pdata(name));
+            bool same = pocketcount(name) == n - from;
+            for (UW j = 0; same && j < n - from; j++) same = char32_t(t[j]) == path[from + j];
+            if (same) return oons(items(e)[CE_CLASS]);
+        }
     }
     return nullptr;
 }

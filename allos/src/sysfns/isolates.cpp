@@ -18,7 +18,9 @@
 #include "exec/parse.h"
 #include "exec/runnow.h"
 #include "exec/token.h"
+#include "exec/vref.h"
 #include "memory/acc.h"
+#include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
@@ -42,7 +44,11 @@ constexpr int MSG_NOFUNCTION = 617;   // "isolate function %ls does not exist or
 // Request frame words, and the phases a request goes through.
 // IR_MODIFY: the code of the primitive that modifies, or the function.
 enum : int { IR_HANDLE = 5, IR_ITEMS, IR_MODIFY, IR_PHASE, IR_WANT, IR_WORDS };
-enum : W { PH_SYNTAX = 1, PH_GET, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX, PH_DISTSET, PH_DISTMODIFY };
+enum : W { PH_SYNTAX = 1, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX, PH_DISTSET, PH_DISTMODIFY };
+// A proxy: a value reference whose word 4 is the member's handle and word
+// 6 the namespace whose iEvaluate answers for it.
+constexpr uint32_t VR_ISOLATE = 23;
+enum : int { PX_HANDLE = 4, PX_SPACE = 6, PX_WORDS = 7 };
 // The kinds iSyntax answers, and the bit of a function that can be called.
 constexpr W IS_VALUE = 2, IS_FUNCTION = 3, IS_CALLABLE = 4;
 // The request codes iEvaluate receives: a value or an assignment, a call.
@@ -65,10 +71,10 @@ W isolatefn(int which) {
     return v;
 }
 
-// iEvaluate's argument: a nested vector of the request frame's handle, the
-// request code, a number and the items in more (null-ended; empty slots
-// left out).
-W* requestvector(int32_t code, int32_t flags, W* const* more) {
+// iEvaluate's argument: a nested vector of the handle in *handle (a
+// protected local's), the request code, a number and the items in more
+// (null-ended; empty slots left out).
+W* requestvector(const W* handle, int32_t code, int32_t flags, W* const* more) {
     ProtectedLocal nums[2];   // the request code and the number, made before the vector
     protpushn(nums, 2);
     nums[0].pocket = A(mkint(code));
@@ -77,7 +83,7 @@ W* requestvector(int32_t code, int32_t flags, W* const* more) {
     for (W* const* m = more; *m; m++) n += isref(**m) ? 1 : 0;
     W* v = getarray(ET_NESTED, 1, n);
     W* items = static_cast<W*>(pdata(v));
-    items[0] = si_ref(sitop()[IR_HANDLE]);
+    items[0] = si_ref(*handle);
     items[1] = nums[0].pocket;
     items[2] = nums[1].pocket;
     nums[0].pocket = nums[1].pocket = 0;
@@ -114,7 +120,10 @@ W* requestframe() {
 
 // The right register takes iEvaluate's argument for the frame's handle.
 void evaluatearg(int32_t code, int32_t flags, W* const* more) {
-    W* v = requestvector(code, flags, more);
+    ProtectedLocal handle;
+    protpush(&handle, si_ref(sitop()[IR_HANDLE]));
+    W* v = requestvector(&handle.pocket, code, flags, more);
+    protdrop(&handle);
     slotrelease(&reg(REG_RIGHT).pocket);
     reg(REG_RIGHT).pocket = A(v);
 }
@@ -176,8 +185,8 @@ void bracketvector(W* out) {
 }
 
 // x f y for a function value f (a derived function or a dfn, as in
-// iso.v↓⍨←n), run at once: the result, a new reference; the function's own
-// error is this statement's.
+// iso.v↓⍨←n; f y when x is 0), run at once: the result, a new reference;
+// the function's own error is this statement's.
 W applyfnvalue(W f, W x, W y) {
     ProtectedLocal k[4];   // the function, its arguments, its result
     protpushn(k, 4);
@@ -186,7 +195,7 @@ W applyfnvalue(W f, W x, W y) {
     k[2].pocket = si_ref(y);
     bool quiet = quieterror;
     quieterror = true;
-    uint32_t err = runnow(u"isolate", &k[1].pocket, &k[2].pocket, &k[0].pocket, &k[3].pocket);
+    uint32_t err = runnow(u"isolate", x ? &k[1].pocket : nullptr, &k[2].pocket, &k[0].pocket, &k[3].pocket);
     quieterror = quiet;
     if (err) fail(err, dmx_hasargs(lasterr.msgno) ? 0 : lasterr.msgno, 18);
     W z = k[3].pocket;
@@ -412,6 +421,77 @@ void isolate_member(ProtectedLocal* got, ProtectedLocal* name, uint8_t target) {
     setrequest(&value);
 }
 
+bool isolate_isproxy(W v) { return isvref(v) && vrefkind(P(v)) == VR_ISOLATE; }
+
+namespace {
+
+// iEvaluate of the proxy's namespace, asked at once for the member's value,
+// or told to assign *value (a protected local's, when given): its result, a
+// new reference.
+W proxycall(W proxy, const W* value) {
+    ProtectedLocal k[3];   // the proxy, the handle, the argument
+    protpushn(k, 3);
+    k[0].pocket = si_ref(proxy);
+    k[1].pocket = si_ref(P(proxy)[PX_HANDLE]);
+    W* const more[] = {const_cast<W*>(value), nullptr};
+    W* const none[] = {nullptr};
+    k[2].pocket = A(requestvector(&k[1].pocket, RQ_VALUE, 0, value ? more : none));
+    nspush();
+    nssetcur(nsderef(P(P(k[0].pocket)[PX_SPACE])));
+    W fn = isolatefn(0);
+    nspop();
+    // the call takes the function and result registers: the step that asked
+    // (the proxy may be in its result register) has them back
+    ProtectedLocal held[2];
+    protpushn(held, 2);
+    held[0].pocket = fnreg();
+    fnreg() = 0;
+    held[1].pocket = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{};
+    W z = applyfnvalue(fn, 0, k[2].pocket);
+    fnreg() = held[0].pocket;
+    reg(REG_RESULT).pocket = held[1].pocket;
+    held[0].pocket = held[1].pocket = 0;
+    prot_cutback(&k[2]);
+    return z;
+}
+
+// A proxy's value, fetched where it is needed: kept in the proxy (its
+// value word) until the next fetch, which asks again.
+W proxyfetch(W* slot, int, int need) {
+    if (!need) return VREF_LEAVE;
+    W v = proxycall(*slot, nullptr);
+    W* px = P(*slot);
+    W old = px[VR_VALUE];
+    px[VR_VALUE] = v;
+    if (isref(old)) _relpref(&old);
+    return v;
+}
+
+}  // namespace
+
+void isolate_assignthrough(W proxy, const W* value) {
+    W z = proxycall(proxy, value);
+    si_drop(&z);
+}
+
+void isolate_setthrough(W proxy) {
+    assignable(reg(REG_RIGHT).pocket);
+    ProtectedLocal value;
+    protpush(&value, si_ref(reg(REG_RIGHT).pocket));
+    isolate_assignthrough(proxy, &value.pocket);
+    protdrop(&value);
+}
+
+void isolates_init() { vreffetch[VR_ISOLATE] = proxyfetch; }
+
+bool isolate_proxies;
+
+void isolate_fetchregs(int a, int b) {
+    for (int k : {a, b})
+        if (isolate_isproxy(reg(k).pocket)) vref_resolve(&reg(k).pocket);
+}
+
 bool isolate_assigned(W v) {
     if (!isref(v) || pkind(P(v)) != PK_NESTED || prank(P(v)) != 1 || pocketcount(P(v)) != 2) return false;
     W iso = static_cast<W*>(pdata(P(v)))[0];
@@ -490,10 +570,25 @@ void isolateop(int resume, W code) {
     case PH_SYNTAX: {
         W kind, bits;
         syntaxanswer(&kind, &bits);
+        // A variable: a proxy stands for it, its value asked for where it
+        // is used; read through an array of namespaces it is asked at once.
         if (kind == IS_VALUE) {
-            W* const none[] = {nullptr};
-            evaluatearg(RQ_VALUE, 0, none);
-            request(0, PH_GET);
+            slotrelease(&reg(REG_RESULT).pocket);
+            ProtectedLocal px;
+            protpush(&px, A(vref_new(PX_WORDS, VR_ISOLATE)));
+            P(px.pocket)[PX_HANDLE] = si_ref(sitop()[IR_HANDLE]);
+            P(px.pocket)[PX_SPACE] = si_ref(curns()[NS_SELF]);
+            finish();
+            reg(REG_RESULT).pocket = px.pocket;
+            px.pocket = 0;
+            protdrop(&px);
+            isolate_proxies = true;
+            execflags[XF_RESITEM] = 1;
+            if (distpending()) {
+                vref_resolve(&reg(REG_RESULT).pocket);
+                opdistdot(1, MK_DISTSEG);
+            }
+            statejump(PS_VALUE);
         }
         if (kind != IS_FUNCTION) fail(ERR_DOMAIN, 0, 5);
         if (!(bits & IS_CALLABLE)) {
@@ -517,11 +612,6 @@ void isolateop(int resume, W code) {
         if (distpending()) opdistdot(1, MK_DISTSEG);
         statejump(PS_FUNCTION);
     }
-    case PH_GET:
-        reg(REG_RESULT).pocket = finish();
-        if (distpending()) opdistdot(1, MK_DISTSEG);
-        execflags[XF_RESITEM] = 1;
-        statejump(PS_VALUE);
     case PH_NOTICE:
         slotrelease(&reg(REG_RESULT).pocket);
         finish();

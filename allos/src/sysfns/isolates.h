@@ -32,6 +32,24 @@ void ibeam700();
 // is assigned through iEvaluate, and the member's handle is then the array
 // walk's result for that namespace.
 [[noreturn]] void isolate_distset(ProtectedLocal* got, ProtectedLocal* name, W spaces, UW index);
+// Whether v is a proxy: the value reference that a variable of an isolate
+// read by name gives, its value asked of iEvaluate wherever it is used.
+bool isolate_isproxy(W v);
+// The member a proxy stands for is assigned the value in *value (a
+// protected local's) through iEvaluate, at once.
+void isolate_assignthrough(W proxy, const W* value);
+// An assignment to a name that holds a proxy: the value in the right
+// register is assigned to the member through iEvaluate (at once), and the
+// name keeps the proxy.
+void isolate_setthrough(W proxy);
+// Install the fetch of proxies.
+void isolates_init();
+// Set once a proxy has been made: the executor looks for proxies (in
+// strands, in a derived function's arguments) only then.
+extern bool isolate_proxies;
+// A proxy in register a or b is replaced by its value: two values made one
+// array, the arguments of a derived function.
+void isolate_fetchregs(int a, int b);
 // A strand assignment's target that is such a handle: already assigned.
 bool isolate_assigned(W v);
 // The operator table's row: a function standing for an isolate's member is

@@ -23,6 +23,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/util.h"
+#include "sysfns/isolates.h"
 
 
 W* (*exfunction_hook)(W* node);
@@ -343,9 +344,10 @@ void step(Which w, W* node, int special, bool wellformed, UW i) {
         if (isref(v)) {
             ProtectedLocal keep;
             protpush(&keep, si_ref(v));
-            // An externalised value has the size of the array it stands for.
+            // An externalised value has the size of the array it stands for;
+            // an isolate's proxy its own (its member's value is not asked for).
             if (isvref(v) && vrefkind(P(v)) == VR_EXTERNAL) vref_get(&keep.pocket, 0, 1);
-            bytes = double(uint64_t(wsused(&keep.pocket)));
+            bytes = isolate_isproxy(v) ? double(pwords(P(v)) * sizeof(W)) : double(uint64_t(wsused(&keep.pocket)));
             protdrop(&keep);
         }
         static_cast<double*>(pdata(P(reg(REG_RESULT).pocket)))[i] = bytes;
