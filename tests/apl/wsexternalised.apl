@@ -95,6 +95,7 @@ DIR/xvals.vws saved TIME
       n ((⊃f)≡v) k2
   1 2 3   abc   1 2   1  9 20 30 
 |                3 4              
+      s1←8674⌶'sh' 'ared' ⋄ s2←s1
       big←8674⌶1e5⍴2.5
       )SAVE
 DIR/xvals.vws saved TIME
@@ -105,11 +106,16 @@ DIR/xvals.vws saved TIME
       ⍝ erasing it frees no heap
       w←⎕WA ⋄ ⎕EX'big' ⋄ (|w-⎕WA)<1000
 1
-      ⍝ a copy reads no externalised values
+      ⍝ a copy brings each value as an externalised value of its own, stored into as
+      ⍝ the others; two names holding one reference each get the value
       )CLEAR
 clear ws
-      )COPY xvals k2
-Workspace references externalised data
+      )COPY xvals n s1 s2
+DIR/xvals.vws saved TIME
+      (n≡(1 2 3)(⊂'abc')(2 2⍴⍳4)),(s1≡s2),s2≡'sh' 'ared'
+1 1 1
+      n[2]←⊂'x' ⋄ s2[1]←⊂'SH' ⋄ (n≡(1 2 3)'x'(2 2⍴⍳4)) s1 s2
+1   sh  ared    SH  ared  
       ⍝ nothing of them stays after a clear
       )LOAD xvals
 DIR/xvals.vws saved TIME

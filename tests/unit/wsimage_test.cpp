@@ -1643,11 +1643,20 @@ TEST_F(WsAreas, ReferencesWithoutTheirAreasAreRefused) {
     expectrefused(b);
 }
 
-TEST_F(WsAreas, ACopyOfTheImageIsRefusedAndLeavesTheWorkspace) {
-    ASSERT_EQ(runquiet(U"mark←1"), 0u);
+TEST_F(WsAreas, AnImageReadForACopyHoldsItsBlocksUntilTheCopySpaceGoes) {
+    ASSERT_EQ(runquiet(U"⎕EX 'x1' 'x2' 'x3' ⋄ mark←1"), 0u);
+    ASSERT_EQ(extvalue_blocks(), 0);
     ImageSource src{-1, image.data(), image.size(), false};
-    EXPECT_EQ(wsloadcopy(&src, image.size()), LC_EXTERNALISED);
-    EXPECT_EQ(memspace[COPYSPACE].start, nullptr);
+    ASSERT_EQ(wsloadcopy(&src, image.size()), 0);
+    EXPECT_EQ(extvalue_blocks(), 3);
+    int prev = setspace(COPYSPACE);
+    int n = 0;
+    for (W r = stateentry(XV_LIST); isref(r); r = P(r)[4], n++) EXPECT_TRUE(extvalue_holds(P(r)[3]));
+    setspace(prev);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(stateentry(XV_LIST), 0);
+    copyspace_free();
+    EXPECT_EQ(extvalue_blocks(), 0);
     EXPECT_TRUE(defined(U"mark"));
 }
 

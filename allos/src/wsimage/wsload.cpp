@@ -855,7 +855,11 @@ void spacefree(int sp) {
     std::memset(r.rootsave, 0, ROOTSAVEWORDS * sizeof(W));
 }
 
-void copyspace_free() { spacefree(COPYSPACE); }
+void copyspace_free() {
+    spacefree(COPYSPACE);
+    // the blocks of externalised values read with the image
+    extvalue_dropunlisted();
+}
 
 int wsloadcopy(ImageSource* src, UW size, uint8_t kind) {
     uint8_t h[WSHEADERBYTES];
@@ -863,13 +867,11 @@ int wsloadcopy(ImageSource* src, UW size, uint8_t kind) {
     static W side[ROOTWORDS];
     UW areas;
     if (int c = readhead(src, h, side, &base, &heapbytes, &areas, kind)) return c;
-    // externalised values are brought only by a load
-    if (areas) return LC_EXTERNALISED;
     if (!copyspace_new(size, heapbytes)) return size ? LC_TOOLARGE : LC_NOTWS;
     int prev = setspace(COPYSPACE);
     ErrorCleanup guard;
     errclean_push(&guard, copyfail, &prev);
-    int code = readheap(src, h, side, base, heapbytes / 8 - 1, 0);
+    int code = readheap(src, h, side, base, heapbytes / 8 - 1, areas);
     if (!code) code = relocate(base, heapbytes / 8 - 1);
     if (!code) droptransient();
     errclean_pop(&guard);
