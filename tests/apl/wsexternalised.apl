@@ -116,6 +116,9 @@ DIR/xvals.vws saved TIME
 1 1 1
       n[2]←⊂'x' ⋄ s2[1]←⊂'SH' ⋄ (n≡(1 2 3)'x'(2 2⍴⍳4)) s1 s2
 1   sh  ared    SH  ared  
+      ⍝ a namespace's clone takes a value of its own
+      ns←⎕NS'' ⋄ ns.e←8674⌶'in' 'val' ⋄ n2←⎕NS ns ⋄ n2.e[1]←⊂'X' ⋄ n2.e ns.e
+ X val    in  val  
       ⍝ nothing of them stays after a clear
       )LOAD xvals
 DIR/xvals.vws saved TIME
