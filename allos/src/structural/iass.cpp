@@ -24,9 +24,9 @@
 #include "structural/mixed.h"
 #include "structural/selassi.h"
 #include "structural/transpose.h"
-#include "wsimage/externalise.h"
 #include "sysfns/quadmap.h"
 #include "sysfns/quadvar.h"
+#include "wsimage/externalise.h"
 
 namespace {
 
