@@ -111,23 +111,60 @@ DIR/two.vws saved TIME
       )SI
       n
 0
-      ⍝ a plain native call (800⌶) holds the workspace: refused, as are loads under it
-      ⎕FX 'g' '⎕CLEAR'
-g
+      ⍝ a plain native call (800⌶) lets go as well: a clear or a load from its function
+      ⍝ ends the call and the line that made it
+      defs←{⎕FX¨('g' '⎕CLEAR')('h' '⎕LOAD ''one''')('z←s' 'z←0 ⎕SAVE ''three''')('z←t' 'z←⎕SAVE ''four''')}
+      defs 0
+ g  h  s  t 
+      A←9 ⋄ 800⌶'g' ⋄ 'not run'
+      )SI
+      ⎕NC 'A' 'defs'
+0 0
+      )LOAD one
+DIR/one.vws saved TIME
+      defs←{⎕FX¨('g' '⎕CLEAR')('h' '⎕LOAD ''one''')('z←s' 'z←0 ⎕SAVE ''three''')('z←t' 'z←⎕SAVE ''four''')}
+      defs 0
+ g  h  s  t 
+      A←9 ⋄ 800⌶'h' ⋄ 'not run'
+      A
+1 2 3
+      ⎕NC 'defs'
+0
+      defs←{⎕FX¨('g' '⎕CLEAR')('h' '⎕LOAD ''one''')('z←s' 'z←0 ⎕SAVE ''three''')('z←t' 'z←⎕SAVE ''four''')}
+      defs 0
+ g  h  s  t 
+      ⍝ saved without the state indicator the call goes on; with it, refused
+      800⌶'s'
+1
+      800⌶'t'
+DOMAIN ERROR: Active calls to or from external functions or certain callbacks are present
+t[1] z←⎕SAVE'four'
+|       ∧
+      ⍝ under a function, and under a search waiting on its own function
+      ⎕FX 'z←k' 'z←800⌶''g''' 'z←''not run'''
+k
+      k
+      )SI
+      ⎕NC 'k' 'defs'
+0 0
+      )LOAD one
+DIR/one.vws saved TIME
       ⎕FX 'h' '⎕LOAD ''one'''
 h
-      ⎕FX 'z←s' 'z←0 ⎕SAVE ''three'''
-s
-      800⌶'g'
-DOMAIN ERROR: Active calls to or from external functions or certain callbacks are present
-g[1] ⎕CLEAR
-     ∧
-      800⌶'h'
-DOMAIN ERROR: Active calls to or from external functions or certain callbacks are present
-h[1] ⎕LOAD'one'
-     ∧
-      800⌶'s'
-DOMAIN ERROR: Active calls to or from external functions or certain callbacks are present
-s[1] z←0 ⎕SAVE'three'
-|         ∧
+      A←9
+      'a' ⎕R {800⌶'h'} ⊢'xa'
+      A
+1 2 3
+      ⍝ a bare branch in the function ends the whole line quietly
+      ⎕FX 'j' '→'
+j
+      ⎕FX 'z←m' 'z←800⌶''j''' 'z←''not run'''
+m
+      m ⋄ 'not run'
       )SI
+      ⍝ the workspace saved under the call loads without the state indicator
+      )LOAD three
+DIR/three.vws saved TIME
+      )SI
+      ⎕NC 's'
+3

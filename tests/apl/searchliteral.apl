@@ -171,3 +171,33 @@ xb
 2000
       ⍴'at' ⎕R 'og' same t
 12000
+      ⍝ one code's values come out as narrow as their largest value, on both paths:
+      ⍝ same result, ⎕DR, largest value, count (boundaries of the 1- and 2-byte types)
+      codes←{o←(⍺⍺ ⍠ 'Optimise' 0)⍵ ⋄ l←(⍺⍺ ⍠ 'Optimise' 2)⍵ ⋄ (o≡l)(⎕DR l)(⌈/l)(≢l)}
+      t←'bb' 'b',{(⍵⍴'a'),'b'}¨127 128 32767 32768
+      ↑('b' ⎕S 0)codes¨t
+1  11     1 2
+1  83     0 1
+1  83   127 1
+1 163   128 1
+1 163 32767 1
+1 323 32768 1
+      ↑('b' ⎕S 1)codes¨t
+1 11 1 2
+1 83 1 1
+1 83 1 1
+1 83 1 1
+1 83 1 1
+1 83 1 1
+      ↑((,¨'ab')⎕S 3)codes¨t
+1 11 1     2
+1 83 1     1
+1 11 1   128
+1 11 1   129
+1 11 1 32768
+1 11 1 32769
+      ↑('ab' 'a' ⎕S 0 ⍠ 'OM' 1)codes¨2↓t
+1  83   126   127
+1  83   127   128
+1 163 32766 32767
+1 163 32767 32768

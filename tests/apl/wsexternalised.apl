@@ -41,22 +41,35 @@ SYNTAX ERROR: The function does not take a left argument
  9 20 30  10 20 30 40 
       m←8674⌶1 2 ⋄ m+←1 ⋄ m
 2 3
-      ⍝ not yet: storing into a nested one, selective assignment (nothing changes)
-      nd←8674⌶(1 2)(3 4)
-      nd[2]←⊂'x'
-NONCE ERROR
-|      nd[2]←⊂'x'
-|           ∧
-      nd
- 1 2  3 4 
-      se←8674⌶⍳5
-      (2↑se)←0
-NONCE ERROR
-|      (2↑se)←0
-|           ∧
-      se
-1 2 3 4 5
-      {}⎕EX¨'nd' 'se'
+      ⍝ stored into by index and by selection as into the plain array beside it;
+      ⍝ a name sharing the reference keeps its value: each row 1 1
+      ⎕FX 'r←v both e;x;p;y' 'x←8674⌶v ⋄ p←v ⋄ y←x' '⍎''T'' ⎕R ''x''⊢e' '⍎''T'' ⎕R ''p''⊢e' 'r←(x≡p)(y≡v)'
+both
+      nd←(1 2)(3 4) ⋄ nm←2 2⍴(1 2)(3 4)'a' 'b' ⋄ s5←⍳5
+      ↑nd∘both¨'T[2]←⊂''x''' 'T[1 2]←(7 8)9' '(2⊃T)←''x''' '(⊃T)←9' '((2⊃T)[1])←7' 'T,←⊂5 6' 'T+←1' 'T[2]←⊂''x'' ⋄ T[2]←⊂''y'''
+1 1
+1 1
+1 1
+1 1
+1 1
+1 1
+1 1
+1 1
+      ↑nm∘both¨'T[2;1]←⊂''z''' '((⊂1 1)⊃T)←0' '(,T)[4]←⊂''q'''
+1 1
+1 1
+1 1
+      ↑s5∘both¨'(2↑T)←0' '(¯1↑T)←0' '(3↓T)←0' '((T>2)/T)←0' 'T[2]←⊂''x'''
+1 1
+1 1
+1 1
+1 1
+1 1
+      ('ab' (⊂'cd' 'ef'))both'(⊃⊃2⊃T)←''X'''
+1 1
+      ⍝ a nested item kept after the value went is stored into as well
+      d←8674⌶⊂(1 2)(3 4) ⋄ y←⊃d ⋄ ⎕EX'd' ⋄ y[1]←⊂'q' ⋄ y≡'q'(3 4)
+1
       ⍝ its size is the size of the array it stands for
       a←8674⌶⍳5 ⋄ p←⍳5 ⋄ (⎕SIZE 'a')=⎕SIZE 'p'
 1
@@ -82,6 +95,7 @@ DIR/xvals.vws saved TIME
       n ((⊃f)≡v) k2
   1 2 3   abc   1 2   1  9 20 30 
 |                3 4              
+      s1←8674⌶'sh' 'ared' ⋄ s2←s1
       big←8674⌶1e5⍴2.5
       )SAVE
 DIR/xvals.vws saved TIME
@@ -92,11 +106,19 @@ DIR/xvals.vws saved TIME
       ⍝ erasing it frees no heap
       w←⎕WA ⋄ ⎕EX'big' ⋄ (|w-⎕WA)<1000
 1
-      ⍝ a copy reads no externalised values
+      ⍝ a copy brings each value as an externalised value of its own, stored into as
+      ⍝ the others; two names holding one reference each get the value
       )CLEAR
 clear ws
-      )COPY xvals k2
-Workspace references externalised data
+      )COPY xvals n s1 s2
+DIR/xvals.vws saved TIME
+      (n≡(1 2 3)(⊂'abc')(2 2⍴⍳4)),(s1≡s2),s2≡'sh' 'ared'
+1 1 1
+      n[2]←⊂'x' ⋄ s2[1]←⊂'SH' ⋄ (n≡(1 2 3)'x'(2 2⍴⍳4)) s1 s2
+1   sh  ared    SH  ared  
+      ⍝ a namespace's clone takes a value of its own
+      ns←⎕NS'' ⋄ ns.e←8674⌶'in' 'val' ⋄ n2←⎕NS ns ⋄ n2.e[1]←⊂'X' ⋄ n2.e ns.e
+ X val    in  val  
       ⍝ nothing of them stays after a clear
       )LOAD xvals
 DIR/xvals.vws saved TIME

@@ -51,6 +51,13 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// The n-byte little-endian field of b at byte at.
+uint64_t le(const Bytes& b, size_t at, int n) {
+    uint64_t v = 0;
+    for (int i = n - 1; i >= 0; i--) v = v << 8 | b[at + size_t(i)];
+    return v;
+}
+
 class WsImage : public StructFixture {
 protected:
     void SetUp() override {
@@ -101,11 +108,6 @@ protected:
         ASSERT_NE(f, nullptr);
         std::fwrite(b.data(), 1, b.size(), f);
         std::fclose(f);
-    }
-    static uint64_t le(const Bytes& b, size_t at, int n) {
-        uint64_t v = 0;
-        for (int i = n - 1; i >= 0; i--) v = v << 8 | b[at + size_t(i)];
-        return v;
     }
     static void putle(Bytes& b, size_t at, uint64_t v) {
         for (int i = 0; i < 8; i++) b[at + size_t(i)] = uint8_t(v >> (8 * i));
@@ -308,9 +310,20 @@ TEST_F(WsImage, CompiledCodeOfAnotherVersionIsDroppedOnLoad) {
 
 // ---- images of the other byte order -------------------------------------------------------------
 
+// Words at byte offset at of f, n of them, converted as a heap of the other
+// byte order holds them.
+bool foreignheap(Bytes& f, size_t at, size_t n) {
+    std::vector<W> heap(n);
+    std::memcpy(heap.data(), f.data() + at, n * 8);
+    bool ok = swap_heap(heap.data(), heap.size(), false);
+    std::memcpy(f.data() + at, heap.data(), n * 8);
+    return ok;
+}
+
 // The image as an interpreter of the other byte order writes it: the header
-// as it is (its fields are little-endian in every image), the architecture
-// byte's order bit flipped, the root area and every record converted.
+// and the pocket areas' record headers as they are (their fields are
+// little-endian in every image), the architecture byte's order bit flipped,
+// the root area and every record of the heap and of the areas converted.
 Bytes foreign(const Bytes& b) {
     Bytes f = b;
     f[7] = ARCHBYTE ^ 0x80;
@@ -321,12 +334,16 @@ Bytes foreign(const Bytes& b) {
     bool ok = swap_root(rootarea, false);
     std::memcpy(f.data() + WSHEADERBYTES, rootarea, SIDEBLOCKBYTES);
     std::memcpy(rootarea, live.data(), SIDEBLOCKBYTES);
-    size_t at = WSHEADERBYTES + SIDEBLOCKBYTES;
-    std::vector<W> heap((f.size() - at) / 8 - 1);
-    std::memcpy(heap.data(), f.data() + at, heap.size() * 8);
-    ok = ok && swap_heap(heap.data(), heap.size(), false);
-    std::memcpy(f.data() + at, heap.data(), heap.size() * 8);
+    size_t at = WSHEADERBYTES + SIDEBLOCKBYTES, heapbytes = size_t(le(f, 16, 8));
+    ok = ok && foreignheap(f, at, heapbytes / 8 - 1);
+    at += heapbytes;
+    for (uint64_t k = 1; k < le(f, 32, 4); k++) {
+        size_t bytes = size_t(le(f, at + 16, 8));
+        ok = ok && foreignheap(f, at + SEGHEADERBYTES, bytes / 8 - 1);
+        at += SEGHEADERBYTES + bytes;
+    }
     EXPECT_TRUE(ok);
+    EXPECT_EQ(at, f.size());
     return f;
 }
 
@@ -451,7 +468,6 @@ const HeaderCase headercases[] = {
     {"a legacy code of 4-byte words", 7, 0x0C, LC_CANNOTLOAD},
     {"an 8-bit character edition", 7, 0xA0, LC_CANNOTLOAD},
     {"a side block of another size", 24, 0x09, LC_NOTWS},
-    {"pocket areas of the other byte order", 32, 0x02, LC_NOTWS},
     {"a heap size not in words", 16, 0x03, LC_NOTWS},
 };
 
@@ -466,7 +482,6 @@ TEST_P(WsHeader, IsRefusedWithItsCodeAndTheWorkspaceUnchanged) {
     b[c.at] = c.value;
     if (c.at == 3 && c.value == 0x11) b[2] = 0x11;   // 0x1111
     if (c.at == 2 && c.value == 0x0A) b[3] = 0xFF;   // 0x0AFF
-    if (c.at == 32) b[7] ^= 0x80;                     // areas are never swapped
     compact(0, -1);
     std::vector<W> heap = heapwords();
     EXPECT_EQ(loadbytes(b), c.code);
@@ -1481,6 +1496,28 @@ protected:
         EXPECT_EQ(stateentry(XV_LIST), 0);
         EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
     }
+    // Single bits flipped in the areas of img (and their record headers):
+    // each load works or is refused with nothing left of it.
+    void flipareas(const Bytes& img, uint64_t seed) {
+        int refused = 0;
+        for (int round = 0; round < 1500; round++) {
+            seed = seed * 6364136223846793005u + 1442695040888963407u;
+            size_t at = areas + size_t(seed >> 33) % (img.size() - areas);
+            Bytes d = img;
+            d[at] ^= uint8_t(1u << ((seed >> 24) & 7));
+            ASSERT_EQ(runquiet(U"mark←1"), 0u);
+            int code = loadbytes(d);
+            if (code) {
+                refused++;
+                ASSERT_TRUE(code == LC_NOTWS || code == LC_TOOLARGE) << at;
+                ASSERT_FALSE(defined(U"mark")) << at;
+            } else {
+                ASSERT_EQ(wscheckguarded(), 0) << at;
+            }
+            ASSERT_EQ(runquiet(U"w←+/⍳100 ⋄ ⎕EX 'x1' 'x2' 'x3'"), 0u) << at;
+        }
+        EXPECT_GT(refused, 0);
+    }
     // The offset of area record k (0 the first).
     size_t record(int k) const {
         size_t at = areas;
@@ -1523,6 +1560,25 @@ TEST_F(WsAreas, AValueStillHeldWhenItsReferenceGoesIsTakenBackIntoTheWorkspace) 
     EXPECT_EQ(runquiet(U"z←1÷((⊃h2)≡⍳100)∧h≡(⍳3)'ab'(2 2⍴1.5 2.5)"), 0u);
 }
 
+TEST_F(WsAreas, AnImageOfTheOtherByteOrderBringsItsValuesOutsideTheHeap) {
+    Bytes f = foreign(image);
+    ASSERT_NE(f, image);
+    ASSERT_EQ(runquiet(U"⎕EX 'x1' 'x2' 'x3' ⋄ mark←1"), 0u);
+    ASSERT_EQ(loadbytes(f), 0);
+    EXPECT_FALSE(defined(U"mark"));
+    EXPECT_EQ(runquiet(U"z←1÷(x1≡⍳100)∧(x2≡(⍳3)'ab'(2 2⍴1.5 2.5))∧x3≡0J1 1J2"), 0u);
+    int n = 0;
+    for (W r = stateentry(XV_LIST); isref(r); r = P(r)[4], n++) EXPECT_TRUE(extvalue_holds(P(r)[3]));
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(wscheckguarded(), 0);
+    // stored into, and saved again in this order
+    EXPECT_EQ(runquiet(U"x2[2]←⊂'cd' ⋄ z←1÷x2≡(⍳3)'cd'(2 2⍴1.5 2.5)"), 0u);
+    std::string path = file("again.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    ASSERT_EQ(loadbytes(slurp(path)), 0);
+    EXPECT_EQ(runquiet(U"z←1÷(x1≡⍳100)∧(x2≡(⍳3)'cd'(2 2⍴1.5 2.5))∧x3≡0J1 1J2"), 0u);
+}
+
 TEST_F(WsAreas, EveryTruncationGivesACodeAndAClearWorkspace) {
     // Every length from a little before the areas to the end: exactly n
     // bytes, so that a read past them is a fault the sanitizer sees.
@@ -1537,26 +1593,10 @@ TEST_F(WsAreas, EveryTruncationGivesACodeAndAClearWorkspace) {
     EXPECT_TRUE(defined(U"x2"));
 }
 
-TEST_F(WsAreas, FlippedBitsInTheAreasNeverCrashTheLoader) {
-    uint64_t seed = 0x2545F4914F6CDD1Du;
-    int refused = 0;
-    for (int round = 0; round < 1500; round++) {
-        seed = seed * 6364136223846793005u + 1442695040888963407u;
-        size_t at = areas + size_t(seed >> 33) % (image.size() - areas);
-        Bytes d = image;
-        d[at] ^= uint8_t(1u << ((seed >> 24) & 7));
-        ASSERT_EQ(runquiet(U"mark←1"), 0u);
-        int code = loadbytes(d);
-        if (code) {
-            refused++;
-            ASSERT_TRUE(code == LC_NOTWS || code == LC_TOOLARGE) << at;
-            ASSERT_FALSE(defined(U"mark")) << at;
-        } else {
-            ASSERT_EQ(wscheckguarded(), 0) << at;
-        }
-        ASSERT_EQ(runquiet(U"w←+/⍳100 ⋄ ⎕EX 'x1' 'x2' 'x3'"), 0u) << at;
-    }
-    EXPECT_GT(refused, 0);
+TEST_F(WsAreas, FlippedBitsInTheAreasNeverCrashTheLoader) { flipareas(image, 0x2545F4914F6CDD1Du); }
+
+TEST_F(WsAreas, FlippedBitsInTheAreasOfTheOtherByteOrderNeverCrashTheLoader) {
+    flipareas(foreign(image), 0x9E3779B97F4A7C15u);
 }
 
 TEST_F(WsAreas, AnAreaOfAnotherKindIsRefused) {
@@ -1603,11 +1643,20 @@ TEST_F(WsAreas, ReferencesWithoutTheirAreasAreRefused) {
     expectrefused(b);
 }
 
-TEST_F(WsAreas, ACopyOfTheImageIsRefusedAndLeavesTheWorkspace) {
-    ASSERT_EQ(runquiet(U"mark←1"), 0u);
+TEST_F(WsAreas, AnImageReadForACopyHoldsItsBlocksUntilTheCopySpaceGoes) {
+    ASSERT_EQ(runquiet(U"⎕EX 'x1' 'x2' 'x3' ⋄ mark←1"), 0u);
+    ASSERT_EQ(extvalue_blocks(), 0);
     ImageSource src{-1, image.data(), image.size(), false};
-    EXPECT_EQ(wsloadcopy(&src, image.size()), LC_EXTERNALISED);
-    EXPECT_EQ(memspace[COPYSPACE].start, nullptr);
+    ASSERT_EQ(wsloadcopy(&src, image.size()), 0);
+    EXPECT_EQ(extvalue_blocks(), 3);
+    int prev = setspace(COPYSPACE);
+    int n = 0;
+    for (W r = stateentry(XV_LIST); isref(r); r = P(r)[4], n++) EXPECT_TRUE(extvalue_holds(P(r)[3]));
+    setspace(prev);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(stateentry(XV_LIST), 0);
+    copyspace_free();
+    EXPECT_EQ(extvalue_blocks(), 0);
     EXPECT_TRUE(defined(U"mark"));
 }
 

@@ -12,7 +12,6 @@
 #include "exec/names.h"
 #include "exec/parse.h"
 #include "exec/token.h"
-#include "exec/vref.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -250,10 +249,14 @@ void openparen(W at) {
     // selection reference.
     execflags[XF_SELECTIVE] = 1;
     W* node = symentry(k);
-    W v = hashedvalue(symget(node));
+    W v = symget(node);
     if (!isref(v)) symundefined(node, "parse", 2745);
-    // The selection would be made of the reference, not the array it stands for.
-    if (isvref(v) && vrefkind(P(v)) == VR_EXTERNAL) fail(ERR_NONCE, 0, 2746, at);
+    // the selection is made of the array an externalised value stands for
+    if (symclass(node) != NC_SYS) {
+        v = iasstarget(node, v);
+        node = symentry(k);   // moved if the array was copied
+    }
+    v = hashedvalue(v);
     ProtectedLocal target, value;
     protpush(&target, A(node));
     protpush(&value, v);

@@ -38,6 +38,7 @@ struct RunNow {
     RunNow* prev;
     W depth;
     bool suspends;    // an error that suspends a function of the call stops there
+    bool leaves;      // the caller lets go of its work when a cut-back takes the call's frame
     bool insession;   // it did: the session runs above the call
     bool reported;    // an error of the call has been reported as one that stops
     RunNowPark park;  // writes the caller's state into its frames (null: it cannot)
@@ -256,7 +257,7 @@ bool runnow_waiting() { return newest != nullptr; }
 
 bool runnow_canleave() {
     for (RunNow* r = newest; r; r = r->prev)
-        if (!r->suspends) return false;
+        if (!r->leaves) return false;
     return true;
 }
 
@@ -270,14 +271,14 @@ void runnow_leave(void (*then)()) {
 
 uint32_t runnow(const char16_t* label, W* left, W* right, W* fn, W* result) {
     RunNow me;
-    me.suspends = false;
+    me.suspends = me.leaves = false;
     me.park = nullptr;
     return runnow_protect(&me, label, left, right, fn, result);
 }
 
 uint32_t runnow_fn(const char16_t* label, W* left, W* right, W* fn, W* result, RunNowPark park, void* data) {
     RunNow me;
-    me.suspends = true;
+    me.suspends = me.leaves = true;
     me.park = park;
     me.parkdata = data;
     quiet_overruled = reportshere;
@@ -339,9 +340,15 @@ void ibeam800(int32_t) {
     // it stays unset); a dfn, a primitive or a derived function cannot.
     W fn = k[0].pocket;
     if (!k[2].pocket && !(isref(fn) && pkind(P(fn)) == PK_FUNCTION)) fail(ERR_SYNTAX, 300);
-    runnow(label, k[1].pocket ? &k[1].pocket : nullptr, k[2].pocket ? &k[2].pocket : nullptr, &k[0].pocket,
-           &k[3].pocket);
+    // The call holds nothing of its own beyond these: a clear, a load or a
+    // cut-back that takes its frame ends it, and the line that called it.
+    RunNow me;
+    me.suspends = false, me.leaves = true;
+    me.park = nullptr;
+    uint32_t code = runnow_protect(&me, label, k[1].pocket ? &k[1].pocket : nullptr,
+                                   k[2].pocket ? &k[2].pocket : nullptr, &k[0].pocket, &k[3].pocket);
     reg(REG_RESULT).pocket = k[3].pocket;
     k[3].pocket = 0;
     for (auto& p : k) protdrop(&p);
+    if (code == RUNNOW_CLEARED) fail(ERR_QUIET, __LINE__);
 }

@@ -63,8 +63,9 @@ void runnow_unwind();
 // Whether native code waits on a run-now call, running or suspended.
 bool runnow_waiting();
 // Whether every waiting call can let go of its work when its frame goes
-// (a call of runnow_fn: a search of ⎕R ⎕S, a modified assignment): the
-// workspace may then be replaced; a plain run-now call (800⌶) holds it.
+// (a call of runnow_fn: a search of ⎕R ⎕S, a modified assignment; 800⌶'s
+// call): the workspace may then be replaced; another plain run-now call (a
+// trigger, a constructor, ⎕FIX's) holds it.
 bool runnow_canleave();
 // Replace the workspace under waiting calls (runnow_canleave true): the
 // whole state indicator goes, each call lets go and ends its operation

@@ -249,6 +249,7 @@ struct Qrx {
     uint8_t* lout;
     size_t nlout, caplout;
     int outwidth;
+    uint32_t outmax;   // the largest code value in lout
     // where the run is, so that a waiting call of the transformation function
     // can be written into the run's frame and resumed from there: the next
     // block's start and the current one's ending, the search position, the
@@ -270,12 +271,12 @@ constexpr int OVPAIRS = 64;
 // block's UTF-8: a run of a large text then writes into pages it already has
 // instead of fresh ones, which cost more than the copy.  One buffer of each
 // (the largest up to a limit) waits; a nested run takes what is free.
-enum { ROOM_IN, ROOM_BLOCK };
+enum { ROOM_IN, ROOM_BLOCK, ROOM_OUT };
 constexpr size_t ROOMLIMIT = size_t(1) << 28;
 struct Room {
     void* d;
     size_t cap;
-} rooms[2];
+} rooms[3];
 
 void* takeroom(int k, size_t bytes, size_t* cap) {
     Room& r = rooms[k];
@@ -313,7 +314,7 @@ void freerun(void* d) {
     std::free(q->emptyat);
     std::free(q->lits);
     std::free(q->litat);
-    std::free(q->lout);
+    giveroom(ROOM_OUT, q->lout, q->caplout);
     q->lits = nullptr, q->litat = nullptr, q->lout = nullptr;
     q->pats = nullptr, q->np = 0, q->xs = nullptr, q->nx = 0, q->in = nullptr;
     q->block.d = q->out.d = nullptr;
@@ -1057,6 +1058,7 @@ void codeitem(Qrx* q, int p, int64_t at, int64_t len, W* items) {
 
 template <typename T>
 void addout(Qrx* q, const T* s, size_t n);
+void addvalue(Qrx* q, uint32_t v);
 
 // ⎕S: a text found, as a line of the output file or as a result item.
 void textfound(Qrx* q, const Bytes* t, W* items) {
@@ -1105,8 +1107,7 @@ void found(Qrx* q, int p, W* items, Call* c) {
     int64_t at = charsto(q, ov[0]);
     if (!q->coderank) {
         // one code: the values gather into one simple vector
-        uint32_t v = uint32_t(codevalue(q, 0, p, at, charsto(q, ov[1]) - at));
-        return addout(q, &v, 1);
+        return addvalue(q, uint32_t(codevalue(q, 0, p, at, charsto(q, ov[1]) - at)));
     }
     codeitem(q, p, at, charsto(q, ov[1]) - at, items);
 }
@@ -1317,12 +1318,17 @@ template <typename O, typename T>
 void putout(uint8_t* d, const T* s, size_t n) {
     std::copy_n(s, n, reinterpret_cast<O*>(d));
 }
-// Room for n more elements of the output.
+// Room for n more elements of the output: the kept room first, whose
+// pages a large output has touched before.
 void outroom(Qrx* q, size_t n) {
-    size_t w = size_t(q->outwidth);
-    if ((q->nlout + n) * w <= q->caplout) return;
-    size_t cap = q->caplout ? q->caplout : 256;
-    while (cap < (q->nlout + n) * w) cap *= 2;
+    size_t w = size_t(q->outwidth), bytes = (q->nlout + n) * w;
+    if (bytes <= q->caplout) return;
+    if (!q->lout) {
+        q->lout = static_cast<uint8_t*>(takeroom(ROOM_OUT, std::max(bytes, size_t(256)), &q->caplout));
+        return;
+    }
+    size_t cap = q->caplout;
+    while (cap < bytes) cap *= 2;
     uint8_t* d = static_cast<uint8_t*>(std::realloc(q->lout, cap));
     if (!d) fail(ERR_LIMIT, MSG_OOM, __LINE__);
     q->lout = d, q->caplout = cap;
@@ -1338,6 +1344,13 @@ void addout(Qrx* q, const T* s, size_t n) {
     q->nlout += n;
 }
 
+// One ⎕S code's value into the output (4-byte values), once per match.
+inline void addvalue(Qrx* q, uint32_t v) {
+    if ((q->nlout + 1) * sizeof v > q->caplout) outroom(q, 1);
+    reinterpret_cast<uint32_t*>(q->lout)[q->nlout++] = v;
+    q->outmax = std::max(q->outmax, v);
+}
+
 // The output as a simple vector of type t, narrowed.
 W* outvector(const Qrx* q, uint32_t t) {
     W* v = getarray(t, 1, UW(q->nlout));
@@ -1346,11 +1359,29 @@ W* outvector(const Qrx* q, uint32_t t) {
     return v;
 }
 
+template <typename D>
+void narrowvalues(W* v, const uint32_t* s, size_t n) {
+    std::copy_n(s, n, static_cast<D*>(pdata(v)));
+}
+// The code values as a simple integer vector, made narrow by their largest
+// value at once rather than by a scan; booleans are left to the scan.
+W* codevector(const Qrx* q) {
+    if (q->outmax <= 1) return outvector(q, ET_INT32);
+    uint32_t t = q->outmax <= 127 ? ET_INT8 : q->outmax <= 32767 ? ET_INT16 : ET_INT32;
+    W* v = getarray(t, 1, UW(q->nlout));
+    const uint32_t* s = reinterpret_cast<const uint32_t*>(q->lout);
+    if (t == ET_INT8) narrowvalues<int8_t>(v, s, q->nlout);
+    else if (t == ET_INT16) narrowvalues<int16_t>(v, s, q->nlout);
+    else narrowvalues<int32_t>(v, s, q->nlout);
+    kindword(v) |= KW_NARROWEST;
+    return v;
+}
+
 constexpr size_t NONE = std::u32string_view::npos;
 
 // The first occurrence of pat in the n characters s at or after from.
 template <typename T>
-size_t findlit(const T* s, size_t n, std::u32string_view pat, size_t from) {
+[[gnu::always_inline]] inline size_t findlit(const T* s, size_t n, std::u32string_view pat, size_t from) {
     size_t m = pat.size();
     if (pat[0] > std::numeric_limits<T>::max() || n < m) return NONE;
     const T* last = s + n - m + 1;   // past the last place an occurrence can start
@@ -1381,18 +1412,22 @@ void runliteral(Qrx* q, W* src, W* items) {
         q->outwidth = bits > 0xFFFF ? 4 : bits > 0xFF ? 2 : 1;
         outroom(q, n);   // room for the input's length at once
     }
+    std::u32string_view pats[16];
+    for (int p = 0; p < np; p++) pats[p] = litof(q, UW(p));
     q->blockno = 0;
     do {
         size_t start = i, endlen;
         i = blockend(q, input(), n, i, &endlen);
         size_t len = i - start;
-        for (int p = 0; p < np; p++) next[p] = findlit(input() + start, len, litof(q, UW(p)), 0);
+        // the block's address holds until a result item is made
+        const T* s = input() + start;
+        for (int p = 0; p < np; p++) next[p] = findlit(s, len, pats[p], 0);
         for (;;) {
             int best = -1;
             for (int p = 0; p < np; p++)
                 if (next[p] != NONE && (best < 0 || next[p] < next[best])) best = p;
             if (best < 0) break;
-            size_t m = next[best], plen = litof(q, UW(best)).size();
+            size_t m = next[best], plen = pats[best].size();
             if (q->replace) {
                 std::u32string_view x = litof(q, UW(np + (q->nx == 1 ? 0 : best)));
                 addout(q, input() + copied, start + m - copied);
@@ -1401,16 +1436,17 @@ void runliteral(Qrx* q, W* src, W* items) {
             } else if (q->kind == 0) {
                 std::u32string_view x = litof(q, UW(np + (q->nx == 1 ? 0 : best)));
                 additem(q, items, A(textvector(reinterpret_cast<const uint32_t*>(x.data()), x.size())));
+                s = input() + start;
             } else if (!q->coderank) {
                 // one code: the values gather into one simple vector
-                uint32_t v = uint32_t(codevalue(q, 0, best, int64_t(m), int64_t(plen)));
-                addout(q, &v, 1);
+                addvalue(q, uint32_t(codevalue(q, 0, best, int64_t(m), int64_t(plen))));
             } else {
                 codeitem(q, best, int64_t(m), int64_t(plen), items);
+                s = input() + start;
             }
             size_t from = m + (q->om ? 1 : plen);
             for (int p = 0; p < np; p++)
-                if (next[p] != NONE && next[p] < from) next[p] = findlit(input() + start, len, litof(q, UW(p)), from);
+                if (next[p] != NONE && next[p] < from) next[p] = findlit(s, len, pats[p], from);
         }
         i += endlen;
         nextblock(q);
@@ -1662,7 +1698,7 @@ void qrxresult(Qrx* q, bool general, ProtectedLocal* items) {
     if (q->outtie) {
         z = q->wanted ? A(mkintf(outfile(q)->pos)) : 0;
     } else if (!q->replace && q->nlout) {
-        z = A(outvector(q, ET_INT32));   // the values of one code
+        z = A(codevector(q));   // the values of one code
     } else if (!q->replace && !q->nitems) {
         // no match: codes and functions give an empty numeric vector, strings an empty text
         z = q->kind == 0 ? si_ref(rootarea[RW_EMPTYSTR]) : A(getarray(ET_INT32, 1, 0));

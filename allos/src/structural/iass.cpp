@@ -27,6 +27,7 @@
 #include "sysfns/isolates.h"
 #include "sysfns/quadmap.h"
 #include "sysfns/quadvar.h"
+#include "wsimage/externalise.h"
 
 namespace {
 
@@ -583,6 +584,22 @@ void selassifinish() {
     if (cls != NC_VAR && cls != NC_PROP && cls != NC_NS && cls != NC_SYS) iasserr(ERR_SYNTAX, __LINE__);
 }
 
+W iasstarget(W* node, W cur) {
+    bool ext = isvref(cur) && vrefkind(P(cur)) == VR_EXTERNAL;
+    auto inblock = [](W v) { return pkind(P(v)) == PK_NESTED && extvalue_holds(v); };
+    if (!ext && !inblock(cur)) return cur;
+    // the name's node moves with the heap while the copy is made
+    ProtectedLocal name;
+    protpush(&name, A(node));
+    pcount(node)++;
+    pcount(P(cur))++;
+    if (ext) vref_get(&cur, 0, 1);
+    if (inblock(cur)) pocketunshare(&cur);
+    symset(P(name.pocket), cur, NC_VAR);
+    protdrop(&name);
+    return cur;
+}
+
 void iassign() {
     if (isolate_proxies) isolate_fetchregs(REG_RIGHT, REG_RIGHT);   // V the value a proxy stands for
     selassifinish();
@@ -610,16 +627,7 @@ void iassign() {
     bool sys = symclass(node) == NC_SYS;
     W cur = sys ? quadvarget(int(symsysnum(node))) : proxy.pocket ? fetched.pocket : symget(node);
     if (!isref(cur)) symundefined(node, "iass", __LINE__);
-    // An externalised value is stored into as the array it stands for: the
-    // name takes that array (copied into the workspace as it changes).
-    if (!sys && isvref(cur) && vrefkind(P(cur)) == VR_EXTERNAL) {
-        // Storing into a nested one shares its items with the block, which
-        // the heap's moves do not yet account for.
-        if (pkind(P(P(cur)[3])) == PK_NESTED) iasserr(ERR_NONCE, __LINE__);
-        pcount(P(cur))++;
-        vref_get(&cur, 0, 1);
-        symset(node, cur, NC_VAR);
-    }
+    if (!sys) cur = iasstarget(node, cur);
     // A hashed array stays hashed; the store goes to the array it wraps.
     bool hashed = !sys && ishashed(cur);
     if (hashed) {

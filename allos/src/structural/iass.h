@@ -20,6 +20,13 @@ void iassstore(UW allowed);
 // The same for a nested positions array: each item a path of ravel
 // positions, level by level.
 void iassnested(UW allowed);
+// The value a store into variable node (holding cur) goes into: an
+// externalised value is stored into as the array it stands for, which the
+// name then takes.  A nested array of an externalised value's block is first
+// copied into the workspace at its top level: a store in place would leave
+// references into the heap in the block, where the heap's moves miss them.
+// Anything else is cur itself.
+W iasstarget(W* node, W cur);
 // A[I]←V, (sel A)←V, (I⊃A)←V: the selection reference in the left register
 // takes the right register's value; the name gets the updated array, the
 // right register holds V again and the left register is emptied.

@@ -29,6 +29,7 @@
 #include "state/symtab.h"
 #include "sysfns/apfns.h"
 #include "sysfns/quadavu.h"
+#include "wsimage/externalise.h"
 
 namespace {
 
@@ -724,6 +725,11 @@ W copy_pocket(W* slot, W, W flags, W) {
             pocketcopy(slot);
             clearword(&P(*slot)[MEM_SYMBOL]);
             return flags;
+        }
+        // an externalised value goes as one of its own
+        if (isvref(*slot) && vrefkind(p) == VR_EXTERNAL) {
+            memoconvert(extvalue_copyslot, slot);
+            return 0;
         }
         // A hashed array goes with the array it wraps; others stand for
         // things of this process only.

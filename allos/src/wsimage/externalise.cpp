@@ -230,6 +230,33 @@ int xvevent(int code) {
 bool (*nextfree)(W* p);
 bool blockfree(W* p) { return extvalue_holds(A(p)) || (nextfree && nextfree(p)); }
 
+// A copy of the array in slot v laid down in a block of its own, stood for
+// by a new reference that replaces what slot out held; the list holds the
+// reference too.
+void externalise(const W* v, W* out) {
+    Measure m{0, 0, 0};
+    if (isref(*v)) measure(P(*v), &m);
+    else m.refused = 177;
+    if (m.refused < 0) aplerror(ERR_LIMIT, 0, 0, "externalise", __LINE__);
+    if (m.refused) aplerror(ERR_DOMAIN, MSG_NOREFS, 0, "externalise", m.refused);
+    W* ref = vref_new(7, VR_EXTERNAL);
+    // the reference is in place at once, so that an error leaves nothing
+    W old = *out;
+    *out = A(ref);
+    if (isref(old)) _relpref(&old);
+    ExtBlock* b = extvalue_newblock((m.words + 1) * 8);
+    if (!b) aplerror(ERR_LIMIT, 0, 0, "externalise", 239);
+    W* at = b->begin;
+    W* copy = place(P(*v), &at);
+    *at = 0;
+    b->end = at;
+    ref[3] = ref[6] = A(copy);
+    ref[5] = reinterpret_cast<W>(b);
+    ref[4] = stateentry(XV_LIST);
+    stateentry(XV_LIST) = A(ref);
+    pcount(ref)++;
+}
+
 }  // namespace
 
 bool extvalue_holds(W v) {
@@ -322,28 +349,28 @@ bool extvalue_attach(ExtBlock** blocks, const UW* olds, int n) {
     return ok;
 }
 
+
 void ibeam8674() {
-    W v = reg(REG_RIGHT).pocket;
-    Measure m{0, 0, 0};
-    if (isref(v)) measure(P(v), &m);
-    else m.refused = 177;
-    if (m.refused < 0) aplerror(ERR_LIMIT, 0, 0, "externalise", __LINE__);
-    if (m.refused) aplerror(ERR_DOMAIN, MSG_NOREFS, 0, "externalise", m.refused);
-    W* ref = vref_new(7, VR_EXTERNAL);
-    // the reference is the result at once, so that an error leaves nothing
     slotrelease(&reg(REG_RESULT).pocket);
-    reg(REG_RESULT).pocket = A(ref);
-    ExtBlock* b = extvalue_newblock((m.words + 1) * 8);
-    if (!b) aplerror(ERR_LIMIT, 0, 0, "externalise", 239);
-    W* at = b->begin;
-    W* copy = place(P(reg(REG_RIGHT).pocket), &at);
-    *at = 0;
-    b->end = at;
-    ref[3] = ref[6] = A(copy);
-    ref[5] = reinterpret_cast<W>(b);
-    ref[4] = stateentry(XV_LIST);
-    stateentry(XV_LIST) = A(ref);
-    pcount(ref)++;
+    externalise(&reg(REG_RIGHT).pocket, &reg(REG_RESULT).pocket);
+}
+
+void extvalue_copyslot(W* slot) {
+    W* old = P(*slot);
+    W v = isref(old[3]) ? old[3] : old[6];
+    if (!isref(v)) aplerror(ERR_VALUE, 0, 0, "externalise", __LINE__);
+    // the old reference (and with it its block) stays while the copy is made
+    ProtectedLocal keep;
+    protpush(&keep, *slot);
+    pcount(old)++;
+    externalise(&v, slot);
+    protdrop(&keep);
+}
+
+int extvalue_blocks() { return nlive; }
+
+void extvalue_dropunlisted() {
+    if (curspace() == MAINSPACE) freeunlisted();
 }
 
 void extvalue_init() {

@@ -41,4 +41,15 @@ void extvalue_freeblock(ExtBlock* b);
 // attached are freed.
 bool extvalue_attach(ExtBlock** blocks, const UW* olds, int n);
 
+// The externalised value in slot (a copy's own: a deep copy, or a name
+// brought by )COPY) replaced by a new one standing for a copy of its array
+// in a block of its own.
+void extvalue_copyslot(W* slot);
+// Free the blocks that no reference of the workspace's lists holds (those
+// of an image read into the copy space); nothing while another space is
+// current.
+void extvalue_dropunlisted();
+// The blocks allocated, attached or not.
+int extvalue_blocks();
+
 void extvalue_init();

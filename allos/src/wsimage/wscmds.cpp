@@ -212,7 +212,7 @@ void ws_saybcdropped() {
 namespace {
 
 // While native code waits on a function it called, the workspace is not
-// replaced when the code cannot let go of it (800⌶: it would find its frames
+// replaced when the code cannot let go of it (a trigger: it would find its frames
 // gone), nor saved (saving) unless the code leaves its state in its frames.
 // The message, and true then.
 bool callswaiting(bool saving) {

@@ -411,8 +411,8 @@ int headercheck(const uint8_t* h, UW* base, UW* heapbytes, UW* areas, uint8_t ki
     *heapbytes = le64(h + 16);
     uint64_t side = le64(h + 24);
     uint32_t count1 = uint32_t(h[32]) | uint32_t(h[33]) << 8 | uint32_t(h[34]) << 16 | uint32_t(h[35]) << 24;
-    // pocket areas come only with a saved workspace of this byte order
-    if (count1 != 1 && (kind != IK_WS || archdiff(h[7]) & AD_SWAP)) return LC_NOTWS;
+    // pocket areas come only with a saved workspace
+    if (count1 != 1 && kind != IK_WS) return LC_NOTWS;
     *areas = count1 - 1;
     if (side != SIDEBLOCKBYTES || count1 == 0 || *heapbytes < 8 || *heapbytes % 8 || *heapbytes > uint64_t(INT64_MAX))
         return LC_NOTWS;
@@ -577,6 +577,9 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW base, UW words, UW 
     // before it is checked.
     bool swap = archdiff(h[7]) & AD_SWAP;
     if (swap && (!swap_root(rootarea, true) || !swap_heap(heapstart, words, true))) return LC_NOTWS;
+    // the areas are laid out as heaps: converted in the same way
+    for (int k = 0; swap && k < loaded.n; k++)
+        if (!swap_heap(loaded.checks[k].heap, loaded.checks[k].words, true)) return LC_NOTWS;
     if (!wsvalidate_areas(heapstart, words, base, loaded.checks, loaded.n, nullptr, nullptr)) return LC_NOTWS;
     poolstale = swap && decimaldpd(words);
     return 0;
@@ -852,7 +855,11 @@ void spacefree(int sp) {
     std::memset(r.rootsave, 0, ROOTSAVEWORDS * sizeof(W));
 }
 
-void copyspace_free() { spacefree(COPYSPACE); }
+void copyspace_free() {
+    spacefree(COPYSPACE);
+    // the blocks of externalised values read with the image
+    extvalue_dropunlisted();
+}
 
 int wsloadcopy(ImageSource* src, UW size, uint8_t kind) {
     uint8_t h[WSHEADERBYTES];
@@ -860,13 +867,11 @@ int wsloadcopy(ImageSource* src, UW size, uint8_t kind) {
     static W side[ROOTWORDS];
     UW areas;
     if (int c = readhead(src, h, side, &base, &heapbytes, &areas, kind)) return c;
-    // externalised values are brought only by a load
-    if (areas) return LC_EXTERNALISED;
     if (!copyspace_new(size, heapbytes)) return size ? LC_TOOLARGE : LC_NOTWS;
     int prev = setspace(COPYSPACE);
     ErrorCleanup guard;
     errclean_push(&guard, copyfail, &prev);
-    int code = readheap(src, h, side, base, heapbytes / 8 - 1, 0);
+    int code = readheap(src, h, side, base, heapbytes / 8 - 1, areas);
     if (!code) code = relocate(base, heapbytes / 8 - 1);
     if (!code) droptransient();
     errclean_pop(&guard);
