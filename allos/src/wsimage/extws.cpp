@@ -417,16 +417,22 @@ bool givelinks(void* data) {
     return true;
 }
 
-// Map file item p as space s (the spaces below it mapped already).
-void mapone(W* p, int s) {
+// The pages an address range takes, from the header page before a heap.
+struct Range {
+    UW lo, hi;
+};
+Range pagesof(UW base, UW bytes) { return Range{base - UW(PAGE), (base + bytes + UW(PAGE) - 1) / UW(PAGE) * UW(PAGE)}; }
+
+// The file of item p opened into mapfd (closed by an error) and its name
+// noted in name; its header, heap address and length checked, the heap
+// meeting none of the n ranges taken: its address and bytes out.
+void openchecked(W* p, char32_t* name, const Range* taken, int n, UW* base, UW* size) {
     char path[4 * EXTNAMEMAX + 32];
-    char32_t name[EXTNAMEMAX + 5];
     filename(p, path, sizeof path, name);
     int err;
     bool missing;
     mapfd = pmap_open(path, false, &err, &missing);
     if (mapfd < 0) fail(ERR_DOMAIN, MSG_NAMEVECTOR, 811);
-    std::memcpy(mapnames[s - EXTSPACE], name, sizeof name);
     ErrorCleanup guard;
     errclean_push(&guard, closemapfd, nullptr);
     uint8_t head[WSHEADERBYTES];
@@ -437,19 +443,57 @@ void mapone(W* p, int s) {
         fail(ERR_NONCE, MSG_UNUSABLE, 811);
     // The heap must lie where no space and no externalised block lies, on a
     // page of its own after its header page, and hold at least its end word.
-    UW base = h.base, size = UW(h.heapbytes);
-    if (base == 0 || base == UW(PAGE) || h.heapbytes <= 0 || size < 8 || base % UW(pmem_granularity()) != UW(PAGE) % UW(pmem_granularity()) ||
-        base < UW(PAGE) || size > (UINT64_MAX - base) / 2)
+    *base = h.base;
+    *size = UW(h.heapbytes);
+    if (*base == 0 || *base == UW(PAGE) || h.heapbytes <= 0 || *size < 8 ||
+        *base % UW(pmem_granularity()) != UW(PAGE) % UW(pmem_granularity()) || *base < UW(PAGE) ||
+        *size > (UINT64_MAX - *base) / 2)
         fail(ERR_INDEX, MSG_ADDRESS, 811);
-    savespace();
-    for (int k = 0; k < s; k++) {
-        MemorySpace& m = memspace[k];
-        if (!m.limit || !m.start) continue;
-        UW lo = UW(A(m.start)) - UW(PAGE), hi = (UW(A(m.limit)) + UW(PAGE) - 1) / UW(PAGE) * UW(PAGE);
-        if (base < hi && base + size >= lo) fail(ERR_INDEX, MSG_ADDRESS, 811);   // the ranges overlap
-    }
+    for (int k = 0; k < n; k++)
+        if (*base < taken[k].hi && *base + *size >= taken[k].lo) fail(ERR_INDEX, MSG_ADDRESS, 811);
     uint64_t length;
-    if (!pmap_filesize(mapfd, &length) || length < size + UW(PAGE)) fail(ERR_DOMAIN, MSG_MAPFAIL, 811);
+    if (!pmap_filesize(mapfd, &length) || length < *size + UW(PAGE)) fail(ERR_DOMAIN, MSG_MAPFAIL, 811);
+    W rootsize;   // the root area's size word follows the header
+    if (freadall(mapfd, &rootsize, 8) != 8 || rootsize != -128) fail(ERR_NONCE, MSG_UNUSABLE, 811);
+    errclean_pop(&guard);
+}
+
+// The ranges of spaces below s that hold a heap, into out: their count.
+int spacesbelow(int s, Range* out) {
+    savespace();
+    int n = 0;
+    for (int k = 0; k < s; k++)
+        if (memspace[k].limit && memspace[k].start)
+            out[n++] = pagesof(UW(A(memspace[k].start)), UW(A(memspace[k].limit)) - UW(A(memspace[k].start)));
+    return n;
+}
+
+// Every file of a new mapping request (items of the right argument) opened
+// and checked as far as can be while the old files are mapped, against the
+// workspace's own spaces and each other, so that a file that cannot be
+// opened or is plainly unusable fails the request before any name goes.
+void precheck(UW n, bool one) {
+    Range taken[NSPACES + SLOTS];
+    int k = spacesbelow(EXTSPACE, taken);
+    char32_t name[EXTNAMEMAX + 5];
+    for (UW i = 0; i < n; i++) {
+        W* p = P(reg(REG_RIGHT).pocket);
+        UW base, size;
+        openchecked(one ? p : itemof(p, i), name, taken, k, &base, &size);
+        closemapfd(nullptr);
+        taken[k++] = pagesof(base, size);
+    }
+}
+
+// Map file item p as space s (the spaces below it mapped already).
+void mapone(W* p, int s) {
+    char32_t name[EXTNAMEMAX + 5];
+    Range taken[NSPACES];
+    UW base, size;
+    openchecked(p, name, taken, spacesbelow(s, taken), &base, &size);
+    std::memcpy(mapnames[s - EXTSPACE], name, sizeof name);
+    ErrorCleanup guard;
+    errclean_push(&guard, closemapfd, nullptr);
     void* view = reinterpret_cast<void*>(base - UW(PAGE));
     if (pmap_fixed(mapfd, view, size_t(size + UW(PAGE)))) fail(ERR_DOMAIN, MSG_MAPFAIL, 811);
     errclean_pop(&guard);
@@ -830,12 +874,13 @@ void ibeam8666() {
     } else {
         if (!isref(r) || !isarray(P(r))) fail(ERR_DOMAIN, MSG_NAMEVECTOR, 830);
         W mask = classmask();
-        extws_unmapall();
         W* p = P(reg(REG_RIGHT).pocket);
         bool one = pkind(p) == PK_SIMPLE;
         if (!one && prank(p) != 1) fail(ERR_RANK, MSG_NAMEVECTOR, 847);
         UW n = one ? 1 : pocketcount(p);
         if (n > UW(SLOTS)) fail(ERR_LENGTH, MSG_TOOMANY, 849);
+        precheck(n, one);
+        extws_unmapall();
         for (UW i = 0; i < n; i++) {
             p = P(reg(REG_RIGHT).pocket);
             mapone(one ? p : itemof(p, i), EXTSPACE + int(i));
