@@ -1596,6 +1596,38 @@ TEST_F(WsAreas, AnImageWithATakeBackListIsRefused) {
     EXPECT_EQ(stateentry(XV_TAKEBACK), 0);
 }
 
+TEST_F(WsAreas, AnArrayOfAnAreaHoldingItselfIsRefused) {
+    // x2's array made its own first item, its count raised so that the
+    // counts still agree: taking it back would never end
+    size_t at = record(1) + SEGHEADERBYTES;
+    ASSERT_EQ(le(image, at + 16, 8) & KW_KIND, uint64_t(PK_NESTED));
+    putle(image, at + 8, le(image, at + 8, 8) + 1);
+    putle(image, at + 32, le(image, record(1) + 24, 8));
+    expectrefused(image);
+}
+
+TEST_F(WsAreas, AnAreaNestedDeeperThanAValueCanBeMadeIsRefused) {
+    // 9999 enclosures of a two-item vector: as deep as 8674⌶ makes
+    Bytes b;
+    savedsample(b, U"d←8674⌶⊂⍣9999⊢(,1)(,2)", "deep.vws");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(loadbytes(b), 0);
+    EXPECT_EQ(runquiet(U"z←1÷(10001=≡d)∧(,2)≡2⊃⊃⍣9999⊢d"), 0u);
+    // the first simple item made a nested vector of a code: one level more
+    size_t rec = WSHEADERBYTES + SIDEBLOCKBYTES + size_t(le(b, 16, 8));
+    size_t at = rec + SEGHEADERBYTES, end = at + size_t(le(b, rec + 16, 8)), nested = 0;
+    while (at < end && (le(b, at, 8) >> 63 == 0 || (le(b, at + 16, 8) & KW_KIND) != PK_SIMPLE)) {
+        W w = W(le(b, at, 8));
+        if (w < 0) nested = at;
+        at += size_t(w < 0 ? -w : w) * 8;
+    }
+    ASSERT_LT(at, end);
+    ASSERT_EQ(le(b, nested + 24, 8), 2u);   // the two-item vector
+    putle(b, at + 16, le(b, nested + 16, 8));
+    putle(b, at + 32, 0);
+    expectrefused(b);
+}
+
 TEST_F(WsAreas, ReferencesWithoutTheirAreasAreRefused) {
     // the header says no areas: the heap's references have no block
     Bytes b(image.begin(), image.begin() + W(areas));

@@ -337,6 +337,60 @@ bool countsheld(const Check* c) {
     return true;
 }
 
+// Nesting in a pocket area is as deep as 8674⌶ makes it at most, and never
+// a cycle: whatever takes an area's arrays back walks one native frame a
+// level.  Each pocket's height (nested pockets on the longest path down from
+// it) is found by a walk with a stack of its own.
+constexpr uint32_t AREADEPTH = 10000, VISITING = UINT32_MAX;
+bool areanesting(const Check* c) {
+    UW groups = c->words / 64 + 1;
+    UW pockets = c->before[groups - 1] + UW(__builtin_popcountll(c->starts[groups - 1]));
+    // each pocket's height + 1; 0 while not reached
+    auto* height = static_cast<uint32_t*>(std::calloc(pockets + 1, 4));
+    struct Step {
+        UW at, next;
+    };
+    auto* stack = static_cast<Step*>(std::malloc((AREADEPTH + 1) * sizeof(Step)));
+    auto items = [c](UW at, UW* n) {
+        *n = 0;
+        return pkind(c->heap + at) == PK_NESTED ? nestedwords(c->heap + at, n) : nullptr;
+    };
+    auto pocketat = [c](UW v) { return (v - c->base) / 8; };
+    bool ok = height && stack;
+    for (UW i = 0; ok && i < c->words; i += pwords(c->heap + i)) {
+        if (c->heap[i] > 0 || height[ordinal(c, i)]) continue;
+        int top = 0;
+        stack[0] = Step{i, 0};
+        height[ordinal(c, i)] = VISITING;
+        while (ok && top >= 0) {
+            Step& s = stack[top];
+            UW n;
+            W* d = items(s.at, &n);
+            if (s.next < n) {
+                UW v = UW(d[s.next++]);
+                if (v < MINPTR) continue;
+                uint32_t& h = height[ordinal(c, pocketat(v))];
+                if (h == VISITING || top + 1 > int(AREADEPTH)) ok = false;   // a cycle, or too deep
+                else if (!h) {
+                    h = VISITING;
+                    stack[++top] = Step{pocketat(v), 0};
+                }
+                continue;
+            }
+            uint32_t below = 0;
+            for (UW k = 0; k < n; k++)
+                if (UW(d[k]) >= MINPTR) below = std::max(below, height[ordinal(c, pocketat(UW(d[k])))] - 1);
+            uint32_t h = (d ? 1 : 0) + below;
+            height[ordinal(c, s.at)] = h + 1;
+            ok = h <= AREADEPTH;
+            top--;
+        }
+    }
+    std::free(height);
+    std::free(stack);
+    return ok;
+}
+
 void checkfree(Check* c) {
     std::free(c->starts);
     std::free(c->before);
@@ -350,7 +404,7 @@ static bool wsvalidate_areas(W* heap, UW words, UW base, Check* areas, int narea
     Check c{heap, words, base, nullptr, nullptr, nullptr, nullptr, 0, false, areas, nareas};
     bool ok = tile(&c);
     for (int i = 0; ok && i < nareas; i++) ok = tile(areas + i);
-    for (int i = 0; ok && i < nareas; i++) ok = checkpockets(areas + i, true);
+    for (int i = 0; ok && i < nareas; i++) ok = checkpockets(areas + i, true) && areanesting(areas + i);
     // the root area's references first
     if (ok) {
         c.pocket = rootarea;
