@@ -246,18 +246,20 @@ DOMAIN ERROR: External workspace failed to map
       ⎕NL 2 3 9
 t
 x
-      ⍝ a new request whose file cannot be opened or is plainly unusable
-      ⍝ fails before anything of the old mapping goes: it stays mapped and
-      ⍝ the names that depend on it alone keep their values
+      ⍝ a new request whose file cannot be opened or is unusable fails
+      ⍝ before anything of the old mapping goes: it stays mapped and the
+      ⍝ names that depend on it alone keep their values
       8666⌶'one'
       d←a b ⋄ q←,⊂nest
       try←{0::⎕DMX.(EM,': ',Message) ⋄ 8666⌶⍵}
-      ↑try¨'nosuch' 'short' 'bad' 'nobase' 'cut' ('two.ext' 'nosuch') ('two.ext' 'cut') ('two.ext' 'one' 'two.ext') ('two.ext' (⊂1 2))
+      ↑try¨'nosuch' 'short' 'bad' 'nobase' 'cut' 'broken' ('two.ext' 'broken') ('two.ext' 'nosuch') ('two.ext' 'cut') ('two.ext' 'one' 'two.ext') ('two.ext' (⊂1 2))
 DOMAIN ERROR: Right argument should be a vector of file names     
 LENGTH ERROR: External workspace unusable                         
 NONCE ERROR: External workspace unusable                          
 INDEX ERROR: External workspace failed to load: unsuitable address
 DOMAIN ERROR: External workspace failed to map                    
+NONCE ERROR: External workspace unusable                          
+NONCE ERROR: External workspace unusable                          
 DOMAIN ERROR: Right argument should be a vector of file names     
 DOMAIN ERROR: External workspace failed to map                    
 INDEX ERROR: External workspace failed to load: unsuitable address

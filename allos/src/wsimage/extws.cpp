@@ -364,11 +364,19 @@ W classmask() {
     return mask;
 }
 
+// Where the records of a file being checked lie: each at the address it was
+// written for plus delta words (0 once mapped in place), the heap from start.
+struct Lie {
+    W delta;
+    W* start;
+    W* at(W v) const { return P(v) + delta; }
+};
+
 // symnext_in over a tree read from a file, each link it follows taken from
 // *links: the header (never a node of the walk) when a link is no symbol
 // node or the links run out before the walk ends, as in a cycle.
-W* boundednext(W* tree, W* n, UW* links) {
-    auto node = [](W v) { return isref(v) && pkind(P(v)) == PK_SYMBOL ? P(v) : nullptr; };
+W* boundednext(const Lie& l, W* tree, W* n, UW* links) {
+    auto node = [&l](W v) { return isref(v) && pkind(l.at(v)) == PK_SYMBOL ? l.at(v) : nullptr; };
     W* x;
     if (!n) {
         if (!tree[SYM_LEFT]) return nullptr;
@@ -393,27 +401,31 @@ void closemapfd(void*) {
     mapfd = -1;
 }
 
-// Run by the check of mapped space *data once every reference is found
-// sound: the root namespace is looked at and the references the file holds
-// for the links are given up before anything allocates, so that the check of
-// the counts that follows sees each linked value still held by every
-// reference of the file (a link takes a reference of its own).  The tree is
-// walked first to see that it is one: symbol nodes only, no more of them
-// than the heap holds.
+// Run by the check of a file's records (*data its Lie, its root area the
+// current one) once every reference is found sound: the root namespace is
+// looked at and the references the file holds for the links are given up
+// before anything allocates, so that the check of the counts that follows
+// sees each linked value still held by every reference of the file (a link
+// takes a reference of its own).  The tree is walked first to see that it
+// is one: symbol nodes only, no more of them than the heap holds.
 bool givelinks(void* data) {
-    int s = *static_cast<int*>(data);
+    const Lie& l = *static_cast<Lie*>(data);
     W root = stateentry(SE_ROOTNS);
-    if (!isref(root) || !isnamespace(P(root)) || !isref(P(root)[NS_TREE]) || pkind(P(P(root)[NS_TREE])) != PK_SYMBOL)
+    if (!isref(root) || !isnamespace(l.at(root)) || !isref(l.at(root)[NS_TREE]) ||
+        pkind(l.at(l.at(root)[NS_TREE])) != PK_SYMBOL)
         return false;
-    W* tree = P(extroot(s)[NS_TREE]);
-    UW links = 1;
-    for (W* b = memspace[s].start; *b; b += pwords(b)) links += *b < 0 && pkind(b) == PK_SYMBOL ? 3 : 0;
-    for (W* n = boundednext(tree, nullptr, &links); n; n = boundednext(tree, n, &links))
+    W* tree = l.at(l.at(root)[NS_TREE]);
+    UW budget = 1;
+    for (W* b = l.start; *b; b += pwords(b)) budget += *b < 0 && pkind(b) == PK_SYMBOL ? 3 : 0;
+    UW links = budget;
+    for (W* n = boundednext(l, tree, nullptr, &links); n; n = boundednext(l, tree, n, &links))
         if (n == tree) return false;
     // a value held by fewer references than it has links ends below the
-    // file's own references, which the count check refuses
-    for (W* n = symnext_in(tree, nullptr); n; n = symnext_in(tree, n))
-        if (linkable(symclass(n)) && isref(n[SYM_VALUE]) && pcount(P(n[SYM_VALUE]))-- < 1) return false;
+    // file's own references, which the count check refuses (the same walk
+    // again, which the first has shown to end)
+    links = budget;
+    for (W* n = boundednext(l, tree, nullptr, &links); n; n = boundednext(l, tree, n, &links))
+        if (linkable(symclass(n)) && isref(n[SYM_VALUE]) && pcount(l.at(n[SYM_VALUE]))-- < 1) return false;
     return true;
 }
 
@@ -468,10 +480,31 @@ int spacesbelow(int s, Range* out) {
     return n;
 }
 
+// The records of the file open on mapfd (a heap of size bytes written for
+// base) checked as mapping checks them, in a copy-on-write view at any
+// address: the old files may hold the addresses it was written for.  The
+// file's root area stands in for the workspace's meanwhile (nothing
+// allocates or fails in between).
+bool soundaway(UW base, UW size) {
+    MapView v;
+    if (pmap_file(mapfd, 0, size_t(size + UW(PAGE)), PMAP_COPY, 0, false, &v)) fail(ERR_DOMAIN, MSG_MAPFAIL, 811);
+    W* start = reinterpret_cast<W*>(v.view + PAGE);
+    W own[sizeof rootarea / sizeof(W)];
+    std::memcpy(own, rootarea, sizeof rootarea);
+    std::memcpy(rootarea, v.view + WSHEADERBYTES, sizeof rootarea);
+    Lie away{W(UW(A(start)) - base) / 8, start};
+    bool sound = start[size / 8 - 1] == 0 && rootarea[0] == -128 &&
+                 wsvalidate(start, size / 8 - 1, base, givelinks, &away);
+    std::memcpy(rootarea, own, sizeof rootarea);
+    pmap_unmap(&v);
+    return sound;
+}
+
 // Every file of a new mapping request (items of the right argument) opened
-// and checked as far as can be while the old files are mapped, against the
-// workspace's own spaces and each other, so that a file that cannot be
-// opened or is plainly unusable fails the request before any name goes.
+// and checked while the old files are still mapped, against the workspace's
+// own spaces and each other, so that a file that cannot be opened or is
+// unusable fails the request before any name goes.  (Each is checked again
+// as it is mapped: it may have changed meanwhile.)
 void precheck(UW n, bool one) {
     Range taken[NSPACES + SLOTS];
     int k = spacesbelow(EXTSPACE, taken);
@@ -480,6 +513,10 @@ void precheck(UW n, bool one) {
         W* p = P(reg(REG_RIGHT).pocket);
         UW base, size;
         openchecked(one ? p : itemof(p, i), name, taken, k, &base, &size);
+        ErrorCleanup guard;
+        errclean_push(&guard, closemapfd, nullptr);
+        if (!soundaway(base, size)) fail(ERR_NONCE, MSG_UNUSABLE, 811);
+        errclean_pop(&guard);
         closemapfd(nullptr);
         taken[k++] = pagesof(base, size);
     }
@@ -512,8 +549,9 @@ void mapone(W* p, int s) {
     // its pages (the counts of linked values apart) before anything refers
     // into it.
     int home = setspace(s);
+    Lie here{0, start};
     bool sound = start[size / 8 - 1] == 0 && rootarea[0] == -128 &&
-                 wsvalidate(start, size / 8 - 1, base, givelinks, &s);
+                 wsvalidate(start, size / 8 - 1, base, givelinks, &here);
     setspace(home);
     if (!sound) {
         spacedrop(s);
