@@ -335,3 +335,9 @@ NONCE ERROR: External workspace unusable
 j
 t
 w
+      ⍝ the registers' native words a file holds are the writer's: never read
+      'regs.vwx'⎕NCOPY'one.vwx'
+      t←'regs.vwx'⎕NTIE 0 ⋄ (4⍴1094795585)∘⎕NREPLACE¨(t 72 323)(t 96 323) ⋄ ⎕NUNTIE t
+      8666⌶'regs'
+      ⍴a
+5

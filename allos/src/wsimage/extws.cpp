@@ -492,6 +492,7 @@ bool soundaway(UW base, UW size) {
     W own[sizeof rootarea / sizeof(W)];
     std::memcpy(own, rootarea, sizeof rootarea);
     std::memcpy(rootarea, v.view + WSHEADERBYTES, sizeof rootarea);
+    rootforeignclear(rootarea);
     Lie away{W(UW(A(start)) - base) / 8, start};
     bool sound = start[size / 8 - 1] == 0 && rootarea[0] == -128 &&
                  wsvalidate(start, size / 8 - 1, base, givelinks, &away);
@@ -545,6 +546,7 @@ void mapone(W* p, int s) {
     m.oospace = extfull;
     std::memcpy(m.rootsave, static_cast<char*>(view) + WSHEADERBYTES, SIDEBLOCKBYTES);
     for (int k = 0; k < SAVEEXTRA; k++) m.rootsave[ROOTWORDS + k] = 0;
+    rootforeignclear(m.rootsave);
     // The file is used in place: it is checked as a loaded image is, reading
     // its pages (the counts of linked values apart) before anything refers
     // into it.

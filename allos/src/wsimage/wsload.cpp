@@ -428,6 +428,11 @@ bool wsvalidate(W* heap, UW words, UW base, bool (*before)(void*), void* data) {
     return wsvalidate_areas(heap, words, base, nullptr, 0, before, data);
 }
 
+void rootforeignclear(W* root) {
+    for (int k = 1; k <= 11; k++) root[3 * k + 1] = root[3 * k + 2] = 0;
+    root[56 + SE_DEFERRED] = 0;
+}
+
 // ---- loading ---------------------------------------------------------------------------------------
 
 namespace {
@@ -618,14 +623,11 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW base, UW words, UW 
     if (at != heapstart || imageread(src, heapstart, words * 8) != words * 8 || imageread(src, &endword, 8) != 8)
         return LC_NOTWS;
     if (int c = readareas(src, areas, base, words)) return c;
-    // The registers' data pointers and cursors are native addresses of the
-    // writer; their pockets are given back once relocated.
-    for (int k = 1; k <= 11; k++) side[3 * k + 1] = side[3 * k + 2] = 0;
+    // The registers' pockets are given back once relocated; the blocks of
+    // the chain waiting to be freed are garbage here.
+    rootforeignclear(side);
     side[0] = -128;
     side[1] = 0;
-    // The chain of blocks waiting to be freed holds plain addresses of
-    // the writer; its blocks are garbage here.
-    side[56 + SE_DEFERRED] = 0;
     std::memcpy(rootarea, side, ROOTWORDS * 8);
     // An image of the other byte order is converted record by record
     // before it is checked.
