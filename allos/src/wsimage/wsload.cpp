@@ -17,6 +17,7 @@
 #include "memory/memory.h"
 #include "memory/objsize.h"
 #include "memory/pool.h"
+#include "memory/squeeze.h"
 #include "memory/wsinit.h"
 #include "platform/pfile.h"
 #include "platform/pmem.h"
@@ -26,10 +27,12 @@
 #include "state/aplerror.h"
 #include "state/event.h"
 #include "state/guard.h"
+#include "state/localise.h"
 #include "state/nsroot.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thread.h"
+#include "session/scriptfile.h"
 #include "sysfns/apfns.h"
 #include "sysfns/quadavu.h"
 
@@ -457,15 +460,23 @@ unsigned archdiff(uint8_t a) {
 }
 constexpr unsigned AD_SWAP = 0x80, AD_WIDEN = 0x20, AD_RECODE = 0x04;
 
+// The revision an image was written in.
+unsigned revisionof(const uint8_t* h) { return unsigned(h[2]) << 8 | h[3]; }
+
+// The revisions whose records wsupgrade brings up to date: from the oldest
+// on, each changed only what its step converts.
+constexpr unsigned OLDESTUPGRADED = 0x1104, LASTBEFORE = 0x1108;
+bool upgradable(unsigned rev) { return rev == WSREVISION || (rev >= OLDESTUPGRADED && rev <= LASTBEFORE); }
+
 int headercheck(const uint8_t* h, UW* base, UW* heapbytes, UW* areas, uint8_t kind) {
     if (h[0] != WSMARK || h[1] != kind) return LC_NOTWS;
-    unsigned rev = unsigned(h[2]) << 8 | h[3];
+    unsigned rev = revisionof(h);
     if (rev < 0x0B00) return LC_TOOOLD;
     if (rev > WSREVISION) return h[2] == 0x63 ? LC_PALVO : LC_LATER;
-    // Older revisions, 4-byte words and the 8-bit character edition need
-    // conversions that are not part of this build: refuse them before
-    // anything changes.
-    if (rev != WSREVISION || archdiff(h[7]) & (AD_WIDEN | AD_RECODE)) return LC_CANNOTLOAD;
+    // Revisions before those upgraded, revisions no writer used, 4-byte
+    // words and the 8-bit character edition need conversions that are not
+    // part of this build: refuse them before anything changes.
+    if (!upgradable(rev) || archdiff(h[7]) & (AD_WIDEN | AD_RECODE)) return LC_CANNOTLOAD;
     *base = le64(h + 8);
     *heapbytes = le64(h + 16);
     uint64_t side = le64(h + 24);
@@ -760,6 +771,32 @@ int relocate(UW base, UW words) {
     return 0;
 }
 
+// The records of an image of revision rev (relocated into the current
+// space) brought up to date, step by step in the order the revisions changed
+// them: an image enters at its own revision's step and runs every later one.
+void wsupgrade(unsigned rev) {
+    if (rev <= 0x1104) {
+        // arrays its writer flagged narrowest although it narrowed less
+        for (W* p = heapstart; *p; p += pwords(p))
+            if (*p < 0 && pkind(p) == PK_SIMPLE && (kindword(p) & KW_NARROWEST)) {
+                kindword(p) &= ~KW_NARROWEST;
+                squeeze_array(p);
+            }
+        poolrebuild();
+    }
+    if (rev <= 0x1105) si_upgradeframes1();
+    if (rev <= 0x1106) {
+        // script files' time stamps were kept in seconds
+        for (W* p = heapstart; *p; p += pwords(p))
+            if (*p < 0 && pkind(p) == PK_FRAME && ptag(p) == frametag(FC_MARKER, SUB_SCRIPTFILE) && pwords(p) > SF_TIMEHI) {
+                uint64_t t = (uint64_t(uint32_t(p[SF_TIMELO])) | uint64_t(p[SF_TIMEHI]) << 32) * 1000;
+                p[SF_TIMELO] = W(t & 0xFFFFFFFF);
+                p[SF_TIMEHI] = W(t >> 32);
+            }
+    }
+    if (rev <= 0x1107) si_upgradeframes2();
+}
+
 // The header and side block of an image: 0 or the refusal.
 int readhead(ImageSource* src, uint8_t* h, W* side, UW* base, UW* heapbytes, UW* areas, uint8_t kind) {
     if (imageread(src, h, WSHEADERBYTES) != WSHEADERBYTES) return LC_NOTWS;
@@ -828,6 +865,7 @@ int wsload(ImageSource* src) {
     }
     clearregs();
     droptransient();
+    wsupgrade(revisionof(h));
     // Handles of the writer's process mean nothing here.
     for (W i = 0; i < thr_count(); i++) thr_at(i)[THR_SEM] = 0;
     smallintreload(0);
@@ -925,6 +963,7 @@ int wsloadcopy(ImageSource* src, UW size, uint8_t kind) {
     int code = readheap(src, h, side, base, heapbytes / 8 - 1, 0);
     if (!code) code = relocate(base, heapbytes / 8 - 1);
     if (!code) droptransient();
+    if (!code) wsupgrade(revisionof(h));
     errclean_pop(&guard);
     setspace(prev);
     if (code) copyspace_free();
