@@ -1546,6 +1546,43 @@ TEST_F(WsUpgrade, ScriptFileTimesInSecondsBecomeMillisecondsOnlyBeforeRevision0x
     }
 }
 
+struct FrameCase {
+    uint16_t rev;
+    uint32_t layout, after;   // the frame's layout as written, and once loaded
+};
+TEST_F(WsUpgrade, LocalisationFramesOfOlderLayoutsAreRebuiltByTheRevisionsBeforeTheirChange) {
+    for (FrameCase c : {FrameCase{0x1105, 0, 2}, FrameCase{0x1107, 1, 2}, FrameCase{0x1108, 2, 2}}) {
+        ASSERT_EQ(runquiet(U"w←0 ⋄ a←1"), 0u);
+        // one entry (a, its saved value 1) after the words of the layout,
+        // the frame held by w's only item
+        W first = 5 + W(c.layout);
+        W* f = getspace(first + 3);
+        pcount(f) = 1;
+        kindword(f) = frametag(FC_LOCALS, 0) | c.layout << 28;
+        std::memset(f + 3, 0, size_t(first) * sizeof(W));
+        f[LF_COUNT] = 1;
+        f[first + LE_NODE] = si_ref(A(nodein(rootns(), u"a")));
+        f[first + LE_SAVED] = si_ref(rootarea[RW_ONE]);
+        f[first + LE_STATE] = NC_VAR;
+        ProtectedLocal keep;
+        protpush(&keep, A(f));
+        W* v = getarray(ET_NESTED, 1, 1);
+        static_cast<W*>(pdata(v))[0] = keep.pocket;
+        keep.pocket = 0;
+        protdrop(&keep);
+        setw(v);
+        Bytes b = saved(U"", c.rev);
+        ASSERT_EQ(loadbytes(b), 0) << c.rev;
+        W* h = witem();
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(kindword(h) >> 28, c.after) << c.rev;
+        EXPECT_EQ(pwords(h), 10) << c.rev;
+        EXPECT_EQ(lentry(h, 0)[LE_NODE], A(nodein(rootns(), u"a"))) << c.rev;
+        EXPECT_EQ(lentry(h, 0)[LE_SAVED], rootarea[RW_ONE]) << c.rev;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+    }
+}
+
 // ---- externalised values: pocket areas after the heap ------------------------------------------
 
 class WsAreas : public WsImage {
