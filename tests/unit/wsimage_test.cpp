@@ -1501,7 +1501,11 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade, testing::Values(0x1104, 0x1105, 0x1106, 0x1107, 0x1108, WSREVISION),
-                         [](const testing::TestParamInfo<uint16_t>& i) { return "r" + std::to_string(i.param); });
+                         [](const testing::TestParamInfo<uint16_t>& i) {
+                             char name[8];
+                             std::snprintf(name, sizeof name, "r%04X", unsigned(i.param));
+                             return std::string(name);
+                         });
 
 TEST_F(WsUpgrade, ArraysFlaggedNarrowestAreNarrowedOnlyFromRevisionsBeforeThatFlagWasKept) {
     // an int32 vector of small numbers flagged narrowest, as 0x1104's writer
