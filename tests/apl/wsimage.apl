@@ -77,3 +77,21 @@ alpha.vws saved TIME
 DIR/alpha.vws saved TIME
       )LOAD ./alpha.vws
 DIR/alpha.vws saved TIME
+      ⍝ an image of an older revision: brought up to date when its step is
+      ⍝ known, else refused with nothing changed
+      v←⍳5 ⋄ ⎕FX 'r←sq y' 'r←y×y'
+sq
+      )SAVE -force older
+older.vws saved TIME
+      t←'older.vws'⎕NTIE 0 ⋄ 7 ⎕NREPLACE t 3 83 ⋄ ⎕NUNTIE t
+      )CLEAR
+clear ws
+      )LOAD older
+DIR/older.vws saved TIME
+      v (sq 3)
+ 1 2 3 4 5  9
+      t←'older.vws'⎕NTIE 0 ⋄ 3 ⎕NREPLACE t 3 83 ⋄ ⎕NUNTIE t
+      )LOAD older
+Workspace cannot be loaded
+      v ⎕WSID
+ 1 2 3 4 5  DIR/older 

@@ -147,13 +147,12 @@ v
 clear ws
       ⍴8659⌶⍬
 0 2
-      ⍝ one file twice
+      ⍝ one file twice: the request fails whole, the first is not mapped
       8666⌶'one' 'one'
 INDEX ERROR: External workspace failed to load: unsuitable address
 |      8666⌶'one' 'one'
 |          ∧
       8659⌶⍬
-1  one.vwx 
       )CLEAR
 clear ws
       ⍝ the arguments
@@ -166,7 +165,6 @@ DOMAIN ERROR: Right argument should be a vector of file names
 |      8666⌶'one' 'nosuch'
 |          ∧
       8659⌶⍬
-1  one.vwx 
       8666⌶9⍴⊂'one'
 LENGTH ERROR: More filenames than are supported
 |      8666⌶9⍴⊂'one'
@@ -246,10 +244,32 @@ DOMAIN ERROR: External workspace failed to map
 |          ∧
       8659⌶⍬
       ⎕NL 2 3 9
-h
-n
 t
 x
+      ⍝ a new request whose file cannot be opened or is unusable fails
+      ⍝ before anything of the old mapping goes: it stays mapped and the
+      ⍝ names that depend on it alone keep their values
+      8666⌶'one'
+      d←a b ⋄ q←,⊂nest
+      try←{0::⎕DMX.(EM,': ',Message) ⋄ 8666⌶⍵}
+      ↑try¨'nosuch' 'short' 'bad' 'nobase' 'cut' 'broken' ('two.ext' 'broken') ('two.ext' 'nosuch') ('two.ext' 'cut') ('two.ext' 'one' 'two.ext') ('two.ext' (⊂1 2))
+DOMAIN ERROR: Right argument should be a vector of file names     
+LENGTH ERROR: External workspace unusable                         
+NONCE ERROR: External workspace unusable                          
+INDEX ERROR: External workspace failed to load: unsuitable address
+DOMAIN ERROR: External workspace failed to map                    
+NONCE ERROR: External workspace unusable                          
+NONCE ERROR: External workspace unusable                          
+DOMAIN ERROR: Right argument should be a vector of file names     
+DOMAIN ERROR: External workspace failed to map                    
+INDEX ERROR: External workspace failed to load: unsuitable address
+RANK ERROR: Filename should be a vector                           
+      8659⌶⍬
+1  one.vwx 
+      d q (f 1)
+  1 2 3 4 5  text     1 2 3  ab   1 2     2 3 4 5 6 
+      8666⌶⎕NULL
+      )ERASE d q try
       ⍝ a workspace that refers into one cannot be saved; a load or ⎕CLEAR unmaps it
       )CLEAR
 clear ws
@@ -315,3 +335,9 @@ NONCE ERROR: External workspace unusable
 j
 t
 w
+      ⍝ the registers' native words a file holds are the writer's: never read
+      'regs.vwx'⎕NCOPY'one.vwx'
+      t←'regs.vwx'⎕NTIE 0 ⋄ (4⍴1094795585)∘⎕NREPLACE¨(t 72 323)(t 96 323) ⋄ ⎕NUNTIE t
+      8666⌶'regs'
+      ⍴a
+5

@@ -27,10 +27,12 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/pool.h"
+#include "memory/valframe.h"
 #include "numeric/bid.h"
 #include "platform/pfile.h"
 #include "platform/pposix.h"
 #include "runline.h"
+#include "session/scriptfile.h"
 #include "operators/op.h"
 #include "search/hashedarray.h"
 #include "search/same.h"
@@ -464,6 +466,8 @@ const HeaderCase headercases[] = {
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
     {"an older revision not converted", 3, 0x00, LC_CANNOTLOAD},
+    {"the revision before those upgraded", 3, 0x03, LC_CANNOTLOAD},
+    {"a revision no writer used", 3, 0x09, LC_CANNOTLOAD},
     {"a writer of 4-byte words", 7, 0x84, LC_CANNOTLOAD},
     {"a legacy code of 4-byte words", 7, 0x0C, LC_CANNOTLOAD},
     {"an 8-bit character edition", 7, 0xA0, LC_CANNOTLOAD},
@@ -1475,6 +1479,129 @@ TEST_F(WsImage, KilledAtAnyWriteFlushOrRenameTheTargetIsTheOldImageOrTheNewPosix
 }
 #endif
 
+// ---- images of older revisions ----------------------------------------------------------------
+
+class WsUpgrade : public WsImage, public testing::WithParamInterface<uint16_t> {
+protected:
+    // The sample with line run in it, saved and given revision rev.
+    Bytes saved(const char32_t* line, uint16_t rev) {
+        Bytes b;
+        savedsample(b, line, "old.vws");
+        if (!b.empty()) {
+            b[2] = uint8_t(rev >> 8);
+            b[3] = uint8_t(rev);
+        }
+        return b;
+    }
+    // Name w (defined already: nothing allocates here) given value p, its
+    // one reference.
+    static void setw(W* p) { symset(nodein(rootns(), u"w"), A(p), NC_VAR); }
+    // Item 0 of w, a nested vector.
+    static W* witem() {
+        W* n = nodein(rootns(), u"w");
+        return n && isref(symget(n)) ? P(static_cast<W*>(pdata(P(symget(n))))[0]) : nullptr;
+    }
+};
+
+TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
+    Bytes b = saved(U"⎕FX 'r←g y;a' 'a←y' 'r←a×2'", GetParam());
+    ASSERT_EQ(runquiet(U"⎕EX 'v' 't' 'f' 'n' 'sq' 'g'"), 0u);
+    ASSERT_EQ(loadbytes(b), 0);
+    EXPECT_EQ(runquiet(U"z←÷(v≡⍳10)∧(t≡'text' 'more'(1 2 3))∧(f≡2 3⍴1.5)∧(n.x≡⊂'inner')∧(9=sq 3)∧4=g 2"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+    // and so does a copy from it
+    ImageSource src{-1, b.data(), b.size(), false};
+    ASSERT_EQ(wsloadcopy(&src, b.size()), 0);
+    copyspace_free();
+}
+
+INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade, testing::Values(0x1104, 0x1105, 0x1106, 0x1107, 0x1108, WSREVISION),
+                         [](const testing::TestParamInfo<uint16_t>& i) {
+                             char name[8];
+                             std::snprintf(name, sizeof name, "r%04X", unsigned(i.param));
+                             return std::string(name);
+                         });
+
+TEST_F(WsUpgrade, ArraysFlaggedNarrowestAreNarrowedOnlyFromRevisionsBeforeThatFlagWasKept) {
+    // an int32 vector of small numbers flagged narrowest, as 0x1104's writer
+    // left them (the heap check finds such an array unsound: no stress mode)
+    nostress();
+    for (auto [rev, type] : {std::pair<uint16_t, uint32_t>{0x1104, ET_INT8}, {0x1105, ET_INT32}}) {
+        ASSERT_EQ(runquiet(U"w←0"), 0u);
+        W* a = getarray(ET_INT32, 1, 3);
+        for (int i = 0; i < 3; i++) static_cast<int32_t*>(pdata(a))[i] = i + 1;
+        kindword(a) |= KW_NARROWEST;
+        setw(a);
+        Bytes b = saved(U"", rev);
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        W* n = nodein(rootns(), u"w");
+        ASSERT_TRUE(n && isref(symget(n)));
+        EXPECT_EQ(ptype(P(symget(n))), type) << rev;
+        EXPECT_EQ(runquiet(U"z←÷w≡1 2 3"), 0u) << rev;
+        if (rev == 0x1104) EXPECT_EQ(wscheckguarded(), 0);
+    }
+}
+
+TEST_F(WsUpgrade, ScriptFileTimesInSecondsBecomeMillisecondsOnlyBeforeRevision0x1107) {
+    for (auto [rev, factor] : {std::pair<uint16_t, uint64_t>{0x1106, 1000}, {0x1107, 1}}) {
+        ASSERT_EQ(runquiet(U"w←0"), 0u);
+        W* rec = si_newframe(SUB_SCRIPTFILE, 8, 2);
+        uint64_t t = 0x1FFFFFFFFu;   // both halves in use
+        rec[SF_TIMELO] = W(t & 0xFFFFFFFF);
+        rec[SF_TIMEHI] = W(t >> 32);
+        ProtectedLocal keep;
+        protpush(&keep, A(rec));
+        W* v = getarray(ET_NESTED, 1, 1);
+        static_cast<W*>(pdata(v))[0] = keep.pocket;
+        keep.pocket = 0;
+        protdrop(&keep);
+        setw(v);
+        Bytes b = saved(U"", rev);
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        W* r = witem();
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(uint64_t(uint32_t(r[SF_TIMELO])) | uint64_t(r[SF_TIMEHI]) << 32, t * factor) << rev;
+        EXPECT_EQ(wscheckguarded(), 0);
+    }
+}
+
+struct FrameCase {
+    uint16_t rev;
+    uint32_t layout, after;   // the frame's layout as written, and once loaded
+};
+TEST_F(WsUpgrade, LocalisationFramesOfOlderLayoutsAreRebuiltByTheRevisionsBeforeTheirChange) {
+    for (FrameCase c : {FrameCase{0x1105, 0, 2}, FrameCase{0x1107, 1, 2}, FrameCase{0x1108, 2, 2}}) {
+        ASSERT_EQ(runquiet(U"w←0 ⋄ a←1"), 0u);
+        // one entry (a, its saved value 1) after the words of the layout,
+        // the frame held by w's only item
+        W first = 5 + W(c.layout);
+        W* f = getspace(first + 3);
+        pcount(f) = 1;
+        kindword(f) = frametag(FC_LOCALS, 0) | c.layout << 28;
+        std::memset(f + 3, 0, size_t(first) * sizeof(W));
+        f[LF_COUNT] = 1;
+        f[first + LE_NODE] = si_ref(A(nodein(rootns(), u"a")));
+        f[first + LE_SAVED] = si_ref(rootarea[RW_ONE]);
+        f[first + LE_STATE] = NC_VAR;
+        ProtectedLocal keep;
+        protpush(&keep, A(f));
+        W* v = getarray(ET_NESTED, 1, 1);
+        static_cast<W*>(pdata(v))[0] = keep.pocket;
+        keep.pocket = 0;
+        protdrop(&keep);
+        setw(v);
+        Bytes b = saved(U"", c.rev);
+        ASSERT_EQ(loadbytes(b), 0) << c.rev;
+        W* h = witem();
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(kindword(h) >> 28, c.after) << c.rev;
+        EXPECT_EQ(pwords(h), 10) << c.rev;
+        EXPECT_EQ(lentry(h, 0)[LE_NODE], A(nodein(rootns(), u"a"))) << c.rev;
+        EXPECT_EQ(lentry(h, 0)[LE_SAVED], rootarea[RW_ONE]) << c.rev;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+    }
+}
+
 // ---- externalised values: pocket areas after the heap ------------------------------------------
 
 class WsAreas : public WsImage {
@@ -1634,6 +1761,38 @@ TEST_F(WsAreas, AnImageWithATakeBackListIsRefused) {
     putle(b, WSHEADERBYTES + 8 * (56 + XV_TAKEBACK), UW(r));
     expectrefused(b);
     EXPECT_EQ(stateentry(XV_TAKEBACK), 0);
+}
+
+TEST_F(WsAreas, AnArrayOfAnAreaHoldingItselfIsRefused) {
+    // x2's array made its own first item, its count raised so that the
+    // counts still agree: taking it back would never end
+    size_t at = record(1) + SEGHEADERBYTES;
+    ASSERT_EQ(le(image, at + 16, 8) & KW_KIND, uint64_t(PK_NESTED));
+    putle(image, at + 8, le(image, at + 8, 8) + 1);
+    putle(image, at + 32, le(image, record(1) + 24, 8));
+    expectrefused(image);
+}
+
+TEST_F(WsAreas, AnAreaNestedDeeperThanAValueCanBeMadeIsRefused) {
+    // 9999 enclosures of a two-item vector: as deep as 8674⌶ makes
+    Bytes b;
+    savedsample(b, U"d←8674⌶⊂⍣9999⊢(,1)(,2)", "deep.vws");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(loadbytes(b), 0);
+    EXPECT_EQ(runquiet(U"z←1÷(10001=≡d)∧(,2)≡2⊃⊃⍣9999⊢d"), 0u);
+    // the first simple item made a nested vector of a code: one level more
+    size_t rec = WSHEADERBYTES + SIDEBLOCKBYTES + size_t(le(b, 16, 8));
+    size_t at = rec + SEGHEADERBYTES, end = at + size_t(le(b, rec + 16, 8)), nested = 0;
+    while (at < end && (le(b, at, 8) >> 63 == 0 || (le(b, at + 16, 8) & KW_KIND) != PK_SIMPLE)) {
+        W w = W(le(b, at, 8));
+        if (w < 0) nested = at;
+        at += size_t(w < 0 ? -w : w) * 8;
+    }
+    ASSERT_LT(at, end);
+    ASSERT_EQ(le(b, nested + 24, 8), 2u);   // the two-item vector
+    putle(b, at + 16, le(b, nested + 16, 8));
+    putle(b, at + 32, 0);
+    expectrefused(b);
 }
 
 TEST_F(WsAreas, ReferencesWithoutTheirAreasAreRefused) {

@@ -364,11 +364,19 @@ W classmask() {
     return mask;
 }
 
+// Where the records of a file being checked lie: each at the address it was
+// written for plus delta words (0 once mapped in place), the heap from start.
+struct Lie {
+    W delta;
+    W* start;
+    W* at(W v) const { return P(v) + delta; }
+};
+
 // symnext_in over a tree read from a file, each link it follows taken from
 // *links: the header (never a node of the walk) when a link is no symbol
 // node or the links run out before the walk ends, as in a cycle.
-W* boundednext(W* tree, W* n, UW* links) {
-    auto node = [](W v) { return isref(v) && pkind(P(v)) == PK_SYMBOL ? P(v) : nullptr; };
+W* boundednext(const Lie& l, W* tree, W* n, UW* links) {
+    auto node = [&l](W v) { return isref(v) && pkind(l.at(v)) == PK_SYMBOL ? l.at(v) : nullptr; };
     W* x;
     if (!n) {
         if (!tree[SYM_LEFT]) return nullptr;
@@ -393,40 +401,50 @@ void closemapfd(void*) {
     mapfd = -1;
 }
 
-// Run by the check of mapped space *data once every reference is found
-// sound: the root namespace is looked at and the references the file holds
-// for the links are given up before anything allocates, so that the check of
-// the counts that follows sees each linked value still held by every
-// reference of the file (a link takes a reference of its own).  The tree is
-// walked first to see that it is one: symbol nodes only, no more of them
-// than the heap holds.
+// Run by the check of a file's records (*data its Lie, its root area the
+// current one) once every reference is found sound: the root namespace is
+// looked at and the references the file holds for the links are given up
+// before anything allocates, so that the check of the counts that follows
+// sees each linked value still held by every reference of the file (a link
+// takes a reference of its own).  The tree is walked first to see that it
+// is one: symbol nodes only, no more of them than the heap holds.
 bool givelinks(void* data) {
-    int s = *static_cast<int*>(data);
+    const Lie& l = *static_cast<Lie*>(data);
     W root = stateentry(SE_ROOTNS);
-    if (!isref(root) || !isnamespace(P(root)) || !isref(P(root)[NS_TREE]) || pkind(P(P(root)[NS_TREE])) != PK_SYMBOL)
+    if (!isref(root) || !isnamespace(l.at(root)) || !isref(l.at(root)[NS_TREE]) ||
+        pkind(l.at(l.at(root)[NS_TREE])) != PK_SYMBOL)
         return false;
-    W* tree = P(extroot(s)[NS_TREE]);
-    UW links = 1;
-    for (W* b = memspace[s].start; *b; b += pwords(b)) links += *b < 0 && pkind(b) == PK_SYMBOL ? 3 : 0;
-    for (W* n = boundednext(tree, nullptr, &links); n; n = boundednext(tree, n, &links))
+    W* tree = l.at(l.at(root)[NS_TREE]);
+    UW budget = 1;
+    for (W* b = l.start; *b; b += pwords(b)) budget += *b < 0 && pkind(b) == PK_SYMBOL ? 3 : 0;
+    UW links = budget;
+    for (W* n = boundednext(l, tree, nullptr, &links); n; n = boundednext(l, tree, n, &links))
         if (n == tree) return false;
     // a value held by fewer references than it has links ends below the
-    // file's own references, which the count check refuses
-    for (W* n = symnext_in(tree, nullptr); n; n = symnext_in(tree, n))
-        if (linkable(symclass(n)) && isref(n[SYM_VALUE]) && pcount(P(n[SYM_VALUE]))-- < 1) return false;
+    // file's own references, which the count check refuses (the same walk
+    // again, which the first has shown to end)
+    links = budget;
+    for (W* n = boundednext(l, tree, nullptr, &links); n; n = boundednext(l, tree, n, &links))
+        if (linkable(symclass(n)) && isref(n[SYM_VALUE]) && pcount(l.at(n[SYM_VALUE]))-- < 1) return false;
     return true;
 }
 
-// Map file item p as space s (the spaces below it mapped already).
-void mapone(W* p, int s) {
+// The pages an address range takes, from the header page before a heap.
+struct Range {
+    UW lo, hi;
+};
+Range pagesof(UW base, UW bytes) { return Range{base - UW(PAGE), (base + bytes + UW(PAGE) - 1) / UW(PAGE) * UW(PAGE)}; }
+
+// The file of item p opened into mapfd (closed by an error) and its name
+// noted in name; its header, heap address and length checked, the heap
+// meeting none of the n ranges taken: its address and bytes out.
+void openchecked(W* p, char32_t* name, const Range* taken, int n, UW* base, UW* size) {
     char path[4 * EXTNAMEMAX + 32];
-    char32_t name[EXTNAMEMAX + 5];
     filename(p, path, sizeof path, name);
     int err;
     bool missing;
     mapfd = pmap_open(path, false, &err, &missing);
     if (mapfd < 0) fail(ERR_DOMAIN, MSG_NAMEVECTOR, 811);
-    std::memcpy(mapnames[s - EXTSPACE], name, sizeof name);
     ErrorCleanup guard;
     errclean_push(&guard, closemapfd, nullptr);
     uint8_t head[WSHEADERBYTES];
@@ -437,19 +455,83 @@ void mapone(W* p, int s) {
         fail(ERR_NONCE, MSG_UNUSABLE, 811);
     // The heap must lie where no space and no externalised block lies, on a
     // page of its own after its header page, and hold at least its end word.
-    UW base = h.base, size = UW(h.heapbytes);
-    if (base == 0 || base == UW(PAGE) || h.heapbytes <= 0 || size < 8 || base % UW(pmem_granularity()) != UW(PAGE) % UW(pmem_granularity()) ||
-        base < UW(PAGE) || size > (UINT64_MAX - base) / 2)
+    *base = h.base;
+    *size = UW(h.heapbytes);
+    if (*base == 0 || *base == UW(PAGE) || h.heapbytes <= 0 || *size < 8 ||
+        *base % UW(pmem_granularity()) != UW(PAGE) % UW(pmem_granularity()) || *base < UW(PAGE) ||
+        *size > (UINT64_MAX - *base) / 2)
         fail(ERR_INDEX, MSG_ADDRESS, 811);
-    savespace();
-    for (int k = 0; k < s; k++) {
-        MemorySpace& m = memspace[k];
-        if (!m.limit || !m.start) continue;
-        UW lo = UW(A(m.start)) - UW(PAGE), hi = (UW(A(m.limit)) + UW(PAGE) - 1) / UW(PAGE) * UW(PAGE);
-        if (base < hi && base + size >= lo) fail(ERR_INDEX, MSG_ADDRESS, 811);   // the ranges overlap
-    }
+    for (int k = 0; k < n; k++)
+        if (*base < taken[k].hi && *base + *size >= taken[k].lo) fail(ERR_INDEX, MSG_ADDRESS, 811);
     uint64_t length;
-    if (!pmap_filesize(mapfd, &length) || length < size + UW(PAGE)) fail(ERR_DOMAIN, MSG_MAPFAIL, 811);
+    if (!pmap_filesize(mapfd, &length) || length < *size + UW(PAGE)) fail(ERR_DOMAIN, MSG_MAPFAIL, 811);
+    W rootsize;   // the root area's size word follows the header
+    if (freadall(mapfd, &rootsize, 8) != 8 || rootsize != -128) fail(ERR_NONCE, MSG_UNUSABLE, 811);
+    errclean_pop(&guard);
+}
+
+// The ranges of spaces below s that hold a heap, into out: their count.
+int spacesbelow(int s, Range* out) {
+    savespace();
+    int n = 0;
+    for (int k = 0; k < s; k++)
+        if (memspace[k].limit && memspace[k].start)
+            out[n++] = pagesof(UW(A(memspace[k].start)), UW(A(memspace[k].limit)) - UW(A(memspace[k].start)));
+    return n;
+}
+
+// The records of the file open on mapfd (a heap of size bytes written for
+// base) checked as mapping checks them, in a copy-on-write view at any
+// address: the old files may hold the addresses it was written for.  The
+// file's root area stands in for the workspace's meanwhile (nothing
+// allocates or fails in between).
+bool soundaway(UW base, UW size) {
+    MapView v;
+    if (pmap_file(mapfd, 0, size_t(size + UW(PAGE)), PMAP_COPY, 0, false, &v)) fail(ERR_DOMAIN, MSG_MAPFAIL, 811);
+    W* start = reinterpret_cast<W*>(v.view + PAGE);
+    W own[sizeof rootarea / sizeof(W)];
+    std::memcpy(own, rootarea, sizeof rootarea);
+    std::memcpy(rootarea, v.view + WSHEADERBYTES, sizeof rootarea);
+    rootforeignclear(rootarea);
+    Lie away{W(UW(A(start)) - base) / 8, start};
+    bool sound = start[size / 8 - 1] == 0 && rootarea[0] == -128 &&
+                 wsvalidate(start, size / 8 - 1, base, givelinks, &away);
+    std::memcpy(rootarea, own, sizeof rootarea);
+    pmap_unmap(&v);
+    return sound;
+}
+
+// Every file of a new mapping request (items of the right argument) opened
+// and checked while the old files are still mapped, against the workspace's
+// own spaces and each other, so that a file that cannot be opened or is
+// unusable fails the request before any name goes.  (Each is checked again
+// as it is mapped: it may have changed meanwhile.)
+void precheck(UW n, bool one) {
+    Range taken[NSPACES + SLOTS];
+    int k = spacesbelow(EXTSPACE, taken);
+    char32_t name[EXTNAMEMAX + 5];
+    for (UW i = 0; i < n; i++) {
+        W* p = P(reg(REG_RIGHT).pocket);
+        UW base, size;
+        openchecked(one ? p : itemof(p, i), name, taken, k, &base, &size);
+        ErrorCleanup guard;
+        errclean_push(&guard, closemapfd, nullptr);
+        if (!soundaway(base, size)) fail(ERR_NONCE, MSG_UNUSABLE, 811);
+        errclean_pop(&guard);
+        closemapfd(nullptr);
+        taken[k++] = pagesof(base, size);
+    }
+}
+
+// Map file item p as space s (the spaces below it mapped already).
+void mapone(W* p, int s) {
+    char32_t name[EXTNAMEMAX + 5];
+    Range taken[NSPACES];
+    UW base, size;
+    openchecked(p, name, taken, spacesbelow(s, taken), &base, &size);
+    std::memcpy(mapnames[s - EXTSPACE], name, sizeof name);
+    ErrorCleanup guard;
+    errclean_push(&guard, closemapfd, nullptr);
     void* view = reinterpret_cast<void*>(base - UW(PAGE));
     if (pmap_fixed(mapfd, view, size_t(size + UW(PAGE)))) fail(ERR_DOMAIN, MSG_MAPFAIL, 811);
     errclean_pop(&guard);
@@ -464,12 +546,14 @@ void mapone(W* p, int s) {
     m.oospace = extfull;
     std::memcpy(m.rootsave, static_cast<char*>(view) + WSHEADERBYTES, SIDEBLOCKBYTES);
     for (int k = 0; k < SAVEEXTRA; k++) m.rootsave[ROOTWORDS + k] = 0;
+    rootforeignclear(m.rootsave);
     // The file is used in place: it is checked as a loaded image is, reading
     // its pages (the counts of linked values apart) before anything refers
     // into it.
     int home = setspace(s);
+    Lie here{0, start};
     bool sound = start[size / 8 - 1] == 0 && rootarea[0] == -128 &&
-                 wsvalidate(start, size / 8 - 1, base, givelinks, &s);
+                 wsvalidate(start, size / 8 - 1, base, givelinks, &here);
     setspace(home);
     if (!sound) {
         spacedrop(s);
@@ -830,12 +914,13 @@ void ibeam8666() {
     } else {
         if (!isref(r) || !isarray(P(r))) fail(ERR_DOMAIN, MSG_NAMEVECTOR, 830);
         W mask = classmask();
-        extws_unmapall();
         W* p = P(reg(REG_RIGHT).pocket);
         bool one = pkind(p) == PK_SIMPLE;
         if (!one && prank(p) != 1) fail(ERR_RANK, MSG_NAMEVECTOR, 847);
         UW n = one ? 1 : pocketcount(p);
         if (n > UW(SLOTS)) fail(ERR_LENGTH, MSG_TOOMANY, 849);
+        precheck(n, one);
+        extws_unmapall();
         for (UW i = 0; i < n; i++) {
             p = P(reg(REG_RIGHT).pocket);
             mapone(one ? p : itemof(p, i), EXTSPACE + int(i));

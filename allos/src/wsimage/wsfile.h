@@ -189,6 +189,10 @@ constexpr const char* BCDROPPEDMSG = "Bytecode for compiled functions was discar
 // every reference is found sound and before the counts are compared (false:
 // unsound).
 bool wsvalidate(W* heap, UW words, UW base, bool (*before)(void*) = nullptr, void* data = nullptr);
+// The words of a root area read from a file that hold the writer's native
+// addresses (the registers' data pointers and cursors, the chain of blocks
+// waiting to be freed) cleared, before anything reads them.
+void rootforeignclear(W* root);
 // The words the visitor of in-use pocket p (n words) reads, from its kind
 // word and counts, bounded so that no product overflows; 0 when such a
 // pocket cannot be in an image.

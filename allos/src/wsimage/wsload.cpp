@@ -17,6 +17,7 @@
 #include "memory/memory.h"
 #include "memory/objsize.h"
 #include "memory/pool.h"
+#include "memory/squeeze.h"
 #include "memory/wsinit.h"
 #include "platform/pfile.h"
 #include "platform/pmem.h"
@@ -26,10 +27,12 @@
 #include "state/aplerror.h"
 #include "state/event.h"
 #include "state/guard.h"
+#include "state/localise.h"
 #include "state/nsroot.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thread.h"
+#include "session/scriptfile.h"
 #include "sysfns/apfns.h"
 #include "sysfns/quadavu.h"
 
@@ -337,6 +340,60 @@ bool countsheld(const Check* c) {
     return true;
 }
 
+// Nesting in a pocket area is as deep as 8674⌶ makes it at most, and never
+// a cycle: whatever takes an area's arrays back walks one native frame a
+// level.  Each pocket's height (nested pockets on the longest path down from
+// it) is found by a walk with a stack of its own.
+constexpr uint32_t AREADEPTH = 10000, VISITING = UINT32_MAX;
+bool areanesting(const Check* c) {
+    UW groups = c->words / 64 + 1;
+    UW pockets = c->before[groups - 1] + UW(__builtin_popcountll(c->starts[groups - 1]));
+    // each pocket's height + 1; 0 while not reached
+    auto* height = static_cast<uint32_t*>(std::calloc(pockets + 1, 4));
+    struct Step {
+        UW at, next;
+    };
+    auto* stack = static_cast<Step*>(std::malloc((AREADEPTH + 1) * sizeof(Step)));
+    auto items = [c](UW at, UW* n) {
+        *n = 0;
+        return pkind(c->heap + at) == PK_NESTED ? nestedwords(c->heap + at, n) : nullptr;
+    };
+    auto pocketat = [c](UW v) { return (v - c->base) / 8; };
+    bool ok = height && stack;
+    for (UW i = 0; ok && i < c->words; i += pwords(c->heap + i)) {
+        if (c->heap[i] > 0 || height[ordinal(c, i)]) continue;
+        int top = 0;
+        stack[0] = Step{i, 0};
+        height[ordinal(c, i)] = VISITING;
+        while (ok && top >= 0) {
+            Step& s = stack[top];
+            UW n;
+            W* d = items(s.at, &n);
+            if (s.next < n) {
+                UW v = UW(d[s.next++]);
+                if (v < MINPTR) continue;
+                uint32_t& h = height[ordinal(c, pocketat(v))];
+                if (h == VISITING || top + 1 > int(AREADEPTH)) ok = false;   // a cycle, or too deep
+                else if (!h) {
+                    h = VISITING;
+                    stack[++top] = Step{pocketat(v), 0};
+                }
+                continue;
+            }
+            uint32_t below = 0;
+            for (UW k = 0; k < n; k++)
+                if (UW(d[k]) >= MINPTR) below = std::max(below, height[ordinal(c, pocketat(UW(d[k])))] - 1);
+            uint32_t h = (d ? 1 : 0) + below;
+            height[ordinal(c, s.at)] = h + 1;
+            ok = h <= AREADEPTH;
+            top--;
+        }
+    }
+    std::free(height);
+    std::free(stack);
+    return ok;
+}
+
 void checkfree(Check* c) {
     std::free(c->starts);
     std::free(c->before);
@@ -350,7 +407,7 @@ static bool wsvalidate_areas(W* heap, UW words, UW base, Check* areas, int narea
     Check c{heap, words, base, nullptr, nullptr, nullptr, nullptr, 0, false, areas, nareas};
     bool ok = tile(&c);
     for (int i = 0; ok && i < nareas; i++) ok = tile(areas + i);
-    for (int i = 0; ok && i < nareas; i++) ok = checkpockets(areas + i, true);
+    for (int i = 0; ok && i < nareas; i++) ok = checkpockets(areas + i, true) && areanesting(areas + i);
     // the root area's references first
     if (ok) {
         c.pocket = rootarea;
@@ -372,6 +429,11 @@ static bool wsvalidate_areas(W* heap, UW words, UW base, Check* areas, int narea
 
 bool wsvalidate(W* heap, UW words, UW base, bool (*before)(void*), void* data) {
     return wsvalidate_areas(heap, words, base, nullptr, 0, before, data);
+}
+
+void rootforeignclear(W* root) {
+    for (int k = 1; k <= 11; k++) root[3 * k + 1] = root[3 * k + 2] = 0;
+    root[56 + SE_DEFERRED] = 0;
 }
 
 // ---- loading ---------------------------------------------------------------------------------------
@@ -398,15 +460,23 @@ unsigned archdiff(uint8_t a) {
 }
 constexpr unsigned AD_SWAP = 0x80, AD_WIDEN = 0x20, AD_RECODE = 0x04;
 
+// The revision an image was written in.
+unsigned revisionof(const uint8_t* h) { return unsigned(h[2]) << 8 | h[3]; }
+
+// The revisions whose records wsupgrade brings up to date: from the oldest
+// on, each changed only what its step converts.
+constexpr unsigned OLDESTUPGRADED = 0x1104, LASTBEFORE = 0x1108;
+bool upgradable(unsigned rev) { return rev == WSREVISION || (rev >= OLDESTUPGRADED && rev <= LASTBEFORE); }
+
 int headercheck(const uint8_t* h, UW* base, UW* heapbytes, UW* areas, uint8_t kind) {
     if (h[0] != WSMARK || h[1] != kind) return LC_NOTWS;
-    unsigned rev = unsigned(h[2]) << 8 | h[3];
+    unsigned rev = revisionof(h);
     if (rev < 0x0B00) return LC_TOOOLD;
     if (rev > WSREVISION) return h[2] == 0x63 ? LC_PALVO : LC_LATER;
-    // Older revisions, 4-byte words and the 8-bit character edition need
-    // conversions that are not part of this build: refuse them before
-    // anything changes.
-    if (rev != WSREVISION || archdiff(h[7]) & (AD_WIDEN | AD_RECODE)) return LC_CANNOTLOAD;
+    // Revisions before those upgraded, revisions no writer used, 4-byte
+    // words and the 8-bit character edition need conversions that are not
+    // part of this build: refuse them before anything changes.
+    if (!upgradable(rev) || archdiff(h[7]) & (AD_WIDEN | AD_RECODE)) return LC_CANNOTLOAD;
     *base = le64(h + 8);
     *heapbytes = le64(h + 16);
     uint64_t side = le64(h + 24);
@@ -564,14 +634,11 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW base, UW words, UW 
     if (at != heapstart || imageread(src, heapstart, words * 8) != words * 8 || imageread(src, &endword, 8) != 8)
         return LC_NOTWS;
     if (int c = readareas(src, areas, base, words)) return c;
-    // The registers' data pointers and cursors are native addresses of the
-    // writer; their pockets are given back once relocated.
-    for (int k = 1; k <= 11; k++) side[3 * k + 1] = side[3 * k + 2] = 0;
+    // The registers' pockets are given back once relocated; the blocks of
+    // the chain waiting to be freed are garbage here.
+    rootforeignclear(side);
     side[0] = -128;
     side[1] = 0;
-    // The chain of blocks waiting to be freed holds plain addresses of
-    // the writer; its blocks are garbage here.
-    side[56 + SE_DEFERRED] = 0;
     std::memcpy(rootarea, side, ROOTWORDS * 8);
     // An image of the other byte order is converted record by record
     // before it is checked.
@@ -707,6 +774,32 @@ int relocate(UW base, UW words) {
     return 0;
 }
 
+// The records of an image of revision rev (relocated into the current
+// space) brought up to date, step by step in the order the revisions changed
+// them: an image enters at its own revision's step and runs every later one.
+void wsupgrade(unsigned rev) {
+    if (rev <= 0x1104) {
+        // arrays its writer flagged narrowest although it narrowed less
+        for (W* p = heapstart; *p; p += pwords(p))
+            if (*p < 0 && pkind(p) == PK_SIMPLE && (kindword(p) & KW_NARROWEST)) {
+                kindword(p) &= ~KW_NARROWEST;
+                squeeze_array(p);
+            }
+        poolrebuild();
+    }
+    if (rev <= 0x1105) si_upgradeframes1();
+    if (rev <= 0x1106) {
+        // script files' time stamps were kept in seconds
+        for (W* p = heapstart; *p; p += pwords(p))
+            if (*p < 0 && pkind(p) == PK_FRAME && ptag(p) == frametag(FC_MARKER, SUB_SCRIPTFILE) && pwords(p) > SF_TIMEHI) {
+                uint64_t t = (uint64_t(uint32_t(p[SF_TIMELO])) | uint64_t(p[SF_TIMEHI]) << 32) * 1000;
+                p[SF_TIMELO] = W(t & 0xFFFFFFFF);
+                p[SF_TIMEHI] = W(t >> 32);
+            }
+    }
+    if (rev <= 0x1107) si_upgradeframes2();
+}
+
 // The header and side block of an image: 0 or the refusal.
 int readhead(ImageSource* src, uint8_t* h, W* side, UW* base, UW* heapbytes, UW* areas, uint8_t kind) {
     if (imageread(src, h, WSHEADERBYTES) != WSHEADERBYTES) return LC_NOTWS;
@@ -775,6 +868,7 @@ int wsload(ImageSource* src) {
     }
     clearregs();
     droptransient();
+    wsupgrade(revisionof(h));
     // Handles of the writer's process mean nothing here.
     for (W i = 0; i < thr_count(); i++) thr_at(i)[THR_SEM] = 0;
     smallintreload(0);
@@ -874,6 +968,7 @@ int wsloadcopy(ImageSource* src, UW size, uint8_t kind) {
     int code = readheap(src, h, side, base, heapbytes / 8 - 1, areas);
     if (!code) code = relocate(base, heapbytes / 8 - 1);
     if (!code) droptransient();
+    if (!code) wsupgrade(revisionof(h));
     errclean_pop(&guard);
     setspace(prev);
     if (code) copyspace_free();
