@@ -51,3 +51,22 @@ gone
       a←0
 gone
 gone
+      ⍝ a method taken as a value runs in its instance wherever it is called
+      ⎕FIX ':Class U' ':Field Public V←5' '∇r←Add x' ':Access Public' 'r←x+V' '∇' '∇r←Me' ':Access Public' 'r←⎕THIS' '∇' '∇r←Bad x' ':Access Public' 'r←x÷0' '∇' ':EndClass'
+      u←⎕NEW U ⋄ f←u.Add ⋄ f 1
+6
+      n←⎕NS'' ⋄ n.g←u.Add ⋄ n.(g 2)
+7
+      n.(#.u≡#.u.Me)
+1
+      u.V←10 ⋄ (f 1)(n.g 1)(u.Add¨1 2)(+/u.Add 1 2)
+11 11  11 12  23
+      u.Bad 1
+DOMAIN ERROR: Divide by zero
+Bad[2] r←x÷0
+|          ∧
+      ⎕XSI
+ #.U.Bad 
+      →
+      ⎕THIS
+#
