@@ -648,6 +648,15 @@ bool modifierchain(const Chain* ch) {
            targetat(linebase() + ch->before[ch->n - 1]) && !intargetlist();
 }
 
+// A method record whose function is bound to the current namespace (the
+// instance it was found in) runs there already: a second binding would only
+// switch into it twice.
+bool boundmethod(W v) {
+    if (!isrecord(v) || P(v)[DR_OP] != CODE_VIEWCALL) return false;
+    W l = P(v)[DR_LEFT];
+    return isrecord(l) && P(l)[DR_OP] == CODE_NSFN && P(l)[DR_RIGHT] == curns()[NS_SELF];
+}
+
 // The chain goes on after segment i gave class cls and the value or function
 // in got (the space context of the access at the head); the last segment's
 // result is delivered to the registers.
@@ -702,8 +711,8 @@ void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t tar
         cls = 4;
         if (istradop(got->pocket)) bindhere(&got->pocket);
         else ophere(&got->pocket);
-    } else if (cls == 2 && !oonilmethod(got->pocket)) {
-        bindhere(&got->pocket);   // a method's record names its own namespace
+    } else if (cls == 2 && !oonilmethod(got->pocket) && !boundmethod(got->pocket)) {
+        bindhere(&got->pocket);
     }
     W g = got->pocket;
     if (cls == 1 && target && isref(g) && pkind(P(g)) == PK_SYMBOL && symclass(P(g)) == NC_SYS) {

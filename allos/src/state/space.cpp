@@ -9,6 +9,10 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
+#include "classes/oo_lookup.h"
+#include "operators/op.h"
+#include "exec/token.h"
+#include "state/stack.h"
 #include "state/aplerror.h"
 #include "state/symtab.h"
 #include "state/util.h"
@@ -504,9 +508,48 @@ static void metend(MetTable* t) {
     metkept = MetTable{};
 }
 
+// True when a root holds ns's reference: a register or protected local (as
+// it stands or bound into a function record, as a member call holds it while
+// it runs), or a name of the running line's symbols kept by the current
+// namespace or one of its parents, which stay.  Such a hold answers the
+// release test without its walk; a member called through a name (i.Add ⍵)
+// leaves its instance held by that name.
+constexpr int ROOTSCAN = 64;   // the newest holders looked at
+static bool nsrootheld(W* ns) {
+    W ref = ns[NS_SELF];
+    if (!isref(ref)) return false;
+    auto holds = [&](W v) {
+        if (v == ref) return true;
+        if (!isref(v) || pkind(P(v)) != PK_DERIVED) return false;
+        W* d = P(v);
+        if (d[DR_OP] == CODE_NSFN && d[DR_RIGHT] == ref) return true;
+        // a method record: the function bound to its instance, under its class
+        W l = d[DR_LEFT];
+        return d[DR_OP] == CODE_VIEWCALL && isref(l) && pkind(P(l)) == PK_DERIVED && P(l)[DR_OP] == CODE_NSFN &&
+               P(l)[DR_RIGHT] == ref;
+    };
+    int k = 0;
+    for (ProtectedLocal* r = prothead; r && k < ROOTSCAN; r = r->next, k++)
+        if (holds(r->pocket)) return true;
+    for (int j = 1; j <= 11; j++)
+        if (holds(reg(j).pocket)) return true;
+    W vec = rootarea[RW_NAMESCACHE];
+    if (!isref(vec) || pkind(P(vec)) != PK_REFVEC) return false;
+    for (UW j = 0, n = symveccount(P(vec)); j < n && j < ROOTSCAN; j++) {
+        W node = P(vec)[3 + j];
+        if (!isref(node) || pkind(P(node)) != PK_SYMBOL) continue;
+        W* x = P(node);
+        if (symget(x) != ref || !(kindword(x) & SYMK_OWNED) || !isref(x[SYM_OWNER])) continue;
+        W* owner = nsderef(P(x[SYM_OWNER]));
+        if (owner && isnamespace(owner) && owner != ns && nsincur(owner)) return true;
+    }
+    return false;
+}
+
 // True when something outside the pockets reachable from ns (other than
 // through parent links) holds ns or its reference, directly or through them.
 static bool nsheld(W* ns) {
+    if (nsrootheld(ns)) return true;
     MetTable t;
     if (!metbegin(&t)) return true;
     metadd(&t, ns);
