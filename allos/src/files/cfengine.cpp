@@ -1012,6 +1012,11 @@ void jnl_commit() {
     if (level >= 2) forcedisk();
     t->h.journal = 0;
     putjournal(false);
+    // a record that ran past the size limit is cut off once retired: the file
+    // on disk keeps within its limit
+    uint64_t limit = t->h.large ? t->h.limit : 0;
+    if (limit && limit != ~uint64_t(0) && at + len > limit && pnfs_truncate(t->fd, int64_t(final + min)) != 0)
+        writefail(CM_NOWRITE, __LINE__);
 }
 
 // Read the record at addr and check it against sum (the header's checksum
