@@ -83,6 +83,7 @@ void abandon() {
     if (TieRecord* t = inop) {
         inop = nullptr;
         t->sealing = 0;
+        t->remote &= 1;
         cfcur = t;
         if (journaled(t) && !t->nascent) {
             t->dirty = 0;
