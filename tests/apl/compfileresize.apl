@@ -104,11 +104,14 @@ FILE FULL: File too big
       4008 ⎕FRESIZE t
       ⎕FSIZE t
 1 5 3856 4008
+      3600 ⎕FRESIZE t
+      ⎕FSIZE t
+1 5 3528 3600
       3500 ⎕FRESIZE t
 FILE FULL: File too big
 |      3500 ⎕FRESIZE t
 |           ∧
       ⎕FSIZE t
-1 5 3528 4008
+1 5 3528 3600
       Back t
 1 1

@@ -83,6 +83,7 @@ void abandon() {
     if (TieRecord* t = inop) {
         inop = nullptr;
         t->sealing = 0;
+        t->remote &= 1;
         cfcur = t;
         if (journaled(t) && !t->nascent) {
             t->dirty = 0;
@@ -1004,7 +1005,7 @@ void jnl_commit() {
     t->h.updating = rawsum(sum);
     putjournal(true);
     unsigned level = journallevel(t);
-    if (level == 3) forcedisk();
+    if (level == 3 || (level == 2 && t->remote)) forcedisk();
     t->dirty = 1;
     writeback();
     if (deferred.addr) mustwrite(deferred.addr, deferred.bytes, min, CM_NOWRITE, __LINE__);
@@ -1012,6 +1013,11 @@ void jnl_commit() {
     if (level >= 2) forcedisk();
     t->h.journal = 0;
     putjournal(false);
+    // a record that ran past the size limit is cut off once retired: the file
+    // on disk keeps within its limit
+    uint64_t limit = t->h.large ? t->h.limit : 0;
+    if (limit && limit != ~uint64_t(0) && at + len > limit && pnfs_truncate(t->fd, int64_t(final + min)) != 0)
+        writefail(CM_NOWRITE, __LINE__);
 }
 
 // Read the record at addr and check it against sum (the header's checksum
@@ -2065,6 +2071,15 @@ TieRecord* freerecord() {
 
 }  // namespace
 
+namespace {
+// A file is on a network drive when its name starts with two slashes (a
+// server's share) or the system says its drive is one.
+uint8_t onnetwork(const char* name, int fd) {
+    auto slash = [](char c) { return c == '/' || c == '\\'; };
+    return (slash(name[0]) && slash(name[1])) || (fd >= 0 && pnfs_remote(fd));
+}
+}  // namespace
+
 TieRecord* cfopen(const CfOpen* o) {
     if (cfwords[0] == 0) {
         int32_t k = 1;
@@ -2092,6 +2107,7 @@ TieRecord* cfopen(const CfOpen* o) {
         if (pnfs_stat(u, false, &st) == 0) cferror(ERR_CFNAME, CM_EXISTS, 0, __LINE__);
         t->fd = pnfs_open(u, PNO_RDWR | PNO_CREATE | PNO_EXCL, 64);
         if (t->fd < 0) cferrno(CM_NOCREATE, __LINE__);
+        t->remote = onnetwork(u, t->fd);
         made = true;
         t->nascent = 1;
         cf_newheader(&t->h, o->kind);
@@ -2133,6 +2149,7 @@ TieRecord* cfopen(const CfOpen* o) {
         if (o->share == 0) cferror(ERR_CFACCESS, CM_EXCLWRITE, 0, __LINE__);
         t->readonly = 1;
     }
+    t->remote = onnetwork(u, t->fd);
     cfhdr_read();
     if (t->h.kind == CF_EXTVAR || t->h.kind == 6) cferror(ERR_CFNAME, CM_BADMAGIC, 0, __LINE__);
     // (a check finds a lost free tree, and a repair makes it anew)
@@ -2296,7 +2313,12 @@ void cfbegin(int mode, int32_t code) {
 void cfend(bool changed) {
     TieRecord* t = cfcur;
     if (changed) t->dirty = 1;
+    bool wrote = t->dirty && !t->readonly;
     if (!t->readonly) commit();
+    // a network drive may keep writes from the server, where other
+    // processes read them: a shared tie's (and a grown or shrunk header) go through now
+    if (wrote && t->remote && (t->share == 1 || t->remote == 3)) forcedisk();
+    t->remote &= 1;
     dropcaches();
     unlockupdate(t);
     inop = nullptr;

@@ -79,6 +79,7 @@ struct TieRecord {
     uint8_t sealing;      // blocks written get trailers before the kind asks for them
     uint8_t exempt;       // left out of the process's transaction (3323⌶)
     uint8_t rebuilding;   // ⎕FCHK makes its metadata anew: nothing is journaled
+    uint8_t remote;       // 1 on a network drive, 3 when this operation's writes must reach the server
     uint64_t base;        // where the header is read and written: 0, or its second copy
     // While a transaction is open: the committed state, as the header at 0 holds it.
     struct {

@@ -627,6 +627,7 @@ void propsset(TieRecord* t) {
         } else {
             cfhdr_shrink(cf_kind(&p));
         }
+        t->remote |= uint8_t(t->remote << 1);   // the header's new length goes through to the server
         changed = true;
     }
     propscheck(set[1], set[2], s, 0, set[0], where[4] >= 0, set[4]);

@@ -33,6 +33,9 @@ int64_t pnfs_write(int fd, const void* buf, size_t n);
 int pnfs_waitread(int fd, int ms);
 // Set the size, keeping the offset.
 int pnfs_truncate(int fd, int64_t size);
+// Whether the open file lies on a network drive, whose writes the system
+// may hold back from the server until told to write them through.
+bool pnfs_remote(int fd);
 
 // Rename (replacing the target on POSIX systems), without replacing, remove a
 // file, a directory, make a directory.

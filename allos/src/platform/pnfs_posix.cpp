@@ -11,6 +11,11 @@
 #include <poll.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#else
+#include <sys/mount.h>
+#endif
 #include <sys/syscall.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -62,6 +67,22 @@ int64_t pnfs_write(int fd, const void* buf, size_t n) {
 }
 
 int pnfs_truncate(int fd, int64_t size) { return ftruncate(fd, off_t(size)); }
+
+bool pnfs_remote(int fd) {
+#ifdef __linux__
+    // the network file systems' magic numbers: NFS, SMB, CIFS, SMB2, AFS, Coda, NCP, 9P, Ceph
+    static const uint32_t network[] = {0x6969,     0x517B,     0xFF534D42, 0xFE534D42, 0x5346414F,
+                                       0x73757245, 0x564C,     0x01021997, 0x00C36400};
+    struct statfs s;
+    if (fstatfs(fd, &s) != 0) return false;
+    for (uint32_t m : network)
+        if (uint32_t(s.f_type) == m) return true;
+    return false;
+#else
+    struct statfs s;
+    return fstatfs(fd, &s) == 0 && !(s.f_flags & MNT_LOCAL);
+#endif
+}
 
 int pnfs_waitread(int fd, int ms) {
     struct pollfd p = {fd, POLLIN, 0};

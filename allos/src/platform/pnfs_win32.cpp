@@ -115,6 +115,19 @@ int pnfs_truncate(int fd, int64_t size) {
     return e ? (errno = e, -1) : 0;
 }
 
+bool pnfs_remote(int fd) {
+    HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (h == INVALID_HANDLE_VALUE) return false;
+    wchar_t path[MAX_PATH + 16];
+    DWORD n = GetFinalPathNameByHandleW(h, path, MAX_PATH + 16, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0 || n >= MAX_PATH + 16) return false;
+    // \\?\UNC\server\share\… is a network name; \\?\X:\… a drive of its type
+    if (n >= 8 && _wcsnicmp(path, L"\\\\?\\UNC\\", 8) == 0) return true;
+    if (n < 7 || path[5] != L':') return false;
+    wchar_t root[4] = {path[4], L':', L'\\', 0};
+    return GetDriveTypeW(root) == DRIVE_REMOTE;
+}
+
 int pnfs_rename(const char* from, const char* to) {
     Wide a(from), b(to);
     if (!a.ok || !b.ok) return -1;
