@@ -174,12 +174,18 @@ TEST(TextSearch, ToUtf8AtEveryLengthAndMix) {
     EXPECT_EQ(s->find(text, false).first, long(3 * mix.size() + mix.find(U"xyz0")));
 }
 
-// The copy made eight, four and one characters a step: every arrangement of
-// one, two and three bytes over eight characters (the bounds of each
-// length, the last before the surrogates, the first after them), followed
-// at every distance by a character of four bytes, which the steps leave to
-// one at a time.
-TEST(TextSearch, ToUtf8EveryArrangementOfEight) {
+// The copy made eight, four and one characters a step, each step width the
+// processor has in turn: every arrangement of one, two and three bytes over
+// eight characters (the bounds of each length, the last before the
+// surrogates, the first after them), followed at every distance by a
+// character of four bytes, which the steps leave to one at a time.
+class ToUtf8Steps : public ::testing::TestWithParam<int> {
+  protected:
+    void SetUp() override { was = toutf8_lanes(GetParam()); }
+    void TearDown() override { toutf8_lanes(was); }
+    int was = 0;
+};
+TEST_P(ToUtf8Steps, EveryArrangementOfEight) {
     const char32_t kinds[][2] = {{U'a', 0x7F}, {0x80, 0x7FF}, {0x800, 0xD7FF}};
     std::u32string text;
     for (int m = 0; m < 6561; m++)   // 3^8
@@ -192,6 +198,8 @@ TEST(TextSearch, ToUtf8EveryArrangementOfEight) {
     expectcopy(text, text.size());
     for (size_t n = 0; n < 40; n++) expectcopy(text, n);
 }
+INSTANTIATE_TEST_SUITE_P(Widths, ToUtf8Steps, ::testing::Values(8, 4, 1),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Lanes" + std::to_string(i.param); });
 
 // A literal that minds case is matched in the 32-bit text itself; its
 // matches must be the library's for the same literal written as a regular

@@ -105,23 +105,63 @@ inline size_t encodeascii(const char32_t* text, size_t n, uint8_t*& d) {
     return i;
 }
 
-// Runs of ASCII, and characters in blocks of four while they all lie below
-// the surrogates and 16 bytes may be written at d (up to end): each
-// character's one to three bytes made in its lane, then gathered by one
-// shuffle.  The characters taken; d moves past their bytes.
-[[gnu::target("ssse3")]] size_t encodebmp(const char32_t* text, size_t n, uint8_t*& out, const uint8_t* end) {
+// The register operations the UTF-8 maker below is built on, one record per
+// register width: the characters of a step (lanes), the room a step's store
+// needs, the lanes of a comparison as bits, and the store of a step's bytes
+// (each character's one to three bytes made in its lane from the lane's low
+// byte, those of two bytes or more marked in two, of three in three): the
+// bytes written.  The lane arithmetic is the compiler's vector arithmetic,
+// made for the width of the maker it is inlined into.
+struct Lanes4 {
+    using V = int32_t __attribute__((vector_size(16)));
+    static constexpr size_t lanes = 4, room = 16;
+    [[gnu::target("ssse3")]] static unsigned bits(V m) { return unsigned(_mm_movemask_ps(_mm_castsi128_ps(__m128i(m)))); }
+    [[gnu::target("ssse3")]] static size_t put(V w, unsigned two, unsigned three, uint8_t* d) {
+        const unsigned m = two | three << 4;
+        const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(gather.shuffle[m]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(__m128i(w), order));
+        return gather.length[m];
+    }
+};
+// Each half gathered by its own row of the table and stored after the other
+// half's bytes: the second half's 16 bytes are stored up to 12 bytes on.
+struct Lanes8 {
+    using V = int32_t __attribute__((vector_size(32)));
+    static constexpr size_t lanes = 8, room = 28;
+    [[gnu::target("avx2")]] static unsigned bits(V m) { return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(__m256i(m)))); }
+    [[gnu::target("avx2")]] static size_t put(V w, unsigned two, unsigned three, uint8_t* d) {
+        const unsigned lo = (two & 15) | (three & 15) << 4, hi = two >> 4 | (three >> 4) << 4;
+        const __m256i order = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(gather.shuffle[lo]))),
+            _mm_load_si128(reinterpret_cast<const __m128i*>(gather.shuffle[hi])), 1);
+        const __m256i g = _mm256_shuffle_epi8(__m256i(w), order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(g));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + gather.length[lo]), _mm256_extracti128_si256(g, 1));
+        return size_t(gather.length[lo]) + gather.length[hi];
+    }
+};
+
+// Runs of ASCII, and characters R::lanes at a time while they all lie below
+// the surrogates and a step's store has room at d (up to end).  The
+// characters taken; out moves past their bytes.  (Made only inside the
+// makers below, which give the width's instructions: its registers are
+// never passed between functions.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <class R>
+inline size_t encodelanes(const char32_t* text, size_t n, uint8_t*& out, const uint8_t* end) {
+    using V = typename R::V;
+    // (a local pointer: the bytes stored might otherwise be taken to change it)
     uint8_t* d = out;
-    const __m128i below = _mm_set1_epi32(0xD7FF), one = _mm_set1_epi32(0x7F), two = _mm_set1_epi32(0x7FF),
-                  low6 = _mm_set1_epi32(0x3F), cont = _mm_set1_epi32(0x80), lead2 = _mm_set1_epi32(0xC0),
-                  lead3 = _mm_set1_epi32(0xE0);
     size_t i = 0;
-    while (i + 4 <= n && end - d >= 16) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    while (i + R::lanes <= n && size_t(end - d) >= R::room) {
+        V c;
+        std::memcpy(&c, text + i, sizeof c);
         // negative lanes are values past U+7FFFFFFF
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi32(c, below), _mm_srai_epi32(c, 31)))) break;
-        const __m128i wide2 = _mm_cmpgt_epi32(c, one), wide3 = _mm_cmpgt_epi32(c, two);
-        const int m = _mm_movemask_ps(_mm_castsi128_ps(wide2)) | _mm_movemask_ps(_mm_castsi128_ps(wide3)) << 4;
-        if (!m) {
+        if (R::bits((c > 0xD7FF) | (c < 0))) break;
+        const V wide2 = c > 0x7F, wide3 = c > 0x7FF;
+        const unsigned two = R::bits(wide2);
+        if (!two) {
             // ASCII: on in runs of sixteen where they stand
             const size_t k = encodeascii(text + i, n - i, d);
             if (k) {
@@ -129,71 +169,29 @@ inline size_t encodeascii(const char32_t* text, size_t n, uint8_t*& d) {
                 continue;
             }
         }
-        const __m128i last = _mm_or_si128(_mm_and_si128(c, low6), cont);
-        const __m128i mid = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(c, 6), low6), cont);
+        const V last = (c & 0x3F) | 0x80, mid = ((c >> 6) & 0x3F) | 0x80;
         // two bytes: 110xxxxx 10xxxxxx; three: 1110xxxx 10xxxxxx 10xxxxxx
-        const __m128i w2 = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(c, 6), lead2), _mm_slli_epi32(last, 8));
-        const __m128i w3 = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(c, 12), lead3),
-                                        _mm_or_si128(_mm_slli_epi32(mid, 8), _mm_slli_epi32(last, 16)));
-        const __m128i w = _mm_or_si128(_mm_andnot_si128(wide2, c),
-                                       _mm_or_si128(_mm_and_si128(_mm_andnot_si128(wide3, wide2), w2), _mm_and_si128(wide3, w3)));
-        const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(gather.shuffle[m]));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(w, order));
-        d += gather.length[m];
-        i += 4;
+        const V w2 = (c >> 6) | 0xC0 | last << 8, w3 = (c >> 12) | 0xE0 | mid << 8 | last << 16;
+        const V w = (c & ~wide2) | (w2 & wide2 & ~wide3) | (w3 & wide3);
+        d += R::put(w, two, R::bits(wide3), d);
+        i += R::lanes;
     }
     out = d;
     return i;
 }
-
-// The same, eight characters a step: each half of the register gathered by
-// its own row of the table and stored after the other half's bytes.
-[[gnu::target("avx2")]] size_t encodebmp8(const char32_t* text, size_t n, uint8_t*& out, const uint8_t* end) {
-    // (a local pointer: the bytes stored might otherwise be taken to change it)
-    uint8_t* d = out;
-    const __m256i below = _mm256_set1_epi32(0xD7FF), one = _mm256_set1_epi32(0x7F), two = _mm256_set1_epi32(0x7FF),
-                  low6 = _mm256_set1_epi32(0x3F), cont = _mm256_set1_epi32(0x80), lead2 = _mm256_set1_epi32(0xC0),
-                  lead3 = _mm256_set1_epi32(0xE0);
-    size_t i = 0;
-    // the second half's 16 bytes are stored up to 12 bytes on
-    while (i + 8 <= n && end - d >= 28) {
-        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
-        if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpgt_epi32(c, below), _mm256_srai_epi32(c, 31)))) break;
-        const __m256i wide2 = _mm256_cmpgt_epi32(c, one), wide3 = _mm256_cmpgt_epi32(c, two);
-        const unsigned m2 = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(wide2))),
-                       m3 = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(wide3)));
-        if (!m2) {
-            const size_t k = encodeascii(text + i, n - i, d);
-            if (k) {
-                i += k;
-                continue;
-            }
-        }
-        const __m256i last = _mm256_or_si256(_mm256_and_si256(c, low6), cont);
-        const __m256i mid = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(c, 6), low6), cont);
-        const __m256i w2 = _mm256_or_si256(_mm256_or_si256(_mm256_srli_epi32(c, 6), lead2), _mm256_slli_epi32(last, 8));
-        const __m256i w3 = _mm256_or_si256(_mm256_or_si256(_mm256_srli_epi32(c, 12), lead3),
-                                           _mm256_or_si256(_mm256_slli_epi32(mid, 8), _mm256_slli_epi32(last, 16)));
-        const __m256i w = _mm256_or_si256(
-            _mm256_andnot_si256(wide2, c),
-            _mm256_or_si256(_mm256_and_si256(_mm256_andnot_si256(wide3, wide2), w2), _mm256_and_si256(wide3, w3)));
-        const unsigned lo = (m2 & 15) | (m3 & 15) << 4, hi = m2 >> 4 | (m3 >> 4) << 4;
-        const __m256i order =
-            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(gather.shuffle[lo]))),
-                                    _mm_load_si128(reinterpret_cast<const __m128i*>(gather.shuffle[hi])), 1);
-        const __m256i g = _mm256_shuffle_epi8(w, order);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(g));
-        d += gather.length[lo];
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_extracti128_si256(g, 1));
-        d += gather.length[hi];
-        i += 8;
-    }
-    out = d;
-    return i;
+[[gnu::target("ssse3"), gnu::flatten]] size_t encode4(const char32_t* text, size_t n, uint8_t*& out, const uint8_t* end) {
+    return encodelanes<Lanes4>(text, n, out, end);
 }
-// (the processor is asked at start-up, perhaps before the run-time library asks it)
-const bool hasssse3 = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
-const bool hasavx2 = __builtin_cpu_supports("avx2");
+[[gnu::target("avx2"), gnu::flatten]] size_t encode8(const char32_t* text, size_t n, uint8_t*& out, const uint8_t* end) {
+    return encodelanes<Lanes8>(text, n, out, end);
+}
+#pragma GCC diagnostic pop
+// The widest step the processor allows (asked at start-up, perhaps before
+// the run-time library asks it), and the widest the copy takes.
+const int cpulanes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"))  ? 8
+                     : __builtin_cpu_supports("ssse3")                       ? 4
+                                                                             : 1;
+int lanes = cpulanes;
 
 // n characters in UTF-8 at d, whose room ends at end: the bytes written, or
 // SIZE_MAX for a character the copy refuses.
@@ -201,8 +199,9 @@ size_t encode(const char32_t* text, size_t n, uint8_t* d, const uint8_t* end) {
     uint8_t* const start = d;
     size_t i = 0;
     while (i < n) {
-        if (hasavx2) i += encodebmp8(text + i, n - i, d, end);
-        i += hasssse3 ? encodebmp(text + i, n - i, d, end) : encodeascii(text + i, n - i, d);
+        // each narrower step takes what the wider leaves at the end
+        if (lanes >= 8) i += encode8(text + i, n - i, d, end);
+        i += lanes >= 4 ? encode4(text + i, n - i, d, end) : encodeascii(text + i, n - i, d);
         for (; i + 4 <= n && (text[i] | text[i + 1] | text[i + 2] | text[i + 3]) < 0x80; i += 4, d += 4)
             d[0] = uint8_t(text[i]), d[1] = uint8_t(text[i + 1]), d[2] = uint8_t(text[i + 2]), d[3] = uint8_t(text[i + 3]);
         if (i == n) break;
@@ -629,6 +628,12 @@ const char32_t* prefixsearch(const pcre* re, const char* lit, uint32_t litlen, b
 }  // namespace
 
 char* toutf8z(const char32_t* text, size_t n, size_t* bytes, int* err) { return utf8copy(text, n, bytes, err); }
+
+int toutf8_lanes(int most) {
+    const int was = lanes;
+    lanes = most < cpulanes ? most : cpulanes;
+    return was;
+}
 
 int textsearch_compile(const char32_t* pattern, void* ctx, const void* end, size_t n, bool caseless, bool regex,
                        bool wholeword) {
