@@ -531,6 +531,52 @@ const char32_t* literalsearch(const char* lit, uint32_t litlen, bool caseless, D
     return d.result(valid, length);
 }
 
+// A compiled pattern as the library runs it: in machine code where it can
+// make that (the same matches), else by its interpreter.  The machine code
+// is kept for the latest patterns by their compiled bytes, each with a copy
+// of its own: a context lives in its caller's storage, which may move or go
+// without notice.  (Searches run on the interpreter's one thread.)
+struct Matcher {
+    const pcre* re;
+    const pcre_extra* extra;
+    // The library's search of w's bytes from byte off on.  (A search that
+    // backtracks deeper than the machine code's stack allows fails: the
+    // interpreter would take the process's stack that far.)
+    int exec(const Window& w, size_t off, int options, int* ov, int ovn) const {
+        return pcre_exec(re, extra, reinterpret_cast<const char*>(w.buf), int(w.bytes), int(off), options, ov, ovn);
+    }
+};
+struct Jitted {
+    pcre* re = nullptr;
+    size_t size = 0;
+    pcre_extra* extra = nullptr;
+};
+Jitted jitted[4];
+unsigned jitnext;
+bool usejit = true;
+Matcher matcher(const pcre* re, size_t size) {
+    static pcre_jit_stack* const stack = pcre_jit_stack_alloc(32 * 1024, 1024 * 1024);
+    if (!usejit || !stack) return {re, nullptr};
+    for (const Jitted& j : jitted)
+        if (j.re && j.size == size && std::memcmp(j.re, re, size) == 0) return {j.re, j.extra};
+    Jitted& j = jitted[jitnext++ % 4];
+    if (j.re) pcre_free_study(j.extra), std::free(j.re), j = Jitted{};
+    pcre* own = static_cast<pcre*>(std::malloc(size));
+    if (!own) return {re, nullptr};
+    std::memcpy(own, re, size);
+    const char* err = nullptr;
+    pcre_extra* extra = pcre_study(own, PCRE_STUDY_JIT_COMPILE | PCRE_STUDY_JIT_PARTIAL_HARD_COMPILE, &err);
+    int jit = 0;
+    if (!extra || pcre_fullinfo(own, extra, PCRE_INFO_JIT, &jit) != 0 || !jit) {
+        pcre_free_study(extra);
+        std::free(own);
+        return {re, nullptr};
+    }
+    pcre_assign_jit_stack(extra, nullptr, stack);
+    j = Jitted{own, size, extra};
+    return {own, extra};
+}
+
 // The characters before a window's first start that the library may look
 // at: its longest lookbehind, and one more for an assertion at the
 // lookbehind's start (a word boundary, a line start); a window after the
@@ -559,16 +605,15 @@ constexpr size_t WINDOWCHARS = 1 << 14;
 // end a possible match reaches is made anew from that match's start, twice
 // as long.  False when the text holds a character the copy refuses, or no
 // memory is left.
-bool windowsearch(const pcre* re, Direct& d, size_t n, size_t from, size_t chunk) {
-    const size_t behind = lookbehind(re);
+bool windowsearch(const Matcher& m, Direct& d, size_t n, size_t from, size_t chunk) {
+    const size_t behind = lookbehind(m.re);
     Window w{d.text, n};
     int ov[192];
     bool ok = true;
     while (from < n) {
         if (from >= w.we && !w.open(from, behind, chunk)) break;
         const size_t off = w.byteof(from);
-        const int r = pcre_exec(re, nullptr, reinterpret_cast<const char*>(w.buf), int(w.bytes), int(off),
-                                windowoptions(w), ov, 192);
+        const int r = m.exec(w, off, windowoptions(w), ov, 192);
         if (r == PCRE_ERROR_PARTIAL) {
             // No match starts before the partial one's earliest character.
             const size_t at = size_t(ov[0]) > off ? w.charof(size_t(ov[0])) : from;
@@ -600,18 +645,17 @@ bool windowsearch(const pcre* re, Direct& d, size_t n, size_t from, size_t chunk
 // the text from there, made anew once a start passes its end and extended
 // while the library reports that a match may go on past it.  The same
 // matches as the library's over the whole copy, which tries every start.
-const char32_t* prefixsearch(const pcre* re, const char* lit, uint32_t litlen, bool caseless, Direct d, size_t n,
+const char32_t* prefixsearch(const Matcher& m, const char* lit, uint32_t litlen, bool caseless, Direct d, size_t n,
                              size_t* length) {
     constexpr size_t WINDOW = 16;
-    const size_t behind = lookbehind(re);
+    const size_t behind = lookbehind(m.re);
     Window w{d.text, n};
     int ov[192];
     const bool valid = eachstart(lit, litlen, caseless, d.text, n, [&](size_t i) {
         if (i >= w.we && !w.open(i, behind, WINDOW)) return true;
         const size_t off = w.byteof(i);
         for (;;) {
-            const int r = pcre_exec(re, nullptr, reinterpret_cast<const char*>(w.buf), int(w.bytes), int(off),
-                                    windowoptions(w) | PCRE_ANCHORED, ov, 192);
+            const int r = m.exec(w, off, windowoptions(w) | PCRE_ANCHORED, ov, 192);
             if (r == PCRE_ERROR_PARTIAL) {
                 if (!w.extend(w.we + (w.we - w.ws) < n ? w.we + (w.we - w.ws) : n)) return true;
                 continue;
@@ -628,6 +672,12 @@ const char32_t* prefixsearch(const pcre* re, const char* lit, uint32_t litlen, b
 }  // namespace
 
 char* toutf8z(const char32_t* text, size_t n, size_t* bytes, int* err) { return utf8copy(text, n, bytes, err); }
+
+bool textsearch_machinecode(bool on) {
+    const bool was = usejit;
+    usejit = on;
+    return was;
+}
 
 int toutf8_lanes(int most) {
     const int was = lanes;
@@ -709,18 +759,19 @@ const char32_t* textsearch(const void* ctx, const char32_t* text, size_t n, size
     std::memcpy(&mode, ctx, sizeof mode);
     std::memcpy(&litlen, static_cast<const char*>(ctx) + LITERAL_LEN_AT, sizeof litlen);
     const pcre* re = reinterpret_cast<const pcre*>(static_cast<const char*>(ctx) + PATTERN_AT);
-    if (litlen && n <= MAXDIRECT) {
-        size_t size = 0;
-        pcre_fullinfo(re, nullptr, PCRE_INFO_SIZE, &size);
-        const char* lit = static_cast<const char*>(ctx) + literalat(size);
-        const Direct d{text, first, (mode & MODE_KIND) == MODE_WORD, whole, wholelen};
-        const uint32_t len = litlen & LIT_LENGTH;
-        if (litlen & LIT_PREFIX) return prefixsearch(re, lit, len, litlen & LIT_CASELESS, d, n, length);
-        return literalsearch(lit, len, litlen & LIT_CASELESS, d, n, length);
-    }
+    size_t size = 0;
+    pcre_fullinfo(re, nullptr, PCRE_INFO_SIZE, &size);
     Direct d{text, first, (mode & MODE_KIND) == MODE_WORD, whole, wholelen};
+    const bool direct = litlen && n <= MAXDIRECT;
+    const char* lit = static_cast<const char*>(ctx) + literalat(size);
+    const uint32_t len = litlen & LIT_LENGTH;
+    if (direct && !(litlen & LIT_PREFIX)) return literalsearch(lit, len, litlen & LIT_CASELESS, d, n, length);
+    const Matcher m = matcher(re, size);
+    // A fixed start is looked for in the 32-bit text when the library has
+    // only its interpreter (in machine code it searches faster itself).
+    if (direct && !m.extra) return prefixsearch(m, lit, len, litlen & LIT_CASELESS, d, n, length);
     // A text of more characters than the library takes bytes is refused.
-    const bool ok = n <= 2147483647u && windowsearch(re, d, n, 0, mode & MODE_WHOLETEXT ? n : size_t(WINDOWCHARS));
+    const bool ok = n <= 2147483647u && windowsearch(m, d, n, 0, mode & MODE_WHOLETEXT ? n : size_t(WINDOWCHARS));
     return d.result(ok, length);
 }
 

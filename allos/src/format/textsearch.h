@@ -35,6 +35,11 @@ char* toutf8z(const char32_t* text, size_t n, size_t* bytes, int* err);
 // The limit before.
 int toutf8_lanes(int most);
 
+// Whether regular expressions are searched in the library's machine code
+// where it has that (else by its interpreter, with a fixed start looked for
+// in the 32-bit text): tests turn it off to check both.  The setting before.
+bool textsearch_machinecode(bool on);
+
 // Compile n characters of pattern into the context storage from ctx to end:
 // 0, or an error code 1 to 4.  Without regex the pattern is matched
 // literally.
