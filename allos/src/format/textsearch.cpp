@@ -115,8 +115,8 @@ inline size_t encodeascii(const char32_t* text, size_t n, uint8_t*& d) {
 struct Lanes4 {
     using V = int32_t __attribute__((vector_size(16)));
     static constexpr size_t lanes = 4, room = 16;
-    [[gnu::target("ssse3")]] static unsigned bits(V m) { return unsigned(_mm_movemask_ps(_mm_castsi128_ps(__m128i(m)))); }
-    [[gnu::target("ssse3")]] static size_t put(V w, unsigned two, unsigned three, uint8_t* d) {
+    [[gnu::target("ssse3")]] static unsigned bits(const V& m) { return unsigned(_mm_movemask_ps(_mm_castsi128_ps(__m128i(m)))); }
+    [[gnu::target("ssse3")]] static size_t put(const V& w, unsigned two, unsigned three, uint8_t* d) {
         const unsigned m = two | three << 4;
         const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(gather.shuffle[m]));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(__m128i(w), order));
@@ -128,8 +128,8 @@ struct Lanes4 {
 struct Lanes8 {
     using V = int32_t __attribute__((vector_size(32)));
     static constexpr size_t lanes = 8, room = 28;
-    [[gnu::target("avx2")]] static unsigned bits(V m) { return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(__m256i(m)))); }
-    [[gnu::target("avx2")]] static size_t put(V w, unsigned two, unsigned three, uint8_t* d) {
+    [[gnu::target("avx2")]] static unsigned bits(const V& m) { return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(__m256i(m)))); }
+    [[gnu::target("avx2")]] static size_t put(const V& w, unsigned two, unsigned three, uint8_t* d) {
         const unsigned lo = (two & 15) | (three & 15) << 4, hi = two >> 4 | (three >> 4) << 4;
         const __m256i order = _mm256_inserti128_si256(
             _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(gather.shuffle[lo]))),
@@ -143,11 +143,10 @@ struct Lanes8 {
 
 // Runs of ASCII, and characters R::lanes at a time while they all lie below
 // the surrogates and a step's store has room at d (up to end).  The
-// characters taken; out moves past their bytes.  (Made only inside the
-// makers below, which give the width's instructions: its registers are
-// never passed between functions.)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
+// characters taken; out moves past their bytes.  (Inlined into the makers
+// below, which give the width's instructions; the operations take registers
+// by reference, so that a build that inlines nothing passes none between
+// functions of different instruction sets.)
 template <class R>
 inline size_t encodelanes(const char32_t* text, size_t n, uint8_t*& out, const uint8_t* end) {
     using V = typename R::V;
@@ -185,7 +184,6 @@ inline size_t encodelanes(const char32_t* text, size_t n, uint8_t*& out, const u
 [[gnu::target("avx2"), gnu::flatten]] size_t encode8(const char32_t* text, size_t n, uint8_t*& out, const uint8_t* end) {
     return encodelanes<Lanes8>(text, n, out, end);
 }
-#pragma GCC diagnostic pop
 // The widest step the processor allows (asked at start-up, perhaps before
 // the run-time library asks it), and the widest the copy takes.
 const int cpulanes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"))  ? 8
