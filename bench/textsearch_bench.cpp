@@ -78,31 +78,41 @@ BENCHMARK(BM_TextSearch)
     ->Unit(benchmark::kMillisecond);
 
 // The same searches by pcre_exec alone on the text already in UTF-8: from
-// the start to the first match, or from each match on to the last.
-void BM_PcreExec(benchmark::State& st) {
+// the start to the first match, or from each match on to the last; by the
+// library's interpreter, or (BM_PcreJit) its machine code, which the
+// search uses for regular expressions where the library has it.
+void pcreloop(benchmark::State& st, bool jit) {
     const bool last = st.range(0);
     const int form = int(st.range(1));
     const char* err;
     int at;
     pcre* re = pcre_compile(pattern(last, form), PCRE_UTF8 | PCRE_NO_UTF8_CHECK | PCRE_UCP | (form == CASELESS ? PCRE_CASELESS : 0),
                             &err, &at, nullptr);
+    pcre_extra* extra = jit ? pcre_study(re, PCRE_STUDY_JIT_COMPILE, &err) : nullptr;
     const std::string& u = utf8();
     int ov[30];
     for (auto _ : st) {
         int from = 0, found = -1;
-        while (pcre_exec(re, nullptr, u.data(), int(u.size()), from, PCRE_NO_UTF8_CHECK | PCRE_NOTEMPTY, ov, 30) >= 0) {
+        while (pcre_exec(re, extra, u.data(), int(u.size()), from, PCRE_NO_UTF8_CHECK | PCRE_NOTEMPTY, ov, 30) >= 0) {
             found = ov[0];
             if (!last) break;
             from = ov[0] + 1;
         }
         benchmark::DoNotOptimize(found);
     }
+    pcre_free_study(extra);
     pcre_free(re);
     st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(TEXTLEN));
 }
+void BM_PcreExec(benchmark::State& st) { pcreloop(st, false); }
+void BM_PcreJit(benchmark::State& st) { pcreloop(st, true); }
 BENCHMARK(BM_PcreExec)
     ->ArgNames({"last", "form"})
     ->ArgsProduct({{0, 1}, {LITERAL, CASELESS, REGEX, CLASSSTART, ONECHAR, ANYSTART}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PcreJit)
+    ->ArgNames({"last", "form"})
+    ->ArgsProduct({{0, 1}, {REGEX, CLASSSTART, ONECHAR, ANYSTART}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -174,12 +174,18 @@ TEST(TextSearch, ToUtf8AtEveryLengthAndMix) {
     EXPECT_EQ(s->find(text, false).first, long(3 * mix.size() + mix.find(U"xyz0")));
 }
 
-// The copy made eight, four and one characters a step: every arrangement of
-// one, two and three bytes over eight characters (the bounds of each
-// length, the last before the surrogates, the first after them), followed
-// at every distance by a character of four bytes, which the steps leave to
-// one at a time.
-TEST(TextSearch, ToUtf8EveryArrangementOfEight) {
+// The copy made eight, four and one characters a step, each step width the
+// processor has in turn: every arrangement of one, two and three bytes over
+// eight characters (the bounds of each length, the last before the
+// surrogates, the first after them), followed at every distance by a
+// character of four bytes, which the steps leave to one at a time.
+class ToUtf8Steps : public ::testing::TestWithParam<int> {
+  protected:
+    void SetUp() override { was = toutf8_lanes(GetParam()); }
+    void TearDown() override { toutf8_lanes(was); }
+    int was = 0;
+};
+TEST_P(ToUtf8Steps, EveryArrangementOfEight) {
     const char32_t kinds[][2] = {{U'a', 0x7F}, {0x80, 0x7FF}, {0x800, 0xD7FF}};
     std::u32string text;
     for (int m = 0; m < 6561; m++)   // 3^8
@@ -192,6 +198,8 @@ TEST(TextSearch, ToUtf8EveryArrangementOfEight) {
     expectcopy(text, text.size());
     for (size_t n = 0; n < 40; n++) expectcopy(text, n);
 }
+INSTANTIATE_TEST_SUITE_P(Widths, ToUtf8Steps, ::testing::Values(8, 4, 1),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Lanes" + std::to_string(i.param); });
 
 // A literal that minds case is matched in the 32-bit text itself; its
 // matches must be the library's for the same literal written as a regular
@@ -320,13 +328,24 @@ TEST(TextSearch, DirectCaselessAndPlainRegexMatchTheLibrarys) {
             }
 }
 
+// The regular-expression searches run both ways: in the library's machine
+// code (where it has that) and by its interpreter.
+class RegexWays : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override { was = textsearch_machinecode(GetParam()); }
+    void TearDown() override { textsearch_machinecode(was); }
+    bool was = true;
+};
+INSTANTIATE_TEST_SUITE_P(Library, RegexWays, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "MachineCode" : "Interpreter"; });
+
 // A regular expression whose matches begin with a fixed text is tried only
 // where that text stands, on a window of the text: its matches must be the
 // library's over the whole text, for matches that reach past the window
 // (greedy runs, the end of the text, lookaheads, word boundaries),
 // lookbehinds, anchors, back references, caseless prefixes and candidates
 // that fail.
-TEST(TextSearch, RegexWithAFixedStartMatchesTheLibrarys) {
+TEST_P(RegexWays, FixedStartMatchesTheLibrarys) {
     std::u32string longrun(3000, U'b');
     std::u32string filler;
     while (filler.size() < 4000) filler += U"x⍳ ab(\n";
@@ -347,7 +366,7 @@ TEST(TextSearch, RegexWithAFixedStartMatchesTheLibrarys) {
 // text, for matches that cross a window's end (long runs, the text's end),
 // lookbehinds, word boundaries and line starts at a window's start, \K, and
 // the forms searched over the whole text at once (\G, backtracking verbs).
-TEST(TextSearch, RegexByWindowsMatchesTheLibrarys) {
+TEST_P(RegexWays, ByWindowsMatchesTheLibrarys) {
     std::u32string filler;
     while (filler.size() < 40000) filler += U"x⍳ ab(\n12 ";
     const std::u32string run(17000, U'b');
@@ -371,7 +390,7 @@ TEST(TextSearch, RegexByWindowsMatchesTheLibrarys) {
 
 // A character the UTF-8 copy refuses anywhere in the text means no match,
 // also when it lies blocks after the first match.
-TEST(TextSearch, LiteralRefusesTheSameTexts) {
+TEST_P(RegexWays, LiteralAndRegexRefuseTheSameTexts) {
     auto s = std::make_unique<Search>();
     // a literal, a regular expression searched by windows
     for (const char32_t* p : {U"ab", U"[a]b"}) {
@@ -386,6 +405,21 @@ TEST(TextSearch, LiteralRefusesTheSameTexts) {
         t.back() = char32_t(0x10FFFF);
         EXPECT_EQ(s->find(t, false).first, 0);
     }
+}
+
+// Backtracking deeper than the machine code's stack allows is no match, not
+// a crash (the interpreter would take the process's stack that far).
+TEST(TextSearch, DeepBacktrackingFailsInMachineCode) {
+    auto s = std::make_unique<Search>();
+    ASSERT_EQ(s->compile(U"(a|b)*c", false, true), 0);
+    std::u32string t;
+    for (int i = 0; i < 100; i++) t += U"ab";
+    t += U"c";
+    EXPECT_EQ(s->find(t).first, 0);
+    if (!textsearch_machinecode(true)) GTEST_SKIP() << "machine code turned off";
+    t.pop_back();
+    for (int i = 0; i < 200000; i++) t += U"ab";
+    EXPECT_EQ(s->find(t + U"c").first, -1);
 }
 
 TEST(TextSearch, NameCharacters) {

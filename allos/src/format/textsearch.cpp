@@ -105,23 +105,62 @@ inline size_t encodeascii(const char32_t* text, size_t n, uint8_t*& d) {
     return i;
 }
 
-// Runs of ASCII, and characters in blocks of four while they all lie below
-// the surrogates and 16 bytes may be written at d (up to end): each
-// character's one to three bytes made in its lane, then gathered by one
-// shuffle.  The characters taken; d moves past their bytes.
-[[gnu::target("ssse3")]] size_t encodebmp(const char32_t* text, size_t n, uint8_t*& out, const uint8_t* end) {
+// The register operations the UTF-8 maker below is built on, one record per
+// register width: the characters of a step (lanes), the room a step's store
+// needs, the lanes of a comparison as bits, and the store of a step's bytes
+// (each character's one to three bytes made in its lane from the lane's low
+// byte, those of two bytes or more marked in two, of three in three): the
+// bytes written.  The lane arithmetic is the compiler's vector arithmetic,
+// made for the width of the maker it is inlined into.
+struct Lanes4 {
+    using V = int32_t __attribute__((vector_size(16)));
+    static constexpr size_t lanes = 4, room = 16;
+    [[gnu::target("ssse3")]] static unsigned bits(const V& m) { return unsigned(_mm_movemask_ps(_mm_castsi128_ps(__m128i(m)))); }
+    [[gnu::target("ssse3")]] static size_t put(const V& w, unsigned two, unsigned three, uint8_t* d) {
+        const unsigned m = two | three << 4;
+        const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(gather.shuffle[m]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(__m128i(w), order));
+        return gather.length[m];
+    }
+};
+// Each half gathered by its own row of the table and stored after the other
+// half's bytes: the second half's 16 bytes are stored up to 12 bytes on.
+struct Lanes8 {
+    using V = int32_t __attribute__((vector_size(32)));
+    static constexpr size_t lanes = 8, room = 28;
+    [[gnu::target("avx2")]] static unsigned bits(const V& m) { return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(__m256i(m)))); }
+    [[gnu::target("avx2")]] static size_t put(const V& w, unsigned two, unsigned three, uint8_t* d) {
+        const unsigned lo = (two & 15) | (three & 15) << 4, hi = two >> 4 | (three >> 4) << 4;
+        const __m256i order = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(gather.shuffle[lo]))),
+            _mm_load_si128(reinterpret_cast<const __m128i*>(gather.shuffle[hi])), 1);
+        const __m256i g = _mm256_shuffle_epi8(__m256i(w), order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(g));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + gather.length[lo]), _mm256_extracti128_si256(g, 1));
+        return size_t(gather.length[lo]) + gather.length[hi];
+    }
+};
+
+// Runs of ASCII, and characters R::lanes at a time while they all lie below
+// the surrogates and a step's store has room at d (up to end).  The
+// characters taken; out moves past their bytes.  (Inlined into the makers
+// below, which give the width's instructions; the operations take registers
+// by reference, so that a build that inlines nothing passes none between
+// functions of different instruction sets.)
+template <class R>
+inline size_t encodelanes(const char32_t* text, size_t n, uint8_t*& out, const uint8_t* end) {
+    using V = typename R::V;
+    // (a local pointer: the bytes stored might otherwise be taken to change it)
     uint8_t* d = out;
-    const __m128i below = _mm_set1_epi32(0xD7FF), one = _mm_set1_epi32(0x7F), two = _mm_set1_epi32(0x7FF),
-                  low6 = _mm_set1_epi32(0x3F), cont = _mm_set1_epi32(0x80), lead2 = _mm_set1_epi32(0xC0),
-                  lead3 = _mm_set1_epi32(0xE0);
     size_t i = 0;
-    while (i + 4 <= n && end - d >= 16) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    while (i + R::lanes <= n && size_t(end - d) >= R::room) {
+        V c;
+        std::memcpy(&c, text + i, sizeof c);
         // negative lanes are values past U+7FFFFFFF
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi32(c, below), _mm_srai_epi32(c, 31)))) break;
-        const __m128i wide2 = _mm_cmpgt_epi32(c, one), wide3 = _mm_cmpgt_epi32(c, two);
-        const int m = _mm_movemask_ps(_mm_castsi128_ps(wide2)) | _mm_movemask_ps(_mm_castsi128_ps(wide3)) << 4;
-        if (!m) {
+        if (R::bits((c > 0xD7FF) | (c < 0))) break;
+        const V wide2 = c > 0x7F, wide3 = c > 0x7FF;
+        const unsigned two = R::bits(wide2);
+        if (!two) {
             // ASCII: on in runs of sixteen where they stand
             const size_t k = encodeascii(text + i, n - i, d);
             if (k) {
@@ -129,71 +168,28 @@ inline size_t encodeascii(const char32_t* text, size_t n, uint8_t*& d) {
                 continue;
             }
         }
-        const __m128i last = _mm_or_si128(_mm_and_si128(c, low6), cont);
-        const __m128i mid = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(c, 6), low6), cont);
+        const V last = (c & 0x3F) | 0x80, mid = ((c >> 6) & 0x3F) | 0x80;
         // two bytes: 110xxxxx 10xxxxxx; three: 1110xxxx 10xxxxxx 10xxxxxx
-        const __m128i w2 = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(c, 6), lead2), _mm_slli_epi32(last, 8));
-        const __m128i w3 = _mm_or_si128(_mm_or_si128(_mm_srli_epi32(c, 12), lead3),
-                                        _mm_or_si128(_mm_slli_epi32(mid, 8), _mm_slli_epi32(last, 16)));
-        const __m128i w = _mm_or_si128(_mm_andnot_si128(wide2, c),
-                                       _mm_or_si128(_mm_and_si128(_mm_andnot_si128(wide3, wide2), w2), _mm_and_si128(wide3, w3)));
-        const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(gather.shuffle[m]));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(w, order));
-        d += gather.length[m];
-        i += 4;
+        const V w2 = (c >> 6) | 0xC0 | last << 8, w3 = (c >> 12) | 0xE0 | mid << 8 | last << 16;
+        const V w = (c & ~wide2) | (w2 & wide2 & ~wide3) | (w3 & wide3);
+        d += R::put(w, two, R::bits(wide3), d);
+        i += R::lanes;
     }
     out = d;
     return i;
 }
-
-// The same, eight characters a step: each half of the register gathered by
-// its own row of the table and stored after the other half's bytes.
-[[gnu::target("avx2")]] size_t encodebmp8(const char32_t* text, size_t n, uint8_t*& out, const uint8_t* end) {
-    // (a local pointer: the bytes stored might otherwise be taken to change it)
-    uint8_t* d = out;
-    const __m256i below = _mm256_set1_epi32(0xD7FF), one = _mm256_set1_epi32(0x7F), two = _mm256_set1_epi32(0x7FF),
-                  low6 = _mm256_set1_epi32(0x3F), cont = _mm256_set1_epi32(0x80), lead2 = _mm256_set1_epi32(0xC0),
-                  lead3 = _mm256_set1_epi32(0xE0);
-    size_t i = 0;
-    // the second half's 16 bytes are stored up to 12 bytes on
-    while (i + 8 <= n && end - d >= 28) {
-        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
-        if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpgt_epi32(c, below), _mm256_srai_epi32(c, 31)))) break;
-        const __m256i wide2 = _mm256_cmpgt_epi32(c, one), wide3 = _mm256_cmpgt_epi32(c, two);
-        const unsigned m2 = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(wide2))),
-                       m3 = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(wide3)));
-        if (!m2) {
-            const size_t k = encodeascii(text + i, n - i, d);
-            if (k) {
-                i += k;
-                continue;
-            }
-        }
-        const __m256i last = _mm256_or_si256(_mm256_and_si256(c, low6), cont);
-        const __m256i mid = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(c, 6), low6), cont);
-        const __m256i w2 = _mm256_or_si256(_mm256_or_si256(_mm256_srli_epi32(c, 6), lead2), _mm256_slli_epi32(last, 8));
-        const __m256i w3 = _mm256_or_si256(_mm256_or_si256(_mm256_srli_epi32(c, 12), lead3),
-                                           _mm256_or_si256(_mm256_slli_epi32(mid, 8), _mm256_slli_epi32(last, 16)));
-        const __m256i w = _mm256_or_si256(
-            _mm256_andnot_si256(wide2, c),
-            _mm256_or_si256(_mm256_and_si256(_mm256_andnot_si256(wide3, wide2), w2), _mm256_and_si256(wide3, w3)));
-        const unsigned lo = (m2 & 15) | (m3 & 15) << 4, hi = m2 >> 4 | (m3 >> 4) << 4;
-        const __m256i order =
-            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(gather.shuffle[lo]))),
-                                    _mm_load_si128(reinterpret_cast<const __m128i*>(gather.shuffle[hi])), 1);
-        const __m256i g = _mm256_shuffle_epi8(w, order);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(g));
-        d += gather.length[lo];
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_extracti128_si256(g, 1));
-        d += gather.length[hi];
-        i += 8;
-    }
-    out = d;
-    return i;
+[[gnu::target("ssse3"), gnu::flatten]] size_t encode4(const char32_t* text, size_t n, uint8_t*& out, const uint8_t* end) {
+    return encodelanes<Lanes4>(text, n, out, end);
 }
-// (the processor is asked at start-up, perhaps before the run-time library asks it)
-const bool hasssse3 = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
-const bool hasavx2 = __builtin_cpu_supports("avx2");
+[[gnu::target("avx2"), gnu::flatten]] size_t encode8(const char32_t* text, size_t n, uint8_t*& out, const uint8_t* end) {
+    return encodelanes<Lanes8>(text, n, out, end);
+}
+// The widest step the processor allows (asked at start-up, perhaps before
+// the run-time library asks it), and the widest the copy takes.
+const int cpulanes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"))  ? 8
+                     : __builtin_cpu_supports("ssse3")                       ? 4
+                                                                             : 1;
+int lanes = cpulanes;
 
 // n characters in UTF-8 at d, whose room ends at end: the bytes written, or
 // SIZE_MAX for a character the copy refuses.
@@ -201,8 +197,9 @@ size_t encode(const char32_t* text, size_t n, uint8_t* d, const uint8_t* end) {
     uint8_t* const start = d;
     size_t i = 0;
     while (i < n) {
-        if (hasavx2) i += encodebmp8(text + i, n - i, d, end);
-        i += hasssse3 ? encodebmp(text + i, n - i, d, end) : encodeascii(text + i, n - i, d);
+        // each narrower step takes what the wider leaves at the end
+        if (lanes >= 8) i += encode8(text + i, n - i, d, end);
+        i += lanes >= 4 ? encode4(text + i, n - i, d, end) : encodeascii(text + i, n - i, d);
         for (; i + 4 <= n && (text[i] | text[i + 1] | text[i + 2] | text[i + 3]) < 0x80; i += 4, d += 4)
             d[0] = uint8_t(text[i]), d[1] = uint8_t(text[i + 1]), d[2] = uint8_t(text[i + 2]), d[3] = uint8_t(text[i + 3]);
         if (i == n) break;
@@ -532,6 +529,52 @@ const char32_t* literalsearch(const char* lit, uint32_t litlen, bool caseless, D
     return d.result(valid, length);
 }
 
+// A compiled pattern as the library runs it: in machine code where it can
+// make that (the same matches), else by its interpreter.  The machine code
+// is kept for the latest patterns by their compiled bytes, each with a copy
+// of its own: a context lives in its caller's storage, which may move or go
+// without notice.  (Searches run on the interpreter's one thread.)
+struct Matcher {
+    const pcre* re;
+    const pcre_extra* extra;
+    // The library's search of w's bytes from byte off on.  (A search that
+    // backtracks deeper than the machine code's stack allows fails: the
+    // interpreter would take the process's stack that far.)
+    int exec(const Window& w, size_t off, int options, int* ov, int ovn) const {
+        return pcre_exec(re, extra, reinterpret_cast<const char*>(w.buf), int(w.bytes), int(off), options, ov, ovn);
+    }
+};
+struct Jitted {
+    pcre* re = nullptr;
+    size_t size = 0;
+    pcre_extra* extra = nullptr;
+};
+Jitted jitted[4];
+unsigned jitnext;
+bool usejit = true;
+Matcher matcher(const pcre* re, size_t size) {
+    static pcre_jit_stack* const stack = pcre_jit_stack_alloc(32 * 1024, 1024 * 1024);
+    if (!usejit || !stack) return {re, nullptr};
+    for (const Jitted& j : jitted)
+        if (j.re && j.size == size && std::memcmp(j.re, re, size) == 0) return {j.re, j.extra};
+    Jitted& j = jitted[jitnext++ % 4];
+    if (j.re) pcre_free_study(j.extra), std::free(j.re), j = Jitted{};
+    pcre* own = static_cast<pcre*>(std::malloc(size));
+    if (!own) return {re, nullptr};
+    std::memcpy(own, re, size);
+    const char* err = nullptr;
+    pcre_extra* extra = pcre_study(own, PCRE_STUDY_JIT_COMPILE | PCRE_STUDY_JIT_PARTIAL_HARD_COMPILE, &err);
+    int jit = 0;
+    if (!extra || pcre_fullinfo(own, extra, PCRE_INFO_JIT, &jit) != 0 || !jit) {
+        pcre_free_study(extra);
+        std::free(own);
+        return {re, nullptr};
+    }
+    pcre_assign_jit_stack(extra, nullptr, stack);
+    j = Jitted{own, size, extra};
+    return {own, extra};
+}
+
 // The characters before a window's first start that the library may look
 // at: its longest lookbehind, and one more for an assertion at the
 // lookbehind's start (a word boundary, a line start); a window after the
@@ -560,16 +603,15 @@ constexpr size_t WINDOWCHARS = 1 << 14;
 // end a possible match reaches is made anew from that match's start, twice
 // as long.  False when the text holds a character the copy refuses, or no
 // memory is left.
-bool windowsearch(const pcre* re, Direct& d, size_t n, size_t from, size_t chunk) {
-    const size_t behind = lookbehind(re);
+bool windowsearch(const Matcher& m, Direct& d, size_t n, size_t from, size_t chunk) {
+    const size_t behind = lookbehind(m.re);
     Window w{d.text, n};
     int ov[192];
     bool ok = true;
     while (from < n) {
         if (from >= w.we && !w.open(from, behind, chunk)) break;
         const size_t off = w.byteof(from);
-        const int r = pcre_exec(re, nullptr, reinterpret_cast<const char*>(w.buf), int(w.bytes), int(off),
-                                windowoptions(w), ov, 192);
+        const int r = m.exec(w, off, windowoptions(w), ov, 192);
         if (r == PCRE_ERROR_PARTIAL) {
             // No match starts before the partial one's earliest character.
             const size_t at = size_t(ov[0]) > off ? w.charof(size_t(ov[0])) : from;
@@ -601,18 +643,17 @@ bool windowsearch(const pcre* re, Direct& d, size_t n, size_t from, size_t chunk
 // the text from there, made anew once a start passes its end and extended
 // while the library reports that a match may go on past it.  The same
 // matches as the library's over the whole copy, which tries every start.
-const char32_t* prefixsearch(const pcre* re, const char* lit, uint32_t litlen, bool caseless, Direct d, size_t n,
+const char32_t* prefixsearch(const Matcher& m, const char* lit, uint32_t litlen, bool caseless, Direct d, size_t n,
                              size_t* length) {
     constexpr size_t WINDOW = 16;
-    const size_t behind = lookbehind(re);
+    const size_t behind = lookbehind(m.re);
     Window w{d.text, n};
     int ov[192];
     const bool valid = eachstart(lit, litlen, caseless, d.text, n, [&](size_t i) {
         if (i >= w.we && !w.open(i, behind, WINDOW)) return true;
         const size_t off = w.byteof(i);
         for (;;) {
-            const int r = pcre_exec(re, nullptr, reinterpret_cast<const char*>(w.buf), int(w.bytes), int(off),
-                                    windowoptions(w) | PCRE_ANCHORED, ov, 192);
+            const int r = m.exec(w, off, windowoptions(w) | PCRE_ANCHORED, ov, 192);
             if (r == PCRE_ERROR_PARTIAL) {
                 if (!w.extend(w.we + (w.we - w.ws) < n ? w.we + (w.we - w.ws) : n)) return true;
                 continue;
@@ -629,6 +670,18 @@ const char32_t* prefixsearch(const pcre* re, const char* lit, uint32_t litlen, b
 }  // namespace
 
 char* toutf8z(const char32_t* text, size_t n, size_t* bytes, int* err) { return utf8copy(text, n, bytes, err); }
+
+bool textsearch_machinecode(bool on) {
+    const bool was = usejit;
+    usejit = on;
+    return was;
+}
+
+int toutf8_lanes(int most) {
+    const int was = lanes;
+    lanes = most < cpulanes ? most : cpulanes;
+    return was;
+}
 
 int textsearch_compile(const char32_t* pattern, void* ctx, const void* end, size_t n, bool caseless, bool regex,
                        bool wholeword) {
@@ -704,18 +757,19 @@ const char32_t* textsearch(const void* ctx, const char32_t* text, size_t n, size
     std::memcpy(&mode, ctx, sizeof mode);
     std::memcpy(&litlen, static_cast<const char*>(ctx) + LITERAL_LEN_AT, sizeof litlen);
     const pcre* re = reinterpret_cast<const pcre*>(static_cast<const char*>(ctx) + PATTERN_AT);
-    if (litlen && n <= MAXDIRECT) {
-        size_t size = 0;
-        pcre_fullinfo(re, nullptr, PCRE_INFO_SIZE, &size);
-        const char* lit = static_cast<const char*>(ctx) + literalat(size);
-        const Direct d{text, first, (mode & MODE_KIND) == MODE_WORD, whole, wholelen};
-        const uint32_t len = litlen & LIT_LENGTH;
-        if (litlen & LIT_PREFIX) return prefixsearch(re, lit, len, litlen & LIT_CASELESS, d, n, length);
-        return literalsearch(lit, len, litlen & LIT_CASELESS, d, n, length);
-    }
+    size_t size = 0;
+    pcre_fullinfo(re, nullptr, PCRE_INFO_SIZE, &size);
     Direct d{text, first, (mode & MODE_KIND) == MODE_WORD, whole, wholelen};
+    const bool direct = litlen && n <= MAXDIRECT;
+    const char* lit = static_cast<const char*>(ctx) + literalat(size);
+    const uint32_t len = litlen & LIT_LENGTH;
+    if (direct && !(litlen & LIT_PREFIX)) return literalsearch(lit, len, litlen & LIT_CASELESS, d, n, length);
+    const Matcher m = matcher(re, size);
+    // A fixed start is looked for in the 32-bit text when the library has
+    // only its interpreter (in machine code it searches faster itself).
+    if (direct && !m.extra) return prefixsearch(m, lit, len, litlen & LIT_CASELESS, d, n, length);
     // A text of more characters than the library takes bytes is refused.
-    const bool ok = n <= 2147483647u && windowsearch(re, d, n, 0, mode & MODE_WHOLETEXT ? n : size_t(WINDOWCHARS));
+    const bool ok = n <= 2147483647u && windowsearch(m, d, n, 0, mode & MODE_WHOLETEXT ? n : size_t(WINDOWCHARS));
     return d.result(ok, length);
 }
 

@@ -30,6 +30,16 @@ bool isnamechar(char32_t c);
 // value above U+10FFFF, 3 more than 2147483647 bytes.
 char* toutf8z(const char32_t* text, size_t n, size_t* bytes, int* err);
 
+// The most characters the UTF-8 copy makes in one step (8, 4 or 1),
+// kept to what the processor allows: tests lower it to check each width.
+// The limit before.
+int toutf8_lanes(int most);
+
+// Whether regular expressions are searched in the library's machine code
+// where it has that (else by its interpreter, with a fixed start looked for
+// in the 32-bit text): tests turn it off to check both.  The setting before.
+bool textsearch_machinecode(bool on);
+
 // Compile n characters of pattern into the context storage from ctx to end:
 // 0, or an error code 1 to 4.  Without regex the pattern is matched
 // literally.
