@@ -70,6 +70,7 @@ enum NodeKind : uint8_t {
     NK_MASSIGN,    // the slots of items a .. a + f - 1 := the items of b
     NK_INDEX,      // a[items b .. b + f - 1], first axis first (-1 elided)
     NK_FOLDED,     // a value computed while compiling, symbol entry a
+    NK_IASSIGN,    // the index node a of a local, assigned b through the function fk, f (58: the plain arrow)
 };
 // Functions of an application.
 // FK_CONST: a derived function the code names as a constant of its own;
@@ -680,12 +681,11 @@ struct Parse {
         }
     }
 
-    // A[I;J...] at the closing bracket: the index segments, rightmost first,
-    // then the value indexed (an atom, perhaps indexed itself).  A bracket
-    // after a function is its axis, not compiled.
-    int indexed() {
-        W pos = tok().start;
-        int seg[MAXAXES];
+    // The index segments of [I;J...] at its closing bracket into seg,
+    // rightmost first, and the opening bracket's position into pos: their
+    // count, or -1.
+    int segments(int* seg, W* pos) {
+        *pos = tok().start;
         int n = 0;
         i++;
         for (;;) {
@@ -702,10 +702,28 @@ struct Parse {
             seg[n++] = e;
             bool last = tok().code == TK_LBRACK;
             // An error of the indexing points at its opening bracket.
-            if (last) pos = tok().start;
+            if (last) *pos = tok().start;
             i++;
-            if (last) break;
+            if (last) return n;
         }
+    }
+
+    // The index node of value v with n segments, rightmost first.
+    int indexnode(int v, const int* seg, int n, W pos) {
+        int x = node(c, NK_INDEX, v, c.nitems, pos);
+        c.nodes[x].f = n;
+        for (int k = n - 1; k >= 0; k--) c.items[c.nitems++] = seg[k];
+        return x;
+    }
+
+    // A[I;J...] at the closing bracket: the index segments, then the value
+    // indexed (an atom, perhaps indexed itself).  A bracket after a function
+    // is its axis, not compiled.
+    int indexed() {
+        W pos;
+        int seg[MAXAXES];
+        int n = segments(seg, &pos);
+        if (n < 0) return -1;
         if (i >= c.ntoks) {
             reason(c, ERR_SYNTAX, pos, true, u"Indexing requires a left argument");
             return -1;
@@ -718,9 +736,37 @@ struct Parse {
             nonce(u"Unsupported axis", true);
             return -1;
         }
-        int x = node(c, NK_INDEX, v, c.nitems, pos);
-        c.nodes[x].f = n;
-        for (int k = n - 1; k >= 0; k--) c.items[c.nitems++] = seg[k];
+        return indexnode(v, seg, n, pos);
+    }
+
+    // A[I;J...]←value, or A[I;J...] f←value with the modifier fk and fv at
+    // fpos, the closing bracket at the current token: A must be a local
+    // that already has its slot.  One node: the target's index node (its
+    // value the local), the value, the modifier (the plain arrow, code 58,
+    // for none).
+    int indexassign(int value, W pos, FnKind fk, int32_t fv, W fpos) {
+        W at;
+        int seg[MAXAXES];
+        int n = segments(seg, &at);
+        if (n < 0) return -1;
+        if (i >= c.ntoks || tok().code < TK_NAME) {
+            reason(c, ERR_NONCE, i < c.ntoks ? tok().start : at, true, u"Unsupported indexed assignment");
+            return -1;
+        }
+        const Token& t = tok();
+        // In a dfn a name first given its value later is the non-local one here.
+        if (c.dfn && (c.cls[t.a] & CL_LOCAL) && !(c.cls[t.a] & CL_CAPTURED) && c.slotof[t.a] < 0) {
+            reason(c, ERR_NONCE, t.start, false, u"Name used both locally and non-locally");
+            return -1;
+        }
+        int s = target(t);
+        if (s < 0) return -1;
+        i++;
+        forget(c, s);
+        int x = node(c, NK_IASSIGN, indexnode(node(c, NK_LOCAL, s, 0, t.start), seg, n, at), value, pos);
+        c.nodes[x].fk = fk;
+        c.nodes[x].f = fv;
+        if (fk != FK_CODE || fv != CODE_ASSIGN) c.nodes[x].pos = fpos;
         return x;
     }
 
@@ -803,6 +849,7 @@ struct Parse {
         }
         if (!pasttarget(stopcode)) return -1;
         const Token& n = tok();
+        if (n.code == TK_RBRACK) return indexassign(value, pos, fk, fv, fpos);
         if (n.code < TK_NAME) {
             reason(c, ERR_NONCE, n.start, true, u"Unsupported modified assignment");
             return -1;
@@ -1319,6 +1366,11 @@ struct Parse {
                     if (right < 0) return -1;
                     continue;
                 }
+                if (n.code == TK_RBRACK) {
+                    right = indexassign(right, pos, FK_CODE, CODE_ASSIGN, pos);
+                    if (right < 0) return -1;
+                    continue;
+                }
                 if (n.code == TK_SYSVAR) {
                     if (c.dfn && (n.a == SV_QTRAP || n.a == SV_QSM || n.a == SV_QSE || n.a == SV_QDMX)) {
                         nonce(u"Unsupported system variable: %s", false, sysnametext(n.a, SNK_VAR));
@@ -1795,6 +1847,57 @@ bool deadslot(const Comp& c, int32_t slot) {
     return false;
 }
 
+// The value of index node x into the result register: the indices first,
+// the last axis's first, as the tokens run (those that are not leaves wait
+// in slots), then the value indexed.  With a wrap slot the indexing makes
+// the selection of an assignment to that local instead.
+void genindex(Comp& c, const Node& x, int wrap) {
+    uint32_t kind, idx;
+    int32_t value = x.a, first = x.b, count = x.f;
+    W pos = x.pos;
+    int temps[MAXAXES];
+    int nt = 0;
+    for (int k = count - 1; k >= 0; k--) {
+        int item = c.items[first + k];
+        temps[k] = -1;
+        if (item < 0 || leaf(c, item, &kind, &idx)) continue;
+        gen(c, item, true);
+        temps[k] = tempslot(c);
+        nt++;
+        emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(temps[k])));
+    }
+    if (wrap >= 0) emit(c, bc_word(BCO_WRAP, BCR_LARG, false, BCK_SLOT, uint32_t(wrap)));
+    else genreg(c, value, BCR_LARG);
+    int item0 = c.items[first];
+    if (item0 < 0) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RARG));
+    else if (temps[0] >= 0) emit(c, ld(BCR_RARG, false, BCK_SLOT, uint32_t(temps[0])));
+    else genreg(c, item0, BCR_RARG);
+    emit(c, bc_number(BCO_BRACKETINDEX, 0, wrap >= 0));
+    for (int k = count - 1; k >= 1; k--) {
+        int item = c.items[first + k];
+        if (item < 0) emit(c, BCO_ARGUMENT);
+        else if (temps[k] >= 0) emit(c, bc_word(BCO_ARGUMENT, 0, false, BCK_SLOT, uint32_t(temps[k])));
+        else if (leaf(c, item, &kind, &idx)) emit(c, bc_word(BCO_ARGUMENT, 0, true, kind, idx));
+    }
+    emit(c, bc_number(BCO_TOKOFF, uint32_t(pos)));
+    while (nt-- > 0) freetemp(c);
+}
+
+// The function of an application into the function register: its code
+// (nothing emitted) for a primitive, else 0.
+uint32_t genfn(Comp& c, FnKind fk, int32_t f) {
+    switch (fk) {
+    case FK_CODE: return uint32_t(f);
+    case FK_SELF: emit(c, ld(BCR_PFUN, true, BCK_OPERAND, 0)); break;
+    case FK_CONST: emit(c, ld(BCR_PFUN, true, BCK_RAWLST, uint32_t(f))); break;
+    case FK_DERIVED: genderived(c, c.dervs[f]); break;
+    case FK_NESTED: genoptos(c, f); break;
+    case FK_OPERAND: emit(c, ld(BCR_PFUN, true, BCK_OPERAND, uint32_t(f))); break;
+    default: emit(c, ld(BCR_PFUN, true, BCK_SYMFN, uint32_t(f))); break;
+    }
+    return 0;
+}
+
 // The value of node n into the result register (want: something uses it).
 void gen(Comp& c, int n, bool want) {
     const Node& x = c.nodes[n];
@@ -1842,36 +1945,37 @@ void gen(Comp& c, int n, bool want) {
         freetemp(c);
         return;
     }
-    case NK_INDEX: {
-        // The indices first, the last axis's first, as the tokens run; those
-        // that are not leaves wait in slots.
-        int32_t value = x.a, first = x.b, count = x.f;
-        W pos = x.pos;
-        int temps[MAXAXES];
-        int nt = 0;
-        for (int k = count - 1; k >= 0; k--) {
-            int item = c.items[first + k];
-            temps[k] = -1;
-            if (item < 0 || leaf(c, item, &kind, &idx)) continue;
-            gen(c, item, true);
-            temps[k] = tempslot(c);
-            nt++;
-            emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(temps[k])));
+    case NK_INDEX: return genindex(c, x, -1);
+    case NK_IASSIGN: {
+        // The value first, waiting in a slot; then the indices, the target's
+        // selection made from its slot (which holds the target's variable
+        // meanwhile), and the arrow or the modified arrow applied.
+        const Node& target = c.nodes[x.a];
+        int32_t slot = c.nodes[target.a].a;
+        gen(c, x.b, true);
+        int t = tempslot(c);
+        emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(t)));
+        genindex(c, target, slot);
+        emit(c, ld(BCR_LARG, false, BCK_REG, BCR_RSLT));
+        emit(c, ld(BCR_RARG, false, BCK_SLOT, uint32_t(t)));
+        freetemp(c);
+        uint32_t code = CODE_ASSIGN;
+        if (x.fk != FK_CODE || x.f != CODE_ASSIGN) {
+            code = 0;
+            uint32_t fn = genfn(c, x.fk, x.f);
+            int m = -1;
+            if (!fn) {
+                m = tempslot(c);
+                emit(c, st(BCR_PFUN, false, BCK_SLOT, uint32_t(m)));
+            }
+            emit(c, bc_number(BCO_DERV, CODE_ASSIGN));
+            emit(c, fn ? ld(BCR_LPFUN, true, BCK_CODE, fn) : ld(BCR_LPFUN, false, BCK_SLOT, uint32_t(m)));
+            if (m >= 0) freetemp(c);
         }
-        genreg(c, value, BCR_LARG);
-        int item0 = c.items[first];
-        if (item0 < 0) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RARG));
-        else if (temps[0] >= 0) emit(c, ld(BCR_RARG, false, BCK_SLOT, uint32_t(temps[0])));
-        else genreg(c, item0, BCR_RARG);
-        emit(c, bc_number(BCO_BRACKETINDEX, 0));
-        for (int k = count - 1; k >= 1; k--) {
-            int item = c.items[first + k];
-            if (item < 0) emit(c, BCO_ARGUMENT);
-            else if (temps[k] >= 0) emit(c, bc_word(BCO_ARGUMENT, 0, false, BCK_SLOT, uint32_t(temps[k])));
-            else if (leaf(c, item, &kind, &idx)) emit(c, bc_word(BCO_ARGUMENT, 0, true, kind, idx));
-        }
-        emit(c, bc_number(BCO_TOKOFF, uint32_t(pos)));
-        while (nt-- > 0) freetemp(c);
+        emit(c, bc_number(BCO_EVAL, code, want ? 1 : 0));
+        emit(c, bc_number(BCO_TOKOFF, uint32_t(x.pos)));
+        emit(c, bc_word(BCO_UNWRAP, 0, false, BCK_SLOT, uint32_t(slot)));
+        if (!want) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RSLT));
         return;
     }
     case NK_SYSASSIGN: {
@@ -1914,14 +2018,7 @@ void gen(Comp& c, int n, bool want) {
         FnKind fk = x.fk;
         W pos = x.pos;
         genargs(c, x.a, x.b);
-        uint32_t code = 0;
-        if (fk == FK_CODE) code = uint32_t(f);
-        else if (fk == FK_SELF) emit(c, ld(BCR_PFUN, true, BCK_OPERAND, 0));
-        else if (fk == FK_CONST) emit(c, ld(BCR_PFUN, true, BCK_RAWLST, uint32_t(f)));
-        else if (fk == FK_DERIVED) genderived(c, c.dervs[f]);
-        else if (fk == FK_NESTED) genoptos(c, f);
-        else if (fk == FK_OPERAND) emit(c, ld(BCR_PFUN, true, BCK_OPERAND, uint32_t(f)));
-        else emit(c, ld(BCR_PFUN, true, BCK_SYMFN, uint32_t(f)));
+        uint32_t code = genfn(c, fk, f);
         emit(c, bc_number(BCO_EVAL, code, want ? 1 : 0));
         emit(c, bc_number(BCO_TOKOFF, uint32_t(pos)));
         return;
@@ -1964,6 +2061,11 @@ int statement(Comp& c, int helper, W lo, W hi, bool* branch = nullptr) {
 
 // ---- dfns -----------------------------------------------------------------------------------
 
+int idat(Comp& c, W p) { return c.b[p]; }
+W linkat(Comp& c, W p) { return W(c.b[p - 2]) << 8 | c.b[p - 1]; }
+// The code byte of the last token of the statement that the marker at p ends.
+W lastbefore(Comp& c, W p) { return p - (idat(c, p) == SID_DFNLINEEND ? 6 : 4); }
+
 // In a dfn every name assigned is local: a first pass over its statements
 // marks them (their slots are given when the assignment is met).
 void dfnlocals(Comp& c, W open, W close) {
@@ -1979,7 +2081,9 @@ void dfnlocals(Comp& c, W open, W close) {
     };
     int right = -1;   // the code of the token right of t, blanks skipped
     int nested = 0;   // the braces of nested dfns around t: their names are theirs
-    for (W p = close; p > open;) {
+    // From the last token before the closing brace's marker (the marker's
+    // own bytes read as tokens could stop the pass early).
+    for (W p = lastbefore(c, close); p > open;) {
         Token t, n;
         W s = tokread(c.b, open, p, &t);
         if (s < 0) return;
@@ -1999,10 +2103,6 @@ void dfnlocals(Comp& c, W open, W close) {
     }
 }
 
-int idat(Comp& c, W p) { return c.b[p]; }
-W linkat(Comp& c, W p) { return W(c.b[p - 2]) << 8 | c.b[p - 1]; }
-// The code byte of the last token of the statement that the marker at p ends.
-W lastbefore(Comp& c, W p) { return p - (idat(c, p) == SID_DFNLINEEND ? 6 : 4); }
 // The first byte after the marker at p (its code byte follows its id).
 W after(W p) { return p + 2; }
 
@@ -2105,8 +2205,9 @@ void compiledfn(Comp& c, int helper, W entry, W unit) {
             guardjump = emit(c, bc_number(BCO_JUMPFALSE, 0));
         } else if (e >= 0) {
             NodeKind k = c.nodes[e].kind;
-            bool assign = k == NK_ASSIGN || k == NK_SYSASSIGN || k == NK_MASSIGN;
-            bool novalue = k == NK_ASSIGN && c.nodes[e].f == 1;
+            bool assign = k == NK_ASSIGN || k == NK_SYSASSIGN || k == NK_MASSIGN || k == NK_IASSIGN;
+            bool novalue = (k == NK_ASSIGN && c.nodes[e].f == 1) ||
+                           (k == NK_IASSIGN && (c.nodes[e].fk != FK_CODE || c.nodes[e].f != CODE_ASSIGN));
             if (assign && !guardexpr && !last) {
                 gen(c, e, false);
             } else if (novalue) {

@@ -495,6 +495,33 @@ W bracket(W ip) {
     return tok + 1;
 }
 
+// wrap: the value of slot s becomes the value of a variable of no name,
+// which the slot holds until unwrap and the left register names: the
+// target of an indexed assignment, which stores into the value in place
+// when nothing else holds it.  Released, the variable takes its value with
+// it.
+void wrap(uint32_t s) {
+    if (!slots(sitop())[s]) fail(ERR_VALUE, __LINE__);
+    W* node = sym_newnode(u"", 0, 0);
+    W& at = slots(sitop())[s];
+    node[SYM_VALUE] = at;
+    symsetclass(node, NC_VAR);
+    at = A(node);
+    setreg(regslot(BCR_LARG), si_ref(A(node)));
+}
+
+// unwrap, and a frame's slots read while an error stops it: a slot that
+// holds the variable of a wrap takes back its value.
+void unwrap(W& at) {
+    if (!isref(at) || pkind(P(at)) != PK_SYMBOL) return;
+    W* node = P(at);
+    at = node[SYM_VALUE];
+    node[SYM_VALUE] = 0;
+    symsetclass(node, NC_UNDEF);
+    W n = A(node);
+    drop(n);
+}
+
 // :InEach over r: a vector (or scalar) of arrays of one shape, the
 // iterations the items of each; a simple vector's arrays are its scalars.
 W eachcount(W r) {
@@ -778,9 +805,8 @@ bool condition() {
         case BCO_BRACKETINDEX: ip = bracket(ip); break;
         case BCO_DERV: derv(v); ip++; break;
         case BCO_OPTOS: optos(v, bc_value(cb[ip + 1])); ip += 2; break;
-        case BCO_WRAP: case BCO_UNWRAP:
-            setpos(ip);
-            fail(ERR_NONCE, __LINE__);
+        case BCO_WRAP: setpos(ip + 1); wrap(bc_index(w)); ip++; break;
+        case BCO_UNWRAP: unwrap(slots(sitop())[bc_index(w)]); ip++; break;
         default:   // ret, and any word that is not an instruction
             setpos(ip);
             ip = ret(w >> 5 & 1);
@@ -971,6 +997,7 @@ bool asdfncall(W* f) {
     f = sitop();
     W bound = 0;
     for (W s = 0; s < nslots; s++) {
+        unwrap(slots(f)[s]);
         std::swap(value(s), slots(f)[s]);
         if (names[s] >= 0 && value(s)) bound++;
     }
@@ -1046,7 +1073,10 @@ bool suspendframe() {
             W* vs = quadvarslot(int(k));
             d[j++] = vs ? si_ref(*vs) : 0;
         }
-    for (W k = nsys; k < nslots; k++) std::swap(d[k], slots(f)[k]);
+    for (W k = nsys; k < nslots; k++) {
+        unwrap(slots(f)[k]);
+        std::swap(d[k], slots(f)[k]);
+    }
     bcpop();
     fnreg() = si_ref(keep[0].pocket);
     W* run = si_entercall();
