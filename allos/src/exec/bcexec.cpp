@@ -33,6 +33,8 @@
 #include "state/symtab.h"
 #include "state/thread.h"
 #include "state/util.h"
+#include "structural/iass.h"
+#include "structural/mixed.h"
 #include "structural/index.h"
 #include "sysfns/quadcons.h"
 #include "sysfns/quadvar.h"
@@ -522,6 +524,53 @@ void unwrap(W& at) {
     drop(n);
 }
 
+// bracketindex leftval at ip followed by the plain arrow (the selection in
+// the left register, the value moved from a slot into the right, eval of
+// 58): simple indices into a simple target that nothing else holds, and a
+// value it holds as it is, are stored in place without a selection, as the
+// executor stores them.  The word to go on at (the unwrap), or -1 with
+// nothing changed.
+W bracketassign(W ip) {
+    const uint32_t* cb = codebase();
+    W tok = ip + 1;
+    while (bc_op(cb[tok]) == BCO_ARGUMENT) tok++;
+    uint32_t lv = cb[tok + 1], rv = cb[tok + 2], ev = cb[tok + 3];
+    W n = tok - ip;
+    if (lv != bc_word(BCO_LOAD, BCR_LARG, false, BCK_REG, BCR_RSLT) || bc_op(rv) != BCO_LOAD ||
+        bc_reg(rv) != BCR_RARG || bc_kind(rv) != BCK_SLOT || bc_copy(rv) || bc_op(ev) != BCO_EVAL ||
+        bc_value(ev) != CODE_ASSIGN || n > W(MAXRANK))
+        return -1;
+    // The indices, first axis first: the right register's, then the
+    // argument words', last first.
+    W index[MAXRANK];
+    index[0] = reg(REG_RIGHT).pocket;
+    for (W k = ip + 1; k < tok; k++) {
+        W* at = cb[k] == BCO_ARGUMENT ? nullptr : location(cb[k]);
+        if (cb[k] != BCO_ARGUMENT && !at) return -1;
+        index[n - (k - ip)] = at ? *at : 0;
+    }
+    W left = reg(REG_LEFT).pocket;
+    W* node = P(left);
+    W a = node[SYM_VALUE];
+    W& v = slots(sitop())[bc_index(rv)];
+    UW k;
+    if (!isref(a) || !isref(v)) return -1;
+    const uint32_t timed = monactive ? monstart(a, 0, MON_INDEXASSIGN, 0, v) : 0;
+    if (iassposition(P(a), index, int(n), &k) ? !iasswrite(node, k, &v) : !iassarray(node, index, int(n), &v)) {
+        if (timed) monstop(timed);
+        return -1;
+    }
+    if (timed) monstop(timed);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    for (W j = ip + 1; j < tok; j++)
+        if (cb[j] != BCO_ARGUMENT && !bc_copy(cb[j])) si_drop(location(cb[j]));
+    si_drop(&reg(REG_LEFT).pocket);
+    W& held = slots(sitop())[bc_index(rv)];
+    if (ev >> 5 & 1) setreg(regslot(BCR_RSLT), held), held = 0;
+    else si_drop(&held);
+    return tok + 5;
+}
+
 // :InEach over r: a vector (or scalar) of arrays of one shape, the
 // iterations the items of each; a simple vector's arrays are its scalars.
 W eachcount(W r) {
@@ -802,7 +851,11 @@ bool condition() {
             setpos(ip + 1);
             errpos() = W(readpos() - linebase());
             aplerror(v, 0, 0, "bcexec", __LINE__);
-        case BCO_BRACKETINDEX: ip = bracket(ip); break;
+        case BCO_BRACKETINDEX: {
+            W to = w >> 5 & 1 ? bracketassign(ip) : -1;
+            ip = to >= 0 ? to : bracket(ip);
+            break;
+        }
         case BCO_DERV: derv(v); ip++; break;
         case BCO_OPTOS: optos(v, bc_value(cb[ip + 1])); ip += 2; break;
         case BCO_WRAP: setpos(ip + 1); wrap(bc_index(w)); ip++; break;
