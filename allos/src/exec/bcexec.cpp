@@ -35,6 +35,7 @@
 #include "state/util.h"
 #include "structural/iass.h"
 #include "structural/mixed.h"
+#include "structural/selassi.h"
 #include "structural/index.h"
 #include "sysfns/quadcons.h"
 #include "sysfns/quadvar.h"
@@ -502,14 +503,30 @@ W bracket(W ip) {
 // target of an indexed assignment, which stores into the value in place
 // when nothing else holds it.  Released, the variable takes its value with
 // it.
-void wrap(uint32_t s) {
-    if (!slots(sitop())[s]) fail(ERR_VALUE, __LINE__);
+//
+// With the copy flag, for a selective assignment: the value is the result
+// register's (the local keeps its own), the variable waits in slot s, and
+// the result register takes a selection reference to it.
+void wrap(uint32_t w) {
+    uint32_t s = bc_index(w);
+    bool selective = bc_copy(w);
+    W& from = selective ? reg(REG_RESULT).pocket : slots(sitop())[s];
+    if (!from) fail(ERR_VALUE, __LINE__);
     W* node = sym_newnode(u"", 0, 0);
-    W& at = slots(sitop())[s];
-    node[SYM_VALUE] = at;
+    W& v = selective ? reg(REG_RESULT).pocket : slots(sitop())[s];
+    node[SYM_VALUE] = v;
+    v = 0;
     symsetclass(node, NC_VAR);
-    at = A(node);
-    setreg(regslot(BCR_LARG), si_ref(A(node)));
+    slots(sitop())[s] = A(node);
+    if (!selective) return setreg(regslot(BCR_LARG), si_ref(A(node)));
+    ProtectedLocal target, value;
+    protpush(&target, si_ref(A(node)));
+    protpush(&value, si_ref(node[SYM_VALUE]));
+    W ref = selrefnew(&target, &value);
+    kindword(P(ref)) |= SRF_SELECTIVE;
+    protdrop(&value);
+    protdrop(&target);
+    reg(REG_RESULT).pocket = ref;
 }
 
 // unwrap, and a frame's slots read while an error stops it: a slot that
@@ -858,7 +875,7 @@ bool condition() {
         }
         case BCO_DERV: derv(v); ip++; break;
         case BCO_OPTOS: optos(v, bc_value(cb[ip + 1])); ip += 2; break;
-        case BCO_WRAP: setpos(ip + 1); wrap(bc_index(w)); ip++; break;
+        case BCO_WRAP: setpos(ip + 1); wrap(w); ip++; break;
         case BCO_UNWRAP: unwrap(slots(sitop())[bc_index(w)]); ip++; break;
         default:   // ret, and any word that is not an instruction
             setpos(ip);

@@ -147,7 +147,10 @@ void putword(Text& t, uint32_t w) {
     case BCO_FORCOND: return put(t, "forcond"), putuslots(t, w);
     case BCO_FORVELT: return put(t, "forvelt"), putuslots(t, w);
     case BCO_ERROR: return put(t, "error %u", v);
-    case BCO_WRAP: return put(t, "wrap "), putoperand(t, w);
+    case BCO_WRAP:
+        put(t, "wrap ");
+        if (bc_copy(w)) put(t, "%s, ", regnames[bc_reg(w)]);   // a selection reference to the variable
+        return putoperand(t, w);
     case BCO_UNWRAP: return put(t, "unwrap "), putoperand(t, w);
     default: return put(t, "???");
     }
