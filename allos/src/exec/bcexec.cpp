@@ -1025,9 +1025,11 @@ W namewords(W node) {
 // allocate (the slots' holder, the frame it pushes, its names' words, its
 // loops) is reserved first.  False, with nothing changed, when the workspace
 // cannot give it; the frame is then left for its caller.  wsreserveend ends it.
+bool roomless;
 bool reserveconversion(W nslots, W framewords, W names, int nloops) {
     W need = arraywords(ET_NESTED, 1, UW(nslots)) + framewords + LF_ENTRIES + names + nloops * LOOPWORDS + CONVSLACK;
-    return guarded([&] { wsreserve(need); });
+    roomless = !guarded([&] { wsreserve(need); });
+    return !roomless;
 }
 
 // The compiled dfn at the head (its frames above cut back) goes on as the
@@ -1107,6 +1109,7 @@ bool asdfncall(W* f) {
 // inside go on from the tokens.  A compiled dfn goes on as the executor's
 // call of it.  False for a locked function and a frame whose position is lost.
 bool suspendframe() {
+    roomless = false;
     W* f = sitop();
     W* fn = P(f[BC_FN]);
     if (!isref(f[BC_FN])) return false;
@@ -1198,6 +1201,8 @@ bool bc_usable(W* fn) {
     kindword(code) |= KW_BCCHECKED;
     return true;
 }
+
+bool bc_roomless() { return roomless; }
 
 bool bc_waiting() {
     W* f = sitop();
