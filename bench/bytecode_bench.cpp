@@ -43,4 +43,13 @@ BENCHMARK_CAPTURE(forloop, tokens, 0, U"⎕FX 'r←tkfor n;i;s' 's←0' ':For i 
                   U"r←tkfor 1000000")
     ->Unit(benchmark::kMillisecond);
 
+// The same loop storing the loop variable into a local vector by index
+// (stored in place, compiled and uncompiled).
+BENCHMARK_CAPTURE(forloop, indexcompiled, 5,
+                  U"⎕FX 'r←bcix n;i' 'r←n⍴0' ':For i :In ⍳n' 'r[i]←i' ':EndFor'", U"r←bcix 1000000")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(forloop, indextokens, 0,
+                  U"⎕FX 'r←tkix n;i' 'r←n⍴0' ':For i :In ⍳n' 'r[i]←i' ':EndFor'", U"r←tkix 1000000")
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -46,7 +46,8 @@ mg
       ⎕FX 'r←mi x;a' 'a←⍳3' 'a[2]+←x' 'r←a'
 mi
       2(400⌶)'mi'
-16 2 0  Unsupported modified assignment 
+      (1(400⌶)'mi')(mi 5)
+1  1 7 3 
       ⎕FX 'r←mc x;a' 'a←0' 'r←a+←x'
 mc
       2(400⌶)'mc'

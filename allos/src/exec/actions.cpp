@@ -127,18 +127,6 @@ void idiommarker(uint8_t* p, uint8_t d, uint8_t n) {
     readpos() = linebase() + marker;
 }
 
-// Selection primitives: those that may stand between the target of a
-// selective assignment and its opening parenthesis (¨ among them).
-bool selectiontoken(uint8_t c) {
-    switch (c) {
-    case 32: case 33: case 34: case 36: case 37: case 41: case 42: case 43: case 44: case 51: case 55:
-    case 64: case 65: case 66: case 67: case 71:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The start of the token before the one ending at q (its code byte), or null
 // for a token that a selective assignment's parentheses cannot hold.
 const uint8_t* tokenbefore(const uint8_t* q) {
@@ -790,6 +778,18 @@ int lookfurther(Ahead* out, uint32_t* bits, UW* n) {
     return k;
 }
 }  // namespace
+
+// Selection primitives: those that may stand between the target of a
+// selective assignment and its opening parenthesis (¨ among them).
+bool selectiontoken(uint8_t c) {
+    switch (c) {
+    case 32: case 33: case 34: case 36: case 37: case 41: case 42: case 43: case 44: case 51: case 55:
+    case 64: case 65: case 66: case 67: case 71:
+        return true;
+    default:
+        return false;
+    }
+}
 
 void strandalloc(AccCursor* dst, uint32_t bits, UW n) {
     dst->type = dst->want = int32_t(mixtype(bits));

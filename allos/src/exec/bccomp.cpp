@@ -70,6 +70,9 @@ enum NodeKind : uint8_t {
     NK_MASSIGN,    // the slots of items a .. a + f - 1 := the items of b
     NK_INDEX,      // a[items b .. b + f - 1], first axis first (-1 elided)
     NK_FOLDED,     // a value computed while compiling, symbol entry a
+    NK_IASSIGN,    // the index node a of a local, assigned b through the function fk, f (58: the plain arrow)
+    NK_SELTARGET,  // local slot a as the target of a selective assignment: its selection reference
+    NK_SELASSIGN,  // the selection a of local slot slot assigned b through fk, f as NK_IASSIGN
 };
 // Functions of an application.
 // FK_CONST: a derived function the code names as a constant of its own;
@@ -99,6 +102,7 @@ struct Node {
     FnKind fk;
     int32_t a, b, f;
     W pos;   // token position for errors
+    int32_t slot;   // the local a selective assignment stores into
 };
 
 struct Reason {
@@ -180,6 +184,13 @@ struct Comp {
     // The constant each local slot holds in straight-line code, read in
     // its place (kind NK_LOCAL: not known).
     Known known[MAXKNOWN];
+    // While a selective assignment's selection is read: its target's
+    // symbol entry, and whether the target's own read was met; while its
+    // code is made, the slot that holds the target's variable.
+    bool selecting;
+    uint32_t seltarget;
+    bool selfound;
+    int selslot;
     // code
     uint32_t* code;
     W ncode, capcode;
@@ -341,7 +352,7 @@ int node(Comp& c, NodeKind k, int32_t a = 0, int32_t b = 0, W pos = 0) {
         return 0;
     }
     Node& n = c.nodes[c.nnodes];
-    n = Node{k, FK_CODE, a, b, 0, pos};
+    n = Node{k, FK_CODE, a, b, 0, pos, 0};
     return c.nnodes++;
 }
 
@@ -582,6 +593,10 @@ struct Parse {
             reason(c, ERR_LIMIT, pos, true, u"Too many constants");
             return -1;
         }
+        if (c.selecting && k == c.seltarget && !c.selfound) {
+            c.selfound = true;
+            return node(c, NK_SELTARGET, c.slotof[k], 0, pos);
+        }
         if (c.cls[k] & CL_CAPTURED) return captured(k, pos);
         if (c.cls[k] & CL_ENCLOSING) {
             // Read on as a value, to find any further reason.
@@ -680,12 +695,11 @@ struct Parse {
         }
     }
 
-    // A[I;J...] at the closing bracket: the index segments, rightmost first,
-    // then the value indexed (an atom, perhaps indexed itself).  A bracket
-    // after a function is its axis, not compiled.
-    int indexed() {
-        W pos = tok().start;
-        int seg[MAXAXES];
+    // The index segments of [I;J...] at its closing bracket into seg,
+    // rightmost first, and the opening bracket's position into pos: their
+    // count, or -1.
+    int segments(int* seg, W* pos) {
+        *pos = tok().start;
         int n = 0;
         i++;
         for (;;) {
@@ -702,10 +716,28 @@ struct Parse {
             seg[n++] = e;
             bool last = tok().code == TK_LBRACK;
             // An error of the indexing points at its opening bracket.
-            if (last) pos = tok().start;
+            if (last) *pos = tok().start;
             i++;
-            if (last) break;
+            if (last) return n;
         }
+    }
+
+    // The index node of value v with n segments, rightmost first.
+    int indexnode(int v, const int* seg, int n, W pos) {
+        int x = node(c, NK_INDEX, v, c.nitems, pos);
+        c.nodes[x].f = n;
+        for (int k = n - 1; k >= 0; k--) c.items[c.nitems++] = seg[k];
+        return x;
+    }
+
+    // A[I;J...] at the closing bracket: the index segments, then the value
+    // indexed (an atom, perhaps indexed itself).  A bracket after a function
+    // is its axis, not compiled.
+    int indexed() {
+        W pos;
+        int seg[MAXAXES];
+        int n = segments(seg, &pos);
+        if (n < 0) return -1;
         if (i >= c.ntoks) {
             reason(c, ERR_SYNTAX, pos, true, u"Indexing requires a left argument");
             return -1;
@@ -718,9 +750,99 @@ struct Parse {
             nonce(u"Unsupported axis", true);
             return -1;
         }
-        int x = node(c, NK_INDEX, v, c.nitems, pos);
-        c.nodes[x].f = n;
-        for (int k = n - 1; k >= 0; k--) c.items[c.nitems++] = seg[k];
+        return indexnode(v, seg, n, pos);
+    }
+
+    // A[I;J...]←value, or A[I;J...] f←value with the modifier fk and fv at
+    // fpos, the closing bracket at the current token: A must be a local
+    // that already has its slot.  One node: the target's index node (its
+    // value the local), the value, the modifier (the plain arrow, code 58,
+    // for none).
+    int indexassign(int value, W pos, FnKind fk, int32_t fv, W fpos) {
+        W at;
+        int seg[MAXAXES];
+        int n = segments(seg, &at);
+        if (n < 0) return -1;
+        if (i >= c.ntoks || tok().code < TK_NAME) {
+            reason(c, ERR_NONCE, i < c.ntoks ? tok().start : at, true, u"Unsupported indexed assignment");
+            return -1;
+        }
+        const Token& t = tok();
+        // In a dfn a name first given its value later is the non-local one here.
+        if (c.dfn && (c.cls[t.a] & CL_LOCAL) && !(c.cls[t.a] & CL_CAPTURED) && c.slotof[t.a] < 0) {
+            reason(c, ERR_NONCE, t.start, false, u"Name used both locally and non-locally");
+            return -1;
+        }
+        int s = target(t);
+        if (s < 0) return -1;
+        i++;
+        forget(c, s);
+        return modifier(node(c, NK_IASSIGN, indexnode(node(c, NK_LOCAL, s, 0, t.start), seg, n, at), value, pos), fk,
+                        fv, fpos);
+    }
+
+    // Whether the parentheses at the current token hold a selection of a
+    // name at their right end, as the executor tells one: nothing at their
+    // level but selection functions, names, constants and idiom markers,
+    // one selection function at least.
+    bool selective() {
+        if (i + 1 >= c.ntoks || c.toks[i + 1].t.code < TK_NAME) return false;
+        bool selection = false;
+        for (int k = i + 1, depth = 1; k < c.ntoks; k++) {
+            int code = c.toks[k].t.code;
+            if (code == TK_LPAR || code == TK_LBRACK) {
+                if (--depth == 0) return selection;
+            } else if (code == TK_RPAR || code == TK_RBRACK) {
+                depth++;
+            } else if (depth == 1 && selectiontoken(uint8_t(code))) {
+                selection = true;
+            } else if (depth == 1 && code < TK_NAME && code != TK_CONST && code != TK_CONSTVEC && code != TK_IDIOM &&
+                       code != TK_ZILDE && code != TK_SPECIAL) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    // (selection of A)←value, the closing parenthesis at the current token:
+    // A, at the selection's right end, must be a local that already has its
+    // slot; its read there is its selection reference.  One node.
+    int selassign(int value, W pos, FnKind fk, int32_t fv, W fpos) {
+        const Token& t = c.toks[i + 1].t;
+        if (c.selecting) {
+            reason(c, ERR_NONCE, t.start, true, u"Unsupported selective assignment");
+            return -1;
+        }
+        if (c.dfn && (c.cls[t.a] & CL_LOCAL) && !(c.cls[t.a] & CL_CAPTURED) && c.slotof[t.a] < 0) {
+            reason(c, ERR_NONCE, t.start, false, u"Name used both locally and non-locally");
+            return -1;
+        }
+        int s = target(t);
+        if (s < 0) return -1;
+        c.selecting = true;
+        c.seltarget = t.a;
+        c.selfound = false;
+        i++;
+        int e = expr(TK_LPAR);
+        c.selecting = false;
+        if (c.stop) return -1;
+        if (i >= c.ntoks || tok().code != TK_LPAR) {
+            invalid(u"Mismatched brackets or parentheses");
+            return -1;
+        }
+        i++;
+        forget(c, s);
+        int x = node(c, NK_SELASSIGN, e, value, pos);
+        c.nodes[x].slot = s;
+        return modifier(x, fk, fv, fpos);
+    }
+
+    // Assignment node x through the function fk, fv at fpos (the plain
+    // arrow, code 58, for none): a modified one places its errors there.
+    int modifier(int x, FnKind fk, int32_t fv, W fpos) {
+        c.nodes[x].fk = fk;
+        c.nodes[x].f = fv;
+        if (fk != FK_CODE || fv != CODE_ASSIGN) c.nodes[x].pos = fpos;
         return x;
     }
 
@@ -803,6 +925,8 @@ struct Parse {
         }
         if (!pasttarget(stopcode)) return -1;
         const Token& n = tok();
+        if (n.code == TK_RBRACK) return indexassign(value, pos, fk, fv, fpos);
+        if (n.code == TK_RPAR && selective()) return selassign(value, pos, fk, fv, fpos);
         if (n.code < TK_NAME) {
             reason(c, ERR_NONCE, n.start, true, u"Unsupported modified assignment");
             return -1;
@@ -871,6 +995,10 @@ struct Parse {
         // An each whose operand spells an idiom is the idiom's.
         if (int32_t code; (!eachidiom(i, &code) && nestedfn(fk, fv, pos)) || derived(fk, fv, pos)) return !c.stop;
         if (t.code == TK_IDIOM) {
+            if (c.selecting) {
+                nonce(u"Unsupported selective assignment", true);
+                return false;
+            }
             *fk = FK_CODE, *fv = int32_t(CODE_IDIOMFIRST) + int32_t(t.a);
             return true;
         }
@@ -948,7 +1076,7 @@ struct Parse {
         }
         if (monadicop(t.code) && operandat(i + 1)) {
             int f = c.toks[i + 1].t.code;
-            int32_t idiom = idiomreduction(t.code, f);
+            int32_t idiom = !c.selecting ? idiomreduction(t.code, f) : 0;
             *fk = idiom ? FK_CODE : FK_CONST;
             *fv = idiom ? idiom : constidx(c, Const{t.code, f, 0, 1, 0}, t.start);
             *pos = c.toks[i + 1].t.start;
@@ -1246,7 +1374,7 @@ struct Parse {
     // itself no operand: the tokens of the operand (its function code in
     // *code), or 0.
     int eachidiom(int k, int32_t* code) {
-        if (k >= c.ntoks || c.toks[k].t.code != 71 || k + 1 >= c.ntoks) return 0;
+        if (c.selecting || k >= c.ntoks || c.toks[k].t.code != 71 || k + 1 >= c.ntoks) return 0;
         auto free = [&](int at) {
             int l = at < c.ntoks ? c.toks[at].t.code : -1;
             return !isoperator(l) && l != TK_DOT;
@@ -1319,6 +1447,11 @@ struct Parse {
                     if (right < 0) return -1;
                     continue;
                 }
+                if (n.code == TK_RBRACK) {
+                    right = indexassign(right, pos, FK_CODE, CODE_ASSIGN, pos);
+                    if (right < 0) return -1;
+                    continue;
+                }
                 if (n.code == TK_SYSVAR) {
                     if (c.dfn && (n.a == SV_QTRAP || n.a == SV_QSM || n.a == SV_QSE || n.a == SV_QDMX)) {
                         nonce(u"Unsupported system variable: %s", false, sysnametext(n.a, SNK_VAR));
@@ -1333,7 +1466,8 @@ struct Parse {
                     right = node(c, NK_SYSASSIGN, int32_t(n.a), right, pos);
                     continue;
                 }
-                right = assignment(right, pos);
+                right = n.code == TK_RPAR && selective() ? selassign(right, pos, FK_CODE, CODE_ASSIGN, pos)
+                                                         : assignment(right, pos);
                 if (right < 0) return -1;
                 continue;
             }
@@ -1593,7 +1727,8 @@ struct Parse {
 
     // The application a, or the idiom it spells applied as one function.
     int idiom(int a) {
-        if (c.stop) return a;
+        // A selection's functions take the target's selection reference.
+        if (c.stop || c.selecting) return a;
         // (↓x)~¨' ', as ~∘' '¨↓x reads: the idiom's function applied to x.
         if (const Node& x = c.nodes[a]; x.kind == NK_APPLY && stepfn(x, DERIVED + 7114) && x.a >= 0 && stepleft(x.b, L_BLANK)) {
             const Node& y = c.nodes[x.a];
@@ -1795,6 +1930,80 @@ bool deadslot(const Comp& c, int32_t slot) {
     return false;
 }
 
+// The value of index node x into the result register: the indices first,
+// the last axis's first, as the tokens run (those that are not leaves wait
+// in slots), then the value indexed.  With a wrap slot the indexing makes
+// the selection of an assignment to that local instead.
+void genindex(Comp& c, const Node& x, int wrap) {
+    uint32_t kind, idx;
+    int32_t value = x.a, first = x.b, count = x.f;
+    W pos = x.pos;
+    int temps[MAXAXES];
+    int nt = 0;
+    for (int k = count - 1; k >= 0; k--) {
+        int item = c.items[first + k];
+        temps[k] = -1;
+        if (item < 0 || leaf(c, item, &kind, &idx)) continue;
+        gen(c, item, true);
+        temps[k] = tempslot(c);
+        nt++;
+        emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(temps[k])));
+    }
+    if (wrap >= 0) emit(c, bc_word(BCO_WRAP, BCR_LARG, false, BCK_SLOT, uint32_t(wrap)));
+    else genreg(c, value, BCR_LARG);
+    int item0 = c.items[first];
+    if (item0 < 0) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RARG));
+    else if (temps[0] >= 0) emit(c, ld(BCR_RARG, false, BCK_SLOT, uint32_t(temps[0])));
+    else genreg(c, item0, BCR_RARG);
+    emit(c, bc_number(BCO_BRACKETINDEX, 0, wrap >= 0));
+    for (int k = count - 1; k >= 1; k--) {
+        int item = c.items[first + k];
+        if (item < 0) emit(c, BCO_ARGUMENT);
+        else if (temps[k] >= 0) emit(c, bc_word(BCO_ARGUMENT, 0, false, BCK_SLOT, uint32_t(temps[k])));
+        else if (leaf(c, item, &kind, &idx)) emit(c, bc_word(BCO_ARGUMENT, 0, true, kind, idx));
+    }
+    emit(c, bc_number(BCO_TOKOFF, uint32_t(pos)));
+    while (nt-- > 0) freetemp(c);
+}
+
+// The function of an application into the function register: its code
+// (nothing emitted) for a primitive, else 0.
+uint32_t genfn(Comp& c, FnKind fk, int32_t f) {
+    switch (fk) {
+    case FK_CODE: return uint32_t(f);
+    case FK_SELF: emit(c, ld(BCR_PFUN, true, BCK_OPERAND, 0)); break;
+    case FK_CONST: emit(c, ld(BCR_PFUN, true, BCK_RAWLST, uint32_t(f))); break;
+    case FK_DERIVED: genderived(c, c.dervs[f]); break;
+    case FK_NESTED: genoptos(c, f); break;
+    case FK_OPERAND: emit(c, ld(BCR_PFUN, true, BCK_OPERAND, uint32_t(f))); break;
+    default: emit(c, ld(BCR_PFUN, true, BCK_SYMFN, uint32_t(f))); break;
+    }
+    return 0;
+}
+
+// The arrow of assignment node x (or the modified arrow, its modifier
+// made first) applied to the selection in the result register and the
+// value waiting in slot t.
+void genarrow(Comp& c, const Node& x, int t, bool want) {
+    uint32_t code = CODE_ASSIGN;
+    int m = -1;
+    if (x.fk != FK_CODE || x.f != CODE_ASSIGN) {
+        code = 0;
+        uint32_t fn = genfn(c, x.fk, x.f);
+        if (!fn) {
+            m = tempslot(c);
+            emit(c, st(BCR_PFUN, false, BCK_SLOT, uint32_t(m)));
+        }
+        emit(c, bc_number(BCO_DERV, CODE_ASSIGN));
+        emit(c, fn ? ld(BCR_LPFUN, true, BCK_CODE, fn) : ld(BCR_LPFUN, false, BCK_SLOT, uint32_t(m)));
+    }
+    emit(c, ld(BCR_LARG, false, BCK_REG, BCR_RSLT));
+    emit(c, ld(BCR_RARG, false, BCK_SLOT, uint32_t(t)));
+    emit(c, bc_number(BCO_EVAL, code, want ? 1 : 0));
+    emit(c, bc_number(BCO_TOKOFF, uint32_t(x.pos)));
+    if (m >= 0) freetemp(c);
+}
+
 // The value of node n into the result register (want: something uses it).
 void gen(Comp& c, int n, bool want) {
     const Node& x = c.nodes[n];
@@ -1842,36 +2051,49 @@ void gen(Comp& c, int n, bool want) {
         freetemp(c);
         return;
     }
-    case NK_INDEX: {
-        // The indices first, the last axis's first, as the tokens run; those
-        // that are not leaves wait in slots.
-        int32_t value = x.a, first = x.b, count = x.f;
-        W pos = x.pos;
-        int temps[MAXAXES];
-        int nt = 0;
-        for (int k = count - 1; k >= 0; k--) {
-            int item = c.items[first + k];
-            temps[k] = -1;
-            if (item < 0 || leaf(c, item, &kind, &idx)) continue;
-            gen(c, item, true);
-            temps[k] = tempslot(c);
-            nt++;
-            emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(temps[k])));
-        }
-        genreg(c, value, BCR_LARG);
-        int item0 = c.items[first];
-        if (item0 < 0) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RARG));
-        else if (temps[0] >= 0) emit(c, ld(BCR_RARG, false, BCK_SLOT, uint32_t(temps[0])));
-        else genreg(c, item0, BCR_RARG);
-        emit(c, bc_number(BCO_BRACKETINDEX, 0));
-        for (int k = count - 1; k >= 1; k--) {
-            int item = c.items[first + k];
-            if (item < 0) emit(c, BCO_ARGUMENT);
-            else if (temps[k] >= 0) emit(c, bc_word(BCO_ARGUMENT, 0, false, BCK_SLOT, uint32_t(temps[k])));
-            else if (leaf(c, item, &kind, &idx)) emit(c, bc_word(BCO_ARGUMENT, 0, true, kind, idx));
-        }
-        emit(c, bc_number(BCO_TOKOFF, uint32_t(pos)));
-        while (nt-- > 0) freetemp(c);
+    case NK_INDEX: return genindex(c, x, -1);
+    case NK_IASSIGN: {
+        // The value first, waiting in a slot; then the indices, the target's
+        // selection made from its slot (which holds the target's variable
+        // meanwhile), and the arrow or the modified arrow applied.
+        const Node& target = c.nodes[x.a];
+        int32_t slot = c.nodes[target.a].a;
+        gen(c, x.b, true);
+        int t = tempslot(c);
+        emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(t)));
+        genindex(c, target, slot);
+        genarrow(c, x, t, want);
+        freetemp(c);
+        emit(c, bc_word(BCO_UNWRAP, 0, false, BCK_SLOT, uint32_t(slot)));
+        if (!want) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RSLT));
+        return;
+    }
+    case NK_SELTARGET:
+        // The local's value stays; its variable waits in the selection's slot.
+        emit(c, ld(BCR_RSLT, true, BCK_SLOT, uint32_t(x.a)));
+        emit(c, bc_word(BCO_WRAP, BCR_RSLT, true, BCK_SLOT, uint32_t(c.selslot)));
+        emit(c, bc_number(BCO_TOKOFF, uint32_t(x.pos)));
+        return;
+    case NK_SELASSIGN: {
+        // The value first, waiting in a slot; the selection of the target's
+        // reference; the arrow; then the variable's new value is the local's.
+        int32_t slot = x.slot;
+        gen(c, x.b, true);
+        int t = tempslot(c);
+        emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(t)));
+        int h = tempslot(c);
+        int outer = c.selslot;
+        c.selslot = h;
+        gen(c, x.a, true);
+        c.selslot = outer;
+        genarrow(c, x, t, want);
+        emit(c, bc_word(BCO_UNWRAP, 0, false, BCK_SLOT, uint32_t(h)));
+        emit(c, ld(BCR_NONE, false, BCK_SLOT, uint32_t(slot)));
+        emit(c, ld(BCR_RARG, false, BCK_SLOT, uint32_t(h)));
+        emit(c, st(BCR_RARG, false, BCK_SLOT, uint32_t(slot)));
+        if (!want) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RSLT));
+        freetemp(c);
+        freetemp(c);
         return;
     }
     case NK_SYSASSIGN: {
@@ -1914,14 +2136,7 @@ void gen(Comp& c, int n, bool want) {
         FnKind fk = x.fk;
         W pos = x.pos;
         genargs(c, x.a, x.b);
-        uint32_t code = 0;
-        if (fk == FK_CODE) code = uint32_t(f);
-        else if (fk == FK_SELF) emit(c, ld(BCR_PFUN, true, BCK_OPERAND, 0));
-        else if (fk == FK_CONST) emit(c, ld(BCR_PFUN, true, BCK_RAWLST, uint32_t(f)));
-        else if (fk == FK_DERIVED) genderived(c, c.dervs[f]);
-        else if (fk == FK_NESTED) genoptos(c, f);
-        else if (fk == FK_OPERAND) emit(c, ld(BCR_PFUN, true, BCK_OPERAND, uint32_t(f)));
-        else emit(c, ld(BCR_PFUN, true, BCK_SYMFN, uint32_t(f)));
+        uint32_t code = genfn(c, fk, f);
         emit(c, bc_number(BCO_EVAL, code, want ? 1 : 0));
         emit(c, bc_number(BCO_TOKOFF, uint32_t(pos)));
         return;
@@ -1964,6 +2179,11 @@ int statement(Comp& c, int helper, W lo, W hi, bool* branch = nullptr) {
 
 // ---- dfns -----------------------------------------------------------------------------------
 
+int idat(Comp& c, W p) { return c.b[p]; }
+W linkat(Comp& c, W p) { return W(c.b[p - 2]) << 8 | c.b[p - 1]; }
+// The code byte of the last token of the statement that the marker at p ends.
+W lastbefore(Comp& c, W p) { return p - (idat(c, p) == SID_DFNLINEEND ? 6 : 4); }
+
 // In a dfn every name assigned is local: a first pass over its statements
 // marks them (their slots are given when the assignment is met).
 void dfnlocals(Comp& c, W open, W close) {
@@ -1979,7 +2199,9 @@ void dfnlocals(Comp& c, W open, W close) {
     };
     int right = -1;   // the code of the token right of t, blanks skipped
     int nested = 0;   // the braces of nested dfns around t: their names are theirs
-    for (W p = close; p > open;) {
+    // From the last token before the closing brace's marker (the marker's
+    // own bytes read as tokens could stop the pass early).
+    for (W p = lastbefore(c, close); p > open;) {
         Token t, n;
         W s = tokread(c.b, open, p, &t);
         if (s < 0) return;
@@ -1999,10 +2221,6 @@ void dfnlocals(Comp& c, W open, W close) {
     }
 }
 
-int idat(Comp& c, W p) { return c.b[p]; }
-W linkat(Comp& c, W p) { return W(c.b[p - 2]) << 8 | c.b[p - 1]; }
-// The code byte of the last token of the statement that the marker at p ends.
-W lastbefore(Comp& c, W p) { return p - (idat(c, p) == SID_DFNLINEEND ? 6 : 4); }
 // The first byte after the marker at p (its code byte follows its id).
 W after(W p) { return p + 2; }
 
@@ -2105,8 +2323,9 @@ void compiledfn(Comp& c, int helper, W entry, W unit) {
             guardjump = emit(c, bc_number(BCO_JUMPFALSE, 0));
         } else if (e >= 0) {
             NodeKind k = c.nodes[e].kind;
-            bool assign = k == NK_ASSIGN || k == NK_SYSASSIGN || k == NK_MASSIGN;
-            bool novalue = k == NK_ASSIGN && c.nodes[e].f == 1;
+            bool assign = k == NK_ASSIGN || k == NK_SYSASSIGN || k == NK_MASSIGN || k == NK_IASSIGN || k == NK_SELASSIGN;
+            bool novalue = (k == NK_ASSIGN && c.nodes[e].f == 1) ||
+                           ((k == NK_IASSIGN || k == NK_SELASSIGN) && (c.nodes[e].fk != FK_CODE || c.nodes[e].f != CODE_ASSIGN));
             if (assign && !guardexpr && !last) {
                 gen(c, e, false);
             } else if (novalue) {

@@ -33,6 +33,9 @@
 #include "state/symtab.h"
 #include "state/thread.h"
 #include "state/util.h"
+#include "structural/iass.h"
+#include "structural/mixed.h"
+#include "structural/selassi.h"
 #include "structural/index.h"
 #include "sysfns/quadcons.h"
 #include "sysfns/quadvar.h"
@@ -495,6 +498,96 @@ W bracket(W ip) {
     return tok + 1;
 }
 
+// wrap: the value of slot s becomes the value of a variable of no name,
+// which the slot holds until unwrap and the left register names: the
+// target of an indexed assignment, which stores into the value in place
+// when nothing else holds it.  Released, the variable takes its value with
+// it.
+//
+// With the copy flag, for a selective assignment: the value is the result
+// register's (the local keeps its own), the variable waits in slot s, and
+// the result register takes a selection reference to it.
+void wrap(uint32_t w) {
+    uint32_t s = bc_index(w);
+    bool selective = bc_copy(w);
+    W& from = selective ? reg(REG_RESULT).pocket : slots(sitop())[s];
+    if (!from) fail(ERR_VALUE, __LINE__);
+    W* node = sym_newnode(u"", 0, 0);
+    W& v = selective ? reg(REG_RESULT).pocket : slots(sitop())[s];
+    node[SYM_VALUE] = v;
+    v = 0;
+    symsetclass(node, NC_VAR);
+    slots(sitop())[s] = A(node);
+    if (!selective) return setreg(regslot(BCR_LARG), si_ref(A(node)));
+    ProtectedLocal target, value;
+    protpush(&target, si_ref(A(node)));
+    protpush(&value, si_ref(node[SYM_VALUE]));
+    W ref = selrefnew(&target, &value);
+    kindword(P(ref)) |= SRF_SELECTIVE;
+    protdrop(&value);
+    protdrop(&target);
+    reg(REG_RESULT).pocket = ref;
+}
+
+// unwrap, and a frame's slots read while an error stops it: a slot that
+// holds the variable of a wrap takes back its value.
+void unwrap(W& at) {
+    if (!isref(at) || pkind(P(at)) != PK_SYMBOL) return;
+    W* node = P(at);
+    at = node[SYM_VALUE];
+    node[SYM_VALUE] = 0;
+    symsetclass(node, NC_UNDEF);
+    W n = A(node);
+    drop(n);
+}
+
+// bracketindex leftval at ip followed by the plain arrow (the selection in
+// the left register, the value moved from a slot into the right, eval of
+// 58): simple indices into a simple target that nothing else holds, and a
+// value it holds as it is, are stored in place without a selection, as the
+// executor stores them.  The word to go on at (the unwrap), or -1 with
+// nothing changed.
+W bracketassign(W ip) {
+    const uint32_t* cb = codebase();
+    W tok = ip + 1;
+    while (bc_op(cb[tok]) == BCO_ARGUMENT) tok++;
+    uint32_t lv = cb[tok + 1], rv = cb[tok + 2], ev = cb[tok + 3];
+    W n = tok - ip;
+    if (lv != bc_word(BCO_LOAD, BCR_LARG, false, BCK_REG, BCR_RSLT) || bc_op(rv) != BCO_LOAD ||
+        bc_reg(rv) != BCR_RARG || bc_kind(rv) != BCK_SLOT || bc_copy(rv) || bc_op(ev) != BCO_EVAL ||
+        bc_value(ev) != CODE_ASSIGN || n > W(MAXRANK))
+        return -1;
+    // The indices, first axis first: the right register's, then the
+    // argument words', last first.
+    W index[MAXRANK];
+    index[0] = reg(REG_RIGHT).pocket;
+    for (W k = ip + 1; k < tok; k++) {
+        W* at = cb[k] == BCO_ARGUMENT ? nullptr : location(cb[k]);
+        if (cb[k] != BCO_ARGUMENT && !at) return -1;
+        index[n - (k - ip)] = at ? *at : 0;
+    }
+    W left = reg(REG_LEFT).pocket;
+    W* node = P(left);
+    W a = node[SYM_VALUE];
+    W& v = slots(sitop())[bc_index(rv)];
+    UW k;
+    if (!isref(a) || !isref(v)) return -1;
+    const uint32_t timed = monactive ? monstart(a, 0, MON_INDEXASSIGN, 0, v) : 0;
+    if (iassposition(P(a), index, int(n), &k) ? !iasswrite(node, k, &v) : !iassarray(node, index, int(n), &v)) {
+        if (timed) monstop(timed);
+        return -1;
+    }
+    if (timed) monstop(timed);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    for (W j = ip + 1; j < tok; j++)
+        if (cb[j] != BCO_ARGUMENT && !bc_copy(cb[j])) si_drop(location(cb[j]));
+    si_drop(&reg(REG_LEFT).pocket);
+    W& held = slots(sitop())[bc_index(rv)];
+    if (ev >> 5 & 1) setreg(regslot(BCR_RSLT), held), held = 0;
+    else si_drop(&held);
+    return tok + 5;
+}
+
 // :InEach over r: a vector (or scalar) of arrays of one shape, the
 // iterations the items of each; a simple vector's arrays are its scalars.
 W eachcount(W r) {
@@ -775,12 +868,15 @@ bool condition() {
             setpos(ip + 1);
             errpos() = W(readpos() - linebase());
             aplerror(v, 0, 0, "bcexec", __LINE__);
-        case BCO_BRACKETINDEX: ip = bracket(ip); break;
+        case BCO_BRACKETINDEX: {
+            W to = w >> 5 & 1 ? bracketassign(ip) : -1;
+            ip = to >= 0 ? to : bracket(ip);
+            break;
+        }
         case BCO_DERV: derv(v); ip++; break;
         case BCO_OPTOS: optos(v, bc_value(cb[ip + 1])); ip += 2; break;
-        case BCO_WRAP: case BCO_UNWRAP:
-            setpos(ip);
-            fail(ERR_NONCE, __LINE__);
+        case BCO_WRAP: setpos(ip + 1); wrap(w); ip++; break;
+        case BCO_UNWRAP: unwrap(slots(sitop())[bc_index(w)]); ip++; break;
         default:   // ret, and any word that is not an instruction
             setpos(ip);
             ip = ret(w >> 5 & 1);
@@ -929,9 +1025,11 @@ W namewords(W node) {
 // allocate (the slots' holder, the frame it pushes, its names' words, its
 // loops) is reserved first.  False, with nothing changed, when the workspace
 // cannot give it; the frame is then left for its caller.  wsreserveend ends it.
+bool roomless;
 bool reserveconversion(W nslots, W framewords, W names, int nloops) {
     W need = arraywords(ET_NESTED, 1, UW(nslots)) + framewords + LF_ENTRIES + names + nloops * LOOPWORDS + CONVSLACK;
-    return guarded([&] { wsreserve(need); });
+    roomless = !guarded([&] { wsreserve(need); });
+    return !roomless;
 }
 
 // The compiled dfn at the head (its frames above cut back) goes on as the
@@ -971,6 +1069,7 @@ bool asdfncall(W* f) {
     f = sitop();
     W bound = 0;
     for (W s = 0; s < nslots; s++) {
+        unwrap(slots(f)[s]);
         std::swap(value(s), slots(f)[s]);
         if (names[s] >= 0 && value(s)) bound++;
     }
@@ -1010,6 +1109,7 @@ bool asdfncall(W* f) {
 // inside go on from the tokens.  A compiled dfn goes on as the executor's
 // call of it.  False for a locked function and a frame whose position is lost.
 bool suspendframe() {
+    roomless = false;
     W* f = sitop();
     W* fn = P(f[BC_FN]);
     if (!isref(f[BC_FN])) return false;
@@ -1046,7 +1146,10 @@ bool suspendframe() {
             W* vs = quadvarslot(int(k));
             d[j++] = vs ? si_ref(*vs) : 0;
         }
-    for (W k = nsys; k < nslots; k++) std::swap(d[k], slots(f)[k]);
+    for (W k = nsys; k < nslots; k++) {
+        unwrap(slots(f)[k]);
+        std::swap(d[k], slots(f)[k]);
+    }
     bcpop();
     fnreg() = si_ref(keep[0].pocket);
     W* run = si_entercall();
@@ -1098,6 +1201,8 @@ bool bc_usable(W* fn) {
     kindword(code) |= KW_BCCHECKED;
     return true;
 }
+
+bool bc_roomless() { return roomless; }
 
 bool bc_waiting() {
     W* f = sitop();

@@ -36,5 +36,9 @@ bool bc_usable(W* fn);
 // The head frame is a compiled call waiting for the call it made.
 bool bc_waiting();
 
+// Whether the last compiled frame that could not go on as the executor's
+// found no room for it (the workspace full even after a collection).
+bool bc_roomless();
+
 // Install the state indicator's hooks for compiled frames.
 void bcexec_init();

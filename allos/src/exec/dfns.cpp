@@ -391,9 +391,18 @@ int leaveregions(uint32_t) {
         if (hastag(f, TAG_REGIONMARK) && (kindword(f) & KW_HIDDENREGION)) mark = f;
     }
     if (mark) si_cutback(mark[F_LINK]);
+    // After a conversion found no room (a collection each time), the next
+    // is tried after 1, 2, 4 ... more frames have gone: a dfn recursing
+    // until the workspace is full may need many to make room.
+    W wait = 0, next = 1;
     for (W* f = sitop(); f && hastag(f, TAG_BYTECODE) && isref(f[BC_FN]) && hastag(P(f[BC_FN]), TAG_DFN);
          f = sitop()) {
-        if (sihooks.bcsuspend && sihooks.bcsuspend()) break;
+        if (wait > 0) {
+            wait--;
+        } else {
+            if (sihooks.bcsuspend && sihooks.bcsuspend()) break;
+            if (bc_roomless()) wait = next, next *= 2;
+        }
         si_cutback(sitop()[F_LINK]);   // a failed conversion may have moved the frame
     }
     return 0;

@@ -130,3 +130,6 @@ void appendpart(AccCursor* dst, W* slot, int item);
 // The vector of n parts of the types in bits, in the scratch register, dst
 // writing it.
 void strandalloc(AccCursor* dst, uint32_t bits, UW n);
+// The selection primitives that may stand between the target of a selective
+// assignment and its opening parenthesis (¨ among them), by token code.
+bool selectiontoken(uint8_t c);

@@ -121,6 +121,15 @@ bool dfnsuspendable(W* dfn) {
     return t >= 0 && guards > 0;
 }
 
+// Whether the tokens of the compiled function or dfn of frame f would stop
+// there: a traditional function's always, a dfn's only where it would be
+// suspended (made the executor's call, any other would only be popped: a
+// dfn recursing without end would be made so at every depth).
+static bool bcstops(W* f) {
+    W* fn = isref(f[BC_FN]) ? P(f[BC_FN]) : nullptr;
+    return !fn || !hastag(fn, TAG_DFN) || (!(fn[DF_FLAGS] & DFF_HIDDEN) && dfnsuspendable(fn));
+}
+
 // The running function or dfn at the head stops there: it becomes suspended.
 void suspend(W* f, int flag, int tracer) {
     kindword(f) = (kindword(f) & ~FFK_STOPPED) | (flag & 1 ? FFK_STOPPED : 0);
@@ -930,8 +939,9 @@ void si_cutsusp(int flag) {
                 f[DF_FLAGS] |= DFF_SUSPENDED;
                 return suspend(f, flag, dfntracer(f));
             }
-            // A compiled function or dfn goes on as the executor's call of it.
-            if (hastag(f, TAG_BYTECODE) && sihooks.bcsuspend && sihooks.bcsuspend()) break;
+            // A compiled function or dfn goes on as the executor's call of it,
+            // where its tokens would stop.
+            if (hastag(f, TAG_BYTECODE) && bcstops(f) && sihooks.bcsuspend && sihooks.bcsuspend()) break;
             si_popmarker();
             break;
         }
