@@ -130,6 +130,26 @@ void BM_ReadCall256MBTwoBuffers(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadCall256MBTwoBuffers)->Unit(benchmark::kMillisecond);
 
+// The plain read with the destination a given number of bytes into a page
+// (the file's offset 0): the system's copy from cached pages runs at
+// different speeds by where the destination lies within a page against
+// the source, and the interpreter's result lands where the heap puts it.
+void BM_ReadCall256MBAtOffset(benchmark::State& state) {
+    bigfile();
+    const size_t off = size_t(state.range(0));
+    std::vector<char> buf(BIG + 8192);
+    char* dst = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(buf.data()) + 4095) & ~uintptr_t(4095)) + off;
+    int fd = open(BIGFILE, O_RDONLY);
+    if (pread(fd, dst, BIG, 0) != ssize_t(BIG)) state.SkipWithError("short read");
+    for (auto _ : state) {
+        if (pread(fd, dst, BIG, 0) != ssize_t(BIG)) state.SkipWithError("short read");
+        benchmark::ClobberMemory();
+    }
+    close(fd);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BIG));
+}
+BENCHMARK(BM_ReadCall256MBAtOffset)->Arg(0)->Arg(32)->Arg(64)->Arg(200)->Arg(2048)->Unit(benchmark::kMillisecond);
+
 void BM_NAppend256MB(benchmark::State& state) {
     nfworkspace();
     runafter(state, U"0 ⎕NRESIZE ¯2 ⋄ x ⎕NAPPEND ¯2", U"0 ⎕NRESIZE ¯2 ⋄ x ⎕NAPPEND ¯2");

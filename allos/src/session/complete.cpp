@@ -8,15 +8,18 @@
 #include "classes/oo_lookup.h"
 #include "exec/apply.h"
 #include "exec/names.h"
+#include "exec/runnow.h"
 #include "exec/scan.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/squeeze.h"
 #include "platform/pnfs.h"
 #include "files/pff.h"
 #include "format/utf.h"
 #include "session/recentws.h"
 #include "session/session.h"
+#include "state/aplerror.h"
 #include "state/dmx.h"
 #include "state/event.h"
 #include "state/settings.h"
@@ -320,13 +323,55 @@ UW tailstart(const char32_t* t, UW n) {
     return i;
 }
 
+// Run the n characters at t as a statement in the current namespace, with
+// no report of its error; when its value is a namespace, make that current
+// (held in *hold) and true.
+bool evalspace(const char32_t* t, UW n, W* hold) {
+    ProtectedLocal k[2];   // the statement, its value
+    protpushn(k, 2);
+    W* e = getarray(ET_WCHAR32, 1, n);
+    std::memcpy(pdata(e), t, n * sizeof(char32_t));
+    k[1].pocket = A(e);
+    squeeze_array(e);
+    W fn = CODE_EXECUTE;
+    bool quiet = quieterror;
+    quieterror = true;
+    uint32_t err = runnow(u"complete", nullptr, &k[1].pocket, &fn, &k[0].pocket);
+    quieterror = quiet;
+    bool ok = !err && isref(k[0].pocket) && isnsvalue(k[0].pocket);
+    if (ok) {
+        *hold = k[0].pocket;
+        k[0].pocket = 0;
+        nssetcur(oons(*hold));
+    }
+    protdrop(&k[0]);
+    protdrop(&k[1]);
+    return ok;
+}
+
 }  // namespace
 
 int autocomplete(const char32_t* text, UW n, int32_t flags, AcSink sink, void* target, UW* replace) {
     if (!acsetread) acsettings_read();
     Run r{text, n, sink, target, 0};
+    ProtectedLocal space;   // the namespace an evaluated expression gave
+    protpush(&space);
     nspush();
-    if (!(n && text[0] == U')') && !(flags & (ACF_FILES | ACF_DIRS))) {
+    UW dot = n;
+    if ((flags & ACF_EVAL) && !(n && text[0] == U')') && !(flags & (ACF_FILES | ACF_DIRS)))
+        while (dot > 0 && text[--dot] != U'.') {}
+    char32_t word[NAMEMAX + 1];
+    if (dot < n && text[dot] == U'.') {
+        // The word is taken first: the statement may reuse the text's buffer.
+        r.k = n - dot - 1;
+        r.word = word;
+        if (r.k <= NAMEMAX) std::memcpy(word, text + dot + 1, r.k * sizeof(char32_t));
+        if (r.k > NAMEMAX || !evalspace(text, dot, &space.pocket)) {
+            nspop();
+            protdrop(&space);
+            return 0;
+        }
+    } else if (!(n && text[0] == U')') && !(flags & (ACF_FILES | ACF_DIRS))) {
         // the name at the end (a keyword with its colon) ...
         UW from = tailstart(text, n);
         if (from && text[from - 1] == U':') from--;
@@ -354,6 +399,7 @@ int autocomplete(const char32_t* text, UW n, int32_t flags, AcSink sink, void* t
         if ((flags & (ACF_FILES | ACF_DIRS)) && acset.showfiles) filenames(&r, flags, replace);
     }
     nspop();
+    protdrop(&space);
     return r.count;
 }
 

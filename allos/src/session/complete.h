@@ -30,6 +30,9 @@ using AcSink = int (*)(void* target, const char16_t* text, int unique, int32_t d
 // Offer the candidates for the word that ends the n characters of text, from
 // the sources flags asks for, in the current namespace.  *replace gets the
 // number of characters that a completion replaces.  The candidates' count.
+// With ACF_EVAL the text before its last full stop is run as a statement
+// (so only from running APL), and the names offered are those of the
+// namespace it gives; anything else offers nothing.
 int autocomplete(const char32_t* text, UW n, int32_t flags, AcSink sink, void* target, UW* replace);
 
 // The array service's sink: its target is the slot (a protected local, 0 at
