@@ -123,3 +123,18 @@ DOMAIN ERROR: Divide by zero
 Make[3] V←÷0
 |          ∧
       )reset
+      ⍝ a derived class without a constructor of its own: the fill is made by its base's, and its destructors run derived first, then base, once each
+      ⎕FIX ':Class FB' ':Field Public V←0' '∇Make' ':Implements Constructor' ':Access Public' 'V←7' '∇' '∇Gone' ':Implements Destructor' '⎕←''base gone''' '∇' ':EndClass'
+      ⎕FIX ':Class FD:FB' ':Field Public W←1' '∇Gone' ':Implements Destructor' '⎕←''derived gone''' '∇' ':EndClass'
+      d←⎕NEW FD ⋄ d.V←0 ⋄ d.W←2
+      (⊃0⍴d).(V W)
+7 1
+derived gone
+base gone
+      (⎕CLASS ⊃0⍴d)≡⎕CLASS d
+1
+derived gone
+base gone
+      d←0
+derived gone
+base gone
