@@ -258,6 +258,25 @@ W ooctorfind(W* cls, W arg, bool* defined, W** owner) {
     return 0;
 }
 
+void oonewprepare(W* cls, W arg, W* fn, W* owner) {
+    // only classes: GUI classes named by text need the GUI object system
+    W* k = oons(*cls);
+    if (!k || !ooisclass(k)) APLERR(ERR_DOMAIN);
+    if (k[NS_FLAGS] & OOF_UNFIXED) aplerror(ERR_DOMAIN, MSG_UNFIXED, 0, __FILE_NAME__, __LINE__);
+    ooresolve(k);
+    k = oons(*cls);
+    bool defined;
+    W* own;
+    *fn = si_ref(ooctorfind(k, arg, &defined, &own));
+    *owner = si_ref(A(own));
+    ooinstnew(cls);
+    if (!isref(*fn) && (isref(arg) || defined)) {
+        // no constructor takes the argument: the half-made instance never runs a destructor
+        P(*cls)[NS_FLAGS] |= OOF_DTORDONE;
+        aplerror(ERR_LENGTH, MSG_NOCTOR, 0, __FILE_NAME__, __LINE__);
+    }
+}
+
 void quadnew() {
     W r = reg(REG_RIGHT).pocket;
     ProtectedLocal cls, arg, fn, owner;
@@ -275,23 +294,8 @@ void quadnew() {
         cls.pocket = si_ref(static_cast<W*>(pdata(P(r)))[0]);
         if (n == 2) arg.pocket = si_ref(static_cast<W*>(pdata(P(r)))[1]);
     }
-    // only classes: GUI classes named by text need the GUI object system
-    W* k = oons(cls.pocket);
-    if (!k || !ooisclass(k)) APLERR(ERR_DOMAIN);
-    if (k[NS_FLAGS] & OOF_UNFIXED) aplerror(ERR_DOMAIN, MSG_UNFIXED, 0, __FILE_NAME__, __LINE__);
-    ooresolve(k);
-    k = oons(cls.pocket);
-    bool defined;
-    W* own;
-    fn.pocket = si_ref(ooctorfind(k, arg.pocket, &defined, &own));
-    owner.pocket = si_ref(A(own));
-    ooinstnew(&cls.pocket);
+    oonewprepare(&cls.pocket, arg.pocket, &fn.pocket, &owner.pocket);
     if (isref(fn.pocket)) ooctorrun(&cls, &arg, &fn, &owner);
-    if (isref(arg.pocket) || defined) {
-        // no constructor takes the argument: the half-made instance never runs a destructor
-        P(cls.pocket)[NS_FLAGS] |= OOF_DTORDONE;
-        aplerror(ERR_LENGTH, MSG_NOCTOR, 0, __FILE_NAME__, __LINE__);
-    }
     slotrelease(&reg(REG_RESULT).pocket);
     reg(REG_RESULT).pocket = si_ref(P(cls.pocket)[NS_SELF]);
     for (ProtectedLocal* p : {&owner, &fn, &arg, &cls}) protdrop(p);

@@ -31,6 +31,12 @@ int classcount(W fn);
 // searched holds constructors; owner receives the class whose list it is.
 W ooctorfind(W* cls, W arg, bool* defined, W** owner);
 
+// What ⎕NEW does before a constructor runs: the class in *cls (its checks:
+// DOMAIN ERROR for no class or one not successfully fixed) replaced by a new
+// instance; *fn and *owner receive the constructor for arg (0 for none) and
+// its class, *fn 0 when none is to run; LENGTH ERROR when none takes arg.
+// The slots are protected by the caller.
+void oonewprepare(W* cls, W arg, W* fn, W* owner);
 // ⎕NEW: an instance of the class in the right argument (a class, or a
 // vector of the class and the constructor's argument).
 void quadnew();

@@ -13,6 +13,7 @@
 #include "classes/oo_ctors.h"
 #include "classes/oo_fnstmt.h"
 #include "classes/oo_override.h"
+#include "classes/placeholder.h"
 #include "exec/apply.h"
 #include "exec/defn.h"
 #include "exec/fixapfns.h"
@@ -1858,6 +1859,7 @@ void replaceold() {
             if (ooinstclass(oons(items(P(list.pocket))[i]))) carry(items(P(list.pocket))[i]);
     }
     protdrop(&list);
+    placeholdersmove(newof);
     for (UW i = 0; i < f.npairs; i++)
         replacecalls(items(P(f.slot[FS_PAIRS].pocket))[2 * i], items(P(f.slot[FS_PAIRS].pocket))[2 * i + 1]);
 }

@@ -22,3 +22,7 @@ void classplaceholder(W* slot);
 // variable, a new instance of the class for an instance; NONCE ERROR for an
 // instance without a class, or whose class has a constructor to run.
 void protomaterialise(W* slot, int code, int flag);
+// After classes are fixed again: every placeholder of a replaced class (for
+// which newof gives the new one) stands for the new class, in one walk of the
+// heap.  The caller holds the old classes meanwhile.
+void placeholdersmove(W* (*newof)(W*));

@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cstring>
 
+#include "classes/placeholder.h"
 #include "exec/apply.h"
 #include "exec/parse.h"
 #include "format/fmtfast.h"
@@ -252,6 +253,10 @@ void applyitem(W* f) {
     if (f[NF_LEFT]) acc_item(&reg(REG_LEFT).pocket, P(f[NF_LEFT]), UW(i));
     f = sitop();
     acc_item(&reg(REG_RIGHT).pocket, P(f[NF_RIGHT]), UW(i));
+    // over an empty argument the operand runs on its fill item: an instance there is made
+    f = sitop();
+    if (f[NF_LEFT] && pocketcount(P(f[NF_LEFT])) == 0) protomaterialise(&reg(REG_LEFT).pocket, 0, 0);
+    if (pocketcount(P(sitop()[NF_RIGHT])) == 0) protomaterialise(&reg(REG_RIGHT).pocket, 0, 0);
     f = sitop();
     f[EF_STATE] = ES_OPERAND;
     W* rec = P(f[NF_FN]);

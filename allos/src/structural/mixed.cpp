@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "classes/placeholder.h"
 #include "exec/deferred.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
@@ -54,7 +55,8 @@ void addrefs(W* items, UW from, UW to) {
 void rightarray() {
     W v = reg(REG_RIGHT).pocket;
     if (isref(v) && isarray(P(v))) return;
-    if (!isnsref(v)) mixerr(ERR_DOMAIN, 0, __LINE__);
+    // a placeholder is the fill item of an empty array of instances
+    if (!isnsref(v) && !isplaceholder(v)) mixerr(ERR_DOMAIN, 0, __LINE__);
     W* s = getarray(ET_NESTED, 0, 1);
     s[3] = reg(REG_RIGHT).pocket;
     reg(REG_RIGHT).pocket = A(s);
@@ -304,18 +306,22 @@ void reshapesame(uint32_t n, const UW* s, UW c) {
     truncated(n, s, c, c);
 }
 
+// A deferred item to fetch; a class placeholder is no pending value but the
+// fill that stands for an instance, made real only where a fill is taken.
+static bool pendingitem(W x) { return isref(x) && pkind(P(x)) == PK_RESOURCE && !isplaceholder(x); }
+
 void resolveitems(int unshare) {
     UW n;
     W* items = nestedwords(P(reg(REG_RIGHT).pocket), &n);
     bool any = false;
-    for (UW i = 0; i < n && !any; i++) any = isref(items[i]) && pkind(P(items[i])) == PK_RESOURCE;
+    for (UW i = 0; i < n && !any; i++) any = pendingitem(items[i]);
     if (!any) return;
     if (unshare) pocketunshare(&reg(REG_RIGHT).pocket);
     ProtectedLocal keep;
     protpush(&keep);
     for (UW i = 0; i < n; i++) {
         W x = nestedwords(P(reg(REG_RIGHT).pocket), &n)[i];
-        if (!isref(x) || pkind(P(x)) != PK_RESOURCE) continue;
+        if (!pendingitem(x)) continue;
         keep.pocket = si_ref(x);
         vref_get(&keep.pocket, 0, 57);
         W* slot = nestedwords(P(reg(REG_RIGHT).pocket), &n) + i;

@@ -22,7 +22,8 @@ UW databytes(uint32_t type, UW count);
 void clearpad(uint8_t* d, UW bits);
 // One more reference on the items from .. to-1.
 void addrefs(W* items, UW from, UW to);
-// ⍵ as an array: a namespace is wrapped in a nested scalar; DOMAIN ERROR for
+// ⍵ as an array: a namespace or a class placeholder is wrapped in a nested
+// scalar; DOMAIN ERROR for
 // anything else that is not an array.
 void rightarray();
 // Replace the deferred items of the nested ⍵ by their values, inside ⍵ itself
