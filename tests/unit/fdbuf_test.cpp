@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -149,6 +150,73 @@ TEST_F(FdBuf, ChangeOfDescriptorPutsUnreadInputBack) {
     EXPECT_EQ(d[0], 10);
 }
 
+// A buffer that carries its own write (the session's console writer): every
+// byte goes through it, in the pieces the shared buffer would send, and a
+// write it cuts short is followed by one for the rest.
+struct Sent {
+    std::vector<size_t> calls;   // the count of each call
+    std::string bytes;
+    size_t most = SIZE_MAX;      // a call takes at most this many
+    int fail = 0;                // errno of a failing call, 0 for none
+};
+Sent sent;
+long long recorder(int, const void* src, size_t n) {
+    if (sent.fail) {
+        errno = sent.fail;
+        return -1;
+    }
+    if (n > sent.most) n = sent.most;
+    sent.calls.push_back(n);
+    sent.bytes.append(static_cast<const char*>(src), n);
+    return (long long)n;
+}
+
+struct OwnWriteCase {
+    const char* name;
+    std::vector<size_t> writes;   // then a flush
+    size_t most;
+    std::vector<size_t> calls;
+};
+class FdBufOwnWrite : public testing::TestWithParam<OwnWriteCase> {};
+TEST_P(FdBufOwnWrite, BytesGoThroughTheBuffersWrite) {
+    const OwnWriteCase& c = GetParam();
+    sent = Sent{};
+    sent.most = c.most;
+    static ::FdBuf b{.writefn = recorder};
+    std::string all;
+    for (size_t n : c.writes) {
+        std::string piece(n, char('a' + all.size() % 26));
+        all += piece;
+        EXPECT_EQ(fdbuf_write(&b, 7, piece.data(), n), (long long)n);
+    }
+    EXPECT_EQ(fdbuf_flush(&b), 0);
+    EXPECT_EQ(sent.calls, c.calls);
+    EXPECT_EQ(sent.bytes, all);
+    EXPECT_EQ(fdbuf_held(&b), 0u);
+    EXPECT_EQ(fdbuf_held(), 0u);   // the shared buffer saw nothing
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FdBufOwnWrite,
+    testing::Values(OwnWriteCase{"SmallWritesInOneCall", {100, 100}, SIZE_MAX, {200}},
+                    OwnWriteCase{"PastTheBufferInPieces", {5000}, SIZE_MAX, {4096, 904}},
+                    OwnWriteCase{"BufferedThenPastIt", {10, 5000}, SIZE_MAX, {10, 4096, 904}},
+                    OwnWriteCase{"ShortWritesGoOnForTheRest", {3000}, 1000, {1000, 1000, 1000}},
+                    OwnWriteCase{"ShortDirectWritesGoOn", {5000}, 3000, {3000, 2000}}),
+    [](const testing::TestParamInfo<OwnWriteCase>& i) { return std::string(i.param.name); });
+
+TEST(FdBufOwnWriteFails, AFailedWriteIsMinusOneWithItsErrorAndDropsTheBytes) {
+    static ::FdBuf b{.writefn = recorder};
+    sent = Sent{};
+    sent.fail = EPIPE;
+    EXPECT_EQ(fdbuf_write(&b, 1, "abc", 3), 3);
+    EXPECT_EQ(fdbuf_flush(&b), -1);
+    EXPECT_EQ(errno, EPIPE);
+    EXPECT_EQ(fdbuf_held(&b), 0u);
+    std::string big(5000, 'x');
+    EXPECT_EQ(fdbuf_write(&b, 1, big.data(), big.size()), -1);
+    sent.fail = 0;
+}
+
 #ifndef _WIN32
 // Output for descriptor 0 was dropped as though written.
 TEST_F(FdBuf, OutputForDescriptorZeroIsWritten) {
@@ -232,6 +300,41 @@ TEST_F(FdBuf, StopEndsADirectRead) {
     fdbuf_stop = true;
     EXPECT_EQ(fdbuf_read(a, d.data(), 9000), 0u);
     fdbuf_stop = false;
+}
+
+// The read of terminals and pipes: what has come, without waiting for a
+// whole count; held bytes first, through the buffer's own read.
+long long upper(int fd, void* dest, size_t n) {
+    ssize_t k = ::read(fd, dest, n);
+    for (ssize_t i = 0; i < k; i++) static_cast<char*>(dest)[i] = char(std::toupper(static_cast<char*>(dest)[i]));
+    return k;
+}
+TEST_F(FdBuf, FillGivesWhatAPipeHasThroughTheBuffersRead) {
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    fds.push_back(p[0]), fds.push_back(p[1]);
+    static ::FdBuf keys{.readfn = upper};
+    fdbuf_reset(&keys);
+    ASSERT_EQ(::write(p[1], "abcdefghij", 10), 10);
+    // the writer stays open: a read of the whole count would wait here
+    EXPECT_EQ(fdbuf_fill(&keys, p[0]), 10u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(keys.data + keys.rd), 10), "ABCDEFGHIJ");
+    keys.rd += 4;
+    // held bytes come first: no read
+    EXPECT_EQ(fdbuf_fill(&keys, p[0]), 6u);
+    // an exchange through the shared buffer leaves the keys held
+    int f = file(0);
+    EXPECT_EQ(fdbuf_write(f, "xyz", 3), 3);
+    EXPECT_EQ(fdbuf_flush(), 0);
+    EXPECT_EQ(fdbuf_held(&keys), 6u);
+    keys.rd = keys.wr;
+    ASSERT_EQ(::write(p[1], "k", 1), 1);
+    EXPECT_EQ(fdbuf_fill(&keys, p[0]), 1u);
+    EXPECT_EQ(keys.data[keys.rd], 'K');
+    keys.rd++;
+    ::close(p[1]);
+    fds.pop_back();
+    EXPECT_EQ(fdbuf_fill(&keys, p[0]), 0u);   // the end of the input
 }
 #endif
 

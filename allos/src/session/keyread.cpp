@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "exec/options.h"
+#include "format/fdbuf.h"
 #include "format/utf.h"
 #include "platform/pfile.h"
 #include "platform/pnfs.h"
@@ -60,42 +61,36 @@ int32_t ctlkey(int b) {
     }
 }
 
-// Buffered bytes of the descriptor being read.
-struct InBuf {
-    int fd = -1;
-    uint8_t data[4096];
-    size_t pos = 0, len = 0;
-    bool eof = false;
-};
-InBuf inbuf;
+// The keys' own read: a Windows console gives UTF-16 and standard input and
+// pipes CR LF, which the caller sees as UTF-8 and LF.
+long long keyinread(int fd, void* dest, size_t n) { return pposix_read(fd, dest, n); }
+// Bytes of the descriptor being read (keyin.fd); keyeof once a file or pipe ended.
+FdBuf keyin{.readfn = keyinread};
+bool keyeof;
 
-// Whether bytes of fd are buffered, reading more when none are.
+// Whether bytes of fd are buffered, reading what is there when none are.
 bool fillbuf(int fd) {
-    if (inbuf.fd != fd) inbuf = InBuf{}, inbuf.fd = fd;
-    if (inbuf.pos < inbuf.len) return true;
-    if (inbuf.eof) return false;
+    if (keyin.fd != fd) keyeof = false;
+    else if (keyin.rd < keyin.wr) return true;
+    else if (keyeof) return false;
     // Typed before it was asked for: the terminal showed it among the output.
     bool ahead = smtrack.on && fd == termfd && pposix_pending(fd) > 0;
-    ssize_t k;
-    do k = pposix_read(fd, inbuf.data, sizeof inbuf.data);
-    while (k < 0 && errno == EINTR);
-    if (k <= 0) {
+    size_t k = fdbuf_fill(&keyin, fd);
+    if (!k) {
         // A terminal may give more input after an end of file; a pipe not.
-        if (!isinteractive(fd)) inbuf.eof = true;
+        if (!isinteractive(fd)) keyeof = true;
         return false;
     }
-    inbuf.pos = 0;
-    inbuf.len = size_t(k);
     // The terminal has shown what was typed: the screen manager follows it.
     if (smtrack.on && fd == termfd && termechoes(fd)) {
         if (ahead) termtrack_lost();
-        else termtrack_feed(&smtrack, inbuf.data, inbuf.len);
+        else termtrack_feed(&smtrack, keyin.data + keyin.rd, k);
     }
     return true;
 }
 
 // The next byte, or -1 at the end of input.
-int nextbyte(int fd) { return fillbuf(fd) ? inbuf.data[inbuf.pos++] : -1; }
+int nextbyte(int fd) { return fillbuf(fd) ? keyin.data[keyin.rd++] : -1; }
 
 // What a terminal sends after ESC for a key (the ECMA-48 forms and those of
 // the usual VT100 and xterm emulations).
@@ -130,7 +125,7 @@ bool mousereport(const uint8_t* p, size_t n, int32_t* key) {
         unsigned b = p[2] - 32u;
         keymouse = {int32_t(p[4]) - 33, int32_t(p[3]) - 33};
         *key = (b & 3) == 3 ? KEY_U1 : mousekey(b, true);
-        inbuf.pos += 5;
+        keyin.rd += 5;
         return true;
     }
     if (n < 2 || p[1] != '<') return false;
@@ -144,21 +139,21 @@ bool mousereport(const uint8_t* p, size_t n, int32_t* key) {
     }
     keymouse = {int32_t(v[2]) - 1, int32_t(v[1]) - 1};
     *key = mousekey(v[0], p[i - 1] == 'M');
-    inbuf.pos += i;
+    keyin.rd += i;
     return true;
 }
 
 // After ESC from a terminal: the key of the sequence that follows at once;
 // ESC alone is EP.
 int32_t escapekey(int fd) {
-    if (inbuf.pos == inbuf.len && (pnfs_waitread(fd, ESCWAITMS) <= 0 || !fillbuf(fd))) return KEY_EP;
-    const uint8_t* p = inbuf.data + inbuf.pos;
-    size_t n = inbuf.len - inbuf.pos;
+    if (keyin.rd == keyin.wr && (pnfs_waitread(fd, ESCWAITMS) <= 0 || !fillbuf(fd))) return KEY_EP;
+    const uint8_t* p = keyin.data + keyin.rd;
+    size_t n = keyin.wr - keyin.rd;
     if (int32_t key; p[0] == '[' && mousereport(p, n, &key)) return key;
     for (const KeySeq& k : keyseqs) {
         size_t m = std::strlen(k.seq);
         if (m <= n && std::memcmp(p, k.seq, m) == 0) {
-            inbuf.pos += m;
+            keyin.rd += m;
             return k.code;
         }
     }
@@ -180,7 +175,7 @@ int32_t readone(int fd) {
         if (c < 0) break;
         if ((c & 0xC0) != 0x80) {
             // Not a continuation: give it back for the next read.
-            inbuf.pos--;
+            keyin.rd--;
             break;
         }
         seq[n++] = uint8_t(c);
@@ -233,10 +228,13 @@ void keysort() {
 
 const char32_t* keynamevalue(const char32_t*) { return U""; }
 
-void keyreadreset() { inbuf = InBuf{}; }
+void keyreadreset() {
+    fdbuf_reset(&keyin);
+    keyeof = false;
+}
 
 bool keywait(int fd, uint64_t deadline) {
-    if (inbuf.fd == fd && (inbuf.pos < inbuf.len || inbuf.eof)) return true;
+    if (keyin.fd == fd && (keyin.rd < keyin.wr || keyeof)) return true;
     return waitinput(fd, deadline);
 }
 

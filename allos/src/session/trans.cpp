@@ -12,6 +12,7 @@
 
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
+#include "format/fdbuf.h"
 #include "format/utf.h"
 #include "session/console.h"
 #include "session/screen.h"
@@ -714,22 +715,16 @@ StreamRecord* cur;   // the record of the current output
 TransWriter writer = transwritefd;
 uint8_t curmode;
 bool opening;
-uint8_t outbuf[4096];
-size_t outlen;
+// The session's own write: a Windows console takes UTF-16, and a reader
+// that has gone ends the process by its signal, as it would any program.
+long long sessionwrite(int fd, const void* p, size_t n) { return pposix_write(fd, p, n); }
+FdBuf outbuf{.writefn = sessionwrite};
 
-bool writeall(int fd, const uint8_t* p, size_t n) {
-    while (n) {
-        ssize_t k = pposix_write(fd, p, n);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) return false;
-        p += k;
-        n -= size_t(k);
-    }
-    return true;
-}
-
-void rawwrite(const uint8_t* p, size_t n) {
-    if (!writeall(curfd, p, n) && curfail) curfail(errno);
+// A failed write goes to the output's failure routine; without one, a reader
+// that has gone still ends the process (where the signal is ignored).
+void writefailed() {
+    if (curfail) curfail(errno);
+    else if (errno == EPIPE) transfail_exit(errno);
 }
 
 void atexitflush() { transflush(); }
@@ -1077,7 +1072,8 @@ void transend() {
         if (!r || !r->inuse || done[r - records]) continue;
         done[r - records] = true;
         const TableEntry* e = transentry(r->table, TK_RESET);
-        if (e && e->length) writeall(fd, r->table->bytes + e->offset, e->length);
+        if (e && e->length && fdbuf_write(&outbuf, fd, r->table->bytes + e->offset, e->length) >= 0)
+            fdbuf_flush(&outbuf);
     }
     for (StreamRecord& r : records) {
         release(r.table);
@@ -1164,13 +1160,7 @@ void fmtfree() {
 size_t transwritefd(const uint8_t* p, size_t n) {
     if (curfd < 0) return 0;
     if (smtrack.on && curterm) termtrack_feed(&smtrack, p, n);
-    if (outlen + n > sizeof outbuf) transflush();
-    if (n > sizeof outbuf) {
-        rawwrite(p, n);
-        return n;
-    }
-    std::memcpy(outbuf + outlen, p, n);
-    outlen += n;
+    if (fdbuf_write(&outbuf, curfd, p, n) < 0) writefailed();
     return n;
 }
 
@@ -1196,10 +1186,7 @@ TransWriter transsetwriter(TransWriter w) {
 }
 
 void transflush() {
-    if (!outlen || curfd < 0) return;
-    size_t n = outlen;
-    outlen = 0;
-    rawwrite(outbuf, n);
+    if (fdbuf_held(&outbuf) && fdbuf_flush(&outbuf) < 0) writefailed();
 }
 
 void transopen(int fd, TransFailFn fail) {
@@ -1253,6 +1240,6 @@ void transhome() {
 }
 
 void transfail_exit(int) {
-    outlen = 0;
+    fdbuf_reset(&outbuf);
     aplexit(1);
 }
