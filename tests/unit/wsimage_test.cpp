@@ -1631,7 +1631,7 @@ TEST_F(WsUpgrade, LocalisationFramesOfOlderLayoutsAreRebuiltByTheRevisionsBefore
     }
 }
 
-TEST_F(WsUpgrade, DfnRecordsOfTheOlderLayoutAreRebuiltEverywhereOnlyBeforeRevision0x1104) {
+TEST_F(WsUpgrade, DfnRecordsOfTheOlderLayoutAreRebuiltEverywhereAndRefusedFromRevision0x1104) {
     for (auto [rev, rebuilt] : {std::pair<uint16_t, bool>{0x1103, true}, {0x1104, false}}) {
         ASSERT_EQ(runquiet(U"⎕EX 'w' 'u' ⋄ w←{⍵=0:0 ⋄ ⍵×2} ⋄ u←w"), 0u);
         ASSERT_NE(dfnslot(), nullptr);
@@ -1644,16 +1644,18 @@ TEST_F(WsUpgrade, DfnRecordsOfTheOlderLayoutAreRebuiltEverywhereOnlyBeforeRevisi
         ASSERT_NE(ten[DF_FLAGS - DF_ENTRY], 0);
         ASSERT_NO_FATAL_FAILURE(olddfnrecord(11, 26));
         Bytes b = saved(U"", rev);
+        if (!rebuilt) {
+            // no writer of a later revision leaves one: the image is damaged
+            ASSERT_EQ(runquiet(U"mark←1"), 0u);
+            EXPECT_EQ(loadbytes(b), LC_NOTWS) << rev;
+            EXPECT_FALSE(defined(U"mark"));
+            continue;
+        }
         ASSERT_EQ(loadbytes(b), 0) << rev;
         ASSERT_NE(dfnslot(), nullptr);
         W* r = P(*dfnslot());
         ASSERT_NE(dfnslot(u"u"), nullptr);
-        EXPECT_EQ(A(r), *dfnslot(u"u")) << rev;
-        if (!rebuilt) {
-            EXPECT_EQ(kindword(r), TAG_DFN) << rev;
-            EXPECT_EQ(pwords(r), 26) << rev;
-            continue;
-        }
+        EXPECT_EQ(A(r), *dfnslot(u"u"));
         EXPECT_EQ(kindword(r) >> 28, 1u);
         EXPECT_EQ(pwords(r), DFNWORDS);
         EXPECT_EQ(r[4], 15);

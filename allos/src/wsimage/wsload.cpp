@@ -632,6 +632,20 @@ int readareas(ImageSource* src, UW count, UW base, UW words) {
 // the current space, whose heap is empty, and make the side block its root
 // area: converted from the other byte order when the writer's differs, then
 // checked record by record.  0 or the load code.
+// Dfn records of the older layout (kind word without bit 28): n locals from
+// word 5 (n in word 4), then the ten words now kept in words 20-29.  Images
+// up to this revision may hold them; the upgrade rebuilds them.
+constexpr unsigned OLDDFNREV = 0x1103;
+bool olddfn(W* p) { return pkind(p) == PK_FRAME && hastag(p, TAG_DFN) && !(kindword(p) >> 28); }
+
+// Whether an image of a later revision holds one (nothing would rebuild it).
+bool strayolddfn(unsigned rev, UW words) {
+    if (rev <= OLDDFNREV) return false;
+    for (UW i = 0; i < words; i += pwords(heapstart + i))
+        if (heapstart[i] < 0 && olddfn(heapstart + i)) return true;
+    return false;
+}
+
 int readheap(ImageSource* src, const uint8_t* h, W* side, UW base, UW words, UW areas) {
     W* at = words ? getspace(W(words)) : heapstart;
     W endword;
@@ -652,6 +666,7 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW base, UW words, UW 
     for (int k = 0; swap && k < loaded.n; k++)
         if (!swap_heap(loaded.checks[k].heap, loaded.checks[k].words, true)) return LC_NOTWS;
     if (!wsvalidate_areas(heapstart, words, base, loaded.checks, loaded.n, nullptr, nullptr)) return LC_NOTWS;
+    if (strayolddfn(revisionof(h), words)) return LC_NOTWS;
     poolstale = swap && decimaldpd(words);
     return 0;
 }
@@ -778,10 +793,6 @@ int relocate(UW base, UW words) {
     return 0;
 }
 
-// Dfn records of the older layout (kind word without bit 28): n locals from
-// word 5 (n in word 4), then the ten words now kept in words 20-29.
-bool olddfn(W* p) { return pkind(p) == PK_FRAME && hastag(p, TAG_DFN) && !(kindword(p) >> 28); }
-
 W* countolddfn(W* p, void* data) {
     if (olddfn(p)) *static_cast<W*>(data) += DFNWORDS + 1;
     return p;
@@ -824,7 +835,7 @@ void upg_dfnrecs() {
 // space) brought up to date, step by step in the order the revisions changed
 // them: an image enters at its own revision's step and runs every later one.
 void wsupgrade(unsigned rev) {
-    if (rev <= 0x1103) upg_dfnrecs();
+    if (rev <= OLDDFNREV) upg_dfnrecs();
     if (rev <= 0x1104) {
         // arrays its writer flagged narrowest although it narrowed less
         for (W* p = heapstart; *p; p += pwords(p))
