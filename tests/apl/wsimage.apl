@@ -90,7 +90,7 @@ clear ws
 DIR/older.vws saved TIME
       v (sq 3)
  1 2 3 4 5  9
-      t←'older.vws'⎕NTIE 0 ⋄ 3 ⎕NREPLACE t 3 83 ⋄ ⎕NUNTIE t
+      t←'older.vws'⎕NTIE 0 ⋄ 2 ⎕NREPLACE t 3 83 ⋄ ⎕NUNTIE t
       )LOAD older
 Workspace cannot be loaded
       v ⎕WSID

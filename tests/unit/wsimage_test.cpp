@@ -466,7 +466,7 @@ const HeaderCase headercases[] = {
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
     {"an older revision not converted", 3, 0x00, LC_CANNOTLOAD},
-    {"the revision before those upgraded", 3, 0x03, LC_CANNOTLOAD},
+    {"the revision before those upgraded", 3, 0x02, LC_CANNOTLOAD},
     {"a revision no writer used", 3, 0x09, LC_CANNOTLOAD},
     {"a writer of 4-byte words", 7, 0x84, LC_CANNOTLOAD},
     {"a legacy code of 4-byte words", 7, 0x0C, LC_CANNOTLOAD},
@@ -1501,6 +1501,35 @@ protected:
         W* n = nodein(rootns(), u"w");
         return n && isref(symget(n)) ? P(static_cast<W*>(pdata(P(symget(n))))[0]) : nullptr;
     }
+    // The slot that holds the dfn record of w: w's value, or one of the
+    // function slots of the record that binds it to its namespace.
+    static W* dfnslot(const char16_t* name = u"w") {
+        W* n = nodein(rootns(), name);
+        if (!n || !isref(symget(n))) return nullptr;
+        W* v = P(symget(n));
+        if (pkind(v) != PK_DERIVED) return symvalslot(n);
+        for (int i = 3; i <= 5; i++)
+            if (isref(v[i]) && pkind(P(v[i])) == PK_FRAME) return &v[i];
+        return nullptr;
+    }
+    // That record (w←{⍵=0:0 ⋄ ⍵×2} made it) given the older layout: its first
+    // n locals, then its words 20-29, held by w and u (u←w).
+    static void olddfnrecord(W n, W words) {
+        W* o = getspace(words);   // before any address is taken
+        W* slot = dfnslot();
+        W* d = P(*slot);
+        W* other = dfnslot(u"u");
+        ASSERT_TRUE(other && other != slot && *other == *slot);
+        pcount(o) = 2;
+        kindword(o) = TAG_DFN;
+        std::memset(o + 3, 0, size_t(words - 3) * sizeof(W));
+        o[4] = n;
+        for (W i = 0; i < n && i < 15; i++) o[5 + i] = si_ref(d[5 + i]);
+        for (W i = 0; i < 10 && 5 + n + i < words; i++) o[5 + n + i] = d[DF_ENTRY + i];
+        _relpref(slot);
+        _relpref(other);
+        *slot = *other = A(o);
+    }
 };
 
 TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
@@ -1515,7 +1544,7 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
     copyspace_free();
 }
 
-INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade, testing::Values(0x1104, 0x1105, 0x1106, 0x1107, 0x1108, WSREVISION),
+INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade, testing::Values(0x1103, 0x1104, 0x1105, 0x1106, 0x1107, 0x1108, WSREVISION),
                          [](const testing::TestParamInfo<uint16_t>& i) {
                              char name[8];
                              std::snprintf(name, sizeof name, "r%04X", unsigned(i.param));
@@ -1599,6 +1628,54 @@ TEST_F(WsUpgrade, LocalisationFramesOfOlderLayoutsAreRebuiltByTheRevisionsBefore
         EXPECT_EQ(lentry(h, 0)[LE_NODE], A(nodein(rootns(), u"a"))) << c.rev;
         EXPECT_EQ(lentry(h, 0)[LE_SAVED], rootarea[RW_ONE]) << c.rev;
         EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+    }
+}
+
+TEST_F(WsUpgrade, DfnRecordsOfTheOlderLayoutAreRebuiltEverywhereAndRefusedFromRevision0x1104) {
+    for (auto [rev, rebuilt] : {std::pair<uint16_t, bool>{0x1103, true}, {0x1104, false}}) {
+        ASSERT_EQ(runquiet(U"⎕EX 'w' 'u' ⋄ w←{⍵=0:0 ⋄ ⍵×2} ⋄ u←w"), 0u);
+        ASSERT_NE(dfnslot(), nullptr);
+        W* d = P(*dfnslot());
+        ASSERT_TRUE(hastag(d, TAG_DFN));
+        // eleven locals: the ten words move by four
+        for (W i = 16; i < 20; i++) ASSERT_EQ(d[i], 0) << i;
+        W ten[10];
+        std::memcpy(ten, d + DF_ENTRY, sizeof ten);
+        ASSERT_NE(ten[DF_FLAGS - DF_ENTRY], 0);
+        ASSERT_NO_FATAL_FAILURE(olddfnrecord(11, 26));
+        Bytes b = saved(U"", rev);
+        if (!rebuilt) {
+            // no writer of a later revision leaves one: the image is damaged
+            ASSERT_EQ(runquiet(U"mark←1"), 0u);
+            EXPECT_EQ(loadbytes(b), LC_NOTWS) << rev;
+            EXPECT_FALSE(defined(U"mark"));
+            continue;
+        }
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        ASSERT_NE(dfnslot(), nullptr);
+        W* r = P(*dfnslot());
+        ASSERT_NE(dfnslot(u"u"), nullptr);
+        EXPECT_EQ(A(r), *dfnslot(u"u"));
+        EXPECT_EQ(kindword(r) >> 28, 1u);
+        EXPECT_EQ(pwords(r), DFNWORDS);
+        EXPECT_EQ(r[4], 15);
+        for (W i = 0; i < 10; i++) EXPECT_EQ(r[DF_ENTRY + i], ten[i]) << i;
+        EXPECT_EQ(r[DF_TOKEN], 0);
+        EXPECT_EQ(runquiet(U"z←÷(6=w 3)∧8=u 4"), 0u);
+        EXPECT_EQ(wscheckguarded(), 0);
+    }
+}
+
+TEST_F(WsUpgrade, ADfnRecordOfTheOlderLayoutWithMoreLocalsOrFewerWordsThanItsLayoutIsRefused) {
+    struct Case { W n, words; };
+    for (Case c : {Case{16, 31}, Case{11, 25}}) {
+        ASSERT_EQ(runquiet(U"⎕EX 'w' 'u' ⋄ w←{⍵=0:0 ⋄ ⍵×2} ⋄ u←w"), 0u);
+        ASSERT_NO_FATAL_FAILURE(olddfnrecord(c.n, c.words));
+        Bytes b = saved(U"", 0x1103);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        EXPECT_EQ(loadbytes(b), LC_NOTWS) << c.n << " " << c.words;
+        EXPECT_FALSE(defined(U"mark"));
+        EXPECT_EQ(runquiet(U"z←÷6=(⍳3)+.×1 1 1"), 0u);
     }
 }
 

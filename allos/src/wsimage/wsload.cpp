@@ -191,6 +191,10 @@ UW recordwords(W* p, UW n) {
             return m <= n / 3 ? atleast(first + 3 * m) : 0;
         }
         case 5:
+            // a dfn record of the older layout: its locals (at most the 15
+            // of the current one), then ten words
+            if (((kw >> 4) & 0xFF) == 20 && !(kw >> 28)) return m <= 15 ? atleast(15 + m) : 0;
+            return m <= n ? atleast(5 + m) : 0;
         case 9: return m <= n ? atleast(5 + m) : 0;
         case 7: return atleast(5);
         case 8: return atleast(14);
@@ -465,7 +469,7 @@ unsigned revisionof(const uint8_t* h) { return unsigned(h[2]) << 8 | h[3]; }
 
 // The revisions whose records wsupgrade brings up to date: from the oldest
 // on, each changed only what its step converts.
-constexpr unsigned OLDESTUPGRADED = 0x1104, LASTBEFORE = 0x1108;
+constexpr unsigned OLDESTUPGRADED = 0x1103, LASTBEFORE = 0x1108;
 bool upgradable(unsigned rev) { return rev == WSREVISION || (rev >= OLDESTUPGRADED && rev <= LASTBEFORE); }
 
 int headercheck(const uint8_t* h, UW* base, UW* heapbytes, UW* areas, uint8_t kind) {
@@ -628,6 +632,20 @@ int readareas(ImageSource* src, UW count, UW base, UW words) {
 // the current space, whose heap is empty, and make the side block its root
 // area: converted from the other byte order when the writer's differs, then
 // checked record by record.  0 or the load code.
+// Dfn records of the older layout (kind word without bit 28): n locals from
+// word 5 (n in word 4), then the ten words now kept in words 20-29.  Images
+// up to this revision may hold them; the upgrade rebuilds them.
+constexpr unsigned OLDDFNREV = 0x1103;
+bool olddfn(W* p) { return pkind(p) == PK_FRAME && hastag(p, TAG_DFN) && !(kindword(p) >> 28); }
+
+// Whether an image of a later revision holds one (nothing would rebuild it).
+bool strayolddfn(unsigned rev, UW words) {
+    if (rev <= OLDDFNREV) return false;
+    for (UW i = 0; i < words; i += pwords(heapstart + i))
+        if (heapstart[i] < 0 && olddfn(heapstart + i)) return true;
+    return false;
+}
+
 int readheap(ImageSource* src, const uint8_t* h, W* side, UW base, UW words, UW areas) {
     W* at = words ? getspace(W(words)) : heapstart;
     W endword;
@@ -648,6 +666,7 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW base, UW words, UW 
     for (int k = 0; swap && k < loaded.n; k++)
         if (!swap_heap(loaded.checks[k].heap, loaded.checks[k].words, true)) return LC_NOTWS;
     if (!wsvalidate_areas(heapstart, words, base, loaded.checks, loaded.n, nullptr, nullptr)) return LC_NOTWS;
+    if (strayolddfn(revisionof(h), words)) return LC_NOTWS;
     poolstale = swap && decimaldpd(words);
     return 0;
 }
@@ -774,10 +793,49 @@ int relocate(UW base, UW words) {
     return 0;
 }
 
+W* countolddfn(W* p, void* data) {
+    if (olddfn(p)) *static_cast<W*>(data) += DFNWORDS + 1;
+    return p;
+}
+
+// The current record takes the old one's link, locals and words; the old one
+// holds it in word 5 until every slot is redirected.
+W* replacedfn(W* p, void*) {
+    if (!olddfn(p)) return p;
+    W n = p[4];
+    W* q = dfn_new();
+    q[F_LINK] = p[F_LINK];   // the references move
+    std::memcpy(q + 5, p + 5, size_t(n) * sizeof(W));
+    std::memcpy(q + DF_ENTRY, p + 5 + n, 10 * sizeof(W));
+    std::memset(p + 5, 0, size_t(n) * sizeof(W));
+    p[F_LINK] = 0;
+    p[4] = 1;   // word 5's reference goes when the old record does
+    p[5] = A(q);
+    return p;
+}
+
+void redirectdfn(W* slot, void*) {
+    W v = *slot;
+    if (!isref(v) || !olddfn(P(v))) return;
+    *slot = si_ref(P(v)[5]);
+    _relpref(&v);
+}
+
+void upg_dfnrecs() {
+    W words = 0;
+    heapwalkdata(countolddfn, &words);
+    if (!words) return;
+    wsreserve(words);
+    heapwalkdata(replacedfn, nullptr);
+    wsreserveend();
+    walkall(redirectdfn, nullptr);
+}
+
 // The records of an image of revision rev (relocated into the current
 // space) brought up to date, step by step in the order the revisions changed
 // them: an image enters at its own revision's step and runs every later one.
 void wsupgrade(unsigned rev) {
+    if (rev <= OLDDFNREV) upg_dfnrecs();
     if (rev <= 0x1104) {
         // arrays its writer flagged narrowest although it narrowed less
         for (W* p = heapstart; *p; p += pwords(p))
@@ -867,8 +925,9 @@ int wsload(ImageSource* src) {
         return code;
     }
     clearregs();
-    droptransient();
+    // upgraded first: what is dropped is found in the current layouts
     wsupgrade(revisionof(h));
+    droptransient();
     // Handles of the writer's process mean nothing here.
     for (W i = 0; i < thr_count(); i++) thr_at(i)[THR_SEM] = 0;
     smallintreload(0);
@@ -967,8 +1026,8 @@ int wsloadcopy(ImageSource* src, UW size, uint8_t kind) {
     errclean_push(&guard, copyfail, &prev);
     int code = readheap(src, h, side, base, heapbytes / 8 - 1, areas);
     if (!code) code = relocate(base, heapbytes / 8 - 1);
-    if (!code) droptransient();
     if (!code) wsupgrade(revisionof(h));
+    if (!code) droptransient();
     errclean_pop(&guard);
     setspace(prev);
     if (code) copyspace_free();
