@@ -1,6 +1,6 @@
 #! -q
 #in a fresh directory
-      ⍝ ⎕SAVE in a running function saves its frames; a load goes on at the newest suspension under them
+      ⍝ ⎕SAVE in a running function saves its frames and its place: a load goes on after the ⎕SAVE, which gives 0 there
       ⎕FX 'z←t;v' 'v←5' 'z←⎕SAVE ''w''' 'z←z,v'
 t
       v←1
@@ -8,6 +8,7 @@ t
 1 5
       )LOAD w
 DIR/w.vws saved TIME
+0 5
       )SI
       v
 1
@@ -15,7 +16,7 @@ DIR/w.vws saved TIME
 VALUE ERROR: Undefined name: z
 |      z
 |      ∧
-      ⍝ two levels deep, over a suspended function: that suspension stays
+      ⍝ two levels deep, over a suspended function: the callers go on and that suspension stays
       ⎕FX 'z←u' 'z←t'
 u
       ⎕FX 's' '÷0'
@@ -23,30 +24,146 @@ s
       s
 DOMAIN ERROR: Divide by zero
 s[1] ÷0
-|     ∧
+     ∧
       u
 1 5
       )LOAD w
 DIR/w.vws saved TIME
+0 5
       )SI
 s[1]*
       v
 1
       →
       )SI
-      ⍝ a dfn, and ⎕LOAD from the session
-      {⎕SAVE ⍵}'w'
+      ⍝ the value goes on into the rest of its statement: an arrow, a function on its left, an indexed assignment, a strand, a branch
+      ⎕FX 'm;a;x' 'a←10+⎕SAVE ''m1'' ⋄ ''a'' a' 'x←1 2 3 ⋄ x[2]←⎕SAVE ''m2'' ⋄ ''x'' x' '''strand''(2 3⍴⎕SAVE ''m3'')' '→(0=⎕SAVE ''m4'')/L' '''saved''' '→0' 'L:''loaded'''
+m
+      m
+a 11
+x 1 1 3 
+ strand  1 1 1 
+|         1 1 1 
+saved
+      )LOAD m1
+DIR/m1.vws saved TIME
+a 10
+x 1 1 3 
+ strand  1 1 1 
+|         1 1 1 
+saved
+      )LOAD m2
+DIR/m2.vws saved TIME
+x 1 0 3 
+ strand  1 1 1 
+|         1 1 1 
+saved
+      )LOAD m3
+DIR/m3.vws saved TIME
+ strand  0 0 0 
+|         0 0 0 
+saved
+      )LOAD m4
+DIR/m4.vws saved TIME
+loaded
+      )SI
+      ⍝ a statement that is ⎕SAVE alone goes on to the next
+      ⎕FX 'n' '⎕SAVE ''w''' '''next'''
+n
+      n
 1
+next
+      )LOAD w
+DIR/w.vws saved TIME
+0
+next
+      ⍝ a dfn, loaded by ⎕LOAD from the session
+      {0=⎕SAVE ⍵:'loaded' ⋄ 'saved'}'w'
+saved
       ⎕LOAD 'w'
+loaded
       )SI
       ⎕WSID
 DIR/w
-      2+2
-4
-      ⍝ ⎕LX runs at the top level, not inside the function that saved
-      ⎕LX←'⍴⎕SI'
+      ⍝ the function's namespace is current again
+      )CS
+#
+      'ns'⎕NS '' ⋄ ns.⎕FX 'r←g' 'r←⎕SAVE ''w''' 'r←r ⎕THIS'
+g
+      )CS ns
+#.ns
+      g
+1  #.ns 
+      )CS
+#
+      )LOAD w
+DIR/w.vws saved TIME
+0  #.ns 
+      ⎕THIS
+#.ns
+      ⍝ ⎕LX does not run where the function goes on; it runs after a plain load
+      ⎕LX←'⍴⎕SI' ⋄ ⎕FX 'z←t;v' 'v←5' 'z←⎕SAVE ''w''' 'z←z,v'
+t
       t
 1 5
       )LOAD w
 DIR/w.vws saved TIME
+0 5
+      ⎕SAVE 'w'
+1
+      )LOAD w
+DIR/w.vws saved TIME
 0
+      ⎕LX←''
+      ⍝ a statement that ⎕SAVE cannot be resumed in goes on at the newest suspension
+      ⎕FX 'c' ':If ⎕SAVE ''w''' '''then''' ':Else' '''else''' ':EndIf'
+c
+      c
+then
+      )LOAD w
+DIR/w.vws saved TIME
+      )SI
+      ⍝ a damaged place is not resumed: the session goes on at the newest suspension
+      ⍝ (at: where the place's record starts in the image, as 4-byte words)
+      ⎕FX 'z←t;v' 'v←5' 'z←⎕SAVE ''w''' 'z←z,v'
+t
+      ⎕FX 'i←at;v' 'v←⎕NREAD ¯1 323 (⌊(⎕NSIZE ¯1)÷4) 0' 'i←¯1+⊃((v=24357)∧(0=1⌽v)∧4=4⌽v)/⍳⍴v'
+at
+      ⎕FX 'k damage x' '''w.vws'' ⎕NTIE ¯1' 'x ⎕NREPLACE ¯1 (4×k+at) 323' '⎕NUNTIE ¯1'
+damage
+      ⎕FX 'z←was k' '''w.vws'' ⎕NTIE ¯1' 'z←⎕NREAD ¯1 323 1 (4×k+at)' '⎕NUNTIE ¯1'
+was
+      ⍝ the read offset rewritten as it was: the place stands
+      v←1
+      t
+1 5
+      14 damage was 14
+      )LOAD w
+DIR/w.vws saved TIME
+0 5
+      ⍝ the read offset far past its line, one token further on, the check word, the statement-end mark
+      t
+1 5
+      14 damage 100000000
+      )LOAD w
+DIR/w.vws saved TIME
+      )SI
+      t
+1 5
+      14 damage 1+was 14
+      )LOAD w
+DIR/w.vws saved TIME
+      )SI
+      t
+1 5
+      28 damage 0
+      )LOAD w
+DIR/w.vws saved TIME
+      t
+1 5
+      20 damage 2
+      )LOAD w
+DIR/w.vws saved TIME
+      )SI
+      v
+1

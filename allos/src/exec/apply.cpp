@@ -376,6 +376,7 @@ void applyfn(int argflag) {
 }
 
 void callfn() {
+    pendingapply = stmtendapply = -1;
     W f = fnreg();
     if (isref(f) && hastag(P(f), TAG_DFN)) dfncall();
     if (isref(f) && pkind(P(f)) == PK_FUNCTION) si_callfn(0);

@@ -21,6 +21,8 @@
 
 int32_t laststate;
 int32_t assignmode;
+W pendingapply = -1;
+W stmtendapply = -1;
 void (*execdisplay)(int code) = hostdisplay;
 
 namespace {
@@ -279,7 +281,9 @@ void flushpending() {
         from = 0;
     } else if (left || right) {
         readpos()++;
+        pendingapply = readpos() - linebase();
         applyfn(1);
+        pendingapply = -1;
         readpos()--;
     } else {
         // A slash or arrow still unresolved cannot stand as a function value.
@@ -313,7 +317,13 @@ static void fnvalue() {
 
 void stmtend() {
     execflags[XF_NEEDRESULT] = execflags[XF_STMTVALUE];
+    stmtendapply = readpos() - linebase() + 1;
     flushpending();
+    stmtendapply = -1;
+    stmtfinish();
+}
+
+void stmtfinish() {
     bool fnresult = itemreg() != 0;
     if (fnresult) fnvalue();
     assignmode = 1;

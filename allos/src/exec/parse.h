@@ -77,6 +77,11 @@ JmpBuf& parse_statebuf();
 // completed).
 extern int32_t laststate;
 extern int32_t assignmode;
+// The read offset while flushpending applies the function still pending
+// (-1 otherwise), and where it stands when the statement's end does so; a
+// call of a defined function or dfn starts with neither.
+extern W pendingapply;
+extern W stmtendapply;
 
 // How a value that is not assigned is shown (the right register holds it;
 // code 53 a statement's value, 72 one inside a statement sequence).  The
@@ -103,6 +108,8 @@ void needresult();
 void flushpending();
 // Finish a statement: display, next line, or return the value to its frame.
 [[noreturn]] void stmtend();
+// The rest of stmtend once the pending segment is complete.
+[[noreturn]] void stmtfinish();
 // The token at p starts a statement (102, 103, 106, or a dfn structure token
 // 111 with id 27 to 29, 34 or 35).
 bool stmtstart(const uint8_t* p);

@@ -16,6 +16,7 @@
 #include "exec/dfns.h"
 #include "exec/idioms.h"
 #include "exec/runnow.h"
+#include "exec/saveplace.h"
 #include "exec/scan.h"
 #include "exec/startparm.h"
 #include "files/flib.h"
@@ -310,6 +311,11 @@ void toplevel(int32_t flags) {
         dropword(&rootarea[RW_NAMESCACHE]);
         sig_restore();
         strongintr_enabled = true;
+        // a workspace loaded where its ⎕SAVE ran goes on there; its ⎕LX does not run
+        if (saveplace_waiting()) {
+            lxpending = 0;
+            saveplace_resume();
+        }
         if (lxpending) {
             lxpending = 0;
             if (!FXQLX) runlx();

@@ -17,6 +17,7 @@
 #include "structural/mixed.h"
 #include "sysfns/qmarks.h"
 #include "exec/runnow.h"
+#include "exec/saveplace.h"
 #include "sysfns/qsys.h"
 #include "wsimage/sespace.h"
 #include "wsimage/wsfile.h"
@@ -153,7 +154,14 @@ int32_t savews_run(bool withsi, const char* path) {
     if (int32_t m = loadsave_refused(withsi ? 0 : LSR_SAVEPLAIN, nullptr)) return -m;
     if (!parked) return -int32_t(refusals[LSR_CALLBACKROW].msg);
     bits_cleared(nullptr);
-    int r = withsi ? wssave_ws(path, SM_WSONLY) : wssave_nosi(path, IK_WS);
+    if (!withsi) {
+        int r = wssave_nosi(path, IK_WS);
+        return r == LC_NOTWSFILE ? LC_WRONGKIND : r;
+    }
+    // running code that saves goes on after the ⎕SAVE when the image is loaded
+    bool placed = saveplace_push();
+    int r = wssave_ws(path, SM_WSONLY);
+    if (placed) saveplace_pop();
     return r == LC_NOTWSFILE ? LC_WRONGKIND : r;
 }
 

@@ -9,6 +9,7 @@
 
 #include "exec/aplio.h"
 #include "exec/runnow.h"
+#include "exec/saveplace.h"
 #include "exec/startup.h"
 #include "format/utf.h"
 #include "memory/memory.h"
@@ -383,6 +384,8 @@ int32_t loadfromcode() {
     if (code) aplerror(ERR_DOMAIN, -code, 0, "qsys", __LINE__);
     wsidfromfile(&codeload);
     lxpending = 1;
+    // the state indicator it brought stays when the top level resumes it
+    if (saveplace_waiting()) abort_toplevel(-1);
     aplerror(ERR_QUIET, 0, 0, "qsys", __LINE__);
 }
 

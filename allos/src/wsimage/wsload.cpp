@@ -12,6 +12,7 @@
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
 #include "exec/options.h"
+#include "exec/saveplace.h"
 #include "numeric/bid.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -943,10 +944,9 @@ int wsload(ImageSource* src) {
     }
     spacefree(SAVESPACE);
     errclean_pop(&guard);
-    // An image saved by ⎕SAVE in a running function holds that code's frames,
-    // but not the executor's place in its line: the session goes on at the
-    // newest suspension under them.
-    si_cutrunning();
+    // An image saved by ⎕SAVE in running code goes on after the ⎕SAVE when
+    // its place is sound; else the session goes on at the newest suspension.
+    if (!saveplace_loaded()) si_cutrunning();
     event_signal(EV_FRESHWS);
     gccounters = GcCounters{};
     return 0;
