@@ -178,6 +178,11 @@ struct Comp {
     bool dynread;
     int32_t slotof[MAXSYMS];
     W assignedat[MAXSYMS];   // the target that gave a local its slot
+    // A dfn's local named by name←{...}: the unit of that nested dfn, which
+    // its calls run directly (-1: none).  Bound in the order the statements
+    // run, so a later name←{...} binds it anew.
+    int16_t fnunit[MAXSYMS];
+    bool returning;   // the dfn's statement being read gives its result
     int nslots, ntemps, maxslots, nuslots;
     uint32_t mask;
     int alphaslot, omegaslot, resultslot, leftslot, rightslot;
@@ -598,6 +603,7 @@ struct Parse {
             return node(c, NK_SELTARGET, c.slotof[k], 0, pos);
         }
         if (c.cls[k] & CL_CAPTURED) return captured(k, pos);
+        if (c.fnunit[k] >= 0) return -2 - CL_FN;
         if (c.cls[k] & CL_ENCLOSING) {
             // Read on as a value, to find any further reason.
             reason(c, ERR_NONCE, pos, false, u"Non-local name");
@@ -854,7 +860,7 @@ struct Parse {
             return -1;
         }
         uint32_t k = n.a;
-        if (c.cls[k] & CL_CAPTURED) {
+        if ((c.cls[k] & CL_CAPTURED) || c.fnunit[k] >= 0) {
             reason(c, c.dfn ? ERR_NONCE : ERR_SYNTAX, n.start, true, u"Attempt to change nameclass on assignment");
             return -1;
         }
@@ -1038,6 +1044,10 @@ struct Parse {
             *fk = FK_OPERAND, *fv = k;
             return true;
         }
+        if (t.code >= TK_NAME && t.a < MAXSYMS && c.fnunit[t.a] >= 0) {
+            *fk = FK_NESTED, *fv = c.fnunit[t.a];
+            return true;
+        }
         if (t.code >= TK_NAME && !(c.cls[t.a] & CL_LOCAL)) {
             uint8_t cl = classify(c, t.a, helper) & 15;
             if (cl == CL_FN) {
@@ -1158,6 +1168,7 @@ struct Parse {
         if (t.code == TK_NESTEDDFN && t.b == SID_DFNEND) return *o = Operand{OK_NESTED, nestedunit(c, t)}, true;
         if (t.code == TK_SPECIAL && c.dfn && !c.op && t.a == SN_DEL) return *o = Operand{OK_SELF, 0}, true;
         if (int n = operandtoken(t)) return *o = Operand{OK_OPERAND, n}, true;
+        if (t.code >= TK_NAME && t.a < MAXSYMS && c.fnunit[t.a] >= 0) return *o = Operand{OK_NESTED, c.fnunit[t.a]}, true;
         if (t.code >= TK_NAME && !(c.cls[t.a] & CL_LOCAL) && (classify(c, t.a, helper) & 15) == CL_FN)
             return *o = Operand{OK_GLOBAL, int32_t(t.a)}, true;
         return false;
@@ -1432,6 +1443,7 @@ struct Parse {
     int expr(int stopcode) {
         int right = values();
         if (c.stop) return -1;
+        if (right < 0 && namesdfn(stopcode)) return -1;
         while (!c.stop && !atend(stopcode)) {
             const Token& t = tok();
             W pos = t.start;
@@ -1534,6 +1546,25 @@ struct Parse {
             right = idiom(fold(rewrite(apply(left, fk, fv, right, pos))));
         }
         return right;
+    }
+
+    // A dfn's statement name←{...} alone: the name stands for the nested
+    // dfn from here on, and the statement leaves no value.
+    bool namesdfn(int stopcode) {
+        if (!c.dfn || stopcode != -1 || i + 3 != c.ntoks) return false;
+        const Token& d = tok();
+        const Token& n = c.toks[i + 2].t;
+        if (d.code != TK_NESTEDDFN || d.b != SID_DFNEND || c.toks[i + 1].t.code != TK_ASSIGN || n.code < TK_NAME ||
+            n.a >= MAXSYMS || !(c.cls[n.a] & CL_LOCAL) || (c.cls[n.a] & CL_CAPTURED) || c.slotof[n.a] >= 0)
+            return false;
+        if (c.returning) {
+            invalid(u"Dfn cannot return a function or operator");
+            return true;
+        }
+        int u = nestedunit(c, d);
+        if (u >= 0) c.fnunit[n.a] = int16_t(u);
+        i += 3;
+        return true;
     }
 
     int apply(int left, FnKind fk, int32_t fv, int right, W pos) {
@@ -2313,6 +2344,7 @@ void compiledfn(Comp& c, int helper, W entry, W unit) {
         // A guarded statement runs only when its guard holds, and returns.
         Known before[MAXKNOWN];
         std::memcpy(before, c.known, sizeof before);
+        c.returning = guardexpr || last;
         int e = hi >= lo ? statement(c, helper, lo, hi) : -1;
         if (guardexpr) std::memcpy(c.known, before, sizeof before);
         if (c.stop) return;
@@ -2935,6 +2967,7 @@ void compileunit(Comp& c, int helper, int u) {
     for (W k = 0; k < c.nsyms && k < MAXSYMS; k++) {
         if (c.cls[k] & CL_LOCAL) c.cls[k] = CL_ENCLOSING;
         c.slotof[k] = -1;
+        c.fnunit[k] = -1;
         c.readname[k] = false;
     }
     c.nslots = c.ntemps = c.maxslots = c.nuslots = 0;
@@ -2960,7 +2993,7 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
     W names = c.fndfn ? fn[DF_SYMVEC] : fn[FP_SYMVEC];
     c.b = isref(src) ? reinterpret_cast<const uint8_t*>(P(src)) : nullptr;
     c.nsyms = isref(names) ? W(symveccount(P(names))) : 0;
-    for (int k = 0; k < MAXSYMS; k++) c.slotof[k] = -1;
+    for (int k = 0; k < MAXSYMS; k++) c.slotof[k] = -1, c.fnunit[k] = -1;
     c.alphaslot = c.omegaslot = c.resultslot = c.leftslot = c.rightslot = -1;
     forgetall(c);
     if (!c.b || c.nsyms >= MAXSYMS) reason(c, ERR_LIMIT, 0, true, u"Function too big");
