@@ -42,7 +42,7 @@ Shrink
       ⎕FUNTIE 1
       'FORCE'⎕FCHK'm'
 
-      ⍝ A file near its limit whose lowest hole is too small for the next block: a raised or removed limit holds while compacting; under the old or a lowered one the compaction stops at that block, and a lowered limit is checked against the result.
+      ⍝ A file near its limit whose lowest hole is too small for the next block: a raised or removed limit holds while compacting; without a journal every block slides down, so the old or a lowered limit never stops it; a lowered limit is checked against the result.
       k←0
       ⎕FX 'r←j Near a;lim' '(lim n)←a' 'k←k+1' 'nm←''n'',⍕k' 'r←nm(⎕FCREATE⍠''J''j)0' '{}(3⍴1)(n⍴2)(3⍴3)(3⍴4)⎕FAPPEND¨r' 'lim ⎕FRESIZE r' '(300⍴5)⎕FREPLACE r 1'
 Near
@@ -71,16 +71,19 @@ Back
       t←0 Near 3440 2000
       ⎕FRESIZE t
       ⎕FSIZE t
-1 5 3400 3440
+1 5 3264 3440
       3420 ⎕FRESIZE t
       ⎕FSIZE t
-1 5 3400 3420
+1 5 3264 3420
       3300 ⎕FRESIZE t
+      ⎕FSIZE t
+1 5 3264 3300
+      3200 ⎕FRESIZE t
 FILE FULL: File too big
-|      3300 ⎕FRESIZE t
+|      3200 ⎕FRESIZE t
 |           ∧
       ⎕FSIZE t
-1 5 3400 3420
+1 5 3264 3300
       Back t
 1 1
       t←2 Near 4048 2000

@@ -2470,6 +2470,141 @@ void cfshrink() {
     if (pnfs_truncate(t->fd, int64_t(final + cf_minblock(t))) != 0) writefail(CM_NOWRITE, __LINE__);
 }
 
+namespace {
+
+// Visit the free blocks in ascending order of address.  The walk keeps
+// addresses only, so that the nodes held may be written and let go between
+// visits; addresses that do not ascend are a damaged tree (a cycle).
+template <class F>
+void freewalk(F visit) {
+    uint64_t stack[66], at = root(ADDR), last = 0;
+    int sp = 0;
+    for (;;) {
+        for (; at; at = node(at)->link[ADDR][LEFT]) {
+            if (sp > maxdepth()) damagedfree(__LINE__);
+            stack[sp++] = at;
+        }
+        if (sp == 0) return;
+        uint64_t a = stack[--sp];
+        if (a <= last) damagedfree(__LINE__);
+        last = a;
+        Node* n = node(a);
+        at = n->link[ADDR][RIGHT];
+        visit(n);
+        settle();
+    }
+}
+
+// Compaction's relocation: the lowest free block (nothing below it moves),
+// the final one, the index blocks the walk may still read (a cycle ends
+// it), and whether the addresses are changed or only checked.
+struct Sliding {
+    uint64_t low, final, budget;
+    bool moving;
+};
+Sliding sliding;
+
+// Where the used block at addr lands: each free block's size is then the
+// free bytes at or below it, which every block above it slides down by.
+uint64_t cfreloc(uint64_t addr) {
+    if (addr == 0 || addr < sliding.low) return addr;
+    Node *below, *above;
+    if (addr >= sliding.final || addr_find(addr, &below, &above) || !below)
+        cferror(ERR_CFDAMAGED, CM_NOCOMPACT, 0, __LINE__);
+    if (sliding.moving) return addr - below->size;
+    // checked while the sizes are still the blocks' own: no used block starts inside a free one
+    if (addr - below->addr < below->size) cferror(ERR_CFDAMAGED, CM_NOCOMPACT, 0, __LINE__);
+    return addr;
+}
+
+// Relocate the entries of the index block at at (levels of index blocks
+// below it; 0: at is a component's) in place, then at itself.
+uint64_t cfindex_reloc(uint64_t at, unsigned levels) {
+    if (levels) {
+        settle();
+        TieRecord* t = cfcur;
+        if (at < cf_headerlen(&t->h) || (at & 3) || sliding.budget-- == 0) damagedindex(__LINE__);
+        uint8_t b[CF_INDEX_LARGE];
+        uint64_t e[16];
+        cfread(at, b, indexlen());
+        cf_readindex(e, b, t->h.large, t->h.swapped);
+        for (uint64_t& c : e)
+            if (c) c = cfindex_reloc(c, levels - 1);
+        if (sliding.moving) {
+            cf_writeindex(e, b, t->h.large, t->h.swapped);
+            mustwrite(at, b, indexlen(), CM_NOWRITE, __LINE__);
+        }
+    }
+    return cfreloc(at);
+}
+
+// Relocate (or check) the header's access matrix and index.
+void relocall() {
+    TieRecord* t = cfcur;
+    int64_t size = pnfs_size(t->fd);
+    sliding.budget = size > 0 ? uint64_t(size) / indexlen() + 1 : 1;
+    uint64_t am = cfreloc(t->h.amaddr);
+    uint64_t root = t->h.depth ? cfindex_reloc(t->h.root, t->h.depth) : t->h.root;
+    if (!sliding.moving) return;
+    t->h.amaddr = am;
+    t->h.root = root;
+    t->dirty = 1;
+}
+
+}  // namespace
+
+void cfcompact() {
+    TieRecord* t = cfcur;
+    commit();
+    dropcaches();
+    forgetdeferred();
+    uint64_t final = freeend(RIGHT);
+    if (!final) damagedfree(__LINE__);
+    if (freeend(LEFT) != final) {
+        // everything is checked before anything changes: the free blocks
+        // ascend without overlapping up to the final one, which runs to the
+        // end of the span, and every used block lies outside them
+        uint64_t end = 0, low = 0;
+        freewalk([&](Node* n) {
+            if (n->addr < end || n->size > spanend(t) - n->addr) damagedfree(__LINE__);
+            end = n->addr + n->size;
+            if (!low) low = n->addr;
+        });
+        if (end != spanend(t) || t->h.depth > 8) cferror(ERR_CFDAMAGED, CM_NOCOMPACT, 0, __LINE__);
+        sliding = {low, final, 0, false};
+        relocall();
+        uint64_t total = 0;
+        freewalk([&](Node* n) {
+            total += n->size;
+            n->size = total;
+            n->dirty = true;
+        });
+        // the header and the index name the new places before anything moves
+        sliding.moving = true;
+        relocall();
+        writeback();
+        dropcaches();
+        // slide the used stretch before each free block down, in ascending order
+        uint64_t dest = low, below = 0, from = 0;
+        freewalk([&](Node* n) {
+            if (from) {
+                copyblock(from, dest, n->addr - from);
+                dest += n->addr - from;
+            }
+            from = n->addr + (n->size - below);
+            below = n->size;
+        });
+        dropcaches();
+        final = dest;
+        cffree_init(final);
+    } else if (t->h.finalfree != final) {
+        t->h.finalfree = final;
+        t->dirty = 1;
+    }
+    writeback();
+    if (pnfs_truncate(t->fd, int64_t(final + cf_minblock(t))) != 0) writefail(CM_NOWRITE, __LINE__);
+}
+
 // ---- rebuilding --------------------------------------------------------------------------------
 
 void cfrebuild_begin() {

@@ -186,6 +186,11 @@ void cfindex_replace(uint64_t slot, uint64_t addr);
 // empty below the root.
 void cfindex_clear(uint64_t slot, bool freeblock = true);
 void cfindex_shrink();
+// Compact a file without a journal at once: every used block slides down
+// over the free space below it, each byte moved once, and the file ends
+// after a single final free block.  A failure half way may leave the file
+// damaged (⎕FCHK repairs it).
+void cfcompact();
 // Compact the file block by block, each move written (committed through the
 // journal of a journaled file) before the next, then shorten it after its
 // final free block.  It stops early, the file sound, at a block that could

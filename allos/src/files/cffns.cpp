@@ -500,9 +500,12 @@ void quadfresize() {
         t->dirty = 1;
     }
     // an open transaction's committed state lies in blocks the index no longer names
-    if (!t->h.second) cfshrink();
     CfProps p{};
     bool changed = !cf_props(t->h.kind, &p) || !p.journal;
+    if (!t->h.second) {
+        if (changed) cfcompact();
+        else cfshrink();
+    }
     if (limit >= 0 && t->h.large) {
         uint64_t final = cffree_final();
         if (limit && uint64_t(limit) < final + cf_minblock(t)) cferror(ERR_CFFULL, CM_TOOBIG, 0, __LINE__);
