@@ -136,7 +136,7 @@ DOMAIN ERROR: File not checksummed
       {}3320⌶0
       'REPAIR'⎕FCHK't'
 
-      ⍝ A long block is read in pieces, the next one while this one is summed: damage in any piece is found.
+      ⍝ A long block is read and summed in pieces: damage in any piece is found.
       'big'⎕FCREATE 1 ⋄ {}(1000000⍴'abc')⎕FAPPEND 1 ⋄ {}(700000⍴'xyz')⎕FAPPEND 1 ⋄ {}'end'⎕FAPPEND 1 ⋄ ⎕FUNTIE 1
       ⎕FCHK'big'
 

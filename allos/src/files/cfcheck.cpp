@@ -15,9 +15,7 @@
 #include "files/cfengine.h"
 #include "memory/memory.h"
 #include "memory/squeeze.h"
-#include "platform/pfile.h"
 #include "platform/pnfs.h"
-#include "platform/pthreads.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
 
@@ -76,49 +74,8 @@ void badcomp(uint32_t number) {
     damaged[ndamaged++] = number == CF_SLOT_MATRIX ? 0 : number;
 }
 
-// Room for the bytes of a block being verified or moved, and for the piece
-// read ahead while one is summed.
-uint8_t piece[262144], nextpiece[262144];
-
-// A helper thread reads the next piece of a long block while the walk sums
-// this one, so the system's copy and the sum overlap.  One read at a time:
-// the walk posts it and waits for it before it starts another or goes on.
-struct ReadAhead {
-    PSem* go;
-    PSem* done;
-    int fd;
-    uint64_t at;
-    uint8_t* buf;
-    UW n;
-    bool ok;
-};
-ReadAhead ahead;
-int aheadstate;   // 0 not tried, 1 running, -1 not available
-
-void aheadloop(void*) {
-    for (;;) {
-        psem_wait(ahead.go);
-        ahead.ok = ahead.at < (uint64_t(1) << 63) && freadat(ahead.fd, ahead.buf, ahead.n, ahead.at) == ahead.n;
-        psem_post(ahead.done);
-    }
-}
-
-bool aheadready() {
-    if (!aheadstate) {
-        ahead.go = psem_create();
-        ahead.done = psem_create();
-        aheadstate = ahead.go && ahead.done && pthr_start(aheadloop, nullptr, 64 * 1024) ? 1 : -1;
-    }
-    return aheadstate > 0;
-}
-
-void readahead(uint64_t at, uint8_t* buf, UW n) {
-    ahead.fd = cfcur->fd;
-    ahead.at = at;
-    ahead.buf = buf;
-    ahead.n = n;
-    psem_post(ahead.go);
-}
+// Room for the bytes of a block being verified or moved.
+uint8_t piece[262144];
 
 bool acceptable(uint64_t a) { return !(a & 3) && a >= lowbound && a <= highbound; }
 
@@ -188,24 +145,10 @@ bool blockverify(uint64_t at, uint32_t number, const uint8_t* copy, uint64_t* le
     CfSum s;
     cf_suminit(&s, false);
     cf_sumadd(&s, head, first);
-    const uint64_t to = n - trailer;
-    auto length = [&](uint64_t from) { return to - from < sizeof piece ? UW(to - from) : UW(sizeof piece); };
-    // a block of one piece is read here: handing it over would cost more than it saves
-    const bool overlap = to - first > sizeof piece && aheadready();
-    uint8_t* bufs[2] = {piece, nextpiece};
-    if (overlap) readahead(at + first, bufs[0], length(first));
-    for (uint64_t from = first, i = 0; from < to; i ^= 1) {
-        const UW k = length(from);
-        bool got;
-        if (overlap) {
-            psem_wait(ahead.done);
-            got = ahead.ok;
-            if (got && from + k < to) readahead(at + from + k, bufs[i ^ 1], length(from + k));
-        } else {
-            got = cfreadat(at + from, bufs[i], k);
-        }
-        if (!got) return false;
-        cf_sumadd(&s, bufs[i], k);
+    for (uint64_t from = first, to = n - trailer; from < to;) {
+        UW k = to - from < sizeof piece ? UW(to - from) : UW(sizeof piece);
+        if (!cfreadat(at + from, piece, k)) return false;
+        cf_sumadd(&s, piece, k);
         from += k;
     }
     uint8_t tb[CF_TRAILER_LARGE];
