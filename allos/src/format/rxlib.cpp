@@ -111,8 +111,9 @@ unsigned long rx_depthlimit() {
     static const int frame = -pcre_exec(nullptr, nullptr, nullptr, -999, -999, 0, nullptr, 0);
     constexpr uintptr_t MARGIN = 128 * 1024;   // for the library's entry and what it calls
     uintptr_t lo, hi;
-    const uintptr_t here = reinterpret_cast<uintptr_t>(&lo);
-    if (frame <= 0 || !crash_stackbounds(&lo, &hi) || here < lo || here - lo < 2 * MARGIN) return 1000;
+    // the frame itself, not a local (a sanitizer build may keep those elsewhere)
+    const uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    if (frame <= 0 || !crash_stackbounds(&lo, &hi) || here < lo || here > hi || here - lo < 2 * MARGIN) return 1000;
     return (here - lo - MARGIN) / (2 * uintptr_t(frame));
 }
 
