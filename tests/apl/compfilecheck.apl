@@ -136,3 +136,21 @@ DOMAIN ERROR: File not checksummed
       {}3320⌶0
       'REPAIR'⎕FCHK't'
 
+      ⍝ A long block is read and summed in pieces: damage in any piece is found.
+      'big'⎕FCREATE 1 ⋄ {}(1000000⍴'abc')⎕FAPPEND 1 ⋄ {}(700000⍴'xyz')⎕FAPPEND 1 ⋄ {}'end'⎕FAPPEND 1 ⋄ ⎕FUNTIE 1
+      ⎕FCHK'big'
+
+      m←'_MAP'⎕FCHK'big' ⋄ a←⊃(m[;3]=1)⌿m[;1] ⋄ n←⊃(m[;3]=1)⌿m[;2]
+      flip←{'big.vcf'⎕NTIE ¯1 ⋄ b←⎕NREAD ¯1 83 1 ⍵ ⋄ (256|b+1)⎕NREPLACE ¯1 ⍵ 83 ⋄ ⎕NUNTIE ¯1 ⋄ r←⎕FCHK'big' ⋄ 'big.vcf'⎕NTIE ¯1 ⋄ b ⎕NREPLACE ¯1 ⍵ 83 ⋄ ⎕NUNTIE ¯1 ⋄ r}
+      ↑flip¨a+100 262200 524300 800000,n-50
+¯3 ¯4 1
+¯3 ¯4 1
+¯3 ¯4 1
+¯3 ¯4 1
+¯3 ¯4 1
+      ⎕FCHK'big'
+
+      'REBUILD'⎕FCHK'big'
+
+      'big'⎕FTIE 1 ⋄ (1000000⍴'abc')(700000⍴'xyz')'end'≡⎕FREAD¨1,¨1 2 3 ⋄ ⎕FUNTIE 1
+1

@@ -180,3 +180,10 @@ AB
       d←(2*20)⍴(63⍴'abcdefgh'),'X'
       ⍴('X' ⎕S 0 ⍠ 'Mode' 'D') d
 16384
+      ⍝ backtracking deeper than the machine stack allows is a LIMIT ERROR, not a crash
+      '(a|b)*c' ⎕S 0 try 800000⍴'ab'
+10  PCRE library fatal code -21 
+      '(a|b)*c' ⎕R 'x' try 800000⍴'ab'
+10  PCRE library fatal code -21 
+      '(a|b)*c' ⎕S 0 ⊢(200⍴'ab'),'c'
+0

@@ -407,16 +407,15 @@ TEST_P(RegexWays, LiteralAndRegexRefuseTheSameTexts) {
     }
 }
 
-// Backtracking deeper than the machine code's stack allows is no match, not
-// a crash (the interpreter would take the process's stack that far).
-TEST(TextSearch, DeepBacktrackingFailsInMachineCode) {
+// Backtracking deeper than the machine code's stack allows, or than the
+// interpreter may go on the machine stack, is no match, not a crash.
+TEST_P(RegexWays, DeepBacktrackingFailsNotCrashes) {
     auto s = std::make_unique<Search>();
     ASSERT_EQ(s->compile(U"(a|b)*c", false, true), 0);
     std::u32string t;
     for (int i = 0; i < 100; i++) t += U"ab";
     t += U"c";
     EXPECT_EQ(s->find(t).first, 0);
-    if (!textsearch_machinecode(true)) GTEST_SKIP() << "machine code turned off";
     t.pop_back();
     for (int i = 0; i < 200000; i++) t += U"ab";
     EXPECT_EQ(s->find(t + U"c").first, -1);

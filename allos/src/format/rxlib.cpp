@@ -5,6 +5,8 @@
 #include <cstring>
 #include <pcre.h>
 
+#include "platform/psignal.h"
+
 struct RxCode {
     pcre* re;
     pcre_extra* extra;
@@ -57,7 +59,10 @@ int rx_search(const RxCode* code, const char* subject, size_t len, size_t start,
             (options & RXE_NOTEMPTY_ATSTART ? PCRE_NOTEMPTY_ATSTART : 0) |
             (options & RXE_CHECKED ? PCRE_NO_UTF8_CHECK : 0);
     if (len > 0x7FFFFFFF || start > len) return -2;
-    int r = pcre_exec(code->re, code->extra, subject, int(len), int(start), o, ovector, ovsize);
+    pcre_extra x = code->extra ? *code->extra : pcre_extra{};
+    x.flags |= PCRE_EXTRA_MATCH_LIMIT_RECURSION;
+    x.match_limit_recursion = rx_depthlimit();
+    int r = pcre_exec(code->re, &x, subject, int(len), int(start), o, ovector, ovsize);
     if (r == PCRE_ERROR_NOMATCH) return -1;
     if (r < 0) return r == -1 ? -2 : r;
     // groups past the last one set are unset
@@ -98,6 +103,18 @@ void rx_free(RxCode* code) {
 void rx_framehooks(void* (*alloc)(size_t), void (*release)(void*)) {
     pcre_stack_malloc = alloc;
     pcre_stack_free = release;
+}
+
+unsigned long rx_depthlimit() {
+    // the library answers this call with minus the size of one of its frames;
+    // its real use per level may be larger, hence half the room
+    static const int frame = -pcre_exec(nullptr, nullptr, nullptr, -999, -999, 0, nullptr, 0);
+    constexpr uintptr_t MARGIN = 128 * 1024;   // for the library's entry and what it calls
+    uintptr_t lo, hi;
+    // the frame itself, not a local (a sanitizer build may keep those elsewhere)
+    const uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    if (frame <= 0 || !crash_stackbounds(&lo, &hi) || here < lo || here > hi || here - lo < 2 * MARGIN) return 1000;
+    return (here - lo - MARGIN) / (2 * uintptr_t(frame));
 }
 
 const char* rx_version() { return pcre_version(); }

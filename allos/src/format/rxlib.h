@@ -49,5 +49,10 @@ void rx_free(RxCode* code);
 // library keeps them off the machine stack.
 void rx_framehooks(void* (*alloc)(size_t), void (*release)(void*));
 
+// The deepest backtracking the library's interpreter may take from here on
+// the calling thread's machine stack (it recurses once a level): searches go
+// that deep at most and then fail instead of overrunning the stack.
+unsigned long rx_depthlimit();
+
 // The library's version text.
 const char* rx_version();

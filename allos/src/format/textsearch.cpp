@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "format/rxlib.h"
 
 bool lineanchor;
 
@@ -538,10 +539,16 @@ struct Matcher {
     const pcre* re;
     const pcre_extra* extra;
     // The library's search of w's bytes from byte off on.  (A search that
-    // backtracks deeper than the machine code's stack allows fails: the
-    // interpreter would take the process's stack that far.)
+    // backtracks deeper than the machine code's stack allows fails, and so
+    // does one deeper than the interpreter may go on the machine stack.)
     int exec(const Window& w, size_t off, int options, int* ov, int ovn) const {
-        return pcre_exec(re, extra, reinterpret_cast<const char*>(w.buf), int(w.bytes), int(off), options, ov, ovn);
+        pcre_extra bounded{};
+        if (!extra) {
+            bounded.flags = PCRE_EXTRA_MATCH_LIMIT_RECURSION;
+            bounded.match_limit_recursion = rx_depthlimit();
+        }
+        return pcre_exec(re, extra ? extra : &bounded, reinterpret_cast<const char*>(w.buf), int(w.bytes), int(off),
+                         options, ov, ovn);
     }
 };
 struct Jitted {
