@@ -40,3 +40,24 @@ g
 0   
       2020⌶(0 33 'al')
 2   alpha  
+      ⍝ The run's error is the completion's own: ⎕TRAP as set by the caller
+      ⍝ takes none of it (no action runs, nothing is reported), whatever
+      ⍝ the action; a guard within the text still takes its error.
+      ⎕TRAP←0 'E' '⎕←''trapped'''
+      2020⌶(0 33 '(1÷0).be')
+0   
+      2020⌶(0 33 '(g 1).be')
+0   
+      2020⌶(0 33 '({0::ns ⋄ ÷0}0).be')
+2   bet  beta  
+      ⎕TRAP←0 'C' '⎕←''cut'''
+      2020⌶(0 33 '(g 1).be')
+0   
+      ≢⎕SI
+0
+      ⍝ A :Trap within the function the text calls still takes its error.
+      ⎕FX 'r←h' 'r←ns' ':Trap 11' 'r←÷0' ':EndTrap'
+h
+      2020⌶(0 33 '(h).be')
+2   bet  beta  
+      ⎕TRAP←0⍴⎕TRAP

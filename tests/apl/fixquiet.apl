@@ -10,3 +10,9 @@ DOMAIN ERROR: There were errors processing the script
 |      ∧
       ⎕FIX ':Class K' ':EndClass' ⋄ ⎕NC 'K'
 9
+      ⍝ the error of a field's initialiser is the fix's: ⎕TRAP as set by the
+      ⍝ caller takes the fix's own error, once, and not the initialiser's
+      ⎕TRAP←0 'E' '⎕←''trapped'' ⎕EN'
+      ⎕FIX ':Namespace S' 'y←÷0' ':EndNamespace'
+ trapped  11
+      ⎕TRAP←0⍴⎕TRAP

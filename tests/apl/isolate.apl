@@ -526,3 +526,13 @@ DOMAIN ERROR: Divide by zero
       ⍝ a name erased holds values again
       ⎕EX 'p' ⋄ p←1 ⋄ p
 1
+      ⍝ the modifying function's error is the statement's: ⎕TRAP as set by
+      ⍝ the caller takes it once, at the statement, not within the function
+      iso←⎕NS '' ⋄ 1(700⌶)iso
+0
+      iSyntax←{2 0} ⋄ iEvaluate←{⎕←(2⊃⊃⍵)(1↓⍵) ⋄ 10}
+      ⎕TRAP←0 'E' '⎕←''trapped'' ⎕EN'
+      iso.x{÷0}←1
+ x  2 0 
+ trapped  11
+      ⎕TRAP←0⍴⎕TRAP

@@ -273,10 +273,7 @@ W* linesvector(UW first, UW last, const char32_t* repl = nullptr, UW rn = 0) {
 uint32_t runin(W code, W* right, W* result) {
     W fn = code;
     // the fix reports the error itself
-    quieterror = true;
-    uint32_t en = runnow(u"⎕FIX", nullptr, right, &fn, result);
-    quieterror = false;
-    return en;
+    return runnow_quiet(u"⎕FIX", nullptr, right, &fn, result);
 }
 
 // Execute n characters of the current line from column from: 0 or the error.

@@ -38,6 +38,7 @@ struct RunNow {
     RunNow* prev;
     W depth;
     bool suspends;    // an error that suspends a function of the call stops there
+    bool notraps;     // the caller's traps do not take the call's errors
     bool leaves;      // the caller lets go of its work when a cut-back takes the call's frame
     bool insession;   // it did: the session runs above the call
     bool reported;    // an error of the call has been reported as one that stops
@@ -113,7 +114,7 @@ uint32_t runnow_protect(RunNow* me, const char16_t* label, W* left, W* right, W*
     fnreg() = si_ref(*fn);
     // The frame first: a WS FULL in making it leaves no call named newest.
     W* f = si_pushframe(MK_REENTRY, 2, 1);
-    f[6] = 0;
+    f[RE_CALLER] = me->notraps ? RE_NOTRAPS : 0;
     W text = A(mkwstr(label));
     sitop()[5] = text;
     me->depth = runnow_sidepth();
@@ -271,14 +272,27 @@ void runnow_leave(void (*then)()) {
 
 uint32_t runnow(const char16_t* label, W* left, W* right, W* fn, W* result) {
     RunNow me;
-    me.suspends = me.leaves = false;
+    me.suspends = me.leaves = me.notraps = false;
     me.park = nullptr;
     return runnow_protect(&me, label, left, right, fn, result);
+}
+
+uint32_t runnow_quiet(const char16_t* label, W* left, W* right, W* fn, W* result) {
+    RunNow me;
+    me.suspends = me.leaves = false;
+    me.notraps = true;
+    me.park = nullptr;
+    bool quiet = quieterror;
+    quieterror = true;
+    uint32_t code = runnow_protect(&me, label, left, right, fn, result);
+    quieterror = quiet;
+    return code;
 }
 
 uint32_t runnow_fn(const char16_t* label, W* left, W* right, W* fn, W* result, RunNowPark park, void* data) {
     RunNow me;
     me.suspends = me.leaves = true;
+    me.notraps = false;
     me.park = park;
     me.parkdata = data;
     quiet_overruled = reportshere;
@@ -343,7 +357,7 @@ void ibeam800(int32_t) {
     // The call holds nothing of its own beyond these: a clear, a load or a
     // cut-back that takes its frame ends it, and the line that called it.
     RunNow me;
-    me.suspends = false, me.leaves = true;
+    me.suspends = me.notraps = false, me.leaves = true;
     me.park = nullptr;
     uint32_t code = runnow_protect(&me, label, k[1].pocket ? &k[1].pocket : nullptr,
                                    k[2].pocket ? &k[2].pocket : nullptr, &k[0].pocket, &k[3].pocket);

@@ -21,6 +21,10 @@ constexpr uint32_t TAG_RUNNOW = frametag(FC_MARKER, MK_REENTRY);
 // if any, goes into slot result; with result null none is asked for.  label names
 // the caller in the frame.  0, or the number of the error that ended the call.
 uint32_t runnow(const char16_t* label, W* left, W* right, W* fn, W* result);
+// As runnow, for a caller that handles the call's errors itself: none is
+// reported, and no trap of the caller's callers (nor ⎕TRAP as set there)
+// takes one; traps set within the call do.
+uint32_t runnow_quiet(const char16_t* label, W* left, W* right, W* fn, W* result);
 // As runnow, for a system operation whose function is the user's own (a
 // transformation function of ⎕R or ⎕S): an error that a trap of the call's
 // callers does not take suspends the function where it failed, is reported,

@@ -334,10 +334,7 @@ bool evalspace(const char32_t* t, UW n, W* hold) {
     k[1].pocket = A(e);
     squeeze_array(e);
     W fn = CODE_EXECUTE;
-    bool quiet = quieterror;
-    quieterror = true;
-    uint32_t err = runnow(u"complete", nullptr, &k[1].pocket, &fn, &k[0].pocket);
-    quieterror = quiet;
+    uint32_t err = runnow_quiet(u"complete", nullptr, &k[1].pocket, &fn, &k[0].pocket);
     bool ok = !err && isref(k[0].pocket) && isnsvalue(k[0].pocket);
     if (ok) {
         *hold = k[0].pocket;

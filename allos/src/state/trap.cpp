@@ -176,6 +176,9 @@ bool holdstrap(W* f) {
     return false;
 }
 
+// A run-now call's frame whose caller handles the call's errors itself.
+bool notrapsbeyond(W* f) { return hastag(f, frametag(FC_MARKER, MK_REENTRY)) && (f[RE_CALLER] & RE_NOTRAPS); }
+
 bool suspended(W* f) {
     if (kindword(f) & FFK_STOPPED) return false;
     if (pclass(f) == FC_FUNCTION && fsubkind(f) == FN_SUSPENDED) return true;
@@ -628,6 +631,10 @@ int trap_search(uint32_t) {
     if (trapflags & TRF_NOSEARCH) return 0;
     W line = reg(REG_LINE).pocket;
     if (isref(line) && (kindword(P(line)) & KW_TRAPLINE)) return 0;
+    // The current value is set beyond a call that keeps its caller's traps
+    // out unless a localisation of it lies above that call's frame.
+    for (W* f = sitop(); f && !holdstrap(f); f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr)
+        if (notrapsbeyond(f)) return 0;
     ProtectedLocal at;
     protpush(&at);
     searchmark = &at;
@@ -635,6 +642,7 @@ int trap_search(uint32_t) {
     at.pocket = si_ref(rootarea[RW_SIHEAD]);
     while (isref(at.pocket)) {
         W* f = P(at.pocket);
+        if (notrapsbeyond(f)) break;
         if (pclass(f) == FC_FUNCTION && (fsubkind(f) == FN_EXECUTE || fsubkind(f) == FN_ISOLATE) && isref(f[FF_ASIDE]) && sihooks.putback) {
             // Frames an execute set aside come back with the ⎕TRAP values they swapped.
             sihooks.putback(f);

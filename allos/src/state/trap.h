@@ -56,6 +56,11 @@ int trap_cutback(int mode);
 // A trap beyond a run-now call's frame took the error it was refused: the
 // call's caller signals the error again on its own level.
 extern bool trap_pastboundary;
+// Word 6 of a run-now call's frame: the caller's code (low byte), and this
+// bit when the caller handles the call's errors itself, out of reach of its
+// own callers' traps.
+constexpr int RE_CALLER = 6;
+constexpr W RE_NOTRAPS = 0x100;
 
 // Arm a :Trap or dfn error guard: the error numbers are in the right-argument
 // register (consumed).  Pushes two localisation frames of one entry, first

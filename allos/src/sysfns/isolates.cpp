@@ -193,10 +193,7 @@ W applyfnvalue(W f, W x, W y) {
     k[0].pocket = si_ref(f);
     k[1].pocket = si_ref(x);
     k[2].pocket = si_ref(y);
-    bool quiet = quieterror;
-    quieterror = true;
-    uint32_t err = runnow(u"isolate", x ? &k[1].pocket : nullptr, &k[2].pocket, &k[0].pocket, &k[3].pocket);
-    quieterror = quiet;
+    uint32_t err = runnow_quiet(u"isolate", x ? &k[1].pocket : nullptr, &k[2].pocket, &k[0].pocket, &k[3].pocket);
     if (err) fail(err, dmx_hasargs(lasterr.msgno) ? 0 : lasterr.msgno, 18);
     W z = k[3].pocket;
     k[3].pocket = 0;
