@@ -204,7 +204,7 @@ TEST_F(LineInput, OverlongPipedLineIsRefusedAndTheNextLineRead) {
     } cases[] = {{LINEIMAGE - 1, 0}, {LINEIMAGE, 0}, {LINEIMAGE + 1, 1004}, {3 * LINEIMAGE, 1004}};
     for (auto& c : cases) {
         InputSwap in(0, pipewith(std::string(c.length, 'x') + "\n2+3\n"));
-        lineimage_reset();
+        lineimage_clear();
         written.clear();
         LineRecord* r = nullptr;
         EXPECT_EQ(apl_catch([&] { r = conreadline(); }), c.error) << c.length;
@@ -215,7 +215,7 @@ TEST_F(LineInput, OverlongPipedLineIsRefusedAndTheNextLineRead) {
             EXPECT_EQ(r->count, int64_t(c.length));
         }
         // Whatever became of it, the line's rest is gone and the next one follows.
-        lineimage_reset();
+        lineimage_clear();
         r = conreadline();
         ASSERT_NE(r, nullptr) << c.length;
         EXPECT_EQ(std::u32string(r->text, size_t(r->count)), U"2+3") << c.length;

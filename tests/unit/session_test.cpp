@@ -323,7 +323,7 @@ TEST_F(Session, ConsoleEditorOnAPipe) {
     EXPECT_EQ(std::u32string(r->text, size_t(r->count)), U"      1+2");
     // The line is not echoed; only its end is written.
     EXPECT_EQ(written, U"      \r");
-    lineimage_reset();
+    lineimage_clear();
     r = conreadline();
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(std::u32string(r->text, size_t(r->count)), U"  'x'   z");
@@ -340,10 +340,10 @@ TEST_F(Session, ConsoleEditorKeepsANulOfAPipeInTheLine) {
 TEST_F(Session, ConsoleEditorTakesALastLineWithoutLineEnd) {
     echoflag = false;
     PipeInput in(0, "1\n2+2");
-    lineimage_reset();
+    lineimage_clear();
     LineRecord* r = conreadline();
     ASSERT_NE(r, nullptr);
-    lineimage_reset();
+    lineimage_clear();
     r = conreadline();
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(std::u32string(r->text, size_t(r->count)), U"2+2");

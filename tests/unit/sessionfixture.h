@@ -23,7 +23,7 @@ protected:
         written.clear();
         charoutput = capture;
         lineinput = nullptr;
-        lineimage_reset();
+        lineimage_clear();
     }
     void TearDown() override {
         charoutput = nullptr;

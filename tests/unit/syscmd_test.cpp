@@ -91,7 +91,7 @@ TEST_F(Syscmd, CommandNumbers) {
 // ABORTED when it returned to the top level, else the error it signalled.
 constexpr uint32_t ABORTED = ~0u;
 uint32_t route(const char32_t* text) {
-    lineimage_reset();
+    lineimage_clear();
     size_t n = std::char_traits<char32_t>::length(text);
     std::memcpy(lineimage.text, text, n * sizeof(char32_t));
     lineimage.len = int64_t(n);
@@ -220,7 +220,7 @@ TEST_F(Syscmd, NameArguments) {
         {U"   ", U""},
     };
     for (auto& c : cases) {
-        lineimage_reset();
+        lineimage_clear();
         size_t n = std::char_traits<char32_t>::length(c.line);
         std::memcpy(lineimage.text, c.line, n * sizeof(char32_t));
         lineimage.len = int64_t(n);
@@ -234,7 +234,7 @@ TEST_F(Syscmd, NameArguments) {
             EXPECT_EQ(written, U"unacceptable char\r");
         }
     }
-    lineimage_reset();
+    lineimage_clear();
     lineimage.text[1] = ENDMARK;
     lineimage.len = 2;
     EXPECT_EQ(syscmdname(0, buf), nullptr);

@@ -1567,7 +1567,9 @@ TEST_F(WsUpgrade, ArraysFlaggedNarrowestAreNarrowedOnlyFromRevisionsBeforeThatFl
         ASSERT_TRUE(n && isref(symget(n)));
         EXPECT_EQ(ptype(P(symget(n))), type) << rev;
         EXPECT_EQ(runquiet(U"z←÷w≡1 2 3"), 0u) << rev;
-        if (rev == 0x1104) EXPECT_EQ(wscheckguarded(), 0);
+        if (rev == 0x1104) {
+            EXPECT_EQ(wscheckguarded(), 0);
+        }
     }
 }
 

@@ -50,7 +50,7 @@ uint32_t startfailword;
 
 // ---- line image ---------------------------------------------------------------------------------
 
-void lineimage_reset() {
+void lineimage_clear() {
     for (char32_t& c : lineimage.text) c = U' ';
     lineimage.text[LINEIMAGE] = ENDMARK;
     lineimage.col = 0;
@@ -75,17 +75,17 @@ char32_t imagemerge(char32_t old, char32_t c) {
 void putc_image(char32_t c) {
     if (charoutput) charoutput(c);
     LineImage& li = lineimage;
-    if (li.text[LINEIMAGE] != ENDMARK) lineimage_reset();
+    if (li.text[LINEIMAGE] != ENDMARK) lineimage_clear();
     switch (c) {
     case 8:
         if (li.col > 0) li.col--;
         return;
     case 10:
     case 13:
-        lineimage_reset();
+        lineimage_clear();
         return;
     default:
-        if (li.col >= LINEIMAGE) lineimage_reset();
+        if (li.col >= LINEIMAGE) lineimage_clear();
         li.text[li.col] = imagemerge(li.text[li.col], c);
         li.col++;
         if (li.col > li.len) li.len = li.col;
@@ -112,7 +112,7 @@ W emit_session(W count, int blank) {
         case 10:
             // A new line that goes on at the same column.
             if (charoutput) charoutput(13);
-            lineimage_reset();
+            lineimage_clear();
             for (W i = 0; i < sesscol; i++) putc_image(U' ');
             return sesscol;
         case 13:
@@ -287,7 +287,7 @@ int aplio_readline(int check) {
             if (rec->text != lineimage.text) {
                 int64_t n = rec->count - i;
                 if (n > LINEIMAGE) APLERR(1004);
-                lineimage_reset();
+                lineimage_clear();
                 std::memcpy(lineimage.text, rec->text + i, size_t(n) * sizeof(char32_t));
                 lineimage.len = n;
             }
@@ -300,7 +300,7 @@ int aplio_readline(int check) {
     // The record may be the line image itself, which the reset below blanks.
     std::memcpy(pdata(v), rec->text, size_t(rec->count) * sizeof(char32_t));
     reg(REG_RIGHT).pocket = A(v);
-    lineimage_reset();
+    lineimage_clear();
     return rec->count == 0 ? RD_EMPTY : RD_LINE;
 }
 
@@ -392,7 +392,7 @@ LineRecord* conreadline() {
         case -3:
             settimeouttimer(0, nullptr);
             conmode_restore();
-            lineimage_reset();
+            lineimage_clear();
             echo(13);
             APLERR(1004);
         case KEY_EOF:
@@ -408,7 +408,7 @@ LineRecord* conreadline() {
                 // end of input: its rest up to the line end goes unread.
                 while (k != KEY_ER && k != KEY_EOF) k = keyread(0);
                 endinputline(term);
-                lineimage_reset();
+                lineimage_clear();
                 APLERR(1004);
             }
             if (li.col >= LINEIMAGE) continue;

@@ -22,7 +22,7 @@ struct LineImage {
 };
 extern LineImage lineimage;
 // Every cell blank, the end mark back, column and length 0.
-void lineimage_reset();
+void lineimage_clear();
 // Set by the line editor: the next read returns the line image itself.
 extern int32_t rereadline;
 

@@ -237,7 +237,7 @@ int aplstart() {
     errhook_set(EH_SESSREPORT, sessreport);
     errhook_set(EH_INTERACTIVE, interactive);
     errhook_set(EH_CONSOLERESTORE, consolerestore);
-    lineimage_reset();
+    lineimage_clear();
     wsfresh();
     transflush();
     if (embedded) {

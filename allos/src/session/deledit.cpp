@@ -352,7 +352,7 @@ bool haveentered;
 // The input line becomes the text with the cursor at col: shown on the
 // session, it is what the next read edits at a terminal.
 void offer(const char32_t* t, UW len, UW col) {
-    lineimage_reset();
+    lineimage_clear();
     aplio_write(t, len);
     lineimage.col = int64_t(col);
     if (len && !isinteractive(0)) putc_image(13);
@@ -414,7 +414,7 @@ void directives(char32_t* d, UW len, UW cursor, UW width) {
         o += tail;
         bool atonce = end == 2 && firstblank == UW(-1);
         if (o > (atonce ? WIDTHMAX : width)) {
-            lineimage_reset();   // too long: the edit is dropped
+            lineimage_clear();   // too long: the edit is dropped
             return;
         }
         if (end == 1 || atonce) {
@@ -597,7 +597,7 @@ bool deledit(const char32_t* text, UW len) {
             if (r == RD_EOF) break;
             if (r == RD_INTERRUPT) {
                 // the prompt goes, a new line starts and the same prompt comes again
-                lineimage_reset();
+                lineimage_clear();
                 say("\n");
                 continue;
             }

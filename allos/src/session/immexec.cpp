@@ -37,7 +37,7 @@ void conbufclear() {
     // the start of the next line although the image still holds the line.
     bool open = charoutput == transputc ? transcolumn() != 0 : true;
     if (lineimage.len != 0 && open && charoutput) charoutput(13);
-    lineimage_reset();
+    lineimage_clear();
 }
 
 static void put(char32_t c) {
@@ -106,7 +106,7 @@ int immexec(int evalinput, int cont) {
                 if (s == SCAN_TOOMANY) hostprintc("too many names\n");
                 endoferror();
                 // Offered again for editing: the text stands in the line image.
-                lineimage_reset();
+                lineimage_clear();
                 aplio_write(sessline, size_t(sesslinelen));
                 continue;
             }
@@ -231,7 +231,7 @@ int errdisplay(uint32_t en) {
         put(13);
         if (en < 1000) result = 1;
     }
-    lineimage_reset();
+    lineimage_clear();
     endoferror();
     return result;
 }

@@ -574,7 +574,7 @@ int syscmdroute() {
         }
     }
     cmdout_close();
-    lineimage_reset();
+    lineimage_clear();
     setspace(prev);
     return 1;
 }
@@ -594,7 +594,7 @@ void syscmdtrap(uint32_t) {
 
 int syscmdrun(const char16_t* command, const char32_t* arg) {
     if (arg && !*arg) return 1;
-    lineimage_reset();
+    lineimage_clear();
     LineImage& li = lineimage;
     int64_t n = 0;
     auto put = [&](char32_t c) {
@@ -609,7 +609,7 @@ int syscmdrun(const char16_t* command, const char32_t* arg) {
     if (arg)
         for (const char32_t* s = arg; *s && fits; s++) fits = put(*s);
     if (!fits) {
-        lineimage_reset();
+        lineimage_clear();
         return 2;
     }
     li.len = n;
@@ -638,7 +638,7 @@ int syscmdrun(const char16_t* command, const char32_t* arg) {
     __builtin_memcpy(toplevel_jmp, saved, sizeof saved);
     error_callback = savedcb;
     quieterror = savedquiet;
-    lineimage_reset();
+    lineimage_clear();
     return 0;
 }
 

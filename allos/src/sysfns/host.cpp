@@ -37,7 +37,7 @@ void sessput(char32_t c, uint32_t) {
     if (outputallowed()) putc_image(c);
 }
 
-void qqreset() { lineimage_reset(); }
+void qqreset() { lineimage_clear(); }
 
 void flushout(int) { transflush(); }
 

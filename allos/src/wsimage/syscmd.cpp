@@ -83,7 +83,7 @@ void syscomrun(uint32_t argpos, uint32_t index) {
     lineimage.text[lineimage.len] = 0;
     syscomtable[index](lineimage.text + argpos);
     cmdout_close();
-    lineimage_reset();
+    lineimage_clear();
 }
 
 // ---- command output ----------------------------------------------------------------------------
