@@ -39,9 +39,6 @@ W (*syscmdpermitted)();
 
 namespace {
 
-// Commands whose handlers belong to parts of the system not yet present.
-void later(int64_t) { APLERR(ERR_NONCE); }
-
 // The editors are the session window's: without one there is nothing to open.
 void cmd_ed(int64_t) { hostprintc(")ED needs a session\n"); }
 
