@@ -917,12 +917,7 @@ TEST_F(OoInstance, TheFillOfEmptyInstancesIsANewInstanceOfTheirClass) {
     EXPECT_EQ(curns(), rootns());
     EXPECT_EQ(stateentry(SE_CURINST), 0);
     EXPECT_TRUE(sibase());
-    // one that fails reports its error, and the caller goes on as before
-    mkfn(u"Derived", U"'Make' 'BX←1÷0'", u"Make", FA_PUBLIC | FA_CTOR);
-    ooctorlist(space(u"Derived"));
-    EXPECT_EQ(run(U"h←⊃e"), uint32_t(ERR_DOMAIN));
-    si_cutback(0);
-    EXPECT_EQ(curns(), rootns());
+    // (a constructor that fails suspends in the session: instanceproto.apl)
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
