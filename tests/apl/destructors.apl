@@ -34,6 +34,37 @@ LENGTH ERROR: No matching constructor
 |        ∧
       )clear
 clear ws
+      ⍝ a destructor that fails at the top level is suspended there; )RESET then lets go of the instances still waiting for theirs, which never run
+      ⎕FIX ':Class DQ' ':Field Public N←0' '∇Gone' ':Implements Destructor' '⎕←''gone '',⍕N' '÷N' '∇' ':EndClass'
+      a←⎕NEW DQ ⋄ a.N←1 ⋄ b←⎕NEW DQ ⋄ b.N←2 ⋄ c←⎕NEW DQ
+      ⎕EX¨'abc'
+gone 0
+DOMAIN ERROR: Divide by zero
+Gone[3] ÷N
+|        ∧
+      )si
+Gone[3]*
+      )reset
+      )si
+      1+1
+2
+      )clear
+clear ws
+      ⍝ without )RESET the suspended one resumed ends, and the others run
+      ⎕FIX ':Class DQ' ':Field Public N←0' '∇Gone' ':Implements Destructor' '⎕←''gone '',⍕N' '÷N' '∇' ':EndClass'
+      a←⎕NEW DQ ⋄ a.N←1 ⋄ b←⎕NEW DQ ⋄ b.N←2 ⋄ c←⎕NEW DQ
+      ⎕EX¨'abc'
+gone 0
+DOMAIN ERROR: Divide by zero
+Gone[3] ÷N
+|        ∧
+      →4
+gone 2
+0.5
+gone 1
+1
+      )clear
+clear ws
       ⍝ the end of the session runs the destructors of every live instance
       ⎕FIX ':Class DB' ':Field Public N←0' '∇Gone' ':Implements Destructor' '⎕←''base '',⍕N' '∇' ':EndClass'
       g←⎕NEW DB ⋄ g.N←4

@@ -466,6 +466,15 @@ void oodtorall(bool rootonly) {
     }
 }
 
+void ooreleaseq() {
+    while (isref(stateentry(SE_NSCHAIN))) {
+        W n = stateentry(SE_NSCHAIN);
+        stateentry(SE_NSCHAIN) = P(n)[NS_CHAIN];
+        P(n)[NS_CHAIN] = 0;
+        si_drop(&n);   // the reference the queue held
+    }
+}
+
 void oodtorresume(int, W) {
     slotrelease(&reg(REG_RESULT).pocket);   // what a destructor gives is not kept
     W b = ooclassof(P(sitop()[DT_HOME]), OOB_QUIET);

@@ -61,6 +61,9 @@ void oodtorrun();
 // replaced and at the end of the session.  An error in a destructor ends that
 // one; the next runs.
 void oodtorall(bool rootonly);
+// Let go of the instances queued for their destructors without running them
+// (a full )RESET: what a suspended run of destructors left waits no more).
+void ooreleaseq();
 // Row 153 of the operator table: a destructor has returned.
 [[noreturn]] void oodtorresume(int resume, W code);
 
