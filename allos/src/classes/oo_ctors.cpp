@@ -10,6 +10,7 @@
 #include "exec/apply.h"
 #include "exec/fixfn.h"
 #include "exec/parse.h"
+#include "exec/runnow.h"
 #include "exec/tokenise.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -408,6 +409,70 @@ void oodtorrun() {
     W* f = si_pushframe(MK_DTORRUN, DT_WORDS, 2);
     saveflags(f + DT_FLAGS);
     dtorloop();
+}
+
+namespace {
+
+// Whether the parents of ns lead to the root namespace.
+bool underroot(W* ns) {
+    for (W* p = ns;;) {
+        if (p == rootns()) return true;
+        W r = p[NS_PARENT];
+        if (!isref(r)) return false;
+        p = nsderef(P(r));
+        if (!p || !isnamespace(p)) return false;
+    }
+}
+
+// The destructors of the instance in inst, derived class first, each run now.
+void dtorsnow(ProtectedLocal* inst) {
+    ProtectedLocal k[2];   // the destructor, its home class
+    protpushn(k, 2);
+    for (W* cls = ooinstclass(P(inst->pocket)); cls;) {
+        W* home = nullptr;
+        W* s = oodtorget(cls, &home);
+        if (!s) break;
+        k[0].pocket = si_ref(symget(s));
+        k[1].pocket = si_ref(A(home));
+        nspush();
+        nssetcur(P(inst->pocket));
+        ooinstset(P(k[1].pocket));
+        runnow(u"destructor", nullptr, nullptr, &k[0].pocket, nullptr);
+        nspop();
+        slotrelease(&k[0].pocket);
+        W b = ooclassof(P(k[1].pocket), OOB_QUIET);
+        cls = isref(b) ? P(b) : nullptr;
+        slotrelease(&k[1].pocket);
+    }
+    for (ProtectedLocal& p : k) protdrop(&p);
+}
+
+}  // namespace
+
+void oodtorall(bool rootonly) {
+    for (W* b = heapstart; *b; b += pwords(b))
+        // cast views are views of instances met already
+        if (*b < 0 && isnamespace(b) && !(b[NS_FLAGS] & (NSF_OBJREP | OOF_CAST)) && (!rootonly || underroot(b)))
+            nsrescue(b);
+    while (isref(stateentry(SE_NSCHAIN))) {
+        // the chain's reference moves into inst
+        ProtectedLocal inst;
+        protpush(&inst, stateentry(SE_NSCHAIN));
+        stateentry(SE_NSCHAIN) = P(inst.pocket)[NS_CHAIN];
+        P(inst.pocket)[NS_CHAIN] = 0;
+        dtorsnow(&inst);
+        P(inst.pocket)[NS_FLAGS] &= ~(OOF_HASDTOR | OOF_DTORDONE);
+        protdrop(&inst);
+    }
+}
+
+void ooreleaseq() {
+    while (isref(stateentry(SE_NSCHAIN))) {
+        W n = stateentry(SE_NSCHAIN);
+        stateentry(SE_NSCHAIN) = P(n)[NS_CHAIN];
+        P(n)[NS_CHAIN] = 0;
+        si_drop(&n);   // the reference the queue held
+    }
 }
 
 void oodtorresume(int, W) {

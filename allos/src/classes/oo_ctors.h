@@ -55,6 +55,15 @@ W* oodtorget(W* cls, W** home);
 // statement then ends at the top level.  Nothing happens when the chain is
 // empty or a destructor is running (suspended, maybe) already.
 void oodtorrun();
+// Queue every instance whose destructors are due (with rootonly, only those
+// whose parents lead to the root namespace) and run the whole queue at once,
+// each destructor as a run-now call: before the workspace is cleared or
+// replaced and at the end of the session.  An error in a destructor ends that
+// one; the next runs.
+void oodtorall(bool rootonly);
+// Let go of the instances queued for their destructors without running them
+// (a full )RESET: what a suspended run of destructors left waits no more).
+void ooreleaseq();
 // Row 153 of the operator table: a destructor has returned.
 [[noreturn]] void oodtorresume(int resume, W code);
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "appshell/w3task.h"
+#include "classes/oo_ctors.h"
 #include "exec/aplio.h"
 #include "exec/startup.h"
 #include "memory/acc.h"
@@ -511,6 +512,7 @@ void sys_off(char32_t* line, int noarg) {
         }
         if (storedexit < 0 || storedexit > 255) storedexit = 127;
     }
+    oodtorall(false);   // every instance still alive, before the session ends
     clearhooks();
     transflush();
     aplexitcode = storedexit;

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "classes/oo_ctors.h"
 #include "exec/aplio.h"
 #include "exec/runnow.h"
 #include "exec/saveplace.h"
@@ -541,6 +542,7 @@ void cmd_continue(char32_t* arg) {
 void cmd_clear(char32_t*) {
     if (callswaiting(false)) return;
     auto clear = [] {
+        oodtorall(true);   // the instances of the workspace say goodbye first
         se_keepacross([] {
             extws_forget();
             wsfresh();

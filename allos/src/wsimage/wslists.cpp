@@ -2,6 +2,7 @@
 // state-indicator commands )SI )SINL )RESET )SIC.
 #include <cstring>
 
+#include "classes/oo_ctors.h"
 #include "exec/aplio.h"
 #include "memory/memory.h"
 #include "state/siwalk.h"
@@ -52,6 +53,7 @@ void resetall() {
     for (W i = thr_count(); i-- > 1;)
         if (thr_at(i)[THR_TID] != thr_curtid()) thr_destroy(i);
     si_cutback(1);
+    ooreleaseq();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "classes/oo_ctors.h"
 #include "exec/bcformat.h"
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
@@ -899,6 +900,7 @@ int wsload(ImageSource* src) {
     UW areas;
     if (int c = readhead(src, h, side, &base, &heapbytes, &areas, IK_WS)) return c;
     if (thr_count() > 1) return LC_THREADS;
+    oodtorall(false);   // the instances of the workspace say goodbye first
     // the session namespace is set aside (or LIMIT ERROR, nothing changed)
     bool kept = se_preserve();
     // An image without a session of its own takes this one back beside it:
