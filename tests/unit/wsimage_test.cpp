@@ -1496,6 +1496,16 @@ protected:
     // Name w (defined already: nothing allocates here) given value p, its
     // one reference.
     static void setw(W* p) { symset(nodein(rootns(), u"w"), A(p), NC_VAR); }
+    // w becomes a one-item nested vector holding rec (w's item, witem()).
+    static void setwitem(W* rec) {
+        ProtectedLocal keep;
+        protpush(&keep, A(rec));
+        W* v = getarray(ET_NESTED, 1, 1);
+        static_cast<W*>(pdata(v))[0] = keep.pocket;
+        keep.pocket = 0;
+        protdrop(&keep);
+        setw(v);
+    }
     // Item 0 of w, a nested vector.
     static W* witem() {
         W* n = nodein(rootns(), u"w");
@@ -1580,13 +1590,7 @@ TEST_F(WsUpgrade, ScriptFileTimesInSecondsBecomeMillisecondsOnlyBeforeRevision0x
         uint64_t t = 0x1FFFFFFFFu;   // both halves in use
         rec[SF_TIMELO] = W(t & 0xFFFFFFFF);
         rec[SF_TIMEHI] = W(t >> 32);
-        ProtectedLocal keep;
-        protpush(&keep, A(rec));
-        W* v = getarray(ET_NESTED, 1, 1);
-        static_cast<W*>(pdata(v))[0] = keep.pocket;
-        keep.pocket = 0;
-        protdrop(&keep);
-        setw(v);
+        setwitem(rec);
         Bytes b = saved(U"", rev);
         ASSERT_EQ(loadbytes(b), 0) << rev;
         W* r = witem();
@@ -1614,13 +1618,7 @@ TEST_F(WsUpgrade, LocalisationFramesOfOlderLayoutsAreRebuiltByTheRevisionsBefore
         f[first + LE_NODE] = si_ref(A(nodein(rootns(), u"a")));
         f[first + LE_SAVED] = si_ref(rootarea[RW_ONE]);
         f[first + LE_STATE] = NC_VAR;
-        ProtectedLocal keep;
-        protpush(&keep, A(f));
-        W* v = getarray(ET_NESTED, 1, 1);
-        static_cast<W*>(pdata(v))[0] = keep.pocket;
-        keep.pocket = 0;
-        protdrop(&keep);
-        setw(v);
+        setwitem(f);
         Bytes b = saved(U"", c.rev);
         ASSERT_EQ(loadbytes(b), 0) << c.rev;
         W* h = witem();
