@@ -19,7 +19,7 @@ struct ExitWatch : testing::EmptyTestEventListener {
 };
 
 void exitduringtest() {
-    if (!running) return;
+    if (!running || testing::internal::InDeathTestChild()) return;   // a death test's child ends by design
     std::fprintf(stderr, "%s.%s ended the process\n", running->test_suite_name(), running->name());
     std::fflush(stderr);
     std::_Exit(1);
