@@ -14,6 +14,7 @@
 #include "runline.h"
 #include "structfixture.h"
 
+#ifndef _WIN32   // the names counted as a server's share are POSIX paths
 namespace {
 
 int flushes;
@@ -109,3 +110,4 @@ INSTANTIATE_TEST_SUITE_P(Levels, CfRemotePosix,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+#endif
