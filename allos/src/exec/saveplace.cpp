@@ -158,8 +158,8 @@ void saveplace_resume() {
     errpos() = f[SP_ERRPOS];
     assignmode = int32_t(f[SP_ASSIGN]);
     std::memcpy(execflags, f + SP_FLAGS, EXECFLAGBYTES);
+    bool atend = f[SP_ATEND];   // read before switching namespace, which may allocate
     if (isref(f[SP_NS])) nssetcur(P(f[SP_NS]));
-    bool atend = f[SP_ATEND];
     si_pop();
     si_drop(&fnreg());
     // ⎕SAVE's result in the workspace it wrote
