@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "memory/memory.h"
 #include "state/aplerror.h"
 
 // Run f under a recovery point; 0 when it returned, else the error number it signalled.
@@ -17,13 +18,18 @@ template <class F>
 uint32_t apl_catch(F f) {
     std::jmp_buf b;
     std::jmp_buf* saved = startup_jmp;
+    // the error's cut-back stops at the records pushed before f ran
+    ProtectedLocal* savedmark = protmark;
+    protmark = prothead;
     startup_jmp = &b;
     if (setjmp(b)) {
         startup_jmp = saved;
+        protmark = savedmark;
         return lasterr.en;
     }
     f();
     startup_jmp = saved;
+    protmark = savedmark;
     return 0;
 }
 

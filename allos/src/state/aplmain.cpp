@@ -190,6 +190,8 @@ void aplerror_handle(uint32_t en, int32_t msgno, uint64_t os, const char* src, i
         error_callback = nullptr;
         cleanups = nullptr;
         if (!startup_jmp) nowhere(code);
+        // as after start-up: the records of the frames about to go leave the chain while they still exist
+        prot_cutback(nullptr);
         std::longjmp(*startup_jmp, 1);
     }
 
