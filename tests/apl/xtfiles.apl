@@ -147,6 +147,28 @@ one
       B←⍳3
       A
 1 2 3
+      ⍝ ⎕FHOLD takes an external variable by its name: every character of a simple argument is a name, a nested item a whole name.
+      ⎕FHOLD ⊂'A'
+      ⎕FHOLD 'A'
+      ⎕←⎕FHOLD 'B'
+B
+      f←'f' ⎕FCREATE 0
+      ⎕FHOLD f (⊂'A')
+      ⎕FHOLD ⍬
+      ⍝ A name that is not an external variable's: FILE TIE ERROR; one that names nothing: DOMAIN ERROR.
+      Y←1 ⋄ ⎕FHOLD 'Y'
+FILE TIE ERROR
+|      Y←1 ⋄ ⎕FHOLD'Y'
+|            ∧
+      ⎕FHOLD 'C'
+FILE TIE ERROR
+|      ⎕FHOLD'C'
+|      ∧
+      ⎕FHOLD ⊂'nope.x'
+DOMAIN ERROR
+|      ⎕FHOLD⊂'nope.x'
+|      ∧
+      ⎕FUNTIE f
       ⍝ Clearing the workspace unties the files.
       )clear
 clear ws

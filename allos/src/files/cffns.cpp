@@ -832,14 +832,17 @@ void quadfhold() {
             at = 0;
             if (pkind(item) == PK_NESTED) fail(ERR_DOMAIN, CM_HOLDARG, __LINE__);
         }
-        // a name stands for an external variable, of which none is tied yet
-        if (typeinfo[ptype(item)].flags & TF_CHAR) fail(ERR_CFTIE, 0, __LINE__);
         int64_t v;
-        if ((item != p && pocketcount(item) != 1) || !cfint(item, at, &v)) fail(ERR_DOMAIN, CM_BADTIE, __LINE__);
-        TieRecord* t = v >= 1 && v <= 2147483647 ? cftie_find(v) : nullptr;
-        if (!t) fail(ERR_CFTIE, CM_NOTIE, __LINE__);
-        t->op = OP_FHOLD;
-        list[i] = t;
+        if (typeinfo[ptype(item)].flags & TF_CHAR) {
+            // a name stands for an external variable's tie
+            list[i] = xv_named(p, i);
+            p = P(right());
+        } else {
+            if ((item != p && pocketcount(item) != 1) || !cfint(item, at, &v)) fail(ERR_DOMAIN, CM_BADTIE, __LINE__);
+            list[i] = v >= 1 && v <= 2147483647 ? cftie_find(v) : nullptr;
+            if (!list[i]) fail(ERR_CFTIE, CM_NOTIE, __LINE__);
+        }
+        list[i]->op = OP_FHOLD;
         pass[i] = 0;
         if (rows == 2) {
             if (!cfint(p, cols + i, &v) || v < -2147483648LL || v > 2147483647) fail(ERR_DOMAIN, CM_BADPASS, __LINE__);

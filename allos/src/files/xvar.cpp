@@ -20,6 +20,9 @@
 #include "state/event.h"
 #include "state/guard.h"
 #include "state/space.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "sysfns/quadxt.h"
 
 namespace {
 
@@ -257,6 +260,31 @@ W* xv_filename(W* ref) {
     W* r = getarray(ET_WCHAR32, 1, n);
     std::memcpy(pdata(r), s, n * sizeof(char32_t));
     return r;
+}
+
+TieRecord* xv_named(W* p, UW i) {
+    // the name: item i of a simple character array, or the whole of a nested item
+    W name;
+    if (pkind(p) == PK_SIMPLE) {
+        W* c = getarray(ET_WCHAR32, 1, 1);
+        static_cast<char32_t*>(pdata(c))[0] = charat(P(reg(REG_RIGHT).pocket), i);
+        name = A(c);
+    } else {
+        name = si_ref(static_cast<const W*>(pdata(p))[i]);
+    }
+    ProtectedLocal keep;
+    protpush(&keep, reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT).pocket = name;
+    namenode();
+    W* node = P(reg(REG_RIGHT).pocket);
+    W v = symclass(node) == NC_VAR ? symget(node) : 0;
+    TieRecord* t = xv_is(v) ? tieof(P(v)) : nullptr;
+    slotrelease(&reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT).pocket = keep.pocket;
+    keep.pocket = 0;
+    protdrop(&keep);
+    if (!t) fail(ERR_CFTIE, 0, __LINE__);
+    return t;
 }
 
 W* xv_newref() { return vref_new(XV_WORDS, VR_FILEVAR); }

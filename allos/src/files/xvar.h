@@ -27,6 +27,11 @@ void xv_tie(W name);
 // vector; empty when it is tied to no file any more.
 W* xv_filename(W* ref);
 bool xv_is(W v);
+// The tie of the external variable named by item i of p, the right argument
+// (a simple character array, one name per character, or a nested one, one
+// name per item): FILE TIE ERROR for a name that is none.
+struct TieRecord;
+TieRecord* xv_named(W* p, UW i);
 
 // Install the fetch and store of sub-kind 0 and the hook that unties the
 // files when the workspace goes.
