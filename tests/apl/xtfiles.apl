@@ -149,9 +149,9 @@ one
 1 2 3
       ⍝ ⎕FHOLD takes an external variable by its name: every character of a simple argument is a name, a nested item a whole name.
       ⎕FHOLD ⊂'A'
-      ⎕FHOLD 'A'
-      ⎕←⎕FHOLD 'B'
-B
+      ⎕FHOLD 'AB'
+      ⎕←⎕FHOLD 'B' 'A'
+BA
       f←'f' ⎕FCREATE 0
       ⎕FHOLD f (⊂'A')
       ⎕FHOLD ⍬

@@ -2212,6 +2212,18 @@ void cfhold_release() {
     holds = 0;
 }
 
+namespace {
+// Another tie of this process holds the same file: the process holds it
+// already (its own second lock would wait for ever).
+bool heldhere(const TieRecord* t) {
+    FileIdentity a, b;
+    if (!holds || !fileidentity(t->fd, &a)) return false;
+    for (const TieRecord& o : cftable)
+        if (&o != t && o.tie && o.held && o.fd >= 0 && fileidentity(o.fd, &b) && samefile(a, b)) return true;
+    return false;
+}
+}  // namespace
+
 bool cfhold_try(TieRecord* const* list, const int32_t* pass, UW n) {
     for (UW i = 0; i < n; i++) {
         TieRecord* t = list[i];
@@ -2220,7 +2232,7 @@ bool cfhold_try(TieRecord* const* list, const int32_t* pass, UW n) {
         cfbegin(1, AC_HOLD);
         cfend(false);
         // nobody else can use a file tied exclusively
-        if (t->share == 0 || t->held) continue;
+        if (t->share == 0 || t->held || heldhere(t)) continue;
         if (lockbyte(t, LK_HOLD, t->readonly ? 1 : 2)) {
             cfhold_release();
             return false;
