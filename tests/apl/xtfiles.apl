@@ -30,6 +30,17 @@ Same
       root←⊃⎕NREAD t 323 1 20
       0<⎕NREAD t 323 1 root
 1
+      ⍝ A leaf's array is in 4-byte units: its count (header, shape and data units), kind word and shape, then the data, characters as their ⎕AV positions.
+      ⎕NREAD t 323 3 (root+12)
+29 543 100
+      V←'abc'
+      root←⊃⎕NREAD t 323 1 20
+      (⎕NREAD t 323 3 (root+12)),(⎕NREAD t 83 3 (root+24))≡¯1+⎕AV⍳'abc'
+5 31 3 1
+      V←2 2⍴0.5
+      root←⊃⎕NREAD t 323 1 20
+      (⎕NREAD t 323 4 (root+12)),⎕NREAD t 645 4 (root+28)
+13 1327 2 2 0.5 0.5 0.5 0.5
       ⍝ A two-item nested vector: a node of minus its item count, its rank, a slot per item and its shape; each item a leaf.
       V←(⍳3)'ab'
       root←⊃⎕NREAD t 323 1 20
