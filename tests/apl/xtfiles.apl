@@ -20,6 +20,9 @@ Same
 1 1 1 1 1 1 1
       Same¨ (0⍴⊂'abc')(0⍴⊂1 2)((0⍴⊂1 2)(⍳0))
 1 1 1
+      ⍝ 128-bit decimals too.
+      ⎕FR←1287 ⋄ Same¨ (1.5 2.25 1E100)((⍳3)(0.1 0.2)) ⋄ ⎕FR←645
+1 1
       ⍝ The prototype of an empty nested value is kept.
       V←0⍴⊂'abc'
       ⊃V
