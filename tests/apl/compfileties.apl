@@ -457,3 +457,12 @@ FILE DAMAGED: Unable to read file
 |      ⎕FREAD 1 1
 |      ∧
       ⎕FUNTIE 1
+      ⍝ Two shared ties of one file in one process: holding both holds the file once, in either order, and never waits for itself.
+      t←'holdtwice' ⎕FCREATE 0
+      ⎕FUNTIE t
+      a←'holdtwice' ⎕FSTIE 0
+      b←'holdtwice' ⎕FSTIE 0
+      ⎕FHOLD a b
+      ⎕FHOLD b a
+      ⎕FHOLD ⍬
+      ⎕FUNTIE a b

@@ -82,11 +82,7 @@ RANK ERROR
 DOMAIN ERROR
 |      ⎕XT'v',⎕AV[1]
 |      ∧
-      ⍝ tying a file checks its arguments; files cannot be tied yet
-      'f' ⎕XT 'v'
-NONCE ERROR
-|      'f'⎕XT'v'
-|         ∧
+      ⍝ tying a file checks its arguments (tying itself: xtfiles.apl)
       1 ⎕XT 'v'
 DOMAIN ERROR
 |      1 ⎕XT'v'

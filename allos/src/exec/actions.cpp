@@ -23,6 +23,7 @@
 #include "search/hashedarray.h"
 #include "state/aplerror.h"
 #include "state/future.h"
+#include "files/xvar.h"
 #include "sysfns/isolates.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -250,6 +251,7 @@ void openparen(W at) {
     protpush(&value, v);
     pcount(node)++;
     pcount(P(v))++;
+    if (xv_is(v)) vref_get(&value.pocket, 0, 1);   // an external variable: selected from its value
     W ref = selrefnew(&target, &value);
     kindword(P(ref)) |= SRF_SELECTIVE;
     protdrop(&value);

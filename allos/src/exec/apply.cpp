@@ -1,6 +1,8 @@
 // Function application and the handler tables.
 #include "exec/apply.h"
 
+#include <utility>
+
 #include "classes/oo_core.h"
 #include "classes/oo_lookup.h"
 #include "classes/oo_override.h"
@@ -10,6 +12,7 @@
 #include "exec/names.h"
 #include "exec/parse.h"
 #include "exec/vref.h"
+#include "files/xvar.h"
 #include "state/callfn.h"
 #include "format/display.h"
 #include "memory/acc.h"
@@ -435,6 +438,13 @@ static void strandassign() {
             W old = field[FLD_VALUE];
             field[FLD_VALUE] = item.pocket;   // the item's reference goes to the field
             if (isref(old)) _relpref(&old);
+        } else if (xv_is(symget(node))) {
+            // an external variable's file takes its item
+            std::swap(item.pocket, reg(REG_RIGHT).pocket);
+            vref_set(P(symget(node)), 0);
+            std::swap(item.pocket, reg(REG_RIGHT).pocket);
+            protdrop(&item);
+            continue;
         } else {
             symset(node, item.pocket, NC_VAR);
         }
@@ -482,6 +492,11 @@ void assignfn() {
         // a name that holds an isolate's proxy assigns the member it stands for
         if (!fn && isolate_proxies && isolate_isproxy(symget(node))) {
             isolate_setthrough(symget(node));
+            return assignedvalue();
+        }
+        // an external variable's value goes to its file
+        if (!fn && xv_is(symget(node))) {
+            vref_set(P(symget(node)), 0);
             return assignedvalue();
         }
         W v = reg(REG_RIGHT).pocket;

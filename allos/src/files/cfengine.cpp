@@ -1482,7 +1482,7 @@ W* measure(W* slot, W* packed, uint32_t comp, Measure* m) {
             m->marker += sizeof control;
         }
     }
-    SerialTotals tot = ser_size(value);
+    SerialTotals tot = t->h.large ? ser_size(value) : ser_size32(value);
     m->marker += ser_marker(m->mark + m->marker, &tot);
     UW body = m->marker + UW(tot.bytes);
     UW trailer = cf_trailerlen(t);
@@ -1511,6 +1511,12 @@ void blockhead(uint8_t* b, const Measure* m, const CfCompHeader* stamp) {
     std::memcpy(b + cf_complen(t), m->mark, m->marker);
 }
 
+// The value in slot through out, in the form of the file's span.
+void serwrite(W* slot, const SerialOut* out) {
+    if (cfcur->h.large) ser_write(slot, out, nullptr);
+    else ser_write32(slot, out, nullptr);
+}
+
 // The block of a measured value, made in the int8 vector in buf.
 void makeblock(W* buf, W* slot, const Measure* m, uint32_t comp, const CfCompHeader* stamp) {
     TieRecord* t = cfcur;
@@ -1522,7 +1528,7 @@ void makeblock(W* buf, W* slot, const Measure* m, uint32_t comp, const CfCompHea
     blockhead(b, m, stamp);
     SerialBuf sb = {buf, 0, hl + m->marker, n};
     SerialOut out = {ser_bufwrite, ser_bufseek, &sb};
-    ser_write(slot, &out, nullptr);
+    serwrite(slot, &out);
     if (cf_trailerlen(t)) {
         b = static_cast<uint8_t*>(pdata(P(*buf)));
         cf_sealblock(b, n, comp, t->h.wseq++, &t->h);
@@ -1611,7 +1617,7 @@ void writedirect(uint64_t addr, W* slot, const Measure* m, uint32_t comp, const 
     } call = {slot, {addr, hl + m->marker, n - trailer, hl + m->marker, false}};
     bool done = checked([&call] {
         SerialOut out = {fileout_write, fileout_seek, &call.out};
-        ser_write(call.slot, &out, nullptr);
+        serwrite(call.slot, &out);
         if (!fileout_flush(&call.out)) call.out.failed = true;
     });
     if (!done || call.out.failed) {
@@ -2085,7 +2091,7 @@ TieRecord* cfopen(const CfOpen* o) {
         int32_t k = 1;
         while (k <= NCFTIES && cftie_find(k)) k++;
         cfwords[0] = k;
-    } else if (cftie_find(cfwords[0])) {
+    } else if (cfwords[0] > 0 && cftie_find(cfwords[0])) {   // the system's own ties share -1
         aplerror(ERR_CFTIE, CM_TIEINUSE, 0, "cf", __LINE__);
     }
     TieRecord* t = freerecord();
@@ -2102,13 +2108,19 @@ TieRecord* cfopen(const CfOpen* o) {
     t->access = -1;
     cfcur = t;
     opening = t;
-    if (o->kind) {
+    if (o->kind && !*o->name) {
+        // a file of no name: gone when closed, and no other process can find it
+        t->fd = tmpfileopen();
+        if (t->fd < 0) cferrno(CM_NOCREATE, __LINE__);
+    } else if (o->kind) {
         PnfsStat st;
         if (pnfs_stat(u, false, &st) == 0) cferror(ERR_CFNAME, CM_EXISTS, 0, __LINE__);
         t->fd = pnfs_open(u, PNO_RDWR | PNO_CREATE | PNO_EXCL, 64);
         if (t->fd < 0) cferrno(CM_NOCREATE, __LINE__);
         t->remote = onnetwork(u, t->fd);
         made = true;
+    }
+    if (o->kind) {
         t->nascent = 1;
         cf_newheader(&t->h, o->kind);
         if (lockbyte(t, LK_TIE, 2)) cferror(ERR_CFSYSTEM, CM_NOLOCK, 0, __LINE__);
@@ -2151,13 +2163,16 @@ TieRecord* cfopen(const CfOpen* o) {
     }
     t->remote = onnetwork(u, t->fd);
     cfhdr_read();
-    if (t->h.kind == CF_EXTVAR || t->h.kind == 6) cferror(ERR_CFNAME, CM_BADMAGIC, 0, __LINE__);
+    // an external variable's file is tied only as one, and shared when its kind says so
+    bool xk = t->h.kind == CF_EXTVAR || t->h.kind == CF_EXTVARSHARED;
+    if (xk != bool(o->xvar)) cferror(ERR_CFNAME, CM_BADMAGIC, 0, __LINE__);
+    if (t->h.kind == CF_EXTVARSHARED) t->share = 1;
     // (a check finds a lost free tree, and a repair makes it anew)
     if (t->h.freeaddr == 0 && o->op != OP_FCHK) cferror(ERR_CFNAME, CM_ARCHAIC, 0, __LINE__);
-    if (!t->h.large && !o->roopt) t->readonly = 3;
-    if (o->share != 2) {
-        if (lockbyte(t, LK_TIE, o->share == 0 ? 2 : 1)) cferror(ERR_CFTIED, CM_ALREADYTIED, 0, __LINE__);
-        if (o->share == 1 && lockbyte(t, LK_SHARED, 1)) cferror(ERR_CFTIED, CM_ALREADYTIED, 0, __LINE__);
+    if (!t->h.large && !o->roopt && !o->xvar) t->readonly = 3;
+    if (t->share != 2) {
+        if (lockbyte(t, LK_TIE, t->share == 0 ? 2 : 1)) cferror(ERR_CFTIED, CM_ALREADYTIED, 0, __LINE__);
+        if (t->share == 1 && lockbyte(t, LK_SHARED, 1)) cferror(ERR_CFTIED, CM_ALREADYTIED, 0, __LINE__);
     }
     t->stale = t->share == 1;
     return t;
@@ -2197,6 +2212,18 @@ void cfhold_release() {
     holds = 0;
 }
 
+namespace {
+// Another tie of this process holds the same file: the process holds it
+// already (its own second lock would wait for ever).
+bool heldhere(const TieRecord* t) {
+    FileIdentity a, b;
+    if (!holds || !fileidentity(t->fd, &a)) return false;
+    for (const TieRecord& o : cftable)
+        if (&o != t && o.tie && o.held && o.fd >= 0 && fileidentity(o.fd, &b) && samefile(a, b)) return true;
+    return false;
+}
+}  // namespace
+
 bool cfhold_try(TieRecord* const* list, const int32_t* pass, UW n) {
     for (UW i = 0; i < n; i++) {
         TieRecord* t = list[i];
@@ -2205,7 +2232,7 @@ bool cfhold_try(TieRecord* const* list, const int32_t* pass, UW n) {
         cfbegin(1, AC_HOLD);
         cfend(false);
         // nobody else can use a file tied exclusively
-        if (t->share == 0 || t->held) continue;
+        if (t->share == 0 || t->held || heldhere(t)) continue;
         if (lockbyte(t, LK_HOLD, t->readonly ? 1 : 2)) {
             cfhold_release();
             return false;

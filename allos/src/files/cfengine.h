@@ -129,6 +129,7 @@ struct CfOpen {
     uint64_t limit;       // creation: 0 none
     const char32_t* name; // resolved, 0-ended
     uint32_t given;       // its length as the user gave it
+    uint8_t xvar;         // an external variable's file (created with no name: a temporary one)
 };
 // Open (create or tie) for the tie number in cfwords; the record, current.
 TieRecord* cfopen(const CfOpen* o);

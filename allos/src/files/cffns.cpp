@@ -12,6 +12,7 @@
 #include "files/cfcheck.h"
 #include "files/cfengine.h"
 #include "files/qnfiles.h"
+#include "files/xvar.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
@@ -78,6 +79,16 @@ void cfname(W v, const char16_t* ext) {
     }
     namebuf[n] = 0;
 }
+
+}  // namespace
+
+const char32_t* cf_argname(W v, const char16_t* ext, uint32_t* length) {
+    cfname(v, ext);
+    *length = uint32_t(given);
+    return namebuf;
+}
+
+namespace {
 
 bool exists(const char32_t* name) {
     char u[NAMEUTF8];
@@ -189,7 +200,7 @@ void quadfcreate() {
     if (pocketcount(P(right())) == 2 && cfwords[2] != 64) fail(ERR_DOMAIN, CM_BADSPAN, __LINE__);
     cfpass = 0;
     bool chosen = cfwords[0] == 0;
-    CfOpen op = {OP_FCREATE, kind, 0, 0, 0, limit, namebuf, uint32_t(given)};
+    CfOpen op = {OP_FCREATE, kind, 0, 0, 0, limit, namebuf, uint32_t(given), 0};
     TieRecord* t = cfopen(&op);
     if (o.z) {
         t->h.propbits |= 1;
@@ -226,7 +237,7 @@ void cftie(bool shared) {
     findfile();
     uint8_t share = o.concurrent ? 2 : shared ? 1 : 0;
     CfOpen op = {shared ? OP_FSTIE : OP_FTIE, 0, share, uint8_t(o.frozen), uint8_t(o.readonly), 0, namebuf,
-                 uint32_t(given)};
+                 uint32_t(given), 0};
     TieRecord* t = cfopen(&op);
     cfbegin(1, shared ? AC_ANY : AC_TIE);
     cfend(false);
@@ -821,14 +832,17 @@ void quadfhold() {
             at = 0;
             if (pkind(item) == PK_NESTED) fail(ERR_DOMAIN, CM_HOLDARG, __LINE__);
         }
-        // a name stands for an external variable, of which none is tied yet
-        if (typeinfo[ptype(item)].flags & TF_CHAR) fail(ERR_CFTIE, 0, __LINE__);
         int64_t v;
-        if ((item != p && pocketcount(item) != 1) || !cfint(item, at, &v)) fail(ERR_DOMAIN, CM_BADTIE, __LINE__);
-        TieRecord* t = v >= 1 && v <= 2147483647 ? cftie_find(v) : nullptr;
-        if (!t) fail(ERR_CFTIE, CM_NOTIE, __LINE__);
-        t->op = OP_FHOLD;
-        list[i] = t;
+        if (typeinfo[ptype(item)].flags & TF_CHAR) {
+            // a name stands for an external variable's tie
+            list[i] = xv_named(p, i);
+            p = P(right());
+        } else {
+            if ((item != p && pocketcount(item) != 1) || !cfint(item, at, &v)) fail(ERR_DOMAIN, CM_BADTIE, __LINE__);
+            list[i] = v >= 1 && v <= 2147483647 ? cftie_find(v) : nullptr;
+            if (!list[i]) fail(ERR_CFTIE, CM_NOTIE, __LINE__);
+        }
+        list[i]->op = OP_FHOLD;
         pass[i] = 0;
         if (rows == 2) {
             if (!cfint(p, cols + i, &v) || v < -2147483648LL || v > 2147483647) fail(ERR_DOMAIN, CM_BADPASS, __LINE__);
@@ -962,7 +976,7 @@ void quadfcopy() {
     } else {
         cfwords[0] = 0;
         cfpass = 0;
-        CfOpen op = {OP_FCOPY, kind, 0, 0, 0, 0, namebuf, uint32_t(given)};
+        CfOpen op = {OP_FCOPY, kind, 0, 0, 0, 0, namebuf, uint32_t(given), 0};
         tgt = cfopen(&op);
         tgt->h.first = tgt->h.next = sh.first;
         if (p.z) tgt->h.propbits |= 1;
@@ -1089,7 +1103,7 @@ void quadfchk() {
     findfile();
     cfwords[0] = cfwords[1] = cfwords[2] = 0;
     cfpass = 0;
-    CfOpen op = {OP_FCHK, 0, uint8_t(o.concurrent ? 2 : 0), 0, 0, 0, namebuf, uint32_t(given)};
+    CfOpen op = {OP_FCHK, 0, uint8_t(o.concurrent ? 2 : 0), 0, 0, 0, namebuf, uint32_t(given), 0};
     // until it is untied at the end, an error unties the file
     TieRecord* t = cfopen(&op);
     if (o.concurrent) {
@@ -1222,14 +1236,14 @@ W* quadfnums() {
 W* quadfnames() {
     UW n = 0, w = 0;
     for (const TieRecord& t : cftable)
-        if (t.tie) {
+        if (t.tie > 0) {
             n++;
             if (t.namelen > w) w = t.namelen;
         }
     W* r = getmatrix(ET_WCHAR32, n, w);
     char32_t* d = static_cast<char32_t*>(pdata(r));
     for (const TieRecord& t : cftable) {
-        if (!t.tie) continue;
+        if (t.tie <= 0) continue;   // the system's own ties are not the user's
         const char32_t* s = cf_name(&t);
         for (UW j = 0; j < w; j++) *d++ = j < t.namelen ? s[j] : U' ';
     }
@@ -1239,6 +1253,7 @@ W* quadfnames() {
 
 void cffns_init() {
     cfengine_init();
+    xvar_init();
     sethandler(CODE_FCREATE, nullptr, quadfcreate);
     sethandler(CODE_FTIE, nullptr, quadftie);
     sethandler(CODE_FSTIE, nullptr, quadfstie);

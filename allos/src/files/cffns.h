@@ -16,5 +16,10 @@ void cfbeam(int32_t n);
 // I-beams 3320 and 3323: transactions.
 void cftrans(int32_t n);
 
+// A file name argument (characters, at most a vector, trailing blanks
+// dropped, 1 to 260 of them; FILE NAME ERROR otherwise) with ext added when
+// it has none: 0-ended, in the file functions' buffer; its length as given.
+const char32_t* cf_argname(W v, const char16_t* ext, uint32_t* length);
+
 // Install the handlers and the engine's hooks.
 void cffns_init();

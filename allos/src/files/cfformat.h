@@ -13,7 +13,8 @@
 
 constexpr uint8_t CF_MAGIC = 0xAA;
 constexpr uint8_t CF_NASCENT = 21;   // a file whose creation has not finished
-constexpr uint8_t CF_EXTVAR = 2;     // the file of an external variable (6 too)
+constexpr uint8_t CF_EXTVAR = 2;     // the file of an external variable
+constexpr uint8_t CF_EXTVARSHARED = 6;   // one that is tied shared
 constexpr uint8_t CF_ARCH = 0xA4;    // little-endian, 8-byte words, Unicode
 
 // The four properties a kind stands for.

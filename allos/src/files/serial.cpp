@@ -17,6 +17,7 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "format/utf.h"
 #include "sysfns/quadavu.h"
 
 namespace {
@@ -197,6 +198,64 @@ void patchrefs(Writer* w) {
         if (r != sizeof(W)) fail(ERR_DOMAIN, r == -1 ? MSG_WRITEFAILED : MSG_WRITESHORT, __LINE__);
     }
     if (end >= 0) w->out->seek(w->out->handle, end, 0);
+}
+
+// ---- the 4-byte writer -------------------------------------------------------------------
+// Arrays in 4-byte units, characters as ⎕AV positions: the form small-span
+// component files hold.  Counts, kind words and shapes are 32-bit units.
+
+void unit32(Writer* w, W v) {
+    if (UW(v) > 0xFFFFFFFFu) fail(ERR_LIMIT, MSG_TOOLARGE, __LINE__);
+    uint32_t u = uint32_t(v);
+    put(w, &u, 4);
+}
+
+// A simple array's characters as ⎕AV positions, a piece at a time (the
+// writer allocates nothing), padded to a whole unit.
+void putav(Writer* w, const W* p, const AvuSnapshot* avu) {
+    uint8_t piece[256 + 3];
+    UW n = pocketcount(const_cast<W*>(p)), k = 0;
+    for (UW i = 0; i < n; i++) {
+        piece[k++] = uint8_t(avu_translate(avu, charat(const_cast<W*>(p), i)));
+        if (k == 256) put(w, piece, k), k = 0;
+    }
+    for (UW pad = (4 - n % 4) % 4; pad; pad--) piece[k++] = 0;
+    put(w, piece, k);
+}
+
+void writearray32(Writer* w, W v, const AvuSnapshot* avu, int depth) {
+    if (depth > MAXDEPTH) fail(ERR_LIMIT, 0, __LINE__);
+    if (!isref(v)) return unit32(w, 0);
+    W* p = P(v);
+    if (!isarray(p)) {
+        // namespaces and functions do not travel in this form yet
+        if (isnsvalue(v) || pkind(p) == PK_FUNCTION || pkind(p) == PK_DERIVED || (pkind(p) == PK_FRAME && ptag(p) == TAG_DFN))
+            fail(ERR_NONCE, 0, __LINE__);
+        fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
+    }
+    if (pkind(p) == PK_SIMPLE) squeeze_array(p);
+    uint32_t t = ptype(p), r = prank(p);
+    UW n = pocketcount(p);
+    w->t.kinds |= 1u << pkind(p);
+    bool wide = pkind(p) == PK_SIMPLE && t != ET_CHAR8 && (typeinfo[t].flags & TF_CHAR);
+    uint32_t kw = uint32_t(kindword(p) & (0xFFF | KW_KEEPTYPE));
+    if (wide) t = ET_CHAR8, kw = (kw & ~0xF00u) | ET_CHAR8 << 8;
+    UW data = pkind(p) == PK_SIMPLE ? ((n << typeinfo[t].log2bits) + 31) / 32 : n ? n : 1;
+    unit32(w, W(3 + r + data));
+    unit32(w, W(kw));
+    for (uint32_t k = 0; k < r; k++) unit32(w, W(pshape(p)[k]));
+    if (wide) return putav(w, p, avu);
+    if (pkind(p) == PK_SIMPLE) return put(w, pdata(p), data * 4);
+    const W* items = static_cast<const W*>(pdata(p));
+    for (UW i = 0; i < data; i++) writearray32(w, items[i], avu, depth + 1);
+}
+
+SerialTotals runwriter32(W* slot, const SerialOut* out) {
+    Writer w = {out, {0, 0, 0}, 0};
+    const AvuSnapshot* avu = avustack(AVU_PUSH);
+    writearray32(&w, *slot, avu, 0);
+    avustack(AVU_POP);
+    return w.t;
 }
 
 SerialTotals runwriter(W* slot, const SerialOut* out) {
@@ -606,6 +665,13 @@ void ser_write(W* slot, const SerialOut* out, SerialTotals* totals) {
 }
 
 SerialTotals ser_size(W* slot) { return runwriter(slot, nullptr); }
+
+void ser_write32(W* slot, const SerialOut* out, SerialTotals* totals) {
+    SerialTotals t = runwriter32(slot, out);
+    if (totals) *totals = t;
+}
+
+SerialTotals ser_size32(W* slot) { return runwriter32(slot, nullptr); }
 
 UW ser_marker(uint8_t* out, const SerialTotals* t) {
     if (!(t->kinds & ~KINDS_ARRAYS)) return 0;

@@ -69,6 +69,11 @@ constexpr UW SERMARKER = 48;
 // cannot travel (namespaces of classes, instances, # and ⎕SE, resources),
 // NONCE ERROR for functions, which do not travel yet.
 void ser_write(W* slot, const SerialOut* out, SerialTotals* totals);
+// The same in 4-byte units with characters as ⎕AV positions (TRANSLATION
+// ERROR for one ⎕AVU lacks), arrays only: the form of small-span component
+// files.  LIMIT ERROR for a count or shape beyond 32 bits.
+void ser_write32(W* slot, const SerialOut* out, SerialTotals* totals);
+SerialTotals ser_size32(W* slot);
 // What ser_write would write, without writing it.  A reference to a
 // namespace outside the value is refused here as well.
 SerialTotals ser_size(W* slot);

@@ -24,6 +24,7 @@
 #include "structural/mixed.h"
 #include "structural/selassi.h"
 #include "structural/transpose.h"
+#include "files/xvar.h"
 #include "sysfns/isolates.h"
 #include "sysfns/quadmap.h"
 #include "sysfns/quadvar.h"
@@ -604,12 +605,14 @@ void iassign() {
     if (isolate_proxies) isolate_fetchregs(REG_RIGHT, REG_RIGHT);   // V the value a proxy stands for
     selassifinish();
     // A name that holds an isolate's proxy: the member's value is stored
-    // into, and the member assigned the result.
+    // into, and the member assigned the result.  So is an external
+    // variable's, whose file takes the result.
     ProtectedLocal proxy, fetched;
     protpush(&proxy);
     protpush(&fetched);
-    if (W t = P(reg(REG_LEFT).pocket)[SR_TARGET]; isolate_proxies && isref(t) && pkind(P(t)) == PK_SYMBOL &&
-                                                  symclass(P(t)) != NC_SYS && isolate_isproxy(symget(P(t)))) {
+    if (W t = P(reg(REG_LEFT).pocket)[SR_TARGET];
+        isref(t) && pkind(P(t)) == PK_SYMBOL && symclass(P(t)) != NC_SYS &&
+        ((isolate_proxies && isolate_isproxy(symget(P(t)))) || xv_is(symget(P(t))))) {
         proxy.pocket = si_ref(symget(P(t)));
         fetched.pocket = si_ref(proxy.pocket);
         vref_get(&fetched.pocket, 0, 1);
@@ -660,6 +663,9 @@ void iassign() {
     slot(REG_TARGET) = 0;
     if (symclass(node) == NC_SYS) {
         quadvarassign(int(symsysnum(node)));
+        slotrelease(&reg(REG_RIGHT).pocket);
+    } else if (xv_is(proxy.pocket)) {
+        vref_set(P(proxy.pocket), 0);
         slotrelease(&reg(REG_RIGHT).pocket);
     } else if (proxy.pocket) {
         slotrelease(&fetched.pocket);

@@ -30,6 +30,7 @@
 #include "structural/selassi.h"
 #include "structural/transpose.h"
 #include "sysfns/quadvar.h"
+#include "files/xvar.h"
 #include "sysfns/isolates.h"
 
 namespace {
@@ -457,8 +458,10 @@ void bracketindex() {
     }
     // A deferred value (a hashed array among them) is read as its value.
     // An externalised value is stored into as the array it stands for.
-    // An isolate's proxy is read for the positions; the member is assigned.
-    if (isvref(left()) && (!assigning || vrefkind(P(left())) == VR_EXTERNAL || isolate_isproxy(left())))
+    // An isolate's proxy, and an external variable, are read for the
+    // positions; the member, or the file, is assigned.
+    if (isvref(left()) &&
+        (!assigning || vrefkind(P(left())) == VR_EXTERNAL || isolate_isproxy(left()) || xv_is(left())))
         vref_get(&left(), 0, 1);
     if (!isref(left()) || !isarray(P(left()))) ixerr(ERR_DOMAIN, 176);
     UW origin = UW(curio());

@@ -3,6 +3,9 @@
 #include "sysfns/quadxt.h"
 
 #include "exec/apply.h"
+#include "exec/resultwanted.h"
+#include "exec/vref.h"
+#include "files/xvar.h"
 #include "format/utf.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -24,9 +27,6 @@ void nonul(W* a) {
         if (charat(a, i) == 0) APLERR(ERR_DOMAIN);
 }
 
-// What an external variable's value is: none exist until component files do.
-bool isexternal(W v) { return isref(v) && pkind(P(v)) == PK_RESOURCE && !((kindword(P(v)) >> 4) & 0xFFF); }
-
 void quadxt() {
     namenode();
     W* node = P(reg(REG_RIGHT).pocket);
@@ -37,11 +37,19 @@ void quadxt() {
         nonul(f);
         uint32_t c = symclass(node);
         if (c != NC_UNDEF && c != NC_VAR) APLERR(ERR_DOMAIN);
-        // Tying a variable to a file needs the component files.
-        APLERR(ERR_NONCE);
+        W old = c == NC_VAR ? symget(node) : 0;
+        if (isvref(old) && vrefkind(P(old)) != VR_FILEVAR) APLERR(ERR_NONCE);
+        reg(REG_RESULT).pocket = A(xv_newref());
+        xv_tie(reg(REG_LEFT).pocket);
+        // the name (moved, perhaps, by what the tie made) takes the reference
+        node = P(reg(REG_RIGHT).pocket);
+        symset(node, reg(REG_RESULT).pocket, NC_VAR);
+        reg(REG_RESULT).pocket = 0;
+        if (!resultwanted()) return;
+        node = P(reg(REG_RIGHT).pocket);
     }
-    if (isexternal(symget(node))) APLERR(ERR_NONCE);
-    reg(REG_RESULT).pocket = si_ref(rootarea[RW_EMPTYSTR]);
+    W v = symclass(node) == NC_VAR ? symget(node) : 0;
+    reg(REG_RESULT).pocket = xv_is(v) ? A(xv_filename(P(v))) : si_ref(rootarea[RW_EMPTYSTR]);
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+// External variables: a variable whose value lives in a component file of
+// its own (kind 2, or 6 for one tied shared), tied by the system under tie
+// number -1 so that no user function sees it.
+//
+// The value is kept as a tree: every nested level is a node block (the
+// level's item count negated, its rank, one 32-bit file position per item,
+// then its shape), every item not broken down further a leaf, an ordinary
+// component block.  The header's index root names the tree's root; while a
+// new value is written its root hangs from the access-matrix word, so that
+// an error before the end leaves the old value in place.
+#pragma once
+
+#include "memory/pocket.h"
+
+// The value reference of an external variable (sub-kind 0): word 4 names the
+// tie (plain, not counted), word 5 the length of its item path (0).
+constexpr uint32_t VR_FILEVAR = 0;
+
+// A new reference, tied to nothing yet.
+W* xv_newref();
+// ⎕XT's tie: the reference in the result register is tied to the file of
+// the name in slot (characters; ".VXV" added when it has no extension; an
+// empty name makes a temporary file, gone when it is untied).  An existing
+// file must be an external variable's; a new one is created.
+void xv_tie(W name);
+// The file name of an external variable's reference, a 4-byte character
+// vector; empty when it is tied to no file any more.
+W* xv_filename(W* ref);
+bool xv_is(W v);
+// The tie of the external variable named by item i of p, the right argument
+// (a simple character array, one name per character, or a nested one, one
+// name per item): FILE TIE ERROR for a name that is none.
+struct TieRecord;
+TieRecord* xv_named(W* p, UW i);
+
+// Install the fetch and store of sub-kind 0 and the hook that unties the
+// files when the workspace goes.
+void xvar_init();
