@@ -296,9 +296,9 @@ int wssave_copy(const char* path, uint8_t kind, UW base, bool withsi, int (*prep
     if (int c = targetcheck(path, kind)) return c;
     if (!extvalue_takeback()) return LC_WRITEFAILED;
     compact(0, -1);
-    // the copy is made through an image of the heap alone: a workspace holding
-    // externalised values is refused (so is )SAVE with a session namespace)
-    if (isref(stateentry(XV_LIST))) return LC_EXTERNALISED;
+    // an external workspace is mapped at its own base, where no pocket area
+    // can go with it
+    if (kind == IK_EXTERNAL && isref(stateentry(XV_LIST))) return LC_EXTERNALISED;
     // The workspace as it stands goes through an unnamed file into the copy
     // space; there its state indicator is cut back, and the copy is saved.
     static int fd;
@@ -324,6 +324,8 @@ int wssave_copy(const char* path, uint8_t kind, UW base, bool withsi, int (*prep
     // the session namespace is the session's, never the image's
     se_release();
     code = prepare ? prepare(data) : 0;
+    // values of blocks whose last holders were cut back come into the copy
+    if (!code && !extvalue_takeback()) code = LC_WRITEFAILED;
     if (!code) code = saveat(path, kind, base);
     setspace(MAINSPACE);
     errclean_pop(&copyguard);
