@@ -192,6 +192,24 @@ n
       )LOAD w
 DIR/w.vws saved TIME
 0  #.ns  # 
+      ns.⎕FX 'r←f y' 'r←y,⎕SAVE ''w''' 'r←r,⎕THIS'
+f
+      ⎕FX 'z←m' 'z←ns.f 5' 'z←z,⎕THIS'
+m
+      m
+5 1  #.ns  # 
+      )LOAD w
+DIR/w.vws saved TIME
+5 0  #.ns  # 
+      ns.⎕FX 'r←(g op) y' 'r←g y'
+op
+      ⎕FX 'z←m' 'z←{⍵,⎕SAVE ''w''} ns.op 7'
+m
+      m
+7 1
+      )LOAD w
+DIR/w.vws saved TIME
+7 0
       ⍝ under operators that go on from their frames: the items before keep the values they had
       ⎕FX 'z←e' 'z←{⎕SAVE ⍵}¨''w'' ''v''' 'z←z,9'
 e
