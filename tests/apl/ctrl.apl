@@ -230,3 +230,12 @@ reenter
 twoloops
       twoloops
 1 2 5 6 7
+      ⍝ a keyword whose expression ends in a call of a defined function takes that function's result
+      ⎕FX 'z←id y' 'z←y'
+id
+      ⎕FX 'r←kw n;i' 'r←⍬' ':If id n>0' 'r←r,''if''' ':EndIf' ':While id n>0' 'n←n-1' ':EndWhile' 'i←0' ':Repeat' 'i←i+1' ':Until id i=2' 'r←r,i' ':Select id 2' ':Case id 2' 'r←r,''two''' ':EndSelect' ':For i :In id 3 4' 'r←r,i' ':EndFor'
+kw
+      kw 2
+if 2 two 3 4
+      kw 0
+2 two 3 4

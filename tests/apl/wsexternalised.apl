@@ -152,3 +152,49 @@ LIMIT ERROR
 DIR/xvtb.vws saved TIME
       x
   1 2 3  1 2 3 4  
+      ⍝ 0 ⎕SAVE with externalised values: they go with the image, the workspace keeps its own
+      )CLEAR
+clear ws
+      v←8674⌶⍳10 ⋄ w←8674⌶'abc' (2 2⍴⍳4)
+      ⎕FX 'z←f;t' 't←8674⌶100+⍳5' 'z←0 ⎕SAVE ''nosi''' 'z←z,t'
+f
+      f
+1 101 102 103 104 105
+      v[2]←99 ⋄ v
+1 99 3 4 5 6 7 8 9 10
+      )LOAD nosi
+DIR/nosi.vws saved TIME
+      ⎕SI
+
+      v w
+ 1 2 3 4 5 6 7 8 9 10   abc  1 2  
+|                             3 4  
+      ⎕NC 't'
+0
+      v[3]←0 ⋄ v
+1 2 0 4 5 6 7 8 9 10
+      ⍝ an item fetched out of a value whose last name the save cuts back comes into the image
+      ⎕FX 's;t' 't←8674⌶(1 2)(3 4 5)' 'u←⊃⌽t' '÷0'
+s
+      s
+DOMAIN ERROR: Divide by zero
+s[3] ÷0
+     ∧
+      0 ⎕SAVE 'cut'
+1
+      )SI
+s[3]*
+      u
+3 4 5
+      →
+      )LOAD cut
+DIR/cut.vws saved TIME
+      u v
+ 3 4 5  1 2 0 4 5 6 7 8 9 10 
+      ⍝ an external workspace cannot take them with it
+      8667⌶3 'ext'
+DOMAIN ERROR: Workspace references externalised data
+|      8667⌶3 'ext'
+|          ∧
+      ⎕NEXISTS 'ext'
+0

@@ -115,11 +115,146 @@ DIR/w.vws saved TIME
 DIR/w.vws saved TIME
 0
       ⎕LX←''
-      ⍝ a statement that ⎕SAVE cannot be resumed in goes on at the newest suspension
-      ⎕FX 'c' ':If ⎕SAVE ''w''' '''then''' ':Else' '''else''' ':EndIf'
+      ⍝ read by a control keyword, a parenthesis, a bracket, a guard, a dfn's arrow, its last statement, ⍺←
+      ⎕FX 'c' ':If ⎕SAVE ''w''' '''then''' ':Else' '''else''' ':EndIf' '''after'''
 c
       c
 then
+after
+      )LOAD w
+DIR/w.vws saved TIME
+else
+after
+      ⎕FX 'z←p' 'z←1+(⎕SAVE ''w'')' 'z←z,10'
+p
+      p
+2 10
+      )LOAD w
+DIR/w.vws saved TIME
+1 10
+      ⎕FX 'z←b;⎕IO' '⎕IO←0' 'z←''ab''[⎕SAVE ''w''],''!'''
+b
+      b
+b!
+      )LOAD w
+DIR/w.vws saved TIME
+a!
+      {⎕SAVE ⍵:'saved' ⋄ 'loaded'}'w'
+saved
+      )LOAD w
+DIR/w.vws saved TIME
+loaded
+      ⎕FX 'z←d' 'z←{x←⎕SAVE ⍵ ⋄ x,5}''w'''
+d
+      d
+1 5
+      )LOAD w
+DIR/w.vws saved TIME
+0 5
+      ⎕FX 'z←l' 'z←{⎕SAVE ⍵}''w''' 'z←z,6'
+l
+      l
+1 6
+      )LOAD w
+DIR/w.vws saved TIME
+0 6
+      ⎕FX 'z←a' 'z←{⍺←⎕SAVE ⍵ ⋄ ⍺,7}''w'''
+a
+      a
+1 7
+      )LOAD w
+DIR/w.vws saved TIME
+0 7
+      )SI
+      ⍝ under ⍎, also from a namespace, and in a function called as ns.g
+      )CS
+#
+      ⎕FX 'z←x' 'z←1+⍎''⎕SAVE ''''w''''''' 'z←z,7'
+x
+      x
+2 7
+      )LOAD w
+DIR/w.vws saved TIME
+1 7
+      'ns'⎕NS '' ⋄ ⎕FX 'z←y' 'z←ns⍎''⎕THIS,⎕SAVE ''''w''''''' 'z←z,⎕THIS'
+y
+      y
+ #.ns  1  # 
+      )LOAD w
+DIR/w.vws saved TIME
+ #.ns  0  # 
+      ns.⎕FX 'r←g' 'r←⎕SAVE ''w''' 'r←r,⎕THIS'
+g
+      ⎕FX 'z←n' 'z←ns.g' 'z←z,⎕THIS'
+n
+      n
+1  #.ns  # 
+      )LOAD w
+DIR/w.vws saved TIME
+0  #.ns  # 
+      ns.⎕FX 'r←f y' 'r←y,⎕SAVE ''w''' 'r←r,⎕THIS'
+f
+      ⎕FX 'z←m' 'z←ns.f 5' 'z←z,⎕THIS'
+m
+      m
+5 1  #.ns  # 
+      )LOAD w
+DIR/w.vws saved TIME
+5 0  #.ns  # 
+      ns.⎕FX 'r←(g op) y' 'r←g y'
+op
+      ⎕FX 'z←m' 'z←{⍵,⎕SAVE ''w''} ns.op 7'
+m
+      m
+7 1
+      )LOAD w
+DIR/w.vws saved TIME
+7 0
+      ⍝ under operators that go on from their frames: the items before keep the values they had
+      ⎕FX 'z←e' 'z←{⎕SAVE ⍵}¨''w'' ''v''' 'z←z,9'
+e
+      e
+1 1 9
+      )LOAD w
+DIR/w.vws saved TIME
+0 1 9
+      )LOAD v
+DIR/v.vws saved TIME
+0 0 9
+      ⎕FX 'z←e' 'z←⎕SAVE¨''w'' ''v'''
+e
+      e
+1 1
+      )LOAD v
+DIR/v.vws saved TIME
+1 0
+      ⎕FX 'z←o' 'z←{⍵+⎕SAVE ''w''}⍣2⊢10'
+o
+      o
+12
+      )LOAD w
+DIR/w.vws saved TIME
+11
+      ⎕FX 'z←r' 'z←{⍺,⎕SAVE ⍵}/''a'' ''w'''
+r
+      r
+ a 1 
+      )LOAD w
+DIR/w.vws saved TIME
+ a 0 
+      ⎕FX 'z←k' 'z←{⎕SAVE ⍵}⍤1⊢2 1⍴''w'''
+k
+      k
+1 1
+      )LOAD w
+DIR/w.vws saved TIME
+1 0
+      )SI
+      ⍝ under an operator working in native code it goes on at the newest suspension
+      ⎕FX 'z←k' 'z←{⎕SAVE ''w''}⌸1 1 2'
+k
+      k
+1 1
       )LOAD w
 DIR/w.vws saved TIME
       )SI

@@ -20,6 +20,7 @@
 #include "state/spacefns.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "state/weak_references.h"
 #include "sysfns/qsave.h"
 #include "sysfns/qsym.h"
 #include "memory/acc.h"
@@ -58,6 +59,61 @@ uint64_t le(const Bytes& b, size_t at, int n) {
     uint64_t v = 0;
     for (int i = n - 1; i >= 0; i--) v = v << 8 | b[at + size_t(i)];
     return v;
+}
+
+// The references an image's root area and records hold, tallied per heap
+// word offset of the record they name.
+struct Tally {
+    std::vector<W>* found;
+    UW base, words;
+    const W* from;   // the record whose slots are offered
+    W extent;
+};
+void tallyslot(W* slot, void* data) {
+    auto* t = static_cast<Tally*>(data);
+    UW v = UW(*slot);
+    // the root visitor offers the native protected locals too
+    if (slot < t->from || slot >= t->from + t->extent || v < MINPTR || v - t->base >= t->words * 8) return;
+    (*t->found)[(v - t->base) / 8]++;
+}
+
+// An external workspace's file made an ordinary image: the header page's
+// padding goes, and each record's count becomes the references the image
+// holds, as the loader wants an ordinary image's counts.  Returned: what each
+// count had beyond those, per heap word offset (the references the links take
+// once the file is mapped).
+std::vector<std::pair<UW, W>> asordinaryimage(Bytes& b) {
+    b.erase(b.begin() + WSHEADERBYTES + SIDEBLOCKBYTES, b.begin() + 4096);
+    b[1] = IK_WS;
+    UW base = le(b, 8, 8), words = (le(b, 16, 8) - 8) / 8;
+    W* heap = reinterpret_cast<W*>(b.data() + WSHEADERBYTES + SIDEBLOCKBYTES);
+    std::vector<W> found(words);
+    Tally t{&found, base, words, nullptr, 0};
+    // the root visitor reads the live root area: the image's stands in for it
+    static W own[ROOTWORDS];
+    std::memcpy(own, rootarea, sizeof rootarea);
+    std::memcpy(rootarea, b.data() + WSHEADERBYTES, sizeof rootarea);
+    rootforeignclear(rootarea);
+    rootarea[0] = -128;
+    t.from = rootarea;
+    t.extent = ROOTWORDS;
+    W h = A(rootarea);
+    visitrefs(tallyslot, &h, 0, &t);
+    std::memcpy(rootarea, own, sizeof rootarea);
+    for (UW i = 0; i < words; i += pwords(heap + i)) {
+        if (heap[i] > 0) continue;
+        t.from = heap + i;
+        t.extent = pwords(heap + i);
+        h = A(heap + i);
+        visitrefs(tallyslot, &h, 0, &t);
+    }
+    std::vector<std::pair<UW, W>> beyond;
+    for (UW i = 0; i < words; i += pwords(heap + i)) {
+        if (heap[i] > 0) continue;
+        if (W extra = pcount(heap + i) - found[i]) beyond.emplace_back(i, extra);
+        pcount(heap + i) = found[i];
+    }
+    return beyond;
 }
 
 class WsImage : public StructFixture {
@@ -234,6 +290,33 @@ TEST_F(WsImage, LoadingGivesBackTheHeapThatWasSaved) {
     EXPECT_FALSE(defined(U"gone"));
     EXPECT_EQ(runquiet(U"z←(sq 7)=49"), 0u);
     EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// The weak-reference list names a namespace without counting it: the image's
+// counts leave its entries out, and the load takes them so.
+TEST_F(WsImage, AWeakReferenceIsSavedAndLoadedUncounted) {
+    weakref_init();
+    sample();
+    ProtectedLocal keep;
+    protpush(&keep, nodein(rootns(), u"n")[SYM_VALUE]);
+    pcount(P(keep.pocket))++;
+    W k = weakref_new(&keep.pocket);
+    protdrop(&keep);
+    std::string path = file("weak.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes b = slurp(path);
+    ASSERT_EQ(runquiet(U"⎕EX 'n'"), 0u);
+    EXPECT_EQ(weakref_get(k), nullptr);
+    ASSERT_EQ(loadbytes(b), 0);
+    W* n = nodein(rootns(), u"n");
+    ASSERT_NE(n, nullptr);
+    W* ns = P(n[SYM_VALUE]);
+    if (ptag(ns) == TAG_NSREF) ns = P(ns[3]);
+    EXPECT_EQ(weakref_get(k), ns);
+    EXPECT_EQ(wscheckguarded(), 0);
+    ASSERT_EQ(runquiet(U"⎕EX 'n'"), 0u);
+    EXPECT_EQ(weakref_get(k), nullptr);
+    nsweakdrop_hook = nullptr;
 }
 
 // Whether any stored code of the heap is marked as checked in this process.
@@ -596,23 +679,28 @@ TEST_F(WsImage, AnExternalWorkspaceHoldsTheNamesAskedForWithTheLinksReferences) 
     for (size_t i = WSHEADERBYTES + SIDEBLOCKBYTES; i < 4096; i++) ASSERT_EQ(b[i], 0) << i;
     EXPECT_EQ(b.size(), 4096 + le(b, 16, 8));
     // read as an ordinary image into the copy space, wherever that lies
-    b.erase(b.begin() + WSHEADERBYTES + SIDEBLOCKBYTES, b.begin() + 4096);
-    b[1] = IK_WS;
+    std::vector<std::pair<UW, W>> beyond = asordinaryimage(b);
     ImageSource src{-1, b.data(), b.size(), false};
     ASSERT_EQ(wsloadcopy(&src, b.size()), 0);
     setspace(COPYSPACE);
     W* root = rootns();
-    auto count = [root](const char16_t* name) -> W {
+    // the count a name's value had in the file beyond the image's references
+    auto extra = [root](const char16_t* name, const std::vector<std::pair<UW, W>>& beyond) -> W {
         W* node = nodein(root, name);
-        return node && isref(node[SYM_VALUE]) ? pcount(P(node[SYM_VALUE])) : 0;
+        if (!node || !isref(node[SYM_VALUE])) return -1;   // no value in the file
+        UW at = UW(P(node[SYM_VALUE]) - heapstart);
+        for (auto [k, n] : beyond)
+            if (k == at) return n;
+        return 0;
     };
-    W v = count(u"v"), f = count(u"f"), t = count(u"t"), n = count(u"n");
+    W v = extra(u"v", beyond), f = extra(u"f", beyond), t = extra(u"t", beyond), n = extra(u"n", beyond);
     setspace(MAINSPACE);
     copyspace_free();
-    EXPECT_EQ(v, 2);
-    EXPECT_EQ(f, 2);
-    EXPECT_EQ(t, 0);
-    EXPECT_EQ(n, 0);
+    EXPECT_EQ(v, 1);
+    EXPECT_EQ(f, 1);
+    EXPECT_EQ(t, -1);
+    EXPECT_EQ(n, -1);
+    EXPECT_EQ(beyond.size(), 2u) << "no other record holds a reference more";
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
@@ -648,8 +736,7 @@ TEST_F(WsImage, AnExternalWorkspaceMarksTheNamesWhoseValuesHoldANamespace) {
         at += n * 8;
     }
     EXPECT_GT(records, 20u);
-    b.erase(b.begin() + WSHEADERBYTES + SIDEBLOCKBYTES, b.begin() + 4096);
-    b[1] = IK_WS;
+    asordinaryimage(b);
     ImageSource src{-1, b.data(), b.size(), false};
     ASSERT_EQ(wsloadcopy(&src, b.size()), 0);
     setspace(COPYSPACE);
@@ -1250,6 +1337,15 @@ TEST_F(WsHostile, ACountBelowTheReferencesToAPocket) {
     Found f = nested3();
     size_t item = 1072 + size_t(le(image, f.at + 32, 8) - base);
     putle(image, item + 8, 0);
+    expectrefused();
+}
+
+// A count above them keeps the pocket for ever: the workspace check would
+// find it wrong after the load.
+TEST_F(WsHostile, ACountAboveTheReferencesToAPocket) {
+    Found f = nested3();
+    size_t item = 1072 + size_t(le(image, f.at + 32, 8) - base);
+    putle(image, item + 8, le(image, item + 8, 8) + 1);
     expectrefused();
 }
 

@@ -564,9 +564,12 @@ uint8_t* dfnlinebefore(uint8_t* p) {
 void ctrlkeyword(uint8_t* p, W at) {
     int id = p[-1], depth = p[-4];
     W link = W(p[-3]) << 8 | p[-2];
-    readpos() = p - 5;   // the line may move from here on
+    // A function the keyword applies returns to the keyword, read again
+    // (then with its value standing alone).  The line may move from here on.
+    readpos() = p - 1;
     errpos() = at;
     flushpending();
+    readpos() -= 4;
     execflags[XF_NEEDRESULT] = 0;
     reg(REG_RIGHT).pocket = reg(REG_RESULT).pocket;
     reg(REG_RESULT) = RegisterSlot{};

@@ -6,6 +6,7 @@
 
 #include "exec/parse.h"
 #include "exec/runnow.h"
+#include "operators/op.h"
 #include "memory/memory.h"
 #include "memory/valframe.h"
 #include "state/space.h"
@@ -32,11 +33,12 @@ constexpr W LINEFIRST = 3 * sizeof(W);
 bool waiting;   // a loaded place waits for the top level
 
 // The frames from the head down to where the session stands (the base or a
-// suspension) are all run-loop frames: running functions and dfns, their
-// local names, statement lists, argument contexts and assignments in
-// progress.  A native caller (an operator, a callback, compiled code) would
-// have to be there to take the result back.  At least one running function
-// or dfn is needed: the session's own line does not resume.
+// suspension) are all run-loop frames: running functions, dfns and executes,
+// their local names, statement lists, argument contexts, assignments in
+// progress and operators that go on from their frames.  A native caller (a
+// callback, compiled code, an operator working in native code) would have
+// to be there to take the result back.  At least one running function or
+// dfn is needed: the session's own line does not resume.
 bool resumable(W v) {
     bool code = false;
     for (; isref(v); v = P(v)[F_LINK]) {
@@ -47,6 +49,8 @@ bool resumable(W v) {
             return code;
         case FC_FUNCTION:
             if (fsubkind(f) == FN_SUSPENDED) return code;
+            // an execute's line hands its value back at its statement's end
+            if (fsubkind(f) == FN_EXECUTE) break;
             if (fsubkind(f) != FN_RUNNING) return false;
             code = true;
             break;
@@ -55,6 +59,8 @@ bool resumable(W v) {
         case FC_CONTEXT:
             break;
         case FC_MARKER:
+            // the namespace an execute ran from, current again at its end
+            if (hastag(f, TAG_SPACECTX) || op_resumesfromframe(fsubkind(f))) break;
             if (!hastag(f, TAG_DFN)) return false;
             if (f[DF_FLAGS] & DFF_SUSPENDED) return code;
             code = true;
@@ -107,10 +113,11 @@ bool saveplace_push() {
     if (runnow_waiting() || thr_count() > 1 || !tokenline(reg(REG_LINE).pocket)) return false;
     if (!resumable(rootarea[RW_SIHEAD])) return false;
     // Applied by another reader of a pending segment (a parenthesis, a
-    // control keyword, a guard), whose work after it is native: not resumed.
+    // control keyword, a guard, a dfn's arrow), the read position is on that
+    // reader's token, which reads again what came back, as after a call of
+    // a defined function there.
     W at = readpos() - linebase();
     bool atend = at == stmtendapply && at == pendingapply && stmtstart(readpos());
-    if (at == pendingapply && !atend) return false;
     W* f = si_newframe(MK_SAVEPLACE, SP_WORDS, SP_REFS);   // may move the line: positions are taken afterwards
     f[SP_LINE] = si_ref(reg(REG_LINE).pocket);
     f[SP_ITEM] = si_ref(itemreg());

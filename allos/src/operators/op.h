@@ -62,3 +62,7 @@ void oplastcall(W code);
 // definition: its text run on the registers, never returning here.
 [[noreturn]] void opmodel(W code, const char* text);
 constexpr uint32_t MK_MONWAIT = 172;
+// Whether the frame of operator word code, at the head of the state
+// indicator, goes on from its words alone when what it applied returns (no
+// native caller waits under it).
+bool op_resumesfromframe(W code);

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint32_t TAG_WEAKLIST = 0x5A75;
 constexpr W FIRSTROOM = 8;
 
 W* list() {

@@ -10,6 +10,7 @@
 #include "memory/pocket.h"
 
 constexpr int SE_WEAKREFS = 55;
+constexpr uint32_t TAG_WEAKLIST = 0x5A75;   // the list record's kind word
 constexpr W WR_INUSE = 1, WR_PINNED = 2;
 
 // A new number for the namespace (or namespace reference) in slot; DOMAIN

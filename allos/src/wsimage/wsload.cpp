@@ -34,6 +34,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thread.h"
+#include "state/weak_references.h"
 #include "session/scriptfile.h"
 #include "sysfns/apfns.h"
 #include "sysfns/quadavu.h"
@@ -132,6 +133,13 @@ UW ordinal(const Check* c, UW w) {
     return c->before[w / 64] + UW(__builtin_popcountll(c->starts[w / 64] & ((uint64_t(1) << (w % 64)) - 1)));
 }
 
+// The heap or pocket area that holds address v (the heap when none does).
+Check* holderof(Check* c, UW v) {
+    Check* t = c;
+    for (int i = 0; v - t->base >= t->words * 8 && i < c->nareas; i++) t = c->areas + i;
+    return t;
+}
+
 // One reference word: it must lie inside the pocket that offers it and hold a
 // code or the address of a pocket in use, in the heap or in a pocket area.
 void checkslot(W* slot, void* data) {
@@ -144,8 +152,7 @@ void checkslot(W* slot, void* data) {
     }
     UW v = UW(*slot);
     if (v < MINPTR) return;
-    Check* t = c;
-    for (int i = 0; v - t->base >= t->words * 8 && i < c->nareas; i++) t = c->areas + i;
+    Check* t = holderof(c, v);
     UW off = v - t->base;
     if (v < t->base || off % 8 || !isstart(t, off / 8) || t->heap[off / 8] >= 0) {
         c->bad = true;
@@ -336,12 +343,33 @@ bool checkpockets(Check* c, bool area) {
     return true;
 }
 
-// A count below the references found would free a pocket still in use; a
-// count that reads as negative is never made.
+// The weak-reference list's entries hold no counted reference (the
+// collector leaves them out of its recount): they come off the references
+// found.  State entry 55 holds that list or nothing.
+bool weakuncounted(Check* c) {
+    UW v = UW(rootarea[56 + SE_WEAKREFS]);
+    if (v < MINPTR) return true;
+    if (v - c->base >= c->words * 8) return false;
+    W* l = c->heap + (v - c->base) / 8;
+    if (kindword(l) != TAG_WEAKLIST) return false;
+    // its entries are the references of its words 5 to 4 + word 4, checked already
+    for (W i = 0; i < l[4]; i++) {
+        if (UW(l[5 + i]) < MINPTR) continue;
+        Check* t = holderof(c, UW(l[5 + i]));
+        uint32_t& n = t->refs[ordinal(t, (UW(l[5 + i]) - t->base) / 8)];
+        if (n && n < UINT32_MAX) n--;
+    }
+    return true;
+}
+
+// Each count is the references found, as the collector's recount makes it:
+// one below would free a pocket still in use, one above keeps garbage for
+// ever and fails the workspace check; a count that reads as negative is
+// never made.
 bool countsheld(const Check* c) {
     for (UW i = 0, k = 0; i < c->words; i += pwords(c->heap + i)) {
         if (c->heap[i] > 0) continue;
-        if (UW(pcount(c->heap + i)) < c->refs[k++] || W(pcount(c->heap + i)) < 0) return false;
+        if (UW(pcount(c->heap + i)) != c->refs[k++] || W(pcount(c->heap + i)) < 0) return false;
     }
     return true;
 }
@@ -422,7 +450,7 @@ static bool wsvalidate_areas(W* heap, UW words, UW base, Check* areas, int narea
         visitrefs(checkslot, &h, 0, &c);
         ok = !c.bad;
     }
-    if (ok) ok = checkpockets(&c, false);
+    if (ok) ok = checkpockets(&c, false) && weakuncounted(&c);
     for (UW i = 0; ok && i < words; i += pwords(heap + i))
         if (heap[i] < 0 && (kindword(heap + i) & KW_KIND) == PK_FUNCTION) ok = codesound(&c, heap + i);
     if (ok && before) ok = before(data);

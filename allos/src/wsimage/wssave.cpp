@@ -155,10 +155,10 @@ bool writeareas(int fd) {
 }
 
 // The image of the current space, compacted, into fd as if its heap began at
-// base: true when written; *outside set when a reference leaves the heap.
-// With externalised values the heap keeps its own addresses, which the
-// areas' addresses do not overlap.
-bool wswrite(int fd, uint8_t kind, UW base, bool* outside) {
+// base, its counts as they stand: true when written; *outside set when a
+// reference leaves the heap.  With externalised values the heap keeps its
+// own addresses, which the areas' addresses do not overlap.
+bool writeimage(int fd, uint8_t kind, UW base, bool* outside) {
     uint64_t areas = 0;
     for (W r = stateentry(XV_LIST); isref(r); r = P(r)[4]) areas++;
     if (areas) base = UW(A(heapstart));
@@ -192,18 +192,17 @@ void linkrefs(W by) {
     }
 }
 
-// The new file of a save and the counts changed for the image's sake, put
-// back whether the write ends normally or an error (no memory for the stage,
-// a signal from the write) cuts it short.
-struct Pending {
-    int fd;
-    int space;       // the space whose counts were changed
-    bool counted;    // protected locals' references taken off
-    bool linked;     // names' links added (an external workspace)
-    char name[4096];
+// The counts changed for the image's sake, put back whether the write ends
+// normally or an error (no memory for the stage, a signal from the write)
+// cuts it short.
+struct Counted {
+    int space;     // the space whose counts were changed
+    bool counted;  // protected locals' references taken off
+    bool linked;   // names' links added (an external workspace)
 };
 
-void countsback(Pending* p) {
+void countsback(void* data) {
+    auto* p = static_cast<Counted*>(data);
     if (!p->counted) return;
     int home = curspace();
     if (home != p->space) setspace(p->space);
@@ -213,9 +212,31 @@ void countsback(Pending* p) {
     p->counted = false;
 }
 
+// writeimage with the counts that the references written make.
+bool wswrite(int fd, uint8_t kind, UW base, bool* outside) {
+    // what native code holds (a search waiting on its function) is not
+    // written: the image's counts leave those references out, as they are
+    // what the references written make them
+    static Counted counted;
+    counted = Counted{curspace(), true, kind == IK_EXTERNAL};
+    ErrorCleanup guard;
+    errclean_push(&guard, countsback, &counted);
+    if (counted.linked) linkrefs(1);
+    gc_localcounts(-1);
+    bool ok = writeimage(fd, kind, base, outside);
+    errclean_pop(&guard);
+    countsback(&counted);
+    return ok;
+}
+
+// The new file of a save, removed when an error cuts the save short.
+struct Pending {
+    int fd;
+    char name[4096];
+};
+
 void dropnew(void* data) {
     auto* p = static_cast<Pending*>(data);
-    countsback(p);
     close(p->fd);
     unlink(p->name);
 }
@@ -231,19 +252,10 @@ int saveat(const char* path, uint8_t kind, UW base) {
     int fd = pfile_tempbeside(path, tmp, sizeof pending.name);
     if (fd < 0) return errno == EMFILE ? LC_TOOMANYFILES : LC_NOTCREATED;
     pending.fd = fd;
-    pending.space = curspace();
-    pending.linked = kind == IK_EXTERNAL;
     ErrorCleanup guard;
     errclean_push(&guard, dropnew, &pending);
     bool outside;
-    // counted after the compaction, which recounts
-    if (pending.linked) linkrefs(1);
-    // what native code holds (a search waiting on its function) is not
-    // written: the image's counts leave those references out
-    gc_localcounts(-1);
-    pending.counted = true;
     bool ok = wswrite(fd, kind, base, &outside);
-    countsback(&pending);
     if (ok) ok = fdflushall(fd);
     errclean_pop(&guard);
     if (close(fd) != 0) ok = false;
@@ -296,9 +308,9 @@ int wssave_copy(const char* path, uint8_t kind, UW base, bool withsi, int (*prep
     if (int c = targetcheck(path, kind)) return c;
     if (!extvalue_takeback()) return LC_WRITEFAILED;
     compact(0, -1);
-    // the copy is made through an image of the heap alone: a workspace holding
-    // externalised values is refused (so is )SAVE with a session namespace)
-    if (isref(stateentry(XV_LIST))) return LC_EXTERNALISED;
+    // an external workspace is mapped at its own base, where no pocket area
+    // can go with it
+    if (kind == IK_EXTERNAL && isref(stateentry(XV_LIST))) return LC_EXTERNALISED;
     // The workspace as it stands goes through an unnamed file into the copy
     // space; there its state indicator is cut back, and the copy is saved.
     static int fd;
@@ -324,6 +336,8 @@ int wssave_copy(const char* path, uint8_t kind, UW base, bool withsi, int (*prep
     // the session namespace is the session's, never the image's
     se_release();
     code = prepare ? prepare(data) : 0;
+    // values of blocks whose last holders were cut back come into the copy
+    if (!code && !extvalue_takeback()) code = LC_WRITEFAILED;
     if (!code) code = saveat(path, kind, base);
     setspace(MAINSPACE);
     errclean_pop(&copyguard);
