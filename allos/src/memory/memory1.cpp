@@ -169,20 +169,40 @@ void freedeferred() {
     }
 }
 
+// n words placed skip words into a block of n + slack from getspace: the
+// words before and after it become free blocks.
+static W* placein(W* b, W n, W slack, W skip) {
+    W* p = b + skip;
+    if (skip) b[0] = skip;
+    p[0] = -n;
+    if (W tail = slack - skip) p[n] = tail;
+    p[2] = 0;
+    p[n - 1] = 0;
+    return p;
+}
+
 W* getaligned(W n, uint32_t rank, uint32_t align) {
     if (align < 2) return getspace(n);
     // a size that fits in a word but never in a workspace
     if (n > LLONG_MAX - W(align - 1)) APLERR(ERR_WSFULL);
     W* b = getspace(n + W(align - 1));
     W m = W((reinterpret_cast<UW>(b) / sizeof(W) + 3 + rank) % align);
-    W skip = m ? align - m : 0;
-    W* p = b + skip;
-    if (skip) b[0] = skip;
-    p[0] = -n;
-    W tail = W(align) - 1 - skip;
-    if (tail) p[n] = tail;
-    p[2] = 0;
-    p[n - 1] = 0;
+    return placein(b, n, W(align) - 1, m ? align - m : 0);
+}
+
+static W* getplaced(W n, uint32_t rank, UW phase) {
+    constexpr W slack = W(PLACEPAGE / sizeof(W)) - 1;
+    if (n > LLONG_MAX - slack) APLERR(ERR_WSFULL);
+    W* b = getspace(n + slack);
+    UW data = reinterpret_cast<UW>(b + 3 + rank);
+    return placein(b, n, slack, W(((phase - data) & (PLACEPAGE - 1)) / sizeof(W)));
+}
+
+static W* fresharray(W* p, uint32_t type, uint32_t rank, UW count, W n) {
+    pcount(p) = 1;
+    p[2] = freshkind(type, rank);
+    p[3] = W(count);
+    if (typeinfo[type].flags & TF_REFS) memset(p + 3 + rank, 0, (n - 3 - rank) * sizeof(W));
     return p;
 }
 
@@ -196,12 +216,14 @@ W* getarray(uint32_t type, uint32_t rank, UW count) {
         return p;
     }
     W n = arraywords(type, rank, count);
-    W* p = getaligned(n, rank, typeinfo[type].align);
-    pcount(p) = 1;
-    p[2] = freshkind(type, rank);
-    p[3] = W(count);
-    if (typeinfo[type].flags & TF_REFS) memset(p + 3 + rank, 0, (n - 3 - rank) * sizeof(W));
-    return p;
+    return fresharray(getaligned(n, rank, typeinfo[type].align), type, rank, count, n);
+}
+
+W* getarrayat(uint32_t type, uint32_t rank, UW count, UW phase) {
+    W n = arraywords(type, rank, count);
+    // a type on a 16-byte boundary keeps it
+    UW a = UW(typeinfo[type].align) * sizeof(W);
+    return fresharray(getplaced(n, rank, phase & ~(a - 1)), type, rank, count, n);
 }
 
 W* getmatrix(uint32_t type, UW rows, UW cols) {
