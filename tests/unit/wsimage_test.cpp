@@ -16,6 +16,7 @@
 #include "exec/bcformat.h"
 #include "exec/defn.h"
 #include "exec/dfns.h"
+#include "state/records.h"
 #include "state/space.h"
 #include "state/spacefns.h"
 #include "state/stack.h"
@@ -457,6 +458,7 @@ struct HeaderCase {
     size_t at;
     uint8_t value;
     int code;
+    int minor = -1;   // the revision's low byte too, when not -1
 };
 const HeaderCase headercases[] = {
     {"a later revision", 3, 0x11, LC_LATER},
@@ -465,9 +467,10 @@ const HeaderCase headercases[] = {
     {"a session file", 1, IK_SESSION, LC_NOTWS},
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
-    {"an older revision not converted", 3, 0x00, LC_CANNOTLOAD},
-    {"the revision before those upgraded", 3, 0x02, LC_CANNOTLOAD},
+    {"an older revision not converted", 2, 0x0C, LC_CANNOTLOAD, 0x03},
+    {"the revision before those upgraded", 2, 0x10, LC_CANNOTLOAD, 0x00},
     {"a revision no writer used", 3, 0x09, LC_CANNOTLOAD},
+    {"a revision between the two upgraded ranges", 2, 0x10, LC_CANNOTLOAD, 0x04},
     {"a writer of 4-byte words", 7, 0x84, LC_CANNOTLOAD},
     {"a legacy code of 4-byte words", 7, 0x0C, LC_CANNOTLOAD},
     {"an 8-bit character edition", 7, 0xA0, LC_CANNOTLOAD},
@@ -486,6 +489,7 @@ TEST_P(WsHeader, IsRefusedWithItsCodeAndTheWorkspaceUnchanged) {
     b[c.at] = c.value;
     if (c.at == 3 && c.value == 0x11) b[2] = 0x11;   // 0x1111
     if (c.at == 2 && c.value == 0x0A) b[3] = 0xFF;   // 0x0AFF
+    if (c.minor >= 0) b[3] = uint8_t(c.minor);
     compact(0, -1);
     std::vector<W> heap = heapwords();
     EXPECT_EQ(loadbytes(b), c.code);
@@ -1506,6 +1510,19 @@ protected:
         protdrop(&keep);
         setw(v);
     }
+    // A GUI object record (six slots, the event list in word 10, then its
+    // packed record) held by w's item; events is what word 10 holds.
+    static void guiobject(W events) {
+        ProtectedLocal e;
+        protpush(&e, events);
+        W* g = si_newframe(0x08, 14, 6);
+        ASSERT_TRUE(hastag(g, TAG_GUIOBJ));
+        *reinterpret_cast<uint8_t*>(g + 11) = 'F';   // a storage kind no one keeps alive
+        g[10] = e.pocket;
+        e.pocket = 0;
+        protdrop(&e);
+        setwitem(g);
+    }
     // Item 0 of w, a nested vector.
     static W* witem() {
         W* n = nodein(rootns(), u"w");
@@ -1554,7 +1571,9 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
     copyspace_free();
 }
 
-INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade, testing::Values(0x1103, 0x1104, 0x1105, 0x1106, 0x1107, 0x1108, WSREVISION),
+INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade,
+                         testing::Values(0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
+                                         0x1107, 0x1108, WSREVISION),
                          [](const testing::TestParamInfo<uint16_t>& i) {
                              char name[8];
                              std::snprintf(name, sizeof name, "r%04X", unsigned(i.param));
@@ -1597,6 +1616,105 @@ TEST_F(WsUpgrade, ScriptFileTimesInSecondsBecomeMillisecondsOnlyBeforeRevision0x
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(uint64_t(uint32_t(r[SF_TIMELO])) | uint64_t(r[SF_TIMEHI]) << 32, t * factor) << rev;
         EXPECT_EQ(wscheckguarded(), 0);
+    }
+}
+
+TEST_F(WsUpgrade, LinkRecordsLetGoOfTheirCachedObjectOnlyBeforeRevision0x1103) {
+    for (auto [rev, cleared] : {std::pair<uint16_t, bool>{0x1102, true}, {0x1001, true}, {0x1103, false}}) {
+        ASSERT_EQ(runquiet(U"w←0 ⋄ x←'linked' 'object'"), 0u);
+        ProtectedLocal obj;
+        protpush(&obj, si_ref(symget(nodein(rootns(), u"x"))));
+        W* rec = newlink(&obj.pocket, 5, 6);
+        protdrop(&obj);
+        setwitem(rec);
+        Bytes b = saved(U"", rev);
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        W* r = witem();
+        ASSERT_TRUE(r && hastag(r, TAG_LINK)) << rev;
+        W x = symget(nodein(rootns(), u"x"));
+        EXPECT_EQ(r[LR_OBJECT], cleared ? 0 : x) << rev;
+        EXPECT_EQ(pcount(P(x)), cleared ? 1 : 2) << rev;
+        EXPECT_EQ(r[LR_A], 5) << rev;
+        EXPECT_EQ(r[LR_B], 6) << rev;
+        EXPECT_EQ(runquiet(U"z←÷x≡'linked' 'object'"), 0u) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+    }
+}
+
+TEST_F(WsUpgrade, GuiEventListsOfRevisionsBeforeTheirRenumberingAreRefusedByLoadAndCopy) {
+    struct Case {
+        uint16_t rev;
+        bool events;
+        int code;
+    };
+    for (Case c : {Case{0x1003, true, LC_CANNOTLOAD}, Case{0x1100, true, LC_CANNOTLOAD}, Case{0x1101, true, LC_CANNOTLOAD},
+                   Case{0x1101, false, 0}, Case{0x1102, true, 0}}) {
+        ASSERT_EQ(runquiet(U"w←0"), 0u);
+        ASSERT_NO_FATAL_FAILURE(guiobject(c.events ? A(mkstr8("ev", 2)) : 0));
+        Bytes b = saved(U"", c.rev);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        // a copy leaves the workspace as it is whatever it finds
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), c.code) << c.rev;
+        copyspace_free();
+        EXPECT_TRUE(defined(U"mark"));
+        EXPECT_EQ(loadbytes(b), c.code) << c.rev;
+        // a refusal after the heap was read leaves a clear workspace
+        EXPECT_EQ(defined(U"v"), c.code == 0) << c.rev;
+        EXPECT_FALSE(defined(U"mark"));
+        if (c.code) continue;
+        W* g = witem();
+        ASSERT_TRUE(g && hastag(g, TAG_GUIOBJ)) << c.rev;
+        EXPECT_EQ(isref(g[10]), c.events) << c.rev;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+    }
+}
+
+TEST_F(WsUpgrade, ArraysInLargerPocketsAreTrimmedAndSymbolMarksDroppedBeforeRevision0x1003) {
+    // slack after an array: the heap check reports it, no stress mode
+    nostress();
+    for (auto [rev, old] : {std::pair<uint16_t, bool>{0x1001, true}, {0x1002, true}, {0x1003, false}}) {
+        ASSERT_EQ(runquiet(U"w←0 ⋄ x←1"), 0u);
+        W* a = getarray(ET_INT32, 1, 11);
+        // values that need 4 bytes: nothing narrows the array
+        for (int i = 0; i < 3; i++) static_cast<int32_t*>(pdata(a))[i] = 100000 * (i + 1);
+        a[3] = 3;
+        setw(a);
+        kindword(nodein(rootns(), u"x")) |= SYMK_TREEMARK;
+        Bytes b = saved(U"", rev);
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        W* w = P(symget(nodein(rootns(), u"w")));
+        EXPECT_EQ(pwords(w), arraywords(ET_INT32, 1, old ? 3 : 11)) << rev;
+        EXPECT_EQ(bool(kindword(nodein(rootns(), u"x")) & SYMK_TREEMARK), !old) << rev;
+        EXPECT_EQ(runquiet(U"z←÷(w≡100000 200000 300000)∧x=1"), 0u) << rev;
+        if (old) {
+            // the tail went back to the heap as a free block
+            EXPECT_GT(w[pwords(w)], 0) << rev;
+            EXPECT_EQ(wscheckguarded(), 0) << rev;
+        }
+    }
+}
+
+TEST_F(WsUpgrade, NamespaceFlagsThatRevision0x1001UsedAreClearedByALoadButNotByACopy) {
+    for (auto [rev, cleared] : {std::pair<uint16_t, bool>{0x1001, true}, {0x1002, false}}) {
+        ASSERT_EQ(runquiet(U"w←0 ⋄ m←⎕NS ''"), 0u);
+        W* ns = nsderef(P(symget(nodein(rootns(), u"m"))));
+        ASSERT_NE(ns, nullptr);
+        ns[NS_FLAGS] |= 0x600;
+        Bytes b = saved(U"", rev);
+        ImageSource src{-1, b.data(), b.size(), false};
+        ASSERT_EQ(wsloadcopy(&src, b.size()), 0) << rev;
+        int flagged = 0;
+        for (W* p = memspace[COPYSPACE].start; *p; p += pwords(p))
+            if (*p < 0 && hastag(p, TAG_NAMESPACE) && (p[NS_FLAGS] & 0x600) == 0x600) flagged++;
+        EXPECT_EQ(flagged, 1) << rev;
+        copyspace_free();
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        ns = nsderef(P(symget(nodein(rootns(), u"m"))));
+        ASSERT_NE(ns, nullptr);
+        EXPECT_EQ(ns[NS_FLAGS] & 0x600, cleared ? 0 : 0x600) << rev;
+        EXPECT_EQ(runquiet(U"m.y←2 ⋄ z←÷2=m.y"), 0u) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
     }
 }
 

@@ -31,6 +31,8 @@
 #include "state/guard.h"
 #include "state/localise.h"
 #include "state/nsroot.h"
+#include "state/records.h"
+#include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thread.h"
@@ -470,9 +472,12 @@ constexpr unsigned AD_SWAP = 0x80, AD_WIDEN = 0x20, AD_RECODE = 0x04;
 unsigned revisionof(const uint8_t* h) { return unsigned(h[2]) << 8 | h[3]; }
 
 // The revisions whose records wsupgrade brings up to date: from the oldest
-// on, each changed only what its step converts.
-constexpr unsigned OLDESTUPGRADED = 0x1103, LASTBEFORE = 0x1108;
-bool upgradable(unsigned rev) { return rev == WSREVISION || (rev >= OLDESTUPGRADED && rev <= LASTBEFORE); }
+// on, each changed only what its step converts.  No writer used 0x1004 to
+// 0x10FF.
+constexpr unsigned OLDESTUPGRADED = 0x1001, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100, LASTBEFORE = 0x1108;
+bool upgradable(unsigned rev) {
+    return rev == WSREVISION || (rev >= OLDESTUPGRADED && rev <= LASTOF10) || (rev >= FIRSTOF11 && rev <= LASTBEFORE);
+}
 
 int headercheck(const uint8_t* h, UW* base, UW* heapbytes, UW* areas, uint8_t kind) {
     if (h[0] != WSMARK || h[1] != kind) return LC_NOTWS;
@@ -648,6 +653,20 @@ bool strayolddfn(unsigned rev, UW words) {
     return false;
 }
 
+// Revisions before 0x1102 numbered GUI events otherwise: a GUI object's
+// event list (word 10) from them cannot be renumbered in this build, so an
+// image that holds one is refused rather than loaded with wrong events.
+constexpr unsigned OLDEVENTREV = 0x1101;
+constexpr int GUI_EVENTS = 10;
+bool oldevents(unsigned rev, UW words) {
+    if (rev > OLDEVENTREV) return false;
+    for (UW i = 0; i < words; i += pwords(heapstart + i)) {
+        W* p = heapstart + i;
+        if (p[0] < 0 && hastag(p, TAG_GUIOBJ) && p[4] > GUI_EVENTS - 5 && p[GUI_EVENTS]) return true;
+    }
+    return false;
+}
+
 int readheap(ImageSource* src, const uint8_t* h, W* side, UW base, UW words, UW areas) {
     W* at = words ? getspace(W(words)) : heapstart;
     W endword;
@@ -669,6 +688,7 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW base, UW words, UW 
         if (!swap_heap(loaded.checks[k].heap, loaded.checks[k].words, true)) return LC_NOTWS;
     if (!wsvalidate_areas(heapstart, words, base, loaded.checks, loaded.n, nullptr, nullptr)) return LC_NOTWS;
     if (strayolddfn(revisionof(h), words)) return LC_NOTWS;
+    if (oldevents(revisionof(h), words)) return LC_CANNOTLOAD;
     poolstale = swap && decimaldpd(words);
     return 0;
 }
@@ -836,7 +856,23 @@ void upg_dfnrecs() {
 // The records of an image of revision rev (relocated into the current
 // space) brought up to date, step by step in the order the revisions changed
 // them: an image enters at its own revision's step and runs every later one.
-void wsupgrade(unsigned rev) {
+// A copy leaves what only the loaded workspace itself uses.
+void wsupgrade(unsigned rev, bool copy) {
+    // namespace flags 0x200 and 0x400 meant something before
+    if (rev <= 0x1001 && !copy)
+        for (W* p = heapstart; *p; p += pwords(p))
+            if (*p < 0 && hastag(p, TAG_NAMESPACE)) p[NS_FLAGS] &= ~W(0x600);
+    if (rev <= 0x1002)
+        for (W* p = heapstart; *p; p += pwords(p)) {
+            if (*p > 0) continue;
+            // bit 10 of a symbol node is the trigger mark now
+            if (pkind(p) == PK_SYMBOL) kindword(p) &= ~SYMK_TREEMARK;
+            // arrays were kept in pockets larger than they need
+            trimarray(p);
+        }
+    // (0x1003 to 0x1101 renumbered GUI events: readheap refused any)
+    // a link record's cached object is made again when it is used
+    if (rev <= 0x1102) linkobjclear();
     if (rev <= OLDDFNREV) upg_dfnrecs();
     if (rev <= 0x1104) {
         // arrays its writer flagged narrowest although it narrowed less
@@ -929,7 +965,7 @@ int wsload(ImageSource* src) {
     }
     clearregs();
     // upgraded first: what is dropped is found in the current layouts
-    wsupgrade(revisionof(h));
+    wsupgrade(revisionof(h), false);
     droptransient();
     // Handles of the writer's process mean nothing here.
     for (W i = 0; i < thr_count(); i++) thr_at(i)[THR_SEM] = 0;
@@ -1028,7 +1064,7 @@ int wsloadcopy(ImageSource* src, UW size, uint8_t kind) {
     errclean_push(&guard, copyfail, &prev);
     int code = readheap(src, h, side, base, heapbytes / 8 - 1, areas);
     if (!code) code = relocate(base, heapbytes / 8 - 1);
-    if (!code) wsupgrade(revisionof(h));
+    if (!code) wsupgrade(revisionof(h), true);
     if (!code) droptransient();
     errclean_pop(&guard);
     setspace(prev);
