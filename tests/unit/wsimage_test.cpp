@@ -1619,24 +1619,32 @@ TEST_F(WsUpgrade, ScriptFileTimesInSecondsBecomeMillisecondsOnlyBeforeRevision0x
     }
 }
 
-TEST_F(WsUpgrade, LinkRecordsLetGoOfTheirCachedObjectOnlyBeforeRevision0x1103) {
+TEST_F(WsUpgrade, LinkedVectorsLetGoOfTheirCachedItemOnlyBeforeRevision0x1103) {
     for (auto [rev, cleared] : {std::pair<uint16_t, bool>{0x1102, true}, {0x1001, true}, {0x1103, false}}) {
-        ASSERT_EQ(runquiet(U"w←0 ⋄ x←'linked' 'object'"), 0u);
-        ProtectedLocal obj;
-        protpush(&obj, si_ref(symget(nodein(rootns(), u"x"))));
-        W* rec = newlink(&obj.pocket, 5, 6);
-        protdrop(&obj);
+        ASSERT_EQ(runquiet(U"w←0 ⋄ y←'cached'"), 0u);
+        // the link's vector {1, y's value, 3}, held only by the link
+        ProtectedLocal vec;
+        protpush(&vec, A(getarray(ET_NESTED, 1, 3)));
+        W* d = static_cast<W*>(pdata(P(vec.pocket)));
+        d[0] = si_ref(rootarea[RW_ONE]);
+        d[1] = si_ref(symget(nodein(rootns(), u"y")));
+        d[2] = si_ref(rootarea[RW_ZERO]);
+        W* rec = newlink(&vec.pocket, 5, 6);
+        protdrop(&vec);
         setwitem(rec);
         Bytes b = saved(U"", rev);
         ASSERT_EQ(loadbytes(b), 0) << rev;
         W* r = witem();
-        ASSERT_TRUE(r && hastag(r, TAG_LINK)) << rev;
-        W x = symget(nodein(rootns(), u"x"));
-        EXPECT_EQ(r[LR_OBJECT], cleared ? 0 : x) << rev;
-        EXPECT_EQ(pcount(P(x)), cleared ? 1 : 2) << rev;
+        ASSERT_TRUE(r && hastag(r, TAG_LINK) && isref(r[LR_OBJECT])) << rev;
+        W y = symget(nodein(rootns(), u"y"));
+        const W* items = static_cast<W*>(pdata(P(r[LR_OBJECT])));
+        EXPECT_EQ(items[1], cleared ? rootarea[RW_ZILDE] : y) << rev;
+        EXPECT_EQ(pcount(P(y)), cleared ? 1 : 2) << rev;
+        EXPECT_EQ(items[0], rootarea[RW_ONE]) << rev;
+        EXPECT_EQ(items[2], rootarea[RW_ZERO]) << rev;
         EXPECT_EQ(r[LR_A], 5) << rev;
         EXPECT_EQ(r[LR_B], 6) << rev;
-        EXPECT_EQ(runquiet(U"z←÷x≡'linked' 'object'"), 0u) << rev;
+        EXPECT_EQ(runquiet(U"z←÷y≡'cached'"), 0u) << rev;
         EXPECT_EQ(wscheckguarded(), 0) << rev;
     }
 }
