@@ -468,7 +468,7 @@ const HeaderCase headercases[] = {
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
     {"an older revision not converted", 2, 0x0C, LC_CANNOTLOAD, 0x03},
-    {"the revision before those upgraded", 2, 0x10, LC_CANNOTLOAD, 0x00},
+    {"the revision before those upgraded", 2, 0x0E, LC_CANNOTLOAD, 0x04},
     {"a revision no writer used", 3, 0x09, LC_CANNOTLOAD},
     {"a revision between the two upgraded ranges", 2, 0x10, LC_CANNOTLOAD, 0x04},
     {"a writer of 4-byte words", 7, 0x84, LC_CANNOTLOAD},
@@ -1523,6 +1523,22 @@ protected:
         protdrop(&e);
         setwitem(g);
     }
+    // Namespace name's system-variable vector cut to its first n items (or, with
+    // n 0, wrapped in a one-item vector), as older revisions kept it.
+    static void oldsysvars(const char16_t* name, UW n) {
+        W* ns = nsderef(P(symget(nodein(rootns(), name))));
+        W* v = getarray(ET_NESTED, 1, n ? n : 1);
+        ns = nsderef(P(symget(nodein(rootns(), name))));   // after the allocation
+        W* old = P(ns[NS_SYSVARS]);
+        W* d = static_cast<W*>(pdata(v));
+        if (n) {
+            for (UW i = 0; i < n; i++) d[i] = si_ref(static_cast<W*>(pdata(old))[i]);
+            _relpref(&ns[NS_SYSVARS]);
+        } else {
+            d[0] = ns[NS_SYSVARS];   // the reference moves
+        }
+        ns[NS_SYSVARS] = A(v);
+    }
     // Item 0 of w, a nested vector.
     static W* witem() {
         W* n = nodein(rootns(), u"w");
@@ -1572,7 +1588,7 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade,
-                         testing::Values(0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
+                         testing::Values(0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
                                          0x1107, 0x1108, WSREVISION),
                          [](const testing::TestParamInfo<uint16_t>& i) {
                              char name[8];
@@ -1722,6 +1738,78 @@ TEST_F(WsUpgrade, NamespaceFlagsThatRevision0x1001UsedAreClearedByALoadButNotByA
         ASSERT_NE(ns, nullptr);
         EXPECT_EQ(ns[NS_FLAGS] & 0x600, cleared ? 0 : 0x600) << rev;
         EXPECT_EQ(runquiet(U"m.y←2 ⋄ z←÷2=m.y"), 0u) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+    }
+}
+
+TEST_F(WsUpgrade, SystemVariablesOfRevisionsUpTo0x1000GetTheirCurrentVectorsAndNodes) {
+    ASSERT_EQ(runquiet(U"w←0 ⋄ ⎕FR←1287 ⋄ ⎕DCT←1E¯20 ⋄ m←⎕NS '' ⋄ m.⎕IO←0 ⋄ k←⎕NS '' ⋄ k.⎕IO←0 ⋄ k.⎕FR←645"), 0u);
+    // m lacks ⎕DCT and ⎕FR; k's vector is wrapped
+    oldsysvars(u"m", 10);
+    oldsysvars(u"k", 0);
+    // the workspace's vector without its last two items, two nodes fewer
+    W* ws = P(stateentry(SE_GLOBALVARS));
+    ASSERT_EQ(pocketcount(ws), 9u);
+    ws[3] = 7;
+    W* nodes = P(rootarea[RW_SYSVARS]);
+    kindword(nodes) = (kindword(nodes) & ~0xFFF0u) | 24u << 4;
+    _relpref(&nodes[3 + 24]);
+    _relpref(&nodes[3 + 25]);
+    Bytes b = saved(U"", 0x1000);
+    ASSERT_EQ(loadbytes(b), 0);
+    EXPECT_EQ(runquiet(U"z←÷(m.⎕IO=0)∧(m.⎕FR=1287)∧(m.⎕DCT=1E¯20)∧(k.⎕IO=0)∧(k.⎕FR=645)∧(⎕FR=1287)∧⎕IO=1"), 0u);
+    for (const char16_t* name : {u"m", u"k"}) {
+        W* ns = nsderef(P(symget(nodein(rootns(), name))));
+        EXPECT_EQ(pocketcount(P(ns[NS_SYSVARS])), 12u);
+    }
+    EXPECT_EQ(pocketcount(P(stateentry(SE_GLOBALVARS))), 9u);
+    EXPECT_EQ((kindword(P(rootarea[RW_SYSVARS])) >> 4) & 0xFFF, 26u);
+    EXPECT_TRUE(isref(P(rootarea[RW_SYSVARS])[3 + 25]));
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(WsUpgrade, ASystemVariableVectorThatNoRevisionKeptIsRefused) {
+    ASSERT_EQ(runquiet(U"w←0 ⋄ m←⎕NS '' ⋄ m.⎕IO←0"), 0u);
+    oldsysvars(u"m", 9);
+    Bytes b = saved(U"", 0x1000);
+    ASSERT_EQ(runquiet(U"mark←1"), 0u);
+    ImageSource src{-1, b.data(), b.size(), false};
+    EXPECT_EQ(wsloadcopy(&src, b.size()), LC_CANNOTLOAD);
+    EXPECT_TRUE(defined(U"mark"));
+    EXPECT_EQ(loadbytes(b), LC_CANNOTLOAD);
+    EXPECT_FALSE(defined(U"mark"));
+    EXPECT_EQ(runquiet(U"z←÷6=+/⍳3"), 0u);
+}
+
+TEST_F(WsUpgrade, ALinkedVectorHeldBareBy0x0F00IsLinkedAndLosesItsCachedItem) {
+    for (auto [rev, linked] : {std::pair<uint16_t, bool>{0x0F00, true}, {0x0F01, false}}) {
+        ASSERT_EQ(runquiet(U"w←0 ⋄ m←⎕NS '' ⋄ y←'cached'"), 0u);
+        // m's class record holds the vector {1, y's value} in its link slot
+        ProtectedLocal rec;
+        protpush(&rec, A(newtriple()));
+        W* v = getarray(ET_NESTED, 1, 2);
+        W* ns = nsderef(P(symget(nodein(rootns(), u"m"))));
+        W* c = P(rec.pocket);
+        rec.pocket = 0;   // the namespace takes its reference
+        protdrop(&rec);
+        static_cast<W*>(pdata(v))[0] = si_ref(rootarea[RW_ONE]);
+        static_cast<W*>(pdata(v))[1] = si_ref(symget(nodein(rootns(), u"y")));
+        ASSERT_EQ(ns[NS_CLASS], 0);
+        ns[NS_CLASS] = A(c);
+        c[6] = A(v);
+        Bytes b = saved(U"", rev);
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        ns = nsderef(P(symget(nodein(rootns(), u"m"))));
+        W* held = P(P(ns[NS_CLASS])[6]);
+        W y = symget(nodein(rootns(), u"y"));
+        if (linked) {
+            ASSERT_TRUE(hastag(held, TAG_LINK)) << rev;
+            EXPECT_EQ(held[LR_A], 0);
+            held = P(held[LR_OBJECT]);
+        }
+        ASSERT_EQ(pkind(held), PK_NESTED) << rev;
+        EXPECT_EQ(static_cast<W*>(pdata(held))[1], linked ? rootarea[RW_ZILDE] : y) << rev;
+        EXPECT_EQ(pcount(P(y)), linked ? 1 : 2) << rev;
         EXPECT_EQ(wscheckguarded(), 0) << rev;
     }
 }
