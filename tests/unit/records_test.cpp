@@ -209,30 +209,41 @@ TEST_F(Records, LinkCopyReachesRunningCopiesOfADfn) {
     EXPECT_TRUE(sound());
 }
 
-// Every link record lets go of its object, which breaks the cycle of a
-// namespace whose class record's link refers back to it.
-TEST_F(Records, LinkObjClearReleasesTheObjects) {
-    ProtectedLocal obj, kept, ns, cls;
-    protpush(&obj, A(mkstr8("obj", 3)));
-    protpush(&kept, A(newlink(&obj.pocket, 5, 6)));
+// Every link record's vector lets go of the item that older layouts cached
+// in its word 5; what a link holds otherwise stays as it was.
+TEST_F(Records, LinkObjClearReleasesTheCachedItemsOfLinkedVectors) {
+    ProtectedLocal vec, cached, str, kept, onstr, ns, onns;
+    protpush(&vec, A(ints({10, 100000, 30})));   // item 1 no shared scalar
+    protpush(&cached, si_ref(static_cast<W*>(pdata(P(vec.pocket)))[1]));
+    protpush(&str, A(mkstr8("obj", 3)));
+    protpush(&kept, A(newlink(&vec.pocket, 5, 6)));
+    protpush(&onstr, A(newlink(&str.pocket, 0, 0)));
     protpush(&ns, A(nsnew()));
-    protpush(&cls, A(newtriple()));
-    P(ns.pocket)[NS_CLASS] = si_ref(cls.pocket);
-    W* back = newlink(&ns.pocket, 0, 0);
-    P(cls.pocket)[6] = A(back);
-    slotrelease(&ns.pocket);   // the cycle keeps the namespace
-    EXPECT_EQ(pcount(P(cls.pocket)), 2);
-    EXPECT_EQ(pcount(P(obj.pocket)), 2);
+    protpush(&onns, A(newlink(&ns.pocket, 0, 0)));
+    W tree = P(ns.pocket)[NS_TREE];
+    W third = static_cast<W*>(pdata(P(vec.pocket)))[2];
+    EXPECT_EQ(pcount(P(cached.pocket)), 2);
     linkobjclear();
-    EXPECT_EQ(pcount(P(obj.pocket)), 1);
-    EXPECT_EQ(P(kept.pocket)[LR_OBJECT], 0);
+    W* v = P(vec.pocket);
+    EXPECT_EQ(P(kept.pocket)[LR_OBJECT], vec.pocket);
     EXPECT_EQ(P(kept.pocket)[LR_A], 5);
-    EXPECT_EQ(P(P(cls.pocket)[6])[LR_OBJECT], 0);
-    EXPECT_EQ(pcount(P(cls.pocket)), 1);   // the namespace went, and its hold on the class record
-    protdrop(&cls);
+    EXPECT_EQ(pcount(P(cached.pocket)), 1);   // only this test holds it now
+    EXPECT_EQ(static_cast<W*>(pdata(v))[1], rootarea[RW_ZILDE]);
+    EXPECT_EQ(pocketcount(v), 3u);
+    EXPECT_EQ(static_cast<W*>(pdata(v))[2], third);
+    // a string and a namespace have no cached item
+    EXPECT_EQ(P(onstr.pocket)[LR_OBJECT], str.pocket);
+    EXPECT_EQ(pcount(P(str.pocket)), 2);
+    EXPECT_EQ(P(ns.pocket)[NS_TREE], tree);
+    linkobjclear();   // a second run leaves the vector as it is
+    EXPECT_EQ(static_cast<W*>(pdata(v))[1], rootarea[RW_ZILDE]);
+    protdrop(&onns);
     protdrop(&ns);
+    protdrop(&onstr);
     protdrop(&kept);
-    protdrop(&obj);
+    protdrop(&str);
+    protdrop(&cached);
+    protdrop(&vec);
     EXPECT_TRUE(sound());
 }
 

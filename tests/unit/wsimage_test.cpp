@@ -16,6 +16,7 @@
 #include "exec/bcformat.h"
 #include "exec/defn.h"
 #include "exec/dfns.h"
+#include "state/records.h"
 #include "state/space.h"
 #include "state/spacefns.h"
 #include "state/stack.h"
@@ -540,6 +541,7 @@ struct HeaderCase {
     size_t at;
     uint8_t value;
     int code;
+    int minor = -1;   // the revision's low byte too, when not -1
 };
 const HeaderCase headercases[] = {
     {"a later revision", 3, 0x11, LC_LATER},
@@ -548,9 +550,10 @@ const HeaderCase headercases[] = {
     {"a session file", 1, IK_SESSION, LC_NOTWS},
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
-    {"an older revision not converted", 3, 0x00, LC_CANNOTLOAD},
-    {"the revision before those upgraded", 3, 0x02, LC_CANNOTLOAD},
+    {"an older revision not converted", 2, 0x0C, LC_CANNOTLOAD, 0x03},
+    {"the revision before those upgraded", 2, 0x0E, LC_CANNOTLOAD, 0x04},
     {"a revision no writer used", 3, 0x09, LC_CANNOTLOAD},
+    {"a revision between the two upgraded ranges", 2, 0x10, LC_CANNOTLOAD, 0x04},
     {"a writer of 4-byte words", 7, 0x84, LC_CANNOTLOAD},
     {"a legacy code of 4-byte words", 7, 0x0C, LC_CANNOTLOAD},
     {"an 8-bit character edition", 7, 0xA0, LC_CANNOTLOAD},
@@ -569,6 +572,7 @@ TEST_P(WsHeader, IsRefusedWithItsCodeAndTheWorkspaceUnchanged) {
     b[c.at] = c.value;
     if (c.at == 3 && c.value == 0x11) b[2] = 0x11;   // 0x1111
     if (c.at == 2 && c.value == 0x0A) b[3] = 0xFF;   // 0x0AFF
+    if (c.minor >= 0) b[3] = uint8_t(c.minor);
     compact(0, -1);
     std::vector<W> heap = heapwords();
     EXPECT_EQ(loadbytes(b), c.code);
@@ -1602,6 +1606,35 @@ protected:
         protdrop(&keep);
         setw(v);
     }
+    // A GUI object record (six slots, the event list in word 10, then its
+    // packed record) held by w's item; events is what word 10 holds.
+    static void guiobject(W events) {
+        ProtectedLocal e;
+        protpush(&e, events);
+        W* g = si_newframe(0x08, 14, 6);
+        ASSERT_TRUE(hastag(g, TAG_GUIOBJ));
+        *reinterpret_cast<uint8_t*>(g + 11) = 'F';   // a storage kind no one keeps alive
+        g[10] = e.pocket;
+        e.pocket = 0;
+        protdrop(&e);
+        setwitem(g);
+    }
+    // Namespace name's system-variable vector cut to its first n items (or, with
+    // n 0, wrapped in a one-item vector), as older revisions kept it.
+    static void oldsysvars(const char16_t* name, UW n) {
+        W* ns = nsderef(P(symget(nodein(rootns(), name))));
+        W* v = getarray(ET_NESTED, 1, n ? n : 1);
+        ns = nsderef(P(symget(nodein(rootns(), name))));   // after the allocation
+        W* old = P(ns[NS_SYSVARS]);
+        W* d = static_cast<W*>(pdata(v));
+        if (n) {
+            for (UW i = 0; i < n; i++) d[i] = si_ref(static_cast<W*>(pdata(old))[i]);
+            _relpref(&ns[NS_SYSVARS]);
+        } else {
+            d[0] = ns[NS_SYSVARS];   // the reference moves
+        }
+        ns[NS_SYSVARS] = A(v);
+    }
     // Item 0 of w, a nested vector.
     static W* witem() {
         W* n = nodein(rootns(), u"w");
@@ -1650,7 +1683,9 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
     copyspace_free();
 }
 
-INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade, testing::Values(0x1103, 0x1104, 0x1105, 0x1106, 0x1107, 0x1108, WSREVISION),
+INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade,
+                         testing::Values(0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
+                                         0x1107, 0x1108, WSREVISION),
                          [](const testing::TestParamInfo<uint16_t>& i) {
                              char name[8];
                              std::snprintf(name, sizeof name, "r%04X", unsigned(i.param));
@@ -1693,6 +1728,185 @@ TEST_F(WsUpgrade, ScriptFileTimesInSecondsBecomeMillisecondsOnlyBeforeRevision0x
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(uint64_t(uint32_t(r[SF_TIMELO])) | uint64_t(r[SF_TIMEHI]) << 32, t * factor) << rev;
         EXPECT_EQ(wscheckguarded(), 0);
+    }
+}
+
+TEST_F(WsUpgrade, LinkedVectorsLetGoOfTheirCachedItemOnlyBeforeRevision0x1103) {
+    for (auto [rev, cleared] : {std::pair<uint16_t, bool>{0x1102, true}, {0x1001, true}, {0x1103, false}}) {
+        ASSERT_EQ(runquiet(U"w←0 ⋄ y←'cached'"), 0u);
+        // the link's vector {1, y's value, 3}, held only by the link
+        ProtectedLocal vec;
+        protpush(&vec, A(getarray(ET_NESTED, 1, 3)));
+        W* d = static_cast<W*>(pdata(P(vec.pocket)));
+        d[0] = si_ref(rootarea[RW_ONE]);
+        d[1] = si_ref(symget(nodein(rootns(), u"y")));
+        d[2] = si_ref(rootarea[RW_ZERO]);
+        W* rec = newlink(&vec.pocket, 5, 6);
+        protdrop(&vec);
+        setwitem(rec);
+        Bytes b = saved(U"", rev);
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        W* r = witem();
+        ASSERT_TRUE(r && hastag(r, TAG_LINK) && isref(r[LR_OBJECT])) << rev;
+        W y = symget(nodein(rootns(), u"y"));
+        const W* items = static_cast<W*>(pdata(P(r[LR_OBJECT])));
+        EXPECT_EQ(items[1], cleared ? rootarea[RW_ZILDE] : y) << rev;
+        EXPECT_EQ(pcount(P(y)), cleared ? 1 : 2) << rev;
+        EXPECT_EQ(items[0], rootarea[RW_ONE]) << rev;
+        EXPECT_EQ(items[2], rootarea[RW_ZERO]) << rev;
+        EXPECT_EQ(r[LR_A], 5) << rev;
+        EXPECT_EQ(r[LR_B], 6) << rev;
+        EXPECT_EQ(runquiet(U"z←÷y≡'cached'"), 0u) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+    }
+}
+
+TEST_F(WsUpgrade, GuiEventListsOfRevisionsBeforeTheirRenumberingAreRefusedByLoadAndCopy) {
+    struct Case {
+        uint16_t rev;
+        bool events;
+        int code;
+    };
+    for (Case c : {Case{0x1003, true, LC_CANNOTLOAD}, Case{0x1100, true, LC_CANNOTLOAD}, Case{0x1101, true, LC_CANNOTLOAD},
+                   Case{0x1101, false, 0}, Case{0x1102, true, 0}}) {
+        ASSERT_EQ(runquiet(U"w←0"), 0u);
+        ASSERT_NO_FATAL_FAILURE(guiobject(c.events ? A(mkstr8("ev", 2)) : 0));
+        Bytes b = saved(U"", c.rev);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        // a copy leaves the workspace as it is whatever it finds
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), c.code) << c.rev;
+        copyspace_free();
+        EXPECT_TRUE(defined(U"mark"));
+        EXPECT_EQ(loadbytes(b), c.code) << c.rev;
+        // a refusal after the heap was read leaves a clear workspace
+        EXPECT_EQ(defined(U"v"), c.code == 0) << c.rev;
+        EXPECT_FALSE(defined(U"mark"));
+        if (c.code) continue;
+        W* g = witem();
+        ASSERT_TRUE(g && hastag(g, TAG_GUIOBJ)) << c.rev;
+        EXPECT_EQ(isref(g[10]), c.events) << c.rev;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+    }
+}
+
+TEST_F(WsUpgrade, ArraysInLargerPocketsAreTrimmedAndSymbolMarksDroppedBeforeRevision0x1003) {
+    // slack after an array: the heap check reports it, no stress mode
+    nostress();
+    for (auto [rev, old] : {std::pair<uint16_t, bool>{0x1001, true}, {0x1002, true}, {0x1003, false}}) {
+        ASSERT_EQ(runquiet(U"w←0 ⋄ x←1"), 0u);
+        W* a = getarray(ET_INT32, 1, 11);
+        // values that need 4 bytes: nothing narrows the array
+        for (int i = 0; i < 3; i++) static_cast<int32_t*>(pdata(a))[i] = 100000 * (i + 1);
+        a[3] = 3;
+        setw(a);
+        kindword(nodein(rootns(), u"x")) |= SYMK_TREEMARK;
+        Bytes b = saved(U"", rev);
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        W* w = P(symget(nodein(rootns(), u"w")));
+        EXPECT_EQ(pwords(w), arraywords(ET_INT32, 1, old ? 3 : 11)) << rev;
+        EXPECT_EQ(bool(kindword(nodein(rootns(), u"x")) & SYMK_TREEMARK), !old) << rev;
+        EXPECT_EQ(runquiet(U"z←÷(w≡100000 200000 300000)∧x=1"), 0u) << rev;
+        if (old) {
+            // the tail went back to the heap as a free block
+            EXPECT_GT(w[pwords(w)], 0) << rev;
+            EXPECT_EQ(wscheckguarded(), 0) << rev;
+        }
+    }
+}
+
+TEST_F(WsUpgrade, NamespaceFlagsThatRevision0x1001UsedAreClearedByALoadButNotByACopy) {
+    for (auto [rev, cleared] : {std::pair<uint16_t, bool>{0x1001, true}, {0x1002, false}}) {
+        ASSERT_EQ(runquiet(U"w←0 ⋄ m←⎕NS ''"), 0u);
+        W* ns = nsderef(P(symget(nodein(rootns(), u"m"))));
+        ASSERT_NE(ns, nullptr);
+        ns[NS_FLAGS] |= 0x600;
+        Bytes b = saved(U"", rev);
+        ImageSource src{-1, b.data(), b.size(), false};
+        ASSERT_EQ(wsloadcopy(&src, b.size()), 0) << rev;
+        int flagged = 0;
+        for (W* p = memspace[COPYSPACE].start; *p; p += pwords(p))
+            if (*p < 0 && hastag(p, TAG_NAMESPACE) && (p[NS_FLAGS] & 0x600) == 0x600) flagged++;
+        EXPECT_EQ(flagged, 1) << rev;
+        copyspace_free();
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        ns = nsderef(P(symget(nodein(rootns(), u"m"))));
+        ASSERT_NE(ns, nullptr);
+        EXPECT_EQ(ns[NS_FLAGS] & 0x600, cleared ? 0 : 0x600) << rev;
+        EXPECT_EQ(runquiet(U"m.y←2 ⋄ z←÷2=m.y"), 0u) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+    }
+}
+
+TEST_F(WsUpgrade, SystemVariablesOfRevisionsUpTo0x1000GetTheirCurrentVectorsAndNodes) {
+    ASSERT_EQ(runquiet(U"w←0 ⋄ ⎕FR←1287 ⋄ ⎕DCT←1E¯20 ⋄ m←⎕NS '' ⋄ m.⎕IO←0 ⋄ k←⎕NS '' ⋄ k.⎕IO←0 ⋄ k.⎕FR←645"), 0u);
+    // m lacks ⎕DCT and ⎕FR; k's vector is wrapped
+    oldsysvars(u"m", 10);
+    oldsysvars(u"k", 0);
+    // the workspace's vector without its last two items, two nodes fewer
+    W* ws = P(stateentry(SE_GLOBALVARS));
+    ASSERT_EQ(pocketcount(ws), 9u);
+    ws[3] = 7;
+    W* nodes = P(rootarea[RW_SYSVARS]);
+    kindword(nodes) = (kindword(nodes) & ~0xFFF0u) | 24u << 4;
+    _relpref(&nodes[3 + 24]);
+    _relpref(&nodes[3 + 25]);
+    Bytes b = saved(U"", 0x1000);
+    ASSERT_EQ(loadbytes(b), 0);
+    EXPECT_EQ(runquiet(U"z←÷(m.⎕IO=0)∧(m.⎕FR=1287)∧(m.⎕DCT=1E¯20)∧(k.⎕IO=0)∧(k.⎕FR=645)∧(⎕FR=1287)∧⎕IO=1"), 0u);
+    for (const char16_t* name : {u"m", u"k"}) {
+        W* ns = nsderef(P(symget(nodein(rootns(), name))));
+        EXPECT_EQ(pocketcount(P(ns[NS_SYSVARS])), 12u);
+    }
+    EXPECT_EQ(pocketcount(P(stateentry(SE_GLOBALVARS))), 9u);
+    EXPECT_EQ((kindword(P(rootarea[RW_SYSVARS])) >> 4) & 0xFFF, 26u);
+    EXPECT_TRUE(isref(P(rootarea[RW_SYSVARS])[3 + 25]));
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(WsUpgrade, ASystemVariableVectorThatNoRevisionKeptIsRefused) {
+    ASSERT_EQ(runquiet(U"w←0 ⋄ m←⎕NS '' ⋄ m.⎕IO←0"), 0u);
+    oldsysvars(u"m", 9);
+    Bytes b = saved(U"", 0x1000);
+    ASSERT_EQ(runquiet(U"mark←1"), 0u);
+    ImageSource src{-1, b.data(), b.size(), false};
+    EXPECT_EQ(wsloadcopy(&src, b.size()), LC_CANNOTLOAD);
+    EXPECT_TRUE(defined(U"mark"));
+    EXPECT_EQ(loadbytes(b), LC_CANNOTLOAD);
+    EXPECT_FALSE(defined(U"mark"));
+    EXPECT_EQ(runquiet(U"z←÷6=+/⍳3"), 0u);
+}
+
+TEST_F(WsUpgrade, ALinkedVectorHeldBareBy0x0F00IsLinkedAndLosesItsCachedItem) {
+    for (auto [rev, linked] : {std::pair<uint16_t, bool>{0x0F00, true}, {0x0F01, false}}) {
+        ASSERT_EQ(runquiet(U"w←0 ⋄ m←⎕NS '' ⋄ y←'cached'"), 0u);
+        // m's class record holds the vector {1, y's value} in its link slot
+        ProtectedLocal rec;
+        protpush(&rec, A(newtriple()));
+        W* v = getarray(ET_NESTED, 1, 2);
+        W* ns = nsderef(P(symget(nodein(rootns(), u"m"))));
+        W* c = P(rec.pocket);
+        rec.pocket = 0;   // the namespace takes its reference
+        protdrop(&rec);
+        static_cast<W*>(pdata(v))[0] = si_ref(rootarea[RW_ONE]);
+        static_cast<W*>(pdata(v))[1] = si_ref(symget(nodein(rootns(), u"y")));
+        ASSERT_EQ(ns[NS_CLASS], 0);
+        ns[NS_CLASS] = A(c);
+        c[6] = A(v);
+        Bytes b = saved(U"", rev);
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        ns = nsderef(P(symget(nodein(rootns(), u"m"))));
+        W* held = P(P(ns[NS_CLASS])[6]);
+        W y = symget(nodein(rootns(), u"y"));
+        if (linked) {
+            ASSERT_TRUE(hastag(held, TAG_LINK)) << rev;
+            EXPECT_EQ(held[LR_A], 0);
+            held = P(held[LR_OBJECT]);
+        }
+        ASSERT_EQ(pkind(held), PK_NESTED) << rev;
+        EXPECT_EQ(static_cast<W*>(pdata(held))[1], linked ? rootarea[RW_ZILDE] : y) << rev;
+        EXPECT_EQ(pcount(P(y)), linked ? 1 : 2) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
     }
 }
 

@@ -192,6 +192,21 @@ void wsbasics() {
     thr_init();
 }
 
+void sysvars_complete() {
+    W m = W((kindword(P(rootarea[RW_SYSVARS])) >> 4) & 0xFFF);
+    if (m >= NSYSVARS) return;
+    W* v = refvector(NSYSVARS);   // the old vector read after the allocation
+    W* old = P(rootarea[RW_SYSVARS]);
+    std::memcpy(v + 3, old + 3, size_t(m) * sizeof(W));   // the references move
+    std::memset(old + 3, 0, size_t(m) * sizeof(W));
+    _relpref(&rootarea[RW_SYSVARS]);
+    rootarea[RW_SYSVARS] = A(v);
+    for (W i = m; i < NSYSVARS; i++) {
+        W* n = sysvarnode(int(i));
+        P(rootarea[RW_SYSVARS])[3 + i] = A(n);
+    }
+}
+
 void wsinit() {
     wsobtain();
     wsbasics();

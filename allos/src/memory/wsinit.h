@@ -34,6 +34,10 @@ void wsinit();
 // root area are empty; system variables keep no values.
 void wsbasics();
 
+// The vector of system-variable nodes (root word 53) of an older image with
+// fewer than NSYSVARS of them: the missing nodes are made, without values.
+void sysvars_complete();
+
 // A clear workspace for start-up, load and )CLEAR: wsinit, reset ⎕SE, collect,
 // tell the other subsystems, zero the collection counters.  A pending strong
 // interrupt waits until it is done.

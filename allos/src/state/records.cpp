@@ -1,6 +1,8 @@
 // Small tagged records and the link records attached to objects.
 #include "state/records.h"
 
+#include <cstring>
+
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -171,15 +173,36 @@ void linkcopy(W* from, W* to) {
     }
 }
 
+namespace {
+
+// The linked vector of link record p when it holds a cached item (item 1).
+W* cachedlink(W* p) {
+    if (!hastag(p, TAG_LINK) || !isref(p[LR_OBJECT])) return nullptr;
+    W* v = P(p[LR_OBJECT]);
+    return pkind(v) == PK_NESTED && prank(v) == 1 && pocketcount(v) >= 2 && isref(v[5]) ? v : nullptr;
+}
+
+}  // namespace
+
 void linkobjclear() {
-    heapwalk([](W* p) {
-        if (hastag(p, TAG_LINK) && isref(p[LR_OBJECT])) {
-            W obj = p[LR_OBJECT];
-            p[LR_OBJECT] = 0;
-            _relpref(&obj);   // may free p as well: the walk goes on after its block
+    W n = 0;
+    heapwalkdata([](W* p, void* d) { return *static_cast<W*>(d) += cachedlink(p) != nullptr, p; }, &n);
+    if (!n) return;
+    // The items go into a vector of their own, released after the walk: a
+    // release within it could free the block the walk stands on.
+    ProtectedLocal held;
+    protpush(&held, A(getarray(ET_NESTED, 1, UW(n))));
+    W* at = static_cast<W*>(pdata(P(held.pocket)));
+    std::memset(at, 0, size_t(n) * sizeof(W));
+    heapwalkdata([](W* p, void* d) {
+        if (W* v = cachedlink(p)) {
+            W*& to = *static_cast<W**>(d);
+            *to++ = v[5];
+            v[5] = si_ref(rootarea[RW_ZILDE]);   // the vector keeps its items
         }
         return p;
-    });
+    }, &at);
+    protdrop(&held);
 }
 
 W* newlink(W* slot, W a, W b) {

@@ -66,8 +66,8 @@ void linkclear(W* obj);
 // is released).  For a dfn record, so do the records of the same code that
 // run on any thread's state indicator.
 void linkcopy(W* from, W* to);
-// Before a workspace of an older layout is converted: every link record in
-// the heap lets go of its object.
+// After a workspace of an older layout is loaded: the vector that each link
+// record holds lets go of the item that older layouts cached in its word 5.
 void linkobjclear();
 // A new link record {the object in slot (one more reference), a, b}; slot is
 // a word the heap's compaction updates (a register slot, a protected local).

@@ -31,6 +31,8 @@
 #include "state/guard.h"
 #include "state/localise.h"
 #include "state/nsroot.h"
+#include "state/records.h"
+#include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thread.h"
@@ -38,6 +40,7 @@
 #include "session/scriptfile.h"
 #include "sysfns/apfns.h"
 #include "sysfns/quadavu.h"
+#include "sysfns/quadvar.h"
 
 bool bcdropped;
 
@@ -498,9 +501,13 @@ constexpr unsigned AD_SWAP = 0x80, AD_WIDEN = 0x20, AD_RECODE = 0x04;
 unsigned revisionof(const uint8_t* h) { return unsigned(h[2]) << 8 | h[3]; }
 
 // The revisions whose records wsupgrade brings up to date: from the oldest
-// on, each changed only what its step converts.
-constexpr unsigned OLDESTUPGRADED = 0x1103, LASTBEFORE = 0x1108;
-bool upgradable(unsigned rev) { return rev == WSREVISION || (rev >= OLDESTUPGRADED && rev <= LASTBEFORE); }
+// on, each changed only what its step converts.  No writer used 0x0F03 to
+// 0x0FFF or 0x1004 to 0x10FF.
+constexpr unsigned OLDESTUPGRADED = 0x0F00, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100, LASTBEFORE = 0x1108;
+bool upgradable(unsigned rev) {
+    return rev == WSREVISION || (rev >= OLDESTUPGRADED && rev <= 0x0F02) || (rev >= 0x1000 && rev <= LASTOF10) ||
+           (rev >= FIRSTOF11 && rev <= LASTBEFORE);
+}
 
 int headercheck(const uint8_t* h, UW* base, UW* heapbytes, UW* areas, uint8_t kind) {
     if (h[0] != WSMARK || h[1] != kind) return LC_NOTWS;
@@ -676,6 +683,20 @@ bool strayolddfn(unsigned rev, UW words) {
     return false;
 }
 
+// Revisions before 0x1102 numbered GUI events otherwise: a GUI object's
+// event list (word 10) from them cannot be renumbered in this build, so an
+// image that holds one is refused rather than loaded with wrong events.
+constexpr unsigned OLDEVENTREV = 0x1101;
+constexpr int GUI_EVENTS = 10;
+bool oldevents(unsigned rev, UW words) {
+    if (rev > OLDEVENTREV) return false;
+    for (UW i = 0; i < words; i += pwords(heapstart + i)) {
+        W* p = heapstart + i;
+        if (p[0] < 0 && hastag(p, TAG_GUIOBJ) && p[4] > GUI_EVENTS - 5 && p[GUI_EVENTS]) return true;
+    }
+    return false;
+}
+
 int readheap(ImageSource* src, const uint8_t* h, W* side, UW base, UW words, UW areas) {
     W* at = words ? getspace(W(words)) : heapstart;
     W endword;
@@ -697,6 +718,7 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW base, UW words, UW 
         if (!swap_heap(loaded.checks[k].heap, loaded.checks[k].words, true)) return LC_NOTWS;
     if (!wsvalidate_areas(heapstart, words, base, loaded.checks, loaded.n, nullptr, nullptr)) return LC_NOTWS;
     if (strayolddfn(revisionof(h), words)) return LC_NOTWS;
+    if (oldevents(revisionof(h), words)) return LC_CANNOTLOAD;
     poolstale = swap && decimaldpd(words);
     return 0;
 }
@@ -861,10 +883,171 @@ void upg_dfnrecs() {
     walkall(redirectdfn, nullptr);
 }
 
+// ---- what revisions up to 0x1000 kept otherwise -----------------------------------------------
+
+constexpr W NSVARS = 12, WSVARS = 9;
+
+// Every namespace of the heap, in a vector the caller holds and releases
+// (each item referenced), so that work on each may allocate; 0 when none.
+W nsall() {
+    W n = 0;
+    heapwalkdata([](W* p, void* d) { return *static_cast<W*>(d) += hastag(p, TAG_NAMESPACE), p; }, &n);
+    if (!n) return 0;
+    W* v = getarray(ET_NESTED, 1, UW(n));
+    W* at = static_cast<W*>(pdata(v));
+    heapwalkdata([](W* p, void* d) {
+        if (hastag(p, TAG_NAMESPACE)) *(*static_cast<W**>(d))++ = si_ref(A(p));
+        return p;
+    }, &at);
+    return A(v);
+}
+
+bool nestedvector(W v) { return isref(v) && pkind(P(v)) == PK_NESTED && prank(P(v)) == 1; }
+
+// A namespace's system-variable vector as those revisions kept it: wrapped
+// in a one-item vector, or without ⎕DCT and ⎕FR (items 10 and 11), which
+// came later.  The vector (unwrapped), or null when nothing can be made of it.
+W* svold(W v) {
+    if (!nestedvector(v)) return nullptr;
+    W* p = P(v);
+    if (pocketcount(p) == 1) {
+        W item = static_cast<W*>(pdata(p))[0];
+        if (!nestedvector(item)) return nullptr;
+        p = P(item);
+    }
+    UW n = pocketcount(p);
+    return n >= UW(SV_DCT) && n <= UW(NSVARS) ? p : nullptr;
+}
+
+// Whether what those revisions kept can be brought up to date: the nodes of
+// the system variables, the workspace's vectors and each namespace's.
+bool svsound() {
+    W nodes = rootarea[RW_SYSVARS];
+    if (!isref(nodes) || pkind(P(nodes)) != PK_REFVEC || ((kindword(P(nodes)) >> 4) & 0xFFF) > UW(NSYSVARS)) return false;
+    W ws = stateentry(SE_GLOBALVARS);
+    if (!nestedvector(ws) || pocketcount(P(ws)) > UW(WSVARS)) return false;
+    if (!svold(stateentry(SE_SYSVARS))) return false;
+    for (W* p = heapstart; *p; p += pwords(p))
+        if (*p < 0 && hastag(p, TAG_NAMESPACE) && p[NS_SYSVARS] && !svold(p[NS_SYSVARS])) return false;
+    return true;
+}
+
+// *slot, a nested vector, replaced by one of n items: its own first, then
+// those of from (n items, read after the allocation) or empty ones.
+void svgrow(W* slot, UW n, const W* from) {
+    W* v = getarray(ET_NESTED, 1, n);   // the old vector read after the allocation
+    W* old = P(*slot);
+    UW k = pocketcount(old);
+    W* d = static_cast<W*>(pdata(v));
+    for (UW i = 0; i < n; i++) {
+        W item = i < k ? static_cast<W*>(pdata(old))[i] : from ? from[i] : 0;
+        d[i] = isref(item) ? si_ref(item) : item;
+    }
+    _relpref(slot);
+    *slot = A(v);
+}
+
+// The system-variable vector in *slot brought to its 12 items, the missing
+// ones the workspace's ⎕DCT and ⎕FR (in the 12-item vector from).
+void svvector(W* slot, const W* from) {
+    W* p = svold(*slot);
+    if (!p) return;   // no vector of its own
+    if (p != P(*slot)) {
+        W inner = si_ref(A(p));
+        _relpref(slot);
+        *slot = inner;
+    }
+    if (pocketcount(p) < UW(NSVARS)) svgrow(slot, NSVARS, from);
+}
+
+// The system variables brought to the current layout (svsound holds): the
+// missing nodes, the workspace's vector of 9 items, and every namespace's
+// vector of 12, whose new items take the workspace's ⎕DCT and ⎕FR.
+void sv_upgrade() {
+    sysvars_complete();
+    if (pocketcount(P(stateentry(SE_GLOBALVARS))) < UW(WSVARS)) svgrow(&stateentry(SE_GLOBALVARS), WSVARS, nullptr);
+    for (int i : {SV_WSDCT, SV_WSFR})
+        if (W* slot = quadvarslot_try(i); slot && !isref(*slot)) sysvarreset(i);
+    // Room for every vector that grows and for the items they lack, so that
+    // nothing moves while the namespaces are walked.
+    W* cur = svold(stateentry(SE_SYSVARS));
+    W grow = 1 + (pocketcount(cur) < UW(NSVARS));
+    for (W* p = heapstart; *p; p += pwords(p))
+        if (*p < 0 && hastag(p, TAG_NAMESPACE) && p[NS_SYSVARS]) grow += pocketcount(svold(p[NS_SYSVARS])) < UW(NSVARS);
+    wsreserve(grow * arraywords(ET_NESTED, 1, UW(NSVARS)));
+    // the items the namespaces lack: the current vector's own when it has
+    // them, else the workspace's values
+    W* lack = getarray(ET_NESTED, 1, UW(NSVARS));
+    W* f = static_cast<W*>(pdata(lack));
+    std::memset(f, 0, NSVARS * sizeof(W));
+    cur = svold(stateentry(SE_SYSVARS));
+    const W* ws = static_cast<W*>(pdata(P(stateentry(SE_GLOBALVARS))));
+    bool whole = pocketcount(cur) == UW(NSVARS);
+    W dct = whole ? static_cast<W*>(pdata(cur))[SV_DCT] : ws[6];
+    W fr = whole ? static_cast<W*>(pdata(cur))[SV_FR] : ws[5];
+    f[SV_DCT] = isref(dct) ? si_ref(dct) : 0;
+    f[SV_FR] = isref(fr) ? si_ref(fr) : 0;
+    svvector(&stateentry(SE_SYSVARS), f);
+    for (W* p = heapstart; *p; p += pwords(p))
+        if (*p < 0 && hastag(p, TAG_NAMESPACE) && p[NS_SYSVARS]) svvector(&p[NS_SYSVARS], f);
+    wsreserveend();
+    W held = A(lack);
+    _relpref(&held);
+}
+
+// Each namespace's symbol tree sorted anew: those revisions ordered names
+// otherwise.
+void sortalltrees() {
+    ProtectedLocal spaces, tree;
+    protpush(&spaces, nsall());
+    protpush(&tree, 0);
+    for (UW i = 0, n = isref(spaces.pocket) ? pocketcount(P(spaces.pocket)) : 0; i < n; i++) {
+        W ns = static_cast<W*>(pdata(P(spaces.pocket)))[i];
+        if (!isref(P(ns)[NS_TREE])) continue;
+        tree.pocket = si_ref(P(ns)[NS_TREE]);
+        sym_sortall(&tree.pocket);
+        slotrelease(&tree.pocket);
+    }
+    protdrop(&tree);
+    protdrop(&spaces);
+}
+
+// The class records of namespaces held their linked vector bare.
+void upg_nsnested() {
+    ProtectedLocal spaces;
+    protpush(&spaces, nsall());
+    for (UW i = 0, n = isref(spaces.pocket) ? pocketcount(P(spaces.pocket)) : 0; i < n; i++)
+        convnslink(P(static_cast<W*>(pdata(P(spaces.pocket)))[i]));
+    protdrop(&spaces);
+}
+
 // The records of an image of revision rev (relocated into the current
 // space) brought up to date, step by step in the order the revisions changed
 // them: an image enters at its own revision's step and runs every later one.
-void wsupgrade(unsigned rev) {
+// A copy leaves what only the loaded workspace itself uses.  0, or the code
+// of an image whose records cannot be brought up to date (nothing changed).
+int wsupgrade(unsigned rev, bool copy) {
+    if (rev <= 0x1000 && !svsound()) return LC_CANNOTLOAD;
+    if (rev <= 0x0F00) upg_nsnested();
+    if (rev <= 0x1000) {
+        sv_upgrade();
+        if (!copy) sortalltrees();
+    }
+    // namespace flags 0x200 and 0x400 meant something before
+    if (rev <= 0x1001 && !copy)
+        for (W* p = heapstart; *p; p += pwords(p))
+            if (*p < 0 && hastag(p, TAG_NAMESPACE)) p[NS_FLAGS] &= ~W(0x600);
+    if (rev <= 0x1002)
+        for (W* p = heapstart; *p; p += pwords(p)) {
+            if (*p > 0) continue;
+            // bit 10 of a symbol node is the trigger mark now
+            if (pkind(p) == PK_SYMBOL) kindword(p) &= ~SYMK_TREEMARK;
+            // arrays were kept in pockets larger than they need
+            trimarray(p);
+        }
+    // (0x1003 to 0x1101 renumbered GUI events: readheap refused any)
+    // a link record's cached object is made again when it is used
+    if (rev <= 0x1102) linkobjclear();
     if (rev <= OLDDFNREV) upg_dfnrecs();
     if (rev <= 0x1104) {
         // arrays its writer flagged narrowest although it narrowed less
@@ -886,6 +1069,7 @@ void wsupgrade(unsigned rev) {
             }
     }
     if (rev <= 0x1107) si_upgradeframes2();
+    return 0;
 }
 
 // The header and side block of an image: 0 or the refusal.
@@ -957,7 +1141,11 @@ int wsload(ImageSource* src) {
     }
     clearregs();
     // upgraded first: what is dropped is found in the current layouts
-    wsupgrade(revisionof(h));
+    if (int c = wsupgrade(revisionof(h), false)) {
+        errclean_pop(&guard);
+        failreset(nullptr);
+        return c;
+    }
     droptransient();
     // Handles of the writer's process mean nothing here.
     for (W i = 0; i < thr_count(); i++) thr_at(i)[THR_SEM] = 0;
@@ -1056,7 +1244,7 @@ int wsloadcopy(ImageSource* src, UW size, uint8_t kind) {
     errclean_push(&guard, copyfail, &prev);
     int code = readheap(src, h, side, base, heapbytes / 8 - 1, areas);
     if (!code) code = relocate(base, heapbytes / 8 - 1);
-    if (!code) wsupgrade(revisionof(h));
+    if (!code) code = wsupgrade(revisionof(h), true);
     if (!code) droptransient();
     errclean_pop(&guard);
     setspace(prev);
