@@ -12,6 +12,7 @@
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
 #include "classes/oo_fix.h"
+#include "classes/oo_memberpos.h"
 #include "exec/defn.h"
 #include "handclass.h"
 #include "memory/memory.h"
@@ -96,8 +97,8 @@ TEST_F(OoFix, SeveralObjectsInstallEveryTopLevelSpace) {
     EXPECT_EQ(fixtop, nullptr);
 }
 
-// The line pragmas of a script are left in its source record (item 2), in
-// order of the line numbers they give, the newest completed by an End.
+// The line pragmas of a script are left in its source record, in order of
+// the line numbers they give, the newest completed by an End.
 TEST_F(OoFix, LinePragmasMapTheScriptToItsFileInLineOrder) {
     Status st = fix(U"':Class Mapped' ':Pragma Line 30 \"m.aplc\"' ':Pragma Line 10 \"m.aplc\"' "
                     U"'∇r←F' 'r←1' '∇' ':Pragma Line End 5 (3 lines) \"m.aplc\"' ':EndClass'",
@@ -106,7 +107,7 @@ TEST_F(OoFix, LinePragmasMapTheScriptToItsFileInLineOrder) {
     W ref = ooinfoitem(rootspace(u"Mapped"), CI_SOURCE);
     ASSERT_TRUE(isref(ref));
     W rec = static_cast<W*>(pdata(P(ref)))[0];
-    W map = static_cast<W*>(pdata(P(rec)))[1];
+    W map = static_cast<W*>(pdata(P(rec)))[SR_PRAGMAS];
     ASSERT_TRUE(isref(map));
     ASSERT_EQ(pocketcount(P(map)), 2u);
     // {file, pragma's line, End's line, line given, count given}
@@ -117,6 +118,77 @@ TEST_F(OoFix, LinePragmasMapTheScriptToItsFileInLineOrder) {
     const int64_t want[2][4] = {{2, 6, 10, 3}, {1, -1, 30, 0}};
     for (UW r = 0; r < 2; r++)
         for (int i = 1; i < 5; i++) EXPECT_EQ(item(r, i), want[r][i - 1]) << r << ' ' << i;
+}
+
+// The symbol of name in space (null when none).
+W* symin(W* space, const std::u16string& name) {
+    return find_symbol_in(P(space[NS_TREE]), name.data(), name.size(), ET_WCHAR16, 1);
+}
+
+// Where membersrc puts a function of a script: {first line, count}, or
+// {-1, -1} when it finds none; the record is the script's source record.
+std::pair<int64_t, int64_t> wherefn(W* space, const std::u16string& name) {
+    W* sym = symin(space, name);
+    EXPECT_NE(sym, nullptr) << std::string(name.begin(), name.end());
+    if (!sym) return {-1, -1};
+    int64_t first, count;
+    W rec = membersrc(sym, &first, &count);
+    if (!rec) return {-1, -1};
+    W ref = ooinfoitem(space, CI_SOURCE);
+    EXPECT_EQ(rec, static_cast<W*>(pdata(P(ref)))[0]);
+    return {first, count};
+}
+
+// A function's lines in its script, found by the path of the spaces nested
+// in the script; two functions of one name in different spaces each find
+// their own.
+TEST_F(OoFix, AMembersLinesAreFoundInItsScript) {
+    Status st = fix(U"':Namespace Top' '∇r←F' 'r←1' '∇' ':Class In' '∇G' ':Access Public' '∇' "
+                    U"'∇r←F' ':Access Public Shared' 'r←2' '∇' ':EndClass' 'H←{' '⍵' '}' ':EndNamespace'",
+                    0);
+    ASSERT_EQ(st.en, 0u);
+    W* top = rootspace(u"Top");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(wherefn(top, u"F"), std::make_pair(int64_t(1), int64_t(3)));
+    EXPECT_EQ(wherefn(top, u"H"), std::make_pair(int64_t(13), int64_t(3)));
+    W* in = oons(symget(symin(top, u"In")));
+    ASSERT_NE(in, nullptr);
+    EXPECT_TRUE(in[NS_FLAGS] & OOF_NESTED);
+    EXPECT_FALSE(top[NS_FLAGS] & OOF_NESTED);
+    EXPECT_EQ(wherefn(in, u"G"), std::make_pair(int64_t(5), int64_t(3)));
+    EXPECT_EQ(wherefn(in, u"F"), std::make_pair(int64_t(8), int64_t(4)));
+}
+
+// The positions are kept in order of their first lines, spaces among
+// functions, each with its keyword code.
+TEST_F(OoFix, MemberPositionsAreKeptInLineOrder) {
+    Status st = fix(U"':Class Outer' '∇A' '∇' ':Class Inner' 'D←{⍵}' ':EndClass' '∇B' '∇' ':EndClass'", 0);
+    ASSERT_EQ(st.en, 0u);
+    W ref = ooinfoitem(rootspace(u"Outer"), CI_SOURCE);
+    W rec = static_cast<W*>(pdata(P(ref)))[0];
+    W list = static_cast<W*>(pdata(P(rec)))[SR_MEMBERS];
+    ASSERT_TRUE(isref(list));
+    const int64_t want[][3] = {{0, 8, 50}, {1, 2, 61}, {3, 5, 50}, {4, 4, 27}, {6, 7, 61}};
+    ASSERT_EQ(pocketcount(P(list)), 5u);
+    for (UW r = 0; r < 5; r++) {
+        W row = static_cast<W*>(pdata(P(list)))[r];
+        for (int i = MP_FIRST; i < MP_ITEMS; i++)
+            EXPECT_EQ(pock_firstint64(P(static_cast<W*>(pdata(P(row)))[i])), want[r][i - MP_FIRST]) << r << ' ' << i;
+    }
+}
+
+// A function that no script made, or made by ⎕FX into a scripted class
+// after the fix, has no place in the script.
+TEST_F(OoFix, AFunctionFromNoScriptHasNoSource) {
+    ASSERT_EQ(run(U"⎕FX'r←Plain' 'r←1'"), 0u);
+    int64_t first = 7, count = 7;
+    EXPECT_EQ(membersrc(look(u"Plain"), &first, &count), 0);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(count, 0);
+    ASSERT_EQ(fix(U"':Class Later' '∇A' '∇' ':EndClass'", 0).en, 0u);
+    ASSERT_EQ(run(U"Later.⎕FX'B' '⍝'"), 0u);
+    EXPECT_EQ(wherefn(rootspace(u"Later"), u"B"), std::make_pair(int64_t(-1), int64_t(-1)));
+    EXPECT_EQ(wherefn(rootspace(u"Later"), u"A"), std::make_pair(int64_t(1), int64_t(2)));
 }
 
 // A script in a file: fixed from its lines, which ⎕SRC reads again.

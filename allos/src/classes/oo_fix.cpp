@@ -12,6 +12,7 @@
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
 #include "classes/oo_fnstmt.h"
+#include "classes/oo_memberpos.h"
 #include "classes/oo_override.h"
 #include "classes/placeholder.h"
 #include "exec/apply.h"
@@ -178,6 +179,7 @@ void writeline(const char16_t* text, UW n) {
 // file; the fix leaves them as item 2 of the source record.
 enum : int { LP_FILE, LP_LINE, LP_END, LP_GIVEN, LP_COUNT, LP_ITEMS };
 
+// Integer item i of a line-pragma or member-position record.
 int64_t lpitem(W rec, int i) { return pock_firstint64(P(items(P(rec))[i])); }
 
 // When a :Pragma Line before the cursor's line maps it (the newest whose
@@ -537,6 +539,24 @@ void pragmaadd(int64_t given, UW from, UW n) {
     if (isref(prev)) _relpref(&prev);
 }
 
+// The position of a member fixed from lines first to last (its symbol sym,
+// or 0): into the list before the first position that does not begin earlier.
+void memberposadd(W sym, UW first, UW last, int32_t code) {
+    ProtectedLocal rec;
+    protpush(&rec, A(mkmemberpos(sym, int64_t(first), int64_t(last), code)));
+    W old = fs().slot[FS_MEMBERS].pocket;
+    UW k = isref(old) ? pocketcount(P(old)) : 0;
+    W* all = getarray(ET_NESTED, 1, k + 1);
+    old = fs().slot[FS_MEMBERS].pocket;
+    UW at = 0;
+    while (at < k && lpitem(items(P(old))[at], MP_FIRST) < int64_t(first)) at++;
+    for (UW i = 0, j = 0; i <= k; i++) items(all)[i] = i == at ? rec.pocket : si_ref(items(P(old))[j++]);
+    rec.pocket = 0;
+    protdrop(&rec);
+    fs().slot[FS_MEMBERS].pocket = A(all);
+    if (isref(old)) _relpref(&old);
+}
+
 // A :Pragma Line End completes the newest record; before any :Pragma Line
 // there is none, and it changes nothing.
 void pragmaend(int64_t count) {
@@ -786,6 +806,7 @@ void fixfunction(int depth, UW first, UW last, bool dfn, ProtectedLocal* node, W
     protdrop(&lines);
     if (!s) return gotoline(back);
     node->pocket = si_ref(A(s));
+    memberposadd(node->pocket, first, last, dfn ? 27 : 61);
     if (depth == 0) addname(P(node->pocket));
     gotoline(first);
     W fn = symget(P(node->pocket));
@@ -1484,10 +1505,13 @@ void fixdefinition(int depth) {
     nspush();
     W* ns = nsnew(nullptr);
     sp.pocket = A(ns);
-    ns[NS_FLAGS] |= kind | (kind == OOF_CLASS ? OOF_NOINSTANCE : 0);
+    ns[NS_FLAGS] |= kind | (kind == OOF_CLASS ? OOF_NOINSTANCE : 0) | (depth > 0 ? OOF_NESTED : 0);
     ooinfoensure(P(sp.pocket));
+    ProtectedLocal name;   // the space's symbol, for its position
+    protpush(&name);
     if (namel) {
         W* node = symbol(f.cur + namepos, namel, true);
+        name.pocket = si_ref(A(node));
         nsbindname(P(sp.pocket), node, 0);
     } else if (f.options & FO_NAMES) {
         fixreport(ac(121));
@@ -1522,6 +1546,8 @@ void fixdefinition(int depth) {
     if (depth == 0 && !isref(f.slot[FS_RESULT].pocket)) f.slot[FS_RESULT].pocket = si_ref(sp.pocket);
     bool own = depth > 0 || (f.options & FO_NAMES);
     setsource(P(sp.pocket), own ? first : 0, own ? f.line - first + 1 : 0);
+    memberposadd(name.pocket, first, f.line, kind == OOF_CLASS ? 50 : kind == OOF_INTERFACE ? 52 : 54);
+    protdrop(&name);
     if (kind == OOF_CLASS) {
         ooctorlist(P(sp.pocket));
         ooinfoset(P(sp.pocket), CI_DTOR, 0);
@@ -2116,10 +2142,10 @@ Status* fixscript(Status* st, W owner, int mode, int kind, uint32_t options) {
     reg(REG_RIGHT) = RegisterSlot{};
     if (isref(owner)) f.slot[FS_OWNER].pocket = si_ref(owner);
     // the source record: the lines (or the file they came from)
-    W* rec = getarray(ET_NESTED, 1, 6);
-    for (int i = 0; i < 6; i++) items(rec)[i] = 0;
+    W* rec = getarray(ET_NESTED, 1, SR_ITEMS);
+    for (int i = 0; i < SR_ITEMS; i++) items(rec)[i] = 0;
     f.slot[FS_SRCREC].pocket = A(rec);
-    items(rec)[0] = si_ref(isref(f.slot[FS_OWNER].pocket) ? f.slot[FS_OWNER].pocket : f.slot[FS_SOURCE].pocket);
+    items(rec)[SR_LINES] = si_ref(isref(f.slot[FS_OWNER].pocket) ? f.slot[FS_OWNER].pocket : f.slot[FS_SOURCE].pocket);
     if (options & FO_NAMES) {
         W* names = getarray(ET_NESTED, 1, f.nlines + 1);
         for (UW i = 0; i <= f.nlines; i++) items(names)[i] = 0;
@@ -2144,11 +2170,13 @@ Status* fixscript(Status* st, W owner, int mode, int kind, uint32_t options) {
         }
     }
     replaceold();
-    if (isref(f.slot[FS_PRAGMAS].pocket)) {
+    // the source keeps the member positions and the line pragmas
+    const int kept[][2] = {{FS_MEMBERS, SR_MEMBERS}, {FS_PRAGMAS, SR_PRAGMAS}};
+    for (const auto& k : kept) {
         W* rec = P(f.slot[FS_SRCREC].pocket);
-        if (isref(items(rec)[1])) _relpref(&items(rec)[1]);
-        items(rec)[1] = f.slot[FS_PRAGMAS].pocket;
-        f.slot[FS_PRAGMAS].pocket = 0;
+        if (isref(items(rec)[k[1]])) _relpref(&items(rec)[k[1]]);
+        items(rec)[k[1]] = f.slot[k[0]].pocket;
+        f.slot[k[0]].pocket = 0;
     }
     if (f.errors && !(f.options & FO_QUIET))
         statusprintf("Complete: %lld error%s.", (long long)f.errors, f.errors == 1 ? "" : "s");
