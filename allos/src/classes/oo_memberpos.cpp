@@ -29,16 +29,19 @@ std::u32string spacename(W* ns) { return isref(ns[NS_NAME]) ? symtext(P(ns[NS_NA
 }  // namespace
 
 W* mkmemberpos(W sym, int64_t first, int64_t last, int32_t code) {
-    ProtectedLocal rec;
-    protpush(&rec, A(getarray(ET_NESTED, 1, MP_ITEMS)));
-    for (int i = 0; i < MP_ITEMS; i++) itemsof(rec.pocket)[i] = 0;
-    itemsof(rec.pocket)[MP_SYMBOL] = isref(sym) ? si_ref(sym) : 0;
+    ProtectedLocal rec;   // the symbol is held first: allocating may move it
+    protpush(&rec, isref(sym) ? si_ref(sym) : 0);
+    W* r = getarray(ET_NESTED, 1, MP_ITEMS);
+    W* it = static_cast<W*>(pdata(r));
+    for (int i = 0; i < MP_ITEMS; i++) it[i] = 0;
+    it[MP_SYMBOL] = rec.pocket;   // the reference moves into the record
+    rec.pocket = A(r);
     const int64_t v[] = {first, last, code};
     for (int i = MP_FIRST; i < MP_ITEMS; i++) {
         W* k = mkint64(v[i - MP_FIRST]);   // may move the record
         itemsof(rec.pocket)[i] = A(k);
     }
-    W* r = P(rec.pocket);
+    r = P(rec.pocket);
     rec.pocket = 0;
     protdrop(&rec);
     return r;
