@@ -23,6 +23,7 @@ constexpr W OOF_INTERFACE = 0x10000;
 constexpr W OOF_INSTANCE = 0x20000;
 constexpr W OOF_CAST = 0x40000;            // a cast view of an instance (with OOF_INSTANCE)
 constexpr W OOF_NESTED = 0x80000;          // defined inside another space of its script
+constexpr W OOF_PRIVATE = 0x10000000;      // a nested space without :Access Public: its name is private
 constexpr W OOF_HASDTOR = NSF_RESCUE;      // the class has a destructor; copied into instances
 constexpr W OOF_DTORDONE = NSF_QUEUED;     // destructors queued, or not to run
 constexpr W OOF_UNFIXED = 0x400000;        // the class was not successfully fixed

@@ -709,6 +709,7 @@ void setattrs(ProtectedLocal* node, W flags) {
 }
 
 W* lookupspace(UW n);
+W* pathspace(W* found, UW n);
 
 // The function of *node implements the interface member named by n
 // characters from column from of line: I.M, I an interface of the current class.
@@ -919,8 +920,16 @@ void execstatement(int depth) {
 // optional <target>, the type, and an expression run in the space being
 // built, whose error is reported.
 void attributestmt(UW n) {
-    UW expr;
-    if (int32_t msg = clsattribute(fs().cur, fs().curlen, fs().col + n, &expr)) return fixreport(msg);
+    UW expr, type, tlen;
+    if (int32_t msg = clsattribute(fs().cur, fs().curlen, fs().col + n, &expr, &type, &tlen)) return fixreport(msg);
+    // a class of the workspace named as the type must not be private: found
+    // from the space being built outwards, as its code would find it
+    UW back = fs().col;
+    fs().col = type;
+    W* cls = nullptr;
+    for (W* from = curns(); from && !cls; from = nsparent(from)) cls = pathspace(from, tlen);
+    if (cls && ooisclass(cls) && (cls[NS_FLAGS] & OOF_PRIVATE)) return fixreport(ac(93));
+    fs().col = back;
     if (expr < fs().curlen) runreported(expr);
 }
 
@@ -1187,9 +1196,9 @@ namespace {
 
 // The namespace that a path names, seen from the parent of the space being
 // defined; null when none.
-W* lookupspace(UW n) {
-    // dotted paths: one name at a time, from the parent's own names
-    W* found = nsparent(curns());
+// The space a dotted path of n characters at the cursor names, one name at
+// a time from the own names of the space from.
+W* pathspace(W* found, UW n) {
     for (UW i = 0; found;) {
         UW k = i;
         while (k < n && fs().cur[fs().col + k] != U'.') k++;
@@ -1201,6 +1210,11 @@ W* lookupspace(UW n) {
         if (k >= n) break;
         i = k + 1;
     }
+    return found;
+}
+
+W* lookupspace(UW n) {
+    W* found = pathspace(nsparent(curns()), n);
     if (!found && oofix_copiedspace) found = oofix_copiedspace(fs().cur + fs().col, n);
     return found;
 }
@@ -1505,7 +1519,7 @@ void fixdefinition(int depth) {
     nspush();
     W* ns = nsnew(nullptr);
     sp.pocket = A(ns);
-    ns[NS_FLAGS] |= kind | (kind == OOF_CLASS ? OOF_NOINSTANCE : 0) | (depth > 0 ? OOF_NESTED : 0);
+    ns[NS_FLAGS] |= kind | (kind == OOF_CLASS ? OOF_NOINSTANCE : 0) | (depth > 0 ? OOF_NESTED | OOF_PRIVATE : 0);
     ooinfoensure(P(sp.pocket));
     ProtectedLocal name;   // the space's symbol, for its position
     protpush(&name);
@@ -1580,7 +1594,7 @@ void fixdefinition(int depth) {
         }
         if (!refused && (c == NC_UNDEF || c == NC_NS || c == 10 || (f.options & FO_NAMES) || depth > 0)) {
             symset(P(at.pocket), si_ref(P(sp.pocket)[NS_SELF]), NC_NS);
-            kindword(P(at.pocket)) |= SYMK_PUBLIC;
+            if (!(P(sp.pocket)[NS_FLAGS] & OOF_PRIVATE)) kindword(P(at.pocket)) |= SYMK_PUBLIC;
             if (depth == 0) addname(P(at.pocket));
             if (isref(pair[0].pocket)) {
                 oons(pair[1].pocket)[NS_FLAGS] |= OOF_INCLUDED;
@@ -1595,10 +1609,22 @@ void fixdefinition(int depth) {
     protdrop(&sp);
 }
 
+// A space's own :Access statement (keyword n characters at the cursor),
+// before its other statements: Public makes a nested space's name public.
+void spaceaccess(UW n, bool* accessed) {
+    if (*accessed) return fixreport(ac(34));
+    *accessed = true;
+    UW p = fs().col + n;
+    W given = clsaccesswords(fs().cur, fs().curlen, &p);
+    while (p < fs().curlen && isblank(at(p))) p++;
+    if (p < fs().curlen && at(p) != U'⍝') return fixreport(ac(36));
+    if (given & FA_PUBLIC) curns()[NS_FLAGS] &= ~OOF_PRIVATE;
+}
+
 void fixbody(int depth, W kind) {
     FixState& f = fs();
     int sections = 0;
-    bool statement = false;
+    bool statement = false, accessed = false;
     for (;; f.line++) {
         if (f.line >= f.nlines) {
             if (depth > 0 && !(f.options & FO_NAMES)) fixreport(ac(83));
@@ -1644,6 +1670,8 @@ void fixbody(int depth, W kind) {
                 fixreport(ac(77));
             } else if (kwmatch(n, "USING") || kwmatch(n, "ACCESS")) {
                 if (statement || depth == 0) fixreport(ac(63));
+                else if (kwmatch(n, "ACCESS")) spaceaccess(n, &accessed);
+                continue;   // still before the other statements
             } else if (kwmatch(n, "PROPERTY")) {
                 if (!(curns()[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE))) fixreport(ac(62));
                 advance(n);

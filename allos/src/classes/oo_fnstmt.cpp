@@ -188,7 +188,7 @@ int32_t clssignature(const char32_t* text, UW n, UW pos, UW* fn, UW* fnlen) {
     return 0;
 }
 
-int32_t clsattribute(const char32_t* text, UW n, UW pos, UW* expr) {
+int32_t clsattribute(const char32_t* text, UW n, UW pos, UW* expr, UW* type, UW* tlen) {
     UW p = blanks(text, n, pos);
     if (p < n && text[p] == U'<') {
         UW close = p + 1;
@@ -202,6 +202,7 @@ int32_t clsattribute(const char32_t* text, UW n, UW pos, UW* expr) {
     }
     UW k = typename_(text, n, p);
     if (!k) return MSG_NOTYPE;
+    *type = p, *tlen = k;
     p = blanks(text, n, p + k);
     *expr = lineend(text, n, p) ? n : p;
     return 0;

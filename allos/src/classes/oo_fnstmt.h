@@ -31,5 +31,6 @@ void clsstatement(const char32_t* text, UW n, UW pos, bool implements, W* flags,
 int32_t clssignature(const char32_t* text, UW n, UW pos, UW* fn, UW* fnlen);
 // Check an :Attribute statement whose keyword ends at text[pos]:
 // [<target>] Type [expression].  The number of the first fault's message,
-// or 0; *expr is where the expression starts (n when there is none).
-int32_t clsattribute(const char32_t* text, UW n, UW pos, UW* expr);
+// or 0; *expr is where the expression starts (n when there is none), the
+// type's start and length in *type, *tlen.
+int32_t clsattribute(const char32_t* text, UW n, UW pos, UW* expr, UW* type, UW* tlen);
