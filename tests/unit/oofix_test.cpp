@@ -191,6 +191,77 @@ TEST_F(OoFix, AFunctionFromNoScriptHasNoSource) {
     EXPECT_EQ(wherefn(rootspace(u"Later"), u"A"), std::make_pair(int64_t(1), int64_t(2)));
 }
 
+// Item i of a nested vector (borrowed).
+W itemof(W v, UW i) { return static_cast<W*>(pdata(P(v)))[i]; }
+
+// Whether v is the character vector text.
+bool istext(W v, const std::u16string& text) {
+    if (!isref(v) || pkind(P(v)) != PK_SIMPLE || pocketcount(P(v)) != text.size()) return false;
+    for (UW i = 0; i < text.size(); i++) {
+        const void* d = pdata(P(v));
+        uint32_t c = ptype(P(v)) == ET_WCHAR32   ? static_cast<const uint32_t*>(d)[i]
+                     : ptype(P(v)) == ET_WCHAR16 ? static_cast<const char16_t*>(d)[i]
+                                                 : static_cast<const uint8_t*>(d)[i];
+        if (c != text[i]) return false;
+    }
+    return true;
+}
+
+// A member's :Signature and :Attribute statements are kept on its attribute
+// record (signatures in order, attributes newest first, each attribute's
+// expression run for its value); the class's own attributes on the class.
+TEST_F(OoFix, SignaturesAndAttributesAreKeptOnTheMember) {
+    Status st = fix(U"':Class Decl' ':Attribute Serializable' ':Attribute <assembly> Version 1+2' "
+                    U"'∇r←F x' ':Access Public' ':Signature Int32←F Int32 count, System.String& label' "
+                    U"':Signature Frob' ':Attribute Obsolete' ':Attribute <return> Marshal ''ab''' 'r←x' '∇' "
+                    U"'∇G' '∇' ':EndClass'",
+                    0);
+    ASSERT_EQ(st.en, 0u);
+    W* cls = rootspace(u"Decl");
+    // the class's: newest first
+    W own = ooinfoitem(cls, CI_BUILDER);
+    ASSERT_TRUE(isref(own));
+    ASSERT_EQ(pocketcount(P(own)), 2u);
+    EXPECT_TRUE(istext(itemof(itemof(own, 0), AT_TYPE), u"Version"));
+    EXPECT_TRUE(istext(itemof(itemof(own, 0), AT_TARGET), u"assembly"));
+    EXPECT_EQ(pock_firstint64(P(itemof(itemof(own, 0), AT_VALUE))), 3);
+    EXPECT_TRUE(istext(itemof(itemof(own, 1), AT_TYPE), u"Serializable"));
+    EXPECT_EQ(itemof(itemof(own, 1), AT_VALUE), 0);
+    EXPECT_EQ(itemof(itemof(own, 1), AT_TARGET), 0);
+    W fn = symget(symin(cls, u"F"));
+    ASSERT_TRUE(isref(fn));
+    W rec = P(fn)[FP_ATTR];
+    ASSERT_TRUE(isref(rec));
+    EXPECT_EQ(P(rec)[AR_WORD] & FA_PUBLIC, FA_PUBLIC);
+    W sigs = P(rec)[AR_SIGS];
+    ASSERT_TRUE(isref(sigs));
+    ASSERT_EQ(pocketcount(P(sigs)), 2u);
+    W s0 = itemof(sigs, 0);
+    EXPECT_TRUE(istext(itemof(s0, SG_NAME), u"F"));
+    EXPECT_TRUE(istext(itemof(itemof(s0, SG_RESULT), 0), u""));
+    EXPECT_TRUE(istext(itemof(itemof(s0, SG_RESULT), 1), u"Int32"));
+    W args = itemof(s0, SG_ARGS);
+    ASSERT_EQ(pocketcount(P(args)), 2u);
+    EXPECT_TRUE(istext(itemof(itemof(args, 0), 0), u"count"));
+    EXPECT_TRUE(istext(itemof(itemof(args, 0), 1), u"Int32"));
+    EXPECT_TRUE(istext(itemof(itemof(args, 1), 0), u"label"));
+    EXPECT_TRUE(istext(itemof(itemof(args, 1), 1), u"System.String&"));
+    W s1 = itemof(sigs, 1);
+    EXPECT_TRUE(istext(itemof(s1, SG_NAME), u"Frob"));
+    EXPECT_TRUE(istext(itemof(itemof(s1, SG_RESULT), 1), u""));
+    EXPECT_EQ(pocketcount(P(itemof(s1, SG_ARGS))), 0u);
+    W attrs = P(rec)[AR_ATTRS];
+    ASSERT_TRUE(isref(attrs));
+    ASSERT_EQ(pocketcount(P(attrs)), 2u);
+    EXPECT_TRUE(istext(itemof(itemof(attrs, 0), AT_TYPE), u"Marshal"));
+    EXPECT_TRUE(istext(itemof(itemof(attrs, 0), AT_TARGET), u"return"));
+    EXPECT_TRUE(istext(itemof(itemof(attrs, 0), AT_VALUE), u"ab"));
+    EXPECT_TRUE(istext(itemof(itemof(attrs, 1), AT_TYPE), u"Obsolete"));
+    // a member without them has none
+    W g = symget(symin(cls, u"G"));
+    EXPECT_FALSE(isref(P(g)[FP_ATTR]));
+}
+
 // A script in a file: fixed from its lines, which ⎕SRC reads again.
 class OoFixFile : public OoFix {
 protected:

@@ -262,6 +262,23 @@ void fixmsg(bool error, int32_t msg, va_list args) {
 
 // ---- values -----------------------------------------------------------------------------------
 
+// Insert the record in *item (its reference moves in) at position at of the
+// list in *slot (a nested vector, 0 when empty), which a new list replaces.
+// slot is a word that compaction updates.
+void listinsert(W* slot, UW at, ProtectedLocal* item) {
+    W old = *slot;
+    UW k = isref(old) ? pocketcount(P(old)) : 0;
+    W* all = getarray(ET_NESTED, 1, k + 1);
+    old = *slot;
+    for (UW i = 0, j = 0; i <= k; i++) items(all)[i] = i == at ? item->pocket : si_ref(items(P(old))[j++]);
+    item->pocket = 0;
+    *slot = A(all);
+    if (isref(old)) _relpref(&old);
+}
+
+// Item i of the nested vector in *rec := v (a new value, moved in).
+void setitem(ProtectedLocal* rec, int i, W* v) { items(P(rec->pocket))[i] = A(v); }
+
 // Characters of the current line as a new character vector, narrowed.
 W* linetext(UW from, UW n) {
     W* v = getarray(ET_WCHAR32, 1, n);
@@ -482,10 +499,40 @@ bool ininterface() { return curns()[NS_FLAGS] & OOF_INTERFACE; }
 // The :Signature statement of line i (keyword n characters at the cursor)
 // is checked in a class or interface; a function name I.M makes the
 // function implement M of interface I unless :Implements named a member.
-void signature(UW i, UW n, W* flags, UW* tline, UW* tpos, UW* tlen) {
+// One argument of a :Signature: its {name type} pair after those before.
+void sigarg(void* list, UW type, UW tlen, UW name, UW nlen) {
+    ProtectedLocal pair;
+    protpush(&pair, A(getarray(ET_NESTED, 1, 2)));
+    items(P(pair.pocket))[0] = items(P(pair.pocket))[1] = 0;
+    setitem(&pair, 0, linetext(name, nlen));
+    setitem(&pair, 1, linetext(type, tlen));
+    W* slot = static_cast<W*>(list);
+    listinsert(slot, isref(*slot) ? pocketcount(P(*slot)) : 0, &pair);
+    protdrop(&pair);
+}
+
+void signature(UW i, UW n, W* flags, UW* tline, UW* tpos, UW* tlen, W* sigs) {
     if (!(curns()[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE | OOF_INSTANCE))) return;
     UW fp, fl;
-    if (int32_t msg = clssignature(fs().cur, fs().curlen, fs().col + n, &fp, &fl)) return fixreport(msg);
+    ProtectedLocal rec[3];   // the record, its arguments, its result pair
+    protpushn(rec, 3);
+    SigParts parts{0, 0, sigarg, &rec[1].pocket};
+    if (int32_t msg = clssignature(fs().cur, fs().curlen, fs().col + n, &fp, &fl, &parts)) {
+        prot_cutback(&rec[2]);
+        return fixreport(msg);
+    }
+    rec[2].pocket = A(getarray(ET_NESTED, 1, 2));
+    items(P(rec[2].pocket))[0] = items(P(rec[2].pocket))[1] = 0;
+    setitem(&rec[2], 0, mkstr32(U""));
+    setitem(&rec[2], 1, linetext(parts.rtype, parts.rlen));
+    if (!isref(rec[1].pocket)) rec[1].pocket = A(getarray(ET_NESTED, 1, 0));
+    rec[0].pocket = A(getarray(ET_NESTED, 1, SG_ITEMS));
+    for (int k = 0; k < SG_ITEMS; k++) items(P(rec[0].pocket))[k] = 0;
+    setitem(&rec[0], SG_NAME, linetext(fp, fl));
+    items(P(rec[0].pocket))[SG_RESULT] = rec[2].pocket, rec[2].pocket = 0;
+    items(P(rec[0].pocket))[SG_ARGS] = rec[1].pocket, rec[1].pocket = 0;
+    listinsert(sigs, isref(*sigs) ? pocketcount(P(*sigs)) : 0, &rec[0]);
+    prot_cutback(&rec[2]);
     bool dotted = false;
     for (UW j = 0; j < fl; j++) dotted |= fs().cur[fp + j] == U'.';
     if (!dotted || *tlen) return;
@@ -527,16 +574,8 @@ void pragmaadd(int64_t given, UW from, UW n) {
         items(P(rec.pocket))[i] = A(k);
     }
     W old = fs().slot[FS_PRAGMAS].pocket;
-    UW k = isref(old) ? pocketcount(P(old)) : 0;
-    W* all = getarray(ET_NESTED, 1, k + 1);
-    old = fs().slot[FS_PRAGMAS].pocket;
-    for (UW i = 0; i < k; i++) items(all)[i] = si_ref(items(P(old))[i]);
-    items(all)[k] = rec.pocket;
-    rec.pocket = 0;
+    listinsert(&fs().slot[FS_PRAGMAS].pocket, isref(old) ? pocketcount(P(old)) : 0, &rec);
     protdrop(&rec);
-    W prev = fs().slot[FS_PRAGMAS].pocket;
-    fs().slot[FS_PRAGMAS].pocket = A(all);
-    if (isref(prev)) _relpref(&prev);
 }
 
 // The position of a member fixed from lines first to last (its symbol sym,
@@ -545,16 +584,10 @@ void memberposadd(W sym, UW first, UW last, int32_t code) {
     ProtectedLocal rec;
     protpush(&rec, A(mkmemberpos(sym, int64_t(first), int64_t(last), code)));
     W old = fs().slot[FS_MEMBERS].pocket;
-    UW k = isref(old) ? pocketcount(P(old)) : 0;
-    W* all = getarray(ET_NESTED, 1, k + 1);
-    old = fs().slot[FS_MEMBERS].pocket;
-    UW at = 0;
+    UW k = isref(old) ? pocketcount(P(old)) : 0, at = 0;
     while (at < k && lpitem(items(P(old))[at], MP_FIRST) < int64_t(first)) at++;
-    for (UW i = 0, j = 0; i <= k; i++) items(all)[i] = i == at ? rec.pocket : si_ref(items(P(old))[j++]);
-    rec.pocket = 0;
+    listinsert(&fs().slot[FS_MEMBERS].pocket, at, &rec);
     protdrop(&rec);
-    fs().slot[FS_MEMBERS].pocket = A(all);
-    if (isref(old)) _relpref(&old);
 }
 
 // A :Pragma Line End completes the newest record; before any :Pragma Line
@@ -645,9 +678,12 @@ void pragmastmt(UW n) {
     if (!atend()) fixreport(ac(85));
 }
 
-void attributestmt(UW n);
+void attributestmt(UW n, W* list);
 
-bool fnstatements(UW first, UW last, W* flags, bool* any, UW* tline, UW* tpos, UW* tlen) {
+// The :Signature and :Attribute records of a function being fixed.
+enum : int { DECL_SIGS, DECL_ATTRS, DECL_SLOTS };
+
+bool fnstatements(UW first, UW last, W* flags, bool* any, UW* tline, UW* tpos, UW* tlen, ProtectedLocal* decl) {
     bool access = false;
     *any = false;
     *tlen = 0;
@@ -659,11 +695,11 @@ bool fnstatements(UW first, UW last, W* flags, bool* any, UW* tline, UW* tpos, U
         fs().col++;
         UW n = wordlen();
         if (kwmatch(n, "SIGNATURE")) {
-            signature(i, n, flags, tline, tpos, tlen);
+            signature(i, n, flags, tline, tpos, tlen, &decl[DECL_SIGS].pocket);
             continue;
         }
         if (kwmatch(n, "ATTRIBUTE")) {
-            attributestmt(n);
+            attributestmt(n, &decl[DECL_ATTRS].pocket);
             continue;
         }
         bool impl = kwmatch(n, "IMPLEMENTS");
@@ -694,13 +730,15 @@ void rolechecks(W flags, uint32_t hdr) {
     }
 }
 
-// Give the function of node an attribute record with flags; its name's
-// public and shared bits follow them.
-void setattrs(ProtectedLocal* node, W flags) {
+// Give the function of node an attribute record with flags and the
+// declarations in decl (when given); its name's public and shared bits
+// follow the flags.
+void setattrs(ProtectedLocal* node, W flags, ProtectedLocal* decl = nullptr) {
     W fn = symget(P(node->pocket));
     if (!isref(fn) || pkind(P(fn)) != PK_FUNCTION) return;
     W* t = si_newtag();
     t[AR_WORD] = flags;
+    if (decl) t[AR_SIGS] = si_ref(decl[DECL_SIGS].pocket), t[AR_ATTRS] = si_ref(decl[DECL_ATTRS].pocket);
     W* f = P(symget(P(node->pocket)));
     W old = f[FP_ATTR];
     f[FP_ATTR] = A(t);
@@ -739,7 +777,10 @@ bool fnattributes(ProtectedLocal* node, UW first, UW last, W give) {
     W flags = 0;
     bool any;
     UW tl = 0, tp = 0, tn;
-    bool access = fnstatements(first, last, &flags, &any, &tl, &tp, &tn);
+    ProtectedLocal decl[DECL_SLOTS];
+    protpushn(decl, DECL_SLOTS);
+    bool access = fnstatements(first, last, &flags, &any, &tl, &tp, &tn, decl);
+    bool declared = isref(decl[DECL_SIGS].pocket) || isref(decl[DECL_ATTRS].pocket);
     // a property block's access applies to its accessors unless one states its own
     flags |= access ? give & ~ACCESSBITS : give;
     uint32_t hdr = fnhdrflags(P(symget(P(node->pocket))));
@@ -748,14 +789,15 @@ bool fnattributes(ProtectedLocal* node, UW first, UW last, W give) {
     if (access && ininterface()) fixreport(ac(108));
     if ((flags & FA_PUBLIC) && (hdr & (HF_LOPERAND | HF_ROPERAND))) fixreport(ac(73));
     rolechecks(flags, hdr);
-    if (any || give || ininterface()) {
+    if (any || give || ininterface() || declared) {
         if (ininterface()) flags = (flags & ~FA_SHARED) | FA_PUBLIC | FA_INSTANCE | FA_OVERRIDABLE;
         // an override may be overridden in turn
         if (flags & FA_OVERRIDE) flags |= FA_OVERRIDABLE;
-        setattrs(node, flags);
+        setattrs(node, flags, decl);
     } else {
         kindword(P(node->pocket)) &= ~SYMK_PUBLIC;
     }
+    prot_cutback(&decl[DECL_SLOTS - 1]);
     if (inclass() && (flags & FA_OVERRIDE)) oomapoverrides(node);
     if (inclass() && (flags & FA_METHOD) && tn) implement(node, tl, tp, tn);
     return access;
@@ -899,10 +941,11 @@ long dfnend() {
 
 // Run the current line from column from as an expression; an error is
 // reported against the line.
-void runreported(UW from) {
+void runreported(UW from, W* result = nullptr) {
     ProtectedLocal value;
     protpush(&value);
     uint32_t en = execline(from, fs().curlen - from, &value.pocket);
+    if (result && !en) *result = value.pocket, value.pocket = 0;
     protdrop(&value);
     if (en) {
         errtext(en);
@@ -919,7 +962,7 @@ void execstatement(int depth) {
 // An :Attribute statement (keyword n characters at the cursor): an
 // optional <target>, the type, and an expression run in the space being
 // built, whose error is reported.
-void attributestmt(UW n) {
+void attributestmt(UW n, W* list) {
     UW expr, type, tlen;
     if (int32_t msg = clsattribute(fs().cur, fs().curlen, fs().col + n, &expr, &type, &tlen)) return fixreport(msg);
     // a class of the workspace named as the type must not be private: found
@@ -930,7 +973,27 @@ void attributestmt(UW n) {
     for (W* from = curns(); from && !cls; from = nsparent(from)) cls = pathspace(from, tlen);
     if (cls && ooisclass(cls) && (cls[NS_FLAGS] & OOF_PRIVATE)) return fixreport(ac(93));
     fs().col = back;
-    if (expr < fs().curlen) runreported(expr);
+    // {type, value (0 without an expression), target (0 without one), 0}, newest first
+    ProtectedLocal rec;
+    protpush(&rec, A(getarray(ET_NESTED, 1, AT_ITEMS)));
+    for (int i = 0; i < AT_ITEMS; i++) items(P(rec.pocket))[i] = 0;
+    setitem(&rec, AT_TYPE, linetext(type, tlen));
+    UW p = fs().col + n;
+    while (p < fs().curlen && isblank(at(p))) p++;
+    if (at(p) == U'<') {
+        UW q = p + 1, k;
+        while (isblank(at(q))) q++;
+        k = namelen(fs().cur + q, ET_WCHAR32, fs().curlen - q);
+        setitem(&rec, AT_TARGET, linetext(q, k));
+    }
+    ProtectedLocal value;
+    protpush(&value);
+    if (expr < fs().curlen) runreported(expr, &value.pocket);
+    items(P(rec.pocket))[AT_VALUE] = value.pocket;
+    value.pocket = 0;
+    protdrop(&value);
+    listinsert(list, 0, &rec);
+    protdrop(&rec);
 }
 
 // :Field [access] [type] name [← initialiser]
@@ -1693,7 +1756,11 @@ void fixbody(int depth, W kind) {
             } else if (kwmatch(n, "PRAGMA")) {
                 pragmastmt(n);
             } else if (kwmatch(n, "ATTRIBUTE")) {
-                attributestmt(n);
+                ProtectedLocal list;   // the space's own attributes
+                protpush(&list, si_ref(ooinfoitem(curns(), CI_BUILDER)));
+                attributestmt(n, &list.pocket);
+                ooinfoset(curns(), CI_BUILDER, list.pocket);
+                protdrop(&list);
             } else {
                 fixreport(ac(37));
             }
