@@ -194,8 +194,8 @@ DOMAIN ERROR: There were errors processing the script
 |      ∧
       ⍝ a class's line pragmas all name one file
       ⎕FIX ':Class P3' ':Pragma Line 10 "a.aplc"' '∇r←F' ':Access Public Shared' 'r←1' '∇' ':Pragma Line 20 "b.aplc"' ':EndClass'
-b.aplc(20,1) : error AC0086: all line pragmas must refer to the same file ":EndClass" 
-|                                                                            ^
+line(7,1) : error AC0086: all line pragmas must refer to the same file ":EndClass" 
+|                                                                         ^
 Complete: 1 error.
 DOMAIN ERROR: all line pragmas must refer to the same file
 |      ⎕FIX':Class P3' ':Pragma Line 10 "a.aplc"' '∇r←F' ':Access Public Shared' 'r←1' '∇' ':Pragma Line 20 "b.aplc"' ':EndClass'
