@@ -172,45 +172,6 @@ void writeline(const char16_t* text, UW n) {
     statusprintf("%s", buf);
 }
 
-// Line-pragma records: {file name (4-byte characters), line index of the
-// pragma, end line index (¯1 until a :Pragma Line End completes it), the
-// line number given, the line count the End gives (0 until then)}, kept
-// oldest first in FS_PRAGMAS.  They map the script's lines to lines of the
-// file; the fix leaves them as item 2 of the source record.
-enum : int { LP_FILE, LP_LINE, LP_END, LP_GIVEN, LP_COUNT, LP_ITEMS };
-
-// Integer item i of a line-pragma or member-position record.
-int64_t lpitem(W rec, int i) { return pock_firstint64(P(items(P(rec))[i])); }
-
-// When a :Pragma Line before the cursor's line maps it (the newest whose
-// range holds it), its file's name goes to out (at most 256 characters, *n
-// of them) and the result is the line's number in the file.
-int64_t pragmaline(FixState* f, char16_t* out, UW* n) {
-    *n = 0;
-    W all = f->slot[FS_PRAGMAS].pocket;
-    if (!isref(all)) return 0;
-    W best = 0;
-    for (UW i = 0; i < pocketcount(P(all)); i++) {
-        W r = items(P(all))[i];
-        int64_t from = lpitem(r, LP_LINE), end = lpitem(r, LP_END);
-        if (from < int64_t(f->line) && (end < 0 || int64_t(f->line) < end) && (!best || from > lpitem(best, LP_LINE)))
-            best = r;
-    }
-    if (!best) return 0;
-    W* file = P(items(P(best))[LP_FILE]);
-    UW len = pocketcount(file) < 256 ? pocketcount(file) : 256;
-    const void* d = pdata(file);
-    for (UW i = 0; i < len; i++) {
-        switch (ptype(file)) {
-        case ET_WCHAR32: out[i] = char16_t(static_cast<const uint32_t*>(d)[i]); break;
-        case ET_WCHAR16: out[i] = static_cast<const char16_t*>(d)[i]; break;
-        default: out[i] = static_cast<const uint8_t*>(d)[i]; break;
-        }
-    }
-    *n = len;
-    return lpitem(best, LP_GIVEN) + (int64_t(f->line) - lpitem(best, LP_LINE) - 1);
-}
-
 // The report line: where, what and the quoted line; then the caret under the column.
 void fixmsg(bool error, int32_t msg, va_list args) {
     constexpr UW LIMIT = 1021;
@@ -219,13 +180,10 @@ void fixmsg(bool error, int32_t msg, va_list args) {
     dmx_fmt(text, 1023, fmt ? fmt : u"", args);
     FixState* f = fixtop;
     char buf[96];
-    UW k = 0;
-    // a line that a :Pragma Line maps is named by its file and line there
-    int64_t at = f ? pragmaline(f, line, &k) : 0;
-    int n = f ? std::snprintf(buf, sizeof buf, "%s(%lld,%lld) : %s AC%04d: ", k ? "" : "line",
-                             (long long)(k ? at : int64_t(f->line)), (long long)f->col, error ? "error" : "warning",
-                             msg ? int(msg - 130) : -1)
+    int n = f ? std::snprintf(buf, sizeof buf, "line(%lld,%lld) : %s AC%04d: ", (long long)f->line, (long long)f->col,
+                             error ? "error" : "warning", msg ? int(msg - 130) : -1)
               : std::snprintf(buf, sizeof buf, "%s AC%04d: ", error ? "error" : "warning", int(msg));
+    UW k = 0;
     for (int i = 0; i < n; i++) line[k++] = char16_t(buf[i]);
     for (UW i = 0; text[i] && k < LIMIT; i++) line[k++] = text[i];
     UW quoted = 0;
@@ -553,6 +511,16 @@ UW digitshere() {
     while (c < fs().curlen && at(c) >= U'0' && at(c) <= U'9') c++;
     return c - fs().col;
 }
+
+// Line-pragma records: {file name (4-byte characters), line index of the
+// pragma, end line index (¯1 until a :Pragma Line End completes it), the
+// line number given, the line count the End gives (0 until then)}, kept
+// oldest first in FS_PRAGMAS.  They map the script's lines to lines of the
+// file; the fix leaves them as item 2 of the source record.
+enum : int { LP_FILE, LP_LINE, LP_END, LP_GIVEN, LP_COUNT, LP_ITEMS };
+
+// Integer item i of a line-pragma or member-position record.
+int64_t lpitem(W rec, int i) { return pock_firstint64(P(items(P(rec))[i])); }
 
 int64_t digitvalue(UW from, UW n) {
     int64_t v = 0;
