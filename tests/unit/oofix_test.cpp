@@ -12,6 +12,7 @@
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
 #include "classes/oo_fix.h"
+#include "classes/oo_memberpos.h"
 #include "exec/defn.h"
 #include "handclass.h"
 #include "memory/memory.h"
@@ -96,8 +97,8 @@ TEST_F(OoFix, SeveralObjectsInstallEveryTopLevelSpace) {
     EXPECT_EQ(fixtop, nullptr);
 }
 
-// The line pragmas of a script are left in its source record (item 2), in
-// order of the line numbers they give, the newest completed by an End.
+// The line pragmas of a script are left in its source record, in order of
+// the line numbers they give, the newest completed by an End.
 TEST_F(OoFix, LinePragmasMapTheScriptToItsFileInLineOrder) {
     Status st = fix(U"':Class Mapped' ':Pragma Line 30 \"m.aplc\"' ':Pragma Line 10 \"m.aplc\"' "
                     U"'∇r←F' 'r←1' '∇' ':Pragma Line End 5 (3 lines) \"m.aplc\"' ':EndClass'",
@@ -106,7 +107,7 @@ TEST_F(OoFix, LinePragmasMapTheScriptToItsFileInLineOrder) {
     W ref = ooinfoitem(rootspace(u"Mapped"), CI_SOURCE);
     ASSERT_TRUE(isref(ref));
     W rec = static_cast<W*>(pdata(P(ref)))[0];
-    W map = static_cast<W*>(pdata(P(rec)))[1];
+    W map = static_cast<W*>(pdata(P(rec)))[SR_PRAGMAS];
     ASSERT_TRUE(isref(map));
     ASSERT_EQ(pocketcount(P(map)), 2u);
     // {file, pragma's line, End's line, line given, count given}
@@ -117,6 +118,148 @@ TEST_F(OoFix, LinePragmasMapTheScriptToItsFileInLineOrder) {
     const int64_t want[2][4] = {{2, 6, 10, 3}, {1, -1, 30, 0}};
     for (UW r = 0; r < 2; r++)
         for (int i = 1; i < 5; i++) EXPECT_EQ(item(r, i), want[r][i - 1]) << r << ' ' << i;
+}
+
+// The symbol of name in space (null when none).
+W* symin(W* space, const std::u16string& name) {
+    return find_symbol_in(P(space[NS_TREE]), name.data(), name.size(), ET_WCHAR16, 1);
+}
+
+// Where membersrc puts a function of a script: {first line, count}, or
+// {-1, -1} when it finds none; the record is the script's source record.
+std::pair<int64_t, int64_t> wherefn(W* space, const std::u16string& name) {
+    W* sym = symin(space, name);
+    EXPECT_NE(sym, nullptr) << std::string(name.begin(), name.end());
+    if (!sym) return {-1, -1};
+    int64_t first, count;
+    W rec = membersrc(sym, &first, &count);
+    if (!rec) return {-1, -1};
+    W ref = ooinfoitem(space, CI_SOURCE);
+    EXPECT_EQ(rec, static_cast<W*>(pdata(P(ref)))[0]);
+    return {first, count};
+}
+
+// A function's lines in its script, found by the path of the spaces nested
+// in the script; two functions of one name in different spaces each find
+// their own.
+TEST_F(OoFix, AMembersLinesAreFoundInItsScript) {
+    Status st = fix(U"':Namespace Top' '∇r←F' 'r←1' '∇' ':Class In' '∇G' ':Access Public' '∇' "
+                    U"'∇r←F' ':Access Public Shared' 'r←2' '∇' ':EndClass' 'H←{' '⍵' '}' ':EndNamespace'",
+                    0);
+    ASSERT_EQ(st.en, 0u);
+    W* top = rootspace(u"Top");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(wherefn(top, u"F"), std::make_pair(int64_t(1), int64_t(3)));
+    EXPECT_EQ(wherefn(top, u"H"), std::make_pair(int64_t(13), int64_t(3)));
+    W* in = oons(symget(symin(top, u"In")));
+    ASSERT_NE(in, nullptr);
+    EXPECT_TRUE(in[NS_FLAGS] & OOF_NESTED);
+    EXPECT_FALSE(top[NS_FLAGS] & OOF_NESTED);
+    EXPECT_EQ(wherefn(in, u"G"), std::make_pair(int64_t(5), int64_t(3)));
+    EXPECT_EQ(wherefn(in, u"F"), std::make_pair(int64_t(8), int64_t(4)));
+}
+
+// The positions are kept in order of their first lines, spaces among
+// functions, each with its keyword code.
+TEST_F(OoFix, MemberPositionsAreKeptInLineOrder) {
+    Status st = fix(U"':Class Outer' '∇A' '∇' ':Class Inner' 'D←{⍵}' ':EndClass' '∇B' '∇' ':EndClass'", 0);
+    ASSERT_EQ(st.en, 0u);
+    W ref = ooinfoitem(rootspace(u"Outer"), CI_SOURCE);
+    W rec = static_cast<W*>(pdata(P(ref)))[0];
+    W list = static_cast<W*>(pdata(P(rec)))[SR_MEMBERS];
+    ASSERT_TRUE(isref(list));
+    const int64_t want[][3] = {{0, 8, 50}, {1, 2, 61}, {3, 5, 50}, {4, 4, 27}, {6, 7, 61}};
+    ASSERT_EQ(pocketcount(P(list)), 5u);
+    for (UW r = 0; r < 5; r++) {
+        W row = static_cast<W*>(pdata(P(list)))[r];
+        for (int i = MP_FIRST; i < MP_ITEMS; i++)
+            EXPECT_EQ(pock_firstint64(P(static_cast<W*>(pdata(P(row)))[i])), want[r][i - MP_FIRST]) << r << ' ' << i;
+    }
+}
+
+// A function that no script made, or made by ⎕FX into a scripted class
+// after the fix, has no place in the script.
+TEST_F(OoFix, AFunctionFromNoScriptHasNoSource) {
+    ASSERT_EQ(run(U"⎕FX'r←Plain' 'r←1'"), 0u);
+    int64_t first = 7, count = 7;
+    EXPECT_EQ(membersrc(look(u"Plain"), &first, &count), 0);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(count, 0);
+    ASSERT_EQ(fix(U"':Class Later' '∇A' '∇' ':EndClass'", 0).en, 0u);
+    ASSERT_EQ(run(U"Later.⎕FX'B' '⍝'"), 0u);
+    EXPECT_EQ(wherefn(rootspace(u"Later"), u"B"), std::make_pair(int64_t(-1), int64_t(-1)));
+    EXPECT_EQ(wherefn(rootspace(u"Later"), u"A"), std::make_pair(int64_t(1), int64_t(2)));
+}
+
+// Item i of a nested vector (borrowed).
+W itemof(W v, UW i) { return static_cast<W*>(pdata(P(v)))[i]; }
+
+// Whether v is the character vector text.
+bool istext(W v, const std::u16string& text) {
+    if (!isref(v) || pkind(P(v)) != PK_SIMPLE || pocketcount(P(v)) != text.size()) return false;
+    for (UW i = 0; i < text.size(); i++) {
+        const void* d = pdata(P(v));
+        uint32_t c = ptype(P(v)) == ET_WCHAR32   ? static_cast<const uint32_t*>(d)[i]
+                     : ptype(P(v)) == ET_WCHAR16 ? static_cast<const char16_t*>(d)[i]
+                                                 : static_cast<const uint8_t*>(d)[i];
+        if (c != text[i]) return false;
+    }
+    return true;
+}
+
+// A member's :Signature and :Attribute statements are kept on its attribute
+// record (signatures in order, attributes newest first, each attribute's
+// expression run for its value); the class's own attributes on the class.
+TEST_F(OoFix, SignaturesAndAttributesAreKeptOnTheMember) {
+    Status st = fix(U"':Class Decl' ':Attribute Serializable' ':Attribute <assembly> Version 1+2' "
+                    U"'∇r←F x' ':Access Public' ':Signature Int32←F Int32 count, System.String& label' "
+                    U"':Signature Frob' ':Attribute Obsolete' ':Attribute <return> Marshal ''ab''' 'r←x' '∇' "
+                    U"'∇G' '∇' ':EndClass'",
+                    0);
+    ASSERT_EQ(st.en, 0u);
+    W* cls = rootspace(u"Decl");
+    // the class's: newest first
+    W own = ooinfoitem(cls, CI_BUILDER);
+    ASSERT_TRUE(isref(own));
+    ASSERT_EQ(pocketcount(P(own)), 2u);
+    EXPECT_TRUE(istext(itemof(itemof(own, 0), AT_TYPE), u"Version"));
+    EXPECT_TRUE(istext(itemof(itemof(own, 0), AT_TARGET), u"assembly"));
+    EXPECT_EQ(pock_firstint64(P(itemof(itemof(own, 0), AT_VALUE))), 3);
+    EXPECT_TRUE(istext(itemof(itemof(own, 1), AT_TYPE), u"Serializable"));
+    EXPECT_EQ(itemof(itemof(own, 1), AT_VALUE), 0);
+    EXPECT_EQ(itemof(itemof(own, 1), AT_TARGET), 0);
+    W fn = symget(symin(cls, u"F"));
+    ASSERT_TRUE(isref(fn));
+    W rec = P(fn)[FP_ATTR];
+    ASSERT_TRUE(isref(rec));
+    EXPECT_EQ(P(rec)[AR_WORD] & FA_PUBLIC, FA_PUBLIC);
+    W sigs = P(rec)[AR_SIGS];
+    ASSERT_TRUE(isref(sigs));
+    ASSERT_EQ(pocketcount(P(sigs)), 2u);
+    W s0 = itemof(sigs, 0);
+    EXPECT_TRUE(istext(itemof(s0, SG_NAME), u"F"));
+    EXPECT_TRUE(istext(itemof(itemof(s0, SG_RESULT), 0), u""));
+    EXPECT_TRUE(istext(itemof(itemof(s0, SG_RESULT), 1), u"Int32"));
+    W args = itemof(s0, SG_ARGS);
+    ASSERT_EQ(pocketcount(P(args)), 2u);
+    EXPECT_TRUE(istext(itemof(itemof(args, 0), 0), u"count"));
+    EXPECT_TRUE(istext(itemof(itemof(args, 0), 1), u"Int32"));
+    EXPECT_TRUE(istext(itemof(itemof(args, 1), 0), u"label"));
+    EXPECT_TRUE(istext(itemof(itemof(args, 1), 1), u"System.String&"));
+    W s1 = itemof(sigs, 1);
+    EXPECT_TRUE(istext(itemof(s1, SG_NAME), u"Frob"));
+    EXPECT_TRUE(istext(itemof(itemof(s1, SG_RESULT), 1), u""));
+    EXPECT_EQ(pocketcount(P(itemof(s1, SG_ARGS))), 0u);
+    W attrs = P(rec)[AR_ATTRS];
+    ASSERT_TRUE(isref(attrs));
+    ASSERT_EQ(pocketcount(P(attrs)), 2u);
+    EXPECT_TRUE(istext(itemof(itemof(attrs, 0), AT_TYPE), u"Marshal"));
+    EXPECT_TRUE(istext(itemof(itemof(attrs, 0), AT_TARGET), u"return"));
+    EXPECT_TRUE(istext(itemof(itemof(attrs, 0), AT_VALUE), u"ab"));
+    EXPECT_TRUE(istext(itemof(itemof(attrs, 1), AT_TYPE), u"Obsolete"));
+    // a member without them has none
+    W g = symget(symin(cls, u"G"));
+    EXPECT_FALSE(isref(P(g)[FP_ATTR]));
 }
 
 // A script in a file: fixed from its lines, which ⎕SRC reads again.

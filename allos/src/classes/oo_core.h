@@ -22,6 +22,8 @@ constexpr W OOF_EXTCLASS = NSF_OBJCLASS;   // external class (its name has class
 constexpr W OOF_INTERFACE = 0x10000;
 constexpr W OOF_INSTANCE = 0x20000;
 constexpr W OOF_CAST = 0x40000;            // a cast view of an instance (with OOF_INSTANCE)
+constexpr W OOF_NESTED = 0x80000;          // defined inside another space of its script
+constexpr W OOF_PRIVATE = 0x10000000;      // a nested space without :Access Public: its name is private
 constexpr W OOF_HASDTOR = NSF_RESCUE;      // the class has a destructor; copied into instances
 constexpr W OOF_DTORDONE = NSF_QUEUED;     // destructors queued, or not to run
 constexpr W OOF_UNFIXED = 0x400000;        // the class was not successfully fixed
@@ -90,6 +92,13 @@ constexpr uint32_t SYMK_PUBLIC = SYMK_NET, SYMK_SHARED = SYMK_ATTR28;
 // A function's attribute record: a four-slot record (class 5, subkind 0xBC)
 // in word FP_ATTR of a traditional function's pocket; its word 9 the attribute word.
 constexpr int AR_WORD = 9;
+// Its slots: the member's :Signature records in order, its :Attribute records newest first.
+constexpr int AR_SIGS = 6, AR_ATTRS = 7;
+// A :Signature record: {the result {'' type}, the arguments' {name type} pairs, the function name}.
+enum : int { SG_RESULT, SG_ARGS, SG_NAME, SG_ITEMS };
+// An :Attribute record: {type, value (0 without an expression), target (0 without one), 0}.
+// A class's own attributes are its class information's CI_BUILDER item.
+enum : int { AT_TYPE, AT_VALUE, AT_TARGET, AT_SPARE, AT_ITEMS };
 // The attribute word of a function value (0 without a record).
 W fnattrs(W fn);
 

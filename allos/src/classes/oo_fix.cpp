@@ -12,6 +12,7 @@
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
 #include "classes/oo_fnstmt.h"
+#include "classes/oo_memberpos.h"
 #include "classes/oo_override.h"
 #include "classes/placeholder.h"
 #include "exec/apply.h"
@@ -218,6 +219,23 @@ void fixmsg(bool error, int32_t msg, va_list args) {
 }
 
 // ---- values -----------------------------------------------------------------------------------
+
+// Insert the record in *item (its reference moves in) at position at of the
+// list in *slot (a nested vector, 0 when empty), which a new list replaces.
+// slot is a word that compaction updates.
+void listinsert(W* slot, UW at, ProtectedLocal* item) {
+    W old = *slot;
+    UW k = isref(old) ? pocketcount(P(old)) : 0;
+    W* all = getarray(ET_NESTED, 1, k + 1);
+    old = *slot;
+    for (UW i = 0, j = 0; i <= k; i++) items(all)[i] = i == at ? item->pocket : si_ref(items(P(old))[j++]);
+    item->pocket = 0;
+    *slot = A(all);
+    if (isref(old)) _relpref(&old);
+}
+
+// Item i of the nested vector in *rec := v (a new value, moved in).
+void setitem(ProtectedLocal* rec, int i, W* v) { items(P(rec->pocket))[i] = A(v); }
 
 // Characters of the current line as a new character vector, narrowed.
 W* linetext(UW from, UW n) {
@@ -439,10 +457,40 @@ bool ininterface() { return curns()[NS_FLAGS] & OOF_INTERFACE; }
 // The :Signature statement of line i (keyword n characters at the cursor)
 // is checked in a class or interface; a function name I.M makes the
 // function implement M of interface I unless :Implements named a member.
-void signature(UW i, UW n, W* flags, UW* tline, UW* tpos, UW* tlen) {
+// One argument of a :Signature: its {name type} pair after those before.
+void sigarg(void* list, UW type, UW tlen, UW name, UW nlen) {
+    ProtectedLocal pair;
+    protpush(&pair, A(getarray(ET_NESTED, 1, 2)));
+    items(P(pair.pocket))[0] = items(P(pair.pocket))[1] = 0;
+    setitem(&pair, 0, linetext(name, nlen));
+    setitem(&pair, 1, linetext(type, tlen));
+    W* slot = static_cast<W*>(list);
+    listinsert(slot, isref(*slot) ? pocketcount(P(*slot)) : 0, &pair);
+    protdrop(&pair);
+}
+
+void signature(UW i, UW n, W* flags, UW* tline, UW* tpos, UW* tlen, W* sigs) {
     if (!(curns()[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE | OOF_INSTANCE))) return;
     UW fp, fl;
-    if (int32_t msg = clssignature(fs().cur, fs().curlen, fs().col + n, &fp, &fl)) return fixreport(msg);
+    ProtectedLocal rec[3];   // the record, its arguments, its result pair
+    protpushn(rec, 3);
+    SigParts parts{0, 0, sigarg, &rec[1].pocket};
+    if (int32_t msg = clssignature(fs().cur, fs().curlen, fs().col + n, &fp, &fl, &parts)) {
+        prot_cutback(&rec[2]);
+        return fixreport(msg);
+    }
+    rec[2].pocket = A(getarray(ET_NESTED, 1, 2));
+    items(P(rec[2].pocket))[0] = items(P(rec[2].pocket))[1] = 0;
+    setitem(&rec[2], 0, mkstr32(U""));
+    setitem(&rec[2], 1, linetext(parts.rtype, parts.rlen));
+    if (!isref(rec[1].pocket)) rec[1].pocket = A(getarray(ET_NESTED, 1, 0));
+    rec[0].pocket = A(getarray(ET_NESTED, 1, SG_ITEMS));
+    for (int k = 0; k < SG_ITEMS; k++) items(P(rec[0].pocket))[k] = 0;
+    setitem(&rec[0], SG_NAME, linetext(fp, fl));
+    items(P(rec[0].pocket))[SG_RESULT] = rec[2].pocket, rec[2].pocket = 0;
+    items(P(rec[0].pocket))[SG_ARGS] = rec[1].pocket, rec[1].pocket = 0;
+    listinsert(sigs, isref(*sigs) ? pocketcount(P(*sigs)) : 0, &rec[0]);
+    prot_cutback(&rec[2]);
     bool dotted = false;
     for (UW j = 0; j < fl; j++) dotted |= fs().cur[fp + j] == U'.';
     if (!dotted || *tlen) return;
@@ -471,6 +519,7 @@ UW digitshere() {
 // file; the fix leaves them as item 2 of the source record.
 enum : int { LP_FILE, LP_LINE, LP_END, LP_GIVEN, LP_COUNT, LP_ITEMS };
 
+// Integer item i of a line-pragma or member-position record.
 int64_t lpitem(W rec, int i) { return pock_firstint64(P(items(P(rec))[i])); }
 
 int64_t digitvalue(UW from, UW n) {
@@ -493,16 +542,20 @@ void pragmaadd(int64_t given, UW from, UW n) {
         items(P(rec.pocket))[i] = A(k);
     }
     W old = fs().slot[FS_PRAGMAS].pocket;
-    UW k = isref(old) ? pocketcount(P(old)) : 0;
-    W* all = getarray(ET_NESTED, 1, k + 1);
-    old = fs().slot[FS_PRAGMAS].pocket;
-    for (UW i = 0; i < k; i++) items(all)[i] = si_ref(items(P(old))[i]);
-    items(all)[k] = rec.pocket;
-    rec.pocket = 0;
+    listinsert(&fs().slot[FS_PRAGMAS].pocket, isref(old) ? pocketcount(P(old)) : 0, &rec);
     protdrop(&rec);
-    W prev = fs().slot[FS_PRAGMAS].pocket;
-    fs().slot[FS_PRAGMAS].pocket = A(all);
-    if (isref(prev)) _relpref(&prev);
+}
+
+// The position of a member fixed from lines first to last (its symbol sym,
+// or 0): into the list before the first position that does not begin earlier.
+void memberposadd(W sym, UW first, UW last, int32_t code) {
+    ProtectedLocal rec;
+    protpush(&rec, A(mkmemberpos(sym, int64_t(first), int64_t(last), code)));
+    W old = fs().slot[FS_MEMBERS].pocket;
+    UW k = isref(old) ? pocketcount(P(old)) : 0, at = 0;
+    while (at < k && lpitem(items(P(old))[at], MP_FIRST) < int64_t(first)) at++;
+    listinsert(&fs().slot[FS_MEMBERS].pocket, at, &rec);
+    protdrop(&rec);
 }
 
 // A :Pragma Line End completes the newest record; before any :Pragma Line
@@ -593,9 +646,12 @@ void pragmastmt(UW n) {
     if (!atend()) fixreport(ac(85));
 }
 
-void attributestmt(UW n);
+void attributestmt(UW n, W* list);
 
-bool fnstatements(UW first, UW last, W* flags, bool* any, UW* tline, UW* tpos, UW* tlen) {
+// The :Signature and :Attribute records of a function being fixed.
+enum : int { DECL_SIGS, DECL_ATTRS, DECL_SLOTS };
+
+bool fnstatements(UW first, UW last, W* flags, bool* any, UW* tline, UW* tpos, UW* tlen, ProtectedLocal* decl) {
     bool access = false;
     *any = false;
     *tlen = 0;
@@ -607,11 +663,11 @@ bool fnstatements(UW first, UW last, W* flags, bool* any, UW* tline, UW* tpos, U
         fs().col++;
         UW n = wordlen();
         if (kwmatch(n, "SIGNATURE")) {
-            signature(i, n, flags, tline, tpos, tlen);
+            signature(i, n, flags, tline, tpos, tlen, &decl[DECL_SIGS].pocket);
             continue;
         }
         if (kwmatch(n, "ATTRIBUTE")) {
-            attributestmt(n);
+            attributestmt(n, &decl[DECL_ATTRS].pocket);
             continue;
         }
         bool impl = kwmatch(n, "IMPLEMENTS");
@@ -642,13 +698,15 @@ void rolechecks(W flags, uint32_t hdr) {
     }
 }
 
-// Give the function of node an attribute record with flags; its name's
-// public and shared bits follow them.
-void setattrs(ProtectedLocal* node, W flags) {
+// Give the function of node an attribute record with flags and the
+// declarations in decl (when given); its name's public and shared bits
+// follow the flags.
+void setattrs(ProtectedLocal* node, W flags, ProtectedLocal* decl = nullptr) {
     W fn = symget(P(node->pocket));
     if (!isref(fn) || pkind(P(fn)) != PK_FUNCTION) return;
     W* t = si_newtag();
     t[AR_WORD] = flags;
+    if (decl) t[AR_SIGS] = si_ref(decl[DECL_SIGS].pocket), t[AR_ATTRS] = si_ref(decl[DECL_ATTRS].pocket);
     W* f = P(symget(P(node->pocket)));
     W old = f[FP_ATTR];
     f[FP_ATTR] = A(t);
@@ -657,6 +715,7 @@ void setattrs(ProtectedLocal* node, W flags) {
 }
 
 W* lookupspace(UW n);
+W* pathspace(W* found, UW n);
 
 // The function of *node implements the interface member named by n
 // characters from column from of line: I.M, I an interface of the current class.
@@ -686,7 +745,10 @@ bool fnattributes(ProtectedLocal* node, UW first, UW last, W give) {
     W flags = 0;
     bool any;
     UW tl = 0, tp = 0, tn;
-    bool access = fnstatements(first, last, &flags, &any, &tl, &tp, &tn);
+    ProtectedLocal decl[DECL_SLOTS];
+    protpushn(decl, DECL_SLOTS);
+    bool access = fnstatements(first, last, &flags, &any, &tl, &tp, &tn, decl);
+    bool declared = isref(decl[DECL_SIGS].pocket) || isref(decl[DECL_ATTRS].pocket);
     // a property block's access applies to its accessors unless one states its own
     flags |= access ? give & ~ACCESSBITS : give;
     uint32_t hdr = fnhdrflags(P(symget(P(node->pocket))));
@@ -695,14 +757,15 @@ bool fnattributes(ProtectedLocal* node, UW first, UW last, W give) {
     if (access && ininterface()) fixreport(ac(108));
     if ((flags & FA_PUBLIC) && (hdr & (HF_LOPERAND | HF_ROPERAND))) fixreport(ac(73));
     rolechecks(flags, hdr);
-    if (any || give || ininterface()) {
+    if (any || give || ininterface() || declared) {
         if (ininterface()) flags = (flags & ~FA_SHARED) | FA_PUBLIC | FA_INSTANCE | FA_OVERRIDABLE;
         // an override may be overridden in turn
         if (flags & FA_OVERRIDE) flags |= FA_OVERRIDABLE;
-        setattrs(node, flags);
+        setattrs(node, flags, decl);
     } else {
         kindword(P(node->pocket)) &= ~SYMK_PUBLIC;
     }
+    prot_cutback(&decl[DECL_SLOTS - 1]);
     if (inclass() && (flags & FA_OVERRIDE)) oomapoverrides(node);
     if (inclass() && (flags & FA_METHOD) && tn) implement(node, tl, tp, tn);
     return access;
@@ -754,6 +817,7 @@ void fixfunction(int depth, UW first, UW last, bool dfn, ProtectedLocal* node, W
     protdrop(&lines);
     if (!s) return gotoline(back);
     node->pocket = si_ref(A(s));
+    memberposadd(node->pocket, first, last, dfn ? 27 : 61);
     if (depth == 0) addname(P(node->pocket));
     gotoline(first);
     W fn = symget(P(node->pocket));
@@ -845,10 +909,11 @@ long dfnend() {
 
 // Run the current line from column from as an expression; an error is
 // reported against the line.
-void runreported(UW from) {
+void runreported(UW from, W* result = nullptr) {
     ProtectedLocal value;
     protpush(&value);
     uint32_t en = execline(from, fs().curlen - from, &value.pocket);
+    if (result && !en) *result = value.pocket, value.pocket = 0;
     protdrop(&value);
     if (en) {
         errtext(en);
@@ -865,10 +930,38 @@ void execstatement(int depth) {
 // An :Attribute statement (keyword n characters at the cursor): an
 // optional <target>, the type, and an expression run in the space being
 // built, whose error is reported.
-void attributestmt(UW n) {
-    UW expr;
-    if (int32_t msg = clsattribute(fs().cur, fs().curlen, fs().col + n, &expr)) return fixreport(msg);
-    if (expr < fs().curlen) runreported(expr);
+void attributestmt(UW n, W* list) {
+    UW expr, type, tlen;
+    if (int32_t msg = clsattribute(fs().cur, fs().curlen, fs().col + n, &expr, &type, &tlen)) return fixreport(msg);
+    // a class of the workspace named as the type must not be private: found
+    // from the space being built outwards, as its code would find it
+    UW back = fs().col;
+    fs().col = type;
+    W* cls = nullptr;
+    for (W* from = curns(); from && !cls; from = nsparent(from)) cls = pathspace(from, tlen);
+    if (cls && ooisclass(cls) && (cls[NS_FLAGS] & OOF_PRIVATE)) return fixreport(ac(93));
+    fs().col = back;
+    // {type, value (0 without an expression), target (0 without one), 0}, newest first
+    ProtectedLocal rec;
+    protpush(&rec, A(getarray(ET_NESTED, 1, AT_ITEMS)));
+    for (int i = 0; i < AT_ITEMS; i++) items(P(rec.pocket))[i] = 0;
+    setitem(&rec, AT_TYPE, linetext(type, tlen));
+    UW p = fs().col + n;
+    while (p < fs().curlen && isblank(at(p))) p++;
+    if (at(p) == U'<') {
+        UW q = p + 1, k;
+        while (isblank(at(q))) q++;
+        k = namelen(fs().cur + q, ET_WCHAR32, fs().curlen - q);
+        setitem(&rec, AT_TARGET, linetext(q, k));
+    }
+    ProtectedLocal value;
+    protpush(&value);
+    if (expr < fs().curlen) runreported(expr, &value.pocket);
+    items(P(rec.pocket))[AT_VALUE] = value.pocket;
+    value.pocket = 0;
+    protdrop(&value);
+    listinsert(list, 0, &rec);
+    protdrop(&rec);
 }
 
 // :Field [access] [type] name [← initialiser]
@@ -1134,9 +1227,9 @@ namespace {
 
 // The namespace that a path names, seen from the parent of the space being
 // defined; null when none.
-W* lookupspace(UW n) {
-    // dotted paths: one name at a time, from the parent's own names
-    W* found = nsparent(curns());
+// The space a dotted path of n characters at the cursor names, one name at
+// a time from the own names of the space from.
+W* pathspace(W* found, UW n) {
     for (UW i = 0; found;) {
         UW k = i;
         while (k < n && fs().cur[fs().col + k] != U'.') k++;
@@ -1148,6 +1241,11 @@ W* lookupspace(UW n) {
         if (k >= n) break;
         i = k + 1;
     }
+    return found;
+}
+
+W* lookupspace(UW n) {
+    W* found = pathspace(nsparent(curns()), n);
     if (!found && oofix_copiedspace) found = oofix_copiedspace(fs().cur + fs().col, n);
     return found;
 }
@@ -1452,10 +1550,13 @@ void fixdefinition(int depth) {
     nspush();
     W* ns = nsnew(nullptr);
     sp.pocket = A(ns);
-    ns[NS_FLAGS] |= kind | (kind == OOF_CLASS ? OOF_NOINSTANCE : 0);
+    ns[NS_FLAGS] |= kind | (kind == OOF_CLASS ? OOF_NOINSTANCE : 0) | (depth > 0 ? OOF_NESTED | OOF_PRIVATE : 0);
     ooinfoensure(P(sp.pocket));
+    ProtectedLocal name;   // the space's symbol, for its position
+    protpush(&name);
     if (namel) {
         W* node = symbol(f.cur + namepos, namel, true);
+        name.pocket = si_ref(A(node));
         nsbindname(P(sp.pocket), node, 0);
     } else if (f.options & FO_NAMES) {
         fixreport(ac(121));
@@ -1490,6 +1591,8 @@ void fixdefinition(int depth) {
     if (depth == 0 && !isref(f.slot[FS_RESULT].pocket)) f.slot[FS_RESULT].pocket = si_ref(sp.pocket);
     bool own = depth > 0 || (f.options & FO_NAMES);
     setsource(P(sp.pocket), own ? first : 0, own ? f.line - first + 1 : 0);
+    memberposadd(name.pocket, first, f.line, kind == OOF_CLASS ? 50 : kind == OOF_INTERFACE ? 52 : 54);
+    protdrop(&name);
     if (kind == OOF_CLASS) {
         ooctorlist(P(sp.pocket));
         ooinfoset(P(sp.pocket), CI_DTOR, 0);
@@ -1522,7 +1625,7 @@ void fixdefinition(int depth) {
         }
         if (!refused && (c == NC_UNDEF || c == NC_NS || c == 10 || (f.options & FO_NAMES) || depth > 0)) {
             symset(P(at.pocket), si_ref(P(sp.pocket)[NS_SELF]), NC_NS);
-            kindword(P(at.pocket)) |= SYMK_PUBLIC;
+            if (!(P(sp.pocket)[NS_FLAGS] & OOF_PRIVATE)) kindword(P(at.pocket)) |= SYMK_PUBLIC;
             if (depth == 0) addname(P(at.pocket));
             if (isref(pair[0].pocket)) {
                 oons(pair[1].pocket)[NS_FLAGS] |= OOF_INCLUDED;
@@ -1537,10 +1640,22 @@ void fixdefinition(int depth) {
     protdrop(&sp);
 }
 
+// A space's own :Access statement (keyword n characters at the cursor),
+// before its other statements: Public makes a nested space's name public.
+void spaceaccess(UW n, bool* accessed) {
+    if (*accessed) return fixreport(ac(34));
+    *accessed = true;
+    UW p = fs().col + n;
+    W given = clsaccesswords(fs().cur, fs().curlen, &p);
+    while (p < fs().curlen && isblank(at(p))) p++;
+    if (p < fs().curlen && at(p) != U'⍝') return fixreport(ac(36));
+    if (given & FA_PUBLIC) curns()[NS_FLAGS] &= ~OOF_PRIVATE;
+}
+
 void fixbody(int depth, W kind) {
     FixState& f = fs();
     int sections = 0;
-    bool statement = false;
+    bool statement = false, accessed = false;
     for (;; f.line++) {
         if (f.line >= f.nlines) {
             if (depth > 0 && !(f.options & FO_NAMES)) fixreport(ac(83));
@@ -1586,6 +1701,8 @@ void fixbody(int depth, W kind) {
                 fixreport(ac(77));
             } else if (kwmatch(n, "USING") || kwmatch(n, "ACCESS")) {
                 if (statement || depth == 0) fixreport(ac(63));
+                else if (kwmatch(n, "ACCESS")) spaceaccess(n, &accessed);
+                continue;   // still before the other statements
             } else if (kwmatch(n, "PROPERTY")) {
                 if (!(curns()[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE))) fixreport(ac(62));
                 advance(n);
@@ -1607,7 +1724,11 @@ void fixbody(int depth, W kind) {
             } else if (kwmatch(n, "PRAGMA")) {
                 pragmastmt(n);
             } else if (kwmatch(n, "ATTRIBUTE")) {
-                attributestmt(n);
+                ProtectedLocal list;   // the space's own attributes
+                protpush(&list, si_ref(ooinfoitem(curns(), CI_BUILDER)));
+                attributestmt(n, &list.pocket);
+                ooinfoset(curns(), CI_BUILDER, list.pocket);
+                protdrop(&list);
             } else {
                 fixreport(ac(37));
             }
@@ -2084,10 +2205,10 @@ Status* fixscript(Status* st, W owner, int mode, int kind, uint32_t options) {
     reg(REG_RIGHT) = RegisterSlot{};
     if (isref(owner)) f.slot[FS_OWNER].pocket = si_ref(owner);
     // the source record: the lines (or the file they came from)
-    W* rec = getarray(ET_NESTED, 1, 6);
-    for (int i = 0; i < 6; i++) items(rec)[i] = 0;
+    W* rec = getarray(ET_NESTED, 1, SR_ITEMS);
+    for (int i = 0; i < SR_ITEMS; i++) items(rec)[i] = 0;
     f.slot[FS_SRCREC].pocket = A(rec);
-    items(rec)[0] = si_ref(isref(f.slot[FS_OWNER].pocket) ? f.slot[FS_OWNER].pocket : f.slot[FS_SOURCE].pocket);
+    items(rec)[SR_LINES] = si_ref(isref(f.slot[FS_OWNER].pocket) ? f.slot[FS_OWNER].pocket : f.slot[FS_SOURCE].pocket);
     if (options & FO_NAMES) {
         W* names = getarray(ET_NESTED, 1, f.nlines + 1);
         for (UW i = 0; i <= f.nlines; i++) items(names)[i] = 0;
@@ -2112,11 +2233,13 @@ Status* fixscript(Status* st, W owner, int mode, int kind, uint32_t options) {
         }
     }
     replaceold();
-    if (isref(f.slot[FS_PRAGMAS].pocket)) {
+    // the source keeps the member positions and the line pragmas
+    const int kept[][2] = {{FS_MEMBERS, SR_MEMBERS}, {FS_PRAGMAS, SR_PRAGMAS}};
+    for (const auto& k : kept) {
         W* rec = P(f.slot[FS_SRCREC].pocket);
-        if (isref(items(rec)[1])) _relpref(&items(rec)[1]);
-        items(rec)[1] = f.slot[FS_PRAGMAS].pocket;
-        f.slot[FS_PRAGMAS].pocket = 0;
+        if (isref(items(rec)[k[1]])) _relpref(&items(rec)[k[1]]);
+        items(rec)[k[1]] = f.slot[k[0]].pocket;
+        f.slot[k[0]].pocket = 0;
     }
     if (f.errors && !(f.options & FO_QUIET))
         statusprintf("Complete: %lld error%s.", (long long)f.errors, f.errors == 1 ? "" : "s");

@@ -32,7 +32,8 @@ enum : int { FK_FUNCTION = 1, FK_SCRIPT = 256, FK_INTERFACE = 1024 };
 // Protected slots of a fix state.
 // FS_PAIRS: the classes being replaced and their new ones, in pairs.
 // FS_PRAGMAS: the line-pragma records, oldest first (see oo_fix.cpp).
-enum : int { FS_SOURCE, FS_RESULT, FS_NAMES, FS_SRCREC, FS_SPACE, FS_OWNER, FS_PAIRS, FS_PRAGMAS, FS_SLOTS };
+// FS_MEMBERS: the member positions, in order of their first lines.
+enum : int { FS_SOURCE, FS_RESULT, FS_NAMES, FS_SRCREC, FS_SPACE, FS_OWNER, FS_PAIRS, FS_PRAGMAS, FS_MEMBERS, FS_SLOTS };
 
 // The fix state: the script as native text (one block, line starts in
 // start[0 .. nlines]), the cursor, the counts and the references the fix

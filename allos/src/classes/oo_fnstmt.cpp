@@ -162,14 +162,16 @@ void clsstatement(const char32_t* text, UW n, UW pos, bool implements, W* flags,
     if (!lineend(text, n, blanks(text, n, p))) fixreport(MSG_FURTHER);
 }
 
-int32_t clssignature(const char32_t* text, UW n, UW pos, UW* fn, UW* fnlen) {
+int32_t clssignature(const char32_t* text, UW n, UW pos, UW* fn, UW* fnlen, SigParts* parts) {
     *fnlen = 0;
+    if (parts) parts->rlen = 0;
     UW p = blanks(text, n, pos);
     bool arrow = false;
     for (UW i = p; !lineend(text, n, i); i++) arrow |= text[i] == U'←';
     if (arrow) {
         UW k = typename_(text, n, p);
         if (!k) return MSG_NORETURN;
+        if (parts) parts->rtype = p, parts->rlen = k;
         p = blanks(text, n, p + k);
         if (p >= n || text[p] != U'←') return MSG_BADRETURN;
         p = blanks(text, n, p + 1);
@@ -180,15 +182,18 @@ int32_t clssignature(const char32_t* text, UW n, UW pos, UW* fn, UW* fnlen) {
     for (p = blanks(text, n, p + k); !lineend(text, n, p); p = blanks(text, n, p + 1)) {
         k = typename_(text, n, p);
         if (!k) return MSG_NOTYPE;
+        UW type = p;
         p = blanks(text, n, p + k);
-        p = blanks(text, n, p + name(text, n, p));
+        UW m = name(text, n, p);
+        if (parts && parts->param) parts->param(parts->user, type, k, p, m);
+        p = blanks(text, n, p + m);
         if (lineend(text, n, p)) break;
         if (text[p] != U',') return MSG_BADCHAR;
     }
     return 0;
 }
 
-int32_t clsattribute(const char32_t* text, UW n, UW pos, UW* expr) {
+int32_t clsattribute(const char32_t* text, UW n, UW pos, UW* expr, UW* type, UW* tlen) {
     UW p = blanks(text, n, pos);
     if (p < n && text[p] == U'<') {
         UW close = p + 1;
@@ -202,6 +207,7 @@ int32_t clsattribute(const char32_t* text, UW n, UW pos, UW* expr) {
     }
     UW k = typename_(text, n, p);
     if (!k) return MSG_NOTYPE;
+    *type = p, *tlen = k;
     p = blanks(text, n, p + k);
     *expr = lineend(text, n, p) ? n : p;
     return 0;

@@ -24,12 +24,21 @@ void clsconflicts(W flags);
 // fix's cursor.  Trigger and property names go to *target (start and length
 // in text; length 0 when none).
 void clsstatement(const char32_t* text, UW n, UW pos, bool implements, W* flags, UW* target, UW* tlen);
+// What a :Signature statement declares besides the function's name: the
+// result type's start and length (0 when none), and each argument's type and
+// name given to param (when set) in order.
+struct SigParts {
+    UW rtype, rlen;
+    void (*param)(void* user, UW type, UW tlen, UW name, UW nlen);
+    void* user;
+};
 // Check a :Signature statement whose keyword ends at text[pos]:
 // [ResultType←] Name [Type name, Type name ...], types possibly dotted or
 // ending in "&".  The number of the first fault's message, or 0; the
-// function name's start and length in *fn, *fnlen.
-int32_t clssignature(const char32_t* text, UW n, UW pos, UW* fn, UW* fnlen);
+// function name's start and length in *fn, *fnlen; the rest in *parts when given.
+int32_t clssignature(const char32_t* text, UW n, UW pos, UW* fn, UW* fnlen, SigParts* parts = nullptr);
 // Check an :Attribute statement whose keyword ends at text[pos]:
 // [<target>] Type [expression].  The number of the first fault's message,
-// or 0; *expr is where the expression starts (n when there is none).
-int32_t clsattribute(const char32_t* text, UW n, UW pos, UW* expr);
+// or 0; *expr is where the expression starts (n when there is none), the
+// type's start and length in *type, *tlen.
+int32_t clsattribute(const char32_t* text, UW n, UW pos, UW* expr, UW* type, UW* tlen);

@@ -83,6 +83,10 @@ void protomaterialise(W* slot, int code, int) {
     if (isref(*slot) && pkind(P(*slot)) == PK_NESTED) resolvenested(materialiseitem, slot, code, 0, 0);
 }
 
+void fillmaterialise(W* slot, W arg) {
+    if (pocketcount(P(arg)) == 0) protomaterialise(slot, 0, 0);
+}
+
 void placeholdersmove(W* (*newof)(W*)) {
     for (W* b = heapstart; *b; b += pwords(b)) {
         if (*b > 0 || (kindword(b) & 0xFFFF) != KW_PLACEHOLDER || !isref(b[3]) || nsflag100(b[3])) continue;

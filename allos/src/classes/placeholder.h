@@ -22,6 +22,10 @@ void classplaceholder(W* slot);
 // variable, a new instance of the class for an instance; NONCE ERROR for an
 // instance without a class, or whose class has a constructor to run.
 void protomaterialise(W* slot, int code, int flag);
+// The item in slot was taken from the operator argument arg: when arg is
+// empty it is the argument's fill, on which the operand runs once, so an
+// instance there is made real.
+void fillmaterialise(W* slot, W arg);
 // After classes are fixed again: every placeholder of a replaced class (for
 // which newof gives the new one) stands for the new class, in one walk of the
 // heap.  The caller holds the old classes meanwhile.

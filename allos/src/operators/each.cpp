@@ -255,8 +255,8 @@ void applyitem(W* f) {
     acc_item(&reg(REG_RIGHT).pocket, P(f[NF_RIGHT]), UW(i));
     // over an empty argument the operand runs on its fill item: an instance there is made
     f = sitop();
-    if (f[NF_LEFT] && pocketcount(P(f[NF_LEFT])) == 0) protomaterialise(&reg(REG_LEFT).pocket, 0, 0);
-    if (pocketcount(P(sitop()[NF_RIGHT])) == 0) protomaterialise(&reg(REG_RIGHT).pocket, 0, 0);
+    if (f[NF_LEFT]) fillmaterialise(&reg(REG_LEFT).pocket, f[NF_LEFT]);
+    fillmaterialise(&reg(REG_RIGHT).pocket, sitop()[NF_RIGHT]);
     f = sitop();
     f[EF_STATE] = ES_OPERAND;
     W* rec = P(f[NF_FN]);

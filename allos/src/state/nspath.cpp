@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "classes/oo_core.h"
 #include "exec/scan.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr char16_t UNNAMED[] = u"[Namespace]";
+constexpr char16_t UNNAMED[] = u"Namespace";
 constexpr UW UNNAMEDLEN = sizeof UNNAMED / sizeof UNNAMED[0] - 1;
 
 // Code point i of a character array.
@@ -230,8 +231,16 @@ namespace {
 // continues at the root.
 W* nsup(W* ns) { return (ns[NS_FLAGS] & NSF_OBJREP) && ns != rootns() ? rootns() : nsparent(ns); }
 
-const char16_t* nsname(W* ns, UW* len) {
+// The name of ns in its full name; *bracket when it is written in brackets:
+// an instance shows its class's name so, any other unnamed namespace the
+// word Namespace.
+const char16_t* nsname(W* ns, UW* len, bool* bracket) {
     W name = ns[NS_NAME];
+    *bracket = !isref(name);
+    if (*bracket) {
+        W* cls = ooinstclass(ns);
+        name = cls ? cls[NS_NAME] : 0;
+    }
     if (!isref(name)) {
         *len = UNNAMEDLEN;
         return UNNAMED;
@@ -244,13 +253,16 @@ const char16_t* nsname(W* ns, UW* len) {
 
 UW nspathput(W* ns, char16_t* end) {
     UW total = 0, len;
+    bool bracket;
     for (W* p = ns; p; p = nsup(p)) {
-        const char16_t* name = nsname(p, &len);
-        total += len + (p != ns);
+        const char16_t* name = nsname(p, &len, &bracket);
+        total += len + 2 * bracket + (p != ns);
         if (end) {
             if (p != ns) *--end = u'.';
+            if (bracket) *--end = u']';
             end -= len;
             std::memcpy(end, name, len * sizeof(char16_t));
+            if (bracket) *--end = u'[';
         }
     }
     return total;

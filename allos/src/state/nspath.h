@@ -49,8 +49,9 @@ constexpr UW NSLISTMAX = 4095;
 void nsnamelist(W* slot, void (*check)(W* node));
 inline UW nslistcount(W* list) { return (kindword(list) >> 4) & 0xFFF; }
 
-// The full name of a namespace ("#", "#.a.b", "⎕SE.x"; an unnamed namespace
-// shows as "[Namespace]"), written backwards so that it ends just before
+// The full name of a namespace ("#", "#.a.b", "⎕SE.x"; an instance shows as
+// its class's name in brackets, "#.[Point]", any other unnamed namespace as
+// "[Namespace]"), written backwards so that it ends just before
 // end; with a null end only measured.  The length in 16-bit units.
 UW nspathput(W* ns, char16_t* end);
 
