@@ -104,4 +104,12 @@ expect "a script's last line without a line feed" 0 '#!quorel -script\n1+2\n⎕�
 2
 END
 
+# The #! line is skipped through the key reader's buffer, also when it is
+# longer than the buffer; the lines after it are all read.
+long=$(printf 'x%.0s' {1..5000})
+expect "a #! line longer than a buffer" 0 "#!quorel -script $long\\n1+2\\n⎕←⍴⍞\\nabcd\\n" -script "$in" <<'END'
+3
+4
+END
+
 exit $status

@@ -19,6 +19,7 @@
 #include "exec/aplio.h"
 #include "exec/dscan.h"
 #include "exec/startup.h"
+#include "state/services.h"
 #include "memory/fatal.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -446,6 +447,23 @@ TEST_F(KeyQueue, DefaultSourceReadsAStreamByteByByte) {
     for (int i = 0; i < 5; i++) got.push_back(keysource_default(0, 0));
     EXPECT_EQ(got, (std::vector<int32_t>{'a', 13, 13, 0, 0}));
     EXPECT_EQ(typeaheadcount(), 1);
+}
+
+TEST_F(KeyQueue, DefaultSourceGoesOnWhereTheKeyReaderStopped) {
+    // The key reader takes the whole pipe into its buffer at its first read.
+    InputSwap in(0, pipewith("ab\ncd"));
+    EXPECT_EQ(keyread(0), 'a');
+    std::vector<int32_t> got;
+    for (int i = 0; i < 6; i++) got.push_back(keysource_default(0, 0));
+    EXPECT_EQ(got, (std::vector<int32_t>{'b', 13, 'c', 'd', 0, 0}));
+}
+
+TEST(ArbinInput, StandardInputGoesOnWhereTheKeyReaderStopped) {
+    InputSwap in(0, pipewith("xy\nz"));
+    EXPECT_EQ(keyread(0), 'x');
+    std::vector<int32_t> got;
+    for (int fd : {0, -1, 0, 0, 0}) got.push_back(arbin_readchar(fd, 1));
+    EXPECT_EQ(got, (std::vector<int32_t>{'y', 13, 'z', 0, 0}));
 }
 
 #ifndef _WIN32

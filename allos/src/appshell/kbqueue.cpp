@@ -3,7 +3,6 @@
 
 #include "platform/pposix.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "session/console.h"
@@ -55,13 +54,11 @@ void flushinput() {
     kbqueue.count = kept;
 }
 
-// The next byte of descriptor fd: 0 at the end of input, a line feed as 13.
+// The next byte of descriptor fd, read as the keys are: 0 at the end of
+// input, a line feed as 13.
 static int32_t streambyte(int fd) {
-    unsigned char b;
-    ssize_t k;
-    do k = pposix_read(fd, &b, 1);
-    while (k < 0 && errno == EINTR);
-    if (k <= 0) return 0;
+    int b = keybyte(fd);
+    if (b < 0) return 0;
     return b == 10 ? 13 : b;
 }
 

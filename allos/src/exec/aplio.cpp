@@ -536,8 +536,8 @@ void scriptstdin() {
         if (dup2(fd, 0) == 0) {
             keyreadreset();
             lseek(0, 0, SEEK_SET);
-            char c;
-            while (pposix_read(0, &c, 1) == 1 && c != '\n') {}
+            // the rest of what is read stays buffered for the key reader
+            for (int c = keybyte(0); c >= 0 && c != '\n'; c = keybyte(0)) {}
         }
     }
     close(fd);

@@ -76,6 +76,19 @@ bool reportshere(uint32_t code) {
     return true;
 }
 
+// A trap's expression, run in the context of a function of the newest call
+// in its run loop, has ended (code -1) without resuming the function.
+bool trapstops(uint32_t code) {
+    RunNow* r = newest;
+    if (code != uint32_t(-1) || !r->suspends || r->insession) return false;
+    W* own = ownframe(r);
+    if (!own || sitop() == own) return false;
+    // the expression took the place of the error's report
+    quieterror = false;
+    r->reported = true;
+    return true;
+}
+
 // The one-shot abort callback of a nested run: the error has been recorded
 // and reported.  Back to the newest caller, unless a function of the call
 // stopped at the error: then the session goes on above the call, which ends
@@ -83,12 +96,13 @@ bool reportshere(uint32_t code) {
 void runnow_abort(uint32_t code) {
     abort_callback = runnow_abort;
     RunNow* r = newest;
-    bool stops = suspendshere(code);
+    bool stops = suspendshere(code) || trapstops(code);
     trap_pastboundary = false;
     if (!ownframe(r)) runnow_unwind();
     if (r->insession) return;
     if (!stops) fast_longjmp(r->back, RUN_FAILED);
     r->insession = true;
+    ownframe(r)[RE_CALLER] |= RE_INSESSION;
 }
 
 // The run-now protection around one call: the registers and the engine's
@@ -252,6 +266,12 @@ void runnow_unwind() {
     if (ownframe(newest)) return;
     setspace(MAINSPACE);
     fast_longjmp(newest->back, RUN_CLEARED);
+}
+
+void runnow_trapline() {
+    if (!newest || ownframe(newest) != sitop()) return;
+    quieterror = false;
+    fast_longjmp(newest->back, RUN_FAILED);
 }
 
 bool runnow_waiting() { return newest != nullptr; }

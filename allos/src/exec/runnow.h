@@ -64,6 +64,10 @@ constexpr uint32_t RUNNOW_CLEARED = 0xFFFFFFFFu;
 // call waits, what runnow_leave put off runs.  The session calls it before
 // it reads each line.
 void runnow_unwind();
+// A trap's expression is to run in a call's run loop: when the cut-back left
+// no function of the call to run it in, the call ends with the error, which
+// its caller reports (and its own traps may take).
+void runnow_trapline();
 // Whether native code waits on a run-now call, running or suspended.
 bool runnow_waiting();
 // Whether every waiting call can let go of its work when its frame goes

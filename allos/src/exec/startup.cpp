@@ -288,15 +288,19 @@ void toplevel(int32_t flags) {
         }
         if (DFLAGS & 0xC0) wscheck(10);
         else if (DFLAGS & 0x300) wsorphancheck(0);
-        inexec = 0;
-        dropword(&stateentry(48));
-        reqline = 0;
         if (flags & 4) {
             if (strongintr_enabled && intr_arrived) {
                 strongintr_enabled = false;
                 APLERR(ERR_INTERRUPT);
             }
             si_cutsusp(1);
+            // still running: a call that ends here reports the error on its line
+            runnow_trapline();
+        }
+        inexec = 0;
+        dropword(&stateentry(48));
+        reqline = 0;
+        if (flags & 4) {
             int s = tokenizeline();
             if (s == SCAN_TOOMANY) hostprintc("too many names\n");
             if (s < -1) APLERR(ERR_DOMAIN);

@@ -140,6 +140,10 @@ int32_t keyread(int fd);
 bool keywait(int fd, uint64_t deadline);
 // Forget buffered input (after a descriptor was reopened on another file).
 void keyreadreset();
+// The next byte of descriptor fd as the keys are read, through the same
+// buffer (so that nothing read ahead is lost to the key reader), or -1 at
+// the end of input.
+int keybyte(int fd);
 // keyread on descriptor 0 with KEY_ILLEGAL as 0.
 int32_t keyread0();
 // A key's text: "F" n, "M" n, its two-letter name, or the character; static.

@@ -228,6 +228,8 @@ void keysort() {
 
 const char32_t* keynamevalue(const char32_t*) { return U""; }
 
+int keybyte(int fd) { return nextbyte(fd); }
+
 void keyreadreset() {
     fdbuf_reset(&keyin);
     keyeof = false;

@@ -13,6 +13,7 @@
 #include "memory/memory.h"
 #include "platform/pcpu.h"
 #include "platform/penv.h"
+#include "session/console.h"
 #include "state/event.h"
 
 // ---- booleans to bytes ------------------------------------------------------------
@@ -169,14 +170,15 @@ int arbin_readchar(int fd, int wait) {
         return arbin_keyq(wait);
     int c;
     if (fd <= 0) {
-        c = std::getc(stdin);
+        // the session's input: what the key reader has read ahead comes first
+        c = keybyte(0);
     } else {
         unsigned char b;
         ssize_t r;
         do r = pposix_read(fd, &b, 1);
         while (r < 0 && errno == EINTR);
-        c = r == 1 ? b : EOF;
+        c = r == 1 ? b : -1;
     }
-    if (c == EOF) return 0;
+    if (c < 0) return 0;
     return c == '\n' ? 13 : c;
 }

@@ -176,6 +176,16 @@ bool holdstrap(W* f) {
     return false;
 }
 
+// A frame across which no trap reaches: a call from native code waits
+// beneath it for the call's errors.  A trap's expression that cuts nothing
+// reaches across a call with the session above it (cut: whether it cuts).
+bool isboundary(W* f, bool cut) {
+    if (pclass(f) != FC_MARKER) return false;
+    uint32_t sub = fsubkind(f);
+    if (sub == MK_REENTRY) return cut || !(f[RE_CALLER] & RE_INSESSION);
+    return sub == MK_CALLBACK1 || sub == MK_CALLBACK2 || sub == MK_SCRIPT;
+}
+
 // A run-now call's frame whose caller handles the call's errors itself.
 bool notrapsbeyond(W* f) { return hastag(f, frametag(FC_MARKER, MK_REENTRY)) && (f[RE_CALLER] & RE_NOTRAPS); }
 
@@ -197,6 +207,19 @@ bool refused(W* from) {
         }
         if (passed && holdstrap(f)) return false;
         if (suspended(f)) return true;
+    }
+    return false;
+}
+
+// A boundary lies between the head and the level that set the value found
+// (from: the localisation frame that held it; null: the current value): the
+// value belongs to the first localisation of ⎕TRAP beyond that frame.
+bool beyondboundary(W* from) {
+    bool passed = from == nullptr;
+    for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr) {
+        if (isboundary(f, false)) return true;
+        if (f == from) passed = true;
+        else if (passed && holdstrap(f)) return false;
     }
     return false;
 }
@@ -263,6 +286,13 @@ void act(ProtectedLocal* held, W* from) {
         if (!trap_cutback(0)) decline();
         [[fallthrough]];
     case U'E':
+        // The expression would run in the call's own run loop, in place of
+        // the session: the error goes back to the call's caller instead,
+        // where the trap takes it again.
+        if (beyondboundary(from)) {
+            trap_pastboundary = true;
+            decline();
+        }
         runexpression(si_ref(static_cast<W*>(pdata(P(held->pocket)))[2]));
     default:   // "S": the error goes on as if nothing trapped it
         decline();
@@ -502,7 +532,7 @@ int trap_cutback(int mode) {
             protdrop(&rec);
             return 1;
         }
-        if (c == FC_MARKER && (sub == MK_REENTRY || sub == MK_CALLBACK1 || sub == MK_CALLBACK2 || sub == MK_SCRIPT)) {
+        if (isboundary(f, true)) {
             // Traps do not reach across these boundaries.
             trap_pastboundary = true;
             if (isref(fnlevel)) si_cutback(fnlevel);

@@ -61,6 +61,9 @@ extern bool trap_pastboundary;
 // own callers' traps.
 constexpr int RE_CALLER = 6;
 constexpr W RE_NOTRAPS = 0x100;
+// Set once the session goes on above the call (a function of the call stopped):
+// a trap's expression may then run at that session, across the frame.
+constexpr W RE_INSESSION = 0x200;
 
 // Arm a :Trap or dfn error guard: the error numbers are in the right-argument
 // register (consumed).  Pushes two localisation frames of one entry, first
