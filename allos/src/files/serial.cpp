@@ -19,6 +19,7 @@
 #include "state/symtab.h"
 #include "format/utf.h"
 #include "sysfns/quadavu.h"
+#include "wsimage/wsfile.h"
 
 namespace {
 
@@ -307,21 +308,15 @@ void readunits(Reader* rd, W* to, UW n) {
 }
 // The kind word of a kind slot.  The other byte order lays its fields out
 // from the top bit of a 32-bit word (the first four bytes of an 8-byte
-// unit); only arrays and version markers are read from it yet.
+// unit), by the record's kind.
 W kindunit(Reader* rd) {
     W u = unit(rd);
     if (!rd->swap && rd->width == 8) return u;
     uint32_t f = uint32_t(rd->width == 8 ? UW(u) >> 32 : UW(u));
     if (rd->width == 8 && uint32_t(u)) invalid(__LINE__);
     uint32_t native = f;
-    if (rd->swap) {
-        native = f >> 28 | ((f >> 24) & 0xF) << 4 | ((f >> 20) & 0xF) << 8;
-        for (int b = 0; b < 4; b++)
-            if (f >> (19 - b) & 1) native |= 1u << (12 + b);
-    }
-    uint32_t kind = native & KW_KIND;
-    if (kind == 0 && f) fail(ERR_DOMAIN, MSG_LATERVERSION, __LINE__);
-    if (kind != 0 && kind != PK_SIMPLE && kind != PK_NESTED) fail(ERR_NONCE, 0, __LINE__);
+    if (rd->swap && !kindword_native(f, &native)) invalid(__LINE__);
+    if ((native & KW_KIND) == 0 && f) fail(ERR_DOMAIN, MSG_LATERVERSION, __LINE__);
     return W(native);
 }
 // Units the input must still hold, checked before anything is made for them.
@@ -511,14 +506,16 @@ void readnames(Reader* rd, W* nsslot, int depth) {
     for (;;) {
         W n = unit(rd);
         if (n == 0) return;
-        uint32_t kw = uint32_t(unit(rd));
-        uint32_t c = (kw & SYMK_CLASS) >> 12;
+        W kw = kindunit(rd);
+        uint32_t c = uint32_t(kw & SYMK_CLASS) >> 12;
         if ((kw & KW_KIND) != PK_SYMBOL || (c != NC_VAR && c != NC_NS) || n <= 3 || n - 3 > MAXNAMEWORDS)
             invalid(__LINE__);
-        UW room = UW(n - 3) * 4;
+        UW room = UW(n - 3) * rd->width / 2;   // 2-byte characters
         mustleft(rd, UW(n - 3));
         growbuffer(namebuf, namecap, room);
         get(rd, namebuf, room * 2);
+        if (rd->swap)
+            for (UW i = 0; i < room; i++) namebuf[i] = char16_t(__builtin_bswap16(uint16_t(namebuf[i])));
         UW len = 0;
         while (len < room && namebuf[len]) len++;
         if (len == 0 || len == room) invalid(__LINE__);
@@ -556,7 +553,7 @@ void readnames(Reader* rd, W* nsslot, int depth) {
 // namespace with its header, or a reference to one by ordinal.
 void readobject(Reader* rd, W* slot, int depth, W* forward) {
     W n = unit(rd);
-    uint32_t tag = uint32_t(unit(rd));
+    W tag = kindunit(rd);
     W own = rd->objects++;
     if (n == NSREFRECWORDS && tag == TAG_NSREF) {
         append(&rd->objs->pocket, nullptr);
@@ -572,7 +569,7 @@ void readobject(Reader* rd, W* slot, int depth, W* forward) {
     }
     W head[4];
     if (n != NSHEADERWORDS || tag != TAG_NSHEADER) invalid(__LINE__);
-    get(rd, head, sizeof head);
+    readunits(rd, head, 4);
     if (head[1] != own) invalid(__LINE__);
     if (head[2] != -1 && head[2] != 0xFFFFFFFF) {
         // inside the value, a namespace's parent is the one being read around it
@@ -581,7 +578,9 @@ void readobject(Reader* rd, W* slot, int depth, W* forward) {
         if (k < 0 || k >= own || static_cast<W*>(pdata(objs))[k] != A(curns())) invalid(__LINE__);
     }
     W rec[4];
-    get(rd, rec, sizeof rec);
+    rec[0] = unit(rd);
+    rec[1] = kindunit(rd);
+    readunits(rd, rec + 2, 2);
     if (rec[0] != NSWORDS || (rec[1] & 0xFFFF) != TAG_NAMESPACE || rec[2] != 8) invalid(__LINE__);
     *slot = A(nsnew());   // with the caller's count
     append(&rd->objs->pocket, slot);
