@@ -53,7 +53,8 @@ bool isnsvalue(W v) {
 struct Writer {
     const SerialOut* out;
     SerialTotals t;
-    W objects;   // ordinals given so far
+    W objects;                // ordinals given so far
+    const AvuSnapshot* avu;   // characters as ⎕AV positions under it, or Unicode
 };
 
 // Namespaces written, with their ordinals; references to patch, with the
@@ -91,12 +92,37 @@ W* findseen(W* ns) {
 
 void writevalue(Writer* w, W v, W* inside, int depth);
 
+// The n characters at (p, i) as ⎕AV positions, a piece at a time (the
+// writer allocates nothing), padded with zeros to total bytes.
+void putav(Writer* w, W* p, UW n, UW total, char16_t (*at)(W*, UW)) {
+    uint8_t piece[256];
+    UW k = 0;
+    for (UW i = 0; i < total; i++) {
+        piece[k++] = i < n ? uint8_t(avu_translate(w->avu, at(p, i))) : 0;
+        if (k == 256) put(w, piece, k), k = 0;
+    }
+    put(w, piece, k);
+}
+char16_t arraychar(W* p, UW i) { return char16_t(charat(p, i)); }
+char16_t symchar(W* n, UW i) { return symname(n)[i]; }
+
+// A simple array whose characters go as ⎕AV positions.
+bool avchars(const Writer* w, W* p) {
+    uint32_t t = ptype(p);
+    return w->avu && pkind(p) == PK_SIMPLE && t != ET_CHAR8 && (typeinfo[t].flags & TF_CHAR);
+}
+
 void writearray(Writer* w, W* p, W* inside, int depth) {
     if (pkind(p) == PK_SIMPLE) squeeze_array(p);
     uint32_t t = ptype(p), r = prank(p);
     UW n = pocketcount(p);
-    W words = arraywords(t, r, n);
     w->t.kinds |= 1u << pkind(p);
+    if (avchars(w, p)) {
+        units(w, {arraywords(ET_CHAR8, r, n), W((kindword(p) & (0x0FF | KW_KEEPTYPE)) | ET_CHAR8 << 8)});
+        put(w, pshape(p), r * sizeof(W));
+        return putav(w, p, n, (n + 7) & ~UW(7), arraychar);
+    }
+    W words = arraywords(t, r, n);
     units(w, {words, W(kindword(p) & (0xFFF | KW_KEEPTYPE))});
     if (pkind(p) == PK_SIMPLE) return put(w, pshape(p), UW(words - 3) * sizeof(W));
     put(w, pshape(p), r * sizeof(W));
@@ -150,15 +176,22 @@ void writenames(Writer* w, W* ns, int depth) {
         if (c == NC_FN || c == NC_OP) fail(ERR_NONCE, 0, __LINE__);
         if (c != NC_VAR && c != NC_NS) fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
         UW len = symnamelen(n);
+        uint32_t kw = kindword(n) & (KW_KIND | SYMK_CLASS);
+        w->t.kinds |= 1u << PK_SYMBOL;
+        if (w->avu) {
+            // the name and its 0 in bytes, in whole units
+            units(w, {W(3 + len / 8 + 1), W(kw)});
+            putav(w, n, len, (len / 8 + 1) * 8, symchar);
+            writevalue(w, symget(n), ns, depth + 1);
+            continue;
+        }
         W words = W(len / 4 + 1);   // the name and its 0, in whole units
-        uint32_t kw = (kindword(n) & (KW_KIND | SYMK_CLASS)) | SYMK_WIDE;
-        units(w, {3 + words, W(kw)});
+        units(w, {3 + words, W(kw | SYMK_WIDE)});
         uint16_t buf[4] = {0, 0, 0, 0};
         UW whole = len & ~UW(3);
         put(w, symname(n), whole * 2);
         std::memcpy(buf, symname(n) + whole, (len - whole) * 2);
         put(w, buf, 8);
-        w->t.kinds |= 1u << PK_SYMBOL;
         writevalue(w, symget(n), ns, depth + 1);
     }
     units(w, {0});
@@ -211,20 +244,7 @@ void unit32(Writer* w, W v) {
     put(w, &u, 4);
 }
 
-// A simple array's characters as ⎕AV positions, a piece at a time (the
-// writer allocates nothing), padded to a whole unit.
-void putav(Writer* w, const W* p, const AvuSnapshot* avu) {
-    uint8_t piece[256 + 3];
-    UW n = pocketcount(const_cast<W*>(p)), k = 0;
-    for (UW i = 0; i < n; i++) {
-        piece[k++] = uint8_t(avu_translate(avu, charat(const_cast<W*>(p), i)));
-        if (k == 256) put(w, piece, k), k = 0;
-    }
-    for (UW pad = (4 - n % 4) % 4; pad; pad--) piece[k++] = 0;
-    put(w, piece, k);
-}
-
-void writearray32(Writer* w, W v, const AvuSnapshot* avu, int depth) {
+void writearray32(Writer* w, W v, int depth) {
     if (depth > MAXDEPTH) fail(ERR_LIMIT, 0, __LINE__);
     if (!isref(v)) return unit32(w, 0);
     W* p = P(v);
@@ -245,25 +265,25 @@ void writearray32(Writer* w, W v, const AvuSnapshot* avu, int depth) {
     unit32(w, W(3 + r + data));
     unit32(w, W(kw));
     for (uint32_t k = 0; k < r; k++) unit32(w, W(pshape(p)[k]));
-    if (wide) return putav(w, p, avu);
+    if (wide) return putav(w, p, n, (n + 3) & ~UW(3), arraychar);
     if (pkind(p) == PK_SIMPLE) return put(w, pdata(p), data * 4);
     const W* items = static_cast<const W*>(pdata(p));
-    for (UW i = 0; i < data; i++) writearray32(w, items[i], avu, depth + 1);
+    for (UW i = 0; i < data; i++) writearray32(w, items[i], depth + 1);
 }
 
 SerialTotals runwriter32(W* slot, const SerialOut* out) {
-    Writer w = {out, {0, 0, 0}, 0};
-    const AvuSnapshot* avu = avustack(AVU_PUSH);
-    writearray32(&w, *slot, avu, 0);
+    Writer w = {out, {0, 0, 0}, 0, avustack(AVU_PUSH)};
+    writearray32(&w, *slot, 0);
     avustack(AVU_POP);
     return w.t;
 }
 
-SerialTotals runwriter(W* slot, const SerialOut* out) {
-    Writer w = {out, {0, 0, 0}, 0};
+SerialTotals runwriter(W* slot, const SerialOut* out, bool av) {
+    Writer w = {out, {0, 0, 0}, 0, av ? avustack(AVU_PUSH) : nullptr};
     nseen = npatches = 0;
     writevalue(&w, *slot, nullptr, 0);
     patchrefs(&w);
+    if (av) avustack(AVU_POP);
     return w.t;
 }
 
@@ -510,12 +530,17 @@ void readnames(Reader* rd, W* nsslot, int depth) {
         uint32_t c = uint32_t(kw & SYMK_CLASS) >> 12;
         if ((kw & KW_KIND) != PK_SYMBOL || (c != NC_VAR && c != NC_NS) || n <= 3 || n - 3 > MAXNAMEWORDS)
             invalid(__LINE__);
-        UW room = UW(n - 3) * rd->width / 2;   // 2-byte characters
+        // 2-byte characters, or ⎕AV positions of one byte
+        bool wide = kw & SYMK_WIDE;
+        UW room = UW(n - 3) * rd->width / (wide ? 2 : 1);
         mustleft(rd, UW(n - 3));
         growbuffer(namebuf, namecap, room);
-        get(rd, namebuf, room * 2);
-        if (rd->swap)
+        get(rd, namebuf, UW(n - 3) * rd->width);
+        if (wide && rd->swap)
             for (UW i = 0; i < room; i++) namebuf[i] = char16_t(__builtin_bswap16(uint16_t(namebuf[i])));
+        for (UW i = wide ? 0 : room; i-- > 0;)
+            if (uint8_t b = reinterpret_cast<const uint8_t*>(namebuf)[i]) namebuf[i] = char16_t(avu_code(b));
+            else namebuf[i] = 0;
         UW len = 0;
         while (len < room && namebuf[len]) len++;
         if (len == 0 || len == room) invalid(__LINE__);
@@ -659,11 +684,18 @@ void resolve(Reader* rd) {
 }  // namespace
 
 void ser_write(W* slot, const SerialOut* out, SerialTotals* totals) {
-    SerialTotals t = runwriter(slot, out);
+    SerialTotals t = runwriter(slot, out, false);
     if (totals) *totals = t;
 }
 
-SerialTotals ser_size(W* slot) { return runwriter(slot, nullptr); }
+SerialTotals ser_size(W* slot) { return runwriter(slot, nullptr, false); }
+
+void ser_writeav(W* slot, const SerialOut* out, SerialTotals* totals) {
+    SerialTotals t = runwriter(slot, out, true);
+    if (totals) *totals = t;
+}
+
+SerialTotals ser_sizeav(W* slot) { return runwriter(slot, nullptr, true); }
 
 void ser_write32(W* slot, const SerialOut* out, SerialTotals* totals) {
     SerialTotals t = runwriter32(slot, out);
