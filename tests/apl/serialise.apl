@@ -96,13 +96,13 @@
 11  Incoming array is invalid 
       f 7 20693 0 8 21765 0 0 ¯1 0 14 22741 9 0 0  ⍝ a namespace of 9 pointer slots
 11  Incoming array is invalid 
-      ⍝ a namespace with one variable, by hand, then broken
-      hand←7 20693 0 8 21765 0 0 ¯1 0 14 22741 8 0 4 (1+2×4096) 97 4 (15+2×256) 5 0
+      ⍝ a namespace with one variable, by hand (its name in 2-byte characters, kind-word bit 27), then broken
+      hand←7 20693 0 8 21765 0 0 ¯1 0 14 22741 8 0 4 (1+(2×4096)+2*27) 97 4 (15+2×256) 5 0
       (0(220⌶)¯33 ¯92,u hand).a
 5
       f 32@16⊢hand  ⍝ a name that is a blank
 11  Incoming array is invalid 
-      f (1+3×4096)@15⊢hand  ⍝ a name of class 3
+      f (1+(3×4096)+2*27)@15⊢hand  ⍝ a name of class 3
 11  Incoming array is invalid 
       f 0@17⊢hand  ⍝ a name without a value
 11  Incoming array is invalid 
@@ -120,6 +120,22 @@ aβ
  1 2  3 4 5 
       0(220⌶)¯33 4,be4 7 4047503360 3 1 2 3
 1 2 3
+      ⍝ namespaces from them: kind words with their fields from the top bit, names in 2-byte characters each reversed, plain units reversed whole
+      bh←7 (20693×2*48) 0 8 (21765×2*48) 0 0 ¯1 0 14 (22741×2*48) 8 0 4 ((4098×2*48)+16×2*32) ((97×2*48)+98×2*32) 4 (3842×2*52) (5×2*56) 0
+      n←0(220⌶)¯33 36,be bh
+      n.⎕NL 2
+ab
+      n.ab
+5
+      n←0(220⌶)¯33 ¯124,le4 7 20693 0 8 21765 0 0 ¯1 0 14 22741 8 0 4 134225921 97 4 527 5 0
+      n.a
+5
+      n←0(220⌶)¯33 4,be4 7 1356136448 0 8 1426391040 0 0 ¯1 0 14 1490354176 8 0 5 268566544 6357090 6488064 4 4028628992 (5×2*24) 0
+      n.abc
+5
+      ⍝ a kind without a conversion
+      0(220⌶)t ¯33 36,be 4 (4×2*60) 0 0
+11  Incoming array is invalid 
       ⍝ elements are read, reversed and checked a piece at a time: a vector longer than a piece, in the other byte order and with a NaN past the first piece or at its very end
       x←0.5+⍳140000 ⋄ d←26↓1(220⌶)x
       x≡0(220⌶)¯33 36,(be 140004 (3861×2*52) 140000),,⌽140000 8⍴d
@@ -131,13 +147,13 @@ aβ
 11  Incoming array is invalid 
       0(220⌶)t ¯33 ¯92,(u 140004 1311 140000),140000 nan d
 11  Incoming array is invalid 
-      ⍝ their counts are checked the same way; records other than arrays are not read from them yet
+      ⍝ their counts are checked the same way
       0(220⌶)t ¯33 ¯124,le4 7 1055 3 1 2
 11  Incoming array is invalid 
       0(220⌶)t ¯33 ¯124,le4 6 1055 3 1 2 3
 11  Incoming array is invalid 
       0(220⌶)t ¯33 36,be 7 (5×2*60) 0
-16   
+11  Incoming array is invalid 
       ⍝ a namespace comes back as a new one with the same names, classes and values
       'ns'⎕NS'' ⋄ ns.a←⍳3 ⋄ ns.b←'text' ⋄ ns.c←(1 2)(⊂'x')
       'ns.kid'⎕NS'' ⋄ ns.kid.deep←42

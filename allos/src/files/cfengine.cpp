@@ -1451,6 +1451,9 @@ uint32_t cfuser() {
 namespace {
 
 // What a write of a value needs: the stream's length and its marker.
+// A large-span file without the Unicode bit keeps characters as ⎕AV positions.
+bool avform(const TieRecord* t) { return t->h.large && !(t->h.arch & 4); }
+
 struct Measure {
     UW payload;   // what follows the component header
     UW marker;    // the bytes before the stream: markers and the control record
@@ -1482,7 +1485,7 @@ W* measure(W* slot, W* packed, uint32_t comp, Measure* m) {
             m->marker += sizeof control;
         }
     }
-    SerialTotals tot = t->h.large ? ser_size(value) : ser_size32(value);
+    SerialTotals tot = !t->h.large ? ser_size32(value) : avform(t) ? ser_sizeav(value) : ser_size(value);
     m->marker += ser_marker(m->mark + m->marker, &tot);
     UW body = m->marker + UW(tot.bytes);
     UW trailer = cf_trailerlen(t);
@@ -1500,7 +1503,7 @@ void blockhead(uint8_t* b, const Measure* m, const CfCompHeader* stamp) {
     TieRecord* t = cfcur;
     CfCompHeader c = {};
     c.length = m->payload;
-    c.arch = CF_ARCH;
+    c.arch = avform(t) ? CF_ARCH & ~4 : CF_ARCH;
     c.major = 0x11;
     c.minor = 0x10;
     c.user = stamp ? stamp->user : cfuser();
@@ -1513,8 +1516,9 @@ void blockhead(uint8_t* b, const Measure* m, const CfCompHeader* stamp) {
 
 // The value in slot through out, in the form of the file's span.
 void serwrite(W* slot, const SerialOut* out) {
-    if (cfcur->h.large) ser_write(slot, out, nullptr);
-    else ser_write32(slot, out, nullptr);
+    if (!cfcur->h.large) ser_write32(slot, out, nullptr);
+    else if (avform(cfcur)) ser_writeav(slot, out, nullptr);
+    else ser_write(slot, out, nullptr);
 }
 
 // The block of a measured value, made in the int8 vector in buf.

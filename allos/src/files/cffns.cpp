@@ -174,8 +174,6 @@ void quadfcreate() {
     bool zgiven = o.z >= 0;
     if (!zgiven) o.z = 0;
     propscheck(o.c, o.j, 1, o.u, o.b, zgiven, o.z);
-    // components are written in the Unicode form only
-    if (!o.u) fail(ERR_NONCE, 0, __LINE__);
     CfProps p = {1, uint8_t(o.c), uint8_t(o.j), uint8_t(o.b)};
     uint8_t kind = cf_kind(&p);
     if (!kind) fail(ERR_INTERNAL, 0, __LINE__);
@@ -204,6 +202,11 @@ void quadfcreate() {
     TieRecord* t = cfopen(&op);
     if (o.z) {
         t->h.propbits |= 1;
+        t->dirty = 1;
+    }
+    if (!o.u) {
+        // characters are kept as ⎕AV positions
+        t->h.arch &= uint8_t(~4);
         t->dirty = 1;
     }
     cfbegin(2, AC_NONE);

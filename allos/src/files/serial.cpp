@@ -19,6 +19,7 @@
 #include "state/symtab.h"
 #include "format/utf.h"
 #include "sysfns/quadavu.h"
+#include "wsimage/wsfile.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ bool isnsvalue(W v) {
 struct Writer {
     const SerialOut* out;
     SerialTotals t;
-    W objects;   // ordinals given so far
+    W objects;                // ordinals given so far
+    const AvuSnapshot* avu;   // characters as ⎕AV positions under it, or Unicode
 };
 
 // Namespaces written, with their ordinals; references to patch, with the
@@ -90,12 +92,37 @@ W* findseen(W* ns) {
 
 void writevalue(Writer* w, W v, W* inside, int depth);
 
+// The n characters at (p, i) as ⎕AV positions, a piece at a time (the
+// writer allocates nothing), padded with zeros to total bytes.
+void putav(Writer* w, W* p, UW n, UW total, char16_t (*at)(W*, UW)) {
+    uint8_t piece[256];
+    UW k = 0;
+    for (UW i = 0; i < total; i++) {
+        piece[k++] = i < n ? uint8_t(avu_translate(w->avu, at(p, i))) : 0;
+        if (k == 256) put(w, piece, k), k = 0;
+    }
+    put(w, piece, k);
+}
+char16_t arraychar(W* p, UW i) { return char16_t(charat(p, i)); }
+char16_t symchar(W* n, UW i) { return symname(n)[i]; }
+
+// A simple array whose characters go as ⎕AV positions.
+bool avchars(const Writer* w, W* p) {
+    uint32_t t = ptype(p);
+    return w->avu && pkind(p) == PK_SIMPLE && t != ET_CHAR8 && (typeinfo[t].flags & TF_CHAR);
+}
+
 void writearray(Writer* w, W* p, W* inside, int depth) {
     if (pkind(p) == PK_SIMPLE) squeeze_array(p);
     uint32_t t = ptype(p), r = prank(p);
     UW n = pocketcount(p);
-    W words = arraywords(t, r, n);
     w->t.kinds |= 1u << pkind(p);
+    if (avchars(w, p)) {
+        units(w, {arraywords(ET_CHAR8, r, n), W((kindword(p) & (0x0FF | KW_KEEPTYPE)) | ET_CHAR8 << 8)});
+        put(w, pshape(p), r * sizeof(W));
+        return putav(w, p, n, (n + 7) & ~UW(7), arraychar);
+    }
+    W words = arraywords(t, r, n);
     units(w, {words, W(kindword(p) & (0xFFF | KW_KEEPTYPE))});
     if (pkind(p) == PK_SIMPLE) return put(w, pshape(p), UW(words - 3) * sizeof(W));
     put(w, pshape(p), r * sizeof(W));
@@ -149,15 +176,22 @@ void writenames(Writer* w, W* ns, int depth) {
         if (c == NC_FN || c == NC_OP) fail(ERR_NONCE, 0, __LINE__);
         if (c != NC_VAR && c != NC_NS) fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
         UW len = symnamelen(n);
+        uint32_t kw = kindword(n) & (KW_KIND | SYMK_CLASS);
+        w->t.kinds |= 1u << PK_SYMBOL;
+        if (w->avu) {
+            // the name and its 0 in bytes, in whole units
+            units(w, {W(3 + len / 8 + 1), W(kw)});
+            putav(w, n, len, (len / 8 + 1) * 8, symchar);
+            writevalue(w, symget(n), ns, depth + 1);
+            continue;
+        }
         W words = W(len / 4 + 1);   // the name and its 0, in whole units
-        uint32_t kw = (kindword(n) & (KW_KIND | SYMK_CLASS)) | SYMK_WIDE;
-        units(w, {3 + words, W(kw)});
+        units(w, {3 + words, W(kw | SYMK_WIDE)});
         uint16_t buf[4] = {0, 0, 0, 0};
         UW whole = len & ~UW(3);
         put(w, symname(n), whole * 2);
         std::memcpy(buf, symname(n) + whole, (len - whole) * 2);
         put(w, buf, 8);
-        w->t.kinds |= 1u << PK_SYMBOL;
         writevalue(w, symget(n), ns, depth + 1);
     }
     units(w, {0});
@@ -210,20 +244,7 @@ void unit32(Writer* w, W v) {
     put(w, &u, 4);
 }
 
-// A simple array's characters as ⎕AV positions, a piece at a time (the
-// writer allocates nothing), padded to a whole unit.
-void putav(Writer* w, const W* p, const AvuSnapshot* avu) {
-    uint8_t piece[256 + 3];
-    UW n = pocketcount(const_cast<W*>(p)), k = 0;
-    for (UW i = 0; i < n; i++) {
-        piece[k++] = uint8_t(avu_translate(avu, charat(const_cast<W*>(p), i)));
-        if (k == 256) put(w, piece, k), k = 0;
-    }
-    for (UW pad = (4 - n % 4) % 4; pad; pad--) piece[k++] = 0;
-    put(w, piece, k);
-}
-
-void writearray32(Writer* w, W v, const AvuSnapshot* avu, int depth) {
+void writearray32(Writer* w, W v, int depth) {
     if (depth > MAXDEPTH) fail(ERR_LIMIT, 0, __LINE__);
     if (!isref(v)) return unit32(w, 0);
     W* p = P(v);
@@ -244,25 +265,25 @@ void writearray32(Writer* w, W v, const AvuSnapshot* avu, int depth) {
     unit32(w, W(3 + r + data));
     unit32(w, W(kw));
     for (uint32_t k = 0; k < r; k++) unit32(w, W(pshape(p)[k]));
-    if (wide) return putav(w, p, avu);
+    if (wide) return putav(w, p, n, (n + 3) & ~UW(3), arraychar);
     if (pkind(p) == PK_SIMPLE) return put(w, pdata(p), data * 4);
     const W* items = static_cast<const W*>(pdata(p));
-    for (UW i = 0; i < data; i++) writearray32(w, items[i], avu, depth + 1);
+    for (UW i = 0; i < data; i++) writearray32(w, items[i], depth + 1);
 }
 
 SerialTotals runwriter32(W* slot, const SerialOut* out) {
-    Writer w = {out, {0, 0, 0}, 0};
-    const AvuSnapshot* avu = avustack(AVU_PUSH);
-    writearray32(&w, *slot, avu, 0);
+    Writer w = {out, {0, 0, 0}, 0, avustack(AVU_PUSH)};
+    writearray32(&w, *slot, 0);
     avustack(AVU_POP);
     return w.t;
 }
 
-SerialTotals runwriter(W* slot, const SerialOut* out) {
-    Writer w = {out, {0, 0, 0}, 0};
+SerialTotals runwriter(W* slot, const SerialOut* out, bool av) {
+    Writer w = {out, {0, 0, 0}, 0, av ? avustack(AVU_PUSH) : nullptr};
     nseen = npatches = 0;
     writevalue(&w, *slot, nullptr, 0);
     patchrefs(&w);
+    if (av) avustack(AVU_POP);
     return w.t;
 }
 
@@ -307,21 +328,15 @@ void readunits(Reader* rd, W* to, UW n) {
 }
 // The kind word of a kind slot.  The other byte order lays its fields out
 // from the top bit of a 32-bit word (the first four bytes of an 8-byte
-// unit); only arrays and version markers are read from it yet.
+// unit), by the record's kind.
 W kindunit(Reader* rd) {
     W u = unit(rd);
     if (!rd->swap && rd->width == 8) return u;
     uint32_t f = uint32_t(rd->width == 8 ? UW(u) >> 32 : UW(u));
     if (rd->width == 8 && uint32_t(u)) invalid(__LINE__);
     uint32_t native = f;
-    if (rd->swap) {
-        native = f >> 28 | ((f >> 24) & 0xF) << 4 | ((f >> 20) & 0xF) << 8;
-        for (int b = 0; b < 4; b++)
-            if (f >> (19 - b) & 1) native |= 1u << (12 + b);
-    }
-    uint32_t kind = native & KW_KIND;
-    if (kind == 0 && f) fail(ERR_DOMAIN, MSG_LATERVERSION, __LINE__);
-    if (kind != 0 && kind != PK_SIMPLE && kind != PK_NESTED) fail(ERR_NONCE, 0, __LINE__);
+    if (rd->swap && !kindword_native(f, &native)) invalid(__LINE__);
+    if ((native & KW_KIND) == 0 && f) fail(ERR_DOMAIN, MSG_LATERVERSION, __LINE__);
     return W(native);
 }
 // Units the input must still hold, checked before anything is made for them.
@@ -511,14 +526,21 @@ void readnames(Reader* rd, W* nsslot, int depth) {
     for (;;) {
         W n = unit(rd);
         if (n == 0) return;
-        uint32_t kw = uint32_t(unit(rd));
-        uint32_t c = (kw & SYMK_CLASS) >> 12;
+        W kw = kindunit(rd);
+        uint32_t c = uint32_t(kw & SYMK_CLASS) >> 12;
         if ((kw & KW_KIND) != PK_SYMBOL || (c != NC_VAR && c != NC_NS) || n <= 3 || n - 3 > MAXNAMEWORDS)
             invalid(__LINE__);
-        UW room = UW(n - 3) * 4;
+        // 2-byte characters, or ⎕AV positions of one byte
+        bool wide = kw & SYMK_WIDE;
+        UW room = UW(n - 3) * rd->width / (wide ? 2 : 1);
         mustleft(rd, UW(n - 3));
         growbuffer(namebuf, namecap, room);
-        get(rd, namebuf, room * 2);
+        get(rd, namebuf, UW(n - 3) * rd->width);
+        if (wide && rd->swap)
+            for (UW i = 0; i < room; i++) namebuf[i] = char16_t(__builtin_bswap16(uint16_t(namebuf[i])));
+        for (UW i = wide ? 0 : room; i-- > 0;)
+            if (uint8_t b = reinterpret_cast<const uint8_t*>(namebuf)[i]) namebuf[i] = char16_t(avu_code(b));
+            else namebuf[i] = 0;
         UW len = 0;
         while (len < room && namebuf[len]) len++;
         if (len == 0 || len == room) invalid(__LINE__);
@@ -556,7 +578,7 @@ void readnames(Reader* rd, W* nsslot, int depth) {
 // namespace with its header, or a reference to one by ordinal.
 void readobject(Reader* rd, W* slot, int depth, W* forward) {
     W n = unit(rd);
-    uint32_t tag = uint32_t(unit(rd));
+    W tag = kindunit(rd);
     W own = rd->objects++;
     if (n == NSREFRECWORDS && tag == TAG_NSREF) {
         append(&rd->objs->pocket, nullptr);
@@ -572,7 +594,7 @@ void readobject(Reader* rd, W* slot, int depth, W* forward) {
     }
     W head[4];
     if (n != NSHEADERWORDS || tag != TAG_NSHEADER) invalid(__LINE__);
-    get(rd, head, sizeof head);
+    readunits(rd, head, 4);
     if (head[1] != own) invalid(__LINE__);
     if (head[2] != -1 && head[2] != 0xFFFFFFFF) {
         // inside the value, a namespace's parent is the one being read around it
@@ -581,7 +603,9 @@ void readobject(Reader* rd, W* slot, int depth, W* forward) {
         if (k < 0 || k >= own || static_cast<W*>(pdata(objs))[k] != A(curns())) invalid(__LINE__);
     }
     W rec[4];
-    get(rd, rec, sizeof rec);
+    rec[0] = unit(rd);
+    rec[1] = kindunit(rd);
+    readunits(rd, rec + 2, 2);
     if (rec[0] != NSWORDS || (rec[1] & 0xFFFF) != TAG_NAMESPACE || rec[2] != 8) invalid(__LINE__);
     *slot = A(nsnew());   // with the caller's count
     append(&rd->objs->pocket, slot);
@@ -660,11 +684,18 @@ void resolve(Reader* rd) {
 }  // namespace
 
 void ser_write(W* slot, const SerialOut* out, SerialTotals* totals) {
-    SerialTotals t = runwriter(slot, out);
+    SerialTotals t = runwriter(slot, out, false);
     if (totals) *totals = t;
 }
 
-SerialTotals ser_size(W* slot) { return runwriter(slot, nullptr); }
+SerialTotals ser_size(W* slot) { return runwriter(slot, nullptr, false); }
+
+void ser_writeav(W* slot, const SerialOut* out, SerialTotals* totals) {
+    SerialTotals t = runwriter(slot, out, true);
+    if (totals) *totals = t;
+}
+
+SerialTotals ser_sizeav(W* slot) { return runwriter(slot, nullptr, true); }
 
 void ser_write32(W* slot, const SerialOut* out, SerialTotals* totals) {
     SerialTotals t = runwriter32(slot, out);

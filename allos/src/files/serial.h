@@ -74,6 +74,9 @@ void ser_write(W* slot, const SerialOut* out, SerialTotals* totals);
 // files.  LIMIT ERROR for a count or shape beyond 32 bits.
 void ser_write32(W* slot, const SerialOut* out, SerialTotals* totals);
 SerialTotals ser_size32(W* slot);
+// The 8-byte stream with characters (of arrays and names) as ⎕AV positions.
+void ser_writeav(W* slot, const SerialOut* out, SerialTotals* totals);
+SerialTotals ser_sizeav(W* slot);
 // What ser_write would write, without writing it.  A reference to a
 // namespace outside the value is refused here as well.
 SerialTotals ser_size(W* slot);

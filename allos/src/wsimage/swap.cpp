@@ -123,6 +123,17 @@ bool kindword_convert(W* p, bool tonative) {
     return true;
 }
 
+}  // namespace
+
+bool kindword_native(uint32_t foreign, uint32_t* native) {
+    FieldSet s;
+    if (!kindfields(foreign >> 28, foreign & 0xF, &s)) return false;
+    *native = mirror(foreign, s, true);
+    return true;
+}
+
+namespace {
+
 // ---- bodies ---------------------------------------------------------------------------------
 
 struct Within {

@@ -206,6 +206,10 @@ UW recordwords(W* p, UW n);
 // other than 1 to 4 and subtyped records other than 1, or a record whose
 // counts overrun it.
 bool swap_record(W* p, bool tonative);
+// A kind word of the other order, read as a 32-bit number, in this order
+// (without the layout changes a whole record may need); false for kinds
+// that have no conversion.
+bool kindword_native(uint32_t foreign, uint32_t* native);
 // The root area (at rootarea: its visitor reads the registers there); words
 // 0 and 1 are left to the caller.
 bool swap_root(W* root, bool tonative);
