@@ -89,11 +89,14 @@ struct Operand {
     OperandKind kind;
     int32_t v;
 };
-// Its operator: a primitive operator's code, or a non-local operator's
-// symbol entry (global set, dyadic by its class).
+// Its operator: a primitive operator's code, a non-local operator's symbol
+// entry, a nested dfn operator's unit, or the operator being compiled (∇∇);
+// dyadic by its class.
+enum OpFrom : uint8_t { OF_PRIM, OF_GLOBAL, OF_NESTED, OF_SELF };
 struct Derv {
     int32_t op;
-    bool global, dyadic;
+    OpFrom from;
+    bool dyadic;
     Operand left, right;
 };
 
@@ -164,6 +167,7 @@ struct Comp {
     bool dfn, force;
     bool fndfn;       // what is compiled is a dfn record (dfn: the unit being compiled is a dfn)
     bool op;          // a dfn operator, compiled for function operands
+    W opkind;         // then its kind: 4 monadic, 5 dyadic
     bool opsknown;    // its operands are known to be functions
     bool maponly;     // compile to learn the slots, keeping no code
     const uint8_t* b; // token bytes, read afresh when something allocates
@@ -230,6 +234,7 @@ struct Comp {
     // ends (their entry among the tokens), and their entry words.
     W units[MAXUNITS];
     W unitentry[MAXUNITS];
+    W unitkind[MAXUNITS];   // 2 a function, 4 and 5 a monadic and dyadic operator
     int nunits;
 };
 
@@ -546,13 +551,13 @@ uint8_t classify(Comp& c, uint32_t k, int helper) {
 
 bool leaf(Comp& c, int n, uint32_t* kind, uint32_t* idx);
 
+// The dfn kind of a nested dfn's closing brace of id b: 2 a function, 4 and
+// 5 a monadic and dyadic operator.
+W dfnkind(uint32_t b) { return b == SID_DFNEND ? 2 : b == SID_DFNENDOP1 ? 4 : 5; }
+
 // The unit of the nested dfn at token t, made when first met; -1 when it
 // cannot be compiled.
 int nestedunit(Comp& c, const Token& t) {
-    if (t.b != SID_DFNEND) {
-        reason(c, ERR_NONCE, t.start, true, u"Unsupported operator");
-        return -1;
-    }
     for (int u = 0; u < c.nunits; u++)
         if (c.units[u] == W(t.a)) return u;
     if (c.nunits == MAXUNITS) {
@@ -560,8 +565,12 @@ int nestedunit(Comp& c, const Token& t) {
         return -1;
     }
     c.units[c.nunits] = W(t.a);
+    c.unitkind[c.nunits] = dfnkind(t.b);
     return c.nunits++;
 }
+
+// The kind of the nested dfn that local k names (0: none).
+W namedkind(const Comp& c, uint32_t k) { return k < MAXSYMS && c.fnunit[k] >= 0 ? c.unitkind[c.fnunit[k]] : 0; }
 
 struct Parse {
     Comp& c;
@@ -603,7 +612,7 @@ struct Parse {
             return node(c, NK_SELTARGET, c.slotof[k], 0, pos);
         }
         if (c.cls[k] & CL_CAPTURED) return captured(k, pos);
-        if (c.fnunit[k] >= 0) return -2 - CL_FN;
+        if (W kind = namedkind(c, k)) return -2 - (kind == 2 ? CL_FN : kind == 4 ? CL_OP1 : CL_OP2);
         if (c.cls[k] & CL_ENCLOSING) {
             // Read on as a value, to find any further reason.
             reason(c, ERR_NONCE, pos, false, u"Non-local name");
@@ -1027,15 +1036,12 @@ struct Parse {
             *fk = FK_CODE, *fv = 239 - int32_t(t.a);
             return true;
         }
-        if (t.code == TK_NESTEDDFN) {
+        if (t.code == TK_NESTEDDFN && t.b == SID_DFNEND) {
             *fk = FK_NESTED, *fv = nestedunit(c, t);
             return *fv >= 0;
         }
         if (t.code == TK_SPECIAL && c.dfn && t.a == SN_DEL) {
-            if (c.op) {
-                nonce(u"Unsupported operator", true);
-                return false;
-            }
+            // In an operator, the derived function ⍺⍺ ∇ ⍵⍵ of this call.
             *fk = FK_SELF, *fv = 0;
             return true;
         }
@@ -1044,7 +1050,7 @@ struct Parse {
             *fk = FK_OPERAND, *fv = k;
             return true;
         }
-        if (t.code >= TK_NAME && t.a < MAXSYMS && c.fnunit[t.a] >= 0) {
+        if (t.code >= TK_NAME && namedkind(c, t.a) == 2) {
             *fk = FK_NESTED, *fv = c.fnunit[t.a];
             return true;
         }
@@ -1151,12 +1157,27 @@ struct Parse {
         if (k >= c.ntoks) return false;
         const Token& t = c.toks[k].t;
         if (valence == 1 ? monadicop(t.code) : dyadicop(t.code)) {
-            *d = Derv{t.code, false, valence == 2, {}, {}};
+            *d = Derv{t.code, OF_PRIM, valence == 2, {}, {}};
+            return true;
+        }
+        W want = valence == 1 ? 4 : 5;
+        // A nested dfn operator, in place or named, and ∇∇ in an operator.
+        if (t.code == TK_NESTEDDFN && dfnkind(t.b) == want) {
+            int u = nestedunit(c, t);
+            *d = Derv{u, OF_NESTED, valence == 2, {}, {}};
+            return u >= 0;
+        }
+        if (t.code >= TK_NAME && namedkind(c, t.a) == want) {
+            *d = Derv{c.fnunit[t.a], OF_NESTED, valence == 2, {}, {}};
+            return true;
+        }
+        if (t.code == TK_SPECIAL && t.a == SN_DELDEL && c.op && c.opkind == want) {
+            *d = Derv{0, OF_SELF, valence == 2, {}, {}};
             return true;
         }
         if (t.code < TK_NAME || (c.cls[t.a] & CL_LOCAL)) return false;
         if ((classify(c, t.a, helper) & 15) != (valence == 1 ? CL_OP1 : CL_OP2)) return false;
-        *d = Derv{int32_t(t.a), true, valence == 2, {}, {}};
+        *d = Derv{int32_t(t.a), OF_GLOBAL, valence == 2, {}, {}};
         return true;
     }
 
@@ -1166,9 +1187,9 @@ struct Parse {
         const Token& t = c.toks[k].t;
         if (fnoperand(t.code)) return *o = Operand{OK_CODE, t.code}, true;
         if (t.code == TK_NESTEDDFN && t.b == SID_DFNEND) return *o = Operand{OK_NESTED, nestedunit(c, t)}, true;
-        if (t.code == TK_SPECIAL && c.dfn && !c.op && t.a == SN_DEL) return *o = Operand{OK_SELF, 0}, true;
+        if (t.code == TK_SPECIAL && c.dfn && t.a == SN_DEL) return *o = Operand{OK_SELF, 0}, true;
         if (int n = operandtoken(t)) return *o = Operand{OK_OPERAND, n}, true;
-        if (t.code >= TK_NAME && t.a < MAXSYMS && c.fnunit[t.a] >= 0) return *o = Operand{OK_NESTED, c.fnunit[t.a]}, true;
+        if (t.code >= TK_NAME && namedkind(c, t.a) == 2) return *o = Operand{OK_NESTED, c.fnunit[t.a]}, true;
         if (t.code >= TK_NAME && !(c.cls[t.a] & CL_LOCAL) && (classify(c, t.a, helper) & 15) == CL_FN)
             return *o = Operand{OK_GLOBAL, int32_t(t.a)}, true;
         return false;
@@ -1224,14 +1245,14 @@ struct Parse {
         Derv d;
         int used;
         if (operatorat(i, 1, &d)) {
-            if (i + 1 >= c.ntoks || !(d.global ? anyoperandat(i + 1, &d.left) : fnoperandat(i + 1, &d.left))) return false;
+            if (i + 1 >= c.ntoks || !(d.from != OF_PRIM ? anyoperandat(i + 1, &d.left) : fnoperandat(i + 1, &d.left))) return false;
             used = 1;
         } else if (i + 2 < c.ntoks && operatorat(i + 1, 2, &d)) {
             if (!anyoperandat(i, &d.right) || !anyoperandat(i + 2, &d.left)) return false;
             // An inner product takes functions, an outer product ∘. one.
             bool fns = d.left.kind != OK_VALUE && d.right.kind != OK_VALUE;
-            if (!d.global && d.op == 68 && !fns && !(c.toks[i + 2].t.code == 56 && d.right.kind != OK_VALUE)) return false;
-            if (!d.global && d.op == 68 && c.toks[i + 2].t.code == 56) d.left = Operand{OK_CODE, 56};
+            if (d.from == OF_PRIM && d.op == 68 && !fns && !(c.toks[i + 2].t.code == 56 && d.right.kind != OK_VALUE)) return false;
+            if (d.from == OF_PRIM && d.op == 68 && c.toks[i + 2].t.code == 56) d.left = Operand{OK_CODE, 56};
             used = 2;
         } else {
             return false;
@@ -1315,7 +1336,7 @@ struct Parse {
         int used;
         if (operatorat(k, 1, &d) && (!(t.code >= 64 && t.code <= 67) || slashop(k))) {
             used = phrase(k + 1, build, &d.left, nested, pos);
-            if (!used && d.global && valueoperandat(k + 1, build, &d.left)) used = 1, *pos = c.toks[k + 1].t.start;
+            if (!used && d.from != OF_PRIM && valueoperandat(k + 1, build, &d.left)) used = 1, *pos = c.toks[k + 1].t.start;
             if (!used) return 0;
             if (used > 1) *nested = true;
             used++;
@@ -1327,7 +1348,7 @@ struct Parse {
                 return 0;
             if (!r) r = groupend(k) - k + 1;
             int at = k + r + 1;
-            bool outer = !d.global && d.op == 68 && at < c.ntoks && c.toks[at].t.code == 56;
+            bool outer = d.from == OF_PRIM && d.op == 68 && at < c.ntoks && c.toks[at].t.code == 56;
             int l = outer ? 1 : phrase(at, build, &d.left, nested, &lpos);
             if (outer) d.left = Operand{OK_CODE, 56};
             bool lvalue = !l && valueoperandat(at, build, &d.left);
@@ -1337,7 +1358,7 @@ struct Parse {
             // An inner product takes functions; a value left operand that
             // ends a strand (x a∘f) is not compiled.
             bool rvalue = r == 1 && valuetoken(t);
-            if (!d.global && d.op == 68 && !outer && (lvalue || rvalue)) return 0;
+            if (d.from == OF_PRIM && d.op == 68 && !outer && (lvalue || rvalue)) return 0;
             if (lvalue && at + 1 < c.ntoks && arraystart(c.toks[at + 1].t)) return 0;
             *pos = rvalue && !lvalue ? (top ? lpos : rpos) : lvalue && !rvalue ? rpos : c.toks[k + r].t.start;
             used = r + 1 + l;
@@ -1549,12 +1570,13 @@ struct Parse {
     }
 
     // A dfn's statement name←{...} alone: the name stands for the nested
-    // dfn from here on, and the statement leaves no value.
+    // dfn (function or operator) from here on, and the statement leaves no
+    // value.
     bool namesdfn(int stopcode) {
         if (!c.dfn || stopcode != -1 || i + 3 != c.ntoks) return false;
         const Token& d = tok();
         const Token& n = c.toks[i + 2].t;
-        if (d.code != TK_NESTEDDFN || d.b != SID_DFNEND || c.toks[i + 1].t.code != TK_ASSIGN || n.code < TK_NAME ||
+        if (d.code != TK_NESTEDDFN || c.toks[i + 1].t.code != TK_ASSIGN || n.code < TK_NAME ||
             n.a >= MAXSYMS || !(c.cls[n.a] & CL_LOCAL) || (c.cls[n.a] & CL_CAPTURED) || c.slotof[n.a] >= 0)
             return false;
         if (c.returning) {
@@ -1903,7 +1925,7 @@ void genargs(Comp& c, int left, int right) {
 // Nested dfn u into the function register: its entry word, patched when
 // the entry is made (the unit's number until then), and its tokens' entry.
 void genoptos(Comp& c, int u) {
-    emit(c, bc_number(BCO_OPTOS, uint32_t(u)));
+    emit(c, bc_number(BCO_OPTOS, uint32_t(u), bc_optosflags(c.unitkind[u])));
     emit(c, bc_number(BCO_TOKOFF, uint32_t(c.units[u])));
 }
 
@@ -1927,12 +1949,13 @@ void genderived(Comp& c, const Derv& d) {
         temps[k] = tempslot(c);
         emit(c, st(BCR_PFUN, false, BCK_SLOT, uint32_t(temps[k])));
     }
-    if (d.global) {
-        emit(c, ld(BCR_PFUN, true, d.dyadic ? BCK_SYMOP2 : BCK_SYMOP1, uint32_t(d.op)));
-        emit(c, bc_number(BCO_DERV, 0));
-    } else {
-        emit(c, bc_number(BCO_DERV, uint32_t(d.op)));
+    switch (d.from) {
+    case OF_PRIM: emit(c, bc_number(BCO_DERV, uint32_t(d.op))); break;
+    case OF_GLOBAL: emit(c, ld(BCR_PFUN, true, d.dyadic ? BCK_SYMOP2 : BCK_SYMOP1, uint32_t(d.op))); break;
+    case OF_NESTED: genoptos(c, d.op); break;
+    case OF_SELF: emit(c, ld(BCR_PFUN, true, BCK_OPERAND, 0)); break;
     }
+    if (d.from != OF_PRIM) emit(c, bc_number(BCO_DERV, 0));
     auto operand = [&](const Operand& o, uint32_t r) {
         uint32_t kind = BCK_CODE, idx = uint32_t(o.v);
         switch (o.kind) {
@@ -2974,7 +2997,9 @@ void compileunit(Comp& c, int helper, int u) {
     c.mask = 0;
     c.alphaslot = c.omegaslot = c.resultslot = c.leftslot = c.rightslot = -1;
     forgetall(c);
-    c.dynread = c.op = false;
+    c.dynread = false;
+    c.opkind = c.unitkind[u];
+    c.op = c.opkind != 2;
     c.dfn = true;
     W entry = emit(c, 0);
     emit(c, 0);
@@ -3007,6 +3032,7 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
             // it for function operands; the code runs only for such (bc_usable).
             W kind = fn[DF_FLAGS] & DFF_KIND;
             c.op = (helper || c.opsknown) && (kind == 4 || kind == 5);
+            c.opkind = kind;
             if (kind != 2 && !c.op) reason(c, ERR_NONCE, 0, true, u"Unknown operands to defined operator");
             else compiledfn(c, helper, fn[DF_ENTRY], entry);
             localsbyname(c);
@@ -3021,7 +3047,8 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
         // The nested dfns follow, each an entry; those they name after them.
         for (int u = 0; u < c.nunits && !c.stop && !c.nreasons; u++) compileunit(c, helper, u);
         for (W k = 1; k < c.ncode; k++)
-            if (bc_op(c.code[k]) == BCO_OPTOS) c.code[k] = bc_number(BCO_OPTOS, uint32_t(c.unitentry[bc_value(c.code[k])]));
+            if (bc_op(c.code[k]) == BCO_OPTOS)
+                c.code[k] = bc_number(BCO_OPTOS, uint32_t(c.unitentry[bc_value(c.code[k])]), c.code[k] >> 5 & 7);
         ok = !c.stop && c.nreasons == 0;
     }
     if (ok && !c.maponly) {

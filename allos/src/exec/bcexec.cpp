@@ -393,17 +393,17 @@ void derv(W op) {
     fnreg() = A(r);
 }
 
-// A nested dfn into the function register: its body and names are the
-// running function's, its code the running code from word entry; tokentry
-// is its entry among the tokens.
+// A nested dfn of kind kind (a function or an operator) into the function
+// register: its body and names are the running function's, its code the
+// running code from word entry; tokentry is its entry among the tokens.
 W runningcode() {
     W* fn = P(sitop()[BC_FN]);
     return isdfnrec(fn) ? fn[DF_CODE] : fn[FP_CODE];
 }
-void optos(W entry, W tokentry) {
+void optos(W entry, W kind, W tokentry) {
     W* fn = P(sitop()[BC_FN]);
     W depth = isdfnrec(fn) ? fn[DF_DEPTH] + 1 : 0;
-    W* d = dfn_inline(tokentry, depth, 2, runningcode);
+    W* d = dfn_inline(tokentry, depth, kind, runningcode);
     d[DF_BYTECODE] = si_ref(reg(REG_LINE).pocket);
     d[DF_BCENTRY] = entry;
     si_drop(&fnreg());
@@ -874,7 +874,7 @@ bool condition() {
             break;
         }
         case BCO_DERV: derv(v); ip++; break;
-        case BCO_OPTOS: optos(v, bc_value(cb[ip + 1])); ip += 2; break;
+        case BCO_OPTOS: optos(v, bc_optoskind(w), bc_value(cb[ip + 1])); ip += 2; break;
         case BCO_WRAP: setpos(ip + 1); wrap(w); ip++; break;
         case BCO_UNWRAP: unwrap(slots(sitop())[bc_index(w)]); ip++; break;
         default:   // ret, and any word that is not an instruction
