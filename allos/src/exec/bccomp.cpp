@@ -73,18 +73,20 @@ enum NodeKind : uint8_t {
     NK_IASSIGN,    // the index node a of a local, assigned b through the function fk, f (58: the plain arrow)
     NK_SELTARGET,  // local slot a as the target of a selective assignment: its selection reference
     NK_SELASSIGN,  // the selection a of local slot slot assigned b through fk, f as NK_IASSIGN
+    NK_FNASSIGN,   // a traditional function's local slot a := the nested dfn of unit b
 };
 // Functions of an application.
 // FK_CONST: a derived function the code names as a constant of its own;
 // FK_DERIVED: one made when it is applied, from operands the code loads.
 // FK_OPERAND: ⍺⍺ (1) or ⍵⍵ (2) of the operator being compiled.
-// FK_NESTED: a nested dfn (its unit).
-enum FnKind : uint8_t { FK_CODE, FK_SELF, FK_GLOBAL, FK_CONST, FK_DERIVED, FK_OPERAND, FK_NESTED };
+// FK_NESTED: a nested dfn (its unit).  FK_SLOT: the nested dfn a traditional
+// function's local holds (its slot).
+enum FnKind : uint8_t { FK_CODE, FK_SELF, FK_GLOBAL, FK_CONST, FK_DERIVED, FK_OPERAND, FK_NESTED, FK_SLOT };
 
 // An operand of a derived function made at run time: a function code, a
 // non-local function (symbol entry), the dfn itself, a value (a leaf node),
 // ⍺⍺ or ⍵⍵, or a derived function made first (an entry of the dervs).
-enum OperandKind : uint8_t { OK_NONE, OK_CODE, OK_GLOBAL, OK_SELF, OK_VALUE, OK_OPERAND, OK_DERIVED, OK_NESTED };
+enum OperandKind : uint8_t { OK_NONE, OK_CODE, OK_GLOBAL, OK_SELF, OK_VALUE, OK_OPERAND, OK_DERIVED, OK_NESTED, OK_SLOT };
 struct Operand {
     OperandKind kind;
     int32_t v;
@@ -186,6 +188,11 @@ struct Comp {
     // its calls run directly (-1: none).  Bound in the order the statements
     // run, so a later name←{...} binds it anew.
     int16_t fnunit[MAXSYMS];
+    // A traditional function's local that name←{...} gives a nested dfn:
+    // it is bound where the statement runs, so it holds the dfn in its
+    // slot, and it may be given no value.  A local read or assigned as a
+    // value first (readname) cannot become one.
+    bool fnslot[MAXSYMS];
     bool returning;   // the dfn's statement being read gives its result
     int nslots, ntemps, maxslots, nuslots;
     uint32_t mask;
@@ -613,6 +620,8 @@ struct Parse {
         }
         if (c.cls[k] & CL_CAPTURED) return captured(k, pos);
         if (W kind = namedkind(c, k)) return -2 - (kind == 2 ? CL_FN : kind == 4 ? CL_OP1 : CL_OP2);
+        if (c.fnslot[k]) return -2 - CL_FN;
+        if (!c.dfn) c.readname[k] = true;
         if (c.cls[k] & CL_ENCLOSING) {
             // Read on as a value, to find any further reason.
             reason(c, ERR_NONCE, pos, false, u"Non-local name");
@@ -869,7 +878,7 @@ struct Parse {
             return -1;
         }
         uint32_t k = n.a;
-        if ((c.cls[k] & CL_CAPTURED) || c.fnunit[k] >= 0) {
+        if ((c.cls[k] & CL_CAPTURED) || c.fnunit[k] >= 0 || c.fnslot[k]) {
             reason(c, c.dfn ? ERR_NONCE : ERR_SYNTAX, n.start, true, u"Attempt to change nameclass on assignment");
             return -1;
         }
@@ -880,6 +889,7 @@ struct Parse {
             return -1;
         }
         if (c.slotof[k] < 0) c.slotof[k] = newslot(c), c.assignedat[k] = n.start;
+        if (!c.dfn) c.readname[k] = true;
         return c.slotof[k];
     }
 
@@ -1054,6 +1064,10 @@ struct Parse {
             *fk = FK_NESTED, *fv = c.fnunit[t.a];
             return true;
         }
+        if (t.code >= TK_NAME && t.a < MAXSYMS && c.fnslot[t.a]) {
+            *fk = FK_SLOT, *fv = c.slotof[t.a];
+            return true;
+        }
         if (t.code >= TK_NAME && !(c.cls[t.a] & CL_LOCAL)) {
             uint8_t cl = classify(c, t.a, helper) & 15;
             if (cl == CL_FN) {
@@ -1190,6 +1204,7 @@ struct Parse {
         if (t.code == TK_SPECIAL && c.dfn && t.a == SN_DEL) return *o = Operand{OK_SELF, 0}, true;
         if (int n = operandtoken(t)) return *o = Operand{OK_OPERAND, n}, true;
         if (t.code >= TK_NAME && namedkind(c, t.a) == 2) return *o = Operand{OK_NESTED, c.fnunit[t.a]}, true;
+        if (t.code >= TK_NAME && t.a < MAXSYMS && c.fnslot[t.a]) return *o = Operand{OK_SLOT, c.slotof[t.a]}, true;
         if (t.code >= TK_NAME && !(c.cls[t.a] & CL_LOCAL) && (classify(c, t.a, helper) & 15) == CL_FN)
             return *o = Operand{OK_GLOBAL, int32_t(t.a)}, true;
         return false;
@@ -1395,7 +1410,7 @@ struct Parse {
         Operand o;
         phrase(i, true, &o, &nested, pos, true);
         if (c.stop) return true;
-        static constexpr FnKind kinds[] = {FK_CODE, FK_CODE, FK_GLOBAL, FK_SELF, FK_CODE, FK_OPERAND, FK_DERIVED, FK_NESTED};
+        static constexpr FnKind kinds[] = {FK_CODE, FK_CODE, FK_GLOBAL, FK_SELF, FK_CODE, FK_OPERAND, FK_DERIVED, FK_NESTED, FK_SLOT};
         *fk = kinds[o.kind];
         *fv = o.kind == OK_SELF ? 0 : o.v;
         i += n - 1;
@@ -1464,7 +1479,10 @@ struct Parse {
     int expr(int stopcode) {
         int right = values();
         if (c.stop) return -1;
-        if (right < 0 && namesdfn(stopcode)) return -1;
+        if (right < 0 && (stopcode == -1 || stopcode == TK_BRANCH) && i + 3 == c.ntoks) {
+            if (c.dfn && namesdfn()) return -1;
+            if (int h = c.dfn ? -1 : holdsdfn(); h >= 0 || c.stop) return h;
+        }
         while (!c.stop && !atend(stopcode)) {
             const Token& t = tok();
             W pos = t.start;
@@ -1572,8 +1590,7 @@ struct Parse {
     // A dfn's statement name←{...} alone: the name stands for the nested
     // dfn (function or operator) from here on, and the statement leaves no
     // value.
-    bool namesdfn(int stopcode) {
-        if (!c.dfn || stopcode != -1 || i + 3 != c.ntoks) return false;
+    bool namesdfn() {
         const Token& d = tok();
         const Token& n = c.toks[i + 2].t;
         if (d.code != TK_NESTEDDFN || c.toks[i + 1].t.code != TK_ASSIGN || n.code < TK_NAME ||
@@ -1587,6 +1604,29 @@ struct Parse {
         if (u >= 0) c.fnunit[n.a] = int16_t(u);
         i += 3;
         return true;
+    }
+
+    // A traditional function's statement name←{...} alone, name a local of
+    // its header other than its arguments and result: the node that puts
+    // the nested dfn into its slot, or -1 (after a reason when the name was
+    // used as a value before).
+    int holdsdfn() {
+        const Token& d = tok();
+        const Token& n = c.toks[i + 2].t;
+        if (d.code != TK_NESTEDDFN || d.b != SID_DFNEND || c.toks[i + 1].t.code != TK_ASSIGN || n.code < TK_NAME ||
+            n.a >= MAXSYMS || !(c.cls[n.a] & CL_LOCAL) || (c.cls[n.a] & CL_CAPTURED) || c.slotof[n.a] < 0)
+            return -1;
+        if (int s = c.slotof[n.a]; s == c.resultslot || s == c.leftslot || s == c.rightslot) return -1;
+        if (c.readname[n.a]) {
+            reason(c, ERR_SYNTAX, n.start, true, u"Attempt to change nameclass on assignment");
+            return -1;
+        }
+        int u = nestedunit(c, d);
+        if (u < 0) return -1;
+        c.fnslot[n.a] = true;
+        forget(c, c.slotof[n.a]);
+        i += 3;
+        return node(c, NK_FNASSIGN, c.slotof[n.a], u, d.start);
     }
 
     int apply(int left, FnKind fk, int32_t fv, int right, W pos) {
@@ -1964,6 +2004,7 @@ void genderived(Comp& c, const Derv& d) {
         case OK_GLOBAL: kind = BCK_SYMFN; break;
         case OK_SELF: kind = BCK_OPERAND, idx = 0; break;
         case OK_OPERAND: kind = BCK_OPERAND; break;
+        case OK_SLOT: kind = BCK_SLOT; break;
         case OK_VALUE: leaf(c, o.v, &kind, &idx); return loadleaf(c, o.v, r, kind, idx);
         case OK_DERIVED: case OK_NESTED: emit(c, ld(r, false, BCK_SLOT, uint32_t(temps[r == BCR_RPFUN]))); return;
         }
@@ -2029,6 +2070,7 @@ uint32_t genfn(Comp& c, FnKind fk, int32_t f) {
     case FK_CONST: emit(c, ld(BCR_PFUN, true, BCK_RAWLST, uint32_t(f))); break;
     case FK_DERIVED: genderived(c, c.dervs[f]); break;
     case FK_NESTED: genoptos(c, f); break;
+    case FK_SLOT: emit(c, ld(BCR_PFUN, true, BCK_SLOT, uint32_t(f))); break;
     case FK_OPERAND: emit(c, ld(BCR_PFUN, true, BCK_OPERAND, uint32_t(f))); break;
     default: emit(c, ld(BCR_PFUN, true, BCK_SYMFN, uint32_t(f))); break;
     }
@@ -2084,6 +2126,10 @@ void gen(Comp& c, int n, bool want) {
         emit(c, ld(BCR_PFUN, true, BCK_SYMNILADIC, uint32_t(x.a)));
         emit(c, bc_number(BCO_EVAL, 0, 2 | (want ? 1 : 0)));
         emit(c, bc_number(BCO_TOKOFF, uint32_t(x.pos)));
+        return;
+    case NK_FNASSIGN:
+        genoptos(c, x.b);
+        emit(c, st(BCR_PFUN, false, BCK_SLOT, uint32_t(x.a)));
         return;
     case NK_ASSIGN: {
         int32_t slot = x.a, value = x.b;
@@ -2991,7 +3037,7 @@ void compileunit(Comp& c, int helper, int u) {
         if (c.cls[k] & CL_LOCAL) c.cls[k] = CL_ENCLOSING;
         c.slotof[k] = -1;
         c.fnunit[k] = -1;
-        c.readname[k] = false;
+        c.fnslot[k] = c.readname[k] = false;
     }
     c.nslots = c.ntemps = c.maxslots = c.nuslots = 0;
     c.mask = 0;
