@@ -188,6 +188,10 @@ struct Comp {
     // its calls run directly (-1: none).  Bound in the order the statements
     // run, so a later name←{...} binds it anew.
     int16_t fnunit[MAXSYMS];
+    // While the slots are mapped (maponly): the unit each local names by a
+    // binding before token offset upto, the last one (-1: none).
+    W upto;
+    int16_t boundunit[MAXSYMS];
     // A traditional function's local that name←{...} gives a nested dfn:
     // it is bound where the statement runs, so it holds the dfn in its
     // slot, and it may be given no value.  A local read or assigned as a
@@ -1602,6 +1606,7 @@ struct Parse {
         }
         int u = nestedunit(c, d);
         if (u >= 0) c.fnunit[n.a] = int16_t(u);
+        if (u >= 0 && c.maponly && n.start < c.upto) c.boundunit[n.a] = int16_t(u);
         i += 3;
         return true;
     }
@@ -3064,7 +3069,7 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
     W names = c.fndfn ? fn[DF_SYMVEC] : fn[FP_SYMVEC];
     c.b = isref(src) ? reinterpret_cast<const uint8_t*>(P(src)) : nullptr;
     c.nsyms = isref(names) ? W(symveccount(P(names))) : 0;
-    for (int k = 0; k < MAXSYMS; k++) c.slotof[k] = -1, c.fnunit[k] = -1;
+    for (int k = 0; k < MAXSYMS; k++) c.slotof[k] = -1, c.fnunit[k] = c.boundunit[k] = -1;
     c.alphaslot = c.omegaslot = c.resultslot = c.leftslot = c.rightslot = -1;
     forgetall(c);
     if (!c.b || c.nsyms >= MAXSYMS) reason(c, ERR_LIMIT, 0, true, u"Function too big");
@@ -3117,7 +3122,7 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
 // error while compiling, the workspace running out among them, abandons the
 // compile.  What after(c, done) makes of it.
 template <class F>
-bool compilerun(W* fn, int force, int helper, bool maponly, bool opsknown, F after) {
+bool compilerun(W* fn, int force, int helper, bool maponly, bool opsknown, F after, W upto = 0) {
     auto* c = static_cast<Comp*>(std::calloc(1, sizeof(Comp)));
     if (!c) return false;
     compiling = true;
@@ -3130,6 +3135,7 @@ bool compilerun(W* fn, int force, int helper, bool maponly, bool opsknown, F aft
     c->dfn = c->fndfn = hastag(fn, TAG_DFN);
     c->force = force;
     c->maponly = maponly;
+    c->upto = upto;
     c->opsknown = opsknown;
     bool done = guarded([&] { compile(*c, &keep, helper); });
     bool r = after(*c, done);
@@ -3181,13 +3187,20 @@ void bc_opapplied(W* op, W left, W right) {
     bccompile(op, 1, 1, 0, 0);
 }
 
-bool bc_dfnslots(W* fn, W upto, int32_t* names, W n) {
+bool bc_dfnslots(W* fn, W upto, int32_t* names, W n, BcNamedDfn* dfns, int* ndfns) {
     if (!hastag(fn, TAG_DFN) || compiling) return false;
-    return compilerun(fn, 0, 1, true, false, [&](Comp& c, bool done) {
-        if (!done || c.stop || c.nreasons || c.maxslots != n) return false;
-        for (W s = 0; s < n; s++) names[s] = -1;
-        for (W k = 0; k < c.nsyms; k++)
-            if ((c.cls[k] & CL_LOCAL) && c.slotof[k] >= 0 && c.assignedat[k] < upto) names[c.slotof[k]] = int32_t(k);
-        return true;
-    });
+    return compilerun(
+        fn, 0, 1, true, false,
+        [&](Comp& c, bool done) {
+            if (!done || c.stop || c.nreasons || c.maxslots != n) return false;
+            for (W s = 0; s < n; s++) names[s] = -1;
+            *ndfns = 0;
+            for (W k = 0; k < c.nsyms; k++) {
+                if ((c.cls[k] & CL_LOCAL) && c.slotof[k] >= 0 && c.assignedat[k] < upto) names[c.slotof[k]] = int32_t(k);
+                if (int u = c.boundunit[k]; u >= 0 && *ndfns < BC_MAXNAMEDDFNS)
+                    dfns[(*ndfns)++] = BcNamedDfn{int32_t(k), c.units[u], c.unitkind[u]};
+            }
+            return true;
+        },
+        upto);
 }

@@ -1034,9 +1034,10 @@ bool reserveconversion(W nslots, W framewords, W names, int nloops) {
 
 // The compiled dfn at the head (its frames above cut back) goes on as the
 // executor's frame of the same call at the statement of the error: ⍺ and ⍵
-// (slots 0 and 1) and its locals that have values keep them, the locals in a
-// localisation frame below it as the executor's assignments leave them.
-// False when the position or the slots' names are lost.
+// (slots 0 and 1) and its locals that have values keep them, and the locals
+// bound to nested dfns by then name them, in a localisation frame below it
+// as the executor's assignments leave them.  False when the position or the
+// slots' names are lost.
 bool asdfncall(W* f) {
     W* fn = P(f[BC_FN]);
     W nslots = f[4] - 9;
@@ -1045,29 +1046,38 @@ bool asdfncall(W* f) {
         return false;
     W tok = errortoken(), end;
     W at = tok > 0 ? dfnmarker(fn, tok, &end) : -1;
-    int32_t names[MAXDFNSLOTS];
-    ProtectedLocal keep[2];   // the dfn, the slots' values
+    // The slots' names, then those of the nested dfns.
+    int32_t names[MAXDFNSLOTS + BC_MAXNAMEDDFNS];
+    BcNamedDfn dfns[BC_MAXNAMEDDFNS];
+    int ndfns = 0;
+    ProtectedLocal keep[2];   // the dfn, the slots' values and the nested dfns
     protpushn(keep, 2);
     keep[0].pocket = si_ref(f[BC_FN]);
-    bool ok = at >= 0 && bc_dfnslots(fn, end, names, nslots);   // the compile moves the frame
+    bool ok = at >= 0 && bc_dfnslots(fn, end, names, nslots, dfns, &ndfns);   // the compile moves the frame
+    W total = nslots + ndfns;
     if (ok) {
+        for (int j = 0; j < ndfns; j++) names[nslots + j] = dfns[j].sym;
         W* syms = P(P(keep[0].pocket)[DF_SYMVEC]);
-        W words = 0;
-        for (W s = 0; s < nslots; s++)
+        W words = ndfns * DFNWORDS;
+        for (W s = 0; s < total; s++)
             if (names[s] >= 0) words += namewords(syms[3 + names[s]]);
-        ok = reserveconversion(nslots, pwords(P(keep[0].pocket)), words, 0);   // moves it too
+        ok = reserveconversion(total, pwords(P(keep[0].pocket)), words, 0);   // moves it too
     }
     if (!ok) {
         protdrop(&keep[0]);
         protdrop(&keep[1]);
         return false;
     }
-    W* held = getarray(ET_NESTED, 1, UW(nslots));
-    std::fill_n(static_cast<W*>(pdata(held)), nslots, W(0));
+    W* held = getarray(ET_NESTED, 1, UW(total));
+    std::fill_n(static_cast<W*>(pdata(held)), total, W(0));
     keep[1].pocket = A(held);
     auto value = [&](W s) -> W& { return static_cast<W*>(pdata(P(keep[1].pocket)))[s]; };
+    // The nested dfns as the executor makes them at their closing braces
+    // (the running code and names are the dfn's until the frame goes).
+    W depth = P(keep[0].pocket)[DF_DEPTH] + 1;
+    for (int j = 0; j < ndfns; j++) value(nslots + j) = A(dfn_inline(dfns[j].entry, depth, dfns[j].kind, runningcode));
     f = sitop();
-    W bound = 0;
+    W bound = ndfns;
     for (W s = 0; s < nslots; s++) {
         unwrap(slots(f)[s]);
         std::swap(value(s), slots(f)[s]);
@@ -1078,7 +1088,7 @@ bool asdfncall(W* f) {
         si_pushlocals(bound);
         ProtectedLocal name[2];   // a node, its value
         protpushn(name, 2);
-        for (W s = 0, j = 0; s < nslots; s++) {
+        for (W s = 0, j = 0; s < total; s++) {
             if (names[s] < 0 || !value(s)) continue;
             name[0].pocket = si_ref(P(P(keep[0].pocket)[DF_SYMVEC])[3 + names[s]]);
             currentnode(&name[0].pocket);
