@@ -199,6 +199,8 @@ struct Comp {
     bool fnslot[MAXSYMS];
     bool returning;   // the dfn's statement being read gives its result
     int nslots, ntemps, maxslots, nuslots;
+    // The unit wraps locals: its last slot keeps the variable of no name.
+    bool wrapcell;
     uint32_t mask;
     int alphaslot, omegaslot, resultslot, leftslot, rightslot;
     // The constant each local slot holds in straight-line code, read in
@@ -2049,7 +2051,7 @@ void genindex(Comp& c, const Node& x, int wrap) {
         nt++;
         emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(temps[k])));
     }
-    if (wrap >= 0) emit(c, bc_word(BCO_WRAP, BCR_LARG, false, BCK_SLOT, uint32_t(wrap)));
+    if (wrap >= 0) emit(c, bc_word(BCO_WRAP, BCR_LARG | BC_WRAPCELL, false, BCK_SLOT, uint32_t(wrap))), c.wrapcell = true;
     else genreg(c, value, BCR_LARG);
     int item0 = c.items[first];
     if (item0 < 0) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RARG));
@@ -2176,7 +2178,8 @@ void gen(Comp& c, int n, bool want) {
     case NK_SELTARGET:
         // The local's value stays; its variable waits in the selection's slot.
         emit(c, ld(BCR_RSLT, true, BCK_SLOT, uint32_t(x.a)));
-        emit(c, bc_word(BCO_WRAP, BCR_RSLT, true, BCK_SLOT, uint32_t(c.selslot)));
+        emit(c, bc_word(BCO_WRAP, BCR_RSLT | BC_WRAPCELL, true, BCK_SLOT, uint32_t(c.selslot)));
+        c.wrapcell = true;
         emit(c, bc_number(BCO_TOKOFF, uint32_t(x.pos)));
         return;
     case NK_SELASSIGN: {
@@ -3026,6 +3029,11 @@ void localsbyname(Comp& c) {
         if (c.cls[k] & CL_LOCAL) reason(c, ERR_NONCE, 0, true, u"Locals read by name");
 }
 
+// The slot that keeps a unit's variable of no name, after all others.
+void cellslot(Comp& c) {
+    if (c.wrapcell) c.maxslots++;
+}
+
 // The prologue of the entry at word entry, and its code tidied.
 void endunit(Comp& c, W entry) {
     c.code[entry] = BCO_LOCALS | c.mask << 5;
@@ -3048,7 +3056,7 @@ void compileunit(Comp& c, int helper, int u) {
     c.mask = 0;
     c.alphaslot = c.omegaslot = c.resultslot = c.leftslot = c.rightslot = -1;
     forgetall(c);
-    c.dynread = false;
+    c.dynread = c.wrapcell = false;
     c.opkind = c.unitkind[u];
     c.op = c.opkind != 2;
     c.dfn = true;
@@ -3057,6 +3065,7 @@ void compileunit(Comp& c, int helper, int u) {
     emit(c, 0);
     c.unitentry[u] = entry;
     compiledfn(c, helper, c.units[u], entry);
+    cellslot(c);
     localsbyname(c);
     if (!c.stop && !c.nreasons) endunit(c, entry);
 }
@@ -3090,6 +3099,7 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
         } else {
             compiletrad(c, helper);
         }
+        cellslot(c);
     }
     if (c.ncode <= entry + 2) reason(c, ERR_LIMIT, 0, true, u"Function too big");
     bool ok = !c.stop && c.nreasons == 0;

@@ -512,7 +512,22 @@ void wrap(uint32_t w) {
     bool selective = bc_copy(w);
     W& from = selective ? reg(REG_RESULT).pocket : slots(sitop())[s];
     if (!from) fail(ERR_VALUE, __LINE__);
-    W* node = sym_newnode(u"", 0, 0);
+    // The variable the last wrap of the entry made, kept in its last slot,
+    // serves again when nothing else holds it: one is made per call.
+    auto cell = [] { return &slots(sitop())[sitop()[4] - 10]; };
+    bool keep = bc_reg(w) & BC_WRAPCELL;
+    W* node;
+    if (keep && isref(*cell()) && pcount(P(*cell())) == 1 && pkind(P(*cell())) == PK_SYMBOL) {
+        node = P(*cell());
+        pcount(node)++;   // slot s's reference
+    } else {
+        node = sym_newnode(u"", 0, 0);
+        if (keep) {
+            W old = *cell();
+            *cell() = si_ref(A(node));
+            if (isref(old)) _relpref(&old);
+        }
+    }
     W& v = selective ? reg(REG_RESULT).pocket : slots(sitop())[s];
     node[SYM_VALUE] = v;
     v = 0;
