@@ -70,9 +70,9 @@ enum NodeKind : uint8_t {
     NK_MASSIGN,    // the slots of items a .. a + f - 1 := the items of b
     NK_INDEX,      // a[items b .. b + f - 1], first axis first (-1 elided)
     NK_FOLDED,     // a value computed while compiling, symbol entry a
-    NK_IASSIGN,    // the index node a of a local, assigned b through the function fk, f (58: the plain arrow)
-    NK_SELTARGET,  // local slot a as the target of a selective assignment: its selection reference
-    NK_SELASSIGN,  // the selection a of local slot slot assigned b through fk, f as NK_IASSIGN
+    NK_IASSIGN,    // the index node a of a local (or non-local), assigned b through the function fk, f (58: the plain arrow)
+    NK_SELTARGET,  // local slot a (b 1: non-local symbol entry a) as the target of a selective assignment: its selection reference
+    NK_SELASSIGN,  // the selection a of local slot slot (-1: a non-local) assigned b through fk, f as NK_IASSIGN
 };
 // Functions of an application.
 // FK_CONST: a derived function the code names as a constant of its own;
@@ -592,6 +592,15 @@ struct Parse {
         return intconst(c, c.labelline[k], pos);
     }
 
+    // A non-local name that has no class: -1.
+    int undefined(uint32_t k, W pos) {
+        char16_t name[256];
+        nameof(k, name);
+        if (c.force) reason(c, ERR_NONCE, pos, true, u"Undefined name: %s", name);
+        else reason(c, ERR_NONCE, pos, true, u"Undefined name");
+        return -1;
+    }
+
     // A local read, or a non-local name classified.
     int nameread(uint32_t k, W pos) {
         if (k >= MAXSYMS) {
@@ -600,6 +609,7 @@ struct Parse {
         }
         if (c.selecting && k == c.seltarget && !c.selfound) {
             c.selfound = true;
+            if (!(c.cls[k] & CL_LOCAL)) return node(c, NK_SELTARGET, int32_t(k), 1, pos);
             return node(c, NK_SELTARGET, c.slotof[k], 0, pos);
         }
         if (c.cls[k] & CL_CAPTURED) return captured(k, pos);
@@ -620,13 +630,7 @@ struct Parse {
             return node(c, NK_LOCAL, s, 0, pos);
         }
         uint8_t cl = classify(c, k, helper) & 15;
-        if (cl == CL_NONE) {
-            char16_t name[256];
-            nameof(k, name);
-            if (c.force) reason(c, ERR_NONCE, pos, true, u"Undefined name: %s", name);
-            else reason(c, ERR_NONCE, pos, true, u"Undefined name");
-            return -1;
-        }
+        if (cl == CL_NONE) return undefined(k, pos);
         if (c.cls[k] & CL_CAPTURED) return captured(k, pos);
         if (cl == CL_VALUE) return node(c, NK_GLOBAL, int32_t(k), 0, pos);
         return -2 - cl;   // a function or operator: the caller decides
@@ -769,6 +773,7 @@ struct Parse {
         int seg[MAXAXES];
         int n = segments(seg, &at);
         if (n < 0) return -1;
+        if (i < c.ntoks && tok().code == TK_MEMBEREND) return target(tok());
         if (i >= c.ntoks || tok().code < TK_NAME) {
             reason(c, ERR_NONCE, i < c.ntoks ? tok().start : at, true, u"Unsupported indexed assignment");
             return -1;
@@ -779,12 +784,27 @@ struct Parse {
             reason(c, ERR_NONCE, t.start, false, u"Name used both locally and non-locally");
             return -1;
         }
-        int s = target(t);
+        int g = nonlocaltarget(t);
+        if (g == -1) return -1;
+        int s = g >= 0 ? 0 : target(t);
         if (s < 0) return -1;
         i++;
-        forget(c, s);
-        return modifier(node(c, NK_IASSIGN, indexnode(node(c, NK_LOCAL, s, 0, t.start), seg, n, at), value, pos), fk,
-                        fv, fpos);
+        int v = g >= 0 ? node(c, NK_GLOBAL, g, 0, t.start) : node(c, NK_LOCAL, s, 0, t.start);
+        if (g < 0) forget(c, s);
+        return modifier(node(c, NK_IASSIGN, indexnode(v, seg, n, at), value, pos), fk, fv, fpos);
+    }
+
+    // The target of an indexed or selective assignment at token t when it
+    // is a non-local variable, which the assignment changes in place of the
+    // tokens: its symbol entry; -1 after recording why it cannot be; -2 for
+    // a name that is not non-local (a local, or what target() refuses).
+    int nonlocaltarget(const Token& t) {
+        if (t.code < TK_NAME || t.a >= MAXSYMS || (c.cls[t.a] & (CL_LOCAL | CL_ENCLOSING)) || c.fnunit[t.a] >= 0)
+            return -2;
+        uint8_t cl = classify(c, t.a, helper);
+        if ((cl & 15) == CL_NONE) return undefined(t.a, t.start);
+        if ((cl & 15) != CL_VALUE || (cl & CL_CAPTURED)) return -2;
+        return int32_t(t.a);
     }
 
     // Whether the parentheses at the current token hold a selection of a
@@ -823,8 +843,10 @@ struct Parse {
             reason(c, ERR_NONCE, t.start, false, u"Name used both locally and non-locally");
             return -1;
         }
-        int s = target(t);
-        if (s < 0) return -1;
+        int g = nonlocaltarget(t);
+        if (g == -1) return -1;
+        int s = g >= 0 ? -1 : target(t);
+        if (s < 0 && g < 0) return -1;
         c.selecting = true;
         c.seltarget = t.a;
         c.selfound = false;
@@ -837,7 +859,7 @@ struct Parse {
             return -1;
         }
         i++;
-        forget(c, s);
+        if (s >= 0) forget(c, s);
         int x = node(c, NK_SELASSIGN, e, value, pos);
         c.nodes[x].slot = s;
         return modifier(x, fk, fv, fpos);
@@ -855,6 +877,10 @@ struct Parse {
     // The slot of a local name assigned at token n, or -1 after recording
     // why it cannot be.
     int target(const Token& n) {
+        if (n.code == TK_MEMBER || n.code == TK_MEMBEREND) {
+            reason(c, ERR_NONCE, n.start, true, u"Dotted namespace reference");
+            return -1;
+        }
         if (n.code < TK_NAME) {
             reason(c, ERR_SYNTAX, n.start, false, u"Invalid assignment");
             return -1;
@@ -931,6 +957,7 @@ struct Parse {
         }
         if (!pasttarget(stopcode)) return -1;
         const Token& n = tok();
+        if (n.code == TK_MEMBEREND) return target(n);
         if (n.code == TK_RBRACK) return indexassign(value, pos, fk, fv, fpos);
         if (n.code == TK_RPAR && selective()) return selassign(value, pos, fk, fv, fpos);
         if (n.code < TK_NAME) {
@@ -1454,6 +1481,7 @@ struct Parse {
                 }
                 if (!pasttarget(stopcode)) return -1;
                 const Token& n = tok();
+                if (n.code == TK_MEMBEREND) return target(n);
                 if (n.code != TK_SYSVAR && n.code < TK_NAME && n.code != TK_RPAR && n.code != TK_RBRACK) {
                     right = modified(right, pos, stopcode);
                     if (right < 0) return -1;
@@ -1964,7 +1992,9 @@ bool deadslot(const Comp& c, int32_t slot) {
 // The value of index node x into the result register: the indices first,
 // the last axis's first, as the tokens run (those that are not leaves wait
 // in slots), then the value indexed.  With a wrap slot the indexing makes
-// the selection of an assignment to that local instead.
+// the selection of an assignment to that local instead, and with
+// NONLOCALTARGET the selection of one to the non-local variable indexed.
+constexpr int NONLOCALTARGET = -2;
 void genindex(Comp& c, const Node& x, int wrap) {
     uint32_t kind, idx;
     int32_t value = x.a, first = x.b, count = x.f;
@@ -1981,12 +2011,13 @@ void genindex(Comp& c, const Node& x, int wrap) {
         emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(temps[k])));
     }
     if (wrap >= 0) emit(c, bc_word(BCO_WRAP, BCR_LARG, false, BCK_SLOT, uint32_t(wrap)));
+    else if (wrap == NONLOCALTARGET) emit(c, ld(BCR_LARG, true, BCK_RAWSYM, uint32_t(c.nodes[value].a)));
     else genreg(c, value, BCR_LARG);
     int item0 = c.items[first];
     if (item0 < 0) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RARG));
     else if (temps[0] >= 0) emit(c, ld(BCR_RARG, false, BCK_SLOT, uint32_t(temps[0])));
     else genreg(c, item0, BCR_RARG);
-    emit(c, bc_number(BCO_BRACKETINDEX, 0, wrap >= 0));
+    emit(c, bc_number(BCO_BRACKETINDEX, 0, wrap != -1));
     for (int k = count - 1; k >= 1; k--) {
         int item = c.items[first + k];
         if (item < 0) emit(c, BCO_ARGUMENT);
@@ -2087,22 +2118,29 @@ void gen(Comp& c, int n, bool want) {
         // The value first, waiting in a slot; then the indices, the target's
         // selection made from its slot (which holds the target's variable
         // meanwhile), and the arrow or the modified arrow applied.
+        // A non-local's own node is the target, which the arrow binds.
         const Node& target = c.nodes[x.a];
+        bool nonlocal = c.nodes[target.a].kind == NK_GLOBAL;
         int32_t slot = c.nodes[target.a].a;
         gen(c, x.b, true);
         int t = tempslot(c);
         emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(t)));
-        genindex(c, target, slot);
+        genindex(c, target, nonlocal ? NONLOCALTARGET : slot);
         genarrow(c, x, t, want);
         freetemp(c);
-        emit(c, bc_word(BCO_UNWRAP, 0, false, BCK_SLOT, uint32_t(slot)));
+        if (!nonlocal) emit(c, bc_word(BCO_UNWRAP, 0, false, BCK_SLOT, uint32_t(slot)));
         if (!want) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RSLT));
         return;
     }
     case NK_SELTARGET:
-        // The local's value stays; its variable waits in the selection's slot.
-        emit(c, ld(BCR_RSLT, true, BCK_SLOT, uint32_t(x.a)));
-        emit(c, bc_word(BCO_WRAP, BCR_RSLT, true, BCK_SLOT, uint32_t(c.selslot)));
+        // The local's value stays; its variable waits in the selection's
+        // slot.  A non-local's selection names its own node.
+        if (x.b) {
+            emit(c, bc_word(BCO_WRAP, BCR_RSLT, true, BCK_RAWSYM, uint32_t(x.a)));
+        } else {
+            emit(c, ld(BCR_RSLT, true, BCK_SLOT, uint32_t(x.a)));
+            emit(c, bc_word(BCO_WRAP, BCR_RSLT, true, BCK_SLOT, uint32_t(c.selslot)));
+        }
         emit(c, bc_number(BCO_TOKOFF, uint32_t(x.pos)));
         return;
     case NK_SELASSIGN: {
@@ -2112,6 +2150,14 @@ void gen(Comp& c, int n, bool want) {
         gen(c, x.b, true);
         int t = tempslot(c);
         emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(t)));
+        if (slot < 0) {
+            // A non-local: the arrow binds its name.
+            gen(c, x.a, true);
+            genarrow(c, x, t, want);
+            if (!want) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RSLT));
+            freetemp(c);
+            return;
+        }
         int h = tempslot(c);
         int outer = c.selslot;
         c.selslot = h;
@@ -2246,9 +2292,15 @@ void dfnlocals(Comp& c, W open, W close) {
         W q = before(s - 1, &n);
         if (q < 0) continue;
         mark(n);
-        // (a b c)←: every name of the list.
-        if (n.code == TK_RPAR)
-            while ((q = before(q - 1, &n)) >= 0 && n.code >= TK_NAME) mark(n);
+        // (a b c)←: every name of the list; a selection such as (2↑a)← is
+        // none, its name not made local.
+        if (n.code == TK_RPAR) {
+            W from = q;
+            while ((q = before(q - 1, &n)) >= 0 && n.code >= TK_NAME) {
+            }
+            if (q >= 0 && n.code == TK_LPAR)
+                while ((from = before(from - 1, &n)) >= 0 && n.code >= TK_NAME) mark(n);
+        }
     }
 }
 

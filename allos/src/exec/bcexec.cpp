@@ -24,6 +24,7 @@
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
 #include "operators/op.h"
+#include "sysfns/isolates.h"
 #include "sysfns/perfmon.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
@@ -507,7 +508,9 @@ W bracket(W ip) {
 // With the copy flag, for a selective assignment: the value is the result
 // register's (the local keeps its own), the variable waits in slot s, and
 // the result register takes a selection reference to it.
+void wrapname(uint32_t k);
 void wrap(uint32_t w) {
+    if (bc_kind(w) == BCK_RAWSYM) return wrapname(bc_index(w));
     uint32_t s = bc_index(w);
     bool selective = bc_copy(w);
     W& from = selective ? reg(REG_RESULT).pocket : slots(sitop())[s];
@@ -527,6 +530,22 @@ void wrap(uint32_t w) {
     protdrop(&value);
     protdrop(&target);
     reg(REG_RESULT).pocket = ref;
+}
+
+// wrap of a non-local name k, for a selective assignment: the result
+// register takes a selection reference to the name's own node and value, so
+// that the assignment binds the name as the tokens' would.
+void wrapname(uint32_t k) {
+    W* node = frozen(BCK_RAWSYM, k);
+    if (!isref(symget(node))) fail(ERR_VALUE, __LINE__);
+    ProtectedLocal target, value;
+    protpush(&target, si_ref(A(node)));
+    protpush(&value, si_ref(symget(node)));
+    W ref = selrefnew(&target, &value);
+    kindword(P(ref)) |= SRF_SELECTIVE;
+    protdrop(&value);
+    protdrop(&target);
+    setreg(regslot(BCR_RSLT), ref);
 }
 
 // unwrap, and a frame's slots read while an error stops it: a slot that
@@ -571,7 +590,9 @@ W bracketassign(W ip) {
     W a = node[SYM_VALUE];
     W& v = slots(sitop())[bc_index(rv)];
     UW k;
-    if (!isref(a) || !isref(v)) return -1;
+    // A non-local name's trigger is told the positions, and an isolate's
+    // proxy stores remotely: the general path.
+    if (!isref(a) || !isref(v) || (kindword(node) & SYMK_TREEMARK) || isolate_isproxy(a)) return -1;
     const uint32_t timed = monactive ? monstart(a, 0, MON_INDEXASSIGN, 0, v) : 0;
     if (iassposition(P(a), index, int(n), &k) ? !iasswrite(node, k, &v) : !iassarray(node, index, int(n), &v)) {
         if (timed) monstop(timed);

@@ -235,7 +235,11 @@ bool instructionok(const int32_t* code, UW n, UW i, const Entry& e, UW nsyms, UW
     case BCO_BRANCH: return inside(e, v) && bc_op(uint32_t(code[v])) == BCO_TARGET;
     case BCO_TARGET: return v == e.end || inside(e, v);
     case BCO_FORIN: case BCO_FORCOND: case BCO_FORVELT: return bc_index(w) + 1 < e.uslots;
-    case BCO_WRAP: case BCO_UNWRAP: return bc_kind(w) == BCK_SLOT && operandok(w, e, nsyms, true);
+    // A non-local name's selection reference: the name's own node.
+    case BCO_WRAP:
+        if (bc_kind(w) == BCK_RAWSYM) return bc_copy(w) && operandok(w, e, nsyms, false);
+        [[fallthrough]];
+    case BCO_UNWRAP: return bc_kind(w) == BCK_SLOT && operandok(w, e, nsyms, true);
     default: return true;
     }
 }
