@@ -41,6 +41,8 @@ constexpr int MAXAXES = 15;
 
 // Primitives a :Case and a :CaseList apply: ≡, ∊ and ⊂.
 constexpr int32_t CODE_MATCH = 30, CODE_MEMBER = 44, CODE_ENCLOSE = 50;
+// The operator code of a function with a bracket axis.
+constexpr int32_t CODE_AXIS = 98;
 
 // Name classes as the compiler freezes them (bits 0-3), and what it knows.
 enum : uint8_t { CL_NONE = 0, CL_VALUE = 1, CL_FN = 2, CL_NILADIC = 3, CL_OP1 = 4, CL_OP2 = 5 };
@@ -674,7 +676,7 @@ struct Parse {
                 return node(c, NK_LOCAL, t.a == SN_ALPHA ? c.alphaslot : c.omegaslot, 0, pos);
             }
             return -1;
-        case TK_RBRACK: return indexed();
+        case TK_RBRACK: return axisat(i) ? -1 : indexed();
         case TK_RPAR: {
             // A function in parentheses is no value.
             bool nested = false;
@@ -980,6 +982,55 @@ struct Parse {
         return m;
     }
 
+    // The primitive functions that take an axis: the scalar dyadic ones,
+    // , ⍪ ↑ ↓ ⌽ ⊖ ⊂ ⊃ ⌷ ⊆.
+    static bool takesaxis(int code) {
+        return (code >= 2 && code <= 12) || (code >= 15 && code <= 24) || code == 33 || code == 34 || code == 36 ||
+               code == 37 || code == 42 || code == 43 || code == 50 || code == 51 || code == 55 || code == 79;
+    }
+
+    // The closing bracket at token k is a function's axis: a primitive
+    // function stands left of its opening bracket.
+    bool axisat(int k) {
+        if (k >= c.ntoks || c.toks[k].t.code != TK_RBRACK) return false;
+        for (int j = k, depth = 0; j < c.ntoks; j++) {
+            int code = c.toks[j].t.code;
+            if (code == TK_RBRACK) depth++;
+            else if (code == TK_LBRACK && --depth == 0) return j + 1 < c.ntoks && primitive(c.toks[j + 1].t.code);
+        }
+        return false;
+    }
+
+    // f[K] at the closing bracket, f a primitive that takes an axis and K
+    // one value that reads as a leaf: the derived function of the axis,
+    // a constant of the code when K is one.  The tokens are read up to f.
+    bool axisfn(FnKind* fk, int32_t* fv, W* pos) {
+        W at;
+        int seg[MAXAXES];
+        int n = segments(seg, &at);
+        if (n < 0) return false;
+        const Token& f = tok();
+        uint32_t kind, idx;
+        if (n != 1 || seg[0] < 0 || !takesaxis(f.code) || !leaf(c, seg[0], &kind, &idx)) {
+            nonce(u"Unsupported axis", true);
+            return false;
+        }
+        *pos = f.start;
+        const Node& k = c.nodes[seg[0]];
+        if (k.kind == NK_CONST) {
+            *fk = FK_CONST;
+            *fv = constidx(c, Const{CODE_AXIS, f.code, k.a, 1, 2}, f.start);
+            return *fv >= 0;
+        }
+        if (c.ndervs == MAXCONSTS) {
+            reason(c, ERR_LIMIT, f.start, true, u"Function too big");
+            return false;
+        }
+        c.dervs[c.ndervs] = Derv{CODE_AXIS, false, true, Operand{OK_CODE, f.code}, Operand{OK_VALUE, seg[0]}};
+        *fk = FK_DERIVED, *fv = c.ndervs++;
+        return true;
+    }
+
     // A strand of atoms leftwards from the current token: one node.
     int values() {
         int first[64], n = 0;
@@ -1019,6 +1070,7 @@ struct Parse {
     // the token its errors are placed at in pos.
     bool function(FnKind* fk, int32_t* fv, W* pos) {
         const Token& t = tok();
+        if (t.code == TK_RBRACK) return axisfn(fk, fv, pos);
         if (t.code == CODE_EXECUTE) {
             nonce(u"Execute", false);
             c.dynread = true;
@@ -1482,7 +1534,7 @@ struct Parse {
                 if (!pasttarget(stopcode)) return -1;
                 const Token& n = tok();
                 if (n.code == TK_MEMBEREND) return target(n);
-                if (n.code != TK_SYSVAR && n.code < TK_NAME && n.code != TK_RPAR && n.code != TK_RBRACK) {
+                if (n.code != TK_SYSVAR && n.code < TK_NAME && n.code != TK_RPAR && (n.code != TK_RBRACK || axisat(i))) {
                     right = modified(right, pos, stopcode);
                     if (right < 0) return -1;
                     continue;
@@ -1523,7 +1575,7 @@ struct Parse {
                 nonce(u"Unsupported operator", true);
                 return -1;
             }
-            if (t.code == TK_LBRACK || t.code == TK_RBRACK || t.code == TK_SEMI) {
+            if (t.code == TK_LBRACK || (t.code == TK_RBRACK && !axisat(i)) || t.code == TK_SEMI) {
                 nonce(u"Unsupported indexing", true);
                 return -1;
             }
