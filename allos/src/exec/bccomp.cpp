@@ -105,6 +105,7 @@ struct Node {
     int32_t a, b, f;
     W pos;   // token position for errors
     int32_t slot;   // the local a selective assignment stores into
+    int8_t rank;    // a local's read: the rank of its value when known, else -1
 };
 
 struct Reason {
@@ -150,6 +151,8 @@ struct Const {
     bool operator==(const Const&) const = default;
 };
 
+// What a local holds: a constant (kind and a as the constant's node), or
+// (kind NK_LOCAL) a value of rank a (-1: not known).
 struct Known {
     NodeKind kind;
     int32_t a;
@@ -359,7 +362,7 @@ int node(Comp& c, NodeKind k, int32_t a = 0, int32_t b = 0, W pos = 0) {
         return 0;
     }
     Node& n = c.nodes[c.nnodes];
-    n = Node{k, FK_CODE, a, b, 0, pos, 0};
+    n = Node{k, FK_CODE, a, b, 0, pos, 0, -1};
     return c.nnodes++;
 }
 
@@ -407,17 +410,20 @@ int32_t keepfolded(Comp& c, ProtectedLocal* keep, W pos) {
 }
 
 
+int rankof(Comp& c, int n);
+
 // What the code knows of the locals' values is forgotten where paths join.
 void forgetall(Comp& c) {
-    for (Known& k : c.known) k.kind = NK_LOCAL;
+    for (Known& k : c.known) k = Known{NK_LOCAL, -1};
 }
-void knownas(Comp& c, int slot, const Node& value) {
+void knownas(Comp& c, int slot, int n) {
     if (slot < 0 || slot >= MAXKNOWN) return;
+    const Node& value = c.nodes[n];
     bool constant = value.kind == NK_CONST || value.kind == NK_ZILDE || value.kind == NK_INT || value.kind == NK_FOLDED;
-    c.known[slot] = constant ? Known{value.kind, value.a} : Known{NK_LOCAL, 0};
+    c.known[slot] = constant ? Known{value.kind, value.a} : Known{NK_LOCAL, rankof(c, n)};
 }
 void forget(Comp& c, int slot) {
-    if (slot >= 0 && slot < MAXKNOWN) c.known[slot].kind = NK_LOCAL;
+    if (slot >= 0 && slot < MAXKNOWN) c.known[slot] = Known{NK_LOCAL, -1};
 }
 
 // The system functions compiled code may call.
@@ -454,6 +460,77 @@ bool primitive(int code) {
 }
 
 W* symnode(Comp& c, uint32_t k) { return P(P(c.fndfn ? c.fn[DF_SYMVEC] : c.fn[FP_SYMVEC])[3 + k]); }
+
+// ---- ranks ----------------------------------------------------------------------------------
+
+int valuerank(W v) { return isref(v) && isarray(P(v)) ? int(prank(P(v))) : -1; }
+
+// The rank of the value of the application x when the compiler knows it,
+// else -1: scalar functions keep their arguments' common rank (a scalar
+// argument takes the other's); ≡ ≢ and monadic ⊂ give scalars; monadic ⍴ ,
+// ⍒ ⍋ ∪ vectors and ⍪ a matrix; dyadic ⍴ an array of as many axes as its
+// constant shape has items; a reduction one axis fewer than its argument.
+int applyrank(Comp& c, const Node& x) {
+    bool monadic = x.a < 0;
+    int r = rankof(c, x.b), l = monadic ? -1 : rankof(c, x.a);
+    if (x.fk == FK_CONST && x.f >= c.nsyms) {
+        const Const& k = c.consts[x.f - c.nsyms];
+        bool reduction = (k.op == 64 || k.op == 65) && k.lk == 1 && monadic;
+        return reduction && r >= 0 ? (r ? r - 1 : 0) : -1;
+    }
+    if (x.fk != FK_CODE) return -1;
+    int f = x.f;
+    if ((f >= 2 && f <= 12) || (monadic && f == 14) || (!monadic && f >= 15 && f <= 24)) {
+        if (monadic || l == r) return r;
+        return l == 0 ? r : r == 0 ? l : -1;
+    }
+    switch (f) {
+    case 30: case 31: return 0;
+    case CODE_ENCLOSE: return monadic ? 0 : -1;
+    case 33: case 39: case 40: case 52: return monadic ? 1 : -1;
+    case 34: return monadic ? 2 : -1;
+    case 32: {
+        if (monadic) return 1;
+        const Node& s = c.nodes[x.a];
+        if (s.kind != NK_CONST) return l == 0 ? 1 : -1;
+        W* v = P(symnode(c, uint32_t(s.a))[SYM_VALUE]);
+        return l <= 1 && pocketcount(v) <= MAXAXES ? int(l == 0 ? 1 : pocketcount(v)) : -1;
+    }
+    case CODE_IDIOMFIRST: return 1;        // ⍴⍴
+    case CODE_IDIOMFIRST + 59: return 0;   // ≢⍴
+    default: return -1;
+    }
+}
+
+int rankof(Comp& c, int n) {
+    if (n < 0) return -1;
+    const Node& x = c.nodes[n];
+    switch (x.kind) {
+    case NK_CONST: case NK_SPREAD: return valuerank(symnode(c, uint32_t(x.a))[SYM_VALUE]);
+    case NK_ZILDE: return 1;
+    case NK_INT: return 0;
+    case NK_FOLDED: return valuerank(static_cast<W*>(pdata(P(c.folded->pocket)))[c.consts[x.a - c.nsyms].left]);
+    case NK_LOCAL: return x.rank;
+    case NK_QUADVAR:
+        // The numeric settings are scalars whatever they were given as.
+        return x.a == SV_QCT || x.a == SV_QDIV || x.a == SV_QIO || x.a == SV_QPP || x.a == SV_QPW || x.a == SV_QML ? 0 : -1;
+    case NK_STRAND: return 1;
+    case NK_ASSIGN: return x.f == 1 ? -1 : rankof(c, x.b);
+    case NK_MASSIGN: case NK_SYSASSIGN: return rankof(c, x.b);
+    case NK_INDEX: {
+        // The ranks of the indices add up; an elided axis keeps its one.
+        int sum = 0;
+        for (int k = 0; k < x.f; k++) {
+            int item = c.items[x.b + k], r = item < 0 ? 1 : rankof(c, item);
+            if (r < 0) return -1;
+            sum += r;
+        }
+        return sum <= MAXAXES ? sum : -1;
+    }
+    case NK_APPLY: return applyrank(c, x);
+    default: return -1;
+    }
+}
 
 // ---- the namespace's name-class services ----------------------------------------------------
 
@@ -629,7 +706,9 @@ struct Parse {
             }
             int s = c.slotof[k];
             if (s < MAXKNOWN && c.known[s].kind != NK_LOCAL) return node(c, c.known[s].kind, c.known[s].a, 0, pos);
-            return node(c, NK_LOCAL, s, 0, pos);
+            int x = node(c, NK_LOCAL, s, 0, pos);
+            if (s < MAXKNOWN) c.nodes[x].rank = int8_t(c.known[s].a);
+            return x;
         }
         uint8_t cl = classify(c, k, helper) & 15;
         if (cl == CL_NONE) return undefined(k, pos);
@@ -930,7 +1009,7 @@ struct Parse {
             return -1;
         }
         if (n == 1) {
-            knownas(c, slots[0], c.nodes[value]);
+            knownas(c, slots[0], value);
             return node(c, NK_ASSIGN, slots[0], value, pos);
         }
         for (int k = 0; k < n; k++) forget(c, slots[k]);
@@ -2284,6 +2363,31 @@ bool tailcall(Comp& c, int n, W entry) {
     return true;
 }
 
+// ⍴⍴x and ≢⍴x of an x whose reading can neither fail nor do anything else
+// (a constant, or a local whose value the code knows the rank of) are that
+// rank, as the idioms give it (1-byte integers): constants of the code.
+void rankfold(Comp& c) {
+    for (int k = 0; k < c.nnodes && !c.stop; k++) {
+        const Node& x = c.nodes[k];
+        if (x.kind != NK_APPLY || x.fk != FK_CODE || x.a >= 0 ||
+            (x.f != CODE_IDIOMFIRST && x.f != CODE_IDIOMFIRST + 59))
+            continue;
+        const Node& y = c.nodes[x.b];
+        bool known = y.kind == NK_CONST || y.kind == NK_ZILDE || y.kind == NK_INT || y.kind == NK_FOLDED ||
+                     (y.kind == NK_LOCAL && y.rank >= 0);
+        int r = rankof(c, x.b);
+        if (!known || r < 0) continue;
+        ProtectedLocal v;
+        W* z = getarray(ET_INT8, x.f == CODE_IDIOMFIRST ? 1 : 0, 1);
+        *static_cast<int8_t*>(pdata(z)) = int8_t(r);
+        protpush(&v, A(z));
+        int32_t at = keepfolded(c, &v, x.pos);
+        protdrop(&v);
+        refresh(c);
+        if (at >= 0) c.nodes[k] = Node{NK_FOLDED, FK_CODE, at, 0, 0, x.pos, 0, -1};
+    }
+}
+
 // One statement's expression, from byte lo to byte hi: its tree, or -1.
 // With branch, a → that begins it sets *branch, the tree being its argument.
 int statement(Comp& c, int helper, W lo, W hi, bool* branch = nullptr) {
@@ -2292,6 +2396,7 @@ int statement(Comp& c, int helper, W lo, W hi, bool* branch = nullptr) {
     Parse p{c, helper, 0};
     int known = c.nreasons;
     int e = p.expr(branch ? TK_BRANCH : -1);
+    if (e >= 0 && !c.stop) rankfold(c);
     if (branch && !c.stop && p.i == c.ntoks - 1 && c.toks[p.i].t.code == TK_BRANCH) {
         *branch = true;
         return e;
