@@ -168,7 +168,9 @@ struct Comp {
     int nfolded;
     bool dfn, force;
     bool fndfn;       // what is compiled is a dfn record (dfn: the unit being compiled is a dfn)
-    bool op;          // a dfn operator, compiled for function operands
+    bool op;          // an operator, compiled for function operands
+    // A traditional operator's operand names (symbol entries, -1 none).
+    W opsym[2];
     bool opsknown;    // its operands are known to be functions
     bool maponly;     // compile to learn the slots, keeping no code
     const uint8_t* b; // token bytes, read afresh when something allocates
@@ -1198,7 +1200,9 @@ struct Parse {
             return true;
         }
         if (int k = operandtoken(t)) {
-            c.dynread = true;
+            // A traditional operator's code runs only for operands that
+            // read no names (bc_operatorusable).
+            if (c.dfn) c.dynread = true;
             *fk = FK_OPERAND, *fv = k;
             return true;
         }
@@ -1350,6 +1354,7 @@ struct Parse {
 
     // ⍺⍺ (1) or ⍵⍵ (2) of the operator being compiled at token t, or 0.
     int operandtoken(const Token& t) {
+        if (c.op && !c.dfn && t.code >= TK_NAME) return W(t.a) == c.opsym[0] ? 1 : W(t.a) == c.opsym[1] ? 2 : 0;
         if (!c.op || t.code != TK_SPECIAL) return 0;
         return t.a == SN_ALPHAALPHA ? 1 : t.a == SN_OMEGAOMEGA ? 2 : 0;
     }
@@ -2596,9 +2601,12 @@ void compiledfn(Comp& c, int helper, W entry, W unit) {
 
 // The slots of the header's names, from the localisation template; the
 // system variables it localises go into the prologue's mask.
-void tradheader(Comp& c) {
+void tradheader(Comp& c, int helper) {
     uint32_t flags = fnhdrflags(c.fn);
-    if (flags & (HF_LOPERAND | HF_ROPERAND | HF_RIGHTLIST | HF_RESULTLIST))
+    // An operator is compiled for function operands when the report form
+    // asks for it.
+    c.op = (flags & (HF_LOPERAND | HF_ROPERAND)) && (helper || c.opsknown);
+    if ((flags & (HF_RIGHTLIST | HF_RESULTLIST)) || ((flags & (HF_LOPERAND | HF_ROPERAND)) && !c.op))
         return reason(c, ERR_NONCE, 0, true, u"Unknown operands to defined operator");
     W* t = isref(c.fn[FP_TEMPLATE]) ? P(c.fn[FP_TEMPLATE]) : nullptr;
     W* sv = P(c.fn[FP_SYMVEC]);
@@ -2625,6 +2633,12 @@ void tradheader(Comp& c) {
         for (W j = 0; j < W(symveccount(sv)) && j < MAXSYMS; j++)
             if (sv[3 + j] == e[LE_NODE]) k = j;
         if (k < 0) continue;
+        if (st == BK_LOPERAND || st == BK_ROPERAND) {
+            // Read as the frame's operands, never by name.
+            c.opsym[st == BK_ROPERAND] = k;
+            c.cls[k] = CL_FN | CL_NONLOCAL;
+            continue;
+        }
         if (st == BK_LABEL) {
             // A label reads as its line's number, a constant of the code.
             W* code = P(c.fn[FP_CODE]);
@@ -2917,7 +2931,7 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
 }
 
 void compiletrad(Comp& c, int helper) {
-    tradheader(c);
+    tradheader(c, helper);
     if (c.stop) return;
     // The code pocket moves when a constant expression is computed.
     auto code = [&] { return P(c.fn[FP_CODE]); };
@@ -3174,7 +3188,7 @@ void endunit(Comp& c, W entry) {
 // names stays.
 void compileunit(Comp& c, int helper, int u) {
     for (W k = 0; k < c.nsyms && k < MAXSYMS; k++) {
-        if (c.cls[k] & CL_LOCAL) c.cls[k] = CL_ENCLOSING;
+        if ((c.cls[k] & CL_LOCAL) || k == c.opsym[0] || k == c.opsym[1]) c.cls[k] = CL_ENCLOSING;
         c.slotof[k] = -1;
         c.fnunit[k] = -1;
         c.readname[k] = false;
@@ -3203,6 +3217,7 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
     c.b = isref(src) ? reinterpret_cast<const uint8_t*>(P(src)) : nullptr;
     c.nsyms = isref(names) ? W(symveccount(P(names))) : 0;
     for (int k = 0; k < MAXSYMS; k++) c.slotof[k] = -1, c.fnunit[k] = -1;
+    c.opsym[0] = c.opsym[1] = -1;
     c.alphaslot = c.omegaslot = c.resultslot = c.leftslot = c.rightslot = -1;
     forgetall(c);
     if (!c.b || c.nsyms >= MAXSYMS) reason(c, ERR_LIMIT, 0, true, u"Function too big");

@@ -908,12 +908,28 @@ bool condition() {
 
 // Start the function in the function register.
 [[noreturn]] void start() {
+    // A traditional operator comes as its derived function: the operator
+    // runs, its operands go to the frame's operand words.
+    ProtectedLocal ops[2];
+    protpushn(ops, 2);
+    if (pkind(P(fnreg())) == PK_DERIVED) {
+        W* r = P(fnreg());
+        ops[0].pocket = unwrapvalue(si_ref(r[DR_LEFT]));
+        ops[1].pocket = unwrapvalue(si_ref(r[DR_RIGHT]));
+        W op = si_ref(r[DR_OP]);
+        drop(fnreg());
+        fnreg() = op;
+    }
     W* fn = P(fnreg());
     W code = *bc_slot(fn);
     if (!isref(code) || static_cast<const int32_t*>(pdata(P(code)))[0] != BC_VERSION)
         aplerror(ERR_INTERNAL, MSG_STALE, 0, "bcexec", __LINE__);
     if (!isdfnrec(fn)) si_valence(fnhdrflags(fn));
     pushframe(false);
+    if (!isdfnrec(P(sitop()[BC_FN])))
+        for (int k = 0; k < 2; k++) std::swap(sitop()[BW_LOP + k], ops[k].pocket);
+    protdrop(&ops[0]);
+    protdrop(&ops[1]);
     run(posword());
 }
 
@@ -954,7 +970,7 @@ void bindslots(ProtectedLocal* held, uint32_t mask) {
     auto entry = [&](W i) { return lentry(P(fn()[FP_TEMPLATE]), i); };
     auto slotted = [&](W i) {
         W st = entry(i)[LE_STATE];
-        return st != BK_SYSVAR && st != BK_LABEL && isref(entry(i)[LE_NODE]);
+        return st != BK_SYSVAR && st != BK_LABEL && st != BK_LOPERAND && st != BK_ROPERAND && isref(entry(i)[LE_NODE]);
     };
     W count = P(fn()[FP_TEMPLATE])[LF_COUNT];
     for (W i = 0; i < count && i < si_headerframe(sitop())[LF_COUNT] && s < nheld; i++) {
@@ -1153,9 +1169,11 @@ bool suspendframe() {
         for (W i = 0, count = P(fn[FP_TEMPLATE])[LF_COUNT]; i < count; i++)
             words += namewords(lentry(P(fn[FP_TEMPLATE]), i)[LE_NODE]);
     if (!reserveconversion(nslots, FNFRAMEWORDS, words, nloops)) return false;
-    ProtectedLocal keep[2];
-    protpushn(keep, 2);
+    ProtectedLocal keep[4];   // the function, the slots' values, an operator's operands
+    protpushn(keep, 4);
     keep[0].pocket = si_ref(sitop()[BC_FN]);
+    keep[2].pocket = si_ref(sitop()[BW_LOP]);
+    keep[3].pocket = si_ref(sitop()[BW_ROP]);
     W* held = getarray(ET_NESTED, 1, UW(nslots));   // moves the frame
     std::fill_n(static_cast<W*>(pdata(held)), nslots, W(0));
     keep[1].pocket = A(held);
@@ -1173,6 +1191,15 @@ bool suspendframe() {
     }
     bcpop();
     fnreg() = si_ref(keep[0].pocket);
+    if (fnhdrflags(P(fnreg())) & HF_LOPERAND) {
+        // An operator's header binds its operands from its derived function.
+        W* r = mkderived(0);
+        kindword(r) |= DR_CLOSED;
+        r[DR_OP] = fnreg();
+        std::swap(r[DR_LEFT], keep[2].pocket);
+        std::swap(r[DR_RIGHT], keep[3].pocket);
+        fnreg() = A(r);
+    }
     W* run = si_entercall();
     run[FF_LINE] = n;
     bindslots(&keep[1], mask);
@@ -1188,13 +1215,35 @@ bool suspendframe() {
         ctrl_forresume(l.pin, &array.pocket, l.given, l.count, l.each);
         protdrop(&array);
     }
-    protdrop(&keep[0]);
-    protdrop(&keep[1]);
+    for (ProtectedLocal& k : keep) protdrop(&k);
     wsreserveend();
     return true;
 }
 
 }  // namespace
+
+namespace {
+
+// A function that reads no names: a primitive's code, or a derived
+// function of a primitive operator over such functions and arrays.
+bool namelessfn(W v) {
+    if (!isref(v)) return v != 0;
+    W* p = P(v);
+    if (pkind(p) != PK_DERIVED || (kindword(p) & DR_TRAIN)) return false;
+    if (p[DR_OP] == 0) return !p[DR_RIGHT] && namelessfn(p[DR_LEFT]);   // a function value
+    if (isref(p[DR_OP])) return false;
+    for (W o : {p[DR_LEFT], p[DR_RIGHT]})
+        if (o && !(isref(o) && isarray(P(o))) && !namelessfn(o)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool bc_operatorusable(W* rec) {
+    W op = rec[DR_OP];
+    if (!isref(op) || pkind(P(op)) != PK_FUNCTION || !bc_usable(P(op))) return false;
+    return namelessfn(rec[DR_LEFT]) && (!(fnhdrflags(P(op)) & HF_ROPERAND) || namelessfn(rec[DR_RIGHT]));
+}
 
 bool bc_usable(W* fn) {
     // Stops act only where the tokens run.
