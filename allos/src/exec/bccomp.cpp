@@ -41,6 +41,8 @@ constexpr int MAXAXES = 15;
 
 // Primitives a :Case and a :CaseList apply: ≡, ∊ and ⊂.
 constexpr int32_t CODE_MATCH = 30, CODE_MEMBER = 44, CODE_ENCLOSE = 50;
+// The operator code of a function with a bracket axis.
+constexpr int32_t CODE_AXIS = 98;
 
 // Name classes as the compiler freezes them (bits 0-3), and what it knows.
 enum : uint8_t { CL_NONE = 0, CL_VALUE = 1, CL_FN = 2, CL_NILADIC = 3, CL_OP1 = 4, CL_OP2 = 5 };
@@ -70,9 +72,9 @@ enum NodeKind : uint8_t {
     NK_MASSIGN,    // the slots of items a .. a + f - 1 := the items of b
     NK_INDEX,      // a[items b .. b + f - 1], first axis first (-1 elided)
     NK_FOLDED,     // a value computed while compiling, symbol entry a
-    NK_IASSIGN,    // the index node a of a local, assigned b through the function fk, f (58: the plain arrow)
-    NK_SELTARGET,  // local slot a as the target of a selective assignment: its selection reference
-    NK_SELASSIGN,  // the selection a of local slot slot assigned b through fk, f as NK_IASSIGN
+    NK_IASSIGN,    // the index node a of a local (or non-local), assigned b through the function fk, f (58: the plain arrow)
+    NK_SELTARGET,  // local slot a (b 1: non-local symbol entry a) as the target of a selective assignment: its selection reference
+    NK_SELASSIGN,  // the selection a of local slot slot (-1: a non-local) assigned b through fk, f as NK_IASSIGN
     NK_FNASSIGN,   // a traditional function's local slot a := the nested dfn of unit b
 };
 // Functions of an application.
@@ -108,6 +110,7 @@ struct Node {
     int32_t a, b, f;
     W pos;   // token position for errors
     int32_t slot;   // the local a selective assignment stores into
+    int8_t rank;    // a local's read: the rank of its value when known, else -1
 };
 
 struct Reason {
@@ -153,6 +156,8 @@ struct Const {
     bool operator==(const Const&) const = default;
 };
 
+// What a local holds: a constant (kind and a as the constant's node), or
+// (kind NK_LOCAL) a value of rank a (-1: not known).
 struct Known {
     NodeKind kind;
     int32_t a;
@@ -168,8 +173,10 @@ struct Comp {
     int nfolded;
     bool dfn, force;
     bool fndfn;       // what is compiled is a dfn record (dfn: the unit being compiled is a dfn)
-    bool op;          // a dfn operator, compiled for function operands
-    W opkind;         // then its kind: 4 monadic, 5 dyadic
+    bool op;          // an operator, compiled for function operands
+    W opkind;         // a dfn operator's kind: 4 monadic, 5 dyadic
+    // A traditional operator's operand names (symbol entries, -1 none).
+    W opsym[2];
     bool opsknown;    // its operands are known to be functions
     bool maponly;     // compile to learn the slots, keeping no code
     const uint8_t* b; // token bytes, read afresh when something allocates
@@ -375,7 +382,7 @@ int node(Comp& c, NodeKind k, int32_t a = 0, int32_t b = 0, W pos = 0) {
         return 0;
     }
     Node& n = c.nodes[c.nnodes];
-    n = Node{k, FK_CODE, a, b, 0, pos, 0};
+    n = Node{k, FK_CODE, a, b, 0, pos, 0, -1};
     return c.nnodes++;
 }
 
@@ -423,17 +430,20 @@ int32_t keepfolded(Comp& c, ProtectedLocal* keep, W pos) {
 }
 
 
+int rankof(Comp& c, int n);
+
 // What the code knows of the locals' values is forgotten where paths join.
 void forgetall(Comp& c) {
-    for (Known& k : c.known) k.kind = NK_LOCAL;
+    for (Known& k : c.known) k = Known{NK_LOCAL, -1};
 }
-void knownas(Comp& c, int slot, const Node& value) {
+void knownas(Comp& c, int slot, int n) {
     if (slot < 0 || slot >= MAXKNOWN) return;
+    const Node& value = c.nodes[n];
     bool constant = value.kind == NK_CONST || value.kind == NK_ZILDE || value.kind == NK_INT || value.kind == NK_FOLDED;
-    c.known[slot] = constant ? Known{value.kind, value.a} : Known{NK_LOCAL, 0};
+    c.known[slot] = constant ? Known{value.kind, value.a} : Known{NK_LOCAL, rankof(c, n)};
 }
 void forget(Comp& c, int slot) {
-    if (slot >= 0 && slot < MAXKNOWN) c.known[slot].kind = NK_LOCAL;
+    if (slot >= 0 && slot < MAXKNOWN) c.known[slot] = Known{NK_LOCAL, -1};
 }
 
 // The system functions compiled code may call.
@@ -470,6 +480,77 @@ bool primitive(int code) {
 }
 
 W* symnode(Comp& c, uint32_t k) { return P(P(c.fndfn ? c.fn[DF_SYMVEC] : c.fn[FP_SYMVEC])[3 + k]); }
+
+// ---- ranks ----------------------------------------------------------------------------------
+
+int valuerank(W v) { return isref(v) && isarray(P(v)) ? int(prank(P(v))) : -1; }
+
+// The rank of the value of the application x when the compiler knows it,
+// else -1: scalar functions keep their arguments' common rank (a scalar
+// argument takes the other's); ≡ ≢ and monadic ⊂ give scalars; monadic ⍴ ,
+// ⍒ ⍋ ∪ vectors and ⍪ a matrix; dyadic ⍴ an array of as many axes as its
+// constant shape has items; a reduction one axis fewer than its argument.
+int applyrank(Comp& c, const Node& x) {
+    bool monadic = x.a < 0;
+    int r = rankof(c, x.b), l = monadic ? -1 : rankof(c, x.a);
+    if (x.fk == FK_CONST && x.f >= c.nsyms) {
+        const Const& k = c.consts[x.f - c.nsyms];
+        bool reduction = (k.op == 64 || k.op == 65) && k.lk == 1 && monadic;
+        return reduction && r >= 0 ? (r ? r - 1 : 0) : -1;
+    }
+    if (x.fk != FK_CODE) return -1;
+    int f = x.f;
+    if ((f >= 2 && f <= 12) || (monadic && f == 14) || (!monadic && f >= 15 && f <= 24)) {
+        if (monadic || l == r) return r;
+        return l == 0 ? r : r == 0 ? l : -1;
+    }
+    switch (f) {
+    case 30: case 31: return 0;
+    case CODE_ENCLOSE: return monadic ? 0 : -1;
+    case 33: case 39: case 40: case 52: return monadic ? 1 : -1;
+    case 34: return monadic ? 2 : -1;
+    case 32: {
+        if (monadic) return 1;
+        const Node& s = c.nodes[x.a];
+        if (s.kind != NK_CONST) return l == 0 ? 1 : -1;
+        W* v = P(symnode(c, uint32_t(s.a))[SYM_VALUE]);
+        return l <= 1 && pocketcount(v) <= MAXAXES ? int(l == 0 ? 1 : pocketcount(v)) : -1;
+    }
+    case CODE_IDIOMFIRST: return 1;        // ⍴⍴
+    case CODE_IDIOMFIRST + 59: return 0;   // ≢⍴
+    default: return -1;
+    }
+}
+
+int rankof(Comp& c, int n) {
+    if (n < 0) return -1;
+    const Node& x = c.nodes[n];
+    switch (x.kind) {
+    case NK_CONST: case NK_SPREAD: return valuerank(symnode(c, uint32_t(x.a))[SYM_VALUE]);
+    case NK_ZILDE: return 1;
+    case NK_INT: return 0;
+    case NK_FOLDED: return valuerank(static_cast<W*>(pdata(P(c.folded->pocket)))[c.consts[x.a - c.nsyms].left]);
+    case NK_LOCAL: return x.rank;
+    case NK_QUADVAR:
+        // The numeric settings are scalars whatever they were given as.
+        return x.a == SV_QCT || x.a == SV_QDIV || x.a == SV_QIO || x.a == SV_QPP || x.a == SV_QPW || x.a == SV_QML ? 0 : -1;
+    case NK_STRAND: return 1;
+    case NK_ASSIGN: return x.f == 1 ? -1 : rankof(c, x.b);
+    case NK_MASSIGN: case NK_SYSASSIGN: return rankof(c, x.b);
+    case NK_INDEX: {
+        // The ranks of the indices add up; an elided axis keeps its one.
+        int sum = 0;
+        for (int k = 0; k < x.f; k++) {
+            int item = c.items[x.b + k], r = item < 0 ? 1 : rankof(c, item);
+            if (r < 0) return -1;
+            sum += r;
+        }
+        return sum <= MAXAXES ? sum : -1;
+    }
+    case NK_APPLY: return applyrank(c, x);
+    default: return -1;
+    }
+}
 
 // ---- the namespace's name-class services ----------------------------------------------------
 
@@ -614,6 +695,15 @@ struct Parse {
         return intconst(c, c.labelline[k], pos);
     }
 
+    // A non-local name that has no class: -1.
+    int undefined(uint32_t k, W pos) {
+        char16_t name[256];
+        nameof(k, name);
+        if (c.force) reason(c, ERR_NONCE, pos, true, u"Undefined name: %s", name);
+        else reason(c, ERR_NONCE, pos, true, u"Undefined name");
+        return -1;
+    }
+
     // A local read, or a non-local name classified.
     int nameread(uint32_t k, W pos) {
         if (k >= MAXSYMS) {
@@ -622,6 +712,7 @@ struct Parse {
         }
         if (c.selecting && k == c.seltarget && !c.selfound) {
             c.selfound = true;
+            if (!(c.cls[k] & CL_LOCAL)) return node(c, NK_SELTARGET, int32_t(k), 1, pos);
             return node(c, NK_SELTARGET, c.slotof[k], 0, pos);
         }
         if (c.cls[k] & CL_CAPTURED) return captured(k, pos);
@@ -641,16 +732,12 @@ struct Parse {
             }
             int s = c.slotof[k];
             if (s < MAXKNOWN && c.known[s].kind != NK_LOCAL) return node(c, c.known[s].kind, c.known[s].a, 0, pos);
-            return node(c, NK_LOCAL, s, 0, pos);
+            int x = node(c, NK_LOCAL, s, 0, pos);
+            if (s < MAXKNOWN) c.nodes[x].rank = int8_t(c.known[s].a);
+            return x;
         }
         uint8_t cl = classify(c, k, helper) & 15;
-        if (cl == CL_NONE) {
-            char16_t name[256];
-            nameof(k, name);
-            if (c.force) reason(c, ERR_NONCE, pos, true, u"Undefined name: %s", name);
-            else reason(c, ERR_NONCE, pos, true, u"Undefined name");
-            return -1;
-        }
+        if (cl == CL_NONE) return undefined(k, pos);
         if (c.cls[k] & CL_CAPTURED) return captured(k, pos);
         if (cl == CL_VALUE) return node(c, NK_GLOBAL, int32_t(k), 0, pos);
         return -2 - cl;   // a function or operator: the caller decides
@@ -694,7 +781,7 @@ struct Parse {
                 return node(c, NK_LOCAL, t.a == SN_ALPHA ? c.alphaslot : c.omegaslot, 0, pos);
             }
             return -1;
-        case TK_RBRACK: return indexed();
+        case TK_RBRACK: return axisat(i) ? -1 : indexed();
         case TK_RPAR: {
             // A function in parentheses is no value.
             bool nested = false;
@@ -793,6 +880,7 @@ struct Parse {
         int seg[MAXAXES];
         int n = segments(seg, &at);
         if (n < 0) return -1;
+        if (i < c.ntoks && tok().code == TK_MEMBEREND) return target(tok());
         if (i >= c.ntoks || tok().code < TK_NAME) {
             reason(c, ERR_NONCE, i < c.ntoks ? tok().start : at, true, u"Unsupported indexed assignment");
             return -1;
@@ -803,12 +891,27 @@ struct Parse {
             reason(c, ERR_NONCE, t.start, false, u"Name used both locally and non-locally");
             return -1;
         }
-        int s = target(t);
+        int g = nonlocaltarget(t);
+        if (g == -1) return -1;
+        int s = g >= 0 ? 0 : target(t);
         if (s < 0) return -1;
         i++;
-        forget(c, s);
-        return modifier(node(c, NK_IASSIGN, indexnode(node(c, NK_LOCAL, s, 0, t.start), seg, n, at), value, pos), fk,
-                        fv, fpos);
+        int v = g >= 0 ? node(c, NK_GLOBAL, g, 0, t.start) : node(c, NK_LOCAL, s, 0, t.start);
+        if (g < 0) forget(c, s);
+        return modifier(node(c, NK_IASSIGN, indexnode(v, seg, n, at), value, pos), fk, fv, fpos);
+    }
+
+    // The target of an indexed or selective assignment at token t when it
+    // is a non-local variable, which the assignment changes in place of the
+    // tokens: its symbol entry; -1 after recording why it cannot be; -2 for
+    // a name that is not non-local (a local, or what target() refuses).
+    int nonlocaltarget(const Token& t) {
+        if (t.code < TK_NAME || t.a >= MAXSYMS || (c.cls[t.a] & (CL_LOCAL | CL_ENCLOSING)) || c.fnunit[t.a] >= 0)
+            return -2;
+        uint8_t cl = classify(c, t.a, helper);
+        if ((cl & 15) == CL_NONE) return undefined(t.a, t.start);
+        if ((cl & 15) != CL_VALUE || (cl & CL_CAPTURED)) return -2;
+        return int32_t(t.a);
     }
 
     // Whether the parentheses at the current token hold a selection of a
@@ -847,8 +950,10 @@ struct Parse {
             reason(c, ERR_NONCE, t.start, false, u"Name used both locally and non-locally");
             return -1;
         }
-        int s = target(t);
-        if (s < 0) return -1;
+        int g = nonlocaltarget(t);
+        if (g == -1) return -1;
+        int s = g >= 0 ? -1 : target(t);
+        if (s < 0 && g < 0) return -1;
         c.selecting = true;
         c.seltarget = t.a;
         c.selfound = false;
@@ -861,7 +966,7 @@ struct Parse {
             return -1;
         }
         i++;
-        forget(c, s);
+        if (s >= 0) forget(c, s);
         int x = node(c, NK_SELASSIGN, e, value, pos);
         c.nodes[x].slot = s;
         return modifier(x, fk, fv, fpos);
@@ -879,6 +984,10 @@ struct Parse {
     // The slot of a local name assigned at token n, or -1 after recording
     // why it cannot be.
     int target(const Token& n) {
+        if (n.code == TK_MEMBER || n.code == TK_MEMBEREND) {
+            reason(c, ERR_NONCE, n.start, true, u"Dotted namespace reference");
+            return -1;
+        }
         if (n.code < TK_NAME) {
             reason(c, ERR_SYNTAX, n.start, false, u"Invalid assignment");
             return -1;
@@ -927,7 +1036,7 @@ struct Parse {
             return -1;
         }
         if (n == 1) {
-            knownas(c, slots[0], c.nodes[value]);
+            knownas(c, slots[0], value);
             return node(c, NK_ASSIGN, slots[0], value, pos);
         }
         for (int k = 0; k < n; k++) forget(c, slots[k]);
@@ -956,6 +1065,7 @@ struct Parse {
         }
         if (!pasttarget(stopcode)) return -1;
         const Token& n = tok();
+        if (n.code == TK_MEMBEREND) return target(n);
         if (n.code == TK_RBRACK) return indexassign(value, pos, fk, fv, fpos);
         if (n.code == TK_RPAR && selective()) return selassign(value, pos, fk, fv, fpos);
         if (n.code < TK_NAME) {
@@ -976,6 +1086,55 @@ struct Parse {
         int m = node(c, NK_ASSIGN, s, apply(x, fk, fv, value, fpos), pos);
         c.nodes[m].f = 1;
         return m;
+    }
+
+    // The primitive functions that take an axis: the scalar dyadic ones,
+    // , ⍪ ↑ ↓ ⌽ ⊖ ⊂ ⊃ ⌷ ⊆.
+    static bool takesaxis(int code) {
+        return (code >= 2 && code <= 12) || (code >= 15 && code <= 24) || code == 33 || code == 34 || code == 36 ||
+               code == 37 || code == 42 || code == 43 || code == 50 || code == 51 || code == 55 || code == 79;
+    }
+
+    // The closing bracket at token k is a function's axis: a primitive
+    // function stands left of its opening bracket.
+    bool axisat(int k) {
+        if (k >= c.ntoks || c.toks[k].t.code != TK_RBRACK) return false;
+        for (int j = k, depth = 0; j < c.ntoks; j++) {
+            int code = c.toks[j].t.code;
+            if (code == TK_RBRACK) depth++;
+            else if (code == TK_LBRACK && --depth == 0) return j + 1 < c.ntoks && primitive(c.toks[j + 1].t.code);
+        }
+        return false;
+    }
+
+    // f[K] at the closing bracket, f a primitive that takes an axis and K
+    // one value that reads as a leaf: the derived function of the axis,
+    // a constant of the code when K is one.  The tokens are read up to f.
+    bool axisfn(FnKind* fk, int32_t* fv, W* pos) {
+        W at;
+        int seg[MAXAXES];
+        int n = segments(seg, &at);
+        if (n < 0) return false;
+        const Token& f = tok();
+        uint32_t kind, idx;
+        if (n != 1 || seg[0] < 0 || !takesaxis(f.code) || !leaf(c, seg[0], &kind, &idx)) {
+            nonce(u"Unsupported axis", true);
+            return false;
+        }
+        *pos = f.start;
+        const Node& k = c.nodes[seg[0]];
+        if (k.kind == NK_CONST) {
+            *fk = FK_CONST;
+            *fv = constidx(c, Const{CODE_AXIS, f.code, k.a, 1, 2}, f.start);
+            return *fv >= 0;
+        }
+        if (c.ndervs == MAXCONSTS) {
+            reason(c, ERR_LIMIT, f.start, true, u"Function too big");
+            return false;
+        }
+        c.dervs[c.ndervs] = Derv{CODE_AXIS, OF_PRIM, true, Operand{OK_CODE, f.code}, Operand{OK_VALUE, seg[0]}};
+        *fk = FK_DERIVED, *fv = c.ndervs++;
+        return true;
     }
 
     // A strand of atoms leftwards from the current token: one node.
@@ -1017,6 +1176,7 @@ struct Parse {
     // the token its errors are placed at in pos.
     bool function(FnKind* fk, int32_t* fv, W* pos) {
         const Token& t = tok();
+        if (t.code == TK_RBRACK) return axisfn(fk, fv, pos);
         if (t.code == CODE_EXECUTE) {
             nonce(u"Execute", false);
             c.dynread = true;
@@ -1062,7 +1222,9 @@ struct Parse {
             return true;
         }
         if (int k = operandtoken(t)) {
-            c.dynread = true;
+            // A traditional operator's code runs only for operands that
+            // read no names (bc_operatorusable).
+            if (c.dfn) c.dynread = true;
             *fk = FK_OPERAND, *fv = k;
             return true;
         }
@@ -1234,6 +1396,7 @@ struct Parse {
 
     // ⍺⍺ (1) or ⍵⍵ (2) of the operator being compiled at token t, or 0.
     int operandtoken(const Token& t) {
+        if (c.op && !c.dfn && t.code >= TK_NAME) return W(t.a) == c.opsym[0] ? 1 : W(t.a) == c.opsym[1] ? 2 : 0;
         if (!c.op || t.code != TK_SPECIAL) return 0;
         return t.a == SN_ALPHAALPHA ? 1 : t.a == SN_OMEGAOMEGA ? 2 : 0;
     }
@@ -1499,7 +1662,8 @@ struct Parse {
                 }
                 if (!pasttarget(stopcode)) return -1;
                 const Token& n = tok();
-                if (n.code != TK_SYSVAR && n.code < TK_NAME && n.code != TK_RPAR && n.code != TK_RBRACK) {
+                if (n.code == TK_MEMBEREND) return target(n);
+                if (n.code != TK_SYSVAR && n.code < TK_NAME && n.code != TK_RPAR && (n.code != TK_RBRACK || axisat(i))) {
                     right = modified(right, pos, stopcode);
                     if (right < 0) return -1;
                     continue;
@@ -1540,7 +1704,7 @@ struct Parse {
                 nonce(u"Unsupported operator", true);
                 return -1;
             }
-            if (t.code == TK_LBRACK || t.code == TK_RBRACK || t.code == TK_SEMI) {
+            if (t.code == TK_LBRACK || (t.code == TK_RBRACK && !axisat(i)) || t.code == TK_SEMI) {
                 nonce(u"Unsupported indexing", true);
                 return -1;
             }
@@ -2035,7 +2199,9 @@ bool deadslot(const Comp& c, int32_t slot) {
 // The value of index node x into the result register: the indices first,
 // the last axis's first, as the tokens run (those that are not leaves wait
 // in slots), then the value indexed.  With a wrap slot the indexing makes
-// the selection of an assignment to that local instead.
+// the selection of an assignment to that local instead, and with
+// NONLOCALTARGET the selection of one to the non-local variable indexed.
+constexpr int NONLOCALTARGET = -2;
 void genindex(Comp& c, const Node& x, int wrap) {
     uint32_t kind, idx;
     int32_t value = x.a, first = x.b, count = x.f;
@@ -2052,12 +2218,13 @@ void genindex(Comp& c, const Node& x, int wrap) {
         emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(temps[k])));
     }
     if (wrap >= 0) emit(c, bc_word(BCO_WRAP, BCR_LARG | BC_WRAPCELL, false, BCK_SLOT, uint32_t(wrap))), c.wrapcell = true;
+    else if (wrap == NONLOCALTARGET) emit(c, ld(BCR_LARG, true, BCK_RAWSYM, uint32_t(c.nodes[value].a)));
     else genreg(c, value, BCR_LARG);
     int item0 = c.items[first];
     if (item0 < 0) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RARG));
     else if (temps[0] >= 0) emit(c, ld(BCR_RARG, false, BCK_SLOT, uint32_t(temps[0])));
     else genreg(c, item0, BCR_RARG);
-    emit(c, bc_number(BCO_BRACKETINDEX, 0, wrap >= 0));
+    emit(c, bc_number(BCO_BRACKETINDEX, 0, wrap != -1));
     for (int k = count - 1; k >= 1; k--) {
         int item = c.items[first + k];
         if (item < 0) emit(c, BCO_ARGUMENT);
@@ -2163,23 +2330,30 @@ void gen(Comp& c, int n, bool want) {
         // The value first, waiting in a slot; then the indices, the target's
         // selection made from its slot (which holds the target's variable
         // meanwhile), and the arrow or the modified arrow applied.
+        // A non-local's own node is the target, which the arrow binds.
         const Node& target = c.nodes[x.a];
+        bool nonlocal = c.nodes[target.a].kind == NK_GLOBAL;
         int32_t slot = c.nodes[target.a].a;
         gen(c, x.b, true);
         int t = tempslot(c);
         emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(t)));
-        genindex(c, target, slot);
+        genindex(c, target, nonlocal ? NONLOCALTARGET : slot);
         genarrow(c, x, t, want);
         freetemp(c);
-        emit(c, bc_word(BCO_UNWRAP, 0, false, BCK_SLOT, uint32_t(slot)));
+        if (!nonlocal) emit(c, bc_word(BCO_UNWRAP, 0, false, BCK_SLOT, uint32_t(slot)));
         if (!want) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RSLT));
         return;
     }
     case NK_SELTARGET:
-        // The local's value stays; its variable waits in the selection's slot.
-        emit(c, ld(BCR_RSLT, true, BCK_SLOT, uint32_t(x.a)));
-        emit(c, bc_word(BCO_WRAP, BCR_RSLT | BC_WRAPCELL, true, BCK_SLOT, uint32_t(c.selslot)));
-        c.wrapcell = true;
+        // The local's value stays; its variable waits in the selection's
+        // slot.  A non-local's selection names its own node.
+        if (x.b) {
+            emit(c, bc_word(BCO_WRAP, BCR_RSLT, true, BCK_RAWSYM, uint32_t(x.a)));
+        } else {
+            emit(c, ld(BCR_RSLT, true, BCK_SLOT, uint32_t(x.a)));
+            emit(c, bc_word(BCO_WRAP, BCR_RSLT | BC_WRAPCELL, true, BCK_SLOT, uint32_t(c.selslot)));
+            c.wrapcell = true;
+        }
         emit(c, bc_number(BCO_TOKOFF, uint32_t(x.pos)));
         return;
     case NK_SELASSIGN: {
@@ -2189,6 +2363,14 @@ void gen(Comp& c, int n, bool want) {
         gen(c, x.b, true);
         int t = tempslot(c);
         emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(t)));
+        if (slot < 0) {
+            // A non-local: the arrow binds its name.
+            gen(c, x.a, true);
+            genarrow(c, x, t, want);
+            if (!want) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RSLT));
+            freetemp(c);
+            return;
+        }
         int h = tempslot(c);
         int outer = c.selslot;
         c.selslot = h;
@@ -2263,6 +2445,31 @@ bool tailcall(Comp& c, int n, W entry) {
     return true;
 }
 
+// ⍴⍴x and ≢⍴x of an x whose reading can neither fail nor do anything else
+// (a constant, or a local whose value the code knows the rank of) are that
+// rank, as the idioms give it (1-byte integers): constants of the code.
+void rankfold(Comp& c) {
+    for (int k = 0; k < c.nnodes && !c.stop; k++) {
+        const Node& x = c.nodes[k];
+        if (x.kind != NK_APPLY || x.fk != FK_CODE || x.a >= 0 ||
+            (x.f != CODE_IDIOMFIRST && x.f != CODE_IDIOMFIRST + 59))
+            continue;
+        const Node& y = c.nodes[x.b];
+        bool known = y.kind == NK_CONST || y.kind == NK_ZILDE || y.kind == NK_INT || y.kind == NK_FOLDED ||
+                     (y.kind == NK_LOCAL && y.rank >= 0);
+        int r = rankof(c, x.b);
+        if (!known || r < 0) continue;
+        ProtectedLocal v;
+        W* z = getarray(ET_INT8, x.f == CODE_IDIOMFIRST ? 1 : 0, 1);
+        *static_cast<int8_t*>(pdata(z)) = int8_t(r);
+        protpush(&v, A(z));
+        int32_t at = keepfolded(c, &v, x.pos);
+        protdrop(&v);
+        refresh(c);
+        if (at >= 0) c.nodes[k] = Node{NK_FOLDED, FK_CODE, at, 0, 0, x.pos, 0, -1};
+    }
+}
+
 // One statement's expression, from byte lo to byte hi: its tree, or -1.
 // With branch, a → that begins it sets *branch, the tree being its argument.
 int statement(Comp& c, int helper, W lo, W hi, bool* branch = nullptr) {
@@ -2271,6 +2478,7 @@ int statement(Comp& c, int helper, W lo, W hi, bool* branch = nullptr) {
     Parse p{c, helper, 0};
     int known = c.nreasons;
     int e = p.expr(branch ? TK_BRANCH : -1);
+    if (e >= 0 && !c.stop) rankfold(c);
     if (branch && !c.stop && p.i == c.ntoks - 1 && c.toks[p.i].t.code == TK_BRANCH) {
         *branch = true;
         return e;
@@ -2323,9 +2531,15 @@ void dfnlocals(Comp& c, W open, W close) {
         W q = before(s - 1, &n);
         if (q < 0) continue;
         mark(n);
-        // (a b c)←: every name of the list.
-        if (n.code == TK_RPAR)
-            while ((q = before(q - 1, &n)) >= 0 && n.code >= TK_NAME) mark(n);
+        // (a b c)←: every name of the list; a selection such as (2↑a)← is
+        // none, its name not made local.
+        if (n.code == TK_RPAR) {
+            W from = q;
+            while ((q = before(q - 1, &n)) >= 0 && n.code >= TK_NAME) {
+            }
+            if (q >= 0 && n.code == TK_LPAR)
+                while ((from = before(from - 1, &n)) >= 0 && n.code >= TK_NAME) mark(n);
+        }
     }
 }
 
@@ -2464,9 +2678,12 @@ void compiledfn(Comp& c, int helper, W entry, W unit) {
 
 // The slots of the header's names, from the localisation template; the
 // system variables it localises go into the prologue's mask.
-void tradheader(Comp& c) {
+void tradheader(Comp& c, int helper) {
     uint32_t flags = fnhdrflags(c.fn);
-    if (flags & (HF_LOPERAND | HF_ROPERAND | HF_RIGHTLIST | HF_RESULTLIST))
+    // An operator is compiled for function operands when the report form
+    // asks for it.
+    c.op = (flags & (HF_LOPERAND | HF_ROPERAND)) && (helper || c.opsknown);
+    if ((flags & (HF_RIGHTLIST | HF_RESULTLIST)) || ((flags & (HF_LOPERAND | HF_ROPERAND)) && !c.op))
         return reason(c, ERR_NONCE, 0, true, u"Unknown operands to defined operator");
     W* t = isref(c.fn[FP_TEMPLATE]) ? P(c.fn[FP_TEMPLATE]) : nullptr;
     W* sv = P(c.fn[FP_SYMVEC]);
@@ -2493,6 +2710,12 @@ void tradheader(Comp& c) {
         for (W j = 0; j < W(symveccount(sv)) && j < MAXSYMS; j++)
             if (sv[3 + j] == e[LE_NODE]) k = j;
         if (k < 0) continue;
+        if (st == BK_LOPERAND || st == BK_ROPERAND) {
+            // Read as the frame's operands, never by name.
+            c.opsym[st == BK_ROPERAND] = k;
+            c.cls[k] = CL_FN | CL_NONLOCAL;
+            continue;
+        }
         if (st == BK_LABEL) {
             // A label reads as its line's number, a constant of the code.
             W* code = P(c.fn[FP_CODE]);
@@ -2785,7 +3008,7 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
 }
 
 void compiletrad(Comp& c, int helper) {
-    tradheader(c);
+    tradheader(c, helper);
     if (c.stop) return;
     // The code pocket moves when a constant expression is computed.
     auto code = [&] { return P(c.fn[FP_CODE]); };
@@ -3047,7 +3270,7 @@ void endunit(Comp& c, W entry) {
 // names stays.
 void compileunit(Comp& c, int helper, int u) {
     for (W k = 0; k < c.nsyms && k < MAXSYMS; k++) {
-        if (c.cls[k] & CL_LOCAL) c.cls[k] = CL_ENCLOSING;
+        if ((c.cls[k] & CL_LOCAL) || k == c.opsym[0] || k == c.opsym[1]) c.cls[k] = CL_ENCLOSING;
         c.slotof[k] = -1;
         c.fnunit[k] = -1;
         c.fnslot[k] = c.readname[k] = false;
@@ -3079,6 +3302,7 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
     c.b = isref(src) ? reinterpret_cast<const uint8_t*>(P(src)) : nullptr;
     c.nsyms = isref(names) ? W(symveccount(P(names))) : 0;
     for (int k = 0; k < MAXSYMS; k++) c.slotof[k] = -1, c.fnunit[k] = c.boundunit[k] = -1;
+    c.opsym[0] = c.opsym[1] = -1;
     c.alphaslot = c.omegaslot = c.resultslot = c.leftslot = c.rightslot = -1;
     forgetall(c);
     if (!c.b || c.nsyms >= MAXSYMS) reason(c, ERR_LIMIT, 0, true, u"Function too big");

@@ -24,6 +24,7 @@
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
 #include "operators/op.h"
+#include "sysfns/isolates.h"
 #include "sysfns/perfmon.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
@@ -507,7 +508,9 @@ W bracket(W ip) {
 // With the copy flag, for a selective assignment: the value is the result
 // register's (the local keeps its own), the variable waits in slot s, and
 // the result register takes a selection reference to it.
+void wrapname(uint32_t k);
 void wrap(uint32_t w) {
+    if (bc_kind(w) == BCK_RAWSYM) return wrapname(bc_index(w));
     uint32_t s = bc_index(w);
     bool selective = bc_copy(w);
     W& from = selective ? reg(REG_RESULT).pocket : slots(sitop())[s];
@@ -542,6 +545,22 @@ void wrap(uint32_t w) {
     protdrop(&value);
     protdrop(&target);
     reg(REG_RESULT).pocket = ref;
+}
+
+// wrap of a non-local name k, for a selective assignment: the result
+// register takes a selection reference to the name's own node and value, so
+// that the assignment binds the name as the tokens' would.
+void wrapname(uint32_t k) {
+    W* node = frozen(BCK_RAWSYM, k);
+    if (!isref(symget(node))) fail(ERR_VALUE, __LINE__);
+    ProtectedLocal target, value;
+    protpush(&target, si_ref(A(node)));
+    protpush(&value, si_ref(symget(node)));
+    W ref = selrefnew(&target, &value);
+    kindword(P(ref)) |= SRF_SELECTIVE;
+    protdrop(&value);
+    protdrop(&target);
+    setreg(regslot(BCR_RSLT), ref);
 }
 
 // unwrap, and a frame's slots read while an error stops it: a slot that
@@ -586,7 +605,9 @@ W bracketassign(W ip) {
     W a = node[SYM_VALUE];
     W& v = slots(sitop())[bc_index(rv)];
     UW k;
-    if (!isref(a) || !isref(v)) return -1;
+    // A non-local name's trigger is told the positions, and an isolate's
+    // proxy stores remotely: the general path.
+    if (!isref(a) || !isref(v) || (kindword(node) & SYMK_TREEMARK) || isolate_isproxy(a)) return -1;
     const uint32_t timed = monactive ? monstart(a, 0, MON_INDEXASSIGN, 0, v) : 0;
     if (iassposition(P(a), index, int(n), &k) ? !iasswrite(node, k, &v) : !iassarray(node, index, int(n), &v)) {
         if (timed) monstop(timed);
@@ -902,12 +923,28 @@ bool condition() {
 
 // Start the function in the function register.
 [[noreturn]] void start() {
+    // A traditional operator comes as its derived function: the operator
+    // runs, its operands go to the frame's operand words.
+    ProtectedLocal ops[2];
+    protpushn(ops, 2);
+    if (pkind(P(fnreg())) == PK_DERIVED) {
+        W* r = P(fnreg());
+        ops[0].pocket = unwrapvalue(si_ref(r[DR_LEFT]));
+        ops[1].pocket = unwrapvalue(si_ref(r[DR_RIGHT]));
+        W op = si_ref(r[DR_OP]);
+        drop(fnreg());
+        fnreg() = op;
+    }
     W* fn = P(fnreg());
     W code = *bc_slot(fn);
     if (!isref(code) || static_cast<const int32_t*>(pdata(P(code)))[0] != BC_VERSION)
         aplerror(ERR_INTERNAL, MSG_STALE, 0, "bcexec", __LINE__);
     if (!isdfnrec(fn)) si_valence(fnhdrflags(fn));
     pushframe(false);
+    if (!isdfnrec(P(sitop()[BC_FN])))
+        for (int k = 0; k < 2; k++) std::swap(sitop()[BW_LOP + k], ops[k].pocket);
+    protdrop(&ops[0]);
+    protdrop(&ops[1]);
     run(posword());
 }
 
@@ -948,7 +985,7 @@ void bindslots(ProtectedLocal* held, uint32_t mask) {
     auto entry = [&](W i) { return lentry(P(fn()[FP_TEMPLATE]), i); };
     auto slotted = [&](W i) {
         W st = entry(i)[LE_STATE];
-        return st != BK_SYSVAR && st != BK_LABEL && isref(entry(i)[LE_NODE]);
+        return st != BK_SYSVAR && st != BK_LABEL && st != BK_LOPERAND && st != BK_ROPERAND && isref(entry(i)[LE_NODE]);
     };
     W count = P(fn()[FP_TEMPLATE])[LF_COUNT];
     for (W i = 0; i < count && i < si_headerframe(sitop())[LF_COUNT] && s < nheld; i++) {
@@ -1157,9 +1194,11 @@ bool suspendframe() {
         for (W i = 0, count = P(fn[FP_TEMPLATE])[LF_COUNT]; i < count; i++)
             words += namewords(lentry(P(fn[FP_TEMPLATE]), i)[LE_NODE]);
     if (!reserveconversion(nslots, FNFRAMEWORDS, words, nloops)) return false;
-    ProtectedLocal keep[2];
-    protpushn(keep, 2);
+    ProtectedLocal keep[4];   // the function, the slots' values, an operator's operands
+    protpushn(keep, 4);
     keep[0].pocket = si_ref(sitop()[BC_FN]);
+    keep[2].pocket = si_ref(sitop()[BW_LOP]);
+    keep[3].pocket = si_ref(sitop()[BW_ROP]);
     W* held = getarray(ET_NESTED, 1, UW(nslots));   // moves the frame
     std::fill_n(static_cast<W*>(pdata(held)), nslots, W(0));
     keep[1].pocket = A(held);
@@ -1177,6 +1216,15 @@ bool suspendframe() {
     }
     bcpop();
     fnreg() = si_ref(keep[0].pocket);
+    if (fnhdrflags(P(fnreg())) & HF_LOPERAND) {
+        // An operator's header binds its operands from its derived function.
+        W* r = mkderived(0);
+        kindword(r) |= DR_CLOSED;
+        r[DR_OP] = fnreg();
+        std::swap(r[DR_LEFT], keep[2].pocket);
+        std::swap(r[DR_RIGHT], keep[3].pocket);
+        fnreg() = A(r);
+    }
     W* run = si_entercall();
     run[FF_LINE] = n;
     bindslots(&keep[1], mask);
@@ -1192,13 +1240,35 @@ bool suspendframe() {
         ctrl_forresume(l.pin, &array.pocket, l.given, l.count, l.each);
         protdrop(&array);
     }
-    protdrop(&keep[0]);
-    protdrop(&keep[1]);
+    for (ProtectedLocal& k : keep) protdrop(&k);
     wsreserveend();
     return true;
 }
 
 }  // namespace
+
+namespace {
+
+// A function that reads no names: a primitive's code, or a derived
+// function of a primitive operator over such functions and arrays.
+bool namelessfn(W v) {
+    if (!isref(v)) return v != 0;
+    W* p = P(v);
+    if (pkind(p) != PK_DERIVED || (kindword(p) & DR_TRAIN)) return false;
+    if (p[DR_OP] == 0) return !p[DR_RIGHT] && namelessfn(p[DR_LEFT]);   // a function value
+    if (isref(p[DR_OP])) return false;
+    for (W o : {p[DR_LEFT], p[DR_RIGHT]})
+        if (o && !(isref(o) && isarray(P(o))) && !namelessfn(o)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool bc_operatorusable(W* rec) {
+    W op = rec[DR_OP];
+    if (!isref(op) || pkind(P(op)) != PK_FUNCTION || !bc_usable(P(op))) return false;
+    return namelessfn(rec[DR_LEFT]) && (!(fnhdrflags(P(op)) & HF_ROPERAND) || namelessfn(rec[DR_RIGHT]));
+}
 
 bool bc_usable(W* fn) {
     // Stops act only where the tokens run.
