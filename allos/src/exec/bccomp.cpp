@@ -189,6 +189,7 @@ struct Comp {
     // Something in the dfn may read names by themselves, as the caller's
     // (a defined function, ⍎, a system function or operator).
     bool dynread;
+    bool tradlocals;  // a traditional function with locals: its nested dfns see them
     int32_t slotof[MAXSYMS];
     W assignedat[MAXSYMS];   // the target that gave a local its slot
     // A dfn's local named by name←{...}: the unit of that nested dfn, which
@@ -3246,10 +3247,14 @@ void extendnames(Comp& c, ProtectedLocal* fnkeep) {
     _relpref(&was);
 }
 
-// Compiled locals live in slots, which nothing reading names sees.
+// Compiled locals live in slots, which nothing reading names sees: a
+// function called from the code would miss them, and from a nested dfn of a
+// traditional function, that function's header names too.
 void localsbyname(Comp& c) {
-    for (W k = 0; k < c.nsyms && k < MAXSYMS && c.dynread && !c.stop; k++)
-        if (c.cls[k] & CL_LOCAL) reason(c, ERR_NONCE, 0, true, u"Locals read by name");
+    bool any = c.tradlocals;
+    for (W k = 0; k < c.nsyms && k < MAXSYMS; k++) any = any || (c.cls[k] & CL_LOCAL);
+    if (any && c.dynread && !c.stop) reason(c, ERR_NONCE, 0, true, u"Locals read by name");
+    if (!c.fndfn) c.tradlocals = any;
 }
 
 // The slot that keeps a unit's variable of no name, after all others.
@@ -3319,10 +3324,10 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
             c.opkind = kind;
             if (kind != 2 && !c.op) reason(c, ERR_NONCE, 0, true, u"Unknown operands to defined operator");
             else compiledfn(c, helper, fn[DF_ENTRY], entry);
-            localsbyname(c);
         } else {
             compiletrad(c, helper);
         }
+        localsbyname(c);
         cellslot(c);
     }
     if (c.ncode <= entry + 2) reason(c, ERR_LIMIT, 0, true, u"Function too big");
