@@ -160,13 +160,15 @@ useg[1] r←x+glob
       ⎕FX 'r←ex x' 'r←⍎x'
 ex
       2(400⌶)'ex'
-16 1 0  Execute 
+16 1 0  Execute             
+16 0 0  Locals read by name 
       1(400⌶)'ex'
 0
       ⎕FX 'r←nc x' 'r←⎕NC x'
 nc
       2(400⌶)'nc'
 16 1 0  Unsupported system function: ⎕NC 
+16 0 0  Locals read by name              
       1(400⌶)'nc'
 0
       nc 'glob'
@@ -174,8 +176,7 @@ nc
       ⍝ niladic functions are applied where they stand
       ⎕FX 'r←nil' 'r←42'
 nil
-      ⎕FX 'r←usenil x' 'r←x+nil'
-usenil
+      usenil←{⍵+nil}
       ⍴2(400⌶)'usenil'
 0 4
       usenil 1
@@ -184,27 +185,23 @@ usenil
       glob←10
       addg←{⍵+glob}
       sum←+/
-      ⎕FX 'r←caller x' 'r←(addg x)+sum x'
-caller
+      caller←{(addg ⍵)+sum ⍵}
       ⍴2(400⌶)'caller'
 0 4
       (1(400⌶)'caller'),caller 1 2 3
 1 17 18 19
       ⎕FX 'r←tk x' 'r←⍎''x×2'''
 tk
-      ⎕FX 'r←c2 x' 'r←1+tk x'
-c2
+      c2←{1+tk ⍵}
       ⍴2(400⌶)'c2'
 0 4
-      ⎕FX 'r←c4 x' 'r←1+c2 x'
-c4
+      c4←{1+c2 ⍵}
       ⍴2(400⌶)'c4'
 0 4
       (c2 5),c4 5
 11 12
       bad←{⍵÷0}
-      ⎕FX 'r←c3 x' 'r←1+bad x'
-c3
+      c3←{1+bad ⍵}
       ⍴2(400⌶)'c3'
 0 4
       c3 5

@@ -77,14 +77,20 @@ SYNTAX ERROR: Nameclass of non-local name has changed since compilation: sq
        
       2(400⌶)'g'
 16 0 0  Unsupported operator 
-      ⍝ a monadic defined operator with a value operand, and a dyadic one with two functions, in a traditional function
+      ⍝ a monadic defined operator with a value operand, and a dyadic one with two functions, in a traditional function: its locals keep it uncompiled
       addop←{⍺⍺+⍵} ⋄ ⎕FX 'r←t x;n' 'n←3' 'r←(n addop x)(dbl th - x)(x dbl⍨n)'
 t
       2(400⌶)'t'
+16 0 0  Locals read by name 
       t 1 2
  4 5  ¯2 ¯4  2 4 
       (3(400⌶)'t')(t 1 2)
 0   4 5  ¯2 ¯4  2 4  
+      ⍝ the same calls in a dfn without named locals compile
+      td←{(3 addop ⍵)(dbl th - ⍵)(⍵ dbl⍨3)}
+      2(400⌶)'td'
+      (1(400⌶)'td')(td 1 2)
+1   4 5  ¯2 ¯4  2 4  
       ⍝ a dfn operator compiled by the report form runs compiled for function operands, and from its tokens for array operands
       ctw←{⍺⍺ ⍺⍺ ⍵} ⋄ cth←{⍺⍺ ⍵⍵ ⍵} ⋄ cea←{⍺⍺¨⍵} ⋄ crd←{⍺ ⍺⍺/⍵} ⋄ ccm←{⍺⍺∘⍵⍵ ⍵} ⋄ cpw←{(⍺⍺⍣⍵⍵)⍵}
       utw←{⍺⍺ ⍺⍺ ⍵} ⋄ uth←{⍺⍺ ⍵⍵ ⍵} ⋄ uea←{⍺⍺¨⍵} ⋄ urd←{⍺ ⍺⍺/⍵} ⋄ ucm←{⍺⍺∘⍵⍵ ⍵}

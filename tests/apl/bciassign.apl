@@ -97,11 +97,11 @@ s[5] r[n+1]←0
       r
 1 4 9 16 25
       )RESET
-      ⍝ a name given a value only after it is stored into by index, or not local, is not compiled
+      ⍝ a name given a value only after it is stored into by index, or not local and with no value, is not compiled
       q1←{a[1]←0 ⋄ a←⍵} ⋄ 2(400⌶)'q1'
 16 0 0  Name used both locally and non-locally 
       q2←{a[1]←⍵} ⋄ 2(400⌶)'q2'
-16 0 0  Non-local assignment 
+16 0 0  Undefined name: a 
       ⍝ the uncompiled value error of a result not yet given a value
       ⎕FX 'r←v y' 'r[1]←y'
 v

@@ -38,11 +38,13 @@ bad[2]*
       →⎕LC
 2
       )RESET
-      ⍝ an axis of a function is not compiled
+      ⍝ an axis of a function is no index
       ⎕FX 'r←axf x' 'r←⌽[1]x'
 axf
       2(400⌶)'axf'
-16 1 0  Unsupported axis 
+      (1(400⌶)'axf')(axf 2 2⍴⍳4)
+1  3 4 
+   1 2 
       ⍝ multiple assignment: the items of the value in turn; one value for all; the value of the assignment itself
       ⎕FX 'r←ma x;a;b;c' '(a b c)←x' 'r←c b a'
 ma

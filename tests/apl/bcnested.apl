@@ -54,12 +54,13 @@ t
     0 1
       r
 3 4 4
-      ⍝ a nested dfn reading a local of a dfn around it, or an operator, is not compiled
+      ⍝ a nested dfn reading a local of a dfn around it is not compiled; a nested operator is
       h←{a←1 ⋄ {a+⍵}⍵} ⋄ 2(400⌶)'h'
 16 0 0  Non-local name 
       m←{x←⍵ ⋄ {b←⍵ ⋄ {⍵×b}x}x} ⋄ 2(400⌶)'m'
 16 0 0  Non-local name 
       o←{+{⍺⍺ ⍵}⍵} ⋄ 2(400⌶)'o'
-16 0 0  Unsupported operator 
+      1(400⌶)'o'
+1
       (h 2)(m 3)(o 4)
 3 9 4

@@ -76,8 +76,8 @@ t2
       2(400⌶)'t2'
       t2 4
 4 4 4 4
-      ⍝ not local, given a value later, or with another selection inside: not compiled
+      ⍝ not local and with no value, given a value later, or with another selection inside: not compiled
       q1←{(2↑a)←⍵} ⋄ 2(400⌶)'q1'
-16 0 0  Name used both locally and non-locally 
+16 0 0  Undefined name: a 
       q2←{(2↑a)←0 ⋄ a←⍵} ⋄ 2(400⌶)'q2'
 16 0 0  Name used both locally and non-locally 

@@ -176,8 +176,13 @@ TEST(BcVerify, OutOfBoundsCodeIsRefused) {
         {"branch to a word that is no target", 9, bc_number(BCO_BRANCH, 5)},
         {"system variable beyond the table", 11, bc_number(BCO_QUADVAR, 27)},
         {"more localised than slots", 2, bc_number(BCO_SLOTS, 1)},
+        {"wrap of the slot that keeps its variable", 7, bc_word(BCO_WRAP, BCR_LARG | BC_WRAPCELL, false, BCK_SLOT, 2)},
     };
     expectrefused(good, cases, 3, 20);
+    // A wrap of any other slot may keep its variable in the last one.
+    Code kept = good;
+    kept[7] = int32_t(bc_word(BCO_WRAP, BCR_LARG | BC_WRAPCELL, false, BCK_SLOT, 1));
+    EXPECT_TRUE(bc_verify(kept.data(), kept.size(), 3, 20));
     // Too short to hold a prologue, and code that stops inside one.
     EXPECT_FALSE(bc_verify(good.data(), 3, 3, 20));
     Code cut(good.begin(), good.begin() + 16);

@@ -41,6 +41,8 @@ constexpr int MAXAXES = 15;
 
 // Primitives a :Case and a :CaseList apply: ≡, ∊ and ⊂.
 constexpr int32_t CODE_MATCH = 30, CODE_MEMBER = 44, CODE_ENCLOSE = 50;
+// The operator code of a function with a bracket axis.
+constexpr int32_t CODE_AXIS = 98;
 
 // Name classes as the compiler freezes them (bits 0-3), and what it knows.
 enum : uint8_t { CL_NONE = 0, CL_VALUE = 1, CL_FN = 2, CL_NILADIC = 3, CL_OP1 = 4, CL_OP2 = 5 };
@@ -70,30 +72,35 @@ enum NodeKind : uint8_t {
     NK_MASSIGN,    // the slots of items a .. a + f - 1 := the items of b
     NK_INDEX,      // a[items b .. b + f - 1], first axis first (-1 elided)
     NK_FOLDED,     // a value computed while compiling, symbol entry a
-    NK_IASSIGN,    // the index node a of a local, assigned b through the function fk, f (58: the plain arrow)
-    NK_SELTARGET,  // local slot a as the target of a selective assignment: its selection reference
-    NK_SELASSIGN,  // the selection a of local slot slot assigned b through fk, f as NK_IASSIGN
+    NK_IASSIGN,    // the index node a of a local (or non-local), assigned b through the function fk, f (58: the plain arrow)
+    NK_SELTARGET,  // local slot a (b 1: non-local symbol entry a) as the target of a selective assignment: its selection reference
+    NK_SELASSIGN,  // the selection a of local slot slot (-1: a non-local) assigned b through fk, f as NK_IASSIGN
+    NK_FNASSIGN,   // a traditional function's local slot a := the nested dfn of unit b
 };
 // Functions of an application.
 // FK_CONST: a derived function the code names as a constant of its own;
 // FK_DERIVED: one made when it is applied, from operands the code loads.
 // FK_OPERAND: ⍺⍺ (1) or ⍵⍵ (2) of the operator being compiled.
-// FK_NESTED: a nested dfn (its unit).
-enum FnKind : uint8_t { FK_CODE, FK_SELF, FK_GLOBAL, FK_CONST, FK_DERIVED, FK_OPERAND, FK_NESTED };
+// FK_NESTED: a nested dfn (its unit).  FK_SLOT: the nested dfn a traditional
+// function's local holds (its slot).
+enum FnKind : uint8_t { FK_CODE, FK_SELF, FK_GLOBAL, FK_CONST, FK_DERIVED, FK_OPERAND, FK_NESTED, FK_SLOT };
 
 // An operand of a derived function made at run time: a function code, a
 // non-local function (symbol entry), the dfn itself, a value (a leaf node),
 // ⍺⍺ or ⍵⍵, or a derived function made first (an entry of the dervs).
-enum OperandKind : uint8_t { OK_NONE, OK_CODE, OK_GLOBAL, OK_SELF, OK_VALUE, OK_OPERAND, OK_DERIVED, OK_NESTED };
+enum OperandKind : uint8_t { OK_NONE, OK_CODE, OK_GLOBAL, OK_SELF, OK_VALUE, OK_OPERAND, OK_DERIVED, OK_NESTED, OK_SLOT };
 struct Operand {
     OperandKind kind;
     int32_t v;
 };
-// Its operator: a primitive operator's code, or a non-local operator's
-// symbol entry (global set, dyadic by its class).
+// Its operator: a primitive operator's code, a non-local operator's symbol
+// entry, a nested dfn operator's unit, or the operator being compiled (∇∇);
+// dyadic by its class.
+enum OpFrom : uint8_t { OF_PRIM, OF_GLOBAL, OF_NESTED, OF_SELF };
 struct Derv {
     int32_t op;
-    bool global, dyadic;
+    OpFrom from;
+    bool dyadic;
     Operand left, right;
 };
 
@@ -103,6 +110,7 @@ struct Node {
     int32_t a, b, f;
     W pos;   // token position for errors
     int32_t slot;   // the local a selective assignment stores into
+    int8_t rank;    // a local's read: the rank of its value when known, else -1
 };
 
 struct Reason {
@@ -148,6 +156,8 @@ struct Const {
     bool operator==(const Const&) const = default;
 };
 
+// What a local holds: a constant (kind and a as the constant's node), or
+// (kind NK_LOCAL) a value of rank a (-1: not known).
 struct Known {
     NodeKind kind;
     int32_t a;
@@ -163,7 +173,10 @@ struct Comp {
     int nfolded;
     bool dfn, force;
     bool fndfn;       // what is compiled is a dfn record (dfn: the unit being compiled is a dfn)
-    bool op;          // a dfn operator, compiled for function operands
+    bool op;          // an operator, compiled for function operands
+    W opkind;         // a dfn operator's kind: 4 monadic, 5 dyadic
+    // A traditional operator's operand names (symbol entries, -1 none).
+    W opsym[2];
     bool opsknown;    // its operands are known to be functions
     bool maponly;     // compile to learn the slots, keeping no code
     const uint8_t* b; // token bytes, read afresh when something allocates
@@ -176,14 +189,26 @@ struct Comp {
     // Something in the dfn may read names by themselves, as the caller's
     // (a defined function, ⍎, a system function or operator).
     bool dynread;
+    bool tradlocals;  // a traditional function with locals: its nested dfns see them
     int32_t slotof[MAXSYMS];
     W assignedat[MAXSYMS];   // the target that gave a local its slot
     // A dfn's local named by name←{...}: the unit of that nested dfn, which
     // its calls run directly (-1: none).  Bound in the order the statements
     // run, so a later name←{...} binds it anew.
     int16_t fnunit[MAXSYMS];
+    // While the slots are mapped (maponly): the unit each local names by a
+    // binding before token offset upto, the last one (-1: none).
+    W upto;
+    int16_t boundunit[MAXSYMS];
+    // A traditional function's local that name←{...} gives a nested dfn:
+    // it is bound where the statement runs, so it holds the dfn in its
+    // slot, and it may be given no value.  A local read or assigned as a
+    // value first (readname) cannot become one.
+    bool fnslot[MAXSYMS];
     bool returning;   // the dfn's statement being read gives its result
     int nslots, ntemps, maxslots, nuslots;
+    // The unit wraps locals: its last slot keeps the variable of no name.
+    bool wrapcell;
     uint32_t mask;
     int alphaslot, omegaslot, resultslot, leftslot, rightslot;
     // The constant each local slot holds in straight-line code, read in
@@ -230,6 +255,7 @@ struct Comp {
     // ends (their entry among the tokens), and their entry words.
     W units[MAXUNITS];
     W unitentry[MAXUNITS];
+    W unitkind[MAXUNITS];   // 2 a function, 4 and 5 a monadic and dyadic operator
     int nunits;
 };
 
@@ -357,7 +383,7 @@ int node(Comp& c, NodeKind k, int32_t a = 0, int32_t b = 0, W pos = 0) {
         return 0;
     }
     Node& n = c.nodes[c.nnodes];
-    n = Node{k, FK_CODE, a, b, 0, pos, 0};
+    n = Node{k, FK_CODE, a, b, 0, pos, 0, -1};
     return c.nnodes++;
 }
 
@@ -405,17 +431,20 @@ int32_t keepfolded(Comp& c, ProtectedLocal* keep, W pos) {
 }
 
 
+int rankof(Comp& c, int n);
+
 // What the code knows of the locals' values is forgotten where paths join.
 void forgetall(Comp& c) {
-    for (Known& k : c.known) k.kind = NK_LOCAL;
+    for (Known& k : c.known) k = Known{NK_LOCAL, -1};
 }
-void knownas(Comp& c, int slot, const Node& value) {
+void knownas(Comp& c, int slot, int n) {
     if (slot < 0 || slot >= MAXKNOWN) return;
+    const Node& value = c.nodes[n];
     bool constant = value.kind == NK_CONST || value.kind == NK_ZILDE || value.kind == NK_INT || value.kind == NK_FOLDED;
-    c.known[slot] = constant ? Known{value.kind, value.a} : Known{NK_LOCAL, 0};
+    c.known[slot] = constant ? Known{value.kind, value.a} : Known{NK_LOCAL, rankof(c, n)};
 }
 void forget(Comp& c, int slot) {
-    if (slot >= 0 && slot < MAXKNOWN) c.known[slot].kind = NK_LOCAL;
+    if (slot >= 0 && slot < MAXKNOWN) c.known[slot] = Known{NK_LOCAL, -1};
 }
 
 // The system functions compiled code may call.
@@ -452,6 +481,77 @@ bool primitive(int code) {
 }
 
 W* symnode(Comp& c, uint32_t k) { return P(P(c.fndfn ? c.fn[DF_SYMVEC] : c.fn[FP_SYMVEC])[3 + k]); }
+
+// ---- ranks ----------------------------------------------------------------------------------
+
+int valuerank(W v) { return isref(v) && isarray(P(v)) ? int(prank(P(v))) : -1; }
+
+// The rank of the value of the application x when the compiler knows it,
+// else -1: scalar functions keep their arguments' common rank (a scalar
+// argument takes the other's); ≡ ≢ and monadic ⊂ give scalars; monadic ⍴ ,
+// ⍒ ⍋ ∪ vectors and ⍪ a matrix; dyadic ⍴ an array of as many axes as its
+// constant shape has items; a reduction one axis fewer than its argument.
+int applyrank(Comp& c, const Node& x) {
+    bool monadic = x.a < 0;
+    int r = rankof(c, x.b), l = monadic ? -1 : rankof(c, x.a);
+    if (x.fk == FK_CONST && x.f >= c.nsyms) {
+        const Const& k = c.consts[x.f - c.nsyms];
+        bool reduction = (k.op == 64 || k.op == 65) && k.lk == 1 && monadic;
+        return reduction && r >= 0 ? (r ? r - 1 : 0) : -1;
+    }
+    if (x.fk != FK_CODE) return -1;
+    int f = x.f;
+    if ((f >= 2 && f <= 12) || (monadic && f == 14) || (!monadic && f >= 15 && f <= 24)) {
+        if (monadic || l == r) return r;
+        return l == 0 ? r : r == 0 ? l : -1;
+    }
+    switch (f) {
+    case 30: case 31: return 0;
+    case CODE_ENCLOSE: return monadic ? 0 : -1;
+    case 33: case 39: case 40: case 52: return monadic ? 1 : -1;
+    case 34: return monadic ? 2 : -1;
+    case 32: {
+        if (monadic) return 1;
+        const Node& s = c.nodes[x.a];
+        if (s.kind != NK_CONST) return l == 0 ? 1 : -1;
+        W* v = P(symnode(c, uint32_t(s.a))[SYM_VALUE]);
+        return l <= 1 && pocketcount(v) <= MAXAXES ? int(l == 0 ? 1 : pocketcount(v)) : -1;
+    }
+    case CODE_IDIOMFIRST: return 1;        // ⍴⍴
+    case CODE_IDIOMFIRST + 59: return 0;   // ≢⍴
+    default: return -1;
+    }
+}
+
+int rankof(Comp& c, int n) {
+    if (n < 0) return -1;
+    const Node& x = c.nodes[n];
+    switch (x.kind) {
+    case NK_CONST: case NK_SPREAD: return valuerank(symnode(c, uint32_t(x.a))[SYM_VALUE]);
+    case NK_ZILDE: return 1;
+    case NK_INT: return 0;
+    case NK_FOLDED: return valuerank(static_cast<W*>(pdata(P(c.folded->pocket)))[c.consts[x.a - c.nsyms].left]);
+    case NK_LOCAL: return x.rank;
+    case NK_QUADVAR:
+        // The numeric settings are scalars whatever they were given as.
+        return x.a == SV_QCT || x.a == SV_QDIV || x.a == SV_QIO || x.a == SV_QPP || x.a == SV_QPW || x.a == SV_QML ? 0 : -1;
+    case NK_STRAND: return 1;
+    case NK_ASSIGN: return x.f == 1 ? -1 : rankof(c, x.b);
+    case NK_MASSIGN: case NK_SYSASSIGN: return rankof(c, x.b);
+    case NK_INDEX: {
+        // The ranks of the indices add up; an elided axis keeps its one.
+        int sum = 0;
+        for (int k = 0; k < x.f; k++) {
+            int item = c.items[x.b + k], r = item < 0 ? 1 : rankof(c, item);
+            if (r < 0) return -1;
+            sum += r;
+        }
+        return sum <= MAXAXES ? sum : -1;
+    }
+    case NK_APPLY: return applyrank(c, x);
+    default: return -1;
+    }
+}
 
 // ---- the namespace's name-class services ----------------------------------------------------
 
@@ -546,13 +646,13 @@ uint8_t classify(Comp& c, uint32_t k, int helper) {
 
 bool leaf(Comp& c, int n, uint32_t* kind, uint32_t* idx);
 
+// The dfn kind of a nested dfn's closing brace of id b: 2 a function, 4 and
+// 5 a monadic and dyadic operator.
+W dfnkind(uint32_t b) { return b == SID_DFNEND ? 2 : b == SID_DFNENDOP1 ? 4 : 5; }
+
 // The unit of the nested dfn at token t, made when first met; -1 when it
 // cannot be compiled.
 int nestedunit(Comp& c, const Token& t) {
-    if (t.b != SID_DFNEND) {
-        reason(c, ERR_NONCE, t.start, true, u"Unsupported operator");
-        return -1;
-    }
     for (int u = 0; u < c.nunits; u++)
         if (c.units[u] == W(t.a)) return u;
     if (c.nunits == MAXUNITS) {
@@ -560,8 +660,12 @@ int nestedunit(Comp& c, const Token& t) {
         return -1;
     }
     c.units[c.nunits] = W(t.a);
+    c.unitkind[c.nunits] = dfnkind(t.b);
     return c.nunits++;
 }
+
+// The kind of the nested dfn that local k names (0: none).
+W namedkind(const Comp& c, uint32_t k) { return k < MAXSYMS && c.fnunit[k] >= 0 ? c.unitkind[c.fnunit[k]] : 0; }
 
 struct Parse {
     Comp& c;
@@ -592,6 +696,15 @@ struct Parse {
         return intconst(c, c.labelline[k], pos);
     }
 
+    // A non-local name that has no class: -1.
+    int undefined(uint32_t k, W pos) {
+        char16_t name[256];
+        nameof(k, name);
+        if (c.force) reason(c, ERR_NONCE, pos, true, u"Undefined name: %s", name);
+        else reason(c, ERR_NONCE, pos, true, u"Undefined name");
+        return -1;
+    }
+
     // A local read, or a non-local name classified.
     int nameread(uint32_t k, W pos) {
         if (k >= MAXSYMS) {
@@ -600,10 +713,13 @@ struct Parse {
         }
         if (c.selecting && k == c.seltarget && !c.selfound) {
             c.selfound = true;
+            if (!(c.cls[k] & CL_LOCAL)) return node(c, NK_SELTARGET, int32_t(k), 1, pos);
             return node(c, NK_SELTARGET, c.slotof[k], 0, pos);
         }
         if (c.cls[k] & CL_CAPTURED) return captured(k, pos);
-        if (c.fnunit[k] >= 0) return -2 - CL_FN;
+        if (W kind = namedkind(c, k)) return -2 - (kind == 2 ? CL_FN : kind == 4 ? CL_OP1 : CL_OP2);
+        if (c.fnslot[k]) return -2 - CL_FN;
+        if (!c.dfn) c.readname[k] = true;
         if (c.cls[k] & CL_ENCLOSING) {
             // Read on as a value, to find any further reason.
             reason(c, ERR_NONCE, pos, false, u"Non-local name");
@@ -617,16 +733,12 @@ struct Parse {
             }
             int s = c.slotof[k];
             if (s < MAXKNOWN && c.known[s].kind != NK_LOCAL) return node(c, c.known[s].kind, c.known[s].a, 0, pos);
-            return node(c, NK_LOCAL, s, 0, pos);
+            int x = node(c, NK_LOCAL, s, 0, pos);
+            if (s < MAXKNOWN) c.nodes[x].rank = int8_t(c.known[s].a);
+            return x;
         }
         uint8_t cl = classify(c, k, helper) & 15;
-        if (cl == CL_NONE) {
-            char16_t name[256];
-            nameof(k, name);
-            if (c.force) reason(c, ERR_NONCE, pos, true, u"Undefined name: %s", name);
-            else reason(c, ERR_NONCE, pos, true, u"Undefined name");
-            return -1;
-        }
+        if (cl == CL_NONE) return undefined(k, pos);
         if (c.cls[k] & CL_CAPTURED) return captured(k, pos);
         if (cl == CL_VALUE) return node(c, NK_GLOBAL, int32_t(k), 0, pos);
         return -2 - cl;   // a function or operator: the caller decides
@@ -670,7 +782,7 @@ struct Parse {
                 return node(c, NK_LOCAL, t.a == SN_ALPHA ? c.alphaslot : c.omegaslot, 0, pos);
             }
             return -1;
-        case TK_RBRACK: return indexed();
+        case TK_RBRACK: return axisat(i) ? -1 : indexed();
         case TK_RPAR: {
             // A function in parentheses is no value.
             bool nested = false;
@@ -769,6 +881,7 @@ struct Parse {
         int seg[MAXAXES];
         int n = segments(seg, &at);
         if (n < 0) return -1;
+        if (i < c.ntoks && tok().code == TK_MEMBEREND) return target(tok());
         if (i >= c.ntoks || tok().code < TK_NAME) {
             reason(c, ERR_NONCE, i < c.ntoks ? tok().start : at, true, u"Unsupported indexed assignment");
             return -1;
@@ -779,12 +892,27 @@ struct Parse {
             reason(c, ERR_NONCE, t.start, false, u"Name used both locally and non-locally");
             return -1;
         }
-        int s = target(t);
+        int g = nonlocaltarget(t);
+        if (g == -1) return -1;
+        int s = g >= 0 ? 0 : target(t);
         if (s < 0) return -1;
         i++;
-        forget(c, s);
-        return modifier(node(c, NK_IASSIGN, indexnode(node(c, NK_LOCAL, s, 0, t.start), seg, n, at), value, pos), fk,
-                        fv, fpos);
+        int v = g >= 0 ? node(c, NK_GLOBAL, g, 0, t.start) : node(c, NK_LOCAL, s, 0, t.start);
+        if (g < 0) forget(c, s);
+        return modifier(node(c, NK_IASSIGN, indexnode(v, seg, n, at), value, pos), fk, fv, fpos);
+    }
+
+    // The target of an indexed or selective assignment at token t when it
+    // is a non-local variable, which the assignment changes in place of the
+    // tokens: its symbol entry; -1 after recording why it cannot be; -2 for
+    // a name that is not non-local (a local, or what target() refuses).
+    int nonlocaltarget(const Token& t) {
+        if (t.code < TK_NAME || t.a >= MAXSYMS || (c.cls[t.a] & (CL_LOCAL | CL_ENCLOSING)) || c.fnunit[t.a] >= 0)
+            return -2;
+        uint8_t cl = classify(c, t.a, helper);
+        if ((cl & 15) == CL_NONE) return undefined(t.a, t.start);
+        if ((cl & 15) != CL_VALUE || (cl & CL_CAPTURED)) return -2;
+        return int32_t(t.a);
     }
 
     // Whether the parentheses at the current token hold a selection of a
@@ -823,8 +951,10 @@ struct Parse {
             reason(c, ERR_NONCE, t.start, false, u"Name used both locally and non-locally");
             return -1;
         }
-        int s = target(t);
-        if (s < 0) return -1;
+        int g = nonlocaltarget(t);
+        if (g == -1) return -1;
+        int s = g >= 0 ? -1 : target(t);
+        if (s < 0 && g < 0) return -1;
         c.selecting = true;
         c.seltarget = t.a;
         c.selfound = false;
@@ -837,7 +967,7 @@ struct Parse {
             return -1;
         }
         i++;
-        forget(c, s);
+        if (s >= 0) forget(c, s);
         int x = node(c, NK_SELASSIGN, e, value, pos);
         c.nodes[x].slot = s;
         return modifier(x, fk, fv, fpos);
@@ -855,12 +985,16 @@ struct Parse {
     // The slot of a local name assigned at token n, or -1 after recording
     // why it cannot be.
     int target(const Token& n) {
+        if (n.code == TK_MEMBER || n.code == TK_MEMBEREND) {
+            reason(c, ERR_NONCE, n.start, true, u"Dotted namespace reference");
+            return -1;
+        }
         if (n.code < TK_NAME) {
             reason(c, ERR_SYNTAX, n.start, false, u"Invalid assignment");
             return -1;
         }
         uint32_t k = n.a;
-        if ((c.cls[k] & CL_CAPTURED) || c.fnunit[k] >= 0) {
+        if ((c.cls[k] & CL_CAPTURED) || c.fnunit[k] >= 0 || c.fnslot[k]) {
             reason(c, c.dfn ? ERR_NONCE : ERR_SYNTAX, n.start, true, u"Attempt to change nameclass on assignment");
             return -1;
         }
@@ -871,6 +1005,7 @@ struct Parse {
             return -1;
         }
         if (c.slotof[k] < 0) c.slotof[k] = newslot(c), c.assignedat[k] = n.start;
+        if (!c.dfn) c.readname[k] = true;
         return c.slotof[k];
     }
 
@@ -902,7 +1037,7 @@ struct Parse {
             return -1;
         }
         if (n == 1) {
-            knownas(c, slots[0], c.nodes[value]);
+            knownas(c, slots[0], value);
             return node(c, NK_ASSIGN, slots[0], value, pos);
         }
         for (int k = 0; k < n; k++) forget(c, slots[k]);
@@ -931,6 +1066,7 @@ struct Parse {
         }
         if (!pasttarget(stopcode)) return -1;
         const Token& n = tok();
+        if (n.code == TK_MEMBEREND) return target(n);
         if (n.code == TK_RBRACK) return indexassign(value, pos, fk, fv, fpos);
         if (n.code == TK_RPAR && selective()) return selassign(value, pos, fk, fv, fpos);
         if (n.code < TK_NAME) {
@@ -951,6 +1087,55 @@ struct Parse {
         int m = node(c, NK_ASSIGN, s, apply(x, fk, fv, value, fpos), pos);
         c.nodes[m].f = 1;
         return m;
+    }
+
+    // The primitive functions that take an axis: the scalar dyadic ones,
+    // , ⍪ ↑ ↓ ⌽ ⊖ ⊂ ⊃ ⌷ ⊆.
+    static bool takesaxis(int code) {
+        return (code >= 2 && code <= 12) || (code >= 15 && code <= 24) || code == 33 || code == 34 || code == 36 ||
+               code == 37 || code == 42 || code == 43 || code == 50 || code == 51 || code == 55 || code == 79;
+    }
+
+    // The closing bracket at token k is a function's axis: a primitive
+    // function stands left of its opening bracket.
+    bool axisat(int k) {
+        if (k >= c.ntoks || c.toks[k].t.code != TK_RBRACK) return false;
+        for (int j = k, depth = 0; j < c.ntoks; j++) {
+            int code = c.toks[j].t.code;
+            if (code == TK_RBRACK) depth++;
+            else if (code == TK_LBRACK && --depth == 0) return j + 1 < c.ntoks && primitive(c.toks[j + 1].t.code);
+        }
+        return false;
+    }
+
+    // f[K] at the closing bracket, f a primitive that takes an axis and K
+    // one value that reads as a leaf: the derived function of the axis,
+    // a constant of the code when K is one.  The tokens are read up to f.
+    bool axisfn(FnKind* fk, int32_t* fv, W* pos) {
+        W at;
+        int seg[MAXAXES];
+        int n = segments(seg, &at);
+        if (n < 0) return false;
+        const Token& f = tok();
+        uint32_t kind, idx;
+        if (n != 1 || seg[0] < 0 || !takesaxis(f.code) || !leaf(c, seg[0], &kind, &idx)) {
+            nonce(u"Unsupported axis", true);
+            return false;
+        }
+        *pos = f.start;
+        const Node& k = c.nodes[seg[0]];
+        if (k.kind == NK_CONST) {
+            *fk = FK_CONST;
+            *fv = constidx(c, Const{CODE_AXIS, f.code, k.a, 1, 2}, f.start);
+            return *fv >= 0;
+        }
+        if (c.ndervs == MAXCONSTS) {
+            reason(c, ERR_LIMIT, f.start, true, u"Function too big");
+            return false;
+        }
+        c.dervs[c.ndervs] = Derv{CODE_AXIS, OF_PRIM, true, Operand{OK_CODE, f.code}, Operand{OK_VALUE, seg[0]}};
+        *fk = FK_DERIVED, *fv = c.ndervs++;
+        return true;
     }
 
     // A strand of atoms leftwards from the current token: one node.
@@ -992,6 +1177,7 @@ struct Parse {
     // the token its errors are placed at in pos.
     bool function(FnKind* fk, int32_t* fv, W* pos) {
         const Token& t = tok();
+        if (t.code == TK_RBRACK) return axisfn(fk, fv, pos);
         if (t.code == CODE_EXECUTE) {
             nonce(u"Execute", false);
             c.dynread = true;
@@ -1027,25 +1213,28 @@ struct Parse {
             *fk = FK_CODE, *fv = 239 - int32_t(t.a);
             return true;
         }
-        if (t.code == TK_NESTEDDFN) {
+        if (t.code == TK_NESTEDDFN && t.b == SID_DFNEND) {
             *fk = FK_NESTED, *fv = nestedunit(c, t);
             return *fv >= 0;
         }
         if (t.code == TK_SPECIAL && c.dfn && t.a == SN_DEL) {
-            if (c.op) {
-                nonce(u"Unsupported operator", true);
-                return false;
-            }
+            // In an operator, the derived function ⍺⍺ ∇ ⍵⍵ of this call.
             *fk = FK_SELF, *fv = 0;
             return true;
         }
         if (int k = operandtoken(t)) {
-            c.dynread = true;
+            // A traditional operator's code runs only for operands that
+            // read no names (bc_operatorusable).
+            if (c.dfn) c.dynread = true;
             *fk = FK_OPERAND, *fv = k;
             return true;
         }
-        if (t.code >= TK_NAME && t.a < MAXSYMS && c.fnunit[t.a] >= 0) {
+        if (t.code >= TK_NAME && namedkind(c, t.a) == 2) {
             *fk = FK_NESTED, *fv = c.fnunit[t.a];
+            return true;
+        }
+        if (t.code >= TK_NAME && t.a < MAXSYMS && c.fnslot[t.a]) {
+            *fk = FK_SLOT, *fv = c.slotof[t.a];
             return true;
         }
         if (t.code >= TK_NAME && !(c.cls[t.a] & CL_LOCAL)) {
@@ -1151,12 +1340,27 @@ struct Parse {
         if (k >= c.ntoks) return false;
         const Token& t = c.toks[k].t;
         if (valence == 1 ? monadicop(t.code) : dyadicop(t.code)) {
-            *d = Derv{t.code, false, valence == 2, {}, {}};
+            *d = Derv{t.code, OF_PRIM, valence == 2, {}, {}};
+            return true;
+        }
+        W want = valence == 1 ? 4 : 5;
+        // A nested dfn operator, in place or named, and ∇∇ in an operator.
+        if (t.code == TK_NESTEDDFN && dfnkind(t.b) == want) {
+            int u = nestedunit(c, t);
+            *d = Derv{u, OF_NESTED, valence == 2, {}, {}};
+            return u >= 0;
+        }
+        if (t.code >= TK_NAME && namedkind(c, t.a) == want) {
+            *d = Derv{c.fnunit[t.a], OF_NESTED, valence == 2, {}, {}};
+            return true;
+        }
+        if (t.code == TK_SPECIAL && t.a == SN_DELDEL && c.op && c.opkind == want) {
+            *d = Derv{0, OF_SELF, valence == 2, {}, {}};
             return true;
         }
         if (t.code < TK_NAME || (c.cls[t.a] & CL_LOCAL)) return false;
         if ((classify(c, t.a, helper) & 15) != (valence == 1 ? CL_OP1 : CL_OP2)) return false;
-        *d = Derv{int32_t(t.a), true, valence == 2, {}, {}};
+        *d = Derv{int32_t(t.a), OF_GLOBAL, valence == 2, {}, {}};
         return true;
     }
 
@@ -1166,9 +1370,10 @@ struct Parse {
         const Token& t = c.toks[k].t;
         if (fnoperand(t.code)) return *o = Operand{OK_CODE, t.code}, true;
         if (t.code == TK_NESTEDDFN && t.b == SID_DFNEND) return *o = Operand{OK_NESTED, nestedunit(c, t)}, true;
-        if (t.code == TK_SPECIAL && c.dfn && !c.op && t.a == SN_DEL) return *o = Operand{OK_SELF, 0}, true;
+        if (t.code == TK_SPECIAL && c.dfn && t.a == SN_DEL) return *o = Operand{OK_SELF, 0}, true;
         if (int n = operandtoken(t)) return *o = Operand{OK_OPERAND, n}, true;
-        if (t.code >= TK_NAME && t.a < MAXSYMS && c.fnunit[t.a] >= 0) return *o = Operand{OK_NESTED, c.fnunit[t.a]}, true;
+        if (t.code >= TK_NAME && namedkind(c, t.a) == 2) return *o = Operand{OK_NESTED, c.fnunit[t.a]}, true;
+        if (t.code >= TK_NAME && t.a < MAXSYMS && c.fnslot[t.a]) return *o = Operand{OK_SLOT, c.slotof[t.a]}, true;
         if (t.code >= TK_NAME && !(c.cls[t.a] & CL_LOCAL) && (classify(c, t.a, helper) & 15) == CL_FN)
             return *o = Operand{OK_GLOBAL, int32_t(t.a)}, true;
         return false;
@@ -1192,6 +1397,7 @@ struct Parse {
 
     // ⍺⍺ (1) or ⍵⍵ (2) of the operator being compiled at token t, or 0.
     int operandtoken(const Token& t) {
+        if (c.op && !c.dfn && t.code >= TK_NAME) return W(t.a) == c.opsym[0] ? 1 : W(t.a) == c.opsym[1] ? 2 : 0;
         if (!c.op || t.code != TK_SPECIAL) return 0;
         return t.a == SN_ALPHAALPHA ? 1 : t.a == SN_OMEGAOMEGA ? 2 : 0;
     }
@@ -1224,14 +1430,14 @@ struct Parse {
         Derv d;
         int used;
         if (operatorat(i, 1, &d)) {
-            if (i + 1 >= c.ntoks || !(d.global ? anyoperandat(i + 1, &d.left) : fnoperandat(i + 1, &d.left))) return false;
+            if (i + 1 >= c.ntoks || !(d.from != OF_PRIM ? anyoperandat(i + 1, &d.left) : fnoperandat(i + 1, &d.left))) return false;
             used = 1;
         } else if (i + 2 < c.ntoks && operatorat(i + 1, 2, &d)) {
             if (!anyoperandat(i, &d.right) || !anyoperandat(i + 2, &d.left)) return false;
             // An inner product takes functions, an outer product ∘. one.
             bool fns = d.left.kind != OK_VALUE && d.right.kind != OK_VALUE;
-            if (!d.global && d.op == 68 && !fns && !(c.toks[i + 2].t.code == 56 && d.right.kind != OK_VALUE)) return false;
-            if (!d.global && d.op == 68 && c.toks[i + 2].t.code == 56) d.left = Operand{OK_CODE, 56};
+            if (d.from == OF_PRIM && d.op == 68 && !fns && !(c.toks[i + 2].t.code == 56 && d.right.kind != OK_VALUE)) return false;
+            if (d.from == OF_PRIM && d.op == 68 && c.toks[i + 2].t.code == 56) d.left = Operand{OK_CODE, 56};
             used = 2;
         } else {
             return false;
@@ -1315,7 +1521,7 @@ struct Parse {
         int used;
         if (operatorat(k, 1, &d) && (!(t.code >= 64 && t.code <= 67) || slashop(k))) {
             used = phrase(k + 1, build, &d.left, nested, pos);
-            if (!used && d.global && valueoperandat(k + 1, build, &d.left)) used = 1, *pos = c.toks[k + 1].t.start;
+            if (!used && d.from != OF_PRIM && valueoperandat(k + 1, build, &d.left)) used = 1, *pos = c.toks[k + 1].t.start;
             if (!used) return 0;
             if (used > 1) *nested = true;
             used++;
@@ -1327,7 +1533,7 @@ struct Parse {
                 return 0;
             if (!r) r = groupend(k) - k + 1;
             int at = k + r + 1;
-            bool outer = !d.global && d.op == 68 && at < c.ntoks && c.toks[at].t.code == 56;
+            bool outer = d.from == OF_PRIM && d.op == 68 && at < c.ntoks && c.toks[at].t.code == 56;
             int l = outer ? 1 : phrase(at, build, &d.left, nested, &lpos);
             if (outer) d.left = Operand{OK_CODE, 56};
             bool lvalue = !l && valueoperandat(at, build, &d.left);
@@ -1337,7 +1543,7 @@ struct Parse {
             // An inner product takes functions; a value left operand that
             // ends a strand (x a∘f) is not compiled.
             bool rvalue = r == 1 && valuetoken(t);
-            if (!d.global && d.op == 68 && !outer && (lvalue || rvalue)) return 0;
+            if (d.from == OF_PRIM && d.op == 68 && !outer && (lvalue || rvalue)) return 0;
             if (lvalue && at + 1 < c.ntoks && arraystart(c.toks[at + 1].t)) return 0;
             *pos = rvalue && !lvalue ? (top ? lpos : rpos) : lvalue && !rvalue ? rpos : c.toks[k + r].t.start;
             used = r + 1 + l;
@@ -1374,7 +1580,7 @@ struct Parse {
         Operand o;
         phrase(i, true, &o, &nested, pos, true);
         if (c.stop) return true;
-        static constexpr FnKind kinds[] = {FK_CODE, FK_CODE, FK_GLOBAL, FK_SELF, FK_CODE, FK_OPERAND, FK_DERIVED, FK_NESTED};
+        static constexpr FnKind kinds[] = {FK_CODE, FK_CODE, FK_GLOBAL, FK_SELF, FK_CODE, FK_OPERAND, FK_DERIVED, FK_NESTED, FK_SLOT};
         *fk = kinds[o.kind];
         *fv = o.kind == OK_SELF ? 0 : o.v;
         i += n - 1;
@@ -1443,7 +1649,10 @@ struct Parse {
     int expr(int stopcode) {
         int right = values();
         if (c.stop) return -1;
-        if (right < 0 && namesdfn(stopcode)) return -1;
+        if (right < 0 && (stopcode == -1 || stopcode == TK_BRANCH) && i + 3 == c.ntoks) {
+            if (c.dfn && namesdfn()) return -1;
+            if (int h = c.dfn ? -1 : holdsdfn(); h >= 0 || c.stop) return h;
+        }
         while (!c.stop && !atend(stopcode)) {
             const Token& t = tok();
             W pos = t.start;
@@ -1454,7 +1663,8 @@ struct Parse {
                 }
                 if (!pasttarget(stopcode)) return -1;
                 const Token& n = tok();
-                if (n.code != TK_SYSVAR && n.code < TK_NAME && n.code != TK_RPAR && n.code != TK_RBRACK) {
+                if (n.code == TK_MEMBEREND) return target(n);
+                if (n.code != TK_SYSVAR && n.code < TK_NAME && n.code != TK_RPAR && (n.code != TK_RBRACK || axisat(i))) {
                     right = modified(right, pos, stopcode);
                     if (right < 0) return -1;
                     continue;
@@ -1495,7 +1705,7 @@ struct Parse {
                 nonce(u"Unsupported operator", true);
                 return -1;
             }
-            if (t.code == TK_LBRACK || t.code == TK_RBRACK || t.code == TK_SEMI) {
+            if (t.code == TK_LBRACK || (t.code == TK_RBRACK && !axisat(i)) || t.code == TK_SEMI) {
                 nonce(u"Unsupported indexing", true);
                 return -1;
             }
@@ -1549,12 +1759,12 @@ struct Parse {
     }
 
     // A dfn's statement name←{...} alone: the name stands for the nested
-    // dfn from here on, and the statement leaves no value.
-    bool namesdfn(int stopcode) {
-        if (!c.dfn || stopcode != -1 || i + 3 != c.ntoks) return false;
+    // dfn (function or operator) from here on, and the statement leaves no
+    // value.
+    bool namesdfn() {
         const Token& d = tok();
         const Token& n = c.toks[i + 2].t;
-        if (d.code != TK_NESTEDDFN || d.b != SID_DFNEND || c.toks[i + 1].t.code != TK_ASSIGN || n.code < TK_NAME ||
+        if (d.code != TK_NESTEDDFN || c.toks[i + 1].t.code != TK_ASSIGN || n.code < TK_NAME ||
             n.a >= MAXSYMS || !(c.cls[n.a] & CL_LOCAL) || (c.cls[n.a] & CL_CAPTURED) || c.slotof[n.a] >= 0)
             return false;
         if (c.returning) {
@@ -1563,8 +1773,32 @@ struct Parse {
         }
         int u = nestedunit(c, d);
         if (u >= 0) c.fnunit[n.a] = int16_t(u);
+        if (u >= 0 && c.maponly && n.start < c.upto) c.boundunit[n.a] = int16_t(u);
         i += 3;
         return true;
+    }
+
+    // A traditional function's statement name←{...} alone, name a local of
+    // its header other than its arguments and result: the node that puts
+    // the nested dfn into its slot, or -1 (after a reason when the name was
+    // used as a value before).
+    int holdsdfn() {
+        const Token& d = tok();
+        const Token& n = c.toks[i + 2].t;
+        if (d.code != TK_NESTEDDFN || d.b != SID_DFNEND || c.toks[i + 1].t.code != TK_ASSIGN || n.code < TK_NAME ||
+            n.a >= MAXSYMS || !(c.cls[n.a] & CL_LOCAL) || (c.cls[n.a] & CL_CAPTURED) || c.slotof[n.a] < 0)
+            return -1;
+        if (int s = c.slotof[n.a]; s == c.resultslot || s == c.leftslot || s == c.rightslot) return -1;
+        if (c.readname[n.a]) {
+            reason(c, ERR_SYNTAX, n.start, true, u"Attempt to change nameclass on assignment");
+            return -1;
+        }
+        int u = nestedunit(c, d);
+        if (u < 0) return -1;
+        c.fnslot[n.a] = true;
+        forget(c, c.slotof[n.a]);
+        i += 3;
+        return node(c, NK_FNASSIGN, c.slotof[n.a], u, d.start);
     }
 
     int apply(int left, FnKind fk, int32_t fv, int right, W pos) {
@@ -1903,7 +2137,7 @@ void genargs(Comp& c, int left, int right) {
 // Nested dfn u into the function register: its entry word, patched when
 // the entry is made (the unit's number until then), and its tokens' entry.
 void genoptos(Comp& c, int u) {
-    emit(c, bc_number(BCO_OPTOS, uint32_t(u)));
+    emit(c, bc_number(BCO_OPTOS, uint32_t(u), bc_optosflags(c.unitkind[u])));
     emit(c, bc_number(BCO_TOKOFF, uint32_t(c.units[u])));
 }
 
@@ -1927,12 +2161,13 @@ void genderived(Comp& c, const Derv& d) {
         temps[k] = tempslot(c);
         emit(c, st(BCR_PFUN, false, BCK_SLOT, uint32_t(temps[k])));
     }
-    if (d.global) {
-        emit(c, ld(BCR_PFUN, true, d.dyadic ? BCK_SYMOP2 : BCK_SYMOP1, uint32_t(d.op)));
-        emit(c, bc_number(BCO_DERV, 0));
-    } else {
-        emit(c, bc_number(BCO_DERV, uint32_t(d.op)));
+    switch (d.from) {
+    case OF_PRIM: emit(c, bc_number(BCO_DERV, uint32_t(d.op))); break;
+    case OF_GLOBAL: emit(c, ld(BCR_PFUN, true, d.dyadic ? BCK_SYMOP2 : BCK_SYMOP1, uint32_t(d.op))); break;
+    case OF_NESTED: genoptos(c, d.op); break;
+    case OF_SELF: emit(c, ld(BCR_PFUN, true, BCK_OPERAND, 0)); break;
     }
+    if (d.from != OF_PRIM) emit(c, bc_number(BCO_DERV, 0));
     auto operand = [&](const Operand& o, uint32_t r) {
         uint32_t kind = BCK_CODE, idx = uint32_t(o.v);
         switch (o.kind) {
@@ -1941,6 +2176,7 @@ void genderived(Comp& c, const Derv& d) {
         case OK_GLOBAL: kind = BCK_SYMFN; break;
         case OK_SELF: kind = BCK_OPERAND, idx = 0; break;
         case OK_OPERAND: kind = BCK_OPERAND; break;
+        case OK_SLOT: kind = BCK_SLOT; break;
         case OK_VALUE: leaf(c, o.v, &kind, &idx); return loadleaf(c, o.v, r, kind, idx);
         case OK_DERIVED: case OK_NESTED: emit(c, ld(r, false, BCK_SLOT, uint32_t(temps[r == BCR_RPFUN]))); return;
         }
@@ -1964,7 +2200,9 @@ bool deadslot(const Comp& c, int32_t slot) {
 // The value of index node x into the result register: the indices first,
 // the last axis's first, as the tokens run (those that are not leaves wait
 // in slots), then the value indexed.  With a wrap slot the indexing makes
-// the selection of an assignment to that local instead.
+// the selection of an assignment to that local instead, and with
+// NONLOCALTARGET the selection of one to the non-local variable indexed.
+constexpr int NONLOCALTARGET = -2;
 void genindex(Comp& c, const Node& x, int wrap) {
     uint32_t kind, idx;
     int32_t value = x.a, first = x.b, count = x.f;
@@ -1980,13 +2218,14 @@ void genindex(Comp& c, const Node& x, int wrap) {
         nt++;
         emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(temps[k])));
     }
-    if (wrap >= 0) emit(c, bc_word(BCO_WRAP, BCR_LARG, false, BCK_SLOT, uint32_t(wrap)));
+    if (wrap >= 0) emit(c, bc_word(BCO_WRAP, BCR_LARG | BC_WRAPCELL, false, BCK_SLOT, uint32_t(wrap))), c.wrapcell = true;
+    else if (wrap == NONLOCALTARGET) emit(c, ld(BCR_LARG, true, BCK_RAWSYM, uint32_t(c.nodes[value].a)));
     else genreg(c, value, BCR_LARG);
     int item0 = c.items[first];
     if (item0 < 0) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RARG));
     else if (temps[0] >= 0) emit(c, ld(BCR_RARG, false, BCK_SLOT, uint32_t(temps[0])));
     else genreg(c, item0, BCR_RARG);
-    emit(c, bc_number(BCO_BRACKETINDEX, 0, wrap >= 0));
+    emit(c, bc_number(BCO_BRACKETINDEX, 0, wrap != -1));
     for (int k = count - 1; k >= 1; k--) {
         int item = c.items[first + k];
         if (item < 0) emit(c, BCO_ARGUMENT);
@@ -2006,6 +2245,7 @@ uint32_t genfn(Comp& c, FnKind fk, int32_t f) {
     case FK_CONST: emit(c, ld(BCR_PFUN, true, BCK_RAWLST, uint32_t(f))); break;
     case FK_DERIVED: genderived(c, c.dervs[f]); break;
     case FK_NESTED: genoptos(c, f); break;
+    case FK_SLOT: emit(c, ld(BCR_PFUN, true, BCK_SLOT, uint32_t(f))); break;
     case FK_OPERAND: emit(c, ld(BCR_PFUN, true, BCK_OPERAND, uint32_t(f))); break;
     default: emit(c, ld(BCR_PFUN, true, BCK_SYMFN, uint32_t(f))); break;
     }
@@ -2062,6 +2302,10 @@ void gen(Comp& c, int n, bool want) {
         emit(c, bc_number(BCO_EVAL, 0, 2 | (want ? 1 : 0)));
         emit(c, bc_number(BCO_TOKOFF, uint32_t(x.pos)));
         return;
+    case NK_FNASSIGN:
+        genoptos(c, x.b);
+        emit(c, st(BCR_PFUN, false, BCK_SLOT, uint32_t(x.a)));
+        return;
     case NK_ASSIGN: {
         int32_t slot = x.a, value = x.b;
         gen(c, value, true);
@@ -2087,22 +2331,30 @@ void gen(Comp& c, int n, bool want) {
         // The value first, waiting in a slot; then the indices, the target's
         // selection made from its slot (which holds the target's variable
         // meanwhile), and the arrow or the modified arrow applied.
+        // A non-local's own node is the target, which the arrow binds.
         const Node& target = c.nodes[x.a];
+        bool nonlocal = c.nodes[target.a].kind == NK_GLOBAL;
         int32_t slot = c.nodes[target.a].a;
         gen(c, x.b, true);
         int t = tempslot(c);
         emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(t)));
-        genindex(c, target, slot);
+        genindex(c, target, nonlocal ? NONLOCALTARGET : slot);
         genarrow(c, x, t, want);
         freetemp(c);
-        emit(c, bc_word(BCO_UNWRAP, 0, false, BCK_SLOT, uint32_t(slot)));
+        if (!nonlocal) emit(c, bc_word(BCO_UNWRAP, 0, false, BCK_SLOT, uint32_t(slot)));
         if (!want) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RSLT));
         return;
     }
     case NK_SELTARGET:
-        // The local's value stays; its variable waits in the selection's slot.
-        emit(c, ld(BCR_RSLT, true, BCK_SLOT, uint32_t(x.a)));
-        emit(c, bc_word(BCO_WRAP, BCR_RSLT, true, BCK_SLOT, uint32_t(c.selslot)));
+        // The local's value stays; its variable waits in the selection's
+        // slot.  A non-local's selection names its own node.
+        if (x.b) {
+            emit(c, bc_word(BCO_WRAP, BCR_RSLT, true, BCK_RAWSYM, uint32_t(x.a)));
+        } else {
+            emit(c, ld(BCR_RSLT, true, BCK_SLOT, uint32_t(x.a)));
+            emit(c, bc_word(BCO_WRAP, BCR_RSLT | BC_WRAPCELL, true, BCK_SLOT, uint32_t(c.selslot)));
+            c.wrapcell = true;
+        }
         emit(c, bc_number(BCO_TOKOFF, uint32_t(x.pos)));
         return;
     case NK_SELASSIGN: {
@@ -2112,6 +2364,14 @@ void gen(Comp& c, int n, bool want) {
         gen(c, x.b, true);
         int t = tempslot(c);
         emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(t)));
+        if (slot < 0) {
+            // A non-local: the arrow binds its name.
+            gen(c, x.a, true);
+            genarrow(c, x, t, want);
+            if (!want) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RSLT));
+            freetemp(c);
+            return;
+        }
         int h = tempslot(c);
         int outer = c.selslot;
         c.selslot = h;
@@ -2186,6 +2446,31 @@ bool tailcall(Comp& c, int n, W entry) {
     return true;
 }
 
+// ⍴⍴x and ≢⍴x of an x whose reading can neither fail nor do anything else
+// (a constant, or a local whose value the code knows the rank of) are that
+// rank, as the idioms give it (1-byte integers): constants of the code.
+void rankfold(Comp& c) {
+    for (int k = 0; k < c.nnodes && !c.stop; k++) {
+        const Node& x = c.nodes[k];
+        if (x.kind != NK_APPLY || x.fk != FK_CODE || x.a >= 0 ||
+            (x.f != CODE_IDIOMFIRST && x.f != CODE_IDIOMFIRST + 59))
+            continue;
+        const Node& y = c.nodes[x.b];
+        bool known = y.kind == NK_CONST || y.kind == NK_ZILDE || y.kind == NK_INT || y.kind == NK_FOLDED ||
+                     (y.kind == NK_LOCAL && y.rank >= 0);
+        int r = rankof(c, x.b);
+        if (!known || r < 0) continue;
+        ProtectedLocal v;
+        W* z = getarray(ET_INT8, x.f == CODE_IDIOMFIRST ? 1 : 0, 1);
+        *static_cast<int8_t*>(pdata(z)) = int8_t(r);
+        protpush(&v, A(z));
+        int32_t at = keepfolded(c, &v, x.pos);
+        protdrop(&v);
+        refresh(c);
+        if (at >= 0) c.nodes[k] = Node{NK_FOLDED, FK_CODE, at, 0, 0, x.pos, 0, -1};
+    }
+}
+
 // One statement's expression, from byte lo to byte hi: its tree, or -1.
 // With branch, a → that begins it sets *branch, the tree being its argument.
 int statement(Comp& c, int helper, W lo, W hi, bool* branch = nullptr) {
@@ -2194,6 +2479,7 @@ int statement(Comp& c, int helper, W lo, W hi, bool* branch = nullptr) {
     Parse p{c, helper, 0};
     int known = c.nreasons;
     int e = p.expr(branch ? TK_BRANCH : -1);
+    if (e >= 0 && !c.stop) rankfold(c);
     if (branch && !c.stop && p.i == c.ntoks - 1 && c.toks[p.i].t.code == TK_BRANCH) {
         *branch = true;
         return e;
@@ -2246,9 +2532,15 @@ void dfnlocals(Comp& c, W open, W close) {
         W q = before(s - 1, &n);
         if (q < 0) continue;
         mark(n);
-        // (a b c)←: every name of the list.
-        if (n.code == TK_RPAR)
-            while ((q = before(q - 1, &n)) >= 0 && n.code >= TK_NAME) mark(n);
+        // (a b c)←: every name of the list; a selection such as (2↑a)← is
+        // none, its name not made local.
+        if (n.code == TK_RPAR) {
+            W from = q;
+            while ((q = before(q - 1, &n)) >= 0 && n.code >= TK_NAME) {
+            }
+            if (q >= 0 && n.code == TK_LPAR)
+                while ((from = before(from - 1, &n)) >= 0 && n.code >= TK_NAME) mark(n);
+        }
     }
 }
 
@@ -2387,9 +2679,12 @@ void compiledfn(Comp& c, int helper, W entry, W unit) {
 
 // The slots of the header's names, from the localisation template; the
 // system variables it localises go into the prologue's mask.
-void tradheader(Comp& c) {
+void tradheader(Comp& c, int helper) {
     uint32_t flags = fnhdrflags(c.fn);
-    if (flags & (HF_LOPERAND | HF_ROPERAND | HF_RIGHTLIST | HF_RESULTLIST))
+    // An operator is compiled for function operands when the report form
+    // asks for it.
+    c.op = (flags & (HF_LOPERAND | HF_ROPERAND)) && (helper || c.opsknown);
+    if ((flags & (HF_RIGHTLIST | HF_RESULTLIST)) || ((flags & (HF_LOPERAND | HF_ROPERAND)) && !c.op))
         return reason(c, ERR_NONCE, 0, true, u"Unknown operands to defined operator");
     W* t = isref(c.fn[FP_TEMPLATE]) ? P(c.fn[FP_TEMPLATE]) : nullptr;
     W* sv = P(c.fn[FP_SYMVEC]);
@@ -2416,6 +2711,12 @@ void tradheader(Comp& c) {
         for (W j = 0; j < W(symveccount(sv)) && j < MAXSYMS; j++)
             if (sv[3 + j] == e[LE_NODE]) k = j;
         if (k < 0) continue;
+        if (st == BK_LOPERAND || st == BK_ROPERAND) {
+            // Read as the frame's operands, never by name.
+            c.opsym[st == BK_ROPERAND] = k;
+            c.cls[k] = CL_FN | CL_NONLOCAL;
+            continue;
+        }
         if (st == BK_LABEL) {
             // A label reads as its line's number, a constant of the code.
             W* code = P(c.fn[FP_CODE]);
@@ -2708,7 +3009,7 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
 }
 
 void compiletrad(Comp& c, int helper) {
-    tradheader(c);
+    tradheader(c, helper);
     if (c.stop) return;
     // The code pocket moves when a constant expression is computed.
     auto code = [&] { return P(c.fn[FP_CODE]); };
@@ -2946,10 +3247,19 @@ void extendnames(Comp& c, ProtectedLocal* fnkeep) {
     _relpref(&was);
 }
 
-// Compiled locals live in slots, which nothing reading names sees.
+// Compiled locals live in slots, which nothing reading names sees: a
+// function called from the code would miss them, and from a nested dfn of a
+// traditional function, that function's header names too.
 void localsbyname(Comp& c) {
-    for (W k = 0; k < c.nsyms && k < MAXSYMS && c.dynread && !c.stop; k++)
-        if (c.cls[k] & CL_LOCAL) reason(c, ERR_NONCE, 0, true, u"Locals read by name");
+    bool any = c.tradlocals;
+    for (W k = 0; k < c.nsyms && k < MAXSYMS; k++) any = any || (c.cls[k] & CL_LOCAL);
+    if (any && c.dynread && !c.stop) reason(c, ERR_NONCE, 0, true, u"Locals read by name");
+    if (!c.fndfn) c.tradlocals = any;
+}
+
+// The slot that keeps a unit's variable of no name, after all others.
+void cellslot(Comp& c) {
+    if (c.wrapcell) c.maxslots++;
 }
 
 // The prologue of the entry at word entry, and its code tidied.
@@ -2965,22 +3275,25 @@ void endunit(Comp& c, W entry) {
 // names stays.
 void compileunit(Comp& c, int helper, int u) {
     for (W k = 0; k < c.nsyms && k < MAXSYMS; k++) {
-        if (c.cls[k] & CL_LOCAL) c.cls[k] = CL_ENCLOSING;
+        if ((c.cls[k] & CL_LOCAL) || k == c.opsym[0] || k == c.opsym[1]) c.cls[k] = CL_ENCLOSING;
         c.slotof[k] = -1;
         c.fnunit[k] = -1;
-        c.readname[k] = false;
+        c.fnslot[k] = c.readname[k] = false;
     }
     c.nslots = c.ntemps = c.maxslots = c.nuslots = 0;
     c.mask = 0;
     c.alphaslot = c.omegaslot = c.resultslot = c.leftslot = c.rightslot = -1;
     forgetall(c);
-    c.dynread = c.op = false;
+    c.dynread = c.wrapcell = false;
+    c.opkind = c.unitkind[u];
+    c.op = c.opkind != 2;
     c.dfn = true;
     W entry = emit(c, 0);
     emit(c, 0);
     emit(c, 0);
     c.unitentry[u] = entry;
     compiledfn(c, helper, c.units[u], entry);
+    cellslot(c);
     localsbyname(c);
     if (!c.stop && !c.nreasons) endunit(c, entry);
 }
@@ -2993,7 +3306,8 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
     W names = c.fndfn ? fn[DF_SYMVEC] : fn[FP_SYMVEC];
     c.b = isref(src) ? reinterpret_cast<const uint8_t*>(P(src)) : nullptr;
     c.nsyms = isref(names) ? W(symveccount(P(names))) : 0;
-    for (int k = 0; k < MAXSYMS; k++) c.slotof[k] = -1, c.fnunit[k] = -1;
+    for (int k = 0; k < MAXSYMS; k++) c.slotof[k] = -1, c.fnunit[k] = c.boundunit[k] = -1;
+    c.opsym[0] = c.opsym[1] = -1;
     c.alphaslot = c.omegaslot = c.resultslot = c.leftslot = c.rightslot = -1;
     forgetall(c);
     if (!c.b || c.nsyms >= MAXSYMS) reason(c, ERR_LIMIT, 0, true, u"Function too big");
@@ -3007,12 +3321,14 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
             // it for function operands; the code runs only for such (bc_usable).
             W kind = fn[DF_FLAGS] & DFF_KIND;
             c.op = (helper || c.opsknown) && (kind == 4 || kind == 5);
+            c.opkind = kind;
             if (kind != 2 && !c.op) reason(c, ERR_NONCE, 0, true, u"Unknown operands to defined operator");
             else compiledfn(c, helper, fn[DF_ENTRY], entry);
-            localsbyname(c);
         } else {
             compiletrad(c, helper);
         }
+        localsbyname(c);
+        cellslot(c);
     }
     if (c.ncode <= entry + 2) reason(c, ERR_LIMIT, 0, true, u"Function too big");
     bool ok = !c.stop && c.nreasons == 0;
@@ -3021,7 +3337,8 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
         // The nested dfns follow, each an entry; those they name after them.
         for (int u = 0; u < c.nunits && !c.stop && !c.nreasons; u++) compileunit(c, helper, u);
         for (W k = 1; k < c.ncode; k++)
-            if (bc_op(c.code[k]) == BCO_OPTOS) c.code[k] = bc_number(BCO_OPTOS, uint32_t(c.unitentry[bc_value(c.code[k])]));
+            if (bc_op(c.code[k]) == BCO_OPTOS)
+                c.code[k] = bc_number(BCO_OPTOS, uint32_t(c.unitentry[bc_value(c.code[k])]), c.code[k] >> 5 & 7);
         ok = !c.stop && c.nreasons == 0;
     }
     if (ok && !c.maponly) {
@@ -3044,7 +3361,7 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
 // error while compiling, the workspace running out among them, abandons the
 // compile.  What after(c, done) makes of it.
 template <class F>
-bool compilerun(W* fn, int force, int helper, bool maponly, bool opsknown, F after) {
+bool compilerun(W* fn, int force, int helper, bool maponly, bool opsknown, F after, W upto = 0) {
     auto* c = static_cast<Comp*>(std::calloc(1, sizeof(Comp)));
     if (!c) return false;
     compiling = true;
@@ -3057,6 +3374,7 @@ bool compilerun(W* fn, int force, int helper, bool maponly, bool opsknown, F aft
     c->dfn = c->fndfn = hastag(fn, TAG_DFN);
     c->force = force;
     c->maponly = maponly;
+    c->upto = upto;
     c->opsknown = opsknown;
     bool done = guarded([&] { compile(*c, &keep, helper); });
     bool r = after(*c, done);
@@ -3108,13 +3426,20 @@ void bc_opapplied(W* op, W left, W right) {
     bccompile(op, 1, 1, 0, 0);
 }
 
-bool bc_dfnslots(W* fn, W upto, int32_t* names, W n) {
+bool bc_dfnslots(W* fn, W upto, int32_t* names, W n, BcNamedDfn* dfns, int* ndfns) {
     if (!hastag(fn, TAG_DFN) || compiling) return false;
-    return compilerun(fn, 0, 1, true, false, [&](Comp& c, bool done) {
-        if (!done || c.stop || c.nreasons || c.maxslots != n) return false;
-        for (W s = 0; s < n; s++) names[s] = -1;
-        for (W k = 0; k < c.nsyms; k++)
-            if ((c.cls[k] & CL_LOCAL) && c.slotof[k] >= 0 && c.assignedat[k] < upto) names[c.slotof[k]] = int32_t(k);
-        return true;
-    });
+    return compilerun(
+        fn, 0, 1, true, false,
+        [&](Comp& c, bool done) {
+            if (!done || c.stop || c.nreasons || c.maxslots != n) return false;
+            for (W s = 0; s < n; s++) names[s] = -1;
+            *ndfns = 0;
+            for (W k = 0; k < c.nsyms; k++) {
+                if ((c.cls[k] & CL_LOCAL) && c.slotof[k] >= 0 && c.assignedat[k] < upto) names[c.slotof[k]] = int32_t(k);
+                if (int u = c.boundunit[k]; u >= 0 && *ndfns < BC_MAXNAMEDDFNS)
+                    dfns[(*ndfns)++] = BcNamedDfn{int32_t(k), c.units[u], c.unitkind[u]};
+            }
+            return true;
+        },
+        upto);
 }

@@ -24,6 +24,7 @@
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
 #include "operators/op.h"
+#include "sysfns/isolates.h"
 #include "sysfns/perfmon.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
@@ -393,17 +394,17 @@ void derv(W op) {
     fnreg() = A(r);
 }
 
-// A nested dfn into the function register: its body and names are the
-// running function's, its code the running code from word entry; tokentry
-// is its entry among the tokens.
+// A nested dfn of kind kind (a function or an operator) into the function
+// register: its body and names are the running function's, its code the
+// running code from word entry; tokentry is its entry among the tokens.
 W runningcode() {
     W* fn = P(sitop()[BC_FN]);
     return isdfnrec(fn) ? fn[DF_CODE] : fn[FP_CODE];
 }
-void optos(W entry, W tokentry) {
+void optos(W entry, W kind, W tokentry) {
     W* fn = P(sitop()[BC_FN]);
     W depth = isdfnrec(fn) ? fn[DF_DEPTH] + 1 : 0;
-    W* d = dfn_inline(tokentry, depth, 2, runningcode);
+    W* d = dfn_inline(tokentry, depth, kind, runningcode);
     d[DF_BYTECODE] = si_ref(reg(REG_LINE).pocket);
     d[DF_BCENTRY] = entry;
     si_drop(&fnreg());
@@ -507,12 +508,29 @@ W bracket(W ip) {
 // With the copy flag, for a selective assignment: the value is the result
 // register's (the local keeps its own), the variable waits in slot s, and
 // the result register takes a selection reference to it.
+void wrapname(uint32_t k);
 void wrap(uint32_t w) {
+    if (bc_kind(w) == BCK_RAWSYM) return wrapname(bc_index(w));
     uint32_t s = bc_index(w);
     bool selective = bc_copy(w);
     W& from = selective ? reg(REG_RESULT).pocket : slots(sitop())[s];
     if (!from) fail(ERR_VALUE, __LINE__);
-    W* node = sym_newnode(u"", 0, 0);
+    // The variable the last wrap of the entry made, kept in its last slot,
+    // serves again when nothing else holds it: one is made per call.
+    auto cell = [] { return &slots(sitop())[sitop()[4] - 10]; };
+    bool keep = bc_reg(w) & BC_WRAPCELL;
+    W* node;
+    if (keep && isref(*cell()) && pcount(P(*cell())) == 1 && pkind(P(*cell())) == PK_SYMBOL) {
+        node = P(*cell());
+        pcount(node)++;   // slot s's reference
+    } else {
+        node = sym_newnode(u"", 0, 0);
+        if (keep) {
+            W old = *cell();
+            *cell() = si_ref(A(node));
+            if (isref(old)) _relpref(&old);
+        }
+    }
     W& v = selective ? reg(REG_RESULT).pocket : slots(sitop())[s];
     node[SYM_VALUE] = v;
     v = 0;
@@ -527,6 +545,22 @@ void wrap(uint32_t w) {
     protdrop(&value);
     protdrop(&target);
     reg(REG_RESULT).pocket = ref;
+}
+
+// wrap of a non-local name k, for a selective assignment: the result
+// register takes a selection reference to the name's own node and value, so
+// that the assignment binds the name as the tokens' would.
+void wrapname(uint32_t k) {
+    W* node = frozen(BCK_RAWSYM, k);
+    if (!isref(symget(node))) fail(ERR_VALUE, __LINE__);
+    ProtectedLocal target, value;
+    protpush(&target, si_ref(A(node)));
+    protpush(&value, si_ref(symget(node)));
+    W ref = selrefnew(&target, &value);
+    kindword(P(ref)) |= SRF_SELECTIVE;
+    protdrop(&value);
+    protdrop(&target);
+    setreg(regslot(BCR_RSLT), ref);
 }
 
 // unwrap, and a frame's slots read while an error stops it: a slot that
@@ -571,7 +605,9 @@ W bracketassign(W ip) {
     W a = node[SYM_VALUE];
     W& v = slots(sitop())[bc_index(rv)];
     UW k;
-    if (!isref(a) || !isref(v)) return -1;
+    // A non-local name's trigger is told the positions, and an isolate's
+    // proxy stores remotely: the general path.
+    if (!isref(a) || !isref(v) || (kindword(node) & SYMK_TREEMARK) || isolate_isproxy(a)) return -1;
     const uint32_t timed = monactive ? monstart(a, 0, MON_INDEXASSIGN, 0, v) : 0;
     if (iassposition(P(a), index, int(n), &k) ? !iasswrite(node, k, &v) : !iassarray(node, index, int(n), &v)) {
         if (timed) monstop(timed);
@@ -874,7 +910,7 @@ bool condition() {
             break;
         }
         case BCO_DERV: derv(v); ip++; break;
-        case BCO_OPTOS: optos(v, bc_value(cb[ip + 1])); ip += 2; break;
+        case BCO_OPTOS: optos(v, bc_optoskind(w), bc_value(cb[ip + 1])); ip += 2; break;
         case BCO_WRAP: setpos(ip + 1); wrap(w); ip++; break;
         case BCO_UNWRAP: unwrap(slots(sitop())[bc_index(w)]); ip++; break;
         default:   // ret, and any word that is not an instruction
@@ -887,12 +923,28 @@ bool condition() {
 
 // Start the function in the function register.
 [[noreturn]] void start() {
+    // A traditional operator comes as its derived function: the operator
+    // runs, its operands go to the frame's operand words.
+    ProtectedLocal ops[2];
+    protpushn(ops, 2);
+    if (pkind(P(fnreg())) == PK_DERIVED) {
+        W* r = P(fnreg());
+        ops[0].pocket = unwrapvalue(si_ref(r[DR_LEFT]));
+        ops[1].pocket = unwrapvalue(si_ref(r[DR_RIGHT]));
+        W op = si_ref(r[DR_OP]);
+        drop(fnreg());
+        fnreg() = op;
+    }
     W* fn = P(fnreg());
     W code = *bc_slot(fn);
     if (!isref(code) || static_cast<const int32_t*>(pdata(P(code)))[0] != BC_VERSION)
         aplerror(ERR_INTERNAL, MSG_STALE, 0, "bcexec", __LINE__);
     if (!isdfnrec(fn)) si_valence(fnhdrflags(fn));
     pushframe(false);
+    if (!isdfnrec(P(sitop()[BC_FN])))
+        for (int k = 0; k < 2; k++) std::swap(sitop()[BW_LOP + k], ops[k].pocket);
+    protdrop(&ops[0]);
+    protdrop(&ops[1]);
     run(posword());
 }
 
@@ -933,7 +985,7 @@ void bindslots(ProtectedLocal* held, uint32_t mask) {
     auto entry = [&](W i) { return lentry(P(fn()[FP_TEMPLATE]), i); };
     auto slotted = [&](W i) {
         W st = entry(i)[LE_STATE];
-        return st != BK_SYSVAR && st != BK_LABEL && isref(entry(i)[LE_NODE]);
+        return st != BK_SYSVAR && st != BK_LABEL && st != BK_LOPERAND && st != BK_ROPERAND && isref(entry(i)[LE_NODE]);
     };
     W count = P(fn()[FP_TEMPLATE])[LF_COUNT];
     for (W i = 0; i < count && i < si_headerframe(sitop())[LF_COUNT] && s < nheld; i++) {
@@ -1034,9 +1086,10 @@ bool reserveconversion(W nslots, W framewords, W names, int nloops) {
 
 // The compiled dfn at the head (its frames above cut back) goes on as the
 // executor's frame of the same call at the statement of the error: ⍺ and ⍵
-// (slots 0 and 1) and its locals that have values keep them, the locals in a
-// localisation frame below it as the executor's assignments leave them.
-// False when the position or the slots' names are lost.
+// (slots 0 and 1) and its locals that have values keep them, and the locals
+// bound to nested dfns by then name them, in a localisation frame below it
+// as the executor's assignments leave them.  False when the position or the
+// slots' names are lost.
 bool asdfncall(W* f) {
     W* fn = P(f[BC_FN]);
     W nslots = f[4] - 9;
@@ -1045,29 +1098,38 @@ bool asdfncall(W* f) {
         return false;
     W tok = errortoken(), end;
     W at = tok > 0 ? dfnmarker(fn, tok, &end) : -1;
-    int32_t names[MAXDFNSLOTS];
-    ProtectedLocal keep[2];   // the dfn, the slots' values
+    // The slots' names, then those of the nested dfns.
+    int32_t names[MAXDFNSLOTS + BC_MAXNAMEDDFNS];
+    BcNamedDfn dfns[BC_MAXNAMEDDFNS];
+    int ndfns = 0;
+    ProtectedLocal keep[2];   // the dfn, the slots' values and the nested dfns
     protpushn(keep, 2);
     keep[0].pocket = si_ref(f[BC_FN]);
-    bool ok = at >= 0 && bc_dfnslots(fn, end, names, nslots);   // the compile moves the frame
+    bool ok = at >= 0 && bc_dfnslots(fn, end, names, nslots, dfns, &ndfns);   // the compile moves the frame
+    W total = nslots + ndfns;
     if (ok) {
+        for (int j = 0; j < ndfns; j++) names[nslots + j] = dfns[j].sym;
         W* syms = P(P(keep[0].pocket)[DF_SYMVEC]);
-        W words = 0;
-        for (W s = 0; s < nslots; s++)
+        W words = ndfns * DFNWORDS;
+        for (W s = 0; s < total; s++)
             if (names[s] >= 0) words += namewords(syms[3 + names[s]]);
-        ok = reserveconversion(nslots, pwords(P(keep[0].pocket)), words, 0);   // moves it too
+        ok = reserveconversion(total, pwords(P(keep[0].pocket)), words, 0);   // moves it too
     }
     if (!ok) {
         protdrop(&keep[0]);
         protdrop(&keep[1]);
         return false;
     }
-    W* held = getarray(ET_NESTED, 1, UW(nslots));
-    std::fill_n(static_cast<W*>(pdata(held)), nslots, W(0));
+    W* held = getarray(ET_NESTED, 1, UW(total));
+    std::fill_n(static_cast<W*>(pdata(held)), total, W(0));
     keep[1].pocket = A(held);
     auto value = [&](W s) -> W& { return static_cast<W*>(pdata(P(keep[1].pocket)))[s]; };
+    // The nested dfns as the executor makes them at their closing braces
+    // (the running code and names are the dfn's until the frame goes).
+    W depth = P(keep[0].pocket)[DF_DEPTH] + 1;
+    for (int j = 0; j < ndfns; j++) value(nslots + j) = A(dfn_inline(dfns[j].entry, depth, dfns[j].kind, runningcode));
     f = sitop();
-    W bound = 0;
+    W bound = ndfns;
     for (W s = 0; s < nslots; s++) {
         unwrap(slots(f)[s]);
         std::swap(value(s), slots(f)[s]);
@@ -1078,7 +1140,7 @@ bool asdfncall(W* f) {
         si_pushlocals(bound);
         ProtectedLocal name[2];   // a node, its value
         protpushn(name, 2);
-        for (W s = 0, j = 0; s < nslots; s++) {
+        for (W s = 0, j = 0; s < total; s++) {
             if (names[s] < 0 || !value(s)) continue;
             name[0].pocket = si_ref(P(P(keep[0].pocket)[DF_SYMVEC])[3 + names[s]]);
             currentnode(&name[0].pocket);
@@ -1132,9 +1194,11 @@ bool suspendframe() {
         for (W i = 0, count = P(fn[FP_TEMPLATE])[LF_COUNT]; i < count; i++)
             words += namewords(lentry(P(fn[FP_TEMPLATE]), i)[LE_NODE]);
     if (!reserveconversion(nslots, FNFRAMEWORDS, words, nloops)) return false;
-    ProtectedLocal keep[2];
-    protpushn(keep, 2);
+    ProtectedLocal keep[4];   // the function, the slots' values, an operator's operands
+    protpushn(keep, 4);
     keep[0].pocket = si_ref(sitop()[BC_FN]);
+    keep[2].pocket = si_ref(sitop()[BW_LOP]);
+    keep[3].pocket = si_ref(sitop()[BW_ROP]);
     W* held = getarray(ET_NESTED, 1, UW(nslots));   // moves the frame
     std::fill_n(static_cast<W*>(pdata(held)), nslots, W(0));
     keep[1].pocket = A(held);
@@ -1152,6 +1216,15 @@ bool suspendframe() {
     }
     bcpop();
     fnreg() = si_ref(keep[0].pocket);
+    if (fnhdrflags(P(fnreg())) & HF_LOPERAND) {
+        // An operator's header binds its operands from its derived function.
+        W* r = mkderived(0);
+        kindword(r) |= DR_CLOSED;
+        r[DR_OP] = fnreg();
+        std::swap(r[DR_LEFT], keep[2].pocket);
+        std::swap(r[DR_RIGHT], keep[3].pocket);
+        fnreg() = A(r);
+    }
     W* run = si_entercall();
     run[FF_LINE] = n;
     bindslots(&keep[1], mask);
@@ -1167,13 +1240,35 @@ bool suspendframe() {
         ctrl_forresume(l.pin, &array.pocket, l.given, l.count, l.each);
         protdrop(&array);
     }
-    protdrop(&keep[0]);
-    protdrop(&keep[1]);
+    for (ProtectedLocal& k : keep) protdrop(&k);
     wsreserveend();
     return true;
 }
 
 }  // namespace
+
+namespace {
+
+// A function that reads no names: a primitive's code, or a derived
+// function of a primitive operator over such functions and arrays.
+bool namelessfn(W v) {
+    if (!isref(v)) return v != 0;
+    W* p = P(v);
+    if (pkind(p) != PK_DERIVED || (kindword(p) & DR_TRAIN)) return false;
+    if (p[DR_OP] == 0) return !p[DR_RIGHT] && namelessfn(p[DR_LEFT]);   // a function value
+    if (isref(p[DR_OP])) return false;
+    for (W o : {p[DR_LEFT], p[DR_RIGHT]})
+        if (o && !(isref(o) && isarray(P(o))) && !namelessfn(o)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool bc_operatorusable(W* rec) {
+    W op = rec[DR_OP];
+    if (!isref(op) || pkind(P(op)) != PK_FUNCTION || !bc_usable(P(op))) return false;
+    return namelessfn(rec[DR_LEFT]) && (!(fnhdrflags(P(op)) & HF_ROPERAND) || namelessfn(rec[DR_RIGHT]));
+}
 
 bool bc_usable(W* fn) {
     // Stops act only where the tokens run.

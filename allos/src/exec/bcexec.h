@@ -26,6 +26,11 @@ constexpr int PS_BCSWITCH = 85;
 // tokens).  A stale version word is dropped too.  While a stop is set on
 // one of its lines the function runs from its tokens, where stops act.
 bool bc_usable(W* fn);
+// A traditional operator's derived function whose operator's code is
+// usable and whose operands are functions that read no names (primitives,
+// and operators of primitives over them and arrays): the code keeps the
+// operator's locals in slots, where an operand could not see them.
+bool bc_operatorusable(W* rec);
 
 // state 0 (or PS_BCSTART): start the function in the function register on
 // the argument registers.  PS_BCSWITCH: go on after a thread switch.  Any

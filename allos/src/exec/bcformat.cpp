@@ -149,7 +149,7 @@ void putword(Text& t, uint32_t w) {
     case BCO_ERROR: return put(t, "error %u", v);
     case BCO_WRAP:
         put(t, "wrap ");
-        if (bc_copy(w)) put(t, "%s, ", regnames[bc_reg(w)]);   // a selection reference to the variable
+        if (bc_copy(w)) put(t, "%s, ", regnames[bc_reg(w) & ~BC_WRAPCELL]);   // a selection reference to the variable
         return putoperand(t, w);
     case BCO_UNWRAP: return put(t, "unwrap "), putoperand(t, w);
     default: return put(t, "???");
@@ -235,7 +235,13 @@ bool instructionok(const int32_t* code, UW n, UW i, const Entry& e, UW nsyms, UW
     case BCO_BRANCH: return inside(e, v) && bc_op(uint32_t(code[v])) == BCO_TARGET;
     case BCO_TARGET: return v == e.end || inside(e, v);
     case BCO_FORIN: case BCO_FORCOND: case BCO_FORVELT: return bc_index(w) + 1 < e.uslots;
-    case BCO_WRAP: case BCO_UNWRAP: return bc_kind(w) == BCK_SLOT && operandok(w, e, nsyms, true);
+    // A non-local name's selection reference: the name's own node.
+    case BCO_WRAP:
+        if (bc_kind(w) == BCK_RAWSYM) return bc_copy(w) && operandok(w, e, nsyms, false);
+        // The slot that keeps wrap's variable is the entry's last, no local's.
+        if ((bc_reg(w) & BC_WRAPCELL) && bc_index(w) + 1 >= e.slots) return false;
+        [[fallthrough]];
+    case BCO_UNWRAP: return bc_kind(w) == BCK_SLOT && operandok(w, e, nsyms, true);
     default: return true;
     }
 }

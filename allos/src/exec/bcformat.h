@@ -47,6 +47,13 @@ inline uint32_t bc_word(uint32_t op, uint32_t reg, bool copy, uint32_t kind, uin
     return op | reg << 5 | uint32_t(copy) << 8 | kind << 9 | index << 13;
 }
 inline uint32_t bc_number(uint32_t op, uint32_t value, uint32_t flags = 0) { return op | flags << 5 | value << 8; }
+// optos's flags: the kind of dfn it makes (2 a function, 4 and 5 a monadic
+// and dyadic operator), and back.
+// A register-field bit of wrap: the entry's last slot keeps the variable of
+// no name from one wrap to the next (the register is the field's low bits).
+constexpr uint32_t BC_WRAPCELL = 4;
+inline uint32_t bc_optosflags(W kind) { return kind == 4 ? 1 : kind == 5 ? 2 : 0; }
+inline W bc_optoskind(uint32_t w) { return (w >> 5 & 3) == 1 ? 4 : (w >> 5 & 3) == 2 ? 5 : 2; }
 
 // The word of a function pocket or dfn record that holds its bytecode, or
 // null for anything else.

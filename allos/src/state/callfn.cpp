@@ -223,7 +223,7 @@ W* runframe() {
 
 // Call the function in the function register.
 [[noreturn]] void call() {
-    if (pkind(P(fnreg())) == PK_FUNCTION && bc_usable(P(fnreg()))) bcexec(0);
+    if (pkind(P(fnreg())) == PK_FUNCTION ? bc_usable(P(fnreg())) : bc_operatorusable(P(fnreg()))) bcexec(0);
     // An operator's derived function: the record gives the operands, the
     // operator runs.
     bool derived = pkind(P(fnreg())) == PK_DERIVED;
@@ -295,7 +295,14 @@ int fnline(char32_t* name, int64_t namecap, int64_t* lineno, char32_t* text, int
 }  // namespace
 
 W* si_entercall() {
+    // An operator's derived function binds the operands; the operator runs.
+    bool derived = pkind(P(fnreg())) == PK_DERIVED;
     si_bindheader();
+    if (derived) {
+        W op = si_ref(P(fnreg())[DR_OP]);
+        _relpref(&fnreg());
+        fnreg() = op;
+    }
     return runframe();
 }
 
