@@ -88,8 +88,9 @@ enum : W {
 constexpr uint32_t SYMK_PUBLIC = SYMK_NET, SYMK_SHARED = SYMK_ATTR28;
 
 // A function's attribute record: a four-slot record (class 5, subkind 0xBC)
-// in word FP_ATTR of a traditional function's pocket; its word 9 the attribute word.
-constexpr int AR_WORD = 9;
+// in word FP_ATTR of a traditional function's pocket; its word 9 the attribute word,
+// its slot 8 a constructor's :Base argument text (empty for none).
+constexpr int AR_WORD = 9, AR_BASEARG = 8;
 // The attribute word of a function value (0 without a record).
 W fnattrs(W fn);
 

@@ -43,6 +43,14 @@ void quadnew();
 // Row 147 of the operator table: the constructor has returned; the instance
 // becomes ⎕NEW's result.
 void ooctorresume(int resume, W code);
+// The :Implements statement of a running function: a constructor with a
+// :Base clause, run on an instance, runs the base class's constructor for
+// the clause's value (niladic for none) before its body goes on; a
+// function that is not traditional is SYNTAX ERROR; nothing otherwise.
+void oobasector();
+// Row 152 of the operator table: the clause's value is there, or the base
+// constructor has returned.
+[[noreturn]] void oobasectorresume(int resume, W code);
 // The destructor that cls declares in its own table (a niladic function with
 // the Destructor attribute, first in tree order; kept in its class
 // information), or null.
