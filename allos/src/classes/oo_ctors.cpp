@@ -12,6 +12,7 @@
 #include "exec/fixfn.h"
 #include "exec/parse.h"
 #include "exec/runnow.h"
+#include "exec/startup.h"
 #include "exec/tokenise.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -421,8 +422,18 @@ void oobasectorresume(int, W) {
 namespace {
 
 // The destructor frame: the instance whose destructors run, the class whose
-// destructor runs, the executor flags of the statement's end.
-enum : int { DT_INST = 5, DT_HOME = 6, DT_FLAGS = 7, DT_WORDS = 2 + 3 };
+// destructor runs, the executor flags of the statement's end, the activity
+// that goes on once the queue is empty (DTA_TOP: the top level).
+enum : int { DT_INST = 5, DT_HOME = 6, DT_FLAGS = 7, DT_THEN = 10, DT_WORDS = 2 + 3 + 1 };
+
+void (*dtoractivities[DTA_COUNT])();
+
+// The activity of a destructor frame (frames of older workspaces have none).
+W& dtorthen(W* f) {
+    static W none;
+    none = DTA_TOP;
+    return W(pwords(f)) > DT_THEN ? f[DT_THEN] : none;
+}
 
 bool isdtor(W* s) {
     return symclass(s) == NC_FN && (fnattrs(symget(s)) & FA_DTOR) && isniladicfn(symget(s));
@@ -467,10 +478,30 @@ bool dtorstart(W* cls) {
         f[DT_INST] = next;
         dtorstart(ooinstclass(P(next)));
     }
+    W then = dtorthen(sitop());
     restoreflags(sitop() + DT_FLAGS, false);
     si_pop();
     nspop();
+    if (then != DTA_TOP && then < DTA_COUNT && dtoractivities[then]) dtoractivities[then]();
     abort_toplevel(-1);
+}
+
+// Whether a destructor frame is on the state indicator.
+bool dtorrunning() {
+    for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr)
+        if (ptag(f) == frametag(FC_MARKER, MK_DTORRUN)) return true;
+    return false;
+}
+
+// Run the queue under a new destructor frame, then the activity.
+[[noreturn]] void dtorqueuerun(int then) {
+    // from a system command too: the destructors run as a line of the session does
+    inexec = 1;
+    nspush();
+    W* f = si_pushframe(MK_DTORRUN, DT_WORDS, 2);
+    saveflags(f + DT_FLAGS);
+    f[DT_THEN] = W(then);
+    dtorloop();
 }
 
 }  // namespace
@@ -502,13 +533,15 @@ W* oodtorget(W* cls, W** home) {
 }
 
 void oodtorrun() {
-    if (!isref(stateentry(SE_NSCHAIN))) return;
+    if (!isref(stateentry(SE_NSCHAIN)) || dtorrunning()) return;
+    dtorqueuerun(DTA_TOP);
+}
+
+void oodtoractivity(int then, void (*fn)()) { dtoractivities[then] = fn; }
+
+void oodtorgiveup() {
     for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr)
-        if (ptag(f) == frametag(FC_MARKER, MK_DTORRUN)) return;
-    nspush();
-    W* f = si_pushframe(MK_DTORRUN, DT_WORDS, 2);
-    saveflags(f + DT_FLAGS);
-    dtorloop();
+        if (ptag(f) == frametag(FC_MARKER, MK_DTORRUN)) dtorthen(f) = DTA_TOP;
 }
 
 namespace {
@@ -549,11 +582,15 @@ void dtorsnow(ProtectedLocal* inst) {
 
 }  // namespace
 
-void oodtorall(bool rootonly) {
+void oodtorall(bool rootonly, int then) {
     for (W* b = heapstart; *b; b += pwords(b))
         // cast views are views of instances met already
         if (*b < 0 && isnamespace(b) && !(b[NS_FLAGS] & (NSF_OBJREP | OOF_CAST)) && (!rootonly || underroot(b)))
             nsrescue(b);
+    if (then != DTA_NOW) {
+        if (isref(stateentry(SE_NSCHAIN)) && !dtorrunning()) dtorqueuerun(then);
+        return;
+    }
     while (isref(stateentry(SE_NSCHAIN))) {
         // the chain's reference moves into inst
         ProtectedLocal inst;

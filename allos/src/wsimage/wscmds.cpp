@@ -539,16 +539,30 @@ void cmd_continue(char32_t* arg) {
     sys_off(arg, 0);
 }
 
+namespace {
+
+void clearnow() {
+    oodtorall(true, DTA_CLEAR);   // the instances of the workspace say goodbye first
+    se_keepacross([] {
+        extws_forget();
+        wsfresh();
+    });
+    ws_say("clear ws\n");
+}
+
+}  // namespace
+
 void cmd_clear(char32_t*) {
     if (callswaiting(false)) return;
-    auto clear = [] {
-        oodtorall(true);   // the instances of the workspace say goodbye first
-        se_keepacross([] {
-            extws_forget();
-            wsfresh();
-        });
-        ws_say("clear ws\n");
-    };
-    if (runnow_waiting()) runnow_leave(clear);
-    clear();
+    if (runnow_waiting()) runnow_leave(clearnow);
+    clearnow();
+}
+
+void wscmds_init() {
+    // after the destructors the clear goes on at the top level
+    oodtoractivity(DTA_CLEAR, [] {
+        clearnow();
+        abort_toplevel(-1);
+    });
+    oodtoractivity(DTA_OFF, [] { sys_off(nullptr, 1); });
 }
