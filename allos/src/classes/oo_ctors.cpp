@@ -423,8 +423,10 @@ namespace {
 
 // The destructor frame: the instance whose destructors run, the class whose
 // destructor runs, the executor flags of the statement's end, the activity
-// that goes on once the queue is empty (DTA_TOP: the top level).
+// that goes on once the queue is empty (DTA_TOP: the top level; DTA_GIVENUP:
+// the top level after an activity was given up).
 enum : int { DT_INST = 5, DT_HOME = 6, DT_FLAGS = 7, DT_THEN = 10, DT_WORDS = 2 + 3 + 1 };
+enum : int { DTA_GIVENUP = -2 };
 
 void (*dtoractivities[DTA_COUNT])();
 
@@ -482,7 +484,9 @@ bool dtorstart(W* cls) {
     restoreflags(sitop() + DT_FLAGS, false);
     si_pop();
     nspop();
-    if (then != DTA_TOP && then < DTA_COUNT && dtoractivities[then]) dtoractivities[then]();
+    if (then > DTA_TOP && then < DTA_COUNT && dtoractivities[then]) dtoractivities[then]();
+    // A function whose ⎕OFF was given up stops on that line, as after an error.
+    if (then == DTA_GIVENUP) si_cutsusp();
     abort_toplevel(-1);
 }
 
@@ -541,7 +545,7 @@ void oodtoractivity(int then, void (*fn)()) { dtoractivities[then] = fn; }
 
 void oodtorgiveup() {
     for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr)
-        if (ptag(f) == frametag(FC_MARKER, MK_DTORRUN)) dtorthen(f) = DTA_TOP;
+        if (ptag(f) == frametag(FC_MARKER, MK_DTORRUN) && dtorthen(f) != DTA_TOP) dtorthen(f) = DTA_GIVENUP;
 }
 
 namespace {

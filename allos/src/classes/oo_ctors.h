@@ -78,7 +78,9 @@ void oodtorall(bool rootonly, int then);
 // The activity then: fn does it again, and does not return.
 void oodtoractivity(int then, void (*fn)());
 // The session is about to read a line under a destructor that waits on it
-// (suspended): the activities waiting for destructors are given up.
+// (suspended): the activities waiting for destructors are given up.  Once
+// the queue is empty the top level follows, the function that asked for the
+// activity (⎕OFF in it) suspended on its line.
 void oodtorgiveup();
 // Let go of the instances queued for their destructors without running them
 // (a full )RESET: what a suspended run of destructors left waits no more).
