@@ -586,13 +586,18 @@ void dtorsnow(ProtectedLocal* inst) {
 
 }  // namespace
 
-void oodtorall(bool rootonly, int then) {
+bool oodtorsdue(bool rootonly) {
     for (W* b = heapstart; *b; b += pwords(b))
         // cast views are views of instances met already
         if (*b < 0 && isnamespace(b) && !(b[NS_FLAGS] & (NSF_OBJREP | OOF_CAST)) && (!rootonly || underroot(b)))
             nsrescue(b);
+    return isref(stateentry(SE_NSCHAIN)) && !dtorrunning();
+}
+
+void oodtorall(bool rootonly, int then) {
+    bool due = oodtorsdue(rootonly);
     if (then != DTA_NOW) {
-        if (isref(stateentry(SE_NSCHAIN)) && !dtorrunning()) dtorqueuerun(then);
+        if (due) dtorqueuerun(then);
         return;
     }
     while (isref(stateentry(SE_NSCHAIN))) {

@@ -65,7 +65,7 @@ W* oodtorget(W* cls, W** home);
 void oodtorrun();
 // What goes on once the destructors run by oodtorall have run: the top
 // level, or an activity that oodtoractivity names; DTA_NOW runs them at once.
-enum : int { DTA_TOP = 0, DTA_CLEAR = 1, DTA_OFF = 2, DTA_COUNT = 3, DTA_NOW = -1 };
+enum : int { DTA_TOP = 0, DTA_CLEAR = 1, DTA_OFF = 2, DTA_LOAD = 3, DTA_COUNT = 4, DTA_NOW = -1 };
 // Queue every instance whose destructors are due (with rootonly, only those
 // whose parents lead to the root namespace) and run the whole queue: before
 // the workspace is cleared or replaced and at the end of the session.  With
@@ -75,6 +75,9 @@ enum : int { DTA_TOP = 0, DTA_CLEAR = 1, DTA_OFF = 2, DTA_COUNT = 3, DTA_NOW = -
 // then (it queues none again) starts afresh, and this never returns; an
 // error suspends the destructor and gives the activity up.
 void oodtorall(bool rootonly, int then);
+// Queue the instances as oodtorall does; whether any waits for its
+// destructors with none running already (oodtorall would run them then).
+bool oodtorsdue(bool rootonly);
 // The activity then: fn does it again, and does not return.
 void oodtoractivity(int then, void (*fn)());
 // The session is about to read a line under a destructor that waits on it
