@@ -16,14 +16,27 @@ clear ws
 base 3
 base 2
 clear ws
-      ⍝ an error in a destructor is reported and ends that destructor; the others run and the workspace is cleared
-      ⎕FIX ':Class DE' ':Field Public N←0' '∇Gone' ':Implements Destructor' '⎕←''gone '',⍕N' '÷0' '⎕←''not here''' '∇' ':EndClass'
+      ⍝ an error in a destructor at )CLEAR suspends it there and the workspace is not cleared; resumed, the others run, then the top level; with one suspended, )CLEAR clears
+      ⎕FIX ':Class DE' ':Field Public N←0' '∇Gone' ':Implements Destructor' '⎕←''gone '',⍕N' '÷0' '⎕←''resumed''' '∇' ':EndClass'
       e←⎕NEW DE ⋄ f←⎕NEW DE ⋄ f.N←1
       )clear
 gone 1
 DOMAIN ERROR: Divide by zero
+Gone[3] ÷0
+|        ∧
+      )si
+Gone[3]*
+      →⎕LC+1
+resumed
 gone 0
 DOMAIN ERROR: Divide by zero
+Gone[3] ÷0
+|        ∧
+      #.⎕NL 9
+DE
+e 
+f 
+      )clear
 clear ws
       ⎕NL 9
       ⍝ an instance whose construction failed runs none

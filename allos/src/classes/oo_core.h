@@ -90,8 +90,9 @@ enum : W {
 constexpr uint32_t SYMK_PUBLIC = SYMK_NET, SYMK_SHARED = SYMK_ATTR28;
 
 // A function's attribute record: a four-slot record (class 5, subkind 0xBC)
-// in word FP_ATTR of a traditional function's pocket; its word 9 the attribute word.
-constexpr int AR_WORD = 9;
+// in word FP_ATTR of a traditional function's pocket; its word 9 the attribute word,
+// its slot 8 a constructor's :Base argument text (empty for none).
+constexpr int AR_WORD = 9, AR_BASEARG = 8;
 // Its slots: the member's :Signature records in order, its :Attribute records newest first.
 constexpr int AR_SIGS = 6, AR_ATTRS = 7;
 // A :Signature record: {the result {'' type}, the arguments' {name type} pairs, the function name}.

@@ -8,15 +8,18 @@
 #include "classes/oo_lookup.h"
 #include "classes/oo_override.h"
 #include "exec/apply.h"
+#include "exec/defn.h"
 #include "exec/fixfn.h"
 #include "exec/parse.h"
 #include "exec/runnow.h"
+#include "exec/startup.h"
 #include "exec/tokenise.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/valframe.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
+#include "state/execute.h"
 #include "state/localise.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -57,20 +60,11 @@ constexpr int MSG_NOCTOR = 133, MSG_UNFIXED = 253;
 // ⎕NEW's call, which the constructor's return puts back.
 enum : int { CT_INST = 5, CT_FLAGS = 6, CT_WORDS = 1 + 3 };
 
-// Run constructor fn of class owner on the new instance in *inst with the
-// argument in *arg (0 for none); both slots are emptied.  The constructor's
-// return comes back through ooctorresume, which yields the instance.
-[[noreturn]] void ooctorrun(ProtectedLocal* inst, ProtectedLocal* arg, ProtectedLocal* fn, ProtectedLocal* owner) {
-    // Until the constructor has returned no destructor may run: a failed
-    // construction leaves the mark.
-    P(inst->pocket)[NS_FLAGS] |= OOF_DTORDONE;
-    nspush();
-    nssetcur(P(inst->pocket));
+// Call constructor fn of class owner on the current instance with the
+// argument in *arg (0 for none), under the frame pushed last; the slots are
+// emptied and dropped, with *held (pushed before them) when given.
+[[noreturn]] void ctorcall(ProtectedLocal* arg, ProtectedLocal* fn, ProtectedLocal* owner, ProtectedLocal* held) {
     ooinstset(P(owner->pocket));
-    W* f = si_pushframe(MK_CTOR, CT_WORDS, 1);
-    f[CT_INST] = inst->pocket;
-    inst->pocket = 0;
-    saveflags(f + CT_FLAGS);
     execflags[XF_NEEDRESULT] = 0;
     slotrelease(&reg(REG_RIGHT).pocket);
     slotrelease(&reg(REG_LEFT).pocket);
@@ -81,8 +75,65 @@ enum : int { CT_INST = 5, CT_FLAGS = 6, CT_WORDS = 1 + 3 };
     if (isniladicfn(fn->pocket)) si_pushctx(0);
     fnreg() = fn->pocket;
     fn->pocket = 0;
-    for (ProtectedLocal* k : {owner, fn, arg, inst}) protdrop(k);
+    for (ProtectedLocal* k : {owner, fn, arg}) protdrop(k);
+    if (held) protdrop(held);
     callfn();
+}
+
+// Run constructor fn of class owner on the new instance in *inst with the
+// argument in *arg (0 for none); both slots are emptied.  The constructor's
+// return comes back through ooctorresume, which yields the instance.
+[[noreturn]] void ooctorrun(ProtectedLocal* inst, ProtectedLocal* arg, ProtectedLocal* fn, ProtectedLocal* owner) {
+    // Until the constructor has returned no destructor may run: a failed
+    // construction leaves the mark.
+    P(inst->pocket)[NS_FLAGS] |= OOF_DTORDONE;
+    nspush();
+    nssetcur(P(inst->pocket));
+    W* f = si_pushframe(MK_CTOR, CT_WORDS, 1);
+    f[CT_INST] = inst->pocket;
+    inst->pocket = 0;
+    saveflags(f + CT_FLAGS);
+    ctorcall(arg, fn, owner, inst);
+}
+
+// The base-constructor frame: the class view of the constructor whose
+// :Base clause runs, the base class whose constructors apply, the executor
+// flags of the clause's statement, the step (0 while the clause's argument
+// is computed, 1 while the base constructor runs).
+enum : int { BC_VIEW = 5, BC_BASE = 6, BC_FLAGS = 7, BC_STEP = 10, BC_WORDS = 2 + 3 + 1 };
+
+// The base constructor for the argument in *arg (0 for none), run under
+// the frame at the head; back here when none is to run (DOMAIN ERROR when
+// an argument is left that none takes).
+void basectorcall(ProtectedLocal* arg) {
+    W* f = sitop();
+    f[BC_STEP] = 1;
+    ProtectedLocal fn, owner;
+    protpush(&fn);
+    protpush(&owner);
+    if (isref(f[BC_BASE])) {
+        bool defined;
+        W* own;
+        fn.pocket = si_ref(ooctorfind(P(f[BC_BASE]), arg->pocket, &defined, &own));
+        owner.pocket = si_ref(A(own));
+    }
+    if (isref(fn.pocket)) ctorcall(arg, &fn, &owner, nullptr);
+    if (isref(arg->pocket)) APLERR(ERR_DOMAIN);
+    protdrop(&owner);
+    protdrop(&fn);
+}
+
+// The :Base clause is done: its constructor's body goes on after it.
+[[noreturn]] void basectorend() {
+    W* f = sitop();
+    restoreflags(f + BC_FLAGS, false);
+    if (isref(f[BC_VIEW])) ooinstset(P(f[BC_VIEW]));
+    si_pop();
+    slotrelease(&reg(REG_RESULT).pocket);   // what a constructor gives is not kept
+    itemreg() = 0;
+    execflags[XF_TARGET] = 0;
+    segmentreset();
+    statejump(PS_READ);
 }
 
 }  // namespace
@@ -316,13 +367,75 @@ void ooctorresume(int, W) {
     protdrop(&inst);
 }
 
+void oobasector() {
+    W* rf = si_runningfn();
+    if (!rf) APLERR(ERR_SYNTAX);
+    W fn = rf[FF_FN];
+    // only a constructor with a :Base clause, run on an instance
+    if ((fnattrs(fn) & (FA_CTOR | FA_INSTANCE)) != (FA_CTOR | FA_INSTANCE) || !(curns()[NS_FLAGS] & OOF_INSTANCE))
+        return;
+    W text = P(P(fn)[FP_ATTR])[AR_BASEARG];
+    if (!isref(text)) return;
+    W* name = fnnamesym(fn);
+    W* home = name && isref(name[SYM_OWNER]) ? oons(name[SYM_OWNER]) : nullptr;
+    ProtectedLocal k[2];   // the clause's text, the base class
+    protpushn(k, 2);
+    k[0].pocket = si_ref(text);
+    if (home) k[1].pocket = si_ref(ooclassof(home, OOB_ERROR | OOB_RESOLVE));
+    W* f = si_pushframe(MK_BASECTOR, BC_WORDS, 2);
+    f[BC_VIEW] = si_ref(stateentry(SE_CURINST));
+    f[BC_BASE] = k[1].pocket;
+    k[1].pocket = 0;
+    saveflags(f + BC_FLAGS);
+    bool none = pocketcount(P(k[0].pocket)) == 0;
+    slotrelease(&reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT).pocket = k[0].pocket;
+    k[0].pocket = 0;
+    for (ProtectedLocal& p : k) protdrop(&p);
+    if (none) {
+        ProtectedLocal arg;
+        protpush(&arg);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        basectorcall(&arg);
+        protdrop(&arg);
+        basectorend();
+    }
+    // its value comes back through oobasectorresume
+    execflags[XF_NEEDRESULT] = 1;
+    si_execute(0);
+}
+
+void oobasectorresume(int, W) {
+    if (sitop()[BC_STEP] == 0) {
+        // the clause's value is the base constructor's argument
+        ProtectedLocal arg;
+        protpush(&arg, reg(REG_RESULT).pocket);
+        reg(REG_RESULT).pocket = 0;
+        basectorcall(&arg);
+        protdrop(&arg);
+    }
+    basectorend();
+}
+
 // ---- destructors ----------------------------------------------------------------------------
 
 namespace {
 
 // The destructor frame: the instance whose destructors run, the class whose
-// destructor runs, the executor flags of the statement's end.
-enum : int { DT_INST = 5, DT_HOME = 6, DT_FLAGS = 7, DT_WORDS = 2 + 3 };
+// destructor runs, the executor flags of the statement's end, the activity
+// that goes on once the queue is empty (DTA_TOP: the top level; DTA_GIVENUP:
+// the top level after an activity was given up).
+enum : int { DT_INST = 5, DT_HOME = 6, DT_FLAGS = 7, DT_THEN = 10, DT_WORDS = 2 + 3 + 1 };
+enum : int { DTA_GIVENUP = -2 };
+
+void (*dtoractivities[DTA_COUNT])();
+
+// The activity of a destructor frame (frames of older workspaces have none).
+W& dtorthen(W* f) {
+    static W none;
+    none = DTA_TOP;
+    return W(pwords(f)) > DT_THEN ? f[DT_THEN] : none;
+}
 
 bool isdtor(W* s) {
     return symclass(s) == NC_FN && (fnattrs(symget(s)) & FA_DTOR) && isniladicfn(symget(s));
@@ -367,10 +480,32 @@ bool dtorstart(W* cls) {
         f[DT_INST] = next;
         dtorstart(ooinstclass(P(next)));
     }
+    W then = dtorthen(sitop());
     restoreflags(sitop() + DT_FLAGS, false);
     si_pop();
     nspop();
+    if (then > DTA_TOP && then < DTA_COUNT && dtoractivities[then]) dtoractivities[then]();
+    // A function whose ⎕OFF was given up stops on that line, as after an error.
+    if (then == DTA_GIVENUP) si_cutsusp();
     abort_toplevel(-1);
+}
+
+// Whether a destructor frame is on the state indicator.
+bool dtorrunning() {
+    for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr)
+        if (ptag(f) == frametag(FC_MARKER, MK_DTORRUN)) return true;
+    return false;
+}
+
+// Run the queue under a new destructor frame, then the activity.
+[[noreturn]] void dtorqueuerun(int then) {
+    // from a system command too: the destructors run as a line of the session does
+    inexec = 1;
+    nspush();
+    W* f = si_pushframe(MK_DTORRUN, DT_WORDS, 2);
+    saveflags(f + DT_FLAGS);
+    f[DT_THEN] = W(then);
+    dtorloop();
 }
 
 }  // namespace
@@ -402,13 +537,15 @@ W* oodtorget(W* cls, W** home) {
 }
 
 void oodtorrun() {
-    if (!isref(stateentry(SE_NSCHAIN))) return;
+    if (!isref(stateentry(SE_NSCHAIN)) || dtorrunning()) return;
+    dtorqueuerun(DTA_TOP);
+}
+
+void oodtoractivity(int then, void (*fn)()) { dtoractivities[then] = fn; }
+
+void oodtorgiveup() {
     for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr)
-        if (ptag(f) == frametag(FC_MARKER, MK_DTORRUN)) return;
-    nspush();
-    W* f = si_pushframe(MK_DTORRUN, DT_WORDS, 2);
-    saveflags(f + DT_FLAGS);
-    dtorloop();
+        if (ptag(f) == frametag(FC_MARKER, MK_DTORRUN) && dtorthen(f) != DTA_TOP) dtorthen(f) = DTA_GIVENUP;
 }
 
 namespace {
@@ -449,11 +586,20 @@ void dtorsnow(ProtectedLocal* inst) {
 
 }  // namespace
 
-void oodtorall(bool rootonly) {
+bool oodtorsdue(bool rootonly) {
     for (W* b = heapstart; *b; b += pwords(b))
         // cast views are views of instances met already
         if (*b < 0 && isnamespace(b) && !(b[NS_FLAGS] & (NSF_OBJREP | OOF_CAST)) && (!rootonly || underroot(b)))
             nsrescue(b);
+    return isref(stateentry(SE_NSCHAIN)) && !dtorrunning();
+}
+
+void oodtorall(bool rootonly, int then) {
+    bool due = oodtorsdue(rootonly);
+    if (then != DTA_NOW) {
+        if (due) dtorqueuerun(then);
+        return;
+    }
     while (isref(stateentry(SE_NSCHAIN))) {
         // the chain's reference moves into inst
         ProtectedLocal inst;

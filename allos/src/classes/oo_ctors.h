@@ -43,6 +43,14 @@ void quadnew();
 // Row 147 of the operator table: the constructor has returned; the instance
 // becomes ⎕NEW's result.
 void ooctorresume(int resume, W code);
+// The :Implements statement of a running function: a constructor with a
+// :Base clause, run on an instance, runs the base class's constructor for
+// the clause's value (niladic for none) before its body goes on; a
+// function that is not traditional is SYNTAX ERROR; nothing otherwise.
+void oobasector();
+// Row 152 of the operator table: the clause's value is there, or the base
+// constructor has returned.
+[[noreturn]] void oobasectorresume(int resume, W code);
 // The destructor that cls declares in its own table (a niladic function with
 // the Destructor attribute, first in tree order; kept in its class
 // information), or null.
@@ -55,12 +63,28 @@ W* oodtorget(W* cls, W** home);
 // statement then ends at the top level.  Nothing happens when the chain is
 // empty or a destructor is running (suspended, maybe) already.
 void oodtorrun();
+// What goes on once the destructors run by oodtorall have run: the top
+// level, or an activity that oodtoractivity names; DTA_NOW runs them at once.
+enum : int { DTA_TOP = 0, DTA_CLEAR = 1, DTA_OFF = 2, DTA_LOAD = 3, DTA_COUNT = 4, DTA_NOW = -1 };
 // Queue every instance whose destructors are due (with rootonly, only those
-// whose parents lead to the root namespace) and run the whole queue at once,
-// each destructor as a run-now call: before the workspace is cleared or
-// replaced and at the end of the session.  An error in a destructor ends that
-// one; the next runs.
-void oodtorall(bool rootonly);
+// whose parents lead to the root namespace) and run the whole queue: before
+// the workspace is cleared or replaced and at the end of the session.  With
+// DTA_NOW each destructor runs at once as a run-now call (an error in one is
+// reported and ends it; the next runs).  Otherwise, when any is queued and no
+// destructor runs already, they run as at the top level and the activity
+// then (it queues none again) starts afresh, and this never returns; an
+// error suspends the destructor and gives the activity up.
+void oodtorall(bool rootonly, int then);
+// Queue the instances as oodtorall does; whether any waits for its
+// destructors with none running already (oodtorall would run them then).
+bool oodtorsdue(bool rootonly);
+// The activity then: fn does it again, and does not return.
+void oodtoractivity(int then, void (*fn)());
+// The session is about to read a line under a destructor that waits on it
+// (suspended): the activities waiting for destructors are given up.  Once
+// the queue is empty the top level follows, the function that asked for the
+// activity (⎕OFF in it) suspended on its line.
+void oodtorgiveup();
 // Let go of the instances queued for their destructors without running them
 // (a full )RESET: what a suspended run of destructors left waits no more).
 void ooreleaseq();

@@ -736,6 +736,20 @@ void implement(ProtectedLocal* node, UW line, UW from, UW n) {
     if (declared) ooimplmap(node, iface, fs().cur + m, len);
 }
 
+// The constructor of *node names a base constructor's argument in the n
+// characters from column from of line (its :Base keyword first): the text
+// after the keyword, kept in its attribute record (empty for none).
+void baseclause(ProtectedLocal* node, UW line, UW from, UW n) {
+    W fn = symget(P(node->pocket));
+    if (!isref(fn) || pkind(P(fn)) != PK_FUNCTION || !isref(P(fn)[FP_ATTR])) return;
+    gotoline(line);
+    UW w = from;
+    while (w < from + n && fs().cur[w] != U' ') w++;
+    W text = A(linetext(w, from + n - w));
+    oostore(&P(P(symget(P(node->pocket)))[FP_ATTR])[AR_BASEARG], text);
+    _relpref(&text);
+}
+
 // The attributes of the traditional function of *node from its :Access
 // and :Implements statements on lines first to last - 1: its attribute
 // record, its name's public and shared bits, its overrides and the
@@ -768,6 +782,7 @@ bool fnattributes(ProtectedLocal* node, UW first, UW last, W give) {
     prot_cutback(&decl[DECL_SLOTS - 1]);
     if (inclass() && (flags & FA_OVERRIDE)) oomapoverrides(node);
     if (inclass() && (flags & FA_METHOD) && tn) implement(node, tl, tp, tn);
+    if ((flags & FA_CTOR) && tn) baseclause(node, tl, tp, tn);
     return access;
 }
 

@@ -151,6 +151,7 @@ void clsstatement(const char32_t* text, UW n, UW pos, bool implements, W* flags,
             bool ok = text[p] == U':' && w - p <= 5;
             for (UW i = 1; ok && i < w - p; i++) ok = upper(text[p + i]) == base[i];
             if (!ok) return fixreport(MSG_BASEEXPECTED);
+            *target = p, *tlen = n - p;
         }
         p = n;
         break;

@@ -21,7 +21,8 @@ W clsaccessdefault(W flags);
 void clsconflicts(W flags);
 // Read one :Access (implements false) or :Implements statement whose
 // keyword ends at text[pos] into *flags; the errors are reported at the
-// fix's cursor.  Trigger and property names go to *target (start and length
+// fix's cursor.  Trigger and property names, and a constructor's :Base
+// clause (its keyword to the line's end), go to *target (start and length
 // in text; length 0 when none).
 void clsstatement(const char32_t* text, UW n, UW pos, bool implements, W* flags, UW* target, UW* tlen);
 // What a :Signature statement declares besides the function's name: the

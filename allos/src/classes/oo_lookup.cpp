@@ -273,7 +273,7 @@ void opviewcall(int, W) {
 
 bool oocallsback(W* f) {
     uint32_t sub = fsubkind(f);
-    return pclass(f) == FC_MARKER && (sub == MK_CTOR || sub == MK_DTORRUN || sub == MK_NILMETHOD || sub == MK_PROPNUM ||
+    return pclass(f) == FC_MARKER && (sub == MK_CTOR || sub == MK_BASECTOR || sub == MK_DTORRUN || sub == MK_NILMETHOD || sub == MK_PROPNUM ||
                                     sub == MK_PROPCALL || sub == MK_DISTSEG);
 }
 

@@ -17,7 +17,7 @@ constexpr W CODE_VIEWCALL = 183;
 // run where its name was read; also the walk of a member access over an
 // array of namespaces.  The return goes to the marker's row of the operator
 // table, a niladic function's too.
-constexpr uint32_t MK_CTOR = 147, MK_DTORRUN = 153, MK_NILMETHOD = 180;
+constexpr uint32_t MK_CTOR = 147, MK_BASECTOR = 152, MK_DTORRUN = 153, MK_NILMETHOD = 180;
 bool oocallsback(W* frame);
 
 // Set by ⎕BASE: the next lookup starts at the base class.

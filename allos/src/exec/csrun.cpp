@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 
+#include "classes/oo_ctors.h"
 #include "exec/apply.h"
 #include "exec/ctrl.h"
 #include "exec/parse.h"
@@ -40,7 +41,7 @@ constexpr int NKEYWORDIDS = 68;   // "Boolean singleton value required"
 // ---- the run-time table ----------------------------------------------------------------------
 
 enum Action : uint8_t {
-    A_NONE = 0, A_NOTHING, A_UNTILOR, A_ORIF, A_FALSEAFTER, A_ANDIF, A_FALSEMARK, A_FALSEAT, A_FALSEEXIT,
+    A_NONE = 0, A_NOTHING, A_IMPLEMENTS, A_UNTILOR, A_ORIF, A_FALSEAFTER, A_ANDIF, A_FALSEMARK, A_FALSEAT, A_FALSEEXIT,
     A_FALSELOOP, A_AT, A_AFTER, A_SELECTEMPTY, A_EXIT, A_FOR, A_IN, A_INEACH, A_ENDFOR, A_POP, A_POPAFTER,
     A_SELECT, A_CASE, A_CASELIST, A_RETURN, A_GOTO, A_CONTINUE, A_LEAVE, A_TRAP, A_ENDTRAP, A_LEAVESTRUCT,
     A_HOLD, A_ENDHOLD, A_WITH, A_ENDWITH, A_DISPOSABLE, A_ENDDISPOSABLE,
@@ -107,7 +108,7 @@ constexpr Cell cells[] = {
     {CK_DISPOSABLE, CK_END, A_DISPOSABLE}, {CK_DISPOSABLE, CK_ENDDISPOSABLE, A_DISPOSABLE},
     {CK_ENDDISPOSABLE, CK_DISPOSABLE, A_ENDDISPOSABLE},
     // declarations of a class member do nothing when the member runs
-    {CK_ACCESS, CK_ACCESS, A_NOTHING}, {CK_IMPLEMENTS, CK_IMPLEMENTS, A_NOTHING},
+    {CK_ACCESS, CK_ACCESS, A_NOTHING}, {CK_IMPLEMENTS, CK_IMPLEMENTS, A_IMPLEMENTS},
     {CK_SIGNATURE, CK_SIGNATURE, A_NOTHING}, {CK_ATTRIBUTE, CK_ATTRIBUTE, A_NOTHING},
 };
 
@@ -616,6 +617,10 @@ void run(Action act, W self, W k, int d, W* next) {
     switch (act) {
     case A_NOTHING:
         return;
+    case A_IMPLEMENTS:
+        // a constructor's :Base clause runs its base's constructor first
+        keywordstop();
+        return oobasector();
     case A_UNTILOR:
         if (ctrl_cond()) exitfrom(k);
         return;

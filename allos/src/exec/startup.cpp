@@ -217,6 +217,7 @@ int aplstart() {
     quadxt_init();
     qsave_init();
     wsfromcode_init();
+    wscmds_init();
     corefile_init();
     textfile_init();
     quaducs_init();
@@ -332,6 +333,7 @@ void toplevel(int32_t flags) {
     // Other threads run while they can before the session reads a line.
     thr_safepoint(THS_SUSPENDED);
     W* top = sitop();
+    oodtorgiveup();
     int r = immexec(top && si_topkind(top) == 1, state == 17);
     flushstream(2);
     sig_restore();

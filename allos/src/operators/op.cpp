@@ -246,6 +246,7 @@ constexpr OpRow oprow(int c) {
     case 179: return opneedvalue;
     case CODE_VIEWCALL: return opviewcall;
     case MK_CTOR: return ooctorresume;
+    case MK_BASECTOR: return oobasectorresume;
     case MK_DTORRUN: return oodtorresume;
     case MK_NILMETHOD: return oonilresume;
     case MK_PROPCALL: return oopropresume;

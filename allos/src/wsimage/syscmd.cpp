@@ -512,7 +512,7 @@ void sys_off(char32_t* line, int noarg) {
         }
         if (storedexit < 0 || storedexit > 255) storedexit = 127;
     }
-    oodtorall(false);   // every instance still alive, before the session ends
+    oodtorall(false, DTA_OFF);   // every instance still alive, before the session ends
     clearhooks();
     transflush();
     aplexitcode = storedexit;

@@ -133,6 +133,8 @@ void cmd_pcopy(char32_t* arg);
 int32_t ws_loadfromcode(const char32_t* name);
 // Install the load and the copy as ⎕LOAD's and ⎕CY's entries.
 void wsfromcode_init();
+// Install the steps of )CLEAR, ⎕OFF and the loads after the destructors they run.
+void wscmds_init();
 // )CONTINUE: unless refused, save the workspace as CONTINUE and end.
 void cmd_continue(char32_t* arg);
 // The name lists: the names of one class in the current namespace whose

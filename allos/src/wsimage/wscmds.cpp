@@ -325,9 +325,33 @@ void wsidfromfile(const WsSearch* s) {
     wsidset(id, k);
 }
 
-// Load the file found; the messages of a load.  true when it loaded.
-bool loadfound(WsSearch* s) {
-    ImageSource src{s->fd, nullptr, 0, false};
+// A load asked for, kept while the old workspace's destructors run: the
+// name, and which of )XLOAD (0), )LOAD (1) and ⎕LOAD (2) asked.
+struct LoadRequest {
+    char32_t name[NAMEMAX + 1];
+    UW n;
+    int kind;
+} loadreq;
+
+void keeprequest(const char32_t* name, UW n, int kind) {
+    if (name != loadreq.name) std::memcpy(loadreq.name, name, n * sizeof(char32_t));
+    loadreq.name[n] = 0;
+    loadreq.n = n;
+    loadreq.kind = kind;
+}
+
+// The file goes before the destructors run; the request is loaded afresh
+// once they have.
+void dtorsfirst(ImageSource* src) {
+    close(src->fd);
+    oodtorall(false, DTA_LOAD);
+}
+
+// Load the file found; the messages of a load.  true when it loaded.  With
+// again, the old workspace's destructors run first through the session's
+// executor and the kept request is loaded after them.
+bool loadfound(WsSearch* s, bool again) {
+    ImageSource src{s->fd, nullptr, 0, false, again ? dtorsfirst : nullptr};
     int code = wsload(&src);
     close(s->fd);
     if (code) {
@@ -343,6 +367,23 @@ bool loadfound(WsSearch* s) {
     return true;
 }
 
+// )LOAD or )XLOAD of the kept request: the search, the load.
+void loadrequest() {
+    // kept while searches waiting on their functions let go first
+    static WsSearch s;
+    if (!ws_search(loadreq.name, loadreq.n, &s)) {
+        ws_say("ws not found\n");
+        return;
+    }
+    auto load = [] {
+        if (loadfound(&s, true)) lxpending = loadreq.kind;
+    };
+    if (runnow_waiting()) runnow_leave(load);
+    load();
+}
+
+WsSearch codeload;
+
 // )LOAD and )XLOAD: the name, its search, the load; )LOAD runs the loaded
 // workspace's ⎕LX at the next pass of the top level.
 void loadcmd(char32_t* arg, bool latent) {
@@ -357,26 +398,13 @@ void loadcmd(char32_t* arg, bool latent) {
     char32_t name[NAMEMAX + 1];
     int64_t n = ws_takename(first, end, name);
     if (n < 0) return;
-    // kept while searches waiting on their functions let go first
-    static WsSearch s;
-    static bool lx;
-    if (!ws_search(name, UW(n), &s)) {
-        ws_say("ws not found\n");
-        return;
-    }
-    lx = latent;
-    auto load = [] {
-        if (loadfound(&s)) lxpending = lx;
-    };
-    if (runnow_waiting()) runnow_leave(load);
-    load();
+    keeprequest(name, UW(n), latent);
+    loadrequest();
 }
-
-WsSearch codeload;
 
 // ⎕LOAD of the file found: a failure that left the workspace, or none.
 int32_t loadfromcode() {
-    ImageSource src{codeload.fd, nullptr, 0, false};
+    ImageSource src{codeload.fd, nullptr, 0, false, dtorsfirst};
     int code = wsload(&src);
     close(codeload.fd);
     if (code && !src.replaced) return code;
@@ -392,12 +420,21 @@ int32_t loadfromcode() {
 
 }  // namespace
 
+namespace {
+
+// ⎕LOAD's failure before the workspace went, signalled as ⎕LOAD does.
+void loadorfail(int32_t code) {
+    if (code) aplerror(ERR_DOMAIN, -code, 0, "qsys", __LINE__);
+}
+
+}  // namespace
+
 int32_t ws_loadfromcode(const char32_t* name) {
     if (runnow_waiting() && !runnow_canleave()) return LC_CALLBACKS;
-    if (!ws_search(name, std::char_traits<char32_t>::length(name), &codeload)) return -716;
-    if (runnow_waiting()) runnow_leave([] {
-        if (int32_t code = loadfromcode()) aplerror(ERR_DOMAIN, -code, 0, "qsys", __LINE__);
-    });
+    UW n = std::char_traits<char32_t>::length(name);
+    if (!ws_search(name, n, &codeload)) return -716;
+    keeprequest(name, n, 2);
+    if (runnow_waiting()) runnow_leave([] { loadorfail(loadfromcode()); });
     return loadfromcode();
 }
 
@@ -417,7 +454,7 @@ void wsload_named(const char16_t* name) {
         ws_say("ws not found\n");
         return;
     }
-    if (loadfound(&s)) lxpending = 1;
+    if (loadfound(&s, false)) lxpending = 1;
     cmdout_close();
 }
 
@@ -539,16 +576,36 @@ void cmd_continue(char32_t* arg) {
     sys_off(arg, 0);
 }
 
+namespace {
+
+void clearnow() {
+    oodtorall(true, DTA_CLEAR);   // the instances of the workspace say goodbye first
+    se_keepacross([] {
+        extws_forget();
+        wsfresh();
+    });
+    ws_say("clear ws\n");
+}
+
+}  // namespace
+
 void cmd_clear(char32_t*) {
     if (callswaiting(false)) return;
-    auto clear = [] {
-        oodtorall(true);   // the instances of the workspace say goodbye first
-        se_keepacross([] {
-            extws_forget();
-            wsfresh();
-        });
-        ws_say("clear ws\n");
-    };
-    if (runnow_waiting()) runnow_leave(clear);
-    clear();
+    if (runnow_waiting()) runnow_leave(clearnow);
+    clearnow();
+}
+
+void wscmds_init() {
+    // after the destructors the clear goes on at the top level
+    oodtoractivity(DTA_CLEAR, [] {
+        clearnow();
+        abort_toplevel(-1);
+    });
+    oodtoractivity(DTA_OFF, [] { sys_off(nullptr, 1); });
+    // the load asked for is made again, now that the old instances are gone
+    oodtoractivity(DTA_LOAD, [] {
+        if (loadreq.kind == 2) loadorfail(ws_loadfromcode(loadreq.name));
+        else loadrequest();
+        abort_toplevel(-1);
+    });
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "classes/oo_ctors.h"
 #include "format/utf.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -379,6 +380,8 @@ void copycmd(char32_t* arg, uint32_t keep) {
         }
         reg(REG_LEFT) = RegisterSlot{A(m), 0, 0};
     }
+    // instances still waiting for their destructors (behind a suspended one) wait no more
+    ooreleaseq();
     int32_t r = copynamed(name, UW(n), keep, false);
     // the names go whether or not the copy was made
     slotrelease(&reg(REG_LEFT).pocket);

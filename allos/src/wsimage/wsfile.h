@@ -149,6 +149,9 @@ struct ImageSource {
     const uint8_t* mem;
     size_t left;            // bytes of memory not read yet
     bool replaced;          // set by wsload once the workspace is given up
+    // When instances wait for their destructors: lets go of the source, runs
+    // them and loads again afterwards; does not return.  None: they run now.
+    void (*dtorsfirst)(ImageSource*) = nullptr;
 };
 // Up to n bytes from the source into buf; the bytes read.
 size_t imageread(ImageSource* src, void* buf, size_t n);

@@ -160,4 +160,5 @@ void cmd_reset(char32_t* arg) {
     if (!frame) return;
     si_cutback(A(frame));
     si_cutsusp();
+    ooreleaseq();
 }

@@ -1112,7 +1112,9 @@ int wsload(ImageSource* src) {
     UW areas;
     if (int c = readhead(src, h, side, &base, &heapbytes, &areas, IK_WS)) return c;
     if (thr_count() > 1) return LC_THREADS;
-    oodtorall(false);   // the instances of the workspace say goodbye first
+    // the instances of the workspace say goodbye first
+    if (src->dtorsfirst && oodtorsdue(false)) src->dtorsfirst(src);
+    oodtorall(false, DTA_NOW);
     // the session namespace is set aside (or LIMIT ERROR, nothing changed)
     bool kept = se_preserve();
     // An image without a session of its own takes this one back beside it:
