@@ -1424,6 +1424,20 @@ TEST_P(WsHostileCount, IsRefused) {
 INSTANTIATE_TEST_SUITE_P(Cases, WsHostileCount, testing::ValuesIn(countcases),
                          [](const testing::TestParamInfo<CountCase>& i) { return casename(i.param.what, i.index); });
 
+// ⎕DCT and ⎕FR are read from a namespace's system-variable vector by
+// position: one of three items would be read past its end.
+TEST_F(WsHostile, ANamespaceSystemVariableVectorOfTooFewItems) {
+    Found ns = find(PK_FRAME, [](const W* p) { return (uint32_t(p[2]) & 0xFFFF) == TAG_NAMESPACE && p[NS_SYSVARS]; });
+    Found three = nested3();
+    size_t slot = ns.at + 8 * size_t(NS_SYSVARS);
+    size_t old = 1072 + size_t(le(image, slot, 8) - base);
+    putle(image, old + 8, le(image, old + 8, 8) - 1);
+    putle(image, three.at + 8, le(image, three.at + 8, 8) + 1);
+    putle(image, slot, base + (three.at - 1072));
+    expectrefused();
+    EXPECT_EQ(runquiet(U"d←⎕DCT+⎕FR"), 0u);
+}
+
 TEST_F(WsHostile, ARootReferenceOutsideTheHeap) {
     putle(image, 40 + 8 * RW_ZILDE, base + image.size() * 2);
     expectrefused();

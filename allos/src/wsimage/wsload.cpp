@@ -932,6 +932,16 @@ bool svsound() {
     return true;
 }
 
+// Whether every namespace's system-variable vector has the current layout's
+// 12 items: ⎕DCT and ⎕FR are read from it by position, unchecked.
+bool svcurrent() {
+    for (W* p = heapstart; *p; p += pwords(p))
+        if (*p < 0 && hastag(p, TAG_NAMESPACE) && p[NS_SYSVARS] &&
+            (!nestedvector(p[NS_SYSVARS]) || pocketcount(P(p[NS_SYSVARS])) != UW(NSVARS)))
+            return false;
+    return true;
+}
+
 // *slot, a nested vector, replaced by one of n items: its own first, then
 // those of from (n items, read after the allocation) or empty ones.
 void svgrow(W* slot, UW n, const W* from) {
@@ -1028,6 +1038,7 @@ void upg_nsnested() {
 // of an image whose records cannot be brought up to date (nothing changed).
 int wsupgrade(unsigned rev, bool copy) {
     if (rev <= 0x1000 && !svsound()) return LC_CANNOTLOAD;
+    if (rev > 0x1000 && !svcurrent()) return LC_NOTWS;
     if (rev <= 0x0F00) upg_nsnested();
     if (rev <= 0x1000) {
         sv_upgrade();
