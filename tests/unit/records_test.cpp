@@ -220,8 +220,10 @@ TEST_F(Records, LinkObjClearReleasesTheCachedItemsOfLinkedVectors) {
     protpush(&onstr, A(newlink(&str.pocket, 0, 0)));
     protpush(&ns, A(nsnew()));
     protpush(&onns, A(newlink(&ns.pocket, 0, 0)));
-    W tree = P(ns.pocket)[NS_TREE];
-    W third = static_cast<W*>(pdata(P(vec.pocket)))[2];
+    // held where the collector moves them: the clearing may compact
+    ProtectedLocal tree, third;
+    protpush(&tree, si_ref(P(ns.pocket)[NS_TREE]));
+    protpush(&third, si_ref(static_cast<W*>(pdata(P(vec.pocket)))[2]));
     EXPECT_EQ(pcount(P(cached.pocket)), 2);
     linkobjclear();
     W* v = P(vec.pocket);
@@ -230,13 +232,15 @@ TEST_F(Records, LinkObjClearReleasesTheCachedItemsOfLinkedVectors) {
     EXPECT_EQ(pcount(P(cached.pocket)), 1);   // only this test holds it now
     EXPECT_EQ(static_cast<W*>(pdata(v))[1], rootarea[RW_ZILDE]);
     EXPECT_EQ(pocketcount(v), 3u);
-    EXPECT_EQ(static_cast<W*>(pdata(v))[2], third);
+    EXPECT_EQ(static_cast<W*>(pdata(v))[2], third.pocket);
     // a string and a namespace have no cached item
     EXPECT_EQ(P(onstr.pocket)[LR_OBJECT], str.pocket);
     EXPECT_EQ(pcount(P(str.pocket)), 2);
-    EXPECT_EQ(P(ns.pocket)[NS_TREE], tree);
+    EXPECT_EQ(P(ns.pocket)[NS_TREE], tree.pocket);
     linkobjclear();   // a second run leaves the vector as it is
-    EXPECT_EQ(static_cast<W*>(pdata(v))[1], rootarea[RW_ZILDE]);
+    EXPECT_EQ(static_cast<W*>(pdata(P(vec.pocket)))[1], rootarea[RW_ZILDE]);
+    protdrop(&third);
+    protdrop(&tree);
     protdrop(&onns);
     protdrop(&ns);
     protdrop(&onstr);
