@@ -263,3 +263,11 @@ DOMAIN ERROR
 SYNTAX ERROR
 |      a←2 ⋄ 'ab'a⌸1 2
 |                 ∧
+      ⍝ the operand sees the locals of the function that applies key, in both valences
+      lv←1 ⋄ ⎕FX 'z←keylocal;lv' 'lv←5' 'z←(1 2 1{lv}⌸1 1 2)(1 1 2{⍺,lv}⌸''abc'')'
+keylocal
+      keylocal
+ 5 5  1 5 
+|      2 5 
+      lv
+1

@@ -301,3 +301,8 @@ RANK ERROR
       {+/,(W)×⍵}⌺3 3⊢2 5⍴1
 ¯2 ¯1 ¯1 ¯1 ¯2
 ¯2 ¯1 ¯1 ¯1 ¯2
+      ⍝ the operand sees the locals of the function that applies stencil
+      lv←1 ⋄ ⎕FX 'z←stencillocal;lv' 'lv←5' 'z←{lv}⌺3⊢1 1 2'
+stencillocal
+      stencillocal
+5 5 5

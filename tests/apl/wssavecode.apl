@@ -250,11 +250,21 @@ k
 DIR/w.vws saved TIME
 1 0
       )SI
-      ⍝ under an operator working in native code it goes on at the newest suspension
+      ⍝ key runs its operand through a definition of its own, which goes on from its frames
       ⎕FX 'z←k' 'z←{⎕SAVE ''w''}⌸1 1 2'
 k
       k
 1 1
+      )LOAD w
+DIR/w.vws saved TIME
+1 0
+      )SI
+      ⍝ under an operator working in native code it goes on at the newest suspension
+      ⎕FX 'z←k' 'z←1 2∘.{⍺+⍵×⎕SAVE ''w''}3 4'
+k
+      k
+4 5
+5 6
       )LOAD w
 DIR/w.vws saved TIME
       )SI

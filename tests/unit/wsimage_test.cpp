@@ -1424,18 +1424,54 @@ TEST_P(WsHostileCount, IsRefused) {
 INSTANTIATE_TEST_SUITE_P(Cases, WsHostileCount, testing::ValuesIn(countcases),
                          [](const testing::TestParamInfo<CountCase>& i) { return casename(i.param.what, i.index); });
 
+// The system-variable vector in the image's word at byte offset slot
+// replaced by a nested vector of three items, both counts kept exact, so
+// that only the vector's length is wrong.
+class WsHostileSysvars : public WsHostile {
+protected:
+    void threeitems(size_t slot) {
+        Found three = nested3();
+        size_t old = 1072 + size_t(le(image, slot, 8) - base);
+        putle(image, old + 8, le(image, old + 8, 8) - 1);
+        putle(image, three.at + 8, le(image, three.at + 8, 8) + 1);
+        putle(image, slot, base + (three.at - 1072));
+    }
+    size_t namespaceslot() {
+        Found ns = find(PK_FRAME, [](const W* p) { return (uint32_t(p[2]) & 0xFFFF) == TAG_NAMESPACE && p[NS_SYSVARS]; });
+        return ns.at + 8 * size_t(NS_SYSVARS);
+    }
+    // a copy refuses it too, with no copy space left and the workspace as it was
+    void expectcopyrefused() {
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        ImageSource src{-1, image.data(), image.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, image.size()), LC_NOTWS);
+        EXPECT_EQ(memspace[COPYSPACE].start, nullptr);
+        EXPECT_EQ(curspace(), MAINSPACE);
+        EXPECT_TRUE(defined(U"mark"));
+        EXPECT_EQ(runquiet(U"d←⎕DCT+⎕FR+⎕IO"), 0u);
+    }
+};
+
 // ⎕DCT and ⎕FR are read from a namespace's system-variable vector by
 // position: one of three items would be read past its end.
-TEST_F(WsHostile, ANamespaceSystemVariableVectorOfTooFewItems) {
-    Found ns = find(PK_FRAME, [](const W* p) { return (uint32_t(p[2]) & 0xFFFF) == TAG_NAMESPACE && p[NS_SYSVARS]; });
-    Found three = nested3();
-    size_t slot = ns.at + 8 * size_t(NS_SYSVARS);
-    size_t old = 1072 + size_t(le(image, slot, 8) - base);
-    putle(image, old + 8, le(image, old + 8, 8) - 1);
-    putle(image, three.at + 8, le(image, three.at + 8, 8) + 1);
-    putle(image, slot, base + (three.at - 1072));
+TEST_F(WsHostileSysvars, ANamespaceSystemVariableVectorOfTooFewItems) {
+    threeitems(namespaceslot());
     expectrefused();
     EXPECT_EQ(runquiet(U"d←⎕DCT+⎕FR"), 0u);
+}
+
+TEST_F(WsHostileSysvars, ANamespaceSystemVariableVectorOfTooFewItemsIsNotCopied) {
+    threeitems(namespaceslot());
+    expectcopyrefused();
+}
+
+// The workspace's current system-variable vector (the one the root
+// namespace and the session fall back on) is read by position as well.
+TEST_F(WsHostileSysvars, TheWorkspaceSystemVariableVectorOfTooFewItems) {
+    threeitems(40 + 8 * size_t(56 + SE_SYSVARS));
+    expectrefused();
+    EXPECT_EQ(runquiet(U"d←⎕DCT+⎕FR+⎕IO"), 0u);
+    expectcopyrefused();
 }
 
 TEST_F(WsHostile, ARootReferenceOutsideTheHeap) {

@@ -153,10 +153,14 @@ void run_apldefn(int mode, const char* text) {
 void apldefn_operand(int resume) {
     if (!resume) {
         // The definition's levels: its dfns and functions down to the marker
-        // under which it runs.
+        // under which it runs.  An operand the definition hands on to a
+        // dfn of its own comes here again from that dfn: the levels are then
+        // those down to the frame that already keeps the definition's aside.
         int levels = 0;
-        for (W* f = sitop(); f && !hastag(f, TAG_REGIONMARK); f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr)
+        for (W* f = sitop(); f && !hastag(f, TAG_REGIONMARK); f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr) {
+            if (pclass(f) == FC_FUNCTION && fsubkind(f) == FN_ISOLATE && isframe(f[FF_ASIDE])) break;
             if (hastag(f, TAG_DFN) || (pclass(f) == FC_FUNCTION && fsubkind(f) != FN_EXECUTE)) levels++;
+        }
         si_pushfn(FN_ISOLATE);
         // The line goes on being read where it was, with its names.
         W* f = sitop();

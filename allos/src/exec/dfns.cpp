@@ -875,29 +875,34 @@ void dfnexit() {
 
 namespace {
 
-// The node that the name before the arrow at offset at names (read afresh:
-// pockets move when anything allocates), 0 when the target is not a plain
-// name or system variable; sys tells which.
+// The node of the name whose token ends just before offset at (read
+// afresh: pockets move when anything allocates), or 0; *len its bytes.
+W nameat(W at, int* len) {
+    const uint8_t* p = linebase() + at - 1;
+    *len = *p >= TK_NAME ? 1 : *p == TK_LONG && p[-3] == TK_NAME ? 4 : 0;
+    if (*len == 1) return P(symvecreg())[3 + *p - TK_NAME];
+    return *len ? P(symvecreg())[3 + (W(p[-2]) << 8 | p[-1])] : 0;
+}
+
+// The node that the name before the arrow at offset at names (read afresh),
+// 0 when the target is not a plain name or system variable; sys tells which.
 W arrowtarget(W at, bool* sys) {
     const uint8_t* p = linebase() + at - 1;
     *sys = *p == TK_SYSVAR;
-    W node = *p >= TK_NAME                        ? P(symvecreg())[3 + *p - TK_NAME]
-             : *p == TK_LONG && p[-3] == TK_NAME ? P(symvecreg())[3 + (W(p[-2]) << 8 | p[-1])]
-                                                  : 0;
+    int len;
+    W node = nameat(at, &len);
     // v f←x: the function named is the modifier, v the target.
-    if (node && symclass(P(node)) == NC_FN && targetat(p - (*p >= TK_NAME ? 1 : 4))) return 0;
+    if (node && symclass(P(node)) == NC_FN && targetat(p - len)) return 0;
     if (node) return node;
     if (*sys) return P(rootarea[RW_SYSVARS])[3 + p[-1]];
     return 0;   // indexed, selective or modified assignment
 }
 
-}  // namespace
-
-void dfnlocalise(W at) {
-    W* d = dfnframe();
-    if (!d || (d[DF_FLAGS] & DFF_SUSPENDED)) return;
+// The name or system variable whose token ends at offset at becomes the
+// local of the dfn d, unless it is one already.
+void localiseat(W* d, W at, W (*target)(W at, bool* sys)) {
     bool sys;
-    W node = arrowtarget(at, &sys);
+    W node = target(at, &sys);
     if (!node) return;
     for (W* l = localsbelow(d); l; l = localsbelow(l))
         for (W i = 0; i < l[LF_COUNT]; i++)
@@ -905,7 +910,7 @@ void dfnlocalise(W at) {
     si_pushlocals(1);
     ProtectedLocal keep[2];
     protpushn(keep, 2);
-    keep[0].pocket = si_ref(arrowtarget(at, &sys));
+    keep[0].pocket = si_ref(target(at, &sys));
     if (sys) keep[1].pocket = quadvar_ref(int(symsysnum(P(keep[0].pocket))));
     else currentnode(&keep[0].pocket);
     si_shadowentry(0, &keep[0].pocket, &keep[1].pocket, sys ? NC_SYS : NC_UNDEF);
@@ -916,4 +921,24 @@ void dfnlocalise(W at) {
     d = dfnframe();
     l[F_LINK] = d[F_LINK];
     d[F_LINK] = A(l);
+}
+
+W strandname(W at, bool* sys) {
+    int len;
+    *sys = false;
+    return nameat(at, &len);
+}
+
+}  // namespace
+
+void dfnlocalise(W at) {
+    W* d = dfnframe();
+    if (!d || (d[DF_FLAGS] & DFF_SUSPENDED)) return;
+    if (linebase()[at - 1] != TK_RPAR) return localiseat(d, at, arrowtarget);
+    // (a b c)←: every name of the strand, when it holds names alone; after
+    // a target (v(f)←x) the parentheses hold the modifier
+    W e = at - 1;
+    for (int len; nameat(e, &len); e -= len) {}
+    if (e == at - 1 || linebase()[e - 1] != TK_LPAR || targetat(linebase() + e - 2)) return;
+    for (int len; nameat(at - 1, &len); at -= len) localiseat(dfnframe(), at - 1, strandname);
 }

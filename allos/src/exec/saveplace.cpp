@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "exec/dfns.h"
 #include "exec/parse.h"
 #include "exec/runnow.h"
 #include "operators/op.h"
@@ -32,14 +33,28 @@ constexpr W LINEFIRST = 3 * sizeof(W);
 
 bool waiting;   // a loaded place waits for the top level
 
+// Whether the frame f of a parked run-now call goes on from its frames: the
+// registers saved under it and, under them, an operation that resumes from
+// its record.  The frame under them, or null.
+W* parkedcall(W* f) {
+    if (!hastag(f, TAG_RUNNOW) || !isframe(f[F_LINK])) return nullptr;
+    W* regs = P(f[F_LINK]);
+    if (!hastag(regs, frametag(FC_MARKER, MK_REGS)) || !isframe(regs[F_LINK])) return nullptr;
+    W* op = P(regs[F_LINK]);
+    return hastag(op, frametag(FC_MARKER, fsubkind(op))) && runnow_resumable(fsubkind(op)) ? op : nullptr;
+}
+
 // The frames from the head down to where the session stands (the base or a
 // suspension) are all run-loop frames: running functions, dfns and executes,
 // their local names, statement lists, argument contexts, assignments in
-// progress and operators that go on from their frames.  A native caller (a
-// callback, compiled code, an operator working in native code) would have
-// to be there to take the result back.  At least one running function or
-// dfn is needed: the session's own line does not resume.
-bool resumable(W v) {
+// progress, operators that go on from their frames, an APL-coded
+// definition's marks and the levels its operand lifted aside, and run-now
+// calls parked by their callers.  A native caller (a callback, compiled
+// code, an operator working in native code) would have to be there to take
+// the result back.  At least one running function or dfn is needed: the
+// session's own line does not resume.  A chain of lifted levels ends
+// without a base: aside is then true and code does not matter.
+bool resumable(W v, bool aside = false) {
     bool code = false;
     for (; isref(v); v = P(v)[F_LINK]) {
         W* f = P(v);
@@ -51,6 +66,12 @@ bool resumable(W v) {
             if (fsubkind(f) == FN_SUSPENDED) return code;
             // an execute's line hands its value back at its statement's end
             if (fsubkind(f) == FN_EXECUTE) break;
+            // the operand of an APL-coded definition runs over this frame,
+            // the definition's levels kept aside in it until it returns
+            if (fsubkind(f) == FN_ISOLATE) {
+                if (!resumable(f[FF_ASIDE], true)) return false;
+                break;
+            }
             if (fsubkind(f) != FN_RUNNING) return false;
             code = true;
             break;
@@ -59,8 +80,13 @@ bool resumable(W v) {
         case FC_CONTEXT:
             break;
         case FC_MARKER:
-            // the namespace an execute ran from, current again at its end
-            if (hastag(f, TAG_SPACECTX) || op_resumesfromframe(fsubkind(f))) break;
+            // the namespace an execute ran from, current again at its end;
+            // the mark an APL-coded definition's return takes off
+            if (hastag(f, TAG_SPACECTX) || hastag(f, TAG_REGIONMARK) || op_resumesfromframe(fsubkind(f))) break;
+            if (W* op = parkedcall(f)) {
+                v = A(op);
+                break;
+            }
             if (!hastag(f, TAG_DFN)) return false;
             if (f[DF_FLAGS] & DFF_SUSPENDED) return code;
             code = true;
@@ -69,7 +95,7 @@ bool resumable(W v) {
             return false;
         }
     }
-    return false;
+    return aside && v == 0;
 }
 
 // A line the run loop reads: a function's code (plain data) or a token line
@@ -110,7 +136,8 @@ bool sound(W* f) {
 }  // namespace
 
 bool saveplace_push() {
-    if (runnow_waiting() || thr_count() > 1 || !tokenline(reg(REG_LINE).pocket)) return false;
+    // a run-now call waiting here has parked its caller's state in its frames
+    if (thr_count() > 1 || !tokenline(reg(REG_LINE).pocket)) return false;
     if (!resumable(rootarea[RW_SIHEAD])) return false;
     // Applied by another reader of a pending segment (a parenthesis, a
     // control keyword, a guard, a dfn's arrow), the read position is on that

@@ -12,6 +12,7 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "state/thread.h"
 #include "sysfns/quadmap.h"
 
 namespace {
@@ -111,16 +112,38 @@ bool dmfromsession(char*) {
 
 bool callbackswaiting(char*) { return runnow_waiting() && !runnow_canleave(); }
 
+// A chain of frames that holds a compiled call, also among the frames an
+// APL-coded definition's operand lifted aside while it runs.  A compiled call
+// on a state indicator is always pendent: an error converts the call it
+// stops to the token executor's before it suspends.
+bool compiledin(W v) {
+    for (; isframe(v); v = P(v)[F_LINK]) {
+        W* f = P(v);
+        if (hastag(f, TAG_BYTECODE)) return true;
+        if (pclass(f) == FC_FUNCTION && isframe(f[FF_ASIDE]) && compiledin(f[FF_ASIDE])) return true;
+    }
+    return false;
+}
+
+// The running thread's chain is at the head; every other thread keeps its
+// own in its record.
+bool compiledpendent(char*) {
+    if (compiledin(rootarea[RW_SIHEAD])) return true;
+    for (W i = 1; i < thr_count(); i++)
+        if (compiledin(thr_at(i)[THR_SIHEAD])) return true;
+    return false;
+}
+
 }  // namespace
 
 // Rows whose conditions belong to subsystems that are not built (development
-// windows, external workspaces, shared variables, OLE, external calls,
-// compiled code) stay empty.  Externalised values (-720) are refused where
+// windows, external workspaces, shared variables, OLE, external calls) stay
+// empty.  Externalised values (-720) are refused where
 // an image is written or read, as the workspace image holds them.
 RefusalRow refusals[LSR_ROWS] = {
     {nullptr, 679}, {nullptr, 691},         {nullptr, 680},        {nullptr, 681},     {fromsession, 682},
     {sessionframes, 683}, {nullptr, 684},   {threadsrunning, 685}, {mappedfiles, 686}, {rootfromsession, 687},
-    {sessionfromroot, 688}, {dmfromsession, 708}, {callbackswaiting, 689}, {nullptr, 690},
+    {sessionfromroot, 688}, {dmfromsession, 708}, {callbackswaiting, 689}, {compiledpendent, 690},
 };
 
 int32_t loadsave_refused(uint32_t skip, char* detail) {

@@ -19,6 +19,8 @@ extern RefusalRow refusals[LSR_ROWS];
 
 // The row that refuses while native code waits on a function it called.
 constexpr int LSR_CALLBACKROW = 12;
+// The row that refuses while a compiled call is on a state indicator.
+constexpr int LSR_COMPILEDROW = 13;
 // Skip masks of the callers: bit r leaves out row r.
 constexpr uint32_t LSR_SAVEPLAIN = 161;   // ⎕SAVE without the state indicator: rows 0, 5 and 7
 

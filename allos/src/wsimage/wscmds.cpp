@@ -533,9 +533,11 @@ void cmd_save(char32_t* arg) {
             return;
         }
     }
-    // the session alone is saved whatever the threads do
-    if (mode != SM_ONLYSE && thr_count() > 1) {
-        ws_say16(loadmsg(LC_THREADS));
+    // the session alone is saved whatever the threads do; a compiled call
+    // stops every save
+    int32_t why = mode != SM_ONLYSE && thr_count() > 1 ? -LC_THREADS : loadsave_refused(~(1u << LSR_COMPILEDROW), nullptr);
+    if (why) {
+        ws_say16(loadmsg(-why));
         ws_say("\n");
         return;
     }

@@ -932,13 +932,16 @@ bool svsound() {
     return true;
 }
 
-// Whether every namespace's system-variable vector has the current layout's
-// 12 items: ⎕DCT and ⎕FR are read from it by position, unchecked.
+// A system-variable vector in the current layout's 12 items, or none.
+bool svlayout(W v) { return !v || (nestedvector(v) && pocketcount(P(v)) == UW(NSVARS)); }
+
+// Whether the workspace's current system-variable vector and every
+// namespace's have that layout: ⎕IO, ⎕DCT and ⎕FR are read from them by
+// position, unchecked.
 bool svcurrent() {
+    if (!svlayout(stateentry(SE_SYSVARS))) return false;
     for (W* p = heapstart; *p; p += pwords(p))
-        if (*p < 0 && hastag(p, TAG_NAMESPACE) && p[NS_SYSVARS] &&
-            (!nestedvector(p[NS_SYSVARS]) || pocketcount(P(p[NS_SYSVARS])) != UW(NSVARS)))
-            return false;
+        if (*p < 0 && hastag(p, TAG_NAMESPACE) && !svlayout(p[NS_SYSVARS])) return false;
     return true;
 }
 
@@ -1160,8 +1163,12 @@ int wsload(ImageSource* src) {
         return c;
     }
     droptransient();
-    // Handles of the writer's process mean nothing here.
-    for (W i = 0; i < thr_count(); i++) thr_at(i)[THR_SEM] = 0;
+    // Handles of the writer's process mean nothing here, and no native code
+    // of it waits on a loaded call for a thread to stay unblocked.
+    for (W i = 0; i < thr_count(); i++) {
+        thr_at(i)[THR_SEM] = 0;
+        thr_at(i)[THR_NOBLOCK] &= ~W(0xFF);
+    }
     smallintreload(0);
     poolcomplete();
     avu_forceall();
