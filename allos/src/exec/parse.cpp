@@ -15,6 +15,7 @@
 #include "state/callfn.h"
 #include "state/execute.h"
 #include "state/future.h"
+#include "sysfns/isolates.h"
 #include "state/thread.h"
 #include "sysfns/host.h"
 #include "wsimage/syscmd.h"
@@ -195,6 +196,7 @@ namespace {
         readpos() = linebase() + runline_pos;
         defaultpath();
     case PS_APPLY:
+        if (isolate_proxies) isolate_awaitargs(PS_APPLY);
         applyfn(1);
         takeup();
     case PS_RUNNOW:
@@ -282,6 +284,7 @@ void flushpending() {
     } else if (left || right) {
         readpos()++;
         pendingapply = readpos() - linebase();
+        if (isolate_proxies) isolate_awaitargs(PS_APPLY);
         applyfn(1);
         pendingapply = -1;
         readpos()--;
@@ -340,6 +343,7 @@ void stmtfinish() {
     if (cls == FC_BASE || suspended) {
         assignmode = 0;
         if (futures_live) future_awaitshown();
+        if (isolate_proxies) isolate_await(REG_RESULT, REG_RESULT, PS_DISPLAY);
         showresult(53);
         oodtorrun();
         abort_toplevel(-1);

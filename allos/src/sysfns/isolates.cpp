@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "exec/apply.h"
 #include "exec/dfns.h"
@@ -43,8 +44,14 @@ constexpr int MSG_NOFUNCTION = 617;   // "isolate function %ls does not exist or
 
 // Request frame words, and the phases a request goes through.
 // IR_MODIFY: the code of the primitive that modifies, or the function.
-enum : int { IR_HANDLE = 5, IR_ITEMS, IR_MODIFY, IR_PHASE, IR_WANT, IR_WORDS };
-enum : W { PH_SYNTAX = 1, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX, PH_DISTSET, PH_DISTMODIFY };
+// IR_FN to IR_ITEM: the registers of a step that waits for a proxy's value,
+// IR_STATE the run-loop state it goes on at, IR_SLOT the register that takes
+// the value.
+enum : int {
+    IR_HANDLE = 5, IR_ITEMS, IR_MODIFY, IR_FN, IR_LEFT, IR_RIGHT, IR_RESULT, IR_ITEM,
+    IR_PHASE, IR_WANT, IR_STATE, IR_SLOT, IR_ASSIGN, IR_WORDS
+};
+enum : W { PH_SYNTAX = 1, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX, PH_DISTSET, PH_DISTMODIFY, PH_FETCH };
 // A proxy: a value reference whose word 4 is the member's handle and word
 // 6 the namespace whose iEvaluate answers for it.
 constexpr uint32_t VR_ISOLATE = 23;
@@ -99,16 +106,15 @@ W* requestvector(const W* handle, int32_t code, int32_t flags, W* const* more) {
 // asked wants a result.
 W* requestframe() {
     uint8_t want = execflags[XF_NEEDRESULT];
-    W* f = si_pushframe(MK_ISOLATE, IR_WORDS - 5, 3);
+    W* f = si_pushframe(MK_ISOLATE, IR_WORDS - 5, IR_ITEM - IR_HANDLE + 1);
     f[IR_WANT] = want;
     return f;
 }
 
-// Call iEvaluate or iSyntax on the argument in the right register for the
-// request frame on top, which then waits in phase.
-[[noreturn]] void request(int which, W phase) {
+// Call the function fn (iEvaluate or iSyntax) on the argument in the right
+// register for the request frame on top, which then waits in phase.
+[[noreturn]] void requestcall(W fn, W phase) {
     sitop()[IR_PHASE] = phase;
-    W fn = isolatefn(which);
     slotrelease(&reg(REG_LEFT).pocket);
     slotrelease(&reg(REG_RESULT).pocket);
     si_drop(&fnreg());
@@ -117,6 +123,8 @@ W* requestframe() {
     applyfn(0);
     syserror(11, "code: %i ", int(phase));   // a defined function never returns here
 }
+
+[[noreturn]] void request(int which, W phase) { requestcall(isolatefn(which), phase); }
 
 // The right register takes iEvaluate's argument for the frame's handle.
 void evaluatearg(int32_t code, int32_t flags, W* const* more) {
@@ -422,6 +430,75 @@ bool isolate_isproxy(W v) { return isvref(v) && vrefkind(P(v)) == VR_ISOLATE; }
 
 namespace {
 
+// iEvaluate of the namespace the proxy in *proxy (a protected local's) was
+// made in.
+W evaluatefn(const W* proxy) {
+    nspush();
+    nssetcur(nsderef(P(P(*proxy)[PX_SPACE])));
+    W fn = isolatefn(0);
+    nspop();
+    return fn;
+}
+
+// The proxy in register k is asked of iEvaluate under a request frame that
+// takes the registers of the step needing its value; the step goes on at
+// run-loop state once the value is back in place of the proxy.  Other
+// threads may run while iEvaluate waits, as in any call.
+[[noreturn]] void fetchrequest(int k, int state) {
+    ProtectedLocal got[2];   // the proxy, iEvaluate
+    protpushn(got, 2);
+    got[0].pocket = si_ref(reg(k).pocket);
+    got[1].pocket = si_ref(evaluatefn(&got[0].pocket));
+    W* f = requestframe();
+    f[IR_HANDLE] = si_ref(P(got[0].pocket)[PX_HANDLE]);
+    const std::pair<int, W*> moves[] = {{IR_FN, &fnreg()}, {IR_LEFT, &reg(REG_LEFT).pocket},
+                                        {IR_RIGHT, &reg(REG_RIGHT).pocket}, {IR_RESULT, &reg(REG_RESULT).pocket},
+                                        {IR_ITEM, &itemreg()}};
+    for (auto [w, slot] : moves) {
+        f[w] = *slot;
+        *slot = 0;
+    }
+    for (int r : {REG_LEFT, REG_RIGHT, REG_RESULT}) reg(r) = RegisterSlot{};
+    f[IR_STATE] = state;
+    f[IR_SLOT] = k;
+    f[IR_ASSIGN] = assignmode;
+    W* const none[] = {nullptr};
+    evaluatearg(RQ_VALUE, 0, none);
+    W fn = got[1].pocket;   // its name holds it too: nothing moves before the call takes it
+    prot_cutback(&got[1]);
+    requestcall(fn, PH_FETCH);
+}
+
+// iEvaluate gave the value: the registers are back as the waiting step left
+// them, the value in place of the proxy, and the step goes on.
+[[noreturn]] void fetchanswer() {
+    ProtectedLocal v;
+    protpush(&v, reg(REG_RESULT).pocket);
+    reg(REG_RESULT) = RegisterSlot{};
+    if (!isref(v.pocket)) fail(ERR_VALUE, 0, 19);
+    slotrelease(&reg(REG_LEFT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    si_drop(&fnreg());
+    W* f = sitop();
+    const std::pair<int, W*> moves[] = {{IR_FN, &fnreg()}, {IR_LEFT, &reg(REG_LEFT).pocket},
+                                        {IR_RIGHT, &reg(REG_RIGHT).pocket}, {IR_RESULT, &reg(REG_RESULT).pocket},
+                                        {IR_ITEM, &itemreg()}};
+    for (auto [w, slot] : moves) {
+        *slot = f[w];
+        f[w] = 0;
+    }
+    W* slot = &reg(int(f[IR_SLOT])).pocket;
+    si_drop(slot);
+    *slot = v.pocket;
+    v.pocket = 0;
+    protdrop(&v);
+    assignmode = int32_t(f[IR_ASSIGN]);
+    execflags[XF_NEEDRESULT] = uint8_t(f[IR_WANT]);
+    int state = int(f[IR_STATE]);
+    si_pop();
+    statejump(state);
+}
+
 // iEvaluate of the proxy's namespace, asked at once for the member's value,
 // or told to assign *value (a protected local's, when given): its result, a
 // new reference.
@@ -433,10 +510,7 @@ W proxycall(W proxy, const W* value) {
     W* const more[] = {const_cast<W*>(value), nullptr};
     W* const none[] = {nullptr};
     k[2].pocket = A(requestvector(&k[1].pocket, RQ_VALUE, 0, value ? more : none));
-    nspush();
-    nssetcur(nsderef(P(P(k[0].pocket)[PX_SPACE])));
-    W fn = isolatefn(0);
-    nspop();
+    W fn = evaluatefn(&k[0].pocket);
     // the call takes the function and result registers: the step that asked
     // (the proxy may be in its result register) has them back
     ProtectedLocal held[2];
@@ -481,6 +555,27 @@ void isolate_setthrough(W proxy) {
 }
 
 void isolates_init() { vreffetch[VR_ISOLATE] = proxyfetch; }
+
+void isolate_await(int a, int b, int state) {
+    for (int k : {a, b})
+        if (isolate_isproxy(reg(k).pocket)) fetchrequest(k, state);
+}
+
+void isolate_awaitargs(int state) {
+    // Assignment stores a proxy as it is (a system variable takes its value),
+    // and defined functions and dfns take proxies as their arguments: their
+    // values are asked where they are used.
+    W f = fnreg();
+    if (f == CODE_ASSIGN) {
+        W l = reg(REG_LEFT).pocket;
+        if (isref(l) && pkind(P(l)) == PK_SYMBOL && symclass(P(l)) == NC_SYS) isolate_await(REG_RIGHT, REG_RIGHT, state);
+        return;
+    }
+    if ((isref(f) && (pkind(P(f)) == PK_FUNCTION || hastag(P(f), TAG_DFN) ||
+                                          (pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == CODE_ASSIGN))))
+        return;
+    isolate_await(REG_LEFT, REG_RIGHT, state);
+}
 
 bool isolate_proxies;
 
@@ -646,6 +741,8 @@ void isolateop(int resume, W code) {
         modifyanswer(f[IR_PHASE] == PH_DISTMODIFY);
     case PH_INDEX:
         indexanswer();
+    case PH_FETCH:
+        fetchanswer();
     case PH_CALL:
         execflags[XF_NEEDRESULT] = uint8_t(f[IR_WANT]);
         si_pop();
