@@ -570,6 +570,8 @@ small
 RANK ERROR
 |      (iso.x iso.x)+iso.x×10 ⋄ z←iso.x+1 ⋄ z ⋄ (iso.x+1)×2 ⋄ ⍳iso.x ⋄ iso.x[1]
 |                                                                          ∧
+      v[2]←iso.x ⋄ (2↑v)←iso.x iso.x ⋄ v
+3 3 30 40
       ⎕TKILL srv
       ⍝ an error in it suspends it, and the statement that asked goes on
       ⍝ with the value it gives once resumed

@@ -35,6 +35,7 @@
 #include "structural/iass.h"
 #include "structural/index.h"
 #include "structural/mixed.h"
+#include "structural/selassi.h"
 
 namespace {
 
@@ -562,13 +563,15 @@ void isolate_await(int a, int b, int state) {
 }
 
 void isolate_awaitargs(int state) {
-    // Assignment stores a proxy as it is (a system variable takes its value),
-    // and defined functions and dfns take proxies as their arguments: their
-    // values are asked where they are used.
+    // Assignment stores a proxy as it is (a system variable, or the elements
+    // an indexed or selective assignment picks, take its value), and defined
+    // functions and dfns take proxies as their arguments: their values are
+    // asked where they are used.
     W f = fnreg();
     if (f == CODE_ASSIGN) {
         W l = reg(REG_LEFT).pocket;
-        if (isref(l) && pkind(P(l)) == PK_SYMBOL && symclass(P(l)) == NC_SYS) isolate_await(REG_RIGHT, REG_RIGHT, state);
+        if (isselref(l) || (isref(l) && pkind(P(l)) == PK_SYMBOL && symclass(P(l)) == NC_SYS))
+            isolate_await(REG_RIGHT, REG_RIGHT, state);
         return;
     }
     if ((isref(f) && (pkind(P(f)) == PK_FUNCTION || hastag(P(f), TAG_DFN) ||
