@@ -572,6 +572,18 @@ RANK ERROR
 |                                                                          ∧
       v[2]←iso.x ⋄ (2↑v)←iso.x iso.x ⋄ v
 3 3 30 40
+      ⍝ so does an assignment through a name that holds a proxy
+      iEvaluate←{r←(4⊃⍵,⊂3)⎕TPUT 8 ⋄ v←⎕TGET 7 ⋄ 4=≢⍵:⎕←'set' v ⋄ v}
+      p←iso.x ⋄ p←5 ⋄ w←p←6 ⋄ w ⋄ p
+ set  5
+ set  6
+6
+3
+      ⎕FX 'z←setp' 'p←9' 'z←p+1'
+setp
+      setp
+ set  9
+4
       ⎕TKILL srv
       ⍝ an error in it suspends it, and the statement that asked goes on
       ⍝ with the value it gives once resumed

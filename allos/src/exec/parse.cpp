@@ -332,7 +332,15 @@ void stmtfinish() {
     assignmode = 1;
     W* head = sitop();
     if (head && ptag(head) == TAG_STMTSEQ) {
-        if (head[SQ_LEFT] > 0) showresult(72);
+        if (head[SQ_LEFT] > 0) {
+            // An isolate's value to show arrives as a called function's
+            // result would: the statement's end is read again.
+            if (isolate_proxies && isolate_isproxy(reg(REG_RESULT).pocket)) {
+                readpos()++;
+                isolate_await(REG_RESULT, REG_RESULT, PS_RETURNED);
+            }
+            showresult(72);
+        }
         stmtseq_step();   // returns only after the last statement
         head = sitop();
     }

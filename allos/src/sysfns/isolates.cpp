@@ -52,7 +52,7 @@ enum : int {
     IR_HANDLE = 5, IR_ITEMS, IR_MODIFY, IR_FN, IR_LEFT, IR_RIGHT, IR_RESULT, IR_ITEM,
     IR_PHASE, IR_WANT, IR_STATE, IR_SLOT, IR_ASSIGN, IR_WORDS
 };
-enum : W { PH_SYNTAX = 1, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX, PH_DISTSET, PH_DISTMODIFY, PH_FETCH };
+enum : W { PH_SYNTAX = 1, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX, PH_DISTSET, PH_DISTMODIFY, PH_FETCH, PH_ASSIGNED };
 // A proxy: a value reference whose word 4 is the member's handle and word
 // 6 the namespace whose iEvaluate answers for it.
 constexpr uint32_t VR_ISOLATE = 23;
@@ -441,63 +441,89 @@ W evaluatefn(const W* proxy) {
     return fn;
 }
 
-// The proxy in register k is asked of iEvaluate under a request frame that
-// takes the registers of the step needing its value; the step goes on at
-// run-loop state once the value is back in place of the proxy.  Other
-// threads may run while iEvaluate waits, as in any call.
-[[noreturn]] void fetchrequest(int k, int state) {
-    ProtectedLocal got[2];   // the proxy, iEvaluate
-    protpushn(got, 2);
-    got[0].pocket = si_ref(reg(k).pocket);
-    got[1].pocket = si_ref(evaluatefn(&got[0].pocket));
+// The registers of a step that waits for iEvaluate, and the request frame's
+// words that keep them meanwhile.
+constexpr std::pair<int, int> waitregs[] = {{IR_LEFT, REG_LEFT}, {IR_RIGHT, REG_RIGHT}, {IR_RESULT, REG_RESULT}};
+
+// iEvaluate is asked about the proxy in *proxy (a protected local's, dropped
+// here) under a request frame that takes the registers of the step waiting
+// for it, which goes on at run-loop state once the answer is in; *value (a
+// protected local's, dropped here), when given, is the value assigned.
+// Other threads may run while iEvaluate waits, as in any call.
+[[noreturn]] void waitrequest(ProtectedLocal* proxy, ProtectedLocal* value, int k, int state, W phase) {
+    ProtectedLocal fn;   // iEvaluate
+    protpush(&fn, si_ref(evaluatefn(&proxy->pocket)));
     W* f = requestframe();
-    f[IR_HANDLE] = si_ref(P(got[0].pocket)[PX_HANDLE]);
-    const std::pair<int, W*> moves[] = {{IR_FN, &fnreg()}, {IR_LEFT, &reg(REG_LEFT).pocket},
-                                        {IR_RIGHT, &reg(REG_RIGHT).pocket}, {IR_RESULT, &reg(REG_RESULT).pocket},
-                                        {IR_ITEM, &itemreg()}};
-    for (auto [w, slot] : moves) {
-        f[w] = *slot;
-        *slot = 0;
+    f[IR_HANDLE] = si_ref(P(proxy->pocket)[PX_HANDLE]);
+    f[IR_FN] = fnreg();
+    fnreg() = 0;
+    f[IR_ITEM] = itemreg();
+    itemreg() = 0;
+    for (auto [w, r] : waitregs) {
+        f[w] = reg(r).pocket;
+        reg(r) = RegisterSlot{};
     }
-    for (int r : {REG_LEFT, REG_RIGHT, REG_RESULT}) reg(r) = RegisterSlot{};
     f[IR_STATE] = state;
     f[IR_SLOT] = k;
     f[IR_ASSIGN] = assignmode;
-    W* const none[] = {nullptr};
-    evaluatearg(RQ_VALUE, 0, none);
-    W fn = got[1].pocket;   // its name holds it too: nothing moves before the call takes it
-    prot_cutback(&got[1]);
-    requestcall(fn, PH_FETCH);
+    W* const more[] = {value ? &value->pocket : nullptr, nullptr};
+    evaluatearg(RQ_VALUE, 0, more);
+    W call = fn.pocket;   // its name holds it too: nothing moves before the call takes it
+    protdrop(&fn);
+    if (value) protdrop(value);
+    protdrop(proxy);
+    requestcall(call, phase);
 }
 
-// iEvaluate gave the value: the registers are back as the waiting step left
-// them, the value in place of the proxy, and the step goes on.
-[[noreturn]] void fetchanswer() {
-    ProtectedLocal v;
-    protpush(&v, reg(REG_RESULT).pocket);
+// The proxy in register k is asked for its value.
+[[noreturn]] void fetchrequest(int k, int state) {
+    ProtectedLocal proxy;
+    protpush(&proxy, si_ref(reg(k).pocket));
+    waitrequest(&proxy, nullptr, k, state, PH_FETCH);
+}
+
+// iEvaluate has answered: the registers are back as the waiting step left
+// them; its answer (a new reference) is returned.
+W waitanswer() {
+    W v = reg(REG_RESULT).pocket;
     reg(REG_RESULT) = RegisterSlot{};
-    if (!isref(v.pocket)) fail(ERR_VALUE, 0, 19);
     slotrelease(&reg(REG_LEFT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
     si_drop(&fnreg());
     W* f = sitop();
-    const std::pair<int, W*> moves[] = {{IR_FN, &fnreg()}, {IR_LEFT, &reg(REG_LEFT).pocket},
-                                        {IR_RIGHT, &reg(REG_RIGHT).pocket}, {IR_RESULT, &reg(REG_RESULT).pocket},
-                                        {IR_ITEM, &itemreg()}};
-    for (auto [w, slot] : moves) {
-        *slot = f[w];
-        f[w] = 0;
-    }
-    W* slot = &reg(int(f[IR_SLOT])).pocket;
-    si_drop(slot);
-    *slot = v.pocket;
-    v.pocket = 0;
-    protdrop(&v);
+    fnreg() = f[IR_FN];
+    itemreg() = f[IR_ITEM];
+    for (auto [w, r] : waitregs) reg(r).pocket = f[w];
+    f[IR_FN] = f[IR_ITEM] = f[IR_LEFT] = f[IR_RIGHT] = f[IR_RESULT] = 0;
     assignmode = int32_t(f[IR_ASSIGN]);
     execflags[XF_NEEDRESULT] = uint8_t(f[IR_WANT]);
+    return v;
+}
+
+// The value is in: it takes the proxy's place, and the step goes on.
+[[noreturn]] void fetchanswer() {
+    W v = waitanswer();
+    W* f = sitop();
     int state = int(f[IR_STATE]);
+    W* slot = &reg(int(f[IR_SLOT])).pocket;
+    si_drop(slot);
+    *slot = v;
     si_pop();
+    if (!isref(v)) fail(ERR_VALUE, 0, 19);
     statejump(state);
+}
+
+// The member is assigned: the assignment ends as its function does, and the
+// line goes on as after a call.
+[[noreturn]] void assignanswer() {
+    W v = waitanswer();
+    si_drop(&v);
+    si_pop();
+    assignedvalue();
+    slotrelease(&reg(REG_LEFT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    si_drop(&fnreg());
+    statejump(PS_RETURNED);
 }
 
 // iEvaluate of the proxy's namespace, asked at once for the member's value,
@@ -572,6 +598,15 @@ void isolate_awaitargs(int state) {
         W l = reg(REG_LEFT).pocket;
         if (isselref(l) || (isref(l) && pkind(P(l)) == PK_SYMBOL && symclass(P(l)) == NC_SYS))
             isolate_await(REG_RIGHT, REG_RIGHT, state);
+        // A name that holds a proxy: the member it stands for is assigned.
+        if (isref(l) && pkind(P(l)) == PK_SYMBOL && symclass(P(l)) == NC_VAR && isolate_isproxy(symget(P(l))) &&
+            !isfunctionvalue(reg(REG_RIGHT).pocket)) {
+            ProtectedLocal got[2];   // the value, the proxy
+            protpushn(got, 2);
+            got[0].pocket = si_ref(reg(REG_RIGHT).pocket);
+            got[1].pocket = si_ref(symget(P(l)));
+            waitrequest(&got[1], &got[0], 0, 0, PH_ASSIGNED);
+        }
         return;
     }
     if ((isref(f) && (pkind(P(f)) == PK_FUNCTION || hastag(P(f), TAG_DFN) ||
@@ -746,6 +781,8 @@ void isolateop(int resume, W code) {
         indexanswer();
     case PH_FETCH:
         fetchanswer();
+    case PH_ASSIGNED:
+        assignanswer();
     case PH_CALL:
         execflags[XF_NEEDRESULT] = uint8_t(f[IR_WANT]);
         si_pop();
