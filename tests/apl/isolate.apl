@@ -156,8 +156,8 @@ DOMAIN ERROR
       iEvaluate←{÷0}
       1+iso.x
 DOMAIN ERROR: Divide by zero
-|      1+iso.x
-|       ∧
+|      iEvaluate←{÷0}
+|                 ∧
       ⎕EN
 11
       iEvaluate←{42}
@@ -517,12 +517,12 @@ abc
 SYNTAX ERROR: Can't change nameclass on assignment
 |      p←{⍵}
 |       ∧
-      ⍝ an error of iEvaluate where the value is used is that statement's
+      ⍝ an error of iEvaluate where the value is used is iEvaluate's
       iEvaluate←{÷0}
       p+1
 DOMAIN ERROR: Divide by zero
-|      p+1
-|       ∧
+|      iEvaluate←{÷0}
+|                 ∧
       ⍝ a name erased holds values again
       ⎕EX 'p' ⋄ p←1 ⋄ p
 1
@@ -536,3 +536,70 @@ DOMAIN ERROR: Divide by zero
  x  2 0 
  trapped  11
       ⎕TRAP←0⍴⎕TRAP
+      ⍝ iEvaluate runs as a call made by the statement that uses the value:
+      ⍝ it sees the caller's state indicator, and may wait for another
+      ⍝ thread, as it does for an answer from elsewhere (the other thread's
+      ⍝ run ends the open input line)
+      iSyntax←{2 0}
+      iEvaluate←{⎕←⎕XSI ⋄ 42}
+      ⎕FX 'z←useiso' 'z←iso.x+1'
+useiso
+      useiso
+   #.useiso 
+43
+      iEvaluate←{t←{⎕DL 0.05 ⋄ r←⎕TPUT 7}&0 ⋄ ⎕TGET 7}
+      1+iso.x
+
+8
+      ⍝ every step that needs the value waits for it there, while a thread
+      ⍝ that serves the requests runs
+      serve←{⍺∇⍵⊣(⎕TGET ⍺)⎕TPUT ⍵}
+      srv←8 serve&7
+      iEvaluate←{r←3 ⎕TPUT 8 ⋄ ⎕TGET 7}
+      v←10 20 30 40
+      v[iso.x] ⋄ ⎕←iso.x ⋄ {iso.x+1}0 ⋄ {iso.x>5:'big' ⋄ 'small'}0
+30
+3
+4
+small
+      (iso.x iso.x)+iso.x×10 ⋄ z←iso.x+1 ⋄ z ⋄ (iso.x+1)×2 ⋄ ⍳iso.x ⋄ iso.x[1]
+33 33
+4
+8
+1 2 3
+RANK ERROR
+|      (iso.x iso.x)+iso.x×10 ⋄ z←iso.x+1 ⋄ z ⋄ (iso.x+1)×2 ⋄ ⍳iso.x ⋄ iso.x[1]
+|                                                                          ∧
+      v[2]←iso.x ⋄ (2↑v)←iso.x iso.x ⋄ v
+3 3 30 40
+      ⍝ so does an assignment through a name that holds a proxy
+      iEvaluate←{r←(4⊃⍵,⊂3)⎕TPUT 8 ⋄ v←⎕TGET 7 ⋄ 4=≢⍵:⎕←'set' v ⋄ v}
+      p←iso.x ⋄ p←5 ⋄ w←p←6 ⋄ w ⋄ p
+ set  5
+ set  6
+6
+3
+      ⎕FX 'z←setp' 'p←9' 'z←p+1'
+setp
+      setp
+ set  9
+4
+      ⎕TKILL srv
+      ⍝ an error in it suspends it, and the statement that asked goes on
+      ⍝ with the value it gives once resumed
+      ⎕FX 'z←iEvaluate y' 'z←÷0'
+iEvaluate
+      useiso
+DOMAIN ERROR: Divide by zero
+iEvaluate[1] z←÷0
+|               ∧
+      )SI
+iEvaluate[1]*
+useiso[1]
+      z←42 ⋄ →2
+43
+      )SI
+      ⍝ the value shown at the session is asked for too
+      iEvaluate←{42}
+      iso.x
+42

@@ -495,6 +495,7 @@ bool storeshortcut() {
 // assignment, the selection reference) arrives in its place.  Out of line,
 // as strand is, to keep valueclass small.
 [[gnu::noinline]] void indexvalue() {
+    if (isolate_proxies) isolate_await(REG_RESULT, REG_RIGHT, PS_VALUE);   // the value indexed, the index
     oopropindex();   // a property or an instance with a default property: its accessor takes the indexes
     if (storeshortcut()) return;
     reg(REG_LEFT).pocket = reg(REG_RESULT).pocket;
@@ -866,7 +867,7 @@ void valueclass() {
     if (fnreg() == CODE_BRACKETFN) return indexvalue();
     RegisterSlot& left = reg(REG_LEFT);
     RegisterSlot& result = reg(REG_RESULT);
-    if (left.pocket && isolate_proxies) isolate_fetchregs(REG_LEFT, REG_RESULT);
+    if (left.pocket && isolate_proxies) isolate_await(REG_LEFT, REG_RESULT, PS_VALUE);
     if (left.pocket) strand(execflags[XF_RESITEM], execflags[XF_LEFTITEM], 1);
     execflags[XF_LEFTITEM] = execflags[XF_RESITEM];
     left.pocket = result.pocket;
@@ -879,6 +880,7 @@ void functionclass() {
         return modassignbind();
     if (fnreg()) {
         if (futures_live) future_awaitargs();
+        if (isolate_proxies) isolate_awaitargs(PS_APPLY);
         applyfn(1);
         reg(REG_RIGHT).pocket = reg(REG_RESULT).pocket;
         reg(REG_RESULT) = RegisterSlot{0, 0, 0};

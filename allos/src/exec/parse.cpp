@@ -15,6 +15,7 @@
 #include "state/callfn.h"
 #include "state/execute.h"
 #include "state/future.h"
+#include "sysfns/isolates.h"
 #include "state/thread.h"
 #include "sysfns/host.h"
 #include "wsimage/syscmd.h"
@@ -195,6 +196,7 @@ namespace {
         readpos() = linebase() + runline_pos;
         defaultpath();
     case PS_APPLY:
+        if (isolate_proxies) isolate_awaitargs(PS_APPLY);
         applyfn(1);
         takeup();
     case PS_RUNNOW:
@@ -282,6 +284,7 @@ void flushpending() {
     } else if (left || right) {
         readpos()++;
         pendingapply = readpos() - linebase();
+        if (isolate_proxies) isolate_awaitargs(PS_APPLY);
         applyfn(1);
         pendingapply = -1;
         readpos()--;
@@ -329,7 +332,15 @@ void stmtfinish() {
     assignmode = 1;
     W* head = sitop();
     if (head && ptag(head) == TAG_STMTSEQ) {
-        if (head[SQ_LEFT] > 0) showresult(72);
+        if (head[SQ_LEFT] > 0) {
+            // An isolate's value to show arrives as a called function's
+            // result would: the statement's end is read again.
+            if (isolate_proxies && isolate_isproxy(reg(REG_RESULT).pocket)) {
+                readpos()++;
+                isolate_await(REG_RESULT, REG_RESULT, PS_RETURNED);
+            }
+            showresult(72);
+        }
         stmtseq_step();   // returns only after the last statement
         head = sitop();
     }
@@ -340,6 +351,7 @@ void stmtfinish() {
     if (cls == FC_BASE || suspended) {
         assignmode = 0;
         if (futures_live) future_awaitshown();
+        if (isolate_proxies) isolate_await(REG_RESULT, REG_RESULT, PS_DISPLAY);
         showresult(53);
         oodtorrun();
         abort_toplevel(-1);

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "exec/apply.h"
 #include "exec/dfns.h"
@@ -34,6 +35,7 @@
 #include "structural/iass.h"
 #include "structural/index.h"
 #include "structural/mixed.h"
+#include "structural/selassi.h"
 
 namespace {
 
@@ -43,8 +45,14 @@ constexpr int MSG_NOFUNCTION = 617;   // "isolate function %ls does not exist or
 
 // Request frame words, and the phases a request goes through.
 // IR_MODIFY: the code of the primitive that modifies, or the function.
-enum : int { IR_HANDLE = 5, IR_ITEMS, IR_MODIFY, IR_PHASE, IR_WANT, IR_WORDS };
-enum : W { PH_SYNTAX = 1, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX, PH_DISTSET, PH_DISTMODIFY };
+// IR_FN to IR_ITEM: the registers of a step that waits for a proxy's value,
+// IR_STATE the run-loop state it goes on at, IR_SLOT the register that takes
+// the value.
+enum : int {
+    IR_HANDLE = 5, IR_ITEMS, IR_MODIFY, IR_FN, IR_LEFT, IR_RIGHT, IR_RESULT, IR_ITEM,
+    IR_PHASE, IR_WANT, IR_STATE, IR_SLOT, IR_ASSIGN, IR_WORDS
+};
+enum : W { PH_SYNTAX = 1, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX, PH_DISTSET, PH_DISTMODIFY, PH_FETCH, PH_ASSIGNED };
 // A proxy: a value reference whose word 4 is the member's handle and word
 // 6 the namespace whose iEvaluate answers for it.
 constexpr uint32_t VR_ISOLATE = 23;
@@ -99,16 +107,15 @@ W* requestvector(const W* handle, int32_t code, int32_t flags, W* const* more) {
 // asked wants a result.
 W* requestframe() {
     uint8_t want = execflags[XF_NEEDRESULT];
-    W* f = si_pushframe(MK_ISOLATE, IR_WORDS - 5, 3);
+    W* f = si_pushframe(MK_ISOLATE, IR_WORDS - 5, IR_ITEM - IR_HANDLE + 1);
     f[IR_WANT] = want;
     return f;
 }
 
-// Call iEvaluate or iSyntax on the argument in the right register for the
-// request frame on top, which then waits in phase.
-[[noreturn]] void request(int which, W phase) {
+// Call the function fn (iEvaluate or iSyntax) on the argument in the right
+// register for the request frame on top, which then waits in phase.
+[[noreturn]] void requestcall(W fn, W phase) {
     sitop()[IR_PHASE] = phase;
-    W fn = isolatefn(which);
     slotrelease(&reg(REG_LEFT).pocket);
     slotrelease(&reg(REG_RESULT).pocket);
     si_drop(&fnreg());
@@ -117,6 +124,8 @@ W* requestframe() {
     applyfn(0);
     syserror(11, "code: %i ", int(phase));   // a defined function never returns here
 }
+
+[[noreturn]] void request(int which, W phase) { requestcall(isolatefn(which), phase); }
 
 // The right register takes iEvaluate's argument for the frame's handle.
 void evaluatearg(int32_t code, int32_t flags, W* const* more) {
@@ -422,6 +431,101 @@ bool isolate_isproxy(W v) { return isvref(v) && vrefkind(P(v)) == VR_ISOLATE; }
 
 namespace {
 
+// iEvaluate of the namespace the proxy in *proxy (a protected local's) was
+// made in.
+W evaluatefn(const W* proxy) {
+    nspush();
+    nssetcur(nsderef(P(P(*proxy)[PX_SPACE])));
+    W fn = isolatefn(0);
+    nspop();
+    return fn;
+}
+
+// The registers of a step that waits for iEvaluate, and the request frame's
+// words that keep them meanwhile.
+constexpr std::pair<int, int> waitregs[] = {{IR_LEFT, REG_LEFT}, {IR_RIGHT, REG_RIGHT}, {IR_RESULT, REG_RESULT}};
+
+// iEvaluate is asked about the proxy in *proxy (a protected local's, dropped
+// here) under a request frame that takes the registers of the step waiting
+// for it, which goes on at run-loop state once the answer is in; *value (a
+// protected local's, dropped here), when given, is the value assigned.
+// Other threads may run while iEvaluate waits, as in any call.
+[[noreturn]] void waitrequest(ProtectedLocal* proxy, ProtectedLocal* value, int k, int state, W phase) {
+    ProtectedLocal fn;   // iEvaluate
+    protpush(&fn, si_ref(evaluatefn(&proxy->pocket)));
+    W* f = requestframe();
+    f[IR_HANDLE] = si_ref(P(proxy->pocket)[PX_HANDLE]);
+    f[IR_FN] = fnreg();
+    fnreg() = 0;
+    f[IR_ITEM] = itemreg();
+    itemreg() = 0;
+    for (auto [w, r] : waitregs) {
+        f[w] = reg(r).pocket;
+        reg(r) = RegisterSlot{};
+    }
+    f[IR_STATE] = state;
+    f[IR_SLOT] = k;
+    f[IR_ASSIGN] = assignmode;
+    W* const more[] = {value ? &value->pocket : nullptr, nullptr};
+    evaluatearg(RQ_VALUE, 0, more);
+    W call = fn.pocket;   // its name holds it too: nothing moves before the call takes it
+    protdrop(&fn);
+    if (value) protdrop(value);
+    protdrop(proxy);
+    requestcall(call, phase);
+}
+
+// The proxy in register k is asked for its value.
+[[noreturn]] void fetchrequest(int k, int state) {
+    ProtectedLocal proxy;
+    protpush(&proxy, si_ref(reg(k).pocket));
+    waitrequest(&proxy, nullptr, k, state, PH_FETCH);
+}
+
+// iEvaluate has answered: the registers are back as the waiting step left
+// them; its answer (a new reference) is returned.
+W waitanswer() {
+    W v = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{};
+    slotrelease(&reg(REG_LEFT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    si_drop(&fnreg());
+    W* f = sitop();
+    fnreg() = f[IR_FN];
+    itemreg() = f[IR_ITEM];
+    for (auto [w, r] : waitregs) reg(r).pocket = f[w];
+    f[IR_FN] = f[IR_ITEM] = f[IR_LEFT] = f[IR_RIGHT] = f[IR_RESULT] = 0;
+    assignmode = int32_t(f[IR_ASSIGN]);
+    execflags[XF_NEEDRESULT] = uint8_t(f[IR_WANT]);
+    return v;
+}
+
+// The value is in: it takes the proxy's place, and the step goes on.
+[[noreturn]] void fetchanswer() {
+    W v = waitanswer();
+    W* f = sitop();
+    int state = int(f[IR_STATE]);
+    W* slot = &reg(int(f[IR_SLOT])).pocket;
+    si_drop(slot);
+    *slot = v;
+    si_pop();
+    if (!isref(v)) fail(ERR_VALUE, 0, 19);
+    statejump(state);
+}
+
+// The member is assigned: the assignment ends as its function does, and the
+// line goes on as after a call.
+[[noreturn]] void assignanswer() {
+    W v = waitanswer();
+    si_drop(&v);
+    si_pop();
+    assignedvalue();
+    slotrelease(&reg(REG_LEFT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    si_drop(&fnreg());
+    statejump(PS_RETURNED);
+}
+
 // iEvaluate of the proxy's namespace, asked at once for the member's value,
 // or told to assign *value (a protected local's, when given): its result, a
 // new reference.
@@ -433,10 +537,7 @@ W proxycall(W proxy, const W* value) {
     W* const more[] = {const_cast<W*>(value), nullptr};
     W* const none[] = {nullptr};
     k[2].pocket = A(requestvector(&k[1].pocket, RQ_VALUE, 0, value ? more : none));
-    nspush();
-    nssetcur(nsderef(P(P(k[0].pocket)[PX_SPACE])));
-    W fn = isolatefn(0);
-    nspop();
+    W fn = evaluatefn(&k[0].pocket);
     // the call takes the function and result registers: the step that asked
     // (the proxy may be in its result register) has them back
     ProtectedLocal held[2];
@@ -481,6 +582,38 @@ void isolate_setthrough(W proxy) {
 }
 
 void isolates_init() { vreffetch[VR_ISOLATE] = proxyfetch; }
+
+void isolate_await(int a, int b, int state) {
+    for (int k : {a, b})
+        if (isolate_isproxy(reg(k).pocket)) fetchrequest(k, state);
+}
+
+void isolate_awaitargs(int state) {
+    // Assignment stores a proxy as it is (a system variable, or the elements
+    // an indexed or selective assignment picks, take its value), and defined
+    // functions and dfns take proxies as their arguments: their values are
+    // asked where they are used.
+    W f = fnreg();
+    if (f == CODE_ASSIGN) {
+        W l = reg(REG_LEFT).pocket;
+        if (isselref(l) || (isref(l) && pkind(P(l)) == PK_SYMBOL && symclass(P(l)) == NC_SYS))
+            isolate_await(REG_RIGHT, REG_RIGHT, state);
+        // A name that holds a proxy: the member it stands for is assigned.
+        if (isref(l) && pkind(P(l)) == PK_SYMBOL && symclass(P(l)) == NC_VAR && isolate_isproxy(symget(P(l))) &&
+            !isfunctionvalue(reg(REG_RIGHT).pocket)) {
+            ProtectedLocal got[2];   // the value, the proxy
+            protpushn(got, 2);
+            got[0].pocket = si_ref(reg(REG_RIGHT).pocket);
+            got[1].pocket = si_ref(symget(P(l)));
+            waitrequest(&got[1], &got[0], 0, 0, PH_ASSIGNED);
+        }
+        return;
+    }
+    if ((isref(f) && (pkind(P(f)) == PK_FUNCTION || hastag(P(f), TAG_DFN) ||
+                                          (pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == CODE_ASSIGN))))
+        return;
+    isolate_await(REG_LEFT, REG_RIGHT, state);
+}
 
 bool isolate_proxies;
 
@@ -646,6 +779,10 @@ void isolateop(int resume, W code) {
         modifyanswer(f[IR_PHASE] == PH_DISTMODIFY);
     case PH_INDEX:
         indexanswer();
+    case PH_FETCH:
+        fetchanswer();
+    case PH_ASSIGNED:
+        assignanswer();
     case PH_CALL:
         execflags[XF_NEEDRESULT] = uint8_t(f[IR_WANT]);
         si_pop();

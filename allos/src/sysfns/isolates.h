@@ -47,9 +47,15 @@ void isolates_init();
 // Set once a proxy has been made: the executor looks for proxies (in
 // strands, in a derived function's arguments) only then.
 extern bool isolate_proxies;
-// A proxy in register a or b is replaced by its value: two values made one
-// array, the arguments of a derived function.
+// A proxy in register a or b is replaced by its value at once (in a nested
+// run), where the step that needs it cannot wait in a frame.
 void isolate_fetchregs(int a, int b);
+// A proxy in register a or b is asked of iEvaluate first, the step that
+// needs its value going on at run-loop state with the value in its place;
+// nothing happens when there is none.  For the arguments of the function
+// about to be applied, only where it uses their values.
+void isolate_await(int a, int b, int state);
+void isolate_awaitargs(int state);
 // A strand assignment's target that is such a handle: already assigned.
 bool isolate_assigned(W v);
 // The operator table's row: a function standing for an isolate's member is
