@@ -293,6 +293,7 @@ struct Reader {
     const SerialIn* in;
     UW width;    // bytes of a unit: 8, or 4 in the 4-byte format
     bool swap;   // units of the other byte order
+    bool arrays; // arrays only, kind words cut to kind, rank and type; a negative count word an error
     W objects;                 // ordinals read so far
     ProtectedLocal* objs;      // nested vector: by ordinal, a namespace or 0
     ProtectedLocal* pending;   // nested vector: the pockets that hold forward references
@@ -620,6 +621,10 @@ void readobject(Reader* rd, W* slot, int depth, W* forward) {
 // ordinal in *forward.
 void readrecord(Reader* rd, W* slot, W n, W kw, int depth, W* forward) {
     if (depth > MAXDEPTH || n < 3 || (UW(kw) >> 32)) invalid(__LINE__);
+    if (rd->arrays) {
+        if ((kw & KW_KIND) != PK_SIMPLE && (kw & KW_KIND) != PK_NESTED) invalid(__LINE__);
+        kw &= 0xFFF;
+    }
     switch (kw & KW_KIND) {
     case PK_SIMPLE:
         mustleft(rd, UW(n - 3));
@@ -644,8 +649,17 @@ void readrecord(Reader* rd, W* slot, W n, W kw, int depth, W* forward) {
     }
 }
 
-void readvalue(Reader* rd, W* slot, int depth, W* forward) {
+// The count word of a record: in arrays-only streams a negative one carries
+// the number of an error the writer met (only those a program may signal).
+W countword(Reader* rd) {
     W n = unit(rd);
+    if (rd->width == 4) n = W(int32_t(n));
+    if (n < 0 && rd->arrays && n >= -999) fail(uint32_t(-n), 0, __LINE__);
+    return n;
+}
+
+void readvalue(Reader* rd, W* slot, int depth, W* forward) {
+    W n = countword(rd);
     if (n == 0) return;
     W kw = kindunit(rd);
     readrecord(rd, slot, n, kw, depth, forward);
@@ -722,21 +736,21 @@ void ser_archoptions(uint8_t arch, uint8_t opts[SEROPTS]) {
 }
 
 int ser_read(W* slot, const SerialIn* in, const uint8_t opts[SEROPTS]) {
-    // The corrections of 4-byte records in 8-byte units, ⎕AV writers' flag and
-    // the arrays-only form are not read yet.
-    if (opts[1] || opts[3] || opts[6]) fail(ERR_NONCE, 0, __LINE__);
+    // Option bytes 1 (4-byte records in 8-byte units) and 3 (the writer's
+    // characters were ⎕AV positions) change nothing in arrays: element type 0
+    // is read through ⎕AVU whoever wrote it.
     slotrelease(slot);
     ProtectedLocal lists[2];
     protpushn(lists, 2);
     lists[0].pocket = A(getarray(ET_NESTED, 1, 0));
     lists[1].pocket = A(getarray(ET_NESTED, 1, 0));
-    Reader rd = {in, UW(opts[2] ? 4 : 8), opts[0] != 0, 0, &lists[1], &lists[0]};
+    Reader rd = {in, UW(opts[2] ? 4 : 8), opts[0] != 0, opts[6] != 0, 0, &lists[1], &lists[0]};
     nforwards = 0;
     int stop = 0;
     W fwd = -1;
-    W n = unit(&rd);
-    W kw = n ? kindunit(&rd) : 0;
-    if (n && (kw & KW_KIND) == 0) {
+    W n = countword(&rd);
+    W kw = n > 0 ? kindunit(&rd) : 0;
+    if (n > 0 && (kw & KW_KIND) == 0 && !rd.arrays) {
         // a version marker stands only before the root
         if (kw) fail(ERR_DOMAIN, MSG_LATERVERSION, __LINE__);
         stop = readmarker(&rd, n);

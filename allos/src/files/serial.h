@@ -91,8 +91,8 @@ void ser_archoptions(uint8_t arch, uint8_t opts[SEROPTS]);
 // DOMAIN ERROR "Incoming array is invalid" for any record that does not fit
 // its kind, its shape or the bytes left; nothing of a failed read stays in
 // the workspace.  Namespaces read are made under the current namespace.
-// Streams of the other byte order and of 4-byte units are read when they
-// hold arrays only (NONCE ERROR for anything else in them).
+// Option byte 6 reads arrays only (anything else is invalid), and a negative
+// count word -e there signals error e (1 to 999) in place of a value.
 int ser_read(W* slot, const SerialIn* in, const uint8_t opts[SEROPTS]);
 
 // A byte vector held in a relocated slot, as output or input of the
