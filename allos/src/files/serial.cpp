@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "exec/defn.h"
+#include "exec/tokenise.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/nativebuf.h"
@@ -13,6 +15,8 @@
 #include "memory/squeeze.h"
 #include "numeric/bid.h"
 #include "numeric/cpufeat.h"
+#include "operators/op.h"
+#include "session/quadfx.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -46,6 +50,112 @@ bool isnsvalue(W v) {
     return pkind(p) == PK_FRAME && (ptag(p) == TAG_NAMESPACE || ptag(p) == TAG_NSREF);
 }
 
+// A traditional function or dfn: itself, or the one a plain function value
+// (a record of no operator) holds; else 0.
+W definedfn(W v) {
+    if (!isref(v)) return 0;
+    W* p = P(v);
+    if (pkind(p) == PK_DERIVED && !p[DR_OP] && !p[DR_RIGHT]) return definedfn(p[DR_LEFT]);
+    return pkind(p) == PK_FUNCTION || (pkind(p) == PK_FRAME && ptag(p) == TAG_DFN) ? v : 0;
+}
+
+// ---- functions ---------------------------------------------------------------------------
+// A function travels as its canonical representation, fixed again where it
+// is read.  Making the representations allocates and the writer must not:
+// the writer's walk is followed first to list the functions it will meet,
+// each with its representation.
+
+W** walked;   // namespaces followed
+UW walkedcap, nwalked;
+
+// The functions met in v (below the namespace inside; the value of the
+// name node when it is one), counted from at on: into list (a nested vector,
+// function and representation by turns; the name in place of the
+// representation until it is made) when one is given.
+UW findfns(W v, W* inside, W* node, int depth, W* list, UW at) {
+    if (!isref(v) || depth > MAXDEPTH) return at;
+    W* p = P(v);
+    if (W f = definedfn(v)) {
+        if (list) static_cast<W*>(pdata(list))[2 * at] = si_ref(f);
+        if (list && node) static_cast<W*>(pdata(list))[2 * at + 1] = si_ref(A(node));
+        return at + 1;
+    }
+    if (isarray(p)) {
+        if (pkind(p) != PK_NESTED) return at;
+        const W* items = static_cast<const W*>(pdata(p));
+        for (UW i = 0, m = pocketcount(p) ? pocketcount(p) : 1; i < m; i++)
+            at = findfns(items[i], inside, nullptr, depth + 1, list, at);
+        return at;
+    }
+    if (!isnsvalue(v)) return at;
+    // as the writer: a namespace is written in full at the top or below its parent
+    W* ns = nsderef(p);
+    if (!ns || ns == rootns() || ns == sessionns() || (inside && nsparent(ns) != inside)) return at;
+    for (UW i = 0; i < nwalked; i++)
+        if (walked[i] == ns) return at;
+    growbuffer(walked, walkedcap, nwalked + 1, 64);
+    walked[nwalked++] = ns;
+    W* tree = P(ns[NS_TREE]);
+    for (W* n = symnext_in(tree, nullptr); n; n = symnext_in(tree, n))
+        if (symclass(n) != NC_UNDEF) at = findfns(symget(n), ns, n, depth + 1, list, at);
+    return at;
+}
+
+// A dfn's representation that does not name it is given a name to be fixed
+// under: its own, that of the name it is the value of, or any.
+void nameddfn(W* fn, W* node, W* text) {
+    W* t = P(*text);
+    if (!isarray(t) || pkind(t) != PK_NESTED || !pocketcount(t)) return;
+    W* line = P(static_cast<W*>(pdata(t))[0]);
+    UW n = pocketcount(line), k = 0;
+    while (k < n && charat(line, k) == U' ') k++;
+    if (k == n || charat(line, k) != U'{') return;
+    // symbol nodes and lines move when the new line is made
+    auto named = [fn, node]() -> W* {
+        W* own = fnnamesym(*fn);
+        return own ? own : *node ? P(*node) : nullptr;
+    };
+    UW len = named() ? symnamelen(named()) : 1;
+    W* l = getarray(ET_WCHAR32, 1, len + 1 + n);
+    line = P(static_cast<W*>(pdata(P(*text)))[0]);
+    const char16_t* name = named() ? symname(named()) : u"⍙";
+    auto* c = static_cast<char32_t*>(pdata(l));
+    for (UW i = 0; i < len; i++) c[i] = name[i];
+    c[len] = U'←';
+    for (UW i = 0; i < n; i++) c[len + 1 + i] = char32_t(charat(line, i));
+    squeeze_array(l);
+    W* items = static_cast<W*>(pdata(P(*text)));
+    W old = items[0];
+    items[0] = A(l);
+    _relpref(&old);
+}
+
+// The functions in slot, each followed by its representation, into list
+// (left empty when there are none).
+void listfns(W* slot, W* list) {
+    nwalked = 0;
+    UW k = findfns(*slot, nullptr, nullptr, 0, nullptr, 0);
+    if (!k) return;
+    W* l = getarray(ET_NESTED, 1, 2 * k);
+    std::memset(pdata(l), 0, 2 * k * sizeof(W));
+    *list = A(l);
+    nwalked = 0;
+    findfns(*slot, nullptr, nullptr, 0, P(*list), 0);
+    for (UW i = 0; i < k; i++) {
+        ProtectedLocal held[3];   // the function, its name, its representation
+        protpushn(held, 3);
+        W* items = static_cast<W*>(pdata(P(*list)));
+        held[0].pocket = si_ref(items[2 * i]);
+        held[1].pocket = items[2 * i + 1];
+        items[2 * i + 1] = 0;
+        held[2].pocket = fnrepr(&held[0].pocket);
+        if (pkind(P(held[0].pocket)) == PK_FRAME) nameddfn(&held[0].pocket, &held[1].pocket, &held[2].pocket);
+        static_cast<W*>(pdata(P(*list)))[2 * i + 1] = held[2].pocket;
+        held[2].pocket = 0;
+        for (ProtectedLocal& h : held) protdrop(&h);
+    }
+}
+
 // ---- writing ---------------------------------------------------------------------------
 
 // The call in progress.  The writer never allocates (arrays are narrowed in
@@ -55,6 +165,7 @@ struct Writer {
     SerialTotals t;
     W objects;                // ordinals given so far
     const AvuSnapshot* avu;   // characters as ⎕AV positions under it, or Unicode
+    const W* fns;             // the functions to meet and their representations (listfns), or 0
 };
 
 // Namespaces written, with their ordinals; references to patch, with the
@@ -173,8 +284,9 @@ void writenames(Writer* w, W* ns, int depth) {
     for (W* n = symnext_in(tree, nullptr); n; n = symnext_in(tree, n)) {
         uint32_t c = symclass(n);
         if (c == NC_UNDEF) continue;
-        if (c == NC_FN || c == NC_OP) fail(ERR_NONCE, 0, __LINE__);
-        if (c != NC_VAR && c != NC_NS) fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
+        // derived functions and primitives do not travel yet
+        if ((c == NC_FN || c == NC_OP) && !definedfn(symget(n))) fail(ERR_NONCE, 0, __LINE__);
+        if (c != NC_VAR && c != NC_NS && c != NC_FN && c != NC_OP) fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
         UW len = symnamelen(n);
         uint32_t kw = kindword(n) & (KW_KIND | SYMK_CLASS);
         w->t.kinds |= 1u << PK_SYMBOL;
@@ -197,11 +309,25 @@ void writenames(Writer* w, W* ns, int depth) {
     units(w, {0});
 }
 
+// A function: a record of its kind, then its representation.
+void writefn(Writer* w, W f, int depth) {
+    W text = 0;
+    if (w->fns)
+        for (UW i = 0, n = pocketcount(P(*w->fns)); i < n && !text; i += 2)
+            if (static_cast<const W*>(pdata(P(*w->fns)))[i] == f) text = static_cast<const W*>(pdata(P(*w->fns)))[i + 1];
+    if (!text) fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
+    bool dfn = pkind(P(f)) == PK_FRAME;
+    w->t.kinds |= 1u << pkind(P(f));
+    units(w, {3, dfn ? W(TAG_DFN) : W(PK_FUNCTION)});
+    writevalue(w, text, nullptr, depth + 1);
+}
+
 void writevalue(Writer* w, W v, W* inside, int depth) {
     if (depth > MAXDEPTH) fail(ERR_LIMIT, 0, __LINE__);
     if (!isref(v)) return units(w, {0});
     W* p = P(v);
     if (isarray(p)) return writearray(w, p, inside, depth);
+    if (W f = definedfn(v)) return writefn(w, f, depth);
     if (isnsvalue(v)) {
         W* ns = nsderef(p);
         if (!ns) fail(ERR_DOMAIN, MSG_NOTCONTAINED, __LINE__);
@@ -272,18 +398,22 @@ void writearray32(Writer* w, W v, int depth) {
 }
 
 SerialTotals runwriter32(W* slot, const SerialOut* out) {
-    Writer w = {out, {0, 0, 0}, 0, avustack(AVU_PUSH)};
+    Writer w = {out, {0, 0, 0}, 0, avustack(AVU_PUSH), nullptr};
     writearray32(&w, *slot, 0);
     avustack(AVU_POP);
     return w.t;
 }
 
 SerialTotals runwriter(W* slot, const SerialOut* out, bool av) {
-    Writer w = {out, {0, 0, 0}, 0, av ? avustack(AVU_PUSH) : nullptr};
+    ProtectedLocal fns;
+    protpush(&fns);
+    listfns(slot, &fns.pocket);
+    Writer w = {out, {0, 0, 0}, 0, av ? avustack(AVU_PUSH) : nullptr, fns.pocket ? &fns.pocket : nullptr};
     nseen = npatches = 0;
     writevalue(&w, *slot, nullptr, 0);
     patchrefs(&w);
     if (av) avustack(AVU_POP);
+    protdrop(&fns);
     return w.t;
 }
 
@@ -529,7 +659,8 @@ void readnames(Reader* rd, W* nsslot, int depth) {
         if (n == 0) return;
         W kw = kindunit(rd);
         uint32_t c = uint32_t(kw & SYMK_CLASS) >> 12;
-        if ((kw & KW_KIND) != PK_SYMBOL || (c != NC_VAR && c != NC_NS) || n <= 3 || n - 3 > MAXNAMEWORDS)
+        bool fn = c == NC_FN || c == NC_OP;
+        if ((kw & KW_KIND) != PK_SYMBOL || (c != NC_VAR && c != NC_NS && !fn) || n <= 3 || n - 3 > MAXNAMEWORDS)
             invalid(__LINE__);
         // 2-byte characters, or ⎕AV positions of one byte
         bool wide = kw & SYMK_WIDE;
@@ -557,6 +688,9 @@ void readnames(Reader* rd, W* nsslot, int depth) {
         // a variable may hold a reference; a namespace's own name holds the namespace
         bool ns = fwd >= 0 || isnsvalue(value.pocket);
         if (!value.pocket || (c == NC_NS && !ns)) invalid(__LINE__);
+        // a function's name is of its class; a variable may hold a function
+        if (fn && (!definedfn(value.pocket) || ((fnsyntax(value.pocket) & HF_LOPERAND) != 0) != (c == NC_OP)))
+            invalid(__LINE__);
         W* child = fwd < 0 && c == NC_NS ? nsderef(P(value.pocket)) : nullptr;
         if (child && nsparent(child) == P(*nsslot) && !isref(child[NS_NAME])) {
             nsbindname(child, P(node.pocket), 1);
@@ -573,6 +707,24 @@ void readnames(Reader* rd, W* nsslot, int depth) {
         protdrop(&held[0]);
         protdrop(&held[1]);
     }
+}
+
+// A function record: its representation follows, fixed here (in the
+// namespace being read) into a new function of the record's kind.
+void readfn(Reader* rd, W* slot, int depth, bool dfn) {
+    ProtectedLocal text;
+    protpush(&text);
+    W fwd = -1;
+    readvalue(rd, &text.pocket, depth + 1, &fwd);
+    if (fwd >= 0 || !isref(text.pocket) || !isarray(P(text.pocket))) invalid(__LINE__);
+    W f = fnfromrepr(&text.pocket);
+    if (!f) invalid(__LINE__);
+    if (!definedfn(f) || (pkind(P(f)) == PK_FRAME) != dfn) {
+        _relpref(&f);
+        invalid(__LINE__);
+    }
+    *slot = f;
+    protdrop(&text);
 }
 
 // The record after a back-reference marker that introduces an object: a
@@ -632,6 +784,7 @@ void readrecord(Reader* rd, W* slot, W n, W kw, int depth, W* forward) {
     case PK_NESTED:
         return readnested(rd, slot, n, uint32_t(kw), depth);
     case PK_FRAME: {
+        if (n == 3 && kw == TAG_DFN) return readfn(rd, slot, depth, true);
         if (n != BACKREFWORDS || (kw & 0xFFFF) != TAG_BACKREF) invalid(__LINE__);
         W v = unit(rd);
         if (v == 0) return readobject(rd, slot, depth, forward);
@@ -642,7 +795,10 @@ void readrecord(Reader* rd, W* slot, W n, W kw, int depth, W* forward) {
         *slot = si_ref(target);
         return;
     }
-    case PK_FUNCTION: case PK_DERIVED: case PK_REFVEC: case PK_SUBTYPED: case PK_DATA:
+    case PK_FUNCTION:
+        if (n != 3 || kw != PK_FUNCTION) invalid(__LINE__);
+        return readfn(rd, slot, depth, false);
+    case PK_DERIVED: case PK_REFVEC: case PK_SUBTYPED: case PK_DATA:
         fail(ERR_NONCE, 0, __LINE__);
     default:
         invalid(__LINE__);

@@ -1,0 +1,72 @@
+#! -q
+#in a fresh directory
+      ⍝ Functions travel as their text and are fixed again where they are read: in a namespace under their names, in arrays and variables as function values.
+      rt←{0(220⌶)1(220⌶)⍵}
+      t←{0::⎕EN,⊂⎕DMX.Message ⋄ ⍺ ⍺⍺ ⍵}
+      {}⎕FX 'r←f x' 'r←x+1'
+      {}⎕FX 'r←(op tr)y' 'r←op op y'
+      'n'⎕NS'' ⋄ n.v←10 ⋄ n.f←f ⋄ n.g←{⍵×2} ⋄ n.dop←{⍺⍺ ⍺⍺ ⍵} ⋄ n.tr←tr ⋄ {}n.(⎕FX 'r←h y' 'r←v+y')
+      'n.kid'⎕NS'' ⋄ n.kid.k←{⍵,##.v}
+      m←rt n
+      m.⎕NL 2 3 4 9
+dop
+f  
+g  
+h  
+kid
+tr 
+v  
+      ∊(m.⎕NC¨'f' 'g' 'h' 'dop' 'tr' 'v'),m.kid.⎕NC⊂'k'
+3 3 3 4 4 2 3
+      (m.f 1)(m.g 2)(m.h 3)(m.f m.dop 4)(m.f m.tr 5)(m.kid.k 6)
+2 4 13 6 7  6 10 
+      ⍝ the same text, names bound where it is read: h reads m's v
+      m.v←100 ⋄ m.h 1
+101
+      ({⍵.⎕NR¨'f' 'h' 'tr'}n)≡{⍵.⎕NR¨'f' 'h' 'tr'}m
+1
+      ⍝ a dfn made by assignment is fixed under its name
+      m.⎕NR¨'g' 'dop'
+  g←{⍵×2}    dop←{⍺⍺ ⍺⍺ ⍵}  
+      ⍝ function values in an array and in variables come back as function values
+      a←rt 1 (⎕OR 'f') 'x' (⎕OR 'tr')
+      ⍴a
+4
+      (1⊃a),(3⊃a)
+1 x
+      'c'⎕NS'' ⋄ {}c.⎕FX 2⊃a ⋄ {}c.⎕FX 4⊃a
+      (c.f 1),c.f c.tr 1
+2 3
+      n.V←⎕OR'f' ⋄ ⎕EX'f' ⋄ m2←rt n ⋄ ⎕FX m2.V
+f
+      f 41
+42
+      ⍝ in component files, also as ⎕AV positions (U 0), and over a compressed file
+      'u'⎕FCREATE 1 ⋄ 'a'(⎕FCREATE⍠'U' 0)2 ⋄ 'z'(⎕FCREATE⍠('J' 1)('Z' 1))3
+      {n ⎕FAPPEND ⍵}¨1 2 3
+      {(⎕FREAD ⍵ 1).(h 1),(⎕FREAD ⍵ 1).f m.kid.k 1}¨1 2 3
+ 11 2 101  11 2 101  11 2 101 
+      ⎕FUNTIE 1 2 3
+      ⍝ what does not fix is refused as invalid: a text that names no function, a dfn's text in a traditional function's record
+      u←{¯128+256|128+,⍉⊖(8⍴256)⊤⍵}
+      txt←{n←≢⍵ ⋄ (u 5 1559 1),(u (3+1+⌈n÷4) ((8×256)+16+15) n),(8×⌈n÷4)↑¯128+256|128+,⍉⊖(2⍴256)⊤⎕UCS ⍵}
+      bad←¯33 ¯92,(u 7 0 3 286265601 32904 0),(u 3 3),txt 'r←'
+      0(220⌶)t bad
+11  Incoming array is invalid 
+      bad←¯33 ¯92,(u 7 0 3 286265601 32904 0),(u 3 3),txt 'g←{⍵}'
+      0(220⌶)t bad
+11  Incoming array is invalid 
+      good←¯33 ¯92,(u 7 0 3 286265601 32928 0),(u 3 20805),txt 'g←{⍵}'
+      ⎕FX 0(220⌶)good
+g
+      g 5
+5
+      ⍝ a function's record with a body, or one that holds no text
+      0(220⌶)t ¯33 ¯92,(u 7 0 3 286265601 32904 0),(u 4 3 0),txt 'r←f'
+11  Incoming array is invalid 
+      0(220⌶)t ¯33 ¯92,(u 7 0 3 286265601 32904 0),u 3 3 0
+11  Incoming array is invalid 
+      ⍝ derived functions and primitives do not travel yet
+      n.d←+/
+      1(220⌶)t n
+16   
