@@ -309,10 +309,12 @@ void xv_detach(W* ref) {
 
 W* xv_filename(W* ref) {
     TieRecord* t = tieof(ref);
-    const char32_t* s = t ? cf_name(t) : refname(ref);
-    UW n = t ? std::char_traits<char32_t>::length(s) : namelen(ref);
+    UW n = t ? std::char_traits<char32_t>::length(cf_name(t)) : namelen(ref);
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(A(ref)));   // the name it keeps moves with it
     W* r = getarray(ET_WCHAR32, 1, n);
-    std::memcpy(pdata(r), s, n * sizeof(char32_t));
+    std::memcpy(pdata(r), t ? cf_name(t) : refname(P(keep.pocket)), n * sizeof(char32_t));
+    protdrop(&keep);
     return r;
 }
 
