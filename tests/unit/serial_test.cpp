@@ -215,4 +215,39 @@ TEST_F(SerialStream, ReaderOptionsArraysOnlyAndCorrections) {
     EXPECT_EQ(readback(s, true, &got, opts), uint32_t(ERR_RANK));
 }
 
+// The 4-byte writer (small-span component files) writes namespaces and
+// functions too, led by the 24-byte marker: measured as written, and read
+// back into what the 8-byte writer writes as it wrote the original.
+TEST_F(SerialStream, FourByteUnitsCarryNamespacesAndFunctions) {
+    struct Case {
+        const char32_t* expr;
+        UW marker;
+    };
+    for (Case c : {Case{U"(1 2)(¯3 4.5)(⊂2 2⍴0.5)", 0}, Case{NAMESPACES, SERMARKER / 2},
+                   Case{U"{'q'⎕NS'' ⋄ q.g←{⍵×2} ⋄ {}q.(⎕FX 'r←h y' 'r←y') ⋄ q.k←1 'x' ⋄ q}0", SERMARKER / 2},
+                   Case{U"{{}⎕FX 'r←f' 'r←1' ⋄ 1 (⎕OR 'f')}0", SERMARKER / 2}}) {
+        ProtectedLocal k;
+        evaluate(&k, c.expr);
+        SerialTotals t{};
+        ASSERT_EQ(caught([&] { t = ser_size32(&k.pocket); }), 0u);
+        Bytes four;
+        four.b.resize(SERMARKER);
+        four.b.resize(ser_marker(four.b.data(), &t));
+        EXPECT_EQ(four.b.size(), c.marker);
+        four.at = four.b.size();
+        SerialOut out = {putbytes, seekbytes, &four};
+        ASSERT_EQ(caught([&] { ser_write32(&k.pocket, &out, nullptr); }), 0u);
+        EXPECT_EQ(UW(t.bytes) + c.marker, four.b.size());
+        Bytes wide;
+        SerialOut wout = {putbytes, seekbytes, &wide};
+        ASSERT_EQ(caught([&] { ser_write(&k.pocket, &wout, nullptr); }), 0u);
+        const uint8_t opts[SEROPTS] = {0, 0, 1, 0, 0, 0, 0};
+        int got = -1;
+        Bytes again;
+        EXPECT_EQ(readback(four, true, &got, opts, &again), 0u);
+        EXPECT_EQ(again.b, wide.b);
+        protdrop(&k);
+    }
+}
+
 }  // namespace

@@ -166,6 +166,7 @@ struct Writer {
     W objects;                // ordinals given so far
     const AvuSnapshot* avu;   // characters as ⎕AV positions under it, or Unicode
     const W* fns;             // the functions to meet and their representations (listfns), or 0
+    UW width;                 // bytes of a unit: 8, or 4 (small-span component files)
 };
 
 // Namespaces written, with their ordinals; references to patch, with the
@@ -191,7 +192,16 @@ void put(Writer* w, const void* b, UW n) {
     if (r == -1) fail(ERR_DOMAIN, MSG_WRITEFAILED, __LINE__);
     if (r != W(n)) fail(ERR_DOMAIN, MSG_WRITESHORT, __LINE__);
 }
-void units(Writer* w, std::initializer_list<W> u) { put(w, u.begin(), u.size() * sizeof(W)); }
+// Units of the writer's width: a value that does not fit 32 bits (as
+// unsigned, or as signed for the -1 of markers) is refused in 4-byte units.
+void units(Writer* w, std::initializer_list<W> u) {
+    if (w->width == sizeof(W)) return put(w, u.begin(), u.size() * sizeof(W));
+    for (W v : u) {
+        if (v < INT32_MIN || v > W(UINT32_MAX)) fail(ERR_LIMIT, MSG_TOOLARGE, __LINE__);
+        uint32_t x = uint32_t(v);
+        put(w, &x, 4);
+    }
+}
 
 W position(Writer* w) { return w->out && w->out->seek ? w->out->seek(w->out->handle, 0, 1) : -1; }
 
@@ -241,6 +251,25 @@ void writearray(Writer* w, W* p, W* inside, int depth) {
     for (UW i = 0, m = n ? n : 1; i < m; i++) writevalue(w, items[i], inside, depth + 1);
 }
 
+// In 4-byte units: counts, kind words and shapes are 32-bit units and
+// characters ⎕AV positions; an empty nested array has its prototype.
+void writearray4(Writer* w, W* p, W* inside, int depth) {
+    if (pkind(p) == PK_SIMPLE) squeeze_array(p);
+    uint32_t t = ptype(p), r = prank(p);
+    UW n = pocketcount(p);
+    w->t.kinds |= 1u << pkind(p);
+    bool av = avchars(w, p);
+    W kw = W(kindword(p) & (0xFFF | KW_KEEPTYPE));
+    if (av) t = ET_CHAR8, kw = (kw & ~W(0xF00)) | ET_CHAR8 << 8;
+    UW data = pkind(p) == PK_SIMPLE ? ((n << typeinfo[t].log2bits) + 31) / 32 : n ? n : 1;
+    units(w, {W(3 + r + data), kw});
+    for (uint32_t k = 0; k < r; k++) units(w, {pshape(p)[k]});
+    if (av) return putav(w, p, n, data * 4, arraychar);
+    if (pkind(p) == PK_SIMPLE) return put(w, pdata(p), data * 4);
+    const W* items = static_cast<const W*>(pdata(p));
+    for (UW i = 0; i < data; i++) writevalue(w, items[i], inside, depth + 1);
+}
+
 void writenames(Writer* w, W* ns, int depth);
 
 // A namespace: a back-reference when it was written before; in full when it
@@ -260,7 +289,7 @@ void writens(Writer* w, W* ns, W* inside, int depth) {
     if (inside && nsparent(ns) != inside) {
         // its ordinal is written once known: a real write needs an output that can go back
         W pos = position(w);
-        if (pos >= 0) pos += 3 * sizeof(W);
+        if (pos >= 0) pos += 3 * W(w->width);
         else if (w->out) fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
         units(w, {NSREFRECWORDS, TAG_NSREF, 0});
         growbuffer(patches, patchcap, npatches + 1, 64);
@@ -292,8 +321,8 @@ void writenames(Writer* w, W* ns, int depth) {
         w->t.kinds |= 1u << PK_SYMBOL;
         if (w->avu) {
             // the name and its 0 in bytes, in whole units
-            units(w, {W(3 + len / 8 + 1), W(kw)});
-            putav(w, n, len, (len / 8 + 1) * 8, symchar);
+            units(w, {W(3 + len / w->width + 1), W(kw)});
+            putav(w, n, len, (len / w->width + 1) * w->width, symchar);
             writevalue(w, symget(n), ns, depth + 1);
             continue;
         }
@@ -326,7 +355,7 @@ void writevalue(Writer* w, W v, W* inside, int depth) {
     if (depth > MAXDEPTH) fail(ERR_LIMIT, 0, __LINE__);
     if (!isref(v)) return units(w, {0});
     W* p = P(v);
-    if (isarray(p)) return writearray(w, p, inside, depth);
+    if (isarray(p)) return w->width == sizeof(W) ? writearray(w, p, inside, depth) : writearray4(w, p, inside, depth);
     if (W f = definedfn(v)) return writefn(w, f, depth);
     if (isnsvalue(v)) {
         W* ns = nsderef(p);
@@ -354,61 +383,19 @@ void patchrefs(Writer* w) {
         if (!k) fail(ERR_DOMAIN, MSG_NOTCONTAINED, __LINE__);
         if (!w->out || patches[i].pos < 0) continue;
         w->out->seek(w->out->handle, patches[i].pos, 0);
-        W r = w->out->write(w->out->handle, k, sizeof(W));
-        if (r != sizeof(W)) fail(ERR_DOMAIN, r == -1 ? MSG_WRITEFAILED : MSG_WRITESHORT, __LINE__);
+        // the ordinal's low unit: ordinals beyond 32 bits were refused when counted
+        W r = w->out->write(w->out->handle, k, w->width);
+        if (r != W(w->width)) fail(ERR_DOMAIN, r == -1 ? MSG_WRITEFAILED : MSG_WRITESHORT, __LINE__);
     }
     if (end >= 0) w->out->seek(w->out->handle, end, 0);
 }
 
-// ---- the 4-byte writer -------------------------------------------------------------------
-// Arrays in 4-byte units, characters as ⎕AV positions: the form small-span
-// component files hold.  Counts, kind words and shapes are 32-bit units.
-
-void unit32(Writer* w, W v) {
-    if (UW(v) > 0xFFFFFFFFu) fail(ERR_LIMIT, MSG_TOOLARGE, __LINE__);
-    uint32_t u = uint32_t(v);
-    put(w, &u, 4);
-}
-
-void writearray32(Writer* w, W v, int depth) {
-    if (depth > MAXDEPTH) fail(ERR_LIMIT, 0, __LINE__);
-    if (!isref(v)) return unit32(w, 0);
-    W* p = P(v);
-    if (!isarray(p)) {
-        // namespaces and functions do not travel in this form yet
-        if (isnsvalue(v) || pkind(p) == PK_FUNCTION || pkind(p) == PK_DERIVED || (pkind(p) == PK_FRAME && ptag(p) == TAG_DFN))
-            fail(ERR_NONCE, 0, __LINE__);
-        fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
-    }
-    if (pkind(p) == PK_SIMPLE) squeeze_array(p);
-    uint32_t t = ptype(p), r = prank(p);
-    UW n = pocketcount(p);
-    w->t.kinds |= 1u << pkind(p);
-    bool wide = pkind(p) == PK_SIMPLE && t != ET_CHAR8 && (typeinfo[t].flags & TF_CHAR);
-    uint32_t kw = uint32_t(kindword(p) & (0xFFF | KW_KEEPTYPE));
-    if (wide) t = ET_CHAR8, kw = (kw & ~0xF00u) | ET_CHAR8 << 8;
-    UW data = pkind(p) == PK_SIMPLE ? ((n << typeinfo[t].log2bits) + 31) / 32 : n ? n : 1;
-    unit32(w, W(3 + r + data));
-    unit32(w, W(kw));
-    for (uint32_t k = 0; k < r; k++) unit32(w, W(pshape(p)[k]));
-    if (wide) return putav(w, p, n, (n + 3) & ~UW(3), arraychar);
-    if (pkind(p) == PK_SIMPLE) return put(w, pdata(p), data * 4);
-    const W* items = static_cast<const W*>(pdata(p));
-    for (UW i = 0; i < data; i++) writearray32(w, items[i], depth + 1);
-}
-
-SerialTotals runwriter32(W* slot, const SerialOut* out) {
-    Writer w = {out, {0, 0, 0}, 0, avustack(AVU_PUSH), nullptr};
-    writearray32(&w, *slot, 0);
-    avustack(AVU_POP);
-    return w.t;
-}
-
-SerialTotals runwriter(W* slot, const SerialOut* out, bool av) {
+SerialTotals runwriter(W* slot, const SerialOut* out, bool av, UW width) {
     ProtectedLocal fns;
     protpush(&fns);
     listfns(slot, &fns.pocket);
-    Writer w = {out, {0, 0, 0}, 0, av ? avustack(AVU_PUSH) : nullptr, fns.pocket ? &fns.pocket : nullptr};
+    Writer w = {out, {0, 0, 0, width == 4}, 0, av ? avustack(AVU_PUSH) : nullptr, fns.pocket ? &fns.pocket : nullptr,
+                width};
     nseen = npatches = 0;
     writevalue(&w, *slot, nullptr, 0);
     patchrefs(&w);
@@ -854,31 +841,38 @@ void resolve(Reader* rd) {
 }  // namespace
 
 void ser_write(W* slot, const SerialOut* out, SerialTotals* totals) {
-    SerialTotals t = runwriter(slot, out, false);
+    SerialTotals t = runwriter(slot, out, false, 8);
     if (totals) *totals = t;
 }
 
-SerialTotals ser_size(W* slot) { return runwriter(slot, nullptr, false); }
+SerialTotals ser_size(W* slot) { return runwriter(slot, nullptr, false, 8); }
 
 void ser_writeav(W* slot, const SerialOut* out, SerialTotals* totals) {
-    SerialTotals t = runwriter(slot, out, true);
+    SerialTotals t = runwriter(slot, out, true, 8);
     if (totals) *totals = t;
 }
 
-SerialTotals ser_sizeav(W* slot) { return runwriter(slot, nullptr, true); }
+SerialTotals ser_sizeav(W* slot) { return runwriter(slot, nullptr, true, 8); }
 
 void ser_write32(W* slot, const SerialOut* out, SerialTotals* totals) {
-    SerialTotals t = runwriter32(slot, out);
+    SerialTotals t = runwriter(slot, out, true, 4);
     if (totals) *totals = t;
 }
 
-SerialTotals ser_size32(W* slot) { return runwriter32(slot, nullptr); }
+SerialTotals ser_size32(W* slot) { return runwriter(slot, nullptr, true, 4); }
 
 UW ser_marker(uint8_t* out, const SerialTotals* t) {
     if (!(t->kinds & ~KINDS_ARRAYS)) return 0;
     const W m[6] = {7, 0, 3, SERVERSION, W(t->kinds), W(t->nsflags)};
-    std::memcpy(out, m, SERMARKER);
-    return SERMARKER;
+    if (!t->four) {
+        std::memcpy(out, m, SERMARKER);
+        return SERMARKER;
+    }
+    for (int i = 0; i < 6; i++) {
+        uint32_t u = uint32_t(m[i]);
+        std::memcpy(out + 4 * i, &u, 4);
+    }
+    return SERMARKER / 2;
 }
 
 void ser_archoptions(uint8_t arch, uint8_t opts[SEROPTS]) {
