@@ -50,10 +50,10 @@ f
       ⍝ what does not fix is refused as invalid: a text that names no function, a dfn's text in a traditional function's record
       u←{¯128+256|128+,⍉⊖(8⍴256)⊤⍵}
       txt←{n←≢⍵ ⋄ (u 5 1559 1),(u (3+1+⌈n÷4) ((8×256)+16+15) n),(8×⌈n÷4)↑¯128+256|128+,⍉⊖(2⍴256)⊤⎕UCS ⍵}
-      bad←¯33 ¯92,(u 7 0 3 286265601 32904 0),(u 3 3),txt 'r←'
+      bad←¯33 ¯92,(u 7 0 3 286265601 32904 0),(u 3 1073741827),txt 'r←'
       0(220⌶)t bad
 11  Incoming array is invalid 
-      bad←¯33 ¯92,(u 7 0 3 286265601 32904 0),(u 3 3),txt 'g←{⍵}'
+      bad←¯33 ¯92,(u 7 0 3 286265601 32904 0),(u 3 1073741827),txt 'g←{⍵}'
       0(220⌶)t bad
 11  Incoming array is invalid 
       good←¯33 ¯92,(u 7 0 3 286265601 32928 0),(u 3 20805),txt 'g←{⍵}'
@@ -66,6 +66,27 @@ g
 11  Incoming array is invalid 
       0(220⌶)t ¯33 ¯92,(u 7 0 3 286265601 32904 0),u 3 3 0
 11  Incoming array is invalid 
+      ⍝ from streams of other machines: big-endian 8-byte units, little-endian 4-byte units
+      be←{¯128+256|128+,⍉(8⍴256)⊤⍵}
+      le4←{¯128+256|128+,⍉⊖(4⍴256)⊤⍵}
+      line←{n←≢⍵ ⋄ (be (3+1+⌈n÷4)(3864×2*52) n),(8×⌈n÷4)↑¯128+256|128+,⍉(2⍴256)⊤⎕UCS ⍵}
+      text←{(be (3+1+≢⍵)(1814×2*52)(≢⍵)),⊃,/line¨⍵}
+      ⎕EX 'f' 'g'
+      ⎕FX 0(220⌶)¯33 36,(be 7 0 3 286265601 32904 0),(be 3 (805306372×2*32)),text 'r←f y' 'r←y+1'
+f
+      ⎕FX 0(220⌶)¯33 36,(be 7 0 3 286265601 32928 0),(be 3 (1363476480×2*32)),text ,⊂'g←{⍵×2}'
+g
+      (f 1),g 2
+2 4
+      line4←{n←≢⍵ ⋄ (le4 (3+1+⌈n÷2) 2079 n),(4×⌈n÷2)↑¯128+256|128+,⍉⊖(2⍴256)⊤⎕UCS ⍵}
+      text4←{(le4 (3+1+≢⍵) 1559 (≢⍵)),⊃,/line4¨⍵}
+      ⎕EX 'f' 'g'
+      ⎕FX 0(220⌶)¯33 ¯124,(le4 7 0 3 286265601 32904 0),(le4 3 1073741827),text4 'r←f y' 'r←y+2'
+f
+      ⎕FX 0(220⌶)¯33 ¯124,(le4 7 0 3 286265601 32928 0),(le4 3 20805),text4 ,⊂'g←{⍵×3}'
+g
+      (f 1),g 2
+3 6
       ⍝ derived functions and primitives do not travel yet
       n.d←+/
       1(220⌶)t n

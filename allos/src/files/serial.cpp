@@ -38,6 +38,9 @@ constexpr uint32_t SERVERSION = 0x11101101;
 constexpr uint32_t KINDS_ARRAYS = (1u << PK_NESTED) | (1u << PK_SIMPLE);
 constexpr uint32_t KINDS_STOP = 0x80000000u;
 constexpr uint32_t NSFLAGS_ZERO = 0x4000000;
+// The kind word of a traditional function's record: the function layout's
+// version in the top nibble.
+constexpr W FNRECORD = W(PK_FUNCTION) | W(4) << 28;
 // Nesting deeper than this is refused rather than followed (the walks recurse).
 constexpr int MAXDEPTH = 1000;
 // Names of at most this many units.
@@ -347,7 +350,7 @@ void writefn(Writer* w, W f, int depth) {
     if (!text) fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
     bool dfn = pkind(P(f)) == PK_FRAME;
     w->t.kinds |= 1u << pkind(P(f));
-    units(w, {3, dfn ? W(TAG_DFN) : W(PK_FUNCTION)});
+    units(w, {3, dfn ? W(TAG_DFN) : FNRECORD});
     writevalue(w, text, nullptr, depth + 1);
 }
 
@@ -783,7 +786,7 @@ void readrecord(Reader* rd, W* slot, W n, W kw, int depth, W* forward) {
         return;
     }
     case PK_FUNCTION:
-        if (n != 3 || kw != PK_FUNCTION) invalid(__LINE__);
+        if (n != 3 || kw != FNRECORD) invalid(__LINE__);
         return readfn(rd, slot, depth, false);
     case PK_DERIVED: case PK_REFVEC: case PK_SUBTYPED: case PK_DATA:
         fail(ERR_NONCE, 0, __LINE__);
