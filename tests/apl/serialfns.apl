@@ -66,6 +66,11 @@ g
 11  Incoming array is invalid 
       0(220⌶)t ¯33 ¯92,(u 7 0 3 286265601 32904 0),u 3 3 0
 11  Incoming array is invalid 
+      ⍝ a text of numbers, and a text that is itself a function
+      0(220⌶)t ¯33 ¯92,(u 7 0 3 286265601 32904 0),(u 3 1073741827 5 559 2),1 2 0 0 0 0 0 0
+11  Incoming array is invalid 
+      0(220⌶)t ¯33 ¯92,(u 7 0 3 286265601 32904 0),(u 3 1073741827 3 1073741827),txt 'r←f'
+11  Incoming array is invalid 
       ⍝ from streams of other machines: big-endian 8-byte units, little-endian 4-byte units
       be←{¯128+256|128+,⍉(8⍴256)⊤⍵}
       le4←{¯128+256|128+,⍉⊖(4⍴256)⊤⍵}
