@@ -28,6 +28,10 @@ v
       ⍝ a dfn made by assignment is fixed under its name
       m.⎕NR¨'g' 'dop'
   g←{⍵×2}    dop←{⍺⍺ ⍺⍺ ⍵}  
+      ⍝ a locked function stays locked
+      {}⎕FX 'r←lk x' 'r←x×10' ⋄ 1 ⎕LOCK 'lk' ⋄ 'n2'⎕NS'' ⋄ n2.lk←lk ⋄ m3←rt n2
+      (m3.lk 2),(⍴m3.⎕NR 'lk'),m3.(2 ⎕LOCK 'lk')
+20 0 3
       ⍝ function values in an array and in variables come back as function values
       a←rt 1 (⎕OR 'f') 'x' (⎕OR 'tr')
       ⍴a

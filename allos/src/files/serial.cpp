@@ -41,6 +41,9 @@ constexpr uint32_t NSFLAGS_ZERO = 0x4000000;
 // The kind word of a traditional function's record: the function layout's
 // version in the top nibble.
 constexpr W FNRECORD = W(PK_FUNCTION) | W(4) << 28;
+// ⎕LOCK's marks of a traditional function, carried in its record's kind
+// word: locked, and the two lock bits it lacks.
+constexpr W FNLOCKBITS = W(FNK_LOCKED) | W(3) << 24;
 // Nesting deeper than this is refused rather than followed (the walks recurse).
 constexpr int MAXDEPTH = 1000;
 // Names of at most this many units.
@@ -350,7 +353,7 @@ void writefn(Writer* w, W f, int depth) {
     if (!text) fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
     bool dfn = pkind(P(f)) == PK_FRAME;
     w->t.kinds |= 1u << pkind(P(f));
-    units(w, {3, dfn ? W(TAG_DFN) : FNRECORD});
+    units(w, {3, dfn ? W(TAG_DFN) : FNRECORD | (kindword(P(f)) & FNLOCKBITS)});
     writevalue(w, text, nullptr, depth + 1);
 }
 
@@ -786,8 +789,10 @@ void readrecord(Reader* rd, W* slot, W n, W kw, int depth, W* forward) {
         return;
     }
     case PK_FUNCTION:
-        if (n != 3 || kw != FNRECORD) invalid(__LINE__);
-        return readfn(rd, slot, depth, false);
+        if (n != 3 || (kw & ~FNLOCKBITS) != FNRECORD) invalid(__LINE__);
+        readfn(rd, slot, depth, false);
+        kindword(P(*slot)) |= uint32_t(kw & FNLOCKBITS);
+        return;
     case PK_DERIVED: case PK_REFVEC: case PK_SUBTYPED: case PK_DATA:
         fail(ERR_NONCE, 0, __LINE__);
     default:
