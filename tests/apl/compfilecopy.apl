@@ -53,6 +53,22 @@ DOMAIN ERROR: Invalid file type whilst compression is set
 3 1 1 0
       (2↓v)≡{⎕FREAD 5 ⍵}¨2+⍳4
 1
+      ⍝ U 0: the copy keeps characters as ⎕AV positions; the source's U when not given
+      'd4'(⎕FCOPY⍠'U' 0)1
+6
+      'U'⎕FPROPS 6
+0
+      (2↓v)≡{⎕FREAD 6 ⍵}¨2+⍳4
+1
+      (⎕UCS 10000)⎕FAPPEND 6
+TRANSLATION ERROR: Unicode character ⎕UCS 10000 has no equivalent in Ventro (not in ⎕AVU)
+|      (⎕UCS 10000)⎕FAPPEND 6
+|                  ∧
+      'd5'⎕FCOPY 6
+7
+      'U'⎕FPROPS 7
+0
+      ⎕FUNTIE 6 7
       ⎕FUNTIE 2 3 4 5
       ⍝ Raw mode copies the blocks as they lie, under the same checksumming only.
       'raw'(⎕FCOPY⍠'RawMode' 1)1
@@ -114,7 +130,7 @@ DOMAIN ERROR: Invalid checksumming level
       'big'⎕FCOPY 1
 2
       'JCZBSU'⎕FPROPS 2
-0 0 0 0 64 1
+0 0 0 0 64 0
       2↑⎕FSIZE 2
 5 7
       ⎕FREAD¨(2 5)(2 6)

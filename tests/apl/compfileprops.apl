@@ -66,10 +66,28 @@ FILE COMPONENT DAMAGED: Component checksum mismatch
       'g'(⎕FCREATE⍠0)3
       ('J' 1)⎕FPROPS 3
 0
+      ⍝ U changes the form new components take; those written before keep theirs and read back the same
       ('U' 0)⎕FPROPS 1
-NONCE ERROR
-|      ('U' 0)⎕FPROPS 1
-|             ∧
+1
+      'U'⎕FPROPS 1
+0
+      s←⎕FSIZE 1
+      ('a',⎕UCS 10000)⎕FAPPEND 1
+TRANSLATION ERROR: Unicode character ⎕UCS 10000 has no equivalent in Ventro (not in ⎕AVU)
+|      ('a',⎕UCS 10000)⎕FAPPEND 1
+|                      ∧
+      s≡⎕FSIZE 1
+1
+      w←⎕FAPPEND∘1¨'zyx' (2 2⍴'⍺⍵ab')
+      (3↑v)≡{⎕FREAD 1 ⍵}¨⍳3
+1
+      ('zyx' (2 2⍴'⍺⍵ab'))≡{⎕FREAD 1 ⍵}¨w
+1
+      ('U' 1)⎕FPROPS 1
+0
+      ('a',⎕UCS 10000)⎕FAPPEND 1
+      ('a',⎕UCS 10000)≡⎕FREAD 1,¯1+2⊃⎕FSIZE 1
+1
       ('J' 2)⎕FPROPS 2
 1
       ('J' 3)('C' 0)⎕FPROPS 2
@@ -81,4 +99,8 @@ DOMAIN ERROR: Selected journaling level requires checksumming
       ('J' 1)⎕FPROPS 1
 DOMAIN ERROR: File must be exclusively tied
 |      ('J' 1)⎕FPROPS 1
+|             ∧
+      ('U' 0)⎕FPROPS 1
+DOMAIN ERROR: File must be exclusively tied
+|      ('U' 0)⎕FPROPS 1
 |             ∧

@@ -185,11 +185,11 @@ two
 1
       (2⊃w).z.v
 7
-      ⍝ a reference to a namespace outside the value, a function and # cannot travel
+      ⍝ a reference to a namespace outside the value, a derived function and # cannot travel
       'out'⎕NS'' ⋄ ns.r←out
       1(220⌶)t ns
 11  Namespace is not self contained 
-      ns.⎕EX'r' ⋄ ns.f←{⍵}
+      ns.⎕EX'r' ⋄ ns.f←+/
       1(220⌶)t ns
 16   
       1(220⌶)t #

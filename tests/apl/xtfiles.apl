@@ -190,3 +190,51 @@ clear ws
       W
 1 2
 3 4
+      ⍝ A saved workspace keeps its external variables: loaded or copied, each is tied to its file again when first used.
+      'kept' ⎕XT 'K' ⋄ K←1 2 (3 4)
+      'tmp' ⎕NS '' ⋄ {}tmp.⎕FX 'r←f' 'r←#.K'
+      )save xtws
+xtws.vws saved TIME
+      )clear
+clear ws
+      ⍝ a fresh tie in the new workspace does not stand in for the loaded one's
+      'other' ⎕XT 'O' ⋄ O←'other'
+      )load xtws
+DIR/xtws.vws saved TIME
+      ⎕XT 'K'
+kept.VXV
+      K≡1 2 (3 4)
+1
+      tmp.f≡K
+1
+      K,←⊂'more'
+      )clear
+clear ws
+      'kept' ⎕XT 'Z'
+      Z≡1 2 (3 4) 'more'
+1
+      ⎕EX 'Z'
+      )copy xtws K
+DIR/xtws.vws saved TIME
+      ⎕XT 'K'
+kept.VXV
+      K≡1 2 (3 4) 'more'
+1
+      K←'copied'
+      ⎕EX 'K'
+      'kept' ⎕XT 'Z'
+      Z
+copied
+      ⍝ a temporary file goes with its tie: the loaded variable has no file and no value
+      ⎕EX 'Z'
+      '' ⎕XT 'T' ⋄ T←1
+      )save xtws2
+xtws2.vws saved TIME
+      )load xtws2
+DIR/xtws2.vws saved TIME
+      ⍴⎕XT 'T'
+0
+      T
+VALUE ERROR
+|      T
+|      ∧

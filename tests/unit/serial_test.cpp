@@ -73,16 +73,32 @@ protected:
         W* n = find_symbol(u"v", 1, ET_WCHAR16, nullptr, nullptr);
         protpush(k, si_ref(symget(n)));
     }
-    // Read the bytes into a protected local; the error, or 0 with the reader's result in *got.
-    static uint32_t readback(Bytes& s, bool withleft, int* got) {
+    // Read the bytes into a protected local; the error, or 0 with the reader's
+    // result in *got.  With again, the value read is written into *again.
+    static uint32_t readback(Bytes& s, bool withleft, int* got, const uint8_t* options = nullptr,
+                             Bytes* again = nullptr) {
         s.at = 0;
         SerialIn in = {getbytes, withleft ? leftbytes : nullptr, &s};
         uint8_t opts[SEROPTS] = {};
+        if (options) std::memcpy(opts, options, SEROPTS);
         ProtectedLocal k;
         protpush(&k);
         uint32_t e = caught([&] { *got = ser_read(&k.pocket, &in, opts); });
+        if (!e && again) {
+            SerialOut out = {putbytes, seekbytes, again};
+            e = caught([&] { ser_write(&k.pocket, &out, nullptr); });
+        }
         protdrop(&k);
         return e;
+    }
+    static Bytes written(const char32_t* expr) {
+        ProtectedLocal k;
+        evaluate(&k, expr);
+        Bytes s;
+        SerialOut out = {putbytes, seekbytes, &s};
+        EXPECT_EQ(caught([&] { ser_write(&k.pocket, &out, nullptr); }), 0u);
+        protdrop(&k);
+        return s;
     }
 };
 
@@ -158,6 +174,80 @@ TEST_F(SerialStream, HugeRecordRefusedBeforeAllocating) {
     int got = -1;
     EXPECT_EQ(readback(s, true, &got), uint32_t(ERR_DOMAIN));
     EXPECT_EQ(readback(s, false, &got), uint32_t(ERR_WSFULL));
+}
+
+// Arrays-only streams: arrays read as written; anything else is invalid; a
+// negative count word (of the root or of an item) is the error it carries,
+// but never one of the numbers a program cannot signal.  Option bytes 1 and
+// 3 leave arrays as they are.
+TEST_F(SerialStream, ReaderOptionsArraysOnlyAndCorrections) {
+    const W itemerror[5] = {6, 7 + 16 + 6 * 256, 2, -5, 0};   // 2-item nested vector: an error, then nothing
+    struct Case {
+        std::vector<W> units;   // empty: the stream of expr
+        const char32_t* expr;
+        uint8_t byte;           // the option byte set
+        uint32_t error;
+    };
+    for (const Case& c : {Case{{}, U"(1 2)'ab'(⊂2 2⍴0.5)", 6, 0}, Case{{}, U"⎕NS''", 6, ERR_DOMAIN},
+                          Case{{-5}, nullptr, 6, ERR_LENGTH}, Case{{-1000}, nullptr, 6, ERR_DOMAIN},
+                          Case{{-32769}, nullptr, 6, ERR_DOMAIN}, Case{{-5}, nullptr, 1, ERR_DOMAIN},
+                          Case{std::vector<W>(itemerror, itemerror + 5), nullptr, 6, ERR_LENGTH},
+                          Case{{}, U"(1 2)'ab'(⊂2 2⍴0.5)", 1, 0}, Case{{}, U"'abc'(⍳3)", 3, 0}}) {
+        Bytes s;
+        if (c.expr) s = written(c.expr);
+        else s.b.assign(reinterpret_cast<const uint8_t*>(c.units.data()),
+                        reinterpret_cast<const uint8_t*>(c.units.data() + c.units.size()));
+        uint8_t opts[SEROPTS] = {};
+        opts[c.byte] = 1;
+        int got = -1;
+        Bytes again;
+        EXPECT_EQ(readback(s, true, &got, opts, &again), c.error) << (c.expr ? "expr" : "units") << int(c.byte);
+        if (!c.error) {
+            EXPECT_EQ(again.b, s.b);
+        }
+    }
+    // a 4-byte arrays-only stream: the count word's sign is that of 32 bits
+    const uint32_t four[1] = {uint32_t(-4)};
+    Bytes s;
+    s.b.assign(reinterpret_cast<const uint8_t*>(four), reinterpret_cast<const uint8_t*>(four + 1));
+    uint8_t opts[SEROPTS] = {0, 0, 1, 0, 0, 0, 1};
+    int got = -1;
+    EXPECT_EQ(readback(s, true, &got, opts), uint32_t(ERR_RANK));
+}
+
+// The 4-byte writer (small-span component files) writes namespaces and
+// functions too, led by the 24-byte marker: measured as written, and read
+// back into what the 8-byte writer writes as it wrote the original.
+TEST_F(SerialStream, FourByteUnitsCarryNamespacesAndFunctions) {
+    struct Case {
+        const char32_t* expr;
+        UW marker;
+    };
+    for (Case c : {Case{U"(1 2)(¯3 4.5)(⊂2 2⍴0.5)", 0}, Case{NAMESPACES, SERMARKER / 2},
+                   Case{U"{'q'⎕NS'' ⋄ q.g←{⍵×2} ⋄ {}q.(⎕FX 'r←h y' 'r←y') ⋄ q.k←1 'x' ⋄ q}0", SERMARKER / 2},
+                   Case{U"{{}⎕FX 'r←f' 'r←1' ⋄ 1 (⎕OR 'f')}0", SERMARKER / 2}}) {
+        ProtectedLocal k;
+        evaluate(&k, c.expr);
+        SerialTotals t{};
+        ASSERT_EQ(caught([&] { t = ser_size32(&k.pocket); }), 0u);
+        Bytes four;
+        four.b.resize(SERMARKER);
+        four.b.resize(ser_marker(four.b.data(), &t));
+        EXPECT_EQ(four.b.size(), c.marker);
+        four.at = four.b.size();
+        SerialOut out = {putbytes, seekbytes, &four};
+        ASSERT_EQ(caught([&] { ser_write32(&k.pocket, &out, nullptr); }), 0u);
+        EXPECT_EQ(UW(t.bytes) + c.marker, four.b.size());
+        Bytes wide;
+        SerialOut wout = {putbytes, seekbytes, &wide};
+        ASSERT_EQ(caught([&] { ser_write(&k.pocket, &wout, nullptr); }), 0u);
+        const uint8_t opts[SEROPTS] = {0, 0, 1, 0, 0, 0, 0};
+        int got = -1;
+        Bytes again;
+        EXPECT_EQ(readback(four, true, &got, opts, &again), 0u);
+        EXPECT_EQ(again.b, wide.b);
+        protdrop(&k);
+    }
 }
 
 }  // namespace

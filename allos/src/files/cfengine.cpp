@@ -1478,7 +1478,7 @@ W* measure(W* slot, W* packed, uint32_t comp, Measure* m) {
         } c = {slot, packed};
         if (guarded([&c] { zip_packvalue(c.to, c.from); })) {
             value = packed;
-            SerialTotals z = {0, ZIPKINDS, 0};
+            SerialTotals z = {0, ZIPKINDS, 0, false};
             m->marker = ser_marker(m->mark, &z);
             const uint64_t control[2] = {16, 1};   // its length; flags: compressed
             std::memcpy(m->mark + m->marker, control, sizeof control);

@@ -628,11 +628,17 @@ void propsset(TieRecord* t) {
     }
     int64_t s = t->h.large ? 1 : 0;
     bool changed = false;
-    if (set[1] != now[1] || set[2] != now[2] || set[0] != now[0] || set[3] != now[3]) {
-        propscheck(set[1], set[2], s, where[3] >= 0 ? set[3] : 0, set[0], where[4] >= 0, set[4]);
+    propscheck(set[1], set[2], s, where[3] >= 0 ? set[3] : 0, set[0], where[4] >= 0, set[4]);
+    if (set[1] != now[1] || set[2] != now[2] || set[0] != now[0] || set[3] != now[3])
         if (t->share) cferror(ERR_DOMAIN, CM_MUSTEXCL, 0, __LINE__);
-        // only the Unicode form is written
-        if (set[3] != now[3]) cferror(ERR_NONCE, 0, 0, __LINE__);
+    if (set[3] != now[3]) {
+        // components keep the form they were written in (each carries its
+        // own architecture byte); new ones take the file's
+        t->h.arch = uint8_t(set[3] ? t->h.arch | 4 : t->h.arch & ~4);
+        t->dirty = 1;
+        changed = true;
+    }
+    if (set[1] != now[1] || set[2] != now[2] || set[0] != now[0]) {
         // checksums or a journal need the extended header; without both it shrinks
         bool extended = set[1] || set[2];
         if (extended) cfhdr_extend();
@@ -647,7 +653,6 @@ void propsset(TieRecord* t) {
         t->remote |= uint8_t(t->remote << 1);   // the header's new length goes through to the server
         changed = true;
     }
-    propscheck(set[1], set[2], s, 0, set[0], where[4] >= 0, set[4]);
     changed = changed || set[4] != now[4];
     if (changed) t->h.propbits = (t->h.propbits & ~1u) | uint32_t(set[4]);
     W* r = getarray(ET_INT8, 1, n);
@@ -874,7 +879,7 @@ constexpr int32_t AC_COPY = AC_READ | AC_RDCI | AC_RDAC;
 struct CopyOpts {
     CreateOpts p;
     int64_t timeout, raw;
-    bool timed, ugiven;
+    bool timed;
 };
 
 void fcopy_opt(int32_t id, W* value, void* data) {
@@ -888,7 +893,6 @@ void fcopy_opt(int32_t id, W* value, void* data) {
         if (v < 0 || v > 1) badoption(__LINE__);
         o->raw = v;
     } else {
-        o->ugiven = o->ugiven || id == 5;
         createopt(&o->p, id, v);
     }
 }
@@ -943,14 +947,10 @@ void quadfcopy() {
     cf_props(sh.kind, &sp);
     int64_t zdefault = sh.large && cf_extended(&sh) ? sh.propbits & 1 : 0;
     CopyOpts o = {{sp.journal, sp.checksums, zdefault, 1, sh.large && (sh.arch & 4) ? 1 : 0, sp.transactions},
-                  0, 0, false, false};
+                  0, 0, false};
     variantopts(sitop(), optfcopy, 1, fcopy_opt, &o);
     CreateOpts& p = o.p;
-    // only the Unicode form is written: a small-span source's copy takes it
-    // unless the caller asks for the other
-    if (!o.ugiven) p.u = 1;
     propscheck(p.c, p.j, 1, p.u, p.b, p.z != zdefault, p.z);
-    if (!p.u) fail(ERR_NONCE, 0, __LINE__);
     CfProps np = {1, uint8_t(p.c), uint8_t(p.j), uint8_t(p.b)};
     uint8_t kind = cf_kind(&np);
     if (!kind) fail(ERR_INTERNAL, 0, __LINE__);
@@ -983,6 +983,7 @@ void quadfcopy() {
         tgt = cfopen(&op);
         tgt->h.first = tgt->h.next = sh.first;
         if (p.z) tgt->h.propbits |= 1;
+        if (!p.u) tgt->h.arch &= uint8_t(~4);   // characters as ⎕AV positions
         tgt->dirty = 1;
         cfbegin(2, AC_NONE);
         cfend(false);

@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "exec/defn.h"
+#include "exec/tokenise.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/nativebuf.h"
@@ -13,6 +15,8 @@
 #include "memory/squeeze.h"
 #include "numeric/bid.h"
 #include "numeric/cpufeat.h"
+#include "operators/op.h"
+#include "session/quadfx.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -34,6 +38,12 @@ constexpr uint32_t SERVERSION = 0x11101101;
 constexpr uint32_t KINDS_ARRAYS = (1u << PK_NESTED) | (1u << PK_SIMPLE);
 constexpr uint32_t KINDS_STOP = 0x80000000u;
 constexpr uint32_t NSFLAGS_ZERO = 0x4000000;
+// The kind word of a traditional function's record: the function layout's
+// version in the top nibble.
+constexpr W FNRECORD = W(PK_FUNCTION) | W(4) << 28;
+// ⎕LOCK's marks of a traditional function, carried in its record's kind
+// word: locked, and the two lock bits it lacks.
+constexpr W FNLOCKBITS = W(FNK_LOCKED) | W(3) << 24;
 // Nesting deeper than this is refused rather than followed (the walks recurse).
 constexpr int MAXDEPTH = 1000;
 // Names of at most this many units.
@@ -46,6 +56,112 @@ bool isnsvalue(W v) {
     return pkind(p) == PK_FRAME && (ptag(p) == TAG_NAMESPACE || ptag(p) == TAG_NSREF);
 }
 
+// A traditional function or dfn: itself, or the one a plain function value
+// (a record of no operator) holds; else 0.
+W definedfn(W v) {
+    if (!isref(v)) return 0;
+    W* p = P(v);
+    if (pkind(p) == PK_DERIVED && !p[DR_OP] && !p[DR_RIGHT]) return definedfn(p[DR_LEFT]);
+    return pkind(p) == PK_FUNCTION || (pkind(p) == PK_FRAME && ptag(p) == TAG_DFN) ? v : 0;
+}
+
+// ---- functions ---------------------------------------------------------------------------
+// A function travels as its canonical representation, fixed again where it
+// is read.  Making the representations allocates and the writer must not:
+// the writer's walk is followed first to list the functions it will meet,
+// each with its representation.
+
+W** walked;   // namespaces followed
+UW walkedcap, nwalked;
+
+// The functions met in v (below the namespace inside; the value of the
+// name node when it is one), counted from at on: into list (a nested vector,
+// function and representation by turns; the name in place of the
+// representation until it is made) when one is given.
+UW findfns(W v, W* inside, W* node, int depth, W* list, UW at) {
+    if (!isref(v) || depth > MAXDEPTH) return at;
+    W* p = P(v);
+    if (W f = definedfn(v)) {
+        if (list) static_cast<W*>(pdata(list))[2 * at] = si_ref(f);
+        if (list && node) static_cast<W*>(pdata(list))[2 * at + 1] = si_ref(A(node));
+        return at + 1;
+    }
+    if (isarray(p)) {
+        if (pkind(p) != PK_NESTED) return at;
+        const W* items = static_cast<const W*>(pdata(p));
+        for (UW i = 0, m = pocketcount(p) ? pocketcount(p) : 1; i < m; i++)
+            at = findfns(items[i], inside, nullptr, depth + 1, list, at);
+        return at;
+    }
+    if (!isnsvalue(v)) return at;
+    // as the writer: a namespace is written in full at the top or below its parent
+    W* ns = nsderef(p);
+    if (!ns || ns == rootns() || ns == sessionns() || (inside && nsparent(ns) != inside)) return at;
+    for (UW i = 0; i < nwalked; i++)
+        if (walked[i] == ns) return at;
+    growbuffer(walked, walkedcap, nwalked + 1, 64);
+    walked[nwalked++] = ns;
+    W* tree = P(ns[NS_TREE]);
+    for (W* n = symnext_in(tree, nullptr); n; n = symnext_in(tree, n))
+        if (symclass(n) != NC_UNDEF) at = findfns(symget(n), ns, n, depth + 1, list, at);
+    return at;
+}
+
+// A dfn's representation that does not name it is given a name to be fixed
+// under: its own, that of the name it is the value of, or any.
+void nameddfn(W* fn, W* node, W* text) {
+    W* t = P(*text);
+    if (!isarray(t) || pkind(t) != PK_NESTED || !pocketcount(t)) return;
+    W* line = P(static_cast<W*>(pdata(t))[0]);
+    UW n = pocketcount(line), k = 0;
+    while (k < n && charat(line, k) == U' ') k++;
+    if (k == n || charat(line, k) != U'{') return;
+    // symbol nodes and lines move when the new line is made
+    auto named = [fn, node]() -> W* {
+        W* own = fnnamesym(*fn);
+        return own ? own : *node ? P(*node) : nullptr;
+    };
+    UW len = named() ? symnamelen(named()) : 1;
+    W* l = getarray(ET_WCHAR32, 1, len + 1 + n);
+    line = P(static_cast<W*>(pdata(P(*text)))[0]);
+    const char16_t* name = named() ? symname(named()) : u"⍙";
+    auto* c = static_cast<char32_t*>(pdata(l));
+    for (UW i = 0; i < len; i++) c[i] = name[i];
+    c[len] = U'←';
+    for (UW i = 0; i < n; i++) c[len + 1 + i] = char32_t(charat(line, i));
+    squeeze_array(l);
+    W* items = static_cast<W*>(pdata(P(*text)));
+    W old = items[0];
+    items[0] = A(l);
+    _relpref(&old);
+}
+
+// The functions in slot, each followed by its representation, into list
+// (left empty when there are none).
+void listfns(W* slot, W* list) {
+    nwalked = 0;
+    UW k = findfns(*slot, nullptr, nullptr, 0, nullptr, 0);
+    if (!k) return;
+    W* l = getarray(ET_NESTED, 1, 2 * k);
+    std::memset(pdata(l), 0, 2 * k * sizeof(W));
+    *list = A(l);
+    nwalked = 0;
+    findfns(*slot, nullptr, nullptr, 0, P(*list), 0);
+    for (UW i = 0; i < k; i++) {
+        ProtectedLocal held[3];   // the function, its name, its representation
+        protpushn(held, 3);
+        W* items = static_cast<W*>(pdata(P(*list)));
+        held[0].pocket = si_ref(items[2 * i]);
+        held[1].pocket = items[2 * i + 1];
+        items[2 * i + 1] = 0;
+        held[2].pocket = fnrepr(&held[0].pocket);
+        if (pkind(P(held[0].pocket)) == PK_FRAME) nameddfn(&held[0].pocket, &held[1].pocket, &held[2].pocket);
+        static_cast<W*>(pdata(P(*list)))[2 * i + 1] = held[2].pocket;
+        held[2].pocket = 0;
+        for (ProtectedLocal& h : held) protdrop(&h);
+    }
+}
+
 // ---- writing ---------------------------------------------------------------------------
 
 // The call in progress.  The writer never allocates (arrays are narrowed in
@@ -55,6 +171,8 @@ struct Writer {
     SerialTotals t;
     W objects;                // ordinals given so far
     const AvuSnapshot* avu;   // characters as ⎕AV positions under it, or Unicode
+    const W* fns;             // the functions to meet and their representations (listfns), or 0
+    UW width;                 // bytes of a unit: 8, or 4 (small-span component files)
 };
 
 // Namespaces written, with their ordinals; references to patch, with the
@@ -80,7 +198,16 @@ void put(Writer* w, const void* b, UW n) {
     if (r == -1) fail(ERR_DOMAIN, MSG_WRITEFAILED, __LINE__);
     if (r != W(n)) fail(ERR_DOMAIN, MSG_WRITESHORT, __LINE__);
 }
-void units(Writer* w, std::initializer_list<W> u) { put(w, u.begin(), u.size() * sizeof(W)); }
+// Units of the writer's width: a value that does not fit 32 bits (as
+// unsigned, or as signed for the -1 of markers) is refused in 4-byte units.
+void units(Writer* w, std::initializer_list<W> u) {
+    if (w->width == sizeof(W)) return put(w, u.begin(), u.size() * sizeof(W));
+    for (W v : u) {
+        if (v < INT32_MIN || v > W(UINT32_MAX)) fail(ERR_LIMIT, MSG_TOOLARGE, __LINE__);
+        uint32_t x = uint32_t(v);
+        put(w, &x, 4);
+    }
+}
 
 W position(Writer* w) { return w->out && w->out->seek ? w->out->seek(w->out->handle, 0, 1) : -1; }
 
@@ -130,6 +257,25 @@ void writearray(Writer* w, W* p, W* inside, int depth) {
     for (UW i = 0, m = n ? n : 1; i < m; i++) writevalue(w, items[i], inside, depth + 1);
 }
 
+// In 4-byte units: counts, kind words and shapes are 32-bit units and
+// characters ⎕AV positions; an empty nested array has its prototype.
+void writearray4(Writer* w, W* p, W* inside, int depth) {
+    if (pkind(p) == PK_SIMPLE) squeeze_array(p);
+    uint32_t t = ptype(p), r = prank(p);
+    UW n = pocketcount(p);
+    w->t.kinds |= 1u << pkind(p);
+    bool av = avchars(w, p);
+    W kw = W(kindword(p) & (0xFFF | KW_KEEPTYPE));
+    if (av) t = ET_CHAR8, kw = (kw & ~W(0xF00)) | ET_CHAR8 << 8;
+    UW data = pkind(p) == PK_SIMPLE ? ((n << typeinfo[t].log2bits) + 31) / 32 : n ? n : 1;
+    units(w, {W(3 + r + data), kw});
+    for (uint32_t k = 0; k < r; k++) units(w, {pshape(p)[k]});
+    if (av) return putav(w, p, n, data * 4, arraychar);
+    if (pkind(p) == PK_SIMPLE) return put(w, pdata(p), data * 4);
+    const W* items = static_cast<const W*>(pdata(p));
+    for (UW i = 0; i < data; i++) writevalue(w, items[i], inside, depth + 1);
+}
+
 void writenames(Writer* w, W* ns, int depth);
 
 // A namespace: a back-reference when it was written before; in full when it
@@ -149,7 +295,7 @@ void writens(Writer* w, W* ns, W* inside, int depth) {
     if (inside && nsparent(ns) != inside) {
         // its ordinal is written once known: a real write needs an output that can go back
         W pos = position(w);
-        if (pos >= 0) pos += 3 * sizeof(W);
+        if (pos >= 0) pos += 3 * W(w->width);
         else if (w->out) fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
         units(w, {NSREFRECWORDS, TAG_NSREF, 0});
         growbuffer(patches, patchcap, npatches + 1, 64);
@@ -173,15 +319,16 @@ void writenames(Writer* w, W* ns, int depth) {
     for (W* n = symnext_in(tree, nullptr); n; n = symnext_in(tree, n)) {
         uint32_t c = symclass(n);
         if (c == NC_UNDEF) continue;
-        if (c == NC_FN || c == NC_OP) fail(ERR_NONCE, 0, __LINE__);
-        if (c != NC_VAR && c != NC_NS) fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
+        // derived functions and primitives do not travel yet
+        if ((c == NC_FN || c == NC_OP) && !definedfn(symget(n))) fail(ERR_NONCE, 0, __LINE__);
+        if (c != NC_VAR && c != NC_NS && c != NC_FN && c != NC_OP) fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
         UW len = symnamelen(n);
         uint32_t kw = kindword(n) & (KW_KIND | SYMK_CLASS);
         w->t.kinds |= 1u << PK_SYMBOL;
         if (w->avu) {
             // the name and its 0 in bytes, in whole units
-            units(w, {W(3 + len / 8 + 1), W(kw)});
-            putav(w, n, len, (len / 8 + 1) * 8, symchar);
+            units(w, {W(3 + len / w->width + 1), W(kw)});
+            putav(w, n, len, (len / w->width + 1) * w->width, symchar);
             writevalue(w, symget(n), ns, depth + 1);
             continue;
         }
@@ -197,11 +344,25 @@ void writenames(Writer* w, W* ns, int depth) {
     units(w, {0});
 }
 
+// A function: a record of its kind, then its representation.
+void writefn(Writer* w, W f, int depth) {
+    W text = 0;
+    if (w->fns)
+        for (UW i = 0, n = pocketcount(P(*w->fns)); i < n && !text; i += 2)
+            if (static_cast<const W*>(pdata(P(*w->fns)))[i] == f) text = static_cast<const W*>(pdata(P(*w->fns)))[i + 1];
+    if (!text) fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
+    bool dfn = pkind(P(f)) == PK_FRAME;
+    w->t.kinds |= 1u << pkind(P(f));
+    units(w, {3, dfn ? W(TAG_DFN) : FNRECORD | (kindword(P(f)) & FNLOCKBITS)});
+    writevalue(w, text, nullptr, depth + 1);
+}
+
 void writevalue(Writer* w, W v, W* inside, int depth) {
     if (depth > MAXDEPTH) fail(ERR_LIMIT, 0, __LINE__);
     if (!isref(v)) return units(w, {0});
     W* p = P(v);
-    if (isarray(p)) return writearray(w, p, inside, depth);
+    if (isarray(p)) return w->width == sizeof(W) ? writearray(w, p, inside, depth) : writearray4(w, p, inside, depth);
+    if (W f = definedfn(v)) return writefn(w, f, depth);
     if (isnsvalue(v)) {
         W* ns = nsderef(p);
         if (!ns) fail(ERR_DOMAIN, MSG_NOTCONTAINED, __LINE__);
@@ -228,62 +389,24 @@ void patchrefs(Writer* w) {
         if (!k) fail(ERR_DOMAIN, MSG_NOTCONTAINED, __LINE__);
         if (!w->out || patches[i].pos < 0) continue;
         w->out->seek(w->out->handle, patches[i].pos, 0);
-        W r = w->out->write(w->out->handle, k, sizeof(W));
-        if (r != sizeof(W)) fail(ERR_DOMAIN, r == -1 ? MSG_WRITEFAILED : MSG_WRITESHORT, __LINE__);
+        // the ordinal's low unit: ordinals beyond 32 bits were refused when counted
+        W r = w->out->write(w->out->handle, k, w->width);
+        if (r != W(w->width)) fail(ERR_DOMAIN, r == -1 ? MSG_WRITEFAILED : MSG_WRITESHORT, __LINE__);
     }
     if (end >= 0) w->out->seek(w->out->handle, end, 0);
 }
 
-// ---- the 4-byte writer -------------------------------------------------------------------
-// Arrays in 4-byte units, characters as ⎕AV positions: the form small-span
-// component files hold.  Counts, kind words and shapes are 32-bit units.
-
-void unit32(Writer* w, W v) {
-    if (UW(v) > 0xFFFFFFFFu) fail(ERR_LIMIT, MSG_TOOLARGE, __LINE__);
-    uint32_t u = uint32_t(v);
-    put(w, &u, 4);
-}
-
-void writearray32(Writer* w, W v, int depth) {
-    if (depth > MAXDEPTH) fail(ERR_LIMIT, 0, __LINE__);
-    if (!isref(v)) return unit32(w, 0);
-    W* p = P(v);
-    if (!isarray(p)) {
-        // namespaces and functions do not travel in this form yet
-        if (isnsvalue(v) || pkind(p) == PK_FUNCTION || pkind(p) == PK_DERIVED || (pkind(p) == PK_FRAME && ptag(p) == TAG_DFN))
-            fail(ERR_NONCE, 0, __LINE__);
-        fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
-    }
-    if (pkind(p) == PK_SIMPLE) squeeze_array(p);
-    uint32_t t = ptype(p), r = prank(p);
-    UW n = pocketcount(p);
-    w->t.kinds |= 1u << pkind(p);
-    bool wide = pkind(p) == PK_SIMPLE && t != ET_CHAR8 && (typeinfo[t].flags & TF_CHAR);
-    uint32_t kw = uint32_t(kindword(p) & (0xFFF | KW_KEEPTYPE));
-    if (wide) t = ET_CHAR8, kw = (kw & ~0xF00u) | ET_CHAR8 << 8;
-    UW data = pkind(p) == PK_SIMPLE ? ((n << typeinfo[t].log2bits) + 31) / 32 : n ? n : 1;
-    unit32(w, W(3 + r + data));
-    unit32(w, W(kw));
-    for (uint32_t k = 0; k < r; k++) unit32(w, W(pshape(p)[k]));
-    if (wide) return putav(w, p, n, (n + 3) & ~UW(3), arraychar);
-    if (pkind(p) == PK_SIMPLE) return put(w, pdata(p), data * 4);
-    const W* items = static_cast<const W*>(pdata(p));
-    for (UW i = 0; i < data; i++) writearray32(w, items[i], depth + 1);
-}
-
-SerialTotals runwriter32(W* slot, const SerialOut* out) {
-    Writer w = {out, {0, 0, 0}, 0, avustack(AVU_PUSH)};
-    writearray32(&w, *slot, 0);
-    avustack(AVU_POP);
-    return w.t;
-}
-
-SerialTotals runwriter(W* slot, const SerialOut* out, bool av) {
-    Writer w = {out, {0, 0, 0}, 0, av ? avustack(AVU_PUSH) : nullptr};
+SerialTotals runwriter(W* slot, const SerialOut* out, bool av, UW width) {
+    ProtectedLocal fns;
+    protpush(&fns);
+    listfns(slot, &fns.pocket);
+    Writer w = {out, {0, 0, 0, width == 4}, 0, av ? avustack(AVU_PUSH) : nullptr, fns.pocket ? &fns.pocket : nullptr,
+                width};
     nseen = npatches = 0;
     writevalue(&w, *slot, nullptr, 0);
     patchrefs(&w);
     if (av) avustack(AVU_POP);
+    protdrop(&fns);
     return w.t;
 }
 
@@ -293,6 +416,7 @@ struct Reader {
     const SerialIn* in;
     UW width;    // bytes of a unit: 8, or 4 in the 4-byte format
     bool swap;   // units of the other byte order
+    bool arrays; // arrays only, kind words cut to kind, rank and type; a negative count word an error
     W objects;                 // ordinals read so far
     ProtectedLocal* objs;      // nested vector: by ordinal, a namespace or 0
     ProtectedLocal* pending;   // nested vector: the pockets that hold forward references
@@ -528,7 +652,8 @@ void readnames(Reader* rd, W* nsslot, int depth) {
         if (n == 0) return;
         W kw = kindunit(rd);
         uint32_t c = uint32_t(kw & SYMK_CLASS) >> 12;
-        if ((kw & KW_KIND) != PK_SYMBOL || (c != NC_VAR && c != NC_NS) || n <= 3 || n - 3 > MAXNAMEWORDS)
+        bool fn = c == NC_FN || c == NC_OP;
+        if ((kw & KW_KIND) != PK_SYMBOL || (c != NC_VAR && c != NC_NS && !fn) || n <= 3 || n - 3 > MAXNAMEWORDS)
             invalid(__LINE__);
         // 2-byte characters, or ⎕AV positions of one byte
         bool wide = kw & SYMK_WIDE;
@@ -556,6 +681,9 @@ void readnames(Reader* rd, W* nsslot, int depth) {
         // a variable may hold a reference; a namespace's own name holds the namespace
         bool ns = fwd >= 0 || isnsvalue(value.pocket);
         if (!value.pocket || (c == NC_NS && !ns)) invalid(__LINE__);
+        // a function's name is of its class; a variable may hold a function
+        if (fn && (!definedfn(value.pocket) || ((fnsyntax(value.pocket) & HF_LOPERAND) != 0) != (c == NC_OP)))
+            invalid(__LINE__);
         W* child = fwd < 0 && c == NC_NS ? nsderef(P(value.pocket)) : nullptr;
         if (child && nsparent(child) == P(*nsslot) && !isref(child[NS_NAME])) {
             nsbindname(child, P(node.pocket), 1);
@@ -572,6 +700,24 @@ void readnames(Reader* rd, W* nsslot, int depth) {
         protdrop(&held[0]);
         protdrop(&held[1]);
     }
+}
+
+// A function record: its representation follows, fixed here (in the
+// namespace being read) into a new function of the record's kind.
+void readfn(Reader* rd, W* slot, int depth, bool dfn) {
+    ProtectedLocal text;
+    protpush(&text);
+    W fwd = -1;
+    readvalue(rd, &text.pocket, depth + 1, &fwd);
+    if (fwd >= 0 || !isref(text.pocket) || !isarray(P(text.pocket))) invalid(__LINE__);
+    W f = fnfromrepr(&text.pocket);
+    if (!f) invalid(__LINE__);
+    if (!definedfn(f) || (pkind(P(f)) == PK_FRAME) != dfn) {
+        _relpref(&f);
+        invalid(__LINE__);
+    }
+    *slot = f;
+    protdrop(&text);
 }
 
 // The record after a back-reference marker that introduces an object: a
@@ -620,6 +766,10 @@ void readobject(Reader* rd, W* slot, int depth, W* forward) {
 // ordinal in *forward.
 void readrecord(Reader* rd, W* slot, W n, W kw, int depth, W* forward) {
     if (depth > MAXDEPTH || n < 3 || (UW(kw) >> 32)) invalid(__LINE__);
+    if (rd->arrays) {
+        if ((kw & KW_KIND) != PK_SIMPLE && (kw & KW_KIND) != PK_NESTED) invalid(__LINE__);
+        kw &= 0xFFF;
+    }
     switch (kw & KW_KIND) {
     case PK_SIMPLE:
         mustleft(rd, UW(n - 3));
@@ -627,6 +777,7 @@ void readrecord(Reader* rd, W* slot, W n, W kw, int depth, W* forward) {
     case PK_NESTED:
         return readnested(rd, slot, n, uint32_t(kw), depth);
     case PK_FRAME: {
+        if (n == 3 && kw == TAG_DFN) return readfn(rd, slot, depth, true);
         if (n != BACKREFWORDS || (kw & 0xFFFF) != TAG_BACKREF) invalid(__LINE__);
         W v = unit(rd);
         if (v == 0) return readobject(rd, slot, depth, forward);
@@ -637,15 +788,29 @@ void readrecord(Reader* rd, W* slot, W n, W kw, int depth, W* forward) {
         *slot = si_ref(target);
         return;
     }
-    case PK_FUNCTION: case PK_DERIVED: case PK_REFVEC: case PK_SUBTYPED: case PK_DATA:
+    case PK_FUNCTION:
+        if (n != 3 || (kw & ~FNLOCKBITS) != FNRECORD) invalid(__LINE__);
+        readfn(rd, slot, depth, false);
+        kindword(P(*slot)) |= uint32_t(kw & FNLOCKBITS);
+        return;
+    case PK_DERIVED: case PK_REFVEC: case PK_SUBTYPED: case PK_DATA:
         fail(ERR_NONCE, 0, __LINE__);
     default:
         invalid(__LINE__);
     }
 }
 
-void readvalue(Reader* rd, W* slot, int depth, W* forward) {
+// The count word of a record: in arrays-only streams a negative one carries
+// the number of an error the writer met (only those a program may signal).
+W countword(Reader* rd) {
     W n = unit(rd);
+    if (rd->width == 4) n = W(int32_t(n));
+    if (n < 0 && rd->arrays && n >= -999) fail(uint32_t(-n), 0, __LINE__);
+    return n;
+}
+
+void readvalue(Reader* rd, W* slot, int depth, W* forward) {
+    W n = countword(rd);
     if (n == 0) return;
     W kw = kindunit(rd);
     readrecord(rd, slot, n, kw, depth, forward);
@@ -684,31 +849,38 @@ void resolve(Reader* rd) {
 }  // namespace
 
 void ser_write(W* slot, const SerialOut* out, SerialTotals* totals) {
-    SerialTotals t = runwriter(slot, out, false);
+    SerialTotals t = runwriter(slot, out, false, 8);
     if (totals) *totals = t;
 }
 
-SerialTotals ser_size(W* slot) { return runwriter(slot, nullptr, false); }
+SerialTotals ser_size(W* slot) { return runwriter(slot, nullptr, false, 8); }
 
 void ser_writeav(W* slot, const SerialOut* out, SerialTotals* totals) {
-    SerialTotals t = runwriter(slot, out, true);
+    SerialTotals t = runwriter(slot, out, true, 8);
     if (totals) *totals = t;
 }
 
-SerialTotals ser_sizeav(W* slot) { return runwriter(slot, nullptr, true); }
+SerialTotals ser_sizeav(W* slot) { return runwriter(slot, nullptr, true, 8); }
 
 void ser_write32(W* slot, const SerialOut* out, SerialTotals* totals) {
-    SerialTotals t = runwriter32(slot, out);
+    SerialTotals t = runwriter(slot, out, true, 4);
     if (totals) *totals = t;
 }
 
-SerialTotals ser_size32(W* slot) { return runwriter32(slot, nullptr); }
+SerialTotals ser_size32(W* slot) { return runwriter(slot, nullptr, true, 4); }
 
 UW ser_marker(uint8_t* out, const SerialTotals* t) {
     if (!(t->kinds & ~KINDS_ARRAYS)) return 0;
     const W m[6] = {7, 0, 3, SERVERSION, W(t->kinds), W(t->nsflags)};
-    std::memcpy(out, m, SERMARKER);
-    return SERMARKER;
+    if (!t->four) {
+        std::memcpy(out, m, SERMARKER);
+        return SERMARKER;
+    }
+    for (int i = 0; i < 6; i++) {
+        uint32_t u = uint32_t(m[i]);
+        std::memcpy(out + 4 * i, &u, 4);
+    }
+    return SERMARKER / 2;
 }
 
 void ser_archoptions(uint8_t arch, uint8_t opts[SEROPTS]) {
@@ -722,21 +894,21 @@ void ser_archoptions(uint8_t arch, uint8_t opts[SEROPTS]) {
 }
 
 int ser_read(W* slot, const SerialIn* in, const uint8_t opts[SEROPTS]) {
-    // The corrections of 4-byte records in 8-byte units, ⎕AV writers' flag and
-    // the arrays-only form are not read yet.
-    if (opts[1] || opts[3] || opts[6]) fail(ERR_NONCE, 0, __LINE__);
+    // Option bytes 1 (4-byte records in 8-byte units) and 3 (the writer's
+    // characters were ⎕AV positions) change nothing in arrays: element type 0
+    // is read through ⎕AVU whoever wrote it.
     slotrelease(slot);
     ProtectedLocal lists[2];
     protpushn(lists, 2);
     lists[0].pocket = A(getarray(ET_NESTED, 1, 0));
     lists[1].pocket = A(getarray(ET_NESTED, 1, 0));
-    Reader rd = {in, UW(opts[2] ? 4 : 8), opts[0] != 0, 0, &lists[1], &lists[0]};
+    Reader rd = {in, UW(opts[2] ? 4 : 8), opts[0] != 0, opts[6] != 0, 0, &lists[1], &lists[0]};
     nforwards = 0;
     int stop = 0;
     W fwd = -1;
-    W n = unit(&rd);
-    W kw = n ? kindunit(&rd) : 0;
-    if (n && (kw & KW_KIND) == 0) {
+    W n = countword(&rd);
+    W kw = n > 0 ? kindunit(&rd) : 0;
+    if (n > 0 && (kw & KW_KIND) == 0 && !rd.arrays) {
         // a version marker stands only before the root
         if (kw) fail(ERR_DOMAIN, MSG_LATERVERSION, __LINE__);
         stop = readmarker(&rd, n);

@@ -32,11 +32,13 @@ enum : int32_t {
 };
 
 // What a writer wrote: bytes, a mask of the pocket kinds written (bit k for
-// kind k) and the OR of the flags words of the namespaces written.
+// kind k), the OR of the flags words of the namespaces written, and whether
+// the units were 4 bytes.
 struct SerialTotals {
     W bytes;
     uint32_t kinds;
     uint32_t nsflags;
+    bool four;
 };
 
 // Output of a writer.  write takes n bytes and returns n, or -1 on failure;
@@ -70,8 +72,8 @@ constexpr UW SERMARKER = 48;
 // NONCE ERROR for functions, which do not travel yet.
 void ser_write(W* slot, const SerialOut* out, SerialTotals* totals);
 // The same in 4-byte units with characters as ⎕AV positions (TRANSLATION
-// ERROR for one ⎕AVU lacks), arrays only: the form of small-span component
-// files.  LIMIT ERROR for a count or shape beyond 32 bits.
+// ERROR for one ⎕AVU lacks): the form of small-span component files.  LIMIT
+// ERROR for a count, shape or flags word beyond 32 bits.
 void ser_write32(W* slot, const SerialOut* out, SerialTotals* totals);
 SerialTotals ser_size32(W* slot);
 // The 8-byte stream with characters (of arrays and names) as ⎕AV positions.
@@ -80,8 +82,8 @@ SerialTotals ser_sizeav(W* slot);
 // What ser_write would write, without writing it.  A reference to a
 // namespace outside the value is refused here as well.
 SerialTotals ser_size(W* slot);
-// The version marker the totals need into out (48 bytes): its length, or 0
-// when the stream needs none (arrays only).
+// The version marker the totals need into out (48 bytes, 24 after the
+// 4-byte writer): its length, or 0 when the stream needs none (arrays only).
 UW ser_marker(uint8_t* out, const SerialTotals* totals);
 
 // The reader options of a writer's architecture byte.
@@ -91,8 +93,8 @@ void ser_archoptions(uint8_t arch, uint8_t opts[SEROPTS]);
 // DOMAIN ERROR "Incoming array is invalid" for any record that does not fit
 // its kind, its shape or the bytes left; nothing of a failed read stays in
 // the workspace.  Namespaces read are made under the current namespace.
-// Streams of the other byte order and of 4-byte units are read when they
-// hold arrays only (NONCE ERROR for anything else in them).
+// Option byte 6 reads arrays only (anything else is invalid), and a negative
+// count word -e there signals error e (1 to 999) in place of a value.
 int ser_read(W* slot, const SerialIn* in, const uint8_t opts[SEROPTS]);
 
 // A byte vector held in a relocated slot, as output or input of the

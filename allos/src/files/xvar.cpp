@@ -26,7 +26,11 @@
 
 namespace {
 
-constexpr int XV_TIE = 4, XV_PATH = 5, XV_WORDS = 6;
+// Words of the reference: the tie, the item path's length, the length of the
+// file's name and the name itself (4-byte characters, two to a word), by
+// which a reference that outlived its tie (a saved and loaded or a copied
+// workspace) finds its file again.
+constexpr int XV_TIE = 4, XV_PATH = 5, XV_NAMELEN = 6, XV_NAME = 7;
 constexpr int32_t CM_XVNAMESPACE = 453;   // "External variables do not support namespaces"
 // Deeper trees than this are taken for damage rather than followed.
 constexpr int MAXLEVELS = 1000;
@@ -44,6 +48,32 @@ TieRecord* tieof(W* ref) {
     if (i == 0 || i > UW(NCFTIES)) return nullptr;
     TieRecord* t = &cftable[i - 1];
     return t->tie == -1 && serials[i - 1] == uint32_t(h >> 16) ? t : nullptr;
+}
+
+// The file name a reference keeps: its length (0 for a temporary file, or a
+// reference from a workspace that kept none) and characters.
+UW namelen(W* ref) {
+    UW n = pwords(ref) > XV_NAMELEN ? UW(ref[XV_NAMELEN]) : 0;
+    return n <= UW(pwords(ref) - XV_NAME) * 2 && n <= UW(NAMEMAX) ? n : 0;
+}
+const char32_t* refname(W* ref) { return reinterpret_cast<const char32_t*>(ref + XV_NAME); }
+
+// Tie the file of an external variable (a 0-ended name, in a buffer of the
+// caller's): one that exists, else a new one (a temporary one for an empty
+// name).  given: the characters of the name the user gave.  The tie's word
+// for a reference.
+W opentie(const char32_t* keep, uint32_t given) {
+    cfwords[0] = -1;
+    cfpass = 0;
+    CfOpen o = {OP_FTIE, 0, 0, 0, 0, 0, keep, given, 1};
+    char u[NAMEUTF8];
+    PnfsStat st;
+    if (!*keep || !nutf8(keep, u) || pnfs_stat(u, true, &st) != 0) o.kind = CF_EXTVAR, o.op = OP_FCREATE;
+    TieRecord* t = cfopen(&o);
+    cfopen_done();
+    UW i = UW(t - cftable);
+    serials[i] = ++lastserial;
+    return W(i + 1) | W(serials[i]) << 16;
 }
 
 // 32-bit words of the file, in its byte order.
@@ -161,8 +191,26 @@ void getvalue(W* slot, uint64_t pos, int depth) {
 
 // ---- the reference's fetch and store ------------------------------------------------------------
 
+// The reference's tie, made again from the name it keeps when the tie is
+// gone (the workspace was saved and loaded, or the variable copied).
+TieRecord* retie(W* ref) {
+    if (TieRecord* t = tieof(ref)) return t;
+    UW n = namelen(ref);
+    if (!n) return nullptr;
+    char32_t file[NAMEMAX + 1];
+    std::memcpy(file, refname(ref), n * sizeof(char32_t));
+    file[n] = 0;
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(A(ref)));   // tying may move the reference
+    W h = opentie(file, uint32_t(n));
+    P(keep.pocket)[XV_TIE] = h;
+    ref = P(keep.pocket);
+    protdrop(&keep);
+    return tieof(ref);
+}
+
 TieRecord* current(W* ref) {
-    TieRecord* t = tieof(ref);
+    TieRecord* t = retie(ref);
     if (!t) fail(ERR_VALUE, 0, __LINE__);
     cfcur = t;
     cfpass = 0;
@@ -215,7 +263,9 @@ int release(W* p) {
     return 0;
 }
 
-// The workspace goes (clear, load, the end): the references go with it.
+// The workspace goes (clear, load, the end): its ties go with it.  The
+// references of a loaded workspace name ties of the process that saved it;
+// each ties its file by name again when first used.
 int xvevent(int code) {
     if (code != EV_RESETHOOKS && code != EV_FRESHWS) return 0;
     for (TieRecord& t : cftable)
@@ -223,6 +273,9 @@ int xvevent(int code) {
             cfcur = &t;
             guarded([] { cfclose(); });
         }
+    if (code == EV_FRESHWS)
+        for (W* b = heapstart; b < heapend && *b; b += pwords(b))
+            if (*b < 0 && pkind(b) == PK_RESOURCE && vrefkind(b) == VR_FILEVAR) b[XV_TIE] = 0;
     return 0;
 }
 
@@ -237,28 +290,31 @@ void xv_tie(W name) {
     if (pocketcount(p)) file = cf_argname(name, u".VXV", &given);
     char32_t keep[NAMEMAX + 8];
     std::memcpy(keep, file, (given ? std::char_traits<char32_t>::length(file) + 1 : 1) * sizeof(char32_t));
-    cfwords[0] = -1;
-    cfpass = 0;
-    // a file that exists is tied, else one is made
-    CfOpen o = {OP_FTIE, 0, 0, 0, 0, 0, keep, given, 1};
-    char u[NAMEUTF8];
-    PnfsStat st;
-    if (!*keep || !nutf8(keep, u) || pnfs_stat(u, true, &st) != 0) o.kind = CF_EXTVAR, o.op = OP_FCREATE;
-    TieRecord* t = cfopen(&o);
-    cfopen_done();
-    UW i = UW(t - cftable);
-    serials[i] = ++lastserial;
-    W* ref = P(reg(REG_RESULT).pocket);
-    ref[XV_TIE] = W(i + 1) | W(serials[i]) << 16;
-    ref[XV_PATH] = 0;
+    // a temporary file goes with its tie: its reference keeps no name
+    UW n = given ? std::char_traits<char32_t>::length(keep) : 0;
+    slotrelease(&reg(REG_RESULT).pocket);
+    W* ref = vref_new(XV_NAME + W((n + 1) / 2), VR_FILEVAR);
+    reg(REG_RESULT).pocket = A(ref);
+    ref[XV_NAMELEN] = W(n);
+    std::memcpy(ref + XV_NAME, keep, n * sizeof(char32_t));
+    W h = opentie(keep, given);
+    P(reg(REG_RESULT).pocket)[XV_TIE] = h;
+}
+
+void xv_detach(W* ref) {
+    // what it holds belongs to the workspace it came from
+    ref[VR_VALUE] = 0;
+    ref[XV_TIE] = 0;
 }
 
 W* xv_filename(W* ref) {
     TieRecord* t = tieof(ref);
-    const char32_t* s = t ? cf_name(t) : U"";
-    UW n = std::char_traits<char32_t>::length(s);
+    UW n = t ? std::char_traits<char32_t>::length(cf_name(t)) : namelen(ref);
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(A(ref)));   // the name it keeps moves with it
     W* r = getarray(ET_WCHAR32, 1, n);
-    std::memcpy(pdata(r), s, n * sizeof(char32_t));
+    std::memcpy(pdata(r), t ? cf_name(t) : refname(P(keep.pocket)), n * sizeof(char32_t));
+    protdrop(&keep);
     return r;
 }
 
@@ -278,7 +334,7 @@ TieRecord* xv_named(W* p, UW i) {
     namenode();
     W* node = P(reg(REG_RIGHT).pocket);
     W v = symclass(node) == NC_VAR ? symget(node) : 0;
-    TieRecord* t = xv_is(v) ? tieof(P(v)) : nullptr;
+    TieRecord* t = xv_is(v) ? retie(P(v)) : nullptr;
     slotrelease(&reg(REG_RIGHT).pocket);
     reg(REG_RIGHT).pocket = keep.pocket;
     keep.pocket = 0;
@@ -286,8 +342,6 @@ TieRecord* xv_named(W* p, UW i) {
     if (!t) fail(ERR_CFTIE, 0, __LINE__);
     return t;
 }
-
-W* xv_newref() { return vref_new(XV_WORDS, VR_FILEVAR); }
 
 
 void xvar_init() {

@@ -12,17 +12,18 @@
 
 #include "memory/pocket.h"
 
-// The value reference of an external variable (sub-kind 0): word 4 names the
-// tie (plain, not counted), word 5 the length of its item path (0).
+// The value reference of an external variable (sub-kind 0): it names its
+// tie and keeps the file's name.
 constexpr uint32_t VR_FILEVAR = 0;
 
-// A new reference, tied to nothing yet.
-W* xv_newref();
-// ⎕XT's tie: the reference in the result register is tied to the file of
+// ⎕XT's tie: a new reference in the result register, tied to the file of
 // the name in slot (characters; ".VXV" added when it has no extension; an
 // empty name makes a temporary file, gone when it is untied).  An existing
 // file must be an external variable's; a new one is created.
 void xv_tie(W name);
+// A copy of a reference from another workspace: tied to nothing, it ties
+// its file by name when first used.
+void xv_detach(W* ref);
 // The file name of an external variable's reference, a 4-byte character
 // vector; empty when it is tied to no file any more.
 W* xv_filename(W* ref);

@@ -290,27 +290,48 @@ void Quadfx(uint64_t state) {
     for (ProtectedLocal& k : fx.keep) protdrop(&k);
 }
 
-W fnrefix(W* slot) {
+namespace {
+
+// With the right and result registers set aside: the canonical
+// representation of the function in slot (repr), a new function fixed from
+// it (fix), or both in turn; 0 with the error in guarderror when one stops it.
+W withregs(W* slot, bool repr, bool fix) {
     W* const regs[] = {&reg(REG_RIGHT).pocket, &reg(REG_RESULT).pocket};
     for (W* r : regs) si_pushtake(r);
     si_pushmark();
     W result = 0;
-    bool ok = guarded([slot, &result] {
+    bool ok = guarded([slot, repr, fix, &result] {
         reg(REG_RIGHT).pocket = si_ref(*slot);
-        sub_nr();
-        slotrelease(&reg(REG_RIGHT).pocket);
-        reg(REG_RIGHT).pocket = reg(REG_RESULT).pocket;
-        reg(REG_RESULT).pocket = 0;
-        Quadfx(0);
-        result = reg(REG_RESULT).pocket;   // nothing allocates from here on
-        reg(REG_RESULT).pocket = 0;
+        if (repr) {
+            sub_nr();
+            slotrelease(&reg(REG_RIGHT).pocket);
+            reg(REG_RIGHT).pocket = reg(REG_RESULT).pocket;
+            reg(REG_RESULT).pocket = 0;
+        }
+        if (fix) Quadfx(0);
+        W* from = fix ? &reg(REG_RESULT).pocket : &reg(REG_RIGHT).pocket;
+        result = *from;   // nothing allocates from here on
+        *from = 0;
     });
     uint32_t en = guarderror;
     si_popmark();
     for (int i = 1; i >= 0; i--) si_popval(regs[i]);
-    if (!ok) aplerror(en, 0, 0, __FILE_NAME__, __LINE__);
-    return result;
+    guarderror = en;
+    return ok ? result : 0;
 }
+
+W signalled(W r) {
+    if (!r) aplerror(guarderror, 0, 0, __FILE_NAME__, __LINE__);
+    return r;
+}
+
+}  // namespace
+
+W fnrefix(W* slot) { return signalled(withregs(slot, true, true)); }
+
+W fnrepr(W* slot) { return signalled(withregs(slot, true, false)); }
+
+W fnfromrepr(W* slot) { return withregs(slot, false, true); }
 
 void fnupgrade(W* slot) {
     W v = *slot;

@@ -23,6 +23,14 @@ void Quadfx(uint64_t state);
 // again with its number once the registers are as they were.
 W fnrefix(W* slot);
 
+// The canonical representation (⎕NR) of the function in slot; an error is
+// signalled once the registers are as they were.
+W fnrepr(W* slot);
+// A new function fixed from the representation in slot (not bound to a
+// name); an integer scalar (the faulty line) when it does not fix, 0 when
+// fixing stopped with an error.  The registers stay as they were.
+W fnfromrepr(W* slot);
+
 // A traditional function whose code is of an older token format gets code
 // fixed afresh from its representation (its line marks kept when the line
 // count is the same); up-to-date functions and those whose text no longer

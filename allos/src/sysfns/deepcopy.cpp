@@ -11,6 +11,7 @@
 #include "classes/oo_ctors.h"
 #include "classes/oo_fix.h"
 #include "exec/startup.h"
+#include "files/xvar.h"
 #include "memory/collect.h"
 #include "memory/memo.h"
 #include "memory/memory.h"
@@ -725,6 +726,12 @@ W copy_pocket(W* slot, W, W flags, W) {
             pocketcopy(slot);
             clearword(&P(*slot)[MEM_SYMBOL]);
             return flags;
+        }
+        // an external variable goes as its file's name
+        if (xv_is(*slot)) {
+            pocketcopy(slot);
+            xv_detach(P(*slot));
+            return 0;
         }
         // an externalised value goes as one of its own
         if (isvref(*slot) && vrefkind(p) == VR_EXTERNAL) {

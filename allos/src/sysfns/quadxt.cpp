@@ -39,7 +39,6 @@ void quadxt() {
         if (c != NC_UNDEF && c != NC_VAR) APLERR(ERR_DOMAIN);
         W old = c == NC_VAR ? symget(node) : 0;
         if (isvref(old) && vrefkind(P(old)) != VR_FILEVAR) APLERR(ERR_NONCE);
-        reg(REG_RESULT).pocket = A(xv_newref());
         xv_tie(reg(REG_LEFT).pocket);
         // the name (moved, perhaps, by what the tie made) takes the reference
         node = P(reg(REG_RIGHT).pocket);

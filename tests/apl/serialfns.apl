@@ -1,0 +1,102 @@
+#! -q
+#in a fresh directory
+      ⍝ Functions travel as their text and are fixed again where they are read: in a namespace under their names, in arrays and variables as function values.
+      rt←{0(220⌶)1(220⌶)⍵}
+      t←{0::⎕EN,⊂⎕DMX.Message ⋄ ⍺ ⍺⍺ ⍵}
+      {}⎕FX 'r←f x' 'r←x+1'
+      {}⎕FX 'r←(op tr)y' 'r←op op y'
+      'n'⎕NS'' ⋄ n.v←10 ⋄ n.f←f ⋄ n.g←{⍵×2} ⋄ n.dop←{⍺⍺ ⍺⍺ ⍵} ⋄ n.tr←tr ⋄ {}n.(⎕FX 'r←h y' 'r←v+y')
+      'n.kid'⎕NS'' ⋄ n.kid.k←{⍵,##.v}
+      m←rt n
+      m.⎕NL 2 3 4 9
+dop
+f  
+g  
+h  
+kid
+tr 
+v  
+      ∊(m.⎕NC¨'f' 'g' 'h' 'dop' 'tr' 'v'),m.kid.⎕NC⊂'k'
+3 3 3 4 4 2 3
+      (m.f 1)(m.g 2)(m.h 3)(m.f m.dop 4)(m.f m.tr 5)(m.kid.k 6)
+2 4 13 6 7  6 10 
+      ⍝ the same text, names bound where it is read: h reads m's v
+      m.v←100 ⋄ m.h 1
+101
+      ({⍵.⎕NR¨'f' 'h' 'tr'}n)≡{⍵.⎕NR¨'f' 'h' 'tr'}m
+1
+      ⍝ a dfn made by assignment is fixed under its name
+      m.⎕NR¨'g' 'dop'
+  g←{⍵×2}    dop←{⍺⍺ ⍺⍺ ⍵}  
+      ⍝ a locked function stays locked
+      {}⎕FX 'r←lk x' 'r←x×10' ⋄ 1 ⎕LOCK 'lk' ⋄ 'n2'⎕NS'' ⋄ n2.lk←lk ⋄ m3←rt n2
+      (m3.lk 2),(⍴m3.⎕NR 'lk'),m3.(2 ⎕LOCK 'lk')
+20 0 3
+      ⍝ function values in an array and in variables come back as function values
+      a←rt 1 (⎕OR 'f') 'x' (⎕OR 'tr')
+      ⍴a
+4
+      (1⊃a),(3⊃a)
+1 x
+      'c'⎕NS'' ⋄ {}c.⎕FX 2⊃a ⋄ {}c.⎕FX 4⊃a
+      (c.f 1),c.f c.tr 1
+2 3
+      n.V←⎕OR'f' ⋄ ⎕EX'f' ⋄ m2←rt n ⋄ ⎕FX m2.V
+f
+      f 41
+42
+      ⍝ in component files, also as ⎕AV positions (U 0), and over a compressed file
+      'u'⎕FCREATE 1 ⋄ 'a'(⎕FCREATE⍠'U' 0)2 ⋄ 'z'(⎕FCREATE⍠('J' 1)('Z' 1))3
+      {n ⎕FAPPEND ⍵}¨1 2 3
+      {(⎕FREAD ⍵ 1).(h 1),(⎕FREAD ⍵ 1).f m.kid.k 1}¨1 2 3
+ 11 2 101  11 2 101  11 2 101 
+      ⎕FUNTIE 1 2 3
+      ⍝ what does not fix is refused as invalid: a text that names no function, a dfn's text in a traditional function's record
+      u←{¯128+256|128+,⍉⊖(8⍴256)⊤⍵}
+      txt←{n←≢⍵ ⋄ (u 5 1559 1),(u (3+1+⌈n÷4) ((8×256)+16+15) n),(8×⌈n÷4)↑¯128+256|128+,⍉⊖(2⍴256)⊤⎕UCS ⍵}
+      bad←¯33 ¯92,(u 7 0 3 286265601 32904 0),(u 3 1073741827),txt 'r←'
+      0(220⌶)t bad
+11  Incoming array is invalid 
+      bad←¯33 ¯92,(u 7 0 3 286265601 32904 0),(u 3 1073741827),txt 'g←{⍵}'
+      0(220⌶)t bad
+11  Incoming array is invalid 
+      good←¯33 ¯92,(u 7 0 3 286265601 32928 0),(u 3 20805),txt 'g←{⍵}'
+      ⎕FX 0(220⌶)good
+g
+      g 5
+5
+      ⍝ a function's record with a body, or one that holds no text
+      0(220⌶)t ¯33 ¯92,(u 7 0 3 286265601 32904 0),(u 4 3 0),txt 'r←f'
+11  Incoming array is invalid 
+      0(220⌶)t ¯33 ¯92,(u 7 0 3 286265601 32904 0),u 3 3 0
+11  Incoming array is invalid 
+      ⍝ a text of numbers, and a text that is itself a function
+      0(220⌶)t ¯33 ¯92,(u 7 0 3 286265601 32904 0),(u 3 1073741827 5 559 2),1 2 0 0 0 0 0 0
+11  Incoming array is invalid 
+      0(220⌶)t ¯33 ¯92,(u 7 0 3 286265601 32904 0),(u 3 1073741827 3 1073741827),txt 'r←f'
+11  Incoming array is invalid 
+      ⍝ from streams of other machines: big-endian 8-byte units, little-endian 4-byte units
+      be←{¯128+256|128+,⍉(8⍴256)⊤⍵}
+      le4←{¯128+256|128+,⍉⊖(4⍴256)⊤⍵}
+      line←{n←≢⍵ ⋄ (be (3+1+⌈n÷4)(3864×2*52) n),(8×⌈n÷4)↑¯128+256|128+,⍉(2⍴256)⊤⎕UCS ⍵}
+      text←{(be (3+1+≢⍵)(1814×2*52)(≢⍵)),⊃,/line¨⍵}
+      ⎕EX 'f' 'g'
+      ⎕FX 0(220⌶)¯33 36,(be 7 0 3 286265601 32904 0),(be 3 (805306372×2*32)),text 'r←f y' 'r←y+1'
+f
+      ⎕FX 0(220⌶)¯33 36,(be 7 0 3 286265601 32928 0),(be 3 (1363476480×2*32)),text ,⊂'g←{⍵×2}'
+g
+      (f 1),g 2
+2 4
+      line4←{n←≢⍵ ⋄ (le4 (3+1+⌈n÷2) 2079 n),(4×⌈n÷2)↑¯128+256|128+,⍉⊖(2⍴256)⊤⎕UCS ⍵}
+      text4←{(le4 (3+1+≢⍵) 1559 (≢⍵)),⊃,/line4¨⍵}
+      ⎕EX 'f' 'g'
+      ⎕FX 0(220⌶)¯33 ¯124,(le4 7 0 3 286265601 32904 0),(le4 3 1073741827),text4 'r←f y' 'r←y+2'
+f
+      ⎕FX 0(220⌶)¯33 ¯124,(le4 7 0 3 286265601 32928 0),(le4 3 20805),text4 ,⊂'g←{⍵×3}'
+g
+      (f 1),g 2
+3 6
+      ⍝ derived functions and primitives do not travel yet
+      n.d←+/
+      1(220⌶)t n
+16   
