@@ -87,9 +87,13 @@ enum NodeKind : uint8_t {
 enum FnKind : uint8_t { FK_CODE, FK_SELF, FK_GLOBAL, FK_CONST, FK_DERIVED, FK_OPERAND, FK_NESTED, FK_SLOT };
 
 // An operand of a derived function made at run time: a function code, a
-// non-local function (symbol entry), the dfn itself, a value (a leaf node),
-// ⍺⍺ or ⍵⍵, or a derived function made first (an entry of the dervs).
-enum OperandKind : uint8_t { OK_NONE, OK_CODE, OK_GLOBAL, OK_SELF, OK_VALUE, OK_OPERAND, OK_DERIVED, OK_NESTED, OK_SLOT };
+// non-local function (symbol entry), the dfn itself, a value (a leaf node;
+// an axis's any node), ⍺⍺ or ⍵⍵, a derived function made first (an entry of
+// the dervs), a derived function that is a constant of the code (its
+// symbol entry), or a value computed first into a slot.
+enum OperandKind : uint8_t {
+    OK_NONE, OK_CODE, OK_GLOBAL, OK_SELF, OK_VALUE, OK_OPERAND, OK_DERIVED, OK_NESTED, OK_SLOT, OK_CONST, OK_TEMP
+};
 struct Operand {
     OperandKind kind;
     int32_t v;
@@ -152,7 +156,8 @@ struct LineJump {
 // A constant of the code's own: an integer (op 0, the value in left), a
 // value computed while compiling (op -1, item left of the folded values), or
 // a derived function of operator op whose operands are function codes (kind
-// 1) or the values of constants of the symbol vector (kind 2), or none (0).
+// 1), the values of constants of the symbol vector (kind 2), constants of
+// the code made before it (kind 3, their symbol entries), or none (0).
 struct Const {
     int32_t op, left, right;
     uint8_t lk, rk;
@@ -663,6 +668,7 @@ uint8_t classify(Comp& c, uint32_t k, int helper) {
 }
 
 bool leaf(Comp& c, int n, uint32_t* kind, uint32_t* idx);
+bool computedaxis(Comp& c, FnKind fk, int32_t f);
 
 // The dfn kind of a nested dfn's closing brace of id b: 2 a function, 4 and
 // 5 a monadic and dyadic operator.
@@ -1095,6 +1101,10 @@ struct Parse {
             if (!c.stop) reason(c, ERR_SYNTAX, pos, false, u"Invalid assignment");
             return -1;
         }
+        if (computedaxis(c, fk, fv)) {
+            reason(c, ERR_NONCE, fpos, true, u"Unsupported axis");
+            return -1;
+        }
         if (!pasttarget(stopcode)) return -1;
         const Token& n = tok();
         if (n.code == TK_MEMBEREND) return target(n);
@@ -1141,35 +1151,60 @@ struct Parse {
         return false;
     }
 
-    // f[K] at the closing bracket, f a primitive that takes an axis and K
-    // one value that reads as a leaf: the derived function of the axis,
-    // a constant of the code when K is one.  The tokens are read up to f.
+    // f[K] at the closing bracket, K one expression and f a primitive that
+    // takes an axis, a slash function (replicate, expand) or a reduction
+    // or scan (not the idioms it may spell): the derived function of the
+    // axis, a constant of the code when f and K are constants.  An axis that
+    // is no leaf is computed when the function is applied.  Errors are
+    // placed where f's are: a reduction's or scan's at the last token of
+    // its operand.  The tokens are read up to f.
     bool axisfn(FnKind* fk, int32_t* fv, W* pos) {
         W at;
         int seg[MAXAXES];
         int n = segments(seg, &at);
         if (n < 0) return false;
-        const Token& f = tok();
-        uint32_t kind, idx;
-        if (n != 1 || seg[0] < 0 || !takesaxis(f.code) || !leaf(c, seg[0], &kind, &idx)) {
+        FnKind ffk = FK_CODE;
+        int32_t ffv = 0;
+        bool ok = n == 1 && seg[0] >= 0 && i < c.ntoks;
+        W optok = ok ? tok().start : 0;
+        if (ok) {
+            axised = true;
+            ok = function(&ffk, &ffv, pos);
+            axised = false;
+            if (c.stop) return false;
+        }
+        auto scanning = [](int32_t op) { return op >= 64 && op <= 67; };
+        Operand left{OK_NONE, ffv};
+        if (ffk == FK_CODE && (takesaxis(ffv) || scanning(ffv))) left.kind = OK_CODE;
+        else if (ffk == FK_CONST && ffv >= c.nsyms && scanning(c.consts[ffv - c.nsyms].op)) left.kind = OK_CONST;
+        else if (ffk == FK_DERIVED && c.dervs[ffv].from == OF_PRIM && scanning(c.dervs[ffv].op)) left.kind = OK_DERIVED;
+        if (left.kind == OK_DERIVED) {
+            Token t{};
+            W p = optok - 1;
+            while (p >= 0 && (p = tokread(c.b, 0, p, &t)) >= 0 && t.code == TK_BLANKS) p--;
+            if (p >= 0) *pos = p;
+        }
+        if (!ok || left.kind == OK_NONE) {
             nonce(u"Unsupported axis", true);
             return false;
         }
-        *pos = f.start;
         const Node& k = c.nodes[seg[0]];
-        if (k.kind == NK_CONST) {
+        if (k.kind == NK_CONST && left.kind != OK_DERIVED) {
             *fk = FK_CONST;
-            *fv = constidx(c, Const{CODE_AXIS, f.code, k.a, 1, 2}, f.start);
+            *fv = constidx(c, Const{CODE_AXIS, ffv, k.a, uint8_t(left.kind == OK_CODE ? 1 : 3), 2}, *pos);
             return *fv >= 0;
         }
         if (c.ndervs == MAXCONSTS) {
-            reason(c, ERR_LIMIT, f.start, true, u"Function too big");
+            reason(c, ERR_LIMIT, *pos, true, u"Function too big");
             return false;
         }
-        c.dervs[c.ndervs] = Derv{CODE_AXIS, OF_PRIM, true, Operand{OK_CODE, f.code}, Operand{OK_VALUE, seg[0]}};
+        c.dervs[c.ndervs] = Derv{CODE_AXIS, OF_PRIM, true, left, Operand{OK_VALUE, seg[0]}};
         *fk = FK_DERIVED, *fv = c.ndervs++;
         return true;
     }
+
+    // While the function of an axis is read: no idiom stands for it.
+    bool axised = false;
 
     // A strand of atoms leftwards from the current token: one node.
     int values() {
@@ -1308,7 +1343,7 @@ struct Parse {
         }
         if (monadicop(t.code) && operandat(i + 1)) {
             int f = c.toks[i + 1].t.code;
-            int32_t idiom = !c.selecting ? idiomreduction(t.code, f) : 0;
+            int32_t idiom = !c.selecting && !axised ? idiomreduction(t.code, f) : 0;
             *fk = idiom ? FK_CODE : FK_CONST;
             *fv = idiom ? idiom : constidx(c, Const{t.code, f, 0, 1, 0}, t.start);
             *pos = c.toks[i + 1].t.start;
@@ -1613,7 +1648,8 @@ struct Parse {
         Operand o;
         phrase(i, true, &o, &nested, pos, true);
         if (c.stop) return true;
-        static constexpr FnKind kinds[] = {FK_CODE, FK_CODE, FK_GLOBAL, FK_SELF, FK_CODE, FK_OPERAND, FK_DERIVED, FK_NESTED, FK_SLOT};
+        static constexpr FnKind kinds[] = {FK_CODE,   FK_CODE,   FK_GLOBAL, FK_SELF,  FK_CODE, FK_OPERAND,
+                                           FK_DERIVED, FK_NESTED, FK_SLOT,  FK_CONST, FK_CODE};
         *fk = kinds[o.kind];
         *fv = o.kind == OK_SELF ? 0 : o.v;
         i += n - 1;
@@ -1624,7 +1660,7 @@ struct Parse {
     // itself no operand: the tokens of the operand (its function code in
     // *code), or 0.
     int eachidiom(int k, int32_t* code) {
-        if (c.selecting || k >= c.ntoks || c.toks[k].t.code != 71 || k + 1 >= c.ntoks) return 0;
+        if (c.selecting || axised || k >= c.ntoks || c.toks[k].t.code != 71 || k + 1 >= c.ntoks) return 0;
         auto free = [&](int at) {
             int l = at < c.ntoks ? c.toks[at].t.code : -1;
             return !isoperator(l) && l != TK_DOT;
@@ -2100,6 +2136,14 @@ bool leaf(Comp& c, int n, uint32_t* kind, uint32_t* idx) {
 
 void gen(Comp& c, int n, bool want);
 
+// A function with an axis that is no leaf, computed when it is applied.
+bool computedaxis(Comp& c, FnKind fk, int32_t f) {
+    uint32_t kind, idx;
+    if (fk != FK_DERIVED) return false;
+    const Derv& d = c.dervs[f];
+    return d.op == CODE_AXIS && d.from == OF_PRIM && d.right.kind == OK_VALUE && !leaf(c, d.right.v, &kind, &idx);
+}
+
 // Item k of the value in slot t into slots[k], for each k in turn (a vector
 // of count items, or one item for all); pos places an error of the items.
 void genitems(Comp& c, int t, const int32_t* slots, int count, W pos) {
@@ -2219,6 +2263,8 @@ void genderived(Comp& c, const Derv& d) {
         case OK_SELF: kind = BCK_OPERAND, idx = 0; break;
         case OK_OPERAND: kind = BCK_OPERAND; break;
         case OK_SLOT: kind = BCK_SLOT; break;
+        case OK_CONST: kind = BCK_RAWLST; break;
+        case OK_TEMP: emit(c, ld(r, false, BCK_SLOT, idx)); return;
         case OK_VALUE: leaf(c, o.v, &kind, &idx); return loadleaf(c, o.v, r, kind, idx);
         case OK_DERIVED: case OK_NESTED: emit(c, ld(r, false, BCK_SLOT, uint32_t(temps[r == BCR_RPFUN]))); return;
         }
@@ -2475,6 +2521,29 @@ void gen(Comp& c, int n, bool want) {
         int32_t f = x.f;
         FnKind fk = x.fk;
         W pos = x.pos;
+        if (computedaxis(c, fk, f)) {
+            // The axis after the right argument, before the left one, as
+            // the tokens compute them; both wait in slots.
+            int right = x.b, left = x.a;
+            Derv& d = c.dervs[f];
+            Operand axis = d.right;
+            gen(c, right, true);
+            int t = tempslot(c);
+            emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(t)));
+            gen(c, axis.v, true);
+            int a = tempslot(c);
+            emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(a)));
+            if (left >= 0) genreg(c, left, BCR_LARG);
+            emit(c, ld(BCR_RARG, false, BCK_SLOT, uint32_t(t)));
+            d.right = Operand{OK_TEMP, a};
+            genfn(c, fk, f);
+            d.right = axis;
+            freetemp(c);
+            freetemp(c);
+            emit(c, bc_number(BCO_EVAL, 0, want ? 1 : 0));
+            emit(c, bc_number(BCO_TOKOFF, uint32_t(pos)));
+            return;
+        }
         genargs(c, x.a, x.b);
         uint32_t code = genfn(c, fk, f);
         emit(c, bc_number(BCO_EVAL, code, want ? 1 : 0));
@@ -3312,8 +3381,9 @@ void extendnames(Comp& c, ProtectedLocal* fnkeep) {
         } else if (k.op) {
             // As a derived function held in a variable is: closed.
             W* r = mkderived(k.op);
-            auto operand = [&](int32_t v, uint8_t kind) {
-                return kind == 2 ? si_ref(P(P(names())[3 + v])[SYM_VALUE]) : kind ? W(v) : 0;
+            auto operand = [&](int32_t at, uint8_t kind) {
+                if (kind == 3) return si_ref(P(v.pocket)[3 + at]);
+                return kind == 2 ? si_ref(P(P(names())[3 + at])[SYM_VALUE]) : kind ? W(at) : 0;
             };
             r[DR_LEFT] = operand(k.left, k.lk);
             r[DR_RIGHT] = operand(k.right, k.rk);
