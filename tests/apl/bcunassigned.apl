@@ -45,13 +45,20 @@
       fns,←⊂'r←f x;y' ':Select x' ':Case 1' 'y←1' ':Case 2' 'r←y' ':Else' 'y←2' ':EndSelect' 'r←y'
       fns,←⊂'r←f x;y' '→(x>5)/L' 'y←1' 'L:r←y'
       fns,←⊂'r←f x;y' ':If x>5' ':GoTo 5' ':EndIf' 'y←1' 'r←y'
+      fns,←⊂'r←f x;g' ':If x>5' 'g←{⍵+1}' ':EndIf' 'r←g x'
       fns,←⊂'r←f x;y' 'r←0' ':For y :In y' ':EndFor'
-      {⍵ same 'f 1'}¨fns
- 1 1 6  1 1 0  1 1 0  1 1 6  1 1 0  1 1 0  1 1 0  1 1 0  1 1 0  1 1 6 
-      {⍵ same 'f 2'}¨fns
- 1 1 6  1 1 0  1 1 0  1 1 6  1 1 0  1 1 0  1 1 6  1 1 0  1 1 0  1 1 6 
-      {⍵ same 'f 9'}¨fns
- 1 1 0  1 1 0  1 1 0  1 1 6  1 1 0  1 1 6  1 1 0  1 1 6  1 1 6  1 1 6 
+      ⍉↑{⍵ same 'f 1'}¨fns
+1 1 1 1 1 1 1 1 1 1 1
+1 1 1 1 1 1 1 1 1 1 1
+6 0 0 6 0 0 0 0 0 6 6
+      ⍉↑{⍵ same 'f 2'}¨fns
+1 1 1 1 1 1 1 1 1 1 1
+1 1 1 1 1 1 1 1 1 1 1
+6 0 0 6 0 0 6 0 0 6 6
+      ⍉↑{⍵ same 'f 9'}¨fns
+1 1 1 1 1 1 1 1 1 1 1
+1 1 1 1 1 1 1 1 1 1 1
+0 0 0 6 0 6 0 6 6 0 6
       ⍝ the session shows the compiled error as the uncompiled one
       ⎕FX 'r←f x;y;z' 'r←x (y+1) z'
 f

@@ -2546,6 +2546,8 @@ void gen(Comp& c, int n, bool want) {
         }
         genargs(c, x.a, x.b);
         uint32_t code = genfn(c, fk, f);
+        // A local that may not hold its dfn yet fails naming it.
+        if (fk == FK_SLOT) emit(c, bc_number(BCO_TOKOFF, uint32_t(pos)));
         emit(c, bc_number(BCO_EVAL, code, want ? 1 : 0));
         emit(c, bc_number(BCO_TOKOFF, uint32_t(pos)));
         return;
