@@ -52,4 +52,13 @@ BENCHMARK_CAPTURE(forloop, indextokens, 0,
                   U"⎕FX 'r←tkix n;i' 'r←n⍴0' ':For i :In ⍳n' 'r[i]←i' ':EndFor'", U"r←tkix 1000000")
     ->Unit(benchmark::kMillisecond);
 
+// The same loop reducing a small matrix along an axis (a constant of the code
+// compiled, the bracket bound each iteration from the tokens).
+BENCHMARK_CAPTURE(forloop, axiscompiled, 5,
+                  U"⎕FX 'r←bcax n;i;m' 'm←2 3⍴⍳6' ':For i :In ⍳n' 'r←+/[1]m' ':EndFor'", U"r←bcax 1000000")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(forloop, axistokens, 0,
+                  U"⎕FX 'r←tkax n;i;m' 'm←2 3⍴⍳6' ':For i :In ⍳n' 'r←+/[1]m' ':EndFor'", U"r←tkax 1000000")
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
