@@ -7,6 +7,9 @@
 // per iteration.
 #include "runapl.h"
 
+#include <cstring>
+#include <string>
+
 #include "exec/bcformat.h"
 #include "exec/defn.h"
 
@@ -43,13 +46,26 @@ BENCHMARK_CAPTURE(forloop, tokens, 0, U"⎕FX 'r←tkfor n;i;s' 's←0' ':For i 
                   U"r←tkfor 1000000")
     ->Unit(benchmark::kMillisecond);
 
-// The same loop storing the loop variable into a local vector by index
-// (stored in place, compiled and uncompiled).
-BENCHMARK_CAPTURE(forloop, indexcompiled, 5,
-                  U"⎕FX 'r←bcix n;i' 'r←n⍴0' ':For i :In ⍳n' 'r[i]←i' ':EndFor'", U"r←bcix 1000000")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(forloop, indextokens, 0,
-                  U"⎕FX 'r←tkix n;i' 'r←n⍴0' ':For i :In ⍳n' 'r[i]←i' ':EndFor'", U"r←tkix 1000000")
-    ->Unit(benchmark::kMillisecond);
+// Other loops over ⍳1000000 as forloop/<name>compiled and forloop/<name>tokens:
+// a function r←bc<name> n (tk<name> uncompiled) of the locals i and locals,
+// whose lines are first (quoted) and then the loop of body.
+bool looppair(const char* name, const char32_t* locals, const char32_t* first, const char32_t* body) {
+    for (int mode : {5, 0}) {
+        std::u32string fn = std::u32string(mode ? U"bc" : U"tk") + std::u32string(name, name + std::strlen(name));
+        std::u32string fx = U"⎕FX 'r←" + fn + U" n;i" + locals + U"' " + first + U" ':For i :In ⍳n' '" + body +
+                            U"' ':EndFor'";
+        std::u32string call = U"r←" + fn + U" 1000000";
+        std::string title = std::string("forloop/") + name + (mode ? "compiled" : "tokens");
+        benchmark::RegisterBenchmark(title.c_str(), [=](benchmark::State& state) {
+            forloop(state, mode, fx.c_str(), call.c_str());
+        })->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}
+// Storing the loop variable into a local vector by index (stored in place,
+// compiled and uncompiled); reducing a small matrix along an axis (a
+// constant of the code compiled, the bracket bound each iteration from the
+// tokens).
+const bool loops = looppair("index", U"", U"'r←n⍴0'", U"r[i]←i") && looppair("axis", U";m", U"'m←2 3⍴⍳6'", U"r←+/[1]m");
 
 }  // namespace

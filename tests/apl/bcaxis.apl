@@ -77,14 +77,16 @@ LENGTH ERROR
 |      u1←{⍵,[1]⍵} ⋄ u2←{⍵+[1]⍺} ⋄ u3←{⍺⌽[1]⍵} ⋄ u4←{1↑[⍺]⍵} ⋄ u5←{r←⍵ ⋄ (1↑[2]r)←⍺ ⋄ r} ⋄ u6←{r←⍵ ⋄ r,[1]←⍺ ⋄ r}
 |                                                                                                     ∧
       )RESET
-      ⍝ an axis of anything but one value read as it stands is not compiled
+      ⍝ an axis of more than one expression, an empty one, or one on a function that takes none is not compiled; any one expression is
       q1←{⍵,[⎕IO]⍵} ⋄ q2←{⍵,[1+0]⍵} ⋄ q3←{⍳[1]⍵} ⋄ q4←{⍵,[1;2]⍵} ⋄ q5←{⍵,[]⍵}
-      ⊃⍪/2(400⌶)¨'q1' 'q2' 'q3' 'q4' 'q5'
+      ⊃⍪/2(400⌶)¨'q3' 'q4' 'q5'
 16 0 0  Unsupported axis 
 16 0 0  Unsupported axis 
 16 0 0  Unsupported axis 
-16 0 0  Unsupported axis 
-16 0 0  Unsupported axis 
+      ⍴¨2(400⌶)¨'q1' 'q2'
+ 0 4  0 4 
+      1(400⌶)'q1' 'q2'
+1 1
       q1 1 2
 1 2 1 2
       q3 1

@@ -111,9 +111,9 @@ unset
       1(400⌶)'unset'
 1
       unset 1
-VALUE ERROR
+VALUE ERROR: Undefined name: y
 unset[1] r←y+x
-|            ∧
+|           ∧
       ⍝ a line that is just 1+2 shows nothing when compiled
       ⎕FX 'three' '1+2'
 three

@@ -66,10 +66,10 @@ DOMAIN ERROR
 |                       ∧
       )RESET
       ⍝ a non-local operand or operator that has changed class is refused by the compiled code
-      ⎕EX'sq' ⋄ sq←2 ⋄ c4 1 2
+      ⎕EX'sq' ⋄ sq←2 ⋄ 1 c4 1 2
 SYNTAX ERROR: Nameclass of non-local name has changed since compilation: sq
-|      ⎕EX'sq' ⋄ sq←2 ⋄ c4 1 2
-|                       ∧
+|      ⎕EX'sq' ⋄ sq←2 ⋄ 1 c4 1 2
+|                         ∧
       )RESET
       ⍝ a value operand that ends a strand is not compiled (a derived function taken as an operand in turn is: bcphrase.apl)
       dbl←{2×⍵} ⋄ f←{2∘dbl¨⍵} ⋄ g←{⍵ 2∘dbl ⍵}

@@ -109,7 +109,7 @@ v
 w
       2(400⌶)'v'
       v 1
-VALUE ERROR
+VALUE ERROR: Undefined name: r
 v[1] r[1]←y
 |      ∧
       )RESET

@@ -4,6 +4,7 @@
 // tokens; the reasons are recorded when a report is asked for.
 #include "exec/bccomp.h"
 
+#include <bitset>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -59,7 +60,7 @@ enum NodeKind : uint8_t {
     NK_SPREAD,     // the same, a numeric vector whose elements spread in a strand
     NK_ZILDE,
     NK_INT,        // an integer the compiler added, symbol entry a
-    NK_LOCAL,      // slot a
+    NK_LOCAL,      // slot a; b: where a failing read is placed when not at the name (0: there)
     NK_GLOBAL,     // non-local value, symbol entry a
     NK_NILADIC,    // niladic function, symbol entry a
     NK_QUADVAR,    // system variable a
@@ -73,7 +74,7 @@ enum NodeKind : uint8_t {
     NK_INDEX,      // a[items b .. b + f - 1], first axis first (-1 elided)
     NK_FOLDED,     // a value computed while compiling, symbol entry a
     NK_IASSIGN,    // the index node a of a local (or non-local), assigned b through the function fk, f (58: the plain arrow)
-    NK_SELTARGET,  // local slot a (b 1: non-local symbol entry a) as the target of a selective assignment: its selection reference
+    NK_SELTARGET,  // local slot a (b 1: non-local symbol entry a) as the target of a selective assignment: its selection reference; f: as NK_LOCAL's b
     NK_SELASSIGN,  // the selection a of local slot slot (-1: a non-local) assigned b through fk, f as NK_IASSIGN
     NK_FNASSIGN,   // a traditional function's local slot a := the nested dfn of unit b
 };
@@ -86,9 +87,13 @@ enum NodeKind : uint8_t {
 enum FnKind : uint8_t { FK_CODE, FK_SELF, FK_GLOBAL, FK_CONST, FK_DERIVED, FK_OPERAND, FK_NESTED, FK_SLOT };
 
 // An operand of a derived function made at run time: a function code, a
-// non-local function (symbol entry), the dfn itself, a value (a leaf node),
-// ⍺⍺ or ⍵⍵, or a derived function made first (an entry of the dervs).
-enum OperandKind : uint8_t { OK_NONE, OK_CODE, OK_GLOBAL, OK_SELF, OK_VALUE, OK_OPERAND, OK_DERIVED, OK_NESTED, OK_SLOT };
+// non-local function (symbol entry), the dfn itself, a value (a leaf node;
+// an axis's any node), ⍺⍺ or ⍵⍵, a derived function made first (an entry of
+// the dervs), a derived function that is a constant of the code (its
+// symbol entry), or a value computed first into a slot.
+enum OperandKind : uint8_t {
+    OK_NONE, OK_CODE, OK_GLOBAL, OK_SELF, OK_VALUE, OK_OPERAND, OK_DERIVED, OK_NESTED, OK_SLOT, OK_CONST, OK_TEMP
+};
 struct Operand {
     OperandKind kind;
     int32_t v;
@@ -111,6 +116,7 @@ struct Node {
     W pos;   // token position for errors
     int32_t slot;   // the local a selective assignment stores into
     int8_t rank;    // a local's read: the rank of its value when known, else -1
+    bool unsure;    // a local's read that may find it unassigned (VALUE ERROR naming it)
 };
 
 struct Reason {
@@ -138,6 +144,7 @@ struct Open {
     Jumps ends;       // to the end (:Leave too)
     Jumps conts;      // :Continue before the loop's test is known
     int uslot, slot;  // :For's loop slots and array, :Select's value
+    std::bitset<MAXSYMS> sure;   // the locals assigned where it opens
 };
 
 // A jump to a line of the function (0 or past the last: the exit).
@@ -149,7 +156,8 @@ struct LineJump {
 // A constant of the code's own: an integer (op 0, the value in left), a
 // value computed while compiling (op -1, item left of the folded values), or
 // a derived function of operator op whose operands are function codes (kind
-// 1) or the values of constants of the symbol vector (kind 2), or none (0).
+// 1), the values of constants of the symbol vector (kind 2), constants of
+// the code made before it (kind 3, their symbol entries), or none (0).
 struct Const {
     int32_t op, left, right;
     uint8_t lk, rk;
@@ -214,12 +222,22 @@ struct Comp {
     // The constant each local slot holds in straight-line code, read in
     // its place (kind NK_LOCAL: not known).
     Known known[MAXKNOWN];
+    // The local slots surely assigned where the code being read runs: a
+    // read of any other checks its slot.  In a traditional function that
+    // branches (→, :GoTo) any line may be reached from anywhere: each starts
+    // with the arguments alone (suremin).
+    std::bitset<MAXSYMS> sure, suremin;
+    bool anybranch;
     // While a selective assignment's selection is read: its target's
     // symbol entry, and whether the target's own read was met; while its
     // code is made, the slot that holds the target's variable.
     bool selecting;
     uint32_t seltarget;
     bool selfound;
+    // The target may be unassigned: its read fails where the arrow (or the
+    // modified arrow's function) stands, at selpos.
+    bool selunsure;
+    W selpos;
     int selslot;
     // code
     uint32_t* code;
@@ -383,7 +401,7 @@ int node(Comp& c, NodeKind k, int32_t a = 0, int32_t b = 0, W pos = 0) {
         return 0;
     }
     Node& n = c.nodes[c.nnodes];
-    n = Node{k, FK_CODE, a, b, 0, pos, 0, -1};
+    n = Node{k, FK_CODE, a, b, 0, pos, 0, -1, false};
     return c.nnodes++;
 }
 
@@ -445,6 +463,11 @@ void knownas(Comp& c, int slot, int n) {
 }
 void forget(Comp& c, int slot) {
     if (slot >= 0 && slot < MAXKNOWN) c.known[slot] = Known{NK_LOCAL, -1};
+}
+
+bool sure(const Comp& c, int slot) { return slot >= 0 && slot < MAXSYMS && c.sure[size_t(slot)]; }
+void assigned(Comp& c, int slot) {
+    if (slot >= 0 && slot < MAXSYMS) c.sure[size_t(slot)] = true;
 }
 
 // The system functions compiled code may call.
@@ -645,6 +668,7 @@ uint8_t classify(Comp& c, uint32_t k, int helper) {
 }
 
 bool leaf(Comp& c, int n, uint32_t* kind, uint32_t* idx);
+bool computedaxis(Comp& c, FnKind fk, int32_t f);
 
 // The dfn kind of a nested dfn's closing brace of id b: 2 a function, 4 and
 // 5 a monadic and dyadic operator.
@@ -714,7 +738,10 @@ struct Parse {
         if (c.selecting && k == c.seltarget && !c.selfound) {
             c.selfound = true;
             if (!(c.cls[k] & CL_LOCAL)) return node(c, NK_SELTARGET, int32_t(k), 1, pos);
-            return node(c, NK_SELTARGET, c.slotof[k], 0, pos);
+            int x = node(c, NK_SELTARGET, c.slotof[k], 0, pos);
+            c.nodes[x].unsure = c.selunsure;
+            c.nodes[x].f = int32_t(c.selpos);
+            return x;
         }
         if (c.cls[k] & CL_CAPTURED) return captured(k, pos);
         if (W kind = namedkind(c, k)) return -2 - (kind == 2 ? CL_FN : kind == 4 ? CL_OP1 : CL_OP2);
@@ -726,15 +753,18 @@ struct Parse {
             return node(c, NK_ZILDE, 0, 0, pos);
         }
         if (c.cls[k] & CL_LOCAL) {
-            if (c.slotof[k] < 0) {
-                // In a dfn: assigned later than it is read.
+            int s = c.slotof[k];
+            if (s < 0 || (c.dfn && !sure(c, s))) {
+                // In a dfn: assigned later than it is read, or only by a
+                // statement that may not have run (after a guard, by ⍺←),
+                // which leaves the name non-local where it is read.
                 reason(c, ERR_NONCE, pos, false, u"Name used both locally and non-locally");
                 return -1;
             }
-            int s = c.slotof[k];
             if (s < MAXKNOWN && c.known[s].kind != NK_LOCAL) return node(c, c.known[s].kind, c.known[s].a, 0, pos);
             int x = node(c, NK_LOCAL, s, 0, pos);
             if (s < MAXKNOWN) c.nodes[x].rank = int8_t(c.known[s].a);
+            c.nodes[x].unsure = !sure(c, s);
             return x;
         }
         uint8_t cl = classify(c, k, helper) & 15;
@@ -887,19 +917,26 @@ struct Parse {
             return -1;
         }
         const Token& t = tok();
-        // In a dfn a name first given its value later is the non-local one here.
-        if (c.dfn && (c.cls[t.a] & CL_LOCAL) && !(c.cls[t.a] & CL_CAPTURED) && c.slotof[t.a] < 0) {
-            reason(c, ERR_NONCE, t.start, false, u"Name used both locally and non-locally");
-            return -1;
-        }
+        if (localnotyet(t)) return -1;
         int g = nonlocaltarget(t);
         if (g == -1) return -1;
+        bool unsure = g < 0 && !sure(c, c.slotof[t.a]);
         int s = g >= 0 ? 0 : target(t);
         if (s < 0) return -1;
         i++;
         int v = g >= 0 ? node(c, NK_GLOBAL, g, 0, t.start) : node(c, NK_LOCAL, s, 0, t.start);
+        c.nodes[v].unsure = unsure;
         if (g < 0) forget(c, s);
         return modifier(node(c, NK_IASSIGN, indexnode(v, seg, n, at), value, pos), fk, fv, fpos);
+    }
+
+    // In a dfn a name whose value is given later, or only by a statement
+    // that may not have run, is the non-local one where the indexed or
+    // selective assignment at token t changes it: true after recording so.
+    bool localnotyet(const Token& t) {
+        if (!c.dfn || !(c.cls[t.a] & CL_LOCAL) || (c.cls[t.a] & CL_CAPTURED) || sure(c, c.slotof[t.a])) return false;
+        reason(c, ERR_NONCE, t.start, false, u"Name used both locally and non-locally");
+        return true;
     }
 
     // The target of an indexed or selective assignment at token t when it
@@ -947,12 +984,11 @@ struct Parse {
             reason(c, ERR_NONCE, t.start, true, u"Unsupported selective assignment");
             return -1;
         }
-        if (c.dfn && (c.cls[t.a] & CL_LOCAL) && !(c.cls[t.a] & CL_CAPTURED) && c.slotof[t.a] < 0) {
-            reason(c, ERR_NONCE, t.start, false, u"Name used both locally and non-locally");
-            return -1;
-        }
+        if (localnotyet(t)) return -1;
         int g = nonlocaltarget(t);
         if (g == -1) return -1;
+        c.selunsure = g < 0 && !sure(c, c.slotof[t.a]);
+        c.selpos = fpos;
         int s = g >= 0 ? -1 : target(t);
         if (s < 0 && g < 0) return -1;
         c.selecting = true;
@@ -1006,6 +1042,7 @@ struct Parse {
         }
         if (c.slotof[k] < 0) c.slotof[k] = newslot(c), c.assignedat[k] = n.start;
         if (!c.dfn) c.readname[k] = true;
+        assigned(c, c.slotof[k]);
         return c.slotof[k];
     }
 
@@ -1064,6 +1101,10 @@ struct Parse {
             if (!c.stop) reason(c, ERR_SYNTAX, pos, false, u"Invalid assignment");
             return -1;
         }
+        if (computedaxis(c, fk, fv)) {
+            reason(c, ERR_NONCE, fpos, true, u"Unsupported axis");
+            return -1;
+        }
         if (!pasttarget(stopcode)) return -1;
         const Token& n = tok();
         if (n.code == TK_MEMBEREND) return target(n);
@@ -1076,6 +1117,8 @@ struct Parse {
         // Read first: a name not yet given a value here is not made local.
         int x = nameread(n.a, n.start);
         if (x == -1) return -1;
+        // An unassigned target fails where the modified arrow's function stands.
+        if (x >= 0 && c.nodes[x].kind == NK_LOCAL) c.nodes[x].b = int32_t(fpos);
         int s = target(n);
         if (s < 0 || x < 0) return -1;
         i++;
@@ -1108,35 +1151,60 @@ struct Parse {
         return false;
     }
 
-    // f[K] at the closing bracket, f a primitive that takes an axis and K
-    // one value that reads as a leaf: the derived function of the axis,
-    // a constant of the code when K is one.  The tokens are read up to f.
+    // f[K] at the closing bracket, K one expression and f a primitive that
+    // takes an axis, a slash function (replicate, expand) or a reduction
+    // or scan (not the idioms it may spell): the derived function of the
+    // axis, a constant of the code when f and K are constants.  An axis that
+    // is no leaf is computed when the function is applied.  Errors are
+    // placed where f's are: a reduction's or scan's at the last token of
+    // its operand.  The tokens are read up to f.
     bool axisfn(FnKind* fk, int32_t* fv, W* pos) {
         W at;
         int seg[MAXAXES];
         int n = segments(seg, &at);
         if (n < 0) return false;
-        const Token& f = tok();
-        uint32_t kind, idx;
-        if (n != 1 || seg[0] < 0 || !takesaxis(f.code) || !leaf(c, seg[0], &kind, &idx)) {
+        FnKind ffk = FK_CODE;
+        int32_t ffv = 0;
+        bool ok = n == 1 && seg[0] >= 0 && i < c.ntoks;
+        W optok = ok ? tok().start : 0;
+        if (ok) {
+            axised = true;
+            ok = function(&ffk, &ffv, pos);
+            axised = false;
+            if (c.stop) return false;
+        }
+        auto scanning = [](int32_t op) { return op >= 64 && op <= 67; };
+        Operand left{OK_NONE, ffv};
+        if (ffk == FK_CODE && (takesaxis(ffv) || scanning(ffv))) left.kind = OK_CODE;
+        else if (ffk == FK_CONST && ffv >= c.nsyms && scanning(c.consts[ffv - c.nsyms].op)) left.kind = OK_CONST;
+        else if (ffk == FK_DERIVED && c.dervs[ffv].from == OF_PRIM && scanning(c.dervs[ffv].op)) left.kind = OK_DERIVED;
+        if (left.kind == OK_DERIVED) {
+            Token t{};
+            W p = optok - 1;
+            while (p >= 0 && (p = tokread(c.b, 0, p, &t)) >= 0 && t.code == TK_BLANKS) p--;
+            if (p >= 0) *pos = p;
+        }
+        if (!ok || left.kind == OK_NONE) {
             nonce(u"Unsupported axis", true);
             return false;
         }
-        *pos = f.start;
         const Node& k = c.nodes[seg[0]];
-        if (k.kind == NK_CONST) {
+        if (k.kind == NK_CONST && left.kind != OK_DERIVED) {
             *fk = FK_CONST;
-            *fv = constidx(c, Const{CODE_AXIS, f.code, k.a, 1, 2}, f.start);
+            *fv = constidx(c, Const{CODE_AXIS, ffv, k.a, uint8_t(left.kind == OK_CODE ? 1 : 3), 2}, *pos);
             return *fv >= 0;
         }
         if (c.ndervs == MAXCONSTS) {
-            reason(c, ERR_LIMIT, f.start, true, u"Function too big");
+            reason(c, ERR_LIMIT, *pos, true, u"Function too big");
             return false;
         }
-        c.dervs[c.ndervs] = Derv{CODE_AXIS, OF_PRIM, true, Operand{OK_CODE, f.code}, Operand{OK_VALUE, seg[0]}};
+        c.dervs[c.ndervs] = Derv{CODE_AXIS, OF_PRIM, true, left, Operand{OK_VALUE, seg[0]}};
         *fk = FK_DERIVED, *fv = c.ndervs++;
         return true;
     }
+
+    // While the function of an axis is read: no idiom stands for it.
+    bool axised = false;
 
     // A strand of atoms leftwards from the current token: one node.
     int values() {
@@ -1275,7 +1343,7 @@ struct Parse {
         }
         if (monadicop(t.code) && operandat(i + 1)) {
             int f = c.toks[i + 1].t.code;
-            int32_t idiom = !c.selecting ? idiomreduction(t.code, f) : 0;
+            int32_t idiom = !c.selecting && !axised ? idiomreduction(t.code, f) : 0;
             *fk = idiom ? FK_CODE : FK_CONST;
             *fv = idiom ? idiom : constidx(c, Const{t.code, f, 0, 1, 0}, t.start);
             *pos = c.toks[i + 1].t.start;
@@ -1580,7 +1648,8 @@ struct Parse {
         Operand o;
         phrase(i, true, &o, &nested, pos, true);
         if (c.stop) return true;
-        static constexpr FnKind kinds[] = {FK_CODE, FK_CODE, FK_GLOBAL, FK_SELF, FK_CODE, FK_OPERAND, FK_DERIVED, FK_NESTED, FK_SLOT};
+        static constexpr FnKind kinds[] = {FK_CODE,   FK_CODE,   FK_GLOBAL, FK_SELF,  FK_CODE, FK_OPERAND,
+                                           FK_DERIVED, FK_NESTED, FK_SLOT,  FK_CONST, FK_CODE};
         *fk = kinds[o.kind];
         *fv = o.kind == OK_SELF ? 0 : o.v;
         i += n - 1;
@@ -1591,7 +1660,7 @@ struct Parse {
     // itself no operand: the tokens of the operand (its function code in
     // *code), or 0.
     int eachidiom(int k, int32_t* code) {
-        if (c.selecting || k >= c.ntoks || c.toks[k].t.code != 71 || k + 1 >= c.ntoks) return 0;
+        if (c.selecting || axised || k >= c.ntoks || c.toks[k].t.code != 71 || k + 1 >= c.ntoks) return 0;
         auto free = [&](int at) {
             int l = at < c.ntoks ? c.toks[at].t.code : -1;
             return !isoperator(l) && l != TK_DOT;
@@ -2067,6 +2136,14 @@ bool leaf(Comp& c, int n, uint32_t* kind, uint32_t* idx) {
 
 void gen(Comp& c, int n, bool want);
 
+// A function with an axis that is no leaf, computed when it is applied.
+bool computedaxis(Comp& c, FnKind fk, int32_t f) {
+    uint32_t kind, idx;
+    if (fk != FK_DERIVED) return false;
+    const Derv& d = c.dervs[f];
+    return d.op == CODE_AXIS && d.from == OF_PRIM && d.right.kind == OK_VALUE && !leaf(c, d.right.v, &kind, &idx);
+}
+
 // Item k of the value in slot t into slots[k], for each k in turn (a vector
 // of count items, or one item for all); pos places an error of the items.
 void genitems(Comp& c, int t, const int32_t* slots, int count, W pos) {
@@ -2079,17 +2156,26 @@ void genitems(Comp& c, int t, const int32_t* slots, int count, W pos) {
     emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RARG));
 }
 
-// Whether a leaf's operand word (kind, idx) reads a dfn's ⍺, which a call
-// need not give.
-bool alphaleaf(const Comp& c, uint32_t kind, uint32_t idx) {
-    return c.dfn && kind == BCK_SLOT && int(idx) == c.alphaslot;
+// Whether leaf n may read an empty slot: a dfn's ⍺, which a call need not
+// give, or a local not surely assigned there.  Its load is followed by the
+// token it reads, where its VALUE ERROR is placed (naming a local's name);
+// it is never an argument word, which has no place of its own.
+bool checkedleaf(const Comp& c, int n) {
+    const Node& x = c.nodes[n];
+    return x.kind == NK_LOCAL && (x.unsure || (c.dfn && x.a == c.alphaslot));
 }
 
-// Leaf n, whose operand word is kind and idx, into register r.  A dfn's ⍺
-// places its VALUE ERROR at its own token.
+// The tokens of checked local read n after the instruction that reads it:
+// where its error is placed, then its own (the name reported).
+void readplace(Comp& c, const Node& x, W at) {
+    if (at && at != x.pos) emit(c, bc_number(BCO_TOKOFF, uint32_t(at)));
+    emit(c, bc_number(BCO_TOKOFF, uint32_t(x.pos)));
+}
+
+// Leaf n, whose operand word is kind and idx, into register r.
 void loadleaf(Comp& c, int n, uint32_t r, uint32_t kind, uint32_t idx) {
     emit(c, ld(r, true, kind, idx));
-    if (alphaleaf(c, kind, idx)) emit(c, bc_number(BCO_TOKOFF, uint32_t(c.nodes[n].pos)));
+    if (checkedleaf(c, n)) readplace(c, c.nodes[n], c.nodes[n].b);
 }
 
 // The value of node n into register r.
@@ -2117,10 +2203,10 @@ void genargs(Comp& c, int left, int right) {
         t = tempslot(c);
         emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(t)));
     }
-    // A dfn's ⍺ on the left of a leaf that may be missing too (⍺ or a
-    // global) is read after it, as the tokens read them: the error is the
-    // right one's.
-    if (rleaf && lleaf && alphaleaf(c, lkind, lidx) && (alphaleaf(c, kind, idx) || kind == BCK_SYMVAL)) {
+    // A leaf that may be empty on the left of one that may be missing too
+    // (checked, or a global) is read after it, as the tokens read them: the
+    // error is the right one's.
+    if (rleaf && lleaf && checkedleaf(c, left) && (checkedleaf(c, right) || kind == BCK_SYMVAL)) {
         loadleaf(c, right, BCR_RARG, kind, idx);
         loadleaf(c, left, BCR_LARG, lkind, lidx);
         return;
@@ -2177,6 +2263,8 @@ void genderived(Comp& c, const Derv& d) {
         case OK_SELF: kind = BCK_OPERAND, idx = 0; break;
         case OK_OPERAND: kind = BCK_OPERAND; break;
         case OK_SLOT: kind = BCK_SLOT; break;
+        case OK_CONST: kind = BCK_RAWLST; break;
+        case OK_TEMP: emit(c, ld(r, false, BCK_SLOT, idx)); return;
         case OK_VALUE: leaf(c, o.v, &kind, &idx); return loadleaf(c, o.v, r, kind, idx);
         case OK_DERIVED: case OK_NESTED: emit(c, ld(r, false, BCK_SLOT, uint32_t(temps[r == BCR_RPFUN]))); return;
         }
@@ -2212,14 +2300,18 @@ void genindex(Comp& c, const Node& x, int wrap) {
     for (int k = count - 1; k >= 0; k--) {
         int item = c.items[first + k];
         temps[k] = -1;
-        if (item < 0 || leaf(c, item, &kind, &idx)) continue;
+        if (item < 0 || (leaf(c, item, &kind, &idx) && !checkedleaf(c, item))) continue;
         gen(c, item, true);
         temps[k] = tempslot(c);
         nt++;
         emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(temps[k])));
     }
-    if (wrap >= 0) emit(c, bc_word(BCO_WRAP, BCR_LARG | BC_WRAPCELL, false, BCK_SLOT, uint32_t(wrap))), c.wrapcell = true;
-    else if (wrap == NONLOCALTARGET) emit(c, ld(BCR_LARG, true, BCK_RAWSYM, uint32_t(c.nodes[value].a)));
+    if (wrap >= 0) {
+        emit(c, bc_word(BCO_WRAP, BCR_LARG | BC_WRAPCELL, false, BCK_SLOT, uint32_t(wrap)));
+        c.wrapcell = true;
+        // A target that may be unassigned fails at the indexing.
+        if (c.nodes[value].unsure) readplace(c, c.nodes[value], pos);
+    } else if (wrap == NONLOCALTARGET) emit(c, ld(BCR_LARG, true, BCK_RAWSYM, uint32_t(c.nodes[value].a)));
     else genreg(c, value, BCR_LARG);
     int item0 = c.items[first];
     if (item0 < 0) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RARG));
@@ -2280,7 +2372,9 @@ void gen(Comp& c, int n, bool want) {
     const Node& x = c.nodes[n];
     uint32_t kind, idx;
     if (leaf(c, n, &kind, &idx)) {
-        if (want) loadleaf(c, n, BCR_RSLT, kind, idx);
+        // Read for its error alone when nothing takes it.
+        if (want || checkedleaf(c, n)) loadleaf(c, n, BCR_RSLT, kind, idx);
+        if (!want && checkedleaf(c, n)) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RSLT));
         return;
     }
     // A value nothing uses is not made when making it does nothing else:
@@ -2355,7 +2449,7 @@ void gen(Comp& c, int n, bool want) {
             emit(c, bc_word(BCO_WRAP, BCR_RSLT | BC_WRAPCELL, true, BCK_SLOT, uint32_t(c.selslot)));
             c.wrapcell = true;
         }
-        emit(c, bc_number(BCO_TOKOFF, uint32_t(x.pos)));
+        readplace(c, x, x.unsure ? x.f : 0);
         return;
     case NK_SELASSIGN: {
         // The value first, waiting in a slot; the selection of the target's
@@ -2396,28 +2490,29 @@ void gen(Comp& c, int n, bool want) {
     }
     case NK_STRAND: {
         int32_t first = x.a, count = x.b;
-        // Items that are not leaves wait in slots; so does a dfn's ⍺, whose
-        // load places its VALUE ERROR at its own token.
+        // Items that are not leaves wait in slots; so does a leaf that may
+        // be empty, whose load places its VALUE ERROR at its own token.
         auto strandleaf = [&](int item) {
-            return leaf(c, item, &kind, &idx) && !alphaleaf(c, kind, idx);
+            return leaf(c, item, &kind, &idx) && !checkedleaf(c, item);
         };
+        // They are made right to left, as the tokens make them.
         int temps[64], nt = 0;
-        for (int k = 0; k < count; k++) {
+        for (int k = count - 1; k >= 0; k--) {
             int item = c.items[first + k];
             if (strandleaf(item)) continue;
             if (leaf(c, item, &kind, &idx)) loadleaf(c, item, BCR_RSLT, kind, idx);
             else gen(c, item, true);
-            temps[nt] = tempslot(c);
-            emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(temps[nt++])));
+            temps[k] = tempslot(c);
+            nt++;
+            emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(temps[k])));
         }
         emit(c, bc_number(BCO_STRAND, 0));
-        nt = 0;
         for (int k = 0; k < count; k++) {
             int item = c.items[first + k];
             bool spread = c.nodes[item].kind == NK_SPREAD;
             uint32_t flags = spread ? 0 : 1;
             if (strandleaf(item)) emit(c, bc_word(BCO_ARGUMENT, flags, true, kind, idx));
-            else emit(c, bc_word(BCO_ARGUMENT, flags, false, BCK_SLOT, uint32_t(temps[nt++])));
+            else emit(c, bc_word(BCO_ARGUMENT, flags, false, BCK_SLOT, uint32_t(temps[k])));
         }
         while (nt-- > 0) freetemp(c);
         return;
@@ -2426,8 +2521,33 @@ void gen(Comp& c, int n, bool want) {
         int32_t f = x.f;
         FnKind fk = x.fk;
         W pos = x.pos;
+        if (computedaxis(c, fk, f)) {
+            // The axis after the right argument, before the left one, as
+            // the tokens compute them; both wait in slots.
+            int right = x.b, left = x.a;
+            Derv& d = c.dervs[f];
+            Operand axis = d.right;
+            gen(c, right, true);
+            int t = tempslot(c);
+            emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(t)));
+            gen(c, axis.v, true);
+            int a = tempslot(c);
+            emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(a)));
+            if (left >= 0) genreg(c, left, BCR_LARG);
+            emit(c, ld(BCR_RARG, false, BCK_SLOT, uint32_t(t)));
+            d.right = Operand{OK_TEMP, a};
+            genfn(c, fk, f);
+            d.right = axis;
+            freetemp(c);
+            freetemp(c);
+            emit(c, bc_number(BCO_EVAL, 0, want ? 1 : 0));
+            emit(c, bc_number(BCO_TOKOFF, uint32_t(pos)));
+            return;
+        }
         genargs(c, x.a, x.b);
         uint32_t code = genfn(c, fk, f);
+        // A local that may not hold its dfn yet fails naming it.
+        if (fk == FK_SLOT) emit(c, bc_number(BCO_TOKOFF, uint32_t(pos)));
         emit(c, bc_number(BCO_EVAL, code, want ? 1 : 0));
         emit(c, bc_number(BCO_TOKOFF, uint32_t(pos)));
         return;
@@ -2467,7 +2587,7 @@ void rankfold(Comp& c) {
         int32_t at = keepfolded(c, &v, x.pos);
         protdrop(&v);
         refresh(c);
-        if (at >= 0) c.nodes[k] = Node{NK_FOLDED, FK_CODE, at, 0, 0, x.pos, 0, -1};
+        if (at >= 0) c.nodes[k] = Node{NK_FOLDED, FK_CODE, at, 0, 0, x.pos, 0, -1, false};
     }
 }
 
@@ -2575,6 +2695,8 @@ void compiledfn(Comp& c, int helper, W entry, W unit) {
     dfnlocals(c, open, close);
     c.alphaslot = newslot(c);
     c.omegaslot = newslot(c);
+    c.sure.reset();
+    assigned(c, c.omegaslot);
     // A default left argument (⍺←) needs to know whether the call gave one.
     bool defalpha = false;
     for (W p = m; !defalpha && p != close; p = linkat(c, p)) defalpha = idat(c, p) == SID_DEFALPHA;
@@ -2608,9 +2730,11 @@ void compiledfn(Comp& c, int helper, W entry, W unit) {
             // statement assigns is not known after it.
             Known before[MAXKNOWN];
             std::memcpy(before, c.known, sizeof before);
+            std::bitset<MAXSYMS> surebefore = c.sure;
             int e = hi >= lo ? statement(c, helper, lo, hi) : -1;
             for (int k = 0; k < MAXKNOWN; k++)
                 if (before[k].kind != c.known[k].kind || before[k].a != c.known[k].a) forget(c, k);
+            c.sure = surebefore;
             if (c.stop) return;
             if (e < 0) return reason(c, ERR_SYNTAX, start, true, u"Assignment requires a right argument");
             emit(c, ld(BCR_RARG, true, BCK_SLOT, uint32_t(givenslot)));
@@ -2636,9 +2760,10 @@ void compiledfn(Comp& c, int helper, W entry, W unit) {
         // A guarded statement runs only when its guard holds, and returns.
         Known before[MAXKNOWN];
         std::memcpy(before, c.known, sizeof before);
+        std::bitset<MAXSYMS> surebefore = c.sure;
         c.returning = guardexpr || last;
         int e = hi >= lo ? statement(c, helper, lo, hi) : -1;
-        if (guardexpr) std::memcpy(c.known, before, sizeof before);
+        if (guardexpr) std::memcpy(c.known, before, sizeof before), c.sure = surebefore;
         if (c.stop) return;
         if (id == SID_GUARD) {
             if (guardexpr) return reason(c, ERR_SYNTAX, end, true, u"Invalid guard");
@@ -2731,6 +2856,10 @@ void tradheader(Comp& c, int helper) {
         if (st == BK_RIGHT) c.rightslot = c.slotof[k];
         if (st == BK_RESULT) c.resultslot = c.slotof[k];
     }
+    // The arguments are given (an optional left one may not be).
+    if (!(flags & HF_OPTLEFT)) assigned(c, c.leftslot);
+    assigned(c, c.rightslot);
+    c.suremin = c.sure;
     if (flags & HF_LEFT) {
         if (c.leftslot >= 0) emit(c, st(BCR_LARG, false, BCK_SLOT, uint32_t(c.leftslot)));
         else emit(c, ld(BCR_NONE, false, BCK_REG, BCR_LARG));
@@ -2769,6 +2898,7 @@ Open* openstruct(Comp& c, int kw, W pos) {
     o = Open{};
     o.kw = kw;
     o.top = o.uslot = o.slot = -1;
+    o.sure = c.sure;
     return &o;
 }
 
@@ -2845,6 +2975,8 @@ void closestruct(Comp& c, Open* o) {
         emit(c, ld(BCR_NONE, false, BCK_SLOT, uint32_t(o->slot)));
         freetemp(c);
     }
+    // What the structure assigned it may not have assigned.
+    c.sure = o->sure;
     c.nopen--;
 }
 
@@ -2880,6 +3012,7 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
             // The conditions so far held: on to the body; failed: this one decides.
             addjump(c, o->trues, emit(c, bc_number(BCO_JUMP, 0)));
             patchall(c, o->falses, c.ncode);
+            c.sure = o->sure;
         }
         return condjump(c, e, false, -1, &o->falses);
     }
@@ -2888,6 +3021,7 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
             return reason(c, ERR_SYNTAX, kp, true, u"Invalid keyword");
         addjump(c, o->ends, emit(c, bc_number(BCO_JUMP, 0)));
         patchall(c, o->falses, c.ncode);
+        c.sure = o->sure;
         if (id == CK_ELSEIF) return condjump(c, condexpr(c, helper, lo, hi, kp), false, -1, &o->falses);
         if (hi >= lo) reason(c, ERR_SYNTAX, kp, true, u"Junk after keyword");
         return;
@@ -2907,9 +3041,12 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         // Closes a :Repeat or a :While loop: back to its start while false.
         if (!(o = innermost(c, CK_REPEAT, CK_WHILE))) return reason(c, ERR_SYNTAX, kp, true, u"Invalid keyword");
         patchall(c, o->conts, c.ncode);
+        // A :Continue comes here from anywhere in the body.
+        c.sure = o->sure;
         condjump(c, condexpr(c, helper, lo, hi, kp), false, o->top, nullptr);
         patchall(c, o->falses, c.ncode);
         patchall(c, o->ends, c.ncode);
+        c.sure = o->sure;
         c.nopen--;
         return;
     }
@@ -2935,6 +3072,7 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         if (o->top >= 0) addjump(c, o->ends, emit(c, bc_number(BCO_JUMP, 0)));
         o->top = c.ncode;
         patchall(c, o->falses, c.ncode);
+        c.sure = o->sure;
         return casetest(c, o, condexpr(c, helper, lo, hi, kp), id == CK_CASELIST, kp);
     }
     case CK_GOTO: {
@@ -2983,6 +3121,7 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         addjump(c, o->falses, emit(c, bc_number(BCO_JUMPFALSE, 0)));
         emit(c, ld(BCR_RARG, true, BCK_SLOT, uint32_t(o->slot)));
         emit(c, bc_word(BCO_FORVELT, each, false, 0, uint32_t(o->uslot)));
+        for (int k = 0; k < nvars; k++) assigned(c, vars[k]);
         if (nvars == 1) return (void)emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(vars[0])));
         // Several names share out the item.
         int t = tempslot(c);
@@ -3008,15 +3147,34 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
     }
 }
 
+// Whether a line of the traditional function branches (→, :GoTo).
+bool branches(Comp& c, uint32_t lines) {
+    W* code = P(c.fn[FP_CODE]);
+    for (uint32_t ln = 1; ln < lines; ln++) {
+        uint32_t e = lineentry(code, ln);
+        if (e & LM_EMPTY) continue;
+        W first = W(linefirst(code, ln));
+        for (W p = W(e >> 16); p > first;) {
+            Token t;
+            W s = tokread(c.b, first + 1, p, &t);
+            if (s < 0 || t.code == TK_BRANCH || (t.code == TK_STRUCT && t.a == CK_GOTO)) return true;
+            p = s - 1;
+        }
+    }
+    return false;
+}
+
 void compiletrad(Comp& c, int helper) {
     tradheader(c, helper);
     if (c.stop) return;
     // The code pocket moves when a constant expression is computed.
     auto code = [&] { return P(c.fn[FP_CODE]); };
     uint32_t lines = codelines(code());
+    c.anybranch = branches(c, lines);
     for (uint32_t ln = 1; ln < lines && !c.stop; ln++) {
         // A branch may come to any line.
         forgetall(c);
+        if (c.anybranch) c.sure = c.suremin;
         c.linestart[ln] = c.ncode;
         uint32_t e = lineentry(code(), ln);
         if (e & LM_EMPTY) continue;
@@ -3225,8 +3383,9 @@ void extendnames(Comp& c, ProtectedLocal* fnkeep) {
         } else if (k.op) {
             // As a derived function held in a variable is: closed.
             W* r = mkderived(k.op);
-            auto operand = [&](int32_t v, uint8_t kind) {
-                return kind == 2 ? si_ref(P(P(names())[3 + v])[SYM_VALUE]) : kind ? W(v) : 0;
+            auto operand = [&](int32_t at, uint8_t kind) {
+                if (kind == 3) return si_ref(P(v.pocket)[3 + at]);
+                return kind == 2 ? si_ref(P(P(names())[3 + at])[SYM_VALUE]) : kind ? W(at) : 0;
             };
             r[DR_LEFT] = operand(k.left, k.lk);
             r[DR_RIGHT] = operand(k.right, k.rk);

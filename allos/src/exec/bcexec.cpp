@@ -61,8 +61,33 @@ void setpos(W i) { readpos() = reinterpret_cast<uint8_t*>(codebase() + i); }
 // The instruction being run: an error it raises itself is placed there.
 W here;
 
-[[noreturn]] void fail(uint32_t en, int line) {
+// The tokoff word at or after word k of the running code that places the
+// construct there (the one whose instruction raised an error, or the
+// next), or -1.
+W tokoffword(W k) {
+    const uint32_t* cb = codebase();
+    W n = W(pocketcount(P(reg(REG_LINE).pocket)));
+    for (; k >= 0 && k < n; k++) {
+        uint32_t op = bc_op(cb[k]);
+        if (op == BCO_TOKOFF) return k;
+        if (op == BCO_TARGET || op == BCO_LOCALS) break;
+    }
+    return -1;
+}
+
+// An error of the instruction at here: the read position rests there and
+// the error position (which ⎕DM reads) on its tokoff, where the frame then
+// stops.
+void placeerror() {
+    if (W k = tokoffword(here); k >= 0) {
+        setpos(k);
+        errpos() = W(readpos() - linebase());
+    }
     setpos(here);
+}
+
+[[noreturn]] void fail(uint32_t en, int line) {
+    placeerror();
     aplerror(en, 0, 0, "bcexec", line);
 }
 
@@ -250,7 +275,7 @@ W* frozen(uint32_t kind, uint32_t i) {
         UW len = symnamelen(node) < 256 ? symnamelen(node) : 256;
         std::memcpy(name + 2, symname(node), len * sizeof(char16_t));
         name[2 + len] = 0;
-        setpos(here);
+        placeerror();
         aplerror(ERR_SYNTAX, MSG_NAMECLASS, 0, "bcexec", __LINE__, len ? name : u"");
     }
     return node;
@@ -303,6 +328,44 @@ W fetch(uint32_t w) {
     }
 }
 
+// The symbol index of the name token that starts at byte p of the n token
+// bytes b (a short name is its code byte, a long one the name code, the
+// index and the suffix), or -1 for another token.
+int32_t nameat(const uint8_t* b, W n, W p) {
+    if (p < 0 || p >= n || b[p] < TK_NAME) return -1;
+    if (b[p] == TK_NAME && p + 3 < n && b[p + 3] == TK_LONG) return int32_t(uint32_t(b[p + 1]) << 8 | b[p + 2]);
+    return int32_t(b[p] - TK_NAME);
+}
+
+// The instruction at here (a load or a wrap) found its location empty.
+// One that the compiler follows by the token it reads (a local that may be
+// unassigned, a dfn's ⍺), perhaps after the token where its error is
+// placed, fails as the tokens do: a name is reported undefined.  Any other
+// fails at the next construct.
+[[noreturn]] void unassigned() {
+    const uint32_t* cb = codebase();
+    W n = W(pocketcount(P(reg(REG_LINE).pocket))), last = here;
+    while (last + 1 < n && last < here + 2 && bc_op(cb[last + 1]) == BCO_TOKOFF) last++;
+    if (last > here) {
+        W* fn = P(sitop()[BC_FN]);
+        W src = isdfnrec(fn) ? fn[DF_CODE] : fn[FP_CODE];
+        W* names = P(symvecreg());
+        int32_t k = isref(src) ? nameat(reinterpret_cast<const uint8_t*>(P(src)), pwords(P(src)) * W(sizeof(W)),
+                                        W(bc_value(cb[last])))
+                               : -1;
+        if (k >= 0 && UW(k) < symveccount(names) && isref(names[3 + k])) {
+            placeerror();
+            symundefined(P(names[3 + k]), "bcexec", __LINE__);
+        }
+    }
+    fail(ERR_VALUE, __LINE__);
+}
+
+// Whether a load into register r that found nothing fails: only a value
+// returned may be missing, and only when the compiler did not place the load
+// at its token.
+inline bool mustfill(uint32_t r) { return r != BCR_RSLT || bc_op(codebase()[here + 1]) == BCO_TOKOFF; }
+
 // Register s takes value v, its cursor reset; what it held goes.
 inline void setreg(RegisterSlot& s, W v) {
     W old = s.pocket;
@@ -318,9 +381,7 @@ void load(uint32_t w) {
     if ((k == BCK_SLOT || k == BCK_LST) && r >= BCR_LARG && r <= BCR_RSLT) {
         W& at = k == BCK_SLOT ? slots(sitop())[bc_index(w)] : P(P(symvecreg())[3 + bc_index(w)])[SYM_VALUE];
         W v = at;
-        // Only a value returned may be missing; ⍺ (its load followed by its
-        // own tokoff) never.
-        if (!v && (r != BCR_RSLT || bc_op(codebase()[here + 1]) == BCO_TOKOFF)) fail(ERR_VALUE, __LINE__);
+        if (!v && mustfill(r)) unassigned();
         if (bc_copy(w) || k == BCK_LST) si_ref(v);
         else at = 0;
         setreg(regslot(r), v);
@@ -352,8 +413,7 @@ void load(uint32_t w) {
         return;
     }
     W v = fetch(w);
-    // An empty local is unassigned: only the value returned may be missing.
-    if (!v && r != BCR_RSLT) fail(ERR_VALUE, __LINE__);
+    if (!v && mustfill(r)) unassigned();
     if (r == BCR_PFUN) {
         si_drop(&fnreg());
         fnreg() = v;
@@ -514,7 +574,7 @@ void wrap(uint32_t w) {
     uint32_t s = bc_index(w);
     bool selective = bc_copy(w);
     W& from = selective ? reg(REG_RESULT).pocket : slots(sitop())[s];
-    if (!from) fail(ERR_VALUE, __LINE__);
+    if (!from) unassigned();
     // The variable the last wrap of the entry made, kept in its last slot,
     // serves again when nothing else holds it: one is made per call.
     auto cell = [] { return &slots(sitop())[sitop()[4] - 10]; };
@@ -953,14 +1013,8 @@ bool condition() {
 // The token offset of the construct at or after the read position (the one
 // whose instruction raised the error, or the next), or -1.
 W errortoken() {
-    const uint32_t* cb = codebase();
-    W n = W(pocketcount(P(reg(REG_LINE).pocket)));
-    for (W k = posword(); k >= 0 && k < n; k++) {
-        uint32_t op = bc_op(cb[k]);
-        if (op == BCO_TOKOFF) return W(bc_value(cb[k]));
-        if (op == BCO_TARGET || op == BCO_LOCALS) break;
-    }
-    return -1;
+    W k = tokoffword(posword());
+    return k < 0 ? -1 : W(bc_value(codebase()[k]));
 }
 
 // The values of a compiled traditional function's slots go to the names
