@@ -190,6 +190,14 @@ struct Comp {
     // (a defined function, ⍎, a system function or operator).
     bool dynread;
     bool tradlocals;  // a traditional function with locals: its nested dfns see them
+    // A traditional function whose locals something may read by name keeps
+    // them in their names, bound by name at entry (byname); the first
+    // compile that finds it out asks for a second one so (wantbyname).
+    bool byname, wantbyname;
+    // Under byname: the symbol entry of each local's slot (-1: a temporary),
+    // and the names the header binds, which its nested dfns read by name.
+    int32_t slotname[MAXSYMS];
+    bool boundname[MAXSYMS];
     int32_t slotof[MAXSYMS];
     W assignedat[MAXSYMS];   // the target that gave a local its slot
     // A dfn's local named by name←{...}: the unit of that nested dfn, which
@@ -437,8 +445,11 @@ int rankof(Comp& c, int n);
 void forgetall(Comp& c) {
     for (Known& k : c.known) k = Known{NK_LOCAL, -1};
 }
+void forget(Comp& c, int slot);
 void knownas(Comp& c, int slot, int n) {
     if (slot < 0 || slot >= MAXKNOWN) return;
+    // A local bound by name may change in any call.
+    if (c.byname && !c.dfn) return forget(c, slot);
     const Node& value = c.nodes[n];
     bool constant = value.kind == NK_CONST || value.kind == NK_ZILDE || value.kind == NK_INT || value.kind == NK_FOLDED;
     c.known[slot] = constant ? Known{value.kind, value.a} : Known{NK_LOCAL, rankof(c, n)};
@@ -622,12 +633,25 @@ uint8_t serviceclass(Comp& c, uint32_t k) {
     return v == 1 ? CL_OP1 : v == 2 ? CL_OP2 : CL_NONE;
 }
 
+// The symbol entry of a traditional function's own name (line 0's label),
+// or -1; an operator's is not taken as its own.
+W ownname(const Comp& c) {
+    W* fn = P(c.fnkeep->pocket);
+    if (c.fndfn || (fnhdrflags(fn) & (HF_LOPERAND | HF_ROPERAND)) || !isref(fn[FP_CODE])) return -1;
+    W* code = P(fn[FP_CODE]);
+    return pkind(code) == PK_DATA && linelabelcode(code, 0) ? W(labelindex(linelabelcode(code, 0))) : -1;
+}
+
 // A non-local name's class, frozen once per compile: automatic compiling
 // knows none; the report form asks the symbol table, as ⎕NC and ⎕AT would.
 uint8_t classify(Comp& c, uint32_t k, int helper) {
     if (c.cls[k]) return c.cls[k];
     uint8_t cl = CL_NONE;
-    if (helper == 2) {
+    if (W self = ownname(c); k == self) {
+        // A traditional function calls itself by its name, which it has
+        // even while it is being fixed.
+        cl = fnhdrflags(P(c.fnkeep->pocket)) & HF_RIGHT ? CL_FN : CL_NILADIC;
+    } else if (helper == 2) {
         cl = serviceclass(c, k);
     } else if (helper) {
         W* node = symnode(c, k);
@@ -713,7 +737,7 @@ struct Parse {
         }
         if (c.selecting && k == c.seltarget && !c.selfound) {
             c.selfound = true;
-            if (!(c.cls[k] & CL_LOCAL)) return node(c, NK_SELTARGET, int32_t(k), 1, pos);
+            if (!(c.cls[k] & CL_LOCAL) || (c.byname && !c.dfn)) return node(c, NK_SELTARGET, int32_t(k), 1, pos);
             return node(c, NK_SELTARGET, c.slotof[k], 0, pos);
         }
         if (c.cls[k] & CL_CAPTURED) return captured(k, pos);
@@ -907,12 +931,19 @@ struct Parse {
     // tokens: its symbol entry; -1 after recording why it cannot be; -2 for
     // a name that is not non-local (a local, or what target() refuses).
     int nonlocaltarget(const Token& t) {
+        // A local bound by name is changed in its own node as a non-local is.
+        if (boundlocal(t)) return int32_t(t.a);
         if (t.code < TK_NAME || t.a >= MAXSYMS || (c.cls[t.a] & (CL_LOCAL | CL_ENCLOSING)) || c.fnunit[t.a] >= 0)
             return -2;
         uint8_t cl = classify(c, t.a, helper);
         if ((cl & 15) == CL_NONE) return undefined(t.a, t.start);
         if ((cl & 15) != CL_VALUE || (cl & CL_CAPTURED)) return -2;
         return int32_t(t.a);
+    }
+
+    bool boundlocal(const Token& t) {
+        return c.byname && !c.dfn && t.code >= TK_NAME && t.a < MAXSYMS && (c.cls[t.a] & CL_LOCAL) &&
+               !(c.cls[t.a] & CL_CAPTURED) && !c.fnslot[t.a];
     }
 
     // Whether the parentheses at the current token hold a selection of a
@@ -2051,6 +2082,24 @@ struct Parse {
 uint32_t ld(uint32_t reg, bool copy, uint32_t kind, uint32_t idx) { return bc_word(BCO_LOAD, reg, copy, kind, idx); }
 uint32_t st(uint32_t reg, bool copy, uint32_t kind, uint32_t idx) { return bc_word(BCO_STORE, reg, copy, kind, idx); }
 
+// The operand word of local slot s: its name's value word when the
+// locals are bound by name.
+void localword(const Comp& c, int32_t s, uint32_t* kind, uint32_t* idx) {
+    bool named = c.byname && !c.dfn && s >= 0 && s < MAXSYMS && c.slotname[s] >= 0;
+    *kind = named ? BCK_LST : BCK_SLOT;
+    *idx = uint32_t(named ? c.slotname[s] : s);
+}
+uint32_t ldlocal(const Comp& c, uint32_t reg, bool copy, int32_t s) {
+    uint32_t kind, idx;
+    localword(c, s, &kind, &idx);
+    return ld(reg, copy || kind == BCK_LST, kind, idx);
+}
+uint32_t stlocal(const Comp& c, uint32_t reg, bool copy, int32_t s) {
+    uint32_t kind, idx;
+    localword(c, s, &kind, &idx);
+    return st(reg, copy, kind, idx);
+}
+
 // A leaf's operand word (kind and index), or false.
 bool leaf(Comp& c, int n, uint32_t* kind, uint32_t* idx) {
     const Node& x = c.nodes[n];
@@ -2058,7 +2107,7 @@ bool leaf(Comp& c, int n, uint32_t* kind, uint32_t* idx) {
     case NK_CONST: case NK_SPREAD: *kind = BCK_LST, *idx = uint32_t(x.a); return true;
     case NK_ZILDE: *kind = BCK_NAMEDCONST, *idx = 2; return true;
     case NK_INT: case NK_FOLDED: *kind = BCK_RAWLST, *idx = uint32_t(x.a); return true;
-    case NK_LOCAL: *kind = BCK_SLOT, *idx = uint32_t(x.a); return true;
+    case NK_LOCAL: localword(c, x.a, kind, idx); return true;
     case NK_GLOBAL: *kind = BCK_SYMVAL, *idx = uint32_t(x.a); return true;
     case NK_NS: *kind = x.a ? BCK_PARENT : BCK_ROOT, *idx = 0; return true;
     default: return false;
@@ -2073,7 +2122,7 @@ void genitems(Comp& c, int t, const int32_t* slots, int count, W pos) {
     for (int k = 0; k < count; k++) {
         emit(c, ld(BCR_RARG, true, BCK_SLOT, uint32_t(t)));
         emit(c, bc_number(BCO_VELT, uint32_t(k) | uint32_t(count) << 12));
-        emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(slots[k])));
+        emit(c, stlocal(c, BCR_RSLT, false, slots[k]));
     }
     emit(c, bc_number(BCO_TOKOFF, uint32_t(pos)));
     emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RARG));
@@ -2176,7 +2225,7 @@ void genderived(Comp& c, const Derv& d) {
         case OK_GLOBAL: kind = BCK_SYMFN; break;
         case OK_SELF: kind = BCK_OPERAND, idx = 0; break;
         case OK_OPERAND: kind = BCK_OPERAND; break;
-        case OK_SLOT: kind = BCK_SLOT; break;
+        case OK_SLOT: localword(c, o.v, &kind, &idx); break;
         case OK_VALUE: leaf(c, o.v, &kind, &idx); return loadleaf(c, o.v, r, kind, idx);
         case OK_DERIVED: case OK_NESTED: emit(c, ld(r, false, BCK_SLOT, uint32_t(temps[r == BCR_RPFUN]))); return;
         }
@@ -2245,7 +2294,7 @@ uint32_t genfn(Comp& c, FnKind fk, int32_t f) {
     case FK_CONST: emit(c, ld(BCR_PFUN, true, BCK_RAWLST, uint32_t(f))); break;
     case FK_DERIVED: genderived(c, c.dervs[f]); break;
     case FK_NESTED: genoptos(c, f); break;
-    case FK_SLOT: emit(c, ld(BCR_PFUN, true, BCK_SLOT, uint32_t(f))); break;
+    case FK_SLOT: emit(c, ldlocal(c, BCR_PFUN, true, f)); break;
     case FK_OPERAND: emit(c, ld(BCR_PFUN, true, BCK_OPERAND, uint32_t(f))); break;
     default: emit(c, ld(BCR_PFUN, true, BCK_SYMFN, uint32_t(f))); break;
     }
@@ -2304,12 +2353,12 @@ void gen(Comp& c, int n, bool want) {
         return;
     case NK_FNASSIGN:
         genoptos(c, x.b);
-        emit(c, st(BCR_PFUN, false, BCK_SLOT, uint32_t(x.a)));
+        emit(c, stlocal(c, BCR_PFUN, false, x.a));
         return;
     case NK_ASSIGN: {
         int32_t slot = x.a, value = x.b;
         gen(c, value, true);
-        if (!deadslot(c, slot)) emit(c, st(BCR_RSLT, want, BCK_SLOT, uint32_t(slot)));
+        if (!deadslot(c, slot)) emit(c, stlocal(c, BCR_RSLT, want, slot));
         else if (!want) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RSLT));
         return;
     }
@@ -2727,22 +2776,24 @@ void tradheader(Comp& c, int helper) {
         }
         c.cls[k] = CL_LOCAL | CL_VALUE;
         if (c.slotof[k] < 0) c.slotof[k] = newslot(c);
+        if (c.byname) c.slotname[c.slotof[k]] = int32_t(k), c.boundname[k] = true;
         if (st == BK_LEFT) c.leftslot = c.slotof[k];
         if (st == BK_RIGHT) c.rightslot = c.slotof[k];
         if (st == BK_RESULT) c.resultslot = c.slotof[k];
     }
+    // Bound by name, the arguments are their names' already.
     if (flags & HF_LEFT) {
-        if (c.leftslot >= 0) emit(c, st(BCR_LARG, false, BCK_SLOT, uint32_t(c.leftslot)));
+        if (c.leftslot >= 0 && !c.byname) emit(c, st(BCR_LARG, false, BCK_SLOT, uint32_t(c.leftslot)));
         else emit(c, ld(BCR_NONE, false, BCK_REG, BCR_LARG));
     }
     if (flags & HF_RIGHT) {
-        if (c.rightslot >= 0) emit(c, st(BCR_RARG, false, BCK_SLOT, uint32_t(c.rightslot)));
+        if (c.rightslot >= 0 && !c.byname) emit(c, st(BCR_RARG, false, BCK_SLOT, uint32_t(c.rightslot)));
         else emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RARG));
     }
 }
 
 void genreturn(Comp& c) {
-    if (c.resultslot >= 0) emit(c, ld(BCR_RSLT, true, BCK_SLOT, uint32_t(c.resultslot)));
+    if (c.resultslot >= 0) emit(c, ldlocal(c, BCR_RSLT, true, c.resultslot));
     emit(c, bc_number(BCO_RET, 0, (fnhdrflags(c.fn) & HF_SHY) ? 1 : 0));
 }
 
@@ -2983,7 +3034,7 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         addjump(c, o->falses, emit(c, bc_number(BCO_JUMPFALSE, 0)));
         emit(c, ld(BCR_RARG, true, BCK_SLOT, uint32_t(o->slot)));
         emit(c, bc_word(BCO_FORVELT, each, false, 0, uint32_t(o->uslot)));
-        if (nvars == 1) return (void)emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(vars[0])));
+        if (nvars == 1) return (void)emit(c, stlocal(c, BCR_RSLT, false, vars[0]));
         // Several names share out the item.
         int t = tempslot(c);
         emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(t)));
@@ -3249,11 +3300,19 @@ void extendnames(Comp& c, ProtectedLocal* fnkeep) {
 
 // Compiled locals live in slots, which nothing reading names sees: a
 // function called from the code would miss them, and from a nested dfn of a
-// traditional function, that function's header names too.
+// traditional function, that function's header names too.  A traditional
+// function (not an operator) is then compiled again with its header's names
+// bound by name; a dfn's own locals stay out of reach.
 void localsbyname(Comp& c) {
-    bool any = c.tradlocals;
-    for (W k = 0; k < c.nsyms && k < MAXSYMS; k++) any = any || (c.cls[k] & CL_LOCAL);
-    if (any && c.dynread && !c.stop) reason(c, ERR_NONCE, 0, true, u"Locals read by name");
+    bool own = false;
+    for (W k = 0; k < c.nsyms && k < MAXSYMS; k++) own = own || (c.cls[k] & CL_LOCAL);
+    bool any = c.tradlocals || (own && !(c.byname && !c.dfn));
+    if (any && c.dynread && !c.stop) {
+        bool tradonly = !c.fndfn && !c.byname && !(c.dfn && own) &&
+                        !(fnhdrflags(P(c.fnkeep->pocket)) & (HF_LOPERAND | HF_ROPERAND));
+        if (tradonly) c.wantbyname = c.stop = true;
+        else reason(c, ERR_NONCE, 0, true, u"Locals read by name");
+    }
     if (!c.fndfn) c.tradlocals = any;
 }
 
@@ -3265,7 +3324,7 @@ void cellslot(Comp& c) {
 // The prologue of the entry at word entry, and its code tidied.
 void endunit(Comp& c, W entry) {
     c.code[entry] = BCO_LOCALS | c.mask << 5;
-    c.code[entry + 1] = bc_number(BCO_SLOTS, uint32_t(c.maxslots));
+    c.code[entry + 1] = bc_number(BCO_SLOTS, uint32_t(c.maxslots), c.byname && !c.dfn ? BC_BYNAME : 0);
     c.code[entry + 2] = bc_number(BCO_USLOTS, uint32_t(c.nuslots));
     tidy(c, entry + 3);
 }
@@ -3275,7 +3334,11 @@ void endunit(Comp& c, W entry) {
 // names stays.
 void compileunit(Comp& c, int helper, int u) {
     for (W k = 0; k < c.nsyms && k < MAXSYMS; k++) {
-        if ((c.cls[k] & CL_LOCAL) || k == c.opsym[0] || k == c.opsym[1]) c.cls[k] = CL_ENCLOSING;
+        // A name its traditional function binds by name is read by name,
+        // as a non-local value; one that holds a nested dfn is not.
+        bool byname = c.boundname[k] && !c.fnslot[k] && (c.cls[k] & (CL_LOCAL | CL_CAPTURED)) == CL_LOCAL;
+        if (byname) c.cls[k] = CL_NONLOCAL | CL_VALUE;
+        else if ((c.cls[k] & CL_LOCAL) || k == c.opsym[0] || k == c.opsym[1]) c.cls[k] = CL_ENCLOSING;
         c.slotof[k] = -1;
         c.fnunit[k] = -1;
         c.fnslot[k] = c.readname[k] = false;
@@ -3306,7 +3369,7 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
     W names = c.fndfn ? fn[DF_SYMVEC] : fn[FP_SYMVEC];
     c.b = isref(src) ? reinterpret_cast<const uint8_t*>(P(src)) : nullptr;
     c.nsyms = isref(names) ? W(symveccount(P(names))) : 0;
-    for (int k = 0; k < MAXSYMS; k++) c.slotof[k] = -1, c.fnunit[k] = c.boundunit[k] = -1;
+    for (int k = 0; k < MAXSYMS; k++) c.slotof[k] = c.slotname[k] = -1, c.fnunit[k] = c.boundunit[k] = -1;
     c.opsym[0] = c.opsym[1] = -1;
     c.alphaslot = c.omegaslot = c.resultslot = c.leftslot = c.rightslot = -1;
     forgetall(c);
@@ -3368,15 +3431,27 @@ bool compilerun(W* fn, int force, int helper, bool maponly, bool opsknown, F aft
     ProtectedLocal keep, folded;
     protpush(&keep, si_ref(A(fn)));
     protpush(&folded, 0);
-    c->fn = fn;
-    c->fnkeep = &keep;
-    c->folded = &folded;
-    c->dfn = c->fndfn = hastag(fn, TAG_DFN);
-    c->force = force;
-    c->maponly = maponly;
-    c->upto = upto;
-    c->opsknown = opsknown;
-    bool done = guarded([&] { compile(*c, &keep, helper); });
+    // A traditional function whose locals something reads by name is
+    // compiled a second time, from nothing, with them bound by name.
+    bool done = false;
+    for (bool byname : {false, true}) {
+        if (byname) {
+            std::free(c->code);
+            std::memset(static_cast<void*>(c), 0, sizeof(Comp));
+            slotrelease(&folded.pocket);
+        }
+        c->fn = P(keep.pocket);
+        c->fnkeep = &keep;
+        c->folded = &folded;
+        c->dfn = c->fndfn = hastag(c->fn, TAG_DFN);
+        c->force = force;
+        c->maponly = maponly;
+        c->upto = upto;
+        c->opsknown = opsknown;
+        c->byname = byname;
+        done = guarded([&] { compile(*c, &keep, helper); });
+        if (!done || !c->wantbyname) break;
+    }
     bool r = after(*c, done);
     protdrop(&folded);
     protdrop(&keep);
