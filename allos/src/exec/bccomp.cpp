@@ -189,7 +189,22 @@ struct Comp {
     // Something in the dfn may read names by themselves, as the caller's
     // (a defined function, ⍎, a system function or operator).
     bool dynread;
-    bool tradlocals;  // a traditional function with locals: its nested dfns see them
+    // Whether the unit calls ⍺⍺ (1) and ⍵⍵ (2), which read names when their
+    // operands do.
+    bool callsop[3];
+    // The unit being compiled (-1: the function itself); each nested
+    // unit's parent, and which of its operands are given functions that read
+    // names (bit 1 ⍺⍺, bit 2 ⍵⍵) where it is applied.
+    int curunit;
+    int16_t unitparent[MAXUNITS];
+    uint8_t opreads[MAXUNITS];
+    // The one nested dfn (unit + 1; 0 none) given as ⍺⍺ or ⍵⍵, which reads
+    // names when its own code does (unitdyn), known once it is compiled.
+    int16_t opdep[MAXUNITS][3];
+    bool unitdyn[MAXUNITS];
+    // Locals hidden in the slots of a unit or of a unit around it (by unit
+    // + 1; 0 the function itself): what a call made from there may miss.
+    uint8_t hidden[MAXUNITS + 1];
     // A traditional function whose locals something may read by name keeps
     // them in their names, bound by name at entry (byname); the first
     // compile that finds it out asks for a second one so (wantbyname).
@@ -644,7 +659,7 @@ W ownname(const Comp& c) {
 
 // A non-local name's class, frozen once per compile: automatic compiling
 // knows none; the report form asks the symbol table, as ⎕NC and ⎕AT would.
-uint8_t classify(Comp& c, uint32_t k, int helper) {
+uint8_t classified(Comp& c, uint32_t k, int helper) {
     if (c.cls[k]) return c.cls[k];
     uint8_t cl = CL_NONE;
     if (W self = ownname(c); k == self) {
@@ -664,8 +679,15 @@ uint8_t classify(Comp& c, uint32_t k, int helper) {
         }
     }
     c.cls[k] = cl | CL_NONLOCAL;
-    if ((cl & 15) != CL_VALUE) c.dynread = true;
     return c.cls[k];
+}
+// Classified anew in each unit that names it: a function or operator may
+// read names (a traditional operator's operands and the locals of the
+// units around are no such names).
+uint8_t classify(Comp& c, uint32_t k, int helper) {
+    uint8_t cl = classified(c, k, helper);
+    if ((cl & 15) != CL_VALUE && !(cl & CL_ENCLOSING) && W(k) != c.opsym[0] && W(k) != c.opsym[1]) c.dynread = true;
+    return cl;
 }
 
 bool leaf(Comp& c, int n, uint32_t* kind, uint32_t* idx);
@@ -685,11 +707,60 @@ int nestedunit(Comp& c, const Token& t) {
     }
     c.units[c.nunits] = W(t.a);
     c.unitkind[c.nunits] = dfnkind(t.b);
+    c.unitparent[c.nunits] = int16_t(c.curunit);
     return c.nunits++;
 }
 
 // The kind of the nested dfn that local k names (0: none).
 W namedkind(const Comp& c, uint32_t k) { return k < MAXSYMS && c.fnunit[k] >= 0 ? c.unitkind[c.fnunit[k]] : 0; }
+
+// Whether the unit's ⍺⍺ (n 1) or ⍵⍵ (2) may read names: a dfn operator's
+// own may be any function; a traditional operator's code runs only for
+// operands that read none (bc_operatorusable); a nested operator's are
+// those it is applied to.
+// An operand that is the unit's own code reads names when the rest of that
+// code does, known only when it is all read (done).
+bool operandreads(const Comp& c, int n, bool done = false) {
+    if (c.curunit < 0) return c.dfn;
+    int dep = c.opdep[c.curunit][n] - 1;
+    if (c.opreads[c.curunit] >> n & 1) return true;
+    if (dep == c.curunit) return !done || c.dynread;
+    return dep >= 0 && (dep > c.curunit || c.unitdyn[dep]);
+}
+
+// Whether operand o may read names when it is called: a primitive's code
+// and a value do not, nor a derived function of a primitive operator over
+// such; a named function, a nested dfn or the dfn itself may.
+bool readsnames(const Comp& c, const Operand& o) {
+    switch (o.kind) {
+    case OK_NONE: case OK_CODE: case OK_VALUE: return false;
+    case OK_OPERAND: return operandreads(c, o.v);
+    case OK_DERIVED: {
+        const Derv& d = c.dervs[o.v];
+        return d.from != OF_PRIM || readsnames(c, d.left) || readsnames(c, d.right);
+    }
+    default: return true;
+    }
+}
+
+// Derived function d is made: a nested operator learns which of its
+// operands may read names.
+void adddervs(Comp& c, const Derv& d) {
+    c.dervs[c.ndervs++] = d;
+    if (d.from != OF_NESTED || d.op < 0) return;
+    // A nested dfn, or a nested operator's derived function, reads names
+    // when its unit's code does.
+    auto note = [&](const Operand& o, int n) {
+        int16_t& dep = c.opdep[d.op][n];
+        int32_t u = o.kind == OK_NESTED ? o.v
+                    : o.kind == OK_DERIVED && c.dervs[o.v].from == OF_NESTED ? c.dervs[o.v].op
+                                                                              : -1;
+        if (u >= 0 && (dep == 0 || dep == u + 1)) dep = int16_t(u + 1);
+        else if (u >= 0 || readsnames(c, o)) c.opreads[d.op] |= uint8_t(1 << n);
+    };
+    note(d.left, 1);
+    note(d.right, 2);
+}
 
 struct Parse {
     Comp& c;
@@ -1256,7 +1327,7 @@ struct Parse {
         if (int k = operandtoken(t)) {
             // A traditional operator's code runs only for operands that
             // read no names (bc_operatorusable).
-            if (c.dfn) c.dynread = true;
+            if (c.dfn) c.callsop[k] = true;
             *fk = FK_OPERAND, *fv = k;
             return true;
         }
@@ -1488,8 +1559,8 @@ struct Parse {
             reason(c, ERR_LIMIT, tok().start, true, u"Function too big");
             return true;
         }
-        c.dervs[c.ndervs] = d;
-        *fk = FK_DERIVED, *fv = c.ndervs++;
+        adddervs(c, d);
+        *fk = FK_DERIVED, *fv = c.ndervs - 1;
         // Placed as the executor places them: at a monadic operator's
         // operand, at f of f op B, at g of A op g, else at the operator.
         bool lv = d.left.kind == OK_VALUE, rv = d.right.kind == OK_VALUE;
@@ -1594,8 +1665,8 @@ struct Parse {
                 reason(c, ERR_LIMIT, t.start, true, u"Function too big");
                 return 0;
             }
-            c.dervs[c.ndervs] = d;
-            *o = Operand{OK_DERIVED, c.ndervs++};
+            adddervs(c, d);
+            *o = Operand{OK_DERIVED, c.ndervs - 1};
         }
         return used;
     }
@@ -3299,21 +3370,26 @@ void extendnames(Comp& c, ProtectedLocal* fnkeep) {
 }
 
 // Compiled locals live in slots, which nothing reading names sees: a
-// function called from the code would miss them, and from a nested dfn of a
-// traditional function, that function's header names too.  A traditional
-// function (not an operator) is then compiled again with its header's names
-// bound by name; a dfn's own locals stay out of reach.
+// function called from the code would miss them, and those of the units
+// around it too.  A traditional function (not an operator) is then compiled
+// again with its header's names bound by name; a dfn's locals stay out of
+// reach.
+constexpr uint8_t HID_TRAD = 1, HID_DFN = 2;
 void localsbyname(Comp& c) {
     bool own = false;
     for (W k = 0; k < c.nsyms && k < MAXSYMS; k++) own = own || (c.cls[k] & CL_LOCAL);
-    bool any = c.tradlocals || (own && !(c.byname && !c.dfn));
-    if (any && c.dynread && !c.stop) {
-        bool tradonly = !c.fndfn && !c.byname && !(c.dfn && own) &&
-                        !(fnhdrflags(P(c.fnkeep->pocket)) & (HF_LOPERAND | HF_ROPERAND));
-        if (tradonly) c.wantbyname = c.stop = true;
+    uint8_t around = c.curunit < 0 ? 0 : c.hidden[c.unitparent[c.curunit] + 1];
+    uint8_t mine = !own || (c.byname && !c.dfn) ? 0 : c.dfn ? HID_DFN : HID_TRAD;
+    for (int n = 1; n <= 2; n++)
+        if (c.callsop[n] && operandreads(c, n, true)) c.dynread = true;
+    uint8_t hid = mine | around;
+    if (hid && c.dynread && !c.stop) {
+        bool trad = !(hid & HID_DFN) && !(fnhdrflags(P(c.fnkeep->pocket)) & (HF_LOPERAND | HF_ROPERAND));
+        if (trad && !c.byname) c.wantbyname = c.stop = true;
         else reason(c, ERR_NONCE, 0, true, u"Locals read by name");
     }
-    if (!c.fndfn) c.tradlocals = any;
+    c.hidden[c.curunit + 1] = hid;
+    if (c.curunit >= 0) c.unitdyn[c.curunit] = c.dynread;
 }
 
 // The slot that keeps a unit's variable of no name, after all others.
@@ -3347,7 +3423,8 @@ void compileunit(Comp& c, int helper, int u) {
     c.mask = 0;
     c.alphaslot = c.omegaslot = c.resultslot = c.leftslot = c.rightslot = -1;
     forgetall(c);
-    c.dynread = c.wrapcell = false;
+    c.dynread = c.wrapcell = c.callsop[1] = c.callsop[2] = false;
+    c.curunit = u;
     c.opkind = c.unitkind[u];
     c.op = c.opkind != 2;
     c.dfn = true;
@@ -3371,6 +3448,7 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
     c.nsyms = isref(names) ? W(symveccount(P(names))) : 0;
     for (int k = 0; k < MAXSYMS; k++) c.slotof[k] = c.slotname[k] = -1, c.fnunit[k] = c.boundunit[k] = -1;
     c.opsym[0] = c.opsym[1] = -1;
+    c.curunit = -1;
     c.alphaslot = c.omegaslot = c.resultslot = c.leftslot = c.rightslot = -1;
     forgetall(c);
     if (!c.b || c.nsyms >= MAXSYMS) reason(c, ERR_LIMIT, 0, true, u"Function too big");
