@@ -122,9 +122,9 @@ ubad
 DOMAIN ERROR: Divide by zero
 bad[1] r←y÷n
 |          ∧
-      )SI
-bad[1]*
-cbad[2]
+      )SINL
+bad[1]* n       r
+cbad[2] y       x       r
       y
 6
       y←12 ⋄ n←3
@@ -135,9 +135,9 @@ cbad[2]
 DOMAIN ERROR: Divide by zero
 bad[1] r←y÷n
 |          ∧
-      )SI
-bad[1]*
-ubad[2]
+      )SINL
+bad[1]* n       r
+ubad[2] y       x       r
       y
 6
       y←12 ⋄ n←3
