@@ -166,3 +166,18 @@ cself[3]*
       'ns' ⎕NS '' ⋄ ns.c←cnest ⋄ ns.u←unest ⋄ ns.g←{y+1}
       (ns.c 5)(ns.u 5)(cnest 5)
 14 14 13
+      ⍝ an indexed store into a local with no value yet: VALUE ERROR naming it
+      g0←{0} ⋄ ⎕FX 'r←cu x;y' 'r←g0 0' 'y[1]←x' 'r←y' ⋄ ⎕FX 'r←uu x;y' 'r←g0 0' 'y[1]←x' 'r←y'
+cu
+uu
+      ⍴2(400⌶)'cu'
+0 4
+      cu 5
+VALUE ERROR: Undefined name: y
+cu[2] y[1]←x
+|       ∧
+      uu 5
+VALUE ERROR: Undefined name: y
+uu[2] y[1]←x
+|       ∧
+      )RESET

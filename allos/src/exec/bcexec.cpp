@@ -44,7 +44,7 @@
 namespace {
 
 constexpr int REG_SCRATCH = 5;                // the executor's scratch register
-constexpr int MSG_NAMECLASS = 677, MSG_STALE = 678;
+constexpr int MSG_UNDEFINED = 85, MSG_NAMECLASS = 677, MSG_STALE = 678;
 
 // Frame words before the slots, and the words after them (from word 14 + slots).
 enum : int { BW_ITEM = 8, BW_LOP = 10, BW_ROP = 11, BW_LEFT = 12, BW_RIGHT = 13, BW_SLOTS = 14 };
@@ -263,6 +263,9 @@ W* frozen(uint32_t kind, uint32_t i) {
         std::memcpy(name + 2, symname(node), len * sizeof(char16_t));
         name[2 + len] = 0;
         setpos(here);
+        // A local bound by name that has no value yet is undefined, as
+        // for the tokens.
+        if (cls == NC_UNDEF && si_localised(node)) aplerror(ERR_VALUE, MSG_UNDEFINED, 0, "bcexec", __LINE__, name + 2);
         aplerror(ERR_SYNTAX, MSG_NAMECLASS, 0, "bcexec", __LINE__, len ? name : u"");
     }
     return node;
