@@ -181,3 +181,11 @@ VALUE ERROR: Undefined name: y
 uu[2] y[1]←x
 |       ∧
       )RESET
+      ⍝ a nested dfn that gives a header's name a value of its own: a dfn inside it reads that one, which is out of its reach (uncompiled)
+      ⎕FX 'r←cs x;y' 'y←x' 'r←g0 0' 'r←{y←⍵×2 ⋄ {y+⍵}1}5' 'r←r,y' ⋄ ⎕FX 'r←us x;y' 'y←x' 'r←g0 0' 'r←{y←⍵×2 ⋄ {y+⍵}1}5' 'r←r,y'
+cs
+us
+      2(400⌶)'cs'
+16 3 0  Non-local name 
+      (cs 1)(us 1)
+ 11 1  11 1 

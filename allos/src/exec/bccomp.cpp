@@ -717,9 +717,8 @@ W namedkind(const Comp& c, uint32_t k) { return k < MAXSYMS && c.fnunit[k] >= 0 
 // Whether the unit's ⍺⍺ (n 1) or ⍵⍵ (2) may read names: a dfn operator's
 // own may be any function; a traditional operator's code runs only for
 // operands that read none (bc_operatorusable); a nested operator's are
-// those it is applied to.
-// An operand that is the unit's own code reads names when the rest of that
-// code does, known only when it is all read (done).
+// those it is applied to.  An operand that is the unit's own code reads
+// names when the rest of that code does, known once it is all read (done).
 bool operandreads(const Comp& c, int n, bool done = false) {
     if (c.curunit < 0) return c.dfn;
     int dep = c.opdep[c.curunit][n] - 1;
@@ -3411,8 +3410,10 @@ void endunit(Comp& c, W entry) {
 void compileunit(Comp& c, int helper, int u) {
     for (W k = 0; k < c.nsyms && k < MAXSYMS; k++) {
         // A name its traditional function binds by name is read by name,
-        // as a non-local value; one that holds a nested dfn is not.
-        bool byname = c.boundname[k] && !c.fnslot[k] && (c.cls[k] & (CL_LOCAL | CL_CAPTURED)) == CL_LOCAL;
+        // as a non-local value; one that holds a nested dfn is not, nor one
+        // a dfn compiled before assigned.
+        bool byname = c.curunit < 0 && c.boundname[k] && !c.fnslot[k] &&
+                      (c.cls[k] & (CL_LOCAL | CL_CAPTURED)) == CL_LOCAL;
         if (byname) c.cls[k] = CL_NONLOCAL | CL_VALUE;
         else if ((c.cls[k] & CL_LOCAL) || k == c.opsym[0] || k == c.opsym[1]) c.cls[k] = CL_ENCLOSING;
         c.slotof[k] = -1;
