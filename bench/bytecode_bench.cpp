@@ -1,7 +1,8 @@
 // Compiled code against the token executor (and plain C++: BM_PlainFib25 and
 // BM_PlainForLoop of the same program): fib 25 as a dfn that calls itself
-// twice, and a traditional function's :For loop over ⍳1000000 adding the loop
-// variable into a local.  The compiled forms
+// twice, a traditional function's :For loop over ⍳1000000 adding the loop
+// variable into a local, and fib 25 as a traditional function that calls
+// itself by its name (compiled with its header bound by name).  The compiled forms
 // are made by the automatic compile mode (dfns as they are made, functions
 // as they are fixed); the token forms run with it off.  Figures per call or
 // per iteration.
@@ -32,12 +33,12 @@ BENCHMARK_CAPTURE(fib, compiled, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(fib, tokens, 0)->Unit(benchmark::kMillisecond);
 
 // Each form under its own name: the definition made once, called each iteration.
-void forloop(benchmark::State& state, int mode, const char32_t* fx, const char32_t* call) {
+void forloop(benchmark::State& state, int mode, const char32_t* fx, const char32_t* call, double per = ITERATIONS) {
     Mode m(mode);
     aplworkspace();
     defn_init();
     runafter(state, fx, call);
-    percall(state, ITERATIONS);
+    percall(state, per);
 }
 BENCHMARK_CAPTURE(forloop, compiled, 5, U"⎕FX 'r←bcfor n;i;s' 's←0' ':For i :In ⍳n' 's←s+i' ':EndFor' 'r←s'",
                   U"r←bcfor 1000000")
@@ -67,5 +68,12 @@ bool looppair(const char* name, const char32_t* locals, const char32_t* first, c
 // constant of the code compiled, the bracket bound each iteration from the
 // tokens).
 const bool loops = looppair("index", U"", U"'r←n⍴0'", U"r[i]←i") && looppair("axis", U";m", U"'m←2 3⍴⍳6'", U"r←+/[1]m");
+
+BENCHMARK_CAPTURE(forloop, tradfibcompiled, 5, U"⎕FX 'r←bcfib n' 'r←n' '→(n<2)/0' 'r←(bcfib n-1)+bcfib n-2'",
+                  U"r←bcfib 25", FIBCALLS)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(forloop, tradfibtokens, 0, U"⎕FX 'r←tkfib n' 'r←n' '→(n<2)/0' 'r←(tkfib n-1)+tkfib n-2'",
+                  U"r←tkfib 25", FIBCALLS)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

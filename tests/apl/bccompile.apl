@@ -160,15 +160,13 @@ useg[1] r←x+glob
       ⎕FX 'r←ex x' 'r←⍎x'
 ex
       2(400⌶)'ex'
-16 1 0  Execute             
-16 0 0  Locals read by name 
+16 1 0  Execute 
       1(400⌶)'ex'
 0
       ⎕FX 'r←nc x' 'r←⎕NC x'
 nc
       2(400⌶)'nc'
 16 1 0  Unsupported system function: ⎕NC 
-16 0 0  Locals read by name              
       1(400⌶)'nc'
 0
       nc 'glob'

@@ -77,11 +77,10 @@ SYNTAX ERROR: Nameclass of non-local name has changed since compilation: sq
        
       2(400⌶)'g'
 16 0 0  Unsupported operator 
-      ⍝ a monadic defined operator with a value operand, and a dyadic one with two functions, in a traditional function: its locals keep it uncompiled
+      ⍝ a monadic defined operator with a value operand, and a dyadic one with two functions, in a traditional function: compiled, its locals bound by name
       addop←{⍺⍺+⍵} ⋄ ⎕FX 'r←t x;n' 'n←3' 'r←(n addop x)(dbl th - x)(x dbl⍨n)'
 t
       2(400⌶)'t'
-16 0 0  Locals read by name 
       t 1 2
  4 5  ¯2 ¯4  2 4 
       (3(400⌶)'t')(t 1 2)

@@ -66,13 +66,13 @@ VALUE ERROR
 |      u1←{⍺+{⍺ ⍺⍺ ⍵}⍵} ⋄ u2←{op←{⍺⍺/⍵} ⋄ ⍺×op ⍵} ⋄ u3←{×{⍺⍺/⍵}¨⍵} ⋄ u4←{⍺(+/){⍺ ⍺⍺ ⍵}⍵} ⋄ u5←{⍺{⍺×⍵}{⍺ ⍺⍺ ⍺ ⍺⍺ ⍵}⍵}
 |                                                                                              ∧
       )RESET
-      ⍝ in a traditional function, and the same for array operands (from the tokens); with locals, operands that may read names keep it uncompiled
+      ⍝ in a traditional function, and the same for array operands (from the tokens); its locals bound by name where operands may read names
       ⎕FX 'r←t x' 'r←(+{⍺⍺/⍵}x),x×{⍺ ⍺⍺ ⍵}2'
 t
       ⍴2(400⌶)'t'
-1 4
+0 4
       1(400⌶)'t'
-0
+1
       t 1 2 3
 6 2 4 6
       t 'a'

@@ -18,11 +18,11 @@ d2[2]*
       →⎕LC
 1.25
       )SI
-      ⍝ a caller with locals stays uncompiled (what it calls sees them by name); the compiled function it called stops on its own
+      ⍝ a caller with locals is compiled with them bound by name; the compiled function it called stops on its own
       ⎕FX 'r←outer x' 'r←1+d2 x'
 outer
       ⍴2(400⌶)'outer'
-1 4
+0 4
       outer 0
 DOMAIN ERROR: Divide by zero
 d2[2] r←÷x
@@ -96,7 +96,7 @@ DOMAIN ERROR: Divide by zero
       ⎕FX 'r←cd x' 'r←2×dv x'
 cd
       ⍴2(400⌶)'cd'
-1 4
+0 4
       cd 0
 DOMAIN ERROR: Divide by zero
 |      dv←{÷⍵}
@@ -168,7 +168,7 @@ ce[1]*
       ⎕FX 'r←f x' 'r←2×g x'
 f
       ⍴2(400⌶)'f'
-1 4
+0 4
       f 0
 DOMAIN ERROR: Divide by zero
 |      g←{÷⍵}
@@ -355,7 +355,7 @@ cs
       ⎕FX 'r←outer x' 'r←cs x' 'r←r+1'
 outer
       ⍴¨2(400⌶)¨'cs' 'outer'
- 0 4  1 4 
+ 0 4  0 4 
       2 ⎕STOP 'cs'
       cs 3
 
@@ -374,4 +374,4 @@ outer[1]
       (cs 3)(outer 3)
 8 9
       1(400⌶)'cs' 'outer'
-1 0
+1 1

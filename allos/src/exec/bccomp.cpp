@@ -197,7 +197,30 @@ struct Comp {
     // Something in the dfn may read names by themselves, as the caller's
     // (a defined function, ⍎, a system function or operator).
     bool dynread;
-    bool tradlocals;  // a traditional function with locals: its nested dfns see them
+    // Whether the unit calls ⍺⍺ (1) and ⍵⍵ (2), which read names when their
+    // operands do.
+    bool callsop[3];
+    // The unit being compiled (-1: the function itself); each nested
+    // unit's parent, and which of its operands are given functions that read
+    // names (bit 1 ⍺⍺, bit 2 ⍵⍵) where it is applied.
+    int curunit;
+    int16_t unitparent[MAXUNITS];
+    uint8_t opreads[MAXUNITS];
+    // The one nested dfn (unit + 1; 0 none) given as ⍺⍺ or ⍵⍵, which reads
+    // names when its own code does (unitdyn), known once it is compiled.
+    int16_t opdep[MAXUNITS][3];
+    bool unitdyn[MAXUNITS];
+    // Locals hidden in the slots of a unit or of a unit around it (by unit
+    // + 1; 0 the function itself): what a call made from there may miss.
+    uint8_t hidden[MAXUNITS + 1];
+    // A traditional function whose locals something may read by name keeps
+    // them in their names, bound by name at entry (byname); the first
+    // compile that finds it out asks for a second one so (wantbyname).
+    bool byname, wantbyname;
+    // Under byname: the symbol entry of each local's slot (-1: a temporary),
+    // and the names the header binds, which its nested dfns read by name.
+    int32_t slotname[MAXSYMS];
+    bool boundname[MAXSYMS];
     int32_t slotof[MAXSYMS];
     W assignedat[MAXSYMS];   // the target that gave a local its slot
     // A dfn's local named by name←{...}: the unit of that nested dfn, which
@@ -455,8 +478,11 @@ int rankof(Comp& c, int n);
 void forgetall(Comp& c) {
     for (Known& k : c.known) k = Known{NK_LOCAL, -1};
 }
+void forget(Comp& c, int slot);
 void knownas(Comp& c, int slot, int n) {
     if (slot < 0 || slot >= MAXKNOWN) return;
+    // A local bound by name may change in any call.
+    if (c.byname && !c.dfn) return forget(c, slot);
     const Node& value = c.nodes[n];
     bool constant = value.kind == NK_CONST || value.kind == NK_ZILDE || value.kind == NK_INT || value.kind == NK_FOLDED;
     c.known[slot] = constant ? Known{value.kind, value.a} : Known{NK_LOCAL, rankof(c, n)};
@@ -645,12 +671,25 @@ uint8_t serviceclass(Comp& c, uint32_t k) {
     return v == 1 ? CL_OP1 : v == 2 ? CL_OP2 : CL_NONE;
 }
 
+// The symbol entry of a traditional function's own name (line 0's label),
+// or -1; an operator's is not taken as its own.
+W ownname(const Comp& c) {
+    W* fn = P(c.fnkeep->pocket);
+    if (c.fndfn || (fnhdrflags(fn) & (HF_LOPERAND | HF_ROPERAND)) || !isref(fn[FP_CODE])) return -1;
+    W* code = P(fn[FP_CODE]);
+    return pkind(code) == PK_DATA && linelabelcode(code, 0) ? W(labelindex(linelabelcode(code, 0))) : -1;
+}
+
 // A non-local name's class, frozen once per compile: automatic compiling
 // knows none; the report form asks the symbol table, as ⎕NC and ⎕AT would.
-uint8_t classify(Comp& c, uint32_t k, int helper) {
+uint8_t classified(Comp& c, uint32_t k, int helper) {
     if (c.cls[k]) return c.cls[k];
     uint8_t cl = CL_NONE;
-    if (helper == 2) {
+    if (W self = ownname(c); k == self) {
+        // A traditional function calls itself by its name, which it has
+        // even while it is being fixed.
+        cl = fnhdrflags(P(c.fnkeep->pocket)) & HF_RIGHT ? CL_FN : CL_NILADIC;
+    } else if (helper == 2) {
         cl = serviceclass(c, k);
     } else if (helper) {
         W* node = symnode(c, k);
@@ -663,8 +702,15 @@ uint8_t classify(Comp& c, uint32_t k, int helper) {
         }
     }
     c.cls[k] = cl | CL_NONLOCAL;
-    if ((cl & 15) != CL_VALUE) c.dynread = true;
     return c.cls[k];
+}
+// Classified anew in each unit that names it: a function or operator may
+// read names (a traditional operator's operands and the locals of the
+// units around are no such names).
+uint8_t classify(Comp& c, uint32_t k, int helper) {
+    uint8_t cl = classified(c, k, helper);
+    if ((cl & 15) != CL_VALUE && !(cl & CL_ENCLOSING) && W(k) != c.opsym[0] && W(k) != c.opsym[1]) c.dynread = true;
+    return cl;
 }
 
 bool leaf(Comp& c, int n, uint32_t* kind, uint32_t* idx);
@@ -685,11 +731,59 @@ int nestedunit(Comp& c, const Token& t) {
     }
     c.units[c.nunits] = W(t.a);
     c.unitkind[c.nunits] = dfnkind(t.b);
+    c.unitparent[c.nunits] = int16_t(c.curunit);
     return c.nunits++;
 }
 
 // The kind of the nested dfn that local k names (0: none).
 W namedkind(const Comp& c, uint32_t k) { return k < MAXSYMS && c.fnunit[k] >= 0 ? c.unitkind[c.fnunit[k]] : 0; }
+
+// Whether the unit's ⍺⍺ (n 1) or ⍵⍵ (2) may read names: a dfn operator's
+// own may be any function; a traditional operator's code runs only for
+// operands that read none (bc_operatorusable); a nested operator's are
+// those it is applied to.  An operand that is the unit's own code reads
+// names when the rest of that code does, known once it is all read (done).
+bool operandreads(const Comp& c, int n, bool done = false) {
+    if (c.curunit < 0) return c.dfn;
+    int dep = c.opdep[c.curunit][n] - 1;
+    if (c.opreads[c.curunit] >> n & 1) return true;
+    if (dep == c.curunit) return !done || c.dynread;
+    return dep >= 0 && (dep > c.curunit || c.unitdyn[dep]);
+}
+
+// Whether operand o may read names when it is called: a primitive's code
+// and a value do not, nor a derived function of a primitive operator over
+// such; a named function, a nested dfn or the dfn itself may.
+bool readsnames(const Comp& c, const Operand& o) {
+    switch (o.kind) {
+    case OK_NONE: case OK_CODE: case OK_VALUE: return false;
+    case OK_OPERAND: return operandreads(c, o.v);
+    case OK_DERIVED: {
+        const Derv& d = c.dervs[o.v];
+        return d.from != OF_PRIM || readsnames(c, d.left) || readsnames(c, d.right);
+    }
+    default: return true;
+    }
+}
+
+// Derived function d is made: a nested operator learns which of its
+// operands may read names.
+void adddervs(Comp& c, const Derv& d) {
+    c.dervs[c.ndervs++] = d;
+    if (d.from != OF_NESTED || d.op < 0) return;
+    // A nested dfn, or a nested operator's derived function, reads names
+    // when its unit's code does.
+    auto note = [&](const Operand& o, int n) {
+        int16_t& dep = c.opdep[d.op][n];
+        int32_t u = o.kind == OK_NESTED ? o.v
+                    : o.kind == OK_DERIVED && c.dervs[o.v].from == OF_NESTED ? c.dervs[o.v].op
+                                                                              : -1;
+        if (u >= 0 && (dep == 0 || dep == u + 1)) dep = int16_t(u + 1);
+        else if (u >= 0 || readsnames(c, o)) c.opreads[d.op] |= uint8_t(1 << n);
+    };
+    note(d.left, 1);
+    note(d.right, 2);
+}
 
 struct Parse {
     Comp& c;
@@ -737,7 +831,7 @@ struct Parse {
         }
         if (c.selecting && k == c.seltarget && !c.selfound) {
             c.selfound = true;
-            if (!(c.cls[k] & CL_LOCAL)) return node(c, NK_SELTARGET, int32_t(k), 1, pos);
+            if (!(c.cls[k] & CL_LOCAL) || (c.byname && !c.dfn)) return node(c, NK_SELTARGET, int32_t(k), 1, pos);
             int x = node(c, NK_SELTARGET, c.slotof[k], 0, pos);
             c.nodes[x].unsure = c.selunsure;
             c.nodes[x].f = int32_t(c.selpos);
@@ -944,12 +1038,19 @@ struct Parse {
     // tokens: its symbol entry; -1 after recording why it cannot be; -2 for
     // a name that is not non-local (a local, or what target() refuses).
     int nonlocaltarget(const Token& t) {
+        // A local bound by name is changed in its own node as a non-local is.
+        if (boundlocal(t)) return int32_t(t.a);
         if (t.code < TK_NAME || t.a >= MAXSYMS || (c.cls[t.a] & (CL_LOCAL | CL_ENCLOSING)) || c.fnunit[t.a] >= 0)
             return -2;
         uint8_t cl = classify(c, t.a, helper);
         if ((cl & 15) == CL_NONE) return undefined(t.a, t.start);
         if ((cl & 15) != CL_VALUE || (cl & CL_CAPTURED)) return -2;
         return int32_t(t.a);
+    }
+
+    bool boundlocal(const Token& t) {
+        return c.byname && !c.dfn && t.code >= TK_NAME && t.a < MAXSYMS && (c.cls[t.a] & CL_LOCAL) &&
+               !(c.cls[t.a] & CL_CAPTURED) && !c.fnslot[t.a];
     }
 
     // Whether the parentheses at the current token hold a selection of a
@@ -1293,7 +1394,7 @@ struct Parse {
         if (int k = operandtoken(t)) {
             // A traditional operator's code runs only for operands that
             // read no names (bc_operatorusable).
-            if (c.dfn) c.dynread = true;
+            if (c.dfn) c.callsop[k] = true;
             *fk = FK_OPERAND, *fv = k;
             return true;
         }
@@ -1525,8 +1626,8 @@ struct Parse {
             reason(c, ERR_LIMIT, tok().start, true, u"Function too big");
             return true;
         }
-        c.dervs[c.ndervs] = d;
-        *fk = FK_DERIVED, *fv = c.ndervs++;
+        adddervs(c, d);
+        *fk = FK_DERIVED, *fv = c.ndervs - 1;
         // Placed as the executor places them: at a monadic operator's
         // operand, at f of f op B, at g of A op g, else at the operator.
         bool lv = d.left.kind == OK_VALUE, rv = d.right.kind == OK_VALUE;
@@ -1631,8 +1732,8 @@ struct Parse {
                 reason(c, ERR_LIMIT, t.start, true, u"Function too big");
                 return 0;
             }
-            c.dervs[c.ndervs] = d;
-            *o = Operand{OK_DERIVED, c.ndervs++};
+            adddervs(c, d);
+            *o = Operand{OK_DERIVED, c.ndervs - 1};
         }
         return used;
     }
@@ -2120,6 +2221,24 @@ struct Parse {
 uint32_t ld(uint32_t reg, bool copy, uint32_t kind, uint32_t idx) { return bc_word(BCO_LOAD, reg, copy, kind, idx); }
 uint32_t st(uint32_t reg, bool copy, uint32_t kind, uint32_t idx) { return bc_word(BCO_STORE, reg, copy, kind, idx); }
 
+// The operand word of local slot s: its name's value word when the
+// locals are bound by name.
+void localword(const Comp& c, int32_t s, uint32_t* kind, uint32_t* idx) {
+    bool named = c.byname && !c.dfn && s >= 0 && s < MAXSYMS && c.slotname[s] >= 0;
+    *kind = named ? BCK_LST : BCK_SLOT;
+    *idx = uint32_t(named ? c.slotname[s] : s);
+}
+uint32_t ldlocal(const Comp& c, uint32_t reg, bool copy, int32_t s) {
+    uint32_t kind, idx;
+    localword(c, s, &kind, &idx);
+    return ld(reg, copy || kind == BCK_LST, kind, idx);
+}
+uint32_t stlocal(const Comp& c, uint32_t reg, bool copy, int32_t s) {
+    uint32_t kind, idx;
+    localword(c, s, &kind, &idx);
+    return st(reg, copy, kind, idx);
+}
+
 // A leaf's operand word (kind and index), or false.
 bool leaf(Comp& c, int n, uint32_t* kind, uint32_t* idx) {
     const Node& x = c.nodes[n];
@@ -2127,7 +2246,7 @@ bool leaf(Comp& c, int n, uint32_t* kind, uint32_t* idx) {
     case NK_CONST: case NK_SPREAD: *kind = BCK_LST, *idx = uint32_t(x.a); return true;
     case NK_ZILDE: *kind = BCK_NAMEDCONST, *idx = 2; return true;
     case NK_INT: case NK_FOLDED: *kind = BCK_RAWLST, *idx = uint32_t(x.a); return true;
-    case NK_LOCAL: *kind = BCK_SLOT, *idx = uint32_t(x.a); return true;
+    case NK_LOCAL: localword(c, x.a, kind, idx); return true;
     case NK_GLOBAL: *kind = BCK_SYMVAL, *idx = uint32_t(x.a); return true;
     case NK_NS: *kind = x.a ? BCK_PARENT : BCK_ROOT, *idx = 0; return true;
     default: return false;
@@ -2150,7 +2269,7 @@ void genitems(Comp& c, int t, const int32_t* slots, int count, W pos) {
     for (int k = 0; k < count; k++) {
         emit(c, ld(BCR_RARG, true, BCK_SLOT, uint32_t(t)));
         emit(c, bc_number(BCO_VELT, uint32_t(k) | uint32_t(count) << 12));
-        emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(slots[k])));
+        emit(c, stlocal(c, BCR_RSLT, false, slots[k]));
     }
     emit(c, bc_number(BCO_TOKOFF, uint32_t(pos)));
     emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RARG));
@@ -2262,7 +2381,7 @@ void genderived(Comp& c, const Derv& d) {
         case OK_GLOBAL: kind = BCK_SYMFN; break;
         case OK_SELF: kind = BCK_OPERAND, idx = 0; break;
         case OK_OPERAND: kind = BCK_OPERAND; break;
-        case OK_SLOT: kind = BCK_SLOT; break;
+        case OK_SLOT: localword(c, o.v, &kind, &idx); break;
         case OK_CONST: kind = BCK_RAWLST; break;
         case OK_TEMP: emit(c, ld(r, false, BCK_SLOT, idx)); return;
         case OK_VALUE: leaf(c, o.v, &kind, &idx); return loadleaf(c, o.v, r, kind, idx);
@@ -2337,7 +2456,7 @@ uint32_t genfn(Comp& c, FnKind fk, int32_t f) {
     case FK_CONST: emit(c, ld(BCR_PFUN, true, BCK_RAWLST, uint32_t(f))); break;
     case FK_DERIVED: genderived(c, c.dervs[f]); break;
     case FK_NESTED: genoptos(c, f); break;
-    case FK_SLOT: emit(c, ld(BCR_PFUN, true, BCK_SLOT, uint32_t(f))); break;
+    case FK_SLOT: emit(c, ldlocal(c, BCR_PFUN, true, f)); break;
     case FK_OPERAND: emit(c, ld(BCR_PFUN, true, BCK_OPERAND, uint32_t(f))); break;
     default: emit(c, ld(BCR_PFUN, true, BCK_SYMFN, uint32_t(f))); break;
     }
@@ -2398,12 +2517,12 @@ void gen(Comp& c, int n, bool want) {
         return;
     case NK_FNASSIGN:
         genoptos(c, x.b);
-        emit(c, st(BCR_PFUN, false, BCK_SLOT, uint32_t(x.a)));
+        emit(c, stlocal(c, BCR_PFUN, false, x.a));
         return;
     case NK_ASSIGN: {
         int32_t slot = x.a, value = x.b;
         gen(c, value, true);
-        if (!deadslot(c, slot)) emit(c, st(BCR_RSLT, want, BCK_SLOT, uint32_t(slot)));
+        if (!deadslot(c, slot)) emit(c, stlocal(c, BCR_RSLT, want, slot));
         else if (!want) emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RSLT));
         return;
     }
@@ -2852,6 +2971,7 @@ void tradheader(Comp& c, int helper) {
         }
         c.cls[k] = CL_LOCAL | CL_VALUE;
         if (c.slotof[k] < 0) c.slotof[k] = newslot(c);
+        if (c.byname) c.slotname[c.slotof[k]] = int32_t(k), c.boundname[k] = true;
         if (st == BK_LEFT) c.leftslot = c.slotof[k];
         if (st == BK_RIGHT) c.rightslot = c.slotof[k];
         if (st == BK_RESULT) c.resultslot = c.slotof[k];
@@ -2860,18 +2980,19 @@ void tradheader(Comp& c, int helper) {
     if (!(flags & HF_OPTLEFT)) assigned(c, c.leftslot);
     assigned(c, c.rightslot);
     c.suremin = c.sure;
+    // Bound by name, the arguments are their names' already.
     if (flags & HF_LEFT) {
-        if (c.leftslot >= 0) emit(c, st(BCR_LARG, false, BCK_SLOT, uint32_t(c.leftslot)));
+        if (c.leftslot >= 0 && !c.byname) emit(c, st(BCR_LARG, false, BCK_SLOT, uint32_t(c.leftslot)));
         else emit(c, ld(BCR_NONE, false, BCK_REG, BCR_LARG));
     }
     if (flags & HF_RIGHT) {
-        if (c.rightslot >= 0) emit(c, st(BCR_RARG, false, BCK_SLOT, uint32_t(c.rightslot)));
+        if (c.rightslot >= 0 && !c.byname) emit(c, st(BCR_RARG, false, BCK_SLOT, uint32_t(c.rightslot)));
         else emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RARG));
     }
 }
 
 void genreturn(Comp& c) {
-    if (c.resultslot >= 0) emit(c, ld(BCR_RSLT, true, BCK_SLOT, uint32_t(c.resultslot)));
+    if (c.resultslot >= 0) emit(c, ldlocal(c, BCR_RSLT, true, c.resultslot));
     emit(c, bc_number(BCO_RET, 0, (fnhdrflags(c.fn) & HF_SHY) ? 1 : 0));
 }
 
@@ -3122,7 +3243,7 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         emit(c, ld(BCR_RARG, true, BCK_SLOT, uint32_t(o->slot)));
         emit(c, bc_word(BCO_FORVELT, each, false, 0, uint32_t(o->uslot)));
         for (int k = 0; k < nvars; k++) assigned(c, vars[k]);
-        if (nvars == 1) return (void)emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(vars[0])));
+        if (nvars == 1) return (void)emit(c, stlocal(c, BCR_RSLT, false, vars[0]));
         // Several names share out the item.
         int t = tempslot(c);
         emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(t)));
@@ -3407,13 +3528,26 @@ void extendnames(Comp& c, ProtectedLocal* fnkeep) {
 }
 
 // Compiled locals live in slots, which nothing reading names sees: a
-// function called from the code would miss them, and from a nested dfn of a
-// traditional function, that function's header names too.
+// function called from the code would miss them, and those of the units
+// around it too.  A traditional function (not an operator) is then compiled
+// again with its header's names bound by name; a dfn's locals stay out of
+// reach.
+constexpr uint8_t HID_TRAD = 1, HID_DFN = 2;
 void localsbyname(Comp& c) {
-    bool any = c.tradlocals;
-    for (W k = 0; k < c.nsyms && k < MAXSYMS; k++) any = any || (c.cls[k] & CL_LOCAL);
-    if (any && c.dynread && !c.stop) reason(c, ERR_NONCE, 0, true, u"Locals read by name");
-    if (!c.fndfn) c.tradlocals = any;
+    bool own = false;
+    for (W k = 0; k < c.nsyms && k < MAXSYMS; k++) own = own || (c.cls[k] & CL_LOCAL);
+    uint8_t around = c.curunit < 0 ? 0 : c.hidden[c.unitparent[c.curunit] + 1];
+    uint8_t mine = !own || (c.byname && !c.dfn) ? 0 : c.dfn ? HID_DFN : HID_TRAD;
+    for (int n = 1; n <= 2; n++)
+        if (c.callsop[n] && operandreads(c, n, true)) c.dynread = true;
+    uint8_t hid = mine | around;
+    if (hid && c.dynread && !c.stop) {
+        bool trad = !(hid & HID_DFN) && !(fnhdrflags(P(c.fnkeep->pocket)) & (HF_LOPERAND | HF_ROPERAND));
+        if (trad && !c.byname) c.wantbyname = c.stop = true;
+        else reason(c, ERR_NONCE, 0, true, u"Locals read by name");
+    }
+    c.hidden[c.curunit + 1] = hid;
+    if (c.curunit >= 0) c.unitdyn[c.curunit] = c.dynread;
 }
 
 // The slot that keeps a unit's variable of no name, after all others.
@@ -3424,7 +3558,7 @@ void cellslot(Comp& c) {
 // The prologue of the entry at word entry, and its code tidied.
 void endunit(Comp& c, W entry) {
     c.code[entry] = BCO_LOCALS | c.mask << 5;
-    c.code[entry + 1] = bc_number(BCO_SLOTS, uint32_t(c.maxslots));
+    c.code[entry + 1] = bc_number(BCO_SLOTS, uint32_t(c.maxslots), c.byname && !c.dfn ? BC_BYNAME : 0);
     c.code[entry + 2] = bc_number(BCO_USLOTS, uint32_t(c.nuslots));
     tidy(c, entry + 3);
 }
@@ -3434,7 +3568,13 @@ void endunit(Comp& c, W entry) {
 // names stays.
 void compileunit(Comp& c, int helper, int u) {
     for (W k = 0; k < c.nsyms && k < MAXSYMS; k++) {
-        if ((c.cls[k] & CL_LOCAL) || k == c.opsym[0] || k == c.opsym[1]) c.cls[k] = CL_ENCLOSING;
+        // A name its traditional function binds by name is read by name,
+        // as a non-local value; one that holds a nested dfn is not, nor one
+        // a dfn compiled before assigned.
+        bool byname = c.curunit < 0 && c.boundname[k] && !c.fnslot[k] &&
+                      (c.cls[k] & (CL_LOCAL | CL_CAPTURED)) == CL_LOCAL;
+        if (byname) c.cls[k] = CL_NONLOCAL | CL_VALUE;
+        else if ((c.cls[k] & CL_LOCAL) || k == c.opsym[0] || k == c.opsym[1]) c.cls[k] = CL_ENCLOSING;
         c.slotof[k] = -1;
         c.fnunit[k] = -1;
         c.fnslot[k] = c.readname[k] = false;
@@ -3443,7 +3583,8 @@ void compileunit(Comp& c, int helper, int u) {
     c.mask = 0;
     c.alphaslot = c.omegaslot = c.resultslot = c.leftslot = c.rightslot = -1;
     forgetall(c);
-    c.dynread = c.wrapcell = false;
+    c.dynread = c.wrapcell = c.callsop[1] = c.callsop[2] = false;
+    c.curunit = u;
     c.opkind = c.unitkind[u];
     c.op = c.opkind != 2;
     c.dfn = true;
@@ -3465,8 +3606,9 @@ void compile(Comp& c, ProtectedLocal* fnkeep, int helper) {
     W names = c.fndfn ? fn[DF_SYMVEC] : fn[FP_SYMVEC];
     c.b = isref(src) ? reinterpret_cast<const uint8_t*>(P(src)) : nullptr;
     c.nsyms = isref(names) ? W(symveccount(P(names))) : 0;
-    for (int k = 0; k < MAXSYMS; k++) c.slotof[k] = -1, c.fnunit[k] = c.boundunit[k] = -1;
+    for (int k = 0; k < MAXSYMS; k++) c.slotof[k] = c.slotname[k] = -1, c.fnunit[k] = c.boundunit[k] = -1;
     c.opsym[0] = c.opsym[1] = -1;
+    c.curunit = -1;
     c.alphaslot = c.omegaslot = c.resultslot = c.leftslot = c.rightslot = -1;
     forgetall(c);
     if (!c.b || c.nsyms >= MAXSYMS) reason(c, ERR_LIMIT, 0, true, u"Function too big");
@@ -3527,15 +3669,27 @@ bool compilerun(W* fn, int force, int helper, bool maponly, bool opsknown, F aft
     ProtectedLocal keep, folded;
     protpush(&keep, si_ref(A(fn)));
     protpush(&folded, 0);
-    c->fn = fn;
-    c->fnkeep = &keep;
-    c->folded = &folded;
-    c->dfn = c->fndfn = hastag(fn, TAG_DFN);
-    c->force = force;
-    c->maponly = maponly;
-    c->upto = upto;
-    c->opsknown = opsknown;
-    bool done = guarded([&] { compile(*c, &keep, helper); });
+    // A traditional function whose locals something reads by name is
+    // compiled a second time, from nothing, with them bound by name.
+    bool done = false;
+    for (bool byname : {false, true}) {
+        if (byname) {
+            std::free(c->code);
+            std::memset(static_cast<void*>(c), 0, sizeof(Comp));
+            slotrelease(&folded.pocket);
+        }
+        c->fn = P(keep.pocket);
+        c->fnkeep = &keep;
+        c->folded = &folded;
+        c->dfn = c->fndfn = hastag(c->fn, TAG_DFN);
+        c->force = force;
+        c->maponly = maponly;
+        c->upto = upto;
+        c->opsknown = opsknown;
+        c->byname = byname;
+        done = guarded([&] { compile(*c, &keep, helper); });
+        if (!done || !c->wantbyname) break;
+    }
     bool r = after(*c, done);
     protdrop(&folded);
     protdrop(&keep);

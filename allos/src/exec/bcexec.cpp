@@ -44,12 +44,14 @@
 namespace {
 
 constexpr int REG_SCRATCH = 5;                // the executor's scratch register
-constexpr int MSG_NAMECLASS = 677, MSG_STALE = 678;
+constexpr int MSG_UNDEFINED = 85, MSG_NAMECLASS = 677, MSG_STALE = 678;
 
 // Frame words before the slots, and the words after them (from word 14 + slots).
 enum : int { BW_ITEM = 8, BW_LOP = 10, BW_ROP = 11, BW_LEFT = 12, BW_RIGHT = 13, BW_SLOTS = 14 };
 enum : int { BX_TOKOFF = 0, BX_MARKER, BX_ERRPOS, BX_ENTRY, BX_MASK, BX_FLAGS, BX_USLOTS = BX_FLAGS + 3 };
 constexpr W BM_FRAME = 1, BM_FLAG4 = 1 << 8, BM_SWAPPED = 1 << 9, BM_FLAG0 = 1 << 10, BM_INLINE = 1 << 11;
+// The call bound its header by name: its localisation frame lies below.
+constexpr W BM_BYNAME = 1 << 12;
 
 W* slots(W* f) { return f + BW_SLOTS; }
 W* extra(W* f) { return f + BW_SLOTS + (f[4] - 9); }
@@ -196,6 +198,10 @@ void pushframe(bool inl) {
     const uint32_t* c = static_cast<const uint32_t*>(pdata(P(*bc_slot(fn))));
     uint32_t mask = c[entry] >> 5;
     W s = bc_value(c[entry + 1]), u = bc_value(c[entry + 2]);
+    // Its header's names bound as the tokens' call binds them, the
+    // arguments taken from their registers.
+    bool byname = !dfn && (bc_reg(c[entry + 1]) & BC_BYNAME);
+    if (byname) si_bindheader();
     W* f = newframe(s, u);   // may move pockets: everything is read afresh below
     W* x = f + BW_SLOTS + s;
     RegisterSlot& line = reg(REG_LINE);
@@ -203,7 +209,7 @@ void pushframe(bool inl) {
     f[BC_NAMES] = symvecreg();
     x[BX_TOKOFF] = isref(line.pocket) ? W(readpos() - linebase()) : 0;
     x[BX_MARKER] = BM_FRAME | (execflags[XF_TARGET] ? BM_FLAG4 : 0) | (execflags[XF_NEEDRESULT] == 1 ? BM_FLAG0 : 0) |
-                   (inl ? BM_INLINE : 0);
+                   (inl ? BM_INLINE : 0) | (byname ? BM_BYNAME : 0);
     x[BX_ERRPOS] = errpos();
     x[BX_ENTRY] = entry;
     x[BX_MASK] = mask;
@@ -250,6 +256,12 @@ void bcpop() {
     framedies(si_unlink());
 }
 
+// The localisation frames at the head go: the header's names, and those a
+// called function sank below its own frame, get their values back.
+void poplocals() {
+    while (sitop() && pclass(sitop()) == FC_LOCALS) si_poplocals();
+}
+
 // ---- operands -------------------------------------------------------------------------------
 
 RegisterSlot& regslot(uint32_t r) {
@@ -276,6 +288,9 @@ W* frozen(uint32_t kind, uint32_t i) {
         std::memcpy(name + 2, symname(node), len * sizeof(char16_t));
         name[2 + len] = 0;
         placeerror();
+        // A local bound by name that has no value yet is undefined, as
+        // for the tokens.
+        if (cls == NC_UNDEF && si_localised(node)) aplerror(ERR_VALUE, MSG_UNDEFINED, 0, "bcexec", __LINE__, name + 2);
         aplerror(ERR_SYNTAX, MSG_NAMECLASS, 0, "bcexec", __LINE__, len ? name : u"");
     }
     return node;
@@ -479,6 +494,8 @@ void store(uint32_t w) {
     if (bc_copy(w)) si_ref(v);
     else if (r == BCR_PFUN) *from = 0;
     else regslot(r) = RegisterSlot{};
+    // A name bound by name is assigned as the tokens assign it.
+    if (bc_kind(w) == BCK_LST) return symset(P(P(symvecreg())[3 + bc_index(w)]), v, uint32_t(objclass(v, 1)));
     W* at = bc_kind(w) == BCK_SLOT ? &slots(sitop())[bc_index(w)] : location(w);
     W old = *at;
     *at = v;
@@ -778,7 +795,9 @@ W ret(bool shy) {
     bool apldefn = dfn && (fn[DF_FLAGS] & DFF_APLDEFN);
     uint32_t syntax = dfn ? 0 : fnhdrflags(fn);
     bool inl = extra(f)[BX_MARKER] & BM_INLINE;
+    bool byname = extra(f)[BX_MARKER] & BM_BYNAME;
     bcpop();
+    if (byname) poplocals();
     // An APL-coded definition ran above the marker of its hidden region.
     if (apldefn && sitop() && hastag(sitop(), TAG_REGIONMARK)) si_pop();
     if (shy && execflags[XF_NEEDRESULT] != 1) slotrelease(&reg(REG_RESULT).pocket);
@@ -1022,9 +1041,10 @@ W errortoken() {
 // its tokens: the header's names took the slots after the saved system
 // variables in the order of the localisation template, a name met twice
 // keeping its first.  held: the slots' values (the first ones the system
-// variables' current values), moved out.  What may allocate is followed by
-// reading the records again.
-void bindslots(ProtectedLocal* held, uint32_t mask) {
+// variables' current values), moved out; names false: the header's names
+// keep their values (the code kept them there).  What may allocate is
+// followed by reading the records again.
+void bindslots(ProtectedLocal* held, uint32_t mask, bool names) {
     auto d = [&] { return static_cast<W*>(pdata(P(held->pocket))); };
     W nheld = W(pocketcount(P(held->pocket)));
     W s = 0;
@@ -1035,7 +1055,7 @@ void bindslots(ProtectedLocal* held, uint32_t mask) {
         s++;
     }
     auto fn = [] { return P(sitop()[FF_FN]); };
-    if (!isref(fn()[FP_TEMPLATE]) || !si_headerframe(sitop())) return;
+    if (!names || !isref(fn()[FP_TEMPLATE]) || !si_headerframe(sitop())) return;
     auto entry = [&](W i) { return lentry(P(fn()[FP_TEMPLATE]), i); };
     auto slotted = [&](W i) {
         W st = entry(i)[LE_STATE];
@@ -1242,6 +1262,7 @@ bool suspendframe() {
     W n = tok > 0 ? linetab_find(code, tok) : -1;
     if (n < 1 || UW(n) >= codelines(code)) return false;
     uint32_t mask = uint32_t(extra(f)[BX_MASK]);
+    bool byname = extra(f)[BX_MARKER] & BM_BYNAME;
     W nslots = f[4] - 9;
     W words = 0;
     if (isref(fn[FP_TEMPLATE]))
@@ -1279,9 +1300,10 @@ bool suspendframe() {
         std::swap(r[DR_RIGHT], keep[3].pocket);
         fnreg() = A(r);
     }
-    W* run = si_entercall();
+    // Bound by name, the names hold their values already.
+    W* run = si_entercall(byname);
     run[FF_LINE] = n;
-    bindslots(&keep[1], mask);
+    bindslots(&keep[1], mask, !byname);
     errpos() = tok;
     readpos() = linebase() + tok;
     // The loops go on from the tokens, outermost first, over the arrays
@@ -1318,6 +1340,22 @@ bool namelessfn(W v) {
 
 }  // namespace
 
+namespace {
+
+// Whether the names of traditional function fn's header are the current
+// namespace's.
+bool headerincurrent(W* fn) {
+    if (!isref(fn[FP_TEMPLATE])) return true;
+    W* t = P(fn[FP_TEMPLATE]);
+    for (W i = 0; i < t[LF_COUNT]; i++) {
+        W node = lentry(t, i)[LE_NODE];
+        if (lentry(t, i)[LE_STATE] != BK_SYSVAR && isref(node)) return nodeincurrent(P(node));
+    }
+    return true;
+}
+
+}  // namespace
+
 bool bc_operatorusable(W* rec) {
     W op = rec[DR_OP];
     if (!isref(op) || pkind(P(op)) != PK_FUNCTION || !bc_usable(P(op))) return false;
@@ -1336,6 +1374,11 @@ bool bc_usable(W* fn) {
     W* s = bc_slot(fn);
     if (!s || !isref(*s)) return false;
     W* code = P(*s);
+    // Run in another namespace than its names', a header bound by name
+    // binds other nodes than the code names: the tokens run.
+    if (!isdfnrec(fn) && pocketcount(code) > 2 && (bc_reg(uint32_t(static_cast<const int32_t*>(pdata(code))[2])) & BC_BYNAME) &&
+        !headerincurrent(fn))
+        return false;
     if (kindword(code) & KW_BCCHECKED) return true;
     W names = isdfnrec(fn) ? fn[DF_SYMVEC] : fn[FP_SYMVEC];
     UW nsyms = isref(names) ? symveccount(P(names)) : 0;

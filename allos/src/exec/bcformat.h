@@ -52,6 +52,11 @@ inline uint32_t bc_number(uint32_t op, uint32_t value, uint32_t flags = 0) { ret
 // A register-field bit of wrap: the entry's last slot keeps the variable of
 // no name from one wrap to the next (the register is the field's low bits).
 constexpr uint32_t BC_WRAPCELL = 4;
+// A flag of the slot count's word: the entry, a traditional function's,
+// binds its header names by name as the tokens' call does, and its locals
+// live in their names (lst operands), where the functions it calls, ⍎ and
+// the name-reading system functions see and change them.
+constexpr uint32_t BC_BYNAME = 1;
 inline uint32_t bc_optosflags(W kind) { return kind == 4 ? 1 : kind == 5 ? 2 : 0; }
 inline W bc_optoskind(uint32_t w) { return (w >> 5 & 3) == 1 ? 4 : (w >> 5 & 3) == 2 ? 5 : 2; }
 

@@ -294,10 +294,10 @@ int fnline(char32_t* name, int64_t namecap, int64_t* lineno, char32_t* text, int
 
 }  // namespace
 
-W* si_entercall() {
+W* si_entercall(bool bound) {
     // An operator's derived function binds the operands; the operator runs.
     bool derived = pkind(P(fnreg())) == PK_DERIVED;
-    si_bindheader();
+    if (!bound) si_bindheader();
     if (derived) {
         W op = si_ref(P(fnreg())[DR_OP]);
         _relpref(&fnreg());

@@ -44,8 +44,9 @@ bool isniladicfn(W v);
 
 // The frames of a call of the function (pocket) in the function register:
 // its header bound to the argument registers (which are emptied), the
-// running frame on top at line 1.  Returns that frame.
-W* si_entercall();
+// running frame on top at line 1; bound: the header's localisation frame is
+// at the head already.  Returns that frame.
+W* si_entercall(bool bound = false);
 
 // Hand a call's result (in the result register) back to the caller's
 // expression, as the header's syntax bits say.

@@ -538,8 +538,10 @@ int printcounted(W* f, const SiLine* at, void* data) {
         W* name = isdfn(f) ? (isref(f[DF_NAME]) ? P(f[DF_NAME]) : nullptr) : namesym(namedfn(f));
         si_printline(name, si_followref(linefn(f), at->line, at->offset), at->suspended);
         // The names a traditional function's call shadows are in the
-        // localisation frames directly below it.
-        for (W* g = l->names && iscall(f) ? older(f) : nullptr; g && pclass(g) == FC_LOCALS; g = older(g))
+        // localisation frames directly below it (a compiled call's when it
+        // binds them by name).
+        bool call = iscall(f) || hastag(f, TAG_BYTECODE);
+        for (W* g = l->names && call ? older(f) : nullptr; g && pclass(g) == FC_LOCALS; g = older(g))
             for (W i = 0; i < g[LF_COUNT]; i++)
                 if (W v = lentry(g, i)[LE_NODE]; isref(v))
                     cmdout(symname(P(v)), CO_TEXT16, symnamelen(P(v)), CO_TABBEFORE | CO_INDENT);
