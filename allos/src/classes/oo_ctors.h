@@ -4,6 +4,8 @@
 
 #include "memory/pocket.h"
 
+struct ProtectedLocal;
+
 // The class in *slot replaced by a new instance of it, a child of the
 // current namespace, with its parts built.
 void ooinstnew(W* slot);
@@ -37,6 +39,11 @@ W ooctorfind(W* cls, W arg, bool* defined, W** owner);
 // its class, *fn 0 when none is to run; LENGTH ERROR when none takes arg.
 // The slots are protected by the caller.
 void oonewprepare(W* cls, W arg, W* fn, W* owner);
+// Run constructor fn of class owner on the new instance in inst with the
+// argument in arg (0 for none), the four protected locals pushed in that
+// order and dropped here.  The constructor's return comes back through
+// ooctorresume, which yields the instance in the result register.
+[[noreturn]] void ooctorrun(ProtectedLocal* inst, ProtectedLocal* arg, ProtectedLocal* fn, ProtectedLocal* owner);
 // ⎕NEW: an instance of the class in the right argument (a class, or a
 // vector of the class and the constructor's argument).
 void quadnew();

@@ -879,7 +879,7 @@ void functionclass() {
         return modassignbind();
     if (fnreg()) {
         if (futures_live) future_awaitargs();
-        applyfn(1);
+        applyfn(1 | APPLY_FILLS);
         reg(REG_RIGHT).pocket = reg(REG_RESULT).pocket;
         reg(REG_RESULT) = RegisterSlot{0, 0, 0};
     } else {

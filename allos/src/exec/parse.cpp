@@ -282,7 +282,7 @@ void flushpending() {
     } else if (left || right) {
         readpos()++;
         pendingapply = readpos() - linebase();
-        applyfn(1);
+        applyfn(1 | APPLY_FILLS);
         pendingapply = -1;
         readpos()--;
     } else {
