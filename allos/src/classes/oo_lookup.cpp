@@ -160,6 +160,11 @@ W* oovisible(W* node) {
     return node;
 }
 
+bool ooprivatespace(W* node, W* ns) {
+    return (ns[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE)) && symclass(node) == NC_NS && !(kindword(node) & SYMK_PUBLIC) &&
+           fnhomeclass(nullptr) != ns;
+}
+
 W* fnhomeclass(W* dflt) {
     for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr) {
         if (pclass(f) == FC_BASE || ptag(f) == frametag(FC_MARKER, MK_OUTSIDE)) return dflt;
