@@ -588,12 +588,14 @@ bool oodtorsdue(bool rootonly) {
         // cast views are views of instances met already
         if (*b < 0 && isnamespace(b) && !(b[NS_FLAGS] & (NSF_OBJREP | OOF_CAST)) && (!rootonly || underroot(b)))
             nsrescue(b);
-    return isref(stateentry(SE_NSCHAIN)) && !dtorrunning();
+    return isref(stateentry(SE_NSCHAIN));
 }
 
 void oodtorall(bool rootonly, int then) {
     bool due = oodtorsdue(rootonly);
     if (then != DTA_NOW) {
+        // over a destructor that is suspended too: the activity replaces
+        // the workspace, and the others still say goodbye first
         if (due) dtorqueuerun(then);
         return;
     }

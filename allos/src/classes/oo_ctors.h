@@ -77,13 +77,14 @@ enum : int { DTA_TOP = 0, DTA_CLEAR = 1, DTA_OFF = 2, DTA_LOAD = 3, DTA_COUNT = 
 // whose parents lead to the root namespace) and run the whole queue: before
 // the workspace is cleared or replaced and at the end of the session.  With
 // DTA_NOW each destructor runs at once as a run-now call (an error in one is
-// reported and ends it; the next runs).  Otherwise, when any is queued and no
-// destructor runs already, they run as at the top level and the activity
-// then (it queues none again) starts afresh, and this never returns; an
-// error suspends the destructor and gives the activity up.
+// reported and ends it; the next runs): for a load from native code, which
+// has no executor to run them.  Otherwise, when any is queued, they run as
+// at the top level (above a destructor that is suspended, too) and the
+// activity then (it queues none again) starts afresh, and this never
+// returns; an error suspends the destructor and gives the activity up.
 void oodtorall(bool rootonly, int then);
 // Queue the instances as oodtorall does; whether any waits for its
-// destructors with none running already (oodtorall would run them then).
+// destructors (oodtorall would run them then).
 bool oodtorsdue(bool rootonly);
 // The activity then: fn does it again, and does not return.
 void oodtoractivity(int then, void (*fn)());
