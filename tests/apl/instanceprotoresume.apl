@@ -63,5 +63,34 @@ gone 15
       z
 1 15
       )si
+      ⍝ each and outer product over an empty argument run the operand once on the fill, made the same way; saved while suspended under each, resumed once loaded
+      z←{⎕←⍵.V×10}¨0⍴e
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save pe
+pe.vws saved TIME
+      )load pe
+gone 1
+DIR/pe.vws saved TIME
+      )si
+Make[4]*
+      #.FE.D←2
+      →⎕LC
+80
+gone 8
+      ⍴z
+0
+      z←(0⍴e)∘.{⍺.V+⍵.V}e
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )si
+Make[4]*
+      #.FE.D←4
+      →⎕LC
+gone 4.25
+      ⍴z
+0
       e←0
 gone 1

@@ -3,6 +3,8 @@
 
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
+#include "exec/apply.h"
+#include "exec/parse.h"
 #include "exec/runnow.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -112,27 +114,56 @@ void ctornested(ProtectedLocal* keep) {
     selfref(&keep[0].pocket);
 }
 
-// The fill frame: the value whose placeholders are made real while their
-// constructors run through the executor.
-enum : int { PF_VALUE = 5, PF_WORDS = 1 };
+// The fill frame: the values whose placeholders are made real while their
+// constructors run through the executor, in order: a primitive's result; or
+// an operand's left and right arguments and the operand, applied to them
+// once they are made (PF_APPLY).
+enum : int { PF_VALUE = 5, PF_LEFT = 6, PF_FN = 7, PF_MODE = 8, PF_WORDS = 4 };
+constexpr W PF_APPLY = 1;
 
-// Go on with the value of the fill frame at the head, made the value for
-// its first placeholder (or none): the next constructor starts, or the frame
-// goes and the value is the result.
+// Go on with the values of the fill frame at the head, made the value for
+// their first placeholder (or none): the next constructor starts, or the
+// frame goes and its values are in the registers, the result register for a
+// primitive's result, the argument registers (the operand applied to them)
+// for an operand's.
 void fillstep(W made) {
     ProtectedLocal keep[4];   // as for walkkeep, pushed in ooctorrun's order
     for (ProtectedLocal& k : keep) protpush(&k);
     keep[0].pocket = made;
-    slotrelease(&reg(REG_RESULT).pocket);
-    reg(REG_RESULT).pocket = sitop()[PF_VALUE];
-    sitop()[PF_VALUE] = 0;
-    if (fillwalk(&reg(REG_RESULT).pocket, keep)) {
-        sitop()[PF_VALUE] = reg(REG_RESULT).pocket;
+    for (int w : {PF_LEFT, PF_VALUE}) {
+        if (!isref(sitop()[w])) continue;
+        slotrelease(&reg(REG_RESULT).pocket);
+        reg(REG_RESULT).pocket = sitop()[w];
+        sitop()[w] = 0;
+        bool waits = fillwalk(&reg(REG_RESULT).pocket, keep);
+        sitop()[w] = reg(REG_RESULT).pocket;
         reg(REG_RESULT) = RegisterSlot{0, 0, 0};
-        ooctorrun(&keep[0], &keep[1], &keep[2], &keep[3]);
+        if (waits) ooctorrun(&keep[0], &keep[1], &keep[2], &keep[3]);
     }
+    W* f = sitop();
+    bool apply = f[PF_MODE] == PF_APPLY;
+    reg(apply ? REG_RIGHT : REG_RESULT).pocket = f[PF_VALUE];
+    if (apply) {
+        reg(REG_LEFT).pocket = f[PF_LEFT];
+        fnreg() = f[PF_FN];
+    }
+    f[PF_VALUE] = f[PF_LEFT] = f[PF_FN] = 0;
     si_pop();
     for (int i = 3; i >= 0; i--) protdrop(&keep[i]);
+    if (apply) applyfn(0);
+}
+
+// A fill frame for the values: those of its slots given take them from the
+// registers named.
+void fillpush(int value, int left, W mode) {
+    W* f = si_pushframe(MK_PROTOFILL, PF_WORDS, 3);
+    f[PF_MODE] = mode;
+    f[PF_VALUE] = reg(value).pocket;
+    reg(value) = RegisterSlot{0, 0, 0};
+    if (left) {
+        f[PF_LEFT] = reg(left).pocket;
+        reg(left) = RegisterSlot{0, 0, 0};
+    }
 }
 
 }  // namespace
@@ -150,9 +181,16 @@ bool fillpending;
 
 void protofillrun() {
     fillpending = false;
-    W* f = si_pushframe(MK_PROTOFILL, PF_WORDS, 1);
-    f[PF_VALUE] = reg(REG_RESULT).pocket;
-    reg(REG_RESULT) = RegisterSlot{0, 0, 0};
+    fillpush(REG_RESULT, 0, 0);
+    fillstep(0);
+}
+
+void protofillapply(W larg, W rarg) {
+    bool empty = pocketcount(P(rarg)) == 0 || (larg && pocketcount(P(larg)) == 0);
+    if (!empty) return applyfn(0);
+    fillpush(REG_RIGHT, REG_LEFT, PF_APPLY);
+    sitop()[PF_FN] = fnreg();
+    fnreg() = 0;
     fillstep(0);
 }
 
@@ -160,10 +198,6 @@ void protofillresume(int, W) {
     W made = reg(REG_RESULT).pocket;
     reg(REG_RESULT) = RegisterSlot{0, 0, 0};
     fillstep(made);
-}
-
-void fillmaterialise(W* slot, W arg) {
-    if (pocketcount(P(arg)) == 0) protomaterialise(slot, 0, 0);
 }
 
 void placeholdersmove(W* (*newof)(W*)) {

@@ -40,10 +40,13 @@ extern bool fillpending;
 void protofillrun();
 // Row MK_PROTOFILL of the operator table: a fill's constructor has returned.
 void protofillresume(int resume, W code);
-// The item in slot was taken from the operator argument arg: when arg is
-// empty it is the argument's fill, on which the operand runs once, so an
-// instance there is made real.
-void fillmaterialise(W* slot, W arg);
+// Apply the function register to the argument registers, items of the
+// operator arguments larg (0 when monadic) and rarg: when one of these is
+// empty its item is its fill, on which the operand runs once, so the
+// instances there are made first, their constructors run through the
+// executor under a fill frame.  Then the operand's return comes back through
+// the executor, as when it runs a defined function.
+void protofillapply(W larg, W rarg);
 // After classes are fixed again: every placeholder of a replaced class (for
 // which newof gives the new one) stands for the new class, in one walk of the
 // heap.  The caller holds the old classes meanwhile.
