@@ -67,10 +67,10 @@ G
       ⎕FIX ':Class S3' ':Include Inc' ':EndClass'
       (⎕NEW S3).(G H)
 7 8
-      ⍝ :Event is read as a declaration after its access words, and kept nowhere
+      ⍝ :Event is read as a declaration after its access words; its name becomes an event member
       ⎕FIX ':Class Ev' ':Event Public Changed Int32 x, Double y' ':Event Shut' ':Event Int32←Asked' ':EndClass'
       ⎕NC 'Ev.Changed'
-0
+8
       ⎕FIX ':Class Ev' ':Event Public ←Changed' ':EndClass'
 line(1,1) : error AC0014: return type not specified ":Event Public ←Changed" 
 |                                                      ^

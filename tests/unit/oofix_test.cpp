@@ -262,6 +262,55 @@ TEST_F(OoFix, SignaturesAndAttributesAreKeptOnTheMember) {
     EXPECT_FALSE(isref(P(g)[FP_ATTR]));
 }
 
+// An :Event statement makes its name an event member of the space, whose
+// record keeps the declaration (as a :Signature's) and the access word; the
+// symbol is public or shared as the access says.  A second :Event of the
+// name keeps the member and takes the new declaration.
+TEST_F(OoFix, EventsAreKeptAsMembersWithTheirDeclarations) {
+    Status st = fix(U"':Class Ev' ':Event Public Changed Int32 old, System.String& why' ':Event Shared Bool←Asked' "
+                    U"':Event Public Shared Twice' ':Event Twice Int32 n' ':Event I.Other' ':EndClass'",
+                    0);
+    ASSERT_EQ(st.en, 0u);
+    W* cls = rootspace(u"Ev");
+    struct Row {
+        const char16_t* name;
+        W attrs;
+        bool pub, shared;
+        const char16_t* rtype;
+        std::vector<std::pair<const char16_t*, const char16_t*>> args;
+    };
+    const Row rows[] = {
+        {u"Changed", FA_PUBLIC | FA_INSTANCE, true, false, u"", {{u"old", u"Int32"}, {u"why", u"System.String&"}}},
+        {u"Asked", FA_PRIVATE | FA_SHARED, false, true, u"Bool", {}},
+        {u"Twice", FA_PRIVATE | FA_INSTANCE, false, false, u"", {{u"n", u"Int32"}}},
+    };
+    for (const Row& r : rows) {
+        std::u16string name = r.name;
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        W* node = symin(cls, r.name);
+        ASSERT_NE(node, nullptr);
+        ASSERT_EQ(symclass(node), NC_PROP);
+        W v = symget(node);
+        ASSERT_TRUE(isresource(v, SUB_EVENT));
+        EXPECT_EQ(P(v)[EV_ATTR], r.attrs);
+        EXPECT_EQ(bool(kindword(node) & SYMK_PUBLIC), r.pub);
+        EXPECT_EQ(bool(kindword(node) & SYMK_SHARED), r.shared);
+        EXPECT_FALSE(isref(P(v)[EV_FN]));
+        W d = P(v)[EV_DECL];
+        ASSERT_TRUE(isref(d));
+        EXPECT_TRUE(istext(itemof(d, SG_NAME), r.name));
+        EXPECT_TRUE(istext(itemof(itemof(d, SG_RESULT), 1), r.rtype));
+        W args = itemof(d, SG_ARGS);
+        ASSERT_EQ(pocketcount(P(args)), r.args.size());
+        for (size_t k = 0; k < r.args.size(); k++) {
+            EXPECT_TRUE(istext(itemof(itemof(args, k), 0), r.args[k].first));
+            EXPECT_TRUE(istext(itemof(itemof(args, k), 1), r.args[k].second));
+        }
+    }
+    // an interface's event names no member here
+    EXPECT_EQ(symin(cls, u"I.Other"), nullptr);
+}
+
 // A script in a file: fixed from its lines, which ⎕SRC reads again.
 class OoFixFile : public OoFix {
 protected:

@@ -64,6 +64,10 @@ enum : int { FLD_VALUE = 3, FLD_TRIGGERS = 6, FLD_ATTR = 7, FLD_SYMBOL = 8, FIEL
 enum : int { PT_SET = 3, PT_GET = 4, PT_SHAPE = 5, PT_ATTR = 7, PT_SYMBOL = 8 };
 // Both keep their own symbol in the same word.
 constexpr int MEM_SYMBOL = 8;
+// An event member (subtype 13): the :Event statement's declaration, a
+// :Signature record; the function that stands for the event (none here);
+// a word kept empty; the access attribute word (a plain word).
+enum : int { EV_DECL = 3, EV_FN = 4, EV_ATTR = 6, EV_WORDS = 7 };
 // Reference wrapper: the namespace or object it refers to.
 enum : int { WRAP_REF = 3 };
 

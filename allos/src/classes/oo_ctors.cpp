@@ -80,22 +80,6 @@ enum : int { CT_INST = 5, CT_FLAGS = 6, CT_WORDS = 1 + 3 };
     callfn();
 }
 
-// Run constructor fn of class owner on the new instance in *inst with the
-// argument in *arg (0 for none); both slots are emptied.  The constructor's
-// return comes back through ooctorresume, which yields the instance.
-[[noreturn]] void ooctorrun(ProtectedLocal* inst, ProtectedLocal* arg, ProtectedLocal* fn, ProtectedLocal* owner) {
-    // Until the constructor has returned no destructor may run: a failed
-    // construction leaves the mark.
-    P(inst->pocket)[NS_FLAGS] |= OOF_DTORDONE;
-    nspush();
-    nssetcur(P(inst->pocket));
-    W* f = si_pushframe(MK_CTOR, CT_WORDS, 1);
-    f[CT_INST] = inst->pocket;
-    inst->pocket = 0;
-    saveflags(f + CT_FLAGS);
-    ctorcall(arg, fn, owner, inst);
-}
-
 // The base-constructor frame: the class view of the constructor whose
 // :Base clause runs, the base class whose constructors apply, the executor
 // flags of the clause's statement, the step (0 while the clause's argument
@@ -137,6 +121,19 @@ void basectorcall(ProtectedLocal* arg) {
 }
 
 }  // namespace
+
+void ooctorrun(ProtectedLocal* inst, ProtectedLocal* arg, ProtectedLocal* fn, ProtectedLocal* owner) {
+    // Until the constructor has returned no destructor may run: a failed
+    // construction leaves the mark.
+    P(inst->pocket)[NS_FLAGS] |= OOF_DTORDONE;
+    nspush();
+    nssetcur(P(inst->pocket));
+    W* f = si_pushframe(MK_CTOR, CT_WORDS, 1);
+    f[CT_INST] = inst->pocket;
+    inst->pocket = 0;
+    saveflags(f + CT_FLAGS);
+    ctorcall(arg, fn, owner, inst);
+}
 
 W* ooparttable(W* instance, W* cls, int tmpl) {
     ProtectedLocal keep[4];   // the class, the new tree, the node walked, the instance
@@ -591,12 +588,14 @@ bool oodtorsdue(bool rootonly) {
         // cast views are views of instances met already
         if (*b < 0 && isnamespace(b) && !(b[NS_FLAGS] & (NSF_OBJREP | OOF_CAST)) && (!rootonly || underroot(b)))
             nsrescue(b);
-    return isref(stateentry(SE_NSCHAIN)) && !dtorrunning();
+    return isref(stateentry(SE_NSCHAIN));
 }
 
 void oodtorall(bool rootonly, int then) {
     bool due = oodtorsdue(rootonly);
     if (then != DTA_NOW) {
+        // over a destructor that is suspended too: the activity replaces
+        // the workspace, and the others still say goodbye first
         if (due) dtorqueuerun(then);
         return;
     }

@@ -4,6 +4,8 @@
 
 #include "memory/pocket.h"
 
+struct ProtectedLocal;
+
 // The class in *slot replaced by a new instance of it, a child of the
 // current namespace, with its parts built.
 void ooinstnew(W* slot);
@@ -37,6 +39,11 @@ W ooctorfind(W* cls, W arg, bool* defined, W** owner);
 // its class, *fn 0 when none is to run; LENGTH ERROR when none takes arg.
 // The slots are protected by the caller.
 void oonewprepare(W* cls, W arg, W* fn, W* owner);
+// Run constructor fn of class owner on the new instance in inst with the
+// argument in arg (0 for none), the four protected locals pushed in that
+// order and dropped here.  The constructor's return comes back through
+// ooctorresume, which yields the instance in the result register.
+[[noreturn]] void ooctorrun(ProtectedLocal* inst, ProtectedLocal* arg, ProtectedLocal* fn, ProtectedLocal* owner);
 // ⎕NEW: an instance of the class in the right argument (a class, or a
 // vector of the class and the constructor's argument).
 void quadnew();
@@ -70,13 +77,14 @@ enum : int { DTA_TOP = 0, DTA_CLEAR = 1, DTA_OFF = 2, DTA_LOAD = 3, DTA_COUNT = 
 // whose parents lead to the root namespace) and run the whole queue: before
 // the workspace is cleared or replaced and at the end of the session.  With
 // DTA_NOW each destructor runs at once as a run-now call (an error in one is
-// reported and ends it; the next runs).  Otherwise, when any is queued and no
-// destructor runs already, they run as at the top level and the activity
-// then (it queues none again) starts afresh, and this never returns; an
-// error suspends the destructor and gives the activity up.
+// reported and ends it; the next runs): for a load from native code, which
+// has no executor to run them.  Otherwise, when any is queued, they run as
+// at the top level (above a destructor that is suspended, too) and the
+// activity then (it queues none again) starts afresh, and this never
+// returns; an error suspends the destructor and gives the activity up.
 void oodtorall(bool rootonly, int then);
 // Queue the instances as oodtorall does; whether any waits for its
-// destructors with none running already (oodtorall would run them then).
+// destructors (oodtorall would run them then).
 bool oodtorsdue(bool rootonly);
 // The activity then: fn does it again, and does not return.
 void oodtoractivity(int then, void (*fn)());

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "appshell/msgbox.h"
 #include "classes/oo_core.h"
@@ -469,13 +470,14 @@ void sigarg(void* list, UW type, UW tlen, UW name, UW nlen) {
     protdrop(&pair);
 }
 
-void signature(UW i, UW n, W* flags, UW* tline, UW* tpos, UW* tlen, W* sigs) {
-    if (!(curns()[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE | OOF_INSTANCE))) return;
-    UW fp, fl;
+// The declaration at pos of the current line read as a :Signature statement's
+// into a new record in *out (0, the fault reported, when it is not sound);
+// the name's start and length in *fp, *fl.
+void sigrecord(UW pos, W* out, UW* fp, UW* fl) {
     ProtectedLocal rec[3];   // the record, its arguments, its result pair
     protpushn(rec, 3);
     SigParts parts{0, 0, sigarg, &rec[1].pocket};
-    if (int32_t msg = clssignature(fs().cur, fs().curlen, fs().col + n, &fp, &fl, &parts)) {
+    if (int32_t msg = clssignature(fs().cur, fs().curlen, pos, fp, fl, &parts)) {
         prot_cutback(&rec[2]);
         return fixreport(msg);
     }
@@ -486,11 +488,23 @@ void signature(UW i, UW n, W* flags, UW* tline, UW* tpos, UW* tlen, W* sigs) {
     if (!isref(rec[1].pocket)) rec[1].pocket = A(getarray(ET_NESTED, 1, 0));
     rec[0].pocket = A(getarray(ET_NESTED, 1, SG_ITEMS));
     for (int k = 0; k < SG_ITEMS; k++) items(P(rec[0].pocket))[k] = 0;
-    setitem(&rec[0], SG_NAME, linetext(fp, fl));
+    setitem(&rec[0], SG_NAME, linetext(*fp, *fl));
     items(P(rec[0].pocket))[SG_RESULT] = rec[2].pocket, rec[2].pocket = 0;
     items(P(rec[0].pocket))[SG_ARGS] = rec[1].pocket, rec[1].pocket = 0;
-    listinsert(sigs, isref(*sigs) ? pocketcount(P(*sigs)) : 0, &rec[0]);
+    *out = rec[0].pocket;
+    rec[0].pocket = 0;
     prot_cutback(&rec[2]);
+}
+
+void signature(UW i, UW n, W* flags, UW* tline, UW* tpos, UW* tlen, W* sigs) {
+    if (!(curns()[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE | OOF_INSTANCE))) return;
+    UW fp, fl;
+    ProtectedLocal rec;
+    protpush(&rec);
+    sigrecord(fs().col + n, &rec.pocket, &fp, &fl);
+    if (!isref(rec.pocket)) return protdrop(&rec);
+    listinsert(sigs, isref(*sigs) ? pocketcount(P(*sigs)) : 0, &rec);
+    protdrop(&rec);
     bool dotted = false;
     for (UW j = 0; j < fl; j++) dotted |= fs().cur[fp + j] == U'.';
     if (!dotted || *tlen) return;
@@ -499,11 +513,30 @@ void signature(UW i, UW n, W* flags, UW* tline, UW* tpos, UW* tlen, W* sigs) {
 }
 
 // An :Event statement (keyword n characters at the cursor): access words,
-// then a declaration read as :Signature's; checked, nothing kept.
+// then a declaration read as :Signature's.  Its name becomes an event member
+// of the space (one already there keeps its record), which keeps the
+// declaration and the access attribute word; the name's symbol is public or
+// shared as the access says.
 void eventstmt(UW n) {
     UW p = fs().col + n, fp, fl;
-    clsaccesswords(fs().cur, fs().curlen, &p);
-    if (int32_t msg = clssignature(fs().cur, fs().curlen, p, &fp, &fl)) fixreport(msg);
+    W flags = clsaccessdefault(clsaccesswords(fs().cur, fs().curlen, &p));
+    ProtectedLocal k[2];   // the declaration, the symbol
+    protpushn(k, 2);
+    sigrecord(p, &k[0].pocket, &fp, &fl);
+    // an event of an interface's (I.E) names no member of this space
+    bool plain = isref(k[0].pocket) && !std::char_traits<char32_t>::find(fs().cur + fp, fl, U'.');
+    if (W* node = plain ? symbol(fs().cur + fp, fl, true) : nullptr) {
+        k[1].pocket = si_ref(A(node));
+        if (symclass(node) != NC_PROP || !isresource(symget(node), SUB_EVENT)) {
+            W* r = memberrecord(SUB_EVENT, EV_WORDS - 1);
+            symset(P(k[1].pocket), A(r), NC_PROP);
+        }
+        W* r = P(symget(P(k[1].pocket)));
+        oostore(&r[EV_DECL], k[0].pocket);
+        r[EV_ATTR] = flags;
+        symbits(P(k[1].pocket), flags);
+    }
+    for (ProtectedLocal& x : k) protdrop(&x);
 }
 
 UW digitshere() {

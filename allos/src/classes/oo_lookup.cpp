@@ -108,8 +108,8 @@ int memberuse(W* node, W* owner, int assigning, W* out) {
         *out = oomethod(v, owner);
         return 2;
     case NC_PROP:
-        if (isresource(v, SUB_PROPTYPE) || isresource(v, SUB_EVENT)) {
-            if (isresource(v, SUB_PROPTYPE) && !isref(P(v)[assigning ? PT_SET : PT_GET])) APLERR(ERR_SYNTAX);
+        if (isresource(v, SUB_PROPTYPE)) {
+            if (!isref(P(v)[assigning ? PT_SET : PT_GET])) APLERR(ERR_SYNTAX);
             // private accessors are refused before anything runs
             if (!(oomemberattrs(node, assigning) & FA_PUBLIC))
                 aplerror(ERR_VALUE, MSG_ACCESS, 0, __FILE_NAME__, __LINE__, u"Cannot access a private property accessor");
@@ -160,6 +160,11 @@ W* oovisible(W* node) {
     return node;
 }
 
+bool ooprivatespace(W* node, W* ns) {
+    return (ns[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE)) && symclass(node) == NC_NS && !(kindword(node) & SYMK_PUBLIC) &&
+           fnhomeclass(nullptr) != ns;
+}
+
 W* fnhomeclass(W* dflt) {
     for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr) {
         if (pclass(f) == FC_BASE || ptag(f) == frametag(FC_MARKER, MK_OUTSIDE)) return dflt;
@@ -183,7 +188,8 @@ W* oomemberclass(W* member) {
 int oomemberread(W* node, W* out) {
     W v = symget(node);
     if (isresource(v, SUB_PROPTYPE)) return oopropread(node, nullptr, out);
-    if (isresource(v, SUB_EVENT)) APLERR(ERR_NONCE);   // events are not served by this build
+    // an event is called through the function that stands for it: none here
+    if (isresource(v, SUB_EVENT)) APLERR(ERR_VALUE);
     if (isresource(v, SUB_FIELD)) {
         W slot = v;
         v = oofieldget(&slot);

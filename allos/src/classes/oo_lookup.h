@@ -58,6 +58,10 @@ W oomemberattrs(W* node, int assigning);
 // The symbol unless it is hidden from outside: an instance member seen from
 // its class, or a constructor, destructor or accessor function.
 W* oovisible(W* node);
+// Whether node, a name of class ns read through a dotted name, is a space
+// nested in ns that is not public, read by code from outside ns: it is then
+// not found, as any other private member is not.
+bool ooprivatespace(W* node, W* ns);
 
 // The namespace in which the innermost running defined function or dfn was
 // defined; dflt when there is none (or a call from outside comes first).

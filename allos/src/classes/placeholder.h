@@ -1,9 +1,11 @@
 // Class placeholders: what stands for an instance or namespace in a
 // prototype until a fill item is made real.
 //
-// A placeholder is a deferred value (pocket kind 10, sub-kind 16) of 5 words:
-// word 3 holds the namespace itself when it is classified as a variable
-// (flag bit 8), otherwise the instance's class (0 when it has none).
+// A placeholder is a deferred value (pocket kind 10, sub-kind 16) of 6 words,
+// the size a saved workspace gives it (one may wait on the state indicator
+// for its constructor): word 3 holds the namespace itself when it is
+// classified as a variable (flag bit 8), otherwise the instance's class (0
+// when it has none); words 4 and 5 are 0.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +24,29 @@ void classplaceholder(W* slot);
 // variable, a new instance of the class for an instance; NONCE ERROR for an
 // instance without a class, or whose class has a constructor to run.
 void protomaterialise(W* slot, int code, int flag);
-// The item in slot was taken from the operator argument arg: when arg is
-// empty it is the argument's fill, on which the operand runs once, so an
-// instance there is made real.
-void fillmaterialise(W* slot, W arg);
+// The marker under which the fills of a primitive's result wait for their
+// constructors, run through the executor; its row of the operator table
+// is protofillresume.
+constexpr uint32_t MK_PROTOFILL = 154;
+// While the executor applies a primitive itself, its code: the fills of its
+// result are then left for protofill (fillpending set) rather than made at
+// once, so that a constructor that fails suspends as ⎕NEW's does.
+extern W fillresumecode;
+extern bool fillpending;
+// Make the placeholders of the result register real, their constructors run
+// through the executor under a fill frame: back here when none is to run,
+// otherwise the executor goes on as after the primitive's return once the
+// last has returned.
+void protofillrun();
+// Row MK_PROTOFILL of the operator table: a fill's constructor has returned.
+void protofillresume(int resume, W code);
+// Apply the function register to the argument registers, items of the
+// operator arguments larg (0 when monadic) and rarg: when one of these is
+// empty its item is its fill, on which the operand runs once, so the
+// instances there are made first, their constructors run through the
+// executor under a fill frame.  Then the operand's return comes back through
+// the executor, as when it runs a defined function.
+void protofillapply(W larg, W rarg);
 // After classes are fixed again: every placeholder of a replaced class (for
 // which newof gives the new one) stands for the new class, in one walk of the
 // heap.  The caller holds the old classes meanwhile.

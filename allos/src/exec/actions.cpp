@@ -881,7 +881,7 @@ void functionclass() {
     if (fnreg()) {
         if (futures_live) future_awaitargs();
         if (isolate_proxies) isolate_awaitargs(PS_APPLY);
-        applyfn(1);
+        applyfn(1 | APPLY_FILLS);
         reg(REG_RIGHT).pocket = reg(REG_RESULT).pocket;
         reg(REG_RESULT) = RegisterSlot{0, 0, 0};
     } else {

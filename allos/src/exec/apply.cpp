@@ -6,6 +6,7 @@
 #include "classes/oo_core.h"
 #include "classes/oo_lookup.h"
 #include "classes/oo_override.h"
+#include "classes/placeholder.h"
 #include "exec/bind.h"
 #include "exec/dfns.h"
 #include "exec/ideval.h"
@@ -328,13 +329,19 @@ void apply_init() {
 }
 
 void applyfn(int argflag) {
+    bool fills = argflag & APPLY_FILLS;
+    argflag &= ~APPLY_FILLS;
     W f = fnreg();
     if (!reg(REG_RIGHT).pocket) {
         if (argflag) fnadjacent();
         if (!isref(f)) needleft();
     }
     if (f < CODE_SYSFIRST) {
+        fillresumecode = fills ? f : 0;
+        fillpending = false;
         handler(f);
+        fillresumecode = 0;
+        if (fillpending) protofillrun();
     } else if (f < CODE_IDIOMFIRST) {
         if (f >= NHANDLERS - 1) aplerror(ERR_SYNTAX, 0, 0, "parse", 5622);
         handler(f);

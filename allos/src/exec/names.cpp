@@ -703,6 +703,7 @@ void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t tar
             execflags[XF_TARGET] = 1;
             continue;
         }
+        if (W* node = segmentnode(ch->ends[i]); node && ooprivatespace(node, curns())) undefined(node, ch->ends[i]);
         cls = segment(ch->ends[i], false, &got->pocket);
     }
     // A function runs in the namespace where it was found; an operator is

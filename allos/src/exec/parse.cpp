@@ -197,7 +197,7 @@ namespace {
         defaultpath();
     case PS_APPLY:
         if (isolate_proxies) isolate_awaitargs(PS_APPLY);
-        applyfn(1);
+        applyfn(1 | APPLY_FILLS);
         takeup();
     case PS_RUNNOW:
         runnow_apply();
@@ -285,7 +285,7 @@ void flushpending() {
         readpos()++;
         pendingapply = readpos() - linebase();
         if (isolate_proxies) isolate_awaitargs(PS_APPLY);
-        applyfn(1);
+        applyfn(1 | APPLY_FILLS);
         pendingapply = -1;
         readpos()--;
     } else {

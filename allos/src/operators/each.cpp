@@ -253,10 +253,6 @@ void applyitem(W* f) {
     if (f[NF_LEFT]) acc_item(&reg(REG_LEFT).pocket, P(f[NF_LEFT]), UW(i));
     f = sitop();
     acc_item(&reg(REG_RIGHT).pocket, P(f[NF_RIGHT]), UW(i));
-    // over an empty argument the operand runs on its fill item: an instance there is made
-    f = sitop();
-    if (f[NF_LEFT]) fillmaterialise(&reg(REG_LEFT).pocket, f[NF_LEFT]);
-    fillmaterialise(&reg(REG_RIGHT).pocket, sitop()[NF_RIGHT]);
     f = sitop();
     f[EF_STATE] = ES_OPERAND;
     W* rec = P(f[NF_FN]);
@@ -266,7 +262,8 @@ void applyitem(W* f) {
     } else {
         fnreg() = si_ref(rec[DR_LEFT]);
     }
-    applyfn(0);
+    // over an empty argument the operand runs on its fill item: an instance there is made
+    protofillapply(sitop()[NF_LEFT], sitop()[NF_RIGHT]);
 }
 
 // The loop from the operand's return on item i (or from the start).

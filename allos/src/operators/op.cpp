@@ -8,6 +8,7 @@
 #include "classes/oo_ctors.h"
 #include "classes/oo_lookup.h"
 #include "classes/oo_props.h"
+#include "classes/placeholder.h"
 #include "exec/apldefn.h"
 #include "format/qrx.h"
 #include "exec/apply.h"
@@ -248,6 +249,7 @@ constexpr OpRow oprow(int c) {
     case MK_CTOR: return ooctorresume;
     case MK_BASECTOR: return oobasectorresume;
     case MK_DTORRUN: return oodtorresume;
+    case MK_PROTOFILL: return protofillresume;
     case MK_NILMETHOD: return oonilresume;
     case MK_PROPCALL: return oopropresume;
     case MK_PROPNUM: return oopropnumresume;

@@ -131,13 +131,11 @@ void outereach(int resume) {
         acc_item(&reg(REG_LEFT).pocket, P(fr[NF_LEFT]), i);
         fr = sitop();
         acc_item(&reg(REG_RIGHT).pocket, P(fr[NF_RIGHT]), j);
-        // an empty result: f runs once on the fill items, an instance there made
-        fillmaterialise(&reg(REG_LEFT).pocket, sitop()[NF_LEFT]);
-        fillmaterialise(&reg(REG_RIGHT).pocket, sitop()[NF_RIGHT]);
         fr = sitop();
         fnreg() = si_ref(P(fr[NF_FN])[DR_RIGHT]);
         execflags[XF_NEEDRESULT] = 1;   // the item is wanted
-        applyfn(0);
+        // an empty result: f runs once on the fill items, an instance there made
+        protofillapply(sitop()[NF_LEFT], sitop()[NF_RIGHT]);
         resume = 1;
     }
     execflags[XF_NEEDRESULT] = uint8_t(sitop()[OF_WANT]);

@@ -3,6 +3,7 @@
 
 #include "classes/placeholder.h"
 #include "exec/deferred.h"
+#include "exec/parse.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -188,5 +189,9 @@ void firstfill(int flag, int mode) {
     if (mode != 2) return;
     slotrelease(&reg(REG_LEFT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
+    if (fillresumecode && fillresumecode == fnreg()) {
+        fillpending = true;
+        return;
+    }
     protomaterialise(&reg(REG_RESULT).pocket, 0, 0);
 }

@@ -449,12 +449,9 @@ void wsload_named(const char16_t* name) {
         ws_say("name too long\n");
         return;
     }
-    WsSearch s;
-    if (!ws_search(n32, k, &s)) {
-        ws_say("ws not found\n");
-        return;
-    }
-    if (loadfound(&s, false)) lxpending = 1;
+    // as )LOAD: the instances alive say goodbye through the executor first
+    keeprequest(n32, k, 1);
+    loadrequest();
     cmdout_close();
 }
 

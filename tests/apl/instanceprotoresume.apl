@@ -1,0 +1,96 @@
+#! -q
+#in a fresh directory
+      ⍝ a fill's constructor runs as ⎕NEW's does: an error suspends it, →⎕LC resumes it and the primitive's result is made; one constructor a fill, in order
+      ⎕FIX ':Class FE' ':Field Public Shared D←0' ':Field Public Shared N←0' ':Field Public V←0' '∇Make' ':Implements Constructor' ':Access Public' 'N+←1' 'V←N÷D' 'D←0' '∇' '∇Gone' ':Implements Destructor' '⎕←''gone '',⍕V' '∇' ':EndClass'
+      FE.D←1 ⋄ e←⎕NEW FE ⋄ FE.D←0 ⋄ FE.N←10
+      z←(¯3↑e).V
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )si
+Make[4]*
+      #.FE.D←1
+      →⎕LC
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )si
+Make[4]*
+      #.FE.D←2
+      →⎕LC
+gone 6
+gone 11
+      z
+11 6 1
+      )si
+      ⍝ a fill nested in the prototype, in a dfn
+      FE.D←0 ⋄ {(2⊃⊃0⍴⊂1 ⍵).V}e
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )si
+Make[4]*
+{}[0]
+      #.FE.D←7
+      →⎕LC
+1.857142857
+gone 1.857142857
+      ⍝ cleared away: the statement ends and the half-made fill runs no destructor
+      FE.D←0 ⋄ z←(2↑e).V ⋄ ⎕←'not here'
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )reset
+      )si
+      z
+11 6 1
+      ⍝ saved while suspended: once loaded, resumed, the primitive and its statement finish
+      z←(2↑e).V ⋄ ⎕←'after'
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save ps
+ps.vws saved TIME
+      )load ps
+gone 1
+DIR/ps.vws saved TIME
+      )si
+Make[4]*
+      #.FE.D←1
+      →⎕LC
+after
+gone 15
+      z
+1 15
+      )si
+      ⍝ each and outer product over an empty argument run the operand once on the fill, made the same way; saved while suspended under each, resumed once loaded
+      z←{⎕←⍵.V×10}¨0⍴e
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save pe
+pe.vws saved TIME
+      )load pe
+gone 1
+DIR/pe.vws saved TIME
+      )si
+Make[4]*
+      #.FE.D←2
+      →⎕LC
+80
+gone 8
+      ⍴z
+0
+      z←(0⍴e)∘.{⍺.V+⍵.V}e
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )si
+Make[4]*
+      #.FE.D←4
+      →⎕LC
+gone 4.25
+      ⍴z
+0
+      e←0
+gone 1
