@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,8 +16,10 @@
 
 #include "apltest.h"
 #include "exec/bcformat.h"
+#include "exec/ctrl.h"
 #include "exec/defn.h"
 #include "exec/dfns.h"
+#include "exec/fixfn.h"
 #include "state/records.h"
 #include "state/space.h"
 #include "state/spacefns.h"
@@ -534,6 +538,391 @@ TEST_F(WsForeign, FlippedSizeAndReferenceBitsNeverCrashTheLoader) {
     flipgoverned(image, foreign, 0x2545F4914F6CDD1Du);
 }
 
+// ---- images of 4-byte words ----------------------------------------------------------------------
+
+// The image as an interpreter of 4-byte words writes it: every word 4 bytes
+// wide, except where the records keep packed bytes (the data of simple
+// arrays, code, names, the statement lists, and the two 64-bit values and
+// one 32-bit value that context, call and dfn frames keep after their
+// widened words); code positions 12 bytes lower, since a header of three
+// 4-byte words ends there; every reference the writer's address of the
+// record in the narrow layout.  Words that do not fit 32 bits fail the test.
+class Narrow {
+public:
+    explicit Narrow(const Bytes& b) : b(b) {}
+    Bytes image() {
+        base = le(b, 8, 8);
+        words = (le(b, 16, 8) - 8) / 8;
+        heap.assign(words, 0);
+        std::memcpy(heap.data(), b.data() + WSHEADERBYTES + SIDEBLOCKBYTES, words * 8);
+        // where each record goes
+        UW at = 0;
+        for (UW i = 0; i < words; i += pwords(&heap[i])) {
+            oldat[i] = at;
+            at += heap[i] > 0 ? UW(heap[i]) : oldwords(&heap[i]);
+        }
+        Bytes out(b.begin(), b.begin() + WSHEADERBYTES);
+        out[7] = ARCHBYTE & ~0x20;
+        put(out, 16, (at + 1) * 4);
+        put(out, 24, ROOTWORDS * 4);
+        // The root visitor reads the registers of the live root area: the
+        // image's stands in its place.
+        std::vector<W> live(rootarea, rootarea + ROOTWORDS);
+        std::memcpy(rootarea, b.data() + WSHEADERBYTES, SIDEBLOCKBYTES);
+        rootarea[0] = 0;
+        std::vector<uint32_t> root = narrowed(rootarea, ROOTWORDS, 0, ROOTWORDS);
+        root[0] = uint32_t(-128);
+        std::memcpy(rootarea, live.data(), SIDEBLOCKBYTES);
+        push(out, root);
+        for (UW i = 0; i < words; i += pwords(&heap[i])) {
+            if (heap[i] > 0) {
+                push(out, std::vector<uint32_t>(size_t(heap[i]), 0));
+                out[out.size() - 4 * size_t(heap[i])] = uint8_t(heap[i]);   // a free block of as many words
+                continue;
+            }
+            push(out, record(&heap[i]));
+        }
+        push(out, {0});
+        return out;
+    }
+
+private:
+    const Bytes& b;
+    UW base = 0, words = 0;
+    std::vector<W> heap;
+    std::map<UW, UW> oldat;   // a record's word in the heap, its word in the narrow one
+
+    static void put(Bytes& o, size_t at, uint64_t v) {
+        for (int i = 0; i < 8; i++) o[at + size_t(i)] = uint8_t(v >> (8 * i));
+    }
+    static void push(Bytes& o, const std::vector<uint32_t>& w) {
+        const auto* p = reinterpret_cast<const uint8_t*>(w.data());
+        o.insert(o.end(), p, p + w.size() * 4);
+    }
+    // Bytes of a symbol node's name with its end, from word at.
+    static UW namebytes(W* p, UW at) {
+        bool wide = kindword(p) & SYMK_WIDE;
+        const auto* c = reinterpret_cast<const uint8_t*>(p + at);
+        UW i = 0;
+        while (wide ? c[i] | c[i + 1] : c[i]) i += wide ? 2 : 1;
+        return i + (wide ? 2 : 1);
+    }
+    static uint32_t frameclass(W* p) { return pkind(p) == PK_FRAME ? pclass(p) : 99; }
+    // Words widened before the packed values of a frame that keeps them, or -1.
+    static W packedafter(W* p) {
+        UW n = UW(-p[0]);
+        if (frameclass(p) == FC_CONTEXT || (frameclass(p) == FC_MARKER && fsubkind(p) == MK_DFN)) return W(n) - 6;
+        return frameclass(p) == FC_FUNCTION ? 17 : -1;
+    }
+    static UW oldwords(W* p) {
+        UW n = UW(-p[0]);
+        if (pkind(p) == PK_SYMBOL && n > 6) {
+            UW at = kindword(p) & SYMK_OWNED ? 7 : 6;
+            return at + (namebytes(p, at) + 3) / 4;
+        }
+        if (packedafter(p) >= 0) return n + 2;
+        if (frameclass(p) == FC_STMTLIST) return 4 + 2 * (n - 4);
+        if (pkind(p) == PK_DATA) return 3 + 2 * (n - 3);
+        if (pkind(p) == PK_SIMPLE) return 3 + prank(p) + 2 * (n - 3 - prank(p));
+        return n;
+    }
+    // The references of record p, by word.
+    static std::set<UW> refsof(W* p, W extent) {
+        struct Got {
+            W* p;
+            W extent;
+            std::set<UW>* at;
+        };
+        std::set<UW> at;
+        Got g{p, extent, &at};
+        W h = A(p);
+        visitrefs([](W* slot, void* d) {
+            auto* g = static_cast<Got*>(d);
+            if (slot >= g->p && slot < g->p + g->extent && isref(*slot)) g->at->insert(UW(slot - g->p));
+        }, &h, 0, &g);
+        return at;
+    }
+    // Words from..to-1 of p (extent words) narrowed, references made narrow
+    // addresses.
+    std::vector<uint32_t> narrowed(W* p, UW extent, UW from, UW to) {
+        std::set<UW> refs = refsof(p, W(extent));
+        std::vector<uint32_t> w;
+        for (UW i = from; i < to; i++) {
+            UW v = UW(p[i]);
+            if (refs.count(i)) {
+                UW off = (v - base) / 8;
+                EXPECT_TRUE(oldat.count(off)) << i;
+                v = base + 4 * oldat[off];
+            }
+            EXPECT_LT(v, uint64_t(1) << 32) << "word " << i << " of kind " << pkind(p);
+            w.push_back(uint32_t(v));
+        }
+        return w;
+    }
+    // The packed bytes of p from word at to its end as 4-byte words.
+    static void bytes(std::vector<uint32_t>& w, const void* from, UW n) {
+        size_t k = w.size();
+        w.resize(k + (n + 3) / 4, 0);
+        std::memcpy(w.data() + k, from, n);
+    }
+    std::vector<uint32_t> record(W* p) {
+        UW n = UW(-p[0]), m = oldwords(p);
+        W size = p[0];
+        p[0] = 0;
+        std::vector<uint32_t> w = narrowed(p, n, 0, 3);
+        p[0] = size;
+        w[0] = uint32_t(-int32_t(m));
+        auto widened = [&](UW from, UW to) {
+            std::vector<uint32_t> part = narrowed(p, n, from, to);
+            w.insert(w.end(), part.begin(), part.end());
+        };
+        if (pkind(p) == PK_SYMBOL && n > 6) {
+            UW at = kindword(p) & SYMK_OWNED ? 7 : 6;
+            widened(3, at);
+            bytes(w, p + at, namebytes(p, at));
+        } else if (W k = packedafter(p); k >= 0) {
+            EXPECT_TRUE(refsof(p, W(n)).empty() || *refsof(p, W(n)).rbegin() < UW(3 + k));
+            widened(3, UW(3 + k));
+            bytes(w, p + 3 + k, 16);
+            widened(UW(5 + k), UW(6 + k));
+            widened(UW(6 + k), n);
+        } else if (frameclass(p) == FC_STMTLIST) {
+            widened(3, 4);
+            bytes(w, p + 4, (n - 4) * 8);
+        } else if (pkind(p) == PK_DATA) {
+            std::vector<W> code(p, p + n);
+            W* c = code.data();
+            uint32_t lines = codelines(c);
+            if (lines)
+                tokreloclinks(reinterpret_cast<uint8_t*>(c), W(24 + 4 * lines), W(linelast(c, lines - 1)), -12,
+                              kindword(c) & CPK_INDENT ? 1 : 0);
+            for (uint32_t i = 0; i < lines; i++) lineentry(c, i) -= 12u << 16;
+            bytes(w, c + 3, (n - 3) * 8);
+        } else if (pkind(p) == PK_SIMPLE) {
+            widened(3, 3 + prank(p));
+            bytes(w, p + 3 + prank(p), (n - 3 - prank(p)) * 8);
+        } else {
+            widened(3, n);
+        }
+        EXPECT_EQ(w.size(), m);
+        w.resize(m, 0);
+        return w;
+    }
+};
+
+class WsWide : public WsForeign {
+protected:
+    Bytes saved() {
+        std::string path = file("again.vws");
+        EXPECT_EQ(wssave(path.c_str(), IK_WS), 0);
+        return slurp(path);
+    }
+    // What a workspace is as a save writes it: a load and a save of image.
+    Bytes resaved(const Bytes& image) {
+        EXPECT_EQ(loadbytes(image), 0);
+        return saved();
+    }
+};
+
+TEST_F(WsWide, LoadsAsTheImageOfThisSystemsWords) {
+    // control structures: keyword links are code positions
+    ASSERT_EQ(runquiet(U"⎕FX 'r←cs n;i' 'r←0' ':For i :In ⍳n' ':If 2|i' 'r+←i' ':Else' 'r-←1' ':EndIf' ':EndFor'"), 0u);
+    Bytes native = resaved(saved());
+    Bytes narrow = Narrow(native).image();
+    ASSERT_LT(narrow.size(), native.size());
+    ASSERT_EQ(runquiet(U"gone←1"), 0u);
+    EXPECT_EQ(resaved(narrow), native);
+    EXPECT_FALSE(defined(U"gone"));
+    EXPECT_EQ(runquiet(U"z←(2 pow 10)=1024 ⋄ z←(3 dfn 4)=11 ⋄ z←(der 1 2 3)=6 ⋄ z←(tr 2 4)=3 ⋄ z←(sq 7)=49"), 0u);
+    EXPECT_EQ(runquiet(U"z←÷(cs 6)=6"), 0u);
+    EXPECT_EQ(runquiet(U"z←÷(c16≡'ĀĂā')∧(c32≡'𝔸b')∧(i64≡2*40)∧(cx≡1J2 ¯3.5J0.25)∧(n.y≡1000 2000 ¯3000)"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(WsWide, ACopyReadsTheImageWithoutTouchingTheWorkspace) {
+    Bytes narrow = Narrow(image).image();
+    ASSERT_EQ(runquiet(U"⎕EX 'c16' ⋄ mine←42"), 0u);
+    ImageSource src{-1, narrow.data(), narrow.size(), false};
+    ASSERT_EQ(wsloadcopy(&src, narrow.size()), 0);
+    EXPECT_FALSE(src.replaced);
+    setspace(COPYSPACE);
+    W* node = nodein(rootns(), u"c16");
+    W* value = node && isref(node[SYM_VALUE]) ? P(node[SYM_VALUE]) : nullptr;
+    setspace(MAINSPACE);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(pocketcount(value), 3u);
+    EXPECT_EQ(static_cast<char16_t*>(pdata(value))[2], u'ā');
+    copyspace_free();
+    EXPECT_TRUE(defined(U"mine"));
+    EXPECT_FALSE(defined(U"c16"));
+    std::string path = file("narrow.vws");
+    spill(path, narrow);
+    std::u32string arg = std::u32string(path.begin(), path.end()) + U" c16 sq";
+    ASSERT_EQ(caughtrun([&] { cmd_copy(arg.data()); }), 0u);
+    EXPECT_EQ(runquiet(U"z←÷(c16≡'ĀĂā')∧(sq 3)=9 ⋄ z←÷mine=42"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// An old record: its place in the narrow image's heap (in 4-byte words) and
+// what it is.
+struct OldRecord {
+    size_t at;   // byte offset in the image
+    uint32_t words, kind;
+};
+std::vector<OldRecord> oldrecords(const Bytes& n) {
+    std::vector<OldRecord> r;
+    size_t at = WSHEADERBYTES + ROOTWORDS * 4, end = WSHEADERBYTES + ROOTWORDS * 4 + size_t(le(n, 16, 8)) - 4;
+    while (at < end) {
+        auto s = int32_t(le(n, at, 4));
+        uint32_t w = uint32_t(s < 0 ? -s : s);
+        if (s < 0) r.push_back({at, w, uint32_t(le(n, at + 8, 4))});
+        at += 4 * size_t(w);
+    }
+    return r;
+}
+
+// Damage to a narrow image, each refused with -698 and a clear workspace.
+struct WideCase {
+    const char* what;
+    void (*damage)(Bytes& n);
+};
+void setword(Bytes& n, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; i++) n[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+const OldRecord& firstof(const Bytes& n, uint32_t mask, uint32_t kind) {
+    static std::vector<OldRecord> r;
+    r = oldrecords(n);
+    for (const OldRecord& o : r)
+        if ((o.kind & mask) == kind) return o;
+    ADD_FAILURE() << "no record of kind " << kind;
+    return r[0];
+}
+const WideCase widecases[] = {
+    {"a record of kind 4", [](Bytes& n) { setword(n, firstof(n, 0xF, PK_REFVEC).at + 8, PK_FOURREF); }},
+    {"a record of kind 11", [](Bytes& n) { setword(n, firstof(n, 0xF, PK_REFVEC).at + 8, PK_PLAIN); }},
+    {"an entry table", [](Bytes& n) { setword(n, firstof(n, 0xF, PK_REFVEC).at + 8, PK_ENTRYTABLE); }},
+    {"a frame of class 12", [](Bytes& n) {
+         const OldRecord& o = firstof(n, 0xF, PK_FRAME);
+         setword(n, o.at + 8, (o.kind & ~0xF000u) | 0xC000);
+     }},
+    {"a call frame too short for its layout", [](Bytes& n) {
+         const OldRecord& o = firstof(n, 0xF000F, PK_FRAME | FC_BASE << 12);
+         setword(n, o.at + 8, (o.kind & ~0xF000u) | FC_FUNCTION << 12);
+     }},
+    {"a context frame too short for its layout", [](Bytes& n) {
+         const OldRecord& o = firstof(n, 0xF000F, PK_FRAME | FC_BASE << 12);
+         setword(n, o.at + 8, (o.kind & ~0xF000u) | FC_CONTEXT << 12);
+     }},
+    {"a size word past the heap", [](Bytes& n) { setword(n, WSHEADERBYTES + ROOTWORDS * 4, uint32_t(-0x40000000)); }},
+    {"a size word of 0 inside the heap", [](Bytes& n) { setword(n, WSHEADERBYTES + ROOTWORDS * 4, 0); }},
+    {"a record of two words", [](Bytes& n) {
+         const OldRecord& o = firstof(n, 0xF, PK_SIMPLE);
+         setword(n, o.at, uint32_t(-2));
+         setword(n, o.at + 8, o.words - 2);   // the rest a free block
+     }},
+    {"a reference into the middle of a record", [](Bytes& n) {
+         // the root namespace's reference in the root area
+         size_t at = WSHEADERBYTES + 4 * 56;
+         for (int i = 0; i < 73; i++, at += 4)
+             if (le(n, at, 4) >= 0x200) break;
+         setword(n, at, uint32_t(le(n, at, 4) + 4));
+     }},
+    {"a reference below the base", [](Bytes& n) {
+         size_t at = WSHEADERBYTES + 4 * 56;
+         for (int i = 0; i < 73; i++, at += 4)
+             if (le(n, at, 4) >= 0x200) break;
+         setword(n, at, 0x1F0);
+         setword(n, WSHEADERBYTES + 4 * 56 - 4, 0);
+         n[8] = 0;
+         n[9] = 0x10;   // base 0x1000: every reference below it
+     }},
+    {"a line of code ending past 65535 bytes", [](Bytes& n) {
+         const OldRecord& o = firstof(n, 0xF, PK_DATA);
+         setword(n, o.at + 12, uint32_t(le(n, o.at + 12, 4)) | 0xFFF80000u);
+     }},
+    {"a line of code ending past its record", [](Bytes& n) {
+         const OldRecord& o = firstof(n, 0xF, PK_DATA);
+         setword(n, o.at + 12, (uint32_t(le(n, o.at + 12, 4)) & 0xFFFF) | (4 * o.words) << 16);
+     }},
+    {"a name without its end", [](Bytes& n) {
+         for (const OldRecord& o : oldrecords(n))
+             if ((o.kind & 0xF) == PK_SYMBOL && o.words > 8) {
+                 for (size_t b = o.at + 28; b < o.at + 4 * o.words; b++) n[b] = 'a';
+                 return;
+             }
+         ADD_FAILURE();
+     }},
+    {"pocket areas", [](Bytes& n) { setword(n, 32, 2); }},
+    {"a side block of 8-byte words", [](Bytes& n) { setword(n, 24, SIDEBLOCKBYTES); }},
+    {"a heap size not in 4-byte words", [](Bytes& n) { n[16] ^= 2; }},
+};
+
+class WsWideDamaged : public WsWide, public testing::WithParamInterface<WideCase> {};
+
+TEST_P(WsWideDamaged, IsRefusedAndLeavesAClearWorkspace) {
+    Bytes n = Narrow(image).image();
+    GetParam().damage(n);
+    ASSERT_EQ(runquiet(U"mark←1"), 0u);
+    EXPECT_EQ(loadbytes(n), LC_NOTWS);
+    EXPECT_FALSE(defined(U"mark") && !defined(U"v"));
+    EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsWideDamaged, testing::ValuesIn(widecases),
+                         [](const testing::TestParamInfo<WideCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(WsWide, EveryTruncationGivesACodeAndAClearWorkspace) {
+    nostress();
+    Bytes n = Narrow(image).image();
+    for (size_t k = 0; k < n.size(); k += k < 1200 || k + 16 >= n.size() ? 1 : 61) {
+        Bytes cut(n.begin(), n.begin() + k);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        ASSERT_EQ(loadbytes(cut), LC_NOTWS) << k;
+        if (k >= WSHEADERBYTES + ROOTWORDS * 4) {
+            ASSERT_FALSE(defined(U"mark")) << k;
+        }
+        ImageSource src{-1, cut.data(), cut.size(), false};
+        ASSERT_EQ(wsloadcopy(&src, cut.size()), LC_NOTWS) << k;
+        ASSERT_EQ(memspace[COPYSPACE].start, nullptr) << k;
+    }
+    EXPECT_EQ(loadbytes(n), 0);
+    EXPECT_TRUE(defined(U"v"));
+}
+
+// Any bit of what the checking pass governs flipped (the size words and the
+// words that hold the address of a record): the loader never
+// crashes or reads past the image, and a refusal leaves a clear workspace.
+TEST_F(WsWide, FlippedBitsNeverCrashTheLoader) {
+    nostress();
+    Bytes n = Narrow(image).image();
+    std::vector<OldRecord> recs = oldrecords(n);
+    std::set<uint64_t> starts;
+    uint64_t base = le(n, 8, 8);
+    for (const OldRecord& o : recs) starts.insert(base + (o.at - WSHEADERBYTES - ROOTWORDS * 4));
+    std::vector<size_t> targets;
+    for (const OldRecord& o : recs) targets.push_back(o.at);
+    for (size_t at = WSHEADERBYTES; at + 4 < n.size(); at += 4)
+        if (starts.count(le(n, at, 4))) targets.push_back(at);
+    uint64_t seed = 0x9E3779B97F4A7C15u;
+    int refused = 0;
+    for (int round = 0; round < 1500; round++) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        Bytes d = n;
+        size_t at = targets[size_t(seed >> 33) % targets.size()] + size_t(seed >> 20) % 4;
+        d[at] ^= uint8_t(1u << ((seed >> 24) & 7));
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        int code = loadbytes(d);
+        if (code) {
+            refused++;
+            ASSERT_EQ(code, LC_NOTWS) << at;
+            ASSERT_FALSE(defined(U"mark")) << at;
+        }
+        ASSERT_EQ(runquiet(U"w←+/⍳100"), 0u) << at;
+    }
+    EXPECT_GT(refused, 0);
+}
+
 // ---- refusals of the header: nothing changes -------------------------------------------------
 
 struct HeaderCase {
@@ -554,8 +943,9 @@ const HeaderCase headercases[] = {
     {"the revision before those upgraded", 2, 0x0E, LC_CANNOTLOAD, 0x04},
     {"a revision no writer used", 3, 0x09, LC_CANNOTLOAD},
     {"a revision between the two upgraded ranges", 2, 0x10, LC_CANNOTLOAD, 0x04},
-    {"a writer of 4-byte words", 7, 0x84, LC_CANNOTLOAD},
-    {"a legacy code of 4-byte words", 7, 0x0C, LC_CANNOTLOAD},
+    {"4-byte words of the other byte order", 7, 0x04, LC_CANNOTLOAD},
+    {"a legacy code of 4-byte words of the other byte order", 7, 0x0A, LC_CANNOTLOAD},
+    {"8-byte words said to be 4-byte", 7, 0x84, LC_NOTWS},
     {"an 8-bit character edition", 7, 0xA0, LC_CANNOTLOAD},
     {"a side block of another size", 24, 0x09, LC_NOTWS},
     {"a heap size not in words", 16, 0x03, LC_NOTWS},
