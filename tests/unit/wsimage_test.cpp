@@ -26,6 +26,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/weak_references.h"
+#include "sysfns/quadavu.h"
 #include "sysfns/qsave.h"
 #include "sysfns/qsym.h"
 #include "memory/acc.h"
@@ -923,6 +924,158 @@ TEST_F(WsWide, FlippedBitsNeverCrashTheLoader) {
     EXPECT_GT(refused, 0);
 }
 
+// ---- images of the 8-bit character edition ----------------------------------------------------
+
+// The image as the 8-bit character edition writes it: text (of arrays and
+// names) as positions in the atomic vector under the ⎕AVU in force, each in
+// the pocket it had; the byte arrays that frames run as tokens as they are,
+// marked as 8-bit characters; the head of each symbol tree named 0xFF.  Text
+// that ⎕AVU lacks stays as it is.
+Bytes eightbit(const Bytes& b) {
+    Bytes e = b;
+    e[7] = ARCHBYTE & ~0x04;
+    UW base = le(b, 8, 8);
+    size_t from = WSHEADERBYTES + SIDEBLOCKBYTES, words = (le(b, 16, 8) - 8) / 8;
+    auto* heap = reinterpret_cast<W*>(e.data() + from);
+    std::set<UW> code;   // heap words of the token arrays
+    code.insert((le(b, WSHEADERBYTES + 8 * 3, 8) - base) / 8);
+    for (size_t i = 0; i < words; i += size_t(pwords(heap + i))) {
+        W* p = heap + i;
+        if (*p > 0 || pkind(p) != PK_FRAME) continue;
+        if (hastag(p, TAG_DFN)) code.insert((UW(p[5]) - base) / 8);
+        if (pclass(p) == FC_FUNCTION) code.insert((UW(p[FF_CODE]) - base) / 8);
+    }
+    AvuSnapshot* avu = avustack(AVU_PUSH);
+    auto position = [avu](uint32_t c) {
+        for (int k = 0; k < AVUSIZE; k++)
+            if (avu->codes[k] == c) return k;
+        return -1;
+    };
+    for (size_t i = 0; i < words; i += size_t(pwords(heap + i))) {
+        W* p = heap + i;
+        if (*p > 0) continue;
+        uint32_t t = ptype(p);
+        if (pkind(p) == PK_SIMPLE && t == ET_WCHAR8 && code.count(i)) {
+            kindword(p) &= ~0xF00u;
+        } else if (pkind(p) == PK_SIMPLE && (t == ET_WCHAR8 || t == ET_WCHAR16 || t == ET_WCHAR32)) {
+            UW n = pocketcount(p);
+            std::vector<uint8_t> pos;
+            for (UW k = 0; k < n; k++) {
+                uint32_t c = t == ET_WCHAR8 ? static_cast<uint8_t*>(pdata(p))[k]
+                             : t == ET_WCHAR16 ? static_cast<char16_t*>(pdata(p))[k]
+                                               : static_cast<char32_t*>(pdata(p))[k];
+                if (position(c) < 0) break;
+                pos.push_back(uint8_t(position(c)));
+            }
+            if (pos.size() < n) continue;
+            auto* d = static_cast<uint8_t*>(pdata(p));
+            std::memset(d, 0, size_t(reinterpret_cast<uint8_t*>(p + pwords(p)) - d));
+            std::memcpy(d, pos.data(), pos.size());
+            kindword(p) &= ~0xF00u;
+        } else if (pkind(p) == PK_SYMBOL && pwords(p) > 6 && (kindword(p) & SYMK_WIDE)) {
+            char16_t* name = symname(p);
+            std::vector<uint8_t> pos;
+            for (UW k = 0; name[k]; k++) {
+                int c = name[k] == 0xFFFF && k == 0 && !name[1] ? 0xFF : position(name[k]);
+                if (c < 0) break;
+                pos.push_back(uint8_t(c));
+            }
+            if (name[pos.size()]) continue;
+            auto* d = reinterpret_cast<uint8_t*>(name);
+            std::memset(d, 0, size_t(reinterpret_cast<uint8_t*>(p + pwords(p)) - d));
+            std::memcpy(d, pos.data(), pos.size());
+            kindword(p) &= ~SYMK_WIDE;
+        }
+    }
+    avustack(AVU_POP);
+    return e;
+}
+
+class WsEightBit : public WsForeign {
+protected:
+    void SetUp() override {
+        WsForeign::SetUp();
+        ASSERT_EQ(runquiet(U"empty←'' ⋄ iota←'⍳' ⋄ ab←'ab' ⋄ ⎕FX 'r←longer_name_ÀÉ x' 'r←x,''⍺⍵''' ⋄ n.deep←'ns text'"), 0u);
+        std::string path = file("eight.vws");
+        ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+        image = slurp(path);
+        e = eightbit(image);
+    }
+    Bytes e;
+    // The element type of a variable's value (15 when it has none).
+    static uint32_t typeof(const char16_t* name) {
+        W* node = nodein(rootns(), name);
+        return node && isref(node[SYM_VALUE]) ? ptype(P(node[SYM_VALUE])) : 15;
+    }
+};
+
+TEST_F(WsEightBit, LoadsWithItsTextAndNamesInUnicode) {
+    ASSERT_NE(e, image);
+    ASSERT_EQ(runquiet(U"gone←1"), 0u);
+    ASSERT_EQ(loadbytes(e), 0);
+    EXPECT_FALSE(defined(U"gone"));
+    // names found through the trees sorted anew, functions and dfns run
+    EXPECT_EQ(runquiet(U"z←(2 pow 10)=1024 ⋄ z←(3 dfn 4)=11 ⋄ z←(der 1 2 3)=6 ⋄ z←(tr 2 4)=3 ⋄ z←(sq 7)=49"), 0u);
+    EXPECT_EQ(runquiet(U"z←÷('ab⍺⍵'≡longer_name_ÀÉ 'ab')∧(t≡'text' 'more' (1 2 3))∧(n.x≡⊂'inner')∧n.deep≡'ns text'"), 0u);
+    // text that ⎕AVU lacks was kept; each array as narrow as its characters
+    EXPECT_EQ(runquiet(U"z←÷(c16≡'ĀĂā')∧(c32≡'𝔸b')∧(iota≡'⍳')∧(⍬≡⍴iota)∧(''≡empty)∧(0=≢empty)"), 0u);
+    EXPECT_EQ(typeof(u"ab"), ET_WCHAR8);
+    EXPECT_EQ(typeof(u"iota"), ET_WCHAR16);
+    EXPECT_EQ(typeof(u"empty"), ET_WCHAR8);
+    EXPECT_EQ(typeof(u"c32"), ET_WCHAR32);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(WsEightBit, TheTextIsTranslatedByTheAvuInForceWhenItLoads) {
+    // a and b change places in the mapping in force: so they do in the
+    // loaded text and names
+    ASSERT_EQ(runquiet(U"p←⎕AVU⍳97 98 ⋄ m←⎕AVU ⋄ m[p]←m[⌽p] ⋄ ⎕AVU←m"), 0u);
+    ASSERT_EQ(loadbytes(e), 0);
+    EXPECT_EQ(runquiet(U"z←÷(ba≡'ba')∧(t≡'text' 'more' (1 2 3))"), 0u);
+    EXPECT_FALSE(defined(U"ab"));
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(WsEightBit, ACopyTranslatesTheCopySpaceOnly) {
+    ASSERT_EQ(runquiet(U"⎕EX 'ab' ⋄ mine←'mine'"), 0u);
+    ImageSource src{-1, e.data(), e.size(), false};
+    ASSERT_EQ(wsloadcopy(&src, e.size()), 0);
+    setspace(COPYSPACE);
+    W* node = nodein(rootns(), u"ab");
+    W* value = node && isref(node[SYM_VALUE]) ? P(node[SYM_VALUE]) : nullptr;
+    setspace(MAINSPACE);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(ptype(value), ET_WCHAR8);
+    EXPECT_EQ(std::string(static_cast<char*>(pdata(value)), 2), "ab");
+    copyspace_free();
+    EXPECT_EQ(runquiet(U"z←÷mine≡'mine'"), 0u);
+    EXPECT_FALSE(defined(U"ab"));
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(WsEightBit, EveryTruncationGivesACodeAndAClearWorkspace) {
+    nostress();
+    for (size_t k = 0; k < e.size(); k += k < 1200 || k + 16 >= e.size() ? 1 : 97) {
+        Bytes cut(e.begin(), e.begin() + k);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        ASSERT_EQ(loadbytes(cut), LC_NOTWS) << k;
+        if (k >= WSHEADERBYTES + SIDEBLOCKBYTES) {
+            ASSERT_FALSE(defined(U"mark")) << k;
+        }
+    }
+    EXPECT_EQ(loadbytes(e), 0);
+    EXPECT_TRUE(defined(U"ab"));
+}
+
+// With 4-byte words too: widened, then translated.
+TEST_F(WsEightBit, AnImageOfFourByteWordsLoadsToo) {
+    Bytes n = Narrow(e).image();
+    n[7] &= ~0x04;
+    ASSERT_EQ(loadbytes(n), 0);
+    EXPECT_EQ(runquiet(U"z←(3 dfn 4)=11 ⋄ z←÷('ab⍺⍵'≡longer_name_ÀÉ 'ab')∧(iota≡'⍳')∧n.deep≡'ns text'"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
 // ---- refusals of the header: nothing changes -------------------------------------------------
 
 struct HeaderCase {
@@ -946,7 +1099,7 @@ const HeaderCase headercases[] = {
     {"4-byte words of the other byte order", 7, 0x04, LC_CANNOTLOAD},
     {"a legacy code of 4-byte words of the other byte order", 7, 0x0A, LC_CANNOTLOAD},
     {"8-byte words said to be 4-byte", 7, 0x84, LC_NOTWS},
-    {"an 8-bit character edition", 7, 0xA0, LC_CANNOTLOAD},
+    {"4-byte words and 8-bit characters of the other byte order", 7, 0x00, LC_CANNOTLOAD},
     {"a side block of another size", 24, 0x09, LC_NOTWS},
     {"a heap size not in words", 16, 0x03, LC_NOTWS},
 };

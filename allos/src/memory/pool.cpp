@@ -400,7 +400,9 @@ void poolrebuild() {
         t[3] = t[4] = 0;
         setstate(t, POOL_LISTED);
         W* a = narray(t);
-        if (pkind(a) == PK_SIMPLE && !(kindword(a) & KW_MAPPED)) kindword(a) &= ~KW_KEEPTYPE;
+        // flags cleared as reintern clears them, so that the tree is built
+        // in the order that reintern's lookups see
+        if (isarray(a)) kindword(a) &= 0xFFFu | KW_MAPPED;
         prepare(a);
     }
     std::qsort(v, n, sizeof(W*), bynode);

@@ -221,6 +221,16 @@ bool widen_reloc(UW base, UW words);
 // Give the old heap back (nothing when there is none).
 void widen_free();
 
+// ---- images of the 8-bit character edition ------------------------------------------------------
+// Translate the text of such an image, relocated into the current space,
+// through map (256 code points, by atomic-vector position): the byte arrays
+// that frames use as tokens become 1-byte characters untranslated, those of
+// byte-array records 1-byte integers kept so; every other array of 8-bit
+// characters and every 8-bit name gets its translated twin, to which every
+// reference moves.  The symbol trees are then out of order.  WS FULL when
+// the twins do not fit.
+void unicodeconvert(const uint32_t* map);
+
 // ---- the other byte order --------------------------------------------------------------------
 // Convert record p in place between the other byte order and this one
 // (tonative: into this one); its size word is already native.  false when it

@@ -520,7 +520,7 @@ int headercheck(const uint8_t* h, UW* base, UW* heapbytes, UW* areas, uint8_t ki
     // conversions that are not part of this build, as do 4-byte words of
     // the other byte order: refuse them before anything changes.
     unsigned d = archdiff(h[7]);
-    if (!upgradable(rev) || (d & AD_WIDEN && d & AD_SWAP) || d & AD_RECODE) return LC_CANNOTLOAD;
+    if (!upgradable(rev) || (d & AD_WIDEN && d & AD_SWAP)) return LC_CANNOTLOAD;
     UW m = wordbytes(h);
     *base = le64(h + 8);
     *heapbytes = le64(h + 16);
@@ -1042,6 +1042,23 @@ void sortalltrees() {
     protdrop(&spaces);
 }
 
+// The ⎕AVU mapping in force before a load, by which the text of an image of
+// the 8-bit character edition is translated.
+uint32_t avumap[AVUSIZE];
+void avumapinforce() {
+    std::memcpy(avumap, avustack(AVU_PUSH)->codes, sizeof avumap);
+    avustack(AVU_POP);
+}
+
+// The text of an image of the 8-bit character edition (relocated into the
+// current space) in Unicode; the symbol trees sorted anew by the new names.
+void recode(const uint8_t* h) {
+    if (!(archdiff(h[7]) & AD_RECODE)) return;
+    unicodeconvert(avumap);
+    sortalltrees();
+    poolrebuild();
+}
+
 // The class records of namespaces held their linked vector bare.
 void upg_nsnested() {
     ProtectedLocal spaces;
@@ -1147,6 +1164,7 @@ int wsload(ImageSource* src) {
     UW areas;
     if (int c = readhead(src, h, side, &base, &heapbytes, &areas, IK_WS)) return c;
     if (thr_count() > 1) return LC_THREADS;
+    avumapinforce();
     // the instances of the workspace say goodbye first
     if (src->dtorsfirst && oodtorsdue(false)) src->dtorsfirst(src);
     oodtorall(false, DTA_NOW);
@@ -1177,6 +1195,7 @@ int wsload(ImageSource* src) {
         failreset(nullptr);
         return code;
     }
+    recode(h);
     clearregs();
     // upgraded first: what is dropped is found in the current layouts
     if (int c = wsupgrade(revisionof(h), false)) {
@@ -1280,6 +1299,7 @@ int wsloadcopy(ImageSource* src, UW size, uint8_t kind) {
     static W side[ROOTWORDS];
     UW areas;
     if (int c = readhead(src, h, side, &base, &heapbytes, &areas, kind)) return c;
+    avumapinforce();
     UW grow = 8 / wordbytes(h);
     if (!copyspace_new(size * grow, heapbytes * grow)) return size ? LC_TOOLARGE : LC_NOTWS;
     int prev = setspace(COPYSPACE);
@@ -1288,6 +1308,7 @@ int wsloadcopy(ImageSource* src, UW size, uint8_t kind) {
     UW words;
     int code = readheap(src, h, side, &base, &words, heapbytes, areas);
     if (!code) code = relocate(base, words);
+    if (!code) recode(h);
     if (!code) code = wsupgrade(revisionof(h), true);
     if (!code) droptransient();
     errclean_pop(&guard);
