@@ -970,7 +970,7 @@ Bytes eightbit(const Bytes& b) {
             if (pos.size() < n) continue;
             auto* d = static_cast<uint8_t*>(pdata(p));
             std::memset(d, 0, size_t(reinterpret_cast<uint8_t*>(p + pwords(p)) - d));
-            std::memcpy(d, pos.data(), pos.size());
+            if (!pos.empty()) std::memcpy(d, pos.data(), pos.size());
             kindword(p) &= ~0xF00u;
         } else if (pkind(p) == PK_SYMBOL && pwords(p) > 6 && (kindword(p) & SYMK_WIDE)) {
             char16_t* name = symname(p);
@@ -983,7 +983,7 @@ Bytes eightbit(const Bytes& b) {
             if (name[pos.size()]) continue;
             auto* d = reinterpret_cast<uint8_t*>(name);
             std::memset(d, 0, size_t(reinterpret_cast<uint8_t*>(p + pwords(p)) - d));
-            std::memcpy(d, pos.data(), pos.size());
+            if (!pos.empty()) std::memcpy(d, pos.data(), pos.size());
             kindword(p) &= ~SYMK_WIDE;
         }
     }

@@ -113,8 +113,9 @@ void follow(W* slot, void*) {
 }  // namespace
 
 void unicodeconvert(const uint32_t* map) {
-    marknontext();
-    // room for every twin, so that nothing moves while the heap is walked
+    // Room for every twin, so that nothing moves while the heap is walked
+    // (nor is checked while the constants are out of order): taken before
+    // anything changes, the token arrays counted too.
     W need = 0;
     for (W* p = heapstart; *p; p += pwords(p)) {
         if (*p > 0) continue;
@@ -122,6 +123,7 @@ void unicodeconvert(const uint32_t* map) {
         else if (name8(p) && !treehead(p)) need += twinwords(p);
     }
     if (need) wsreserve(need);
+    marknontext();
     for (W* p = heapstart; *p; p += pwords(p)) {
         if (*p > 0) continue;
         if (text8(A(p))) {
@@ -130,7 +132,8 @@ void unicodeconvert(const uint32_t* map) {
                 arraytwin(p, n, map);
                 continue;
             }
-            kindword(p) = (kindword(p) & ~KW_TYPE) | (n ? ET_WCHAR16 : ET_WCHAR8) << 8;
+            // the narrowest flag of the byte text says nothing of its translation
+            kindword(p) = (kindword(p) & ~(KW_TYPE | KW_NARROWEST)) | (n ? ET_WCHAR16 : ET_WCHAR8) << 8;
             if (n) {
                 auto* c = static_cast<char16_t*>(pdata(p));
                 *c = char16_t(map[*reinterpret_cast<uint8_t*>(c)]);

@@ -1055,8 +1055,9 @@ void avumapinforce() {
 void recode(const uint8_t* h) {
     if (!(archdiff(h[7]) & AD_RECODE)) return;
     unicodeconvert(avumap);
-    sortalltrees();
+    // the constants first: they are out of order until then
     poolrebuild();
+    sortalltrees();
 }
 
 // The class records of namespaces held their linked vector bare.
