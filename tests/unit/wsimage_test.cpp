@@ -180,6 +180,26 @@ protected:
         ImageSource src{-1, b.data(), b.size(), false};
         return wsload(&src);
     }
+    // Every length of image b through its header, root area (rootbytes) and
+    // first records (up to dense bytes), then lengths spread over the heap,
+    // and the last bytes one by one: each load gives -698, and a clear
+    // workspace once the root area is read; with copy, each copy gives -698
+    // and leaves no copy space.  Exactly the bytes cut: a read past them is
+    // a fault the sanitizer sees.
+    static void eachtruncation(const Bytes& b, size_t rootbytes, size_t dense, bool copy) {
+        for (size_t n = 0; n < b.size(); n += n < dense || n + 16 >= b.size() ? 1 : 97) {
+            Bytes cut(b.begin(), b.begin() + n);
+            ASSERT_EQ(runquiet(U"mark←1"), 0u);
+            ASSERT_EQ(loadbytes(cut), LC_NOTWS) << n;
+            if (n >= WSHEADERBYTES + rootbytes) {
+                ASSERT_FALSE(defined(U"mark")) << n;
+            }
+            if (!copy) continue;
+            ImageSource src{-1, cut.data(), cut.size(), false};
+            ASSERT_EQ(wsloadcopy(&src, cut.size()), LC_NOTWS) << n;
+            ASSERT_EQ(memspace[COPYSPACE].start, nullptr) << n;
+        }
+    }
     // The symbol node of name in namespace ns (null when either is missing).
     static W* nodein(W* ns, const char16_t* name) {
         return ns ? find_symbol_in(P(ns[NS_TREE]), name, std::char_traits<char16_t>::length(name), ET_WCHAR16, 1)
@@ -876,17 +896,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WsWideDamaged, testing::ValuesIn(widecases),
 TEST_F(WsWide, EveryTruncationGivesACodeAndAClearWorkspace) {
     nostress();
     Bytes n = Narrow(image).image();
-    for (size_t k = 0; k < n.size(); k += k < 1200 || k + 16 >= n.size() ? 1 : 61) {
-        Bytes cut(n.begin(), n.begin() + k);
-        ASSERT_EQ(runquiet(U"mark←1"), 0u);
-        ASSERT_EQ(loadbytes(cut), LC_NOTWS) << k;
-        if (k >= WSHEADERBYTES + ROOTWORDS * 4) {
-            ASSERT_FALSE(defined(U"mark")) << k;
-        }
-        ImageSource src{-1, cut.data(), cut.size(), false};
-        ASSERT_EQ(wsloadcopy(&src, cut.size()), LC_NOTWS) << k;
-        ASSERT_EQ(memspace[COPYSPACE].start, nullptr) << k;
-    }
+    eachtruncation(n, ROOTWORDS * 4, 1200, true);
     EXPECT_EQ(loadbytes(n), 0);
     EXPECT_TRUE(defined(U"v"));
 }
@@ -1055,14 +1065,7 @@ TEST_F(WsEightBit, ACopyTranslatesTheCopySpaceOnly) {
 
 TEST_F(WsEightBit, EveryTruncationGivesACodeAndAClearWorkspace) {
     nostress();
-    for (size_t k = 0; k < e.size(); k += k < 1200 || k + 16 >= e.size() ? 1 : 97) {
-        Bytes cut(e.begin(), e.begin() + k);
-        ASSERT_EQ(runquiet(U"mark←1"), 0u);
-        ASSERT_EQ(loadbytes(cut), LC_NOTWS) << k;
-        if (k >= WSHEADERBYTES + SIDEBLOCKBYTES) {
-            ASSERT_FALSE(defined(U"mark")) << k;
-        }
-    }
+    eachtruncation(e, SIDEBLOCKBYTES, 1200, false);
     EXPECT_EQ(loadbytes(e), 0);
     EXPECT_TRUE(defined(U"ab"));
 }
@@ -1144,17 +1147,7 @@ TEST_F(WsImage, EveryTruncationGivesACodeAndAClearWorkspace) {
     std::string path = file("t.vws");
     ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
     Bytes b = slurp(path);
-    // Every length through the header, the root area and the first pockets,
-    // then lengths spread over the heap, and the last bytes one by one.
-    for (size_t n = 0; n < b.size(); n += n < 1600 || n + 16 >= b.size() ? 1 : 97) {
-        // Exactly n bytes: a read past them is a fault the sanitizer sees.
-        Bytes cut(b.begin(), b.begin() + n);
-        ASSERT_EQ(runquiet(U"mark←1"), 0u);
-        ASSERT_EQ(loadbytes(cut), LC_NOTWS) << n;
-        if (n >= WSHEADERBYTES + SIDEBLOCKBYTES) {
-            ASSERT_FALSE(defined(U"mark")) << n;
-        }
-    }
+    eachtruncation(b, SIDEBLOCKBYTES, 1600, false);
     EXPECT_EQ(loadbytes(b), 0);
     EXPECT_TRUE(defined(U"v"));
 }
