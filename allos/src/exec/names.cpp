@@ -178,10 +178,14 @@ int memberlookup(W** node, int assigning, W* out) {
     return r;
 }
 
+// A name the running code localised (marked while shadowed) is its own,
+// even while it has no value: the object's members are not asked for it.
+bool ownlocal(W* node) { return kindword(node) & SYMK_LINKATTR; }
+
 // A member of the current object that an assignment reaches (a field), or null.
 W* membertarget(W** node) {
     W got = 0;
-    if (symclass(*node) != NC_UNDEF || memberlookup(node, 1, &got) != 1) return nullptr;
+    if (symclass(*node) != NC_UNDEF || ownlocal(*node) || memberlookup(node, 1, &got) != 1) return nullptr;
     W* t = isref(got) && pkind(P(got)) == PK_SYMBOL ? P(got) : nullptr;
     si_drop(&got);
     return t;
@@ -195,7 +199,7 @@ int namevalue(W* node, W at, bool path, W* out) {
         return 1;
     }
     // after ⎕BASE, and for names the object's own table lacks: its members
-    if (oobaseflag || (!isref(symget(node)) && symclass(node) == NC_UNDEF)) {
+    if (oobaseflag || (!isref(symget(node)) && symclass(node) == NC_UNDEF && !ownlocal(node))) {
         int r = int(atname(at, [&] { return W(memberlookup(&node, 0, out)); }));
         if (r > 0) return r;
     }
