@@ -22,8 +22,8 @@ DIR/y.vws saved TIME
       ⍝ from thread 0 while others wait: the running threads go on, the image has none of them
       ⎕FX 'z←h x;v' 'v←4' 'z←{⎕TGET ⍵}&x'
 h
-      {t←h 99 ⋄ s←0 ⎕SAVE 'y' ⋄ s,←⎕TNUMS≡0,t ⋄ s,←⎕TPUT 99 ⋄ s,⎕TSYNC t}0
-1 1 1 99
+      {t←h 99 ⋄ s←0 ⎕SAVE 'y' ⋄ s,←⎕TNUMS≡0,t ⋄ s,⊃⎕TSYNC t,{⎕TPUT ⍵}&99}0
+1 1 99
       )LOAD y
 DIR/y.vws saved TIME
       ⎕TNUMS
@@ -35,8 +35,8 @@ DIR/y.vws saved TIME
 a
       ⎕FX 'r←b x' ':Hold ''k''' 'r←7' ':EndHold'
 b
-      {t←a&0 ⋄ _←⎕DL 0.02 ⋄ t,←b&0 ⋄ _←⎕DL 0.02 ⋄ s←0 ⎕SAVE 'y' ⋄ s,←⎕TPUT 98 ⋄ s,⎕TSYNC t}0
-1 1 98 7
+      {t←a&0 ⋄ _←⎕DL 0.02 ⋄ t,←b&0 ⋄ _←⎕DL 0.02 ⋄ s←0 ⎕SAVE 'y' ⋄ s,2↑⎕TSYNC t,{⎕TPUT ⍵}&98}0
+1 98 7
       )LOAD y
 DIR/y.vws saved TIME
       ⎕TNUMS
