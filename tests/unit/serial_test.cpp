@@ -76,7 +76,7 @@ protected:
     // Read the bytes into a protected local; the error, or 0 with the reader's result in *got.
     static uint32_t readback(Bytes& s, bool withleft, int* got) {
         s.at = 0;
-        SerialIn in = {getbytes, withleft ? leftbytes : nullptr, &s};
+        SerialIn in = {getbytes, withleft ? leftbytes : nullptr, &s, nullptr};
         uint8_t opts[SEROPTS] = {};
         ProtectedLocal k;
         protpush(&k);
