@@ -78,7 +78,7 @@ protected:
     static uint32_t readback(Bytes& s, bool withleft, int* got, const uint8_t* options = nullptr,
                              Bytes* again = nullptr) {
         s.at = 0;
-        SerialIn in = {getbytes, withleft ? leftbytes : nullptr, &s};
+        SerialIn in = {getbytes, withleft ? leftbytes : nullptr, &s, nullptr};
         uint8_t opts[SEROPTS] = {};
         if (options) std::memcpy(opts, options, SEROPTS);
         ProtectedLocal k;

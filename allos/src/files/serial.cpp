@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <immintrin.h>
 #include <initializer_list>
 #include <utility>
 
@@ -489,60 +490,61 @@ void cleartail(W* p, uint32_t t, UW n, UW databytes) {
 }
 
 // Bytes of a simple array's elements read at a time: a multiple of every
-// element's width.  Each piece is read into room of its own, small enough to
-// stay in the cache, and settled on its way into the array: the system's
-// copy into the array alone would leave it in memory, to be read back for
-// the check.
+// element's width.  Each piece is read straight into the array and settled
+// there while it is still in the cache.
 constexpr UW READPIECE = UW(1) << 18;
-alignas(64) uint8_t readroom[READPIECE];
 
 bool bidspecial(const uint64_t* x) { return ((x[1] >> 58) & 0x1E) == 0x1E; }
 
-// Copy n floats, each checked on the way: an exponent of all ones (an
-// infinity or a NaN) carries into the top bit when its lowest bit is added.
-// No branch, so the loop runs in vectors; the result's top bit is set when
-// one was not finite.
-[[gnu::always_inline]] inline uint64_t copyfinite(uint64_t* __restrict to, const uint64_t* __restrict from, UW n) {
-    constexpr uint64_t EXPONENT = uint64_t(0x7FF) << 52, LOWEST = uint64_t(1) << 52;
+// Whether n floats are all finite: an exponent of all ones (an infinity or
+// a NaN) carries into the top bit when its lowest bit is added.  No branch,
+// and four sums at once so that the vectors' loads overlap.
+constexpr uint64_t EXPONENT = uint64_t(0x7FF) << 52, LOWEST = uint64_t(1) << 52;
+bool allfinite_plain(const uint64_t* x, UW n) {
     uint64_t bad = 0;
-    for (UW i = 0; i < n; i++) {
-        uint64_t x = from[i];
-        to[i] = x;
-        bad |= (x & EXPONENT) + LOWEST;
-    }
-    return bad;
+    for (UW i = 0; i < n; i++) bad |= (x[i] & EXPONENT) + LOWEST;
+    return !(bad >> 63);
 }
-uint64_t copyfinite_plain(uint64_t* to, const uint64_t* from, UW n) { return copyfinite(to, from, n); }
-[[gnu::target("avx2")]] uint64_t copyfinite_avx2(uint64_t* to, const uint64_t* from, UW n) {
-    return copyfinite(to, from, n);
+[[gnu::target("avx2")]] inline __m256i notfinite(__m256i b, const uint64_t* x) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x));
+    v = _mm256_and_si256(v, _mm256_set1_epi64x(int64_t(EXPONENT)));
+    return _mm256_or_si256(b, _mm256_add_epi64(v, _mm256_set1_epi64x(int64_t(LOWEST))));
+}
+[[gnu::target("avx2")]] bool allfinite_avx2(const uint64_t* x, UW n) {
+    __m256i b0 = _mm256_setzero_si256(), b1 = b0, b2 = b0, b3 = b0;
+    UW i = 0;
+    for (; i + 16 <= n; i += 16) {
+        b0 = notfinite(b0, x + i);
+        b1 = notfinite(b1, x + i + 4);
+        b2 = notfinite(b2, x + i + 8);
+        b3 = notfinite(b3, x + i + 12);
+    }
+    __m256i all = _mm256_or_si256(_mm256_or_si256(b0, b1), _mm256_or_si256(b2, b3));
+    return !_mm256_movemask_pd(_mm256_castsi256_pd(all)) && allfinite_plain(x + i, n - i);
 }
 
-// The bytes of a piece as read (in readroom) into the array at to; its
-// first m units are elements of type t.  Elements are reversed at their
-// width when written in the other byte order (bits and bytes stay as they
-// are), then checked: floats must be finite and decimals numbers; decimals
-// of the older encoding become the current one.
-void settlepiece(uint8_t* to, UW bytes, uint32_t t, UW m, bool swap) {
+// The elements of a piece as read into the array at d; its first m units
+// are elements of type t.  They are reversed at their width when written in
+// the other byte order (bits and bytes stay as they are), then checked:
+// floats must be finite and decimals numbers; decimals of the older
+// encoding become the current one.
+void settlepiece(uint8_t* d, uint32_t t, UW m, bool swap) {
     UW width = typeinfo[t].bytes;
     if (t == ET_CMPX) width = 8, m *= 2;
     if (swap && width >= 2)
-        for (uint8_t *d = readroom, *e = readroom + m * width; d < e; d += width)
+        for (uint8_t *e = d + m * width; d < e; d += width)
             for (UW a = 0, b = width - 1; a < b; a++, b--) std::swap(d[a], d[b]);
     if (t == ET_FLOAT || t == ET_CMPX) {
-        auto* from = reinterpret_cast<const uint64_t*>(readroom);
-        auto* into = reinterpret_cast<uint64_t*>(to);
-        if ((has_avx2() ? copyfinite_avx2(into, from, m) : copyfinite_plain(into, from, m)) >> 63) invalid(__LINE__);
-        std::memcpy(to + m * 8, readroom + m * 8, bytes - m * 8);
-        return;
+        auto* x = reinterpret_cast<const uint64_t*>(d);
+        if (!(has_avx2() ? allfinite_avx2(x, m) : allfinite_plain(x, m))) invalid(__LINE__);
     }
     if (t == ET_DECF_DPD || t == ET_DECF_BID) {
-        auto* d = reinterpret_cast<BID_UINT128*>(readroom);
+        auto* x = reinterpret_cast<BID_UINT128*>(d);
         for (UW i = 0; i < m; i++) {
-            if (t == ET_DECF_DPD) d[i] = bid_dpd_to_bid128(d[i]);
-            if (bidspecial(reinterpret_cast<const uint64_t*>(&d[i]))) invalid(__LINE__);
+            if (t == ET_DECF_DPD) x[i] = bid_dpd_to_bid128(x[i]);
+            if (bidspecial(reinterpret_cast<const uint64_t*>(&x[i]))) invalid(__LINE__);
         }
     }
-    std::memcpy(to, readroom, bytes);
 }
 
 // Characters of the older 1-byte set become 2-byte characters through ⎕AVU.
@@ -586,18 +588,19 @@ void readsimple(Reader* rd, W* slot, W n, uint32_t kw) {
     // 4-byte units hold the same bytes, padded to a whole unit
     W want = rd->width == 8 ? words : 3 + W(r) + W(((count << typeinfo[t].log2bits) + 31) / 32);
     if (want != n) invalid(__LINE__);
-    W* p = getarray(t, r, count);
+    UW bytes = UW(n - 3 - W(r)) * rd->width, width = typeinfo[t].bytes;
+    W* p = rd->in->at ? getarrayread(t, r, count, rd->in->at(rd->in->handle)) : getarray(t, r, count);
     *slot = A(p);
     std::memcpy(pshape(p), shape, r * sizeof(W));
-    UW bytes = UW(n - 3 - W(r)) * rd->width, width = typeinfo[t].bytes;
     for (UW at = 0; at < bytes; at += READPIECE) {
         UW k = bytes - at < READPIECE ? bytes - at : READPIECE;
-        get(rd, readroom, k);
+        uint8_t* d = static_cast<uint8_t*>(pdata(P(*slot))) + at;
+        get(rd, d, k);
         // the elements of the piece (bits need no settling); the rest is
         // the last word's padding
         UW first = width ? at / width : 0, last = width ? (at + k) / width : 0;
         if (last > count) last = count;
-        settlepiece(static_cast<uint8_t*>(pdata(P(*slot))) + at, k, t, last > first ? last - first : 0, rd->swap);
+        settlepiece(d, t, last > first ? last - first : 0, rd->swap);
     }
     p = P(*slot);
     cleartail(p, t, count, databytes);

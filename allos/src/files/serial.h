@@ -52,11 +52,14 @@ struct SerialOut {
 
 // Input of the reader.  read delivers n bytes and returns n (fewer at the end,
 // -1 on failure); left (may be null) the bytes still to come, so that no
-// record is allocated for more than the input can hold.
+// record is allocated for more than the input can hold; at (null when the
+// input is no file) the file offset of the next byte, by which a long
+// array's elements are placed in memory.
 struct SerialIn {
     W (*read)(void* handle, void* bytes, UW n);
     W (*left)(void* handle);
     void* handle;
+    uint64_t (*at)(void* handle);
 };
 
 // Reader options, one byte each (see ser_archoptions).
