@@ -427,7 +427,7 @@ void writederived(Writer* w, W* p, W* inside, int depth) {
 void writevalue(Writer* w, W v, W* inside, int depth) {
     if (depth > MAXDEPTH) fail(ERR_LIMIT, 0, __LINE__);
     if (!isref(v) && v) {
-        // a name's primitive or system function goes as a function value
+        // a bare function code (as the executor holds one) goes as a function value
         w->t.kinds |= 1u << PK_DERIVED;
         return units(w, {6, W(PK_DERIVED | DR_CLOSED), v, 0, 0, 0, 0});
     }
