@@ -7,7 +7,10 @@
 #include <initializer_list>
 #include <utility>
 
+#include "exec/apply.h"
+#include "exec/bind.h"
 #include "exec/defn.h"
+#include "exec/idioms.h"
 #include "exec/tokenise.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -16,7 +19,9 @@
 #include "memory/squeeze.h"
 #include "numeric/bid.h"
 #include "numeric/cpufeat.h"
+#include "operators/key.h"
 #include "operators/op.h"
+#include "operators/prod.h"
 #include "session/quadfx.h"
 #include "state/aplerror.h"
 #include "state/space.h"
@@ -45,6 +50,41 @@ constexpr W FNRECORD = W(PK_FUNCTION) | W(4) << 28;
 // ⎕LOCK's marks of a traditional function, carried in its record's kind
 // word: locked, and the two lock bits it lacks.
 constexpr W FNLOCKBITS = W(FNK_LOCKED) | W(3) << 24;
+// A derived function's operand or operator word that holds a pocket is
+// written as this (any word above 511 stands for one).
+constexpr W DRPOCKET = 512;
+
+// What a derived function's slots may hold, by its operator word: the
+// operands the binding of a line can give it.  A record read is checked
+// against this, so that no operator meets an operand it was never given.
+enum : uint8_t { OPD_EMPTY = 1, OPD_FN = 2, OPD_ARRAY = 4, OPD_NS = 8, OPD_JOT = 16 };
+struct OperandRule {
+    W op;
+    uint8_t left, right;
+};
+constexpr OperandRule operandrules[] = {
+    {0, OPD_FN, OPD_EMPTY},                      // a function as a value
+    {CODE_JOT, OPD_FN | OPD_ARRAY, OPD_FN | OPD_ARRAY},
+    {64, OPD_FN, OPD_EMPTY}, {65, OPD_FN, OPD_EMPTY}, {66, OPD_FN, OPD_EMPTY}, {67, OPD_FN, OPD_EMPTY},
+    {CODE_DOT, OPD_FN | OPD_JOT, OPD_FN},        // inner and outer product
+    {CODE_NSFN, OPD_FN, OPD_NS | OPD_EMPTY},
+    {71, OPD_FN, OPD_EMPTY},                     // ¨
+    {72, OPD_FN, OPD_FN | OPD_ARRAY},            // ⍣
+    {73, OPD_FN, OPD_EMPTY},                     // &
+    {74, OPD_FN, OPD_EMPTY},                     // ⍨
+    {75, OPD_ARRAY, OPD_EMPTY},                  // ⌶
+    {85, OPD_FN | OPD_ARRAY, OPD_ARRAY},         // ⍤
+    {CODE_KEY, OPD_FN, OPD_EMPTY},
+    {91, OPD_FN, OPD_ARRAY},                     // ⌺
+    {93, OPD_FN | OPD_ARRAY, OPD_FN | OPD_ARRAY},// @
+    {98, OPD_FN, OPD_ARRAY},                     // f[k]
+    {CODE_AXISFN, OPD_FN, OPD_ARRAY},
+    {249, OPD_ARRAY, OPD_FN | OPD_ARRAY},        // ⎕R ⎕S
+    {250, OPD_ARRAY, OPD_FN | OPD_ARRAY},
+    {251, OPD_FN, OPD_ARRAY},                    // ⎕OPT ⍠
+    {CODE_VARIANT, OPD_FN, OPD_ARRAY},
+};
+
 // Nesting deeper than this is refused rather than followed (the walks recurse).
 constexpr int MAXDEPTH = 1000;
 // Names of at most this many units.
@@ -86,6 +126,10 @@ UW findfns(W v, W* inside, W* node, int depth, W* list, UW at) {
         if (list) static_cast<W*>(pdata(list))[2 * at] = si_ref(f);
         if (list && node) static_cast<W*>(pdata(list))[2 * at + 1] = si_ref(A(node));
         return at + 1;
+    }
+    if (pkind(p) == PK_DERIVED) {
+        for (int k = DR_LEFT; k <= DR_RIGHT; k++) at = findfns(p[k], inside, nullptr, depth + 1, list, at);
+        return at;
     }
     if (isarray(p)) {
         if (pkind(p) != PK_NESTED) return at;
@@ -320,8 +364,8 @@ void writenames(Writer* w, W* ns, int depth) {
     for (W* n = symnext_in(tree, nullptr); n; n = symnext_in(tree, n)) {
         uint32_t c = symclass(n);
         if (c == NC_UNDEF) continue;
-        // derived functions and primitives do not travel yet
-        if ((c == NC_FN || c == NC_OP) && !definedfn(symget(n))) fail(ERR_NONCE, 0, __LINE__);
+        // an operator defined otherwise than in APL does not travel
+        if (c == NC_OP && !definedfn(symget(n))) fail(ERR_NONCE, 0, __LINE__);
         if (c != NC_VAR && c != NC_NS && c != NC_FN && c != NC_OP) fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
         UW len = symnamelen(n);
         uint32_t kw = kindword(n) & (KW_KIND | SYMK_CLASS);
@@ -358,8 +402,36 @@ void writefn(Writer* w, W f, int depth) {
     writevalue(w, text, nullptr, depth + 1);
 }
 
+// Children of a derived function's slots: in descending order for a
+// function bound to a namespace, and for 45 unless it is a train.
+bool descending(W op, W kw) { return op == CODE_NSFN || (op == 45 && !(kw & DR_TRAIN)); }
+
+// A derived function, train or function value: its three words (codes as
+// they stand, a pocket as DRPOCKET), then a record for each that holds a
+// pocket or is empty.  The root namespace a function is bound to, and the
+// name an idiom's value has, stay behind: the reader supplies them.
+void writederived(Writer* w, W* p, W* inside, int depth) {
+    w->t.kinds |= 1u << PK_DERIVED;
+    W kw = W(kindword(p) & (KW_KIND | DR_TRAIN | DR_CLOSED));
+    units(w, {6, kw, isref(p[DR_LEFT]) ? DRPOCKET : p[DR_LEFT], isref(p[DR_OP]) ? DRPOCKET : p[DR_OP],
+              isref(p[DR_RIGHT]) ? DRPOCKET : p[DR_RIGHT]});
+    bool down = descending(p[DR_OP], kw);
+    for (int i = 0; i < 3; i++) {
+        W v = p[down ? DR_RIGHT - i : DR_LEFT + i];
+        if (v && !isref(v)) continue;
+        bool behind = isref(v) && ((pkind(P(v)) == PK_SYMBOL) || (isnsvalue(v) && nsderef(P(v)) == rootns()));
+        if (behind) units(w, {0});
+        else writevalue(w, v, inside, depth + 1);
+    }
+}
+
 void writevalue(Writer* w, W v, W* inside, int depth) {
     if (depth > MAXDEPTH) fail(ERR_LIMIT, 0, __LINE__);
+    if (!isref(v) && v) {
+        // a bare function code (as the executor holds one) goes as a function value
+        w->t.kinds |= 1u << PK_DERIVED;
+        return units(w, {6, W(PK_DERIVED | DR_CLOSED), v, 0, 0, 0, 0});
+    }
     if (!isref(v)) return units(w, {0});
     W* p = P(v);
     if (isarray(p)) return w->width == sizeof(W) ? writearray(w, p, inside, depth) : writearray4(w, p, inside, depth);
@@ -370,7 +442,9 @@ void writevalue(Writer* w, W v, W* inside, int depth) {
         return writens(w, ns, inside, depth);
     }
     switch (pkind(p)) {
-    case PK_FUNCTION: case PK_DERIVED: case PK_REFVEC: case PK_SUBTYPED: case PK_DATA: case PK_SYMBOL:
+    case PK_DERIVED:
+        return writederived(w, p, inside, depth);
+    case PK_FUNCTION: case PK_REFVEC: case PK_SUBTYPED: case PK_DATA: case PK_SYMBOL:
         fail(ERR_NONCE, 0, __LINE__);
     case PK_FRAME:
         if (ptag(p) == TAG_DFN) fail(ERR_NONCE, 0, __LINE__);
@@ -576,6 +650,8 @@ UW readshape(Reader* rd, W n, uint32_t r, UW* shape) {
 }
 
 void readvalue(Reader* rd, W* slot, int depth, W* forward);
+void readrecord(Reader* rd, W* slot, W n, W kw, int depth, W* forward);
+W countword(Reader* rd);
 
 void readsimple(Reader* rd, W* slot, W n, uint32_t kw) {
     uint32_t t = (kw >> 8) & 0xF, r = (kw >> 4) & 0xF;
@@ -685,7 +761,7 @@ void readnames(Reader* rd, W* nsslot, int depth) {
         bool ns = fwd >= 0 || isnsvalue(value.pocket);
         if (!value.pocket || (c == NC_NS && !ns)) invalid(__LINE__);
         // a function's name is of its class; a variable may hold a function
-        if (fn && (!definedfn(value.pocket) || ((fnsyntax(value.pocket) & HF_LOPERAND) != 0) != (c == NC_OP)))
+        if (fn && (!isfunctionvalue(value.pocket) || ((fnsyntax(value.pocket) & HF_LOPERAND) != 0) != (c == NC_OP)))
             invalid(__LINE__);
         W* child = fwd < 0 && c == NC_NS ? nsderef(P(value.pocket)) : nullptr;
         if (child && nsparent(child) == P(*nsslot) && !isref(child[NS_NAME])) {
@@ -721,6 +797,84 @@ void readfn(Reader* rd, W* slot, int depth, bool dfn) {
     }
     *slot = f;
     protdrop(&text);
+}
+
+// A function code a value may hold: a primitive function, a system function
+// that is built, or an idiom.
+bool validfncode(W c) {
+    if (c >= CODE_IDIOMFIRST) return c < CODE_IDIOMFIRST + NIDIOMS;
+    if (c >= CODE_SYSFIRST) return c < NHANDLERS && (monadic_handlers[c] || dyadic_handlers[c]);
+    return (c >= 2 && c <= 12) || (c >= 14 && c <= 24) || (c >= 30 && c <= 55) || (c >= 64 && c <= 67) || c == 79 ||
+           c == 82 || c == 83 || c == 92;
+}
+
+// What a derived function's slot holds, as an OPD_ class (0: nothing a
+// slot may hold).
+uint8_t operandclass(W v) {
+    if (!v) return OPD_EMPTY;
+    if (!isref(v)) return validfncode(v) ? OPD_FN : 0;
+    if (isarray(P(v))) return OPD_ARRAY;
+    if (isnsvalue(v)) return OPD_NS;
+    return isfunctionvalue(v) ? OPD_FN : 0;
+}
+
+// Whether the slots of a derived function read fit its operator word.
+bool derivedfits(W* r) {
+    W op = r[DR_OP];
+    uint8_t left = operandclass(r[DR_LEFT]), right = operandclass(r[DR_RIGHT]);
+    if (kindword(r) & DR_TRAIN)
+        return operandclass(op) == OPD_FN &&
+               (right == OPD_FN ? (left & (OPD_FN | OPD_ARRAY)) != 0 : right == OPD_EMPTY && left == OPD_FN);
+    if (isref(op)) {
+        if (!isdfnop(op)) return false;
+        return (left & (OPD_FN | OPD_ARRAY)) && (right & (isdyadicop(op) ? OPD_FN | OPD_ARRAY : OPD_EMPTY));
+    }
+    if (op == CODE_DOT && r[DR_LEFT] == CODE_JOT) left = OPD_JOT;
+    // ∘ binds at most one array
+    if (op == CODE_JOT && left == OPD_ARRAY && right == OPD_ARRAY) return false;
+    for (const OperandRule& rule : operandrules)
+        if (rule.op == op) return (left & rule.left) && (right & rule.right);
+    return false;
+}
+
+// A derived function, train or function value: its words, then the records
+// of those that stand for a pocket or are empty.  Every code is checked
+// against the operator's rule.  An operand keeps its binding state; any other
+// function value is closed, as every value the executor makes.
+void readderived(Reader* rd, W* slot, W n, W kw, int depth, bool operand) {
+    if (n != 6 || depth > MAXDEPTH) invalid(__LINE__);
+    W words[3];
+    readunits(rd, words, 3);
+    for (W v : words)
+        if (v < 0) invalid(__LINE__);
+    W* r = mkderived(0);
+    *slot = A(r);
+    kindword(r) = uint32_t(PK_DERIVED | (operand ? kw & DR_CLOSED : DR_CLOSED) | (kw & DR_TRAIN));
+    bool down = descending(words[1], kw);
+    for (int i = 0; i < 3; i++) {
+        int k = down ? DR_RIGHT - i : DR_LEFT + i;
+        W raw = words[k - DR_LEFT];
+        if (raw && raw < DRPOCKET) {
+            P(*slot)[k] = raw;
+            continue;
+        }
+        ProtectedLocal child;
+        protpush(&child);
+        W fwd = -1;
+        if (W cn = countword(rd)) {
+            W ckw = kindunit(rd);
+            if ((ckw & KW_KIND) == PK_DERIVED) readderived(rd, &child.pocket, cn, ckw, depth + 1, true);
+            else readrecord(rd, &child.pocket, cn, ckw, depth + 1, &fwd);
+        }
+        if (fwd >= 0) invalid(__LINE__);
+        P(*slot)[k] = child.pocket;
+        child.pocket = 0;
+        protdrop(&child);
+    }
+    r = P(*slot);
+    if (!derivedfits(r)) invalid(__LINE__);
+    // a function bound to no namespace in the stream is bound to the root
+    if (r[DR_OP] == CODE_NSFN && !r[DR_RIGHT]) r[DR_RIGHT] = si_ref(rootns()[NS_SELF]);
 }
 
 // The record after a back-reference marker that introduces an object: a
@@ -796,7 +950,9 @@ void readrecord(Reader* rd, W* slot, W n, W kw, int depth, W* forward) {
         readfn(rd, slot, depth, false);
         kindword(P(*slot)) |= uint32_t(kw & FNLOCKBITS);
         return;
-    case PK_DERIVED: case PK_REFVEC: case PK_SUBTYPED: case PK_DATA:
+    case PK_DERIVED:
+        return readderived(rd, slot, n, kw, depth, false);
+    case PK_REFVEC: case PK_SUBTYPED: case PK_DATA:
         fail(ERR_NONCE, 0, __LINE__);
     default:
         invalid(__LINE__);

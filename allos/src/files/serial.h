@@ -72,7 +72,8 @@ constexpr UW SERMARKER = 48;
 // Write the value in slot through out; totals (may be null) gets what was
 // written.  Simple arrays are narrowed in place first.  DOMAIN ERROR for what
 // cannot travel (namespaces of classes, instances, # and ⎕SE, resources),
-// NONCE ERROR for functions, which do not travel yet.
+// NONCE ERROR for external functions and operators defined otherwise than
+// in APL, which do not travel yet.
 void ser_write(W* slot, const SerialOut* out, SerialTotals* totals);
 // The same in 4-byte units with characters as ⎕AV positions (TRANSLATION
 // ERROR for one ⎕AVU lacks): the form of small-span component files.  LIMIT
