@@ -74,3 +74,18 @@ cdec
       fib←{⍵<2:⍵ ⋄ (∇⍵-1)+∇⍵-2}
       fib 20
 6765
+      ⍝ both arguments from one slot, from constants, from a slot another local holds too; errors and values as uncompiled
+      400⌶0
+5
+      ud←{a←⍵ ⋄ b←⍺ ⋄ r←a+a ⋄ r←r,a×b ⋄ c←a ⋄ r←r,b-c ⋄ r←r,⍵-1 ⋄ r←r,1-⍵ ⋄ r←r,a⌈b ⋄ r,b⌊a}
+      400⌶5
+0
+      cd←{a←⍵ ⋄ b←⍺ ⋄ r←a+a ⋄ r←r,a×b ⋄ c←a ⋄ r←r,b-c ⋄ r←r,⍵-1 ⋄ r←r,1-⍵ ⋄ r←r,a⌈b ⋄ r,b⌊a}
+      1(400⌶)'cd' 'ud'
+1 0
+      P←(1 1)(0 1)(2147483647 ¯1)(1.5 1E300)(¯2147483648 2)(127 128)(2.5 'a')
+      run←{0::⎕EN ⋄ r←⍺ ⍺⍺ ⍵ ⋄ r(⎕DR r)}
+      ((⊃¨P)cd run¨(2⊃¨P))≡(⊃¨P)ud run¨(2⊃¨P)
+1
+      2 cd 3
+6 6 ¯1 2 ¯2 3 2
