@@ -932,8 +932,8 @@ W forstep(W ip, uint32_t w) {
         switch (bc_op(w)) {
         case BCO_LOAD:
             if (W to = bc_reg(w) == BCR_LARG ? quickload(ip) : -1; to >= 0) {
-                ip = to;
-                continue;
+                ip = to;   // the result may have been allocated
+                break;
             }
             load(w);
             ip++;
