@@ -810,44 +810,6 @@ void quickeval(W ip, W code) {
     quickapply(code);
 }
 
-// The word a load of a slot or a constant reads, or null.
-W* loadedword(uint32_t w) {
-    if (bc_kind(w) == BCK_SLOT) return &slots(sitop())[bc_index(w)];
-    if (bc_kind(w) == BCK_LST) return &P(P(symvecreg())[3 + bc_index(w)])[SYM_VALUE];
-    return nullptr;
-}
-
-// The left and right arguments loaded at ip from slots or constants, and
-// the eval after them of + - × ⌈ ⌊, when the pair cannot fail: all three at
-// once, the registers taking the values as the loads would.  The word after
-// the eval's tokoff, or -1 with nothing changed.
-W quickload(W ip) {
-    const uint32_t* cb = codebase();
-    uint32_t lw = cb[ip], rw = cb[ip + 1], ev = cb[ip + 2];
-    if (bc_reg(lw) != BCR_LARG || bc_op(rw) != BCO_LOAD || bc_reg(rw) != BCR_RARG || bc_op(ev) != BCO_EVAL ||
-        (ev >> 6 & 1) || monactive || fnreg() || reg(REG_LEFT).pocket || reg(REG_RIGHT).pocket)
-        return -1;
-    W* la = loadedword(lw);
-    W* ra = loadedword(rw);
-    // A slot moved out and read again is the loads' own error.
-    bool moved = (!bc_copy(lw) && bc_kind(lw) == BCK_SLOT) || (!bc_copy(rw) && bc_kind(rw) == BCK_SLOT);
-    if (!la || !ra || (la == ra && moved) || !quickpair(bc_value(ev), *la, *ra)) return -1;
-    auto take = [](uint32_t w, W* at, int r) {
-        W v = *at;
-        if (bc_copy(w) || bc_kind(w) == BCK_LST) pcount(P(v))++;
-        else *at = 0;
-        reg(r) = RegisterSlot{v, 0, 0};
-    };
-    take(lw, la, REG_LEFT);
-    take(rw, ra, REG_RIGHT);
-    here = ip + 2;
-    execflags[XF_NEEDRESULT] = ev >> 5 & 1;
-    setpos(ip + 3);
-    errpos() = W(readpos() - linebase());
-    quickeval(ip + 2, bc_value(ev));
-    return ip + 4;
-}
-
 // eval at ip: the function applies to the argument registers.  A compiled
 // dfn or function runs here without the executor; any other call that is
 // not a primitive goes through it and comes back through bcexec.
@@ -930,14 +892,7 @@ W forstep(W ip, uint32_t w) {
         uint32_t w = cb[ip];
         uint32_t v = bc_value(w);
         switch (bc_op(w)) {
-        case BCO_LOAD:
-            if (W to = bc_reg(w) == BCR_LARG ? quickload(ip) : -1; to >= 0) {
-                ip = to;   // the result may have been allocated
-                break;
-            }
-            load(w);
-            ip++;
-            continue;
+        case BCO_LOAD: load(w); ip++; continue;
         case BCO_STORE: store(w); ip++; continue;
         case BCO_EVAL: ip = eval(ip, w); break;
         case BCO_TOKOFF: ip++; continue;
