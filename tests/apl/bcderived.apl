@@ -65,11 +65,11 @@ DOMAIN ERROR
 |      u1←{⍺∘+⍵} ⋄ u2←{⍵⌽⍤1⊢⍺} ⋄ u3←{1≥≡⍵:⍵ ⋄ ∇¨⍵} ⋄ u4←{(sq¨⍵)(sq/⍵)(⍺∘sq ⍵)} ⋄ u5←{(sq twice ⍵)(-twice ⍵)}
 |                       ∧
       )RESET
-      ⍝ a non-local operand or operator that has changed class is refused by the compiled code
+      ⍝ a non-local operand or operator that has changed class is refused by the compiled code, at the name on the dfn's line
       ⎕EX'sq' ⋄ sq←2 ⋄ 1 c4 1 2
 SYNTAX ERROR: Nameclass of non-local name has changed since compilation: sq
-|      ⎕EX'sq' ⋄ sq←2 ⋄ 1 c4 1 2
-|                         ∧
+|      c1←{⍺∘+⍵} ⋄ c2←{⍵⌽⍤1⊢⍺} ⋄ c3←{1≥≡⍵:⍵ ⋄ ∇¨⍵} ⋄ c4←{(sq¨⍵)(sq/⍵)(⍺∘sq ⍵)} ⋄ c5←{(sq twice ⍵)(-twice ⍵)}
+|                                                                       ∧
       )RESET
       ⍝ a value operand that ends a strand is not compiled (a derived function taken as an operand in turn is: bcphrase.apl)
       dbl←{2×⍵} ⋄ f←{2∘dbl¨⍵} ⋄ g←{⍵ 2∘dbl ⍵}

@@ -73,16 +73,16 @@ DOMAIN ERROR
       m
 1 2 3
 4 5 6
-      ⍝ a name that is no longer a variable, or has no value, cannot be assigned into
+      ⍝ a name that is no longer a variable, or has no value, cannot be assigned into: the error shows the dfn's line, as uncompiled
       ⎕EX'a' ⋄ c1 5
 SYNTAX ERROR: Nameclass of non-local name has changed since compilation: a
-|      ⎕EX'a' ⋄ c1 5
-|               ∧
+|      c1←{a[2]←⍵ ⋄ a} ⋄ c2←{(2↑a)←⍵ ⋄ a} ⋄ c3←{a[1]+←⍵ ⋄ a} ⋄ c4←{m[;2]←⍵ ⋄ m} ⋄ c5←{x←a[2]←⍵ ⋄ x a} ⋄ c6←{(⊃⌽a)←⍵ ⋄ a}
+|           ∧
       )RESET
       a←{⍵} ⋄ c2 5
 SYNTAX ERROR: Nameclass of non-local name has changed since compilation: a
-|      a←{⍵} ⋄ c2 5
-|              ∧
+|      c1←{a[2]←⍵ ⋄ a} ⋄ c2←{(2↑a)←⍵ ⋄ a} ⋄ c3←{a[1]+←⍵ ⋄ a} ⋄ c4←{m[;2]←⍵ ⋄ m} ⋄ c5←{x←a[2]←⍵ ⋄ x a} ⋄ c6←{(⊃⌽a)←⍵ ⋄ a}
+|                               ∧
       )RESET
       ⎕EX'a' ⋄ reset
       ⍝ traditional functions
@@ -139,3 +139,30 @@ y 2 3
       old←400⌶4 ⋄ q←{a[1]←⍵ ⋄ a} ⋄ z←400⌶old
       1(400⌶)'q'
 0
+      ⍝ a compiled dfn that meets a non-local name of another class fails on its own line, with the caret at the name, as uncompiled code fails on its line: called from a traditional function, and in a nested dfn
+      g←10
+      c20←{a←⍵+1 ⋄ b←a×2 ⋄ a+b+g} ⋄ c22←{x←⍵ ⋄ {⍵+g}x}
+      ⍴¨2(400⌶)¨'c20' 'c22'
+ 0 4  0 4 
+      1(400⌶)'c20' 'c22'
+1 1
+      )RESET
+      ⎕FX 'r←tr x' 'r←c20 x'
+tr
+      tr 1
+16
+      ⎕EX'g' ⋄ g←{⍵} ⋄ tr 1
+SYNTAX ERROR: Nameclass of non-local name has changed since compilation: g
+|      c20←{a←⍵+1 ⋄ b←a×2 ⋄ a+b+g} ⋄ c22←{x←⍵ ⋄ {⍵+g}x}
+|                              ∧
+      )SI
+tr[1]*
+      ↑1↓⎕DM
+|      c20←{a←⍵+1 ⋄ b←a×2 ⋄ a+b+g} ⋄ c22←{x←⍵ ⋄ {⍵+g}x}
+|                              ∧                       
+      )RESET
+      c22 1
+SYNTAX ERROR: Nameclass of non-local name has changed since compilation: g
+|      c20←{a←⍵+1 ⋄ b←a×2 ⋄ a+b+g} ⋄ c22←{x←⍵ ⋄ {⍵+g}x}
+|                                                 ∧
+      )RESET

@@ -713,6 +713,31 @@ uint8_t classify(Comp& c, uint32_t k, int helper) {
     return cl;
 }
 
+// While the slots of a compiled dfn are mapped again, the non-local names
+// its own code reads keep the classes the code was made with: a name that
+// has changed class since still reads as the code reads it.
+void frozenclasses(Comp& c, W* fn) {
+    W* s = bc_slot(fn);
+    if (!hastag(fn, TAG_DFN) || !s || !isref(*s)) return;
+    const uint32_t* code = static_cast<const uint32_t*>(pdata(P(*s)));
+    W n = W(pocketcount(P(*s)));
+    for (W i = fn[DF_BCENTRY] + 3; i > 3 && i < n && bc_op(code[i]) != BCO_LOCALS; i++) {
+        uint32_t w = code[i], op = bc_op(w), k = bc_index(w);
+        if ((op != BCO_LOAD && op != BCO_STORE && op != BCO_ARGUMENT && op != BCO_WRAP) || k >= MAXSYMS) continue;
+        uint8_t cl;
+        switch (bc_kind(w)) {
+        case BCK_SYMVAL: case BCK_RAWSYM: cl = CL_VALUE; break;
+        case BCK_SYMFN: cl = CL_FN; break;
+        case BCK_SYMNILADIC: cl = CL_NILADIC; break;
+        case BCK_SYMOP1: cl = CL_OP1; break;
+        case BCK_SYMOP2: cl = CL_OP2; break;
+        default: continue;
+        }
+        c.cls[k] = cl | CL_NONLOCAL;
+        if (cl != CL_VALUE) c.dynread = true;
+    }
+}
+
 bool leaf(Comp& c, int n, uint32_t* kind, uint32_t* idx);
 bool computedaxis(Comp& c, FnKind fk, int32_t f);
 
@@ -3687,6 +3712,7 @@ bool compilerun(W* fn, int force, int helper, bool maponly, bool opsknown, F aft
         c->upto = upto;
         c->opsknown = opsknown;
         c->byname = byname;
+        if (maponly) frozenclasses(*c, c->fn);
         done = guarded([&] { compile(*c, &keep, helper); });
         if (!done || !c->wantbyname) break;
     }

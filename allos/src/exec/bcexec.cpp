@@ -17,6 +17,7 @@
 #include "exec/names.h"
 #include "exec/token.h"
 #include "exec/parse.h"
+#include "exec/quickline.h"
 #include "exec/tokenise.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
@@ -810,6 +811,24 @@ W ret(bool shy) {
     si_return(syntax);
 }
 
+// eval at ip of code (+ - × ⌈ ⌊) on two simple real scalars that cannot fail,
+// without the handlers.  When the result goes next into the slot that one of
+// the arguments is a copy of (s←s+i), the slot gives its reference up first:
+// the kernel then writes the result into that scalar, and nothing is
+// allocated, so the slot is filled again before anything can fail.
+void quickeval(W ip, W code) {
+    fnreg() = 0;
+    uint32_t to = codebase()[ip + 2];
+    if (bc_op(to) == BCO_STORE && bc_reg(to) == BCR_RSLT && !bc_copy(to) && bc_kind(to) == BCK_SLOT) {
+        W& s = slots(sitop())[bc_index(to)];
+        if ((s == reg(REG_LEFT).pocket || s == reg(REG_RIGHT).pocket) && pcount(P(s)) == 2) {
+            pcount(P(s))--;
+            s = 0;
+        }
+    }
+    quickapply(code);
+}
+
 // eval at ip: the function applies to the argument registers.  A compiled
 // dfn or function runs here without the executor; any other call that is
 // not a primitive goes through it and comes back through bcexec.
@@ -823,6 +842,10 @@ W eval(W ip, uint32_t w) {
     setpos(ip + 1);
     errpos() = W(readpos() - linebase());
     W f = fnreg();
+    if (!niladic && !monactive && quickpair(f, reg(REG_LEFT).pocket, reg(REG_RIGHT).pocket)) {
+        quickeval(ip, f);
+        return ip + 2;
+    }
     if (!niladic && isref(f) && (isdfnrec(P(f)) || pkind(P(f)) == PK_FUNCTION) && bc_usable(P(f))) {
         if (!isdfnrec(P(f))) si_valence(fnhdrflags(P(f)));
         pushframe(true);
@@ -846,6 +869,37 @@ bool condition() {
     bool b = v == rootarea[RW_ONE];
     drop(v);
     return b;
+}
+
+// forcond at ip as the compiler writes it for every :For loop, followed by
+// the move of its flag and a forward jumpfalse out of the loop: the count
+// tested without the flag going through two registers.  When the loop goes
+// on and the item of a simple array goes next into a slot whose scalar
+// nothing else holds (the array copied from its slot, forvelt, the store),
+// the item is written there at once.  The word to go on at, or -1 with
+// nothing changed (nothing here allocates).
+W forstep(W ip, uint32_t w) {
+    const uint32_t* cb = codebase();
+    uint32_t jf = cb[ip + 2];
+    if (cb[ip + 1] != bc_word(BCO_LOAD, BCR_RARG, false, BCK_REG, BCR_RSLT) || bc_op(jf) != BCO_JUMPFALSE ||
+        W(bc_value(jf)) <= ip)
+        return -1;
+    W* u = extra(sitop()) + BX_USLOTS + bc_index(w);
+    slotrelease(&reg(REG_RESULT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    // A loop entered by a jump into its body ends at its test.
+    if (u[0]++ >= u[1]) return W(bc_value(jf));
+    uint32_t array = cb[ip + 3], velt = cb[ip + 4], to = cb[ip + 5];
+    if (array != bc_word(BCO_LOAD, BCR_RARG, true, BCK_SLOT, bc_index(array)) || bc_op(velt) != BCO_FORVELT ||
+        bc_index(velt) != bc_index(w) || (velt >> 5 & 1) ||
+        to != bc_word(BCO_STORE, BCR_RSLT, false, BCK_SLOT, bc_index(to)))
+        return ip + 3;
+    W a = slots(sitop())[bc_index(array)];
+    W k = u[0] - 1;
+    if (!isref(a) || !isarray(P(a)) || UW(k) >= pocketcount(P(a)) ||
+        !itemintoscalar(slots(sitop())[bc_index(to)], P(a), k))
+        return ip + 3;
+    return ip + 6;
 }
 
 // The instructions that allocate nothing go on with the code where it is
@@ -925,6 +979,10 @@ bool condition() {
             continue;
         }
         case BCO_FORCOND: {
+            if (W to = forstep(ip, w); to >= 0) {
+                ip = to;
+                continue;
+            }
             // A loop entered by a jump into its body ends at its test.
             W* u = extra(sitop()) + BX_USLOTS + bc_index(w);
             slotrelease(&reg(REG_RESULT).pocket);

@@ -19,26 +19,26 @@
 namespace {
 
 // + - × ⌈ ⌊: on finite real scalars nothing but an infinite result fails.
-bool quickcode(uint8_t c) { return c == 2 || c == 3 || c == 4 || c == 6 || c == 7; }
+bool quickcode(W c) { return c == 2 || c == 3 || c == 4 || c == 6 || c == 7; }
 
 bool nametoken(uint8_t c) { return c >= TK_NAME; }
 
 bool stmtfirst(uint8_t c) { return c == TK_LINESTART || c == TK_LABEL; }
 
-// A simple real scalar's value; false for anything else (int64 is left to
-// the executor: not every one is exact as a double).
-bool realvalue(W v, double* x, bool* isfloat) {
-    if (!simplescalar(v)) return false;
-    W* p = P(v);
-    uint32_t t = ptype(p);
-    *isfloat = t == ET_FLOAT;
-    if (*isfloat) *x = *static_cast<const double*>(pdata(p));
-    else if (t != ET_INT64 && wholetype(t)) *x = double(wholeat(pdata(p), t, 0));
-    else return false;
-    return true;
+// The element type of a simple real scalar; -1 for anything else (int64 is
+// left to the executor: not every one is exact as a double).
+int realtype(W v) {
+    if (!simplescalar(v)) return -1;
+    uint32_t t = ptype(P(v));
+    return t == ET_FLOAT || (t != ET_INT64 && wholetype(t)) ? int(t) : -1;
 }
 
-double apply(uint8_t c, double a, double b) {
+double realvalue(W v, int t) {
+    const void* d = pdata(P(v));
+    return t == ET_FLOAT ? *static_cast<const double*>(d) : double(wholeat(d, uint32_t(t), 0));
+}
+
+double apply(W c, double a, double b) {
     switch (c) {
     case 2: return a + b;
     case 3: return a - b;
@@ -56,6 +56,29 @@ W* variable(W k) {
 }
 
 }  // namespace
+
+bool quickpair(W c, W a, W w) {
+    int ta, tw;
+    if (!quickcode(c) || (ta = realtype(a)) < 0 || (tw = realtype(w)) < 0) return false;
+    // Under ⎕FR 1287 the executor decides: a result beyond 32 bits would be a
+    // decimal, which needs space of its own.  Otherwise whole numbers never
+    // fail (beyond 32 bits they widen in place) and a float must be finite.
+    if (curfr() != 645) return false;
+    return (ta != ET_FLOAT && tw != ET_FLOAT) || std::isfinite(apply(c, realvalue(a, ta), realvalue(w, tw)));
+}
+
+void quickapply(W c) {
+    // The pair kernel of the primitive's scalar fast path, as its handler
+    // would choose it for two simple scalars.
+    const SsKernel* table = c == 2   ? ss_plustable
+                            : c == 3 ? ss_minustable
+                            : c == 4 ? ss_timestable
+                            : c == 6 ? ss_maxtable
+                                     : ss_mintable;
+    table[SSCOLS * ptype(P(reg(REG_LEFT).pocket)) + ptype(P(reg(REG_RIGHT).pocket))]();
+    slotrelease(&reg(REG_LEFT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+}
 
 bool quickline(uint8_t* b, W end) {
     // s←a f b: five one-byte tokens; s f←b: four.
@@ -90,14 +113,8 @@ bool quickline(uint8_t* b, W end) {
     W* left = variable(kl);
     W* right = variable(kr);
     if (!target || !left || !right || (kindword(target) & SYMK_TREEMARK)) return false;
-    double x, y;
-    bool fx, fy;
     W a = symget(left), w = symget(right);
-    if (!realvalue(a, &x, &fx) || !realvalue(w, &y, &fy)) return false;
-    // Under ⎕FR 1287 the executor decides: a result beyond 32 bits would be a
-    // decimal, which needs space of its own.  Otherwise whole numbers never
-    // fail (beyond 32 bits they widen in place) and a float must be finite.
-    if (curfr() != 645 || ((fx || fy) && !std::isfinite(apply(c, x, y)))) return false;
+    if (!quickpair(c, a, w)) return false;
     // The names' re-binding may have moved the line.
     readpos() = linebase() + end;
     errpos() = at;
@@ -108,16 +125,7 @@ bool quickline(uint8_t* b, W end) {
     if (moved) target[SYM_VALUE] = 0;
     reg(REG_LEFT).pocket = moved ? a : si_ref(a);
     reg(REG_RIGHT).pocket = si_ref(w);
-    // The pair kernel of the primitive's scalar fast path, as its handler
-    // would choose it for two simple scalars.
-    const SsKernel* table = c == 2   ? ss_plustable
-                            : c == 3 ? ss_minustable
-                            : c == 4 ? ss_timestable
-                            : c == 6 ? ss_maxtable
-                                     : ss_mintable;
-    table[SSCOLS * ptype(P(reg(REG_LEFT).pocket)) + ptype(P(reg(REG_RIGHT).pocket))]();
-    slotrelease(&reg(REG_LEFT).pocket);
-    slotrelease(&reg(REG_RIGHT).pocket);
+    quickapply(c);
     symset(variable(kt), reg(REG_RESULT).pocket, NC_VAR);
     reg(REG_RESULT) = RegisterSlot{};
     return true;

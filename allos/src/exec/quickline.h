@@ -13,3 +13,11 @@
 // has run (the name assigned, nothing shown), false when the executor must
 // read it.  The result is the one the executor would give, narrowed alike.
 bool quickline(uint8_t* b, W end);
+
+// Whether primitive code c is one of those and a c w, for values a and w,
+// cannot fail: both simple real scalars, and a float result finite.
+bool quickpair(W c, W a, W w);
+// Such a pair in the left and right registers: the result into the result
+// register, the argument registers emptied.  An argument's scalar that
+// nothing else holds takes the result, so nothing is allocated.
+void quickapply(W c);
