@@ -54,11 +54,11 @@ bool isinitresult(const Name& n) {
 W* nextpart(W* part) { return isref(part[IP_NEXT]) ? oofirstpart(P(part[IP_NEXT])) : nullptr; }
 
 // One table searched under the visibility rules: the symbol, or null.
-W* lookupone(W* tree, const Name& n, int first) {
+W* lookupone(W* tree, const Name& n, int first, bool dotted) {
     W* s = tree ? find_symbol_in(tree, n.text, n.len, ET_WCHAR16, 1) : nullptr;
     if (!s || symclass(s) == NC_UNDEF) return nullptr;
     if (kindword(s) & SYMK_PUBLIC) return s;
-    if ((kindword(s) & SYMK_SHARED) && (first || fnhomeclass(curns()) == curns())) return s;
+    if ((kindword(s) & SYMK_SHARED) && (first || fnhomeclass(dotted ? nullptr : curns()) == curns())) return s;
     return nullptr;
 }
 
@@ -160,8 +160,8 @@ W* oovisible(W* node) {
     return node;
 }
 
-bool ooprivatespace(W* node, W* ns) {
-    return (ns[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE)) && symclass(node) == NC_NS && !(kindword(node) & SYMK_PUBLIC) &&
+bool ooprivatemember(W* node, W* ns) {
+    return (ns[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE)) && symclass(node) != NC_UNDEF && !(kindword(node) & SYMK_PUBLIC) &&
            fnhomeclass(nullptr) != ns;
 }
 
@@ -213,7 +213,7 @@ void oomemberassign() {
     protdrop(&keep);
 }
 
-int oolookup(W* node, int assigning, W* out) {
+int oolookup(W* node, int assigning, W* out, bool dotted) {
     bool base = oobaseflag;
     oobaseflag = false;
     W* ns = curns();
@@ -242,7 +242,7 @@ int oolookup(W* node, int assigning, W* out) {
             if (!part) APLERR(ERR_VALUE);
         }
         for (; part && !found; part = nextpart(part)) {
-            found = lookupone(isref(part[IP_TREE]) ? P(part[IP_TREE]) : nullptr, n, 0);
+            found = lookupone(isref(part[IP_TREE]) ? P(part[IP_TREE]) : nullptr, n, 0, dotted);
             owner = oons(part[IP_CLASS]);
         }
     } else {
@@ -253,7 +253,7 @@ int oolookup(W* node, int assigning, W* out) {
             cls = P(b);
         }
         for (int first = view != nullptr; cls && !found; first = 0) {
-            found = lookupone(ooownsymtab(cls), n, first);
+            found = lookupone(ooownsymtab(cls), n, first, dotted);
             owner = cls;
             if (!found) {
                 W b = ooclassof(cls, OOB_ERROR | OOB_RESOLVE);
