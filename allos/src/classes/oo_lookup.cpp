@@ -30,7 +30,6 @@ constexpr int MSG_ACCESS = 131;
 // The niladic method's frame keeps the method, whose header says what its value is.
 constexpr int NM_FN = 5;
 constexpr UW NAMECAP = 1024;
-constexpr W HIDDENFNS = FA_CTOR | FA_PROPSET | FA_PROPGET | FA_DTOR | FA_PROPSHAPE;
 
 struct Name {
     char16_t text[NAMECAP];
@@ -156,7 +155,7 @@ W* oovisible(W* node) {
     if (!node) return nullptr;
     W* ns = curns();
     if (!(kindword(node) & SYMK_SHARED) && ns && (ns[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE))) return nullptr;
-    if (symclass(node) == NC_FN && (fnattrs(symget(node)) & HIDDENFNS)) return nullptr;
+    if (symclass(node) == NC_FN && (fnattrs(symget(node)) & FA_HIDDEN)) return nullptr;
     return node;
 }
 
