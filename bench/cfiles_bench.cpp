@@ -6,11 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
 #include "files/cffns.h"
+#include "files/cfformat.h"
+#include "numeric/cpufeat.h"
 #include "runapl.h"
 
 namespace {
@@ -55,7 +58,7 @@ void BM_FRead256MB(benchmark::State& state) {
     // Two reads first: the heap then holds the old and the new result, and
     // their pages are the system's before the timed reads, as the plain
     // read's buffer is.
-    runafter(state, U"y←⎕FREAD 1,¯1+2⊃⎕FSIZE 1 ⋄ y←⎕FREAD 1,¯1+2⊃⎕FSIZE 1", U"y←⎕FREAD 1,¯1+2⊃⎕FSIZE 1");
+    runaftercounted(state, U"y←⎕FREAD 1,¯1+2⊃⎕FSIZE 1 ⋄ y←⎕FREAD 1,¯1+2⊃⎕FSIZE 1", U"y←⎕FREAD 1,¯1+2⊃⎕FSIZE 1");
     runsession(U"⎕EX 'y' ⋄ {}3002⌶1");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BIG));
 }
@@ -129,5 +132,33 @@ void BM_ReadCall1GB(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(CHECKBYTES));
 }
 BENCHMARK(BM_ReadCall1GB)->Unit(benchmark::kMillisecond);
+
+// The block checksum over a piece of 256 KiB that stays in the cache, as
+// ⎕FCHK and a verified ⎕FREAD sum each piece they read, against a copy of
+// the same piece.
+constexpr size_t SUMPIECE = size_t(256) << 10;
+void BM_BlockChecksum(benchmark::State& state) {
+    cpufeat_init();
+    std::vector<uint8_t> d(SUMPIECE);
+    for (size_t i = 0; i < d.size(); i++) d[i] = uint8_t(i * 37 + 11);
+    CfSum s;
+    cf_suminit(&s, false);
+    for (auto _ : state) {
+        cf_sumadd(&s, d.data(), d.size());
+        benchmark::DoNotOptimize(s);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(SUMPIECE));
+}
+BENCHMARK(BM_BlockChecksum)->Unit(benchmark::kMicrosecond);
+
+void BM_MemcpyPiece(benchmark::State& state) {
+    std::vector<uint8_t> from(SUMPIECE, 3), to(SUMPIECE);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), SUMPIECE);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(SUMPIECE));
+}
+BENCHMARK(BM_MemcpyPiece)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,14 +11,12 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "files/pff.h"
 #include "files/qnfiles.h"
-#include "memory/collect.h"
 #include "runapl.h"
 #include "sysfns/quaddr.h"
 
@@ -55,14 +53,6 @@ void bigfile() {
     close(fd);
 }
 
-// Page faults so far: a read into pages the system must first supply costs
-// several times the copy.
-long minorfaults() {
-    rusage u;
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_minflt;
-}
-
 void nfworkspace() {
     aplworkspace();
     static bool done = false;
@@ -82,11 +72,7 @@ void BM_NRead256MB(benchmark::State& state) {
     // Two reads first: the heap then holds the old and the new result, and
     // their pages are the system's before the timed reads, as the plain
     // read's buffer is.
-    long f = minorfaults();
-    uint32_t g = gccounters.runs;
-    runafter(state, U"y←⎕NREAD ¯1 83 ¯1 0 ⋄ y←⎕NREAD ¯1 83 ¯1 0", U"y←⎕NREAD ¯1 83 ¯1 0");
-    state.counters["faults"] = benchmark::Counter(double(minorfaults() - f), benchmark::Counter::kAvgIterations);
-    state.counters["compactions"] = benchmark::Counter(double(gccounters.runs - g), benchmark::Counter::kAvgIterations);
+    runaftercounted(state, U"y←⎕NREAD ¯1 83 ¯1 0 ⋄ y←⎕NREAD ¯1 83 ¯1 0", U"y←⎕NREAD ¯1 83 ¯1 0");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BIG));
     runsession(U"⎕EX 'y'");
 }

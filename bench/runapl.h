@@ -3,6 +3,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include "benchws.h"
 
@@ -10,6 +11,7 @@
 #include "exec/dfns.h"
 #include "exec/parse.h"
 #include "exec/startup.h"
+#include "memory/collect.h"
 #include "../tests/unit/runline.h"
 
 inline void aplworkspace() {
@@ -44,4 +46,21 @@ inline void runafter(benchmark::State& state, const char32_t* setup, const char3
     if (runsession(setup)) state.SkipWithError("the setup failed");
     for (auto _ : state)
         if (runsession(line)) state.SkipWithError("the line failed");
+}
+
+// Page faults so far: a read into pages the system must first supply costs
+// several times the copy.
+inline long minorfaults() {
+    rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+// runafter, counting the page faults and compactions of the timed runs.
+inline void runaftercounted(benchmark::State& state, const char32_t* setup, const char32_t* line) {
+    long f = minorfaults();
+    uint32_t g = gccounters.runs;
+    runafter(state, setup, line);
+    state.counters["faults"] = benchmark::Counter(double(minorfaults() - f), benchmark::Counter::kAvgIterations);
+    state.counters["compactions"] = benchmark::Counter(double(gccounters.runs - g), benchmark::Counter::kAvgIterations);
 }

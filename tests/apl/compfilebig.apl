@@ -21,3 +21,43 @@
       (⎕NREAD ¯1 645 2(256+48))≡÷2↑x
 1
       ⎕NUNTIE ¯1
+      ⍝ Long simple values are read in pieces straight into arrays placed by the file offset, each piece checked there: every type, with checksums verified and not
+      'h'(⎕FCREATE⍠('J' 0))2
+      vals←(0.5+⍳131073)(⍳300000)(1048577⍴⎕A)(8388616⍴1 0 1)(2 600001⍴¯5+⍳10)(0J1+⍳70000)(¯128+256|⍳1048579)(1048579⍴'⍺⍵')
+      {}vals ⎕FAPPEND¨2
+      ⎕FR←1287 ⋄ {}(1.5+⍳70000)⎕FAPPEND 2 ⋄ ⎕FR←645
+      vals,←⊂⎕FREAD 2 9
+      {}3002⌶0
+      vals≡⎕FREAD¨2,¨⍳9
+1
+      {}3002⌶1
+      vals≡⎕FREAD¨2,¨⍳9
+1
+      (⎕DR¨vals)≡⎕DR¨⎕FREAD¨2,¨⍳9
+1
+      ⎕FUNTIE 2
+      ⍝ a float that is not finite anywhere in a long vector (in each of the checks' lanes and sums, at either side of a piece's end, in the last elements) damages the component, verified or not
+      'g'(⎕FCREATE⍠('J' 0))2
+      x←0.5+⍳400000
+      {}x ⎕FAPPEND 2
+      'g.vcf'⎕NTIE ¯1
+      ⍝ the component's elements start 48 bytes into its block, after the 256-byte header
+      at←{256+48+8×⍵}
+      bad←{p←⎕NREAD ¯1 83 8(at ⍵) ⋄ ⍺ ⎕NREPLACE ¯1(at ⍵) ⋄ r←{0::⎕EN ⋄ x≡⎕FREAD 2 1}⍬ ⋄ r⊣p ⎕NREPLACE ¯1(at ⍵)}
+      nan←0 0 0 0 0 0 ¯8 127 ⋄ inf←0 0 0 0 0 0 ¯16 127 ⋄ ninf←0 0 0 0 0 0 ¯16 ¯1
+      {}3002⌶0
+      nan∘bad¨0 1 2 3 4 8 12 15 16 17 32767 32768 399984 399999
+38 38 38 38 38 38 38 38 38 38 38 38 38 38
+      inf∘bad¨0 5 32768 399999
+38 38 38 38
+      ninf∘bad¨0 5 32768 399999
+38 38 38 38
+      x≡⎕FREAD 2 1
+1
+      {}3002⌶1
+      nan∘bad¨0 32768 399999
+38 38 38
+      x≡⎕FREAD 2 1
+1
+      ⎕NUNTIE ¯1
+      ⎕FUNTIE 2

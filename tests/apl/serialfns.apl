@@ -96,7 +96,42 @@ f
 g
       (f 1),g 2
 3 6
-      ⍝ derived functions and primitives do not travel yet
-      n.d←+/
-      1(220⌶)t n
-16   
+      ⍝ derived functions, trains, primitives and system functions travel: in a namespace and in component files
+      'n'⎕NS'' ⋄ n.h←f n.dop ⋄ n.k←+/ ⋄ n.p←+ ⋄ n.tr←1 2(+,-)⊢ ⋄ n.at←(×∘2)@2 ⋄ n.ax←+/[1] ⋄ n.o←∘.× ⋄ n.e←f¨ ⋄ n.s←⎕NC
+      m←rt n
+      m.((h 1)(k ⍳4)(p 1 2)(tr 5)(at 1 2 3)(ax 2 2⍴⍳4)(2 o 3)(e 1 2)(s 'k' 'zz'))
+5 10  1 2  6 7 ¯4 ¯3  1 4 3  4 6  6  3 4  3.3 0 
+      'u2'⎕FCREATE 1 ⋄ 'a2'(⎕FCREATE⍠'U' 0)2 ⋄ 'z2'(⎕FCREATE⍠('J' 1)('Z' 1))3
+      {n ⎕FAPPEND ⍵}¨1 2 3
+      {(⎕FREAD ⍵ 1).((h 1)(k ⍳4)(tr 5))}¨1 2 3
+ 5 10  6 7 ¯4 ¯3   5 10  6 7 ¯4 ¯3   5 10  6 7 ¯4 ¯3  
+      ⎕FUNTIE 1 2 3
+      ⍝ a stream of another writer: a namespace that holds k←+/, and a function bound to no namespace is bound to #
+      nb←{¯33 ¯92,(u 7 0 3 286265601 546 67108864 7 20693 0 8 21765 0 0 ¯1 0 14 22741 8 0 4 134230017 107),(u ⍵),u 0}
+      (0(220⌶)nb 6 137 2 64 0 0).k ⍳4
+10
+      1 (0(220⌶)nb 6 137 2 69 0 0).k 2
+3
+      ⍝ big-endian units: +/ and (+/)¨, the kind word's fields from the top bit
+      0(220⌶)¯33 36,(be 7 0 3 286265601 512 0),be 6 (2432696320×2*32) 2 64 0 0
++/
+      0(220⌶)¯33 36,(be 7 0 3 286265601 512 0),be 6 (2432696320×2*32) 512 71 0 6 (2432696320×2*32) 2 64 0 0 0
+ +/ ¨
+      ⍝ forged records: an operator word that is none (a system operator not built, 13), a branch or unknown code as a function, ⌶ of a function, ∘ of two arrays, a train whose middle is an array
+      b←{¯33 ¯92,(u 7 0 3 286265601 33280 0),u ⍵}
+      ↑{0(220⌶)t b ⍵}¨(6 137 2 240 0 0)(6 137 2 13 0 0)(6 137 57 64 0 0)(6 137 1 0 0 0 0)(6 137 2 75 0 0)(6 137 512 56 512 4 527 1 4 527 2)(6 201 2 512 3 4 527 1)
+11  Incoming array is invalid 
+11  Incoming array is invalid 
+11  Incoming array is invalid 
+11  Incoming array is invalid 
+11  Incoming array is invalid 
+11  Incoming array is invalid 
+11  Incoming array is invalid 
+      ⍝ a wrong count word, a negative word, an operand that is missing or an array where a function must stand, a unit too many (INTERNAL ERROR), a record cut short
+      ↑{0(220⌶)t b ⍵}¨(7 137 2 64 0 0 0)(6 137 ¯5 64 0 0)(6 137 512 64 0 0 0)(6 137 512 71 0 4 527 1 0)(6 137 2 64 0 0 0)(6 137 2 64 0)
+11  Incoming array is invalid                   
+11  Incoming array is invalid                   
+11  Incoming array is invalid                   
+11  Incoming array is invalid                   
+99  Incoming array is invalid                   
+11  Read function terminated early. End of file 

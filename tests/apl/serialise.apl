@@ -185,13 +185,13 @@ two
 1
       (2⊃w).z.v
 7
-      ⍝ a reference to a namespace outside the value, a derived function and # cannot travel
+      ⍝ a reference to a namespace outside the value and # cannot travel; a derived function does
       'out'⎕NS'' ⋄ ns.r←out
       1(220⌶)t ns
 11  Namespace is not self contained 
       ns.⎕EX'r' ⋄ ns.f←+/
-      1(220⌶)t ns
-16   
+      (rt ns).f ⍳5
+15
       1(220⌶)t #
 11  Array cannot be serialised 
       ns.⎕EX'f'

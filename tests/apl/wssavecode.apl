@@ -259,7 +259,7 @@ k
 DIR/w.vws saved TIME
 1 0
       )SI
-      ⍝ under an operator working in native code it goes on at the newest suspension
+      ⍝ under outer product it goes on in the operator, the pair being handled getting 0
       ⎕FX 'z←k' 'z←1 2∘.{⍺+⍵×⎕SAVE ''w''}3 4'
 k
       k
@@ -267,6 +267,8 @@ k
 5 6
       )LOAD w
 DIR/w.vws saved TIME
+4 5
+5 2
       )SI
       ⍝ a damaged place is not resumed: the session goes on at the newest suspension
       ⍝ (at: where the place's record starts in the image, as 4-byte words)

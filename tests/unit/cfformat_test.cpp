@@ -433,6 +433,30 @@ TEST_P(CfChecksumPath, AgreesWithTheDefinitionAtEveryLength) {
             ASSERT_EQ(cf_sumend(&s), plainsum(d, 0, n, journal ? 0 : 0xFFFF)) << n << journal;
         }
 }
+// Long pieces are summed a whole run between folds at a time: from every
+// place in a run the piece may start, over bytes that make the numbers
+// their smallest, largest and middle values and over mixed ones.
+TEST_P(CfChecksumPath, WholeRunsAgreeFromEveryPlaceInARun) {
+    const size_t n = 181 * 4 * 12 + 36;
+    std::vector<std::vector<uint8_t>> table(4, std::vector<uint8_t>(n));
+    uint32_t r = 12345;
+    for (size_t i = 0; i < n; i++) {
+        table[0][i] = 0;
+        table[1][i] = 0xFF;
+        table[2][i] = i % 2 ? 0 : 0x80;
+        r = r * 1103515245 + 12345;
+        table[3][i] = uint8_t(r >> 16);
+    }
+    for (const auto& d : table)
+        for (bool journal : {false, true})
+            for (size_t lead = 0; lead <= 181 * 4; lead += 4) {
+                CfSum s;
+                cf_suminit(&s, journal);
+                ASSERT_TRUE(cf_sumadd(&s, d.data(), lead));
+                ASSERT_TRUE(cf_sumadd(&s, d.data() + lead, n - lead));
+                ASSERT_EQ(cf_sumend(&s), plainsum(d, 0, n, journal ? 0 : 0xFFFF)) << lead << journal << int(d[0]);
+            }
+}
 INSTANTIATE_TEST_SUITE_P(Loops, CfChecksumPath, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Avx2" : "Plain"; });
 

@@ -78,7 +78,7 @@ protected:
     static uint32_t readback(Bytes& s, bool withleft, int* got, const uint8_t* options = nullptr,
                              Bytes* again = nullptr) {
         s.at = 0;
-        SerialIn in = {getbytes, withleft ? leftbytes : nullptr, &s};
+        SerialIn in = {getbytes, withleft ? leftbytes : nullptr, &s, nullptr};
         uint8_t opts[SEROPTS] = {};
         if (options) std::memcpy(opts, options, SEROPTS);
         ProtectedLocal k;
@@ -225,7 +225,8 @@ TEST_F(SerialStream, FourByteUnitsCarryNamespacesAndFunctions) {
     };
     for (Case c : {Case{U"(1 2)(¯3 4.5)(⊂2 2⍴0.5)", 0}, Case{NAMESPACES, SERMARKER / 2},
                    Case{U"{'q'⎕NS'' ⋄ q.g←{⍵×2} ⋄ {}q.(⎕FX 'r←h y' 'r←y') ⋄ q.k←1 'x' ⋄ q}0", SERMARKER / 2},
-                   Case{U"{{}⎕FX 'r←f' 'r←1' ⋄ 1 (⎕OR 'f')}0", SERMARKER / 2}}) {
+                   Case{U"{{}⎕FX 'r←f' 'r←1' ⋄ 1 (⎕OR 'f')}0", SERMARKER / 2},
+                   Case{U"{'q'⎕NS'' ⋄ q.d←+/ ⋄ q.t←1 2(+,-)⊢ ⋄ q.o←∘.× ⋄ q.a←+/[1] ⋄ q}0", SERMARKER / 2}}) {
         ProtectedLocal k;
         evaluate(&k, c.expr);
         SerialTotals t{};

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,14 +16,17 @@
 
 #include "apltest.h"
 #include "exec/bcformat.h"
+#include "exec/ctrl.h"
 #include "exec/defn.h"
 #include "exec/dfns.h"
+#include "exec/fixfn.h"
 #include "state/records.h"
 #include "state/space.h"
 #include "state/spacefns.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/weak_references.h"
+#include "sysfns/quadavu.h"
 #include "sysfns/qsave.h"
 #include "sysfns/qsym.h"
 #include "memory/acc.h"
@@ -174,6 +179,26 @@ protected:
     static int loadbytes(const Bytes& b) {
         ImageSource src{-1, b.data(), b.size(), false};
         return wsload(&src);
+    }
+    // Every length of image b through its header, root area (rootbytes) and
+    // first records (up to dense bytes), then lengths spread over the heap,
+    // and the last bytes one by one: each load gives -698, and a clear
+    // workspace once the root area is read; with copy, each copy gives -698
+    // and leaves no copy space.  Exactly the bytes cut: a read past them is
+    // a fault the sanitizer sees.
+    static void eachtruncation(const Bytes& b, size_t rootbytes, size_t dense, bool copy) {
+        for (size_t n = 0; n < b.size(); n += n < dense || n + 16 >= b.size() ? 1 : 97) {
+            Bytes cut(b.begin(), b.begin() + n);
+            ASSERT_EQ(runquiet(U"mark←1"), 0u);
+            ASSERT_EQ(loadbytes(cut), LC_NOTWS) << n;
+            if (n >= WSHEADERBYTES + rootbytes) {
+                ASSERT_FALSE(defined(U"mark")) << n;
+            }
+            if (!copy) continue;
+            ImageSource src{-1, cut.data(), cut.size(), false};
+            ASSERT_EQ(wsloadcopy(&src, cut.size()), LC_NOTWS) << n;
+            ASSERT_EQ(memspace[COPYSPACE].start, nullptr) << n;
+        }
     }
     // The symbol node of name in namespace ns (null when either is missing).
     static W* nodein(W* ns, const char16_t* name) {
@@ -534,6 +559,526 @@ TEST_F(WsForeign, FlippedSizeAndReferenceBitsNeverCrashTheLoader) {
     flipgoverned(image, foreign, 0x2545F4914F6CDD1Du);
 }
 
+// ---- images of 4-byte words ----------------------------------------------------------------------
+
+// The image as an interpreter of 4-byte words writes it: every word 4 bytes
+// wide, except where the records keep packed bytes (the data of simple
+// arrays, code, names, the statement lists, and the two 64-bit values and
+// one 32-bit value that context, call and dfn frames keep after their
+// widened words); code positions 12 bytes lower, since a header of three
+// 4-byte words ends there; every reference the writer's address of the
+// record in the narrow layout.  Words that do not fit 32 bits fail the test.
+class Narrow {
+public:
+    explicit Narrow(const Bytes& b) : b(b) {}
+    Bytes image() {
+        base = le(b, 8, 8);
+        words = (le(b, 16, 8) - 8) / 8;
+        heap.assign(words, 0);
+        std::memcpy(heap.data(), b.data() + WSHEADERBYTES + SIDEBLOCKBYTES, words * 8);
+        // where each record goes
+        UW at = 0;
+        for (UW i = 0; i < words; i += pwords(&heap[i])) {
+            oldat[i] = at;
+            at += heap[i] > 0 ? UW(heap[i]) : oldwords(&heap[i]);
+        }
+        Bytes out(b.begin(), b.begin() + WSHEADERBYTES);
+        out[7] = ARCHBYTE & ~0x20;
+        put(out, 16, (at + 1) * 4);
+        put(out, 24, ROOTWORDS * 4);
+        // The root visitor reads the registers of the live root area: the
+        // image's stands in its place.
+        std::vector<W> live(rootarea, rootarea + ROOTWORDS);
+        std::memcpy(rootarea, b.data() + WSHEADERBYTES, SIDEBLOCKBYTES);
+        rootarea[0] = 0;
+        std::vector<uint32_t> root = narrowed(rootarea, ROOTWORDS, 0, ROOTWORDS);
+        root[0] = uint32_t(-128);
+        std::memcpy(rootarea, live.data(), SIDEBLOCKBYTES);
+        push(out, root);
+        for (UW i = 0; i < words; i += pwords(&heap[i])) {
+            if (heap[i] > 0) {
+                push(out, std::vector<uint32_t>(size_t(heap[i]), 0));
+                out[out.size() - 4 * size_t(heap[i])] = uint8_t(heap[i]);   // a free block of as many words
+                continue;
+            }
+            push(out, record(&heap[i]));
+        }
+        push(out, {0});
+        return out;
+    }
+
+private:
+    const Bytes& b;
+    UW base = 0, words = 0;
+    std::vector<W> heap;
+    std::map<UW, UW> oldat;   // a record's word in the heap, its word in the narrow one
+
+    static void put(Bytes& o, size_t at, uint64_t v) {
+        for (int i = 0; i < 8; i++) o[at + size_t(i)] = uint8_t(v >> (8 * i));
+    }
+    static void push(Bytes& o, const std::vector<uint32_t>& w) {
+        const auto* p = reinterpret_cast<const uint8_t*>(w.data());
+        o.insert(o.end(), p, p + w.size() * 4);
+    }
+    // Bytes of a symbol node's name with its end, from word at.
+    static UW namebytes(W* p, UW at) {
+        bool wide = kindword(p) & SYMK_WIDE;
+        const auto* c = reinterpret_cast<const uint8_t*>(p + at);
+        UW i = 0;
+        while (wide ? c[i] | c[i + 1] : c[i]) i += wide ? 2 : 1;
+        return i + (wide ? 2 : 1);
+    }
+    static uint32_t frameclass(W* p) { return pkind(p) == PK_FRAME ? pclass(p) : 99; }
+    // Words widened before the packed values of a frame that keeps them, or -1.
+    static W packedafter(W* p) {
+        UW n = UW(-p[0]);
+        if (frameclass(p) == FC_CONTEXT || (frameclass(p) == FC_MARKER && fsubkind(p) == MK_DFN)) return W(n) - 6;
+        return frameclass(p) == FC_FUNCTION ? 17 : -1;
+    }
+    static UW oldwords(W* p) {
+        UW n = UW(-p[0]);
+        if (pkind(p) == PK_SYMBOL && n > 6) {
+            UW at = kindword(p) & SYMK_OWNED ? 7 : 6;
+            return at + (namebytes(p, at) + 3) / 4;
+        }
+        if (packedafter(p) >= 0) return n + 2;
+        if (frameclass(p) == FC_STMTLIST) return 4 + 2 * (n - 4);
+        if (pkind(p) == PK_DATA) return 3 + 2 * (n - 3);
+        if (pkind(p) == PK_SIMPLE) return 3 + prank(p) + 2 * (n - 3 - prank(p));
+        return n;
+    }
+    // The references of record p, by word.
+    static std::set<UW> refsof(W* p, W extent) {
+        struct Got {
+            W* p;
+            W extent;
+            std::set<UW>* at;
+        };
+        std::set<UW> at;
+        Got g{p, extent, &at};
+        W h = A(p);
+        visitrefs([](W* slot, void* d) {
+            auto* g = static_cast<Got*>(d);
+            if (slot >= g->p && slot < g->p + g->extent && isref(*slot)) g->at->insert(UW(slot - g->p));
+        }, &h, 0, &g);
+        return at;
+    }
+    // Words from..to-1 of p (extent words) narrowed, references made narrow
+    // addresses.
+    std::vector<uint32_t> narrowed(W* p, UW extent, UW from, UW to) {
+        std::set<UW> refs = refsof(p, W(extent));
+        std::vector<uint32_t> w;
+        for (UW i = from; i < to; i++) {
+            UW v = UW(p[i]);
+            if (refs.count(i)) {
+                UW off = (v - base) / 8;
+                EXPECT_TRUE(oldat.count(off)) << i;
+                v = base + 4 * oldat[off];
+            }
+            EXPECT_LT(v, uint64_t(1) << 32) << "word " << i << " of kind " << pkind(p);
+            w.push_back(uint32_t(v));
+        }
+        return w;
+    }
+    // The packed bytes of p from word at to its end as 4-byte words.
+    static void bytes(std::vector<uint32_t>& w, const void* from, UW n) {
+        size_t k = w.size();
+        w.resize(k + (n + 3) / 4, 0);
+        std::memcpy(w.data() + k, from, n);
+    }
+    std::vector<uint32_t> record(W* p) {
+        UW n = UW(-p[0]), m = oldwords(p);
+        W size = p[0];
+        p[0] = 0;
+        std::vector<uint32_t> w = narrowed(p, n, 0, 3);
+        p[0] = size;
+        w[0] = uint32_t(-int32_t(m));
+        auto widened = [&](UW from, UW to) {
+            std::vector<uint32_t> part = narrowed(p, n, from, to);
+            w.insert(w.end(), part.begin(), part.end());
+        };
+        if (pkind(p) == PK_SYMBOL && n > 6) {
+            UW at = kindword(p) & SYMK_OWNED ? 7 : 6;
+            widened(3, at);
+            bytes(w, p + at, namebytes(p, at));
+        } else if (W k = packedafter(p); k >= 0) {
+            EXPECT_TRUE(refsof(p, W(n)).empty() || *refsof(p, W(n)).rbegin() < UW(3 + k));
+            widened(3, UW(3 + k));
+            bytes(w, p + 3 + k, 16);
+            widened(UW(5 + k), UW(6 + k));
+            widened(UW(6 + k), n);
+        } else if (frameclass(p) == FC_STMTLIST) {
+            widened(3, 4);
+            bytes(w, p + 4, (n - 4) * 8);
+        } else if (pkind(p) == PK_DATA) {
+            std::vector<W> code(p, p + n);
+            W* c = code.data();
+            uint32_t lines = codelines(c);
+            if (lines)
+                tokreloclinks(reinterpret_cast<uint8_t*>(c), W(24 + 4 * lines), W(linelast(c, lines - 1)), -12,
+                              kindword(c) & CPK_INDENT ? 1 : 0);
+            for (uint32_t i = 0; i < lines; i++) lineentry(c, i) -= 12u << 16;
+            bytes(w, c + 3, (n - 3) * 8);
+        } else if (pkind(p) == PK_SIMPLE) {
+            widened(3, 3 + prank(p));
+            bytes(w, p + 3 + prank(p), (n - 3 - prank(p)) * 8);
+        } else {
+            widened(3, n);
+        }
+        EXPECT_EQ(w.size(), m);
+        w.resize(m, 0);
+        return w;
+    }
+};
+
+class WsWide : public WsForeign {
+protected:
+    Bytes saved() {
+        std::string path = file("again.vws");
+        EXPECT_EQ(wssave(path.c_str(), IK_WS), 0);
+        return slurp(path);
+    }
+    // What a workspace is as a save writes it: a load and a save of image.
+    Bytes resaved(const Bytes& image) {
+        EXPECT_EQ(loadbytes(image), 0);
+        return saved();
+    }
+};
+
+TEST_F(WsWide, LoadsAsTheImageOfThisSystemsWords) {
+    // control structures: keyword links are code positions
+    ASSERT_EQ(runquiet(U"⎕FX 'r←cs n;i' 'r←0' ':For i :In ⍳n' ':If 2|i' 'r+←i' ':Else' 'r-←1' ':EndIf' ':EndFor'"), 0u);
+    Bytes native = resaved(saved());
+    Bytes narrow = Narrow(native).image();
+    ASSERT_LT(narrow.size(), native.size());
+    ASSERT_EQ(runquiet(U"gone←1"), 0u);
+    EXPECT_EQ(resaved(narrow), native);
+    EXPECT_FALSE(defined(U"gone"));
+    EXPECT_EQ(runquiet(U"z←(2 pow 10)=1024 ⋄ z←(3 dfn 4)=11 ⋄ z←(der 1 2 3)=6 ⋄ z←(tr 2 4)=3 ⋄ z←(sq 7)=49"), 0u);
+    EXPECT_EQ(runquiet(U"z←÷(cs 6)=6"), 0u);
+    EXPECT_EQ(runquiet(U"z←÷(c16≡'ĀĂā')∧(c32≡'𝔸b')∧(i64≡2*40)∧(cx≡1J2 ¯3.5J0.25)∧(n.y≡1000 2000 ¯3000)"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(WsWide, ACopyReadsTheImageWithoutTouchingTheWorkspace) {
+    Bytes narrow = Narrow(image).image();
+    ASSERT_EQ(runquiet(U"⎕EX 'c16' ⋄ mine←42"), 0u);
+    ImageSource src{-1, narrow.data(), narrow.size(), false};
+    ASSERT_EQ(wsloadcopy(&src, narrow.size()), 0);
+    EXPECT_FALSE(src.replaced);
+    setspace(COPYSPACE);
+    W* node = nodein(rootns(), u"c16");
+    W* value = node && isref(node[SYM_VALUE]) ? P(node[SYM_VALUE]) : nullptr;
+    setspace(MAINSPACE);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(pocketcount(value), 3u);
+    EXPECT_EQ(static_cast<char16_t*>(pdata(value))[2], u'ā');
+    copyspace_free();
+    EXPECT_TRUE(defined(U"mine"));
+    EXPECT_FALSE(defined(U"c16"));
+    std::string path = file("narrow.vws");
+    spill(path, narrow);
+    std::u32string arg = std::u32string(path.begin(), path.end()) + U" c16 sq";
+    ASSERT_EQ(caughtrun([&] { cmd_copy(arg.data()); }), 0u);
+    EXPECT_EQ(runquiet(U"z←÷(c16≡'ĀĂā')∧(sq 3)=9 ⋄ z←÷mine=42"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// An old record: its place in the narrow image's heap (in 4-byte words) and
+// what it is.
+struct OldRecord {
+    size_t at;   // byte offset in the image
+    uint32_t words, kind;
+};
+std::vector<OldRecord> oldrecords(const Bytes& n) {
+    std::vector<OldRecord> r;
+    size_t at = WSHEADERBYTES + ROOTWORDS * 4, end = WSHEADERBYTES + ROOTWORDS * 4 + size_t(le(n, 16, 8)) - 4;
+    while (at < end) {
+        auto s = int32_t(le(n, at, 4));
+        uint32_t w = uint32_t(s < 0 ? -s : s);
+        if (s < 0) r.push_back({at, w, uint32_t(le(n, at + 8, 4))});
+        at += 4 * size_t(w);
+    }
+    return r;
+}
+
+// Damage to a narrow image, each refused with -698 and a clear workspace.
+struct WideCase {
+    const char* what;
+    void (*damage)(Bytes& n);
+};
+void setword(Bytes& n, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; i++) n[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+const OldRecord& firstof(const Bytes& n, uint32_t mask, uint32_t kind) {
+    static std::vector<OldRecord> r;
+    r = oldrecords(n);
+    for (const OldRecord& o : r)
+        if ((o.kind & mask) == kind) return o;
+    ADD_FAILURE() << "no record of kind " << kind;
+    return r[0];
+}
+const WideCase widecases[] = {
+    {"a record of kind 4", [](Bytes& n) { setword(n, firstof(n, 0xF, PK_REFVEC).at + 8, PK_FOURREF); }},
+    {"a record of kind 11", [](Bytes& n) { setword(n, firstof(n, 0xF, PK_REFVEC).at + 8, PK_PLAIN); }},
+    {"an entry table", [](Bytes& n) { setword(n, firstof(n, 0xF, PK_REFVEC).at + 8, PK_ENTRYTABLE); }},
+    {"a frame of class 12", [](Bytes& n) {
+         const OldRecord& o = firstof(n, 0xF, PK_FRAME);
+         setword(n, o.at + 8, (o.kind & ~0xF000u) | 0xC000);
+     }},
+    {"a call frame too short for its layout", [](Bytes& n) {
+         const OldRecord& o = firstof(n, 0xF000F, PK_FRAME | FC_BASE << 12);
+         setword(n, o.at + 8, (o.kind & ~0xF000u) | FC_FUNCTION << 12);
+     }},
+    {"a context frame too short for its layout", [](Bytes& n) {
+         const OldRecord& o = firstof(n, 0xF000F, PK_FRAME | FC_BASE << 12);
+         setword(n, o.at + 8, (o.kind & ~0xF000u) | FC_CONTEXT << 12);
+     }},
+    {"a size word past the heap", [](Bytes& n) { setword(n, WSHEADERBYTES + ROOTWORDS * 4, uint32_t(-0x40000000)); }},
+    {"a size word of 0 inside the heap", [](Bytes& n) { setword(n, WSHEADERBYTES + ROOTWORDS * 4, 0); }},
+    {"a record of two words", [](Bytes& n) {
+         const OldRecord& o = firstof(n, 0xF, PK_SIMPLE);
+         setword(n, o.at, uint32_t(-2));
+         setword(n, o.at + 8, o.words - 2);   // the rest a free block
+     }},
+    {"a reference into the middle of a record", [](Bytes& n) {
+         // the root namespace's reference in the root area
+         size_t at = WSHEADERBYTES + 4 * 56;
+         for (int i = 0; i < 73; i++, at += 4)
+             if (le(n, at, 4) >= 0x200) break;
+         setword(n, at, uint32_t(le(n, at, 4) + 4));
+     }},
+    {"a reference below the base", [](Bytes& n) {
+         size_t at = WSHEADERBYTES + 4 * 56;
+         for (int i = 0; i < 73; i++, at += 4)
+             if (le(n, at, 4) >= 0x200) break;
+         setword(n, at, 0x1F0);
+         setword(n, WSHEADERBYTES + 4 * 56 - 4, 0);
+         n[8] = 0;
+         n[9] = 0x10;   // base 0x1000: every reference below it
+     }},
+    {"a line of code ending past 65535 bytes", [](Bytes& n) {
+         const OldRecord& o = firstof(n, 0xF, PK_DATA);
+         setword(n, o.at + 12, uint32_t(le(n, o.at + 12, 4)) | 0xFFF80000u);
+     }},
+    {"a line of code ending past its record", [](Bytes& n) {
+         const OldRecord& o = firstof(n, 0xF, PK_DATA);
+         setword(n, o.at + 12, (uint32_t(le(n, o.at + 12, 4)) & 0xFFFF) | (4 * o.words) << 16);
+     }},
+    {"a name without its end", [](Bytes& n) {
+         for (const OldRecord& o : oldrecords(n))
+             if ((o.kind & 0xF) == PK_SYMBOL && o.words > 8) {
+                 for (size_t b = o.at + 28; b < o.at + 4 * o.words; b++) n[b] = 'a';
+                 return;
+             }
+         ADD_FAILURE();
+     }},
+    {"pocket areas", [](Bytes& n) { setword(n, 32, 2); }},
+    {"a side block of 8-byte words", [](Bytes& n) { setword(n, 24, SIDEBLOCKBYTES); }},
+    {"a heap size not in 4-byte words", [](Bytes& n) { n[16] ^= 2; }},
+};
+
+class WsWideDamaged : public WsWide, public testing::WithParamInterface<WideCase> {};
+
+TEST_P(WsWideDamaged, IsRefusedAndLeavesAClearWorkspace) {
+    Bytes n = Narrow(image).image();
+    GetParam().damage(n);
+    ASSERT_EQ(runquiet(U"mark←1"), 0u);
+    EXPECT_EQ(loadbytes(n), LC_NOTWS);
+    EXPECT_FALSE(defined(U"mark") && !defined(U"v"));
+    EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsWideDamaged, testing::ValuesIn(widecases),
+                         [](const testing::TestParamInfo<WideCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(WsWide, EveryTruncationGivesACodeAndAClearWorkspace) {
+    nostress();
+    Bytes n = Narrow(image).image();
+    eachtruncation(n, ROOTWORDS * 4, 1200, true);
+    EXPECT_EQ(loadbytes(n), 0);
+    EXPECT_TRUE(defined(U"v"));
+}
+
+// Any bit of what the checking pass governs flipped (the size words and the
+// words that hold the address of a record): the loader never
+// crashes or reads past the image, and a refusal leaves a clear workspace.
+TEST_F(WsWide, FlippedBitsNeverCrashTheLoader) {
+    nostress();
+    Bytes n = Narrow(image).image();
+    std::vector<OldRecord> recs = oldrecords(n);
+    std::set<uint64_t> starts;
+    uint64_t base = le(n, 8, 8);
+    for (const OldRecord& o : recs) starts.insert(base + (o.at - WSHEADERBYTES - ROOTWORDS * 4));
+    std::vector<size_t> targets;
+    for (const OldRecord& o : recs) targets.push_back(o.at);
+    for (size_t at = WSHEADERBYTES; at + 4 < n.size(); at += 4)
+        if (starts.count(le(n, at, 4))) targets.push_back(at);
+    uint64_t seed = 0x9E3779B97F4A7C15u;
+    int refused = 0;
+    for (int round = 0; round < 1500; round++) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        Bytes d = n;
+        size_t at = targets[size_t(seed >> 33) % targets.size()] + size_t(seed >> 20) % 4;
+        d[at] ^= uint8_t(1u << ((seed >> 24) & 7));
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        int code = loadbytes(d);
+        if (code) {
+            refused++;
+            ASSERT_EQ(code, LC_NOTWS) << at;
+            ASSERT_FALSE(defined(U"mark")) << at;
+        }
+        ASSERT_EQ(runquiet(U"w←+/⍳100"), 0u) << at;
+    }
+    EXPECT_GT(refused, 0);
+}
+
+// ---- images of the 8-bit character edition ----------------------------------------------------
+
+// The image as the 8-bit character edition writes it: text (of arrays and
+// names) as positions in the atomic vector under the ⎕AVU in force, each in
+// the pocket it had; the byte arrays that frames run as tokens as they are,
+// marked as 8-bit characters; the head of each symbol tree named 0xFF.  Text
+// that ⎕AVU lacks stays as it is.
+Bytes eightbit(const Bytes& b) {
+    Bytes e = b;
+    e[7] = ARCHBYTE & ~0x04;
+    UW base = le(b, 8, 8);
+    size_t from = WSHEADERBYTES + SIDEBLOCKBYTES, words = (le(b, 16, 8) - 8) / 8;
+    auto* heap = reinterpret_cast<W*>(e.data() + from);
+    std::set<UW> code;   // heap words of the token arrays
+    code.insert((le(b, WSHEADERBYTES + 8 * 3, 8) - base) / 8);
+    for (size_t i = 0; i < words; i += size_t(pwords(heap + i))) {
+        W* p = heap + i;
+        if (*p > 0 || pkind(p) != PK_FRAME) continue;
+        if (hastag(p, TAG_DFN)) code.insert((UW(p[5]) - base) / 8);
+        if (pclass(p) == FC_FUNCTION) code.insert((UW(p[FF_CODE]) - base) / 8);
+    }
+    AvuSnapshot* avu = avustack(AVU_PUSH);
+    auto position = [avu](uint32_t c) {
+        for (int k = 0; k < AVUSIZE; k++)
+            if (avu->codes[k] == c) return k;
+        return -1;
+    };
+    for (size_t i = 0; i < words; i += size_t(pwords(heap + i))) {
+        W* p = heap + i;
+        if (*p > 0) continue;
+        uint32_t t = ptype(p);
+        if (pkind(p) == PK_SIMPLE && t == ET_WCHAR8 && code.count(i)) {
+            kindword(p) &= ~0xF00u;
+        } else if (pkind(p) == PK_SIMPLE && (t == ET_WCHAR8 || t == ET_WCHAR16 || t == ET_WCHAR32)) {
+            UW n = pocketcount(p);
+            std::vector<uint8_t> pos;
+            for (UW k = 0; k < n; k++) {
+                uint32_t c = t == ET_WCHAR8 ? static_cast<uint8_t*>(pdata(p))[k]
+                             : t == ET_WCHAR16 ? static_cast<char16_t*>(pdata(p))[k]
+                                               : static_cast<char32_t*>(pdata(p))[k];
+                if (position(c) < 0) break;
+                pos.push_back(uint8_t(position(c)));
+            }
+            if (pos.size() < n) continue;
+            auto* d = static_cast<uint8_t*>(pdata(p));
+            std::memset(d, 0, size_t(reinterpret_cast<uint8_t*>(p + pwords(p)) - d));
+            if (!pos.empty()) std::memcpy(d, pos.data(), pos.size());
+            kindword(p) &= ~0xF00u;
+        } else if (pkind(p) == PK_SYMBOL && pwords(p) > 6 && (kindword(p) & SYMK_WIDE)) {
+            char16_t* name = symname(p);
+            std::vector<uint8_t> pos;
+            for (UW k = 0; name[k]; k++) {
+                int c = name[k] == 0xFFFF && k == 0 && !name[1] ? 0xFF : position(name[k]);
+                if (c < 0) break;
+                pos.push_back(uint8_t(c));
+            }
+            if (name[pos.size()]) continue;
+            auto* d = reinterpret_cast<uint8_t*>(name);
+            std::memset(d, 0, size_t(reinterpret_cast<uint8_t*>(p + pwords(p)) - d));
+            if (!pos.empty()) std::memcpy(d, pos.data(), pos.size());
+            kindword(p) &= ~SYMK_WIDE;
+        }
+    }
+    avustack(AVU_POP);
+    return e;
+}
+
+class WsEightBit : public WsForeign {
+protected:
+    void SetUp() override {
+        WsForeign::SetUp();
+        ASSERT_EQ(runquiet(U"empty←'' ⋄ iota←'⍳' ⋄ ab←'ab' ⋄ ⎕FX 'r←longer_name_ÀÉ x' 'r←x,''⍺⍵''' ⋄ n.deep←'ns text'"), 0u);
+        std::string path = file("eight.vws");
+        ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+        image = slurp(path);
+        e = eightbit(image);
+    }
+    Bytes e;
+    // The element type of a variable's value (15 when it has none).
+    static uint32_t typeof(const char16_t* name) {
+        W* node = nodein(rootns(), name);
+        return node && isref(node[SYM_VALUE]) ? ptype(P(node[SYM_VALUE])) : 15;
+    }
+};
+
+TEST_F(WsEightBit, LoadsWithItsTextAndNamesInUnicode) {
+    ASSERT_NE(e, image);
+    ASSERT_EQ(runquiet(U"gone←1"), 0u);
+    ASSERT_EQ(loadbytes(e), 0);
+    EXPECT_FALSE(defined(U"gone"));
+    // names found through the trees sorted anew, functions and dfns run
+    EXPECT_EQ(runquiet(U"z←(2 pow 10)=1024 ⋄ z←(3 dfn 4)=11 ⋄ z←(der 1 2 3)=6 ⋄ z←(tr 2 4)=3 ⋄ z←(sq 7)=49"), 0u);
+    EXPECT_EQ(runquiet(U"z←÷('ab⍺⍵'≡longer_name_ÀÉ 'ab')∧(t≡'text' 'more' (1 2 3))∧(n.x≡⊂'inner')∧n.deep≡'ns text'"), 0u);
+    // text that ⎕AVU lacks was kept; each array as narrow as its characters
+    EXPECT_EQ(runquiet(U"z←÷(c16≡'ĀĂā')∧(c32≡'𝔸b')∧(iota≡'⍳')∧(⍬≡⍴iota)∧(''≡empty)∧(0=≢empty)"), 0u);
+    EXPECT_EQ(typeof(u"ab"), ET_WCHAR8);
+    EXPECT_EQ(typeof(u"iota"), ET_WCHAR16);
+    EXPECT_EQ(typeof(u"empty"), ET_WCHAR8);
+    EXPECT_EQ(typeof(u"c32"), ET_WCHAR32);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(WsEightBit, TheTextIsTranslatedByTheAvuInForceWhenItLoads) {
+    // a and b change places in the mapping in force: so they do in the
+    // loaded text and names
+    ASSERT_EQ(runquiet(U"p←⎕AVU⍳97 98 ⋄ m←⎕AVU ⋄ m[p]←m[⌽p] ⋄ ⎕AVU←m"), 0u);
+    ASSERT_EQ(loadbytes(e), 0);
+    EXPECT_EQ(runquiet(U"z←÷(ba≡'ba')∧(t≡'text' 'more' (1 2 3))"), 0u);
+    EXPECT_FALSE(defined(U"ab"));
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(WsEightBit, ACopyTranslatesTheCopySpaceOnly) {
+    ASSERT_EQ(runquiet(U"⎕EX 'ab' ⋄ mine←'mine'"), 0u);
+    ImageSource src{-1, e.data(), e.size(), false};
+    ASSERT_EQ(wsloadcopy(&src, e.size()), 0);
+    setspace(COPYSPACE);
+    W* node = nodein(rootns(), u"ab");
+    W* value = node && isref(node[SYM_VALUE]) ? P(node[SYM_VALUE]) : nullptr;
+    setspace(MAINSPACE);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(ptype(value), ET_WCHAR8);
+    EXPECT_EQ(std::string(static_cast<char*>(pdata(value)), 2), "ab");
+    copyspace_free();
+    EXPECT_EQ(runquiet(U"z←÷mine≡'mine'"), 0u);
+    EXPECT_FALSE(defined(U"ab"));
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(WsEightBit, EveryTruncationGivesACodeAndAClearWorkspace) {
+    nostress();
+    eachtruncation(e, SIDEBLOCKBYTES, 1200, false);
+    EXPECT_EQ(loadbytes(e), 0);
+    EXPECT_TRUE(defined(U"ab"));
+}
+
+// With 4-byte words too: widened, then translated.
+TEST_F(WsEightBit, AnImageOfFourByteWordsLoadsToo) {
+    Bytes n = Narrow(e).image();
+    n[7] &= ~0x04;
+    ASSERT_EQ(loadbytes(n), 0);
+    EXPECT_EQ(runquiet(U"z←(3 dfn 4)=11 ⋄ z←÷('ab⍺⍵'≡longer_name_ÀÉ 'ab')∧(iota≡'⍳')∧n.deep≡'ns text'"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
 // ---- refusals of the header: nothing changes -------------------------------------------------
 
 struct HeaderCase {
@@ -554,9 +1099,10 @@ const HeaderCase headercases[] = {
     {"the revision before those upgraded", 2, 0x0E, LC_CANNOTLOAD, 0x04},
     {"a revision no writer used", 3, 0x09, LC_CANNOTLOAD},
     {"a revision between the two upgraded ranges", 2, 0x10, LC_CANNOTLOAD, 0x04},
-    {"a writer of 4-byte words", 7, 0x84, LC_CANNOTLOAD},
-    {"a legacy code of 4-byte words", 7, 0x0C, LC_CANNOTLOAD},
-    {"an 8-bit character edition", 7, 0xA0, LC_CANNOTLOAD},
+    {"4-byte words of the other byte order", 7, 0x04, LC_CANNOTLOAD},
+    {"a legacy code of 4-byte words of the other byte order", 7, 0x0A, LC_CANNOTLOAD},
+    {"8-byte words said to be 4-byte", 7, 0x84, LC_NOTWS},
+    {"4-byte words and 8-bit characters of the other byte order", 7, 0x00, LC_CANNOTLOAD},
     {"a side block of another size", 24, 0x09, LC_NOTWS},
     {"a heap size not in words", 16, 0x03, LC_NOTWS},
 };
@@ -601,17 +1147,7 @@ TEST_F(WsImage, EveryTruncationGivesACodeAndAClearWorkspace) {
     std::string path = file("t.vws");
     ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
     Bytes b = slurp(path);
-    // Every length through the header, the root area and the first pockets,
-    // then lengths spread over the heap, and the last bytes one by one.
-    for (size_t n = 0; n < b.size(); n += n < 1600 || n + 16 >= b.size() ? 1 : 97) {
-        // Exactly n bytes: a read past them is a fault the sanitizer sees.
-        Bytes cut(b.begin(), b.begin() + n);
-        ASSERT_EQ(runquiet(U"mark←1"), 0u);
-        ASSERT_EQ(loadbytes(cut), LC_NOTWS) << n;
-        if (n >= WSHEADERBYTES + SIDEBLOCKBYTES) {
-            ASSERT_FALSE(defined(U"mark")) << n;
-        }
-    }
+    eachtruncation(b, SIDEBLOCKBYTES, 1600, false);
     EXPECT_EQ(loadbytes(b), 0);
     EXPECT_TRUE(defined(U"v"));
 }

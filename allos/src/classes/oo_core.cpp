@@ -193,9 +193,10 @@ W* ooinstpart(W* cls) {
 }
 
 void ooinstset(W* cls) {
-    viewpart(cls);
+    W* part = viewpart(cls);
     oostore(&stateentry(SE_CURINST), A(cls));
-    oothischeck();
+    // the view's part, found once: the instance is current and holds it
+    activate(part);
 }
 
 void oothischeck() {

@@ -52,21 +52,38 @@ bool isinitresult(const Name& n) {
 
 W* nextpart(W* part) { return isref(part[IP_NEXT]) ? oofirstpart(P(part[IP_NEXT])) : nullptr; }
 
-// One table searched under the visibility rules: the symbol, or null.
-W* lookupone(W* tree, const Name& n, int first, bool dotted) {
+// One table searched under the visibility rules for a use in namespace
+// here (reached through a period when dotted): the symbol, or null.
+W* lookupone(W* tree, const Name& n, int first, W* here, bool dotted) {
     W* s = tree ? find_symbol_in(tree, n.text, n.len, ET_WCHAR16, 1) : nullptr;
     if (!s || symclass(s) == NC_UNDEF) return nullptr;
     if (kindword(s) & SYMK_PUBLIC) return s;
-    if ((kindword(s) & SYMK_SHARED) && (first || fnhomeclass(dotted ? nullptr : curns()) == curns())) return s;
+    if ((kindword(s) & SYMK_SHARED) && (first || fnhomeclass(dotted ? nullptr : here) == here)) return s;
     return nullptr;
+}
+
+// The parts from part on searched in turn: the symbol, and in *owner the
+// class of the last part searched.
+W* partsearch(W* part, const Name& n, W* here, bool dotted, W** owner) {
+    W* found = nullptr;
+    for (; part && !found; part = nextpart(part)) {
+        found = lookupone(isref(part[IP_TREE]) ? P(part[IP_TREE]) : nullptr, n, 0, here, dotted);
+        *owner = oons(part[IP_CLASS]);
+    }
+    return found;
+}
+
+W* firstpart(W* inst) {
+    W first = ooinfoitem(inst, CI_PARTS);
+    return isref(first) ? oofirstpart(P(first)) : nullptr;
 }
 
 }  // namespace
 
-W oomethod(W fn, W* owner) {
+W oomethod(W fn, W* owner, W* here) {
     W attrs = fnattrs(fn);
     if (attrs & (FA_CTOR | FA_DTOR)) APLERR(ERR_SYNTAX);
-    W* ns = (attrs & FA_SHARED) ? owner : curns();
+    W* ns = (attrs & FA_SHARED) ? owner : here ? here : curns();
     if (!(attrs & FA_SHARED) && !(ns[NS_FLAGS] & OOF_INSTANCE)) APLERR(ERR_VALUE);
     ProtectedLocal keep[3];   // the function, the namespace, the owner
     protpushn(keep, 3);
@@ -90,8 +107,9 @@ W oorecord(W code, W* left, W* right) {
 
 namespace {
 
-// What a member symbol found in owner yields (see oolookup).
-int memberuse(W* node, W* owner, int assigning, W* out) {
+// What a member symbol found in owner yields (see oolookup), for a use in
+// namespace here (null: the current one).
+int memberuse(W* node, W* owner, int assigning, W* out, W* here) {
     W v = symget(node);
     switch (symclass(node)) {
     case NC_VAR:
@@ -104,7 +122,7 @@ int memberuse(W* node, W* owner, int assigning, W* out) {
         // an override binding runs its function under the overriding class
         if (isrecord(v) && P(v)[DR_OP] == CODE_VIEWCALL && !isrecord(P(v)[DR_LEFT]))
             owner = oons(P(v)[DR_RIGHT]), v = P(v)[DR_LEFT];
-        *out = oomethod(v, owner);
+        *out = oomethod(v, owner, here);
         return 2;
     case NC_PROP:
         if (isresource(v, SUB_PROPTYPE)) {
@@ -117,7 +135,7 @@ int memberuse(W* node, W* owner, int assigning, W* out) {
             *out = si_ref(A(node));
             return 1;
         }
-        if (isresource(v, SUB_PROPTYPE)) return oopropread(node, owner, out);
+        if (isresource(v, SUB_PROPTYPE)) return oopropread(node, owner, out, here);
         return oomemberread(node, out);
     default:
         return -1;
@@ -234,16 +252,12 @@ int oolookup(W* node, int assigning, W* out, bool dotted) {
     W* found = nullptr;
     W* owner = nullptr;
     if (ns[NS_FLAGS] & OOF_INSTANCE) {
-        W first = ooinfoitem(ns, CI_PARTS);
-        W* part = view ? ooinstpart(view) : isref(first) ? oofirstpart(P(first)) : nullptr;
+        W* part = view ? ooinstpart(view) : firstpart(ns);
         if (base) {
             part = part ? nextpart(part) : nullptr;
             if (!part) APLERR(ERR_VALUE);
         }
-        for (; part && !found; part = nextpart(part)) {
-            found = lookupone(isref(part[IP_TREE]) ? P(part[IP_TREE]) : nullptr, n, 0, dotted);
-            owner = oons(part[IP_CLASS]);
-        }
+        found = partsearch(part, n, ns, dotted, &owner);
     } else {
         W* cls = ns;
         if (base) {
@@ -252,7 +266,7 @@ int oolookup(W* node, int assigning, W* out, bool dotted) {
             cls = P(b);
         }
         for (int first = view != nullptr; cls && !found; first = 0) {
-            found = lookupone(ooownsymtab(cls), n, first, dotted);
+            found = lookupone(ooownsymtab(cls), n, first, ns, dotted);
             owner = cls;
             if (!found) {
                 W b = ooclassof(cls, OOB_ERROR | OOB_RESOLVE);
@@ -260,7 +274,47 @@ int oolookup(W* node, int assigning, W* out, bool dotted) {
             }
         }
     }
-    return found ? memberuse(found, owner, assigning, out) : -1;
+    return found ? memberuse(found, owner, assigning, out, nullptr) : -1;
+}
+
+int oolookupin(W* inst, W* node, W* out) {
+    Name n;
+    if (oobaseflag || !(inst[NS_FLAGS] & OOF_INSTANCE) || (inst[NS_FLAGS] & OOF_CAST) || !nameof(node, &n) ||
+        isinitresult(n))
+        return 0;
+    // a name of the instance's own table is read there
+    W* own = isref(inst[NS_TREE]) ? find_symbol_in(P(inst[NS_TREE]), n.text, n.len, ET_WCHAR16, 1) : nullptr;
+    if (own && (symclass(own) != NC_UNDEF || isref(symget(own)) || (kindword(own) & SYMK_LINKATTR))) return 0;
+    W* owner = nullptr;
+    W* found = partsearch(firstpart(inst), n, inst, true, &owner);
+    if (!found) return 0;
+    // only what reads the same from outside: a method run in the instance
+    // itself, a variable, a field's value, a public property read; anything
+    // that fails, or is bound elsewhere, is left to the lookup from inside
+    W v = symget(found);
+    switch (symclass(found)) {
+    case NC_VAR:
+    case NC_NS:
+        break;
+    case NC_FN:
+    case NC_METHOD:
+        if (isrecord(v) && P(v)[DR_OP] == CODE_VIEWCALL) return 0;   // an override binding
+        if (fnattrs(v) & (FA_SHARED | FA_CTOR | FA_DTOR)) return 0;
+        break;
+    case NC_PROP:
+        if (isresource(v, SUB_FIELD)) {
+            // its check names the namespace it was made in, which must be an instance
+            W sym = P(v)[FLD_SYMBOL];
+            W* made = isref(sym) ? oons(P(sym)[SYM_OWNER]) : nullptr;
+            if (!isref(P(v)[FLD_VALUE]) || !made || !(made[NS_FLAGS] & OOF_INSTANCE)) return 0;
+            break;
+        }
+        if (!isresource(v, SUB_PROPTYPE) || !isref(P(v)[PT_GET]) || !(oomemberattrs(found, 0) & FA_PUBLIC)) return 0;
+        break;
+    default:
+        return 0;
+    }
+    return memberuse(found, owner, 0, out, inst);
 }
 
 void opviewcall(int, W) {

@@ -29,6 +29,11 @@ extern bool oobaseflag;
 // the name follows a period, so the session reaching the space through it
 // is outside the space, while the session's own space is inside.
 int oolookup(W* node, int assigning, W* out, bool dotted);
+// The member named as node read in instance inst, which is not current,
+// without entering it: 1 or 2 as oolookup, or 0 when only a lookup from
+// inside can tell (a name of the instance's own table, a class view, ⎕BASE,
+// a shared or overridden method, a member that would fail or is missing).
+int oolookupin(W* inst, W* node, W* out);
 
 // A property-class symbol found directly in the current table, read: 1 with
 // a field's value (a new reference) in *out, or 2 with a property's call
@@ -36,10 +41,10 @@ int oolookup(W* node, int assigning, W* out, bool dotted);
 int oomemberread(W* node, W* out);
 
 // Method function fn of class owner bound to the namespace it runs in (the
-// class for a shared one, else the current instance: VALUE ERROR when the
-// current namespace is none) under owner's view: a record of code 183, count 1.
-// SYNTAX ERROR for a constructor or a destructor.
-W oomethod(W fn, W* owner);
+// class for a shared one, else here, or the current namespace when here is
+// null: VALUE ERROR when that is no instance) under owner's view: a record of
+// code 183, count 1.  SYNTAX ERROR for a constructor or a destructor.
+W oomethod(W fn, W* owner, W* here = nullptr);
 // A closed derived record of code whose left and right slots take the
 // pockets of the relocated slots left and right, which end empty; count 1.
 W oorecord(W code, W* left, W* right);

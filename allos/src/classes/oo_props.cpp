@@ -453,7 +453,7 @@ void oopropnumresume(int resume, W) {
     oomembervalue(0);
 }
 
-int oopropread(W* node, W* owner, W* out) {
+int oopropread(W* node, W* owner, W* out, W* here) {
     W* type = P(symget(node));
     if (!isref(type[PT_GET])) APLERR(ERR_SYNTAX);
     ProtectedLocal keep[2];   // the property type, the accessor's method record
@@ -461,7 +461,7 @@ int oopropread(W* node, W* owner, W* out) {
     keep[1].pocket = si_ref(A(type));
     if (!owner) owner = oomemberclass(node);
     if (!owner) APLERR(ERR_VALUE);
-    keep[0].pocket = oomethod(type[PT_GET], owner);
+    keep[0].pocket = oomethod(type[PT_GET], owner, here);
     *out = oorecord(CODE_PROPCALL, &keep[0].pocket, &keep[1].pocket);
     for (ProtectedLocal& k : keep) protdrop(&k);
     return 2;

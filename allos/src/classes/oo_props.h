@@ -19,9 +19,10 @@ constexpr uint32_t MK_PROPNUM = 156;
 
 // Reading the property member node: 2 with, in *out, what the executor calls
 // where the name stands (oonilmethod / oonilcall).  owner is the class whose
-// part holds node (null: found from the part's own table).  SYNTAX ERROR
+// part holds node (null: found from the part's own table); here the
+// instance it is read in (null: the current namespace).  SYNTAX ERROR
 // without a get function.
-int oopropread(W* node, W* owner, W* out);
+int oopropread(W* node, W* owner, W* out, W* here = nullptr);
 
 // The member symbol of a property in the left-argument register is assigned
 // the right-argument register: the set function runs with NewValue; the

@@ -179,11 +179,17 @@ int memberlookup(W** node, int assigning, W* out, bool dotted) {
     return r;
 }
 
+// A name the running code localised (marked while shadowed) is its own,
+// even while it has no value: the object's members are not asked for it.
+bool ownlocal(W* node) { return kindword(node) & SYMK_LINKATTR; }
+
 // A member of the current object that an assignment reaches (a field), or null.
 W* membertarget(W** node, bool dotted) {
+    if (symclass(*node) != NC_UNDEF || ownlocal(*node)) return nullptr;
     W got = 0;
-    if (symclass(*node) != NC_UNDEF || memberlookup(node, 1, &got, dotted) != 1) return nullptr;
-    W* t = isref(got) && pkind(P(got)) == PK_SYMBOL ? P(got) : nullptr;
+    // a method found is no target: the record made for it goes again
+    int r = memberlookup(node, 1, &got, dotted);
+    W* t = r == 1 && isref(got) && pkind(P(got)) == PK_SYMBOL ? P(got) : nullptr;
     si_drop(&got);
     return t;
 }
@@ -196,7 +202,7 @@ int namevalue(W* node, W at, bool path, W* out) {
         return 1;
     }
     // after ⎕BASE, and for names the object's own table lacks: its members
-    if (oobaseflag || (!isref(symget(node)) && symclass(node) == NC_UNDEF)) {
+    if (oobaseflag || (!isref(symget(node)) && symclass(node) == NC_UNDEF && !ownlocal(node))) {
         int r = int(atname(at, [&] { return W(memberlookup(&node, 0, out, !path)); }));
         if (r > 0) return r;
     }
@@ -804,9 +810,32 @@ W nsvalue(bool parent) {
     return si_ref(isref(ns[NS_SELF]) ? ns[NS_SELF] : A(ns));
 }
 
+namespace {
+
+// inst.name read, where inst is a variable holding an instance other than
+// the current namespace: a member that reads the same from outside is found
+// without entering the instance and leaving it again.  False, nothing
+// changed, when the chain must be walked.
+bool instancemember(const Chain* ch) {
+    if (ch->n != 2 || execflags[XF_TARGET]) return false;
+    W k = nametoken(ch->ends[0]);
+    W* node = k >= 0 ? segmentnode(ch->ends[1]) : nullptr;
+    W v = node && symclass(node) == NC_VAR ? symget(node) : 0;
+    W* ns = isref(v) ? nsderef(P(v)) : nullptr;
+    if (!ns || ns == curns() || !isnamespace(ns) || (ns[NS_FLAGS] & (NSF_OBJREP | NSF_ISOLATE))) return false;
+    W got = 0;
+    int cls = int(atname(ch->ends[0], [&] { return W(oolookupin(ns, P(P(symvecreg())[3 + k]), &got)); }));
+    if (cls <= 0) return false;
+    chaindeliver(ch, cls, got);
+    return true;
+}
+
+}  // namespace
+
 void memberref(uint8_t* p) {
     Chain ch;
     collect(&ch, W(p - linebase()));
+    if (instancemember(&ch)) return;
     // Each segment is evaluated in the namespace the one before it names;
     // only the last can be an assignment target.
     uint8_t target = execflags[XF_TARGET];

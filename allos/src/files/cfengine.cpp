@@ -1781,6 +1781,11 @@ W filein_left(void* h) {
     return W(f->end - f->pos);
 }
 
+uint64_t filein_at(void* h) {
+    auto* f = static_cast<FileIn*>(h);
+    return f->addr + f->pos;
+}
+
 // Sum the rest of the n-byte block up to its trailer's checksum and compare.
 bool filein_check(FileIn* f, UW n) {
     TieRecord* t = cfcur;
@@ -1853,7 +1858,7 @@ void cfread_comp(uint64_t addr, W* slot, CfCompHeader* hdr) {
     filein_sum(&f, head, hl);
     uint8_t opts[SEROPTS];
     ser_archoptions(c.arch, opts);
-    SerialIn in = {filein_read, filein_left, &f};
+    SerialIn in = {filein_read, filein_left, &f, filein_at};
     struct Call {
         W* slot;
         SerialIn* in;

@@ -346,8 +346,68 @@ template <RunSums (*RUN)(const uint8_t*, uint32_t)>
     }
 }
 void sumgroups_plain(CfSum* s, const uint8_t* d, UW groups) { sumgroups<runsums_plain>(s, d, groups); }
+
+// A whole run between two folds adds to s2 its 2×FOLDEVERY numbers, each
+// times the additions it takes part in: a fixed weight by its place, the
+// first's the largest.  Sixteen numbers a step (22 steps); the last step
+// reads the run's last 32 bytes, its lanes already summed weighted 0.
+constexpr UW RUNNUMBERS = 2 * FOLDEVERY, RUNSTEPS = RUNNUMBERS / 16, LASTSTEP = RUNNUMBERS - 16;
+struct RunWeights {
+    alignas(32) int16_t place[RUNSTEPS * 16];
+    alignas(32) int16_t lastplace[16], lastone[16];
+    constexpr RunWeights() : place(), lastplace(), lastone() {
+        for (UW i = 0; i < RUNSTEPS * 16; i++) place[i] = int16_t(RUNNUMBERS - i);
+        for (UW j = 0; j < 16; j++) {
+            bool fresh = LASTSTEP + j >= RUNSTEPS * 16;
+            lastplace[j] = int16_t(fresh ? RUNNUMBERS - LASTSTEP - j : 0);
+            lastone[j] = fresh;
+        }
+    }
+};
+constexpr RunWeights runweights;
+
+// The numbers of 32 bytes turned to the host's order, less 32768 (as in
+// runsums_avx2), multiplied by their weights in pairs.
+[[gnu::target("avx2")]] inline void weighsteps(__m256i* weighted, __m256i* sums, const uint8_t* d, const int16_t* w,
+                                               __m256i ones) {
+    const __m256i order = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, 1, 0, 3, 2, 5, 4,
+                                           7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+    __m256i x = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(d)), order);
+    x = _mm256_xor_si256(x, _mm256_set1_epi16(int16_t(0x8000)));
+    *weighted = _mm256_add_epi32(*weighted, _mm256_madd_epi16(x, _mm256_load_si256(reinterpret_cast<const __m256i*>(w))));
+    *sums = _mm256_add_epi32(*sums, _mm256_madd_epi16(x, ones));
+}
+
+// runs whole runs at d, the sums standing just before a fold.
+[[gnu::target("avx2")]] void wholeruns_avx2(CfSum* s, const uint8_t* d, UW runs) {
+    // what the offsets of 32768 took from the weighted sum and the sum
+    constexpr uint32_t WEIGHTLOSS = uint32_t(32768 * (RUNNUMBERS * (RUNNUMBERS + 1) / 2)),
+                       SUMLOSS = uint32_t(32768 * RUNNUMBERS);
+    const __m256i ones = _mm256_set1_epi16(1);
+    uint32_t s1 = s->s1, s2 = s->s2;
+    for (UW k = 0; k < runs; k++, d += 4 * FOLDEVERY) {
+        __m256i weighted = _mm256_setzero_si256(), sums = weighted;
+        for (UW v = 0; v < RUNSTEPS; v++) weighsteps(&weighted, &sums, d + 32 * v, runweights.place + 16 * v, ones);
+        weighsteps(&weighted, &sums, d + 2 * LASTSTEP, runweights.lastplace,
+                   _mm256_load_si256(reinterpret_cast<const __m256i*>(runweights.lastone)));
+        s1 = fold(s1);
+        s2 = fold(s2) + uint32_t(RUNNUMBERS) * s1 + hsum(weighted) + WEIGHTLOSS;
+        s1 += hsum(sums) + SUMLOSS;
+    }
+    s->s1 = s1;
+    s->s2 = s2;
+    s->groups += uint32_t(runs * FOLDEVERY);
+}
+
+// Up to the first fold run by run, then whole runs by their weights.
 [[gnu::target("avx2")]] void sumgroups_avx2(CfSum* s, const uint8_t* d, UW groups) {
-    sumgroups<runsums_avx2>(s, d, groups);
+    UW lead = FOLDEVERY - 1 - s->groups % FOLDEVERY;
+    if (lead > groups) lead = groups;
+    sumgroups<runsums_avx2>(s, d, lead);
+    UW runs = (groups - lead) / FOLDEVERY;
+    wholeruns_avx2(s, d + 4 * lead, runs);
+    lead += runs * FOLDEVERY;
+    sumgroups<runsums_avx2>(s, d + 4 * lead, groups - lead);
 }
 }  // namespace
 

@@ -477,8 +477,6 @@ void nwrite(NativeTie* t, const void* data, uint64_t n) {
     if (t->pos > t->size) t->size = t->pos;
 }
 
-constexpr uint64_t NREADPLACED = 1 << 20;
-
 void quadnread() {
     UW n = ntiearg(3, 4, false);
     NativeTie* t = ntie_find(targs[0]);
@@ -498,9 +496,7 @@ void quadnread() {
     }
     uint64_t bytes = type == ET_BOOL ? uint64_t(count) : nbytes(uint64_t(count), type);
     UW elems = type == ET_BOOL ? mulchk(UW(count), 8) : UW(count);
-    // A long read goes fastest with the result a few words past the file
-    // offset's place in a page.
-    W* r = bytes >= NREADPLACED ? getarrayat(type, 1, elems, UW(start) + 32) : getarray(type, 1, elems);
+    W* r = getarrayread(type, 1, elems, start);
     // The result is of the code's type: never scanned for a narrower one.
     r[2] |= KW_KEEPTYPE;
     reg(REG_RESULT).pocket = A(r);

@@ -3,10 +3,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <immintrin.h>
 #include <initializer_list>
 #include <utility>
 
+#include "exec/apply.h"
+#include "exec/bind.h"
 #include "exec/defn.h"
+#include "exec/idioms.h"
 #include "exec/tokenise.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -15,7 +19,9 @@
 #include "memory/squeeze.h"
 #include "numeric/bid.h"
 #include "numeric/cpufeat.h"
+#include "operators/key.h"
 #include "operators/op.h"
+#include "operators/prod.h"
 #include "session/quadfx.h"
 #include "state/aplerror.h"
 #include "state/space.h"
@@ -44,6 +50,41 @@ constexpr W FNRECORD = W(PK_FUNCTION) | W(4) << 28;
 // ⎕LOCK's marks of a traditional function, carried in its record's kind
 // word: locked, and the two lock bits it lacks.
 constexpr W FNLOCKBITS = W(FNK_LOCKED) | W(3) << 24;
+// A derived function's operand or operator word that holds a pocket is
+// written as this (any word above 511 stands for one).
+constexpr W DRPOCKET = 512;
+
+// What a derived function's slots may hold, by its operator word: the
+// operands the binding of a line can give it.  A record read is checked
+// against this, so that no operator meets an operand it was never given.
+enum : uint8_t { OPD_EMPTY = 1, OPD_FN = 2, OPD_ARRAY = 4, OPD_NS = 8, OPD_JOT = 16 };
+struct OperandRule {
+    W op;
+    uint8_t left, right;
+};
+constexpr OperandRule operandrules[] = {
+    {0, OPD_FN, OPD_EMPTY},                      // a function as a value
+    {CODE_JOT, OPD_FN | OPD_ARRAY, OPD_FN | OPD_ARRAY},
+    {64, OPD_FN, OPD_EMPTY}, {65, OPD_FN, OPD_EMPTY}, {66, OPD_FN, OPD_EMPTY}, {67, OPD_FN, OPD_EMPTY},
+    {CODE_DOT, OPD_FN | OPD_JOT, OPD_FN},        // inner and outer product
+    {CODE_NSFN, OPD_FN, OPD_NS | OPD_EMPTY},
+    {71, OPD_FN, OPD_EMPTY},                     // ¨
+    {72, OPD_FN, OPD_FN | OPD_ARRAY},            // ⍣
+    {73, OPD_FN, OPD_EMPTY},                     // &
+    {74, OPD_FN, OPD_EMPTY},                     // ⍨
+    {75, OPD_ARRAY, OPD_EMPTY},                  // ⌶
+    {85, OPD_FN | OPD_ARRAY, OPD_ARRAY},         // ⍤
+    {CODE_KEY, OPD_FN, OPD_EMPTY},
+    {91, OPD_FN, OPD_ARRAY},                     // ⌺
+    {93, OPD_FN | OPD_ARRAY, OPD_FN | OPD_ARRAY},// @
+    {98, OPD_FN, OPD_ARRAY},                     // f[k]
+    {CODE_AXISFN, OPD_FN, OPD_ARRAY},
+    {249, OPD_ARRAY, OPD_FN | OPD_ARRAY},        // ⎕R ⎕S
+    {250, OPD_ARRAY, OPD_FN | OPD_ARRAY},
+    {251, OPD_FN, OPD_ARRAY},                    // ⎕OPT ⍠
+    {CODE_VARIANT, OPD_FN, OPD_ARRAY},
+};
+
 // Nesting deeper than this is refused rather than followed (the walks recurse).
 constexpr int MAXDEPTH = 1000;
 // Names of at most this many units.
@@ -85,6 +126,10 @@ UW findfns(W v, W* inside, W* node, int depth, W* list, UW at) {
         if (list) static_cast<W*>(pdata(list))[2 * at] = si_ref(f);
         if (list && node) static_cast<W*>(pdata(list))[2 * at + 1] = si_ref(A(node));
         return at + 1;
+    }
+    if (pkind(p) == PK_DERIVED) {
+        for (int k = DR_LEFT; k <= DR_RIGHT; k++) at = findfns(p[k], inside, nullptr, depth + 1, list, at);
+        return at;
     }
     if (isarray(p)) {
         if (pkind(p) != PK_NESTED) return at;
@@ -319,8 +364,8 @@ void writenames(Writer* w, W* ns, int depth) {
     for (W* n = symnext_in(tree, nullptr); n; n = symnext_in(tree, n)) {
         uint32_t c = symclass(n);
         if (c == NC_UNDEF) continue;
-        // derived functions and primitives do not travel yet
-        if ((c == NC_FN || c == NC_OP) && !definedfn(symget(n))) fail(ERR_NONCE, 0, __LINE__);
+        // an operator defined otherwise than in APL does not travel
+        if (c == NC_OP && !definedfn(symget(n))) fail(ERR_NONCE, 0, __LINE__);
         if (c != NC_VAR && c != NC_NS && c != NC_FN && c != NC_OP) fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
         UW len = symnamelen(n);
         uint32_t kw = kindword(n) & (KW_KIND | SYMK_CLASS);
@@ -357,8 +402,36 @@ void writefn(Writer* w, W f, int depth) {
     writevalue(w, text, nullptr, depth + 1);
 }
 
+// Children of a derived function's slots: in descending order for a
+// function bound to a namespace, and for 45 unless it is a train.
+bool descending(W op, W kw) { return op == CODE_NSFN || (op == 45 && !(kw & DR_TRAIN)); }
+
+// A derived function, train or function value: its three words (codes as
+// they stand, a pocket as DRPOCKET), then a record for each that holds a
+// pocket or is empty.  The root namespace a function is bound to, and the
+// name an idiom's value has, stay behind: the reader supplies them.
+void writederived(Writer* w, W* p, W* inside, int depth) {
+    w->t.kinds |= 1u << PK_DERIVED;
+    W kw = W(kindword(p) & (KW_KIND | DR_TRAIN | DR_CLOSED));
+    units(w, {6, kw, isref(p[DR_LEFT]) ? DRPOCKET : p[DR_LEFT], isref(p[DR_OP]) ? DRPOCKET : p[DR_OP],
+              isref(p[DR_RIGHT]) ? DRPOCKET : p[DR_RIGHT]});
+    bool down = descending(p[DR_OP], kw);
+    for (int i = 0; i < 3; i++) {
+        W v = p[down ? DR_RIGHT - i : DR_LEFT + i];
+        if (v && !isref(v)) continue;
+        bool behind = isref(v) && ((pkind(P(v)) == PK_SYMBOL) || (isnsvalue(v) && nsderef(P(v)) == rootns()));
+        if (behind) units(w, {0});
+        else writevalue(w, v, inside, depth + 1);
+    }
+}
+
 void writevalue(Writer* w, W v, W* inside, int depth) {
     if (depth > MAXDEPTH) fail(ERR_LIMIT, 0, __LINE__);
+    if (!isref(v) && v) {
+        // a bare function code (as the executor holds one) goes as a function value
+        w->t.kinds |= 1u << PK_DERIVED;
+        return units(w, {6, W(PK_DERIVED | DR_CLOSED), v, 0, 0, 0, 0});
+    }
     if (!isref(v)) return units(w, {0});
     W* p = P(v);
     if (isarray(p)) return w->width == sizeof(W) ? writearray(w, p, inside, depth) : writearray4(w, p, inside, depth);
@@ -369,7 +442,9 @@ void writevalue(Writer* w, W v, W* inside, int depth) {
         return writens(w, ns, inside, depth);
     }
     switch (pkind(p)) {
-    case PK_FUNCTION: case PK_DERIVED: case PK_REFVEC: case PK_SUBTYPED: case PK_DATA: case PK_SYMBOL:
+    case PK_DERIVED:
+        return writederived(w, p, inside, depth);
+    case PK_FUNCTION: case PK_REFVEC: case PK_SUBTYPED: case PK_DATA: case PK_SYMBOL:
         fail(ERR_NONCE, 0, __LINE__);
     case PK_FRAME:
         if (ptag(p) == TAG_DFN) fail(ERR_NONCE, 0, __LINE__);
@@ -489,60 +564,61 @@ void cleartail(W* p, uint32_t t, UW n, UW databytes) {
 }
 
 // Bytes of a simple array's elements read at a time: a multiple of every
-// element's width.  Each piece is read into room of its own, small enough to
-// stay in the cache, and settled on its way into the array: the system's
-// copy into the array alone would leave it in memory, to be read back for
-// the check.
+// element's width.  Each piece is read straight into the array and settled
+// there while it is still in the cache.
 constexpr UW READPIECE = UW(1) << 18;
-alignas(64) uint8_t readroom[READPIECE];
 
 bool bidspecial(const uint64_t* x) { return ((x[1] >> 58) & 0x1E) == 0x1E; }
 
-// Copy n floats, each checked on the way: an exponent of all ones (an
-// infinity or a NaN) carries into the top bit when its lowest bit is added.
-// No branch, so the loop runs in vectors; the result's top bit is set when
-// one was not finite.
-[[gnu::always_inline]] inline uint64_t copyfinite(uint64_t* __restrict to, const uint64_t* __restrict from, UW n) {
-    constexpr uint64_t EXPONENT = uint64_t(0x7FF) << 52, LOWEST = uint64_t(1) << 52;
+// Whether n floats are all finite: an exponent of all ones (an infinity or
+// a NaN) carries into the top bit when its lowest bit is added.  No branch,
+// and four sums at once so that the vectors' loads overlap.
+constexpr uint64_t EXPONENT = uint64_t(0x7FF) << 52, LOWEST = uint64_t(1) << 52;
+bool allfinite_plain(const uint64_t* x, UW n) {
     uint64_t bad = 0;
-    for (UW i = 0; i < n; i++) {
-        uint64_t x = from[i];
-        to[i] = x;
-        bad |= (x & EXPONENT) + LOWEST;
-    }
-    return bad;
+    for (UW i = 0; i < n; i++) bad |= (x[i] & EXPONENT) + LOWEST;
+    return !(bad >> 63);
 }
-uint64_t copyfinite_plain(uint64_t* to, const uint64_t* from, UW n) { return copyfinite(to, from, n); }
-[[gnu::target("avx2")]] uint64_t copyfinite_avx2(uint64_t* to, const uint64_t* from, UW n) {
-    return copyfinite(to, from, n);
+[[gnu::target("avx2")]] inline __m256i notfinite(__m256i b, const uint64_t* x) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x));
+    v = _mm256_and_si256(v, _mm256_set1_epi64x(int64_t(EXPONENT)));
+    return _mm256_or_si256(b, _mm256_add_epi64(v, _mm256_set1_epi64x(int64_t(LOWEST))));
+}
+[[gnu::target("avx2")]] bool allfinite_avx2(const uint64_t* x, UW n) {
+    __m256i b0 = _mm256_setzero_si256(), b1 = b0, b2 = b0, b3 = b0;
+    UW i = 0;
+    for (; i + 16 <= n; i += 16) {
+        b0 = notfinite(b0, x + i);
+        b1 = notfinite(b1, x + i + 4);
+        b2 = notfinite(b2, x + i + 8);
+        b3 = notfinite(b3, x + i + 12);
+    }
+    __m256i all = _mm256_or_si256(_mm256_or_si256(b0, b1), _mm256_or_si256(b2, b3));
+    return !_mm256_movemask_pd(_mm256_castsi256_pd(all)) && allfinite_plain(x + i, n - i);
 }
 
-// The bytes of a piece as read (in readroom) into the array at to; its
-// first m units are elements of type t.  Elements are reversed at their
-// width when written in the other byte order (bits and bytes stay as they
-// are), then checked: floats must be finite and decimals numbers; decimals
-// of the older encoding become the current one.
-void settlepiece(uint8_t* to, UW bytes, uint32_t t, UW m, bool swap) {
+// The elements of a piece as read into the array at d; its first m units
+// are elements of type t.  They are reversed at their width when written in
+// the other byte order (bits and bytes stay as they are), then checked:
+// floats must be finite and decimals numbers; decimals of the older
+// encoding become the current one.
+void settlepiece(uint8_t* d, uint32_t t, UW m, bool swap) {
     UW width = typeinfo[t].bytes;
     if (t == ET_CMPX) width = 8, m *= 2;
     if (swap && width >= 2)
-        for (uint8_t *d = readroom, *e = readroom + m * width; d < e; d += width)
+        for (uint8_t *e = d + m * width; d < e; d += width)
             for (UW a = 0, b = width - 1; a < b; a++, b--) std::swap(d[a], d[b]);
     if (t == ET_FLOAT || t == ET_CMPX) {
-        auto* from = reinterpret_cast<const uint64_t*>(readroom);
-        auto* into = reinterpret_cast<uint64_t*>(to);
-        if ((has_avx2() ? copyfinite_avx2(into, from, m) : copyfinite_plain(into, from, m)) >> 63) invalid(__LINE__);
-        std::memcpy(to + m * 8, readroom + m * 8, bytes - m * 8);
-        return;
+        auto* x = reinterpret_cast<const uint64_t*>(d);
+        if (!(has_avx2() ? allfinite_avx2(x, m) : allfinite_plain(x, m))) invalid(__LINE__);
     }
     if (t == ET_DECF_DPD || t == ET_DECF_BID) {
-        auto* d = reinterpret_cast<BID_UINT128*>(readroom);
+        auto* x = reinterpret_cast<BID_UINT128*>(d);
         for (UW i = 0; i < m; i++) {
-            if (t == ET_DECF_DPD) d[i] = bid_dpd_to_bid128(d[i]);
-            if (bidspecial(reinterpret_cast<const uint64_t*>(&d[i]))) invalid(__LINE__);
+            if (t == ET_DECF_DPD) x[i] = bid_dpd_to_bid128(x[i]);
+            if (bidspecial(reinterpret_cast<const uint64_t*>(&x[i]))) invalid(__LINE__);
         }
     }
-    std::memcpy(to, readroom, bytes);
 }
 
 // Characters of the older 1-byte set become 2-byte characters through ⎕AVU.
@@ -574,6 +650,8 @@ UW readshape(Reader* rd, W n, uint32_t r, UW* shape) {
 }
 
 void readvalue(Reader* rd, W* slot, int depth, W* forward);
+void readrecord(Reader* rd, W* slot, W n, W kw, int depth, W* forward);
+W countword(Reader* rd);
 
 void readsimple(Reader* rd, W* slot, W n, uint32_t kw) {
     uint32_t t = (kw >> 8) & 0xF, r = (kw >> 4) & 0xF;
@@ -586,18 +664,19 @@ void readsimple(Reader* rd, W* slot, W n, uint32_t kw) {
     // 4-byte units hold the same bytes, padded to a whole unit
     W want = rd->width == 8 ? words : 3 + W(r) + W(((count << typeinfo[t].log2bits) + 31) / 32);
     if (want != n) invalid(__LINE__);
-    W* p = getarray(t, r, count);
+    UW bytes = UW(n - 3 - W(r)) * rd->width, width = typeinfo[t].bytes;
+    W* p = rd->in->at ? getarrayread(t, r, count, rd->in->at(rd->in->handle)) : getarray(t, r, count);
     *slot = A(p);
     std::memcpy(pshape(p), shape, r * sizeof(W));
-    UW bytes = UW(n - 3 - W(r)) * rd->width, width = typeinfo[t].bytes;
     for (UW at = 0; at < bytes; at += READPIECE) {
         UW k = bytes - at < READPIECE ? bytes - at : READPIECE;
-        get(rd, readroom, k);
+        uint8_t* d = static_cast<uint8_t*>(pdata(P(*slot))) + at;
+        get(rd, d, k);
         // the elements of the piece (bits need no settling); the rest is
         // the last word's padding
         UW first = width ? at / width : 0, last = width ? (at + k) / width : 0;
         if (last > count) last = count;
-        settlepiece(static_cast<uint8_t*>(pdata(P(*slot))) + at, k, t, last > first ? last - first : 0, rd->swap);
+        settlepiece(d, t, last > first ? last - first : 0, rd->swap);
     }
     p = P(*slot);
     cleartail(p, t, count, databytes);
@@ -682,7 +761,7 @@ void readnames(Reader* rd, W* nsslot, int depth) {
         bool ns = fwd >= 0 || isnsvalue(value.pocket);
         if (!value.pocket || (c == NC_NS && !ns)) invalid(__LINE__);
         // a function's name is of its class; a variable may hold a function
-        if (fn && (!definedfn(value.pocket) || ((fnsyntax(value.pocket) & HF_LOPERAND) != 0) != (c == NC_OP)))
+        if (fn && (!isfunctionvalue(value.pocket) || ((fnsyntax(value.pocket) & HF_LOPERAND) != 0) != (c == NC_OP)))
             invalid(__LINE__);
         W* child = fwd < 0 && c == NC_NS ? nsderef(P(value.pocket)) : nullptr;
         if (child && nsparent(child) == P(*nsslot) && !isref(child[NS_NAME])) {
@@ -718,6 +797,84 @@ void readfn(Reader* rd, W* slot, int depth, bool dfn) {
     }
     *slot = f;
     protdrop(&text);
+}
+
+// A function code a value may hold: a primitive function, a system function
+// that is built, or an idiom.
+bool validfncode(W c) {
+    if (c >= CODE_IDIOMFIRST) return c < CODE_IDIOMFIRST + NIDIOMS;
+    if (c >= CODE_SYSFIRST) return c < NHANDLERS && (monadic_handlers[c] || dyadic_handlers[c]);
+    return (c >= 2 && c <= 12) || (c >= 14 && c <= 24) || (c >= 30 && c <= 55) || (c >= 64 && c <= 67) || c == 79 ||
+           c == 82 || c == 83 || c == 92;
+}
+
+// What a derived function's slot holds, as an OPD_ class (0: nothing a
+// slot may hold).
+uint8_t operandclass(W v) {
+    if (!v) return OPD_EMPTY;
+    if (!isref(v)) return validfncode(v) ? OPD_FN : 0;
+    if (isarray(P(v))) return OPD_ARRAY;
+    if (isnsvalue(v)) return OPD_NS;
+    return isfunctionvalue(v) ? OPD_FN : 0;
+}
+
+// Whether the slots of a derived function read fit its operator word.
+bool derivedfits(W* r) {
+    W op = r[DR_OP];
+    uint8_t left = operandclass(r[DR_LEFT]), right = operandclass(r[DR_RIGHT]);
+    if (kindword(r) & DR_TRAIN)
+        return operandclass(op) == OPD_FN &&
+               (right == OPD_FN ? (left & (OPD_FN | OPD_ARRAY)) != 0 : right == OPD_EMPTY && left == OPD_FN);
+    if (isref(op)) {
+        if (!isdfnop(op)) return false;
+        return (left & (OPD_FN | OPD_ARRAY)) && (right & (isdyadicop(op) ? OPD_FN | OPD_ARRAY : OPD_EMPTY));
+    }
+    if (op == CODE_DOT && r[DR_LEFT] == CODE_JOT) left = OPD_JOT;
+    // ∘ binds at most one array
+    if (op == CODE_JOT && left == OPD_ARRAY && right == OPD_ARRAY) return false;
+    for (const OperandRule& rule : operandrules)
+        if (rule.op == op) return (left & rule.left) && (right & rule.right);
+    return false;
+}
+
+// A derived function, train or function value: its words, then the records
+// of those that stand for a pocket or are empty.  Every code is checked
+// against the operator's rule.  An operand keeps its binding state; any other
+// function value is closed, as every value the executor makes.
+void readderived(Reader* rd, W* slot, W n, W kw, int depth, bool operand) {
+    if (n != 6 || depth > MAXDEPTH) invalid(__LINE__);
+    W words[3];
+    readunits(rd, words, 3);
+    for (W v : words)
+        if (v < 0) invalid(__LINE__);
+    W* r = mkderived(0);
+    *slot = A(r);
+    kindword(r) = uint32_t(PK_DERIVED | (operand ? kw & DR_CLOSED : DR_CLOSED) | (kw & DR_TRAIN));
+    bool down = descending(words[1], kw);
+    for (int i = 0; i < 3; i++) {
+        int k = down ? DR_RIGHT - i : DR_LEFT + i;
+        W raw = words[k - DR_LEFT];
+        if (raw && raw < DRPOCKET) {
+            P(*slot)[k] = raw;
+            continue;
+        }
+        ProtectedLocal child;
+        protpush(&child);
+        W fwd = -1;
+        if (W cn = countword(rd)) {
+            W ckw = kindunit(rd);
+            if ((ckw & KW_KIND) == PK_DERIVED) readderived(rd, &child.pocket, cn, ckw, depth + 1, true);
+            else readrecord(rd, &child.pocket, cn, ckw, depth + 1, &fwd);
+        }
+        if (fwd >= 0) invalid(__LINE__);
+        P(*slot)[k] = child.pocket;
+        child.pocket = 0;
+        protdrop(&child);
+    }
+    r = P(*slot);
+    if (!derivedfits(r)) invalid(__LINE__);
+    // a function bound to no namespace in the stream is bound to the root
+    if (r[DR_OP] == CODE_NSFN && !r[DR_RIGHT]) r[DR_RIGHT] = si_ref(rootns()[NS_SELF]);
 }
 
 // The record after a back-reference marker that introduces an object: a
@@ -793,7 +950,9 @@ void readrecord(Reader* rd, W* slot, W n, W kw, int depth, W* forward) {
         readfn(rd, slot, depth, false);
         kindword(P(*slot)) |= uint32_t(kw & FNLOCKBITS);
         return;
-    case PK_DERIVED: case PK_REFVEC: case PK_SUBTYPED: case PK_DATA:
+    case PK_DERIVED:
+        return readderived(rd, slot, n, kw, depth, false);
+    case PK_REFVEC: case PK_SUBTYPED: case PK_DATA:
         fail(ERR_NONCE, 0, __LINE__);
     default:
         invalid(__LINE__);

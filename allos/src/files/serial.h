@@ -52,11 +52,14 @@ struct SerialOut {
 
 // Input of the reader.  read delivers n bytes and returns n (fewer at the end,
 // -1 on failure); left (may be null) the bytes still to come, so that no
-// record is allocated for more than the input can hold.
+// record is allocated for more than the input can hold; at (null when the
+// input is no file) the file offset of the next byte, by which a long
+// array's elements are placed in memory.
 struct SerialIn {
     W (*read)(void* handle, void* bytes, UW n);
     W (*left)(void* handle);
     void* handle;
+    uint64_t (*at)(void* handle);
 };
 
 // Reader options, one byte each (see ser_archoptions).
@@ -69,7 +72,8 @@ constexpr UW SERMARKER = 48;
 // Write the value in slot through out; totals (may be null) gets what was
 // written.  Simple arrays are narrowed in place first.  DOMAIN ERROR for what
 // cannot travel (namespaces of classes, instances, # and ⎕SE, resources),
-// NONCE ERROR for functions, which do not travel yet.
+// NONCE ERROR for external functions and operators defined otherwise than
+// in APL, which do not travel yet.
 void ser_write(W* slot, const SerialOut* out, SerialTotals* totals);
 // The same in 4-byte units with characters as ⎕AV positions (TRANSLATION
 // ERROR for one ⎕AVU lacks): the form of small-span component files.  LIMIT

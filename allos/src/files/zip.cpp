@@ -116,7 +116,7 @@ void unserialise(W* slot) {
     uint8_t opts[SEROPTS];
     ser_archoptions(bytesof(bytes.pocket)[0], opts);
     SerialBuf b = {&bytes.pocket, 0, 1, n};
-    SerialIn in = {ser_bufread, ser_bufleft, &b};
+    SerialIn in = {ser_bufread, ser_bufleft, &b, nullptr};
     if (ser_read(slot, &in, opts) || b.pos != n) fail(ERR_DOMAIN, MSG_BADDATA, __LINE__);
     protdrop(&bytes);
 }
@@ -336,6 +336,6 @@ void ibeam220() {
     uint8_t opts[SEROPTS];
     ser_archoptions(bytesof(w)[1], opts);
     SerialBuf sb = {&right(), 0, 2, n};
-    SerialIn in = {ser_bufread, ser_bufleft, &sb};
+    SerialIn in = {ser_bufread, ser_bufleft, &sb, nullptr};
     if (ser_read(&result(), &in, opts) || sb.pos != n) fail(ERR_INTERNAL, MSG_INVALIDARRAY, __LINE__);
 }

@@ -58,12 +58,13 @@ W* getaligned(W n, uint32_t rank, uint32_t align);
 // A fresh array: count 1, kind word from freshkind, word 3 = count, data aligned
 // for the type, reference elements zeroed.
 W* getarray(uint32_t type, uint32_t rank, UW count);
-// Like getarray, with the data's address phase bytes into a page of PLACEPAGE
-// (rounded down to the type's boundary): the system copies into memory at a
-// speed set by where it lies in its page against the source.  The words
-// skipped before it become a free block.
+// Like getarray, for data the system will copy in from a file at offset
+// from: the copy runs at a speed set by where the data lies in its page
+// against the source, fastest a few words past it, so a long array's data
+// is placed there (rounded down to the type's boundary).  The words skipped
+// before it become a free block.
 constexpr UW PLACEPAGE = 4096;
-W* getarrayat(uint32_t type, uint32_t rank, UW count, UW phase);
+W* getarrayread(uint32_t type, uint32_t rank, UW count, uint64_t from);
 // A fresh matrix with both shape words set; LIMIT ERROR when rows x cols overflows.
 W* getmatrix(uint32_t type, UW rows, UW cols);
 // Shrink vector p in place to n elements.

@@ -219,11 +219,14 @@ W* getarray(uint32_t type, uint32_t rank, UW count) {
     return fresharray(getaligned(n, rank, typeinfo[type].align), type, rank, count, n);
 }
 
-W* getarrayat(uint32_t type, uint32_t rank, UW count, UW phase) {
+W* getarrayread(uint32_t type, uint32_t rank, UW count, uint64_t from) {
+    // shorter copies are not worth the slack
+    constexpr W PLACED = W(1) << 17;
     W n = arraywords(type, rank, count);
+    if (n - 3 - W(rank) < PLACED) return getarray(type, rank, count);
     // a type on a 16-byte boundary keeps it
     UW a = UW(typeinfo[type].align) * sizeof(W);
-    return fresharray(getplaced(n, rank, phase & ~(a - 1)), type, rank, count, n);
+    return fresharray(getplaced(n, rank, (UW(from) + 32) & ~(a - 1)), type, rank, count, n);
 }
 
 W* getmatrix(uint32_t type, UW rows, UW cols) {

@@ -386,13 +386,12 @@ static void reintern() {
 
 void poolrebuild() {
     if (!anchor()) return;
-    // The nodes' addresses go into a plain block made before anything changes:
-    // nothing allocates from here on, so they stay valid.
+    // The nodes' addresses go into a block of the process heap made before
+    // anything changes: nothing allocates in the workspace from here on, so
+    // they stay valid, and no heap check runs while the tree is out of order.
     UW n = countnodes(nleft(anchor()));
-    W* block = getspace(3 + W(n));
-    pcount(block) = 1;
-    kindword(block) = PK_DATA;
-    W** v = reinterpret_cast<W**>(block + 3);
+    auto** v = static_cast<W**>(std::malloc((n + 1) * sizeof(W*)));
+    if (!v) APLERR(ERR_LIMIT);
     UW k = 0;
     collect(nleft(anchor()), v, &k);
     for (UW i = 0; i < n; i++) {
@@ -400,7 +399,9 @@ void poolrebuild() {
         t[3] = t[4] = 0;
         setstate(t, POOL_LISTED);
         W* a = narray(t);
-        if (pkind(a) == PK_SIMPLE && !(kindword(a) & KW_MAPPED)) kindword(a) &= ~KW_KEEPTYPE;
+        // flags cleared as reintern clears them, so that the tree is built
+        // in the order that reintern's lookups see
+        if (isarray(a)) kindword(a) &= 0xFFFu | KW_MAPPED;
         prepare(a);
     }
     std::qsort(v, n, sizeof(W*), bynode);
@@ -422,7 +423,7 @@ void poolrebuild() {
     }
     int height;
     nleft(anchor()) = build(v, 0, kept, &height);
-    freespace(block);
+    std::free(v);
     pool_check();
     while (unheld) {
         W* t = unheld;

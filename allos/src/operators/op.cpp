@@ -454,8 +454,8 @@ void opmodel(W code, const char* text) {
 
 bool op_resumesfromframe(W code) {
     switch (code) {
-    case CODE_CALLERFN: case 56: case 64: case 65: case 66: case 67: case 71: case 72: case 74: case 85:
-    case CODE_AT: case 138: case 144: case MK_NILMETHOD:
+    case CODE_CALLERFN: case 56: case 64: case 65: case 66: case 67: case 68: case 71: case 72: case 74: case 85:
+    case CODE_AT: case 138: case 144: case CODE_TRAIN: case MK_NILMETHOD:
         return true;
     default:
         return false;

@@ -201,9 +201,41 @@ namespace {
     si_return(syntax);
 }
 
+// A function run where its names were not bound (a method in an instance)
+// had its header names found or made there by the call: the line's names
+// start from those nodes instead of being looked for again by their text.
+// (Out of line: a call in the function's own namespace passes it by.)
+[[gnu::noinline]] void headernames() {
+    W* f = sitop();
+    W* l = si_headerframe(f);
+    W tv = P(f[FF_FN])[FP_TEMPLATE];
+    if (!l || !isref(tv)) return;
+    bool copied = false;
+    for (W i = 0; i < P(tv)[LF_COUNT] && i < l[LF_COUNT]; i++) {
+        W tn = lentry(P(tv), i)[LE_NODE], ln = lentry(l, i)[LE_NODE];
+        if (tn == ln || !isref(tn) || !isref(ln) || pkind(P(tn)) != PK_SYMBOL || pkind(P(ln)) != PK_SYMBOL) continue;
+        if (!copied) {
+            pocketunshare(&symvecreg());   // moves what the loop reads
+            copied = true;
+            f = sitop();
+            l = si_headerframe(f);
+            tv = P(f[FF_FN])[FP_TEMPLATE];
+            tn = lentry(P(tv), i)[LE_NODE];
+            ln = lentry(l, i)[LE_NODE];
+        }
+        W* vec = P(symvecreg());
+        for (UW j = 0, n = symveccount(vec); j < n; j++)
+            if (vec[3 + j] == tn) {   // a name stands once in the vector
+                vec[3 + j] = si_ref(ln);
+                _relpref(&tn);
+                break;
+            }
+    }
+}
+
 // The running frame of the function in the function register, its header
-// bound.
-W* runframe() {
+// bound (in the current namespace in place of its own nodes when elsewhere).
+W* runframe(bool elsewhere) {
     // Arguments that the header does not name are not kept.
     slotrelease(&reg(REG_LEFT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
@@ -214,6 +246,11 @@ W* runframe() {
     fnreg() = 0;
     f[FF_OWNNAMES] = si_ref(fn[FP_SYMVEC]);
     symvecreg() = si_ref(fn[FP_SYMVEC]);
+    if (elsewhere) {
+        headernames();   // the names' copy may have moved the frame and the function
+        f = sitop();
+        fn = P(f[FF_FN]);
+    }
     reg(REG_LINE).pocket = si_ref(fn[FP_CODE]);
     si_drop(&rootarea[RW_AUX]);
     f[FF_LINE] = 1;
@@ -232,13 +269,13 @@ W* runframe() {
     const uint32_t timed = monactive ? moncategory(MONCAT_TRADFN) : 0;
     uint32_t syntax = fnhdrflags(P(derived ? P(fnreg())[DR_OP] : fnreg()));
     si_valence(syntax);
-    si_bindheader();
+    bool elsewhere = si_bindheader();
     if (derived) {
         W op = si_ref(P(fnreg())[DR_OP]);
         _relpref(&fnreg());
         fnreg() = op;
     }
-    runframe();
+    runframe(elsewhere);
     if (timed) monstop(timed);
     lineloop();
 }
@@ -297,13 +334,15 @@ int fnline(char32_t* name, int64_t namecap, int64_t* lineno, char32_t* text, int
 W* si_entercall(bool bound) {
     // An operator's derived function binds the operands; the operator runs.
     bool derived = pkind(P(fnreg())) == PK_DERIVED;
-    if (!bound) si_bindheader();
+    // Compiled code that binds its header by name has bound it in the
+    // function's own namespace already.
+    bool elsewhere = !bound && si_bindheader();
     if (derived) {
         W op = si_ref(P(fnreg())[DR_OP]);
         _relpref(&fnreg());
         fnreg() = op;
     }
-    return runframe();
+    return runframe(elsewhere);
 }
 
 void si_niladicvalue(uint32_t syntax) {

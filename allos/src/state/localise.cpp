@@ -167,9 +167,9 @@ void si_bindoperand(W i, W* nodeslot, W op) {
     protdrop(&val);
 }
 
-void si_bindheader() {
+bool si_bindheader() {
     W* t = templ();
-    if (!t) return;
+    if (!t) return false;
     W n = t[LF_COUNT];
     W nstrand = 0;
     for (W i = 0; i < n; i++)
@@ -186,12 +186,14 @@ void si_bindheader() {
     ProtectedLocal keep[2];   // the node and the value being bound
     protpushn(keep, 2);
     UW item = 0;
+    bool elsewhere = false;
     for (W i = 0; i < n; i++) {
         W kind = bindkind(i);
         W node = templnode(i);
         if (!node) continue;
         keep[0].pocket = si_ref(node);
         if (kind != BK_SYSVAR) currentnode(&keep[0].pocket);
+        elsewhere |= keep[0].pocket != node;
         uint32_t cls = NC_UNDEF;
         switch (kind) {
         case BK_LOCAL:
@@ -231,6 +233,7 @@ void si_bindheader() {
     protdrop(&keep[0]);
     protdrop(&keep[1]);
     if (strand) slotrelease(&reg(REG_RIGHT).pocket);
+    return elsewhere;
 }
 
 // ---- older layouts ------------------------------------------------------------------------------

@@ -43,7 +43,9 @@ extern LocaliseHooks lochooks;
 // function pocket, or a derived function of a defined operator) and bind the
 // argument registers to it.  RANK or LENGTH ERROR (message 91) when the right
 // argument does not fit a strand header, before anything is shadowed.
-void si_bindheader();
+// True when a header name was found or made in the current namespace in
+// place of the function's own node (a method run in an instance).
+bool si_bindheader();
 
 // Shadow entry i of the localisation frame at the head: the node in nodeslot
 // and the value in valueslot move into the entry and the name (both slots end

@@ -34,6 +34,7 @@ static W counted(W v) {
 
 // Store v (with a reference of its own) into word w, releasing what was there.
 static void setword(W* w, W v) {
+    if (*w == v) return;   // the same pocket: its count would only rise and fall back
     counted(v);
     W old = *w;
     *w = v;
@@ -615,6 +616,10 @@ int nsrelease(W* ns) {
     // A drop may leave the namespace, or an ancestor whose contents hold it,
     // unreachable; the current namespace and its ancestors stay.
     for (W* p = ns; p; p = nsparent(p)) {
+        // held by more than its own reference, it is no garbage (nsgarbage
+        // would say so), and the walk up the current namespace is spared:
+        // an ancestor of a current one is current too
+        if (pcount(p) != 1 || (p[NS_FLAGS] & NSF_QUEUED)) continue;
         if (nsincur(p)) return 1;
         if (!nsgarbage(p)) continue;
         if (p == ns && nsrescue(ns)) return 1;

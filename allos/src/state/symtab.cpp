@@ -73,13 +73,15 @@ int sym_textcmp(const void* text, UW length, int width, const char16_t* name) {
 
 // ---- lookup -----------------------------------------------------------------------------
 
-// One descent from the header; null in *done when the search ran too long.
-static W* descend(W* h, const void* text, UW length, int width, SymInsertFn insert, void* context,
-                  bool* toolong) {
+// One descent from the header over a text of units T; null in *done when
+// the search ran too long.
+template <class T>
+static W* descendas(W* h, const T* t, const void* text, UW length, int width, SymInsertFn insert, void* context,
+                    bool* toolong) {
     W* x = h;
     for (int steps = 1;; steps++) {
         // the header's U+FFFF is above every name, whatever units a text holds
-        int c = x == h ? -1 : sym_textcmp(text, length, width, symname(x));
+        int c = x == h ? -1 : textcmp(t, length, symname(x));
         if (c == 0) return x;
         if (c < 0) {
             if (!x[SYM_LEFT]) return insert ? insert(x, -1, context, text, length, width) : nullptr;
@@ -92,6 +94,19 @@ static W* descend(W* h, const void* text, UW length, int width, SymInsertFn inse
             *toolong = true;
             return nullptr;
         }
+    }
+}
+
+// The comparison is chosen once for the descent, not at every node.
+static W* descend(W* h, const void* text, UW length, int width, SymInsertFn insert, void* context,
+                  bool* toolong) {
+    switch (width) {
+    case ET_WCHAR16:
+        return descendas(h, static_cast<const uint16_t*>(text), text, length, width, insert, context, toolong);
+    case ET_WCHAR32:
+        return descendas(h, static_cast<const uint32_t*>(text), text, length, width, insert, context, toolong);
+    default:
+        return descendas(h, static_cast<const uint8_t*>(text), text, length, width, insert, context, toolong);
     }
 }
 

@@ -201,6 +201,36 @@ void rootforeignclear(W* root);
 // pocket cannot be in an image.
 UW recordwords(W* p, UW n);
 
+// ---- images of 4-byte words --------------------------------------------------------------------
+// A widened heap is laid out as if it began here.
+constexpr UW WIDEBASE = 0x200;
+// Read an old heap of words 4-byte words and its end word from src, written
+// for base, and write its records widened to 8-byte words at the heap start
+// of the current space, whose heap is empty: each record takes the place
+// the next one of this layout would, a free word before data that must lie
+// on a 16-byte boundary.  0 and the new heap's words in *newwords, or a load
+// code: blocks that do not tile the heap, records of kinds 4, 11, 12 and 13,
+// frames of classes 10 to 15, records too short for their layout, code whose
+// line ends do not fit its record.  The old heap is kept for widen_reloc.
+int widen_read(ImageSource* src, UW words, UW base, UW* newwords);
+// Every reference of the root area (in place, its registers cleared) and of
+// the words new words at the heap start, a writer's address of an old
+// record, made that record's new address from WIDEBASE; false when one names
+// no old record in use or a record's counts overrun it.  The old heap goes.
+bool widen_reloc(UW base, UW words);
+// Give the old heap back (nothing when there is none).
+void widen_free();
+
+// ---- images of the 8-bit character edition ------------------------------------------------------
+// Translate the text of such an image, relocated into the current space,
+// through map (256 code points, by atomic-vector position): the byte arrays
+// that frames use as tokens become 1-byte characters untranslated, those of
+// byte-array records 1-byte integers kept so; every other array of 8-bit
+// characters and every 8-bit name gets its translated twin, to which every
+// reference moves.  The symbol trees are then out of order.  WS FULL when
+// the twins do not fit.
+void unicodeconvert(const uint32_t* map);
+
 // ---- the other byte order --------------------------------------------------------------------
 // Convert record p in place between the other byte order and this one
 // (tonative: into this one); its size word is already native.  false when it

@@ -499,6 +499,8 @@ constexpr unsigned AD_SWAP = 0x80, AD_WIDEN = 0x20, AD_RECODE = 0x04;
 
 // The revision an image was written in.
 unsigned revisionof(const uint8_t* h) { return unsigned(h[2]) << 8 | h[3]; }
+// The bytes of a word of the image's writer.
+UW wordbytes(const uint8_t* h) { return archdiff(h[7]) & AD_WIDEN ? 4 : 8; }
 
 // The revisions whose records wsupgrade brings up to date: from the oldest
 // on, each changed only what its step converts.  No writer used 0x0F03 to
@@ -514,20 +516,24 @@ int headercheck(const uint8_t* h, UW* base, UW* heapbytes, UW* areas, uint8_t ki
     unsigned rev = revisionof(h);
     if (rev < 0x0B00) return LC_TOOOLD;
     if (rev > WSREVISION) return h[2] == 0x63 ? LC_PALVO : LC_LATER;
-    // Revisions before those upgraded, revisions no writer used, 4-byte
-    // words and the 8-bit character edition need conversions that are not
-    // part of this build: refuse them before anything changes.
-    if (!upgradable(rev) || archdiff(h[7]) & (AD_WIDEN | AD_RECODE)) return LC_CANNOTLOAD;
+    // Revisions before those upgraded and revisions no writer used need
+    // conversions that are not part of this build, as do 4-byte words of
+    // the other byte order: refuse them before anything changes.
+    unsigned d = archdiff(h[7]);
+    if (!upgradable(rev) || (d & AD_WIDEN && d & AD_SWAP)) return LC_CANNOTLOAD;
+    UW m = wordbytes(h);
     *base = le64(h + 8);
     *heapbytes = le64(h + 16);
     uint64_t side = le64(h + 24);
     uint32_t count1 = uint32_t(h[32]) | uint32_t(h[33]) << 8 | uint32_t(h[34]) << 16 | uint32_t(h[35]) << 24;
-    // pocket areas come only with a saved workspace
-    if (count1 != 1 && kind != IK_WS) return LC_NOTWS;
+    // pocket areas come only with a saved workspace of this system's words
+    // and characters
+    if (count1 != 1 && (kind != IK_WS || d & (AD_WIDEN | AD_RECODE))) return LC_NOTWS;
     *areas = count1 - 1;
-    if (side != SIDEBLOCKBYTES || count1 == 0 || *heapbytes < 8 || *heapbytes % 8 || *heapbytes > uint64_t(INT64_MAX))
+    if (side != ROOTWORDS * m || count1 == 0 || *heapbytes < m || *heapbytes % m || *heapbytes > uint64_t(INT64_MAX) / 2)
         return LC_NOTWS;
-    if (MAXWS < 22528 || *heapbytes - 8 > MAXWS - 22528) return LC_TOOLARGE;
+    // widened, a heap takes twice its bytes at most
+    if (MAXWS < 22528 || (*heapbytes - m) * (8 / m) > MAXWS - 22528) return LC_TOOLARGE;
     return 0;
 }
 
@@ -598,6 +604,7 @@ void droptransient() {
 // read so far: a clear workspace instead, with the session that was there.
 void areasfree();
 void failreset(void*) {
+    widen_free();
     areasfree();
     forgetnative();
     std::memset(rootarea, 0, sizeof rootarea);
@@ -697,11 +704,18 @@ bool oldevents(unsigned rev, UW words) {
     return false;
 }
 
-int readheap(ImageSource* src, const uint8_t* h, W* side, UW base, UW words, UW areas) {
-    W* at = words ? getspace(W(words)) : heapstart;
-    W endword;
-    if (at != heapstart || imageread(src, heapstart, words * 8) != words * 8 || imageread(src, &endword, 8) != 8)
-        return LC_NOTWS;
+int readheap(ImageSource* src, const uint8_t* h, W* side, UW* basep, UW* wordsp, UW heapbytes, UW areas) {
+    UW base = *basep, words;
+    bool widen = wordbytes(h) == 4;
+    if (widen) {
+        if (int c = widen_read(src, heapbytes / 4 - 1, base, &words)) return c;
+    } else {
+        words = heapbytes / 8 - 1;
+        W* at = words ? getspace(W(words)) : heapstart;
+        W endword;
+        if (at != heapstart || imageread(src, heapstart, words * 8) != words * 8 || imageread(src, &endword, 8) != 8)
+            return LC_NOTWS;
+    }
     if (int c = readareas(src, areas, base, words)) return c;
     // The registers' pockets are given back once relocated; the blocks of
     // the chain waiting to be freed are garbage here.
@@ -709,6 +723,12 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW base, UW words, UW 
     side[0] = -128;
     side[1] = 0;
     std::memcpy(rootarea, side, ROOTWORDS * 8);
+    if (widen) {
+        if (!widen_reloc(base, words)) return LC_NOTWS;
+        base = WIDEBASE;
+    }
+    *basep = base;
+    *wordsp = words;
     // An image of the other byte order is converted record by record
     // before it is checked.
     bool swap = archdiff(h[7]) & AD_SWAP;
@@ -1025,6 +1045,24 @@ void sortalltrees() {
     protdrop(&spaces);
 }
 
+// The ⎕AVU mapping in force before a load, by which the text of an image of
+// the 8-bit character edition is translated.
+uint32_t avumap[AVUSIZE];
+void avumapinforce() {
+    std::memcpy(avumap, avustack(AVU_PUSH)->codes, sizeof avumap);
+    avustack(AVU_POP);
+}
+
+// The text of an image of the 8-bit character edition (relocated into the
+// current space) in Unicode; the symbol trees sorted anew by the new names.
+void recode(const uint8_t* h) {
+    if (!(archdiff(h[7]) & AD_RECODE)) return;
+    unicodeconvert(avumap);
+    // the constants first: they are out of order until then
+    poolrebuild();
+    sortalltrees();
+}
+
 // The class records of namespaces held their linked vector bare.
 void upg_nsnested() {
     ProtectedLocal spaces;
@@ -1090,7 +1128,10 @@ int wsupgrade(unsigned rev, bool copy) {
 int readhead(ImageSource* src, uint8_t* h, W* side, UW* base, UW* heapbytes, UW* areas, uint8_t kind) {
     if (imageread(src, h, WSHEADERBYTES) != WSHEADERBYTES) return LC_NOTWS;
     if (int c = headercheck(h, base, heapbytes, areas, kind)) return c;
-    if (imageread(src, side, SIDEBLOCKBYTES) != SIDEBLOCKBYTES) return LC_NOTWS;
+    if (wordbytes(h) == 8) return imageread(src, side, SIDEBLOCKBYTES) == SIDEBLOCKBYTES ? 0 : LC_NOTWS;
+    uint32_t old[ROOTWORDS];
+    if (imageread(src, old, sizeof old) != sizeof old) return LC_NOTWS;
+    for (int i = 0; i < ROOTWORDS; i++) side[i] = W(uint64_t(old[i]));
     return 0;
 }
 
@@ -1098,6 +1139,7 @@ int readhead(ImageSource* src, uint8_t* h, W* side, UW* base, UW* heapbytes, UW*
 // a session namespace of its own: the session record's item 1 is set.  Read
 // ahead from the heap and put back; false when that cannot be read.
 bool bringssession(ImageSource* src, const uint8_t* h, const W* side, UW base, UW heapbytes) {
+    if (wordbytes(h) != 8) return false;   // not read ahead in the old layout
     bool swap = archdiff(h[7]) & AD_SWAP;
     auto native = [&](W v) { return swap ? W(__builtin_bswap64(uint64_t(v))) : v; };
     UW rec = UW(native(side[56 + SE_SESSION]));
@@ -1126,6 +1168,7 @@ int wsload(ImageSource* src) {
     UW areas;
     if (int c = readhead(src, h, side, &base, &heapbytes, &areas, IK_WS)) return c;
     if (thr_count() > 1) return LC_THREADS;
+    avumapinforce();
     // the instances of the workspace say goodbye first
     if (src->dtorsfirst && oodtorsdue(false)) src->dtorsfirst(src);
     oodtorall(false, DTA_NOW);
@@ -1133,7 +1176,8 @@ int wsload(ImageSource* src) {
     bool kept = se_preserve();
     // An image without a session of its own takes this one back beside it:
     // when the two cannot fit, refused before anything changes.
-    if (kept && heapbytes + se_keptbytes() > UW(sizelimit()) && !bringssession(src, h, side, base, heapbytes)) {
+    if (kept && heapbytes * (8 / wordbytes(h)) + se_keptbytes() > UW(sizelimit()) &&
+        !bringssession(src, h, side, base, heapbytes)) {
         spacefree(SAVESPACE);
         return LC_TOOLARGE;
     }
@@ -1146,8 +1190,8 @@ int wsload(ImageSource* src) {
     event_signal(EV_RESETHOOKS);
     forgetnative();
     wsobtain();
-    UW words = heapbytes / 8 - 1;
-    int code = readheap(src, h, side, base, words, areas);
+    UW words;
+    int code = readheap(src, h, side, &base, &words, heapbytes, areas);
     if (!code && !threadsane(base)) code = LC_NOTWS;
     if (!code) code = relocate(base, words);
     if (code) {
@@ -1155,6 +1199,7 @@ int wsload(ImageSource* src) {
         failreset(nullptr);
         return code;
     }
+    recode(h);
     clearregs();
     // upgraded first: what is dropped is found in the current layouts
     if (int c = wsupgrade(revisionof(h), false)) {
@@ -1184,7 +1229,10 @@ int wsload(ImageSource* src) {
     errclean_pop(&guard);
     // An image saved by ⎕SAVE in running code goes on after the ⎕SAVE when
     // its place is sound; else the session goes on at the newest suspension.
-    if (!saveplace_loaded()) si_cutrunning();
+    // The token positions that frames keep were the old layout's: a widened
+    // image starts with no state indicator.
+    if (wordbytes(h) == 4) si_cutback(1);
+    else if (!saveplace_loaded()) si_cutrunning();
     event_signal(EV_FRESHWS);
     gccounters = GcCounters{};
     return 0;
@@ -1217,6 +1265,7 @@ bool copyspace_new(UW size, UW heapbytes) {
 }
 
 void copyfail(void* prev) {
+    widen_free();
     setspace(*static_cast<int*>(prev));
     copyspace_free();
 }
@@ -1258,12 +1307,16 @@ int wsloadcopy(ImageSource* src, UW size, uint8_t kind) {
     static W side[ROOTWORDS];
     UW areas;
     if (int c = readhead(src, h, side, &base, &heapbytes, &areas, kind)) return c;
-    if (!copyspace_new(size, heapbytes)) return size ? LC_TOOLARGE : LC_NOTWS;
+    avumapinforce();
+    UW grow = 8 / wordbytes(h);
+    if (!copyspace_new(size * grow, heapbytes * grow)) return size ? LC_TOOLARGE : LC_NOTWS;
     int prev = setspace(COPYSPACE);
     ErrorCleanup guard;
     errclean_push(&guard, copyfail, &prev);
-    int code = readheap(src, h, side, base, heapbytes / 8 - 1, areas);
-    if (!code) code = relocate(base, heapbytes / 8 - 1);
+    UW words;
+    int code = readheap(src, h, side, &base, &words, heapbytes, areas);
+    if (!code) code = relocate(base, words);
+    if (!code) recode(h);
     if (!code) code = wsupgrade(revisionof(h), true);
     if (!code) droptransient();
     errclean_pop(&guard);

@@ -21,6 +21,7 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "state/thread.h"
 
 namespace {
 
@@ -274,18 +275,35 @@ int saveat(const char* path, uint8_t kind, UW base) {
 
 void closetemp(void* fd) { close(*static_cast<int*>(fd)); }
 
-// The state indicator of the copy (its space current) down to its base:
-// localised names get their global values back, every other frame is
-// released as memory (nothing of it runs), and the root is current.
-void dropsi() {
-    for (W* f = sitop(); f && pclass(f) != FC_BASE; f = sitop()) {
-        if (pclass(f) == FC_LOCALS) {
-            si_poplocals();
-            continue;
-        }
-        W h = A(si_unlink());
-        _relpref(&h);
+// The frames of the chain whose head word is *head, released as memory
+// (nothing of them runs): the bottom frame of thread 0's chain is kept in
+// *base instead.
+void dropframes(W* head, W* base) {
+    while (isref(*head)) {
+        W h = *head;
+        W* f = P(h);
+        *head = f[F_LINK];
+        f[F_LINK] = 0;
+        if (pclass(f) == FC_BASE && !*base) *base = h;
+        else _relpref(&h);
     }
+}
+
+// The state indicator of the copy (its space current) cut away: every
+// thread's localised names get their global values back, every frame goes,
+// and thread 0 is left alone and fresh, at the root.
+void dropsi() {
+    // The names hold the running chain's values and every other frame its
+    // own, as between two time slices: swapped out, the names are global.
+    si_swaplocals(0);
+    thr_unsplice();
+    W base = 0;
+    dropframes(&rootarea[RW_SIHEAD], &base);
+    for (W i = 0; i < thr_count(); i++) dropframes(&thr_at(i)[THR_SIHEAD], &base);
+    rootarea[RW_SIHEAD] = base;
+    // The copied records' semaphore handles are the running process's:
+    // the fresh thread system forgets them without closing them.
+    thr_reinit();
     if (W* root = rootns()) nssetcur(root);
 }
 

@@ -1,0 +1,297 @@
+// Images of 4-byte words: every record widened to the 8-byte layout.
+//
+// The old heap is read whole into a buffer of its own.  One pass finds every
+// record and what it becomes; the heap is taken in one piece for all of
+// them; a second pass writes each new record there, densely in address
+// order, and leaves its place in the old record (the old record is done
+// with); the last pass turns every reference, a writer's address of an old
+// record, into the new record's address as if the heap began at WIDEBASE,
+// so that the usual check and relocation follow.  Most words become 8 bytes
+// wide; character data, code and a few packed records keep their bytes.
+#include <cstdlib>
+#include <cstring>
+
+#include "exec/ctrl.h"
+#include "exec/fixfn.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "platform/pfile.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "wsimage/wsfile.h"
+
+namespace {
+
+// The old heap and what the passes learn of it.
+struct Old {
+    uint32_t* w;        // the old words, the end word after them
+    UW words;           // old heap words without the end word
+    uint64_t* starts;   // one bit per old word: a record in use begins there
+};
+Old old;
+
+void oldfree() {
+    std::free(old.w);
+    std::free(old.starts);
+    old = Old{};
+}
+
+constexpr uint32_t KW_LONGNAME = 1u << 31;   // a symbol node with the owner word
+constexpr uint32_t KW_WIDENAME = 1u << 27;   // its name in 16-bit units
+
+// Where an old symbol node's name begins (old words) and its bytes with the
+// terminator, or 0 when it has no terminator inside the record.
+UW oldname(const uint32_t* p, UW n, UW* at, bool* wide) {
+    uint32_t kw = p[2];
+    *at = kw & KW_LONGNAME ? 7 : 6;
+    if (n < *at) return 0;
+    const auto* b = reinterpret_cast<const uint8_t*>(p + *at);
+    UW bytes = (n - *at) * 4;
+    *wide = (kw & KW_WIDENAME) && !(bytes >= 2 && b[0] == 0xFF && b[1] == 0);
+    for (UW i = 0; *wide ? i + 1 < bytes : i < bytes; i += *wide ? 2 : 1)
+        if (!b[i] && (!*wide || !b[i + 1])) return i + (*wide ? 2 : 1);
+    return 0;
+}
+
+// Old words copied whole into 8-byte words, then widened words: the two
+// layouts of a record that keeps a stretch of packed bytes.
+UW halves(UW oldwords) { return (oldwords + 1) / 2; }
+
+// The words of the new record of old record p (n old words), and 1 in *pad
+// when its data must start one word later to be on a 16-byte boundary
+// (the word before becomes a free block); 0 when it cannot be converted.
+UW newwords(const uint32_t* p, UW n, UW* pad) {
+    uint32_t kw = p[2];
+    *pad = 0;
+    switch (kw & KW_KIND) {
+    case PK_SYMBOL: {
+        UW at, bytes;
+        bool wide;
+        if (n <= 6) return n;   // no name
+        if (!(bytes = oldname(p, n, &at, &wide))) return 0;
+        return at + (bytes + 7) / 8;
+    }
+    case PK_REFVEC: case PK_FUNCTION: case PK_SUBTYPED: case PK_NESTED: case PK_FOREIGN: case PK_DERIVED:
+    case PK_RESOURCE:
+        return n;
+    case PK_FRAME:
+        switch ((kw >> 12) & 0xF) {
+        case 0: case 1: case 4: case 7: case 8: case 9: return n;
+        case FC_CONTEXT: return n >= 8 ? n - 2 : 0;
+        case FC_FUNCTION: return n >= 25 ? n - 2 : 0;
+        case FC_MARKER: return ((kw >> 4) & 0xFF) != MK_DFN ? n : n >= 8 ? n - 2 : 0;
+        case FC_STMTLIST: return n >= 4 ? 4 + halves(n - 4) : 0;
+        default: return 0;
+        }
+    case PK_DATA: return 3 + halves(n - 3);
+    case PK_SIMPLE: {
+        uint32_t r = (kw >> 4) & 0xF, t = (kw >> 8) & 0xF;
+        if (t >= NTYPES || n < 3 + r) return 0;
+        *pad = typeinfo[t].align >= 2;
+        return 3 + r + halves(n - 3 - r);
+    }
+    // kinds 4, 11 and 12 have no 8-byte form; entry tables (13) are not
+    // converted, nor is a root area inside the heap
+    default: return 0;
+    }
+}
+
+inline W wide(uint32_t v) { return W(uint64_t(v)); }
+
+// Old words from..to-1 of p widened into q from word at.
+void widenrun(W* q, UW at, const uint32_t* p, UW from, UW to) {
+    for (UW i = from; i < to; i++) q[at + i - from] = wide(p[i]);
+}
+
+// A frame whose words after the first w widened ones hold two 64-bit values
+// (four old words) and one 32-bit value, then widened words to the end.
+void packedframe(W* q, const uint32_t* p, UW n, UW w) {
+    widenrun(q, 3, p, 3, 3 + w);
+    std::memcpy(q + 3 + w, p + 3 + w, 16);
+    q[5 + w] = wide(p[7 + w]);
+    widenrun(q, 6 + w, p, 8 + w, n);
+}
+
+// The code record's line entries and keyword links moved by the 12 bytes its
+// header grew; false when a line would end past the record or past what a
+// 16-bit offset holds, or lines end out of order.
+bool codemoved(W* q, UW m) {
+    uint32_t lines = codelines(q);
+    UW bytes = m * 8;
+    if (24 + 4 * UW(lines) > bytes) return false;
+    UW prev = 24 + 4 * UW(lines) - 1;
+    for (uint32_t i = 0; i < lines; i++) {
+        UW last = UW(linelast(q, i)) + 12;
+        if (last > 0xFFFF || last <= prev || last >= bytes) return false;
+        lineentry(q, i) = (lineentry(q, i) & 0xFFFF) | uint32_t(last) << 16;
+        prev = last;
+    }
+    if (lines) tokreloclinks(reinterpret_cast<uint8_t*>(q), W(24 + 4 * lines), W(prev), 12, kindword(q) & CPK_INDENT ? 1 : 0);
+    return true;
+}
+
+// Write the new record of old record p (n old words) into q (m words, its
+// size word set); false when its contents cannot be converted.
+bool convert(W* q, UW m, const uint32_t* p, UW n) {
+    uint32_t kw = p[2];
+    q[1] = wide(p[1]);
+    q[2] = wide(kw);
+    switch (kw & KW_KIND) {
+    case PK_SYMBOL: {
+        if (n <= 6) {
+            widenrun(q, 3, p, 3, n);
+            return true;
+        }
+        UW at, bytes;
+        bool w;
+        bytes = oldname(p, n, &at, &w);
+        widenrun(q, 3, p, 3, at);
+        std::memset(q + at, 0, (m - at) * 8);
+        std::memcpy(q + at, p + at, bytes);
+        return true;
+    }
+    case PK_FUNCTION:
+        widenrun(q, 3, p, 3, n);
+        if (n >= 10 && (kw >> 28) < 2) kindword(q) = (kw & 0x0FFFFFFFu) | 2u << 28;
+        return true;
+    case PK_FRAME:
+        switch ((kw >> 12) & 0xF) {
+        case FC_CONTEXT: packedframe(q, p, n, n - 8); return true;
+        case FC_FUNCTION: packedframe(q, p, n, 17); return true;
+        case FC_MARKER:
+            if (((kw >> 4) & 0xFF) == MK_DFN) {
+                packedframe(q, p, n, n - 8);
+                return true;
+            }
+            break;
+        case FC_STMTLIST:
+            q[3] = wide(p[3]);
+            q[m - 1] = 0;
+            std::memcpy(q + 4, p + 4, (n - 4) * 4);
+            return true;
+        default: break;
+        }
+        break;
+    case PK_DATA:
+        q[m - 1] = 0;
+        std::memcpy(q + 3, p + 3, (n - 3) * 4);
+        return codemoved(q, m);
+    case PK_SIMPLE: {
+        uint32_t r = (kw >> 4) & 0xF;
+        widenrun(q, 3, p, 3, 3 + r);
+        q[m - 1] = 0;
+        std::memcpy(q + 3 + r, p + 3 + r, (n - 3 - r) * 4);
+        return true;
+    }
+    default: break;
+    }
+    widenrun(q, 3, p, 3, n);
+    return true;
+}
+
+// The old records in use, each visited with its place and length; false
+// when the blocks do not tile the old heap.
+template <class F>
+bool eachold(F f) {
+    for (UW i = 0; i < old.words;) {
+        int32_t s = int32_t(old.w[i]);
+        UW n = s < 0 ? UW(-int64_t(s)) : UW(s);
+        if (s == 0 || n > old.words - i || (s < 0 && n < 3)) return false;
+        if (s < 0 && !f(i, n)) return false;
+        i += n;
+    }
+    return true;
+}
+
+// The new address of each old record, from WIDEBASE, kept over its first
+// two old words once it is converted.
+void forward(UW i, UW newoff) { std::memcpy(old.w + i, &newoff, 8); }
+
+struct Reloc {
+    UW base;         // the writer's
+    const W* from;   // the record whose slots are offered
+    W extent;
+    bool bad;
+};
+
+// A writer's address of an old record in use made the new record's address;
+// anything else makes the image unsound.
+void relocslot(W* slot, void* data) {
+    auto* r = static_cast<Reloc*>(data);
+    if (slot < r->from || slot >= r->from + r->extent) {
+        // the root visitor also offers the native chain of protected locals
+        if (r->from != rootarea) r->bad = true;
+        return;
+    }
+    UW v = UW(*slot);
+    if (v < MINPTR) return;
+    UW off = v - r->base, i = off / 4;
+    if (v < r->base || off % 4 || i >= old.words || !((old.starts[i / 64] >> (i % 64)) & 1)) {
+        r->bad = true;
+        return;
+    }
+    UW to;
+    std::memcpy(&to, old.w + i, 8);
+    *slot = W(WIDEBASE + to * 8);
+}
+
+}  // namespace
+
+void widen_free() { oldfree(); }
+
+int widen_read(ImageSource* src, UW words, UW base, UW* newwords_out) {
+    oldfree();
+    old.words = words;
+    old.w = static_cast<uint32_t*>(std::malloc((words + 1) * 4));
+    old.starts = static_cast<uint64_t*>(std::calloc(words / 64 + 1, 8));
+    if (!old.w || !old.starts) return LC_TOOLARGE;
+    if (imageread(src, old.w, (words + 1) * 4) != (words + 1) * 4) return LC_NOTWS;
+    // what every record becomes, and the one piece of heap they all take
+    UW total = 0;
+    bool ok = eachold([&](UW i, UW n) {
+        UW pad, m = newwords(old.w + i, n, &pad);
+        old.starts[i / 64] |= uint64_t(1) << (i % 64);
+        total += m + pad;
+        return m != 0;
+    });
+    if (!ok) return LC_NOTWS;
+    W* b = total ? getspace(W(total)) : heapstart;
+    if (b != heapstart) return LC_NOTWS;
+    W* q = b;
+    ok = eachold([&](UW i, UW n) {
+        const uint32_t* p = old.w + i;
+        UW pad, m = newwords(p, n, &pad);
+        if (pad && (A(q + 3 + ((p[2] >> 4) & 0xF)) % 16)) *q++ = 1;   // a free word before it
+        q[0] = -W(m);
+        if (!convert(q, m, p, n)) return false;
+        forward(i, UW(q - b));
+        q += m;
+        return true;
+    });
+    if (!ok) return LC_NOTWS;
+    UW used = UW(q - b);
+    if (used < total) {
+        b[used] = W(total - used);
+        freeadjacent(b + used);
+    }
+    *newwords_out = used;
+    return 0;
+}
+
+bool widen_reloc(UW base, UW words) {
+    Reloc r{base, rootarea, ROOTWORDS, false};
+    W h = A(rootarea);
+    visitrefs(relocslot, &h, 0, &r);
+    for (UW i = 0; !r.bad && i < words; i += pwords(heapstart + i)) {
+        W* p = heapstart + i;
+        if (*p > 0) continue;
+        // nothing is read past a record that its counts overrun
+        if (!recordwords(p, UW(-*p))) return oldfree(), false;
+        r.from = p;
+        r.extent = -*p;
+        h = A(p);
+        visitrefs(relocslot, &h, 0, &r);
+    }
+    oldfree();
+    return !r.bad;
+}
