@@ -16,7 +16,7 @@ VALUE ERROR
 |      i.Changed
 |        ∧
       K.Gone
-VALUE ERROR
+VALUE ERROR: Undefined name: Gone
 |      K.Gone
 |        ∧
       i.Asked

@@ -85,6 +85,9 @@ enum : W {
     FA_READONLY = 0x4000, FA_OVERRIDABLE = 0x8000, FA_DTOR = 0x20000, FA_VALIDATOR = 0x40000,
     FA_TRIGGER = 0x80000, FA_PROPSHAPE = 0x100000, FA_METHOD = 0x200000, FA_PROPERTY = 0x800000,
 };
+// Functions never called by name (constructors, destructors, accessors):
+// hidden from outside and from name lists.
+constexpr W FA_HIDDEN = FA_CTOR | FA_PROPSET | FA_PROPGET | FA_DTOR | FA_PROPSHAPE;
 // Property kinds (low half of a property type's attribute word).
 enum : W {
     PA_KEYED = 0x1000000, PA_NUMBERED = 0x2000000, PA_SIMPLE = 0x4000000, PA_DEFAULT = 0x8000000,

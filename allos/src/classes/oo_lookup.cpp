@@ -30,7 +30,6 @@ constexpr int MSG_ACCESS = 131;
 // The niladic method's frame keeps the method, whose header says what its value is.
 constexpr int NM_FN = 5;
 constexpr UW NAMECAP = 1024;
-constexpr W HIDDENFNS = FA_CTOR | FA_PROPSET | FA_PROPGET | FA_DTOR | FA_PROPSHAPE;
 
 struct Name {
     char16_t text[NAMECAP];
@@ -54,21 +53,21 @@ bool isinitresult(const Name& n) {
 W* nextpart(W* part) { return isref(part[IP_NEXT]) ? oofirstpart(P(part[IP_NEXT])) : nullptr; }
 
 // One table searched under the visibility rules for a use in namespace
-// here: the symbol, or null.
-W* lookupone(W* tree, const Name& n, int first, W* here) {
+// here (reached through a period when dotted): the symbol, or null.
+W* lookupone(W* tree, const Name& n, int first, W* here, bool dotted) {
     W* s = tree ? find_symbol_in(tree, n.text, n.len, ET_WCHAR16, 1) : nullptr;
     if (!s || symclass(s) == NC_UNDEF) return nullptr;
     if (kindword(s) & SYMK_PUBLIC) return s;
-    if ((kindword(s) & SYMK_SHARED) && (first || fnhomeclass(here) == here)) return s;
+    if ((kindword(s) & SYMK_SHARED) && (first || fnhomeclass(dotted ? nullptr : here) == here)) return s;
     return nullptr;
 }
 
 // The parts from part on searched in turn: the symbol, and in *owner the
 // class of the last part searched.
-W* partsearch(W* part, const Name& n, W* here, W** owner) {
+W* partsearch(W* part, const Name& n, W* here, bool dotted, W** owner) {
     W* found = nullptr;
     for (; part && !found; part = nextpart(part)) {
-        found = lookupone(isref(part[IP_TREE]) ? P(part[IP_TREE]) : nullptr, n, 0, here);
+        found = lookupone(isref(part[IP_TREE]) ? P(part[IP_TREE]) : nullptr, n, 0, here, dotted);
         *owner = oons(part[IP_CLASS]);
     }
     return found;
@@ -174,12 +173,12 @@ W* oovisible(W* node) {
     if (!node) return nullptr;
     W* ns = curns();
     if (!(kindword(node) & SYMK_SHARED) && ns && (ns[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE))) return nullptr;
-    if (symclass(node) == NC_FN && (fnattrs(symget(node)) & HIDDENFNS)) return nullptr;
+    if (symclass(node) == NC_FN && (fnattrs(symget(node)) & FA_HIDDEN)) return nullptr;
     return node;
 }
 
-bool ooprivatespace(W* node, W* ns) {
-    return (ns[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE)) && symclass(node) == NC_NS && !(kindword(node) & SYMK_PUBLIC) &&
+bool ooprivatemember(W* node, W* ns) {
+    return (ns[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE)) && symclass(node) != NC_UNDEF && !(kindword(node) & SYMK_PUBLIC) &&
            fnhomeclass(nullptr) != ns;
 }
 
@@ -231,7 +230,7 @@ void oomemberassign() {
     protdrop(&keep);
 }
 
-int oolookup(W* node, int assigning, W* out) {
+int oolookup(W* node, int assigning, W* out, bool dotted) {
     bool base = oobaseflag;
     oobaseflag = false;
     W* ns = curns();
@@ -258,7 +257,7 @@ int oolookup(W* node, int assigning, W* out) {
             part = part ? nextpart(part) : nullptr;
             if (!part) APLERR(ERR_VALUE);
         }
-        found = partsearch(part, n, ns, &owner);
+        found = partsearch(part, n, ns, dotted, &owner);
     } else {
         W* cls = ns;
         if (base) {
@@ -267,7 +266,7 @@ int oolookup(W* node, int assigning, W* out) {
             cls = P(b);
         }
         for (int first = view != nullptr; cls && !found; first = 0) {
-            found = lookupone(ooownsymtab(cls), n, first, ns);
+            found = lookupone(ooownsymtab(cls), n, first, ns, dotted);
             owner = cls;
             if (!found) {
                 W b = ooclassof(cls, OOB_ERROR | OOB_RESOLVE);
@@ -287,7 +286,7 @@ int oolookupin(W* inst, W* node, W* out) {
     W* own = isref(inst[NS_TREE]) ? find_symbol_in(P(inst[NS_TREE]), n.text, n.len, ET_WCHAR16, 1) : nullptr;
     if (own && (symclass(own) != NC_UNDEF || isref(symget(own)) || (kindword(own) & SYMK_LINKATTR))) return 0;
     W* owner = nullptr;
-    W* found = partsearch(firstpart(inst), n, inst, &owner);
+    W* found = partsearch(firstpart(inst), n, inst, true, &owner);
     if (!found) return 0;
     // only what reads the same from outside: a method run in the instance
     // itself, a variable, a field's value, a public property read; anything

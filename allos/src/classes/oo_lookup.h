@@ -25,8 +25,10 @@ extern bool oobaseflag;
 
 // Resolve the name of node (undefined in the current table) as a member:
 // -1 not a member; 1 with a value in *out (for an assignment the member's
-// own symbol); 2 with a function in *out, bound to its class view.
-int oolookup(W* node, int assigning, W* out);
+// own symbol); 2 with a function in *out, bound to its class view.  dotted:
+// the name follows a period, so the session reaching the space through it
+// is outside the space, while the session's own space is inside.
+int oolookup(W* node, int assigning, W* out, bool dotted);
 // The member named as node read in instance inst, which is not current,
 // without entering it: 1 or 2 as oolookup, or 0 when only a lookup from
 // inside can tell (a name of the instance's own table, a class view, ⎕BASE,
@@ -63,10 +65,10 @@ W oomemberattrs(W* node, int assigning);
 // The symbol unless it is hidden from outside: an instance member seen from
 // its class, or a constructor, destructor or accessor function.
 W* oovisible(W* node);
-// Whether node, a name of class ns read through a dotted name, is a space
-// nested in ns that is not public, read by code from outside ns: it is then
-// not found, as any other private member is not.
-bool ooprivatespace(W* node, W* ns);
+// Whether node, a name of class ns read through a dotted name, is a member
+// of ns that is not public (a field, method or nested space), read by code
+// from outside ns: it is then not found.
+bool ooprivatemember(W* node, W* ns);
 
 // The namespace in which the innermost running defined function or dfn was
 // defined; dflt when there is none (or a call from outside comes first).

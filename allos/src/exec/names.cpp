@@ -149,8 +149,9 @@ bool pathsearch(W* node, W* out) {
 }
 
 // Resolve a node by its name class: 1 with a value (or, as an assignment
-// target, the node itself) in *out, 2 with a function.  The path is searched
-// for an undefined name when path is set.
+// target, the node itself) in *out, 2 with a function.  path is set for a
+// name no period precedes: the path is searched for it when undefined; a
+// name after a period is read from outside the space the period entered.
 // Inside the parentheses of (A B)←, where every name is a target.
 bool intargetlist() {
     W* f = sitop();
@@ -169,10 +170,10 @@ W atname(W at, F f) {
 
 // oolookup with *node kept: a base class resolved on the way allocates, so
 // the node may have moved when it returns.
-int memberlookup(W** node, int assigning, W* out) {
+int memberlookup(W** node, int assigning, W* out, bool dotted) {
     ProtectedLocal keep;
     protpush(&keep, si_ref(A(*node)));
-    int r = oolookup(*node, assigning, out);
+    int r = oolookup(*node, assigning, out, dotted);
     *node = P(keep.pocket);
     protdrop(&keep);
     return r;
@@ -183,11 +184,11 @@ int memberlookup(W** node, int assigning, W* out) {
 bool ownlocal(W* node) { return kindword(node) & SYMK_LINKATTR; }
 
 // A member of the current object that an assignment reaches (a field), or null.
-W* membertarget(W** node) {
+W* membertarget(W** node, bool dotted) {
     if (symclass(*node) != NC_UNDEF || ownlocal(*node)) return nullptr;
     W got = 0;
     // a method found is no target: the record made for it goes again
-    int r = memberlookup(node, 1, &got);
+    int r = memberlookup(node, 1, &got, dotted);
     W* t = r == 1 && isref(got) && pkind(P(got)) == PK_SYMBOL ? P(got) : nullptr;
     si_drop(&got);
     return t;
@@ -196,13 +197,13 @@ W* membertarget(W** node) {
 int namevalue(W* node, W at, bool path, W* out) {
     if (execflags[XF_TARGET]) {
         if (!intargetlist()) execflags[XF_TARGET] = 0;
-        W* member = membertarget(&node);
+        W* member = membertarget(&node, !path);
         *out = si_ref(A(member ? member : node));
         return 1;
     }
     // after ⎕BASE, and for names the object's own table lacks: its members
     if (oobaseflag || (!isref(symget(node)) && symclass(node) == NC_UNDEF && !ownlocal(node))) {
-        int r = int(atname(at, [&] { return W(memberlookup(&node, 0, out)); }));
+        int r = int(atname(at, [&] { return W(memberlookup(&node, 0, out, !path)); }));
         if (r > 0) return r;
     }
     W v = symget(node);
@@ -284,6 +285,12 @@ W* segmentnode(W end) {
     if (c >= TK_NAME) return symslot(c - TK_NAME);
     if (c == TK_LONG && b[end - 3] == TK_NAME) return symslot(b[end - 2] << 8 | b[end - 1]);
     return nullptr;
+}
+
+// A private member of the class a period entered, named there from outside
+// it, is not found.
+void privatecheck(W end) {
+    if (W* node = segmentnode(end); node && ooprivatemember(node, curns())) undefined(node, end);
 }
 
 int segment(W end, bool path, W* out) {
@@ -590,6 +597,7 @@ void distwalk() {
         ProtectedLocal got;
         protpush(&got);
         execflags[XF_TARGET] = target;
+        privatecheck(ch.ends[j]);
         int cls = segment(ch.ends[j], false, &got.pocket);
         if (!distgot(&got, cls)) return;
     }
@@ -700,6 +708,7 @@ void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t tar
             protdrop(got);
             return startsegment(ch, i, target);
         }
+        privatecheck(ch->ends[i]);
         // v ns.f←x: a function reached through the namespace is the
         // modifier; the name left of it is the target.
         if (i == 0 && target && modifierchain(ch)) {
@@ -709,7 +718,6 @@ void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t tar
             execflags[XF_TARGET] = 1;
             continue;
         }
-        if (W* node = segmentnode(ch->ends[i]); node && ooprivatespace(node, curns())) undefined(node, ch->ends[i]);
         cls = segment(ch->ends[i], false, &got->pocket);
     }
     // A function runs in the namespace where it was found; an operator is

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "classes/oo_core.h"
 #include "exec/apply.h"
 #include "exec/handlerrows.h"
 #include "exec/dfns.h"
@@ -18,6 +19,7 @@
 #include "memory/objsize.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "operators/op.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -31,8 +33,8 @@ namespace {
 
 constexpr int CODE_EX = 119, CODE_NC = 129, CODE_NL = 130, CODE_SIZE = 144;
 constexpr W NSBOUND = 69;              // operator word of a function bound to a space
-constexpr W NSF_INTERFACE = 0x10000, NSF_INSTFLAG = 0x20000;
-constexpr uint32_t SYMK_PUBLIC = SYMK_ATTR28;
+// A class member without this mark is hidden from outside the class's tree.
+constexpr uint32_t SYMK_LISTMARK = SYMK_ATTR28;
 
 // Sub-kind of a value reference (bits 4-15 of its kind word).
 uint32_t refsubkind(W* p) { return (kindword(p) >> 4) & 0xFFF; }
@@ -129,16 +131,15 @@ int spaceclass(W value) {
     if (!ns || !isnamespace(ns)) return 91;
     W f = ns[NS_FLAGS];
     if (f & NSF_CLASS) return 94;
-    if (f & NSF_INTERFACE) return 95;
-    if ((f & NSF_INSTFLAG) || isref(ns[NS_OBJECT])) return 92;
+    if (f & OOF_INTERFACE) return 95;
+    if ((f & OOF_INSTANCE) || isref(ns[NS_OBJECT])) return 92;
     return 91;
 }
 
 int valuesubclass(W value, int c, int mode, W f) {
-    (void)f;
     switch (c) {
     case 20: return isref(value) && pkind(P(value)) == PK_RESOURCE ? 26 : 21;
-    case 30: return fnclass(value);
+    case 30: return (f & (NSF_CLASS | OOF_INSTANCE)) && (fnattrs(unbind(value)) & FA_HIDDEN) ? 0 : fnclass(value);
     case 40: return opclass(value);
     case 70: return mode & NSC_LISTING ? 0 : 36;
     case 80: return refclass(value, mode);
@@ -155,7 +156,7 @@ int namesubclass(W* node, int mode) {
     uint32_t k = kindword(node);
     if (!(k & SYMK_LINKATTR)) {
         if ((mode & NSC_INHERITED) && !(k & SYMK_NET)) code = 0;
-        else if ((f & NSF_CLASS) && !(k & SYMK_PUBLIC) && symclass(node) != NC_SYS && hiddenmember(node, ns))
+        else if ((f & NSF_CLASS) && !(k & SYMK_LISTMARK) && symclass(node) != NC_SYS && hiddenmember(node, ns))
             code = 0;
     }
     W v = symget(node);
@@ -492,11 +493,11 @@ void readinitials(Select* s) {
 
 bool initialok(const Select* s, char16_t c) { return s->initial[c >> 6] >> (c & 63) & 1; }
 
-// The entry a name in the list stands for, when it is selected.
-W* listed(const Select* s, W* node) {
+// The entry a name in the list stands for, when it is selected in mode.
+W* listed(const Select* s, W* node, int mode) {
     W* t = aliastarget(node);
     if (!t || !initialok(s, symname(t)[0])) return nullptr;
-    int c = namesubclass(t, NSC_LISTING);
+    int c = namesubclass(t, mode);
     return c >= 0 && c < 256 && s->code[c] ? t : nullptr;
 }
 
@@ -508,7 +509,7 @@ void nlmatrix(const Select* s) {
     protpush(&first);
     for (W* n = symnext(nullptr); n; n = symnext(n)) {
         if (symname(n)[0] > s->hi) break;
-        W* t = listed(s, n);
+        W* t = listed(s, n, NSC_LISTING);
         if (!t) continue;
         if (!count) first.pocket = si_ref(A(n));
         count++;
@@ -521,7 +522,7 @@ void nlmatrix(const Select* s) {
     UW row = 0;
     for (W* n = count ? P(first.pocket) : nullptr; n && row < count; n = symnext(n)) {
         if (symname(n)[0] > s->hi) break;
-        W* t = listed(s, n);
+        W* t = listed(s, n, NSC_LISTING);
         if (!t) continue;
         UW len = symnamelen(t);
         std::memcpy(out + row * width, symname(t), len * 2);
@@ -545,35 +546,60 @@ bool nameless(W a, W b) {
 
 bool namesame(W a, W b) { return !nameless(a, b) && !nameless(b, a); }
 
+// The trees the nested form lists, each with the mode its names are classed
+// in: the space's own (of a cast view, its class's), then the public names of
+// each part of an object or class.  An interface's part counts only as the
+// first part of the interface itself.  Nothing in them moves while fn runs.
+template <class F>
+void nltrees(F fn) {
+    W* ns = curns();
+    W* tree = curtree();
+    if ((ns[NS_FLAGS] & OOF_CAST) && isref(ooinfoitem(ns, CI_CAST))) {
+        ns = oons(P(ooinfoitem(ns, CI_CAST))[DR_LEFT]);
+        tree = isref(ns[NS_TREE]) ? P(ns[NS_TREE]) : nullptr;
+    }
+    if (tree) fn(tree, 0);
+    bool iface = ns[NS_FLAGS] & OOF_INTERFACE;
+    for (W p = ooinfoitem(ns, CI_PARTS); isref(p); p = P(p)[IP_NEXT], iface = false) {
+        W* cls = oons(P(p)[IP_CLASS]);
+        if (cls && (cls[NS_FLAGS] & OOF_INTERFACE) && !iface) continue;
+        if (isref(P(p)[IP_TREE])) fn(P(P(p)[IP_TREE]), NSC_INHERITED);
+    }
+}
+
 // Nested form: the selected names of the space, sorted, each once.
 void nlnested(const Select* s) {
     UW count = 0, words = 0;
-    for (W* n = symnext(nullptr); n; n = symnext(n)) {
-        W* t = listed(s, n);
-        if (!t) continue;
-        count++;
-        words += UW(arraywords(ET_WCHAR16, 1, symnamelen(t)));
-    }
+    nltrees([&](W* tree, int mode) {
+        for (W* n = symnext_in(tree, nullptr); n; n = symnext_in(tree, n)) {
+            W* t = listed(s, n, mode);
+            if (!t) continue;
+            count++;
+            words += UW(arraywords(ET_WCHAR16, 1, symnamelen(t)));
+        }
+    });
     if (!count) {
         W* z = getarray(ET_NESTED, 1, 0);
         static_cast<W*>(pdata(z))[0] = si_ref(rootarea[RW_EMPTYSTR]);
         reg(REG_RESULT).pocket = A(z);
         return;
     }
-    // One reservation: the walk that makes the names cannot move the tree.
+    // One reservation: the walk that makes the names cannot move the trees.
     wsreserve(W(words) + arraywords(ET_NESTED, 1, count) + 8);
     W* z = getarray(ET_NESTED, 1, count);
     reg(REG_RESULT).pocket = A(z);
     W* items = static_cast<W*>(pdata(z));
     UW k = 0;
-    for (W* n = symnext(nullptr); n && k < count; n = symnext(n)) {
-        W* t = listed(s, n);
-        if (!t) continue;
-        UW len = symnamelen(t);
-        W* v = getarray(ET_WCHAR16, 1, len);
-        std::memcpy(pdata(v), symname(t), len * 2);
-        items[k++] = A(v);
-    }
+    nltrees([&](W* tree, int mode) {
+        for (W* n = symnext_in(tree, nullptr); n && k < count; n = symnext_in(tree, n)) {
+            W* t = listed(s, n, mode);
+            if (!t) continue;
+            UW len = symnamelen(t);
+            W* v = getarray(ET_WCHAR16, 1, len);
+            std::memcpy(pdata(v), symname(t), len * 2);
+            items[k++] = A(v);
+        }
+    });
     wsreserveend();
     std::sort(items, items + count, nameless);
     UW kept = 0;

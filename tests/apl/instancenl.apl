@@ -1,0 +1,42 @@
+#! -q
+      ⍝ ⎕NL with a negative class in an instance lists the instance's own names and the public members of each of its classes, base classes included; private members, accessor functions and the names of an interface the class implements are left out
+      ⎕FIX ':Interface I' '∇r←Other' '∇' ':EndInterface'
+      ⎕FIX ':Class B' ':Field Public BF←1' ':Field Public Shared BS←2' ':Field Private BP←3' '∇r←BM' ':Access Public' 'r←1' '∇' ':EndClass'
+      ⎕FIX ':Class Out:B,I' ':Field Private Shared Q←7' ':Field Private F←3' ':Field Public PF←4' ':Field Public Shared P←8' '∇r←SHid' ':Access Private Shared' 'r←42' '∇' '∇r←IHid' 'r←43' '∇' '∇r←Pub' ':Access Public' ':Implements Method I.Other' 'r←1' '∇' ':Property Pr' ':Access Public' '∇r←get' 'r←1' '∇' ':EndProperty' ':Event Public Ev' ':Event Ev2' '∇r←Ls k' ':Access Public' 'r←⎕NL k' '∇' ':EndClass'
+      x←⎕NEW Out
+      x.⎕NL ¯2
+ BF  BS  P  PF  Pr 
+      x.⎕NL ¯3
+ BM  Ls  Pub 
+      x.⎕NL ¯8
+ Ev 
+      x.⎕NL ¯2.2 ¯2.3
+ BF  BS  P  PF  Pr 
+      'PB' x.⎕NL ¯2 ¯3
+ BF  BM  BS  P  PF  Pr  Pub 
+      x.⎕NL ¯9
+
+      ⍝ a name assigned in the instance is its own; the matrix form lists only those
+      x.zz←5
+      x.⎕NL ¯2
+ BF  BS  P  PF  Pr  zz 
+      x.⎕NL 2
+zz
+      ⍝ in the class's own method: the names of its part, private ones and locals too, and the public ones of the others
+      x.Ls ¯2
+ BF  BS  F  P  PF  Pr  Q  k 
+      x.Ls ¯3
+ BM  IHid  Ls  Pub  SHid 
+      ⍝ a cast view lists the names of the class it views; an interface's its own
+      (B ⎕CLASS x).⎕NL ¯3
+ BM 
+      (I ⎕CLASS x).⎕NL ¯3
+ Other 
+      ⍝ the class itself lists no accessor function either
+      Out.⎕NL ¯3
+ IHid  Ls  Pub  SHid 
+      Out.⎕NL 3
+IHid
+Ls  
+Pub 
+SHid
