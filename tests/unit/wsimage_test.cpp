@@ -180,6 +180,18 @@ protected:
         ImageSource src{-1, b.data(), b.size(), false};
         return wsload(&src);
     }
+    // Image d, a bit flipped at byte at, loads or is refused with -698 and
+    // a clear workspace; either way the interpreter goes on working.
+    static void flipload(const Bytes& d, size_t at, int* refused) {
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        int code = loadbytes(d);
+        if (code) {
+            ++*refused;
+            ASSERT_EQ(code, LC_NOTWS) << at;
+            ASSERT_FALSE(defined(U"mark")) << at;
+        }
+        ASSERT_EQ(runquiet(U"w←+/⍳100"), 0u) << at;
+    }
     // Every length of image b through its header, root area (rootbytes) and
     // first records (up to dense bytes), then lengths spread over the heap,
     // and the last bytes one by one: each load gives -698, and a clear
@@ -246,15 +258,7 @@ protected:
             size_t at = from[size_t(seed >> 42) % from.size()] + size_t(seed >> 20) % 8;
             Bytes d = image;
             d[at] ^= uint8_t(1u << ((seed >> 24) & 7));
-            ASSERT_EQ(runquiet(U"mark←1"), 0u);
-            int code = loadbytes(d);
-            if (code) {
-                refused++;
-                ASSERT_EQ(code, LC_NOTWS) << at;
-                ASSERT_FALSE(defined(U"mark")) << at;
-            }
-            // Whatever was loaded, the interpreter goes on working.
-            ASSERT_EQ(runquiet(U"w←+/⍳100"), 0u) << at;
+            ASSERT_NO_FATAL_FAILURE(flipload(d, at, &refused));
         }
         EXPECT_GT(refused, 0);
     }
@@ -922,14 +926,7 @@ TEST_F(WsWide, FlippedBitsNeverCrashTheLoader) {
         Bytes d = n;
         size_t at = targets[size_t(seed >> 33) % targets.size()] + size_t(seed >> 20) % 4;
         d[at] ^= uint8_t(1u << ((seed >> 24) & 7));
-        ASSERT_EQ(runquiet(U"mark←1"), 0u);
-        int code = loadbytes(d);
-        if (code) {
-            refused++;
-            ASSERT_EQ(code, LC_NOTWS) << at;
-            ASSERT_FALSE(defined(U"mark")) << at;
-        }
-        ASSERT_EQ(runquiet(U"w←+/⍳100"), 0u) << at;
+        ASSERT_NO_FATAL_FAILURE(flipload(d, at, &refused));
     }
     EXPECT_GT(refused, 0);
 }
