@@ -596,11 +596,10 @@ void isolate_awaitargs(int state) {
     W f = fnreg();
     if (f == CODE_ASSIGN) {
         W l = reg(REG_LEFT).pocket;
-        if (isselref(l) || (isref(l) && pkind(P(l)) == PK_SYMBOL && symclass(P(l)) == NC_SYS))
-            isolate_await(REG_RIGHT, REG_RIGHT, state);
+        uint32_t cls = isref(l) && pkind(P(l)) == PK_SYMBOL ? symclass(P(l)) : NC_UNDEF;
+        if (isselref(l) || cls == NC_SYS) isolate_await(REG_RIGHT, REG_RIGHT, state);
         // A name that holds a proxy: the member it stands for is assigned.
-        if (isref(l) && pkind(P(l)) == PK_SYMBOL && symclass(P(l)) == NC_VAR && isolate_isproxy(symget(P(l))) &&
-            !isfunctionvalue(reg(REG_RIGHT).pocket)) {
+        if (cls == NC_VAR && isolate_isproxy(symget(P(l))) && !isfunctionvalue(reg(REG_RIGHT).pocket)) {
             ProtectedLocal got[2];   // the value, the proxy
             protpushn(got, 2);
             got[0].pocket = si_ref(reg(REG_RIGHT).pocket);
@@ -609,8 +608,8 @@ void isolate_awaitargs(int state) {
         }
         return;
     }
-    if ((isref(f) && (pkind(P(f)) == PK_FUNCTION || hastag(P(f), TAG_DFN) ||
-                                          (pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == CODE_ASSIGN))))
+    if (isref(f) && (pkind(P(f)) == PK_FUNCTION || hastag(P(f), TAG_DFN) ||
+                     (pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == CODE_ASSIGN)))
         return;
     isolate_await(REG_LEFT, REG_RIGHT, state);
 }
