@@ -40,7 +40,6 @@
 namespace {
 
 constexpr int REG_SCRATCH = 5;
-constexpr W CODE_BRACKETFN = 98;   // [ pending: an index or an axis
 
 // Signal an error with the error position on the token whose code byte is at
 // offset at of the line (an offset, since the line may have moved meanwhile).
@@ -251,7 +250,8 @@ void openparen(W at) {
     protpush(&value, v);
     pcount(node)++;
     pcount(P(v))++;
-    if (xv_is(v)) vref_get(&value.pocket, 0, 1);   // an external variable: selected from its value
+    // an external variable, or an isolate's proxy: selected from its value
+    if (xv_is(v) || isolate_isproxy(v)) vref_get(&value.pocket, 0, 1);
     W ref = selrefnew(&target, &value);
     kindword(P(ref)) |= SRF_SELECTIVE;
     protdrop(&value);

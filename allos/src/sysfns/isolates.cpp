@@ -48,11 +48,16 @@ constexpr int MSG_NOFUNCTION = 617;   // "isolate function %ls does not exist or
 // IR_FN to IR_ITEM: the registers of a step that waits for a proxy's value,
 // IR_STATE the run-loop state it goes on at, IR_SLOT the register that takes
 // the value.
+// IR_SPACE: the namespace whose iEvaluate answers (none: the current one);
+// IR_PROXY: the proxy asked for.
 enum : int {
-    IR_HANDLE = 5, IR_ITEMS, IR_MODIFY, IR_FN, IR_LEFT, IR_RIGHT, IR_RESULT, IR_ITEM,
+    IR_HANDLE = 5, IR_ITEMS, IR_MODIFY, IR_FN, IR_LEFT, IR_RIGHT, IR_RESULT, IR_ITEM, IR_SPACE, IR_PROXY,
     IR_PHASE, IR_WANT, IR_STATE, IR_SLOT, IR_ASSIGN, IR_WORDS
 };
-enum : W { PH_SYNTAX = 1, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX, PH_DISTSET, PH_DISTMODIFY, PH_FETCH, PH_ASSIGNED };
+enum : W {
+    PH_SYNTAX = 1, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX, PH_DISTSET, PH_DISTMODIFY, PH_FETCH, PH_ASSIGNED,
+    PH_INNER
+};
 // A proxy: a value reference whose word 4 is the member's handle and word
 // 6 the namespace whose iEvaluate answers for it.
 constexpr uint32_t VR_ISOLATE = 23;
@@ -68,6 +73,17 @@ constexpr int32_t RQ_VALUE = 2, RQ_CALL = 3;
 
 // iEvaluate (which 0) or iSyntax (1), found in the current namespace: a dfn
 // (as a name holds it, inside a function value) or a traditional function.
+W isolatefn(int which);
+
+// The same, found in the namespace space refers to.
+W isolatefnin(W space, int which) {
+    nspush();
+    nssetcur(nsderef(P(space)));
+    W fn = isolatefn(which);
+    nspop();
+    return fn;
+}
+
 W isolatefn(int which) {
     static const char16_t* const names[] = {u"iEvaluate", u"iSyntax"};
     const char16_t* name = names[which];
@@ -107,7 +123,7 @@ W* requestvector(const W* handle, int32_t code, int32_t flags, W* const* more) {
 // asked wants a result.
 W* requestframe() {
     uint8_t want = execflags[XF_NEEDRESULT];
-    W* f = si_pushframe(MK_ISOLATE, IR_WORDS - 5, IR_ITEM - IR_HANDLE + 1);
+    W* f = si_pushframe(MK_ISOLATE, IR_WORDS - 5, IR_PROXY - IR_HANDLE + 1);
     f[IR_WANT] = want;
     return f;
 }
@@ -125,7 +141,11 @@ W* requestframe() {
     syserror(11, "code: %i ", int(phase));   // a defined function never returns here
 }
 
-[[noreturn]] void request(int which, W phase) { requestcall(isolatefn(which), phase); }
+// The request frame on top asks iEvaluate or iSyntax of its namespace.
+[[noreturn]] void request(int which, W phase) {
+    W space = sitop()[IR_SPACE];
+    requestcall(isref(space) ? isolatefnin(space, which) : isolatefn(which), phase);
+}
 
 // The right register takes iEvaluate's argument for the frame's handle.
 void evaluatearg(int32_t code, int32_t flags, W* const* more) {
@@ -388,13 +408,13 @@ void setmodifier(W* fr, W f) {
     fr[IR_MODIFY] = f;
 }
 
-void isolate_member(ProtectedLocal* got, ProtectedLocal* name, uint8_t target) {
-    // An indexed target (iso.x[i]←v): the bracket's items are kept, and the
-    // registers are the assignment's again.
-    ProtectedLocal items;
-    protpush(&items);
-    if (target) bracketvector(&items.pocket);
-    makehandle(got, name);
+namespace {
+
+// The member whose handle is in *got is classified by iSyntax (not target)
+// or assigned; *items (newer) holds a bracket's items, *space (newer still)
+// the namespace whose functions answer, or none for the current one; these
+// and any newer protected locals are dropped here.
+[[noreturn]] void memberrequest(ProtectedLocal* got, ProtectedLocal* items, ProtectedLocal* space, uint8_t target) {
     // An assignment tells iEvaluate the value at once, a modified or indexed
     // one asks for the value first; a function cannot go.
     W fn = fnreg(), v = reg(REG_RIGHT).pocket;
@@ -408,14 +428,14 @@ void isolate_member(ProtectedLocal* got, ProtectedLocal* name, uint8_t target) {
     si_pushctx(0);
     W* fr = requestframe();
     fr[IR_HANDLE] = si_ref(got->pocket);
-    fr[IR_ITEMS] = items.pocket;
+    fr[IR_ITEMS] = items->pocket;
+    items->pocket = 0;
+    fr[IR_SPACE] = space->pocket;
+    space->pocket = 0;
     setmodifier(fr, f);
-    items.pocket = 0;
     reg(REG_RIGHT).pocket = got->pocket;
     got->pocket = 0;
-    protdrop(&items);
-    protdrop(name);
-    protdrop(got);
+    prot_cutback(got);
     if (!target) request(1, PH_SYNTAX);
     W* const none[] = {nullptr};
     if (modify || sitop()[IR_ITEMS]) {
@@ -427,19 +447,43 @@ void isolate_member(ProtectedLocal* got, ProtectedLocal* name, uint8_t target) {
     setrequest(&value);
 }
 
+}  // namespace
+
+void isolate_member(ProtectedLocal* got, ProtectedLocal* name, uint8_t target) {
+    // An indexed target (iso.x[i]←v): the bracket's items are kept, and the
+    // registers are the assignment's again.
+    ProtectedLocal items, space;
+    protpush(&items);
+    protpush(&space);
+    if (target) bracketvector(&items.pocket);
+    makehandle(got, name);
+    memberrequest(got, &items, &space, target);
+}
+
+void isolate_nametarget(W node) {
+    // A plain assignment goes through the proxy at the arrow.
+    W fn = fnreg();
+    bool modify = isref(fn) && pkind(P(fn)) == PK_DERIVED && P(fn)[DR_OP] == CODE_ASSIGN;
+    if (!isref(node) || pkind(P(node)) != PK_SYMBOL || symclass(P(node)) != NC_VAR ||
+        !isolate_isproxy(symget(P(node))) || !(fn == CODE_BRACKETFN || modify || appendcode(fn)))
+        return;
+    W* px = P(symget(P(node)));
+    ProtectedLocal got, items, space;
+    protpush(&got, si_ref(px[PX_HANDLE]));
+    protpush(&items);
+    protpush(&space, si_ref(px[PX_SPACE]));
+    si_drop(&node);
+    bracketvector(&items.pocket);
+    memberrequest(&got, &items, &space, 1);
+}
+
 bool isolate_isproxy(W v) { return isvref(v) && vrefkind(P(v)) == VR_ISOLATE; }
 
 namespace {
 
 // iEvaluate of the namespace the proxy in *proxy (a protected local's) was
 // made in.
-W evaluatefn(const W* proxy) {
-    nspush();
-    nssetcur(nsderef(P(P(*proxy)[PX_SPACE])));
-    W fn = isolatefn(0);
-    nspop();
-    return fn;
-}
+W evaluatefn(const W* proxy) { return isolatefnin(P(*proxy)[PX_SPACE], 0); }
 
 // The registers of a step that waits for iEvaluate, and the request frame's
 // words that keep them meanwhile.
@@ -455,6 +499,7 @@ constexpr std::pair<int, int> waitregs[] = {{IR_LEFT, REG_LEFT}, {IR_RIGHT, REG_
     protpush(&fn, si_ref(evaluatefn(&proxy->pocket)));
     W* f = requestframe();
     f[IR_HANDLE] = si_ref(P(proxy->pocket)[PX_HANDLE]);
+    f[IR_PROXY] = si_ref(proxy->pocket);
     f[IR_FN] = fnreg();
     fnreg() = 0;
     f[IR_ITEM] = itemreg();

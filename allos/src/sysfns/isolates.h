@@ -32,6 +32,11 @@ void ibeam700();
 // is assigned through iEvaluate, and the member's handle is then the array
 // walk's result for that namespace.
 [[noreturn]] void isolate_distset(ProtectedLocal* got, ProtectedLocal* name, W spaces, UW index);
+// The name node is read as an assignment's target: when it holds a proxy
+// and the assignment is indexed or modified (p[i]←v, p f←v), the member is
+// assigned as iso.x[i]←v assigns it, and the assignment's value arrives
+// (node's reference dropped); otherwise nothing happens.
+void isolate_nametarget(W node);
 // Whether v is a proxy: the value reference that a variable of an isolate
 // read by name gives, its value asked of iEvaluate wherever it is used.
 bool isolate_isproxy(W v);
