@@ -32,6 +32,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/util.h"
+#include "structural/dfs.h"
 #include "structural/iass.h"
 #include "structural/index.h"
 #include "structural/mixed.h"
@@ -558,6 +559,54 @@ W waitanswer() {
     statejump(state);
 }
 
+// The first proxy inside the nested array v, at any depth; 0 when none.
+W innerproxy(W v) {
+    if (!isref(v) || pkind(P(v)) != PK_NESTED) return 0;
+    W found = 0;
+    auto match = [](W leaf, void* u) {
+        if (!isolate_isproxy(leaf)) return 0;
+        *static_cast<W*>(u) = leaf;
+        return 1;
+    };
+    dfs_walk(P(v), match, &found, 0);
+    return found;
+}
+
+// A place of a nested value that holds the proxy in extra's first protected
+// local takes the value in its second, each container on the way made
+// private (the walk's item step).
+W replaceproxy(W* slot, W depth, W flags, W extra) {
+    auto* k = reinterpret_cast<ProtectedLocal*>(extra);
+    if (*slot != k[0].pocket) return flags;
+    siunshare(depth);
+    slotrelease(slot);
+    *slot = si_ref(k[1].pocket);
+    return flags;
+}
+
+// The value of a proxy met inside a register's array is in: every place of
+// the registers that holds that proxy takes it (one request for each
+// proxy), and the step goes on.
+[[noreturn]] void inneranswer() {
+    ProtectedLocal k[2];   // the proxy, its value
+    protpushn(k, 2);
+    k[1].pocket = waitanswer();
+    W* f = sitop();
+    k[0].pocket = si_ref(f[IR_PROXY]);
+    int state = int(f[IR_STATE]);
+    si_pop();
+    if (!isref(k[1].pocket)) fail(ERR_VALUE, 0, 19);
+    // a value the proxy kept from an earlier fetch would keep it in its place
+    si_drop(&P(k[0].pocket)[VR_VALUE]);
+    for (int r : {REG_LEFT, REG_RIGHT, REG_RESULT})
+        if (innerproxy(reg(r).pocket)) {
+            reg(r).data = reg(r).cursor = 0;
+            resolvenested(replaceproxy, &reg(r).pocket, 0, 0, W(k));
+        }
+    prot_cutback(&k[1]);
+    statejump(state);
+}
+
 // The member is assigned: the assignment ends as its function does, and the
 // line goes on as after a call.
 [[noreturn]] void assignanswer() {
@@ -633,6 +682,17 @@ void isolate_await(int a, int b, int state) {
         if (isolate_isproxy(reg(k).pocket)) fetchrequest(k, state);
 }
 
+bool isolate_holdsproxy(W v) { return isolate_isproxy(v) || innerproxy(v); }
+
+void isolate_awaitdeep(int k, int state) {
+    isolate_await(k, k, state);
+    if (W px = innerproxy(reg(k).pocket)) {
+        ProtectedLocal proxy;
+        protpush(&proxy, si_ref(px));
+        waitrequest(&proxy, nullptr, k, state, PH_INNER);
+    }
+}
+
 void isolate_awaitargs(int state) {
     // Assignment stores a proxy as it is (a system variable, or the elements
     // an indexed or selective assignment picks, take its value), and defined
@@ -642,9 +702,11 @@ void isolate_awaitargs(int state) {
     if (f == CODE_ASSIGN) {
         W l = reg(REG_LEFT).pocket;
         uint32_t cls = isref(l) && pkind(P(l)) == PK_SYMBOL ? symclass(P(l)) : NC_UNDEF;
-        if (isselref(l) || cls == NC_SYS) isolate_await(REG_RIGHT, REG_RIGHT, state);
+        if (isselref(l)) isolate_await(REG_RIGHT, REG_RIGHT, state);
+        if (cls == NC_SYS) isolate_awaitdeep(REG_RIGHT, state);
         // A name that holds a proxy: the member it stands for is assigned.
         if (cls == NC_VAR && isolate_isproxy(symget(P(l))) && !isfunctionvalue(reg(REG_RIGHT).pocket)) {
+            isolate_awaitdeep(REG_RIGHT, state);   // the member takes values, not proxies
             ProtectedLocal got[2];   // the value, the proxy
             protpushn(got, 2);
             got[0].pocket = si_ref(reg(REG_RIGHT).pocket);
@@ -656,7 +718,10 @@ void isolate_awaitargs(int state) {
     if (isref(f) && (pkind(P(f)) == PK_FUNCTION || hastag(P(f), TAG_DFN) ||
                      (pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == CODE_ASSIGN)))
         return;
-    isolate_await(REG_LEFT, REG_RIGHT, state);
+    // A primitive, a derived function or an operator has every proxy of its
+    // arguments asked for first, also those inside arrays.
+    isolate_awaitdeep(REG_LEFT, state);
+    isolate_awaitdeep(REG_RIGHT, state);
 }
 
 bool isolate_proxies;
@@ -745,7 +810,8 @@ void isolateop(int resume, W code) {
         W kind, bits;
         syntaxanswer(&kind, &bits);
         // A variable: a proxy stands for it, its value asked for where it
-        // is used; read through an array of namespaces it is asked at once.
+        // is used; read through an array of namespaces it is asked at once,
+        // and the walk through the array goes on with the value.
         if (kind == IS_VALUE) {
             slotrelease(&reg(REG_RESULT).pocket);
             ProtectedLocal px;
@@ -758,10 +824,7 @@ void isolateop(int resume, W code) {
             protdrop(&px);
             isolate_proxies = true;
             execflags[XF_RESITEM] = 1;
-            if (distpending()) {
-                vref_resolve(&reg(REG_RESULT).pocket);
-                opdistdot(1, MK_DISTSEG);
-            }
+            if (distpending()) isolate_await(REG_RESULT, REG_RESULT, PS_RETURNED);
             statejump(PS_VALUE);
         }
         if (kind != IS_FUNCTION) fail(ERR_DOMAIN, 0, 5);
@@ -827,6 +890,8 @@ void isolateop(int resume, W code) {
         fetchanswer();
     case PH_ASSIGNED:
         assignanswer();
+    case PH_INNER:
+        inneranswer();
     case PH_CALL:
         execflags[XF_NEEDRESULT] = uint8_t(f[IR_WANT]);
         si_pop();

@@ -40,6 +40,8 @@ void isolate_nametarget(W node);
 // Whether v is a proxy: the value reference that a variable of an isolate
 // read by name gives, its value asked of iEvaluate wherever it is used.
 bool isolate_isproxy(W v);
+// Whether v is a proxy or an array holding one at any depth.
+bool isolate_holdsproxy(W v);
 // The member a proxy stands for is assigned the value in *value (a
 // protected local's) through iEvaluate, at once.
 void isolate_assignthrough(W proxy, const W* value);
@@ -61,6 +63,10 @@ void isolate_fetchregs(int a, int b);
 // about to be applied, only where it uses their values.
 void isolate_await(int a, int b, int state);
 void isolate_awaitargs(int state);
+// The same for register k, and for the proxies inside its array, at any
+// depth: one request for each, whose answer takes every place of the
+// registers that holds that proxy.
+void isolate_awaitdeep(int k, int state);
 // A strand assignment's target that is such a handle: already assigned.
 bool isolate_assigned(W v);
 // The operator table's row: a function standing for an isolate's member is
