@@ -151,10 +151,9 @@ namespace {
         // A call made by compiled code returns into it.
         if (bc_waiting()) bcexec(state);
         needresult();
-        // An operator that applied what returned goes on, an isolate's
-        // proxies in the result asked for first: operators use the values.
+        // An operator that applied what returned goes on.
         if (operatorwaiting()) {
-            if (isolate_proxies) isolate_awaitdeep(REG_RESULT, PS_RETURNED);
+            if (isolate_proxies) isolate_awaitoperand(fsubkind(sitop()));
             opapply(1, fsubkind(sitop()));
         }
         takeup();

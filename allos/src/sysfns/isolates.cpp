@@ -67,6 +67,10 @@ enum : int { PX_HANDLE = 4, PX_SPACE = 6, PX_WORDS = 7 };
 constexpr W IS_VALUE = 2, IS_FUNCTION = 3, IS_CALLABLE = 4;
 // The request codes iEvaluate receives: a value or an assignment, a call.
 constexpr int32_t RQ_VALUE = 2, RQ_CALL = 3;
+// Idioms that are modified assignments, and the primitives they modify by.
+constexpr W IDIOM_CATASSIGN = CODE_IDIOMFIRST + 42, IDIOM_CATFIRSTASSIGN = CODE_IDIOMFIRST + 47;
+constexpr W IDIOM_DROPASSIGN = CODE_IDIOMFIRST + 60;
+constexpr W CODE_CAT = 33, CODE_CATFIRST = 34, CODE_DROP = 37;
 
 [[noreturn]] void fail(uint32_t en, int32_t msg, int line, const char16_t* text = nullptr) {
     aplerror(en, msg, 0, "isolates", line, text);
@@ -76,12 +80,15 @@ constexpr int32_t RQ_VALUE = 2, RQ_CALL = 3;
 // (as a name holds it, inside a function value) or a traditional function.
 W isolatefn(int which);
 
-// The same, found in the namespace space refers to.
-W isolatefnin(W space, int which) {
+// The same, found in the namespace that the reference space refers to.
+W isolatefnat(W space, int which) {
+    ProtectedLocal keep;   // the switch's frame may move it
+    protpush(&keep, si_ref(space));
     nspush();
-    nssetcur(nsderef(P(space)));
+    nssetcur(nsderef(P(keep.pocket)));
     W fn = isolatefn(which);
     nspop();
+    protdrop(&keep);
     return fn;
 }
 
@@ -145,7 +152,7 @@ W* requestframe() {
 // The request frame on top asks iEvaluate or iSyntax of its namespace.
 [[noreturn]] void request(int which, W phase) {
     W space = sitop()[IR_SPACE];
-    requestcall(isref(space) ? isolatefnin(space, which) : isolatefn(which), phase);
+    requestcall(isref(space) ? isolatefnat(space, which) : isolatefn(which), phase);
 }
 
 // The right register takes iEvaluate's argument for the frame's handle.
@@ -236,6 +243,7 @@ W applyfnvalue(W f, W x, W y) {
 // the result, a new reference.  The argument registers are left empty.
 W applyprim(W f, W x, W y) {
     if (isref(f)) return applyfnvalue(f, x, y);
+    if (f == IDIOM_DROPASSIGN) return applyprim(CODE_DROP, y, x);
     slotrelease(&reg(REG_LEFT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
     si_drop(&fnreg());
@@ -345,11 +353,13 @@ void modifyeach(ProtectedLocal* value, ProtectedLocal* pos) {
     setrequest(&keep);
 }
 
-// A,←B and A⍪←B reach an assignment as their idioms' codes: modified
-// assignments by catenate and by catenate-first.
-constexpr W IDIOM_CATASSIGN = CODE_IDIOMFIRST + 42, IDIOM_CATFIRSTASSIGN = CODE_IDIOMFIRST + 47;
-constexpr W CODE_CAT = 33, CODE_CATFIRST = 34;
-W appendcode(W fn) { return fn == IDIOM_CATASSIGN ? CODE_CAT : fn == IDIOM_CATFIRSTASSIGN ? CODE_CATFIRST : 0; }
+// A,←B, A⍪←B and V↓⍨←N reach an assignment as their idioms' codes:
+// modified assignments by catenate, by catenate-first and by drop with its
+// arguments swapped (which keeps the idiom's code).
+W appendcode(W fn) {
+    if (fn == IDIOM_DROPASSIGN) return fn;
+    return fn == IDIOM_CATASSIGN ? CODE_CAT : fn == IDIOM_CATFIRSTASSIGN ? CODE_CATFIRST : 0;
+}
 
 // Whether the whole statement starting at p (the assignment made, the
 // request's frames gone) must give its value: in a dfn, a statement that
@@ -484,7 +494,7 @@ namespace {
 
 // iEvaluate of the namespace the proxy in *proxy (a protected local's) was
 // made in.
-W evaluatefn(const W* proxy) { return isolatefnin(P(*proxy)[PX_SPACE], 0); }
+W evaluatefn(const W* proxy) { return isolatefnat(P(*proxy)[PX_SPACE], 0); }
 
 // The registers of a step that waits for iEvaluate, and the request frame's
 // words that keep them meanwhile.
@@ -680,6 +690,11 @@ void isolates_init() { vreffetch[VR_ISOLATE] = proxyfetch; }
 void isolate_await(int a, int b, int state) {
     for (int k : {a, b})
         if (isolate_isproxy(reg(k).pocket)) fetchrequest(k, state);
+}
+
+void isolate_awaitoperand(W op) {
+    constexpr W CODE_EACHOP = 71;
+    if (op != CODE_EACHOP) isolate_awaitdeep(REG_RESULT, PS_RETURNED);
 }
 
 bool isolate_holdsproxy(W v) { return isolate_isproxy(v) || innerproxy(v); }

@@ -67,6 +67,10 @@ void isolate_awaitargs(int state);
 // depth: one request for each, whose answer takes every place of the
 // registers that holds that proxy.
 void isolate_awaitdeep(int k, int state);
+// The operator of code op goes on with its operand's result: the proxies in
+// it are asked for first, as operators use the values, except by each,
+// which only collects them.
+void isolate_awaitoperand(W op);
 // A strand assignment's target that is such a handle: already assigned.
 bool isolate_assigned(W v);
 // The operator table's row: a function standing for an isolate's member is
