@@ -56,6 +56,13 @@
 5 5
       {⍵+iso.s}⍣2⊢1
 11
+      ⍝ so is an operand that a proxy is, where the function is applied
+      (+∘p)1 2
+6 7
+      (p∘+)¨1 2
+6 7
+      (1∘+⍣p)0
+5
       ⍝ read through an array of namespaces, each isolate is asked in turn
       iso2←⎕NS '' ⋄ 1(700⌶)iso2
 0
@@ -70,3 +77,16 @@ DOMAIN ERROR: Divide by zero
 |      iEvaluate←{÷0}
 |                 ∧
       ⎕TKILL srv
+      ⍝ it suspends iEvaluate; resumed, the primitive goes on with the value
+      ⍝ it gives and asks for the next proxy
+      ⎕FX 'z←iEvaluate y' '→(~fail)/ok' 'fail←0 ⋄ z←÷0' 'ok:z←1'
+iEvaluate
+      fail←1 ⋄ +/s
+DOMAIN ERROR: Divide by zero
+iEvaluate[2] fail←0 ⋄ z←÷0
+|                        ∧
+      )SI
+iEvaluate[2]*
+      z←7 ⋄ →0
+9
+      )SI

@@ -107,6 +107,33 @@ LENGTH ERROR: Mismatched left and right argument shapes
 |       ∧
       store.x
 1 2 3
+      ⍝ a selective assignment selects from the member's value, asked for once
+      (2↑p)←0 ⋄ store.x
+x
+x  set  0 0 3  
+0 0 3
+      (⊃⌽p)←7 ⋄ store.x
+x
+x  set  0 0 7  
+0 0 7
+      ((1 1)⍉m)←9 ⋄ store.y
+y
+y  set   9 0  3  
+|        40 9 60  
+ 9 0  3
+40 9 60
+      z←(1↓p)←8 9 ⋄ z ⋄ store.x
+x
+x  set  0 8 9  
+8 9
+0 8 9
+      (3↑p)←1 2
+x
+LENGTH ERROR
+|      (3↑p)←1 2
+|           ∧
+      store.x
+0 8 9
       ⍝ an error in iEvaluate suspends it; resumed, the assignment goes on with
       ⍝ the value it gives
       ⎕FX 'z←iEvaluate y' 'z←0' '→(3<≢y)/set' 'z←÷0' 'set:⎕←''set''(4⊃y) ⋄ store.x←4⊃y'
@@ -123,22 +150,12 @@ iEvaluate[3]*
       store.x
 10 0 30
       ⎕TKILL srv
-      ⍝ a selective assignment selects from the member's value
+      ⍝ a selective modified assignment selects from the member's value too
       iEvaluate←{r←log ⍵ ⋄ n←2⊃⊃⍵ ⋄ 3<≢⍵:store{⍺⍎n,'←⍵'}4⊃⍵ ⋄ store⍎n}
-      (2↑p)←0 ⋄ store.x
+      (2↑p)+←10 ⋄ store.x
 x
 x
-x  set  0 0 30  
-0 0 30
-      (⊃⌽p)←7 ⋄ store.x
 x
 x
-x  set  0 0 7  
-0 0 7
-      ((1 1)⍉m)←9 ⋄ store.y
-y
-y
-y  set   9 0  3  
-|        40 9 60  
- 9 0  3
-40 9 60
+x  set  20 10 30  
+20 10 30

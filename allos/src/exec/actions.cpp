@@ -250,8 +250,7 @@ void openparen(W at) {
     protpush(&value, v);
     pcount(node)++;
     pcount(P(v))++;
-    // an external variable, or an isolate's proxy: selected from its value
-    if (xv_is(v) || isolate_isproxy(v)) vref_get(&value.pocket, 0, 1);
+    if (xv_is(v)) vref_get(&value.pocket, 0, 1);   // an external variable: selected from its value
     W ref = selrefnew(&target, &value);
     kindword(P(ref)) |= SRF_SELECTIVE;
     protdrop(&value);

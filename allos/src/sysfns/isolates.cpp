@@ -37,6 +37,7 @@
 #include "structural/index.h"
 #include "structural/mixed.h"
 #include "structural/selassi.h"
+#include "sysfns/perfmon.h"
 
 namespace {
 
@@ -57,12 +58,13 @@ enum : int {
 };
 enum : W {
     PH_SYNTAX = 1, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX, PH_DISTSET, PH_DISTMODIFY, PH_FETCH, PH_ASSIGNED,
-    PH_INNER
+    PH_INNER, PH_OPERAND, PH_SELECT
 };
 // A proxy: a value reference whose word 4 is the member's handle and word
-// 6 the namespace whose iEvaluate answers for it.
+// 6 the namespace whose iEvaluate answers for it; word 5 is 1 while its
+// value word holds the value asked for a selective assignment under way.
 constexpr uint32_t VR_ISOLATE = 23;
-enum : int { PX_HANDLE = 4, PX_SPACE = 6, PX_WORDS = 7 };
+enum : int { PX_HANDLE = 4, PX_HELD, PX_SPACE, PX_WORDS };
 // The kinds iSyntax answers, and the bit of a function that can be called.
 constexpr W IS_VALUE = 2, IS_FUNCTION = 3, IS_CALLABLE = 4;
 // The request codes iEvaluate receives: a value or an assignment, a call.
@@ -617,6 +619,49 @@ W replaceproxy(W* slot, W depth, W flags, W extra) {
     statejump(state);
 }
 
+// The value of the proxy that a selective assignment's reference (in the
+// right register) selects from: the selection is made from it, and the
+// proxy keeps it for the assignment.
+[[noreturn]] void selectanswer() {
+    ProtectedLocal k[2];   // the proxy, its value
+    protpushn(k, 2);
+    k[1].pocket = waitanswer();
+    W* f = sitop();
+    k[0].pocket = si_ref(f[IR_PROXY]);
+    int state = int(f[IR_STATE]);
+    si_pop();
+    if (!isref(k[1].pocket)) fail(ERR_VALUE, 0, 19);
+    W* px = P(k[0].pocket);
+    si_drop(&px[VR_VALUE]);
+    px[VR_VALUE] = si_ref(k[1].pocket);
+    px[PX_HELD] = 1;
+    W* ref = P(reg(REG_RIGHT).pocket);
+    si_drop(&ref[SR_VALUE]);
+    ref[SR_VALUE] = k[1].pocket;
+    k[1].pocket = 0;
+    prot_cutback(&k[1]);
+    statejump(state);
+}
+
+// The value of a proxy that an operand of the derived function about to be
+// applied is: a copy of the function that has it in its place is applied
+// (the function's name keeps the proxy).
+[[noreturn]] void operandanswer() {
+    ProtectedLocal v;
+    protpush(&v, waitanswer());
+    W* f = sitop();
+    int state = int(f[IR_STATE]), w = int(f[IR_SLOT]);
+    si_pop();
+    if (!isref(v.pocket)) fail(ERR_VALUE, 0, 19);
+    pocketunshare(&fnreg());
+    W* d = P(fnreg());
+    si_drop(&d[w]);
+    d[w] = v.pocket;
+    v.pocket = 0;
+    protdrop(&v);
+    statejump(state);
+}
+
 // The member is assigned: the assignment ends as its function does, and the
 // line goes on as after a call.
 [[noreturn]] void assignanswer() {
@@ -666,6 +711,7 @@ W proxyfetch(W* slot, int, int need) {
     W* px = P(*slot);
     W old = px[VR_VALUE];
     px[VR_VALUE] = v;
+    px[PX_HELD] = 0;
     if (isref(old)) _relpref(&old);
     return v;
 }
@@ -686,6 +732,19 @@ void isolate_setthrough(W proxy) {
 }
 
 void isolates_init() { vreffetch[VR_ISOLATE] = proxyfetch; }
+
+bool isolate_setlater;
+
+W isolate_selectedvalue(W proxy) {
+    if (!isolate_isproxy(proxy) || !P(proxy)[PX_HELD]) return 0;
+    P(proxy)[PX_HELD] = 0;
+    return P(proxy)[VR_VALUE];
+}
+
+void isolate_assignrequest(ProtectedLocal* proxy, ProtectedLocal* value) {
+    assignable(value->pocket);
+    waitrequest(proxy, value, 0, 0, PH_ASSIGNED);
+}
 
 void isolate_await(int a, int b, int state) {
     for (int k : {a, b})
@@ -717,7 +776,14 @@ void isolate_awaitargs(int state) {
     if (f == CODE_ASSIGN) {
         W l = reg(REG_LEFT).pocket;
         uint32_t cls = isref(l) && pkind(P(l)) == PK_SYMBOL ? symclass(P(l)) : NC_UNDEF;
-        if (isselref(l)) isolate_await(REG_RIGHT, REG_RIGHT, state);
+        if (isselref(l)) {
+            isolate_await(REG_RIGHT, REG_RIGHT, state);
+            // a selective assignment through a name holding a proxy: the
+            // member is assigned under the request frame
+            W t = P(l)[SR_TARGET];
+            isolate_setlater = (kindword(P(l)) & SRF_SELECTIVE) && isref(t) && pkind(P(t)) == PK_SYMBOL &&
+                               symclass(P(t)) == NC_VAR && isolate_isproxy(symget(P(t)));
+        }
         if (cls == NC_SYS) isolate_awaitdeep(REG_RIGHT, state);
         // A name that holds a proxy: the member it stands for is assigned.
         if (cls == NC_VAR && isolate_isproxy(symget(P(l))) && !isfunctionvalue(reg(REG_RIGHT).pocket)) {
@@ -734,9 +800,25 @@ void isolate_awaitargs(int state) {
                      (pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == CODE_ASSIGN)))
         return;
     // A primitive, a derived function or an operator has every proxy of its
-    // arguments asked for first, also those inside arrays.
+    // arguments asked for first, also those inside arrays, and so has a
+    // derived function an operand that a proxy is.
     isolate_awaitdeep(REG_LEFT, state);
     isolate_awaitdeep(REG_RIGHT, state);
+    // a selection of a selective assignment through a name holding a proxy
+    // is made from the member's value
+    W r = reg(REG_RIGHT).pocket;
+    if (isselref(r) && isolate_isproxy(P(r)[SR_VALUE])) {
+        ProtectedLocal proxy;
+        protpush(&proxy, si_ref(P(r)[SR_VALUE]));
+        waitrequest(&proxy, nullptr, REG_RIGHT, state, PH_SELECT);
+    }
+    if (isref(f) && pkind(P(f)) == PK_DERIVED)
+        for (int w : {DR_LEFT, DR_RIGHT})
+            if (isolate_isproxy(P(f)[w])) {
+                ProtectedLocal proxy;
+                protpush(&proxy, si_ref(P(f)[w]));
+                waitrequest(&proxy, nullptr, w, state, PH_OPERAND);
+            }
 }
 
 bool isolate_proxies;
@@ -907,6 +989,10 @@ void isolateop(int resume, W code) {
         assignanswer();
     case PH_INNER:
         inneranswer();
+    case PH_OPERAND:
+        operandanswer();
+    case PH_SELECT:
+        selectanswer();
     case PH_CALL:
         execflags[XF_NEEDRESULT] = uint8_t(f[IR_WANT]);
         si_pop();

@@ -32,6 +32,17 @@ void ibeam700();
 // is assigned through iEvaluate, and the member's handle is then the array
 // walk's result for that namespace.
 [[noreturn]] void isolate_distset(ProtectedLocal* got, ProtectedLocal* name, W spaces, UW index);
+// Set for an assignment through a selection of a name that holds a proxy,
+// about to be made by the run loop: the member is to be assigned under the
+// request frame (isolate_assignrequest).
+extern bool isolate_setlater;
+// The member's value asked for the selective assignment through the proxy
+// under way (kept by the proxy until then), or 0 when there is none.
+W isolate_selectedvalue(W proxy);
+// The member the proxy in *proxy stands for is assigned the value in *value
+// (protected locals, the value the newer, the newest two, both dropped here):
+// the assignment ends once iEvaluate has answered, as its function does.
+[[noreturn]] void isolate_assignrequest(ProtectedLocal* proxy, ProtectedLocal* value);
 // The name node is read as an assignment's target: when it holds a proxy
 // and the assignment is indexed or modified (p[i]←v, p f←v), the member is
 // assigned as iso.x[i]←v assigns it, and the assignment's value arrives
