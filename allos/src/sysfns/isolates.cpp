@@ -596,18 +596,27 @@ W replaceproxy(W* slot, W depth, W flags, W extra) {
     return flags;
 }
 
-// The value of a proxy met inside a register's array is in: every place of
-// the registers that holds that proxy takes it (one request for each
-// proxy), and the step goes on.
-[[noreturn]] void inneranswer() {
-    ProtectedLocal k[2];   // the proxy, its value
+// iEvaluate has answered for the proxy, and the request frame goes: k (two
+// protected locals, pushed here) take the proxy and the answer, *slot the
+// frame's register word; the run-loop state the step goes on at is returned.
+int proxyanswer(ProtectedLocal* k, int* slot = nullptr) {
     protpushn(k, 2);
     k[1].pocket = waitanswer();
     W* f = sitop();
     k[0].pocket = si_ref(f[IR_PROXY]);
     int state = int(f[IR_STATE]);
+    if (slot) *slot = int(f[IR_SLOT]);
     si_pop();
     if (!isref(k[1].pocket)) fail(ERR_VALUE, 0, 19);
+    return state;
+}
+
+// The value of a proxy met inside a register's array is in: every place of
+// the registers that holds that proxy takes it (one request for each
+// proxy), and the step goes on.
+[[noreturn]] void inneranswer() {
+    ProtectedLocal k[2];   // the proxy, its value
+    int state = proxyanswer(k);
     // a value the proxy kept from an earlier fetch would keep it in its place
     si_drop(&P(k[0].pocket)[VR_VALUE]);
     for (int r : {REG_LEFT, REG_RIGHT, REG_RESULT})
@@ -624,13 +633,7 @@ W replaceproxy(W* slot, W depth, W flags, W extra) {
 // proxy keeps it for the assignment.
 [[noreturn]] void selectanswer() {
     ProtectedLocal k[2];   // the proxy, its value
-    protpushn(k, 2);
-    k[1].pocket = waitanswer();
-    W* f = sitop();
-    k[0].pocket = si_ref(f[IR_PROXY]);
-    int state = int(f[IR_STATE]);
-    si_pop();
-    if (!isref(k[1].pocket)) fail(ERR_VALUE, 0, 19);
+    int state = proxyanswer(k);
     W* px = P(k[0].pocket);
     si_drop(&px[VR_VALUE]);
     px[VR_VALUE] = si_ref(k[1].pocket);
@@ -647,18 +650,15 @@ W replaceproxy(W* slot, W depth, W flags, W extra) {
 // applied is: a copy of the function that has it in its place is applied
 // (the function's name keeps the proxy).
 [[noreturn]] void operandanswer() {
-    ProtectedLocal v;
-    protpush(&v, waitanswer());
-    W* f = sitop();
-    int state = int(f[IR_STATE]), w = int(f[IR_SLOT]);
-    si_pop();
-    if (!isref(v.pocket)) fail(ERR_VALUE, 0, 19);
+    ProtectedLocal k[2];   // the proxy, its value
+    int w;
+    int state = proxyanswer(k, &w);
     pocketunshare(&fnreg());
     W* d = P(fnreg());
     si_drop(&d[w]);
-    d[w] = v.pocket;
-    v.pocket = 0;
-    protdrop(&v);
+    d[w] = k[1].pocket;
+    k[1].pocket = 0;
+    prot_cutback(&k[1]);
     statejump(state);
 }
 
