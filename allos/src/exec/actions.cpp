@@ -40,7 +40,6 @@
 namespace {
 
 constexpr int REG_SCRATCH = 5;
-constexpr W CODE_BRACKETFN = 98;   // [ pending: an index or an axis
 
 // Signal an error with the error position on the token whose code byte is at
 // offset at of the line (an offset, since the line may have moved meanwhile).

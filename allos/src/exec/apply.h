@@ -18,6 +18,7 @@ constexpr W CODE_IDIOMFIRST = 256;
 constexpr W CODE_ASSIGN = 58;
 constexpr W CODE_BRANCH = 57;
 constexpr W CODE_EXECUTE = 47;
+constexpr W CODE_BRACKETFN = 98;   // [ pending: an index or an axis
 
 using Handler = void (*)();
 // Indexed by code; the monadic array when the left register is empty.

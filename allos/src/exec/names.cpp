@@ -795,6 +795,8 @@ void nameref(W k, W at) {
         if (isextniladic(v)) extcall_niladic();
         if (oonilmethod(v)) oonilcall();
         return functionclass();
+    } else if (isolate_proxies) {
+        isolate_nametarget(v);   // p[i]←x, p f←x through a proxy that p holds
     }
     reg(REG_RESULT).pocket = v;
     execflags[XF_RESITEM] = 1;

@@ -152,7 +152,10 @@ namespace {
         if (bc_waiting()) bcexec(state);
         needresult();
         // An operator that applied what returned goes on.
-        if (operatorwaiting()) opapply(1, fsubkind(sitop()));
+        if (operatorwaiting()) {
+            if (isolate_proxies) isolate_awaitoperand(fsubkind(sitop()));
+            opapply(1, fsubkind(sitop()));
+        }
         takeup();
     case PS_VALUE:
         if (bc_waiting()) bcexec(state);
@@ -205,6 +208,7 @@ namespace {
     case PS_BCSWITCH:
         bcexec(state);
     case PS_DISPLAY:
+        if (isolate_proxies) isolate_awaitdeep(REG_RESULT, PS_DISPLAY);
         showresult(53);
         toplevel(0);
     // Operators, threads, events, external calls and workspace services
@@ -335,9 +339,9 @@ void stmtfinish() {
         if (head[SQ_LEFT] > 0) {
             // An isolate's value to show arrives as a called function's
             // result would: the statement's end is read again.
-            if (isolate_proxies && isolate_isproxy(reg(REG_RESULT).pocket)) {
+            if (isolate_proxies && isolate_holdsproxy(reg(REG_RESULT).pocket)) {
                 readpos()++;
-                isolate_await(REG_RESULT, REG_RESULT, PS_RETURNED);
+                isolate_awaitdeep(REG_RESULT, PS_RETURNED);
             }
             showresult(72);
         }
@@ -351,7 +355,7 @@ void stmtfinish() {
     if (cls == FC_BASE || suspended) {
         assignmode = 0;
         if (futures_live) future_awaitshown();
-        if (isolate_proxies) isolate_await(REG_RESULT, REG_RESULT, PS_DISPLAY);
+        if (isolate_proxies) isolate_awaitdeep(REG_RESULT, PS_DISPLAY);
         showresult(53);
         oodtorrun();
         abort_toplevel(-1);

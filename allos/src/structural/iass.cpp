@@ -602,6 +602,8 @@ W iasstarget(W* node, W cur) {
 }
 
 void iassign() {
+    bool later = isolate_setlater;   // the run loop's selective assignment through a proxy
+    isolate_setlater = false;
     if (isolate_proxies) isolate_fetchregs(REG_RIGHT, REG_RIGHT);   // V the value a proxy stands for
     selassifinish();
     // A name that holds an isolate's proxy: the member's value is stored
@@ -614,7 +616,9 @@ void iassign() {
         isref(t) && pkind(P(t)) == PK_SYMBOL && symclass(P(t)) != NC_SYS &&
         ((isolate_proxies && isolate_isproxy(symget(P(t)))) || xv_is(symget(P(t))))) {
         proxy.pocket = si_ref(symget(P(t)));
-        fetched.pocket = si_ref(proxy.pocket);
+        // the member's value that the selection was made from
+        W held = later ? isolate_selectedvalue(proxy.pocket) : 0;
+        fetched.pocket = si_ref(held ? held : proxy.pocket);
         vref_get(&fetched.pocket, 0, 1);
     }
     W* ref = P(reg(REG_LEFT).pocket);
@@ -668,10 +672,11 @@ void iassign() {
         vref_set(P(proxy.pocket), 0);
         slotrelease(&reg(REG_RIGHT).pocket);
     } else if (proxy.pocket) {
+        // the member's new value, assigned once the assignment is done here
         slotrelease(&fetched.pocket);
         fetched.pocket = reg(REG_RIGHT).pocket;
         reg(REG_RIGHT).pocket = 0;
-        isolate_assignthrough(proxy.pocket, &fetched.pocket);
+        if (!later) isolate_assignthrough(proxy.pocket, &fetched.pocket);
     } else if (hashed) {
         W h = symget(node);
         _relpref(&P(h)[VR_VALUE]);
@@ -690,7 +695,8 @@ void iassign() {
     reg(REG_RIGHT).pocket = value.pocket;
     value.pocket = 0;
     protdrop(&value);
+    slotrelease(&reg(REG_LEFT).pocket);
+    if (later && isolate_isproxy(proxy.pocket)) isolate_assignrequest(&proxy, &fetched);
     protdrop(&fetched);
     protdrop(&proxy);
-    slotrelease(&reg(REG_LEFT).pocket);
 }

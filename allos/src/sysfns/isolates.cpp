@@ -32,10 +32,12 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/util.h"
+#include "structural/dfs.h"
 #include "structural/iass.h"
 #include "structural/index.h"
 #include "structural/mixed.h"
 #include "structural/selassi.h"
+#include "sysfns/perfmon.h"
 
 namespace {
 
@@ -48,19 +50,29 @@ constexpr int MSG_NOFUNCTION = 617;   // "isolate function %ls does not exist or
 // IR_FN to IR_ITEM: the registers of a step that waits for a proxy's value,
 // IR_STATE the run-loop state it goes on at, IR_SLOT the register that takes
 // the value.
+// IR_SPACE: the namespace whose iEvaluate answers (none: the current one);
+// IR_PROXY: the proxy asked for.
 enum : int {
-    IR_HANDLE = 5, IR_ITEMS, IR_MODIFY, IR_FN, IR_LEFT, IR_RIGHT, IR_RESULT, IR_ITEM,
+    IR_HANDLE = 5, IR_ITEMS, IR_MODIFY, IR_FN, IR_LEFT, IR_RIGHT, IR_RESULT, IR_ITEM, IR_SPACE, IR_PROXY,
     IR_PHASE, IR_WANT, IR_STATE, IR_SLOT, IR_ASSIGN, IR_WORDS
 };
-enum : W { PH_SYNTAX = 1, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX, PH_DISTSET, PH_DISTMODIFY, PH_FETCH, PH_ASSIGNED };
+enum : W {
+    PH_SYNTAX = 1, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX, PH_DISTSET, PH_DISTMODIFY, PH_FETCH, PH_ASSIGNED,
+    PH_INNER, PH_OPERAND, PH_SELECT
+};
 // A proxy: a value reference whose word 4 is the member's handle and word
-// 6 the namespace whose iEvaluate answers for it.
+// 6 the namespace whose iEvaluate answers for it; word 5 is 1 while its
+// value word holds the value asked for a selective assignment under way.
 constexpr uint32_t VR_ISOLATE = 23;
-enum : int { PX_HANDLE = 4, PX_SPACE = 6, PX_WORDS = 7 };
+enum : int { PX_HANDLE = 4, PX_HELD, PX_SPACE, PX_WORDS };
 // The kinds iSyntax answers, and the bit of a function that can be called.
 constexpr W IS_VALUE = 2, IS_FUNCTION = 3, IS_CALLABLE = 4;
 // The request codes iEvaluate receives: a value or an assignment, a call.
 constexpr int32_t RQ_VALUE = 2, RQ_CALL = 3;
+// Idioms that are modified assignments, and the primitives they modify by.
+constexpr W IDIOM_CATASSIGN = CODE_IDIOMFIRST + 42, IDIOM_CATFIRSTASSIGN = CODE_IDIOMFIRST + 47;
+constexpr W IDIOM_DROPASSIGN = CODE_IDIOMFIRST + 60;
+constexpr W CODE_CAT = 33, CODE_CATFIRST = 34, CODE_DROP = 37;
 
 [[noreturn]] void fail(uint32_t en, int32_t msg, int line, const char16_t* text = nullptr) {
     aplerror(en, msg, 0, "isolates", line, text);
@@ -68,6 +80,20 @@ constexpr int32_t RQ_VALUE = 2, RQ_CALL = 3;
 
 // iEvaluate (which 0) or iSyntax (1), found in the current namespace: a dfn
 // (as a name holds it, inside a function value) or a traditional function.
+W isolatefn(int which);
+
+// The same, found in the namespace that the reference space refers to.
+W isolatefnat(W space, int which) {
+    ProtectedLocal keep;   // the switch's frame may move it
+    protpush(&keep, si_ref(space));
+    nspush();
+    nssetcur(nsderef(P(keep.pocket)));
+    W fn = isolatefn(which);
+    nspop();
+    protdrop(&keep);
+    return fn;
+}
+
 W isolatefn(int which) {
     static const char16_t* const names[] = {u"iEvaluate", u"iSyntax"};
     const char16_t* name = names[which];
@@ -107,7 +133,7 @@ W* requestvector(const W* handle, int32_t code, int32_t flags, W* const* more) {
 // asked wants a result.
 W* requestframe() {
     uint8_t want = execflags[XF_NEEDRESULT];
-    W* f = si_pushframe(MK_ISOLATE, IR_WORDS - 5, IR_ITEM - IR_HANDLE + 1);
+    W* f = si_pushframe(MK_ISOLATE, IR_WORDS - 5, IR_PROXY - IR_HANDLE + 1);
     f[IR_WANT] = want;
     return f;
 }
@@ -125,7 +151,11 @@ W* requestframe() {
     syserror(11, "code: %i ", int(phase));   // a defined function never returns here
 }
 
-[[noreturn]] void request(int which, W phase) { requestcall(isolatefn(which), phase); }
+// The request frame on top asks iEvaluate or iSyntax of its namespace.
+[[noreturn]] void request(int which, W phase) {
+    W space = sitop()[IR_SPACE];
+    requestcall(isref(space) ? isolatefnat(space, which) : isolatefn(which), phase);
+}
 
 // The right register takes iEvaluate's argument for the frame's handle.
 void evaluatearg(int32_t code, int32_t flags, W* const* more) {
@@ -215,6 +245,7 @@ W applyfnvalue(W f, W x, W y) {
 // the result, a new reference.  The argument registers are left empty.
 W applyprim(W f, W x, W y) {
     if (isref(f)) return applyfnvalue(f, x, y);
+    if (f == IDIOM_DROPASSIGN) return applyprim(CODE_DROP, y, x);
     slotrelease(&reg(REG_LEFT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
     si_drop(&fnreg());
@@ -324,11 +355,13 @@ void modifyeach(ProtectedLocal* value, ProtectedLocal* pos) {
     setrequest(&keep);
 }
 
-// A,←B and A⍪←B reach an assignment as their idioms' codes: modified
-// assignments by catenate and by catenate-first.
-constexpr W IDIOM_CATASSIGN = CODE_IDIOMFIRST + 42, IDIOM_CATFIRSTASSIGN = CODE_IDIOMFIRST + 47;
-constexpr W CODE_CAT = 33, CODE_CATFIRST = 34;
-W appendcode(W fn) { return fn == IDIOM_CATASSIGN ? CODE_CAT : fn == IDIOM_CATFIRSTASSIGN ? CODE_CATFIRST : 0; }
+// A,←B, A⍪←B and V↓⍨←N reach an assignment as their idioms' codes:
+// modified assignments by catenate, by catenate-first and by drop with its
+// arguments swapped (which keeps the idiom's code).
+W appendcode(W fn) {
+    if (fn == IDIOM_DROPASSIGN) return fn;
+    return fn == IDIOM_CATASSIGN ? CODE_CAT : fn == IDIOM_CATFIRSTASSIGN ? CODE_CATFIRST : 0;
+}
 
 // Whether the whole statement starting at p (the assignment made, the
 // request's frames gone) must give its value: in a dfn, a statement that
@@ -388,13 +421,13 @@ void setmodifier(W* fr, W f) {
     fr[IR_MODIFY] = f;
 }
 
-void isolate_member(ProtectedLocal* got, ProtectedLocal* name, uint8_t target) {
-    // An indexed target (iso.x[i]←v): the bracket's items are kept, and the
-    // registers are the assignment's again.
-    ProtectedLocal items;
-    protpush(&items);
-    if (target) bracketvector(&items.pocket);
-    makehandle(got, name);
+namespace {
+
+// The member whose handle is in *got is classified by iSyntax (not target)
+// or assigned; *items (newer) holds a bracket's items, *space (newer still)
+// the namespace whose functions answer, or none for the current one; these
+// and any newer protected locals are dropped here.
+[[noreturn]] void memberrequest(ProtectedLocal* got, ProtectedLocal* items, ProtectedLocal* space, uint8_t target) {
     // An assignment tells iEvaluate the value at once, a modified or indexed
     // one asks for the value first; a function cannot go.
     W fn = fnreg(), v = reg(REG_RIGHT).pocket;
@@ -408,14 +441,14 @@ void isolate_member(ProtectedLocal* got, ProtectedLocal* name, uint8_t target) {
     si_pushctx(0);
     W* fr = requestframe();
     fr[IR_HANDLE] = si_ref(got->pocket);
-    fr[IR_ITEMS] = items.pocket;
+    fr[IR_ITEMS] = items->pocket;
+    items->pocket = 0;
+    fr[IR_SPACE] = space->pocket;
+    space->pocket = 0;
     setmodifier(fr, f);
-    items.pocket = 0;
     reg(REG_RIGHT).pocket = got->pocket;
     got->pocket = 0;
-    protdrop(&items);
-    protdrop(name);
-    protdrop(got);
+    prot_cutback(got);
     if (!target) request(1, PH_SYNTAX);
     W* const none[] = {nullptr};
     if (modify || sitop()[IR_ITEMS]) {
@@ -427,19 +460,43 @@ void isolate_member(ProtectedLocal* got, ProtectedLocal* name, uint8_t target) {
     setrequest(&value);
 }
 
+}  // namespace
+
+void isolate_member(ProtectedLocal* got, ProtectedLocal* name, uint8_t target) {
+    // An indexed target (iso.x[i]←v): the bracket's items are kept, and the
+    // registers are the assignment's again.
+    ProtectedLocal items, space;
+    protpush(&items);
+    protpush(&space);
+    if (target) bracketvector(&items.pocket);
+    makehandle(got, name);
+    memberrequest(got, &items, &space, target);
+}
+
+void isolate_nametarget(W node) {
+    // A plain assignment goes through the proxy at the arrow.
+    W fn = fnreg();
+    bool modify = isref(fn) && pkind(P(fn)) == PK_DERIVED && P(fn)[DR_OP] == CODE_ASSIGN;
+    if (!isref(node) || pkind(P(node)) != PK_SYMBOL || symclass(P(node)) != NC_VAR ||
+        !isolate_isproxy(symget(P(node))) || !(fn == CODE_BRACKETFN || modify || appendcode(fn)))
+        return;
+    W* px = P(symget(P(node)));
+    ProtectedLocal got, items, space;
+    protpush(&got, si_ref(px[PX_HANDLE]));
+    protpush(&items);
+    protpush(&space, si_ref(px[PX_SPACE]));
+    si_drop(&node);
+    bracketvector(&items.pocket);
+    memberrequest(&got, &items, &space, 1);
+}
+
 bool isolate_isproxy(W v) { return isvref(v) && vrefkind(P(v)) == VR_ISOLATE; }
 
 namespace {
 
 // iEvaluate of the namespace the proxy in *proxy (a protected local's) was
 // made in.
-W evaluatefn(const W* proxy) {
-    nspush();
-    nssetcur(nsderef(P(P(*proxy)[PX_SPACE])));
-    W fn = isolatefn(0);
-    nspop();
-    return fn;
-}
+W evaluatefn(const W* proxy) { return isolatefnat(P(*proxy)[PX_SPACE], 0); }
 
 // The registers of a step that waits for iEvaluate, and the request frame's
 // words that keep them meanwhile.
@@ -455,6 +512,7 @@ constexpr std::pair<int, int> waitregs[] = {{IR_LEFT, REG_LEFT}, {IR_RIGHT, REG_
     protpush(&fn, si_ref(evaluatefn(&proxy->pocket)));
     W* f = requestframe();
     f[IR_HANDLE] = si_ref(P(proxy->pocket)[PX_HANDLE]);
+    f[IR_PROXY] = si_ref(proxy->pocket);
     f[IR_FN] = fnreg();
     fnreg() = 0;
     f[IR_ITEM] = itemreg();
@@ -513,6 +571,97 @@ W waitanswer() {
     statejump(state);
 }
 
+// The first proxy inside the nested array v, at any depth; 0 when none.
+W innerproxy(W v) {
+    if (!isref(v) || pkind(P(v)) != PK_NESTED) return 0;
+    W found = 0;
+    auto match = [](W leaf, void* u) {
+        if (!isolate_isproxy(leaf)) return 0;
+        *static_cast<W*>(u) = leaf;
+        return 1;
+    };
+    dfs_walk(P(v), match, &found, 0);
+    return found;
+}
+
+// A place of a nested value that holds the proxy in extra's first protected
+// local takes the value in its second, each container on the way made
+// private (the walk's item step).
+W replaceproxy(W* slot, W depth, W flags, W extra) {
+    auto* k = reinterpret_cast<ProtectedLocal*>(extra);
+    if (*slot != k[0].pocket) return flags;
+    siunshare(depth);
+    slotrelease(slot);
+    *slot = si_ref(k[1].pocket);
+    return flags;
+}
+
+// iEvaluate has answered for the proxy, and the request frame goes: k (two
+// protected locals, pushed here) take the proxy and the answer, *slot the
+// frame's register word; the run-loop state the step goes on at is returned.
+int proxyanswer(ProtectedLocal* k, int* slot = nullptr) {
+    protpushn(k, 2);
+    k[1].pocket = waitanswer();
+    W* f = sitop();
+    k[0].pocket = si_ref(f[IR_PROXY]);
+    int state = int(f[IR_STATE]);
+    if (slot) *slot = int(f[IR_SLOT]);
+    si_pop();
+    if (!isref(k[1].pocket)) fail(ERR_VALUE, 0, 19);
+    return state;
+}
+
+// The value of a proxy met inside a register's array is in: every place of
+// the registers that holds that proxy takes it (one request for each
+// proxy), and the step goes on.
+[[noreturn]] void inneranswer() {
+    ProtectedLocal k[2];   // the proxy, its value
+    int state = proxyanswer(k);
+    // a value the proxy kept from an earlier fetch would keep it in its place
+    si_drop(&P(k[0].pocket)[VR_VALUE]);
+    for (int r : {REG_LEFT, REG_RIGHT, REG_RESULT})
+        if (innerproxy(reg(r).pocket)) {
+            reg(r).data = reg(r).cursor = 0;
+            resolvenested(replaceproxy, &reg(r).pocket, 0, 0, W(k));
+        }
+    prot_cutback(&k[1]);
+    statejump(state);
+}
+
+// The value of the proxy that a selective assignment's reference (in the
+// right register) selects from: the selection is made from it, and the
+// proxy keeps it for the assignment.
+[[noreturn]] void selectanswer() {
+    ProtectedLocal k[2];   // the proxy, its value
+    int state = proxyanswer(k);
+    W* px = P(k[0].pocket);
+    si_drop(&px[VR_VALUE]);
+    px[VR_VALUE] = si_ref(k[1].pocket);
+    px[PX_HELD] = 1;
+    W* ref = P(reg(REG_RIGHT).pocket);
+    si_drop(&ref[SR_VALUE]);
+    ref[SR_VALUE] = k[1].pocket;
+    k[1].pocket = 0;
+    prot_cutback(&k[1]);
+    statejump(state);
+}
+
+// The value of a proxy that an operand of the derived function about to be
+// applied is: a copy of the function that has it in its place is applied
+// (the function's name keeps the proxy).
+[[noreturn]] void operandanswer() {
+    ProtectedLocal k[2];   // the proxy, its value
+    int w;
+    int state = proxyanswer(k, &w);
+    pocketunshare(&fnreg());
+    W* d = P(fnreg());
+    si_drop(&d[w]);
+    d[w] = k[1].pocket;
+    k[1].pocket = 0;
+    prot_cutback(&k[1]);
+    statejump(state);
+}
+
 // The member is assigned: the assignment ends as its function does, and the
 // line goes on as after a call.
 [[noreturn]] void assignanswer() {
@@ -562,6 +711,7 @@ W proxyfetch(W* slot, int, int need) {
     W* px = P(*slot);
     W old = px[VR_VALUE];
     px[VR_VALUE] = v;
+    px[PX_HELD] = 0;
     if (isref(old)) _relpref(&old);
     return v;
 }
@@ -583,9 +733,38 @@ void isolate_setthrough(W proxy) {
 
 void isolates_init() { vreffetch[VR_ISOLATE] = proxyfetch; }
 
+bool isolate_setlater;
+
+W isolate_selectedvalue(W proxy) {
+    if (!isolate_isproxy(proxy) || !P(proxy)[PX_HELD]) return 0;
+    P(proxy)[PX_HELD] = 0;
+    return P(proxy)[VR_VALUE];
+}
+
+void isolate_assignrequest(ProtectedLocal* proxy, ProtectedLocal* value) {
+    assignable(value->pocket);
+    waitrequest(proxy, value, 0, 0, PH_ASSIGNED);
+}
+
 void isolate_await(int a, int b, int state) {
     for (int k : {a, b})
         if (isolate_isproxy(reg(k).pocket)) fetchrequest(k, state);
+}
+
+void isolate_awaitoperand(W op) {
+    constexpr W CODE_EACHOP = 71;
+    if (op != CODE_EACHOP) isolate_awaitdeep(REG_RESULT, PS_RETURNED);
+}
+
+bool isolate_holdsproxy(W v) { return isolate_isproxy(v) || innerproxy(v); }
+
+void isolate_awaitdeep(int k, int state) {
+    isolate_await(k, k, state);
+    if (W px = innerproxy(reg(k).pocket)) {
+        ProtectedLocal proxy;
+        protpush(&proxy, si_ref(px));
+        waitrequest(&proxy, nullptr, k, state, PH_INNER);
+    }
 }
 
 void isolate_awaitargs(int state) {
@@ -597,9 +776,18 @@ void isolate_awaitargs(int state) {
     if (f == CODE_ASSIGN) {
         W l = reg(REG_LEFT).pocket;
         uint32_t cls = isref(l) && pkind(P(l)) == PK_SYMBOL ? symclass(P(l)) : NC_UNDEF;
-        if (isselref(l) || cls == NC_SYS) isolate_await(REG_RIGHT, REG_RIGHT, state);
+        if (isselref(l)) {
+            isolate_await(REG_RIGHT, REG_RIGHT, state);
+            // a selective assignment through a name holding a proxy: the
+            // member is assigned under the request frame
+            W t = P(l)[SR_TARGET];
+            isolate_setlater = (kindword(P(l)) & SRF_SELECTIVE) && isref(t) && pkind(P(t)) == PK_SYMBOL &&
+                               symclass(P(t)) == NC_VAR && isolate_isproxy(symget(P(t)));
+        }
+        if (cls == NC_SYS) isolate_awaitdeep(REG_RIGHT, state);
         // A name that holds a proxy: the member it stands for is assigned.
         if (cls == NC_VAR && isolate_isproxy(symget(P(l))) && !isfunctionvalue(reg(REG_RIGHT).pocket)) {
+            isolate_awaitdeep(REG_RIGHT, state);   // the member takes values, not proxies
             ProtectedLocal got[2];   // the value, the proxy
             protpushn(got, 2);
             got[0].pocket = si_ref(reg(REG_RIGHT).pocket);
@@ -611,7 +799,26 @@ void isolate_awaitargs(int state) {
     if (isref(f) && (pkind(P(f)) == PK_FUNCTION || hastag(P(f), TAG_DFN) ||
                      (pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == CODE_ASSIGN)))
         return;
-    isolate_await(REG_LEFT, REG_RIGHT, state);
+    // A primitive, a derived function or an operator has every proxy of its
+    // arguments asked for first, also those inside arrays, and so has a
+    // derived function an operand that a proxy is.
+    isolate_awaitdeep(REG_LEFT, state);
+    isolate_awaitdeep(REG_RIGHT, state);
+    // a selection of a selective assignment through a name holding a proxy
+    // is made from the member's value
+    W r = reg(REG_RIGHT).pocket;
+    if (isselref(r) && isolate_isproxy(P(r)[SR_VALUE])) {
+        ProtectedLocal proxy;
+        protpush(&proxy, si_ref(P(r)[SR_VALUE]));
+        waitrequest(&proxy, nullptr, REG_RIGHT, state, PH_SELECT);
+    }
+    if (isref(f) && pkind(P(f)) == PK_DERIVED)
+        for (int w : {DR_LEFT, DR_RIGHT})
+            if (isolate_isproxy(P(f)[w])) {
+                ProtectedLocal proxy;
+                protpush(&proxy, si_ref(P(f)[w]));
+                waitrequest(&proxy, nullptr, w, state, PH_OPERAND);
+            }
 }
 
 bool isolate_proxies;
@@ -700,7 +907,8 @@ void isolateop(int resume, W code) {
         W kind, bits;
         syntaxanswer(&kind, &bits);
         // A variable: a proxy stands for it, its value asked for where it
-        // is used; read through an array of namespaces it is asked at once.
+        // is used; read through an array of namespaces it is asked at once,
+        // and the walk through the array goes on with the value.
         if (kind == IS_VALUE) {
             slotrelease(&reg(REG_RESULT).pocket);
             ProtectedLocal px;
@@ -713,10 +921,7 @@ void isolateop(int resume, W code) {
             protdrop(&px);
             isolate_proxies = true;
             execflags[XF_RESITEM] = 1;
-            if (distpending()) {
-                vref_resolve(&reg(REG_RESULT).pocket);
-                opdistdot(1, MK_DISTSEG);
-            }
+            if (distpending()) isolate_await(REG_RESULT, REG_RESULT, PS_RETURNED);
             statejump(PS_VALUE);
         }
         if (kind != IS_FUNCTION) fail(ERR_DOMAIN, 0, 5);
@@ -782,6 +987,12 @@ void isolateop(int resume, W code) {
         fetchanswer();
     case PH_ASSIGNED:
         assignanswer();
+    case PH_INNER:
+        inneranswer();
+    case PH_OPERAND:
+        operandanswer();
+    case PH_SELECT:
+        selectanswer();
     case PH_CALL:
         execflags[XF_NEEDRESULT] = uint8_t(f[IR_WANT]);
         si_pop();

@@ -32,9 +32,27 @@ void ibeam700();
 // is assigned through iEvaluate, and the member's handle is then the array
 // walk's result for that namespace.
 [[noreturn]] void isolate_distset(ProtectedLocal* got, ProtectedLocal* name, W spaces, UW index);
+// Set for an assignment through a selection of a name that holds a proxy,
+// about to be made by the run loop: the member is to be assigned under the
+// request frame (isolate_assignrequest).
+extern bool isolate_setlater;
+// The member's value asked for the selective assignment through the proxy
+// under way (kept by the proxy until then), or 0 when there is none.
+W isolate_selectedvalue(W proxy);
+// The member the proxy in *proxy stands for is assigned the value in *value
+// (protected locals, the value the newer, the newest two, both dropped here):
+// the assignment ends once iEvaluate has answered, as its function does.
+[[noreturn]] void isolate_assignrequest(ProtectedLocal* proxy, ProtectedLocal* value);
+// The name node is read as an assignment's target: when it holds a proxy
+// and the assignment is indexed or modified (p[i]←v, p f←v), the member is
+// assigned as iso.x[i]←v assigns it, and the assignment's value arrives
+// (node's reference dropped); otherwise nothing happens.
+void isolate_nametarget(W node);
 // Whether v is a proxy: the value reference that a variable of an isolate
 // read by name gives, its value asked of iEvaluate wherever it is used.
 bool isolate_isproxy(W v);
+// Whether v is a proxy or an array holding one at any depth.
+bool isolate_holdsproxy(W v);
 // The member a proxy stands for is assigned the value in *value (a
 // protected local's) through iEvaluate, at once.
 void isolate_assignthrough(W proxy, const W* value);
@@ -56,6 +74,14 @@ void isolate_fetchregs(int a, int b);
 // about to be applied, only where it uses their values.
 void isolate_await(int a, int b, int state);
 void isolate_awaitargs(int state);
+// The same for register k, and for the proxies inside its array, at any
+// depth: one request for each, whose answer takes every place of the
+// registers that holds that proxy.
+void isolate_awaitdeep(int k, int state);
+// The operator of code op goes on with its operand's result: the proxies in
+// it are asked for first, as operators use the values, except by each,
+// which only collects them.
+void isolate_awaitoperand(W op);
 // A strand assignment's target that is such a handle: already assigned.
 bool isolate_assigned(W v);
 // The operator table's row: a function standing for an isolate's member is

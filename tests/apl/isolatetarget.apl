@@ -1,0 +1,161 @@
+#! -q
+      ⍝ iEvaluate waits for another thread before it answers, as it does for an
+      ⍝ answer from elsewhere; it logs each request: get, or set and the value
+      iso←⎕NS '' ⋄ 1(700⌶)iso
+0
+      iSyntax←{2 0}
+      store←⎕NS '' ⋄ store.x←1 2 3 ⋄ store.y←2 3⍴⍳6 ⋄ store.s←5
+      serve←{⍺∇⍵⊣(⎕TGET ⍺)⎕TPUT ⍵}
+      srv←8 serve&7
+      log←{⎕←(2⊃⊃⍵),(3<≢⍵)⍴⊂'set'(4⊃⍵,0)}
+      iEvaluate←{r←3 ⎕TPUT 8 ⋄ r←⎕TGET 7 ⋄ r←log ⍵ ⋄ n←2⊃⊃⍵ ⋄ 3<≢⍵:store{⍺⍎n,'←⍵'}4⊃⍵ ⋄ store⍎n}
+      ⍝ a name holding a proxy, indexed or modified: the member's value is asked
+      ⍝ for once, and the member assigned the result once; the name stays a proxy
+      p←iso.x ⋄ m←iso.y ⋄ v←iso.s
+      p[2]←9 ⋄ store.x
+x
+x  set  1 9 3  
+1 9 3
+      p+←1 ⋄ store.x
+x
+x  set  2 10 4  
+2 10 4
+      p[1 1]+←100 ⋄ store.x
+x
+x  set  202 10 4  
+202 10 4
+      p,←7 ⋄ store.x
+x
+x  set  202 10 4 7  
+202 10 4 7
+      m[;2]←0 ⋄ store.y
+y
+y  set  1 0 3  
+|        4 0 6  
+1 0 3
+4 0 6
+      m[2;]×←10 ⋄ store.y
+y
+y  set   1 0  3  
+|        40 0 60  
+ 1 0  3
+40 0 60
+      v⌊←2 ⋄ store.s
+s
+s  set  2 
+2
+      p↓⍨←1 ⋄ store.x
+x
+x  set  10 4 7  
+10 4 7
+      p{⍺,⍵}←8 ⋄ store.x
+x
+x  set  10 4 7 8  
+10 4 7 8
+      ⍝ the assignment's value is the value assigned, shy unless taken
+      z←p[1]←5 ⋄ z
+x
+x  set  5 4 7 8  
+5
+      ⎕←p[1]+←1
+x
+x  set  6 4 7 8  
+1
+      {p[2]←⍵}3
+x
+x  set  6 3 7 8  
+      {p[2]+←⍵ ⋄ 0}3
+x
+x  set  6 6 7 8  
+0
+      ⎕FX 'r←setp y' 'p[1]←y' 'p×←2' 'r←p'
+setp
+      setp 4
+x
+x  set  4 6 7 8  
+x
+x  set  8 12 14 16  
+x
+8 12 14 16
+      store.x
+8 12 14 16
+      ⍝ the assignment's own errors leave the member as it was
+      store.x←1 2 3
+      p[9]←0
+x
+INDEX ERROR
+|      p[9]←0
+|          ∧
+      p[1 2]←1 2 3
+x
+LENGTH ERROR
+|      p[1 2]←1 2 3
+|            ∧
+      p[1]+←'a'
+x
+DOMAIN ERROR
+|      p[1]+←'a'
+|          ∧
+      p[1]←{⍵}
+SYNTAX ERROR
+|      p[1]←{⍵}
+|         ∧
+      p+←1 2
+x
+LENGTH ERROR: Mismatched left and right argument shapes
+|      p+←1 2
+|       ∧
+      store.x
+1 2 3
+      ⍝ a selective assignment selects from the member's value, asked for once
+      (2↑p)←0 ⋄ store.x
+x
+x  set  0 0 3  
+0 0 3
+      (⊃⌽p)←7 ⋄ store.x
+x
+x  set  0 0 7  
+0 0 7
+      ((1 1)⍉m)←9 ⋄ store.y
+y
+y  set   9 0  3  
+|        40 9 60  
+ 9 0  3
+40 9 60
+      z←(1↓p)←8 9 ⋄ z ⋄ store.x
+x
+x  set  0 8 9  
+8 9
+0 8 9
+      (3↑p)←1 2
+x
+LENGTH ERROR
+|      (3↑p)←1 2
+|           ∧
+      store.x
+0 8 9
+      ⍝ an error in iEvaluate suspends it; resumed, the assignment goes on with
+      ⍝ the value it gives
+      ⎕FX 'z←iEvaluate y' 'z←0' '→(3<≢y)/set' 'z←÷0' 'set:⎕←''set''(4⊃y) ⋄ store.x←4⊃y'
+iEvaluate
+      p[2]←0
+DOMAIN ERROR: Divide by zero
+iEvaluate[3] z←÷0
+|               ∧
+      )SI
+iEvaluate[3]*
+      z←10 20 30 ⋄ →0
+ set  10 0 30 
+      )SI
+      store.x
+10 0 30
+      ⎕TKILL srv
+      ⍝ a selective modified assignment selects from the member's value too
+      iEvaluate←{r←log ⍵ ⋄ n←2⊃⊃⍵ ⋄ 3<≢⍵:store{⍺⍎n,'←⍵'}4⊃⍵ ⋄ store⍎n}
+      (2↑p)+←10 ⋄ store.x
+x
+x
+x
+x
+x  set  20 10 30  
+20 10 30
