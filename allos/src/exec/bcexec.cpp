@@ -51,8 +51,9 @@ constexpr int MSG_UNDEFINED = 85, MSG_NAMECLASS = 677, MSG_STALE = 678;
 enum : int { BW_ITEM = 8, BW_LOP = 10, BW_ROP = 11, BW_LEFT = 12, BW_RIGHT = 13, BW_SLOTS = 14 };
 enum : int { BX_TOKOFF = 0, BX_MARKER, BX_ERRPOS, BX_ENTRY, BX_MASK, BX_FLAGS, BX_USLOTS = BX_FLAGS + 3 };
 constexpr W BM_FRAME = 1, BM_FLAG4 = 1 << 8, BM_SWAPPED = 1 << 9, BM_FLAG0 = 1 << 10, BM_INLINE = 1 << 11;
-// The call bound its header by name: its localisation frame lies below.
-constexpr W BM_BYNAME = 1 << 12;
+// The call bound its locals by name: their localisation frames lie below;
+// a dfn binds each at its first store (BM_BINDSTORE).
+constexpr W BM_BYNAME = 1 << 12, BM_BINDSTORE = 1 << 13;
 
 W* slots(W* f) { return f + BW_SLOTS; }
 W* extra(W* f) { return f + BW_SLOTS + (f[4] - 9); }
@@ -201,8 +202,8 @@ void pushframe(bool inl) {
     W s = bc_value(c[entry + 1]), u = bc_value(c[entry + 2]);
     // Its header's names bound as the tokens' call binds them, the
     // arguments taken from their registers.
-    bool byname = !dfn && (bc_reg(c[entry + 1]) & BC_BYNAME);
-    if (byname) si_bindheader();
+    bool byname = bc_reg(c[entry + 1]) & BC_BYNAME;
+    if (byname && !dfn) si_bindheader();
     W* f = newframe(s, u);   // may move pockets: everything is read afresh below
     W* x = f + BW_SLOTS + s;
     RegisterSlot& line = reg(REG_LINE);
@@ -210,7 +211,8 @@ void pushframe(bool inl) {
     f[BC_NAMES] = symvecreg();
     x[BX_TOKOFF] = isref(line.pocket) ? W(readpos() - linebase()) : 0;
     x[BX_MARKER] = BM_FRAME | (execflags[XF_TARGET] ? BM_FLAG4 : 0) | (execflags[XF_NEEDRESULT] == 1 ? BM_FLAG0 : 0) |
-                   (inl ? BM_INLINE : 0) | (byname ? BM_BYNAME : 0);
+                   (inl ? BM_INLINE : 0) | (byname ? BM_BYNAME : 0) |
+                   (byname && dfn ? BM_BINDSTORE : 0);
     x[BX_ERRPOS] = errpos();
     x[BX_ENTRY] = entry;
     x[BX_MASK] = mask;
@@ -488,6 +490,10 @@ void optos(W entry, W kind, W tokentry) {
 }
 
 void store(uint32_t w) {
+    // A dfn's local bound by name becomes the call's as the tokens'
+    // assignment makes it.
+    if (bc_kind(w) == BCK_LST && (extra(sitop())[BX_MARKER] & BM_BINDSTORE))
+        dfn_bindlocal(P(symvecreg())[3 + bc_index(w)]);
     uint32_t r = bc_reg(w);
     if (r >= BCR_LPFUN && r != BCR_PFUN) fail(ERR_NONCE, __LINE__);
     W* from = r == BCR_PFUN ? &fnreg() : &regslot(r).pocket;
@@ -912,7 +918,12 @@ W forstep(W ip, uint32_t w) {
         uint32_t v = bc_value(w);
         switch (bc_op(w)) {
         case BCO_LOAD: load(w); ip++; continue;
-        case BCO_STORE: store(w); ip++; continue;
+        case BCO_STORE:
+            store(w);
+            ip++;
+            // Binding a dfn's local by name may move the code.
+            if (bc_kind(w) == BCK_LST) break;
+            continue;
         case BCO_EVAL: ip = eval(ip, w); break;
         case BCO_TOKOFF: ip++; continue;
         case BCO_JUMPFALSE:
@@ -932,7 +943,9 @@ W forstep(W ip, uint32_t w) {
             ip = v;
             break;
         case BCO_TAILRECURSE: {
-            // The slots after the saved system variables are emptied.
+            // The slots after the saved system variables are emptied, and
+            // the names bound by name get their values back.
+            if (extra(sitop())[BX_MARKER] & BM_BINDSTORE) dfn_poplocalsbelow();
             W* f = sitop();
             W first = __builtin_popcountll(uint64_t(extra(f)[BX_MASK]));
             for (W k = first; k < f[4] - 9; k++) si_drop(&slots(sitop())[k]);
@@ -1412,6 +1425,28 @@ bool headerincurrent(W* fn) {
     return true;
 }
 
+// Whether the names of dfn fn are the current namespace's.
+bool dfnnamesincurrent(W* fn) {
+    if (!isref(fn[DF_SYMVEC])) return true;
+    W* sv = P(fn[DF_SYMVEC]);
+    for (UW i = 0; i < symveccount(sv); i++) {
+        W node = sv[3 + i];
+        if (isref(node) && pkind(P(node)) == PK_SYMBOL && symclass(P(node)) != NC_SYS) return nodeincurrent(P(node));
+    }
+    return true;
+}
+
+// Whether compiled function fn, whose code binds its locals by name, binds
+// the nodes its code names: a function run in another namespace than its
+// names' would bind others.
+bool boundincurrent(W* fn, W* code) {
+    W entry = isdfnrec(fn) ? fn[DF_BCENTRY] : 1;
+    if (entry < 1 || UW(entry) + 1 >= pocketcount(code) ||
+        !(bc_reg(uint32_t(static_cast<const int32_t*>(pdata(code))[entry + 1])) & BC_BYNAME))
+        return true;
+    return isdfnrec(fn) ? dfnnamesincurrent(fn) : headerincurrent(fn);
+}
+
 }  // namespace
 
 bool bc_operatorusable(W* rec) {
@@ -1432,11 +1467,9 @@ bool bc_usable(W* fn) {
     W* s = bc_slot(fn);
     if (!s || !isref(*s)) return false;
     W* code = P(*s);
-    // Run in another namespace than its names', a header bound by name
-    // binds other nodes than the code names: the tokens run.
-    if (!isdfnrec(fn) && pocketcount(code) > 2 && (bc_reg(uint32_t(static_cast<const int32_t*>(pdata(code))[2])) & BC_BYNAME) &&
-        !headerincurrent(fn))
-        return false;
+    // Run in another namespace than its names', locals bound by name would
+    // bind other nodes than the code names: the tokens run.
+    if (!boundincurrent(fn, code)) return false;
     if (kindword(code) & KW_BCCHECKED) return true;
     W names = isdfnrec(fn) ? fn[DF_SYMVEC] : fn[FP_SYMVEC];
     UW nsyms = isref(names) ? symveccount(P(names)) : 0;
