@@ -158,3 +158,59 @@ v20
  1 0 5  0  1 0 5 
       1(400⌶)'c18' 'c19' 'c20' 'c21' 'c22' 't19' 't20'
 1 1 1 1 1 1 1
+      ⍝ a traditional operator whose locals a function it calls reads binds its header by name, operands too, and then runs compiled whatever its operands read
+      ⎕FX 'r←tra2 x' 'r←a,x' ⋄ ⎕FX 'r←(f cop) x;a' 'a←x+1' 'r←(f x),tra2 0' ⋄ ⎕FX 'r←(f uop) x;a' 'a←x+1' 'r←(f x),tra2 0'
+tra2
+cop
+uop
+      ⎕FX 'r←(f cop2 g) x;a' 'a←x' 'r←(f g x),tra2 0' ⋄ ⎕FX 'r←(f uop2 g) x;a' 'a←x' 'r←(f g x),tra2 0'
+cop2
+uop2
+      ⍴¨2(400⌶)¨'cop' 'cop2'
+ 0 4  0 4 
+      (-cop 5)(-uop 5)
+ ¯5 6 0  ¯5 6 0 
+      (tra2 cop 5)(tra2 uop 5)
+ 6 5 6 0  6 5 6 0 
+      (- cop2 tra2 5)(- uop2 tra2 5)
+ ¯5 ¯5 5 0  ¯5 ¯5 5 0 
+      1(400⌶)'cop' 'cop2' 'uop'
+1 1 0
+      ⍝ one whose locals only its operand may read keeps them in slots, its code run only for operands that read no names
+      ⎕FX 'r←(f cop3) x;a' 'a←x' 'r←f a' ⋄ ⎕FX 'r←(f uop3) x;a' 'a←x' 'r←f a'
+cop3
+uop3
+      ⍴2(400⌶)'cop3'
+0 4
+      (tra2 cop3 5)(tra2 uop3 5)
+ 5 5  5 5 
+      (- cop3 5)(- uop3 5)
+¯5 ¯5
+      ⍝ an error in it stops it with its names as bound
+      ⎕FX 'r←(f cop4) x;a' 'a←x' 'r←f tra2 10÷a-5' ⋄ ⎕FX 'r←(f uop4) x;a' 'a←x' 'r←f tra2 10÷a-5'
+cop4
+uop4
+      ⍴2(400⌶)'cop4'
+0 4
+      - cop4 5
+DOMAIN ERROR: Divide by zero
+cop4[2] r←f tra2 10÷a-5
+|                   ∧
+      )SINL
+cop4[2]*        a       x       f       r
+      a
+5
+      a←10 ⋄ →⎕LC
+¯10 ¯2
+      )RESET
+      - uop4 5
+DOMAIN ERROR: Divide by zero
+uop4[2] r←f tra2 10÷a-5
+|                   ∧
+      )SINL
+uop4[2]*        a       x       f       r
+      a
+5
+      a←10 ⋄ →⎕LC
+¯10 ¯2
+      )RESET

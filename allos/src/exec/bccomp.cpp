@@ -3565,10 +3565,10 @@ void extendnames(Comp& c, ProtectedLocal* fnkeep) {
 
 // Compiled locals live in slots, which nothing reading names sees: a
 // function called from the code would miss them, and those of the units
-// around it too.  The function (not a traditional operator) is then
-// compiled again with every unit's locals bound by name: a traditional
-// function's header at entry, a dfn's locals at their first assignment.
-// A dfn's local that names a nested dfn is not bound at all.
+// around it too.  The function is then compiled again with every unit's
+// locals bound by name: a traditional function's or operator's header at
+// entry, a dfn's locals at their first assignment.  A dfn's local that
+// names a nested dfn is not bound at all.
 constexpr uint8_t HID_TRAD = 1, HID_DFN = 2;
 void localsbyname(Comp& c) {
     bool own = false, unbound = false;
@@ -3582,8 +3582,7 @@ void localsbyname(Comp& c) {
         if (c.callsop[n] && operandreads(c, n, true)) c.dynread = true;
     uint8_t hid = mine | around;
     if (hid && c.dynread && !c.stop) {
-        bool tradop = !c.fndfn && (fnhdrflags(P(c.fnkeep->pocket)) & (HF_LOPERAND | HF_ROPERAND));
-        if (!tradop && !c.byname && !unbound) c.wantbyname = c.stop = true;
+        if (!c.byname && !unbound) c.wantbyname = c.stop = true;
         else reason(c, ERR_NONCE, 0, true, u"Locals read by name");
     }
     c.hidden[c.curunit + 1] = hid;

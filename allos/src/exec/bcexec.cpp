@@ -192,8 +192,9 @@ void framedies(W* f) {
 }
 
 // Push the frame for the function in the function register (its bytecode
-// checked) and start at its entry; inl: the caller is compiled code.
-void pushframe(bool inl) {
+// checked) and start at its entry; inl: the caller is compiled code; bound:
+// its header is bound already.
+void pushframe(bool inl, bool bound = false) {
     W* fn = P(fnreg());
     bool dfn = isdfnrec(fn);
     W entry = dfn ? fn[DF_BCENTRY] : 1;
@@ -203,7 +204,7 @@ void pushframe(bool inl) {
     // Its header's names bound as the tokens' call binds them, the
     // arguments taken from their registers.
     bool byname = bc_reg(c[entry + 1]) & BC_BYNAME;
-    if (byname && !dfn) si_bindheader();
+    if (byname && !dfn && !bound) si_bindheader();
     W* f = newframe(s, u);   // may move pockets: everything is read afresh below
     W* x = f + BW_SLOTS + s;
     RegisterSlot& line = reg(REG_LINE);
@@ -1075,14 +1076,14 @@ W forstep(W ip, uint32_t w) {
 [[noreturn]] void start() {
     // A traditional operator comes as its derived function: the operator
     // runs, its operands go to the frame's operand words.
-    ProtectedLocal ops[2];
-    protpushn(ops, 2);
+    ProtectedLocal ops[3];   // the operands, the derived function
+    protpushn(ops, 3);
     if (pkind(P(fnreg())) == PK_DERIVED) {
         W* r = P(fnreg());
         ops[0].pocket = unwrapvalue(si_ref(r[DR_LEFT]));
         ops[1].pocket = unwrapvalue(si_ref(r[DR_RIGHT]));
         W op = si_ref(r[DR_OP]);
-        drop(fnreg());
+        ops[2].pocket = fnreg();
         fnreg() = op;
     }
     W* fn = P(fnreg());
@@ -1090,11 +1091,19 @@ W forstep(W ip, uint32_t w) {
     if (!isref(code) || static_cast<const int32_t*>(pdata(P(code)))[0] != BC_VERSION)
         aplerror(ERR_INTERNAL, MSG_STALE, 0, "bcexec", __LINE__);
     if (!isdfnrec(fn)) si_valence(fnhdrflags(fn));
-    pushframe(false);
+    // An operator binding its header by name binds its operands' names
+    // too, from its derived function.
+    bool bound = ops[2].pocket && pocketcount(P(code)) > 2 &&
+                 (bc_reg(uint32_t(static_cast<const int32_t*>(pdata(P(code)))[2])) & BC_BYNAME);
+    if (bound) {
+        std::swap(fnreg(), ops[2].pocket);
+        si_bindheader();
+        std::swap(fnreg(), ops[2].pocket);
+    }
+    pushframe(false, bound);
     if (!isdfnrec(P(sitop()[BC_FN])))
         for (int k = 0; k < 2; k++) std::swap(sitop()[BW_LOP + k], ops[k].pocket);
-    protdrop(&ops[0]);
-    protdrop(&ops[1]);
+    for (ProtectedLocal& p : ops) protdrop(&p);
     run(posword());
 }
 
@@ -1452,6 +1461,9 @@ bool boundincurrent(W* fn, W* code) {
 bool bc_operatorusable(W* rec) {
     W op = rec[DR_OP];
     if (!isref(op) || pkind(P(op)) != PK_FUNCTION || !bc_usable(P(op))) return false;
+    // Code that binds the header by name keeps no local out of reach.
+    W* code = P(*bc_slot(P(op)));
+    if (pocketcount(code) > 2 && (bc_reg(uint32_t(static_cast<const int32_t*>(pdata(code))[2])) & BC_BYNAME)) return true;
     return namelessfn(rec[DR_LEFT]) && (!(fnhdrflags(P(op)) & HF_ROPERAND) || namelessfn(rec[DR_RIGHT]));
 }
 
