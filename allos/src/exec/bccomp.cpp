@@ -3381,7 +3381,8 @@ void compiletrad(Comp& c, int helper) {
                 emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RSLT));
         }
     }
-    if (c.nopen) return reason(c, ERR_SYNTAX, 0, true, u"Invalid keyword");
+    // A structure a stopping reason left open is not another reason.
+    if (c.nopen && !c.stop) return reason(c, ERR_SYNTAX, 0, true, u"Invalid keyword");
     W exit = c.ncode;
     genreturn(c);
     // Jumps to lines; line 0 or one past the last is the exit.
