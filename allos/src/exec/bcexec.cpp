@@ -198,7 +198,7 @@ void pushframe(bool inl, bool bound = false) {
     W* fn = P(fnreg());
     bool dfn = isdfnrec(fn);
     W entry = dfn ? fn[DF_BCENTRY] : 1;
-    const uint32_t* c = static_cast<const uint32_t*>(pdata(P(*bc_slot(fn))));
+    const uint32_t* c = static_cast<const uint32_t*>(pdata(P(dfn ? fn[DF_BYTECODE] : fn[FP_BYTECODE])));
     uint32_t mask = c[entry] >> 5;
     W s = bc_value(c[entry + 1]), u = bc_value(c[entry + 2]);
     // Its header's names bound as the tokens' call binds them, the
@@ -229,7 +229,7 @@ void pushframe(bool inl, bool bound = false) {
         f[BW_LOP] = unwrapvalue(si_ref(fn[DF_LOPERAND]));
         f[BW_ROP] = unwrapvalue(si_ref(fn[DF_ROPERAND]));
     }
-    line.pocket = si_ref(*bc_slot(fn));
+    line.pocket = si_ref(dfn ? fn[DF_BYTECODE] : fn[FP_BYTECODE]);
     line.cursor = 0;
     symvecreg() = si_ref(dfn ? fn[DF_SYMVEC] : fn[FP_SYMVEC]);
     execflags[XF_TARGET] = execflags[XF_TOFRAME] = 0;
@@ -836,6 +836,14 @@ void quickeval(W ip, W code) {
     quickapply(code);
 }
 
+// A dfn calling itself (∇) with no stop set since its code was found
+// usable runs the same code again (one binding names by name checks
+// their namespace again).
+bool selfcall(W f) {
+    W* t = sitop();
+    return f == t[BC_FN] && isdfnrec(P(f)) && !(P(f)[DF_FLAGS] & DFF_STOPS) && !(extra(t)[BX_MARKER] & BM_BYNAME);
+}
+
 // eval at ip: the function applies to the argument registers.  A compiled
 // dfn or function runs here without the executor; any other call that is
 // not a primitive goes through it and comes back through bcexec.
@@ -849,11 +857,18 @@ W eval(W ip, uint32_t w) {
     setpos(ip + 1);
     errpos() = W(readpos() - linebase());
     W f = fnreg();
-    if (!niladic && !monactive && quickpair(f, reg(REG_LEFT).pocket, reg(REG_RIGHT).pocket)) {
-        quickeval(ip, f);
-        return ip + 2;
-    }
-    if (!niladic && isref(f) && (isdfnrec(P(f)) || pkind(P(f)) == PK_FUNCTION) && bc_usable(P(f))) {
+    if (!isref(f)) {
+        // A primitive on two simple scalars that cannot fail runs its kernel.
+        if (!niladic && !monactive && quickpair(f, reg(REG_LEFT).pocket, reg(REG_RIGHT).pocket)) {
+            quickeval(ip, f);
+            return ip + 2;
+        }
+        if (!niladic && !monactive && quickcompare(f, reg(REG_LEFT).pocket, reg(REG_RIGHT).pocket)) {
+            fnreg() = 0;
+            quickcompareapply(f);
+            return ip + 2;
+        }
+    } else if (!niladic && (selfcall(f) || ((isdfnrec(P(f)) || pkind(P(f)) == PK_FUNCTION) && bc_usable(P(f))))) {
         if (!isdfnrec(P(f))) si_valence(fnhdrflags(P(f)));
         pushframe(true);
         return posword();
@@ -1445,44 +1460,12 @@ bool dfnnamesincurrent(W* fn) {
     return true;
 }
 
-// Whether compiled function fn, whose code binds its locals by name, binds
-// the nodes its code names: a function run in another namespace than its
-// names' would bind others.
-bool boundincurrent(W* fn, W* code) {
-    W entry = isdfnrec(fn) ? fn[DF_BCENTRY] : 1;
-    if (entry < 1 || UW(entry) + 1 >= pocketcount(code) ||
-        !(bc_reg(uint32_t(static_cast<const int32_t*>(pdata(code))[entry + 1])) & BC_BYNAME))
-        return true;
-    return isdfnrec(fn) ? dfnnamesincurrent(fn) : headerincurrent(fn);
-}
+// Whether checked code binds its locals by name: every entry of it does
+// when the first does.
+bool bynamecode(W* code) { return bc_reg(uint32_t(static_cast<const int32_t*>(pdata(code))[2])) & BC_BYNAME; }
 
-}  // namespace
-
-bool bc_operatorusable(W* rec) {
-    W op = rec[DR_OP];
-    if (!isref(op) || pkind(P(op)) != PK_FUNCTION || !bc_usable(P(op))) return false;
-    // Code that binds the header by name keeps no local out of reach.
-    W* code = P(*bc_slot(P(op)));
-    if (pocketcount(code) > 2 && (bc_reg(uint32_t(static_cast<const int32_t*>(pdata(code))[2])) & BC_BYNAME)) return true;
-    return namelessfn(rec[DR_LEFT]) && (!(fnhdrflags(P(op)) & HF_ROPERAND) || namelessfn(rec[DR_RIGHT]));
-}
-
-bool bc_usable(W* fn) {
-    // Stops act only where the tokens run.
-    W src = isdfnrec(fn) ? fn[DF_CODE] : fn[FP_CODE];
-    if (isdfnrec(fn) ? (fn[DF_FLAGS] & DFF_STOPS) : isref(src) && (kindword(P(src)) & CPK_STOPS)) return false;
-    // An operator's code was made for function operands.
-    if (isdfnrec(fn) && (fn[DF_FLAGS] & DFF_KIND) >= 4) {
-        W kind = fn[DF_FLAGS] & DFF_KIND;
-        if (!isfunctionvalue(fn[DF_LOPERAND]) || (kind == 5 && !isfunctionvalue(fn[DF_ROPERAND]))) return false;
-    }
-    W* s = bc_slot(fn);
-    if (!s || !isref(*s)) return false;
-    W* code = P(*s);
-    // Run in another namespace than its names', locals bound by name would
-    // bind other nodes than the code names: the tokens run.
-    if (!boundincurrent(fn, code)) return false;
-    if (kindword(code) & KW_BCCHECKED) return true;
+// Code of fn not checked yet passes the check (src its tokens), or is dropped.
+bool verified(W* fn, W* code, W src) {
     W names = isdfnrec(fn) ? fn[DF_SYMVEC] : fn[FP_SYMVEC];
     UW nsyms = isref(names) ? symveccount(P(names)) : 0;
     UW toklen = isref(src) ? pwords(P(src)) * sizeof(W) : 0;
@@ -1495,6 +1478,39 @@ bool bc_usable(W* fn) {
     }
     kindword(code) |= KW_BCCHECKED;
     return true;
+}
+
+}  // namespace
+
+bool bc_operatorusable(W* rec) {
+    W op = rec[DR_OP];
+    if (!isref(op) || pkind(P(op)) != PK_FUNCTION || !bc_usable(P(op))) return false;
+    // Code that binds the header by name keeps no local out of reach.
+    if (bynamecode(P(*bc_slot(P(op))))) return true;
+    return namelessfn(rec[DR_LEFT]) && (!(fnhdrflags(P(op)) & HF_ROPERAND) || namelessfn(rec[DR_RIGHT]));
+}
+
+bool bc_usable(W* fn) {
+    bool dfn = isdfnrec(fn);
+    W src = dfn ? fn[DF_CODE] : fn[FP_CODE];
+    if (dfn) {
+        // Stops act only where the tokens run; an operator's code was made
+        // for function operands.
+        W flags = fn[DF_FLAGS];
+        if (flags & DFF_STOPS) return false;
+        if ((flags & DFF_KIND) >= 4 && (!isfunctionvalue(fn[DF_LOPERAND]) ||
+                                        ((flags & DFF_KIND) == 5 && !isfunctionvalue(fn[DF_ROPERAND]))))
+            return false;
+    } else if (isref(src) && (kindword(P(src)) & CPK_STOPS)) {
+        return false;
+    }
+    W* s = dfn ? &fn[DF_BYTECODE] : bc_slot(fn);
+    if (!s || !isref(*s)) return false;
+    W* code = P(*s);
+    if (!(kindword(code) & KW_BCCHECKED) && !verified(fn, code, src)) return false;
+    // Run in another namespace than its names', locals bound by name would
+    // bind other nodes than the code names: the tokens run.
+    return !bynamecode(code) || (dfn ? dfnnamesincurrent(fn) : headerincurrent(fn));
 }
 
 bool bc_roomless() { return roomless; }
