@@ -36,12 +36,13 @@ z
 1
       y
 30
-      ⍝ a dfn with a local that calls a function stays uncompiled too
+      ⍝ a dfn with a local that calls a function is compiled too, its local bound by name
       d←{y←⍵ ⋄ g 0}
       2(400⌶)'d'
-16 0 0  Locals read by name 
       d 4
 4
+      1(400⌶)'d'
+1
       ⍝ a compiled function without locals stops at its call of a function that failed, and goes on from there
       dv←{÷⍵} ⋄ X←0 ⋄ y←0
       ⎕FX 'z' 'h 2×dv X' 'h y+1'

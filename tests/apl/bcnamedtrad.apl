@@ -77,7 +77,6 @@ t11
 t12
       2(400⌶)'t5'
 2 4 0  Attempt to change nameclass on assignment 
-2 0 0  Invalid keyword                           
       2(400⌶)'t11'
 2 2 0  Attempt to change nameclass on assignment 
       t11 1

@@ -21,16 +21,15 @@ DOMAIN ERROR: Divide by zero
       c5 3
       (c1 3)(c3 3)(c4 3)
 6 4 0
-      ⍝ a dfn whose locals something may read by name (a called tradfn, ⍎, ⎕NC, a dfn that calls a tradfn) keeps running from its tokens
+      ⍝ a dfn whose locals something may read by name (a called tradfn, a dfn that calls a tradfn) binds them by name; with ⍎ or ⎕NC it keeps running from its tokens
       x←'global' ⋄ ⎕FX 'r←tf' 'r←x'
 tf
       h←{tf} ⋄ d1←{x←⍵×3 ⋄ tf} ⋄ d2←{x←⍵×3 ⋄ ⍎'x'} ⋄ d3←{x←⍵×3 ⋄ ⎕NC'x'} ⋄ d4←{x←⍵×3 ⋄ h 0}
       2(400⌶)'d1'
-16 0 0  Locals read by name 
       ⍴¨2(400⌶)¨'d2' 'd3' 'd4'
- 2 4  2 4  1 4 
+ 1 4  1 4  0 4 
       1(400⌶)↑'d1' 'd2' 'd3' 'd4'
-0 0 0 0
+1 0 0 1
       (d1 5)(d2 5)(d3 5)(d4 5)
 15 15  2  15
       ⍝ a dfn without locals, or reading only values, is still compiled

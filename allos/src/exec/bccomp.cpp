@@ -213,9 +213,10 @@ struct Comp {
     // Locals hidden in the slots of a unit or of a unit around it (by unit
     // + 1; 0 the function itself): what a call made from there may miss.
     uint8_t hidden[MAXUNITS + 1];
-    // A traditional function whose locals something may read by name keeps
-    // them in their names, bound by name at entry (byname); the first
-    // compile that finds it out asks for a second one so (wantbyname).
+    // A function whose locals something may read by name keeps them in
+    // their names (byname): a traditional function's header bound at
+    // entry, a dfn's locals each at its first assignment; the first compile
+    // that finds it out asks for a second one so (wantbyname).
     bool byname, wantbyname;
     // Under byname: the symbol entry of each local's slot (-1: a temporary),
     // and the names the header binds, which its nested dfns read by name.
@@ -482,7 +483,7 @@ void forget(Comp& c, int slot);
 void knownas(Comp& c, int slot, int n) {
     if (slot < 0 || slot >= MAXKNOWN) return;
     // A local bound by name may change in any call.
-    if (c.byname && !c.dfn) return forget(c, slot);
+    if (c.byname) return forget(c, slot);
     const Node& value = c.nodes[n];
     bool constant = value.kind == NK_CONST || value.kind == NK_ZILDE || value.kind == NK_INT || value.kind == NK_FOLDED;
     c.known[slot] = constant ? Known{value.kind, value.a} : Known{NK_LOCAL, rankof(c, n)};
@@ -856,7 +857,7 @@ struct Parse {
         }
         if (c.selecting && k == c.seltarget && !c.selfound) {
             c.selfound = true;
-            if (!(c.cls[k] & CL_LOCAL) || (c.byname && !c.dfn)) return node(c, NK_SELTARGET, int32_t(k), 1, pos);
+            if (!(c.cls[k] & CL_LOCAL) || c.byname) return node(c, NK_SELTARGET, int32_t(k), 1, pos);
             int x = node(c, NK_SELTARGET, c.slotof[k], 0, pos);
             c.nodes[x].unsure = c.selunsure;
             c.nodes[x].f = int32_t(c.selpos);
@@ -1074,7 +1075,7 @@ struct Parse {
     }
 
     bool boundlocal(const Token& t) {
-        return c.byname && !c.dfn && t.code >= TK_NAME && t.a < MAXSYMS && (c.cls[t.a] & CL_LOCAL) &&
+        return c.byname && t.code >= TK_NAME && t.a < MAXSYMS && (c.cls[t.a] & CL_LOCAL) &&
                !(c.cls[t.a] & CL_CAPTURED) && !c.fnslot[t.a];
     }
 
@@ -1167,7 +1168,10 @@ struct Parse {
             return -1;
         }
         if (c.slotof[k] < 0) c.slotof[k] = newslot(c), c.assignedat[k] = n.start;
-        if (!c.dfn) c.readname[k] = true;
+        // Bound by name, a dfn's local becomes its name's at its first
+        // assignment, as the tokens make it.
+        if (c.byname) c.slotname[c.slotof[k]] = int32_t(k);
+        if (!c.dfn || c.byname) c.readname[k] = true;
         assigned(c, c.slotof[k]);
         return c.slotof[k];
     }
@@ -2249,7 +2253,7 @@ uint32_t st(uint32_t reg, bool copy, uint32_t kind, uint32_t idx) { return bc_wo
 // The operand word of local slot s: its name's value word when the
 // locals are bound by name.
 void localword(const Comp& c, int32_t s, uint32_t* kind, uint32_t* idx) {
-    bool named = c.byname && !c.dfn && s >= 0 && s < MAXSYMS && c.slotname[s] >= 0;
+    bool named = c.byname && s >= 0 && s < MAXSYMS && c.slotname[s] >= 0;
     *kind = named ? BCK_LST : BCK_SLOT;
     *idx = uint32_t(named ? c.slotname[s] : s);
 }
@@ -2340,7 +2344,7 @@ void genargs(Comp& c, int left, int right) {
     uint32_t kind, idx, lkind, lidx;
     // A name on the right is read before the left runs, which may assign it.
     bool lleaf = leaf(c, left, &lkind, &lidx);
-    bool rleaf = leaf(c, right, &kind, &idx) && (lleaf || (kind != BCK_SLOT && kind != BCK_SYMVAL));
+    bool rleaf = leaf(c, right, &kind, &idx) && (lleaf || (c.nodes[right].kind != NK_LOCAL && kind != BCK_SYMVAL));
     int t = -1;
     if (!rleaf) {
         gen(c, right, true);
@@ -2635,15 +2639,22 @@ void gen(Comp& c, int n, bool want) {
     case NK_STRAND: {
         int32_t first = x.a, count = x.b;
         // Items that are not leaves wait in slots; so does a leaf that may
-        // be empty, whose load places its VALUE ERROR at its own token.
-        auto strandleaf = [&](int item) {
-            return leaf(c, item, &kind, &idx) && !checkedleaf(c, item);
+        // be empty, whose load places its VALUE ERROR at its own token,
+        // and a name that an item left of it, made after it, may assign.
+        int made = count;
+        for (int k = count - 1; k >= 0; k--)
+            if (!leaf(c, c.items[first + k], &kind, &idx)) made = k;
+        auto strandleaf = [&](int k) {
+            int item = c.items[first + k];
+            NodeKind nk = c.nodes[item].kind;
+            return leaf(c, item, &kind, &idx) && !checkedleaf(c, item) &&
+                   (k < made || (nk != NK_LOCAL && nk != NK_GLOBAL));
         };
         // They are made right to left, as the tokens make them.
         int temps[64], nt = 0;
         for (int k = count - 1; k >= 0; k--) {
             int item = c.items[first + k];
-            if (strandleaf(item)) continue;
+            if (strandleaf(k)) continue;
             if (leaf(c, item, &kind, &idx)) loadleaf(c, item, BCR_RSLT, kind, idx);
             else gen(c, item, true);
             temps[k] = tempslot(c);
@@ -2655,7 +2666,7 @@ void gen(Comp& c, int n, bool want) {
             int item = c.items[first + k];
             bool spread = c.nodes[item].kind == NK_SPREAD;
             uint32_t flags = spread ? 0 : 1;
-            if (strandleaf(item)) emit(c, bc_word(BCO_ARGUMENT, flags, true, kind, idx));
+            if (strandleaf(k)) emit(c, bc_word(BCO_ARGUMENT, flags, true, kind, idx));
             else emit(c, bc_word(BCO_ARGUMENT, flags, false, BCK_SLOT, uint32_t(temps[k])));
         }
         while (nt-- > 0) freetemp(c);
@@ -3370,7 +3381,8 @@ void compiletrad(Comp& c, int helper) {
                 emit(c, ld(BCR_NONE, false, BCK_REG, BCR_RSLT));
         }
     }
-    if (c.nopen) return reason(c, ERR_SYNTAX, 0, true, u"Invalid keyword");
+    // A structure a stopping reason left open is not another reason.
+    if (c.nopen && !c.stop) return reason(c, ERR_SYNTAX, 0, true, u"Invalid keyword");
     W exit = c.ncode;
     genreturn(c);
     // Jumps to lines; line 0 or one past the last is the exit.
@@ -3554,21 +3566,24 @@ void extendnames(Comp& c, ProtectedLocal* fnkeep) {
 
 // Compiled locals live in slots, which nothing reading names sees: a
 // function called from the code would miss them, and those of the units
-// around it too.  A traditional function (not an operator) is then compiled
-// again with its header's names bound by name; a dfn's locals stay out of
-// reach.
+// around it too.  The function is then compiled again with every unit's
+// locals bound by name: a traditional function's or operator's header at
+// entry, a dfn's locals at their first assignment.  A dfn's local that
+// names a nested dfn is not bound at all.
 constexpr uint8_t HID_TRAD = 1, HID_DFN = 2;
 void localsbyname(Comp& c) {
-    bool own = false;
-    for (W k = 0; k < c.nsyms && k < MAXSYMS; k++) own = own || (c.cls[k] & CL_LOCAL);
+    bool own = false, unbound = false;
+    for (W k = 0; k < c.nsyms && k < MAXSYMS; k++) {
+        own = own || (c.cls[k] & CL_LOCAL);
+        unbound = unbound || (c.dfn && (c.cls[k] & CL_LOCAL) && c.fnunit[k] >= 0);
+    }
     uint8_t around = c.curunit < 0 ? 0 : c.hidden[c.unitparent[c.curunit] + 1];
-    uint8_t mine = !own || (c.byname && !c.dfn) ? 0 : c.dfn ? HID_DFN : HID_TRAD;
+    uint8_t mine = !own || (c.byname && !unbound) ? 0 : c.dfn ? HID_DFN : HID_TRAD;
     for (int n = 1; n <= 2; n++)
         if (c.callsop[n] && operandreads(c, n, true)) c.dynread = true;
     uint8_t hid = mine | around;
     if (hid && c.dynread && !c.stop) {
-        bool trad = !(hid & HID_DFN) && !(fnhdrflags(P(c.fnkeep->pocket)) & (HF_LOPERAND | HF_ROPERAND));
-        if (trad && !c.byname) c.wantbyname = c.stop = true;
+        if (!c.byname && !unbound) c.wantbyname = c.stop = true;
         else reason(c, ERR_NONCE, 0, true, u"Locals read by name");
     }
     c.hidden[c.curunit + 1] = hid;
@@ -3583,7 +3598,7 @@ void cellslot(Comp& c) {
 // The prologue of the entry at word entry, and its code tidied.
 void endunit(Comp& c, W entry) {
     c.code[entry] = BCO_LOCALS | c.mask << 5;
-    c.code[entry + 1] = bc_number(BCO_SLOTS, uint32_t(c.maxslots), c.byname && !c.dfn ? BC_BYNAME : 0);
+    c.code[entry + 1] = bc_number(BCO_SLOTS, uint32_t(c.maxslots), c.byname ? BC_BYNAME : 0);
     c.code[entry + 2] = bc_number(BCO_USLOTS, uint32_t(c.nuslots));
     tidy(c, entry + 3);
 }
@@ -3604,6 +3619,7 @@ void compileunit(Comp& c, int helper, int u) {
         c.fnunit[k] = -1;
         c.fnslot[k] = c.readname[k] = false;
     }
+    for (int32_t& s : c.slotname) s = -1;
     c.nslots = c.ntemps = c.maxslots = c.nuslots = 0;
     c.mask = 0;
     c.alphaslot = c.omegaslot = c.resultslot = c.leftslot = c.rightslot = -1;
@@ -3694,8 +3710,8 @@ bool compilerun(W* fn, int force, int helper, bool maponly, bool opsknown, F aft
     ProtectedLocal keep, folded;
     protpush(&keep, si_ref(A(fn)));
     protpush(&folded, 0);
-    // A traditional function whose locals something reads by name is
-    // compiled a second time, from nothing, with them bound by name.
+    // A function whose locals something reads by name is compiled a second
+    // time, from nothing, with them bound by name.
     bool done = false;
     for (bool byname : {false, true}) {
         if (byname) {

@@ -51,8 +51,9 @@ constexpr int MSG_UNDEFINED = 85, MSG_NAMECLASS = 677, MSG_STALE = 678;
 enum : int { BW_ITEM = 8, BW_LOP = 10, BW_ROP = 11, BW_LEFT = 12, BW_RIGHT = 13, BW_SLOTS = 14 };
 enum : int { BX_TOKOFF = 0, BX_MARKER, BX_ERRPOS, BX_ENTRY, BX_MASK, BX_FLAGS, BX_USLOTS = BX_FLAGS + 3 };
 constexpr W BM_FRAME = 1, BM_FLAG4 = 1 << 8, BM_SWAPPED = 1 << 9, BM_FLAG0 = 1 << 10, BM_INLINE = 1 << 11;
-// The call bound its header by name: its localisation frame lies below.
-constexpr W BM_BYNAME = 1 << 12;
+// The call bound its locals by name: their localisation frames lie below;
+// a dfn binds each at its first store (BM_BINDSTORE).
+constexpr W BM_BYNAME = 1 << 12, BM_BINDSTORE = 1 << 13;
 
 W* slots(W* f) { return f + BW_SLOTS; }
 W* extra(W* f) { return f + BW_SLOTS + (f[4] - 9); }
@@ -191,18 +192,19 @@ void framedies(W* f) {
 }
 
 // Push the frame for the function in the function register (its bytecode
-// checked) and start at its entry; inl: the caller is compiled code.
-void pushframe(bool inl) {
+// checked) and start at its entry; inl: the caller is compiled code; bound:
+// its header is bound already.
+void pushframe(bool inl, bool bound = false) {
     W* fn = P(fnreg());
     bool dfn = isdfnrec(fn);
     W entry = dfn ? fn[DF_BCENTRY] : 1;
-    const uint32_t* c = static_cast<const uint32_t*>(pdata(P(*bc_slot(fn))));
+    const uint32_t* c = static_cast<const uint32_t*>(pdata(P(dfn ? fn[DF_BYTECODE] : fn[FP_BYTECODE])));
     uint32_t mask = c[entry] >> 5;
     W s = bc_value(c[entry + 1]), u = bc_value(c[entry + 2]);
     // Its header's names bound as the tokens' call binds them, the
     // arguments taken from their registers.
-    bool byname = !dfn && (bc_reg(c[entry + 1]) & BC_BYNAME);
-    if (byname) si_bindheader();
+    bool byname = bc_reg(c[entry + 1]) & BC_BYNAME;
+    if (byname && !dfn && !bound) si_bindheader();
     W* f = newframe(s, u);   // may move pockets: everything is read afresh below
     W* x = f + BW_SLOTS + s;
     RegisterSlot& line = reg(REG_LINE);
@@ -210,7 +212,8 @@ void pushframe(bool inl) {
     f[BC_NAMES] = symvecreg();
     x[BX_TOKOFF] = isref(line.pocket) ? W(readpos() - linebase()) : 0;
     x[BX_MARKER] = BM_FRAME | (execflags[XF_TARGET] ? BM_FLAG4 : 0) | (execflags[XF_NEEDRESULT] == 1 ? BM_FLAG0 : 0) |
-                   (inl ? BM_INLINE : 0) | (byname ? BM_BYNAME : 0);
+                   (inl ? BM_INLINE : 0) | (byname ? BM_BYNAME : 0) |
+                   (byname && dfn ? BM_BINDSTORE : 0);
     x[BX_ERRPOS] = errpos();
     x[BX_ENTRY] = entry;
     x[BX_MASK] = mask;
@@ -226,7 +229,7 @@ void pushframe(bool inl) {
         f[BW_LOP] = unwrapvalue(si_ref(fn[DF_LOPERAND]));
         f[BW_ROP] = unwrapvalue(si_ref(fn[DF_ROPERAND]));
     }
-    line.pocket = si_ref(*bc_slot(fn));
+    line.pocket = si_ref(dfn ? fn[DF_BYTECODE] : fn[FP_BYTECODE]);
     line.cursor = 0;
     symvecreg() = si_ref(dfn ? fn[DF_SYMVEC] : fn[FP_SYMVEC]);
     execflags[XF_TARGET] = execflags[XF_TOFRAME] = 0;
@@ -488,6 +491,10 @@ void optos(W entry, W kind, W tokentry) {
 }
 
 void store(uint32_t w) {
+    // A dfn's local bound by name becomes the call's as the tokens'
+    // assignment makes it.
+    if (bc_kind(w) == BCK_LST && (extra(sitop())[BX_MARKER] & BM_BINDSTORE))
+        dfn_bindlocal(P(symvecreg())[3 + bc_index(w)]);
     uint32_t r = bc_reg(w);
     if (r >= BCR_LPFUN && r != BCR_PFUN) fail(ERR_NONCE, __LINE__);
     W* from = r == BCR_PFUN ? &fnreg() : &regslot(r).pocket;
@@ -829,6 +836,14 @@ void quickeval(W ip, W code) {
     quickapply(code);
 }
 
+// A dfn calling itself (∇) with no stop set since its code was found
+// usable runs the same code again (one binding names by name checks
+// their namespace again).
+bool selfcall(W f) {
+    W* t = sitop();
+    return f == t[BC_FN] && isdfnrec(P(f)) && !(P(f)[DF_FLAGS] & DFF_STOPS) && !(extra(t)[BX_MARKER] & BM_BYNAME);
+}
+
 // eval at ip: the function applies to the argument registers.  A compiled
 // dfn or function runs here without the executor; any other call that is
 // not a primitive goes through it and comes back through bcexec.
@@ -842,11 +857,18 @@ W eval(W ip, uint32_t w) {
     setpos(ip + 1);
     errpos() = W(readpos() - linebase());
     W f = fnreg();
-    if (!niladic && !monactive && quickpair(f, reg(REG_LEFT).pocket, reg(REG_RIGHT).pocket)) {
-        quickeval(ip, f);
-        return ip + 2;
-    }
-    if (!niladic && isref(f) && (isdfnrec(P(f)) || pkind(P(f)) == PK_FUNCTION) && bc_usable(P(f))) {
+    if (!isref(f)) {
+        // A primitive on two simple scalars that cannot fail runs its kernel.
+        if (!niladic && !monactive && quickpair(f, reg(REG_LEFT).pocket, reg(REG_RIGHT).pocket)) {
+            quickeval(ip, f);
+            return ip + 2;
+        }
+        if (!niladic && !monactive && quickcompare(f, reg(REG_LEFT).pocket, reg(REG_RIGHT).pocket)) {
+            fnreg() = 0;
+            quickcompareapply(f);
+            return ip + 2;
+        }
+    } else if (!niladic && (selfcall(f) || ((isdfnrec(P(f)) || pkind(P(f)) == PK_FUNCTION) && bc_usable(P(f))))) {
         if (!isdfnrec(P(f))) si_valence(fnhdrflags(P(f)));
         pushframe(true);
         return posword();
@@ -912,7 +934,12 @@ W forstep(W ip, uint32_t w) {
         uint32_t v = bc_value(w);
         switch (bc_op(w)) {
         case BCO_LOAD: load(w); ip++; continue;
-        case BCO_STORE: store(w); ip++; continue;
+        case BCO_STORE:
+            store(w);
+            ip++;
+            // Binding a dfn's local by name may move the code.
+            if (bc_kind(w) == BCK_LST) break;
+            continue;
         case BCO_EVAL: ip = eval(ip, w); break;
         case BCO_TOKOFF: ip++; continue;
         case BCO_JUMPFALSE:
@@ -932,7 +959,9 @@ W forstep(W ip, uint32_t w) {
             ip = v;
             break;
         case BCO_TAILRECURSE: {
-            // The slots after the saved system variables are emptied.
+            // The slots after the saved system variables are emptied, and
+            // the names bound by name get their values back.
+            if (extra(sitop())[BX_MARKER] & BM_BINDSTORE) dfn_poplocalsbelow();
             W* f = sitop();
             W first = __builtin_popcountll(uint64_t(extra(f)[BX_MASK]));
             for (W k = first; k < f[4] - 9; k++) si_drop(&slots(sitop())[k]);
@@ -1062,14 +1091,14 @@ W forstep(W ip, uint32_t w) {
 [[noreturn]] void start() {
     // A traditional operator comes as its derived function: the operator
     // runs, its operands go to the frame's operand words.
-    ProtectedLocal ops[2];
-    protpushn(ops, 2);
+    ProtectedLocal ops[3];   // the operands, the derived function
+    protpushn(ops, 3);
     if (pkind(P(fnreg())) == PK_DERIVED) {
         W* r = P(fnreg());
         ops[0].pocket = unwrapvalue(si_ref(r[DR_LEFT]));
         ops[1].pocket = unwrapvalue(si_ref(r[DR_RIGHT]));
         W op = si_ref(r[DR_OP]);
-        drop(fnreg());
+        ops[2].pocket = fnreg();
         fnreg() = op;
     }
     W* fn = P(fnreg());
@@ -1077,11 +1106,19 @@ W forstep(W ip, uint32_t w) {
     if (!isref(code) || static_cast<const int32_t*>(pdata(P(code)))[0] != BC_VERSION)
         aplerror(ERR_INTERNAL, MSG_STALE, 0, "bcexec", __LINE__);
     if (!isdfnrec(fn)) si_valence(fnhdrflags(fn));
-    pushframe(false);
+    // An operator binding its header by name binds its operands' names
+    // too, from its derived function.
+    bool bound = ops[2].pocket && pocketcount(P(code)) > 2 &&
+                 (bc_reg(uint32_t(static_cast<const int32_t*>(pdata(P(code)))[2])) & BC_BYNAME);
+    if (bound) {
+        std::swap(fnreg(), ops[2].pocket);
+        si_bindheader();
+        std::swap(fnreg(), ops[2].pocket);
+    }
+    pushframe(false, bound);
     if (!isdfnrec(P(sitop()[BC_FN])))
         for (int k = 0; k < 2; k++) std::swap(sitop()[BW_LOP + k], ops[k].pocket);
-    protdrop(&ops[0]);
-    protdrop(&ops[1]);
+    for (ProtectedLocal& p : ops) protdrop(&p);
     run(posword());
 }
 
@@ -1412,32 +1449,23 @@ bool headerincurrent(W* fn) {
     return true;
 }
 
-}  // namespace
-
-bool bc_operatorusable(W* rec) {
-    W op = rec[DR_OP];
-    if (!isref(op) || pkind(P(op)) != PK_FUNCTION || !bc_usable(P(op))) return false;
-    return namelessfn(rec[DR_LEFT]) && (!(fnhdrflags(P(op)) & HF_ROPERAND) || namelessfn(rec[DR_RIGHT]));
+// Whether the names of dfn fn are the current namespace's.
+bool dfnnamesincurrent(W* fn) {
+    if (!isref(fn[DF_SYMVEC])) return true;
+    W* sv = P(fn[DF_SYMVEC]);
+    for (UW i = 0; i < symveccount(sv); i++) {
+        W node = sv[3 + i];
+        if (isref(node) && pkind(P(node)) == PK_SYMBOL && symclass(P(node)) != NC_SYS) return nodeincurrent(P(node));
+    }
+    return true;
 }
 
-bool bc_usable(W* fn) {
-    // Stops act only where the tokens run.
-    W src = isdfnrec(fn) ? fn[DF_CODE] : fn[FP_CODE];
-    if (isdfnrec(fn) ? (fn[DF_FLAGS] & DFF_STOPS) : isref(src) && (kindword(P(src)) & CPK_STOPS)) return false;
-    // An operator's code was made for function operands.
-    if (isdfnrec(fn) && (fn[DF_FLAGS] & DFF_KIND) >= 4) {
-        W kind = fn[DF_FLAGS] & DFF_KIND;
-        if (!isfunctionvalue(fn[DF_LOPERAND]) || (kind == 5 && !isfunctionvalue(fn[DF_ROPERAND]))) return false;
-    }
-    W* s = bc_slot(fn);
-    if (!s || !isref(*s)) return false;
-    W* code = P(*s);
-    // Run in another namespace than its names', a header bound by name
-    // binds other nodes than the code names: the tokens run.
-    if (!isdfnrec(fn) && pocketcount(code) > 2 && (bc_reg(uint32_t(static_cast<const int32_t*>(pdata(code))[2])) & BC_BYNAME) &&
-        !headerincurrent(fn))
-        return false;
-    if (kindword(code) & KW_BCCHECKED) return true;
+// Whether checked code binds its locals by name: every entry of it does
+// when the first does.
+bool bynamecode(W* code) { return bc_reg(uint32_t(static_cast<const int32_t*>(pdata(code))[2])) & BC_BYNAME; }
+
+// Code of fn not checked yet passes the check (src its tokens), or is dropped.
+bool verified(W* fn, W* code, W src) {
     W names = isdfnrec(fn) ? fn[DF_SYMVEC] : fn[FP_SYMVEC];
     UW nsyms = isref(names) ? symveccount(P(names)) : 0;
     UW toklen = isref(src) ? pwords(P(src)) * sizeof(W) : 0;
@@ -1450,6 +1478,39 @@ bool bc_usable(W* fn) {
     }
     kindword(code) |= KW_BCCHECKED;
     return true;
+}
+
+}  // namespace
+
+bool bc_operatorusable(W* rec) {
+    W op = rec[DR_OP];
+    if (!isref(op) || pkind(P(op)) != PK_FUNCTION || !bc_usable(P(op))) return false;
+    // Code that binds the header by name keeps no local out of reach.
+    if (bynamecode(P(*bc_slot(P(op))))) return true;
+    return namelessfn(rec[DR_LEFT]) && (!(fnhdrflags(P(op)) & HF_ROPERAND) || namelessfn(rec[DR_RIGHT]));
+}
+
+bool bc_usable(W* fn) {
+    bool dfn = isdfnrec(fn);
+    W src = dfn ? fn[DF_CODE] : fn[FP_CODE];
+    if (dfn) {
+        // Stops act only where the tokens run; an operator's code was made
+        // for function operands.
+        W flags = fn[DF_FLAGS];
+        if (flags & DFF_STOPS) return false;
+        if ((flags & DFF_KIND) >= 4 && (!isfunctionvalue(fn[DF_LOPERAND]) ||
+                                        ((flags & DFF_KIND) == 5 && !isfunctionvalue(fn[DF_ROPERAND]))))
+            return false;
+    } else if (isref(src) && (kindword(P(src)) & CPK_STOPS)) {
+        return false;
+    }
+    W* s = dfn ? &fn[DF_BYTECODE] : bc_slot(fn);
+    if (!s || !isref(*s)) return false;
+    W* code = P(*s);
+    if (!(kindword(code) & KW_BCCHECKED) && !verified(fn, code, src)) return false;
+    // Run in another namespace than its names', locals bound by name would
+    // bind other nodes than the code names: the tokens run.
+    return !bynamecode(code) || (dfn ? dfnnamesincurrent(fn) : headerincurrent(fn));
 }
 
 bool bc_roomless() { return roomless; }

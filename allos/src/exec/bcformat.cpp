@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int FP_BYTECODE = 10;      // of a function pocket
 constexpr uint32_t SV_ADDED = 0xFFF0000;    // constants the compiler appended to a symbol vector
 constexpr uint32_t NSYSVARS = 27;    // bits 5 to 31 of a prologue's mask
 constexpr uint32_t NCODES = 319;     // primitives, system functions and operators, idioms

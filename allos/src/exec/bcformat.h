@@ -52,10 +52,11 @@ inline uint32_t bc_number(uint32_t op, uint32_t value, uint32_t flags = 0) { ret
 // A register-field bit of wrap: the entry's last slot keeps the variable of
 // no name from one wrap to the next (the register is the field's low bits).
 constexpr uint32_t BC_WRAPCELL = 4;
-// A flag of the slot count's word: the entry, a traditional function's,
-// binds its header names by name as the tokens' call does, and its locals
-// live in their names (lst operands), where the functions it calls, ⍎ and
-// the name-reading system functions see and change them.
+// A flag of the slot count's word: the entry's locals live in their names
+// (lst operands), where the functions it calls, ⍎ and the name-reading
+// system functions see and change them; a traditional function's header
+// is bound by name as the tokens' call binds it, a dfn's local at its first
+// assignment as the tokens' assignment binds it.
 constexpr uint32_t BC_BYNAME = 1;
 inline uint32_t bc_optosflags(W kind) { return kind == 4 ? 1 : kind == 5 ? 2 : 0; }
 inline W bc_optoskind(uint32_t w) { return (w >> 5 & 3) == 1 ? 4 : (w >> 5 & 3) == 2 ? 5 : 2; }
@@ -63,6 +64,8 @@ inline W bc_optoskind(uint32_t w) { return (w >> 5 & 3) == 1 ? 4 : (w >> 5 & 3) 
 // The word of a function pocket or dfn record that holds its bytecode, or
 // null for anything else.
 W* bc_slot(W* fn);
+// That word of a function pocket.
+constexpr int FP_BYTECODE = 10;
 // Drop a function's bytecode and the constants the compiler appended to its
 // symbol vector (their count is in bits 16 to 27 of the vector's kind word).
 void bc_drop(W* fn);

@@ -898,29 +898,33 @@ W arrowtarget(W at, bool* sys) {
     return 0;   // indexed, selective or modified assignment
 }
 
-// The name or system variable whose token ends at offset at becomes the
-// local of the dfn d, unless it is one already.
-void localiseat(W* d, W at, W (*target)(W at, bool* sys)) {
-    bool sys;
-    W node = target(at, &sys);
-    if (!node) return;
-    for (W* l = localsbelow(d); l; l = localsbelow(l))
+// The name or system variable node becomes a local of the call whose frame
+// frame() finds (a dfn's), unless it is one already.
+void localisebelow(W node, bool sys, W* (*frame)()) {
+    for (W* l = localsbelow(frame()); l; l = localsbelow(l))
         for (W i = 0; i < l[LF_COUNT]; i++)
             if (lentry(l, i)[LE_NODE] == node) return;
-    si_pushlocals(1);
     ProtectedLocal keep[2];
     protpushn(keep, 2);
-    keep[0].pocket = si_ref(target(at, &sys));
+    keep[0].pocket = si_ref(node);
+    si_pushlocals(1);
     if (sys) keep[1].pocket = quadvar_ref(int(symsysnum(P(keep[0].pocket))));
     else currentnode(&keep[0].pocket);
     si_shadowentry(0, &keep[0].pocket, &keep[1].pocket, sys ? NC_SYS : NC_UNDEF);
     protdrop(&keep[0]);
     protdrop(&keep[1]);
-    // The frame goes just below the dfn's: the name is the dfn's local.
+    // The frame goes just below the call's: the name is the call's local.
     W* l = si_unlink();
-    d = dfnframe();
+    W* d = frame();
     l[F_LINK] = d[F_LINK];
     d[F_LINK] = A(l);
+}
+
+// The name or system variable whose token ends at offset at becomes the
+// local of the dfn at the head, unless it is one already.
+void localiseat(W at, W (*target)(W at, bool* sys)) {
+    bool sys;
+    if (W node = target(at, &sys)) localisebelow(node, sys, dfnframe);
 }
 
 W strandname(W at, bool* sys) {
@@ -934,11 +938,15 @@ W strandname(W at, bool* sys) {
 void dfnlocalise(W at) {
     W* d = dfnframe();
     if (!d || (d[DF_FLAGS] & DFF_SUSPENDED)) return;
-    if (linebase()[at - 1] != TK_RPAR) return localiseat(d, at, arrowtarget);
+    if (linebase()[at - 1] != TK_RPAR) return localiseat(at, arrowtarget);
     // (a b c)←: every name of the strand, when it holds names alone; after
     // a target (v(f)←x) the parentheses hold the modifier
     W e = at - 1;
     for (int len; nameat(e, &len); e -= len) {}
     if (e == at - 1 || linebase()[e - 1] != TK_LPAR || targetat(linebase() + e - 2)) return;
-    for (int len; nameat(at - 1, &len); at -= len) localiseat(dfnframe(), at - 1, strandname);
+    for (int len; nameat(at - 1, &len); at -= len) localiseat(at - 1, strandname);
 }
+
+void dfn_bindlocal(W node) { localisebelow(node, false, sitop); }
+
+void dfn_poplocalsbelow() { poplocalsbelow(); }

@@ -110,6 +110,12 @@ void si_release(W* frame);
 // The arrow whose code byte is at offset at was read: inside a dfn the name
 // it assigns becomes local to the dfn (once).
 void dfnlocalise(W at);
+// The name node becomes a local of the compiled dfn at the head (once): a
+// compiled store to its local bound by name.
+void dfn_bindlocal(W node);
+// The locals of the call at the head get their values back (a compiled dfn
+// starting again in the same frame).
+void dfn_poplocalsbelow();
 
 // A nested dfn in slot that leaves its enclosing dfns (as an operand) closes
 // over their local names: it is replaced by a closure record (operator word

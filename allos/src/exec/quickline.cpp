@@ -19,7 +19,7 @@
 namespace {
 
 // + - × ⌈ ⌊: on finite real scalars nothing but an infinite result fails.
-bool quickcode(W c) { return c == 2 || c == 3 || c == 4 || c == 6 || c == 7; }
+bool quickcode(W c) { return UW(c) < 8 && (0xDC >> c & 1); }
 
 bool nametoken(uint8_t c) { return c >= TK_NAME; }
 
@@ -65,6 +65,15 @@ bool quickpair(W c, W a, W w) {
     // fail (beyond 32 bits they widen in place) and a float must be finite.
     if (curfr() != 645) return false;
     return (ta != ET_FLOAT && tw != ET_FLOAT) || std::isfinite(apply(c, realvalue(a, ta), realvalue(w, tw)));
+}
+
+bool quickcompare(W c, W a, W w) { return c >= 19 && c <= 24 && realtype(a) >= 0 && realtype(w) >= 0; }
+
+void quickcompareapply(W c) {
+    static void (*const test[])() = {lessfn, lesseqfn, equalfn, greatereqfn, greaterfn, notequalfn};
+    test[c - 19]();
+    slotrelease(&reg(REG_LEFT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
 }
 
 void quickapply(W c) {

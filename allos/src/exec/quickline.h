@@ -21,3 +21,8 @@ bool quickpair(W c, W a, W w);
 // register, the argument registers emptied.  An argument's scalar that
 // nothing else holds takes the result, so nothing is allocated.
 void quickapply(W c);
+// < ≤ = ≥ > ≠ (codes 19 to 24) on a and w, both simple real scalars, which
+// cannot fail; and such a pair in the argument registers: the shared 0 or 1
+// into the result register, the argument registers emptied.
+bool quickcompare(W c, W a, W w);
+void quickcompareapply(W c);

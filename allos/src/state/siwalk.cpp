@@ -539,8 +539,8 @@ int printcounted(W* f, const SiLine* at, void* data) {
         si_printline(name, si_followref(linefn(f), at->line, at->offset), at->suspended);
         // The names a traditional function's call shadows are in the
         // localisation frames directly below it (a compiled call's when it
-        // binds them by name).
-        bool call = iscall(f) || hastag(f, TAG_BYTECODE);
+        // binds them by name); a dfn's are not listed.
+        bool call = iscall(f) || (hastag(f, TAG_BYTECODE) && isref(f[BC_FN]) && !hastag(P(f[BC_FN]), TAG_DFN));
         for (W* g = l->names && call ? older(f) : nullptr; g && pclass(g) == FC_LOCALS; g = older(g))
             for (W i = 0; i < g[LF_COUNT]; i++)
                 if (W v = lentry(g, i)[LE_NODE]; isref(v))
