@@ -536,14 +536,11 @@ TEST_F(OoLookup, InTheClassItselfOnlySharedMembersServe) {
 }
 
 TEST_F(OoLookup, HiddenFromOutsideAreInstanceMembersSeenFromTheClassAndSpecialFunctions) {
-    nssetcur(inst());
-    EXPECT_EQ(oovisible(node(space(u"Base"), u"Twice")), node(space(u"Base"), u"Twice"));
-    EXPECT_EQ(oovisible(node(space(u"Derived"), u"Make")), nullptr);
-    EXPECT_EQ(oovisible(nullptr), nullptr);
-    nssetcur(space(u"Base"));
-    EXPECT_EQ(oovisible(node(space(u"Base"), u"Twice")), nullptr);
-    EXPECT_EQ(oovisible(node(space(u"Base"), u"Half")), node(space(u"Base"), u"Half"));
-    nssetcur(rootns());
+    EXPECT_EQ(oovisible(node(space(u"Base"), u"Twice"), inst()), node(space(u"Base"), u"Twice"));
+    EXPECT_EQ(oovisible(node(space(u"Derived"), u"Make"), inst()), nullptr);
+    EXPECT_EQ(oovisible(nullptr, inst()), nullptr);
+    EXPECT_EQ(oovisible(node(space(u"Base"), u"Twice"), space(u"Base")), nullptr);
+    EXPECT_EQ(oovisible(node(space(u"Base"), u"Half"), space(u"Base")), node(space(u"Base"), u"Half"));
     // member attribute words by name class
     EXPECT_EQ(oomemberattrs(node(space(u"Base"), u"Half"), 0), FA_PUBLIC | FA_SHARED);
     EXPECT_EQ(oomemberattrs(node(space(u"Base"), u"BX"), 0), FA_PUBLIC | FA_INSTANCE);
