@@ -92,5 +92,44 @@ Make[4]*
 gone 4.25
       ⍴z
 0
+      ⍝ a member read over an empty array of instances is read in the fill, made the same way: an error suspends its constructor; saved while suspended, loaded and resumed, the statement goes on
+      FE.D←0 ⋄ z←⍴(0⍴e).V ⋄ ⎕←'read'
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )si
+Make[4]*
+      )save pm
+pm.vws saved TIME
+      )load pm
+gone 1
+DIR/pm.vws saved TIME
+      )si
+Make[4]*
+      #.FE.D←5
+      →⎕LC
+read
+gone 3.6
+      z
+0
+      )si
+      ⍝ a segment in parentheses too, and cleared away the half-made fill runs no destructor
+      FE.D←0 ⋄ z←(2 0⍴e).(V N)
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )si
+Make[4]*
+      #.FE.D←1
+      →⎕LC
+gone 19
+      ⍴z
+2 0
+      FE.D←0 ⋄ z←(0⍴e).V ⋄ ⎕←'not here'
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )reset
+      )si
       e←0
 gone 1

@@ -12,6 +12,8 @@
 
 #include "memory/pocket.h"
 
+struct ProtectedLocal;
+
 constexpr uint32_t SUB_PLACEHOLDER = 16;
 constexpr uint32_t KW_PLACEHOLDER = PK_RESOURCE | SUB_PLACEHOLDER << 4;
 
@@ -38,6 +40,11 @@ extern bool fillpending;
 // otherwise the executor goes on as after the primitive's return once the
 // last has returned.
 void protofillrun();
+// The prototype in proto (taken, and proto dropped: the last protected
+// local) of an empty array of namespaces whose member a chain of names
+// reads: its placeholders made real as a primitive's are, then the chain is
+// read in it (distprotomade).
+void protofilldist(ProtectedLocal* proto);
 // Row MK_PROTOFILL of the operator table: a fill's constructor has returned.
 void protofillresume(int resume, W code);
 // Apply the function register to the argument registers, items of the
