@@ -131,5 +131,45 @@ Make[4] V←N÷D
 |           ∧
       )reset
       )si
-      e←0
+      ⍝ a primitive operand of each or of an outer product whose result has fills makes them the same way, item by item; saved while one suspends, loaded and resumed
+      FE.D←0 ⋄ z←1↑¨(⊂0⍴e),⊂0⍴e ⋄ ⎕←'after'
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )si
+Make[4]*
+      )save pj
+pj.vws saved TIME
+      )load pj
 gone 1
+DIR/pj.vws saved TIME
+      )si
+Make[4]*
+      #.FE.D←2
+      →⎕LC
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )si
+Make[4]*
+      #.FE.D←4
+      →⎕LC
+after
+      (⊃¨z).V
+10.5 5.5
+      FE.D←0 ⋄ z←1∘.↑⊂0⍴e
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )si
+Make[4]*
+      #.FE.D←8
+      →⎕LC
+gone 10.5
+gone 5.5
+      (⊃z).V
+2.875
+      )si
+      e←z←0
+gone 1
+gone 2.875

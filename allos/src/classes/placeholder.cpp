@@ -161,7 +161,7 @@ void fillstep(W made) {
     f[PF_VALUE] = f[PF_LEFT] = f[PF_FN] = 0;
     si_pop();
     for (int i = 3; i >= 0; i--) protdrop(&keep[i]);
-    if (apply) applyfn(0);
+    if (apply) applyfn(APPLY_FILLS);
 }
 
 // A fill frame for the values: those of its slots given take them from the
@@ -198,7 +198,7 @@ void protofillrun() {
 
 void protofillapply(W larg, W rarg) {
     bool empty = pocketcount(P(rarg)) == 0 || (larg && pocketcount(P(larg)) == 0);
-    if (!empty) return applyfn(0);
+    if (!empty) return applyfn(APPLY_FILLS);
     fillpush(REG_RIGHT, REG_LEFT, PF_APPLY);
     sitop()[PF_FN] = fnreg();
     fnreg() = 0;

@@ -52,7 +52,9 @@ void protofillresume(int resume, W code);
 // empty its item is its fill, on which the operand runs once, so the
 // instances there are made first, their constructors run through the
 // executor under a fill frame.  Then the operand's return comes back through
-// the executor, as when it runs a defined function.
+// the executor, as when it runs a defined function; so does a primitive
+// operand's whose result has fills to make (the caller resumes through its
+// row of the operator table).
 void protofillapply(W larg, W rarg);
 // After classes are fixed again: every placeholder of a replaced class (for
 // which newof gives the new one) stands for the new class, in one walk of the
