@@ -170,6 +170,37 @@ gone 5.5
       (⊃z).V
 2.875
       )si
+      ⍝ in compiled code too: the constructor suspends and resumes as under the executor (a workspace with compiled code pending is not saved)
+      ⎕FX 'tk←{' 'a←2↑⍵' '1↓a,a' '}'
+tk
+      2(400⌶)'tk'
+      1(400⌶)'tk'
+1
+      FE.D←0 ⋄ z←tk 0⍴e ⋄ ⎕←'after'
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )si
+Make[4]*
+tk[1]
+      )save pk
+Cannot perform operation with pendent compiled functions.
+      #.FE.D←2
+      →⎕LC
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )si
+Make[4]*
+tk[1]
+      #.FE.D←4
+      →⎕LC
+after
+gone 2.875
+      z.V
+6.25 12 6.25
+      )si
       e←z←0
 gone 1
-gone 2.875
+gone 6.25
+gone 12
