@@ -200,7 +200,86 @@ gone 2.875
       z.V
 6.25 12 6.25
       )si
-      e←z←0
-gone 1
+      ⍝ a primitive operand of the other operators too, each form saved while its constructor waits, then resumed: bound operand, commute, a fork's last tine, reduce, scan, power once and twice
+      FE.D←0 ⋄ z←1∘↑0⍴e
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
 gone 6.25
 gone 12
+      (⍴z),z.V
+1 26
+      FE.D←0 ⋄ z←(0⍴e)↑⍨1
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+gone 26
+      (⍴z),z.V
+1 27
+      FE.D←0 ⋄ z←(1↑⊢)0⍴e
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+gone 27
+      (⍴z),z.V
+1 28
+      FE.D←0 ⋄ z←↑/1(0⍴e)
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+gone 28
+      (⍴⊃z),(⊃z).V
+1 29
+      FE.D←0 ⋄ z←↑\1(0⍴e)
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+gone 29
+      (⍴2⊃z),(2⊃z).V
+1 30
+      FE.D←0 ⋄ z←1(↑⍣1)0⍴e
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+gone 30
+      (⍴z),z.V
+1 31
+      FE.D←0 ⋄ z←1(↑⍣2)0⍴e
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+gone 31
+      (⍴z),z.V
+1 32
+      )si
+      e←z←0
+gone 1
+gone 32
