@@ -279,7 +279,25 @@ po.vws saved TIME
 gone 31
       (⍴z),z.V
 1 32
+      ⍝ and of an inner product, one fill for each pair
+      FE.D←0 ⋄ z←1 1,.↑(⊂0⍴e),⊂0⍴e
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      #.FE.D←1
+      →⎕LC
+gone 32
+      (⍴z),(⊃z).V
+34 33
       )si
       e←z←0
 gone 1
-gone 32
+gone 33
+gone 34
