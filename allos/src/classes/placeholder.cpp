@@ -116,9 +116,10 @@ void ctornested(ProtectedLocal* keep) {
 }
 
 // The fill frame: the values whose placeholders are made real while their
-// constructors run through the executor, in order: a primitive's result; or
-// an operand's left and right arguments and the operand, applied to them
-// once they are made (PF_APPLY).
+// constructors run through the executor, in order: a primitive's result;
+// the prototype of an empty array of namespaces (PF_DIST); or an operand's
+// left and right arguments and the operand, applied to them once they are
+// made (PF_APPLY).
 enum : int { PF_VALUE = 5, PF_LEFT = 6, PF_FN = 7, PF_MODE = 8, PF_WORDS = 4 };
 // What follows once the values are made: the primitive's return (0), the
 // operand applied (PF_APPLY), the walk of a chain of names over an empty
@@ -146,11 +147,11 @@ void fillstep(W made) {
     }
     W* f = sitop();
     if (f[PF_MODE] == PF_DIST) {
-        W made = f[PF_VALUE];
+        W proto = f[PF_VALUE];
         f[PF_VALUE] = 0;
         si_pop();
         for (int i = 3; i >= 0; i--) protdrop(&keep[i]);
-        return distprotomade(made);
+        return distprotomade(proto);
     }
     bool apply = f[PF_MODE] == PF_APPLY;
     reg(apply ? REG_RIGHT : REG_RESULT).pocket = f[PF_VALUE];
