@@ -1,4 +1,5 @@
 #! -q
+#in a fresh directory
       ⍝ ⎕NC of a name that reaches into a class or an instance through periods gives what a reference to it reaches: public members of the parts and base classes, no private member from outside
       ⎕FIX ':Interface I' '∇r←Other' '∇' ':EndInterface'
       ⎕FIX ':Class B' ':Field Public BF←1' ':Field Public Shared BS←2' ':Field Private BP←3' ':Field Private Shared BQ←5' '∇r←BM' ':Access Public' 'r←1' '∇' '∇r←BH' 'r←2' '∇' '∇r←BNc k' ':Access Public' 'r←⎕NC k' '∇' ':EndClass'
@@ -64,3 +65,12 @@ outside
 4
       ⎕NC 'x.PF'
 2
+      ⍝ saved and loaded, the members keep their public marks
+      )save ncws
+ncws.vws saved TIME
+      )load ncws
+DIR/ncws.vws saved TIME
+      ⎕NC 'x.PF' 'x.F' 'x.Pub' 'x.IHid' 'x.BF' 'x.BP' 'Out.P' 'Out.Q' 'd.DF' 'c.BM' 'c.PF'
+2.2 0 3.1 0 2.2 0 2.2 0 2.2 3.1 0
+      x.⎕NL ¯2 ¯3
+ BF  BM  BNc  BS  Kid  Nc  P  PF  Pr  Pub  PubS  SNc  zz 
