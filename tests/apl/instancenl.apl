@@ -40,3 +40,26 @@ IHid
 Ls  
 Pub 
 SHid
+      ⍝ a cast view lists what a reference through it reaches: the public members of the class it views and of its base classes, not the private ones, nor those of a class derived from it; names assigned in the view are its own
+      ⎕FIX ':Class C0' ':Field Public A0←0' ':Field Private H0←0' ':Field Public Shared S0←0' ':Field Private Shared T0←0' '∇r←M0' ':Access Public' 'r←0' '∇' '∇r←N0' 'r←0' '∇' ':EndClass'
+      ⎕FIX ':Class C1:C0' ':Field Public A1←1' ':Field Private H1←1' '∇r←N1' 'r←1' '∇' ':Property P1' ':Access Public' '∇r←get' 'r←1' '∇' ':EndProperty' ':EndClass'
+      ⎕FIX ':Class C2:C1' ':Field Public A2←2' ':Field Private H2←2' ':EndClass'
+      y←⎕NEW C2
+      v←C1 ⎕CLASS y
+      v.⎕NL ¯2 ¯3
+ A0  A1  M0  P1  S0 
+      (C0 ⎕CLASS y).⎕NL ¯2 ¯3
+ A0  M0  S0 
+      (B ⎕CLASS x).⎕NL ¯2
+ BF  BS 
+      v.(A0 A1 S0 M0 P1)
+0 1 0 0 1
+      v.H1
+VALUE ERROR: Undefined name: H1
+|      v.H1
+|        ∧
+      v.zz←3
+      v.⎕NL ¯2
+ A0  A1  P1  S0  zz 
+      y.⎕NL ¯2 ¯3
+ A0  A1  A2  M0  P1  S0 

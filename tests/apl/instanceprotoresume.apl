@@ -92,5 +92,212 @@ Make[4]*
 gone 4.25
       ⍴z
 0
-      e←0
+      ⍝ a member read over an empty array of instances is read in the fill, made the same way: an error suspends its constructor; saved while suspended, loaded and resumed, the statement goes on
+      FE.D←0 ⋄ z←⍴(0⍴e).V ⋄ ⎕←'read'
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )si
+Make[4]*
+      )save pm
+pm.vws saved TIME
+      )load pm
 gone 1
+DIR/pm.vws saved TIME
+      )si
+Make[4]*
+      #.FE.D←5
+      →⎕LC
+read
+gone 3.6
+      z
+0
+      )si
+      ⍝ a segment in parentheses too, and cleared away the half-made fill runs no destructor
+      FE.D←0 ⋄ z←(2 0⍴e).(V N)
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )si
+Make[4]*
+      #.FE.D←1
+      →⎕LC
+gone 19
+      ⍴z
+2 0
+      FE.D←0 ⋄ z←(0⍴e).V ⋄ ⎕←'not here'
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )reset
+      )si
+      ⍝ a primitive operand of each or of an outer product whose result has fills makes them the same way, item by item; saved while one suspends, loaded and resumed
+      FE.D←0 ⋄ z←1↑¨(⊂0⍴e),⊂0⍴e ⋄ ⎕←'after'
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )si
+Make[4]*
+      )save pj
+pj.vws saved TIME
+      )load pj
+gone 1
+DIR/pj.vws saved TIME
+      )si
+Make[4]*
+      #.FE.D←2
+      →⎕LC
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )si
+Make[4]*
+      #.FE.D←4
+      →⎕LC
+after
+      (⊃¨z).V
+10.5 5.5
+      FE.D←0 ⋄ z←1∘.↑⊂0⍴e
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )si
+Make[4]*
+      #.FE.D←8
+      →⎕LC
+gone 10.5
+gone 5.5
+      (⊃z).V
+2.875
+      )si
+      ⍝ in compiled code too: the constructor suspends and resumes as under the executor (a workspace with compiled code pending is not saved)
+      ⎕FX 'tk←{' 'a←2↑⍵' '1↓a,a' '}'
+tk
+      2(400⌶)'tk'
+      1(400⌶)'tk'
+1
+      FE.D←0 ⋄ z←tk 0⍴e ⋄ ⎕←'after'
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )si
+Make[4]*
+tk[1]
+      )save pk
+Cannot perform operation with pendent compiled functions.
+      #.FE.D←2
+      →⎕LC
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )si
+Make[4]*
+tk[1]
+      #.FE.D←4
+      →⎕LC
+after
+gone 2.875
+      z.V
+6.25 12 6.25
+      )si
+      ⍝ a primitive operand of the other operators too, each form saved while its constructor waits, then resumed: bound operand, commute, a fork's last tine, reduce, scan, power once and twice
+      FE.D←0 ⋄ z←1∘↑0⍴e
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+gone 6.25
+gone 12
+      (⍴z),z.V
+1 26
+      FE.D←0 ⋄ z←(0⍴e)↑⍨1
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+gone 26
+      (⍴z),z.V
+1 27
+      FE.D←0 ⋄ z←(1↑⊢)0⍴e
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+gone 27
+      (⍴z),z.V
+1 28
+      FE.D←0 ⋄ z←↑/1(0⍴e)
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+gone 28
+      (⍴⊃z),(⊃z).V
+1 29
+      FE.D←0 ⋄ z←↑\1(0⍴e)
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+gone 29
+      (⍴2⊃z),(2⊃z).V
+1 30
+      FE.D←0 ⋄ z←1(↑⍣1)0⍴e
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+gone 30
+      (⍴z),z.V
+1 31
+      FE.D←0 ⋄ z←1(↑⍣2)0⍴e
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+gone 31
+      (⍴z),z.V
+1 32
+      ⍝ and of an inner product, one fill for each pair
+      FE.D←0 ⋄ z←1 1,.↑(⊂0⍴e),⊂0⍴e
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      #.FE.D←1
+      →⎕LC
+gone 32
+      (⍴z),(⊃z).V
+34 33
+      )si
+      e←z←0
+gone 1
+gone 33
+gone 34

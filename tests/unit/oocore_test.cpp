@@ -358,6 +358,38 @@ TEST_F(OoInstance, SystemVariablesAreStoredInTheViewsPart) {
     protdrop(&v);
 }
 
+// A member of a class met outside the class's own table shows by the class
+// fixer's public bit alone: a shared member without it is hidden, through an
+// inherited part or not.
+TEST_F(OoCore, OutsideItsClassTreeAMemberShowsByThePublicBit) {
+    mkclass(u"K");
+    ASSERT_EQ(run(U"'N'⎕NS''"), 0u);
+    for (const char32_t* line : {U"N.pub←1", U"N.shared←1", U"N.both←1", U"N.none←1"}) ASSERT_EQ(run(line), 0u);
+    struct Case {
+        const char16_t* name;
+        uint32_t bits;
+        int listed, inherited;
+    } cases[] = {
+        {u"pub", SYMK_PUBLIC, 21, 21},
+        {u"shared", SYMK_SHARED, 0, 0},
+        {u"both", SYMK_PUBLIC | SYMK_SHARED, 21, 21},
+        {u"none", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        W* n = node(space(u"N"), c.name);
+        ASSERT_TRUE(kindword(n) & SYMK_OWNED) << &c - cases;
+        W old = n[SYM_OWNER];
+        n[SYM_OWNER] = si_ref(space(u"K")[NS_SELF]);
+        _relpref(&old);
+        kindword(n) |= c.bits;
+        EXPECT_EQ(namesubclass(n, NSC_LISTING), c.listed) << &c - cases;
+        EXPECT_EQ(namesubclass(n, NSC_INHERITED | NSC_LISTING), c.inherited) << &c - cases;
+    }
+    // in its own class's table a private member shows
+    mkfield(u"K", u"F", 1, FA_INSTANCE, 0);
+    EXPECT_EQ(namesubclass(node(space(u"K"), u"F"), NSC_LISTING), 22);
+}
+
 TEST_F(OoCore, TheConstructorListHoldsConstructorsInReverseTreeOrder) {
     mkclass(u"K");
     mkfn(u"K", U"'Alpha x' 'y←x'", u"Alpha", FA_PUBLIC | FA_CTOR);
@@ -536,14 +568,11 @@ TEST_F(OoLookup, InTheClassItselfOnlySharedMembersServe) {
 }
 
 TEST_F(OoLookup, HiddenFromOutsideAreInstanceMembersSeenFromTheClassAndSpecialFunctions) {
-    nssetcur(inst());
-    EXPECT_EQ(oovisible(node(space(u"Base"), u"Twice")), node(space(u"Base"), u"Twice"));
-    EXPECT_EQ(oovisible(node(space(u"Derived"), u"Make")), nullptr);
-    EXPECT_EQ(oovisible(nullptr), nullptr);
-    nssetcur(space(u"Base"));
-    EXPECT_EQ(oovisible(node(space(u"Base"), u"Twice")), nullptr);
-    EXPECT_EQ(oovisible(node(space(u"Base"), u"Half")), node(space(u"Base"), u"Half"));
-    nssetcur(rootns());
+    EXPECT_EQ(oovisible(node(space(u"Base"), u"Twice"), inst()), node(space(u"Base"), u"Twice"));
+    EXPECT_EQ(oovisible(node(space(u"Derived"), u"Make"), inst()), nullptr);
+    EXPECT_EQ(oovisible(nullptr, inst()), nullptr);
+    EXPECT_EQ(oovisible(node(space(u"Base"), u"Twice"), space(u"Base")), nullptr);
+    EXPECT_EQ(oovisible(node(space(u"Base"), u"Half"), space(u"Base")), node(space(u"Base"), u"Half"));
     // member attribute words by name class
     EXPECT_EQ(oomemberattrs(node(space(u"Base"), u"Half"), 0), FA_PUBLIC | FA_SHARED);
     EXPECT_EQ(oomemberattrs(node(space(u"Base"), u"BX"), 0), FA_PUBLIC | FA_INSTANCE);

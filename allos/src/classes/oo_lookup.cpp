@@ -169,9 +169,8 @@ W oomemberattrs(W* node, int assigning) {
     }
 }
 
-W* oovisible(W* node) {
+W* oovisible(W* node, W* ns) {
     if (!node) return nullptr;
-    W* ns = curns();
     if (!(kindword(node) & SYMK_SHARED) && ns && (ns[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE))) return nullptr;
     if (symclass(node) == NC_FN && (fnattrs(symget(node)) & FA_HIDDEN)) return nullptr;
     return node;
@@ -200,6 +199,41 @@ W* oomemberclass(W* member) {
         if (isref(P(p)[IP_TREE]) && find_symbol_in(P(P(p)[IP_TREE]), symname(member), symnamelen(member), ET_WCHAR16, 1) == member)
             return oons(P(p)[IP_CLASS]);
     return nullptr;
+}
+
+namespace {
+
+// A member of the table that is public, or none.
+W* publicin(W* tree, const void* text, UW len, uint32_t type) {
+    W* s = tree ? find_symbol_in(tree, text, len, int(type), 1) : nullptr;
+    return s && symclass(s) != NC_UNDEF && (kindword(s) & SYMK_PUBLIC) ? s : nullptr;
+}
+
+}  // namespace
+
+W* oonamesearch(W* ns, const void* text, UW len, uint32_t type) {
+    W* view = nullptr;
+    if ((ns[NS_FLAGS] & OOF_CAST) && isref(ooinfoitem(ns, CI_CAST))) {
+        W* cast = P(ooinfoitem(ns, CI_CAST));
+        view = oons(cast[DR_LEFT]);
+        ns = oons(cast[DR_RIGHT]);
+    } else if (ns == curns() && isref(stateentry(SE_CURINST))) {
+        view = oons(stateentry(SE_CURINST));
+    }
+    if (!ns) return nullptr;
+    W* found = nullptr;
+    if (ns[NS_FLAGS] & OOF_INSTANCE) {
+        W* part = firstpart(ns);
+        for (W p = ooinfoitem(ns, CI_PARTS); view && isref(p); p = P(p)[IP_NEXT])
+            if (oons(P(p)[IP_CLASS]) == view) part = P(p);
+        for (; part && !found; part = nextpart(part))
+            found = publicin(isref(part[IP_TREE]) ? P(part[IP_TREE]) : nullptr, text, len, type);
+    } else if (ns[NS_FLAGS] & OOF_CLASS) {
+        // a base still kept by its name ends the search: resolving it could move the text
+        for (W* cls = ns; cls && !found; cls = oons(ooclassof(cls, OOB_NONE)))
+            found = publicin(ooownsymtab(cls), text, len, type);
+    }
+    return oovisible(found, ns);
 }
 
 int oomemberread(W* node, W* out) {

@@ -63,8 +63,13 @@ void oomemberassign();
 W oomemberattrs(W* node, int assigning);
 
 // The symbol unless it is hidden from outside: an instance member seen from
-// its class, or a constructor, destructor or accessor function.
-W* oovisible(W* node);
+// class ns, or a constructor, destructor or accessor function.
+W* oovisible(W* node, W* ns);
+// The member a part of a compound name stands for in ns, a class, an
+// instance or a cast view, when ns's own table lacks it: the first public
+// one of ns's parts from its view on, or of ns and its base classes, unless
+// oovisible hides it; null for none.  Allocates nothing.
+W* oonamesearch(W* ns, const void* text, UW len, uint32_t type);
 // Whether node, a name of class ns read through a dotted name, is a member
 // of ns that is not public (a field, method or nested space), read by code
 // from outside ns: it is then not found.

@@ -4,6 +4,7 @@
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
 #include "exec/apply.h"
+#include "exec/names.h"
 #include "exec/parse.h"
 #include "exec/runnow.h"
 #include "memory/collect.h"
@@ -115,11 +116,15 @@ void ctornested(ProtectedLocal* keep) {
 }
 
 // The fill frame: the values whose placeholders are made real while their
-// constructors run through the executor, in order: a primitive's result; or
-// an operand's left and right arguments and the operand, applied to them
-// once they are made (PF_APPLY).
+// constructors run through the executor, in order: a primitive's result;
+// the prototype of an empty array of namespaces (PF_DIST); or an operand's
+// left and right arguments and the operand, applied to them once they are
+// made (PF_APPLY).
 enum : int { PF_VALUE = 5, PF_LEFT = 6, PF_FN = 7, PF_MODE = 8, PF_WORDS = 4 };
-constexpr W PF_APPLY = 1;
+// What follows once the values are made: the primitive's return (0), the
+// operand applied (PF_APPLY), the walk of a chain of names over an empty
+// array of namespaces in its prototype (PF_DIST).
+constexpr W PF_APPLY = 1, PF_DIST = 2;
 
 // Go on with the values of the fill frame at the head, made the value for
 // their first placeholder (or none): the next constructor starts, or the
@@ -141,6 +146,13 @@ void fillstep(W made) {
         if (waits) ooctorrun(&keep[0], &keep[1], &keep[2], &keep[3]);
     }
     W* f = sitop();
+    if (f[PF_MODE] == PF_DIST) {
+        W proto = f[PF_VALUE];
+        f[PF_VALUE] = 0;
+        si_pop();
+        for (int i = 3; i >= 0; i--) protdrop(&keep[i]);
+        return distprotomade(proto);
+    }
     bool apply = f[PF_MODE] == PF_APPLY;
     reg(apply ? REG_RIGHT : REG_RESULT).pocket = f[PF_VALUE];
     if (apply) {
@@ -150,7 +162,7 @@ void fillstep(W made) {
     f[PF_VALUE] = f[PF_LEFT] = f[PF_FN] = 0;
     si_pop();
     for (int i = 3; i >= 0; i--) protdrop(&keep[i]);
-    if (apply) applyfn(0);
+    if (apply) applyfn(APPLY_FILLS);
 }
 
 // A fill frame for the values: those of its slots given take them from the
@@ -187,17 +199,30 @@ void protofillrun() {
 
 void protofillapply(W larg, W rarg) {
     bool empty = pocketcount(P(rarg)) == 0 || (larg && pocketcount(P(larg)) == 0);
-    if (!empty) return applyfn(0);
+    if (!empty) return applyfn(APPLY_FILLS);
     fillpush(REG_RIGHT, REG_LEFT, PF_APPLY);
     sitop()[PF_FN] = fnreg();
     fnreg() = 0;
     fillstep(0);
 }
 
+void protofilldist(ProtectedLocal* proto) {
+    W* f = si_pushframe(MK_PROTOFILL, PF_WORDS, 3);
+    f[PF_MODE] = PF_DIST;
+    f[PF_VALUE] = proto->pocket;
+    proto->pocket = 0;
+    // a constructor's call leaves no protected local of ours behind
+    protdrop(proto);
+    fillstep(0);
+}
+
 void protofillresume(int, W) {
+    bool dist = sitop()[PF_MODE] == PF_DIST;
     W made = reg(REG_RESULT).pocket;
     reg(REG_RESULT) = RegisterSlot{0, 0, 0};
     fillstep(made);
+    // the walk of the names goes on reading the statement
+    if (dist) statejump(PS_READ);
 }
 
 void placeholdersmove(W* (*newof)(W*)) {

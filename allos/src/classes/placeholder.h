@@ -12,6 +12,8 @@
 
 #include "memory/pocket.h"
 
+struct ProtectedLocal;
+
 constexpr uint32_t SUB_PLACEHOLDER = 16;
 constexpr uint32_t KW_PLACEHOLDER = PK_RESOURCE | SUB_PLACEHOLDER << 4;
 
@@ -38,6 +40,11 @@ extern bool fillpending;
 // otherwise the executor goes on as after the primitive's return once the
 // last has returned.
 void protofillrun();
+// The prototype in proto (taken, and proto dropped: the last protected
+// local) of an empty array of namespaces whose member a chain of names
+// reads: its placeholders made real as a primitive's are, then the chain is
+// read in it (distprotomade).
+void protofilldist(ProtectedLocal* proto);
 // Row MK_PROTOFILL of the operator table: a fill's constructor has returned.
 void protofillresume(int resume, W code);
 // Apply the function register to the argument registers, items of the
@@ -45,7 +52,9 @@ void protofillresume(int resume, W code);
 // empty its item is its fill, on which the operand runs once, so the
 // instances there are made first, their constructors run through the
 // executor under a fill frame.  Then the operand's return comes back through
-// the executor, as when it runs a defined function.
+// the executor, as when it runs a defined function; so does a primitive
+// operand's whose result has fills to make (the caller resumes through its
+// row of the operator table).
 void protofillapply(W larg, W rarg);
 // After classes are fixed again: every placeholder of a replaced class (for
 // which newof gives the new one) stands for the new class, in one walk of the

@@ -35,9 +35,10 @@ void handler(W code);
 
 // Apply the function register to the argument registers.  The result is left
 // in the result register; function and argument registers end empty.
-// APPLY_FILLS in argflag: the executor applies it where the primitive's return
-// may come back through it (state 8), so the constructors of the fills of a
-// primitive's result run through it too.
+// APPLY_FILLS in argflag: the caller (the executor, compiled code, an
+// operator applying its operand) takes a return through the executor (state
+// 8) there, as from a defined function, so the constructors of the fills of
+// a primitive's result run through the executor too.
 constexpr int APPLY_FILLS = 2;
 void applyfn(int argflag);
 // Run a defined, direct or auxiliary-processor function (never returns).

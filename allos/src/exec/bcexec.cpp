@@ -878,7 +878,8 @@ W eval(W ip, uint32_t w) {
         fnreg() = 0;
         niladiccall();
     }
-    applyfn(niladic ? 0 : 1);
+    // fills of a primitive's result made by constructors come back through bcexec too
+    applyfn((niladic ? 0 : 1) | APPLY_FILLS);
     checkvalue(ip + 2);
     return ip + 2;
 }

@@ -639,16 +639,13 @@ void distribute(const Chain* ch, int i, ProtectedLocal* got, uint8_t target) {
     sitop()[DS_RESULT] = A(r);
     if (!count) {
         // The prototype of an array of namespaces stands for one of their
-        // kind; making it real is NONCE ERROR where that needs a class.
+        // kind; making it real is NONCE ERROR where that needs a class, and
+        // its constructor runs through the executor.
         ProtectedLocal proto;
         protpush(&proto);
         acc_item(&proto.pocket, P(sitop()[DS_SPACES]), 0);
         errpos() = ch->ends[i];
-        protomaterialise(&proto.pocket, 0, 0);
-        if (!isnsvalue(proto.pocket)) break_syntax(ch->ends[i]);
-        sitop()[DS_PROTO] = proto.pocket;
-        proto.pocket = 0;
-        protdrop(&proto);
+        return protofilldist(&proto);
     }
     distspace();
     distwalk();
@@ -890,6 +887,19 @@ void memberresume() {
     Chain ch;
     collect(&ch, at);
     chainfrom(&ch, i, cls, &got, target);
+}
+
+void distprotomade(W made) {
+    ProtectedLocal proto;
+    protpush(&proto, made);
+    Chain ch;
+    collect(&ch, sitop()[DS_AT]);
+    if (!isnsvalue(proto.pocket)) break_syntax(ch.ends[sitop()[DS_FROM] + 1]);
+    sitop()[DS_PROTO] = proto.pocket;
+    proto.pocket = 0;
+    protdrop(&proto);
+    distspace();
+    distwalk();
 }
 
 void opdistdot(int, W) {

@@ -63,6 +63,10 @@ int bracketitems(ProtectedLocal* ix);
 // The frame of a segment read in each namespace of an array of them (the
 // distributed dot's frame).
 constexpr uint32_t MK_DISTSEG = 81;
+// The prototype of the empty array that frame, on top, reads is made (the
+// value, taken): the chain is read in it, or SYNTAX ERROR when it is no
+// namespace.
+void distprotomade(W made);
 // That frame is on top: what is read now is one namespace's of the array.
 inline bool distpending() {
     W* f = sitop();

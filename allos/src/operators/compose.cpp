@@ -89,7 +89,7 @@ void opcompose(int resume, W) {
             f[CF_WANT] = execflags[XF_NEEDRESULT];
             f[CF_STATE] = CS_RIGHT;
             execflags[XF_NEEDRESULT] = 1;
-            applyfn(0);
+            applyfn(APPLY_FILLS);
         }
         return composeouter();
     case 1:   // f∘B: ⍵ f B

@@ -43,7 +43,7 @@ void applyoperand(int w, W step) {
     fr[IF_STEP] = step;
     fnreg() = si_ref(P(fr[NF_FN])[w]);
     execflags[XF_NEEDRESULT] = 1;
-    applyfn(0);
+    applyfn(APPLY_FILLS);
 }
 
 // ⍺[i;k] and ⍵[k;j] into the argument registers (a one-element side is

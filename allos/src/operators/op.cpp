@@ -440,9 +440,9 @@ void monwait(W code) { si_pushframe(MK_MONWAIT, 1, 0)[5] = code; }
 }  // namespace
 
 void oplastcall(W code) {
-    if (!monactive) return applyfn(0);
+    if (!monactive) return applyfn(APPLY_FILLS);
     monwait(code);
-    applyfn(0);
+    applyfn(APPLY_FILLS);
     // a native call came back at once
     opmonwait(1, MK_MONWAIT);
 }

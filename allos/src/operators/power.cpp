@@ -41,7 +41,7 @@ void callstep(W state, int w) {
     W* f = sitop();
     f[PF_STATE] = state;
     fnreg() = si_ref(P(f[PF_REC])[w]);
-    applyfn(0);
+    applyfn(APPLY_FILLS);
 }
 
 // A dfn operand {⍵ g K} or {K g ⍵}, g one of + - × and K a numeric scalar
@@ -234,7 +234,7 @@ void oppower(int resume) {
     }
     if (r == rootarea[RW_ONE]) {
         opdropto(DR_LEFT, nullptr);
-        return applyfn(0);
+        return applyfn(APPLY_FILLS);
     }
     int32_t n = pock_scalarint(P(r), 0);
     if (prank(P(r)) != 0) powerror(ERR_RANK, 4);

@@ -88,7 +88,7 @@ void reduceloop(int resume, const UW* rec) {
             execflags[XF_NEEDRESULT] = uint8_t(k != 0 || saved);
             const UW now[8] = {j, k, base, out, N, g, fg, saved};
             std::memcpy(f + RF_REC, now, sizeof now);
-            applyfn(0);   // a defined operand comes back through the run loop: reduceloop(1, ...)
+            applyfn(APPLY_FILLS);   // a defined operand, or fills made by constructors, come back through the run loop: reduceloop(1, ...)
             pending = true;
         }
         f = sitop();

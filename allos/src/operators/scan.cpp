@@ -249,7 +249,7 @@ void scanloop(bool resumed) {
             f[SF_P] = W(p);
             f[SF_Q] = q;
             fnreg() = si_ref(operandof(f[SF_FN]));
-            applyfn(0);
+            applyfn(APPLY_FILLS);
             resumed = true;
         }
         W* z = P(sitop()[SF_RESULT]);

@@ -46,7 +46,7 @@ void calltine(int w, W next, bool last) {
     f[TF_STEP] = next;
     execflags[XF_NEEDRESULT] = last ? uint8_t(f[TF_WANT]) : 1;
     fnreg() = si_ref(P(f[TF_TRAIN])[w]);
-    applyfn(0);
+    applyfn(APPLY_FILLS);
 }
 
 // A tine that is an array: only the left tine of a fork can be one.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "classes/oo_core.h"
+#include "classes/oo_lookup.h"
 #include "exec/apply.h"
 #include "exec/handlerrows.h"
 #include "exec/dfns.h"
@@ -33,8 +34,6 @@ namespace {
 
 constexpr int CODE_EX = 119, CODE_NC = 129, CODE_NL = 130, CODE_SIZE = 144;
 constexpr W NSBOUND = 69;              // operator word of a function bound to a space
-// A class member without this mark is hidden from outside the class's tree.
-constexpr uint32_t SYMK_LISTMARK = SYMK_ATTR28;
 
 // Sub-kind of a value reference (bits 4-15 of its kind word).
 uint32_t refsubkind(W* p) { return (kindword(p) >> 4) & 0xFFF; }
@@ -155,8 +154,9 @@ int namesubclass(W* node, int mode) {
     W f = ns ? ns[NS_FLAGS] : 0;
     uint32_t k = kindword(node);
     if (!(k & SYMK_LINKATTR)) {
-        if ((mode & NSC_INHERITED) && !(k & SYMK_NET)) code = 0;
-        else if ((f & NSF_CLASS) && !(k & SYMK_LISTMARK) && symclass(node) != NC_SYS && hiddenmember(node, ns))
+        // a class member without the public bit is hidden outside its class's tree
+        if ((mode & NSC_INHERITED) && !(k & SYMK_PUBLIC)) code = 0;
+        else if ((f & NSF_CLASS) && !(k & SYMK_PUBLIC) && symclass(node) != NC_SYS && hiddenmember(node, ns))
             code = 0;
     }
     W v = symget(node);
@@ -197,10 +197,21 @@ namespace {
 // ---- finding a typed name ------------------------------------------------------------------
 
 struct Lookup {
-    W* ns;     // the space the parts so far reached (null: the current tree)
-    W* node;   // the last part's entry
-    bool lost; // a leading part names no space
+    W* ns;         // the space the parts so far reached (null: the current tree)
+    W* node;       // the last part's entry
+    bool lost;     // a leading part names no space
+    bool members;  // a class's or an instance's members are seen as a reference sees them
 };
+
+// In a class or an instance a reference reaches public members of the parts
+// and base classes that the space's own table lacks, and a private member
+// read through a period is not reached: the entry a part stands for.
+W* memberpart(const Lookup* l, W* node, const void* chars, UW length, uint32_t type) {
+    W* space = l->ns ? l->ns : curns();
+    if (!space || !(space[NS_FLAGS] & (OOF_CLASS | OOF_INSTANCE))) return node;
+    if (node && symclass(node) != NC_UNDEF) return l->ns && ooprivatemember(node, space) ? nullptr : node;
+    return oonamesearch(space, chars, length, type);
+}
 
 W* treeof(W* ns) {
     if (!ns) return curtree();
@@ -222,12 +233,15 @@ const void* lookpart(const void* chars, UW length, uint32_t type, int part, void
     default: {
         W* tree = treeof(l->ns);
         W* node = tree ? find_symbol_in(tree, chars, length, int(type), 1) : nullptr;
+        if (l->members) node = memberpart(l, node, chars, length, type);
         if (part == DP_LAST) {
             l->node = node;
             return chars;
         }
         uint32_t c = node ? symclass(node) : NC_UNDEF;
         W v = c == NC_NS || c == NC_OBJNS || c == NC_VAR ? symget(node) : 0;
+        // a field that holds a space leads into it
+        if (c == NC_PROP && isresource(symget(node), SUB_FIELD)) v = P(symget(node))[FLD_VALUE];
         l->ns = isref(v) ? nsderef(P(v)) : nullptr;
         if (l->ns && !isnamespace(l->ns)) l->ns = nullptr;
         break;
@@ -245,7 +259,7 @@ struct NameInfo {
     bool wellformed;
 };
 
-NameInfo nameinfo(const void* text, uint32_t type, UW length) {
+NameInfo nameinfo(const void* text, uint32_t type, UW length, bool members = false) {
     NameInfo r{nullptr, 0, false};
     UW s = 0;
     while (s < length && unit(text, type, s) == ' ') s++;
@@ -254,7 +268,7 @@ NameInfo nameinfo(const void* text, uint32_t type, UW length) {
     UW n = length - s;
     if (n && unit(at, type, 0) == U'⎕') return r;   // a system name is passed as no entry
     if (n && dottedname(at, n, type, nullptr, nullptr) == n) {
-        Lookup l{nullptr, nullptr, false};
+        Lookup l{nullptr, nullptr, false, members};
         dottedname(at, n, type, lookpart, &l);
         r.node = l.lost ? nullptr : aliastarget(l.node);
         if (r.node && symclass(r.node) == NC_SYS) r.node = nullptr;
@@ -395,7 +409,7 @@ void ncnested() {
         uint32_t t;
         UW len;
         const void* text = nameat(a, true, 0, i, &t, &len);
-        NameInfo ni = nameinfo(text, t, len);
+        NameInfo ni = nameinfo(text, t, len, true);
         int c = ni.node ? namesubclass(ni.node, 0) : ni.special ? dfnclass(ni.special) : ni.wellformed ? 0 : -10;
         double d = c == 150 || c == -10 ? -1.0 : c / 10.0;
         static_cast<double*>(pdata(P(reg(REG_RESULT).pocket)))[i] = d;
@@ -419,7 +433,7 @@ void symnames(Which w) {
         uint32_t t;
         UW len;
         const void* text = nameat(a, nested, l.width, i, &t, &len);
-        NameInfo ni = nameinfo(text, t, len);
+        NameInfo ni = nameinfo(text, t, len, w == NC);
         step(w, ni.node, ni.special, ni.wellformed, i);
     }
     squeeze_array(P(reg(REG_RESULT).pocket));
@@ -547,23 +561,27 @@ bool nameless(W a, W b) {
 bool namesame(W a, W b) { return !nameless(a, b) && !nameless(b, a); }
 
 // The trees the nested form lists, each with the mode its names are classed
-// in: the space's own (of a cast view, its class's), then the public names of
-// each part of an object or class.  An interface's part counts only as the
-// first part of the interface itself.  Nothing in them moves while fn runs.
+// in: the space's own, then the public names of each part of an object or
+// class.  An interface's part counts only as the first part of the
+// interface itself.  A cast view sees what a reference through it reaches:
+// the parts from the viewed class's on, or the viewed interface's alone.
+// Nothing in them moves while fn runs.
 template <class F>
 void nltrees(F fn) {
     W* ns = curns();
-    W* tree = curtree();
+    if (W* tree = curtree()) fn(tree, 0);
+    W p = ooinfoitem(ns, CI_PARTS);
+    bool iface = ns[NS_FLAGS] & OOF_INTERFACE, only = false;
     if ((ns[NS_FLAGS] & OOF_CAST) && isref(ooinfoitem(ns, CI_CAST))) {
-        ns = oons(P(ooinfoitem(ns, CI_CAST))[DR_LEFT]);
-        tree = isref(ns[NS_TREE]) ? P(ns[NS_TREE]) : nullptr;
+        W* view = oons(P(ooinfoitem(ns, CI_CAST))[DR_LEFT]);
+        while (isref(p) && oons(P(p)[IP_CLASS]) != view) p = P(p)[IP_NEXT];
+        iface = only = view && (view[NS_FLAGS] & OOF_INTERFACE);
     }
-    if (tree) fn(tree, 0);
-    bool iface = ns[NS_FLAGS] & OOF_INTERFACE;
-    for (W p = ooinfoitem(ns, CI_PARTS); isref(p); p = P(p)[IP_NEXT], iface = false) {
+    for (; isref(p); p = P(p)[IP_NEXT], iface = false) {
         W* cls = oons(P(p)[IP_CLASS]);
         if (cls && (cls[NS_FLAGS] & OOF_INTERFACE) && !iface) continue;
         if (isref(P(p)[IP_TREE])) fn(P(P(p)[IP_TREE]), NSC_INHERITED);
+        if (only) break;
     }
 }
 
