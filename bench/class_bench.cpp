@@ -2,8 +2,9 @@
 // called on an instance (found through its parts, run under its class's
 // view), a property read through its niladic get function, ⎕NEW of a class
 // whose niladic constructor runs, a field read, a method found three base
-// classes deep, and the same functions called plainly, each under each over
-// 10^4 items.  Figures are per call.  Fixing a 2000-line class script,
+// classes deep, a field and a method found in the instance's own class
+// against the same found three base classes up, and the same functions
+// called plainly, each under each over 10^4 items.  Figures are per call.  Fixing a 2000-line class script,
 // figures per line; refixing a class with 10^5 instances, per instance.
 #include <cstdlib>
 #include <string>
@@ -40,12 +41,16 @@ void classes() {
     handprop(u"K", u"X", u"GetX", nullptr, PA_SIMPLE, SYMK_PUBLIC);
     ooctorlist(rootspace(u"K"));
     if (!ok || runsession(U"i←⎕NEW K")) std::abort();
-    // fixed from scripts: a field, and a method three base classes up
+    // fixed from scripts: a field, and a field and a method three base
+    // classes up and in the instance's own class; each class on the way
+    // declares a member, so that every table searched holds a name
     oofix_init();
     ok = runsession(U"⎕FIX ':Class F' ':Field Public V←1' ':EndClass'") == 0 &&
-         runsession(U"⎕FIX ':Class B0' '∇r←Deep x' ':Access Public' 'r←x' '∇' ':EndClass'") == 0 &&
-         runsession(U"⎕FIX ':Class B1:B0' ':EndClass' ⋄ ⎕FIX ':Class B2:B1' ':EndClass'") == 0 &&
-         runsession(U"⎕FIX ':Class B3:B2' ':EndClass' ⋄ f←⎕NEW F ⋄ d←⎕NEW B3 ⋄ id←{⍵}") == 0;
+         runsession(U"⎕FIX ':Class B0' ':Field Public W←1' '∇r←Deep x' ':Access Public' 'r←x' '∇' ':EndClass'") == 0 &&
+         runsession(U"⎕FIX ':Class B1:B0' ':Field Public W1←1' ':EndClass'") == 0 &&
+         runsession(U"⎕FIX ':Class B2:B1' ':Field Public W2←1' ':EndClass'") == 0 &&
+         runsession(U"⎕FIX ':Class B3:B2' ':Field Public W3←1' '∇r←Own x' ':Access Public' 'r←x' '∇' ':EndClass'") == 0 &&
+         runsession(U"f←⎕NEW F ⋄ d←⎕NEW B3 ⋄ id←{⍵}") == 0;
     if (!ok) std::abort();
 }
 
@@ -90,6 +95,27 @@ void BM_ClassDeepLookup(benchmark::State& state) {
     runeach(state, U"{d.Deep ⍵}¨⍳10000", CALLS);
 }
 BENCHMARK(BM_ClassDeepLookup)->Unit(benchmark::kMillisecond);
+
+// The same method defined in the instance's own class: the difference is
+// what finding it three classes up costs.
+void BM_ClassOwnMethodCall(benchmark::State& state) {
+    classes();
+    runeach(state, U"{d.Own ⍵}¨⍳10000", CALLS);
+}
+BENCHMARK(BM_ClassOwnMethodCall)->Unit(benchmark::kMillisecond);
+
+// A field of the same instance three base classes up, and one of its own class.
+void BM_ClassDeepFieldRead(benchmark::State& state) {
+    classes();
+    runeach(state, U"{d.W}¨⍳10000", CALLS);
+}
+BENCHMARK(BM_ClassDeepFieldRead)->Unit(benchmark::kMillisecond);
+
+void BM_ClassOwnFieldRead(benchmark::State& state) {
+    classes();
+    runeach(state, U"{d.W3}¨⍳10000", CALLS);
+}
+BENCHMARK(BM_ClassOwnFieldRead)->Unit(benchmark::kMillisecond);
 
 void BM_PlainDfnCall(benchmark::State& state) {
     classes();

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "classes/oo_lookup.h"
 #include "exec/defn.h"
 #include "exec/fixfn.h"
 #include "exec/names.h"
@@ -101,6 +102,8 @@ void oostore(W* w, W v) {
 W* oons(W v) {
     if (!isref(v)) return nullptr;
     W* p = P(v);
+    // the usual case, a namespace record itself, without the general tests
+    if (pkind(p) == PK_FRAME && ptag(p) == TAG_NAMESPACE) return p[NS_FLAGS] & NSF_OBJREP ? nullptr : p;
     if (isresource(v, SUB_WRAPPER)) return oons(p[WRAP_REF]);
     if (!isnsref(v)) return nullptr;
     p = nsderef(p);
@@ -358,4 +361,7 @@ void ooctorlistcur() {
     ooctorlist(curns());
 }
 
-void oo_init() { oothischeck_hook = thischeckhook; }
+void oo_init() {
+    oothischeck_hook = thischeckhook;
+    oolookup_init();
+}

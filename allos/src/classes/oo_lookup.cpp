@@ -18,6 +18,7 @@
 #include "operators/op.h"
 #include "state/callfn.h"
 #include "state/aplerror.h"
+#include "state/event.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -52,25 +53,85 @@ bool isinitresult(const Name& n) {
 
 W* nextpart(W* part) { return isref(part[IP_NEXT]) ? oofirstpart(P(part[IP_NEXT])) : nullptr; }
 
-// One table searched under the visibility rules for a use in namespace
-// here (reached through a period when dotted): the symbol, or null.
-W* lookupone(W* tree, const Name& n, int first, W* here, bool dotted) {
-    W* s = tree ? find_symbol_in(tree, n.text, n.len, ET_WCHAR16, 1) : nullptr;
+W* findin(W* tree, const Name& n) { return tree ? find_symbol_in(tree, n.text, n.len, ET_WCHAR16, 1) : nullptr; }
+
+// Symbol s, found in one table, under the visibility rules for a use in
+// namespace here (reached through a period when dotted): s, or null.
+W* visible(W* s, int first, W* here, bool dotted) {
     if (!s || symclass(s) == NC_UNDEF) return nullptr;
     if (kindword(s) & SYMK_PUBLIC) return s;
     if ((kindword(s) & SYMK_SHARED) && (first || fnhomeclass(dotted ? nullptr : here) == here)) return s;
     return nullptr;
 }
 
+W* lookupone(W* tree, const Name& n, int first, W* here, bool dotted) { return visible(findin(tree, n), first, here, dotted); }
+
+W* parttable(W* part) { return isref(part[IP_TREE]) ? P(part[IP_TREE]) : nullptr; }
+
+// A walk of the parts remembered: from the part start the name was found
+// skip parts on, and no table before that held a node of the name.  That
+// holds while no table gains a node of a name like it or is made (the
+// symbol tables' growth counts), the heap neither moves (its compactions)
+// nor is loaded afresh, so the next walk from start searches that part's
+// table alone.  Names up to WALKNAME long are kept.
+constexpr UW WALKNAME = 24, WALKS = 64;
+struct PartWalk {
+    W* start;
+    W* heap;
+    W growth, namegrowth, moves;
+    UW skip, len;
+    char16_t text[WALKNAME];
+};
+PartWalk walks[WALKS];
+
+PartWalk* walkof(W* start, const Name& n) {
+    if (n.len > WALKNAME) return nullptr;
+    UW h = reinterpret_cast<UW>(start) >> 4;
+    for (UW i = 0; i < n.len; i++) h = h * 31 + n.text[i];
+    return &walks[h % WALKS];
+}
+
+bool walkholds(const PartWalk* w, W* start, const Name& n) {
+    return w->start == start && w->growth == symgrowth && w->namegrowth == symgrowths[symgrowthslot(n.text, n.len)] &&
+           w->moves == W(gccounters.runs) && w->heap == heapstart && w->len == n.len &&
+           std::memcmp(w->text, n.text, n.len * sizeof(char16_t)) == 0;
+}
+
+// A workspace loaded or cleared may hold other tables where the old ones were.
+int forgetwalks(int code) {
+    if (code == EV_RESETHOOKS || code == EV_FRESHWS || code == EV_CLEAR || (code >= EV_LOAD1 && code <= EV_LOAD3)) symgrowth++;
+    return 0;
+}
+
 // The parts from part on searched in turn: the symbol, and in *owner the
-// class of the last part searched.
+// class of the part that holds it.
 W* partsearch(W* part, const Name& n, W* here, bool dotted, W** owner) {
-    W* found = nullptr;
-    for (; part && !found; part = nextpart(part)) {
-        found = lookupone(isref(part[IP_TREE]) ? P(part[IP_TREE]) : nullptr, n, 0, here, dotted);
-        *owner = oons(part[IP_CLASS]);
+    W* start = part;
+    PartWalk* w = walkof(start, n);
+    if (w && walkholds(w, start, n)) {
+        UW k = w->skip;
+        for (; k && part; k--) part = nextpart(part);
+        if (W* found = part ? lookupone(parttable(part), n, 0, here, dotted) : nullptr) {
+            *owner = oons(part[IP_CLASS]);
+            return found;
+        }
+        part = start;   // no longer visible there: the whole walk
     }
-    return found;
+    bool clean = true;   // no table so far held a node of the name
+    for (UW skip = 0; part; part = nextpart(part), skip++) {
+        W* s = findin(parttable(part), n);
+        if (W* found = visible(s, 0, here, dotted)) {
+            *owner = oons(part[IP_CLASS]);
+            if (w && clean && skip) {
+                *w = PartWalk{start, heapstart, symgrowth, symgrowths[symgrowthslot(n.text, n.len)],
+                              W(gccounters.runs), skip, n.len, {}};
+                std::memcpy(w->text, n.text, n.len * sizeof(char16_t));
+            }
+            return found;
+        }
+        clean = clean && !s;
+    }
+    return nullptr;
 }
 
 W* firstpart(W* inst) {
@@ -430,6 +491,8 @@ void oomembervalue(uint32_t syntax) {
     }
     si_niladicvalue(syntax);
 }
+
+void oolookup_init() { event_addhandler(forgetwalks); }
 
 void quadbase() {
     W* ns = curns();

@@ -100,5 +100,8 @@ void oonilresume(int resume, W code);
 // else on into the statement.
 [[noreturn]] void oomembervalue(uint32_t syntax);
 
+// The lookup's walks remembered are forgotten when a workspace is loaded or cleared.
+void oolookup_init();
+
 // ⎕BASE: the current namespace, with the base flag set for the member access.
 void quadbase();

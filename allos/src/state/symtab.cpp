@@ -13,6 +13,8 @@
 #include "state/space.h"
 
 W* lastsym;
+W symgrowth;
+W symgrowths[SYMGROWTHS];
 W* (*sysvarslot_hook)(int i, int forwrite);
 
 // A search that takes this many steps rebuilds the tree first.
@@ -193,6 +195,11 @@ W* sym_newnode(const char16_t* name, UW len, uint32_t kind) {
 
 W* sym_insert(W* parent, int dir, void* context, const void* text, UW length, int width) {
     if (length > UW(NAMELIMIT)) aplerror(ERR_LIMIT, 70, 0, __FILE_NAME__, __LINE__);
+    switch (width) {
+    case ET_WCHAR16: symgrowths[symgrowthslot(static_cast<const uint16_t*>(text), length)]++; break;
+    case ET_WCHAR32: symgrowths[symgrowthslot(static_cast<const uint32_t*>(text), length)]++; break;
+    default: symgrowths[symgrowthslot(static_cast<const uint8_t*>(text), length)]++; break;
+    }
     if (width == ET_WCHAR32) {
         const uint32_t* t = static_cast<const uint32_t*>(text);
         for (UW i = 0; i < length; i++)
@@ -446,11 +453,13 @@ void sym_sortall(W* slot) {
     for (UW i = 1; i < k; i++) pcount(e[i]) += treelinks(e[i]);
     freespace(vec);
     sym_rebalance(h);
+    symgrowth++;   // a name out of order may be found now
 }
 
 // ---- making and releasing -------------------------------------------------------------------
 
 W* symtab_new() {
+    symgrowth++;
     W* h = sym_newnode(u"\uFFFF", 1, 0);
     pcount(h) = 0;
     return h;

@@ -72,6 +72,16 @@ inline W* curtree() { W v = stateentry(SE_CURTREE); return isref(v) ? P(v) : nul
 
 // The node a lookup reached before links were followed.
 extern W* lastsym;
+// While these counts stay, a search that found no node still finds none:
+// symgrowth counts the tables made or put in order again, symgrowths the
+// nodes added, by a slot their name shares with few others.
+constexpr UW SYMGROWTHS = 64;
+extern W symgrowth;
+extern W symgrowths[SYMGROWTHS];
+template <class T>
+inline UW symgrowthslot(const T* text, UW length) {
+    return length ? (length + 7 * UW(text[0]) + 13 * UW(text[length - 1])) % SYMGROWTHS : 0;
+}
 
 // ---- lookup and insertion -----------------------------------------------------------
 // Width codes of search texts: 0 or 7 one byte, 8 two bytes, 9 four bytes.
