@@ -800,7 +800,7 @@ protected:
     void loadsasnative(bool other);
     void copies(bool other);
     void truncations(bool other);
-    void flips(bool other, uint64_t seed);
+    void flips(bool other, uint64_t seed, bool kinds);
 };
 
 // A 4-byte image (of the other byte order: other), loaded and saved again,
@@ -1029,10 +1029,11 @@ TEST_F(WsWide, EveryTruncationGivesACodeAndAClearWorkspace) { truncations(false)
 TEST_F(WsWide, EveryTruncationOfTheOtherByteOrderGivesACodeAndAClearWorkspace) { truncations(true); }
 
 // Any bit of what the checking pass governs flipped (the size words and the
-// words that hold the address of a record) in a narrow image (of the other
-// byte order: other): the loader never crashes or reads past the image, and
-// a refusal leaves a clear workspace.
-void WsWide::flips(bool other, uint64_t seed) {
+// words that hold the address of a record, or with kinds the kind words,
+// which decide each record's layout) in a narrow image (of the other byte
+// order: other): the loader never crashes or reads past the image, and a
+// refusal leaves a clear workspace.
+void WsWide::flips(bool other, uint64_t seed, bool kinds) {
     nostress();
     Bytes n = Narrow(image, other).image();
     std::vector<OldRecord> recs = oldrecords(n);
@@ -1040,8 +1041,8 @@ void WsWide::flips(bool other, uint64_t seed) {
     uint64_t base = le(n, 8, 8);
     for (const OldRecord& o : recs) starts.insert(base + (o.at - WSHEADERBYTES - ROOTWORDS * 4));
     std::vector<size_t> targets;
-    for (const OldRecord& o : recs) targets.push_back(o.at);
-    for (size_t at = WSHEADERBYTES; at + 4 < n.size(); at += 4)
+    for (const OldRecord& o : recs) targets.push_back(kinds ? o.at + 8 : o.at);
+    for (size_t at = WSHEADERBYTES; !kinds && at + 4 < n.size(); at += 4)
         if (starts.count(oldword(n, at))) targets.push_back(at);
     int refused = 0;
     for (int round = 0; round < 1500; round++) {
@@ -1054,8 +1055,10 @@ void WsWide::flips(bool other, uint64_t seed) {
     EXPECT_GT(refused, 0);
 }
 
-TEST_F(WsWide, FlippedBitsNeverCrashTheLoader) { flips(false, 0x9E3779B97F4A7C15u); }
-TEST_F(WsWide, FlippedBitsOfTheOtherByteOrderNeverCrashTheLoader) { flips(true, 0x2545F4914F6CDD1Du); }
+TEST_F(WsWide, FlippedBitsNeverCrashTheLoader) { flips(false, 0x9E3779B97F4A7C15u, false); }
+TEST_F(WsWide, FlippedBitsOfTheOtherByteOrderNeverCrashTheLoader) { flips(true, 0x2545F4914F6CDD1Du, false); }
+TEST_F(WsWide, FlippedKindWordBitsNeverCrashTheLoader) { flips(false, 0x853C49E6748FEA9Bu, true); }
+TEST_F(WsWide, FlippedKindWordBitsOfTheOtherByteOrderNeverCrashTheLoader) { flips(true, 0xDA3E39CB94B95BDBu, true); }
 
 // ---- images of the 8-bit character edition ----------------------------------------------------
 
@@ -1192,6 +1195,21 @@ TEST_F(WsEightBit, EveryTruncationGivesACodeAndAClearWorkspace) {
     eachtruncation(e, SIDEBLOCKBYTES, 1200, false);
     EXPECT_EQ(loadbytes(e), 0);
     EXPECT_TRUE(defined(U"ab"));
+}
+
+// A workspace whose ⎕AVU has no value (a damaged image may leave one) still
+// copies and loads others; their text is translated by the default mapping.
+TEST_F(WsEightBit, AWorkspaceWhoseAvuHasNoValueStillCopiesAndLoadsOthers) {
+    W* items = static_cast<W*>(pdata(P(stateentry(SE_SYSVARS))));
+    _relpref(&items[9]);   // ⎕AVU's item
+    items[9] = si_ref(rootarea[RW_ZERO]);
+    ASSERT_EQ(runquiet(U"⎕AVU"), uint32_t(ERR_VALUE));
+    ImageSource src{-1, e.data(), e.size(), false};
+    ASSERT_EQ(wsloadcopy(&src, e.size()), 0);
+    copyspace_free();
+    ASSERT_EQ(loadbytes(e), 0);
+    EXPECT_EQ(runquiet(U"z←÷('ab'≡ab)∧iota≡'⍳'"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
 }
 
 // With 4-byte words too (of the other byte order: other): widened, then

@@ -1045,9 +1045,14 @@ void sortalltrees() {
 }
 
 // The ⎕AVU mapping in force before a load, by which the text of an image of
-// the 8-bit character edition is translated.
+// the 8-bit character edition is translated.  A workspace whose ⎕AVU has no
+// value (a damaged image may leave one) still loads others, by the default.
 uint32_t avumap[AVUSIZE];
 void avumapinforce() {
+    if (!avu_valid()) {
+        std::copy(avu_default, avu_default + AVUSIZE, avumap);
+        return;
+    }
     std::memcpy(avumap, avustack(AVU_PUSH)->codes, sizeof avumap);
     avustack(AVU_POP);
 }
