@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -572,9 +573,13 @@ TEST_F(WsForeign, FlippedSizeAndReferenceBitsNeverCrashTheLoader) {
 // widened words); code positions 12 bytes lower, since a header of three
 // 4-byte words ends there; every reference the writer's address of the
 // record in the narrow layout.  Words that do not fit 32 bits fail the test.
+// Of the other byte order (other), each number is written most significant
+// byte first and the kind words, line tables, names and element data as
+// that order's writer of 8-byte words has them; its words of single-bit
+// flags are numbered from the top of their 32 bits.
 class Narrow {
 public:
-    explicit Narrow(const Bytes& b) : b(b) {}
+    explicit Narrow(const Bytes& b, bool other = false) : b(b), other(other) {}
     Bytes image() {
         base = le(b, 8, 8);
         words = (le(b, 16, 8) - 8) / 8;
@@ -587,7 +592,7 @@ public:
             at += heap[i] > 0 ? UW(heap[i]) : oldwords(&heap[i]);
         }
         Bytes out(b.begin(), b.begin() + WSHEADERBYTES);
-        out[7] = ARCHBYTE & ~0x20;
+        out[7] = uint8_t((ARCHBYTE & ~0x20) ^ (other ? 0x80 : 0));
         put(out, 16, (at + 1) * 4);
         put(out, 24, ROOTWORDS * 4);
         // The root visitor reads the registers of the live root area: the
@@ -597,6 +602,13 @@ public:
         rootarea[0] = 0;
         std::vector<uint32_t> root = narrowed(rootarea, ROOTWORDS, 0, ROOTWORDS);
         root[0] = uint32_t(-128);
+        if (other) {
+            uint32_t flags = bitrev32(root[45]);
+            for (uint32_t& v : root) v = __builtin_bswap32(v);
+            root[45] = __builtin_bswap32(flags);
+            EXPECT_TRUE(swap_root(rootarea, false));
+            std::memcpy(&root[2], rootarea + 2, 4);
+        }
         std::memcpy(rootarea, live.data(), SIDEBLOCKBYTES);
         push(out, root);
         for (UW i = 0; i < words; i += pwords(&heap[i])) {
@@ -605,7 +617,7 @@ public:
                 out[out.size() - 4 * size_t(heap[i])] = uint8_t(heap[i]);   // a free block of as many words
                 continue;
             }
-            push(out, record(&heap[i]));
+            push(out, other ? otherorder(&heap[i], record(&heap[i])) : record(&heap[i]));
         }
         push(out, {0});
         return out;
@@ -613,6 +625,7 @@ public:
 
 private:
     const Bytes& b;
+    bool other;
     UW base = 0, words = 0;
     std::vector<W> heap;
     std::map<UW, UW> oldat;   // a record's word in the heap, its word in the narrow one
@@ -715,14 +728,7 @@ private:
             widened(3, 4);
             bytes(w, p + 4, (n - 4) * 8);
         } else if (pkind(p) == PK_DATA) {
-            std::vector<W> code(p, p + n);
-            W* c = code.data();
-            uint32_t lines = codelines(c);
-            if (lines)
-                tokreloclinks(reinterpret_cast<uint8_t*>(c), W(24 + 4 * lines), W(linelast(c, lines - 1)), -12,
-                              kindword(c) & CPK_INDENT ? 1 : 0);
-            for (uint32_t i = 0; i < lines; i++) lineentry(c, i) -= 12u << 16;
-            bytes(w, c + 3, (n - 3) * 8);
+            bytes(w, narrowcode(p).data() + 3, (n - 3) * 8);
         } else if (pkind(p) == PK_SIMPLE) {
             widened(3, 3 + prank(p));
             bytes(w, p + 3 + prank(p), (n - 3 - prank(p)) * 8);
@@ -731,6 +737,50 @@ private:
         }
         EXPECT_EQ(w.size(), m);
         w.resize(m, 0);
+        return w;
+    }
+    static uint32_t bitrev32(uint32_t v) {
+        uint32_t r = 0;
+        for (int i = 0; i < 32; i++) r |= ((v >> i) & 1) << (31 - i);
+        return r;
+    }
+    // Code record p with its positions 12 bytes lower.
+    static std::vector<W> narrowcode(W* p) {
+        std::vector<W> code(p, p + UW(-p[0]));
+        W* c = code.data();
+        uint32_t lines = codelines(c);
+        if (lines)
+            tokreloclinks(reinterpret_cast<uint8_t*>(c), W(24 + 4 * lines), W(linelast(c, lines - 1)), -12,
+                          kindword(c) & CPK_INDENT ? 1 : 0);
+        for (uint32_t i = 0; i < lines; i++) lineentry(c, i) -= 12u << 16;
+        return code;
+    }
+    // The narrow record w of record p in the other byte order: numbers
+    // reversed; the kind word, a dfn record's flag word and the packed
+    // bytes (names, element data, line tables, 64-bit values) as the other
+    // order's 8-byte record holds them.
+    static std::vector<uint32_t> otherorder(W* p, std::vector<uint32_t> w) {
+        UW n = UW(-p[0]);
+        std::vector<W> f = pkind(p) == PK_DATA ? narrowcode(p) : std::vector<W>(p, p + n);
+        EXPECT_TRUE(swap_record(f.data(), false));
+        const auto* fb = reinterpret_cast<const uint8_t*>(f.data());
+        auto from = [&](size_t word, size_t byte, size_t len) { std::memcpy(w.data() + word, fb + byte, len); };
+        auto flags = [&](size_t at) { w[at] = __builtin_bswap32(bitrev32(w[at])); };
+        for (uint32_t& v : w) v = __builtin_bswap32(v);
+        from(2, 16, 4);
+        if (pkind(p) == PK_SYMBOL && n > 6) {
+            UW at = kindword(p) & SYMK_OWNED ? 7 : 6;
+            from(at, at * 8, namebytes(p, at));
+        } else if (W k = packedafter(p); k >= 0) {
+            if (frameclass(p) == FC_CONTEXT) flags(8);
+            if (frameclass(p) == FC_FUNCTION) flags(10);
+            if (frameclass(p) == FC_MARKER) from(size_t(11 + p[4]), size_t(11 + p[4]) * 8 + 4, 4);
+            from(size_t(3 + k), size_t(3 + k) * 8, 16);
+        } else if (pkind(p) == PK_DATA) {
+            from(3, 24, (n - 3) * 8);
+        } else if (pkind(p) == PK_SIMPLE) {
+            from(3 + prank(p), (3 + prank(p)) * 8, (n - 3 - prank(p)) * 8);
+        }
         return w;
     }
 };
@@ -747,13 +797,19 @@ protected:
         EXPECT_EQ(loadbytes(image), 0);
         return saved();
     }
+    void loadsasnative(bool other);
+    void copies(bool other);
+    void truncations(bool other);
+    void flips(bool other, uint64_t seed, bool kinds);
 };
 
-TEST_F(WsWide, LoadsAsTheImageOfThisSystemsWords) {
+// A 4-byte image (of the other byte order: other), loaded and saved again,
+// is byte for byte the native image saved the same way; its functions run.
+void WsWide::loadsasnative(bool other) {
     // control structures: keyword links are code positions
     ASSERT_EQ(runquiet(U"⎕FX 'r←cs n;i' 'r←0' ':For i :In ⍳n' ':If 2|i' 'r+←i' ':Else' 'r-←1' ':EndIf' ':EndFor'"), 0u);
     Bytes native = resaved(saved());
-    Bytes narrow = Narrow(native).image();
+    Bytes narrow = Narrow(native, other).image();
     ASSERT_LT(narrow.size(), native.size());
     ASSERT_EQ(runquiet(U"gone←1"), 0u);
     EXPECT_EQ(resaved(narrow), native);
@@ -764,8 +820,13 @@ TEST_F(WsWide, LoadsAsTheImageOfThisSystemsWords) {
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
-TEST_F(WsWide, ACopyReadsTheImageWithoutTouchingTheWorkspace) {
-    Bytes narrow = Narrow(image).image();
+TEST_F(WsWide, LoadsAsTheImageOfThisSystemsWords) { loadsasnative(false); }
+TEST_F(WsWide, OfTheOtherByteOrderLoadsAsTheImageOfThisSystemsWords) { loadsasnative(true); }
+
+// A copy of a 4-byte image (of the other byte order: other) reads it into
+// the copy space alone, and )COPY brings the names asked for.
+void WsWide::copies(bool other) {
+    Bytes narrow = Narrow(image, other).image();
     ASSERT_EQ(runquiet(U"⎕EX 'c16' ⋄ mine←42"), 0u);
     ImageSource src{-1, narrow.data(), narrow.size(), false};
     ASSERT_EQ(wsloadcopy(&src, narrow.size()), 0);
@@ -788,8 +849,45 @@ TEST_F(WsWide, ACopyReadsTheImageWithoutTouchingTheWorkspace) {
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
+TEST_F(WsWide, ACopyReadsTheImageWithoutTouchingTheWorkspace) { copies(false); }
+TEST_F(WsWide, ACopyOfTheOtherByteOrderReadsTheImageWithoutTouchingTheWorkspace) { copies(true); }
+
+// Whether narrow image n is of the other byte order.
+bool otherorder(const Bytes& n) { return (n[7] ^ ARCHBYTE) & 0x80; }
+// The old word of n at byte at as a number, and set, in n's order.
+uint32_t oldword(const Bytes& n, size_t at) {
+    auto v = uint32_t(le(n, at, 4));
+    return otherorder(n) ? __builtin_bswap32(v) : v;
+}
+void setword(Bytes& n, size_t at, uint32_t v) {
+    if (otherorder(n)) v = __builtin_bswap32(v);
+    for (int i = 0; i < 4; i++) n[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+// A 4-byte field of the header, little-endian in every image.
+void setheader(Bytes& n, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; i++) n[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+// The kind word of this order kw written as the kind word at byte at of n;
+// a kind that the other order cannot convert with its kind alone.
+void setkind(Bytes& n, size_t at, uint32_t kw) {
+    uint32_t f;
+    if (otherorder(n)) kw = kindword_other(kw, &f) ? f : (kw & KW_KIND) << 28;
+    setword(n, at, kw);
+}
+// Line entry i of the code record at byte at of n, in this order, and set.
+uint32_t oldline(const Bytes& n, size_t at, uint32_t i) {
+    uint32_t e;
+    std::memcpy(&e, n.data() + at + 12 + 4 * i, 4);
+    if (otherorder(n)) swap_lines(&e, 1, true);
+    return e;
+}
+void setline(Bytes& n, size_t at, uint32_t i, uint32_t e) {
+    if (otherorder(n)) swap_lines(&e, 1, false);
+    std::memcpy(n.data() + at + 12 + 4 * i, &e, 4);
+}
+
 // An old record: its place in the narrow image's heap (in 4-byte words) and
-// what it is.
+// what it is (its kind word in this order).
 struct OldRecord {
     size_t at;   // byte offset in the image
     uint32_t words, kind;
@@ -798,9 +896,10 @@ std::vector<OldRecord> oldrecords(const Bytes& n) {
     std::vector<OldRecord> r;
     size_t at = WSHEADERBYTES + ROOTWORDS * 4, end = WSHEADERBYTES + ROOTWORDS * 4 + size_t(le(n, 16, 8)) - 4;
     while (at < end) {
-        auto s = int32_t(le(n, at, 4));
-        uint32_t w = uint32_t(s < 0 ? -s : s);
-        if (s < 0) r.push_back({at, w, uint32_t(le(n, at + 8, 4))});
+        auto s = int32_t(oldword(n, at));
+        uint32_t w = uint32_t(s < 0 ? -s : s), kw = oldword(n, at + 8);
+        EXPECT_TRUE(!otherorder(n) || s >= 0 || kindword_native(kw, &kw));
+        if (s < 0) r.push_back({at, w, kw});
         at += 4 * size_t(w);
     }
     return r;
@@ -811,9 +910,6 @@ struct WideCase {
     const char* what;
     void (*damage)(Bytes& n);
 };
-void setword(Bytes& n, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; i++) n[at + size_t(i)] = uint8_t(v >> (8 * i));
-}
 const OldRecord& firstof(const Bytes& n, uint32_t mask, uint32_t kind) {
     static std::vector<OldRecord> r;
     r = oldrecords(n);
@@ -822,21 +918,28 @@ const OldRecord& firstof(const Bytes& n, uint32_t mask, uint32_t kind) {
     ADD_FAILURE() << "no record of kind " << kind;
     return r[0];
 }
+// The byte of the first reference in the root area's state entries.
+size_t firstrootref(const Bytes& n) {
+    size_t at = WSHEADERBYTES + 4 * 56;
+    for (int i = 0; i < 73; i++, at += 4)
+        if (oldword(n, at) >= 0x200) break;
+    return at;
+}
 const WideCase widecases[] = {
-    {"a record of kind 4", [](Bytes& n) { setword(n, firstof(n, 0xF, PK_REFVEC).at + 8, PK_FOURREF); }},
-    {"a record of kind 11", [](Bytes& n) { setword(n, firstof(n, 0xF, PK_REFVEC).at + 8, PK_PLAIN); }},
-    {"an entry table", [](Bytes& n) { setword(n, firstof(n, 0xF, PK_REFVEC).at + 8, PK_ENTRYTABLE); }},
+    {"a record of kind 4", [](Bytes& n) { setkind(n, firstof(n, 0xF, PK_REFVEC).at + 8, PK_FOURREF); }},
+    {"a record of kind 11", [](Bytes& n) { setkind(n, firstof(n, 0xF, PK_REFVEC).at + 8, PK_PLAIN); }},
+    {"an entry table", [](Bytes& n) { setkind(n, firstof(n, 0xF, PK_REFVEC).at + 8, PK_ENTRYTABLE); }},
     {"a frame of class 12", [](Bytes& n) {
          const OldRecord& o = firstof(n, 0xF, PK_FRAME);
-         setword(n, o.at + 8, (o.kind & ~0xF000u) | 0xC000);
+         setkind(n, o.at + 8, (o.kind & ~0xF000u) | 0xC000);
      }},
     {"a call frame too short for its layout", [](Bytes& n) {
          const OldRecord& o = firstof(n, 0xF000F, PK_FRAME | FC_BASE << 12);
-         setword(n, o.at + 8, (o.kind & ~0xF000u) | FC_FUNCTION << 12);
+         setkind(n, o.at + 8, (o.kind & ~0xF000u) | FC_FUNCTION << 12);
      }},
     {"a context frame too short for its layout", [](Bytes& n) {
          const OldRecord& o = firstof(n, 0xF000F, PK_FRAME | FC_BASE << 12);
-         setword(n, o.at + 8, (o.kind & ~0xF000u) | FC_CONTEXT << 12);
+         setkind(n, o.at + 8, (o.kind & ~0xF000u) | FC_CONTEXT << 12);
      }},
     {"a size word past the heap", [](Bytes& n) { setword(n, WSHEADERBYTES + ROOTWORDS * 4, uint32_t(-0x40000000)); }},
     {"a size word of 0 inside the heap", [](Bytes& n) { setword(n, WSHEADERBYTES + ROOTWORDS * 4, 0); }},
@@ -847,15 +950,15 @@ const WideCase widecases[] = {
      }},
     {"a reference into the middle of a record", [](Bytes& n) {
          // the root namespace's reference in the root area
-         size_t at = WSHEADERBYTES + 4 * 56;
-         for (int i = 0; i < 73; i++, at += 4)
-             if (le(n, at, 4) >= 0x200) break;
-         setword(n, at, uint32_t(le(n, at, 4) + 4));
+         size_t at = firstrootref(n);
+         setword(n, at, oldword(n, at) + 4);
+     }},
+    {"a reference with its top bit set", [](Bytes& n) {
+         size_t at = firstrootref(n);
+         setword(n, at, oldword(n, at) | 0x80000000u);
      }},
     {"a reference below the base", [](Bytes& n) {
-         size_t at = WSHEADERBYTES + 4 * 56;
-         for (int i = 0; i < 73; i++, at += 4)
-             if (le(n, at, 4) >= 0x200) break;
+         size_t at = firstrootref(n);
          setword(n, at, 0x1F0);
          setword(n, WSHEADERBYTES + 4 * 56 - 4, 0);
          n[8] = 0;
@@ -863,11 +966,11 @@ const WideCase widecases[] = {
      }},
     {"a line of code ending past 65535 bytes", [](Bytes& n) {
          const OldRecord& o = firstof(n, 0xF, PK_DATA);
-         setword(n, o.at + 12, uint32_t(le(n, o.at + 12, 4)) | 0xFFF80000u);
+         setline(n, o.at, 0, oldline(n, o.at, 0) | 0xFFF80000u);
      }},
     {"a line of code ending past its record", [](Bytes& n) {
          const OldRecord& o = firstof(n, 0xF, PK_DATA);
-         setword(n, o.at + 12, (uint32_t(le(n, o.at + 12, 4)) & 0xFFFF) | (4 * o.words) << 16);
+         setline(n, o.at, 0, (oldline(n, o.at, 0) & 0xFFFF) | (4 * o.words) << 16);
      }},
     {"a name without its end", [](Bytes& n) {
          for (const OldRecord& o : oldrecords(n))
@@ -877,16 +980,17 @@ const WideCase widecases[] = {
              }
          ADD_FAILURE();
      }},
-    {"pocket areas", [](Bytes& n) { setword(n, 32, 2); }},
-    {"a side block of 8-byte words", [](Bytes& n) { setword(n, 24, SIDEBLOCKBYTES); }},
+    {"pocket areas", [](Bytes& n) { setheader(n, 32, 2); }},
+    {"a side block of 8-byte words", [](Bytes& n) { setheader(n, 24, SIDEBLOCKBYTES); }},
     {"a heap size not in 4-byte words", [](Bytes& n) { n[16] ^= 2; }},
 };
 
-class WsWideDamaged : public WsWide, public testing::WithParamInterface<WideCase> {};
+// Each damage to an image of this byte order and of the other.
+class WsWideDamaged : public WsWide, public testing::WithParamInterface<std::tuple<WideCase, bool>> {};
 
 TEST_P(WsWideDamaged, IsRefusedAndLeavesAClearWorkspace) {
-    Bytes n = Narrow(image).image();
-    GetParam().damage(n);
+    Bytes n = Narrow(image, std::get<1>(GetParam())).image();
+    std::get<0>(GetParam()).damage(n);
     ASSERT_EQ(runquiet(U"mark←1"), 0u);
     EXPECT_EQ(loadbytes(n), LC_NOTWS);
     EXPECT_FALSE(defined(U"mark") && !defined(U"v"));
@@ -894,32 +998,52 @@ TEST_P(WsWideDamaged, IsRefusedAndLeavesAClearWorkspace) {
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WsWideDamaged, testing::ValuesIn(widecases),
-                         [](const testing::TestParamInfo<WideCase>& i) { return casename(i.param.what, i.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, WsWideDamaged, testing::Combine(testing::ValuesIn(widecases), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<WideCase, bool>>& i) {
+                             return casename(std::get<0>(i.param).what, i.index) +
+                                    (std::get<1>(i.param) ? "OfTheOtherByteOrder" : "");
+                         });
 
-TEST_F(WsWide, EveryTruncationGivesACodeAndAClearWorkspace) {
+// A function record of the other order's older layout (subtype 0) has no
+// conversion.
+TEST_F(WsWide, AFunctionRecordOfTheOlderLayoutOfTheOtherByteOrderIsRefused) {
+    Bytes n = Narrow(image, true).image();
+    const OldRecord& o = firstof(n, 0xF, PK_FUNCTION);
+    setword(n, o.at + 8, oldword(n, o.at + 8) & ~0xFu);
+    ASSERT_EQ(runquiet(U"mark←1"), 0u);
+    EXPECT_EQ(loadbytes(n), LC_NOTWS);
+    EXPECT_FALSE(defined(U"mark"));
+    EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
+}
+
+// Every truncation of a narrow image (of the other byte order: other).
+void WsWide::truncations(bool other) {
     nostress();
-    Bytes n = Narrow(image).image();
+    Bytes n = Narrow(image, other).image();
     eachtruncation(n, ROOTWORDS * 4, 1200, true);
     EXPECT_EQ(loadbytes(n), 0);
     EXPECT_TRUE(defined(U"v"));
 }
 
+TEST_F(WsWide, EveryTruncationGivesACodeAndAClearWorkspace) { truncations(false); }
+TEST_F(WsWide, EveryTruncationOfTheOtherByteOrderGivesACodeAndAClearWorkspace) { truncations(true); }
+
 // Any bit of what the checking pass governs flipped (the size words and the
-// words that hold the address of a record): the loader never
-// crashes or reads past the image, and a refusal leaves a clear workspace.
-TEST_F(WsWide, FlippedBitsNeverCrashTheLoader) {
+// words that hold the address of a record, or with kinds the kind words,
+// which decide each record's layout) in a narrow image (of the other byte
+// order: other): the loader never crashes or reads past the image, and a
+// refusal leaves a clear workspace.
+void WsWide::flips(bool other, uint64_t seed, bool kinds) {
     nostress();
-    Bytes n = Narrow(image).image();
+    Bytes n = Narrow(image, other).image();
     std::vector<OldRecord> recs = oldrecords(n);
     std::set<uint64_t> starts;
     uint64_t base = le(n, 8, 8);
     for (const OldRecord& o : recs) starts.insert(base + (o.at - WSHEADERBYTES - ROOTWORDS * 4));
     std::vector<size_t> targets;
-    for (const OldRecord& o : recs) targets.push_back(o.at);
-    for (size_t at = WSHEADERBYTES; at + 4 < n.size(); at += 4)
-        if (starts.count(le(n, at, 4))) targets.push_back(at);
-    uint64_t seed = 0x9E3779B97F4A7C15u;
+    for (const OldRecord& o : recs) targets.push_back(kinds ? o.at + 8 : o.at);
+    for (size_t at = WSHEADERBYTES; !kinds && at + 4 < n.size(); at += 4)
+        if (starts.count(oldword(n, at))) targets.push_back(at);
     int refused = 0;
     for (int round = 0; round < 1500; round++) {
         seed = seed * 6364136223846793005u + 1442695040888963407u;
@@ -930,6 +1054,11 @@ TEST_F(WsWide, FlippedBitsNeverCrashTheLoader) {
     }
     EXPECT_GT(refused, 0);
 }
+
+TEST_F(WsWide, FlippedBitsNeverCrashTheLoader) { flips(false, 0x9E3779B97F4A7C15u, false); }
+TEST_F(WsWide, FlippedBitsOfTheOtherByteOrderNeverCrashTheLoader) { flips(true, 0x2545F4914F6CDD1Du, false); }
+TEST_F(WsWide, FlippedKindWordBitsNeverCrashTheLoader) { flips(false, 0x853C49E6748FEA9Bu, true); }
+TEST_F(WsWide, FlippedKindWordBitsOfTheOtherByteOrderNeverCrashTheLoader) { flips(true, 0xDA3E39CB94B95BDBu, true); }
 
 // ---- images of the 8-bit character edition ----------------------------------------------------
 
@@ -1009,6 +1138,7 @@ protected:
         e = eightbit(image);
     }
     Bytes e;
+    void widened(bool other);
     // The element type of a variable's value (15 when it has none).
     static uint32_t typeof(const char16_t* name) {
         W* node = nodein(rootns(), name);
@@ -1067,14 +1197,33 @@ TEST_F(WsEightBit, EveryTruncationGivesACodeAndAClearWorkspace) {
     EXPECT_TRUE(defined(U"ab"));
 }
 
-// With 4-byte words too: widened, then translated.
-TEST_F(WsEightBit, AnImageOfFourByteWordsLoadsToo) {
-    Bytes n = Narrow(e).image();
+// A workspace whose ⎕AVU has no value (a damaged image may leave one) still
+// copies and loads others; their text is translated by the default mapping.
+TEST_F(WsEightBit, AWorkspaceWhoseAvuHasNoValueStillCopiesAndLoadsOthers) {
+    W* items = static_cast<W*>(pdata(P(stateentry(SE_SYSVARS))));
+    _relpref(&items[9]);   // ⎕AVU's item
+    items[9] = si_ref(rootarea[RW_ZERO]);
+    ASSERT_EQ(runquiet(U"⎕AVU"), uint32_t(ERR_VALUE));
+    ImageSource src{-1, e.data(), e.size(), false};
+    ASSERT_EQ(wsloadcopy(&src, e.size()), 0);
+    copyspace_free();
+    ASSERT_EQ(loadbytes(e), 0);
+    EXPECT_EQ(runquiet(U"z←÷('ab'≡ab)∧iota≡'⍳'"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// With 4-byte words too (of the other byte order: other): widened, then
+// translated.
+void WsEightBit::widened(bool other) {
+    Bytes n = Narrow(e, other).image();
     n[7] &= ~0x04;
     ASSERT_EQ(loadbytes(n), 0);
     EXPECT_EQ(runquiet(U"z←(3 dfn 4)=11 ⋄ z←÷('ab⍺⍵'≡longer_name_ÀÉ 'ab')∧(iota≡'⍳')∧n.deep≡'ns text'"), 0u);
     EXPECT_EQ(wscheckguarded(), 0);
 }
+
+TEST_F(WsEightBit, AnImageOfFourByteWordsLoadsToo) { widened(false); }
+TEST_F(WsEightBit, AnImageOfFourByteWordsOfTheOtherByteOrderLoadsToo) { widened(true); }
 
 // ---- refusals of the header: nothing changes -------------------------------------------------
 
@@ -1096,10 +1245,10 @@ const HeaderCase headercases[] = {
     {"the revision before those upgraded", 2, 0x0E, LC_CANNOTLOAD, 0x04},
     {"a revision no writer used", 3, 0x09, LC_CANNOTLOAD},
     {"a revision between the two upgraded ranges", 2, 0x10, LC_CANNOTLOAD, 0x04},
-    {"4-byte words of the other byte order", 7, 0x04, LC_CANNOTLOAD},
-    {"a legacy code of 4-byte words of the other byte order", 7, 0x0A, LC_CANNOTLOAD},
+    {"8-byte words said to be 4-byte of the other byte order", 7, 0x04, LC_NOTWS},
+    {"8-byte words said to be 4-byte of the other byte order by a legacy code", 7, 0x0A, LC_NOTWS},
     {"8-byte words said to be 4-byte", 7, 0x84, LC_NOTWS},
-    {"4-byte words and 8-bit characters of the other byte order", 7, 0x00, LC_CANNOTLOAD},
+    {"8-byte words said to be 4-byte and 8-bit characters of the other byte order", 7, 0x00, LC_NOTWS},
     {"a side block of another size", 24, 0x09, LC_NOTWS},
     {"a heap size not in words", 16, 0x03, LC_NOTWS},
 };

@@ -9,6 +9,7 @@
 // the header goes first, so that the body is read natively; out of it the
 // body goes first, for the same reason.  A record whose header does not
 // describe its pocket is not converted further.
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
@@ -103,26 +104,6 @@ bool kindfields(uint32_t kind, uint32_t subtype, FieldSet* s) {
     }
 }
 
-// Word 2 of p: the kind word of the other order into this one or back.
-bool kindword_convert(W* p, bool tonative) {
-    auto* b = reinterpret_cast<uint8_t*>(p + 2);
-    uint32_t native = kindword(p);
-    uint32_t foreign = be32(b);
-    uint32_t kind = tonative ? foreign >> 28 : native & KW_KIND;
-    uint32_t sub = tonative ? foreign & 0xF : native >> 28;
-    FieldSet s;
-    if (!kindfields(kind, sub, &s)) return false;
-    if (tonative) {
-        p[2] = W(mirror(foreign, s, true));
-        // A function record of the first layout in 10 words is of the second.
-        if (kind == PK_FUNCTION && sub == 1 && p[0] == -10) kindword(p) = (kindword(p) & 0x0FFFFFFFu) | 2u << 28;
-    } else {
-        p[2] = 0;
-        putbe32(b, mirror(native, s, false));
-    }
-    return true;
-}
-
 }  // namespace
 
 bool kindword_native(uint32_t foreign, uint32_t* native) {
@@ -132,7 +113,33 @@ bool kindword_native(uint32_t foreign, uint32_t* native) {
     return true;
 }
 
+bool kindword_other(uint32_t native, uint32_t* foreign) {
+    FieldSet s;
+    if (!kindfields(native & KW_KIND, native >> 28, &s)) return false;
+    *foreign = mirror(native, s, false);
+    return true;
+}
+
 namespace {
+
+// Word 2 of p: the kind word of the other order into this one or back.
+bool kindword_convert(W* p, bool tonative) {
+    auto* b = reinterpret_cast<uint8_t*>(p + 2);
+    uint32_t kw;
+    if (tonative) {
+        uint32_t foreign = be32(b);
+        if (!kindword_native(foreign, &kw)) return false;
+        p[2] = W(kw);
+        // A function record of the first layout in 10 words is of the second.
+        if (pkind(p) == PK_FUNCTION && (foreign & 0xF) == 1 && p[0] == -10)
+            kindword(p) = (kindword(p) & 0x0FFFFFFFu) | 2u << 28;
+    } else {
+        if (!kindword_other(kindword(p), &kw)) return false;
+        p[2] = 0;
+        putbe32(b, kw);
+    }
+    return true;
+}
 
 // ---- bodies ---------------------------------------------------------------------------------
 
@@ -226,16 +233,24 @@ void tableentries(W* p, W n, bool tonative) {
     }
 }
 
-// The line entries of a code pocket.
-void linetable(W* p, W n, bool tonative) {
-    uint32_t lines = (kindword(p) >> 4) & 0xFFF;
-    auto* e = reinterpret_cast<uint32_t*>(p + 3);
-    for (uint32_t i = 0; i < lines && 24 + 4 * UW(i) + 4 <= UW(n) * 8; i++) {
+}  // namespace
+
+void swap_lines(uint32_t* e, uint32_t lines, bool tonative) {
+    for (uint32_t i = 0; i < lines; i++) {
         uint32_t v = e[i];
         if (tonative) v = __builtin_bswap32(v);
         v = mirror(v, fields(F_LINE), tonative);
         e[i] = tonative ? v : __builtin_bswap32(v);
     }
+}
+
+namespace {
+
+// The line entries of a code pocket, as many as it holds.
+void linetable(W* p, W n, bool tonative) {
+    uint32_t lines = (kindword(p) >> 4) & 0xFFF;
+    UW room = UW(n) * 8 > 24 ? (UW(n) * 8 - 24) / 4 : 0;
+    swap_lines(reinterpret_cast<uint32_t*>(p + 3), uint32_t(std::min<UW>(lines, room)), tonative);
 }
 
 // Value references: the words that hold numbers, by subkind; false for the
@@ -334,7 +349,9 @@ bool swap_record(W* p, bool tonative) {
 
 bool swap_root(W* root, bool tonative) {
     if (tonative && !kindword_convert(root, true)) return false;
-    for (int i : {41, 82, 83}) rev8at(root + i);
+    // the numbers among the words that hold no reference (98: the position
+    // of the token being run)
+    for (int i : {41, 82, 83, 98}) rev8at(root + i);
     root[45] = W(bitrev64(rev8(uint64_t(root[45]))));
     revchildren(root, ROOTWORDS);
     if (!tonative && !kindword_convert(root, false)) return false;

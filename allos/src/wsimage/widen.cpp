@@ -8,8 +8,14 @@
 // record, into the new record's address as if the heap began at WIDEBASE,
 // so that the usual check and relocation follow.  Most words become 8 bytes
 // wide; character data, code and a few packed records keep their bytes.
+//
+// The records of a writer of the other byte order are widened in that
+// order, into the 8-byte records such a writer makes, which the byte-order
+// conversion then brings into this one before the references are turned.
+// Their layout is read from each kind word made native.
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "exec/ctrl.h"
 #include "exec/fixfn.h"
@@ -27,6 +33,7 @@ struct Old {
     uint32_t* w;        // the old words, the end word after them
     UW words;           // old heap words without the end word
     uint64_t* starts;   // one bit per old word: a record in use begins there
+    bool other;         // written in the other byte order
 };
 Old old;
 
@@ -39,10 +46,20 @@ void oldfree() {
 constexpr uint32_t KW_LONGNAME = 1u << 31;   // a symbol node with the owner word
 constexpr uint32_t KW_WIDENAME = 1u << 27;   // its name in 16-bit units
 
-// Where an old symbol node's name begins (old words) and its bytes with the
-// terminator, or 0 when it has no terminator inside the record.
-UW oldname(const uint32_t* p, UW n, UW* at, bool* wide) {
-    uint32_t kw = p[2];
+// Old word i of p as a number.
+inline uint32_t oldval(const uint32_t* p, UW i) { return old.other ? __builtin_bswap32(p[i]) : p[i]; }
+
+// The kind word of old record p in this order; false when its kind has no
+// conversion from the other one.
+bool oldkind(const uint32_t* p, uint32_t* kw) {
+    if (!old.other) return *kw = p[2], true;
+    return kindword_native(__builtin_bswap32(p[2]), kw);
+}
+
+// Where an old symbol node (kind word kw) begins its name (old words) and
+// its bytes with the terminator, or 0 when it has no terminator inside the
+// record.  A terminator is a 0 byte or unit in either byte order.
+UW oldname(const uint32_t* p, uint32_t kw, UW n, UW* at, bool* wide) {
     *at = kw & KW_LONGNAME ? 7 : 6;
     if (n < *at) return 0;
     const auto* b = reinterpret_cast<const uint8_t*>(p + *at);
@@ -57,18 +74,18 @@ UW oldname(const uint32_t* p, UW n, UW* at, bool* wide) {
 // layouts of a record that keeps a stretch of packed bytes.
 UW halves(UW oldwords) { return (oldwords + 1) / 2; }
 
-// The words of the new record of old record p (n old words), and 1 in *pad
-// when its data must start one word later to be on a 16-byte boundary
-// (the word before becomes a free block); 0 when it cannot be converted.
-UW newwords(const uint32_t* p, UW n, UW* pad) {
-    uint32_t kw = p[2];
+// The words of the new record of old record p (n old words, kind word kw),
+// and 1 in *pad when its data must start one word later to be on a 16-byte
+// boundary (the word before becomes a free block); 0 when it cannot be
+// converted.
+UW newwords(const uint32_t* p, uint32_t kw, UW n, UW* pad) {
     *pad = 0;
     switch (kw & KW_KIND) {
     case PK_SYMBOL: {
         UW at, bytes;
         bool wide;
         if (n <= 6) return n;   // no name
-        if (!(bytes = oldname(p, n, &at, &wide))) return 0;
+        if (!(bytes = oldname(p, kw, n, &at, &wide))) return 0;
         return at + (bytes + 7) / 8;
     }
     case PK_REFVEC: case PK_FUNCTION: case PK_SUBTYPED: case PK_NESTED: case PK_FOREIGN: case PK_DERIVED:
@@ -96,7 +113,18 @@ UW newwords(const uint32_t* p, UW n, UW* pad) {
     }
 }
 
-inline W wide(uint32_t v) { return W(uint64_t(v)); }
+// An old word widened: zero-extended in this order; in the other read in
+// that order, sign-extended and written back in it.
+inline W wide(uint32_t v) {
+    return old.other ? W(__builtin_bswap64(uint64_t(int64_t(int32_t(__builtin_bswap32(v)))))) : W(uint64_t(v));
+}
+// An old word kept as 32 bits in the low half of a new word.
+inline W low32(uint32_t v) { return old.other ? W(uint64_t(v) << 32) : W(uint64_t(v)); }
+// An old word whose bytes open a new word: the kind word, and the words of
+// single-bit flags that the other order numbers from the top of 64 bits.
+inline W opening(uint32_t v) { return W(uint64_t(v)); }
+// A new size word in the order of the records.
+inline W sizeword(W s) { return old.other ? W(__builtin_bswap64(uint64_t(s))) : s; }
 
 // Old words from..to-1 of p widened into q from word at.
 void widenrun(W* q, UW at, const uint32_t* p, UW from, UW to) {
@@ -108,34 +136,47 @@ void widenrun(W* q, UW at, const uint32_t* p, UW from, UW to) {
 void packedframe(W* q, const uint32_t* p, UW n, UW w) {
     widenrun(q, 3, p, 3, 3 + w);
     std::memcpy(q + 3 + w, p + 3 + w, 16);
-    q[5 + w] = wide(p[7 + w]);
+    q[5 + w] = low32(p[7 + w]);
     widenrun(q, 6 + w, p, 8 + w, n);
 }
 
 // The code record's line entries and keyword links moved by the 12 bytes its
 // header grew; false when a line would end past the record or past what a
-// 16-bit offset holds, or lines end out of order.
-bool codemoved(W* q, UW m) {
-    uint32_t lines = codelines(q);
+// 16-bit offset holds, or lines end out of order.  The entries of the other
+// order are moved in this one.
+bool codemoved(W* q, UW m, uint32_t kw) {
+    uint32_t lines = (kw >> 4) & 0xFFF;
     UW bytes = m * 8;
     if (24 + 4 * UW(lines) > bytes) return false;
+    auto* e = reinterpret_cast<uint32_t*>(q + 3);
+    if (old.other) swap_lines(e, lines, true);
     UW prev = 24 + 4 * UW(lines) - 1;
     for (uint32_t i = 0; i < lines; i++) {
-        UW last = UW(linelast(q, i)) + 12;
+        UW last = UW(e[i] >> 16) + 12;
         if (last > 0xFFFF || last <= prev || last >= bytes) return false;
-        lineentry(q, i) = (lineentry(q, i) & 0xFFFF) | uint32_t(last) << 16;
+        e[i] = (e[i] & 0xFFFF) | uint32_t(last) << 16;
         prev = last;
     }
-    if (lines) tokreloclinks(reinterpret_cast<uint8_t*>(q), W(24 + 4 * lines), W(prev), 12, kindword(q) & CPK_INDENT ? 1 : 0);
+    if (lines) tokreloclinks(reinterpret_cast<uint8_t*>(q), W(24 + 4 * lines), W(prev), 12, kw & CPK_INDENT ? 1 : 0);
+    if (old.other) swap_lines(e, lines, false);
     return true;
 }
 
-// Write the new record of old record p (n old words) into q (m words, its
-// size word set); false when its contents cannot be converted.
-bool convert(W* q, UW m, const uint32_t* p, UW n) {
-    uint32_t kw = p[2];
+// The 32-bit numbers of a statement list, two to a new word, the first in
+// its low half.
+void packedints(W* q, const uint32_t* p, UW n) {
+    if (!old.other) {
+        std::memcpy(q, p, n * 4);
+        return;
+    }
+    for (UW i = 0; i < n; i += 2) q[i / 2] = W(uint64_t(i + 1 < n ? p[i + 1] : 0) | uint64_t(p[i]) << 32);
+}
+
+// Write the new record of old record p (n old words, kind word kw) into q
+// (m words, its size word set); false when its contents cannot be converted.
+bool convert(W* q, UW m, const uint32_t* p, uint32_t kw, UW n) {
     q[1] = wide(p[1]);
-    q[2] = wide(kw);
+    q[2] = opening(p[2]);
     switch (kw & KW_KIND) {
     case PK_SYMBOL: {
         if (n <= 6) {
@@ -144,7 +185,7 @@ bool convert(W* q, UW m, const uint32_t* p, UW n) {
         }
         UW at, bytes;
         bool w;
-        bytes = oldname(p, n, &at, &w);
+        bytes = oldname(p, kw, n, &at, &w);
         widenrun(q, 3, p, 3, at);
         std::memset(q + at, 0, (m - at) * 8);
         std::memcpy(q + at, p + at, bytes);
@@ -152,12 +193,22 @@ bool convert(W* q, UW m, const uint32_t* p, UW n) {
     }
     case PK_FUNCTION:
         widenrun(q, 3, p, 3, n);
-        if (n >= 10 && (kw >> 28) < 2) kindword(q) = (kw & 0x0FFFFFFFu) | 2u << 28;
+        // the subtype: the top 4 bits here, the low 4 of the other order
+        if (n >= 10 && (kw >> 28) < 2) {
+            if (old.other) reinterpret_cast<uint8_t*>(q + 2)[3] = uint8_t((p[2] >> 24 & 0xF0) | 2);
+            else kindword(q) = (kw & 0x0FFFFFFFu) | 2u << 28;
+        }
         return true;
     case PK_FRAME:
         switch ((kw >> 12) & 0xF) {
-        case FC_CONTEXT: packedframe(q, p, n, n - 8); return true;
-        case FC_FUNCTION: packedframe(q, p, n, 17); return true;
+        case FC_CONTEXT:
+            packedframe(q, p, n, n - 8);
+            if (old.other) q[8] = opening(p[8]);
+            return true;
+        case FC_FUNCTION:
+            packedframe(q, p, n, 17);
+            if (old.other) q[10] = opening(p[10]);
+            return true;
         case FC_MARKER:
             if (((kw >> 4) & 0xFF) == MK_DFN) {
                 packedframe(q, p, n, n - 8);
@@ -167,7 +218,7 @@ bool convert(W* q, UW m, const uint32_t* p, UW n) {
         case FC_STMTLIST:
             q[3] = wide(p[3]);
             q[m - 1] = 0;
-            std::memcpy(q + 4, p + 4, (n - 4) * 4);
+            packedints(q + 4, p + 4, n - 4);
             return true;
         default: break;
         }
@@ -175,7 +226,7 @@ bool convert(W* q, UW m, const uint32_t* p, UW n) {
     case PK_DATA:
         q[m - 1] = 0;
         std::memcpy(q + 3, p + 3, (n - 3) * 4);
-        return codemoved(q, m);
+        return codemoved(q, m, kw);
     case PK_SIMPLE: {
         uint32_t r = (kw >> 4) & 0xF;
         widenrun(q, 3, p, 3, 3 + r);
@@ -194,7 +245,7 @@ bool convert(W* q, UW m, const uint32_t* p, UW n) {
 template <class F>
 bool eachold(F f) {
     for (UW i = 0; i < old.words;) {
-        int32_t s = int32_t(old.w[i]);
+        int32_t s = int32_t(oldval(old.w, i));
         UW n = s < 0 ? UW(-int64_t(s)) : UW(s);
         if (s == 0 || n > old.words - i || (s < 0 && n < 3)) return false;
         if (s < 0 && !f(i, n)) return false;
@@ -224,6 +275,8 @@ void relocslot(W* slot, void* data) {
         return;
     }
     UW v = UW(*slot);
+    // a sign-extended word of the other order names a 32-bit address
+    if (old.other && v >> 32 == 0xFFFFFFFFu) v = uint32_t(v);
     if (v < MINPTR) return;
     UW off = v - r->base, i = off / 4;
     if (v < r->base || off % 4 || i >= old.words || !((old.starts[i / 64] >> (i % 64)) & 1)) {
@@ -239,8 +292,17 @@ void relocslot(W* slot, void* data) {
 
 void widen_free() { oldfree(); }
 
-int widen_read(ImageSource* src, UW words, UW base, UW* newwords_out) {
+void widen_root(const uint32_t* p, W* side, bool other) {
+    old.other = other;
+    widenrun(side, 0, p, 0, ROOTWORDS);
+    // the kind word, and a word of flags numbered from the top
+    if (other)
+        for (int i : {2, 45}) side[i] = opening(p[i]);
+}
+
+int widen_read(ImageSource* src, UW words, bool other, UW* newwords_out) {
     oldfree();
+    old.other = other;
     old.words = words;
     old.w = static_cast<uint32_t*>(std::malloc((words + 1) * 4));
     old.starts = static_cast<uint64_t*>(std::calloc(words / 64 + 1, 8));
@@ -249,7 +311,8 @@ int widen_read(ImageSource* src, UW words, UW base, UW* newwords_out) {
     // what every record becomes, and the one piece of heap they all take
     UW total = 0;
     bool ok = eachold([&](UW i, UW n) {
-        UW pad, m = newwords(old.w + i, n, &pad);
+        uint32_t kw;
+        UW pad, m = oldkind(old.w + i, &kw) ? newwords(old.w + i, kw, n, &pad) : 0;
         old.starts[i / 64] |= uint64_t(1) << (i % 64);
         total += m + pad;
         return m != 0;
@@ -260,10 +323,12 @@ int widen_read(ImageSource* src, UW words, UW base, UW* newwords_out) {
     W* q = b;
     ok = eachold([&](UW i, UW n) {
         const uint32_t* p = old.w + i;
-        UW pad, m = newwords(p, n, &pad);
-        if (pad && (A(q + 3 + ((p[2] >> 4) & 0xF)) % 16)) *q++ = 1;   // a free word before it
-        q[0] = -W(m);
-        if (!convert(q, m, p, n)) return false;
+        uint32_t kw;
+        oldkind(p, &kw);
+        UW pad, m = newwords(p, kw, n, &pad);
+        if (pad && (A(q + 3 + ((kw >> 4) & 0xF)) % 16)) *q++ = sizeword(1);   // a free word before it
+        q[0] = sizeword(-W(m));
+        if (!convert(q, m, p, kw, n)) return false;
         forward(i, UW(q - b));
         q += m;
         return true;

@@ -204,19 +204,24 @@ UW recordwords(W* p, UW n);
 // ---- images of 4-byte words --------------------------------------------------------------------
 // A widened heap is laid out as if it began here.
 constexpr UW WIDEBASE = 0x200;
-// Read an old heap of words 4-byte words and its end word from src, written
-// for base, and write its records widened to 8-byte words at the heap start
-// of the current space, whose heap is empty: each record takes the place
-// the next one of this layout would, a free word before data that must lie
-// on a 16-byte boundary.  0 and the new heap's words in *newwords, or a load
+// The old root area p (ROOTWORDS 4-byte words) widened into side; of the
+// other byte order (other), widened in that order.
+void widen_root(const uint32_t* p, W* side, bool other);
+// Read an old heap of words 4-byte words and its end word from src and
+// write its records widened to 8-byte words at the heap start of the current
+// space, whose heap is empty: each record takes the place the next one of
+// this layout would, a free word before data that must lie on a 16-byte
+// boundary.  Of the other byte order (other), the new records are in that
+// order, for swap_heap.  0 and the new heap's words in *newwords, or a load
 // code: blocks that do not tile the heap, records of kinds 4, 11, 12 and 13,
 // frames of classes 10 to 15, records too short for their layout, code whose
 // line ends do not fit its record.  The old heap is kept for widen_reloc.
-int widen_read(ImageSource* src, UW words, UW base, UW* newwords);
+int widen_read(ImageSource* src, UW words, bool other, UW* newwords);
 // Every reference of the root area (in place, its registers cleared) and of
-// the words new words at the heap start, a writer's address of an old
-// record, made that record's new address from WIDEBASE; false when one names
-// no old record in use or a record's counts overrun it.  The old heap goes.
+// the words new words at the heap start, both in this byte order, a writer's
+// address of an old record, made that record's new address from WIDEBASE;
+// false when one names no old record in use or a record's counts overrun
+// it.  The old heap goes.
 bool widen_reloc(UW base, UW words);
 // Give the old heap back (nothing when there is none).
 void widen_free();
@@ -243,6 +248,11 @@ bool swap_record(W* p, bool tonative);
 // (without the layout changes a whole record may need); false for kinds
 // that have no conversion.
 bool kindword_native(uint32_t foreign, uint32_t* native);
+// A kind word of this order as the other order's 32-bit number.
+bool kindword_other(uint32_t native, uint32_t* foreign);
+// The first lines entries of a code pocket's line table, in place, from the
+// other byte order into this one or back.
+void swap_lines(uint32_t* entries, uint32_t lines, bool tonative);
 // The root area (at rootarea: its visitor reads the registers there); words
 // 0 and 1 are left to the caller.
 bool swap_root(W* root, bool tonative);

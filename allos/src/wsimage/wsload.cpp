@@ -517,10 +517,10 @@ int headercheck(const uint8_t* h, UW* base, UW* heapbytes, UW* areas, uint8_t ki
     if (rev < 0x0B00) return LC_TOOOLD;
     if (rev > WSREVISION) return h[2] == 0x63 ? LC_PALVO : LC_LATER;
     // Revisions before those upgraded and revisions no writer used need
-    // conversions that are not part of this build, as do 4-byte words of
-    // the other byte order: refuse them before anything changes.
+    // conversions that are not part of this build: refuse them before
+    // anything changes.
     unsigned d = archdiff(h[7]);
-    if (!upgradable(rev) || (d & AD_WIDEN && d & AD_SWAP)) return LC_CANNOTLOAD;
+    if (!upgradable(rev)) return LC_CANNOTLOAD;
     UW m = wordbytes(h);
     *base = le64(h + 8);
     *heapbytes = le64(h + 16);
@@ -706,9 +706,9 @@ bool oldevents(unsigned rev, UW words) {
 
 int readheap(ImageSource* src, const uint8_t* h, W* side, UW* basep, UW* wordsp, UW heapbytes, UW areas) {
     UW base = *basep, words;
-    bool widen = wordbytes(h) == 4;
+    bool widen = wordbytes(h) == 4, swap = archdiff(h[7]) & AD_SWAP;
     if (widen) {
-        if (int c = widen_read(src, heapbytes / 4 - 1, base, &words)) return c;
+        if (int c = widen_read(src, heapbytes / 4 - 1, swap, &words)) return c;
     } else {
         words = heapbytes / 8 - 1;
         W* at = words ? getspace(W(words)) : heapstart;
@@ -723,16 +723,15 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW* basep, UW* wordsp,
     side[0] = -128;
     side[1] = 0;
     std::memcpy(rootarea, side, ROOTWORDS * 8);
+    // An image of the other byte order is converted record by record
+    // before it is checked (a widened one before its references turn).
+    if (swap && (!swap_root(rootarea, true) || !swap_heap(heapstart, words, true))) return LC_NOTWS;
     if (widen) {
         if (!widen_reloc(base, words)) return LC_NOTWS;
         base = WIDEBASE;
     }
     *basep = base;
     *wordsp = words;
-    // An image of the other byte order is converted record by record
-    // before it is checked.
-    bool swap = archdiff(h[7]) & AD_SWAP;
-    if (swap && (!swap_root(rootarea, true) || !swap_heap(heapstart, words, true))) return LC_NOTWS;
     // the areas are laid out as heaps: converted in the same way
     for (int k = 0; swap && k < loaded.n; k++)
         if (!swap_heap(loaded.checks[k].heap, loaded.checks[k].words, true)) return LC_NOTWS;
@@ -1046,9 +1045,14 @@ void sortalltrees() {
 }
 
 // The ⎕AVU mapping in force before a load, by which the text of an image of
-// the 8-bit character edition is translated.
+// the 8-bit character edition is translated.  A workspace whose ⎕AVU has no
+// value (a damaged image may leave one) still loads others, by the default.
 uint32_t avumap[AVUSIZE];
 void avumapinforce() {
+    if (!avu_valid()) {
+        std::copy(avu_default, avu_default + AVUSIZE, avumap);
+        return;
+    }
     std::memcpy(avumap, avustack(AVU_PUSH)->codes, sizeof avumap);
     avustack(AVU_POP);
 }
@@ -1131,7 +1135,7 @@ int readhead(ImageSource* src, uint8_t* h, W* side, UW* base, UW* heapbytes, UW*
     if (wordbytes(h) == 8) return imageread(src, side, SIDEBLOCKBYTES) == SIDEBLOCKBYTES ? 0 : LC_NOTWS;
     uint32_t old[ROOTWORDS];
     if (imageread(src, old, sizeof old) != sizeof old) return LC_NOTWS;
-    for (int i = 0; i < ROOTWORDS; i++) side[i] = W(uint64_t(old[i]));
+    widen_root(old, side, archdiff(h[7]) & AD_SWAP);
     return 0;
 }
 
