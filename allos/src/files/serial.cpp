@@ -237,8 +237,17 @@ bool avchars(const Writer* w, W* p) {
     return w->avu && pkind(p) == PK_SIMPLE && t != ET_CHAR8 && (typeinfo[t].flags & TF_CHAR);
 }
 
+// A simple array narrowed in place, the bytes after its elements cleared:
+// a narrowed array keeps the wider elements' bytes there, which are no part
+// of the value.
+void narrowed(W* p) {
+    if (pkind(p) != PK_SIMPLE) return;
+    squeeze_array(p);
+    pool_cleartail(p);
+}
+
 void writearray(Writer* w, W* p, W* inside, int depth) {
-    if (pkind(p) == PK_SIMPLE) squeeze_array(p);
+    narrowed(p);
     uint32_t t = ptype(p), r = prank(p);
     UW n = pocketcount(p);
     w->t.kinds |= 1u << pkind(p);
@@ -258,7 +267,7 @@ void writearray(Writer* w, W* p, W* inside, int depth) {
 // In 4-byte units: counts, kind words and shapes are 32-bit units and
 // characters ⎕AV positions; an empty nested array has its prototype.
 void writearray4(Writer* w, W* p, W* inside, int depth) {
-    if (pkind(p) == PK_SIMPLE) squeeze_array(p);
+    narrowed(p);
     uint32_t t = ptype(p), r = prank(p);
     UW n = pocketcount(p);
     w->t.kinds |= 1u << pkind(p);
@@ -1095,7 +1104,7 @@ void readtradfn(Reader* rd, W* slot, W n, W kw, int depth) {
     held[3].pocket = A(f);
     *slot = refixed(&held[3].pocket, nullptr);
     f = P(*slot);
-    kindword(f) |= uint32_t(kw & FNLOCKBITS);
+    kindword(f) = (kindword(f) & ~FPK_STATE) | uint32_t(kw & (FNLOCKBITS | FPK_STATE));
     f[FP_FIXTIME] = fixtime;
     if (held[2].pocket) {
         W old = f[FP_USER];
