@@ -87,15 +87,22 @@ h
       ↑{0(220⌶)t (j ⍵ set s)}¨0 1
 11  Incoming array is invalid 
 11  Incoming array is invalid 
-      ⍝ every truncation and every byte turned over of a function's stream and of a namespace's with functions: an error or a value, never a crash
-      'q'⎕NS'' ⋄ q.f←f ⋄ q.g←{⍺+⍵} ⋄ q.(⎕FX 'z←mk ⍝ makes k and c' 'k←{⍵×3} ⋄ c←{⍺⍺ ⍵} ⋄ z←0') ⋄ {}q.mk
-mk
-      ok←{0::⎕EN ⋄ 0⊣0(220⌶)⍵}
-      turn←{a←⍵ ⋄ a[⍺]←¯128+256|128+255-256|a[⍺] ⋄ a}
-      {∪{ok ⍵↑s}¨⍳¯1+≢s←⍵}¨(1(220⌶)⎕OR'h')(1(220⌶)q)
- 11  11 
-      {∪{ok ⍵ turn s}¨9+⍳¯9+≢s←⍵}¨(1(220⌶)⎕OR'h')(1(220⌶)q)
- 11 0 99 16  11 0 99 16 
+      ⍝ from a big-endian machine: a traditional function (who fixed it comes along) and a dfn whose body is its token line; kind and flag words with their fields from the top bit
+      mir←{v←⍵ ⋄ +/{(2*32-+/⍵)×(2*2⊃⍵)|⌊v÷2*⊃⍵}¨⍺} ⋄ k←{be (2*32)×⍺ mir ⍵}
+      FN←(0 4)(4 16)(20 1)(21 1)(22 2)(24 2)(26 1)(27 1)(28 4) ⋄ RV←(0 4)(4 12)(16 12)(28 4) ⋄ CD←(0 4)(4 12)(16 1)(17 7)
+      SY←(0 4)(4 6)(10 1)(11 1)(12 4)(16 8)(24 1)(25 2)(27 1)(28 1)(29 1)(30 1)(31 1) ⋄ AR←(0 4)(4 4)(8 4)(12 1)(13 1)(14 1)(15 1) ⋄ FR←(0 4)(4 8)(12 4)(16 1)(17 1)(28 4)
+      FL←(0 8)(8 8)(16 2)(18 2)(20 1)(21 1)(22 1)(23 1)(24 1)(25 1)(28 1)(29 1)(30 1) ⋄ nm←{(be 4),(SY k 134217729),(0,(⎕UCS ⍵),6⍴0)}
+      s←¯33 36,(be 7 0 3 286265601 49198 0 12),(FN k 1080049683),(be 4),(RV k 18),(nm 'e'),(be 4),(CD k 393246),(0 29 112 0 103 112 0 0),(be 0 5),(AR k 1823),(be 4),(114 111 111 116 0 0 0 0),(be 1797472686 7),(FR k 536887301),be 0 0 0
+      ⎕FX 0(220⌶)s
+e
+      (⎕NR 'e'),⊂⊃⌽⎕AT 'e'
+ e  root 
+      tl←¯1 ¯1 64 0 6 0 0 0 0 0 0 0 0 0 0 0 103 112 58 0 0 64 27 111 1 76 2 1 87 0 0 54 30 111 0 0 0 0 0 0
+      s←¯33 36,(be 7 0 3 286265601 32806 0 7),(FR k 20693),(be 0 31),(FR k 268456261),(be 15 64 0 0 0 0 0),(be (FL mir 262146)×2*32),(be 0 0 0 0 0 9),(AR k 5919),(be 34),tl,(be 0 5),(RV k 34),(be 3),(SY k 49153),(be 4),(AR k 527),(1 0 0 0 0 0 0 0),(nm 'd'),(be 7⍴0),(nm 'd'),be 0 0 0 0
+      ⎕FX 0(220⌶)s
+d
+      (d 5),⎕NR 'd'
+6  d←{⍵+1} 
       ⍝ the functions read later add 2
       {}⎕FX 'r←f y' 'r←y+2'
       ⍝ derived functions, trains, primitives and system functions travel: in a namespace and in component files

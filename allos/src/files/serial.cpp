@@ -1154,7 +1154,8 @@ void readdfn(Reader* rd, W* slot, W n, W kw, int depth) {
     d[DF_NAME] = held[2].pocket;
     held[0].pocket = held[1].pocket = held[2].pocket = 0;
     d[DF_ENTRY] = entry;
-    d[DF_FLAGS] = raw[DF_FLAGS - DFNRAWFIRST] & DFF_KIND;
+    W flags = raw[DF_FLAGS - DFNRAWFIRST];
+    d[DF_FLAGS] = (rd->swap ? dfnflags_native(uint32_t(flags)) : flags) & DFF_KIND;
     held[4].pocket = A(d);
     W noname = 0;
     *slot = refixed(&held[4].pocket, depth == rd->namingdepth && rd->naming ? rd->naming : &noname);

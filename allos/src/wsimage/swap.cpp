@@ -132,6 +132,8 @@ bool kindword_native(uint32_t foreign, uint32_t* native) {
     return true;
 }
 
+uint32_t dfnflags_native(uint32_t foreign) { return mirror(foreign, fields(F_DFNFLAGS), true); }
+
 namespace {
 
 // ---- bodies ---------------------------------------------------------------------------------

@@ -243,6 +243,8 @@ bool swap_record(W* p, bool tonative);
 // (without the layout changes a whole record may need); false for kinds
 // that have no conversion.
 bool kindword_native(uint32_t foreign, uint32_t* native);
+// A dfn record's flag word (word 26) of the other order in this order.
+uint32_t dfnflags_native(uint32_t foreign);
 // The root area (at rootarea: its visitor reads the registers there); words
 // 0 and 1 are left to the caller.
 bool swap_root(W* root, bool tonative);
