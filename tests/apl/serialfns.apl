@@ -126,6 +126,11 @@ d
 +/
       0(220⌶)¯33 36,(be 7 0 3 286265601 512 0),be 6 (2432696320×2*32) 512 71 0 6 (2432696320×2*32) 2 64 0 0 0
  +/ ¨
+      ⍝ big-endian trains keep their train bit: an atop, and a fork whose left tine is a derived function
+      0(220⌶)¯33 36,(be 7 0 3 286265601 512 0),be 6 (2466250752×2*32) 3 35 0 0
+-⍳
+      0(220⌶)¯33 36,(be 7 0 3 286265601 512 0),be 6 (2466250752×2*32) 512 5 31 6 (2415919104×2*32) 2 64 0 0
+ +/ ÷≢
       ⍝ forged records: an operator word that is none (a system operator not built, 13), a branch or unknown code as a function, ⌶ of a function, ∘ of two arrays, a train whose middle is an array
       b←{¯33 ¯92,(u 7 0 3 286265601 33280 0),u ⍵}
       ↑{0(220⌶)t b ⍵}¨(6 137 2 240 0 0)(6 137 2 13 0 0)(6 137 57 64 0 0)(6 137 1 0 0 0 0)(6 137 2 75 0 0)(6 137 512 56 512 4 527 1 4 527 2)(6 201 2 512 3 4 527 1)
