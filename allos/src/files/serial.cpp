@@ -1074,6 +1074,17 @@ void readtemplate(Reader* rd, int depth) {
     }
 }
 
+// A function fixed again keeps the fix time read and the user read (when
+// the record had one) in place of its own.
+void stamp(W* f, int timeword, W time, int userword, ProtectedLocal* user) {
+    f[timeword] = time;
+    if (!user->pocket) return;
+    W old = f[userword];
+    f[userword] = user->pocket;
+    user->pocket = 0;
+    _relpref(&old);
+}
+
 void readtradfn(Reader* rd, W* slot, W n, W kw, int depth) {
     if (UW(kw) >> 28 > 4) fail(ERR_NONCE, 0, __LINE__);
     if (n != FNPOCKETWORDS || UW(kw) >> 28 != 4 || (UW(kw) >> 32)) invalid(__LINE__);
@@ -1105,13 +1116,7 @@ void readtradfn(Reader* rd, W* slot, W n, W kw, int depth) {
     *slot = refixed(&held[3].pocket, nullptr);
     f = P(*slot);
     kindword(f) = (kindword(f) & ~FPK_STATE) | uint32_t(kw & (FNLOCKBITS | FPK_STATE));
-    f[FP_FIXTIME] = fixtime;
-    if (held[2].pocket) {
-        W old = f[FP_USER];
-        f[FP_USER] = held[2].pocket;
-        held[2].pocket = 0;
-        _relpref(&old);
-    }
+    stamp(f, FP_FIXTIME, fixtime, FP_USER, &held[2]);
     for (ProtectedLocal& h : held) protdrop(&h);
 }
 
@@ -1160,13 +1165,7 @@ void readdfn(Reader* rd, W* slot, W n, W kw, int depth) {
     W noname = 0;
     *slot = refixed(&held[4].pocket, depth == rd->namingdepth && rd->naming ? rd->naming : &noname);
     d = P(*slot);
-    d[DF_FIXTIME] = raw[DF_FIXTIME - DFNRAWFIRST];
-    if (held[3].pocket) {
-        W old = d[DF_AUTHOR];
-        d[DF_AUTHOR] = held[3].pocket;
-        held[3].pocket = 0;
-        _relpref(&old);
-    }
+    stamp(d, DF_FIXTIME, raw[DF_FIXTIME - DFNRAWFIRST], DF_AUTHOR, &held[3]);
     for (ProtectedLocal& h : held) protdrop(&h);
 }
 
