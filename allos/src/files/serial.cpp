@@ -939,7 +939,7 @@ void readcode(Reader* rd, W* slot, W n, W kw) {
     code = P(*slot);
     for (uint32_t i = 0; i < lines; i++) {
         uint32_t e = lineentry(code, i);
-        if (rd->swap) e = __builtin_bswap32(e);
+        if (rd->swap) e = lineentry_native(e);
         if (rd->width == 4) {
             if ((e >> 16) > 0xFFFF - CODESHRINK) invalid(__LINE__);
             e += uint32_t(CODESHRINK) << 16;

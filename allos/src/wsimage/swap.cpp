@@ -133,6 +133,7 @@ bool kindword_native(uint32_t foreign, uint32_t* native) {
 }
 
 uint32_t dfnflags_native(uint32_t foreign) { return mirror(foreign, fields(F_DFNFLAGS), true); }
+uint32_t lineentry_native(uint32_t foreign) { return mirror(__builtin_bswap32(foreign), fields(F_LINE), true); }
 
 namespace {
 
