@@ -27,3 +27,14 @@
 11 0
       ∪∊{l←⍵ ⋄ {0::⎕EN ⋄ 0⊣(-l)(219⌶)(l⊃z)flip ⍵}¨(⍳≢l⊃z)∘.,1 4 8}¨1 2 3
 11 0
+      ⍝ the same for a traditional function's stream and for a namespace's that holds functions and dfns (one whose body lies in a function's code)
+      {}⎕FX 'r←h y' 'r←y+1 ⍝ one more' ':If y>2' 'r←''big'' 1.5(2 3)' ':EndIf'
+      'q'⎕NS'' ⋄ q.h←h ⋄ q.g←{⍺+⍵} ⋄ q.(⎕FX 'z←mk ⍝ makes k and c' 'k←{⍵×3} ⋄ c←{⍺⍺ ⍵} ⋄ z←0') ⋄ {}q.mk
+mk
+      ok←{0::⎕EN ⋄ 0⊣0(220⌶)⍵} ⋄ nl←⎕NL⍳9
+      {∪{ok ⍵↑s}¨⍳¯1+≢s←⍵}¨(1(220⌶)⎕OR'h')(1(220⌶)q)
+ 11  11 
+      {∪∊{ok s flip ⍵}¨(2↓⍳≢s)∘.,1 4 8⊣s←⍵}¨(1(220⌶)⎕OR'h')(1(220⌶)q)
+ 11 0 99 16  11 0 99 16 
+      nl≡⎕NL⍳9
+1

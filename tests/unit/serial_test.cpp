@@ -217,7 +217,7 @@ TEST_F(SerialStream, ReaderOptionsArraysOnlyAndCorrections) {
 
 // The 4-byte writer (small-span component files) writes namespaces and
 // functions too, led by the 24-byte marker: measured as written, and read
-// back into what the 8-byte writer writes as it wrote the original.
+// back into the value that the 8-byte stream of the original reads back as.
 TEST_F(SerialStream, FourByteUnitsCarryNamespacesAndFunctions) {
     struct Case {
         const char32_t* expr;
@@ -246,7 +246,11 @@ TEST_F(SerialStream, FourByteUnitsCarryNamespacesAndFunctions) {
         int got = -1;
         Bytes again;
         EXPECT_EQ(readback(four, true, &got, opts, &again), 0u);
-        EXPECT_EQ(again.b, wide.b);
+        // functions are fixed again where they are read: the value read from
+        // 4-byte units is the one read from 8-byte units
+        Bytes wideagain;
+        EXPECT_EQ(readback(wide, true, &got, nullptr, &wideagain), 0u);
+        EXPECT_EQ(again.b, wideagain.b);
         protdrop(&k);
     }
 }

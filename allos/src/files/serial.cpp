@@ -9,12 +9,17 @@
 
 #include "exec/apply.h"
 #include "exec/bind.h"
+#include "exec/ctrl.h"
 #include "exec/defn.h"
+#include "exec/dfns.h"
+#include "exec/fixfn.h"
 #include "exec/idioms.h"
+#include "exec/token.h"
 #include "exec/tokenise.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/nativebuf.h"
+#include "memory/pool.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
 #include "numeric/bid.h"
@@ -24,6 +29,7 @@
 #include "operators/prod.h"
 #include "session/quadfx.h"
 #include "state/aplerror.h"
+#include "state/localise.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -44,10 +50,7 @@ constexpr uint32_t SERVERSION = 0x11101101;
 constexpr uint32_t KINDS_ARRAYS = (1u << PK_NESTED) | (1u << PK_SIMPLE);
 constexpr uint32_t KINDS_STOP = 0x80000000u;
 constexpr uint32_t NSFLAGS_ZERO = 0x4000000;
-// The kind word of a traditional function's record: the function layout's
-// version in the top nibble.
-constexpr W FNRECORD = W(PK_FUNCTION) | W(4) << 28;
-// ⎕LOCK's marks of a traditional function, carried in its record's kind
+// ⎕LOCK's marks of a traditional function, kept from its record's kind
 // word: locked, and the two lock bits it lacks.
 constexpr W FNLOCKBITS = W(FNK_LOCKED) | W(3) << 24;
 // A derived function's operand or operator word that holds a pocket is
@@ -107,50 +110,27 @@ W definedfn(W v) {
 }
 
 // ---- functions ---------------------------------------------------------------------------
-// A function travels as its canonical representation, fixed again where it
-// is read.  Making the representations allocates and the writer must not:
-// the writer's walk is followed first to list the functions it will meet,
-// each with its representation.
+// A traditional function travels as its pocket's record: its symbol vector,
+// its code (line table and tokens), the user who fixed it, the fix time and
+// its localisation template.  A dfn travels as its record behind a
+// back-reference marker: the code its body lies in (a code pocket or a token
+// line), its symbol vector, naming symbol and author, and its words from 20
+// on.  Compiled code stays behind (the symbol vector goes without the
+// constants the compiler added): the reader compiles again when it runs.
+// The reader checks every token against the symbol vector read, renders the
+// function's text from them and fixes that text again, so that no token of
+// a stream reaches the executor.
 
-W** walked;   // namespaces followed
-UW walkedcap, nwalked;
-
-// The functions met in v (below the namespace inside; the value of the
-// name node when it is one), counted from at on: into list (a nested vector,
-// function and representation by turns; the name in place of the
-// representation until it is made) when one is given.
-UW findfns(W v, W* inside, W* node, int depth, W* list, UW at) {
-    if (!isref(v) || depth > MAXDEPTH) return at;
-    W* p = P(v);
-    if (W f = definedfn(v)) {
-        if (list) static_cast<W*>(pdata(list))[2 * at] = si_ref(f);
-        if (list && node) static_cast<W*>(pdata(list))[2 * at + 1] = si_ref(A(node));
-        return at + 1;
-    }
-    if (pkind(p) == PK_DERIVED) {
-        for (int k = DR_LEFT; k <= DR_RIGHT; k++) at = findfns(p[k], inside, nullptr, depth + 1, list, at);
-        return at;
-    }
-    if (isarray(p)) {
-        if (pkind(p) != PK_NESTED) return at;
-        const W* items = static_cast<const W*>(pdata(p));
-        for (UW i = 0, m = pocketcount(p) ? pocketcount(p) : 1; i < m; i++)
-            at = findfns(items[i], inside, nullptr, depth + 1, list, at);
-        return at;
-    }
-    if (!isnsvalue(v)) return at;
-    // as the writer: a namespace is written in full at the top or below its parent
-    W* ns = nsderef(p);
-    if (!ns || ns == rootns() || ns == sessionns() || (inside && nsparent(ns) != inside)) return at;
-    for (UW i = 0; i < nwalked; i++)
-        if (walked[i] == ns) return at;
-    growbuffer(walked, walkedcap, nwalked + 1, 64);
-    walked[nwalked++] = ns;
-    W* tree = P(ns[NS_TREE]);
-    for (W* n = symnext_in(tree, nullptr); n; n = symnext_in(tree, n))
-        if (symclass(n) != NC_UNDEF) at = findfns(symget(n), ns, n, depth + 1, list, at);
-    return at;
-}
+// A dfn record's words from 20 on, written raw; the reader keeps 20 to 26.
+constexpr int DFNRAWFIRST = 20, DFNRAWKEPT = 7;
+// Its pointer slots, which follow word 4 (15 of them).
+constexpr W DFNSLOTS = 15;
+// A traditional function's localisation template (word 9) and its compiled
+// code (word 10).
+constexpr int FP_TEMPLATE = 9;
+// In 4-byte units a code pocket's header is 12 bytes shorter, and a token
+// line's 16: the offsets measured from their starts shrink by as much.
+constexpr W CODESHRINK = 12, TOKLINESHRINK = 16;
 
 // A dfn's representation that does not name it is given a name to be fixed
 // under: its own, that of the name it is the value of, or any.
@@ -181,32 +161,6 @@ void nameddfn(W* fn, W* node, W* text) {
     _relpref(&old);
 }
 
-// The functions in slot, each followed by its representation, into list
-// (left empty when there are none).
-void listfns(W* slot, W* list) {
-    nwalked = 0;
-    UW k = findfns(*slot, nullptr, nullptr, 0, nullptr, 0);
-    if (!k) return;
-    W* l = getarray(ET_NESTED, 1, 2 * k);
-    std::memset(pdata(l), 0, 2 * k * sizeof(W));
-    *list = A(l);
-    nwalked = 0;
-    findfns(*slot, nullptr, nullptr, 0, P(*list), 0);
-    for (UW i = 0; i < k; i++) {
-        ProtectedLocal held[3];   // the function, its name, its representation
-        protpushn(held, 3);
-        W* items = static_cast<W*>(pdata(P(*list)));
-        held[0].pocket = si_ref(items[2 * i]);
-        held[1].pocket = items[2 * i + 1];
-        items[2 * i + 1] = 0;
-        held[2].pocket = fnrepr(&held[0].pocket);
-        if (pkind(P(held[0].pocket)) == PK_FRAME) nameddfn(&held[0].pocket, &held[1].pocket, &held[2].pocket);
-        static_cast<W*>(pdata(P(*list)))[2 * i + 1] = held[2].pocket;
-        held[2].pocket = 0;
-        for (ProtectedLocal& h : held) protdrop(&h);
-    }
-}
-
 // ---- writing ---------------------------------------------------------------------------
 
 // The call in progress.  The writer never allocates (arrays are narrowed in
@@ -216,11 +170,10 @@ struct Writer {
     SerialTotals t;
     W objects;                // ordinals given so far
     const AvuSnapshot* avu;   // characters as ⎕AV positions under it, or Unicode
-    const W* fns;             // the functions to meet and their representations (listfns), or 0
     UW width;                 // bytes of a unit: 8, or 4 (small-span component files)
 };
 
-// Namespaces written, with their ordinals; references to patch, with the
+// Namespaces and dfns written, with their ordinals; references to patch, with the
 // position of their ordinal unit (-1 when the output cannot seek).
 struct Seen {
     W* ns;
@@ -284,8 +237,17 @@ bool avchars(const Writer* w, W* p) {
     return w->avu && pkind(p) == PK_SIMPLE && t != ET_CHAR8 && (typeinfo[t].flags & TF_CHAR);
 }
 
+// A simple array narrowed in place, the bytes after its elements cleared:
+// a narrowed array keeps the wider elements' bytes there, which are no part
+// of the value.
+void narrowed(W* p) {
+    if (pkind(p) != PK_SIMPLE) return;
+    squeeze_array(p);
+    pool_cleartail(p);
+}
+
 void writearray(Writer* w, W* p, W* inside, int depth) {
-    if (pkind(p) == PK_SIMPLE) squeeze_array(p);
+    narrowed(p);
     uint32_t t = ptype(p), r = prank(p);
     UW n = pocketcount(p);
     w->t.kinds |= 1u << pkind(p);
@@ -305,7 +267,7 @@ void writearray(Writer* w, W* p, W* inside, int depth) {
 // In 4-byte units: counts, kind words and shapes are 32-bit units and
 // characters ⎕AV positions; an empty nested array has its prototype.
 void writearray4(Writer* w, W* p, W* inside, int depth) {
-    if (pkind(p) == PK_SIMPLE) squeeze_array(p);
+    narrowed(p);
     uint32_t t = ptype(p), r = prank(p);
     UW n = pocketcount(p);
     w->t.kinds |= 1u << pkind(p);
@@ -357,6 +319,24 @@ void writens(Writer* w, W* ns, W* inside, int depth) {
     writenames(w, ns, depth);
 }
 
+// A name record: the name in 16-bit units ended by a 0 unit, or as ⎕AV
+// positions of a byte ended by a 0 byte, in whole units.
+void writename(Writer* w, W* n, uint32_t kw) {
+    UW len = symnamelen(n);
+    w->t.kinds |= 1u << PK_SYMBOL;
+    if (w->avu) {
+        units(w, {W(3 + len / w->width + 1), W(kw)});
+        return putav(w, n, len, (len / w->width + 1) * w->width, symchar);
+    }
+    W words = W(len / 4 + 1);
+    units(w, {3 + words, W(kw | SYMK_WIDE)});
+    uint16_t buf[4] = {0, 0, 0, 0};
+    UW whole = len & ~UW(3);
+    put(w, symname(n), whole * 2);
+    std::memcpy(buf, symname(n) + whole, (len - whole) * 2);
+    put(w, buf, 8);
+}
+
 // The names of a namespace that have values, each a name record followed by
 // its value; an empty record ends them.
 void writenames(Writer* w, W* ns, int depth) {
@@ -367,39 +347,144 @@ void writenames(Writer* w, W* ns, int depth) {
         // an operator defined otherwise than in APL does not travel
         if (c == NC_OP && !definedfn(symget(n))) fail(ERR_NONCE, 0, __LINE__);
         if (c != NC_VAR && c != NC_NS && c != NC_FN && c != NC_OP) fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
-        UW len = symnamelen(n);
-        uint32_t kw = kindword(n) & (KW_KIND | SYMK_CLASS);
-        w->t.kinds |= 1u << PK_SYMBOL;
-        if (w->avu) {
-            // the name and its 0 in bytes, in whole units
-            units(w, {W(3 + len / w->width + 1), W(kw)});
-            putav(w, n, len, (len / w->width + 1) * w->width, symchar);
-            writevalue(w, symget(n), ns, depth + 1);
-            continue;
-        }
-        W words = W(len / 4 + 1);   // the name and its 0, in whole units
-        units(w, {3 + words, W(kw | SYMK_WIDE)});
-        uint16_t buf[4] = {0, 0, 0, 0};
-        UW whole = len & ~UW(3);
-        put(w, symname(n), whole * 2);
-        std::memcpy(buf, symname(n) + whole, (len - whole) * 2);
-        put(w, buf, 8);
+        writename(w, n, kindword(n) & (KW_KIND | SYMK_CLASS));
         writevalue(w, symget(n), ns, depth + 1);
     }
     units(w, {0});
 }
 
-// A function: a record of its kind, then its representation.
-void writefn(Writer* w, W f, int depth) {
-    W text = 0;
-    if (w->fns)
-        for (UW i = 0, n = pocketcount(P(*w->fns)); i < n && !text; i += 2)
-            if (static_cast<const W*>(pdata(P(*w->fns)))[i] == f) text = static_cast<const W*>(pdata(P(*w->fns)))[i + 1];
-    if (!text) fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
-    bool dfn = pkind(P(f)) == PK_FRAME;
-    w->t.kinds |= 1u << pkind(P(f));
-    units(w, {3, dfn ? W(TAG_DFN) : FNRECORD | (kindword(P(f)) & FNLOCKBITS)});
-    writevalue(w, text, nullptr, depth + 1);
+void zeros(Writer* w, UW n) {
+    static const uint8_t none[8] = {};
+    for (; n > 8; n -= 8) put(w, none, 8);
+    put(w, none, n);
+}
+
+bool poolnode(W* n) { return pwords(n) == POOLNODEWORDS; }
+
+// An entry of a symbol vector: a name, or a pooled constant ([3][kind word]
+// and its value as the child).
+void writeentry(Writer* w, W e, int depth) {
+    if (!isref(e)) return units(w, {0});
+    W* n = P(e);
+    if (pkind(n) != PK_SYMBOL) fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
+    if (!poolnode(n)) return writename(w, n, PK_SYMBOL);
+    w->t.kinds |= 1u << PK_SYMBOL;
+    units(w, {3, W(kindword(n) & (KW_KIND | SYMK_CLASS))});
+    writevalue(w, n[SYM_VALUE], nullptr, depth + 1);
+}
+
+// A symbol vector, its entries the last first.
+void writesymvec(Writer* w, W v, int depth) {
+    if (!isref(v) || pkind(P(v)) != PK_REFVEC) fail(ERR_DOMAIN, MSG_CANNOTSERIALISE, __LINE__);
+    W* s = P(v);
+    UW count = symveccount(s) - ((kindword(s) >> 16) & 0xFFF);   // without compiled constants
+    w->t.kinds |= 1u << PK_REFVEC;
+    units(w, {W(3 + count), W(PK_REFVEC | count << 4)});
+    for (UW i = count; i-- > 0;) writeentry(w, s[3 + i], depth);
+}
+
+// A code pocket: its words as they stand, or in 4-byte units its line table
+// (each offset 12 less) and its tokens up to the last line's end.
+void writecode(Writer* w, W* code) {
+    w->t.kinds |= 1u << PK_DATA;
+    if (w->width == sizeof(W)) {
+        units(w, {pwords(code), W(kindword(code))});
+        return put(w, code + 3, UW(pwords(code) - 3) * sizeof(W));
+    }
+    uint32_t lines = codelines(code);
+    UW table = CODE_LINETABLE + 4 * lines, end = linelast(code, lines - 1) + 1;
+    UW body = 4 * lines + (end - table), room = (body + 3) / 4;
+    units(w, {W(3 + room), W(kindword(code))});
+    for (uint32_t i = 0; i < lines; i++) {
+        uint32_t e = lineentry(code, i) - (uint32_t(CODESHRINK) << 16);
+        put(w, &e, 4);
+    }
+    put(w, reinterpret_cast<const uint8_t*>(code) + table, end - table);
+    zeros(w, room * 4 - body);
+}
+
+// A token line (a dfn's body typed in a line): its bytes as they stand.
+void writetokline(Writer* w, W* p) {
+    UW n = pocketcount(p);
+    W kw = W(kindword(p) & (0xFFF | KW_KEEPTYPE));
+    w->t.kinds |= 1u << PK_SIMPLE;
+    if (w->width == sizeof(W)) {
+        W words = arraywords(ET_WCHAR8, 1, n);
+        units(w, {words, kw});
+        return put(w, pshape(p), UW(words - 3) * sizeof(W));
+    }
+    units(w, {W(4 + (n + 3) / 4), kw, W(n)});
+    put(w, pdata(p), n);
+    zeros(w, (4 - n % 4) % 4);
+}
+
+// A localisation template: its count and the third word of each entry, the
+// last first; then each entry's name and saved value.
+void writetemplate(Writer* w, W v, int depth) {
+    if (!isref(v)) return units(w, {0});
+    W* t = P(v);
+    W c = t[4];
+    w->t.kinds |= 1u << PK_FRAME;
+    units(w, {7 + 3 * c, W(kindword(t)), c});
+    for (W i = c; i-- > 0;) units(w, {t[7 + 3 * i + LE_STATE]});
+    for (W i = 0; i < c; i++) {
+        W node = t[7 + 3 * i + LE_NODE], saved = t[7 + 3 * i + LE_SAVED];
+        if (isref(node) && pkind(P(node)) == PK_SYMBOL && !poolnode(P(node))) writename(w, P(node), PK_SYMBOL);
+        else units(w, {0});
+        if (isref(saved) && isarray(P(saved))) writevalue(w, saved, nullptr, depth + 1);
+        else units(w, {0});
+    }
+}
+
+void writetradfn(Writer* w, W* f, int depth) {
+    w->t.kinds |= 1u << PK_FUNCTION;
+    units(w, {FNPOCKETWORDS, W(kindword(f) & ~FPK_HASDECLS)});
+    writesymvec(w, f[FP_SYMVEC], depth);
+    writecode(w, fncode(f));
+    units(w, {0});   // a class member's attributes stay with the class
+    W user = f[FP_USER];
+    if (isref(user) && isarray(P(user))) writevalue(w, user, nullptr, depth + 1);
+    else units(w, {0});
+    units(w, {f[FP_FIXTIME]});
+    writetemplate(w, f[FP_TEMPLATE], depth);
+    units(w, {0, 0});   // compiled code, word 11
+}
+
+// A dfn: written once, a back-reference wherever it is met again.
+void writedfn(Writer* w, W* d, int depth) {
+    w->t.kinds |= 1u << PK_FRAME;
+    if (W* k = findseen(d)) {
+        W back = w->objects - 1 - *k;
+        return units(w, {BACKREFWORDS, TAG_BACKREF, back ? back : -1});
+    }
+    units(w, {BACKREFWORDS, TAG_BACKREF, 0});
+    growbuffer(seen, seencap, nseen + 1, 64);
+    seen[nseen++] = {d, w->objects++};
+    W* code = P(d[DF_CODE]);
+    bool tokline = pkind(code) != PK_DATA;
+    if (w->width == sizeof(W)) {
+        units(w, {DFNWORDS, W(kindword(d) & 0xFFFF) | W(1) << 28, DFNSLOTS});
+        put(w, d + DFNRAWFIRST, (DFNWORDS - DFNRAWFIRST) * sizeof(W));
+    } else {
+        // words 28 and 29 whole, the others narrowed; the entry measured from the shorter header
+        units(w, {DFNWORDS + 2, W(kindword(d) & 0xFFFF) | W(1) << 28, DFNSLOTS,
+                  d[DF_ENTRY] - (tokline ? TOKLINESHRINK : CODESHRINK)});
+        for (int k = DFNRAWFIRST + 1; k < 28; k++) units(w, {d[k]});
+        put(w, d + 28, 2 * sizeof(W));
+        units(w, {d[30]});
+    }
+    units(w, {0});   // the frame below a running dfn
+    if (tokline) writetokline(w, code);
+    else writecode(w, code);
+    units(w, {0});   // the saved line
+    writesymvec(w, d[DF_SYMVEC], depth);
+    for (int k = DF_SYMVEC + 1; k < DF_NAME; k++) units(w, {0});   // the executor's words
+    W name = d[DF_NAME], author = d[DF_AUTHOR];
+    if (isref(name) && pkind(P(name)) == PK_SYMBOL && !poolnode(P(name))) writename(w, P(name), PK_SYMBOL);
+    else units(w, {0});
+    if (isref(author) && isarray(P(author))) writevalue(w, author, nullptr, depth + 1);
+    else units(w, {0});
+    units(w, {0, 0, 0});   // 17, compiled code, 19
 }
 
 // Children of a derived function's slots: in descending order for a
@@ -435,7 +520,7 @@ void writevalue(Writer* w, W v, W* inside, int depth) {
     if (!isref(v)) return units(w, {0});
     W* p = P(v);
     if (isarray(p)) return w->width == sizeof(W) ? writearray(w, p, inside, depth) : writearray4(w, p, inside, depth);
-    if (W f = definedfn(v)) return writefn(w, f, depth);
+    if (W f = definedfn(v)) return pkind(P(f)) == PK_FUNCTION ? writetradfn(w, P(f), depth) : writedfn(w, P(f), depth);
     if (isnsvalue(v)) {
         W* ns = nsderef(p);
         if (!ns) fail(ERR_DOMAIN, MSG_NOTCONTAINED, __LINE__);
@@ -472,16 +557,11 @@ void patchrefs(Writer* w) {
 }
 
 SerialTotals runwriter(W* slot, const SerialOut* out, bool av, UW width) {
-    ProtectedLocal fns;
-    protpush(&fns);
-    listfns(slot, &fns.pocket);
-    Writer w = {out, {0, 0, 0, width == 4}, 0, av ? avustack(AVU_PUSH) : nullptr, fns.pocket ? &fns.pocket : nullptr,
-                width};
+    Writer w = {out, {0, 0, 0, width == 4}, 0, av ? avustack(AVU_PUSH) : nullptr, width};
     nseen = npatches = 0;
     writevalue(&w, *slot, nullptr, 0);
     patchrefs(&w);
     if (av) avustack(AVU_POP);
-    protdrop(&fns);
     return w.t;
 }
 
@@ -493,8 +573,10 @@ struct Reader {
     bool swap;   // units of the other byte order
     bool arrays; // arrays only, kind words cut to kind, rank and type; a negative count word an error
     W objects;                 // ordinals read so far
-    ProtectedLocal* objs;      // nested vector: by ordinal, a namespace or 0
+    ProtectedLocal* objs;      // nested vector: by ordinal, a namespace or dfn, or 0
     ProtectedLocal* pending;   // nested vector: the pockets that hold forward references
+    W* naming;                 // the node whose value is read at namingdepth, or 0
+    int namingdepth;
 };
 
 // A forward reference: the word of its holder (a node or a nested array, item
@@ -725,6 +807,30 @@ bool namechar(char16_t c, bool first) {
 
 // The names of the namespace made current, each with its value, up to an
 // empty record.
+// The text of a name record of n units into namebuf: its length.  2-byte
+// characters, or ⎕AV positions of one byte; a name of a system variable
+// (a template localises them) only where sysok.
+UW readnametext(Reader* rd, W n, W kw, bool sysok) {
+    if ((kw & KW_KIND) != PK_SYMBOL || n <= 3 || n - 3 > MAXNAMEWORDS) invalid(__LINE__);
+    bool wide = kw & SYMK_WIDE;
+    UW room = UW(n - 3) * rd->width / (wide ? 2 : 1);
+    mustleft(rd, UW(n - 3));
+    growbuffer(namebuf, namecap, room);
+    get(rd, namebuf, UW(n - 3) * rd->width);
+    if (wide && rd->swap)
+        for (UW i = 0; i < room; i++) namebuf[i] = char16_t(__builtin_bswap16(uint16_t(namebuf[i])));
+    for (UW i = wide ? 0 : room; i-- > 0;)
+        if (uint8_t b = reinterpret_cast<const uint8_t*>(namebuf)[i]) namebuf[i] = char16_t(avu_code(b));
+        else namebuf[i] = 0;
+    UW len = 0;
+    while (len < room && namebuf[len]) len++;
+    if (len == 0 || len == room) invalid(__LINE__);
+    UW from = sysok && namebuf[0] == u'⎕' && len > 1 ? 1 : 0;
+    for (UW i = from; i < len; i++)
+        if (!namechar(namebuf[i], i == from)) invalid(__LINE__);
+    return len;
+}
+
 void readnames(Reader* rd, W* nsslot, int depth) {
     for (;;) {
         W n = unit(rd);
@@ -732,29 +838,20 @@ void readnames(Reader* rd, W* nsslot, int depth) {
         W kw = kindunit(rd);
         uint32_t c = uint32_t(kw & SYMK_CLASS) >> 12;
         bool fn = c == NC_FN || c == NC_OP;
-        if ((kw & KW_KIND) != PK_SYMBOL || (c != NC_VAR && c != NC_NS && !fn) || n <= 3 || n - 3 > MAXNAMEWORDS)
-            invalid(__LINE__);
-        // 2-byte characters, or ⎕AV positions of one byte
-        bool wide = kw & SYMK_WIDE;
-        UW room = UW(n - 3) * rd->width / (wide ? 2 : 1);
-        mustleft(rd, UW(n - 3));
-        growbuffer(namebuf, namecap, room);
-        get(rd, namebuf, UW(n - 3) * rd->width);
-        if (wide && rd->swap)
-            for (UW i = 0; i < room; i++) namebuf[i] = char16_t(__builtin_bswap16(uint16_t(namebuf[i])));
-        for (UW i = wide ? 0 : room; i-- > 0;)
-            if (uint8_t b = reinterpret_cast<const uint8_t*>(namebuf)[i]) namebuf[i] = char16_t(avu_code(b));
-            else namebuf[i] = 0;
-        UW len = 0;
-        while (len < room && namebuf[len]) len++;
-        if (len == 0 || len == room) invalid(__LINE__);
-        for (UW i = 0; i < len; i++)
-            if (!namechar(namebuf[i], i == 0)) invalid(__LINE__);
+        if (c != NC_VAR && c != NC_NS && !fn) invalid(__LINE__);
+        UW len = readnametext(rd, n, kw, false);
         ProtectedLocal held[2];   // the node, then its value
         protpushn(held, 2);
         held[1].pocket = si_ref(A(find_symbol(namebuf, len, 8, sym_insert, nullptr)));
         W fwd = -1;
+        // a dfn that is the name's value and names itself nowhere is fixed under it
+        W* outer = rd->naming;
+        int outerdepth = rd->namingdepth;
+        rd->naming = &held[1].pocket;
+        rd->namingdepth = depth + 1;
         readvalue(rd, &held[0].pocket, depth + 1, &fwd);
+        rd->naming = outer;
+        rd->namingdepth = outerdepth;
         ProtectedLocal& value = held[0];
         ProtectedLocal& node = held[1];
         // a variable may hold a reference; a namespace's own name holds the namespace
@@ -781,22 +878,295 @@ void readnames(Reader* rd, W* nsslot, int depth) {
     }
 }
 
-// A function record: its representation follows, fixed here (in the
-// namespace being read) into a new function of the record's kind.
-void readfn(Reader* rd, W* slot, int depth, bool dfn) {
-    ProtectedLocal text;
-    protpush(&text);
+// ---- functions read -------------------------------------------------------------------------
+
+// An entry of a symbol vector: a name, found or made in the current
+// namespace, or a constant (a simple array the detokeniser can show), pooled.
+void readentry(Reader* rd, W* slot, int depth) {
+    W n = countword(rd);
+    if (n == 0) return;
+    W kw = kindunit(rd);
+    if ((kw & KW_KIND) != PK_SYMBOL) invalid(__LINE__);
+    if (n != 3) {
+        UW len = readnametext(rd, n, kw, false);
+        *slot = si_ref(A(find_symbol(namebuf, len, 8, sym_insert, nullptr)));
+        return;
+    }
     W fwd = -1;
-    readvalue(rd, &text.pocket, depth + 1, &fwd);
-    if (fwd >= 0 || !isref(text.pocket) || !isarray(P(text.pocket))) invalid(__LINE__);
+    readvalue(rd, slot, depth + 1, &fwd);
+    if (fwd >= 0 || !isref(*slot) || pkind(P(*slot)) != PK_SIMPLE) invalid(__LINE__);
+    uint32_t t = ptype(P(*slot));
+    if (!(typeinfo[t].flags & TF_CHAR) && t != ET_BOOL && t != ET_INT8 && t != ET_INT16 && t != ET_INT32 &&
+        t != ET_FLOAT && t != ET_CMPX && t != ET_DECF_BID)
+        invalid(__LINE__);
+    W* node = poolintern(POOL_INSERT, P(*slot));
+    pcount(node)++;
+    W arr = *slot;
+    *slot = A(node);
+    _relpref(&arr);
+}
+
+void readsymvec(Reader* rd, W* slot, int depth) {
+    W n = countword(rd);
+    W kw = n ? kindunit(rd) : 0;
+    UW count = UW(kw >> 4) & 0xFFF;
+    if ((kw & KW_KIND) != PK_REFVEC || (kw & ~W(0xFFFF)) || n != W(3 + count)) invalid(__LINE__);
+    mustleft(rd, count);
+    *slot = A(symvec_new(count, count));
+    for (UW i = count; i-- > 0;) {
+        ProtectedLocal e;
+        protpush(&e);
+        readentry(rd, &e.pocket, depth);
+        P(*slot)[3 + i] = e.pocket;
+        e.pocket = 0;
+        protdrop(&e);
+    }
+}
+
+// A code pocket of n units whose kind word is read.
+void readcode(Reader* rd, W* slot, W n, W kw) {
+    uint32_t lines = uint32_t(kw >> 4) & 0xFFF;
+    if ((kw & KW_KIND) != PK_DATA || (UW(kw) >> 32) || !lines || n < 4) invalid(__LINE__);
+    UW body = UW(n - 3) * rd->width;
+    if (body < 4 * lines || body > UW(CODEMAXBYTES)) invalid(__LINE__);
+    mustleft(rd, UW(n - 3));
+    W* code = getspace(W(CODE_LINETABLE + body + 7) / 8);
+    pcount(code) = 1;
+    kindword(code) = uint32_t(kw);
+    std::memset(code + 3, 0, (pwords(code) - 3) * sizeof(W));
+    *slot = A(code);
+    get(rd, code + 3, body);
+    code = P(*slot);
+    for (uint32_t i = 0; i < lines; i++) {
+        uint32_t e = lineentry(code, i);
+        if (rd->swap) e = lineentry_native(e);
+        if (rd->width == 4) {
+            if ((e >> 16) > 0xFFFF - CODESHRINK) invalid(__LINE__);
+            e += uint32_t(CODESHRINK) << 16;
+        }
+        lineentry(code, i) = e;
+    }
+}
+
+// Id positions of the structure tokens of the code checked last.
+uint64_t structat[(CODEMAXBYTES + 64) / 64];
+W nstructs;
+
+W* entryof(W* sv, uint32_t k) {
+    if (k >= symveccount(sv) || !isref(sv[3 + k])) return nullptr;
+    return P(sv[3 + k]);
+}
+
+// The tokens from last back to the line-start byte at first: every one whole
+// and inside the line, every name and constant found in the symbol vector.
+bool linesound(const uint8_t* b, W first, W last, W* sv) {
+    Token t;
+    for (W p = last; p >= first;) {
+        W s = tokread(b, first, p, &t);
+        if (s < first) return false;
+        W* e = entryof(sv, t.a);
+        switch (t.code) {
+        case TK_CONST: case TK_CONSTVEC: case TK_COMMENT: case TK_RESTTEXT: case TK_UNSCAN:
+            if (!e || !poolnode(e)) return false;
+            break;
+        case TK_STRUCT:
+            structat[(p - 1) / 64] |= uint64_t(1) << ((p - 1) % 64);
+            nstructs++;
+            break;
+        case TK_LINESTART:
+            return s == first;
+        default:
+            if (t.code >= TK_NAME && (!e || poolnode(e))) return false;
+        }
+        p = s - 1;
+    }
+    return false;
+}
+
+// Whether the code (a code pocket or a token line) holds only sound lines.
+bool codesound(W* code, W* sv) {
+    std::memset(structat, 0, sizeof structat);
+    nstructs = 0;
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(code);
+    if (pkind(code) == PK_SIMPLE) {
+        UW n = pocketcount(code);
+        return n > sizeof(LineHeader) && n <= UW(CODEMAXBYTES) - FIRSTTOKENOFF &&
+               linesound(b, FIRSTTOKENOFF, W(FIRSTTOKENOFF + n - sizeof(LineHeader)) - 1, sv);
+    }
+    UW bytes = UW(pwords(code)) * sizeof(W);
+    W prev = CODE_LINETABLE + 4 * W(codelines(code)) - 1;
+    for (uint32_t i = 0; i < codelines(code); i++) {
+        W first = prev + 1 + ((kindword(code) & CPK_INDENT) ? 1 : 0), last = W(linelast(code, i));
+        if (last < first || UW(last) >= bytes || !linesound(b, first, last, sv)) return false;
+        prev = last;
+    }
+    return true;
+}
+
+bool structtoken(W p) { return p > 0 && p <= CODEMAXBYTES && (structat[p / 64] >> (p % 64) & 1); }
+
+// A dfn's braces, as its rendering finds them: from its entry along the
+// structure links to a closing brace, whose link is the opening one.
+bool bracessound(const uint8_t* b, W entry) {
+    W close = entry;
+    for (W k = 0; k <= nstructs; k++) {
+        if (!structtoken(close)) return false;
+        if (b[close] >= SID_DFNEND && b[close] <= SID_DFNENDOP2) {
+            W open = kwlink(b, close);
+            return structtoken(open) && b[open] == SID_DFNSTART && open < close;
+        }
+        close = kwlink(b, close);
+    }
+    return false;
+}
+
+// A function's text rendered from the checked record in *slot, fixed again:
+// the new function, of the record's kind (a dfn's valence kept), or invalid.
+W refixed(W* slot, W* name) {
+    ProtectedLocal text;
+    protpush(&text, fnrepr(slot));
+    bool dfn = pkind(P(*slot)) != PK_FUNCTION;
+    if (dfn) nameddfn(slot, name, &text.pocket);
     W f = fnfromrepr(&text.pocket);
-    if (!f) invalid(__LINE__);
-    if (!definedfn(f) || (pkind(P(f)) == PK_FRAME) != dfn) {
+    protdrop(&text);
+    uint32_t want = fnsyntax(*slot) & HF_LOPERAND;
+    if (!f || !definedfn(f) || (pkind(P(f)) == PK_FRAME) != dfn || (dfn && (fnsyntax(f) & HF_LOPERAND) != want)) {
         _relpref(&f);
         invalid(__LINE__);
     }
-    *slot = f;
-    protdrop(&text);
+    return f;
+}
+
+// A value child that must be empty, or a simple character vector (a user's name).
+void readuser(Reader* rd, W* slot, int depth) {
+    W fwd = -1;
+    readvalue(rd, slot, depth + 1, &fwd);
+    if (fwd >= 0 || (*slot && (pkind(P(*slot)) != PK_SIMPLE || prank(P(*slot)) != 1 ||
+                                !(typeinfo[ptype(P(*slot))].flags & TF_CHAR))))
+        invalid(__LINE__);
+}
+
+void readnull(Reader* rd, int k) {
+    for (int i = 0; i < k; i++)
+        if (countword(rd)) invalid(__LINE__);
+}
+
+// A localisation template, checked and let go: the function fixed again
+// makes its own.
+void readtemplate(Reader* rd, int depth) {
+    W n = countword(rd);
+    if (!n) return;
+    W kw = kindunit(rd);
+    W c = unit(rd);
+    if ((kw & KW_KIND) != PK_FRAME || ((kw >> 12) & 0xF) != 4 || c < 0 || c > SYMVECMAX || n != 7 + 3 * c)
+        invalid(__LINE__);
+    mustleft(rd, UW(c));
+    for (W i = 0; i < c; i++)
+        if (UW(unit(rd)) > BK_SYSVAR) invalid(__LINE__);
+    for (W i = 0; i < c; i++) {
+        if (W m = countword(rd)) readnametext(rd, m, kindunit(rd), true);
+        ProtectedLocal saved;
+        protpush(&saved);
+        W fwd = -1;
+        readvalue(rd, &saved.pocket, depth + 1, &fwd);
+        if (fwd >= 0 || (saved.pocket && !isarray(P(saved.pocket)))) invalid(__LINE__);
+        protdrop(&saved);
+    }
+}
+
+// A function fixed again keeps the fix time read and the user read (when
+// the record had one) in place of its own.
+void stamp(W* f, int timeword, W time, int userword, ProtectedLocal* user) {
+    f[timeword] = time;
+    if (!user->pocket) return;
+    W old = f[userword];
+    f[userword] = user->pocket;
+    user->pocket = 0;
+    _relpref(&old);
+}
+
+void readtradfn(Reader* rd, W* slot, W n, W kw, int depth) {
+    if (UW(kw) >> 28 > 4) fail(ERR_NONCE, 0, __LINE__);
+    if (n != FNPOCKETWORDS || UW(kw) >> 28 != 4 || (UW(kw) >> 32)) invalid(__LINE__);
+    ProtectedLocal held[4];   // symbol vector, code, user, the function as read
+    protpushn(held, 4);
+    readsymvec(rd, &held[0].pocket, depth);
+    W m = countword(rd);
+    readcode(rd, &held[1].pocket, m, m ? kindunit(rd) : 0);
+    readnull(rd, 1);
+    readuser(rd, &held[2].pocket, depth);
+    W fixtime = unit(rd);
+    readtemplate(rd, depth);
+    ProtectedLocal compiled;
+    protpush(&compiled);
+    W fwd = -1;
+    readvalue(rd, &compiled.pocket, depth + 1, &fwd);
+    if (fwd >= 0 || (compiled.pocket && pkind(P(compiled.pocket)) != PK_SIMPLE)) invalid(__LINE__);
+    protdrop(&compiled);
+    readnull(rd, 1);
+    if (!codesound(P(held[1].pocket), P(held[0].pocket))) invalid(__LINE__);
+    W* f = getspace(FNPOCKETWORDS);
+    pcount(f) = 1;
+    kindword(f) = uint32_t(PK_FUNCTION | FPK_VERSION | (kw & 0xFFFF0));
+    std::memset(f + 3, 0, (FNPOCKETWORDS - 3) * sizeof(W));
+    f[FP_SYMVEC] = held[0].pocket;
+    f[FP_CODE] = held[1].pocket;
+    held[0].pocket = held[1].pocket = 0;
+    held[3].pocket = A(f);
+    *slot = refixed(&held[3].pocket, nullptr);
+    f = P(*slot);
+    kindword(f) = (kindword(f) & ~FPK_STATE) | uint32_t(kw & (FNLOCKBITS | FPK_STATE));
+    stamp(f, FP_FIXTIME, fixtime, FP_USER, &held[2]);
+    for (ProtectedLocal& h : held) protdrop(&h);
+}
+
+// A dfn's record of n units (its back-reference marker read).
+void readdfn(Reader* rd, W* slot, W n, W kw, int depth) {
+    if (n != (rd->width == sizeof(W) ? DFNWORDS : DFNWORDS + 2) || (UW(kw) >> 32) || unit(rd) != DFNSLOTS)
+        invalid(__LINE__);
+    W raw[DFNRAWKEPT];
+    readunits(rd, raw, DFNRAWKEPT);
+    for (W k = n - DFNSLOTS - 12; k > 0; k--) unit(rd);
+    ProtectedLocal held[5];   // code, symbol vector, name, author, the dfn as read
+    protpushn(held, 5);
+    readnull(rd, 1);
+    W m = countword(rd);
+    W ckw = m ? kindunit(rd) : 0;
+    bool tokline = (ckw & KW_KIND) == PK_SIMPLE;
+    if (tokline) {
+        W fwd = -1;
+        readrecord(rd, &held[0].pocket, m, ckw, depth + 1, &fwd);
+        if (ptype(P(held[0].pocket)) != ET_WCHAR8 || prank(P(held[0].pocket)) != 1) invalid(__LINE__);
+    } else {
+        readcode(rd, &held[0].pocket, m, ckw);
+    }
+    readnull(rd, 1);
+    readsymvec(rd, &held[1].pocket, depth);
+    readnull(rd, DF_NAME - DF_SYMVEC - 1);
+    if (W k = countword(rd)) {
+        UW len = readnametext(rd, k, kindunit(rd), false);
+        held[2].pocket = si_ref(A(find_symbol(namebuf, len, 8, sym_insert, nullptr)));
+    }
+    readuser(rd, &held[3].pocket, depth);
+    readnull(rd, 3);
+    W entry = raw[DF_ENTRY - DFNRAWFIRST] + (rd->width == sizeof(W) ? 0 : tokline ? TOKLINESHRINK : CODESHRINK);
+    W* code = P(held[0].pocket);
+    if (!codesound(code, P(held[1].pocket)) || !bracessound(reinterpret_cast<const uint8_t*>(code), entry))
+        invalid(__LINE__);
+    W* d = dfn_new();
+    d[DF_CODE] = held[0].pocket;
+    d[DF_SYMVEC] = held[1].pocket;
+    d[DF_NAME] = held[2].pocket;
+    held[0].pocket = held[1].pocket = held[2].pocket = 0;
+    d[DF_ENTRY] = entry;
+    W flags = raw[DF_FLAGS - DFNRAWFIRST];
+    d[DF_FLAGS] = (rd->swap ? dfnflags_native(uint32_t(flags)) : flags) & DFF_KIND;
+    held[4].pocket = A(d);
+    W noname = 0;
+    *slot = refixed(&held[4].pocket, depth == rd->namingdepth && rd->naming ? rd->naming : &noname);
+    d = P(*slot);
+    stamp(d, DF_FIXTIME, raw[DF_FIXTIME - DFNRAWFIRST], DF_AUTHOR, &held[3]);
+    for (ProtectedLocal& h : held) protdrop(&h);
 }
 
 // A function code a value may hold: a primitive function, a system function
@@ -877,6 +1247,9 @@ void readderived(Reader* rd, W* slot, W n, W kw, int depth, bool operand) {
     if (r[DR_OP] == CODE_NSFN && !r[DR_RIGHT]) r[DR_RIGHT] = si_ref(rootns()[NS_SELF]);
 }
 
+// An object recorded under an ordinal that is a namespace.
+bool isnsobject(W v) { return isref(v) && pkind(P(v)) == PK_FRAME && ptag(P(v)) == TAG_NAMESPACE; }
+
 // The record after a back-reference marker that introduces an object: a
 // namespace with its header, or a reference to one by ordinal.
 void readobject(Reader* rd, W* slot, int depth, W* forward) {
@@ -889,10 +1262,18 @@ void readobject(Reader* rd, W* slot, int depth, W* forward) {
         W k = unit(rd);
         if (k < 0 || k == own) invalid(__LINE__);
         W target = k < own ? static_cast<W*>(pdata(P(rd->objs->pocket)))[k] : 0;
-        if (k < own && !target) invalid(__LINE__);
+        if (k < own && !isnsobject(target)) invalid(__LINE__);
         // a namespace still to come: an empty vector holds the place
         *slot = si_ref(target ? target : rootarea[RW_ZILDE]);
         if (!target) *forward = k;
+        return;
+    }
+    if ((tag & 0xFFFF) == TAG_DFN) {
+        // recorded once read: nothing in it refers to itself
+        append(&rd->objs->pocket, nullptr);
+        readdfn(rd, slot, n, tag, depth);
+        W* objs = P(rd->objs->pocket);
+        static_cast<W*>(pdata(objs))[own] = si_ref(*slot);
         return;
     }
     W head[4];
@@ -934,7 +1315,6 @@ void readrecord(Reader* rd, W* slot, W n, W kw, int depth, W* forward) {
     case PK_NESTED:
         return readnested(rd, slot, n, uint32_t(kw), depth);
     case PK_FRAME: {
-        if (n == 3 && kw == TAG_DFN) return readfn(rd, slot, depth, true);
         if (n != BACKREFWORDS || (kw & 0xFFFF) != TAG_BACKREF) invalid(__LINE__);
         W v = unit(rd);
         if (v == 0) return readobject(rd, slot, depth, forward);
@@ -946,10 +1326,7 @@ void readrecord(Reader* rd, W* slot, W n, W kw, int depth, W* forward) {
         return;
     }
     case PK_FUNCTION:
-        if (n != 3 || (kw & ~FNLOCKBITS) != FNRECORD) invalid(__LINE__);
-        readfn(rd, slot, depth, false);
-        kindword(P(*slot)) |= uint32_t(kw & FNLOCKBITS);
-        return;
+        return readtradfn(rd, slot, n, kw, depth);
     case PK_DERIVED:
         return readderived(rd, slot, n, kw, depth, false);
     case PK_REFVEC: case PK_SUBTYPED: case PK_DATA:
@@ -993,7 +1370,7 @@ void resolve(Reader* rd) {
     for (UW i = 0; i < nforwards; i++) {
         W k = forwards[i].ordinal;
         W target = k < rd->objects ? static_cast<W*>(pdata(P(rd->objs->pocket)))[k] : 0;
-        if (!target) invalid(__LINE__);
+        if (!isnsobject(target)) invalid(__LINE__);
         W* holder = P(static_cast<W*>(pdata(P(rd->pending->pocket)))[i]);
         if (pkind(holder) == PK_SYMBOL) {
             symset(holder, si_ref(target), forwards[i].cls);
@@ -1061,7 +1438,7 @@ int ser_read(W* slot, const SerialIn* in, const uint8_t opts[SEROPTS]) {
     protpushn(lists, 2);
     lists[0].pocket = A(getarray(ET_NESTED, 1, 0));
     lists[1].pocket = A(getarray(ET_NESTED, 1, 0));
-    Reader rd = {in, UW(opts[2] ? 4 : 8), opts[0] != 0, opts[6] != 0, 0, &lists[1], &lists[0]};
+    Reader rd = {in, UW(opts[2] ? 4 : 8), opts[0] != 0, opts[6] != 0, 0, &lists[1], &lists[0], nullptr, 0};
     nforwards = 0;
     int stop = 0;
     W fwd = -1;

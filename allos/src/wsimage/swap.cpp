@@ -120,6 +120,9 @@ bool kindword_other(uint32_t native, uint32_t* foreign) {
     return true;
 }
 
+uint32_t dfnflags_native(uint32_t foreign) { return mirror(foreign, fields(F_DFNFLAGS), true); }
+uint32_t lineentry_native(uint32_t foreign) { return mirror(__builtin_bswap32(foreign), fields(F_LINE), true); }
+
 namespace {
 
 // Word 2 of p: the kind word of the other order into this one or back.
@@ -236,12 +239,8 @@ void tableentries(W* p, W n, bool tonative) {
 }  // namespace
 
 void swap_lines(uint32_t* e, uint32_t lines, bool tonative) {
-    for (uint32_t i = 0; i < lines; i++) {
-        uint32_t v = e[i];
-        if (tonative) v = __builtin_bswap32(v);
-        v = mirror(v, fields(F_LINE), tonative);
-        e[i] = tonative ? v : __builtin_bswap32(v);
-    }
+    for (uint32_t i = 0; i < lines; i++)
+        e[i] = tonative ? lineentry_native(e[i]) : __builtin_bswap32(mirror(e[i], fields(F_LINE), false));
 }
 
 namespace {

@@ -253,6 +253,11 @@ bool kindword_other(uint32_t native, uint32_t* foreign);
 // The first lines entries of a code pocket's line table, in place, from the
 // other byte order into this one or back.
 void swap_lines(uint32_t* entries, uint32_t lines, bool tonative);
+// A dfn record's flag word (word 26) of the other order in this order.
+uint32_t dfnflags_native(uint32_t foreign);
+// An entry of a code pocket's line table of the other order (its four bytes
+// as they stand) in this order.
+uint32_t lineentry_native(uint32_t foreign);
 // The root area (at rootarea: its visitor reads the registers there); words
 // 0 and 1 are left to the caller.
 bool swap_root(W* root, bool tonative);
