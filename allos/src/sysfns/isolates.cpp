@@ -513,6 +513,7 @@ constexpr std::pair<int, int> waitregs[] = {{IR_LEFT, REG_LEFT}, {IR_RIGHT, REG_
     W* f = requestframe();
     f[IR_HANDLE] = si_ref(P(proxy->pocket)[PX_HANDLE]);
     f[IR_PROXY] = si_ref(proxy->pocket);
+    P(proxy->pocket)[PX_HELD] = 0;   // a value kept for an assignment that failed goes stale
     f[IR_FN] = fnreg();
     fnreg() = 0;
     f[IR_ITEM] = itemreg();
