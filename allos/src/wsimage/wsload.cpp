@@ -771,6 +771,7 @@ int poolheight(W v, int depth, PoolWalk* w) {
     int hl = poolheight(n[3], depth + 1, w);
     if (hl < 0) return -1;
     if (w->prev && pool_compare(w->prev, P(n[5])) >= 0) w->sorted = false;
+    if (!poolsettled(P(n[5]))) w->sorted = false;
     w->prev = P(n[5]);
     int hr = poolheight(n[4], depth + 1, w);
     if (hr < 0) return -1;
