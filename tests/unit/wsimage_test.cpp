@@ -1040,12 +1040,26 @@ TEST_F(WsEightBit, LoadsWithItsTextAndNamesInUnicode) {
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
-TEST_F(WsEightBit, TheTextIsTranslatedByTheAvuInForceWhenItLoads) {
-    // a and b change places in the mapping in force: so they do in the
-    // loaded text and names
+TEST_F(WsEightBit, TheTextIsTranslatedByTheImagesOwnAvu) {
+    // a and b change places in the mapping in force, not in the image's:
+    // the loaded text and names keep them
     ASSERT_EQ(runquiet(U"p←⎕AVU⍳97 98 ⋄ m←⎕AVU ⋄ m[p]←m[⌽p] ⋄ ⎕AVU←m"), 0u);
     ASSERT_EQ(loadbytes(e), 0);
-    EXPECT_EQ(runquiet(U"z←÷(ba≡'ba')∧(t≡'text' 'more' (1 2 3))"), 0u);
+    EXPECT_EQ(runquiet(U"z←÷(ab≡'ab')∧(t≡'text' 'more' (1 2 3))"), 0u);
+    EXPECT_FALSE(defined(U"ba"));
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// The image's ⎕AVU with a and b in each other's places, its text written
+// through the usual mapping: the image's own mapping decides.
+TEST_F(WsEightBit, TheImagesOwnAvuDecidesOverTheOneInForce) {
+    ASSERT_EQ(runquiet(U"p←⎕AVU⍳97 98 ⋄ m←⎕AVU ⋄ m[p]←m[⌽p] ⋄ ⎕AVU←m"), 0u);
+    std::string path = file("own.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    ASSERT_EQ(runquiet(U"k←⎕AVU ⋄ k[p]←k[⌽p] ⋄ ⎕AVU←k"), 0u);
+    Bytes own = eightbit(slurp(path));
+    ASSERT_EQ(loadbytes(own), 0);
+    EXPECT_EQ(runquiet(U"z←÷(ba≡'ba')∧(t≡'text' 'more' (1 2 3))∧m≡⎕AVU"), 0u);
     EXPECT_FALSE(defined(U"ab"));
     EXPECT_EQ(wscheckguarded(), 0);
 }
