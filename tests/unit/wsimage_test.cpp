@@ -1841,7 +1841,7 @@ TEST_F(WsImage, AFlippedFlagOfASharedConstantNeverCrashesALaterRelease) {
                 ASSERT_EQ(code, LC_NOTWS) << at << " " << bit;
                 ASSERT_FALSE(defined(U"mark")) << at << " " << bit;
             } else {
-                ASSERT_EQ(runquiet(U"z←k 1 ⋄ z←k 'x' ⋄ z←1 2 3,1000 2000 ⋄ ⎕EX 'k'"), 0u) << at << " " << bit;
+                ASSERT_EQ(runquiet(U"z←k 1 ⋄ z←k 'x' ⋄ z←5⍴1000 2000 ⋄ z←7⍴'abc' ⋄ z←9⍴1 2 3 ⋄ ⎕EX 'k'"), 0u) << at << " " << bit;
             }
             ASSERT_EQ(loadbytes(b), 0) << at << " " << bit;
             ASSERT_EQ(runquiet(U"z←k 1"), 0u) << at << " " << bit;
