@@ -771,6 +771,7 @@ int poolheight(W v, int depth, PoolWalk* w) {
     int hl = poolheight(n[3], depth + 1, w);
     if (hl < 0) return -1;
     if (w->prev && pool_compare(w->prev, P(n[5])) >= 0) w->sorted = false;
+    if (!poolsettled(P(n[5]))) w->sorted = false;
     w->prev = P(n[5]);
     int hr = poolheight(n[4], depth + 1, w);
     if (hr < 0) return -1;
@@ -1053,10 +1054,22 @@ void avumapinforce() {
     avustack(AVU_POP);
 }
 
+// The image's own ⎕AVU, when it holds one of 256 code points, replaces the
+// mapping in force before the load.
+void avumapofimage() {
+    if (!avu_valid()) return;
+    const AvuSnapshot* s = avustack(AVU_PUSH);
+    bool sound = true;
+    for (uint32_t c : s->codes) sound = sound && c <= 0x10FFFF;
+    if (sound) std::memcpy(avumap, s->codes, sizeof avumap);
+    avustack(AVU_POP);
+}
+
 // The text of an image of the 8-bit character edition (relocated into the
 // current space) in Unicode; the symbol trees sorted anew by the new names.
 void recode(const uint8_t* h) {
     if (!(archdiff(h[7]) & AD_RECODE)) return;
+    avumapofimage();
     unicodeconvert(avumap);
     // the constants first: they are out of order until then
     poolrebuild();
