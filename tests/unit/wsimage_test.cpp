@@ -567,6 +567,56 @@ TEST_F(WsForeign, FlippedSizeAndReferenceBitsNeverCrashTheLoader) {
     flipgoverned(image, foreign, 0x2545F4914F6CDD1Du);
 }
 
+// Before, one of these loaded an image whose ⎕AVU had lost its form (its
+// index vector's element type flipped), and the next load ended the process.
+TEST_F(WsForeign, FlippedKindWordBitsNeverCrashTheLoaderOrALaterLoad) {
+    nostress();
+    flipgoverned(image, foreign, 0x9E3779B97F4A7C15u, true);
+}
+
+// Each bit of the kind word of each named symbol node, flipped alone: its
+// system-variable number, thread flag, name class, window, name width and
+// owner flag.  The image is refused with a clear workspace, or it loads into
+// one that passes the workspace check after its names are listed, read,
+// called, assigned and erased, and another image loads after it.
+TEST_F(WsForeign, EachKindWordBitOfANamedNodeIsRefusedOrLoadsSound) {
+    nostress();
+    std::vector<size_t> kinds;
+    for (size_t at = WSHEADERBYTES + SIDEBLOCKBYTES; at + 8 < image.size();) {
+        W s = W(le(image, at, 8));
+        if (s < -W(POOLNODEWORDS) && (le(image, at + 16, 4) & KW_KIND) == PK_SYMBOL) kinds.push_back(at + 16);
+        at += size_t(s < 0 ? -s : s) * 8;
+    }
+    ASSERT_GE(kinds.size(), size_t(20));
+    const char32_t* uses[] = {
+        U"z←⎕NL⍳10",
+        U"z←n.⎕NL⍳10",
+        U"z←⎕NC ⎕NL⍳10",
+        U"z←{0::0 ⋄ ⍎⍵}¨↓⎕NL 2 9",
+        U"z←(sq 7),(2 pow 10),(3 dfn 4),(der 1 2 3),tr 2 4",
+        U"aa←1 ⋄ zz←2 ⋄ n.q←3 ⋄ mm←{⍵}",
+        U"⎕EX ↑'v' 'sq' 'mat' 'n.x'",
+    };
+    int refused = 0;
+    for (size_t at : kinds)
+        for (int bit = 4; bit < 32; bit++) {
+            Bytes d = image;
+            d[at + size_t(bit / 8)] ^= uint8_t(1u << (bit % 8));
+            ASSERT_EQ(runquiet(U"mark←1"), 0u);
+            int code = loadbytes(d);
+            if (code) {
+                refused++;
+                ASSERT_EQ(code, LC_NOTWS) << at << " " << bit;
+                ASSERT_FALSE(defined(U"mark")) << at << " " << bit;
+            } else {
+                for (const char32_t* u : uses) runquiet(u);
+                ASSERT_EQ(wscheckguarded(), 0) << at << " " << bit;
+            }
+            ASSERT_EQ(loadbytes(image), 0) << at << " " << bit;
+        }
+    EXPECT_GT(refused, 0);
+}
+
 // ---- images of 4-byte words ----------------------------------------------------------------------
 
 // The image as an interpreter of 4-byte words writes it: every word 4 bytes

@@ -1137,6 +1137,19 @@ int wsupgrade(unsigned rev, bool copy) {
     return 0;
 }
 
+// The heap read (and checked) relocated, its names checked: 0 or the code.
+int placed(const uint8_t* h, UW base, UW words) {
+    if (int c = relocate(base, words)) return c;
+    return names_sound(!(archdiff(h[7]) & AD_RECODE)) ? 0 : LC_NOTWS;
+}
+
+// The records brought up to date, the system variables' nodes and the ⎕AVU
+// of each system-variable vector checked: 0 or the code.
+int upgraded(const uint8_t* h, bool copy) {
+    if (int c = wsupgrade(revisionof(h), copy)) return c;
+    return sysvars_sound(!copy) ? 0 : LC_NOTWS;
+}
+
 // The header and side block of an image: 0 or the refusal.
 int readhead(ImageSource* src, uint8_t* h, W* side, UW* base, UW* heapbytes, UW* areas, uint8_t kind) {
     if (imageread(src, h, WSHEADERBYTES) != WSHEADERBYTES) return LC_NOTWS;
@@ -1206,7 +1219,7 @@ int wsload(ImageSource* src) {
     UW words;
     int code = readheap(src, h, side, &base, &words, heapbytes, areas);
     if (!code && !threadsane(base)) code = LC_NOTWS;
-    if (!code) code = relocate(base, words);
+    if (!code) code = placed(h, base, words);
     if (code) {
         errclean_pop(&guard);
         failreset(nullptr);
@@ -1215,7 +1228,7 @@ int wsload(ImageSource* src) {
     recode(h);
     clearregs();
     // upgraded first: what is dropped is found in the current layouts
-    if (int c = wsupgrade(revisionof(h), false)) {
+    if (int c = upgraded(h, false)) {
         errclean_pop(&guard);
         failreset(nullptr);
         return c;
@@ -1328,9 +1341,9 @@ int wsloadcopy(ImageSource* src, UW size, uint8_t kind) {
     errclean_push(&guard, copyfail, &prev);
     UW words;
     int code = readheap(src, h, side, &base, &words, heapbytes, areas);
-    if (!code) code = relocate(base, words);
+    if (!code) code = placed(h, base, words);
     if (!code) recode(h);
-    if (!code) code = wsupgrade(revisionof(h), true);
+    if (!code) code = upgraded(h, true);
     if (!code) droptransient();
     errclean_pop(&guard);
     setspace(prev);
