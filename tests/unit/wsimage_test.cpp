@@ -602,13 +602,9 @@ TEST_F(WsForeign, EachKindWordBitOfANamedNodeIsRefusedOrLoadsSound) {
         for (int bit = 4; bit < 32; bit++) {
             Bytes d = image;
             d[at + size_t(bit / 8)] ^= uint8_t(1u << (bit % 8));
-            ASSERT_EQ(runquiet(U"mark←1"), 0u);
-            int code = loadbytes(d);
-            if (code) {
-                refused++;
-                ASSERT_EQ(code, LC_NOTWS) << at << " " << bit;
-                ASSERT_FALSE(defined(U"mark")) << at << " " << bit;
-            } else {
+            int before = refused;
+            ASSERT_NO_FATAL_FAILURE(flipload(d, at, &refused)) << bit;
+            if (refused == before) {
                 for (const char32_t* u : uses) runquiet(u);
                 ASSERT_EQ(wscheckguarded(), 0) << at << " " << bit;
             }
@@ -1882,12 +1878,9 @@ TEST_F(WsImage, AFlippedFlagOfASharedConstantNeverCrashesALaterRelease) {
         for (int bit = 12; bit < 32; bit++) {
             Bytes d = b;
             d[at + size_t(bit / 8)] ^= uint8_t(1u << (bit % 8));
-            ASSERT_EQ(runquiet(U"mark←1"), 0u);
-            int code = loadbytes(d);
-            if (code) {
-                ASSERT_EQ(code, LC_NOTWS) << at << " " << bit;
-                ASSERT_FALSE(defined(U"mark")) << at << " " << bit;
-            } else {
+            int refused = 0;
+            ASSERT_NO_FATAL_FAILURE(flipload(d, at, &refused)) << bit;
+            if (!refused) {
                 ASSERT_EQ(runquiet(U"z←k 1 ⋄ z←k 'x' ⋄ z←5⍴1000 2000 ⋄ z←7⍴'abc' ⋄ z←9⍴1 2 3 ⋄ ⎕EX 'k'"), 0u) << at << " " << bit;
             }
             ASSERT_EQ(loadbytes(b), 0) << at << " " << bit;
