@@ -232,11 +232,15 @@ protected:
     // Flip any bit of a size word or of a reference word of image b (as convert
     // gives it): the sizes, extents and references that the checking pass
     // governs.  The loader never crashes, and a refusal leaves a clear workspace.
-    static void flipgoverned(const Bytes& b, Bytes (*convert)(const Bytes&), uint64_t seed) {
+    // With kinds, any bit of a record's kind word is flipped instead (its
+    // kind, rank, type and flags), and a later load releases what was loaded.
+    static void flipgoverned(const Bytes& b, Bytes (*convert)(const Bytes&), uint64_t seed, bool kinds = false) {
         std::vector<size_t> sizes;   // byte offsets of the size words
+        std::vector<size_t> kindwords;
         for (size_t at = WSHEADERBYTES + SIDEBLOCKBYTES; at + 8 < b.size();) {
             sizes.push_back(at);
             W s = W(le(b, at, 8));
+            if (s < 0 && at + 24 <= b.size()) kindwords.push_back(at + 16);
             at += size_t(s < 0 ? -s : s) * 8;
         }
         // The reference words, found through the visitors in the loaded image,
@@ -255,7 +259,7 @@ protected:
         int refused = 0;
         for (int round = 0; round < 1500; round++) {
             seed = seed * 6364136223846793005u + 1442695040888963407u;
-            const std::vector<size_t>& from = (seed >> 40) % 2 ? sizes : refs;
+            const std::vector<size_t>& from = kinds ? kindwords : (seed >> 40) % 2 ? sizes : refs;
             size_t at = from[size_t(seed >> 42) % from.size()] + size_t(seed >> 20) % 8;
             Bytes d = image;
             d[at] ^= uint8_t(1u << ((seed >> 24) & 7));
@@ -562,6 +566,52 @@ TEST_F(WsForeign, DecimalsInTheDpdEncodingAreConverted) {
 TEST_F(WsForeign, FlippedSizeAndReferenceBitsNeverCrashTheLoader) {
     nostress();
     flipgoverned(image, foreign, 0x2545F4914F6CDD1Du);
+}
+
+// Before, one of these loaded an image whose ⎕AVU had lost its form (its
+// index vector's element type flipped), and the next load ended the process.
+TEST_F(WsForeign, FlippedKindWordBitsNeverCrashTheLoaderOrALaterLoad) {
+    nostress();
+    flipgoverned(image, foreign, 0x9E3779B97F4A7C15u, true);
+}
+
+// Each bit of the kind word of each named symbol node, flipped alone: its
+// system-variable number, thread flag, name class, window, name width and
+// owner flag.  The image is refused with a clear workspace, or it loads into
+// one that passes the workspace check after its names are listed, read,
+// called, assigned and erased, and another image loads after it.
+TEST_F(WsForeign, EachKindWordBitOfANamedNodeIsRefusedOrLoadsSound) {
+    nostress();
+    std::vector<size_t> kinds;
+    for (size_t at = WSHEADERBYTES + SIDEBLOCKBYTES; at + 8 < image.size();) {
+        W s = W(le(image, at, 8));
+        if (s < -W(POOLNODEWORDS) && (le(image, at + 16, 4) & KW_KIND) == PK_SYMBOL) kinds.push_back(at + 16);
+        at += size_t(s < 0 ? -s : s) * 8;
+    }
+    ASSERT_GE(kinds.size(), size_t(20));
+    const char32_t* uses[] = {
+        U"z←⎕NL⍳10",
+        U"z←n.⎕NL⍳10",
+        U"z←⎕NC ⎕NL⍳10",
+        U"z←{0::0 ⋄ ⍎⍵}¨↓⎕NL 2 9",
+        U"z←(sq 7),(2 pow 10),(3 dfn 4),(der 1 2 3),tr 2 4",
+        U"aa←1 ⋄ zz←2 ⋄ n.q←3 ⋄ mm←{⍵}",
+        U"⎕EX ↑'v' 'sq' 'mat' 'n.x'",
+    };
+    int refused = 0;
+    for (size_t at : kinds)
+        for (int bit = 4; bit < 32; bit++) {
+            Bytes d = image;
+            d[at + size_t(bit / 8)] ^= uint8_t(1u << (bit % 8));
+            int before = refused;
+            ASSERT_NO_FATAL_FAILURE(flipload(d, at, &refused)) << bit;
+            if (refused == before) {
+                for (const char32_t* u : uses) runquiet(u);
+                ASSERT_EQ(wscheckguarded(), 0) << at << " " << bit;
+            }
+            ASSERT_EQ(loadbytes(image), 0) << at << " " << bit;
+        }
+    EXPECT_GT(refused, 0);
 }
 
 // ---- images of 4-byte words ----------------------------------------------------------------------
@@ -1163,12 +1213,26 @@ TEST_F(WsEightBit, LoadsWithItsTextAndNamesInUnicode) {
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
-TEST_F(WsEightBit, TheTextIsTranslatedByTheAvuInForceWhenItLoads) {
-    // a and b change places in the mapping in force: so they do in the
-    // loaded text and names
+TEST_F(WsEightBit, TheTextIsTranslatedByTheImagesOwnAvu) {
+    // a and b change places in the mapping in force, not in the image's:
+    // the loaded text and names keep them
     ASSERT_EQ(runquiet(U"p←⎕AVU⍳97 98 ⋄ m←⎕AVU ⋄ m[p]←m[⌽p] ⋄ ⎕AVU←m"), 0u);
     ASSERT_EQ(loadbytes(e), 0);
-    EXPECT_EQ(runquiet(U"z←÷(ba≡'ba')∧(t≡'text' 'more' (1 2 3))"), 0u);
+    EXPECT_EQ(runquiet(U"z←÷(ab≡'ab')∧(t≡'text' 'more' (1 2 3))"), 0u);
+    EXPECT_FALSE(defined(U"ba"));
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// The image's ⎕AVU with a and b in each other's places, its text written
+// through the usual mapping: the image's own mapping decides.
+TEST_F(WsEightBit, TheImagesOwnAvuDecidesOverTheOneInForce) {
+    ASSERT_EQ(runquiet(U"p←⎕AVU⍳97 98 ⋄ m←⎕AVU ⋄ m[p]←m[⌽p] ⋄ ⎕AVU←m"), 0u);
+    std::string path = file("own.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    ASSERT_EQ(runquiet(U"k←⎕AVU ⋄ k[p]←k[⌽p] ⋄ ⎕AVU←k"), 0u);
+    Bytes own = eightbit(slurp(path));
+    ASSERT_EQ(loadbytes(own), 0);
+    EXPECT_EQ(runquiet(U"z←÷(ba≡'ba')∧(t≡'text' 'more' (1 2 3))∧m≡⎕AVU"), 0u);
     EXPECT_FALSE(defined(U"ab"));
     EXPECT_EQ(wscheckguarded(), 0);
 }
@@ -1920,6 +1984,57 @@ TEST_F(WsImage, FlippedSizeAndReferenceBitsNeverCrashTheLoaderAndAFailureLeavesA
     std::string path = file("f.vws");
     ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
     flipgoverned(slurp(path), [](const Bytes& b) { return b; }, 0x9E3779B97F4A7C15u);
+}
+
+// The shared constants of a function among them: a flag of a constant that
+// changes its place among its equals must not outlive the load.
+TEST_F(WsImage, FlippedKindWordBitsNeverCrashTheLoaderOrALaterRelease) {
+    nostress();
+    sample();
+    ASSERT_EQ(runquiet(U"⎕FX 'r←k y' 'r←y,1 2 3,''abc'',2.5,(⊂''de'' 4),⍬'"), 0u);
+    ASSERT_EQ(runquiet(U"z←k 1"), 0u);
+    std::string path = file("k.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    flipgoverned(slurp(path), [](const Bytes& b) { return b; }, 0x2545F4914F6CDD1Du, true);
+}
+
+// Each flag bit of the kind word (bits 12-31) of each shared constant, flipped
+// one at a time: the image loads (its constants sorted anew where needed),
+// the function that uses them runs, and loading another image releases them.
+TEST_F(WsImage, AFlippedFlagOfASharedConstantNeverCrashesALaterRelease) {
+    nostress();
+    ASSERT_EQ(runquiet(U"⎕FX 'r←k y' 'r←y,1 2 3,4 5 6,''abc'',''abd'',''xyz'',2.5,3.5,1000 2000,(⊂''de'' 4),⍬'"), 0u);
+    ASSERT_EQ(runquiet(U"z←k 1"), 0u);
+    std::string path = file("k.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes b = slurp(path);
+    ASSERT_EQ(loadbytes(b), 0);
+    std::vector<size_t> kinds;   // file offsets of the constants' kind words
+    struct Walk {
+        static void node(W v, std::vector<size_t>* k) {
+            if (!isref(v)) return;
+            W* n = P(v);
+            W* a = P(n[5]);
+            if (a >= heapstart && a < heapend) k->push_back(WSHEADERBYTES + SIDEBLOCKBYTES + size_t(a - heapstart) * 8 + 16);
+            node(n[3], k);
+            node(n[4], k);
+        }
+    };
+    ASSERT_TRUE(isref(rootarea[RW_POOLANCHOR]));
+    Walk::node(P(rootarea[RW_POOLANCHOR])[3], &kinds);
+    ASSERT_GE(kinds.size(), size_t(4));
+    for (size_t at : kinds)
+        for (int bit = 12; bit < 32; bit++) {
+            Bytes d = b;
+            d[at + size_t(bit / 8)] ^= uint8_t(1u << (bit % 8));
+            int refused = 0;
+            ASSERT_NO_FATAL_FAILURE(flipload(d, at, &refused)) << bit;
+            if (!refused) {
+                ASSERT_EQ(runquiet(U"z←k 1 ⋄ z←k 'x' ⋄ z←5⍴1000 2000 ⋄ z←7⍴'abc' ⋄ z←9⍴1 2 3 ⋄ ⎕EX 'k'"), 0u) << at << " " << bit;
+            }
+            ASSERT_EQ(loadbytes(b), 0) << at << " " << bit;
+            ASSERT_EQ(runquiet(U"z←k 1"), 0u) << at << " " << bit;
+        }
 }
 
 // A pocket of the image: its word offset in the file bytes.

@@ -74,6 +74,14 @@ static void prepare(W* a) {
     pool_cleartail(a);
 }
 
+int poolsettled(W* a) {
+    if (!isarray(a)) return 1;   // namespaces and the like are kept by identity
+    uint32_t kw = kindword(a);
+    if (kw & ~(0xFFFu | KW_KEEPTYPE | KW_NARROWEST | KW_MAPPED)) return 0;
+    if (pkind(a) != PK_SIMPLE || (kw & KW_KEEPTYPE)) return 1;
+    return (kw & KW_NARROWEST) && !squeezable(a);
+}
+
 // ---- insertion ------------------------------------------------------------------
 
 // Rebalance the subtree in *link whose left side is two levels higher; returns

@@ -49,6 +49,12 @@ void pool_cleartail(W* a);
 // anchor frees the whole pool.  Always keeps the pocket from the generic release.
 int pool_release(W* node);
 
+// 1 unless a is an array in a form interning cannot leave it in: a flag but the
+// keep-type, narrowest and mapped ones, or a simple array that a narrowing
+// would change.  Any other constant could change in place (and so its place
+// in the tree), or compare unequal to its equals.
+int poolsettled(W* a);
+
 // After a load: sort the nodes anew, set duplicates aside in list form, rebuild
 // a balanced tree and re-intern the constant pool's entries.
 void poolrebuild();

@@ -168,6 +168,14 @@ bool avu_valid() {
     return true;
 }
 
+bool avu_soundin(W vector, bool needed) {
+    if (!isref(vector)) return !needed;
+    W* v = P(vector);
+    if (pkind(v) != PK_NESTED || pocketcount(v) <= UW(AVUITEM)) return !needed;
+    W item = static_cast<W*>(pdata(v))[AVUITEM];
+    return item ? avuform(item) || isvec(item, ET_INT32) : !needed;
+}
+
 W* avu_current() {
     if (avu_valid()) return P(*avuslot());
     int was = curspace();

@@ -40,6 +40,10 @@ W* avu_buildindex(W* slot);
 // The current system-variable vector holds a well-formed ⎕AVU; a bare vector
 // of 256 code points is first rebuilt into the two-item form (which allocates).
 bool avu_valid();
+// The ⎕AVU of a system-variable vector as avu_valid takes it: the two-item
+// form or a bare vector of 256 code points.  With needed, a vector without
+// one is unsound too.
+bool avu_soundin(W vector, bool needed);
 // The ⎕AVU in force (borrowed): the current vector's, else the main
 // workspace's when another memory space is current; VALUE ERROR when none.
 W* avu_current();

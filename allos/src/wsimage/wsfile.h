@@ -201,6 +201,19 @@ void rootforeignclear(W* root);
 // pocket cannot be in an image.
 UW recordwords(W* p, UW n);
 
+// The names of the heap of the current space, its references in place:
+// each named node's value is of its name class, its links are named nodes,
+// its owner a namespace reference, a system name the node of its number;
+// each symbol tree is walked once, its right
+// links threads exactly to the next name (the header after the last); with
+// wide, every node of a tree has the owner word and a 16-bit name.
+bool names_sound(bool wide);
+// Once the records are up to date: a node for each system variable, of its
+// number, and the ⎕AVU of every system-variable vector that has one a
+// mapping translation can use; with current, the current vector must have
+// one (it is the one in force once the image is loaded).
+bool sysvars_sound(bool current);
+
 // ---- images of 4-byte words --------------------------------------------------------------------
 // A widened heap is laid out as if it began here.
 constexpr UW WIDEBASE = 0x200;

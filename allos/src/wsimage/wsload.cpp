@@ -770,6 +770,7 @@ int poolheight(W v, int depth, PoolWalk* w) {
     int hl = poolheight(n[3], depth + 1, w);
     if (hl < 0) return -1;
     if (w->prev && pool_compare(w->prev, P(n[5])) >= 0) w->sorted = false;
+    if (!poolsettled(P(n[5]))) w->sorted = false;
     w->prev = P(n[5]);
     int hr = poolheight(n[4], depth + 1, w);
     if (hr < 0) return -1;
@@ -1057,10 +1058,22 @@ void avumapinforce() {
     avustack(AVU_POP);
 }
 
+// The image's own ⎕AVU, when it holds one of 256 code points, replaces the
+// mapping in force before the load.
+void avumapofimage() {
+    if (!avu_valid()) return;
+    const AvuSnapshot* s = avustack(AVU_PUSH);
+    bool sound = true;
+    for (uint32_t c : s->codes) sound = sound && c <= 0x10FFFF;
+    if (sound) std::memcpy(avumap, s->codes, sizeof avumap);
+    avustack(AVU_POP);
+}
+
 // The text of an image of the 8-bit character edition (relocated into the
 // current space) in Unicode; the symbol trees sorted anew by the new names.
 void recode(const uint8_t* h) {
     if (!(archdiff(h[7]) & AD_RECODE)) return;
+    avumapofimage();
     unicodeconvert(avumap);
     // the constants first: they are out of order until then
     poolrebuild();
@@ -1126,6 +1139,19 @@ int wsupgrade(unsigned rev, bool copy) {
     }
     if (rev <= 0x1107) si_upgradeframes2();
     return 0;
+}
+
+// The heap read (and checked) relocated, its names checked: 0 or the code.
+int placed(const uint8_t* h, UW base, UW words) {
+    if (int c = relocate(base, words)) return c;
+    return names_sound(!(archdiff(h[7]) & AD_RECODE)) ? 0 : LC_NOTWS;
+}
+
+// The records brought up to date, the system variables' nodes and the ⎕AVU
+// of each system-variable vector checked: 0 or the code.
+int upgraded(const uint8_t* h, bool copy) {
+    if (int c = wsupgrade(revisionof(h), copy)) return c;
+    return sysvars_sound(!copy) ? 0 : LC_NOTWS;
 }
 
 // The header and side block of an image: 0 or the refusal.
@@ -1197,7 +1223,7 @@ int wsload(ImageSource* src) {
     UW words;
     int code = readheap(src, h, side, &base, &words, heapbytes, areas);
     if (!code && !threadsane(base)) code = LC_NOTWS;
-    if (!code) code = relocate(base, words);
+    if (!code) code = placed(h, base, words);
     if (code) {
         errclean_pop(&guard);
         failreset(nullptr);
@@ -1206,7 +1232,7 @@ int wsload(ImageSource* src) {
     recode(h);
     clearregs();
     // upgraded first: what is dropped is found in the current layouts
-    if (int c = wsupgrade(revisionof(h), false)) {
+    if (int c = upgraded(h, false)) {
         errclean_pop(&guard);
         failreset(nullptr);
         return c;
@@ -1319,9 +1345,9 @@ int wsloadcopy(ImageSource* src, UW size, uint8_t kind) {
     errclean_push(&guard, copyfail, &prev);
     UW words;
     int code = readheap(src, h, side, &base, &words, heapbytes, areas);
-    if (!code) code = relocate(base, words);
+    if (!code) code = placed(h, base, words);
     if (!code) recode(h);
-    if (!code) code = wsupgrade(revisionof(h), true);
+    if (!code) code = upgraded(h, true);
     if (!code) droptransient();
     errclean_pop(&guard);
     setspace(prev);
