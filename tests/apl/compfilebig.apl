@@ -48,6 +48,8 @@
       {}3002⌶0
       nan∘bad¨0 1 2 3 4 8 12 15 16 17 32767 32768 399984 399999
 38 38 38 38 38 38 38 38 38 38 38 38 38 38
+      nan∘bad¨7 23 24 31 32 33 63 65535 65536 131071 131072
+38 38 38 38 38 38 38 38 38 38 38
       inf∘bad¨0 5 32768 399999
 38 38 38 38
       ninf∘bad¨0 5 32768 399999
@@ -57,6 +59,20 @@
       {}3002⌶1
       nan∘bad¨0 32768 399999
 38 38 38
+      x≡⎕FREAD 2 1
+1
+      ⎕NUNTIE ¯1
+      ⎕FUNTIE 2
+      ⍝ a vector whose last piece ends in fewer floats than a step of the widest check: those are checked one by one
+      'g2'(⎕FCREATE⍠('J' 0))2
+      x←0.5+⍳400021
+      {}x ⎕FAPPEND 2
+      'g2.vcf'⎕NTIE ¯1
+      {}3002⌶0
+      nan∘bad¨399999 400000 400004 400005 400019 400020
+38 38 38 38 38 38
+      inf∘bad¨400020
+38
       x≡⎕FREAD 2 1
 1
       ⎕NUNTIE ¯1

@@ -11,6 +11,7 @@
 #include "apltest.h"
 #include "exec/defn.h"
 #include "files/serial.h"
+#include "numeric/cpufeat.h"
 #include "runline.h"
 #include "state/spacefns.h"
 #include "state/symtab.h"
@@ -254,5 +255,57 @@ TEST_F(SerialStream, FourByteUnitsCarryNamespacesAndFunctions) {
         protdrop(&k);
     }
 }
+
+// The check of every float read, in each loop the processor may run (the
+// plain one, 256-bit and 512-bit vectors), chosen by the feature words:
+// every length up to a few of the widest loop's steps (32 floats) with its
+// tail, every place in the vector, the floats that are not finite and the
+// finite ones nearest to them.
+class SerialFiniteCheck : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        cpufeat_init();
+        saved = cpufeatures[5];
+        if (GetParam() == 2 && !has_avx512()) GTEST_SKIP() << "no AVX-512";
+        if (GetParam() == 1 && !has_avx2()) GTEST_SKIP() << "no AVX2";
+        if (GetParam() < 2) cpufeatures[5] &= ~(1u << 16);
+        if (GetParam() < 1) cpufeatures[5] &= ~(1u << 5);
+    }
+    void TearDown() override { cpufeatures[5] = saved; }
+    uint32_t saved = 0;
+};
+
+TEST_P(SerialFiniteCheck, FindsEveryInfinityAndNaNWhereverItLies) {
+    const uint64_t bad[] = {0x7FF0000000000000, 0xFFF0000000000000, 0x7FF8000000000000, 0x7FF0000000000001,
+                            0xFFFFFFFFFFFFFFFF, 0xFFF8000000000000};
+    // the largest of each sign, denormals, zeros, one
+    const uint64_t good[] = {0x7FEFFFFFFFFFFFFF, 0xFFEFFFFFFFFFFFFF, 0x000FFFFFFFFFFFFF, 1, 0x8000000000000001,
+                             0x8000000000000000, 0, 0x3FF0000000000000, 0x7FEF000000000000};
+    const size_t most = 131;
+    std::vector<uint64_t> x(most + 3);
+    for (size_t i = 0; i < x.size(); i++) x[i] = good[i % std::size(good)];
+    // from places of every alignment a vector load may meet
+    for (size_t from : {0, 1, 3})
+        for (size_t n = 0; n + from <= most; n++) {
+            uint64_t* v = x.data() + from;
+            ASSERT_TRUE(ser_allfinite(v, n)) << n;
+            for (size_t at = 0; at < n; at++)
+                for (uint64_t b : bad) {
+                    uint64_t keep = v[at];
+                    v[at] = b;
+                    bool found = !ser_allfinite(v, n);
+                    v[at] = keep;
+                    ASSERT_TRUE(found) << std::hex << b << std::dec << " at " << at << " of " << n << " from " << from;
+                }
+            // one just past the end is not looked at
+            uint64_t keep = v[n];
+            v[n] = bad[0];
+            EXPECT_TRUE(ser_allfinite(v, n)) << n;
+            v[n] = keep;
+        }
+}
+INSTANTIATE_TEST_SUITE_P(Loops, SerialFiniteCheck, ::testing::Values(0, 1, 2), [](const ::testing::TestParamInfo<int>& i) {
+    return i.param == 2 ? "Avx512" : i.param == 1 ? "Avx2" : "Plain";
+});
 
 }  // namespace

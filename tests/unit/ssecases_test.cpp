@@ -354,6 +354,20 @@ TEST(VectorKernelInstall, TheSetFollowsTheProcessorAndTheSystem) {
     scalar_tablesinit();
 }
 
+// The 512-bit loops only where the 256-bit ones may run, the processor has
+// AVX-512 Foundation and the system saves the mask and upper ZMM states.
+TEST(VectorKernelInstall, The512BitLoopsFollowTheProcessorAndTheSystem) {
+    const uint32_t avx = 3u << 27, avx2 = 1u << 5, f = 1u << 16;
+    struct Case { uint32_t leaf1ecx, leaf7ebx; uint64_t xcr0; bool usable; };
+    const Case cases[] = {{avx, avx2 | f, 0xE7, true},       {avx, avx2 | f, 0xE6, true},  {avx, avx2 | f, 7, false},
+                          {avx, avx2 | f, 0x67, false},      {avx, avx2 | f, 0xA7, false}, {avx, avx2 | f, 0xE3, false},
+                          {avx, avx2, 0xE7, false},          {avx, f, 0xE7, false},        {1u << 28, avx2 | f, 0xE7, false},
+                          {avx | 0xFFFF, 0xFFFFFFFF, 0xFF, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(avx512_usable(c.leaf1ecx, c.leaf7ebx, c.xcr0), c.usable)
+            << std::hex << c.leaf1ecx << " " << c.leaf7ebx << " " << c.xcr0;
+}
+
 TEST_P(NamedVectorKernels, DivisionFollowsTheDivisionMode) {
     struct Case { double a, b; int div; double want; bool flag; };
     const Case cases[] = {{6, 3, 0, 2, false},         {0, 0, 0, 1, false}, {5, 0, 0, INFINITY, true},

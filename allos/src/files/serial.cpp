@@ -647,37 +647,67 @@ void cleartail(W* p, uint32_t t, UW n, UW databytes) {
 
 // Bytes of a simple array's elements read at a time: a multiple of every
 // element's width.  Each piece is read straight into the array and settled
-// there while it is still in the cache.
-constexpr UW READPIECE = UW(1) << 18;
+// there while it is still in the cache; pieces of half a megabyte still are,
+// and take half the calls of the system that smaller ones take.
+constexpr UW READPIECE = UW(1) << 19;
 
 bool bidspecial(const uint64_t* x) { return ((x[1] >> 58) & 0x1E) == 0x1E; }
 
-// Whether n floats are all finite: an exponent of all ones (an infinity or
-// a NaN) carries into the top bit when its lowest bit is added.  No branch,
-// and four sums at once so that the vectors' loads overlap.
+// Whether n floats are all finite, that is no exponent is all ones (an
+// infinity or a NaN).  The plain loop carries such an exponent into the top
+// bit when its lowest bit is added; the vector loops keep the largest
+// exponent field met, which is all ones only for such a float, four at once
+// so that the loads overlap.  No branch in either.
 constexpr uint64_t EXPONENT = uint64_t(0x7FF) << 52, LOWEST = uint64_t(1) << 52;
 bool allfinite_plain(const uint64_t* x, UW n) {
     uint64_t bad = 0;
     for (UW i = 0; i < n; i++) bad |= (x[i] & EXPONENT) + LOWEST;
     return !(bad >> 63);
 }
-[[gnu::target("avx2")]] inline __m256i notfinite(__m256i b, const uint64_t* x) {
+// The field lies in the upper half of a float, where 32-bit lanes compare it.
+[[gnu::target("avx2")]] inline __m256i maxexponent(__m256i b, const uint64_t* x) {
     __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x));
-    v = _mm256_and_si256(v, _mm256_set1_epi64x(int64_t(EXPONENT)));
-    return _mm256_or_si256(b, _mm256_add_epi64(v, _mm256_set1_epi64x(int64_t(LOWEST))));
+    return _mm256_max_epu32(b, _mm256_and_si256(v, _mm256_set1_epi64x(int64_t(EXPONENT))));
 }
 [[gnu::target("avx2")]] bool allfinite_avx2(const uint64_t* x, UW n) {
     __m256i b0 = _mm256_setzero_si256(), b1 = b0, b2 = b0, b3 = b0;
     UW i = 0;
     for (; i + 16 <= n; i += 16) {
-        b0 = notfinite(b0, x + i);
-        b1 = notfinite(b1, x + i + 4);
-        b2 = notfinite(b2, x + i + 8);
-        b3 = notfinite(b3, x + i + 12);
+        b0 = maxexponent(b0, x + i);
+        b1 = maxexponent(b1, x + i + 4);
+        b2 = maxexponent(b2, x + i + 8);
+        b3 = maxexponent(b3, x + i + 12);
     }
-    __m256i all = _mm256_or_si256(_mm256_or_si256(b0, b1), _mm256_or_si256(b2, b3));
-    return !_mm256_movemask_pd(_mm256_castsi256_pd(all)) && allfinite_plain(x + i, n - i);
+    __m256i all = _mm256_max_epu32(_mm256_max_epu32(b0, b1), _mm256_max_epu32(b2, b3));
+    all = _mm256_cmpeq_epi64(all, _mm256_set1_epi64x(int64_t(EXPONENT)));
+    return !_mm256_movemask_epi8(all) && allfinite_plain(x + i, n - i);
 }
+// The larger of each pair of lanes; in its masked form, as the plain form
+// trips this compiler's warning of an uninitialised value in its header.
+[[gnu::target("avx512f")]] inline __m512i max512(__m512i a, __m512i b) { return _mm512_maskz_max_epu64(0xFF, a, b); }
+[[gnu::target("avx512f")]] inline __m512i maxexponent512(__m512i b, const uint64_t* x) {
+    return max512(b, _mm512_and_si512(_mm512_loadu_si512(x), _mm512_set1_epi64(int64_t(EXPONENT))));
+}
+[[gnu::target("avx512f")]] bool allfinite_avx512(const uint64_t* x, UW n) {
+    __m512i b0 = _mm512_setzero_si512(), b1 = b0, b2 = b0, b3 = b0;
+    UW i = 0;
+    for (; i + 32 <= n; i += 32) {
+        b0 = maxexponent512(b0, x + i);
+        b1 = maxexponent512(b1, x + i + 8);
+        b2 = maxexponent512(b2, x + i + 16);
+        b3 = maxexponent512(b3, x + i + 24);
+    }
+    __m512i all = max512(max512(b0, b1), max512(b2, b3));
+    return !_mm512_cmpeq_epi64_mask(all, _mm512_set1_epi64(int64_t(EXPONENT))) && allfinite_plain(x + i, n - i);
+}
+
+}  // namespace
+
+bool ser_allfinite(const uint64_t* x, UW n) {
+    return has_avx512() ? allfinite_avx512(x, n) : has_avx2() ? allfinite_avx2(x, n) : allfinite_plain(x, n);
+}
+
+namespace {
 
 // The elements of a piece as read into the array at d; its first m units
 // are elements of type t.  They are reversed at their width when written in
@@ -692,7 +722,7 @@ void settlepiece(uint8_t* d, uint32_t t, UW m, bool swap) {
             for (UW a = 0, b = width - 1; a < b; a++, b--) std::swap(d[a], d[b]);
     if (t == ET_FLOAT || t == ET_CMPX) {
         auto* x = reinterpret_cast<const uint64_t*>(d);
-        if (!(has_avx2() ? allfinite_avx2(x, m) : allfinite_plain(x, m))) invalid(__LINE__);
+        if (!ser_allfinite(x, m)) invalid(__LINE__);
     }
     if (t == ET_DECF_DPD || t == ET_DECF_BID) {
         auto* x = reinterpret_cast<BID_UINT128*>(d);

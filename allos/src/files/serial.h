@@ -101,6 +101,10 @@ void ser_archoptions(uint8_t arch, uint8_t opts[SEROPTS]);
 // count word -e there signals error e (1 to 999) in place of a value.
 int ser_read(W* slot, const SerialIn* in, const uint8_t opts[SEROPTS]);
 
+// Whether none of n floats is an infinity or a NaN: the reader's check of
+// every float it reads, in the widest vectors the processor has.
+bool ser_allfinite(const uint64_t* x, UW n);
+
 // A byte vector held in a relocated slot, as output or input of the
 // serialiser: its bytes from start on, with the position pos; end bounds
 // what may be read.

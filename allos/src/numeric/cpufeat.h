@@ -33,5 +33,13 @@ constexpr bool avx2_usable(uint32_t leaf1ecx, uint32_t leaf7ebx, uint64_t xcr0) 
 }
 inline bool has_avx2() { return avx2_usable(cpufeatures[2], cpufeatures[5], cpuxcr0); }
 
+// The 512-bit kernels may run: the 256-bit ones may, the processor has
+// AVX-512 Foundation (leaf 7 EBX bit 16), and the system saves the mask and
+// upper ZMM states as well (XCR0 bits 5 to 7).
+constexpr bool avx512_usable(uint32_t leaf1ecx, uint32_t leaf7ebx, uint64_t xcr0) {
+    return avx2_usable(leaf1ecx, leaf7ebx, xcr0) && (leaf7ebx >> 16 & 1) && (xcr0 & 0xE0) == 0xE0;
+}
+inline bool has_avx512() { return avx512_usable(cpufeatures[2], cpufeatures[5], cpuxcr0); }
+
 // Store the feature words; start-up calls it once before any APL code runs.
 void cpufeat_init();

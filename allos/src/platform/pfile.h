@@ -40,10 +40,10 @@ enum PfileStep : int { PIO_WRITE = 1, PIO_FLUSH = 2, PIO_RENAME = 3 };
 // what a crash there leaves on disk.
 extern void (*pfile_iohook)(int step);
 
-// Write n bytes to fd in pieces of at most 128 KB, retrying a piece that an
-// interruption cut short and going on in 4 KB pieces after another error;
+// Write n bytes to fd in pieces of at most piece bytes, retrying a piece that
+// an interruption cut short and going on in 4 KB pieces after another error;
 // true when every byte was written.
-bool fwriteall(int fd, const void* buf, size_t n);
+bool fwriteall(int fd, const void* buf, size_t n, size_t piece = 128 * 1024);
 // Read up to n bytes, retrying interruptions; the bytes read (fewer only at
 // the end of the file or on an error).
 size_t freadall(int fd, void* buf, size_t n);

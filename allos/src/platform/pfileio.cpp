@@ -7,10 +7,9 @@
 
 void (*pfile_iohook)(int step);
 
-bool fwriteall(int fd, const void* buf, size_t n) {
-    constexpr size_t BIG = 128 * 1024, SMALL = 4096;
+bool fwriteall(int fd, const void* buf, size_t n, size_t piece) {
+    constexpr size_t SMALL = 4096;
     auto p = static_cast<const char*>(buf);
-    size_t piece = BIG;
     while (n) {
         if (pfile_iohook) pfile_iohook(PIO_WRITE);
         size_t k = n < piece ? n : piece;
