@@ -296,8 +296,82 @@ Make[4] V←N÷D
 gone 32
       (⍴z),(⊃z).V
 34 33
+      ⍝ n-wise reduction with a primitive mixed function as operand (applied through each): a suspension at each step, the loop goes on after the first
+      FE.D←0 ⋄ z←3↑/3 2(,e)
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      #.FE.D←1
+      →⎕LC
+gone 33
+gone 34
+      (⍴z),(⍴⊃z),(⊃z).V
+1 3 1 35 36
+      ⍝ key, stencil and at with function operands: fills made in their definitions and by a primitive selection function
+      FE.D←0 ⋄ z←(,2)↑⌸,e
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+gone 36
+gone 35
+      (⍴z),,z.V
+1 2 1 37
+      FE.D←0 ⋄ z←⊢⌺(,3)⊢e e
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      #.FE.D←1
+      →⎕LC
+gone 37
+      (⍴z),z[(1 1)(2 3)].V
+2 3 38 39
+      FE.D←0 ⋄ z←0@⊃⊢0⍴e
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+DOMAIN ERROR: Right operand: not boolean
+|      FE.D←0 ⋄ z←0@⊃⊢0⍴e
+|                   ∧
+      ⍝ an inverse whose replacement (mix, for split) makes a fill: the verification then fails as for any ragged argument
+gone 40
+      FE.D←0 ⋄ z←↓⍣¯1⊢(e e)(,e)
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+DOMAIN ERROR
+|      FE.D←0 ⋄ z←↓⍣¯1⊢(e e)(,e)
+|                 ∧
+      FE.N
+41
+gone 41
       )si
       e←z←0
 gone 1
-gone 33
-gone 34
+gone 39
+gone 38

@@ -115,7 +115,7 @@ void invdone();
 // Apply the replacement in the function register to the argument registers.
 void applyrepl() {
     execflags[XF_NEEDRESULT] = 1;
-    applyfn(0);
+    applyfn(APPLY_FILLS);
     invdone();
 }
 

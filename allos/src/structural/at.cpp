@@ -160,6 +160,6 @@ void atoper(int resume) {
     W fn = P(f[AF_DERIVED])[5];
     fnreg() = isref(fn) ? addref(&P(f[AF_DERIVED])[5]) : fn;
     // A defined function comes back through the executor: atoper(1).
-    if (!atconstmask(fnreg())) applyfn(1);
+    if (!atconstmask(fnreg())) applyfn(1 | APPLY_FILLS);
     atmask();
 }
