@@ -10,6 +10,7 @@
 
 #include "apltest.h"
 #include "exec/defn.h"
+#include "exec/options.h"
 #include "files/serial.h"
 #include "numeric/cpufeat.h"
 #include "runline.h"
@@ -307,5 +308,42 @@ TEST_P(SerialFiniteCheck, FindsEveryInfinityAndNaNWhereverItLies) {
 INSTANTIATE_TEST_SUITE_P(Loops, SerialFiniteCheck, ::testing::Values(0, 1, 2), [](const ::testing::TestParamInfo<int>& i) {
     return i.param == 2 ? "Avx512" : i.param == 1 ? "Avx2" : "Plain";
 });
+
+}  // namespace
+
+namespace {
+
+// The blocks of the heap, pockets and free blocks alike.
+UW heapblocks() {
+    UW n = 0;
+    for (W* b = heapstart; *b; b += pwords(b)) n++;
+    return n;
+}
+
+// Under the relocation stress mode every allocation walks the whole heap: the
+// blocks that failing reads free (namespaces and frames the error unwinds,
+// far behind the roving pointer) must join, or every read costs more than the
+// one before.
+TEST_F(SerialStream, FailingReadsUnderStressLeaveTheHeapAsItWas) {
+    ASSERT_EQ(runquiet(U"'p'⎕NS'' ⋄ 'p.a'⎕NS'' ⋄ 'p.z'⎕NS'' ⋄ p.a.fwd←p.z ⋄ p.z.v←⍳3 ⋄ bn←1(220⌶)p"), 0u);
+    ASSERT_EQ(runquiet(U"bad←{0::⎕EN ⋄ 0⊣0(220⌶)⍵↑bn}"), 0u);
+    struct Stress {
+        decltype(DFLAGS) saved = DFLAGS;
+        Stress() { DFLAGS |= DF_STRESS; }
+        ~Stress() { DFLAGS = saved; }
+    } stress;
+    struct Case {
+        const char32_t* line;
+        const char* where;
+    };
+    for (Case c : {Case{U"r←bad 100", "in the outer namespace"}, Case{U"r←bad 300", "in an inner one"},
+                   Case{U"r←bad ¯1+≢bn", "at the last byte"}, Case{U"r←{0(220⌶)bn}⍬", "a read that succeeds"}}) {
+        // the first few make what later ones reuse
+        for (int i = 0; i < 50; i++) ASSERT_EQ(runquiet(c.line), 0u) << c.where;
+        UW before = heapblocks();
+        for (int i = 0; i < 100; i++) ASSERT_EQ(runquiet(c.line), 0u) << c.where;
+        EXPECT_LE(heapblocks(), before + 4) << c.where;
+    }
+}
 
 }  // namespace

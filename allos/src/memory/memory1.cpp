@@ -59,6 +59,25 @@ static void checklowspaces() {
     }
 }
 
+// A free block at b takes in the free block after it: false when none follows.
+static bool mergenext(W* b) {
+    W* nx = b + b[0];
+    if (nx[0] <= 0) return false;
+    b[0] += nx[0];
+    if (roving == nx) roving = b;
+    if (freehint == nx) freehint = b;
+    return true;
+}
+
+// Blocks freed far behind the roving pointer stay apart until a search passes
+// over them; the stress mode walks every block at every allocation, so it
+// joins them first, or its cost would grow with every pocket ever freed.
+static void joinfree() {
+    for (W* b = heapstart; *b; b += pwords(b))
+        if (*b > 0)
+            while (mergenext(b)) {}
+}
+
 // Move pockets under every allocation, so that a raw address kept across an
 // allocation shows up at once.  wsreserve grants a run of words without it; an
 // allocation beyond what is left of the run may collect in a normal run, so it
@@ -71,6 +90,7 @@ static void relocstress(W n) {
     reservecount = 0;
     if (!rootarea[RW_SIHEAD]) return;
     checklowspaces();
+    joinfree();
     heapshift(P(rootarea[RW_SIHEAD]));
     gcfirstpass();
     wscheck(17);
@@ -97,13 +117,7 @@ static void relocstress(W n) {
             }
             b -= s;
         } else if (s > 0) {
-            W* nx = b + s;
-            if (nx[0] > 0) {
-                b[0] = s + nx[0];
-                if (roving == nx) roving = b;
-            } else {
-                b = nx;
-            }
+            if (!mergenext(b)) b += s;
         } else if (!wrapped) {
             b = freehint;
             wrapped = true;
