@@ -192,6 +192,41 @@ SYNTAX ERROR
       store.x store.s
  ab  1 2 
       store.x←10 0 30 ⋄ store.s←5
+      ⍝ a modified strand: each member is asked for its value, then assigned
+      (p q)+←1 ⋄ store.x store.s
+x
+x  set  11 1 31  
+s
+s  set  6 
+ 11 1 31  6
+      (p a q)×←2 3 4 ⋄ store.x store.s a
+x
+x  set  22 2 62  
+s
+s  set  24 
+ 22 2 62  24 24
+      (p q){⍺-⍵}←22 ⋄ store.x store.s
+x
+x  set  0 ¯20 40  
+s
+s  set  2 
+ 0 ¯20 40  2
+      (p q)+←1 2 3
+LENGTH ERROR
+|      (p q)+←1 2 3
+|           ∧
+      (p q)+←1 2⍴3
+RANK ERROR
+|      (p q)+←1 2⍴3
+|           ∧
+      (p q)+←'a' ⋄ store.x store.s
+x
+DOMAIN ERROR
+|      (p q)+←'a' ⋄ store.x store.s
+|           ∧
+      store.x store.s
+ 0 ¯20 40  2
+      store.x←10 0 30 ⋄ store.s←5
       ⎕TKILL srv
       ⍝ a selective modified assignment selects from the member's value too
       iEvaluate←{r←log ⍵ ⋄ n←2⊃⊃⍵ ⋄ 3<≢⍵:store{⍺⍎n,'←⍵'}4⊃⍵ ⋄ store⍎n}

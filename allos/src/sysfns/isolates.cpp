@@ -26,6 +26,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
+#include "operators/modassign.h"
 #include "operators/op.h"
 #include "state/aplerror.h"
 #include "state/dmx.h"
@@ -59,7 +60,7 @@ enum : int {
 };
 enum : W {
     PH_SYNTAX = 1, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX, PH_DISTSET, PH_DISTMODIFY, PH_FETCH, PH_ASSIGNED,
-    PH_INNER, PH_OPERAND, PH_SELECT, PH_STRAND
+    PH_INNER, PH_OPERAND, PH_SELECT, PH_STRAND, PH_STRANDGET
 };
 // A proxy: a value reference whose word 4 is the member's handle and word
 // 6 the namespace whose iEvaluate answers for it; word 5 is 1 while its
@@ -698,6 +699,37 @@ int proxyanswer(ProtectedLocal* k, int* slot = nullptr) {
     statejump(state);
 }
 
+// The member of a name in the strand of a modified assignment has given its
+// value: the modifying function takes it and the name's item of the
+// assigned value, and the member is assigned the result.
+[[noreturn]] void strandgetanswer() {
+    ProtectedLocal k[2];   // the proxy, its value
+    int i;
+    int state = proxyanswer(k, &i);
+    ProtectedLocal held[4];   // the function register, the targets, the assigned value, its item
+    protpushn(held, 4);
+    held[0].pocket = fnreg();
+    fnreg() = 0;
+    held[1].pocket = reg(REG_LEFT).pocket;
+    held[2].pocket = reg(REG_RIGHT).pocket;
+    reg(REG_LEFT) = RegisterSlot{};
+    reg(REG_RIGHT) = RegisterSlot{};
+    W* b = P(held[2].pocket);
+    acc_item(&held[3].pocket, b, pocketcount(b) == 1 ? 0 : UW(i));
+    W z = applyprim(P(held[0].pocket)[DR_LEFT], k[1].pocket, held[3].pocket);
+    // the result goes to the newer local, which the request drops first
+    si_drop(&k[1].pocket);
+    k[1].pocket = k[0].pocket;
+    k[0].pocket = z;
+    fnreg() = held[0].pocket;
+    reg(REG_LEFT).pocket = held[1].pocket;
+    reg(REG_RIGHT).pocket = held[2].pocket;
+    held[0].pocket = held[1].pocket = held[2].pocket = 0;
+    prot_cutback(&held[3]);
+    assignable(k[0].pocket);
+    waitrequest(&k[1], &k[0], i, state, PH_STRAND);
+}
+
 // The position in the strand of targets t of the first name that holds a
 // proxy, or -1 when none does.
 W strandproxy(W* t) {
@@ -848,9 +880,20 @@ void isolate_awaitargs(int state) {
         }
         return;
     }
-    if (isref(f) && (pkind(P(f)) == PK_FUNCTION || hastag(P(f), TAG_DFN) ||
-                     (pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == CODE_ASSIGN)))
-        return;
+    if (isref(f) && pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == CODE_ASSIGN) {
+        // (p q) f←B through names holding proxies: each such member is
+        // asked for its value, then assigned, in turn
+        W l = reg(REG_LEFT).pocket, r = reg(REG_RIGHT).pocket;
+        if (!isref(l) || pkind(P(l)) != PK_NESTED || !isref(r) || !isarray(P(r))) return;
+        W i = strandproxy(P(l));
+        if (i < 0) return;
+        modstrandcheck(l, r);
+        isolate_awaitdeep(REG_RIGHT, state);
+        ProtectedLocal proxy;
+        protpush(&proxy, si_ref(symget(P(static_cast<const W*>(pdata(P(reg(REG_LEFT).pocket)))[i]))));
+        waitrequest(&proxy, nullptr, int(i), state, PH_STRANDGET);
+    }
+    if (isref(f) && (pkind(P(f)) == PK_FUNCTION || hastag(P(f), TAG_DFN))) return;
     // A primitive, a derived function or an operator has every proxy of its
     // arguments asked for first, also those inside arrays, and so has a
     // derived function an operand that a proxy is.
@@ -1047,6 +1090,8 @@ void isolateop(int resume, W code) {
         selectanswer();
     case PH_STRAND:
         strandanswer();
+    case PH_STRANDGET:
+        strandgetanswer();
     case PH_CALL:
         execflags[XF_NEEDRESULT] = uint8_t(f[IR_WANT]);
         si_pop();
