@@ -149,6 +149,84 @@ iEvaluate[3]*
       )SI
       store.x
 10 0 30
+      ⍝ a strand through names holding proxies: each member is assigned its item
+      ⍝ under the request frame, a plain name as usual; the names keep their proxies
+      iEvaluate←{r←3 ⎕TPUT 8 ⋄ r←⎕TGET 7 ⋄ r←log ⍵ ⋄ n←2⊃⊃⍵ ⋄ 3<≢⍵:store{⍺⍎n,'←⍵'}4⊃⍵ ⋄ store⍎n}
+      q←iso.s ⋄ a←0
+      (p a q)←(5 6) 'z' 7 ⋄ store.x store.s a
+x  set  5 6  
+s  set  7 
+ 5 6  7 z
+      (p q)←⊂'ab' ⋄ store.x store.s
+x  set  ab  
+s  set  ab  
+ ab  ab 
+      (p a)←8 ⋄ store.x a
+x  set  8 
+8 8
+      (q p)←(⍳2)(iso.s) ⋄ store.x store.s
+s
+s  set  1 2  
+x  set  ab  
+ ab  1 2 
+      ⎕NC¨'p' 'q'
+ 2  2 
+      ⍝ a target that cannot take its item: no member is assigned
+      (p q)←1 2 3 ⋄ store.x store.s
+LENGTH ERROR
+|      (p q)←1 2 3 ⋄ store.x store.s
+|           ∧
+      (p q)←1 2⍴3 ⋄ store.x store.s
+RANK ERROR
+|      (p q)←1 2⍴3 ⋄ store.x store.s
+|           ∧
+      (p a)←{⍵}
+SYNTAX ERROR
+|      (p a)←{⍵}
+|          ∧
+      (p ⎕IO)←2 ⋄ store.x
+x
+SYNTAX ERROR
+|      (p ⎕IO)←2 ⋄ store.x
+|             ∧
+      store.x store.s
+ ab  1 2 
+      store.x←10 0 30 ⋄ store.s←5
+      ⍝ a modified strand: each member is asked for its value, then assigned
+      (p q)+←1 ⋄ store.x store.s
+x
+x  set  11 1 31  
+s
+s  set  6 
+ 11 1 31  6
+      (p a q)×←2 3 4 ⋄ store.x store.s a
+x
+x  set  22 2 62  
+s
+s  set  24 
+ 22 2 62  24 24
+      (p q){⍺-⍵}←22 ⋄ store.x store.s
+x
+x  set  0 ¯20 40  
+s
+s  set  2 
+ 0 ¯20 40  2
+      (p q)+←1 2 3
+LENGTH ERROR
+|      (p q)+←1 2 3
+|           ∧
+      (p q)+←1 2⍴3
+RANK ERROR
+|      (p q)+←1 2⍴3
+|           ∧
+      (p q)+←'a' ⋄ store.x store.s
+x
+DOMAIN ERROR
+|      (p q)+←'a' ⋄ store.x store.s
+|           ∧
+      store.x store.s
+ 0 ¯20 40  2
+      store.x←10 0 30 ⋄ store.s←5
       ⎕TKILL srv
       ⍝ a selective modified assignment selects from the member's value too
       iEvaluate←{r←log ⍵ ⋄ n←2⊃⊃⍵ ⋄ 3<≢⍵:store{⍺⍎n,'←⍵'}4⊃⍵ ⋄ store⍎n}

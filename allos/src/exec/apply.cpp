@@ -408,10 +408,9 @@ void assignedvalue() {
     reg(REG_RESULT).pocket = v;
 }
 
-// (A B C)←V, and (ns1 ns2).v←V, whose targets are an array of names in the
-// namespaces' shape: each name takes its item of V; a single item goes to
-// every name.  Every name is checked before the first is set.
-static void strandassign() {
+// The targets of (A B C)←V in the left register can take the value in the
+// right: every name is checked before the first is set.
+void strandcheck() {
     W* t = P(reg(REG_LEFT).pocket);
     W* v = P(reg(REG_RIGHT).pocket);
     UW n = pocketcount(t);
@@ -433,6 +432,16 @@ static void strandassign() {
         for (uint32_t k = 0; k < prank(t); k++)
             if (pshape(v)[k] != pshape(t)[k]) aplerror(ERR_LENGTH, 0, 0, "parse", 8);
     }
+}
+
+// (A B C)←V, and (ns1 ns2).v←V, whose targets are an array of names in the
+// namespaces' shape: each name takes its item of V; a single item goes to
+// every name.
+static void strandassign() {
+    strandcheck();
+    W* v = P(reg(REG_RIGHT).pocket);
+    UW n = pocketcount(P(reg(REG_LEFT).pocket));
+    UW m = isarray(v) ? pocketcount(v) : 1;
     for (UW i = 0; i < n; i++) {
         if (isolate_assigned(static_cast<const W*>(pdata(P(reg(REG_LEFT).pocket)))[i])) continue;
         ProtectedLocal item;

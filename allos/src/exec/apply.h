@@ -49,6 +49,9 @@ void applyfn(int argflag);
 [[noreturn]] void needleft();       // SYNTAX ERROR: the function requires a left argument
 [[noreturn]] void noleft();         // SYNTAX ERROR: the function does not take a left argument
 void assignfn();                    // dyadic ←: a name target
+// (A B C)←V: the targets in the left register can take the value in the
+// right (SYNTAX, RANK or LENGTH ERROR otherwise).
+void strandcheck();
 // An assignment's value in the result register, when something takes it.
 void assignedvalue();
 [[noreturn]] void bracketaxis();    // monadic [: f[k] as a function with an axis

@@ -309,6 +309,16 @@ void ravelslot(W* slot) {
     slotrelease(&right());
 }
 
+}  // namespace
+
+void modstrandcheck(W t, W b) {
+    W* v = P(b);
+    if (prank(v) > 1) maerr(ERR_RANK, 0, __LINE__);
+    if (pocketcount(v) != 1 && pocketcount(v) != pocketcount(P(t))) maerr(ERR_LENGTH, 0, __LINE__);
+}
+
+namespace {
+
 // ---- targets ---------------------------------------------------------------------------
 
 // A name: fetch, apply, assign.
@@ -533,10 +543,8 @@ void modselect(W f, ProtectedLocal* t, ProtectedLocal* b) {
 
 // (A B ...) f← B: each name takes its item of B.
 void modstrand(W f, ProtectedLocal* t, ProtectedLocal* b) {
-    W* v = P(b->pocket);
+    modstrandcheck(t->pocket, b->pocket);
     UW n = pocketcount(P(t->pocket));
-    if (prank(v) > 1) maerr(ERR_RANK, 0, __LINE__);
-    if (pocketcount(v) != 1 && pocketcount(v) != n) maerr(ERR_LENGTH, 0, __LINE__);
     for (UW i = 0; i < n; i++) {
         ProtectedLocal name, y;
         protpush(&name);

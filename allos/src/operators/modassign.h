@@ -10,6 +10,10 @@
 // something to the left takes the value.
 void modassignop();
 
+// (A B ...) f← B: RANK or LENGTH ERROR unless B (an array) gives an item to
+// each name of the strand t.
+void modstrandcheck(W t, W b);
+
 // The record of f← (a new reference) for f in the item register, which it
 // empties.  A primitive's record is made once and shared (statements never
 // change a record that others hold: binding copies it first).

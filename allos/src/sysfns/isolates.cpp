@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "classes/oo_core.h"
 #include "exec/apply.h"
 #include "exec/dfns.h"
 #include "exec/names.h"
@@ -25,6 +26,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
+#include "operators/modassign.h"
 #include "operators/op.h"
 #include "state/aplerror.h"
 #include "state/dmx.h"
@@ -58,7 +60,7 @@ enum : int {
 };
 enum : W {
     PH_SYNTAX = 1, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX, PH_DISTSET, PH_DISTMODIFY, PH_FETCH, PH_ASSIGNED,
-    PH_INNER, PH_OPERAND, PH_SELECT
+    PH_INNER, PH_OPERAND, PH_SELECT, PH_STRAND, PH_STRANDGET
 };
 // A proxy: a value reference whose word 4 is the member's handle and word
 // 6 the namespace whose iEvaluate answers for it; word 5 is 1 while its
@@ -676,6 +678,71 @@ int proxyanswer(ProtectedLocal* k, int* slot = nullptr) {
     statejump(PS_RETURNED);
 }
 
+// One name of a strand assignment that holds a proxy has had its member
+// assigned: the member's handle takes the name's place in the targets,
+// where the strand assignment leaves it alone, and the step goes on.
+[[noreturn]] void strandanswer() {
+    W v = waitanswer();
+    si_drop(&v);
+    W* f = sitop();
+    int state = int(f[IR_STATE]);
+    UW i = UW(f[IR_SLOT]);
+    ProtectedLocal h;
+    protpush(&h, si_ref(f[IR_HANDLE]));
+    si_pop();
+    pocketunshare(&reg(REG_LEFT).pocket);
+    W* t = static_cast<W*>(pdata(P(reg(REG_LEFT).pocket)));
+    si_drop(&t[i]);
+    t[i] = h.pocket;
+    h.pocket = 0;
+    protdrop(&h);
+    statejump(state);
+}
+
+// The member of a name in the strand of a modified assignment has given its
+// value: the modifying function takes it and the name's item of the
+// assigned value, and the member is assigned the result.
+[[noreturn]] void strandgetanswer() {
+    ProtectedLocal k[2];   // the proxy, its value
+    int i;
+    int state = proxyanswer(k, &i);
+    ProtectedLocal held[4];   // the function register, the targets, the assigned value, its item
+    protpushn(held, 4);
+    held[0].pocket = fnreg();
+    fnreg() = 0;
+    held[1].pocket = reg(REG_LEFT).pocket;
+    held[2].pocket = reg(REG_RIGHT).pocket;
+    reg(REG_LEFT) = RegisterSlot{};
+    reg(REG_RIGHT) = RegisterSlot{};
+    W* b = P(held[2].pocket);
+    acc_item(&held[3].pocket, b, pocketcount(b) == 1 ? 0 : UW(i));
+    W z = applyprim(P(held[0].pocket)[DR_LEFT], k[1].pocket, held[3].pocket);
+    // the result goes to the newer local, which the request drops first
+    si_drop(&k[1].pocket);
+    k[1].pocket = k[0].pocket;
+    k[0].pocket = z;
+    fnreg() = held[0].pocket;
+    reg(REG_LEFT).pocket = held[1].pocket;
+    reg(REG_RIGHT).pocket = held[2].pocket;
+    held[0].pocket = held[1].pocket = held[2].pocket = 0;
+    prot_cutback(&held[3]);
+    assignable(k[0].pocket);
+    waitrequest(&k[1], &k[0], i, state, PH_STRAND);
+}
+
+// The position in the strand of targets t of the first name that holds a
+// proxy, or -1 when none does.
+W strandproxy(W* t) {
+    const W* names = static_cast<const W*>(pdata(t));
+    for (UW i = 0, n = pocketcount(t); i < n; i++) {
+        W k = names[i];
+        if (isref(k) && pkind(P(k)) == PK_SYMBOL && !oofieldof(P(k)) && symclass(P(k)) == NC_VAR &&
+            isolate_isproxy(symget(P(k))))
+            return W(i);
+    }
+    return -1;
+}
+
 // iEvaluate of the proxy's namespace, asked at once for the member's value,
 // or told to assign *value (a protected local's, when given): its result, a
 // new reference.
@@ -786,6 +853,22 @@ void isolate_awaitargs(int state) {
                                symclass(P(t)) == NC_VAR && isolate_isproxy(symget(P(t)));
         }
         if (cls == NC_SYS) isolate_awaitdeep(REG_RIGHT, state);
+        // A strand whose names hold proxies: each such member is assigned
+        // its item in turn, once every target is known to take its item.
+        if (isref(l) && pkind(P(l)) == PK_NESTED && !isfunctionvalue(reg(REG_RIGHT).pocket)) {
+            W i = strandproxy(P(l));
+            if (i < 0) return;
+            strandcheck();
+            isolate_awaitdeep(REG_RIGHT, state);   // the members take values, not proxies
+            W* v = P(reg(REG_RIGHT).pocket);
+            ProtectedLocal got[2];   // the item, the proxy
+            protpushn(got, 2);
+            if (isarray(v)) acc_item(&got[0].pocket, v, pocketcount(v) == 1 ? 0 : UW(i));
+            else got[0].pocket = si_ref(reg(REG_RIGHT).pocket);
+            got[1].pocket = si_ref(symget(P(static_cast<const W*>(pdata(P(l)))[i])));
+            assignable(got[0].pocket);
+            waitrequest(&got[1], &got[0], int(i), state, PH_STRAND);
+        }
         // A name that holds a proxy: the member it stands for is assigned.
         if (cls == NC_VAR && isolate_isproxy(symget(P(l))) && !isfunctionvalue(reg(REG_RIGHT).pocket)) {
             isolate_awaitdeep(REG_RIGHT, state);   // the member takes values, not proxies
@@ -797,9 +880,20 @@ void isolate_awaitargs(int state) {
         }
         return;
     }
-    if (isref(f) && (pkind(P(f)) == PK_FUNCTION || hastag(P(f), TAG_DFN) ||
-                     (pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == CODE_ASSIGN)))
-        return;
+    if (isref(f) && pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == CODE_ASSIGN) {
+        // (p q) f←B through names holding proxies: each such member is
+        // asked for its value, then assigned, in turn
+        W l = reg(REG_LEFT).pocket, r = reg(REG_RIGHT).pocket;
+        if (!isref(l) || pkind(P(l)) != PK_NESTED || !isref(r) || !isarray(P(r))) return;
+        W i = strandproxy(P(l));
+        if (i < 0) return;
+        modstrandcheck(l, r);
+        isolate_awaitdeep(REG_RIGHT, state);
+        ProtectedLocal proxy;
+        protpush(&proxy, si_ref(symget(P(static_cast<const W*>(pdata(P(reg(REG_LEFT).pocket)))[i]))));
+        waitrequest(&proxy, nullptr, int(i), state, PH_STRANDGET);
+    }
+    if (isref(f) && (pkind(P(f)) == PK_FUNCTION || hastag(P(f), TAG_DFN))) return;
     // A primitive, a derived function or an operator has every proxy of its
     // arguments asked for first, also those inside arrays, and so has a
     // derived function an operand that a proxy is.
@@ -994,6 +1088,10 @@ void isolateop(int resume, W code) {
         operandanswer();
     case PH_SELECT:
         selectanswer();
+    case PH_STRAND:
+        strandanswer();
+    case PH_STRANDGET:
+        strandgetanswer();
     case PH_CALL:
         execflags[XF_NEEDRESULT] = uint8_t(f[IR_WANT]);
         si_pop();
