@@ -312,6 +312,33 @@ TEST_F(WsImage, SavingLeavesEveryWordOfTheHeapAndRootAsItWas) {
     EXPECT_EQ(heapwords(), heap);
 }
 
+// The image's heap is the live heap word for word, each reference moved to
+// the image's base, whether its pockets go out straight from the heap or
+// through the writer's buffer: long and short runs of pockets without
+// references between pockets that hold some, and one large block.
+TEST_F(WsImage, TheImageHeapIsTheLiveHeapWithEveryReferenceAtTheBase) {
+    sample();
+    ASSERT_EQ(runquiet(U"a←⍳¨60000⍴3 ⋄ b←{⍵ 'x' (⍵+⍳2)}¨⍳3000 ⋄ c←300000⍴0.5 ⋄ d←(⊂'ab'),⍳¨7⍴2 ⋄ e←⍳¨5000⍴1"), 0u);
+    compact(0, -1);
+    std::string path = file("words.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes b = slurp(path);
+    std::vector<W> want = heapwords();
+    struct Mover {
+        static void slot(W* s, void* d) {
+            if (s >= heapstart && s < heapend && isref(*s) && *s >= A(heapstart) && *s < A(heapend))
+                (*static_cast<std::vector<W>*>(d))[size_t(s - heapstart)] = *s - A(heapstart) + 0x200;
+        }
+    };
+    walkall(Mover::slot, &want);
+    size_t words = size_t(le(b, 16, 8) / 8);
+    ASSERT_EQ(b.size(), 40 + 1032 + words * 8);
+    ASSERT_GT(words, size_t(1) << 16);
+    for (size_t i = 0; i + 1 < words; i++)
+        ASSERT_EQ(W(le(b, 1072 + i * 8, 8)), want[i]) << "heap word " << i;
+    EXPECT_EQ(le(b, b.size() - 8, 8), 0u);
+}
+
 TEST_F(WsImage, LoadingGivesBackTheHeapThatWasSaved) {
     sample();
     std::string path = file("round.vws");

@@ -79,30 +79,45 @@ bool norefs(const W* p) {
     return k == PK_PLAIN || k == PK_DATA || k == PK_SIMPLE;
 }
 
+// Pockets without references from..to, whose image bytes are the heap's own:
+// a long run goes out straight from the heap, a short one through the stage.
+void putrun(Out* o, const W* from, const W* to) {
+    UW n = UW(to - from);
+    if (!n || o->failed) return;
+    if (n >= STAGEWORDS / 4) {
+        flushstage(o);
+        if (!o->failed && !fwriteall(o->fd, from, size_t(n) * 8)) o->failed = true;
+        return;
+    }
+    std::memcpy(stageroom(o, n), from, size_t(n) * 8);
+    o->used += n;
+    if (o->used >= STAGEWORDS) flushstage(o);
+}
+
 // Write the heap from heapstart to end rebased, and an end word; false on a
-// failed write, *outside set when a reference leaves the heap.
+// failed write, *outside set when a reference leaves the heap.  Neighbouring
+// pockets without references are taken as one run, so that many small ones
+// are not copied one by one.
 bool writeheap(int fd, W* end, W delta, bool* outside) {
     Out o{fd, 0, false};
     Rebase r{nullptr, nullptr, A(heapstart), A(heapend), delta, false};
-    for (W* b = heapstart; b < end && !o.failed && !r.outside; b += pwords(b)) {
+    W* run = heapstart;
+    W* b = heapstart;
+    for (; b < end && !o.failed && !r.outside; b += pwords(b)) {
+        if (*b > 0 || norefs(b)) continue;
+        putrun(&o, run, b);
         UW n = UW(pwords(b));
-        bool plain = *b > 0 || norefs(b);
-        if (plain && n >= STAGEWORDS / 4) {
-            flushstage(&o);
-            if (!o.failed && !fwriteall(fd, b, size_t(n) * 8)) o.failed = true;
-            continue;
-        }
         W* to = stageroom(&o, n);
         std::memcpy(to, b, size_t(n) * 8);
-        if (!plain) {
-            r.from = b;
-            r.to = to;
-            W h = A(b);
-            visitrefs(rebaseslot, &h, 0, &r);
-        }
+        r.from = b;
+        r.to = to;
+        W h = A(b);
+        visitrefs(rebaseslot, &h, 0, &r);
         o.used += n;
         if (o.used >= STAGEWORDS) flushstage(&o);
+        run = b + n;
     }
+    if (!r.outside) putrun(&o, run, b);
     *stageroom(&o, 1) = 0;
     o.used++;
     flushstage(&o);
