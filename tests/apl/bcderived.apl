@@ -22,7 +22,7 @@ Dump of bytecode:
   0007: 00000FA5 cpy PFUNCTION->LPFUN, slot[0]      
   0008: 00003811 tokoff 0038                        
   0009: 00004DE5 cpy PFUNCTION->RPFUN, 0x02 // +    
-  000A: 00000024 eval                               
+  000A: 00000084 eval caller                        
   000B: 00003B11 tokoff 003B                        
   000C: 00000003 ret                                
       ⍝ values and ⎕DR, or the same error, over a table of arguments

@@ -811,6 +811,18 @@ void adddervs(Comp& c, const Derv& d) {
     note(d.right, 2);
 }
 
+// The token at k, a closing parenthesis: the token of its opening one,
+// or -1 (the tokens stand right to left).
+int groupend(const Comp& c, int k) {
+    int depth = 0;
+    for (int j = k; j < c.ntoks; j++) {
+        int code = c.toks[j].t.code;
+        if (code == TK_RPAR) depth++;
+        else if (code == TK_LPAR && --depth == 0) return j;
+    }
+    return -1;
+}
+
 struct Parse {
     Comp& c;
     int helper;
@@ -1665,17 +1677,7 @@ struct Parse {
         return true;
     }
 
-    // The token at k, a closing parenthesis: the token of its opening one,
-    // or -1.
-    int groupend(int k) {
-        int depth = 0;
-        for (int j = k; j < c.ntoks; j++) {
-            int code = c.toks[j].t.code;
-            if (code == TK_RPAR) depth++;
-            else if (code == TK_LPAR && --depth == 0) return j;
-        }
-        return -1;
-    }
+    int groupend(int k) { return ::groupend(c, k); }
 
     // A slash at token k is an operator: a function ends at k + 1.
     bool slashop(int k) {
@@ -2930,12 +2932,30 @@ void compiledfn(Comp& c, int helper, W entry, W unit) {
             bool assign = k == NK_ASSIGN || k == NK_SYSASSIGN || k == NK_MASSIGN || k == NK_IASSIGN || k == NK_SELASSIGN;
             bool novalue = (k == NK_ASSIGN && c.nodes[e].f == 1) ||
                            ((k == NK_IASSIGN || k == NK_SELASSIGN) && (c.nodes[e].fk != FK_CODE || c.nodes[e].f != CODE_ASSIGN));
+            // A call of a function that is no primitive, not in parentheses
+            // (which ask for its value), may give none.
+            bool maybenone = (k == NK_NILADIC || (k == NK_APPLY && c.nodes[e].fk != FK_CODE)) &&
+                             !(c.toks[0].t.code == TK_RPAR && groupend(c, 0) == c.ntoks - 1);
             if (assign && !guardexpr && !last) {
                 gen(c, e, false);
             } else if (novalue) {
                 gen(c, e, false);
                 emit(c, bc_number(BCO_RET, 0));
             } else if (!assign && tailcall(c, e, unit)) {
+            } else if (maybenone && !guardexpr && !last) {
+                // A call whose value is returned if it gives one: one that
+                // gives none (or a shy one, not asked for) goes on to the
+                // next statement.
+                gen(c, e, false);
+                emit(c, bc_number(BCO_DEFINED, 0, BC_DEFRESULT));
+                W none = emit(c, bc_number(BCO_JUMPFALSE, 0));
+                emit(c, bc_number(BCO_RET, 0));
+                patch(c, none, c.ncode);
+            } else if (maybenone) {
+                // The value, or none, goes back as the caller asks for it.
+                gen(c, e, false);
+                c.code[c.ncode - 2] |= BC_EVALCALLER << 5;
+                emit(c, bc_number(BCO_RET, 0));
             } else {
                 gen(c, e, true);
                 emit(c, bc_number(BCO_RET, 0, assign ? 1 : 0));

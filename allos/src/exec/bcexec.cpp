@@ -848,7 +848,8 @@ bool selfcall(W f) {
 // dfn or function runs here without the executor; any other call that is
 // not a primitive goes through it and comes back through bcexec.
 W eval(W ip, uint32_t w) {
-    execflags[XF_NEEDRESULT] = w >> 5 & 1;
+    bool caller = (w >> 5 & BC_EVALCALLER) && (extra(sitop())[BX_MARKER] & BM_FLAG0);
+    execflags[XF_NEEDRESULT] = caller || (w >> 5 & 1);
     bool niladic = w >> 6 & 1;
     if (W code = bc_value(w)) {
         si_drop(&fnreg());
@@ -992,7 +993,8 @@ W forstep(W ip, uint32_t w) {
             ip++;
             break;
         case BCO_DEFINED: {
-            bool filled = isref(reg(REG_LEFT).pocket);
+            // Of the left register, or with the flag BC_DEFRESULT of the result register.
+            bool filled = isref(reg((w >> 5 & BC_DEFRESULT) ? REG_RESULT : REG_LEFT).pocket);
             slotrelease(&reg(REG_RIGHT).pocket);
             reg(REG_RIGHT).pocket = si_ref(rootarea[filled != bool(w >> 5 & 1) ? RW_ONE : RW_ZERO]);
             ip++;

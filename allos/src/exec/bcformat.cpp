@@ -106,6 +106,7 @@ void putword(Text& t, uint32_t w) {
     case BCO_RET: return put(t, flag ? "ret shy" : "ret");
     case BCO_EVAL:
         put(t, w >> 6 & 1 ? "eval niladic" : "eval");
+        if ((w >> 5 & BC_EVALCALLER)) put(t, " caller");
         if (v) put(t, " "), putcode(t, v);
         return;
     case BCO_LOAD:
@@ -139,7 +140,7 @@ void putword(Text& t, uint32_t w) {
         if (flag) put(t, " // (primitive)");
         return;
     case BCO_JUMP: return put(t, "jump %04X", v);
-    case BCO_DEFINED: return put(t, flag ? "undefined" : "defined");
+    case BCO_DEFINED: return put(t, flag ? "undefined" : "defined"), put(t, (w >> 5 & BC_DEFRESULT) ? " result" : "");
     case BCO_BRANCH: return put(t, "branch %04X", v);
     case BCO_TARGET: return put(t, "target %04X", v);
     case BCO_FORIN: return put(t, flag ? "forineach" : "forin"), putuslots(t, w);

@@ -58,6 +58,12 @@ constexpr uint32_t BC_WRAPCELL = 4;
 // is bound by name as the tokens' call binds it, a dfn's local at its first
 // assignment as the tokens' assignment binds it.
 constexpr uint32_t BC_BYNAME = 1;
+// A flag of defined: it asks whether the result register holds a value (a
+// statement whose value a dfn returns when there is one).
+constexpr uint32_t BC_DEFRESULT = 2;
+// A flag of eval: the call gives a value when the dfn's caller wants one
+// (a statement whose value, or none, the dfn returns).
+constexpr uint32_t BC_EVALCALLER = 4;
 inline uint32_t bc_optosflags(W kind) { return kind == 4 ? 1 : kind == 5 ? 2 : 0; }
 inline W bc_optoskind(uint32_t w) { return (w >> 5 & 3) == 1 ? 4 : (w >> 5 & 3) == 2 ? 5 : 2; }
 
