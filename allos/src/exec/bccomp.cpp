@@ -370,6 +370,23 @@ int newslot(Comp& c) {
 // of a marker whose idiom is a function of its own (a dfn such as
 // {⍵[⍋⍵]}) is one token instead, of code TK_IDIOM: its function code is
 // CODE_IDIOMFIRST + a, and it starts where the phrase starts.
+// The token codes of operators (the slashes, which may be functions, apart).
+bool operatorcode(int code) {
+    return code == 56 || code == 68 || code == 69 || (code >= 71 && code <= 75) || code == 84 || code == 85 ||
+           code == 89 || code == 91 || code == 93;
+}
+
+// Whether the phrase of kind-32 idiom n, left of the tokens read so far,
+// is applied as the idiom's function.  One with nothing right of it is
+// applied to nothing (g←{⍵} names it), and one that an operator takes is
+// its operand ({0}¨ excepted, itself an idiom): either is the dfn it spells.
+bool idiomapplied(const Comp& c, uint32_t n) {
+    if (c.ntoks == 0) return false;
+    int right = c.toks[c.ntoks - 1].t.code;
+    bool operand = operatorcode(right) || (right >= 64 && right <= 67);
+    return !operand || (n == 8 && right == 71);
+}
+
 bool readtokens(Comp& c, W lo, W hi) {
     c.ntoks = 0;
     for (W p = hi; p >= lo;) {
@@ -380,7 +397,8 @@ bool readtokens(Comp& c, W lo, W hi) {
             return false;
         }
         p = s - 1;
-        if (t.code == TK_IDIOM && t.a < NIDIOMS && idiomtable[t.a].kind == 32 && s - W(t.b) >= lo) {
+        if (t.code == TK_IDIOM && t.a < NIDIOMS && idiomtable[t.a].kind == 32 && s - W(t.b) >= lo &&
+            idiomapplied(c, t.a)) {
             t.start = s - W(t.b);
             p = t.start - 1;
         } else if (t.code == TK_IDIOM) {
@@ -1840,10 +1858,7 @@ struct Parse {
         return code == 56 || code == 68 || code == 72 || code == 84 || code == 85 || code == 93;
     }
 
-    bool isoperator(int code) {
-        return code == 56 || code == 68 || code == 69 || (code >= 71 && code <= 75) || code == 84 || code == 85 ||
-               code == 89 || code == 91 || code == 93;
-    }
+    bool isoperator(int code) { return operatorcode(code); }
 
     // An expression from the current token leftwards, up to stopcode or the
     // statement's start.
@@ -2713,8 +2728,9 @@ void gen(Comp& c, int n, bool want) {
     }
 }
 
-// A call of the dfn itself whose value is returned: the arguments go to the
-// argument registers and the entry starts again.
+// A call of the dfn itself whose value is returned (in the last statement or
+// a guard's): the arguments go to the argument registers and the entry
+// starts again.
 bool tailcall(Comp& c, int n, W entry) {
     const Node& x = c.nodes[n];
     if (x.kind != NK_APPLY || x.fk != FK_SELF) return false;
@@ -2941,7 +2957,7 @@ void compiledfn(Comp& c, int helper, W entry, W unit) {
             } else if (novalue) {
                 gen(c, e, false);
                 emit(c, bc_number(BCO_RET, 0));
-            } else if (!assign && tailcall(c, e, unit)) {
+            } else if (!assign && (guardexpr || last) && tailcall(c, e, unit)) {
             } else if (maybenone && !guardexpr && !last) {
                 // A call whose value is returned if it gives one: one that
                 // gives none (or a shy one, not asked for) goes on to the

@@ -147,14 +147,17 @@ void poplocalsbelow() {
 }
 
 // The read position (after the segment was completed) lets the call replace
-// the frame: the call is the whole of its statement.
+// the frame: the call is the whole of its statement, and that statement
+// gives the dfn's result (the last one, or a guard's).  A statement before
+// the last goes on when the call gives no value, so its frame must stay.
 bool tailposition() {
     const uint8_t* p = readpos();
     if (*p == TK_STMT || *p == TK_LINESTART) return true;
     if (*p != TK_STRUCT) return false;
     int id = p[-1];
-    return id == SID_DFNSTART || id == SID_GUARD || id == SID_DFNDIAMOND || id == SID_ERRGUARD ||
-           id == SID_DFNLINEEND;
+    int at = idat(W(p[-3]) << 8 | p[-2]);
+    return id >= SID_DFNSTART && id <= SID_DFNLINEEND && at >= SID_DFNSTART && at <= SID_DFNLINEEND &&
+           septable[id - 27][at - 27] == SA_LAST;
 }
 
 // The guard's condition in the result register: 1 or 0.
