@@ -942,12 +942,19 @@ void dfnlocalise(W at) {
     W* d = dfnframe();
     if (!d || (d[DF_FLAGS] & DFF_SUSPENDED)) return;
     if (linebase()[at - 1] != TK_RPAR) return localiseat(at, arrowtarget);
-    // (a b c)←: every name of the strand, when it holds names alone; after
-    // a target (v(f)←x) the parentheses hold the modifier
+    // (a b c)←: every name of the strand, when it holds names (and members
+    // of namespaces, which stay theirs) alone; after a target (v(f)←x) the
+    // parentheses hold the modifier
+    auto before = [](W e) {
+        int len;
+        if (nameat(e, &len)) return e - len;
+        return linebase()[e - 1] == TK_MEMBEREND ? memberchainstart(e - 1) + 1 : W(-1);
+    };
     W e = at - 1;
-    for (int len; nameat(e, &len); e -= len) {}
+    for (W b; (b = before(e)) >= 0; e = b) {}
     if (e == at - 1 || linebase()[e - 1] != TK_LPAR || targetat(linebase() + e - 2)) return;
-    for (int len; nameat(at - 1, &len); at -= len) localiseat(at - 1, strandname);
+    for (W p = at - 1; p != e; p = before(p))
+        if (int len; nameat(p, &len)) localiseat(p, strandname);
 }
 
 void dfn_bindlocal(W node) { localisebelow(node, false, sitop); }
