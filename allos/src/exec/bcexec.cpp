@@ -836,12 +836,20 @@ void quickeval(W ip, W code) {
     quickapply(code);
 }
 
+// Once proxies exist, a call whose arguments hold one runs from its tokens,
+// where their values are asked under the request frame.
+bool proxyargs() {
+    return isolate_proxies &&
+           (isolate_holdsproxy(reg(REG_LEFT).pocket) || isolate_holdsproxy(reg(REG_RIGHT).pocket));
+}
+
 // A dfn calling itself (∇) with no stop set since its code was found
 // usable runs the same code again (one binding names by name checks
 // their namespace again).
 bool selfcall(W f) {
     W* t = sitop();
-    return f == t[BC_FN] && isdfnrec(P(f)) && !(P(f)[DF_FLAGS] & DFF_STOPS) && !(extra(t)[BX_MARKER] & BM_BYNAME);
+    return f == t[BC_FN] && isdfnrec(P(f)) && !(P(f)[DF_FLAGS] & DFF_STOPS) && !(extra(t)[BX_MARKER] & BM_BYNAME) &&
+           !proxyargs();
 }
 
 // eval at ip: the function applies to the argument registers.  A compiled
@@ -1539,6 +1547,7 @@ bool bc_operatorusable(W* rec) {
 }
 
 bool bc_usable(W* fn) {
+    if (proxyargs()) return false;
     bool dfn = isdfnrec(fn);
     W src = dfn ? fn[DF_CODE] : fn[FP_CODE];
     if (dfn) {
