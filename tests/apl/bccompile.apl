@@ -131,7 +131,7 @@ io0
       25↑d
 Dump of bytecode for io0:
       30↑26↓d
-  0000: 00000012 // version 18
+  0000: 00000013 // version 19
       55↑57↓d
   0001: 00100080 // localised system variables: ⎕IO ⎕ML
       ⍝ the report: 2 400⌶ knows the classes of non-local names

@@ -12,7 +12,7 @@
 1 1 1 1 1 1 1 1 1
       4(400⌶)'c1'
 Dump of bytecode:                                   
-  0000: 00000012 // version 18                      
+  0000: 00000013 // version 19                      
   0001: 00000000 // localised system variables: none
   0002: 00000201 // 2 slots                         
   0003: 00000002 // 0 uslots                        

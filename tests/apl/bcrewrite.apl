@@ -133,7 +133,7 @@ dw
 4
       4(400⌶)'dw'
 Dump of bytecode for dw:                            
-  0000: 00000012 // version 18                      
+  0000: 00000013 // version 19                      
   0001: 00000000 // localised system variables: none
   0002: 00000201 // 2 slots                         
   0003: 00000002 // 0 uslots                        

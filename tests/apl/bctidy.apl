@@ -6,7 +6,7 @@ dead
 0 4
       4(400⌶)'dead'
 Dump of bytecode for dead:                          
-  0000: 00000012 // version 18                      
+  0000: 00000013 // version 19                      
   0001: 00000000 // localised system variables: none
   0002: 00000201 // 2 slots                         
   0003: 00000002 // 0 uslots                        
@@ -23,7 +23,7 @@ lp
 0 4
       4(400⌶)'lp'
 Dump of bytecode for lp:                            
-  0000: 00000012 // version 18                      
+  0000: 00000013 // version 19                      
   0001: 00000000 // localised system variables: none
   0002: 00000201 // 2 slots                         
   0003: 00000002 // 0 uslots                        

@@ -77,7 +77,7 @@ protected:
         std::u16string s;
         for (UW i = 0; i < pocketcount(p); i++) {
             switch (ptype(p)) {
-            case ET_CHAR8: s += char16_t(static_cast<const uint8_t*>(pdata(p))[i]); break;
+            case ET_CHAR8: case ET_WCHAR8: s += char16_t(static_cast<const uint8_t*>(pdata(p))[i]); break;
             case ET_WCHAR16: s += static_cast<const char16_t*>(pdata(p))[i]; break;
             default: ADD_FAILURE() << "type " << ptype(p);
             }
@@ -102,7 +102,7 @@ TEST_F(BcFormat, DumpDecodesEveryWord) {
     }
     const char16_t* const want[] = {
         u"Dump of bytecode:",
-        u"  0000: 00000012 // version 18",
+        u"  0000: 00000013 // version 19",
         u"  0001: 00100080 // localised system variables: ⎕IO ⎕ML",
         u"  0002: 00000301 // 3 slots",
         u"  0003: 00000202 // 2 uslots",
@@ -235,6 +235,44 @@ TEST(BcVerify, ItemsAndArgumentWords) {
     // A strand whose argument words run to the end of the vector.
     Code cut(code.begin(), code.begin() + 12);
     EXPECT_FALSE(bc_verify(cut.data(), cut.size(), 0, 4));
+}
+
+// A statement that reads names that may hold an isolate's proxy starts with
+// a check of each, the group closed by a token offset inside the statement,
+// where the call goes on from its tokens.
+TEST(BcVerify, NameChecksNameNodesAndEndInATokenOffset) {
+    Code code = oneentry(1, {
+                                bc_word(BCO_NAMECHECK, 0, false, BCK_SYMVAL, 0),   // 4
+                                bc_word(BCO_NAMECHECK, 0, false, BCK_SYMVAL, 2),   // 5
+                                bc_number(BCO_TOKOFF, 3),                          // 6
+                                bc_word(BCO_LOAD, BCR_RSLT, true, BCK_SYMVAL, 0),  // 7
+                                bc_number(BCO_RET, 0),                             // 8
+                            });
+    const Spoilt cases[] = {
+        {"name beyond the vector", 5, bc_word(BCO_NAMECHECK, 0, false, BCK_SYMVAL, 3)},
+        {"a slot for a name", 4, bc_word(BCO_NAMECHECK, 0, false, BCK_SLOT, 0)},
+        {"a constant for a name", 4, bc_word(BCO_NAMECHECK, 0, false, BCK_LST, 0)},
+        {"group without its token offset", 6, bc_number(BCO_RET, 0)},
+        {"token offset beyond the line", 6, bc_number(BCO_TOKOFF, 4)},
+        {"code of the previous version", 0, uint32_t(BC_VERSION - 1)},
+    };
+    expectrefused(code, cases, 3, 4);
+    // A check that ends the vector has no token offset.
+    Code cut(code.begin(), code.begin() + 6);
+    EXPECT_FALSE(bc_verify(cut.data(), cut.size(), 3, 4));
+}
+
+TEST_F(BcFormat, DumpNamesTheNameChecked) {
+    ProtectedLocal f;
+    protpush(&f, A(compiled(oneentry(0, {bc_word(BCO_NAMECHECK, 0, false, BCK_SYMVAL, 2), bc_number(BCO_TOKOFF, 3),
+                                          bc_number(BCO_RET, 0)}))));
+    bc_dump(P(f.pocket));
+    std::u16string dump = text(reg(REG_RESULT).pocket);
+    slotrelease(&reg(REG_RESULT).pocket);
+    EXPECT_NE(dump.find(u"  0004: 0000421E namecheck sym[2]\r  0005: 00000311 tokoff 0003"), std::u16string::npos)
+        << std::string(dump.begin(), dump.end());
+    protdrop(&f);
+    EXPECT_TRUE(sound());
 }
 
 // Dropping bytecode takes the constants the compiler appended off the end of

@@ -2796,6 +2796,29 @@ int statement(Comp& c, int helper, W lo, W hi, bool* branch = nullptr) {
     return c.stop ? -1 : e;
 }
 
+// The statement just read (its tokens in c.toks) starts with a check of the
+// names it reads as values that may hold an isolate's proxy: non-local ones,
+// and locals the code keeps in their names (a function it calls may assign
+// them).  at: a token of the statement, where its call goes on from the
+// tokens when one does.
+void gencheck(Comp& c, W at) {
+    int32_t seen[MAXTOKS];
+    int n = 0;
+    for (int k = 0; k < c.ntoks; k++) {
+        const Token& t = c.toks[k].t;
+        if (t.code < TK_NAME || W(t.a) >= c.nsyms || t.a >= MAXSYMS) continue;
+        uint8_t cl = c.cls[t.a];
+        bool named = (cl & CL_NONLOCAL) || ((cl & CL_LOCAL) && c.byname);
+        if ((cl & 0xF) != CL_VALUE || !named || (cl & CL_CAPTURED)) continue;
+        bool again = false;
+        for (int j = 0; j < n && !again; j++) again = seen[j] == int32_t(t.a);
+        if (again) continue;
+        seen[n++] = int32_t(t.a);
+        emit(c, bc_word(BCO_NAMECHECK, 0, false, BCK_SYMVAL, t.a));
+    }
+    if (n) emit(c, bc_number(BCO_TOKOFF, uint32_t(at)));
+}
+
 // ---- dfns -----------------------------------------------------------------------------------
 
 int idat(Comp& c, W p) { return c.b[p]; }
@@ -2921,6 +2944,7 @@ void compiledfn(Comp& c, int helper, W entry, W unit) {
             if (e < 0) return reason(c, ERR_SYNTAX, start, true, u"Assignment requires a right argument");
             emit(c, ld(BCR_RARG, true, BCK_SLOT, uint32_t(givenslot)));
             W given = emit(c, bc_number(BCO_JUMPTRUE, 0));
+            gencheck(c, hi);
             gen(c, e, true);
             emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(c.alphaslot)));
             // Now it is given: a later ⍺← does nothing.
@@ -2947,6 +2971,7 @@ void compiledfn(Comp& c, int helper, W entry, W unit) {
         int e = hi >= lo ? statement(c, helper, lo, hi) : -1;
         if (guardexpr) std::memcpy(c.known, before, sizeof before), c.sure = surebefore;
         if (c.stop) return;
+        if (e >= 0) gencheck(c, hi);
         if (id == SID_GUARD) {
             if (guardexpr) return reason(c, ERR_SYNTAX, end, true, u"Invalid guard");
             if (e < 0) return reason(c, ERR_SYNTAX, end, true, u"Expected array-valued expression");
@@ -3414,6 +3439,11 @@ void compiletrad(Comp& c, int helper) {
             bool branch = false;
             int x = statement(c, helper, lo, hi, &branch);
             if (c.stop) continue;
+            // The tokens' run keeps a :Select's value where the code's
+            // cannot give it: a statement inside one has no check.
+            bool inselect = false;
+            for (int k = 0; k < c.nopen; k++) inselect = inselect || c.open[k].kw == CK_SELECT;
+            if (x >= 0 && !inselect) gencheck(c, hi);
             if (branch) {
                 genbranch(c, x, hi);
                 continue;

@@ -841,12 +841,20 @@ void quickeval(W ip, W code) {
     quickapply(code);
 }
 
+// Once proxies exist, a call whose arguments hold one runs from its tokens,
+// where their values are asked under the request frame.
+bool proxyargs() {
+    return isolate_proxies &&
+           (isolate_holdsproxy(reg(REG_LEFT).pocket) || isolate_holdsproxy(reg(REG_RIGHT).pocket));
+}
+
 // A dfn calling itself (∇) with no stop set since its code was found
 // usable runs the same code again (one binding names by name checks
 // their namespace again).
 bool selfcall(W f) {
     W* t = sitop();
-    return f == t[BC_FN] && isdfnrec(P(f)) && !(P(f)[DF_FLAGS] & DFF_STOPS) && !(extra(t)[BX_MARKER] & BM_BYNAME);
+    return f == t[BC_FN] && isdfnrec(P(f)) && !(P(f)[DF_FLAGS] & DFF_STOPS) && !(extra(t)[BX_MARKER] & BM_BYNAME) &&
+           !proxyargs();
 }
 
 // The entry of the frame at the head starts again at word to, its arguments
@@ -957,6 +965,9 @@ W forstep(W ip, uint32_t w) {
         return ip + 3;
     return ip + 6;
 }
+
+bool namesproxy(uint32_t w);
+void proxycheck(W ip);
 
 // The instructions that allocate nothing go on with the code where it is
 // (continue); the others may move it, and it is found again (break).
@@ -1107,6 +1118,12 @@ W forstep(W ip, uint32_t w) {
         case BCO_OPTOS: optos(v, bc_optoskind(w), bc_value(cb[ip + 1])); ip += 2; break;
         case BCO_WRAP: setpos(ip + 1); wrap(w); ip++; break;
         case BCO_UNWRAP: unwrap(slots(sitop())[bc_index(w)]); ip++; break;
+        case BCO_NAMECHECK:
+            // Looked at only once some proxy has been made.
+            ip++;
+            if (!isolate_proxies || !namesproxy(w)) continue;
+            proxycheck(ip - 1);
+            break;
         default:   // ret, and any word that is not an instruction
             setpos(ip);
             ip = ret(w >> 5 & 1);
@@ -1286,8 +1303,9 @@ bool reserveconversion(W nslots, W framewords, W names, int nloops) {
 // (slots 0 and 1) and its locals that have values keep them, and the locals
 // bound to nested dfns by then name them, in a localisation frame below it
 // as the executor's assignments leave them.  False when the position or the
-// slots' names are lost.
-bool asdfncall(W* f) {
+// slots' names are lost.  With rerun, the statement at the read position
+// then runs from its tokens.
+bool asdfncall(W* f, bool rerun) {
     W* fn = P(f[BC_FN]);
     W nslots = f[4] - 9;
     if (!isref(f[BC_LINE]) || reg(REG_LINE).pocket != *bc_slot(fn) || nslots < 2 || nslots > MAXDFNSLOTS ||
@@ -1358,7 +1376,19 @@ bool asdfncall(W* f) {
     protdrop(&keep[0]);
     protdrop(&keep[1]);
     wsreserveend();
+    if (rerun) dfn_runfrom(at, end);
     return true;
+}
+
+// The running traditional function's line n goes on from its tokens at its
+// statement that holds token offset tok, as the line loop starts a line.
+[[noreturn]] void runstatement(W n, W tok) {
+    uint8_t* b = linebase();
+    W end = W(lineentry(P(reg(REG_LINE).pocket), uint32_t(n)) >> 16);
+    readpos() = b + end;
+    execflags[XF_STMTVALUE] = execflags[XF_TOFRAME] = execflags[XF_TRACE] = 0;
+    if (b[end] == TK_STMT) stmtseq_begin(tok, 0);
+    statejump(PS_STATEMENT);
 }
 
 // The compiled traditional function at the head (its frames above cut
@@ -1366,15 +1396,18 @@ bool asdfncall(W* f) {
 // error, where the error then suspends it: its header names take their
 // slots' values, its system variables keep theirs, and the :For loops it is
 // inside go on from the tokens.  A compiled dfn goes on as the executor's
-// call of it.  False for a locked function and a frame whose position is lost.
-bool suspendframe() {
+// call of it.  False for a frame whose position is lost, and for a locked
+// function that an error would suspend.  With rerun, the statement at the
+// read position then runs from its tokens (a locked function's too: nothing
+// of it is shown).
+bool convertframe(bool rerun) {
     roomless = false;
     W* f = sitop();
     W* fn = P(f[BC_FN]);
     if (!isref(f[BC_FN])) return false;
-    if (isdfnrec(fn)) return asdfncall(f);
+    if (isdfnrec(fn)) return asdfncall(f, rerun);
     if (pkind(fn) != PK_FUNCTION) return false;
-    if ((kindword(fn) & FPK_LOCKED) && !(kindword(fn) & FPK_UNLOCK)) return false;
+    if (!rerun && (kindword(fn) & FPK_LOCKED) && !(kindword(fn) & FPK_UNLOCK)) return false;
     W line = reg(REG_LINE).pocket;
     if (!isref(line) || line != *bc_slot(fn)) return false;
     Loop loops[MAXLOOPS];
@@ -1441,7 +1474,27 @@ bool suspendframe() {
     }
     for (ProtectedLocal& k : keep) protdrop(&k);
     wsreserveend();
+    if (rerun) runstatement(n, tok);
     return true;
+}
+
+bool suspendframe() { return convertframe(false); }
+
+// namecheck at ip found a proxy: the registers are empty between
+// statements, and the call goes on from its tokens at this statement.
+// Nothing happens when the frame cannot be converted: the code goes on.
+void proxycheck(W ip) {
+    setpos(ip);
+    for (int k : {REG_LEFT, REG_RIGHT, REG_RESULT}) slotrelease(&reg(k).pocket);
+    si_drop(&fnreg());
+    convertframe(true);
+}
+
+// namecheck's name holds a proxy, or an array holding one.
+bool namesproxy(uint32_t w) {
+    W node = P(symvecreg())[3 + bc_index(w)];
+    return isref(node) && pkind(P(node)) == PK_SYMBOL && symclass(P(node)) == NC_VAR &&
+           isolate_holdsproxy(symget(P(node)));
 }
 
 }  // namespace
@@ -1519,6 +1572,7 @@ bool bc_operatorusable(W* rec) {
 }
 
 bool bc_usable(W* fn) {
+    if (proxyargs()) return false;
     bool dfn = isdfnrec(fn);
     W src = dfn ? fn[DF_CODE] : fn[FP_CODE];
     if (dfn) {

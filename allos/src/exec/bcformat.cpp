@@ -152,6 +152,7 @@ void putword(Text& t, uint32_t w) {
         if (bc_copy(w)) put(t, "%s, ", regnames[bc_reg(w) & ~BC_WRAPCELL]);   // a selection reference to the variable
         return putoperand(t, w);
     case BCO_UNWRAP: return put(t, "unwrap "), putoperand(t, w);
+    case BCO_NAMECHECK: return put(t, "namecheck "), putoperand(t, w);
     default: return put(t, "???");
     }
 }
@@ -242,6 +243,10 @@ bool instructionok(const int32_t* code, UW n, UW i, const Entry& e, UW nsyms, UW
         if ((bc_reg(w) & BC_WRAPCELL) && bc_index(w) + 1 >= e.slots) return false;
         [[fallthrough]];
     case BCO_UNWRAP: return bc_kind(w) == BCK_SLOT && operandok(w, e, nsyms, true);
+    // A name's node; the group ends with the statement's tokoff.
+    case BCO_NAMECHECK:
+        return bc_kind(w) == BCK_SYMVAL && operandok(w, e, nsyms, false) &&
+               (next(BCO_NAMECHECK) || next(BCO_TOKOFF));
     default: return true;
     }
 }

@@ -11,7 +11,7 @@
 
 #include "memory/pocket.h"
 
-constexpr int32_t BC_VERSION = 18;
+constexpr int32_t BC_VERSION = 19;
 
 // Opcodes (bits 0 to 4 of a word).
 enum BcOp : uint32_t {
@@ -20,7 +20,7 @@ enum BcOp : uint32_t {
     BCO_SETQUADVAR = 13, BCO_JUMPFALSE = 14, BCO_JUMPTRUE = 15, BCO_TAILRECURSE = 16, BCO_TOKOFF = 17,
     BCO_BRACKETINDEX = 18, BCO_ARGUMENT = 19, BCO_JUMP = 20, BCO_DEFINED = 21, BCO_BRANCH = 22,
     BCO_TARGET = 23, BCO_FORIN = 24, BCO_FORCOND = 25, BCO_FORVELT = 26, BCO_ERROR = 27, BCO_WRAP = 28,
-    BCO_UNWRAP = 29,
+    BCO_UNWRAP = 29, BCO_NAMECHECK = 30,
 };
 
 // Operand kinds (bits 9 to 12).
@@ -64,6 +64,11 @@ constexpr uint32_t BC_DEFRESULT = 2;
 // A flag of eval: the call gives a value when the dfn's caller wants one
 // (a statement whose value, or none, the dfn returns).
 constexpr uint32_t BC_EVALCALLER = 4;
+// namecheck sym[i]: a statement that reads the non-local name i (or a local
+// the code keeps in its name) starts with one for each such name, the last
+// followed by a tokoff inside the statement.  When the name holds an
+// isolate's proxy, or an array holding one, the call goes on from its tokens
+// at that statement, where a proxy's value is asked under the request frame.
 inline uint32_t bc_optosflags(W kind) { return kind == 4 ? 1 : kind == 5 ? 2 : 0; }
 inline W bc_optoskind(uint32_t w) { return (w >> 5 & 3) == 1 ? 4 : (w >> 5 & 3) == 2 ? 5 : 2; }
 

@@ -811,6 +811,15 @@ W* dfn_push(bool each) {
     return d;
 }
 
+void dfn_runfrom(W at, W end) {
+    W* d = sitop();
+    d[DF_FLAGS] &= ~(DFF_SUSPENDED | DFF_DECIDED | DFF_GUARD);
+    d[DF_CURPOS] = at;
+    readpos() = stmtlast(end);
+    execflags[XF_STMTVALUE] = execflags[XF_TOFRAME] = 0;
+    statejump(PS_STATEMENT);
+}
+
 void dfnresume(W line) {
     W* d = dfnhead(1250);
     W pos = line ? dfnlinepos(P(d[DF_CODE]), d[DF_ENTRY], line) : 0;
@@ -825,11 +834,7 @@ void dfnresume(W line) {
     d = sitop();
     code.pocket = si_ref(d[DF_CODE]);
     symvecreg() = si_ref(d[DF_SYMVEC]);
-    d[DF_FLAGS] &= ~(DFF_SUSPENDED | DFF_DECIDED | DFF_GUARD);
-    d[DF_CURPOS] = pos;
-    readpos() = stmtlast(linkat(pos));
-    execflags[XF_STMTVALUE] = execflags[XF_TOFRAME] = 0;
-    statejump(PS_STATEMENT);
+    dfn_runfrom(pos, linkat(pos));
 }
 
 void si_release(W* fr) {

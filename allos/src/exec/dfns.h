@@ -101,6 +101,10 @@ W* dfn_push(bool each);
 // first statement of line `line` of its definition's code (DOMAIN ERROR for
 // line 0 and a line beyond its last statement).
 [[noreturn]] void dfnresume(W line);
+// The dfn at the head runs the statement that follows the structure token at
+// at and ends at the one at end (for its first statement both are its
+// entry) from its tokens.
+[[noreturn]] void dfn_runfrom(W at, W end);
 
 // Pop the dfn frame at the head and give the caller back its registers.
 void dfnexit();

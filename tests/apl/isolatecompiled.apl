@@ -1,0 +1,242 @@
+#! -q
+      ⍝ compiled dfns and functions meeting names that hold an isolate's proxies
+      ⍝ ask for their values under the request frame, as uncompiled ones do:
+      ⍝ iEvaluate waits for another thread before it answers, and logs each
+      ⍝ request (get, or set and the value)
+      iso←⎕NS '' ⋄ 1(700⌶)iso
+0
+      iSyntax←{2 0}
+      store←⎕NS '' ⋄ store.x←1 2 3 ⋄ store.s←5
+      serve←{⍺∇⍵⊣(⎕TGET ⍺)⎕TPUT ⍵}
+      srv←8 serve&7
+      log←{⎕←(2⊃⊃⍵),(3<≢⍵)⍴⊂'set'(4⊃⍵,0)}
+      iEvaluate←{r←3 ⎕TPUT 8 ⋄ r←⎕TGET 7 ⋄ r←log ⍵ ⋄ n←2⊃⊃⍵ ⋄ 3<≢⍵:store{⍺⍎n,'←⍵'}4⊃⍵ ⋄ store⍎n}
+      p←iso.x ⋄ v←iso.s
+      ⍝ dfns: a read, indexed assignments, guards, a default left argument, a
+      ⍝ local assigned before the statement that meets the proxy
+      c1←{p+⍵} ⋄ c2←{p[2]←⍵ ⋄ p} ⋄ c3←{p[1]+←⍵ ⋄ 0} ⋄ c4←{v>⍵:'big' ⋄ 'small'} ⋄ c5←{⍵:v ⋄ 0} ⋄ c6←{⍺←v ⋄ ⍺+⍵} ⋄ c7←{a←⍵×2 ⋄ a+v}
+      u1←{p+⍵} ⋄ u2←{p[2]←⍵ ⋄ p} ⋄ u3←{p[1]+←⍵ ⋄ 0} ⋄ u4←{v>⍵:'big' ⋄ 'small'} ⋄ u5←{⍵:v ⋄ 0} ⋄ u6←{⍺←v ⋄ ⍺+⍵} ⋄ u7←{a←⍵×2 ⋄ a+v}
+      cs←'c1' 'c2' 'c3' 'c4' 'c5' 'c6' 'c7'
+      2(400⌶)¨cs
+      1(400⌶)cs
+1 1 1 1 1 1 1
+      c1 1
+x
+2 3 4
+      u1 1
+x
+2 3 4
+      c2 9
+x
+x  set  1 9 3  
+x
+1 9 3
+      u2 8
+x
+x  set  1 8 3  
+x
+1 8 3
+      c3 10
+x
+x  set  11 8 3  
+0
+      u3 10
+x
+x  set  21 8 3  
+0
+      store.x
+21 8 3
+      c4 3
+s
+big
+      u4 3
+s
+big
+      c4 30
+s
+small
+      u4 30
+s
+small
+      c5 1
+s
+5
+      u5 1
+s
+5
+      c5 0
+0
+      u5 0
+0
+      c6 1
+s
+6
+      u6 1
+s
+6
+      10 c6 1
+11
+      10 u6 1
+11
+      c7 1
+s
+7
+      u7 1
+s
+7
+      ⍝ the code stays: the next call checks again
+      1(400⌶)cs
+1 1 1 1 1 1 1
+      ⍝ called from compiled code, which goes on with the value
+      c11←{2×c1 ⍵} ⋄ c12←{(c7 ⍵),c4 ⍵} ⋄ 2(400⌶)¨'c11' 'c12'
+      c11 1
+x
+44 18 8
+      c12 1
+s
+s
+7 big
+      1(400⌶)'c11' 'c12'
+1 1
+      ⍝ traditional functions: a line, a statement after a diamond, a loop and a
+      ⍝ branch of :If around the statement, indexed assignment; a local given the
+      ⍝ proxy then assigns through it, as from the tokens
+      ⎕FX 'reset' 'store.x←1 2 3 ⋄ store.s←5'
+reset
+      ⎕FX 'r←t1 y' 'r←p+y' ⋄ ⎕FX 'r←s1 y' 'r←p+y'
+t1
+s1
+      ⎕FX 'r←t2 y;a' 'a←y×10 ⋄ r←a+v' ⋄ ⎕FX 'r←s2 y;a' 'a←y×10 ⋄ r←a+v'
+t2
+s2
+      ⎕FX 'r←t3 y;i' 'r←0' ':For i :In ⍳y' 'r←r+i×v' ':EndFor' ⋄ ⎕FX 'r←s3 y;i' 'r←0' ':For i :In ⍳y' 'r←r+i×v' ':EndFor'
+t3
+s3
+      ⎕FX 'r←t4 y' ':If y' 'r←v' ':Else' 'r←p' ':EndIf' 'r←r,0' ⋄ ⎕FX 'r←s4 y' ':If y' 'r←v' ':Else' 'r←p' ':EndIf' 'r←r,0'
+t4
+s4
+      ⎕FX 'r←t5 y' 'r←p[y]' 'p[y]←r+100' 'r←r,p' ⋄ ⎕FX 'r←s5 y' 'r←p[y]' 'p[y]←r+100' 'r←r,p'
+t5
+s5
+      ts←'t1' 't2' 't3' 't4' 't5'
+      2(400⌶)¨ts
+      1(400⌶)ts
+1 1 1 1 1
+      reset ⋄ (t1 1)(s1 1)
+x
+x
+ 2 3 4  2 3 4 
+      reset ⋄ (t2 1)(s2 1)
+s
+s
+15 15
+      reset ⋄ (t3 3)(s3 3)
+s
+s
+s
+s
+s
+s
+30 30
+      reset ⋄ t4 1
+s
+s  set  5 0  
+s
+5 0
+      store.s
+5 0
+      reset ⋄ s4 1
+s
+s  set  5 0  
+s
+5 0
+      store.s
+5 0
+      reset ⋄ t4 0
+x
+x  set  1 2 3 0  
+x
+1 2 3 0
+      reset ⋄ s4 0
+x
+x  set  1 2 3 0  
+x
+1 2 3 0
+      reset ⋄ t5 2
+x
+x
+x  set  1 102 3  
+x
+2 1 102 3
+      reset ⋄ s5 2
+x
+x
+x  set  1 102 3  
+x
+2 1 102 3
+      reset
+      ⎕FX 'r←t9 y' 'r←(t1 y),t2 y' ⋄ 2(400⌶)'t9'
+t9
+      t9 1
+s
+x
+2 3 4 15
+      1(400⌶)ts,⊂'t9'
+1 1 1 1 1 1
+      ⍝ a locked function
+      ⎕FX 'r←t6 y' 'r←v+y'
+t6
+      2(400⌶)'t6'
+      1 ⎕LOCK 't6'
+      t6 1
+s
+6
+      ⍝ a proxy as the argument of a compiled function: the call runs from the
+      ⍝ tokens, where its value is asked
+      c8←{⍵+1} ⋄ ⎕FX 'r←t8 y' 'r←y×2'
+t8
+      2(400⌶)¨'c8' 't8'
+      c8 p
+x
+2 3 4
+      1 c8 v
+s
+6
+      t8 v
+s
+10
+      {c8 ⍵}v
+s
+6
+      c8 1
+2
+      ⍝ a statement naming many names, the proxy's last
+      ⍎¨{'a',(⍕⍵),'←1'}¨⍳40
+      ⍎'c9←{',(∊{'a',(⍕⍵),'+'}¨⍳40),'v+⍵}'
+      2(400⌶)'c9'
+      +/'namecheck'⍷4(400⌶)'c9'
+41
+      c9 1
+s
+46
+      1(400⌶)'c9'
+1
+      ⍝ names that hold no proxy: the code runs on
+      w←1 2 3 ⋄ c10←{w+⍵} ⋄ 2(400⌶)'c10'
+      c10 1
+2 3 4
+      ⍝ an error in iEvaluate reaches the caller as from the tokens
+      iEvaluate←{(,'s')≡2⊃⊃⍵:⎕SIGNAL 11 ⋄ store⍎2⊃⊃⍵}
+      c1 1
+2 3 4
+      c4 1
+DOMAIN ERROR
+|      c1←{p+⍵} ⋄ c2←{p[2]←⍵ ⋄ p} ⋄ c3←{p[1]+←⍵ ⋄ 0} ⋄ c4←{v>⍵:'big' ⋄ 'small'} ⋄ c5←{⍵:v ⋄ 0} ⋄ c6←{⍺←v ⋄ ⍺+⍵} ⋄ c7←{a←⍵×2 ⋄ a+v}
+|                                                           ∧
+      )RESET
+      u4 1
+DOMAIN ERROR
+|      u1←{p+⍵} ⋄ u2←{p[2]←⍵ ⋄ p} ⋄ u3←{p[1]+←⍵ ⋄ 0} ⋄ u4←{v>⍵:'big' ⋄ 'small'} ⋄ u5←{⍵:v ⋄ 0} ⋄ u6←{⍺←v ⋄ ⍺+⍵} ⋄ u7←{a←⍵×2 ⋄ a+v}
+|                                                           ∧
+      )RESET
+      ⎕TKILL srv
