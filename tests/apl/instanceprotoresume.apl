@@ -354,8 +354,8 @@ po.vws saved TIME
 DOMAIN ERROR: Right operand: not boolean
 |      FE.D←0 ⋄ z←0@⊃⊢0⍴e
 |                   ∧
-      ⍝ an inverse whose replacement (mix, for split) makes a fill: the verification then fails as for any ragged argument
 gone 40
+      ⍝ an inverse whose replacement (mix, for split) makes a fill: the verification then fails as for any ragged argument
       FE.D←0 ⋄ z←↓⍣¯1⊢(e e)(,e)
 DOMAIN ERROR: Divide by zero
 Make[4] V←N÷D
@@ -367,9 +367,9 @@ po.vws saved TIME
 DOMAIN ERROR
 |      FE.D←0 ⋄ z←↓⍣¯1⊢(e e)(,e)
 |                 ∧
+gone 41
       FE.N
 41
-gone 41
       )si
       e←z←0
 gone 1
