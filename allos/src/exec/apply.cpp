@@ -337,11 +337,9 @@ void applyfn(int argflag) {
         if (!isref(f)) needleft();
     }
     if (f < CODE_SYSFIRST) {
-        fillresumecode = fills ? f : 0;
-        fillpending = false;
+        protofillsdefer(fills ? f : 0);
         handler(f);
-        fillresumecode = 0;
-        if (fillpending) protofillrun();
+        protofillsmade();
     } else if (f < CODE_IDIOMFIRST) {
         if (f >= NHANDLERS - 1) aplerror(ERR_SYNTAX, 0, 0, "parse", 5622);
         handler(f);
@@ -350,9 +348,12 @@ void applyfn(int argflag) {
         const IdiomRecord* rec = idiomrec(int(f - CODE_IDIOMFIRST));
         if (!rec->handler) aplerror(ERR_NONCE, 0, 0, "parse", 5408);
         uint32_t id = monactive ? monstart(reg(REG_LEFT).pocket, 0, int32_t(f), 0, reg(REG_RIGHT).pocket) : 0;
+        protofillsdefer(0);
+        idiomfills = fills;
         rec->handler();
         if (id) monstop(id);
         quickrelease(reg(REG_LEFT));
+        protofillsmade();
     } else {
         W* p = P(f);
         switch (pkind(p)) {
