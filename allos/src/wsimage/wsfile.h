@@ -204,10 +204,13 @@ UW recordwords(W* p, UW n);
 // The names of the heap of the current space, its references in place:
 // each named node's value is of its name class, its links are named nodes,
 // its owner a namespace reference, a system name the node of its number;
-// each symbol tree is walked once, its right
-// links threads exactly to the next name (the header after the last); with
-// wide, every node of a tree has the owner word and a 16-bit name.
-bool names_sound(bool wide);
+// each localisation entry's saved value is of the class it gets back, and
+// only a system name's entry has the system class; each symbol tree is
+// walked once, its right links threads exactly to the next name (the
+// header after the last); with wide, every node of a tree has the owner
+// word and a 16-bit name, and with ordered too the names rise in the
+// order of the searches.
+bool names_sound(bool wide, bool ordered);
 // Once the records are up to date: a node for each system variable, of its
 // number, and the ⎕AVU of every system-variable vector that has one a
 // mapping translation can use; with current, the current vector must have

@@ -1028,8 +1028,9 @@ void sv_upgrade() {
     _relpref(&held);
 }
 
-// Each namespace's symbol tree sorted anew: those revisions ordered names
-// otherwise.
+// Each namespace's symbol tree sorted anew: revisions up to this one
+// ordered names otherwise.
+constexpr unsigned UNSORTEDREV = 0x1000;
 void sortalltrees() {
     ProtectedLocal spaces, tree;
     protpush(&spaces, nsall());
@@ -1098,7 +1099,7 @@ int wsupgrade(unsigned rev, bool copy) {
     if (rev <= 0x1000 && !svsound()) return LC_CANNOTLOAD;
     if (rev > 0x1000 && !svcurrent()) return LC_NOTWS;
     if (rev <= 0x0F00) upg_nsnested();
-    if (rev <= 0x1000) {
+    if (rev <= UNSORTEDREV) {
         sv_upgrade();
         if (!copy) sortalltrees();
     }
@@ -1142,9 +1143,12 @@ int wsupgrade(unsigned rev, bool copy) {
 }
 
 // The heap read (and checked) relocated, its names checked: 0 or the code.
+// Names in the order of the searches come with this system's names, from
+// a revision whose trees the load does not sort anew.
 int placed(const uint8_t* h, UW base, UW words) {
     if (int c = relocate(base, words)) return c;
-    return names_sound(!(archdiff(h[7]) & AD_RECODE)) ? 0 : LC_NOTWS;
+    bool wide = !(archdiff(h[7]) & AD_RECODE);
+    return names_sound(wide, wide && revisionof(h) > UNSORTEDREV) ? 0 : LC_NOTWS;
 }
 
 // The records brought up to date, the system variables' nodes and the ⎕AVU
