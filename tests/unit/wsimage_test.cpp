@@ -3000,6 +3000,129 @@ TEST_F(WsUpgrade, SymbolTreesOutOfOrderAreRefusedUnlessTheLoadSortsThem) {
     }
 }
 
+struct FnLayoutCase {
+    const char* what;
+    uint32_t version;   // bits 28-31 as written
+    uint32_t flags;     // bits 21 (fix time and user) and 26 (declarations)
+    W words;
+    bool stamped;       // the fix time and user come along
+};
+
+// sq's record in an older layout, also held by w's item: a load makes one
+// current record of it for both, with the words its layout has (a
+// template made from its code where it had none), and so does a copy.
+TEST_F(WsUpgrade, FunctionRecordsOfOlderLayoutsBecomeCurrentOnLoad) {
+    constexpr uint32_t USER = FPK_HASUSER, DECLS = FPK_HASDECLS;
+    const FnLayoutCase cases[] = {
+        {"oldest, in 8 words", 0, USER, 8, true},
+        {"first, bare", 1, 0, 6, false},
+        {"first, with the fix time", 1, USER, 8, true},
+        {"first, with declarations", 1, USER | DECLS, 9, true},
+        {"first in 10 words, so second", 1, 0, 10, false},
+        {"second", 2, USER, 10, true},
+        {"third", 3, USER | DECLS, 11, true},
+        {"third in 12 words", 3, 0, 12, false},
+        {"current without the fix time", 4, DECLS, 12, false},
+    };
+    for (const FnLayoutCase& c : cases) {
+        nostress();
+        sample();
+        ASSERT_EQ(runquiet(U"w←0"), 0u);
+        W* node = nodein(rootns(), u"sq");
+        W* cur = P(node[SYM_VALUE]);
+        W fixtime = cur[FP_FIXTIME];
+        // made in the layout its words have, its kind word as written put
+        // in the image
+        uint32_t has = c.version == 0 ? 1 : c.version == 1 && c.words >= 10 ? 2 : c.version;
+        uint32_t kw = (kindword(cur) & 0x0FFFFFFFu & ~(USER | DECLS)) | c.flags | has << 28;
+        W* old = record(kw, c.words, 2);
+        cur = P(node[SYM_VALUE]);
+        for (int k : {3, 4, 5}) old[k] = si_ref(cur[k]);
+        if (c.flags & USER) old[FP_USER] = si_ref(cur[FP_USER]), old[FP_FIXTIME] = fixtime;
+        if (c.version == 4) old[FP_FIXTIME] = 12345;   // no fix time without its flag
+        if (c.version >= 2 || c.words >= 10) old[FP_TEMPLATE] = si_ref(cur[FP_TEMPLATE]);
+        W prev = node[SYM_VALUE];
+        node[SYM_VALUE] = A(old);
+        _relpref(&prev);
+        setwitem(old);
+        std::string path = file("oldfn.vws");
+        ASSERT_EQ(wssave(path.c_str(), IK_WS), 0) << c.what;
+        Bytes b = slurp(path);
+        if (c.version != has) {
+            // the oldest layout: the lock bit at 4, the flags one bit up,
+            // bits 21-26 at 16-21
+            uint32_t written = (kw & 0x0FFFFFFFu) | c.version << 28;
+            if (c.version == 0)
+                written = PK_FUNCTION | (kw >> 20 & 1) << 4 | (kw >> 21 & 0x3F) << 16 | (kw & 0x7FF0) << 1;
+            ASSERT_EQ(fnkind_layout(written, UW(c.words)), kw) << c.what;
+            std::vector<size_t> at = recordsin(b, [&](size_t i) { return le(b, i + 16, 8) == kw; });
+            ASSERT_EQ(at.size(), 1u) << c.what;
+            putle(b, at[0] + 16, written);
+        }
+        ASSERT_EQ(runquiet(U"⎕EX 'sq' 'w'"), 0u);
+        ASSERT_EQ(loadbytes(b), 0) << c.what;
+        W* f = P(symget(nodein(rootns(), u"sq")));
+        ASSERT_EQ(pkind(f), PK_FUNCTION) << c.what;
+        EXPECT_EQ(pwords(f), FNPOCKETWORDS) << c.what;
+        EXPECT_EQ(kindword(f) >> 28, 4u) << c.what;
+        EXPECT_EQ(static_cast<W*>(pdata(P(symget(nodein(rootns(), u"w")))))[0], A(f)) << c.what;
+        EXPECT_EQ(pcount(f), 2) << c.what;
+        EXPECT_EQ(f[FP_FIXTIME], c.stamped ? fixtime : 0) << c.what;
+        EXPECT_EQ(bool(kindword(f) & USER), c.version < 4 || c.stamped) << c.what;
+        EXPECT_TRUE(isref(f[FP_TEMPLATE])) << c.what;
+        EXPECT_EQ(runquiet(U"z←÷(9=sq 3)∧(⎕NR 'sq')≡'r←sq y' 'r←y×y'"), 0u) << c.what;
+        EXPECT_EQ(wscheckguarded(), 0) << c.what;
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), 0) << c.what;
+        copyspace_free();
+    }
+}
+
+// The words an older layout lacks are not there: a record shorter than its
+// layout (cut in the image, a free block after it), or of a layout not
+// known, is refused.
+TEST_F(WsUpgrade, AFunctionRecordShorterThanItsLayoutOrOfALaterOneIsRefused) {
+    struct Cut {
+        const char* what;
+        uint32_t version, flags;
+        W words, cut;   // as made, and in the image
+    };
+    const Cut cases[] = {
+        {"first with the fix time in 7 words", 1, FPK_HASUSER, 8, 7},
+        {"second in 9 words", 2, 0, 10, 9},
+        {"third in 10 words", 3, 0, 11, 10},
+        {"current in 11 words", 4, FPK_HASUSER, 12, 11},
+        {"fifth", 5, FPK_HASUSER, 12, 12},
+    };
+    for (const Cut& c : cases) {
+        nostress();
+        sample();
+        W* node = nodein(rootns(), u"sq");
+        W* cur = P(node[SYM_VALUE]);
+        uint32_t kw = (kindword(cur) & 0x0FFFFFFFu & ~FPK_HASUSER) | c.flags | std::min(c.version, 4u) << 28;
+        W* old = record(kw, c.words);
+        cur = P(node[SYM_VALUE]);
+        for (int k : {3, 4}) old[k] = si_ref(cur[k]);
+        W prev = node[SYM_VALUE];
+        node[SYM_VALUE] = A(old);
+        _relpref(&prev);
+        std::string path = file("shortfn.vws");
+        ASSERT_EQ(wssave(path.c_str(), IK_WS), 0) << c.what;
+        Bytes b = slurp(path);
+        std::vector<size_t> at = recordsin(b, [&](size_t i) { return le(b, i + 16, 8) == kw; });
+        ASSERT_EQ(at.size(), 1u) << c.what;
+        putle(b, at[0], uint64_t(-c.cut));
+        if (c.cut < c.words) putle(b, at[0] + 8 * size_t(c.cut), uint64_t(c.words - c.cut));
+        putle(b, at[0] + 16, (kw & 0x0FFFFFFFu) | c.version << 28);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        EXPECT_EQ(loadbytes(b), LC_NOTWS) << c.what;
+        EXPECT_FALSE(defined(U"mark")) << c.what;
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), LC_NOTWS) << c.what;
+        EXPECT_EQ(wscheckguarded(), 0) << c.what;
+    }
+}
+
 // ---- externalised values: pocket areas after the heap ------------------------------------------
 
 class WsAreas : public WsImage {

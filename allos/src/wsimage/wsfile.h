@@ -217,6 +217,11 @@ bool names_sound(bool wide, bool ordered);
 // one (it is the one in force once the image is loaded).
 bool sysvars_sound(bool current);
 
+// The kind word kw of a function record of words words in the layout its
+// words have: the oldest layout's (version 0) rearranged into version 1's,
+// and version 1 in ten words or more, which has word 9, as version 2.
+uint32_t fnkind_layout(uint32_t kw, UW words);
+
 // ---- images of 4-byte words --------------------------------------------------------------------
 // A widened heap is laid out as if it began here.
 constexpr UW WIDEBASE = 0x200;
