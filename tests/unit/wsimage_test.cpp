@@ -21,6 +21,7 @@
 #include "exec/defn.h"
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
+#include "state/localise.h"
 #include "state/records.h"
 #include "state/space.h"
 #include "state/spacefns.h"
@@ -2860,6 +2861,265 @@ TEST_F(WsUpgrade, ADfnRecordOfTheOlderLayoutWithMoreLocalsOrFewerWordsThanItsLay
         EXPECT_EQ(loadbytes(b), LC_NOTWS) << c.n << " " << c.words;
         EXPECT_FALSE(defined(U"mark"));
         EXPECT_EQ(runquiet(U"z←÷6=(⍳3)+.×1 1 1"), 0u);
+    }
+}
+
+// ---- what the names and localised names of an image say ----------------------------------------
+
+// The byte offsets of the in-use records of image b that want takes.
+template <class F>
+std::vector<size_t> recordsin(const Bytes& b, F want) {
+    std::vector<size_t> at;
+    for (size_t i = WSHEADERBYTES + SIDEBLOCKBYTES; i + 8 < b.size();) {
+        W s = W(le(b, i, 8));
+        if (s < 0 && want(i)) at.push_back(i);
+        i += size_t(s < 0 ? -s : s) * 8;
+    }
+    return at;
+}
+
+// The 16-bit name of the node whose record is at byte at of b.
+std::u16string namein(const Bytes& b, size_t at) {
+    std::u16string n;
+    for (size_t i = at + 8 * SYM_NAME; i + 1 < b.size() && (b[i] | b[i + 1]); i += 2) n += char16_t(b[i] | b[i + 1] << 8);
+    return n;
+}
+
+struct EntryCase {
+    const char16_t* name;   // the localised name whose entry is changed
+    uint32_t cls;           // the class that entry gives back
+    bool refused;
+};
+
+// loc and ⎕IO localised on the state indicator: each entry's saved value
+// must fit the class it gives back, and only a system name's entry has the
+// system class.  A refusal leaves a clear workspace; a load gives the
+// values back when the state indicator is cut.
+TEST_F(WsUpgrade, LocalisedNamesGiveBackOnlyValuesOfTheirClass) {
+    nostress();
+    sample();
+    ASSERT_EQ(runquiet(U"loc←'glob'"), 0u);
+    si_pushlocals(2);
+    ProtectedLocal k[2];   // the node and its local value
+    protpushn(k, 2);
+    k[0].pocket = si_ref(A(nodein(rootns(), u"loc")));
+    k[1].pocket = A(mkint(7));
+    si_shadowentry(0, &k[0].pocket, &k[1].pocket, NC_VAR);
+    k[0].pocket = si_ref(A(sym_findtext(u"⎕IO", 3)));
+    k[1].pocket = A(mkint(0));
+    si_shadowentry(1, &k[0].pocket, &k[1].pocket, NC_SYS);
+    protdrop(&k[0]);
+    protdrop(&k[1]);
+    std::string path = file("locals.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes b = slurp(path);
+    si_cutback(1);
+    UW base = le(b, 8, 8);
+    // the frame on the state indicator (a template holds no namespace)
+    std::vector<size_t> frames = recordsin(b, [&](size_t at) {
+        uint32_t kw = uint32_t(le(b, at + 16, 4));
+        return (kw & KW_KIND) == PK_FRAME && ((kw >> 12) & 0xF) == FC_LOCALS && le(b, at + 8 * LF_NS, 8);
+    });
+    ASSERT_EQ(frames.size(), 1u);
+    std::map<std::u16string, size_t> state;   // each entry's saved class word, by name
+    for (UW i = 0, n = le(b, frames[0] + 8 * LF_COUNT, 8); i < n; i++) {
+        size_t e = frames[0] + 8 * (LF_ENTRIES + LE_WORDS * i);
+        state[namein(b, WSHEADERBYTES + SIDEBLOCKBYTES + (le(b, e + 8 * LE_NODE, 8) - base))] = e + 8 * LE_STATE;
+    }
+    ASSERT_EQ(state.count(u"loc"), 1u);
+    ASSERT_EQ(state.count(u"⎕IO"), 1u);
+    ASSERT_EQ(b[state[u"loc"]] & LS_CLASS, NC_VAR);
+    ASSERT_EQ(b[state[u"⎕IO"]] & LS_CLASS, NC_SYS);
+    const EntryCase cases[] = {
+        {u"loc", NC_VAR, false},  {u"loc", NC_LABEL, false}, {u"loc", NC_FN, true},  {u"loc", NC_OP, true},
+        {u"loc", NC_METHOD, true}, {u"loc", NC_NS, true},     {u"loc", NC_LINK, true}, {u"loc", 5, true},
+        {u"loc", NC_UNDEF, true}, {u"loc", NC_SYS, true},    {u"⎕IO", NC_SYS, false}, {u"⎕IO", NC_VAR, true},
+        {u"⎕IO", NC_UNDEF, true},
+    };
+    for (const EntryCase& c : cases) {
+        Bytes d = b;
+        d[state[c.name]] = uint8_t((d[state[c.name]] & ~LS_CLASS) | c.cls);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        int code = loadbytes(d);
+        std::string what = std::to_string(c.name[0]) + " " + std::to_string(c.cls);
+        if (c.refused) {
+            EXPECT_EQ(code, LC_NOTWS) << what;
+            EXPECT_FALSE(defined(U"mark")) << what;
+        } else {
+            ASSERT_EQ(code, 0) << what;
+            EXPECT_EQ(wscheckguarded(), 0) << what;
+            si_cutback(1);
+            EXPECT_EQ(runquiet(U"z←÷(loc≡'glob')∧⎕IO=1"), 0u) << what;
+        }
+        EXPECT_EQ(wscheckguarded(), 0) << what;
+    }
+}
+
+struct OrderCase {
+    uint16_t rev;
+    char16_t to;   // the name v is given
+    bool refused;
+};
+
+// The root tree's names f n r sq t v y with v renamed: a name in its place
+// loads and is found; one out of place, or a second t, is refused, unless
+// the image is of a revision whose trees the load sorts anew.
+TEST_F(WsUpgrade, SymbolTreesOutOfOrderAreRefusedUnlessTheLoadSortsThem) {
+    Bytes b = saved(U"", WSREVISION);
+    ASSERT_EQ(nodein(rootns(), u"z"), nullptr);
+    ASSERT_EQ(nodein(rootns(), u"u"), nullptr);
+    std::vector<size_t> v = recordsin(b, [&](size_t at) {
+        return (le(b, at + 16, 4) & (KW_KIND | SYMK_WIDE)) == (PK_SYMBOL | SYMK_WIDE) && W(le(b, at, 8)) < -6 &&
+               namein(b, at) == u"v";
+    });
+    ASSERT_EQ(v.size(), 1u);
+    const OrderCase cases[] = {
+        {WSREVISION, u'u', false}, {WSREVISION, u'z', true}, {WSREVISION, u't', true},
+        {0x1001, u'z', true},      {0x1000, u'z', false},    {0x0F02, u'z', false},
+    };
+    for (const OrderCase& c : cases) {
+        Bytes d = b;
+        d[2] = uint8_t(c.rev >> 8);
+        d[3] = uint8_t(c.rev);
+        d[v[0] + 8 * SYM_NAME] = uint8_t(c.to);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        int code = loadbytes(d);
+        std::string what = std::to_string(c.rev) + " " + char(c.to);
+        if (c.refused) {
+            EXPECT_EQ(code, LC_NOTWS) << what;
+            EXPECT_FALSE(defined(U"mark")) << what;
+            continue;
+        }
+        ASSERT_EQ(code, 0) << what;
+        std::u32string line = U"ok←÷(";
+        line += char32_t(c.to);
+        line += U"≡⍳10)∧(t≡'text' 'more'(1 2 3))∧9=sq 3";
+        EXPECT_EQ(runquiet(line.c_str()), 0u) << what;
+        EXPECT_FALSE(defined(U"v")) << what;
+        EXPECT_EQ(wscheckguarded(), 0) << what;
+    }
+}
+
+struct FnLayoutCase {
+    const char* what;
+    uint32_t version;   // bits 28-31 as written
+    uint32_t flags;     // bits 21 (fix time and user) and 26 (declarations)
+    W words;
+    bool stamped;       // the fix time and user come along
+};
+
+// sq's record in an older layout, also held by w's item: a load makes one
+// current record of it for both, with the words its layout has (a
+// template made from its code where it had none), and so does a copy.
+TEST_F(WsUpgrade, FunctionRecordsOfOlderLayoutsBecomeCurrentOnLoad) {
+    constexpr uint32_t USER = FPK_HASUSER, DECLS = FPK_HASDECLS;
+    const FnLayoutCase cases[] = {
+        {"oldest, in 8 words", 0, USER, 8, true},
+        {"first, bare", 1, 0, 6, false},
+        {"first, with the fix time", 1, USER, 8, true},
+        {"first, with declarations", 1, USER | DECLS, 9, true},
+        {"first in 10 words, so second", 1, 0, 10, false},
+        {"second", 2, USER, 10, true},
+        {"third", 3, USER | DECLS, 11, true},
+        {"third in 12 words", 3, 0, 12, false},
+        {"current without the fix time", 4, DECLS, 12, false},
+    };
+    for (const FnLayoutCase& c : cases) {
+        nostress();
+        sample();
+        ASSERT_EQ(runquiet(U"w←0"), 0u);
+        W* node = nodein(rootns(), u"sq");
+        W* cur = P(node[SYM_VALUE]);
+        W fixtime = cur[FP_FIXTIME];
+        // made in the layout its words have, its kind word as written put
+        // in the image
+        uint32_t has = c.version == 0 ? 1 : c.version == 1 && c.words >= 10 ? 2 : c.version;
+        uint32_t kw = (kindword(cur) & 0x0FFFFFFFu & ~(USER | DECLS)) | c.flags | has << 28;
+        W* old = record(kw, c.words, 2);
+        cur = P(node[SYM_VALUE]);
+        for (int k : {3, 4, 5}) old[k] = si_ref(cur[k]);
+        if (c.flags & USER) old[FP_USER] = si_ref(cur[FP_USER]), old[FP_FIXTIME] = fixtime;
+        if (c.version == 4) old[FP_FIXTIME] = 12345;   // no fix time without its flag
+        if (c.version >= 2 || c.words >= 10) old[FP_TEMPLATE] = si_ref(cur[FP_TEMPLATE]);
+        W prev = node[SYM_VALUE];
+        node[SYM_VALUE] = A(old);
+        _relpref(&prev);
+        setwitem(old);
+        std::string path = file("oldfn.vws");
+        ASSERT_EQ(wssave(path.c_str(), IK_WS), 0) << c.what;
+        Bytes b = slurp(path);
+        if (c.version != has) {
+            // the oldest layout: the lock bit at 4, the flags one bit up,
+            // bits 21-26 at 16-21
+            uint32_t written = (kw & 0x0FFFFFFFu) | c.version << 28;
+            if (c.version == 0)
+                written = PK_FUNCTION | (kw >> 20 & 1) << 4 | (kw >> 21 & 0x3F) << 16 | (kw & 0x7FF0) << 1;
+            ASSERT_EQ(fnkind_layout(written, UW(c.words)), kw) << c.what;
+            std::vector<size_t> at = recordsin(b, [&](size_t i) { return le(b, i + 16, 8) == kw; });
+            ASSERT_EQ(at.size(), 1u) << c.what;
+            putle(b, at[0] + 16, written);
+        }
+        ASSERT_EQ(runquiet(U"⎕EX 'sq' 'w'"), 0u);
+        ASSERT_EQ(loadbytes(b), 0) << c.what;
+        W* f = P(symget(nodein(rootns(), u"sq")));
+        ASSERT_EQ(pkind(f), PK_FUNCTION) << c.what;
+        EXPECT_EQ(pwords(f), FNPOCKETWORDS) << c.what;
+        EXPECT_EQ(kindword(f) >> 28, 4u) << c.what;
+        EXPECT_EQ(static_cast<W*>(pdata(P(symget(nodein(rootns(), u"w")))))[0], A(f)) << c.what;
+        EXPECT_EQ(pcount(f), 2) << c.what;
+        EXPECT_EQ(f[FP_FIXTIME], c.stamped ? fixtime : 0) << c.what;
+        EXPECT_EQ(bool(kindword(f) & USER), c.version < 4 || c.stamped) << c.what;
+        EXPECT_TRUE(isref(f[FP_TEMPLATE])) << c.what;
+        EXPECT_EQ(runquiet(U"z←÷(9=sq 3)∧(⎕NR 'sq')≡'r←sq y' 'r←y×y'"), 0u) << c.what;
+        EXPECT_EQ(wscheckguarded(), 0) << c.what;
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), 0) << c.what;
+        copyspace_free();
+    }
+}
+
+// The words an older layout lacks are not there: a record shorter than its
+// layout (cut in the image, a free block after it), or of a layout not
+// known, is refused.
+TEST_F(WsUpgrade, AFunctionRecordShorterThanItsLayoutOrOfALaterOneIsRefused) {
+    struct Cut {
+        const char* what;
+        uint32_t version, flags;
+        W words, cut;   // as made, and in the image
+    };
+    const Cut cases[] = {
+        {"first with the fix time in 7 words", 1, FPK_HASUSER, 8, 7},
+        {"second in 9 words", 2, 0, 10, 9},
+        {"third in 10 words", 3, 0, 11, 10},
+        {"current in 11 words", 4, FPK_HASUSER, 12, 11},
+        {"fifth", 5, FPK_HASUSER, 12, 12},
+    };
+    for (const Cut& c : cases) {
+        nostress();
+        sample();
+        W* node = nodein(rootns(), u"sq");
+        W* cur = P(node[SYM_VALUE]);
+        uint32_t kw = (kindword(cur) & 0x0FFFFFFFu & ~FPK_HASUSER) | c.flags | std::min(c.version, 4u) << 28;
+        W* old = record(kw, c.words);
+        cur = P(node[SYM_VALUE]);
+        for (int k : {3, 4}) old[k] = si_ref(cur[k]);
+        W prev = node[SYM_VALUE];
+        node[SYM_VALUE] = A(old);
+        _relpref(&prev);
+        std::string path = file("shortfn.vws");
+        ASSERT_EQ(wssave(path.c_str(), IK_WS), 0) << c.what;
+        Bytes b = slurp(path);
+        std::vector<size_t> at = recordsin(b, [&](size_t i) { return le(b, i + 16, 8) == kw; });
+        ASSERT_EQ(at.size(), 1u) << c.what;
+        putle(b, at[0], uint64_t(-c.cut));
+        if (c.cut < c.words) putle(b, at[0] + 8 * size_t(c.cut), uint64_t(c.words - c.cut));
+        putle(b, at[0] + 16, (kw & 0x0FFFFFFFu) | c.version << 28);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        EXPECT_EQ(loadbytes(b), LC_NOTWS) << c.what;
+        EXPECT_FALSE(defined(U"mark")) << c.what;
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), LC_NOTWS) << c.what;
+        EXPECT_EQ(wscheckguarded(), 0) << c.what;
     }
 }
 

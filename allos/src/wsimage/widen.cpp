@@ -192,12 +192,8 @@ bool convert(W* q, UW m, const uint32_t* p, uint32_t kw, UW n) {
         return true;
     }
     case PK_FUNCTION:
+        // the layout its words have is read from its kind word later
         widenrun(q, 3, p, 3, n);
-        // the subtype: the top 4 bits here, the low 4 of the other order
-        if (n >= 10 && (kw >> 28) < 2) {
-            if (old.other) reinterpret_cast<uint8_t*>(q + 2)[3] = uint8_t((p[2] >> 24 & 0xF0) | 2);
-            else kindword(q) = (kw & 0x0FFFFFFFu) | 2u << 28;
-        }
         return true;
     case PK_FRAME:
         switch ((kw >> 12) & 0xF) {

@@ -204,15 +204,23 @@ UW recordwords(W* p, UW n);
 // The names of the heap of the current space, its references in place:
 // each named node's value is of its name class, its links are named nodes,
 // its owner a namespace reference, a system name the node of its number;
-// each symbol tree is walked once, its right
-// links threads exactly to the next name (the header after the last); with
-// wide, every node of a tree has the owner word and a 16-bit name.
-bool names_sound(bool wide);
+// each localisation entry's saved value is of the class it gets back, and
+// only a system name's entry has the system class; each symbol tree is
+// walked once, its right links threads exactly to the next name (the
+// header after the last); with wide, every node of a tree has the owner
+// word and a 16-bit name, and with ordered too the names rise in the
+// order of the searches.
+bool names_sound(bool wide, bool ordered);
 // Once the records are up to date: a node for each system variable, of its
 // number, and the ⎕AVU of every system-variable vector that has one a
 // mapping translation can use; with current, the current vector must have
 // one (it is the one in force once the image is loaded).
 bool sysvars_sound(bool current);
+
+// The kind word kw of a function record of words words in the layout its
+// words have: the oldest layout's (version 0) rearranged into version 1's,
+// and version 1 in ten words or more, which has word 9, as version 2.
+uint32_t fnkind_layout(uint32_t kw, UW words);
 
 // ---- images of 4-byte words --------------------------------------------------------------------
 // A widened heap is laid out as if it began here.
