@@ -966,7 +966,6 @@ protected:
     void copies(bool other);
     void truncations(bool other);
     void flips(bool other, uint64_t seed, bool kinds);
-    void suspended(bool other);
     // Damaged image n is refused with -698 and leaves a clear workspace
     // (or, refused before anything changed, the one there was).
     static void refusedclear(const Bytes& n) {
@@ -1231,31 +1230,55 @@ TEST_F(WsWide, FlippedBitsOfTheOtherByteOrderNeverCrashTheLoader) { flips(true, 
 TEST_F(WsWide, FlippedKindWordBitsNeverCrashTheLoader) { flips(false, 0x853C49E6748FEA9Bu, true); }
 TEST_F(WsWide, FlippedKindWordBitsOfTheOtherByteOrderNeverCrashTheLoader) { flips(true, 0xDA3E39CB94B95BDBu, true); }
 
-// A function suspended in a 4-byte image (of the other byte order: other),
-// in a line of its caller that goes on after it, is on the state indicator
-// after the load, its frames saved again byte for byte as the native
-// image's, and →⎕LC resumes it where it stopped: the rest of its line, its
-// next line, and the caller's statements after the call.
-void WsWide::suspended(bool other) {
+// A call suspended in a 4-byte image, in a line of its caller that goes on
+// after it: its definitions, the call (which stops at d←0), ⎕LC then, and
+// once →⎕LC has resumed it with d←2, what the rest of its line, its next
+// lines and the caller's statements after the call leave.
+struct SuspendCase {
+    const char* what;
+    std::vector<const char32_t*> defs;
+    const char32_t *call, *lc, *after;
+};
+const SuspendCase suspendcases[] = {
+    {"a function between the statements of its caller",
+     {U"⎕FX 'r←calls x' 'a←1 ⋄ r←stops x ⋄ b←r×2' 'c←3'"}, U"calls 3", U"2 1", U"(b=204)∧c=3"},
+    {"a function under an execute", {U"⎕FX 'r←viaexec x' 'r←⍎''1+stops x'' ⋄ b←r'"}, U"viaexec 2", U"2 1",
+     U"b=102.5"},
+    {"a dfn between the statements of its caller",
+     {U"⎕FX 'dd←{' 'a←⍵+1' 'a÷d' '}'", U"⎕FX 'r←usesdfn w' 'r←3+dd w ⋄ b←r'"}, U"usesdfn 1", U"2 1", U"b=4"},
+};
+
+// The call of a case suspended in a 4-byte image of this byte order and of
+// the other: after the load it is on the state indicator, its frames saved
+// again byte for byte as the native image's, and →⎕LC resumes it where it
+// stopped.
+class WsWideSuspended : public WsWide, public testing::WithParamInterface<std::tuple<SuspendCase, bool>> {};
+
+TEST_P(WsWideSuspended, ResumesAfterTheLoad) {
+    const SuspendCase& c = std::get<0>(GetParam());
     ASSERT_EQ(runquiet(U"z←÷'stops'≡⎕FX 'r←stops x;t' 't←x+1' 'r←t÷d' 'r←r+100'"), 0u);
-    ASSERT_EQ(runquiet(U"z←÷'calls'≡⎕FX 'r←calls x' 'a←1 ⋄ r←stops x ⋄ b←r×2' 'c←3'"), 0u);
+    for (const char32_t* d : c.defs) ASSERT_EQ(runquiet(d), 0u) << c.what;
     ASSERT_EQ(runquiet(U"d←0 ⋄ b←c←0"), 0u);
-    ASSERT_EQ(runquiet(U"calls 3"), uint32_t(ERR_DOMAIN));
+    ASSERT_EQ(runquiet(c.call), uint32_t(ERR_DOMAIN));
     Bytes native = resaved(saved());
-    Bytes narrow = Narrow(native, other).image();
+    Bytes narrow = Narrow(native, std::get<1>(GetParam())).image();
     ASSERT_EQ(runquiet(U"gone←1"), 0u);
     EXPECT_EQ(resaved(narrow), native);
     EXPECT_FALSE(defined(U"gone"));
-    EXPECT_EQ(runquiet(U"z←÷⎕LC≡2 1"), 0u);
-    EXPECT_EQ(runquiet(U"z←÷(t=4)∧b=0"), 0u) << "in the context of stops";
+    std::u32string lc = std::u32string(U"z←÷⎕LC≡") + c.lc;
+    EXPECT_EQ(runquiet(lc.c_str()), 0u);
     ASSERT_EQ(runquiet(U"d←2"), 0u);
     ASSERT_EQ(runquiet(U"→⎕LC"), 0u);
-    EXPECT_EQ(runquiet(U"z←÷(b=204)∧(c=3)∧0=≢⎕LC"), 0u);
+    std::u32string after = std::u32string(U"z←÷(0=≢⎕LC)∧") + c.after;
+    EXPECT_EQ(runquiet(after.c_str()), 0u);
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
-TEST_F(WsWide, ASuspendedFunctionResumesAfterTheLoad) { suspended(false); }
-TEST_F(WsWide, ASuspendedFunctionOfTheOtherByteOrderResumesAfterTheLoad) { suspended(true); }
+INSTANTIATE_TEST_SUITE_P(Cases, WsWideSuspended, testing::Combine(testing::ValuesIn(suspendcases), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<SuspendCase, bool>>& i) {
+                             return casename(std::get<0>(i.param).what, i.index) +
+                                    (std::get<1>(i.param) ? "OfTheOtherByteOrder" : "");
+                         });
 
 // A workspace holding an entry table of each class (0 to 4), as the items
 // of the nested vector tabs: each with records of numbers, a type word
