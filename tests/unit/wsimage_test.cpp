@@ -734,11 +734,18 @@ private:
         W d = linedelta(line);
         if (d && i < pwords(f) && f[i] >= 2 * d) f[i] -= d;
     }
-    // The positions that the state indicator (root area in rootarea, heap
-    // in heap) keeps in lines, as the narrow layout has them: the token
-    // being run, the error location's, and of each frame from the newest,
-    // in the line of the calls above it.
+    // The positions kept in lines as the narrow layout has them: each dfn's
+    // entry and current statement in code, and those that the state
+    // indicator (root area in rootarea, heap in heap) keeps: the token being
+    // run, the error location's, and of each frame from the newest, in the
+    // line of the calls above it.
     void lowerpositions() {
+        for (UW i = 0; i < words; i += pwords(&heap[i])) {
+            W* p = &heap[i];
+            W* code = p[0] < 0 && hastag(p, TAG_DFN) && kindword(p) >> 28 ? recordat(p[DF_CODE]) : nullptr;
+            if (code && pkind(code) == PK_DATA)
+                for (W k : {DF_ENTRY, DF_CURPOS}) lower(p, k, p[DF_CODE]);
+        }
         W line = rootarea[3 * REG_LINE];
         if (W d = linedelta(line); d && rootarea[56 + SE_TOKEN] >= 2 * d) rootarea[56 + SE_TOKEN] -= d;
         if (W* e = recordat(rootarea[56 + SE_ERRLOC]); e && pkind(e) == PK_FRAME && pclass(e) == FC_FUNCTION)
@@ -1020,6 +1027,22 @@ void WsWide::copies(bool other) {
     std::u32string arg = std::u32string(path.begin(), path.end()) + U" c16 sq";
     ASSERT_EQ(caughtrun([&] { cmd_copy(arg.data()); }), 0u);
     EXPECT_EQ(runquiet(U"z←÷(c16≡'ĀĂā')∧(sq 3)=9 ⋄ z←÷mine=42"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// A dfn whose body is in code, copied from a 4-byte image of either byte
+// order, runs from its entry: its statements, guard and result.
+TEST_F(WsWide, ACopiedDfnInCodeRunsFromItsEntry) {
+    ASSERT_EQ(runquiet(U"z←÷'dd'≡⎕FX 'dd←{' '⍵=0:¯1' 'a←⍵+1' 'a×10' '}'"), 0u);
+    Bytes native = saved();
+    for (bool other : {false, true}) {
+        std::string path = file(other ? "ddother.vws" : "dd.vws");
+        spill(path, Narrow(native, other).image());
+        ASSERT_EQ(runquiet(U"⎕EX 'dd'"), 0u);
+        std::u32string arg = std::u32string(path.begin(), path.end()) + U" dd";
+        ASSERT_EQ(caughtrun([&] { cmd_copy(arg.data()); }), 0u);
+        EXPECT_EQ(runquiet(U"z←÷((dd 4)=50)∧(dd 0)=¯1"), 0u) << other;
+    }
     EXPECT_EQ(wscheckguarded(), 0);
 }
 

@@ -360,7 +360,15 @@ void moveposition(W* f, W i, W line) {
 
 }  // namespace
 
-void widen_si() {
+void widen_positions(bool si) {
+    // a dfn's entry and current statement in code, whose links moved
+    for (W* p = heapstart; *p; p += pwords(p))
+        if (*p < 0 && hastag(p, TAG_DFN) && kindword(p) >> 28 && pwords(p) > DF_CURPOS && isref(p[DF_CODE]) &&
+            pkind(P(p[DF_CODE])) == PK_DATA) {
+            moveposition(p, DF_ENTRY, p[DF_CODE]);
+            moveposition(p, DF_CURPOS, p[DF_CODE]);
+        }
+    if (!si) return;
     W line = reg(REG_LINE).pocket;
     if (W d = linedelta(line); d && stateentry(SE_TOKEN) >= d) stateentry(SE_TOKEN) += d;
     // the error location record has a call frame's layout

@@ -237,12 +237,14 @@ int widen_read(ImageSource* src, UW words, bool other, UW* newwords);
 // false when one names no old record in use or a record's counts overrun
 // it.  The old heap goes.
 bool widen_reloc(UW base, UW words);
-// The positions that the state indicator of a widened image keeps in lines
-// (of code, or token lines), moved as far as the bytes they point at moved:
-// the calls' and dfns' saved places and error positions, those of argument
-// contexts, the statements' ends, the position of the token being run and
-// the error location's.  On the loaded heap, relocated.
-void widen_si();
+// The positions that a widened image keeps in lines (of code, or token
+// lines), moved as far as the bytes they point at moved: each dfn's entry
+// and current statement in code, and with si those that the state
+// indicator keeps (the calls' and dfns' saved places and error positions,
+// those of argument contexts, the statements' ends, the position of the
+// token being run and the error location's).  On the loaded heap,
+// relocated.
+void widen_positions(bool si);
 // Give the old heap back (nothing when there is none).
 void widen_free();
 

@@ -1224,7 +1224,7 @@ int wsload(ImageSource* src) {
     int code = readheap(src, h, side, &base, &words, heapbytes, areas);
     if (!code && !threadsane(base)) code = LC_NOTWS;
     if (!code) code = placed(h, base, words);
-    if (!code && wordbytes(h) == 4) widen_si();
+    if (!code && wordbytes(h) == 4) widen_positions(true);
     if (code) {
         errclean_pop(&guard);
         failreset(nullptr);
@@ -1347,6 +1347,7 @@ int wsloadcopy(ImageSource* src, UW size, uint8_t kind) {
     UW words;
     int code = readheap(src, h, side, &base, &words, heapbytes, areas);
     if (!code) code = placed(h, base, words);
+    if (!code && wordbytes(h) == 4) widen_positions(false);
     if (!code) recode(h);
     if (!code) code = upgraded(h, true);
     if (!code) droptransient();
