@@ -1303,6 +1303,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, WsWideSuspended, testing::Combine(testing::Value
                                     (std::get<1>(i.param) ? "OfTheOtherByteOrder" : "");
                          });
 
+// A workspace with two suspensions: a function under a function between its
+// statements, and a dfn in code under another.  Damage to its 4-byte image
+// reaches the frames whose positions the load moves.
+class WsWideSuspensions : public WsWide {
+protected:
+    void SetUp() override {
+        WsWide::SetUp();
+        for (const char32_t* d : {U"⎕FX 'r←stops x;t' 't←x+1' 'r←t÷d' 'r←r+100'", suspendcases[0].defs[0],
+                                  suspendcases[2].defs[0], suspendcases[2].defs[1], U"d←0"})
+            ASSERT_EQ(runquiet(d), 0u);
+        ASSERT_EQ(runquiet(suspendcases[0].call), uint32_t(ERR_DOMAIN));
+        ASSERT_EQ(runquiet(suspendcases[2].call), uint32_t(ERR_DOMAIN));
+        image = saved();
+    }
+};
+
+TEST_F(WsWideSuspensions, EveryTruncationGivesACodeAndAClearWorkspace) { truncations(false); }
+TEST_F(WsWideSuspensions, EveryTruncationOfTheOtherByteOrderGivesACodeAndAClearWorkspace) { truncations(true); }
+TEST_F(WsWideSuspensions, FlippedBitsNeverCrashTheLoader) { flips(false, 0xD6E8FEB86659FD93u, false); }
+TEST_F(WsWideSuspensions, FlippedBitsOfTheOtherByteOrderNeverCrashTheLoader) { flips(true, 0xA0761D6478BD642Fu, false); }
+TEST_F(WsWideSuspensions, FlippedKindWordBitsNeverCrashTheLoader) { flips(false, 0xE7037ED1A0B428DBu, true); }
+TEST_F(WsWideSuspensions, FlippedKindWordBitsOfTheOtherByteOrderNeverCrashTheLoader) {
+    flips(true, 0x8EBC6AF09C88C6E3u, true);
+}
+
 // A workspace holding an entry table of each class (0 to 4), as the items
 // of the nested vector tabs: each with records of numbers, a type word
 // and the word after it, every other record's a reference (type 6) to a

@@ -352,9 +352,11 @@ W linedelta(W v) {
 }
 
 // Word i of frame f, a position in line, moved; what lies before the
-// first byte after the old header is no position and stays.
+// first byte after the old header is no position and stays, and so does a
+// word that the frame's count makes a reference.
 void moveposition(W* f, W i, W line) {
     W d = linedelta(line);
+    if (pclass(f) == FC_MARKER && i < 5 + f[4]) return;
     if (d && i < pwords(f) && f[i] >= d) f[i] += d;
 }
 
