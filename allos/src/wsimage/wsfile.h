@@ -234,9 +234,10 @@ void widen_root(const uint32_t* p, W* side, bool other);
 // this layout would, a free word before data that must lie on a 16-byte
 // boundary.  Of the other byte order (other), the new records are in that
 // order, for swap_heap.  0 and the new heap's words in *newwords, or a load
-// code: blocks that do not tile the heap, records of kinds 4, 11, 12 and 13,
-// frames of classes 10 to 15, records too short for their layout, code whose
-// line ends do not fit its record.  The old heap is kept for widen_reloc.
+// code: blocks that do not tile the heap, records of kinds 4, 11 and 12,
+// frames of classes 10 to 15, records too short for their layout, entry
+// tables whose records do not fill them, code whose line ends do not fit its
+// record.  The old heap is kept for widen_reloc.
 int widen_read(ImageSource* src, UW words, bool other, UW* newwords);
 // Every reference of the root area (in place, its registers cleared) and of
 // the words new words at the heap start, both in this byte order, a writer's
@@ -244,6 +245,14 @@ int widen_read(ImageSource* src, UW words, bool other, UW* newwords);
 // false when one names no old record in use or a record's counts overrun
 // it.  The old heap goes.
 bool widen_reloc(UW base, UW words);
+// The positions that a widened image keeps in lines (of code, or token
+// lines), moved as far as the bytes they point at moved: each dfn's entry
+// and current statement in code, and with si those that the state
+// indicator keeps (the calls' and dfns' saved places and error positions,
+// those of argument contexts, the statements' ends, the position of the
+// token being run and the error location's).  On the loaded heap,
+// relocated.
+void widen_positions(bool si);
 // Give the old heap back (nothing when there is none).
 void widen_free();
 

@@ -196,8 +196,8 @@ UW recordwords(W* p, UW n) {
         return atleast(v == 3 ? 11 : v == 2 ? 10 : kw & FPK_HASDECLS ? 9 : kw & FPK_HASUSER ? 8 : 6);
     }
     case PK_FRAME: {
-        if (n < 5) return atleast(4);
-        UW m = UW(p[4]);
+        // a frame of 4 words has no count: only the classes that read none
+        UW m = n >= 5 ? UW(p[4]) : 0;
         switch (pclass(p)) {
         case 2: return atleast(8);
         case 3: {
@@ -269,14 +269,14 @@ UW recordwords(W* p, UW n) {
         }
     }
     case PK_ENTRYTABLE: {
-        UW e = UW(p[3]) & 0xFFFF, width, refat;
+        // its records, from word 4
+        UW e = UW(p[3]) & 0xFFFF, width;
         switch ((kw >> 12) & 0xF) {
-        case 0: width = 40; refat = 56; break;
-        case 3: width = 40; refat = 64; break;
-        case 1: case 2: case 4: width = 48; refat = 64; break;
+        case 0: case 3: width = 5; break;
+        case 1: case 2: case 4: width = 6; break;
         default: return atleast(4);
         }
-        return atleast((refat + width * e + 7) / 8 + 1);
+        return atleast(4 + width * e);
     }
     case PK_DATA: return atleast(3);   // code pockets are checked from their functions
     default: return 0;   // a root area, and the kinds that are never saved
@@ -1328,6 +1328,7 @@ int wsload(ImageSource* src) {
     int code = readheap(src, h, side, &base, &words, heapbytes, areas);
     if (!code && !threadsane(base)) code = LC_NOTWS;
     if (!code) code = placed(h, base, words);
+    if (!code && wordbytes(h) == 4) widen_positions(true);
     if (code) {
         errclean_pop(&guard);
         failreset(nullptr);
@@ -1363,10 +1364,10 @@ int wsload(ImageSource* src) {
     errclean_pop(&guard);
     // An image saved by ⎕SAVE in running code goes on after the ⎕SAVE when
     // its place is sound; else the session goes on at the newest suspension.
-    // The token positions that frames keep were the old layout's: a widened
-    // image starts with no state indicator.
-    if (wordbytes(h) == 4) si_cutback(1);
-    else if (!saveplace_loaded()) si_cutrunning();
+    // A widened image's ⎕SAVE place is not resumed: its check word covers
+    // the old layout's positions.
+    if (wordbytes(h) == 4) si_cutrunning();
+    if (!saveplace_loaded()) si_cutrunning();
     event_signal(EV_FRESHWS);
     gccounters = GcCounters{};
     return 0;
@@ -1450,6 +1451,7 @@ int wsloadcopy(ImageSource* src, UW size, uint8_t kind) {
     UW words;
     int code = readheap(src, h, side, &base, &words, heapbytes, areas);
     if (!code) code = placed(h, base, words);
+    if (!code && wordbytes(h) == 4) widen_positions(false);
     if (!code) recode(h);
     if (!code) code = upgraded(h, true);
     if (!code) droptransient();
