@@ -350,15 +350,20 @@ bool levelpos(W* p, W item, bool whole, const XvBlock* b, UW origin, UW* pos) {
 // Follow the path p (a simple vector, a number per level, or a nested one, an
 // index per level; whole: p itself is the one level's index) from b down to
 // the block whose item its last level names: the block into *b, the item's
-// position into *at.
+// position into *at.  A node met again on the way is damage, as in a whole read.
 bool follow(W* p, bool whole, XvBlock* b, UW origin, UW* at) {
     UW levels = whole ? 1 : pocketcount(p);
     if (!levels || (!whole && prank(p) > 1)) return false;
+    uint64_t passed[MAXLEVELS + 1];
     for (UW k = 0;; k++) {
         if (!levelpos(p, W(k), whole, b, origin, at)) return false;
         if (k + 1 == levels) return true;
         if (b->leaf) return false;
+        if (k == MAXLEVELS) damaged(__LINE__);
+        passed[k] = b->pos;
         readhead(childat(b, *at), b);
+        for (UW j = 0; j <= k; j++)
+            if (passed[j] == b->pos) damaged(__LINE__);
     }
 }
 
