@@ -116,6 +116,19 @@ FILE COMPONENT DAMAGED: Invalid length in component header
 FILE DAMAGED: Unable to seek in file
 |      (1 1 2)⊃V
 |             ∧
+      ⍝ A leaf whose count word is not its shape's: an element of it is damaged as the whole leaf is.
+      Damage '99 ⎕NREPLACE t (12+⊃⎕NREAD t 323 1 (root+8)) 323'
+      2⊃V ⋄ 2 1⊃V
+3 4
+3
+      1 1⊃V
+FILE COMPONENT DAMAGED: Incoming array is invalid
+|      1 1⊃V
+|         ∧
+      V[1]
+FILE COMPONENT DAMAGED: Incoming array is invalid
+|      V[1]
+|       ∧
       ⍝ A node's count that is not its shape's, a root past the end of the file.
       Damage '¯3 ⎕NREPLACE t root 323'
       ⍴V

@@ -284,7 +284,9 @@ void readhead(uint64_t pos, XvBlock* b) {
     }
     b->count = count;
     b->data = payload + (2 + b->rank) * w;
-    if (count > (end - b->data) * 8 >> typeinfo[b->type].log2bits) return;
+    // the record's count word: its units as a pocket's (three header words), which the elements must fill
+    UW units = ((count << typeinfo[b->type].log2bits) + 8 * w - 1) / (8 * w);
+    if (count > (end - b->data) * 8 >> typeinfo[b->type].log2bits || unit(payload) != 3 + b->rank + units) return;
     b->shaped = true;
     constexpr uint32_t taken = 1u << ET_BOOL | 1u << ET_INT8 | 1u << ET_INT16 | 1u << ET_INT32 | 1u << ET_INT64 |
                                1u << ET_FLOAT | 1u << ET_CMPX | 1u << ET_CHAR8;
