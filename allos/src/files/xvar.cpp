@@ -165,30 +165,50 @@ void freetree(uint64_t pos, int depth) {
 
 // ---- reading ------------------------------------------------------------------------------------
 
-void getvalue(W* slot, uint64_t pos, int depth) {
-    if (depth > MAXLEVELS) cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, __LINE__);
+[[noreturn]] void damaged(int line) { cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, line); }
+
+// The head of the block at pos into b: a node's rank, shape and item count
+// (true), or a leaf (false; only its first word read).
+bool readnode(uint64_t pos, XvBlock* b) {
+    *b = XvBlock{};
+    b->pos = pos;
     int32_t first = int32_t(get32(pos));
-    if (first > 0) return cfread_comp(pos, slot, nullptr);
+    b->leaf = first > 0;
+    if (b->leaf) return false;
     uint32_t r = get32(pos + 4);
     UW n = UW(-int64_t(first));
-    if (first == 0 || r > 15) cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, __LINE__);
-    UW shape[15], count = 1;
+    if (first == 0 || r > 15) damaged(__LINE__);
+    UW count = 1;
     for (uint32_t k = 0; k < r; k++) {
-        shape[k] = get32(pos + 8 + 4 * n + 4 * k);
-        count = shape[k] && count > UW(2147483647) / shape[k] ? 0 : count * shape[k];
+        b->shape[k] = get32(pos + 8 + 4 * n + 4 * k);
+        count = b->shape[k] && count > UW(2147483647) / b->shape[k] ? 0 : count * b->shape[k];
     }
-    if ((count ? count : 1) != n) cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, __LINE__);
+    if ((count ? count : 1) != n) damaged(__LINE__);
+    b->rank = r;
+    b->count = count;
+    return true;
+}
+
+// The file position of item i of node b.
+uint64_t childat(const XvBlock* b, UW i) {
+    uint32_t child = get32(b->pos + 8 + 4 * i);
+    if (!child) damaged(__LINE__);
+    return child;
+}
+
+void getvalue(W* slot, uint64_t pos, int depth) {
+    if (depth > MAXLEVELS) damaged(__LINE__);
+    XvBlock b;
+    if (!readnode(pos, &b)) return cfread_comp(pos, slot, nullptr);
     slotrelease(slot);
-    W* a = getarray(ET_NESTED, r, count);
-    std::memcpy(pshape(a), shape, r * sizeof(W));
+    W* a = getarray(ET_NESTED, b.rank, b.count);
+    std::memcpy(pshape(a), b.shape, b.rank * sizeof(W));
     *slot = A(a);
-    for (UW i = 0; i < n; i++) {
-        uint32_t child = get32(pos + 8 + 4 * i);
-        if (!child) cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, __LINE__);
+    for (UW i = 0, n = b.count ? b.count : 1; i < n; i++) {
         ProtectedLocal item;
         protpush(&item);
-        getvalue(&item.pocket, child, depth + 1);
-        P(*slot)[3 + r + i] = item.pocket;
+        getvalue(&item.pocket, childat(&b, i), depth + 1);
+        P(*slot)[3 + b.rank + i] = item.pocket;
         item.pocket = 0;
         protdrop(&item);
     }
@@ -228,29 +248,10 @@ TieRecord* current(W* ref) {
 // way and nothing else: the nodes' heads and slots, and of a simple leaf only
 // the elements selected.
 
-[[noreturn]] void damaged(int line) { cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, line); }
-
 // The head of the block at pos: a node, or a leaf whose array record, when it
 // is a simple array's, gives its shape and where its elements start.
 void readhead(uint64_t pos, XvBlock* b) {
-    *b = XvBlock{};
-    b->pos = pos;
-    int32_t first = int32_t(get32(pos));
-    if (first <= 0) {
-        uint32_t r = get32(pos + 4);
-        UW n = UW(-int64_t(first));
-        if (first == 0 || r > 15) damaged(__LINE__);
-        UW count = 1;
-        for (uint32_t k = 0; k < r; k++) {
-            b->shape[k] = get32(pos + 8 + 4 * n + 4 * k);
-            count = b->shape[k] && count > UW(2147483647) / b->shape[k] ? 0 : count * b->shape[k];
-        }
-        if ((count ? count : 1) != n) damaged(__LINE__);
-        b->rank = r;
-        b->count = count;
-        return;
-    }
-    b->leaf = true;
+    if (readnode(pos, b)) return;
     CfCompHeader c;
     cfread_comp(pos, nullptr, &c);
     // what the whole read alone reports: a lost component, a payload past the
@@ -291,13 +292,6 @@ void readhead(uint64_t pos, XvBlock* b) {
     constexpr uint32_t taken = 1u << ET_BOOL | 1u << ET_INT8 | 1u << ET_INT16 | 1u << ET_INT32 | 1u << ET_INT64 |
                                1u << ET_FLOAT | 1u << ET_CMPX | 1u << ET_CHAR8;
     b->elements = (taken >> b->type) & 1;
-}
-
-// The file position of item i of node b.
-uint64_t childat(const XvBlock* b, UW i) {
-    uint32_t child = get32(b->pos + 8 + 4 * i);
-    if (!child) damaged(__LINE__);
-    return child;
 }
 
 // The root block of the current tie, kept between selections: the header's
