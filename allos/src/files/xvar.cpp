@@ -215,7 +215,7 @@ void getvalue(W* slot, uint64_t pos, int depth) {
     pocketsimplify(slot);
 }
 
-// ---- the reference's fetch and store ------------------------------------------------------------
+// ---- the reference's tie --------------------------------------------------------------------------
 
 // The reference's tie, made again from the name it keeps when the tie is
 // gone (the workspace was saved and loaded, or the variable copied).
@@ -426,6 +426,14 @@ void xv_readhead(uint64_t pos, XvBlock* b) { readhead(pos, b); }
 
 namespace {
 
+// The nested array built in z, its simple scalars made simple, into slot.
+void handover(ProtectedLocal* z, W* slot) {
+    pocketsimplify(&z->pocket);
+    slotrelease(slot);
+    *slot = z->pocket;
+    z->pocket = 0;
+}
+
 // What a selection of the root's positions reads: the items of a node
 // whole, the elements of a simple leaf.
 bool readpositions(const XvBlock* root, W* positions, uint32_t rank, const UW* shape, W* slot) {
@@ -441,10 +449,7 @@ bool readpositions(const XvBlock* root, W* positions, uint32_t rank, const UW* s
         item.pocket = 0;
     }
     protdrop(&item);
-    pocketsimplify(&z.pocket);
-    slotrelease(slot);
-    *slot = z.pocket;
-    z.pocket = 0;
+    handover(&z, slot);
     protdrop(&z);
     return true;
 }
@@ -507,6 +512,18 @@ bool axispositions(const XvBlock* root, const Axis* axes, uint32_t n, UW origin,
     return true;
 }
 
+// What an index of one array per axis selects of the root into slot.
+bool readaxes(const XvBlock* root, const Axis* axes, uint32_t n, UW origin, W* slot) {
+    ProtectedLocal at;
+    protpush(&at);
+    uint32_t zr;
+    UW zshape[15];
+    bool done = axispositions(root, axes, n, origin, &at.pocket, &zr, zshape) &&
+                readpositions(root, &at.pocket, zr, zshape, slot);
+    protdrop(&at);
+    return done;
+}
+
 // Item i of block b into slot: a node's item whole, a simple leaf's element
 // as the scalar the primitives make of it.
 bool readitem(const XvBlock* b, UW i, W* slot) {
@@ -566,12 +583,7 @@ bool reach(const XvBlock* root, const W* index, UW origin, W* slot) {
         }
     }
     protdrop(&item);
-    if (done) {
-        pocketsimplify(&z.pocket);
-        slotrelease(slot);
-        *slot = z.pocket;
-        z.pocket = 0;
-    }
+    if (done) handover(&z, slot);
     protdrop(&z);
     return done;
 }
@@ -616,14 +628,7 @@ bool xv_selectfn(W code) {
             if (na > r->rank) return false;
             Axis axes[15] = {};
             for (UW k = 0; k < na; k++) axes[k] = {&reg(REG_LEFT).pocket, W(k), pkind(a) == PK_SIMPLE};
-            ProtectedLocal at;
-            protpush(&at);
-            uint32_t zr;
-            UW zshape[15];
-            bool done = axispositions(r, axes, r->rank, origin, &at.pocket, &zr, zshape) &&
-                        readpositions(r, &at.pocket, zr, zshape, res);
-            protdrop(&at);
-            return done;
+            return readaxes(r, axes, r->rank, origin, res);
         });
     return false;
 }
@@ -637,18 +642,13 @@ bool xv_selectindex(ProtectedLocal* items, int n) {
         if (n == 1 && isref(first) && pkind(P(first)) == PK_NESTED) return reach(r, &items[0].pocket, origin, res);
         Axis axes[15] = {};
         for (int k = 0; k < n && k < 15; k++) axes[k] = {items[k].pocket ? &items[k].pocket : nullptr, -1, false};
-        ProtectedLocal at;
-        protpush(&at);
-        uint32_t zr;
-        UW zshape[15];
-        bool done = axispositions(r, axes, uint32_t(n), origin, &at.pocket, &zr, zshape) &&
-                    readpositions(r, &at.pocket, zr, zshape, res);
-        protdrop(&at);
-        return done;
+        return readaxes(r, axes, uint32_t(n), origin, res);
     });
 }
 
 namespace {
+
+// ---- the reference's fetch and store ------------------------------------------------------------
 
 W fetch(W* slot, int, int) {
     TieRecord* t = current(P(*slot));
