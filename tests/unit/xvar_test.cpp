@@ -40,7 +40,11 @@ protected:
     }
     // V tied to the file and given value (an expression); X its whole value.
     void store(const std::u32string& value) {
-        std::u32string line = U"'" + text(file) + U"' ⎕XT 'V' ⋄ V←" + value + U" ⋄ X←V";
+        std::u32string line = U"'";   // appended piece by piece: one expression trips a false overlap warning
+        line += text(file);
+        line += U"' ⎕XT 'V' ⋄ V←";
+        line += value;
+        line += U" ⋄ X←V";
         ASSERT_EQ(runquiet(line.c_str()), 0u);
     }
     // Begin a read of V's file; the head of its root block.
