@@ -910,6 +910,9 @@ void itempending() {
     W& left = reg(REG_LEFT).pocket;
     W& result = reg(REG_RESULT).pocket;
     if (!left || !result) aplerror(ERR_VALUE, 0, 0, "parse", 7471);
+    // an external variable joins as its value, which later assignments to it leave alone
+    for (W* part : {&left, &result})
+        if (xv_is(*part)) vref_get(part, 0, 1);
     const uint32_t timed = monactive ? monstart(left, 0, MON_STRAND, 0, result) : 0;
     uint32_t bits = 0;
     UW n = 0;

@@ -238,7 +238,11 @@ void runhandler(W code) {
     W l = reg(REG_LEFT).pocket;
     bool plain = simple(reg(REG_RIGHT).pocket) &&
                  (simple(l) || (code == CODE_ASSIGN && pkind(P(l)) == PK_SYMBOL));
-    if (!plain) resolveargs(code);
+    if (!plain) {
+        // a selection from an external variable reads only what it needs of its file
+        if (xv_selectfn(code)) return quickrelease(reg(REG_LEFT));
+        resolveargs(code);
+    }
     if (reg(REG_LEFT).pocket) {
         if (!plain) {
             nsargcheck(&reg(REG_LEFT).pocket, 0x2);
@@ -471,6 +475,9 @@ static void strandassign() {
 }
 
 void assignfn() {
+    // A name given an external variable's value gets the value itself: the
+    // reference would send the name's later assignments to the file.
+    if (xv_is(reg(REG_RIGHT).pocket)) vref_get(&reg(REG_RIGHT).pocket, 0, 1);
     W t = reg(REG_LEFT).pocket;
     if (isselref(t)) {
         // Timed as selective or indexed assignment, the variable's value on the left.
