@@ -65,3 +65,13 @@ k
       c6←{⍵=0:⍺ ⋄ (⍺×⍵)c6 ⍵-1} ⋄ 2(400⌶)'c6'
       1 c6 5
 120
+      ⍝ locals bound by name (something reads them) go back at a tail call by name as at one through ∇
+      a←'G' ⋄ ⎕FX 'r←tr' 'r←a'
+tr
+      c7←{⍵=0:tr,≢⎕SI ⋄ a←⍵ ⋄ c7 ⍵-1} ⋄ u7←{⍵=0:tr,≢⎕SI ⋄ a←⍵ ⋄ u7 ⍵-1} ⋄ 2(400⌶)'c7'
+      1(400⌶)'c7'
+1
+      (c7 30)(u7 30)(c7 0)
+ G 1  G 1  G 1 
+      a
+G

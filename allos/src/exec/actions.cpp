@@ -151,10 +151,11 @@ const uint8_t* tokenbefore(const uint8_t* q) {
 // A parenthesised left side of an assignment whose rightmost token is a
 // variable's name (or a member chain, ns.v) and which holds a selection
 // primitive, no other function, at its own level: the symbol index of the
-// target (SELCHAIN for a chain) and, in *next, the token after the name or
-// chain.  -1 when the line is no selective assignment.
+// target (SELCHAIN for a chain) and, in *next, the offset of the token
+// after the name or chain (finding the name in the current namespace may
+// move the line).  -1 when the line is no selective assignment.
 constexpr W SELCHAIN = -2;
-W selassiscan(const uint8_t** next) {
+W selassiscan(W* next) {
     const uint8_t* p = readpos();
     W k;
     const uint8_t* q;
@@ -184,9 +185,9 @@ W selassiscan(const uint8_t** next) {
         if (!q) return -1;
     }
     if (!selection || *q != 96) return -1;
+    *next = W(after - linebase());
     uint32_t cls = k == SELCHAIN ? NC_VAR : symclass(symslot(k));
     if (cls != NC_VAR && cls != NC_UNDEF) return -1;
-    *next = after;
     return k;
 }
 
@@ -224,15 +225,14 @@ bool modifierparens() {
 // primitives hand on to the arrow.
 void openparen(W at) {
     if (assignmode) fail(ERR_SYNTAX, 0, 2126, at);
-    const uint8_t* next = nullptr;
+    W after = 0;
     W k = -1;
     if (execflags[XF_TARGET]) {
         const uint32_t timed = monactive ? moncategory(MONCAT_SELPRESCAN) : 0;
-        k = selassiscan(&next);
+        k = selassiscan(&after);
         if (timed) monstop(timed);
     }
     bool names = execflags[XF_TARGET] && k == -1 && !modifierparens();   // (A B)←: a list of names
-    W after = next ? W(next - linebase()) : 0;
     // A chain's variable, found in its namespace before anything changes.
     ProtectedLocal target, value;
     protpush(&target, k == SELCHAIN ? membertargetnode(W(readpos() - linebase())) : 0);
