@@ -57,6 +57,17 @@ three
       store.s←5 ⋄ sel
 s
 four or five
+      ⎕FX 'r←case' ':Select 3' ':Case q' 'r←''q''' ':Else' 'r←''no''' ':EndSelect'
+case
+      store.s←3 ⋄ case
+s
+q
+      ⍝ a branch's line number
+      ⎕FX 'r←branch' '→q' 'r←1' 'r←2'
+branch
+      branch
+s
+2
       ⍝ a trap's error numbers
       ⎕FX 'r←trap' ':Trap q' 'r←÷0' ':Else' 'r←⎕EN' ':EndTrap'
 trap
