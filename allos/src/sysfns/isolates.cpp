@@ -330,12 +330,13 @@ W assigned() { return P(sitop()[F_LINK])[CF_RIGHT]; }
     setrequest(&keep, dist ? PH_DISTSET : PH_SET);
 }
 
-// The i-th of the positions pos (1-based) of the array in *value takes the
-// value in *z (protected locals, z the newer, dropped here).
-void storeone(ProtectedLocal* value, W pos, UW i, ProtectedLocal* z) {
+// The i-th of the positions in *pos (1-based) of the array in *value takes
+// the value in *z (protected locals, z the newest, dropped here).
+void storeone(ProtectedLocal* value, const ProtectedLocal* pos, UW i, ProtectedLocal* z) {
+    int64_t k = static_cast<const int64_t*>(pdata(P(pos->pocket)))[i];
     ProtectedLocal at;
     protpush(&at, A(getarray(ET_INT64, 0, 1)));
-    static_cast<int64_t*>(pdata(P(at.pocket)))[0] = static_cast<const int64_t*>(pdata(P(pos)))[i];
+    static_cast<int64_t*>(pdata(P(at.pocket)))[0] = k;
     kindword(P(at.pocket)) |= KW_KEEPTYPE;
     W v = z->pocket;
     z->pocket = 0;
@@ -378,7 +379,7 @@ void modifyeach(ProtectedLocal* value, ProtectedLocal* pos, UW from = 0) {
         protdrop(&y);
         protdrop(&x);
         protpush(&x, z);
-        storeone(value, pos->pocket, i, &x);
+        storeone(value, pos, i, &x);
     }
 }
 
@@ -406,7 +407,7 @@ void modifyeach(ProtectedLocal* value, ProtectedLocal* pos, UW from = 0) {
     protpush(&z, reg(REG_RESULT).pocket);
     reg(REG_RESULT) = RegisterSlot{};
     if (!isref(z.pocket)) fail(ERR_VALUE, 0, 10);
-    storeone(&value, pos.pocket, i, &z);
+    storeone(&value, &pos, i, &z);
     modifyeach(&value, &pos, i + 1);
     indexdone(&value, &pos);
 }
