@@ -355,6 +355,15 @@ DOMAIN ERROR: Divide by zero
 |             ∧
       store.x
 300 158 2300
+      ⍝ a derived function modifies so too
+      p{⍺+⍵}¨←1 ⋄ store.x
+x
+x  set  301 159 2301  
+301 159 2301
+      p[2]-⍨←1 ⋄ store.x
+x
+x  set  301 ¯158 2301  
+301 ¯158 2301
       ⍝ its error suspends it; resumed, the member is assigned its result
       ⎕FX 'r←a w b' 'r←a÷b'
 w

@@ -1081,6 +1081,12 @@ void isolate_await(int a, int b, int state) {
         if (isolate_isproxy(reg(k).pocket)) fetchrequest(k, state);
 }
 
+void isolate_awaitcontrol() {
+    if (!isolate_holdsproxy(reg(REG_RESULT).pocket)) return;
+    readpos()++;
+    isolate_awaitdeep(REG_RESULT, PS_RETURNED);
+}
+
 void isolate_awaitoperand(W op) {
     constexpr W CODE_EACHOP = 71;
     if (op != CODE_EACHOP) isolate_awaitdeep(REG_RESULT, PS_RETURNED);
