@@ -319,6 +319,51 @@ x
 VALUE ERROR: No result was provided when the context expected one
 |      p{}←1
 |       ∧
+      ⍝ so it does at each position of an indexed assignment, in order
+      p[2]{⍺×⍵}←2 ⋄ store.x
+x
+x  set  75 158 239  
+75 158 239
+      p[1 1]wt←2 ⋄ store.x
+x
+x  set  300 158 239  
+300 158 239
+      iso.x[3]wt←10 ⋄ store.x
+x
+x  set  300 158 2390  
+300 158 2390
+      m[;2]{⍺+⍵}←10 20 ⋄ store.y
+y
+y  set  109  10  3  
+|         40 129 60  
+109  10  3
+ 40 129 60
+      z←p[3]{⍺-⍵}←90 ⋄ z ⋄ store.x
+x
+x  set  300 158 2300  
+90
+300 158 2300
+      p[1 2]{⍵}←1 2 3
+x
+LENGTH ERROR
+|      p[1 2]{⍵}←1 2 3
+|            ∧
+      p[1 2]{÷⍵}←1 0
+x
+DOMAIN ERROR: Divide by zero
+|      p[1 2]{÷⍵}←1 0
+|             ∧
+      store.x
+300 158 2300
+      ⍝ a derived function modifies so too
+      p{⍺+⍵}¨←1 ⋄ store.x
+x
+x  set  301 159 2301  
+301 159 2301
+      p[2]-⍨←1 ⋄ store.x
+x
+x  set  301 ¯158 2301  
+301 ¯158 2301
       ⍝ its error suspends it; resumed, the member is assigned its result
       ⎕FX 'r←a w b' 'r←a÷b'
 w

@@ -572,11 +572,7 @@ void ctrlkeyword(uint8_t* p, W at) {
     readpos() = p - 1;
     errpos() = at;
     flushpending();
-    // an isolate's value is asked for first, the keyword read again after
-    if (isolate_proxies && isolate_holdsproxy(reg(REG_RESULT).pocket)) {
-        readpos()++;
-        isolate_awaitdeep(REG_RESULT, PS_RETURNED);
-    }
+    if (isolate_proxies) isolate_awaitcontrol();
     readpos() -= 4;
     execflags[XF_NEEDRESULT] = 0;
     reg(REG_RIGHT).pocket = reg(REG_RESULT).pocket;

@@ -34,8 +34,8 @@
 #include "state/symtab.h"
 #include "state/thread.h"
 #include "state/trap.h"
-#include "sysfns/isolates.h"
 #include "state/util.h"
+#include "sysfns/isolates.h"
 
 namespace {
 
@@ -280,11 +280,7 @@ int statement(W target) {
 int guard(W colon) {
     dfnhead(931)[DF_FLAGS] |= DFF_GUARD;
     flushpending();
-    // an isolate's value is asked for first, the guard read again after
-    if (isolate_proxies && isolate_holdsproxy(reg(REG_RESULT).pocket)) {
-        readpos()++;
-        isolate_awaitdeep(REG_RESULT, PS_RETURNED);
-    }
+    if (isolate_proxies) isolate_awaitcontrol();
     W* d = dfnhead(931);
     if (!reg(REG_RESULT).pocket) syntax(939);
     bool go = guardvalue();

@@ -65,7 +65,7 @@ enum : int {
 enum : W {
     PH_SYNTAX = 1, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX, PH_DISTSET, PH_DISTMODIFY, PH_FETCH, PH_ASSIGNED,
     PH_INNER, PH_OPERAND, PH_SELECT, PH_STRAND, PH_STRANDGET, PH_MODIFIED, PH_STRANDMODIFIED, PH_MEMBERVALUE,
-    PH_DISTVALUE, PH_SELMODIFY
+    PH_DISTVALUE, PH_SELMODIFY, PH_EACH
 };
 // A proxy: a value reference whose word 4 is the member's handle and word
 // 6 the namespace whose iEvaluate answers for it; word 5 is 1 while its
@@ -330,31 +330,86 @@ W assigned() { return P(sitop()[F_LINK])[CF_RIGHT]; }
     setrequest(&keep, dist ? PH_DISTSET : PH_SET);
 }
 
-// Each position of pos (1-based, in order) in the array in *value takes its
-// element f the matching item of the assigned value, f the request's
-// modifying function (read at each use: a function value moves): a position
-// named twice takes f twice, as A[2 2]+←1 adds 2.
-void modifyeach(ProtectedLocal* value, ProtectedLocal* pos) {
+// The i-th of the positions in *pos (1-based) of the array in *value takes
+// the value in *z (protected locals, z the newest, dropped here).
+void storeone(ProtectedLocal* value, const ProtectedLocal* pos, UW i, ProtectedLocal* z) {
+    int64_t k = static_cast<const int64_t*>(pdata(P(pos->pocket)))[i];
+    ProtectedLocal at;
+    protpush(&at, A(getarray(ET_INT64, 0, 1)));
+    static_cast<int64_t*>(pdata(P(at.pocket)))[0] = k;
+    kindword(P(at.pocket)) |= KW_KEEPTYPE;
+    W v = z->pocket;
+    z->pocket = 0;
+    storeat(value, at.pocket, v);
+    protdrop(&at);
+    protdrop(z);
+}
+
+// Each position of pos from the i-th on (1-based, in order) in the array in
+// *value takes its element f the matching item of the assigned value, f the
+// request's modifying function (read at each use: a function value moves):
+// a position named twice takes f twice, as A[2 2]+←1 adds 2.  A function
+// value runs as a call of its own: the frame keeps the array, the positions
+// and i meanwhile (*value and *pos dropped), and eachanswer goes on.
+void modifyeach(ProtectedLocal* value, ProtectedLocal* pos, UW from = 0) {
     UW n = pocketcount(P(pos->pocket)), nb = pocketcount(P(assigned()));
     if (nb != 1) iassconform(P(pos->pocket), P(assigned()));
-    for (UW i = 0; i < n; i++) {
-        ProtectedLocal x, y, at;
+    for (UW i = from; i < n; i++) {
+        UW at = UW(static_cast<const int64_t*>(pdata(P(pos->pocket)))[i] - 1);
+        if (isref(sitop()[IR_MODIFY])) {
+            W* f = sitop();
+            f[IR_MEMBER] = value->pocket;
+            f[IR_NAME] = pos->pocket;
+            f[IR_INDEX] = W(i);
+            value->pocket = pos->pocket = 0;
+            prot_cutback(value);
+            ProtectedLocal k[3];   // y, x, f
+            protpushn(k, 3);
+            k[2].pocket = si_ref(sitop()[IR_MODIFY]);
+            acc_item(&k[1].pocket, P(sitop()[IR_MEMBER]), at);
+            acc_item(&k[0].pocket, P(assigned()), nb == 1 ? 0 : i);
+            requestapply(k, PH_EACH);
+        }
+        ProtectedLocal x, y;
         protpush(&x);
         protpush(&y);
-        protpush(&at);
-        int64_t k = static_cast<const int64_t*>(pdata(P(pos->pocket)))[i];
-        acc_item(&x.pocket, P(value->pocket), UW(k - 1));
+        acc_item(&x.pocket, P(value->pocket), at);
         acc_item(&y.pocket, P(assigned()), nb == 1 ? 0 : i);
-        W* one = getarray(ET_INT64, 0, 1);
-        static_cast<int64_t*>(pdata(one))[0] = k;
-        kindword(one) |= KW_KEEPTYPE;
-        at.pocket = A(one);
         W z = applyprim(sitop()[IR_MODIFY], x.pocket, y.pocket);
-        storeat(value, at.pocket, z);
-        protdrop(&at);
         protdrop(&y);
         protdrop(&x);
+        protpush(&x, z);
+        storeone(value, pos, i, &x);
     }
+}
+
+// The member is assigned the array in *value, its bracket's positions (in
+// *pos, the newer; both dropped here) stored or modified.
+[[noreturn]] void indexdone(ProtectedLocal* value, ProtectedLocal* pos) {
+    W v = value->pocket;
+    value->pocket = 0;
+    protdrop(pos);
+    protdrop(value);
+    ProtectedLocal keep;
+    protpush(&keep, v);
+    setrequest(&keep);
+}
+
+// The modifying function has returned for one position of an indexed
+// assignment: the position takes its result, and the next goes on.
+[[noreturn]] void eachanswer() {
+    ProtectedLocal value, pos, z;
+    W* f = sitop();
+    protpush(&value, f[IR_MEMBER]);
+    protpush(&pos, f[IR_NAME]);
+    f[IR_MEMBER] = f[IR_NAME] = 0;
+    UW i = UW(f[IR_INDEX]);
+    protpush(&z, reg(REG_RESULT).pocket);
+    reg(REG_RESULT) = RegisterSlot{};
+    if (!isref(z.pocket)) fail(ERR_VALUE, 0, 10);
+    storeone(&value, &pos, i, &z);
+    modifyeach(&value, &pos, i + 1);
+    indexdone(&value, &pos);
 }
 
 // iEvaluate gave the member's value in the result register: the assigned
@@ -382,13 +437,7 @@ void modifyeach(ProtectedLocal* value, ProtectedLocal* pos) {
     prot_cutback(&ix[MAXRANK - 1]);
     if (sitop()[IR_MODIFY]) modifyeach(&value, &pos);
     else storeat(&value, pos.pocket, si_ref(assigned()));
-    W v = value.pocket;
-    value.pocket = 0;
-    protdrop(&pos);
-    protdrop(&value);
-    ProtectedLocal keep;
-    protpush(&keep, v);
-    setrequest(&keep);
+    indexdone(&value, &pos);
 }
 
 // The function that the modified assignment in the function register fn
@@ -1032,6 +1081,12 @@ void isolate_await(int a, int b, int state) {
         if (isolate_isproxy(reg(k).pocket)) fetchrequest(k, state);
 }
 
+void isolate_awaitcontrol() {
+    if (!isolate_holdsproxy(reg(REG_RESULT).pocket)) return;
+    readpos()++;
+    isolate_awaitdeep(REG_RESULT, PS_RETURNED);
+}
+
 void isolate_awaitoperand(W op) {
     constexpr W CODE_EACHOP = 71;
     if (op != CODE_EACHOP) isolate_awaitdeep(REG_RESULT, PS_RETURNED);
@@ -1331,6 +1386,8 @@ void isolateop(int resume, W code) {
         strandmodified();
     case PH_SELMODIFY:
         selmodifyanswer();
+    case PH_EACH:
+        eachanswer();
     case PH_MEMBERVALUE: {
         ProtectedLocal k[5];
         UW index;

@@ -78,6 +78,10 @@ void isolate_awaitargs(int state);
 // depth: one request for each, whose answer takes every place of the
 // registers that holds that proxy.
 void isolate_awaitdeep(int k, int state);
+// A control keyword's or a guard's value in the result register, the read
+// position at the token's id byte: when it holds proxies, they are asked for
+// first, and the token is read again with the value.
+void isolate_awaitcontrol();
 // The operator of code op goes on with its operand's result: the proxies in
 // it are asked for first, as operators use the values, except by each,
 // which only collects them.
