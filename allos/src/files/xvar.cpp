@@ -199,7 +199,12 @@ uint64_t childat(const XvBlock* b, UW i) {
 void getvalue(W* slot, uint64_t pos, int depth) {
     if (depth > MAXLEVELS) damaged(__LINE__);
     XvBlock b;
-    if (!readnode(pos, &b)) return cfread_comp(pos, slot, nullptr);
+    if (!readnode(pos, &b)) {
+        // a leaf holds a value: the record of an empty slot in its place is damage
+        cfread_comp(pos, slot, nullptr);
+        if (!isref(*slot)) cferror(ERR_CFCOMPDAMAGED, MSG_INVALIDARRAY, 0, __LINE__);
+        return;
+    }
     slotrelease(slot);
     W* a = getarray(ET_NESTED, b.rank, b.count);
     std::memcpy(pshape(a), b.shape, b.rank * sizeof(W));
