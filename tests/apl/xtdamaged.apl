@@ -148,6 +148,25 @@ FILE COMPONENT DAMAGED: Incoming array is invalid
 |       ∧
       ⎕NC 'X'
 0
+      ⍝ An empty level whose length is forged past what a count holds: damaged, never an array longer than its items.
+      Value←(1 2)(0⍴⊂3 4)
+      Damage '¯16777216 ⎕NREPLACE t (12+⊃⎕NREAD t 323 1 (root+12)) 323'
+      V[1] ⋄ ⍴V
+ 1 2 
+2
+      V[2]
+FILE DAMAGED: Unable to seek in file
+|      V[2]
+|       ∧
+      2⊃V
+FILE DAMAGED: Unable to seek in file
+|      2⊃V
+|       ∧
+      X←V
+FILE DAMAGED: Unable to seek in file
+|      X←V
+|       ∧
+      Value←(1 2)(3 4)
       ⍝ A node's count that is not its shape's, a root past the end of the file.
       Damage '¯3 ⎕NREPLACE t root 323'
       ⍴V
