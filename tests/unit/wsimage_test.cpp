@@ -973,9 +973,13 @@ protected:
     void copies(bool other);
     void truncations(bool other);
     void flips(bool other, uint64_t seed, bool kinds);
-    // Damaged image n is refused with -698 and leaves a clear workspace
-    // (or, refused before anything changed, the one there was).
-    static void refusedclear(const Bytes& n) {
+    // The narrow image (of the other byte order: other) with damage done to
+    // it is refused with -698 and leaves a clear workspace (or, refused
+    // before anything changed, the one there was).
+    template <class Damage>
+    void damaged(const Damage& d, bool other) {
+        Bytes n = Narrow(image, other).image();
+        d.damage(n);
         ASSERT_EQ(runquiet(U"mark←1"), 0u);
         EXPECT_EQ(loadbytes(n), LC_NOTWS);
         EXPECT_FALSE(defined(U"mark") && !defined(U"v"));
@@ -1185,17 +1189,14 @@ const WideCase widecases[] = {
 // Each damage to an image of this byte order and of the other.
 class WsWideDamaged : public WsWide, public testing::WithParamInterface<std::tuple<WideCase, bool>> {};
 
-TEST_P(WsWideDamaged, IsRefusedAndLeavesAClearWorkspace) {
-    Bytes n = Narrow(image, std::get<1>(GetParam())).image();
-    std::get<0>(GetParam()).damage(n);
-    refusedclear(n);
+TEST_P(WsWideDamaged, IsRefusedAndLeavesAClearWorkspace) { damaged(std::get<0>(GetParam()), std::get<1>(GetParam())); }
+
+std::string damagename(const testing::TestParamInfo<std::tuple<WideCase, bool>>& i) {
+    return casename(std::get<0>(i.param).what, i.index) + (std::get<1>(i.param) ? "OfTheOtherByteOrder" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WsWideDamaged, testing::Combine(testing::ValuesIn(widecases), testing::Bool()),
-                         [](const testing::TestParamInfo<std::tuple<WideCase, bool>>& i) {
-                             return casename(std::get<0>(i.param).what, i.index) +
-                                    (std::get<1>(i.param) ? "OfTheOtherByteOrder" : "");
-                         });
+                         damagename);
 
 // A function record of the other order's older layout (subtype 0) has no
 // conversion.
@@ -1431,16 +1432,11 @@ const WideCase tablecases[] = {
 class WsWideTablesDamaged : public WsWideTables, public testing::WithParamInterface<std::tuple<WideCase, bool>> {};
 
 TEST_P(WsWideTablesDamaged, IsRefusedAndLeavesAClearWorkspace) {
-    Bytes n = Narrow(image, std::get<1>(GetParam())).image();
-    std::get<0>(GetParam()).damage(n);
-    refusedclear(n);
+    damaged(std::get<0>(GetParam()), std::get<1>(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WsWideTablesDamaged, testing::Combine(testing::ValuesIn(tablecases), testing::Bool()),
-                         [](const testing::TestParamInfo<std::tuple<WideCase, bool>>& i) {
-                             return casename(std::get<0>(i.param).what, i.index) +
-                                    (std::get<1>(i.param) ? "OfTheOtherByteOrder" : "");
-                         });
+                         damagename);
 
 TEST_F(WsWideTables, EveryTruncationGivesACodeAndAClearWorkspace) { truncations(false); }
 TEST_F(WsWideTables, EveryTruncationOfTheOtherByteOrderGivesACodeAndAClearWorkspace) { truncations(true); }
