@@ -2448,6 +2448,21 @@ TEST_P(WsHostileWord, IsRefused) {
 INSTANTIATE_TEST_SUITE_P(Cases, WsHostileWord, testing::ValuesIn(wordcases),
                          [](const testing::TestParamInfo<WordCase>& i) { return casename(i.param.what, i.index); });
 
+// A frame of 4 words made one of a class that reads a count from word 4
+// (localisation, marker and control frames): before, the count and the
+// words after it were read past the frame when the state indicator was
+// cut back.
+TEST_F(WsHostile, AFourWordFrameOfAClassThatReadsACount) {
+    Found f = find(PK_FRAME, [](const W* p) { return p[0] == -4 && pclass(const_cast<W*>(p)) == FC_BASE; });
+    ASSERT_NE(f.at, 0u);
+    Bytes was = image;
+    for (uint32_t cls : {uint32_t(FC_LOCALS), uint32_t(FC_MARKER), 9u}) {
+        image = was;
+        putle(image, f.at + 16, PK_FRAME | cls << 12);
+        expectrefused();
+    }
+}
+
 TEST_F(WsHostile, APointerToAFreeBlock) {
     Found f = nested3();
     Found g = find(PK_SIMPLE, [](const W* p) { return prank(const_cast<W*>(p)) == 2; });
