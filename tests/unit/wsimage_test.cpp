@@ -974,9 +974,13 @@ protected:
     void copies(bool other);
     void truncations(bool other);
     void flips(bool other, uint64_t seed, bool kinds);
-    // Damaged image n is refused with -698 and leaves a clear workspace
-    // (or, refused before anything changed, the one there was).
-    static void refusedclear(const Bytes& n) {
+    // The narrow image (of the other byte order: other) with damage done to
+    // it is refused with -698 and leaves a clear workspace (or, refused
+    // before anything changed, the one there was).
+    template <class Damage>
+    void damaged(const Damage& d, bool other) {
+        Bytes n = Narrow(image, other).image();
+        d.damage(n);
         ASSERT_EQ(runquiet(U"mark←1"), 0u);
         EXPECT_EQ(loadbytes(n), LC_NOTWS);
         EXPECT_FALSE(defined(U"mark") && !defined(U"v"));
@@ -1186,17 +1190,14 @@ const WideCase widecases[] = {
 // Each damage to an image of this byte order and of the other.
 class WsWideDamaged : public WsWide, public testing::WithParamInterface<std::tuple<WideCase, bool>> {};
 
-TEST_P(WsWideDamaged, IsRefusedAndLeavesAClearWorkspace) {
-    Bytes n = Narrow(image, std::get<1>(GetParam())).image();
-    std::get<0>(GetParam()).damage(n);
-    refusedclear(n);
+TEST_P(WsWideDamaged, IsRefusedAndLeavesAClearWorkspace) { damaged(std::get<0>(GetParam()), std::get<1>(GetParam())); }
+
+std::string damagename(const testing::TestParamInfo<std::tuple<WideCase, bool>>& i) {
+    return casename(std::get<0>(i.param).what, i.index) + (std::get<1>(i.param) ? "OfTheOtherByteOrder" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WsWideDamaged, testing::Combine(testing::ValuesIn(widecases), testing::Bool()),
-                         [](const testing::TestParamInfo<std::tuple<WideCase, bool>>& i) {
-                             return casename(std::get<0>(i.param).what, i.index) +
-                                    (std::get<1>(i.param) ? "OfTheOtherByteOrder" : "");
-                         });
+                         damagename);
 
 // A function record of the other order's older layout (subtype 0) has no
 // conversion.
@@ -1432,16 +1433,11 @@ const WideCase tablecases[] = {
 class WsWideTablesDamaged : public WsWideTables, public testing::WithParamInterface<std::tuple<WideCase, bool>> {};
 
 TEST_P(WsWideTablesDamaged, IsRefusedAndLeavesAClearWorkspace) {
-    Bytes n = Narrow(image, std::get<1>(GetParam())).image();
-    std::get<0>(GetParam()).damage(n);
-    refusedclear(n);
+    damaged(std::get<0>(GetParam()), std::get<1>(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WsWideTablesDamaged, testing::Combine(testing::ValuesIn(tablecases), testing::Bool()),
-                         [](const testing::TestParamInfo<std::tuple<WideCase, bool>>& i) {
-                             return casename(std::get<0>(i.param).what, i.index) +
-                                    (std::get<1>(i.param) ? "OfTheOtherByteOrder" : "");
-                         });
+                         damagename);
 
 TEST_F(WsWideTables, EveryTruncationGivesACodeAndAClearWorkspace) { truncations(false); }
 TEST_F(WsWideTables, EveryTruncationOfTheOtherByteOrderGivesACodeAndAClearWorkspace) { truncations(true); }
@@ -2452,6 +2448,21 @@ TEST_P(WsHostileWord, IsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WsHostileWord, testing::ValuesIn(wordcases),
                          [](const testing::TestParamInfo<WordCase>& i) { return casename(i.param.what, i.index); });
+
+// A frame of 4 words made one of a class that reads a count from word 4
+// (localisation, marker and control frames): before, the count and the
+// words after it were read past the frame when the state indicator was
+// cut back.
+TEST_F(WsHostile, AFourWordFrameOfAClassThatReadsACount) {
+    Found f = find(PK_FRAME, [](const W* p) { return p[0] == -4 && pclass(const_cast<W*>(p)) == FC_BASE; });
+    ASSERT_NE(f.at, 0u);
+    Bytes was = image;
+    for (uint32_t cls : {uint32_t(FC_LOCALS), uint32_t(FC_MARKER), 9u}) {
+        image = was;
+        putle(image, f.at + 16, PK_FRAME | cls << 12);
+        expectrefused();
+    }
+}
 
 TEST_F(WsHostile, APointerToAFreeBlock) {
     Found f = nested3();
