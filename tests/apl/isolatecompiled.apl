@@ -183,6 +183,60 @@ x
 2 3 4 15
       1(400⌶)ts,⊂'t9'
 1 1 1 1 1 1
+      ⍝ control keywords whose lines name the proxies: the line runs again from
+      ⍝ its tokens
+      ⎕FX 'r←k1 y' ':If v>y' 'r←1' ':Else' 'r←0' ':EndIf' ⋄ ⎕FX 'r←j1 y' ':If v>y' 'r←1' ':Else' 'r←0' ':EndIf'
+k1
+j1
+      ⎕FX 'r←k2 y;i' 'r←i←0' ':While i<v' 'i←i+1 ⋄ r←r+y' ':EndWhile' ⋄ ⎕FX 'r←j2 y;i' 'r←i←0' ':While i<v' 'i←i+1 ⋄ r←r+y' ':EndWhile'
+k2
+j2
+      ⎕FX 'r←k3 y;i' 'r←0' ':For i :In ⍳v' 'r←r+i×y' ':EndFor' ⋄ ⎕FX 'r←j3 y;i' 'r←0' ':For i :In ⍳v' 'r←r+i×y' ':EndFor'
+k3
+j3
+      ⎕FX 'r←k4 y' 'r←1' ':GoTo 2+v×y' 'r←2 ⋄ →0' 'r←3 ⋄ →0' 'r←4' ⋄ ⎕FX 'r←j4 y' 'r←1' ':GoTo 2+v×y' 'r←2 ⋄ →0' 'r←3 ⋄ →0' 'r←4'
+k4
+j4
+      ⎕FX 'r←k5 y;i' 'r←0' ':For i :In ⍳y' ':If i=2' 'r←r+v' ':EndIf' ':EndFor' ⋄ ⎕FX 'r←j5 y;i' 'r←0' ':For i :In ⍳y' ':If i=2' 'r←r+v' ':EndIf' ':EndFor'
+k5
+j5
+      ks←'k1' 'k2' 'k3' 'k4' 'k5'
+      2(400⌶)¨ks
+      reset ⋄ (k1 1)(j1 1)
+s
+s
+1 1
+      reset ⋄ (k1 9)(j1 9)
+s
+s
+0 0
+      reset ⋄ store.s←2 ⋄ (k2 5)(j2 5)
+s
+s
+s
+s
+s
+s
+10 10
+      reset ⋄ store.s←3 ⋄ (k3 10)(j3 10)
+s
+s
+60 60
+      reset ⋄ store.s←1 ⋄ (k4 1)(j4 1)
+s
+s
+2 2
+      reset ⋄ store.s←2 ⋄ (k4 1)(j4 1)
+s
+s
+3 3
+      reset ⋄ (k5 3)(j5 3)
+s
+s
+5 5
+      reset
+      1(400⌶)ks
+1 1 1 1 1
       ⍝ a locked function
       ⎕FX 'r←t6 y' 'r←v+y'
 t6

@@ -3111,11 +3111,22 @@ void bodystart(Comp& c) {
 
 // The tree of a condition's expression (lo to hi, without the marker that
 // ends a condition), or -1 after recording why there is none.
-int condexpr(Comp& c, int helper, W lo, W hi, W pos) {
+// A statement of a traditional function whose line the tokens may run
+// again from its start (check: its names are checked first).  The tokens'
+// run keeps a :Select's value where the code's cannot give it: a statement
+// inside one has no check.
+void linecheck(Comp& c, W at) {
+    for (int k = 0; k < c.nopen; k++)
+        if (c.open[k].kw == CK_SELECT) return;
+    gencheck(c, at);
+}
+
+int condexpr(Comp& c, int helper, W lo, W hi, W pos, bool check = false) {
     if (hi > lo && c.b[hi] == TK_STRUCT && c.b[hi - 1] == SID_CONDEND) hi -= 5;
     int e = hi >= lo ? statement(c, helper, lo, hi) : -1;
     if (c.stop) return -1;
     if (e < 0) reason(c, ERR_SYNTAX, pos, true, u"Expected array-valued expression");
+    else if (check) linecheck(c, hi);
     return e;
 }
 
@@ -3205,7 +3216,7 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
     case CK_IF: case CK_WHILE:
         if (!(o = openstruct(c, id, kp))) return;
         o->top = c.ncode;
-        return condjump(c, condexpr(c, helper, lo, hi, kp), false, -1, &o->falses);
+        return condjump(c, condexpr(c, helper, lo, hi, kp, true), false, -1, &o->falses);
     case CK_ANDIF: case CK_ORIF: {
         if (!(o = innermost(c, CK_IF, CK_WHILE))) return reason(c, ERR_SYNTAX, kp, true, u"Invalid keyword");
         int e = condexpr(c, helper, lo, hi, kp);
@@ -3261,7 +3272,7 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         emit(c, bc_number(BCO_JUMP, uint32_t(o->top)));
         return;
     case CK_SELECT: {
-        int e = condexpr(c, helper, lo, hi, kp);
+        int e = condexpr(c, helper, lo, hi, kp, true);
         if (e < 0 || !(o = openstruct(c, id, kp))) return;
         o->slot = tempslot(c);
         gen(c, e, true);
@@ -3278,7 +3289,7 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         return casetest(c, o, condexpr(c, helper, lo, hi, kp), id == CK_CASELIST, kp);
     }
     case CK_GOTO: {
-        int e = condexpr(c, helper, lo, hi, kp);
+        int e = condexpr(c, helper, lo, hi, kp, true);
         return genbranch(c, e, kp);
     }
     case CK_FOR: {
@@ -3307,6 +3318,7 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         int e = statement(c, helper, inp + 1, hi);
         if (c.stop) return;
         if (e < 0) return reason(c, ERR_SYNTAX, kp, true, u"Expected array-valued expression");
+        linecheck(c, hi);
         if (!(o = openstruct(c, CK_FOR, kp))) return;
         o->uslot = c.nuslots;
         o->slot = tempslot(c);
@@ -3413,11 +3425,7 @@ void compiletrad(Comp& c, int helper) {
             bool branch = false;
             int x = statement(c, helper, lo, hi, &branch);
             if (c.stop) continue;
-            // The tokens' run keeps a :Select's value where the code's
-            // cannot give it: a statement inside one has no check.
-            bool inselect = false;
-            for (int k = 0; k < c.nopen; k++) inselect = inselect || c.open[k].kw == CK_SELECT;
-            if (x >= 0 && !inselect) gencheck(c, hi);
+            if (x >= 0) linecheck(c, hi);
             if (branch) {
                 genbranch(c, x, hi);
                 continue;
