@@ -275,6 +275,26 @@ s
 46
       1(400⌶)'c9'
 1
+      ⍝ a name given a proxy inside the statement, by a call made there: the
+      ⍝ primitive asks for its value and the code goes on
+      ⎕FX 'r←setg y' 'g←iso.x ⋄ r←y'
+setg
+      m1←{g+setg ⍵} ⋄ n1←{g+setg ⍵} ⋄ m2←{(g×2),setg ⍵} ⋄ n2←{(g×2),setg ⍵}
+      g←0 ⋄ 2(400⌶)¨'m1' 'm2'
+      reset ⋄ ⎕EX 'g' ⋄ g←10 ⋄ m1 1
+x
+2 3 4
+      reset ⋄ ⎕EX 'g' ⋄ g←10 ⋄ n1 1
+x
+2 3 4
+      reset ⋄ ⎕EX 'g' ⋄ g←10 ⋄ m2 1
+x
+2 4 6 1
+      reset ⋄ ⎕EX 'g' ⋄ g←10 ⋄ n2 1
+x
+2 4 6 1
+      1(400⌶)'m1' 'm2'
+1 1
       ⍝ names that hold no proxy: the code runs on
       w←1 2 3 ⋄ c10←{w+⍵} ⋄ 2(400⌶)'c10'
       c10 1
