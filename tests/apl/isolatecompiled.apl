@@ -84,6 +84,19 @@ s
       u7 1
 s
 7
+      ⍝ nested dfns compiled with the dfn around them
+      c13←{1+{p+⍵}⍵} ⋄ u13←{1+{p+⍵}⍵} ⋄ c14←{a←⍵ ⋄ {⍺+p+⍵}/a} ⋄ u14←{a←⍵ ⋄ {⍺+p+⍵}/a}
+      2(400⌶)¨'c13' 'c14'
+      (c13 1)(u13 1)
+x
+x
+ 23 10 5  23 10 5 
+      (c14 1 2)(u14 1 2)
+x
+x
+  24 11 6    24 11 6  
+      1(400⌶)'c13' 'c14'
+1 1
       ⍝ the code stays: the next call checks again
       1(400⌶)cs
 1 1 1 1 1 1 1
