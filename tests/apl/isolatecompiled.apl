@@ -213,7 +213,11 @@ j4
       ⎕FX 'r←k5 y;i' 'r←0' ':For i :In ⍳y' ':If i=2' 'r←r+v' ':EndIf' ':EndFor' ⋄ ⎕FX 'r←j5 y;i' 'r←0' ':For i :In ⍳y' ':If i=2' 'r←r+v' ':EndIf' ':EndFor'
 k5
 j5
-      ks←'k1' 'k2' 'k3' 'k4' 'k5'
+      ⎕FX 'r←k6 y' ':If y=1' 'r←''one''' ':ElseIf v>y' 'r←''less''' ':ElseIf y=v' 'r←''same''' ':Else' 'r←''more''' ':EndIf' 'r←r,''!'''
+k6
+      ⎕FX 'r←j6 y' ':If y=1' 'r←''one''' ':ElseIf v>y' 'r←''less''' ':ElseIf y=v' 'r←''same''' ':Else' 'r←''more''' ':EndIf' 'r←r,''!'''
+j6
+      ks←'k1' 'k2' 'k3' 'k4' 'k5' 'k6'
       2(400⌶)¨ks
       reset ⋄ (k1 1)(j1 1)
 s
@@ -247,9 +251,27 @@ s
 s
 s
 5 5
+      reset ⋄ (k6 1)(j6 1)
+ one!  one! 
+      reset ⋄ (k6 2)(j6 2)
+s
+s
+ less!  less! 
+      reset ⋄ (k6 5)(j6 5)
+s
+s
+s
+s
+ same!  same! 
+      reset ⋄ (k6 9)(j6 9)
+s
+s
+s
+s
+ more!  more! 
       reset
       1(400⌶)ks
-1 1 1 1 1
+1 1 1 1 1 1
       ⍝ a locked function
       ⎕FX 'r←t6 y' 'r←v+y'
 t6

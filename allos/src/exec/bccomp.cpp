@@ -252,6 +252,8 @@ struct Comp {
     // with the arguments alone (suremin).
     std::bitset<MAXSYMS> sure, suremin;
     bool anybranch;
+    // The statement being read is its line's only one.
+    bool wholeline;
     // While a selective assignment's selection is read: its target's
     // symbol entry, and whether the target's own read was met; while its
     // code is made, the slot that holds the target's variable.
@@ -3235,7 +3237,9 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         addjump(c, o->ends, emit(c, bc_number(BCO_JUMP, 0)));
         patchall(c, o->falses, c.ncode);
         c.sure = o->sure;
-        if (id == CK_ELSEIF) return condjump(c, condexpr(c, helper, lo, hi, kp), false, -1, &o->falses);
+        // Reached when the conditions above failed, as the tokens' jump to
+        // its line reaches it: only a line of its own can be run so.
+        if (id == CK_ELSEIF) return condjump(c, condexpr(c, helper, lo, hi, kp, c.wholeline), false, -1, &o->falses);
         if (hi >= lo) reason(c, ERR_SYNTAX, kp, true, u"Junk after keyword");
         return;
     }
@@ -3418,6 +3422,7 @@ void compiletrad(Comp& c, int helper) {
                 if (id == SID_CONDEND) continue;
                 if (id != CK_ANDIF && id != CK_ORIF) bodystart(c);
                 forgetall(c);
+                c.wholeline = n == 1;
                 keyword(c, helper, id, lo + 4, hi);
                 continue;
             }

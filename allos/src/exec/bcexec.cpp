@@ -1366,6 +1366,9 @@ bool asdfncall(W* f, bool rerun) {
     W end = W(lineentry(P(reg(REG_LINE).pocket), uint32_t(n)) >> 16);
     readpos() = b + end;
     execflags[XF_STMTVALUE] = execflags[XF_TOFRAME] = execflags[XF_TRACE] = 0;
+    // An :ElseIf line is run as a jump to it runs it: its condition, not
+    // the marker that leaves the clause above.
+    if (b[end] == TK_STRUCT && b[end - 1] == SID_CONDEND) readpos() -= 5;
     if (b[end] == TK_STMT) stmtseq_begin(tok, 0);
     statejump(PS_STATEMENT);
 }
