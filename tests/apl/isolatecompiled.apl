@@ -272,6 +272,19 @@ s
       reset
       1(400⌶)ks
 1 1 1 1 1 1
+      ⍝ locals kept in their names, which a called function reads
+      ⎕FX 'r←geta' 'r←a'
+geta
+      c20←{a←⍵×2 ⋄ b←geta ⋄ b+v} ⋄ u20←{a←⍵×2 ⋄ b←geta ⋄ b+v} ⋄ ⎕FX 'r←t21 y;a' 'a←y' 'r←geta+v'
+t21
+      2(400⌶)¨'c20' 't21'
+      reset ⋄ (c20 1)(u20 1)(t21 3)
+s
+s
+s
+7 7 8
+      1(400⌶)'c20' 't21'
+1 1
       ⍝ a locked function
       ⎕FX 'r←t6 y' 'r←v+y'
 t6
