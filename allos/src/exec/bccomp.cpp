@@ -3111,11 +3111,9 @@ void bodystart(Comp& c) {
     if (c.nopen) patchall(c, c.open[c.nopen - 1].trues, c.ncode);
 }
 
-// The tree of a condition's expression (lo to hi, without the marker that
-// ends a condition), or -1 after recording why there is none.
 // A statement of a traditional function whose line the tokens may run
-// again from its start (check: its names are checked first).  The tokens'
-// run keeps a :Select's value where the code's cannot give it: a statement
+// again from its start: its names are checked first.  The tokens' run
+// keeps a :Select's value where the code's cannot give it: a statement
 // inside one has no check.
 void linecheck(Comp& c, W at) {
     for (int k = 0; k < c.nopen; k++)
@@ -3123,6 +3121,9 @@ void linecheck(Comp& c, W at) {
     gencheck(c, at);
 }
 
+// The tree of a condition's expression (lo to hi, without the marker that
+// ends a condition), or -1 after recording why there is none; with check,
+// its line may run again from the tokens.
 int condexpr(Comp& c, int helper, W lo, W hi, W pos, bool check = false) {
     if (hi > lo && c.b[hi] == TK_STRUCT && c.b[hi - 1] == SID_CONDEND) hi -= 5;
     int e = hi >= lo ? statement(c, helper, lo, hi) : -1;
