@@ -62,13 +62,60 @@ GH
  1 5  3 3 
       1(400⌶)'c14' 'u14'
 1 0
-      ⍝ a local that names a nested dfn is not bound: such a dfn stays uncompiled
+      ⍝ a nested dfn that reads a local of the dfn around it stays uncompiled
       ⎕FX 'r←callf x' 'r←f x' ⋄ c15←{a←⍵ ⋄ f←{a,⍵} ⋄ callf 1} ⋄ u15←{a←⍵ ⋄ f←{a,⍵} ⋄ callf 1}
 callf
       2(400⌶)'c15'
-16 0 0  Locals read by name 
+16 0 0  Non-local name 
       (c15 5)(u15 5)
  5 1  5 1 
+      ⍝ a local that names a nested dfn function is bound by name too, at its assignment as the tokens bind it: what the dfn calls finds it, and such dfns compile; n… compiled, m… twins from their tokens
+      ⎕FX 'r←callh x' 'r←h x' ⋄ ⎕FX 'r←newh' 'h←{⍵×100}' 'r←0'
+callh
+newh
+      n1←{a←⍵ ⋄ h←{⍵+1} ⋄ (h ⍵),tr} ⋄ m1←{a←⍵ ⋄ h←{⍵+1} ⋄ (h ⍵),tr}
+      n2←{h←{⍵×2} ⋄ callh ⍵} ⋄ m2←{h←{⍵×2} ⋄ callh ⍵}
+      n3←{h←{⍵×2} ⋄ x←callh ⍵ ⋄ h←{⍵×3} ⋄ x,(callh ⍵),h ⍵} ⋄ m3←{h←{⍵×2} ⋄ x←callh ⍵ ⋄ h←{⍵×3} ⋄ x,(callh ⍵),h ⍵}
+      n4←{h←{⍵-1} ⋄ z←newh ⋄ (h ⍵),callh ⍵} ⋄ m4←{h←{⍵-1} ⋄ z←newh ⋄ (h ⍵),callh ⍵}
+      n5←{⍵=0:callh 7 ⋄ h←{⍵,⍵} ⋄ ∇ ⍵-1} ⋄ m5←{⍵=0:callh 7 ⋄ h←{⍵,⍵} ⋄ ∇ ⍵-1}
+      n6←{h←{⍵÷0} ⋄ callh ⍵} ⋄ m6←{h←{⍵÷0} ⋄ callh ⍵}
+      ⍴¨2(400⌶)¨'n1' 'n2' 'n3' 'n4' 'n5' 'n6'
+ 0 4  0 4  0 4  0 4  0 4  0 4 
+      1(400⌶)'n1' 'n2' 'n3' 'n4' 'n5' 'n6'
+1 1 1 1 1 1
+      (n1 4)(m1 4)
+ 5 4  5 4 
+      (n2 4)(m2 4)
+8 8
+      (n3 4)(m3 4)
+ 8 12 12  8 12 12 
+      (n4 4)(m4 4)
+ 400 400  400 400 
+      h←{'global ',⍕⍵}
+      (n5 2)(m5 2)
+ global 7  global 7 
+      (n5 0)(m5 0)
+ global 7  global 7 
+      h 1
+global 1
+      n6 4
+DOMAIN ERROR: Divide by zero
+|      n6←{h←{⍵÷0} ⋄ callh ⍵} ⋄ m6←{h←{⍵÷0} ⋄ callh ⍵}
+|              ∧
+      )RESET
+      m6 4
+DOMAIN ERROR: Divide by zero
+|      n6←{h←{⍵÷0} ⋄ callh ⍵} ⋄ m6←{h←{⍵÷0} ⋄ callh ⍵}
+|                                       ∧
+      )RESET
+      h 1
+global 1
+      ⍝ one that names a nested dfn operator is not bound: such a dfn stays uncompiled
+      n7←{op←{⍺⍺ ⍵} ⋄ a←⍵ ⋄ -op tr} ⋄ m7←{op←{⍺⍺ ⍵} ⋄ a←⍵ ⋄ -op tr}
+      2(400⌶)'n7'
+16 0 0  Locals read by name 
+      (n7 4)(m7 4)
+¯4 ¯4
       ⍝ an error in the compiled dfn itself: it stops as from its tokens, the names it bound in place
       ⎕FX 'r←bad x' 'r←x+6÷a-6'
 bad

@@ -89,15 +89,11 @@ VALUE ERROR: No result was provided when the context expected one
 VALUE ERROR: No result was provided when the context expected one
 |      z←u12 3
 |        ∧
-      ⍝ a call of ∇ itself is a tail call, which returns what the last call returns
+      ⍝ a call of ∇ itself in a statement before the last is no tail call: when it gives no value the statement after it runs
       'c',c13 3
-VALUE ERROR: No result was provided when the context expected one
-|      'c',c13 3
-|          ∧
+c 1
       'u',u13 3
-VALUE ERROR: No result was provided when the context expected one
-|      'u',u13 3
-|          ∧
+u 1
       c13 0
       u13 0
       c14 5
@@ -165,3 +161,62 @@ t3
 VALUE ERROR: No result was provided when the context expected one
 t3[1] r←noval ⋄ r←y
 |        ∧
+      ⍝ a call with arguments that gives no value in the last statement or a guard's body fails there when the caller wants a value, compiled as from the tokens; a niladic one leaves it to the caller
+      h←{⍵:noval ⋄ 0}
+      e1←{mnv ⍵} ⋄ e2←{⍵:mnv ⍵ ⋄ 0} ⋄ e3←{⍵:1 dnv ⍵ ⋄ 0} ⋄ e4←{h ⍵} ⋄ e5←{⍵:mnv¨⍵ ⋄ 0} ⋄ e6←{⍵:noval ⋄ 0}
+      v1←{mnv ⍵} ⋄ v2←{⍵:mnv ⍵ ⋄ 0} ⋄ v3←{⍵:1 dnv ⍵ ⋄ 0} ⋄ v4←{h ⍵} ⋄ v5←{⍵:mnv¨⍵ ⋄ 0} ⋄ v6←{⍵:noval ⋄ 0}
+      2(400⌶)¨'e1' 'e2' 'e3' 'e4' 'e5' 'e6'
+      1(400⌶)'e1' 'e2' 'e3' 'e4' 'e5' 'e6' 'v1' 'v2'
+1 1 1 1 1 1 0 0
+      z←e1 1
+VALUE ERROR: No result was provided when the context expected one
+|      e1←{mnv ⍵} ⋄ e2←{⍵:mnv ⍵ ⋄ 0} ⋄ e3←{⍵:1 dnv ⍵ ⋄ 0} ⋄ e4←{h ⍵} ⋄ e5←{⍵:mnv¨⍵ ⋄ 0} ⋄ e6←{⍵:noval ⋄ 0}
+|          ∧
+      z←v1 1
+VALUE ERROR: No result was provided when the context expected one
+|      v1←{mnv ⍵} ⋄ v2←{⍵:mnv ⍵ ⋄ 0} ⋄ v3←{⍵:1 dnv ⍵ ⋄ 0} ⋄ v4←{h ⍵} ⋄ v5←{⍵:mnv¨⍵ ⋄ 0} ⋄ v6←{⍵:noval ⋄ 0}
+|          ∧
+      z←e2 1
+VALUE ERROR: No result was provided when the context expected one
+|      e1←{mnv ⍵} ⋄ e2←{⍵:mnv ⍵ ⋄ 0} ⋄ e3←{⍵:1 dnv ⍵ ⋄ 0} ⋄ e4←{h ⍵} ⋄ e5←{⍵:mnv¨⍵ ⋄ 0} ⋄ e6←{⍵:noval ⋄ 0}
+|                         ∧
+      z←v2 1
+VALUE ERROR: No result was provided when the context expected one
+|      v1←{mnv ⍵} ⋄ v2←{⍵:mnv ⍵ ⋄ 0} ⋄ v3←{⍵:1 dnv ⍵ ⋄ 0} ⋄ v4←{h ⍵} ⋄ v5←{⍵:mnv¨⍵ ⋄ 0} ⋄ v6←{⍵:noval ⋄ 0}
+|                         ∧
+      z←e3 1
+VALUE ERROR: No result was provided when the context expected one
+|      e1←{mnv ⍵} ⋄ e2←{⍵:mnv ⍵ ⋄ 0} ⋄ e3←{⍵:1 dnv ⍵ ⋄ 0} ⋄ e4←{h ⍵} ⋄ e5←{⍵:mnv¨⍵ ⋄ 0} ⋄ e6←{⍵:noval ⋄ 0}
+|                                              ∧
+      z←v3 1
+VALUE ERROR: No result was provided when the context expected one
+|      v1←{mnv ⍵} ⋄ v2←{⍵:mnv ⍵ ⋄ 0} ⋄ v3←{⍵:1 dnv ⍵ ⋄ 0} ⋄ v4←{h ⍵} ⋄ v5←{⍵:mnv¨⍵ ⋄ 0} ⋄ v6←{⍵:noval ⋄ 0}
+|                                              ∧
+      z←e4 1
+VALUE ERROR: No result was provided when the context expected one
+|      e1←{mnv ⍵} ⋄ e2←{⍵:mnv ⍵ ⋄ 0} ⋄ e3←{⍵:1 dnv ⍵ ⋄ 0} ⋄ e4←{h ⍵} ⋄ e5←{⍵:mnv¨⍵ ⋄ 0} ⋄ e6←{⍵:noval ⋄ 0}
+|                                                               ∧
+      z←v4 1
+VALUE ERROR: No result was provided when the context expected one
+|      v1←{mnv ⍵} ⋄ v2←{⍵:mnv ⍵ ⋄ 0} ⋄ v3←{⍵:1 dnv ⍵ ⋄ 0} ⋄ v4←{h ⍵} ⋄ v5←{⍵:mnv¨⍵ ⋄ 0} ⋄ v6←{⍵:noval ⋄ 0}
+|                                                               ∧
+      z←e5 1
+VALUE ERROR: No result was provided when the context expected one
+|      e1←{mnv ⍵} ⋄ e2←{⍵:mnv ⍵ ⋄ 0} ⋄ e3←{⍵:1 dnv ⍵ ⋄ 0} ⋄ e4←{h ⍵} ⋄ e5←{⍵:mnv¨⍵ ⋄ 0} ⋄ e6←{⍵:noval ⋄ 0}
+|                                                                            ∧
+      z←v5 1
+VALUE ERROR: No result was provided when the context expected one
+|      v1←{mnv ⍵} ⋄ v2←{⍵:mnv ⍵ ⋄ 0} ⋄ v3←{⍵:1 dnv ⍵ ⋄ 0} ⋄ v4←{h ⍵} ⋄ v5←{⍵:mnv¨⍵ ⋄ 0} ⋄ v6←{⍵:noval ⋄ 0}
+|                                                                            ∧
+      z←e6 1
+VALUE ERROR: No result was provided when the context expected one
+|      z←e6 1
+|        ∧
+      z←v6 1
+VALUE ERROR: No result was provided when the context expected one
+|      z←v6 1
+|        ∧
+      e2 1
+      v2 1
+      (z←e2 0)(z←v2 0)
+0 0

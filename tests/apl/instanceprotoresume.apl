@@ -354,8 +354,8 @@ po.vws saved TIME
 DOMAIN ERROR: Right operand: not boolean
 |      FE.D←0 ⋄ z←0@⊃⊢0⍴e
 |                   ∧
-      ⍝ an inverse whose replacement (mix, for split) makes a fill: the verification then fails as for any ragged argument
 gone 40
+      ⍝ an inverse whose replacement (mix, for split) makes a fill: the verification then fails as for any ragged argument
       FE.D←0 ⋄ z←↓⍣¯1⊢(e e)(,e)
 DOMAIN ERROR: Divide by zero
 Make[4] V←N÷D
@@ -367,11 +367,90 @@ po.vws saved TIME
 DOMAIN ERROR
 |      FE.D←0 ⋄ z←↓⍣¯1⊢(e e)(,e)
 |                 ∧
+gone 41
       FE.N
 41
-gone 41
+      )si
+      ⍝ the rank operator's whole-array paths (take, replicate) and the mix that ends its general method make fills the same way; saved while one waits, loaded and resumed
+      FE.D←0 ⋄ z←2↑⍤1⊢2 1⍴e ⋄ ⎕←'after'
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      )load po
+gone 39
+gone 38
+gone 1
+DIR/po.vws saved TIME
+      )si
+Make[4]*
+      #.FE.D←1
+      →⎕LC
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      #.FE.D←1
+      →⎕LC
+after
+gone 39
+gone 38
+      (⍴z),z[;2].V
+2 2 42 43
+      FE.D←0 ⋄ z←1 ¯1/⍤1⊢1 1⍴e
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+gone 43
+gone 42
+      (⍴z),z[1;2].V
+1 2 44
+      FE.D←1 ⋄ z←{⍵↑,e}⍤0⊢1 2
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+gone 44
+      z.V
+1 46
+1 45
+      ⍝ an idiom's last step (⊃⌽: the first item of an empty reversal)
+      FE.D←0 ⋄ z←⊃⌽0⍴e ⋄ ⎕←'after'
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+after
+gone 45
+gone 46
+      z.V
+47
+      ⍝ an inverse's verification: expand, applied to the replicated candidate, makes a fill, and the candidate then fails
+      FE.D←0 ⋄ z←1 0 1\⍣¯1⊢3⍴e
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save po
+po.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+DOMAIN ERROR
+|      FE.D←0 ⋄ z←1 0 1\⍣¯1⊢3⍴e
+|                      ∧
+gone 48
+      FE.N
+48
       )si
       e←z←0
 gone 1
-gone 39
-gone 38
+gone 47

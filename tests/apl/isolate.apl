@@ -191,7 +191,8 @@ DOMAIN ERROR: Divide by zero
 DOMAIN ERROR: Divide by zero
 |      iso.x÷←0
 |          ∧
-      ⍝ a dfn or a derived function modifies too; its error is the statement's
+      ⍝ a dfn or a derived function modifies too, as a call of its own: its
+      ⍝ error is reported where it happens
       iso.x{⍺+⍵}←1
  x  2 0 
  x  2 0 11 
@@ -199,7 +200,7 @@ DOMAIN ERROR: Divide by zero
  x  2 0 
 DOMAIN ERROR: Divide by zero
 |      iso.x{÷0}←1
-|          ∧
+|            ∧
       iso.x{}←1
  x  2 0 
 VALUE ERROR: No result was provided when the context expected one

@@ -227,13 +227,143 @@ DOMAIN ERROR
       store.x store.s
  0 ¯20 40  2
       store.x←10 0 30 ⋄ store.s←5
-      ⎕TKILL srv
-      ⍝ a selective modified assignment selects from the member's value too
-      iEvaluate←{r←log ⍵ ⋄ n←2⊃⊃⍵ ⋄ 3<≢⍵:store{⍺⍎n,'←⍵'}4⊃⍵ ⋄ store⍎n}
+      ⍝ the append idioms modify a strand too
+      (p q),←7 ⋄ store.x store.s
+x
+x  set  10 0 30 7  
+s
+s  set  5 7  
+ 10 0 30 7  5 7 
+      (p a q)⍪←8 ⋄ store.x store.s a
+x
+x  set  10 0 30 7 8  
+s
+s  set  5 7 8  
+ 10 0 30 7 8  5 7 8  24 8 
+      (p q)↓⍨←1 ⋄ store.x store.s
+x
+x  set  0 30 7 8  
+s
+s  set  7 8  
+ 0 30 7 8  7 8 
+      (p q),←1 2 3
+LENGTH ERROR
+|      (p q),←1 2 3
+|           ∧
+      (p q)↓⍨←'a'
+x
+DOMAIN ERROR
+|      (p q)↓⍨←'a'
+|           ∧
+      store.x store.s
+ 0 30 7 8  7 8 
+      store.x←10 0 30 ⋄ store.s←5
+      ⍝ a selective modified assignment modifies the member's value that the
+      ⍝ selection was made from: one request for the value, one to assign
       (2↑p)+←10 ⋄ store.x
-x
-x
-x
 x
 x  set  20 10 30  
 20 10 30
+      z←(1↓p)×←2 ⋄ z ⋄ store.x
+x
+x  set  20 20 60  
+2
+20 20 60
+      (⊃p)-←1 ⋄ store.x
+x
+x  set  19 20 60  
+19 20 60
+      ((1 1)⍉m)+←100 ⋄ store.y
+y
+y  set  109   0  3  
+|         40 109 60  
+109   0  3
+ 40 109 60
+      (2↑p)+←1 2 3
+x
+LENGTH ERROR
+|      (2↑p)+←1 2 3
+|           ∧
+      store.x
+19 20 60
+      ⍝ a modifying function runs as a call of its own, which may wait too
+      wt←{r←3 ⎕TPUT 8 ⋄ r←⎕TGET 7 ⋄ ⍺×⍵}
+      p wt←2 ⋄ store.x
+x
+x  set  38 40 120  
+38 40 120
+      p{⍺+⍵}←1 ⋄ store.x
+x
+x  set  39 41 121  
+39 41 121
+      ⎕FX 'r←a w b' 'r←a-b'
+w
+      p w←1 ⋄ store.x
+x
+x  set  38 40 120  
+38 40 120
+      (p q)wt←2 ⋄ store.x store.s
+x
+x  set  76 80 240  
+s
+s  set  10 
+ 76 80 240  10
+      (p q){⍺-⍵}←1 2 ⋄ store.x store.s
+x
+x  set  75 79 239  
+s
+s  set  8 
+ 75 79 239  8
+      p{}←1
+x
+VALUE ERROR: No result was provided when the context expected one
+|      p{}←1
+|       ∧
+      ⍝ its error suspends it; resumed, the member is assigned its result
+      ⎕FX 'r←a w b' 'r←a÷b'
+w
+      p w←0
+x
+DOMAIN ERROR: Divide by zero
+w[1] r←a÷b
+|        ∧
+      )SI
+w[1]*
+      r←7 ⋄ →0
+x  set  7 
+      )SI
+      store.x
+7
+      ⍝ a value holding proxies is asked for before a member takes it
+      store.x←1 2 3 ⋄ store.s←5
+      p[2]←q ⋄ store.x
+s
+x
+x  set  1 5 3  
+1 5 3
+      p+←q ⋄ store.x
+s
+x
+x  set  6 10 8  
+6 10 8
+      iso.a←q ⋄ store.a
+s
+a  set  5 
+5
+      iso2←⎕NS '' ⋄ 1(700⌶)iso2
+0
+      (iso iso2).b←q ⋄ store.b
+s
+b  set  5 
+b  set  5 
+5
+      store.x←10 20
+      (iso iso2).c←p ⋄ store.c
+x
+c  set  10 
+c  set  20 
+20
+      x←1 ⋄ x+←q ⋄ x
+s
+6
+      ⎕TKILL srv

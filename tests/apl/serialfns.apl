@@ -78,10 +78,10 @@ h
 11  Incoming array is invalid 
 11  Incoming array is invalid 
 11  Incoming array is invalid 
-      ⍝ a layout version above 4 is of a later interpreter (NONCE ERROR), one below it invalid
+      ⍝ a layout version above 4 is of a later interpreter (NONCE ERROR); the third layout has no slot 11, so its unit is one too many
       ↑{0(220⌶)t 62 ⍵ set s}¨80 48
 16                            
-11  Incoming array is invalid 
+99  Incoming array is invalid 
       ⍝ a dfn whose entry is no structure token of its code
       'q'⎕NS'' ⋄ q.d←{⍵+1} ⋄ s←1(220⌶)q ⋄ j←16+⊃⍸(69 81 0 16 0 0 0 0 15)⍷256|s
       ↑{0(220⌶)t (j ⍵ set s)}¨0 1

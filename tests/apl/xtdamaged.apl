@@ -1,8 +1,9 @@
 #! -q
 #in a fresh directory
       ⍝ A damaged file is reported, never followed outside itself nor for ever: each case damages a new file holding (1 2)(3 4).
-      ⎕FX 'Damage f;t;root' '⎕EX ''V''' '⎕NDELETE ''v.VXV''' '''v'' ⎕XT ''V''' 'V←(1 2)(3 4)' '⎕EX ''V''' 't←''v.VXV'' ⎕NTIE 0' 'root←⊃⎕NREAD t 323 1 20' '⍎f' '⎕NUNTIE t' '''v'' ⎕XT ''V'''
+      ⎕FX 'Damage f;t;root' '⎕EX ''V''' '⎕NDELETE ''v.VXV''' '''v'' ⎕XT ''V''' 'V←Value' '⎕EX ''V''' 't←''v.VXV'' ⎕NTIE 0' 'root←⊃⎕NREAD t 323 1 20' '⍎f' '⎕NUNTIE t' '''v'' ⎕XT ''V'''
 Damage
+      Value←(1 2)(3 4)
       'v' ⎕XT 'V'
       Damage ''
       V
@@ -57,3 +58,104 @@ FILE DAMAGED: Unable to seek in file
 FILE COMPONENT DAMAGED: Invalid length in component header
 |      V
 |      ∧
+      ⍝ A selection reads only the blocks it names: with item 2's slot cleared, item 1, the shape and the count still read; whatever reaches item 2 is damaged, and the workspace goes on.
+      Damage '0 ⎕NREPLACE t (root+12) 323'
+      V[1] ⋄ ⊃V ⋄ ⍴V ⋄ ≢V ⋄ 1 2⊃V ⋄ V[⊂1 2]
+ 1 2 
+1 2
+2
+2
+2
+2
+      V[2]
+FILE DAMAGED: Unable to seek in file
+|      V[2]
+|       ∧
+      V[1 2]
+FILE DAMAGED: Unable to seek in file
+|      V[1 2]
+|       ∧
+      2⊃V
+FILE DAMAGED: Unable to seek in file
+|      2⊃V
+|       ∧
+      2⌷V
+FILE DAMAGED: Unable to seek in file
+|      2⌷V
+|       ∧
+      V[⊂2 1]
+FILE DAMAGED: Unable to seek in file
+|      V[⊂2 1]
+|       ∧
+      V
+FILE DAMAGED: Unable to seek in file
+|      V
+|       ∧
+      X←V
+FILE DAMAGED: Unable to seek in file
+|      X←V
+|       ∧
+      ⎕NC 'X'
+0
+      ⍝ Item 1's leaf with a payload past the file: item 2 reads, what reaches item 1 is damaged.
+      Damage '1E6 ⎕NREPLACE t (⊃⎕NREAD t 323 1 (root+8)) 323'
+      V[2] ⋄ 2 1⊃V
+ 3 4 
+3
+      V[1]
+FILE COMPONENT DAMAGED: Invalid length in component header
+|      V[1]
+|       ∧
+      1 2⊃V
+FILE COMPONENT DAMAGED: Invalid length in component header
+|      1 2⊃V
+|         ∧
+      ⍝ A node that holds itself: a path through it is damaged, however short.
+      Damage 'root ⎕NREPLACE t (root+8) 323'
+      (1 1 2)⊃V
+FILE DAMAGED: Unable to seek in file
+|      (1 1 2)⊃V
+|             ∧
+      ⍝ A leaf whose count word is not its shape's: an element of it is damaged as the whole leaf is.
+      Damage '99 ⎕NREPLACE t (12+⊃⎕NREAD t 323 1 (root+8)) 323'
+      2⊃V ⋄ 2 1⊃V
+3 4
+3
+      1 1⊃V
+FILE COMPONENT DAMAGED: Incoming array is invalid
+|      1 1⊃V
+|         ∧
+      V[1]
+FILE COMPONENT DAMAGED: Incoming array is invalid
+|      V[1]
+|       ∧
+      ⍝ A node's count that is not its shape's, a root past the end of the file.
+      Damage '¯3 ⎕NREPLACE t root 323'
+      ⍴V
+FILE DAMAGED: Unable to seek in file
+|      ⍴V
+|      ∧
+      Damage '1E6 ⎕NREPLACE t 20 323'
+      ≢V
+FILE DAMAGED: Unable to read file
+|      ≢V
+|      ∧
+      ⍝ In a simple leaf only the elements selected are read: element 3, a float that is no number, is reported by what reads it.
+      Value←1.5 2.5 3.5 4.5
+      Damage '(¯1 ¯1 ¯1 ¯1 ¯1 ¯1 ¯1 127) ⎕NREPLACE t (root+24+8×2) 83'
+      V[4 1 2] ⋄ ⍴V ⋄ 2⊃V
+4.5 1.5 2.5
+4
+2.5
+      V[3]
+FILE COMPONENT DAMAGED: Incoming array is invalid
+|      V[3]
+|       ∧
+      V[⍳4]
+FILE COMPONENT DAMAGED: Incoming array is invalid
+|      V[⍳4]
+|       ∧
+      V
+FILE COMPONENT DAMAGED: Incoming array is invalid
+|      V
+|       ∧

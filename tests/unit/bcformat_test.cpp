@@ -66,7 +66,8 @@ protected:
         protpush(&d, A(dfn_new()));
         W* v = getarray(ET_INT32, 1, code.size());
         std::copy(code.begin(), code.end(), static_cast<int32_t*>(pdata(v)));
-        kindword(v) |= KW_KEEPTYPE;   // as the compiler keeps it: small words are not narrowed
+        // as the compiler keeps it: a compaction must not narrow the words
+        kindword(v) |= KW_KEEPTYPE;
         P(d.pocket)[DF_BYTECODE] = A(v);
         W r = d.pocket;
         d.pocket = 0;

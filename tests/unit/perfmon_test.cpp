@@ -277,4 +277,17 @@ TEST_F(PerfMon, AnErrorInsideADefinitionLeavesTheWorkspaceSound) {
     EXPECT_EQ(rows(text, "stencil,"), 0) << text;
 }
 
+TEST_F(PerfMon, AnErrorInsideASelectiveAssignmentLeavesTheIdiomsThatRunAfterItAsIdioms) {
+    ASSERT_EQ(runquiet(U"v←⍳5 ⋄ m←2 3 4⍴0"), 0u);
+    monswitch(wide.c_str());
+    // The error stops the selection inside its parentheses; what the
+    // guard runs next is no selective assignment.
+    ASSERT_EQ(runquiet(U"a←{0::⍴⍴m ⋄ (x↑v)←1}0 ⋄ b←{0::⍴⍴m ⋄ (2↑v)←⍳3}0"), 0u);
+    monswitch(u"");
+    std::string text = read(file);
+    EXPECT_EQ(rows(text, "idiom: rank,"), 1) << text;
+    EXPECT_EQ(rows(text, "rho,"), 0) << "no ⍴ ran alone: " << text;
+    EXPECT_EQ(runquiet(U"x←÷(a≡,3)∧(b≡,3)∧v≡⍳5"), 0u) << "the values (÷0 when they differ)";
+}
+
 }  // namespace

@@ -21,6 +21,7 @@
 #include "exec/defn.h"
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
+#include "state/localise.h"
 #include "state/records.h"
 #include "state/space.h"
 #include "state/spacefns.h"
@@ -656,7 +657,8 @@ TEST_F(WsForeign, EachKindWordBitOfANamedNodeIsRefusedOrLoadsSound) {
 // flags are numbered from the top of their 32 bits.
 class Narrow {
 public:
-    explicit Narrow(const Bytes& b, bool other = false) : b(b), other(other) {}
+    // short3: entry tables of class 3 with records of 9 words (else 10).
+    explicit Narrow(const Bytes& b, bool other = false, bool short3 = false) : b(b), other(other), short3(short3) {}
     Bytes image() {
         base = le(b, 8, 8);
         words = (le(b, 16, 8) - 8) / 8;
@@ -677,6 +679,7 @@ public:
         std::vector<W> live(rootarea, rootarea + ROOTWORDS);
         std::memcpy(rootarea, b.data() + WSHEADERBYTES, SIDEBLOCKBYTES);
         rootarea[0] = 0;
+        lowerpositions();
         std::vector<uint32_t> root = narrowed(rootarea, ROOTWORDS, 0, ROOTWORDS);
         root[0] = uint32_t(-128);
         if (other) {
@@ -702,7 +705,7 @@ public:
 
 private:
     const Bytes& b;
-    bool other;
+    bool other, short3;
     UW base = 0, words = 0;
     std::vector<W> heap;
     std::map<UW, UW> oldat;   // a record's word in the heap, its word in the narrow one
@@ -713,6 +716,76 @@ private:
     static void push(Bytes& o, const std::vector<uint32_t>& w) {
         const auto* p = reinterpret_cast<const uint8_t*>(w.data());
         o.insert(o.end(), p, p + w.size() * 4);
+    }
+    // The record of the heap copy at writer's address v, or null.
+    W* recordat(W v) {
+        UW off = UW(v) - base;
+        return isref(v) && UW(v) >= base && off / 8 < words ? &heap[off / 8] : nullptr;
+    }
+    // How much nearer its pocket's start a position in line v lies in the
+    // narrow layout: code has three 4-byte header words, an array also its
+    // shape in 4-byte words.
+    W linedelta(W v) {
+        W* p = recordat(v);
+        if (!p) return 0;
+        if (pkind(p) == PK_DATA) return 12;
+        return pkind(p) == PK_SIMPLE ? 12 + 4 * W(prank(p)) : 0;
+    }
+    void lower(W* f, W i, W line) {
+        W d = linedelta(line);
+        if (d && i < pwords(f) && f[i] >= 2 * d) f[i] -= d;
+    }
+    // The positions kept in lines as the narrow layout has them: each dfn's
+    // entry and current statement in code, and those that the state
+    // indicator (root area in rootarea, heap in heap) keeps: the token being
+    // run, the error location's, and of each frame from the newest, in the
+    // line of the calls above it.
+    void lowerpositions() {
+        for (UW i = 0; i < words; i += pwords(&heap[i])) {
+            W* p = &heap[i];
+            W* code = p[0] < 0 && hastag(p, TAG_DFN) && kindword(p) >> 28 ? recordat(p[DF_CODE]) : nullptr;
+            if (code && pkind(code) == PK_DATA)
+                for (W k : {DF_ENTRY, DF_CURPOS}) lower(p, k, p[DF_CODE]);
+        }
+        W line = rootarea[3 * REG_LINE];
+        if (W d = linedelta(line); d && rootarea[56 + SE_TOKEN] >= 2 * d) rootarea[56 + SE_TOKEN] -= d;
+        if (W* e = recordat(rootarea[56 + SE_ERRLOC]); e && pkind(e) == PK_FRAME && pclass(e) == FC_FUNCTION)
+            lower(e, FF_TOKOFF, e[FF_CODE]);
+        for (W* f = recordat(rootarea[RW_SIHEAD]); f && pkind(f) == PK_FRAME; f = recordat(f[F_LINK])) {
+            switch (pclass(f)) {
+            case FC_CONTEXT: lower(f, CF_TOKEN, line); break;
+            case FC_STMTLIST:
+                for (W i = 6; i < pwords(f); i++) lower(f, i, line);
+                break;
+            case FC_FUNCTION:
+                line = f[FF_CODE];
+                lower(f, FF_TOKOFF, line);
+                lower(f, FF_TOKEN, line);
+                break;
+            case FC_MARKER:
+                if (hastag(f, TAG_DFN)) {
+                    line = isref(f[DF_LINEPOCKET]) ? f[DF_LINEPOCKET] : f[DF_CODE];
+                    lower(f, DF_SAVEDPOS, line);
+                    lower(f, DF_TOKEN, line);
+                }
+                break;
+            default: break;
+            }
+        }
+    }
+    // An entry table's records by its class: words a record in each layout,
+    // the bytes of its numbers, the word of its type word in this layout.
+    struct Table {
+        UW count, oldper, newper, numbytes, typenew;
+    };
+    Table table(W* p) const {
+        UW count = UW(p[3]) & 0xFFFF;
+        switch (pclass(p)) {
+        case 0: return {count, 6, 5, 12, 2};
+        case 3: return {count, short3 ? 9u : 10u, 5, 24, 3};
+        case 4: return {count, 12, 6, 24, 3};
+        default: return {count, 9, 6, 24, 3};
+        }
     }
     // Bytes of a symbol node's name with its end, from word at.
     static UW namebytes(W* p, UW at) {
@@ -729,8 +802,9 @@ private:
         if (frameclass(p) == FC_CONTEXT || (frameclass(p) == FC_MARKER && fsubkind(p) == MK_DFN)) return W(n) - 6;
         return frameclass(p) == FC_FUNCTION ? 17 : -1;
     }
-    static UW oldwords(W* p) {
+    UW oldwords(W* p) const {
         UW n = UW(-p[0]);
+        if (pkind(p) == PK_ENTRYTABLE) return 4 + table(p).count * table(p).oldper;
         if (pkind(p) == PK_SYMBOL && n > 6) {
             UW at = kindword(p) & SYMK_OWNED ? 7 : 6;
             return at + (namebytes(p, at) + 3) / 4;
@@ -804,6 +878,20 @@ private:
         } else if (frameclass(p) == FC_STMTLIST) {
             widened(3, 4);
             bytes(w, p + 4, (n - 4) * 8);
+        } else if (pkind(p) == PK_ENTRYTABLE) {
+            // the count and the field after it; of each record its numbers,
+            // its type word and the next one, a class-3 record of 10 words
+            // with a word between them, and dropped words to its end
+            Table t = table(p);
+            bytes(w, p + 3, 4);
+            for (UW e = 0; e < t.count; e++) {
+                UW at = 4 + e * t.newper, first = w.size();
+                bytes(w, p + at, t.numbytes);
+                widened(at + t.typenew, at + t.typenew + 1);
+                if (t.oldper == 10) w.push_back(0);
+                widened(at + t.typenew + 1, at + t.typenew + 2);
+                w.resize(first + t.oldper, 0);
+            }
         } else if (pkind(p) == PK_DATA) {
             bytes(w, narrowcode(p).data() + 3, (n - 3) * 8);
         } else if (pkind(p) == PK_SIMPLE) {
@@ -836,7 +924,7 @@ private:
     // reversed; the kind word, a dfn record's flag word and the packed
     // bytes (names, element data, line tables, 64-bit values) as the other
     // order's 8-byte record holds them.
-    static std::vector<uint32_t> otherorder(W* p, std::vector<uint32_t> w) {
+    std::vector<uint32_t> otherorder(W* p, std::vector<uint32_t> w) const {
         UW n = UW(-p[0]);
         std::vector<W> f = pkind(p) == PK_DATA ? narrowcode(p) : std::vector<W>(p, p + n);
         EXPECT_TRUE(swap_record(f.data(), false));
@@ -853,6 +941,14 @@ private:
             if (frameclass(p) == FC_FUNCTION) flags(10);
             if (frameclass(p) == FC_MARKER) from(size_t(11 + p[4]), size_t(11 + p[4]) * 8 + 4, 4);
             from(size_t(3 + k), size_t(3 + k) * 8, 16);
+        } else if (pkind(p) == PK_ENTRYTABLE) {
+            Table t = table(p);
+            from(3, 24, 4);
+            for (UW e = 0; e < t.count; e++) {
+                size_t o = 4 + e * t.oldper, at = (4 + e * t.newper) * 8;
+                from(o, at, t.numbytes);
+                from(o + t.numbytes / 4, at + t.typenew * 8, 4);
+            }
         } else if (pkind(p) == PK_DATA) {
             from(3, 24, (n - 3) * 8);
         } else if (pkind(p) == PK_SIMPLE) {
@@ -878,6 +974,15 @@ protected:
     void copies(bool other);
     void truncations(bool other);
     void flips(bool other, uint64_t seed, bool kinds);
+    // Damaged image n is refused with -698 and leaves a clear workspace
+    // (or, refused before anything changed, the one there was).
+    static void refusedclear(const Bytes& n) {
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        EXPECT_EQ(loadbytes(n), LC_NOTWS);
+        EXPECT_FALSE(defined(U"mark") && !defined(U"v"));
+        EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
+        EXPECT_EQ(wscheckguarded(), 0);
+    }
 };
 
 // A 4-byte image (of the other byte order: other), loaded and saved again,
@@ -923,6 +1028,22 @@ void WsWide::copies(bool other) {
     std::u32string arg = std::u32string(path.begin(), path.end()) + U" c16 sq";
     ASSERT_EQ(caughtrun([&] { cmd_copy(arg.data()); }), 0u);
     EXPECT_EQ(runquiet(U"z←÷(c16≡'ĀĂā')∧(sq 3)=9 ⋄ z←÷mine=42"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// A dfn whose body is in code, copied from a 4-byte image of either byte
+// order, runs from its entry: its statements, guard and result.
+TEST_F(WsWide, ACopiedDfnInCodeRunsFromItsEntry) {
+    ASSERT_EQ(runquiet(U"z←÷'dd'≡⎕FX 'dd←{' '⍵=0:¯1' 'a←⍵+1' 'a×10' '}'"), 0u);
+    Bytes native = saved();
+    for (bool other : {false, true}) {
+        std::string path = file(other ? "ddother.vws" : "dd.vws");
+        spill(path, Narrow(native, other).image());
+        ASSERT_EQ(runquiet(U"⎕EX 'dd'"), 0u);
+        std::u32string arg = std::u32string(path.begin(), path.end()) + U" dd";
+        ASSERT_EQ(caughtrun([&] { cmd_copy(arg.data()); }), 0u);
+        EXPECT_EQ(runquiet(U"z←÷((dd 4)=50)∧(dd 0)=¯1"), 0u) << other;
+    }
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
@@ -1068,11 +1189,7 @@ class WsWideDamaged : public WsWide, public testing::WithParamInterface<std::tup
 TEST_P(WsWideDamaged, IsRefusedAndLeavesAClearWorkspace) {
     Bytes n = Narrow(image, std::get<1>(GetParam())).image();
     std::get<0>(GetParam()).damage(n);
-    ASSERT_EQ(runquiet(U"mark←1"), 0u);
-    EXPECT_EQ(loadbytes(n), LC_NOTWS);
-    EXPECT_FALSE(defined(U"mark") && !defined(U"v"));
-    EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
-    EXPECT_EQ(wscheckguarded(), 0);
+    refusedclear(n);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WsWideDamaged, testing::Combine(testing::ValuesIn(widecases), testing::Bool()),
@@ -1136,6 +1253,202 @@ TEST_F(WsWide, FlippedBitsNeverCrashTheLoader) { flips(false, 0x9E3779B97F4A7C15
 TEST_F(WsWide, FlippedBitsOfTheOtherByteOrderNeverCrashTheLoader) { flips(true, 0x2545F4914F6CDD1Du, false); }
 TEST_F(WsWide, FlippedKindWordBitsNeverCrashTheLoader) { flips(false, 0x853C49E6748FEA9Bu, true); }
 TEST_F(WsWide, FlippedKindWordBitsOfTheOtherByteOrderNeverCrashTheLoader) { flips(true, 0xDA3E39CB94B95BDBu, true); }
+
+// A call suspended in a 4-byte image, in a line of its caller that goes on
+// after it: its definitions, the call (which stops at d←0), ⎕LC then, and
+// once →⎕LC has resumed it with d←2, what the rest of its line, its next
+// lines and the caller's statements after the call leave.
+struct SuspendCase {
+    const char* what;
+    std::vector<const char32_t*> defs;
+    const char32_t *call, *lc, *after;
+};
+const SuspendCase suspendcases[] = {
+    {"a function between the statements of its caller",
+     {U"⎕FX 'r←calls x' 'a←1 ⋄ r←stops x ⋄ b←r×2' 'c←3'"}, U"calls 3", U"2 1", U"(b=204)∧c=3"},
+    {"a function under an execute", {U"⎕FX 'r←viaexec x' 'r←⍎''1+stops x'' ⋄ b←r'"}, U"viaexec 2", U"2 1",
+     U"b=102.5"},
+    {"a dfn between the statements of its caller",
+     {U"⎕FX 'dd←{' 'a←⍵+1' 'a÷d' '}'", U"⎕FX 'r←usesdfn w' 'r←3+dd w ⋄ b←r'"}, U"usesdfn 1", U"2 1", U"b=4"},
+};
+
+// The call of a case suspended in a 4-byte image of this byte order and of
+// the other: after the load it is on the state indicator, its frames saved
+// again byte for byte as the native image's, and →⎕LC resumes it where it
+// stopped.
+class WsWideSuspended : public WsWide, public testing::WithParamInterface<std::tuple<SuspendCase, bool>> {};
+
+TEST_P(WsWideSuspended, ResumesAfterTheLoad) {
+    const SuspendCase& c = std::get<0>(GetParam());
+    ASSERT_EQ(runquiet(U"z←÷'stops'≡⎕FX 'r←stops x;t' 't←x+1' 'r←t÷d' 'r←r+100'"), 0u);
+    for (const char32_t* d : c.defs) ASSERT_EQ(runquiet(d), 0u) << c.what;
+    ASSERT_EQ(runquiet(U"d←0 ⋄ b←c←0"), 0u);
+    ASSERT_EQ(runquiet(c.call), uint32_t(ERR_DOMAIN));
+    Bytes native = resaved(saved());
+    Bytes narrow = Narrow(native, std::get<1>(GetParam())).image();
+    ASSERT_EQ(runquiet(U"gone←1"), 0u);
+    EXPECT_EQ(resaved(narrow), native);
+    EXPECT_FALSE(defined(U"gone"));
+    std::u32string lc = std::u32string(U"z←÷⎕LC≡") + c.lc;
+    EXPECT_EQ(runquiet(lc.c_str()), 0u);
+    ASSERT_EQ(runquiet(U"d←2"), 0u);
+    ASSERT_EQ(runquiet(U"→⎕LC"), 0u);
+    std::u32string after = std::u32string(U"z←÷(0=≢⎕LC)∧") + c.after;
+    EXPECT_EQ(runquiet(after.c_str()), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsWideSuspended, testing::Combine(testing::ValuesIn(suspendcases), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<SuspendCase, bool>>& i) {
+                             return casename(std::get<0>(i.param).what, i.index) +
+                                    (std::get<1>(i.param) ? "OfTheOtherByteOrder" : "");
+                         });
+
+// A workspace with two suspensions: a function under a function between its
+// statements, and a dfn in code under another.  Damage to its 4-byte image
+// reaches the frames whose positions the load moves.
+class WsWideSuspensions : public WsWide {
+protected:
+    void SetUp() override {
+        WsWide::SetUp();
+        for (const char32_t* d : {U"⎕FX 'r←stops x;t' 't←x+1' 'r←t÷d' 'r←r+100'", suspendcases[0].defs[0],
+                                  suspendcases[2].defs[0], suspendcases[2].defs[1], U"d←0"})
+            ASSERT_EQ(runquiet(d), 0u);
+        ASSERT_EQ(runquiet(suspendcases[0].call), uint32_t(ERR_DOMAIN));
+        ASSERT_EQ(runquiet(suspendcases[2].call), uint32_t(ERR_DOMAIN));
+        image = saved();
+    }
+};
+
+TEST_F(WsWideSuspensions, EveryTruncationGivesACodeAndAClearWorkspace) { truncations(false); }
+TEST_F(WsWideSuspensions, EveryTruncationOfTheOtherByteOrderGivesACodeAndAClearWorkspace) { truncations(true); }
+TEST_F(WsWideSuspensions, FlippedBitsNeverCrashTheLoader) { flips(false, 0xD6E8FEB86659FD93u, false); }
+TEST_F(WsWideSuspensions, FlippedBitsOfTheOtherByteOrderNeverCrashTheLoader) { flips(true, 0xA0761D6478BD642Fu, false); }
+TEST_F(WsWideSuspensions, FlippedKindWordBitsNeverCrashTheLoader) { flips(false, 0xE7037ED1A0B428DBu, true); }
+TEST_F(WsWideSuspensions, FlippedKindWordBitsOfTheOtherByteOrderNeverCrashTheLoader) {
+    flips(true, 0x8EBC6AF09C88C6E3u, true);
+}
+
+// A workspace holding an entry table of each class (0 to 4), as the items
+// of the nested vector tabs: each with records of numbers, a type word
+// and the word after it, every other record's a reference (type 6) to a
+// text that the table alone holds.
+class WsWideTables : public WsWide {
+protected:
+    static constexpr UW records[5] = {3, 2, 1, 3, 2};
+    void SetUp() override {
+        WsWide::SetUp();
+        nostress();
+        ASSERT_EQ(runquiet(U"tabs←(⍳2)(⍳3)(⍳4)(⍳5)(⍳6)"), 0u);
+        for (uint32_t cls = 0; cls < 5; cls++) {
+            W t = A(entrytable(cls, records[cls]));
+            UW n;
+            W* items = nestedwords(P(nodein(rootns(), u"tabs")[SYM_VALUE]), &n);
+            ASSERT_EQ(n, 5u);
+            std::swap(items[cls], t);
+            _relpref(&t);
+        }
+        image = saved();
+    }
+    static W* entrytable(uint32_t cls, UW count) {
+        UW per = cls == 0 || cls == 3 ? 5 : 6, numbytes = cls == 0 ? 12 : 24, type = cls == 0 ? 2 : 3;
+        std::vector<W> texts;
+        for (UW e = 0; e < count; e += 2) texts.push_back(A(mkstr32(U"entry")));
+        W* t = getspace(W(4 + per * count));
+        std::memset(t + 1, 0, (3 + per * count) * 8);
+        pcount(t) = 1;
+        kindword(t) = PK_ENTRYTABLE | cls << 12 | uint32_t(texts.size()) << 16;
+        t[3] = W(count | 0xBEEFu << 16);
+        for (UW e = 0; e < count; e++) {
+            W* r = t + 4 + e * per;
+            auto* b = reinterpret_cast<uint8_t*>(r);
+            for (UW k = 0; k < numbytes; k++) b[k] = uint8_t(0x11 * (e + 1) + k);
+            bool ref = e % 2 == 0;
+            r[type] = W((ref ? 6u : 3u) | uint32_t(e + 1) << 4 | uint32_t(0x2A + e) << 14);
+            if (ref) r[type + 1] = texts[e / 2];
+        }
+        return t;
+    }
+    // The table of class cls in the loaded workspace.
+    static W* loadedtable(uint32_t cls) {
+        UW n;
+        W* items = nestedwords(P(nodein(rootns(), u"tabs")[SYM_VALUE]), &n);
+        return n == 5 && isref(items[cls]) ? P(items[cls]) : nullptr;
+    }
+};
+
+class WsWideTableOrders : public WsWideTables, public testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+// Widened in either byte order, with class-3 records of 10 or 9 words, the
+// tables are the native ones: saved again byte for byte, their references
+// the texts.
+TEST_P(WsWideTableOrders, LoadAsTheNativeTables) {
+    auto [other, short3] = GetParam();
+    Bytes native = resaved(image);
+    Bytes narrow = Narrow(native, other, short3).image();
+    ASSERT_EQ(runquiet(U"tabs←0"), 0u);
+    EXPECT_EQ(resaved(narrow), native);
+    for (uint32_t cls = 0; cls < 5; cls++) {
+        W* t = loadedtable(cls);
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(pkind(t), uint32_t(PK_ENTRYTABLE));
+        EXPECT_EQ(pclass(t), cls);
+        EXPECT_EQ(UW(t[3]), records[cls] | 0xBEEFu << 16);
+        W* first = t + 4;
+        W* text = P(first[cls == 0 ? 3 : 4]);
+        EXPECT_EQ(pocketcount(text), 5u) << cls;
+    }
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, WsWideTableOrders, testing::Combine(testing::Bool(), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<bool, bool>>& i) {
+                             return std::string(std::get<0>(i.param) ? "OtherByteOrder" : "ThisByteOrder") +
+                                    (std::get<1>(i.param) ? "Class3In9Words" : "Class3In10Words");
+                         });
+
+// The record count of the entry table at byte at of narrow image n.
+void settablecount(Bytes& n, size_t at, uint16_t c) {
+    if (otherorder(n)) c = __builtin_bswap16(c);
+    std::memcpy(n.data() + at + 12, &c, 2);
+}
+const WideCase tablecases[] = {
+    {"a count beyond its records", [](Bytes& n) {
+         const OldRecord& o = firstof(n, 0xF, PK_ENTRYTABLE);
+         settablecount(n, o.at, uint16_t((o.words - 4) / 6 + 1));
+     }},
+    {"a count of 0 with records", [](Bytes& n) { settablecount(n, firstof(n, 0xF, PK_ENTRYTABLE).at, 0); }},
+    {"a table of class 5", [](Bytes& n) {
+         const OldRecord& o = firstof(n, 0xF, PK_ENTRYTABLE);
+         setkind(n, o.at + 8, (o.kind & ~0xF000u) | 0x5000);
+     }},
+    {"a type word whose reference names no record", [](Bytes& n) {
+         // the first record of the class-0 table: its next word
+         const OldRecord& o = firstof(n, 0xF00F, PK_ENTRYTABLE);
+         setword(n, o.at + 16 + 16, oldword(n, o.at + 16 + 16) + 4);
+     }},
+};
+
+class WsWideTablesDamaged : public WsWideTables, public testing::WithParamInterface<std::tuple<WideCase, bool>> {};
+
+TEST_P(WsWideTablesDamaged, IsRefusedAndLeavesAClearWorkspace) {
+    Bytes n = Narrow(image, std::get<1>(GetParam())).image();
+    std::get<0>(GetParam()).damage(n);
+    refusedclear(n);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsWideTablesDamaged, testing::Combine(testing::ValuesIn(tablecases), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<WideCase, bool>>& i) {
+                             return casename(std::get<0>(i.param).what, i.index) +
+                                    (std::get<1>(i.param) ? "OfTheOtherByteOrder" : "");
+                         });
+
+TEST_F(WsWideTables, EveryTruncationGivesACodeAndAClearWorkspace) { truncations(false); }
+TEST_F(WsWideTables, EveryTruncationOfTheOtherByteOrderGivesACodeAndAClearWorkspace) { truncations(true); }
+TEST_F(WsWideTables, FlippedBitsNeverCrashTheLoader) { flips(false, 0x94D049BB133111EBu, false); }
+TEST_F(WsWideTables, FlippedBitsOfTheOtherByteOrderNeverCrashTheLoader) { flips(true, 0xBF58476D1CE4E5B9u, false); }
+TEST_F(WsWideTables, FlippedKindWordBitsNeverCrashTheLoader) { flips(false, 0x2545F4914F6CDD1Du, true); }
+TEST_F(WsWideTables, FlippedKindWordBitsOfTheOtherByteOrderNeverCrashTheLoader) { flips(true, 0x9E3779B97F4A7C15u, true); }
 
 // ---- images of the 8-bit character edition ----------------------------------------------------
 
@@ -2860,6 +3173,265 @@ TEST_F(WsUpgrade, ADfnRecordOfTheOlderLayoutWithMoreLocalsOrFewerWordsThanItsLay
         EXPECT_EQ(loadbytes(b), LC_NOTWS) << c.n << " " << c.words;
         EXPECT_FALSE(defined(U"mark"));
         EXPECT_EQ(runquiet(U"z←÷6=(⍳3)+.×1 1 1"), 0u);
+    }
+}
+
+// ---- what the names and localised names of an image say ----------------------------------------
+
+// The byte offsets of the in-use records of image b that want takes.
+template <class F>
+std::vector<size_t> recordsin(const Bytes& b, F want) {
+    std::vector<size_t> at;
+    for (size_t i = WSHEADERBYTES + SIDEBLOCKBYTES; i + 8 < b.size();) {
+        W s = W(le(b, i, 8));
+        if (s < 0 && want(i)) at.push_back(i);
+        i += size_t(s < 0 ? -s : s) * 8;
+    }
+    return at;
+}
+
+// The 16-bit name of the node whose record is at byte at of b.
+std::u16string namein(const Bytes& b, size_t at) {
+    std::u16string n;
+    for (size_t i = at + 8 * SYM_NAME; i + 1 < b.size() && (b[i] | b[i + 1]); i += 2) n += char16_t(b[i] | b[i + 1] << 8);
+    return n;
+}
+
+struct EntryCase {
+    const char16_t* name;   // the localised name whose entry is changed
+    uint32_t cls;           // the class that entry gives back
+    bool refused;
+};
+
+// loc and ⎕IO localised on the state indicator: each entry's saved value
+// must fit the class it gives back, and only a system name's entry has the
+// system class.  A refusal leaves a clear workspace; a load gives the
+// values back when the state indicator is cut.
+TEST_F(WsUpgrade, LocalisedNamesGiveBackOnlyValuesOfTheirClass) {
+    nostress();
+    sample();
+    ASSERT_EQ(runquiet(U"loc←'glob'"), 0u);
+    si_pushlocals(2);
+    ProtectedLocal k[2];   // the node and its local value
+    protpushn(k, 2);
+    k[0].pocket = si_ref(A(nodein(rootns(), u"loc")));
+    k[1].pocket = A(mkint(7));
+    si_shadowentry(0, &k[0].pocket, &k[1].pocket, NC_VAR);
+    k[0].pocket = si_ref(A(sym_findtext(u"⎕IO", 3)));
+    k[1].pocket = A(mkint(0));
+    si_shadowentry(1, &k[0].pocket, &k[1].pocket, NC_SYS);
+    protdrop(&k[0]);
+    protdrop(&k[1]);
+    std::string path = file("locals.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes b = slurp(path);
+    si_cutback(1);
+    UW base = le(b, 8, 8);
+    // the frame on the state indicator (a template holds no namespace)
+    std::vector<size_t> frames = recordsin(b, [&](size_t at) {
+        uint32_t kw = uint32_t(le(b, at + 16, 4));
+        return (kw & KW_KIND) == PK_FRAME && ((kw >> 12) & 0xF) == FC_LOCALS && le(b, at + 8 * LF_NS, 8);
+    });
+    ASSERT_EQ(frames.size(), 1u);
+    std::map<std::u16string, size_t> state;   // each entry's saved class word, by name
+    for (UW i = 0, n = le(b, frames[0] + 8 * LF_COUNT, 8); i < n; i++) {
+        size_t e = frames[0] + 8 * (LF_ENTRIES + LE_WORDS * i);
+        state[namein(b, WSHEADERBYTES + SIDEBLOCKBYTES + (le(b, e + 8 * LE_NODE, 8) - base))] = e + 8 * LE_STATE;
+    }
+    ASSERT_EQ(state.count(u"loc"), 1u);
+    ASSERT_EQ(state.count(u"⎕IO"), 1u);
+    ASSERT_EQ(b[state[u"loc"]] & LS_CLASS, NC_VAR);
+    ASSERT_EQ(b[state[u"⎕IO"]] & LS_CLASS, NC_SYS);
+    const EntryCase cases[] = {
+        {u"loc", NC_VAR, false},  {u"loc", NC_LABEL, false}, {u"loc", NC_FN, true},  {u"loc", NC_OP, true},
+        {u"loc", NC_METHOD, true}, {u"loc", NC_NS, true},     {u"loc", NC_LINK, true}, {u"loc", 5, true},
+        {u"loc", NC_UNDEF, true}, {u"loc", NC_SYS, true},    {u"⎕IO", NC_SYS, false}, {u"⎕IO", NC_VAR, true},
+        {u"⎕IO", NC_UNDEF, true},
+    };
+    for (const EntryCase& c : cases) {
+        Bytes d = b;
+        d[state[c.name]] = uint8_t((d[state[c.name]] & ~LS_CLASS) | c.cls);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        int code = loadbytes(d);
+        std::string what = std::to_string(c.name[0]) + " " + std::to_string(c.cls);
+        if (c.refused) {
+            EXPECT_EQ(code, LC_NOTWS) << what;
+            EXPECT_FALSE(defined(U"mark")) << what;
+        } else {
+            ASSERT_EQ(code, 0) << what;
+            EXPECT_EQ(wscheckguarded(), 0) << what;
+            si_cutback(1);
+            EXPECT_EQ(runquiet(U"z←÷(loc≡'glob')∧⎕IO=1"), 0u) << what;
+        }
+        EXPECT_EQ(wscheckguarded(), 0) << what;
+    }
+}
+
+struct OrderCase {
+    uint16_t rev;
+    char16_t to;   // the name v is given
+    bool refused;
+};
+
+// The root tree's names f n r sq t v y with v renamed: a name in its place
+// loads and is found; one out of place, or a second t, is refused, unless
+// the image is of a revision whose trees the load sorts anew.
+TEST_F(WsUpgrade, SymbolTreesOutOfOrderAreRefusedUnlessTheLoadSortsThem) {
+    Bytes b = saved(U"", WSREVISION);
+    ASSERT_EQ(nodein(rootns(), u"z"), nullptr);
+    ASSERT_EQ(nodein(rootns(), u"u"), nullptr);
+    std::vector<size_t> v = recordsin(b, [&](size_t at) {
+        return (le(b, at + 16, 4) & (KW_KIND | SYMK_WIDE)) == (PK_SYMBOL | SYMK_WIDE) && W(le(b, at, 8)) < -6 &&
+               namein(b, at) == u"v";
+    });
+    ASSERT_EQ(v.size(), 1u);
+    const OrderCase cases[] = {
+        {WSREVISION, u'u', false}, {WSREVISION, u'z', true}, {WSREVISION, u't', true},
+        {0x1001, u'z', true},      {0x1000, u'z', false},    {0x0F02, u'z', false},
+    };
+    for (const OrderCase& c : cases) {
+        Bytes d = b;
+        d[2] = uint8_t(c.rev >> 8);
+        d[3] = uint8_t(c.rev);
+        d[v[0] + 8 * SYM_NAME] = uint8_t(c.to);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        int code = loadbytes(d);
+        std::string what = std::to_string(c.rev) + " " + char(c.to);
+        if (c.refused) {
+            EXPECT_EQ(code, LC_NOTWS) << what;
+            EXPECT_FALSE(defined(U"mark")) << what;
+            continue;
+        }
+        ASSERT_EQ(code, 0) << what;
+        std::u32string line = U"ok←÷(";
+        line += char32_t(c.to);
+        line += U"≡⍳10)∧(t≡'text' 'more'(1 2 3))∧9=sq 3";
+        EXPECT_EQ(runquiet(line.c_str()), 0u) << what;
+        EXPECT_FALSE(defined(U"v")) << what;
+        EXPECT_EQ(wscheckguarded(), 0) << what;
+    }
+}
+
+struct FnLayoutCase {
+    const char* what;
+    uint32_t version;   // bits 28-31 as written
+    uint32_t flags;     // bits 21 (fix time and user) and 26 (declarations)
+    W words;
+    bool stamped;       // the fix time and user come along
+};
+
+// sq's record in an older layout, also held by w's item: a load makes one
+// current record of it for both, with the words its layout has (a
+// template made from its code where it had none), and so does a copy.
+TEST_F(WsUpgrade, FunctionRecordsOfOlderLayoutsBecomeCurrentOnLoad) {
+    constexpr uint32_t USER = FPK_HASUSER, DECLS = FPK_HASDECLS;
+    const FnLayoutCase cases[] = {
+        {"oldest, in 8 words", 0, USER, 8, true},
+        {"first, bare", 1, 0, 6, false},
+        {"first, with the fix time", 1, USER, 8, true},
+        {"first, with declarations", 1, USER | DECLS, 9, true},
+        {"first in 10 words, so second", 1, 0, 10, false},
+        {"second", 2, USER, 10, true},
+        {"third", 3, USER | DECLS, 11, true},
+        {"third in 12 words", 3, 0, 12, false},
+        {"current without the fix time", 4, DECLS, 12, false},
+    };
+    for (const FnLayoutCase& c : cases) {
+        nostress();
+        sample();
+        ASSERT_EQ(runquiet(U"w←0"), 0u);
+        W* node = nodein(rootns(), u"sq");
+        W* cur = P(node[SYM_VALUE]);
+        W fixtime = cur[FP_FIXTIME];
+        // made in the layout its words have, its kind word as written put
+        // in the image
+        uint32_t has = c.version == 0 ? 1 : c.version == 1 && c.words >= 10 ? 2 : c.version;
+        uint32_t kw = (kindword(cur) & 0x0FFFFFFFu & ~(USER | DECLS)) | c.flags | has << 28;
+        W* old = record(kw, c.words, 2);
+        cur = P(node[SYM_VALUE]);
+        for (int k : {3, 4, 5}) old[k] = si_ref(cur[k]);
+        if (c.flags & USER) old[FP_USER] = si_ref(cur[FP_USER]), old[FP_FIXTIME] = fixtime;
+        if (c.version == 4) old[FP_FIXTIME] = 12345;   // no fix time without its flag
+        if (c.version >= 2 || c.words >= 10) old[FP_TEMPLATE] = si_ref(cur[FP_TEMPLATE]);
+        W prev = node[SYM_VALUE];
+        node[SYM_VALUE] = A(old);
+        _relpref(&prev);
+        setwitem(old);
+        std::string path = file("oldfn.vws");
+        ASSERT_EQ(wssave(path.c_str(), IK_WS), 0) << c.what;
+        Bytes b = slurp(path);
+        if (c.version != has) {
+            // the oldest layout: the lock bit at 4, the flags one bit up,
+            // bits 21-26 at 16-21
+            uint32_t written = (kw & 0x0FFFFFFFu) | c.version << 28;
+            if (c.version == 0)
+                written = PK_FUNCTION | (kw >> 20 & 1) << 4 | (kw >> 21 & 0x3F) << 16 | (kw & 0x7FF0) << 1;
+            ASSERT_EQ(fnkind_layout(written, UW(c.words)), kw) << c.what;
+            std::vector<size_t> at = recordsin(b, [&](size_t i) { return le(b, i + 16, 8) == kw; });
+            ASSERT_EQ(at.size(), 1u) << c.what;
+            putle(b, at[0] + 16, written);
+        }
+        ASSERT_EQ(runquiet(U"⎕EX 'sq' 'w'"), 0u);
+        ASSERT_EQ(loadbytes(b), 0) << c.what;
+        W* f = P(symget(nodein(rootns(), u"sq")));
+        ASSERT_EQ(pkind(f), PK_FUNCTION) << c.what;
+        EXPECT_EQ(pwords(f), FNPOCKETWORDS) << c.what;
+        EXPECT_EQ(kindword(f) >> 28, 4u) << c.what;
+        EXPECT_EQ(static_cast<W*>(pdata(P(symget(nodein(rootns(), u"w")))))[0], A(f)) << c.what;
+        EXPECT_EQ(pcount(f), 2) << c.what;
+        EXPECT_EQ(f[FP_FIXTIME], c.stamped ? fixtime : 0) << c.what;
+        EXPECT_EQ(bool(kindword(f) & USER), c.version < 4 || c.stamped) << c.what;
+        EXPECT_TRUE(isref(f[FP_TEMPLATE])) << c.what;
+        EXPECT_EQ(runquiet(U"z←÷(9=sq 3)∧(⎕NR 'sq')≡'r←sq y' 'r←y×y'"), 0u) << c.what;
+        EXPECT_EQ(wscheckguarded(), 0) << c.what;
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), 0) << c.what;
+        copyspace_free();
+    }
+}
+
+// The words an older layout lacks are not there: a record shorter than its
+// layout (cut in the image, a free block after it), or of a layout not
+// known, is refused.
+TEST_F(WsUpgrade, AFunctionRecordShorterThanItsLayoutOrOfALaterOneIsRefused) {
+    struct Cut {
+        const char* what;
+        uint32_t version, flags;
+        W words, cut;   // as made, and in the image
+    };
+    const Cut cases[] = {
+        {"first with the fix time in 7 words", 1, FPK_HASUSER, 8, 7},
+        {"second in 9 words", 2, 0, 10, 9},
+        {"third in 10 words", 3, 0, 11, 10},
+        {"current in 11 words", 4, FPK_HASUSER, 12, 11},
+        {"fifth", 5, FPK_HASUSER, 12, 12},
+    };
+    for (const Cut& c : cases) {
+        nostress();
+        sample();
+        W* node = nodein(rootns(), u"sq");
+        W* cur = P(node[SYM_VALUE]);
+        uint32_t kw = (kindword(cur) & 0x0FFFFFFFu & ~FPK_HASUSER) | c.flags | std::min(c.version, 4u) << 28;
+        W* old = record(kw, c.words);
+        cur = P(node[SYM_VALUE]);
+        for (int k : {3, 4}) old[k] = si_ref(cur[k]);
+        W prev = node[SYM_VALUE];
+        node[SYM_VALUE] = A(old);
+        _relpref(&prev);
+        std::string path = file("shortfn.vws");
+        ASSERT_EQ(wssave(path.c_str(), IK_WS), 0) << c.what;
+        Bytes b = slurp(path);
+        std::vector<size_t> at = recordsin(b, [&](size_t i) { return le(b, i + 16, 8) == kw; });
+        ASSERT_EQ(at.size(), 1u) << c.what;
+        putle(b, at[0], uint64_t(-c.cut));
+        if (c.cut < c.words) putle(b, at[0] + 8 * size_t(c.cut), uint64_t(c.words - c.cut));
+        putle(b, at[0] + 16, (kw & 0x0FFFFFFFu) | c.version << 28);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        EXPECT_EQ(loadbytes(b), LC_NOTWS) << c.what;
+        EXPECT_FALSE(defined(U"mark")) << c.what;
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), LC_NOTWS) << c.what;
+        EXPECT_EQ(wscheckguarded(), 0) << c.what;
     }
 }
 

@@ -197,6 +197,16 @@ void protofillrun() {
     fillstep(0);
 }
 
+void protofillsdefer(W code) {
+    fillresumecode = code;
+    fillpending = false;
+}
+
+void protofillsmade() {
+    fillresumecode = 0;
+    if (fillpending) protofillrun();
+}
+
 void protofillapply(W larg, W rarg) {
     bool empty = pocketcount(P(rarg)) == 0 || (larg && pocketcount(P(larg)) == 0);
     if (!empty) return applyfn(APPLY_FILLS);

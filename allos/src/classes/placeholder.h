@@ -40,6 +40,14 @@ extern bool fillpending;
 // otherwise the executor goes on as after the primitive's return once the
 // last has returned.
 void protofillrun();
+// For a caller whose return comes through the executor: the fills of what
+// primitives applied natively while the function register holds code (none
+// for 0, whatever it holds for FILLS_ANY) make are left for protofillsmade...
+constexpr W FILLS_ANY = -1;
+void protofillsdefer(W code);
+// ...which makes those of the result register as protofillrun does (and
+// then may not return).
+void protofillsmade();
 // The prototype in proto (taken, and proto dropped: the last protected
 // local) of an empty array of namespaces whose member a chain of names
 // reads: its placeholders made real as a primitive's are, then the chain is

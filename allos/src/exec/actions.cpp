@@ -149,10 +149,13 @@ const uint8_t* tokenbefore(const uint8_t* q) {
 }
 
 // A parenthesised left side of an assignment whose rightmost token is a
-// variable's name and which holds a selection primitive, no other function,
-// at its own level: the symbol index of the target and, in *next, the token
-// after the name.  -1 when the line is no selective assignment.
-W selassiscan(const uint8_t** next) {
+// variable's name (or a member chain, ns.v) and which holds a selection
+// primitive, no other function, at its own level: the symbol index of the
+// target (SELCHAIN for a chain) and, in *next, the offset of the token
+// after the name or chain (finding the name in the current namespace may
+// move the line).  -1 when the line is no selective assignment.
+constexpr W SELCHAIN = -2;
+W selassiscan(W* next) {
     const uint8_t* p = readpos();
     W k;
     const uint8_t* q;
@@ -160,9 +163,12 @@ W selassiscan(const uint8_t** next) {
         k = *p - 112, q = p - 1;
     } else if (*p == 95 && p[-3] == 112) {
         k = p[-2] << 8 | p[-1], q = p - 4;
+    } else if (*p == TK_MEMBEREND) {
+        k = SELCHAIN, q = linebase() + memberchainstart(W(p - linebase()));
     } else {
         return -1;
     }
+    const uint8_t* after = q;
     bool selection = false;
     for (int depth = 1;;) {
         uint8_t c = *q;
@@ -179,9 +185,9 @@ W selassiscan(const uint8_t** next) {
         if (!q) return -1;
     }
     if (!selection || *q != 96) return -1;
-    W* node = symentry(k);
-    if (symclass(node) != NC_VAR && symclass(node) != NC_UNDEF) return -1;
-    *next = p - (*p >= 112 ? 1 : 4);
+    *next = W(after - linebase());
+    uint32_t cls = k == SELCHAIN ? NC_VAR : symclass(symslot(k));
+    if (cls != NC_VAR && cls != NC_UNDEF) return -1;
     return k;
 }
 
@@ -219,36 +225,33 @@ bool modifierparens() {
 // primitives hand on to the arrow.
 void openparen(W at) {
     if (assignmode) fail(ERR_SYNTAX, 0, 2126, at);
-    const uint8_t* next = nullptr;
+    W after = 0;
     W k = -1;
     if (execflags[XF_TARGET]) {
         const uint32_t timed = monactive ? moncategory(MONCAT_SELPRESCAN) : 0;
-        k = selassiscan(&next);
+        k = selassiscan(&after);
         if (timed) monstop(timed);
     }
-    bool names = execflags[XF_TARGET] && k < 0 && !modifierparens();   // (A B)←: a list of names
-    W after = next ? W(next - linebase()) : 0;
+    bool names = execflags[XF_TARGET] && k == -1 && !modifierparens();   // (A B)←: a list of names
+    // A chain's variable, found in its namespace before anything changes.
+    ProtectedLocal target, value;
+    protpush(&target, k == SELCHAIN ? membertargetnode(W(readpos() - linebase())) : 0);
     si_pushctx(1);
     std::memset(execflags, 0, EXECFLAGBYTES);
     segmentreset();
     execflags[XF_TARGET] = names;
-    if (k < 0) return;
+    if (k == -1) return protdrop(&target);
     // Idiom phrases inside run token by token: their handlers take no
     // selection reference.
     execflags[XF_SELECTIVE] = 1;
-    W* node = symentry(k);
+    if (k != SELCHAIN) target.pocket = si_ref(A(symslot(k)));
+    W* node = P(target.pocket);
     W v = symget(node);
     if (!isref(v)) symundefined(node, "parse", 2745);
     // the selection is made of the array an externalised value stands for
-    if (symclass(node) != NC_SYS) {
-        v = iasstarget(node, v);
-        node = symentry(k);   // moved if the array was copied
-    }
+    if (symclass(node) != NC_SYS) v = iasstarget(node, v);
     v = hashedvalue(v);
-    ProtectedLocal target, value;
-    protpush(&target, A(node));
     protpush(&value, v);
-    pcount(node)++;
     pcount(P(v))++;
     if (xv_is(v)) vref_get(&value.pocket, 0, 1);   // an external variable: selected from its value
     W ref = selrefnew(&target, &value);
@@ -569,6 +572,11 @@ void ctrlkeyword(uint8_t* p, W at) {
     readpos() = p - 1;
     errpos() = at;
     flushpending();
+    // an isolate's value is asked for first, the keyword read again after
+    if (isolate_proxies && isolate_holdsproxy(reg(REG_RESULT).pocket)) {
+        readpos()++;
+        isolate_awaitdeep(REG_RESULT, PS_RETURNED);
+    }
     readpos() -= 4;
     execflags[XF_NEEDRESULT] = 0;
     reg(REG_RIGHT).pocket = reg(REG_RESULT).pocket;
@@ -902,6 +910,9 @@ void itempending() {
     W& left = reg(REG_LEFT).pocket;
     W& result = reg(REG_RESULT).pocket;
     if (!left || !result) aplerror(ERR_VALUE, 0, 0, "parse", 7471);
+    // an external variable joins as its value, which later assignments to it leave alone
+    for (W* part : {&left, &result})
+        if (xv_is(*part)) vref_get(part, 0, 1);
     const uint32_t timed = monactive ? monstart(left, 0, MON_STRAND, 0, result) : 0;
     uint32_t bits = 0;
     UW n = 0;

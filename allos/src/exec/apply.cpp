@@ -238,7 +238,11 @@ void runhandler(W code) {
     W l = reg(REG_LEFT).pocket;
     bool plain = simple(reg(REG_RIGHT).pocket) &&
                  (simple(l) || (code == CODE_ASSIGN && pkind(P(l)) == PK_SYMBOL));
-    if (!plain) resolveargs(code);
+    if (!plain) {
+        // a selection from an external variable reads only what it needs of its file
+        if (xv_selectfn(code)) return quickrelease(reg(REG_LEFT));
+        resolveargs(code);
+    }
     if (reg(REG_LEFT).pocket) {
         if (!plain) {
             nsargcheck(&reg(REG_LEFT).pocket, 0x2);
@@ -337,11 +341,9 @@ void applyfn(int argflag) {
         if (!isref(f)) needleft();
     }
     if (f < CODE_SYSFIRST) {
-        fillresumecode = fills ? f : 0;
-        fillpending = false;
+        protofillsdefer(fills ? f : 0);
         handler(f);
-        fillresumecode = 0;
-        if (fillpending) protofillrun();
+        protofillsmade();
     } else if (f < CODE_IDIOMFIRST) {
         if (f >= NHANDLERS - 1) aplerror(ERR_SYNTAX, 0, 0, "parse", 5622);
         handler(f);
@@ -350,9 +352,12 @@ void applyfn(int argflag) {
         const IdiomRecord* rec = idiomrec(int(f - CODE_IDIOMFIRST));
         if (!rec->handler) aplerror(ERR_NONCE, 0, 0, "parse", 5408);
         uint32_t id = monactive ? monstart(reg(REG_LEFT).pocket, 0, int32_t(f), 0, reg(REG_RIGHT).pocket) : 0;
+        protofillsdefer(0);
+        idiomfills = fills;
         rec->handler();
         if (id) monstop(id);
         quickrelease(reg(REG_LEFT));
+        protofillsmade();
     } else {
         W* p = P(f);
         switch (pkind(p)) {
@@ -470,6 +475,9 @@ static void strandassign() {
 }
 
 void assignfn() {
+    // A name given an external variable's value gets the value itself: the
+    // reference would send the name's later assignments to the file.
+    if (xv_is(reg(REG_RIGHT).pocket)) vref_get(&reg(REG_RIGHT).pocket, 0, 1);
     W t = reg(REG_LEFT).pocket;
     if (isselref(t)) {
         // Timed as selective or indexed assignment, the variable's value on the left.

@@ -372,6 +372,23 @@ int newslot(Comp& c) {
 // of a marker whose idiom is a function of its own (a dfn such as
 // {⍵[⍋⍵]}) is one token instead, of code TK_IDIOM: its function code is
 // CODE_IDIOMFIRST + a, and it starts where the phrase starts.
+// The token codes of operators (the slashes, which may be functions, apart).
+bool operatorcode(int code) {
+    return code == 56 || code == 68 || code == 69 || (code >= 71 && code <= 75) || code == 84 || code == 85 ||
+           code == 89 || code == 91 || code == 93;
+}
+
+// Whether the phrase of kind-32 idiom n, left of the tokens read so far,
+// is applied as the idiom's function.  One with nothing right of it is
+// applied to nothing (g←{⍵} names it), and one that an operator takes is
+// its operand ({0}¨ excepted, itself an idiom): either is the dfn it spells.
+bool idiomapplied(const Comp& c, uint32_t n) {
+    if (c.ntoks == 0) return false;
+    int right = c.toks[c.ntoks - 1].t.code;
+    bool operand = operatorcode(right) || (right >= 64 && right <= 67);
+    return !operand || (n == 8 && right == 71);
+}
+
 bool readtokens(Comp& c, W lo, W hi) {
     c.ntoks = 0;
     for (W p = hi; p >= lo;) {
@@ -382,7 +399,8 @@ bool readtokens(Comp& c, W lo, W hi) {
             return false;
         }
         p = s - 1;
-        if (t.code == TK_IDIOM && t.a < NIDIOMS && idiomtable[t.a].kind == 32 && s - W(t.b) >= lo) {
+        if (t.code == TK_IDIOM && t.a < NIDIOMS && idiomtable[t.a].kind == 32 && s - W(t.b) >= lo &&
+            idiomapplied(c, t.a)) {
             t.start = s - W(t.b);
             p = t.start - 1;
         } else if (t.code == TK_IDIOM) {
@@ -1842,10 +1860,7 @@ struct Parse {
         return code == 56 || code == 68 || code == 72 || code == 84 || code == 85 || code == 93;
     }
 
-    bool isoperator(int code) {
-        return code == 56 || code == 68 || code == 69 || (code >= 71 && code <= 75) || code == 84 || code == 85 ||
-               code == 89 || code == 91 || code == 93;
-    }
+    bool isoperator(int code) { return operatorcode(code); }
 
     // An expression from the current token leftwards, up to stopcode or the
     // statement's start.
@@ -1853,8 +1868,8 @@ struct Parse {
         int right = values();
         if (c.stop) return -1;
         if (right < 0 && (stopcode == -1 || stopcode == TK_BRANCH) && i + 3 == c.ntoks) {
+            if (int h = holdsdfn(); h >= 0 || c.stop) return h;
             if (c.dfn && namesdfn()) return -1;
-            if (int h = c.dfn ? -1 : holdsdfn(); h >= 0 || c.stop) return h;
         }
         while (!c.stop && !atend(stopcode)) {
             const Token& t = tok();
@@ -1981,20 +1996,29 @@ struct Parse {
         return true;
     }
 
-    // A traditional function's statement name←{...} alone, name a local of
-    // its header other than its arguments and result: the node that puts
-    // the nested dfn into its slot, or -1 (after a reason when the name was
-    // used as a value before).
+    // A statement name←{...} alone that puts the nested dfn into its local's
+    // slot: in a traditional function, name a local of its header other
+    // than its arguments and result; in a dfn whose locals are bound by
+    // name, a local that holds no value first, which takes the dfn by name
+    // as the tokens' assignment gives it.  The node, or -1 (after a reason
+    // when a traditional function used the name as a value before).
     int holdsdfn() {
         const Token& d = tok();
         const Token& n = c.toks[i + 2].t;
         if (d.code != TK_NESTEDDFN || d.b != SID_DFNEND || c.toks[i + 1].t.code != TK_ASSIGN || n.code < TK_NAME ||
-            n.a >= MAXSYMS || !(c.cls[n.a] & CL_LOCAL) || (c.cls[n.a] & CL_CAPTURED) || c.slotof[n.a] < 0)
+            n.a >= MAXSYMS || !(c.cls[n.a] & CL_LOCAL) || (c.cls[n.a] & CL_CAPTURED))
             return -1;
-        if (int s = c.slotof[n.a]; s == c.resultslot || s == c.leftslot || s == c.rightslot) return -1;
-        if (c.readname[n.a]) {
-            reason(c, ERR_SYNTAX, n.start, true, u"Attempt to change nameclass on assignment");
-            return -1;
+        if (c.dfn) {
+            if (!c.byname || c.returning || c.fnunit[n.a] >= 0 || (c.slotof[n.a] >= 0 && !c.fnslot[n.a])) return -1;
+            if (c.slotof[n.a] < 0) c.slotof[n.a] = newslot(c), c.assignedat[n.a] = n.start;
+            c.slotname[c.slotof[n.a]] = int32_t(n.a);
+        } else {
+            if (c.slotof[n.a] < 0) return -1;
+            if (int s = c.slotof[n.a]; s == c.resultslot || s == c.leftslot || s == c.rightslot) return -1;
+            if (c.readname[n.a]) {
+                reason(c, ERR_SYNTAX, n.start, true, u"Attempt to change nameclass on assignment");
+                return -1;
+            }
         }
         int u = nestedunit(c, d);
         if (u < 0) return -1;
@@ -2715,8 +2739,9 @@ void gen(Comp& c, int n, bool want) {
     }
 }
 
-// A call of the dfn itself whose value is returned: the arguments go to the
-// argument registers and the entry starts again.
+// A call of the dfn itself whose value is returned (in the last statement or
+// a guard's): the arguments go to the argument registers and the entry
+// starts again.
 bool tailcall(Comp& c, int n, W entry) {
     const Node& x = c.nodes[n];
     if (x.kind != NK_APPLY || x.fk != FK_SELF) return false;
@@ -2956,7 +2981,8 @@ void compiledfn(Comp& c, int helper, W entry, W unit) {
             guardjump = emit(c, bc_number(BCO_JUMPFALSE, 0));
         } else if (e >= 0) {
             NodeKind k = c.nodes[e].kind;
-            bool assign = k == NK_ASSIGN || k == NK_SYSASSIGN || k == NK_MASSIGN || k == NK_IASSIGN || k == NK_SELASSIGN;
+            bool assign = k == NK_ASSIGN || k == NK_SYSASSIGN || k == NK_MASSIGN || k == NK_IASSIGN || k == NK_SELASSIGN ||
+                          k == NK_FNASSIGN;
             bool novalue = (k == NK_ASSIGN && c.nodes[e].f == 1) ||
                            ((k == NK_IASSIGN || k == NK_SELASSIGN) && (c.nodes[e].fk != FK_CODE || c.nodes[e].f != CODE_ASSIGN));
             // A call of a function that is no primitive, not in parentheses
@@ -2968,7 +2994,7 @@ void compiledfn(Comp& c, int helper, W entry, W unit) {
             } else if (novalue) {
                 gen(c, e, false);
                 emit(c, bc_number(BCO_RET, 0));
-            } else if (!assign && tailcall(c, e, unit)) {
+            } else if (!assign && (guardexpr || last) && tailcall(c, e, unit)) {
             } else if (maybenone && !guardexpr && !last) {
                 // A call whose value is returned if it gives one: one that
                 // gives none (or a shy one, not asked for) goes on to the
@@ -3632,14 +3658,15 @@ void extendnames(Comp& c, ProtectedLocal* fnkeep) {
 // function called from the code would miss them, and those of the units
 // around it too.  The function is then compiled again with every unit's
 // locals bound by name: a traditional function's or operator's header at
-// entry, a dfn's locals at their first assignment.  A dfn's local that
-// names a nested dfn is not bound at all.
+// entry, a dfn's locals at their first assignment (one that names a nested
+// dfn function too; one that names a nested dfn operator is not bound).
 constexpr uint8_t HID_TRAD = 1, HID_DFN = 2;
 void localsbyname(Comp& c) {
     bool own = false, unbound = false;
     for (W k = 0; k < c.nsyms && k < MAXSYMS; k++) {
         own = own || (c.cls[k] & CL_LOCAL);
-        unbound = unbound || (c.dfn && (c.cls[k] & CL_LOCAL) && c.fnunit[k] >= 0);
+        // By name, one naming a nested dfn function is bound too.
+        unbound = unbound || (c.dfn && (c.cls[k] & CL_LOCAL) && (c.byname ? c.fnunit[k] >= 0 : namedkind(c, uint32_t(k)) > 2));
     }
     uint8_t around = c.curunit < 0 ? 0 : c.hidden[c.unitparent[c.curunit] + 1];
     uint8_t mine = !own || (c.byname && !unbound) ? 0 : c.dfn ? HID_DFN : HID_TRAD;

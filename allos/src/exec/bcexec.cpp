@@ -789,9 +789,14 @@ void safepointat(W ip) {
 // ---- calls and returns ----------------------------------------------------------------------
 
 // After a call: VALUE ERROR when the eval before the tokoff at ip - 1 wanted a
-// value and none came.
+// value and none came.  A call with arguments whose value goes back to the
+// caller fails here too when the caller wants one, as the tokens place it;
+// a niladic one leaves that to the caller.
 void checkvalue(W ip) {
-    if ((codebase()[ip - 2] >> 5 & 1) && !reg(REG_RESULT).pocket) aplerror(ERR_VALUE, 22, 0, "bcexec", __LINE__);
+    uint32_t w = codebase()[ip - 2];
+    bool want = (w >> 5 & 1) ||
+                ((w >> 5 & BC_EVALCALLER) && !(w >> 6 & 1) && (extra(sitop())[BX_MARKER] & BM_FLAG0));
+    if (want && !reg(REG_RESULT).pocket) aplerror(ERR_VALUE, 22, 0, "bcexec", __LINE__);
 }
 
 // ret: the frame goes; a compiled caller goes on in the same loop (the word
@@ -852,6 +857,28 @@ bool selfcall(W f) {
            !proxyargs();
 }
 
+// The entry of the frame at the head starts again at word to, its arguments
+// in their registers: the slots after the saved system variables are
+// emptied, and the names bound by name get their values back.
+void restart(W to) {
+    if (extra(sitop())[BX_MARKER] & BM_BINDSTORE) dfn_poplocalsbelow();
+    W* f = sitop();
+    W first = __builtin_popcountll(uint64_t(extra(f)[BX_MASK]));
+    for (W k = first; k < f[4] - 9; k++) si_drop(&slots(sitop())[k]);
+    safepointat(to);
+}
+
+// The eval at ip calls the running dfn by name (the same code) and returns
+// what it gives: a tail call, which starts the entry again as ∇ there does.
+bool tailbyname(W ip, W f) {
+    uint32_t r = codebase()[ip + 2];
+    if (!isref(f) || bc_op(r) != BCO_RET || (r >> 5 & 1)) return false;
+    W* run = P(sitop()[BC_FN]);
+    W* d = P(f);
+    return isdfnrec(d) && isdfnrec(run) && (d[DF_FLAGS] & DFF_KIND) == 2 && !(d[DF_FLAGS] & DFF_STOPS) &&
+           d[DF_BYTECODE] == run[DF_BYTECODE] && d[DF_BCENTRY] == run[DF_BCENTRY] && d[DF_SYMVEC] == run[DF_SYMVEC];
+}
+
 // eval at ip: the function applies to the argument registers.  A compiled
 // dfn or function runs here without the executor; any other call that is
 // not a primitive goes through it and comes back through bcexec.
@@ -877,6 +904,11 @@ W eval(W ip, uint32_t w) {
             quickcompareapply(f);
             return ip + 2;
         }
+    } else if (!niladic && tailbyname(ip, f)) {
+        si_drop(&fnreg());
+        W to = extra(sitop())[BX_ENTRY] + 3;
+        restart(to);
+        return to;
     } else if (!niladic && (selfcall(f) || ((isdfnrec(P(f)) || pkind(P(f)) == PK_FUNCTION) && bc_usable(P(f))))) {
         if (!isdfnrec(P(f))) si_valence(fnhdrflags(P(f)));
         pushframe(true);
@@ -975,17 +1007,10 @@ void proxycheck(W ip);
             safepointat(W(v));
             ip = v;
             break;
-        case BCO_TAILRECURSE: {
-            // The slots after the saved system variables are emptied, and
-            // the names bound by name get their values back.
-            if (extra(sitop())[BX_MARKER] & BM_BINDSTORE) dfn_poplocalsbelow();
-            W* f = sitop();
-            W first = __builtin_popcountll(uint64_t(extra(f)[BX_MASK]));
-            for (W k = first; k < f[4] - 9; k++) si_drop(&slots(sitop())[k]);
-            safepointat(W(v));
+        case BCO_TAILRECURSE:
+            restart(W(v));
             ip = v;
             break;
-        }
         case BCO_STRAND: ip = strandof(ip); break;
         case BCO_VELT: velt(v & 0xFFF, v >> 12); ip++; break;
         case BCO_QUADCONS:

@@ -34,6 +34,7 @@
 #include "state/symtab.h"
 #include "state/thread.h"
 #include "state/trap.h"
+#include "sysfns/isolates.h"
 #include "state/util.h"
 
 namespace {
@@ -147,14 +148,17 @@ void poplocalsbelow() {
 }
 
 // The read position (after the segment was completed) lets the call replace
-// the frame: the call is the whole of its statement.
+// the frame: the call is the whole of its statement, and that statement
+// gives the dfn's result (the last one, or a guard's).  A statement before
+// the last goes on when the call gives no value, so its frame must stay.
 bool tailposition() {
     const uint8_t* p = readpos();
     if (*p == TK_STMT || *p == TK_LINESTART) return true;
     if (*p != TK_STRUCT) return false;
     int id = p[-1];
-    return id == SID_DFNSTART || id == SID_GUARD || id == SID_DFNDIAMOND || id == SID_ERRGUARD ||
-           id == SID_DFNLINEEND;
+    int at = idat(W(p[-3]) << 8 | p[-2]);
+    return id >= SID_DFNSTART && id <= SID_DFNLINEEND && at >= SID_DFNSTART && at <= SID_DFNLINEEND &&
+           septable[id - 27][at - 27] == SA_LAST;
 }
 
 // The guard's condition in the result register: 1 or 0.
@@ -276,6 +280,11 @@ int statement(W target) {
 int guard(W colon) {
     dfnhead(931)[DF_FLAGS] |= DFF_GUARD;
     flushpending();
+    // an isolate's value is asked for first, the guard read again after
+    if (isolate_proxies && isolate_holdsproxy(reg(REG_RESULT).pocket)) {
+        readpos()++;
+        isolate_awaitdeep(REG_RESULT, PS_RETURNED);
+    }
     W* d = dfnhead(931);
     if (!reg(REG_RESULT).pocket) syntax(939);
     bool go = guardvalue();
@@ -944,12 +953,19 @@ void dfnlocalise(W at) {
     W* d = dfnframe();
     if (!d || (d[DF_FLAGS] & DFF_SUSPENDED)) return;
     if (linebase()[at - 1] != TK_RPAR) return localiseat(at, arrowtarget);
-    // (a b c)←: every name of the strand, when it holds names alone; after
-    // a target (v(f)←x) the parentheses hold the modifier
+    // (a b c)←: every name of the strand, when it holds names (and members
+    // of namespaces, which stay theirs) alone; after a target (v(f)←x) the
+    // parentheses hold the modifier
+    auto before = [](W e) {
+        int len;
+        if (nameat(e, &len)) return e - len;
+        return linebase()[e - 1] == TK_MEMBEREND ? memberchainstart(e - 1) + 1 : W(-1);
+    };
     W e = at - 1;
-    for (int len; nameat(e, &len); e -= len) {}
+    for (W b; (b = before(e)) >= 0; e = b) {}
     if (e == at - 1 || linebase()[e - 1] != TK_LPAR || targetat(linebase() + e - 2)) return;
-    for (int len; nameat(at - 1, &len); at -= len) localiseat(at - 1, strandname);
+    for (W p = at - 1; p != e; p = before(p))
+        if (int len; nameat(p, &len)) localiseat(p, strandname);
 }
 
 void dfn_bindlocal(W node) { localisebelow(node, false, sitop); }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "classes/placeholder.h"
 #include "exec/apply.h"
 #include "exec/bind.h"
 #include "exec/deferred.h"
@@ -29,6 +30,8 @@
 #include "structural/transpose.h"
 #include "structural/where.h"
 #include "sysfns/quadvar.h"
+
+bool idiomfills;
 
 namespace {
 
@@ -191,8 +194,15 @@ void runstep(const Step& s) {
 }
 
 // The steps in order; the last one's result stays in the result register.
-int steps(std::initializer_list<Step> list) {
-    for (const Step& s : list) runstep(s);
+// When they end the phrase (last), that one's fills may wait for the
+// executor.
+int steps(std::initializer_list<Step> list, bool last = true) {
+    for (const Step& s : list) {
+        bool defer = last && idiomfills && !s.op && &s == list.end() - 1;
+        if (defer) protofillsdefer(fnreg());
+        runstep(s);
+        if (defer) fillresumecode = 0;
+    }
     reg(REG_RESULT).pocket = right();
     right() = 0;
     return 0;
@@ -497,7 +507,7 @@ int rowsfn() {
     // (+/∨\' '≠⌽⍵)↑¨↓⍵
     ProtectedLocal keep;
     protpush(&keep, si_ref(right()));
-    steps({{C_REVERSE, 0, SL_NONE}, {C_NE, 0, SL_BLANK}, {15, C_SCAN, SL_NONE}, {C_PLUS, C_SLASH, SL_NONE}});
+    steps({{C_REVERSE, 0, SL_NONE}, {C_NE, 0, SL_BLANK}, {15, C_SCAN, SL_NONE}, {C_PLUS, C_SLASH, SL_NONE}}, false);
     left() = reg(REG_RESULT).pocket;
     reg(REG_RESULT).pocket = 0;
     right() = keep.pocket;
@@ -543,8 +553,8 @@ int trimleadfn() {
     }
     ProtectedLocal keep;
     protpush(&keep, si_ref(right()));
-    if (code == 285) steps({{C_NE, 0, SL_BLANK}, {15, C_SCAN, SL_NONE}});
-    else steps({{C_EQ, 0, SL_BLANK}, {C_AND, C_SCAN, SL_NONE}, {C_PLUS, C_SLASH, SL_NONE}});
+    if (code == 285) steps({{C_NE, 0, SL_BLANK}, {15, C_SCAN, SL_NONE}}, false);
+    else steps({{C_EQ, 0, SL_BLANK}, {C_AND, C_SCAN, SL_NONE}, {C_PLUS, C_SLASH, SL_NONE}}, false);
     left() = reg(REG_RESULT).pocket;
     reg(REG_RESULT).pocket = 0;
     slotrelease(&right());

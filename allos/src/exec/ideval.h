@@ -15,6 +15,11 @@ struct IdiomRecord {
 // by token.
 extern const IdiomRecord idiomtable[NIDIOMS];
 
+// Set while a handler runs for a caller that takes a return through the
+// executor: the fills of the phrase's last step, a primitive's, are then
+// left for the executor to make.
+extern bool idiomfills;
+
 // Record n (0 to 62); NONCE ERROR otherwise.
 const IdiomRecord* idiomrec(int n);
 

@@ -343,7 +343,10 @@ bool readsegment(const Chain* ch, int i) {
 }
 
 void startsegment(const Chain* ch, int i, uint8_t target) {
-    if (i == 0 && target) {
+    // ns.(a b)←x and ns.(2↑v)←x: the names and selections in parentheses
+    // are the targets, read in the namespace.
+    bool names = i == 0 && target && linebase()[ch->ends[0]] == TK_RPAR;
+    if (i == 0 && target && !names) {
         errpos() = ch->ends[0];
         aplerror(ERR_NONCE, 0, 0, "parse", 3500);   // an indexed member as a target
     }
@@ -358,6 +361,7 @@ void startsegment(const Chain* ch, int i, uint8_t target) {
     f[MS_TARGET] = target;
     std::memset(execflags, 0, EXECFLAGBYTES);
     segmentreset();
+    execflags[XF_TARGET] = names;
     readpos() = linebase() + end;
 }
 
@@ -733,6 +737,8 @@ void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t tar
         si_pushframe(MK_NSCALL, 0, 0);
     } else {
         nspop();
+        // In a list of targets ((a ns.b)←x) the names left of it are targets too.
+        if (target && intargetlist()) execflags[XF_TARGET] = 1;
     }
     W v = got->pocket;
     got->pocket = 0;
@@ -830,6 +836,41 @@ bool instancemember(const Chain* ch) {
 }
 
 }  // namespace
+
+W memberchainstart(W at) {
+    Chain ch;
+    collect(&ch, at);
+    return ch.before[ch.n - 1];
+}
+
+W membertargetnode(W at) {
+    Chain ch;
+    collect(&ch, at);
+    uint8_t target = execflags[XF_TARGET];
+    execflags[XF_TARGET] = 0;
+    nspush();
+    ProtectedLocal got;
+    protpush(&got, 0);
+    for (int i = ch.n - 1; i > 0; i--) {
+        if (readsegment(&ch, i)) break_syntax(ch.ends[i]);
+        if (i < ch.n - 1) privatecheck(ch.ends[i]);
+        int cls = segment(ch.ends[i], i == ch.n - 1, &got.pocket);
+        W* ns = cls == 1 && isref(got.pocket) ? nsderef(P(got.pocket)) : nullptr;
+        if (!ns || !isnamespace(ns) || (ns[NS_FLAGS] & (NSF_OBJREP | NSF_ISOLATE))) break_syntax(ch.ends[i]);
+        nssetcur(ns);
+        slotrelease(&got.pocket);
+    }
+    if (!segmentnode(ch.ends[0])) break_syntax(ch.ends[0]);
+    privatecheck(ch.ends[0]);
+    execflags[XF_TARGET] = 1;
+    segment(ch.ends[0], false, &got.pocket);
+    execflags[XF_TARGET] = target;
+    nspop();
+    W node = got.pocket;
+    got.pocket = 0;
+    protdrop(&got);
+    return node;
+}
 
 void memberref(uint8_t* p) {
     Chain ch;

@@ -23,6 +23,14 @@ void nameref(W k, W at);
 // or brackets is left to the token reader, which calls memberresume when
 // membersegmentread says the segment has been read.
 void memberref(uint8_t* p);
+// The offset of the byte before the member chain whose end marker is at at.
+W memberchainstart(W at);
+// The variable's symbol node (a new reference) that the chain whose end
+// marker is at at names as the target of a selective assignment ((2↑ns.v)←x):
+// each segment before the last a name, # or ## that holds one namespace, the
+// last a name.  SYNTAX ERROR otherwise: over an array of namespaces or a
+// segment in parentheses the selection would store into one variable only.
+W membertargetnode(W at);
 // A segment in parentheses or brackets is read by the token reader: the
 // registers are parked and a marker frame records where the segment starts;
 // the reader comes back to memberresume there.  The test runs after every

@@ -252,7 +252,8 @@ JmpBuf& parse_statebuf() { return statebuf; }
 void segmentreset() {
     execflags[XF_NEEDRESULT] = 1;
     assignmode = 0;
-    execflags[XF_DEFER14] = execflags[XF_DEFER18] = 0;
+    // A selective assignment left by an error leaves no mark on what runs next.
+    execflags[XF_DEFER14] = execflags[XF_DEFER18] = execflags[XF_SELECTIVE] = 0;
 }
 
 bool stmtstart(const uint8_t* p) {

@@ -332,6 +332,9 @@ void toplevel(int32_t flags) {
     lxtrace = 0;
     // Other threads run while they can before the session reads a line.
     thr_safepoint(THS_SUSPENDED);
+    // Instances let go of by a system command (or a cut-back) say goodbye
+    // before the next line is read; the top level then comes round again.
+    oodtorrun();
     W* top = sitop();
     oodtorgiveup();
     int r = immexec(top && si_topkind(top) == 1, state == 17);

@@ -442,10 +442,12 @@ void writetradfn(Writer* w, W* f, int depth) {
     writesymvec(w, f[FP_SYMVEC], depth);
     writecode(w, fncode(f));
     units(w, {0});   // a class member's attributes stay with the class
-    W user = f[FP_USER];
+    // the fix time and user mean nothing without their flag
+    bool stamped = kindword(f) & FPK_HASUSER;
+    W user = stamped ? f[FP_USER] : 0;
     if (isref(user) && isarray(P(user))) writevalue(w, user, nullptr, depth + 1);
     else units(w, {0});
-    units(w, {f[FP_FIXTIME]});
+    units(w, {stamped ? f[FP_FIXTIME] : 0});
     writetemplate(w, f[FP_TEMPLATE], depth);
     units(w, {0, 0});   // compiled code, word 11
 }
@@ -1115,29 +1117,48 @@ void stamp(W* f, int timeword, W time, int userword, ProtectedLocal* user) {
     _relpref(&old);
 }
 
+// A traditional function's record of n units: of the current layout, or
+// of an older one (its kind word brought to the layout its units have),
+// whose slots its version and flags say.  The fix time and user count
+// where the record has them (with bit 21, and in every record of the
+// first layout); a current record carries their slots always, which say
+// nothing without bit 21.
 void readtradfn(Reader* rd, W* slot, W n, W kw, int depth) {
     if (UW(kw) >> 28 > 4) fail(ERR_NONCE, 0, __LINE__);
-    if (n != FNPOCKETWORDS || UW(kw) >> 28 != 4 || (UW(kw) >> 32)) invalid(__LINE__);
+    if (UW(kw) >> 32) invalid(__LINE__);
+    uint32_t k = uint32_t(kw);
+    if (k >> 28 <= 1) {
+        if (n < 7) fail(ERR_DOMAIN, MSG_TOOOLD, __LINE__);
+        k = fnkind_layout(k, UW(n));
+    }
+    uint32_t version = k >> 28;
+    bool stamped = version == 1 || (k & FPK_HASUSER);
+    if (version == 4 && n != FNPOCKETWORDS) invalid(__LINE__);
     ProtectedLocal held[4];   // symbol vector, code, user, the function as read
     protpushn(held, 4);
     readsymvec(rd, &held[0].pocket, depth);
     W m = countword(rd);
     readcode(rd, &held[1].pocket, m, m ? kindunit(rd) : 0);
     readnull(rd, 1);
-    readuser(rd, &held[2].pocket, depth);
-    W fixtime = unit(rd);
-    readtemplate(rd, depth);
-    ProtectedLocal compiled;
-    protpush(&compiled);
-    W fwd = -1;
-    readvalue(rd, &compiled.pocket, depth + 1, &fwd);
-    if (fwd >= 0 || (compiled.pocket && pkind(P(compiled.pocket)) != PK_SIMPLE)) invalid(__LINE__);
-    protdrop(&compiled);
-    readnull(rd, 1);
+    W fixtime = 0;
+    if (stamped || version == 4) {
+        readuser(rd, &held[2].pocket, depth);
+        fixtime = unit(rd);
+    }
+    if (version >= 2) readtemplate(rd, depth);
+    if (version >= 3) {
+        ProtectedLocal compiled;
+        protpush(&compiled);
+        W fwd = -1;
+        readvalue(rd, &compiled.pocket, depth + 1, &fwd);
+        if (fwd >= 0 || (compiled.pocket && pkind(P(compiled.pocket)) != PK_SIMPLE)) invalid(__LINE__);
+        protdrop(&compiled);
+    }
+    if (version == 4) readnull(rd, 1);
     if (!codesound(P(held[1].pocket), P(held[0].pocket))) invalid(__LINE__);
     W* f = getspace(FNPOCKETWORDS);
     pcount(f) = 1;
-    kindword(f) = uint32_t(PK_FUNCTION | FPK_VERSION | (kw & 0xFFFF0));
+    kindword(f) = uint32_t(PK_FUNCTION | FPK_VERSION | (k & 0xFFFF0));
     std::memset(f + 3, 0, (FNPOCKETWORDS - 3) * sizeof(W));
     f[FP_SYMVEC] = held[0].pocket;
     f[FP_CODE] = held[1].pocket;
@@ -1145,8 +1166,15 @@ void readtradfn(Reader* rd, W* slot, W n, W kw, int depth) {
     held[3].pocket = A(f);
     *slot = refixed(&held[3].pocket, nullptr);
     f = P(*slot);
-    kindword(f) = (kindword(f) & ~FPK_STATE) | uint32_t(kw & (FNLOCKBITS | FPK_STATE));
-    stamp(f, FP_FIXTIME, fixtime, FP_USER, &held[2]);
+    kindword(f) = (kindword(f) & ~FPK_STATE) | (k & (FNLOCKBITS | FPK_STATE));
+    if (stamped) {
+        stamp(f, FP_FIXTIME, fixtime, FP_USER, &held[2]);
+    } else {
+        // nothing says who fixed it or when
+        f[FP_FIXTIME] = 0;
+        if (isref(f[FP_USER])) _relpref(&f[FP_USER]);
+        if (version == 4) kindword(f) &= ~FPK_HASUSER;
+    }
     for (ProtectedLocal& h : held) protdrop(&h);
 }
 

@@ -28,6 +28,7 @@ enum : int32_t {
     MSG_CANNOTSERIALISE = 592, // "Array cannot be serialised"
     MSG_INVALIDARRAY = 593,    // "Incoming array is invalid"
     MSG_NOTCONTAINED = 594,    // "Namespace is not self contained"
+    MSG_TOOOLD = 597,          // "Function is too old to convert with this version of APL"
     MSG_OONAMESPACE = 598,     // "Object oriented namespace cannot be serialised"
 };
 

@@ -11,7 +11,9 @@
 #include "files/cfengine.h"
 #include "files/cffns.h"
 #include "files/qnfiles.h"
+#include "files/serial.h"
 #include "format/utf.h"
+#include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -22,6 +24,10 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "structural/dfs.h"
+#include "structural/mixed.h"
+#include "sysfns/quadavu.h"
+#include "sysfns/quadvar.h"
 #include "sysfns/quadxt.h"
 
 namespace {
@@ -159,37 +165,57 @@ void freetree(uint64_t pos, int depth) {
 
 // ---- reading ------------------------------------------------------------------------------------
 
-void getvalue(W* slot, uint64_t pos, int depth) {
-    if (depth > MAXLEVELS) cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, __LINE__);
+[[noreturn]] void damaged(int line) { cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, line); }
+
+// The head of the block at pos into b: a node's rank, shape and item count
+// (true), or a leaf (false; only its first word read).
+bool readnode(uint64_t pos, XvBlock* b) {
+    *b = XvBlock{};
+    b->pos = pos;
     int32_t first = int32_t(get32(pos));
-    if (first > 0) return cfread_comp(pos, slot, nullptr);
+    b->leaf = first > 0;
+    if (b->leaf) return false;
     uint32_t r = get32(pos + 4);
     UW n = UW(-int64_t(first));
-    if (first == 0 || r > 15) cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, __LINE__);
-    UW shape[15], count = 1;
+    if (first == 0 || r > 15) damaged(__LINE__);
+    UW count = 1;
     for (uint32_t k = 0; k < r; k++) {
-        shape[k] = get32(pos + 8 + 4 * n + 4 * k);
-        count = shape[k] && count > UW(2147483647) / shape[k] ? 0 : count * shape[k];
+        b->shape[k] = get32(pos + 8 + 4 * n + 4 * k);
+        count = b->shape[k] && count > UW(2147483647) / b->shape[k] ? 0 : count * b->shape[k];
     }
-    if ((count ? count : 1) != n) cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, __LINE__);
+    if ((count ? count : 1) != n) damaged(__LINE__);
+    b->rank = r;
+    b->count = count;
+    return true;
+}
+
+// The file position of item i of node b.
+uint64_t childat(const XvBlock* b, UW i) {
+    uint32_t child = get32(b->pos + 8 + 4 * i);
+    if (!child) damaged(__LINE__);
+    return child;
+}
+
+void getvalue(W* slot, uint64_t pos, int depth) {
+    if (depth > MAXLEVELS) damaged(__LINE__);
+    XvBlock b;
+    if (!readnode(pos, &b)) return cfread_comp(pos, slot, nullptr);
     slotrelease(slot);
-    W* a = getarray(ET_NESTED, r, count);
-    std::memcpy(pshape(a), shape, r * sizeof(W));
+    W* a = getarray(ET_NESTED, b.rank, b.count);
+    std::memcpy(pshape(a), b.shape, b.rank * sizeof(W));
     *slot = A(a);
-    for (UW i = 0; i < n; i++) {
-        uint32_t child = get32(pos + 8 + 4 * i);
-        if (!child) cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, __LINE__);
+    for (UW i = 0, n = b.count ? b.count : 1; i < n; i++) {
         ProtectedLocal item;
         protpush(&item);
-        getvalue(&item.pocket, child, depth + 1);
-        P(*slot)[3 + r + i] = item.pocket;
+        getvalue(&item.pocket, childat(&b, i), depth + 1);
+        P(*slot)[3 + b.rank + i] = item.pocket;
         item.pocket = 0;
         protdrop(&item);
     }
     pocketsimplify(slot);
 }
 
-// ---- the reference's fetch and store ------------------------------------------------------------
+// ---- the reference's tie --------------------------------------------------------------------------
 
 // The reference's tie, made again from the name it keeps when the tie is
 // gone (the workspace was saved and loaded, or the variable copied).
@@ -216,6 +242,413 @@ TieRecord* current(W* ref) {
     cfpass = 0;
     return t;
 }
+
+// ---- reading what a selection needs ---------------------------------------------------------------
+// A selection (an item, a few elements, the shape) reads the blocks on its
+// way and nothing else: the nodes' heads and slots, and of a simple leaf only
+// the elements selected.
+
+// The head of the block at pos: a node, or a leaf whose array record, when it
+// is a simple array's, gives its shape and where its elements start.
+void readhead(uint64_t pos, XvBlock* b) {
+    if (readnode(pos, b)) return;
+    CfCompHeader c;
+    cfread_comp(pos, nullptr, &c);
+    // what the whole read alone reports: a lost component, a payload past the
+    // file, the other byte order's records
+    int64_t size = pnfs_size(cfcur->fd);
+    uint64_t payload = pos + cf_complen(cfcur);
+    if (c.seconds == 0 || size < 0 || payload > uint64_t(size) || c.length > uint64_t(size) - payload) return;
+    if ((c.arch & 0x80) != (CF_ARCH & 0x80)) return;
+    uint8_t opts[SEROPTS];
+    ser_archoptions(c.arch, opts);
+    unsigned w = opts[2] ? 4 : 8;
+    uint64_t end = payload + c.length;
+    auto unit = [&](uint64_t at) {
+        uint64_t v = 0;
+        if (at + w > end) return ~uint64_t(0);
+        cfread(at, &v, w);
+        return v;
+    };
+    uint64_t kind = unit(payload + w);
+    if (kind > 0xFFFFFFFFu || (kind & KW_KIND) != PK_SIMPLE) return;
+    b->rank = (kind >> 4) & 15;
+    b->type = (kind >> 8) & 15;
+    if (b->type >= NTYPES || b->type == ET_NESTED) return;
+    UW count = 1;
+    for (uint32_t k = 0; k < b->rank; k++) {
+        uint64_t len = unit(payload + (2 + k) * w);
+        if (len >> 48) return;
+        b->shape[k] = len;
+        if (len && count > (UW(1) << 60) / len) return;
+        count *= len;
+    }
+    b->count = count;
+    b->data = payload + (2 + b->rank) * w;
+    // the record's count word: its units as a pocket's (three header words), which the elements must fill
+    UW units = ((count << typeinfo[b->type].log2bits) + 8 * w - 1) / (8 * w);
+    if (count > (end - b->data) * 8 >> typeinfo[b->type].log2bits || unit(payload) != 3 + b->rank + units) return;
+    b->shaped = true;
+    constexpr uint32_t taken = 1u << ET_BOOL | 1u << ET_INT8 | 1u << ET_INT16 | 1u << ET_INT32 | 1u << ET_INT64 |
+                               1u << ET_FLOAT | 1u << ET_CMPX | 1u << ET_CHAR8;
+    b->elements = (taken >> b->type) & 1;
+}
+
+// The root block of the current tie, kept between selections: the header's
+// count of values written tells when the value, and so the tree, is a new
+// one (a value of another process's included, whose header a shared tie reads
+// at the start of every read).  An external variable's file has no access
+// matrix: its change count counts values instead.
+XvBlock roots[NCFTIES];
+uint32_t rootserial[NCFTIES], rootvalue[NCFTIES];
+
+const XvBlock* rootblock() {
+    TieRecord* t = cfcur;
+    UW i = UW(t - cftable);
+    if (rootserial[i] != serials[i] || rootvalue[i] != t->h.amchanges || roots[i].pos != t->h.root) {
+        rootserial[i] = 0;
+        readhead(t->h.root, &roots[i]);
+        rootserial[i] = serials[i];
+        rootvalue[i] = t->h.amchanges;
+    }
+    return &roots[i];
+}
+
+// A whole number of a simple numeric array, index origin taken off, below len.
+bool indexat(W* p, UW j, UW len, UW origin, UW* out) {
+    int64_t v;
+    if (!isarray(p) || pkind(p) != PK_SIMPLE || (typeinfo[ptype(p)].flags & TF_CHAR) || !cfint(p, j, &v)) return false;
+    *out = UW(v) - origin;
+    return v >= int64_t(origin) && *out < len;
+}
+
+// The level index of a path: a number (a simple path's element) or a simple
+// array of as many numbers as the level has axes; the position in the
+// level's ravel it names, false for anything else.
+bool levelpos(W* p, W item, bool whole, const XvBlock* b, UW origin, UW* pos) {
+    if (!whole && pkind(p) == PK_NESTED) {
+        W v = static_cast<const W*>(pdata(p))[item];
+        if (!isref(v)) return false;
+        p = P(v);
+        whole = true;
+    }
+    UW m = whole ? (isarray(p) ? pocketcount(p) : 0) : 1;
+    if (!isarray(p) || (whole && prank(p) > 1) || m != b->rank) return false;
+    *pos = 0;
+    for (uint32_t k = 0; k < b->rank; k++) {
+        UW x;
+        if (!indexat(p, whole ? k : UW(item), b->shape[k], origin, &x)) return false;
+        *pos = *pos * b->shape[k] + x;
+    }
+    return true;
+}
+
+// Follow the path p (a simple vector, a number per level, or a nested one, an
+// index per level; whole: p itself is the one level's index) from b down to
+// the block whose item its last level names: the block into *b, the item's
+// position into *at.  A node met again on the way is damage, as in a whole read.
+bool follow(W* p, bool whole, XvBlock* b, UW origin, UW* at) {
+    UW levels = whole ? 1 : pocketcount(p);
+    if (!levels || (!whole && prank(p) > 1)) return false;
+    uint64_t passed[MAXLEVELS + 1];
+    for (UW k = 0;; k++) {
+        if (!levelpos(p, W(k), whole, b, origin, at)) return false;
+        if (k + 1 == levels) return true;
+        if (b->leaf) return false;
+        if (k == MAXLEVELS) damaged(__LINE__);
+        passed[k] = b->pos;
+        readhead(childat(b, *at), b);
+        for (UW j = 0; j <= k; j++)
+            if (passed[j] == b->pos) damaged(__LINE__);
+    }
+}
+
+// Elements of a simple leaf, as they lie in the file, into a new array.
+// Spans of nearby elements are read at once, far apart ones one by one.
+constexpr UW NEARBY = 65536;
+
+}  // namespace
+
+bool xv_readelements(const XvBlock* b, W* positions, uint32_t rank, const UW* shape, W* slot) {
+    UW n = pocketcount(P(*positions));
+    const uint32_t t = b->type, bits = 1u << typeinfo[t].log2bits;
+    const UW width = bits < 8 ? 1 : bits / 8;
+    UW lo = ~UW(0), hi = 0;
+    for (UW i = 0; i < n; i++) {
+        UW x = UW(static_cast<const int64_t*>(pdata(P(*positions)))[i]);
+        if (x >= b->count) return false;
+        lo = x < lo ? x : lo;
+        hi = x > hi ? x : hi;
+    }
+    ProtectedLocal z, span;
+    protpush(&z, A(getarray(t == ET_CHAR8 ? ET_WCHAR16 : t, rank, n)));
+    std::memcpy(pshape(P(z.pocket)), shape, rank * sizeof(UW));
+    protpush(&span);
+    // the bytes from the first element's to the last's, when not too many more than the elements'
+    UW first = n ? lo * bits / 8 : 0, spanbytes = n ? (hi * bits + bits + 7) / 8 - first : 0;
+    bool together = spanbytes <= NEARBY || spanbytes / 4 <= n * width;
+    if (together && spanbytes) {
+        span.pocket = A(getarray(ET_INT8, 1, spanbytes));
+        cfread(b->data + first, pdata(P(span.pocket)), spanbytes);
+    }
+    auto* out = static_cast<uint8_t*>(pdata(P(z.pocket)));
+    const auto* at = static_cast<const int64_t*>(pdata(P(*positions)));
+    const uint8_t* held = span.pocket ? static_cast<const uint8_t*>(pdata(P(span.pocket))) : nullptr;
+    if (t == ET_BOOL) std::memset(out, 0, (n + 7) / 8);
+    for (UW i = 0; i < n; i++) {
+        UW x = UW(at[i]), byte = x * bits / 8;
+        uint8_t e[16];
+        if (held) std::memcpy(e, held + byte - first, width);
+        else cfread(b->data + byte, e, width);
+        if (t == ET_BOOL) {
+            if (e[0] >> (7 - x % 8) & 1) out[i / 8] |= uint8_t(0x80 >> (i % 8));
+        } else if (t == ET_CHAR8) {
+            reinterpret_cast<char16_t*>(out)[i] = char16_t(avu_code(e[0]));
+        } else {
+            std::memcpy(out + i * width, e, width);
+        }
+    }
+    // what is not a number is for the whole read to report
+    if ((t == ET_FLOAT || t == ET_CMPX) && !ser_allfinite(reinterpret_cast<const uint64_t*>(out), n * width / 8)) {
+        protdrop(&span);
+        protdrop(&z);
+        return false;
+    }
+    slotrelease(slot);
+    *slot = z.pocket;
+    z.pocket = 0;
+    protdrop(&span);
+    protdrop(&z);
+    return true;
+}
+
+void xv_readhead(uint64_t pos, XvBlock* b) { readhead(pos, b); }
+
+namespace {
+
+// The nested array built in z, its simple scalars made simple, into slot.
+void handover(ProtectedLocal* z, W* slot) {
+    pocketsimplify(&z->pocket);
+    slotrelease(slot);
+    *slot = z->pocket;
+    z->pocket = 0;
+}
+
+// What a selection of the root's positions reads: the items of a node
+// whole, the elements of a simple leaf.
+bool readpositions(const XvBlock* root, W* positions, uint32_t rank, const UW* shape, W* slot) {
+    if (root->leaf) return root->elements && xv_readelements(root, positions, rank, shape, slot);
+    UW n = pocketcount(P(*positions));
+    ProtectedLocal z, item;
+    protpush(&z, A(getarray(ET_NESTED, rank, n)));
+    std::memcpy(pshape(P(z.pocket)), shape, rank * sizeof(UW));
+    protpush(&item);
+    for (UW i = 0; i < n; i++) {
+        getvalue(&item.pocket, childat(root, UW(static_cast<const int64_t*>(pdata(P(*positions)))[i])), 1);
+        static_cast<W*>(pdata(P(z.pocket)))[i] = item.pocket;
+        item.pocket = 0;
+    }
+    protdrop(&item);
+    handover(&z, slot);
+    protdrop(&z);
+    return true;
+}
+
+// The index of one axis: every position (no array), or the numbers of the
+// simple array in *slot, or of its item `item` when that is 0 or more, or
+// element `item` of it as one number (single).
+struct Axis {
+    const W* slot;
+    W item;
+    bool single;
+};
+W* axisarray(const Axis& a) {
+    if (!a.slot) return nullptr;
+    W* p = P(*a.slot);
+    if (a.item < 0 || a.single) return p;
+    W v = static_cast<const W*>(pdata(p))[a.item];
+    return isref(v) ? P(v) : nullptr;
+}
+
+// The positions of the root's ravel an index of one array per axis selects
+// (V[i;j], i⌷V), into a new int64 vector in positions; the result's rank
+// and shape.  False for an index the primitives must judge.
+bool axispositions(const XvBlock* root, const Axis* axes, uint32_t n, UW origin, W* positions, uint32_t* zr,
+                   UW* zshape) {
+    if (n != root->rank || (root->leaf && !root->shaped)) return false;
+    UW total = 1, counts[15];
+    *zr = 0;
+    for (uint32_t k = 0; k < n; k++) {
+        W* p = axisarray(axes[k]);
+        if (axes[k].slot && (!p || !isarray(p) || pkind(p) != PK_SIMPLE)) return false;
+        uint32_t r = !p ? 1 : axes[k].single ? 0 : prank(p);
+        if (*zr + r > 15) return false;
+        counts[k] = !p ? root->shape[k] : axes[k].single ? 1 : pocketcount(p);
+        if (!p) zshape[(*zr)++] = root->shape[k];
+        else
+            for (uint32_t j = 0; j < r; j++) zshape[(*zr)++] = pshape(p)[j];
+        if (counts[k] && total > (UW(1) << 40) / counts[k]) return false;
+        total *= counts[k];
+    }
+    // an empty selection's prototype is the whole read's to make
+    if (!total) return false;
+    slotrelease(positions);
+    *positions = A(getarray(ET_INT64, 1, total));
+    auto* out = static_cast<int64_t*>(pdata(P(*positions)));
+    UW step[15] = {};
+    for (UW i = 0; i < total; i++) {
+        UW pos = 0;
+        for (uint32_t k = 0; k < n; k++) {
+            W* p = axisarray(axes[k]);
+            UW x = step[k];
+            if (p && !indexat(p, axes[k].single ? UW(axes[k].item) : step[k], root->shape[k], origin, &x)) return false;
+            pos = pos * root->shape[k] + x;
+        }
+        out[i] = int64_t(pos);
+        for (uint32_t k = n; k-- > 0;)
+            if (++step[k] < counts[k]) break;
+            else step[k] = 0;
+    }
+    return true;
+}
+
+// What an index of one array per axis selects of the root into slot.
+bool readaxes(const XvBlock* root, const Axis* axes, uint32_t n, UW origin, W* slot) {
+    ProtectedLocal at;
+    protpush(&at);
+    uint32_t zr;
+    UW zshape[15];
+    bool done = axispositions(root, axes, n, origin, &at.pocket, &zr, zshape) &&
+                readpositions(root, &at.pocket, zr, zshape, slot);
+    protdrop(&at);
+    return done;
+}
+
+// Item i of block b into slot: a node's item whole, a simple leaf's element
+// as the scalar the primitives make of it.
+bool readitem(const XvBlock* b, UW i, W* slot) {
+    if (!b->leaf) {
+        getvalue(slot, childat(b, i), 1);
+        return true;
+    }
+    if (!b->elements) return false;
+    ProtectedLocal at;
+    protpush(&at, A(getarray(ET_INT64, 1, 1)));
+    static_cast<int64_t*>(pdata(P(at.pocket)))[0] = int64_t(i);
+    UW one = 1;
+    bool done = xv_readelements(b, &at.pocket, 1, &one, &at.pocket);
+    if (done) {
+        slotrelease(slot);
+        acc_item(slot, P(at.pocket), 0);
+    }
+    protdrop(&at);
+    return done;
+}
+
+// The value at the end of a path into slot.
+bool readpath(W* path, bool whole, const XvBlock* root, UW origin, W* slot) {
+    XvBlock b = *root;
+    UW at;
+    return follow(path, whole, &b, origin, &at) && readitem(&b, at, slot);
+}
+
+// V[X] with X nested: an item of X as long as the root has axes chooses one
+// position, any other is a path from level to level.
+bool reach(const XvBlock* root, const W* index, UW origin, W* slot) {
+    W* x = P(*index);
+    UW n = pocketcount(x);
+    bool choose = true;
+    for (UW i = 0; i < n && choose; i++) {
+        W v = static_cast<const W*>(pdata(x))[i];
+        choose = isref(v) && isarray(P(v)) && pkind(P(v)) == PK_SIMPLE && pocketcount(P(v)) == root->rank;
+    }
+    if (!n) return false;
+    ProtectedLocal z, item;
+    protpush(&z, A(getarray(ET_NESTED, prank(x), n)));
+    std::memcpy(pshape(P(z.pocket)), pshape(P(*index)), prank(P(*index)) * sizeof(UW));
+    protpush(&item);
+    bool done = true;
+    for (UW i = 0; i < n && done; i++) {
+        W v = static_cast<const W*>(pdata(P(*index)))[i];
+        if (!isref(v) || !isarray(P(v))) done = false;
+        else {
+            ProtectedLocal path;
+            protpush(&path, si_ref(v));
+            done = readpath(P(path.pocket), choose, root, origin, &item.pocket);
+            protdrop(&path);
+        }
+        if (done) {
+            static_cast<W*>(pdata(P(z.pocket)))[i] = item.pocket;
+            item.pocket = 0;
+        }
+    }
+    protdrop(&item);
+    if (done) handover(&z, slot);
+    protdrop(&z);
+    return done;
+}
+
+// Run a selection on the external variable whose reference is in *ref under
+// one read of its file, so that it sees one tree however many blocks it
+// reads.  A variable with no value is the whole read's to report.
+template <class F>
+bool underread(W* ref, F select) {
+    TieRecord* t = current(P(*ref));
+    cfbegin(1, AC_NONE);
+    bool done = t->h.root && select(rootblock());
+    cfend(false);
+    return done;
+}
+
+}  // namespace
+
+bool xv_selectfn(W code) {
+    W* ref = &reg(REG_RIGHT).pocket;
+    W l = reg(REG_LEFT).pocket;
+    if (!xv_is(*ref) || isref(reg(REG_AXIS).pocket)) return false;
+    W* res = &reg(REG_RESULT).pocket;
+    UW origin = UW(sysvarint(SV_QIO, 1));
+    if (!l && (code == 32 || code == 31))   // ⍴ ≢
+        return underread(ref, [&](const XvBlock* r) {
+            if (r->leaf && !r->shaped) return false;
+            UW n = r->rank ? r->shape[0] : 1;
+            slotrelease(res);
+            *res = code == 32 ? shapevalue(r->rank, r->shape) : A(scalaru64(n));
+            return true;
+        });
+    if (!l && code == 51 && sysvarint(SV_QML, 1) < 2)   // ⊃
+        return underread(ref, [&](const XvBlock* r) { return r->count && readitem(r, 0, res); });
+    if (!l || !isref(l) || !isarray(P(l)) || prank(P(l)) > 1) return false;
+    if (code == 51)   // i⊃V
+        return underread(ref, [&](const XvBlock* r) { return readpath(P(reg(REG_LEFT).pocket), false, r, origin, res); });
+    if (code == 55)   // i⌷V
+        return underread(ref, [&](const XvBlock* r) {
+            W* a = P(reg(REG_LEFT).pocket);
+            UW na = pocketcount(a);
+            if (na > r->rank) return false;
+            Axis axes[15] = {};
+            for (UW k = 0; k < na; k++) axes[k] = {&reg(REG_LEFT).pocket, W(k), pkind(a) == PK_SIMPLE};
+            return readaxes(r, axes, r->rank, origin, res);
+        });
+    return false;
+}
+
+bool xv_selectindex(ProtectedLocal* items, int n) {
+    W* ref = &reg(REG_LEFT).pocket;
+    W* res = &reg(REG_RESULT).pocket;
+    UW origin = UW(sysvarint(SV_QIO, 1));
+    return underread(ref, [&](const XvBlock* r) {
+        W first = items[0].pocket;
+        if (n == 1 && isref(first) && pkind(P(first)) == PK_NESTED) return reach(r, &items[0].pocket, origin, res);
+        Axis axes[15] = {};
+        for (int k = 0; k < n && k < 15; k++) axes[k] = {items[k].pocket ? &items[k].pocket : nullptr, -1, false};
+        return readaxes(r, axes, uint32_t(n), origin, res);
+    });
+}
+
+namespace {
+
+// ---- the reference's fetch and store ------------------------------------------------------------
 
 W fetch(W* slot, int, int) {
     TieRecord* t = current(P(*slot));
@@ -244,6 +677,7 @@ void store(W* ref, int) {
     TieRecord* t = current(ref);
     cfbegin(2, AC_NONE);
     t->h.amaddr = putvalue(&reg(REG_RIGHT).pocket, 0);
+    t->h.amchanges++;   // the tree a reader keeps is now another's
     t->dirty = 1;
     if (uint64_t old = t->h.root) freetree(old, 0);
     t->h.root = t->h.amaddr;

@@ -34,6 +34,34 @@ bool xv_is(W v);
 struct TieRecord;
 TieRecord* xv_named(W* p, UW i);
 
+// Selections that read of an external variable's file only what they need,
+// all under one read of the file: ⍴ ≢ ⊃ and pick, ⌷ (xv_selectfn, by the
+// primitive's code, the reference in the right register) and bracket
+// indexing (xv_selectindex, the reference in the left register, the n index
+// items given).  The result goes to the result register; false (nothing
+// done) for any form or index they leave to the primitives, errors among
+// them, which then select from the whole value.
+bool xv_selectfn(W code);
+struct ProtectedLocal;
+bool xv_selectindex(ProtectedLocal* items, int n);
+
+// The head of a block of a variable's tree: a node, or a leaf, which when it
+// is a simple array also gives its shape (shaped), and whether its elements
+// can be read one by one (elements: numbers and ⎕AV characters) from data.
+struct XvBlock {
+    uint64_t pos;
+    bool leaf, shaped, elements;
+    uint32_t rank, type;
+    UW shape[15], count;
+    uint64_t data;
+};
+// Read the head of the block at pos of the current tie.
+void xv_readhead(uint64_t pos, XvBlock* b);
+// The elements of simple leaf b at the positions of the int64 vector in
+// positions, as an array of that rank and shape into slot (characters as
+// 2-byte ones); false when one is out of range or is not a number.
+bool xv_readelements(const XvBlock* b, W* positions, uint32_t rank, const UW* shape, W* slot);
+
 // Install the fetch and store of sub-kind 0 and the hook that unties the
 // files when the workspace goes.
 void xvar_init();

@@ -269,9 +269,21 @@ static void visitrefvec(SlotFn fn, W* h, int, void* data) {
     for (W i = 0; i < m; i++) vw(fn, p + 3 + i, data);
 }
 
+// A function record of an older layout (version 1 to 3 in bits 28-31) has
+// words 6 and 7 with bit 21, word 8 with bit 26, word 9 from version 2 and
+// word 10 from version 3 on; the loader makes it current.
 static void visitfunction(SlotFn fn, W* h, int, void* data) {
     W* p = P(*h);
-    VISIT(3, 4, 5, 6, 8, 9, 10, 11);
+    uint32_t kw = kindword(p), version = kw >> 28;
+    if (version >= 4) {
+        VISIT(3, 4, 5, 6, 8, 9, 10, 11);
+        return;
+    }
+    VISIT(3, 4, 5);
+    if (kw & 1u << 21) vw(fn, p + 6, data);
+    if (kw & 1u << 26) vw(fn, p + 8, data);
+    if (version >= 2) vw(fn, p + 9, data);
+    if (version >= 3) vw(fn, p + 10, data);
 }
 
 static void visitfour(SlotFn fn, W* h, int, void* data) {

@@ -158,7 +158,7 @@ void invdone() {
     }
     fnreg() = si_ref(target());
     execflags[XF_NEEDRESULT] = 1;
-    applyfn(0);
+    applyfn(APPLY_FILLS);
     invcompare();
 }
 

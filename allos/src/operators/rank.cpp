@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "classes/placeholder.h"
 #include "exec/apply.h"
 #include "exec/deferred.h"
 #include "exec/ideval.h"
@@ -517,7 +518,7 @@ void ranktakedrop(int drop) {
     left() = counts.pocket;
     counts.pocket = 0;
     protdrop(&counts);
-    takedrop(drop, 0);
+    takedrop(drop, 2);
 }
 
 // ⍉⍤k ⍵: the cell axes reversed behind the frame.
@@ -783,11 +784,11 @@ bool rankfast(W code, W inner) {
             return true;
         case CODE_REDUCE:
             if (!onecell || inner || rc != 1) return false;
-            replicate(int(m) - 1, 1, 0, 0);
+            replicate(int(m) - 1, 1, 0, 2);
             return true;
         case CODE_REDUCEFIRST:
             if (!onecell || inner || rc == 0) return false;
-            replicate(int(m) - rc, 0, 0, 0);
+            replicate(int(m) - rc, 0, 0, 2);
             return true;
         default:
             if (!dyadicscalarcode(code)) return false;
@@ -835,16 +836,20 @@ bool rankfast(W code, W inner) {
     }
 }
 
-// The general method ends: the frame goes and the results of f¨ are mixed.
+// The general method ends: the frame goes and the results of f¨ are mixed,
+// the fills that mix makes left for the executor.
 void rankfinish() {
     si_pop();
     if (isref(result())) {
         slotrelease(&right());
         right() = result();
         result() = 0;
-        mix(0);
+        protofillsdefer(FILLS_ANY);
+        mix(2);
+        fillresumecode = 0;
     }
     releaseargs();
+    protofillsmade();
 }
 
 }  // namespace
@@ -927,12 +932,18 @@ void rankop(int resume) {
         code = P(f)[DR_OP];
         inner = P(f)[DR_LEFT];
     }
+    // the whole-array paths leave their fills for the executor (the
+    // record in the function register may move meanwhile)
+    protofillsdefer(FILLS_ANY);
     if (code >= 0 && rankfast(code, inner)) {
+        fillresumecode = 0;
         W& fr = fnreg();
         if (isref(fr)) _relpref(&fr);
         fr = 0;
-        return releaseargs();
+        releaseargs();
+        return protofillsmade();
     }
+    fillresumecode = 0;
     // The general method: f¨ between the enclosed cells.
     if (left()) {
         enclosepairs();

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "exec/vref.h"
+#include "files/xvar.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -71,6 +73,9 @@ W bindkind(W i) {
 
 // The argument register's value moves into slot; its class for a name.
 uint32_t takearg(int k, W* slot) {
+    // an external variable's value, not its reference: the argument's name
+    // is the function's own, and its assignments must not reach the file
+    if (xv_is(reg(k).pocket)) vref_get(&reg(k).pocket, 0, 1);
     RegisterSlot& r = reg(k);
     *slot = r.pocket;
     r = RegisterSlot{};

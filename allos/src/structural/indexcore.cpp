@@ -424,6 +424,41 @@ void assigntarget(ProtectedLocal* ref) {
     protdrop(&target);
 }
 
+// The selection of bracket indexing from the value in the left register, or
+// the positions it selects for an indexed assignment through ref.
+void selectvalue(ProtectedLocal* items, int n, int assigning, ProtectedLocal* ref) {
+    // A deferred value (a hashed array among them) is read as its value.
+    // An externalised value is stored into as the array it stands for.
+    // An isolate's proxy, and an external variable, are read for the
+    // positions; the member, or the file, is assigned.
+    if (isvref(left()) &&
+        (!assigning || vrefkind(P(left())) == VR_EXTERNAL || isolate_isproxy(left()) || xv_is(left())))
+        vref_get(&left(), 0, 1);
+    if (!isref(left()) || !isarray(P(left()))) ixerr(ERR_DOMAIN, 176);
+    UW origin = UW(curio());
+    W first = items[0].pocket;
+    const bool nested = isref(first) && pkind(P(first)) == PK_NESTED;
+    // Timed as simple or reach indexing while the monitor is on.
+    const uint32_t timed = monactive && !assigning ? monstart(left(), 0, nested ? MON_REACHINDEX : MON_INDEX, 0, first) : 0;
+    if (nested) {
+        if (n > 1) ixerr(ERR_SYNTAX, 384);
+        right() = first;
+        items[0].pocket = 0;
+        int mode = assigning && !P(ref->pocket)[SR_POSITIONS] ? IX_POSITIONS : IX_SELECT;
+        if (!assigning || mode == IX_POSITIONS) {
+            if (!indexchoose(mode)) indexreach(mode);
+        } else {
+            // Choose among positions already selected.
+            if (!indexchoose(IX_SELECT)) ixerr(ERR_NONCE, 396);
+        }
+        slotrelease(&right());
+    } else {
+        int mode = assigning && !P(ref->pocket)[SR_POSITIONS] ? IX_POSITIONS : IX_SELECT;
+        indexcore(items, n, mode, origin);
+    }
+    if (timed) monstop(timed);
+}
+
 }  // namespace
 
 void bracketindex() {
@@ -456,36 +491,8 @@ void bracketindex() {
         if (&from == &r[SR_VALUE]) pcount(P(from))++;
         else from = 0;
     }
-    // A deferred value (a hashed array among them) is read as its value.
-    // An externalised value is stored into as the array it stands for.
-    // An isolate's proxy, and an external variable, are read for the
-    // positions; the member, or the file, is assigned.
-    if (isvref(left()) &&
-        (!assigning || vrefkind(P(left())) == VR_EXTERNAL || isolate_isproxy(left()) || xv_is(left())))
-        vref_get(&left(), 0, 1);
-    if (!isref(left()) || !isarray(P(left()))) ixerr(ERR_DOMAIN, 176);
-    UW origin = UW(curio());
-    W first = items[0].pocket;
-    const bool nested = isref(first) && pkind(P(first)) == PK_NESTED;
-    // Timed as simple or reach indexing while the monitor is on.
-    const uint32_t timed = monactive && !assigning ? monstart(left(), 0, nested ? MON_REACHINDEX : MON_INDEX, 0, first) : 0;
-    if (nested) {
-        if (n > 1) ixerr(ERR_SYNTAX, 384);
-        right() = first;
-        items[0].pocket = 0;
-        int mode = assigning && !P(ref.pocket)[SR_POSITIONS] ? IX_POSITIONS : IX_SELECT;
-        if (!assigning || mode == IX_POSITIONS) {
-            if (!indexchoose(mode)) indexreach(mode);
-        } else {
-            // Choose among positions already selected.
-            if (!indexchoose(IX_SELECT)) ixerr(ERR_NONCE, 396);
-        }
-        slotrelease(&right());
-    } else {
-        int mode = assigning && !P(ref.pocket)[SR_POSITIONS] ? IX_POSITIONS : IX_SELECT;
-        indexcore(items, n, mode, origin);
-    }
-    if (timed) monstop(timed);
+    // A selection from an external variable reads only what it needs of its file.
+    if (assigning || !xv_is(left()) || !xv_selectindex(items, n)) selectvalue(items, n, assigning, &ref);
     slotrelease(&left());
     dropitems(items, n);
     if (assigning) {

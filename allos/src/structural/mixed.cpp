@@ -335,22 +335,26 @@ void resolveitems(int unshare) {
 
 // ---- primitives -------------------------------------------------------------------------------
 
+W shapevalue(uint32_t r, const UW* shape) {
+    if (r == 0) return sharedconst(PC_ZILDE);
+    if (r == 1 && shape[0] <= 2) return sharedconst(PC_VEC0 + int(shape[0]));
+    UW s[MAXRANK];   // the shape may lie in a pocket that allocating moves
+    std::memcpy(s, shape, r * sizeof(UW));
+    bool big = false;
+    for (uint32_t i = 0; i < r; i++) big |= s[i] > 2147483647;
+    W* z = getarray(big ? ET_FLOAT : ET_INT32, 1, r);
+    for (uint32_t i = 0; i < r; i++) {
+        if (big) static_cast<double*>(pdata(z))[i] = double(s[i]);
+        else static_cast<int32_t*>(pdata(z))[i] = int32_t(s[i]);
+    }
+    return A(z);
+}
+
 void shape() {
     W v = reg(REG_RIGHT).pocket;
     if (isselref(v)) mixerr(ERR_SYNTAX, 0, __LINE__);
     uint32_t r = isref(v) && isarray(P(v)) ? prank(P(v)) : 0;
-    if (r == 0) return setresult(sharedconst(PC_ZILDE));
-    W* p = P(v);
-    if (r == 1 && pshape(p)[0] <= 2) return setresult(sharedconst(PC_VEC0 + int(pshape(p)[0])));
-    bool big = false;
-    for (uint32_t i = 0; i < r; i++) big |= pshape(p)[i] > 2147483647;
-    W* z = getarray(big ? ET_FLOAT : ET_INT32, 1, r);
-    p = P(reg(REG_RIGHT).pocket);
-    for (uint32_t i = 0; i < r; i++) {
-        if (big) static_cast<double*>(pdata(z))[i] = double(pshape(p)[i]);
-        else static_cast<int32_t*>(pdata(z))[i] = int32_t(pshape(p)[i]);
-    }
-    setresult(A(z));
+    setresult(shapevalue(r, r ? pshape(P(v)) : nullptr));
 }
 
 void tally() {

@@ -54,6 +54,8 @@ void pickfirst(int mode);
 
 // ---- primitive handlers --------------------------------------------------------------
 void shape();            // monadic ⍴
+// The value of monadic ⍴ for an array of rank r and that shape.
+W shapevalue(uint32_t r, const UW* shape);
 void reshapeprim(int mode);
 void reshapefn();        // dyadic ⍴
 void tally();            // monadic ≢

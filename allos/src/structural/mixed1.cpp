@@ -189,7 +189,7 @@ void firstfill(int flag, int mode) {
     if (mode != 2) return;
     slotrelease(&reg(REG_LEFT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
-    if (fillresumecode && fillresumecode == fnreg()) {
+    if (fillresumecode && (fillresumecode == fnreg() || fillresumecode == FILLS_ANY)) {
         fillpending = true;
         return;
     }

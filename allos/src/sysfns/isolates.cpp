@@ -10,6 +10,7 @@
 #include "sysfns/isolates.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -54,13 +55,17 @@ constexpr int MSG_NOFUNCTION = 617;   // "isolate function %ls does not exist or
 // the value.
 // IR_SPACE: the namespace whose iEvaluate answers (none: the current one);
 // IR_PROXY: the proxy asked for.
+// IR_MEMBER, IR_NAME, IR_INDEX: an assignment to a member that waits for
+// the proxies of its value (the member's handle, or the isolate, the name
+// and the position of the namespace in the array assigned through).
 enum : int {
     IR_HANDLE = 5, IR_ITEMS, IR_MODIFY, IR_FN, IR_LEFT, IR_RIGHT, IR_RESULT, IR_ITEM, IR_SPACE, IR_PROXY,
-    IR_PHASE, IR_WANT, IR_STATE, IR_SLOT, IR_ASSIGN, IR_WORDS
+    IR_MEMBER, IR_NAME, IR_PHASE, IR_WANT, IR_STATE, IR_SLOT, IR_ASSIGN, IR_INDEX, IR_WORDS
 };
 enum : W {
     PH_SYNTAX = 1, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX, PH_DISTSET, PH_DISTMODIFY, PH_FETCH, PH_ASSIGNED,
-    PH_INNER, PH_OPERAND, PH_SELECT, PH_STRAND, PH_STRANDGET
+    PH_INNER, PH_OPERAND, PH_SELECT, PH_STRAND, PH_STRANDGET, PH_MODIFIED, PH_STRANDMODIFIED, PH_MEMBERVALUE,
+    PH_DISTVALUE, PH_SELMODIFY
 };
 // A proxy: a value reference whose word 4 is the member's handle and word
 // 6 the namespace whose iEvaluate answers for it; word 5 is 1 while its
@@ -74,7 +79,7 @@ constexpr int32_t RQ_VALUE = 2, RQ_CALL = 3;
 // Idioms that are modified assignments, and the primitives they modify by.
 constexpr W IDIOM_CATASSIGN = CODE_IDIOMFIRST + 42, IDIOM_CATFIRSTASSIGN = CODE_IDIOMFIRST + 47;
 constexpr W IDIOM_DROPASSIGN = CODE_IDIOMFIRST + 60;
-constexpr W CODE_CAT = 33, CODE_CATFIRST = 34, CODE_DROP = 37;
+constexpr W CODE_CAT = 33, CODE_CATFIRST = 34, CODE_DROP = 37, CODE_COMMUTE = 74;
 
 [[noreturn]] void fail(uint32_t en, int32_t msg, int line, const char16_t* text = nullptr) {
     aplerror(en, msg, 0, "isolates", line, text);
@@ -83,6 +88,9 @@ constexpr W CODE_CAT = 33, CODE_CATFIRST = 34, CODE_DROP = 37;
 // iEvaluate (which 0) or iSyntax (1), found in the current namespace: a dfn
 // (as a name holds it, inside a function value) or a traditional function.
 W isolatefn(int which);
+W rightproxy();
+[[noreturn]] void membervalue(W phase, ProtectedLocal* member, ProtectedLocal* name, ProtectedLocal* space, UW index);
+void putanswer(ProtectedLocal* k, std::initializer_list<int> regs);
 
 // The same, found in the namespace that the reference space refers to.
 W isolatefnat(W space, int which) {
@@ -135,22 +143,37 @@ W* requestvector(const W* handle, int32_t code, int32_t flags, W* const* more) {
 // asked wants a result.
 W* requestframe() {
     uint8_t want = execflags[XF_NEEDRESULT];
-    W* f = si_pushframe(MK_ISOLATE, IR_WORDS - 5, IR_PROXY - IR_HANDLE + 1);
+    W* f = si_pushframe(MK_ISOLATE, IR_WORDS - 5, IR_NAME - IR_HANDLE + 1);
     f[IR_WANT] = want;
     return f;
 }
 
-// Call the function fn (iEvaluate or iSyntax) on the argument in the right
-// register for the request frame on top, which then waits in phase.
-[[noreturn]] void requestcall(W fn, W phase) {
+// Call the function fn (iEvaluate or iSyntax, or a modifying function) on
+// the argument in the right register, and on left (a reference moved in,
+// when given), for the request frame on top, which then waits in phase.
+[[noreturn]] void requestcall(W fn, W phase, W left = 0) {
     sitop()[IR_PHASE] = phase;
     slotrelease(&reg(REG_LEFT).pocket);
+    reg(REG_LEFT).pocket = left;
     slotrelease(&reg(REG_RESULT).pocket);
     si_drop(&fnreg());
     fnreg() = si_ref(fn);
     execflags[XF_NEEDRESULT] = 1;
     applyfn(0);
     syserror(11, "code: %i ", int(phase));   // a defined function never returns here
+}
+
+// x f y for the function value f, applied as a call of its own for the
+// request frame on top, which waits in phase for its result: other threads
+// may run meanwhile, and an error in f suspends it where it failed.  k: y,
+// x and f, protected locals dropped here; the frame holds f too.
+[[noreturn]] void requestapply(ProtectedLocal* k, W phase) {
+    slotrelease(&reg(REG_RIGHT).pocket);
+    reg(REG_RIGHT).pocket = k[0].pocket;
+    W x = k[1].pocket, f = k[2].pocket;
+    k[0].pocket = k[1].pocket = 0;
+    prot_cutback(&k[2]);
+    requestcall(f, phase, x);
 }
 
 // The request frame on top asks iEvaluate or iSyntax of its namespace.
@@ -286,6 +309,17 @@ W assigned() { return P(sitop()[F_LINK])[CF_RIGHT]; }
 // array of namespaces, this isolate's item of it, kept in the frame), and
 // the member is assigned the result.
 [[noreturn]] void modifyanswer(bool dist) {
+    if (W f = sitop()[IR_MODIFY]; isref(f)) {
+        // a function value runs as a call of its own (never through an
+        // array of namespaces)
+        ProtectedLocal k[3];   // y, x, f
+        protpushn(k, 3);
+        k[2].pocket = si_ref(f);
+        k[1].pocket = reg(REG_RESULT).pocket;
+        reg(REG_RESULT) = RegisterSlot{};
+        k[0].pocket = si_ref(assigned());
+        requestapply(k, PH_MODIFIED);
+    }
     ProtectedLocal x;
     protpush(&x, reg(REG_RESULT).pocket);
     reg(REG_RESULT) = RegisterSlot{};
@@ -357,10 +391,13 @@ void modifyeach(ProtectedLocal* value, ProtectedLocal* pos) {
     setrequest(&keep);
 }
 
-// A,←B, A⍪←B and V↓⍨←N reach an assignment as their idioms' codes:
+// The function that the modified assignment in the function register fn
+// modifies by (a primitive's code or a function value), or 0 when fn is
+// none.  A,←B, A⍪←B and V↓⍨←N reach an assignment as their idioms' codes:
 // modified assignments by catenate, by catenate-first and by drop with its
 // arguments swapped (which keeps the idiom's code).
-W appendcode(W fn) {
+W modifierof(W fn) {
+    if (isref(fn)) return pkind(P(fn)) == PK_DERIVED && P(fn)[DR_OP] == CODE_ASSIGN ? P(fn)[DR_LEFT] : 0;
     if (fn == IDIOM_DROPASSIGN) return fn;
     return fn == IDIOM_CATASSIGN ? CODE_CAT : fn == IDIOM_CATFIRSTASSIGN ? CODE_CATFIRST : 0;
 }
@@ -433,13 +470,12 @@ namespace {
     // An assignment tells iEvaluate the value at once, a modified or indexed
     // one asks for the value first; a function cannot go.
     W fn = fnreg(), v = reg(REG_RIGHT).pocket;
-    bool modify = isref(fn) && pkind(P(fn)) == PK_DERIVED && P(fn)[DR_OP] == CODE_ASSIGN;
-    // The primitive that modifies (one of the system's own codes).
-    W f = modify ? P(fn)[DR_LEFT] : appendcode(fn);
-    modify = modify || f;
+    W f = modifierof(fn);
+    bool modify = f;
     if (target && ((fn != CODE_ASSIGN && !modify) || !v)) fail(ERR_NONCE, 0, 7);
+    // the member takes values, not proxies
+    if (target && rightproxy()) membervalue(PH_MEMBERVALUE, got, items, space, 0);
     if (target) assignable(v);
-    if (modify && !f) fail(ERR_NONCE, 0, 9);
     si_pushctx(0);
     W* fr = requestframe();
     fr[IR_HANDLE] = si_ref(got->pocket);
@@ -478,9 +514,8 @@ void isolate_member(ProtectedLocal* got, ProtectedLocal* name, uint8_t target) {
 void isolate_nametarget(W node) {
     // A plain assignment goes through the proxy at the arrow.
     W fn = fnreg();
-    bool modify = isref(fn) && pkind(P(fn)) == PK_DERIVED && P(fn)[DR_OP] == CODE_ASSIGN;
     if (!isref(node) || pkind(P(node)) != PK_SYMBOL || symclass(P(node)) != NC_VAR ||
-        !isolate_isproxy(symget(P(node))) || !(fn == CODE_BRACKETFN || modify || appendcode(fn)))
+        !isolate_isproxy(symget(P(node))) || !(fn == CODE_BRACKETFN || modifierof(fn)))
         return;
     W* px = P(symget(P(node)));
     ProtectedLocal got, items, space;
@@ -509,13 +544,32 @@ constexpr std::pair<int, int> waitregs[] = {{IR_LEFT, REG_LEFT}, {IR_RIGHT, REG_
 // for it, which goes on at run-loop state once the answer is in; *value (a
 // protected local's, dropped here), when given, is the value assigned.
 // Other threads may run while iEvaluate waits, as in any call.
+W* waitframe(W proxy, int k, int state);
+
 [[noreturn]] void waitrequest(ProtectedLocal* proxy, ProtectedLocal* value, int k, int state, W phase) {
     ProtectedLocal fn;   // iEvaluate
     protpush(&fn, si_ref(evaluatefn(&proxy->pocket)));
+    waitframe(proxy->pocket, k, state);
+    W* const more[] = {value ? &value->pocket : nullptr, nullptr};
+    evaluatearg(RQ_VALUE, 0, more);
+    W call = fn.pocket;   // its name holds it too: nothing moves before the call takes it
+    protdrop(&fn);
+    if (value) protdrop(value);
+    protdrop(proxy);
+    requestcall(call, phase);
+}
+
+// The request frame for the proxy (held elsewhere too) takes the registers
+// of the step waiting for it, which goes on at run-loop state once the
+// answer is in (register or position k taking it).
+W* waitframe(W proxy, int k, int state) {
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(proxy));
     W* f = requestframe();
-    f[IR_HANDLE] = si_ref(P(proxy->pocket)[PX_HANDLE]);
-    f[IR_PROXY] = si_ref(proxy->pocket);
-    P(proxy->pocket)[PX_HELD] = 0;   // a value kept for an assignment that failed goes stale
+    f[IR_HANDLE] = si_ref(P(keep.pocket)[PX_HANDLE]);
+    f[IR_PROXY] = si_ref(keep.pocket);
+    P(keep.pocket)[PX_HELD] = 0;   // a value kept for an assignment that failed goes stale
+    protdrop(&keep);
     f[IR_FN] = fnreg();
     fnreg() = 0;
     f[IR_ITEM] = itemreg();
@@ -527,13 +581,7 @@ constexpr std::pair<int, int> waitregs[] = {{IR_LEFT, REG_LEFT}, {IR_RIGHT, REG_
     f[IR_STATE] = state;
     f[IR_SLOT] = k;
     f[IR_ASSIGN] = assignmode;
-    W* const more[] = {value ? &value->pocket : nullptr, nullptr};
-    evaluatearg(RQ_VALUE, 0, more);
-    W call = fn.pocket;   // its name holds it too: nothing moves before the call takes it
-    protdrop(&fn);
-    if (value) protdrop(value);
-    protdrop(proxy);
-    requestcall(call, phase);
+    return f;
 }
 
 // The proxy in register k is asked for its value.
@@ -620,15 +668,71 @@ int proxyanswer(ProtectedLocal* k, int* slot = nullptr) {
 [[noreturn]] void inneranswer() {
     ProtectedLocal k[2];   // the proxy, its value
     int state = proxyanswer(k);
+    putanswer(k, {REG_LEFT, REG_RIGHT, REG_RESULT});
+    prot_cutback(&k[1]);
+    statejump(state);
+}
+
+// The proxy in k[0] has given the value in k[1]: every place of the
+// registers regs that holds it takes the value.
+void putanswer(ProtectedLocal* k, std::initializer_list<int> regs) {
     // a value the proxy kept from an earlier fetch would keep it in its place
     si_drop(&P(k[0].pocket)[VR_VALUE]);
-    for (int r : {REG_LEFT, REG_RIGHT, REG_RESULT})
-        if (innerproxy(reg(r).pocket)) {
+    for (int r : regs) {
+        if (reg(r).pocket == k[0].pocket) {
+            slotrelease(&reg(r).pocket);
+            reg(r).pocket = si_ref(k[1].pocket);
+        } else if (innerproxy(reg(r).pocket)) {
             reg(r).data = reg(r).cursor = 0;
             resolvenested(replaceproxy, &reg(r).pocket, 0, 0, W(k));
         }
-    prot_cutback(&k[1]);
-    statejump(state);
+    }
+}
+
+// The first proxy of the right register, at any depth; 0 when none.
+W rightproxy() {
+    W v = reg(REG_RIGHT).pocket;
+    return isolate_isproxy(v) ? v : innerproxy(v);
+}
+
+// A member assigned a value that holds proxies (iso.x←q, p[2]←q): the
+// first is asked for under a request frame that keeps the member's words
+// (the handle or the isolate, the name or the bracket's items, the
+// namespace that answers or the array of namespaces, the position in it).
+[[noreturn]] void membervalue(W phase, ProtectedLocal* member, ProtectedLocal* name, ProtectedLocal* space, UW index) {
+    W* f = waitframe(rightproxy(), REG_RIGHT, 0);
+    f[IR_MEMBER] = member->pocket;
+    f[IR_NAME] = name->pocket;
+    f[IR_SPACE] = space->pocket;
+    f[IR_INDEX] = W(index);
+    member->pocket = name->pocket = space->pocket = 0;
+    prot_cutback(member);
+    W* const none[] = {nullptr};
+    evaluatearg(RQ_VALUE, 0, none);
+    ProtectedLocal proxy;
+    protpush(&proxy, si_ref(sitop()[IR_PROXY]));
+    W call = evaluatefn(&proxy.pocket);   // its name holds it: nothing moves before the call takes it
+    protdrop(&proxy);
+    requestcall(call, phase);
+}
+
+// The proxy asked for by membervalue has answered: the value takes its
+// places, and the member's assignment goes on (asking for the next proxy
+// first, if any); the member's words come back in k[2] to k[4] (pushed
+// here, the newest first) and the position in *index.
+void membervalueanswer(ProtectedLocal* k, UW* index) {
+    protpushn(k, 5);
+    k[1].pocket = waitanswer();
+    W* f = sitop();
+    k[0].pocket = si_ref(f[IR_PROXY]);
+    k[4].pocket = f[IR_MEMBER];
+    k[3].pocket = f[IR_NAME];
+    k[2].pocket = f[IR_SPACE];
+    f[IR_MEMBER] = f[IR_NAME] = f[IR_SPACE] = 0;
+    *index = UW(f[IR_INDEX]);
+    si_pop();
+    if (!isref(k[1].pocket)) fail(ERR_VALUE, 0, 19);
+    putanswer(k, {REG_RIGHT});
 }
 
 // The value of the proxy that a selective assignment's reference (in the
@@ -716,7 +820,26 @@ int proxyanswer(ProtectedLocal* k, int* slot = nullptr) {
     reg(REG_RIGHT) = RegisterSlot{};
     W* b = P(held[2].pocket);
     acc_item(&held[3].pocket, b, pocketcount(b) == 1 ? 0 : UW(i));
-    W z = applyprim(P(held[0].pocket)[DR_LEFT], k[1].pocket, held[3].pocket);
+    W m = modifierof(held[0].pocket);
+    if (isref(m)) {
+        // a function value runs as a call of its own, the step waiting for
+        // it in a request frame as for iEvaluate
+        fnreg() = held[0].pocket;
+        reg(REG_LEFT).pocket = held[1].pocket;
+        reg(REG_RIGHT).pocket = held[2].pocket;
+        held[0].pocket = held[1].pocket = held[2].pocket = 0;
+        waitframe(k[0].pocket, i, state);
+        W x = k[1].pocket, y = held[3].pocket;
+        k[1].pocket = held[3].pocket = 0;
+        prot_cutback(&k[1]);   // the frame holds the proxy
+        ProtectedLocal fk[3];   // y, x, f
+        protpushn(fk, 3);
+        fk[2].pocket = si_ref(modifierof(sitop()[IR_FN]));
+        fk[1].pocket = x;
+        fk[0].pocket = y;
+        requestapply(fk, PH_STRANDMODIFIED);
+    }
+    W z = applyprim(m, k[1].pocket, held[3].pocket);
     // the result goes to the newer local, which the request drops first
     si_drop(&k[1].pocket);
     k[1].pocket = k[0].pocket;
@@ -728,6 +851,96 @@ int proxyanswer(ProtectedLocal* k, int* slot = nullptr) {
     prot_cutback(&held[3]);
     assignable(k[0].pocket);
     waitrequest(&k[1], &k[0], i, state, PH_STRAND);
+}
+
+// The modifying function of a strand's member has returned: the member is
+// assigned its result.
+[[noreturn]] void strandmodified() {
+    ProtectedLocal k[2];   // the proxy, the result
+    int i;
+    int state = proxyanswer(k, &i);
+    std::swap(k[0].pocket, k[1].pocket);   // the request drops the value first
+    assignable(k[0].pocket);
+    waitrequest(&k[1], &k[0], i, state, PH_STRAND);
+}
+
+// The proxy held by the name that the selective assignment's reference l
+// selects from, or 0 when there is none.
+W selectedproxy(W l) {
+    if (!isselref(l) || !(kindword(P(l)) & SRF_SELECTIVE)) return 0;
+    W t = P(l)[SR_TARGET];
+    if (!isref(t) || pkind(P(t)) != PK_SYMBOL || symclass(P(t)) != NC_VAR) return 0;
+    W v = symget(P(t));
+    return isolate_isproxy(v) ? v : 0;
+}
+
+// The function register's modified assignment as its record: an idiom's
+// code becomes the record of the function it modifies by (↓⍨ for V↓⍨←N).
+void modrecordreg() {
+    W f = fnreg();
+    if (isref(f)) return;
+    ProtectedLocal item;   // the item pending left of the assignment
+    protpush(&item, itemreg());
+    fnreg() = 0;
+    if (f == IDIOM_DROPASSIGN) {
+        W* d = mkderived(CODE_COMMUTE);
+        d[DR_LEFT] = CODE_DROP;
+        itemreg() = A(d);
+    } else {
+        itemreg() = modifierof(f);
+    }
+    fnreg() = modassignrecord();
+    itemreg() = item.pocket;
+    item.pocket = 0;
+    protdrop(&item);
+}
+
+// A modified assignment through a selection of a name that holds a proxy
+// ((2↑p)+←v): the member's value in *value is modified as a variable's
+// would be, in a name of its own that the selection now refers to, and the
+// member is assigned the result under the request frame.  Protected
+// locals, the value the newer, both dropped here.
+[[noreturn]] void selmodify(ProtectedLocal* proxy, ProtectedLocal* value) {
+    W* node = sym_newnode(u"", 0, 0);
+    node[SYM_VALUE] = value->pocket;
+    symsetclass(node, NC_VAR);
+    value->pocket = A(node);
+    pocketunshare(&reg(REG_LEFT).pocket);
+    W* ref = P(reg(REG_LEFT).pocket);
+    si_drop(&ref[SR_TARGET]);
+    ref[SR_TARGET] = si_ref(value->pocket);
+    ProtectedLocal b;   // the assignment's value
+    protpush(&b, si_ref(reg(REG_RIGHT).pocket));
+    modrecordreg();
+    modassignop();
+    // the registers as an assignment's, its value B in the right register
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RIGHT).pocket = b.pocket;
+    b.pocket = 0;
+    protdrop(&b);
+    W n = value->pocket;
+    value->pocket = si_ref(symget(P(n)));
+    si_drop(&n);
+    waitrequest(proxy, value, 0, 0, PH_ASSIGNED);
+}
+
+// The member's value for a modified assignment through a selection is in.
+[[noreturn]] void selmodifyanswer() {
+    ProtectedLocal k[2];   // the proxy, its value
+    proxyanswer(k);
+    std::swap(k[0].pocket, k[1].pocket);   // the request drops the value first
+    selmodify(&k[1], &k[0]);
+}
+
+// The modifying function of a member named by itself has returned: the
+// member is assigned its result.
+[[noreturn]] void modifiedanswer() {
+    ProtectedLocal z;
+    protpush(&z, reg(REG_RESULT).pocket);
+    reg(REG_RESULT) = RegisterSlot{};
+    if (!isref(z.pocket)) fail(ERR_VALUE, 0, 10);
+    assignable(z.pocket);
+    setrequest(&z);
 }
 
 // The position in the strand of targets t of the first name that holds a
@@ -848,9 +1061,7 @@ void isolate_awaitargs(int state) {
             isolate_await(REG_RIGHT, REG_RIGHT, state);
             // a selective assignment through a name holding a proxy: the
             // member is assigned under the request frame
-            W t = P(l)[SR_TARGET];
-            isolate_setlater = (kindword(P(l)) & SRF_SELECTIVE) && isref(t) && pkind(P(t)) == PK_SYMBOL &&
-                               symclass(P(t)) == NC_VAR && isolate_isproxy(symget(P(t)));
+            isolate_setlater = selectedproxy(l);
         }
         if (cls == NC_SYS) isolate_awaitdeep(REG_RIGHT, state);
         // A strand whose names hold proxies: each such member is assigned
@@ -880,18 +1091,35 @@ void isolate_awaitargs(int state) {
         }
         return;
     }
-    if (isref(f) && pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == CODE_ASSIGN) {
+    if (modifierof(f)) {
+        // A modified assignment modifies by values: B's proxies are asked
+        // for first.
+        isolate_awaitdeep(REG_RIGHT, state);
+        W l = reg(REG_LEFT).pocket, r = reg(REG_RIGHT).pocket;
         // (p q) f←B through names holding proxies: each such member is
         // asked for its value, then assigned, in turn
-        W l = reg(REG_LEFT).pocket, r = reg(REG_RIGHT).pocket;
-        if (!isref(l) || pkind(P(l)) != PK_NESTED || !isref(r) || !isarray(P(r))) return;
-        W i = strandproxy(P(l));
-        if (i < 0) return;
-        modstrandcheck(l, r);
-        isolate_awaitdeep(REG_RIGHT, state);
-        ProtectedLocal proxy;
-        protpush(&proxy, si_ref(symget(P(static_cast<const W*>(pdata(P(reg(REG_LEFT).pocket)))[i]))));
-        waitrequest(&proxy, nullptr, int(i), state, PH_STRANDGET);
+        if (isref(l) && pkind(P(l)) == PK_NESTED && isref(r) && isarray(P(r))) {
+            W i = strandproxy(P(l));
+            if (i < 0) return;
+            modstrandcheck(l, r);
+            ProtectedLocal proxy;
+            protpush(&proxy, si_ref(symget(P(static_cast<const W*>(pdata(P(l)))[i]))));
+            waitrequest(&proxy, nullptr, int(i), state, PH_STRANDGET);
+        }
+        // (2↑p) f←B: the member's value that the selection was made from
+        // is modified, asked for once more only when none is kept
+        if (W px = selectedproxy(l)) {
+            ProtectedLocal k[2];   // the value, the proxy
+            protpushn(k, 2);
+            k[1].pocket = si_ref(px);
+            if (W held = isolate_selectedvalue(px)) {
+                k[0].pocket = si_ref(held);
+                selmodify(&k[1], &k[0]);
+            }
+            protdrop(&k[0]);
+            waitrequest(&k[1], nullptr, 0, state, PH_SELMODIFY);
+        }
+        return;
     }
     if (isref(f) && (pkind(P(f)) == PK_FUNCTION || hastag(P(f), TAG_DFN))) return;
     // A primitive, a derived function or an operator has every proxy of its
@@ -935,11 +1163,16 @@ void isolate_distset(ProtectedLocal* got, ProtectedLocal* name, W spaces, UW ind
     // them to names: one item to every one, or one each.  A modified
     // assignment asks each isolate for the member's value first.
     W fn = fnreg(), v = reg(REG_RIGHT).pocket;
-    bool modify = isref(fn) && pkind(P(fn)) == PK_DERIVED && P(fn)[DR_OP] == CODE_ASSIGN;
-    W f = modify ? P(fn)[DR_LEFT] : appendcode(fn);
+    W f = modifierof(fn);
     // as for names in the namespaces, a function value does not modify
     // through the array, and the value is of rank 1 at most
     if ((fn != CODE_ASSIGN && !f) || isref(f) || !v) fail(ERR_NONCE, 0, 15);
+    if (rightproxy()) {
+        // the members take values, not proxies
+        ProtectedLocal keep;
+        protpush(&keep, si_ref(spaces));
+        membervalue(PH_DISTVALUE, got, name, &keep, index);
+    }
     assignable(v);
     W* t = P(spaces);
     W* a = P(v);
@@ -1092,6 +1325,28 @@ void isolateop(int resume, W code) {
         strandanswer();
     case PH_STRANDGET:
         strandgetanswer();
+    case PH_MODIFIED:
+        modifiedanswer();
+    case PH_STRANDMODIFIED:
+        strandmodified();
+    case PH_SELMODIFY:
+        selmodifyanswer();
+    case PH_MEMBERVALUE: {
+        ProtectedLocal k[5];
+        UW index;
+        membervalueanswer(k, &index);
+        if (rightproxy()) membervalue(PH_MEMBERVALUE, &k[4], &k[3], &k[2], 0);
+        memberrequest(&k[4], &k[3], &k[2], 1);
+    }
+    case PH_DISTVALUE: {
+        ProtectedLocal k[5];
+        UW index;
+        membervalueanswer(k, &index);
+        if (rightproxy()) membervalue(PH_DISTVALUE, &k[4], &k[3], &k[2], index);
+        W spaces = k[2].pocket;   // the walk's frame holds it too
+        prot_cutback(&k[2]);
+        isolate_distset(&k[4], &k[3], spaces, index);
+    }
     case PH_CALL:
         execflags[XF_NEEDRESULT] = uint8_t(f[IR_WANT]);
         si_pop();

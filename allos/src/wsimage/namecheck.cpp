@@ -1,7 +1,9 @@
 // What a loaded image's names say, checked once its references are in place
 // and before anything reads them: code everywhere takes a name's class for
-// the kind of its value, a tree's links for nodes and its thread flags for
-// the tree's shape, and the ⎕AVU of a system-variable vector for a mapping.
+// the kind of its value (and a localisation entry's for the kind of the
+// value it gives back), a tree's links for nodes, its thread flags for the
+// tree's shape and its order for where a search ends, and the ⎕AVU of a
+// system-variable vector for a mapping.
 // None of this is covered by the reference counts, so one flipped bit of a
 // kind word would otherwise be read as what it is not.
 #include <cstdlib>
@@ -38,14 +40,12 @@ bool header(W* n) {
     return !n[SYM_RIGHT] && (kindword(n) & SYMK_WIDE ? u == 0xFFFF : (u & 0x7F) == 0x7F);
 }
 
-// The value v is of name class cls, as the assignments that set the class
-// make it; no value is undefined in any class.
-bool valuefits(W* node) {
-    W v = node[SYM_VALUE];
-    uint32_t cls = symclass(node);
+// Value v fits name class cls as the assignments that set the class make
+// it; no value fits every class.  A value without a class is a tree's
+// header's alone, which only a node can tell.
+bool fits(W v, uint32_t cls) {
     if (!v) return true;
     switch (cls) {
-    case NC_UNDEF: return header(node);
     // an object representation of a function assigned is a variable too
     case NC_LABEL: case NC_VAR: case NC_PROP: return true;
     case NC_FN: case NC_OP: case NC_METHOD: return objclass(v, 1) == 3;
@@ -62,8 +62,13 @@ bool valuefits(W* node) {
     }
     case NC_NET: return true;
     case NC_SYS: return true;   // read only where the slot is missing
-    default: return false;      // classes no name is given
+    default: return false;      // no class, and classes no name is given
     }
+}
+
+bool valuefits(W* node) {
+    W v = node[SYM_VALUE];
+    return symclass(node) == NC_UNDEF && v ? header(node) : fits(v, symclass(node));
 }
 
 // The nodes of the system variables, by number (root word 53), and how many.
@@ -90,8 +95,9 @@ bool nodesound(W* n) {
 // The tree under header h, walked in order by its child links: every node
 // met once in all the trees (marks, one bit per heap word), each right link
 // a thread exactly to the next node (the header after the last), nodes this
-// system searches by their 16-bit names when wide.
-bool treesound(W* h, uint64_t* marks, W** stack, UW depth, bool wide) {
+// system searches by their 16-bit names when wide, and with ordered each
+// name above the one before, as the searches take them.
+bool treesound(W* h, uint64_t* marks, W** stack, UW depth, bool wide, bool ordered) {
     auto mark = [&](W* x) {
         UW i = UW(x - heapstart);
         uint64_t bit = uint64_t(1) << (i % 64);
@@ -112,6 +118,7 @@ bool treesound(W* h, uint64_t* marks, W** stack, UW depth, bool wide) {
         }
         W* p = stack[--top];
         if (prev && symthreaded(prev) && P(prev[SYM_RIGHT]) != p) return false;
+        if (ordered && prev && sym_textcmp(symname(prev), symnamelen(prev), ET_WCHAR16, symname(p)) >= 0) return false;
         if (!p[SYM_RIGHT]) return false;
         prev = p;
         x = symthreaded(p) ? 0 : p[SYM_RIGHT];
@@ -119,12 +126,33 @@ bool treesound(W* h, uint64_t* marks, W** stack, UW depth, bool wide) {
     return !prev || (symthreaded(prev) && P(prev[SYM_RIGHT]) == h);
 }
 
+// The entries of a localisation frame, and of a function's template, which
+// keeps a binding kind of the same numbers where a frame keeps the class:
+// each saved value fits the class it gets back, and only a system name's
+// entry has the system class.  A template's entry may name another frame's
+// entry instead of a node.
+bool entriessound(W* f) {
+    uint32_t g = kindword(f) >> 28;
+    W* e = f + 5 + (g < 2 ? g : 2);
+    for (W i = 0; i < f[LF_COUNT]; i++, e += LE_WORDS) {
+        if (!isref(e[LE_NODE])) continue;   // nothing is given back
+        W* n = P(e[LE_NODE]);
+        if (pkind(n) == PK_FRAME && pclass(n) == FC_LOCALS) continue;
+        uint32_t cls = uint32_t(e[LE_STATE] & LS_CLASS);
+        if (!isnode(e[LE_NODE]) || (cls == NC_SYS) != (symclass(n) == NC_SYS) || !fits(e[LE_SAVED], cls))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-bool names_sound(bool wide) {
+bool names_sound(bool wide, bool ordered) {
     UW nodes = 0;
     for (W* p = heapstart; *p; p += pwords(p)) {
-        if (*p > 0 || !isnode(A(p))) continue;
+        if (*p > 0) continue;
+        if (pkind(p) == PK_FRAME && pclass(p) == FC_LOCALS && !entriessound(p)) return false;
+        if (!isnode(A(p))) continue;
         if (!nodesound(p)) return false;
         nodes++;
     }
@@ -133,7 +161,7 @@ bool names_sound(bool wide) {
     auto* stack = static_cast<W**>(std::malloc((nodes + 1) * sizeof(W*)));
     bool ok = marks && stack;
     for (W* p = heapstart; ok && *p; p += pwords(p))
-        if (*p < 0 && isnode(A(p)) && header(p)) ok = treesound(p, marks, stack, nodes, wide);
+        if (*p < 0 && isnode(A(p)) && header(p)) ok = treesound(p, marks, stack, nodes, wide, ordered);
     std::free(marks);
     std::free(stack);
     return ok;

@@ -133,9 +133,8 @@ bool kindword_convert(W* p, bool tonative) {
         uint32_t foreign = be32(b);
         if (!kindword_native(foreign, &kw)) return false;
         p[2] = W(kw);
-        // A function record of the first layout in 10 words is of the second.
-        if (pkind(p) == PK_FUNCTION && (foreign & 0xF) == 1 && p[0] == -10)
-            kindword(p) = (kindword(p) & 0x0FFFFFFFu) | 2u << 28;
+        // its words read through the layout they have
+        if (pkind(p) == PK_FUNCTION) p[2] = W(fnkind_layout(kw, UW(-p[0])));
     } else {
         if (!kindword_other(kindword(p), &kw)) return false;
         p[2] = 0;

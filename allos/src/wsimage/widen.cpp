@@ -74,6 +74,40 @@ UW oldname(const uint32_t* p, uint32_t kw, UW n, UW* at, bool* wide) {
 // layouts of a record that keeps a stretch of packed bytes.
 UW halves(UW oldwords) { return (oldwords + 1) / 2; }
 
+// An entry table: a 16-bit record count and a 16-bit field in word 3, then
+// its records, each of numbers kept as they are (6 of 16 bits in class 0, 6
+// of 32 bits otherwise), a type word and the word after it, which may be a
+// reference; what follows those in an old record is dropped.
+struct TableLayout {
+    UW count;
+    UW oldper, newper;   // words a record
+    UW numbytes;         // bytes of its numbers
+    UW typeold;          // the old word of its type word (the next one follows)
+    UW typenew;          // the new word of it
+};
+// The layout of old table p (kind word kw, n old words); false when its
+// class has none or its records do not fill its body exactly.  A class-3
+// record has a word between the type word and the next one, unless the body
+// holds exactly 9 words a record.  Class-4 records are 12 words.
+bool tablelayout(const uint32_t* p, uint32_t kw, UW n, TableLayout* t) {
+    if (n < 4) return false;
+    uint16_t c;
+    std::memcpy(&c, p + 3, 2);
+    t->count = old.other ? __builtin_bswap16(c) : c;
+    UW body = n - 4;
+    switch ((kw >> 12) & 0xF) {
+    case 0: *t = TableLayout{t->count, 6, 5, 12, 3, 2}; break;
+    case 1: case 2: *t = TableLayout{t->count, 9, 6, 24, 6, 3}; break;
+    case 3:
+        *t = TableLayout{t->count, 10, 5, 24, 6, 3};
+        if (body == 9 * t->count) t->oldper = 9;
+        break;
+    case 4: *t = TableLayout{t->count, 12, 6, 24, 6, 3}; break;
+    default: return false;
+    }
+    return body == t->count * t->oldper;
+}
+
 // The words of the new record of old record p (n old words, kind word kw),
 // and 1 in *pad when its data must start one word later to be on a 16-byte
 // boundary (the word before becomes a free block); 0 when it cannot be
@@ -101,14 +135,18 @@ UW newwords(const uint32_t* p, uint32_t kw, UW n, UW* pad) {
         default: return 0;
         }
     case PK_DATA: return 3 + halves(n - 3);
+    case PK_ENTRYTABLE: {
+        TableLayout t;
+        return tablelayout(p, kw, n, &t) ? 4 + t.count * t.newper : 0;
+    }
     case PK_SIMPLE: {
         uint32_t r = (kw >> 4) & 0xF, t = (kw >> 8) & 0xF;
         if (t >= NTYPES || n < 3 + r) return 0;
         *pad = typeinfo[t].align >= 2;
         return 3 + r + halves(n - 3 - r);
     }
-    // kinds 4, 11 and 12 have no 8-byte form; entry tables (13) are not
-    // converted, nor is a root area inside the heap
+    // kinds 4, 11 and 12 have no 8-byte form, nor has a root area inside
+    // the heap
     default: return 0;
     }
 }
@@ -192,12 +230,8 @@ bool convert(W* q, UW m, const uint32_t* p, uint32_t kw, UW n) {
         return true;
     }
     case PK_FUNCTION:
+        // the layout its words have is read from its kind word later
         widenrun(q, 3, p, 3, n);
-        // the subtype: the top 4 bits here, the low 4 of the other order
-        if (n >= 10 && (kw >> 28) < 2) {
-            if (old.other) reinterpret_cast<uint8_t*>(q + 2)[3] = uint8_t((p[2] >> 24 & 0xF0) | 2);
-            else kindword(q) = (kw & 0x0FFFFFFFu) | 2u << 28;
-        }
         return true;
     case PK_FRAME:
         switch ((kw >> 12) & 0xF) {
@@ -227,6 +261,21 @@ bool convert(W* q, UW m, const uint32_t* p, uint32_t kw, UW n) {
         q[m - 1] = 0;
         std::memcpy(q + 3, p + 3, (n - 3) * 4);
         return codemoved(q, m, kw);
+    case PK_ENTRYTABLE: {
+        TableLayout t;
+        tablelayout(p, kw, n, &t);
+        std::memset(q + 3, 0, (m - 3) * 8);
+        std::memcpy(q + 3, p + 3, 4);
+        for (UW e = 0; e < t.count; e++) {
+            const uint32_t* r = p + 4 + e * t.oldper;
+            W* s = q + 4 + e * t.newper;
+            std::memcpy(s, r, t.numbytes);
+            s[t.typenew] = opening(r[t.typeold]);
+            // a class-3 record of 10 words has a word before the next one
+            s[t.typenew + 1] = wide(r[t.typeold + 1 + (t.oldper == 10)]);
+        }
+        return true;
+    }
     case PK_SIMPLE: {
         uint32_t r = (kw >> 4) & 0xF;
         widenrun(q, 3, p, 3, 3 + r);
@@ -288,7 +337,77 @@ void relocslot(W* slot, void* data) {
     *slot = W(WIDEBASE + to * 8);
 }
 
+// How much further from its pocket's start a position in line v lies in
+// this layout: code and token lines keep their bytes after header words (and
+// an array's shape) that grew.
+W linedelta(W v) {
+    if (!isref(v)) return 0;
+    W* p = P(v);
+    if (pkind(p) == PK_DATA) return 12;
+    return pkind(p) == PK_SIMPLE ? 12 + 4 * W(prank(p)) : 0;
+}
+
+// Word i of frame f, a position in line, moved; what lies before the
+// first byte after the old header is no position and stays, and so does a
+// word that the frame's count makes a reference.
+void moveposition(W* f, W i, W line) {
+    W d = linedelta(line);
+    if (pclass(f) == FC_MARKER && i < 5 + f[4]) return;
+    if (d && i < pwords(f) && f[i] >= d) f[i] += d;
+}
+
 }  // namespace
+
+void widen_positions(bool si) {
+    // a dfn's entry and current statement in code, whose links moved
+    for (W* p = heapstart; *p; p += pwords(p))
+        if (*p < 0 && hastag(p, TAG_DFN) && kindword(p) >> 28 && pwords(p) > DF_CURPOS && isref(p[DF_CODE]) &&
+            pkind(P(p[DF_CODE])) == PK_DATA) {
+            moveposition(p, DF_ENTRY, p[DF_CODE]);
+            moveposition(p, DF_CURPOS, p[DF_CODE]);
+        }
+    if (!si) return;
+    W line = reg(REG_LINE).pocket;
+    if (W d = linedelta(line); d && stateentry(SE_TOKEN) >= d) stateentry(SE_TOKEN) += d;
+    // the error location record has a call frame's layout
+    if (isframe(stateentry(SE_ERRLOC))) {
+        W* e = P(stateentry(SE_ERRLOC));
+        if (pclass(e) == FC_FUNCTION && pwords(e) > FF_TOKOFF) moveposition(e, FF_TOKOFF, e[FF_CODE]);
+    }
+    // Newest first: a frame's positions are in the line of the calls above
+    // it, down to a frame that keeps its caller's line.  A chain that loops
+    // ends after as many frames as the heap can hold.
+    UW steps = UW(heapend - heapstart) / 4;
+    for (W v = rootarea[RW_SIHEAD]; isframe(v) && steps--; v = P(v)[F_LINK]) {
+        W* f = P(v);
+        switch (pclass(f)) {
+        case FC_CONTEXT: moveposition(f, CF_TOKEN, line); break;
+        case FC_STMTLIST:
+            // the statements' ends
+            if (hastag(f, frametag(FC_STMTLIST, 0)))
+                for (W i = 6; i < pwords(f); i++) moveposition(f, i, line);
+            break;
+        case FC_FUNCTION:
+            if (pwords(f) <= FF_TOKOFF) break;
+            line = f[FF_CODE];
+            moveposition(f, FF_TOKOFF, line);
+            moveposition(f, FF_TOKEN, line);
+            break;
+        case FC_MARKER:
+            if (hastag(f, TAG_DFN) && pwords(f) > DF_TOKEN) {
+                // a dfn called from its own line keeps none
+                line = isref(f[DF_LINEPOCKET]) ? f[DF_LINEPOCKET] : f[DF_CODE];
+                moveposition(f, DF_SAVEDPOS, line);
+                moveposition(f, DF_TOKEN, line);
+            } else if (hastag(f, TAG_BYTECODE) && pwords(f) > BC_LINE && f[4] >= 0 && f[4] < pwords(f)) {
+                line = f[BC_LINE];
+                moveposition(f, BC_LINE + f[4], line);
+            }
+            break;
+        default: break;
+        }
+    }
+}
 
 void widen_free() { oldfree(); }
 

@@ -204,15 +204,23 @@ UW recordwords(W* p, UW n);
 // The names of the heap of the current space, its references in place:
 // each named node's value is of its name class, its links are named nodes,
 // its owner a namespace reference, a system name the node of its number;
-// each symbol tree is walked once, its right
-// links threads exactly to the next name (the header after the last); with
-// wide, every node of a tree has the owner word and a 16-bit name.
-bool names_sound(bool wide);
+// each localisation entry's saved value is of the class it gets back, and
+// only a system name's entry has the system class; each symbol tree is
+// walked once, its right links threads exactly to the next name (the
+// header after the last); with wide, every node of a tree has the owner
+// word and a 16-bit name, and with ordered too the names rise in the
+// order of the searches.
+bool names_sound(bool wide, bool ordered);
 // Once the records are up to date: a node for each system variable, of its
 // number, and the ⎕AVU of every system-variable vector that has one a
 // mapping translation can use; with current, the current vector must have
 // one (it is the one in force once the image is loaded).
 bool sysvars_sound(bool current);
+
+// The kind word kw of a function record of words words in the layout its
+// words have: the oldest layout's (version 0) rearranged into version 1's,
+// and version 1 in ten words or more, which has word 9, as version 2.
+uint32_t fnkind_layout(uint32_t kw, UW words);
 
 // ---- images of 4-byte words --------------------------------------------------------------------
 // A widened heap is laid out as if it began here.
@@ -226,9 +234,10 @@ void widen_root(const uint32_t* p, W* side, bool other);
 // this layout would, a free word before data that must lie on a 16-byte
 // boundary.  Of the other byte order (other), the new records are in that
 // order, for swap_heap.  0 and the new heap's words in *newwords, or a load
-// code: blocks that do not tile the heap, records of kinds 4, 11, 12 and 13,
-// frames of classes 10 to 15, records too short for their layout, code whose
-// line ends do not fit its record.  The old heap is kept for widen_reloc.
+// code: blocks that do not tile the heap, records of kinds 4, 11 and 12,
+// frames of classes 10 to 15, records too short for their layout, entry
+// tables whose records do not fill them, code whose line ends do not fit its
+// record.  The old heap is kept for widen_reloc.
 int widen_read(ImageSource* src, UW words, bool other, UW* newwords);
 // Every reference of the root area (in place, its registers cleared) and of
 // the words new words at the heap start, both in this byte order, a writer's
@@ -236,6 +245,14 @@ int widen_read(ImageSource* src, UW words, bool other, UW* newwords);
 // false when one names no old record in use or a record's counts overrun
 // it.  The old heap goes.
 bool widen_reloc(UW base, UW words);
+// The positions that a widened image keeps in lines (of code, or token
+// lines), moved as far as the bytes they point at moved: each dfn's entry
+// and current statement in code, and with si those that the state
+// indicator keeps (the calls' and dfns' saved places and error positions,
+// those of argument contexts, the statements' ends, the position of the
+// token being run and the error location's).  On the loaded heap,
+// relocated.
+void widen_positions(bool si);
 // Give the old heap back (nothing when there is none).
 void widen_free();
 

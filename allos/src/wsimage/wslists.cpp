@@ -52,8 +52,10 @@ int levelcount(const char32_t* arg, int32_t* n) { return syscom_intparam(arg, ar
 void resetall() {
     for (W i = thr_count(); i-- > 1;)
         if (thr_at(i)[THR_TID] != thr_curtid()) thr_destroy(i);
-    si_cutback(1);
+    // Only what waited behind a suspended destructor is let go of: the
+    // instances the cut-back releases run theirs before the next line.
     ooreleaseq();
+    si_cutback(1);
 }
 
 }  // namespace
@@ -158,7 +160,7 @@ void cmd_reset(char32_t* arg) {
     // From the call reached, the next frame a cut-back may stop at.
     while (frame && !si_isbase(frame)) frame = isref(frame[F_LINK]) ? P(frame[F_LINK]) : nullptr;
     if (!frame) return;
+    ooreleaseq();
     si_cutback(A(frame));
     si_cutsusp();
-    ooreleaseq();
 }

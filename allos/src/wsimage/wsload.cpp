@@ -186,10 +186,18 @@ UW recordwords(W* p, UW n) {
         return 0;
     }
     case PK_REFVEC: return atleast(3 + ((kw >> 4) & 0xFFF));
-    case PK_FUNCTION: return atleast(12);
+    case PK_FUNCTION: {
+        // an older layout has the words its flags and version say (the
+        // oldest layout's kind word is converted before this); no later
+        // layout is known
+        uint32_t v = kw >> 28;
+        if (v == 0 || v > 4) return 0;
+        if (v == 4) return atleast(FNPOCKETWORDS);
+        return atleast(v == 3 ? 11 : v == 2 ? 10 : kw & FPK_HASDECLS ? 9 : kw & FPK_HASUSER ? 8 : 6);
+    }
     case PK_FRAME: {
-        if (n < 5) return atleast(4);
-        UW m = UW(p[4]);
+        // a frame of 4 words has no count: only the classes that read none
+        UW m = n >= 5 ? UW(p[4]) : 0;
         switch (pclass(p)) {
         case 2: return atleast(8);
         case 3: {
@@ -261,18 +269,25 @@ UW recordwords(W* p, UW n) {
         }
     }
     case PK_ENTRYTABLE: {
-        UW e = UW(p[3]) & 0xFFFF, width, refat;
+        // its records, from word 4
+        UW e = UW(p[3]) & 0xFFFF, width;
         switch ((kw >> 12) & 0xF) {
-        case 0: width = 40; refat = 56; break;
-        case 3: width = 40; refat = 64; break;
-        case 1: case 2: case 4: width = 48; refat = 64; break;
+        case 0: case 3: width = 5; break;
+        case 1: case 2: case 4: width = 6; break;
         default: return atleast(4);
         }
-        return atleast((refat + width * e + 7) / 8 + 1);
+        return atleast(4 + width * e);
     }
     case PK_DATA: return atleast(3);   // code pockets are checked from their functions
     default: return 0;   // a root area, and the kinds that are never saved
     }
+}
+
+uint32_t fnkind_layout(uint32_t kw, UW words) {
+    if (!(kw >> 28))
+        kw = 1u << 28 | (kw & 0x10) << 16 | (kw & 0x3F0000) << 5 | (kw >> 1 & 0x7FF0) | (kw & KW_KIND);
+    if (kw >> 28 == 1 && words >= 10) kw = (kw & 0x0FFFFFFFu) | 2u << 28;
+    return kw;
 }
 
 namespace {
@@ -704,6 +719,22 @@ bool oldevents(unsigned rev, UW words) {
     return false;
 }
 
+// The kind words of function records in the layout their words have,
+// before anything reads the records through them; the walk stops where a
+// block does not fit the heap, which the checking pass refuses.
+void fnlayouts(UW words) {
+    for (UW i = 0, n; i < words; i += n) {
+        W* p = heapstart + i;
+        n = *p < 0 ? UW(0) - UW(*p) : UW(*p);
+        if (!*p || n > words - i || n < 3) return;
+        if (*p > 0 || pkind(p) != PK_FUNCTION) continue;
+        p[2] = W(fnkind_layout(uint32_t(p[2]), n));
+        // no fix time without its flag (of the other byte order it is not
+        // even converted)
+        if (kindword(p) >> 28 == 4 && !(kindword(p) & FPK_HASUSER) && n > FP_FIXTIME) p[FP_FIXTIME] = 0;
+    }
+}
+
 int readheap(ImageSource* src, const uint8_t* h, W* side, UW* basep, UW* wordsp, UW heapbytes, UW areas) {
     UW base = *basep, words;
     bool widen = wordbytes(h) == 4, swap = archdiff(h[7]) & AD_SWAP;
@@ -726,6 +757,7 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW* basep, UW* wordsp,
     // An image of the other byte order is converted record by record
     // before it is checked (a widened one before its references turn).
     if (swap && (!swap_root(rootarea, true) || !swap_heap(heapstart, words, true))) return LC_NOTWS;
+    fnlayouts(words);
     if (widen) {
         if (!widen_reloc(base, words)) return LC_NOTWS;
         base = WIDEBASE;
@@ -865,15 +897,45 @@ int relocate(UW base, UW words) {
     return 0;
 }
 
-W* countolddfn(W* p, void* data) {
-    if (olddfn(p)) *static_cast<W*>(data) += DFNWORDS + 1;
-    return p;
+// Records of an older layout replaced by current ones: remake makes the
+// current record of an old one (of words words at most), taking its
+// references, and leaves the old one holding it in word 5 alone, where old
+// still takes it; every slot that holds an old record then takes the
+// current one instead, and the old one goes with its last reference.
+struct Remake {
+    bool (*old)(W* p);
+    W words;
+    W* (*remake)(W* p);
+};
+
+void replaceold(const Remake& r) {
+    struct Count {
+        const Remake* r;
+        W words;
+    } c{&r, 0};
+    heapwalkdata([](W* p, void* d) {
+        auto* c = static_cast<Count*>(d);
+        if (c->r->old(p)) c->words += c->r->words + 1;
+        return p;
+    }, &c);
+    if (!c.words) return;
+    wsreserve(c.words);
+    heapwalkdata([](W* p, void* d) {
+        auto* r = static_cast<const Remake*>(d);
+        if (r->old(p)) p[5] = A(r->remake(p));
+        return p;
+    }, const_cast<Remake*>(&r));
+    wsreserveend();
+    walkall([](W* slot, void* d) {
+        W v = *slot;
+        if (!isref(v) || !static_cast<const Remake*>(d)->old(P(v))) return;
+        *slot = si_ref(P(v)[5]);
+        _relpref(&v);
+    }, const_cast<Remake*>(&r));
 }
 
-// The current record takes the old one's link, locals and words; the old one
-// holds it in word 5 until every slot is redirected.
-W* replacedfn(W* p, void*) {
-    if (!olddfn(p)) return p;
+// The current dfn record takes the old one's link, locals and words.
+W* remakedfn(W* p) {
     W n = p[4];
     W* q = dfn_new();
     q[F_LINK] = p[F_LINK];   // the references move
@@ -881,45 +943,80 @@ W* replacedfn(W* p, void*) {
     std::memcpy(q + DF_ENTRY, p + 5 + n, 10 * sizeof(W));
     std::memset(p + 5, 0, size_t(n) * sizeof(W));
     p[F_LINK] = 0;
-    p[4] = 1;   // word 5's reference goes when the old record does
-    p[5] = A(q);
-    return p;
+    p[4] = 1;   // word 5 alone is visited
+    return q;
 }
 
-void redirectdfn(W* slot, void*) {
-    W v = *slot;
-    if (!isref(v) || !olddfn(P(v))) return;
-    *slot = si_ref(P(v)[5]);
-    _relpref(&v);
-}
+void upg_dfnrecs() { replaceold(Remake{olddfn, DFNWORDS, remakedfn}); }
 
-void upg_dfnrecs() {
-    W words = 0;
-    heapwalkdata(countolddfn, &words);
-    if (!words) return;
-    wsreserve(words);
-    heapwalkdata(replacedfn, nullptr);
-    wsreserveend();
-    walkall(redirectdfn, nullptr);
+// Function records of the older layouts (versions 1 to 3): the current one
+// takes the words the old one has and gets the fix time and user, and the
+// declarations word, empty where it had none.
+bool oldfn(W* p) { return pkind(p) == PK_FUNCTION && kindword(p) >> 28 < 4; }
+
+W* remakefn(W* p) {
+    uint32_t kw = kindword(p), v = kw >> 28;
+    W* q = getspace(FNPOCKETWORDS);
+    pcount(q) = 1;
+    kindword(q) = (kw & 0x0FFFFFFFu) | FPK_VERSION | FPK_HASUSER | FPK_HASDECLS;
+    std::memset(q + 3, 0, (FNPOCKETWORDS - 3) * sizeof(W));
+    auto take = [&](int w) {
+        q[w] = p[w];
+        p[w] = 0;
+    };
+    for (int w : {int(FP_SYMVEC), int(FP_CODE), int(FP_ATTR)}) take(w);
+    if (kw & FPK_HASUSER) take(FP_USER), take(FP_FIXTIME);
+    if (kw & FPK_HASDECLS) take(FP_DECLS);
+    if (v >= 2) take(FP_TEMPLATE);
+    if (v >= 3) take(FP_BYTECODE);
+    kindword(p) = PK_FUNCTION | 1u << 28;   // word 5 alone is visited
+    return q;
 }
 
 // ---- what revisions up to 0x1000 kept otherwise -----------------------------------------------
 
 constexpr W NSVARS = 12, WSVARS = 9;
 
-// Every namespace of the heap, in a vector the caller holds and releases
-// (each item referenced), so that work on each may allocate; 0 when none.
-W nsall() {
-    W n = 0;
-    heapwalkdata([](W* p, void* d) { return *static_cast<W*>(d) += hastag(p, TAG_NAMESPACE), p; }, &n);
-    if (!n) return 0;
-    W* v = getarray(ET_NESTED, 1, UW(n));
-    W* at = static_cast<W*>(pdata(v));
+// Every pocket of the heap that take takes, in a vector the caller holds
+// and releases (each item referenced), so that work on each may allocate;
+// 0 when none.
+W heapall(bool (*take)(W* p)) {
+    struct Walk {
+        bool (*take)(W* p);
+        W n;
+        W* at;
+    } w{take, 0, nullptr};
     heapwalkdata([](W* p, void* d) {
-        if (hastag(p, TAG_NAMESPACE)) *(*static_cast<W**>(d))++ = si_ref(A(p));
+        auto* w = static_cast<Walk*>(d);
+        w->n += w->take(p);
         return p;
-    }, &at);
+    }, &w);
+    if (!w.n) return 0;
+    W* v = getarray(ET_NESTED, 1, UW(w.n));
+    w.at = static_cast<W*>(pdata(v));
+    heapwalkdata([](W* p, void* d) {
+        auto* w = static_cast<Walk*>(d);
+        if (w->take(p)) *w->at++ = si_ref(A(p));
+        return p;
+    }, &w);
     return A(v);
+}
+
+bool nsrecord(W* p) { return hastag(p, TAG_NAMESPACE); }
+W nsall() { return heapall(nsrecord); }
+
+// A function record without its localisation template (the oldest layouts
+// had none) gets the one its code says, as a fix makes it: without one a
+// call would bind none of its names.
+bool notemplate(W* p) { return pkind(p) == PK_FUNCTION && !p[FP_TEMPLATE] && isref(p[FP_CODE]); }
+void fntemplates() {
+    ProtectedLocal fns;
+    protpush(&fns, heapall(notemplate));
+    for (UW i = 0, n = isref(fns.pocket) ? pocketcount(P(fns.pocket)) : 0; i < n; i++) {
+        W* t = fn_linetable(P(static_cast<W*>(pdata(P(fns.pocket)))[i]));
+        P(static_cast<W*>(pdata(P(fns.pocket)))[i])[FP_TEMPLATE] = A(t);
+    }
+    protdrop(&fns);
 }
 
 bool nestedvector(W v) { return isref(v) && pkind(P(v)) == PK_NESTED && prank(P(v)) == 1; }
@@ -1028,8 +1125,9 @@ void sv_upgrade() {
     _relpref(&held);
 }
 
-// Each namespace's symbol tree sorted anew: those revisions ordered names
-// otherwise.
+// Each namespace's symbol tree sorted anew: revisions up to this one
+// ordered names otherwise.
+constexpr unsigned UNSORTEDREV = 0x1000;
 void sortalltrees() {
     ProtectedLocal spaces, tree;
     protpush(&spaces, nsall());
@@ -1097,8 +1195,11 @@ void upg_nsnested() {
 int wsupgrade(unsigned rev, bool copy) {
     if (rev <= 0x1000 && !svsound()) return LC_CANNOTLOAD;
     if (rev > 0x1000 && !svcurrent()) return LC_NOTWS;
+    // before anything reads a function's words
+    replaceold(Remake{oldfn, FNPOCKETWORDS, remakefn});
+    fntemplates();
     if (rev <= 0x0F00) upg_nsnested();
-    if (rev <= 0x1000) {
+    if (rev <= UNSORTEDREV) {
         sv_upgrade();
         if (!copy) sortalltrees();
     }
@@ -1142,9 +1243,12 @@ int wsupgrade(unsigned rev, bool copy) {
 }
 
 // The heap read (and checked) relocated, its names checked: 0 or the code.
+// Names in the order of the searches come with this system's names, from
+// a revision whose trees the load does not sort anew.
 int placed(const uint8_t* h, UW base, UW words) {
     if (int c = relocate(base, words)) return c;
-    return names_sound(!(archdiff(h[7]) & AD_RECODE)) ? 0 : LC_NOTWS;
+    bool wide = !(archdiff(h[7]) & AD_RECODE);
+    return names_sound(wide, wide && revisionof(h) > UNSORTEDREV) ? 0 : LC_NOTWS;
 }
 
 // The records brought up to date, the system variables' nodes and the ⎕AVU
@@ -1224,6 +1328,7 @@ int wsload(ImageSource* src) {
     int code = readheap(src, h, side, &base, &words, heapbytes, areas);
     if (!code && !threadsane(base)) code = LC_NOTWS;
     if (!code) code = placed(h, base, words);
+    if (!code && wordbytes(h) == 4) widen_positions(true);
     if (code) {
         errclean_pop(&guard);
         failreset(nullptr);
@@ -1259,10 +1364,10 @@ int wsload(ImageSource* src) {
     errclean_pop(&guard);
     // An image saved by ⎕SAVE in running code goes on after the ⎕SAVE when
     // its place is sound; else the session goes on at the newest suspension.
-    // The token positions that frames keep were the old layout's: a widened
-    // image starts with no state indicator.
-    if (wordbytes(h) == 4) si_cutback(1);
-    else if (!saveplace_loaded()) si_cutrunning();
+    // A widened image's ⎕SAVE place is not resumed: its check word covers
+    // the old layout's positions.
+    if (wordbytes(h) == 4) si_cutrunning();
+    if (!saveplace_loaded()) si_cutrunning();
     event_signal(EV_FRESHWS);
     gccounters = GcCounters{};
     return 0;
@@ -1346,6 +1451,7 @@ int wsloadcopy(ImageSource* src, UW size, uint8_t kind) {
     UW words;
     int code = readheap(src, h, side, &base, &words, heapbytes, areas);
     if (!code) code = placed(h, base, words);
+    if (!code && wordbytes(h) == 4) widen_positions(false);
     if (!code) recode(h);
     if (!code) code = upgraded(h, true);
     if (!code) droptransient();

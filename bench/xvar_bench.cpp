@@ -1,0 +1,48 @@
+// External variables: V[5000] of a large external vector, which reads of
+// the file only what it selects, against reading the whole value and
+// selecting from it.  Arg 0: a simple vector of 2^20 integers (one leaf);
+// arg 1: a nested vector of 2^17 short items (a node and a leaf per item).
+// The files are made in the current folder and removed afterwards.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+#include "files/cffns.h"
+#include "runapl.h"
+#include "sysfns/quadxt.h"
+
+namespace {
+
+void cleanup() {
+    unlink("quorel_xvar_simple.VXV");
+    unlink("quorel_xvar_nested.VXV");
+}
+
+void xvworkspace() {
+    aplworkspace();
+    static bool done = false;
+    if (done) return;
+    done = true;
+    cffns_init();
+    quadxt_init();
+    std::atexit(cleanup);
+    cleanup();
+    if (runsession(U"'quorel_xvar_simple' ⎕XT 'S' ⋄ S←⍳1048576") ||
+        runsession(U"'quorel_xvar_nested' ⎕XT 'N' ⋄ N←131072⍴(⍳5)'abc' (2 2⍴1.5)"))
+        std::abort();
+}
+
+void BM_XvarItem(benchmark::State& state) {
+    xvworkspace();
+    runeach(state, state.range(0) ? U"y←N[5000]" : U"y←S[5000]", 1);
+}
+BENCHMARK(BM_XvarItem)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_XvarWholeThenItem(benchmark::State& state) {
+    xvworkspace();
+    runeach(state, state.range(0) ? U"y←N ⋄ y←y[5000]" : U"y←S ⋄ y←y[5000]", 1);
+}
+BENCHMARK(BM_XvarWholeThenItem)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,36 @@
+#! -q
+      ⍝ a dfn that spells an idiom, named by a local and called through it, is the nested dfn it is: such functions compile and give what their tokens give
+      c1←{g←{⍵} ⋄ g 1} ⋄ c2←{g←{⍺} ⋄ 1 g 2} ⋄ c3←{s←{⍵[⍋⍵]} ⋄ s ⍵} ⋄ c4←{p←{⍺ ⍵} ⋄ ⍺ p ⍵} ⋄ c5←{z←{0} ⋄ z¨⍵}
+      u1←{g←{⍵} ⋄ g 1} ⋄ u2←{g←{⍺} ⋄ 1 g 2} ⋄ u3←{s←{⍵[⍋⍵]} ⋄ s ⍵} ⋄ u4←{p←{⍺ ⍵} ⋄ ⍺ p ⍵} ⋄ u5←{z←{0} ⋄ z¨⍵}
+      2(400⌶)¨'c1' 'c2' 'c3' 'c4' 'c5'
+      1(400⌶)'c1' 'c2' 'c3' 'c4' 'c5'
+1 1 1 1 1
+      (c1 0)(u1 0)(c2 0)(u2 0)
+1 1 1 1
+      (c3 3 1 2)(u3 3 1 2)
+ 1 2 3  1 2 3 
+      (1 c4 2)(1 u4 2)
+ 1 2  1 2 
+      (c5 'abc')(u5 'abc')
+ 0 0 0  0 0 0 
+      ⍝ in a traditional function with the name a local of its header
+      ⎕FX 'r←t1 y;g' 'g←{⍺}⋄r←y g 2' ⋄ ⎕FX 'r←t2 y;g' 'g←{⍵}' 'r←g y'
+t1
+t2
+      2(400⌶)¨'t1' 't2'
+      1(400⌶)'t1' 't2'
+1 1
+      (t1 5)(t2 6)
+5 6
+      ⍝ the phrase applied to an argument is still the idiom's own function; one that an operator takes is the dfn it spells (a right operand is not compiled)
+      c6←{{⍺}/⍵} ⋄ c7←{1+{⍵[⍋⍵]}⍵} ⋄ 2(400⌶)¨'c6' 'c7'
+      (c6 1 2 3)(c7 3 1 2)
+1  2 3 4 
+      c8←{+∘{⍵}⍵} ⋄ c9←{{⍵}⍣2⊢⍵} ⋄ c10←{{⍺}⌿⍵} ⋄ c11←{{⍺ ⍵}/⍵} ⋄ 2(400⌶)¨'c8' 'c9' 'c10' 'c11'
+ 16 0 0  Unsupported operator           
+      1(400⌶)'c6' 'c7' 'c8' 'c9' 'c10' 'c11'
+1 1 0 1 1 1
+      (c8 4)(c9 5)(c10 2 2⍴⍳4)(c11 1 2 3)
+4 5  1 2   1  2 3   
+      ({+∘{⍵}⍵}4)({{⍵}⍣2⊢⍵}5)({{⍺}⌿⍵}2 2⍴⍳4)({{⍺ ⍵}/⍵}1 2 3)
+4 5  1 2   1  2 3   

@@ -1,0 +1,177 @@
+// The item reader of external variables: the head of a block of a
+// variable's tree, and the elements of a simple leaf read one by one from
+// the file, which must be what the whole value gives at those positions.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "files/cfengine.h"
+#include "files/cffns.h"
+#include "files/qnfiles.h"
+#include "files/xvar.h"
+#include "runline.h"
+#include "structfixture.h"
+#include "sysfns/quaddr.h"
+#include "sysfns/quadxt.h"
+
+namespace {
+
+std::u32string text(const std::string& s) { return std::u32string(s.begin(), s.end()); }
+
+class XvReader : public StructFixture {
+protected:
+    void SetUp() override {
+        StructFixture::SetUp();
+        runline_init();
+        qnfiles_init();
+        quaddr_init();
+        cffns_init();
+        quadxt_init();
+        file = owntemp("xvreader");
+        std::remove((file + ".VXV").c_str());
+    }
+    void TearDown() override {
+        runquiet(U"⎕EX 'V'");
+        std::remove((file + ".VXV").c_str());
+        runline_reset();
+        StructFixture::TearDown();
+    }
+    // V tied to the file and given value (an expression); X its whole value.
+    void store(const std::u32string& value) {
+        std::u32string line = U"'";   // appended piece by piece: one expression trips a false overlap warning
+        line += text(file);
+        line += U"' ⎕XT 'V' ⋄ V←";
+        line += value;
+        line += U" ⋄ X←V";
+        ASSERT_EQ(runquiet(line.c_str()), 0u);
+    }
+    // Begin a read of V's file; the head of its root block.
+    XvBlock root() {
+        reg(REG_RIGHT).pocket = A(mkstr32(U"V"));
+        TieRecord* t = xv_named(P(reg(REG_RIGHT).pocket), 0);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        cfcur = t;
+        cfbegin(1, AC_NONE);
+        XvBlock b;
+        xv_readhead(t->h.root, &b);
+        return b;
+    }
+    // The elements of leaf b at positions (origin 0) as a vector, into R.
+    bool elements(const XvBlock& b, const std::vector<int64_t>& positions) {
+        ProtectedLocal at, r;
+        protpush(&at, A(getarray(ET_INT64, 1, positions.size())));
+        for (UW i = 0; i < positions.size(); i++) static_cast<int64_t*>(pdata(P(at.pocket)))[i] = positions[i];
+        protpush(&r);
+        UW n = positions.size();
+        bool done = xv_readelements(&b, &at.pocket, 1, &n, &r.pocket);
+        cfend(false);
+        if (done) {
+            EXPECT_EQ(runquiet(U"R←0"), 0u);
+            W* node = find_symbol(u"R", 1, ET_WCHAR16, nullptr, nullptr);
+            symset(node, r.pocket, NC_VAR);
+            r.pocket = 0;
+        }
+        protdrop(&r);
+        protdrop(&at);
+        return done;
+    }
+    // The value of a variable.
+    static W* value(const char16_t* name) {
+        W* node = find_symbol(name, std::char_traits<char16_t>::length(name), ET_WCHAR16, nullptr, nullptr);
+        return node ? P(symget(node)) : nullptr;
+    }
+    // Whether R matches Y (an expression of X, the whole value) and has its element type.
+    static void expectsame(const std::u32string& y) {
+        ASSERT_EQ(runquiet((U"Y←" + y + U" ⋄ Z←R≡Y").c_str()), 0u);
+        int64_t match = 0;
+        EXPECT_TRUE(cfint(value(u"Z"), 0, &match) && match == 1);
+        EXPECT_EQ(ptype(value(u"R")), ptype(value(u"Y")));
+    }
+    std::string file;
+};
+
+struct LeafCase {
+    const char* name;
+    const char32_t* value;
+    std::vector<int64_t> positions;
+    uint32_t type;   // of the elements in the file
+};
+
+class XvLeafElements : public XvReader, public ::testing::WithParamInterface<LeafCase> {};
+
+TEST_P(XvLeafElements, AreTheWholeValuesElementsOfTheSameType) {
+    const LeafCase& c = GetParam();
+    store(c.value);
+    XvBlock b = root();
+    ASSERT_TRUE(b.leaf && b.shaped && b.elements);
+    EXPECT_EQ(b.type, c.type);
+    std::u32string pos = U"P←1+";
+    for (int64_t p : c.positions) pos += text(std::to_string(p)) + U" ";
+    ASSERT_TRUE(elements(b, c.positions));
+    ASSERT_EQ(runquiet(pos.c_str()), 0u);
+    expectsame(U"(,X)[P]");
+}
+
+// Booleans across byte boundaries; characters as ⎕AV positions made
+// Unicode; far-apart elements of a long vector read one by one, nearby ones
+// in one span.
+INSTANTIATE_TEST_SUITE_P(
+    Types, XvLeafElements,
+    ::testing::Values(LeafCase{"Booleans", U"20⍴1 0 0 1 1 1 0", {0, 7, 8, 9, 15, 16, 19, 3}, ET_BOOL},
+                      LeafCase{"Int8", U"¯5+⍳100", {99, 0, 50, 50}, ET_INT8},
+                      LeafCase{"Int16", U"¯300 7 1000 ¯32768", {3, 1, 0}, ET_INT16},
+                      LeafCase{"Int32", U"70000 ¯70000 5", {1, 2}, ET_INT32},
+                      LeafCase{"Floats", U"0.5 ¯1E300 3.25 2", {2, 1, 0, 3}, ET_FLOAT},
+                      LeafCase{"Complex", U"1J2 3J¯4 0J1", {2, 0}, ET_CMPX},
+                      LeafCase{"AvCharacters", U"'abc⍳⍴∊ xyz'", {3, 4, 5, 0, 9}, ET_CHAR8},
+                      LeafCase{"MatrixRavel", U"3 4⍴⍳12", {11, 4, 0}, ET_INT8},
+                      LeafCase{"FarApart", U"⍳2000000", {1999999, 0, 1000000}, ET_INT32},
+                      LeafCase{"Nearby", U"⍳2000000", {1000005, 1000000, 1000001, 1000002}, ET_INT32}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(XvReader, APositionPastTheLeafReadsNothing) {
+    store(U"⍳10");
+    XvBlock b = root();
+    EXPECT_FALSE(elements(b, {3, 10}));
+}
+
+// A float that is no number is for the whole read to report; the elements
+// around it still read.
+TEST_F(XvReader, AFloatThatIsNoNumberIsNotReadAsOne) {
+    store(U"1.5 2.5 3.5");
+    std::u32string damage = U"t←'" + text(file) +
+                            U".VXV' ⎕NTIE 0 ⋄ r←⊃⎕NREAD t 323 1 20 ⋄ (¯1 ¯1 ¯1 ¯1 ¯1 ¯1 ¯1 127) ⎕NREPLACE t (r+32) 83 ⋄ "
+                            U"⎕NUNTIE t";
+    ASSERT_EQ(runquiet(damage.c_str()), 0u);
+    XvBlock b = root();
+    EXPECT_FALSE(elements(b, {0, 1}));
+    b = root();
+    ASSERT_TRUE(elements(b, {0, 2}));
+    expectsame(U"X[1 3]");
+}
+
+// A node's head gives its rank and shape; a leaf of a type read only whole
+// gives its shape alone.
+TEST_F(XvReader, HeadsOfNodesAndLeaves) {
+    store(U"2 3⍴⍳6 ⋄ V←2 3⍴(⍳2)'a' 'bc' 4 (5 6) 'd'");
+    XvBlock b = root();
+    cfend(false);
+    EXPECT_FALSE(b.leaf);
+    EXPECT_EQ(b.rank, 2u);
+    EXPECT_EQ(b.shape[0], 2u);
+    EXPECT_EQ(b.shape[1], 3u);
+    EXPECT_EQ(b.count, 6u);
+    // the bytes of two floats as one 128-bit decimal
+    ASSERT_EQ(runquiet(U"V←1287 ⎕DR 0.1 2.25"), 0u);
+    b = root();
+    cfend(false);
+    EXPECT_TRUE(b.leaf && b.shaped);
+    EXPECT_FALSE(b.elements);
+    EXPECT_EQ(b.type, uint32_t(ET_DECF_BID));
+    EXPECT_EQ(b.rank, 1u);
+    EXPECT_EQ(b.count, 1u);
+}
+
+}  // namespace
