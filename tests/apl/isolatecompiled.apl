@@ -217,7 +217,14 @@ j5
 k6
       ⎕FX 'r←j6 y' ':If y=1' 'r←''one''' ':ElseIf v>y' 'r←''less''' ':ElseIf y=v' 'r←''same''' ':Else' 'r←''more''' ':EndIf' 'r←r,''!'''
 j6
-      ks←'k1' 'k2' 'k3' 'k4' 'k5' 'k6'
+      ⎕FX 'r←k7 y' ':Select v' ':Case 5' 'r←''five''' ':Case 6' 'r←p' ':Else' 'r←''other''' ':EndSelect'
+k7
+      ⎕FX 'r←j7 y' ':Select v' ':Case 5' 'r←''five''' ':Case 6' 'r←p' ':Else' 'r←''other''' ':EndSelect'
+j7
+      ⎕FX 'r←k8 y;i' 'r←0' ':For i :In p' 'r←r+i×y' ':EndFor' ⋄ ⎕FX 'r←j8 y;i' 'r←0' ':For i :In p' 'r←r+i×y' ':EndFor'
+k8
+j8
+      ks←'k1' 'k2' 'k3' 'k4' 'k5' 'k6' 'k7' 'k8'
       2(400⌶)¨ks
       reset ⋄ (k1 1)(j1 1)
 s
@@ -269,9 +276,27 @@ s
 s
 s
  more!  more! 
+      reset ⋄ (k7 0)(j7 0)
+s
+s
+ five  five 
+      reset ⋄ store.s←6 ⋄ (k7 0)(j7 0)
+s
+s
+x
+x
+ 1 2 3  1 2 3 
+      reset ⋄ store.s←7 ⋄ (k7 0)(j7 0)
+s
+s
+ other  other 
+      reset ⋄ (k8 10)(j8 10)
+x
+x
+60 60
       reset
       1(400⌶)ks
-1 1 1 1 1 1
+1 1 1 1 1 1 1 1
       ⍝ locals kept in their names, which a called function reads
       ⎕FX 'r←geta' 'r←a'
 geta
