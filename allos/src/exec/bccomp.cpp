@@ -252,6 +252,8 @@ struct Comp {
     // with the arguments alone (suremin).
     std::bitset<MAXSYMS> sure, suremin;
     bool anybranch;
+    // The statement being read is its line's only one.
+    bool wholeline;
     // While a selective assignment's selection is read: its target's
     // symbol entry, and whether the target's own read was met; while its
     // code is made, the slot that holds the target's variable.
@@ -3135,13 +3137,25 @@ void bodystart(Comp& c) {
     if (c.nopen) patchall(c, c.open[c.nopen - 1].trues, c.ncode);
 }
 
+// A statement of a traditional function whose line the tokens may run
+// again from its start: its names are checked first.  The tokens' run
+// keeps a :Select's value where the code's cannot give it: a statement
+// inside one has no check.
+void linecheck(Comp& c, W at) {
+    for (int k = 0; k < c.nopen; k++)
+        if (c.open[k].kw == CK_SELECT) return;
+    gencheck(c, at);
+}
+
 // The tree of a condition's expression (lo to hi, without the marker that
-// ends a condition), or -1 after recording why there is none.
-int condexpr(Comp& c, int helper, W lo, W hi, W pos) {
+// ends a condition), or -1 after recording why there is none; with check,
+// its line may run again from the tokens.
+int condexpr(Comp& c, int helper, W lo, W hi, W pos, bool check = false) {
     if (hi > lo && c.b[hi] == TK_STRUCT && c.b[hi - 1] == SID_CONDEND) hi -= 5;
     int e = hi >= lo ? statement(c, helper, lo, hi) : -1;
     if (c.stop) return -1;
     if (e < 0) reason(c, ERR_SYNTAX, pos, true, u"Expected array-valued expression");
+    else if (check) linecheck(c, hi);
     return e;
 }
 
@@ -3231,7 +3245,7 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
     case CK_IF: case CK_WHILE:
         if (!(o = openstruct(c, id, kp))) return;
         o->top = c.ncode;
-        return condjump(c, condexpr(c, helper, lo, hi, kp), false, -1, &o->falses);
+        return condjump(c, condexpr(c, helper, lo, hi, kp, true), false, -1, &o->falses);
     case CK_ANDIF: case CK_ORIF: {
         if (!(o = innermost(c, CK_IF, CK_WHILE))) return reason(c, ERR_SYNTAX, kp, true, u"Invalid keyword");
         int e = condexpr(c, helper, lo, hi, kp);
@@ -3250,7 +3264,9 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         addjump(c, o->ends, emit(c, bc_number(BCO_JUMP, 0)));
         patchall(c, o->falses, c.ncode);
         c.sure = o->sure;
-        if (id == CK_ELSEIF) return condjump(c, condexpr(c, helper, lo, hi, kp), false, -1, &o->falses);
+        // Reached when the conditions above failed, as the tokens' jump to
+        // its line reaches it: only a line of its own can be run so.
+        if (id == CK_ELSEIF) return condjump(c, condexpr(c, helper, lo, hi, kp, c.wholeline), false, -1, &o->falses);
         if (hi >= lo) reason(c, ERR_SYNTAX, kp, true, u"Junk after keyword");
         return;
     }
@@ -3287,7 +3303,7 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         emit(c, bc_number(BCO_JUMP, uint32_t(o->top)));
         return;
     case CK_SELECT: {
-        int e = condexpr(c, helper, lo, hi, kp);
+        int e = condexpr(c, helper, lo, hi, kp, true);
         if (e < 0 || !(o = openstruct(c, id, kp))) return;
         o->slot = tempslot(c);
         gen(c, e, true);
@@ -3304,7 +3320,7 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         return casetest(c, o, condexpr(c, helper, lo, hi, kp), id == CK_CASELIST, kp);
     }
     case CK_GOTO: {
-        int e = condexpr(c, helper, lo, hi, kp);
+        int e = condexpr(c, helper, lo, hi, kp, true);
         return genbranch(c, e, kp);
     }
     case CK_FOR: {
@@ -3333,6 +3349,7 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         int e = statement(c, helper, inp + 1, hi);
         if (c.stop) return;
         if (e < 0) return reason(c, ERR_SYNTAX, kp, true, u"Expected array-valued expression");
+        linecheck(c, hi);
         if (!(o = openstruct(c, CK_FOR, kp))) return;
         o->uslot = c.nuslots;
         o->slot = tempslot(c);
@@ -3432,6 +3449,7 @@ void compiletrad(Comp& c, int helper) {
                 if (id == SID_CONDEND) continue;
                 if (id != CK_ANDIF && id != CK_ORIF) bodystart(c);
                 forgetall(c);
+                c.wholeline = n == 1;
                 keyword(c, helper, id, lo + 4, hi);
                 continue;
             }
@@ -3439,11 +3457,7 @@ void compiletrad(Comp& c, int helper) {
             bool branch = false;
             int x = statement(c, helper, lo, hi, &branch);
             if (c.stop) continue;
-            // The tokens' run keeps a :Select's value where the code's
-            // cannot give it: a statement inside one has no check.
-            bool inselect = false;
-            for (int k = 0; k < c.nopen; k++) inselect = inselect || c.open[k].kw == CK_SELECT;
-            if (x >= 0 && !inselect) gencheck(c, hi);
+            if (x >= 0) linecheck(c, hi);
             if (branch) {
                 genbranch(c, x, hi);
                 continue;
