@@ -164,3 +164,21 @@ Make[4] V←N÷D
       z.V
 1
       )SI
+      ⍝ in compiled code too
+      ⎕FX 'tm←{' 'a←⍵' 'a↑⍨←3' 'a' '}'
+tm
+      2(400⌶)'tm'
+      1(400⌶)'tm'
+1
+      FE.D←1 ⋄ z←tm ,e ⋄ ⎕←'after'
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )SI
+Make[4]*
+tm[2]
+      #.FE.D←1
+      →⎕LC
+after
+      z.V
+1 13 14
