@@ -719,10 +719,15 @@ bool oldevents(unsigned rev, UW words) {
     return false;
 }
 
+// Whether the image read holds function records of the older layouts or
+// without their template, which its upgrade makes current.
+bool oldfns;
+
 // The kind words of function records in the layout their words have,
 // before anything reads the records through them; the walk stops where a
 // block does not fit the heap, which the checking pass refuses.
 void fnlayouts(UW words) {
+    oldfns = false;
     for (UW i = 0, n; i < words; i += n) {
         W* p = heapstart + i;
         n = *p < 0 ? UW(0) - UW(*p) : UW(*p);
@@ -732,6 +737,7 @@ void fnlayouts(UW words) {
         // no fix time without its flag (of the other byte order it is not
         // even converted)
         if (kindword(p) >> 28 == 4 && !(kindword(p) & FPK_HASUSER) && n > FP_FIXTIME) p[FP_FIXTIME] = 0;
+        oldfns |= kindword(p) >> 28 < 4 || (n > FP_TEMPLATE && !p[FP_TEMPLATE]);
     }
 }
 
@@ -1196,8 +1202,10 @@ int wsupgrade(unsigned rev, bool copy) {
     if (rev <= 0x1000 && !svsound()) return LC_CANNOTLOAD;
     if (rev > 0x1000 && !svcurrent()) return LC_NOTWS;
     // before anything reads a function's words
-    replaceold(Remake{oldfn, FNPOCKETWORDS, remakefn});
-    fntemplates();
+    if (oldfns) {
+        replaceold(Remake{oldfn, FNPOCKETWORDS, remakefn});
+        fntemplates();
+    }
     if (rev <= 0x0F00) upg_nsnested();
     if (rev <= UNSORTEDREV) {
         sv_upgrade();
