@@ -1694,6 +1694,36 @@ TEST_F(WsImage, AnExternalWorkspaceWhoseTreeLoopsIsRefusedWhenMapped) {
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
+// A mapped file is used as it stands, never made current: a function record
+// of an older layout in it is refused, and nothing stays mapped.
+TEST_F(WsImage, AnExternalWorkspaceWithAFunctionRecordOfAnOlderLayoutIsRefusedWhenMapped) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory lies where the slots map";
+#endif
+    sample();
+    std::string path = file("oldfn.vwx");
+    std::u32string write = U"8667⌶1 '", map = U"8666⌶'";
+    for (char c : path) write += char32_t(c), map += char32_t(c);
+    ASSERT_EQ(runquiet((write + U"'").c_str()), 0u);
+    Bytes b = slurp(path);
+    int found = 0;
+    for (size_t at = 4096; at + 64 <= b.size();) {
+        W sz = W(le(b, at, 8));
+        if (!sz) break;
+        if (sz < 0 && (le(b, at + 16, 4) & KW_KIND) == PK_FUNCTION) {
+            b[at + 19] = uint8_t((b[at + 19] & 0x0F) | 3 << 4);   // the third layout in twelve words
+            found++;
+        }
+        at += size_t(sz < 0 ? -sz : sz) * 8;
+    }
+    ASSERT_EQ(found, 1);
+    spill(path, b);
+    EXPECT_EQ(runquiet((map + U"'").c_str()), ERR_NONCE);
+    EXPECT_EQ(memspace[8].limit, nullptr);
+    EXPECT_EQ(wscheckguarded(), 0);
+    EXPECT_EQ(runquiet(U"z←÷9=sq 3"), 0u);
+}
+
 // ---- the session namespace across clears, loads and saves --------------------------------------
 
 // A session record whose item 1 is the session namespace, holding a value, a
