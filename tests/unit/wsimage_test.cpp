@@ -1094,6 +1094,33 @@ TEST_F(WsWide, AFunctionRecordOfTheOlderLayoutOfTheOtherByteOrderIsRefused) {
     EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
 }
 
+// The function records of a narrow image written in the oldest layout (its
+// kind word: the lock bit at 4, the flags one bit up, bits 21-26 at 16-21)
+// or in the first: in twelve words both are of the second layout, whose
+// kind word keeps its flags, and load as current records that run.
+TEST_F(WsWide, FunctionRecordsOfTheOldestLayoutsKeepTheirFlags) {
+    for (uint32_t version : {0u, 1u}) {
+        Bytes n = Narrow(image).image();
+        int found = 0;
+        for (const OldRecord& o : oldrecords(n)) {
+            if ((o.kind & KW_KIND) != PK_FUNCTION) continue;
+            uint32_t kw = o.kind, old = (kw & 0x0FFFFFFFu) | version << 28;
+            if (!version) old = PK_FUNCTION | (kw >> 20 & 1) << 4 | (kw >> 21 & 0x3F) << 16 | (kw & 0x7FF0) << 1;
+            ASSERT_EQ(fnkind_layout(old, o.words), (kw & 0x07F07FFFu) | 2u << 28) << version;
+            setword(n, o.at + 8, old);
+            found++;
+        }
+        ASSERT_GE(found, 2);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        ASSERT_EQ(loadbytes(n), 0) << version;
+        EXPECT_FALSE(defined(U"mark"));
+        EXPECT_EQ(runquiet(U"z←÷((2 pow 10)=1024)∧(sq 7)=49"), 0u) << version;
+        W* f = P(symget(nodein(rootns(), u"pow")));
+        EXPECT_EQ(kindword(f) >> 28, 4u);
+        EXPECT_EQ(wscheckguarded(), 0) << version;
+    }
+}
+
 // Every truncation of a narrow image (of the other byte order: other).
 void WsWide::truncations(bool other) {
     nostress();
