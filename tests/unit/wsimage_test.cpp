@@ -219,6 +219,17 @@ protected:
         return ns ? find_symbol_in(P(ns[NS_TREE]), name, std::char_traits<char16_t>::length(name), ET_WCHAR16, 1)
                   : nullptr;
     }
+    // The sample written as the external workspace path: its bytes, and in
+    // *map the line that maps it.
+    static Bytes external(const std::string& path, std::u32string* map) {
+        sample();
+        std::u32string write = U"8667⌶1 '";
+        *map = U"8666⌶'";
+        for (char c : path) write += char32_t(c), *map += char32_t(c);
+        *map += U"'";
+        EXPECT_EQ(runquiet((write + U"'").c_str()), 0u);
+        return slurp(path);
+    }
     // A workspace with arrays, nesting, a function and a namespace.
     static void sample() {
         ASSERT_EQ(runquiet(U"v←⍳10 ⋄ t←'text' 'more' (1 2 3) ⋄ f←2 3⍴1.5 ⋄ n←⎕NS '' ⋄ n.x←⊂'inner'"), 0u);
@@ -1693,12 +1704,9 @@ TEST_F(WsImage, AnExternalWorkspaceWhoseTreeLoopsIsRefusedWhenMapped) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer's shadow memory lies where the slots map";
 #endif
-    sample();
     std::string path = file("loop.vwx");
-    std::u32string write = U"8667⌶1 '", map = U"8666⌶'";
-    for (char c : path) write += char32_t(c), map += char32_t(c);
-    ASSERT_EQ(runquiet((write + U"'").c_str()), 0u);
-    Bytes b = slurp(path);
+    std::u32string map;
+    Bytes b = external(path, &map);
     uint64_t base = le(b, 8, 8);
     bool looped = false;
     for (size_t at = 4096; at + 64 <= b.size() && !looped;) {
@@ -1715,7 +1723,7 @@ TEST_F(WsImage, AnExternalWorkspaceWhoseTreeLoopsIsRefusedWhenMapped) {
     }
     ASSERT_TRUE(looped);
     spill(path, b);
-    EXPECT_EQ(runquiet((map + U"'").c_str()), ERR_NONCE);
+    EXPECT_EQ(runquiet(map.c_str()), ERR_NONCE);
     EXPECT_EQ(lasterr.msgno, 647);
     EXPECT_EQ(memspace[8].limit, nullptr);
     EXPECT_EQ(wscheckguarded(), 0);
@@ -1727,12 +1735,9 @@ TEST_F(WsImage, AnExternalWorkspaceWithAFunctionRecordOfAnOlderLayoutIsRefusedWh
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer's shadow memory lies where the slots map";
 #endif
-    sample();
     std::string path = file("oldfn.vwx");
-    std::u32string write = U"8667⌶1 '", map = U"8666⌶'";
-    for (char c : path) write += char32_t(c), map += char32_t(c);
-    ASSERT_EQ(runquiet((write + U"'").c_str()), 0u);
-    Bytes b = slurp(path);
+    std::u32string map;
+    Bytes b = external(path, &map);
     int found = 0;
     for (size_t at = 4096; at + 64 <= b.size();) {
         W sz = W(le(b, at, 8));
@@ -1745,7 +1750,7 @@ TEST_F(WsImage, AnExternalWorkspaceWithAFunctionRecordOfAnOlderLayoutIsRefusedWh
     }
     ASSERT_EQ(found, 1);
     spill(path, b);
-    EXPECT_EQ(runquiet((map + U"'").c_str()), ERR_NONCE);
+    EXPECT_EQ(runquiet(map.c_str()), ERR_NONCE);
     EXPECT_EQ(memspace[8].limit, nullptr);
     EXPECT_EQ(wscheckguarded(), 0);
     EXPECT_EQ(runquiet(U"z←÷9=sq 3"), 0u);
