@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "appshell/provider.h"
+#include "exec/fixfn.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "wsfixture.h"
@@ -313,12 +314,11 @@ TEST_F(Release, VisitorsOfferTheirReferenceWordsInOrder) {
         {"symbol node", PK_SYMBOL, {}, 0, {3, 4, 5}},
         {"symbol node, fourth reference", PK_SYMBOL | 0x80000000u, {}, 0, {3, 4, 5, 6}},
         {"reference vector", PK_REFVEC | (3 << 4), {}, 0, {3, 4, 5}},
-        {"function record", PK_FUNCTION | 4u << 28, {}, 0, {3, 4, 5, 6, 8, 9, 10, 11}},
-        {"function record, first layout", PK_FUNCTION | 1u << 28, {}, 0, {3, 4, 5}},
-        {"function record, first layout, fix time and declarations", PK_FUNCTION | 1u << 28 | 1u << 21 | 1u << 26, {}, 0,
-         {3, 4, 5, 6, 8}},
-        {"function record, second layout", PK_FUNCTION | 2u << 28, {}, 0, {3, 4, 5, 9}},
-        {"function record, third layout with the fix time", PK_FUNCTION | 3u << 28 | 1u << 21, {}, 0, {3, 4, 5, 6, 9, 10}},
+        {"function record", PK_FUNCTION | FPK_VERSION, {}, 0, {3, 4, 5, 6, 8, 9, 10, 11}},
+        {"function record, layout 1", PK_FUNCTION | 1u << 28, {}, 0, {3, 4, 5}},
+        {"function record, layout 1 with user", PK_FUNCTION | 1u << 28 | FPK_HASUSER, {}, 0, {3, 4, 5, 6}},
+        {"function record, layout 2 with declarations", PK_FUNCTION | 2u << 28 | FPK_HASDECLS, {}, 0, {3, 4, 5, 8, 9}},
+        {"function record, layout 3 with both", PK_FUNCTION | 3u << 28 | FPK_HASUSER | FPK_HASDECLS, {}, 0, {3, 4, 5, 6, 8, 9, 10}},
         {"four references", PK_FOURREF, {}, 0, {3, 4, 5, 6}},
         {"context frame", 0x2005, {}, 0, {3, 4, 5, 7}},
         {"context frame, all", 0x2005, {}, 1, {3, 4, 5, 6, 7}},
