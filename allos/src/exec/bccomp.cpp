@@ -376,12 +376,30 @@ bool operatorcode(int code) {
            code == 89 || code == 91 || code == 93;
 }
 
-// Whether the phrase of kind-32 idiom n, left of the tokens read so far,
-// is applied as the idiom's function.  One with nothing right of it is
-// applied to nothing (g←{⍵} names it), and one that an operator takes is
-// its operand ({0}¨ excepted, itself an idiom): either is the dfn it spells.
-bool idiomapplied(const Comp& c, uint32_t n) {
-    if (c.ntoks == 0) return false;
+// The token codes of the operators that take a right operand.
+bool dyadicopcode(int code) {
+    return code == 56 || code == 68 || code == 72 || code == 84 || code == 85 || code == 93;
+}
+
+// The code of the token ending at byte p, blanks and idiom markers passed
+// over; -1 at the statement's start.
+int codeleftof(const Comp& c, W lo, W p) {
+    for (Token t; p >= lo;) {
+        W s = tokread(c.b, lo, p, &t);
+        if (s < 0) return -1;
+        if (t.code != TK_BLANKS && t.code != TK_IDIOM) return t.code;
+        p = s - 1;
+    }
+    return -1;
+}
+
+// Whether the phrase of kind-32 idiom n, from byte start, left of the tokens
+// read so far, is applied as the idiom's function.  One with nothing right
+// of it is applied to nothing (g←{⍵} names it), and one that an operator
+// takes, on either side, is its operand ({0}¨ excepted, itself an idiom):
+// either is the dfn it spells.
+bool idiomapplied(const Comp& c, uint32_t n, W lo, W start) {
+    if (c.ntoks == 0 || dyadicopcode(codeleftof(c, lo, start - 1))) return false;
     int right = c.toks[c.ntoks - 1].t.code;
     bool operand = operatorcode(right) || (right >= 64 && right <= 67);
     return !operand || (n == 8 && right == 71);
@@ -398,7 +416,7 @@ bool readtokens(Comp& c, W lo, W hi) {
         }
         p = s - 1;
         if (t.code == TK_IDIOM && t.a < NIDIOMS && idiomtable[t.a].kind == 32 && s - W(t.b) >= lo &&
-            idiomapplied(c, t.a)) {
+            idiomapplied(c, t.a, lo, s - W(t.b))) {
             t.start = s - W(t.b);
             p = t.start - 1;
         } else if (t.code == TK_IDIOM) {
@@ -1854,9 +1872,7 @@ struct Parse {
 
     static bool fnoperand(int code) { return primitive(code) && !(code >= 64 && code <= 67); }
     static bool monadicop(int code) { return (code >= 64 && code <= 67) || code == 71 || code == 74 || code == 89; }
-    static bool dyadicop(int code) {
-        return code == 56 || code == 68 || code == 72 || code == 84 || code == 85 || code == 93;
-    }
+    static bool dyadicop(int code) { return dyadicopcode(code); }
 
     bool isoperator(int code) { return operatorcode(code); }
 
