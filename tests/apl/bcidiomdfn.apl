@@ -54,3 +54,16 @@ t2
       ⍝ applied to one argument, the operand is called with one: {⍺} has no left argument (VALUE ERROR) and an inner product needs one (SYNTAX ERROR)
       ({0::⎕EN ⋄ 2 r6 ⍵}5)({0::⎕EN ⋄ 2 s6 ⍵}5)({0::⎕EN ⋄ r7 ⍵}1 2 3)({0::⎕EN ⋄ s7 ⍵}1 2 3)
 6 6 2 2
+      ⍝ a defined operator's operand, on either side; a name that holds no operator leaves the phrase the idiom's function
+      op←{⍺⍺ ⍵⍵ ⍵} ⋄ op1←{⍺⍺ ⍵} ⋄ v←10
+      d1←{- op {⍵} ⍵} ⋄ d2←{{⍵} op1 ⍵} ⋄ d3←{{⍵[⍋⍵]} op1 ⍵} ⋄ d4←{v {⍵} ⍵} ⋄ d5←{op←3 ⋄ op {⍺} ⍵} ⋄ d6←{{⍵} op {⍺} ⍵}
+      e1←{- op {⍵} ⍵} ⋄ e2←{{⍵} op1 ⍵} ⋄ e3←{{⍵[⍋⍵]} op1 ⍵} ⋄ e4←{v {⍵} ⍵} ⋄ e5←{op←3 ⋄ op {⍺} ⍵} ⋄ e6←{{⍵} op {⍺} ⍵}
+      2(400⌶)¨'d1' 'd2' 'd3' 'd4' 'd5' 'd6'
+      1(400⌶)'d1' 'd2' 'd3' 'd4' 'd5' 'd6' 'e1'
+1 1 1 1 1 1 0
+      (d1 3)(e1 3)(d2 4)(e2 4)(d4 5)(e4 5)(d5 5)(e5 5)
+¯3 ¯3 4 4 5 5 3 3
+      (d3 3 1 2)(e3 3 1 2)
+ 1 2 3  1 2 3 
+      ({0::⎕EN ⋄ d6 ⍵}5)({0::⎕EN ⋄ e6 ⍵}5)
+6 6
