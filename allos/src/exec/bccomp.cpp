@@ -378,18 +378,49 @@ bool operatorcode(int code) {
            code == 89 || code == 91 || code == 93;
 }
 
-// Whether the phrase of kind-32 idiom n, left of the tokens read so far,
-// is applied as the idiom's function.  One with nothing right of it is
-// applied to nothing (g←{⍵} names it), and one that an operator takes is
-// its operand ({0}¨ excepted, itself an idiom): either is the dfn it spells.
-bool idiomapplied(const Comp& c, uint32_t n) {
-    if (c.ntoks == 0) return false;
-    int right = c.toks[c.ntoks - 1].t.code;
-    bool operand = operatorcode(right) || (right >= 64 && right <= 67);
+// The token codes of the operators that take a right operand.
+bool dyadicopcode(int code) {
+    return code == 56 || code == 68 || code == 72 || code == 84 || code == 85 || code == 93;
+}
+
+uint8_t classified(Comp& c, uint32_t k, int helper);
+
+// Whether the token ending at byte p, blanks and idiom markers passed over,
+// is an operator that takes a right operand: a primitive one, or a
+// non-local name of one, as this compile classifies it.
+// The class of a non-local name as this compile sees it (none for a local).
+uint8_t nonlocalclass(Comp& c, const Token& t, int helper) {
+    return c.cls[t.a] & CL_LOCAL ? CL_NONE : classified(c, t.a, helper) & 15;
+}
+
+bool rightoperator(Comp& c, int helper, W lo, W p) {
+    for (Token t; p >= lo;) {
+        W s = tokread(c.b, lo, p, &t);
+        if (s < 0) return false;
+        if (t.code >= TK_NAME) return nonlocalclass(c, t, helper) == CL_OP2;
+        if (t.code != TK_BLANKS && t.code != TK_IDIOM) return dyadicopcode(t.code);
+        p = s - 1;
+    }
+    return false;
+}
+
+// Whether the phrase of kind-32 idiom n, from byte start, left of the tokens
+// read so far, is applied as the idiom's function.  One with nothing right
+// of it is applied to nothing (g←{⍵} names it), and one that an operator
+// takes, on either side, is its operand ({0}¨ excepted, itself an idiom):
+// either is the dfn it spells.
+bool idiomapplied(Comp& c, int helper, uint32_t n, W lo, W start) {
+    if (c.ntoks == 0 || rightoperator(c, helper, lo, start - 1)) return false;
+    const Token& r = c.toks[c.ntoks - 1].t;
+    int right = r.code;
+    bool operand = operatorcode(right) || (right >= 64 && right <= 67) ||
+                   (right >= TK_NAME && nonlocalclass(c, r, helper) >= CL_OP1);
     return !operand || (n == 8 && right == 71);
 }
 
-bool readtokens(Comp& c, W lo, W hi) {
+// helper: how non-local names are classified (a name left of an idiom's
+// phrase may be an operator taking it).
+bool readtokens(Comp& c, W lo, W hi, int helper = 0) {
     c.ntoks = 0;
     for (W p = hi; p >= lo;) {
         Token t;
@@ -400,7 +431,7 @@ bool readtokens(Comp& c, W lo, W hi) {
         }
         p = s - 1;
         if (t.code == TK_IDIOM && t.a < NIDIOMS && idiomtable[t.a].kind == 32 && s - W(t.b) >= lo &&
-            idiomapplied(c, t.a)) {
+            idiomapplied(c, helper, t.a, lo, s - W(t.b))) {
             t.start = s - W(t.b);
             p = t.start - 1;
         } else if (t.code == TK_IDIOM) {
@@ -1856,9 +1887,7 @@ struct Parse {
 
     static bool fnoperand(int code) { return primitive(code) && !(code >= 64 && code <= 67); }
     static bool monadicop(int code) { return (code >= 64 && code <= 67) || code == 71 || code == 74 || code == 89; }
-    static bool dyadicop(int code) {
-        return code == 56 || code == 68 || code == 72 || code == 84 || code == 85 || code == 93;
-    }
+    static bool dyadicop(int code) { return dyadicopcode(code); }
 
     bool isoperator(int code) { return operatorcode(code); }
 
@@ -2779,7 +2808,7 @@ void rankfold(Comp& c) {
 // With branch, a → that begins it sets *branch, the tree being its argument.
 int statement(Comp& c, int helper, W lo, W hi, bool* branch = nullptr) {
     c.nnodes = c.nitems = c.ndervs = 0;
-    if (!readtokens(c, lo, hi) || c.ntoks == 0) return -1;
+    if (!readtokens(c, lo, hi, helper) || c.ntoks == 0) return -1;
     Parse p{c, helper, 0};
     int known = c.nreasons;
     int e = p.expr(branch ? TK_BRANCH : -1);
