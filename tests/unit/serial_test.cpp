@@ -316,7 +316,9 @@ TEST_F(SerialStream, LocalisationTemplatesOfEveryLayoutAndWidthAreRead) {
         Bytes again;
         EXPECT_EQ(readback(s, true, &got, opts, &again), c.read ? 0u : uint32_t(ERR_DOMAIN)) << c.what;
         // the function read is the one written, its template made anew
-        if (c.read) EXPECT_EQ(again.b, native.b) << c.what;
+        if (c.read) {
+            EXPECT_EQ(again.b, native.b) << c.what;
+        }
     }
     protdrop(&k);
 }

@@ -1227,6 +1227,9 @@ TEST_F(WsWide, AFunctionRecordOfTheOlderLayoutOfTheOtherByteOrderIsRefused) {
 // or in the first: in twelve words both are of the second layout, whose
 // kind word keeps its flags, and load as current records that run.
 TEST_F(WsWide, FunctionRecordsOfTheOldestLayoutsKeepTheirFlags) {
+    // those layouts have no compiled code (word 10)
+    for (const char16_t* f : {u"sq", u"pow"}) bc_drop(P(symget(nodein(rootns(), f))));
+    image = saved();
     for (uint32_t version : {0u, 1u}) {
         Bytes n = Narrow(image).image();
         int found = 0;
