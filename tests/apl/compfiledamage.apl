@@ -34,3 +34,24 @@
       ⎕FREAD 1 2
 abc
       ⎕FUNTIE 1
+      ⍝ A stored empty array whose prototype's record is an empty slot's: damaged, never read as an array with a hole in it.
+      t←'hole'⎕FCREATE 0 ⋄ (0⍴⊂1 2)⎕FAPPEND t ⋄ (2 0⍴⊂'ab')⎕FAPPEND t ⋄ ⎕FUNTIE t
+      ⎕FX 'Hole v;n;f;at' 'n←''hole.vcf''⎕NTIE 0' 'f←⎕NREAD n 83 (⎕NSIZE n) 0' 'at←¯1+⊃⍸(2↓1(220⌶)v)⍷f' '(8⍴0)⎕NREPLACE n (at+8×2+≢⍴v) 83' '⎕NUNTIE n'
+Hole
+      Hole 0⍴⊂1 2 ⋄ Hole 2 0⍴⊂'ab'
+      'hole'⎕FTIE 1
+      ⎕FREAD 1 1
+FILE COMPONENT DAMAGED: Component checksum mismatch
+|      ⎕FREAD 1 1
+|      ∧
+      {}3002⌶0
+      ⎕FREAD 1 1
+FILE COMPONENT DAMAGED: Incoming array is invalid
+|      ⎕FREAD 1 1
+|      ∧
+      ⎕FREAD 1 2
+FILE COMPONENT DAMAGED: Incoming array is invalid
+|      ⎕FREAD 1 2
+|      ∧
+      {}3002⌶1
+      ⎕FUNTIE 1

@@ -466,3 +466,37 @@ FILE DAMAGED: Unable to read file
       ⎕FHOLD b a
       ⎕FHOLD ⍬
       ⎕FUNTIE a b
+      ⍝ 512 ties at once, of different files or of one file shared, each holding its locks; the 513th is refused and nothing is made for it.
+      {}{('q',⍕⍵)⎕FCREATE ⍵}¨⍳512
+      (≢⎕FNUMS),⌈/⎕FNUMS
+512 512
+      'quota'⎕FCREATE 0
+FILE TIE QUOTA USED UP: Too many tied files
+|      'quota'⎕FCREATE 0
+|             ∧
+      ⎕NEXISTS 'quota.vcf'
+0
+      'q7'⎕FSTIE 0
+FILE TIE QUOTA USED UP: Too many tied files
+|      'q7'⎕FSTIE 0
+|          ∧
+      ⎕FUNTIE 500
+      ⊢'quota'⎕FCREATE 0
+500
+      {}10 ⎕FAPPEND 500
+      ⎕FUNTIE ⎕FNUMS
+      {}{'q1'⎕FSTIE ⍵}¨⍳512
+      ⎕FHOLD ⍳512
+      ⎕FREAD 200 1
+FILE INDEX ERROR: No such component
+|      ⎕FREAD 200 1
+|      ∧
+      'q1'⎕FSTIE 0
+FILE TIE QUOTA USED UP: Too many tied files
+|      'q1'⎕FSTIE 0
+|          ∧
+      ⎕FHOLD ⍬
+      ⎕FUNTIE ⎕FNUMS
+      'quota'⎕FTIE 1
+      ⎕FREAD 1 1
+10

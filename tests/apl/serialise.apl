@@ -84,6 +84,10 @@
 11  Incoming array is invalid 
       f 5 (7+16+6×256) 1 0  ⍝ an empty item slot
 11  Incoming array is invalid 
+      f 5 (7+16+6×256) 0 0  ⍝ an empty slot as an empty array's prototype
+11  Incoming array is invalid 
+      f 6 (7+32+6×256) 2 0 0  ⍝ the same in a matrix of no rows
+11  Incoming array is invalid 
       f 5 (7+16+6×256) 1 4 (15+2×256)  ⍝ an item cut short
 11  Incoming array is invalid 
       f 7 20693 ¯1  ⍝ a back-reference to nothing

@@ -814,8 +814,9 @@ void readnested(Reader* rd, W* slot, W n, uint32_t kw, int depth) {
         protpush(&item);
         W fwd = -1;
         readvalue(rd, &item.pocket, depth + 1, &fwd);
-        // only the prototype of an empty array may be an empty slot
-        if (!item.pocket && count) invalid(__LINE__);
+        // an item, the prototype of an empty array included, is a value:
+        // an empty slot in its place would be a hole that primitives follow
+        if (!item.pocket) invalid(__LINE__);
         W word = 3 + W(r) + W(i);
         P(*slot)[word] = item.pocket;
         item.pocket = 0;

@@ -76,13 +76,13 @@ bool fdflushall(int fd) {
 namespace {
 // The ranges locked through each descriptor, so that an unlock of a range not
 // held as given fails as it does on Windows.  The interpreter thread alone locks.
+// The table grows: every tie of a component file holds ranges of its own.
 struct HeldRange {
     int fd;
     uint64_t off, len;
 };
-constexpr int MAXHELD = 256;
-HeldRange held[MAXHELD];
-int nheld;
+HeldRange* held;
+int nheld, capheld;
 
 int heldindex(int fd, uint64_t off, uint64_t len) {
     for (int i = 0; i < nheld; i++)
@@ -95,7 +95,13 @@ int fdlock(int fd, uint64_t off, uint64_t len, int mode) {
     if (off > uint64_t(INT64_MAX) || len > uint64_t(INT64_MAX) - off || len == 0) return EINVAL;
     int at = heldindex(fd, off, len);
     if (mode == 0 && at < 0) return EINVAL;
-    if (mode != 0 && at < 0 && nheld == MAXHELD) return ENOLCK;
+    if (mode != 0 && at < 0 && nheld == capheld) {
+        int cap = capheld ? 2 * capheld : 64;
+        auto* grown = static_cast<HeldRange*>(std::realloc(held, size_t(cap) * sizeof *held));
+        if (!grown) return ENOLCK;
+        held = grown;
+        capheld = cap;
+    }
     struct flock fl;
     std::memset(&fl, 0, sizeof fl);
     fl.l_type = mode == 0 ? F_UNLCK : mode == 1 ? F_RDLCK : F_WRLCK;
