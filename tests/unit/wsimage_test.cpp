@@ -1325,6 +1325,8 @@ const SuspendCase suspendcases[] = {
      U"b=102.5"},
     {"a dfn between the statements of its caller",
      {U"⎕FX 'dd←{' 'a←⍵+1' 'a÷d' '}'", U"⎕FX 'r←usesdfn w' 'r←3+dd w ⋄ b←r'"}, U"usesdfn 1", U"2 1", U"b=4"},
+    {"a session dfn between its guard and its result",
+     {U"sdd←{⍵<0:¯1 ⋄ a←stops ⍵ ⋄ a+1}", U"⎕FX 'r←usessd w' 'r←3+sdd w ⋄ b←r'"}, U"usessd 1", U"2 0 1", U"b=105"},
 };
 
 // The call of a case suspended in a 4-byte image of this byte order and of
