@@ -660,7 +660,9 @@ TEST_F(WsForeign, EachKindWordBitOfANamedNodeIsRefusedOrLoadsSound) {
 // arrays, code, names, the statement lists, and the two 64-bit values and
 // one 32-bit value that context, call and dfn frames keep after their
 // widened words); code positions 12 bytes lower, since a header of three
-// 4-byte words ends there; every reference the writer's address of the
+// 4-byte words ends there, and positions and structure links in the token
+// lines held in arrays that dfns and the state indicator run 16 lower (the
+// shape word too is 4 bytes); every reference the writer's address of the
 // record in the narrow layout.  Words that do not fit 32 bits fail the test.
 // Of the other byte order (other), each number is written most significant
 // byte first and the kind words, line tables, names and element data as
@@ -720,6 +722,7 @@ private:
     UW base = 0, words = 0;
     std::vector<W> heap;
     std::map<UW, UW> oldat;   // a record's word in the heap, its word in the narrow one
+    std::set<W*> lines;       // the token lines held in arrays that dfns and the state indicator run
 
     static void put(Bytes& o, size_t at, uint64_t v) {
         for (int i = 0; i < 8; i++) o[at + size_t(i)] = uint8_t(v >> (8 * i));
@@ -746,8 +749,32 @@ private:
         W d = linedelta(line);
         if (d && i < pwords(f) && f[i] >= 2 * d) f[i] -= d;
     }
+    // Record v when it is a token line held in an array.
+    W* lineof(W v) {
+        W* p = recordat(v);
+        if (!p || pkind(p) != PK_SIMPLE || ptype(p) != ET_WCHAR8 || prank(p) != 1 || p[3] <= 16 ||
+            linetokens(p)[0] != TK_LINESTART)
+            return nullptr;
+        lines.insert(p);
+        return p;
+    }
+    // Token line p with its structure links 16 bytes lower: its header
+    // words and shape are 4 bytes each.
+    static std::vector<W> narrowline(W* p) {
+        std::vector<W> line(p, p + UW(-p[0]));
+        W* c = line.data();
+        tokreloclinks(reinterpret_cast<uint8_t*>(c), FIRSTTOKENOFF, LINEHEADEROFF + c[3] - 1, -16, 0);
+        if (LineHeader* h = lineheader(c); h->chain) h->chain = uint16_t(h->chain - 16);
+        return line;
+    }
+    // Record p as the narrow layout keeps its packed bytes.
+    std::vector<W> packed(W* p) const {
+        if (pkind(p) == PK_DATA) return narrowcode(p);
+        return lines.count(p) ? narrowline(p) : std::vector<W>(p, p + UW(-p[0]));
+    }
     // The positions kept in lines as the narrow layout has them: each dfn's
-    // entry and current statement in code, and those that the state
+    // entry and current statement in code or in a token line held in an
+    // array (whose links go lower too), and those that the state
     // indicator (root area in rootarea, heap in heap) keeps: the token being
     // run, the error location's, and of each frame from the newest, in the
     // line of the calls above it.
@@ -755,10 +782,11 @@ private:
         for (UW i = 0; i < words; i += pwords(&heap[i])) {
             W* p = &heap[i];
             W* code = p[0] < 0 && hastag(p, TAG_DFN) && kindword(p) >> 28 ? recordat(p[DF_CODE]) : nullptr;
-            if (code && pkind(code) == PK_DATA)
+            if (code && (pkind(code) == PK_DATA || lineof(p[DF_CODE])))
                 for (W k : {DF_ENTRY, DF_CURPOS}) lower(p, k, p[DF_CODE]);
         }
         W line = rootarea[3 * REG_LINE];
+        lineof(line);
         if (W d = linedelta(line); d && rootarea[56 + SE_TOKEN] >= 2 * d) rootarea[56 + SE_TOKEN] -= d;
         if (W* e = recordat(rootarea[56 + SE_ERRLOC]); e && pkind(e) == PK_FRAME && pclass(e) == FC_FUNCTION)
             lower(e, FF_TOKOFF, e[FF_CODE]);
@@ -770,12 +798,14 @@ private:
                 break;
             case FC_FUNCTION:
                 line = f[FF_CODE];
+                lineof(line);
                 lower(f, FF_TOKOFF, line);
                 lower(f, FF_TOKEN, line);
                 break;
             case FC_MARKER:
                 if (hastag(f, TAG_DFN)) {
                     line = isref(f[DF_LINEPOCKET]) ? f[DF_LINEPOCKET] : f[DF_CODE];
+                    lineof(line);
                     lower(f, DF_SAVEDPOS, line);
                     lower(f, DF_TOKEN, line);
                 }
@@ -907,7 +937,7 @@ private:
             bytes(w, narrowcode(p).data() + 3, (n - 3) * 8);
         } else if (pkind(p) == PK_SIMPLE) {
             widened(3, 3 + prank(p));
-            bytes(w, p + 3 + prank(p), (n - 3 - prank(p)) * 8);
+            bytes(w, packed(p).data() + 3 + prank(p), (n - 3 - prank(p)) * 8);
         } else {
             widened(3, n);
         }
@@ -937,7 +967,7 @@ private:
     // order's 8-byte record holds them.
     std::vector<uint32_t> otherorder(W* p, std::vector<uint32_t> w) const {
         UW n = UW(-p[0]);
-        std::vector<W> f = pkind(p) == PK_DATA ? narrowcode(p) : std::vector<W>(p, p + n);
+        std::vector<W> f = packed(p);
         EXPECT_TRUE(swap_record(f.data(), false));
         const auto* fb = reinterpret_cast<const uint8_t*>(f.data());
         auto from = [&](size_t word, size_t byte, size_t len) { std::memcpy(w.data() + word, fb + byte, len); };
@@ -1058,6 +1088,30 @@ TEST_F(WsWide, ACopiedDfnInCodeRunsFromItsEntry) {
         std::u32string arg = std::u32string(path.begin(), path.end()) + U" dd";
         ASSERT_EQ(caughtrun([&] { cmd_copy(arg.data()); }), 0u);
         EXPECT_EQ(runquiet(U"z←÷((dd 4)=50)∧(dd 0)=¯1"), 0u) << other;
+    }
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// A dfn defined in the session has its body in a token line held in an
+// array: from a 4-byte image of either byte order its line comes back byte
+// for byte (its structure links and the dfn's entry moved as far as the
+// line's bytes did), and loaded or copied it runs its default left
+// argument, guards, error guard and statements.
+TEST_F(WsWide, ASessionDefinedDfnRunsFromItsEntry) {
+    ASSERT_EQ(runquiet(U"sd←{⍺←1 ⋄ 0::'caught' ⋄ ⍵=0:¯1 ⋄ ⍵<0:÷0 ⋄ a←⍵+⍺ ⋄ a×10}"), 0u);
+    const char32_t* runs = U"z←÷((sd 4)=50)∧((2 sd 3)=50)∧((sd 0)=¯1)∧'caught'≡sd ¯1";
+    ASSERT_EQ(runquiet(runs), 0u);
+    Bytes native = resaved(saved());
+    for (bool other : {false, true}) {
+        Bytes narrow = Narrow(native, other).image();
+        EXPECT_EQ(resaved(narrow), native) << other;
+        EXPECT_EQ(runquiet(runs), 0u) << other;
+        std::string path = file(other ? "sdother.vws" : "sd.vws");
+        spill(path, narrow);
+        ASSERT_EQ(runquiet(U"⎕EX 'sd'"), 0u);
+        std::u32string arg = std::u32string(path.begin(), path.end()) + U" sd";
+        ASSERT_EQ(caughtrun([&] { cmd_copy(arg.data()); }), 0u);
+        EXPECT_EQ(runquiet(runs), 0u) << other;
     }
     EXPECT_EQ(wscheckguarded(), 0);
 }
@@ -1312,6 +1366,8 @@ const SuspendCase suspendcases[] = {
      U"b=102.5"},
     {"a dfn between the statements of its caller",
      {U"⎕FX 'dd←{' 'a←⍵+1' 'a÷d' '}'", U"⎕FX 'r←usesdfn w' 'r←3+dd w ⋄ b←r'"}, U"usesdfn 1", U"2 1", U"b=4"},
+    {"a session dfn between its guard and its result",
+     {U"sdd←{⍵<0:¯1 ⋄ a←stops ⍵ ⋄ a+1}", U"⎕FX 'r←usessd w' 'r←3+sdd w ⋄ b←r'"}, U"usessd 1", U"2 0 1", U"b=105"},
 };
 
 // The call of a case suspended in a 4-byte image of this byte order and of

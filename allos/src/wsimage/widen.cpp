@@ -13,12 +13,14 @@
 // order, into the 8-byte records such a writer makes, which the byte-order
 // conversion then brings into this one before the references are turned.
 // Their layout is read from each kind word made native.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
 #include "exec/ctrl.h"
 #include "exec/fixfn.h"
+#include "exec/token.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "platform/pfile.h"
@@ -356,57 +358,112 @@ void moveposition(W* f, W i, W line) {
     if (d && i < pwords(f) && f[i] >= d) f[i] += d;
 }
 
+// Token line v held in an array (1-byte characters, rank 1, its header and
+// the line-start byte within the pocket), or null.
+W* arrayline(W v) {
+    if (!isref(v)) return nullptr;
+    W* p = P(v);
+    if (pkind(p) != PK_SIMPLE || ptype(p) != ET_WCHAR8 || prank(p) != 1) return nullptr;
+    UW n = UW(p[3]);
+    if (n <= 16 || n > UW(pwords(p) - 4) * 8 || linetokens(p)[0] != TK_LINESTART) return nullptr;
+    return p;
+}
+
+// The token lines held in arrays that the load found, each relinked once.
+struct Lines {
+    W** at;
+    UW n, room;
+};
+
+bool addline(Lines* l, W v) {
+    W* p = arrayline(v);
+    if (!p) return true;
+    if (l->n == l->room) {
+        UW room = l->room ? 2 * l->room : 64;
+        auto** at = static_cast<W**>(std::realloc(l->at, room * sizeof(W*)));
+        if (!at) return false;
+        l->at = at;
+        l->room = room;
+    }
+    l->at[l->n++] = p;
+    return true;
+}
+
+// The structure links of each line (offsets from its pocket's start, the
+// chain head in its header too) moved by the 16 bytes that the header words
+// and the shape grew.
+void linesmoved(Lines* l) {
+    std::sort(l->at, l->at + l->n);
+    W** end = std::unique(l->at, l->at + l->n);
+    for (W** q = l->at; q < end; q++) {
+        W* p = *q;
+        tokreloclinks(reinterpret_cast<uint8_t*>(p), FIRSTTOKENOFF, LINEHEADEROFF + p[3] - 1, 16, 0);
+        if (LineHeader* h = lineheader(p); h->chain) h->chain = uint16_t(h->chain + 16);
+    }
+}
+
 }  // namespace
 
-void widen_positions(bool si) {
-    // a dfn's entry and current statement in code, whose links moved
+bool widen_positions(bool si) {
+    Lines lines{nullptr, 0, 0};
+    bool ok = true;
+    // a dfn's entry and current statement in code, whose links moved, or in
+    // a token line held in an array, whose links move below
     for (W* p = heapstart; *p; p += pwords(p))
         if (*p < 0 && hastag(p, TAG_DFN) && kindword(p) >> 28 && pwords(p) > DF_CURPOS && isref(p[DF_CODE]) &&
-            pkind(P(p[DF_CODE])) == PK_DATA) {
+            (pkind(P(p[DF_CODE])) == PK_DATA || arrayline(p[DF_CODE]))) {
             moveposition(p, DF_ENTRY, p[DF_CODE]);
             moveposition(p, DF_CURPOS, p[DF_CODE]);
+            ok = ok && addline(&lines, p[DF_CODE]);
         }
-    if (!si) return;
-    W line = reg(REG_LINE).pocket;
-    if (W d = linedelta(line); d && stateentry(SE_TOKEN) >= d) stateentry(SE_TOKEN) += d;
-    // the error location record has a call frame's layout
-    if (isframe(stateentry(SE_ERRLOC))) {
-        W* e = P(stateentry(SE_ERRLOC));
-        if (pclass(e) == FC_FUNCTION && pwords(e) > FF_TOKOFF) moveposition(e, FF_TOKOFF, e[FF_CODE]);
-    }
-    // Newest first: a frame's positions are in the line of the calls above
-    // it, down to a frame that keeps its caller's line.  A chain that loops
-    // ends after as many frames as the heap can hold.
-    UW steps = UW(heapend - heapstart) / 4;
-    for (W v = rootarea[RW_SIHEAD]; isframe(v) && steps--; v = P(v)[F_LINK]) {
-        W* f = P(v);
-        switch (pclass(f)) {
-        case FC_CONTEXT: moveposition(f, CF_TOKEN, line); break;
-        case FC_STMTLIST:
-            // the statements' ends
-            if (hastag(f, frametag(FC_STMTLIST, 0)))
-                for (W i = 6; i < pwords(f); i++) moveposition(f, i, line);
-            break;
-        case FC_FUNCTION:
-            if (pwords(f) <= FF_TOKOFF) break;
-            line = f[FF_CODE];
-            moveposition(f, FF_TOKOFF, line);
-            moveposition(f, FF_TOKEN, line);
-            break;
-        case FC_MARKER:
-            if (hastag(f, TAG_DFN) && pwords(f) > DF_TOKEN) {
-                // a dfn called from its own line keeps none
-                line = isref(f[DF_LINEPOCKET]) ? f[DF_LINEPOCKET] : f[DF_CODE];
-                moveposition(f, DF_SAVEDPOS, line);
-                moveposition(f, DF_TOKEN, line);
-            } else if (hastag(f, TAG_BYTECODE) && pwords(f) > BC_LINE && f[4] >= 0 && f[4] < pwords(f)) {
-                line = f[BC_LINE];
-                moveposition(f, BC_LINE + f[4], line);
+    if (si) {
+        W line = reg(REG_LINE).pocket;
+        ok = ok && addline(&lines, line);
+        if (W d = linedelta(line); d && stateentry(SE_TOKEN) >= d) stateentry(SE_TOKEN) += d;
+        // the error location record has a call frame's layout
+        if (isframe(stateentry(SE_ERRLOC))) {
+            W* e = P(stateentry(SE_ERRLOC));
+            if (pclass(e) == FC_FUNCTION && pwords(e) > FF_TOKOFF) moveposition(e, FF_TOKOFF, e[FF_CODE]);
+        }
+        // Newest first: a frame's positions are in the line of the calls
+        // above it, down to a frame that keeps its caller's line.  A chain
+        // that loops ends after as many frames as the heap can hold.
+        UW steps = UW(heapend - heapstart) / 4;
+        for (W v = rootarea[RW_SIHEAD]; isframe(v) && steps--; v = P(v)[F_LINK]) {
+            W* f = P(v);
+            switch (pclass(f)) {
+            case FC_CONTEXT: moveposition(f, CF_TOKEN, line); break;
+            case FC_STMTLIST:
+                // the statements' ends
+                if (hastag(f, frametag(FC_STMTLIST, 0)))
+                    for (W i = 6; i < pwords(f); i++) moveposition(f, i, line);
+                break;
+            case FC_FUNCTION:
+                if (pwords(f) <= FF_TOKOFF) break;
+                line = f[FF_CODE];
+                ok = ok && addline(&lines, line);
+                moveposition(f, FF_TOKOFF, line);
+                moveposition(f, FF_TOKEN, line);
+                break;
+            case FC_MARKER:
+                if (hastag(f, TAG_DFN) && pwords(f) > DF_TOKEN) {
+                    // a dfn called from its own line keeps none
+                    line = isref(f[DF_LINEPOCKET]) ? f[DF_LINEPOCKET] : f[DF_CODE];
+                    ok = ok && addline(&lines, line);
+                    moveposition(f, DF_SAVEDPOS, line);
+                    moveposition(f, DF_TOKEN, line);
+                } else if (hastag(f, TAG_BYTECODE) && pwords(f) > BC_LINE && f[4] >= 0 && f[4] < pwords(f)) {
+                    line = f[BC_LINE];
+                    moveposition(f, BC_LINE + f[4], line);
+                }
+                break;
+            default: break;
             }
-            break;
-        default: break;
         }
     }
+    if (ok) linesmoved(&lines);
+    std::free(lines.at);
+    return ok;
 }
 
 void widen_free() { oldfree(); }

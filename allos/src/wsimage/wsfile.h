@@ -251,9 +251,10 @@ bool widen_reloc(UW base, UW words);
 // and current statement in code, and with si those that the state
 // indicator keeps (the calls' and dfns' saved places and error positions,
 // those of argument contexts, the statements' ends, the position of the
-// token being run and the error location's).  On the loaded heap,
-// relocated.
-void widen_positions(bool si);
+// token being run and the error location's); the structure links inside
+// the token lines held in arrays that dfns and those frames run.  On the
+// loaded heap, relocated; false when there is no memory to list the lines.
+bool widen_positions(bool si);
 // Give the old heap back (nothing when there is none).
 void widen_free();
 

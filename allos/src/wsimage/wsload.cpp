@@ -1339,7 +1339,7 @@ int wsload(ImageSource* src) {
     int code = readheap(src, h, side, &base, &words, heapbytes, areas);
     if (!code && !threadsane(base)) code = LC_NOTWS;
     if (!code) code = placed(h, base, words);
-    if (!code && wordbytes(h) == 4) widen_positions(true);
+    if (!code && wordbytes(h) == 4 && !widen_positions(true)) code = LC_NOTWS;
     if (code) {
         errclean_pop(&guard);
         failreset(nullptr);
@@ -1462,7 +1462,7 @@ int wsloadcopy(ImageSource* src, UW size, uint8_t kind) {
     UW words;
     int code = readheap(src, h, side, &base, &words, heapbytes, areas);
     if (!code) code = placed(h, base, words);
-    if (!code && wordbytes(h) == 4) widen_positions(false);
+    if (!code && wordbytes(h) == 4 && !widen_positions(false)) code = LC_NOTWS;
     if (!code) recode(h);
     if (!code) code = upgraded(h, true);
     if (!code) droptransient();
