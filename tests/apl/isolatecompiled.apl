@@ -84,6 +84,19 @@ s
       u7 1
 s
 7
+      ⍝ nested dfns compiled with the dfn around them
+      c13←{1+{p+⍵}⍵} ⋄ u13←{1+{p+⍵}⍵} ⋄ c14←{a←⍵ ⋄ {⍺+p+⍵}/a} ⋄ u14←{a←⍵ ⋄ {⍺+p+⍵}/a}
+      2(400⌶)¨'c13' 'c14'
+      (c13 1)(u13 1)
+x
+x
+ 23 10 5  23 10 5 
+      (c14 1 2)(u14 1 2)
+x
+x
+  24 11 6    24 11 6  
+      1(400⌶)'c13' 'c14'
+1 1
       ⍝ the code stays: the next call checks again
       1(400⌶)cs
 1 1 1 1 1 1 1
@@ -183,6 +196,120 @@ x
 2 3 4 15
       1(400⌶)ts,⊂'t9'
 1 1 1 1 1 1
+      ⍝ control keywords whose lines name the proxies: the line runs again from
+      ⍝ its tokens
+      ⎕FX 'r←k1 y' ':If v>y' 'r←1' ':Else' 'r←0' ':EndIf' ⋄ ⎕FX 'r←j1 y' ':If v>y' 'r←1' ':Else' 'r←0' ':EndIf'
+k1
+j1
+      ⎕FX 'r←k2 y;i' 'r←i←0' ':While i<v' 'i←i+1 ⋄ r←r+y' ':EndWhile' ⋄ ⎕FX 'r←j2 y;i' 'r←i←0' ':While i<v' 'i←i+1 ⋄ r←r+y' ':EndWhile'
+k2
+j2
+      ⎕FX 'r←k3 y;i' 'r←0' ':For i :In ⍳v' 'r←r+i×y' ':EndFor' ⋄ ⎕FX 'r←j3 y;i' 'r←0' ':For i :In ⍳v' 'r←r+i×y' ':EndFor'
+k3
+j3
+      ⎕FX 'r←k4 y' 'r←1' ':GoTo 2+v×y' 'r←2 ⋄ →0' 'r←3 ⋄ →0' 'r←4' ⋄ ⎕FX 'r←j4 y' 'r←1' ':GoTo 2+v×y' 'r←2 ⋄ →0' 'r←3 ⋄ →0' 'r←4'
+k4
+j4
+      ⎕FX 'r←k5 y;i' 'r←0' ':For i :In ⍳y' ':If i=2' 'r←r+v' ':EndIf' ':EndFor' ⋄ ⎕FX 'r←j5 y;i' 'r←0' ':For i :In ⍳y' ':If i=2' 'r←r+v' ':EndIf' ':EndFor'
+k5
+j5
+      ⎕FX 'r←k6 y' ':If y=1' 'r←''one''' ':ElseIf v>y' 'r←''less''' ':ElseIf y=v' 'r←''same''' ':Else' 'r←''more''' ':EndIf' 'r←r,''!'''
+k6
+      ⎕FX 'r←j6 y' ':If y=1' 'r←''one''' ':ElseIf v>y' 'r←''less''' ':ElseIf y=v' 'r←''same''' ':Else' 'r←''more''' ':EndIf' 'r←r,''!'''
+j6
+      ⎕FX 'r←k7 y' ':Select v' ':Case 5' 'r←''five''' ':Case 6' 'r←p' ':Else' 'r←''other''' ':EndSelect'
+k7
+      ⎕FX 'r←j7 y' ':Select v' ':Case 5' 'r←''five''' ':Case 6' 'r←p' ':Else' 'r←''other''' ':EndSelect'
+j7
+      ⎕FX 'r←k8 y;i' 'r←0' ':For i :In p' 'r←r+i×y' ':EndFor' ⋄ ⎕FX 'r←j8 y;i' 'r←0' ':For i :In p' 'r←r+i×y' ':EndFor'
+k8
+j8
+      ks←'k1' 'k2' 'k3' 'k4' 'k5' 'k6' 'k7' 'k8'
+      2(400⌶)¨ks
+      reset ⋄ (k1 1)(j1 1)
+s
+s
+1 1
+      reset ⋄ (k1 9)(j1 9)
+s
+s
+0 0
+      reset ⋄ store.s←2 ⋄ (k2 5)(j2 5)
+s
+s
+s
+s
+s
+s
+10 10
+      reset ⋄ store.s←3 ⋄ (k3 10)(j3 10)
+s
+s
+60 60
+      reset ⋄ store.s←1 ⋄ (k4 1)(j4 1)
+s
+s
+2 2
+      reset ⋄ store.s←2 ⋄ (k4 1)(j4 1)
+s
+s
+3 3
+      reset ⋄ (k5 3)(j5 3)
+s
+s
+5 5
+      reset ⋄ (k6 1)(j6 1)
+ one!  one! 
+      reset ⋄ (k6 2)(j6 2)
+s
+s
+ less!  less! 
+      reset ⋄ (k6 5)(j6 5)
+s
+s
+s
+s
+ same!  same! 
+      reset ⋄ (k6 9)(j6 9)
+s
+s
+s
+s
+ more!  more! 
+      reset ⋄ (k7 0)(j7 0)
+s
+s
+ five  five 
+      reset ⋄ store.s←6 ⋄ (k7 0)(j7 0)
+s
+s
+x
+x
+ 1 2 3  1 2 3 
+      reset ⋄ store.s←7 ⋄ (k7 0)(j7 0)
+s
+s
+ other  other 
+      reset ⋄ (k8 10)(j8 10)
+x
+x
+60 60
+      reset
+      1(400⌶)ks
+1 1 1 1 1 1 1 1
+      ⍝ locals kept in their names, which a called function reads
+      ⎕FX 'r←geta' 'r←a'
+geta
+      c20←{a←⍵×2 ⋄ b←geta ⋄ b+v} ⋄ u20←{a←⍵×2 ⋄ b←geta ⋄ b+v} ⋄ ⎕FX 'r←t21 y;a' 'a←y' 'r←geta+v'
+t21
+      2(400⌶)¨'c20' 't21'
+      reset ⋄ (c20 1)(u20 1)(t21 3)
+s
+s
+s
+7 7 8
+      1(400⌶)'c20' 't21'
+1 1
       ⍝ a locked function
       ⎕FX 'r←t6 y' 'r←v+y'
 t6
@@ -221,6 +348,26 @@ s
 46
       1(400⌶)'c9'
 1
+      ⍝ a name given a proxy inside the statement, by a call made there: the
+      ⍝ primitive asks for its value and the code goes on
+      ⎕FX 'r←setg y' 'g←iso.x ⋄ r←y'
+setg
+      m1←{g+setg ⍵} ⋄ n1←{g+setg ⍵} ⋄ m2←{(g×2),setg ⍵} ⋄ n2←{(g×2),setg ⍵}
+      g←0 ⋄ 2(400⌶)¨'m1' 'm2'
+      reset ⋄ ⎕EX 'g' ⋄ g←10 ⋄ m1 1
+x
+2 3 4
+      reset ⋄ ⎕EX 'g' ⋄ g←10 ⋄ n1 1
+x
+2 3 4
+      reset ⋄ ⎕EX 'g' ⋄ g←10 ⋄ m2 1
+x
+2 4 6 1
+      reset ⋄ ⎕EX 'g' ⋄ g←10 ⋄ n2 1
+x
+2 4 6 1
+      1(400⌶)'m1' 'm2'
+1 1
       ⍝ names that hold no proxy: the code runs on
       w←1 2 3 ⋄ c10←{w+⍵} ⋄ 2(400⌶)'c10'
       c10 1

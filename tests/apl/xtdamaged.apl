@@ -129,6 +129,44 @@ FILE COMPONENT DAMAGED: Incoming array is invalid
 FILE COMPONENT DAMAGED: Incoming array is invalid
 |      V[1]
 |       ∧
+      ⍝ A leaf whose record is an empty slot's: damaged, never read as a value with a hole in it.
+      Damage '0 ⎕NREPLACE t (12+⊃⎕NREAD t 323 1 (root+8)) 323'
+      V[2] ⋄ 2 1⊃V
+ 3 4 
+3
+      1⊃V
+FILE COMPONENT DAMAGED: Incoming array is invalid
+|      1⊃V
+|       ∧
+      V[⊂1 1]
+FILE COMPONENT DAMAGED: Incoming array is invalid
+|      V[⊂1 1]
+|       ∧
+      X←V
+FILE COMPONENT DAMAGED: Incoming array is invalid
+|      X←V
+|       ∧
+      ⎕NC 'X'
+0
+      ⍝ An empty level whose length is forged past what a count holds: damaged, never an array longer than its items.
+      Value←(1 2)(0⍴⊂3 4)
+      Damage '¯16777216 ⎕NREPLACE t (12+⊃⎕NREAD t 323 1 (root+12)) 323'
+      V[1] ⋄ ⍴V
+ 1 2 
+2
+      V[2]
+FILE DAMAGED: Unable to seek in file
+|      V[2]
+|       ∧
+      2⊃V
+FILE DAMAGED: Unable to seek in file
+|      2⊃V
+|       ∧
+      X←V
+FILE DAMAGED: Unable to seek in file
+|      X←V
+|       ∧
+      Value←(1 2)(3 4)
       ⍝ A node's count that is not its shape's, a root past the end of the file.
       Damage '¯3 ⎕NREPLACE t root 323'
       ⍴V

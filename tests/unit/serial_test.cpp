@@ -257,6 +257,70 @@ TEST_F(SerialStream, FourByteUnitsCarryNamespacesAndFunctions) {
     }
 }
 
+// A function's localisation template travels as [count][kind][c], the
+// class word of each of its c names (the last first), then each name and
+// saved value, in 4-byte units as in 8-byte ones.  Templates of the older
+// layouts (without the namespace's and instance's words) are read too; a
+// count that does not fit the layout, or the names' count one too high
+// with a unit more for it, is refused.
+TEST_F(SerialStream, LocalisationTemplatesOfEveryLayoutAndWidthAreRead) {
+    constexpr uint64_t C = 3;   // r, y and loc
+    struct Case {
+        const char* what;
+        int width;
+        uint64_t layout, count;
+        bool oneup;   // the names' count one higher, a zero unit after it
+        bool read;
+    };
+    const Case cases[] = {
+        {"current", 8, 2, 7 + 3 * C, false, true},
+        {"first layout", 8, 0, 5 + 3 * C, false, true},
+        {"second layout", 8, 1, 6 + 3 * C, false, true},
+        {"current, counted as the first", 8, 2, 5 + 3 * C, false, false},
+        {"first, counted as the current", 8, 0, 7 + 3 * C, false, false},
+        {"4-byte current", 4, 2, 7 + 3 * C, false, true},
+        {"4-byte first layout", 4, 0, 5 + 3 * C, false, true},
+        {"4-byte names counted one up", 4, 2, 7 + 3 * C, true, false},
+    };
+    // one function (one fix time) for every case
+    ProtectedLocal k;
+    evaluate(&k, U"{{}⎕FX 'r←f y;loc' 'loc←y' 'r←loc+1' ⋄ ⎕OR 'f'}0");
+    Bytes native;
+    SerialOut nout = {putbytes, seekbytes, &native};
+    ASSERT_EQ(caught([&] { ser_write(&k.pocket, &nout, nullptr); }), 0u);
+    for (const Case& c : cases) {
+        Bytes s;
+        SerialOut out = {putbytes, seekbytes, &s};
+        ASSERT_EQ(caught([&] { c.width == 4 ? ser_write32(&k.pocket, &out, nullptr) : ser_write(&k.pocket, &out, nullptr); }),
+                  0u);
+        auto unit = [&](size_t at) {
+            uint64_t v = 0;
+            for (int i = c.width - 1; i >= 0; i--) v = v << 8 | s.b[at + size_t(i)];
+            return v;
+        };
+        auto put = [&](size_t at, uint64_t v) {
+            for (int i = 0; i < c.width; i++) s.b[at + size_t(i)] = uint8_t(v >> (8 * i));
+        };
+        size_t w = size_t(c.width), at = 0;
+        while (at + 3 * w <= s.b.size() && !(unit(at) == 7 + 3 * C && unit(at + w) == KW_LOCALS && unit(at + 2 * w) == C))
+            at += w;
+        ASSERT_LT(at + 3 * w, s.b.size()) << c.what;
+        put(at, c.count);
+        put(at + w, (KW_LOCALS & 0x0FFFFFFFu) | c.layout << 28);
+        if (c.oneup) {
+            put(at + 2 * w, C + 1);
+            s.b.insert(s.b.begin() + W(at + 3 * w), w, 0);
+        }
+        const uint8_t opts[SEROPTS] = {0, 0, uint8_t(c.width == 4), 0, 0, 0, 0};
+        int got = -1;
+        Bytes again;
+        EXPECT_EQ(readback(s, true, &got, opts, &again), c.read ? 0u : uint32_t(ERR_DOMAIN)) << c.what;
+        // the function read is the one written, its template made anew
+        if (c.read) EXPECT_EQ(again.b, native.b) << c.what;
+    }
+    protdrop(&k);
+}
+
 // The check of every float read, in each loop the processor may run (the
 // plain one, 256-bit and 512-bit vectors), chosen by the feature words:
 // every length up to a few of the widest loop's steps (32 floats) with its

@@ -219,6 +219,17 @@ protected:
         return ns ? find_symbol_in(P(ns[NS_TREE]), name, std::char_traits<char16_t>::length(name), ET_WCHAR16, 1)
                   : nullptr;
     }
+    // The sample written as the external workspace path: its bytes, and in
+    // *map the line that maps it.
+    static Bytes external(const std::string& path, std::u32string* map) {
+        sample();
+        std::u32string write = U"8667⌶1 '";
+        *map = U"8666⌶'";
+        for (char c : path) write += char32_t(c), *map += char32_t(c);
+        *map += U"'";
+        EXPECT_EQ(runquiet((write + U"'").c_str()), 0u);
+        return slurp(path);
+    }
     // A workspace with arrays, nesting, a function and a namespace.
     static void sample() {
         ASSERT_EQ(runquiet(U"v←⍳10 ⋄ t←'text' 'more' (1 2 3) ⋄ f←2 3⍴1.5 ⋄ n←⎕NS '' ⋄ n.x←⊂'inner'"), 0u);
@@ -974,9 +985,13 @@ protected:
     void copies(bool other);
     void truncations(bool other);
     void flips(bool other, uint64_t seed, bool kinds);
-    // Damaged image n is refused with -698 and leaves a clear workspace
-    // (or, refused before anything changed, the one there was).
-    static void refusedclear(const Bytes& n) {
+    // The narrow image (of the other byte order: other) with damage done to
+    // it is refused with -698 and leaves a clear workspace (or, refused
+    // before anything changed, the one there was).
+    template <class Damage>
+    void damaged(const Damage& d, bool other) {
+        Bytes n = Narrow(image, other).image();
+        d.damage(n);
         ASSERT_EQ(runquiet(U"mark←1"), 0u);
         EXPECT_EQ(loadbytes(n), LC_NOTWS);
         EXPECT_FALSE(defined(U"mark") && !defined(U"v"));
@@ -1186,17 +1201,14 @@ const WideCase widecases[] = {
 // Each damage to an image of this byte order and of the other.
 class WsWideDamaged : public WsWide, public testing::WithParamInterface<std::tuple<WideCase, bool>> {};
 
-TEST_P(WsWideDamaged, IsRefusedAndLeavesAClearWorkspace) {
-    Bytes n = Narrow(image, std::get<1>(GetParam())).image();
-    std::get<0>(GetParam()).damage(n);
-    refusedclear(n);
+TEST_P(WsWideDamaged, IsRefusedAndLeavesAClearWorkspace) { damaged(std::get<0>(GetParam()), std::get<1>(GetParam())); }
+
+std::string damagename(const testing::TestParamInfo<std::tuple<WideCase, bool>>& i) {
+    return casename(std::get<0>(i.param).what, i.index) + (std::get<1>(i.param) ? "OfTheOtherByteOrder" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WsWideDamaged, testing::Combine(testing::ValuesIn(widecases), testing::Bool()),
-                         [](const testing::TestParamInfo<std::tuple<WideCase, bool>>& i) {
-                             return casename(std::get<0>(i.param).what, i.index) +
-                                    (std::get<1>(i.param) ? "OfTheOtherByteOrder" : "");
-                         });
+                         damagename);
 
 // A function record of the other order's older layout (subtype 0) has no
 // conversion.
@@ -1208,6 +1220,33 @@ TEST_F(WsWide, AFunctionRecordOfTheOlderLayoutOfTheOtherByteOrderIsRefused) {
     EXPECT_EQ(loadbytes(n), LC_NOTWS);
     EXPECT_FALSE(defined(U"mark"));
     EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
+}
+
+// The function records of a narrow image written in the oldest layout (its
+// kind word: the lock bit at 4, the flags one bit up, bits 21-26 at 16-21)
+// or in the first: in twelve words both are of the second layout, whose
+// kind word keeps its flags, and load as current records that run.
+TEST_F(WsWide, FunctionRecordsOfTheOldestLayoutsKeepTheirFlags) {
+    for (uint32_t version : {0u, 1u}) {
+        Bytes n = Narrow(image).image();
+        int found = 0;
+        for (const OldRecord& o : oldrecords(n)) {
+            if ((o.kind & KW_KIND) != PK_FUNCTION) continue;
+            uint32_t kw = o.kind, old = (kw & 0x0FFFFFFFu) | version << 28;
+            if (!version) old = PK_FUNCTION | (kw >> 20 & 1) << 4 | (kw >> 21 & 0x3F) << 16 | (kw & 0x7FF0) << 1;
+            ASSERT_EQ(fnkind_layout(old, o.words), (kw & 0x07F07FFFu) | 2u << 28) << version;
+            setword(n, o.at + 8, old);
+            found++;
+        }
+        ASSERT_GE(found, 2);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        ASSERT_EQ(loadbytes(n), 0) << version;
+        EXPECT_FALSE(defined(U"mark"));
+        EXPECT_EQ(runquiet(U"z←÷((2 pow 10)=1024)∧(sq 7)=49"), 0u) << version;
+        W* f = P(symget(nodein(rootns(), u"pow")));
+        EXPECT_EQ(kindword(f) >> 28, 4u);
+        EXPECT_EQ(wscheckguarded(), 0) << version;
+    }
 }
 
 // Every truncation of a narrow image (of the other byte order: other).
@@ -1432,16 +1471,11 @@ const WideCase tablecases[] = {
 class WsWideTablesDamaged : public WsWideTables, public testing::WithParamInterface<std::tuple<WideCase, bool>> {};
 
 TEST_P(WsWideTablesDamaged, IsRefusedAndLeavesAClearWorkspace) {
-    Bytes n = Narrow(image, std::get<1>(GetParam())).image();
-    std::get<0>(GetParam()).damage(n);
-    refusedclear(n);
+    damaged(std::get<0>(GetParam()), std::get<1>(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WsWideTablesDamaged, testing::Combine(testing::ValuesIn(tablecases), testing::Bool()),
-                         [](const testing::TestParamInfo<std::tuple<WideCase, bool>>& i) {
-                             return casename(std::get<0>(i.param).what, i.index) +
-                                    (std::get<1>(i.param) ? "OfTheOtherByteOrder" : "");
-                         });
+                         damagename);
 
 TEST_F(WsWideTables, EveryTruncationGivesACodeAndAClearWorkspace) { truncations(false); }
 TEST_F(WsWideTables, EveryTruncationOfTheOtherByteOrderGivesACodeAndAClearWorkspace) { truncations(true); }
@@ -1978,12 +2012,9 @@ TEST_F(WsImage, AnExternalWorkspaceWhoseTreeLoopsIsRefusedWhenMapped) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer's shadow memory lies where the slots map";
 #endif
-    sample();
     std::string path = file("loop.vwx");
-    std::u32string write = U"8667⌶1 '", map = U"8666⌶'";
-    for (char c : path) write += char32_t(c), map += char32_t(c);
-    ASSERT_EQ(runquiet((write + U"'").c_str()), 0u);
-    Bytes b = slurp(path);
+    std::u32string map;
+    Bytes b = external(path, &map);
     uint64_t base = le(b, 8, 8);
     bool looped = false;
     for (size_t at = 4096; at + 64 <= b.size() && !looped;) {
@@ -2000,10 +2031,37 @@ TEST_F(WsImage, AnExternalWorkspaceWhoseTreeLoopsIsRefusedWhenMapped) {
     }
     ASSERT_TRUE(looped);
     spill(path, b);
-    EXPECT_EQ(runquiet((map + U"'").c_str()), ERR_NONCE);
+    EXPECT_EQ(runquiet(map.c_str()), ERR_NONCE);
     EXPECT_EQ(lasterr.msgno, 647);
     EXPECT_EQ(memspace[8].limit, nullptr);
     EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// A mapped file is used as it stands, never made current: a function record
+// of an older layout in it is refused, and nothing stays mapped.
+TEST_F(WsImage, AnExternalWorkspaceWithAFunctionRecordOfAnOlderLayoutIsRefusedWhenMapped) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's shadow memory lies where the slots map";
+#endif
+    std::string path = file("oldfn.vwx");
+    std::u32string map;
+    Bytes b = external(path, &map);
+    int found = 0;
+    for (size_t at = 4096; at + 64 <= b.size();) {
+        W sz = W(le(b, at, 8));
+        if (!sz) break;
+        if (sz < 0 && (le(b, at + 16, 4) & KW_KIND) == PK_FUNCTION) {
+            b[at + 19] = uint8_t((b[at + 19] & 0x0F) | 3 << 4);   // the third layout in twelve words
+            found++;
+        }
+        at += size_t(sz < 0 ? -sz : sz) * 8;
+    }
+    ASSERT_EQ(found, 1);
+    spill(path, b);
+    EXPECT_EQ(runquiet(map.c_str()), ERR_NONCE);
+    EXPECT_EQ(memspace[8].limit, nullptr);
+    EXPECT_EQ(wscheckguarded(), 0);
+    EXPECT_EQ(runquiet(U"z←÷9=sq 3"), 0u);
 }
 
 // ---- the session namespace across clears, loads and saves --------------------------------------
@@ -2452,6 +2510,21 @@ TEST_P(WsHostileWord, IsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WsHostileWord, testing::ValuesIn(wordcases),
                          [](const testing::TestParamInfo<WordCase>& i) { return casename(i.param.what, i.index); });
+
+// A frame of 4 words made one of a class that reads a count from word 4
+// (localisation, marker and control frames): before, the count and the
+// words after it were read past the frame when the state indicator was
+// cut back.
+TEST_F(WsHostile, AFourWordFrameOfAClassThatReadsACount) {
+    Found f = find(PK_FRAME, [](const W* p) { return p[0] == -4 && pclass(const_cast<W*>(p)) == FC_BASE; });
+    ASSERT_NE(f.at, 0u);
+    Bytes was = image;
+    for (uint32_t cls : {uint32_t(FC_LOCALS), uint32_t(FC_MARKER), 9u}) {
+        image = was;
+        putle(image, f.at + 16, PK_FRAME | cls << 12);
+        expectrefused();
+    }
+}
 
 TEST_F(WsHostile, APointerToAFreeBlock) {
     Found f = nested3();

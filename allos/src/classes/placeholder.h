@@ -30,9 +30,10 @@ void protomaterialise(W* slot, int code, int flag);
 // constructors, run through the executor; its row of the operator table
 // is protofillresume.
 constexpr uint32_t MK_PROTOFILL = 154;
-// While the executor applies a primitive itself, its code: the fills of its
-// result are then left for protofill (fillpending set) rather than made at
-// once, so that a constructor that fails suspends as ⎕NEW's does.
+// While the executor applies a primitive itself, its code (or FILLS_ANY,
+// below): the fills of its result are then left for protofill (fillpending
+// set) rather than made at once, so that a constructor that fails suspends
+// as ⎕NEW's does.
 extern W fillresumecode;
 extern bool fillpending;
 // Make the placeholders of the result register real, their constructors run

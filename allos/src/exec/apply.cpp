@@ -333,17 +333,18 @@ void apply_init() {
 }
 
 void applyfn(int argflag) {
-    bool fills = argflag & APPLY_FILLS;
-    argflag &= ~APPLY_FILLS;
+    bool fills = argflag & APPLY_FILLS, left = argflag & APPLY_FILLSLEFT;
+    argflag &= ~(APPLY_FILLS | APPLY_FILLSLEFT);
     W f = fnreg();
     if (!reg(REG_RIGHT).pocket) {
         if (argflag) fnadjacent();
         if (!isref(f)) needleft();
     }
     if (f < CODE_SYSFIRST) {
-        protofillsdefer(fills ? f : 0);
+        protofillsdefer(fills || left ? f : 0);
         handler(f);
-        protofillsmade();
+        if (left) fillresumecode = 0;
+        else protofillsmade();
     } else if (f < CODE_IDIOMFIRST) {
         if (f >= NHANDLERS - 1) aplerror(ERR_SYNTAX, 0, 0, "parse", 5622);
         handler(f);

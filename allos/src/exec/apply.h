@@ -40,6 +40,9 @@ void handler(W code);
 // 8) there, as from a defined function, so the constructors of the fills of
 // a primitive's result run through the executor too.
 constexpr int APPLY_FILLS = 2;
+// APPLY_FILLSLEFT: those fills are left for the caller (fillpending set),
+// which makes them once it has set up its own return through the executor.
+constexpr int APPLY_FILLSLEFT = 4;
 void applyfn(int argflag);
 // Run a defined, direct or auxiliary-processor function (never returns).
 [[noreturn]] void callfn();

@@ -252,6 +252,8 @@ struct Comp {
     // with the arguments alone (suremin).
     std::bitset<MAXSYMS> sure, suremin;
     bool anybranch;
+    // The statement being read is its line's only one.
+    bool wholeline;
     // While a selective assignment's selection is read: its target's
     // symbol entry, and whether the target's own read was met; while its
     // code is made, the slot that holds the target's variable.
@@ -376,18 +378,49 @@ bool operatorcode(int code) {
            code == 89 || code == 91 || code == 93;
 }
 
-// Whether the phrase of kind-32 idiom n, left of the tokens read so far,
-// is applied as the idiom's function.  One with nothing right of it is
-// applied to nothing (g←{⍵} names it), and one that an operator takes is
-// its operand ({0}¨ excepted, itself an idiom): either is the dfn it spells.
-bool idiomapplied(const Comp& c, uint32_t n) {
-    if (c.ntoks == 0) return false;
-    int right = c.toks[c.ntoks - 1].t.code;
-    bool operand = operatorcode(right) || (right >= 64 && right <= 67);
+// The token codes of the operators that take a right operand.
+bool dyadicopcode(int code) {
+    return code == 56 || code == 68 || code == 72 || code == 84 || code == 85 || code == 93;
+}
+
+uint8_t classified(Comp& c, uint32_t k, int helper);
+
+// Whether the token ending at byte p, blanks and idiom markers passed over,
+// is an operator that takes a right operand: a primitive one, or a
+// non-local name of one, as this compile classifies it.
+// The class of a non-local name as this compile sees it (none for a local).
+uint8_t nonlocalclass(Comp& c, const Token& t, int helper) {
+    return c.cls[t.a] & CL_LOCAL ? CL_NONE : classified(c, t.a, helper) & 15;
+}
+
+bool rightoperator(Comp& c, int helper, W lo, W p) {
+    for (Token t; p >= lo;) {
+        W s = tokread(c.b, lo, p, &t);
+        if (s < 0) return false;
+        if (t.code >= TK_NAME) return nonlocalclass(c, t, helper) == CL_OP2;
+        if (t.code != TK_BLANKS && t.code != TK_IDIOM) return dyadicopcode(t.code);
+        p = s - 1;
+    }
+    return false;
+}
+
+// Whether the phrase of kind-32 idiom n, from byte start, left of the tokens
+// read so far, is applied as the idiom's function.  One with nothing right
+// of it is applied to nothing (g←{⍵} names it), and one that an operator
+// takes, on either side, is its operand ({0}¨ excepted, itself an idiom):
+// either is the dfn it spells.
+bool idiomapplied(Comp& c, int helper, uint32_t n, W lo, W start) {
+    if (c.ntoks == 0 || rightoperator(c, helper, lo, start - 1)) return false;
+    const Token& r = c.toks[c.ntoks - 1].t;
+    int right = r.code;
+    bool operand = operatorcode(right) || (right >= 64 && right <= 67) ||
+                   (right >= TK_NAME && nonlocalclass(c, r, helper) >= CL_OP1);
     return !operand || (n == 8 && right == 71);
 }
 
-bool readtokens(Comp& c, W lo, W hi) {
+// helper: how non-local names are classified (a name left of an idiom's
+// phrase may be an operator taking it).
+bool readtokens(Comp& c, W lo, W hi, int helper = 0) {
     c.ntoks = 0;
     for (W p = hi; p >= lo;) {
         Token t;
@@ -398,7 +431,7 @@ bool readtokens(Comp& c, W lo, W hi) {
         }
         p = s - 1;
         if (t.code == TK_IDIOM && t.a < NIDIOMS && idiomtable[t.a].kind == 32 && s - W(t.b) >= lo &&
-            idiomapplied(c, t.a)) {
+            idiomapplied(c, helper, t.a, lo, s - W(t.b))) {
             t.start = s - W(t.b);
             p = t.start - 1;
         } else if (t.code == TK_IDIOM) {
@@ -1854,9 +1887,7 @@ struct Parse {
 
     static bool fnoperand(int code) { return primitive(code) && !(code >= 64 && code <= 67); }
     static bool monadicop(int code) { return (code >= 64 && code <= 67) || code == 71 || code == 74 || code == 89; }
-    static bool dyadicop(int code) {
-        return code == 56 || code == 68 || code == 72 || code == 84 || code == 85 || code == 93;
-    }
+    static bool dyadicop(int code) { return dyadicopcode(code); }
 
     bool isoperator(int code) { return operatorcode(code); }
 
@@ -2777,7 +2808,7 @@ void rankfold(Comp& c) {
 // With branch, a → that begins it sets *branch, the tree being its argument.
 int statement(Comp& c, int helper, W lo, W hi, bool* branch = nullptr) {
     c.nnodes = c.nitems = c.ndervs = 0;
-    if (!readtokens(c, lo, hi) || c.ntoks == 0) return -1;
+    if (!readtokens(c, lo, hi, helper) || c.ntoks == 0) return -1;
     Parse p{c, helper, 0};
     int known = c.nreasons;
     int e = p.expr(branch ? TK_BRANCH : -1);
@@ -3135,13 +3166,25 @@ void bodystart(Comp& c) {
     if (c.nopen) patchall(c, c.open[c.nopen - 1].trues, c.ncode);
 }
 
+// A statement of a traditional function whose line the tokens may run
+// again from its start: its names are checked first.  The tokens' run
+// keeps a :Select's value where the code's cannot give it: a statement
+// inside one has no check.
+void linecheck(Comp& c, W at) {
+    for (int k = 0; k < c.nopen; k++)
+        if (c.open[k].kw == CK_SELECT) return;
+    gencheck(c, at);
+}
+
 // The tree of a condition's expression (lo to hi, without the marker that
-// ends a condition), or -1 after recording why there is none.
-int condexpr(Comp& c, int helper, W lo, W hi, W pos) {
+// ends a condition), or -1 after recording why there is none; with check,
+// its line may run again from the tokens.
+int condexpr(Comp& c, int helper, W lo, W hi, W pos, bool check = false) {
     if (hi > lo && c.b[hi] == TK_STRUCT && c.b[hi - 1] == SID_CONDEND) hi -= 5;
     int e = hi >= lo ? statement(c, helper, lo, hi) : -1;
     if (c.stop) return -1;
     if (e < 0) reason(c, ERR_SYNTAX, pos, true, u"Expected array-valued expression");
+    else if (check) linecheck(c, hi);
     return e;
 }
 
@@ -3231,7 +3274,7 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
     case CK_IF: case CK_WHILE:
         if (!(o = openstruct(c, id, kp))) return;
         o->top = c.ncode;
-        return condjump(c, condexpr(c, helper, lo, hi, kp), false, -1, &o->falses);
+        return condjump(c, condexpr(c, helper, lo, hi, kp, true), false, -1, &o->falses);
     case CK_ANDIF: case CK_ORIF: {
         if (!(o = innermost(c, CK_IF, CK_WHILE))) return reason(c, ERR_SYNTAX, kp, true, u"Invalid keyword");
         int e = condexpr(c, helper, lo, hi, kp);
@@ -3250,7 +3293,9 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         addjump(c, o->ends, emit(c, bc_number(BCO_JUMP, 0)));
         patchall(c, o->falses, c.ncode);
         c.sure = o->sure;
-        if (id == CK_ELSEIF) return condjump(c, condexpr(c, helper, lo, hi, kp), false, -1, &o->falses);
+        // Reached when the conditions above failed, as the tokens' jump to
+        // its line reaches it: only a line of its own can be run so.
+        if (id == CK_ELSEIF) return condjump(c, condexpr(c, helper, lo, hi, kp, c.wholeline), false, -1, &o->falses);
         if (hi >= lo) reason(c, ERR_SYNTAX, kp, true, u"Junk after keyword");
         return;
     }
@@ -3287,7 +3332,7 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         emit(c, bc_number(BCO_JUMP, uint32_t(o->top)));
         return;
     case CK_SELECT: {
-        int e = condexpr(c, helper, lo, hi, kp);
+        int e = condexpr(c, helper, lo, hi, kp, true);
         if (e < 0 || !(o = openstruct(c, id, kp))) return;
         o->slot = tempslot(c);
         gen(c, e, true);
@@ -3304,7 +3349,7 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         return casetest(c, o, condexpr(c, helper, lo, hi, kp), id == CK_CASELIST, kp);
     }
     case CK_GOTO: {
-        int e = condexpr(c, helper, lo, hi, kp);
+        int e = condexpr(c, helper, lo, hi, kp, true);
         return genbranch(c, e, kp);
     }
     case CK_FOR: {
@@ -3333,6 +3378,7 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         int e = statement(c, helper, inp + 1, hi);
         if (c.stop) return;
         if (e < 0) return reason(c, ERR_SYNTAX, kp, true, u"Expected array-valued expression");
+        linecheck(c, hi);
         if (!(o = openstruct(c, CK_FOR, kp))) return;
         o->uslot = c.nuslots;
         o->slot = tempslot(c);
@@ -3432,6 +3478,7 @@ void compiletrad(Comp& c, int helper) {
                 if (id == SID_CONDEND) continue;
                 if (id != CK_ANDIF && id != CK_ORIF) bodystart(c);
                 forgetall(c);
+                c.wholeline = n == 1;
                 keyword(c, helper, id, lo + 4, hi);
                 continue;
             }
@@ -3439,11 +3486,7 @@ void compiletrad(Comp& c, int helper) {
             bool branch = false;
             int x = statement(c, helper, lo, hi, &branch);
             if (c.stop) continue;
-            // The tokens' run keeps a :Select's value where the code's
-            // cannot give it: a statement inside one has no check.
-            bool inselect = false;
-            for (int k = 0; k < c.nopen; k++) inselect = inselect || c.open[k].kw == CK_SELECT;
-            if (x >= 0 && !inselect) gencheck(c, hi);
+            if (x >= 0) linecheck(c, hi);
             if (branch) {
                 genbranch(c, x, hi);
                 continue;

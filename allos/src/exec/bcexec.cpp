@@ -919,6 +919,10 @@ W eval(W ip, uint32_t w) {
         fnreg() = 0;
         niladiccall();
     }
+    // Proxies that reached the arguments inside the statement (a name
+    // assigned one by a call made there) are asked for under the request
+    // frame, and the eval runs again with their values.
+    if (isolate_proxies && !niladic && f != CODE_ASSIGN) isolate_awaitargs(PS_BCEVAL);
     // fills of a primitive's result made by constructors come back through bcexec too
     applyfn((niladic ? 0 : 1) | APPLY_FILLS);
     checkvalue(ip + 2);
@@ -1387,6 +1391,9 @@ bool asdfncall(W* f, bool rerun) {
     W end = W(lineentry(P(reg(REG_LINE).pocket), uint32_t(n)) >> 16);
     readpos() = b + end;
     execflags[XF_STMTVALUE] = execflags[XF_TOFRAME] = execflags[XF_TRACE] = 0;
+    // An :ElseIf line is run as a jump to it runs it: its condition, not
+    // the marker that leaves the clause above.
+    if (b[end] == TK_STRUCT && b[end - 1] == SID_CONDEND) readpos() -= 5;
     if (b[end] == TK_STMT) stmtseq_begin(tok, 0);
     statejump(PS_STATEMENT);
 }
@@ -1606,6 +1613,7 @@ void bcexec(int state) {
     if (state == 0 || state == PS_BCSTART) start();
     W* f = sitop();
     if (!f || !hastag(f, TAG_BYTECODE)) syserror(490, "code: %d", 490);
+    if (state == PS_BCEVAL) run(posword() - 1);
     if (state == PS_BCSWITCH) {
         reg(REG_LEFT).pocket = f[BW_LEFT];
         reg(REG_RIGHT).pocket = f[BW_RIGHT];

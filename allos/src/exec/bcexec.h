@@ -20,6 +20,8 @@
 // function register, and go on after a thread switch.
 constexpr int PS_BCSTART = 71;
 constexpr int PS_BCSWITCH = 85;
+// Go on at the eval whose arguments held proxies, their values now asked.
+constexpr int PS_BCEVAL = 88;
 
 // The function's bytecode, fit to run: present, of this version and checked
 // once (code failing the check is dropped: the function then runs from its
@@ -33,7 +35,8 @@ bool bc_usable(W* fn);
 bool bc_operatorusable(W* rec);
 
 // state 0 (or PS_BCSTART): start the function in the function register on
-// the argument registers.  PS_BCSWITCH: go on after a thread switch.  Any
+// the argument registers.  PS_BCSWITCH: go on after a thread switch;
+// PS_BCEVAL: at the eval before the read position, again.  Any
 // other state: a call made by an instruction has returned (its value, if
 // any, in the result register).  Leaves by a state jump.
 [[noreturn]] void bcexec(int state);

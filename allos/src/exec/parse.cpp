@@ -206,6 +206,7 @@ namespace {
         runnow_apply();
     case PS_BCSTART:
     case PS_BCSWITCH:
+    case PS_BCEVAL:
         bcexec(state);
     case PS_DISPLAY:
         if (isolate_proxies) isolate_awaitdeep(REG_RESULT, PS_DISPLAY);

@@ -1084,13 +1084,17 @@ void readnull(Reader* rd, int k) {
 }
 
 // A localisation template, checked and let go: the function fixed again
-// makes its own.
+// makes its own.  Its record holds the words of a namespace and an
+// instance before its names from layout 2 on (bits 28-31), the first of
+// them from layout 1; in 4-byte units as in 8-byte ones.
 void readtemplate(Reader* rd, int depth) {
     W n = countword(rd);
     if (!n) return;
     W kw = kindunit(rd);
     W c = unit(rd);
-    if ((kw & KW_KIND) != PK_FRAME || ((kw >> 12) & 0xF) != 4 || c < 0 || c > SYMVECMAX || n != 7 + 3 * c)
+    W layout = (UW(kw) >> 28) & 0xF;
+    if ((kw & KW_KIND) != PK_FRAME || ((kw >> 12) & 0xF) != 4 || c < 0 || c > SYMVECMAX ||
+        n != 5 + (layout < 2 ? layout : 2) + 3 * c)
         invalid(__LINE__);
     mustleft(rd, UW(c));
     for (W i = 0; i < c; i++)

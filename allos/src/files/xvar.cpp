@@ -178,12 +178,17 @@ bool readnode(uint64_t pos, XvBlock* b) {
     uint32_t r = get32(pos + 4);
     UW n = UW(-int64_t(first));
     if (first == 0 || r > 15) damaged(__LINE__);
+    // the item count: 0 when an axis is empty, else a product that must fit
     UW count = 1;
+    bool empty = false, over = false;
     for (uint32_t k = 0; k < r; k++) {
-        b->shape[k] = get32(pos + 8 + 4 * n + 4 * k);
-        count = b->shape[k] && count > UW(2147483647) / b->shape[k] ? 0 : count * b->shape[k];
+        UW len = b->shape[k] = get32(pos + 8 + 4 * n + 4 * k);
+        empty |= !len;
+        over |= len && count > UW(2147483647) / len;
+        if (len && !over) count *= len;
     }
-    if ((count ? count : 1) != n) damaged(__LINE__);
+    if (empty) count = 0;
+    if ((over && !empty) || (count ? count : 1) != n) damaged(__LINE__);
     b->rank = r;
     b->count = count;
     return true;
@@ -199,7 +204,12 @@ uint64_t childat(const XvBlock* b, UW i) {
 void getvalue(W* slot, uint64_t pos, int depth) {
     if (depth > MAXLEVELS) damaged(__LINE__);
     XvBlock b;
-    if (!readnode(pos, &b)) return cfread_comp(pos, slot, nullptr);
+    if (!readnode(pos, &b)) {
+        // a leaf holds a value: the record of an empty slot in its place is damage
+        cfread_comp(pos, slot, nullptr);
+        if (!isref(*slot)) cferror(ERR_CFCOMPDAMAGED, MSG_INVALIDARRAY, 0, __LINE__);
+        return;
+    }
     slotrelease(slot);
     W* a = getarray(ET_NESTED, b.rank, b.count);
     std::memcpy(pshape(a), b.shape, b.rank * sizeof(W));

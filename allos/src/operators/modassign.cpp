@@ -13,6 +13,7 @@
 
 #include "classes/oo_core.h"
 #include "classes/oo_lookup.h"
+#include "classes/placeholder.h"
 #include "exec/apply.h"
 #include "exec/parse.h"
 #include "exec/runnow.h"
@@ -22,6 +23,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "memory/valframe.h"
 #include "operators/op.h"
 #include "search/hashedarray.h"
 #include "state/aplerror.h"
@@ -87,19 +89,68 @@ bool commuted = false;
 // function value is read from it, as the heap may have moved since.
 ProtectedLocal* recheld;
 
+// A primitive whose result has fills that wait for their constructors hands
+// the assignment to the executor: its frame keeps the record, the target
+// (for a selection its name and positions), B and the step that waited.
+// Once the fills are made the assignment runs again from the start: the
+// steps before that one (a name, or an element or a gather of a selection,
+// each fetched, applied and stored) are passed over, and that one takes
+// the value made instead of applying the function again.
+enum : int { MF_REC = 5, MF_TARGET = 6, MF_B = 7, MF_POS = 8, MF_PATH = 9, MF_WANT = 10, MF_SKIP = 11,
+             MF_WORDS = 7 };
+struct Assignment {
+    ProtectedLocal* rec;    // the record, the first protected local of the assignment
+    ProtectedLocal* t;      // the target; for a selection, its name
+    ProtectedLocal* b;
+    ProtectedLocal* pos;    // a selection's positions, or null
+    bool path;              // the positions are paths of a pick
+    bool wanted;            // the expression's value is taken
+    W step;                 // the steps met so far
+    W skip;                 // the step that waited, or -1
+    ProtectedLocal* given;  // the value made for it
+    Assignment* outer;      // the one under way when this one began
+};
+Assignment* current;
+
+// A step begins: whether it is passed over.
+bool passed() { return current->step++ < current->skip; }
+
+// The fills of the value in the result register wait for constructors: the
+// frame is pushed, what the native steps held is let go of, and the fills
+// are made through the executor, which then resumes the frame.
+[[noreturn]] void fillswait() {
+    Assignment* a = current;
+    W* f = si_pushframe(CODE_ASSIGN, MF_WORDS, 4);
+    f[MF_REC] = si_ref(a->rec->pocket);
+    f[MF_TARGET] = si_ref(a->t->pocket);
+    f[MF_B] = si_ref(a->b->pocket);
+    f[MF_POS] = a->pos ? si_ref(a->pos->pocket) : 0;
+    f[MF_PATH] = a->path;
+    f[MF_WANT] = a->wanted;
+    f[MF_SKIP] = a->step - 1;
+    current = a->outer;
+    recheld = nullptr;
+    prot_cutback(a->rec);
+    protofillrun();
+    statejump(PS_RETURNED);
+}
+
 // A defined or derived function runs as a call of its own: an error in it
 // suspends it there; resumed, it returns here and the assignment goes on.
 W applycall(ProtectedLocal* x, ProtectedLocal* y) {
     ProtectedLocal k[2];   // the result, the function
     protpushn(k, 2);
     k[1].pocket = si_ref(P(recheld->pocket)[3]);
-    ProtectedLocal* held = recheld;   // the session may run others while it is suspended
+    // the session may run others while it is suspended
+    ProtectedLocal* held = recheld;
+    Assignment* under = current;
     // an error of the function is reported once: where it suspends, or here
     bool quiet = quieterror;
     quieterror = true;
     uint32_t err = runnow_fn(u"←", &x->pocket, &y->pocket, &k[1].pocket, &k[0].pocket);
     if (!err || !quieterror || err == RUNNOW_CLEARED) quieterror = quiet;
     recheld = held;
+    current = under;
     if (err == RUNNOW_CLEARED) maerr(ERR_QUIET, 0, __LINE__);
     if (err) maerr(err, dmx_hasargs(lasterr.msgno) ? 0 : lasterr.msgno, __LINE__);
     W z = k[0].pocket;
@@ -111,11 +162,18 @@ W applycall(ProtectedLocal* x, ProtectedLocal* y) {
 
 W applyf(W f, ProtectedLocal* x, ProtectedLocal* y) {
     if (commuted) std::swap(x, y);
+    if (current->given && current->step - 1 == current->skip) {
+        W z = current->given->pocket;
+        current->given->pocket = 0;
+        current->given = nullptr;
+        return z;
+    }
     if (isref(f)) return applycall(x, y);
     left() = addref(&x->pocket);
     right() = addref(&y->pocket);
     fnreg() = f;
-    applyfn(1);
+    applyfn(1 | APPLY_FILLSLEFT);
+    if (f < CODE_SYSFIRST && fillpending) fillswait();
     // The result leaves the register with its data pointer and cursor, which
     // a primitive may have left there.
     W z = reg(REG_RESULT).pocket;
@@ -323,6 +381,7 @@ namespace {
 
 // A name: fetch, apply, assign.
 void modname(W f, ProtectedLocal* t, ProtectedLocal* b) {
+    if (passed()) return;
     ProtectedLocal x;
     protpush(&x, fetchvalue(P(t->pocket)));
     W z = applyf(f, &x, b);
@@ -356,6 +415,7 @@ W elementat(W* node, ProtectedLocal* pos, bool path) {
 // One position (an int64 scalar) or one path (an int64 vector) of the
 // target: its element f y, stored back.
 void modone(W f, ProtectedLocal* node, ProtectedLocal* pos, bool path, ProtectedLocal* y) {
+    if (passed()) return;
     ProtectedLocal x, target, value;
     protpush(&x, elementat(P(node->pocket), pos, path));
     W z = applyf(f, &x, y);
@@ -424,6 +484,7 @@ bool distinct(W* pos, UW count) {
 
 // Distinct positions: one gather, one application of f, one store.
 void modvector(W f, ProtectedLocal* node, ProtectedLocal* pos, ProtectedLocal* b) {
+    if (passed()) return;
     ProtectedLocal a, x, y, target, none;
     protpush(&a, fetchvalue(P(node->pocket)));
     gatherpos(&a, pos);
@@ -487,6 +548,51 @@ void modpaths(W f, ProtectedLocal* node, ProtectedLocal* pos, ProtectedLocal* b,
     }
 }
 
+// The positions pos (paths of a pick with path) of the variable node take f
+// with B.
+void modpositions(W f, ProtectedLocal* node, ProtectedLocal* pos, ProtectedLocal* b, bool path) {
+    current->t = node;
+    current->pos = pos;
+    current->path = path;
+    W* q = P(pos->pocket);
+    UW n = pocketcount(q), nb = pocketcount(P(b->pocket));
+    if (nb != 1 && !path) iassconform(q, P(b->pocket));
+    if (pkind(q) == PK_SIMPLE) {
+        retype(&pos->pocket, ET_INT64);
+        W cur = fetchvalue(P(node->pocket));
+        UW count = pocketcount(P(cur));
+        // One element of a simple array with one simple value: element by element.
+        bool single = n == 1 && pkind(P(cur)) == PK_SIMPLE && pkind(P(b->pocket)) == PK_SIMPLE;
+        _relpref(&cur);
+        const int64_t* p = static_cast<const int64_t*>(pdata(P(pos->pocket)));
+        for (UW i = 0; i < n; i++)
+            if (p[i] < 0 || UW(p[i]) > count) maerr(ERR_INDEX, 0, __LINE__);
+        if (single && p[0]) {
+            modone(f, node, pos, false, b);
+            n = 0;
+        } else if (n && distinct(&pos->pocket, count)) {
+            modvector(f, node, pos, b);
+            n = 0;
+        }
+        for (UW i = 0; i < n; i++) {
+            const int64_t* pp = static_cast<const int64_t*>(pdata(P(pos->pocket)));
+            if (pp[i] == 0) continue;
+            W* one = getarray(ET_INT64, 0, 1);
+            static_cast<int64_t*>(pdata(one))[0] = static_cast<const int64_t*>(pdata(P(pos->pocket)))[i];
+            kindword(one) |= KW_KEEPTYPE;
+            ProtectedLocal at, y;
+            protpush(&at, A(one));
+            protpush(&y);
+            acc_item(&y.pocket, P(b->pocket), nb == 1 ? 0 : i);
+            modone(f, node, &at, false, &y);
+            protdrop(&y);
+            protdrop(&at);
+        }
+    } else {
+        modpaths(f, node, pos, b, path);
+    }
+}
+
 // A[I] f← B, (sel A) f← B, (I⊃A) f← B.
 void modselect(W f, ProtectedLocal* t, ProtectedLocal* b) {
     left() = t->pocket;
@@ -500,43 +606,7 @@ void modselect(W f, ProtectedLocal* t, ProtectedLocal* b) {
     protpush(&pos, ref[SR_POSITIONS]);
     ref[SR_POSITIONS] = 0;
     protpush(&node, addref(&ref[SR_TARGET]));
-    W* q = P(pos.pocket);
-    UW n = pocketcount(q), nb = pocketcount(P(b->pocket));
-    if (nb != 1 && !path) iassconform(q, P(b->pocket));
-    if (pkind(q) == PK_SIMPLE) {
-        retype(&pos.pocket, ET_INT64);
-        W cur = fetchvalue(P(node.pocket));
-        UW count = pocketcount(P(cur));
-        // One element of a simple array with one simple value: element by element.
-        bool single = n == 1 && pkind(P(cur)) == PK_SIMPLE && pkind(P(b->pocket)) == PK_SIMPLE;
-        _relpref(&cur);
-        const int64_t* p = static_cast<const int64_t*>(pdata(P(pos.pocket)));
-        for (UW i = 0; i < n; i++)
-            if (p[i] < 0 || UW(p[i]) > count) maerr(ERR_INDEX, 0, __LINE__);
-        if (single && p[0]) {
-            modone(f, &node, &pos, false, b);
-            n = 0;
-        } else if (n && distinct(&pos.pocket, count)) {
-            modvector(f, &node, &pos, b);
-            n = 0;
-        }
-        for (UW i = 0; i < n; i++) {
-            const int64_t* pp = static_cast<const int64_t*>(pdata(P(pos.pocket)));
-            if (pp[i] == 0) continue;
-            W* one = getarray(ET_INT64, 0, 1);
-            static_cast<int64_t*>(pdata(one))[0] = static_cast<const int64_t*>(pdata(P(pos.pocket)))[i];
-            kindword(one) |= KW_KEEPTYPE;
-            ProtectedLocal at, y;
-            protpush(&at, A(one));
-            protpush(&y);
-            acc_item(&y.pocket, P(b->pocket), nb == 1 ? 0 : i);
-            modone(f, &node, &at, false, &y);
-            protdrop(&y);
-            protdrop(&at);
-        }
-    } else {
-        modpaths(f, &node, &pos, b, path);
-    }
+    modpositions(f, &node, &pos, b, path);
     protdrop(&node);
     protdrop(&pos);
 }
@@ -566,46 +636,84 @@ void modstrand(W f, ProtectedLocal* t, ProtectedLocal* b) {
 
 }  // namespace
 
-void modassignop() {
-    W rec = fnreg();
+namespace {
+
+// The function of record rec; commuted is set for g⍨ of a primitive g,
+// which is then the function.
+W operandof(W rec) {
     W f = P(rec)[3];
     commuted = isref(f) && pkind(P(f)) == PK_DERIVED && P(f)[DR_OP] == CODE_COMMUTE && !isref(P(f)[DR_LEFT]) &&
                P(f)[DR_LEFT] && !P(f)[DR_RIGHT];
-    if (commuted) f = P(f)[DR_LEFT];
+    return commuted ? P(f)[DR_LEFT] : f;
+}
+
+// Modify the target of a with f.
+void modrun(Assignment* a, W f) {
+    a->outer = current;
+    current = a;
+    // a function value f is kept by the record, where applyf reads it
+    ProtectedLocal* outer = recheld;
+    recheld = a->rec;
+    W target = a->t->pocket;
+    if (a->pos) {
+        modpositions(f, a->t, a->pos, a->b, a->path);
+    } else if (isnode(target)) {
+        modname(f, a->t, a->b);
+    } else if (isselref(target)) {
+        modselect(f, a->t, a->b);
+    } else if (isref(target) && pkind(P(target)) == PK_NESTED) {
+        modstrand(f, a->t, a->b);
+    } else {
+        maerr(ERR_SYNTAX, 0, __LINE__);
+    }
+    current = a->outer;
+    recheld = outer;
+}
+
+// The assignment a is done: B is the result when it is wanted, and what it
+// held is let go of.
+void modend(Assignment* a) {
+    if (a->wanted) {
+        reg(REG_RESULT).pocket = a->b->pocket;
+        a->b->pocket = 0;
+    }
+    prot_cutback(a->rec);
+}
+
+}  // namespace
+
+void modassignop() {
+    W rec = fnreg();
+    W f = operandof(rec);
     if (!left()) maerr(ERR_SYNTAX, MSG_MODASSIGN, __LINE__);
     if (!isref(right()) || !isarray(P(right()))) maerr(ERR_SYNTAX, MSG_NAMECLASS, __LINE__);
     bool wanted = !stmtstart(readpos());
-    ProtectedLocal fn, t, b;
-    protpush(&fn, rec);
-    // a function value f is kept by the record in fn, where applyf reads it
-    ProtectedLocal* outer = recheld;
-    recheld = &fn;
+    ProtectedLocal k[3];   // the record (the oldest), the target, B
+    for (ProtectedLocal& p : k) protpush(&p);
+    k[0].pocket = rec;
     fnreg() = 0;
-    if ((f == CODE_CATENATE || f == CODE_CATFIRST) && hashedcat(catappend, f == CODE_CATFIRST)) {
-        protpush(&t, left());
-        protpush(&b, right());
-        left() = right() = 0;
-    } else {
-        protpush(&t, left());
-        protpush(&b, right());
-        left() = right() = 0;
-        W target = t.pocket;
-        if (isnode(target)) {
-            modname(f, &t, &b);
-        } else if (isselref(target)) {
-            modselect(f, &t, &b);
-        } else if (isref(target) && pkind(P(target)) == PK_NESTED) {
-            modstrand(f, &t, &b);
-        } else {
-            maerr(ERR_SYNTAX, 0, __LINE__);
-        }
+    bool appended = (f == CODE_CATENATE || f == CODE_CATFIRST) && hashedcat(catappend, f == CODE_CATFIRST);
+    k[1].pocket = left();
+    k[2].pocket = right();
+    left() = right() = 0;
+    Assignment a{&k[0], &k[1], &k[2], nullptr, false, wanted, 0, -1, nullptr, nullptr};
+    if (!appended) modrun(&a, f);
+    modend(&a);
+}
+
+void modassignresume() {
+    W* f = sitop();
+    ProtectedLocal k[5];   // the record (the oldest), the target, B, the positions, the value made
+    for (ProtectedLocal& p : k) protpush(&p);
+    for (int i = 0; i < 4; i++) {
+        k[i].pocket = f[MF_REC + i];
+        f[MF_REC + i] = 0;
     }
-    if (wanted) {
-        reg(REG_RESULT).pocket = b.pocket;
-        b.pocket = 0;
-    }
-    protdrop(&b);
-    protdrop(&t);
-    protdrop(&fn);
-    recheld = outer;
+    k[4].pocket = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{};
+    Assignment a{&k[0], &k[1], &k[2], isref(k[3].pocket) ? &k[3] : nullptr, f[MF_PATH] != 0, f[MF_WANT] != 0,
+                 0, f[MF_SKIP], &k[4], nullptr};
+    si_pop();
+    modrun(&a, operandof(k[0].pocket));
+    modend(&a);
 }

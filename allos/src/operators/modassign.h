@@ -9,6 +9,9 @@
 // and the function register end empty; the result register holds B when
 // something to the left takes the value.
 void modassignop();
+// Row 58 of the operator table resumed: the fills of a primitive's result
+// have been made (in the result register); the assignment goes on.
+void modassignresume();
 
 // (A B ...) f← B: RANK or LENGTH ERROR unless B (an array) gives an item to
 // each name of the strand t.

@@ -160,9 +160,10 @@ void onrank(int resume, W) { rankop(resume); }
 // 251, 252: f⍠B (⎕OPT, ⎕VARIANT).
 void onvariant(int resume, W code) { variantapply(resume, code); }
 
-// 58: f← (modified assignment) is never resumed.
-void onmodassign(int resume, W code) {
-    if (resume) opnonce(resume, code);
+// 58: f← (modified assignment); resumed once the fills of its function's
+// result are made.
+void onmodassign(int resume, W) {
+    if (resume) return modassignresume();
     modassignop();
 }
 

@@ -54,6 +54,15 @@ constexpr int MSG_RANKS = 86;
 
 [[noreturn]] void rankerr(uint32_t en, int msg, int line) { aplerror(en, msg, 0, "rank", line); }
 
+// A primitive's work whose result may have fills of instances: they wait
+// for rankop, which makes them through the executor.
+template <class F>
+void fillslater(F work) {
+    protofillsdefer(FILLS_ANY);
+    work();
+    fillresumecode = 0;
+}
+
 W& left() { return reg(REG_LEFT).pocket; }
 W& right() { return reg(REG_RIGHT).pocket; }
 W& result() { return reg(REG_RESULT).pocket; }
@@ -518,7 +527,7 @@ void ranktakedrop(int drop) {
     left() = counts.pocket;
     counts.pocket = 0;
     protdrop(&counts);
-    takedrop(drop, 2);
+    fillslater([drop] { takedrop(drop, 2); });
 }
 
 // ⍉⍤k ⍵: the cell axes reversed behind the frame.
@@ -784,11 +793,11 @@ bool rankfast(W code, W inner) {
             return true;
         case CODE_REDUCE:
             if (!onecell || inner || rc != 1) return false;
-            replicate(int(m) - 1, 1, 0, 2);
+            fillslater([m] { replicate(int(m) - 1, 1, 0, 2); });
             return true;
         case CODE_REDUCEFIRST:
             if (!onecell || inner || rc == 0) return false;
-            replicate(int(m) - rc, 0, 0, 2);
+            fillslater([m, rc] { replicate(int(m) - rc, 0, 0, 2); });
             return true;
         default:
             if (!dyadicscalarcode(code)) return false;
@@ -840,16 +849,15 @@ bool rankfast(W code, W inner) {
 // the fills that mix makes left for the executor.
 void rankfinish() {
     si_pop();
-    if (isref(result())) {
+    bool mixed = isref(result());
+    if (mixed) {
         slotrelease(&right());
         right() = result();
         result() = 0;
-        protofillsdefer(FILLS_ANY);
-        mix(2);
-        fillresumecode = 0;
+        fillslater([] { mix(2); });
     }
     releaseargs();
-    protofillsmade();
+    if (mixed) protofillsmade();
 }
 
 }  // namespace
@@ -932,18 +940,15 @@ void rankop(int resume) {
         code = P(f)[DR_OP];
         inner = P(f)[DR_LEFT];
     }
-    // the whole-array paths leave their fills for the executor (the
-    // record in the function register may move meanwhile)
-    protofillsdefer(FILLS_ANY);
+    // the whole-array paths leave their fills for the executor
+    protofillsdefer(0);
     if (code >= 0 && rankfast(code, inner)) {
-        fillresumecode = 0;
         W& fr = fnreg();
         if (isref(fr)) _relpref(&fr);
         fr = 0;
         releaseargs();
         return protofillsmade();
     }
-    fillresumecode = 0;
     // The general method: f¨ between the enclosed cells.
     if (left()) {
         enclosepairs();

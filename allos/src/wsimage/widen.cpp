@@ -352,7 +352,7 @@ W linedelta(W v) {
 // word that the frame's count makes a reference.
 void moveposition(W* f, W i, W line) {
     W d = linedelta(line);
-    if (pclass(f) == FC_MARKER && i < 5 + f[4]) return;
+    if (pclass(f) == FC_MARKER && i - 5 < f[4]) return;
     if (d && i < pwords(f) && f[i] >= d) f[i] += d;
 }
 

@@ -186,9 +186,10 @@ constexpr const char* BCDROPPEDMSG = "Bytecode for compiled functions was discar
 
 // Check the heap of an image held at heap (words, without the end word) and
 // its root area, already in place, written for base: every block's size, every
-// pocket's kind and extent, every reference (a pocket of the image in use, or
-// a code) and every count (never below the references found).  true when all
-// is sound.  Nothing is changed, unless by before, which when given runs once
+// pocket's kind and extent (in this system's layouts: a function record of
+// an older one is refused), every reference (a pocket of the image in use,
+// or a code) and every count (never below the references found).  true when
+// all is sound.  Nothing is changed, unless by before, which when given runs once
 // every reference is found sound and before the counts are compared (false:
 // unsound).
 bool wsvalidate(W* heap, UW words, UW base, bool (*before)(void*) = nullptr, void* data = nullptr);

@@ -128,6 +128,7 @@ struct Check {
     bool bad;
     Check* areas;         // the pocket areas the heap may refer into
     int nareas;
+    bool current = false; // records of the older layouts are refused
 };
 
 bool isstart(const Check* c, UW w) { return w < c->words && (c->starts[w / 64] >> (w % 64)) & 1; }
@@ -352,6 +353,7 @@ bool checkpockets(Check* c, bool area) {
         if (*p > 0) continue;
         UW n = UW(-*p);
         if (!recordwords(p, n) || (area && !isarray(p))) return false;
+        if (c->current && pkind(p) == PK_FUNCTION && kindword(p) >> 28 != 4) return false;
         c->pocket = p;
         c->extent = W(n);
         W h = A(p);
@@ -455,8 +457,9 @@ void checkfree(Check* c) {
 }  // namespace
 
 // The heap and pocket areas: the areas' references stay inside each area.
-static bool wsvalidate_areas(W* heap, UW words, UW base, Check* areas, int nareas, bool (*before)(void*), void* data) {
-    Check c{heap, words, base, nullptr, nullptr, nullptr, nullptr, 0, false, areas, nareas};
+static bool wsvalidate_areas(W* heap, UW words, UW base, Check* areas, int nareas, bool (*before)(void*), void* data,
+                             bool current) {
+    Check c{heap, words, base, nullptr, nullptr, nullptr, nullptr, 0, false, areas, nareas, current};
     bool ok = tile(&c);
     for (int i = 0; ok && i < nareas; i++) ok = tile(areas + i);
     for (int i = 0; ok && i < nareas; i++) ok = checkpockets(areas + i, true) && areanesting(areas + i);
@@ -480,7 +483,7 @@ static bool wsvalidate_areas(W* heap, UW words, UW base, Check* areas, int narea
 }
 
 bool wsvalidate(W* heap, UW words, UW base, bool (*before)(void*), void* data) {
-    return wsvalidate_areas(heap, words, base, nullptr, 0, before, data);
+    return wsvalidate_areas(heap, words, base, nullptr, 0, before, data, true);
 }
 
 void rootforeignclear(W* root) {
@@ -719,10 +722,15 @@ bool oldevents(unsigned rev, UW words) {
     return false;
 }
 
+// Whether the image read holds function records of the older layouts or
+// without their template, which its upgrade makes current.
+bool oldfns;
+
 // The kind words of function records in the layout their words have,
 // before anything reads the records through them; the walk stops where a
 // block does not fit the heap, which the checking pass refuses.
 void fnlayouts(UW words) {
+    oldfns = false;
     for (UW i = 0, n; i < words; i += n) {
         W* p = heapstart + i;
         n = *p < 0 ? UW(0) - UW(*p) : UW(*p);
@@ -732,6 +740,7 @@ void fnlayouts(UW words) {
         // no fix time without its flag (of the other byte order it is not
         // even converted)
         if (kindword(p) >> 28 == 4 && !(kindword(p) & FPK_HASUSER) && n > FP_FIXTIME) p[FP_FIXTIME] = 0;
+        oldfns |= kindword(p) >> 28 < 4 || (n > FP_TEMPLATE && !p[FP_TEMPLATE]);
     }
 }
 
@@ -767,7 +776,7 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW* basep, UW* wordsp,
     // the areas are laid out as heaps: converted in the same way
     for (int k = 0; swap && k < loaded.n; k++)
         if (!swap_heap(loaded.checks[k].heap, loaded.checks[k].words, true)) return LC_NOTWS;
-    if (!wsvalidate_areas(heapstart, words, base, loaded.checks, loaded.n, nullptr, nullptr)) return LC_NOTWS;
+    if (!wsvalidate_areas(heapstart, words, base, loaded.checks, loaded.n, nullptr, nullptr, false)) return LC_NOTWS;
     if (strayolddfn(revisionof(h), words)) return LC_NOTWS;
     if (oldevents(revisionof(h), words)) return LC_CANNOTLOAD;
     poolstale = swap && decimaldpd(words);
@@ -1196,8 +1205,10 @@ int wsupgrade(unsigned rev, bool copy) {
     if (rev <= 0x1000 && !svsound()) return LC_CANNOTLOAD;
     if (rev > 0x1000 && !svcurrent()) return LC_NOTWS;
     // before anything reads a function's words
-    replaceold(Remake{oldfn, FNPOCKETWORDS, remakefn});
-    fntemplates();
+    if (oldfns) {
+        replaceold(Remake{oldfn, FNPOCKETWORDS, remakefn});
+        fntemplates();
+    }
     if (rev <= 0x0F00) upg_nsnested();
     if (rev <= UNSORTEDREV) {
         sv_upgrade();
