@@ -980,7 +980,7 @@ void modrecordreg() {
     ProtectedLocal b;   // the assignment's value
     protpush(&b, si_ref(reg(REG_RIGHT).pocket));
     modrecordreg();
-    modassignop();
+    modassignnative();
     // the registers as an assignment's, its value B in the right register
     slotrelease(&reg(REG_RESULT).pocket);
     reg(REG_RIGHT).pocket = b.pocket;
