@@ -134,6 +134,49 @@ LENGTH ERROR
 |           ∧
       store.x
 0 8 9
+      ⍝ so does an indexed name in parentheses, plain or modified; the name
+      ⍝ stays a proxy
+      (p[2 3])←5 6 ⋄ store.x
+x
+x  set  0 5 6  
+0 5 6
+      (m[;1])←0 ⋄ store.y
+y
+y  set  0 0  3  
+|        0 9 60  
+0 0  3
+0 9 60
+      (p[1 2])+←1 ⋄ store.x
+x
+x  set  1 6 6  
+1 6 6
+      (m[2;2 3])×←10 20 ⋄ store.y
+y
+y  set  0  0    3  
+|        0 90 1200  
+0  0    3
+0 90 1200
+      (p[3 3])-←1 ⋄ store.x
+x
+x  set  1 6 4  
+1 6 4
+      (p[4])←0
+x
+INDEX ERROR
+|      (p[4])←0
+|        ∧
+      (p[1 2])+←1 2 3
+LENGTH ERROR
+|      (p[1 2])+←1 2 3
+|              ∧
+      ⍝ a value kept for a failed assignment is not read later
+      store.x←7 8 9 ⋄ p[2] ⋄ 2⊃p ⋄ ⎕NC 'p'
+x
+8
+x
+8
+2
+      store.x←0 8 9 ⋄ store.y←2 3⍴9 0 3 40 9 60
       ⍝ an error in iEvaluate suspends it; resumed, the assignment goes on with
       ⍝ the value it gives
       ⎕FX 'z←iEvaluate y' 'z←0' '→(3<≢y)/set' 'z←÷0' 'set:⎕←''set''(4⊃y) ⋄ store.x←4⊃y'

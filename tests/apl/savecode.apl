@@ -126,6 +126,19 @@ DOMAIN ERROR
 DOMAIN ERROR
 |      ⎕LOAD'a',⎕AV[⎕IO],'b'
 |      ∧
+      ⍝ a name cut at its NUL would open junk, which is no workspace
+      ⎕CY 'junk',⎕AV[⎕IO],'b'
+DOMAIN ERROR
+|      ⎕CY'junk',⎕AV[⎕IO],'b'
+|      ∧
+      'v' ⎕CY 'junk',⎕AV[⎕IO],'b'
+DOMAIN ERROR
+|      'v'⎕CY'junk',⎕AV[⎕IO],'b'
+|         ∧
+      ⎕SAVE 'junk',⎕AV[⎕IO],'b'
+DOMAIN ERROR
+|      ⎕SAVE'junk',⎕AV[⎕IO],'b'
+|      ∧
       ⎕LOAD 3
 DOMAIN ERROR
 |      ⎕LOAD 3

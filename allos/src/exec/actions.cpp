@@ -497,7 +497,10 @@ bool storeshortcut() {
 // assignment, the selection reference) arrives in its place.  Out of line,
 // as strand is, to keep valueclass small.
 [[gnu::noinline]] void indexvalue() {
-    if (isolate_proxies) isolate_await(REG_RESULT, REG_RIGHT, PS_VALUE);   // the value indexed, the index
+    if (isolate_proxies) {
+        isolate_await(REG_RESULT, REG_RIGHT, PS_VALUE);   // the value indexed, the index
+        isolate_awaittarget(PS_VALUE);
+    }
     oopropindex();   // a property or an instance with a default property: its accessor takes the indexes
     if (storeshortcut()) return;
     reg(REG_LEFT).pocket = reg(REG_RESULT).pocket;
@@ -857,6 +860,13 @@ int bracketitems(ProtectedLocal* ix) {
     si_popctx();
     execflags[XF_TARGET] = 0;
     return n;
+}
+
+W bracketoutside() {
+    W index[MAXRANK];
+    int n;
+    W* f = fnreg() == CODE_BRACKETFN ? storeframe(index, &n) : nullptr;
+    return f ? f[CF_FNREG] : 0;
 }
 
 void readtokens() {

@@ -67,6 +67,10 @@ W* nslookup16(const char16_t* text, UW length);
 // bracket's frames removed and the registers of its outside back; their
 // number, 0 (nothing changed) when no bracket is pending.
 int bracketitems(ProtectedLocal* ix);
+// The function pending outside that bracket (the arrow of A[I]←V; none
+// for (A[I])←V, where the bracket is inside the parentheses), or 0 when no
+// bracket is pending.
+W bracketoutside();
 
 // The frame of a segment read in each namespace of an array of them (the
 // distributed dot's frame).

@@ -89,15 +89,17 @@ bool commuted = false;
 // function value is read from it, as the heap may have moved since.
 ProtectedLocal* recheld;
 
-// A primitive whose result has fills that wait for their constructors hands
-// the assignment to the executor: its frame keeps the record, the target
-// (for a selection its name and positions), B and the step that waited.
+// A primitive whose result has fills that wait for their constructors, or a
+// defined or derived function, hands the assignment to the executor: its
+// frame keeps the record, the target (for a selection its name and
+// positions), B, the step that waited and whether the statement needs a
+// result.
 // Once the fills are made the assignment runs again from the start: the
 // steps before that one (a name, or an element or a gather of a selection,
 // each fetched, applied and stored) are passed over, and that one takes
 // the value made instead of applying the function again.
 enum : int { MF_REC = 5, MF_TARGET = 6, MF_B = 7, MF_POS = 8, MF_PATH = 9, MF_WANT = 10, MF_SKIP = 11,
-             MF_WORDS = 7 };
+             MF_NEED = 12, MF_WORDS = 8 };
 struct Assignment {
     ProtectedLocal* rec;    // the record, the first protected local of the assignment
     ProtectedLocal* t;      // the target; for a selection, its name
@@ -115,10 +117,8 @@ Assignment* current;
 // A step begins: whether it is passed over.
 bool passed() { return current->step++ < current->skip; }
 
-// The fills of the value in the result register wait for constructors: the
-// frame is pushed, what the native steps held is let go of, and the fills
-// are made through the executor, which then resumes the frame.
-[[noreturn]] void fillswait() {
+// The frame of the assignment under way is pushed for the step that waits.
+void waitframe() {
     Assignment* a = current;
     W* f = si_pushframe(CODE_ASSIGN, MF_WORDS, 4);
     f[MF_REC] = si_ref(a->rec->pocket);
@@ -128,12 +128,30 @@ bool passed() { return current->step++ < current->skip; }
     f[MF_PATH] = a->path;
     f[MF_WANT] = a->wanted;
     f[MF_SKIP] = a->step - 1;
+    f[MF_NEED] = execflags[XF_NEEDRESULT];
+}
+
+// What the native steps of the assignment held is let go of.
+void leavenative() {
+    Assignment* a = current;
     current = a->outer;
     recheld = nullptr;
     prot_cutback(a->rec);
+}
+
+// The fills of the value in the result register wait for constructors: the
+// frame is pushed, and the fills are made through the executor, which then
+// resumes the frame.
+[[noreturn]] void fillswait() {
+    waitframe();
+    leavenative();
     protofillrun();
     statejump(PS_RETURNED);
 }
+
+// Set by a native caller that needs the assignment done when modassignop
+// returns: a function value then runs as a nested call.
+bool nativecall = false;
 
 // A defined or derived function runs as a call of its own: an error in it
 // suspends it there; resumed, it returns here and the assignment goes on.
@@ -147,7 +165,10 @@ W applycall(ProtectedLocal* x, ProtectedLocal* y) {
     // an error of the function is reported once: where it suspends, or here
     bool quiet = quieterror;
     quieterror = true;
+    bool native = nativecall;
+    nativecall = false;
     uint32_t err = runnow_fn(u"←", &x->pocket, &y->pocket, &k[1].pocket, &k[0].pocket);
+    nativecall = native;
     if (!err || !quieterror || err == RUNNOW_CLEARED) quieterror = quiet;
     recheld = held;
     current = under;
@@ -160,15 +181,34 @@ W applycall(ProtectedLocal* x, ProtectedLocal* y) {
     return z;
 }
 
+// x f y for the function value f, called through the executor as any
+// call is (it may wait for another thread, or suspend), which then resumes
+// the assignment's frame with its result.
+[[noreturn]] void callwait(ProtectedLocal* x, ProtectedLocal* y) {
+    waitframe();
+    left() = addref(&x->pocket);
+    right() = addref(&y->pocket);
+    W fn = si_ref(P(recheld->pocket)[3]);
+    leavenative();
+    fnreg() = fn;
+    execflags[XF_NEEDRESULT] = 1;
+    applyfn(0);
+    statejump(PS_RETURNED);   // a derived function of primitives returns here
+}
+
 W applyf(W f, ProtectedLocal* x, ProtectedLocal* y) {
     if (commuted) std::swap(x, y);
     if (current->given && current->step - 1 == current->skip) {
         W z = current->given->pocket;
         current->given->pocket = 0;
         current->given = nullptr;
+        if (!isref(z)) maerr(ERR_VALUE, MSG_NORESULT, __LINE__);
         return z;
     }
-    if (isref(f)) return applycall(x, y);
+    if (isref(f)) {
+        if (nativecall) return applycall(x, y);
+        callwait(x, y);
+    }
     left() = addref(&x->pocket);
     right() = addref(&y->pocket);
     fnreg() = f;
@@ -713,7 +753,15 @@ void modassignresume() {
     reg(REG_RESULT) = RegisterSlot{};
     Assignment a{&k[0], &k[1], &k[2], isref(k[3].pocket) ? &k[3] : nullptr, f[MF_PATH] != 0, f[MF_WANT] != 0,
                  0, f[MF_SKIP], &k[4], nullptr};
+    execflags[XF_NEEDRESULT] = uint8_t(f[MF_NEED]);
     si_pop();
     modrun(&a, operandof(k[0].pocket));
     modend(&a);
+}
+
+void modassignnative() {
+    bool outer = nativecall;
+    nativecall = true;
+    modassignop();
+    nativecall = outer;
 }

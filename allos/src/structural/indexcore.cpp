@@ -431,7 +431,12 @@ void selectvalue(ProtectedLocal* items, int n, int assigning, ProtectedLocal* re
     // An externalised value is stored into as the array it stands for.
     // An isolate's proxy, and an external variable, are read for the
     // positions; the member, or the file, is assigned.
-    if (isvref(left()) &&
+    // (p[i])←v selects from the member's value the proxy p keeps for it.
+    if (W held = assigning ? isolate_heldvalue(left()) : 0) {
+        W proxy = left();
+        left() = si_ref(held);
+        si_drop(&proxy);
+    } else if (isvref(left()) &&
         (!assigning || vrefkind(P(left())) == VR_EXTERNAL || isolate_isproxy(left()) || xv_is(left())))
         vref_get(&left(), 0, 1);
     if (!isref(left()) || !isarray(P(left()))) ixerr(ERR_DOMAIN, 176);

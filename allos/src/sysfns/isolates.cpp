@@ -64,7 +64,7 @@ enum : int {
 };
 enum : W {
     PH_SYNTAX = 1, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX, PH_DISTSET, PH_DISTMODIFY, PH_FETCH, PH_ASSIGNED,
-    PH_INNER, PH_OPERAND, PH_SELECT, PH_STRAND, PH_STRANDGET, PH_MODIFIED, PH_STRANDMODIFIED, PH_MEMBERVALUE,
+    PH_INNER, PH_OPERAND, PH_SELECT, PH_STRAND, PH_STRANDGET, PH_MODIFIED, PH_STRANDMODIFIED, PH_MEMBERVALUE, PH_TARGET,
     PH_DISTVALUE, PH_SELMODIFY, PH_EACH
 };
 // A proxy: a value reference whose word 4 is the member's handle and word
@@ -566,6 +566,8 @@ void isolate_nametarget(W node) {
     if (!isref(node) || pkind(P(node)) != PK_SYMBOL || symclass(P(node)) != NC_VAR ||
         !isolate_isproxy(symget(P(node))) || !(fn == CODE_BRACKETFN || modifierof(fn)))
         return;
+    // (p[i])←x is a selective assignment through p
+    if (fn == CODE_BRACKETFN && bracketoutside() != CODE_ASSIGN && !modifierof(bracketoutside())) return;
     W* px = P(symget(P(node)));
     ProtectedLocal got, items, space;
     protpush(&got, si_ref(px[PX_HANDLE]));
@@ -787,13 +789,18 @@ void membervalueanswer(ProtectedLocal* k, UW* index) {
 // The value of the proxy that a selective assignment's reference (in the
 // right register) selects from: the selection is made from it, and the
 // proxy keeps it for the assignment.
-[[noreturn]] void selectanswer() {
-    ProtectedLocal k[2];   // the proxy, its value
-    int state = proxyanswer(k);
+// The proxy in k[0] keeps its value, in k[1], for the assignment under way.
+void holdvalue(ProtectedLocal* k) {
     W* px = P(k[0].pocket);
     si_drop(&px[VR_VALUE]);
     px[VR_VALUE] = si_ref(k[1].pocket);
     px[PX_HELD] = 1;
+}
+
+[[noreturn]] void selectanswer() {
+    ProtectedLocal k[2];   // the proxy, its value
+    int state = proxyanswer(k);
+    holdvalue(k);
     W* ref = P(reg(REG_RIGHT).pocket);
     si_drop(&ref[SR_VALUE]);
     ref[SR_VALUE] = k[1].pocket;
@@ -916,11 +923,23 @@ void membervalueanswer(ProtectedLocal* k, UW* index) {
 // The proxy held by the name that the selective assignment's reference l
 // selects from, or 0 when there is none.
 W selectedproxy(W l) {
-    if (!isselref(l) || !(kindword(P(l)) & SRF_SELECTIVE)) return 0;
+    if (!isselref(l)) return 0;
     W t = P(l)[SR_TARGET];
     if (!isref(t) || pkind(P(t)) != PK_SYMBOL || symclass(P(t)) != NC_VAR) return 0;
     W v = symget(P(t));
-    return isolate_isproxy(v) ? v : 0;
+    // (p[i])←v: the bracket selected from the value the proxy keeps
+    return isolate_isproxy(v) && ((kindword(P(l)) & SRF_SELECTIVE) || P(v)[PX_HELD]) ? v : 0;
+}
+
+// The member's value for an indexed assignment in parentheses through the
+// name holding the proxy is in: the proxy keeps it, and the bracket selects
+// from it.
+[[noreturn]] void targetanswer() {
+    ProtectedLocal k[2];   // the proxy, its value
+    int state = proxyanswer(k);
+    holdvalue(k);
+    prot_cutback(&k[1]);
+    statejump(state);
 }
 
 // The function register's modified assignment as its record: an idiom's
@@ -961,7 +980,7 @@ void modrecordreg() {
     ProtectedLocal b;   // the assignment's value
     protpush(&b, si_ref(reg(REG_RIGHT).pocket));
     modrecordreg();
-    modassignop();
+    modassignnative();
     // the registers as an assignment's, its value B in the right register
     slotrelease(&reg(REG_RESULT).pocket);
     reg(REG_RIGHT).pocket = b.pocket;
@@ -1064,6 +1083,18 @@ void isolate_setthrough(W proxy) {
 void isolates_init() { vreffetch[VR_ISOLATE] = proxyfetch; }
 
 bool isolate_setlater;
+
+void isolate_awaittarget(int state) {
+    W v = reg(REG_RESULT).pocket;
+    if (!isref(v) || pkind(P(v)) != PK_SYMBOL || symclass(P(v)) != NC_VAR) return;
+    W px = symget(P(v));
+    if (!isolate_isproxy(px) || P(px)[PX_HELD]) return;
+    ProtectedLocal proxy;
+    protpush(&proxy, si_ref(px));
+    waitrequest(&proxy, nullptr, 0, state, PH_TARGET);
+}
+
+W isolate_heldvalue(W v) { return isolate_isproxy(v) && P(v)[PX_HELD] ? P(v)[VR_VALUE] : 0; }
 
 W isolate_selectedvalue(W proxy) {
     if (!isolate_isproxy(proxy) || !P(proxy)[PX_HELD]) return 0;
@@ -1376,6 +1407,8 @@ void isolateop(int resume, W code) {
         operandanswer();
     case PH_SELECT:
         selectanswer();
+    case PH_TARGET:
+        targetanswer();
     case PH_STRAND:
         strandanswer();
     case PH_STRANDGET:

@@ -39,6 +39,13 @@ extern bool isolate_setlater;
 // The member's value asked for the selective assignment through the proxy
 // under way (kept by the proxy until then), or 0 when there is none.
 W isolate_selectedvalue(W proxy);
+// The value a proxy keeps for the assignment under way, or 0.
+W isolate_heldvalue(W v);
+// The result register holds the name of an indexed assignment in
+// parentheses ((p[i])←v): when the name holds a proxy, the member's value is
+// asked for first, kept by the proxy for the selection, and the step goes on
+// at run-loop state.
+void isolate_awaittarget(int state);
 // The member the proxy in *proxy stands for is assigned the value in *value
 // (protected locals, the value the newer, the newest two, both dropped here):
 // the assignment ends once iEvaluate has answered, as its function does.
