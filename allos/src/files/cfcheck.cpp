@@ -74,9 +74,8 @@ void badcomp(uint32_t number) {
     damaged[ndamaged++] = number == CF_SLOT_MATRIX ? 0 : number;
 }
 
-// Room for the bytes of a block being verified or moved, a piece at a time.
-constexpr UW PIECE = 262144;
-uint8_t piece[PIECE + PLACEPAGE];
+// Room for the bytes of a block being verified or moved.
+uint8_t piece[262144];
 
 bool acceptable(uint64_t a) { return !(a & 3) && a >= lowbound && a <= highbound; }
 
@@ -147,10 +146,9 @@ bool blockverify(uint64_t at, uint32_t number, const uint8_t* copy, uint64_t* le
     cf_suminit(&s, false);
     cf_sumadd(&s, head, first);
     for (uint64_t from = first, to = n - trailer; from < to;) {
-        UW k = to - from < PIECE ? UW(to - from) : PIECE;
-        uint8_t* b = placedroom(piece, at + from);
-        if (!cfreadat(at + from, b, k)) return false;
-        cf_sumadd(&s, b, k);
+        UW k = to - from < sizeof piece ? UW(to - from) : UW(sizeof piece);
+        if (!cfreadat(at + from, piece, k)) return false;
+        cf_sumadd(&s, piece, k);
         from += k;
     }
     uint8_t tb[CF_TRAILER_LARGE];
@@ -516,7 +514,7 @@ bool bystart(const FoundBlock& a, const FoundBlock& b) { return a.start < b.star
 bool moveblock(FoundBlock* f) {
     uint64_t len = f->end - f->start, to = cfalloc(len);
     for (uint64_t k = 0; k < len;) {
-        UW m = len - k < PIECE ? UW(len - k) : PIECE;
+        UW m = len - k < sizeof piece ? UW(len - k) : UW(sizeof piece);
         if (!cfreadat(f->start + k, piece, m) || !cfwrite(to + k, piece, m)) {
             cffree(to, len);
             return false;

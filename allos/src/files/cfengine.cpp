@@ -832,7 +832,7 @@ unsigned journallevel(const TieRecord* t) {
 
 // Small writes are gathered in pieces; checksums are summed a piece at a time.
 constexpr UW PIECE = 65536;
-uint8_t piece[PIECE + PLACEPAGE];   // reads of a piece go to placedroom
+uint8_t piece[PIECE];
 
 // Run f under a recovery point of its own without ending the operation in
 // progress, which then goes on or fails as its caller decides: false when f
@@ -915,10 +915,9 @@ bool sumfile(CfSum* sum, uint64_t addr, uint64_t from, uint64_t to, const uint8_
     UW min = cf_minblock(cfcur);
     while (from < to) {
         UW k = to - from < PIECE ? UW(to - from) : PIECE;
-        uint8_t* b = placedroom(piece, addr + from);
-        if (!cfreadat(addr + from, b, k)) return false;
-        if (from < min) std::memcpy(b, first + from, (min - from < k ? min - from : k));
-        cf_sumadd(sum, b, k);
+        if (!cfreadat(addr + from, piece, k)) return false;
+        if (from < min) std::memcpy(piece, first + from, (min - from < k ? min - from : k));
+        cf_sumadd(sum, piece, k);
         from += k;
     }
     return true;
@@ -1796,9 +1795,8 @@ bool filein_check(FileIn* f, UW n) {
     if (n % 4) return false;
     while (f->pos < at) {
         UW k = at - f->pos < PIECE ? at - f->pos : PIECE;
-        uint8_t* b = placedroom(piece, f->addr + f->pos);
-        if (!cfreadat(f->addr + f->pos, b, k)) return false;
-        filein_sum(f, b, k);
+        if (!cfreadat(f->addr + f->pos, piece, k)) return false;
+        filein_sum(f, piece, k);
         f->pos += k;
     }
     uint8_t b[4];

@@ -68,12 +68,6 @@ W* getarray(uint32_t type, uint32_t rank, UW count);
 // (rounded down to the type's boundary).  The words skipped before it
 // become a free block.
 constexpr UW PLACEPAGE = 4096, PLACEAHEAD = PLACEPAGE / 2 + 32;
-// Where in room to read bytes from file offset from, placed against their
-// source as getarrayread places an array's data: room holds PLACEPAGE bytes
-// more than are read.
-inline uint8_t* placedroom(uint8_t* room, uint64_t from) {
-    return room + ((UW(from) + PLACEAHEAD - reinterpret_cast<UW>(room)) & (PLACEPAGE - 1));
-}
 W* getarrayread(uint32_t type, uint32_t rank, UW count, uint64_t from);
 // A fresh matrix with both shape words set; LIMIT ERROR when rows x cols overflows.
 W* getmatrix(uint32_t type, UW rows, UW cols);
