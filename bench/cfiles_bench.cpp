@@ -121,11 +121,12 @@ BENCHMARK(BM_FChk1GB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // One sequential read of the same file, a megabyte at a time.
 void BM_ReadCall1GB(benchmark::State& state) {
     checkfile();
-    std::vector<char> buf(size_t(1) << 20);
+    constexpr size_t PIECE = size_t(1) << 20;
+    PageBuffer buf(PIECE);
     int fd = open("quorel_cfiles_check.vcf", O_RDONLY);
     for (auto _ : state) {
-        for (off_t at = 0;; at += off_t(buf.size()))
-            if (pread(fd, buf.data(), buf.size(), at) <= 0) break;
+        for (off_t at = 0;; at += off_t(PIECE))
+            if (pread(fd, buf.data, PIECE, at) <= 0) break;
         benchmark::ClobberMemory();
     }
     close(fd);

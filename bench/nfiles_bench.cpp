@@ -80,13 +80,13 @@ BENCHMARK(BM_NRead256MB)->Unit(benchmark::kMillisecond);
 
 void BM_ReadCall256MB(benchmark::State& state) {
     bigfile();
-    std::vector<char> buf(BIG);
+    PageBuffer buf(BIG);
     int fd = open(BIGFILE, O_RDONLY);
-    // The first touch of fresh pages costs many times the copy: pay it first.
-    if (pread(fd, buf.data(), BIG, 0) != ssize_t(BIG)) state.SkipWithError("short read");
+    // the file's pages in the cache before the timing, as the others have them
+    if (pread(fd, buf.data, BIG, 0) != ssize_t(BIG)) state.SkipWithError("short read");
     long f = minorfaults();
     for (auto _ : state) {
-        if (pread(fd, buf.data(), BIG, 0) != ssize_t(BIG)) state.SkipWithError("short read");
+        if (pread(fd, buf.data, BIG, 0) != ssize_t(BIG)) state.SkipWithError("short read");
         benchmark::ClobberMemory();
     }
     state.counters["faults"] = benchmark::Counter(double(minorfaults() - f), benchmark::Counter::kAvgIterations);
@@ -99,14 +99,15 @@ BENCHMARK(BM_ReadCall256MB)->Unit(benchmark::kMillisecond);
 // ones are still held, so the reads take turns between two buffers.
 void BM_ReadCall256MBTwoBuffers(benchmark::State& state) {
     bigfile();
-    std::vector<char> bufs[2] = {std::vector<char>(BIG), std::vector<char>(BIG)};
+    PageBuffer one(BIG), two(BIG);
+    char* bufs[2] = {one.data, two.data};
     int fd = open(BIGFILE, O_RDONLY);
-    for (auto& b : bufs)
-        if (pread(fd, b.data(), BIG, 0) != ssize_t(BIG)) state.SkipWithError("short read");
+    for (char* b : bufs)
+        if (pread(fd, b, BIG, 0) != ssize_t(BIG)) state.SkipWithError("short read");
     long f = minorfaults();
     int k = 0;
     for (auto _ : state) {
-        if (pread(fd, bufs[k].data(), BIG, 0) != ssize_t(BIG)) state.SkipWithError("short read");
+        if (pread(fd, bufs[k], BIG, 0) != ssize_t(BIG)) state.SkipWithError("short read");
         k ^= 1;
         benchmark::ClobberMemory();
     }
@@ -123,8 +124,8 @@ BENCHMARK(BM_ReadCall256MBTwoBuffers)->Unit(benchmark::kMillisecond);
 void BM_ReadCall256MBAtOffset(benchmark::State& state) {
     bigfile();
     const size_t off = size_t(state.range(0));
-    std::vector<char> buf(BIG + 8192);
-    char* dst = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(buf.data()) + 4095) & ~uintptr_t(4095)) + off;
+    PageBuffer buf(BIG + 4096);
+    char* dst = buf.data + off;
     int fd = open(BIGFILE, O_RDONLY);
     if (pread(fd, dst, BIG, 0) != ssize_t(BIG)) state.SkipWithError("short read");
     for (auto _ : state) {
@@ -134,7 +135,7 @@ void BM_ReadCall256MBAtOffset(benchmark::State& state) {
     close(fd);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BIG));
 }
-BENCHMARK(BM_ReadCall256MBAtOffset)->Arg(0)->Arg(32)->Arg(64)->Arg(200)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCall256MBAtOffset)->Arg(0)->Arg(16)->Arg(32)->Arg(64)->Arg(200)->Arg(2048)->Arg(2080)->Unit(benchmark::kMillisecond);
 
 void BM_NAppend256MB(benchmark::State& state) {
     nfworkspace();

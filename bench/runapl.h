@@ -3,6 +3,8 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <cstring>
 #include <sys/resource.h>
 
 #include "benchws.h"
@@ -55,6 +57,22 @@ inline long minorfaults() {
     getrusage(RUSAGE_SELF, &u);
     return u.ru_minflt;
 }
+
+// A plain read's buffer on a page boundary, its pages touched once.  A
+// buffer from malloc lies 16 bytes into its first page, and on some
+// processors the system's copy out of the page cache into a place within 32
+// bytes past the source's place in a page takes three to six times as long:
+// such a baseline would time that, not the read.
+struct PageBuffer {
+    char* data;
+    explicit PageBuffer(size_t n) : data(static_cast<char*>(std::aligned_alloc(4096, (n + 4095) & ~size_t(4095)))) {
+        if (!data) std::abort();
+        std::memset(data, 0, n);
+    }
+    ~PageBuffer() { std::free(data); }
+    PageBuffer(const PageBuffer&) = delete;
+    PageBuffer& operator=(const PageBuffer&) = delete;
+};
 
 // runafter, counting the page faults and compactions of the timed runs.
 inline void runaftercounted(benchmark::State& state, const char32_t* setup, const char32_t* line) {

@@ -735,4 +735,30 @@ TEST_F(Heap, HighWaterMark) {
     EXPECT_GE(wshigh, heapstart + 5000);
 }
 
+// ---- data placed against the file offset it is read from ----------------------
+
+// A long read's data lies half a page and a 32-byte unit past its source's
+// place in a page (rounded down to the type's boundary), whatever the offset.
+TEST_F(Heap, LongReadDataLiesPastItsSourcesPlace) {
+    struct Case {
+        uint32_t type;
+        UW count;
+        uint64_t from;
+    };
+    const Case cases[] = {{ET_INT8, UW(1) << 21, 0},         {ET_INT8, UW(1) << 21, 333},
+                          {ET_INT8, UW(1) << 21, 4064},      {ET_FLOAT, UW(1) << 18, 336},
+                          {ET_FLOAT, UW(1) << 18, (uint64_t(1) << 40) + 2008},
+                          {ET_CMPX, UW(1) << 17, 4088}};
+    for (const Case& c : cases) {
+        W* p = getarrayread(c.type, 1, c.count, c.from);
+        UW a = UW(typeinfo[c.type].align) * sizeof(W);
+        UW unit = a > sizeof(W) ? a : sizeof(W);
+        UW want = UW(c.from + PLACEAHEAD) & ~(unit - 1) & (PLACEPAGE - 1);
+        EXPECT_EQ(reinterpret_cast<UW>(pdata(p)) & (PLACEPAGE - 1), want) << c.type << " from " << c.from;
+        EXPECT_EQ(pocketcount(p), c.count);
+        W v = A(p);
+        _relpref(&v);
+    }
+}
+
 }  // namespace

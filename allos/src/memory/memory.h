@@ -60,10 +60,14 @@ W* getaligned(W n, uint32_t rank, uint32_t align);
 W* getarray(uint32_t type, uint32_t rank, UW count);
 // Like getarray, for data the system will copy in from a file at offset
 // from: the copy runs at a speed set by where the data lies in its page
-// against the source, fastest a few words past it, so a long array's data
-// is placed there (rounded down to the type's boundary).  The words skipped
-// before it become a free block.
-constexpr UW PLACEPAGE = 4096;
+// against the source.  Within 32 bytes past it the copy can take three
+// times as long; at the same place, or a few lines past it, each line's
+// stores and the loads that follow them fall on the same addresses within a
+// page, which some processors take for a conflict.  So a long array's data
+// is placed half a page and one 32-byte unit past the source's place
+// (rounded down to the type's boundary).  The words skipped before it
+// become a free block.
+constexpr UW PLACEPAGE = 4096, PLACEAHEAD = PLACEPAGE / 2 + 32;
 W* getarrayread(uint32_t type, uint32_t rank, UW count, uint64_t from);
 // A fresh matrix with both shape words set; LIMIT ERROR when rows x cols overflows.
 W* getmatrix(uint32_t type, UW rows, UW cols);

@@ -240,7 +240,7 @@ W* getarrayread(uint32_t type, uint32_t rank, UW count, uint64_t from) {
     if (n - 3 - W(rank) < PLACED) return getarray(type, rank, count);
     // a type on a 16-byte boundary keeps it
     UW a = UW(typeinfo[type].align) * sizeof(W);
-    return fresharray(getplaced(n, rank, (UW(from) + 32) & ~(a - 1)), type, rank, count, n);
+    return fresharray(getplaced(n, rank, (UW(from) + PLACEAHEAD) & ~(a - 1)), type, rank, count, n);
 }
 
 W* getmatrix(uint32_t type, UW rows, UW cols) {
