@@ -68,3 +68,25 @@ nsl
 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0
       res≡args{n←⍺ ⋄ {⍎⍵,'¨n'}¨⍵}¨pairs
 1
+      ⍝ a run resumed at such a line evaluates the condition again
+      ⎕FX 'r←fq w' ':If w>5 ⋄ r←1' ':ElseIf w>q ⋄ r←2' ':Else ⋄ r←3' ':EndIf'
+fq
+      fq 3
+VALUE ERROR: Undefined name: q
+fq[2] :ElseIf w>q ⋄ r←2
+|                ∧
+      q←2
+      →⎕LC
+2
+      ⎕FX 'r←sq w' ':Select w' ':Case q ⋄ r←10' ':Else ⋄ r←30' ':EndSelect'
+sq
+      ⎕EX 'q'
+      sq 1
+VALUE ERROR: Undefined name: q
+sq[2] :Case q ⋄ r←10
+|            ∧
+      q←1
+      →⎕LC
+10
+      (fq 3)(sq 1)(sq 2)
+2 10 30
