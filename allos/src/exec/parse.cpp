@@ -7,6 +7,7 @@
 #include "exec/apply.h"
 #include "exec/bcexec.h"
 #include "exec/runnow.h"
+#include "exec/token.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/valframe.h"
@@ -59,15 +60,20 @@ bool stmtseq_step() {
     uint8_t* b = linebase();
     W end = f[SQ_ENDS + k];
     readpos() = b + end;
-    // A jump to a :Case or :ElseIf statement evaluates its condition.
-    if (execflags[XF_SKIPMARK]) {
-        execflags[XF_SKIPMARK] = 0;
-        if (b[end] == 111 && b[end - 1] == 17) readpos() -= 5;
-    }
+    stmt_skipmark();
     statejump(PS_STATEMENT);
 }
 
 }  // namespace
+
+void stmt_skipmark() {
+    if (!execflags[XF_SKIPMARK]) return;
+    uint8_t* p = readpos();
+    // A line split by diamonds: the flag waits for the statement the run starts at.
+    if (*p == TK_STMT) return;
+    execflags[XF_SKIPMARK] = 0;
+    if (p[0] == TK_STRUCT && p[-1] == SID_CONDEND) readpos() -= 5;
+}
 
 void stmtseq_begin(W at, int after) {
     W n = 0;

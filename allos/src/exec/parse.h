@@ -95,6 +95,12 @@ void segmentreset();
 // Show the value in the result register (code 53 a statement's value, 72
 // one inside a statement sequence) and release it.
 void showresult(int code);
+// A jump to a :Case or :ElseIf line or statement evaluates its condition:
+// the statement at the read position starts past the marker that leaves the
+// block above.  On a line split by diamonds the flag is kept for the
+// statement the run starts at.
+void stmt_skipmark();
+
 // The read position is on the separator that closes the last statement of
 // a line split by diamonds: run its statements one by one, from the first,
 // or (at an offset) from the statement holding it, or (after 1) the one

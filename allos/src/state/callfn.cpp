@@ -113,12 +113,7 @@ void linemarks(W* f, W line, uint32_t e) {
             end = W(lineentry(code, uint32_t(line)) >> 16);
         }
         readpos() = b + end;
-        // A jump to a :Case or :ElseIf line evaluates its condition: the
-        // marker that leaves the block above is stepped over.
-        if (execflags[XF_SKIPMARK]) {
-            execflags[XF_SKIPMARK] = 0;
-            if (b[end] == TK_STRUCT && b[end - 1] == SID_CONDEND) readpos() -= 5;
-        }
+        stmt_skipmark();
         // s←s+i and the like: no trace to show, no clocks to stop.
         if (!(e & (LM_TRACE | LM_MONITOR)) && quickline(b, end)) {
             sitop()[FF_LINE] = line + 1;
