@@ -8,12 +8,7 @@
 # levels 0, 1 and 3, the limit falling at different places.
 #   cffull.sh interpreter
 set -u
-bin=("$@")
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-cd "$dir" || exit 1
-run() { "${bin[@]}" -q 2>&1 | sed 's/^      //' | grep -v '^ *$'; }
-fail=0
+. "$(dirname "$0")/pipedsession.sh"
 updates="⎕FX 'Go;i' ':Trap 0' ':For i :In ⍳100000' '{}(⍳i)⎕FAPPEND t' '{}⎕FDROP t 1' '{}(⍳i)⎕FREPLACE t,¯1+2⊃⎕FSIZE t' ':EndFor' ':Else' '⍞←⊃⎕DM' ':EndTrap'"
 readall="⎕FX 'r←All' 'r←0' ':Trap 0' 'r←≢{⎕FREAD t ⍵}¨n[1]+¯1+⍳-/n[2 1]' 'r←r=-/n[2 1]' ':EndTrap'"
 for pad in 0 5 17 40 100 333; do

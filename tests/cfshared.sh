@@ -5,13 +5,7 @@
 # keep a shared counter exact, and the access matrix grants by user number.
 #   cfshared.sh [emulator] interpreter
 set -u
-bin=("$@")
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-cd "$dir" || exit 1
-# The session's output without its prompts.
-run() { "${bin[@]}" -q 2>&1 | sed 's/^      //' | grep -v '^ *$'; }
-fail=0
+. "$(dirname "$0")/pipedsession.sh"
 # Wait for a marker file that the other process makes (at most 60 s).
 wait='W←{⎕NEXISTS ⍵:1 ⋄ ⍺>3000:0 ⋄ ⎕DL 0.02 ⋄ (⍺+1)∇ ⍵}'
 printf '%s\n' "'t'⎕FCREATE 1" "'first'⎕FAPPEND 1" '⎕FUNTIE 1' | run > /dev/null
