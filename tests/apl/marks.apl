@@ -31,6 +31,12 @@ f[2] 11
       (⎕MONITOR 'f')[;1 5]
 2 0
 4 0
+      ⍝ one run counts each monitored line once
+      z←f 1
+f[2] 2
+      (⎕MONITOR 'f')[;1 2 5]
+2 1 0
+4 1 0
       ⍬ ⎕MONITOR 'f'
       ⍴⎕MONITOR 'f'
 0 5

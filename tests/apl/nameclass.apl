@@ -103,6 +103,13 @@ lab
       z←⎕EX 'dop'
       z
 1
+      ⍝ one item for a simple name: 1 when nothing is left under it, 0 for a special name
+      z←⎕EX 'UNDEF' ⋄ z,⍴z
+1 1
+      z←⎕EX '⍵' ⋄ z,⍴z
+0 1
+      {z←⎕EX '⍵' ⋄ z,⍵}5
+0 5
       ⎕EX 1 2
 DOMAIN ERROR
 |      ⎕EX 1 2
@@ -123,6 +130,8 @@ RANK ERROR
 1
       ⎕SIZE 'X' '⎕IO' 'a+b'
 0 0 0
+      z←⎕SIZE 'X' ⋄ z,⍴z
+0 1
       {0<⎕SIZE '⍵'}big
 1
       0<⎕SIZE 'top'

@@ -315,5 +315,30 @@ outer
       (p[5;5]≥p[1;5])∧p[3;5]≥p[5;5]
 1
       ⎕PROFILE 'clear'
+      ⍝ a function entered between lines of its caller (here from the session, the
+      ⍝ caller stopped before its first line) reopens nothing at its exit: the
+      ⍝ caller's own interval stays open, and its time is the caller's, counted once
+      ⎕FX 'r←held x' 'r←x' 'r←x'
+held
+      1 ⎕STOP 'held'
+      ⎕PROFILE 'start' 'elapsed'
+      held 1
+
+held[1]
+      z←slow 0
+      z←slow 0
+      ⎕PROFILE 'stop'
+      p←⎕PROFILE 'data'
+      p[;1 2 3 6 7]
+ #.slow     2 4 4
+ #.slow  1  2 2 2
+ #.held     1 1 1
+      (p[3;4]≥40)∧p[3;5]=p[3;4]
+1
+      ⍝ called from no line of it, slow is in no row of the tree
+      (⎕PROFILE 'tree')[;1 2 3 4 7 8]
+0  #.held    1 1 1
+      →
+      ⎕PROFILE 'clear'
       ⎕PROFILE 'state'
  inactive    0 0

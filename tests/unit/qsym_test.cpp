@@ -1,11 +1,16 @@
 // Class codes of values that APL code cannot make yet: value references of
 // every sub-kind (properties, fields, events, external members) in plain and
-// listing mode, and namespaces by their flags.
+// listing mode, and namespaces by their flags; alias entries, sound and
+// broken, met by the name lists.
 #include "apltest.h"
+#include "exec/defn.h"
 #include "memory/memory.h"
+#include "runline.h"
 #include "sessionfixture.h"
 #include "state/space.h"
+#include "sysfns/qmarks.h"
 #include "sysfns/qsym.h"
+#include "sysvarfixture.h"
 
 namespace {
 
@@ -102,5 +107,69 @@ TEST_F(NameClass, SpecialNamesOfDfnsAndSpaces) {
     specialname(u"a+b", ET_WCHAR16, 3, &wf, false);
     EXPECT_FALSE(wf);
 }
+
+// Alias entries as a namespace reference leaves them: a record whose word 6
+// is the entry it stands for.  One whose record names no entry is passed
+// over by every walk; a sound one stands for its target's name and class.
+class Aliases : public SysVarFixture {
+protected:
+    void SetUp() override {
+        SysVarFixture::SetUp();
+        runline_init();
+        defn_init();
+        qsym_init();
+        qmarks_init();
+        ASSERT_EQ(runquiet(U"AA←1 ⋄ ZZ←'z' ⋄ BROKEN←0 ⋄ GOOD←0 ⋄ ⎕FX 'r←fn' 'r←GOOD+BROKEN'"), 0u);
+        alias(u"BROKEN", nullptr);
+        alias(u"GOOD", u"AA");
+    }
+    void TearDown() override {
+        runline_reset();
+        SysVarFixture::TearDown();
+    }
+    // Make the entry name an alias through a record naming target (none: an empty word 6).
+    static void alias(const char16_t* name, const char16_t* target) {
+        ProtectedLocal rec;
+        protpush(&rec, A(record(TAG_NSLINK, LINKWORDS)));
+        P(rec.pocket)[4] = 2;   // words 5 and 6 are references
+        if (target) {
+            W* t = find_symbol(target, std::char_traits<char16_t>::length(target), ET_WCHAR16, nullptr, nullptr);
+            ASSERT_NE(t, nullptr);
+            P(rec.pocket)[6] = si_ref(A(t));
+        }
+        ASSERT_NE(find_symbol(name, std::char_traits<char16_t>::length(name), ET_WCHAR16, nullptr, nullptr), nullptr);
+        W* node = lastsym;
+        symset(node, si_ref(rec.pocket), NC_LINK);
+        protdrop(&rec);
+    }
+};
+
+struct AliasCase {
+    const char* what;
+    const char32_t* holds;   // an expression that is 1 when the lists are right
+};
+
+const AliasCase aliascases[] = {
+    {"matrix of variables", U"(⎕NL 2)≡3 2⍴'AAAAZZ'"},
+    {"matrix by initials", U"('AZ' ⎕NL 2)≡3 2⍴'AAAAZZ'"},
+    {"matrix of the broken initial alone", U"(0 0≡⍴'B' ⎕NL 2 3 4 9)∧0 0≡⍴'B' ⎕NL 13"},
+    {"matrix of every class", U"(⎕NL 2 3 4 9 13)≡4 2⍴'AAAAZZfn'"},
+    {"nested list", U"(⎕NL ¯2 ¯3)≡'AA' 'ZZ' 'fn'"},
+    {"nested list of aliases", U"0=≢⎕NL ¯13"},
+    {"name classes", U"(⎕NC 'BROKEN' 'GOOD' 'AA')≡0 2.1 2.1"},
+    {"name class of a simple name", U"(⎕NC 'BROKEN')≡,0"},
+    {"names a function uses", U"(⎕REFS 'fn')≡3 2⍴'AAfnr '"},
+};
+
+class AliasLists : public Aliases, public testing::WithParamInterface<AliasCase> {};
+
+TEST_P(AliasLists, PassOverAnAliasThatNamesNoEntry) {
+    std::u32string line = U"z←1÷";
+    line += GetParam().holds;
+    EXPECT_EQ(runquiet(line.c_str()), 0u) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, AliasLists, testing::ValuesIn(aliascases),
+                         [](const auto& info) { return casename(info.param.what, info.index); });
 
 }  // namespace

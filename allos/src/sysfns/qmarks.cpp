@@ -285,9 +285,8 @@ Refs refsof() {
 W* refentry(const Refs& r, UW i) {
     W x = r.vec[3 + i];
     if (!named(x)) return nullptr;
-    W* t = P(x);
-    if (symclass(t) == NC_LINK) t = isref(symget(t)) && named(symget(t)) ? P(symget(t)) : nullptr;
-    return t;
+    W* t = aliastarget(P(x));
+    return t && named(A(t)) ? t : nullptr;
 }
 
 void quadrefs() {

@@ -49,19 +49,6 @@ W* ownerspace(W* node) {
     return ns && isnamespace(ns) ? ns : curns();
 }
 
-// The end of an alias chain; null when a link names no entry.
-W* aliastarget(W* node) {
-    for (int k = 0; node && symclass(node) == NC_LINK; k++) {
-        W v = node[SYM_VALUE];
-        if (k > 64 || !isref(v)) return nullptr;
-        W* p = P(v);
-        if (pkind(p) == PK_SYMBOL) node = p;
-        else if (pkind(p) == PK_FRAME && isref(p[6])) node = P(p[6]);
-        else return nullptr;
-    }
-    return node;
-}
-
 // A function bound to a space stands for the function it binds.
 W unbind(W v) {
     for (int k = 0; k < 64 && isref(v) && pkind(P(v)) == PK_DERIVED && P(v)[4] == NSBOUND; k++) v = P(v)[3];
@@ -116,6 +103,18 @@ bool hiddenmember(W* node, W* ns) {
 }
 
 }  // namespace
+
+W* aliastarget(W* node) {
+    for (int k = 0; node && symclass(node) == NC_LINK; k++) {
+        W v = node[SYM_VALUE];
+        if (k > 64 || !isref(v)) return nullptr;
+        W* p = P(v);
+        if (pkind(p) == PK_SYMBOL) node = p;
+        else if (pkind(p) == PK_FRAME && isref(p[6])) node = P(p[6]);
+        else return nullptr;
+    }
+    return node;
+}
 
 uint32_t textunit(const void* text, uint32_t t, UW i) {
     switch (typeinfo[t].bytes) {

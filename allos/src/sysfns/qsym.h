@@ -11,6 +11,9 @@
 // mode, in which members that their object lists by itself give 0.
 constexpr int NSC_INHERITED = 1, NSC_LISTING = 2;
 
+// The end of a chain of alias entries (the node itself when it is none);
+// null when an alias on the way names no entry.
+W* aliastarget(W* node);
 // The class code of a symbol node.
 int namesubclass(W* node, int mode);
 // The class code of value held under class c × 10 in a space of flags f.
