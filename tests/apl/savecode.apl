@@ -18,6 +18,15 @@ LIMIT ERROR: File name is too long
 |      ∧
       ⎕DMX.Message
 File name is too long
+      d←(100⍴'d'),'/',100⍴'e'
+      ⊢2 ⎕MKDIR d
+1
+      ⎕SAVE d,'/',52⍴'f'
+1
+      ⎕SAVE d,'/',53⍴'f'
+LIMIT ERROR: File name is too long
+|      ⎕SAVE d,'/',53⍴'f'
+|      ∧
       ⎕SAVE 1 2
 DOMAIN ERROR
 |      ⎕SAVE 1 2
@@ -118,10 +127,21 @@ DOMAIN ERROR: Not a workspace
 |      ⎕CY'junk'
 |      ∧
       ⍝ ⎕LOAD takes 248 characters at most; ⎕LOAD and ⎕CY check their arguments
+      x←'mark' ⋄ 0 ⎕SAVE 248⍴'a'
+1
+      ⎕SAVE 249⍴'a'
+1
+      x←'changed'
       ⎕LOAD 249⍴'a'
 DOMAIN ERROR
 |      ⎕LOAD 249⍴'a'
 |      ∧
+      x
+changed
+      ⍝ 248 are taken, also when the full name is longer than ⎕WSID holds
+      ⎕LOAD 248⍴'a'
+      x
+mark
       ⎕LOAD 'a',⎕AV[⎕IO],'b'
 DOMAIN ERROR
 |      ⎕LOAD'a',⎕AV[⎕IO],'b'

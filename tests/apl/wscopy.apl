@@ -104,6 +104,11 @@ DOMAIN ERROR: Name not found
       ⎕DMX.Message
 Name not found
       ⎕NL 2
+      'v' 'nope' 'sq' ⎕CY 'src'
+DOMAIN ERROR: Name not found
+|      'v' 'nope' 'sq'⎕CY'src'
+|                     ∧
+      ⎕NL 2 3
       ('v' 'sq') ⎕CY 'src'
       v
 1 2 3 4 5

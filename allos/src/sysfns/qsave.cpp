@@ -109,7 +109,7 @@ int32_t (*entry(int32_t (*fn)(const char32_t*)))(const char32_t*) {
 void quadload() {
     char32_t name[LOADNAMEMAX];
     UW n = namearg(name, LOADNAMEMAX);
-    if (n >= LOADNAMEMAX - 1) fail(ERR_DOMAIN, 0, __LINE__);
+    if (n >= LOADNAMEMAX) fail(ERR_DOMAIN, 0, __LINE__);
     name[n] = 0;
     if (int32_t r = entry(loadfromcode.load)(name)) fail(ERR_DOMAIN, -r, __LINE__);
     result(rootarea[RW_ZERO]);

@@ -313,15 +313,18 @@ bool ws_search(const char32_t* name, UW n, WsSearch* s) {
 
 namespace {
 
-// ⎕WSID becomes the full name of the file loaded.
+// ⎕WSID becomes the full name of the file loaded, or the name it was found
+// by when the full one is longer than ⎕WSID holds: the load is done, and
+// the name must not fail now.
 void wsidfromfile(const WsSearch* s) {
+    constexpr size_t WSIDMAX = NAMEMAX - 1;
     char real[4096];
-    const char* shown = pfile_fullpath(s->path, real, sizeof real) ? real : s->path;
-    char16_t w[4096];
-    size_t n = native_to16(shown, std::strlen(shown), w, 4096);
-    char32_t id[NAMEMAX + 1];
+    char16_t w[sizeof s->path + 1];
+    size_t n = pfile_fullpath(s->path, real, sizeof real) ? native_to16(real, std::strlen(real), w, sizeof real) : SIZE_MAX;
+    if (n > WSIDMAX) n = native_to16(s->path, std::strlen(s->path), w, sizeof w / 2);
+    char32_t id[WSIDMAX];
     UW k = 0;
-    for (size_t i = 0; i < n && k < NAMEMAX; i++) id[k++] = w[i];
+    for (size_t i = 0; i < n && k < WSIDMAX; i++) id[k++] = w[i];
     wsidset(id, k);
 }
 
