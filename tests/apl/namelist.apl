@@ -1,4 +1,5 @@
 #! -q
+#in a fresh directory
       ⍝ names of every class: variables, functions, operators, a namespace
       Bob←3 ⋄ a←1 ⋄ b←'xy' ⋄ ⎕FX 'r←tf x' 'r←x' ⋄ ⎕FX 'r←(f Top) x' 'r←f x' ⋄ Ab←{⍺} ⋄ Bd←{⍺⍺ ⍵} ⋄ h←+/ ⋄ ns←⎕NS ''
 tf
@@ -121,3 +122,15 @@ DOMAIN ERROR
 DOMAIN ERROR
 |      (⊂'ab')⎕NL 2
 |             ∧
+      ⍝ a variable bound to a value reference (here an external variable) is 2.6, not 2.1
+      'ext' ⎕XT 'ev'
+      ev←⍳3
+      ⎕NL 2.1
+b
+      ⎕NL 2.6
+ev
+      ⎕NL 2
+b 
+ev
+      ⎕NL ¯2.6 ¯2.1
+ b  ev 
