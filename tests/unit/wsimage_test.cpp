@@ -1815,6 +1815,50 @@ TEST_F(WsImage, EveryTruncationOfACopyGivesACodeAndLeavesTheWorkspace) {
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
+// A copy of an image with one bit flipped anywhere past its header, shared
+// arrays, namespaces that refer to the root and to each other, a dfn among
+// them: refused or copied, the copy never crashes, its space goes, and the
+// workspace keeps its own names sound.
+TEST_F(WsImage, FlippedBitsNeverCrashACopyAndItsSpaceGoes) {
+    nostress();
+    sample();
+    ASSERT_EQ(runquiet(U"b←⊂⍳100 ⋄ sh←b,b,b ⋄ n.up←# ⋄ n.g←{⍺+⍵} ⋄ n.s←⎕NS '' ⋄ n.s.back←n ⋄ n.s.w←'abc' (1 2) 3.5"), 0u);
+    std::string path = file("fc.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes b = slurp(path);
+    const char32_t* erase = U"⎕EX ↑'b' 'sh' 'n' 'v' 't' 'f' 'sq'";
+    ASSERT_EQ(runquiet(erase), 0u);
+    ASSERT_EQ(runquiet(U"mark←1"), 0u);
+    std::string flipped = file("flipped.vws");
+    std::u32string all(flipped.begin(), flipped.end()), some = all + U" n sh sq";
+    // unflipped, the copy brings the names with their links
+    spill(flipped, b);
+    ASSERT_EQ(caughtrun([&] { cmd_copy(some.data()); }), 0u);
+    ASSERT_EQ(runquiet(U"z←÷(n.s.back≡n)∧(n.up≡#)∧(9=sq 3)∧(3 4≡1 n.g 2 3)∧sh≡3⍴⊂⍳100"), 0u);
+    const size_t first = WSHEADERBYTES + SIDEBLOCKBYTES;
+    uint64_t seed = 0xC2B2AE3D27D4EB4Fu;
+    int copied = 0;
+    for (int round = 0; round < 600; round++) {
+        ASSERT_EQ(runquiet(erase), 0u);
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        size_t at = first + size_t(seed >> 20) % (b.size() - first);
+        Bytes d = b;
+        d[at] ^= uint8_t(1u << ((seed >> 12) & 7));
+        spill(flipped, d);
+        std::u32string arg = round % 2 ? some : all;
+        caughtrun([&] { cmd_copy(arg.data()); });
+        ASSERT_EQ(memspace[COPYSPACE].start, nullptr) << at;
+        ASSERT_EQ(curspace(), MAINSPACE) << at;
+        ASSERT_TRUE(defined(U"mark")) << at;
+        ASSERT_EQ(runquiet(U"w←+/⍳100"), 0u) << at;
+        copied += defined(U"sq");
+    }
+    // both ways were taken: copies refused and copies made
+    EXPECT_GT(copied, 0);
+    EXPECT_LT(copied, 600);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
 TEST_F(WsImage, ACopyHasTheImageInTheCopySpaceAndTheWorkspaceAsItWas) {
     sample();
     std::string path = file("s.vws");
