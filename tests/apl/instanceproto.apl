@@ -138,3 +138,64 @@ base gone
       d←0
 derived gone
 base gone
+      ⍝ names that system functions mix from a nested list: a fill of instances makes no instance, and the list is refused as one with any other item that is not a name
+      ⎕FIX ':Class FM' ':Field Public Shared Made←0' '∇Make' ':Implements Constructor' ':Access Public' 'Made+←1' '∇' ':EndClass'
+      m←⎕NEW FM ⋄ FM.Made←0
+      ('abc' (0⍴m)) ⎕CY 'nows'
+DOMAIN ERROR
+|      ('abc'(0⍴m))⎕CY'nows'
+|                  ∧
+      ('abc' 5) ⎕CY 'nows'
+DOMAIN ERROR
+|      ('abc' 5)⎕CY'nows'
+|               ∧
+      ⎕SIGNAL ⊂('EN' 11) m
+DOMAIN ERROR: Unexpected name in signalled ⎕DMX specification
+|      ⎕SIGNAL⊂('EN' 11)m
+|      ∧
+      ⎕SIGNAL ⊂('EN' 11) (0⍴m)
+DOMAIN ERROR: Unexpected name in signalled ⎕DMX specification
+|      ⎕SIGNAL⊂('EN' 11)(0⍴m)
+|      ∧
+      ⎕SIGNAL ⊂('EN' 11) 5
+DOMAIN ERROR: Unexpected name in signalled ⎕DMX specification
+|      ⎕SIGNAL⊂('EN' 11)5
+|      ∧
+      ⎕SIGNAL ⊂(m 11) (1 2 3)
+LENGTH ERROR: Incorrect ⎕DMX specification format
+|      ⎕SIGNAL⊂(m 11)(1 2 3)
+|      ∧
+      2(400⌶)'abc' (0⍴m)
+DOMAIN ERROR
+|      2(400⌶)'abc'(0⍴m)
+|       ∧
+      FM.Made
+0
+      ⍝ a fill's constructor that signals: the error is the statement's that asked for the fill, as ⎕NEW's is, and a trap there takes it
+      ⎕FIX ':Class FS' ':Field Public Shared S←0' '∇Make' ':Implements Constructor' ':Access Public' '→(S=0)/0' '''no fill''⎕SIGNAL S' '∇' ':EndClass'
+      s←⎕NEW FS ⋄ FS.S←500
+      z←1↑0⍴s
+no fill
+|      z←1↑0⍴s
+|         ∧
+      z←⎕NEW FS
+no fill
+|      z←⎕NEW FS
+|        ∧
+      ⎕FX 'r←tk x' 'r←1↑x'
+tk
+      tk 0⍴s
+no fill
+tk[1] r←1↑x
+|         ∧
+      )si
+tk[1]*
+      )reset
+      {500::⎕DMX.(EN EM) ⋄ 1↑⍵}0⍴s
+500  no fill 
+      ⎕FX 'r←tt x' ':Trap 500' 'r←1↑x' ':Else' 'r←⎕DMX.EM' ':EndTrap'
+tt
+      tt 0⍴s
+no fill
+      FS.S←0 ⋄ ⍴tt 0⍴s
+1

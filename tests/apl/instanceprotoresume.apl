@@ -451,6 +451,72 @@ gone 48
       FE.N
 48
       )si
+      ⍝ a primitive with an axis, a primitive bound to a namespace and one whose axis is bound make their fills the same way: saved while one waits, loaded and resumed, the statement goes on
+      FE.D←0 ⋄ z←2↑[1]0⍴e ⋄ ⎕←'after'
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save pa
+pa.vws saved TIME
+      )load pa
+gone 47
+gone 1
+DIR/pa.vws saved TIME
+      )si
+Make[4]*
+      #.FE.D←1
+      →⎕LC
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      #.FE.D←1
+      →⎕LC
+after
+gone 47
+      z.V
+49 50
+      FE.D←0 ⋄ ns←⎕NS'' ⋄ ns.f←↑ ⋄ z←1 ns.f 0⍴e ⋄ ⎕←'after' ⋄ ⎕THIS
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )si
+Make[4]*
+      #.FE.D←1
+      →⎕LC
+after
+#
+gone 50
+gone 49
+      z.V
+51
+      FE.D←0 ⋄ h←↑[1] ⋄ z←¯2 h 1 1⍴e ⋄ ⎕←'after'
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )save pa
+pa.vws saved TIME
+      #.FE.D←1
+      →⎕LC
+after
+gone 51
+      (⍴z),z[;1].V
+2 1 52 1
+      ⍝ and a primitive run in a thread: the thread's constructor suspends, and resumed the thread ends with the result
+      FE.D←0 ⋄ z←⎕TSYNC 1 ↑& 0⍴e ⋄ ⎕←'after'
+DOMAIN ERROR: Divide by zero
+Make[4] V←N÷D
+|           ∧
+      )si
+Make[4]*
+      #.FE.D←1
+      →⎕LC
+after
+gone 52
+      z.V
+53
+      FE.N
+53
+      )si
       e←z←0
 gone 1
-gone 47
+gone 53

@@ -21,6 +21,7 @@
 #include "memory/valframe.h"
 #include "oofixture.h"
 #include "runline.h"
+#include "session/session.h"
 #include "sifixture.h"
 #include "state/records.h"
 #include "state/spacefns.h"
@@ -811,6 +812,35 @@ TEST_F(OoDtor, InstancesThatDieInALineAllRunBeforeTheNextLine) {
     ASSERT_EQ(run(U"log←⍬ ⋄ {}⎕NEW E"), 0u);
     EXPECT_EQ(log(), 1);
     EXPECT_TRUE(sibase());
+}
+
+// A command that native code runs (syscmdrun) and that replaces the
+// workspace: the destructors of its instances never run in the caller's
+// frame; the command ends, and the top level runs them, then the command.
+TEST_F(OoDtor, AClearRunByNativeCodeLeavesItsDestructorsToTheTopLevel) {
+    static UW marks;
+    marks = 99;
+    oodtoractivity(DTA_CLEAR, [] {
+        marks = pocketcount(P(symget(look(u"log"))));
+        abort_toplevel(-1);
+    });
+    ASSERT_EQ(run(U"i←⎕NEW D 1"), 0u);
+    aplstarted = true;
+    EXPECT_EQ(syscmdrun(u")CLEAR", nullptr), 0);
+    aplstarted = false;
+    // back here at once: nothing has run, nothing is cleared, the instance waits
+    EXPECT_EQ(marks, 99u);
+    EXPECT_EQ(pocketcount(P(symget(look(u"log")))), 0u);
+    EXPECT_NE(look(u"i"), nullptr);
+    EXPECT_TRUE(isref(stateentry(SE_NSCHAIN)));
+    EXPECT_TRUE(sibase());
+    EXPECT_EQ(error_callback, nullptr);
+    // the end of the next line is the top level: both destructors, then the clear
+    EXPECT_EQ(run(U"k←1"), 0u);
+    EXPECT_EQ(marks, 2u);
+    EXPECT_EQ(stateentry(SE_NSCHAIN), 0);
+    EXPECT_TRUE(sibase());
+    oodtoractivity(DTA_CLEAR, nullptr);
 }
 
 TEST_F(OoDtor, AFailedConstructionNeverRunsOne) {

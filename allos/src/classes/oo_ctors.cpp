@@ -11,12 +11,12 @@
 #include "exec/defn.h"
 #include "exec/fixfn.h"
 #include "exec/parse.h"
-#include "exec/runnow.h"
 #include "exec/startup.h"
 #include "exec/tokenise.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/valframe.h"
+#include "session/session.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
 #include "state/execute.h"
@@ -426,6 +426,9 @@ enum : int { DT_INST = 5, DT_HOME = 6, DT_FLAGS = 7, DT_THEN = 10, DT_WORDS = 2 
 enum : int { DTA_GIVENUP = -2 };
 
 void (*dtoractivities[DTA_COUNT])();
+// The activity asked for by a command that native code ran, whose
+// destructors wait for the top level (DTA_TOP: none).
+int dtorlater = DTA_TOP;
 
 // The activity of a destructor frame (frames of older workspaces have none).
 W& dtorthen(W* f) {
@@ -534,6 +537,10 @@ W* oodtorget(W* cls, W** home) {
 }
 
 void oodtorrun() {
+    if (int then = dtorlater) {
+        dtorlater = DTA_TOP;
+        dtorqueuerun(then);
+    }
     if (!isref(stateentry(SE_NSCHAIN)) || dtorrunning()) return;
     dtorqueuerun(DTA_TOP);
 }
@@ -558,29 +565,6 @@ bool underroot(W* ns) {
     }
 }
 
-// The destructors of the instance in inst, derived class first, each run now.
-void dtorsnow(ProtectedLocal* inst) {
-    ProtectedLocal k[2];   // the destructor, its home class
-    protpushn(k, 2);
-    for (W* cls = ooinstclass(P(inst->pocket)); cls;) {
-        W* home = nullptr;
-        W* s = oodtorget(cls, &home);
-        if (!s) break;
-        k[0].pocket = si_ref(symget(s));
-        k[1].pocket = si_ref(A(home));
-        nspush();
-        nssetcur(P(inst->pocket));
-        ooinstset(P(k[1].pocket));
-        runnow(u"destructor", nullptr, nullptr, &k[0].pocket, nullptr);
-        nspop();
-        slotrelease(&k[0].pocket);
-        W b = ooclassof(P(k[1].pocket), OOB_QUIET);
-        cls = isref(b) ? P(b) : nullptr;
-        slotrelease(&k[1].pocket);
-    }
-    for (ProtectedLocal& p : k) protdrop(&p);
-}
-
 }  // namespace
 
 bool oodtorsdue(bool rootonly) {
@@ -592,23 +576,16 @@ bool oodtorsdue(bool rootonly) {
 }
 
 void oodtorall(bool rootonly, int then) {
-    bool due = oodtorsdue(rootonly);
-    if (then != DTA_NOW) {
-        // over a destructor that is suspended too: the activity replaces
-        // the workspace, and the others still say goodbye first
-        if (due) dtorqueuerun(then);
-        return;
+    if (!oodtorsdue(rootonly)) return;
+    // Asked for by native code: back to it first, never running a
+    // destructor in its frame; the top level runs them, then the activity.
+    if (syscmdnative) {
+        dtorlater = then;
+        abort_toplevel(-1);
     }
-    while (isref(stateentry(SE_NSCHAIN))) {
-        // the chain's reference moves into inst
-        ProtectedLocal inst;
-        protpush(&inst, stateentry(SE_NSCHAIN));
-        stateentry(SE_NSCHAIN) = P(inst.pocket)[NS_CHAIN];
-        P(inst.pocket)[NS_CHAIN] = 0;
-        dtorsnow(&inst);
-        P(inst.pocket)[NS_FLAGS] &= ~(OOF_HASDTOR | OOF_DTORDONE);
-        protdrop(&inst);
-    }
+    // over a destructor that is suspended too: the activity replaces the
+    // workspace, and the others still say goodbye first
+    dtorqueuerun(then);
 }
 
 void ooreleaseq() {

@@ -68,20 +68,22 @@ W* oodtorget(W* cls, W** home);
 // Run the destructors of the instances on the release chain, each derived
 // class's first and then its bases', under a frame of subkind 153; the
 // statement then ends at the top level.  Nothing happens when the chain is
-// empty or a destructor is running (suspended, maybe) already.
+// empty or a destructor is running (suspended, maybe) already.  An activity
+// that a command run by native code left waiting runs first (the queue, then
+// the activity).
 void oodtorrun();
 // What goes on once the destructors run by oodtorall have run: the top
-// level, or an activity that oodtoractivity names; DTA_NOW runs them at once.
-enum : int { DTA_TOP = 0, DTA_CLEAR = 1, DTA_OFF = 2, DTA_LOAD = 3, DTA_COUNT = 4, DTA_NOW = -1 };
+// level, or an activity that oodtoractivity names.
+enum : int { DTA_TOP = 0, DTA_CLEAR = 1, DTA_OFF = 2, DTA_LOAD = 3, DTA_COUNT = 4 };
 // Queue every instance whose destructors are due (with rootonly, only those
 // whose parents lead to the root namespace) and run the whole queue: before
-// the workspace is cleared or replaced and at the end of the session.  With
-// DTA_NOW each destructor runs at once as a run-now call (an error in one is
-// reported and ends it; the next runs): for a load from native code, which
-// has no executor to run them.  Otherwise, when any is queued, they run as
-// at the top level (above a destructor that is suspended, too) and the
-// activity then (it queues none again) starts afresh, and this never
-// returns; an error suspends the destructor and gives the activity up.
+// the workspace is cleared or replaced and at the end of the session.  When
+// any is queued they run as at the top level (above a destructor that is
+// suspended, too) and the activity then (it queues none again) starts
+// afresh, and this never returns; an error suspends the destructor and
+// gives the activity up.  Under a command that native code runs
+// (syscmdnative) the command ends first: the top level runs them and the
+// activity when it next comes round, as it runs those a command lets go of.
 void oodtorall(bool rootonly, int then);
 // Queue the instances as oodtorall does; whether any waits for its
 // destructors (oodtorall would run them then).

@@ -77,9 +77,10 @@ void uncompileall() {
 void bynames(int op) {
     W w = right();
     if (isref(w) && pkind(P(w)) == PK_NESTED && prank(P(w)) == 1) {
-        // One name an item: a row each, one-character names too.
+        // One name an item: a row each, one-character names too.  A fill
+        // of instances stays a placeholder, refused below as not a name.
         UW n = pocketcount(P(w));
-        mix(0);
+        mix(1);
         ztow();
         if (prank(P(right())) < 2) {
             UW rows[2] = {n, n ? pocketcount(P(right())) / n : 0};

@@ -124,7 +124,9 @@ void nwiseminmax(UW n, W c, UW axis) {
 // ---- the slice loop -----------------------------------------------------------------------------
 
 // k cells along the frame's axis of the remaining argument, taken (take) or
-// dropped, from the end when the frame says so: the result register.
+// dropped, from the end when the frame says so: the result register.  k
+// never passes the cells there are, so no fill is made here (an empty
+// slice's fill is made by f¨, through the executor).
 void cells(bool take, W k) {
     W* f = sitop();
     W axis = f[NW_AXIS] + curio();

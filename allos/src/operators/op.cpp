@@ -71,7 +71,7 @@ void optake(W* right) { opdropto(DR_LEFT, right); }
 
 // f[k]: the axis register takes k and the function register f (the record
 // dropped in their favour), and f is applied.
-void opaxis(int, W) {
+void opaxis(int, W code) {
     optake(&reg(REG_AXIS).pocket);
     W f = fnreg();
     // A function bound to its namespace is judged by what it binds.
@@ -84,19 +84,19 @@ void opaxis(int, W) {
     } else if (!(axisvalences(f) & (reg(REG_LEFT).pocket ? 2 : 1))) {
         operror(ERR_SYNTAX, 11);
     }
-    applyfn(1);
+    oplastcall(code, 1);
 }
 [[noreturn]] void opnonce(int, W) { operror(ERR_NONCE, 16); }
 
 // 0: a function value applies its function.
-void opfnvalue(int, W) {
+void opfnvalue(int, W code) {
     optake(nullptr);
-    applyfn(1);
+    oplastcall(code, 1);
 }
 
 // 69: a function bound to a namespace runs there.  The space context pushed
 // for it is popped through code 138 when the function has completed.
-void opnsfn(int resume, W) {
+void opnsfn(int resume, W code) {
     if (resume) {
         si_pop();
         return nspop();
@@ -107,13 +107,13 @@ void opnsfn(int resume, W) {
         nssetcur(nsderef(P(P(fnreg())[DR_RIGHT])));
     }
     optake(nullptr);
-    applyfn(1);
+    oplastcall(code, 1);
 }
 
 // 108: a function with a bound axis.
-void opaxisfn(int, W) {
+void opaxisfn(int, W code) {
     optake(&reg(REG_AXIS).pocket);
-    applyfn(1);
+    oplastcall(code, 1);
 }
 
 // 10: an APL-coded definition's operand runs where the primitive was called.
@@ -440,10 +440,10 @@ namespace {
 void monwait(W code) { si_pushframe(MK_MONWAIT, 1, 0)[5] = code; }
 }  // namespace
 
-void oplastcall(W code) {
-    if (!monactive) return applyfn(APPLY_FILLS);
+void oplastcall(W code, int argflag) {
+    if (!monactive) return applyfn(argflag | APPLY_FILLS);
     monwait(code);
-    applyfn(APPLY_FILLS);
+    applyfn(argflag | APPLY_FILLS);
     // a native call came back at once
     opmonwait(1, MK_MONWAIT);
 }

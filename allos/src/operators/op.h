@@ -57,7 +57,9 @@ void opapply(int resume, W code);
 // (MK_MONWAIT, the operator's token in word 5) stays on the state indicator
 // under the call, so that the operator completes, and is timed, when the call
 // returns: a call handed on to a defined function would never come back to it.
-void oplastcall(W code);
+// The fills of a primitive's result are made through the executor too.
+// argflag as for applyfn.
+void oplastcall(W code, int argflag = 0);
 // The same for an operator whose application ends in an APL-coded
 // definition: its text run on the registers, never returning here.
 [[noreturn]] void opmodel(W code, const char* text);

@@ -68,6 +68,9 @@ extern W (*syscmdpermitted)();
 // error inside the command ends it without a report; the memory space and
 // the caller's protected locals are as before), 1 empty argument, 2 too long.
 int syscmdrun(const char16_t* command, const char32_t* arg);
+// Set while syscmdrun runs a command: what the command would run through
+// the executor waits for the top level instead.
+extern bool syscmdnative;
 // A single name argument from position argpos into buf (261 units); null
 // after writing "unacceptable char".
 char32_t* syscmdname(int64_t argpos, char32_t* buf);

@@ -36,6 +36,7 @@
 #include "wsimage/wsfile.h"
 
 W (*syscmdpermitted)();
+bool syscmdnative;
 
 namespace {
 
@@ -622,6 +623,8 @@ int syscmdrun(const char16_t* command, const char32_t* arg) {
     protpush(&mark);
     protmark = &mark;
     const bool intr = strongintr_enabled;
+    const bool native = syscmdnative;
+    syscmdnative = true;
     if (fast_setjmp(toplevel_jmp) == 0) {
         error_callback = syscmdtrap;
         // A handler may put its own callback in place: its errors are not shown either.
@@ -629,6 +632,7 @@ int syscmdrun(const char16_t* command, const char32_t* arg) {
         syscmdroute();
     }
     setspace(space);
+    syscmdnative = native;
     strongintr_enabled = intr;   // a command that failed left interrupts held off
     protmark = savedprotmark;
     prot_cutback(&mark);

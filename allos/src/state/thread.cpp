@@ -221,8 +221,9 @@ void thr_main(int mode) {
         _relpref(&fnreg());
         fnreg() = f;
         execflags[12] = (runningthread()[THR_FLAGS] & THF_STEP) != 0;
-        // A defined function comes back through the base frame: thr_op(1).
-        applyfn(0);
+        // A defined function comes back through the base frame: thr_op(1);
+        // so does a primitive whose result's fills run constructors.
+        applyfn(APPLY_FILLS);
     }
     if (mode != 70 && !future_settle() && isref(reg(REG_RESULT).pocket)) thr_result();
     W end = runningthread()[THR_FLAGS] & THF_POOL ? THS_AWAITING : THS_EXITING;

@@ -116,12 +116,14 @@ void quadload() {
 }
 
 // A nested list of names in the left argument becomes their matrix (the
-// right argument, read already, makes room for the mix).
+// right argument, read already, makes room for the mix).  Fills of
+// instances stay placeholders: such a matrix is refused unread, so no
+// constructor runs for it.
 void mixnames() {
     slotrelease(&reg(REG_RIGHT).pocket);
     reg(REG_RIGHT) = RegisterSlot{reg(REG_LEFT).pocket, 0, 0};
     reg(REG_LEFT) = RegisterSlot{0, 0, 0};
-    mixprim();
+    mix(1);
     reg(REG_LEFT) = RegisterSlot{reg(REG_RESULT).pocket, 0, 0};
     reg(REG_RESULT) = RegisterSlot{0, 0, 0};
 }

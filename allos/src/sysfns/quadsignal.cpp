@@ -54,8 +54,10 @@ DmxSignal signalspec() {
     reg(REG_RIGHT).pocket = first.pocket;
     first.pocket = 0;
     protdrop(&first);
+    // A fill of instances stays a placeholder, which no pair's name can be:
+    // refused as any other such name, no constructor run for it.
     if (prank(P(reg(REG_RIGHT).pocket)) == 1) {
-        mix(0);
+        mix(1);
         reg(REG_RIGHT).pocket = reg(REG_RESULT).pocket;
         reg(REG_RESULT) = RegisterSlot{};
     }

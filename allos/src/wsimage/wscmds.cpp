@@ -350,11 +350,11 @@ void dtorsfirst(ImageSource* src) {
     oodtorall(false, DTA_LOAD);
 }
 
-// Load the file found; the messages of a load.  true when it loaded.  With
-// again, the old workspace's destructors run first through the session's
-// executor and the kept request is loaded after them.
-bool loadfound(WsSearch* s, bool again) {
-    ImageSource src{s->fd, nullptr, 0, false, again ? dtorsfirst : nullptr};
+// Load the file found; the messages of a load.  true when it loaded.  The
+// old workspace's destructors run first through the session's executor and
+// the kept request is loaded after them.
+bool loadfound(WsSearch* s) {
+    ImageSource src{s->fd, nullptr, 0, false, dtorsfirst};
     int code = wsload(&src);
     close(s->fd);
     if (code) {
@@ -379,7 +379,7 @@ void loadrequest() {
         return;
     }
     auto load = [] {
-        if (loadfound(&s, true)) lxpending = loadreq.kind;
+        if (loadfound(&s)) lxpending = loadreq.kind;
     };
     if (runnow_waiting()) runnow_leave(load);
     load();

@@ -150,7 +150,8 @@ struct ImageSource {
     size_t left;            // bytes of memory not read yet
     bool replaced;          // set by wsload once the workspace is given up
     // When instances wait for their destructors: lets go of the source, runs
-    // them and loads again afterwards; does not return.  None: they run now.
+    // them and loads again afterwards; does not return.  None: the instances
+    // go with the workspace without them.
     void (*dtorsfirst)(ImageSource*) = nullptr;
 };
 // Up to n bytes from the source into buf; the bytes read.

@@ -1316,7 +1316,6 @@ int wsload(ImageSource* src) {
     avumapinforce();
     // the instances of the workspace say goodbye first
     if (src->dtorsfirst && oodtorsdue(false)) src->dtorsfirst(src);
-    oodtorall(false, DTA_NOW);
     // the session namespace is set aside (or LIMIT ERROR, nothing changed)
     bool kept = se_preserve();
     // An image without a session of its own takes this one back beside it:
