@@ -18,6 +18,7 @@
 #include "exec/parse.h"
 #include "exec/runnow.h"
 #include "exec/vref.h"
+#include "files/xvar.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -54,6 +55,18 @@ W& right() { return reg(REG_RIGHT).pocket; }
 
 bool isnode(W v) { return isref(v) && pkind(P(v)) == PK_SYMBOL; }
 
+// The value of the external variable whose reference (one reference taken)
+// is v, a new reference.
+W xvvalue(W v) {
+    ProtectedLocal keep;
+    protpush(&keep, v);
+    vref_get(&keep.pocket, 0, 1);
+    v = keep.pocket;
+    keep.pocket = 0;
+    protdrop(&keep);
+    return v;
+}
+
 // The target name's current value, a new reference: VALUE ERROR "Undefined
 // name" when it has none.
 W fetchvalue(W* node) {
@@ -68,6 +81,8 @@ W fetchvalue(W* node) {
     W v = sys ? quadvarget(int(symsysnum(node))) : hashedvalue(symget(node));
     if (!isref(v)) symundefined(node, "modassign", __LINE__);
     if (!sys) pcount(P(v))++;
+    // an external variable: the value its file holds
+    if (xv_is(v)) return xvvalue(v);
     if (!isolate_isproxy(v)) return v;
     // an isolate's proxy: the member's value
     ProtectedLocal keep;
@@ -300,6 +315,20 @@ void keeproom(W* p, W h) {
     f[h] = f[0] - h;
     f[0] = h;
     roving = f + h;
+}
+
+// A ,← B or A ⍪← B of an external variable A: B's items written to A's
+// file as new items, the rest of the file's tree left as it is; false for
+// the general path.
+bool xvappend() {
+    W t = left();
+    if (!isnode(t) || symclass(P(t)) != NC_VAR || (kindword(P(t)) & SYMK_TREEMARK) || !xv_is(symget(P(t))))
+        return false;
+    ProtectedLocal ref;
+    protpush(&ref, si_ref(symget(P(t))));
+    bool done = xv_append(&ref.pocket, &right());
+    protdrop(&ref);
+    return done;
 }
 
 // A ,← B (firstaxis 0) or A ⍪← B (1) in place: 1 when done, 0 to let the
@@ -732,7 +761,7 @@ void modassignop() {
     for (ProtectedLocal& p : k) protpush(&p);
     k[0].pocket = rec;
     fnreg() = 0;
-    bool appended = (f == CODE_CATENATE || f == CODE_CATFIRST) && hashedcat(catappend, f == CODE_CATFIRST);
+    bool appended = (f == CODE_CATENATE || f == CODE_CATFIRST) && (xvappend() || hashedcat(catappend, f == CODE_CATFIRST));
     k[1].pocket = left();
     k[2].pocket = right();
     left() = right() = 0;

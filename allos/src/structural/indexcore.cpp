@@ -437,8 +437,12 @@ void selectvalue(ProtectedLocal* items, int n, int assigning, ProtectedLocal* re
         left() = si_ref(held);
         si_drop(&proxy);
     } else if (isvref(left()) &&
-        (!assigning || vrefkind(P(left())) == VR_EXTERNAL || isolate_isproxy(left()) || xv_is(left())))
-        vref_get(&left(), 0, 1);
+        (!assigning || vrefkind(P(left())) == VR_EXTERNAL || isolate_isproxy(left()) || xv_is(left()))) {
+        // an external variable's positions are found in its shape, its file left unread
+        W first = items[0].pocket;
+        bool simple = !isref(first) || pkind(P(first)) != PK_NESTED;
+        if (!assigning || !simple || !xv_is(left()) || !xv_shapeof(&left())) vref_get(&left(), 0, 1);
+    }
     if (!isref(left()) || !isarray(P(left()))) ixerr(ERR_DOMAIN, 176);
     UW origin = UW(curio());
     W first = items[0].pocket;
