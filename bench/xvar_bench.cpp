@@ -1,6 +1,7 @@
 // External variables: V[5000] of a large external vector, which reads of
 // the file only what it selects, against reading the whole value and
-// selecting from it.  Arg 0: a simple vector of 2^20 integers (one leaf);
+// selecting from it; V[5000]←x, which writes only the blocks of the
+// position, against writing the whole value.  Arg 0: a simple vector of 2^20 integers (one leaf);
 // arg 1: a nested vector of 2^17 short items (a node and a leaf per item).
 // The files are made in the current folder and removed afterwards.
 #include <benchmark/benchmark.h>
@@ -44,5 +45,30 @@ void BM_XvarWholeThenItem(benchmark::State& state) {
     runeach(state, state.range(0) ? U"y←N ⋄ y←y[5000]" : U"y←S ⋄ y←y[5000]", 1);
 }
 BENCHMARK(BM_XvarWholeThenItem)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// V[5000]←x of the same variables, which writes of the file the element in
+// place (simple) or the new item's leaf and a new root naming it (nested),
+// against assigning the whole value again (the value with that element
+// changed, held in the workspace: the file's old tree freed, the new one
+// written whole).
+void xvstores() {
+    xvworkspace();
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (runsession(U"s←S ⋄ n←N")) std::abort();
+}
+
+void BM_XvarStoreItem(benchmark::State& state) {
+    xvstores();
+    runeach(state, state.range(0) ? U"N[5000]←⊂'xyz'" : U"S[5000]←7", 1);
+}
+BENCHMARK(BM_XvarStoreItem)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_XvarStoreWhole(benchmark::State& state) {
+    xvstores();
+    runeach(state, state.range(0) ? U"n[5000]←⊂'xyz' ⋄ N←n" : U"s[5000]←7 ⋄ S←s", 1);
+}
+BENCHMARK(BM_XvarStoreWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
