@@ -30,7 +30,7 @@ void xvworkspace() {
     std::atexit(cleanup);
     cleanup();
     if (runsession(U"'quorel_xvar_simple' ⎕XT 'S' ⋄ S←⍳1048576") ||
-        runsession(U"'quorel_xvar_nested' ⎕XT 'N' ⋄ N←131072⍴(⍳5)'abc' (2 2⍴1.5)"))
+        runsession(U"'quorel_xvar_nested' ⎕XT 'N' ⋄ N←131072⍴(⍳5)'abc' (2 2⍴1.5)") || runsession(U"s←S ⋄ n←N"))
         std::abort();
 }
 
@@ -50,23 +50,15 @@ BENCHMARK(BM_XvarWholeThenItem)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // place (simple) or the new item's leaf and a new root naming it (nested),
 // against assigning the whole value again (the value with that element
 // changed, held in the workspace: the file's old tree freed, the new one
-// written whole).
-void xvstores() {
-    xvworkspace();
-    static bool done = false;
-    if (done) return;
-    done = true;
-    if (runsession(U"s←S ⋄ n←N")) std::abort();
-}
-
+// written whole; s and n are the values held).
 void BM_XvarStoreItem(benchmark::State& state) {
-    xvstores();
+    xvworkspace();
     runeach(state, state.range(0) ? U"N[5000]←⊂'xyz'" : U"S[5000]←7", 1);
 }
 BENCHMARK(BM_XvarStoreItem)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_XvarStoreWhole(benchmark::State& state) {
-    xvstores();
+    xvworkspace();
     runeach(state, state.range(0) ? U"n[5000]←⊂'xyz' ⋄ N←n" : U"s[5000]←7 ⋄ S←s", 1);
 }
 BENCHMARK(BM_XvarStoreWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

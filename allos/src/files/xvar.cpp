@@ -616,16 +616,27 @@ bool reach(const XvBlock* root, const W* index, UW origin, W* slot) {
     return done;
 }
 
-// Run a selection on the external variable whose reference is in *ref under
-// one read of its file, so that it sees one tree however many blocks it
-// reads.  A variable with no value is the whole read's to report.
+// Run a selection (mode 1) or a store (2) on the external variable whose
+// reference is in *ref under one read or write of its file, so that it sees
+// one tree however many blocks it reads: it is given the tie and the root's
+// head, and tells whether it did its work (a store's is a new value).  A
+// variable with no value is the whole read's or store's to report.
+template <class F>
+bool underfile(W* ref, int mode, F work) {
+    TieRecord* t = current(P(*ref));
+    cfbegin(mode, AC_NONE);
+    bool done = t->h.root && work(t, rootblock());
+    bool changed = done && mode == 2;
+    if (changed) {
+        t->h.amchanges++;   // the tree a reader keeps is now another's
+        t->dirty = 1;
+    }
+    cfend(changed);
+    return done;
+}
 template <class F>
 bool underread(W* ref, F select) {
-    TieRecord* t = current(P(*ref));
-    cfbegin(1, AC_NONE);
-    bool done = t->h.root && select(rootblock());
-    cfend(false);
-    return done;
+    return underfile(ref, 1, [&](TieRecord*, const XvBlock* root) { return select(root); });
 }
 
 }  // namespace
@@ -845,27 +856,6 @@ bool patchnode(TieRecord* t, const XvBlock* b, W* positions, W* value) {
     return true;
 }
 
-// Run a store on the external variable whose reference is in *ref under one
-// write of its file: the store is given the tie and the root's head, and
-// tells whether it wrote.  A variable with no value is the whole store's
-// to report.
-template <class F>
-bool understore(W* ref, F write) {
-    TieRecord* t = current(P(*ref));
-    cfbegin(2, AC_NONE);
-    bool done = false;
-    if (t->h.root) {
-        XvBlock root = *rootblock();
-        done = write(t, &root);
-    }
-    if (done) {
-        t->h.amchanges++;   // the tree a reader keeps is now another's
-        t->dirty = 1;
-    }
-    cfend(done);
-    return done;
-}
-
 }  // namespace
 
 bool xv_assignpositions(W* ref, W* positions, W* value) {
@@ -877,7 +867,7 @@ bool xv_assignpositions(W* ref, W* positions, W* value) {
         (prank(v) != prank(pos) || std::memcmp(pshape(v), pshape(pos), prank(v) * sizeof(UW)) != 0))
         return false;
     if (holdsns(*value, 0)) fail(ERR_DOMAIN, CM_XVNAMESPACE, __LINE__);
-    return understore(ref, [&](TieRecord* t, const XvBlock* root) {
+    return underfile(ref, 2, [&](TieRecord* t, const XvBlock* root) {
         return root->leaf ? patchleaf(root, positions, value) : patchnode(t, root, positions, value);
     });
 }
@@ -885,7 +875,7 @@ bool xv_assignpositions(W* ref, W* positions, W* value) {
 bool xv_append(W* ref, W* value) {
     if (!isref(*value) || !isarray(P(*value)) || prank(P(*value)) > 1 || !pocketcount(P(*value))) return false;
     if (holdsns(*value, 0)) fail(ERR_DOMAIN, CM_XVNAMESPACE, __LINE__);
-    return understore(ref, [&](TieRecord* t, const XvBlock* root) {
+    return underfile(ref, 2, [&](TieRecord* t, const XvBlock* root) {
         // a simple value's leaf, a matrix's node and an empty vector's prototype are the whole store's
         UW n = root->count, more = pocketcount(P(*value));
         if (root->leaf || root->rank != 1 || !n || n + more > 2147483647) return false;
