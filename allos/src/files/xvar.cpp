@@ -727,8 +727,9 @@ bool inrange(W* positions, UW count) {
 // holds them as they are.
 bool patchleaf(const XvBlock* b, W* positions, W* value) {
     const uint32_t t = b->type;
-    // the file keeps characters as ⎕AV positions: the whole value's store translates them
-    if (!b->elements || t == ET_CHAR8 || !inrange(positions, b->count)) return false;
+    // the file keeps characters as ⎕AV positions: the whole value's store translates them;
+    // a block sealed with a checksum is written whole
+    if (!b->elements || t == ET_CHAR8 || cf_trailerlen(cfcur) || !inrange(positions, b->count)) return false;
     ProtectedLocal v, span;
     protpush(&v, si_ref(*value));
     if (!iassholds(t, &v.pocket)) {
