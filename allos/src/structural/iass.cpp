@@ -610,7 +610,7 @@ W iasstarget(W* node, W cur) {
 
 namespace {
 
-// V[I]←V of an external variable (simple positions, V stored as it is, no
+// A[I]←V of an external variable A (simple positions, V stored as it is, no
 // trigger to tell): only the blocks of the positions are written, the
 // variable's value is never read whole.  False, the selection reference as
 // it was, for the general store.
