@@ -34,16 +34,16 @@ void xvworkspace() {
         std::abort();
 }
 
-void BM_XvarItem(benchmark::State& state) {
+// A line for the simple variable (arg 0) or the nested one (arg 1), run each iteration.
+void xvrun(benchmark::State& state, const char32_t* simple, const char32_t* nested) {
     xvworkspace();
-    runeach(state, state.range(0) ? U"y←N[5000]" : U"y←S[5000]", 1);
+    runeach(state, state.range(0) ? nested : simple, 1);
 }
+
+void BM_XvarItem(benchmark::State& state) { xvrun(state, U"y←S[5000]", U"y←N[5000]"); }
 BENCHMARK(BM_XvarItem)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_XvarWholeThenItem(benchmark::State& state) {
-    xvworkspace();
-    runeach(state, state.range(0) ? U"y←N ⋄ y←y[5000]" : U"y←S ⋄ y←y[5000]", 1);
-}
+void BM_XvarWholeThenItem(benchmark::State& state) { xvrun(state, U"y←S ⋄ y←y[5000]", U"y←N ⋄ y←y[5000]"); }
 BENCHMARK(BM_XvarWholeThenItem)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // V[5000]←x of the same variables, which writes of the file the element in
@@ -51,16 +51,10 @@ BENCHMARK(BM_XvarWholeThenItem)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // against assigning the whole value again (the value with that element
 // changed, held in the workspace: the file's old tree freed, the new one
 // written whole; s and n are the values held).
-void BM_XvarStoreItem(benchmark::State& state) {
-    xvworkspace();
-    runeach(state, state.range(0) ? U"N[5000]←⊂'xyz'" : U"S[5000]←7", 1);
-}
+void BM_XvarStoreItem(benchmark::State& state) { xvrun(state, U"S[5000]←7", U"N[5000]←⊂'xyz'"); }
 BENCHMARK(BM_XvarStoreItem)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_XvarStoreWhole(benchmark::State& state) {
-    xvworkspace();
-    runeach(state, state.range(0) ? U"n[5000]←⊂'xyz' ⋄ N←n" : U"s[5000]←7 ⋄ S←s", 1);
-}
+void BM_XvarStoreWhole(benchmark::State& state) { xvrun(state, U"s[5000]←7 ⋄ S←s", U"n[5000]←⊂'xyz' ⋄ N←n"); }
 BENCHMARK(BM_XvarStoreWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
