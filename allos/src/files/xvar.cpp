@@ -462,6 +462,8 @@ void handover(ProtectedLocal* z, W* slot) {
     z->pocket = 0;
 }
 
+const int64_t* positionsof(W* positions) { return static_cast<const int64_t*>(pdata(P(*positions))); }
+
 // What a selection of the root's positions reads: the items of a node
 // whole, the elements of a simple leaf.
 bool readpositions(const XvBlock* root, W* positions, uint32_t rank, const UW* shape, W* slot) {
@@ -685,6 +687,30 @@ bool xv_selectindex(ProtectedLocal* items, int n) {
     });
 }
 
+bool xv_gather(W* ref, W* positions, W* slot) {
+    W* pos = P(*positions);
+    if (!isarray(pos) || pkind(pos) != PK_SIMPLE || ptype(pos) != ET_INT64) return false;
+    const UW n = pocketcount(pos);
+    const uint32_t rank = prank(pos);
+    UW shape[15];
+    std::memcpy(shape, pshape(pos), rank * sizeof(UW));
+    ProtectedLocal at;
+    protpush(&at, A(getarray(ET_INT64, 1, n)));
+    bool valid = true;
+    for (UW i = 0; i < n && valid; i++) {
+        int64_t p = positionsof(positions)[i];
+        valid = p >= 1;
+        static_cast<int64_t*>(pdata(P(at.pocket)))[i] = p - 1;
+    }
+    valid = valid && n && underread(ref, [&](const XvBlock* r) {
+        for (UW i = 0; i < n; i++)
+            if (UW(static_cast<const int64_t*>(pdata(P(at.pocket)))[i]) >= r->count) return false;
+        return readpositions(r, &at.pocket, rank, shape, slot);
+    });
+    protdrop(&at);
+    return valid;
+}
+
 bool xv_shapeof(W* slot) {
     uint32_t rank = 0;
     UW shape[15], count = 0;
@@ -711,8 +737,6 @@ namespace {
 // simple leaf the elements where they lie, of a node the new items' trees
 // and a copy of the node naming them, which replaces the old node as a new
 // value's root does; the old items' trees and node are then freed.
-
-const int64_t* positionsof(W* positions) { return static_cast<const int64_t*>(pdata(P(*positions))); }
 
 // Every position (1-based; 0 stores nothing) within count.
 bool inrange(W* positions, UW count) {

@@ -50,6 +50,11 @@ bool xv_selectindex(ProtectedLocal* items, int n);
 // without reading the value; false, slot unchanged, when the file's tree
 // does not tell the shape.
 bool xv_shapeof(W* slot);
+// The items of an external variable at the int64 positions (1-based) in
+// *positions, as an array of their shape into slot, reading only their
+// blocks; false (nothing read) for a position 0 or out of range, or an item
+// the whole read must judge.
+bool xv_gather(W* ref, W* positions, W* slot);
 // V[i]←x: the value in *value stored at the int64 positions in *positions
 // (1-based, 0 for none; the last of a position given twice) of the
 // external variable whose reference is in *ref, writing only the blocks of

@@ -458,13 +458,53 @@ void modname(W f, ProtectedLocal* t, ProtectedLocal* b) {
     store(t->pocket, z);
 }
 
+// The external variable a name node holds, or 0.
+W xvof(W* node) { return symclass(node) == NC_VAR && xv_is(symget(node)) ? symget(node) : 0; }
+
+// The target's value as far as its positions go: of an external variable
+// an array of its shape, its file left unread, when the file tells it.
+W fetchshape(W* node) {
+    if (W v = xvof(node)) {
+        ProtectedLocal keep;
+        protpush(&keep, si_ref(v));
+        if (xv_shapeof(&keep.pocket)) {
+            v = keep.pocket;
+            keep.pocket = 0;
+            protdrop(&keep);
+            return v;
+        }
+        protdrop(&keep);
+    }
+    return fetchvalue(node);
+}
+
+// The items of an external variable target at the int64 positions in pos,
+// as an array of their shape into slot, read from its file alone; false for
+// any other target, or positions the whole value's gather must take.
+bool xvgather(W* node, ProtectedLocal* pos, W* slot) {
+    W v = xvof(node);
+    if (!v) return false;
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(v));
+    bool done = xv_gather(&keep.pocket, &pos->pocket, slot);
+    protdrop(&keep);
+    return done;
+}
+
 // The element at ravel position p (1-based) of the target, or the item at
 // the end of a path, as a new reference.
 W elementat(W* node, ProtectedLocal* pos, bool path) {
     ProtectedLocal x, next;
-    protpush(&x, fetchvalue(node));
+    protpush(&x);
     protpush(&next);
     UW m = path ? pocketcount(P(pos->pocket)) : 1;
+    if (!path && xvgather(node, pos, &next.pocket)) {
+        acc_item(&x.pocket, P(next.pocket), 0);
+        slotrelease(&next.pocket);
+        m = 0;
+    } else {
+        x.pocket = fetchvalue(node);
+    }
     for (UW j = 0; j < m; j++) {
         W* a = P(x.pocket);
         int64_t k = static_cast<const int64_t*>(pdata(P(pos->pocket)))[j];
@@ -555,10 +595,14 @@ bool distinct(W* pos, UW count) {
 void modvector(W f, ProtectedLocal* node, ProtectedLocal* pos, ProtectedLocal* b) {
     if (passed()) return;
     ProtectedLocal a, x, y, target, none;
-    protpush(&a, fetchvalue(P(node->pocket)));
-    gatherpos(&a, pos);
-    protpush(&x, reg(REG_RESULT).pocket);
-    reg(REG_RESULT).pocket = 0;
+    protpush(&a);
+    protpush(&x);
+    if (!xvgather(P(node->pocket), pos, &x.pocket)) {
+        a.pocket = fetchvalue(P(node->pocket));
+        gatherpos(&a, pos);
+        x.pocket = reg(REG_RESULT).pocket;
+        reg(REG_RESULT).pocket = 0;
+    }
     protpush(&y, addref(&b->pocket));
     if (pocketcount(P(y.pocket)) != 1 && prank(P(x.pocket)) != prank(P(y.pocket))) {
         // Shapes that agree but for axes of length 1: both as vectors.
@@ -628,10 +672,11 @@ void modpositions(W f, ProtectedLocal* node, ProtectedLocal* pos, ProtectedLocal
     if (nb != 1 && !path) iassconform(q, P(b->pocket));
     if (pkind(q) == PK_SIMPLE) {
         retype(&pos->pocket, ET_INT64);
-        W cur = fetchvalue(P(node->pocket));
+        W cur = fetchshape(P(node->pocket));
         UW count = pocketcount(P(cur));
         // One element of a simple array with one simple value: element by element.
-        bool single = n == 1 && pkind(P(cur)) == PK_SIMPLE && pkind(P(b->pocket)) == PK_SIMPLE;
+        bool single = n == 1 && pkind(P(cur)) == PK_SIMPLE && pkind(P(b->pocket)) == PK_SIMPLE &&
+                      !xvof(P(node->pocket));
         _relpref(&cur);
         const int64_t* p = static_cast<const int64_t*>(pdata(P(pos->pocket)));
         for (UW i = 0; i < n; i++)
