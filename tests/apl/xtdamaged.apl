@@ -197,3 +197,81 @@ FILE COMPONENT DAMAGED: Incoming array is invalid
 FILE COMPONENT DAMAGED: Incoming array is invalid
 |      V
 |       ∧
+      ⍝ A store at positions reads and writes only the blocks of the positions: with item 2's leaf running past the file, items are replaced, modified and appended; item 2 stays damaged, and replacing it reports the damage and leaves the old value.
+      Value←(1 2)(3 4)(5 6)
+      Damage '1E6 ⎕NREPLACE t (⊃⎕NREAD t 323 1 (root+12)) 323'
+      V[1]←⊂'new' ⋄ V[3]+←1 ⋄ V,←⊂7 8 ⋄ V[1 3 4] ⋄ ≢V
+ new  6 7  7 8 
+4
+      V[3 4]-←1 ⋄ V[4]×←2 ⋄ V[1 3 4]
+ new  5 6  12 14 
+      V[2]+←1
+FILE COMPONENT DAMAGED: Invalid length in component header
+|      V[2]+←1
+|          ∧
+      V[2]
+FILE COMPONENT DAMAGED: Invalid length in component header
+|      V[2]
+|       ∧
+      V[2]←⊂'fix'
+FILE COMPONENT DAMAGED: Invalid length in component header
+|      V[2]←⊂'fix'
+|          ∧
+      V[1 3 4]
+ new  5 6  12 14 
+      ⍝ A slot that names no block: storing there is damaged, storing elsewhere is not.
+      Damage '0 ⎕NREPLACE t (root+12) 323'
+      V[2]←⊂'x'
+FILE DAMAGED: Unable to seek in file
+|      V[2]←⊂'x'
+|          ∧
+      V[1 3]←'a' 'b' ⋄ V[1 3]
+ab
+      ⍝ A root past the end of the file: no position is found.
+      Damage '1E6 ⎕NREPLACE t 20 323'
+      V[1]←0
+FILE DAMAGED: Unable to read file
+|      V[1]←0
+|       ∧
+      V,←0
+FILE DAMAGED: Unable to read file
+|      V,←0
+|       ∧
+      ⍝ In a simple leaf the elements stored (and modified) are read and written without the others: element 3, a float that is no number, is mended by a store over it.
+      Value←1.5 2.5 3.5 4.5
+      Damage '(¯1 ¯1 ¯1 ¯1 ¯1 ¯1 ¯1 127) ⎕NREPLACE t (root+24+8×2) 83'
+      V[1]←0.25 ⋄ V[4 1]
+4.5 0.25
+      V[1 1 4]+←1 ⋄ V[4 1]
+5.5 2.25
+      V
+FILE COMPONENT DAMAGED: Incoming array is invalid
+|      V
+|      ∧
+      V[3]←9.5 ⋄ V
+2.25 2.5 9.5 5.5
+      ⍝ A nested matrix whose item [1;2] runs past the file: the items selected are read whole, each as a value, and the damaged one by nothing else.
+      Value←2 2⍴((1 2)(3 4))'b' ((⊂'c')(5 6)) (7 8)
+      Damage '1E6 ⎕NREPLACE t (⊃⎕NREAD t 323 1 (root+12)) 323'
+      V[1;1] ⋄ V[1 2;1] ⋄ ⊃V ⋄ 2⊃⊃V ⋄ ((1 1) 2)⊃V
+  1 2  3 4  
+  1 2  3 4   c 5 6  
+ 1 2  3 4 
+3 4
+3 4
+      V[2;1] ⋄ 2⊃⊃V[2;1] ⋄ ((2 1) 2)⊃V ⋄ 1 1⌷V ⋄ V[;1]
+ c 5 6  
+5 6
+5 6
+  1 2  3 4  
+  1 2  3 4   c 5 6  
+      V[;2]
+FILE COMPONENT DAMAGED: Invalid length in component header
+|      V[;2]
+|       ∧
+      V[2;1]←⊂'new' ⋄ V[2;2]←0 ⋄ V[2;]
+ new  0
+      V[1;2]
+FILE COMPONENT DAMAGED: Invalid length in component header
+|      V[1;2]
+|       ∧

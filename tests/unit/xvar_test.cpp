@@ -1,7 +1,10 @@
 // The item reader of external variables: the head of a block of a
 // variable's tree, and the elements of a simple leaf read one by one from
 // the file, which must be what the whole value gives at those positions.
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 
 #include "files/cfengine.h"
 #include "files/cffns.h"
+#include "files/cfformat.h"
 #include "files/qnfiles.h"
 #include "files/xvar.h"
 #include "runline.h"
@@ -173,5 +177,129 @@ TEST_F(XvReader, HeadsOfNodesAndLeaves) {
     EXPECT_EQ(b.rank, 1u);
     EXPECT_EQ(b.count, 1u);
 }
+
+// The blocks of a variable's file, as its bytes lie on disk: those of the
+// tree from the header's root (nodes and leaves) and those of the free tree
+// by address, each as its start and length.  Sound when they tile the file
+// from the header's end with no gap and no overlap, the last a free block
+// reaching past the file's end, and every tree block inside the file.
+class XvTiling {
+public:
+    explicit XvTiling(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (cf_readheader(&h, bytes.data(), bytes.size(), bytes.size()) != CFH_OK) {
+            fault = "the header is unreadable";
+            return;
+        }
+        if (h.root) tree(h.root, 0);
+        if (h.freeaddr) freeblocks(h.freeaddr, 0);
+    }
+    // Empty when sound, else what is wrong.
+    std::string check() {
+        if (!fault.empty()) return fault;
+        std::sort(blocks.begin(), blocks.end());
+        uint64_t at = cf_headerlen(&h);
+        for (const Block& b : blocks) {
+            if (b.start != at) return "a block at " + std::to_string(b.start) + " where " + std::to_string(at) + " was due";
+            if (!b.free && b.start + b.length > bytes.size()) return "a tree block past the file's end";
+            at = b.start + b.length;
+        }
+        if (blocks.empty() || !blocks.back().free || at < bytes.size()) return "no final free block";
+        return {};
+    }
+
+private:
+    struct Block {
+        uint64_t start, length;
+        bool free;
+        bool operator<(const Block& o) const { return start < o.start; }
+    };
+    uint32_t word(uint64_t at) {
+        uint32_t v = 0;
+        if (at + 4 <= bytes.size()) std::memcpy(&v, bytes.data() + at, 4);
+        return h.swapped ? __builtin_bswap32(v) : v;
+    }
+    // A block as the engine allocates it: at least a free node's room, in 4-byte units.
+    void add(uint64_t start, uint64_t length, bool free) {
+        length = length < CF_FREENODE_SMALL ? CF_FREENODE_SMALL : (length + 3) & ~uint64_t(3);
+        blocks.push_back({start, length, free});
+    }
+    void tree(uint64_t pos, int depth) {
+        if (depth > 100 || pos + CF_COMPHEADER_SMALL > bytes.size()) {
+            fault = "a tree block outside the file";
+            return;
+        }
+        auto first = int32_t(word(pos));
+        if (first > 0) {
+            CfCompHeader c;
+            cf_readcomp(&c, bytes.data() + pos, &h);
+            return add(pos, CF_COMPHEADER_SMALL + c.length, false);
+        }
+        uint64_t n = uint64_t(-int64_t(first)), r = word(pos + 4);
+        add(pos, 8 + 4 * n + 4 * r, false);
+        for (uint64_t i = 0; i < n && fault.empty(); i++) tree(word(pos + 8 + 4 * i), depth + 1);
+    }
+    void freeblocks(uint64_t addr, int depth) {
+        if (depth > 100 || addr + CF_FREENODE_SMALL > bytes.size()) {
+            fault = "a free node outside the file";
+            return;
+        }
+        CfFreeNode f;
+        cf_readfree(&f, bytes.data() + addr, false, h.swapped);
+        blocks.push_back({addr, f.size, true});
+        // the right link's low bits are the node's balance
+        uint64_t right = f.aright & ~uint64_t(3);
+        if (f.aleft) freeblocks(f.aleft, depth + 1);
+        if (right) freeblocks(right, depth + 1);
+    }
+    std::vector<uint8_t> bytes;
+    CfHeader h{};
+    std::vector<Block> blocks;
+    std::string fault;
+};
+
+struct StoreCase {
+    const char* name;
+    const char32_t* value;
+    std::vector<const char32_t*> stores;   // each run on V and on W, a copy held in the workspace
+};
+
+class XvStores : public XvReader, public ::testing::WithParamInterface<StoreCase> {};
+
+// After every store the file's blocks tile it (nothing lost, nothing freed
+// twice, no free space still in use) and V is what the same store made of W.
+TEST_P(XvStores, KeepTheFileTiledAndTheValueRight) {
+    const StoreCase& c = GetParam();
+    store(c.value);
+    ASSERT_EQ(runquiet(U"W←X"), 0u);
+    EXPECT_EQ(XvTiling(file + ".VXV").check(), "");
+    for (UW k = 0; k < c.stores.size(); k++) {
+        std::u32string both = U"V";
+        both += c.stores[k];
+        both += U" ⋄ W";
+        both += c.stores[k];
+        ASSERT_EQ(runquiet(both.c_str()), 0u);
+        EXPECT_EQ(XvTiling(file + ".VXV").check(), "") << "after store " << k;
+        ASSERT_EQ(runquiet(U"Z←V≡W"), 0u);
+        int64_t match = 0;
+        EXPECT_TRUE(cfint(value(u"Z"), 0, &match) && match == 1);
+    }
+}
+
+// Nested items replaced, a position twice, items appended, items that are
+// nested themselves; simple elements in place and a store that widens the
+// leaf; a nested matrix's rows and columns.
+INSTANTIATE_TEST_SUITE_P(
+    Values, XvStores,
+    ::testing::Values(
+        StoreCase{"NestedVector",
+                  U"1000⍴⊂'abc' (⍳5)",
+                  {U"[⍳500]←⊂'xyz'", U"[2 3 3]←'p' 'q' 'r'", U",←⍳5", U"[1]←⊂(1 2)(⊂3 4)", U"[1]←0",
+                   U",←⊂'end'", U"[1003 1]←'ab' 'cd'", U"[⍳1006]←⊂⍬"}},
+        StoreCase{"SimpleVector", U"⍳10000", {U"[5 9999]←0", U"[1+⍳100]←0", U"[2]←0.5", U"[3]←1E10", U",←7"}},
+        StoreCase{"Booleans", U"1000⍴1 0 0", {U"[⍳8]←1", U"[1000 1]←0 1"}},
+        StoreCase{"NestedMatrix", U"10 10⍴⊂'ab'", {U"[2;]←⊂'c'", U"[;3]←⍳10", U"[5;5]←⊂2 2⍴⊂'x'", U"[;]←0"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

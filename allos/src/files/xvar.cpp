@@ -17,6 +17,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/squeeze.h"
 #include "platform/pnfs.h"
 #include "state/aplerror.h"
 #include "state/event.h"
@@ -25,6 +26,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "structural/dfs.h"
+#include "structural/iass.h"
 #include "structural/mixed.h"
 #include "sysfns/quadavu.h"
 #include "sysfns/quadvar.h"
@@ -89,9 +91,13 @@ uint32_t get32(uint64_t at) {
     return cfcur->h.swapped ? __builtin_bswap32(v) : v;
 }
 void put(uint64_t at, const uint32_t* w, UW n) {
-    uint32_t b[2 + 2 * 15];
-    for (UW i = 0; i < n; i++) b[i] = cfcur->h.swapped ? __builtin_bswap32(w[i]) : w[i];
-    if (!cfwrite(at, b, n * 4)) cferror(ERR_CFSYSTEM, CM_NOWRITE, errno, __LINE__);
+    uint32_t b[1024];
+    for (UW done = 0; done < n;) {
+        UW k = n - done < 1024 ? n - done : 1024;
+        for (UW i = 0; i < k; i++) b[i] = cfcur->h.swapped ? __builtin_bswap32(w[done + i]) : w[done + i];
+        if (!cfwrite(at + 4 * done, b, k * 4)) cferror(ERR_CFSYSTEM, CM_NOWRITE, errno, __LINE__);
+        done += k;
+    }
 }
 uint32_t pos32(uint64_t at) {
     if (at > 0xFFFFFFFFu) fail(ERR_LIMIT, 0, __LINE__);
@@ -110,6 +116,13 @@ bool holdsns(W v, int depth) {
 }
 
 // ---- writing ------------------------------------------------------------------------------------
+
+// Whether the payload of the leaf at pos, whose header is c, lies within the file.
+bool withinfile(uint64_t pos, const CfCompHeader* c) {
+    int64_t size = pnfs_size(cfcur->fd);
+    uint64_t payload = pos + cf_complen(cfcur);
+    return size >= 0 && payload <= uint64_t(size) && c->length <= uint64_t(size) - payload;
+}
 
 // Write the value in slot: a nested array as a node whose slots name its
 // items' blocks, anything else as one leaf.  Its block's position.
@@ -152,7 +165,13 @@ uint32_t putvalue(W* slot, int depth) {
 void freetree(uint64_t pos, int depth) {
     if (depth > MAXLEVELS) cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, __LINE__);
     int32_t first = int32_t(get32(pos));
-    if (first > 0) return cffree_comp(pos);
+    if (first > 0) {
+        // a leaf running past the file is damage, not free space
+        CfCompHeader c;
+        cfread_comp(pos, nullptr, &c);
+        if (!withinfile(pos, &c)) cferror(ERR_CFCOMPDAMAGED, CM_BADLENGTH, 0, __LINE__);
+        return cffree_comp(pos);
+    }
     uint64_t n = uint64_t(-int64_t(first)), r = get32(pos + 4);
     if (first == 0 || r > 15) cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, __LINE__);
     for (uint64_t i = n; i-- > 0;) {
@@ -266,9 +285,8 @@ void readhead(uint64_t pos, XvBlock* b) {
     cfread_comp(pos, nullptr, &c);
     // what the whole read alone reports: a lost component, a payload past the
     // file, the other byte order's records
-    int64_t size = pnfs_size(cfcur->fd);
+    if (c.seconds == 0 || !withinfile(pos, &c)) return;
     uint64_t payload = pos + cf_complen(cfcur);
-    if (c.seconds == 0 || size < 0 || payload > uint64_t(size) || c.length > uint64_t(size) - payload) return;
     if ((c.arch & 0x80) != (CF_ARCH & 0x80)) return;
     uint8_t opts[SEROPTS];
     ser_archoptions(c.arch, opts);
@@ -444,6 +462,8 @@ void handover(ProtectedLocal* z, W* slot) {
     z->pocket = 0;
 }
 
+const int64_t* positionsof(W* positions) { return static_cast<const int64_t*>(pdata(P(*positions))); }
+
 // What a selection of the root's positions reads: the items of a node
 // whole, the elements of a simple leaf.
 bool readpositions(const XvBlock* root, W* positions, uint32_t rank, const UW* shape, W* slot) {
@@ -598,16 +618,27 @@ bool reach(const XvBlock* root, const W* index, UW origin, W* slot) {
     return done;
 }
 
-// Run a selection on the external variable whose reference is in *ref under
-// one read of its file, so that it sees one tree however many blocks it
-// reads.  A variable with no value is the whole read's to report.
+// Run a selection (mode 1) or a store (2) on the external variable whose
+// reference is in *ref under one read or write of its file, so that it sees
+// one tree however many blocks it reads: it is given the tie and the root's
+// head, and tells whether it did its work (a store's is a new value).  A
+// variable with no value is the whole read's or store's to report.
+template <class F>
+bool underfile(W* ref, int mode, F work) {
+    TieRecord* t = current(P(*ref));
+    cfbegin(mode, AC_NONE);
+    bool done = t->h.root && work(t, rootblock());
+    bool changed = done && mode == 2;
+    if (changed) {
+        t->h.amchanges++;   // the tree a reader keeps is now another's
+        t->dirty = 1;
+    }
+    cfend(changed);
+    return done;
+}
 template <class F>
 bool underread(W* ref, F select) {
-    TieRecord* t = current(P(*ref));
-    cfbegin(1, AC_NONE);
-    bool done = t->h.root && select(rootblock());
-    cfend(false);
-    return done;
+    return underfile(ref, 1, [&](TieRecord*, const XvBlock* root) { return select(root); });
 }
 
 }  // namespace
@@ -653,6 +684,236 @@ bool xv_selectindex(ProtectedLocal* items, int n) {
         Axis axes[15] = {};
         for (int k = 0; k < n && k < 15; k++) axes[k] = {items[k].pocket ? &items[k].pocket : nullptr, -1, false};
         return readaxes(r, axes, uint32_t(n), origin, res);
+    });
+}
+
+bool xv_gather(W* ref, W* positions, W* slot) {
+    W* pos = P(*positions);
+    if (!isarray(pos) || pkind(pos) != PK_SIMPLE || ptype(pos) != ET_INT64) return false;
+    const UW n = pocketcount(pos);
+    const uint32_t rank = prank(pos);
+    UW shape[15];
+    std::memcpy(shape, pshape(pos), rank * sizeof(UW));
+    ProtectedLocal at;
+    protpush(&at, A(getarray(ET_INT64, 1, n)));
+    bool valid = true;
+    for (UW i = 0; i < n && valid; i++) {
+        int64_t p = positionsof(positions)[i];
+        valid = p >= 1;
+        static_cast<int64_t*>(pdata(P(at.pocket)))[i] = p - 1;
+    }
+    valid = valid && n && underread(ref, [&](const XvBlock* r) {
+        for (UW i = 0; i < n; i++)
+            if (UW(static_cast<const int64_t*>(pdata(P(at.pocket)))[i]) >= r->count) return false;
+        return readpositions(r, &at.pocket, rank, shape, slot);
+    });
+    protdrop(&at);
+    return valid;
+}
+
+bool xv_shapeof(W* slot) {
+    uint32_t rank = 0;
+    UW shape[15], count = 0;
+    bool known = underread(slot, [&](const XvBlock* r) {
+        if (r->leaf && !r->shaped) return false;
+        rank = r->rank;
+        count = r->count;
+        std::memcpy(shape, r->shape, rank * sizeof(UW));
+        return true;
+    });
+    if (!known) return false;
+    W* a = getarray(ET_BOOL, rank, count);
+    std::memcpy(pshape(a), shape, rank * sizeof(UW));
+    std::memset(pdata(a), 0, (count + 7) / 8);
+    slotrelease(slot);
+    *slot = A(a);
+    return true;
+}
+
+namespace {
+
+// ---- storing at positions -----------------------------------------------------------------------
+// V[i]←x writes the blocks of the positions changed and nothing else: of a
+// simple leaf the elements where they lie, of a node the new items' trees
+// and a copy of the node naming them, which replaces the old node as a new
+// value's root does; the old items' trees and node are then freed.
+
+// Every position (1-based; 0 stores nothing) within count.
+bool inrange(W* positions, UW count) {
+    const int64_t* pd = positionsof(positions);
+    for (UW i = 0, np = pocketcount(P(*positions)); i < np; i++)
+        if (pd[i] < 0 || UW(pd[i]) > count) return false;
+    return true;
+}
+
+// The elements of the simple value in *value (one for every position, or
+// one per position) over the elements of leaf b: only when the leaf's type
+// holds them as they are.
+bool patchleaf(const XvBlock* b, W* positions, W* value) {
+    const uint32_t t = b->type;
+    // the file keeps characters as ⎕AV positions: the whole value's store translates them;
+    // a block sealed with a checksum is written whole
+    if (!b->elements || t == ET_CHAR8 || cf_trailerlen(cfcur) || !inrange(positions, b->count)) return false;
+    ProtectedLocal v, span;
+    protpush(&v, si_ref(*value));
+    if (!iassholds(t, &v.pocket)) {
+        protdrop(&v);
+        return false;
+    }
+    retype(&v.pocket, t);
+    const UW np = pocketcount(P(*positions)), nv = pocketcount(P(v.pocket));
+    const UW bits = UW(1) << typeinfo[t].log2bits, width = bits < 8 ? 1 : bits / 8;
+    UW lo = ~UW(0), hi = 0;
+    for (UW i = 0; i < np; i++)
+        if (int64_t p = positionsof(positions)[i]) {
+            lo = UW(p - 1) < lo ? UW(p - 1) : lo;
+            hi = UW(p - 1) > hi ? UW(p - 1) : hi;
+        }
+    if (lo > hi) {
+        protdrop(&v);
+        return true;
+    }
+    // nearby elements are patched in one span of the file, far apart ones each where it lies
+    UW first = lo * bits / 8, spanbytes = (hi * bits + bits + 7) / 8 - first;
+    bool together = spanbytes <= NEARBY || spanbytes / 4 <= np * width;
+    protpush(&span, A(getarray(ET_INT8, 1, together ? spanbytes : width)));
+    if (together) cfread(b->data + first, pdata(P(span.pocket)), spanbytes);
+    for (UW i = 0; i < np; i++) {
+        int64_t p = positionsof(positions)[i];
+        if (!p) continue;
+        UW x = UW(p - 1), j = nv == 1 ? 0 : i, byte = x * bits / 8;
+        auto* at = static_cast<uint8_t*>(pdata(P(span.pocket))) + (together ? byte - first : 0);
+        const auto* src = static_cast<const uint8_t*>(pdata(P(v.pocket)));
+        if (t == ET_BOOL) {
+            if (!together) cfread(b->data + byte, at, 1);
+            uint8_t mask = uint8_t(0x80 >> (x % 8));
+            *at = (src[j / 8] >> (7 - j % 8) & 1) ? uint8_t(*at | mask) : uint8_t(*at & ~mask);
+        } else {
+            std::memcpy(at, src + j * width, width);
+        }
+        if (!together && !cfwrite(b->data + byte, at, width))
+            cferror(ERR_CFSYSTEM, CM_NOWRITE, errno, __LINE__);
+    }
+    if (together && !cfwrite(b->data + first, pdata(P(span.pocket)), spanbytes))
+        cferror(ERR_CFSYSTEM, CM_NOWRITE, errno, __LINE__);
+    protdrop(&span);
+    protdrop(&v);
+    return true;
+}
+
+// The slots of node b (not empty) into a new int32 vector of room slots
+// (at least its count) in *slots.
+void readslots(const XvBlock* b, UW room, W* slots) {
+    UW n = b->count;
+    *slots = A(getarray(ET_INT32, 1, room));
+    auto* at = static_cast<uint32_t*>(pdata(P(*slots)));
+    cfread(b->pos + 8, at, 4 * n);
+    if (cfcur->h.swapped)
+        for (UW i = 0; i < n; i++) at[i] = __builtin_bswap32(at[i]);
+}
+
+// A new root node of rank 1 or b's rank and shape (count its length, 0
+// for b's shape), naming the items in the int32 vector *slots; it replaces
+// root node b (not empty), whose block is freed with the trees of the first k items of
+// the int32 vector *olds (none: k 0), as a new value's root replaces the old
+// one.
+void replaceroot(TieRecord* t, const XvBlock* b, UW count, W* slots, W* olds, UW k) {
+    uint32_t r = count ? 1 : b->rank;
+    UW n = count ? count : b->count, was = b->count;
+    uint32_t head[2 + 15];
+    head[0] = uint32_t(-int32_t(n));
+    head[1] = r;
+    for (uint32_t j = 0; j < r; j++) head[2 + j] = uint32_t(count ? count : b->shape[j]);
+    uint32_t node = pos32(cfalloc(8 + 4 * n + 4 * r));
+    put(node, head, 2);
+    put(node + 8, static_cast<const uint32_t*>(pdata(P(*slots))), n);
+    put(node + 8 + 4 * n, head + 2, r);
+    t->h.amaddr = node;
+    for (UW j = 0; j < k; j++) freetree(static_cast<const uint32_t*>(pdata(P(*olds)))[j], 1);
+    cffree(b->pos, 8 + 4 * was + 4 * b->rank);
+    t->h.root = node;
+    t->h.amaddr = 0;
+}
+
+// Item i of *value (its only one when it has one) written as a new tree:
+// its block's position.
+uint32_t putitem(W* value, UW i) {
+    ProtectedLocal item;
+    protpush(&item);
+    acc_item(&item.pocket, P(*value), pocketcount(P(*value)) == 1 ? 0 : i);
+    uint32_t child = putvalue(&item.pocket, 1);
+    protdrop(&item);
+    return child;
+}
+
+// The items of *value (one for every position, or one per position) as the
+// items of root node b at the positions: a new tree for each position
+// stored (the last of a position given twice), a new root naming them.
+bool patchnode(TieRecord* t, const XvBlock* b, W* positions, W* value) {
+    // an empty level has no position to store at: its prototype's slot is the whole store's
+    if (!b->count || !inrange(positions, b->count)) return false;
+    if (!pocketcount(P(*positions))) return true;
+    const UW np = pocketcount(P(*positions)), n = b->count;
+    ProtectedLocal slots, seen, olds;
+    protpush(&slots);
+    readslots(b, n, &slots.pocket);
+    auto slot = [&] { return static_cast<uint32_t*>(pdata(P(slots.pocket))); };
+    protpush(&seen, A(getarray(ET_BOOL, 1, n)));
+    std::memset(pdata(P(seen.pocket)), 0, (n + 7) / 8);
+    protpush(&olds, A(getarray(ET_INT32, 1, np)));
+    UW k = 0;
+    for (UW i = np; i-- > 0;) {
+        UW p = UW(positionsof(positions)[i]);
+        if (!p) continue;
+        auto* mark = static_cast<uint8_t*>(pdata(P(seen.pocket))) + (p - 1) / 8;
+        if (*mark >> (7 - (p - 1) % 8) & 1) continue;
+        *mark |= uint8_t(0x80 >> ((p - 1) % 8));
+        uint32_t old = slot()[p - 1];
+        if (!old || old == b->pos) damaged(__LINE__);
+        uint32_t child = putitem(value, i);
+        slot()[p - 1] = child;
+        static_cast<uint32_t*>(pdata(P(olds.pocket)))[k++] = old;
+    }
+    replaceroot(t, b, 0, &slots.pocket, &olds.pocket, k);
+    protdrop(&olds);
+    protdrop(&seen);
+    protdrop(&slots);
+    return true;
+}
+
+}  // namespace
+
+bool xv_assignpositions(W* ref, W* positions, W* value) {
+    W* pos = P(*positions);
+    if (!isref(*value) || !isarray(P(*value)) || pkind(pos) != PK_SIMPLE || ptype(pos) != ET_INT64) return false;
+    W* v = P(*value);
+    // a value of another shape is for the primitives to judge
+    if (pocketcount(v) != 1 &&
+        (prank(v) != prank(pos) || std::memcmp(pshape(v), pshape(pos), prank(v) * sizeof(UW)) != 0))
+        return false;
+    if (holdsns(*value, 0)) fail(ERR_DOMAIN, CM_XVNAMESPACE, __LINE__);
+    return underfile(ref, 2, [&](TieRecord* t, const XvBlock* root) {
+        return root->leaf ? patchleaf(root, positions, value) : patchnode(t, root, positions, value);
+    });
+}
+
+bool xv_append(W* ref, W* value) {
+    if (!isref(*value) || !isarray(P(*value)) || prank(P(*value)) > 1 || !pocketcount(P(*value))) return false;
+    if (holdsns(*value, 0)) fail(ERR_DOMAIN, CM_XVNAMESPACE, __LINE__);
+    return underfile(ref, 2, [&](TieRecord* t, const XvBlock* root) {
+        // a simple value's leaf, a matrix's node and an empty vector's prototype are the whole store's
+        UW n = root->count, more = pocketcount(P(*value));
+        if (root->leaf || root->rank != 1 || !n || n + more > 2147483647) return false;
+        ProtectedLocal slots;
+        protpush(&slots);
+        readslots(root, n + more, &slots.pocket);
+        for (UW i = 0; i < more; i++) {
+            uint32_t child = putitem(value, i);
+            static_cast<uint32_t*>(pdata(P(slots.pocket)))[n + i] = child;
+        }
+        replaceroot(t, root, n + more, &slots.pocket, nullptr, 0);
+        protdrop(&slots);
+        return true;
     });
 }
 

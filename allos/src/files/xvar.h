@@ -45,6 +45,29 @@ bool xv_selectfn(W code);
 struct ProtectedLocal;
 bool xv_selectindex(ProtectedLocal* items, int n);
 
+// An indexed assignment's positions need only the value's shape: the
+// reference in slot replaced by a simple array of that shape (all 0),
+// without reading the value; false, slot unchanged, when the file's tree
+// does not tell the shape.
+bool xv_shapeof(W* slot);
+// The items of an external variable at the int64 positions (1-based) in
+// *positions, as an array of their shape into slot, reading only their
+// blocks; false (nothing read) for a position 0 or out of range, or an item
+// the whole read must judge.
+bool xv_gather(W* ref, W* positions, W* slot);
+// V[i]←x: the value in *value stored at the int64 positions in *positions
+// (1-based, 0 for none; the last of a position given twice) of the
+// external variable whose reference is in *ref, writing only the blocks of
+// the positions: of a simple leaf the elements where they lie, of a nested
+// value the new items' trees and a new root naming them.  False, nothing
+// written, for what the whole value's store must take: a position or value
+// shape the primitives judge, a leaf whose type does not hold the values.
+bool xv_assignpositions(W* ref, W* positions, W* value);
+// V,←x of a nested vector: the items of x (a scalar or vector) written as
+// new items of the external variable's root, the old items left where they
+// are.  False, nothing written, for any other value or variable.
+bool xv_append(W* ref, W* value);
+
 // The head of a block of a variable's tree: a node, or a leaf, which when it
 // is a simple array also gives its shape (shaped), and whether its elements
 // can be read one by one (elements: numbers and ⎕AV characters) from data.

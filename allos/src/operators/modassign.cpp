@@ -18,6 +18,7 @@
 #include "exec/parse.h"
 #include "exec/runnow.h"
 #include "exec/vref.h"
+#include "files/xvar.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -54,6 +55,18 @@ W& right() { return reg(REG_RIGHT).pocket; }
 
 bool isnode(W v) { return isref(v) && pkind(P(v)) == PK_SYMBOL; }
 
+// The value of the external variable whose reference (one reference taken)
+// is v, a new reference.
+W xvvalue(W v) {
+    ProtectedLocal keep;
+    protpush(&keep, v);
+    vref_get(&keep.pocket, 0, 1);
+    v = keep.pocket;
+    keep.pocket = 0;
+    protdrop(&keep);
+    return v;
+}
+
 // The target name's current value, a new reference: VALUE ERROR "Undefined
 // name" when it has none.
 W fetchvalue(W* node) {
@@ -68,6 +81,8 @@ W fetchvalue(W* node) {
     W v = sys ? quadvarget(int(symsysnum(node))) : hashedvalue(symget(node));
     if (!isref(v)) symundefined(node, "modassign", __LINE__);
     if (!sys) pcount(P(v))++;
+    // an external variable: the value its file holds
+    if (xv_is(v)) return xvvalue(v);
     if (!isolate_isproxy(v)) return v;
     // an isolate's proxy: the member's value
     ProtectedLocal keep;
@@ -302,6 +317,20 @@ void keeproom(W* p, W h) {
     roving = f + h;
 }
 
+// A ,← B or A ⍪← B of an external variable A: B's items written to A's
+// file as new items, the rest of the file's tree left as it is; false for
+// the general path.
+bool xvappend() {
+    W t = left();
+    if (!isnode(t) || symclass(P(t)) != NC_VAR || (kindword(P(t)) & SYMK_TREEMARK) || !xv_is(symget(P(t))))
+        return false;
+    ProtectedLocal ref;
+    protpush(&ref, si_ref(symget(P(t))));
+    bool done = xv_append(&ref.pocket, &right());
+    protdrop(&ref);
+    return done;
+}
+
 // A ,← B (firstaxis 0) or A ⍪← B (1) in place: 1 when done, 0 to let the
 // general path compute the catenation.
 int catappend(int firstaxis) {
@@ -429,13 +458,53 @@ void modname(W f, ProtectedLocal* t, ProtectedLocal* b) {
     store(t->pocket, z);
 }
 
+// The external variable a name node holds, or 0.
+W xvof(W* node) { return symclass(node) == NC_VAR && xv_is(symget(node)) ? symget(node) : 0; }
+
+// The target's value as far as its positions go: of an external variable
+// an array of its shape, its file left unread, when the file tells it.
+W fetchshape(W* node) {
+    if (W v = xvof(node)) {
+        ProtectedLocal keep;
+        protpush(&keep, si_ref(v));
+        if (xv_shapeof(&keep.pocket)) {
+            v = keep.pocket;
+            keep.pocket = 0;
+            protdrop(&keep);
+            return v;
+        }
+        protdrop(&keep);
+    }
+    return fetchvalue(node);
+}
+
+// The items of an external variable target at the int64 positions in pos,
+// as an array of their shape into slot, read from its file alone; false for
+// any other target, or positions the whole value's gather must take.
+bool xvgather(W* node, ProtectedLocal* pos, W* slot) {
+    W v = xvof(node);
+    if (!v) return false;
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(v));
+    bool done = xv_gather(&keep.pocket, &pos->pocket, slot);
+    protdrop(&keep);
+    return done;
+}
+
 // The element at ravel position p (1-based) of the target, or the item at
 // the end of a path, as a new reference.
 W elementat(W* node, ProtectedLocal* pos, bool path) {
     ProtectedLocal x, next;
-    protpush(&x, fetchvalue(node));
+    protpush(&x);
     protpush(&next);
     UW m = path ? pocketcount(P(pos->pocket)) : 1;
+    if (!path && xvgather(node, pos, &next.pocket)) {
+        acc_item(&x.pocket, P(next.pocket), 0);
+        slotrelease(&next.pocket);
+        m = 0;
+    } else {
+        x.pocket = fetchvalue(node);
+    }
     for (UW j = 0; j < m; j++) {
         W* a = P(x.pocket);
         int64_t k = static_cast<const int64_t*>(pdata(P(pos->pocket)))[j];
@@ -526,10 +595,14 @@ bool distinct(W* pos, UW count) {
 void modvector(W f, ProtectedLocal* node, ProtectedLocal* pos, ProtectedLocal* b) {
     if (passed()) return;
     ProtectedLocal a, x, y, target, none;
-    protpush(&a, fetchvalue(P(node->pocket)));
-    gatherpos(&a, pos);
-    protpush(&x, reg(REG_RESULT).pocket);
-    reg(REG_RESULT).pocket = 0;
+    protpush(&a);
+    protpush(&x);
+    if (!xvgather(P(node->pocket), pos, &x.pocket)) {
+        a.pocket = fetchvalue(P(node->pocket));
+        gatherpos(&a, pos);
+        x.pocket = reg(REG_RESULT).pocket;
+        reg(REG_RESULT).pocket = 0;
+    }
     protpush(&y, addref(&b->pocket));
     if (pocketcount(P(y.pocket)) != 1 && prank(P(x.pocket)) != prank(P(y.pocket))) {
         // Shapes that agree but for axes of length 1: both as vectors.
@@ -599,10 +672,11 @@ void modpositions(W f, ProtectedLocal* node, ProtectedLocal* pos, ProtectedLocal
     if (nb != 1 && !path) iassconform(q, P(b->pocket));
     if (pkind(q) == PK_SIMPLE) {
         retype(&pos->pocket, ET_INT64);
-        W cur = fetchvalue(P(node->pocket));
+        W cur = fetchshape(P(node->pocket));
         UW count = pocketcount(P(cur));
         // One element of a simple array with one simple value: element by element.
-        bool single = n == 1 && pkind(P(cur)) == PK_SIMPLE && pkind(P(b->pocket)) == PK_SIMPLE;
+        bool single = n == 1 && pkind(P(cur)) == PK_SIMPLE && pkind(P(b->pocket)) == PK_SIMPLE &&
+                      !xvof(P(node->pocket));
         _relpref(&cur);
         const int64_t* p = static_cast<const int64_t*>(pdata(P(pos->pocket)));
         for (UW i = 0; i < n; i++)
@@ -732,7 +806,7 @@ void modassignop() {
     for (ProtectedLocal& p : k) protpush(&p);
     k[0].pocket = rec;
     fnreg() = 0;
-    bool appended = (f == CODE_CATENATE || f == CODE_CATFIRST) && hashedcat(catappend, f == CODE_CATFIRST);
+    bool appended = (f == CODE_CATENATE || f == CODE_CATFIRST) && (xvappend() || hashedcat(catappend, f == CODE_CATFIRST));
     k[1].pocket = left();
     k[2].pocket = right();
     left() = right() = 0;

@@ -114,13 +114,20 @@ void putelement(void* d, uint32_t u, UW i, const void* s, UW j) {
     }
 }
 
+}  // namespace
+
+bool iassholds(uint32_t t, W* vslot) {
+    if (!isref(*vslot) || !isarray(P(*vslot)) || pkind(P(*vslot)) != PK_SIMPLE) return false;
+    uint32_t v = valuetype(vslot, t);
+    constexpr uint8_t CHAR = TF_CHAR;
+    return (typeinfo[t].flags & CHAR) == (typeinfo[v].flags & CHAR) && IassTypeTable[t][v] == t;
+}
+
+namespace {
+
 // Mapped targets keep their type: the value must fit it as it is.
 void mappedcheck(W* target, W* vslot) {
-    if (pkind(P(*vslot)) != PK_SIMPLE) iasserr(ERR_FILEACCESS, __LINE__);
-    uint32_t t = ptype(target), v = valuetype(vslot, t);
-    constexpr uint8_t CHAR = TF_CHAR;
-    if ((typeinfo[t].flags & CHAR) != (typeinfo[v].flags & CHAR)) iasserr(ERR_FILEACCESS, __LINE__);
-    if (IassTypeTable[t][v] != t) iasserr(ERR_FILEACCESS, __LINE__);
+    if (!iassholds(ptype(target), vslot)) iasserr(ERR_FILEACCESS, __LINE__);
 }
 
 // A simple scalar's one element as a whole number or a float64 (bool and
@@ -601,11 +608,39 @@ W iasstarget(W* node, W cur) {
     return cur;
 }
 
+namespace {
+
+// A[I]←V of an external variable A (simple positions, V stored as it is, no
+// trigger to tell): only the blocks of the positions are written, the
+// variable's value is never read whole.  False, the selection reference as
+// it was, for the general store.
+bool xvstore() {
+    W* ref = P(reg(REG_LEFT).pocket);
+    W t = ref[SR_TARGET], pos = ref[SR_POSITIONS];
+    if (!isref(t) || pkind(P(t)) != PK_SYMBOL || symclass(P(t)) == NC_SYS || !xv_is(symget(P(t))) ||
+        (kindword(ref) & SRF_ENCLOSE) || (kindword(P(t)) & SYMK_TREEMARK) || !isref(pos) ||
+        pkind(P(pos)) != PK_SIMPLE)
+        return false;
+    ProtectedLocal xv;
+    protpush(&xv, si_ref(symget(P(t))));
+    slot(REG_POSITIONS) = pos;
+    ref[SR_POSITIONS] = 0;
+    bool done = xv_assignpositions(&xv.pocket, &slot(REG_POSITIONS), &reg(REG_RIGHT).pocket);
+    if (done) slotrelease(&slot(REG_POSITIONS));
+    else P(reg(REG_LEFT).pocket)[SR_POSITIONS] = slot(REG_POSITIONS), slot(REG_POSITIONS) = 0;
+    protdrop(&xv);
+    if (done) slotrelease(&reg(REG_LEFT).pocket);
+    return done;
+}
+
+}  // namespace
+
 void iassign() {
     bool later = isolate_setlater;   // the run loop's selective assignment through a proxy
     isolate_setlater = false;
     if (isolate_proxies) isolate_fetchregs(REG_RIGHT, REG_RIGHT);   // V the value a proxy stands for
     selassifinish();
+    if (xvstore()) return;
     // A name that holds an isolate's proxy: the member's value is stored
     // into, and the member assigned the result.  So is an external
     // variable's, whose file takes the result.

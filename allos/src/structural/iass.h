@@ -6,6 +6,9 @@
 // LENGTH ERROR unless the shapes of positions and value agree once every
 // axis of length 1 is removed from both.
 void iassconform(W* positions, W* value);
+// Whether an array of type t holds the values of the simple array in vslot
+// as they are, characters and numbers apart (the value may be squeezed).
+bool iassholds(uint32_t t, W* vslot);
 // Complete the selection reference in the left register before the store:
 // a pick path with no positions becomes one path whose end takes V as one
 // item (the reference's enclose flag), positions within a picked item become

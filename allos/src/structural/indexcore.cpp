@@ -432,17 +432,19 @@ void selectvalue(ProtectedLocal* items, int n, int assigning, ProtectedLocal* re
     // An isolate's proxy, and an external variable, are read for the
     // positions; the member, or the file, is assigned.
     // (p[i])←v selects from the member's value the proxy p keeps for it.
+    const bool nested = isref(items[0].pocket) && pkind(P(items[0].pocket)) == PK_NESTED;
     if (W held = assigning ? isolate_heldvalue(left()) : 0) {
         W proxy = left();
         left() = si_ref(held);
         si_drop(&proxy);
     } else if (isvref(left()) &&
-        (!assigning || vrefkind(P(left())) == VR_EXTERNAL || isolate_isproxy(left()) || xv_is(left())))
-        vref_get(&left(), 0, 1);
+        (!assigning || vrefkind(P(left())) == VR_EXTERNAL || isolate_isproxy(left()) || xv_is(left()))) {
+        // an external variable's positions are found in its shape, its file left unread
+        if (!assigning || nested || !xv_is(left()) || !xv_shapeof(&left())) vref_get(&left(), 0, 1);
+    }
     if (!isref(left()) || !isarray(P(left()))) ixerr(ERR_DOMAIN, 176);
     UW origin = UW(curio());
     W first = items[0].pocket;
-    const bool nested = isref(first) && pkind(P(first)) == PK_NESTED;
     // Timed as simple or reach indexing while the monitor is on.
     const uint32_t timed = monactive && !assigning ? monstart(left(), 0, nested ? MON_REACHINDEX : MON_INDEX, 0, first) : 0;
     if (nested) {
