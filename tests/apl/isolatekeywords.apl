@@ -25,6 +25,12 @@ setb
  uuntil  cuntil 
       'whileuntil' both 'r←0' ':While 1' 'r+←1 ⋄ setb r<3' ':Until ~b'
  uwhileuntil  cwhileuntil 
+      'whileandif' both 'r←0' ':While r<5' ':AndIf b' 'r+←1 ⋄ setb r<3' ':EndWhile'
+ uwhileandif  cwhileandif 
+      'whileorif' both 'r←0' ':While r>5' ':OrIf b' 'r+←1 ⋄ setb r<3' ':EndWhile'
+ uwhileorif  cwhileorif 
+      'goto' both 'r←0' ':GoTo q-1' 'r←1 ⋄ →0' 'r←2'
+ ugoto  cgoto 
       'case' both ':Select 5' ':Case 3' 'r←''three''' ':Case q' 'r←''q''' ':Else' 'r←''none''' ':EndSelect'
  ucase  ccase 
       'caselist' both ':Select 5' ':CaseList 3 4' 'r←''three or four''' ':CaseList p,q' 'r←''p or q''' ':EndSelect'
@@ -63,6 +69,8 @@ setb
  uloops  cloops 
       'selects' both ':Select q' ':Case 1' 'r←0' ':Case 5' ':Select b' ':Case 1' 'r←''b1''' ':Else' 'r←''b0''' ':EndSelect' ':EndSelect'
  uselects  cselects 
+      'repeatselect' both 'r←⍬' ':Repeat' ':Select q' ':Case 5' 'r,←≢r ⋄ setb 3≤≢r' ':EndSelect' ':Until b'
+ urepeatselect  crepeatselect 
       ⍝ system functions
       'sysfns' both 'r←(⎕DR q)(⎕UCS q+60)(⎕DR p q)(⍕p)(⎕FMT q)'
  usysfns  csysfns 
@@ -71,12 +79,12 @@ setb
       ⍝ a selection modified by a function value through a name that holds a proxy
       'selmodify' both ':Select 1' ':Case 1' '(2↑p){⍺×⍵}←10' ':EndSelect' 'r←p+0'
  uselmodify  cselmodify 
-      fs←'andif' 'orif' 'until' 'whileuntil' 'case' 'caselist' 'selectq' 'andif2' 'orif2' 'until2' 'case2' 'elseif2'
-      fs,←'inselect' 'ifinselect' 'forinselect' 'branchinselect' 'indexinselect' 'whileinselect' 'assigninselect' 'elseinselect' 'loops' 'selects'
+      fs←'andif' 'orif' 'until' 'whileuntil' 'whileandif' 'whileorif' 'goto' 'case' 'caselist' 'selectq' 'andif2' 'orif2' 'until2' 'case2' 'elseif2'
+      fs,←'inselect' 'ifinselect' 'forinselect' 'branchinselect' 'indexinselect' 'whileinselect' 'assigninselect' 'elseinselect' 'loops' 'selects' 'repeatselect'
       fs,←'sysfns' 'sysfnsinselect' 'selmodify'
       2(400⌶)¨'c',¨fs
       1(400⌶)'c',¨fs
-1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
+1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
       reset ⋄ uandif
 b
 yes
@@ -109,6 +117,36 @@ b
 b
 b
 3
+      reset ⋄ uwhileandif
+b
+b
+b
+b
+3
+      reset ⋄ cwhileandif
+b
+b
+b
+b
+3
+      reset ⋄ uwhileorif
+b
+b
+b
+b
+3
+      reset ⋄ cwhileorif
+b
+b
+b
+b
+3
+      reset ⋄ ugoto
+s
+2
+      reset ⋄ cgoto
+s
+2
       reset ⋄ ucase
 s
 q
@@ -239,6 +277,22 @@ b1
 s
 b
 b1
+      reset ⋄ urepeatselect
+s
+b
+s
+b
+s
+b
+0 1 2
+      reset ⋄ crepeatselect
+s
+b
+s
+b
+s
+b
+0 1 2
       reset ⋄ usysfns
 s
 v
@@ -294,6 +348,12 @@ no
       reset ⋄ store.b←0 ⋄ celseif2
 b
 no
+      reset ⋄ store.s←4 ⋄ ugoto
+s
+1
+      reset ⋄ store.s←4 ⋄ cgoto
+s
+1
       reset ⋄ store.s←4 ⋄ ucase
 s
 none
@@ -443,6 +503,36 @@ b
 b
 b
 3
+      reset ⋄ uwhileandif
+b
+b
+b
+b
+3
+      reset ⋄ cwhileandif
+b
+b
+b
+b
+3
+      reset ⋄ uwhileorif
+b
+b
+b
+b
+3
+      reset ⋄ cwhileorif
+b
+b
+b
+b
+3
+      reset ⋄ ugoto
+s
+2
+      reset ⋄ cgoto
+s
+2
       reset ⋄ ucase
 s
 q
@@ -573,6 +663,22 @@ b1
 s
 b
 b1
+      reset ⋄ urepeatselect
+s
+b
+s
+b
+s
+b
+0 1 2
+      reset ⋄ crepeatselect
+s
+b
+s
+b
+s
+b
+0 1 2
       reset ⋄ usysfns
 s
 v
@@ -628,6 +734,12 @@ no
       reset ⋄ store.b←0 ⋄ celseif2
 b
 no
+      reset ⋄ store.s←4 ⋄ ugoto
+s
+1
+      reset ⋄ store.s←4 ⋄ cgoto
+s
+1
       reset ⋄ store.s←4 ⋄ ucase
 s
 none
@@ -743,5 +855,5 @@ v  set  2 4 3
 2 4 3
       ⍝ the code stays: the next call checks again
       1(400⌶)'c',¨fs
-1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
+1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
       ⎕TKILL srv
