@@ -3166,25 +3166,16 @@ void bodystart(Comp& c) {
     if (c.nopen) patchall(c, c.open[c.nopen - 1].trues, c.ncode);
 }
 
-// A statement of a traditional function whose line the tokens may run
-// again from its start: its names are checked first.  The tokens' run
-// keeps a :Select's value where the code's cannot give it: a statement
-// inside one has no check.
-void linecheck(Comp& c, W at) {
-    for (int k = 0; k < c.nopen; k++)
-        if (c.open[k].kw == CK_SELECT) return;
-    gencheck(c, at);
-}
-
 // The tree of a condition's expression (lo to hi, without the marker that
 // ends a condition), or -1 after recording why there is none; with check,
-// its line may run again from the tokens.
+// its names are checked first, its line run again from the tokens when one
+// holds a proxy.
 int condexpr(Comp& c, int helper, W lo, W hi, W pos, bool check = false) {
     if (hi > lo && c.b[hi] == TK_STRUCT && c.b[hi - 1] == SID_CONDEND) hi -= 5;
     int e = hi >= lo ? statement(c, helper, lo, hi) : -1;
     if (c.stop) return -1;
     if (e < 0) reason(c, ERR_SYNTAX, pos, true, u"Expected array-valued expression");
-    else if (check) linecheck(c, hi);
+    else if (check) gencheck(c, hi);
     return e;
 }
 
@@ -3337,6 +3328,9 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         o->slot = tempslot(c);
         gen(c, e, true);
         emit(c, st(BCR_RSLT, false, BCK_SLOT, uint32_t(o->slot)));
+        // The mark by which a call that goes on from its tokens inside the
+        // structure finds the value.
+        emit(c, bc_number(BCO_TOKOFF, uint32_t(kp)));
         return;
     }
     case CK_CASE: case CK_CASELIST: {
@@ -3378,7 +3372,7 @@ void keyword(Comp& c, int helper, int id, W kp, W hi) {
         int e = statement(c, helper, inp + 1, hi);
         if (c.stop) return;
         if (e < 0) return reason(c, ERR_SYNTAX, kp, true, u"Expected array-valued expression");
-        linecheck(c, hi);
+        gencheck(c, hi);
         if (!(o = openstruct(c, CK_FOR, kp))) return;
         o->uslot = c.nuslots;
         o->slot = tempslot(c);
@@ -3486,7 +3480,7 @@ void compiletrad(Comp& c, int helper) {
             bool branch = false;
             int x = statement(c, helper, lo, hi, &branch);
             if (c.stop) continue;
-            if (x >= 0) linecheck(c, hi);
+            if (x >= 0) gencheck(c, hi);
             if (branch) {
                 genbranch(c, x, hi);
                 continue;

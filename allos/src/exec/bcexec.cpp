@@ -929,11 +929,24 @@ W eval(W ip, uint32_t w) {
     return ip + 2;
 }
 
-// The right register as a condition: the shared 0 and 1 (what comparisons
-// give) lose a count and are read directly.
-bool condition() {
+// A control value in the right register (a condition, a branch's line)
+// that holds an isolate's proxies, as a name read without a check gives it:
+// they are asked for under the request frame, and the instruction at ip
+// runs again with the value.
+void awaitcontrol(W ip) {
+    if (!isolate_proxies || !isolate_holdsproxy(reg(REG_RIGHT).pocket)) return;
+    setpos(ip + 1);
+    isolate_awaitdeep(REG_RIGHT, PS_BCEVAL);
+}
+
+// The right register as the condition of the jump at ip: the shared 0 and 1
+// (what comparisons give) lose a count and are read directly.
+bool condition(W ip) {
     W& v = reg(REG_RIGHT).pocket;
-    if (v != rootarea[RW_ONE] && v != rootarea[RW_ZERO]) return ctrl_cond();
+    if (v != rootarea[RW_ONE] && v != rootarea[RW_ZERO]) {
+        awaitcontrol(ip);
+        return ctrl_cond();
+    }
     bool b = v == rootarea[RW_ONE];
     drop(v);
     return b;
@@ -993,7 +1006,7 @@ void proxycheck(W ip);
         case BCO_TOKOFF: ip++; continue;
         case BCO_JUMPFALSE:
         case BCO_JUMPTRUE:
-            if (condition() != (bc_op(w) == BCO_JUMPTRUE)) {
+            if (condition(ip) != (bc_op(w) == BCO_JUMPTRUE)) {
                 ip++;
                 continue;
             }
@@ -1090,6 +1103,7 @@ void proxycheck(W ip);
             break;
         }
         case BCO_BRANCH: {
+            awaitcontrol(ip);
             W* r = isref(reg(REG_RIGHT).pocket) ? P(reg(REG_RIGHT).pocket) : nullptr;
             if (!r || !isarray(r)) fail(ERR_DOMAIN, __LINE__);
             if (prank(r) > 1) fail(ERR_RANK, __LINE__);
@@ -1225,34 +1239,56 @@ void bindslots(ProtectedLocal* held, uint32_t mask, bool names) {
 // A :For loop that the instruction at the read position is inside: its
 // :In keyword (the position of its id byte), the items given, their count,
 // :InEach, and the slot of its array.
+// A :For loop (select false) or a :Select open around the read position:
+// the slot that holds its array or its value; pin, the position of its
+// keyword's id byte (the loop's :In).
 struct Loop {
     W pin, given, count;
     bool each;
     W slot;
+    bool select;
 };
 constexpr int MAXLOOPS = 16;
 
-// The loops of the compiled frame f around the read position, outermost
-// first (each starts with forin and its tokoff, and ends where the jumpfalse
-// after its forcond goes, the array loaded from its slot after that); -1
-// when they cannot be told.
+// The loops and selections of the compiled frame f around the read
+// position, outermost first; -1 when they cannot be told.  A loop starts
+// with forin and its tokoff, and ends where the jumpfalse after its forcond
+// goes, the array loaded from its slot after that.  A selection's value is
+// stored into its slot before a tokoff at its keyword, and the slot is
+// emptied where it ends (a selection entered by a jump into it has none).
 int openloops(W* f, Loop* loops) {
     const uint32_t* cb = codebase();
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(P(P(f[BC_FN])[FP_CODE]));
+    W bytes = pwords(P(P(f[BC_FN])[FP_CODE])) * W(sizeof(W));
     W n = W(pocketcount(P(reg(REG_LINE).pocket)));
     W at = posword();
     W* x = extra(f);
     int count = 0;
-    for (W k = x[BX_ENTRY] + 3; k < n && bc_op(cb[k]) != BCO_TARGET && bc_op(cb[k]) != BCO_LOCALS; k++) {
-        if (bc_op(cb[k]) != BCO_FORIN || k >= at) continue;
+    for (W k = x[BX_ENTRY] + 3; k < n && bc_op(cb[k]) != BCO_TARGET && bc_op(cb[k]) != BCO_LOCALS && k < at; k++) {
+        uint32_t w = cb[k];
+        if (bc_op(w) == BCO_STORE && bc_reg(w) == BCR_RSLT && bc_kind(w) == BCK_SLOT && k + 1 < n &&
+            bc_op(cb[k + 1]) == BCO_TOKOFF) {
+            W kp = W(bc_value(cb[k + 1]));
+            if (kp < 1 || kp >= bytes || b[kp] != TK_STRUCT || b[kp - 1] != CK_SELECT) continue;
+            uint32_t empty = bc_word(BCO_LOAD, BCR_NONE, false, BCK_SLOT, bc_index(w));
+            W end = k + 2;
+            while (end < n && cb[end] != empty) end++;
+            if (end >= n) return -1;
+            if (at >= end || !slots(f)[bc_index(w)]) continue;
+            if (count == MAXLOOPS) return -1;
+            loops[count++] = Loop{kp - 1, 0, 0, false, W(bc_index(w)), true};
+            continue;
+        }
+        if (bc_op(w) != BCO_FORIN) continue;
         W jf = k + 1;
         while (jf + 1 < n && bc_op(cb[jf]) != BCO_JUMPFALSE) jf++;
         uint32_t array = cb[jf + 1];
         if (bc_op(cb[k + 1]) != BCO_TOKOFF || jf + 1 >= n || bc_op(array) != BCO_LOAD || bc_kind(array) != BCK_SLOT)
             return -1;
         if (at >= W(bc_value(cb[jf]))) continue;
-        W* u = x + BX_USLOTS + bc_index(cb[k]);
+        W* u = x + BX_USLOTS + bc_index(w);
         if (count == MAXLOOPS || u[0] < 1 || u[0] > u[1]) return -1;
-        loops[count++] = Loop{W(bc_value(cb[k + 1])) - 1, u[0], u[1], bool(cb[k] >> 5 & 1), W(bc_index(array))};
+        loops[count++] = Loop{W(bc_value(cb[k + 1])) - 1, u[0], u[1], bool(w >> 5 & 1), W(bc_index(array)), false};
     }
     return count;
 }
@@ -1469,14 +1505,15 @@ bool convertframe(bool rerun) {
     bindslots(&keep[1], mask, !byname);
     errpos() = tok;
     readpos() = linebase() + tok;
-    // The loops go on from the tokens, outermost first, over the arrays
-    // their slots held.
+    // The loops and selections go on from the tokens, outermost first, over
+    // the arrays and values their slots held.
     for (int k = 0; k < nloops; k++) {
         const Loop& l = loops[k];
         ProtectedLocal array;
         protpush(&array, 0);
         std::swap(array.pocket, static_cast<W*>(pdata(P(keep[1].pocket)))[l.slot]);
-        ctrl_forresume(l.pin, &array.pocket, l.given, l.count, l.each);
+        if (l.select) ctrl_selectresume(l.pin, &array.pocket);
+        else ctrl_forresume(l.pin, &array.pocket, l.given, l.count, l.each);
         protdrop(&array);
     }
     for (ProtectedLocal& k : keep) protdrop(&k);

@@ -844,6 +844,12 @@ void ctrl_forresume(W pin, W* array, W given, W count, bool each) {
     newestframe()[FOR_VAR] = names;
 }
 
+void ctrl_selectresume(W pin, W* value) {
+    W* c = pushframe(CK_SELECT, depthof(pin), 1, 1);
+    c[CF_FIRST] = *value;
+    *value = 0;
+}
+
 void ctrl_jump(W k, int after) {
     novalue(1000);
     keywordstop();

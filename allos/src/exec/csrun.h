@@ -52,6 +52,8 @@ W* ctrl_frameat(int depth);
 // byte), over the array moved out of *array, given items of count already
 // given to its names.
 void ctrl_forresume(W pin, W* array, W given, W count, bool each);
+// The same for a :Select at pin, its value moved out of *value.
+void ctrl_selectresume(W pin, W* value);
 
 // Go on at the line that holds the keyword at position k (after 0) or at the
 // line after it (after 1).

@@ -16,7 +16,6 @@
 #include "classes/placeholder.h"
 #include "exec/apply.h"
 #include "exec/parse.h"
-#include "exec/runnow.h"
 #include "exec/vref.h"
 #include "files/xvar.h"
 #include "memory/acc.h"
@@ -28,7 +27,6 @@
 #include "operators/op.h"
 #include "search/hashedarray.h"
 #include "state/aplerror.h"
-#include "state/dmx.h"
 #include "state/symtab.h"
 #include "structural/iass.h"
 #include "structural/index.h"
@@ -164,38 +162,6 @@ void leavenative() {
     statejump(PS_RETURNED);
 }
 
-// Set by a native caller that needs the assignment done when modassignop
-// returns: a function value then runs as a nested call.
-bool nativecall = false;
-
-// A defined or derived function runs as a call of its own: an error in it
-// suspends it there; resumed, it returns here and the assignment goes on.
-W applycall(ProtectedLocal* x, ProtectedLocal* y) {
-    ProtectedLocal k[2];   // the result, the function
-    protpushn(k, 2);
-    k[1].pocket = si_ref(P(recheld->pocket)[3]);
-    // the session may run others while it is suspended
-    ProtectedLocal* held = recheld;
-    Assignment* under = current;
-    // an error of the function is reported once: where it suspends, or here
-    bool quiet = quieterror;
-    quieterror = true;
-    bool native = nativecall;
-    nativecall = false;
-    uint32_t err = runnow_fn(u"←", &x->pocket, &y->pocket, &k[1].pocket, &k[0].pocket);
-    nativecall = native;
-    if (!err || !quieterror || err == RUNNOW_CLEARED) quieterror = quiet;
-    recheld = held;
-    current = under;
-    if (err == RUNNOW_CLEARED) maerr(ERR_QUIET, 0, __LINE__);
-    if (err) maerr(err, dmx_hasargs(lasterr.msgno) ? 0 : lasterr.msgno, __LINE__);
-    W z = k[0].pocket;
-    k[0].pocket = 0;
-    prot_cutback(&k[1]);
-    if (!isref(z)) maerr(ERR_VALUE, MSG_NORESULT, __LINE__);
-    return z;
-}
-
 // x f y for the function value f, called through the executor as any
 // call is (it may wait for another thread, or suspend), which then resumes
 // the assignment's frame with its result.
@@ -220,10 +186,7 @@ W applyf(W f, ProtectedLocal* x, ProtectedLocal* y) {
         if (!isref(z)) maerr(ERR_VALUE, MSG_NORESULT, __LINE__);
         return z;
     }
-    if (isref(f)) {
-        if (nativecall) return applycall(x, y);
-        callwait(x, y);
-    }
+    if (isref(f)) callwait(x, y);
     left() = addref(&x->pocket);
     right() = addref(&y->pocket);
     fnreg() = f;
@@ -833,9 +796,3 @@ void modassignresume() {
     modend(&a);
 }
 
-void modassignnative() {
-    bool outer = nativecall;
-    nativecall = true;
-    modassignop();
-    nativecall = outer;
-}

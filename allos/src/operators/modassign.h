@@ -9,9 +9,6 @@
 // and the function register end empty; the result register holds B when
 // something to the left takes the value.
 void modassignop();
-// The same for a native caller that goes on once it returns: a function
-// value runs as a nested call rather than through the executor.
-void modassignnative();
 // Row 58 of the operator table resumed: the fills of a primitive's result
 // have been made (in the result register); the assignment goes on.
 void modassignresume();

@@ -65,7 +65,7 @@ enum : int {
 enum : W {
     PH_SYNTAX = 1, PH_NOTICE, PH_CALL, PH_SET, PH_MODIFY, PH_INDEX, PH_DISTSET, PH_DISTMODIFY, PH_FETCH, PH_ASSIGNED,
     PH_INNER, PH_OPERAND, PH_SELECT, PH_STRAND, PH_STRANDGET, PH_MODIFIED, PH_STRANDMODIFIED, PH_MEMBERVALUE, PH_TARGET,
-    PH_DISTVALUE, PH_SELMODIFY, PH_EACH
+    PH_DISTVALUE, PH_SELMODIFY, PH_EACH, PH_SELMODIFIED
 };
 // A proxy: a value reference whose word 4 is the member's handle and word
 // 6 the namespace whose iEvaluate answers for it; word 5 is 1 while its
@@ -963,11 +963,33 @@ void modrecordreg() {
     protdrop(&item);
 }
 
+// The modified assignment through a selection that the request frame on
+// top waits for has ended: the member is assigned the value of the name
+// the selection referred to, under the request frame, the registers as an
+// assignment's with its value B in the right register.
+[[noreturn]] void selmodified() {
+    W* f = sitop();
+    ProtectedLocal k[2];   // the name's value, the proxy
+    protpushn(k, 2);
+    std::swap(k[1].pocket, f[IR_PROXY]);
+    k[0].pocket = si_ref(symget(P(f[IR_MEMBER])));
+    slotrelease(&reg(REG_RESULT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    std::swap(reg(REG_RIGHT).pocket, f[IR_RIGHT]);
+    assignmode = int32_t(f[IR_ASSIGN]);
+    execflags[XF_NEEDRESULT] = uint8_t(f[IR_WANT]);
+    si_pop();
+    waitrequest(&k[1], &k[0], 0, 0, PH_ASSIGNED);
+}
+
 // A modified assignment through a selection of a name that holds a proxy
 // ((2↑p)+←v): the member's value in *value is modified as a variable's
 // would be, in a name of its own that the selection now refers to, and the
-// member is assigned the result under the request frame.  Protected
-// locals, the value the newer, both dropped here.
+// member is assigned the result under the request frame.  A function value
+// that modifies is called through the executor as any call is (it may wait
+// for another thread, or suspend): a request frame waits below the
+// assignment's until it ends.  Protected locals, the value the newer, both
+// dropped here.
 [[noreturn]] void selmodify(ProtectedLocal* proxy, ProtectedLocal* value) {
     W* node = sym_newnode(u"", 0, 0);
     node[SYM_VALUE] = value->pocket;
@@ -977,19 +999,19 @@ void modrecordreg() {
     W* ref = P(reg(REG_LEFT).pocket);
     si_drop(&ref[SR_TARGET]);
     ref[SR_TARGET] = si_ref(value->pocket);
-    ProtectedLocal b;   // the assignment's value
-    protpush(&b, si_ref(reg(REG_RIGHT).pocket));
     modrecordreg();
-    modassignnative();
-    // the registers as an assignment's, its value B in the right register
-    slotrelease(&reg(REG_RESULT).pocket);
-    reg(REG_RIGHT).pocket = b.pocket;
-    b.pocket = 0;
-    protdrop(&b);
-    W n = value->pocket;
-    value->pocket = si_ref(symget(P(n)));
-    si_drop(&n);
-    waitrequest(proxy, value, 0, 0, PH_ASSIGNED);
+    W* f = requestframe();
+    f[IR_HANDLE] = si_ref(P(proxy->pocket)[PX_HANDLE]);
+    f[IR_PROXY] = si_ref(proxy->pocket);
+    f[IR_MEMBER] = si_ref(value->pocket);
+    f[IR_RIGHT] = si_ref(reg(REG_RIGHT).pocket);
+    f[IR_ASSIGN] = assignmode;
+    f[IR_PHASE] = PH_SELMODIFIED;
+    prot_cutback(proxy);
+    execflags[XF_NEEDRESULT] = 0;
+    modassignop();
+    // the function was not called, or has returned at once (a primitive)
+    selmodified();
 }
 
 // The member's value for a modified assignment through a selection is in.
@@ -1419,6 +1441,8 @@ void isolateop(int resume, W code) {
         strandmodified();
     case PH_SELMODIFY:
         selmodifyanswer();
+    case PH_SELMODIFIED:
+        selmodified();
     case PH_EACH:
         eachanswer();
     case PH_MEMBERVALUE: {
