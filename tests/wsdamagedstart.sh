@@ -8,6 +8,8 @@
 # The interpreter itself saves the workspace and writes the damaged copies:
 # each named node (more than 6 words, kind 1) gets one flip, the bits taken
 # in turn.  QUOREL_DFLAGS=<letters> passes -D<letters>.
+# Output is matched from here-strings: under pipefail, echo piped into a
+# grep -q that stops at its match fails by a broken pipe now and then.
 set -uo pipefail
 bin=("$@")
 dir=$(mktemp -d)
@@ -49,16 +51,16 @@ loaded=0
 for f in "$dir"/v*.vws; do
   out=$(printf '%s\n)LOAD %s/base\nsq 3\n2 pow 10\n' "$use" "$dir" | timeout -k 10 60 "${bin[@]}" "${D[@]}" -q "$f" 2>&1)
   code=$?
-  if echo "$out" | grep -q "^ is not a ws\.\$"; then
+  if grep -q "^ is not a ws\.\$" <<< "$out"; then
     refused=$((refused + 1))
-  elif echo "$out" | grep -q "^$f saved "; then
+  elif grep -q "^$f saved " <<< "$out"; then
     loaded=$((loaded + 1))
   else
     echo "== $(basename "$f"): neither loaded nor refused"
     status=1
   fi
-  if [ "$code" != 0 ] || ! echo "$out" | grep -q "^$dir/base.vws saved " || ! echo "$out" | grep -q '^9$' ||
-     ! echo "$out" | grep -q '^1024$'; then
+  if [ "$code" != 0 ] || ! grep -q "^$dir/base.vws saved " <<< "$out" || ! grep -q '^9$' <<< "$out" ||
+     ! grep -q '^1024$' <<< "$out"; then
     echo "== $(basename "$f"): exit code $code, the session did not go on:"
     echo "$out"
     status=1
