@@ -1282,12 +1282,14 @@ class WsWideDamaged : public WsWide, public testing::WithParamInterface<std::tup
 
 TEST_P(WsWideDamaged, IsRefusedAndLeavesAClearWorkspace) { damaged(std::get<0>(GetParam()), std::get<1>(GetParam())); }
 
-std::string damagename(const testing::TestParamInfo<std::tuple<WideCase, bool>>& i) {
+// The name of a case of a table paired with the byte order.
+template <class Case>
+std::string ordername(const testing::TestParamInfo<std::tuple<Case, bool>>& i) {
     return casename(std::get<0>(i.param).what, i.index) + (std::get<1>(i.param) ? "OfTheOtherByteOrder" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WsWideDamaged, testing::Combine(testing::ValuesIn(widecases), testing::Bool()),
-                         damagename);
+                         ordername<WideCase>);
 
 // A function record of the other order's older layout (subtype 0) has no
 // conversion.
@@ -1422,10 +1424,7 @@ TEST_P(WsWideSuspended, ResumesAfterTheLoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WsWideSuspended, testing::Combine(testing::ValuesIn(suspendcases), testing::Bool()),
-                         [](const testing::TestParamInfo<std::tuple<SuspendCase, bool>>& i) {
-                             return casename(std::get<0>(i.param).what, i.index) +
-                                    (std::get<1>(i.param) ? "OfTheOtherByteOrder" : "");
-                         });
+                         ordername<SuspendCase>);
 
 // Suspensions whose frames are not all on the running chain in the order
 // they were made: frames an execute set aside while an operand runs at the
@@ -1548,10 +1547,7 @@ TEST_P(WsWideApart, TheNativeImageResumesAfterTheLoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WsWideApart, testing::Combine(testing::ValuesIn(apartcases), testing::Bool()),
-                         [](const testing::TestParamInfo<std::tuple<ApartCase, bool>>& i) {
-                             return casename(std::get<0>(i.param).what, i.index) +
-                                    (std::get<1>(i.param) ? "OfTheOtherByteOrder" : "");
-                         });
+                         ordername<ApartCase>);
 
 // Damage to the image of a case, each refused by a 4-byte image's load with
 // -698 and a clear workspace.  The damage is done to the native image, whose
@@ -1776,7 +1772,7 @@ TEST_P(WsWideTablesDamaged, IsRefusedAndLeavesAClearWorkspace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WsWideTablesDamaged, testing::Combine(testing::ValuesIn(tablecases), testing::Bool()),
-                         damagename);
+                         ordername<WideCase>);
 
 TEST_F(WsWideTables, EveryTruncationGivesACodeAndAClearWorkspace) { truncations(false); }
 TEST_F(WsWideTables, EveryTruncationOfTheOtherByteOrderGivesACodeAndAClearWorkspace) { truncations(true); }
