@@ -25,7 +25,7 @@ TEST_F(Scope, LiftingOneLevelShowsTheCallersNamesAndDroppingKeepsWhatChanged) {
     int before = depth();
     ASSERT_EQ(valueof(u"A"), 3);
 
-    scopelift(1);
+    scopelift(sitop(), 1);
     EXPECT_EQ(valueof(u"A"), 2);
     EXPECT_EQ(depth(), before - 2);
     EXPECT_EQ(pclass(frame(1)), uint32_t(FC_FUNCTION));   // the caller's frame stays
@@ -55,7 +55,7 @@ TEST_F(Scope, AnExecuteFrameCountsOnlyAsTheLastLevel) {
     pushfn(FN_ISOLATE);
     int before = depth();
     // One level: the execute frame right below it is the next level and stays.
-    scopelift(1);
+    scopelift(sitop(), 1);
     EXPECT_EQ(depth(), before - 2);
     EXPECT_EQ(fsubkind(frame(1)), uint32_t(FN_EXECUTE));
     EXPECT_EQ(valueof(u"A"), 2);
@@ -64,7 +64,7 @@ TEST_F(Scope, AnExecuteFrameCountsOnlyAsTheLastLevel) {
     EXPECT_EQ(depth(), before);
     // Two levels: the execute frame does not count while two remain, so the
     // walk goes past it and the caller's level.
-    scopelift(2);
+    scopelift(sitop(), 2);
     EXPECT_EQ(depth(), before - 5);
     EXPECT_EQ(valueof(u"A"), 1);
     scopedrop(sitop());
@@ -80,7 +80,7 @@ TEST_F(Scope, TheWalkEndsAtTheBase) {
     level(3);
     pushfn(FN_ISOLATE);
     int before = depth();
-    scopelift(1);
+    scopelift(sitop(), 1);
     EXPECT_EQ(valueof(u"A"), 1);
     EXPECT_EQ(depth(), before - 2);
     scopedrop(sitop());

@@ -21,12 +21,14 @@
 #include "exec/defn.h"
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
+#include "exec/scope.h"
 #include "state/localise.h"
 #include "state/records.h"
 #include "state/space.h"
 #include "state/spacefns.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "state/thread.h"
 #include "state/weak_references.h"
 #include "sysfns/quadavu.h"
 #include "sysfns/qsave.h"
@@ -776,8 +778,9 @@ private:
     // entry and current statement in code or in a token line held in an
     // array (whose links go lower too), and those that the state
     // indicator (root area in rootarea, heap in heap) keeps: the token being
-    // run, the error location's, and of each frame from the newest, in the
-    // line of the calls above it.
+    // run, the error location's, each other thread's read position and
+    // token in its line, and of each frame from the newest, in the line of
+    // the calls above it.
     void lowerpositions() {
         for (UW i = 0; i < words; i += pwords(&heap[i])) {
             W* p = &heap[i];
@@ -790,29 +793,51 @@ private:
         if (W d = linedelta(line); d && rootarea[56 + SE_TOKEN] >= 2 * d) rootarea[56 + SE_TOKEN] -= d;
         if (W* e = recordat(rootarea[56 + SE_ERRLOC]); e && pkind(e) == PK_FRAME && pclass(e) == FC_FUNCTION)
             lower(e, FF_TOKOFF, e[FF_CODE]);
-        for (W* f = recordat(rootarea[RW_SIHEAD]); f && pkind(f) == PK_FRAME; f = recordat(f[F_LINK])) {
-            switch (pclass(f)) {
-            case FC_CONTEXT: lower(f, CF_TOKEN, line); break;
-            case FC_STMTLIST:
-                for (W i = 6; i < pwords(f); i++) lower(f, i, line);
-                break;
-            case FC_FUNCTION:
-                line = f[FF_CODE];
-                lineof(line);
-                lower(f, FF_TOKOFF, line);
-                lower(f, FF_TOKEN, line);
-                break;
-            case FC_MARKER:
-                if (hastag(f, TAG_DFN)) {
-                    line = isref(f[DF_LINEPOCKET]) ? f[DF_LINEPOCKET] : f[DF_CODE];
-                    lineof(line);
-                    lower(f, DF_SAVEDPOS, line);
-                    lower(f, DF_TOKEN, line);
-                }
-                break;
-            default: break;
-            }
+        lowerchain(rootarea[RW_SIHEAD], line);
+        W* sys = recordat(rootarea[56 + SE_THREADSYS]);
+        W* list = sys ? recordat(sys[5]) : nullptr;
+        for (W i = 0; list && i < list[4]; i++) {
+            W* t = recordat(list[5 + i]);
+            lineof(t[THR_LINE]);
+            lower(t, THR_POS, t[THR_LINE]);
+            lower(t, THR_CURPOS, t[THR_LINE]);
+            lowerchain(t[THR_SIHEAD], t[THR_LINE]);
         }
+    }
+    void lowerchain(W head, W line) {
+        for (W* f = recordat(head); f && pkind(f) == PK_FRAME; f = recordat(f[F_LINK])) line = lowerframe(f, line);
+    }
+    // Frame f lowered in line, the line of the calls above it; the line of
+    // the frames below it is returned.  The frames that an execute keeps
+    // aside (oldest first in its list) stood right below it.
+    W lowerframe(W* f, W line) {
+        switch (pclass(f)) {
+        case FC_CONTEXT: lower(f, CF_TOKEN, line); break;
+        case FC_STMTLIST:
+            for (W i = 6; i < pwords(f); i++) lower(f, i, line);
+            break;
+        case FC_FUNCTION: {
+            line = f[FF_CODE];
+            lineof(line);
+            lower(f, FF_TOKOFF, line);
+            lower(f, FF_TOKEN, line);
+            if (fsubkind(f) != FN_EXECUTE && fsubkind(f) != FN_ISOLATE) break;
+            std::vector<W*> aside;
+            for (W* a = recordat(f[FF_ASIDE]); a && pkind(a) == PK_FRAME; a = recordat(a[F_LINK])) aside.push_back(a);
+            for (auto a = aside.rbegin(); a != aside.rend(); ++a) line = lowerframe(*a, line);
+            break;
+        }
+        case FC_MARKER:
+            if (hastag(f, TAG_DFN)) {
+                line = isref(f[DF_LINEPOCKET]) ? f[DF_LINEPOCKET] : f[DF_CODE];
+                lineof(line);
+                lower(f, DF_SAVEDPOS, line);
+                lower(f, DF_TOKEN, line);
+            }
+            break;
+        default: break;
+        }
+        return line;
     }
     // An entry table's records by its class: words a record in each layout,
     // the bytes of its numbers, the word of its type word in this layout.
@@ -1257,12 +1282,14 @@ class WsWideDamaged : public WsWide, public testing::WithParamInterface<std::tup
 
 TEST_P(WsWideDamaged, IsRefusedAndLeavesAClearWorkspace) { damaged(std::get<0>(GetParam()), std::get<1>(GetParam())); }
 
-std::string damagename(const testing::TestParamInfo<std::tuple<WideCase, bool>>& i) {
+// The name of a case of a table paired with the byte order.
+template <class Case>
+std::string ordername(const testing::TestParamInfo<std::tuple<Case, bool>>& i) {
     return casename(std::get<0>(i.param).what, i.index) + (std::get<1>(i.param) ? "OfTheOtherByteOrder" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WsWideDamaged, testing::Combine(testing::ValuesIn(widecases), testing::Bool()),
-                         damagename);
+                         ordername<WideCase>);
 
 // A function record of the other order's older layout (subtype 0) has no
 // conversion.
@@ -1397,10 +1424,221 @@ TEST_P(WsWideSuspended, ResumesAfterTheLoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WsWideSuspended, testing::Combine(testing::ValuesIn(suspendcases), testing::Bool()),
-                         [](const testing::TestParamInfo<std::tuple<SuspendCase, bool>>& i) {
-                             return casename(std::get<0>(i.param).what, i.index) +
-                                    (std::get<1>(i.param) ? "OfTheOtherByteOrder" : "");
-                         });
+                         ordername<SuspendCase>);
+
+// Suspensions whose frames are not all on the running chain in the order
+// they were made: frames an execute set aside while an operand runs at the
+// level of the caller of an APL-coded definition, and the frames of threads
+// other than the running one.  Its definitions, the line that makes them
+// (its error), the waits that let its threads run to their stops, ⎕LC at
+// the newest, and what is left once each suspension is resumed with d←2.
+struct ApartCase {
+    const char* what;
+    std::vector<const char32_t*> defs;
+    const char32_t* call;
+    uint32_t error;
+    int waits;
+    const char32_t *lc, *after;
+    // The dfn of an APL-coded definition is marked by a flag that the
+    // other byte order's writer has no field for: this order only.
+    bool thisorder;
+};
+const ApartCase apartcases[] = {
+    {"an execute in a function", {U"⎕FX 'r←ex x' 'a←1 ⋄ r←⍎''a+stops x'' ⋄ b←r+a'"}, U"ex 2", ERR_DOMAIN, 0,
+     U"2 1", U"b=103.5", false},
+    {"an execute in an execute", {U"⎕FX 'r←exex x' 'r←⍎''1+⍎''''2×stops x'''''' ⋄ b←r'"}, U"exex 2", ERR_DOMAIN, 0,
+     U"2 1", U"b=204", false},
+    {"a function as the operand of an APL-coded definition", {U"⎕FX 'r←atop x' 'r←⊢(stops@1)⊢x 5 ⋄ b←r'"},
+     U"atop 3", ERR_DOMAIN, 0, U"2 0", U"b≡102 5", true},
+    {"an execute as the operand of an APL-coded definition in a dfn", {U"dx←{r←⍎¨@1⊢⍵ ⋄ #.b←r ⋄ 0}"},
+     U"dx 'stops 7' 'x'", ERR_DOMAIN, 0, U"2 0", U"b≡104 'x'", true},
+    {"an APL-coded definition's operand under an execute", {U"⎕FX 'r←exat x' 'r←⍎''⊢(stops@1)⊢x 5'' ⋄ b←r'"},
+     U"exat 3", ERR_DOMAIN, 0, U"2 1", U"b≡102 5", true},
+    {"two threads each suspended",
+     {U"⎕FX 'r←tb x' 'b←stops x' 'r←b'", U"⎕FX 'r←tc x' 'a←1 ⋄ c←stops x ⋄ c←c+a' 'r←c'"},
+     U"t←(tb&3),tc&4", 0, 2, U"2 1", U"(b=102)∧c=103.5", false},
+    {"a dfn in a thread", {}, U"t←{a←stops ⍵ ⋄ #.c←a+1}&4", 0, 1, U"2 0", U"c=103.5", false},
+    {"an execute and an APL-coded definition's operand in threads",
+     {U"⎕FX 'r←tx x' 'r←⍎''#.c←1+stops x'''"}, U"t←(tx&4),{#.b←(stops@1)⊢⍵ 5}&3", 0, 2, U"2 1",
+     U"(b≡102 5)∧c=103.5", true},
+};
+
+// A case's suspensions in a 4-byte image of this byte order and of the
+// other: after the load its frames and threads are saved again byte for
+// byte as the native image's, and →⎕LC resumes each where it stopped.
+class WsApart : public WsWide {
+protected:
+    void SetUp() override {
+        WsWide::SetUp();
+        thr_hooks();
+        // the order in which the threads come to their stops (another
+        // test of this process may have changed the slice)
+        thr_setslice(200);
+    }
+    // The case suspended, saved, loaded and saved again (no other thread
+    // may run while a workspace loads): the native image.
+    Bytes suspended(const ApartCase& c) {
+        nostress();
+        EXPECT_EQ(runquiet(U"z←÷'stops'≡⎕FX 'r←stops x;t' 't←x+1' 'r←t÷d' 'r←r+100'"), 0u);
+        for (const char32_t* d : c.defs) EXPECT_EQ(runquiet(d), 0u) << c.what;
+        EXPECT_EQ(runquiet(U"d←0 ⋄ b←c←0"), 0u);
+        EXPECT_EQ(runquiet(c.call), c.error) << c.what;
+        for (int i = 0; i < c.waits; i++) EXPECT_EQ(runquiet(U"z←0.05 ⎕TGET 99"), uint32_t(ERR_DOMAIN)) << i;
+        EXPECT_EQ(thr_count(), c.waits + 1);
+        liftdefinition();
+        Bytes first = saved();
+        killthreads();
+        Bytes native = resaved(first);
+        killthreads();
+        return native;
+    }
+    // The frames of an APL-coded definition set aside again under the frame
+    // that runs its operand, as they were while the operand ran (the error
+    // that suspended the operand put them back).
+    static void liftdefinition() {
+        for (W* f = sitop(); f; f = isframe(f[F_LINK]) ? P(f[F_LINK]) : nullptr) {
+            W* below = isframe(f[F_LINK]) ? P(f[F_LINK]) : nullptr;
+            if (pclass(f) == FC_FUNCTION && fsubkind(f) == FN_ISOLATE && below && hastag(below, TAG_DFN) &&
+                (below[DF_FLAGS] & DFF_APLDEFN)) {
+                scopelift(f, 1);
+                ASSERT_TRUE(isframe(f[FF_ASIDE]));
+                return;
+            }
+        }
+    }
+    static void killthreads() { EXPECT_EQ(runquiet(U"⎕TKILL ⎕TNUMS~0"), 0u); }
+    // Each suspension resumed in turn, newest first.
+    static void resume(const ApartCase& c) {
+        std::u32string lc = std::u32string(U"z←÷⎕LC≡,") + c.lc;
+        EXPECT_EQ(runquiet(lc.c_str()), 0u);
+        ASSERT_EQ(runquiet(U"d←2"), 0u);
+        // a thread suspended apart from the session's comes to it while the session waits
+        for (int i = 0; i < 8; i++) {
+            if (runquiet(U"z←÷0∊⍴⎕LC")) ASSERT_EQ(runquiet(U"→⎕LC"), 0u) << i;
+            else if (thr_count() > 1) runquiet(U"z←0.05 ⎕TGET 99");
+            else break;
+        }
+        std::u32string after = std::u32string(U"z←÷(0=≢⎕LC)∧") + c.after;
+        EXPECT_EQ(runquiet(after.c_str()), 0u);
+        EXPECT_EQ(thr_count(), 1);
+        EXPECT_EQ(wscheckguarded(), 0);
+    }
+};
+
+class WsWideApart : public WsApart, public testing::WithParamInterface<std::tuple<ApartCase, bool>> {};
+
+TEST_P(WsWideApart, ResumesAfterTheLoad) {
+    const ApartCase& c = std::get<0>(GetParam());
+    if (c.thisorder && std::get<1>(GetParam())) GTEST_SKIP() << "no such image of the other byte order";
+    Bytes native = suspended(c);
+    Bytes narrow = Narrow(native, std::get<1>(GetParam())).image();
+    ASSERT_EQ(runquiet(U"gone←1"), 0u);
+    EXPECT_EQ(resaved(narrow), native);
+    EXPECT_FALSE(defined(U"gone"));
+    resume(c);
+}
+
+// The native image resumes the same way: the cases hold what they say.
+TEST_P(WsWideApart, TheNativeImageResumesAfterTheLoad) {
+    if (std::get<1>(GetParam())) GTEST_SKIP() << "one byte order is enough";
+    const ApartCase& c = std::get<0>(GetParam());
+    ASSERT_EQ(loadbytes(suspended(c)), 0);
+    resume(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsWideApart, testing::Combine(testing::ValuesIn(apartcases), testing::Bool()),
+                         ordername<ApartCase>);
+
+// Damage to the image of a case, each refused by a 4-byte image's load with
+// -698 and a clear workspace.  The damage is done to the native image, whose
+// records lie as the load of it left them in the heap, before it is made
+// narrow; the counts of the records it links stay right.
+struct ApartDamage {
+    const char* what;
+    size_t of;   // the case
+    void (*damage)(Bytes& n);
+};
+// The byte of live record p in the image it was loaded from, and the
+// address the image gives it.
+size_t byteof(const W* p) { return WSHEADERBYTES + SIDEBLOCKBYTES + size_t(p - heapstart) * 8; }
+W addressof(const Bytes& n, const W* p) { return W(le(n, 8, 8)) + (p - heapstart) * 8; }
+void putword(Bytes& n, size_t at, W v) {
+    for (int i = 0; i < 8; i++) n[at + size_t(i)] = uint8_t(uint64_t(v) >> (8 * i));
+}
+// Word k of record p linked to record to instead of what it held (nothing).
+void relink(Bytes& n, W* p, int k, W* to) {
+    putword(n, byteof(p) + 8 * size_t(k), addressof(n, to));
+    putword(n, byteof(to) + 8, pcount(to) + 1);
+}
+W* framebelow(W* f) { return isframe(f[F_LINK]) ? P(f[F_LINK]) : nullptr; }
+// The last frame of the list that an execute frame of the running chain
+// keeps aside.
+W* lastaside() {
+    for (W* f = sitop(); f; f = framebelow(f))
+        if (pclass(f) == FC_FUNCTION && isframe(f[FF_ASIDE])) {
+            W* a = P(f[FF_ASIDE]);
+            while (framebelow(a)) a = framebelow(a);
+            return a;
+        }
+    ADD_FAILURE() << "no frames aside";
+    return sitop();
+}
+// The newest frame of a thread that is not running.
+W* threadtop() {
+    for (W i = 1; i < thr_count(); i++)
+        if (isframe(thr_at(i)[THR_SIHEAD])) return P(thr_at(i)[THR_SIHEAD]);
+    ADD_FAILURE() << "no thread apart";
+    return sitop();
+}
+W* stopsfn() { return P(symget(find_symbol(u"stops", 5, ET_WCHAR16, nullptr, nullptr))); }
+
+const ApartDamage apartdamages[] = {
+    {"an execute's list linking to what is no frame", 2, [](Bytes& n) { relink(n, lastaside(), F_LINK, stopsfn()); }},
+    {"an execute's list running into the base of the running chain", 2, [](Bytes& n) {
+         W* base = sitop();
+         while (framebelow(base)) base = framebelow(base);
+         relink(n, lastaside(), F_LINK, base);
+     }},
+    {"a thread's frames cut short of its base", 5, [](Bytes& n) {
+         W* f = threadtop();
+         while (framebelow(f) && framebelow(framebelow(f))) f = framebelow(f);
+         W* base = framebelow(f);
+         ASSERT_TRUE(base && hastag(base, TAG_THREADREC) && pcount(base) == 1);
+         putword(n, byteof(f) + 8 * F_LINK, 0);
+         putword(n, byteof(base) + 8, 0);
+     }},
+    {"a thread's frames linking to what is no frame", 5, [](Bytes& n) {
+         W* f = threadtop();
+         while (framebelow(f)) f = framebelow(f);
+         relink(n, f, F_LINK, stopsfn());
+     }},
+    {"a thread's frames running into the running chain", 5, [](Bytes& n) {
+         W* f = threadtop();
+         while (framebelow(f)) f = framebelow(f);
+         W* base = sitop();
+         while (framebelow(base)) base = framebelow(base);
+         relink(n, f, F_LINK, base);
+     }},
+};
+
+class WsWideApartDamaged : public WsApart, public testing::WithParamInterface<ApartDamage> {};
+
+TEST_P(WsWideApartDamaged, IsRefusedAndLeavesAClearWorkspace) {
+    const ApartDamage& d = GetParam();
+    Bytes native = suspended(apartcases[d.of]);
+    ASSERT_EQ(loadbytes(native), 0);
+    d.damage(native);
+    killthreads();
+    Bytes narrow = Narrow(native).image();
+    ASSERT_EQ(runquiet(U"mark←1"), 0u);
+    EXPECT_EQ(loadbytes(narrow), LC_NOTWS);
+    EXPECT_FALSE(defined(U"mark"));
+    EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsWideApartDamaged, testing::ValuesIn(apartdamages),
+                         [](const testing::TestParamInfo<ApartDamage>& i) { return casename(i.param.what, i.index); });
 
 // A workspace with two suspensions: a function under a function between its
 // statements, and a dfn in code under another.  Damage to its 4-byte image
@@ -1534,7 +1772,7 @@ TEST_P(WsWideTablesDamaged, IsRefusedAndLeavesAClearWorkspace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WsWideTablesDamaged, testing::Combine(testing::ValuesIn(tablecases), testing::Bool()),
-                         damagename);
+                         ordername<WideCase>);
 
 TEST_F(WsWideTables, EveryTruncationGivesACodeAndAClearWorkspace) { truncations(false); }
 TEST_F(WsWideTables, EveryTruncationOfTheOtherByteOrderGivesACodeAndAClearWorkspace) { truncations(true); }
@@ -3829,3 +4067,4 @@ TEST_F(WsAreas, AnImageReadForACopyHoldsItsBlocksUntilTheCopySpaceGoes) {
 }
 
 }  // namespace
+

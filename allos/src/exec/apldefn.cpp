@@ -166,7 +166,7 @@ void apldefn_operand(int resume) {
         W* f = sitop();
         reg(REG_LINE) = RegisterSlot{si_ref(f[FF_CODE]), f[FF_CODE] + f[FF_TOKOFF], 0};
         symvecreg() = si_ref(f[FF_NAMES]);
-        scopelift(levels);
+        scopelift(f, levels);
         si_pushframe(CODE_CALLERFN, 0, 0);
         opdropto(DR_LEFT, nullptr);
         applyfn(0);

@@ -15,8 +15,7 @@ void exchange(W* f) {
 
 }  // namespace
 
-void scopelift(int levels) {
-    W* head = sitop();
+void scopelift(W* head, int levels) {
     W count = levels + 1;
     while (isframe(head[F_LINK])) {
         W* f = P(head[F_LINK]);

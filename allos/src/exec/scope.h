@@ -7,13 +7,14 @@
 
 #include "memory/pocket.h"
 
-// Lift the frames below the head frame (a function-call frame) up to and
-// including the given number of enclosing function levels: the names they
-// localised take their outer values, the namespaces they left become current
-// again, and the frames wait on the head frame's side list (its word 4).
-// A defined function or dfn counts one level (an execute frame only as the
-// last one); the frame of the level past them stays in place.
-void scopelift(int levels);
+// Lift the frames below the head frame (a function-call frame, the newest
+// but for frames that run above it) up to and including the given number of
+// enclosing function levels: the names they localised take their outer
+// values, the namespaces they left become current again, and the frames wait
+// on the head frame's side list (its word 4).  A defined function or dfn
+// counts one level (an execute frame only as the last one); the frame of the
+// level past them stays in place.
+void scopelift(W* head, int levels);
 
 // Put the frames lifted onto frame's side list back right below it, in their
 // order, with their names and namespaces as they were before the lift.

@@ -26,6 +26,7 @@
 #include "platform/pfile.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "state/thread.h"
 #include "wsimage/wsfile.h"
 
 namespace {
@@ -369,30 +370,60 @@ W* arrayline(W v) {
     return p;
 }
 
-// The token lines held in arrays that the load found, each relinked once.
-struct Lines {
-    W** at;
-    UW n, room;
+// What a walk finds, in a list that grows as it needs.
+template <class T>
+struct Found {
+    T* at = nullptr;
+    UW n = 0, room = 0;
 };
 
-bool addline(Lines* l, W v) {
-    W* p = arrayline(v);
-    if (!p) return true;
+template <class T>
+bool add(Found<T>* l, T v) {
     if (l->n == l->room) {
         UW room = l->room ? 2 * l->room : 64;
-        auto** at = static_cast<W**>(std::realloc(l->at, room * sizeof(W*)));
+        auto* at = static_cast<T*>(std::realloc(l->at, room * sizeof(T)));
         if (!at) return false;
         l->at = at;
         l->room = room;
     }
-    l->at[l->n++] = p;
+    l->at[l->n++] = v;
     return true;
+}
+
+// A frame still to be visited.  follow: the chain goes on at its link (not
+// so for a frame in an execute's list, whose link is the list's next).
+struct Visit {
+    W v;
+    bool follow;
+};
+
+// The frames a thread record keeps: the line below the last of them, and
+// whether they end as a thread's own frames end or the running chain joins
+// them below its base frame.
+struct Segment {
+    W* record;
+    W line;
+    bool ended, joined;
+};
+
+// What the walk of the state indicator gathers.
+struct SiWalk {
+    Found<W*> lines;     // token lines held in arrays, each relinked once
+    Found<W*> moved;     // frames and thread records whose positions moved
+    Found<Visit> todo;
+    Found<Segment> threads;
+    UW steps;            // visits left: no walk makes more than the heap's frames allow
+    bool ok;
+};
+
+void addline(SiWalk* w, W v) {
+    if (w->ok && arrayline(v)) w->ok = add(&w->lines, arrayline(v));
 }
 
 // The structure links of each line (offsets from its pocket's start, the
 // chain head in its header too) moved by the 16 bytes that the header words
 // and the shape grew.
-void linesmoved(Lines* l) {
+void linesmoved(Found<W*>* l) {
     std::sort(l->at, l->at + l->n);
     W** end = std::unique(l->at, l->at + l->n);
     for (W** q = l->at; q < end; q++) {
@@ -402,68 +433,148 @@ void linesmoved(Lines* l) {
     }
 }
 
+// The end of a thread's own frames: its base frame, or thread 0's.
+bool bottomframe(W* f) { return hastag(f, TAG_THREADREC) || pclass(f) == FC_BASE; }
+
+// Frame f's positions moved: they are in line, the line of the calls above
+// it, unless f keeps its caller's line, which is then the line of the
+// frames below it.  The line for those is returned.
+W moveframe(SiWalk* w, W* f, W line) {
+    switch (pclass(f)) {
+    case FC_CONTEXT: moveposition(f, CF_TOKEN, line); break;
+    case FC_STMTLIST:
+        // the statements' ends
+        if (hastag(f, frametag(FC_STMTLIST, 0)))
+            for (W i = 6; i < pwords(f); i++) moveposition(f, i, line);
+        break;
+    case FC_FUNCTION:
+        if (pwords(f) <= FF_TOKOFF) break;
+        line = f[FF_CODE];
+        addline(w, line);
+        moveposition(f, FF_TOKOFF, line);
+        moveposition(f, FF_TOKEN, line);
+        break;
+    case FC_MARKER:
+        if (hastag(f, TAG_DFN) && pwords(f) > DF_TOKEN) {
+            // a dfn called from its own line keeps none
+            line = isref(f[DF_LINEPOCKET]) ? f[DF_LINEPOCKET] : f[DF_CODE];
+            addline(w, line);
+            moveposition(f, DF_SAVEDPOS, line);
+            moveposition(f, DF_TOKEN, line);
+        } else if (hastag(f, TAG_BYTECODE) && pwords(f) > BC_LINE && f[4] >= 0 && f[4] < pwords(f)) {
+            line = f[BC_LINE];
+            moveposition(f, BC_LINE + f[4], line);
+        } else if (hastag(f, TAG_THREADREC) && pwords(f) > 5 && isref(f[5])) {
+            // A thread's base frame joined to its parent's frames: those
+            // below it are in the line below the parent's own.
+            Segment* s = w->threads.at;
+            while (s < w->threads.at + w->threads.n && s->record != P(f[5])) s++;
+            if (s == w->threads.at + w->threads.n) w->ok = false;
+            else line = s->line, s->joined = true;
+        }
+        break;
+    default: break;
+    }
+    return line;
+}
+
+// Whether f is the frame of an execute that keeps the frames of the levels
+// it runs above set aside in a list (oldest first).
+bool keepsaside(W* f) {
+    return pclass(f) == FC_FUNCTION && (fsubkind(f) == FN_EXECUTE || fsubkind(f) == FN_ISOLATE) &&
+           pwords(f) > FF_ASIDE && isref(f[FF_ASIDE]);
+}
+
+// The chain from head, newest first, each frame moved in the line of the
+// calls above it; the frames an execute set aside are moved right after it,
+// where they stood before.  The line below the last frame is returned, that
+// frame in *last (null for no frames).  A link to what is no frame, or more
+// visits than the heap's frames allow (a chain that loops), fail the walk.
+W walkchain(SiWalk* w, W head, W line, W** last) {
+    *last = nullptr;
+    w->todo.n = 0;
+    if (w->ok) w->ok = add(&w->todo, Visit{head, true});
+    while (w->ok && w->todo.n) {
+        Visit v = w->todo.at[--w->todo.n];
+        if (v.follow && !v.v) continue;
+        if (!isframe(v.v) || !w->steps--) {
+            w->ok = false;
+            break;
+        }
+        W* f = P(v.v);
+        w->ok = add(&w->moved, f);
+        if (v.follow) {
+            *last = f;
+            w->ok = w->ok && add(&w->todo, Visit{f[F_LINK], true});
+        }
+        line = moveframe(w, f, line);
+        // the list's oldest is visited last
+        for (W a = keepsaside(f) ? f[FF_ASIDE] : 0; w->ok && a; a = P(a)[F_LINK]) {
+            if (!isframe(a) || !w->steps--) w->ok = false;
+            else w->ok = add(&w->todo, Visit{a, false});
+            if (!w->ok) break;
+        }
+    }
+    return line;
+}
+
+// The state indicator: the positions of the running thread (its read
+// position is not kept), the error location record, the frames every other
+// thread keeps in its record with its line and positions, then the running
+// chain, which may join those frames.  No frame or record is moved twice.
+void walksi(SiWalk* w) {
+    W line = reg(REG_LINE).pocket;
+    addline(w, line);
+    if (W d = linedelta(line); d && stateentry(SE_TOKEN) >= d) stateentry(SE_TOKEN) += d;
+    // the error location record has a call frame's layout
+    if (isframe(stateentry(SE_ERRLOC))) {
+        W* e = P(stateentry(SE_ERRLOC));
+        if (pclass(e) == FC_FUNCTION && pwords(e) > FF_TOKOFF) moveposition(e, FF_TOKOFF, e[FF_CODE]);
+    }
+    W* last;
+    W* l = threadlist();
+    for (W i = 0; l && w->ok && i < l[4]; i++) {
+        W* t = thr_at(i);
+        W own = t[THR_LINE];
+        addline(w, own);
+        moveposition(t, THR_POS, own);
+        moveposition(t, THR_CURPOS, own);
+        w->ok = w->ok && add(&w->moved, t);
+        W below = walkchain(w, t[THR_SIHEAD], own, &last);
+        w->ok = w->ok && add(&w->threads, Segment{t, below, !last || bottomframe(last), false});
+    }
+    walkchain(w, rootarea[RW_SIHEAD], line, &last);
+    if (last && !bottomframe(last)) w->ok = false;
+    // a thread's frames cut short of its base
+    for (UW i = 0; w->ok && i < w->threads.n; i++) w->ok = w->threads.at[i].ended || w->threads.at[i].joined;
+    std::sort(w->moved.at, w->moved.at + w->moved.n);
+    if (std::adjacent_find(w->moved.at, w->moved.at + w->moved.n) != w->moved.at + w->moved.n) w->ok = false;
+}
+
 }  // namespace
 
 bool widen_positions(bool si) {
-    Lines lines{nullptr, 0, 0};
-    bool ok = true;
+    SiWalk w{};
+    w.ok = true;
     // a dfn's entry and current statement in code, whose links moved, or in
     // a token line held in an array, whose links move below
-    for (W* p = heapstart; *p; p += pwords(p))
-        if (*p < 0 && hastag(p, TAG_DFN) && kindword(p) >> 28 && pwords(p) > DF_CURPOS && isref(p[DF_CODE]) &&
+    for (W* p = heapstart; *p; p += pwords(p)) {
+        if (*p > 0) continue;
+        if (pkind(p) == PK_FRAME) w.steps += 2;
+        if (hastag(p, TAG_DFN) && kindword(p) >> 28 && pwords(p) > DF_CURPOS && isref(p[DF_CODE]) &&
             (pkind(P(p[DF_CODE])) == PK_DATA || arrayline(p[DF_CODE]))) {
             moveposition(p, DF_ENTRY, p[DF_CODE]);
             moveposition(p, DF_CURPOS, p[DF_CODE]);
-            ok = ok && addline(&lines, p[DF_CODE]);
-        }
-    if (si) {
-        W line = reg(REG_LINE).pocket;
-        ok = ok && addline(&lines, line);
-        if (W d = linedelta(line); d && stateentry(SE_TOKEN) >= d) stateentry(SE_TOKEN) += d;
-        // the error location record has a call frame's layout
-        if (isframe(stateentry(SE_ERRLOC))) {
-            W* e = P(stateentry(SE_ERRLOC));
-            if (pclass(e) == FC_FUNCTION && pwords(e) > FF_TOKOFF) moveposition(e, FF_TOKOFF, e[FF_CODE]);
-        }
-        // Newest first: a frame's positions are in the line of the calls
-        // above it, down to a frame that keeps its caller's line.  A chain
-        // that loops ends after as many frames as the heap can hold.
-        UW steps = UW(heapend - heapstart) / 4;
-        for (W v = rootarea[RW_SIHEAD]; isframe(v) && steps--; v = P(v)[F_LINK]) {
-            W* f = P(v);
-            switch (pclass(f)) {
-            case FC_CONTEXT: moveposition(f, CF_TOKEN, line); break;
-            case FC_STMTLIST:
-                // the statements' ends
-                if (hastag(f, frametag(FC_STMTLIST, 0)))
-                    for (W i = 6; i < pwords(f); i++) moveposition(f, i, line);
-                break;
-            case FC_FUNCTION:
-                if (pwords(f) <= FF_TOKOFF) break;
-                line = f[FF_CODE];
-                ok = ok && addline(&lines, line);
-                moveposition(f, FF_TOKOFF, line);
-                moveposition(f, FF_TOKEN, line);
-                break;
-            case FC_MARKER:
-                if (hastag(f, TAG_DFN) && pwords(f) > DF_TOKEN) {
-                    // a dfn called from its own line keeps none
-                    line = isref(f[DF_LINEPOCKET]) ? f[DF_LINEPOCKET] : f[DF_CODE];
-                    ok = ok && addline(&lines, line);
-                    moveposition(f, DF_SAVEDPOS, line);
-                    moveposition(f, DF_TOKEN, line);
-                } else if (hastag(f, TAG_BYTECODE) && pwords(f) > BC_LINE && f[4] >= 0 && f[4] < pwords(f)) {
-                    line = f[BC_LINE];
-                    moveposition(f, BC_LINE + f[4], line);
-                }
-                break;
-            default: break;
-            }
+            addline(&w, p[DF_CODE]);
         }
     }
-    if (ok) linesmoved(&lines);
-    std::free(lines.at);
-    return ok;
+    if (si) walksi(&w);
+    if (w.ok) linesmoved(&w.lines);
+    std::free(w.lines.at);
+    std::free(w.moved.at);
+    std::free(w.todo.at);
+    std::free(w.threads.at);
+    return w.ok;
 }
 
 void widen_free() { oldfree(); }
