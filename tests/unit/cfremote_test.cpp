@@ -18,7 +18,10 @@
 namespace {
 
 int flushes;
-void countflush(int step) { flushes += step == PIO_FLUSH; }
+int countflush(int step) {
+    flushes += step == PIO_FLUSH;
+    return 0;
+}
 
 struct RemoteCase {
     const char* name;
