@@ -63,6 +63,13 @@
       m4←m ⋄ m4[38]←¯128
       0(220⌶)t m4
 99  Incoming array is invalid 
+      ⍝ a null entry is an empty slot inside an array, never the whole value: alone, after a version marker, or with bytes after it
+      0(220⌶)t ¯33 ¯92,8⍴0
+11  Incoming array is invalid 
+      0(220⌶)t (50↑m),8⍴0
+11  Incoming array is invalid 
+      0(220⌶)t ¯33 ¯92,(8⍴0),2↓b
+11  Incoming array is invalid 
       0(220⌶)t ¯33 ¯92 4 0 0 0 0 0 0 0 15 11 0 0 0 0 0 0 0 0 0 0 0 0 0 0
 11  Array is from a later version of APL 
       0(220⌶)t ¯33 ¯92 4 0 0 0 0 0 0 0 11 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0

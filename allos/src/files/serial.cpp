@@ -1515,7 +1515,8 @@ int ser_read(W* slot, const SerialIn* in, const uint8_t opts[SEROPTS]) {
     } else if (n) {
         readrecord(&rd, slot, n, kw, 0, &fwd);
     }
-    if (fwd >= 0) invalid(__LINE__);
+    // a null entry is an empty slot inside an array, never the value itself
+    if (fwd >= 0 || (!stop && !*slot)) invalid(__LINE__);
     resolve(&rd);
     protdrop(&lists[0]);
     protdrop(&lists[1]);
