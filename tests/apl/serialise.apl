@@ -165,6 +165,11 @@ ab
 11  Incoming array is invalid 
       0(220⌶)t ¯33 36,be 7 (5×2*60) 0
 11  Incoming array is invalid 
+      ⍝ search functions bound to their tables, used once (so keeping the tables they built): back from bytes they search again, building their own
+      sn←⎕NS'' ⋄ sn.f←(10 20 30)∘⍳ ⋄ sn.g←(1 2)∘∊ ⋄ sn.h←∪∘(1 2) ⋄ sn.(f 20),sn.(g 1 5),sn.(h 2 3)
+2 1 0 2 3 1
+      sm←0(220⌶)1(220⌶)sn ⋄ sm.(f 30 10),sm.(g 3 2),sm.(h 3)
+3 1 0 1 3 1 2
       ⍝ a namespace comes back as a new one with the same names, classes and values
       'ns'⎕NS'' ⋄ ns.a←⍳3 ⋄ ns.b←'text' ⋄ ns.c←(1 2)(⊂'x')
       'ns.kid'⎕NS'' ⋄ ns.kid.deep←42

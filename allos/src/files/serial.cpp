@@ -27,6 +27,7 @@
 #include "operators/key.h"
 #include "operators/op.h"
 #include "operators/prod.h"
+#include "search/same.h"
 #include "session/quadfx.h"
 #include "state/aplerror.h"
 #include "state/localise.h"
@@ -1263,6 +1264,8 @@ bool derivedfits(W* r) {
         return (left & (OPD_FN | OPD_ARRAY)) && (right & (isdyadicop(op) ? OPD_FN | OPD_ARRAY : OPD_EMPTY));
     }
     if (op == CODE_DOT && r[DR_LEFT] == CODE_JOT) left = OPD_JOT;
+    // a search function bound to its table, with or without the table it keeps
+    if (issearchdescriptor(A(r))) return left == OPD_ARRAY && (right & (OPD_ARRAY | OPD_EMPTY));
     // ∘ binds at most one array
     if (op == CODE_JOT && left == OPD_ARRAY && right == OPD_ARRAY) return false;
     for (const OperandRule& rule : operandrules)
@@ -1306,6 +1309,8 @@ void readderived(Reader* rd, W* slot, W n, W kw, int depth, bool operand) {
     }
     r = P(*slot);
     if (!derivedfits(r)) invalid(__LINE__);
+    // a kept search table is never trusted: the first search builds it again
+    searchforget(r);
     // a function bound to no namespace in the stream is bound to the root
     if (r[DR_OP] == CODE_NSFN && !r[DR_RIGHT]) r[DR_RIGHT] = si_ref(rootns()[NS_SELF]);
 }
