@@ -10,6 +10,7 @@
 #   cfcompact.sh interpreter   (one that honours QUOREL_KILLAT=k)
 set -u
 bin=("$@")
+. "$(dirname "$0")/killsteps.sh"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir" || exit 1
@@ -76,24 +77,12 @@ for sums in 1 0; do
     '(2 3⍴0 ¯1 0 9 1 0)⎕FSTAC 1' '{}⎕FDROP 1 1' "{}{(⍵⍴'x')⎕FREPLACE 1 ⍵}¨3×⍳45" '⎕FUNTIE 1' | run > /dev/null
   printf '%s\n' "$snap" "'f0'⎕FTIE 1" 'S←Snap' '⎕FUNTIE 1' "'ref'⎕FCREATE 1" '{}(⊂S)⎕FAPPEND 1' '⎕FUNTIE 1' | run > ref.out
   if [[ -s ref.out ]]; then echo "sums $sums, the file before compaction:"; cat ref.out; fail=1; continue; fi
-  # Killed at the k-th write or flush, four runs at a time until one ends by itself.
-  killed() {
+  # Killed at the k-th write or flush.
+  killinput() {
     cp f0.vcf "f$1.vcf"
-    printf '%s\n' "'f$1'⎕FTIE 1" '⎕FRESIZE 1' '⎕FUNTIE 1' | QUOREL_KILLAT=$1 "${bin[@]}" -q > "out$1" 2>&1 &
-    wait $! 2> /dev/null
-    echo $? > "st$1"
+    printf '%s\n' "'f$1'⎕FTIE 1" '⎕FRESIZE 1' '⎕FUNTIE 1'
   }
-  k=1 end=0
-  while ((!end)); do
-    for ((i = k; i < k + 4; i++)); do killed $i & done
-    wait
-    for ((i = k; i < k + 4; i++)); do
-      st=$(cat "st$i")
-      if [[ $st -eq 0 ]]; then ((end)) || end=$i
-      elif [[ $st -ne 137 ]] || ((end)); then echo "sums $sums, step $i: exit $st"; cat "out$i"; fail=1; end=$i; fi
-    done
-    k=$((k + 4))
-  done
+  killsteps "sums $sums"
   (( end > 20 )) || { echo "sums $sums: only $end steps"; fail=1; }
   # The compaction that ran to its end shrank the file.
   (( $(stat -c %s "f$end.vcf") < $(stat -c %s f0.vcf) )) || { echo "sums $sums: the file did not shrink"; fail=1; }

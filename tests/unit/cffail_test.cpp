@@ -15,14 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include "exec/defn.h"
+#include "cffixture.h"
 #include "exec/options.h"
 #include "files/cfengine.h"
-#include "files/cffns.h"
 #include "memory/collect.h"
-#include "platform/pfile.h"
-#include "runline.h"
-#include "structfixture.h"
 
 namespace {
 
@@ -46,8 +42,6 @@ struct FailCase {
 
 void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 
-std::u32string text(const std::string& s) { return std::u32string(s.begin(), s.end()); }
-
 using Bytes = std::vector<char>;
 Bytes slurp(const std::string& p) {
     std::ifstream f(p, std::ios::binary);
@@ -58,26 +52,13 @@ void spill(const std::string& p, const Bytes& b) {
     f.write(b.data(), std::streamsize(b.size()));
 }
 
-class CfWriteFails : public StructFixture, public ::testing::WithParamInterface<FailCase> {
+class CfWriteFails : public CfFixture, public ::testing::WithParamInterface<FailCase> {
 protected:
     void SetUp() override {
-        StructFixture::SetUp();
-        runline_init();
-        defn_init();
-        cffns_init();
-        std::filesystem::path p = std::filesystem::temp_directory_path() / ("cffail" + std::to_string(getpid()));
-        std::filesystem::create_directories(p);
-        dir = p.generic_string();
+        CfFixture::SetUp();
         name = text(dir + "/f");
         // a file's numbers, components and access matrix
         ASSERT_EQ(runquiet(U"⎕FX 'r←Snap;n' 'n←⎕FSIZE 1' 'r←n[1 2],({⎕FREAD 1 ⍵}¨n[1]+¯1+⍳-/n[2 1]),⊂⎕FRDAC 1'"), 0u);
-    }
-    void TearDown() override {
-        pfile_iohook = nullptr;
-        runquiet(U"⎕FUNTIE ⎕FNUMS");
-        std::filesystem::remove_all(dir);
-        runline_reset();
-        StructFixture::TearDown();
     }
     uint32_t run(const std::u32string& line) { return runquiet(line.c_str()); }
     // Whether the expression gives 1.
@@ -88,7 +69,6 @@ protected:
         return node && cfint(P(symget(node)), 0, &v) && v == 1;
     }
     uint32_t tie() { return run(U"'" + name + U"'⎕FTIE 1"); }
-    std::string dir;
     std::u32string name;
 };
 
