@@ -14,14 +14,7 @@
 # transactions: a Frozen tie then finds one of the states the updates passed.
 #   cfjournal.sh interpreter   (one that honours QUOREL_KILLAT=k)
 set -u
-bin=("$@")
 . "$(dirname "$0")/killsteps.sh"
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-cd "$dir" || exit 1
-# The session's output without its prompts and the editor's line numbers.
-run() { "${bin[@]}" -q 2>&1 | sed 's/^      //' | grep -v '^ *$' | grep -v '^\[[0-9]*\] *$'; }
-fail=0
 
 # What a file holds: its numbers, components, access matrix and compression.
 snap='∇ r←Snap;n

@@ -1,4 +1,15 @@
-# Sourced by the crash tests: killsteps LABEL runs the interpreter (bin) on
+# Sourced by the crash tests, with the interpreter's command line as their
+# arguments: a scratch directory made current and removed at exit; run,
+# which gives the session's output without its prompts, blank lines and the
+# editor's line numbers; fail, the script's result.
+bin=("$@")
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cd "$dir" || exit 1
+run() { "${bin[@]}" -q 2>&1 | sed 's/^      //' | grep -v '^ *$' | grep -v '^\[[0-9]*\] *$'; }
+fail=0
+
+# killsteps LABEL runs the interpreter on
 # the input that the caller's killinput K prints (it may also lay out the
 # files the run uses), killed just before its K-th write or flush, for
 # K = 1, 2, ... four runs at a time, until a run ends by itself; end is then

@@ -357,6 +357,9 @@ uint64_t key(const Node* n, int tree) { return tree == ADDR ? n->addr : n->size;
 Node* newnode(uint64_t addr) {
     for (int i = 0; i < nnodes; i++)
         if (nodes[i].used && nodes[i].addr == addr) nodes[i].used = false;
+    // a journaled file's changed nodes wait for its journal, which cannot
+    // hold so many: the operation fails and the journal keeps the file as it was
+    if (nnodes == NNODES && journaled(cfcur)) cferror(ERR_CFSYSTEM, CM_JOURNALWRITE, 0, __LINE__);
     if (nnodes == NNODES) damagedfree(__LINE__);
     Node* n = &nodes[nnodes++];
     std::memset(n, 0, sizeof *n);
