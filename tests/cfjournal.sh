@@ -14,13 +14,7 @@
 # transactions: a Frozen tie then finds one of the states the updates passed.
 #   cfjournal.sh interpreter   (one that honours QUOREL_KILLAT=k)
 set -u
-bin=("$@")
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-cd "$dir" || exit 1
-# The session's output without its prompts and the editor's line numbers.
-run() { "${bin[@]}" -q 2>&1 | sed 's/^      //' | grep -v '^ *$' | grep -v '^\[[0-9]*\] *$'; }
-fail=0
+. "$(dirname "$0")/killsteps.sh"
 
 # What a file holds: its numbers, components, access matrix and compression.
 snap='∇ r←Snap;n
@@ -74,27 +68,13 @@ for level in 1 2 3 t; do
     printf '%s\n' '⎕FUNTIE 1' '{}3320⌶0' "'ref'⎕FCREATE 1" '{}S ⎕FAPPEND 1' '⎕FUNTIE 1'; } | run > ref.out
   if [[ -s ref.out ]]; then echo "level $level, the updates without a crash:"; cat ref.out; fail=1; continue; fi
   # Killed at the k-th write or flush; each returned update leaves a mark.
-  # Four runs at a time, until one ends by itself.
-  killed() {
+  killinput() {
     cp f0.vcf "f$1.vcf"
-    { printf '%s\n' "'f$1'⎕FTIE 1" "'m$1'⎕NCREATE ¯1" '⎕NUNTIE ¯1'
-      for op in "${ops[@]}"; do printf '%s\n' "{}$op" "'m$1'⎕NTIE ¯1" "'x'⎕NAPPEND ¯1" '⎕NUNTIE ¯1'; done
-      printf '%s\n' '⎕FUNTIE 1'; } > "in$1"
-    QUOREL_KILLAT=$1 "${bin[@]}" -q < "in$1" > "out$1" 2>&1 &
-    wait $! 2> /dev/null
-    echo $? > "st$1"
+    printf '%s\n' "'f$1'⎕FTIE 1" "'m$1'⎕NCREATE ¯1" '⎕NUNTIE ¯1'
+    for op in "${ops[@]}"; do printf '%s\n' "{}$op" "'m$1'⎕NTIE ¯1" "'x'⎕NAPPEND ¯1" '⎕NUNTIE ¯1'; done
+    printf '%s\n' '⎕FUNTIE 1'
   }
-  k=1 end=0
-  while ((!end)); do
-    for ((i = k; i < k + 4; i++)); do killed $i & done
-    wait
-    for ((i = k; i < k + 4; i++)); do
-      st=$(cat "st$i")
-      if [[ $st -eq 0 ]]; then ((end)) || end=$i
-      elif [[ $st -ne 137 ]] || ((end)); then echo "level $level, step $i: exit $st"; cat "out$i"; fail=1; end=$i; fi
-    done
-    k=$((k + 4))
-  done
+  killsteps "level $level"
   k=$end
   (( k > 12 )) || { echo "level $level: only $k steps"; fail=1; }
   # Every killed file holds the state after its marked updates, or after the next one.

@@ -27,6 +27,25 @@
       inv←{try (-1+b[⍵])set ⍵}¨⍳≢b
       {⍵[⍋⍵]}∪inv
 0 22 23 38
+      ⍝ The same without checksum verification: the reader meets the damage itself (a changed kind word where a version marker may stand reads as one of a later version: DOMAIN ERROR).
+      {}3002⌶0
+      cut←{try ⍵↑b}¨⍳≢b
+      {⍵[⍋⍵]}∪cut
+0 22 23 38
+      zero←{try 0 set ⍵}¨⍳≢b
+      {⍵[⍋⍵]}∪zero
+0 11 22 23 38
+      inv←{try (-1+b[⍵])set ⍵}¨⍳≢b
+      {⍵[⍋⍵]}∪inv
+0 11 22 23 38
+      ⍝ A zeroed count word of the access matrix's array is no value at all: damaged, never an empty result.
+      t←'bad'⎕FTIE 0⊣put 0 set 1481
+      ⎕FRDAC t
+FILE COMPONENT DAMAGED: Incoming array is invalid
+|      ⎕FRDAC t
+|      ∧
+      ⎕FUNTIE t ⋄ ⎕NDELETE 'bad.vcf'
+      {}3002⌶1
       ⍝ The good file is untouched by all this.
       'good'⎕FTIE 1
       2↑⎕FSIZE 1

@@ -144,3 +144,8 @@ abc
       (z,⊂1000⍴'x')≡⎕FREAD¨1,¨n
 1
       ⎕FUNTIE 1
+      ⍝ Search functions bound to their tables, used once (so keeping the tables they built), in a namespace: read back, they search again, building their own.
+      sn←⎕NS'' ⋄ sn.f←(10 20 30)∘⍳ ⋄ sn.g←(1 2)∘∊ ⋄ sn.(f 20),sn.(g 1 5)
+2 1 0
+      'sf'⎕FCREATE 1 ⋄ {}sn ⎕FAPPEND 1 ⋄ sm←⎕FREAD 1 1 ⋄ ⎕FUNTIE 1 ⋄ sm.(f 30 10),sm.(g 3 2)
+3 1 0 1

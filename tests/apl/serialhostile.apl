@@ -10,7 +10,7 @@
       ⍝ every bit of every byte after the first two flipped in turn
       flip←{i←⊃⍵ ⋄ b←2⊃⍵ ⋄ y←(8⍴2)⊤256|i⊃⍺ ⋄ y[b]←~y[b] ⋄ (¯128+256|128+2⊥y)@i⊢⍺}
       ∪∊{0::⎕EN ⋄ 0⊣0(220⌶)bv flip ⍵}¨(2↓⍳≢bv)∘.,⍳8
-11 99 16 0
+11 16 0
       ⍝ the same for a stream of namespaces that refer to each other, and # gains no names
       'p'⎕NS'' ⋄ 'p.a'⎕NS'' ⋄ 'p.z'⎕NS'' ⋄ p.a.fwd←p.z ⋄ p.z.back←p.a ⋄ p.z.v←7 ⋄ p.a.w←2 2⍴'ab' 1 p.a ⍬
       bn←1(220⌶)p ⋄ nl←⍬ ⋄ nl←⎕NL⍳9

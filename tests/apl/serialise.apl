@@ -63,6 +63,13 @@
       m4←m ⋄ m4[38]←¯128
       0(220⌶)t m4
 99  Incoming array is invalid 
+      ⍝ a null entry is an empty slot inside an array, never the whole value: alone, after a version marker, or with bytes after it
+      0(220⌶)t ¯33 ¯92,8⍴0
+11  Incoming array is invalid 
+      0(220⌶)t (50↑m),8⍴0
+11  Incoming array is invalid 
+      0(220⌶)t ¯33 ¯92,(8⍴0),2↓b
+11  Incoming array is invalid 
       0(220⌶)t ¯33 ¯92 4 0 0 0 0 0 0 0 15 11 0 0 0 0 0 0 0 0 0 0 0 0 0 0
 11  Array is from a later version of APL 
       0(220⌶)t ¯33 ¯92 4 0 0 0 0 0 0 0 11 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0
@@ -158,6 +165,11 @@ ab
 11  Incoming array is invalid 
       0(220⌶)t ¯33 36,be 7 (5×2*60) 0
 11  Incoming array is invalid 
+      ⍝ search functions bound to their tables, used once (so keeping the tables they built): back from bytes they search again, building their own
+      sn←⎕NS'' ⋄ sn.f←(10 20 30)∘⍳ ⋄ sn.g←(1 2)∘∊ ⋄ sn.h←∪∘(1 2) ⋄ sn.(f 20),sn.(g 1 5),sn.(h 2 3)
+2 1 0 2 3 1
+      sm←0(220⌶)1(220⌶)sn ⋄ sm.(f 30 10),sm.(g 3 2),sm.(h 3)
+3 1 0 1 3 1 2
       ⍝ a namespace comes back as a new one with the same names, classes and values
       'ns'⎕NS'' ⋄ ns.a←⍳3 ⋄ ns.b←'text' ⋄ ns.c←(1 2)(⊂'x')
       'ns.kid'⎕NS'' ⋄ ns.kid.deep←42

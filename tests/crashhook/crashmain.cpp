@@ -10,8 +10,9 @@
 namespace {
 long killat, steps;
 
-void killhook(int) {
+int killhook(int) {
     if (++steps == killat) std::raise(SIGKILL);
+    return 0;
 }
 }  // namespace
 

@@ -4,21 +4,20 @@
 // and on POSIX systems it names the same file as one slash does, so the
 // same file is tied both ways and the flushes of one update are counted.
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "files/cffns.h"
-#include "platform/pfile.h"
-#include "runline.h"
-#include "structfixture.h"
+#include "cffixture.h"
 
 #ifndef _WIN32   // the names counted as a server's share are POSIX paths
 namespace {
 
 int flushes;
-void countflush(int step) { flushes += step == PIO_FLUSH; }
+int countflush(int step) {
+    flushes += step == PIO_FLUSH;
+    return 0;
+}
 
 struct RemoteCase {
     const char* name;
@@ -27,24 +26,8 @@ struct RemoteCase {
     int local, remote;   // flushes of one ⎕FREPLACE
 };
 
-class CfRemotePosix : public StructFixture, public ::testing::WithParamInterface<RemoteCase> {
+class CfRemotePosix : public CfFixture, public ::testing::WithParamInterface<RemoteCase> {
 protected:
-    void SetUp() override {
-        StructFixture::SetUp();
-        runline_init();
-        cffns_init();
-        std::filesystem::path p = std::filesystem::temp_directory_path() / ("cfremote" + std::to_string(getpid()));
-        std::filesystem::create_directories(p);
-        dir = p.generic_string();
-    }
-    void TearDown() override {
-        pfile_iohook = nullptr;
-        runquiet(U"⎕FUNTIE ⎕FNUMS");
-        std::filesystem::remove_all(dir);
-        runline_reset();
-        StructFixture::TearDown();
-    }
-    static std::u32string text(const std::string& s) { return std::u32string(s.begin(), s.end()); }
     // The flushes of one replacement through a tie of the file under name.
     int replaceflushes(const std::string& name, bool shared) {
         std::u32string tie = U"'" + text(name) + (shared ? U"'⎕FSTIE 1" : U"'⎕FTIE 1");
@@ -57,7 +40,6 @@ protected:
         EXPECT_EQ(runquiet(U"⎕FUNTIE 1"), 0u);
         return flushes;
     }
-    std::string dir;
 };
 
 TEST_P(CfRemotePosix, ForcesWritesThroughToTheServer) {

@@ -2272,12 +2272,13 @@ TEST_F(WsImage, PackingCarriesHeldPocketsWithTheirDataPointersAndCursors) {
 // the final rename: that file stays as it was and the write reports that the
 // workspace exists, leaving no temporary file behind.
 std::string racedpath;
-void makeraced(int step) {
-    if (step != PIO_RENAME) return;
+int makeraced(int step) {
+    if (step != PIO_RENAME) return 0;
     if (std::FILE* f = std::fopen(racedpath.c_str(), "wb")) {
         std::fputs("theirs", f);
         std::fclose(f);
     }
+    return 0;
 }
 
 TEST_F(WsImage, AnExternalWorkspaceMadeByAnotherDuringTheWriteIsNeverReplaced) {
@@ -2309,8 +2310,9 @@ TEST_F(WsImage, AnExternalWorkspaceMadeByAnotherDuringTheWriteIsNeverReplaced) {
 // first write, as a stage that cannot grow signals WS FULL) puts both back: a
 // pocket that a name and the caller hold keeps its two references, nothing is
 // left on disk, and the next save is written.
-void failwrite(int step) {
+int failwrite(int step) {
     if (step == PIO_WRITE) APLERR(ERR_WSFULL);
+    return 0;
 }
 
 class WsWriteFails : public WsImage, public testing::WithParamInterface<uint8_t> {};
@@ -3137,8 +3139,9 @@ TEST_F(WsHostilePool, ConstantsOutOfOrderAreSortedAnew) {
 
 #ifndef _WIN32
 int killat, steps;
-void killhook(int) {
+int killhook(int) {
     if (++steps == killat) raise(SIGKILL);
+    return 0;
 }
 
 TEST_F(WsImage, KilledAtAnyWriteFlushOrRenameTheTargetIsTheOldImageOrTheNewPosix) {

@@ -357,6 +357,9 @@ uint64_t key(const Node* n, int tree) { return tree == ADDR ? n->addr : n->size;
 Node* newnode(uint64_t addr) {
     for (int i = 0; i < nnodes; i++)
         if (nodes[i].used && nodes[i].addr == addr) nodes[i].used = false;
+    // a journaled file's changed nodes wait for its journal, which cannot
+    // hold so many: the operation fails and the journal keeps the file as it was
+    if (nnodes == NNODES && journaled(cfcur)) cferror(ERR_CFSYSTEM, CM_JOURNALWRITE, 0, __LINE__);
     if (nnodes == NNODES) damagedfree(__LINE__);
     Node* n = &nodes[nnodes++];
     std::memset(n, 0, sizeof *n);
@@ -411,15 +414,32 @@ void putnode(Node* n) {
     n->known = true;
 }
 
+// Room for one more index block.  A full cache gives up a block it holds
+// unchanged (no caller keeps one across this call), taking them in turn; when
+// every one is changed, a file without a journal writes them first, while a
+// journaled file's wait for its journal, which cannot hold so many: the
+// operation fails and the journal keeps the file as it was.
+IndexEntry* indexroom() {
+    static int turn;
+    if (nindexes < NINDEX) return &indexes[nindexes++];
+    for (int k = 0; k < NINDEX; k++) {
+        IndexEntry* x = &indexes[turn];
+        turn = (turn + 1) % NINDEX;
+        if (!x->dirty) return x;
+    }
+    if (journaled(cfcur)) cferror(ERR_CFSYSTEM, CM_JOURNALWRITE, 0, __LINE__);
+    writeback();
+    return &indexes[turn];
+}
+
 IndexEntry* indexblock(uint64_t addr) {
     for (int i = nindexes - 1; i >= 0; i--)
         if (indexes[i].addr == addr) return &indexes[i];
     if (addr == 0 || (addr & 3)) cferror(ERR_CFDAMAGED, CM_DAMAGEDINDEX, 0, __LINE__);
-    if (nindexes == NINDEX) cferror(ERR_CFDAMAGED, CM_DAMAGEDINDEX, 0, __LINE__);
     TieRecord* t = cfcur;
     uint8_t b[CF_INDEX_LARGE];
     cfread(addr, b, t->h.large ? CF_INDEX_LARGE : CF_INDEX_SMALL);
-    IndexEntry* x = &indexes[nindexes++];
+    IndexEntry* x = indexroom();
     x->addr = addr;
     x->dirty = false;
     cf_readindex(x->e, b, t->h.large, t->h.swapped);
@@ -1170,13 +1190,7 @@ uint64_t indexlen() { return cfcur->h.large ? CF_INDEX_LARGE : CF_INDEX_SMALL; }
 // A new index block whose entry 0 is a.
 uint64_t newindex(uint64_t a) {
     uint64_t at = cfalloc(indexlen());
-    if (nindexes == NINDEX) {
-        // a journaled file's blocks wait for its journal, which cannot hold so many
-        if (journaled(cfcur)) cferror(ERR_CFSYSTEM, CM_JOURNALWRITE, 0, __LINE__);
-        writeback();
-        nindexes = 0;
-    }
-    IndexEntry* x = &indexes[nindexes++];
+    IndexEntry* x = indexroom();
     std::memset(x, 0, sizeof *x);
     x->addr = at;
     x->e[0] = a;

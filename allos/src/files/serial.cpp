@@ -27,6 +27,7 @@
 #include "operators/key.h"
 #include "operators/op.h"
 #include "operators/prod.h"
+#include "search/same.h"
 #include "session/quadfx.h"
 #include "state/aplerror.h"
 #include "state/localise.h"
@@ -1263,6 +1264,8 @@ bool derivedfits(W* r) {
         return (left & (OPD_FN | OPD_ARRAY)) && (right & (isdyadicop(op) ? OPD_FN | OPD_ARRAY : OPD_EMPTY));
     }
     if (op == CODE_DOT && r[DR_LEFT] == CODE_JOT) left = OPD_JOT;
+    // a search function bound to its table, with or without the table it keeps
+    if (issearchdescriptor(A(r))) return left == OPD_ARRAY && (right & (OPD_ARRAY | OPD_EMPTY));
     // ∘ binds at most one array
     if (op == CODE_JOT && left == OPD_ARRAY && right == OPD_ARRAY) return false;
     for (const OperandRule& rule : operandrules)
@@ -1306,6 +1309,8 @@ void readderived(Reader* rd, W* slot, W n, W kw, int depth, bool operand) {
     }
     r = P(*slot);
     if (!derivedfits(r)) invalid(__LINE__);
+    // a kept search table is never trusted: the first search builds it again
+    searchforget(r);
     // a function bound to no namespace in the stream is bound to the root
     if (r[DR_OP] == CODE_NSFN && !r[DR_RIGHT]) r[DR_RIGHT] = si_ref(rootns()[NS_SELF]);
 }
@@ -1515,7 +1520,8 @@ int ser_read(W* slot, const SerialIn* in, const uint8_t opts[SEROPTS]) {
     } else if (n) {
         readrecord(&rd, slot, n, kw, 0, &fwd);
     }
-    if (fwd >= 0) invalid(__LINE__);
+    // a null entry is an empty slot inside an array, never the value itself
+    if (fwd >= 0 || (!stop && !*slot)) invalid(__LINE__);
     resolve(&rd);
     protdrop(&lists[0]);
     protdrop(&lists[1]);

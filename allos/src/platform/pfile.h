@@ -37,8 +37,12 @@ bool pfile_mtime(const char* path, int64_t* ms);
 // Steps that the writers below announce to the test hook before they act.
 enum PfileStep : int { PIO_WRITE = 1, PIO_FLUSH = 2, PIO_RENAME = 3 };
 // Null except in tests, which may end the process at a chosen step to show
-// what a crash there leaves on disk.
-extern void (*pfile_iohook)(int step);
+// what a crash there leaves on disk, or make the step fail as the system
+// would: a result other than 0 is the error number it fails with (a write
+// then writes nothing more).
+extern int (*pfile_iohook)(int step);
+// Announce step to the hook: true when it makes the step fail (errno set).
+bool pfile_hookfails(int step);
 
 // Write n bytes to fd in pieces of at most piece bytes, retrying a piece that
 // an interruption cut short and going on in 4 KB pieces after another error;

@@ -67,7 +67,7 @@ size_t freadat(int fd, void* buf, size_t n, uint64_t off) {
 // ---- flushes, locks, temporary files ------------------------------------------------------------
 
 bool fdflushall(int fd) {
-    if (pfile_iohook) pfile_iohook(PIO_FLUSH);
+    if (pfile_hookfails(PIO_FLUSH)) return false;
     while (fsync(fd) != 0)
         if (errno != EINTR) return false;
     return true;
@@ -158,7 +158,7 @@ static bool installnew(const char* tmp, const char* path) {
 bool pfile_replace(const char* tmp, const char* path, bool keep) {
     struct stat st;
     if (!keep && stat(path, &st) == 0 && chmod(tmp, st.st_mode & 07777) != 0) return false;
-    if (pfile_iohook) pfile_iohook(PIO_RENAME);
+    if (pfile_hookfails(PIO_RENAME)) return false;
     if (keep ? !installnew(tmp, path) : rename(tmp, path) != 0) return false;
     // The directory entry itself must reach the device.
     const char* slash = std::strrchr(path, '/');

@@ -87,7 +87,7 @@ size_t freadat(int fd, void* buf, size_t n, uint64_t off) {
 // ---- flushes, locks, temporary files ------------------------------------------------------------
 
 bool fdflushall(int fd) {
-    if (pfile_iohook) pfile_iohook(PIO_FLUSH);
+    if (pfile_hookfails(PIO_FLUSH)) return false;
     return _commit(fd) == 0;
 }
 
@@ -156,7 +156,7 @@ bool pfile_replace(const char* tmp, const char* path, bool keep) {
     if (native_to16(tmp, std::strlen(tmp), a, 32768) == SIZE_MAX ||
         native_to16(path, std::strlen(path), b, 32768) == SIZE_MAX)
         return false;
-    if (pfile_iohook) pfile_iohook(PIO_RENAME);
+    if (pfile_hookfails(PIO_RENAME)) return false;
     if (MoveFileExW(reinterpret_cast<const wchar_t*>(a), reinterpret_cast<const wchar_t*>(b),
                     (keep ? 0 : MOVEFILE_REPLACE_EXISTING) | MOVEFILE_WRITE_THROUGH))
         return true;

@@ -5,13 +5,19 @@
 
 #include "platform/pposix.h"
 
-void (*pfile_iohook)(int step);
+int (*pfile_iohook)(int step);
+
+bool pfile_hookfails(int step) {
+    int e = pfile_iohook ? pfile_iohook(step) : 0;
+    if (e) errno = e;
+    return e != 0;
+}
 
 bool fwriteall(int fd, const void* buf, size_t n, size_t piece) {
     constexpr size_t SMALL = 4096;
     auto p = static_cast<const char*>(buf);
     while (n) {
-        if (pfile_iohook) pfile_iohook(PIO_WRITE);
+        if (pfile_hookfails(PIO_WRITE)) return false;
         size_t k = n < piece ? n : piece;
         ssize_t w = write(fd, p, static_cast<unsigned>(k));
         if (w > 0) {
