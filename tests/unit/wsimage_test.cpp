@@ -332,7 +332,13 @@ TEST_F(WsImage, SavingLeavesEveryWordOfTheHeapAndRootAsItWas) {
 // references between pockets that hold some, and one large block.
 TEST_F(WsImage, TheImageHeapIsTheLiveHeapWithEveryReferenceAtTheBase) {
     sample();
-    ASSERT_EQ(runquiet(U"a←⍳¨60000⍴3 ⋄ b←{⍵ 'x' (⍵+⍳2)}¨⍳3000 ⋄ c←300000⍴0.5 ⋄ d←(⊂'ab'),⍳¨7⍴2 ⋄ e←⍳¨5000⍴1"), 0u);
+    // Tens of thousands of small arrays: the stress mode's heap walk at each
+    // allocation would make making them quadratic; the save runs stressed.
+    uint32_t flags = DFLAGS;
+    DFLAGS &= ~DF_STRESS;
+    unsigned made = runquiet(U"a←⍳¨60000⍴3 ⋄ b←{⍵ 'x' (⍵+⍳2)}¨⍳3000 ⋄ c←300000⍴0.5 ⋄ d←(⊂'ab'),⍳¨7⍴2 ⋄ e←⍳¨5000⍴1");
+    DFLAGS = flags;
+    ASSERT_EQ(made, 0u);
     compact(0, -1);
     std::string path = file("words.vws");
     ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
