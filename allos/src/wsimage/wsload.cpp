@@ -223,7 +223,8 @@ UW recordwords(W* p, UW n) {
         }
     }
     case PK_SUBTYPED: {
-        if ((kw >> 28) == 0) return 0;   // the older layout is not converted here
+        // the oldest layout's kind word is converted before this
+        if ((kw >> 28) == 0) return 0;
         switch ((kw >> 20) & 0xF) {
         case 1: {
             if (((kw >> 24) & 0xF) != 1) return atleast(7);
@@ -284,9 +285,11 @@ UW recordwords(W* p, UW n) {
     }
 }
 
-uint32_t fnkind_layout(uint32_t kw, UW words) {
-    if (!(kw >> 28))
-        kw = 1u << 28 | (kw & 0x10) << 16 | (kw & 0x3F0000) << 5 | (kw >> 1 & 0x7FF0) | (kw & KW_KIND);
+uint32_t kindlayout(uint32_t kw, UW words) {
+    uint32_t kind = kw & KW_KIND;
+    if (kind == PK_SUBTYPED && !(kw >> 28)) return 1u << 28 | (kw & 0xF0000) << 4 | (kw >> 1 & 0x7FF0) | kind;
+    if (kind != PK_FUNCTION) return kw;
+    if (!(kw >> 28)) kw = 1u << 28 | (kw & 0x10) << 16 | (kw & 0x3F0000) << 5 | (kw >> 1 & 0x7FF0) | kind;
     if (kw >> 28 == 1 && words >= 10) kw = (kw & 0x0FFFFFFFu) | 2u << 28;
     return kw;
 }
@@ -726,17 +729,20 @@ bool oldevents(unsigned rev, UW words) {
 // without their template, which its upgrade makes current.
 bool oldfns;
 
-// The kind words of function records in the layout their words have,
-// before anything reads the records through them; the walk stops where a
-// block does not fit the heap, which the checking pass refuses.
+// The kind words of function records and subtyped records in the layout
+// their words have, before anything reads the records through them; the
+// walk stops where a block does not fit the heap, which the checking pass
+// refuses.
 void fnlayouts(UW words) {
     oldfns = false;
     for (UW i = 0, n; i < words; i += n) {
         W* p = heapstart + i;
         n = *p < 0 ? UW(0) - UW(*p) : UW(*p);
         if (!*p || n > words - i || n < 3) return;
-        if (*p > 0 || pkind(p) != PK_FUNCTION) continue;
-        p[2] = W(fnkind_layout(uint32_t(p[2]), n));
+        if (*p > 0) continue;
+        if (pkind(p) == PK_SUBTYPED && !(kindword(p) >> 28)) p[2] = W(kindlayout(kindword(p), n));
+        if (pkind(p) != PK_FUNCTION) continue;
+        p[2] = W(kindlayout(uint32_t(p[2]), n));
         // no fix time without its flag (of the other byte order it is not
         // even converted)
         if (kindword(p) >> 28 == 4 && !(kindword(p) & FPK_HASUSER) && n > FP_FIXTIME) p[FP_FIXTIME] = 0;
