@@ -3367,6 +3367,7 @@ struct FrameCase {
     uint16_t rev;
     uint32_t layout, after;   // the frame's layout as written, and once loaded
 };
+// A localisation frame of each layout, from an image of either byte order.
 TEST_F(WsUpgrade, LocalisationFramesOfOlderLayoutsAreRebuiltByTheRevisionsBeforeTheirChange) {
     for (FrameCase c : {FrameCase{0x1105, 0, 2}, FrameCase{0x1107, 1, 2}, FrameCase{0x1108, 2, 2}}) {
         ASSERT_EQ(runquiet(U"w←0 ⋄ a←1"), 0u);
@@ -3384,6 +3385,10 @@ TEST_F(WsUpgrade, LocalisationFramesOfOlderLayoutsAreRebuiltByTheRevisionsBefore
         setwitem(f);
         Bytes b = saved(U"", c.rev);
         ASSERT_EQ(loadbytes(b), 0) << c.rev;
+        // the same from the other byte order
+        std::vector<W> native = liveheap();
+        ASSERT_EQ(loadbytes(foreign(b)), 0) << c.rev;
+        EXPECT_EQ(liveheap(), native) << c.rev;
         W* h = witem();
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(kindword(h) >> 28, c.after) << c.rev;
@@ -3394,6 +3399,9 @@ TEST_F(WsUpgrade, LocalisationFramesOfOlderLayoutsAreRebuiltByTheRevisionsBefore
     }
 }
 
+// A dfn record of the older layout held by two names is rebuilt in the
+// current layout for both, from an image of either byte order; an image of
+// a later revision that holds one is refused.
 TEST_F(WsUpgrade, DfnRecordsOfTheOlderLayoutAreRebuiltEverywhereAndRefusedFromRevision0x1104) {
     for (auto [rev, rebuilt] : {std::pair<uint16_t, bool>{0x1103, true}, {0x1104, false}}) {
         ASSERT_EQ(runquiet(U"⎕EX 'w' 'u' ⋄ w←{⍵=0:0 ⋄ ⍵×2} ⋄ u←w"), 0u);
@@ -3415,6 +3423,11 @@ TEST_F(WsUpgrade, DfnRecordsOfTheOlderLayoutAreRebuiltEverywhereAndRefusedFromRe
             continue;
         }
         ASSERT_EQ(loadbytes(b), 0) << rev;
+        // the image of the other byte order, whose flag word sits after the
+        // locals too, loads as the same workspace
+        std::vector<W> native = liveheap();
+        ASSERT_EQ(loadbytes(foreign(b)), 0) << rev;
+        EXPECT_EQ(liveheap(), native);
         ASSERT_NE(dfnslot(), nullptr);
         W* r = P(*dfnslot());
         ASSERT_NE(dfnslot(u"u"), nullptr);
