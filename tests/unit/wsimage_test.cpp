@@ -1367,13 +1367,13 @@ TEST_F(WsWide, RecordsOfTheOldestLayoutsKeepTheirFlagsInEitherByteOrder) {
             ASSERT_GE(found, 3);
             ASSERT_EQ(runquiet(U"mark←1"), 0u);
             ASSERT_EQ(loadbytes(n), 0) << version << other;
+            again[other] = saved();
             EXPECT_FALSE(defined(U"mark"));
             EXPECT_EQ(runquiet(U"z←÷((2 pow 10)=1024)∧(sq 7)=49"), 0u) << version << other;
             W* f = P(symget(nodein(rootns(), u"pow")));
             EXPECT_EQ(kindword(f) >> 28, 4u);
             EXPECT_EQ(kindword(P(symget(nodein(rootns(), u"ap")))), EXTKIND) << version << other;
             EXPECT_EQ(wscheckguarded(), 0) << version << other;
-            again[other] = saved();
         }
         EXPECT_EQ(again[0], again[1]) << version;
     }
