@@ -4,13 +4,9 @@
 # workspace's names and functions, and CONTINUE for its identification.
 # QUOREL_DFLAGS=<letters> passes -D<letters>.
 set -uo pipefail
-bin=("$@")
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+. "$(dirname "$0")/pipedsession.sh"
 D=()
 [ -n "${QUOREL_DFLAGS:-}" ] && D=("-D${QUOREL_DFLAGS}")
-status=0
-cd "$dir" || exit 1
 
 first=$(printf '%s\n' "v←42 ⋄ ⎕FX 'r←sq y' 'r←y×y'" ')CONTINUE' "'after the end'" |
   timeout -k 10 60 "${bin[@]}" "${D[@]}" -q 2>&1)
@@ -19,7 +15,7 @@ if [ "$code" != 0 ] || ! echo "$first" | grep -q '^CONTINUE\.vws saved ' || echo
    [ ! -f CONTINUE.vws ]; then
   echo "== )CONTINUE did not save and end (exit code $code):"
   echo "$first"
-  status=1
+  fail=1
 fi
 
 second=$(printf '%s\n' 'v,sq 3' ')WSID' | timeout -k 10 60 "${bin[@]}" "${D[@]}" -q CONTINUE 2>&1)
@@ -31,6 +27,6 @@ is CONTINUE.vws"
 if [ "$got" != "$want" ]; then
   echo "== the workspace started on CONTINUE:"
   echo "$second"
-  status=1
+  fail=1
 fi
-exit $status
+exit $fail

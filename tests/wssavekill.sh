@@ -6,13 +6,9 @@
 # it is never refused as " is not a ws.".  Bounded: a fixed number of rounds,
 # each under a time-out.  QUOREL_DFLAGS=<letters> passes -D<letters>.
 set -uo pipefail
-bin=("$@")
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+. "$(dirname "$0")/pipedsession.sh"
 D=()
 [ -n "${QUOREL_DFLAGS:-}" ] && D=("-D${QUOREL_DFLAGS}")
-status=0
-cd "$dir" || exit 1
 
 # generation g: gen←g, and a large vector and nested items all made of g
 gens() {
@@ -41,7 +37,7 @@ for round in $(seq 1 25); do
      echo "$out" | grep -q 'is not a ws'; then
     echo "== round $round: the target after the kill:"
     echo "$out"
-    status=1
+    fail=1
   fi
 done
-exit $status
+exit $fail
