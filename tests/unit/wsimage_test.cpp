@@ -3599,6 +3599,14 @@ struct FnLayoutCase {
     bool stamped;       // the fix time and user come along
 };
 
+// Whether image b is read whole into the copy space (then given back).
+bool copyread(const Bytes& b) {
+    ImageSource src{-1, b.data(), b.size(), false};
+    int code = wsloadcopy(&src, b.size());
+    copyspace_free();
+    return code == 0;
+}
+
 // The kind word of the record at byte at of the other byte order's image f:
 // its first four bytes, most significant first, the rest of the word 0.
 void putotherkind(Bytes& f, size_t at, uint32_t kw) {
@@ -3676,11 +3684,7 @@ TEST_F(WsUpgrade, FunctionRecordsOfOlderLayoutsBecomeCurrentOnLoad) {
         EXPECT_TRUE(isref(f[FP_TEMPLATE])) << c.what;
         EXPECT_EQ(runquiet(U"z←÷(9=sq 3)∧(⎕NR 'sq')≡'r←sq y' 'r←y×y'"), 0u) << c.what;
         EXPECT_EQ(wscheckguarded(), 0) << c.what;
-        for (const Bytes* image : {&b, &other}) {
-            ImageSource src{-1, image->data(), image->size(), false};
-            EXPECT_EQ(wsloadcopy(&src, image->size()), 0) << c.what;
-            copyspace_free();
-        }
+        for (const Bytes* image : {&b, &other}) EXPECT_TRUE(copyread(*image)) << c.what;
     }
 }
 
@@ -3725,11 +3729,7 @@ TEST_F(WsUpgrade, SubtypedRecordsOfTheOldestLayoutBecomeCurrentInEitherByteOrder
             EXPECT_EQ(runquiet(U"ap 1"), c.error) << c.subtype;
         }
         EXPECT_EQ(wscheckguarded(), 0) << c.subtype;
-        for (const Bytes* image : {&b, &other}) {
-            ImageSource src{-1, image->data(), image->size(), false};
-            EXPECT_EQ(wsloadcopy(&src, image->size()), 0) << c.subtype;
-            copyspace_free();
-        }
+        for (const Bytes* image : {&b, &other}) EXPECT_TRUE(copyread(*image)) << c.subtype;
     }
 }
 
