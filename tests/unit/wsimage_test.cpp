@@ -1812,7 +1812,8 @@ const HeaderCase headercases[] = {
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
     {"an older revision not converted", 2, 0x0C, LC_CANNOTLOAD, 0x03},
-    {"the revision before those upgraded", 2, 0x0E, LC_CANNOTLOAD, 0x04},
+    {"the revision before those upgraded", 2, 0x0E, LC_CANNOTLOAD, 0x03},
+    {"a revision after the oldest upgraded that no writer used", 2, 0x0E, LC_CANNOTLOAD, 0x05},
     {"a revision no writer used", 3, 0x09, LC_CANNOTLOAD},
     {"a revision between the two upgraded ranges", 2, 0x10, LC_CANNOTLOAD, 0x04},
     {"8-byte words said to be 4-byte of the other byte order", 7, 0x04, LC_NOTWS},
@@ -3137,7 +3138,7 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade,
-                         testing::Values(0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
+                         testing::Values(0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
                                          0x1107, 0x1108, WSREVISION),
                          [](const testing::TestParamInfo<uint16_t>& i) {
                              char name[8];
@@ -3403,7 +3404,7 @@ TEST_F(WsUpgrade, LocalisationFramesOfOlderLayoutsAreRebuiltByTheRevisionsBefore
 // current layout for both, from an image of either byte order; an image of
 // a later revision that holds one is refused.
 TEST_F(WsUpgrade, DfnRecordsOfTheOlderLayoutAreRebuiltEverywhereAndRefusedFromRevision0x1104) {
-    for (auto [rev, rebuilt] : {std::pair<uint16_t, bool>{0x1103, true}, {0x1104, false}}) {
+    for (auto [rev, rebuilt] : {std::pair<uint16_t, bool>{0x0E04, true}, {0x1103, true}, {0x1104, false}}) {
         ASSERT_EQ(runquiet(U"⎕EX 'w' 'u' ⋄ w←{⍵=0:0 ⋄ ⍵×2} ⋄ u←w"), 0u);
         ASSERT_NE(dfnslot(), nullptr);
         W* d = P(*dfnslot());

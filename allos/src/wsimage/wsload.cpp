@@ -524,12 +524,12 @@ unsigned revisionof(const uint8_t* h) { return unsigned(h[2]) << 8 | h[3]; }
 UW wordbytes(const uint8_t* h) { return archdiff(h[7]) & AD_WIDEN ? 4 : 8; }
 
 // The revisions whose records wsupgrade brings up to date: from the oldest
-// on, each changed only what its step converts.  No writer used 0x0F03 to
-// 0x0FFF or 0x1004 to 0x10FF.
-constexpr unsigned OLDESTUPGRADED = 0x0F00, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100, LASTBEFORE = 0x1108;
+// on, each changed only what its step converts.  No writer used 0x0E05 to
+// 0x0EFF, 0x0F03 to 0x0FFF or 0x1004 to 0x10FF.
+constexpr unsigned OLDESTUPGRADED = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100, LASTBEFORE = 0x1108;
 bool upgradable(unsigned rev) {
-    return rev == WSREVISION || (rev >= OLDESTUPGRADED && rev <= 0x0F02) || (rev >= 0x1000 && rev <= LASTOF10) ||
-           (rev >= FIRSTOF11 && rev <= LASTBEFORE);
+    return rev == WSREVISION || rev == OLDESTUPGRADED || (rev >= 0x0F00 && rev <= 0x0F02) ||
+           (rev >= 0x1000 && rev <= LASTOF10) || (rev >= FIRSTOF11 && rev <= LASTBEFORE);
 }
 
 int headercheck(const uint8_t* h, UW* base, UW* heapbytes, UW* areas, uint8_t kind) {
@@ -1210,7 +1210,10 @@ void upg_nsnested() {
 int wsupgrade(unsigned rev, bool copy) {
     if (rev <= 0x1000 && !svsound()) return LC_CANNOTLOAD;
     if (rev > 0x1000 && !svcurrent()) return LC_NOTWS;
-    // before anything reads a function's words
+    // 0x0E04's step is every load's: compiled code of another version is
+    // dropped (droptransient), function records (here) and dfn records (at
+    // 0x1103) of the older layouts are rebuilt.
+    // Before anything reads a function's words:
     if (oldfns) {
         replaceold(Remake{oldfn, FNPOCKETWORDS, remakefn});
         fntemplates();
