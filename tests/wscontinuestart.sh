@@ -11,7 +11,7 @@ D=()
 first=$(printf '%s\n' "v←42 ⋄ ⎕FX 'r←sq y' 'r←y×y'" ')CONTINUE' "'after the end'" |
   timeout -k 10 60 "${bin[@]}" "${D[@]}" -q 2>&1)
 code=$?
-if [ "$code" != 0 ] || ! echo "$first" | grep -q '^CONTINUE\.vws saved ' || echo "$first" | grep -q 'after the end' ||
+if [ "$code" != 0 ] || ! grep -q '^CONTINUE\.vws saved ' <<< "$first" || grep -q 'after the end' <<< "$first" ||
    [ ! -f CONTINUE.vws ]; then
   echo "== )CONTINUE did not save and end (exit code $code):"
   echo "$first"

@@ -46,19 +46,21 @@ fi
 use="z←{0::0 ⋄ ⍎⍵}¨'z←⎕NL⍳10' 'z←n.⎕NL⍳10' 'z←⍎¨↓⎕NL 2 9' 'z←sq 3' 'z←3 dfn 4' 'aa←1' 'n.q←3' '⎕EX''v'' ''sq'''"
 refused=0
 loaded=0
+# grep -q reads the output from a here-string: fed through a pipe, its early
+# exit would fail the writer under pipefail
 for f in "$dir"/v*.vws; do
   out=$(printf '%s\n)LOAD %s/base\nsq 3\n2 pow 10\n' "$use" "$dir" | timeout -k 10 60 "${bin[@]}" "${D[@]}" -q "$f" 2>&1)
   code=$?
-  if echo "$out" | grep -q "^ is not a ws\.\$"; then
+  if grep -q "^ is not a ws\.\$" <<< "$out"; then
     refused=$((refused + 1))
-  elif echo "$out" | grep -q "^$f saved "; then
+  elif grep -q "^$f saved " <<< "$out"; then
     loaded=$((loaded + 1))
   else
     echo "== $(basename "$f"): neither loaded nor refused"
     status=1
   fi
-  if [ "$code" != 0 ] || ! echo "$out" | grep -q "^$dir/base.vws saved " || ! echo "$out" | grep -q '^9$' ||
-     ! echo "$out" | grep -q '^1024$'; then
+  if [ "$code" != 0 ] || ! grep -q "^$dir/base.vws saved " <<< "$out" || ! grep -q '^9$' <<< "$out" ||
+     ! grep -q '^1024$' <<< "$out"; then
     echo "== $(basename "$f"): exit code $code, the session did not go on:"
     echo "$out"
     status=1

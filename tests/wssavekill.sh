@@ -33,8 +33,8 @@ for round in $(seq 1 25); do
   kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   out=$(printf '%s\n' "$check" | timeout -k 10 60 "${bin[@]}" "${D[@]}" -q w 2>&1)
-  if ! echo "$out" | grep -q 'w\.vws saved ' || ! echo "$out" | grep -q '^1 1 1 1$' ||
-     echo "$out" | grep -q 'is not a ws'; then
+  if ! grep -q 'w\.vws saved ' <<< "$out" || ! grep -q '^1 1 1 1$' <<< "$out" ||
+     grep -q 'is not a ws' <<< "$out"; then
     echo "== round $round: the target after the kill:"
     echo "$out"
     fail=1
