@@ -48,6 +48,8 @@ fi
 use="z←{0::0 ⋄ ⍎⍵}¨'z←⎕NL⍳10' 'z←n.⎕NL⍳10' 'z←⍎¨↓⎕NL 2 9' 'z←sq 3' 'z←3 dfn 4' 'aa←1' 'n.q←3' '⎕EX''v'' ''sq'''"
 refused=0
 loaded=0
+# grep -q reads the output from a here-string: fed through a pipe, its early
+# exit would fail the writer under pipefail
 for f in "$dir"/v*.vws; do
   out=$(printf '%s\n)LOAD %s/base\nsq 3\n2 pow 10\n' "$use" "$dir" | timeout -k 10 60 "${bin[@]}" "${D[@]}" -q "$f" 2>&1)
   code=$?

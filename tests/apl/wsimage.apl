@@ -105,3 +105,16 @@ DIR/older.vws saved TIME
 Workspace cannot be loaded
       v ⎕WSID
  1 2 3 4 5  DIR/older 
+      ⍝ refused by its header with its message, nothing changed: a later revision, the palvo edition, one before 11.0
+      v←'kept'
+      t←'older.vws'⎕NTIE 0 ⋄ 17 17 ⎕NREPLACE t 2 83 ⋄ ⎕NUNTIE t
+      )LOAD older
+this WS requires a later version of the interpreter.
+      t←'older.vws'⎕NTIE 0 ⋄ 99 16 ⎕NREPLACE t 2 83 ⋄ ⎕NUNTIE t
+      )LOAD older
+cannot load palvo edition workspaces.
+      t←'older.vws'⎕NTIE 0 ⋄ 10 ¯1 ⎕NREPLACE t 2 83 ⋄ ⎕NUNTIE t
+      )LOAD older
+Cannot load workspaces that are earlier than version 11.0
+      v
+kept

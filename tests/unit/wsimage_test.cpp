@@ -57,6 +57,7 @@
 
 #ifndef _WIN32
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #endif
 
@@ -660,6 +661,69 @@ TEST_F(WsForeign, EachKindWordBitOfANamedNodeIsRefusedOrLoadsSound) {
         }
     EXPECT_GT(refused, 0);
 }
+
+// A kind word of the oldest layout (subtype 0 in its bits 0-3) as the other
+// byte order's writer keeps it, read in this order and brought to the layout
+// the record's words have: each field of the function record's (the lock bit
+// at 27, the 11-bit field at 16-26, the flags from bit 15 down) and of the
+// subtyped record's (the 11-bit field at 16-26, the subtype at 12-15) lands
+// where version 1 has it; later layouts than any are refused.
+struct OldKindCase {
+    const char* what;
+    uint32_t foreign;
+    UW words;
+    uint32_t native;   // 0: no conversion
+};
+const OldKindCase oldkindcases[] = {
+    {"a function record's kind alone", 0x30000000, 8, 0x10000003},
+    {"the function record's 11-bit field to bits 4-14", 0x37FF0000, 8, 0x10007FF3},
+    {"the lock bit to bit 20", 0x38000000, 8, 0x10100003},
+    {"the fix time flag to bit 21", 0x30008000, 8, 0x10200003},
+    {"the state to bits 22-23", 0x30006000, 8, 0x10C00003},
+    {"bits 11-12 to bits 24-25", 0x30001800, 8, 0x13000003},
+    {"the declarations flag to bit 26", 0x30000400, 8, 0x14000003},
+    {"bits of no field dropped", 0x300003F0, 8, 0x10000003},
+    {"a function record in ten words, of the second layout", 0x30008000, 10, 0x20200003},
+    {"a function record of the current layout", 0x30040004, 12, 0x40000403},
+    {"a function record of a later layout", 0x30000005, 12, 0},
+    {"a subtyped record's kind alone", 0x60000000, 6, 0x10000006},
+    {"an external function's syntax and subtype", 0x60244000, 6, 0x10400246},
+    {"the subtyped record's 11-bit field to bits 4-14", 0x67FF0000, 6, 0x10007FF6},
+    {"the subtype to bits 20-23", 0x6000F000, 6, 0x10F00006},
+    {"a subtyped record of the first layout", 0x60024401, 6, 0x10400246},
+    {"a subtyped record of a later layout", 0x60000002, 6, 0},
+};
+
+class WsOldKind : public testing::TestWithParam<OldKindCase> {};
+
+TEST_P(WsOldKind, ComesToThisOrdersLayout) {
+    const OldKindCase& c = GetParam();
+    uint32_t kw = 0;
+    bool ok = kindword_native(c.foreign, &kw);
+    ASSERT_EQ(ok, c.native != 0);
+    if (ok) {
+        EXPECT_EQ(kindlayout(kw, c.words), c.native) << std::hex << kw;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsOldKind, testing::ValuesIn(oldkindcases),
+                         [](const testing::TestParamInfo<OldKindCase>& i) { return casename(i.param.what, i.index); });
+
+// The kind word of a function record of the oldest layout as the other
+// byte order's writer keeps it, from the fields of kw (of version 1 or
+// later) that it has: the lock bit (20), the 11-bit field (4-14), the fix
+// time flag (21), the state (22-23), bits 24-25 and the declarations flag (26).
+uint32_t oldestfnother(uint32_t kw) {
+    return PK_FUNCTION << 28 | (kw >> 20 & 1) << 27 | (kw >> 4 & 0x7FF) << 16 | (kw >> 21 & 1) << 15 |
+           (kw >> 22 & 3) << 13 | (kw >> 24 & 3) << 11 | (kw >> 26 & 1) << 10;
+}
+// The same as this order's writer keeps it.
+uint32_t oldestfn(uint32_t kw) {
+    return PK_FUNCTION | (kw >> 20 & 1) << 4 | (kw >> 21 & 0x3F) << 16 | (kw & 0x7FF0) << 1;
+}
+// A subtyped record's of the oldest layout, in the other byte order and in this one.
+uint32_t oldestsubtypedother(uint32_t kw) { return PK_SUBTYPED << 28 | (kw >> 4 & 0x7FF) << 16 | (kw >> 20 & 0xF) << 12; }
+uint32_t oldestsubtyped(uint32_t kw) { return PK_SUBTYPED | (kw & 0x7FF0) << 1 | (kw >> 20 & 0xF) << 16; }
 
 // ---- images of 4-byte words ----------------------------------------------------------------------
 
@@ -1297,45 +1361,54 @@ std::string ordername(const testing::TestParamInfo<std::tuple<Case, bool>>& i) {
 INSTANTIATE_TEST_SUITE_P(Cases, WsWideDamaged, testing::Combine(testing::ValuesIn(widecases), testing::Bool()),
                          ordername<WideCase>);
 
-// A function record of the other order's older layout (subtype 0) has no
-// conversion.
-TEST_F(WsWide, AFunctionRecordOfTheOlderLayoutOfTheOtherByteOrderIsRefused) {
-    Bytes n = Narrow(image, true).image();
-    const OldRecord& o = firstof(n, 0xF, PK_FUNCTION);
-    setword(n, o.at + 8, oldword(n, o.at + 8) & ~0xFu);
-    ASSERT_EQ(runquiet(U"mark←1"), 0u);
-    EXPECT_EQ(loadbytes(n), LC_NOTWS);
-    EXPECT_FALSE(defined(U"mark"));
-    EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
-}
-
 // The function records of a narrow image written in the oldest layout (its
 // kind word: the lock bit at 4, the flags one bit up, bits 21-26 at 16-21)
-// or in the first: in twelve words both are of the second layout, whose
-// kind word keeps its flags, and load as current records that run.
-TEST_F(WsWide, FunctionRecordsOfTheOldestLayoutsKeepTheirFlags) {
+// or in the first, and an external function's record (a subtyped record)
+// in the oldest layout (its field one bit up, the subtype at 16-19): in
+// twelve words the function records are of the second layout, whose kind
+// word keeps its flags, and load as current records that run; the external
+// function loads as the current record it was.  The image of the other byte
+// order, whose writer numbered those fields from the top of 32 bits, loads
+// as the same workspace.
+TEST_F(WsWide, RecordsOfTheOldestLayoutsKeepTheirFlagsInEitherByteOrder) {
     // those layouts have no compiled code (word 10)
     for (const char16_t* f : {u"sq", u"pow"}) bc_drop(P(symget(nodein(rootns(), f))));
+    constexpr uint32_t EXTKIND = PK_SUBTYPED | 0x2C << 4 | 3u << 20 | 1u << 28;
+    ASSERT_EQ(runquiet(U"ap←{⍵}"), 0u);
+    symset(nodein(rootns(), u"ap"), A(record(EXTKIND, 6)), NC_FN);
     image = saved();
     for (uint32_t version : {0u, 1u}) {
-        Bytes n = Narrow(image).image();
-        int found = 0;
-        for (const OldRecord& o : oldrecords(n)) {
-            if ((o.kind & KW_KIND) != PK_FUNCTION) continue;
-            uint32_t kw = o.kind, old = (kw & 0x0FFFFFFFu) | version << 28;
-            if (!version) old = PK_FUNCTION | (kw >> 20 & 1) << 4 | (kw >> 21 & 0x3F) << 16 | (kw & 0x7FF0) << 1;
-            ASSERT_EQ(fnkind_layout(old, o.words), (kw & 0x07F07FFFu) | 2u << 28) << version;
-            setword(n, o.at + 8, old);
-            found++;
+        Bytes again[2];
+        for (bool other : {false, true}) {
+            Bytes n = Narrow(image, other).image();
+            int found = 0;
+            for (const OldRecord& o : oldrecords(n)) {
+                uint32_t kw = o.kind;
+                if ((kw & KW_KIND) == PK_SUBTYPED) {
+                    ASSERT_EQ(kw, EXTKIND);
+                    if (!version) setword(n, o.at + 8, other ? oldestsubtypedother(kw) : oldestsubtyped(kw));
+                    found++;
+                    continue;
+                }
+                if ((kw & KW_KIND) != PK_FUNCTION) continue;
+                uint32_t old = version ? (kw & 0x0FFFFFFFu) | version << 28 : oldestfn(kw);
+                ASSERT_EQ(kindlayout(old, o.words), (kw & 0x07F07FFFu) | 2u << 28) << version;
+                if (version) setkind(n, o.at + 8, old);
+                else setword(n, o.at + 8, other ? oldestfnother(kw) : old);
+                found++;
+            }
+            ASSERT_GE(found, 3);
+            ASSERT_EQ(runquiet(U"mark←1"), 0u);
+            ASSERT_EQ(loadbytes(n), 0) << version << other;
+            again[other] = saved();
+            EXPECT_FALSE(defined(U"mark"));
+            EXPECT_EQ(runquiet(U"z←÷((2 pow 10)=1024)∧(sq 7)=49"), 0u) << version << other;
+            W* f = P(symget(nodein(rootns(), u"pow")));
+            EXPECT_EQ(kindword(f) >> 28, 4u);
+            EXPECT_EQ(kindword(P(symget(nodein(rootns(), u"ap")))), EXTKIND) << version << other;
+            EXPECT_EQ(wscheckguarded(), 0) << version << other;
         }
-        ASSERT_GE(found, 2);
-        ASSERT_EQ(runquiet(U"mark←1"), 0u);
-        ASSERT_EQ(loadbytes(n), 0) << version;
-        EXPECT_FALSE(defined(U"mark"));
-        EXPECT_EQ(runquiet(U"z←÷((2 pow 10)=1024)∧(sq 7)=49"), 0u) << version;
-        W* f = P(symget(nodein(rootns(), u"pow")));
-        EXPECT_EQ(kindword(f) >> 28, 4u);
-        EXPECT_EQ(wscheckguarded(), 0) << version;
+        EXPECT_EQ(again[0], again[1]) << version;
     }
 }
 
@@ -1983,7 +2056,8 @@ const HeaderCase headercases[] = {
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
     {"an older revision not converted", 2, 0x0C, LC_CANNOTLOAD, 0x03},
-    {"the revision before those upgraded", 2, 0x0E, LC_CANNOTLOAD, 0x04},
+    {"the revision before those upgraded", 2, 0x0E, LC_CANNOTLOAD, 0x03},
+    {"a revision after the oldest upgraded that no writer used", 2, 0x0E, LC_CANNOTLOAD, 0x05},
     {"a revision no writer used", 3, 0x09, LC_CANNOTLOAD},
     {"a revision between the two upgraded ranges", 2, 0x10, LC_CANNOTLOAD, 0x04},
     {"8-byte words said to be 4-byte of the other byte order", 7, 0x04, LC_NOTWS},
@@ -3189,6 +3263,67 @@ TEST_F(WsImage, KilledAtAnyWriteFlushOrRenameTheTargetIsTheOldImageOrTheNewPosix
 }
 #endif
 
+// What a save finds at its target: nothing, or an image it may replace (a
+// workspace, a session file, whose permissions the new image keeps), or a
+// file that is no image or an image of another kind (a crash file, an
+// external workspace), which it leaves as it was with the code that says so.
+// Either way no other file is left in the folder.
+#ifndef _WIN32
+struct TargetCase {
+    const char* what;
+    int kind;   // the existing image's kind byte; -1 none, -2 text, -3 three bytes of a header
+    int code;
+};
+const TargetCase targetcases[] = {
+    {"no file", -1, 0},
+    {"a workspace", IK_WS, 0},
+    {"a session file", IK_SESSION, 0},
+    {"a text file", -2, LC_NOTWSFILE},
+    {"three bytes of a header", -3, LC_NOTWSFILE},
+    {"a crash file", IK_CORE, LC_WRONGKIND},
+    {"an external workspace", IK_EXTERNAL, LC_WRONGKIND},
+};
+
+class WsSaveTarget : public WsImage, public testing::WithParamInterface<TargetCase> {};
+
+TEST_P(WsSaveTarget, IsReplacedKeepingItsPermissionsOrLeftAsItWas) {
+    const TargetCase& c = GetParam();
+    std::string path = file("t.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes before = slurp(path);
+    if (c.kind >= 0) before[1] = uint8_t(c.kind);
+    if (c.kind == -2) before = Bytes{'j', 'u', 'n', 'k', '\n'};
+    if (c.kind == -3) before.resize(3);
+    if (c.kind == -1) std::filesystem::remove(path);
+    else spill(path, before);
+    if (c.kind != -1) {
+        ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    }
+    sample();
+    EXPECT_EQ(wssave(path.c_str(), IK_WS), c.code);
+    Bytes after = slurp(path);
+    if (c.code) {
+        EXPECT_EQ(after, before);
+    } else {
+        ASSERT_GE(after.size(), size_t(WSHEADERBYTES));
+        EXPECT_EQ(after[1], IK_WS);
+        EXPECT_EQ(loadbytes(after), 0);
+        EXPECT_TRUE(defined(U"v"));
+    }
+    struct stat st;
+    if (c.kind != -1) {
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+    }
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) files += e.path().filename() != "t.vws";
+    EXPECT_EQ(files, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsSaveTarget, testing::ValuesIn(targetcases),
+                         [](const testing::TestParamInfo<TargetCase>& i) { return casename(i.param.what, i.index); });
+#endif
+
 // ---- images of older revisions ----------------------------------------------------------------
 
 class WsUpgrade : public WsImage, public testing::WithParamInterface<uint16_t> {
@@ -3294,7 +3429,7 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade,
-                         testing::Values(0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
+                         testing::Values(0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
                                          0x1107, 0x1108, WSREVISION),
                          [](const testing::TestParamInfo<uint16_t>& i) {
                              char name[8];
@@ -3524,6 +3659,7 @@ struct FrameCase {
     uint16_t rev;
     uint32_t layout, after;   // the frame's layout as written, and once loaded
 };
+// A localisation frame of each layout, from an image of either byte order.
 TEST_F(WsUpgrade, LocalisationFramesOfOlderLayoutsAreRebuiltByTheRevisionsBeforeTheirChange) {
     for (FrameCase c : {FrameCase{0x1105, 0, 2}, FrameCase{0x1107, 1, 2}, FrameCase{0x1108, 2, 2}}) {
         ASSERT_EQ(runquiet(U"w←0 ⋄ a←1"), 0u);
@@ -3541,6 +3677,10 @@ TEST_F(WsUpgrade, LocalisationFramesOfOlderLayoutsAreRebuiltByTheRevisionsBefore
         setwitem(f);
         Bytes b = saved(U"", c.rev);
         ASSERT_EQ(loadbytes(b), 0) << c.rev;
+        // the same from the other byte order
+        std::vector<W> native = liveheap();
+        ASSERT_EQ(loadbytes(foreign(b)), 0) << c.rev;
+        EXPECT_EQ(liveheap(), native) << c.rev;
         W* h = witem();
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(kindword(h) >> 28, c.after) << c.rev;
@@ -3551,8 +3691,11 @@ TEST_F(WsUpgrade, LocalisationFramesOfOlderLayoutsAreRebuiltByTheRevisionsBefore
     }
 }
 
+// A dfn record of the older layout held by two names is rebuilt in the
+// current layout for both, from an image of either byte order; an image of
+// a later revision that holds one is refused.
 TEST_F(WsUpgrade, DfnRecordsOfTheOlderLayoutAreRebuiltEverywhereAndRefusedFromRevision0x1104) {
-    for (auto [rev, rebuilt] : {std::pair<uint16_t, bool>{0x1103, true}, {0x1104, false}}) {
+    for (auto [rev, rebuilt] : {std::pair<uint16_t, bool>{0x0E04, true}, {0x1103, true}, {0x1104, false}}) {
         ASSERT_EQ(runquiet(U"⎕EX 'w' 'u' ⋄ w←{⍵=0:0 ⋄ ⍵×2} ⋄ u←w"), 0u);
         ASSERT_NE(dfnslot(), nullptr);
         W* d = P(*dfnslot());
@@ -3572,6 +3715,11 @@ TEST_F(WsUpgrade, DfnRecordsOfTheOlderLayoutAreRebuiltEverywhereAndRefusedFromRe
             continue;
         }
         ASSERT_EQ(loadbytes(b), 0) << rev;
+        // the image of the other byte order, whose flag word sits after the
+        // locals too, loads as the same workspace
+        std::vector<W> native = liveheap();
+        ASSERT_EQ(loadbytes(foreign(b)), 0) << rev;
+        EXPECT_EQ(liveheap(), native);
         ASSERT_NE(dfnslot(), nullptr);
         W* r = P(*dfnslot());
         ASSERT_NE(dfnslot(u"u"), nullptr);
@@ -3743,9 +3891,24 @@ struct FnLayoutCase {
     bool stamped;       // the fix time and user come along
 };
 
+// Whether image b is read whole into the copy space (then given back).
+bool copyread(const Bytes& b) {
+    ImageSource src{-1, b.data(), b.size(), false};
+    int code = wsloadcopy(&src, b.size());
+    copyspace_free();
+    return code == 0;
+}
+
+// The kind word of the record at byte at of the other byte order's image f:
+// its first four bytes, most significant first, the rest of the word 0.
+void putotherkind(Bytes& f, size_t at, uint32_t kw) {
+    for (size_t i = 0; i < 8; i++) f[at + 16 + i] = i < 4 ? uint8_t(kw >> (24 - 8 * i)) : 0;
+}
+
 // sq's record in an older layout, also held by w's item: a load makes one
 // current record of it for both, with the words its layout has (a
-// template made from its code where it had none), and so does a copy.
+// template made from its code where it had none), the same from an image
+// of the other byte order, and so does a copy.
 TEST_F(WsUpgrade, FunctionRecordsOfOlderLayoutsBecomeCurrentOnLoad) {
     constexpr uint32_t USER = FPK_HASUSER, DECLS = FPK_HASDECLS;
     const FnLayoutCase cases[] = {
@@ -3783,19 +3946,25 @@ TEST_F(WsUpgrade, FunctionRecordsOfOlderLayoutsBecomeCurrentOnLoad) {
         std::string path = file("oldfn.vws");
         ASSERT_EQ(wssave(path.c_str(), IK_WS), 0) << c.what;
         Bytes b = slurp(path);
+        Bytes other = foreign(b);
         if (c.version != has) {
             // the oldest layout: the lock bit at 4, the flags one bit up,
             // bits 21-26 at 16-21
-            uint32_t written = (kw & 0x0FFFFFFFu) | c.version << 28;
-            if (c.version == 0)
-                written = PK_FUNCTION | (kw >> 20 & 1) << 4 | (kw >> 21 & 0x3F) << 16 | (kw & 0x7FF0) << 1;
-            ASSERT_EQ(fnkind_layout(written, UW(c.words)), kw) << c.what;
+            uint32_t written = c.version ? (kw & 0x0FFFFFFFu) | c.version << 28 : oldestfn(kw), f;
+            ASSERT_EQ(kindlayout(written, UW(c.words)), kw) << c.what;
             std::vector<size_t> at = recordsin(b, [&](size_t i) { return le(b, i + 16, 8) == kw; });
             ASSERT_EQ(at.size(), 1u) << c.what;
             putle(b, at[0] + 16, written);
+            ASSERT_TRUE(c.version == 0 || kindword_other(written, &f)) << c.what;
+            putotherkind(other, at[0], c.version ? f : oldestfnother(kw));
         }
         ASSERT_EQ(runquiet(U"⎕EX 'sq' 'w'"), 0u);
         ASSERT_EQ(loadbytes(b), 0) << c.what;
+        std::vector<W> native = liveheap();
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        ASSERT_EQ(loadbytes(other), 0) << c.what;
+        EXPECT_EQ(liveheap(), native) << c.what;
+        EXPECT_FALSE(defined(U"mark")) << c.what;
         W* f = P(symget(nodein(rootns(), u"sq")));
         ASSERT_EQ(pkind(f), PK_FUNCTION) << c.what;
         EXPECT_EQ(pwords(f), FNPOCKETWORDS) << c.what;
@@ -3807,9 +3976,52 @@ TEST_F(WsUpgrade, FunctionRecordsOfOlderLayoutsBecomeCurrentOnLoad) {
         EXPECT_TRUE(isref(f[FP_TEMPLATE])) << c.what;
         EXPECT_EQ(runquiet(U"z←÷(9=sq 3)∧(⎕NR 'sq')≡'r←sq y' 'r←y×y'"), 0u) << c.what;
         EXPECT_EQ(wscheckguarded(), 0) << c.what;
-        ImageSource src{-1, b.data(), b.size(), false};
-        EXPECT_EQ(wsloadcopy(&src, b.size()), 0) << c.what;
-        copyspace_free();
+        for (const Bytes* image : {&b, &other}) EXPECT_TRUE(copyread(*image)) << c.what;
+    }
+}
+
+// An external function (a subtyped record, the value of ap) whose kind word
+// is of the oldest layout, in an image of either byte order: a load makes it
+// a record of the current layout with its syntax and subtype, the same from
+// both, that a call finds without its processor (or of a kind this build
+// does not call); a copy reads both.
+TEST_F(WsUpgrade, SubtypedRecordsOfTheOldestLayoutBecomeCurrentInEitherByteOrder) {
+    struct Case {
+        uint32_t syntax, subtype, error;   // the error of ap 1 (0: not called)
+    };
+    const Case cases[] = {{0x24, 0, ERR_VALUE}, {0x24, 3, ERR_NONCE}, {0x7FF, 5, 0}};
+    for (const Case& c : cases) {
+        nostress();
+        sample();
+        ASSERT_EQ(runquiet(U"ap←{⍵}"), 0u);
+        uint32_t kw = PK_SUBTYPED | c.syntax << 4 | c.subtype << 20 | 1u << 28;
+        W* rec = record(kw, 6);
+        symset(nodein(rootns(), u"ap"), A(rec), NC_FN);
+        std::string path = file("oldsub.vws");
+        ASSERT_EQ(wssave(path.c_str(), IK_WS), 0) << c.subtype;
+        Bytes b = slurp(path);
+        Bytes other = foreign(b);
+        std::vector<size_t> at = recordsin(b, [&](size_t i) { return le(b, i + 16, 8) == kw; });
+        ASSERT_EQ(at.size(), 1u) << c.subtype;
+        putle(b, at[0] + 16, oldestsubtyped(kw));
+        putotherkind(other, at[0], oldestsubtypedother(kw));
+        ASSERT_EQ(runquiet(U"⎕EX 'ap'"), 0u);
+        ASSERT_EQ(loadbytes(b), 0) << c.subtype;
+        W* node = nodein(rootns(), u"ap");
+        ASSERT_TRUE(node && isref(symget(node))) << c.subtype;
+        EXPECT_EQ(UW(P(symget(node))[2]), kw) << c.subtype;
+        EXPECT_EQ(wscheckguarded(), 0) << c.subtype;
+        std::vector<W> native = liveheap();
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        ASSERT_EQ(loadbytes(other), 0) << c.subtype;
+        EXPECT_EQ(liveheap(), native) << c.subtype;
+        EXPECT_FALSE(defined(U"mark")) << c.subtype;
+        EXPECT_EQ(runquiet(U"z←÷3=⎕NC'ap'"), 0u) << c.subtype;
+        if (c.error) {
+            EXPECT_EQ(runquiet(U"ap 1"), c.error) << c.subtype;
+        }
+        EXPECT_EQ(wscheckguarded(), 0) << c.subtype;
+        for (const Bytes* image : {&b, &other}) EXPECT_TRUE(copyread(*image)) << c.subtype;
     }
 }
 

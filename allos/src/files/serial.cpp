@@ -1135,7 +1135,7 @@ void readtradfn(Reader* rd, W* slot, W n, W kw, int depth) {
     uint32_t k = uint32_t(kw);
     if (k >> 28 <= 1) {
         if (n < 7) fail(ERR_DOMAIN, MSG_TOOOLD, __LINE__);
-        k = fnkind_layout(k, UW(n));
+        k = kindlayout(k, UW(n));
     }
     uint32_t version = k >> 28;
     bool stamped = version == 1 || (k & FPK_HASUSER);

@@ -57,8 +57,8 @@ using SlotFn = void (*)(W* slot, void* data);
 using Visitor = void (*)(SlotFn fn, W* holder, int all, void* data);
 
 // Entry k visits the references of a pocket of kind k; holder is the address
-// of a word holding the pocket.  Writable: the loader installs converting
-// variants of entries 3 and 10 for images in an older layout.
+// of a word holding the pocket.  Records of an older layout read from an
+// image get their current kind words before anything visits them.
 extern Visitor pocketvisitors[16];
 
 // Visit the references of the pocket held in *holder through its kind's entry.
@@ -76,10 +76,6 @@ inline W* nestedwords(W* p, UW* n) {
 // Visit the root pocket, then every in-use pocket of the current heap in
 // address order.
 void walkall(SlotFn fn, void* data);
-
-// Older-layout conversion of subtyped records (kind 6 with bits 28-31 zero);
-// installed by the workspace loader, null otherwise.
-extern void (*convert_subtyped)(W* holder);
 
 // ---- reachability walk ----------------------------------------------------------
 

@@ -206,8 +206,6 @@ void _relpref(W* slot) {
 
 // ---- visitors -------------------------------------------------------------------
 
-void (*convert_subtyped)(W* holder);
-
 static inline void vw(SlotFn fn, W* w, void* data) { fn(w, data); }
 // A word that may hold an immediate code instead of a reference.
 static inline void vref(SlotFn fn, W* w, int all, void* data) {
@@ -355,7 +353,6 @@ static void visitframe(SlotFn fn, W* h, int all, void* data) {
 }
 
 static void visitsubtyped(SlotFn fn, W* h, int, void* data) {
-    if ((kindword(P(*h)) >> 28) == 0 && convert_subtyped) convert_subtyped(h);
     W* p = P(*h);
     uint32_t kw = kindword(p);
     VISIT(3, 4);

@@ -65,6 +65,10 @@ constexpr Field F_REFVEC[] = {{0, 4}, {4, 12}, {16, 12}, {28, 4}};
 constexpr Field F_FUNCTION[] = {{0, 4}, {4, 16}, {20, 1}, {21, 1}, {22, 2}, {24, 2}, {26, 1}, {27, 1}, {28, 4}};
 constexpr Field F_FRAME[] = {{0, 4}, {4, 8}, {12, 4}, {16, 1}, {17, 1}, {28, 4}};
 constexpr Field F_SUBTYPED[] = {{0, 4}, {4, 16}, {20, 4}, {24, 4}, {28, 4}};
+// The oldest layout (0 in bits 28-31) of those two kinds: the fields that
+// kindlayout moves to where version 1 has them.
+constexpr Field F_FUNCTION0[] = {{0, 4}, {4, 1}, {5, 11}, {16, 1}, {17, 2}, {19, 2}, {21, 1}};
+constexpr Field F_SUBTYPED0[] = {{0, 4}, {5, 11}, {16, 4}};
 constexpr Field F_ARRAY[] = {{0, 4}, {4, 4}, {8, 4}, {12, 1}, {13, 1}, {14, 1}, {15, 1}};
 constexpr Field F_FOREIGN[] = {{0, 4}, {4, 4}};
 constexpr Field F_DERIVED[] = {{0, 4}, {6, 1}, {7, 1}, {24, 4}, {28, 4}};   // bit 6: a train
@@ -90,9 +94,9 @@ bool kindfields(uint32_t kind, uint32_t subtype, FieldSet* s) {
     case PK_ROOT: *s = fields(F_ROOT); return true;
     case PK_SYMBOL: *s = fields(F_SYMBOL); return true;
     case PK_REFVEC: *s = fields(F_REFVEC); return true;
-    case PK_FUNCTION: *s = fields(F_FUNCTION); return subtype >= 1 && subtype <= 4;
+    case PK_FUNCTION: *s = subtype ? fields(F_FUNCTION) : fields(F_FUNCTION0); return subtype <= 4;
     case PK_FRAME: *s = fields(F_FRAME); return true;
-    case PK_SUBTYPED: *s = fields(F_SUBTYPED); return subtype == 1;
+    case PK_SUBTYPED: *s = subtype ? fields(F_SUBTYPED) : fields(F_SUBTYPED0); return subtype <= 1;
     case PK_NESTED:
     case PK_SIMPLE: *s = fields(F_ARRAY); return true;
     case PK_FOREIGN: *s = fields(F_FOREIGN); return true;
@@ -132,9 +136,8 @@ bool kindword_convert(W* p, bool tonative) {
     if (tonative) {
         uint32_t foreign = be32(b);
         if (!kindword_native(foreign, &kw)) return false;
-        p[2] = W(kw);
         // its words read through the layout they have
-        if (pkind(p) == PK_FUNCTION) p[2] = W(fnkind_layout(kw, UW(-p[0])));
+        p[2] = W(kindlayout(kw, UW(-p[0])));
     } else {
         if (!kindword_other(kindword(p), &kw)) return false;
         p[2] = 0;

@@ -219,10 +219,12 @@ bool names_sound(bool wide, bool ordered);
 // one (it is the one in force once the image is loaded).
 bool sysvars_sound(bool current);
 
-// The kind word kw of a function record of words words in the layout its
-// words have: the oldest layout's (version 0) rearranged into version 1's,
-// and version 1 in ten words or more, which has word 9, as version 2.
-uint32_t fnkind_layout(uint32_t kw, UW words);
+// The kind word kw of a record of words words in the layout its words have:
+// a function record's or subtyped record's of the oldest layout (version 0
+// in bits 28-31) rearranged into version 1's, and a function record of
+// version 1 in ten words or more, which has word 9, as version 2; any other
+// kind word as it is.
+uint32_t kindlayout(uint32_t kw, UW words);
 
 // ---- images of 4-byte words --------------------------------------------------------------------
 // A widened heap is laid out as if it began here.
@@ -274,12 +276,14 @@ void unicodeconvert(const uint32_t* map);
 // (tonative: into this one); its size word is already native.  false when it
 // has no conversion: kinds 4, 11 and 12, value references of internal
 // subkinds, frames of classes 8 and 10 to 15, function records of subtypes
-// other than 1 to 4 and subtyped records other than 1, or a record whose
-// counts overrun it.
+// other than 0 to 4 and subtyped records other than 0 and 1, or a record
+// whose counts overrun it.  Into this order, a record of the oldest layout
+// gets the kind word kindlayout makes of it.
 bool swap_record(W* p, bool tonative);
 // A kind word of the other order, read as a 32-bit number, in this order
-// (without the layout changes a whole record may need); false for kinds
-// that have no conversion.
+// and in the same layout (subtype 0, the oldest, is kept as this order's
+// writer kept it: kindlayout brings it up to date); false for kinds that
+// have no conversion.
 bool kindword_native(uint32_t foreign, uint32_t* native);
 // A kind word of this order as the other order's 32-bit number.
 bool kindword_other(uint32_t native, uint32_t* foreign);

@@ -223,7 +223,8 @@ UW recordwords(W* p, UW n) {
         }
     }
     case PK_SUBTYPED: {
-        if ((kw >> 28) == 0) return 0;   // the older layout is not converted here
+        // the oldest layout's kind word is converted before this
+        if ((kw >> 28) == 0) return 0;
         switch ((kw >> 20) & 0xF) {
         case 1: {
             if (((kw >> 24) & 0xF) != 1) return atleast(7);
@@ -284,9 +285,11 @@ UW recordwords(W* p, UW n) {
     }
 }
 
-uint32_t fnkind_layout(uint32_t kw, UW words) {
-    if (!(kw >> 28))
-        kw = 1u << 28 | (kw & 0x10) << 16 | (kw & 0x3F0000) << 5 | (kw >> 1 & 0x7FF0) | (kw & KW_KIND);
+uint32_t kindlayout(uint32_t kw, UW words) {
+    uint32_t kind = kw & KW_KIND;
+    if (kind == PK_SUBTYPED && !(kw >> 28)) return 1u << 28 | (kw & 0xF0000) << 4 | (kw >> 1 & 0x7FF0) | kind;
+    if (kind != PK_FUNCTION) return kw;
+    if (!(kw >> 28)) kw = 1u << 28 | (kw & 0x10) << 16 | (kw & 0x3F0000) << 5 | (kw >> 1 & 0x7FF0) | kind;
     if (kw >> 28 == 1 && words >= 10) kw = (kw & 0x0FFFFFFFu) | 2u << 28;
     return kw;
 }
@@ -521,12 +524,12 @@ unsigned revisionof(const uint8_t* h) { return unsigned(h[2]) << 8 | h[3]; }
 UW wordbytes(const uint8_t* h) { return archdiff(h[7]) & AD_WIDEN ? 4 : 8; }
 
 // The revisions whose records wsupgrade brings up to date: from the oldest
-// on, each changed only what its step converts.  No writer used 0x0F03 to
-// 0x0FFF or 0x1004 to 0x10FF.
-constexpr unsigned OLDESTUPGRADED = 0x0F00, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100, LASTBEFORE = 0x1108;
+// on, each changed only what its step converts.  No writer used 0x0E05 to
+// 0x0EFF, 0x0F03 to 0x0FFF or 0x1004 to 0x10FF.
+constexpr unsigned OLDESTUPGRADED = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100, LASTBEFORE = 0x1108;
 bool upgradable(unsigned rev) {
-    return rev == WSREVISION || (rev >= OLDESTUPGRADED && rev <= 0x0F02) || (rev >= 0x1000 && rev <= LASTOF10) ||
-           (rev >= FIRSTOF11 && rev <= LASTBEFORE);
+    return rev == WSREVISION || rev == OLDESTUPGRADED || (rev >= 0x0F00 && rev <= 0x0F02) ||
+           (rev >= 0x1000 && rev <= LASTOF10) || (rev >= FIRSTOF11 && rev <= LASTBEFORE);
 }
 
 int headercheck(const uint8_t* h, UW* base, UW* heapbytes, UW* areas, uint8_t kind) {
@@ -726,17 +729,20 @@ bool oldevents(unsigned rev, UW words) {
 // without their template, which its upgrade makes current.
 bool oldfns;
 
-// The kind words of function records in the layout their words have,
-// before anything reads the records through them; the walk stops where a
-// block does not fit the heap, which the checking pass refuses.
+// The kind words of function records and subtyped records in the layout
+// their words have, before anything reads the records through them; the
+// walk stops where a block does not fit the heap, which the checking pass
+// refuses.
 void fnlayouts(UW words) {
     oldfns = false;
     for (UW i = 0, n; i < words; i += n) {
         W* p = heapstart + i;
         n = *p < 0 ? UW(0) - UW(*p) : UW(*p);
         if (!*p || n > words - i || n < 3) return;
-        if (*p > 0 || pkind(p) != PK_FUNCTION) continue;
-        p[2] = W(fnkind_layout(uint32_t(p[2]), n));
+        if (*p > 0) continue;
+        if (pkind(p) == PK_SUBTYPED && !(kindword(p) >> 28)) p[2] = W(kindlayout(kindword(p), n));
+        if (pkind(p) != PK_FUNCTION) continue;
+        p[2] = W(kindlayout(uint32_t(p[2]), n));
         // no fix time without its flag (of the other byte order it is not
         // even converted)
         if (kindword(p) >> 28 == 4 && !(kindword(p) & FPK_HASUSER) && n > FP_FIXTIME) p[FP_FIXTIME] = 0;
@@ -1204,7 +1210,10 @@ void upg_nsnested() {
 int wsupgrade(unsigned rev, bool copy) {
     if (rev <= 0x1000 && !svsound()) return LC_CANNOTLOAD;
     if (rev > 0x1000 && !svcurrent()) return LC_NOTWS;
-    // before anything reads a function's words
+    // 0x0E04's step is every load's: compiled code of another version is
+    // dropped (droptransient), function records (here) and dfn records (at
+    // 0x1103) of the older layouts are rebuilt.
+    // Before anything reads a function's words:
     if (oldfns) {
         replaceold(Remake{oldfn, FNPOCKETWORDS, remakefn});
         fntemplates();

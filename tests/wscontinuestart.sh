@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# )CONTINUE saves the workspace as CONTINUE and ends the process: nothing
+# typed after it runs.  The next process started on CONTINUE has the
+# workspace's names and functions, and CONTINUE for its identification.
+# QUOREL_DFLAGS=<letters> passes -D<letters>.
+set -uo pipefail
+. "$(dirname "$0")/pipedsession.sh"
+D=()
+[ -n "${QUOREL_DFLAGS:-}" ] && D=("-D${QUOREL_DFLAGS}")
+
+first=$(printf '%s\n' "v←42 ⋄ ⎕FX 'r←sq y' 'r←y×y'" ')CONTINUE' "'after the end'" |
+  timeout -k 10 60 "${bin[@]}" "${D[@]}" -q 2>&1)
+code=$?
+if [ "$code" != 0 ] || ! grep -q '^CONTINUE\.vws saved ' <<< "$first" || grep -q 'after the end' <<< "$first" ||
+   [ ! -f CONTINUE.vws ]; then
+  echo "== )CONTINUE did not save and end (exit code $code):"
+  echo "$first"
+  fail=1
+fi
+
+second=$(printf '%s\n' 'v,sq 3' ')WSID' | timeout -k 10 60 "${bin[@]}" "${D[@]}" -q CONTINUE 2>&1)
+# the lines it wrote, without the prompts
+got=$(echo "$second" | grep -v '^ *$' | sed -E 's/ saved .*$/ saved/; s#[^ ]*/CONTINUE\.vws#CONTINUE.vws#')
+want="CONTINUE.vws saved
+42 9
+is CONTINUE.vws"
+if [ "$got" != "$want" ]; then
+  echo "== the workspace started on CONTINUE:"
+  echo "$second"
+  fail=1
+fi
+exit $fail
