@@ -8,8 +8,6 @@
 # The interpreter itself saves the workspace and writes the damaged copies:
 # each named node (more than 6 words, kind 1) gets one flip, the bits taken
 # in turn.  QUOREL_DFLAGS=<letters> passes -D<letters>.
-# Output is matched from here-strings: under pipefail, echo piped into a
-# grep -q that stops at its match fails by a broken pipe now and then.
 set -uo pipefail
 bin=("$@")
 dir=$(mktemp -d)
