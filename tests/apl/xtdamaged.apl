@@ -275,3 +275,60 @@ FILE COMPONENT DAMAGED: Invalid length in component header
 FILE COMPONENT DAMAGED: Invalid length in component header
 |      V[1;2]
 |       ∧
+      ⍝ Two items that name one block: a store that would free it, twice or while the other item still names it, reports the damage and leaves the value; a store that frees neither goes on.
+      Value←(1 2)(3 4)(5 6)
+      Damage '(⊃⎕NREAD t 323 1 (root+8)) ⎕NREPLACE t (root+12) 323'
+      V
+ 1 2  1 2  5 6 
+      V←'new'
+FILE COMPONENT DAMAGED: Damaged component tree
+|      V←'new'
+|       ∧
+      V
+ 1 2  1 2  5 6 
+      V[1]←⊂'x'
+FILE COMPONENT DAMAGED: Damaged component tree
+|      V[1]←⊂'x'
+|          ∧
+      V[2]+←1
+FILE COMPONENT DAMAGED: Damaged component tree
+|      V[2]+←1
+|          ∧
+      V[1 2]←'a' 'b'
+FILE COMPONENT DAMAGED: Damaged component tree
+|      V[1 2]←'a' 'b'
+|            ∧
+      V
+ 1 2  1 2  5 6 
+      V[3]←⊂'c' ⋄ V,←⊂7 8 ⋄ V
+ 1 2  1 2 c 7 8 
+      ⍝ A root that holds itself is neither freed nor named by the root that replaces it.
+      Value←(1 2)(3 4)
+      Damage 'root ⎕NREPLACE t (root+8) 323'
+      V←0
+FILE COMPONENT DAMAGED: Damaged component tree
+|      V←0
+|       ∧
+      V[2]←⊂'x'
+FILE COMPONENT DAMAGED: Damaged component tree
+|      V[2]←⊂'x'
+|          ∧
+      V,←0
+FILE COMPONENT DAMAGED: Damaged component tree
+|      V,←0
+|       ∧
+      ⍝ Two nodes below the root that name one leaf.
+      Value←(⊂1 2)(⊂3 4)
+      Damage '(⊃⎕NREAD t 323 1 (8+⊃⎕NREAD t 323 1 (root+8))) ⎕NREPLACE t (8+⊃⎕NREAD t 323 1 (root+12)) 323'
+      V
+  1 2    1 2  
+      V←0
+FILE COMPONENT DAMAGED: Damaged component tree
+|      V←0
+|       ∧
+      V[1 2]←0
+FILE COMPONENT DAMAGED: Damaged component tree
+|      V[1 2]←0
+|            ∧
+      V
+  1 2    1 2  
