@@ -283,10 +283,16 @@ uint64_t childat(const XvBlock* b, UW i) {
     return child;
 }
 
-void getvalue(W* slot, uint64_t pos, int depth) {
+// The value of the tree at pos into slot.  The writer never names a block
+// twice: one met again (in the set *set, made at the first node) is damage,
+// never read again, which a chain of such nodes would make endless.
+void gettree(W* slot, uint64_t pos, int depth, W* set) {
     if (depth > MAXLEVELS) damaged(__LINE__);
     XvBlock b;
-    if (!readnode(pos, &b)) {
+    bool node = readnode(pos, &b);
+    if (node && !*set) metplaces(set, 64);
+    if (*set) meet(set, pos);
+    if (!node) {
         // a leaf holds a value: the record of an empty slot in its place is damage
         cfread_comp(pos, slot, nullptr);
         if (!isref(*slot)) cferror(ERR_CFCOMPDAMAGED, MSG_INVALIDARRAY, 0, __LINE__);
@@ -299,12 +305,19 @@ void getvalue(W* slot, uint64_t pos, int depth) {
     for (UW i = 0, n = b.count ? b.count : 1; i < n; i++) {
         ProtectedLocal item;
         protpush(&item);
-        getvalue(&item.pocket, childat(&b, i), depth + 1);
+        gettree(&item.pocket, childat(&b, i), depth + 1, set);
         P(*slot)[3 + b.rank + i] = item.pocket;
         item.pocket = 0;
         protdrop(&item);
     }
     pocketsimplify(slot);
+}
+
+void getvalue(W* slot, uint64_t pos, int depth) {
+    ProtectedLocal set;
+    protpush(&set);
+    gettree(slot, pos, depth, &set.pocket);
+    protdrop(&set);
 }
 
 // ---- the reference's tie --------------------------------------------------------------------------
