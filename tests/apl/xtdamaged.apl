@@ -17,7 +17,7 @@ FILE DAMAGED: Unable to seek in file
       ⍝ A node that holds itself.
       Damage 'root ⎕NREPLACE t (root+8) 323'
       V
-FILE DAMAGED: Unable to seek in file
+FILE COMPONENT DAMAGED: Damaged component tree
 |      V
 |      ∧
       ⍝ A rank no array has, and an item count that is not the shape's.
@@ -275,3 +275,80 @@ FILE COMPONENT DAMAGED: Invalid length in component header
 FILE COMPONENT DAMAGED: Invalid length in component header
 |      V[1;2]
 |       ∧
+      ⍝ Two items that name one block: the value read whole is damaged, and so is a store that would free the block (twice, or while the other item still names it), which leaves the value as it was; a selection, and a store that frees neither, go on.
+      Value←(1 2)(3 4)(5 6)
+      Damage '(⊃⎕NREAD t 323 1 (root+8)) ⎕NREPLACE t (root+12) 323'
+      V
+FILE COMPONENT DAMAGED: Damaged component tree
+|      V
+|      ∧
+      V[2 1 3] ⋄ ⍴V
+ 1 2  1 2  5 6 
+3
+      V←'new'
+FILE COMPONENT DAMAGED: Damaged component tree
+|      V←'new'
+|       ∧
+      V[2 1 3]
+ 1 2  1 2  5 6 
+      V[1]←⊂'x'
+FILE COMPONENT DAMAGED: Damaged component tree
+|      V[1]←⊂'x'
+|          ∧
+      V[2]+←1
+FILE COMPONENT DAMAGED: Damaged component tree
+|      V[2]+←1
+|          ∧
+      V[1 2]←'a' 'b'
+FILE COMPONENT DAMAGED: Damaged component tree
+|      V[1 2]←'a' 'b'
+|            ∧
+      V[2 1 3]
+ 1 2  1 2  5 6 
+      V[3]←⊂'c' ⋄ V,←⊂7 8 ⋄ V[⍳4]
+ 1 2  1 2 c 7 8 
+      ⍝ A root that holds itself is neither freed nor named by the root that replaces it.
+      Value←(1 2)(3 4)
+      Damage 'root ⎕NREPLACE t (root+8) 323'
+      V←0
+FILE COMPONENT DAMAGED: Damaged component tree
+|      V←0
+|       ∧
+      V[2]←⊂'x'
+FILE COMPONENT DAMAGED: Damaged component tree
+|      V[2]←⊂'x'
+|          ∧
+      V,←0
+FILE COMPONENT DAMAGED: Damaged component tree
+|      V,←0
+|       ∧
+      ⍝ Two nodes below the root that name one leaf.
+      Value←(⊂1 2)(⊂3 4)
+      Damage '(⊃⎕NREAD t 323 1 (8+⊃⎕NREAD t 323 1 (root+8))) ⎕NREPLACE t (8+⊃⎕NREAD t 323 1 (root+12)) 323'
+      V
+FILE COMPONENT DAMAGED: Damaged component tree
+|      V
+|      ∧
+      V←0
+FILE COMPONENT DAMAGED: Damaged component tree
+|      V←0
+|       ∧
+      V[1 2]←0
+FILE COMPONENT DAMAGED: Damaged component tree
+|      V[1 2]←0
+|            ∧
+      V[2 1]
+  1 2    1 2  
+      ⍝ A chain of nodes whose two items are one node: damaged when first met again, never read for ever.
+      Value←⊃{⍵ 0}/⍳40
+      Damage '_←{0<⊃⎕NREAD t 323 1 ⍵:0 ⋄ c←⊃⎕NREAD t 323 1 (⍵+8) ⋄ c ⎕NREPLACE t (⍵+12) 323 ⋄ ∇ c} root'
+      V
+FILE COMPONENT DAMAGED: Damaged component tree
+|      V
+|      ∧
+      V←0
+FILE COMPONENT DAMAGED: Damaged component tree
+|      V←0
+|       ∧
+      ⍴V
+2

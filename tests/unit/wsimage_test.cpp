@@ -2177,6 +2177,42 @@ TEST_F(WsImage, FlippedBitsNeverCrashACopyAndItsSpaceGoes) {
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
+// The copy space is made once for its image and never grows: work in it
+// that needs more (here a save's preparation of the copy asking for more
+// than the whole space) stops with the load failure "Workspace too large",
+// and the copy space goes, the file is never written and the workspace is
+// as it was, its own names and values sound.
+TEST_F(WsImage, ACopySpaceThatRunsOutStopsTheWorkAndLeavesTheWorkspace) {
+    nostress();
+    sample();
+    ASSERT_EQ(runquiet(U"mark←⍳5 ⋄ keep←'text' (2 2⍴⍳4)"), 0u);
+    compact(0, -1);
+    std::vector<W> before = liveheap();
+    struct Fill {
+        static int beyond(void* asked) {
+            *static_cast<bool*>(asked) = curspace() == COPYSPACE;
+            MemorySpace& c = memspace[COPYSPACE];
+            getarray(ET_INT64, 1, UW(c.limit - c.start));
+            return 0;
+        }
+    };
+    bool asked = false;
+    std::string path = file("full.vws");
+    uint32_t e = caughtrun([&] { wssave_copy(path.c_str(), IK_WS, MINPTR, false, Fill::beyond, &asked); });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(e, uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(guardmsgno, -LC_TOOLARGE);
+    EXPECT_EQ(memspace[COPYSPACE].start, nullptr);
+    EXPECT_EQ(curspace(), MAINSPACE);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(liveheap(), before);
+    EXPECT_EQ(wscheckguarded(), 0);
+    EXPECT_EQ(runquiet(U"z←÷(mark≡⍳5)∧(keep≡'text' (2 2⍴⍳4))∧(9=sq 3)∧n.x≡⊂'inner'"), 0u);
+    // the same save with room enough is made
+    EXPECT_EQ(wssave_copy(path.c_str(), IK_WS, MINPTR, false, nullptr, nullptr), 0);
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
 TEST_F(WsImage, ACopyHasTheImageInTheCopySpaceAndTheWorkspaceAsItWas) {
     sample();
     std::string path = file("s.vws");

@@ -302,4 +302,65 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"NestedMatrix", U"10 10⍴⊂'ab'", {U"[2;]←⊂'c'", U"[;3]←⍳10", U"[5;5]←⊂2 2⍴⊂'x'", U"[;]←0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct SharedCase {
+    const char* name;
+    const char32_t* value;
+    const char32_t* slot;   // the position of the slot damaged (of the file tied as t, whose root is at r)
+    const char32_t* names;  // the block it is made to name
+    const char32_t* store;  // run on V, which must fail
+};
+
+class XvSharedBlocks : public XvReader, public ::testing::WithParamInterface<SharedCase> {
+protected:
+    // Run line with the file tied as t and its root's position in r.
+    void onfile(const std::u32string& line) {
+        std::u32string all = U"t←'" + text(file) + U".VXV' ⎕NTIE 0 ⋄ r←⊃⎕NREAD t 323 1 20 ⋄ " + line + U" ⋄ ⎕NUNTIE t";
+        ASSERT_EQ(runquiet(all.c_str()), 0u);
+    }
+};
+
+// A damaged file whose tree names one block from two slots: a store that
+// would free the block (twice, or while another slot still names it) is
+// refused before it frees anything.  With the slot mended again, the file
+// tiles and V is the value it had.
+TEST_P(XvSharedBlocks, AreRefusedBeforeAnythingIsFreed) {
+    const SharedCase& c = GetParam();
+    store(c.value);
+    ASSERT_EQ(runquiet(U"W←X"), 0u);
+    onfile(U"a←" + std::u32string(c.slot) + U" ⋄ w←⊃⎕NREAD t 323 1 a ⋄ (" + c.names + U") ⎕NREPLACE t a 323");
+    EXPECT_EQ(runquiet((U"V" + std::u32string(c.store)).c_str()), uint32_t(ERR_CFCOMPDAMAGED));
+    onfile(U"w ⎕NREPLACE t a 323");
+    EXPECT_EQ(XvTiling(file + ".VXV").check(), "");
+    ASSERT_EQ(runquiet(U"Z←V≡W"), 0u);
+    int64_t match = 0;
+    EXPECT_TRUE(cfint(value(u"Z"), 0, &match) && match == 1);
+    // the mended file takes the store
+    ASSERT_EQ(runquiet((U"V" + std::u32string(c.store) + U" ⋄ W" + c.store + U" ⋄ Z←V≡W").c_str()), 0u);
+    EXPECT_EQ(XvTiling(file + ".VXV").check(), "");
+    EXPECT_TRUE(cfint(value(u"Z"), 0, &match) && match == 1);
+}
+
+// Two items of the root that name one leaf, with the whole value, one of
+// them, the other or both replaced; a root that names itself, replaced whole,
+// at a position or appended to; two nodes that name one leaf, replaced whole
+// or both at once; a leaf twice under one node below the root.
+INSTANTIATE_TEST_SUITE_P(
+    Stores, XvSharedBlocks,
+    ::testing::Values(
+        SharedCase{"ItemsWhole", U"(1 2)(3 4)(5 6)", U"r+12", U"⊃⎕NREAD t 323 1 (r+8)", U"←'new'"},
+        SharedCase{"ItemsFirst", U"(1 2)(3 4)(5 6)", U"r+12", U"⊃⎕NREAD t 323 1 (r+8)", U"[1]←⊂'x'"},
+        SharedCase{"ItemsSecond", U"(1 2)(3 4)(5 6)", U"r+12", U"⊃⎕NREAD t 323 1 (r+8)", U"[2]←⊂'x'"},
+        SharedCase{"ItemsBoth", U"(1 2)(3 4)(5 6)", U"r+12", U"⊃⎕NREAD t 323 1 (r+8)", U"[2 1]←'a' 'b'"},
+        SharedCase{"ItemsModified", U"(1 2)(3 4)(5 6)", U"r+12", U"⊃⎕NREAD t 323 1 (r+8)", U"[1]+←1"},
+        SharedCase{"RootWhole", U"(1 2)(3 4)", U"r+8", U"r", U"←0"},
+        SharedCase{"RootPosition", U"(1 2)(3 4)", U"r+8", U"r", U"[2]←⊂'x'"},
+        SharedCase{"RootAppended", U"(1 2)(3 4)", U"r+8", U"r", U",←⊂5 6"},
+        SharedCase{"NodesWhole", U"(⊂1 2)(⊂3 4)", U"8+⊃⎕NREAD t 323 1 (r+12)", U"⊃⎕NREAD t 323 1 (8+⊃⎕NREAD t 323 1 (r+8))",
+                   U"←⍬"},
+        SharedCase{"NodesBoth", U"(⊂1 2)(⊂3 4)", U"8+⊃⎕NREAD t 323 1 (r+12)", U"⊃⎕NREAD t 323 1 (8+⊃⎕NREAD t 323 1 (r+8))",
+                   U"[1 2]←0"},
+        SharedCase{"BelowTheRoot", U"'a' ((1 2)(3 4))", U"12+⊃⎕NREAD t 323 1 (r+12)", U"⊃⎕NREAD t 323 1 (8+⊃⎕NREAD t 323 1 (r+12))",
+                   U"[2]←⊂'x'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -161,25 +161,88 @@ uint32_t putvalue(W* slot, int depth) {
     return node;
 }
 
-// Free the tree whose root block is at pos.
-void freetree(uint64_t pos, int depth) {
+// ---- freeing ------------------------------------------------------------------------------------
+// A damaged file may name one block from two slots, or a node from within
+// itself: freeing its tree would free that block twice, or free a block the
+// value still uses.  The blocks a store frees are kept as they are met, in
+// an open-addressed set of their positions: an int64 vector of a count and
+// a power of two of places (0 an empty one).  A block met twice is damage,
+// found before any block is freed.
+
+[[noreturn]] void shared(int line) { cferror(ERR_CFCOMPDAMAGED, CM_DAMAGEDINDEX, 0, line); }
+
+void metplaces(W* set, UW places) {
+    *set = A(getarray(ET_INT64, 1, 1 + places));
+    std::memset(pdata(P(*set)), 0, (1 + places) * sizeof(int64_t));
+}
+int64_t* metwords(W* set) { return static_cast<int64_t*>(pdata(P(*set))); }
+
+// An empty set, protected in set.
+void newset(ProtectedLocal* set) {
+    protpush(set);
+    metplaces(&set->pocket, 64);
+}
+
+// The place of pos in the set: where it is, or the empty one where it goes.
+int64_t* metplace(W* set, uint64_t pos) {
+    int64_t* w = metwords(set);
+    UW mask = pocketcount(P(*set)) - 2;
+    for (UW i = UW((pos >> 2) * 0x9E3779B97F4A7C15u >> 20) & mask;; i = (i + 1) & mask)
+        if (w[1 + i] == 0 || uint64_t(w[1 + i]) == pos) return &w[1 + i];
+}
+
+bool metbefore(W* set, uint64_t pos) { return *metplace(set, pos) != 0; }
+
+// Add pos to the set, whose places double before it is half full.
+void meet(W* set, uint64_t pos) {
+    if (metbefore(set, pos)) shared(__LINE__);
+    UW places = pocketcount(P(*set)) - 1;
+    if (2 * (UW(metwords(set)[0]) + 1) > places) {
+        ProtectedLocal was;
+        protpush(&was, *set);
+        *set = 0;
+        metplaces(set, 2 * places);
+        for (UW i = 0; i < places; i++)
+            if (int64_t p = static_cast<const int64_t*>(pdata(P(was.pocket)))[1 + i]) *metplace(set, uint64_t(p)) = p;
+        metwords(set)[0] = static_cast<const int64_t*>(pdata(P(was.pocket)))[0];
+        protdrop(&was);
+    }
+    *metplace(set, pos) = int64_t(pos);
+    metwords(set)[0]++;
+}
+
+// Add the blocks of the tree whose root block is at pos to the set *set,
+// each checked as it is met: the whole tree is sound before any of it is
+// freed, since a store that fails keeps what it freed in an unjournaled file.
+void meettree(uint64_t pos, int depth, W* set) {
     if (depth > MAXLEVELS) cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, __LINE__);
+    meet(set, pos);
     int32_t first = int32_t(get32(pos));
     if (first > 0) {
         // a leaf running past the file is damage, not free space
         CfCompHeader c;
         cfread_comp(pos, nullptr, &c);
         if (!withinfile(pos, &c)) cferror(ERR_CFCOMPDAMAGED, CM_BADLENGTH, 0, __LINE__);
-        return cffree_comp(pos);
+        return;
     }
     uint64_t n = uint64_t(-int64_t(first)), r = get32(pos + 4);
     if (first == 0 || r > 15) cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, __LINE__);
     for (uint64_t i = n; i-- > 0;) {
         uint32_t child = get32(pos + 8 + 4 * i);
         if (!child) cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, __LINE__);
-        freetree(child, depth + 1);
+        meettree(child, depth + 1, set);
     }
-    cffree(pos, 8 + 4 * n + 4 * r);
+}
+
+// Free every block of the set: a leaf as a component, a node by its length.
+void freeall(W* set) {
+    for (UW i = 0, places = pocketcount(P(*set)) - 1; i < places; i++) {
+        uint64_t pos = uint64_t(metwords(set)[1 + i]);
+        if (!pos) continue;
+        int32_t first = int32_t(get32(pos));
+        if (first > 0) cffree_comp(pos);
+        else cffree(pos, 8 + 4 * uint64_t(-int64_t(first)) + 4 * uint64_t(get32(pos + 4)));
+    }
 }
 
 // ---- reading ------------------------------------------------------------------------------------
@@ -220,10 +283,16 @@ uint64_t childat(const XvBlock* b, UW i) {
     return child;
 }
 
-void getvalue(W* slot, uint64_t pos, int depth) {
+// The value of the tree at pos into slot.  The writer never names a block
+// twice: one met again (in the set *set, made at the first node) is damage,
+// never read again, which a chain of such nodes would make endless.
+void gettree(W* slot, uint64_t pos, int depth, W* set) {
     if (depth > MAXLEVELS) damaged(__LINE__);
     XvBlock b;
-    if (!readnode(pos, &b)) {
+    bool node = readnode(pos, &b);
+    if (node && !*set) metplaces(set, 64);
+    if (*set) meet(set, pos);
+    if (!node) {
         // a leaf holds a value: the record of an empty slot in its place is damage
         cfread_comp(pos, slot, nullptr);
         if (!isref(*slot)) cferror(ERR_CFCOMPDAMAGED, MSG_INVALIDARRAY, 0, __LINE__);
@@ -236,12 +305,19 @@ void getvalue(W* slot, uint64_t pos, int depth) {
     for (UW i = 0, n = b.count ? b.count : 1; i < n; i++) {
         ProtectedLocal item;
         protpush(&item);
-        getvalue(&item.pocket, childat(&b, i), depth + 1);
+        gettree(&item.pocket, childat(&b, i), depth + 1, set);
         P(*slot)[3 + b.rank + i] = item.pocket;
         item.pocket = 0;
         protdrop(&item);
     }
     pocketsimplify(slot);
+}
+
+void getvalue(W* slot, uint64_t pos, int depth) {
+    ProtectedLocal set;
+    protpush(&set);
+    gettree(slot, pos, depth, &set.pocket);
+    protdrop(&set);
 }
 
 // ---- the reference's tie --------------------------------------------------------------------------
@@ -812,14 +888,27 @@ void readslots(const XvBlock* b, UW room, W* slots) {
         for (UW i = 0; i < n; i++) at[i] = __builtin_bswap32(at[i]);
 }
 
+// The blocks a store under root node b (not empty) frees, into a new set
+// in set: b's own and the trees of the first k items of the int32 vector
+// *olds (none: k 0).  Each is sound and none is named by a slot of the n in
+// the int32 vector *kept (0 for a slot replaced).
+void meetold(const XvBlock* b, W* olds, UW k, W* kept, UW n, ProtectedLocal* set) {
+    newset(set);
+    meet(&set->pocket, b->pos);
+    for (UW j = 0; j < k; j++) meettree(static_cast<const uint32_t*>(pdata(P(*olds)))[j], 1, &set->pocket);
+    // an item kept that names such a block shares it with an item replaced, or holds the root
+    for (UW i = 0; i < n; i++)
+        if (uint32_t at = static_cast<const uint32_t*>(pdata(P(*kept)))[i]; at && metbefore(&set->pocket, at))
+            shared(__LINE__);
+}
+
 // A new root node of rank 1 or b's rank and shape (count its length, 0
 // for b's shape), naming the items in the int32 vector *slots; it replaces
-// root node b (not empty), whose block is freed with the trees of the first k items of
-// the int32 vector *olds (none: k 0), as a new value's root replaces the old
-// one.
-void replaceroot(TieRecord* t, const XvBlock* b, UW count, W* slots, W* olds, UW k) {
+// root node b, and the blocks of the set *set (b's among them) are freed, as
+// a new value's root replaces the old one.
+void replaceroot(TieRecord* t, const XvBlock* b, UW count, W* slots, W* set) {
     uint32_t r = count ? 1 : b->rank;
-    UW n = count ? count : b->count, was = b->count;
+    UW n = count ? count : b->count;
     uint32_t head[2 + 15];
     head[0] = uint32_t(-int32_t(n));
     head[1] = r;
@@ -829,8 +918,7 @@ void replaceroot(TieRecord* t, const XvBlock* b, UW count, W* slots, W* olds, UW
     put(node + 8, static_cast<const uint32_t*>(pdata(P(*slots))), n);
     put(node + 8 + 4 * n, head + 2, r);
     t->h.amaddr = node;
-    for (UW j = 0; j < k; j++) freetree(static_cast<const uint32_t*>(pdata(P(*olds)))[j], 1);
-    cffree(b->pos, 8 + 4 * was + 4 * b->rank);
+    freeall(set);
     t->h.root = node;
     t->h.amaddr = 0;
 }
@@ -854,13 +942,14 @@ bool patchnode(TieRecord* t, const XvBlock* b, W* positions, W* value) {
     if (!b->count || !inrange(positions, b->count)) return false;
     if (!pocketcount(P(*positions))) return true;
     const UW np = pocketcount(P(*positions)), n = b->count;
-    ProtectedLocal slots, seen, olds;
+    ProtectedLocal slots, seen, olds, set;
     protpush(&slots);
     readslots(b, n, &slots.pocket);
     auto slot = [&] { return static_cast<uint32_t*>(pdata(P(slots.pocket))); };
     protpush(&seen, A(getarray(ET_BOOL, 1, n)));
     std::memset(pdata(P(seen.pocket)), 0, (n + 7) / 8);
     protpush(&olds, A(getarray(ET_INT32, 1, np)));
+    // the old trees are found sound before anything is written: a slot replaced is cleared
     UW k = 0;
     for (UW i = np; i-- > 0;) {
         UW p = UW(positionsof(positions)[i]);
@@ -870,11 +959,19 @@ bool patchnode(TieRecord* t, const XvBlock* b, W* positions, W* value) {
         *mark |= uint8_t(0x80 >> ((p - 1) % 8));
         uint32_t old = slot()[p - 1];
         if (!old || old == b->pos) damaged(__LINE__);
-        uint32_t child = putitem(value, i);
-        slot()[p - 1] = child;
+        slot()[p - 1] = 0;
         static_cast<uint32_t*>(pdata(P(olds.pocket)))[k++] = old;
     }
-    replaceroot(t, b, 0, &slots.pocket, &olds.pocket, k);
+    meetold(b, &olds.pocket, k, &slots.pocket, n, &set);
+    // the last item for a position given twice fills its slot
+    for (UW i = np; i-- > 0;) {
+        UW p = UW(positionsof(positions)[i]);
+        if (!p || slot()[p - 1]) continue;
+        uint32_t child = putitem(value, i);
+        slot()[p - 1] = child;
+    }
+    replaceroot(t, b, 0, &slots.pocket, &set.pocket);
+    protdrop(&set);
     protdrop(&olds);
     protdrop(&seen);
     protdrop(&slots);
@@ -904,14 +1001,16 @@ bool xv_append(W* ref, W* value) {
         // a simple value's leaf, a matrix's node and an empty vector's prototype are the whole store's
         UW n = root->count, more = pocketcount(P(*value));
         if (root->leaf || root->rank != 1 || !n || n + more > 2147483647) return false;
-        ProtectedLocal slots;
+        ProtectedLocal slots, set;
         protpush(&slots);
         readslots(root, n + more, &slots.pocket);
+        meetold(root, nullptr, 0, &slots.pocket, n, &set);
         for (UW i = 0; i < more; i++) {
             uint32_t child = putitem(value, i);
             static_cast<uint32_t*>(pdata(P(slots.pocket)))[n + i] = child;
         }
-        replaceroot(t, root, n + more, &slots.pocket, nullptr, 0);
+        replaceroot(t, root, n + more, &slots.pocket, &set.pocket);
+        protdrop(&set);
         protdrop(&slots);
         return true;
     });
@@ -947,10 +1046,15 @@ void store(W* ref, int) {
     if (holdsns(reg(REG_RIGHT).pocket, 0)) fail(ERR_DOMAIN, CM_XVNAMESPACE, __LINE__);
     TieRecord* t = current(ref);
     cfbegin(2, AC_NONE);
+    // the old tree is found sound before the new one is written
+    ProtectedLocal set;
+    newset(&set);
+    if (uint64_t old = t->h.root) meettree(old, 0, &set.pocket);
     t->h.amaddr = putvalue(&reg(REG_RIGHT).pocket, 0);
     t->h.amchanges++;   // the tree a reader keeps is now another's
     t->dirty = 1;
-    if (uint64_t old = t->h.root) freetree(old, 0);
+    freeall(&set.pocket);
+    protdrop(&set);
     t->h.root = t->h.amaddr;
     t->h.amaddr = 0;
     cfend(true);
