@@ -217,4 +217,34 @@ void BM_PlainHeapWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainHeapWalk)->Unit(benchmark::kMillisecond);
 
+// The same 10^5 instances spread over four classes of one script, all four
+// refixed at once: the walks of the workspace take every pair of old and new
+// class together, so the cost per instance stays that of one class (a walk
+// per pair would make it grow with the pairs).  Run on its own for a figure
+// to set against the single class's.
+std::u32string liveclasses(int v) {
+    std::u32string s = U"2⎕FIX";
+    for (char32_t c : std::u32string(U"0123"))
+        s += U" ':Class Live" + std::u32string(1, c) + U"' ':Field Public V←" + std::u32string(1, char32_t(U'0' + v)) +
+             U"' '∇Make' ':Implements Constructor' ':Access Public' '∇' ':EndClass'";
+    return s;
+}
+
+void BM_RefixLiveInstancesFourClasses(benchmark::State& state) {
+    static bool done = false;
+    if (!done) {
+        done = true;
+        classes();
+        oofix_init();
+        if (runsession(liveclasses(1).c_str()) || runsession(U"lives4←{⎕NEW¨25000⍴⍵}¨Live0 Live1 Live2 Live3"))
+            std::abort();
+    }
+    std::u32string refix = liveclasses(2);
+    for (auto _ : state)
+        if (runsession(refix.c_str())) state.SkipWithError("the refix failed");
+    state.counters["ns_per_instance"] =
+        benchmark::Counter(LIVE, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RefixLiveInstancesFourClasses)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -97,6 +97,32 @@ TEST_F(OoFix, SeveralObjectsInstallEveryTopLevelSpace) {
     EXPECT_EQ(fixtop, nullptr);
 }
 
+// Run-time class code reports with no fix under way: no position, no quoted
+// line and no caret, and the message number itself where a fix shows the AC
+// number (133 would be AC0003 in a fix).
+TEST_F(OoFix, AReportOutsideAFixShowsTheMessageNumber) {
+    struct Case {
+        const char* what;
+        bool error;
+        int32_t msg;
+        const char16_t* arg;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"an error without arguments", true, 133, nullptr, "error AC0133: No matching constructor\n"},
+        {"an error with an argument", true, 131, u"Secret", "error AC0131: Access error: Secret\n"},
+        {"a warning", false, 240, u"Run", "warning AC0240: interface method \"Run\" has not been implemented\n"},
+        {"a bare text", true, 0, u"plain words", "error AC0000: plain words\n"},
+    };
+    ASSERT_EQ(fixtop, nullptr);
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        if (c.error) fixreport(c.msg, c.arg);
+        else fixwarn(c.msg, c.arg);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line) << c.what;
+    }
+}
+
 // The line pragmas of a script are left in its source record, in order of
 // the line numbers they give, the newest completed by an End.
 TEST_F(OoFix, LinePragmasMapTheScriptToItsFileInLineOrder) {

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "classes/oo_core.h"
+#include "classes/placeholder.h"
 #include "exec/apply.h"
 #include "exec/dfns.h"
 #include "exec/names.h"
@@ -268,16 +269,20 @@ W applyfnvalue(W f, W x, W y) {
 
 // x f y for the primitive f (or a function value) and the values x and y:
 // the result, a new reference.  The argument registers are left empty.
-W applyprim(W f, W x, W y) {
+// *fills is set when instances in the result wait to be made: the caller
+// hands it to fillsrequest (its constructors then run as ⎕NEW's do).
+W applyprim(W f, W x, W y, bool* fills) {
+    *fills = false;
     if (isref(f)) return applyfnvalue(f, x, y);
-    if (f == IDIOM_DROPASSIGN) return applyprim(CODE_DROP, y, x);
+    if (f == IDIOM_DROPASSIGN) return applyprim(CODE_DROP, y, x, fills);
     slotrelease(&reg(REG_LEFT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
     si_drop(&fnreg());
     reg(REG_LEFT).pocket = si_ref(x);
     reg(REG_RIGHT).pocket = si_ref(y);
     fnreg() = f;
-    applyfn(1);
+    applyfn(1 | APPLY_FILLSLEFT);
+    *fills = f < CODE_SYSFIRST && fillpending;
     W z = reg(REG_RESULT).pocket;
     reg(REG_RESULT) = RegisterSlot{};
     slotrelease(&reg(REG_LEFT).pocket);
@@ -285,6 +290,17 @@ W applyprim(W f, W x, W y) {
     fnreg() = 0;
     if (!isref(z)) fail(ERR_VALUE, 0, 10);
     return z;
+}
+
+// The instances in z (a primitive's result, a new reference) are made
+// through the executor under the request frame on top, which then goes on
+// in phase with z, as after a function value's call.
+[[noreturn]] void fillsrequest(W z, W phase) {
+    sitop()[IR_PHASE] = phase;
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = z;
+    protofillrun();
+    statejump(PS_RETURNED);
 }
 
 // V (a new reference) stored at the simple positions pos of the array in
@@ -323,8 +339,10 @@ W assigned() { return P(sitop()[F_LINK])[CF_RIGHT]; }
     ProtectedLocal x;
     protpush(&x, reg(REG_RESULT).pocket);
     reg(REG_RESULT) = RegisterSlot{};
-    W z = applyprim(sitop()[IR_MODIFY], x.pocket, dist ? sitop()[IR_ITEMS] : assigned());
+    bool fills;
+    W z = applyprim(sitop()[IR_MODIFY], x.pocket, dist ? sitop()[IR_ITEMS] : assigned(), &fills);
     protdrop(&x);
+    if (fills) fillsrequest(z, PH_MODIFIED);
     ProtectedLocal keep;
     protpush(&keep, z);
     setrequest(&keep, dist ? PH_DISTSET : PH_SET);
@@ -349,20 +367,24 @@ void storeone(ProtectedLocal* value, const ProtectedLocal* pos, UW i, ProtectedL
 // *value takes its element f the matching item of the assigned value, f the
 // request's modifying function (read at each use: a function value moves):
 // a position named twice takes f twice, as A[2 2]+←1 adds 2.  A function
-// value runs as a call of its own: the frame keeps the array, the positions
+// value runs as a call of its own, and the instances in a primitive's result
+// are made through the executor: the frame keeps the array, the positions
 // and i meanwhile (*value and *pos dropped), and eachanswer goes on.
 void modifyeach(ProtectedLocal* value, ProtectedLocal* pos, UW from = 0) {
     UW n = pocketcount(P(pos->pocket)), nb = pocketcount(P(assigned()));
     if (nb != 1) iassconform(P(pos->pocket), P(assigned()));
+    auto wait = [&](UW i) {
+        W* f = sitop();
+        f[IR_MEMBER] = value->pocket;
+        f[IR_NAME] = pos->pocket;
+        f[IR_INDEX] = W(i);
+        value->pocket = pos->pocket = 0;
+        prot_cutback(value);
+    };
     for (UW i = from; i < n; i++) {
         UW at = UW(static_cast<const int64_t*>(pdata(P(pos->pocket)))[i] - 1);
         if (isref(sitop()[IR_MODIFY])) {
-            W* f = sitop();
-            f[IR_MEMBER] = value->pocket;
-            f[IR_NAME] = pos->pocket;
-            f[IR_INDEX] = W(i);
-            value->pocket = pos->pocket = 0;
-            prot_cutback(value);
+            wait(i);
             ProtectedLocal k[3];   // y, x, f
             protpushn(k, 3);
             k[2].pocket = si_ref(sitop()[IR_MODIFY]);
@@ -375,9 +397,14 @@ void modifyeach(ProtectedLocal* value, ProtectedLocal* pos, UW from = 0) {
         protpush(&y);
         acc_item(&x.pocket, P(value->pocket), at);
         acc_item(&y.pocket, P(assigned()), nb == 1 ? 0 : i);
-        W z = applyprim(sitop()[IR_MODIFY], x.pocket, y.pocket);
+        bool fills;
+        W z = applyprim(sitop()[IR_MODIFY], x.pocket, y.pocket, &fills);
         protdrop(&y);
         protdrop(&x);
+        if (fills) {
+            wait(i);
+            fillsrequest(z, PH_EACH);
+        }
         protpush(&x, z);
         storeone(value, pos, i, &x);
     }
@@ -396,7 +423,8 @@ void modifyeach(ProtectedLocal* value, ProtectedLocal* pos, UW from = 0) {
 }
 
 // The modifying function has returned for one position of an indexed
-// assignment: the position takes its result, and the next goes on.
+// assignment (or the instances in a primitive's result are made): the
+// position takes its result, and the next goes on.
 [[noreturn]] void eachanswer() {
     ProtectedLocal value, pos, z;
     W* f = sitop();
@@ -877,13 +905,21 @@ void holdvalue(ProtectedLocal* k) {
     W* b = P(held[2].pocket);
     acc_item(&held[3].pocket, b, pocketcount(b) == 1 ? 0 : UW(i));
     W m = modifierof(held[0].pocket);
+    bool fills = false;
+    if (!isref(m)) {
+        W z = applyprim(m, k[1].pocket, held[3].pocket, &fills);
+        // the result goes to the newer local, which the request drops first
+        si_drop(&k[1].pocket);
+        k[1].pocket = k[0].pocket;
+        k[0].pocket = z;
+    }
+    fnreg() = held[0].pocket;
+    reg(REG_LEFT).pocket = held[1].pocket;
+    reg(REG_RIGHT).pocket = held[2].pocket;
+    held[0].pocket = held[1].pocket = held[2].pocket = 0;
     if (isref(m)) {
         // a function value runs as a call of its own, the step waiting for
         // it in a request frame as for iEvaluate
-        fnreg() = held[0].pocket;
-        reg(REG_LEFT).pocket = held[1].pocket;
-        reg(REG_RIGHT).pocket = held[2].pocket;
-        held[0].pocket = held[1].pocket = held[2].pocket = 0;
         waitframe(k[0].pocket, i, state);
         W x = k[1].pocket, y = held[3].pocket;
         k[1].pocket = held[3].pocket = 0;
@@ -895,22 +931,22 @@ void holdvalue(ProtectedLocal* k) {
         fk[0].pocket = y;
         requestapply(fk, PH_STRANDMODIFIED);
     }
-    W z = applyprim(m, k[1].pocket, held[3].pocket);
-    // the result goes to the newer local, which the request drops first
-    si_drop(&k[1].pocket);
-    k[1].pocket = k[0].pocket;
-    k[0].pocket = z;
-    fnreg() = held[0].pocket;
-    reg(REG_LEFT).pocket = held[1].pocket;
-    reg(REG_RIGHT).pocket = held[2].pocket;
-    held[0].pocket = held[1].pocket = held[2].pocket = 0;
     prot_cutback(&held[3]);
+    if (fills) {
+        // so does a primitive whose result's instances are to be made
+        waitframe(k[1].pocket, i, state);
+        W z = k[0].pocket;
+        k[0].pocket = 0;
+        prot_cutback(&k[1]);   // the frame holds the proxy
+        fillsrequest(z, PH_STRANDMODIFIED);
+    }
     assignable(k[0].pocket);
     waitrequest(&k[1], &k[0], i, state, PH_STRAND);
 }
 
-// The modifying function of a strand's member has returned: the member is
-// assigned its result.
+// The modifying function of a strand's member has returned (or the
+// instances in a primitive's result are made): the member is assigned its
+// result.
 [[noreturn]] void strandmodified() {
     ProtectedLocal k[2];   // the proxy, the result
     int i;
@@ -1022,15 +1058,17 @@ void modrecordreg() {
     selmodify(&k[1], &k[0]);
 }
 
-// The modifying function of a member named by itself has returned: the
-// member is assigned its result.
+// The modifying function of a member named by itself has returned, or the
+// fills of a modifying primitive's result are made: the member is assigned
+// the result (through an array of namespaces when the frame holds the item
+// of the value assigned through it).
 [[noreturn]] void modifiedanswer() {
     ProtectedLocal z;
     protpush(&z, reg(REG_RESULT).pocket);
     reg(REG_RESULT) = RegisterSlot{};
     if (!isref(z.pocket)) fail(ERR_VALUE, 0, 10);
     assignable(z.pocket);
-    setrequest(&z);
+    setrequest(&z, sitop()[IR_ITEMS] ? PH_DISTSET : PH_SET);
 }
 
 // The position in the strand of targets t of the first name that holds a
