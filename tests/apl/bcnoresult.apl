@@ -103,7 +103,7 @@ VALUE ERROR: No result was provided when the context expected one
       u14 5
 VALUE ERROR: No result was provided when the context expected one
 |      c14←{(noval) ⋄ ⍵} ⋄ u14←{(noval) ⋄ ⍵} ⋄ c15←{⍵:(noval) ⋄ 0} ⋄ u15←{⍵:(noval) ⋄ 0}
-|      ∧
+|                                ∧
       c15 1
 VALUE ERROR: No result was provided when the context expected one
 |      c14←{(noval) ⋄ ⍵} ⋄ u14←{(noval) ⋄ ⍵} ⋄ c15←{⍵:(noval) ⋄ 0} ⋄ u15←{⍵:(noval) ⋄ 0}
@@ -111,7 +111,7 @@ VALUE ERROR: No result was provided when the context expected one
       u15 1
 VALUE ERROR: No result was provided when the context expected one
 |      c14←{(noval) ⋄ ⍵} ⋄ u14←{(noval) ⋄ ⍵} ⋄ c15←{⍵:(noval) ⋄ 0} ⋄ u15←{⍵:(noval) ⋄ 0}
-|      ∧
+|                                                                            ∧
       c15 0
 0
       u15 0
@@ -124,11 +124,11 @@ VALUE ERROR: No result was provided when the context expected one
       d1 5
 VALUE ERROR: No result was provided when the context expected one
 |      d1←{z←noval ⋄ ⍵} ⋄ d2←{1+mnv ⍵ ⋄ ⍵} ⋄ d3←{(shy ⍵),noval} ⋄ 1(400⌶)'d1' 'd2' 'd3'
-|      ∧
+|            ∧
       {z←noval ⋄ ⍵} 5
 VALUE ERROR: No result was provided when the context expected one
 |      {z←noval ⋄ ⍵}5
-|      ∧
+|         ∧
       d2 5
 VALUE ERROR: No result was provided when the context expected one
 |      d1←{z←noval ⋄ ⍵} ⋄ d2←{1+mnv ⍵ ⋄ ⍵} ⋄ d3←{(shy ⍵),noval} ⋄ 1(400⌶)'d1' 'd2' 'd3'
@@ -140,11 +140,11 @@ VALUE ERROR: No result was provided when the context expected one
       d3 5
 VALUE ERROR: No result was provided when the context expected one
 |      d1←{z←noval ⋄ ⍵} ⋄ d2←{1+mnv ⍵ ⋄ ⍵} ⋄ d3←{(shy ⍵),noval} ⋄ 1(400⌶)'d1' 'd2' 'd3'
-|      ∧
+|                                                        ∧
       {(shy ⍵),noval} 5
 VALUE ERROR: No result was provided when the context expected one
 |      {(shy ⍵),noval}5
-|      ∧
+|               ∧
       ⍝ traditional functions, a call of no value before ⋄ and in a control structure
       ⎕FX 'r←t1 y' 'noval ⋄ mnv y ⋄ r←y+1' ⋄ ⎕FX 'r←t2 y' ':If y>0 ⋄ noval ⋄ :EndIf' 'shy y ⋄ r←y+1'
 t1

@@ -406,6 +406,13 @@ s
 LENGTH ERROR
 |      reset ⋄ {⎕SIGNAL q}0
 |              ∧
+      ⎕FX 'sig' '⎕SIGNAL q'
+sig
+      reset ⋄ sig
+s
+LENGTH ERROR
+|      reset ⋄ sig
+|              ∧
       ⍝ a selection through a name that holds a proxy, modified by a function value
       reset ⋄ (2↑p){⍺×⍵}←10
 v
@@ -791,6 +798,11 @@ LENGTH ERROR
 s
 LENGTH ERROR
 |      reset ⋄ {⎕SIGNAL q}0
+|              ∧
+      reset ⋄ sig
+s
+LENGTH ERROR
+|      reset ⋄ sig
 |              ∧
       ⍝ a selection through a name that holds a proxy, modified by a function value
       reset ⋄ (2↑p){⍺×⍵}←10

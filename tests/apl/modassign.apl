@@ -327,6 +327,51 @@ LENGTH ERROR
 5 0 0
 5 0 0
 0 0 0
+      ⍝ A position selected more than once takes f once for each time, each as the plain
+      ⍝ store of that one position (its item enclosed, B's element enclosed) on what the
+      ⍝ previous one left: so for the items of a nested array, through any selection.
+      ⎕FX 'r←w Same e;W;V' 'W←w ⋄ ⍎⊃e ⋄ V←W ⋄ W←w ⋄ ⍎⊃⌽e ⋄ r←V≡W'
+Same
+      ⎕FX 'z←a Rev b' 'z←⊂⌽⊃a'
+Rev
+      N←(1 2)(3 4)(5 6)(7 8) ⋄ M←2 2⍴N
+      W←N ⋄ W[4 4]×←2 ⋄ W
+ 1 2  3 4  5 6  28 32 
+      W←N ⋄ W[4 4]←W[4 4]×2 ⋄ W
+ 1 2  3 4  5 6  14 16 
+      (⊂N) Same¨ ('W[4 4]×←2' 'W[4]←W[4]×2 ⋄ W[4]←W[4]×2')('W[4 1 4]+←10 20 30' 'W[4]←W[4]+10 ⋄ W[1]←W[1]+20 ⋄ W[4]←W[4]+30')('W[1 3 1]+←⊂10 100' 'W[1]←W[1]+⊂20 200 ⋄ W[3]←W[3]+⊂10 100')
+1 1 1
+      (⊂N) Same¨ ('W[2 2]-←⊂1 2' 'W[2]←W[2]-⊂1 2 ⋄ W[2]←W[2]-⊂1 2')('W[2 2]-←(1 2)(10 20)' 'W[2]←W[2]-⊂1 2 ⋄ W[2]←W[2]-⊂10 20')('W[4 1 4]{⍺+⍵}←10 20 30' 'W[4]←W[4]+40 ⋄ W[1]←W[1]+20')
+1 1 1
+      (⊂N) Same¨ ('W[4 4]{⊂⌽⊃⍺}←0' 'W[4]←⊂⌽⊃W[4] ⋄ W[4]←⊂⌽⊃W[4]')('W[3 3 3]Rev←0' 'W[3]←⊂⌽⊃W[3]')('W[2 2]{⊂(⊃⍺),⍵}←9 10' 'W[2]←⊂3 4 9 10')
+1 1 1
+      (⊂M) Same¨ ('W[2 2;2]×←2' 'W[2;2]←W[2;2]×4')('W[1 2 1;1 1]+←1' 'W[1;1]←W[1;1]+4 ⋄ W[2;1]←W[2;1]+2')('((2 2)1⌷W)×←2' 'W[2;1]←W[2;1]×4')
+1 1 1
+      (⊂N) Same¨ ('((⊂4 4)⌷W)×←2' 'W[4]←W[4]×4')('(W[4 4])×←2' 'W[4]←W[4]×4')('(6⍴W)+←100' 'W←W+200 ⋄ W[3 4]←W[3 4]-100')('(2⊃¨W[4 4])×←10' '(2⊃4⊃W)←100×2⊃4⊃W')
+1 1 1 1
+      (⊂N) Same¨ ('(1 1⌷2 2⍴W)×←2' 'W[1]←W[1]×2')('(⊃W[1 1])×←2' 'W[1]←W[1]×2')('(⌽W[1 1])+←1' 'W[1]←W[1]+2')
+1 1 1
+      W←N ⋄ (6⍴W)+←100 ⋄ W
+ 201 202  203 204  105 106  107 108 
+      W←N ⋄ W[4 1 4]{⍺+⍵}←10 20 30 ⋄ W
+ 21 22  3 4  5 6  47 48 
+      W←'a' 'bc' ⋄ W[2 2]{⊂(⊃⍺),⊃⍵}←'x' 'yz' ⋄ W
+a bcxyz 
+      ⍝ f whose result is not one item: the plain store's LENGTH ERROR
+      W←N ⋄ W[4 4],←⊂9
+LENGTH ERROR
+|      W←N ⋄ W[4 4],←⊂9
+|                  ∧
+      W←N ⋄ W[4 4]←W[4 4],⊂9
+LENGTH ERROR
+|      W←N ⋄ W[4 4]←W[4 4],⊂9
+|                  ∧
+      W[4 4]{⍺,⍵}←9
+LENGTH ERROR
+|      W[4 4]{⍺,⍵}←9
+|            ∧
+      W≡N
+1
       ⍝ A strand of names: each takes its item of B, or B whole
       A←1 ⋄ B←2 ⋄ (A B)+←10 20 ⋄ A B
 11 22

@@ -49,6 +49,13 @@ Types
 1 1 1
       (⊂⍳5) Same¨ 'V[2 4]-←1' 'V[5]×←0.5'
 1 1
+      ⍝ A position selected more than once takes f for each time.
+      (⊂N) Same¨ 'V[1 1]×←2' 'V[2 2 2]{⊂⌽⊃⍺}←0' 'V[3 1 3]+←10 20 30' 'V[4 4]{⊂⍺,⍵}←⊂''z'''
+1 1 1 1
+      (⊂⍳5) Same¨ 'V[2 2]-←1' 'V[5 1 5]×←2 3 4'
+1 1
+      V←N ⋄ V[1 1]×←2 ⋄ V[1 2]
+ 4 8  ab 
       ⍝ The value of the assignment is X.
       V←N ⋄ r←V[2]←⊂'ab' 'c' ⋄ r ⋄ V
   ab c 

@@ -794,7 +794,8 @@ void nameref(W k, W at) {
                 targetat(readpos()) ? modifiername(node, at, &v) : namevalue(node, at, true, &v)) == 2) {
         itemreg() = v;
         if (isdfnop(v)) return operatoritem();
-        if (isniladicfn(v)) niladiccall();
+        // an error the call signals into this line points at the call
+        if (isniladicfn(v)) errpos() = at, niladiccall();
         if (isextniladic(v)) extcall_niladic();
         if (oonilmethod(v)) oonilcall();
         return functionclass();

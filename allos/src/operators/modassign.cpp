@@ -485,11 +485,13 @@ W elementat(W* node, ProtectedLocal* pos, bool path) {
 }
 
 // One position (an int64 scalar) or one path (an int64 vector) of the
-// target: its element f y, stored back.
+// target: as the plain store of it, A[p]←A[p] f y (the selection of one
+// position is its item enclosed), or (p⊃A)←(p⊃A) f y.
 void modone(W f, ProtectedLocal* node, ProtectedLocal* pos, bool path, ProtectedLocal* y) {
     if (passed()) return;
     ProtectedLocal x, target, value;
     protpush(&x, elementat(P(node->pocket), pos, path));
+    if (!path) encloseslot(&x.pocket);
     W z = applyf(f, &x, y);
     protdrop(&x);
     if (!path) {
@@ -660,7 +662,9 @@ void modpositions(W f, ProtectedLocal* node, ProtectedLocal* pos, ProtectedLocal
             ProtectedLocal at, y;
             protpush(&at, A(one));
             protpush(&y);
+            // B's element at i as its one-position selection, as the item of the target is
             acc_item(&y.pocket, P(b->pocket), nb == 1 ? 0 : i);
+            encloseslot(&y.pocket);
             modone(f, node, &at, false, &y);
             protdrop(&y);
             protdrop(&at);
