@@ -2056,7 +2056,8 @@ const HeaderCase headercases[] = {
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
     {"an older revision not converted", 2, 0x0C, LC_CANNOTLOAD, 0x03},
-    {"the revision before those upgraded", 2, 0x0E, LC_CANNOTLOAD, 0x03},
+    {"the revision before those upgraded", 2, 0x0D, LC_CANNOTLOAD, 0x07},
+    {"a revision after the oldest upgraded series that no writer used", 2, 0x0D, LC_CANNOTLOAD, 0x0B},
     {"a revision after the oldest upgraded that no writer used", 2, 0x0E, LC_CANNOTLOAD, 0x05},
     {"a revision no writer used", 3, 0x09, LC_CANNOTLOAD},
     {"a revision between the two upgraded ranges", 2, 0x10, LC_CANNOTLOAD, 0x04},
@@ -3429,7 +3430,7 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade,
-                         testing::Values(0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
+                         testing::Values(0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
                                          0x1107, 0x1108, WSREVISION),
                          [](const testing::TestParamInfo<uint16_t>& i) {
                              char name[8];
@@ -3506,14 +3507,17 @@ TEST_F(WsUpgrade, LinkedVectorsLetGoOfTheirCachedItemOnlyBeforeRevision0x1103) {
     }
 }
 
-TEST_F(WsUpgrade, GuiEventListsOfRevisionsBeforeTheirRenumberingAreRefusedByLoadAndCopy) {
+TEST_F(WsUpgrade, GuiObjectsThatOlderRevisionsKeptOtherwiseAreRefusedByLoadAndCopy) {
     struct Case {
         uint16_t rev;
         bool events;
         int code;
     };
+    // event lists before their renumbering; any GUI object of the revisions
+    // that packed its flags otherwise
     for (Case c : {Case{0x1003, true, LC_CANNOTLOAD}, Case{0x1100, true, LC_CANNOTLOAD}, Case{0x1101, true, LC_CANNOTLOAD},
-                   Case{0x1101, false, 0}, Case{0x1102, true, 0}}) {
+                   Case{0x1101, false, 0}, Case{0x1102, true, 0}, Case{0x0E04, false, 0}, Case{0x0E03, false, LC_CANNOTLOAD},
+                   Case{0x0E02, false, LC_CANNOTLOAD}, Case{0x0D0A, false, LC_CANNOTLOAD}, Case{0x0D08, true, LC_CANNOTLOAD}}) {
         ASSERT_EQ(runquiet(U"w←0"), 0u);
         ASSERT_NO_FATAL_FAILURE(guiobject(c.events ? A(mkstr8("ev", 2)) : 0));
         Bytes b = saved(U"", c.rev);
@@ -3532,6 +3536,48 @@ TEST_F(WsUpgrade, GuiEventListsOfRevisionsBeforeTheirRenumberingAreRefusedByLoad
         ASSERT_TRUE(g && hastag(g, TAG_GUIOBJ)) << c.rev;
         EXPECT_EQ(isref(g[10]), c.events) << c.rev;
         EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+    }
+}
+
+TEST_F(WsUpgrade, RevisionsWhoseOwnStepsConvertOnlyWhatTheImageLacksLoadEqualToTheNextOne) {
+    // 0x0D08 to 0x0E03 changed GUI objects, the screen manager's state and
+    // state entries 26 and 27: an image without any goes down the same path
+    // as one of 0x0E04
+    nostress();
+    Bytes b = saved(U"⎕FX 'r←g y;a' 'a←y' 'r←a×2'", 0x0E04);
+    ASSERT_EQ(loadbytes(b), 0);
+    std::vector<W> native = liveheap();
+    for (uint16_t rev : {0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03}) {
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        b[2] = uint8_t(rev >> 8);
+        b[3] = uint8_t(rev);
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        EXPECT_EQ(liveheap(), native) << rev;
+        EXPECT_FALSE(defined(U"mark")) << rev;
+        EXPECT_EQ(runquiet(U"z←÷(v≡⍳10)∧4=g 2"), 0u) << rev;
+    }
+}
+
+TEST_F(WsUpgrade, StateEntries26And27AreClearedByRevisionsUpTo0x0E00) {
+    nostress();
+    sample();
+    ASSERT_EQ(runquiet(U"w←0"), 0u);
+    // numbers, which those revisions left there and this build never reads
+    const W kept[2] = {0x12345, 0x7F7F};
+    for (int i : {0, 1}) stateentry(26 + i) = kept[i];
+    std::string path = file("slots.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes b = slurp(path);
+    for (auto [rev, cleared] : {std::pair<uint16_t, bool>{0x0E00, true}, {0x0D08, true}, {0x0E01, false}, {WSREVISION, false}}) {
+        b[2] = uint8_t(rev >> 8);
+        b[3] = uint8_t(rev);
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        for (int i : {0, 1}) EXPECT_EQ(stateentry(26 + i), cleared ? 0 : kept[i]) << rev;
+        EXPECT_EQ(runquiet(U"z←÷(v≡⍳10)∧9=sq 3"), 0u) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), 0) << rev;
+        copyspace_free();
     }
 }
 

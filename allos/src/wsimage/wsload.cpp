@@ -526,10 +526,11 @@ UW wordbytes(const uint8_t* h) { return archdiff(h[7]) & AD_WIDEN ? 4 : 8; }
 // The revisions whose records wsupgrade brings up to date: from the oldest
 // on, each changed only what its step converts.  No writer used 0x0E05 to
 // 0x0EFF, 0x0F03 to 0x0FFF or 0x1004 to 0x10FF.
-constexpr unsigned OLDESTUPGRADED = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100, LASTBEFORE = 0x1108;
+constexpr unsigned OLDESTUPGRADED = 0x0D08, LASTOF0D = 0x0D0A, LASTOF0E = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100,
+                   LASTBEFORE = 0x1108;
 bool upgradable(unsigned rev) {
-    return rev == WSREVISION || rev == OLDESTUPGRADED || (rev >= 0x0F00 && rev <= 0x0F02) ||
-           (rev >= 0x1000 && rev <= LASTOF10) || (rev >= FIRSTOF11 && rev <= LASTBEFORE);
+    return rev == WSREVISION || (rev >= OLDESTUPGRADED && rev <= LASTOF0D) || (rev >= 0x0E00 && rev <= LASTOF0E) ||
+           (rev >= 0x0F00 && rev <= 0x0F02) || (rev >= 0x1000 && rev <= LASTOF10) || (rev >= FIRSTOF11 && rev <= LASTBEFORE);
 }
 
 int headercheck(const uint8_t* h, UW* base, UW* heapbytes, UW* areas, uint8_t kind) {
@@ -714,13 +715,18 @@ bool strayolddfn(unsigned rev, UW words) {
 // Revisions before 0x1102 numbered GUI events otherwise: a GUI object's
 // event list (word 10) from them cannot be renumbered in this build, so an
 // image that holds one is refused rather than loaded with wrong events.
-constexpr unsigned OLDEVENTREV = 0x1101;
+// Revisions up to 0x0E03 packed the flags of GUI objects otherwise (and
+// kept the screen manager's state beside them): this build has no GUI
+// objects to convert them for, so an image of one that holds any GUI
+// object is refused.  Without one those steps change nothing.
+constexpr unsigned OLDEVENTREV = 0x1101, OLDGUIREV = 0x0E03;
 constexpr int GUI_EVENTS = 10;
-bool oldevents(unsigned rev, UW words) {
+bool oldgui(unsigned rev, UW words) {
     if (rev > OLDEVENTREV) return false;
     for (UW i = 0; i < words; i += pwords(heapstart + i)) {
         W* p = heapstart + i;
-        if (p[0] < 0 && hastag(p, TAG_GUIOBJ) && p[4] > GUI_EVENTS - 5 && p[GUI_EVENTS]) return true;
+        if (p[0] < 0 && hastag(p, TAG_GUIOBJ) && (rev <= OLDGUIREV || (p[4] > GUI_EVENTS - 5 && p[GUI_EVENTS])))
+            return true;
     }
     return false;
 }
@@ -784,7 +790,7 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW* basep, UW* wordsp,
         if (!swap_heap(loaded.checks[k].heap, loaded.checks[k].words, true)) return LC_NOTWS;
     if (!wsvalidate_areas(heapstart, words, base, loaded.checks, loaded.n, nullptr, nullptr, false)) return LC_NOTWS;
     if (strayolddfn(revisionof(h), words)) return LC_NOTWS;
-    if (oldevents(revisionof(h), words)) return LC_CANNOTLOAD;
+    if (oldgui(revisionof(h), words)) return LC_CANNOTLOAD;
     poolstale = swap && decimaldpd(words);
     return 0;
 }
@@ -1210,7 +1216,11 @@ void upg_nsnested() {
 int wsupgrade(unsigned rev, bool copy) {
     if (rev <= 0x1000 && !svsound()) return LC_CANNOTLOAD;
     if (rev > 0x1000 && !svcurrent()) return LC_NOTWS;
-    // 0x0E04's step is every load's: compiled code of another version is
+    // Revisions up to 0x0E00 kept numbers in state entries 26 and 27 that
+    // mean nothing here.  (Their system tables are this build's fixed root
+    // words, which the checking pass found sound.)
+    if (rev <= 0x0E00) stateentry(26) = stateentry(27) = 0;
+    // 0x0E01's and 0x0E04's steps are every load's: compiled code of another version is
     // dropped (droptransient), function records (here) and dfn records (at
     // 0x1103) of the older layouts are rebuilt.
     // Before anything reads a function's words:
