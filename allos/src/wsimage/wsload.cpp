@@ -27,6 +27,7 @@
 #include "platform/pposix.h"
 #include "search/same.h"
 #include "state/aplerror.h"
+#include "state/dmxrestore.h"
 #include "state/event.h"
 #include "state/guard.h"
 #include "state/localise.h"
@@ -526,7 +527,7 @@ UW wordbytes(const uint8_t* h) { return archdiff(h[7]) & AD_WIDEN ? 4 : 8; }
 // The revisions whose records wsupgrade brings up to date: from the oldest
 // on, each changed only what its step converts.  No writer used 0x0E05 to
 // 0x0EFF, 0x0F03 to 0x0FFF or 0x1004 to 0x10FF.
-constexpr unsigned OLDESTUPGRADED = 0x0D08, LASTOF0D = 0x0D0A, LASTOF0E = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100,
+constexpr unsigned OLDESTUPGRADED = 0x0D04, LASTOF0D = 0x0D0A, LASTOF0E = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100,
                    LASTBEFORE = 0x1108;
 bool upgradable(unsigned rev) {
     return rev == WSREVISION || (rev >= OLDESTUPGRADED && rev <= LASTOF0D) || (rev >= 0x0E00 && rev <= LASTOF0E) ||
@@ -1208,6 +1209,43 @@ void upg_nsnested() {
     protdrop(&spaces);
 }
 
+// Revisions up to 0x0D07 kept a saved ⎕TRAP and the namespaces of flag
+// 0x800 (here the diagnostic ones) in layouts of their own, which this build
+// has no conversion for: whether the image holds either.
+constexpr unsigned OLDTRAPREV = 0x0D07;
+bool oldtrapsorflags() {
+    for (W* p = heapstart; *p; p += pwords(p)) {
+        if (*p > 0) continue;
+        if (hastag(p, TAG_NAMESPACE) && (p[NS_FLAGS] & NSF_DMX)) return true;
+        if (pkind(p) != PK_FRAME || pclass(p) != FC_LOCALS) continue;
+        for (W i = 0; i < p[LF_COUNT]; i++) {
+            W* e = lentry(p, i);
+            if (isref(e[LE_NODE]) && isref(e[LE_SAVED]) && symclass(P(e[LE_NODE])) == NC_SYS &&
+                symsysnum(P(e[LE_NODE])) == UW(QV_TRAP))
+                return true;
+        }
+    }
+    return false;
+}
+
+// State entry 37: the version information bound executables take, one item
+// for each kind of target; revisions before 0x0D05 kept one matrix, which
+// the first two kinds and the fourth take.
+constexpr int SE_VERSIONS = 37;
+constexpr UW VERSIONKINDS = 7;
+void upg_root37() {
+    W s = stateentry(SE_VERSIONS);
+    if (nestedvector(s) && pocketcount(P(s)) == VERSIONKINDS) return;
+    W* v = getarray(ET_NESTED, 1, VERSIONKINDS);
+    W* d = static_cast<W*>(pdata(v));
+    std::memset(d, 0, VERSIONKINDS * sizeof(W));
+    s = stateentry(SE_VERSIONS);   // after the allocation
+    if (isref(s) && (pkind(P(s)) == PK_SIMPLE || pkind(P(s)) == PK_NESTED) && prank(P(s)) == 2)
+        for (int i : {0, 1, 3}) d[i] = si_ref(s);
+    if (isref(s)) _relpref(&stateentry(SE_VERSIONS));
+    stateentry(SE_VERSIONS) = A(v);
+}
+
 // The records of an image of revision rev (relocated into the current
 // space) brought up to date, step by step in the order the revisions changed
 // them: an image enters at its own revision's step and runs every later one.
@@ -1216,6 +1254,8 @@ void upg_nsnested() {
 int wsupgrade(unsigned rev, bool copy) {
     if (rev <= 0x1000 && !svsound()) return LC_CANNOTLOAD;
     if (rev > 0x1000 && !svcurrent()) return LC_NOTWS;
+    if (rev <= OLDTRAPREV && oldtrapsorflags()) return LC_CANNOTLOAD;
+    if (rev <= 0x0D04) upg_root37();
     // Revisions up to 0x0E00 kept numbers in state entries 26 and 27 that
     // mean nothing here.  (Their system tables are this build's fixed root
     // words, which the checking pass found sound.)
