@@ -1218,8 +1218,12 @@ bool oldtrapsorflags() {
         if (*p > 0) continue;
         if (hastag(p, TAG_NAMESPACE) && (p[NS_FLAGS] & NSF_DMX)) return true;
         if (pkind(p) != PK_FRAME || pclass(p) != FC_LOCALS) continue;
+        // entries from word 5 or 6 in the frames' older layouts (made
+        // current later on)
+        uint32_t layout = kindword(p) >> 28;
+        W* first = p + 5 + (layout < 2 ? layout : 2);
         for (W i = 0; i < p[LF_COUNT]; i++) {
-            W* e = lentry(p, i);
+            W* e = first + LE_WORDS * i;
             if (isref(e[LE_NODE]) && isref(e[LE_SAVED]) && symclass(P(e[LE_NODE])) == NC_SYS &&
                 symsysnum(P(e[LE_NODE])) == UW(QV_TRAP))
                 return true;
