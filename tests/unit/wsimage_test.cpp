@@ -26,6 +26,7 @@
 #include "state/records.h"
 #include "state/space.h"
 #include "state/spacefns.h"
+#include "state/dmxrestore.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thread.h"
@@ -2056,7 +2057,8 @@ const HeaderCase headercases[] = {
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
     {"an older revision not converted", 2, 0x0C, LC_CANNOTLOAD, 0x03},
-    {"the revision before those upgraded", 2, 0x0E, LC_CANNOTLOAD, 0x03},
+    {"the revision before those upgraded", 2, 0x0D, LC_CANNOTLOAD, 0x03},
+    {"a revision after the oldest upgraded series that no writer used", 2, 0x0D, LC_CANNOTLOAD, 0x0B},
     {"a revision after the oldest upgraded that no writer used", 2, 0x0E, LC_CANNOTLOAD, 0x05},
     {"a revision no writer used", 3, 0x09, LC_CANNOTLOAD},
     {"a revision between the two upgraded ranges", 2, 0x10, LC_CANNOTLOAD, 0x04},
@@ -3465,7 +3467,7 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade,
-                         testing::Values(0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
+                         testing::Values(0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
                                          0x1107, 0x1108, WSREVISION),
                          [](const testing::TestParamInfo<uint16_t>& i) {
                              char name[8];
@@ -3542,14 +3544,17 @@ TEST_F(WsUpgrade, LinkedVectorsLetGoOfTheirCachedItemOnlyBeforeRevision0x1103) {
     }
 }
 
-TEST_F(WsUpgrade, GuiEventListsOfRevisionsBeforeTheirRenumberingAreRefusedByLoadAndCopy) {
+TEST_F(WsUpgrade, GuiObjectsThatOlderRevisionsKeptOtherwiseAreRefusedByLoadAndCopy) {
     struct Case {
         uint16_t rev;
         bool events;
         int code;
     };
+    // event lists before their renumbering; any GUI object of the revisions
+    // that packed its flags otherwise
     for (Case c : {Case{0x1003, true, LC_CANNOTLOAD}, Case{0x1100, true, LC_CANNOTLOAD}, Case{0x1101, true, LC_CANNOTLOAD},
-                   Case{0x1101, false, 0}, Case{0x1102, true, 0}}) {
+                   Case{0x1101, false, 0}, Case{0x1102, true, 0}, Case{0x0E04, false, 0}, Case{0x0E03, false, LC_CANNOTLOAD},
+                   Case{0x0E02, false, LC_CANNOTLOAD}, Case{0x0D0A, false, LC_CANNOTLOAD}, Case{0x0D08, true, LC_CANNOTLOAD}}) {
         ASSERT_EQ(runquiet(U"w←0"), 0u);
         ASSERT_NO_FATAL_FAILURE(guiobject(c.events ? A(mkstr8("ev", 2)) : 0));
         Bytes b = saved(U"", c.rev);
@@ -3568,6 +3573,131 @@ TEST_F(WsUpgrade, GuiEventListsOfRevisionsBeforeTheirRenumberingAreRefusedByLoad
         ASSERT_TRUE(g && hastag(g, TAG_GUIOBJ)) << c.rev;
         EXPECT_EQ(isref(g[10]), c.events) << c.rev;
         EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+    }
+}
+
+TEST_F(WsUpgrade, RevisionsWhoseOwnStepsConvertOnlyWhatTheImageLacksLoadEqualToTheNextOne) {
+    // 0x0D05 to 0x0E03 changed GUI objects, the screen manager's state,
+    // state entries 26 and 27, saved ⎕TRAPs and namespace flags: an image
+    // without any goes down the same path as one of 0x0E04
+    nostress();
+    Bytes b = saved(U"⎕FX 'r←g y;a' 'a←y' 'r←a×2'", 0x0E04);
+    ASSERT_EQ(loadbytes(b), 0);
+    std::vector<W> native = liveheap();
+    for (uint16_t rev : {0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03}) {
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        b[2] = uint8_t(rev >> 8);
+        b[3] = uint8_t(rev);
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        EXPECT_EQ(liveheap(), native) << rev;
+        EXPECT_FALSE(defined(U"mark")) << rev;
+        EXPECT_EQ(runquiet(U"z←÷(v≡⍳10)∧4=g 2"), 0u) << rev;
+    }
+}
+
+TEST_F(WsUpgrade, StateEntries26And27AreClearedByRevisionsUpTo0x0E00) {
+    nostress();
+    sample();
+    ASSERT_EQ(runquiet(U"w←0"), 0u);
+    // numbers, which those revisions left there and this build never reads
+    const W kept[2] = {0x12345, 0x7F7F};
+    for (int i : {0, 1}) stateentry(26 + i) = kept[i];
+    std::string path = file("slots.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes b = slurp(path);
+    for (auto [rev, cleared] : {std::pair<uint16_t, bool>{0x0E00, true}, {0x0D08, true}, {0x0E01, false}, {WSREVISION, false}}) {
+        b[2] = uint8_t(rev >> 8);
+        b[3] = uint8_t(rev);
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        for (int i : {0, 1}) EXPECT_EQ(stateentry(26 + i), cleared ? 0 : kept[i]) << rev;
+        EXPECT_EQ(runquiet(U"z←÷(v≡⍳10)∧9=sq 3"), 0u) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), 0) << rev;
+        copyspace_free();
+    }
+}
+
+TEST_F(WsUpgrade, TheVersionInformationBecomesSevenItemsFromRevisionsBefore0x0D05) {
+    enum Held { NONE, MATRIX, VECTOR7 };
+    struct Case {
+        uint16_t rev;
+        Held held;
+        Held after;
+    };
+    for (Case c : {Case{0x0D04, MATRIX, VECTOR7}, Case{0x0D04, NONE, VECTOR7}, Case{0x0D04, VECTOR7, VECTOR7},
+                   Case{0x0D05, MATRIX, MATRIX}, Case{0x0D05, NONE, NONE}}) {
+        ASSERT_EQ(runquiet(U"w←0 ⋄ mat←2 2⍴'ab' 'cd' 'ef' 'gh' ⋄ seven←7⍴⊂'vv'"), 0u);
+        W& slot = stateentry(37);
+        if (isref(slot)) _relpref(&slot);
+        slot = c.held == NONE ? 0 : si_ref(symget(nodein(rootns(), c.held == MATRIX ? u"mat" : u"seven")));
+        Bytes b = saved(U"", c.rev);
+        ASSERT_EQ(loadbytes(b), 0) << c.rev;
+        W s = stateentry(37);
+        W mat = symget(nodein(rootns(), u"mat")), seven = symget(nodein(rootns(), u"seven"));
+        if (c.after == NONE) {
+            EXPECT_EQ(s, 0) << c.rev;
+        } else if (c.after == MATRIX || c.held == VECTOR7) {
+            EXPECT_EQ(s, c.held == MATRIX ? mat : seven) << c.rev;
+        } else {
+            ASSERT_TRUE(isref(s) && pkind(P(s)) == PK_NESTED && prank(P(s)) == 1 && pocketcount(P(s)) == 7) << c.rev;
+            const W* d = static_cast<W*>(pdata(P(s)));
+            for (int i = 0; i < 7; i++) EXPECT_EQ(d[i], c.held == MATRIX && (i <= 1 || i == 3) ? mat : 0) << c.rev << i;
+            EXPECT_EQ(pcount(P(mat)), c.held == MATRIX ? 4 : 1) << c.rev;
+        }
+        EXPECT_EQ(runquiet(U"z←÷(mat≡2 2⍴'ab' 'cd' 'ef' 'gh')∧seven≡7⍴⊂'vv'"), 0u) << c.rev;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), 0) << c.rev;
+        copyspace_free();
+    }
+}
+
+TEST_F(WsUpgrade, SavedTrapsAndDiagnosticNamespacesOfRevisionsUpTo0x0D07AreRefused) {
+    struct Case {
+        const char* what;
+        uint16_t rev;
+        bool trap;
+        int code;
+    };
+    for (Case c : {Case{"a saved trap", 0x0D07, true, LC_CANNOTLOAD}, Case{"a saved trap", 0x0D04, true, LC_CANNOTLOAD},
+                   Case{"a saved trap", 0x0D08, true, 0}, Case{"a flagged namespace", 0x0D06, false, LC_CANNOTLOAD},
+                   Case{"a flagged namespace", 0x0D08, false, 0}}) {
+        nostress();
+        sample();
+        ASSERT_EQ(runquiet(U"w←0 ⋄ m←⎕NS ''"), 0u);
+        if (c.trap) {
+            // ⎕TRAP localised on the state indicator: its frame keeps the
+            // global value
+            ASSERT_EQ(runquiet(U"⎕TRAP←⊂11 'N'"), 0u);
+            si_pushlocals(1);
+            ProtectedLocal k[2];   // the node and its local value
+            protpushn(k, 2);
+            k[0].pocket = si_ref(A(sym_findtext(u"⎕TRAP", 5)));
+            k[1].pocket = si_ref(rootarea[RW_ZILDE]);
+            si_shadowentry(0, &k[0].pocket, &k[1].pocket, NC_SYS);
+            protdrop(&k[0]);
+            protdrop(&k[1]);
+        } else {
+            nsderef(P(symget(nodein(rootns(), u"m"))))[NS_FLAGS] |= NSF_DMX;
+        }
+        std::string path = file("traps.vws");
+        ASSERT_EQ(wssave(path.c_str(), IK_WS), 0) << c.what;
+        Bytes b = slurp(path);
+        b[2] = uint8_t(c.rev >> 8);
+        b[3] = uint8_t(c.rev);
+        if (c.trap) si_cutback(1);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), c.code) << c.what << c.rev;
+        copyspace_free();
+        EXPECT_TRUE(defined(U"mark"));
+        EXPECT_EQ(loadbytes(b), c.code) << c.what << c.rev;
+        EXPECT_EQ(defined(U"v"), c.code == 0) << c.what << c.rev;
+        EXPECT_FALSE(defined(U"mark")) << c.what << c.rev;
+        if (c.code) continue;
+        EXPECT_EQ(wscheckguarded(), 0) << c.what << c.rev;
+        if (c.trap) si_cutback(1);
     }
 }
 

@@ -27,6 +27,7 @@
 #include "platform/pposix.h"
 #include "search/same.h"
 #include "state/aplerror.h"
+#include "state/dmxrestore.h"
 #include "state/event.h"
 #include "state/guard.h"
 #include "state/localise.h"
@@ -526,10 +527,11 @@ UW wordbytes(const uint8_t* h) { return archdiff(h[7]) & AD_WIDEN ? 4 : 8; }
 // The revisions whose records wsupgrade brings up to date: from the oldest
 // on, each changed only what its step converts.  No writer used 0x0E05 to
 // 0x0EFF, 0x0F03 to 0x0FFF or 0x1004 to 0x10FF.
-constexpr unsigned OLDESTUPGRADED = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100, LASTBEFORE = 0x1108;
+constexpr unsigned OLDESTUPGRADED = 0x0D04, LASTOF0D = 0x0D0A, LASTOF0E = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100,
+                   LASTBEFORE = 0x1108;
 bool upgradable(unsigned rev) {
-    return rev == WSREVISION || rev == OLDESTUPGRADED || (rev >= 0x0F00 && rev <= 0x0F02) ||
-           (rev >= 0x1000 && rev <= LASTOF10) || (rev >= FIRSTOF11 && rev <= LASTBEFORE);
+    return rev == WSREVISION || (rev >= OLDESTUPGRADED && rev <= LASTOF0D) || (rev >= 0x0E00 && rev <= LASTOF0E) ||
+           (rev >= 0x0F00 && rev <= 0x0F02) || (rev >= 0x1000 && rev <= LASTOF10) || (rev >= FIRSTOF11 && rev <= LASTBEFORE);
 }
 
 int headercheck(const uint8_t* h, UW* base, UW* heapbytes, UW* areas, uint8_t kind) {
@@ -714,13 +716,18 @@ bool strayolddfn(unsigned rev, UW words) {
 // Revisions before 0x1102 numbered GUI events otherwise: a GUI object's
 // event list (word 10) from them cannot be renumbered in this build, so an
 // image that holds one is refused rather than loaded with wrong events.
-constexpr unsigned OLDEVENTREV = 0x1101;
+// Revisions up to 0x0E03 packed the flags of GUI objects otherwise (and
+// kept the screen manager's state beside them): this build has no GUI
+// objects to convert them for, so an image of one that holds any GUI
+// object is refused.  Without one those steps change nothing.
+constexpr unsigned OLDEVENTREV = 0x1101, OLDGUIREV = 0x0E03;
 constexpr int GUI_EVENTS = 10;
-bool oldevents(unsigned rev, UW words) {
+bool oldgui(unsigned rev, UW words) {
     if (rev > OLDEVENTREV) return false;
     for (UW i = 0; i < words; i += pwords(heapstart + i)) {
         W* p = heapstart + i;
-        if (p[0] < 0 && hastag(p, TAG_GUIOBJ) && p[4] > GUI_EVENTS - 5 && p[GUI_EVENTS]) return true;
+        if (p[0] < 0 && hastag(p, TAG_GUIOBJ) && (rev <= OLDGUIREV || (p[4] > GUI_EVENTS - 5 && p[GUI_EVENTS])))
+            return true;
     }
     return false;
 }
@@ -784,7 +791,7 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW* basep, UW* wordsp,
         if (!swap_heap(loaded.checks[k].heap, loaded.checks[k].words, true)) return LC_NOTWS;
     if (!wsvalidate_areas(heapstart, words, base, loaded.checks, loaded.n, nullptr, nullptr, false)) return LC_NOTWS;
     if (strayolddfn(revisionof(h), words)) return LC_NOTWS;
-    if (oldevents(revisionof(h), words)) return LC_CANNOTLOAD;
+    if (oldgui(revisionof(h), words)) return LC_CANNOTLOAD;
     poolstale = swap && decimaldpd(words);
     return 0;
 }
@@ -1202,6 +1209,47 @@ void upg_nsnested() {
     protdrop(&spaces);
 }
 
+// Revisions up to 0x0D07 kept a saved ⎕TRAP and the namespaces of flag
+// 0x800 (here the diagnostic ones) in layouts of their own, which this build
+// has no conversion for: whether the image holds either.
+constexpr unsigned OLDTRAPREV = 0x0D07;
+bool oldtrapsorflags() {
+    for (W* p = heapstart; *p; p += pwords(p)) {
+        if (*p > 0) continue;
+        if (hastag(p, TAG_NAMESPACE) && (p[NS_FLAGS] & NSF_DMX)) return true;
+        if (pkind(p) != PK_FRAME || pclass(p) != FC_LOCALS) continue;
+        // entries from word 5 or 6 in the frames' older layouts (made
+        // current later on)
+        uint32_t layout = kindword(p) >> 28;
+        W* first = p + 5 + (layout < 2 ? layout : 2);
+        for (W i = 0; i < p[LF_COUNT]; i++) {
+            W* e = first + LE_WORDS * i;
+            if (isref(e[LE_NODE]) && isref(e[LE_SAVED]) && symclass(P(e[LE_NODE])) == NC_SYS &&
+                symsysnum(P(e[LE_NODE])) == UW(QV_TRAP))
+                return true;
+        }
+    }
+    return false;
+}
+
+// State entry 37: the version information bound executables take, one item
+// for each kind of target; revisions before 0x0D05 kept one matrix, which
+// the first two kinds and the fourth take.
+constexpr int SE_VERSIONS = 37;
+constexpr UW VERSIONKINDS = 7;
+void upg_root37() {
+    W s = stateentry(SE_VERSIONS);
+    if (nestedvector(s) && pocketcount(P(s)) == VERSIONKINDS) return;
+    W* v = getarray(ET_NESTED, 1, VERSIONKINDS);
+    W* d = static_cast<W*>(pdata(v));
+    std::memset(d, 0, VERSIONKINDS * sizeof(W));
+    s = stateentry(SE_VERSIONS);   // after the allocation
+    if (isref(s) && (pkind(P(s)) == PK_SIMPLE || pkind(P(s)) == PK_NESTED) && prank(P(s)) == 2)
+        for (int i : {0, 1, 3}) d[i] = si_ref(s);
+    if (isref(s)) _relpref(&stateentry(SE_VERSIONS));
+    stateentry(SE_VERSIONS) = A(v);
+}
+
 // The records of an image of revision rev (relocated into the current
 // space) brought up to date, step by step in the order the revisions changed
 // them: an image enters at its own revision's step and runs every later one.
@@ -1210,7 +1258,13 @@ void upg_nsnested() {
 int wsupgrade(unsigned rev, bool copy) {
     if (rev <= 0x1000 && !svsound()) return LC_CANNOTLOAD;
     if (rev > 0x1000 && !svcurrent()) return LC_NOTWS;
-    // 0x0E04's step is every load's: compiled code of another version is
+    if (rev <= OLDTRAPREV && oldtrapsorflags()) return LC_CANNOTLOAD;
+    if (rev <= 0x0D04) upg_root37();
+    // Revisions up to 0x0E00 kept numbers in state entries 26 and 27 that
+    // mean nothing here.  (Their system tables are this build's fixed root
+    // words, which the checking pass found sound.)
+    if (rev <= 0x0E00) stateentry(26) = stateentry(27) = 0;
+    // 0x0E01's and 0x0E04's steps are every load's: compiled code of another version is
     // dropped (droptransient), function records (here) and dfn records (at
     // 0x1103) of the older layouts are rebuilt.
     // Before anything reads a function's words:
