@@ -1461,6 +1461,9 @@ const ApartCase apartcases[] = {
     {"an execute and an APL-coded definition's operand in threads",
      {U"⎕FX 'r←tx x' 'r←⍎''#.c←1+stops x'''"}, U"t←(tx&4),{#.b←(stops@1)⊢⍵ 5}&3", 0, 2, U"2 1",
      U"(b≡102 5)∧c=103.5", true},
+    {"an APL-coded definition's operand in the operand of another",
+     {U"⎕FX 'r←inner y' 'r←⊂⊢(stops@1)⊃y'", U"⎕FX 'r←atat x' 'r←⊢inner@1⊢(x 6)5 ⋄ b←r'"}, U"atat 3", ERR_DOMAIN,
+     0, U"2 0 0", U"b≡(⊂102 6),5", true},
 };
 
 // A case's suspensions in a 4-byte image of this byte order and of the
@@ -1492,9 +1495,9 @@ protected:
         killthreads();
         return native;
     }
-    // The frames of an APL-coded definition set aside again under the frame
-    // that runs its operand, as they were while the operand ran (the error
-    // that suspended the operand put them back).
+    // The frames of each APL-coded definition set aside again under the
+    // frame that runs its operand, as they were while the operand ran (the
+    // error that suspended the operand put them back).
     static void liftdefinition() {
         for (W* f = sitop(); f; f = isframe(f[F_LINK]) ? P(f[F_LINK]) : nullptr) {
             W* below = isframe(f[F_LINK]) ? P(f[F_LINK]) : nullptr;
@@ -1502,7 +1505,6 @@ protected:
                 (below[DF_FLAGS] & DFF_APLDEFN)) {
                 scopelift(f, 1);
                 ASSERT_TRUE(isframe(f[FF_ASIDE]));
-                return;
             }
         }
     }
