@@ -1551,10 +1551,12 @@ TEST_P(WsWideApart, TheNativeImageResumesAfterTheLoad) {
 INSTANTIATE_TEST_SUITE_P(Cases, WsWideApart, testing::Combine(testing::ValuesIn(apartcases), testing::Bool()),
                          ordername<ApartCase>);
 
-// Damage to the image of a case, each refused by a 4-byte image's load with
-// -698 and a clear workspace.  The damage is done to the native image, whose
-// records lie as the load of it left them in the heap, before it is made
-// narrow; the counts of the records it links stay right.
+// Damage to the image of a case, each refused with -698 and a clear
+// workspace by the load of a 4-byte image, of the native image and of the
+// native image of the other byte order.  The damage is done to the native
+// image, whose records lie as the load of it left them in the heap, before
+// it is made narrow or converted; the counts of the records it links stay
+// right.
 struct ApartDamage {
     const char* what;
     size_t of;   // the case
@@ -1623,24 +1625,42 @@ const ApartDamage apartdamages[] = {
      }},
 };
 
-class WsWideApartDamaged : public WsApart, public testing::WithParamInterface<ApartDamage> {};
+// The image a damage case is loaded from.
+enum class DamagedForm { Narrow, Native, NativeOfTheOtherOrder };
+
+using DamageParam = std::tuple<ApartDamage, DamagedForm>;
+
+class WsWideApartDamaged : public WsApart, public testing::WithParamInterface<DamageParam> {};
 
 TEST_P(WsWideApartDamaged, IsRefusedAndLeavesAClearWorkspace) {
-    const ApartDamage& d = GetParam();
+    const ApartDamage& d = std::get<0>(GetParam());
+    DamagedForm form = std::get<1>(GetParam());
+    if (form == DamagedForm::NativeOfTheOtherOrder && apartcases[d.of].thisorder)
+        GTEST_SKIP() << "no such image of the other byte order";
     Bytes native = suspended(apartcases[d.of]);
     ASSERT_EQ(loadbytes(native), 0);
     d.damage(native);
     killthreads();
-    Bytes narrow = Narrow(native).image();
+    Bytes image = form == DamagedForm::Narrow ? Narrow(native).image()
+                  : form == DamagedForm::Native ? native
+                                                : foreign(native);
     ASSERT_EQ(runquiet(U"mark←1"), 0u);
-    EXPECT_EQ(loadbytes(narrow), LC_NOTWS);
+    EXPECT_EQ(loadbytes(image), LC_NOTWS);
     EXPECT_FALSE(defined(U"mark"));
     EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WsWideApartDamaged, testing::ValuesIn(apartdamages),
-                         [](const testing::TestParamInfo<ApartDamage>& i) { return casename(i.param.what, i.index); });
+std::string damagename(const testing::TestParamInfo<DamageParam>& i) {
+    static const char* const forms[] = {"Narrow", "Native", "NativeOfTheOtherByteOrder"};
+    return casename(std::get<0>(i.param).what, i.index) + forms[int(std::get<1>(i.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsWideApartDamaged,
+                         testing::Combine(testing::ValuesIn(apartdamages),
+                                          testing::Values(DamagedForm::Narrow, DamagedForm::Native,
+                                                          DamagedForm::NativeOfTheOtherOrder)),
+                         damagename);
 
 // A workspace with two suspensions: a function under a function between its
 // statements, and a dfn in code under another.  Damage to its 4-byte image
