@@ -44,3 +44,44 @@ DOMAIN ERROR: Divide by zero
 100
       ({⍵+A}@1)1 2 3
 101 2 3
+      ⍝ An operand that stops inside an operand of the same primitive resumes, and each level's names come back
+      d←0
+      ⎕FX 'r←stops x' 't←x+1' 'r←t÷d' 'r←r+100'
+stops
+      ⎕FX 'r←inner y' 'r←⊂⊢(stops@1)⊃y'
+inner
+      ⎕FX 'r←atat x' 'r←⊢inner@1⊢(x 6)5'
+atat
+      atat 3
+DOMAIN ERROR: Divide by zero
+stops[2] r←t÷d
+|            ∧
+      )SI
+stops[2]*
+inner[0]
+atat[0]
+      d←2 ⋄ →⎕LC
+ 102 6  5
+      )SI
+      ⍝ The definition's names are also local names of the functions between
+      ⎕FX 'r←inner y;A' 'A←1000' 'r←⊂A,⊢(stops@1)⊃y'
+inner
+      ⎕FX 'r←atat x;A' 'A←2000' 'r←A,⊢inner@1⊢(x 6)5'
+atat
+      d←0
+      atat 3
+DOMAIN ERROR: Divide by zero
+stops[2] r←t÷d
+|            ∧
+      d←2 ⋄ →⎕LC
+2000  1000 102 6  5
+      A
+100
+      d←0
+      atat 3
+DOMAIN ERROR: Divide by zero
+stops[2] r←t÷d
+|            ∧
+      )RESET
+      A
+100

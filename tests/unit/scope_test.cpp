@@ -89,4 +89,52 @@ TEST_F(Scope, TheWalkEndsAtTheBase) {
     EXPECT_TRUE(sound());
 }
 
+// Two lifts with a level between them that localises the same name again:
+// either list may go back first (an error's trap search puts back the newest
+// first, a deeper one may come back first), and the names then unwind level
+// by level as they were pushed.
+TEST_F(Scope, NestedListsGoBackInEitherOrderUnderALevelThatLocalisesAgain) {
+    for (bool deepestfirst : {true, false}) {
+        SCOPED_TRACE(deepestfirst ? "deepest first" : "newest first");
+        setvar(u"A", 1);
+        symvec({u"A"});
+        level(2);   // the outer definition
+        pushfn(FN_ISOLATE);
+        W outer = A(sitop());
+        scopelift(sitop(), 1);
+        ASSERT_EQ(valueof(u"A"), 1);
+        level(3);   // its operand, which localises A too
+        level(4);   // the inner definition
+        pushfn(FN_ISOLATE);
+        scopelift(sitop(), 1);
+        ASSERT_EQ(valueof(u"A"), 3);
+        int lifted = depth();
+
+        if (deepestfirst) {
+            scopedrop(P(outer));
+            EXPECT_EQ(valueof(u"A"), 3);
+            scopedrop(sitop());
+        } else {
+            scopedrop(sitop());
+            EXPECT_EQ(valueof(u"A"), 4);
+            scopedrop(P(outer));
+        }
+        EXPECT_EQ(valueof(u"A"), 4);
+        EXPECT_EQ(depth(), lifted + 4);
+        EXPECT_TRUE(sound());
+        // The inner lifting frame and level, the operand, the outer ones.
+        si_popfn(1);
+        si_popfn(1);
+        si_poplocals();
+        EXPECT_EQ(valueof(u"A"), 3);
+        si_popfn(1);
+        si_poplocals();
+        EXPECT_EQ(valueof(u"A"), 2);
+        si_popfn(1);
+        si_popfn(1);
+        si_poplocals();
+        EXPECT_EQ(valueof(u"A"), 1);
+    }
+}
+
 }  // namespace

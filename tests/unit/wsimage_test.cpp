@@ -1541,6 +1541,9 @@ const ApartCase apartcases[] = {
     {"an execute and an APL-coded definition's operand in threads",
      {U"⎕FX 'r←tx x' 'r←⍎''#.c←1+stops x'''"}, U"t←(tx&4),{#.b←(stops@1)⊢⍵ 5}&3", 0, 2, U"2 1",
      U"(b≡102 5)∧c=103.5", true},
+    {"an APL-coded definition's operand in the operand of another",
+     {U"⎕FX 'r←inner y' 'r←⊂⊢(stops@1)⊃y'", U"⎕FX 'r←atat x' 'r←⊢inner@1⊢(x 6)5 ⋄ b←r'"}, U"atat 3", ERR_DOMAIN,
+     0, U"2 0 0", U"b≡(⊂102 6),5", true},
 };
 
 // A case's suspensions in a 4-byte image of this byte order and of the
@@ -1572,9 +1575,9 @@ protected:
         killthreads();
         return native;
     }
-    // The frames of an APL-coded definition set aside again under the frame
-    // that runs its operand, as they were while the operand ran (the error
-    // that suspended the operand put them back).
+    // The frames of each APL-coded definition set aside again under the
+    // frame that runs its operand, as they were while the operand ran (the
+    // error that suspended the operand put them back).
     static void liftdefinition() {
         for (W* f = sitop(); f; f = isframe(f[F_LINK]) ? P(f[F_LINK]) : nullptr) {
             W* below = isframe(f[F_LINK]) ? P(f[F_LINK]) : nullptr;
@@ -1582,7 +1585,6 @@ protected:
                 (below[DF_FLAGS] & DFF_APLDEFN)) {
                 scopelift(f, 1);
                 ASSERT_TRUE(isframe(f[FF_ASIDE]));
-                return;
             }
         }
     }
@@ -1629,10 +1631,12 @@ TEST_P(WsWideApart, TheNativeImageResumesAfterTheLoad) {
 INSTANTIATE_TEST_SUITE_P(Cases, WsWideApart, testing::Combine(testing::ValuesIn(apartcases), testing::Bool()),
                          ordername<ApartCase>);
 
-// Damage to the image of a case, each refused by a 4-byte image's load with
-// -698 and a clear workspace.  The damage is done to the native image, whose
-// records lie as the load of it left them in the heap, before it is made
-// narrow; the counts of the records it links stay right.
+// Damage to the image of a case, each refused with -698 and a clear
+// workspace by the load of a 4-byte image, of the native image and of the
+// native image of the other byte order.  The damage is done to the native
+// image, whose records lie as the load of it left them in the heap, before
+// it is made narrow or converted; the counts of the records it links stay
+// right.
 struct ApartDamage {
     const char* what;
     size_t of;   // the case
@@ -1701,24 +1705,42 @@ const ApartDamage apartdamages[] = {
      }},
 };
 
-class WsWideApartDamaged : public WsApart, public testing::WithParamInterface<ApartDamage> {};
+// The image a damage case is loaded from.
+enum class DamagedForm { Narrow, Native, NativeOfTheOtherOrder };
+
+using DamageParam = std::tuple<ApartDamage, DamagedForm>;
+
+class WsWideApartDamaged : public WsApart, public testing::WithParamInterface<DamageParam> {};
 
 TEST_P(WsWideApartDamaged, IsRefusedAndLeavesAClearWorkspace) {
-    const ApartDamage& d = GetParam();
+    const ApartDamage& d = std::get<0>(GetParam());
+    DamagedForm form = std::get<1>(GetParam());
+    if (form == DamagedForm::NativeOfTheOtherOrder && apartcases[d.of].thisorder)
+        GTEST_SKIP() << "no such image of the other byte order";
     Bytes native = suspended(apartcases[d.of]);
     ASSERT_EQ(loadbytes(native), 0);
     d.damage(native);
     killthreads();
-    Bytes narrow = Narrow(native).image();
+    Bytes image = form == DamagedForm::Narrow ? Narrow(native).image()
+                  : form == DamagedForm::Native ? native
+                                                : foreign(native);
     ASSERT_EQ(runquiet(U"mark←1"), 0u);
-    EXPECT_EQ(loadbytes(narrow), LC_NOTWS);
+    EXPECT_EQ(loadbytes(image), LC_NOTWS);
     EXPECT_FALSE(defined(U"mark"));
     EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WsWideApartDamaged, testing::ValuesIn(apartdamages),
-                         [](const testing::TestParamInfo<ApartDamage>& i) { return casename(i.param.what, i.index); });
+std::string damagename(const testing::TestParamInfo<DamageParam>& i) {
+    static const char* const forms[] = {"Narrow", "Native", "NativeOfTheOtherByteOrder"};
+    return casename(std::get<0>(i.param).what, i.index) + forms[int(std::get<1>(i.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsWideApartDamaged,
+                         testing::Combine(testing::ValuesIn(apartdamages),
+                                          testing::Values(DamagedForm::Narrow, DamagedForm::Native,
+                                                          DamagedForm::NativeOfTheOtherOrder)),
+                         damagename);
 
 // A workspace with two suspensions: a function under a function between its
 // statements, and a dfn in code under another.  Damage to its 4-byte image

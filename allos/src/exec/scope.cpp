@@ -6,10 +6,11 @@
 
 namespace {
 
-// What a frame changed when it was pushed is undone (or redone): the names
-// of a localisation frame, the namespace of a space context.
-void exchange(W* f) {
-    if (pclass(f) == FC_LOCALS) si_exchangelocals(f);
+// What a frame standing right below head changed when it was pushed is
+// undone (or redone): the names of a localisation frame, the namespace of a
+// space context.
+void exchange(W* f, W* head) {
+    if (pclass(f) == FC_LOCALS) si_exchangelocals(f, head);
     else if (hastag(f, TAG_SPACECTX)) nsexchange(f);
 }
 
@@ -23,7 +24,7 @@ void scopelift(W* head, int levels) {
         if (c == FC_BASE) return;
         if (hastag(f, TAG_DFN) || (c == FC_FUNCTION && (fsubkind(f) != FN_EXECUTE || count == 1))) count--;
         if (count == 0) return;
-        exchange(f);
+        exchange(f, head);
         // The link references move: f's place below the head goes to the
         // frame below it, and f heads the side list.
         head[F_LINK] = f[F_LINK];
@@ -35,7 +36,7 @@ void scopelift(W* head, int levels) {
 void scopedrop(W* frame) {
     while (isframe(frame[FF_ASIDE])) {
         W* f = P(frame[FF_ASIDE]);
-        exchange(f);
+        exchange(f, frame);
         frame[FF_ASIDE] = f[F_LINK];
         f[F_LINK] = frame[F_LINK];
         frame[F_LINK] = A(f);

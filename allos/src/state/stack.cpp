@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include "memory/collect.h"
 #include "memory/fatal.h"
@@ -1116,10 +1117,42 @@ void si_pushnative(JmpBuf* buf) { si_pushframe(MK_NATIVE, 1, 0)[5] = reinterpret
 
 void si_swapentry(W* f, W* e) { swapentry(f, e); }
 
-void si_exchangelocals(W* f) {
+namespace {
+
+// The entry of the localisation frame nearest above `under` in the running
+// chain that localises e's name again (a system variable in the same
+// namespace and instance as f), or null.
+W* relocalised(W* under, W* f, W* e) {
+    bool sys = (e[LE_STATE] & LS_CLASS) == NC_SYS;
+    W* found = nullptr;
+    for (W* g = sitop(); g && g != under; g = isframe(g[F_LINK]) ? P(g[F_LINK]) : nullptr) {
+        if (pclass(g) != FC_LOCALS || (sys && (g[LF_NS] != f[LF_NS] || g[LF_INST] != f[LF_INST]))) continue;
+        for (W i = 0; i < g[LF_COUNT]; i++)
+            if (lentry(g, i)[LE_NODE] == e[LE_NODE]) found = lentry(g, i);
+    }
+    return found;
+}
+
+}  // namespace
+
+void si_exchangelocals(W* f, W* under) {
     W ns = stateentry(SE_CURNS), inst = stateentry(SE_CURINST);
-    for (W i = f[LF_COUNT] - 1; i >= 0; i--)
-        if (isref(lentry(f, i)[LE_NODE])) swapentry(f, lentry(f, i));
+    for (W i = f[LF_COUNT] - 1; i >= 0; i--) {
+        W* e = lentry(f, i);
+        if (!isref(e[LE_NODE])) continue;
+        // The value the name has right above f is the one a later frame saved.
+        W* x = relocalised(under, f, e);
+        if (!x) {
+            swapentry(f, e);
+            continue;
+        }
+        std::swap(e[LE_SAVED], x[LE_SAVED]);
+        if ((e[LE_STATE] & LS_CLASS) == NC_SYS) continue;
+        constexpr W VALUEBITS = LS_CLASS | LS_WINDOW | LS_SHADOWED | LS_NODEBIT30;
+        W s = e[LE_STATE];
+        e[LE_STATE] = (s & ~VALUEBITS) | (x[LE_STATE] & VALUEBITS);
+        x[LE_STATE] = (x[LE_STATE] & ~VALUEBITS) | (s & VALUEBITS);
+    }
     // A system variable's entry is exchanged in the frame's namespace.
     if (stateentry(SE_CURNS) != ns || stateentry(SE_CURINST) != inst) setnsinst(ns, inst);
 }

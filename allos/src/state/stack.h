@@ -372,7 +372,10 @@ int si_isbase(W* frame);
 void si_swaplocals(int flag);
 // Exchange the saved values of the localisation frame f with its names'
 // values (system variables through their slots); the current namespace stays.
-void si_exchangelocals(W* f);
+// f is taken as standing right below the frame `under` of the running chain:
+// a name that a frame between the head and `under` localised again is
+// exchanged with the nearest such frame's saved value instead.
+void si_exchangelocals(W* f, W* under);
 // Exchange one entry of localisation frame f with its name (as above).
 void si_swapentry(W* f, W* e);
 // ⎕SM packed with its companion value for a switch, and unpacked.

@@ -409,15 +409,37 @@ struct Segment {
 // What the walk of the state indicator gathers.
 struct SiWalk {
     Found<W*> lines;     // token lines held in arrays, each relinked once
-    Found<W*> moved;     // frames and thread records whose positions moved
+    Found<W*> moved;     // frames and thread records visited (and their positions moved)
     Found<Visit> todo;
     Found<Segment> threads;
     UW steps;            // visits left: no walk makes more than the heap's frames allow
     bool ok;
+    bool move;           // the positions move (a widened image), or the chains are only checked
 };
 
+// A walk with as many visits as twice the frames of the heap.
+SiWalk newwalk(bool move) {
+    SiWalk w{};
+    w.ok = true;
+    w.move = move;
+    for (W* p = heapstart; *p; p += pwords(p))
+        if (*p <= 0 && pkind(p) == PK_FRAME) w.steps += 2;
+    return w;
+}
+
+void freewalk(SiWalk* w) {
+    std::free(w->lines.at);
+    std::free(w->moved.at);
+    std::free(w->todo.at);
+    std::free(w->threads.at);
+}
+
 void addline(SiWalk* w, W v) {
-    if (w->ok && arrayline(v)) w->ok = add(&w->lines, arrayline(v));
+    if (w->move && w->ok && arrayline(v)) w->ok = add(&w->lines, arrayline(v));
+}
+
+void moveposition(SiWalk* w, W* f, W i, W line) {
+    if (w->move) moveposition(f, i, line);
 }
 
 // The structure links of each line (offsets from its pocket's start, the
@@ -441,29 +463,29 @@ bool bottomframe(W* f) { return hastag(f, TAG_THREADREC) || pclass(f) == FC_BASE
 // frames below it.  The line for those is returned.
 W moveframe(SiWalk* w, W* f, W line) {
     switch (pclass(f)) {
-    case FC_CONTEXT: moveposition(f, CF_TOKEN, line); break;
+    case FC_CONTEXT: moveposition(w, f, CF_TOKEN, line); break;
     case FC_STMTLIST:
         // the statements' ends
         if (hastag(f, frametag(FC_STMTLIST, 0)))
-            for (W i = 6; i < pwords(f); i++) moveposition(f, i, line);
+            for (W i = 6; i < pwords(f); i++) moveposition(w, f, i, line);
         break;
     case FC_FUNCTION:
         if (pwords(f) <= FF_TOKOFF) break;
         line = f[FF_CODE];
         addline(w, line);
-        moveposition(f, FF_TOKOFF, line);
-        moveposition(f, FF_TOKEN, line);
+        moveposition(w, f, FF_TOKOFF, line);
+        moveposition(w, f, FF_TOKEN, line);
         break;
     case FC_MARKER:
         if (hastag(f, TAG_DFN) && pwords(f) > DF_TOKEN) {
             // a dfn called from its own line keeps none
             line = isref(f[DF_LINEPOCKET]) ? f[DF_LINEPOCKET] : f[DF_CODE];
             addline(w, line);
-            moveposition(f, DF_SAVEDPOS, line);
-            moveposition(f, DF_TOKEN, line);
+            moveposition(w, f, DF_SAVEDPOS, line);
+            moveposition(w, f, DF_TOKEN, line);
         } else if (hastag(f, TAG_BYTECODE) && pwords(f) > BC_LINE && f[4] >= 0 && f[4] < pwords(f)) {
             line = f[BC_LINE];
-            moveposition(f, BC_LINE + f[4], line);
+            moveposition(w, f, BC_LINE + f[4], line);
         } else if (hastag(f, TAG_THREADREC) && pwords(f) > 5 && isref(f[5])) {
             // A thread's base frame joined to its parent's frames: those
             // below it are in the line below the parent's own.
@@ -525,11 +547,11 @@ W walkchain(SiWalk* w, W head, W line, W** last) {
 void walksi(SiWalk* w) {
     W line = reg(REG_LINE).pocket;
     addline(w, line);
-    if (W d = linedelta(line); d && stateentry(SE_TOKEN) >= d) stateentry(SE_TOKEN) += d;
+    if (W d = linedelta(line); w->move && d && stateentry(SE_TOKEN) >= d) stateentry(SE_TOKEN) += d;
     // the error location record has a call frame's layout
     if (isframe(stateentry(SE_ERRLOC))) {
         W* e = P(stateentry(SE_ERRLOC));
-        if (pclass(e) == FC_FUNCTION && pwords(e) > FF_TOKOFF) moveposition(e, FF_TOKOFF, e[FF_CODE]);
+        if (pclass(e) == FC_FUNCTION && pwords(e) > FF_TOKOFF) moveposition(w, e, FF_TOKOFF, e[FF_CODE]);
     }
     W* last;
     W* l = threadlist();
@@ -537,8 +559,8 @@ void walksi(SiWalk* w) {
         W* t = thr_at(i);
         W own = t[THR_LINE];
         addline(w, own);
-        moveposition(t, THR_POS, own);
-        moveposition(t, THR_CURPOS, own);
+        moveposition(w, t, THR_POS, own);
+        moveposition(w, t, THR_CURPOS, own);
         w->ok = w->ok && add(&w->moved, t);
         W below = walkchain(w, t[THR_SIHEAD], own, &last);
         w->ok = w->ok && add(&w->threads, Segment{t, below, !last || bottomframe(last), false});
@@ -554,13 +576,11 @@ void walksi(SiWalk* w) {
 }  // namespace
 
 bool widen_positions(bool si) {
-    SiWalk w{};
-    w.ok = true;
+    SiWalk w = newwalk(true);
     // a dfn's entry and current statement in code, whose links moved, or in
     // a token line held in an array, whose links move below
     for (W* p = heapstart; *p; p += pwords(p)) {
         if (*p > 0) continue;
-        if (pkind(p) == PK_FRAME) w.steps += 2;
         if (hastag(p, TAG_DFN) && kindword(p) >> 28 && pwords(p) > DF_CURPOS && isref(p[DF_CODE]) &&
             (pkind(P(p[DF_CODE])) == PK_DATA || arrayline(p[DF_CODE]))) {
             moveposition(p, DF_ENTRY, p[DF_CODE]);
@@ -570,10 +590,14 @@ bool widen_positions(bool si) {
     }
     if (si) walksi(&w);
     if (w.ok) linesmoved(&w.lines);
-    std::free(w.lines.at);
-    std::free(w.moved.at);
-    std::free(w.todo.at);
-    std::free(w.threads.at);
+    freewalk(&w);
+    return w.ok;
+}
+
+bool stacks_sound() {
+    SiWalk w = newwalk(false);
+    walksi(&w);
+    freewalk(&w);
     return w.ok;
 }
 

@@ -258,6 +258,13 @@ bool widen_reloc(UW base, UW words);
 // the token lines held in arrays that dfns and those frames run.  On the
 // loaded heap, relocated; false when there is no memory to list the lines.
 bool widen_positions(bool si);
+// The state indicator's chains of an image of this layout, relocated, as
+// widen_positions(true) checks them: every link of the running chain, of
+// the frames an execute keeps aside and of each thread's frames leads to a
+// frame, no chain loops or meets another, each thread's frames end at its
+// base frame (or the running chain joins them) and the running chain ends
+// at a base frame.
+bool stacks_sound();
 // Give the old heap back (nothing when there is none).
 void widen_free();
 

@@ -1401,7 +1401,7 @@ int wsload(ImageSource* src) {
     int code = readheap(src, h, side, &base, &words, heapbytes, areas);
     if (!code && !threadsane(base)) code = LC_NOTWS;
     if (!code) code = placed(h, base, words);
-    if (!code && wordbytes(h) == 4 && !widen_positions(true)) code = LC_NOTWS;
+    if (!code && !(wordbytes(h) == 4 ? widen_positions(true) : stacks_sound())) code = LC_NOTWS;
     if (code) {
         errclean_pop(&guard);
         failreset(nullptr);
