@@ -21,9 +21,13 @@
 
 namespace {
 
+// A carrier of bytes; as an output its positions start at base (a stream
+// written far into a file), and with onward it cannot go back.
 struct Bytes {
     std::vector<uint8_t> b;
     size_t at = 0;
+    W base = 0;
+    bool onward = false;
 };
 
 W putbytes(void* h, const void* p, UW n) {
@@ -35,8 +39,10 @@ W putbytes(void* h, const void* p, UW n) {
 }
 W seekbytes(void* h, W pos, int mode) {
     auto* s = static_cast<Bytes*>(h);
-    s->at = size_t(mode == 1 ? W(s->at) + pos : pos);
-    return W(s->at);
+    W here = s->base + W(s->at), to = mode == 1 ? here + pos : pos;
+    if (to < s->base || (s->onward && to < here)) return -1;
+    s->at = size_t(to - s->base);
+    return to;
 }
 W getbytes(void* h, void* p, UW n) {
     auto* s = static_cast<Bytes*>(h);
@@ -93,6 +99,25 @@ protected:
         protdrop(&k);
         return e;
     }
+    // Read the bytes (all of them one value) into the variable name.
+    static uint32_t readinto(Bytes& s, const char16_t* name, const uint8_t opts[SEROPTS]) {
+        s.at = 0;
+        SerialIn in = {getbytes, leftbytes, &s, nullptr};
+        ProtectedLocal k;
+        protpush(&k);
+        int got = -1;
+        uint32_t e = caught([&] { got = ser_read(&k.pocket, &in, opts); });
+        if (!e) {
+            EXPECT_EQ(got, 0);
+            EXPECT_EQ(s.at, s.b.size());
+            // the name first: making it may move the value
+            W* n = find_symbol(name, std::char_traits<char16_t>::length(name), ET_WCHAR16, sym_insert, nullptr);
+            symset(n, k.pocket, NC_VAR);
+            k.pocket = 0;
+        }
+        protdrop(&k);
+        return e;
+    }
     static Bytes written(const char32_t* expr) {
         ProtectedLocal k;
         evaluate(&k, expr);
@@ -145,6 +170,7 @@ TEST_F(SerialStream, ForwardReferenceNeedsAnOutputThatSeeks) {
     Bytes s;
     SerialOut noseek = {putbytes, nullptr, &s};
     EXPECT_EQ(caught([&] { ser_write(&k.pocket, &noseek, nullptr); }), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(guardmsgno, MSG_CANNOTSERIALISE);
     EXPECT_EQ(caught([&] { ser_size(&k.pocket); }), 0u);
     protdrop(&k);
     evaluate(&k, U"{'q'⎕NS'' ⋄ q.x←⍳4 ⋄ q}0");
@@ -152,6 +178,59 @@ TEST_F(SerialStream, ForwardReferenceNeedsAnOutputThatSeeks) {
     EXPECT_EQ(caught([&] { ser_write(&k.pocket, &noseek, nullptr); }), 0u);
     int got = -1;
     EXPECT_EQ(readback(s, false, &got), 0u);
+    protdrop(&k);
+}
+
+// Positions are the output's own and may lie past 4 GiB (a stream written
+// far into a large file): each forward reference's ordinal still lands in its
+// record, in 8-byte and 4-byte units, the output ends where the stream ends,
+// and the value reads back with the reference naming the right namespace.
+TEST_F(SerialStream, ReferencesArePatchedInPlacePastFourGiB) {
+    using Write = void (*)(W*, const SerialOut*, SerialTotals*);
+    struct Case {
+        const char* what;
+        Write write;
+        W base;
+    };
+    constexpr W G4 = W(1) << 32;
+    for (const Case& c : {Case{"8-byte units from 4 GiB", ser_write, G4},
+                          Case{"8-byte units across 4 GiB", ser_write, G4 - 16},
+                          Case{"8-byte units past 4 GiB", ser_write, G4 + 8},
+                          Case{"8-byte units past 2^40", ser_write, (W(1) << 40) + 3 * G4 + 24},
+                          Case{"4-byte units from 4 GiB", ser_write32, G4},
+                          Case{"4-byte units across 4 GiB", ser_write32, G4 - 12},
+                          Case{"4-byte units past 2^40", ser_write32, (W(1) << 40) + 3 * G4 + 24}}) {
+        ProtectedLocal k;
+        evaluate(&k, NAMESPACES);
+        Bytes near, far;
+        far.base = c.base;
+        SerialOut nearout = {putbytes, seekbytes, &near}, farout = {putbytes, seekbytes, &far};
+        ASSERT_EQ(caught([&] { c.write(&k.pocket, &nearout, nullptr); }), 0u) << c.what;
+        ASSERT_EQ(caught([&] { c.write(&k.pocket, &farout, nullptr); }), 0u) << c.what;
+        protdrop(&k);
+        EXPECT_EQ(far.b, near.b) << c.what;
+        EXPECT_EQ(far.at, far.b.size()) << c.what;
+        uint8_t opts[SEROPTS] = {};
+        opts[2] = c.write == ser_write32;
+        ASSERT_EQ(readinto(far, u"r", opts), 0u) << c.what;
+        ProtectedLocal ok;
+        evaluate(&ok, U"(r.a.fwd=r.z)∧(r.a.fwd.v≡⍳3)∧r.a≠r.z");
+        EXPECT_EQ(pock_realat(P(ok.pocket), 0, -1), 1.0) << c.what;
+        protdrop(&ok);
+    }
+}
+
+// An output that cannot go back to a reference's record, or back to its end
+// after it, has failed: never an ordinal written in the wrong place.
+TEST_F(SerialStream, OutputThatCannotReturnToAReferenceFails) {
+    ProtectedLocal k;
+    evaluate(&k, NAMESPACES);
+    Bytes s;
+    s.base = W(1) << 32;
+    s.onward = true;
+    SerialOut out = {putbytes, seekbytes, &s};
+    EXPECT_EQ(caught([&] { ser_write(&k.pocket, &out, nullptr); }), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(guardmsgno, MSG_WRITEFAILED);
     protdrop(&k);
 }
 

@@ -277,7 +277,7 @@ void writearray4(Writer* w, W* p, W* inside, int depth) {
     if (av) t = ET_CHAR8, kw = (kw & ~W(0xF00)) | ET_CHAR8 << 8;
     UW data = pkind(p) == PK_SIMPLE ? ((n << typeinfo[t].log2bits) + 31) / 32 : n ? n : 1;
     units(w, {W(3 + r + data), kw});
-    for (uint32_t k = 0; k < r; k++) units(w, {pshape(p)[k]});
+    for (uint32_t k = 0; k < r; k++) units(w, {W(pshape(p)[k])});
     if (av) return putav(w, p, n, data * 4, arraychar);
     if (pkind(p) == PK_SIMPLE) return put(w, pdata(p), data * 4);
     const W* items = static_cast<const W*>(pdata(p));
@@ -542,21 +542,28 @@ void writevalue(Writer* w, W v, W* inside, int depth) {
     }
 }
 
+// The output moved to pos: one that does not get there has failed, lest an
+// ordinal land elsewhere in the stream.
+void seekto(Writer* w, W pos) {
+    if (w->out->seek(w->out->handle, pos, 0) != pos) fail(ERR_DOMAIN, MSG_WRITEFAILED, __LINE__);
+}
+
 // Every reference must name a namespace written in full; its ordinal goes
 // into its record where the output can seek, and the output then ends where
 // it ended.
 void patchrefs(Writer* w) {
-    W end = position(w);
+    W end = -1;
     for (UW i = 0; i < npatches; i++) {
         W* k = findseen(patches[i].ns);
         if (!k) fail(ERR_DOMAIN, MSG_NOTCONTAINED, __LINE__);
         if (!w->out || patches[i].pos < 0) continue;
-        w->out->seek(w->out->handle, patches[i].pos, 0);
+        if (end < 0 && (end = position(w)) < 0) fail(ERR_DOMAIN, MSG_WRITEFAILED, __LINE__);
+        seekto(w, patches[i].pos);
         // the ordinal's low unit: ordinals beyond 32 bits were refused when counted
         W r = w->out->write(w->out->handle, k, w->width);
         if (r != W(w->width)) fail(ERR_DOMAIN, r == -1 ? MSG_WRITEFAILED : MSG_WRITESHORT, __LINE__);
     }
-    if (end >= 0) w->out->seek(w->out->handle, end, 0);
+    if (end >= 0) seekto(w, end);
 }
 
 SerialTotals runwriter(W* slot, const SerialOut* out, bool av, UW width) {
