@@ -82,7 +82,9 @@ TEST_P(CfWriteFails, ReportsTheFailureAndTheJournalKeepsTheFileWhole) {
                           U"(2 3⍴0 ¯1 0 9 1 0)⎕FSTAC 1 ⋄ ⎕FUNTIE 1";
     ASSERT_EQ(run(make), 0u);
     // (only where it is written: relocation stress moves it at every allocation)
-    if (c.direct()) ASSERT_EQ(run(U"V←132000⍴0.25"), 0u);
+    if (c.direct()) {
+        ASSERT_EQ(run(U"V←132000⍴0.25"), 0u);
+    }
     Bytes before = slurp(file);
     // the states before and after the update, and the steps it takes
     ASSERT_EQ(tie(), 0u);
@@ -108,7 +110,9 @@ TEST_P(CfWriteFails, ReportsTheFailureAndTheJournalKeepsTheFileWhole) {
         pfile_iohook = nullptr;
         EXPECT_EQ(wscheckguarded(), 0);
         // the array written is the one it was
-        if (c.direct()) EXPECT_TRUE(holds(U"V≡132000⍴0.25"));
+        if (c.direct()) {
+            EXPECT_TRUE(holds(U"V≡132000⍴0.25"));
+        }
         // the same tie, then the next one, sees one state or the other (a
         // compaction keeps the values, and may stop early)
         EXPECT_TRUE(holds(U"(⊂Snap)∊B A"));
