@@ -100,8 +100,11 @@ TEST_F(Scope, NestedListsGoBackInEitherOrderUnderALevelThatLocalisesAgain) {
         symvec({u"A"});
         level(2);   // the outer definition
         pushfn(FN_ISOLATE);
-        W outer = A(sitop());
         scopelift(sitop(), 1);
+        // Frames move when the heap compacts: the outer lifting frame is found
+        // again by its place from the bottom, which nothing below it changes.
+        int outerplace = depth();
+        auto outer = [&] { return frame(depth() - outerplace); };
         ASSERT_EQ(valueof(u"A"), 1);
         level(3);   // its operand, which localises A too
         level(4);   // the inner definition
@@ -111,13 +114,13 @@ TEST_F(Scope, NestedListsGoBackInEitherOrderUnderALevelThatLocalisesAgain) {
         int lifted = depth();
 
         if (deepestfirst) {
-            scopedrop(P(outer));
+            scopedrop(outer());
             EXPECT_EQ(valueof(u"A"), 3);
             scopedrop(sitop());
         } else {
             scopedrop(sitop());
             EXPECT_EQ(valueof(u"A"), 4);
-            scopedrop(P(outer));
+            scopedrop(outer());
         }
         EXPECT_EQ(valueof(u"A"), 4);
         EXPECT_EQ(depth(), lifted + 4);
