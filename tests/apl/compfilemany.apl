@@ -1,5 +1,6 @@
 #! -q
 #in a fresh directory
+#no relocation stress
       ⍝ ⎕FREAD of more components than the engine holds index blocks of at once (16 components to a block): every one reads back, in a journaled file and in one without a journal, in order and out of it.
       'j'(⎕FCREATE⍠('J' 1)('C' 1))1 ⋄ 'u'(⎕FCREATE⍠('J' 0))2
       {}{⍵ ⎕FAPPEND 1}¨⍳20000 ⋄ {}{⍵ ⎕FAPPEND 2}¨⍳20000
