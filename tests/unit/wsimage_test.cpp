@@ -22,6 +22,7 @@
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
 #include "exec/scope.h"
+#include "exec/vref.h"
 #include "state/localise.h"
 #include "state/records.h"
 #include "state/space.h"
@@ -2057,7 +2058,7 @@ const HeaderCase headercases[] = {
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
     {"an older revision not converted", 2, 0x0C, LC_CANNOTLOAD, 0x03},
-    {"the revision before those upgraded", 2, 0x0D, LC_CANNOTLOAD, 0x03},
+    {"the revision before those upgraded", 2, 0x0D, LC_CANNOTLOAD, 0x00},
     {"a revision after the oldest upgraded series that no writer used", 2, 0x0D, LC_CANNOTLOAD, 0x0B},
     {"a revision after the oldest upgraded that no writer used", 2, 0x0E, LC_CANNOTLOAD, 0x05},
     {"a revision no writer used", 3, 0x09, LC_CANNOTLOAD},
@@ -3431,7 +3432,7 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade,
-                         testing::Values(0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
+                         testing::Values(0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
                                          0x1107, 0x1108, WSREVISION),
                          [](const testing::TestParamInfo<uint16_t>& i) {
                              char name[8];
@@ -3610,6 +3611,37 @@ TEST_F(WsUpgrade, TheVersionInformationBecomesSevenItemsFromRevisionsBefore0x0D0
             EXPECT_EQ(pcount(P(mat)), c.held == MATRIX ? 4 : 1) << c.rev;
         }
         EXPECT_EQ(runquiet(U"z←÷(mat≡2 2⍴'ab' 'cd' 'ef' 'gh')∧seven≡7⍴⊂'vv'"), 0u) << c.rev;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), 0) << c.rev;
+        copyspace_free();
+    }
+}
+
+TEST_F(WsUpgrade, AMemberReferenceOfRevisionsUpTo0x0D01CachesItsValueAgain) {
+    // w's item: a value reference of sub-kind 11, its value in word 3 and
+    // (or not) another value cached in word 5
+    struct Case {
+        uint16_t rev;
+        bool cached;
+        bool restored;
+    };
+    for (Case c : {Case{0x0D01, true, true}, Case{0x0D01, false, false}, Case{0x0D02, true, false}}) {
+        ASSERT_EQ(runquiet(U"w←0 ⋄ val←'value' ⋄ old←'stale'"), 0u);
+        W* r = vref_new(9, 11);
+        r[3] = si_ref(symget(nodein(rootns(), u"val")));
+        if (c.cached) r[5] = si_ref(symget(nodein(rootns(), u"old")));
+        setwitem(r);
+        Bytes b = saved(U"", c.rev);
+        ASSERT_EQ(loadbytes(b), 0) << c.rev;
+        W val = symget(nodein(rootns(), u"val")), old = symget(nodein(rootns(), u"old"));
+        W* item = witem();
+        ASSERT_TRUE(item && pkind(item) == PK_RESOURCE) << c.rev;
+        EXPECT_EQ(item[3], val) << c.rev;
+        EXPECT_EQ(item[5], c.restored ? val : c.cached ? old : 0) << c.rev;
+        EXPECT_EQ(pcount(P(val)), c.restored ? 3 : 2) << c.rev;
+        EXPECT_EQ(pcount(P(old)), c.cached && !c.restored ? 2 : 1) << c.rev;
+        EXPECT_EQ(runquiet(U"z←÷(val≡'value')∧old≡'stale'"), 0u) << c.rev;
         EXPECT_EQ(wscheckguarded(), 0) << c.rev;
         ImageSource src{-1, b.data(), b.size(), false};
         EXPECT_EQ(wsloadcopy(&src, b.size()), 0) << c.rev;

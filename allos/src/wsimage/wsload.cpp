@@ -527,7 +527,7 @@ UW wordbytes(const uint8_t* h) { return archdiff(h[7]) & AD_WIDEN ? 4 : 8; }
 // The revisions whose records wsupgrade brings up to date: from the oldest
 // on, each changed only what its step converts.  No writer used 0x0E05 to
 // 0x0EFF, 0x0F03 to 0x0FFF or 0x1004 to 0x10FF.
-constexpr unsigned OLDESTUPGRADED = 0x0D04, LASTOF0D = 0x0D0A, LASTOF0E = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100,
+constexpr unsigned OLDESTUPGRADED = 0x0D01, LASTOF0D = 0x0D0A, LASTOF0E = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100,
                    LASTBEFORE = 0x1108;
 bool upgradable(unsigned rev) {
     return rev == WSREVISION || (rev >= OLDESTUPGRADED && rev <= LASTOF0D) || (rev >= 0x0E00 && rev <= LASTOF0E) ||
@@ -1250,6 +1250,20 @@ void upg_root37() {
     stateentry(SE_VERSIONS) = A(v);
 }
 
+// Value references of sub-kind 11 kept a cached value in word 5 beside
+// their value in word 3; revisions up to 0x0D01 could leave a stale one
+// there, so the value takes its place again.
+constexpr uint32_t VR_OLDMEMBER = 11;
+constexpr int VR_CACHED = 5;
+void upg_valref() {
+    for (W* p = heapstart; *p; p += pwords(p)) {
+        if (*p > 0 || pkind(p) != PK_RESOURCE || vrefkind(p) != VR_OLDMEMBER || pwords(p) <= VR_CACHED || !p[VR_CACHED])
+            continue;
+        si_drop(&p[VR_CACHED]);
+        p[VR_CACHED] = si_ref(p[VR_VALUE]);
+    }
+}
+
 // The records of an image of revision rev (relocated into the current
 // space) brought up to date, step by step in the order the revisions changed
 // them: an image enters at its own revision's step and runs every later one.
@@ -1259,6 +1273,10 @@ int wsupgrade(unsigned rev, bool copy) {
     if (rev <= 0x1000 && !svsound()) return LC_CANNOTLOAD;
     if (rev > 0x1000 && !svcurrent()) return LC_NOTWS;
     if (rev <= OLDTRAPREV && oldtrapsorflags()) return LC_CANNOTLOAD;
+    if (rev <= 0x0D01) upg_valref();
+    // the shared constants were ordered otherwise (0x0D03 changed only the
+    // system tables, this build's fixed root words)
+    if (rev <= 0x0D02) poolrebuild();
     if (rev <= 0x0D04) upg_root37();
     // Revisions up to 0x0E00 kept numbers in state entries 26 and 27 that
     // mean nothing here.  (Their system tables are this build's fixed root
