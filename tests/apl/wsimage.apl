@@ -110,7 +110,7 @@ DIR/older.vws saved TIME
 DIR/older.vws saved TIME
       v (sq 3)
  1 2 3 4 5  9
-      t←'older.vws'⎕NTIE 0 ⋄ 0 ⎕NREPLACE t 3 83 ⋄ ⎕NUNTIE t
+      t←'older.vws'⎕NTIE 0 ⋄ 12 0 ⎕NREPLACE t 2 83 ⋄ ⎕NUNTIE t
       )LOAD older
 Workspace cannot be loaded
       v ⎕WSID

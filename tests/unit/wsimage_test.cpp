@@ -2057,9 +2057,10 @@ const HeaderCase headercases[] = {
     {"a session file", 1, IK_SESSION, LC_NOTWS},
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
-    {"an older revision not converted", 2, 0x0C, LC_CANNOTLOAD, 0x03},
-    {"the revision before those upgraded", 2, 0x0D, LC_CANNOTLOAD, 0x00},
-    {"a revision after the oldest upgraded series that no writer used", 2, 0x0D, LC_CANNOTLOAD, 0x0B},
+    {"an older revision not converted", 2, 0x0B, LC_CANNOTLOAD, 0x03},
+    {"the revision before those upgraded", 2, 0x0C, LC_CANNOTLOAD, 0x00},
+    {"a revision after the oldest upgraded series that no writer used", 2, 0x0C, LC_CANNOTLOAD, 0x06},
+    {"a revision after the second upgraded series that no writer used", 2, 0x0D, LC_CANNOTLOAD, 0x0B},
     {"a revision after the oldest upgraded that no writer used", 2, 0x0E, LC_CANNOTLOAD, 0x05},
     {"a revision no writer used", 3, 0x09, LC_CANNOTLOAD},
     {"a revision between the two upgraded ranges", 2, 0x10, LC_CANNOTLOAD, 0x04},
@@ -3432,7 +3433,7 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade,
-                         testing::Values(0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
+                         testing::Values(0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
                                          0x1107, 0x1108, WSREVISION),
                          [](const testing::TestParamInfo<uint16_t>& i) {
                              char name[8];
@@ -3719,6 +3720,42 @@ TEST_F(WsUpgrade, ArraysInLargerPocketsAreTrimmedAndSymbolMarksDroppedBeforeRevi
             EXPECT_GT(w[pwords(w)], 0) << rev;
             EXPECT_EQ(wscheckguarded(), 0) << rev;
         }
+    }
+}
+
+TEST_F(WsUpgrade, SymbolNodesInLargerPocketsAreCutToTheirNamesBeforeRevision0x0C02) {
+    // slack after a node: the heap check reports it, no stress mode
+    nostress();
+    struct Case {
+        uint16_t rev;
+        bool old;
+        char c;   // a letter of its own: no name of an earlier case is met again
+    };
+    for (Case c : {Case{0x0C01, true, 'y'}, Case{0x0C02, false, 'z'}}) {
+        // a node of a 16-unit name (12 words) given a 2-unit name in place
+        std::u32string line = U"w←0 ⋄ ab←1 ⋄ " + std::u32string(16, char32_t(c.c)) + U"←42";
+        ASSERT_EQ(runquiet(line.c_str()), 0u);
+        W* n = nodein(rootns(), std::u16string(16, char16_t(c.c)).c_str());
+        ASSERT_EQ(pwords(n), symwords(16));
+        symname(n)[2] = 0;
+        Bytes b = saved(U"", c.rev);
+        ASSERT_EQ(loadbytes(b), 0) << c.rev;
+        std::u16string shortname(2, char16_t(c.c));
+        W* cut = nodein(rootns(), shortname.c_str());
+        ASSERT_NE(cut, nullptr) << c.rev;
+        EXPECT_EQ(pwords(cut), c.old ? symwords(2) : symwords(16)) << c.rev;
+        // a node already of its size is kept
+        EXPECT_EQ(pwords(nodein(rootns(), u"ab")), symwords(2)) << c.rev;
+        std::u32string check = U"z←÷(ab=1)∧42=" + std::u32string(2, char32_t(c.c));
+        EXPECT_EQ(runquiet(check.c_str()), 0u) << c.rev;
+        if (c.old) {
+            // the tail went back to the heap as a free block
+            EXPECT_GT(cut[pwords(cut)], 0) << c.rev;
+            EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+        }
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), 0) << c.rev;
+        copyspace_free();
     }
 }
 
