@@ -22,6 +22,7 @@
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
 #include "exec/scope.h"
+#include "exec/vref.h"
 #include "state/localise.h"
 #include "state/records.h"
 #include "state/space.h"
@@ -2078,9 +2079,10 @@ const HeaderCase headercases[] = {
     {"a session file", 1, IK_SESSION, LC_NOTWS},
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
-    {"an older revision not converted", 2, 0x0C, LC_CANNOTLOAD, 0x03},
-    {"the revision before those upgraded", 2, 0x0D, LC_CANNOTLOAD, 0x03},
-    {"a revision after the oldest upgraded series that no writer used", 2, 0x0D, LC_CANNOTLOAD, 0x0B},
+    {"an older revision not converted", 2, 0x0B, LC_CANNOTLOAD, 0x03},
+    {"the revision before those upgraded", 2, 0x0C, LC_CANNOTLOAD, 0x00},
+    {"a revision after the oldest upgraded series that no writer used", 2, 0x0C, LC_CANNOTLOAD, 0x06},
+    {"a revision after the second upgraded series that no writer used", 2, 0x0D, LC_CANNOTLOAD, 0x0B},
     {"a revision after the oldest upgraded that no writer used", 2, 0x0E, LC_CANNOTLOAD, 0x05},
     {"a revision no writer used", 3, 0x09, LC_CANNOTLOAD},
     {"a revision between the two upgraded ranges", 2, 0x10, LC_CANNOTLOAD, 0x04},
@@ -3489,7 +3491,7 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade,
-                         testing::Values(0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
+                         testing::Values(0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
                                          0x1107, 0x1108, WSREVISION),
                          [](const testing::TestParamInfo<uint16_t>& i) {
                              char name[8];
@@ -3675,6 +3677,37 @@ TEST_F(WsUpgrade, TheVersionInformationBecomesSevenItemsFromRevisionsBefore0x0D0
     }
 }
 
+TEST_F(WsUpgrade, AMemberReferenceOfRevisionsUpTo0x0D01CachesItsValueAgain) {
+    // w's item: a value reference of sub-kind 11, its value in word 3 and
+    // (or not) another value cached in word 5
+    struct Case {
+        uint16_t rev;
+        bool cached;
+        bool restored;
+    };
+    for (Case c : {Case{0x0D01, true, true}, Case{0x0D01, false, false}, Case{0x0D02, true, false}}) {
+        ASSERT_EQ(runquiet(U"w←0 ⋄ val←'value' ⋄ old←'stale'"), 0u);
+        W* r = vref_new(9, 11);
+        r[3] = si_ref(symget(nodein(rootns(), u"val")));
+        if (c.cached) r[5] = si_ref(symget(nodein(rootns(), u"old")));
+        setwitem(r);
+        Bytes b = saved(U"", c.rev);
+        ASSERT_EQ(loadbytes(b), 0) << c.rev;
+        W val = symget(nodein(rootns(), u"val")), old = symget(nodein(rootns(), u"old"));
+        W* item = witem();
+        ASSERT_TRUE(item && pkind(item) == PK_RESOURCE) << c.rev;
+        EXPECT_EQ(item[3], val) << c.rev;
+        EXPECT_EQ(item[5], c.restored ? val : c.cached ? old : 0) << c.rev;
+        EXPECT_EQ(pcount(P(val)), c.restored ? 3 : 2) << c.rev;
+        EXPECT_EQ(pcount(P(old)), c.cached && !c.restored ? 2 : 1) << c.rev;
+        EXPECT_EQ(runquiet(U"z←÷(val≡'value')∧old≡'stale'"), 0u) << c.rev;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), 0) << c.rev;
+        copyspace_free();
+    }
+}
+
 TEST_F(WsUpgrade, SavedTrapsAndDiagnosticNamespacesOfRevisionsUpTo0x0D07AreRefused) {
     struct Case {
         const char* what;
@@ -3745,6 +3778,42 @@ TEST_F(WsUpgrade, ArraysInLargerPocketsAreTrimmedAndSymbolMarksDroppedBeforeRevi
             EXPECT_GT(w[pwords(w)], 0) << rev;
             EXPECT_EQ(wscheckguarded(), 0) << rev;
         }
+    }
+}
+
+TEST_F(WsUpgrade, SymbolNodesInLargerPocketsAreCutToTheirNamesBeforeRevision0x0C02) {
+    // slack after a node: the heap check reports it, no stress mode
+    nostress();
+    struct Case {
+        uint16_t rev;
+        bool old;
+        char c;   // a letter of its own: no name of an earlier case is met again
+    };
+    for (Case c : {Case{0x0C01, true, 'y'}, Case{0x0C02, false, 'z'}}) {
+        // a node of a 16-unit name (12 words) given a 2-unit name in place
+        std::u32string line = U"w←0 ⋄ ab←1 ⋄ " + std::u32string(16, char32_t(c.c)) + U"←42";
+        ASSERT_EQ(runquiet(line.c_str()), 0u);
+        W* n = nodein(rootns(), std::u16string(16, char16_t(c.c)).c_str());
+        ASSERT_EQ(pwords(n), symwords(16));
+        symname(n)[2] = 0;
+        Bytes b = saved(U"", c.rev);
+        ASSERT_EQ(loadbytes(b), 0) << c.rev;
+        std::u16string shortname(2, char16_t(c.c));
+        W* cut = nodein(rootns(), shortname.c_str());
+        ASSERT_NE(cut, nullptr) << c.rev;
+        EXPECT_EQ(pwords(cut), c.old ? symwords(2) : symwords(16)) << c.rev;
+        // a node already of its size is kept
+        EXPECT_EQ(pwords(nodein(rootns(), u"ab")), symwords(2)) << c.rev;
+        std::u32string check = U"z←÷(ab=1)∧42=" + std::u32string(2, char32_t(c.c));
+        EXPECT_EQ(runquiet(check.c_str()), 0u) << c.rev;
+        if (c.old) {
+            // the tail went back to the heap as a free block
+            EXPECT_GT(cut[pwords(cut)], 0) << c.rev;
+            EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+        }
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), 0) << c.rev;
+        copyspace_free();
     }
 }
 

@@ -75,6 +75,8 @@ W* getmatrix(uint32_t type, UW rows, UW cols);
 void truncarray(W* p, UW n);
 // Give back the words of array p beyond what arraywords asks for.
 void trimarray(W* p);
+// Keep the first need words of pocket p; the rest becomes a free block.
+void splitoff(W* p, W need);
 // Lengthen the vector held in slot by k elements (unsharing it); slot as for pocketresize.
 void growvector(W* slot, UW k);
 // Append k zero words to the pocket held in slot; returns the first new word.

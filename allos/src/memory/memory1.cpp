@@ -251,8 +251,7 @@ W* getmatrix(uint32_t type, UW rows, UW cols) {
     return p;
 }
 
-// Keep the first need words of p; the rest becomes a free block.
-static void splitoff(W* p, W need) {
+void splitoff(W* p, W need) {
     W have = pwords(p);
     if (need >= have || ismapped(p)) return;
     p[0] = -need;

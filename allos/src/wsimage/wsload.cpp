@@ -525,12 +525,13 @@ unsigned revisionof(const uint8_t* h) { return unsigned(h[2]) << 8 | h[3]; }
 UW wordbytes(const uint8_t* h) { return archdiff(h[7]) & AD_WIDEN ? 4 : 8; }
 
 // The revisions whose records wsupgrade brings up to date: from the oldest
-// on, each changed only what its step converts.  No writer used 0x0E05 to
-// 0x0EFF, 0x0F03 to 0x0FFF or 0x1004 to 0x10FF.
-constexpr unsigned OLDESTUPGRADED = 0x0D04, LASTOF0D = 0x0D0A, LASTOF0E = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100,
+// on, each changed only what its step converts.  No writer used 0x0C06 to
+// 0x0CFF, 0x0D0B to 0x0DFF, 0x0E05 to 0x0EFF, 0x0F03 to 0x0FFF or 0x1004
+// to 0x10FF.
+constexpr unsigned OLDESTUPGRADED = 0x0C01, LASTOF0C = 0x0C05, FIRSTOF0D = 0x0D00, LASTOF0D = 0x0D0A, LASTOF0E = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100,
                    LASTBEFORE = 0x1108;
 bool upgradable(unsigned rev) {
-    return rev == WSREVISION || (rev >= OLDESTUPGRADED && rev <= LASTOF0D) || (rev >= 0x0E00 && rev <= LASTOF0E) ||
+    return rev == WSREVISION || (rev >= OLDESTUPGRADED && rev <= LASTOF0C) || (rev >= FIRSTOF0D && rev <= LASTOF0D) || (rev >= 0x0E00 && rev <= LASTOF0E) ||
            (rev >= 0x0F00 && rev <= 0x0F02) || (rev >= 0x1000 && rev <= LASTOF10) || (rev >= FIRSTOF11 && rev <= LASTBEFORE);
 }
 
@@ -1250,6 +1251,38 @@ void upg_root37() {
     stateentry(SE_VERSIONS) = A(v);
 }
 
+// Revisions up to 0x0C01 kept symbol nodes in pockets larger than their
+// names need: each named node is cut to its name (the checking pass found
+// its 0 unit inside the pocket), the tail freed.
+void upg_symtrim() {
+    for (W* p = heapstart; *p; p += pwords(p)) {
+        if (*p > 0 || pkind(p) != PK_SYMBOL) continue;
+        uint32_t kw = kindword(p);
+        W at = kw & SYMK_OWNED ? SYM_NAME : SYM_NAME - 1, unit = kw & SYMK_WIDE ? 2 : 1;
+        if (pwords(p) <= at) continue;
+        W len = 0;
+        if (unit == 2)
+            while (reinterpret_cast<const uint16_t*>(p + at)[len]) len++;
+        else
+            while (reinterpret_cast<const uint8_t*>(p + at)[len]) len++;
+        splitoff(p, at + ((len + 1) * unit + 7) / 8);
+    }
+}
+
+// Value references of sub-kind 11 kept a cached value in word 5 beside
+// their value in word 3; revisions up to 0x0D01 could leave a stale one
+// there, so the value takes its place again.
+constexpr uint32_t VR_OLDMEMBER = 11;
+constexpr int VR_CACHED = 5;
+void upg_valref() {
+    for (W* p = heapstart; *p; p += pwords(p)) {
+        if (*p > 0 || pkind(p) != PK_RESOURCE || vrefkind(p) != VR_OLDMEMBER || pwords(p) <= VR_CACHED || !p[VR_CACHED])
+            continue;
+        si_drop(&p[VR_CACHED]);
+        p[VR_CACHED] = si_ref(p[VR_VALUE]);
+    }
+}
+
 // The records of an image of revision rev (relocated into the current
 // space) brought up to date, step by step in the order the revisions changed
 // them: an image enters at its own revision's step and runs every later one.
@@ -1259,6 +1292,12 @@ int wsupgrade(unsigned rev, bool copy) {
     if (rev <= 0x1000 && !svsound()) return LC_CANNOTLOAD;
     if (rev > 0x1000 && !svcurrent()) return LC_NOTWS;
     if (rev <= OLDTRAPREV && oldtrapsorflags()) return LC_CANNOTLOAD;
+    if (rev <= 0x0C01) upg_symtrim();
+    // (0x0C02 to 0x0D00 changed the system variables: their upgrade below)
+    if (rev <= 0x0D01) upg_valref();
+    // the shared constants were ordered otherwise (0x0D03 changed only the
+    // system tables, this build's fixed root words)
+    if (rev <= 0x0D02) poolrebuild();
     if (rev <= 0x0D04) upg_root37();
     // Revisions up to 0x0E00 kept numbers in state entries 26 and 27 that
     // mean nothing here.  (Their system tables are this build's fixed root
