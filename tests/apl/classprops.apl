@@ -18,7 +18,7 @@
       k.Item
 NONCE ERROR
 |      k.Item
-|       ∧
+|      ∧
       k.Item←1
 NONCE ERROR
 |      k.Item←1
@@ -71,19 +71,19 @@ v
       n.Item[4]
 INDEX ERROR
 |      n.Item[4]
-|       ∧
+|      ∧
       n.Item[0]
 INDEX ERROR
 |      n.Item[0]
-|       ∧
+|      ∧
       n.Item[1;1]
 RANK ERROR
 |      n.Item[1;1]
-|       ∧
+|      ∧
       n.Item['a']
 DOMAIN ERROR
 |      n.Item['a']
-|       ∧
+|      ∧
       n.Item[2]←⊂'new' ⋄ n.Log
  new  2 
       ⍝ a NUMBERED property set: its shape function first, then its set function for each element chosen

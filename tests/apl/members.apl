@@ -158,4 +158,4 @@ nf
 ran
 VALUE ERROR
 |      (n1 n2).nf
-|                ∧
+|      ∧

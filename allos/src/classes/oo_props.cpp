@@ -481,8 +481,11 @@ void oopropcall(W* slot) {
     sym.pocket = si_ref(P(P(*slot)[DR_RIGHT])[PT_SYMBOL]);
     W kind = P(P(*slot)[DR_RIGHT])[PT_ATTR];
     si_drop(slot);
-    // a KEYED or NUMBERED property takes the bracket to its right
+    // a KEYED or NUMBERED property takes the bracket to its right; an error the
+    // accessor signals into the line points at the read, not where the bracket began
+    W at = errpos();
     int n = kind & INDEXED ? bracketitems(ix) : 0;
+    errpos() = at;
     if ((kind & PA_KEYED) && !n) APLERR(ERR_NONCE);
     // its get function takes each index or element
     if ((kind & INDEXED) && !(fnhdrflags(P(keep[0].pocket)) & HF_RIGHT)) APLERR(ERR_SYNTAX);

@@ -469,13 +469,20 @@ bool innerproduct(const Chain* ch, ProtectedLocal* got) {
     return true;
 }
 
+// Where a call the chain makes (a niladic function, method or property read)
+// is shown: an error it signals into the line points at the chain's first
+// token, as a call of a plain name points at the name.
+W chaincall(const Chain* ch) {
+    return ch->before[ch->n - 1] + 1;
+}
+
 // The value (cls 1), function (2) or array of operators (4) v that the whole
 // chain gave goes to the registers, and reading goes on before the chain.
 void chaindeliver(const Chain* ch, int cls, W v) {
     readpos() = linebase() + ch->before[ch->n - 1];
     if (cls >= 2) {
         itemreg() = v;
-        if (oonilmethod(v)) oonilcall();
+        if (oonilmethod(v)) errpos() = chaincall(ch), oonilcall();
         return cls == 2 ? functionclass() : operatoritem();
     }
     reg(REG_RESULT).pocket = v;
@@ -523,7 +530,7 @@ bool distgot(ProtectedLocal* got, int cls) {
         return true;
     }
     if (!got->pocket) {   // no value: nothing to collect
-        errpos() = f[DS_AT];
+        errpos() = chaincall(&ch);
         aplerror(ERR_VALUE, 0, 0, "parse", 3503);
     }
     // a niladic function or method (or a property read) runs in the item's
@@ -532,6 +539,7 @@ bool distgot(ProtectedLocal* got, int cls) {
         itemreg() = got->pocket;
         got->pocket = 0;
         protdrop(got);
+        errpos() = chaincall(&ch);
         if (oonilmethod(itemreg())) oonilcall();
         niladiccall();
     }
@@ -795,7 +803,8 @@ void nameref(W k, W at) {
         itemreg() = v;
         if (isdfnop(v)) return operatoritem();
         // an error the call signals into this line points at the call
-        if (isniladicfn(v)) errpos() = at, niladiccall();
+        if (isniladicfn(v) || isextniladic(v) || oonilmethod(v)) errpos() = at;
+        if (isniladicfn(v)) niladiccall();
         if (isextniladic(v)) extcall_niladic();
         if (oonilmethod(v)) oonilcall();
         return functionclass();

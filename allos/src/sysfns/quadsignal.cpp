@@ -97,9 +97,10 @@ W signalframe() {
             f = si_fnframe(f, 0);
             v = A(f);
         } else {
-            // A bytecode frame wraps the function it runs.
+            // A bytecode frame wraps the function or dfn it runs.
             W* look = hastag(f, TAG_BYTECODE) && isref(f[BC_FN]) ? P(f[BC_FN]) : f;
-            if ((pclass(f) == FC_FUNCTION || pkind(look) == PK_FUNCTION) && --count == 0) return v;
+            bool called = pclass(f) == FC_FUNCTION || pkind(look) == PK_FUNCTION || hastag(look, TAG_DFN);
+            if (called && --count == 0) return v;
         }
         if (fnframesubkind(f)) return v;
     }
