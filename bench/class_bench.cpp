@@ -17,13 +17,15 @@
 #include "classes/oo_lookup.h"
 #include "exec/defn.h"
 #include "state/spacefns.h"
+#include "sysfns/qsym.h"
 
 namespace {
 
 constexpr double CALLS = 10000;
 
 // Class K with the instance method Add and a niladic constructor, an
-// instance i of it, and the same function as Add in the root.
+// instance i of it, and the same function as Add in the root.  ⎕NC and ⎕EX
+// are there for the lines that let instances go.
 void classes() {
     static bool done = false;
     if (done) return;
@@ -31,6 +33,7 @@ void classes() {
     aplworkspace();
     defn_init();
     spacefns_init();
+    qsym_init();
     oo_init();
     ooctors_init();
     bool ok = handclass(u"K") == 0 &&
@@ -220,8 +223,9 @@ BENCHMARK(BM_PlainHeapWalk)->Unit(benchmark::kMillisecond);
 // The same 10^5 instances spread over four classes of one script, all four
 // refixed at once: the walks of the workspace take every pair of old and new
 // class together, so the cost per instance stays that of one class (a walk
-// per pair would make it grow with the pairs).  Run on its own for a figure
-// to set against the single class's.
+// per pair would make it grow with the pairs).  The single class's
+// instances, when that benchmark ran first, go before these are made, so the
+// workspace holds the same 10^5 instances for both figures.
 std::u32string liveclasses(int v) {
     std::u32string s = U"2⎕FIX";
     for (char32_t c : std::u32string(U"0123"))
@@ -236,7 +240,7 @@ void BM_RefixLiveInstancesFourClasses(benchmark::State& state) {
         done = true;
         classes();
         oofix_init();
-        if (runsession(liveclasses(1).c_str()) || runsession(U"lives4←{⎕NEW¨25000⍴⍵}¨Live0 Live1 Live2 Live3"))
+        if (runsession(U"⎕EX'lives'") || runsession(liveclasses(1).c_str()) || runsession(U"lives4←{⎕NEW¨25000⍴⍵}¨Live0 Live1 Live2 Live3"))
             std::abort();
     }
     std::u32string refix = liveclasses(2);

@@ -855,6 +855,43 @@ TEST_F(OoDtor, AFailedConstructionNeverRunsOne) {
     EXPECT_EQ(stateentry(SE_NSCHAIN), 0);
 }
 
+// ⎕EX of a name holding 2×10^4 instances (as many as the test workspace
+// holds), run as a line from native code (the entry benchmarks use): every
+// instance goes, each destructor runs once, and the line ends cleanly, at the
+// top level, in a dfn and in a function whose local the name is.
+TEST_F(OoDtor, ExpungingANameThatHoldsManyInstancesLetsEachGo) {
+    oocast_init();
+    mkclass(u"Bare");   // no destructor
+    ooctorlist(space(u"Bare"));
+    ASSERT_EQ(run(U"⎕FX 'r←local;lives' 'lives←{⎕NEW D 1}¨⍳20000' 'r←⎕EX''lives'''"), 0u);
+    struct Case {
+        const char32_t* make;      // none: the expunging line makes them
+        const char32_t* expunge;
+        const char32_t* count;     // the instances left
+        UW marks;                  // destructor runs logged: D's and B's for each instance
+    } cases[] = {
+        {U"lives←{⎕NEW D 1}¨⍳20000", U"⎕EX'lives'", U"k←≢⎕INSTANCES D", 40000},
+        {U"lives←⎕NEW¨20000⍴Bare", U"⎕EX'lives'", U"k←≢⎕INSTANCES Bare", 0},
+        {U"lives←{⎕NEW D 1}¨⍳20000", U"{⎕EX'lives'}0", U"k←≢⎕INSTANCES D", 40000},
+        {nullptr, U"gone←local", U"k←≢⎕INSTANCES D", 40000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << &c - cases);
+        ASSERT_EQ(run(U"log←⍬"), 0u);
+        if (c.make) ASSERT_EQ(run(c.make), 0u);
+        ASSERT_EQ(run(c.expunge), 0u);
+        ASSERT_EQ(run(U"n←≢log ⋄ c←⎕NC'lives'"), 0u);
+        EXPECT_EQ(UW(ival(symget(look(u"n")))), c.marks);
+        EXPECT_EQ(ival(symget(look(u"c"))), 0);
+        ASSERT_EQ(run(c.count), 0u);
+        EXPECT_EQ(ival(symget(look(u"k"))), 0);
+        EXPECT_TRUE(sibase());
+        EXPECT_EQ(curns(), rootns());
+    }
+    EXPECT_EQ(ival(symget(look(u"gone"))), 1);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
 }  // namespace
 
 namespace {
