@@ -113,7 +113,7 @@ stops[2] r←t÷d
 100
       d←1 ⋄ →⎕LC
 104 6
-      ⍝ The operand's own ⎕TRAP: one for another error, then one that catches
+      ⍝ The operand's own ⎕TRAP: one for another error, then "E" and "C", which catch in the operand
       d←0
       ⎕FX 'r←stopsT x;⎕TRAP;t' '⎕TRAP←5 ''E'' ''→0''' 't←x+1' 'r←t÷d' 'r←r+A'
 stopsT
@@ -137,6 +137,13 @@ operandE
       operandE 3 6
 100
 104 6
+      d←0
+      ⎕FX 'r←stopsC x;⎕TRAP;t' '⎕TRAP←11 ''C'' ''→ERR''' 't←x+1' 'r←t÷d' '→0' 'ERR:r←A+⎕EN'
+stopsC
+      ⎕FX 'r←operandC y;A' 'A←100' 'r←(stopsC@1)y'
+operandC
+      operandC 3 6
+111 6
       ⍝ A second error while suspended searches again and still leaves the names
       d←0
       trapN 3 6
