@@ -16,6 +16,13 @@ protected:
         localise(112, v);
         pushfn(FN_RUNNING);
     }
+    // End the level at the head (its function frame, then its locals): the
+    // value A has below it.
+    static int64_t poplevel() {
+        si_popfn(1);
+        si_poplocals();
+        return valueof(u"A");
+    }
 };
 
 TEST_F(Scope, LiftingOneLevelShowsTheCallersNamesAndDroppingKeepsWhatChanged) {
@@ -40,12 +47,8 @@ TEST_F(Scope, LiftingOneLevelShowsTheCallersNamesAndDroppingKeepsWhatChanged) {
     EXPECT_FALSE(isref(sitop()[FF_ASIDE]));
     EXPECT_TRUE(sound());
     si_popfn(1);
-    si_popfn(1);
-    si_poplocals();
-    EXPECT_EQ(valueof(u"A"), 7);
-    si_popfn(1);
-    si_poplocals();
-    EXPECT_EQ(valueof(u"A"), 1);
+    EXPECT_EQ(poplevel(), 7);
+    EXPECT_EQ(poplevel(), 1);
 }
 
 TEST_F(Scope, AnExecuteFrameCountsOnlyAsTheLastLevel) {
@@ -129,16 +132,10 @@ TEST_F(Scope, NestedListsGoBackInEitherOrderUnderALevelThatLocalisesAgain) {
         EXPECT_TRUE(sound());
         // The inner lifting frame and level, the operand, the outer ones.
         si_popfn(1);
+        EXPECT_EQ(poplevel(), 3);
+        EXPECT_EQ(poplevel(), 2);
         si_popfn(1);
-        si_poplocals();
-        EXPECT_EQ(valueof(u"A"), 3);
-        si_popfn(1);
-        si_poplocals();
-        EXPECT_EQ(valueof(u"A"), 2);
-        si_popfn(1);
-        si_popfn(1);
-        si_poplocals();
-        EXPECT_EQ(valueof(u"A"), 1);
+        EXPECT_EQ(poplevel(), 1);
     }
 }
 
@@ -183,24 +180,16 @@ TEST_F(Scope, SettingAsideAgainUndoesADropExactly) {
     EXPECT_TRUE(sound());
 
     // The operand ends while the definition is aside: the caller's A shows.
-    si_popfn(1);
-    si_poplocals();
-    EXPECT_EQ(valueof(u"A"), 2);
+    EXPECT_EQ(poplevel(), 2);
     // And the definition comes back with its own.
     scopedrop(sitop());
     EXPECT_EQ(valueof(u"A"), 4);
     EXPECT_EQ(depth(), lifted + 2);
     EXPECT_TRUE(sound());
     si_popfn(1);
-    si_popfn(1);
-    si_poplocals();
-    EXPECT_EQ(valueof(u"A"), 3);
-    si_popfn(1);
-    si_poplocals();
-    EXPECT_EQ(valueof(u"A"), 2);
-    si_popfn(1);
-    si_poplocals();
-    EXPECT_EQ(valueof(u"A"), 1);
+    EXPECT_EQ(poplevel(), 3);
+    EXPECT_EQ(poplevel(), 2);
+    EXPECT_EQ(poplevel(), 1);
 }
 
 }  // namespace
