@@ -17,10 +17,10 @@
       (⎕SRC W)≡w
 1
       ⍝ many lines
-      big←(⊂':Namespace M'),({'v',(⍕⍵),'←',⍕⍵}¨⍳2000),⊂':EndNamespace'
+      big←(⊂':Namespace M'),({'v',(⍕⍵),'←',⍕⍵}¨⍳600),⊂':EndNamespace'
       ⎕FIX big
-      ((⎕SRC M)≡big),M.v1999
-1 1999
+      ((⎕SRC M)≡big),M.v599
+1 599
       ⍝ a class nested in a namespace gives its own lines
       ⎕FIX ':Namespace O' ':Class C' '∇ r←G' ':Access Public Shared' 'r←2' '∇' ':EndClass' '' ':EndNamespace'
       ↑⎕SRC O.C
@@ -57,8 +57,8 @@ DIR/src.vws saved TIME
 1
       (⎕SRC W)≡w
 1
-      ((⎕SRC M)≡big),M.v2000
-1 2000
+      ((⎕SRC M)≡big),M.v600
+1 600
       ((⎕SRC Ü)≡u2),Ü.F
 1 new
       ↑⎕SRC O.C

@@ -71,7 +71,7 @@ void pack(W* slot) {
     protdrop(&rec);
 }
 
-// A vector of simple character vectors.
+// A vector of simple character vectors (or scalars).
 bool arelines(W v) {
     if (!isref(v) || !isarray(P(v)) || prank(P(v)) != 1) return false;
     UW n = pocketcount(P(v));
@@ -79,7 +79,7 @@ bool arelines(W v) {
     if (pkind(P(v)) != PK_NESTED) return false;
     for (UW i = 0; i < n; i++) {
         W line = itemsof(v)[i];
-        if (!isref(line) || !isarray(P(line)) || pkind(P(line)) != PK_SIMPLE || prank(P(line)) != 1 ||
+        if (!isref(line) || !isarray(P(line)) || pkind(P(line)) != PK_SIMPLE || prank(P(line)) > 1 ||
             (pocketcount(P(line)) && !ischartype(ptype(P(line)))))
             return false;
     }
@@ -140,7 +140,8 @@ void fixunpacksource(W* slot) {
 bool packedsrc_sound(W* p) {
     if (pwords(p) != PS_WORDS || p[4] != 2 || !isref(p[PS_LINES]) || !isref(p[PS_CHARS])) return false;
     UW length;
-    if (!zip_packedform(p[PS_LINES], &length)) return false;
+    bool serialised;
+    if (!zip_packedform(p[PS_LINES], &length, &serialised) || !serialised) return false;
     W* set = P(p[PS_CHARS]);
     if (!isarray(set) || pkind(set) != PK_SIMPLE || prank(set) != 1) return false;
     UW n = pocketcount(set);

@@ -49,6 +49,6 @@ void fixpacksource(W* slot);
 void fixunpacksource(W* slot);
 
 // Whether the packed record p (of any size, its references already checked
-// to be pockets) has its form: the two slots, a compressed form whose header
-// is whole, and a set of characters ascending of a character type.
+// to be pockets) has its form: the two slots, the compressed form of an
+// array with its header whole, and a set of ascending characters.
 bool packedsrc_sound(W* p);

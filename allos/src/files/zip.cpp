@@ -282,7 +282,7 @@ void zip_packvalue(W* res, W* value) {
     protdrop(&bytes);
 }
 
-bool zip_packedform(W v, UW* length) {
+bool zip_packedform(W v, UW* length, bool* serialised) {
     if (!isref(v) || !isarray(P(v)) || prank(P(v)) != 1 || pkind(P(v)) != PK_SIMPLE || ptype(P(v)) != ET_INT8)
         return false;
     const uint8_t* h = bytesof(v);
@@ -290,15 +290,15 @@ bool zip_packedform(W v, UW* length) {
     if (hn < ZIPHEADER || h[0] != ZIPHEADER || h[1] != ZIPMARK || h[3] > 1 || h[2] < ZIP_LZ4 || h[2] > ZIP_GZIP)
         return false;
     *length = UW(h[4]) << 24 | UW(h[5]) << 16 | UW(h[6]) << 8 | h[7];
+    *serialised = h[3];
     return true;
 }
 
 void zip_unpackvalue(W* res, W* packed) {
     UW n;
-    if (!zip_packedform(*packed, &n)) fail(ERR_DOMAIN, MSG_BADDATA, __LINE__);
-    const uint8_t* h = bytesof(*packed);
-    bool serialised = h[3];
-    zip_decompress(res, packed, ZIPHEADER, h[2], W(n), true);
+    bool serialised;
+    if (!zip_packedform(*packed, &n, &serialised)) fail(ERR_DOMAIN, MSG_BADDATA, __LINE__);
+    zip_decompress(res, packed, ZIPHEADER, bytesof(*packed)[2], W(n), true);
     if (serialised) unserialise(res);
 }
 
