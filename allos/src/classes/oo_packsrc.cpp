@@ -97,12 +97,19 @@ bool ascending(const void* data, UW n) {
 }  // namespace
 
 bool charset_add(CharSet* s, char32_t ch) {
-    UW lo = 0, hi = s->n;
-    while (lo < hi) {
-        UW mid = (lo + hi) / 2;
-        if (s->c[mid] < ch) lo = mid + 1;
-        else hi = mid;
+    // halving without a branch on the comparison (a multiply, not a jump),
+    // which a set of more than a few dozen characters makes unpredictable
+    const char32_t* b = s->c;
+    UW n = s->n;
+    if (n) {
+        while (n > 1) {
+            UW half = n / 2;
+            b += UW(b[half - 1] < ch) * half;
+            n -= half;
+        }
+        b += *b < ch;
     }
+    UW lo = UW(b - s->c);
     if (lo < s->n && s->c[lo] == ch) return true;
     std::memmove(s->c + lo + 1, s->c + lo, (s->n - lo) * sizeof(char32_t));
     s->c[lo] = ch;
