@@ -48,8 +48,8 @@ bool scanline(W* line, CharSet* s) {
 
 bool ischartype(uint32_t t) { return t < NTYPES && (typeinfo[t].flags & TF_CHAR); }
 
-// The lines and the set of a packed record, built in the protected local rec
-// from the lines in slot, which then takes it.
+// The packed record of the lines in slot, which then takes it; what is
+// built is held by protected locals, which an error releases.
 void pack(W* slot) {
     CharSet set;
     charset_scan(P(*slot), &set);

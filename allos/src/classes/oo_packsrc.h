@@ -11,8 +11,8 @@
 // The character set tells, without expanding the lines, which characters a
 // script uses; a set of 257 says that more than 256 distinct characters occur,
 // so that the script cannot be written one byte per character through any
-// 256-character table.  Nothing else reads it: ⎕SRC and the member positions
-// read the lines.
+// 256-character table.  Only the check of a loaded image reads it (it must be
+// ascending); ⎕SRC and the member positions read the lines.
 #pragma once
 
 #include <cstdint>
