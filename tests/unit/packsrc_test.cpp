@@ -128,16 +128,19 @@ const SetCase sets[] = {
 class PackSrcSet : public PackSrc, public testing::WithParamInterface<SetCase> {};
 
 TEST_P(PackSrcSet, HoldsTheDistinctCharactersInOrderOfTheNarrowestType) {
-    ProtectedLocal k;
-    protpush(&k);
-    valueof(&k, GetParam().lines);
-    ASSERT_EQ(caughtrun([&] { fixpacksource(&k.pocket); }), 0u);
-    ASSERT_TRUE(ispackedsrc(k.pocket));
-    k.pocket = si_ref(P(k.pocket)[PS_CHARS]);
-    if (pocketcount(P(k.pocket))) EXPECT_EQ(ptype(P(k.pocket)), GetParam().type);
-    name(&k, u"set");
+    ProtectedLocal k[2];   // the record, its set
+    protpushn(k, 2);
+    valueof(&k[0], GetParam().lines);
+    ASSERT_EQ(caughtrun([&] { fixpacksource(&k[0].pocket); }), 0u);
+    ASSERT_TRUE(ispackedsrc(k[0].pocket));
+    k[1].pocket = si_ref(P(k[0].pocket)[PS_CHARS]);
+    if (pocketcount(P(k[1].pocket))) {
+        EXPECT_EQ(ptype(P(k[1].pocket)), GetParam().type);
+    }
+    name(&k[1], u"set");
     EXPECT_TRUE(truth(std::u32string(U"set≡") + GetParam().set));
-    protdrop(&k);
+    prot_cutback(&k[1]);
+    EXPECT_EQ(wscheckguarded(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, PackSrcSet, testing::ValuesIn(sets),
@@ -187,6 +190,7 @@ TEST_F(PackSrc, ARecordThatExpandsToNoLinesIsInvalidData) {
         ASSERT_EQ(caughtrun([&] { fixpacksource(&k.pocket); }), 0u);
         EXPECT_EQ(caughtrun([&] { fixunpacksource(&k.pocket); }), uint32_t(ERR_DOMAIN));
         EXPECT_EQ(guardmsgno, 608);   // Invalid compressed data
+        EXPECT_EQ(k.pocket, 0);
         protdrop(&k);
     }
     EXPECT_EQ(wscheckguarded(), 0);

@@ -132,16 +132,18 @@ void fixpacksource(W* slot) {
 
 void fixunpacksource(W* slot) {
     if (!ispackedsrc(*slot)) return;
-    ProtectedLocal k[2];   // the record, its lines
-    protpushn(k, 2);
+    ProtectedLocal k[3];   // the record, its compressed form, the lines
+    protpushn(k, 3);
     k[0].pocket = *slot;
     *slot = 0;
     W packed = P(k[0].pocket)[PS_LINES];
     if (!isref(packed)) aplerror(ERR_DOMAIN, ZIP_MSG_BADDATA, 0, __FILE_NAME__, __LINE__);
     k[1].pocket = si_ref(packed);
-    zip_unpackvalue(slot, &k[1].pocket);
-    if (!arelines(*slot)) aplerror(ERR_DOMAIN, ZIP_MSG_BADDATA, 0, __FILE_NAME__, __LINE__);
-    prot_cutback(&k[1]);
+    zip_unpackvalue(&k[2].pocket, &k[1].pocket);
+    if (!arelines(k[2].pocket)) aplerror(ERR_DOMAIN, ZIP_MSG_BADDATA, 0, __FILE_NAME__, __LINE__);
+    *slot = k[2].pocket;
+    k[2].pocket = 0;
+    prot_cutback(&k[2]);
 }
 
 bool packedsrc_sound(W* p) {

@@ -44,8 +44,9 @@ void fixpacksource(W* slot);
 
 // When the relocated slot holds a packed record, the lines it packs replace
 // it (the record's reference is released); anything else stays.  Expansion
-// errors are signalled: DOMAIN ERROR "Invalid compressed data" also for a
-// form that expands to anything but a vector of character vectors.
+// errors are signalled, the slot left empty: DOMAIN ERROR "Invalid
+// compressed data" also for a form that expands to anything but a vector of
+// character vectors.
 void fixunpacksource(W* slot);
 
 // Whether the packed record p (of any size, its references already checked
