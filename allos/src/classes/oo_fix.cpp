@@ -2372,7 +2372,8 @@ W scriptsrc(W* space, bool subrange) {
         keep.pocket = 0;
         protdrop(&keep);
     }
-    if (!subrange || !first || !count) return lines;
+    // a count of 0 means the whole script; a range may start at line 0
+    if (!subrange || !count) return lines;
     ProtectedLocal all;
     protpush(&all, lines);
     UW n = pocketcount(P(all.pocket));
