@@ -1912,8 +1912,8 @@ protected:
         WsWide::TearDown();
     }
     static bool sourcesread() {
-        // the namespace starts at line 0: it reads the whole script
-        return runquiet(U"z←÷((⎕SRC N)≡src)∧((⎕SRC C)≡4↓src)∧'ok'≡C.F") == 0;
+        // each space reads its own lines
+        return runquiet(U"z←÷((⎕SRC N)≡4↑src)∧((⎕SRC C)≡4↓src)∧'ok'≡C.F") == 0;
     }
     // The byte offset of the packed record of the native image.
     static size_t packedat(const Bytes& image) {
