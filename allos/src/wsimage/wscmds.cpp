@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "classes/oo_ctors.h"
 #include "exec/aplio.h"
@@ -189,6 +190,20 @@ void wsidset(const char32_t* name, UW n) {
     reg(REG_RIGHT) = RegisterSlot{A(v), 0, 0};
     quadvarassign(SV_QWSID);
     slotrelease(&reg(REG_RIGHT).pocket);
+}
+
+// ⎕WSID's value as it is stored, held in keep (the newest protected local)
+// while a save names the image otherwise.  Set again as text it would not be
+// the same: CLEAR WS would gain the workspace extension.
+void wsidhold(ProtectedLocal* keep) {
+    W* slot = quadvarslot_try(SV_QWSID);
+    protpush(keep, slot ? si_ref(*slot) : 0);
+}
+
+// The value held by wsidhold back (the save failed), keep dropped.
+void wsidback(ProtectedLocal* keep) {
+    if (W* slot = quadvarslot_try(SV_QWSID)) std::swap(*slot, keep->pocket);
+    protdrop(keep);
 }
 
 }  // namespace
@@ -543,10 +558,11 @@ void cmd_save(char32_t* arg) {
     }
     // a session file does not become the workspace's name
     if (named && mode != SM_ONLYSE) {
-        char32_t old[NAMEMAX + 8];
-        UW k = wsidtext(old, NAMEMAX);
+        ProtectedLocal old;
+        wsidhold(&old);
         wsidset(target, n);
-        if (!savereport(path, mode)) wsidset(old, k);
+        if (savereport(path, mode)) protdrop(&old);
+        else wsidback(&old);
         return;
     }
     savereport(path, mode);
@@ -563,17 +579,18 @@ void cmd_continue(char32_t* arg) {
     }
     // ⎕WSID names the image while it is saved; a failed save gives the old
     // name back and the interpreter goes on.
-    char32_t old[NAMEMAX + 8];
-    UW k = wsidtext(old, NAMEMAX);
     char32_t name[NAMEMAX + 8] = U"CONTINUE";
     UW n = 8;
     char path[4 * NAMEMAX + 8];
     if (!withext(name, &n) || !native(name, n, path, sizeof path)) return;
+    ProtectedLocal old;
+    wsidhold(&old);
     wsidset(name, n);
     if (!savereport(path)) {
-        wsidset(old, k);
+        wsidback(&old);
         return;
     }
+    protdrop(&old);
     cmdout_close();
     sys_off(arg, 0);
 }
