@@ -3326,7 +3326,8 @@ TEST_F(WsImage, KilledAtAnyWriteFlushOrRenameTheTargetIsTheOldImageOrTheNewPosix
 #endif
 
 // What a save finds at its target: nothing, or an image it may replace (a
-// workspace, a session file, whose permissions the new image keeps), or a
+// workspace, a session file, whose permissions the new image keeps; a new
+// file gets those of any file made under the creation mask), or a
 // file that is no image or an image of another kind (a crash file, an
 // external workspace), which it leaves as it was with the code that says so.
 // Either way no other file is left in the folder.
@@ -3362,7 +3363,9 @@ TEST_P(WsSaveTarget, IsReplacedKeepingItsPermissionsOrLeftAsItWas) {
         ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     }
     sample();
+    mode_t mask = umask(027);
     EXPECT_EQ(wssave(path.c_str(), IK_WS), c.code);
+    umask(mask);
     Bytes after = slurp(path);
     if (c.code) {
         EXPECT_EQ(after, before);
@@ -3373,10 +3376,8 @@ TEST_P(WsSaveTarget, IsReplacedKeepingItsPermissionsOrLeftAsItWas) {
         EXPECT_TRUE(defined(U"v"));
     }
     struct stat st;
-    if (c.kind != -1) {
-        ASSERT_EQ(stat(path.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0640u);
-    }
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
     int files = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir)) files += e.path().filename() != "t.vws";
     EXPECT_EQ(files, 0);
