@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "classes/oo_ctors.h"
 #include "format/utf.h"
@@ -156,15 +157,16 @@ void copysysvar(CopyRun* c, const Source* s) {
     W v = slot ? *slot : 0;
     nssetcur(root);
     setspace(MAINSPACE);
+    if (!isref(v)) return sysvarreset(s->sysvar);
     ProtectedLocal val;
     protpush(&val, si_ref(v));
     copyset_add(&c->set, &val.pocket);
-    slotrelease(&reg(REG_RIGHT).pocket);
-    reg(REG_RIGHT) = RegisterSlot{val.pocket, 0, 0};
-    val.pocket = 0;
+    // The value goes in as the image held it, as a load puts it: assigned
+    // anew, the forms only the system makes would be refused (⎕WSID's
+    // enclosed name, ⎕AVU's table with its index, ⎕USING that cannot be set
+    // here).  A namespace's own variables become its own first.
+    if (W* slot = quadvarslot_write(s->sysvar)) std::swap(*slot, val.pocket);
     protdrop(&val);
-    quadvarassign(s->sysvar);
-    slotrelease(&reg(REG_RIGHT).pocket);
 }
 
 // The value of an entry of the image under the same name in the target's
