@@ -3385,6 +3385,41 @@ TEST_P(WsSaveTarget, IsReplacedKeepingItsPermissionsOrLeftAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WsSaveTarget, testing::ValuesIn(targetcases),
                          [](const testing::TestParamInfo<TargetCase>& i) { return casename(i.param.what, i.index); });
+
+// A workspace made read-only is not replaced, though its folder lets a new
+// file take its name: the save reports that it could not make the file.
+// The save runs as a user whom permissions stop (root's are not checked).
+TEST_F(WsImage, AReadOnlyTargetIsLeftAsItWasPosix) {
+    std::string own = file("own");
+    ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
+    std::string path = own + "/ro.vws";
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    Bytes before = slurp(path);
+    sample();
+    const uid_t nobody = 65534;
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(own.c_str(), nobody, nobody), 0);
+        ASSERT_EQ(chown(path.c_str(), nobody, nobody), 0);
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(2);
+        _exit(wssave(path.c_str(), IK_WS) == LC_NOTCREATED ? 0 : 1);
+    }
+    int status;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(slurp(path), before);
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(own)) files += e.path().filename() != "ro.vws";
+    EXPECT_EQ(files, 0);
+}
 #endif
 
 // ---- images of older revisions ----------------------------------------------------------------

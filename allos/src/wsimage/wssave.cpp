@@ -140,12 +140,13 @@ bool rootimage(W side[ROOTWORDS], W delta) {
 // The first bytes of an existing target: 0 when it may be replaced, else the
 // code.  An external workspace is never replaced.
 int targetcheck(const char* path, uint8_t kind) {
-    int fd = open(path, O_RDONLY);
-    if (fd < 0) return 0;
-    if (kind == IK_EXTERNAL) {
-        close(fd);
-        return LC_EXTEXISTS;
-    }
+    struct stat st;
+    if (stat(path, &st) != 0) return 0;
+    if (kind == IK_EXTERNAL) return LC_EXTEXISTS;
+    // The image replaces the file by its name, which its permissions do not
+    // guard: a file that cannot be opened for writing is not replaced.
+    int fd = open(path, O_RDWR);
+    if (fd < 0) return LC_NOTCREATED;
     uint8_t h[4];
     size_t n = freadall(fd, h, 4);
     close(fd);
