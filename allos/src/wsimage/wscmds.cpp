@@ -116,12 +116,12 @@ int64_t ws_takename(const char32_t* first, const char32_t* end, char32_t* out) {
 namespace {
 
 // Append the primary workspace extension when the name has none: false after
-// printing "name too long" when the whole would exceed NAMEMAX characters.
+// printing "name too long" when the whole would not fit ⎕WSID, which holds
+// fewer than NAMEMAX characters (a longer name given is cut to NAMEMAX).
 bool withext(char32_t* name, UW* n) {
-    if (extat(name, *n) >= 0) return true;
-    const char16_t* ext = wsext_primary(0);
+    const char16_t* ext = extat(name, *n) >= 0 ? nullptr : wsext_primary(0);
     UW e = ext ? std::char_traits<char16_t>::length(ext) : 0;
-    if (*n + e > NAMEMAX) {
+    if (*n + e >= NAMEMAX) {
         ws_say("name too long\n");
         return false;
     }
