@@ -19,6 +19,7 @@
 #include "memory/wsinit.h"
 #include "platform/penv.h"
 #include "platform/pfile.h"
+#include "session/trans.h"
 #include "state/aplerror.h"
 #include "state/event.h"
 #include "wsimage/extws.h"
@@ -467,7 +468,9 @@ void wsload_named(const char16_t* name) {
         ws_say("name too long\n");
         return;
     }
-    // as )LOAD: the instances alive say goodbye through the executor first
+    // as )LOAD: the instances alive say goodbye through the executor first;
+    // its messages go where the session's lines go, which is not yet bound
+    transopen(outstream, nullptr);
     keeprequest(n32, k, 1);
     loadrequest();
     cmdout_close();
