@@ -3349,6 +3349,17 @@ const TargetCase targetcases[] = {
 
 class WsSaveTarget : public WsImage, public testing::WithParamInterface<TargetCase> {};
 
+// After a save the folder holds the target alone (no temporary file is left),
+// with these permissions.
+void onlyfile(const std::string& folder, const char* name, mode_t mode) {
+    struct stat st;
+    ASSERT_EQ(stat((folder + "/" + name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, mode);
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) files += e.path().filename() != name;
+    EXPECT_EQ(files, 0);
+}
+
 TEST_P(WsSaveTarget, IsReplacedKeepingItsPermissionsOrLeftAsItWas) {
     const TargetCase& c = GetParam();
     std::string path = file("t.vws");
@@ -3375,12 +3386,7 @@ TEST_P(WsSaveTarget, IsReplacedKeepingItsPermissionsOrLeftAsItWas) {
         EXPECT_EQ(loadbytes(after), 0);
         EXPECT_TRUE(defined(U"v"));
     }
-    struct stat st;
-    ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-    int files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) files += e.path().filename() != "t.vws";
-    EXPECT_EQ(files, 0);
+    onlyfile(dir, "t.vws", 0640);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WsSaveTarget, testing::ValuesIn(targetcases),
@@ -3413,12 +3419,7 @@ TEST_F(WsImage, AReadOnlyTargetIsLeftAsItWasPosix) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(slurp(path), before);
-    struct stat st;
-    ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0444u);
-    int files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(own)) files += e.path().filename() != "ro.vws";
-    EXPECT_EQ(files, 0);
+    onlyfile(own, "ro.vws", 0444);
 }
 #endif
 
