@@ -3467,7 +3467,8 @@ TEST_F(WsImage, KilledAtAnyWriteFlushOrRenameTheTargetIsTheOldImageOrTheNewPosix
 #endif
 
 // What a save finds at its target: nothing, or an image it may replace (a
-// workspace, a session file, whose permissions the new image keeps), or a
+// workspace, a session file, whose permissions the new image keeps; a new
+// file gets those of any file made under the creation mask), or a
 // file that is no image or an image of another kind (a crash file, an
 // external workspace), which it leaves as it was with the code that says so.
 // Either way no other file is left in the folder.
@@ -3489,6 +3490,17 @@ const TargetCase targetcases[] = {
 
 class WsSaveTarget : public WsImage, public testing::WithParamInterface<TargetCase> {};
 
+// After a save the folder holds the target alone (no temporary file is left),
+// with these permissions.
+void onlyfile(const std::string& folder, const char* name, mode_t mode) {
+    struct stat st;
+    ASSERT_EQ(stat((folder + "/" + name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, mode);
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) files += e.path().filename() != name;
+    EXPECT_EQ(files, 0);
+}
+
 TEST_P(WsSaveTarget, IsReplacedKeepingItsPermissionsOrLeftAsItWas) {
     const TargetCase& c = GetParam();
     std::string path = file("t.vws");
@@ -3503,7 +3515,9 @@ TEST_P(WsSaveTarget, IsReplacedKeepingItsPermissionsOrLeftAsItWas) {
         ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     }
     sample();
+    mode_t mask = umask(027);
     EXPECT_EQ(wssave(path.c_str(), IK_WS), c.code);
+    umask(mask);
     Bytes after = slurp(path);
     if (c.code) {
         EXPECT_EQ(after, before);
@@ -3513,18 +3527,41 @@ TEST_P(WsSaveTarget, IsReplacedKeepingItsPermissionsOrLeftAsItWas) {
         EXPECT_EQ(loadbytes(after), 0);
         EXPECT_TRUE(defined(U"v"));
     }
-    struct stat st;
-    if (c.kind != -1) {
-        ASSERT_EQ(stat(path.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0640u);
-    }
-    int files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) files += e.path().filename() != "t.vws";
-    EXPECT_EQ(files, 0);
+    onlyfile(dir, "t.vws", 0640);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WsSaveTarget, testing::ValuesIn(targetcases),
                          [](const testing::TestParamInfo<TargetCase>& i) { return casename(i.param.what, i.index); });
+
+// A workspace made read-only is not replaced, though its folder lets a new
+// file take its name: the save reports that it could not make the file.
+// The save runs as a user whom permissions stop (root's are not checked).
+TEST_F(WsImage, AReadOnlyTargetIsLeftAsItWasPosix) {
+    std::string own = file("own");
+    ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
+    std::string path = own + "/ro.vws";
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    Bytes before = slurp(path);
+    sample();
+    const uid_t nobody = 65534;
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(own.c_str(), nobody, nobody), 0);
+        ASSERT_EQ(chown(path.c_str(), nobody, nobody), 0);
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(2);
+        _exit(wssave(path.c_str(), IK_WS) == LC_NOTCREATED ? 0 : 1);
+    }
+    int status;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(slurp(path), before);
+    onlyfile(own, "ro.vws", 0444);
+}
 #endif
 
 // ---- images of older revisions ----------------------------------------------------------------
