@@ -138,6 +138,40 @@ NONCE ERROR
   Cell  1 1    Cell  1 2    Cell  1 3  
       m.Cell[;2]
    Cell  1 2      Cell  2 2   
+      ⍝ a NUMBERED property assigned whole sets every element, one value for all or one each
+      ⎕FIX ':Class NW' ':Field Public Log←⍬' ':Property Numbered N' ':Access Public' '∇r←Shape' 'r←3' '∇' '∇r←Get a' 'r←10×⊃a.Indexers' '∇' '∇Set a' 'Log,←⊂a.(NewValue Indexers)' '∇' ':EndProperty' ':EndClass'
+      w←⎕NEW NW
+      w.N←7 8 9 ⋄ w.Log
+ 7  1   8  2   9  3  
+      w.Log←⍬ ⋄ w.N←5 ⋄ w.Log
+ 5  1   5  2   5  3  
+      w.Log←⍬ ⋄ w.N←1 (2 3) 4 ⋄ w.Log
+ 1  1    2 3  2   4  3  
+      x←w.N←4 5 6 ⋄ x w.N
+ 4 5 6  10 20 30 
+      ⎕FX 'r←setall v' 'r←w.N←v' '''after'''
+setall
+      setall 1 2 3
+after
+1 2 3
+      w.Log←⍬ ⋄ w.N←1 2
+LENGTH ERROR
+|      w.Log←⍬ ⋄ w.N←1 2
+|                   ∧
+      w.N←2 2⍴1
+LENGTH ERROR
+|      w.N←2 2⍴1
+|         ∧
+      w.Log
+
+      ⎕FIX ':Class NG' ':Field Public Log←⍬' ':Property Numbered Cell' ':Access Public' '∇r←Shape' 'r←2 2' '∇' '∇Set a' 'Log,←⊂a.(NewValue Indexers)' '∇' ':EndProperty' ':EndClass'
+      g←⎕NEW NG
+      g.Cell←2 2⍴'abcd' ⋄ g.Log
+ a 1 1   b 1 2   c 2 1   d 2 2  
+      g.Cell←'ab'
+LENGTH ERROR
+|      g.Cell←'ab'
+|            ∧
       ⍝ the default property: the instance itself indexed
       ⎕FIX ':Class DP' ':Field Public Log←⍬' ':Property Keyed Default Item' ':Access Public' '∇r←Get a' 'r←10×⊃a.Indexers' '∇' '∇Set a' 'Log←a.(NewValue Indexers)' '∇' ':EndProperty' ':EndClass'
       d←⎕NEW DP

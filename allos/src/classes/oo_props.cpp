@@ -37,12 +37,6 @@ enum : int { PC_FN = 5, PC_ITEMS = 6, PC_SET = 7, PC_WORDS = 3 };
 
 constexpr W INDEXED = PA_KEYED | PA_NUMBERED;
 
-// Refused before anything runs: a KEYED or NUMBERED property used whole (its
-// accessors take one index or element at a time).
-void kindcheck(W* type) {
-    if (type[PT_ATTR] & INDEXED) APLERR(ERR_NONCE);
-}
-
 // Variable name (len units) of the current namespace set to the value in
 // *slot (one more reference; a namespace has name class 9).
 void defvar(const char16_t* name, UW len, W* slot) {
@@ -148,7 +142,9 @@ enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY };
     W* type = P(symget(node));
     W fn = type[PT_SET];
     if (!isref(fn) || !(fnhdrflags(P(fn)) & HF_RIGHT)) APLERR(ERR_SYNTAX);
-    if (!n) kindcheck(type);
+    // a KEYED property is only ever set at indexes; a NUMBERED one assigned
+    // whole sets every element
+    if (!n && (type[PT_ATTR] & PA_KEYED)) APLERR(ERR_NONCE);
     else if (type[PT_ATTR] & PA_KEYED) shapecheck(reg(REG_RIGHT).pocket, ix, n);
     // a shared accessor runs in the class, any other in the instance that holds the property
     W* owner = oomemberclass(node);
@@ -252,6 +248,15 @@ W* defaultprop(W* ns) {
     reg(REG_RESULT).pocket = v;
     execflags[XF_RESITEM] = 1;
     statejump(PS_VALUE);
+}
+
+// P←V has called its set functions, the registers back as they were: the
+// assignment's own ending, as if its handler had returned.
+void setdone() {
+    slotrelease(&reg(REG_LEFT).pocket);
+    assignedvalue();
+    fnreg() = 0;
+    slotrelease(&reg(REG_RIGHT).pocket);
 }
 
 W* instanceof(W v) {
@@ -435,10 +440,13 @@ void oopropnumresume(int resume, W) {
     f = sitop();
     if (UW(f[NF_K]) < UW(f[NF_COUNT])) numcall();
     if (set) {
+        bool whole = !isref(f[NF_ITEMS]);
         si_pop();
         nspop();
         si_popctx();
-        indexsetdone();
+        if (!whole) indexsetdone();
+        setdone();
+        return;
     }
     ProtectedLocal res;
     protpush(&res, f[NF_RESULT]);
@@ -541,9 +549,5 @@ void oopropresume(int resume, W) {
     si_popctx();
     if (set == AC_GET) oomembervalue(syntax);
     if (set == AC_INDEXSET) indexsetdone();
-    slotrelease(&reg(REG_LEFT).pocket);
-    // the assignment's own ending, as if its handler had returned
-    assignedvalue();
-    fnreg() = 0;
-    slotrelease(&reg(REG_RIGHT).pocket);
+    setdone();
 }
