@@ -246,11 +246,58 @@ SYNTAX ERROR
       q←⎕NEW SA
       q.Vec[3]←0 ⋄ q.Store q.Names
  1 2 0   Vec  
-      ⍝ modified assignment is not served
+      ⍝ modified assignment of an index is not served
       q.Vec[1]+←1
 NONCE ERROR
 |      q.Vec[1]+←1
 |              ∧
+      ⍝ P f← B of a whole property: get, f, set; the expression's value is B
+      ⎕FIX ':Class MA' ':Field Public Store←5' ':Field Public Gets←0' ':Property V' ':Access Public' '∇r←Get' 'Gets+←1' 'r←Store' '∇' '∇Set a' 'Store←a.NewValue' '∇' ':EndProperty' '∇Bump' ':Access Public' 'V+←10' '∇' ':Property RO' ':Access Public' '∇r←Get' 'r←1' '∇' ':EndProperty' ':Property WO' ':Access Public' '∇Set a' '∇' ':EndProperty' ':Property Keyed K' ':Access Public' '∇r←Get a' 'r←1' '∇' '∇Set a' '∇' ':EndProperty' ':EndClass'
+      ma←⎕NEW MA
+      ma.V+←1 ⋄ ma.V ma.Gets
+6 1
+      x←ma.V×←2 ⋄ x ma.V
+2 12
+      ma.V,←7 8 ⋄ ma.Bump ⋄ ma.V
+22 17 18
+      ⎕FX 'r←a plus b' 'r←a+b'
+plus
+      ma.V plus←100 ⋄ ma.V
+122 117 118
+      ma.V-⍨←1 ⋄ ma.V
+¯121 ¯116 ¯117
+      ma.V{⍺+⍵}←1 ⋄ ma.V
+¯120 ¯115 ¯116
+      ⍝ an error in f, or an accessor missing, sets nothing
+      ma.V÷←0
+DOMAIN ERROR: Divide by zero
+|      ma.V÷←0
+|          ∧
+      ma.V+←1 2
+LENGTH ERROR: Mismatched left and right argument shapes
+|      ma.V+←1 2
+|          ∧
+      ⎕FX 'r←a stop b' 'r←a÷b'
+stop
+      ma.V stop←0
+DOMAIN ERROR: Divide by zero
+stop[1] r←a÷b
+|           ∧
+      →
+      ma.V
+¯120 ¯115 ¯116
+      ma.RO+←1
+SYNTAX ERROR
+|      ma.RO+←1
+|           ∧
+      ma.WO+←1
+SYNTAX ERROR
+|      ma.WO+←1
+|           ∧
+      ma.K+←1
+NONCE ERROR
+|      ma.K+←1
+|          ∧
       ⍝ members of instances named through an array of them: fields, niladic methods, properties
       ⎕FIX ':Class ArrC' ':Field Public V←1' '∇r←M' ':Access Public' 'r←V×10' '∇' '∇Make v' ':Implements Constructor' ':Access Public' 'V←v' '∇' ':Property P' ':Access Public' '∇r←Get' 'r←V+100' '∇' ':EndProperty' ':Property Q' ':Access Public' '∇r←Get a' 'r←a.Name' '∇' ':EndProperty' ':Property Numbered N' ':Access Public' '∇r←Shape' 'r←2' '∇' '∇r←Get a' 'r←V,⊃a.Indexers' '∇' ':EndProperty' ':EndClass'
       ia←⎕NEW ArrC 1 ⋄ ib←⎕NEW ArrC 2

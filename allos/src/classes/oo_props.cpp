@@ -105,9 +105,10 @@ void shapecheck(W value, ProtectedLocal* ix, int n) {
 // k[2] under the view of class k[3]; the caller's registers wait in a
 // context frame below the marker.  Every protected local from the head down
 // to k[3] is released.
-// What the accessor does (word PC_SET): read, set, set P[I]←V, or read the
-// whole value that P[I]←V then changes and sets.
-enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY };
+// What the accessor does (word PC_SET): read, set, set P[I]←V, read the
+// whole value that P[I]←V then changes and sets, or read the value that
+// P f← B changes; AC_MODAPPLY marks f being applied.
+enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY, AC_MODWHOLE, AC_MODAPPLY };
 
 // The items of AC_MODIFY's bracket go in *items.
 [[noreturn]] void accessorcall(ProtectedLocal* k, int set, W* items = nullptr) {
@@ -123,7 +124,7 @@ enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY };
     reg(REG_RIGHT).pocket = k[1].pocket;
     k[1].pocket = 0;
     // a niladic get function comes back through a context frame
-    if (fnhdrflags(P(k[0].pocket)) & HF_RIGHT) execflags[XF_NEEDRESULT] = set == AC_GET || set == AC_MODIFY;
+    if (fnhdrflags(P(k[0].pocket)) & HF_RIGHT) execflags[XF_NEEDRESULT] = set == AC_GET || set == AC_MODIFY || set == AC_MODWHOLE;
     else si_pushctx(0);
     fnreg() = k[0].pocket;
     k[0].pocket = 0;
@@ -162,10 +163,11 @@ enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY };
     accessorcall(k, n ? AC_INDEXSET : ending);
 }
 
-// P[I]←V on a property that is not indexed (its symbol in the left
-// register, the n items of I in ix): the get function gives the whole value
-// first (modifydone goes on).  k as for setcall.
-[[noreturn]] void modifycall(ProtectedLocal* k, ProtectedLocal* ix, int n) {
+// The get function of the property whose symbol is in the left register
+// gives its whole value for an assignment that changes it and hands the
+// result to the set function (what: AC_MODIFY or AC_MODWHOLE; *items as for
+// accessorcall).  k as for setcall.
+[[noreturn]] void getthenset(ProtectedLocal* k, int what, W* items) {
     W* node = P(reg(REG_LEFT).pocket);
     W* type = P(symget(node));
     W get = type[PT_GET], set = type[PT_SET];
@@ -178,10 +180,62 @@ enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY };
     k[2].pocket = si_ref(A(ns));
     k[3].pocket = si_ref(A(owner));
     if (fnhdrflags(P(k[0].pocket)) & HF_RIGHT) propargs(&reg(REG_LEFT).pocket, nullptr, &k[1].pocket);
+    accessorcall(k, what, items);
+}
+
+// P[I]←V on a property that is not indexed (its symbol in the left
+// register, the n items of I in ix): the get function gives the whole value
+// first (modifydone goes on).  k as for setcall.
+[[noreturn]] void modifycall(ProtectedLocal* k, ProtectedLocal* ix, int n) {
     ProtectedLocal items;
     protpush(&items, A(getarray(ET_NESTED, 1, UW(n))));
     for (int i = 0; i < n; i++) static_cast<W*>(pdata(P(items.pocket)))[i] = ix[i].pocket, ix[i].pocket = 0;
-    accessorcall(k, AC_MODIFY, &items.pocket);
+    getthenset(k, AC_MODIFY, &items.pocket);
+}
+
+// The get function of P f← B has given the value (result register), under
+// its frame: f is applied to it and B through the executor, which comes
+// back to a marker of its own (modwholeset goes on).
+[[noreturn]] void modwholeapply() {
+    ProtectedLocal held[3];   // the value, f, B
+    protpushn(held, 3);
+    held[0].pocket = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{};
+    si_pop();
+    nspop();
+    si_popctx();
+    if (!isref(held[0].pocket)) APLERR(ERR_VALUE);
+    // the registers as P f← B left them: the symbol, B and the assignment's record
+    held[1].pocket = si_ref(P(fnreg())[DR_LEFT]);
+    held[2].pocket = si_ref(reg(REG_RIGHT).pocket);
+    si_pushctx(0);
+    W* f = si_pushframe(MK_PROPCALL, PC_WORDS, 2);
+    f[PC_FN] = f[PC_ITEMS] = 0;
+    f[PC_SET] = AC_MODAPPLY;
+    reg(REG_LEFT).pocket = held[0].pocket;
+    fnreg() = held[1].pocket;
+    reg(REG_RIGHT).pocket = held[2].pocket;
+    held[0].pocket = held[1].pocket = held[2].pocket = 0;
+    prot_cutback(&held[2]);
+    execflags[XF_NEEDRESULT] = 1;
+    applyfn(0);
+    statejump(PS_RETURNED);   // a primitive returns here
+}
+
+// f of P f← B has given the new value (result register): the set function takes it.
+[[noreturn]] void modwholeset() {
+    ProtectedLocal k[4];
+    protpushn(k, 4);
+    ProtectedLocal z;
+    protpush(&z, reg(REG_RESULT).pocket);
+    reg(REG_RESULT) = RegisterSlot{};
+    si_pop();
+    si_popctx();
+    if (!isref(z.pocket)) APLERR(ERR_VALUE);
+    // from here it ends as P←V does
+    si_drop(&fnreg());
+    fnreg() = CODE_ASSIGN;
+    setcall(k, nullptr, 0, &z.pocket);
 }
 
 // The get function of P[I]←V has given the whole value (result register),
@@ -505,6 +559,14 @@ void oopropassign() {
     setcall(keep, nullptr, 0);
 }
 
+void oopropmodify() {
+    ProtectedLocal keep[4];
+    protpushn(keep, 4);
+    W attr = P(symget(P(reg(REG_LEFT).pocket)))[PT_ATTR];
+    if (attr & INDEXED) APLERR(ERR_NONCE);   // changed an index or element at a time
+    getthenset(keep, AC_MODWHOLE, nullptr);
+}
+
 void oopropindex() {
     W r = reg(REG_RESULT).pocket;
     if (!isref(r)) return;
@@ -542,6 +604,8 @@ void oopropresume(int resume, W) {
     W* f = sitop();
     int set = int(f[PC_SET]);
     if (set == AC_MODIFY) modifydone();
+    if (set == AC_MODWHOLE) modwholeapply();
+    if (set == AC_MODAPPLY) modwholeset();
     uint32_t syntax = fnhdrflags(P(f[PC_FN]));
     if (set) slotrelease(&reg(REG_RESULT).pocket);   // what a set function gives is not kept
     si_pop();

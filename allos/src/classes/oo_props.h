@@ -29,6 +29,13 @@ int oopropread(W* node, W* owner, W* out, W* here = nullptr);
 // assignment goes on when it has returned.
 [[noreturn]] void oopropassign();
 
+// P f← B: the property's symbol in the left register, B in the right and
+// the modified assignment's record in the function register.  Its get
+// function gives the value, f applied to that and B the new value, which
+// its set function takes; B is the expression's value.  NONCE ERROR for a
+// KEYED or NUMBERED property.
+[[noreturn]] void oopropmodify();
+
 // The property call record in *slot, whose accessor takes an argument:
 // call the accessor at once with a new PropertyArguments namespace.  A KEYED
 // or NUMBERED property takes the indexes of the bracket to its right as
