@@ -145,6 +145,23 @@ VALUE ERROR
 derived
       d.Both 0
  base  derived 
+      ⍝ ⎕BASE stands only before one member name
+      ⎕FIX ':Class Derived2:Base' '∇r←Bare' ':Access Public' 'r←⎕BASE' '∇' '∇r←Deep' ':Access Public' 'r←⎕BASE.Who.x' '∇' ':EndClass'
+      d2←⎕NEW Derived2
+      d2.Bare
+SYNTAX ERROR
+Bare[2] r←⎕BASE
+|          ∧
+      )RESET
+      d2.Deep
+SYNTAX ERROR
+Deep[2] r←⎕BASE.Who.x
+|          ∧
+      )RESET
+      ⎕BASE
+SYNTAX ERROR
+|      ⎕BASE
+|      ∧
       ⍝ destructors: the derived class's first, then the base's, once each
       ⎕FIX ':Class DB' '∇Gone' ':Implements Destructor' '⎕←''base gone''' '∇' ':EndClass'
       ⎕FIX ':Class DD:DB' '∇Gone' ':Implements Destructor' '⎕←''derived gone''' '∇' ':EndClass'
