@@ -246,11 +246,10 @@ SYNTAX ERROR
       q←⎕NEW SA
       q.Vec[3]←0 ⋄ q.Store q.Names
  1 2 0   Vec  
-      ⍝ modified assignment of an index is not served
-      q.Vec[1]+←1
-NONCE ERROR
-|      q.Vec[1]+←1
-|              ∧
+      ⍝ P[I] f← B of a property that is not indexed: the get function gives the
+      ⍝ whole value, f changes the items at I (a repeated index once each time), the set function takes it
+      q.Vec[1]+←1 ⋄ q.Store q.Names
+ 2 2 0   Vec  Vec  
       ⍝ P f← B of a whole property: get, f, set; the expression's value is B
       ⎕FIX ':Class MA' ':Field Public Store←5' ':Field Public Gets←0' ':Property V' ':Access Public' '∇r←Get' 'Gets+←1' 'r←Store' '∇' '∇Set a' 'Store←a.NewValue' '∇' ':EndProperty' '∇Bump' ':Access Public' 'V+←10' '∇' ':Property RO' ':Access Public' '∇r←Get' 'r←1' '∇' ':EndProperty' ':Property WO' ':Access Public' '∇Set a' '∇' ':EndProperty' ':Property Keyed K' ':Access Public' '∇r←Get a' 'r←1' '∇' '∇Set a' '∇' ':EndProperty' ':EndClass'
       ma←⎕NEW MA
@@ -298,6 +297,32 @@ SYNTAX ERROR
 NONCE ERROR
 |      ma.K+←1
 |          ∧
+      ⍝ P[I] f← B on more: duplicates, a matrix, defined and dfn f, inside the class, errors
+      ⎕FIX ':Class SM' ':Field Public Store←1 2 3' ':Field Public Sets←0' ':Property Vec' ':Access Public' '∇r←Get' 'r←Store' '∇' '∇Set a' 'Sets+←1' 'Store←a.NewValue' '∇' ':EndProperty' '∇Bump' ':Access Public' 'Vec[2]+←100' '∇' ':EndClass'
+      sm←⎕NEW SM
+      sm.Vec[1]+←10 ⋄ sm.Store sm.Sets
+ 11 2 3  1
+      x←sm.Vec[2 2 3]+←1 ⋄ x sm.Store
+1  11 4 4 
+      sm.Store←2 3⍴⍳6 ⋄ sm.Vec[2;]×←10 ⋄ sm.Store
+ 1  2  3
+40 50 60
+      sm.Store←1 2 3 ⋄ sm.Vec[3]plus←5 ⋄ sm.Vec[1]{⍺-⍵}←1 ⋄ sm.Store
+0 2 8
+      sm.Bump ⋄ sm.Store
+0 102 8
+      ⍝ an error in the selection or in f sets nothing
+      sm.Sets←0 ⋄ sm.Vec[9]+←1
+INDEX ERROR
+|      sm.Sets←0 ⋄ sm.Vec[9]+←1
+|                           ∧
+      sm.Vec[2]stop←0
+DOMAIN ERROR: Divide by zero
+stop[1] r←a÷b
+|           ∧
+      →
+      sm.Store sm.Sets
+ 0 102 8  0
       ⍝ members of instances named through an array of them: fields, niladic methods, properties
       ⎕FIX ':Class ArrC' ':Field Public V←1' '∇r←M' ':Access Public' 'r←V×10' '∇' '∇Make v' ':Implements Constructor' ':Access Public' 'V←v' '∇' ':Property P' ':Access Public' '∇r←Get' 'r←V+100' '∇' ':EndProperty' ':Property Q' ':Access Public' '∇r←Get a' 'r←a.Name' '∇' ':EndProperty' ':Property Numbered N' ':Access Public' '∇r←Shape' 'r←2' '∇' '∇r←Get a' 'r←V,⊃a.Indexers' '∇' ':EndProperty' ':EndClass'
       ia←⎕NEW ArrC 1 ⋄ ib←⎕NEW ArrC 2

@@ -27,6 +27,7 @@
 #include "structural/iass.h"
 #include "structural/index.h"
 #include "structural/mixed.h"
+#include "structural/selassi.h"
 
 namespace {
 
@@ -107,8 +108,9 @@ void shapecheck(W value, ProtectedLocal* ix, int n) {
 // to k[3] is released.
 // What the accessor does (word PC_SET): read, set, set P[I]←V, read the
 // whole value that P[I]←V then changes and sets, or read the value that
-// P f← B changes; AC_MODAPPLY marks f being applied.
-enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY, AC_MODWHOLE, AC_MODAPPLY };
+// P f← B changes, or read the whole value that P[I] f← B changes;
+// AC_MODAPPLY and AC_MODINDEXED mark f being applied.
+enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY, AC_MODWHOLE, AC_MODAPPLY, AC_MODSELECT, AC_MODINDEXED };
 
 // The items of AC_MODIFY's bracket go in *items.
 [[noreturn]] void accessorcall(ProtectedLocal* k, int set, W* items = nullptr) {
@@ -124,7 +126,7 @@ enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY, AC_MODWHOLE, AC_MODAPPLY };
     reg(REG_RIGHT).pocket = k[1].pocket;
     k[1].pocket = 0;
     // a niladic get function comes back through a context frame
-    if (fnhdrflags(P(k[0].pocket)) & HF_RIGHT) execflags[XF_NEEDRESULT] = set == AC_GET || set == AC_MODIFY || set == AC_MODWHOLE;
+    if (fnhdrflags(P(k[0].pocket)) & HF_RIGHT) execflags[XF_NEEDRESULT] = set == AC_GET || set == AC_MODIFY || set == AC_MODWHOLE || set == AC_MODSELECT;
     else si_pushctx(0);
     fnreg() = k[0].pocket;
     k[0].pocket = 0;
@@ -165,8 +167,8 @@ enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY, AC_MODWHOLE, AC_MODAPPLY };
 
 // The get function of the property whose symbol is in the left register
 // gives its whole value for an assignment that changes it and hands the
-// result to the set function (what: AC_MODIFY or AC_MODWHOLE; *items as for
-// accessorcall).  k as for setcall.
+// result to the set function (what: AC_MODIFY, AC_MODWHOLE or AC_MODSELECT;
+// *items as for accessorcall).  k as for setcall.
 [[noreturn]] void getthenset(ProtectedLocal* k, int what, W* items) {
     W* node = P(reg(REG_LEFT).pocket);
     W* type = P(symget(node));
@@ -183,14 +185,87 @@ enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY, AC_MODWHOLE, AC_MODAPPLY };
     accessorcall(k, what, items);
 }
 
-// P[I]←V on a property that is not indexed (its symbol in the left
-// register, the n items of I in ix): the get function gives the whole value
-// first (modifydone goes on).  k as for setcall.
-[[noreturn]] void modifycall(ProtectedLocal* k, ProtectedLocal* ix, int n) {
+// P[I]←V (what AC_MODIFY) or P[I] f←V (AC_MODSELECT) on a property that is
+// not indexed (its symbol in the left register, the n items of I in ix):
+// the get function gives the whole value first (modifydone or modselect
+// goes on).  k as for setcall.
+[[noreturn]] void modifycall(ProtectedLocal* k, ProtectedLocal* ix, int n, int what) {
     ProtectedLocal items;
     protpush(&items, A(getarray(ET_NESTED, 1, UW(n))));
     for (int i = 0; i < n; i++) static_cast<W*>(pdata(P(items.pocket)))[i] = ix[i].pocket, ix[i].pocket = 0;
-    getthenset(k, AC_MODIFY, &items.pocket);
+    getthenset(k, what, &items.pocket);
+}
+
+// The get function of P[I] f← B has given the whole value (result
+// register), under its frame: the value goes to a name of a namespace of
+// its own, and the modified assignment of that name at I runs through the
+// executor, which comes back to a marker holding the name (modselectset
+// goes on).
+[[noreturn]] void modselect() {
+    ProtectedLocal ix[MAXRANK];
+    protpushn(ix, MAXRANK);
+    // the value, the property's symbol, the namespace, the name (twice: one
+    // goes into the selection), the selection, f's record, B
+    enum { VAL, SYM, NS, NAME, TARGET, SEL, FN, B, HELD };
+    ProtectedLocal h[HELD];
+    protpushn(h, HELD);
+    h[VAL].pocket = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{};
+    W items = sitop()[PC_ITEMS];
+    int n = int(pocketcount(P(items)));
+    for (int i = 0; i < n; i++) ix[i].pocket = si_ref(static_cast<W*>(pdata(P(sitop()[PC_ITEMS])))[i]);
+    si_pop();
+    nspop();
+    si_popctx();
+    if (!isref(h[VAL].pocket)) APLERR(ERR_VALUE);
+    // the registers as P[I] f← B left them: the symbol, B and the assignment's record
+    h[SYM].pocket = reg(REG_LEFT).pocket;
+    reg(REG_LEFT).pocket = si_ref(h[VAL].pocket);
+    indexcore(ix, n, IX_POSITIONS, UW(curio()));
+    slotrelease(&reg(REG_LEFT).pocket);
+    reg(REG_LEFT).pocket = h[SYM].pocket;
+    h[SYM].pocket = 0;
+    nspush();
+    nssetcur(rootns());
+    h[NS].pocket = A(nsnew());   // the caller's count
+    nssetcur(P(h[NS].pocket));
+    W* node = find_symbol(u"v", 1, ET_WCHAR16, sym_insert, nullptr);
+    symset(node, si_ref(h[VAL].pocket), NC_VAR);
+    nspop();
+    h[NAME].pocket = si_ref(A(node));
+    h[TARGET].pocket = si_ref(h[NAME].pocket);
+    h[SEL].pocket = selrefnew(&h[TARGET], &h[VAL]);   // both move into it
+    P(h[SEL].pocket)[SR_POSITIONS] = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{};
+    h[FN].pocket = si_ref(fnreg());
+    h[B].pocket = si_ref(reg(REG_RIGHT).pocket);
+    si_pushctx(0);
+    W* f = si_pushframe(MK_PROPCALL, PC_WORDS, 2);
+    f[PC_FN] = h[NAME].pocket;
+    f[PC_ITEMS] = h[NS].pocket;
+    f[PC_SET] = AC_MODINDEXED;
+    reg(REG_LEFT).pocket = h[SEL].pocket;
+    reg(REG_RIGHT).pocket = h[B].pocket;
+    fnreg() = h[FN].pocket;
+    for (ProtectedLocal& x : h) x.pocket = 0;
+    prot_cutback(&ix[MAXRANK - 1]);
+    execflags[XF_NEEDRESULT] = 0;   // what the modified assignment gives is not kept
+    applyfn(0);
+    statejump(PS_RETURNED);   // a modification by primitives returns here
+}
+
+// The modified assignment of P[I] f← B has changed the copy held by the
+// marker's name: the set function takes its value, and B arrives where
+// the target stood.
+[[noreturn]] void modselectset() {
+    ProtectedLocal k[4];
+    protpushn(k, 4);
+    ProtectedLocal z;
+    protpush(&z, si_ref(symget(P(sitop()[PC_FN]))));
+    slotrelease(&reg(REG_RESULT).pocket);
+    si_pop();
+    si_popctx();
+    setcall(k, nullptr, 0, &z.pocket, AC_INDEXSET);
 }
 
 // The get function of P f← B has given the value (result register), under
@@ -592,10 +667,13 @@ void oopropindex() {
     keep[0].pocket = si_ref(A(prop ? node : dflt));
     slotrelease(&reg(REG_RESULT).pocket);
     int n = bracketitems(ix);
-    if (fnreg() != CODE_ASSIGN || reg(REG_LEFT).pocket) APLERR(ERR_NONCE);   // modified or stranded
+    // P[I] f← B only on a property that is not indexed; none stranded
+    W fn = fnreg();
+    bool modified = isref(fn) && pkind(P(fn)) == PK_DERIVED && P(fn)[DR_OP] == CODE_ASSIGN;
+    if ((fn != CODE_ASSIGN && !(whole && modified)) || reg(REG_LEFT).pocket) APLERR(ERR_NONCE);
     reg(REG_LEFT).pocket = keep[0].pocket;
     keep[0].pocket = 0;
-    if (whole) modifycall(keep, ix, n);
+    if (whole) modifycall(keep, ix, n, modified ? AC_MODSELECT : AC_MODIFY);
     setcall(keep, ix, n);
 }
 
@@ -606,6 +684,8 @@ void oopropresume(int resume, W) {
     if (set == AC_MODIFY) modifydone();
     if (set == AC_MODWHOLE) modwholeapply();
     if (set == AC_MODAPPLY) modwholeset();
+    if (set == AC_MODSELECT) modselect();
+    if (set == AC_MODINDEXED) modselectset();
     uint32_t syntax = fnhdrflags(P(f[PC_FN]));
     if (set) slotrelease(&reg(REG_RESULT).pocket);   // what a set function gives is not kept
     si_pop();
