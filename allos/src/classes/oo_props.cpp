@@ -185,6 +185,34 @@ enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY, AC_MODWHOLE, AC_MODAPPLY, A
     accessorcall(k, what, items);
 }
 
+// The get function of P[I]←V or P[I] f← B has given the whole value (result
+// register), under its frame: the frame goes, *value takes the value and
+// the result register the positions I selects in it.  The registers are as
+// the assignment left them: the property's symbol, V, the assignment.
+void wholepositions(ProtectedLocal* value) {
+    ProtectedLocal ix[MAXRANK];
+    protpushn(ix, MAXRANK);
+    ProtectedLocal sym;
+    protpush(&sym);
+    value->pocket = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{};
+    W items = sitop()[PC_ITEMS];
+    int n = int(pocketcount(P(items)));
+    for (int i = 0; i < n; i++) ix[i].pocket = si_ref(static_cast<W*>(pdata(P(sitop()[PC_ITEMS])))[i]);
+    si_pop();
+    nspop();
+    si_popctx();
+    if (!isref(value->pocket)) APLERR(ERR_VALUE);
+    sym.pocket = reg(REG_LEFT).pocket;
+    reg(REG_LEFT).pocket = value->pocket;
+    value->pocket = 0;
+    indexcore(ix, n, IX_POSITIONS, UW(curio()));
+    value->pocket = reg(REG_LEFT).pocket;
+    reg(REG_LEFT).pocket = sym.pocket;
+    sym.pocket = 0;
+    prot_cutback(&ix[MAXRANK - 1]);
+}
+
 // P[I]←V (what AC_MODIFY) or P[I] f←V (AC_MODSELECT) on a property that is
 // not indexed (its symbol in the left register, the n items of I in ix):
 // the get function gives the whole value first (modifydone or modselect
@@ -202,29 +230,12 @@ enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY, AC_MODWHOLE, AC_MODAPPLY, A
 // executor, which comes back to a marker holding the name (modselectset
 // goes on).
 [[noreturn]] void modselect() {
-    ProtectedLocal ix[MAXRANK];
-    protpushn(ix, MAXRANK);
-    // the value, the property's symbol, the namespace, the name (twice: one
-    // goes into the selection), the selection, f's record, B
-    enum { VAL, SYM, NS, NAME, TARGET, SEL, FN, B, HELD };
+    // the value, the namespace, the name (twice: one goes into the
+    // selection), the selection, f's record, B
+    enum { VAL, NS, NAME, TARGET, SEL, FN, B, HELD };
     ProtectedLocal h[HELD];
     protpushn(h, HELD);
-    h[VAL].pocket = reg(REG_RESULT).pocket;
-    reg(REG_RESULT) = RegisterSlot{};
-    W items = sitop()[PC_ITEMS];
-    int n = int(pocketcount(P(items)));
-    for (int i = 0; i < n; i++) ix[i].pocket = si_ref(static_cast<W*>(pdata(P(sitop()[PC_ITEMS])))[i]);
-    si_pop();
-    nspop();
-    si_popctx();
-    if (!isref(h[VAL].pocket)) APLERR(ERR_VALUE);
-    // the registers as P[I] f← B left them: the symbol, B and the assignment's record
-    h[SYM].pocket = reg(REG_LEFT).pocket;
-    reg(REG_LEFT).pocket = si_ref(h[VAL].pocket);
-    indexcore(ix, n, IX_POSITIONS, UW(curio()));
-    slotrelease(&reg(REG_LEFT).pocket);
-    reg(REG_LEFT).pocket = h[SYM].pocket;
-    h[SYM].pocket = 0;
+    wholepositions(&h[VAL]);
     nspush();
     nssetcur(rootns());
     h[NS].pocket = A(nsnew());   // the caller's count
@@ -248,7 +259,7 @@ enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY, AC_MODWHOLE, AC_MODAPPLY, A
     reg(REG_RIGHT).pocket = h[B].pocket;
     fnreg() = h[FN].pocket;
     for (ProtectedLocal& x : h) x.pocket = 0;
-    prot_cutback(&ix[MAXRANK - 1]);
+    prot_cutback(&h[HELD - 1]);
     execflags[XF_NEEDRESULT] = 0;   // what the modified assignment gives is not kept
     applyfn(0);
     statejump(PS_RETURNED);   // a modification by primitives returns here
@@ -318,35 +329,19 @@ enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY, AC_MODWHOLE, AC_MODAPPLY, A
 [[noreturn]] void modifydone() {
     ProtectedLocal k[4];
     protpushn(k, 4);
-    ProtectedLocal ix[MAXRANK];
-    protpushn(ix, MAXRANK);
-    ProtectedLocal held[2];   // the value, the property's symbol
-    protpushn(held, 2);
-    held[0].pocket = reg(REG_RESULT).pocket;
-    reg(REG_RESULT) = RegisterSlot{};
-    W items = sitop()[PC_ITEMS];
-    int n = int(pocketcount(P(items)));
-    for (int i = 0; i < n; i++) ix[i].pocket = si_ref(static_cast<W*>(pdata(P(sitop()[PC_ITEMS])))[i]);
-    si_pop();
-    nspop();
-    si_popctx();
-    if (!isref(held[0].pocket)) APLERR(ERR_VALUE);
-    // the positions I selects in the value, and V stored there (as A[I]←V stores)
-    held[1].pocket = reg(REG_LEFT).pocket;
-    reg(REG_LEFT).pocket = held[0].pocket;
-    held[0].pocket = 0;
-    indexcore(ix, n, IX_POSITIONS, UW(curio()));
-    reg(REG_STORETARGET).pocket = reg(REG_LEFT).pocket;
-    reg(REG_LEFT).pocket = 0;
+    ProtectedLocal value;
+    protpush(&value);
+    wholepositions(&value);
+    // V stored at the positions (as A[I]←V stores)
+    reg(REG_STORETARGET).pocket = value.pocket;
+    value.pocket = 0;
     reg(REG_STOREPOSITIONS).pocket = reg(REG_RESULT).pocket;
     reg(REG_RESULT).pocket = 0;
     iassstore(1);
-    held[0].pocket = reg(REG_STORETARGET).pocket;
+    value.pocket = reg(REG_STORETARGET).pocket;
     reg(REG_STORETARGET).pocket = 0;
     slotrelease(&reg(REG_STOREPOSITIONS).pocket);
-    reg(REG_LEFT).pocket = held[1].pocket;
-    held[1].pocket = 0;
-    setcall(k, nullptr, 0, &held[0].pocket, AC_INDEXSET);
+    setcall(k, nullptr, 0, &value.pocket, AC_INDEXSET);
 }
 
 // The default property of instance ns: its symbol, or null.  The parts are
