@@ -323,6 +323,20 @@ stop[1] r←a÷b
       →
       sm.Store sm.Sets
  0 102 8  0
+      ⍝ a get function that lets its instance go leaves no property to set
+      ⎕FIX ':Class GO' ':Property Gone' ':Access Public' '∇r←Get' '#.⎕EX ''go''' 'r←1 2' '∇' '∇Set a' '⎕←''set'' a.NewValue' '∇' ':EndProperty' ':EndClass'
+      go←⎕NEW GO ⋄ go.Gone[1]←5
+VALUE ERROR
+|      go←⎕NEW GO ⋄ go.Gone[1]←5
+|                             ∧
+      go←⎕NEW GO ⋄ go.Gone+←1
+VALUE ERROR
+|      go←⎕NEW GO ⋄ go.Gone+←1
+|                          ∧
+      go←⎕NEW GO ⋄ go.Gone[2]+←1
+VALUE ERROR
+|      go←⎕NEW GO ⋄ go.Gone[2]+←1
+|                             ∧
       ⍝ members of instances named through an array of them: fields, niladic methods, properties
       ⎕FIX ':Class ArrC' ':Field Public V←1' '∇r←M' ':Access Public' 'r←V×10' '∇' '∇Make v' ':Implements Constructor' ':Access Public' 'V←v' '∇' ':Property P' ':Access Public' '∇r←Get' 'r←V+100' '∇' ':EndProperty' ':Property Q' ':Access Public' '∇r←Get a' 'r←a.Name' '∇' ':EndProperty' ':Property Numbered N' ':Access Public' '∇r←Shape' 'r←2' '∇' '∇r←Get a' 'r←V,⊃a.Indexers' '∇' ':EndProperty' ':EndClass'
       ia←⎕NEW ArrC 1 ⋄ ib←⎕NEW ArrC 2

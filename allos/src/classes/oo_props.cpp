@@ -142,6 +142,8 @@ enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY, AC_MODWHOLE, AC_MODAPPLY, A
 // ending is P[I]←V's when ending is AC_INDEXSET or there are indexes.
 [[noreturn]] void setcall(ProtectedLocal* k, ProtectedLocal* ix, int n, W* value = nullptr, int ending = AC_SET) {
     W* node = P(reg(REG_LEFT).pocket);
+    // what ran before (a get function, f) may have let the instance go
+    if (!isresource(symget(node), SUB_PROPTYPE)) APLERR(ERR_VALUE);
     W* type = P(symget(node));
     W fn = type[PT_SET];
     if (!isref(fn) || !(fnhdrflags(P(fn)) & HF_RIGHT)) APLERR(ERR_SYNTAX);
