@@ -354,6 +354,38 @@ VALUE ERROR
 10
       1+(ia ib).M
 11 21
+      ⍝ properties assigned through an array of instances or among other names: each set function in turn
+      ⎕FIX ':Class SS' ':Field Public Store←0' ':Field Public F←0' ':Property V' ':Access Public' '∇r←Get' 'r←Store' '∇' '∇Set a' 'Store←a.NewValue' '∇' ':EndProperty' ':Property RO' ':Access Public' '∇r←Get' 'r←1' '∇' ':EndProperty' ':Property Numbered N' ':Access Public' '∇r←Shape' 'r←2' '∇' '∇r←Get a' 'r←1' '∇' '∇Set a' '∇' ':EndProperty' '∇Both' ':Access Public' '(V F)←7 8' '∇' ':EndClass'
+      sa←⎕NEW SS ⋄ sb←⎕NEW SS
+      (sa sb).V←1 2 ⋄ (sa sb).Store
+1 2
+      (sa sb).V←5 ⋄ (sa sb).Store
+5 5
+      x←(sa sb).V←3 4 ⋄ x (sa sb).V
+ 3 4  3 4 
+      z←0 ⋄ (sa.V sb.F z)←10 20 30 ⋄ sa.V sb.F z
+10 20 30
+      sa.Both ⋄ sa.(V F)
+7 8
+      sa.(V F)←1 2 ⋄ sa.(Store F)
+1 2
+      (sa sb).V←⊂'ab' ⋄ (sa sb).V
+ ab  ab 
+      ⍝ a value that does not fit, a property without a set function or set an element at a time: none is set
+      (sa sb).V←1 2 3
+LENGTH ERROR
+|      (sa sb).V←1 2 3
+|               ∧
+      (sa sb).RO←1
+SYNTAX ERROR
+|      (sa sb).RO←1
+|                ∧
+      (sa sb).N←1
+NONCE ERROR
+|      (sa sb).N←1
+|               ∧
+      (sa sb).Store
+ ab  ab 
       ⍝ an accessor fixed again by ⎕FX without :Access stays the property's accessor
       ⎕FIX ':Class Acc' ':Property Count' ':Access Public' '∇r←get' 'r←1' '∇' '∇set a' '⎕←''set '',⍕a.NewValue' '∇' ':EndProperty' ':EndClass'
       acc←⎕NEW Acc

@@ -28,6 +28,7 @@
 #include "structural/index.h"
 #include "structural/mixed.h"
 #include "structural/selassi.h"
+#include "sysfns/isolates.h"
 
 namespace {
 
@@ -110,7 +111,8 @@ void shapecheck(W value, ProtectedLocal* ix, int n) {
 // whole value that P[I]←V then changes and sets, or read the value that
 // P f← B changes, or read the whole value that P[I] f← B changes;
 // AC_MODAPPLY and AC_MODINDEXED mark f being applied.
-enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY, AC_MODWHOLE, AC_MODAPPLY, AC_MODSELECT, AC_MODINDEXED };
+enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY, AC_MODWHOLE, AC_MODAPPLY, AC_MODSELECT, AC_MODINDEXED,
+              AC_STRAND, AC_STRANDITEM };
 
 // The items of AC_MODIFY's bracket go in *items.
 [[noreturn]] void accessorcall(ProtectedLocal* k, int set, W* items = nullptr) {
@@ -385,6 +387,43 @@ void setdone() {
     slotrelease(&reg(REG_RIGHT).pocket);
 }
 
+// The frame of (A B C)←V with properties among the names: the names, V,
+// and the name reached.
+enum : int { STR_NAMES = PC_FN, STR_VALUE = PC_ITEMS, STR_AT = PC_SET + 1 };
+
+// The names of the strand frame on top take their items from the one
+// reached: a property through its set function, after which the executor
+// comes back here (AC_STRANDITEM).  At the end the assignment ends.
+void strandnext() {
+    for (;;) {
+        W* f = sitop();
+        UW i = UW(f[STR_AT]), n = pocketcount(P(f[STR_NAMES]));
+        if (i == n) {
+            si_pop();
+            return setdone();
+        }
+        f[STR_AT] = W(i + 1);
+        W name = static_cast<W*>(pdata(P(f[STR_NAMES])))[i];
+        if (isolate_assigned(name)) continue;
+        ProtectedLocal k[4];
+        protpushn(k, 4);
+        ProtectedLocal node, item;
+        protpush(&node, si_ref(name));
+        protpush(&item);
+        strandvalue(&item.pocket, i);
+        if (!isresource(symget(P(node.pocket)), SUB_PROPTYPE)) {
+            strandname(P(node.pocket), &item.pocket);
+            prot_cutback(&k[3]);
+            continue;
+        }
+        // the names, V and the arrow wait in a context of their own
+        si_pushctx(0);
+        reg(REG_LEFT).pocket = node.pocket;
+        node.pocket = 0;
+        setcall(k, nullptr, 0, &item.pocket, AC_STRANDITEM);
+    }
+}
+
 W* instanceof(W v) {
     W* ns = isref(v) && isnsvalue(v) ? oons(v) : nullptr;
     return ns && (ns[NS_FLAGS] & OOF_INSTANCE) ? ns : nullptr;
@@ -631,6 +670,23 @@ void oopropassign() {
     setcall(keep, nullptr, 0);
 }
 
+bool oopropstrandable(W* node) {
+    W v = symget(node);
+    if (!isresource(v, SUB_PROPTYPE)) return false;
+    if (P(v)[PT_ATTR] & INDEXED) APLERR(ERR_NONCE);   // set an index or element at a time
+    return true;
+}
+
+void oopropstrand() {
+    W* f = si_pushframe(MK_PROPCALL, PC_WORDS + 1, 2);
+    f[STR_NAMES] = si_ref(reg(REG_LEFT).pocket);
+    f[STR_VALUE] = si_ref(reg(REG_RIGHT).pocket);
+    f[PC_SET] = AC_STRAND;
+    f[STR_AT] = 0;
+    strandnext();
+    APLERR(ERR_NONCE);   // not met: a property among the names goes through the executor
+}
+
 void oopropmodify() {
     ProtectedLocal keep[4];
     protpushn(keep, 4);
@@ -690,5 +746,9 @@ void oopropresume(int resume, W) {
     si_popctx();
     if (set == AC_GET) oomembervalue(syntax);
     if (set == AC_INDEXSET) indexsetdone();
+    if (set == AC_STRANDITEM) {
+        si_popctx();   // the names, V and the arrow
+        return strandnext();
+    }
     setdone();
 }

@@ -29,6 +29,15 @@ int oopropread(W* node, W* owner, W* out, W* here = nullptr);
 // assignment goes on when it has returned.
 [[noreturn]] void oopropassign();
 
+// Whether a name of (A B C)←V holds a property, set then by oopropstrand;
+// NONCE ERROR for a KEYED or NUMBERED one.
+bool oopropstrandable(W* node);
+// (A B C)←V with properties among the names (left register; V in the
+// right): each name takes its item in turn, a property through its set
+// function, which runs through the executor; the assignment then ends as
+// its handler's would.
+[[noreturn]] void oopropstrand();
+
 // P f← B: the property's symbol in the left register, B in the right and
 // the modified assignment's record in the function register.  Its get
 // function gives the value, f applied to that and B the new value, which
