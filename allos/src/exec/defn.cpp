@@ -11,6 +11,7 @@
 #include "exec/tokenise.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "operators/op.h"
 #include "session/quadfx.h"
 #include "session/subnr.h"
 #include "state/aplerror.h"
@@ -155,6 +156,14 @@ uint32_t fnsyntax(W v) {
         W kind = P(v)[DF_FLAGS] & DFF_KIND;
         return kind == 4 ? 0x6BD : kind == 5 ? 0x7BD : 0x63D;
     }
+    if (!isref(v) || pkind(P(v)) != PK_DERIVED) return 0;
+    // a derived function takes what its operator makes of its operands
+    W* d = P(v);
+    W op = d[DR_OP];
+    if (!op) return 0x63D;
+    if (!d[DR_LEFT]) return 0x6BD;
+    if (!isref(op) || isdfn(op)) return 0x63D;
+    if (istradfn(op)) return fnhdrflags(P(op)) & ~uint32_t(HF_LOPERAND | HF_ROPERAND);
     return 0;
 }
 
