@@ -16,6 +16,10 @@
 #include <gtest/gtest.h>
 
 #include "apltest.h"
+#include "classes/oo_cast.h"
+#include "classes/oo_core.h"
+#include "classes/oo_ctors.h"
+#include "classes/oo_fix.h"
 #include "exec/bcformat.h"
 #include "exec/ctrl.h"
 #include "exec/defn.h"
@@ -33,6 +37,7 @@
 #include "state/thread.h"
 #include "state/weak_references.h"
 #include "sysfns/quadavu.h"
+#include "sysfns/qmarks.h"
 #include "sysfns/qsave.h"
 #include "sysfns/qsym.h"
 #include "memory/acc.h"
@@ -2080,7 +2085,8 @@ const HeaderCase headercases[] = {
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
     {"an older revision not converted", 2, 0x0B, LC_CANNOTLOAD, 0x03},
-    {"the revision before those upgraded", 2, 0x0C, LC_CANNOTLOAD, 0x00},
+    {"the revision before those upgraded", 2, 0x0B, LC_CANNOTLOAD, 0x10},
+    {"a revision of the 11 series that no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x0F},
     {"a revision after the oldest upgraded series that no writer used", 2, 0x0C, LC_CANNOTLOAD, 0x06},
     {"a revision after the second upgraded series that no writer used", 2, 0x0D, LC_CANNOTLOAD, 0x0B},
     {"a revision after the oldest upgraded that no writer used", 2, 0x0E, LC_CANNOTLOAD, 0x05},
@@ -3491,7 +3497,7 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade,
-                         testing::Values(0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
+                         testing::Values(0x0C00, 0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
                                          0x1107, 0x1108, WSREVISION),
                          [](const testing::TestParamInfo<uint16_t>& i) {
                              char name[8];
@@ -3815,6 +3821,140 @@ TEST_F(WsUpgrade, SymbolNodesInLargerPocketsAreCutToTheirNamesBeforeRevision0x0C
         EXPECT_EQ(wsloadcopy(&src, b.size()), 0) << c.rev;
         copyspace_free();
     }
+}
+
+// Functions whose code is of the older token format, and whose entry for x
+// names the root's x, which only a fix in the function's own namespace
+// binds to that namespace's x: g of the root (a stop on its line 1), h of
+// namespace n and m of class cl.
+class WsOldTokens : public WsUpgrade {
+protected:
+    void TearDown() override {
+        oothischeck_hook = nullptr;
+        WsUpgrade::TearDown();
+    }
+    void SetUp() override {
+        WsUpgrade::SetUp();
+        nostress();
+        // the class system, for cl
+        oo_init();
+        ooctors_init();
+        oocast_init();
+        oofix_init();
+        scriptfile_init();
+        qmarks_init();
+        ASSERT_EQ(runquiet(U"x←'outer' ⋄ ⎕FX 'r←g y' 'r←y×2' ⋄ n←⎕NS '' ⋄ n.x←'inner' ⋄ n.⎕FX 'r←h' 'r←x'"), 0u);
+        ASSERT_EQ(runquiet(U"⎕FIX ':Class cl' ':Field Public Shared x←''class''' '∇r←m' ':Access Public Shared' 'r←x' '∇' ':EndClass'"), 0u);
+        ASSERT_EQ(runquiet(U"1 ⎕STOP 'g'"), 0u);
+        for (W* f : fns()) {
+            ASSERT_NE(f, nullptr);
+            kindword(fncode(f)) &= ~CPK_FORMAT;
+            W* names = P(f[FP_SYMVEC]);
+            W* rootx = nodein(rootns(), u"x");
+            for (UW k = 0; k < symveccount(names); k++) {
+                W* e = &names[3 + k];
+                if (isref(*e) && P(*e) != rootx && isnamed(P(*e), u"x")) {
+                    _relpref(e);
+                    *e = si_ref(A(rootx));
+                }
+            }
+        }
+        std::string path = file("tokens.vws");
+        ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+        image = slurp(path);
+    }
+    Bytes image;
+    Bytes revised(uint16_t rev) const {
+        Bytes b = image;
+        b[2] = uint8_t(rev >> 8);
+        b[3] = uint8_t(rev);
+        return b;
+    }
+    static bool isnamed(W* node, const char16_t* name) {
+        if (pkind(node) != PK_SYMBOL || !(kindword(node) & SYMK_OWNED) || pwords(node) <= SYM_NAME) return false;
+        return std::u16string_view(symname(node)) == name;
+    }
+    static W* fnin(W* ns, const char16_t* name) {
+        W* node = nodein(ns, name);
+        return node && isref(symget(node)) && pkind(P(symget(node))) == PK_FUNCTION ? P(symget(node)) : nullptr;
+    }
+    static W* spacenamed(const char16_t* name) {
+        W* node = nodein(rootns(), name);
+        return node && isref(symget(node)) ? nsderef(P(symget(node))) : nullptr;
+    }
+    // g, n.h and cl.m of the current space.
+    static std::vector<W*> fns() { return {fnin(rootns(), u"g"), fnin(spacenamed(u"n"), u"h"), fnin(spacenamed(u"cl"), u"m")}; }
+    // The namespace that owns the node of f's entry for x, or null.
+    static W* xspace(W* f) {
+        W* names = P(f[FP_SYMVEC]);
+        for (UW k = 0; k < symveccount(names); k++)
+            if (isref(names[3 + k]) && isnamed(P(names[3 + k]), u"x")) return nsderef(P(P(names[3 + k])[SYM_OWNER]));
+        return nullptr;
+    }
+    // How many of them have code of the current token format.
+    static int current() {
+        int k = 0;
+        for (W* f : fns()) k += f && (kindword(fncode(f)) & CPK_FORMAT) == CPK_FORMAT;
+        return k;
+    }
+};
+
+// A load of revision 0x0C00 fixes each afresh where it belongs, its stop
+// kept; a later revision's load leaves them as they were.  Either way they
+// run and show their lines.
+TEST_F(WsOldTokens, ALoadOf0x0C00FixesEachFunctionAfreshInItsOwnSpace) {
+    struct Case {
+        uint16_t rev;
+        bool fixed;
+    };
+    for (Case c : {Case{0x0C00, true}, Case{0x0C01, false}}) {
+        ASSERT_EQ(runquiet(U"⎕EX 'g' 'n' 'cl' 'x'"), 0u);
+        ASSERT_EQ(loadbytes(revised(c.rev)), 0) << c.rev;
+        EXPECT_EQ(current(), c.fixed ? 3 : 0) << c.rev;
+        W* n = spacenamed(u"n");
+        W* cl = spacenamed(u"cl");
+        EXPECT_EQ(xspace(fnin(n, u"h")), c.fixed ? n : rootns()) << c.rev;
+        EXPECT_EQ(xspace(fnin(cl, u"m")), c.fixed ? cl : rootns()) << c.rev;
+        EXPECT_EQ(runquiet(U"z←÷((,1)≡⎕STOP 'g')∧(⎕NR 'g')≡'r←g y' 'r←y×2' ⋄ ⍬ ⎕STOP 'g' ⋄ z←÷4=g 2"), 0u) << c.rev;
+        EXPECT_EQ(runquiet(U"z←÷('inner'≡n.h)∧'class'≡cl.m"), 0u) << c.rev;
+        EXPECT_EQ(runquiet(U"z←÷((n.⎕NR 'h')≡'r←h' 'r←x')∧(cl.⎕NR 'm')≡'r←m' ':Access Public Shared' 'r←x'"), 0u) << c.rev;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+    }
+}
+
+// A copy of that image leaves the functions as they are in the copy space;
+// )COPY fixes what it brings into the workspace.
+TEST_F(WsOldTokens, ACopyOf0x0C00LeavesThemAndCopyFixesWhatItBringsIn) {
+    Bytes b = revised(0x0C00);
+    ImageSource src{-1, b.data(), b.size(), false};
+    ASSERT_EQ(wsloadcopy(&src, b.size()), 0);
+    setspace(COPYSPACE);
+    std::vector<W*> copied = fns();
+    int fixed = current();
+    setspace(MAINSPACE);
+    copyspace_free();
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), nullptr), 0);
+    EXPECT_EQ(fixed, 0);
+    ASSERT_EQ(runquiet(U"⎕EX 'g' 'n' 'cl' ⋄ mine←42"), 0u);
+    std::string path = file("tokens.vws");
+    spill(path, b);
+    std::u32string arg = std::u32string(path.begin(), path.end()) + U" g n";
+    ASSERT_EQ(caughtrun([&] { cmd_copy(arg.data()); }), 0u);
+    EXPECT_EQ(runquiet(U"⍬ ⎕STOP 'g' ⋄ z←÷(mine=42)∧(4=g 2)∧('inner'≡n.h)∧(⎕NR 'g')≡'r←g y' 'r←y×2'"), 0u);
+    EXPECT_EQ(current(), 2);
+    W* n = spacenamed(u"n");
+    EXPECT_EQ(xspace(fnin(n, u"h")), n);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(WsOldTokens, FixingAllAskedWithAFlagIsANonceErrorAndChangesNothing) {
+    EXPECT_EQ(caughtrun([] { fn_refixall(1); }), uint32_t(ERR_NONCE));
+    EXPECT_EQ(current(), 0);
+    EXPECT_EQ(caughtrun([] { fn_refixall(0); }), 0u);
+    EXPECT_EQ(current(), 3);
+    W* n = spacenamed(u"n");
+    EXPECT_EQ(xspace(fnin(n, u"h")), n);
+    EXPECT_EQ(runquiet(U"⍬ ⎕STOP 'g' ⋄ z←÷(4=g 2)∧('inner'≡n.h)∧'class'≡cl.m"), 0u);
 }
 
 TEST_F(WsUpgrade, NamespaceFlagsThatRevision0x1001UsedAreClearedByALoadButNotByACopy) {
