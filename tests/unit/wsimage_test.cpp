@@ -3069,6 +3069,15 @@ TEST_F(WsHostile, ANameWithoutItsEnd) {
     expectrefused();
 }
 
+// The root namespace (the current one too), its tag changed to another
+// frame's: no name could be found through it.
+TEST_F(WsHostile, ARootNamespaceThatIsNone) {
+    size_t at = 1072 + size_t(le(image, WSHEADERBYTES + 8 * (56 + SE_ROOTNS), 8) - base);
+    ASSERT_EQ(le(image, at + 16, 2), TAG_NAMESPACE);
+    image[at + 17] ^= 0x04;
+    expectrefused();
+}
+
 // A line entry of a function's code pocket: each line's last token byte
 // must follow the one before and lie inside the token text.
 struct LineCase {
@@ -3099,6 +3108,35 @@ TEST_P(WsHostileLine, IsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WsHostileLine, testing::ValuesIn(linecases),
                          [](const testing::TestParamInfo<LineCase>& i) { return casename(i.param.what, i.index); });
+
+// A function record without the symbol vector or the code its lines are
+// read from, or whose symbol vector is its code (the counts of what it held
+// made to match): it could be neither called nor shown.
+struct FnTextCase {
+    const char* what;
+    int emptied;   // the word emptied, or 0 for the code as symbol vector
+};
+const FnTextCase fntextcases[] = {
+    {"no symbol vector", FP_SYMVEC},
+    {"no code", FP_CODE},
+    {"the code as its symbol vector", 0},
+};
+
+class WsHostileFnText : public WsHostile, public testing::WithParamInterface<FnTextCase> {};
+
+TEST_P(WsHostileFnText, IsRefused) {
+    Found fn = find(PK_FUNCTION, [](const W*) { return true; });
+    auto held = [&](int w) { return 1072 + size_t(le(image, fn.at + 8 * size_t(w), 8) - base); };
+    auto count = [&](size_t at, int by) { putle(image, at + 8, le(image, at + 8, 8) + uint64_t(int64_t(by))); };
+    int w = GetParam().emptied;
+    count(held(w ? w : FP_SYMVEC), -1);
+    if (!w) count(held(FP_CODE), 1);
+    putle(image, fn.at + 8 * size_t(w ? w : FP_SYMVEC), w ? 0 : le(image, fn.at + 8 * FP_CODE, 8));
+    expectrefused();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsHostileFnText, testing::ValuesIn(fntextcases),
+                         [](const testing::TestParamInfo<FnTextCase>& i) { return casename(i.param.what, i.index); });
 
 // Counts of 2^32 words in records that give the number of their references.
 struct CountCase {
@@ -3843,21 +3881,16 @@ protected:
         oofix_init();
         scriptfile_init();
         qmarks_init();
-        ASSERT_EQ(runquiet(U"x←'outer' ⋄ ⎕FX 'r←g y' 'r←y×2' ⋄ n←⎕NS '' ⋄ n.x←'inner' ⋄ n.⎕FX 'r←h' 'r←x'"), 0u);
+        ASSERT_EQ(runquiet(U"x←'outer' ⋄ y←'rooty' ⋄ ⎕FX 'r←g y' 'r←y×2' ⋄ n←⎕NS '' ⋄ n.x←'inner' ⋄ n.⎕FX 'r←h;y' 'y←x' 'r←y'"), 0u);
         ASSERT_EQ(runquiet(U"⎕FIX ':Class cl' ':Field Public Shared x←''class''' '∇r←m' ':Access Public Shared' 'r←x' '∇' ':EndClass'"), 0u);
         ASSERT_EQ(runquiet(U"1 ⎕STOP 'g'"), 0u);
         for (W* f : fns()) {
             ASSERT_NE(f, nullptr);
             kindword(fncode(f)) &= ~CPK_FORMAT;
             W* names = P(f[FP_SYMVEC]);
-            W* rootx = nodein(rootns(), u"x");
-            for (UW k = 0; k < symveccount(names); k++) {
-                W* e = &names[3 + k];
-                if (isref(*e) && P(*e) != rootx && isnamed(P(*e), u"x")) {
-                    _relpref(e);
-                    *e = si_ref(A(rootx));
-                }
-            }
+            for (UW k = 0; k < symveccount(names); k++) rootbound(&names[3 + k]);
+            W* locals = P(f[FP_TEMPLATE]);
+            for (W i = 0; i < locals[LF_COUNT]; i++) rootbound(&lentry(locals, i)[LE_NODE]);
         }
         std::string path = file("tokens.vws");
         ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
@@ -3869,6 +3902,17 @@ protected:
         b[2] = uint8_t(rev >> 8);
         b[3] = uint8_t(rev);
         return b;
+    }
+    // A slot holding the node of x or y made to hold the root's node of
+    // that name.
+    static void rootbound(W* slot) {
+        for (const char16_t* name : {u"x", u"y"}) {
+            W* root = nodein(rootns(), name);
+            if (!isref(*slot) || P(*slot) == root || !isnamed(P(*slot), name)) continue;
+            _relpref(slot);
+            *slot = si_ref(A(root));
+            return;
+        }
     }
     static bool isnamed(W* node, const char16_t* name) {
         if (pkind(node) != PK_SYMBOL || !(kindword(node) & SYMK_OWNED) || pwords(node) <= SYM_NAME) return false;
@@ -3891,6 +3935,15 @@ protected:
             if (isref(names[3 + k]) && isnamed(P(names[3 + k]), u"x")) return nsderef(P(P(names[3 + k])[SYM_OWNER]));
         return nullptr;
     }
+    // The namespace that owns the node that f's call localises as y, or null.
+    static W* yspace(W* f) {
+        W* locals = P(f[FP_TEMPLATE]);
+        for (W i = 0; i < locals[LF_COUNT]; i++) {
+            W node = lentry(locals, i)[LE_NODE];
+            if (isref(node) && isnamed(P(node), u"y")) return nsderef(P(P(node)[SYM_OWNER]));
+        }
+        return nullptr;
+    }
     // How many of them have code of the current token format.
     static int current() {
         int k = 0;
@@ -3908,16 +3961,18 @@ TEST_F(WsOldTokens, ALoadOf0x0C00FixesEachFunctionAfreshInItsOwnSpace) {
         bool fixed;
     };
     for (Case c : {Case{0x0C00, true}, Case{0x0C01, false}}) {
-        ASSERT_EQ(runquiet(U"⎕EX 'g' 'n' 'cl' 'x'"), 0u);
+        ASSERT_EQ(runquiet(U"⎕EX 'g' 'n' 'cl' 'x' 'y'"), 0u);
         ASSERT_EQ(loadbytes(revised(c.rev)), 0) << c.rev;
         EXPECT_EQ(current(), c.fixed ? 3 : 0) << c.rev;
         W* n = spacenamed(u"n");
         W* cl = spacenamed(u"cl");
         EXPECT_EQ(xspace(fnin(n, u"h")), c.fixed ? n : rootns()) << c.rev;
+        EXPECT_EQ(yspace(fnin(n, u"h")), c.fixed ? n : rootns()) << c.rev;
         EXPECT_EQ(xspace(fnin(cl, u"m")), c.fixed ? cl : rootns()) << c.rev;
         EXPECT_EQ(runquiet(U"z←÷((,1)≡⎕STOP 'g')∧(⎕NR 'g')≡'r←g y' 'r←y×2' ⋄ ⍬ ⎕STOP 'g' ⋄ z←÷4=g 2"), 0u) << c.rev;
         EXPECT_EQ(runquiet(U"z←÷('inner'≡n.h)∧'class'≡cl.m"), 0u) << c.rev;
-        EXPECT_EQ(runquiet(U"z←÷((n.⎕NR 'h')≡'r←h' 'r←x')∧(cl.⎕NR 'm')≡'r←m' ':Access Public Shared' 'r←x'"), 0u) << c.rev;
+        EXPECT_EQ(runquiet(U"z←÷(0=n.⎕NC 'y')∧'rooty'≡y"), 0u) << c.rev;
+        EXPECT_EQ(runquiet(U"z←÷((n.⎕NR 'h')≡'r←h;y' 'y←x' 'r←y')∧(cl.⎕NR 'm')≡'r←m' ':Access Public Shared' 'r←x'"), 0u) << c.rev;
         EXPECT_EQ(wscheckguarded(), 0) << c.rev;
     }
 }
@@ -3955,6 +4010,28 @@ TEST_F(WsOldTokens, FixingAllAskedWithAFlagIsANonceErrorAndChangesNothing) {
     W* n = spacenamed(u"n");
     EXPECT_EQ(xspace(fnin(n, u"h")), n);
     EXPECT_EQ(runquiet(U"⍬ ⎕STOP 'g' ⋄ z←÷(4=g 2)∧('inner'≡n.h)∧'class'≡cl.m"), 0u);
+}
+
+// Damaged images of that revision are refused like any other, and what a
+// load of one lets through is fixed afresh without a crash.
+TEST_F(WsOldTokens, EveryTruncationGivesACodeAndAClearWorkspace) {
+    eachtruncation(revised(0x0C00), SIDEBLOCKBYTES, 1600, true);
+    EXPECT_EQ(loadbytes(revised(0x0C00)), 0);
+    EXPECT_EQ(current(), 3);
+}
+
+// (The references are found in a load of the next revision, which leaves
+// the heap as the image has it.)
+Bytes as0x0C00(const Bytes& b) {
+    Bytes c = b;
+    c[3] = 0x00;
+    return c;
+}
+TEST_F(WsOldTokens, FlippedBitsNeverCrashTheLoaderOrTheFix) {
+    flipgoverned(revised(0x0C01), as0x0C00, 0xC2B2AE3D27D4EB4Fu);
+}
+TEST_F(WsOldTokens, FlippedKindWordBitsNeverCrashTheLoaderOrTheFix) {
+    flipgoverned(revised(0x0C01), as0x0C00, 0x165667B19E3779F9u, true);
 }
 
 TEST_F(WsUpgrade, NamespaceFlagsThatRevision0x1001UsedAreClearedByALoadButNotByACopy) {

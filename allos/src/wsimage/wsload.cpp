@@ -1376,7 +1376,8 @@ W* fnspace(W* fn) {
     W node = names[3 + labelindex(label)];
     if (!isref(node) || pkind(P(node)) != PK_SYMBOL || !(kindword(P(node)) & SYMK_OWNED)) return nullptr;
     W owner = P(node)[SYM_OWNER];
-    return isref(owner) ? nsderef(P(owner)) : nullptr;
+    W* ns = isref(owner) ? nsderef(P(owner)) : nullptr;
+    return ns && isnamespace(ns) ? ns : nullptr;
 }
 
 bool oldtokens(W* p) { return pkind(p) == PK_FUNCTION && isref(p[FP_CODE]) && (kindword(fncode(p)) & CPK_FORMAT) != CPK_FORMAT; }
@@ -1418,6 +1419,9 @@ namespace {
 // a revision whose trees the load does not sort anew.
 int placed(const uint8_t* h, UW base, UW words) {
     if (int c = relocate(base, words)) return c;
+    // the root and the current namespace, which the names are found through
+    for (W* ns : {rootns(), curns()})
+        if (!ns || !isnamespace(ns)) return LC_NOTWS;
     bool wide = !(archdiff(h[7]) & AD_RECODE);
     return names_sound(wide, wide && revisionof(h) > UNSORTEDREV) ? 0 : LC_NOTWS;
 }
