@@ -276,6 +276,8 @@ protected:
             }
         };
         walkall(Finder::slot, &refs);
+        // (an upgrade of an older revision puts what it makes past the image)
+        std::erase_if(refs, [&](size_t at) { return at + 8 > b.size(); });
         ASSERT_FALSE(refs.empty());
         Bytes image = convert(b);
         int refused = 0;
@@ -4020,8 +4022,8 @@ TEST_F(WsOldTokens, EveryTruncationGivesACodeAndAClearWorkspace) {
     EXPECT_EQ(current(), 3);
 }
 
-// (The references are found in a load of the next revision, which leaves
-// the heap as the image has it.)
+// (The references are found in a load of the next revision, which keeps
+// the image's records where they are.)
 Bytes as0x0C00(const Bytes& b) {
     Bytes c = b;
     c[3] = 0x00;

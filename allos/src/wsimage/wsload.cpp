@@ -13,8 +13,8 @@
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
 #include "exec/options.h"
-#include "exec/token.h"
 #include "exec/saveplace.h"
+#include "exec/token.h"
 #include "numeric/bid.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -1385,7 +1385,7 @@ bool oldtokens(W* p) { return pkind(p) == PK_FUNCTION && isref(p[FP_CODE]) && (k
 // The function in slot fixed afresh, its names bound in its own namespace
 // (for a class's member the class's); in the current one when its name has
 // none.
-W* fn_refixold(W* slot) {
+void fn_refixold(W* slot) {
     W* ns = fnspace(P(*slot));
     if (ns) {
         nspush();
@@ -1393,7 +1393,6 @@ W* fn_refixold(W* slot) {
     }
     guarded([slot] { fnupgrade(slot); });
     if (ns) nspop();
-    return P(*slot);
 }
 
 }  // namespace
