@@ -160,6 +160,13 @@ protected:
     std::string dir;
     static inline int made;
     std::string file(const char* name) const { return dir + "/" + name; }
+    // )COPY of names from image b, written as file name: 0 or the error.
+    uint32_t copycmd(const Bytes& b, const char* name, const char32_t* names) const {
+        std::string path = file(name);
+        spill(path, b);
+        std::u32string arg = std::u32string(path.begin(), path.end()) + U" " + names;
+        return caughtrun([&] { cmd_copy(arg.data()); });
+    }
     // The sample workspace with line run in it, saved as name and read back.
     void savedsample(Bytes& image, const char32_t* line, const char* name) {
         nostress();
@@ -1172,10 +1179,7 @@ void WsWide::copies(bool other) {
     copyspace_free();
     EXPECT_TRUE(defined(U"mine"));
     EXPECT_FALSE(defined(U"c16"));
-    std::string path = file("narrow.vws");
-    spill(path, narrow);
-    std::u32string arg = std::u32string(path.begin(), path.end()) + U" c16 sq";
-    ASSERT_EQ(caughtrun([&] { cmd_copy(arg.data()); }), 0u);
+    ASSERT_EQ(copycmd(narrow, "narrow.vws", U"c16 sq"), 0u);
     EXPECT_EQ(runquiet(U"z←÷(c16≡'ĀĂā')∧(sq 3)=9 ⋄ z←÷mine=42"), 0u);
     EXPECT_EQ(wscheckguarded(), 0);
 }
@@ -1186,11 +1190,8 @@ TEST_F(WsWide, ACopiedDfnInCodeRunsFromItsEntry) {
     ASSERT_EQ(runquiet(U"z←÷'dd'≡⎕FX 'dd←{' '⍵=0:¯1' 'a←⍵+1' 'a×10' '}'"), 0u);
     Bytes native = saved();
     for (bool other : {false, true}) {
-        std::string path = file(other ? "ddother.vws" : "dd.vws");
-        spill(path, Narrow(native, other).image());
         ASSERT_EQ(runquiet(U"⎕EX 'dd'"), 0u);
-        std::u32string arg = std::u32string(path.begin(), path.end()) + U" dd";
-        ASSERT_EQ(caughtrun([&] { cmd_copy(arg.data()); }), 0u);
+        ASSERT_EQ(copycmd(Narrow(native, other).image(), other ? "ddother.vws" : "dd.vws", U"dd"), 0u);
         EXPECT_EQ(runquiet(U"z←÷((dd 4)=50)∧(dd 0)=¯1"), 0u) << other;
     }
     EXPECT_EQ(wscheckguarded(), 0);
@@ -1210,11 +1211,8 @@ TEST_F(WsWide, ASessionDefinedDfnRunsFromItsEntry) {
         Bytes narrow = Narrow(native, other).image();
         EXPECT_EQ(resaved(narrow), native) << other;
         EXPECT_EQ(runquiet(runs), 0u) << other;
-        std::string path = file(other ? "sdother.vws" : "sd.vws");
-        spill(path, narrow);
         ASSERT_EQ(runquiet(U"⎕EX 'sd'"), 0u);
-        std::u32string arg = std::u32string(path.begin(), path.end()) + U" sd";
-        ASSERT_EQ(caughtrun([&] { cmd_copy(arg.data()); }), 0u);
+        ASSERT_EQ(copycmd(narrow, other ? "sdother.vws" : "sd.vws", U"sd"), 0u);
         EXPECT_EQ(runquiet(runs), 0u) << other;
     }
     EXPECT_EQ(wscheckguarded(), 0);
@@ -3993,10 +3991,7 @@ TEST_F(WsOldTokens, ACopyOf0x0C00LeavesThemAndCopyFixesWhatItBringsIn) {
     EXPECT_EQ(std::count(copied.begin(), copied.end(), nullptr), 0);
     EXPECT_EQ(fixed, 0);
     ASSERT_EQ(runquiet(U"⎕EX 'g' 'n' 'cl' ⋄ mine←42"), 0u);
-    std::string path = file("tokens.vws");
-    spill(path, b);
-    std::u32string arg = std::u32string(path.begin(), path.end()) + U" g n";
-    ASSERT_EQ(caughtrun([&] { cmd_copy(arg.data()); }), 0u);
+    ASSERT_EQ(copycmd(b, "tokens0C00.vws", U"g n"), 0u);
     EXPECT_EQ(runquiet(U"⍬ ⎕STOP 'g' ⋄ z←÷(mine=42)∧(4=g 2)∧('inner'≡n.h)∧(⎕NR 'g')≡'r←g y' 'r←y×2'"), 0u);
     EXPECT_EQ(current(), 2);
     W* n = spacenamed(u"n");
