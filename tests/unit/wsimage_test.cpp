@@ -4451,6 +4451,51 @@ TEST_F(WsUpgrade, FunctionRecordsOfOlderLayoutsBecomeCurrentOnLoad) {
     }
 }
 
+// A free block of one or two words (an older writer's trims leave them)
+// before a function record of the first layout does not hide the record from
+// its conversion: it is made current like any other.
+TEST_F(WsUpgrade, AFunctionRecordOfAnOlderLayoutAfterAFreeBlockOfOneOrTwoWordsIsMadeCurrent) {
+    for (W small : {1, 2}) {
+        nostress();
+        sample();
+        // gap, made before the record, gives up its last words to the block
+        ASSERT_EQ(runquiet(U"w←0 ⋄ gap←8⍴0.5"), 0u);
+        compact(0, -1);   // no hole before gap: the record comes after it
+        W* cur = P(symget(nodein(rootns(), u"sq")));
+        uint32_t kw = (kindword(cur) & 0x0FFFFFFFu & ~(FPK_HASUSER | FPK_HASDECLS)) | 1u << 28;
+        W* old = record(kw, 6, 2);
+        cur = P(symget(nodein(rootns(), u"sq")));
+        for (int k : {3, 4, 5}) old[k] = si_ref(cur[k]);
+        W* node = nodein(rootns(), u"sq");
+        W prev = node[SYM_VALUE];
+        node[SYM_VALUE] = A(old);
+        _relpref(&prev);
+        setwitem(old);
+        std::string path = file("gap.vws");
+        ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+        Bytes b = slurp(path);
+        std::vector<size_t> fn = recordsin(b, [&](size_t i) { return le(b, i + 16, 8) == kw; });
+        std::vector<size_t> gap = recordsin(b, [&](size_t i) {
+            return (le(b, i + 16, 4) & KW_KIND) == PK_SIMPLE && le(b, i + 24, 8) == 8 && le(b, i + 32, 8) == 0x3FE0000000000000u;
+        });
+        ASSERT_EQ(fn.size(), 1u);
+        ASSERT_EQ(gap.size(), 1u);
+        ASSERT_LT(gap[0], fn[0]);
+        W words = -W(le(b, gap[0], 8));
+        putle(b, gap[0], uint64_t(small - words));
+        putle(b, gap[0] + 24, uint64_t(8 - small));
+        putle(b, gap[0] + size_t(words - small) * 8, uint64_t(small));
+        ASSERT_EQ(runquiet(U"⎕EX 'sq' 'w' 'gap'"), 0u);
+        ASSERT_EQ(loadbytes(b), 0) << small;
+        W* f = P(symget(nodein(rootns(), u"sq")));
+        EXPECT_EQ(pwords(f), FNPOCKETWORDS) << small;
+        EXPECT_EQ(kindword(f) >> 28, 4u) << small;
+        std::u32string check = U"z←÷(9=sq 3)∧(gap≡(8-" + std::u32string(1, U'0' + char32_t(small)) + U")⍴0.5)∧(⎕NR 'sq')≡'r←sq y' 'r←y×y'";
+        EXPECT_EQ(runquiet(check.c_str()), 0u) << small;
+        EXPECT_EQ(wscheckguarded(), 0) << small;
+    }
+}
+
 // An external function (a subtyped record, the value of ap) whose kind word
 // is of the oldest layout, in an image of either byte order: a load makes it
 // a record of the current layout with its syntax and subtype, the same from

@@ -753,7 +753,8 @@ void fnlayouts(UW words) {
     for (UW i = 0, n; i < words; i += n) {
         W* p = heapstart + i;
         n = *p < 0 ? UW(0) - UW(*p) : UW(*p);
-        if (!*p || n > words - i || n < 3) return;
+        // (a free block may be of one or two words)
+        if (!*p || n > words - i || (*p < 0 && n < 3)) return;
         if (*p > 0) continue;
         if (pkind(p) == PK_SUBTYPED && !(kindword(p) >> 28)) p[2] = W(kindlayout(kindword(p), n));
         if (pkind(p) != PK_FUNCTION) continue;
