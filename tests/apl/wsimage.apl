@@ -124,6 +124,13 @@ DIR/older.vws saved TIME
  1 2 3 4 5  9
       t←'older.vws'⎕NTIE 0 ⋄ 12 0 ⎕NREPLACE t 2 83 ⋄ ⎕NUNTIE t
       )LOAD older
+DIR/older.vws saved TIME
+      v (sq 3)
+ 1 2 3 4 5  9
+      ⎕NR 'sq'
+ r←sq y  r←y×y 
+      t←'older.vws'⎕NTIE 0 ⋄ 11 16 ⎕NREPLACE t 2 83 ⋄ ⎕NUNTIE t
+      )LOAD older
 Workspace cannot be loaded
       v ⎕WSID
  1 2 3 4 5  DIR/older 

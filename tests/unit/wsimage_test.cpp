@@ -38,6 +38,7 @@
 #include "state/thread.h"
 #include "state/weak_references.h"
 #include "sysfns/quadavu.h"
+#include "sysfns/qmarks.h"
 #include "sysfns/qsave.h"
 #include "sysfns/qsym.h"
 #include "memory/acc.h"
@@ -160,6 +161,13 @@ protected:
     std::string dir;
     static inline int made;
     std::string file(const char* name) const { return dir + "/" + name; }
+    // )COPY of names from image b, written as file name: 0 or the error.
+    uint32_t copycmd(const Bytes& b, const char* name, const char32_t* names) const {
+        std::string path = file(name);
+        spill(path, b);
+        std::u32string arg = std::u32string(path.begin(), path.end()) + U" " + names;
+        return caughtrun([&] { cmd_copy(arg.data()); });
+    }
     // The sample workspace with line run in it, saved as name and read back.
     void savedsample(Bytes& image, const char32_t* line, const char* name) {
         nostress();
@@ -276,6 +284,8 @@ protected:
             }
         };
         walkall(Finder::slot, &refs);
+        // (an upgrade of an older revision puts what it makes past the image)
+        std::erase_if(refs, [&](size_t at) { return at + 8 > b.size(); });
         ASSERT_FALSE(refs.empty());
         Bytes image = convert(b);
         int refused = 0;
@@ -1170,10 +1180,7 @@ void WsWide::copies(bool other) {
     copyspace_free();
     EXPECT_TRUE(defined(U"mine"));
     EXPECT_FALSE(defined(U"c16"));
-    std::string path = file("narrow.vws");
-    spill(path, narrow);
-    std::u32string arg = std::u32string(path.begin(), path.end()) + U" c16 sq";
-    ASSERT_EQ(caughtrun([&] { cmd_copy(arg.data()); }), 0u);
+    ASSERT_EQ(copycmd(narrow, "narrow.vws", U"c16 sq"), 0u);
     EXPECT_EQ(runquiet(U"z←÷(c16≡'ĀĂā')∧(sq 3)=9 ⋄ z←÷mine=42"), 0u);
     EXPECT_EQ(wscheckguarded(), 0);
 }
@@ -1184,11 +1191,8 @@ TEST_F(WsWide, ACopiedDfnInCodeRunsFromItsEntry) {
     ASSERT_EQ(runquiet(U"z←÷'dd'≡⎕FX 'dd←{' '⍵=0:¯1' 'a←⍵+1' 'a×10' '}'"), 0u);
     Bytes native = saved();
     for (bool other : {false, true}) {
-        std::string path = file(other ? "ddother.vws" : "dd.vws");
-        spill(path, Narrow(native, other).image());
         ASSERT_EQ(runquiet(U"⎕EX 'dd'"), 0u);
-        std::u32string arg = std::u32string(path.begin(), path.end()) + U" dd";
-        ASSERT_EQ(caughtrun([&] { cmd_copy(arg.data()); }), 0u);
+        ASSERT_EQ(copycmd(Narrow(native, other).image(), other ? "ddother.vws" : "dd.vws", U"dd"), 0u);
         EXPECT_EQ(runquiet(U"z←÷((dd 4)=50)∧(dd 0)=¯1"), 0u) << other;
     }
     EXPECT_EQ(wscheckguarded(), 0);
@@ -1208,11 +1212,8 @@ TEST_F(WsWide, ASessionDefinedDfnRunsFromItsEntry) {
         Bytes narrow = Narrow(native, other).image();
         EXPECT_EQ(resaved(narrow), native) << other;
         EXPECT_EQ(runquiet(runs), 0u) << other;
-        std::string path = file(other ? "sdother.vws" : "sd.vws");
-        spill(path, narrow);
         ASSERT_EQ(runquiet(U"⎕EX 'sd'"), 0u);
-        std::u32string arg = std::u32string(path.begin(), path.end()) + U" sd";
-        ASSERT_EQ(caughtrun([&] { cmd_copy(arg.data()); }), 0u);
+        ASSERT_EQ(copycmd(narrow, other ? "sdother.vws" : "sd.vws", U"sd"), 0u);
         EXPECT_EQ(runquiet(runs), 0u) << other;
     }
     EXPECT_EQ(wscheckguarded(), 0);
@@ -2221,7 +2222,8 @@ const HeaderCase headercases[] = {
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
     {"an older revision not converted", 2, 0x0B, LC_CANNOTLOAD, 0x03},
-    {"the revision before those upgraded", 2, 0x0C, LC_CANNOTLOAD, 0x00},
+    {"the revision before those upgraded", 2, 0x0B, LC_CANNOTLOAD, 0x10},
+    {"a revision of the 11 series that no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x0F},
     {"a revision after the oldest upgraded series that no writer used", 2, 0x0C, LC_CANNOTLOAD, 0x06},
     {"a revision after the second upgraded series that no writer used", 2, 0x0D, LC_CANNOTLOAD, 0x0B},
     {"a revision after the oldest upgraded that no writer used", 2, 0x0E, LC_CANNOTLOAD, 0x05},
@@ -3204,6 +3206,15 @@ TEST_F(WsHostile, ANameWithoutItsEnd) {
     expectrefused();
 }
 
+// The root namespace (the current one too), its tag changed to another
+// frame's: no name could be found through it.
+TEST_F(WsHostile, ARootNamespaceThatIsNone) {
+    size_t at = 1072 + size_t(le(image, WSHEADERBYTES + 8 * (56 + SE_ROOTNS), 8) - base);
+    ASSERT_EQ(le(image, at + 16, 2), TAG_NAMESPACE);
+    image[at + 17] ^= 0x04;
+    expectrefused();
+}
+
 // A line entry of a function's code pocket: each line's last token byte
 // must follow the one before and lie inside the token text.
 struct LineCase {
@@ -3234,6 +3245,35 @@ TEST_P(WsHostileLine, IsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WsHostileLine, testing::ValuesIn(linecases),
                          [](const testing::TestParamInfo<LineCase>& i) { return casename(i.param.what, i.index); });
+
+// A function record without the symbol vector or the code its lines are
+// read from, or whose symbol vector is its code (the counts of what it held
+// made to match): it could be neither called nor shown.
+struct FnTextCase {
+    const char* what;
+    int emptied;   // the word emptied, or 0 for the code as symbol vector
+};
+const FnTextCase fntextcases[] = {
+    {"no symbol vector", FP_SYMVEC},
+    {"no code", FP_CODE},
+    {"the code as its symbol vector", 0},
+};
+
+class WsHostileFnText : public WsHostile, public testing::WithParamInterface<FnTextCase> {};
+
+TEST_P(WsHostileFnText, IsRefused) {
+    Found fn = find(PK_FUNCTION, [](const W*) { return true; });
+    auto held = [&](int w) { return 1072 + size_t(le(image, fn.at + 8 * size_t(w), 8) - base); };
+    auto count = [&](size_t at, int by) { putle(image, at + 8, le(image, at + 8, 8) + uint64_t(int64_t(by))); };
+    int w = GetParam().emptied;
+    count(held(w ? w : FP_SYMVEC), -1);
+    if (!w) count(held(FP_CODE), 1);
+    putle(image, fn.at + 8 * size_t(w ? w : FP_SYMVEC), w ? 0 : le(image, fn.at + 8 * FP_CODE, 8));
+    expectrefused();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsHostileFnText, testing::ValuesIn(fntextcases),
+                         [](const testing::TestParamInfo<FnTextCase>& i) { return casename(i.param.what, i.index); });
 
 // Counts of 2^32 words in records that give the number of their references.
 struct CountCase {
@@ -3669,7 +3709,7 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade,
-                         testing::Values(0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
+                         testing::Values(0x0C00, 0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
                                          0x1107, 0x1108, WSREVISION),
                          [](const testing::TestParamInfo<uint16_t>& i) {
                              char name[8];
@@ -3993,6 +4033,176 @@ TEST_F(WsUpgrade, SymbolNodesInLargerPocketsAreCutToTheirNamesBeforeRevision0x0C
         EXPECT_EQ(wsloadcopy(&src, b.size()), 0) << c.rev;
         copyspace_free();
     }
+}
+
+// Functions whose code is of the older token format, and whose entry for x
+// names the root's x, which only a fix in the function's own namespace
+// binds to that namespace's x: g of the root (a stop on its line 1), h of
+// namespace n and m of class cl.
+class WsOldTokens : public WsUpgrade {
+protected:
+    void TearDown() override {
+        oothischeck_hook = nullptr;
+        WsUpgrade::TearDown();
+    }
+    void SetUp() override {
+        WsUpgrade::SetUp();
+        nostress();
+        // the class system, for cl
+        oo_init();
+        ooctors_init();
+        oocast_init();
+        oofix_init();
+        scriptfile_init();
+        qmarks_init();
+        ASSERT_EQ(runquiet(U"x←'outer' ⋄ y←'rooty' ⋄ ⎕FX 'r←g y' 'r←y×2' ⋄ n←⎕NS '' ⋄ n.x←'inner' ⋄ n.⎕FX 'r←h;y' 'y←x' 'r←y'"), 0u);
+        ASSERT_EQ(runquiet(U"⎕FIX ':Class cl' ':Field Public Shared x←''class''' '∇r←m' ':Access Public Shared' 'r←x' '∇' ':EndClass'"), 0u);
+        ASSERT_EQ(runquiet(U"1 ⎕STOP 'g'"), 0u);
+        for (W* f : fns()) {
+            ASSERT_NE(f, nullptr);
+            kindword(fncode(f)) &= ~CPK_FORMAT;
+            W* names = P(f[FP_SYMVEC]);
+            for (UW k = 0; k < symveccount(names); k++) rootbound(&names[3 + k]);
+            W* locals = P(f[FP_TEMPLATE]);
+            for (W i = 0; i < locals[LF_COUNT]; i++) rootbound(&lentry(locals, i)[LE_NODE]);
+        }
+        std::string path = file("tokens.vws");
+        ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+        image = slurp(path);
+    }
+    Bytes image;
+    Bytes revised(uint16_t rev) const {
+        Bytes b = image;
+        b[2] = uint8_t(rev >> 8);
+        b[3] = uint8_t(rev);
+        return b;
+    }
+    // A slot holding the node of x or y made to hold the root's node of
+    // that name.
+    static void rootbound(W* slot) {
+        for (const char16_t* name : {u"x", u"y"}) {
+            W* root = nodein(rootns(), name);
+            if (!isref(*slot) || P(*slot) == root || !isnamed(P(*slot), name)) continue;
+            _relpref(slot);
+            *slot = si_ref(A(root));
+            return;
+        }
+    }
+    static bool isnamed(W* node, const char16_t* name) {
+        if (pkind(node) != PK_SYMBOL || !(kindword(node) & SYMK_OWNED) || pwords(node) <= SYM_NAME) return false;
+        return std::u16string_view(symname(node)) == name;
+    }
+    static W* fnin(W* ns, const char16_t* name) {
+        W* node = nodein(ns, name);
+        return node && isref(symget(node)) && pkind(P(symget(node))) == PK_FUNCTION ? P(symget(node)) : nullptr;
+    }
+    static W* spacenamed(const char16_t* name) {
+        W* node = nodein(rootns(), name);
+        return node && isref(symget(node)) ? nsderef(P(symget(node))) : nullptr;
+    }
+    // g, n.h and cl.m of the current space.
+    static std::vector<W*> fns() { return {fnin(rootns(), u"g"), fnin(spacenamed(u"n"), u"h"), fnin(spacenamed(u"cl"), u"m")}; }
+    // The namespace that owns the node of f's entry for x, or null.
+    static W* xspace(W* f) {
+        W* names = P(f[FP_SYMVEC]);
+        for (UW k = 0; k < symveccount(names); k++)
+            if (isref(names[3 + k]) && isnamed(P(names[3 + k]), u"x")) return nsderef(P(P(names[3 + k])[SYM_OWNER]));
+        return nullptr;
+    }
+    // The namespace that owns the node that f's call localises as y, or null.
+    static W* yspace(W* f) {
+        W* locals = P(f[FP_TEMPLATE]);
+        for (W i = 0; i < locals[LF_COUNT]; i++) {
+            W node = lentry(locals, i)[LE_NODE];
+            if (isref(node) && isnamed(P(node), u"y")) return nsderef(P(P(node)[SYM_OWNER]));
+        }
+        return nullptr;
+    }
+    // How many of them have code of the current token format.
+    static int current() {
+        int k = 0;
+        for (W* f : fns()) k += f && (kindword(fncode(f)) & CPK_FORMAT) == CPK_FORMAT;
+        return k;
+    }
+};
+
+// A load of revision 0x0C00 fixes each afresh where it belongs, its stop
+// kept; a later revision's load leaves them as they were.  Either way they
+// run and show their lines.
+TEST_F(WsOldTokens, ALoadOf0x0C00FixesEachFunctionAfreshInItsOwnSpace) {
+    struct Case {
+        uint16_t rev;
+        bool fixed;
+    };
+    for (Case c : {Case{0x0C00, true}, Case{0x0C01, false}}) {
+        ASSERT_EQ(runquiet(U"⎕EX 'g' 'n' 'cl' 'x' 'y'"), 0u);
+        ASSERT_EQ(loadbytes(revised(c.rev)), 0) << c.rev;
+        EXPECT_EQ(current(), c.fixed ? 3 : 0) << c.rev;
+        W* n = spacenamed(u"n");
+        W* cl = spacenamed(u"cl");
+        EXPECT_EQ(xspace(fnin(n, u"h")), c.fixed ? n : rootns()) << c.rev;
+        EXPECT_EQ(yspace(fnin(n, u"h")), c.fixed ? n : rootns()) << c.rev;
+        EXPECT_EQ(xspace(fnin(cl, u"m")), c.fixed ? cl : rootns()) << c.rev;
+        EXPECT_EQ(runquiet(U"z←÷((,1)≡⎕STOP 'g')∧(⎕NR 'g')≡'r←g y' 'r←y×2' ⋄ ⍬ ⎕STOP 'g' ⋄ z←÷4=g 2"), 0u) << c.rev;
+        EXPECT_EQ(runquiet(U"z←÷('inner'≡n.h)∧'class'≡cl.m"), 0u) << c.rev;
+        EXPECT_EQ(runquiet(U"z←÷(0=n.⎕NC 'y')∧'rooty'≡y"), 0u) << c.rev;
+        EXPECT_EQ(runquiet(U"z←÷((n.⎕NR 'h')≡'r←h;y' 'y←x' 'r←y')∧(cl.⎕NR 'm')≡'r←m' ':Access Public Shared' 'r←x'"), 0u) << c.rev;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+    }
+}
+
+// A copy of that image leaves the functions as they are in the copy space;
+// )COPY fixes what it brings into the workspace.
+TEST_F(WsOldTokens, ACopyOf0x0C00LeavesThemAndCopyFixesWhatItBringsIn) {
+    Bytes b = revised(0x0C00);
+    ImageSource src{-1, b.data(), b.size(), false};
+    ASSERT_EQ(wsloadcopy(&src, b.size()), 0);
+    setspace(COPYSPACE);
+    std::vector<W*> copied = fns();
+    int fixed = current();
+    setspace(MAINSPACE);
+    copyspace_free();
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), nullptr), 0);
+    EXPECT_EQ(fixed, 0);
+    ASSERT_EQ(runquiet(U"⎕EX 'g' 'n' 'cl' ⋄ mine←42"), 0u);
+    ASSERT_EQ(copycmd(b, "tokens0C00.vws", U"g n"), 0u);
+    EXPECT_EQ(runquiet(U"⍬ ⎕STOP 'g' ⋄ z←÷(mine=42)∧(4=g 2)∧('inner'≡n.h)∧(⎕NR 'g')≡'r←g y' 'r←y×2'"), 0u);
+    EXPECT_EQ(current(), 2);
+    W* n = spacenamed(u"n");
+    EXPECT_EQ(xspace(fnin(n, u"h")), n);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(WsOldTokens, FixingAllAskedWithAFlagIsANonceErrorAndChangesNothing) {
+    EXPECT_EQ(caughtrun([] { fn_refixall(1); }), uint32_t(ERR_NONCE));
+    EXPECT_EQ(current(), 0);
+    EXPECT_EQ(caughtrun([] { fn_refixall(0); }), 0u);
+    EXPECT_EQ(current(), 3);
+    W* n = spacenamed(u"n");
+    EXPECT_EQ(xspace(fnin(n, u"h")), n);
+    EXPECT_EQ(runquiet(U"⍬ ⎕STOP 'g' ⋄ z←÷(4=g 2)∧('inner'≡n.h)∧'class'≡cl.m"), 0u);
+}
+
+// Damaged images of that revision are refused like any other, and what a
+// load of one lets through is fixed afresh without a crash.
+TEST_F(WsOldTokens, EveryTruncationGivesACodeAndAClearWorkspace) {
+    eachtruncation(revised(0x0C00), SIDEBLOCKBYTES, 1600, true);
+    EXPECT_EQ(loadbytes(revised(0x0C00)), 0);
+    EXPECT_EQ(current(), 3);
+}
+
+// (The references are found in a load of the next revision, which keeps
+// the image's records where they are.)
+Bytes as0x0C00(const Bytes& b) {
+    Bytes c = b;
+    c[3] = 0x00;
+    return c;
+}
+TEST_F(WsOldTokens, FlippedBitsNeverCrashTheLoaderOrTheFix) {
+    flipgoverned(revised(0x0C01), as0x0C00, 0xC2B2AE3D27D4EB4Fu);
+}
+TEST_F(WsOldTokens, FlippedKindWordBitsNeverCrashTheLoaderOrTheFix) {
+    flipgoverned(revised(0x0C01), as0x0C00, 0x165667B19E3779F9u, true);
 }
 
 TEST_F(WsUpgrade, NamespaceFlagsThatRevision0x1001UsedAreClearedByALoadButNotByACopy) {
@@ -4412,6 +4622,51 @@ TEST_F(WsUpgrade, FunctionRecordsOfOlderLayoutsBecomeCurrentOnLoad) {
         EXPECT_EQ(runquiet(U"z←÷(9=sq 3)∧(⎕NR 'sq')≡'r←sq y' 'r←y×y'"), 0u) << c.what;
         EXPECT_EQ(wscheckguarded(), 0) << c.what;
         for (const Bytes* image : {&b, &other}) EXPECT_TRUE(copyread(*image)) << c.what;
+    }
+}
+
+// A free block of one or two words (an older writer's trims leave them)
+// before a function record of the first layout does not hide the record from
+// its conversion: it is made current like any other.
+TEST_F(WsUpgrade, AFunctionRecordOfAnOlderLayoutAfterAFreeBlockOfOneOrTwoWordsIsMadeCurrent) {
+    for (W small : {1, 2}) {
+        nostress();
+        sample();
+        // gap, made before the record, gives up its last words to the block
+        ASSERT_EQ(runquiet(U"w←0 ⋄ gap←8⍴0.5"), 0u);
+        compact(0, -1);   // no hole before gap: the record comes after it
+        W* cur = P(symget(nodein(rootns(), u"sq")));
+        uint32_t kw = (kindword(cur) & 0x0FFFFFFFu & ~(FPK_HASUSER | FPK_HASDECLS)) | 1u << 28;
+        W* old = record(kw, 6, 2);
+        cur = P(symget(nodein(rootns(), u"sq")));
+        for (int k : {3, 4, 5}) old[k] = si_ref(cur[k]);
+        W* node = nodein(rootns(), u"sq");
+        W prev = node[SYM_VALUE];
+        node[SYM_VALUE] = A(old);
+        _relpref(&prev);
+        setwitem(old);
+        std::string path = file("gap.vws");
+        ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+        Bytes b = slurp(path);
+        std::vector<size_t> fn = recordsin(b, [&](size_t i) { return le(b, i + 16, 8) == kw; });
+        std::vector<size_t> gap = recordsin(b, [&](size_t i) {
+            return (le(b, i + 16, 4) & KW_KIND) == PK_SIMPLE && le(b, i + 24, 8) == 8 && le(b, i + 32, 8) == 0x3FE0000000000000u;
+        });
+        ASSERT_EQ(fn.size(), 1u);
+        ASSERT_EQ(gap.size(), 1u);
+        ASSERT_LT(gap[0], fn[0]);
+        W words = -W(le(b, gap[0], 8));
+        putle(b, gap[0], uint64_t(small - words));
+        putle(b, gap[0] + 24, uint64_t(8 - small));
+        putle(b, gap[0] + size_t(words - small) * 8, uint64_t(small));
+        ASSERT_EQ(runquiet(U"⎕EX 'sq' 'w' 'gap'"), 0u);
+        ASSERT_EQ(loadbytes(b), 0) << small;
+        W* f = P(symget(nodein(rootns(), u"sq")));
+        EXPECT_EQ(pwords(f), FNPOCKETWORDS) << small;
+        EXPECT_EQ(kindword(f) >> 28, 4u) << small;
+        std::u32string check = U"z←÷(9=sq 3)∧(gap≡(8-" + std::u32string(1, U'0' + char32_t(small)) + U")⍴0.5)∧(⎕NR 'sq')≡'r←sq y' 'r←y×y'";
+        EXPECT_EQ(runquiet(check.c_str()), 0u) << small;
+        EXPECT_EQ(wscheckguarded(), 0) << small;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "exec/bcformat.h"
 #include "exec/fixfn.h"
 #include "exec/scan.h"
 #include "exec/dscan.h"
@@ -353,7 +354,10 @@ void fnupgrade(W* slot) {
     if (codelines(oldcode) == codelines(newcode))
         for (uint32_t i = 0; i < codelines(newcode); i++)
             lineentry(newcode, i) = (lineentry(newcode, i) & ~7u) | (lineentry(oldcode, i) & 7u);
-    for (int w : {int(FP_SYMVEC), int(FP_CODE)}) {
+    // compiled code and the localisation template name the old symbol
+    // vector's entries
+    bc_drop(fn);
+    for (int w : {int(FP_SYMVEC), int(FP_CODE), int(FP_TEMPLATE)}) {
         si_drop(&fn[w]);
         fn[w] = si_ref(nf[w]);
     }

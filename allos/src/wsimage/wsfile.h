@@ -163,6 +163,13 @@ size_t imageread(ImageSource* src, void* buf, size_t n);
 // anything is converted or relocated.
 int wsload(ImageSource* src);
 
+// Every traditional function of the workspace whose code is of an older
+// token format fixed afresh from its text, in the namespace that its name
+// belongs to (a function that no longer fixes keeps its code).  A load does
+// this for images whose revision kept code of an older format.  NONCE ERROR
+// with a non-zero flag.
+void fn_refixall(int flag);
+
 // The memory space an image is read into to copy objects out of it.
 constexpr int COPYSPACE = 5;
 // Read an image of size bytes (its file's, or the block's) into the copy

@@ -15,6 +15,7 @@
 #include "exec/fixfn.h"
 #include "exec/options.h"
 #include "exec/saveplace.h"
+#include "exec/token.h"
 #include "numeric/bid.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -39,6 +40,7 @@
 #include "state/symtab.h"
 #include "state/thread.h"
 #include "state/weak_references.h"
+#include "session/quadfx.h"
 #include "session/scriptfile.h"
 #include "sysfns/apfns.h"
 #include "sysfns/quadavu.h"
@@ -298,13 +300,18 @@ uint32_t kindlayout(uint32_t kw, UW words) {
 
 namespace {
 
-// The line table of a function's code pocket: every entry inside the pocket,
-// and each line's last token byte after the previous one's and inside the
-// token text, so that nothing reading a line leaves the pocket.
-bool codesound(const Check* c, W* fn) {
-    W v = fn[FP_CODE];
-    if (!isref(v)) return true;
-    W* code = c->heap + (UW(v) - c->base) / 8;
+// A function's text: its symbol vector and its code pocket, without which
+// it can be neither called nor shown.  The line table of the code pocket:
+// every entry inside the pocket, and each line's last token byte after the
+// previous one's and inside the token text, so that nothing reading a line
+// leaves the pocket.
+bool codesound(Check* c, W* fn) {
+    auto at = [c](W v) {
+        Check* t = holderof(c, UW(v));
+        return t->heap + (UW(v) - t->base) / 8;
+    };
+    if (!isref(fn[FP_SYMVEC]) || !isref(fn[FP_CODE]) || pkind(at(fn[FP_SYMVEC])) != PK_REFVEC) return false;
+    W* code = at(fn[FP_CODE]);
     if ((kindword(code) & KW_KIND) != PK_DATA) return false;
     UW bytes = UW(-*code) * 8, lines = codelines(code);
     if (24 + 4 * lines > bytes) return false;
@@ -529,7 +536,7 @@ UW wordbytes(const uint8_t* h) { return archdiff(h[7]) & AD_WIDEN ? 4 : 8; }
 // on, each changed only what its step converts.  No writer used 0x0C06 to
 // 0x0CFF, 0x0D0B to 0x0DFF, 0x0E05 to 0x0EFF, 0x0F03 to 0x0FFF or 0x1004
 // to 0x10FF.
-constexpr unsigned OLDESTUPGRADED = 0x0C01, LASTOF0C = 0x0C05, FIRSTOF0D = 0x0D00, LASTOF0D = 0x0D0A, LASTOF0E = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100,
+constexpr unsigned OLDESTUPGRADED = 0x0C00, LASTOF0C = 0x0C05, FIRSTOF0D = 0x0D00, LASTOF0D = 0x0D0A, LASTOF0E = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100,
                    LASTBEFORE = 0x1108;
 bool upgradable(unsigned rev) {
     return rev == WSREVISION || (rev >= OLDESTUPGRADED && rev <= LASTOF0C) || (rev >= FIRSTOF0D && rev <= LASTOF0D) || (rev >= 0x0E00 && rev <= LASTOF0E) ||
@@ -747,7 +754,8 @@ void fnlayouts(UW words) {
     for (UW i = 0, n; i < words; i += n) {
         W* p = heapstart + i;
         n = *p < 0 ? UW(0) - UW(*p) : UW(*p);
-        if (!*p || n > words - i || n < 3) return;
+        // (a free block may be of one or two words)
+        if (!*p || n > words - i || (*p < 0 && n < 3)) return;
         if (*p > 0) continue;
         if (pkind(p) == PK_SUBTYPED && !(kindword(p) >> 28)) p[2] = W(kindlayout(kindword(p), n));
         if (pkind(p) != PK_FUNCTION) continue;
@@ -1356,11 +1364,65 @@ int wsupgrade(unsigned rev, bool copy) {
     return 0;
 }
 
+// Revisions up to this one kept code of an older token format: a load fixes
+// every function afresh once the workspace is complete (a copy leaves them:
+// )COPY fixes what it brings in).
+constexpr unsigned OLDTOKENREV = 0x0C00;
+
+// The namespace that a function's name (line 0's label) belongs to, or null.
+W* fnspace(W* fn) {
+    W* code = fncode(fn);
+    W* names = P(fn[FP_SYMVEC]);
+    uint32_t label = codelines(code) ? linelabelcode(code, 0) : 0;
+    if (!label || UW(labelindex(label)) >= symveccount(names)) return nullptr;
+    W node = names[3 + labelindex(label)];
+    if (!isref(node) || pkind(P(node)) != PK_SYMBOL || !(kindword(P(node)) & SYMK_OWNED)) return nullptr;
+    W owner = P(node)[SYM_OWNER];
+    W* ns = isref(owner) ? nsderef(P(owner)) : nullptr;
+    return ns && isnamespace(ns) ? ns : nullptr;
+}
+
+bool oldtokens(W* p) { return pkind(p) == PK_FUNCTION && isref(p[FP_CODE]) && (kindword(fncode(p)) & CPK_FORMAT) != CPK_FORMAT; }
+
+// The function in slot fixed afresh, its names bound in its own namespace
+// (for a class's member the class's); in the current one when its name has
+// none.
+void fn_refixold(W* slot) {
+    W* ns = fnspace(P(*slot));
+    if (ns) {
+        nspush();
+        nssetcur(ns);
+    }
+    guarded([slot] { fnupgrade(slot); });
+    if (ns) nspop();
+}
+
+}  // namespace
+
+void fn_refixall(int flag) {
+    if (flag) aplerror(ERR_NONCE, 0, 0, "load", __LINE__);
+    ProtectedLocal fns, one;
+    protpush(&fns, heapall(oldtokens));
+    protpush(&one, 0);
+    for (UW i = 0, n = isref(fns.pocket) ? pocketcount(P(fns.pocket)) : 0; i < n; i++) {
+        one.pocket = static_cast<W*>(pdata(P(fns.pocket)))[i];
+        fn_refixold(&one.pocket);
+    }
+    one.pocket = 0;
+    protdrop(&one);
+    protdrop(&fns);
+}
+
+namespace {
+
 // The heap read (and checked) relocated, its names checked: 0 or the code.
 // Names in the order of the searches come with this system's names, from
 // a revision whose trees the load does not sort anew.
 int placed(const uint8_t* h, UW base, UW words) {
     if (int c = relocate(base, words)) return c;
+    // the root and the current namespace, which the names are found through
+    for (W* ns : {rootns(), curns()})
+        if (!ns || !isnamespace(ns)) return LC_NOTWS;
     bool wide = !(archdiff(h[7]) & AD_RECODE);
     return names_sound(wide, wide && revisionof(h) > UNSORTEDREV) ? 0 : LC_NOTWS;
 }
@@ -1490,6 +1552,7 @@ int wsload(ImageSource* src) {
     // the old layout's positions.
     if (wordbytes(h) == 4) si_cutrunning();
     if (!saveplace_loaded()) si_cutrunning();
+    if (revisionof(h) <= OLDTOKENREV) fn_refixall(0);
     event_signal(EV_FRESHWS);
     gccounters = GcCounters{};
     return 0;
