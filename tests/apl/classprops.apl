@@ -124,10 +124,6 @@ LENGTH ERROR
 
       x←s.Item[2]←9 ⋄ x s.Log
 9   9 2  
-      k.Item[1]+←1
-NONCE ERROR
-|      k.Item[1]+←1
-|               ∧
       ⎕FIX ':Class NM' ':Property Numbered Cell' ':Access Public' '∇r←Shape a' 'r←2 3' '∇' '∇r←Get a' 'r←⊂a.(Name Indexers)' '∇' ':EndProperty' ':EndClass'
       m←⎕NEW NM
       ⍴m.Cell
@@ -181,10 +177,28 @@ LENGTH ERROR
 31
       d[4]←'x' ⋄ d.Log
 x 4 
+      d[3]+←1 ⋄ d.Log
+31  3 
       ⎕FIX ':Class DN' ':Property Numbered Default Item' ':Access Public' '∇r←Shape' 'r←4' '∇' '∇r←Get a' 'r←⊃a.Indexers' '∇' ':EndProperty' ':EndClass'
       e←⎕NEW DN
       e[2 4]
 2 4
+      e[2]+←1
+SYNTAX ERROR
+|      e[2]+←1
+|          ∧
+      ⍝ a SIMPLE default property: the instance's bracket indexes its whole value, as P[I] does
+      ⎕FIX ':Class SD' ':Field Public Store←1 2 3' ':Field Public Names←⍬' ':Property Default Vec' ':Access Public' '∇r←Get' 'r←Store' '∇' '∇Set a' 'Names←a.⎕NL 2' 'Store←a.NewValue' '∇' ':EndProperty' ':EndClass'
+      sd←⎕NEW SD
+      sd[2]←9 ⋄ sd.Store sd.Names
+ 1 9 3  Name     
+|        NewValue 
+      sd[3]+←1 ⋄ sd[1 1]×←2 ⋄ sd.Store
+4 9 4
+      sd[4]←0
+INDEX ERROR
+|      sd[4]←0
+|           ∧
       ⍝ a private accessor cannot be used from outside
       ⎕FIX ':Class PA' ':Property Keyed Secret' ':Access Public' '∇r←Get a' ':Access Private' 'r←1' '∇' '∇Set a' '∇' ':EndProperty' ':EndClass'
       s←⎕NEW PA
@@ -323,6 +337,68 @@ stop[1] r←a÷b
       →
       sm.Store sm.Sets
  0 102 8  0
+      ⍝ P[I] f← B on a KEYED property: the get function reads P[I], f changes the values, the set function takes them at I
+      ⎕FIX ':Class KM' ':Field Public Store←10 20 30 40' ':Field Public Log←''''' ':Property Keyed Item' ':Access Public' '∇r←Get a' 'Log,←''g''' 'r←Store[⊃a.Indexers]' '∇' '∇Set a' 'Log,←''s''' 'Store[⊃a.Indexers]←a.NewValue' '∇' ':EndProperty' '∇Bump' ':Access Public' 'Item[4]+←100' '∇' ':EndClass'
+      km←⎕NEW KM
+      km.Item[2]+←1 ⋄ km.Store km.Log
+ 10 21 30 40  gs 
+      x←km.Item[3 1]×←2 ⋄ x km.Store
+2  20 21 60 40 
+      km.Item[1]plus←5 ⋄ km.Item[1]{⍺-⍵}←1 ⋄ km.Store
+24 21 60 40
+      km.Bump ⋄ km.Store
+24 21 60 140
+      ⍝ a repeated index is read once and set once
+      km.Item[2 2]+←1 ⋄ km.Store
+24 22 60 140
+      ⍝ an error in f sets nothing; suspended in f, it resumes to the set function
+      km.Log←'' ⋄ km.Item[2]+←1 2
+LENGTH ERROR
+|      km.Log←'' ⋄ km.Item[2]+←1 2
+|                            ∧
+      km.Item[1 2],←7
+LENGTH ERROR
+|      km.Item[1 2],←7
+|                  ∧
+      km.Log km.Store
+ gg  24 22 60 140 
+      km.Item[2 4]stop←0
+DOMAIN ERROR: Divide by zero
+stop[1] r←a÷b
+|           ∧
+      b←10 ⋄ →⎕LC
+      km.Store
+24 2.2 60 14
+      km.Item[2]stop←0
+DOMAIN ERROR: Divide by zero
+stop[1] r←a÷b
+|           ∧
+      →
+      km.Store km.Log
+ 24 2.2 60 14  gggsg 
+      ⍝ a NUMBERED property: the elements at I read one by one, then set one by one
+      ⎕FIX ':Class NU' ':Field Public Store←1 2 3' ':Field Public Log←''''' ':Property Numbered Item' ':Access Public' '∇r←Shape' 'r←⍴Store' '∇' '∇r←Get a' 'Log,←''g''' 'r←Store[⊃a.Indexers]' '∇' '∇Set a' 'Log,←''s''' 'Store[⊃a.Indexers]←a.NewValue' '∇' ':EndProperty' ':EndClass'
+      nu←⎕NEW NU
+      nu.Item[2 3]×←10 ⋄ nu.Store nu.Log
+ 1 20 30  ggss 
+      x←nu.Item[1]-←5 ⋄ x nu.Store
+5  ¯4 20 30 
+      nu.Item[3]stop←0
+DOMAIN ERROR: Divide by zero
+stop[1] r←a÷b
+|           ∧
+      b←4 ⋄ →⎕LC
+      nu.Store
+¯4 20 7.5
+      nu.Item[4]+←1
+INDEX ERROR
+|      nu.Item[4]+←1
+|                ∧
+      ⍝ without a get or a set function
+      m.Cell[1;2]+←1
+SYNTAX ERROR
+|      m.Cell[1;2]+←1
+|            ∧
       ⍝ a get function that lets its instance go leaves no property to set
       ⎕FIX ':Class GO' ':Property Gone' ':Access Public' '∇r←Get' '#.⎕EX ''go''' 'r←1 2' '∇' '∇Set a' '⎕←''set'' a.NewValue' '∇' ':EndProperty' ':EndClass'
       go←⎕NEW GO ⋄ go.Gone[1]←5

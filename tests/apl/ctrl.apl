@@ -126,6 +126,30 @@ leave
 SYNTAX ERROR
 leave[1] :Leave
 |         ∧
+      ⍝ a structure left open or closed by another keyword still fixes; its opener is SYNTAX ERROR when it runs, and the structures before it keep working
+      ⎕FX¨('r←open x' 'r←1' ':If x' 'r←2')('loop' ':While 1' ':EndIf')('sel' ':Select 1' ':Case 1' ':EndWhile' ':EndSelect')('before' ':If 1' '⎕←''first''' ':EndIf' ':If 1' ':EndWhile' ':EndIf')('rep' ':Repeat' ':EndFor')
+ open  loop  sel  before  rep 
+      open 0
+SYNTAX ERROR
+open[2] :If x
+|        ∧
+      loop
+SYNTAX ERROR
+loop[1] :While 1
+|        ∧
+      sel
+SYNTAX ERROR
+sel[1] :Select 1
+|       ∧
+      before
+first
+SYNTAX ERROR
+before[4] :If 1
+|          ∧
+      rep
+SYNTAX ERROR
+rep[1] :Repeat
+|       ∧
       ⍝ a :Case reached by resuming in a :Select block inside a :For loop takes no other structure's frame
       ⎕FX 'r←resume;i' 'r←⍬' ':For i :In 1 2' 'r←r,i÷i-2' ':Select i' ':Case 2' 'r←r,99' ':EndSelect' ':EndFor'
 resume

@@ -8,6 +8,7 @@
 #include "classes/oo_lookup.h"
 #include "exec/apply.h"
 #include "exec/fixfn.h"
+#include "exec/ideval.h"
 #include "exec/names.h"
 #include "exec/parse.h"
 #include "exec/tokenise.h"
@@ -33,9 +34,11 @@
 namespace {
 
 // The accessor's marker: the function (whose header says what its value
-// is), the bracket's items of P[I]←V on a property that is not indexed (0
-// otherwise), and what the accessor does.
-enum : int { PC_FN = 5, PC_ITEMS = 6, PC_SET = 7, PC_WORDS = 3 };
+// is), the bracket's items of P[I]←V on a property that is not indexed or of
+// P[I] f← B on one that is (0 otherwise), the bracket's items to set at (0
+// but for AC_MODINDEXED after P[I] f← B on an indexed property), and what
+// the accessor does.
+enum : int { PC_FN = 5, PC_ITEMS = 6, PC_SETAT = 7, PC_SET = 8, PC_WORDS = 4, PC_SLOTS = 3 };
 
 constexpr W INDEXED = PA_KEYED | PA_NUMBERED;
 
@@ -109,26 +112,35 @@ void shapecheck(W value, ProtectedLocal* ix, int n) {
 // to k[3] is released.
 // What the accessor does (word PC_SET): read, set, set P[I]←V, read the
 // whole value that P[I]←V then changes and sets, or read the value that
-// P f← B changes, or read the whole value that P[I] f← B changes;
+// P f← B changes, or read the whole value that P[I] f← B changes, or read
+// the values at I that P[I] f← B on an indexed property changes;
 // AC_MODAPPLY and AC_MODINDEXED mark f being applied.
 enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY, AC_MODWHOLE, AC_MODAPPLY, AC_MODSELECT, AC_MODINDEXED,
-              AC_STRAND, AC_STRANDITEM };
+              AC_STRAND, AC_STRANDITEM, AC_MODAT };
 
-// The items of AC_MODIFY's bracket go in *items.
-[[noreturn]] void accessorcall(ProtectedLocal* k, int set, W* items = nullptr) {
+// The marker of what an accessor does (set) over a context that holds the
+// caller's registers, in the namespace and under the class view of k (as
+// for accessorcall); *items (when given) moves into it.
+W* pushmarker(ProtectedLocal* k, int set, W* items) {
     si_pushctx(0);
     nspush();   // popped by the continuation when the accessor has returned
     if (P(k[2].pocket) != curns()) nssetcur(P(k[2].pocket));
     ooinstset(P(k[3].pocket));
-    W* f = si_pushframe(MK_PROPCALL, PC_WORDS, 2);
-    f[PC_FN] = si_ref(k[0].pocket);
+    W* f = si_pushframe(MK_PROPCALL, PC_WORDS, PC_SLOTS);
     f[PC_ITEMS] = items ? *items : 0;
     if (items) *items = 0;
     f[PC_SET] = set;
+    return f;
+}
+
+// The items of AC_MODIFY's bracket go in *items.
+[[noreturn]] void accessorcall(ProtectedLocal* k, int set, W* items = nullptr) {
+    W* f = pushmarker(k, set, items);
+    f[PC_FN] = si_ref(k[0].pocket);
     reg(REG_RIGHT).pocket = k[1].pocket;
     k[1].pocket = 0;
     // a niladic get function comes back through a context frame
-    if (fnhdrflags(P(k[0].pocket)) & HF_RIGHT) execflags[XF_NEEDRESULT] = set == AC_GET || set == AC_MODIFY || set == AC_MODWHOLE || set == AC_MODSELECT;
+    if (fnhdrflags(P(k[0].pocket)) & HF_RIGHT) execflags[XF_NEEDRESULT] = set == AC_GET || set == AC_MODIFY || set == AC_MODWHOLE || set == AC_MODSELECT || set == AC_MODAT;
     else si_pushctx(0);
     fnreg() = k[0].pocket;
     k[0].pocket = 0;
@@ -137,6 +149,19 @@ enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY, AC_MODWHOLE, AC_MODAPPLY, A
 }
 
 [[noreturn]] void numberedcall(ProtectedLocal* k, W* sym, ProtectedLocal* ix, int n, W* value);
+
+// Accessor fn of the property whose symbol is node, with where it runs, in
+// k as for accessorcall: a shared accessor runs in the class, any other in
+// the instance that holds the property.
+void accessorhome(W* node, W fn, ProtectedLocal* k) {
+    W* owner = oomemberclass(node);
+    W* ns = (fnattrs(fn) & FA_SHARED) && owner ? owner : oons(node[SYM_OWNER]);
+    if (!ns || !owner) APLERR(ERR_VALUE);
+    if (!(fnattrs(fn) & FA_SHARED) && !(ns[NS_FLAGS] & OOF_INSTANCE)) APLERR(ERR_VALUE);
+    k[0].pocket = si_ref(fn);
+    k[2].pocket = si_ref(A(ns));
+    k[3].pocket = si_ref(A(owner));
+}
 
 // The set accessor of the property whose symbol is in the left register is
 // called with the right register's value (or *value) as NewValue and the n
@@ -149,20 +174,13 @@ enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY, AC_MODWHOLE, AC_MODAPPLY, A
     W* type = P(symget(node));
     W fn = type[PT_SET];
     if (!isref(fn) || !(fnhdrflags(P(fn)) & HF_RIGHT)) APLERR(ERR_SYNTAX);
+    W* nv = value ? value : &reg(REG_RIGHT).pocket;
     // a KEYED property is only ever set at indexes; a NUMBERED one assigned
     // whole sets every element
     if (!n && (type[PT_ATTR] & PA_KEYED)) APLERR(ERR_NONCE);
-    else if (type[PT_ATTR] & PA_KEYED) shapecheck(reg(REG_RIGHT).pocket, ix, n);
-    // a shared accessor runs in the class, any other in the instance that holds the property
-    W* owner = oomemberclass(node);
-    W* ns = (fnattrs(fn) & FA_SHARED) && owner ? owner : oons(node[SYM_OWNER]);
-    if (!ns || !owner) APLERR(ERR_VALUE);
-    if (!(fnattrs(fn) & FA_SHARED) && !(ns[NS_FLAGS] & OOF_INSTANCE)) APLERR(ERR_VALUE);
+    else if (type[PT_ATTR] & PA_KEYED) shapecheck(*nv, ix, n);
     bool numbered = type[PT_ATTR] & PA_NUMBERED;
-    k[0].pocket = si_ref(fn);
-    k[2].pocket = si_ref(A(ns));
-    k[3].pocket = si_ref(A(owner));
-    W* nv = value ? value : &reg(REG_RIGHT).pocket;
+    accessorhome(node, fn, k);
     // a NUMBERED property is set element by element, after its shape function
     if (numbered) numberedcall(k, &reg(REG_LEFT).pocket, ix, n, nv);
     propargs(&reg(REG_LEFT).pocket, nv, &k[1].pocket, ix, n);
@@ -178,35 +196,33 @@ enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY, AC_MODWHOLE, AC_MODAPPLY, A
     W* type = P(symget(node));
     W get = type[PT_GET], set = type[PT_SET];
     if (!isref(get) || !isref(set) || !(fnhdrflags(P(set)) & HF_RIGHT)) APLERR(ERR_SYNTAX);
-    W* owner = oomemberclass(node);
-    W* ns = (fnattrs(get) & FA_SHARED) && owner ? owner : oons(node[SYM_OWNER]);
-    if (!ns || !owner) APLERR(ERR_VALUE);
-    if (!(fnattrs(get) & FA_SHARED) && !(ns[NS_FLAGS] & OOF_INSTANCE)) APLERR(ERR_VALUE);
-    k[0].pocket = si_ref(get);
-    k[2].pocket = si_ref(A(ns));
-    k[3].pocket = si_ref(A(owner));
+    accessorhome(node, get, k);
     if (fnhdrflags(P(k[0].pocket)) & HF_RIGHT) propargs(&reg(REG_LEFT).pocket, nullptr, &k[1].pocket);
     accessorcall(k, what, items);
 }
 
 // The get function of P[I]←V or P[I] f← B has given the whole value (result
 // register), under its frame: the frame goes, *value takes the value and
-// the result register the positions I selects in it.  The registers are as
-// the assignment left them: the property's symbol, V, the assignment.
-void wholepositions(ProtectedLocal* value) {
+// the result register the positions I selects in it, or every position in
+// order when every (the values read at I of an indexed property), and
+// *items the bracket's items.  The registers are as the assignment left
+// them: the property's symbol, V, the assignment.
+void wholepositions(ProtectedLocal* value, ProtectedLocal* items, bool every) {
     ProtectedLocal ix[MAXRANK];
     protpushn(ix, MAXRANK);
     ProtectedLocal sym;
     protpush(&sym);
     value->pocket = reg(REG_RESULT).pocket;
     reg(REG_RESULT) = RegisterSlot{};
-    W items = sitop()[PC_ITEMS];
-    int n = int(pocketcount(P(items)));
-    for (int i = 0; i < n; i++) ix[i].pocket = si_ref(static_cast<W*>(pdata(P(sitop()[PC_ITEMS])))[i]);
+    items->pocket = sitop()[PC_ITEMS];
+    sitop()[PC_ITEMS] = 0;
     si_pop();
     nspop();
     si_popctx();
     if (!isref(value->pocket)) APLERR(ERR_VALUE);
+    W* v = P(value->pocket);
+    int n = every ? (isarray(v) ? int(prank(v)) : 0) : int(pocketcount(P(items->pocket)));
+    for (int i = 0; !every && i < n; i++) ix[i].pocket = si_ref(static_cast<W*>(pdata(P(items->pocket)))[i]);
     sym.pocket = reg(REG_LEFT).pocket;
     reg(REG_LEFT).pocket = value->pocket;
     value->pocket = 0;
@@ -217,29 +233,63 @@ void wholepositions(ProtectedLocal* value) {
     prot_cutback(&ix[MAXRANK - 1]);
 }
 
+// The n items of I in ix (an elided axis 0) move into a new nested vector in *items.
+void bracketvector(ProtectedLocal* ix, int n, W* items) {
+    *items = A(getarray(ET_NESTED, 1, UW(n)));
+    for (int i = 0; i < n; i++) static_cast<W*>(pdata(P(*items)))[i] = ix[i].pocket, ix[i].pocket = 0;
+}
+
 // P[I]←V (what AC_MODIFY) or P[I] f←V (AC_MODSELECT) on a property that is
 // not indexed (its symbol in the left register, the n items of I in ix):
 // the get function gives the whole value first (modifydone or modselect
 // goes on).  k as for setcall.
 [[noreturn]] void modifycall(ProtectedLocal* k, ProtectedLocal* ix, int n, int what) {
     ProtectedLocal items;
-    protpush(&items, A(getarray(ET_NESTED, 1, UW(n))));
-    for (int i = 0; i < n; i++) static_cast<W*>(pdata(P(items.pocket)))[i] = ix[i].pocket, ix[i].pocket = 0;
+    protpush(&items);
+    bracketvector(ix, n, &items.pocket);
     getthenset(k, what, &items.pocket);
 }
 
-// The get function of P[I] f← B has given the whole value (result
-// register), under its frame: the value goes to a name of a namespace of
-// its own, and the modified assignment of that name at I runs through the
+// P[I] f← B on a KEYED or NUMBERED property (its symbol in the left
+// register, the n items of I in ix): its get function reads the values at
+// I (modselect goes on, which changes them and has them set at I).  k as
+// for setcall.
+[[noreturn]] void modifyat(ProtectedLocal* k, ProtectedLocal* ix, int n) {
+    W* node = P(reg(REG_LEFT).pocket);
+    W* type = P(symget(node));
+    W get = type[PT_GET], set = type[PT_SET];
+    if (!isref(get) || !isref(set) || !(fnhdrflags(P(get)) & HF_RIGHT) || !(fnhdrflags(P(set)) & HF_RIGHT))
+        APLERR(ERR_SYNTAX);
+    accessorhome(node, get, k);
+    ProtectedLocal items, sym;
+    protpush(&items);
+    protpush(&sym, si_ref(reg(REG_LEFT).pocket));
+    if (type[PT_ATTR] & PA_KEYED) {
+        propargs(&sym.pocket, nullptr, &k[1].pocket, ix, n);
+        bracketvector(ix, n, &items.pocket);
+        accessorcall(k, AC_MODAT, &items.pocket);
+    }
+    // a NUMBERED property is read element by element under the marker, which
+    // keeps a copy of the bracket's items
+    items.pocket = A(getarray(ET_NESTED, 1, UW(n)));
+    for (int i = 0; i < n; i++) static_cast<W*>(pdata(P(items.pocket)))[i] = si_ref(ix[i].pocket);
+    pushmarker(k, AC_MODAT, &items.pocket);
+    numberedcall(k, &sym.pocket, ix, n, nullptr);
+}
+
+// The get function of P[I] f← B has given the whole value, or the values
+// at I of an indexed property when at (result register), under its frame:
+// the value goes to a name of a namespace of its own, and the modified
+// assignment of that name at I (at every position) runs through the
 // executor, which comes back to a marker holding the name (modselectset
 // goes on).
-[[noreturn]] void modselect() {
+[[noreturn]] void modselect(bool at) {
     // the value, the namespace, the name (twice: one goes into the
-    // selection), the selection, f's record, B
-    enum { VAL, NS, NAME, TARGET, SEL, FN, B, HELD };
+    // selection), the selection, f's record, B, the bracket's items
+    enum { VAL, NS, NAME, TARGET, SEL, FN, B, ITEMS, HELD };
     ProtectedLocal h[HELD];
     protpushn(h, HELD);
-    wholepositions(&h[VAL]);
+    wholepositions(&h[VAL], &h[ITEMS], at);
     nspush();
     nssetcur(rootns());
     h[NS].pocket = A(nsnew());   // the caller's count
@@ -255,9 +305,11 @@ void wholepositions(ProtectedLocal* value) {
     h[FN].pocket = si_ref(fnreg());
     h[B].pocket = si_ref(reg(REG_RIGHT).pocket);
     si_pushctx(0);
-    W* f = si_pushframe(MK_PROPCALL, PC_WORDS, 2);
+    W* f = si_pushframe(MK_PROPCALL, PC_WORDS, PC_SLOTS);
     f[PC_FN] = h[NAME].pocket;
     f[PC_ITEMS] = h[NS].pocket;
+    f[PC_SETAT] = at ? h[ITEMS].pocket : 0;
+    if (!at) slotrelease(&h[ITEMS].pocket);   // a whole value is set whole
     f[PC_SET] = AC_MODINDEXED;
     reg(REG_LEFT).pocket = h[SEL].pocket;
     reg(REG_RIGHT).pocket = h[B].pocket;
@@ -270,17 +322,22 @@ void wholepositions(ProtectedLocal* value) {
 }
 
 // The modified assignment of P[I] f← B has changed the copy held by the
-// marker's name: the set function takes its value, and B arrives where
-// the target stood.
+// marker's name: the set function takes its value (at I for an indexed
+// property), and B arrives where the target stood.
 [[noreturn]] void modselectset() {
     ProtectedLocal k[4];
     protpushn(k, 4);
     ProtectedLocal z;
     protpush(&z, si_ref(symget(P(sitop()[PC_FN]))));
+    ProtectedLocal ix[MAXRANK];
+    protpushn(ix, MAXRANK);
+    W items = sitop()[PC_SETAT];
+    int n = isref(items) ? int(pocketcount(P(items))) : 0;
+    for (int i = 0; i < n; i++) ix[i].pocket = si_ref(static_cast<W*>(pdata(P(sitop()[PC_SETAT])))[i]);
     slotrelease(&reg(REG_RESULT).pocket);
     si_pop();
     si_popctx();
-    setcall(k, nullptr, 0, &z.pocket, AC_INDEXSET);
+    setcall(k, ix, n, &z.pocket, AC_INDEXSET);
 }
 
 // The get function of P f← B has given the value (result register), under
@@ -299,7 +356,7 @@ void wholepositions(ProtectedLocal* value) {
     held[1].pocket = si_ref(P(fnreg())[DR_LEFT]);
     held[2].pocket = si_ref(reg(REG_RIGHT).pocket);
     si_pushctx(0);
-    W* f = si_pushframe(MK_PROPCALL, PC_WORDS, 2);
+    W* f = si_pushframe(MK_PROPCALL, PC_WORDS, PC_SLOTS);
     f[PC_FN] = f[PC_ITEMS] = 0;
     f[PC_SET] = AC_MODAPPLY;
     reg(REG_LEFT).pocket = held[0].pocket;
@@ -333,9 +390,10 @@ void wholepositions(ProtectedLocal* value) {
 [[noreturn]] void modifydone() {
     ProtectedLocal k[4];
     protpushn(k, 4);
-    ProtectedLocal value;
+    ProtectedLocal value, items;
     protpush(&value);
-    wholepositions(&value);
+    protpush(&items);
+    wholepositions(&value, &items, false);
     // V stored at the positions (as A[I]←V stores)
     reg(REG_STORETARGET).pocket = value.pocket;
     value.pocket = 0;
@@ -623,6 +681,9 @@ void oopropnumresume(int resume, W) {
     reg(REG_RESULT).pocket = res.pocket;
     res.pocket = 0;
     protdrop(&res);
+    // read for P[I] f← B, whose marker waits below
+    f = sitop();
+    if (pclass(f) == FC_MARKER && fsubkind(f) == MK_PROPCALL && f[PC_SET] == AC_MODAT) modselect(true);
     oomembervalue(0);
 }
 
@@ -681,7 +742,7 @@ bool oopropstrandable(W* node) {
 }
 
 void oopropstrand() {
-    W* f = si_pushframe(MK_PROPCALL, PC_WORDS + 1, 2);
+    W* f = si_pushframe(MK_PROPCALL, PC_WORDS + 1, PC_SLOTS);
     f[STR_NAMES] = si_ref(reg(REG_LEFT).pocket);
     f[STR_VALUE] = si_ref(reg(REG_RIGHT).pocket);
     f[PC_SET] = AC_STRAND;
@@ -703,10 +764,11 @@ void oopropindex() {
     if (!isref(r)) return;
     W* node = pkind(P(r)) == PK_SYMBOL ? P(r) : nullptr;
     bool prop = node && symclass(node) == NC_PROP && isresource(symget(node), SUB_PROPTYPE);
-    bool whole = prop && !(P(symget(node))[PT_ATTR] & INDEXED);   // P[I]←V through get and set
     W* inst = prop ? nullptr : instanceof(node ? symget(node) : r);
     W* dflt = inst ? defaultprop(inst) : nullptr;
     if (!prop && !dflt) return;
+    // P[I]←V through get and set, the instance's own bracket as the property's
+    bool whole = !(P(symget(prop ? node : dflt))[PT_ATTR] & INDEXED);
     if (!node) {
         // inst[I]: the default property read where the instance stands
         // straight into its register: the releases below may run a destructor
@@ -723,13 +785,15 @@ void oopropindex() {
     keep[0].pocket = si_ref(A(prop ? node : dflt));
     slotrelease(&reg(REG_RESULT).pocket);
     int n = bracketitems(ix);
-    // P[I] f← B only on a property that is not indexed; none stranded
+    // P[I],←B comes as the append idiom; none stranded
+    appendasmodified();
     W fn = fnreg();
     bool modified = isref(fn) && pkind(P(fn)) == PK_DERIVED && P(fn)[DR_OP] == CODE_ASSIGN;
-    if ((fn != CODE_ASSIGN && !(whole && modified)) || reg(REG_LEFT).pocket) APLERR(ERR_NONCE);
+    if ((fn != CODE_ASSIGN && !modified) || reg(REG_LEFT).pocket) APLERR(ERR_NONCE);
     reg(REG_LEFT).pocket = keep[0].pocket;
     keep[0].pocket = 0;
     if (whole) modifycall(keep, ix, n, modified ? AC_MODSELECT : AC_MODIFY);
+    if (modified) modifyat(keep, ix, n);
     setcall(keep, ix, n);
 }
 
@@ -740,7 +804,7 @@ void oopropresume(int resume, W) {
     if (set == AC_MODIFY) modifydone();
     if (set == AC_MODWHOLE) modwholeapply();
     if (set == AC_MODAPPLY) modwholeset();
-    if (set == AC_MODSELECT) modselect();
+    if (set == AC_MODSELECT || set == AC_MODAT) modselect(set == AC_MODAT);
     if (set == AC_MODINDEXED) modselectset();
     uint32_t syntax = fnhdrflags(P(f[PC_FN]));
     if (set) slotrelease(&reg(REG_RESULT).pocket);   // what a set function gives is not kept

@@ -568,21 +568,26 @@ int trimleadfn() {
 // The phrase's general path as a modified assignment: the derived function
 // of ← with left operand fn (a code, or a record whose reference moves into
 // it) applied to the target and the value.
-int modassignvia(W fn) {
+W modassignrecord(W fn) {
     ProtectedLocal keep;
     protpush(&keep, fn);
     W* m = mkderived(CODE_ASSIGN);
     m[DR_LEFT] = keep.pocket;
     keep.pocket = 0;
     protdrop(&keep);
-    fnreg() = A(m);
+    return A(m);
+}
+
+int modassignvia(W fn) {
+    fnreg() = modassignrecord(fn);
     applyfn(1);
     return 0;
 }
 
 // A,←B (298) and A⍪←B (303): the modified assignment appends in place where
 // the value's block allows it.
-int catassignfn() { return modassignvia(fnreg() == 298 ? C_CAT : C_CATFIRST); }
+constexpr W CODE_CATASSIGN = 298, CODE_CATFIRSTASSIGN = 303;
+int catassignfn() { return modassignvia(fnreg() == CODE_CATASSIGN ? C_CAT : C_CATFIRST); }
 
 // V↓⍨←N (316): a negative N shortens an unshared simple V where it lies.
 int droptailfn() {
@@ -891,6 +896,12 @@ constexpr IdiomRecord direct(int (*handler)()) { return {handler, always, 32}; }
 constexpr IdiomRecord shape(int (*handler)()) { return {handler, fntest, -10}; }
 
 }  // namespace
+
+void appendasmodified() {
+    W code = fnreg();
+    if (code == CODE_CATASSIGN || code == CODE_CATFIRSTASSIGN)
+        fnreg() = modassignrecord(code == CODE_CATASSIGN ? C_CAT : C_CATFIRST);
+}
 
 const IdiomRecord idiomtable[NIDIOMS] = {
     shape(shapefn),         // ⍴⍴

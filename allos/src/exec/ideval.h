@@ -29,3 +29,8 @@ const IdiomRecord* idiomrec(int n);
 // else by grade and index.  The right register keeps the argument; the left
 // register is released.
 void idiomsort(int dir, bool always);
+
+// The append idiom A,←B or A⍪←B pending in the function register becomes the
+// derived function of ← with , or ⍪ (for a target that the idiom does not
+// serve, such as an indexed property); any other function stays.
+void appendasmodified();
