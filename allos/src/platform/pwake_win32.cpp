@@ -104,6 +104,21 @@ bool pwake_inputready() {
     }
 }
 
+bool pwake_inputended() {
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    if (in == INVALID_HANDLE_VALUE || !in) return true;
+    switch (GetFileType(in)) {
+    case FILE_TYPE_PIPE: {
+        DWORD avail = 0;
+        return !PeekNamedPipe(in, nullptr, 0, nullptr, &avail, nullptr) && GetLastError() == ERROR_BROKEN_PIPE;
+    }
+    case FILE_TYPE_CHAR:
+        return false;
+    default:
+        return true;
+    }
+}
+
 bool pwake_inputisterminal() {
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     return in != INVALID_HANDLE_VALUE && in && GetFileType(in) == FILE_TYPE_CHAR;
