@@ -52,7 +52,7 @@ code=$?
 check "a wait on input that ends later" 2 ""
 
 # A termination request: the wait stops with INTERRUPT and the session ends
-# at its next read; at the prompt, the read ends.
+# at its next read.
 fifo=$dir/in
 mkfifo "$fifo"
 # term NAME EXPECTED LINES...: '1+2' and the lines through an open pipe,
@@ -80,5 +80,4 @@ term "SIGTERM ends a token wait" "3
 INTERRUPT
 ⎕TGET 7
 ∧" '⎕TGET 7'
-term "SIGTERM at the prompt" "3"
 exit $fail

@@ -237,8 +237,6 @@ int errdisplay(uint32_t en) {
 }
 
 void inputeof() {
-    // a termination request that broke into the read ends the session as it asked
-    if (termrequested) aplerror(ERR_EOF, 0, 0, __FILE_NAME__, __LINE__);
     if (!inputinteractive()) sys_off(nullptr, 0);
 }
 

@@ -14,7 +14,6 @@
 #include "session/console.h"
 #include "session/rawio.h"
 #include "session/screen.h"
-#include "session/session.h"
 
 namespace {
 
@@ -63,13 +62,8 @@ int32_t ctlkey(int b) {
 }
 
 // The keys' own read: a Windows console gives UTF-16 and standard input and
-// pipes CR LF, which the caller sees as UTF-8 and LF.  A termination request
-// that breaks into the read ends the input there, as the session's next read
-// would.
-long long keyinread(int fd, void* dest, size_t n) {
-    long long r = pposix_read(fd, dest, n);
-    return r < 0 && errno == EINTR && termrequested ? 0 : r;
-}
+// pipes CR LF, which the caller sees as UTF-8 and LF.
+long long keyinread(int fd, void* dest, size_t n) { return pposix_read(fd, dest, n); }
 // Bytes of the descriptor being read (keyin.fd); keyeof once a file or pipe ended.
 FdBuf keyin{.readfn = keyinread};
 bool keyeof;
