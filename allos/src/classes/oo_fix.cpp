@@ -307,10 +307,7 @@ uint32_t execline(UW from, UW n, W* value) {
 
 // The symbol of a name in the current namespace (created when insert).
 W* symbol(const char32_t* s, UW n, bool insert) {
-    char16_t buf[256];
-    if (n >= 256) return nullptr;
-    for (UW i = 0; i < n; i++) buf[i] = char16_t(s[i]);
-    return find_symbol(buf, n, ET_WCHAR16, insert ? sym_insert : nullptr, nullptr);
+    return find_symbol(s, n, ET_WCHAR32, insert ? sym_insert : nullptr, nullptr);
 }
 
 void symbits(W* node, W flags) {

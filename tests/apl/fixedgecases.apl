@@ -57,3 +57,14 @@ DOMAIN ERROR: statement not expected at this location
       ⎕FIX ':Class A3' ':Attribute System.X' ':EndClass'
       ⎕NC 'A3'
 9
+      ⍝ names longer than 255 characters name classes, namespaces, fields, properties and functions of a script as they name anything else
+      n←300⍴'Abc'
+      ⎕FIX (':Class ',n) (':Field Public ',n,'←1') (':Property ',n,'P') ':Access Public' '∇r←get' 'r←2' '∇' ':EndProperty' ('∇r←',n,'F') ':Access Public' 'r←3' '∇' ':EndClass'
+      i←⎕NEW ⍎n
+      (⍎'i.',n) (⍎'i.',n,'P') (⍎'i.',n,'F')
+1 2 3
+      ⎕NC ⊂n
+9.4
+      2 ⎕FIX (':Namespace ',n,'N') (':Namespace ',n) ('∇',n) '∇' ':EndNamespace' ':EndNamespace'
+      ⍴(⍎n,'N.',n).⎕NL 3
+1 300
