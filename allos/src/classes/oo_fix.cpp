@@ -307,10 +307,7 @@ uint32_t execline(UW from, UW n, W* value) {
 
 // The symbol of a name in the current namespace (created when insert).
 W* symbol(const char32_t* s, UW n, bool insert) {
-    char16_t buf[256];
-    if (n >= 256) return nullptr;
-    for (UW i = 0; i < n; i++) buf[i] = char16_t(s[i]);
-    return find_symbol(buf, n, ET_WCHAR16, insert ? sym_insert : nullptr, nullptr);
+    return find_symbol(s, n, ET_WCHAR32, insert ? sym_insert : nullptr, nullptr);
 }
 
 void symbits(W* node, W flags) {
@@ -1501,11 +1498,14 @@ void require() {
     while (end < f.curlen && (quoted ? f.cur[end] != U'"' : !isblank(f.cur[end])) && (quoted || f.cur[end] != U'⍝'))
         end++;
     bool ok = (!quoted || at(end) == U'"') && end - c > 7 && !std::memcmp(f.cur + c, U"file://", 28);
+    f.col = f.curlen;
+    // a name shorter than its scheme has no length to take past it
+    if (!ok) return fixreport(ac(116));
     c += 7;
     // the folder of the fix's own file
     UW dir = 0;
     W own = f.slot[FS_OWNER].pocket;
-    bool relative = ok && f.cur[c] != U'/' && f.cur[c] != U'\\' && !(end - c > 1 && f.cur[c + 1] == U':');
+    bool relative = f.cur[c] != U'/' && f.cur[c] != U'\\' && !(end - c > 1 && f.cur[c + 1] == U':');
     if (relative && isframe(own) && fsubkind(P(own)) == SUB_SCRIPTFILE) {
         W* nm = P(P(own)[SF_NAME]);
         growbuffer(name, cap, pocketcount(nm) + end - c + 1);
@@ -1516,8 +1516,7 @@ void require() {
     growbuffer(name, cap, dir + end - c + 1);
     std::memcpy(name + dir, f.cur + c, (end - c) * 4);
     name[dir + end - c] = 0;
-    f.col = f.curlen;
-    if (!ok || dir + end - c > SCRIPTNAMEMAX) return fixreport(ac(116));
+    if (dir + end - c > SCRIPTNAMEMAX) return fixreport(ac(116));
     ProtectedLocal k[2];   // the file's record, its lines
     protpushn(k, 2);
     Status st;
@@ -1772,6 +1771,8 @@ void fixbody(int depth, W kind) {
                 eventstmt(n);
             } else if (kwmatch(n, "PRAGMA")) {
                 pragmastmt(n);
+            } else if (kwmatch(n, "ATTRIBUTE") && !(curns()[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE))) {
+                fixreport(ac(62));   // only a class or an interface keeps a list of them
             } else if (kwmatch(n, "ATTRIBUTE")) {
                 ProtectedLocal list;   // the space's own attributes
                 protpush(&list, si_ref(ooinfoitem(curns(), CI_BUILDER)));
