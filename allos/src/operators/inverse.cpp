@@ -363,8 +363,14 @@ void invcompose(int kind) {
         drop(REG_S1);
         return applyrepl();
     }
-    // y (f∘g) k ≡ t would need g's inverse at an unknown right argument
-    if (kind == INV_LEFT) inverror(ERR_NONCE, 1480);
+    if (kind == INV_LEFT) {   // y f (g k) ≡ t: g meets only the known k, so undo f in its left argument
+        reg(REG_S2).pocket = invrec(hold(REG_S1, rec[DR_LEFT]), INV_LEFT);
+        drop(REG_S1);
+        setfn(node(&reg(REG_S2).pocket, CODE_COMPOSE, hold(REG_S1, P(fnreg())[DR_RIGHT])));
+        drop(REG_S1);
+        drop(REG_S2);
+        return applyrepl();
+    }
     // f∘g: undo f (bound to ⍺ when there is one), then g
     reg(REG_S1).pocket = fnreg();
     fnreg() = 0;
@@ -776,14 +782,19 @@ void invtrain(int kind) {
         slotrelease(&reg(REG_S2).pocket);
         return applyrepl();
     }
-    // z h k ≡ g⍣¯1 t would need h's inverse in its left argument at a known
-    // right argument, which the commuted composition does not give
-    if (kind == INV_LEFT) inverror(ERR_NONCE, 2010);
     reg(REG_S2).pocket = invrec(&reg(REG_S1).pocket, INV_MONADIC);
     slotrelease(&reg(REG_S1).pocket);
-    reg(REG_S1).pocket = invrec(hold(REG_S3, P(fnreg())[hw]), INV_RIGHT);
+    reg(REG_S1).pocket = invrec(hold(REG_S3, P(fnreg())[hw]), kind);
     drop(REG_S3);
-    setfn(node(&reg(REG_S1).pocket, CODE_COMPOSE, &reg(REG_S2).pocket));
+    if (kind == INV_LEFT) {   // y h k ≡ g⍣¯1 t: t ((H⍨∘G)⍨) k is (G t) H k
+        reg(REG_S3).pocket = node(&reg(REG_S1).pocket, CODE_COMMUTE, nullptr);
+        slotrelease(&reg(REG_S1).pocket);
+        reg(REG_S1).pocket = node(&reg(REG_S3).pocket, CODE_COMPOSE, &reg(REG_S2).pocket);
+        drop(REG_S3);
+        setfn(node(&reg(REG_S1).pocket, CODE_COMMUTE, nullptr));
+    } else {
+        setfn(node(&reg(REG_S1).pocket, CODE_COMPOSE, &reg(REG_S2).pocket));
+    }
     slotrelease(&reg(REG_S1).pocket);
     slotrelease(&reg(REG_S2).pocket);
     applyrepl();
