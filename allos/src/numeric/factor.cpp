@@ -9,6 +9,7 @@
 #include "numeric/decelem.h"
 #include "numeric/factor_template.h"
 #include "numeric/fpround.h"
+#include "scalar/monops.h"
 
 namespace {
 
@@ -210,11 +211,9 @@ template <int N>
 struct DecTable {
     Decimal128 v[N];
     explicit DecTable(const char* const* s) {
-        for (int i = 0; i < N; i++) v[i] = bid128_from_string(const_cast<char*>(s[i]), RND, decstatus());
+        for (int i = 0; i < N; i++) v[i] = monops::decconst(s[i]);
     }
 };
-
-Decimal128 decparse(const char* s) { return bid128_from_string(const_cast<char*>(s), RND, decstatus()); }
 
 struct DOps {
     using T = Decimal128;
@@ -260,11 +259,11 @@ struct DOps {
         return t.v[i];
     }
     static T oneminusgamma() {
-        static const T g = decparse("0.4227843350984671393934879099175976");
+        static const T g = monops::decconst("0.4227843350984671393934879099175976");
         return g;
     }
     static T ln2pi() {
-        static const T l = declog(mul(decparse("3.141592653589793238462643383279503"), from(2)));
+        static const T l = declog(mul(monops::decpi(), from(2)));
         return l;
     }
     static T lnx(T a) { return declog(bid128_abs(a)); }
