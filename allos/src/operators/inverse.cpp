@@ -344,6 +344,17 @@ bool isprimtree(W v) {
     return false;
 }
 
+// The record in the function register rebuilt under op with its left
+// operand's inverse of the kind and the same right operand, and applied.
+void invoperand(W op, int kind) {
+    reg(REG_S1).pocket = invrec(hold(REG_S2, P(fnreg())[DR_LEFT]), kind);
+    drop(REG_S2);
+    setfn(node(&reg(REG_S1).pocket, op, hold(REG_S2, P(fnreg())[DR_RIGHT])));
+    drop(REG_S1);
+    drop(REG_S2);
+    applyrepl();
+}
+
 void invcompose(int kind) {
     W* rec = P(fnreg());
     bool lf = objclass(rec[DR_LEFT], 0) == 3, rf = objclass(rec[DR_RIGHT], 0) == 3;
@@ -363,14 +374,8 @@ void invcompose(int kind) {
         drop(REG_S1);
         return applyrepl();
     }
-    if (kind == INV_LEFT) {   // y f (g k) ≡ t: g meets only the known k, so undo f in its left argument
-        reg(REG_S2).pocket = invrec(hold(REG_S1, rec[DR_LEFT]), INV_LEFT);
-        drop(REG_S1);
-        setfn(node(&reg(REG_S2).pocket, CODE_COMPOSE, hold(REG_S1, P(fnreg())[DR_RIGHT])));
-        drop(REG_S1);
-        drop(REG_S2);
-        return applyrepl();
-    }
+    // y f (g k) ≡ t: g meets only the known k, so undo f in its left argument
+    if (kind == INV_LEFT) return invoperand(CODE_COMPOSE, INV_LEFT);
     // f∘g: undo f (bound to ⍺ when there is one), then g
     reg(REG_S1).pocket = fnreg();
     fnreg() = 0;
@@ -684,15 +689,7 @@ void invderived(int kind) {
     case CODE_COMPOSE: return invcompose(kind);
     case CODE_NSFN:
     case CODE_EACH:
-    case CODE_AT: {   // (f¨)⍣¯1 is (f⍣¯1)¨
-        W op = rec[DR_OP];
-        reg(REG_S1).pocket = invrec(hold(REG_S2, rec[DR_LEFT]), kind);
-        drop(REG_S2);
-        setfn(node(&reg(REG_S1).pocket, op, hold(REG_S2, P(fnreg())[DR_RIGHT])));
-        drop(REG_S1);
-        drop(REG_S2);
-        return applyrepl();
-    }
+    case CODE_AT: return invoperand(rec[DR_OP], kind);   // (f¨)⍣¯1 is (f⍣¯1)¨
     case CODE_COMMUTE: return invcommute(kind);
     case CODE_DOT: return invproduct(kind);
     case CODE_SCAN: return invscan();
