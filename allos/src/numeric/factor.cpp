@@ -62,6 +62,7 @@ struct FOps {
     static T neg(T a) { return -a; }
     static T recip(T a) { return 1 / a; }
     static double re(T a) { return a; }
+    static bool negative(T a) { return a < 0; }
     static double floorre(T a) { return floorfp(a); }
     static bool integral(T a) { return intpart(a); }
     static bool odd(T a) { return intpart(a) && std::fmod(a, 2) != 0; }
@@ -234,6 +235,8 @@ struct DOps {
         _IDEC_flags scratch = 0;
         return bid128_to_binary64(a, RND, &scratch);
     }
+    // The sign of a factorial too small for float64.
+    static bool negative(T a) { return bid128_isSigned(a) && !bid128_isZero(a); }
     static double floorre(T a) { return re(bid128_round_integral_negative(a, decstatus())); }
     static bool integral(T a) {
         return bid128_isFinite(a) && bid128_quiet_equal(a, bid128_round_integral_negative(a, decstatus()), decstatus());
