@@ -79,6 +79,27 @@ op2
 0 0 0 0
       der←+/ ⋄ 3 ⎕AT 'der'
 0 1 1 0
+      ⍝ functions that are no defined ones: a derived function, a primitive,
+      ⍝ a train and a function a defined operator made take an optional left
+      ⍝ argument unless that operator's header says otherwise; {⍵} and {⍺}
+      ⍝ are kept as phrases and are dfns all the same
+      ⎕FX 'r←(aa mop) b' 'r←aa b' ⋄ ⎕FX 'r←a (aa dop ww) b' 'r←a aa ww b'
+mop
+dop
+      i←{⍵} ⋄ j←{⍺} ⋄ p←+/ ⋄ q←+ ⋄ r←+.× ⋄ s←+∘÷ ⋄ t←(+,-) ⋄ x←-mop ⋄ y←-dop÷ ⋄ z←{⍵}mop ⋄ k←{⍵}dop{⍵}
+      (⍪'ijpqrstxyzk'),(1 ⎕AT ⍪'ijpqrstxyzk'),(3 ⎕AT ⍪'ijpqrstxyzk'),↑(⎕AT ⍪'ijpqrstxyzk')[;1]
+i 1 2 0 0 0 0 0 1 ¯2 0
+j 1 2 0 0 0 0 0 1 ¯2 0
+p 1 2 0 0 1 1 0 1 ¯2 0
+q 1 2 0 0 1 1 0 1 ¯2 0
+r 1 2 0 0 1 1 0 1 ¯2 0
+s 1 2 0 0 1 1 0 1 ¯2 0
+t 1 2 0 0 1 1 0 1 ¯2 0
+x 1 1 0 0 1 1 0 1  1 0
+y 1 2 0 0 1 1 0 1  2 0
+z 1 1 0 0 1 1 0 1  1 0
+k 1 2 0 0 1 1 0 1  2 0
+      ⎕EX ⍪'ijpqrstxyzk'
       ⍝ refusals
       0 ⎕AT 'f'
 DOMAIN ERROR

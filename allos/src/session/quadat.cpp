@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "exec/apply.h"
+#include "exec/defn.h"
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
 #include "exec/handlerrows.h"
@@ -55,20 +56,16 @@ Attrs attrsof(W* node) {
     if (a.cls != NC_FN && a.cls != NC_OP) return a;
     W* f = fnitself(symget(node));
     a.fn = true;
+    uint32_t h = fnsyntax(A(f));
+    a.syntax[0] = h & HF_RESULT ? (h & HF_SHY ? -1 : 1) : 0;
+    a.syntax[1] = h & HF_OPTLEFT ? -2 : h & HF_LEFT ? 2 : h & HF_RIGHT ? 1 : 0;
+    a.syntax[2] = h & HF_ROPERAND ? 2 : h & HF_LOPERAND ? 1 : 0;
     if (hastag(f, TAG_DFN)) {
-        W kind = f[DF_FLAGS] & DFF_KIND;
         a.dfn = true;
-        a.syntax[0] = 1;
-        a.syntax[1] = -2;
-        a.syntax[2] = kind == 5 ? 2 : kind == 4 ? 1 : 0;
         a.fixtime = int64_t(f[DF_FIXTIME]);
         a.author = f[DF_AUTHOR];
     } else if (pkind(f) == PK_FUNCTION) {
-        uint32_t h = fnhdrflags(f);
         a.tradfn = true;
-        a.syntax[0] = h & HF_RESULT ? (h & HF_SHY ? -1 : 1) : 0;
-        a.syntax[1] = h & HF_OPTLEFT ? -2 : h & HF_LEFT ? 2 : h & HF_RIGHT ? 1 : 0;
-        a.syntax[2] = h & HF_ROPERAND ? 2 : h & HF_LOPERAND ? 1 : 0;
         a.lock = fnlock(f);
         if (kindword(f) & FPK_HASUSER) {
             a.fixtime = int64_t(f[FP_FIXTIME]);
@@ -77,7 +74,8 @@ Attrs attrsof(W* node) {
         // a source that may not be shown tells neither
         if (a.lock & 1) a.fixtime = 0, a.author = 0;
     } else {
-        a.derived = pkind(f) == PK_DERIVED;
+        // a direct function kept as the phrase it is ({⍵}, {⍺}) is no derived one
+        a.derived = pkind(f) == PK_DERIVED && valuesubclass(symget(node), 10 * NC_FN, 0, 0) != 32;
     }
     return a;
 }
