@@ -8,12 +8,30 @@
  #.Lnk 
       (5174⌶'./lnk.txt')≡,Lnk
 1
+      ⍝ the name is made absolute by its text: other spellings of it, and a
+      ⍝ file that has gone since the fix, find the same space
+      ⎕MKDIR'sub'
+      ((5174⌶'sub/../lnk.txt')(5174⌶'.//sub/./..//lnk.txt')(5174⌶'sub\..\lnk.txt'))≡3⍴⊂,Lnk
+1
+      d←⊃1 ⎕NPARTS 'lnk.txt'
+      ((5174⌶d,'lnk.txt')(5174⌶d,'sub/../lnk.txt'))≡2⍴⊂,Lnk
+1
+      ⎕NDELETE'lnk.txt'
+      5174⌶'lnk.txt'
+ #.Lnk 
       2 ⎕FIX'file://two.txt'
       ⍴5174⌶'two.txt'
 2
       ⍝ a file no fix read, and names that cannot be made absolute
       (⊂'x')⎕NPUT'other.txt' ⋄ ⍴5174⌶'other.txt'
 0
+      ⍝ an empty list shows, and so do a missing file and a folder
+      5174⌶'other.txt'
+
+      ≢¨(5174⌶'nosuch.txt')(5174⌶'sub')(5174⌶'/')
+0 0 0
+      ⍬≡⊃0⍴5174⌶'other.txt'
+1
       5174⌶'a',(⎕UCS 0),'b'
 DOMAIN ERROR: Unable to normalise the file or directory name
 |      5174⌶'a',(⎕UCS 0),'b'

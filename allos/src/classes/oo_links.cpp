@@ -42,7 +42,7 @@ bool linkpath(W* a, char* out) {
         if (in[i] == 0) return false;
         if (in[i] == '\\') in[i] = '/';
     }
-    return pfile_fullpath(in, out, PATHCAP);
+    return pfile_absolute(in, out, PATHCAP);
 }
 
 // Two absolute names compared without regard to case, as the file system may.
@@ -101,6 +101,8 @@ void gather(KeepFn keep, const char* path) {
     for (UW n = heapwalk(keep, path, nullptr, 0);;) {
         W* v = getarray(ET_NESTED, 1, n);
         for (UW i = 0; i < n; i++) items(v)[i] = 0;
+        // an empty list still has a prototype to show
+        if (n == 0) items(v)[0] = si_ref(rootarea[RW_ZILDE]);
         reg(REG_RESULT).pocket = A(v);
         // the allocation may have collected what nothing held: fewer found, and again
         UW found = heapwalk(keep, path, v, n);
