@@ -25,11 +25,13 @@
 #include "exec/runnow.h"
 #include "exec/scan.h"
 #include "exec/tokenise.h"
+#include "format/utf.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/nativebuf.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "platform/pfile.h"
 #include "session/minihdr.h"
 #include "session/scriptfile.h"
 #include "session/scripttext.h"
@@ -1485,6 +1487,26 @@ void includestmt() {
 
 void fixbody(int depth, W kind);
 
+// Whether the file named by the n characters at name is one that a fix
+// further out is fixing: a ring of requires, or a file requiring itself.
+bool beingfixed(const char32_t* name, UW n) {
+    static uint8_t text[4 * (SCRIPTNAMEMAX + 1)];
+    static char want[4096], have[4096];
+    W len = toutf8(name, 4, n, text, sizeof text - 1, 0);
+    if (len < 0) return false;
+    text[len] = 0;
+    if (!pfile_fullpath(reinterpret_cast<char*>(text), want, sizeof want)) return false;
+    for (FixState* f = fixtop; f; f = f->prev) {
+        W own = f->slot[FS_OWNER].pocket;
+        if (!isframe(own) || fsubkind(P(own)) != SUB_SCRIPTFILE) continue;
+        len = arraytoutf8(P(P(own)[SF_NAME]), text, sizeof text - 1);
+        if (len < 0) continue;
+        text[len] = 0;
+        if (pfile_fullpath(reinterpret_cast<char*>(text), have, sizeof have) && !std::strcmp(want, have)) return true;
+    }
+    return false;
+}
+
 // :Require file://name: the file, relative to the folder of the script's
 // own file when it has one, is fixed as several objects that overwrite no
 // name with a value.  Anything that keeps it from being read or fixed is
@@ -1500,11 +1522,15 @@ void require() {
     while (end < f.curlen && (quoted ? f.cur[end] != U'"' : !isblank(f.cur[end])) && (quoted || f.cur[end] != U'⍝'))
         end++;
     bool ok = (!quoted || at(end) == U'"') && end - c > 7 && !std::memcmp(f.cur + c, U"file://", 28);
+    if (!ok) {
+        f.col = f.curlen;
+        return fixreport(ac(116));
+    }
     c += 7;
     // the folder of the fix's own file
     UW dir = 0;
     W own = f.slot[FS_OWNER].pocket;
-    bool relative = ok && f.cur[c] != U'/' && f.cur[c] != U'\\' && !(end - c > 1 && f.cur[c + 1] == U':');
+    bool relative = f.cur[c] != U'/' && f.cur[c] != U'\\' && !(end - c > 1 && f.cur[c + 1] == U':');
     if (relative && isframe(own) && fsubkind(P(own)) == SUB_SCRIPTFILE) {
         W* nm = P(P(own)[SF_NAME]);
         growbuffer(name, cap, pocketcount(nm) + end - c + 1);
@@ -1516,7 +1542,9 @@ void require() {
     std::memcpy(name + dir, f.cur + c, (end - c) * 4);
     name[dir + end - c] = 0;
     f.col = f.curlen;
-    if (!ok || dir + end - c > SCRIPTNAMEMAX) return fixreport(ac(116));
+    if (dir + end - c > SCRIPTNAMEMAX) return fixreport(ac(116));
+    // such a file's names come when that fix ends
+    if (beingfixed(name, dir + end - c)) return;
     ProtectedLocal k[2];   // the file's record, its lines
     protpushn(k, 2);
     Status st;
