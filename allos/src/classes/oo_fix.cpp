@@ -2417,7 +2417,10 @@ void fixfile(Status* st, const char32_t* name, UW n, uint32_t options) {
     reg(REG_RIGHT).pocket = k[1].pocket;
     k[1].pocket = 0;
     int kind = 0, format = 0;
-    if (!classifylines(&reg(REG_RIGHT).pocket, &kind, &format)) {
+    // plain text, XML or JSON is no code to fix
+    bool code = classifylines(&reg(REG_RIGHT).pocket, &kind, &format) &&
+                (kind == TK_FUNCTION || kind == TK_SCRIPT || kind == TK_INTERFACE);
+    if (!code) {
         char16_t text[SCRIPTNAMEMAX + 1];
         for (UW i = 0; i < n; i++) text[i] = name[i] < 0x10000 ? char16_t(name[i]) : u'?';
         text[n] = 0;
