@@ -44,6 +44,9 @@ op2
 2 4
       ⍴⎕AT 0 3⍴''
 0 4
+      ⍝ an enclosed name is the name itself, one enclosed in a vector a row
+      (⍴⎕AT ⊂,'f')(⍴⎕AT ,⊂,'f')(⍴1 ⎕AT ⊂,'f')((⎕AT ⊂,'f')≡⎕AT 'f')
+ 4  1 4  3  1
       ⊃⎕AT 0 3⍴''
 0 0 0
       ⍝ one attribute for every name
