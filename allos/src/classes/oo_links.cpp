@@ -7,13 +7,14 @@
 
 #include "classes/oo_core.h"
 #include "exec/apply.h"
+#include "files/pff.h"
+#include "files/qnfiles.h"
 #include "format/utf.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
 #include "memory/wsinit.h"
-#include "platform/pfile.h"
 #include "session/daynum.h"
 #include "session/scriptfile.h"
 #include "session/scripttext.h"
@@ -30,19 +31,21 @@ constexpr UW PATHCAP = 4096;
 
 W* items(W* v) { return static_cast<W*>(pdata(v)); }
 
-// The absolute form of the file name held by the character array a (UTF-8,
-// every backslash a slash) into out; false when it cannot be made.
+// The absolute form of the file name held by the character array a, by its
+// text (the file need not exist), as UTF-8 with every backslash a slash,
+// into out; false when it cannot be made.
 bool linkpath(W* a, char* out) {
-    static char in[PATHCAP];
-    if (pocketcount(a) == 0 || pocketcount(a) > SCRIPTNAMEMAX) return false;
-    W n = arraytoutf8(a, reinterpret_cast<uint8_t*>(in), PATHCAP - 1);
-    if (n <= 0) return false;
-    in[n] = 0;
-    for (W i = 0; i < n; i++) {
+    static char32_t in[SCRIPTNAMEMAX + 1], full[NAMEMAX * 2 + 2];
+    UW n = pocketcount(a), k;
+    if (n == 0 || n > SCRIPTNAMEMAX) return false;
+    arrtostr32(a, in, n);
+    for (UW i = 0; i < n; i++)
         if (in[i] == 0) return false;
-        if (in[i] == '\\') in[i] = '/';
-    }
-    return pfile_absolute(in, out, PATHCAP);
+    if (!absolutename(in, n, full, &k)) return false;
+    W m = toutf8(full, 4, k, reinterpret_cast<uint8_t*>(out), PATHCAP - 1, 0);
+    if (m < 0) return false;
+    out[m] = 0;
+    return true;
 }
 
 // Two absolute names compared without regard to case, as the file system may.

@@ -77,7 +77,3 @@ bool pfile_replace(const char* tmp, const char* path, bool keep = false);
 // The absolute form of path (UTF-8) into out of cap bytes; false when it
 // cannot be had or does not fit.
 bool pfile_fullpath(const char* path, char* out, size_t cap);
-// The absolute form of path by its text alone, as the file system would
-// resolve it from the working directory: the file need not exist and links
-// are not followed.  False when it does not fit.
-bool pfile_absolute(const char* path, char* out, size_t cap);

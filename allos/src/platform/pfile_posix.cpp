@@ -178,40 +178,6 @@ bool pfile_replace(const char* tmp, const char* path, bool keep) {
     return ok;
 }
 
-bool pfile_absolute(const char* path, char* out, size_t cap) {
-    static char whole[8192];
-    size_t n = 0;
-    if (path[0] != '/') {
-        if (!getcwd(whole, sizeof whole)) return false;
-        n = std::strlen(whole);
-    }
-    size_t len = std::strlen(path);
-    if (n + 1 + len >= sizeof whole || cap < 2) return false;
-    whole[n] = '/';
-    std::memcpy(whole + n + 1, path, len + 1);
-    // each part after the other: "." stays, ".." goes up (not past the root)
-    size_t o = 0;
-    for (const char* s = whole; *s;) {
-        while (*s == '/') s++;
-        const char* e = s;
-        while (*e && *e != '/') e++;
-        size_t k = size_t(e - s);
-        if (k == 2 && s[0] == '.' && s[1] == '.') {
-            while (o > 0 && out[o - 1] != '/') o--;
-            if (o > 0) o--;
-        } else if (k && !(k == 1 && s[0] == '.')) {
-            if (o + 1 + k >= cap) return false;
-            out[o++] = '/';
-            std::memcpy(out + o, s, k);
-            o += k;
-        }
-        s = e;
-    }
-    if (o == 0) out[o++] = '/';
-    out[o] = 0;
-    return true;
-}
-
 bool pfile_fullpath(const char* path, char* out, size_t cap) {
     char* r = realpath(path, nullptr);
     if (!r) return false;

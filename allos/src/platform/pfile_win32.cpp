@@ -172,5 +172,3 @@ bool pfile_fullpath(const char* path, char* out, size_t cap) {
     DWORD n = GetFullPathNameW(reinterpret_cast<const wchar_t*>(w), 32768, reinterpret_cast<wchar_t*>(full), nullptr);
     return n && n < 32768 && native_from16(full, n, out, cap) != SIZE_MAX;
 }
-
-bool pfile_absolute(const char* path, char* out, size_t cap) { return pfile_fullpath(path, out, cap); }
