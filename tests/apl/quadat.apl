@@ -255,3 +255,17 @@ DOMAIN ERROR: Invalid date/time
 |                                                                ∧
       (4⊃⎕AT 'k'),'/',4⊃⎕AT 'e'
 ok/x
+      ⍝ a namespace holding functions is measured without the walk taking its
+      ⍝ tree apart
+      )clear
+clear ws
+      ns←⎕NS '' ⋄ ns.f←{⍵+1} ⋄ ns.g←+/
+      (=/4 ⎕AT 'ns'),0<⊃4 ⎕AT 'ns'
+1 1
+      (ns.f 1)(ns.g 1 2)
+2 3
+      'sp' ⎕NS '' ⋄ sp.f←{⍵+1} ⋄ sp.g←+/
+      (=/4 ⎕AT 'sp'),0<⊃4 ⎕AT 'sp'
+1 1
+      (sp.f 1)(sp.g 1 2)
+2 3
