@@ -60,6 +60,12 @@ Read content from "lnk.txt"
       ⍴⎕SRC Lnk2
 Read content from "lnk.txt"
 4
+      ⍝ a file that has gone: the file error, with the message's own text
+      ⎕NDELETE 'lnk.txt' ⋄ ⎕SRC Lnk2
+There was an error ("FILE NAME ERROR") with the specified file
+FILE NAME ERROR
+|      ⎕NDELETE'lnk.txt' ⋄ ⎕SRC Lnk2
+|                          ∧
       )clear
 clear ws
       ⍝ 5175⌶: whether a line decides what lines hold, the kind and the form

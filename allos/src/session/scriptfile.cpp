@@ -180,14 +180,14 @@ UW length32(const char32_t* s) {
     return n;
 }
 
-void report(const Status* st, const char* name) {
+void report(const Status* st) {
     if (st->en == 0 || st->en == uint32_t(-1)) return;
     char text[256];
     const char16_t* t = errtext(st->en);
     UW i = 0;
     for (; t && t[i] && i < sizeof text - 1; i++) text[i] = t[i] < 128 ? char(t[i]) : '?';
     text[i] = 0;
-    msgbox_printf("There was an error (\"%s\") with the specified file %s", text, name);
+    msgbox_printf("There was an error (\"%s\") with the specified file", text);
 }
 
 // Encode the lines of the value in the record's encoding and line end into
@@ -271,7 +271,7 @@ Status* readscript(Status* st, const char32_t* name, W* record, W* value, bool i
     ReadInfo info = {};
     if (!guarded([&] { readfile(utf, value, &info); })) {
         mkstatus(st, guarderror, 0, 0);
-        if (interactive) report(st, utf);
+        if (interactive) report(st);
         return st;
     }
     if (check && info.check != check) {
@@ -336,7 +336,7 @@ Status* writescript(Status* st, W* record, W* value, bool interactive) {
         }
         P(*record)[SF_ENCODING] = ENC_UTF8;
     }
-    if (interactive) report(st, utf);
+    if (interactive) report(st);
     return st;
 }
 
