@@ -6,6 +6,9 @@
 // against the same found three base classes up, and the same functions
 // called plainly, each under each over 10^4 items.  Figures are per call.  Fixing a 2000-line class script,
 // figures per line; refixing a class with 10^5 instances, per instance.
+// Packing that script's source, and finding its character set against a
+// plain std::lower_bound and insert over the same characters, per character.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -15,6 +18,8 @@
 #include "../tests/unit/handclass.h"
 #include "classes/oo_fix.h"
 #include "classes/oo_lookup.h"
+#include "classes/oo_packsrc.h"
+#include "memory/squeeze.h"
 
 namespace {
 
@@ -238,5 +243,95 @@ void BM_RefixLiveInstancesFourClasses(benchmark::State& state) {
         benchmark::Counter(LIVE, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RefixLiveInstancesFourClasses)->Unit(benchmark::kMillisecond);
+
+// ---- the packed source ---------------------------------------------------------------------------
+
+// The 2000-line class script (arg 0), or the same with each comment line
+// holding eight CJK characters none other holds (arg 1): the character set
+// then fills to its 257 about a quarter of the way in and the scan stops.
+// Its lines narrowed as ⎕FIX keeps them.
+std::vector<std::u32string> packedscript(bool wide) {
+    std::vector<std::u32string> v = classscript();
+    if (!wide) return v;
+    char32_t next = 0x4E00;
+    for (std::u32string& l : v)
+        if (l == U"⍝ a comment line") {
+            l = U"⍝ ";
+            for (int c = 0; c < 8; c++) l += next++;
+        }
+    return v;
+}
+
+ProtectedLocal* packedlines(bool wide) {
+    ProtectedLocal* text = keeplines(packedscript(wide));
+    for (UW i = 0; i < pocketcount(P(text->pocket)); i++) squeeze_array(P(static_cast<W*>(pdata(P(text->pocket)))[i]));
+    return text;
+}
+
+double characters(const std::vector<std::u32string>& lines) {
+    double n = 0;
+    for (const std::u32string& l : lines) n += double(l.size());
+    return n;
+}
+
+// fixpacksource of the script's lines: compressed and its character set
+// found, per character of the script.
+void BM_PackScriptSource(benchmark::State& state) {
+    classes();
+    bool wide = state.range(0);
+    static ProtectedLocal* text[2];
+    if (!text[wide]) text[wide] = packedlines(wide);
+    ProtectedLocal slot;
+    protpush(&slot);
+    for (auto _ : state) {
+        slot.pocket = argref(text[wide]);
+        fixpacksource(&slot.pocket);
+        slotrelease(&slot.pocket);
+    }
+    protdrop(&slot);
+    state.counters["chars_per_s"] =
+        benchmark::Counter(characters(packedscript(wide)), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_PackScriptSource)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The character set alone: every character of the lines by binary search
+// into the sorted set, inserted in order, stopping at the 257th.
+void BM_CharSetSearch(benchmark::State& state) {
+    classes();
+    bool wide = state.range(0);
+    static ProtectedLocal* text[2];
+    if (!text[wide]) text[wide] = packedlines(wide);
+    CharSet set;
+    for (auto _ : state) {
+        charset_scan(P(text[wide]->pocket), &set);
+        benchmark::DoNotOptimize(set.n);
+    }
+    state.counters["chars_per_s"] =
+        benchmark::Counter(characters(packedscript(wide)), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_CharSetSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the same characters through std::lower_bound and
+// std::vector::insert, stopping at the 257th.
+void BM_PlainLowerBoundInsert(benchmark::State& state) {
+    std::vector<std::u32string> lines = packedscript(state.range(0));
+    std::vector<char32_t> set;
+    set.reserve(CHARSET_MOST);
+    for (auto _ : state) {
+        set.clear();
+        for (const std::u32string& l : lines) {
+            for (char32_t c : l) {
+                auto at = std::lower_bound(set.begin(), set.end(), c);
+                if (at != set.end() && *at == c) continue;
+                set.insert(at, c);
+                if (set.size() == size_t(CHARSET_MOST)) goto full;
+            }
+        }
+    full:
+        benchmark::DoNotOptimize(set.data());
+    }
+    state.counters["chars_per_s"] = benchmark::Counter(characters(lines), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_PlainLowerBoundInsert)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

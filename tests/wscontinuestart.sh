@@ -18,7 +18,8 @@ if [ "$code" != 0 ] || ! grep -q '^CONTINUE\.vws saved ' <<< "$first" || grep -q
   fail=1
 fi
 
-second=$(printf '%s\n' 'v,sq 3' ')WSID' | timeout -k 10 60 "${bin[@]}" "${D[@]}" -q CONTINUE 2>&1)
+# The load's message comes on standard output, before the session's lines.
+second=$(printf '%s\n' 'v,sq 3' ')WSID' | timeout -k 10 60 "${bin[@]}" "${D[@]}" -q CONTINUE 2>/dev/null)
 # the lines it wrote, without the prompts
 got=$(echo "$second" | grep -v '^ *$' | sed -E 's/ saved .*$/ saved/; s#[^ ]*/CONTINUE\.vws#CONTINUE.vws#')
 want="CONTINUE.vws saved

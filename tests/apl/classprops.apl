@@ -138,6 +138,40 @@ NONCE ERROR
   Cell  1 1    Cell  1 2    Cell  1 3  
       m.Cell[;2]
    Cell  1 2      Cell  2 2   
+      ⍝ a NUMBERED property assigned whole sets every element, one value for all or one each
+      ⎕FIX ':Class NW' ':Field Public Log←⍬' ':Property Numbered N' ':Access Public' '∇r←Shape' 'r←3' '∇' '∇r←Get a' 'r←10×⊃a.Indexers' '∇' '∇Set a' 'Log,←⊂a.(NewValue Indexers)' '∇' ':EndProperty' ':EndClass'
+      w←⎕NEW NW
+      w.N←7 8 9 ⋄ w.Log
+ 7  1   8  2   9  3  
+      w.Log←⍬ ⋄ w.N←5 ⋄ w.Log
+ 5  1   5  2   5  3  
+      w.Log←⍬ ⋄ w.N←1 (2 3) 4 ⋄ w.Log
+ 1  1    2 3  2   4  3  
+      x←w.N←4 5 6 ⋄ x w.N
+ 4 5 6  10 20 30 
+      ⎕FX 'r←setall v' 'r←w.N←v' '''after'''
+setall
+      setall 1 2 3
+after
+1 2 3
+      w.Log←⍬ ⋄ w.N←1 2
+LENGTH ERROR
+|      w.Log←⍬ ⋄ w.N←1 2
+|                   ∧
+      w.N←2 2⍴1
+LENGTH ERROR
+|      w.N←2 2⍴1
+|         ∧
+      w.Log
+
+      ⎕FIX ':Class NG' ':Field Public Log←⍬' ':Property Numbered Cell' ':Access Public' '∇r←Shape' 'r←2 2' '∇' '∇Set a' 'Log,←⊂a.(NewValue Indexers)' '∇' ':EndProperty' ':EndClass'
+      g←⎕NEW NG
+      g.Cell←2 2⍴'abcd' ⋄ g.Log
+ a 1 1   b 1 2   c 2 1   d 2 2  
+      g.Cell←'ab'
+LENGTH ERROR
+|      g.Cell←'ab'
+|            ∧
       ⍝ the default property: the instance itself indexed
       ⎕FIX ':Class DP' ':Field Public Log←⍬' ':Property Keyed Default Item' ':Access Public' '∇r←Get a' 'r←10×⊃a.Indexers' '∇' '∇Set a' 'Log←a.(NewValue Indexers)' '∇' ':EndProperty' ':EndClass'
       d←⎕NEW DP
@@ -212,11 +246,97 @@ SYNTAX ERROR
       q←⎕NEW SA
       q.Vec[3]←0 ⋄ q.Store q.Names
  1 2 0   Vec  
-      ⍝ modified assignment is not served
-      q.Vec[1]+←1
+      ⍝ P[I] f← B of a property that is not indexed: the get function gives the
+      ⍝ whole value, f changes the items at I (a repeated index once each time), the set function takes it
+      q.Vec[1]+←1 ⋄ q.Store q.Names
+ 2 2 0   Vec  Vec  
+      ⍝ P f← B of a whole property: get, f, set; the expression's value is B
+      ⎕FIX ':Class MA' ':Field Public Store←5' ':Field Public Gets←0' ':Property V' ':Access Public' '∇r←Get' 'Gets+←1' 'r←Store' '∇' '∇Set a' 'Store←a.NewValue' '∇' ':EndProperty' '∇Bump' ':Access Public' 'V+←10' '∇' ':Property RO' ':Access Public' '∇r←Get' 'r←1' '∇' ':EndProperty' ':Property WO' ':Access Public' '∇Set a' '∇' ':EndProperty' ':Property Keyed K' ':Access Public' '∇r←Get a' 'r←1' '∇' '∇Set a' '∇' ':EndProperty' ':EndClass'
+      ma←⎕NEW MA
+      ma.V+←1 ⋄ ma.V ma.Gets
+6 1
+      x←ma.V×←2 ⋄ x ma.V
+2 12
+      ma.V,←7 8 ⋄ ma.Bump ⋄ ma.V
+22 17 18
+      ⎕FX 'r←a plus b' 'r←a+b'
+plus
+      ma.V plus←100 ⋄ ma.V
+122 117 118
+      ma.V-⍨←1 ⋄ ma.V
+¯121 ¯116 ¯117
+      ma.V{⍺+⍵}←1 ⋄ ma.V
+¯120 ¯115 ¯116
+      ⍝ an error in f, or an accessor missing, sets nothing
+      ma.V÷←0
+DOMAIN ERROR: Divide by zero
+|      ma.V÷←0
+|          ∧
+      ma.V+←1 2
+LENGTH ERROR: Mismatched left and right argument shapes
+|      ma.V+←1 2
+|          ∧
+      ⎕FX 'r←a stop b' 'r←a÷b'
+stop
+      ma.V stop←0
+DOMAIN ERROR: Divide by zero
+stop[1] r←a÷b
+|           ∧
+      →
+      ma.V
+¯120 ¯115 ¯116
+      ma.RO+←1
+SYNTAX ERROR
+|      ma.RO+←1
+|           ∧
+      ma.WO+←1
+SYNTAX ERROR
+|      ma.WO+←1
+|           ∧
+      ma.K+←1
 NONCE ERROR
-|      q.Vec[1]+←1
-|              ∧
+|      ma.K+←1
+|          ∧
+      ⍝ P[I] f← B on more: duplicates, a matrix, defined and dfn f, inside the class, errors
+      ⎕FIX ':Class SM' ':Field Public Store←1 2 3' ':Field Public Sets←0' ':Property Vec' ':Access Public' '∇r←Get' 'r←Store' '∇' '∇Set a' 'Sets+←1' 'Store←a.NewValue' '∇' ':EndProperty' '∇Bump' ':Access Public' 'Vec[2]+←100' '∇' ':EndClass'
+      sm←⎕NEW SM
+      sm.Vec[1]+←10 ⋄ sm.Store sm.Sets
+ 11 2 3  1
+      x←sm.Vec[2 2 3]+←1 ⋄ x sm.Store
+1  11 4 4 
+      sm.Store←2 3⍴⍳6 ⋄ sm.Vec[2;]×←10 ⋄ sm.Store
+ 1  2  3
+40 50 60
+      sm.Store←1 2 3 ⋄ sm.Vec[3]plus←5 ⋄ sm.Vec[1]{⍺-⍵}←1 ⋄ sm.Store
+0 2 8
+      sm.Bump ⋄ sm.Store
+0 102 8
+      ⍝ an error in the selection or in f sets nothing
+      sm.Sets←0 ⋄ sm.Vec[9]+←1
+INDEX ERROR
+|      sm.Sets←0 ⋄ sm.Vec[9]+←1
+|                           ∧
+      sm.Vec[2]stop←0
+DOMAIN ERROR: Divide by zero
+stop[1] r←a÷b
+|           ∧
+      →
+      sm.Store sm.Sets
+ 0 102 8  0
+      ⍝ a get function that lets its instance go leaves no property to set
+      ⎕FIX ':Class GO' ':Property Gone' ':Access Public' '∇r←Get' '#.⎕EX ''go''' 'r←1 2' '∇' '∇Set a' '⎕←''set'' a.NewValue' '∇' ':EndProperty' ':EndClass'
+      go←⎕NEW GO ⋄ go.Gone[1]←5
+VALUE ERROR
+|      go←⎕NEW GO ⋄ go.Gone[1]←5
+|                             ∧
+      go←⎕NEW GO ⋄ go.Gone+←1
+VALUE ERROR
+|      go←⎕NEW GO ⋄ go.Gone+←1
+|                          ∧
+      go←⎕NEW GO ⋄ go.Gone[2]+←1
+VALUE ERROR
+|      go←⎕NEW GO ⋄ go.Gone[2]+←1
+|                             ∧
       ⍝ members of instances named through an array of them: fields, niladic methods, properties
       ⎕FIX ':Class ArrC' ':Field Public V←1' '∇r←M' ':Access Public' 'r←V×10' '∇' '∇Make v' ':Implements Constructor' ':Access Public' 'V←v' '∇' ':Property P' ':Access Public' '∇r←Get' 'r←V+100' '∇' ':EndProperty' ':Property Q' ':Access Public' '∇r←Get a' 'r←a.Name' '∇' ':EndProperty' ':Property Numbered N' ':Access Public' '∇r←Shape' 'r←2' '∇' '∇r←Get a' 'r←V,⊃a.Indexers' '∇' ':EndProperty' ':EndClass'
       ia←⎕NEW ArrC 1 ⋄ ib←⎕NEW ArrC 2
@@ -234,6 +354,38 @@ NONCE ERROR
 10
       1+(ia ib).M
 11 21
+      ⍝ properties assigned through an array of instances or among other names: each set function in turn
+      ⎕FIX ':Class SS' ':Field Public Store←0' ':Field Public F←0' ':Property V' ':Access Public' '∇r←Get' 'r←Store' '∇' '∇Set a' 'Store←a.NewValue' '∇' ':EndProperty' ':Property RO' ':Access Public' '∇r←Get' 'r←1' '∇' ':EndProperty' ':Property Numbered N' ':Access Public' '∇r←Shape' 'r←2' '∇' '∇r←Get a' 'r←1' '∇' '∇Set a' '∇' ':EndProperty' '∇Both' ':Access Public' '(V F)←7 8' '∇' ':EndClass'
+      sa←⎕NEW SS ⋄ sb←⎕NEW SS
+      (sa sb).V←1 2 ⋄ (sa sb).Store
+1 2
+      (sa sb).V←5 ⋄ (sa sb).Store
+5 5
+      x←(sa sb).V←3 4 ⋄ x (sa sb).V
+ 3 4  3 4 
+      z←0 ⋄ (sa.V sb.F z)←10 20 30 ⋄ sa.V sb.F z
+10 20 30
+      sa.Both ⋄ sa.(V F)
+7 8
+      sa.(V F)←1 2 ⋄ sa.(Store F)
+1 2
+      (sa sb).V←⊂'ab' ⋄ (sa sb).V
+ ab  ab 
+      ⍝ a value that does not fit, a property without a set function or set an element at a time: none is set
+      (sa sb).V←1 2 3
+LENGTH ERROR
+|      (sa sb).V←1 2 3
+|               ∧
+      (sa sb).RO←1
+SYNTAX ERROR
+|      (sa sb).RO←1
+|                ∧
+      (sa sb).N←1
+NONCE ERROR
+|      (sa sb).N←1
+|               ∧
+      (sa sb).Store
+ ab  ab 
       ⍝ an accessor fixed again by ⎕FX without :Access stays the property's accessor
       ⎕FIX ':Class Acc' ':Property Count' ':Access Public' '∇r←get' 'r←1' '∇' '∇set a' '⎕←''set '',⍕a.NewValue' '∇' ':EndProperty' ':EndClass'
       acc←⎕NEW Acc

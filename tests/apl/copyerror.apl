@@ -32,6 +32,7 @@ ns
 DIR/cls.vws saved TIME
 Copied object created an unnamed copy of a namespace #.N
 DOMAIN ERROR: include target can only be a namespace
+copy did not complete
       )COPY cls ns
 DIR/cls.vws saved TIME
 Copied object created an unnamed copy of a namespace #.N

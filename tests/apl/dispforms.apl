@@ -26,6 +26,20 @@ hello
  #  1
       ⍕#.abc
 #.abc
+      ⍝ a view of an instance as one of its classes: the class, ⎕CLASS and the instance
+      ⎕FIX ':Class Base' ':EndClass'
+      ⎕FIX ':Class Sub : Base' ':EndClass'
+      s←⎕NEW Sub ⋄ v←Base ⎕CLASS s
+      v
+ #.Base  ⎕CLASS  #.[Sub] 
+      v 1
+  #.Base  ⎕CLASS  #.[Sub]   1
+      ⍴⍕v
+25
+      s.⎕DF 'mine' ⋄ v
+ #.Base  ⎕CLASS  mine 
+      v.⎕DF 'seen' ⋄ v
+seen
       ⎕FX 'r←f x' 'r←x'
 f
       (⎕OR'f') 1

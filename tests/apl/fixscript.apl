@@ -15,6 +15,11 @@ DOMAIN ERROR: cannot terminate this definition with :EndNamespace
       r←2 ⎕FIX ':Namespace a' 'v←1' ':EndNamespace' ':Namespace b' 'v←2' ':EndNamespace' ⋄ r ⋄ a.v b.v
  b  a 
 1 2
+      ⍝ each keeps its own lines, the first one too
+      ⎕SRC a
+ :Namespace a  v←1  :EndNamespace 
+      ⎕SRC b
+ :Namespace b  v←2  :EndNamespace 
       1 ⎕FIX ':Namespace a' ':EndNamespace' ':Namespace b' ':EndNamespace'
 line(2,0) : error AC0064: statements are not permitted outside of a definition ":Namespace b" 
 |                                                                                ^

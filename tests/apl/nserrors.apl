@@ -18,7 +18,7 @@ DOMAIN ERROR
 |      ∧
       'ns'⎕NS''
       ns.⎕BASE.x
-DOMAIN ERROR
+SYNTAX ERROR
 |      ns.⎕BASE.x
 |         ∧
       ⍴⎕INSTANCES ns

@@ -18,7 +18,23 @@ op2
  1 ¯2 0
  1 ¯2 1
  1 ¯2 2
-      ⍝ a name without a value: boolean zeros and an empty author
+      ⍝ derived functions and trains take an optional left argument and give a
+      ⍝ result; a dfn made by an idiom is still a dfn; a traditional operator's
+      ⍝ derived function has the operator's own syntax
+      der←+/ ⋄ tr←+,- ⋄ atop←⍳∘⍴ ⋄ dd←+dop1 ⋄ td←+op1 ⋄ id←{⍵} ⋄ il←{⍺} ⋄ ic←{0}
+      ↑⊃¨⎕AT¨'der' 'tr' 'atop' 'dd' 'td' 'id' 'il' 'ic'
+1 ¯2 0
+1 ¯2 0
+1 ¯2 0
+1 ¯2 0
+1  1 0
+1 ¯2 0
+1 ¯2 0
+1 ¯2 0
+      1 ⎕AT 'der' 'td' 'id'
+1 2 0
+1 1 0
+1 2 0
       ⎕AT 'nosuch'
  0 0 0  0 0 0 0 0 0 0  0   
       ⎕DR¨⎕AT 'nosuch'

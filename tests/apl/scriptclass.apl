@@ -48,6 +48,43 @@ VALUE ERROR: Undefined name: H
 2
       g←⎕NEW F ⋄ g.I←'changed' ⋄ f.I g.I
  init  changed 
+      ⍝ part of a field's value stored into: indexed, selective and modified, from outside and inside
+      ⎕FIX ':Class FS' ':Field Public V←1 2 3' ':Field Public M←2 2⍴⍳4' ':Field Public ReadOnly R←1 2' ':Field Public Shared S←10 20' ':Field Public N' '∇Go' ':Access Public' 'V[1]←7 ⋄ (2⊃V)←8 ⋄ V[3]+←1' '∇' ':EndClass'
+      a←⎕NEW FS ⋄ b←⎕NEW FS
+      a.V[1]←9 ⋄ (2⊃a.V)←5 ⋄ (¯1↑a.V)←0 ⋄ a.M[2;]←0 ⋄ a.V a.M b.V
+ 9 5 0  1 2  1 2 3 
+|        0 0        
+      a.V[1 1 2]+←1 ⋄ (⊃a.V)×←2 ⋄ a.V
+22 6 0
+      a.Go ⋄ a.V
+7 8 1
+      keep←a.V ⋄ a.V[1]←0 ⋄ keep a.V
+ 7 8 1  0 8 1 
+      a.S[1]←11 ⋄ b.S
+11 20
+      ⍝ a readonly field, an index outside, a field without a value: nothing changes
+      a.R[1]←5
+SYNTAX ERROR
+|      a.R[1]←5
+|            ∧
+      (1↑a.R)←5
+SYNTAX ERROR
+|      (1↑a.R)←5
+|             ∧
+      a.R[1]+←5
+SYNTAX ERROR
+|      a.R[1]+←5
+|            ∧
+      a.V[9]←1
+INDEX ERROR
+|      a.V[9]←1
+|         ∧
+      a.R a.V
+ 1 2  0 8 1 
+      a.N[1]←1
+VALUE ERROR: Undefined name: N
+|      a.N[1]←1
+|         ∧
       ⍝ a field whose initialiser fails, and fields without a name or with something after it
       ⎕FIX ':Class F2' ':Field Public X←÷0' ':EndClass'
 line(1,16) : error AC0043: error initializing field ":Field Public X←÷0" 
@@ -108,6 +145,23 @@ VALUE ERROR
 derived
       d.Both 0
  base  derived 
+      ⍝ ⎕BASE stands only before one member name
+      ⎕FIX ':Class Derived2:Base' '∇r←Bare' ':Access Public' 'r←⎕BASE' '∇' '∇r←Deep' ':Access Public' 'r←⎕BASE.Who.x' '∇' ':EndClass'
+      d2←⎕NEW Derived2
+      d2.Bare
+SYNTAX ERROR
+Bare[2] r←⎕BASE
+|          ∧
+      )RESET
+      d2.Deep
+SYNTAX ERROR
+Deep[2] r←⎕BASE.Who.x
+|          ∧
+      )RESET
+      ⎕BASE
+SYNTAX ERROR
+|      ⎕BASE
+|      ∧
       ⍝ destructors: the derived class's first, then the base's, once each
       ⎕FIX ':Class DB' '∇Gone' ':Implements Destructor' '⎕←''base gone''' '∇' ':EndClass'
       ⎕FIX ':Class DD:DB' '∇Gone' ':Implements Destructor' '⎕←''derived gone''' '∇' ':EndClass'

@@ -135,3 +135,20 @@ was 8
       ⎕TKILL 8
       )TID 8
 Can't switch, this thread is 0
+      ⍝ )RESET from a stopped thread that thread 0 waits for leaves thread 0 alone at the session
+      ⎕FX 'r←waitfor2 x' 'r←⎕TGET x'
+waitfor2
+      w←waitfor2&9
+      ⎕TSYNC bad&0
+DOMAIN ERROR: Divide by zero
+bad[1] r←÷x
+|         ∧
+      ⎕TID
+10
+      )RESET
+      ⎕TID ⋄ ⎕TNUMS ⋄ ⎕SI
+0
+0
+
+      'the session reads on'
+the session reads on

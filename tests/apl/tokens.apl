@@ -1,6 +1,13 @@
 #! -q TIMESLICE=0
       ⎕TPOOL
 
+      ⍝ an empty request before any token was ever put: ⍬ at once
+      ⍬≡⎕TGET ⍬
+1
+      ⍬≡⎕TGET ''
+1
+      ⎕TPOOL
+
       ⍝ a token's value is the left argument, or the token's own number
       ⎕TPUT 7
       ⎕TPOOL

@@ -35,6 +35,14 @@ inner
       )VARS
       )CS
 #
+      ⍝ a variable that refers to a namespace is entered too
+      ns.w←1
+      )CS ns
+#.[Namespace]
+      )VARS
+w       
+      )CS
+#
       ⎕PW←42
       ⎕FX 'r←Eta' 'r←5'
 Eta

@@ -177,3 +177,15 @@ v
 ws not found.
       1 2
 1 2
+      ⍝ system variables arrive as the image holds them, also the forms no assignment makes
+      ⎕WSID←'other' ⋄ ⎕IO←0
+      )COPY src ⎕WSID ⎕AVU ⎕USING ⎕IO
+DIR/src.vws saved TIME
+      ⎕WSID ⎕IO (⍴⎕AVU) (⍴⎕USING)
+ src  1  256  0 
+      )WSID
+is src.vws
+      ⎕WSID←'other' ⋄ ⎕IO←0
+      ('⎕WSID' '⎕AVU' '⎕USING' '⎕IO') ⎕CY 'src'
+      ⎕WSID ⎕IO (⍴⎕AVU) (⍴⎕USING)
+ src  1  256  0 

@@ -36,3 +36,6 @@ ws not found
 DIR/two/w.vws saved TIME
       v
 two
+      ⍝ a name the file system refuses (longer than a folder entry may be) is a file that cannot be made
+      )SAVE ddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddd
+Can't save - file could not be created.

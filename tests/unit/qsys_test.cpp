@@ -282,6 +282,19 @@ TEST_F(SessionClasses, AClassIsKeptAcrossAClearWithItsFieldValues) {
     EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
 }
 
+// The lines of a scripted namespace and class of the session, kept packed,
+// go into the save space and come back with them: the namespace's record as
+// it is, the class's made again from its lines.
+TEST_F(SessionClasses, ScriptSourcesAreKeptAcrossAClear) {
+    ASSERT_EQ(runquiet(U"src←':Namespace N' 'v←1' '⍝ Größe 𝔸' ':EndNamespace' ⋄ ⎕SE.src←src ⋄ ⎕SE.⎕FIX src"), 0u);
+    ASSERT_EQ(runquiet(U"⎕SE.csrc←':Class C' '∇ r←F' ':Access Public Shared' 'r←''ok''' '∇' ':EndClass' ⋄ ⎕SE.⎕FIX ⎕SE.csrc"),
+              0u);
+    EXPECT_EQ(caughtrun([] { se_keepacross([] {}); }), 0u);
+    EXPECT_EQ(runquiet(U"z←1÷((⎕SRC ⎕SE.N)≡⎕SE.src)∧((⎕SRC ⎕SE.C)≡⎕SE.csrc)∧'ok'≡⎕SE.C.F"), 0u);
+    EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
 // A cast view in the session namespace comes back as a view of its
 // instance's copy: one instance, seen as its class and as the base.
 TEST_F(SessionClasses, ACastViewIsKeptAcrossAClear) {

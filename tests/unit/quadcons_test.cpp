@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "apltest.h"
+#include "classes/oo_lookup.h"
 #include "exec/aplio.h"
 #include "exec/options.h"
 #include "memory/collect.h"
@@ -537,14 +538,18 @@ TEST_F(Niladic, UnnamedCodesDoNothing) {
 TEST_F(Niladic, RefusedNames) {
     struct Case {
         int code;
+        bool basehead;   // read as the head of a two-part name
         uint32_t en;
     } cases[] = {
-        {Q_OLDDMX, ERR_SYNTAX},
-        {50, ERR_DOMAIN},   // ⎕BASE outside a class or instance
+        {Q_OLDDMX, false, ERR_SYNTAX},
+        {QC_BASE, false, ERR_SYNTAX},   // ⎕BASE not followed by one member name
+        {QC_BASE, true, ERR_DOMAIN},    // ⎕BASE.x outside a class or instance
     };
     for (const Case& c : cases) {
+        oobasehead = c.basehead;
         EXPECT_EQ(refusal(c.code), c.en) << c.code;
         EXPECT_EQ(reg(REG_RESULT).pocket, 0) << c.code;
+        EXPECT_FALSE(oobasehead) << c.code;
     }
 }
 

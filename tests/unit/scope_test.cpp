@@ -1,5 +1,7 @@
 // Scope lifting: the frames of inner levels taken off the state indicator,
 // their local names undone, and put back.
+#include <vector>
+
 #include "exec/scope.h"
 #include "sifixture.h"
 
@@ -13,6 +15,13 @@ protected:
         si_pushlocals(1);
         localise(112, v);
         pushfn(FN_RUNNING);
+    }
+    // End the level at the head (its function frame, then its locals): the
+    // value A has below it.
+    static int64_t poplevel() {
+        si_popfn(1);
+        si_poplocals();
+        return valueof(u"A");
     }
 };
 
@@ -38,12 +47,8 @@ TEST_F(Scope, LiftingOneLevelShowsTheCallersNamesAndDroppingKeepsWhatChanged) {
     EXPECT_FALSE(isref(sitop()[FF_ASIDE]));
     EXPECT_TRUE(sound());
     si_popfn(1);
-    si_popfn(1);
-    si_poplocals();
-    EXPECT_EQ(valueof(u"A"), 7);
-    si_popfn(1);
-    si_poplocals();
-    EXPECT_EQ(valueof(u"A"), 1);
+    EXPECT_EQ(poplevel(), 7);
+    EXPECT_EQ(poplevel(), 1);
 }
 
 TEST_F(Scope, AnExecuteFrameCountsOnlyAsTheLastLevel) {
@@ -127,17 +132,64 @@ TEST_F(Scope, NestedListsGoBackInEitherOrderUnderALevelThatLocalisesAgain) {
         EXPECT_TRUE(sound());
         // The inner lifting frame and level, the operand, the outer ones.
         si_popfn(1);
+        EXPECT_EQ(poplevel(), 3);
+        EXPECT_EQ(poplevel(), 2);
         si_popfn(1);
-        si_poplocals();
-        EXPECT_EQ(valueof(u"A"), 3);
-        si_popfn(1);
-        si_poplocals();
-        EXPECT_EQ(valueof(u"A"), 2);
-        si_popfn(1);
-        si_popfn(1);
-        si_poplocals();
-        EXPECT_EQ(valueof(u"A"), 1);
+        EXPECT_EQ(poplevel(), 1);
     }
+}
+
+// An error's trap search puts a side list back to look at the frames and
+// then sets it aside again: the same frames in the same order, and every
+// level, the operand's above the lifting frame included, sees the names it
+// saw before.
+TEST_F(Scope, SettingAsideAgainUndoesADropExactly) {
+    setvar(u"A", 1);
+    symvec({u"A"});
+    level(2);   // the caller
+    level(3);   // the definition
+    level(4);   // a level of the definition below it
+    pushfn(FN_ISOLATE);
+    scopelift(sitop(), 2);
+    ASSERT_EQ(valueof(u"A"), 2);
+    level(5);   // the operand, which localises A again
+    int lifted = depth();
+    // The lifting frame is the third below the head; nothing below moves it
+    // from that place.
+    auto lifter = [] { return frame(2); };
+    // The side list, deepest first (nothing below allocates, so the
+    // addresses hold).
+    auto sidelist = [&] {
+        std::vector<W> list;
+        for (W v = lifter()[FF_ASIDE]; isframe(v); v = P(v)[F_LINK]) list.push_back(v);
+        return list;
+    };
+    std::vector<W> side = sidelist();
+    ASSERT_EQ(side.size(), 4u);
+    ASSERT_EQ(valueof(u"A"), 5);
+
+    W below = lifter()[F_LINK];
+    scopedrop(lifter());
+    EXPECT_EQ(valueof(u"A"), 5);
+    EXPECT_EQ(depth(), lifted + 4);
+    scopeaside(lifter(), below);
+    EXPECT_EQ(depth(), lifted);
+    EXPECT_EQ(sidelist(), side);
+    EXPECT_EQ(lifter()[F_LINK], below);
+    EXPECT_EQ(valueof(u"A"), 5);
+    EXPECT_TRUE(sound());
+
+    // The operand ends while the definition is aside: the caller's A shows.
+    EXPECT_EQ(poplevel(), 2);
+    // And the definition comes back with its own.
+    scopedrop(sitop());
+    EXPECT_EQ(valueof(u"A"), 4);
+    EXPECT_EQ(depth(), lifted + 2);
+    EXPECT_TRUE(sound());
+    si_popfn(1);
+    EXPECT_EQ(poplevel(), 3);
+    EXPECT_EQ(poplevel(), 2);
+    EXPECT_EQ(poplevel(), 1);
 }
 
 }  // namespace

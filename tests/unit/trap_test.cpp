@@ -2,12 +2,14 @@
 // with the diagnostic record, and the search when an error is signalled.
 #include <csetjmp>
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "apltest.h"
 #include "exec/apply.h"
 #include "exec/parse.h"
+#include "exec/scope.h"
 #include "exec/scan.h"
 #include "exec/startup.h"
 #include "exec/token.h"
@@ -405,6 +407,11 @@ protected:
         W f = A(si_unlink());
         _relpref(&f);
     }
+    static int depth() {
+        int n = 0;
+        for (W v = rootarea[RW_SIHEAD]; isref(v); v = P(v)[F_LINK]) n++;
+        return n;
+    }
     // A localisation frame at the head whose one entry saved the current
     // ⎕TRAP, packed as a localisation packs it; ⎕TRAP is left empty.
     static void localised() {
@@ -529,6 +536,56 @@ TEST_F(Search, ASuspendedFunctionBetweenTheLocalisationsRefusesTheOuterTrap) {
     EXPECT_FALSE(signalled(ERR_DOMAIN));
     trapflags = 0;
     EXPECT_TRUE(signalled(ERR_DOMAIN));
+}
+
+// An operand's level above a definition whose frames are set aside: the
+// search puts them back to read the ⎕TRAP values they hold, and sets them
+// aside again both when it ends without a trap and when it stops at one
+// among them that does not catch, so the operand, suspended, sees its
+// caller's ⎕TRAP.
+TEST_F(Search, FramesPutBackGoAsideAgainWhenNothingCatches) {
+    sihooks.putback = [](W* f) {
+        putbacks++;
+        scopedrop(f);
+    };
+    sihooks.setaside = scopeaside;
+    struct Case {
+        char action;   // of the definition's own ⎕TRAP
+        uint32_t en;
+    };
+    // The action of the first item of ⎕TRAP, which a lift may leave packed
+    // with a diagnostic record as a localisation packs it.
+    auto action = [] {
+        W v = trap();
+        if (prank(P(v)) == 2) v = item(v, 0);
+        return charof(item(item(v, 0), 1));
+    };
+    for (Case c : {Case{'N', ERR_DOMAIN}, Case{'S', ERR_DOMAIN}, Case{'S', ERR_LENGTH}}) {
+        SCOPED_TRACE(std::string(1, c.action) + " " + std::to_string(c.en));
+        settraps({{{11}, 'N'}});   // the caller's
+        frame(FN_RUNNING);
+        localised();
+        settraps({{{11}, c.action}});
+        frame(FN_RUNNING);
+        frame(FN_ISOLATE);
+        scopelift(sitop(), 1);
+        int lifted = depth();
+        ASSERT_EQ(action(), U'N');
+
+        signalled(c.en);
+        EXPECT_EQ(putbacks, 1);
+        EXPECT_EQ(depth(), lifted);
+        EXPECT_TRUE(isframe(sitop()[FF_ASIDE]));
+        EXPECT_EQ(action(), U'N');
+        EXPECT_EQ(wscheckguarded(), 0);
+
+        scopedrop(sitop());
+        EXPECT_EQ(action(), char32_t(c.action));
+        popframe();
+        popframe();
+        si_poplocals();
+        popframe();
+    }
 }
 
 // A value no search could read: fatal when searched.

@@ -16,6 +16,11 @@
 #include <gtest/gtest.h>
 
 #include "apltest.h"
+#include "classes/oo_cast.h"
+#include "classes/oo_core.h"
+#include "classes/oo_ctors.h"
+#include "classes/oo_fix.h"
+#include "classes/oo_packsrc.h"
 #include "exec/bcformat.h"
 #include "exec/ctrl.h"
 #include "exec/defn.h"
@@ -1884,6 +1889,142 @@ TEST_F(WsWideTables, FlippedBitsOfTheOtherByteOrderNeverCrashTheLoader) { flips(
 TEST_F(WsWideTables, FlippedKindWordBitsNeverCrashTheLoader) { flips(false, 0x2545F4914F6CDD1Du, true); }
 TEST_F(WsWideTables, FlippedKindWordBitsOfTheOtherByteOrderNeverCrashTheLoader) { flips(true, 0x9E3779B97F4A7C15u, true); }
 
+// ---- packed script sources ---------------------------------------------------------------------
+
+// A namespace and a class fixed from one script, whose lines the source
+// record keeps packed.
+class WsScript : public WsWide {
+protected:
+    void SetUp() override {
+        WsWide::SetUp();
+        oo_init();
+        ooctors_init();
+        oocast_init();
+        oofix_init();
+        scriptfile_init();
+        ASSERT_EQ(runquiet(U"src←':Namespace N' 'v←1' '⍝ Größe ⍳ 𝔸' ':EndNamespace' ':Class C' '∇ r←F' "
+                           U"':Access Public Shared' 'r←''ok''' '∇' ':EndClass' ⋄ z←2 ⎕FIX src"),
+                  0u);
+        image = saved();
+    }
+    void TearDown() override {
+        oothischeck_hook = nullptr;
+        WsWide::TearDown();
+    }
+    static bool sourcesread() {
+        // each space reads its own lines
+        return runquiet(U"z←÷((⎕SRC N)≡4↑src)∧((⎕SRC C)≡4↓src)∧'ok'≡C.F") == 0;
+    }
+    // The byte offset of the packed record of the native image.
+    static size_t packedat(const Bytes& image) {
+        for (size_t at = WSHEADERBYTES + SIDEBLOCKBYTES; at + 8 < image.size();) {
+            W s = W(le(image, at, 8));
+            if (s == 0) break;
+            if (s < 0 && (le(image, at + 16, 4) & 0xFFFF) == frametag(FC_MARKER, SUB_PACKEDSRC)) return at;
+            at += size_t(s < 0 ? -s : s) * 8;
+        }
+        ADD_FAILURE() << "no packed record";
+        return 0;
+    }
+};
+
+struct ScriptForm {
+    const char* what;
+    bool narrow, other;
+};
+
+const ScriptForm scriptforms[] = {
+    {"this system's image", false, false},
+    {"an image of the other byte order", false, true},
+    {"an image of 4-byte words", true, false},
+    {"an image of 4-byte words of the other byte order", true, true},
+};
+
+class WsScriptForm : public WsScript, public testing::WithParamInterface<ScriptForm> {};
+
+TEST_P(WsScriptForm, LoadsAndCopiesWithItsLinesPacked) {
+    const ScriptForm& f = GetParam();
+    Bytes b = f.narrow ? Narrow(image, f.other).image() : f.other ? foreign(image) : image;
+    ASSERT_EQ(runquiet(U"⎕EX 'N' 'C'"), 0u);
+    ASSERT_EQ(loadbytes(b), 0);
+    EXPECT_TRUE(sourcesread());
+    EXPECT_EQ(wscheckguarded(), 0);
+    // saved again from here and read back
+    ASSERT_EQ(loadbytes(saved()), 0);
+    EXPECT_TRUE(sourcesread());
+    // copied: the class is fixed again from its lines, the namespace copied
+    std::string path = file("script.vws");
+    spill(path, b);
+    ASSERT_EQ(runquiet(U"⎕EX 'N' 'C'"), 0u);
+    std::u32string arg = std::u32string(path.begin(), path.end()) + U" N C";
+    ASSERT_EQ(caughtrun([&] { cmd_copy(arg.data()); }), 0u);
+    EXPECT_TRUE(sourcesread());
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, WsScriptForm, testing::ValuesIn(scriptforms),
+                         [](const testing::TestParamInfo<ScriptForm>& i) { return casename(i.param.what, i.index); });
+
+// The int8 data of the vector that word k of the record at rec refers to.
+size_t packeddata(const Bytes& b, size_t rec, int k) {
+    return WSHEADERBYTES + SIDEBLOCKBYTES + size_t(le(b, rec + 8 * size_t(k), 8) - le(b, 8, 8)) + 32;
+}
+
+// Damage to a packed record that its references and counts do not show.
+struct PackedDamage {
+    const char* what;
+    void (*damage)(Bytes& b, size_t rec);
+};
+
+const PackedDamage packeddamages[] = {
+    {"the lines and the character set trade places",
+     [](Bytes& b, size_t rec) {
+         for (size_t i = 0; i < 8; i++) std::swap(b[rec + 8 * PS_LINES + i], b[rec + 8 * PS_CHARS + i]);
+     }},
+    {"the compressed form has lost its mark", [](Bytes& b, size_t rec) { b[packeddata(b, rec, PS_LINES) + 1] ^= 0xFF; }},
+    {"the compressed form says it is no array's", [](Bytes& b, size_t rec) { b[packeddata(b, rec, PS_LINES) + 3] = 0; }},
+    {"the compressed form names no library", [](Bytes& b, size_t rec) { b[packeddata(b, rec, PS_LINES) + 2] = 9; }},
+    {"the character set is out of order",
+     [](Bytes& b, size_t rec) {
+         size_t set = packeddata(b, rec, PS_CHARS);
+         uint32_t type = uint32_t(le(b, set - 32 + 16, 4) >> 8) & 0xFF;
+         size_t w = type == ET_WCHAR8 ? 1 : type == ET_WCHAR16 ? 2 : 4;
+         for (size_t i = 0; i < w; i++) std::swap(b[set + i], b[set + w + i]);
+     }},
+};
+
+class WsScriptDamaged : public WsScript, public testing::WithParamInterface<PackedDamage> {};
+
+TEST_P(WsScriptDamaged, IsRefusedByALoadAndACopy) {
+    Bytes d = image;
+    GetParam().damage(d, packedat(d));
+    ASSERT_EQ(runquiet(U"mark←1"), 0u);
+    ImageSource src{-1, d.data(), d.size(), false};
+    EXPECT_EQ(wsloadcopy(&src, d.size()), LC_NOTWS);
+    EXPECT_TRUE(defined(U"mark"));
+    EXPECT_EQ(loadbytes(d), LC_NOTWS);
+    EXPECT_FALSE(defined(U"mark"));
+    EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, WsScriptDamaged, testing::ValuesIn(packeddamages),
+                         [](const testing::TestParamInfo<PackedDamage>& i) { return casename(i.param.what, i.index); });
+
+// Compressed bytes that do not expand are found when the lines are read:
+// ⎕SRC signals DOMAIN ERROR "Invalid compressed data" and the class works.
+TEST_F(WsScript, CompressedBytesThatDoNotExpandFailOnlyTheirReading) {
+    Bytes d = image;
+    size_t data = packeddata(d, packedat(d), PS_LINES);
+    size_t n = size_t(le(d, data - 8, 8));
+    for (size_t i = 8; i < n; i++) d[data + i] = 0xFF;
+    ASSERT_EQ(loadbytes(d), 0);
+    EXPECT_EQ(runquiet(U"z←⎕SRC N"), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(lasterr.msgno, 608);
+    EXPECT_EQ(runquiet(U"z←÷'ok'≡C.F"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
 // ---- images of the 8-bit character edition ----------------------------------------------------
 
 // The image as the 8-bit character edition writes it: text (of arrays and
@@ -3326,7 +3467,8 @@ TEST_F(WsImage, KilledAtAnyWriteFlushOrRenameTheTargetIsTheOldImageOrTheNewPosix
 #endif
 
 // What a save finds at its target: nothing, or an image it may replace (a
-// workspace, a session file, whose permissions the new image keeps), or a
+// workspace, a session file, whose permissions the new image keeps; a new
+// file gets those of any file made under the creation mask), or a
 // file that is no image or an image of another kind (a crash file, an
 // external workspace), which it leaves as it was with the code that says so.
 // Either way no other file is left in the folder.
@@ -3348,6 +3490,17 @@ const TargetCase targetcases[] = {
 
 class WsSaveTarget : public WsImage, public testing::WithParamInterface<TargetCase> {};
 
+// After a save the folder holds the target alone (no temporary file is left),
+// with these permissions.
+void onlyfile(const std::string& folder, const char* name, mode_t mode) {
+    struct stat st;
+    ASSERT_EQ(stat((folder + "/" + name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, mode);
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) files += e.path().filename() != name;
+    EXPECT_EQ(files, 0);
+}
+
 TEST_P(WsSaveTarget, IsReplacedKeepingItsPermissionsOrLeftAsItWas) {
     const TargetCase& c = GetParam();
     std::string path = file("t.vws");
@@ -3362,7 +3515,9 @@ TEST_P(WsSaveTarget, IsReplacedKeepingItsPermissionsOrLeftAsItWas) {
         ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     }
     sample();
+    mode_t mask = umask(027);
     EXPECT_EQ(wssave(path.c_str(), IK_WS), c.code);
+    umask(mask);
     Bytes after = slurp(path);
     if (c.code) {
         EXPECT_EQ(after, before);
@@ -3372,18 +3527,41 @@ TEST_P(WsSaveTarget, IsReplacedKeepingItsPermissionsOrLeftAsItWas) {
         EXPECT_EQ(loadbytes(after), 0);
         EXPECT_TRUE(defined(U"v"));
     }
-    struct stat st;
-    if (c.kind != -1) {
-        ASSERT_EQ(stat(path.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0640u);
-    }
-    int files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) files += e.path().filename() != "t.vws";
-    EXPECT_EQ(files, 0);
+    onlyfile(dir, "t.vws", 0640);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WsSaveTarget, testing::ValuesIn(targetcases),
                          [](const testing::TestParamInfo<TargetCase>& i) { return casename(i.param.what, i.index); });
+
+// A workspace made read-only is not replaced, though its folder lets a new
+// file take its name: the save reports that it could not make the file.
+// The save runs as a user whom permissions stop (root's are not checked).
+TEST_F(WsImage, AReadOnlyTargetIsLeftAsItWasPosix) {
+    std::string own = file("own");
+    ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
+    std::string path = own + "/ro.vws";
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    Bytes before = slurp(path);
+    sample();
+    const uid_t nobody = 65534;
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(own.c_str(), nobody, nobody), 0);
+        ASSERT_EQ(chown(path.c_str(), nobody, nobody), 0);
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(2);
+        _exit(wssave(path.c_str(), IK_WS) == LC_NOTCREATED ? 0 : 1);
+    }
+    int status;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(slurp(path), before);
+    onlyfile(own, "ro.vws", 0444);
+}
 #endif
 
 // ---- images of older revisions ----------------------------------------------------------------

@@ -327,6 +327,11 @@ W* oofieldof(W* node) {
     return symclass(node) == NC_PROP && isresource(v, SUB_FIELD) ? P(v) : nullptr;
 }
 
+W oostoredvalue(W* node) {
+    W* field = oofieldof(node);
+    return field ? field[FLD_VALUE] : symget(node);
+}
+
 // ---- constructors -----------------------------------------------------------------------------------
 
 W* ooctorlist(W* cls) {

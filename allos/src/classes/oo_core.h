@@ -188,6 +188,9 @@ void oofieldput();
 void oofieldwritable(W* field);
 // The field record a member symbol holds, or null when it holds none.
 W* oofieldof(W* node);
+// The value a store into part of the name's value starts from: a field's
+// value, or the name's own (borrowed; 0 for none).
+W oostoredvalue(W* node);
 
 // ---- constructors -------------------------------------------------------------------------
 // Rebuild the constructor list of cls; returns cls.

@@ -15,6 +15,7 @@
 #include "classes/oo_fnstmt.h"
 #include "classes/oo_memberpos.h"
 #include "classes/oo_override.h"
+#include "classes/oo_packsrc.h"
 #include "classes/placeholder.h"
 #include "exec/apply.h"
 #include "exec/defn.h"
@@ -2274,17 +2275,31 @@ void fixwarn(int32_t msg, ...) {
     va_end(args);
 }
 
+namespace {
+
+// The fix's source record: its item 0 the file the lines came from, else the
+// lines packed.
+void fixsourcerecord(FixState& f) {
+    ProtectedLocal src;
+    protpush(&src, si_ref(isref(f.slot[FS_OWNER].pocket) ? f.slot[FS_OWNER].pocket : f.slot[FS_SOURCE].pocket));
+    if (!isref(f.slot[FS_OWNER].pocket)) fixpacksource(&src.pocket);
+    W* rec = getarray(ET_NESTED, 1, SR_ITEMS);
+    for (int i = 0; i < SR_ITEMS; i++) items(rec)[i] = 0;
+    items(rec)[SR_LINES] = src.pocket;
+    src.pocket = 0;
+    protdrop(&src);
+    f.slot[FS_SRCREC].pocket = A(rec);
+}
+
+}  // namespace
+
 Status* fixscript(Status* st, W owner, int mode, int kind, uint32_t options) {
     mkstatus(st, 0, 0, 0);
     FixState f{};
     fixpush(&f, &reg(REG_RIGHT).pocket, options, mode);
     reg(REG_RIGHT) = RegisterSlot{};
     if (isref(owner)) f.slot[FS_OWNER].pocket = si_ref(owner);
-    // the source record: the lines (or the file they came from)
-    W* rec = getarray(ET_NESTED, 1, SR_ITEMS);
-    for (int i = 0; i < SR_ITEMS; i++) items(rec)[i] = 0;
-    f.slot[FS_SRCREC].pocket = A(rec);
-    items(rec)[SR_LINES] = si_ref(isref(f.slot[FS_OWNER].pocket) ? f.slot[FS_OWNER].pocket : f.slot[FS_SOURCE].pocket);
+    fixsourcerecord(f);
     if (options & FO_NAMES) {
         W* names = getarray(ET_NESTED, 1, f.nlines + 1);
         for (UW i = 0; i <= f.nlines; i++) items(names)[i] = 0;
@@ -2377,9 +2392,16 @@ W scriptsrc(W* space, bool subrange) {
         keep[1].pocket = 0;
         prot_cutback(&keep[1]);
     } else {
-        lines = si_ref(lines);
+        // packed lines are expanded; the record keeps them packed
+        ProtectedLocal keep;
+        protpush(&keep, si_ref(lines));
+        fixunpacksource(&keep.pocket);
+        lines = keep.pocket;
+        keep.pocket = 0;
+        protdrop(&keep);
     }
-    if (!subrange || !first || !count) return lines;
+    // a count of 0 means the whole script; a range may start at line 0
+    if (!subrange || !count) return lines;
     ProtectedLocal all;
     protpush(&all, lines);
     UW n = pocketcount(P(all.pocket));

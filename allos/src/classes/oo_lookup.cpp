@@ -24,6 +24,7 @@
 #include "state/symtab.h"
 
 bool oobaseflag;
+bool oobasehead;
 
 namespace {
 
@@ -495,6 +496,9 @@ void oomembervalue(uint32_t syntax) {
 void oolookup_init() { event_addhandler(forgetwalks); }
 
 void quadbase() {
+    bool head = oobasehead;
+    oobasehead = false;
+    if (!head) APLERR(ERR_SYNTAX);
     W* ns = curns();
     if (!ooinstclass(ns) && !ooisclass(ns)) APLERR(ERR_DOMAIN);
     oobaseflag = true;

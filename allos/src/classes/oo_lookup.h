@@ -22,6 +22,9 @@ bool oocallsback(W* frame);
 
 // Set by ⎕BASE: the next lookup starts at the base class.
 extern bool oobaseflag;
+// Set by a member access while ⎕BASE is read as the head of a two-part name
+// (⎕BASE.f), the one place it may stand.
+extern bool oobasehead;
 
 // Resolve the name of node (undefined in the current table) as a member:
 // -1 not a member; 1 with a value in *out (for an assignment the member's

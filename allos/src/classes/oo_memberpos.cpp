@@ -69,7 +69,8 @@ W membersrc(W* sym, int64_t* first, int64_t* count) {
     if (!isref(rec) || pkind(P(rec)) != PK_NESTED || pocketcount(P(rec)) <= SR_MEMBERS) return 0;
     W lines = itemsof(rec)[SR_LINES], list = itemsof(rec)[SR_MEMBERS];
     if (!isref(list)) return 0;
-    // a file's lines are not read here: its positions are bound by nothing else
+    // a file's lines are not read here, nor packed lines expanded: their
+    // positions are bound by nothing else
     int32_t linecount = isref(lines) && pkind(P(lines)) == PK_NESTED ? int32_t(pocketcount(P(lines))) : INT32_MAX;
     UW n = pocketcount(P(list));
     std::vector<OutlineItem> items;

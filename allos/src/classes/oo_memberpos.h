@@ -7,8 +7,8 @@
 
 #include "memory/pocket.h"
 
-// A script's source record (a nested vector): its lines (or the file they
-// came from), the member positions in order of their first lines, and the
+// A script's source record (a nested vector): its lines packed (or the file
+// they came from), the member positions in order of their first lines, and the
 // line-pragma records.
 enum : int { SR_LINES, SR_MEMBERS, SR_PRAGMAS, SR_ITEMS = 6 };
 

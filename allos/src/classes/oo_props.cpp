@@ -27,6 +27,8 @@
 #include "structural/iass.h"
 #include "structural/index.h"
 #include "structural/mixed.h"
+#include "structural/selassi.h"
+#include "sysfns/isolates.h"
 
 namespace {
 
@@ -36,12 +38,6 @@ namespace {
 enum : int { PC_FN = 5, PC_ITEMS = 6, PC_SET = 7, PC_WORDS = 3 };
 
 constexpr W INDEXED = PA_KEYED | PA_NUMBERED;
-
-// Refused before anything runs: a KEYED or NUMBERED property used whole (its
-// accessors take one index or element at a time).
-void kindcheck(W* type) {
-    if (type[PT_ATTR] & INDEXED) APLERR(ERR_NONCE);
-}
 
 // Variable name (len units) of the current namespace set to the value in
 // *slot (one more reference; a namespace has name class 9).
@@ -111,9 +107,12 @@ void shapecheck(W value, ProtectedLocal* ix, int n) {
 // k[2] under the view of class k[3]; the caller's registers wait in a
 // context frame below the marker.  Every protected local from the head down
 // to k[3] is released.
-// What the accessor does (word PC_SET): read, set, set P[I]←V, or read the
-// whole value that P[I]←V then changes and sets.
-enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY };
+// What the accessor does (word PC_SET): read, set, set P[I]←V, read the
+// whole value that P[I]←V then changes and sets, or read the value that
+// P f← B changes, or read the whole value that P[I] f← B changes;
+// AC_MODAPPLY and AC_MODINDEXED mark f being applied.
+enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY, AC_MODWHOLE, AC_MODAPPLY, AC_MODSELECT, AC_MODINDEXED,
+              AC_STRAND, AC_STRANDITEM };
 
 // The items of AC_MODIFY's bracket go in *items.
 [[noreturn]] void accessorcall(ProtectedLocal* k, int set, W* items = nullptr) {
@@ -129,7 +128,7 @@ enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY };
     reg(REG_RIGHT).pocket = k[1].pocket;
     k[1].pocket = 0;
     // a niladic get function comes back through a context frame
-    if (fnhdrflags(P(k[0].pocket)) & HF_RIGHT) execflags[XF_NEEDRESULT] = set == AC_GET || set == AC_MODIFY;
+    if (fnhdrflags(P(k[0].pocket)) & HF_RIGHT) execflags[XF_NEEDRESULT] = set == AC_GET || set == AC_MODIFY || set == AC_MODWHOLE || set == AC_MODSELECT;
     else si_pushctx(0);
     fnreg() = k[0].pocket;
     k[0].pocket = 0;
@@ -145,10 +144,14 @@ enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY };
 // ending is P[I]←V's when ending is AC_INDEXSET or there are indexes.
 [[noreturn]] void setcall(ProtectedLocal* k, ProtectedLocal* ix, int n, W* value = nullptr, int ending = AC_SET) {
     W* node = P(reg(REG_LEFT).pocket);
+    // what ran before (a get function, f) may have let the instance go
+    if (!isresource(symget(node), SUB_PROPTYPE)) APLERR(ERR_VALUE);
     W* type = P(symget(node));
     W fn = type[PT_SET];
     if (!isref(fn) || !(fnhdrflags(P(fn)) & HF_RIGHT)) APLERR(ERR_SYNTAX);
-    if (!n) kindcheck(type);
+    // a KEYED property is only ever set at indexes; a NUMBERED one assigned
+    // whole sets every element
+    if (!n && (type[PT_ATTR] & PA_KEYED)) APLERR(ERR_NONCE);
     else if (type[PT_ATTR] & PA_KEYED) shapecheck(reg(REG_RIGHT).pocket, ix, n);
     // a shared accessor runs in the class, any other in the instance that holds the property
     W* owner = oomemberclass(node);
@@ -166,10 +169,11 @@ enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY };
     accessorcall(k, n ? AC_INDEXSET : ending);
 }
 
-// P[I]←V on a property that is not indexed (its symbol in the left
-// register, the n items of I in ix): the get function gives the whole value
-// first (modifydone goes on).  k as for setcall.
-[[noreturn]] void modifycall(ProtectedLocal* k, ProtectedLocal* ix, int n) {
+// The get function of the property whose symbol is in the left register
+// gives its whole value for an assignment that changes it and hands the
+// result to the set function (what: AC_MODIFY, AC_MODWHOLE or AC_MODSELECT;
+// *items as for accessorcall).  k as for setcall.
+[[noreturn]] void getthenset(ProtectedLocal* k, int what, W* items) {
     W* node = P(reg(REG_LEFT).pocket);
     W* type = P(symget(node));
     W get = type[PT_GET], set = type[PT_SET];
@@ -182,22 +186,19 @@ enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY };
     k[2].pocket = si_ref(A(ns));
     k[3].pocket = si_ref(A(owner));
     if (fnhdrflags(P(k[0].pocket)) & HF_RIGHT) propargs(&reg(REG_LEFT).pocket, nullptr, &k[1].pocket);
-    ProtectedLocal items;
-    protpush(&items, A(getarray(ET_NESTED, 1, UW(n))));
-    for (int i = 0; i < n; i++) static_cast<W*>(pdata(P(items.pocket)))[i] = ix[i].pocket, ix[i].pocket = 0;
-    accessorcall(k, AC_MODIFY, &items.pocket);
+    accessorcall(k, what, items);
 }
 
-// The get function of P[I]←V has given the whole value (result register),
-// under its frame: V goes in at I, and the set function gets the result.
-[[noreturn]] void modifydone() {
-    ProtectedLocal k[4];
-    protpushn(k, 4);
+// The get function of P[I]←V or P[I] f← B has given the whole value (result
+// register), under its frame: the frame goes, *value takes the value and
+// the result register the positions I selects in it.  The registers are as
+// the assignment left them: the property's symbol, V, the assignment.
+void wholepositions(ProtectedLocal* value) {
     ProtectedLocal ix[MAXRANK];
     protpushn(ix, MAXRANK);
-    ProtectedLocal held[2];   // the value, the property's symbol
-    protpushn(held, 2);
-    held[0].pocket = reg(REG_RESULT).pocket;
+    ProtectedLocal sym;
+    protpush(&sym);
+    value->pocket = reg(REG_RESULT).pocket;
     reg(REG_RESULT) = RegisterSlot{};
     W items = sitop()[PC_ITEMS];
     int n = int(pocketcount(P(items)));
@@ -205,23 +206,146 @@ enum : int { AC_GET, AC_SET, AC_INDEXSET, AC_MODIFY };
     si_pop();
     nspop();
     si_popctx();
-    if (!isref(held[0].pocket)) APLERR(ERR_VALUE);
-    // the positions I selects in the value, and V stored there (as A[I]←V stores)
-    held[1].pocket = reg(REG_LEFT).pocket;
-    reg(REG_LEFT).pocket = held[0].pocket;
-    held[0].pocket = 0;
+    if (!isref(value->pocket)) APLERR(ERR_VALUE);
+    sym.pocket = reg(REG_LEFT).pocket;
+    reg(REG_LEFT).pocket = value->pocket;
+    value->pocket = 0;
     indexcore(ix, n, IX_POSITIONS, UW(curio()));
-    reg(REG_STORETARGET).pocket = reg(REG_LEFT).pocket;
-    reg(REG_LEFT).pocket = 0;
+    value->pocket = reg(REG_LEFT).pocket;
+    reg(REG_LEFT).pocket = sym.pocket;
+    sym.pocket = 0;
+    prot_cutback(&ix[MAXRANK - 1]);
+}
+
+// P[I]←V (what AC_MODIFY) or P[I] f←V (AC_MODSELECT) on a property that is
+// not indexed (its symbol in the left register, the n items of I in ix):
+// the get function gives the whole value first (modifydone or modselect
+// goes on).  k as for setcall.
+[[noreturn]] void modifycall(ProtectedLocal* k, ProtectedLocal* ix, int n, int what) {
+    ProtectedLocal items;
+    protpush(&items, A(getarray(ET_NESTED, 1, UW(n))));
+    for (int i = 0; i < n; i++) static_cast<W*>(pdata(P(items.pocket)))[i] = ix[i].pocket, ix[i].pocket = 0;
+    getthenset(k, what, &items.pocket);
+}
+
+// The get function of P[I] f← B has given the whole value (result
+// register), under its frame: the value goes to a name of a namespace of
+// its own, and the modified assignment of that name at I runs through the
+// executor, which comes back to a marker holding the name (modselectset
+// goes on).
+[[noreturn]] void modselect() {
+    // the value, the namespace, the name (twice: one goes into the
+    // selection), the selection, f's record, B
+    enum { VAL, NS, NAME, TARGET, SEL, FN, B, HELD };
+    ProtectedLocal h[HELD];
+    protpushn(h, HELD);
+    wholepositions(&h[VAL]);
+    nspush();
+    nssetcur(rootns());
+    h[NS].pocket = A(nsnew());   // the caller's count
+    nssetcur(P(h[NS].pocket));
+    W* node = find_symbol(u"v", 1, ET_WCHAR16, sym_insert, nullptr);
+    symset(node, si_ref(h[VAL].pocket), NC_VAR);
+    nspop();
+    h[NAME].pocket = si_ref(A(node));
+    h[TARGET].pocket = si_ref(h[NAME].pocket);
+    h[SEL].pocket = selrefnew(&h[TARGET], &h[VAL]);   // both move into it
+    P(h[SEL].pocket)[SR_POSITIONS] = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{};
+    h[FN].pocket = si_ref(fnreg());
+    h[B].pocket = si_ref(reg(REG_RIGHT).pocket);
+    si_pushctx(0);
+    W* f = si_pushframe(MK_PROPCALL, PC_WORDS, 2);
+    f[PC_FN] = h[NAME].pocket;
+    f[PC_ITEMS] = h[NS].pocket;
+    f[PC_SET] = AC_MODINDEXED;
+    reg(REG_LEFT).pocket = h[SEL].pocket;
+    reg(REG_RIGHT).pocket = h[B].pocket;
+    fnreg() = h[FN].pocket;
+    for (ProtectedLocal& x : h) x.pocket = 0;
+    prot_cutback(&h[HELD - 1]);
+    execflags[XF_NEEDRESULT] = 0;   // what the modified assignment gives is not kept
+    applyfn(0);
+    statejump(PS_RETURNED);   // a modification by primitives returns here
+}
+
+// The modified assignment of P[I] f← B has changed the copy held by the
+// marker's name: the set function takes its value, and B arrives where
+// the target stood.
+[[noreturn]] void modselectset() {
+    ProtectedLocal k[4];
+    protpushn(k, 4);
+    ProtectedLocal z;
+    protpush(&z, si_ref(symget(P(sitop()[PC_FN]))));
+    slotrelease(&reg(REG_RESULT).pocket);
+    si_pop();
+    si_popctx();
+    setcall(k, nullptr, 0, &z.pocket, AC_INDEXSET);
+}
+
+// The get function of P f← B has given the value (result register), under
+// its frame: f is applied to it and B through the executor, which comes
+// back to a marker of its own (modwholeset goes on).
+[[noreturn]] void modwholeapply() {
+    ProtectedLocal held[3];   // the value, f, B
+    protpushn(held, 3);
+    held[0].pocket = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = RegisterSlot{};
+    si_pop();
+    nspop();
+    si_popctx();
+    if (!isref(held[0].pocket)) APLERR(ERR_VALUE);
+    // the registers as P f← B left them: the symbol, B and the assignment's record
+    held[1].pocket = si_ref(P(fnreg())[DR_LEFT]);
+    held[2].pocket = si_ref(reg(REG_RIGHT).pocket);
+    si_pushctx(0);
+    W* f = si_pushframe(MK_PROPCALL, PC_WORDS, 2);
+    f[PC_FN] = f[PC_ITEMS] = 0;
+    f[PC_SET] = AC_MODAPPLY;
+    reg(REG_LEFT).pocket = held[0].pocket;
+    fnreg() = held[1].pocket;
+    reg(REG_RIGHT).pocket = held[2].pocket;
+    held[0].pocket = held[1].pocket = held[2].pocket = 0;
+    prot_cutback(&held[2]);
+    execflags[XF_NEEDRESULT] = 1;
+    applyfn(0);
+    statejump(PS_RETURNED);   // a primitive returns here
+}
+
+// f of P f← B has given the new value (result register): the set function takes it.
+[[noreturn]] void modwholeset() {
+    ProtectedLocal k[4];
+    protpushn(k, 4);
+    ProtectedLocal z;
+    protpush(&z, reg(REG_RESULT).pocket);
+    reg(REG_RESULT) = RegisterSlot{};
+    si_pop();
+    si_popctx();
+    if (!isref(z.pocket)) APLERR(ERR_VALUE);
+    // from here it ends as P←V does
+    si_drop(&fnreg());
+    fnreg() = CODE_ASSIGN;
+    setcall(k, nullptr, 0, &z.pocket);
+}
+
+// The get function of P[I]←V has given the whole value (result register),
+// under its frame: V goes in at I, and the set function gets the result.
+[[noreturn]] void modifydone() {
+    ProtectedLocal k[4];
+    protpushn(k, 4);
+    ProtectedLocal value;
+    protpush(&value);
+    wholepositions(&value);
+    // V stored at the positions (as A[I]←V stores)
+    reg(REG_STORETARGET).pocket = value.pocket;
+    value.pocket = 0;
     reg(REG_STOREPOSITIONS).pocket = reg(REG_RESULT).pocket;
     reg(REG_RESULT).pocket = 0;
     iassstore(1);
-    held[0].pocket = reg(REG_STORETARGET).pocket;
+    value.pocket = reg(REG_STORETARGET).pocket;
     reg(REG_STORETARGET).pocket = 0;
     slotrelease(&reg(REG_STOREPOSITIONS).pocket);
-    reg(REG_LEFT).pocket = held[1].pocket;
-    held[1].pocket = 0;
-    setcall(k, nullptr, 0, &held[0].pocket, AC_INDEXSET);
+    setcall(k, nullptr, 0, &value.pocket, AC_INDEXSET);
 }
 
 // The default property of instance ns: its symbol, or null.  The parts are
@@ -252,6 +376,52 @@ W* defaultprop(W* ns) {
     reg(REG_RESULT).pocket = v;
     execflags[XF_RESITEM] = 1;
     statejump(PS_VALUE);
+}
+
+// P←V has called its set functions, the registers back as they were: the
+// assignment's own ending, as if its handler had returned.
+void setdone() {
+    slotrelease(&reg(REG_LEFT).pocket);
+    assignedvalue();
+    fnreg() = 0;
+    slotrelease(&reg(REG_RIGHT).pocket);
+}
+
+// The frame of (A B C)←V with properties among the names: the names, V,
+// and the name reached.
+enum : int { STR_NAMES = PC_FN, STR_VALUE = PC_ITEMS, STR_AT = PC_SET + 1 };
+
+// The names of the strand frame on top take their items from the one
+// reached: a property through its set function, after which the executor
+// comes back here (AC_STRANDITEM).  At the end the assignment ends.
+void strandnext() {
+    for (;;) {
+        W* f = sitop();
+        UW i = UW(f[STR_AT]), n = pocketcount(P(f[STR_NAMES]));
+        if (i == n) {
+            si_pop();
+            return setdone();
+        }
+        f[STR_AT] = W(i + 1);
+        W name = static_cast<W*>(pdata(P(f[STR_NAMES])))[i];
+        if (isolate_assigned(name)) continue;
+        ProtectedLocal k[4];
+        protpushn(k, 4);
+        ProtectedLocal node, item;
+        protpush(&node, si_ref(name));
+        protpush(&item);
+        strandvalue(&item.pocket, i);
+        if (!isresource(symget(P(node.pocket)), SUB_PROPTYPE)) {
+            strandname(P(node.pocket), &item.pocket);
+            prot_cutback(&k[3]);
+            continue;
+        }
+        // the names, V and the arrow wait in a context of their own
+        si_pushctx(0);
+        reg(REG_LEFT).pocket = node.pocket;
+        node.pocket = 0;
+        setcall(k, nullptr, 0, &item.pocket, AC_STRANDITEM);
+    }
 }
 
 W* instanceof(W v) {
@@ -435,10 +605,13 @@ void oopropnumresume(int resume, W) {
     f = sitop();
     if (UW(f[NF_K]) < UW(f[NF_COUNT])) numcall();
     if (set) {
+        bool whole = !isref(f[NF_ITEMS]);
         si_pop();
         nspop();
         si_popctx();
-        indexsetdone();
+        if (!whole) indexsetdone();
+        setdone();
+        return;
     }
     ProtectedLocal res;
     protpush(&res, f[NF_RESULT]);
@@ -500,6 +673,31 @@ void oopropassign() {
     setcall(keep, nullptr, 0);
 }
 
+bool oopropstrandable(W* node) {
+    W v = symget(node);
+    if (!isresource(v, SUB_PROPTYPE)) return false;
+    if (P(v)[PT_ATTR] & INDEXED) APLERR(ERR_NONCE);   // set an index or element at a time
+    return true;
+}
+
+void oopropstrand() {
+    W* f = si_pushframe(MK_PROPCALL, PC_WORDS + 1, 2);
+    f[STR_NAMES] = si_ref(reg(REG_LEFT).pocket);
+    f[STR_VALUE] = si_ref(reg(REG_RIGHT).pocket);
+    f[PC_SET] = AC_STRAND;
+    f[STR_AT] = 0;
+    strandnext();
+    APLERR(ERR_NONCE);   // not met: a property among the names goes through the executor
+}
+
+void oopropmodify() {
+    ProtectedLocal keep[4];
+    protpushn(keep, 4);
+    W attr = P(symget(P(reg(REG_LEFT).pocket)))[PT_ATTR];
+    if (attr & INDEXED) APLERR(ERR_NONCE);   // changed an index or element at a time
+    getthenset(keep, AC_MODWHOLE, nullptr);
+}
+
 void oopropindex() {
     W r = reg(REG_RESULT).pocket;
     if (!isref(r)) return;
@@ -525,10 +723,13 @@ void oopropindex() {
     keep[0].pocket = si_ref(A(prop ? node : dflt));
     slotrelease(&reg(REG_RESULT).pocket);
     int n = bracketitems(ix);
-    if (fnreg() != CODE_ASSIGN || reg(REG_LEFT).pocket) APLERR(ERR_NONCE);   // modified or stranded
+    // P[I] f← B only on a property that is not indexed; none stranded
+    W fn = fnreg();
+    bool modified = isref(fn) && pkind(P(fn)) == PK_DERIVED && P(fn)[DR_OP] == CODE_ASSIGN;
+    if ((fn != CODE_ASSIGN && !(whole && modified)) || reg(REG_LEFT).pocket) APLERR(ERR_NONCE);
     reg(REG_LEFT).pocket = keep[0].pocket;
     keep[0].pocket = 0;
-    if (whole) modifycall(keep, ix, n);
+    if (whole) modifycall(keep, ix, n, modified ? AC_MODSELECT : AC_MODIFY);
     setcall(keep, ix, n);
 }
 
@@ -537,6 +738,10 @@ void oopropresume(int resume, W) {
     W* f = sitop();
     int set = int(f[PC_SET]);
     if (set == AC_MODIFY) modifydone();
+    if (set == AC_MODWHOLE) modwholeapply();
+    if (set == AC_MODAPPLY) modwholeset();
+    if (set == AC_MODSELECT) modselect();
+    if (set == AC_MODINDEXED) modselectset();
     uint32_t syntax = fnhdrflags(P(f[PC_FN]));
     if (set) slotrelease(&reg(REG_RESULT).pocket);   // what a set function gives is not kept
     si_pop();
@@ -544,9 +749,9 @@ void oopropresume(int resume, W) {
     si_popctx();
     if (set == AC_GET) oomembervalue(syntax);
     if (set == AC_INDEXSET) indexsetdone();
-    slotrelease(&reg(REG_LEFT).pocket);
-    // the assignment's own ending, as if its handler had returned
-    assignedvalue();
-    fnreg() = 0;
-    slotrelease(&reg(REG_RIGHT).pocket);
+    if (set == AC_STRANDITEM) {
+        si_popctx();   // the names, V and the arrow
+        return strandnext();
+    }
+    setdone();
 }

@@ -29,6 +29,22 @@ int oopropread(W* node, W* owner, W* out, W* here = nullptr);
 // assignment goes on when it has returned.
 [[noreturn]] void oopropassign();
 
+// Whether a name of (A B C)←V holds a property, set then by oopropstrand;
+// NONCE ERROR for a KEYED or NUMBERED one.
+bool oopropstrandable(W* node);
+// (A B C)←V with properties among the names (left register; V in the
+// right): each name takes its item in turn, a property through its set
+// function, which runs through the executor; the assignment then ends as
+// its handler's would.
+[[noreturn]] void oopropstrand();
+
+// P f← B: the property's symbol in the left register, B in the right and
+// the modified assignment's record in the function register.  Its get
+// function gives the value, f applied to that and B the new value, which
+// its set function takes; B is the expression's value.  NONCE ERROR for a
+// KEYED or NUMBERED property.
+[[noreturn]] void oopropmodify();
+
 // The property call record in *slot, whose accessor takes an argument:
 // call the accessor at once with a new PropertyArguments namespace.  A KEYED
 // or NUMBERED property takes the indexes of the bracket to its right as

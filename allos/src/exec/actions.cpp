@@ -2,6 +2,7 @@
 // end of the line towards its start, becomes an action on the registers.
 #include <cstring>
 
+#include "classes/oo_core.h"
 #include "classes/oo_props.h"
 #include "exec/apply.h"
 #include "exec/bind.h"
@@ -187,7 +188,7 @@ W selassiscan(W* next) {
     if (!selection || *q != 96) return -1;
     *next = W(after - linebase());
     uint32_t cls = k == SELCHAIN ? NC_VAR : symclass(symslot(k));
-    if (cls != NC_VAR && cls != NC_UNDEF) return -1;
+    if (cls != NC_VAR && cls != NC_UNDEF && !(cls == NC_PROP && oofieldof(symslot(k)))) return -1;
     return k;
 }
 
@@ -246,10 +247,10 @@ void openparen(W at) {
     execflags[XF_SELECTIVE] = 1;
     if (k != SELCHAIN) target.pocket = si_ref(A(symslot(k)));
     W* node = P(target.pocket);
-    W v = symget(node);
+    W v = oostoredvalue(node);
     if (!isref(v)) symundefined(node, "parse", 2745);
     // the selection is made of the array an externalised value stands for
-    if (symclass(node) != NC_SYS) v = iasstarget(node, v);
+    if (symclass(node) != NC_SYS && !oofieldof(node)) v = iasstarget(node, v);
     v = hashedvalue(v);
     protpush(&value, v);
     pcount(P(v))++;

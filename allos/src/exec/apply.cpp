@@ -6,6 +6,7 @@
 #include "classes/oo_core.h"
 #include "classes/oo_lookup.h"
 #include "classes/oo_override.h"
+#include "classes/oo_props.h"
 #include "classes/placeholder.h"
 #include "exec/bind.h"
 #include "exec/dfns.h"
@@ -429,6 +430,8 @@ void strandcheck() {
             oofieldwritable(field);
             continue;
         }
+        // a property through its set function
+        if (oopropstrandable(P(names[i]))) continue;
         uint32_t cls = symclass(P(names[i]));
         if (cls != NC_UNDEF && cls != NC_VAR) aplerror(ERR_SYNTAX, cls == NC_FN || cls == NC_OP ? MSG_NAMECLASS : 0, 0, "parse", 6);
     }
@@ -440,37 +443,45 @@ void strandcheck() {
     }
 }
 
+void strandname(W* node, W* item) {
+    if (W* field = oofieldof(node)) {
+        W old = field[FLD_VALUE];
+        field[FLD_VALUE] = *item;   // the item's reference goes to the field
+        *item = 0;
+        if (isref(old)) _relpref(&old);
+    } else if (xv_is(symget(node))) {
+        // an external variable's file takes its item
+        std::swap(*item, reg(REG_RIGHT).pocket);
+        vref_set(P(symget(node)), 0);
+        std::swap(*item, reg(REG_RIGHT).pocket);
+        slotrelease(item);
+    } else {
+        symset(node, *item, NC_VAR);
+        *item = 0;
+    }
+}
+
+void strandvalue(W* slot, UW i) {
+    W r = reg(REG_RIGHT).pocket;
+    UW m = isarray(P(r)) ? pocketcount(P(r)) : 1;
+    if (isarray(P(r))) acc_item(slot, P(r), m == 1 ? 0 : i);
+    else *slot = r, pcount(P(r))++;
+}
+
 // (A B C)←V, and (ns1 ns2).v←V, whose targets are an array of names in the
 // namespaces' shape: each name takes its item of V; a single item goes to
-// every name.
+// every name.  Properties among them are set through the executor.
 static void strandassign() {
     strandcheck();
-    W* v = P(reg(REG_RIGHT).pocket);
     UW n = pocketcount(P(reg(REG_LEFT).pocket));
-    UW m = isarray(v) ? pocketcount(v) : 1;
+    for (UW i = 0; i < n; i++)
+        if (oopropstrandable(P(static_cast<const W*>(pdata(P(reg(REG_LEFT).pocket)))[i]))) oopropstrand();
     for (UW i = 0; i < n; i++) {
         if (isolate_assigned(static_cast<const W*>(pdata(P(reg(REG_LEFT).pocket)))[i])) continue;
         ProtectedLocal item;
         protpush(&item);
-        W r = reg(REG_RIGHT).pocket;
-        if (isarray(P(r))) acc_item(&item.pocket, P(r), m == 1 ? 0 : i);
-        else item.pocket = r, pcount(P(r))++;
-        W* node = P(static_cast<const W*>(pdata(P(reg(REG_LEFT).pocket)))[i]);
-        if (W* field = oofieldof(node)) {
-            W old = field[FLD_VALUE];
-            field[FLD_VALUE] = item.pocket;   // the item's reference goes to the field
-            if (isref(old)) _relpref(&old);
-        } else if (xv_is(symget(node))) {
-            // an external variable's file takes its item
-            std::swap(item.pocket, reg(REG_RIGHT).pocket);
-            vref_set(P(symget(node)), 0);
-            std::swap(item.pocket, reg(REG_RIGHT).pocket);
-            protdrop(&item);
-            continue;
-        } else {
-            symset(node, item.pocket, NC_VAR);
-        }
-        item.pocket = 0;
+        strandvalue(&item.pocket, i);
+        strandname(P(static_cast<const W*>(pdata(P(reg(REG_LEFT).pocket)))[i]), &item.pocket);
         protdrop(&item);
     }
 }

@@ -55,6 +55,11 @@ void assignfn();                    // dyadic ←: a name target
 // (A B C)←V: the targets in the left register can take the value in the
 // right (SYNTAX, RANK or LENGTH ERROR otherwise).
 void strandcheck();
+// Item i of (A B C)←V's value in the right register, to *slot (a new reference).
+void strandvalue(W* slot, UW i);
+// The name node of (A B C)←V takes the value in *item (its reference moves):
+// a field its value, an external variable its file, any other name its value.
+void strandname(W* node, W* item);
 // An assignment's value in the result register, when something takes it.
 void assignedvalue();
 [[noreturn]] void bracketaxis();    // monadic [: f[k] as a function with an axis

@@ -30,7 +30,8 @@ W* fnnamesym(W fn);
 
 // The syntax bits of a function value (the header flags of a traditional
 // function; 0x63D for a dfn function, 0x6BD and 0x7BD for dfn operators of
-// one and two operands; 0 for anything else).  0x80 marks an operator.
+// one and two operands; a derived function's from its operator, 0x6BD when
+// it has no left operand; 0 for anything else).  0x80 marks an operator.
 uint32_t fnsyntax(W v);
 
 // The right-argument register must hold a simple character scalar or vector

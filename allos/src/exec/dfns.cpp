@@ -598,6 +598,7 @@ void dfn_init() {
     sihooks.frameline = si_frameline;
     traphooks.dfntrapped = dfntrapped;
     sihooks.putback = scopedrop;
+    sihooks.setaside = scopeaside;
     errhook_set(EH_DFNCUT, leaveregions);
 }
 

@@ -896,6 +896,8 @@ void memberref(uint8_t* p) {
     if (readsegment(&ch, i)) return startsegment(&ch, i, target);
     ProtectedLocal got;
     protpush(&got, 0);
+    const uint8_t* head = linebase() + ch.ends[i];
+    oobasehead = ch.n == 2 && head[0] == TK_SYSNILADIC && head[-1] == QC_BASE;
     int cls = segment(ch.ends[i], true, &got.pocket);
     chainfrom(&ch, i, cls, &got, target);
 }

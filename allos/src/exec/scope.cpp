@@ -14,6 +14,17 @@ void exchange(W* f, W* head) {
     else if (hastag(f, TAG_SPACECTX)) nsexchange(f);
 }
 
+// The frame right below head goes aside.
+void liftone(W* head) {
+    W* f = P(head[F_LINK]);
+    exchange(f, head);
+    // The link references move: f's place below the head goes to the frame
+    // below it, and f heads the side list.
+    head[F_LINK] = f[F_LINK];
+    f[F_LINK] = head[FF_ASIDE];
+    head[FF_ASIDE] = A(f);
+}
+
 }  // namespace
 
 void scopelift(W* head, int levels) {
@@ -24,13 +35,12 @@ void scopelift(W* head, int levels) {
         if (c == FC_BASE) return;
         if (hastag(f, TAG_DFN) || (c == FC_FUNCTION && (fsubkind(f) != FN_EXECUTE || count == 1))) count--;
         if (count == 0) return;
-        exchange(f, head);
-        // The link references move: f's place below the head goes to the
-        // frame below it, and f heads the side list.
-        head[F_LINK] = f[F_LINK];
-        f[F_LINK] = head[FF_ASIDE];
-        head[FF_ASIDE] = A(f);
+        liftone(head);
     }
+}
+
+void scopeaside(W* head, W below) {
+    while (head[F_LINK] != below) liftone(head);
 }
 
 void scopedrop(W* frame) {

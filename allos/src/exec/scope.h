@@ -19,3 +19,8 @@ void scopelift(W* head, int levels);
 // Put the frames lifted onto frame's side list back right below it, in their
 // order, with their names and namespaces as they were before the lift.
 void scopedrop(W* frame);
+
+// Lift again the frames that scopedrop put back below head, down to below
+// (the frame that was right below head before): the side list, the names and
+// the namespaces are as they were before the drop.
+void scopeaside(W* head, W below);

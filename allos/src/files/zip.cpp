@@ -26,7 +26,7 @@ enum : int32_t {
     MSG_NOLEVEL = 605,     // "Compression level cannot be specified for this compression library"
     MSG_TOOLONG = 606,     // "Data too long for selected compressor"
     MSG_BADRIGHT = 607,    // "Invalid right argument"
-    MSG_BADDATA = 608,     // "Invalid compressed data"
+    MSG_BADDATA = ZIP_MSG_BADDATA,
     MSG_MISMATCH = 609,    // "Invalid compressed data and/or mismatched left argument"
     MSG_NOMEMORY = 610,    // "Compression library ran out of memory"
     MSG_LIBFAILED = 611,   // "Compression library reported an unexpected error"
@@ -282,17 +282,23 @@ void zip_packvalue(W* res, W* value) {
     protdrop(&bytes);
 }
 
-void zip_unpackvalue(W* res, W* packed) {
-    W v = *packed;
+bool zip_packedform(W v, UW* length, bool* serialised) {
     if (!isref(v) || !isarray(P(v)) || prank(P(v)) != 1 || pkind(P(v)) != PK_SIMPLE || ptype(P(v)) != ET_INT8)
-        fail(ERR_DOMAIN, MSG_BADDATA, __LINE__);
+        return false;
     const uint8_t* h = bytesof(v);
     UW hn = lengthof(v);
     if (hn < ZIPHEADER || h[0] != ZIPHEADER || h[1] != ZIPMARK || h[3] > 1 || h[2] < ZIP_LZ4 || h[2] > ZIP_GZIP)
-        fail(ERR_DOMAIN, MSG_BADDATA, __LINE__);
-    UW n = UW(h[4]) << 24 | UW(h[5]) << 16 | UW(h[6]) << 8 | h[7];
-    bool serialised = h[3];
-    zip_decompress(res, packed, ZIPHEADER, h[2], W(n), true);
+        return false;
+    *length = UW(h[4]) << 24 | UW(h[5]) << 16 | UW(h[6]) << 8 | h[7];
+    *serialised = h[3];
+    return true;
+}
+
+void zip_unpackvalue(W* res, W* packed) {
+    UW n;
+    bool serialised;
+    if (!zip_packedform(*packed, &n, &serialised)) fail(ERR_DOMAIN, MSG_BADDATA, __LINE__);
+    zip_decompress(res, packed, ZIPHEADER, bytesof(*packed)[2], W(n), true);
     if (serialised) unserialise(res);
 }
 

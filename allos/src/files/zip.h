@@ -30,6 +30,13 @@ void zip_decompress(W* result, W* source, UW start, int lib, W expect, bool from
 // ERROR "Invalid compressed data" for a vector that is not one).
 void zip_packvalue(W* result, W* value);
 void zip_unpackvalue(W* result, W* packed);
+// Whether v (a pocket, not moved by this) is such a vector with its header
+// whole; *length the bytes before compression, *serialised whether they are
+// an array's.
+bool zip_packedform(W v, UW* length, bool* serialised);
+// The catalogue message of a compressed form that does not expand:
+// "Invalid compressed data".
+constexpr int32_t ZIP_MSG_BADDATA = 608;
 
 // ⎕ services: ⍺(219⌶)⍵ compresses (⍺ 1 2 3, with a level) and decompresses
 // (⍺ 0 from the header, ¯1 ¯2 ¯3 raw with the expected length); ⍺(220⌶)⍵

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "classes/oo_core.h"
 #include "exec/apply.h"
 #include "exec/bind.h"
 #include "exec/defn.h"
@@ -55,6 +56,29 @@ W* nablaname(W* node) {
     return z;
 }
 
+int refdisplay(W* slot);
+
+// A cast view shows as the class it views its instance as, "⎕CLASS" and the
+// instance, each in its own display form.
+void castdisplay(W* slot, W* view) {
+    W cast = ooinfoitem(view, CI_CAST);
+    ProtectedLocal form[3];   // the class's, the word's, the instance's
+    protpushn(form, 3);
+    form[0].pocket = si_ref(P(cast)[DR_LEFT]);
+    form[2].pocket = si_ref(P(cast)[DR_RIGHT]);
+    refdisplay(&form[0].pocket);
+    refdisplay(&form[2].pocket);
+    form[1].pocket = A(mkwstr(u"⎕CLASS"));
+    W* z = getarray(ET_NESTED, 1, 3);
+    pshape(z)[0] = 3;
+    for (int i = 0; i < 3; i++) {
+        static_cast<W*>(pdata(z))[i] = form[i].pocket;
+        form[i].pocket = 0;
+    }
+    for (ProtectedLocal& f : form) protdrop(&f);
+    replace(slot, z);
+}
+
 // Display text of a namespace or a reference to one.
 int refdisplay(W* slot) {
     W* ns = nsderef(P(*slot));
@@ -66,6 +90,10 @@ int refdisplay(W* slot) {
     }
     if (ns[NS_FLAGS] & NSF_NULLREF) {
         replace(slot, mkcstr8("[Null]"));
+        return 1;
+    }
+    if ((ns[NS_FLAGS] & OOF_CAST) && isref(ooinfoitem(ns, CI_CAST))) {
+        castdisplay(slot, ns);
         return 1;
     }
     ProtectedLocal keep;

@@ -13,6 +13,7 @@
 
 #include "classes/oo_core.h"
 #include "classes/oo_lookup.h"
+#include "classes/oo_props.h"
 #include "classes/placeholder.h"
 #include "exec/apply.h"
 #include "exec/parse.h"
@@ -768,6 +769,8 @@ void modassignop() {
     W f = operandof(rec);
     if (!left()) maerr(ERR_SYNTAX, MSG_MODASSIGN, __LINE__);
     if (!isref(right()) || !isarray(P(right()))) maerr(ERR_SYNTAX, MSG_NAMECLASS, __LINE__);
+    // a property's accessors run through the executor
+    if (isnode(left()) && isresource(symget(P(left())), SUB_PROPTYPE)) oopropmodify();
     bool wanted = !stmtstart(readpos());
     ProtectedLocal k[3];   // the record (the oldest), the target, B
     for (ProtectedLocal& p : k) protpush(&p);

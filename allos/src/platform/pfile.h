@@ -68,7 +68,8 @@ int pfile_tempbeside(const char* path, char* tmp, size_t cap);
 // An anonymous temporary file in the system's temporary folder, removed when
 // closed (never reachable by a name another process could guess); -1 on failure.
 int tmpfileopen();
-// Give tmp the permissions of path when path exists, rename tmp over path and
+// Give tmp the permissions of path when path exists, else those of a new file
+// (read and write for all, less the file-creation mask), rename tmp over path and
 // flush the directory so that the rename itself survives a crash; true on
 // success (tmp is left in place on failure).  With keep, an existing path is
 // never replaced, even one made after any earlier check: the call fails

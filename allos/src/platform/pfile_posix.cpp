@@ -155,9 +155,28 @@ static bool installnew(const char* tmp, const char* path) {
     return true;
 }
 
+// The process's file-creation mask, read without setting it: umask() alone
+// would change it for a moment under any other thread making a file.
+static mode_t creationmask() {
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned m;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, f)) found = std::sscanf(line, "Umask: %o", &m) == 1;
+        std::fclose(f);
+        if (found) return mode_t(m);
+    }
+    mode_t m = umask(022);
+    umask(m);
+    return m;
+}
+
 bool pfile_replace(const char* tmp, const char* path, bool keep) {
+    // The temporary file was made for its owner alone: it takes the
+    // permissions of the file it replaces, or those any new file gets.
     struct stat st;
-    if (!keep && stat(path, &st) == 0 && chmod(tmp, st.st_mode & 07777) != 0) return false;
+    mode_t mode = !keep && stat(path, &st) == 0 ? st.st_mode & 07777 : 0666 & ~creationmask();
+    if (chmod(tmp, mode) != 0) return false;
     if (pfile_hookfails(PIO_RENAME)) return false;
     if (keep ? !installnew(tmp, path) : rename(tmp, path) != 0) return false;
     // The directory entry itself must reach the device.

@@ -160,9 +160,13 @@ bool pfile_replace(const char* tmp, const char* path, bool keep) {
     if (MoveFileExW(reinterpret_cast<const wchar_t*>(a), reinterpret_cast<const wchar_t*>(b),
                     (keep ? 0 : MOVEFILE_REPLACE_EXISTING) | MOVEFILE_WRITE_THROUGH))
         return true;
-    // callers tell a file that is there already by errno, as on POSIX
+    // callers tell a file that is there already, or a name refused, by errno, as on POSIX
     DWORD e = GetLastError();
-    errno = e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS ? EEXIST : EIO;
+    errno = e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS           ? EEXIST
+            : e == ERROR_ACCESS_DENIED                                   ? EACCES
+            : e == ERROR_FILENAME_EXCED_RANGE || e == ERROR_INVALID_NAME ? ENAMETOOLONG
+            : e == ERROR_PATH_NOT_FOUND                                  ? ENOENT
+                                                                         : EIO;
     return false;
 }
 

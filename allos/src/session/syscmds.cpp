@@ -387,7 +387,9 @@ bool nswalk(bool create) {
             uint32_t cls = node ? symclass(node) : NC_UNDEF;
             W v = node ? symget(node) : 0;
             W* ns = isref(v) ? nsderef(P(v)) : nullptr;
-            bool entered = ns && isnamespace(ns) && (cls == NC_NS || cls == NC_OBJNS || cls == NC_PROP);
+            // a variable that holds a reference to a namespace (x←⎕NS'') names it
+            bool entered =
+                ns && isnamespace(ns) && (cls == NC_NS || cls == NC_OBJNS || cls == NC_PROP || cls == NC_VAR);
             if (entered) {
                 nssetcur(ns);
             } else if (create && (cls == NC_UNDEF || cls == NC_VAR || cls == NC_PROP)) {

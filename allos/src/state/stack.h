@@ -206,6 +206,9 @@ inline W* si_unlink() {
 struct SiHooks {
     // Relink the frames an execute keeps aside in word 4 below it (nothing).
     void (*putback)(W* frame);
+    // Take them aside again: those between frame and below, which was right
+    // below it before they came back (nothing).
+    void (*setaside)(W* frame, W below);
     // Pop the dfn frame / bytecode frame at the head (unlink and release).
     void (*dfnpop)(int flag);
     void (*bcpopframe)();

@@ -120,30 +120,33 @@ W pool_take(W* slot, bool collect) {
         for (uint32_t d = 0; d < rank; d++) pshape(v)[d] = pshape(P(*slot))[d];
         z.pocket = A(v);
     }
-    UW m = poolcount();
-    int32_t* t = tokens();
-    const int32_t* r = ints(P(*slot));
-    for (UW a = 0; a < n; a++)
+    // An empty request may come before any token was put, when there is no
+    // pool at all.
+    if (UW m = poolcount()) {
+        int32_t* t = tokens();
+        const int32_t* r = ints(P(*slot));
+        for (UW a = 0; a < n; a++)
+            for (UW p = 0; p < m; p++) {
+                if (t[p] == 0 || !matches(r[a], t[p])) continue;
+                if (collect) static_cast<W*>(pdata(P(z.pocket)))[a] = si_ref(values()[5 + p]);
+                if (usesup(r[a], t[p])) t[p] = 0;
+                break;
+            }
+        // The tokens used up leave the pool.
+        W* v = values();
+        UW k = 0;
         for (UW p = 0; p < m; p++) {
-            if (t[p] == 0 || !matches(r[a], t[p])) continue;
-            if (collect) static_cast<W*>(pdata(P(z.pocket)))[a] = si_ref(values()[5 + p]);
-            if (usesup(r[a], t[p])) t[p] = 0;
-            break;
+            if (t[p] != 0) {
+                t[k] = t[p];
+                v[5 + k++] = v[5 + p];
+                continue;
+            }
+            W gone = v[5 + p];
+            _relpref(&gone);
         }
-    // The tokens used up leave the pool.
-    W* v = values();
-    UW k = 0;
-    for (UW p = 0; p < m; p++) {
-        if (t[p] != 0) {
-            t[k] = t[p];
-            v[5 + k++] = v[5 + p];
-            continue;
-        }
-        W gone = v[5 + p];
-        _relpref(&gone);
+        v[4] = W(k);
+        if (k != m) resizepool(k);
     }
-    v[4] = W(k);
-    if (k != m) resizepool(k);
     if (collect && n) pocketsimplify(&z.pocket);
     W result = z.pocket;
     z.pocket = 0;

@@ -234,7 +234,35 @@ ProtectedLocal* searchmark;
 // starts from that frame.
 bool foundinframe;
 
+// A frame whose set-aside frames the search put back to see the ⎕TRAP values
+// they hold, and the frame that was right below it.  They go aside again once
+// the search has passed them, or when it stops among them without a trap
+// that catches, so that a suspended level sees its own caller's names.  The
+// frames set aside never include another frame with frames aside, so one
+// such frame at a time is enough.
+struct PutBack {
+    ProtectedLocal owner, below;
+};
+PutBack* putback;
+
+// Set aside again what the search put back.
+void setasideagain() {
+    if (!isref(putback->owner.pocket)) return;
+    sihooks.setaside(P(putback->owner.pocket), putback->below.pocket);
+    slotrelease(&putback->owner.pocket);
+    slotrelease(&putback->below.pocket);
+}
+
+bool onchain(W* frame) {
+    for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr)
+        if (f == frame) return true;
+    return false;
+}
+
 [[noreturn]] void decline() {
+    // A cut-back towards a boundary may have ended the owner already.
+    if (isref(putback->owner.pocket) && onchain(P(putback->owner.pocket))) setasideagain();
+    putback = nullptr;
     prot_cutback(searchmark);
     searchmark = nullptr;
     errhandler_resume(-1);
@@ -666,15 +694,24 @@ int trap_search(uint32_t) {
     for (W* f = sitop(); f && !holdstrap(f); f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr)
         if (notrapsbeyond(f)) return 0;
     ProtectedLocal at;
+    PutBack back;
     protpush(&at);
+    protpush(&back.owner);
+    protpush(&back.below);
     searchmark = &at;
+    putback = &back;
     searchvalue(current(), nullptr);
     at.pocket = si_ref(rootarea[RW_SIHEAD]);
     while (isref(at.pocket)) {
+        if (at.pocket == back.below.pocket) setasideagain();
         W* f = P(at.pocket);
         if (notrapsbeyond(f)) break;
         if (pclass(f) == FC_FUNCTION && (fsubkind(f) == FN_EXECUTE || fsubkind(f) == FN_ISOLATE) && isref(f[FF_ASIDE]) && sihooks.putback) {
             // Frames an execute set aside come back with the ⎕TRAP values they swapped.
+            if (isframe(f[FF_ASIDE]) && sihooks.setaside && !isref(back.owner.pocket)) {
+                back.owner.pocket = si_ref(at.pocket);
+                back.below.pocket = si_ref(f[F_LINK]);
+            }
             sihooks.putback(f);
             searchvalue(current(), nullptr);
             f = P(at.pocket);
@@ -693,8 +730,12 @@ int trap_search(uint32_t) {
         _relpref(&at.pocket);
         at.pocket = next;
     }
+    setasideagain();
+    protdrop(&back.below);
+    protdrop(&back.owner);
     protdrop(&at);
     searchmark = nullptr;
+    putback = nullptr;
     return 0;
 }
 

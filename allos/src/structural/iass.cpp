@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "classes/oo_core.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/eltype.h"
@@ -667,11 +668,14 @@ void iassign() {
     ref[SR_POSITIONS] = 0;
     W* node = P(ref[SR_TARGET]);
     bool sys = symclass(node) == NC_SYS;
-    W cur = sys ? quadvarget(int(symsysnum(node))) : proxy.pocket ? fetched.pocket : symget(node);
+    // a field of an object takes the stored value as its own
+    W* field = sys ? nullptr : oofieldof(node);
+    W cur = sys ? quadvarget(int(symsysnum(node))) : proxy.pocket ? fetched.pocket : oostoredvalue(node);
     if (!isref(cur)) symundefined(node, "iass", __LINE__);
-    if (!sys) cur = iasstarget(node, cur);
+    if (field) oofieldwritable(field);
+    else if (!sys) cur = iasstarget(node, cur);
     // A hashed array stays hashed; the store goes to the array it wraps.
-    bool hashed = !sys && ishashed(cur);
+    bool hashed = !sys && !field && ishashed(cur);
     if (hashed) {
         cur = hashedown(&reg(REG_LEFT).pocket, SR_TARGET);
         node = P(P(reg(REG_LEFT).pocket)[SR_TARGET]);
@@ -712,6 +716,11 @@ void iassign() {
         fetched.pocket = reg(REG_RIGHT).pocket;
         reg(REG_RIGHT).pocket = 0;
         if (!later) isolate_assignthrough(proxy.pocket, &fetched.pocket);
+    } else if (W* f = oofieldof(node)) {
+        W old = f[FLD_VALUE];
+        f[FLD_VALUE] = reg(REG_RIGHT).pocket;
+        reg(REG_RIGHT).pocket = 0;
+        if (isref(old)) _relpref(&old);
     } else if (hashed) {
         W h = symget(node);
         _relpref(&P(h)[VR_VALUE]);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "classes/oo_core.h"
 #include "exec/vref.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
@@ -411,7 +412,7 @@ void dropitems(ProtectedLocal* items, int n) {
 // the left register, whose value the index works on.
 void assigntarget(ProtectedLocal* ref) {
     W* node = P(left());
-    W v = symclass(node) == NC_SYS ? quadvarget(int(symsysnum(node))) : symget(node);
+    W v = symclass(node) == NC_SYS ? quadvarget(int(symsysnum(node))) : oostoredvalue(node);
     if (!isref(v)) symundefined(node, "parse", 2745);
     v = hashedvalue(v);
     if (symclass(node) != NC_SYS) pcount(P(v))++;

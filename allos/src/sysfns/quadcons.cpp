@@ -294,7 +294,7 @@ void quadcons(int code) {
     case 47: return setresult(poolvalue(POOL_NULL));
     case 48: return setresult(tok_pool());
     case 49: return setresult(thisspace());
-    case 50: return quadbase();
+    case QC_BASE: return quadbase();
     case 24: case 28: case 34: case 39: case 51:
         return;
     case 53:   // OLDDMX

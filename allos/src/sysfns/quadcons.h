@@ -5,6 +5,8 @@
 
 #include "memory/pocket.h"
 
+constexpr int QC_BASE = 50;   // the code of ⎕BASE
+
 // Evaluate the niladic name with code 16 to 53; the value is left in the
 // result register (⎕OFF and ⎕CLEAR act instead and do not return).
 void quadcons(int code);

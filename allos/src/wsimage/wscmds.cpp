@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "classes/oo_ctors.h"
 #include "exec/aplio.h"
@@ -18,6 +19,7 @@
 #include "memory/wsinit.h"
 #include "platform/penv.h"
 #include "platform/pfile.h"
+#include "session/trans.h"
 #include "state/aplerror.h"
 #include "state/event.h"
 #include "wsimage/extws.h"
@@ -115,12 +117,12 @@ int64_t ws_takename(const char32_t* first, const char32_t* end, char32_t* out) {
 namespace {
 
 // Append the primary workspace extension when the name has none: false after
-// printing "name too long" when the whole would exceed NAMEMAX characters.
+// printing "name too long" when the whole would not fit ⎕WSID, which holds
+// fewer than NAMEMAX characters (a longer name given is cut to NAMEMAX).
 bool withext(char32_t* name, UW* n) {
-    if (extat(name, *n) >= 0) return true;
-    const char16_t* ext = wsext_primary(0);
+    const char16_t* ext = extat(name, *n) >= 0 ? nullptr : wsext_primary(0);
     UW e = ext ? std::char_traits<char16_t>::length(ext) : 0;
-    if (*n + e > NAMEMAX) {
+    if (*n + e >= NAMEMAX) {
         ws_say("name too long\n");
         return false;
     }
@@ -189,6 +191,20 @@ void wsidset(const char32_t* name, UW n) {
     reg(REG_RIGHT) = RegisterSlot{A(v), 0, 0};
     quadvarassign(SV_QWSID);
     slotrelease(&reg(REG_RIGHT).pocket);
+}
+
+// ⎕WSID's value as it is stored, held in keep (the newest protected local)
+// while a save names the image otherwise.  Set again as text it would not be
+// the same: CLEAR WS would gain the workspace extension.
+void wsidhold(ProtectedLocal* keep) {
+    W* slot = quadvarslot_try(SV_QWSID);
+    protpush(keep, slot ? si_ref(*slot) : 0);
+}
+
+// The value held by wsidhold back (the save failed), keep dropped.
+void wsidback(ProtectedLocal* keep) {
+    if (W* slot = quadvarslot_try(SV_QWSID)) std::swap(*slot, keep->pocket);
+    protdrop(keep);
 }
 
 }  // namespace
@@ -452,7 +468,9 @@ void wsload_named(const char16_t* name) {
         ws_say("name too long\n");
         return;
     }
-    // as )LOAD: the instances alive say goodbye through the executor first
+    // as )LOAD: the instances alive say goodbye through the executor first;
+    // its messages go where the session's lines go, which is not yet bound
+    transopen(outstream, nullptr);
     keeprequest(n32, k, 1);
     loadrequest();
     cmdout_close();
@@ -543,10 +561,11 @@ void cmd_save(char32_t* arg) {
     }
     // a session file does not become the workspace's name
     if (named && mode != SM_ONLYSE) {
-        char32_t old[NAMEMAX + 8];
-        UW k = wsidtext(old, NAMEMAX);
+        ProtectedLocal old;
+        wsidhold(&old);
         wsidset(target, n);
-        if (!savereport(path, mode)) wsidset(old, k);
+        if (savereport(path, mode)) protdrop(&old);
+        else wsidback(&old);
         return;
     }
     savereport(path, mode);
@@ -563,17 +582,18 @@ void cmd_continue(char32_t* arg) {
     }
     // ⎕WSID names the image while it is saved; a failed save gives the old
     // name back and the interpreter goes on.
-    char32_t old[NAMEMAX + 8];
-    UW k = wsidtext(old, NAMEMAX);
     char32_t name[NAMEMAX + 8] = U"CONTINUE";
     UW n = 8;
     char path[4 * NAMEMAX + 8];
     if (!withext(name, &n) || !native(name, n, path, sizeof path)) return;
+    ProtectedLocal old;
+    wsidhold(&old);
     wsidset(name, n);
     if (!savereport(path)) {
-        wsidset(old, k);
+        wsidback(&old);
         return;
     }
+    protdrop(&old);
     cmdout_close();
     sys_off(arg, 0);
 }

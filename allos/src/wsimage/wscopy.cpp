@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "classes/oo_ctors.h"
 #include "format/utf.h"
@@ -156,15 +157,16 @@ void copysysvar(CopyRun* c, const Source* s) {
     W v = slot ? *slot : 0;
     nssetcur(root);
     setspace(MAINSPACE);
+    if (!isref(v)) return sysvarreset(s->sysvar);
     ProtectedLocal val;
     protpush(&val, si_ref(v));
     copyset_add(&c->set, &val.pocket);
-    slotrelease(&reg(REG_RIGHT).pocket);
-    reg(REG_RIGHT) = RegisterSlot{val.pocket, 0, 0};
-    val.pocket = 0;
+    // The value goes in as the image held it, as a load puts it: assigned
+    // anew, the forms only the system makes would be refused (⎕WSID's
+    // enclosed name, ⎕AVU's table with its index, ⎕USING that cannot be set
+    // here).  A namespace's own variables become its own first.
+    if (W* slot = quadvarslot_write(s->sysvar)) std::swap(*slot, val.pocket);
     protdrop(&val);
-    quadvarassign(s->sysvar);
-    slotrelease(&reg(REG_RIGHT).pocket);
 }
 
 // The value of an entry of the image under the same name in the target's
@@ -338,6 +340,26 @@ int32_t copyfromcode(const char32_t* name) {
     return copynamed(name, std::char_traits<char32_t>::length(name), KEEP_COPY, true);
 }
 
+// An error while the command copies (WS FULL, most likely) is reported as
+// usual and followed by a line that says the copy is incomplete: what was
+// copied before it stays.  The line comes as the error leaves for the top
+// level, before anything that was to run then.
+ErrorCallback abortnext;
+
+void sayincomplete(uint32_t code) {
+    ws_say("copy did not complete\n");
+    ErrorCallback next = abortnext;
+    abortnext = nullptr;
+    if (next) next(code);
+}
+
+void copyincomplete(void*) {
+    // A command run by native code shows no errors and leaves another way.
+    if (quieterror) return;
+    abortnext = abort_callback;
+    abort_callback = sayincomplete;
+}
+
 // )COPY and )PCOPY: a workspace name (quoted when it holds blanks), then the
 // names to copy, separated by blanks.
 void copycmd(char32_t* arg, uint32_t keep) {
@@ -382,7 +404,10 @@ void copycmd(char32_t* arg, uint32_t keep) {
     }
     // instances still waiting for their destructors (behind a suspended one) wait no more
     ooreleaseq();
+    ErrorCleanup incomplete;
+    errclean_push(&incomplete, copyincomplete, nullptr);
     int32_t r = copynamed(name, UW(n), keep, false);
+    errclean_pop(&incomplete);
     // the names go whether or not the copy was made
     slotrelease(&reg(REG_LEFT).pocket);
     if (r) {

@@ -48,10 +48,13 @@ void namelist(const char32_t* arg, int cls, int code) {
 // The level count of )SI and )RESET: 2 none, 1 one in *n, 0 after the message.
 int levelcount(const char32_t* arg, int32_t* n) { return syscom_intparam(arg, argend(arg), n); }
 
-// )RESET without a count: the whole state indicator goes.
+// )RESET without a count: the whole state indicator goes, and thread 0 is
+// left alone with the session, also when the session was in another thread
+// (thread 0 may be waiting for that one, which would never come back).
 void resetall() {
-    for (W i = thr_count(); i-- > 1;)
-        if (thr_at(i)[THR_TID] != thr_curtid()) thr_destroy(i);
+    if (thr_curtid() != 0) thr_activate(0);
+    for (W i = thr_count(); i-- > 1;) thr_destroy(i);
+    thr_select(0);
     // Only what waited behind a suspended destructor is let go of: the
     // instances the cut-back releases run theirs before the next line.
     ooreleaseq();

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "classes/oo_ctors.h"
+#include "classes/oo_packsrc.h"
 #include "exec/bcformat.h"
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
@@ -1364,11 +1365,20 @@ int placed(const uint8_t* h, UW base, UW words) {
     return names_sound(wide, wide && revisionof(h) > UNSORTEDREV) ? 0 : LC_NOTWS;
 }
 
+// Every packed script source has its form (its lines expand only when they
+// are read).
+bool packedsources_sound() {
+    for (W* p = heapstart; *p; p += pwords(p))
+        if (*p < 0 && ispackedsrc(A(p)) && !packedsrc_sound(p)) return false;
+    return true;
+}
+
 // The records brought up to date, the system variables' nodes and the ⎕AVU
-// of each system-variable vector checked: 0 or the code.
+// of each system-variable vector checked, and the packed script sources:
+// 0 or the code.
 int upgraded(const uint8_t* h, bool copy) {
     if (int c = wsupgrade(revisionof(h), copy)) return c;
-    return sysvars_sound(!copy) ? 0 : LC_NOTWS;
+    return sysvars_sound(!copy) && packedsources_sound() ? 0 : LC_NOTWS;
 }
 
 // The header and side block of an image: 0 or the refusal.

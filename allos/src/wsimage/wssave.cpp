@@ -140,12 +140,13 @@ bool rootimage(W side[ROOTWORDS], W delta) {
 // The first bytes of an existing target: 0 when it may be replaced, else the
 // code.  An external workspace is never replaced.
 int targetcheck(const char* path, uint8_t kind) {
-    int fd = open(path, O_RDONLY);
-    if (fd < 0) return 0;
-    if (kind == IK_EXTERNAL) {
-        close(fd);
-        return LC_EXTEXISTS;
-    }
+    struct stat st;
+    if (stat(path, &st) != 0) return 0;
+    if (kind == IK_EXTERNAL) return LC_EXTEXISTS;
+    // The image replaces the file by its name, which its permissions do not
+    // guard: a file that cannot be opened for writing is not replaced.
+    int fd = open(path, O_RDWR);
+    if (fd < 0) return LC_NOTCREATED;
     uint8_t h[4];
     size_t n = freadall(fd, h, 4);
     close(fd);
@@ -276,14 +277,21 @@ int saveat(const char* path, uint8_t kind, UW base) {
     errclean_pop(&guard);
     if (close(fd) != 0) ok = false;
     // an external workspace made meanwhile by someone else stays as it is
-    bool exists = false;
+    int code = outside ? LC_MAPPED : LC_WRITEFAILED;
     if (ok && !pfile_replace(tmp, path, kind == IK_EXTERNAL)) {
         ok = false;
-        exists = errno == EEXIST;
+        // A name the system refuses (too long, a folder by that name, no
+        // right to it) is a file that could not be made, not a failed write.
+        int e = errno;
+        code = e == EEXIST && kind == IK_EXTERNAL ? LC_EXTEXISTS
+               : e == ENAMETOOLONG || e == EISDIR || e == EACCES || e == EPERM || e == ENOTDIR || e == ENOENT ||
+                       e == EROFS
+                   ? LC_NOTCREATED
+                   : LC_WRITEFAILED;
     }
     if (!ok) {
         unlink(tmp);
-        return outside ? LC_MAPPED : exists && kind == IK_EXTERNAL ? LC_EXTEXISTS : LC_WRITEFAILED;
+        return code;
     }
     return 0;
 }
