@@ -39,3 +39,10 @@ FILE ACCESS ERROR: Unable to open file
 FILE NAME ERROR: Unable to open file
 |      ⎕FIX'file://'
 |      ∧
+      ⍝ a file of blank and comment lines fixes nothing and gives no result
+      (⊂'' '⍝ nothing here' '   ')⎕NPUT 'blank.txt'
+      ⎕FIX 'file://blank.txt'
+      r←⎕FIX 'file://blank.txt'
+VALUE ERROR: No result was provided when the context expected one
+|      r←⎕FIX'file://blank.txt'
+|        ∧

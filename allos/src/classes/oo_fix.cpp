@@ -2439,10 +2439,10 @@ void fixfile(Status* st, const char32_t* name, UW n, uint32_t options) {
     reg(REG_RIGHT).pocket = k[1].pocket;
     k[1].pocket = 0;
     int kind = 0, format = 0;
+    // a file of blank and comment lines fixes nothing and gives no result
+    if (!classifylines(&reg(REG_RIGHT).pocket, &kind, &format)) return prot_cutback(&k[1]);
     // plain text, XML or JSON is no code to fix
-    bool code = classifylines(&reg(REG_RIGHT).pocket, &kind, &format) &&
-                (kind == TK_FUNCTION || kind == TK_SCRIPT || kind == TK_INTERFACE);
-    if (!code) {
+    if (kind != TK_FUNCTION && kind != TK_SCRIPT && kind != TK_INTERFACE) {
         char16_t text[SCRIPTNAMEMAX + 1];
         for (UW i = 0; i < n; i++) text[i] = name[i] < 0x10000 ? char16_t(name[i]) : u'?';
         text[n] = 0;
