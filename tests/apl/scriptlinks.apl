@@ -157,3 +157,65 @@ DOMAIN ERROR
 NONCE ERROR
 |      ⎕SRC L1
 |      ∧
+      )clear
+clear ws
+      ⍝ functions and operators fixed from a file are linked to it, by name
+      (⊂'r←twice x' 'r←2×x')⎕NPUT'tw.aplf'
+      (⊂,⊂'double←{2×⍵}')⎕NPUT'db.aplf'
+      (⊂'r←(f twice2)x' 'r←f f x')⎕NPUT'op.aplf'
+      2 ⎕FIX¨'file://tw.aplf' 'file://db.aplf' 'file://op.aplf'
+      (twice 3)(double 4)(-twice2 5)
+6 8 5
+      ↑6↑¨5179⌶¨'twice' 'double' 'twice2'
+ twice   #  3  tw.aplf  0 0
+ double  #  3  db.aplf  0 0
+ twice2  #  4  op.aplf  0 0
+      (≢7⊃5179⌶'twice')(⍴8⊃5179⌶'double')
+8  7 
+      5174⌶'tw.aplf'
+ twice 
+      (5177⌶0)≡5179⌶¨'twice' 'double' 'twice2'
+1
+      ⍝ fixed from lines, a function has no file to be linked to
+      ⎕FIX 'r←plain x' 'r←x'
+DOMAIN ERROR: There were errors processing the script
+|      ⎕FIX'r←plain x' 'r←x'
+|      ∧
+      (5179⌶'plain')≡5179⌶'nosuch'
+1
+      ⍝ a copy into a space, refixing, and the workspace commands keep the link
+      ns←⎕NS'twice' 'twice2'
+      6↑ns.(5179⌶'twice2')
+ twice2  #.[Namespace]  4  op.aplf  0 0
+      (⊂'r←twice x' 'r←3×x')⎕NPUT'tw.aplf' 1
+      2 ⎕FIX'file://tw.aplf'
+      (twice 3),3⊃5179⌶'twice'
+9 3
+      )save links
+links.vws saved TIME
+      )clear
+clear ws
+      )load links
+DIR/links.vws saved TIME
+      ↑6↑¨5179⌶¨'twice' 'double'
+ twice   #  3  tw.aplf  0 0
+ double  #  3  db.aplf  0 0
+      )clear
+clear ws
+      )copy links twice
+DIR/links.vws saved TIME
+      'double' ⎕CY 'links'
+      ↑6↑¨5179⌶¨'twice' 'double'
+ twice   #  3  tw.aplf  0 0
+ double  #  3  db.aplf  0 0
+      ⍝ ⎕FX of the same name ends the link; 5178⌶ drops it
+      ⎕FX 'r←twice x' 'r←x'
+twice
+      3⊃5179⌶'twice'
+0
+      5178⌶'double'
+1
+      5178⌶'double'
+0
+      (double 1),3⊃5179⌶'double'
+2 0

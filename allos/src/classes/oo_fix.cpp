@@ -2314,7 +2314,9 @@ Status* fixscript(Status* st, W owner, int mode, int kind, uint32_t options) {
         if (!atend() && here() == U'∇') delfn(0, &node, 0);
         else if (dfnend() >= 0) fixfunction(0, 0, UW(dfnend()), true, &node, 0);
         else fixfunction(0, 0, f.nlines, false, &node, 0);
-        if (!isref(node.pocket)) mkstatus(st, ERR_DOMAIN, 0, 0);
+        // it keeps the whole source as its source reference: a file's link
+        if (isref(node.pocket)) linkset(P(node.pocket), &f.slot[FS_SRCREC].pocket, 0, 0);
+        else mkstatus(st, ERR_DOMAIN, 0, 0);
         protdrop(&node);
     } else {
         prescan();

@@ -45,11 +45,12 @@ UW charcap;
 
 [[noreturn]] void fail(uint32_t en, int line) { aplerror(en, 0, 0, "scriptfile", line); }
 
-// FNV-1a over the bytes, never 0 (0 stands for no check value).
+// FNV-1a over the bytes, kept to 32 bits as an image of 4-byte words holds
+// it; never 0 (0 stands for no check value).
 W checkvalue(const uint8_t* p, UW n) {
     uint64_t h = 14695981039346656037ull;
     for (UW i = 0; i < n; i++) h = (h ^ p[i]) * 1099511628211ull;
-    return h ? W(h) : 1;
+    return uint32_t(h) ? W(uint32_t(h)) : 1;
 }
 
 // The file's bytes in bytebuf; their count.  FILE NAME ERROR when there is
