@@ -8,6 +8,8 @@
 
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/wsinit.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -24,12 +26,13 @@ W& nscol(W* l, W i) { return l[5 + i]; }
 W& flagcol(W* l, W i) { return l[5 + l[4] + i]; }
 W& valuecol(W* l, W i) { return l[5 + 2 * l[4] + i]; }
 
-// The namespace a value names, or null.
+// The namespace a value names, or null (⎕NULL and internal placeholders
+// are not namespaces).
 W* nsof(W v) {
     if (!isref(v) || pkind(P(v)) != PK_FRAME) return nullptr;
     W* p = P(v);
     if (ptag(p) == TAG_NSREF) return isref(p[3]) ? P(p[3]) : nullptr;
-    if (ptag(p) == TAG_NAMESPACE && !(p[NS_FLAGS] & NSF_OBJREP)) return p;
+    if (ptag(p) == TAG_NAMESPACE && !(p[NS_FLAGS] & (NSF_OBJREP | NSF_VARIABLE))) return p;
     return nullptr;
 }
 
@@ -137,6 +140,55 @@ void weakref_forget(W* ns) {
 bool weakref_inlist(const W* p) {
     W* l = list();
     return l && p >= l && p < l + pwords(l);
+}
+
+void weakref_list() {
+    constexpr int SC_NULL = 8;   // ⎕NULL, the prototype of an empty list
+    W* l = list();
+    W n = l ? l[4] : 0;
+    ProtectedLocal all;
+    if (n == 0) {
+        protpush(&all, sharedconst(SC_NULL));
+        reg(REG_RESULT).pocket = A(vecofheld(&all, 0));
+        return;
+    }
+    protpush(&all, A(getarray(ET_NESTED, 1, UW(n))));
+    std::memset(pdata(P(all.pocket)), 0, UW(n) * sizeof(W));
+    for (W i = 0; i < n; i++) {
+        ProtectedLocal row;
+        protpush(&row, A(getarray(ET_NESTED, 1, 4)));
+        std::memset(pdata(P(row.pocket)), 0, 4 * sizeof(W));
+        // each item is made before the row is read again: making one may move it
+        W item = A(mkint(int32_t(i)));
+        static_cast<W*>(pdata(P(row.pocket)))[0] = item;
+        item = A(mkint(int32_t(flagcol(list(), i))));
+        static_cast<W*>(pdata(P(row.pocket)))[1] = item;
+        item = A(mkint(int32_t(valuecol(list(), i))));
+        static_cast<W*>(pdata(P(row.pocket)))[2] = item;
+        W ns = nscol(list(), i);
+        static_cast<W*>(pdata(P(row.pocket)))[3] = isref(ns) ? si_ref(ns) : si_ref(rootarea[RW_ZILDE]);
+        static_cast<W*>(pdata(P(all.pocket)))[i] = row.pocket;
+        row.pocket = 0;
+        protdrop(&row);
+    }
+    reg(REG_RESULT).pocket = all.pocket;
+    all.pocket = 0;
+    protdrop(&all);
+}
+
+static W* unmark(W* p, void*) {
+    if (isnamespace(p)) p[NS_FLAGS] &= ~NSF_WEAK;
+    return p;
+}
+
+void weakref_release() {
+    W* l = list();
+    if (l) {
+        for (W i = 0; i < l[4]; i++) nscol(l, i) = 0;   // uncounted: not to be released with the list
+        _relpref(&stateentry(SE_WEAKREFS));
+        stateentry(SE_WEAKREFS) = 0;
+    }
+    heapwalkdata(unmark, nullptr);
 }
 
 void weakref_init() { nsweakdrop_hook = weakref_forget; }

@@ -23,6 +23,7 @@
 #include "memory/memory.h"
 #include "memory/objsize.h"
 #include "memory/pockutil.h"
+#include "memory/wsinit.h"
 #include "appshell/timing.h"
 #include "numeric/darith.h"
 #include "numeric/eigen.h"
@@ -41,6 +42,7 @@
 #include "state/threadfns.h"
 #include "state/triggers.h"
 #include "state/util.h"
+#include "state/weak_references.h"
 #include "structural/index.h"
 #include "structural/iota.h"
 #include "structural/mixed.h"
@@ -190,6 +192,20 @@ void mappedlist(int32_t) {
 // 210 and 211: the performance counter and its frequency, as floats.
 void perfcount(int32_t) { result(A(mkfloat(double(perfcounter())))); }
 void perffreq(int32_t) { result(A(mkfloat(double(PERFFREQUENCY)))); }
+// 2450-2454: weak references.  ⍵ of 2451 and 2452 is a number that the
+// list holds (DOMAIN ERROR otherwise).
+void weakmake(int32_t) { result(A(mkint(int32_t(weakref_new(&right()))))); }
+W* weaktarget() { return weakref_get(pock_scalarint(isref(right()) ? P(right()) : nullptr, 0)); }
+// 2451: the namespace, or ⎕NULL once it has gone.
+void weakget(int32_t) {
+    constexpr int SC_NULL = 8;
+    W* ns = weaktarget();
+    result(ns ? si_ref(A(ns)) : sharedconst(SC_NULL));
+}
+// 2452: whether the number still names a namespace.
+void weakalive(int32_t) { result(si_ref(rootarea[weaktarget() ? RW_ONE : RW_ZERO])); }
+void weaktable(int32_t) { weakref_list(); }
+void weakdropall(int32_t) { weakref_release(); }
 void nothing(int32_t) {}
 void zilde(int32_t) { result(si_ref(rootarea[RW_ZILDE])); }
 
@@ -225,7 +241,7 @@ constexpr IBeamEntry mainbeams[] = {
     {2041, E, convsubst}, {2050, M, ibeam2050}, {2099, M, notbuilt}, {2100, M, notbuilt}, {2101, M, notbuilt},
     {2102, M, notbuilt}, {2200, M, notbuilt}, {2328, E, notbuilt}, {2329, M, plain<ibeam2329>},
     {2330, M, plain<ibeam2330>}, {2350, E, ibeam2350}, {2400, M, ibeam2400}, {2401, M, notbuilt},
-    {2450, E, notbuilt}, {2451, E, notbuilt}, {2452, E, notbuilt}, {2453, E, notbuilt}, {2454, E, notbuilt},
+    {2450, E, weakmake}, {2451, E, weakget}, {2452, E, weakalive}, {2453, E, weaktable}, {2454, E, weakdropall},
     {2455, E, notbuilt}, {2500, E, plain<ibeam2500>}, {2501, E, plain<ibeam2501>}, {2502, E, plain<ibeam2502>}, {2503, E, plain<ibeam2503>},
     {2505, E, plain<ibeam2505>}, {2520, E, notbuilt}, {2704, M, notbuilt}, {3000, E, withdrawn}, {3001, E, withdrawn},
     {3002, M, cfbeam}, {3003, M, cfbeam}, {3004, M, cfbeam}, {3005, M, cfbeam}, {3006, M, cfbeam},
