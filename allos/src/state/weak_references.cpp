@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "memory/collect.h"
+#include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/wsinit.h"
@@ -145,35 +146,22 @@ bool weakref_inlist(const W* p) {
 void weakref_list() {
     constexpr int SC_NULL = 8;   // ⎕NULL, the prototype of an empty list
     W* l = list();
-    W n = l ? l[4] : 0;
-    ProtectedLocal all;
-    if (n == 0) {
-        protpush(&all, sharedconst(SC_NULL));
-        reg(REG_RESULT).pocket = A(vecofheld(&all, 0));
+    if (!l) {
+        ProtectedLocal null;
+        protpush(&null, sharedconst(SC_NULL));
+        reg(REG_RESULT).pocket = A(vecofheld(&null, 0));
         return;
     }
-    protpush(&all, A(getarray(ET_NESTED, 1, UW(n))));
-    std::memset(pdata(P(all.pocket)), 0, UW(n) * sizeof(W));
-    for (W i = 0; i < n; i++) {
-        ProtectedLocal row;
-        protpush(&row, A(getarray(ET_NESTED, 1, 4)));
-        std::memset(pdata(P(row.pocket)), 0, 4 * sizeof(W));
-        // each item is made before the row is read again: making one may move it
-        W item = A(mkint(int32_t(i)));
-        static_cast<W*>(pdata(P(row.pocket)))[0] = item;
-        item = A(mkint(int32_t(flagcol(list(), i))));
-        static_cast<W*>(pdata(P(row.pocket)))[1] = item;
-        item = A(mkint(int32_t(valuecol(list(), i))));
-        static_cast<W*>(pdata(P(row.pocket)))[2] = item;
-        W ns = nscol(list(), i);
-        static_cast<W*>(pdata(P(row.pocket)))[3] = isref(ns) ? si_ref(ns) : si_ref(rootarea[RW_ZILDE]);
-        static_cast<W*>(pdata(P(all.pocket)))[i] = row.pocket;
-        row.pocket = 0;
-        protdrop(&row);
-    }
-    reg(REG_RESULT).pocket = all.pocket;
-    all.pocket = 0;
-    protdrop(&all);
+    reg(REG_RESULT).pocket = itemvector(UW(l[4]), [](UW i) {
+        return itemvector(4, [i](UW k) {
+            W* l = list();   // afresh: making an item may move the list
+            if (k == 0) return A(mkint(int32_t(i)));
+            if (k == 1) return A(mkint(int32_t(flagcol(l, W(i)))));
+            if (k == 2) return A(mkint(int32_t(valuecol(l, W(i)))));
+            W ns = nscol(l, W(i));
+            return si_ref(isref(ns) ? ns : rootarea[RW_ZILDE]);
+        });
+    });
 }
 
 static W* unmark(W* p, void*) {
