@@ -75,6 +75,7 @@ namespace {
 constexpr int32_t MSG_SELECTION = 5;     // "Invalid I-Beam function selection"
 constexpr int32_t MSG_NEEDLEFT = 23;     // "The function requires a left argument"
 constexpr int32_t MSG_NOLEFT = 24;       // "The function does not take a left argument"
+constexpr int32_t MSG_BADLEFT = 41;      // "Invalid left argument"
 constexpr int32_t MSG_BADRIGHT = 42;     // "Invalid right argument"
 constexpr int32_t MSG_WITHDRAWN = 60;    // "I-Beam function %d has been withdrawn"
 constexpr int32_t MSG_UNSUPPORTED = 61;  // "I-Beam function %d is not supported by this interpreter"
@@ -251,6 +252,18 @@ void extlist(int32_t n) {
     }));
     if (left()) list(left());
 }
+// 85: ⍵ executed for its value, used (⍺ 0) or not (⍺ 1); 86: ⍵ executed
+// ⍺ function levels up.
+void executevalue(int32_t) {
+    W* a = isref(left()) ? P(left()) : nullptr;
+    if (!a || !isarray(a) || prank(a) != 0 || pkind(a) != PK_SIMPLE || !(typeinfo[ptype(a)].flags & TF_NUMERIC))
+        ibeamerr(ERR_DOMAIN, MSG_BADLEFT, 38);
+    double v = pock_realat(a, 0, -1);
+    if (v != 0 && v != 1) ibeamerr(ERR_DOMAIN, MSG_BADLEFT, 39);
+    dropreg(REG_LEFT);
+    si_execute(v == 0 ? 2 : 3);
+}
+void executeup(int32_t) { si_execute(4); }
 // 7357: ⍺,⍵, or ⍵ alone.
 void catenateor(int32_t) {
     if (left()) return catenate();
@@ -287,7 +300,7 @@ constexpr int8_t E = IBV_EITHER, M = IBV_MONADIC, D = IBV_DYADIC, ER = IBV_RAW, 
 // The main table, in order of number.
 constexpr IBeamEntry mainbeams[] = {
     {8, D, itixbeam}, {10, E, ibeam10}, {16, ER, ibeam16}, {20, E, ibeam20}, {60, M, plain<ibeam60>},
-    {85, D, notbuilt}, {86, D, notbuilt}, {101, E, withdrawn}, {102, MR, refcount}, {127, M, scribble},
+    {85, D, executevalue}, {86, D, executeup}, {101, E, withdrawn}, {102, MR, refcount}, {127, M, scribble},
     {150, M, mappedlist}, {155, E, withdrawn}, {180, M, notbuilt}, {181, M, drcode}, {182, D, ibeam182},
     {183, M, notbuilt}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, perfcount}, {211, M, perffreq},
     {219, D, plain<ibeam219>}, {220, D, plain<ibeam220>}, {300, M, privatecopy}, {400, E, bcbeam}, {511, E, dmxreset},
