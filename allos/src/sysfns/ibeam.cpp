@@ -9,6 +9,7 @@
 #include "classes/oo_links.h"
 #include "exec/bcformat.h"
 #include "exec/deferred.h"
+#include "exec/defn.h"
 #include "exec/dscan.h"
 #include "exec/idioms.h"
 #include "exec/parse.h"
@@ -36,6 +37,7 @@
 #include "search/itix.h"
 #include "search/ixcells.h"
 #include "session/quadat.h"
+#include "session/subnr.h"
 #include "state/aplerror.h"
 #include "state/dmx.h"
 #include "state/event.h"
@@ -264,6 +266,11 @@ void executevalue(int32_t) {
     si_execute(v == 0 ? 2 : 3);
 }
 void executeup(int32_t) { si_execute(4); }
+// 180: ⎕CR of the function that ⍵ names or holds.
+void canonical(int32_t) {
+    fnarg(0);
+    reprcr();
+}
 // 7357: ⍺,⍵, or ⍵ alone.
 void catenateor(int32_t) {
     if (left()) return catenate();
@@ -301,7 +308,7 @@ constexpr int8_t E = IBV_EITHER, M = IBV_MONADIC, D = IBV_DYADIC, ER = IBV_RAW, 
 constexpr IBeamEntry mainbeams[] = {
     {8, D, itixbeam}, {10, E, ibeam10}, {16, ER, ibeam16}, {20, E, ibeam20}, {60, M, plain<ibeam60>},
     {85, D, executevalue}, {86, D, executeup}, {101, E, withdrawn}, {102, MR, refcount}, {127, M, scribble},
-    {150, M, mappedlist}, {155, E, withdrawn}, {180, M, notbuilt}, {181, M, drcode}, {182, D, ibeam182},
+    {150, M, mappedlist}, {155, E, withdrawn}, {180, M, canonical}, {181, M, drcode}, {182, D, ibeam182},
     {183, M, notbuilt}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, perfcount}, {211, M, perffreq},
     {219, D, plain<ibeam219>}, {220, D, plain<ibeam220>}, {300, M, privatecopy}, {400, E, bcbeam}, {511, E, dmxreset},
     {600, M, ibeam600}, {666, E, notbuilt}, {667, M, primefactors}, {685, E, withdrawn}, {700, E, plain<ibeam700>},
