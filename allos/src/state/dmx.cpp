@@ -10,6 +10,7 @@
 #include "format/display.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
+#include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
@@ -138,21 +139,6 @@ size_t fmt16(char16_t* buf, size_t cap, const char16_t* f, ...) {
     size_t n = dmx_fmt(buf, cap, f, a);
     va_end(a);
     return n;
-}
-
-// A nested vector of n items, item i made by make(i) with its own reference.
-template <class F>
-W nestedvec(UW n, F make) {
-    ProtectedLocal v;
-    protpush(&v, A(getarray(ET_NESTED, 1, n)));
-    for (UW i = 0; i < n; i++) {
-        W item = make(i);
-        static_cast<W*>(pdata(P(v.pocket)))[i] = item;
-    }
-    W result = v.pocket;
-    v.pocket = 0;
-    protdrop(&v);
-    return result;
 }
 
 // The system's text for an OS code, into buf (cap units, NUL-ended).
@@ -476,7 +462,7 @@ W dmxget_location(W* r) {
     size_t n = 0;
     while (base + n < s + DMXSRCCHARS - 1 && base[n]) name[n] = base[n], n++;
     int32_t line = static_cast<int32_t>(word32(r, DX_LINE));
-    return nestedvec(2, [&](UW i) { return i == 0 ? A(mkstr8(name, n)) : A(mkint(line)); });
+    return itemvector(2, [&](UW i) { return i == 0 ? A(mkstr8(name, n)) : A(mkint(line)); });
 }
 
 W dmxget_helpurl(W* r) {
@@ -505,7 +491,7 @@ W dmxget_oserror(W* r) {
     uint32_t kind = word32(r, DX_OSKIND), code = word32(r, DX_OSCODE);
     char16_t text[512] = {};
     if (code) ostext(code, text, 512);
-    return nestedvec(3, [&](UW i) {
+    return itemvector(3, [&](UW i) {
         return i == 0 ? A(mkuint(kind)) : i == 1 ? A(mkuint(code)) : text16(text);
     });
 }
@@ -816,10 +802,10 @@ DmxSignal dmx_signalspec(W* slot) {
 // ---- the catalogue as an array, load fix-up, start-up ----------------------------------------------
 
 W* dmx_catalogue() {
-    return P(nestedvec(DMXMESSAGES + 1, [](UW i) {
+    return P(itemvector(DMXMESSAGES + 1, [](UW i) {
         const DmxIndexEntry e = indexof(int32_t(i));
         const char16_t* f = i ? dmx_formatof(int32_t(i)) : u"";
-        return nestedvec(4, [&](UW k) {
+        return itemvector(4, [&](UW k) {
             switch (k) {
             case 0: return A(mkint(int32_t(e.category)));
             case 1: return text16(DmxCatalogue[e.category].name);

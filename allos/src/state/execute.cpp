@@ -3,6 +3,7 @@
 #include "state/execute.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "appshell/timing.h"
@@ -12,8 +13,10 @@
 #include "exec/bind.h"
 #include "exec/parse.h"
 #include "exec/scan.h"
+#include "exec/scope.h"
 #include "format/utf.h"
 #include "memory/memory.h"
+#include "memory/pockutil.h"
 #include "memory/valframe.h"
 #include "state/aplerror.h"
 #include "state/space.h"
@@ -30,8 +33,11 @@ namespace {
 constexpr uint32_t MK_REPEAT = 40;
 constexpr uint32_t TAG_REPEAT = frametag(FC_MARKER, MK_REPEAT);
 enum : int { RP_TEXT = 5, RP_TIMES = 6, RP_ROUNDS = 7, RP_PERROUND = 8, RP_ROUND = 9, RP_RUN = 10, RP_START = 11 };
-// Modes 2 to 4 are the ones that 85⌶ and 86⌶ take.
-constexpr int MODE_TIMED = 5;
+// Modes 2 and 3 (85⌶) run the text for its value, used or not, and fail
+// when it leaves none; mode 4 (86⌶) runs it ⍺ function levels up.
+constexpr int MODE_VALUE = 2, MODE_STATEMENT = 3, MODE_LEVELS = 4, MODE_TIMED = 5;
+constexpr uint32_t ERR_NOVALUE = 85;
+constexpr int32_t MSG_BADLEFT = 41;   // "Invalid left argument"
 
 [[noreturn]] void fail(uint32_t en, int line) { aplerror(en, 0, 0, "stack", line); }
 
@@ -138,10 +144,28 @@ W* repeatframe(W* exec) {
     statejump(itemreg() ? PS_FUNCTION : PS_READ);
 }
 
+// The number of levels in the left register, a non-negative integer.
+W leftlevels() {
+    W l = reg(REG_LEFT).pocket;
+    W* p = isref(l) ? P(l) : nullptr;
+    if (!p || !isarray(p) || pkind(p) != PK_SIMPLE || !(typeinfo[ptype(p)].flags & TF_NUMERIC) || pocketcount(p) != 1)
+        aplerror(ERR_DOMAIN, MSG_BADLEFT, 0, "stack", 1660);
+    double v = pock_realat(p, 0, -1);
+    if (!(v >= 0) || v != std::floor(v) || v > INT32_MAX) aplerror(ERR_DOMAIN, MSG_BADLEFT, 0, "stack", 1661);
+    slotrelease(&reg(REG_LEFT).pocket);
+    return W(v);
+}
+
 // The executed line has finished.
 [[noreturn]] void finished() {
     if (W* repeat = repeatframe(sitop())) repeatnext(repeat);
+    W mode = sitop()[FF_LINE];
+    if (mode == MODE_LEVELS) scopedrop(sitop());
     si_popfn(1);
+    if ((mode == MODE_VALUE || mode == MODE_STATEMENT) && !reg(REG_RESULT).pocket) {
+        nspop();
+        fail(ERR_NOVALUE, 1700);
+    }
     // Only the assignment that takes it (read already, or next) binds a
     // function value as a function.
     W item = itemreg() ? itemreg() : isref(reg(REG_LINE).pocket) ? *readpos() : 0;
@@ -160,8 +184,10 @@ W* repeatframe(W* exec) {
 void si_execute(int mode) {
     if (mode == 1) finished();
     if (mode == MODE_TIMED) sitop()[RP_START] = W(perfcounter());
+    W levels = mode == MODE_LEVELS ? leftlevels() : 0;
     UW n = executelength();
     if (n == 0) {
+        if (mode == MODE_VALUE || mode == MODE_STATEMENT) fail(ERR_NOVALUE, 1680);
         slotrelease(&reg(REG_LEFT).pocket);
         slotrelease(&reg(REG_RIGHT).pocket);
         statejump(8);
@@ -173,7 +199,8 @@ void si_execute(int mode) {
     }
     si_pushfn(FN_EXECUTE);
     sitop()[FF_LINE] = mode;
-    execflags[XF_STMTVALUE] = mode != MODE_TIMED && execflags[XF_NEEDRESULT];
+    if (levels) scopelift(sitop(), int(levels));
+    execflags[XF_STMTVALUE] = mode == MODE_VALUE || (mode != MODE_TIMED && mode != MODE_STATEMENT && execflags[XF_NEEDRESULT]);
     int s = tokenizeline();
     if (s == SCAN_TOOMANY) fail(ERR_LIMIT, 1686);
     if (s != 0) fail(ERR_DOMAIN, 1689);

@@ -7,7 +7,10 @@
 #include <cstring>
 
 #include "memory/collect.h"
+#include "memory/itemvector.h"
 #include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/wsinit.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -24,12 +27,13 @@ W& nscol(W* l, W i) { return l[5 + i]; }
 W& flagcol(W* l, W i) { return l[5 + l[4] + i]; }
 W& valuecol(W* l, W i) { return l[5 + 2 * l[4] + i]; }
 
-// The namespace a value names, or null.
+// The namespace a value names, or null (⎕NULL and internal placeholders
+// are not namespaces).
 W* nsof(W v) {
     if (!isref(v) || pkind(P(v)) != PK_FRAME) return nullptr;
     W* p = P(v);
     if (ptag(p) == TAG_NSREF) return isref(p[3]) ? P(p[3]) : nullptr;
-    if (ptag(p) == TAG_NAMESPACE && !(p[NS_FLAGS] & NSF_OBJREP)) return p;
+    if (ptag(p) == TAG_NAMESPACE && !(p[NS_FLAGS] & (NSF_OBJREP | NSF_VARIABLE))) return p;
     return nullptr;
 }
 
@@ -137,6 +141,42 @@ void weakref_forget(W* ns) {
 bool weakref_inlist(const W* p) {
     W* l = list();
     return l && p >= l && p < l + pwords(l);
+}
+
+void weakref_list() {
+    constexpr int SC_NULL = 8;   // ⎕NULL, the prototype of an empty list
+    W* l = list();
+    if (!l) {
+        ProtectedLocal null;
+        protpush(&null, sharedconst(SC_NULL));
+        reg(REG_RESULT).pocket = A(vecofheld(&null, 0));
+        return;
+    }
+    reg(REG_RESULT).pocket = itemvector(UW(l[4]), [](UW i) {
+        return itemvector(4, [i](UW k) {
+            W* l = list();   // afresh: making an item may move the list
+            if (k == 0) return A(mkint(int32_t(i)));
+            if (k == 1) return A(mkint(int32_t(flagcol(l, W(i)))));
+            if (k == 2) return A(mkint(int32_t(valuecol(l, W(i)))));
+            W ns = nscol(l, W(i));
+            return si_ref(isref(ns) ? ns : rootarea[RW_ZILDE]);
+        });
+    });
+}
+
+static W* unmark(W* p, void*) {
+    if (isnamespace(p)) p[NS_FLAGS] &= ~NSF_WEAK;
+    return p;
+}
+
+void weakref_release() {
+    W* l = list();
+    if (l) {
+        for (W i = 0; i < l[4]; i++) nscol(l, i) = 0;   // uncounted: not to be released with the list
+        _relpref(&stateentry(SE_WEAKREFS));
+        stateentry(SE_WEAKREFS) = 0;
+    }
+    heapwalkdata(unmark, nullptr);
 }
 
 void weakref_init() { nsweakdrop_hook = weakref_forget; }

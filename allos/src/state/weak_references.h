@@ -30,5 +30,11 @@ void weakref_sweep();
 void weakref_forget(W* ns);
 // Whether p points into the list record.
 bool weakref_inlist(const W* p);
+// The list in the result register: one vector per entry of its index (from
+// 0), flag word, value and namespace (⍬ once cleared); an empty vector of
+// prototype ⎕NULL when there is no list.
+void weakref_list();
+// Drop the list and the weak mark of every namespace in the heap.
+void weakref_release();
 // Install the namespace release's hook.
 void weakref_init();

@@ -9,6 +9,7 @@
 #include "classes/oo_links.h"
 #include "exec/bcformat.h"
 #include "exec/deferred.h"
+#include "exec/defn.h"
 #include "exec/dscan.h"
 #include "exec/idioms.h"
 #include "exec/parse.h"
@@ -19,11 +20,15 @@
 #include "format/casemap.h"
 #include "format/fmtfast.h"
 #include "format/jsonname.h"
+#include "format/utf.h"
 #include "memory/collect.h"
+#include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "memory/objsize.h"
 #include "memory/pockutil.h"
+#include "memory/wsinit.h"
 #include "appshell/timing.h"
+#include "appshell/w3task.h"
 #include "numeric/darith.h"
 #include "numeric/eigen.h"
 #include "numeric/svd.h"
@@ -32,15 +37,20 @@
 #include "search/itix.h"
 #include "search/ixcells.h"
 #include "session/quadat.h"
+#include "session/subnr.h"
 #include "state/aplerror.h"
 #include "state/dmx.h"
+#include "state/event.h"
 #include "state/execute.h"
 #include "exec/runnow.h"
 #include "state/future.h"
+#include "state/siwalk.h"
 #include "state/stack.h"
 #include "state/threadfns.h"
 #include "state/triggers.h"
 #include "state/util.h"
+#include "state/weak_references.h"
+#include "structural/cat.h"
 #include "structural/index.h"
 #include "structural/iota.h"
 #include "structural/mixed.h"
@@ -53,6 +63,7 @@
 #include "sysfns/isolates.h"
 #include "sysfns/quaddr.h"
 #include "sysfns/quadsym.h"
+#include "sysfns/quadvar.h"
 #include "sysfns/quadmap.h"
 #include "sysfns/xref.h"
 #include "wsimage/externalise.h"
@@ -66,6 +77,7 @@ namespace {
 constexpr int32_t MSG_SELECTION = 5;     // "Invalid I-Beam function selection"
 constexpr int32_t MSG_NEEDLEFT = 23;     // "The function requires a left argument"
 constexpr int32_t MSG_NOLEFT = 24;       // "The function does not take a left argument"
+constexpr int32_t MSG_BADLEFT = 41;      // "Invalid left argument"
 constexpr int32_t MSG_BADRIGHT = 42;     // "Invalid right argument"
 constexpr int32_t MSG_WITHDRAWN = 60;    // "I-Beam function %d has been withdrawn"
 constexpr int32_t MSG_UNSUPPORTED = 61;  // "I-Beam function %d is not supported by this interpreter"
@@ -190,6 +202,94 @@ void mappedlist(int32_t) {
 // 210 and 211: the performance counter and its frequency, as floats.
 void perfcount(int32_t) { result(A(mkfloat(double(perfcounter())))); }
 void perffreq(int32_t) { result(A(mkfloat(double(PERFFREQUENCY)))); }
+// 2450-2454: weak references.  ⍵ of 2451 and 2452 is a number that the
+// list holds (DOMAIN ERROR otherwise).
+void weakmake(int32_t) { result(A(mkint(int32_t(weakref_new(&right()))))); }
+W* weaktarget() { return weakref_get(pock_scalarint(isref(right()) ? P(right()) : nullptr, 0)); }
+// 2451: the namespace, or ⎕NULL once it has gone.
+void weakget(int32_t) {
+    constexpr int SC_NULL = 8;
+    W* ns = weaktarget();
+    result(ns ? si_ref(A(ns)) : sharedconst(SC_NULL));
+}
+// 2452: whether the number still names a namespace.
+void weakalive(int32_t) { result(si_ref(rootarea[weaktarget() ? RW_ONE : RW_ZERO])); }
+void weaktable(int32_t) { weakref_list(); }
+void weakdropall(int32_t) { weakref_release(); }
+// 2200: the command line: the interpreter's own items (the program first),
+// then the settings given on it.
+W textlist(const CmdList& l) {
+    return itemvector(UW(l.count), [&l](UW i) { return A(mkwstr(l.items[i])); });
+}
+void cmdline(int32_t) {
+    result(itemvector(2, [](UW k) { return textlist(k ? cmdsettings : cmditems); }));
+}
+// 3600: ⎕WSID as 4-byte characters.
+void wsid32(int32_t) {
+    W v = quadwsidget();
+    result(v ? v : si_ref(rootarea[RW_EMPTYSTR]));
+    tochartype(&reg(REG_RESULT).pocket, ET_WCHAR32, 1);
+}
+// 3601 and 3602: the workspace and component-file extensions, each a vector
+// of 4-byte characters; ⍺ replaces them.  ⍵ must be the scalar 0.
+void extlist(int32_t n) {
+    W* w = isref(right()) ? P(right()) : nullptr;
+    if (w && isarray(w) && prank(w) != 0) ibeamerr(ERR_RANK, MSG_BADRIGHT, 34);
+    if (!w || !isarray(w) || pkind(w) != PK_SIMPLE || !(typeinfo[ptype(w)].flags & TF_NUMERIC) ||
+        pock_realat(w, 0, -1) != 0)
+        ibeamerr(ERR_DOMAIN, MSG_BADRIGHT, 35);
+    const char16_t* (*list)(W) = n == 3601 ? wsext_list : cfext_list;
+    const char16_t* s = list(0);
+    UW parts = 1;
+    for (const char16_t* c = s; *c; c++) parts += *c == u':';
+    result(itemvector(parts, [&s](UW) {
+        const char16_t* end = s;
+        while (*end && *end != u':') end++;
+        W* e = getarray(ET_WCHAR32, 1, UW(end - s));
+        kindword(e) |= KW_KEEPTYPE;
+        char32_t* d = static_cast<char32_t*>(pdata(e));
+        for (const char16_t* c = s; c < end; c++) *d++ = *c;
+        s = *end ? end + 1 : end;
+        return A(e);
+    }));
+    if (left()) list(left());
+}
+// 85: ⍵ executed for its value, used (⍺ 0) or not (⍺ 1); 86: ⍵ executed
+// ⍺ function levels up.
+void executevalue(int32_t) {
+    W* a = isref(left()) ? P(left()) : nullptr;
+    if (!a || !isarray(a) || prank(a) != 0 || pkind(a) != PK_SIMPLE || !(typeinfo[ptype(a)].flags & TF_NUMERIC))
+        ibeamerr(ERR_DOMAIN, MSG_BADLEFT, 38);
+    double v = pock_realat(a, 0, -1);
+    if (v != 0 && v != 1) ibeamerr(ERR_DOMAIN, MSG_BADLEFT, 39);
+    dropreg(REG_LEFT);
+    si_execute(v == 0 ? 2 : 3);
+}
+void executeup(int32_t) { si_execute(4); }
+// 180: ⎕CR of the function that ⍵ names or holds.
+void canonical(int32_t) {
+    fnarg(0);
+    reprcr();
+}
+// 7357: ⍺,⍵, or ⍵ alone.
+void catenateor(int32_t) {
+    if (left()) return catenate();
+    result(right());
+    right() = 0;
+}
+// 50100: the lines of the ⍵ innermost calls; ⍬ for 0.
+void calllines(int32_t) {
+    W* w = isref(right()) ? P(right()) : nullptr;
+    if (!w || !isarray(w) || pkind(w) != PK_SIMPLE || !(typeinfo[ptype(w)].flags & TF_NUMERIC) || pocketcount(w) != 1)
+        ibeamerr(ERR_DOMAIN, MSG_BADRIGHT, 36);
+    double v = pock_realat(w, 0, -1);
+    if (!(v >= 0) || v != std::floor(v) || v > INT32_MAX) ibeamerr(ERR_DOMAIN, MSG_BADRIGHT, 37);
+    result(v == 0 ? si_ref(rootarea[RW_ZILDE]) : A(si_lcount(W(v))));
+}
+// 667: the prime factors of ⍵.
+void primefactors(int32_t) {
+    run_apldefn(0, "{⍺←2 ⋄ ⍵<⍺×⍺:(⍵>1)/⍵ ⋄ 0=⍺|⍵:⍺,⍺∇⍵÷⍺ ⋄ (⍺+1)∇⍵}");
+}
 void nothing(int32_t) {}
 void zilde(int32_t) { result(si_ref(rootarea[RW_ZILDE])); }
 
@@ -207,11 +307,11 @@ constexpr int8_t E = IBV_EITHER, M = IBV_MONADIC, D = IBV_DYADIC, ER = IBV_RAW, 
 // The main table, in order of number.
 constexpr IBeamEntry mainbeams[] = {
     {8, D, itixbeam}, {10, E, ibeam10}, {16, ER, ibeam16}, {20, E, ibeam20}, {60, M, plain<ibeam60>},
-    {85, D, notbuilt}, {86, D, notbuilt}, {101, E, withdrawn}, {102, MR, refcount}, {127, M, scribble},
-    {150, M, mappedlist}, {155, E, withdrawn}, {180, M, notbuilt}, {181, M, drcode}, {182, D, ibeam182},
+    {85, D, executevalue}, {86, D, executeup}, {101, E, withdrawn}, {102, MR, refcount}, {127, M, scribble},
+    {150, M, mappedlist}, {155, E, withdrawn}, {180, M, canonical}, {181, M, drcode}, {182, D, ibeam182},
     {183, M, notbuilt}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, perfcount}, {211, M, perffreq},
     {219, D, plain<ibeam219>}, {220, D, plain<ibeam220>}, {300, M, privatecopy}, {400, E, bcbeam}, {511, E, dmxreset},
-    {600, M, ibeam600}, {666, E, notbuilt}, {667, M, notbuilt}, {685, E, withdrawn}, {700, E, plain<ibeam700>},
+    {600, M, ibeam600}, {666, E, notbuilt}, {667, M, primefactors}, {685, E, withdrawn}, {700, E, plain<ibeam700>},
     {701, E, withdrawn}, {702, ER, ibeam702}, {703, E, ibeam703}, {739, M, ibeam_temp}, {800, E, ibeam800}, {819, E, ibeam819},
     {900, E, notbuilt}, {911, E, notbuilt}, {950, E, notbuilt}, {1060, E, withdrawn}, {1100, E, withdrawn},
     {1111, M, plain<ibeam1111>}, {1112, M, plain<ibeam1112>}, {1113, E, withdrawn}, {1159, D, plain<ibeam1159>},
@@ -223,9 +323,9 @@ constexpr IBeamEntry mainbeams[] = {
     {2022, E, notbuilt}, {2023, E, notbuilt}, {2030, E, notbuilt}, {2031, E, vocabulary}, {2032, E, notbuilt},
     {2033, E, notbuilt}, {2034, M, notbuilt}, {2035, E, ibeam2035}, {2036, M, notbuilt}, {2040, E, withdrawn},
     {2041, E, convsubst}, {2050, M, ibeam2050}, {2099, M, notbuilt}, {2100, M, notbuilt}, {2101, M, notbuilt},
-    {2102, M, notbuilt}, {2200, M, notbuilt}, {2328, E, notbuilt}, {2329, M, plain<ibeam2329>},
+    {2102, M, notbuilt}, {2200, M, cmdline}, {2328, E, notbuilt}, {2329, M, plain<ibeam2329>},
     {2330, M, plain<ibeam2330>}, {2350, E, ibeam2350}, {2400, M, ibeam2400}, {2401, M, notbuilt},
-    {2450, E, notbuilt}, {2451, E, notbuilt}, {2452, E, notbuilt}, {2453, E, notbuilt}, {2454, E, notbuilt},
+    {2450, E, weakmake}, {2451, E, weakget}, {2452, E, weakalive}, {2453, E, weaktable}, {2454, E, weakdropall},
     {2455, E, notbuilt}, {2500, E, plain<ibeam2500>}, {2501, E, plain<ibeam2501>}, {2502, E, plain<ibeam2502>}, {2503, E, plain<ibeam2503>},
     {2505, E, plain<ibeam2505>}, {2520, E, notbuilt}, {2704, M, notbuilt}, {3000, E, withdrawn}, {3001, E, withdrawn},
     {3002, M, cfbeam}, {3003, M, cfbeam}, {3004, M, cfbeam}, {3005, M, cfbeam}, {3006, M, cfbeam},
@@ -233,17 +333,17 @@ constexpr IBeamEntry mainbeams[] = {
     {3321, M, notbuilt}, {3322, M, cachedone}, {3323, D, cftrans}, {3400, E, withdrawn}, {3401, E, withdrawn},
     {3402, E, withdrawn}, {3403, E, withdrawn}, {3500, E, notbuilt}, {3501, E, noremote}, {3502, M, notbuilt},
     {3503, M, notbuilt}, {3504, M, notbuilt}, {3550, M, notbuilt}, {3551, D, notbuilt}, {3552, E, notbuilt},
-    {3553, M, notbuilt}, {3600, M, notbuilt}, {3601, E, notbuilt}, {3602, E, notbuilt}, {3700, D, ibeam_symlink},
+    {3553, M, notbuilt}, {3600, M, wsid32}, {3601, E, extlist}, {3602, E, extlist}, {3700, D, ibeam_symlink},
     {3701, D, ibeam_symlink}, {4000, E, unsupported}, {4001, E, unsupported}, {4002, E, unsupported},
     {4007, E, unsupported}, {4010, E, unsupported}, {4011, E, unsupported}, {4012, E, unsupported},
     {4013, E, unsupported}, {4070, E, notbuilt}, {4074, M, ibeam4074}, {4454, E, ibeam4454}, {5046, E, withdrawn},
     {5160, M, ibeam5160}, {5174, M, ibeam5174}, {5175, M, ibeam5175}, {5176, M, ibeam5176}, {5177, M, ibeam5177},
     {5178, M, ibeam5178}, {5179, M, ibeam5179}, {5200, D, plain<ibeam5200>}, {5977, M, plain<ibeam5977>},
-    {7159, E, withdrawn}, {7160, E, withdrawn}, {7161, E, withdrawn}, {7162, D, ibeam7162}, {7357, E, notbuilt},
+    {7159, E, withdrawn}, {7160, E, withdrawn}, {7161, E, withdrawn}, {7162, D, ibeam7162}, {7357, E, catenateor},
     {7639, M, takeargument}, {8415, M, ibeam8415}, {8417, M, ibeam8417}, {8659, E, plain<ibeam8659>}, {8666, E, plain<ibeam8666>},
     {8667, E, plain<ibeam8667>}, {8674, M, plain<ibeam8674>}, {8792, D, plain<ibeam8792>}, {8835, E, plain<ibeam8835>},
     {10000, M, storeint}, {10001, E, notbuilt}, {14671, E, unsupported}, {16807, E, withdrawn},
-    {25600, M, ibeam25600}, {39000, E, unsupported}, {49374, M, notbuilt}, {50100, M, notbuilt},
+    {25600, M, ibeam25600}, {39000, E, unsupported}, {49374, M, notbuilt}, {50100, M, calllines},
 };
 
 // 9019: ⍺[⍵;…] in the current index origin.

@@ -7,6 +7,7 @@
 #include "exec/scan.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
+#include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
@@ -62,21 +63,6 @@ int32_t coordcode(const char16_t* s, UW n) {
     return -1;
 }
 
-// A nested vector of n items, item i made by make(i) with its own reference.
-template <class F>
-W itemvector(UW n, F make) {
-    ProtectedLocal z;
-    protpush(&z, A(getarray(ET_NESTED, 1, n)));
-    std::memset(pdata(P(z.pocket)), 0, n * sizeof(W));
-    for (UW i = 0; i < n; i++) {
-        W item = make(i);
-        static_cast<W*>(pdata(P(z.pocket)))[i] = item;
-    }
-    W v = z.pocket;
-    z.pocket = 0;
-    protdrop(&z);
-    return v;
-}
 // A vector of n texts made by text(i, buffer), each a 2-byte character
 // vector, in the result register.
 template <class F>
