@@ -824,8 +824,8 @@ void triggertargets(ProtectedLocal* node, W flags, uint32_t hdr, UW line, UW fro
     k[0].pocket = si_ref(symget(P(node->pocket)));
     if (n) gotoline(line);
     if (!n || fs().cur[from] == U'*') {
-        k[1].pocket = A(getarray(ET_CHAR8, 1, 1));
-        *static_cast<char*>(pdata(P(k[1].pocket))) = '*';
+        k[1].pocket = A(getarray(ET_WCHAR8, 1, 1));
+        *static_cast<uint8_t*>(pdata(P(k[1].pocket))) = '*';
         trig_add(&k[0].pocket, &k[1].pocket);
         return prot_cutback(&k[1]);
     }

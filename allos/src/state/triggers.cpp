@@ -9,6 +9,8 @@
 #include "state/triggers.h"
 
 #include "classes/oo_core.h"
+#include "classes/oo_lookup.h"
+#include "exec/names.h"
 #include "exec/runnow.h"
 #include "format/textproc.h"
 #include "memory/collect.h"
@@ -301,6 +303,86 @@ void ibeam2007(int32_t) {
     if (t) t[THR_FLAGS] = (t[THR_FLAGS] & ~THF_NOTRIGGERS) | (b ? THF_NOTRIGGERS : 0);
     slotrelease(&reg(REG_RESULT).pocket);
     reg(REG_RESULT).pocket = A(mkint(int32_t(old)));
+}
+
+namespace {
+
+// Queue the triggers of the name of n units at text (qualified names
+// allowed) with no assignment: a watched variable, or a field with
+// triggers (whose value is its new value).  Whether it has any.
+bool queueof(const char16_t* text, UW n) {
+    W* node = nslookup16(text, n);
+    // an object's names are in its parts' tables: its public fields
+    if (!node && (curns()[NS_FLAGS] & (OOF_INSTANCE | OOF_CLASS))) node = oonamesearch(curns(), text, n, ET_WCHAR16);
+    if (!node) return false;
+    ProtectedLocal k[2];   // the node or field, its value
+    protpushn(k, 2);
+    bool any = false;
+    W v = symget(node);
+    if (symclass(node) == NC_PROP && isresource(v, SUB_FIELD) && isref(P(v)[FLD_TRIGGERS])) {
+        k[0].pocket = si_ref(v);
+        k[1].pocket = si_ref(P(v)[FLD_VALUE]);
+        W none = 0;
+        if (isref(k[1].pocket)) trig_queuefield(&k[0].pocket, &none, &k[1].pocket);
+        any = isref(k[1].pocket);
+    } else if (symclass(node) == NC_VAR && (kindword(node) & SYMK_TREEMARK) && !off()) {
+        k[0].pocket = si_ref(A(node));
+        W* r = queue(&k[0].pocket, TRK_NAME, nullptr);
+        node = P(k[0].pocket);
+        if (kindword(node) & SYMK_OWNED) r[TR_NS] = si_ref(node[SYM_OWNER]);
+        k[1].pocket = triggerfns(P(stateentry(SE_TRIGGERS)));
+        any = isref(k[1].pocket);
+        // a name no trigger watches leaves nothing queued
+        if (!any) {
+            W head = stateentry(SE_TRIGGERS);
+            stateentry(SE_TRIGGERS) = P(head)[F_LINK];
+            P(head)[F_LINK] = 0;
+            _relpref(&head);
+        }
+    }
+    prot_cutback(&k[1]);
+    return any;
+}
+
+bool istext(uint32_t t) { return t == ET_WCHAR8 || t == ET_WCHAR16 || t == ET_WCHAR32 || t == ET_CHAR8; }
+
+// The name in the simple character array v, blanks trimmed, into text
+// (256 units); its length, or DOMAIN ERROR for what is not a name's text.
+UW nametext(W v, char16_t* text) {
+    if (!isref(v) || !isarray(P(v)) || pkind(P(v)) != PK_SIMPLE || prank(P(v)) > 1 ||
+        (pocketcount(P(v)) && !istext(ptype(P(v)))))
+        aplerror(ERR_DOMAIN, 0, 0, "triggers", __LINE__);
+    UW n = pocketcount(P(v));
+    if (n > 255 || pocktotext(P(v), text, 256) != n) aplerror(ERR_DOMAIN, 0, 0, "triggers", __LINE__);
+    UW a = 0;
+    while (a < n && text[a] == u' ') a++;
+    while (n > a && text[n - 1] == u' ') n--;
+    for (UW i = a; i < n; i++) text[i - a] = text[i];
+    return n - a;
+}
+
+}  // namespace
+
+void ibeam2008(int32_t) {
+    ProtectedLocal k[2];   // the names, the result
+    protpushn(k, 2);
+    k[0].pocket = si_ref(reg(REG_RIGHT).pocket);
+    W* a = isref(k[0].pocket) ? P(k[0].pocket) : nullptr;
+    bool one = a && isarray(a) && pkind(a) == PK_SIMPLE;
+    if (!a || !isarray(a) || (!one && (pkind(a) != PK_NESTED || prank(a) > 1))) aplerror(ERR_DOMAIN, 0, 0, "triggers", __LINE__);
+    UW n = one ? 1 : pocketcount(a);
+    k[1].pocket = A(getarray(ET_INT8, one ? 0 : 1, n));
+    for (UW i = 0; i < n; i++) {
+        char16_t text[256];
+        UW len = nametext(one ? k[0].pocket : static_cast<const W*>(pdata(P(k[0].pocket)))[i], text);
+        static_cast<int8_t*>(pdata(P(k[1].pocket)))[i] = queueof(text, len);
+    }
+    trig_runpending(THS_SUSPENDED, false);
+    squeeze_array(P(k[1].pocket));
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = k[1].pocket;
+    k[1].pocket = 0;
+    prot_cutback(&k[1]);
 }
 
 void trig_indexers(W* slot, int origin) {

@@ -61,6 +61,11 @@ void trig_runpending(W state, bool now);
 // previous setting.
 void ibeam2007(int32_t);
 
+// I-beam 2008: runs at once the triggers of the names in ⍵ (a name, or a
+// vector of names) of the current namespace, as if each had been assigned
+// its value; 1 for each name that has triggers, 0 for the others.
+void ibeam2008(int32_t);
+
 // The safe point's test: pending records run.
 inline void trig_safepoint(W state) {
     if (isref(stateentry(SE_TRIGGERS))) trig_runpending(state, false);
