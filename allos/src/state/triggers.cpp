@@ -272,11 +272,10 @@ void trig_runpending(W state, bool now) {
         int origin = sysvarint(SV_QIO, 1);
         k[1].pocket = triggerfns(r);
         for (UW i = 0; isref(k[1].pocket) && i < pocketcount(P(k[1].pocket)); i++) {
-            W* ns = isref(P(k[0].pocket)[TR_NS]) ? nsderef(P(P(k[0].pocket)[TR_NS])) : nullptr;
-            if (!ns) break;
+            if (!isref(P(k[0].pocket)[TR_NS]) || !nsderef(P(P(k[0].pocket)[TR_NS]))) break;
             k[2].pocket = si_ref(static_cast<const W*>(pdata(P(k[1].pocket)))[i]);
             nspush();
-            nssetcur(ns);
+            nssetcur(nsderef(P(P(k[0].pocket)[TR_NS])));
             if (!isniladicfn(k[2].pocket)) k[3].pocket = trig_args(&k[0].pocket, origin);
             running = &k[0];
             runnow(u"trigger", nullptr, k[3].pocket ? &k[3].pocket : nullptr, &k[2].pocket, nullptr);

@@ -194,7 +194,8 @@ bool iassposition(W* a, const W* index, int n, UW* k) {
 
 bool iasswrite(W* node, UW k, W* vslot) {
     W a = node[SYM_VALUE];
-    if (symclass(node) != NC_VAR || !isref(a) || !isref(*vslot)) return false;
+    // a watched name's trigger is told the positions by the general path
+    if (symclass(node) != NC_VAR || (kindword(node) & SYMK_TREEMARK) || !isref(a) || !isref(*vslot)) return false;
     W* p = P(a);
     uint32_t kw = kindword(p);
     if (pcount(p) != 1 || (kw & KW_KIND) != PK_SIMPLE || (kw & KW_MAPPED)) return false;
