@@ -308,7 +308,7 @@ namespace {
 
 // Queue the triggers of the name of n units at text (qualified names
 // allowed) with no assignment: a watched variable, or a field with
-// triggers (whose value is its new value).  Whether it has any.
+// triggers (whose value is its old and new value).  Whether it has any.
 bool queueof(const char16_t* text, UW n) {
     W* node = nslookup16(text, n);
     // an object's names are in its parts' tables: its public fields
@@ -321,8 +321,8 @@ bool queueof(const char16_t* text, UW n) {
     if (symclass(node) == NC_PROP && isresource(v, SUB_FIELD) && isref(P(v)[FLD_TRIGGERS])) {
         k[0].pocket = si_ref(v);
         k[1].pocket = si_ref(P(v)[FLD_VALUE]);
-        W none = 0;
-        if (isref(k[1].pocket)) trig_queuefield(&k[0].pocket, &none, &k[1].pocket);
+        // unchanged: its value is the old value and the new
+        if (isref(k[1].pocket)) trig_queuefield(&k[0].pocket, &k[1].pocket, &k[1].pocket);
         any = isref(k[1].pocket);
     } else if (symclass(node) == NC_VAR && (kindword(node) & SYMK_TREEMARK) && !off()) {
         k[0].pocket = si_ref(A(node));
