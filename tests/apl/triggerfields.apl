@@ -101,3 +101,16 @@ DOMAIN ERROR
 DOMAIN ERROR
 |      2008⌶⊂1 2
 |          ∧
+      ⍝ refixing a class replaces its triggers, for the instances it has too
+      ⎕FIX ':Class T' ':Field Public X←0' ':Field Public Shared log←⍬' '∇t a' ':Implements Trigger X' 'log,←⊂''one''' '∇' ':EndClass'
+      t←⎕NEW T
+      ⎕FIX ':Class T' ':Field Public X←0' ':Field Public Shared log←⍬' '∇t a' ':Implements Trigger X' 'log,←⊂''two''' '∇' ':EndClass'
+      t.X←1
+      T.log
+ two 
+      ⎕FIX ':Class T' ':Field Public X←0' ':Field Public Shared log←⍬' ':EndClass'
+      t.X←2
+      T.log
+
+      t.X
+2
