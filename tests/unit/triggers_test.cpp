@@ -183,12 +183,17 @@ TEST_F(Triggers, SafePointsRunThemBeforeTheNextLine) {
     EXPECT_TRUE(matches(U"z≡7"));
 }
 
-TEST_F(Triggers, ATableOnlyTheHiddenNameHoldsEndsTheWatch) {
+// A table that only the hidden name holds watches while its function is
+// still defined; defining its name afresh ends the watch.
+TEST_F(Triggers, ATableOnlyTheHiddenNameHoldsEndsWithItsFunction) {
     watching(U"⎕FX 'tf args' 'log,←⊂args.Name'", U"log←⍬ ⋄ names←,⊂'one'", u"tf");
     W* header = curtree();
     EXPECT_NE(trig_find(header), nullptr);
     EXPECT_TRUE(kindword(node(u"one")) & SYMK_TREEMARK);
     slotrelease(&table.pocket);
+    header = curtree();
+    EXPECT_NE(trig_find(header), nullptr);
+    ASSERT_EQ(runquiet(U"⎕FX 'tf args' 'log←0'"), 0u);
     header = curtree();
     EXPECT_EQ(trig_find(header), nullptr);
     EXPECT_FALSE(kindword(curtree()) & SYMK_TREEMARK);

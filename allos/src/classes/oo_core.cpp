@@ -14,6 +14,7 @@
 #include "memory/valframe.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
+#include "state/triggers.h"
 
 namespace {
 
@@ -341,12 +342,18 @@ W oofieldget(W* slot) {
 void oofieldwritable(W* field) {
     W attrs = oofieldcheck(field);
     if (attrs & FA_READONLY) APLERR(ERR_SYNTAX);
-    // Field triggers are installed by the script builder, which has none yet.
-    if (isref(field[FLD_TRIGGERS])) APLERR(ERR_NONCE);
 }
 
 void oofieldput() {
     oofieldwritable(P(reg(REG_LEFT).pocket));
+    // the triggers are told the value being replaced
+    W* field = P(reg(REG_LEFT).pocket);
+    if (isref(field[FLD_TRIGGERS])) {
+        ProtectedLocal old;
+        protpush(&old, si_ref(field[FLD_VALUE]));
+        trig_queuefield(&reg(REG_LEFT).pocket, &old.pocket, &reg(REG_RIGHT).pocket);
+        protdrop(&old);
+    }
     oostore(&P(reg(REG_LEFT).pocket)[FLD_VALUE], reg(REG_RIGHT).pocket);
 }
 

@@ -182,7 +182,8 @@ bool oosamename(W* a, W* b);
 W oofieldcheck(W* field);
 // The value of the field record in *slot (a namespace reference gives its namespace), 0 for none.
 W oofieldget(W* slot);
-// Assign the right-argument register to the field record in the left-argument register.
+// Assign the right-argument register to the field record in the left-argument
+// register, its triggers queued first.
 void oofieldput();
 // The checks of an assignment to the field record: SYNTAX ERROR for a readonly field.
 void oofieldwritable(W* field);

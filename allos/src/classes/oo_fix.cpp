@@ -45,6 +45,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thrquery.h"
+#include "state/triggers.h"
 #include "structural/match.h"
 #include "sysfns/qsym.h"
 
@@ -783,6 +784,78 @@ void baseclause(ProtectedLocal* node, UW line, UW from, UW n) {
     _relpref(&text);
 }
 
+// The name at the cursor (n characters) becomes a field of the current class
+// whose trigger list takes the function in *fn; a variable's value is kept,
+// and a field keeps its own access.
+void triggerfield(UW n, W flags, ProtectedLocal* fn) {
+    W* s = symbol(fs().cur + fs().col, n, true);
+    W v = s ? symget(s) : 0;
+    bool was = s && symclass(s) == NC_PROP && isresource(v, SUB_FIELD);
+    if (!s || (symclass(s) != NC_UNDEF && symclass(s) != NC_VAR && symclass(s) != NC_NS && !was)) return fixreport(ac(22));
+    ProtectedLocal k[3];   // the symbol, the value kept, the trigger list
+    protpushn(k, 3);
+    if (!was && isref(v)) k[1].pocket = si_ref(v);
+    W attrs = was ? P(v)[FLD_ATTR] | FA_TRIGGER : clsaccessdefault(flags);
+    member(n, SUB_FIELD, FIELDWORDS - 1, attrs, &k[0]);
+    W list = P(symget(P(k[0].pocket)))[FLD_TRIGGERS];
+    UW had = isref(list) ? pocketcount(P(list)) : 0;
+    k[2].pocket = A(getarray(ET_NESTED, 1, had + 1));
+    W* rec = P(symget(P(k[0].pocket)));
+    for (UW i = 0; i < had; i++) items(P(k[2].pocket))[i] = si_ref(items(P(rec[FLD_TRIGGERS]))[i]);
+    items(P(k[2].pocket))[had] = si_ref(fn->pocket);
+    oostore(&rec[FLD_TRIGGERS], k[2].pocket);
+    rec[FLD_ATTR] = attrs;
+    if (!was) oostore(&rec[FLD_VALUE], k[1].pocket);
+    prot_cutback(&k[2]);
+}
+
+// The function of *node (attribute flags, header flags hdr) is a trigger of
+// the names in the n characters from column from of line, or of every name
+// of the space for none or "*": in a class each name becomes a field that
+// the function watches; elsewhere the space's trigger table watches the
+// names.  An operator or a function of two arguments is refused on the
+// Status window, and keeps no trigger.
+void triggertargets(ProtectedLocal* node, W flags, uint32_t hdr, UW line, UW from, UW n) {
+    if (hdr & (HF_LOPERAND | HF_ROPERAND)) return statusprintf("An operator cannot act as a trigger function");
+    if (hdr & (HF_LEFT | HF_OPTLEFT)) return statusprintf("A trigger function can only take a single argument");
+    ProtectedLocal k[2];   // the function, the names watched
+    protpushn(k, 2);
+    k[0].pocket = si_ref(symget(P(node->pocket)));
+    if (n) gotoline(line);
+    if (!n || fs().cur[from] == U'*') {
+        k[1].pocket = A(getarray(ET_WCHAR8, 1, 1));
+        *static_cast<uint8_t*>(pdata(P(k[1].pocket))) = '*';
+        trig_add(&k[0].pocket, &k[1].pocket);
+        return prot_cutback(&k[1]);
+    }
+    // the names, separated by commas
+    UW count = 0;
+    for (UW p = from; p < from + n;) {
+        fs().col = p;
+        skip();
+        UW at = fs().col, m = namehere();
+        if (m && inclass()) triggerfield(m, flags, &k[0]);
+        else if (m) {
+            W* text = linetext(fs().col, m);
+            ProtectedLocal t;
+            protpush(&t, A(text));
+            W* all = getarray(ET_NESTED, 1, count + 1);
+            for (UW i = 0; i < count; i++) items(all)[i] = si_ref(items(P(k[1].pocket))[i]);
+            items(all)[count++] = t.pocket;
+            t.pocket = 0;
+            protdrop(&t);
+            slotrelease(&k[1].pocket);
+            k[1].pocket = A(all);
+        }
+        gotoline(line);
+        p = at + m;
+        while (p < from + n && fs().cur[p] != U',') p++;
+        p++;
+    }
+    if (count) trig_add(&k[0].pocket, &k[1].pocket);
+    prot_cutback(&k[1]);
+}
+
 // The attributes of the traditional function of *node from its :Access
 // and :Implements statements on lines first to last - 1: its attribute
 // record, its name's public and shared bits, its overrides and the
@@ -816,6 +889,7 @@ bool fnattributes(ProtectedLocal* node, UW first, UW last, W give) {
     if (inclass() && (flags & FA_OVERRIDE)) oomapoverrides(node);
     if (inclass() && (flags & FA_METHOD) && tn) implement(node, tl, tp, tn);
     if ((flags & FA_CTOR) && tn) baseclause(node, tl, tp, tn);
+    if (flags & FA_TRIGGER) triggertargets(node, flags, hdr, tl, tp, tn);
     return access;
 }
 

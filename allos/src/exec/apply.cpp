@@ -274,7 +274,10 @@ void handler(W code) {
     W f = P(fnreg())[DR_LEFT];
     W t = reg(REG_LEFT).pocket;
     W b = reg(REG_RIGHT).pocket;
-    if (!purescalarcode(f) || !isref(t) || pkind(P(t)) != PK_SYMBOL || symclass(P(t)) != NC_VAR) return false;
+    // a watched name goes the general way, which queues its trigger
+    if (!purescalarcode(f) || !isref(t) || pkind(P(t)) != PK_SYMBOL || symclass(P(t)) != NC_VAR ||
+        (kindword(P(t)) & SYMK_TREEMARK))
+        return false;
     W a = symget(P(t));
     if (!isref(a) || pkind(P(a)) != PK_SIMPLE || !isref(b) || !isarray(P(b))) return false;
     bool wanted = !stmtstart(readpos());
@@ -445,6 +448,17 @@ void strandcheck() {
 
 void strandname(W* node, W* item) {
     if (W* field = oofieldof(node)) {
+        if (isref(field[FLD_TRIGGERS])) {
+            ProtectedLocal k[3];   // the field, its value, the node
+            protpushn(k, 3);
+            k[0].pocket = si_ref(A(field));
+            k[1].pocket = si_ref(field[FLD_VALUE]);
+            k[2].pocket = si_ref(A(node));
+            trig_queuefield(&k[0].pocket, &k[1].pocket, item);
+            node = P(k[2].pocket);
+            field = P(k[0].pocket);
+            prot_cutback(&k[2]);
+        }
         W old = field[FLD_VALUE];
         field[FLD_VALUE] = *item;   // the item's reference goes to the field
         *item = 0;
@@ -458,6 +472,12 @@ void strandname(W* node, W* item) {
     } else {
         symset(node, *item, NC_VAR);
         *item = 0;
+        if (kindword(node) & SYMK_TREEMARK) {
+            ProtectedLocal k;
+            protpush(&k, si_ref(A(node)));
+            trig_queuename(&k.pocket);
+            protdrop(&k);
+        }
     }
 }
 

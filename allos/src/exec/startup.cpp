@@ -69,6 +69,7 @@
 #include "sysfns/qmarks.h"
 #include "sysfns/qsym.h"
 #include "sysfns/quaddl.h"
+#include "state/qem.h"
 #include "sysfns/quadsignal.h"
 #include "sysfns/quadvar.h"
 #include "sysfns/quadxt.h"
@@ -201,6 +202,7 @@ void services_init() {
     perfmon_init();
     quadshad_init();
     quaddl_init();
+    qem_init();
     quadxt_init();
     qsave_init();
     wsfromcode_init();

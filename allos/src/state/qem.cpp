@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "exec/apply.h"
 #include "memory/acc.h"
 #include "memory/memory.h"
 #include "platform/penv.h"
 #include "state/aplerror.h"
 
 namespace {
+
+constexpr int CODE_EM = 118;
 
 // The language's errors, by number; a null entry has the text "ERROR n".
 const char16_t* const langtexts[100] = {
@@ -139,3 +142,5 @@ void quadem() {
     }
     slotrelease(right);
 }
+
+void qem_init() { sethandler(CODE_EM, quadem, nullptr); }

@@ -11,3 +11,5 @@ extern int errtextlen;
 
 // ⎕EM: right argument in the right-argument register, result in the result register.
 void quadem();
+// Installs ⎕EM's handler.
+void qem_init();

@@ -1,11 +1,16 @@
 // Triggers: the watch on a namespace's tree, the queue of assignments to
-// watched names, and running their trigger functions at a safe point.
+// watched names and fields, and running their trigger functions at a safe
+// point.
 //
 // A pending record (class 5, sub-kind 155) links to the next older one
-// through word 3 (counted), holds the assigned name's node and its
-// namespace; word 10 says what kind of trigger it is (1: found by name).
+// through word 3 (counted), holds the assigned name's node (a field's
+// record, for a field), the old and new values of a field, the namespace to
+// run in and the positions stored; word 10 says what kind of trigger it is.
 #include "state/triggers.h"
 
+#include "classes/oo_core.h"
+#include "classes/oo_lookup.h"
+#include "exec/names.h"
 #include "exec/runnow.h"
 #include "format/textproc.h"
 #include "memory/collect.h"
@@ -23,8 +28,12 @@
 namespace {
 
 constexpr uint32_t MK_TRIGGER = 155;
-enum : int { TR_NODE = 5, TR_NS = 8, TR_INDEXERS = 9, TR_KIND = 10 };
-constexpr W TRK_NAME = 1;
+enum : int { TR_NODE = 5, TR_OLD = 6, TR_NEW = 7, TR_NS = 8, TR_INDEXERS = 9, TR_KIND = 10 };
+// Kinds: a field's triggers (its record's list), a name's (its tree's table).
+constexpr W TRK_FIELD = 0, TRK_NAME = 1;
+// Queued while a trigger ran: a watch on every name leaves it, or a trigger
+// would run again for the names it assigns itself.
+constexpr W TRK_INNER = 0x100;
 // Running-thread flag: triggers are off.
 constexpr W THF_NOTRIGGERS = 0x100;
 
@@ -60,21 +69,36 @@ bool watches(W v, W* node) {
     return isname(node, text, n);
 }
 
-// The function of the table's pair that watches node, or 0.
-W tablefn(W* table, W* node) {
-    if (ptype(table) != ET_NESTED) return 0;
-    const W* pairs = static_cast<const W*>(pdata(table));
-    for (UW i = 0; i < pocketcount(table); i++) {
-        W* pair = isref(pairs[i]) ? P(pairs[i]) : nullptr;
-        if (!pair || !isarray(pair) || ptype(pair) != ET_NESTED || pocketcount(pair) != 2) continue;
-        const W* two = static_cast<const W*>(pdata(pair));
-        W names = two[1];
-        if (watches(names, node)) return two[0];
-        if (!isref(names) || ptype(P(names)) != ET_NESTED) continue;
-        for (UW k = 0; k < pocketcount(P(names)); k++)
-            if (watches(static_cast<const W*>(pdata(P(names)))[k], node)) return two[0];
-    }
-    return 0;
+// Whether the character array v is "*": a watch on every name.
+bool everyname(W v) {
+    if (!isref(v) || !isarray(P(v)) || pkind(P(v)) != PK_SIMPLE || pocketcount(P(v)) != 1) return false;
+    char16_t c[2];
+    return pocktotext(P(v), c, 2) == 1 && c[0] == u'*';
+}
+
+// The function of the pair when the function is still defined somewhere
+// besides the table (a refixed or erased function watches no more), else 0.
+W livefn(W* pair) {
+    W fn = static_cast<const W*>(pdata(pair))[0];
+    return isref(fn) && pcount(P(fn)) > 1 ? fn : 0;
+}
+
+// Whether the table's pair watches node; inner: the record was queued by a
+// trigger, which a watch on every name does not see.
+bool pairwatches(W* pair, W* node, bool inner) {
+    if (!isarray(pair) || ptype(pair) != ET_NESTED || pocketcount(pair) != 2) return false;
+    W names = static_cast<const W*>(pdata(pair))[1];
+    if (everyname(names)) return !inner;
+    if (watches(names, node)) return true;
+    if (!isref(names) || ptype(P(names)) != ET_NESTED) return false;
+    for (UW k = 0; k < pocketcount(P(names)); k++)
+        if (watches(static_cast<const W*>(pdata(P(names)))[k], node)) return true;
+    return false;
+}
+
+W* pairat(W* table, UW i) {
+    W v = static_cast<const W*>(pdata(table))[i];
+    return isref(v) ? P(v) : nullptr;
 }
 
 // The tree header of the namespace that owns node, or null.
@@ -84,33 +108,70 @@ W* treeof(W* node) {
     return ns && isnamespace(ns) && isref(ns[NS_TREE]) ? P(ns[NS_TREE]) : nullptr;
 }
 
-// Name := the node's name, NewValue := its value, in the current namespace.
+// The trigger functions of the record (a nested vector, counted), or 0.
+W triggerfns(W* rec) {
+    if (!(rec[TR_KIND] & TRK_NAME)) {
+        W list = P(rec[TR_NODE])[FLD_TRIGGERS];
+        return isref(list) ? si_ref(list) : 0;
+    }
+    W* header = isref(rec[TR_NS]) ? treeof(P(rec[TR_NODE])) : nullptr;
+    W* table = header ? trig_find(header) : nullptr;
+    if (!table || ptype(table) != ET_NESTED) return 0;
+    bool inner = rec[TR_KIND] & TRK_INNER;
+    UW n = 0;
+    for (UW i = 0; i < pocketcount(table); i++) {
+        W* pair = pairat(table, i);
+        n += pair && livefn(pair) && pairwatches(pair, P(rec[TR_NODE]), inner);
+    }
+    if (!n) return 0;
+    ProtectedLocal k[2];   // the record, the table
+    protpushn(k, 2);
+    k[0].pocket = si_ref(A(rec));
+    k[1].pocket = si_ref(A(table));
+    W* fns = getarray(ET_NESTED, 1, n);
+    table = P(k[1].pocket);
+    for (UW i = 0, j = 0; i < pocketcount(table); i++) {
+        W* pair = pairat(table, i);
+        if (pair && livefn(pair) && pairwatches(pair, P(P(k[0].pocket)[TR_NODE]), inner))
+            static_cast<W*>(pdata(fns))[j++] = si_ref(livefn(pair));
+    }
+    for (auto& p : k) protdrop(&p);
+    return A(fns);
+}
+
+// name := the value in slot (which ends empty), in the current namespace.
 void setvar(const char16_t* name, UW n, W* value) {
     W* node = find_symbol(name, n, ET_WCHAR16, sym_insert, nullptr);
     symset(node, *value, NC_VAR);
     *value = 0;
 }
 
-// The TriggerArguments namespace for the record in slot rec.
-W trig_args(W* rec) {
-    // Indexers are in the index origin of the namespace the trigger runs in.
-    int origin = sysvarint(SV_QIO, 1);
+// The assigned name's node: a field's own symbol.
+W* namenode(W* rec) {
+    W* node = P(rec[TR_NODE]);
+    return rec[TR_KIND] & TRK_NAME ? node : P(node[FLD_SYMBOL]);
+}
+
+// The TriggerArguments namespace for the record in slot rec, its Indexers
+// in index origin origin.
+W trig_args(W* rec, int origin) {
     ProtectedLocal k[2];   // the namespace, then each value in turn
     protpushn(k, 2);
     nspush();
     nssetcur(rootns());
     k[0].pocket = A(nsnew());
     nssetcur(P(k[0].pocket));
-    W* node = P(P(*rec)[TR_NODE]);
-    UW n = symnamelen(node);
+    UW n = symnamelen(namenode(P(*rec)));
     W* v = getarray(ET_WCHAR16, 1, n);
-    node = P(P(*rec)[TR_NODE]);
-    const char16_t* s = symname(node);
+    const char16_t* s = symname(namenode(P(*rec)));
     for (UW i = 0; i < n; i++) static_cast<char16_t*>(pdata(v))[i] = s[i];
     k[1].pocket = A(v);
     setvar(u"Name", 4, &k[1].pocket);
-    k[1].pocket = si_ref(symget(P(P(*rec)[TR_NODE])));
-    if (k[1].pocket) setvar(u"NewValue", 8, &k[1].pocket);
+    bool field = !(P(*rec)[TR_KIND] & TRK_NAME);
+    k[1].pocket = si_ref(field ? P(*rec)[TR_NEW] : symget(P(P(*rec)[TR_NODE])));
+    if (isref(k[1].pocket)) setvar(u"NewValue", 8, &k[1].pocket);
+    k[1].pocket = field ? si_ref(P(*rec)[TR_OLD]) : 0;
+    if (isref(k[1].pocket)) setvar(u"OldValue", 8, &k[1].pocket);
     if (isref(P(*rec)[TR_INDEXERS])) {
         k[1].pocket = si_ref(P(*rec)[TR_INDEXERS]);
         trig_indexers(&k[1].pocket, origin);
@@ -120,6 +181,17 @@ W trig_args(W* rec) {
     W ref = si_ref(P(k[0].pocket)[NS_SELF]);
     for (auto& p : k) protdrop(&p);
     return ref;
+}
+
+// A new record of kind, for node (counted in slot), at the head of the list.
+W* queue(W* slot, W kind, W* indexers) {
+    W* r = si_newframe(MK_TRIGGER, 6, 5);
+    r[TR_NODE] = si_ref(*slot);
+    if (indexers && isref(*indexers)) r[TR_INDEXERS] = si_ref(*indexers);
+    r[TR_KIND] = kind | (running ? TRK_INNER : 0);
+    r[F_LINK] = stateentry(SE_TRIGGERS);   // the list's reference moves
+    stateentry(SE_TRIGGERS) = A(r);
+    return r;
 }
 
 }  // namespace
@@ -133,12 +205,35 @@ void trig_watch(W* slot) {
     for (W* n = symnext(nullptr); n; n = symnext(n)) kindword(n) |= SYMK_TREEMARK;
 }
 
+void trig_add(W* fn, W* names) {
+    W* node = find_symbol(HIDDEN, HIDDENLEN, ET_WCHAR16, 0, nullptr);
+    W old = node ? symget(node) : 0;
+    UW n = isref(old) && ptype(P(old)) == ET_NESTED ? pocketcount(P(old)) : 0;
+    ProtectedLocal k[2];   // the new table, the new pair
+    protpushn(k, 2);
+    k[1].pocket = A(getarray(ET_NESTED, 1, 2));
+    static_cast<W*>(pdata(P(k[1].pocket)))[0] = si_ref(*fn);
+    static_cast<W*>(pdata(P(k[1].pocket)))[1] = si_ref(*names);
+    k[0].pocket = A(getarray(ET_NESTED, 1, n + 1));
+    node = find_symbol(HIDDEN, HIDDENLEN, ET_WCHAR16, 0, nullptr);
+    W* items = static_cast<W*>(pdata(P(k[0].pocket)));
+    for (UW i = 0; i < n; i++) items[i] = si_ref(static_cast<const W*>(pdata(P(symget(node))))[i]);
+    items[n] = k[1].pocket;
+    k[1].pocket = 0;
+    trig_watch(&k[0].pocket);
+    for (auto& p : k) protdrop(&p);
+}
+
 W* trig_find(W* header) {
     if (!(kindword(header) & SYMK_TREEMARK)) return nullptr;
     W* node = find_symbol_in(header, HIDDEN, HIDDENLEN, ET_WCHAR16, 1);
     W v = node ? symget(node) : 0;
-    if (isref(v) && pcount(P(v)) > 1) return P(v);
-    // Nothing else holds the table any more: the watch ends.
+    // The watch goes on while the table is held elsewhere or one of its
+    // functions is still defined.
+    bool live = isref(v) && pcount(P(v)) > 1;
+    if (isref(v) && ptype(P(v)) == ET_NESTED)
+        for (UW i = 0; !live && i < pocketcount(P(v)); i++) live = pairat(P(v), i) && livefn(pairat(P(v), i));
+    if (live) return P(v);
     if (node) symset(node, 0, NC_UNDEF);
     kindword(header) &= ~SYMK_TREEMARK;
     for (W* n = symnext_in(header, nullptr); n; n = symnext_in(header, n)) kindword(n) &= ~SYMK_TREEMARK;
@@ -148,38 +243,46 @@ W* trig_find(W* header) {
 void trig_queuename(W* slot, W* indexers) {
     W* node = P(*slot);
     if (off() || (running && *slot == P(running->pocket)[TR_NODE]) || isname(node, FIELDINIT, sizeof FIELDINIT / sizeof(char16_t) - 1)) return;
-    W* r = si_newframe(MK_TRIGGER, 6, 5);
+    W* r = queue(slot, TRK_NAME, indexers);
     node = P(*slot);
-    r[TR_NODE] = si_ref(*slot);
-    if (indexers) r[TR_INDEXERS] = si_ref(*indexers);
     if (kindword(node) & SYMK_OWNED) r[TR_NS] = si_ref(node[SYM_OWNER]);
-    r[TR_KIND] = TRK_NAME;
-    r[F_LINK] = stateentry(SE_TRIGGERS);   // the list's reference moves
-    stateentry(SE_TRIGGERS) = A(r);
+}
+
+void trig_queuefield(W* field, W* old, W* value, W* indexers) {
+    if (off() || !isref(P(*field)[FLD_TRIGGERS]) || (running && *field == P(running->pocket)[TR_NODE])) return;
+    W* r = queue(field, TRK_FIELD, indexers);
+    r[TR_OLD] = isref(*old) ? si_ref(*old) : 0;
+    r[TR_NEW] = si_ref(*value);
+    W sym = P(*field)[FLD_SYMBOL];
+    // an instance's field runs in the instance, a shared one in its class
+    if (isref(sym) && (kindword(P(sym)) & SYMK_OWNED)) r[TR_NS] = si_ref(P(sym)[SYM_OWNER]);
 }
 
 void trig_runpending(W state, bool now) {
     if (running) return;   // the outer run takes what its triggers queue
     bool ran = false;
-    ProtectedLocal k[3];   // the record, its function, its argument
-    protpushn(k, 3);
+    ProtectedLocal k[4];   // the record, its functions, one of them, its argument
+    protpushn(k, 4);
     while (isref(stateentry(SE_TRIGGERS)) && (now || !off())) {
         k[0].pocket = stateentry(SE_TRIGGERS);
         W* r = P(k[0].pocket);
         stateentry(SE_TRIGGERS) = r[F_LINK];
         r[F_LINK] = 0;
-        W* header = isref(r[TR_NS]) ? treeof(P(r[TR_NODE])) : nullptr;
-        W* table = header ? trig_find(header) : nullptr;
-        W fn = table ? tablefn(table, P(P(k[0].pocket)[TR_NODE])) : 0;
-        if (isref(fn)) {
-            k[1].pocket = si_ref(fn);
+        // the positions are told in the index origin of the code that assigned
+        int origin = sysvarint(SV_QIO, 1);
+        k[1].pocket = triggerfns(r);
+        for (UW i = 0; isref(k[1].pocket) && i < pocketcount(P(k[1].pocket)); i++) {
+            if (!isref(P(k[0].pocket)[TR_NS]) || !nsderef(P(P(k[0].pocket)[TR_NS]))) break;
+            k[2].pocket = si_ref(static_cast<const W*>(pdata(P(k[1].pocket)))[i]);
             nspush();
-            nssetcur(P(P(k[0].pocket)[TR_NS]));
-            if (!isniladicfn(k[1].pocket)) k[2].pocket = trig_args(&k[0].pocket);
+            nssetcur(nsderef(P(P(k[0].pocket)[TR_NS])));
+            if (!isniladicfn(k[2].pocket)) k[3].pocket = trig_args(&k[0].pocket, origin);
             running = &k[0];
-            runnow(u"trigger", nullptr, k[2].pocket ? &k[2].pocket : nullptr, &k[1].pocket, nullptr);
+            runnow(u"trigger", nullptr, k[3].pocket ? &k[3].pocket : nullptr, &k[2].pocket, nullptr);
             running = nullptr;
             nspop();
+            si_drop(&k[2].pocket);
+            si_drop(&k[3].pocket);
             ran = true;
         }
         for (auto& p : k) si_drop(&p.pocket);
@@ -199,6 +302,86 @@ void ibeam2007(int32_t) {
     if (t) t[THR_FLAGS] = (t[THR_FLAGS] & ~THF_NOTRIGGERS) | (b ? THF_NOTRIGGERS : 0);
     slotrelease(&reg(REG_RESULT).pocket);
     reg(REG_RESULT).pocket = A(mkint(int32_t(old)));
+}
+
+namespace {
+
+// Queue the triggers of the name of n units at text (qualified names
+// allowed) with no assignment: a watched variable, or a field with
+// triggers (whose value is its old and new value).  Whether it has any.
+bool queueof(const char16_t* text, UW n) {
+    W* node = nslookup16(text, n);
+    // an object's names are in its parts' tables: its public fields
+    if (!node && (curns()[NS_FLAGS] & (OOF_INSTANCE | OOF_CLASS))) node = oonamesearch(curns(), text, n, ET_WCHAR16);
+    if (!node) return false;
+    ProtectedLocal k[2];   // the node or field, its value
+    protpushn(k, 2);
+    bool any = false;
+    W v = symget(node);
+    if (symclass(node) == NC_PROP && isresource(v, SUB_FIELD) && isref(P(v)[FLD_TRIGGERS])) {
+        k[0].pocket = si_ref(v);
+        k[1].pocket = si_ref(P(v)[FLD_VALUE]);
+        // unchanged: its value is the old value and the new
+        if (isref(k[1].pocket)) trig_queuefield(&k[0].pocket, &k[1].pocket, &k[1].pocket);
+        any = isref(k[1].pocket);
+    } else if (symclass(node) == NC_VAR && (kindword(node) & SYMK_TREEMARK) && !off()) {
+        k[0].pocket = si_ref(A(node));
+        W* r = queue(&k[0].pocket, TRK_NAME, nullptr);
+        node = P(k[0].pocket);
+        if (kindword(node) & SYMK_OWNED) r[TR_NS] = si_ref(node[SYM_OWNER]);
+        k[1].pocket = triggerfns(P(stateentry(SE_TRIGGERS)));
+        any = isref(k[1].pocket);
+        // a name no trigger watches leaves nothing queued
+        if (!any) {
+            W head = stateentry(SE_TRIGGERS);
+            stateentry(SE_TRIGGERS) = P(head)[F_LINK];
+            P(head)[F_LINK] = 0;
+            _relpref(&head);
+        }
+    }
+    prot_cutback(&k[1]);
+    return any;
+}
+
+bool istext(uint32_t t) { return t == ET_WCHAR8 || t == ET_WCHAR16 || t == ET_WCHAR32 || t == ET_CHAR8; }
+
+// The name in the simple character array v, blanks trimmed, into text
+// (256 units); its length, or DOMAIN ERROR for what is not a name's text.
+UW nametext(W v, char16_t* text) {
+    if (!isref(v) || !isarray(P(v)) || pkind(P(v)) != PK_SIMPLE || prank(P(v)) > 1 ||
+        (pocketcount(P(v)) && !istext(ptype(P(v)))))
+        aplerror(ERR_DOMAIN, 0, 0, "triggers", __LINE__);
+    UW n = pocketcount(P(v));
+    if (n > 255 || pocktotext(P(v), text, 256) != n) aplerror(ERR_DOMAIN, 0, 0, "triggers", __LINE__);
+    UW a = 0;
+    while (a < n && text[a] == u' ') a++;
+    while (n > a && text[n - 1] == u' ') n--;
+    for (UW i = a; i < n; i++) text[i - a] = text[i];
+    return n - a;
+}
+
+}  // namespace
+
+void ibeam2008(int32_t) {
+    ProtectedLocal k[2];   // the names, the result
+    protpushn(k, 2);
+    k[0].pocket = si_ref(reg(REG_RIGHT).pocket);
+    W* a = isref(k[0].pocket) ? P(k[0].pocket) : nullptr;
+    bool one = a && isarray(a) && pkind(a) == PK_SIMPLE;
+    if (!a || !isarray(a) || (!one && (pkind(a) != PK_NESTED || prank(a) > 1))) aplerror(ERR_DOMAIN, 0, 0, "triggers", __LINE__);
+    UW n = one ? 1 : pocketcount(a);
+    k[1].pocket = A(getarray(ET_INT8, one ? 0 : 1, n));
+    for (UW i = 0; i < n; i++) {
+        char16_t text[256];
+        UW len = nametext(one ? k[0].pocket : static_cast<const W*>(pdata(P(k[0].pocket)))[i], text);
+        static_cast<int8_t*>(pdata(P(k[1].pocket)))[i] = queueof(text, len);
+    }
+    trig_runpending(THS_SUSPENDED, false);
+    squeeze_array(P(k[1].pocket));
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = k[1].pocket;
+    k[1].pocket = 0;
+    prot_cutback(&k[1]);
 }
 
 void trig_indexers(W* slot, int origin) {
@@ -231,11 +414,12 @@ void trig_indexers(W* slot, int origin) {
     p = P(*slot);
     UW n = pocketcount(p), kept = 0;
     for (UW i = 0; i < n; i++) kept += static_cast<const int64_t*>(pdata(p))[i] != 0;
-    W* z = getarray(ET_INT64, 1, kept);
+    // built as floats, which hold every position, and narrowed
+    W* z = getarray(ET_FLOAT, 1, kept);
     const auto* s = static_cast<const int64_t*>(pdata(P(*slot)));
-    auto* d = static_cast<int64_t*>(pdata(z));
+    auto* d = static_cast<double*>(pdata(z));
     for (UW i = 0; i < n; i++)
-        if (s[i]) *d++ = s[i] - (origin == 0);
+        if (s[i]) *d++ = double(s[i] - (origin == 0));
     slotrelease(slot);
     *slot = A(z);
     squeeze_array(z);

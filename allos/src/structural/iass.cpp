@@ -194,7 +194,8 @@ bool iassposition(W* a, const W* index, int n, UW* k) {
 
 bool iasswrite(W* node, UW k, W* vslot) {
     W a = node[SYM_VALUE];
-    if (symclass(node) != NC_VAR || !isref(a) || !isref(*vslot)) return false;
+    // a watched name's trigger is told the positions by the general path
+    if (symclass(node) != NC_VAR || (kindword(node) & SYMK_TREEMARK) || !isref(a) || !isref(*vslot)) return false;
     W* p = P(a);
     uint32_t kw = kindword(p);
     if (pcount(p) != 1 || (kw & KW_KIND) != PK_SIMPLE || (kw & KW_MAPPED)) return false;
@@ -672,6 +673,9 @@ void iassign() {
     W* field = sys ? nullptr : oofieldof(node);
     W cur = sys ? quadvarget(int(symsysnum(node))) : proxy.pocket ? fetched.pocket : oostoredvalue(node);
     if (!isref(cur)) symundefined(node, "iass", __LINE__);
+    // a field's triggers are told its value before the store
+    ProtectedLocal before;
+    protpush(&before, field && isref(field[FLD_TRIGGERS]) ? si_ref(cur) : 0);
     if (field) oofieldwritable(field);
     else if (!sys) cur = iasstarget(node, cur);
     // A hashed array stays hashed; the store goes to the array it wraps.
@@ -692,7 +696,7 @@ void iassign() {
     // A watched name's trigger learns the positions stored.
     ProtectedLocal watch[2];   // the node, the positions
     protpushn(watch, 2);
-    if (kindword(P(P(reg(REG_LEFT).pocket)[SR_TARGET])) & SYMK_TREEMARK) {
+    if ((kindword(P(P(reg(REG_LEFT).pocket)[SR_TARGET])) & SYMK_TREEMARK) || before.pocket) {
         watch[0].pocket = si_ref(P(reg(REG_LEFT).pocket)[SR_TARGET]);
         watch[1].pocket = slot(REG_POSITIONS);
         slot(REG_POSITIONS) = 0;
@@ -717,6 +721,13 @@ void iassign() {
         reg(REG_RIGHT).pocket = 0;
         if (!later) isolate_assignthrough(proxy.pocket, &fetched.pocket);
     } else if (W* f = oofieldof(node)) {
+        if (before.pocket) {
+            ProtectedLocal fld;
+            protpush(&fld, si_ref(A(f)));
+            trig_queuefield(&fld.pocket, &before.pocket, &reg(REG_RIGHT).pocket, &watch[1].pocket);
+            f = P(fld.pocket);
+            protdrop(&fld);
+        }
         W old = f[FLD_VALUE];
         f[FLD_VALUE] = reg(REG_RIGHT).pocket;
         reg(REG_RIGHT).pocket = 0;
@@ -735,6 +746,7 @@ void iassign() {
     if (watch[0].pocket && symclass(P(watch[0].pocket)) == NC_VAR) trig_queuename(&watch[0].pocket, &watch[1].pocket);
     protdrop(&watch[0]);
     protdrop(&watch[1]);
+    protdrop(&before);
     // The assignment's value is V as written.
     reg(REG_RIGHT).pocket = value.pocket;
     value.pocket = 0;

@@ -317,7 +317,7 @@ constexpr IBeamEntry mainbeams[] = {
     {1111, M, plain<ibeam1111>}, {1112, M, plain<ibeam1112>}, {1113, E, withdrawn}, {1159, D, plain<ibeam1159>},
     {1234, M, ibeam1234},
     {1300, M, notbuilt}, {1400, M, singlerefns}, {1500, ER, hashedarray}, {1739, M, ibeam_temp},
-    {2000, E, plain<ibeamstats>}, {2002, M, plain<ibeamcollect>}, {2005, E, notbuilt}, {2007, M, ibeam2007}, {2008, M, notbuilt},
+    {2000, E, plain<ibeamstats>}, {2002, M, plain<ibeamcollect>}, {2005, E, notbuilt}, {2007, M, ibeam2007}, {2008, M, ibeam2008},
     {2010, E, notbuilt}, {2011, E, notbuilt}, {2012, M, notbuilt}, {2014, M, notbuilt}, {2015, E, notbuilt},
     {2016, M, notbuilt}, {2017, E, notbuilt}, {2018, E, notbuilt}, {2019, E, notbuilt}, {2020, E, ibeam2020},
     {2022, E, notbuilt}, {2023, E, notbuilt}, {2030, E, notbuilt}, {2031, E, vocabulary}, {2032, E, notbuilt},
