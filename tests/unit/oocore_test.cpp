@@ -860,6 +860,13 @@ TEST_F(OoDtor, AFailedConstructionNeverRunsOne) {
 // instance goes, each destructor runs once, and the line ends cleanly, at the
 // top level, in a dfn and in a function whose local the name is.
 TEST_F(OoDtor, ExpungingANameThatHoldsManyInstancesLetsEachGo) {
+    // The stress mode's whole-heap pass at each of these 10^5 allocations
+    // would be quadratic; the smaller destructor tests run stressed.
+    struct NoStress {
+        uint32_t was = DFLAGS & DF_STRESS;
+        NoStress() { DFLAGS &= ~DF_STRESS; }
+        ~NoStress() { DFLAGS |= was; }
+    } nostress;
     oocast_init();
     mkclass(u"Bare");   // no destructor
     ooctorlist(space(u"Bare"));
