@@ -36,7 +36,6 @@ BENCHMARK_CAPTURE(fib, tokens, 0)->Unit(benchmark::kMillisecond);
 void forloop(benchmark::State& state, int mode, const char32_t* fx, const char32_t* call, double per = ITERATIONS) {
     Mode m(mode);
     aplworkspace();
-    defn_init();
     runafter(state, fx, call);
     percall(state, per);
 }

@@ -33,7 +33,6 @@ void cfworkspace() {
     static bool done = false;
     if (done) return;
     done = true;
-    cffns_init();
     std::atexit(cleanup);
     cleanup();
     // a float vector of 32×2^20 items, the file holding it once, and a small nested component

@@ -19,28 +19,19 @@
 #include "classes/oo_fix.h"
 #include "classes/oo_lookup.h"
 #include "classes/oo_packsrc.h"
-#include "exec/defn.h"
 #include "memory/squeeze.h"
-#include "state/spacefns.h"
-#include "sysfns/qsym.h"
 
 namespace {
 
 constexpr double CALLS = 10000;
 
 // Class K with the instance method Add and a niladic constructor, an
-// instance i of it, and the same function as Add in the root.  ⎕NC and ⎕EX
-// are there for the lines that let instances go.
+// instance i of it, and the same function as Add in the root.
 void classes() {
     static bool done = false;
     if (done) return;
     done = true;
     aplworkspace();
-    defn_init();
-    spacefns_init();
-    qsym_init();
-    oo_init();
-    ooctors_init();
     bool ok = handclass(u"K") == 0 &&
               handmethod(u"K", U"'r←Add x' 'r←x+1'", u"Add", FA_PUBLIC | FA_INSTANCE, true) == 0 &&
               handmethod(u"K", U"'Make' 'n←0'", u"Make", FA_PUBLIC | FA_CTOR, true) == 0 &&
@@ -52,7 +43,6 @@ void classes() {
     // fixed from scripts: a field, and a field and a method three base
     // classes up and in the instance's own class; each class on the way
     // declares a member, so that every table searched holds a name
-    oofix_init();
     ok = runsession(U"⎕FIX ':Class F' ':Field Public V←1' ':EndClass'") == 0 &&
          runsession(U"⎕FIX ':Class B0' ':Field Public W←1' '∇r←Deep x' ':Access Public' 'r←x' '∇' ':EndClass'") == 0 &&
          runsession(U"⎕FIX ':Class B1:B0' ':Field Public W1←1' ':EndClass'") == 0 &&
@@ -197,7 +187,6 @@ void liveinstances() {
     if (done) return;
     done = true;
     classes();
-    oofix_init();
     if (runsession(U"⎕FIX':Class Live' ':Field Public V←1' '∇Make' ':Implements Constructor' ':Access Public' '∇' ':EndClass'") ||
         runsession(U"lives←{⎕NEW Live}¨⍳100000"))
         std::abort();
@@ -244,7 +233,6 @@ void BM_RefixLiveInstancesFourClasses(benchmark::State& state) {
     if (!done) {
         done = true;
         classes();
-        oofix_init();
         if (runsession(U"⎕EX'lives'") || runsession(liveclasses(1).c_str()) || runsession(U"lives4←{⎕NEW¨25000⍴⍵}¨Live0 Live1 Live2 Live3"))
             std::abort();
     }

@@ -8,7 +8,6 @@
 
 #include "runapl.h"
 
-#include "exec/defn.h"
 
 namespace {
 
@@ -17,7 +16,6 @@ constexpr double ITERATIONS = 1000000;
 // Define the function with ⎕FX, then call it each iteration.
 void runfn(benchmark::State& state, const char32_t* fx, const char32_t* call, double steps = ITERATIONS) {
     aplworkspace();
-    defn_init();
     runafter(state, fx, call);
     percall(state, steps);
 }

@@ -13,17 +13,8 @@
 #include <double-conversion/double-conversion.h>
 
 #include "runapl.h"
-#include "sysfns/host.h"
 
 namespace {
-
-// The workspace with the handlers of ⍕, ⎕FMT and ⎕JSON.
-void formatws() {
-    aplworkspace();
-    static bool done = false;
-    if (!done) qioinit();
-    done = true;
-}
 
 constexpr int N = 1000000;
 
@@ -36,7 +27,6 @@ std::vector<double> values() {
 }
 
 void BM_fmt_F12_2(benchmark::State& st) {
-    formatws();
     runafter(st, U"x←(?1E6⍴1E6)÷7", U"y←'F12.2' ⎕FMT x");
     st.SetItemsProcessed(int64_t(st.iterations()) * N);
 }
@@ -56,7 +46,6 @@ void BM_snprintf_F12_2(benchmark::State& st) {
 BENCHMARK(BM_snprintf_F12_2)->Unit(benchmark::kMillisecond);
 
 void BM_json_export(benchmark::State& st) {
-    formatws();
     runafter(st, U"x←(?1E6⍴1E6)÷7", U"y←⎕JSON x");
     st.SetItemsProcessed(int64_t(st.iterations()) * N);
 }
@@ -80,7 +69,6 @@ void BM_shortest_writer(benchmark::State& st) {
 BENCHMARK(BM_shortest_writer)->Unit(benchmark::kMillisecond);
 
 void BM_json_import(benchmark::State& st) {
-    formatws();
     runafter(st, U"t←⎕JSON (?1E6⍴1E6)÷7", U"y←⎕JSON t");
     st.SetItemsProcessed(int64_t(st.iterations()) * N);
 }
@@ -109,7 +97,6 @@ void BM_strtod(benchmark::State& st) {
 BENCHMARK(BM_strtod)->Unit(benchmark::kMillisecond);
 
 void BM_format_bool(benchmark::State& st) {
-    formatws();
     runafter(st, U"b←1E6⍴1 0 0 1 1", U"y←⍕b");
     st.SetItemsProcessed(int64_t(st.iterations()) * N);
 }
@@ -117,7 +104,6 @@ BENCHMARK(BM_format_bool)->Unit(benchmark::kMillisecond);
 
 // The general display of numbers as short: 2-byte integers take no fast path.
 void BM_format_general(benchmark::State& st) {
-    formatws();
     runafter(st, U"b←1E6⍴1 0 0 1 1 1 0 0 1 300", U"y←⍕b");
     st.SetItemsProcessed(int64_t(st.iterations()) * N);
 }

@@ -7,7 +7,6 @@
 
 #include <string>
 
-#include "exec/defn.h"
 #include "sysfns/qmarks.h"
 
 namespace {
@@ -19,8 +18,6 @@ uint32_t markedworkspace() {
     aplworkspace();
     static uint32_t made = uint32_t(-1);
     if (made != uint32_t(-1)) return made;
-    defn_init();
-    qmarks_init();
     made = runsession(U"names←{n←'f',⎕D[1+10 10 10 10 10⊤⍵] ⋄ n⊣⎕FX ('r←',n,' x') 'r←x' 'r←r+1' 'r←r+2' 'r←r+3' 'r←r+4'}¨⍳10000");
     return made;
 }

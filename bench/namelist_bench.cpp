@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "runapl.h"
-#include "sysfns/qsym.h"
 
 namespace {
 
@@ -23,7 +22,6 @@ void BM_NameListMatrix(benchmark::State& state) {
     static bool made = false;
     if (!made) {
         made = true;
-        qsym_init();
         for (int i = 1; i <= NAMES; i++) {
             std::u16string n = nameof(i);
             W* node = find_symbol(n.data(), n.size(), ET_WCHAR16, sym_insert, nullptr);

@@ -16,9 +16,7 @@
 #include <vector>
 
 #include "files/pff.h"
-#include "files/qnfiles.h"
 #include "runapl.h"
-#include "sysfns/quaddr.h"
 
 namespace {
 
@@ -58,9 +56,6 @@ void nfworkspace() {
     static bool done = false;
     if (done) return;
     done = true;
-    qnfiles_init();
-    quaddr_init();
-    pff_init();
     bigfile();
     if (runsession(U"x←⎕NREAD ('quorel_nfiles_bench.bin' ⎕NTIE 0) 83 ¯1 0") ||
         runsession(U"'quorel_nfiles_bench.out' ⎕NCREATE⍠'IfExists' 'Replace'⊢¯2"))

@@ -3,8 +3,6 @@
 // elapsed and by CPU time.  Figures are per call.
 #include "runapl.h"
 
-#include "exec/defn.h"
-#include "sysfns/profile.h"
 
 namespace {
 
@@ -12,8 +10,6 @@ constexpr double CALLS = 1000000;
 
 void profiled(benchmark::State& state, const char32_t* start) {
     aplworkspace();
-    defn_init();
-    profile_init();
     if (runsession(U"⎕FX 'r←one x' 'r←x+1' ⋄ ⎕PROFILE 'clear'")) state.SkipWithError("the setup failed");
     if (start && runsession(start)) state.SkipWithError("the profiler did not start");
     for (auto _ : state)

@@ -1,5 +1,6 @@
 // Benchmarks of APL lines run through the executor, as the session runs them:
-// the workspace with the executor's services installed, and figures per call.
+// the workspace with the executor's services and the session's system
+// functions installed, and figures per call.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -23,7 +24,7 @@ inline void aplworkspace() {
     benchworkspace(uint64_t(64) << 20);
     apply_init();
     si_init();
-    dfn_init();
+    services_init();
     execdisplay = nullptr;
     aplstarted = true;
 }

@@ -16,7 +16,6 @@ void form() {
     static bool done = false;
     if (done) return;
     done = true;
-    quadsm_init();
     if (runsession(U"⎕SM←↑,(⍳25)∘.{(⍵⊃'Name:' (24⍴'x') (40⍴'y')) ⍺ (⍵⊃1 7 32)}⍳3")) std::abort();
 }
 

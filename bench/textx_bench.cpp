@@ -34,11 +34,6 @@ void textworkspace() {
     done = true;
     benchworkspace(uint64_t(1) << 30);
     aplworkspace();
-    textfile_init();
-    quaducs_init();
-    quadvfi_init();
-    quadcsv_init();
-    xml_init();
 }
 
 // ---- ⎕UCS ------------------------------------------------------------------------------------------

@@ -17,8 +17,6 @@ constexpr int LINES = 20000;   // lines each thread runs per iteration
 
 void threadworkspace() {
     aplworkspace();
-    defn_init();
-    callfn_init();
     thr_hooks();
     thr_setslice(0);
     if (runsession(U"⎕FX 'spin n;i' ':For i :In ⍳n÷2' ':EndFor' 'done+←1'") ||

@@ -9,9 +9,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "files/cffns.h"
 #include "runapl.h"
-#include "sysfns/quadxt.h"
 
 namespace {
 
@@ -25,8 +23,6 @@ void xvworkspace() {
     static bool done = false;
     if (done) return;
     done = true;
-    cffns_init();
-    quadxt_init();
     std::atexit(cleanup);
     cleanup();
     if (runsession(U"'quorel_xvar_simple' ⎕XT 'S' ⋄ S←⍳1048576") ||

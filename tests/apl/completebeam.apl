@@ -19,6 +19,22 @@ box.on
 2   alpha  alpine  
       2020⌶'ns.be'
 2   bet  beta  
+      ⍝ A qualified name leads through every part that holds a namespace,
+      ⍝ from the root or from the current space; a part that is no space
+      ⍝ leaves the rest as the word.
+      ns.sub←⎕NS'' ⋄ ns.sub.fox←5 ⋄ ns.sub.inner←⎕NS'' ⋄ ns.sub.inner.fy←6
+      2020⌶'ns.sub.fo'
+2   fox  
+      2020⌶'#.ns.sub.fo'
+2   fox  
+      2020⌶'x←1+ns.sub.inner.f'
+1   fy  
+      2020⌶'{ns.sub.inner.f'
+1   fy  
+      2020⌶'#.ns.b'
+1   bet  beta  
+      2020⌶'ns.beta.x'
+6   
       ⍝ The expression before the caret is cut out first: a bracket after a
       ⍝ full stop continues the name, another starts afresh, ## steps back.
       1(2020⌶)'x←ns.(be'

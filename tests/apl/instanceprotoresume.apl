@@ -507,7 +507,8 @@ DOMAIN ERROR: Divide by zero
 Make[4] V←N÷D
 |           ∧
       )si
-Make[4]*
+·   Make[4]*
+&1
       #.FE.D←1
       →⎕LC
 after

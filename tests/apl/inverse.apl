@@ -118,17 +118,27 @@ DOMAIN ERROR
 |          ∧
       2(-÷)⍣¯1⊢4
 ¯0.5
+      ⍝ Solving in the left argument: ⍺ f⍨ y ≡ ⍵ is y f ⍺ ≡ ⍵, with f a
+      ⍝ composition, an atop or a fork whose right tine is not commutative.
       2((÷∘-)⍨)⍣¯1⊢4
-NONCE ERROR
-|      2((÷∘-)⍨)⍣¯1⊢4
-|              ∧
+¯8
       2((-÷)⍨)⍣¯1⊢4
-NONCE ERROR
-|      2((-÷)⍨)⍣¯1⊢4
-|             ∧
+¯8
       2((1-÷)⍨)⍣¯1⊢4
-NONCE ERROR
-|      2((1-÷)⍨)⍣¯1⊢4
+¯6
+      10((-∘⌽)⍨)⍣¯1⊢1 2 3
+11 12 13
+      3((⌽-)⍨)⍣¯1⊢1 2 3
+6 5 4
+      1 2((,∘⌽)⍨)⍣¯1⊢3 4 2 1
+3 4
+      back←{⍵≡⍺ ⍺⍺ ⍺(⍺⍺⍣¯1)⍵}
+      (2((÷∘-)⍨)back 4)(2((1-÷)⍨)back 4)(3((⌽-)⍨)back 1 2 3)
+1 1 1
+      ⍝ A bound array operand leaves no left argument to solve for.
+      5((*∘2)⍨)⍣¯1⊢25
+SYNTAX ERROR
+|      5((*∘2)⍨)⍣¯1⊢25
 |              ∧
       (=\)⍣¯1⊢1 0 0 1
 1 0 1 0

@@ -848,10 +848,14 @@ DOMAIN ERROR: Divide by zero
 inv[1] r←÷y
 |         ∧
       )SI
+·   {}[0]
+&1
 inv[1]*
 {}[0]
       →
       )SI
+·   {}[0]
+&1
       store.v
 1 2 3
       reset ⋄ (2↑p){⍺×inv ⍵}←0
@@ -863,6 +867,8 @@ inv[1] r←÷y
       →⎕LC
 v  set  2 4 3  
       )SI
+·   {}[0]
+&1
       store.v
 2 4 3
       ⍝ the code stays: the next call checks again

@@ -186,10 +186,14 @@ DOMAIN ERROR: Divide by zero
 iEvaluate[3] z←÷0
 |               ∧
       )SI
+·   {}[0]
+&1
 iEvaluate[3]*
       z←10 20 30 ⋄ →0
  set  10 0 30 
       )SI
+·   {}[0]
+&1
       store.x
 10 0 30
       ⍝ a strand through names holding proxies: each member is assigned its item
@@ -416,10 +420,14 @@ DOMAIN ERROR: Divide by zero
 w[1] r←a÷b
 |        ∧
       )SI
+·   {}[0]
+&1
 w[1]*
       r←7 ⋄ →0
 x  set  7 
       )SI
+·   {}[0]
+&1
       store.x
 7
       ⍝ a value holding proxies is asked for before a member takes it

@@ -31,9 +31,13 @@ DOMAIN ERROR: Divide by zero
 tf[1] r←a÷b
 |         ∧
       )SI
+·   {}[0]
+&1
 tf[1]*
       r←7 ⋄ →0
       )SI
+·   {}[0]
+&1
       x
 7
       m←2 2⍴⍳4 ⋄ m[;2]tf←2 0

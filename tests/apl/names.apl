@@ -73,6 +73,12 @@ VALUE ERROR: Undefined name: v
 ¯4
       f 3
 0 1 2
+      ⍝ a space reached through a name that holds a reference
+      lib←⎕NS'' ⋄ lib.sub←⎕NS'' ⋄ lib.sub.half←{⍵÷2}
+      ⎕PATH←'lib.sub' ⋄ half 8
+4
+      ⎕PATH←'#.lib.sub' ⋄ half 6
+3
       ⎕PATH←''
       neg 3
 VALUE ERROR: Undefined name: neg

@@ -60,6 +60,9 @@ op2
 2 4
       ⍴⎕AT 0 3⍴''
 0 4
+      ⍝ an enclosed name is the name itself, one enclosed in a vector a row
+      (⍴⎕AT ⊂,'f')(⍴⎕AT ,⊂,'f')(⍴1 ⎕AT ⊂,'f')((⎕AT ⊂,'f')≡⎕AT 'f')
+ 4  1 4  3  1
       ⊃⎕AT 0 3⍴''
 0 0 0
       ⍝ one attribute for every name
@@ -95,6 +98,27 @@ op2
 0 0 0 0
       der←+/ ⋄ 3 ⎕AT 'der'
 0 1 1 0
+      ⍝ functions that are no defined ones: a derived function, a primitive,
+      ⍝ a train and a function a defined operator made take an optional left
+      ⍝ argument unless that operator's header says otherwise; {⍵} and {⍺}
+      ⍝ are kept as phrases and are dfns all the same
+      ⎕FX 'r←(aa mop) b' 'r←aa b' ⋄ ⎕FX 'r←a (aa dop ww) b' 'r←a aa ww b'
+mop
+dop
+      i←{⍵} ⋄ j←{⍺} ⋄ p←+/ ⋄ q←+ ⋄ r←+.× ⋄ s←+∘÷ ⋄ t←(+,-) ⋄ x←-mop ⋄ y←-dop÷ ⋄ z←{⍵}mop ⋄ k←{⍵}dop{⍵}
+      (⍪'ijpqrstxyzk'),(1 ⎕AT ⍪'ijpqrstxyzk'),(3 ⎕AT ⍪'ijpqrstxyzk'),↑(⎕AT ⍪'ijpqrstxyzk')[;1]
+i 1 2 0 0 0 0 0 1 ¯2 0
+j 1 2 0 0 0 0 0 1 ¯2 0
+p 1 2 0 0 1 1 0 1 ¯2 0
+q 1 2 0 0 1 1 0 1 ¯2 0
+r 1 2 0 0 1 1 0 1 ¯2 0
+s 1 2 0 0 1 1 0 1 ¯2 0
+t 1 2 0 0 1 1 0 1 ¯2 0
+x 1 1 0 0 1 1 0 1  1 0
+y 1 2 0 0 1 1 0 1  2 0
+z 1 1 0 0 1 1 0 1  1 0
+k 1 2 0 0 1 1 0 1  2 0
+      ⎕EX ⍪'ijpqrstxyzk'
       ⍝ refusals
       0 ⎕AT 'f'
 DOMAIN ERROR
@@ -247,3 +271,17 @@ DOMAIN ERROR: Invalid date/time
 |                                                                ∧
       (4⊃⎕AT 'k'),'/',4⊃⎕AT 'e'
 ok/x
+      ⍝ a namespace holding functions is measured without the walk taking its
+      ⍝ tree apart
+      )clear
+clear ws
+      ns←⎕NS '' ⋄ ns.f←{⍵+1} ⋄ ns.g←+/
+      (=/4 ⎕AT 'ns'),0<⊃4 ⎕AT 'ns'
+1 1
+      (ns.f 1)(ns.g 1 2)
+2 3
+      'sp' ⎕NS '' ⋄ sp.f←{⍵+1} ⋄ sp.g←+/
+      (=/4 ⎕AT 'sp'),0<⊃4 ⎕AT 'sp'
+1 1
+      (sp.f 1)(sp.g 1 2)
+2 3

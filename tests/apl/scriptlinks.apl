@@ -8,12 +8,30 @@
  #.Lnk 
       (5174⌶'./lnk.txt')≡,Lnk
 1
+      ⍝ the name is made absolute by its text: other spellings of it, and a
+      ⍝ file that has gone since the fix, find the same space
+      ⎕MKDIR'sub'
+      ((5174⌶'sub/../lnk.txt')(5174⌶'.//sub/./..//lnk.txt')(5174⌶'sub\..\lnk.txt'))≡3⍴⊂,Lnk
+1
+      d←⊃1 ⎕NPARTS 'lnk.txt'
+      ((5174⌶d,'lnk.txt')(5174⌶d,'sub/../lnk.txt'))≡2⍴⊂,Lnk
+1
+      ⎕NDELETE'lnk.txt'
+      5174⌶'lnk.txt'
+ #.Lnk 
       2 ⎕FIX'file://two.txt'
       ⍴5174⌶'two.txt'
 2
       ⍝ a file no fix read, and names that cannot be made absolute
       (⊂'x')⎕NPUT'other.txt' ⋄ ⍴5174⌶'other.txt'
 0
+      ⍝ an empty list shows, and so do a missing file and a folder
+      5174⌶'other.txt'
+
+      ≢¨(5174⌶'nosuch.txt')(5174⌶'sub')(5174⌶'/')
+0 0 0
+      ⍬≡⊃0⍴5174⌶'other.txt'
+1
       5174⌶'a',(⎕UCS 0),'b'
 DOMAIN ERROR: Unable to normalise the file or directory name
 |      5174⌶'a',(⎕UCS 0),'b'
@@ -42,6 +60,12 @@ Read content from "lnk.txt"
       ⍴⎕SRC Lnk2
 Read content from "lnk.txt"
 4
+      ⍝ a file that has gone: the file error, with the message's own text
+      ⎕NDELETE 'lnk.txt' ⋄ ⎕SRC Lnk2
+There was an error ("FILE NAME ERROR") with the specified file
+FILE NAME ERROR
+|      ⎕NDELETE'lnk.txt' ⋄ ⎕SRC Lnk2
+|                          ∧
       )clear
 clear ws
       ⍝ 5175⌶: whether a line decides what lines hold, the kind and the form
@@ -133,3 +157,65 @@ DOMAIN ERROR
 NONCE ERROR
 |      ⎕SRC L1
 |      ∧
+      )clear
+clear ws
+      ⍝ functions and operators fixed from a file are linked to it, by name
+      (⊂'r←twice x' 'r←2×x')⎕NPUT'tw.aplf'
+      (⊂,⊂'double←{2×⍵}')⎕NPUT'db.aplf'
+      (⊂'r←(f twice2)x' 'r←f f x')⎕NPUT'op.aplf'
+      2 ⎕FIX¨'file://tw.aplf' 'file://db.aplf' 'file://op.aplf'
+      (twice 3)(double 4)(-twice2 5)
+6 8 5
+      ↑6↑¨5179⌶¨'twice' 'double' 'twice2'
+ twice   #  3  tw.aplf  0 0
+ double  #  3  db.aplf  0 0
+ twice2  #  4  op.aplf  0 0
+      (≢7⊃5179⌶'twice')(⍴8⊃5179⌶'double')
+8  7 
+      5174⌶'tw.aplf'
+ twice 
+      (5177⌶0)≡5179⌶¨'twice' 'double' 'twice2'
+1
+      ⍝ fixed from lines, a function has no file to be linked to
+      ⎕FIX 'r←plain x' 'r←x'
+DOMAIN ERROR: There were errors processing the script
+|      ⎕FIX'r←plain x' 'r←x'
+|      ∧
+      (5179⌶'plain')≡5179⌶'nosuch'
+1
+      ⍝ a copy into a space, refixing, and the workspace commands keep the link
+      ns←⎕NS'twice' 'twice2'
+      6↑ns.(5179⌶'twice2')
+ twice2  #.[Namespace]  4  op.aplf  0 0
+      (⊂'r←twice x' 'r←3×x')⎕NPUT'tw.aplf' 1
+      2 ⎕FIX'file://tw.aplf'
+      (twice 3),3⊃5179⌶'twice'
+9 3
+      )save links
+links.vws saved TIME
+      )clear
+clear ws
+      )load links
+DIR/links.vws saved TIME
+      ↑6↑¨5179⌶¨'twice' 'double'
+ twice   #  3  tw.aplf  0 0
+ double  #  3  db.aplf  0 0
+      )clear
+clear ws
+      )copy links twice
+DIR/links.vws saved TIME
+      'double' ⎕CY 'links'
+      ↑6↑¨5179⌶¨'twice' 'double'
+ twice   #  3  tw.aplf  0 0
+ double  #  3  db.aplf  0 0
+      ⍝ ⎕FX of the same name ends the link; 5178⌶ drops it
+      ⎕FX 'r←twice x' 'r←x'
+twice
+      3⊃5179⌶'twice'
+0
+      5178⌶'double'
+1
+      5178⌶'double'
+0
+      (double 1),3⊃5179⌶'double'
+2 0

@@ -37,3 +37,66 @@ Half[2] r←2÷x
 2
       →⎕LC
 2
+      ⍝ so does a suspended function of an instance, among the instance's fields; an error after the refix and the suspension's end leave the session sound
+      ⎕FIX ':Class C' ':Field Public N←0' '∇F' ':Access Public' '⎕←''old'' N' '÷N' '⎕←''old after'' N' '∇' ':EndClass'
+      i←⎕NEW C
+      i.F
+ old  0
+DOMAIN ERROR: Divide by zero
+F[3] ÷N
+     ∧
+      #.⎕FIX ':Class C' ':Field Public N←0' '∇F' ':Access Public' '⎕←''new'' N' '÷N' '⎕←''new after'' N' '∇' ':EndClass'
+      ÷0
+DOMAIN ERROR: Divide by zero
+|      ÷0
+|      ∧
+      ⎕SI
+ F 
+      N←4
+      →⎕LC
+0.25
+ new after  4
+      i.F
+ new  4
+0.25
+ new after  4
+      )reset
+      i.N ⋄ ⎕SI
+4
+
+      ⍝ a function of a base class suspended in an instance of a derived class goes on when the base is fixed again
+      ⎕FIX ':Class B' ':Field Public M←0' '∇G' ':Access Public' '÷M' '∇' ':EndClass'
+      ⎕FIX ':Class D:B' ':Field Public K←7' ':EndClass'
+      d←⎕NEW D
+      d.G
+DOMAIN ERROR: Divide by zero
+G[2] ÷M
+     ∧
+      #.⎕FIX ':Class B' ':Field Public M←0' '∇G' ':Access Public' '⎕←''B again'' M' 'K' '∇' ':EndClass'
+      M←5
+      →⎕LC
+ B again  5
+VALUE ERROR: Undefined name: K
+G[3] K
+     ∧
+      )reset
+      d.M
+5
+      ⍝ so does a destructor suspended by an error
+      ⎕FIX ':Class Q' ':Field Public N←0' '∇Gone' ':Implements Destructor' '÷N' '∇' ':EndClass'
+      {q←⎕NEW Q ⋄ 0}0
+0
+DOMAIN ERROR: Divide by zero
+Gone[2] ÷N
+|        ∧
+      #.⎕FIX ':Class Q' ':Field Public N←0' '∇Gone' ':Implements Destructor' '⎕←''Q gone'' N' '∇' ':EndClass'
+      ÷0
+DOMAIN ERROR: Divide by zero
+|      ÷0
+|      ∧
+      ⎕SI
+ Gone 
+      →⎕LC
+ Q gone  0
+      ⎕SI
+

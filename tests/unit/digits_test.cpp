@@ -1,4 +1,5 @@
 // Digit strings of binary and decimal floats, and their layout as number text.
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -398,6 +399,14 @@ TEST(DecimalConversion, NonFiniteStaysNonFinite) {
     EXPECT_TRUE(bid128_isInf(dbltodec(INFINITY)));
     EXPECT_TRUE(bid128_isSigned(dbltodec(-INFINITY)));
     EXPECT_TRUE(bid128_isNaN(dbltodec(NAN)));
+}
+
+TEST(DecimalConversion, ANaNRaisesNoFloatingPointFlag) {
+    // a stray invalid flag would surface as a DOMAIN ERROR of a later operation
+    std::feclearexcept(FE_ALL_EXCEPT);
+    (void)dbltodec(NAN);
+    (void)dbltodec(-INFINITY);
+    EXPECT_EQ(std::fetestexcept(FE_INVALID), 0);
 }
 
 struct DecDigitsCase {

@@ -26,6 +26,14 @@ bool deceq(Decimal128 a, const char* text) {
     _IDEC_flags f = 0;
     return bid128_quiet_equal(a, dectext(text), &f);
 }
+// a within 10^-digits of the (longer) exact value, relatively.
+void decnear(Decimal128 a, const char* exact, int digits) {
+    _IDEC_flags f = 0;
+    Decimal128 w = dectext(exact);
+    Decimal128 rel = bid128_abs(bid128_div(bid128_sub(a, w, BID_ROUNDING_TO_NEAREST, &f), w, BID_ROUNDING_TO_NEAREST, &f));
+    Decimal128 lim = bid128_scalbn(bid128_from_int32(1), -digits, BID_ROUNDING_TO_NEAREST, &f);
+    EXPECT_TRUE(bid128_quiet_less(rel, lim, &f)) << exact;
+}
 
 TEST(Factorial, TableAndProductAreExact) {
     EXPECT_EQ(fact_f(5), 120);
@@ -64,8 +72,17 @@ TEST(Factorial, DecimalExactTableAndIntegers) {
     EXPECT_TRUE(deceq(fact_d(dec(5)), "120"));
     EXPECT_EQ(apl_catch([] { fact_d(dec(2124)); }), ERR_DOMAIN);
     EXPECT_EQ(apl_catch([] { fact_d(dec(-1)); }), ERR_DOMAIN);
-    // Non-integers need the decimal logarithm.
-    EXPECT_EQ(apl_catch([] { fact_d(dectext("0.5")); }), ERR_NONCE);
+}
+
+TEST(Factorial, DecimalGammaToFullPrecision) {
+    decnear(fact_d(dectext("0.5")), "0.886226925452758013649083741670572591398774728", 33);
+    decnear(fact_d(dectext("-0.5")), "1.772453850905516027298167483341145182797549456", 33);
+    decnear(fact_d(dectext("0.1")), "0.951350769866873183629248717726540219255057862", 33);
+    decnear(fact_d(dectext("-2.5")), "2.363271801207354703064223311121526910396720", 33);
+    decnear(fact_d(dectext("-1000.5")), "2.46922086076760132801206534599661437E-2566", 32);
+    decnear(fact_d(dectext("2123.5")), "6.8200288171792693588397874794541593E6144", 31);
+    EXPECT_EQ(apl_catch([] { fact_d(dectext("2123.6")); }), ERR_DOMAIN);
+    EXPECT_EQ(apl_catch([] { fact_d(dectext("-2123.6")); }), ERR_DOMAIN);
 }
 
 struct BinomCase {
@@ -113,7 +130,10 @@ TEST(Binomial, ComplexAndDecimal) {
     EXPECT_TRUE(deceq(binom_d(dec(3), dec(10)), "120"));
     EXPECT_TRUE(deceq(binom_d(dec(3), dec(-1)), "-1"));
     EXPECT_TRUE(deceq(binom_d(dec(40), dec(80)), "107507208733336176461620"));
-    EXPECT_EQ(apl_catch([] { binom_d(dec(200), dec(400)); }), ERR_NONCE);
+    // The logarithmic path: factorials beyond float64 on the way.
+    decnear(binom_d(dec(200), dec(400)), "1.0295250013541443297297588032040198675721E119", 30);
+    decnear(binom_d(dectext("0.5"), dec(10)), "3.61311250746990070361326422009780726", 32);
+    EXPECT_EQ(apl_catch([] { binom_d(dectext("0.5"), dec(-1)); }), ERR_DOMAIN);
 }
 
 }  // namespace

@@ -420,13 +420,20 @@ TEST_F(OoFixFile, FilesThatCannotBeFixed) {
         {fixline(owntemp("oofix_missing.apl")), 22, 465},   // FILE NAME ERROR: Unable to open file
         {U"⎕FIX 'file://" + std::u32string(300, U'a') + U"'", 22, 465},   // a name too long to open
         {U"⎕FIX 'file://'", 22, 465},
-        {fixline(comments), uint32_t(ERR_DOMAIN), 729},   // The type of code in "%ls" could not be inferred
         {U"⎕FIX 'File://x'", uint32_t(ERR_DOMAIN), 728},   // The prefix "file://" was expected
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.line.c_str()), c.error) << &c - cases;
         EXPECT_EQ(lasterr.msgno, c.msg) << &c - cases;
     }
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// A file of only blank and comment lines fixes nothing: no error, no result.
+TEST_F(OoFixFile, AFileOfCommentsFixesNothing) {
+    std::string comments = file("comments.apl", "\xE2\x8D\x9D nothing\n\n");
+    EXPECT_EQ(run(fixline(comments).c_str()), 0u);
+    EXPECT_EQ(run(fixline(comments, U"r←").c_str()), uint32_t(ERR_VALUE));
     EXPECT_EQ(wscheckguarded(), 0);
 }
 

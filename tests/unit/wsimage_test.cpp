@@ -1147,6 +1147,14 @@ protected:
 void WsWide::loadsasnative(bool other) {
     // control structures: keyword links are code positions
     ASSERT_EQ(runquiet(U"⎕FX 'r←cs n;i' 'r←0' ':For i :In ⍳n' ':If 2|i' 'r+←i' ':Else' 'r-←1' ':EndIf' ':EndFor'"), 0u);
+    // a function linked to the file it was fixed from: its link record and the file's
+    std::string src = file("lf.aplf");
+    FILE* f = std::fopen(src.c_str(), "wb");
+    std::fputs("r\xE2\x86\x90lf x\nr\xE2\x86\x90x+1\n", f);
+    std::fclose(f);
+    oofix_init();
+    std::u32string fix = U"z←2 ⎕FIX 'file://" + std::u32string(src.begin(), src.end()) + U"'";
+    ASSERT_EQ(runquiet(fix.c_str()), 0u);
     Bytes native = resaved(saved());
     Bytes narrow = Narrow(native, other).image();
     ASSERT_LT(narrow.size(), native.size());
@@ -1155,6 +1163,7 @@ void WsWide::loadsasnative(bool other) {
     EXPECT_FALSE(defined(U"gone"));
     EXPECT_EQ(runquiet(U"z←(2 pow 10)=1024 ⋄ z←(3 dfn 4)=11 ⋄ z←(der 1 2 3)=6 ⋄ z←(tr 2 4)=3 ⋄ z←(sq 7)=49"), 0u);
     EXPECT_EQ(runquiet(U"z←÷(cs 6)=6"), 0u);
+    EXPECT_EQ(runquiet(U"z←÷((lf 1)=2)∧(3 0 0≡(5179⌶'lf')[3 5 6])∧'lf.aplf'≡¯7↑4⊃5179⌶'lf'"), 0u);
     EXPECT_EQ(runquiet(U"z←÷(c16≡'ĀĂā')∧(c32≡'𝔸b')∧(i64≡2*40)∧(cx≡1J2 ¯3.5J0.25)∧(n.y≡1000 2000 ¯3000)"), 0u);
     EXPECT_EQ(wscheckguarded(), 0);
 }

@@ -28,9 +28,11 @@ W* viewspace() {
 
 // The current namespace can take a class view: it has a class item, or is a
 // class or an interface.  NONCE ERROR otherwise.
+bool canview(W* ns) { return ns && (ooinstclass(ns) || (ns[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE))); }
+
 W* viewable() {
     W* ns = curns();
-    if (!ns || !(ooinstclass(ns) || (ns[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE)))) APLERR(ERR_NONCE);
+    if (!canview(ns)) APLERR(ERR_NONCE);
     return ns;
 }
 
@@ -202,8 +204,34 @@ void ooinstset(W* cls) {
     activate(part);
 }
 
+namespace {
+
+// The part of the current space whose class bears the name of class cls:
+// the one that replaced it when cls was fixed again.
+W* renamedpart(W* cls) {
+    W n = cls[NS_NAME];
+    if (!isref(n)) return nullptr;
+    UW len = symnamelen(P(n));
+    for (W p = ooinfoitem(curns(), CI_PARTS); isref(p); p = P(p)[IP_NEXT]) {
+        W m = oons(P(p)[IP_CLASS])[NS_NAME];
+        if (isref(m) && symnamelen(P(m)) == len && !std::memcmp(symname(P(n)), symname(P(m)), len * 2)) return P(p);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// Restoring a space and its view cannot fail: a view that a suspended call
+// kept while its class was fixed again moves to the new class, or, with
+// none of that name left, the space is seen without one.
 void oothischeck() {
-    if (W* view = viewspace()) activate(viewpart(view));
+    W* view = viewspace();
+    if (!view) return;
+    W* part = nullptr;
+    if (canview(curns()) && !(part = ooinstpart(view)) && (part = renamedpart(view)))
+        oostore(&stateentry(SE_CURINST), part[IP_CLASS]);
+    if (part) activate(part);
+    else oostore(&stateentry(SE_CURINST), 0);
 }
 
 void ooviewactivate(W* cls) {

@@ -26,11 +26,13 @@
 #include "exec/runnow.h"
 #include "exec/scan.h"
 #include "exec/tokenise.h"
+#include "format/utf.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/nativebuf.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "platform/pfile.h"
 #include "session/minihdr.h"
 #include "session/scriptfile.h"
 #include "session/scripttext.h"
@@ -307,10 +309,7 @@ uint32_t execline(UW from, UW n, W* value) {
 
 // The symbol of a name in the current namespace (created when insert).
 W* symbol(const char32_t* s, UW n, bool insert) {
-    char16_t buf[256];
-    if (n >= 256) return nullptr;
-    for (UW i = 0; i < n; i++) buf[i] = char16_t(s[i]);
-    return find_symbol(buf, n, ET_WCHAR16, insert ? sym_insert : nullptr, nullptr);
+    return find_symbol(s, n, ET_WCHAR32, insert ? sym_insert : nullptr, nullptr);
 }
 
 void symbits(W* node, W flags) {
@@ -1486,6 +1485,26 @@ void includestmt() {
 
 void fixbody(int depth, W kind);
 
+// Whether the file named by the n characters at name is one that a fix
+// further out is fixing: a ring of requires, or a file requiring itself.
+bool beingfixed(const char32_t* name, UW n) {
+    static uint8_t text[4 * (SCRIPTNAMEMAX + 1)];
+    static char want[4096], have[4096];
+    W len = toutf8(name, 4, n, text, sizeof text - 1, 0);
+    if (len < 0) return false;
+    text[len] = 0;
+    if (!pfile_fullpath(reinterpret_cast<char*>(text), want, sizeof want)) return false;
+    for (FixState* f = fixtop; f; f = f->prev) {
+        W own = f->slot[FS_OWNER].pocket;
+        if (!isframe(own) || fsubkind(P(own)) != SUB_SCRIPTFILE) continue;
+        len = arraytoutf8(P(P(own)[SF_NAME]), text, sizeof text - 1);
+        if (len < 0) continue;
+        text[len] = 0;
+        if (pfile_fullpath(reinterpret_cast<char*>(text), have, sizeof have) && !std::strcmp(want, have)) return true;
+    }
+    return false;
+}
+
 // :Require file://name: the file, relative to the folder of the script's
 // own file when it has one, is fixed as several objects that overwrite no
 // name with a value.  Anything that keeps it from being read or fixed is
@@ -1501,11 +1520,14 @@ void require() {
     while (end < f.curlen && (quoted ? f.cur[end] != U'"' : !isblank(f.cur[end])) && (quoted || f.cur[end] != U'⍝'))
         end++;
     bool ok = (!quoted || at(end) == U'"') && end - c > 7 && !std::memcmp(f.cur + c, U"file://", 28);
+    f.col = f.curlen;
+    // a name shorter than its scheme has no length to take past it
+    if (!ok) return fixreport(ac(116));
     c += 7;
     // the folder of the fix's own file
     UW dir = 0;
     W own = f.slot[FS_OWNER].pocket;
-    bool relative = ok && f.cur[c] != U'/' && f.cur[c] != U'\\' && !(end - c > 1 && f.cur[c + 1] == U':');
+    bool relative = f.cur[c] != U'/' && f.cur[c] != U'\\' && !(end - c > 1 && f.cur[c + 1] == U':');
     if (relative && isframe(own) && fsubkind(P(own)) == SUB_SCRIPTFILE) {
         W* nm = P(P(own)[SF_NAME]);
         growbuffer(name, cap, pocketcount(nm) + end - c + 1);
@@ -1516,8 +1538,9 @@ void require() {
     growbuffer(name, cap, dir + end - c + 1);
     std::memcpy(name + dir, f.cur + c, (end - c) * 4);
     name[dir + end - c] = 0;
-    f.col = f.curlen;
-    if (!ok || dir + end - c > SCRIPTNAMEMAX) return fixreport(ac(116));
+    if (dir + end - c > SCRIPTNAMEMAX) return fixreport(ac(116));
+    // such a file's names come when that fix ends
+    if (beingfixed(name, dir + end - c)) return;
     ProtectedLocal k[2];   // the file's record, its lines
     protpushn(k, 2);
     Status st;
@@ -1772,6 +1795,8 @@ void fixbody(int depth, W kind) {
                 eventstmt(n);
             } else if (kwmatch(n, "PRAGMA")) {
                 pragmastmt(n);
+            } else if (kwmatch(n, "ATTRIBUTE") && !(curns()[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE))) {
+                fixreport(ac(62));   // only a class or an interface keeps a list of them
             } else if (kwmatch(n, "ATTRIBUTE")) {
                 ProtectedLocal list;   // the space's own attributes
                 protpush(&list, si_ref(ooinfoitem(curns(), CI_BUILDER)));
@@ -2286,7 +2311,9 @@ Status* fixscript(Status* st, W owner, int mode, int kind, uint32_t options) {
         if (!atend() && here() == U'∇') delfn(0, &node, 0);
         else if (dfnend() >= 0) fixfunction(0, 0, UW(dfnend()), true, &node, 0);
         else fixfunction(0, 0, f.nlines, false, &node, 0);
-        if (!isref(node.pocket)) mkstatus(st, ERR_DOMAIN, 0, 0);
+        // it keeps the whole source as its source reference: a file's link
+        if (isref(node.pocket)) linkset(P(node.pocket), &f.slot[FS_SRCREC].pocket, 0, 0);
+        else mkstatus(st, ERR_DOMAIN, 0, 0);
         protdrop(&node);
     } else {
         prescan();
@@ -2411,7 +2438,10 @@ void fixfile(Status* st, const char32_t* name, UW n, uint32_t options) {
     reg(REG_RIGHT).pocket = k[1].pocket;
     k[1].pocket = 0;
     int kind = 0, format = 0;
-    if (!classifylines(&reg(REG_RIGHT).pocket, &kind, &format)) {
+    // a file of blank and comment lines fixes nothing and gives no result
+    if (!classifylines(&reg(REG_RIGHT).pocket, &kind, &format)) return prot_cutback(&k[1]);
+    // plain text, XML or JSON is no code to fix
+    if (kind != TK_FUNCTION && kind != TK_SCRIPT && kind != TK_INTERFACE) {
         char16_t text[SCRIPTNAMEMAX + 1];
         for (UW i = 0; i < n; i++) text[i] = name[i] < 0x10000 ? char16_t(name[i]) : u'?';
         text[n] = 0;

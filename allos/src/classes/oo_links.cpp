@@ -1,23 +1,26 @@
 // Objects linked to the files they were fixed from: the spaces a fix from a
-// file made keep that file's record as their source, which these I-beams
-// list, describe and drop.
+// file made keep that file's record as their source, and its functions and
+// operators hold it in their link records; these I-beams list, describe and
+// drop those links.
 #include "classes/oo_links.h"
 
 #include <cstdio>
 
 #include "classes/oo_core.h"
 #include "exec/apply.h"
+#include "files/pff.h"
+#include "files/qnfiles.h"
 #include "format/utf.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
 #include "memory/wsinit.h"
-#include "platform/pfile.h"
 #include "session/daynum.h"
 #include "session/scriptfile.h"
 #include "session/scripttext.h"
 #include "state/aplerror.h"
+#include "state/records.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -30,19 +33,21 @@ constexpr UW PATHCAP = 4096;
 
 W* items(W* v) { return static_cast<W*>(pdata(v)); }
 
-// The absolute form of the file name held by the character array a (UTF-8,
-// every backslash a slash) into out; false when it cannot be made.
+// The absolute form of the file name held by the character array a, by its
+// text (the file need not exist), as UTF-8 with every backslash a slash,
+// into out; false when it cannot be made.
 bool linkpath(W* a, char* out) {
-    static char in[PATHCAP];
-    if (pocketcount(a) == 0 || pocketcount(a) > SCRIPTNAMEMAX) return false;
-    W n = arraytoutf8(a, reinterpret_cast<uint8_t*>(in), PATHCAP - 1);
-    if (n <= 0) return false;
-    in[n] = 0;
-    for (W i = 0; i < n; i++) {
+    static char32_t in[SCRIPTNAMEMAX + 1], full[NAMEMAX * 2 + 2];
+    UW n = pocketcount(a), k;
+    if (n == 0 || n > SCRIPTNAMEMAX) return false;
+    arrtostr32(a, in, n);
+    for (UW i = 0; i < n; i++)
         if (in[i] == 0) return false;
-        if (in[i] == '\\') in[i] = '/';
-    }
-    return pfile_fullpath(in, out, PATHCAP);
+    if (!absolutename(in, n, full, &k)) return false;
+    W m = toutf8(full, 4, k, reinterpret_cast<uint8_t*>(out), PATHCAP - 1, 0);
+    if (m < 0) return false;
+    out[m] = 0;
+    return true;
 }
 
 // Two absolute names compared without regard to case, as the file system may.
@@ -52,32 +57,59 @@ bool samepath(const char* a, const char* b) {
     return lower(*a) == lower(*b);
 }
 
+// Whether source record rec holds a file's record in place of its lines.
+bool fromfile(W rec) {
+    W file = isref(rec) && pkind(P(rec)) == PK_NESTED ? items(P(rec))[0] : 0;
+    return isframe(file) && fsubkind(P(file)) == SUB_SCRIPTFILE;
+}
+
 // The source reference {source record, first line, count} of a space linked
 // to a file, or null.
 W* linkref(W* space) {
     W ref = ooinfoitem(space, CI_SOURCE);
     if (!isref(ref) || pkind(P(ref)) != PK_NESTED || pocketcount(P(ref)) != 3) return nullptr;
-    W rec = items(P(ref))[0];
-    W file = isref(rec) && pkind(P(rec)) == PK_NESTED ? items(P(rec))[0] : 0;
-    return isframe(file) && fsubkind(P(file)) == SUB_SCRIPTFILE ? P(ref) : nullptr;
+    return fromfile(items(P(ref))[0]) ? P(ref) : nullptr;
 }
 
-// The file record a space is linked to, or null.
-W* linkof(W* space) {
-    W* ref = linkref(space);
-    return ref ? P(items(P(items(ref)[0]))[0]) : nullptr;
+// The link record {source record, first line, count} of the function or
+// operator that symbol node holds, when its source is a file; or null.
+W* fnlink(W* node) {
+    if (symclass(node) != NC_FN && symclass(node) != NC_OP) return nullptr;
+    W v = symget(node);
+    W* s = isref(v) ? linkslot(P(v)) : nullptr;
+    return s && isref(*s) && hastag(P(*s), TAG_LINK) && fromfile(P(*s)[LR_OBJECT]) ? P(*s) : nullptr;
+}
+
+// A linked object as a walk keeps it: a space (its reference) or the symbol
+// node of a function or operator.  Its file record, first line and count.
+struct Linked {
+    W* file;
+    W first, count;
+};
+bool linked(W obj, Linked* l) {
+    if (isnsvalue(obj)) {
+        W* ref = linkref(oons(obj));
+        if (!ref) return false;
+        *l = {P(items(P(items(ref)[0]))[0]), pock_scalarint(P(items(ref)[1]), 0), pock_scalarint(P(items(ref)[2]), 0)};
+        return true;
+    }
+    W* r = isref(obj) && pkind(P(obj)) == PK_SYMBOL ? fnlink(P(obj)) : nullptr;
+    if (r) *l = {P(items(P(r[LR_OBJECT]))[0]), r[LR_A], r[LR_B]};
+    return r;
 }
 
 // What a walk keeps of the block b (a reference), or 0.
 using KeepFn = W (*)(W* b, const char* path);
 
-// A space linked to a file; with path, to the file of that absolute name.
-W linkedspace(W* b, const char* path) {
+// A space, function or operator linked to a file; with path, to the file of
+// that absolute name.
+W linkedobject(W* b, const char* path) {
     static char other[PATHCAP];
-    if (!isnamespace(b) || (b[NS_FLAGS] & NSF_OBJREP)) return 0;
-    W* file = linkof(b);
-    if (!file || (path && (!linkpath(P(file[SF_NAME]), other) || !samepath(path, other)))) return 0;
-    return isref(b[NS_SELF]) ? b[NS_SELF] : A(b);
+    if (pkind(b) != PK_SYMBOL && !isnamespace(b)) return 0;
+    W obj = isnamespace(b) && isref(b[NS_SELF]) ? b[NS_SELF] : A(b);
+    Linked l;
+    if (!linked(obj, &l) || (path && (!linkpath(P(l.file[SF_NAME]), other) || !samepath(path, other)))) return 0;
+    return obj;
 }
 
 W filerecord(W* b, const char*) { return isframe(A(b)) && fsubkind(b) == SUB_SCRIPTFILE ? A(b) : 0; }
@@ -101,6 +133,8 @@ void gather(KeepFn keep, const char* path) {
     for (UW n = heapwalk(keep, path, nullptr, 0);;) {
         W* v = getarray(ET_NESTED, 1, n);
         for (UW i = 0; i < n; i++) items(v)[i] = 0;
+        // an empty list still has a prototype to show
+        if (n == 0) items(v)[0] = si_ref(rootarea[RW_ZILDE]);
         reg(REG_RESULT).pocket = A(v);
         // the allocation may have collected what nothing held: fewer found, and again
         UW found = heapwalk(keep, path, v, n);
@@ -147,15 +181,15 @@ W timestamp(int64_t ms) {
     return A(v);
 }
 
-// The eight facts of the linked space in *slot: the space, its parent, 9,
-// the file's name, the first line and count of its part of the file, the
-// check value and the time stamp.  The defaults for anything else.
+// The eight facts of the linked object in *slot (as a walk keeps it): the
+// space, or the function's or operator's name; the space that holds it; 9, 3
+// or 4; the file's name, the first line and count of its part of the file,
+// the check value and the time stamp.  The defaults for anything else.
 W linkfacts(W* slot) {
     ProtectedLocal k[8];
     protpushn(k, 8);
-    W* ns = *slot ? oons(*slot) : nullptr;
-    W* ref = ns ? linkref(ns) : nullptr;
-    if (!ref) {
+    Linked l;
+    if (!*slot || !linked(*slot, &l)) {
         k[0].pocket = sharedconst(PC_EMPTYSTR);
         k[1].pocket = sharedconst(PC_BLANK);
         k[3].pocket = sharedconst(PC_ZILDE);
@@ -164,16 +198,27 @@ W linkfacts(W* slot) {
         for (int i : {2, 4, 5}) k[i].pocket = sharedconst(PC_ZERO);
         return vectorof(k, 8);
     }
-    k[0].pocket = si_ref(*slot);
-    W* parent = nsparent(oons(*slot));
-    k[1].pocket = parent ? si_ref(isref(parent[NS_SELF]) ? parent[NS_SELF] : A(parent)) : sharedconst(PC_BLANK);
-    k[2].pocket = A(mkint(9));
-    for (int i : {1, 2}) k[3 + i].pocket = si_ref(items(linkref(oons(*slot)))[i]);
-    W* file = linkof(oons(*slot));
-    k[3].pocket = si_ref(file[SF_NAME]);
-    k[6].pocket = hexcheck(linkof(oons(*slot))[SF_CHECK]);
-    file = linkof(oons(*slot));
-    k[7].pocket = timestamp(int64_t(uint64_t(uint32_t(file[SF_TIMELO])) | uint64_t(file[SF_TIMEHI]) << 32));
+    // the plain facts first: what follows allocates
+    W first = l.first, count = l.count, check = l.file[SF_CHECK];
+    int64_t time = int64_t(uint64_t(uint32_t(l.file[SF_TIMELO])) | uint64_t(l.file[SF_TIMEHI]) << 32);
+    k[3].pocket = si_ref(l.file[SF_NAME]);
+    W kind = 9;
+    if (isnsvalue(*slot)) {
+        k[0].pocket = si_ref(*slot);
+        W* parent = nsparent(oons(*slot));
+        k[1].pocket = parent ? si_ref(isref(parent[NS_SELF]) ? parent[NS_SELF] : A(parent)) : sharedconst(PC_BLANK);
+    } else {
+        W* node = P(*slot);
+        kind = symclass(node) == NC_OP ? 4 : 3;
+        bool owned = (kindword(node) & SYMK_OWNED) && isref(node[SYM_OWNER]);
+        k[1].pocket = owned ? si_ref(node[SYM_OWNER]) : sharedconst(PC_BLANK);
+        k[0].pocket = A(mknamestrat(slot));
+    }
+    k[2].pocket = A(mkint(kind));
+    k[4].pocket = A(mkint(first));
+    k[5].pocket = A(mkint(count));
+    k[6].pocket = hexcheck(check);
+    k[7].pocket = timestamp(time);
     return vectorof(k, 8);
 }
 
@@ -215,16 +260,20 @@ void describe(W (*facts)(W* slot)) {
     protdrop(&one);
 }
 
-// The space ⍵ stands for: a reference, or a name (qualified unless local,
-// then in the current namespace only); null for anything else.
-W* spacearg(bool local) {
+// The object ⍵ stands for, as a walk keeps it (borrowed), when it is linked:
+// a space by reference, or a name (qualified unless local, then in the
+// current namespace only) of a space, function or operator; 0 for anything
+// else.
+W linkedarg(bool local) {
     W v = reg(REG_RIGHT).pocket;
-    if (W* ns = isnsvalue(v) ? oons(v) : nullptr) return ns;
+    Linked l;
+    if (isnsvalue(v)) return linked(v, &l) ? v : 0;
     W* a = isref(v) ? P(v) : nullptr;
     if (!a || pkind(a) != PK_SIMPLE || !(typeinfo[ptype(a)].flags & TF_CHAR) || prank(a) > 1) APLERR(ERR_DOMAIN);
     W* node = local ? find_symbol_arr(nullptr, a) : namelookup(a);
     W value = node ? symget(node) : 0;
-    return isnsvalue(value) ? oons(value) : nullptr;
+    W obj = isnsvalue(value) ? value : node ? A(node) : 0;
+    return obj && linked(obj, &l) ? obj : 0;
 }
 
 }  // namespace
@@ -234,7 +283,7 @@ void ibeam5174(int32_t) {
     W* a = P(reg(REG_RIGHT).pocket);
     if (pkind(a) != PK_SIMPLE || !(typeinfo[ptype(a)].flags & TF_CHAR) || prank(a) > 1) APLERR(ERR_DOMAIN);
     if (!linkpath(a, path)) aplerror(ERR_DOMAIN, MSG_NORMALISE, 0, __FILE_NAME__, __LINE__);
-    gather(linkedspace, path);
+    gather(linkedobject, path);
 }
 
 void ibeam5175(int32_t) {
@@ -262,22 +311,21 @@ void ibeam5176(int32_t) {
 }
 
 void ibeam5177(int32_t) {
-    gather(linkedspace, nullptr);
+    gather(linkedobject, nullptr);
     describe(linkfacts);
 }
 
 void ibeam5178(int32_t) {
-    W* ns = spacearg(false);
-    bool linked = ns && linkref(ns);
-    if (linked) ooinfoset(ns, CI_SOURCE, 0);
+    W obj = linkedarg(false);
+    if (isnsvalue(obj)) ooinfoset(oons(obj), CI_SOURCE, 0);
+    else if (obj) linkclear(P(symget(P(obj))));
     slotrelease(&reg(REG_RESULT).pocket);
-    reg(REG_RESULT).pocket = sharedconst(linked ? PC_ONE : PC_ZERO);
+    reg(REG_RESULT).pocket = sharedconst(obj ? PC_ONE : PC_ZERO);
 }
 
 void ibeam5179(int32_t) {
-    W* ns = spacearg(true);
     ProtectedLocal one;
-    protpush(&one, ns && linkref(ns) ? si_ref(isref(ns[NS_SELF]) ? ns[NS_SELF] : A(ns)) : 0);
+    protpush(&one, si_ref(linkedarg(true)));
     W v = linkfacts(&one.pocket);
     protdrop(&one);
     slotrelease(&reg(REG_RESULT).pocket);

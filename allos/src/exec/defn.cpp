@@ -156,14 +156,15 @@ uint32_t fnsyntax(W v) {
         W kind = P(v)[DF_FLAGS] & DFF_KIND;
         return kind == 4 ? 0x6BD : kind == 5 ? 0x7BD : 0x63D;
     }
-    if (!isref(v) || pkind(P(v)) != PK_DERIVED) return 0;
-    // a derived function takes what its operator makes of its operands
-    W* d = P(v);
-    W op = d[DR_OP];
-    if (!op) return 0x63D;
-    if (!d[DR_LEFT]) return 0x6BD;
-    if (!isref(op) || isdfn(op)) return 0x63D;
-    if (istradfn(op)) return fnhdrflags(P(op)) & ~uint32_t(HF_LOPERAND | HF_ROPERAND);
+    if (isref(v) && pkind(P(v)) == PK_DERIVED) {
+        // a function made by an operator (or kept as a phrase, no operator)
+        // takes an optional left argument unless a defined operator says otherwise
+        W op = P(v)[DR_OP];
+        if (op == 0) return 0x63D;
+        if (P(v)[DR_LEFT] == 0) return 0x6BD;
+        if (!isref(op) || isdfn(op)) return 0x63D;
+        return istradfn(op) ? fnhdrflags(P(op)) & ~uint32_t(HF_LOPERAND | HF_ROPERAND) : 0;
+    }
     return 0;
 }
 

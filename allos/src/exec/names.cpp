@@ -999,7 +999,8 @@ W* nslookup16(const char16_t* text, UW length) {
                 break;
             }
             W v = symget(x);
-            W* ns = isref(v) && (symclass(x) == NC_NS || symclass(x) == NC_OBJNS) ? nsderef(P(v)) : nullptr;
+            // a variable holding a reference (ns←⎕NS'') leads on as a space does
+            W* ns = isref(v) && (symclass(x) == NC_NS || symclass(x) == NC_OBJNS || isnsvalue(v)) ? nsderef(P(v)) : nullptr;
             if (!ns || !isnamespace(ns)) break;
             nssetcur(ns);
         }

@@ -174,20 +174,7 @@ int aplmain() {
     aplexit(0);
 }
 
-int aplstart() {
-    FileIdentity o, e;
-    outstream = fileidentity(1, &o) && fileidentity(2, &e) && samefile(o, e) ? 2 : 1;
-    transopen(2, transfail_exit);
-    // This build has no session window: the console serves every session.
-    lineinput = conreadline;
-    charoutput = transputc;
-    // Numbers typed under ⎕FR 1287 are read as decimals.
-    scanhooks.curfr = curfr;
-    si_init();
-    thr_hooks();
-    apply_init();
-    memhooks.memoclear = memoclear;
-    memhooks.freedeferred = freedeferred;
+void services_init() {
     dfn_init();
     bcexec_init();
     callfn_init();
@@ -235,6 +222,23 @@ int aplstart() {
     ooctors_init();
     oocast_init();
     oofix_init();
+}
+
+int aplstart() {
+    FileIdentity o, e;
+    outstream = fileidentity(1, &o) && fileidentity(2, &e) && samefile(o, e) ? 2 : 1;
+    transopen(2, transfail_exit);
+    // This build has no session window: the console serves every session.
+    lineinput = conreadline;
+    charoutput = transputc;
+    // Numbers typed under ⎕FR 1287 are read as decimals.
+    scanhooks.curfr = curfr;
+    si_init();
+    thr_hooks();
+    apply_init();
+    memhooks.memoclear = memoclear;
+    memhooks.freedeferred = freedeferred;
+    services_init();
     errhook_set(EH_SESSREPORT, sessreport);
     errhook_set(EH_INTERACTIVE, interactive);
     errhook_set(EH_CONSOLERESTORE, consolerestore);

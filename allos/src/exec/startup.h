@@ -29,6 +29,10 @@ constexpr int START_STATE = 66;
 
 // The interpreter's start-up; returns only in an embedded process.
 int aplmain();
+// Install the system functions' handlers and the hooks of the services
+// behind them: the session's set, which a program running lines without the
+// session (a benchmark) installs too.
+void services_init();
 // Connect input and output, make a fresh workspace and enter the run loop.
 int aplstart();
 // Reset the per-run globals and enter the run loop in state 66.

@@ -835,9 +835,9 @@ void quadnmove() { ncopy_run(true); }
 
 // ---- ⎕NPARTS ---------------------------------------------------------------------------------
 
-// The full form of a name: the current folder before a relative one, "."
-// and ".." folded away, "\" read as "/".
-bool fullname(const char32_t* name, UW n, char32_t* out, UW* len) {
+}  // namespace
+
+bool absolutename(const char32_t* name, UW n, char32_t* out, UW* len) {
     char cwd[WALKCAP];
     UW k = 0;
     bool absolute = n && (name[0] == U'/' || name[0] == U'\\');
@@ -882,6 +882,8 @@ bool fullname(const char32_t* name, UW n, char32_t* out, UW* len) {
     return k <= 260;
 }
 
+namespace {
+
 W* nparts(const char32_t* s, UW n) {
     UW comp, ext;
     nameparts(s, n, &comp, &ext);
@@ -923,7 +925,7 @@ void quadnparts() {
         if (normal) {
             char32_t full[NAMEMAX * 2 + 2];
             UW k;
-            if (!fullname(name, n, full, &k)) aplerror(ERR_DOMAIN, NM_NONORMAL, 0, "pff", __LINE__);
+            if (!absolutename(name, n, full, &k)) aplerror(ERR_DOMAIN, NM_NONORMAL, 0, "pff", __LINE__);
             if (n == 0 && (k == 0 || full[k - 1] != U'/')) full[k++] = U'/';
             std::memcpy(name, full, k * sizeof(char32_t));
             n = k;

@@ -36,6 +36,13 @@ bool fileexists(const char* name, bool follow);
 using DirWalkFn = int (*)(char* buf, size_t dirlen, void* data);
 int dirwalk(char* buf, size_t len, DirWalkFn fn, void* data, bool hidden, bool quiet);
 
+// The full form of the n characters of a file name at name, by its text
+// alone (the file need not exist): the current folder before a relative
+// one, "." and ".." folded away, "\" read as "/".  Into out (room for
+// 2 × NAMEMAX + 2, NAMEMAX of qnfiles.h) and *len; false when longer than
+// 260 characters.
+bool absolutename(const char32_t* name, UW n, char32_t* out, UW* len);
+
 // 739⌶ and 1739⌶ (the temporary folder, the unique-name alphabet and its
 // length), 3700⌶ and 3701⌶ (links to a file and to a directory).
 void ibeam_temp(int32_t number);

@@ -18,7 +18,8 @@ Decimal128 dbltodec(double x) {
     Decimal128 r;
     int32_t decpt, sign;
     char* end;
-    if (!(std::fabs(x) <= 1.7976931348623157e308)) {
+    // a classification, not an ordered compare: a NaN must not raise the invalid flag
+    if (!std::isfinite(x)) {
         r.w[BID_LOW_128W] = 0;
         r.w[BID_HIGH_128W] = x != x ? D_NAN : (x < 0 ? D_SIGN : 0) | D_SPECIAL;
         return r;

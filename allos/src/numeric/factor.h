@@ -3,9 +3,7 @@
 // !x is Γ(x + 1) for every x that is not a negative integer; a!b is the
 // binomial coefficient extended through the gamma function, with fixed
 // values at its poles.  Every failure is DOMAIN ERROR (object
-// `factor_template`); decimal arguments that would need the decimal
-// logarithm or exponential (non-integral factorials, binomials with a large
-// or non-integral smaller argument) are NONCE ERROR for now.
+// `factor_template`).
 #pragma once
 
 #include "memory/pocket.h"

@@ -2,6 +2,7 @@
 // type.  A type supplies (as static members of its Ops):
 //   T from(double), add, sub, mul, div(T, double), neg, zero/one tests;
 //   bool integral(T), lt(T, T) and re(T) on the real part, abspart tests;
+//   a signed type's negative(T), which holds for values beyond float64 too;
 //   exp(T), lnabs(T, int* sign), the exact factorial table, the series
 //   coefficients and the status check of its arithmetic.
 // Instances live in factor.cpp only.
@@ -91,7 +92,9 @@ struct Algo {
     static SignedLog<T> lfact(T x) {
         if (!O::beyondfact(x)) {
             T f = fact(x);
-            return {O::SIGNED && O::re(f) < 0 ? -1 : 1, O::lnx(f)};
+            int32_t sign = 1;
+            if constexpr (O::SIGNED) sign = O::negative(f) ? -1 : 1;
+            return {sign, O::lnx(f)};
         }
         if (O::re(x) < 0) {
             double fl = O::floorre(x);

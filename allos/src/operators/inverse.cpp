@@ -344,6 +344,17 @@ bool isprimtree(W v) {
     return false;
 }
 
+// The record in the function register rebuilt under op with its left
+// operand's inverse of the kind and the same right operand, and applied.
+void invoperand(W op, int kind) {
+    reg(REG_S1).pocket = invrec(hold(REG_S2, P(fnreg())[DR_LEFT]), kind);
+    drop(REG_S2);
+    setfn(node(&reg(REG_S1).pocket, op, hold(REG_S2, P(fnreg())[DR_RIGHT])));
+    drop(REG_S1);
+    drop(REG_S2);
+    applyrepl();
+}
+
 void invcompose(int kind) {
     W* rec = P(fnreg());
     bool lf = objclass(rec[DR_LEFT], 0) == 3, rf = objclass(rec[DR_RIGHT], 0) == 3;
@@ -363,8 +374,8 @@ void invcompose(int kind) {
         drop(REG_S1);
         return applyrepl();
     }
-    // y (f∘g) k ≡ t would need g's inverse at an unknown right argument
-    if (kind == INV_LEFT) inverror(ERR_NONCE, 1480);
+    // y f (g k) ≡ t: g meets only the known k, so undo f in its left argument
+    if (kind == INV_LEFT) return invoperand(CODE_COMPOSE, INV_LEFT);
     // f∘g: undo f (bound to ⍺ when there is one), then g
     reg(REG_S1).pocket = fnreg();
     fnreg() = 0;
@@ -678,15 +689,7 @@ void invderived(int kind) {
     case CODE_COMPOSE: return invcompose(kind);
     case CODE_NSFN:
     case CODE_EACH:
-    case CODE_AT: {   // (f¨)⍣¯1 is (f⍣¯1)¨
-        W op = rec[DR_OP];
-        reg(REG_S1).pocket = invrec(hold(REG_S2, rec[DR_LEFT]), kind);
-        drop(REG_S2);
-        setfn(node(&reg(REG_S1).pocket, op, hold(REG_S2, P(fnreg())[DR_RIGHT])));
-        drop(REG_S1);
-        drop(REG_S2);
-        return applyrepl();
-    }
+    case CODE_AT: return invoperand(rec[DR_OP], kind);   // (f¨)⍣¯1 is (f⍣¯1)¨
     case CODE_COMMUTE: return invcommute(kind);
     case CODE_DOT: return invproduct(kind);
     case CODE_SCAN: return invscan();
@@ -776,14 +779,19 @@ void invtrain(int kind) {
         slotrelease(&reg(REG_S2).pocket);
         return applyrepl();
     }
-    // z h k ≡ g⍣¯1 t would need h's inverse in its left argument at a known
-    // right argument, which the commuted composition does not give
-    if (kind == INV_LEFT) inverror(ERR_NONCE, 2010);
     reg(REG_S2).pocket = invrec(&reg(REG_S1).pocket, INV_MONADIC);
     slotrelease(&reg(REG_S1).pocket);
-    reg(REG_S1).pocket = invrec(hold(REG_S3, P(fnreg())[hw]), INV_RIGHT);
+    reg(REG_S1).pocket = invrec(hold(REG_S3, P(fnreg())[hw]), kind);
     drop(REG_S3);
-    setfn(node(&reg(REG_S1).pocket, CODE_COMPOSE, &reg(REG_S2).pocket));
+    if (kind == INV_LEFT) {   // y h k ≡ g⍣¯1 t: t ((H⍨∘G)⍨) k is (G t) H k
+        reg(REG_S3).pocket = node(&reg(REG_S1).pocket, CODE_COMMUTE, nullptr);
+        slotrelease(&reg(REG_S1).pocket);
+        reg(REG_S1).pocket = node(&reg(REG_S3).pocket, CODE_COMPOSE, &reg(REG_S2).pocket);
+        drop(REG_S3);
+        setfn(node(&reg(REG_S1).pocket, CODE_COMMUTE, nullptr));
+    } else {
+        setfn(node(&reg(REG_S1).pocket, CODE_COMPOSE, &reg(REG_S2).pocket));
+    }
     slotrelease(&reg(REG_S1).pocket);
     slotrelease(&reg(REG_S2).pocket);
     applyrepl();

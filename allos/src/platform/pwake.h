@@ -29,6 +29,13 @@ bool pwake_arm(WakeHandle h, uint64_t ms);
 int64_t pwake_wait(const WakeHandle* h, int64_t n, bool input);
 // The session's input has something to read now, or has ended (never blocks).
 bool pwake_inputready();
+// Nothing more will come on the session's input than it holds now: a pipe
+// whose writer has gone, a file (never blocks; false for a terminal and for
+// a pipe that is still open).
+bool pwake_inputended();
+// A semaphore that every interrupt request counts up (made at the first
+// call): a wait that watches it wakes to look at the request.
+WakeHandle pwake_interrupts();
 // The session's input is a terminal, where keys typed ahead are worth a look.
 bool pwake_inputisterminal();
 // Milliseconds of a monotonic clock, cheap enough for every safe point.

@@ -2,6 +2,7 @@
 #include "platform/pwake.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/eventfd.h>
 #include <sys/timerfd.h>
 #include <time.h>
@@ -79,6 +80,16 @@ int64_t pwake_wait(const WakeHandle* h, int64_t n, bool input) {
 bool pwake_inputready() {
     pollfd p = {0, POLLIN, 0};
     return poll(&p, 1, 0) > 0;
+}
+
+bool pwake_inputended() {
+    if (isatty(0)) return false;
+    // A pipe or socket whose writer has gone, or no input at all; a file or
+    // a device such as /dev/null holds all it will ever have.
+    pollfd p = {0, POLLIN, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLNVAL))) return true;
+    struct stat st;
+    return fstat(0, &st) != 0 || S_ISREG(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode);
 }
 
 bool pwake_inputisterminal() { return isatty(0) != 0; }

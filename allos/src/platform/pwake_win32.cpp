@@ -86,10 +86,19 @@ int64_t pwake_wait(const WakeHandle* h, int64_t n, bool input) {
     }
 }
 
+namespace {
+
+// The session's input and its file type (FILE_TYPE_UNKNOWN when there is none).
+DWORD inputtype(HANDLE* in) {
+    *in = GetStdHandle(STD_INPUT_HANDLE);
+    return *in == INVALID_HANDLE_VALUE || !*in ? FILE_TYPE_UNKNOWN : GetFileType(*in);
+}
+
+}  // namespace
+
 bool pwake_inputready() {
-    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-    if (in == INVALID_HANDLE_VALUE || !in) return true;
-    switch (GetFileType(in)) {
+    HANDLE in;
+    switch (inputtype(&in)) {
     case FILE_TYPE_CHAR: {
         DWORD events = 0;
         return GetNumberOfConsoleInputEvents(in, &events) && events > 0;
@@ -104,9 +113,23 @@ bool pwake_inputready() {
     }
 }
 
+bool pwake_inputended() {
+    HANDLE in;
+    switch (inputtype(&in)) {
+    case FILE_TYPE_CHAR:
+        return false;
+    case FILE_TYPE_PIPE: {
+        DWORD avail = 0;
+        return !PeekNamedPipe(in, nullptr, 0, nullptr, &avail, nullptr) && GetLastError() == ERROR_BROKEN_PIPE;
+    }
+    default:
+        return true;
+    }
+}
+
 bool pwake_inputisterminal() {
-    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-    return in != INVALID_HANDLE_VALUE && in && GetFileType(in) == FILE_TYPE_CHAR;
+    HANDLE in;
+    return inputtype(&in) == FILE_TYPE_CHAR;
 }
 
 uint64_t pwake_tickms() { return GetTickCount64(); }

@@ -41,11 +41,16 @@ int64_t nameobjsize(W* slot) {
         W* node = P(*slot);
         return int64_t(pwords(node) + pwords(P(symget(node)))) * int64_t(sizeof(W));
     }
-    // The walk may signal (an interrupt, a record without a size): the
-    // error stays here.
+    // The node and what its value reaches.  The walk starts at the value: a
+    // walk from the node would take a namespace's tree below it for one of
+    // its own branches.  It may signal (an interrupt, a record without a
+    // size): the error stays here.
+    ProtectedLocal value;
+    protpush(&value, si_ref(v));
     W bytes = -1;
-    guarded([&] { bytes = wsused(slot); });
-    return int64_t(bytes);
+    guarded([&] { bytes = wsused(&value.pocket); });
+    protdrop(&value);
+    return bytes < 0 ? int64_t(bytes) : int64_t(pwords(P(*slot)) * sizeof(W)) + int64_t(bytes);
 }
 
 int64_t fnfixtime(W* node) {

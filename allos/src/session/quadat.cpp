@@ -74,7 +74,8 @@ Attrs attrsof(W* node) {
         // a source that may not be shown tells neither
         if (a.lock & 1) a.fixtime = 0, a.author = 0;
     } else {
-        a.derived = pkind(f) == PK_DERIVED;
+        // a direct function kept as the phrase it is ({⍵}, {⍺}) is no derived one
+        a.derived = pkind(f) == PK_DERIVED && valuesubclass(symget(node), 10 * NC_FN, 0, 0) != 32;
     }
     return a;
 }
@@ -155,7 +156,7 @@ void attrrow(W* slot, W* ns, int k, UW i) {
 }
 
 // The names of the right argument: a vector (or scalar) is one, a matrix
-// one per row, a nested array one per item.  The row count; vector says
+// one per row, a nested vector one per item, as if mixed into a matrix.  The row count; vector says
 // whether the result is raveled.  Each name is found by namefor.
 struct Names {
     UW count;
@@ -171,7 +172,8 @@ Names names() {
                 APLERR(ERR_DOMAIN);
         }
         if (prank(r) > 1) APLERR(ERR_RANK);
-        return {pocketcount(r), false};
+        // an enclosed name mixes to the name itself
+        return {pocketcount(r), prank(r) == 0};
     }
     if (pkind(r) != PK_SIMPLE || (pocketcount(r) && !(typeinfo[ptype(r)].flags & TF_CHAR))) APLERR(ERR_DOMAIN);
     if (prank(r) > 2) APLERR(ERR_RANK);

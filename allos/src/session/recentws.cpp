@@ -5,6 +5,8 @@
 #include <string>
 
 #include "appshell/w3task.h"
+#include "format/utf.h"
+#include "wsimage/syscmd.h"
 
 using T16 = std::char_traits<char16_t>;
 
@@ -68,6 +70,14 @@ void recentws_add(const char16_t* name) {
         }
     for (int i = at; i > 0; i--) T16::copy(names[i], names[i - 1], RECENTWSCAP);
     T16::copy(names[0], front, RECENTWSCAP);
+}
+
+void recentws_addcurrent() {
+    char32_t id[RECENTWSCAP];
+    UW n = wsidtext(id, RECENTWSCAP - 1);
+    char16_t name[2 * RECENTWSCAP + 1];
+    name[towide(name, 2 * RECENTWSCAP, id, n, ET_WCHAR32, 1)] = 0;
+    recentws_add(name);
 }
 
 void recentws_free() {

@@ -17,6 +17,8 @@ void recentws_save();
 // there, else the last entry drops off and the others move down.  A name too
 // long for an entry is cut.
 void recentws_add(const char16_t* name);
+// Put the workspace's name (⎕WSID) at the front, as recentws_add does.
+void recentws_addcurrent();
 // The entries, and entry i (null beyond them).
 int recentws_count();
 const char16_t* recentws_name(int i);

@@ -45,11 +45,12 @@ UW charcap;
 
 [[noreturn]] void fail(uint32_t en, int line) { aplerror(en, 0, 0, "scriptfile", line); }
 
-// FNV-1a over the bytes, never 0 (0 stands for no check value).
+// FNV-1a over the bytes, kept to 32 bits as an image of 4-byte words holds
+// it; never 0 (0 stands for no check value).
 W checkvalue(const uint8_t* p, UW n) {
     uint64_t h = 14695981039346656037ull;
     for (UW i = 0; i < n; i++) h = (h ^ p[i]) * 1099511628211ull;
-    return h ? W(h) : 1;
+    return uint32_t(h) ? W(uint32_t(h)) : 1;
 }
 
 // The file's bytes in bytebuf; their count.  FILE NAME ERROR when there is
@@ -180,14 +181,14 @@ UW length32(const char32_t* s) {
     return n;
 }
 
-void report(const Status* st, const char* name) {
+void report(const Status* st) {
     if (st->en == 0 || st->en == uint32_t(-1)) return;
     char text[256];
     const char16_t* t = errtext(st->en);
     UW i = 0;
     for (; t && t[i] && i < sizeof text - 1; i++) text[i] = t[i] < 128 ? char(t[i]) : '?';
     text[i] = 0;
-    msgbox_printf("There was an error (\"%s\") with the specified file %s", text, name);
+    msgbox_printf("There was an error (\"%s\") with the specified file", text);
 }
 
 // Encode the lines of the value in the record's encoding and line end into
@@ -271,7 +272,7 @@ Status* readscript(Status* st, const char32_t* name, W* record, W* value, bool i
     ReadInfo info = {};
     if (!guarded([&] { readfile(utf, value, &info); })) {
         mkstatus(st, guarderror, 0, 0);
-        if (interactive) report(st, utf);
+        if (interactive) report(st);
         return st;
     }
     if (check && info.check != check) {
@@ -336,7 +337,7 @@ Status* writescript(Status* st, W* record, W* value, bool interactive) {
         }
         P(*record)[SF_ENCODING] = ENC_UTF8;
     }
-    if (interactive) report(st, utf);
+    if (interactive) report(st);
     return st;
 }
 

@@ -523,7 +523,7 @@ void si_printline(W* name, W line, int star) {
 namespace {
 
 struct SiLines {
-    W skip, count, n;
+    W skip, count, n, indent;
     W* found;    // the frame of line skip (the first printed)
     bool names;  // each call's localised names after its line
 };
@@ -534,6 +534,7 @@ int printcounted(W* f, const SiLine* at, void* data) {
     if (i == l->skip) l->found = f;
     if (i >= l->skip && i - l->skip < l->count) {
         cmdout(nullptr, 0, 0, CO_NEWLINE);
+        si_printindent(l->indent);
         // A dfn lists under its own name, an anonymous one as {}.
         W* name = isdfn(f) ? (isref(f[DF_NAME]) ? P(f[DF_NAME]) : nullptr) : namesym(namedfn(f));
         si_printline(name, si_followref(linefn(f), at->line, at->offset), at->suspended);
@@ -551,8 +552,12 @@ int printcounted(W* f, const SiLine* at, void* data) {
 
 }  // namespace
 
-W si_printlines(W skip, W count, W** found, bool names) {
-    SiLines l{skip, count, 0, nullptr, names};
+void si_printindent(W n) {
+    for (W i = 0; i < n; i++) printchars(u"\u00B7   ");
+}
+
+W si_printlines(W skip, W count, W** found, bool names, W indent) {
+    SiLines l{skip, count, 0, indent, nullptr, names};
     si_walk(SiWalk{nullptr, printcounted, printcounted, nullptr}, &l);
     if (found) *found = l.found;
     return l.n;

@@ -83,5 +83,8 @@ void si_printline(W* name, W line, int star);
 // line of its own: the first skip are passed over, then count are printed,
 // with names each traditional function's call localises after its line.
 // The number of calls; found, when given, gets the frame of the call skip
-// (null when there are not that many).
-W si_printlines(W skip, W count, W** found, bool names);
+// (null when there are not that many).  Each line starts with "·   " indent
+// times (the depth of the thread listed).
+W si_printlines(W skip, W count, W** found, bool names, W indent = 0);
+// "·   " n times on the line begun.
+void si_printindent(W n);

@@ -239,15 +239,22 @@ void thr_onframes(W index, void (*fn)(void*), void* data) {
     W* t = thr_at(index);
     if (!isref(t[THR_SIHEAD])) return;
     // The thread, the namespace and instance to come back to, and the
-    // running thread's state indicator while the thread's own is current.
-    ProtectedLocal keep[4];
-    protpushn(keep, 4);
+    // running thread's state indicator and line while the thread's own are
+    // current (its line places the newest call that is not suspended).
+    ProtectedLocal keep[5];
+    protpushn(keep, 5);
     keep[0].pocket = si_ref(A(t));
     keep[1].pocket = si_ref(stateentry(SE_CURNS));
     keep[2].pocket = si_ref(stateentry(SE_CURINST));
-    keep[3].pocket = rootarea[RW_SIHEAD];   // the head's reference moves
+    keep[3].pocket = rootarea[RW_SIHEAD];   // the head's and the line's references move
     rootarea[RW_SIHEAD] = t[THR_SIHEAD];
     t[THR_SIHEAD] = 0;
+    RegisterSlot& line = reg(REG_LINE);
+    W at = isref(line.pocket) ? W(readpos() - linebase()) : 0;
+    keep[4].pocket = line.pocket;
+    line = RegisterSlot{t[THR_LINE], 0, 0};
+    if (isref(line.pocket)) readpos() = linebase() + t[THR_POS];
+    t[THR_LINE] = 0;
     thr_setspace(t[THR_NS], t[THR_INST]);
     si_swaplocals(1);
     fn(data);
@@ -256,8 +263,12 @@ void thr_onframes(W index, void (*fn)(void*), void* data) {
     t[THR_SIHEAD] = rootarea[RW_SIHEAD];
     rootarea[RW_SIHEAD] = keep[3].pocket;
     keep[3].pocket = 0;
+    t[THR_LINE] = line.pocket;
+    line = RegisterSlot{keep[4].pocket, 0, 0};
+    if (isref(line.pocket)) readpos() = linebase() + at;
+    keep[4].pocket = 0;
     thr_setspace(keep[1].pocket, keep[2].pocket);
-    for (int i = 0; i < 4; i++) protdrop(&keep[i]);
+    for (int i = 0; i < 5; i++) protdrop(&keep[i]);
 }
 
 namespace {

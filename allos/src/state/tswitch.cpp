@@ -141,6 +141,23 @@ bool runnable(W me) {
     return r[THR_TID] == me || ready(0);
 }
 
+// Every thread waits for another or for a token without a time limit, and
+// no foreign call is under way: only the session could end a wait, and only
+// a terminal's user can do so (with an interrupt) while no thread reads lines.
+bool allwaiting() {
+    for (W i = 0; i < thr_count(); i++) {
+        W* t = thr_at(i);
+        W s = t[THR_STATE];
+        if (!(s == THS_TSYNC || s == THS_HOLD || (s == THS_TGET && !t[THR_DEADLINE])) || t[THR_CALLREC]) return false;
+    }
+    return !pwake_inputisterminal();
+}
+
+bool stuckforever() { return allwaiting() && pwake_inputended(); }
+
+// How often such a wait looks whether the input has ended.
+constexpr uint64_t ENDPOLLMS = 200;
+
 // The thread at the session: its number when it waits for a line there.
 W sessionthread() {
     for (W i = 0; i < thr_count(); i++) {
@@ -207,6 +224,13 @@ void thr_exitpoint() {
 void thr_switch(W s) {
     W* t = runningthread();
     if (t[THR_STATE] != THS_AWAITING) t[THR_STATE] = s;
+    if (s == THS_TGET || s == THS_TSYNC || s == THS_HOLD) {
+        // A hard interrupt (a termination request among them) ends the wait.
+        if (strongintr_pending && strongintr_enabled) safepoint_interrupt();
+        // No thread can go on, nothing but the session could wake one, and
+        // the session's input has ended: the session ends as at the end of its input.
+        if (stuckforever()) aplerror(ERR_EOF, 0, 0, "thread", __LINE__);
+    }
     t[THR_FLAGS] &= ~THF_SWITCHNEXT;
     if ((t[THR_NOBLOCK] & 0xFF) == 0xFF) return;
     W me = t[THR_TID];
@@ -352,17 +376,26 @@ W thr_wait() {
         W s = sessionthread();
         if (s >= 0) return s;
     }
-    constexpr W SMALL = 65;
+    // a handle for each thread, the deadline's timer and the interrupts'
+    constexpr W SMALL = 66;
     WakeHandle hsmall[SMALL];
     int64_t tsmall[SMALL];
-    bool big = n >= SMALL;
-    WakeHandle* h = big ? static_cast<WakeHandle*>(std::malloc(sizeof(WakeHandle) * size_t(n + 1))) : hsmall;
-    int64_t* tids = big ? static_cast<int64_t*>(std::malloc(sizeof(int64_t) * size_t(n + 1))) : tsmall;
+    bool big = n + 2 > SMALL;
+    WakeHandle* h = big ? static_cast<WakeHandle*>(std::malloc(sizeof(WakeHandle) * size_t(n + 2))) : hsmall;
+    int64_t* tids = big ? static_cast<int64_t*>(std::malloc(sizeof(int64_t) * size_t(n + 2))) : tsmall;
     W got = -1;
     int64_t k = h && tids ? waithandles(h, tids) : -1;
-    // A ⎕TGET deadline wakes the wait as a timer (-1: look again); without
-    // a timer the wait looks again at once.
-    if (uint64_t d = k >= 0 ? tget_deadline() : 0) {
+    // An interrupt wakes the wait (-1: the waiting code looks at it).
+    if (k >= 0 && pwake_interrupts() != WAKE_NONE) {
+        h[k] = pwake_interrupts();
+        tids[k++] = -1;
+    }
+    // A ⎕TGET deadline wakes the wait as a timer (-1: look again), and so
+    // does the next look at the input's end; without a timer the wait looks
+    // again at once.
+    uint64_t d = k >= 0 ? tget_deadline() : 0;
+    if (k >= 0 && !d && allwaiting()) d = pwake_tickms() + ENDPOLLMS;
+    if (d) {
         uint64_t now = pwake_tickms();
         if (timer == WAKE_NONE) timer = pwake_newtimer();
         if (pwake_arm(timer, d > now ? d - now : 1)) {
@@ -373,7 +406,9 @@ W thr_wait() {
         }
     }
     if (k >= 0) {
-        int64_t r = pwake_wait(h, k, true);
+        // Input is looked at only when a thread is at the session to read it:
+        // lines that wait for the prompt must not wake the wait again and again.
+        int64_t r = pwake_wait(h, k, sessionthread() >= 0);
         if (r >= 0 && r < k) got = tids[r];
         else if (r == k) got = sessionthread();
     }

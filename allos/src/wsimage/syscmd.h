@@ -122,6 +122,9 @@ void cmd_save(char32_t* arg);
 void cmd_load(char32_t* arg);
 void cmd_xload(char32_t* arg);
 void cmd_wsid(char32_t* arg);
+// ⎕WSID's text as stored (with its extension) into buf, at most cap
+// characters; its length.
+UW wsidtext(char32_t* buf, UW cap);
 void cmd_clear(char32_t* arg);
 // )COPY and )PCOPY: copy names (all without names) from a workspace file
 // into the current namespace; )PCOPY replaces no existing name.

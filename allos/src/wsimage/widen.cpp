@@ -24,6 +24,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "platform/pfile.h"
+#include "session/scriptfile.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thread.h"
@@ -249,6 +250,13 @@ bool convert(W* q, UW m, const uint32_t* p, uint32_t kw, UW n) {
         case FC_MARKER:
             if (((kw >> 4) & 0xFF) == MK_DFN) {
                 packedframe(q, p, n, n - 8);
+                return true;
+            }
+            if (((kw >> 4) & 0xFF) == SUB_SCRIPTFILE) {
+                // a file's check value and the halves of its time are 32 bits without a sign
+                widenrun(q, 3, p, 3, n);
+                for (UW i : {SF_CHECK, SF_TIMELO, SF_TIMEHI})
+                    if (i < n) q[i] = low32(p[i]);
                 return true;
             }
             break;

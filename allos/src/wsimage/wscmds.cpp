@@ -19,6 +19,7 @@
 #include "memory/wsinit.h"
 #include "platform/penv.h"
 #include "platform/pfile.h"
+#include "session/recentws.h"
 #include "session/trans.h"
 #include "state/aplerror.h"
 #include "state/event.h"
@@ -148,9 +149,10 @@ bool native(const char32_t* s, UW n, char* out, size_t cap) {
     return native_from16(w, k, out, cap) != SIZE_MAX;
 }
 
+}  // namespace
+
 // ---- the workspace identification ------------------------------------------------------------
 
-// ⎕WSID's text as stored (with its extension) into buf; its length.
 UW wsidtext(char32_t* buf, UW cap) {
     W* slot = quadvarslot_try(SV_QWSID);
     if (!slot || !isref(*slot)) return 0;
@@ -166,6 +168,8 @@ UW wsidtext(char32_t* buf, UW cap) {
     for (UW i = 0; i < n; i++) buf[i] = charat(v, i);
     return n;
 }
+
+namespace {
 
 bool same(const char32_t* s, UW n, const char* t) {
     UW k = std::strlen(t);
@@ -255,6 +259,13 @@ bool savereport(const char* path, int mode = SM_WSONLY) {
     ws_say(" saved ");
     ws_saytime(path);
     return true;
+}
+
+// The workspace just loaded or saved heads the recent-workspace list, stored
+// at once.
+void putrecent() {
+    recentws_addcurrent();
+    recentws_save();
 }
 
 // ---- searching ------------------------------------------------------------------------------------
@@ -379,6 +390,7 @@ bool loadfound(WsSearch* s) {
         return false;
     }
     wsidfromfile(s);
+    putrecent();
     wsidprint();
     ws_say(" saved ");
     ws_saytime(s->path);
@@ -564,11 +576,15 @@ void cmd_save(char32_t* arg) {
         ProtectedLocal old;
         wsidhold(&old);
         wsidset(target, n);
-        if (savereport(path, mode)) protdrop(&old);
-        else wsidback(&old);
+        if (!savereport(path, mode)) {
+            wsidback(&old);
+            return;
+        }
+        protdrop(&old);
+        putrecent();
         return;
     }
-    savereport(path, mode);
+    if (savereport(path, mode) && mode != SM_ONLYSE) putrecent();
 }
 
 void cmd_continue(char32_t* arg) {
