@@ -540,7 +540,8 @@ DOMAIN ERROR: Divide by zero
       ⍝ iEvaluate runs as a call made by the statement that uses the value:
       ⍝ it sees the caller's state indicator, and may wait for another
       ⍝ thread, as it does for an answer from elsewhere (the other thread's
-      ⍝ run ends the open input line)
+      ⍝ result shows when it ends: a fixed one, as ⎕TPUT's names the threads
+      ⍝ that were already waiting, which the delay does not decide)
       iSyntax←{2 0}
       iEvaluate←{⎕←⎕XSI ⋄ 42}
       ⎕FX 'z←useiso' 'z←iso.x+1'
@@ -548,9 +549,9 @@ useiso
       useiso
    #.useiso 
 43
-      iEvaluate←{t←{⎕DL 0.05 ⋄ r←⎕TPUT 7}&0 ⋄ ⎕TGET 7}
+      iEvaluate←{t←{⎕DL 0.05 ⋄ r←'put'⊣⎕TPUT 7}&0 ⋄ ⎕TGET 7}
       1+iso.x
-
+put
 8
       ⍝ every step that needs the value waits for it there, while a thread
       ⍝ that serves the requests runs
