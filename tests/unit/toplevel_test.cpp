@@ -29,6 +29,8 @@ protected:
     void TearDown() override {
         strongintr_enabled = false;
         intr_callback = nullptr;
+        // the request taken here would otherwise stay pending for the tests after
+        intr_arrived = intr_hard = 0;
         sig_remove();
         WsFixture::TearDown();
     }
