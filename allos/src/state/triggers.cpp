@@ -289,7 +289,6 @@ void trig_runpending(W state, bool now) {
     // a run from the session above a stopped trigger: that one's again after
     ProtectedLocal* outer = running;
     unsigned outercalls = runningcalls;
-    if (state == THS_DEFINED) atassigningline();
     bool ran = false;
     ProtectedLocal k[4];   // the record, its functions, one of them, its argument
     protpushn(k, 4);
@@ -307,6 +306,7 @@ void trig_runpending(W state, bool now) {
             nspush();
             nssetcur(nsderef(P(P(k[0].pocket)[TR_NS])));
             if (!isniladicfn(k[2].pocket)) k[3].pocket = trig_args(&k[0].pocket, origin);
+            if (state == THS_DEFINED) atassigningline();
             running = &k[0];
             runningcalls = runnow_count();
             // An error is the function's own: it suspends there and is
