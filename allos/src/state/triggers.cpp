@@ -303,10 +303,10 @@ void trig_runpending(W state, bool now) {
         for (UW i = 0; isref(k[1].pocket) && i < pocketcount(P(k[1].pocket)); i++) {
             if (!isref(P(k[0].pocket)[TR_NS]) || !nsderef(P(P(k[0].pocket)[TR_NS]))) break;
             k[2].pocket = si_ref(static_cast<const W*>(pdata(P(k[1].pocket)))[i]);
+            if (state == THS_DEFINED) atassigningline();
             nspush();
             nssetcur(nsderef(P(P(k[0].pocket)[TR_NS])));
             if (!isniladicfn(k[2].pocket)) k[3].pocket = trig_args(&k[0].pocket, origin);
-            if (state == THS_DEFINED) atassigningline();
             running = &k[0];
             runningcalls = runnow_count();
             // An error is the function's own: it suspends there and is
