@@ -68,6 +68,9 @@ g
       ⎕IO←1
       X.v←⍳3
 VALUE ERROR: Undefined name: Indexers
+t[2] ix←args.Indexers
+|             ∧
+      )RESET
       X.⎕NC 'ix'
 2
       ⍝ a trigger's own assignments to what it watches do not run it again
@@ -95,12 +98,18 @@ DOMAIN ERROR: invalid trigger target name[s]
 |      ∧
       ⎕NC 'H'
 0
-      ⍝ an error in a trigger is reported; the assignment stands and later triggers run
+      ⍝ an error in a trigger suspends it at its line, in its space; the assignment stands,
+      ⍝ and the trigger queued after it has run (newest first)
       ⎕FIX ':Namespace E' 'a←0' 'b←0' 'n←0' '∇t args' ':Implements Trigger a' '÷0' '∇' '∇u args' ':Implements Trigger b' 'n+←1' '∇' ':EndNamespace'
       E.a←5 ⋄ E.b←1
 DOMAIN ERROR: Divide by zero
-      E.(a n)
-5 1
+t[2] ÷0
+|     ∧
+      (a n) ⎕LC
+ 5 1  2 
+      →⎕LC+1
+      E.(a b n)
+5 1 1
       ⍝ triggers are off for the thread with 2007⌶1 and on again with 2007⌶0
       ⎕FIX ':Namespace F' 'a←0' 'n←0' '∇t args' ':Implements Trigger a' 'n+←1' '∇' ':EndNamespace'
       2007⌶1

@@ -15,6 +15,7 @@
 #include "state/symtab.h"
 #include "state/thread.h"
 #include "state/triggers.h"
+#include "sysfns/qsym.h"
 #include "threadfixture.h"
 
 namespace {
@@ -26,6 +27,7 @@ protected:
         ThreadWs::SetUp();
         dmx_init();
         apply_init();
+        qsym_init();
         thr_setslice(0);
         aplstarted = true;
         protpush(&table, 0);
@@ -127,7 +129,7 @@ struct IndexedCase {
 class TriggerIndexers : public Triggers, public testing::WithParamInterface<IndexedCase> {};
 
 TEST_P(TriggerIndexers, NameThePositionsStored) {
-    watching(U"⎕FX 'tf args' 'seen←args.(Name NewValue)' 'ix←⍬' 'ix←args.Indexers'",
+    watching(U"⎕FX 'tf args' 'seen←args.(Name NewValue)' 'ix←⍬' '→(0=args.⎕NC''Indexers'')/0' 'ix←args.Indexers'",
              U"names←,⊂'price' ⋄ price←2 3⍴⍳6", u"tf");
     ASSERT_EQ(runquiet(GetParam().store), 0u);
     EXPECT_FALSE(nonepending()) << "the assignment queued the trigger";
@@ -161,13 +163,18 @@ TEST_F(Triggers, ATriggerThatAssignsItsOwnNameRunsOnce) {
     EXPECT_TRUE(matches(U"one≡11"));
 }
 
-// An error in a trigger ends that trigger; the next ones still run.
-TEST_F(Triggers, AFailingTriggerLeavesTheOthersToRun) {
-    watching(U"⎕FX 'tf args' 'log,←⊂args.Name' '1 2+1 2 3'", U"log←⍬ ⋄ names←'one' 'two'", u"tf");
-    ASSERT_EQ(runquiet(U"one←1 ⋄ two←2"), 0u);
+// An error in a trigger is an error of its function, which a trap of the
+// code that assigned takes there; the triggers still queued run after it.
+TEST_F(Triggers, ATrapOfTheAssigningCodeTakesATriggersError) {
+    watching(U"⎕FX 'tf args' 'log,←⊂args.Name' '⍎(args.Name≡''two'')/''1 2+1 2 3'''",
+             U"log←⍬ ⋄ names←'one' 'two'", u"tf");
+    ASSERT_EQ(runquiet(U"⎕FX 'r←g' ':Trap 5' 'one←1 ⋄ two←2' 'r←0' ':Else' 'r←⎕EN' ':EndTrap'"), 0u);
     int head = sidepth();
+    ASSERT_EQ(runquiet(U"z←g"), 0u);
     runpending();
     EXPECT_EQ(sidepth(), head);
+    EXPECT_TRUE(nonepending());
+    EXPECT_TRUE(matches(U"z≡5"));
     EXPECT_TRUE(matches(U"log≡'two' 'one'"));
 }
 

@@ -276,6 +276,19 @@ void runnow_trapline() {
 
 bool runnow_waiting() { return newest != nullptr; }
 
+unsigned runnow_count() {
+    unsigned n = 0;
+    for (RunNow* r = newest; r; r = r->prev) n++;
+    return n;
+}
+
+bool runnow_insession(unsigned older) {
+    unsigned n = runnow_count();
+    for (RunNow* r = newest; r && n > older; r = r->prev, n--)
+        if (r->insession) return true;
+    return false;
+}
+
 bool runnow_canleave() {
     for (RunNow* r = newest; r; r = r->prev)
         if (!r->leaves) return false;

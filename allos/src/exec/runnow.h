@@ -70,6 +70,10 @@ void runnow_unwind();
 void runnow_trapline();
 // Whether native code waits on a run-now call, running or suspended.
 bool runnow_waiting();
+// The number of calls that wait; whether the session runs above any call
+// made after the first older of them (a function of it stopped).
+unsigned runnow_count();
+bool runnow_insession(unsigned older);
 // Whether every waiting call can let go of its work when its frame goes
 // (a call of runnow_fn: a search of ⎕R ⎕S, a modified assignment; 800⌶'s
 // call): the workspace may then be replaced; another plain run-now call (a

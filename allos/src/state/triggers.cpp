@@ -11,7 +11,9 @@
 #include "classes/oo_core.h"
 #include "classes/oo_lookup.h"
 #include "exec/names.h"
+#include "exec/parse.h"
 #include "exec/runnow.h"
+#include "exec/startup.h"
 #include "format/textproc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -20,6 +22,7 @@
 #include "memory/valframe.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
+#include "state/dmx.h"
 #include "state/space.h"
 #include "state/symtab.h"
 #include "state/thread.h"
@@ -44,6 +47,11 @@ constexpr char16_t FIELDINIT[] = u"__field_initialize_result__";
 // The record whose trigger runs (in a protected local): assigning its name
 // again there queues nothing, or the trigger would call itself for ever.
 ProtectedLocal* running;
+unsigned runningcalls;   // the run-now calls that waited when it began
+
+// The running record, unless its function stopped and the session went on
+// above it: what the session assigns then is not the trigger's own doing.
+ProtectedLocal* runninghere() { return running && !runnow_insession(runningcalls) ? running : nullptr; }
 
 bool off() {
     W* t = runningthread();
@@ -188,7 +196,7 @@ W* queue(W* slot, W kind, W* indexers) {
     W* r = si_newframe(MK_TRIGGER, 6, 5);
     r[TR_NODE] = si_ref(*slot);
     if (indexers && isref(*indexers)) r[TR_INDEXERS] = si_ref(*indexers);
-    r[TR_KIND] = kind | (running ? TRK_INNER : 0);
+    r[TR_KIND] = kind | (runninghere() ? TRK_INNER : 0);
     r[F_LINK] = stateentry(SE_TRIGGERS);   // the list's reference moves
     stateentry(SE_TRIGGERS) = A(r);
     return r;
@@ -242,14 +250,16 @@ W* trig_find(W* header) {
 
 void trig_queuename(W* slot, W* indexers) {
     W* node = P(*slot);
-    if (off() || (running && *slot == P(running->pocket)[TR_NODE]) || isname(node, FIELDINIT, sizeof FIELDINIT / sizeof(char16_t) - 1)) return;
+    ProtectedLocal* here = runninghere();
+    if (off() || (here && *slot == P(here->pocket)[TR_NODE]) || isname(node, FIELDINIT, sizeof FIELDINIT / sizeof(char16_t) - 1)) return;
     W* r = queue(slot, TRK_NAME, indexers);
     node = P(*slot);
     if (kindword(node) & SYMK_OWNED) r[TR_NS] = si_ref(node[SYM_OWNER]);
 }
 
 void trig_queuefield(W* field, W* old, W* value, W* indexers) {
-    if (off() || !isref(P(*field)[FLD_TRIGGERS]) || (running && *field == P(running->pocket)[TR_NODE])) return;
+    ProtectedLocal* here = runninghere();
+    if (off() || !isref(P(*field)[FLD_TRIGGERS]) || (here && *field == P(here->pocket)[TR_NODE])) return;
     W* r = queue(field, TRK_FIELD, indexers);
     r[TR_OLD] = isref(*old) ? si_ref(*old) : 0;
     r[TR_NEW] = si_ref(*value);
@@ -258,8 +268,27 @@ void trig_queuefield(W* field, W* old, W* value, W* indexers) {
     if (isref(sym) && (kindword(P(sym)) & SYMK_OWNED)) r[TR_NS] = si_ref(P(sym)[SYM_OWNER]);
 }
 
+namespace {
+
+// Between two lines of a function the reading position is still at the
+// start of the line that assigned, which reads as the line before it: it is
+// put at that line's end, so that the function shows (and ⎕LC tells) the
+// line that assigned while its trigger runs.  The function goes on afresh.
+void atassigningline() {
+    W* f = sitop();
+    if (!f || pclass(f) != FC_FUNCTION || fsubkind(f) != FN_RUNNING || f[FF_LINE] < 2) return;
+    W* code = P(P(f[FF_FN])[FP_CODE]);
+    if (reg(REG_LINE).pocket != A(code) || UW(f[FF_LINE]) > codelines(code)) return;
+    readpos() = linebase() + (lineentry(code, uint32_t(f[FF_LINE] - 1)) >> 16);
+}
+
+}  // namespace
+
 void trig_runpending(W state, bool now) {
-    if (running) return;   // the outer run takes what its triggers queue
+    if (runninghere()) return;   // the outer run takes what its triggers queue
+    // a run from the session above a stopped trigger: that one's again after
+    ProtectedLocal* outer = running;
+    unsigned outercalls = runningcalls;
     bool ran = false;
     ProtectedLocal k[4];   // the record, its functions, one of them, its argument
     protpushn(k, 4);
@@ -274,15 +303,34 @@ void trig_runpending(W state, bool now) {
         for (UW i = 0; isref(k[1].pocket) && i < pocketcount(P(k[1].pocket)); i++) {
             if (!isref(P(k[0].pocket)[TR_NS]) || !nsderef(P(P(k[0].pocket)[TR_NS]))) break;
             k[2].pocket = si_ref(static_cast<const W*>(pdata(P(k[1].pocket)))[i]);
+            if (state == THS_DEFINED) atassigningline();
             nspush();
             nssetcur(nsderef(P(P(k[0].pocket)[TR_NS])));
             if (!isniladicfn(k[2].pocket)) k[3].pocket = trig_args(&k[0].pocket, origin);
             running = &k[0];
-            runnow(u"trigger", nullptr, k[3].pocket ? &k[3].pocket : nullptr, &k[2].pocket, nullptr);
-            running = nullptr;
+            runningcalls = runnow_count();
+            // An error is the function's own: it suspends there and is
+            // reported once; resumed, the function returns here.
+            bool quiet = quieterror;
+            quieterror = true;
+            // before the session's next line too it runs as a line does,
+            // whose errors show where they stopped
+            int32_t exec = inexec;
+            inexec = 1;
+            uint32_t e = runnow_fn(u"trigger", nullptr, k[3].pocket ? &k[3].pocket : nullptr, &k[2].pocket, nullptr);
+            inexec = exec;
+            // reported already (where it stopped): not again when signalled here
+            if (!e || !quieterror || e == RUNNOW_CLEARED) quieterror = quiet;
+            running = outer;
+            runningcalls = outercalls;
+            // cleared away (→, )RESET): so is the code that assigned, and
+            // the frames went with it
+            if (e == RUNNOW_CLEARED) aplerror(ERR_QUIET, 0, 0, "triggers", __LINE__);
             nspop();
             si_drop(&k[2].pocket);
             si_drop(&k[3].pocket);
+            // a trap of the code that assigned takes the error there
+            if (e) aplerror(e, dmx_hasargs(lasterr.msgno) ? 0 : lasterr.msgno, 0, "triggers", __LINE__);
             ran = true;
         }
         for (auto& p : k) si_drop(&p.pocket);
