@@ -303,6 +303,14 @@ void calledmonadic(int32_t) {
     }
     result(si_ref(rootarea[noleft ? RW_ONE : RW_ZERO]));
 }
+// 666: the lines of the dfn named in ⍵ as C string literals inside
+// MAGIC( and );, or that text written as UTF-8 to the new file ⍺.
+void magicsource(int32_t) {
+    run_apldefn(0, "{⍺←⍬ ⋄ (1<|≡⍵)∨1<⍴⍴⍵:⎕SIGNAL 11 ⋄ ~(⌊⎕NC⊂,⍵)∊3 4:⎕SIGNAL 11 ⋄ n←⎕NR ⍵ ⋄ "
+                   "t←(⊂'MAGIC('),({'\"',(∊{⍵∊'\"\\':'\\',⍵ ⋄ ⍵}¨⍵),'\"'}¨n),⊂');' ⋄ 0=≢⍺:t ⋄ "
+                   "⎕NEXISTS ⍺:'File Exists'⎕SIGNAL 22 ⋄ x←∊t,¨⎕UCS 10 ⋄ z←(x 'UTF-8' 10)⎕NPUT ⍺ ⋄ "
+                   "(⍕≢'UTF-8'⎕UCS x),' bytes written'}");
+}
 void nothing(int32_t) {}
 void zilde(int32_t) { result(si_ref(rootarea[RW_ZILDE])); }
 
@@ -324,7 +332,7 @@ constexpr IBeamEntry mainbeams[] = {
     {150, M, mappedlist}, {155, E, withdrawn}, {180, M, canonical}, {181, M, drcode}, {182, D, ibeam182},
     {183, M, notbuilt}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, perfcount}, {211, M, perffreq},
     {219, D, plain<ibeam219>}, {220, D, plain<ibeam220>}, {300, M, privatecopy}, {400, E, bcbeam}, {511, E, dmxreset},
-    {600, M, ibeam600}, {666, E, notbuilt}, {667, M, primefactors}, {685, E, withdrawn}, {700, E, plain<ibeam700>},
+    {600, M, ibeam600}, {666, E, magicsource}, {667, M, primefactors}, {685, E, withdrawn}, {700, E, plain<ibeam700>},
     {701, E, withdrawn}, {702, ER, ibeam702}, {703, E, ibeam703}, {739, M, ibeam_temp}, {800, E, ibeam800}, {819, E, ibeam819},
     {900, E, calledmonadic}, {911, E, notbuilt}, {950, E, notbuilt}, {1060, E, withdrawn}, {1100, E, withdrawn},
     {1111, M, plain<ibeam1111>}, {1112, M, plain<ibeam1112>}, {1113, E, withdrawn}, {1159, D, plain<ibeam1159>},
