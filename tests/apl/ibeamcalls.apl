@@ -64,45 +64,6 @@ DOMAIN ERROR: Invalid right argument
 DOMAIN ERROR: Invalid right argument
 |      50100⌶1 2
 |           ∧
-      ⍝ 900: 1 when the innermost traditional function was called without ⍺;
-      ⍝ an inner call's answer does not leak into its caller's
-      z←⎕FX 'r←{a}amb b' 'r←900⌶0'
-      amb 1
-1
-      0 amb 1
-0
-      z←⎕FX 'r←{a}outer b' 'x←0 amb 1' 'r←x,900⌶0'
-      outer 1
-0 1
-      2 outer 1
-0 0
-      z←⎕FX 'r←{a}viadfn b' 'r←{900⌶⍵}b'
-      viadfn 1
-1
-      1 viadfn 1
-0
-      z←⎕FX 'r←niladic' 'r←900⌶0'
-      niladic
-1
-      900⌶0
-0
-      {900⌶⍵}0
-0
-      z←⎕FX 'r←{a}stops b' 'r←÷0'
-      stops 1
-DOMAIN ERROR: Divide by zero
-stops[1] r←÷0
-|           ∧
-      900⌶0
-1
-      )RESET
-      1 stops 1
-DOMAIN ERROR: Divide by zero
-stops[1] r←÷0
-|           ∧
-      900⌶0
-0
-      )RESET
       ⍝ 183: a derived function as its tree of operands, 4 for an operator,
       ⍝ the function of a train (3 for a primitive); other names their class
       f←+/

@@ -230,13 +230,12 @@ namespace {
 
 // The running frame of the function in the function register, its header
 // bound (in the current namespace in place of its own nodes when elsewhere).
-W* runframe(bool elsewhere, bool noleft) {
+W* runframe(bool elsewhere) {
     // Arguments that the header does not name are not kept.
     slotrelease(&reg(REG_LEFT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
     si_pushfn(FN_RUNNING);
     W* f = sitop();
-    if (noleft) kindword(f) |= FFK_NOLEFT;
     W* fn = P(fnreg());
     f[FF_FN] = fnreg();
     fnreg() = 0;
@@ -265,14 +264,13 @@ W* runframe(bool elsewhere, bool noleft) {
     const uint32_t timed = monactive ? moncategory(MONCAT_TRADFN) : 0;
     uint32_t syntax = fnhdrflags(P(derived ? P(fnreg())[DR_OP] : fnreg()));
     si_valence(syntax);
-    bool noleft = !isref(reg(REG_LEFT).pocket);
     bool elsewhere = si_bindheader();
     if (derived) {
         W op = si_ref(P(fnreg())[DR_OP]);
         _relpref(&fnreg());
         fnreg() = op;
     }
-    runframe(elsewhere, noleft);
+    runframe(elsewhere);
     if (timed) monstop(timed);
     lineloop();
 }
@@ -331,7 +329,6 @@ int fnline(char32_t* name, int64_t namecap, int64_t* lineno, char32_t* text, int
 W* si_entercall(bool bound) {
     // An operator's derived function binds the operands; the operator runs.
     bool derived = pkind(P(fnreg())) == PK_DERIVED;
-    bool noleft = !isref(reg(REG_LEFT).pocket);
     // Compiled code that binds its header by name has bound it in the
     // function's own namespace already.
     bool elsewhere = !bound && si_bindheader();
@@ -340,7 +337,7 @@ W* si_entercall(bool bound) {
         _relpref(&fnreg());
         fnreg() = op;
     }
-    return runframe(elsewhere, noleft);
+    return runframe(elsewhere);
 }
 
 void si_niladicvalue(uint32_t syntax) {

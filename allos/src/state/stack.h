@@ -107,8 +107,7 @@ enum : int {
 };
 constexpr uint32_t FFK_STOPPED = 1u << 17;   // stopped at by the last cut to the suspension
 constexpr uint32_t FFK_PUSHED = 1u << 29;
-constexpr uint32_t FFK_RESUMED = 1u << 18;
-constexpr uint32_t FFK_NOLEFT = 1u << 19;    // the function was called without a left argument   // resumed at its line: that line's stop does not fire again
+constexpr uint32_t FFK_RESUMED = 1u << 18;   // resumed at its line: that line's stop does not fire again
 
 // Context frame words.
 enum : int { CF_LEFT = 4, CF_RIGHT = 5, CF_FNREG = 6, CF_TOKEN = 8, CF_FLAGS = 9, CTXFRAMEWORDS = 12 };

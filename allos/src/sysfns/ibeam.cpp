@@ -293,19 +293,6 @@ void calllines(int32_t) {
 void primefactors(int32_t) {
     run_apldefn(0, "{⍺←2 ⋄ ⍵<⍺×⍺:(⍵>1)/⍵ ⋄ 0=⍺|⍵:⍺,⍺∇⍵÷⍺ ⋄ (⍺+1)∇⍵}");
 }
-// 900: 1 when the innermost traditional function on the stack was called
-// without a left argument; 0 at the session.
-void calledmonadic(int32_t) {
-    bool noleft = false;
-    for (W v = rootarea[RW_SIHEAD]; isframe(v); v = P(v)[F_LINK]) {
-        W* f = P(v);
-        if (hastag(f, frametag(FC_FUNCTION, FN_RUNNING)) || hastag(f, frametag(FC_FUNCTION, FN_SUSPENDED))) {
-            noleft = kindword(f) & FFK_NOLEFT;
-            break;
-        }
-    }
-    result(si_ref(rootarea[noleft ? RW_ONE : RW_ZERO]));
-}
 // 666: the lines of the dfn named in ⍵ as C string literals inside
 // MAGIC( and );, or that text written as UTF-8 to the new file ⍺.
 void magicsource(int32_t) {
@@ -389,7 +376,7 @@ constexpr IBeamEntry mainbeams[] = {
     {219, D, plain<ibeam219>}, {220, D, plain<ibeam220>}, {300, M, privatecopy}, {400, E, bcbeam}, {511, E, dmxreset},
     {600, M, ibeam600}, {666, E, magicsource}, {667, M, primefactors}, {685, E, withdrawn}, {700, E, plain<ibeam700>},
     {701, E, withdrawn}, {702, ER, ibeam702}, {703, E, ibeam703}, {739, M, ibeam_temp}, {800, E, ibeam800}, {819, E, ibeam819},
-    {900, E, calledmonadic}, {911, E, notbuilt}, {950, E, notbuilt}, {1060, E, withdrawn}, {1100, E, withdrawn},
+    {900, E, notbuilt}, {911, E, notbuilt}, {950, E, notbuilt}, {1060, E, withdrawn}, {1100, E, withdrawn},
     {1111, M, plain<ibeam1111>}, {1112, M, plain<ibeam1112>}, {1113, E, withdrawn}, {1159, D, plain<ibeam1159>},
     {1234, M, ibeam1234},
     {1300, M, notbuilt}, {1400, M, singlerefns}, {1500, ER, hashedarray}, {1739, M, ibeam_temp},
