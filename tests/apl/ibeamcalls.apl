@@ -64,3 +64,38 @@ DOMAIN ERROR: Invalid right argument
 DOMAIN ERROR: Invalid right argument
 |      50100⌶1 2
 |           ∧
+      ⍝ 183: a derived function as its tree of operands, 4 for an operator,
+      ⍝ the function of a train (3 for a primitive); other names their class
+      f←+/
+      183⌶'f'
+3 4
+      g←+.×
+      183⌶'g'
+3 4 3
+      h←+/¨
+      183⌶'h'
+ 3 4  4
+      u←(+/)∘×
+      183⌶'u'
+ 3 4  4 3
+      k←2∘×
+      183⌶'k'
+2 4 3
+      t←+÷≢
+      183⌶'t'
+3 3 3
+      d←{⍵} ⋄ v←3 ⋄ p←+
+      (183⌶'d')(183⌶'v')(183⌶'p')(183⌶'nope')
+3 2 3 0
+      183⌶2 2⍴'ab'
+RANK ERROR
+|      183⌶2 2⍴'ab'
+|         ∧
+      183⌶1
+DOMAIN ERROR
+|      183⌶1
+|         ∧
+      183⌶'ab' 'cd'
+DOMAIN ERROR
+|      183⌶'ab' 'cd'
+|         ∧

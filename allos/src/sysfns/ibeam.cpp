@@ -60,6 +60,9 @@
 #include "sysfns/ibeam_search.h"
 #include "sysfns/ibeamsvc.h"
 #include "sysfns/ibeamx.h"
+#include "sysfns/qsym.h"
+#include "operators/op.h"
+#include "state/symtab.h"
 #include "sysfns/isolates.h"
 #include "sysfns/quaddr.h"
 #include "sysfns/quadsym.h"
@@ -290,6 +293,66 @@ void calllines(int32_t) {
 void primefactors(int32_t) {
     run_apldefn(0, "{⍺←2 ⋄ ⍵<⍺×⍺:(⍵>1)/⍵ ⋄ 0=⍺|⍵:⍺,⍺∇⍵÷⍺ ⋄ (⍺+1)∇⍵}");
 }
+// 666: the lines of the dfn named in ⍵ as C string literals inside
+// MAGIC( and );, or that text written as UTF-8 to the new file ⍺.
+void magicsource(int32_t) {
+    run_apldefn(0, "{⍺←⍬ ⋄ (1<|≡⍵)∨1<⍴⍴⍵:⎕SIGNAL 11 ⋄ ~(⌊⎕NC⊂,⍵)∊3 4:⎕SIGNAL 11 ⋄ n←⎕NR ⍵ ⋄ "
+                   "t←(⊂'MAGIC('),({'\"',(∊{⍵∊'\"\\':'\\',⍵ ⋄ ⍵}¨⍵),'\"'}¨n),⊂');' ⋄ 0=≢⍺:t ⋄ "
+                   "⎕NEXISTS ⍺:'File Exists'⎕SIGNAL 22 ⋄ x←∊t,¨⎕UCS 10 ⋄ z←(x 'UTF-8' 10)⎕NPUT ⍺ ⋄ "
+                   "(⍕≢'UTF-8'⎕UCS x),' bytes written'}");
+}
+// The structure of a function value for 183: a derived function becomes a
+// vector of its left operand, 4 (the function itself when it is a train)
+// and its right operand, each operand in turn; a primitive is 3 and any
+// other value its name class.
+W structure(W v) {
+    if (!isref(v)) return A(mkuint(3));
+    if (pkind(P(v)) != PK_DERIVED) return A(mkuint(uint64_t(objclass(v, 0))));
+    W* d = P(v);
+    W l = d[DR_LEFT], o = d[DR_OP], r = d[DR_RIGHT];
+    bool train = kindword(d) & DR_TRAIN;
+    if (!l && !r) return A(mkuint(4));
+    if (!train && !isref(o)) {
+        if (o == 0 || o == 69 || o == 108) return structure(l);
+        if (o == 82) return A(mkuint(3));
+        if (o == 83 || o == 84) return A(mkuint(4));
+    }
+    // Idioms stand for a primitive on one side.
+    bool primleft = !isref(o) && (o == 288 || o == 290 || o == 291);
+    bool primright = !isref(o) && (o == 281 || o == 287 || o == 289 || o == 305 || o == 306);
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(v));
+    W parts[3];
+    UW n = 0;
+    if (l) parts[n++] = primleft ? 0 : DR_LEFT;
+    parts[n++] = DR_OP;
+    if (r) parts[n++] = primright ? 0 : DR_RIGHT;
+    W z = itemvector(n, [&](UW i) {
+        W w = parts[i] ? P(keep.pocket)[parts[i]] : 0;
+        if (parts[i] != DR_OP) return structure(w);
+        return train && isref(w) ? si_ref(w) : A(mkuint(train ? 3 : 4));
+    });
+    // The record is not needed any more; its place keeps the vector while
+    // it is simplified.
+    _relpref(&keep.pocket);
+    keep.pocket = z;
+    pocketsimplify(&keep.pocket);
+    z = keep.pocket;
+    keep.pocket = 0;
+    protdrop(&keep);
+    return z;
+}
+// 183: the class of the name in ⍵, or the structure of the derived function it holds.
+void classstructure(int32_t) {
+    W* w = isref(right()) ? P(right()) : nullptr;
+    if (w && isarray(w) && prank(w) > 1) ibeamerr(ERR_RANK, 0, 40);
+    if (!w || !isarray(w) || pkind(w) != PK_SIMPLE || !(typeinfo[ptype(w)].flags & TF_CHAR)) ibeamerr(ERR_DOMAIN, 0, 41);
+    W* node = namelookup(w);
+    int digit = node ? namesubclass(node, NSC_LISTING) / 10 : 0;
+    W v = node ? node[SYM_VALUE] : 0;
+    if ((digit == 3 || digit == 4) && isref(v) && pkind(P(v)) == PK_DERIVED) return result(structure(v));
+    result(A(mkuint(uint64_t(digit))));
+}
 void nothing(int32_t) {}
 void zilde(int32_t) { result(si_ref(rootarea[RW_ZILDE])); }
 
@@ -309,9 +372,9 @@ constexpr IBeamEntry mainbeams[] = {
     {8, D, itixbeam}, {10, E, ibeam10}, {16, ER, ibeam16}, {20, E, ibeam20}, {60, M, plain<ibeam60>},
     {85, D, executevalue}, {86, D, executeup}, {101, E, withdrawn}, {102, MR, refcount}, {127, M, scribble},
     {150, M, mappedlist}, {155, E, withdrawn}, {180, M, canonical}, {181, M, drcode}, {182, D, ibeam182},
-    {183, M, notbuilt}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, perfcount}, {211, M, perffreq},
+    {183, M, classstructure}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, perfcount}, {211, M, perffreq},
     {219, D, plain<ibeam219>}, {220, D, plain<ibeam220>}, {300, M, privatecopy}, {400, E, bcbeam}, {511, E, dmxreset},
-    {600, M, ibeam600}, {666, E, notbuilt}, {667, M, primefactors}, {685, E, withdrawn}, {700, E, plain<ibeam700>},
+    {600, M, ibeam600}, {666, E, magicsource}, {667, M, primefactors}, {685, E, withdrawn}, {700, E, plain<ibeam700>},
     {701, E, withdrawn}, {702, ER, ibeam702}, {703, E, ibeam703}, {739, M, ibeam_temp}, {800, E, ibeam800}, {819, E, ibeam819},
     {900, E, notbuilt}, {911, E, notbuilt}, {950, E, notbuilt}, {1060, E, withdrawn}, {1100, E, withdrawn},
     {1111, M, plain<ibeam1111>}, {1112, M, plain<ibeam1112>}, {1113, E, withdrawn}, {1159, D, plain<ibeam1159>},
