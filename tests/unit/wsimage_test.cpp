@@ -2222,8 +2222,10 @@ const HeaderCase headercases[] = {
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
     {"an older revision not converted", 2, 0x0B, LC_CANNOTLOAD, 0x03},
-    {"the revision before those upgraded", 2, 0x0B, LC_CANNOTLOAD, 0x10},
+    {"the revision before those upgraded", 2, 0x0B, LC_CANNOTLOAD, 0x0D},
     {"a revision of the 11 series that no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x0F},
+    {"the first revision of the 11 series after 0x0B0D, which no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x0E},
+    {"a revision after the last of the 11 series, which no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x11},
     {"a revision after the oldest upgraded series that no writer used", 2, 0x0C, LC_CANNOTLOAD, 0x06},
     {"a revision after the second upgraded series that no writer used", 2, 0x0D, LC_CANNOTLOAD, 0x0B},
     {"a revision after the oldest upgraded that no writer used", 2, 0x0E, LC_CANNOTLOAD, 0x05},
@@ -3709,7 +3711,7 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade,
-                         testing::Values(0x0C00, 0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
+                         testing::Values(0x0B10, 0x0C00, 0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
                                          0x1107, 0x1108, WSREVISION),
                          [](const testing::TestParamInfo<uint16_t>& i) {
                              char name[8];
@@ -4126,7 +4128,7 @@ protected:
     }
 };
 
-// A load of revision 0x0C00 fixes each afresh where it belongs, its stop
+// A load of revision 0x0C00 or older fixes each afresh where it belongs, its stop
 // kept; a later revision's load leaves them as they were.  Either way they
 // run and show their lines.
 TEST_F(WsOldTokens, ALoadOf0x0C00FixesEachFunctionAfreshInItsOwnSpace) {
@@ -4134,7 +4136,7 @@ TEST_F(WsOldTokens, ALoadOf0x0C00FixesEachFunctionAfreshInItsOwnSpace) {
         uint16_t rev;
         bool fixed;
     };
-    for (Case c : {Case{0x0C00, true}, Case{0x0C01, false}}) {
+    for (Case c : {Case{0x0B10, true}, Case{0x0C00, true}, Case{0x0C01, false}}) {
         ASSERT_EQ(runquiet(U"⎕EX 'g' 'n' 'cl' 'x' 'y'"), 0u);
         ASSERT_EQ(loadbytes(revised(c.rev)), 0) << c.rev;
         EXPECT_EQ(current(), c.fixed ? 3 : 0) << c.rev;
@@ -4153,24 +4155,27 @@ TEST_F(WsOldTokens, ALoadOf0x0C00FixesEachFunctionAfreshInItsOwnSpace) {
 
 // A copy of that image leaves the functions as they are in the copy space;
 // )COPY fixes what it brings into the workspace.
-TEST_F(WsOldTokens, ACopyOf0x0C00LeavesThemAndCopyFixesWhatItBringsIn) {
-    Bytes b = revised(0x0C00);
-    ImageSource src{-1, b.data(), b.size(), false};
-    ASSERT_EQ(wsloadcopy(&src, b.size()), 0);
-    setspace(COPYSPACE);
-    std::vector<W*> copied = fns();
-    int fixed = current();
-    setspace(MAINSPACE);
-    copyspace_free();
-    EXPECT_EQ(std::count(copied.begin(), copied.end(), nullptr), 0);
-    EXPECT_EQ(fixed, 0);
-    ASSERT_EQ(runquiet(U"⎕EX 'g' 'n' 'cl' ⋄ mine←42"), 0u);
-    ASSERT_EQ(copycmd(b, "tokens0C00.vws", U"g n"), 0u);
-    EXPECT_EQ(runquiet(U"⍬ ⎕STOP 'g' ⋄ z←÷(mine=42)∧(4=g 2)∧('inner'≡n.h)∧(⎕NR 'g')≡'r←g y' 'r←y×2'"), 0u);
-    EXPECT_EQ(current(), 2);
-    W* n = spacenamed(u"n");
-    EXPECT_EQ(xspace(fnin(n, u"h")), n);
-    EXPECT_EQ(wscheckguarded(), 0);
+TEST_F(WsOldTokens, ACopyOf0x0C00OrOlderLeavesThemAndCopyFixesWhatItBringsIn) {
+    for (uint16_t rev : {0x0B10, 0x0C00}) {
+        ASSERT_EQ(runquiet(U"⎕EX 'mine'"), 0u);
+        Bytes b = revised(rev);
+        ImageSource src{-1, b.data(), b.size(), false};
+        ASSERT_EQ(wsloadcopy(&src, b.size()), 0) << rev;
+        setspace(COPYSPACE);
+        std::vector<W*> copied = fns();
+        int fixed = current();
+        setspace(MAINSPACE);
+        copyspace_free();
+        EXPECT_EQ(std::count(copied.begin(), copied.end(), nullptr), 0) << rev;
+        EXPECT_EQ(fixed, 0) << rev;
+        ASSERT_EQ(runquiet(U"⎕EX 'g' 'n' 'cl' ⋄ mine←42"), 0u);
+        ASSERT_EQ(copycmd(b, "tokensold.vws", U"g n"), 0u) << rev;
+        EXPECT_EQ(runquiet(U"⍬ ⎕STOP 'g' ⋄ z←÷(mine=42)∧(4=g 2)∧('inner'≡n.h)∧(⎕NR 'g')≡'r←g y' 'r←y×2'"), 0u) << rev;
+        EXPECT_EQ(current(), 2) << rev;
+        W* n = spacenamed(u"n");
+        EXPECT_EQ(xspace(fnin(n, u"h")), n) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+    }
 }
 
 TEST_F(WsOldTokens, FixingAllAskedWithAFlagIsANonceErrorAndChangesNothing) {
@@ -4186,9 +4191,11 @@ TEST_F(WsOldTokens, FixingAllAskedWithAFlagIsANonceErrorAndChangesNothing) {
 // Damaged images of that revision are refused like any other, and what a
 // load of one lets through is fixed afresh without a crash.
 TEST_F(WsOldTokens, EveryTruncationGivesACodeAndAClearWorkspace) {
-    eachtruncation(revised(0x0C00), SIDEBLOCKBYTES, 1600, true);
-    EXPECT_EQ(loadbytes(revised(0x0C00)), 0);
-    EXPECT_EQ(current(), 3);
+    for (uint16_t rev : {0x0B10, 0x0C00}) {
+        eachtruncation(revised(rev), SIDEBLOCKBYTES, 1600, true);
+        EXPECT_EQ(loadbytes(revised(rev)), 0) << rev;
+        EXPECT_EQ(current(), 3) << rev;
+    }
 }
 
 // (The references are found in a load of the next revision, which keeps
@@ -4198,11 +4205,19 @@ Bytes as0x0C00(const Bytes& b) {
     c[3] = 0x00;
     return c;
 }
+Bytes as0x0B10(const Bytes& b) {
+    Bytes c = b;
+    c[2] = 0x0B;
+    c[3] = 0x10;
+    return c;
+}
 TEST_F(WsOldTokens, FlippedBitsNeverCrashTheLoaderOrTheFix) {
     flipgoverned(revised(0x0C01), as0x0C00, 0xC2B2AE3D27D4EB4Fu);
+    flipgoverned(revised(0x0C01), as0x0B10, 0x9E3779B97F4A7C15u);
 }
 TEST_F(WsOldTokens, FlippedKindWordBitsNeverCrashTheLoaderOrTheFix) {
     flipgoverned(revised(0x0C01), as0x0C00, 0x165667B19E3779F9u, true);
+    flipgoverned(revised(0x0C01), as0x0B10, 0x27D4EB2F165667C5u, true);
 }
 
 TEST_F(WsUpgrade, NamespaceFlagsThatRevision0x1001UsedAreClearedByALoadButNotByACopy) {

@@ -533,13 +533,13 @@ unsigned revisionof(const uint8_t* h) { return unsigned(h[2]) << 8 | h[3]; }
 UW wordbytes(const uint8_t* h) { return archdiff(h[7]) & AD_WIDEN ? 4 : 8; }
 
 // The revisions whose records wsupgrade brings up to date: from the oldest
-// on, each changed only what its step converts.  No writer used 0x0C06 to
-// 0x0CFF, 0x0D0B to 0x0DFF, 0x0E05 to 0x0EFF, 0x0F03 to 0x0FFF or 0x1004
-// to 0x10FF.
-constexpr unsigned OLDESTUPGRADED = 0x0C00, LASTOF0C = 0x0C05, FIRSTOF0D = 0x0D00, LASTOF0D = 0x0D0A, LASTOF0E = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100,
+// on, each changed only what its step converts.  No writer used 0x0B0E,
+// 0x0B0F, 0x0B11 to 0x0BFF, 0x0C06 to 0x0CFF, 0x0D0B to 0x0DFF, 0x0E05 to
+// 0x0EFF, 0x0F03 to 0x0FFF or 0x1004 to 0x10FF.
+constexpr unsigned LASTOF0B = 0x0B10, OLDESTUPGRADED = 0x0C00, LASTOF0C = 0x0C05, FIRSTOF0D = 0x0D00, LASTOF0D = 0x0D0A, LASTOF0E = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100,
                    LASTBEFORE = 0x1108;
 bool upgradable(unsigned rev) {
-    return rev == WSREVISION || (rev >= OLDESTUPGRADED && rev <= LASTOF0C) || (rev >= FIRSTOF0D && rev <= LASTOF0D) || (rev >= 0x0E00 && rev <= LASTOF0E) ||
+    return rev == WSREVISION || rev == LASTOF0B || (rev >= OLDESTUPGRADED && rev <= LASTOF0C) || (rev >= FIRSTOF0D && rev <= LASTOF0D) || (rev >= 0x0E00 && rev <= LASTOF0E) ||
            (rev >= 0x0F00 && rev <= 0x0F02) || (rev >= 0x1000 && rev <= LASTOF10) || (rev >= FIRSTOF11 && rev <= LASTBEFORE);
 }
 
