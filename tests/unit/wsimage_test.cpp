@@ -2222,9 +2222,9 @@ const HeaderCase headercases[] = {
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
     {"an older revision not converted", 2, 0x0B, LC_CANNOTLOAD, 0x03},
-    {"the revision before those upgraded", 2, 0x0B, LC_CANNOTLOAD, 0x0D},
+    {"the revision before those upgraded", 2, 0x0B, LC_CANNOTLOAD, 0x0C},
     {"a revision of the 11 series that no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x0F},
-    {"the first revision of the 11 series after 0x0B0D, which no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x0E},
+    {"the revision after 0x0B0D, which no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x0E},
     {"a revision after the last of the 11 series, which no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x11},
     {"a revision after the oldest upgraded series that no writer used", 2, 0x0C, LC_CANNOTLOAD, 0x06},
     {"a revision after the second upgraded series that no writer used", 2, 0x0D, LC_CANNOTLOAD, 0x0B},
@@ -3711,7 +3711,7 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade,
-                         testing::Values(0x0B10, 0x0C00, 0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
+                         testing::Values(0x0B0D, 0x0B10, 0x0C00, 0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
                                          0x1107, 0x1108, WSREVISION),
                          [](const testing::TestParamInfo<uint16_t>& i) {
                              char name[8];
@@ -4218,6 +4218,33 @@ TEST_F(WsOldTokens, FlippedBitsNeverCrashTheLoaderOrTheFix) {
 TEST_F(WsOldTokens, FlippedKindWordBitsNeverCrashTheLoaderOrTheFix) {
     flipgoverned(revised(0x0C01), as0x0C00, 0x165667B19E3779F9u, true);
     flipgoverned(revised(0x0C01), as0x0B10, 0x27D4EB2F165667C5u, true);
+}
+
+// Revisions up to 0x0B0D kept no ⎕AVU: a load gives the workspace and each
+// namespace the default mapping, a copy the mapping in force where it
+// copies to; an image of a later revision keeps its own.
+TEST_F(WsUpgrade, ImagesUpTo0x0B0DTakeTheirAvuFromTheLoadOrTheWorkspaceCopiedInto) {
+    struct Case {
+        uint16_t rev;
+        const char32_t* loaded;   // INDEX ERROR unless so after a load
+        const char32_t* copied;   // and after m is copied in under 2⌽d
+    };
+    const Case cases[] = {
+        {0x0B0D, U"z←(⍳(⎕AVU≡d)∧(m.⎕AVU≡d)∧k.⎕AVU≡d)[1]", U"z←(⍳(m.⎕AVU≡2⌽d)∧⎕AVU≡2⌽d)[1]"},
+        {0x0B10, U"z←(⍳(⎕AVU≡⌽d)∧(m.⎕AVU≡1⌽d)∧k.⎕AVU≡⌽d)[1]", U"z←(⍳(m.⎕AVU≡1⌽d)∧⎕AVU≡2⌽d)[1]"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(runquiet(U"⎕EX 'm' 'k' ⋄ ⎕AVU←d←⎕AVU ⋄ w←0 ⋄ m←⎕NS '' ⋄ m.⎕AVU←1⌽d ⋄ ⎕AVU←⌽d ⋄ k←⎕NS ''"), 0u);
+        Bytes b = saved(U"", c.rev);
+        ASSERT_EQ(loadbytes(b), 0) << c.rev;
+        EXPECT_EQ(runquiet(c.loaded), 0u) << c.rev;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+        ASSERT_EQ(runquiet(U"⎕EX 'm' 'k' ⋄ ⎕AVU←2⌽d"), 0u);
+        ASSERT_EQ(copycmd(b, "avu.vws", U"m"), 0u) << c.rev;
+        EXPECT_EQ(runquiet(c.copied), 0u) << c.rev;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+        ASSERT_EQ(runquiet(U"⎕AVU←d"), 0u);
+    }
 }
 
 TEST_F(WsUpgrade, NamespaceFlagsThatRevision0x1001UsedAreClearedByALoadButNotByACopy) {

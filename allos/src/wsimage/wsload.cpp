@@ -536,10 +536,10 @@ UW wordbytes(const uint8_t* h) { return archdiff(h[7]) & AD_WIDEN ? 4 : 8; }
 // on, each changed only what its step converts.  No writer used 0x0B0E,
 // 0x0B0F, 0x0B11 to 0x0BFF, 0x0C06 to 0x0CFF, 0x0D0B to 0x0DFF, 0x0E05 to
 // 0x0EFF, 0x0F03 to 0x0FFF or 0x1004 to 0x10FF.
-constexpr unsigned LASTOF0B = 0x0B10, OLDESTUPGRADED = 0x0C00, LASTOF0C = 0x0C05, FIRSTOF0D = 0x0D00, LASTOF0D = 0x0D0A, LASTOF0E = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100,
+constexpr unsigned NOAVUREV = 0x0B0D, LASTOF0B = 0x0B10, OLDESTUPGRADED = 0x0C00, LASTOF0C = 0x0C05, FIRSTOF0D = 0x0D00, LASTOF0D = 0x0D0A, LASTOF0E = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100,
                    LASTBEFORE = 0x1108;
 bool upgradable(unsigned rev) {
-    return rev == WSREVISION || rev == LASTOF0B || (rev >= OLDESTUPGRADED && rev <= LASTOF0C) || (rev >= FIRSTOF0D && rev <= LASTOF0D) || (rev >= 0x0E00 && rev <= LASTOF0E) ||
+    return rev == WSREVISION || rev == NOAVUREV || rev == LASTOF0B || (rev >= OLDESTUPGRADED && rev <= LASTOF0C) || (rev >= FIRSTOF0D && rev <= LASTOF0D) || (rev >= 0x0E00 && rev <= LASTOF0E) ||
            (rev >= 0x0F00 && rev <= 0x0F02) || (rev >= 0x1000 && rev <= LASTOF10) || (rev >= FIRSTOF11 && rev <= LASTBEFORE);
 }
 
@@ -1210,6 +1210,26 @@ void recode(const uint8_t* h) {
     sortalltrees();
 }
 
+// Revisions up to NOAVUREV kept no ⎕AVU in the workspace or its
+// namespaces: a load gives each the default mapping, a copy the mapping in
+// force in the workspace it copies into.
+void upg_avu(bool copy) {
+    if (copy) {
+        W* v = getarray(ET_INT32, 1, AVUSIZE);
+        std::copy(avumap, avumap + AVUSIZE, static_cast<int32_t*>(pdata(v)));
+        reg(REG_RIGHT).pocket = A(v);
+    }
+    avu_setall();
+    slotrelease(&reg(REG_RIGHT).pocket);
+}
+
+// Space contexts of those revisions had a layout word below 2 and kept the
+// saved namespace and instance in the words this build reads them from.
+void upg_spacectx() {
+    for (W* p = heapstart; *p; p += pwords(p))
+        if (*p < 0 && hastag(p, TAG_SPACECTX) && p[4] < 2) p[4] = 2;
+}
+
 // The class records of namespaces held their linked vector bare.
 void upg_nsnested() {
     ProtectedLocal spaces;
@@ -1301,6 +1321,7 @@ int wsupgrade(unsigned rev, bool copy) {
     if (rev <= 0x1000 && !svsound()) return LC_CANNOTLOAD;
     if (rev > 0x1000 && !svcurrent()) return LC_NOTWS;
     if (rev <= OLDTRAPREV && oldtrapsorflags()) return LC_CANNOTLOAD;
+    if (rev <= NOAVUREV) upg_spacectx();
     if (rev <= 0x0C01) upg_symtrim();
     // (0x0C02 to 0x0D00 changed the system variables: their upgrade below)
     if (rev <= 0x0D01) upg_valref();
@@ -1323,6 +1344,8 @@ int wsupgrade(unsigned rev, bool copy) {
     if (rev <= 0x0F00) upg_nsnested();
     if (rev <= UNSORTEDREV) {
         sv_upgrade();
+        // (once their vectors have the current layout)
+        if (rev <= NOAVUREV) upg_avu(copy);
         if (!copy) sortalltrees();
     }
     // namespace flags 0x200 and 0x400 meant something before
