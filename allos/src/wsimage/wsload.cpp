@@ -1223,13 +1223,6 @@ void upg_avu(bool copy) {
     slotrelease(&reg(REG_RIGHT).pocket);
 }
 
-// Space contexts of those revisions had a layout word below 2 and kept the
-// saved namespace and instance in the words this build reads them from.
-void upg_spacectx() {
-    for (W* p = heapstart; *p; p += pwords(p))
-        if (*p < 0 && hastag(p, TAG_SPACECTX) && p[4] < 2) p[4] = 2;
-}
-
 // The class records of namespaces held their linked vector bare.
 void upg_nsnested() {
     ProtectedLocal spaces;
@@ -1321,7 +1314,6 @@ int wsupgrade(unsigned rev, bool copy) {
     if (rev <= 0x1000 && !svsound()) return LC_CANNOTLOAD;
     if (rev > 0x1000 && !svcurrent()) return LC_NOTWS;
     if (rev <= OLDTRAPREV && oldtrapsorflags()) return LC_CANNOTLOAD;
-    if (rev <= NOAVUREV) upg_spacectx();
     if (rev <= 0x0C01) upg_symtrim();
     // (0x0C02 to 0x0D00 changed the system variables: their upgrade below)
     if (rev <= 0x0D01) upg_valref();
