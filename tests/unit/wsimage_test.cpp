@@ -4191,7 +4191,7 @@ TEST_F(WsOldTokens, FixingAllAskedWithAFlagIsANonceErrorAndChangesNothing) {
 // Damaged images of that revision are refused like any other, and what a
 // load of one lets through is fixed afresh without a crash.
 TEST_F(WsOldTokens, EveryTruncationGivesACodeAndAClearWorkspace) {
-    for (uint16_t rev : {0x0B10, 0x0C00}) {
+    for (uint16_t rev : {0x0B0D, 0x0B10, 0x0C00}) {
         eachtruncation(revised(rev), SIDEBLOCKBYTES, 1600, true);
         EXPECT_EQ(loadbytes(revised(rev)), 0) << rev;
         EXPECT_EQ(current(), 3) << rev;
@@ -4205,19 +4205,21 @@ Bytes as0x0C00(const Bytes& b) {
     c[3] = 0x00;
     return c;
 }
-Bytes as0x0B10(const Bytes& b) {
+template <uint8_t minor>
+Bytes as0x0B(const Bytes& b) {
     Bytes c = b;
     c[2] = 0x0B;
-    c[3] = 0x10;
+    c[3] = minor;
     return c;
 }
 TEST_F(WsOldTokens, FlippedBitsNeverCrashTheLoaderOrTheFix) {
     flipgoverned(revised(0x0C01), as0x0C00, 0xC2B2AE3D27D4EB4Fu);
-    flipgoverned(revised(0x0C01), as0x0B10, 0x9E3779B97F4A7C15u);
+    flipgoverned(revised(0x0C01), as0x0B<0x10>, 0x9E3779B97F4A7C15u);
+    flipgoverned(revised(0x0C01), as0x0B<0x0D>, 0x85EBCA77C2B2AE63u);
 }
 TEST_F(WsOldTokens, FlippedKindWordBitsNeverCrashTheLoaderOrTheFix) {
     flipgoverned(revised(0x0C01), as0x0C00, 0x165667B19E3779F9u, true);
-    flipgoverned(revised(0x0C01), as0x0B10, 0x27D4EB2F165667C5u, true);
+    flipgoverned(revised(0x0C01), as0x0B<0x10>, 0x27D4EB2F165667C5u, true);
 }
 
 // Revisions up to 0x0B0D kept no ⎕AVU: a load gives the workspace and each
