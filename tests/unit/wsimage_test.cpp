@@ -196,9 +196,14 @@ protected:
     static void putle(Bytes& b, size_t at, uint64_t v) {
         for (int i = 0; i < 8; i++) b[at + size_t(i)] = uint8_t(v >> (8 * i));
     }
+    // Loaded as after start-up, where the steps that run under a recovery
+    // point of their own can catch an error.
     static int loadbytes(const Bytes& b) {
         ImageSource src{-1, b.data(), b.size(), false};
-        return wsload(&src);
+        aplstarted = true;
+        int code = wsload(&src);
+        aplstarted = false;
+        return code;
     }
     // Image d, a bit flipped at byte at, loads or is refused with -698 and
     // a clear workspace; either way the interpreter goes on working.
@@ -4220,6 +4225,42 @@ TEST_F(WsOldTokens, FlippedBitsNeverCrashTheLoaderOrTheFix) {
 TEST_F(WsOldTokens, FlippedKindWordBitsNeverCrashTheLoaderOrTheFix) {
     flipgoverned(revised(0x0C01), as0x0C00, 0x165667B19E3779F9u, true);
     flipgoverned(revised(0x0C01), as0x0B<0x10>, 0x27D4EB2F165667C5u, true);
+    flipgoverned(revised(0x0C01), as0x0B<0x0D>, 0xD6E8FEB86659FD93u, true);
+}
+
+// A constant whose value is made plain data (kind 14) is refused, for the
+// current revision and each one upgraded.  Before, an image up to 0x0B0D
+// ended the process while the fix showed its function, and a later one
+// loaded and ended the session when the function ran.
+TEST_F(WsOldTokens, AConstantThatHoldsNoArrayIsRefusedByEveryRevision) {
+    struct Case {
+        const char* what;
+        Bytes (*convert)(const Bytes&);
+    };
+    const Case cases[] = {
+        {"current", [](const Bytes& b) { return b; }},
+        {"0x0C00", as0x0C00},
+        {"0x0B10", as0x0B<0x10>},
+        {"0x0B0D", as0x0B<0x0D>},
+    };
+    // the kind words of the constants' values, found in the loaded image
+    ASSERT_EQ(loadbytes(image), 0);
+    std::vector<size_t> values;
+    for (W* p = heapstart; p < heapend; p += pwords(p))
+        if (*p < 0 && pwords(p) == POOLNODEWORDS && (kindword(p) & ~(3u << 25)) == POOLNODEKIND && isref(p[5]) &&
+            isarray(P(p[5])))
+            values.push_back(WSHEADERBYTES + SIDEBLOCKBYTES + size_t(P(p[5]) - heapstart) * 8 + 16);
+    ASSERT_FALSE(values.empty());
+    for (const Case& c : cases) {
+        for (size_t at : values) {
+            Bytes d = c.convert(image);
+            d[at] = uint8_t((d[at] & 0xF0) | PK_DATA);
+            ASSERT_EQ(runquiet(U"mark←1"), 0u);
+            ASSERT_EQ(loadbytes(d), LC_NOTWS) << c.what << " at " << at;
+            ASSERT_FALSE(defined(U"mark")) << c.what << " at " << at;
+            ASSERT_EQ(runquiet(U"w←+/⍳100"), 0u) << c.what;
+        }
+    }
 }
 
 // Revisions up to 0x0B0D kept no ⎕AVU: a load gives the workspace and each

@@ -806,11 +806,18 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW* basep, UW* wordsp,
     return 0;
 }
 
+// A value a constant may hold: an array, or a namespace or a reference to
+// one.  A function's text shows it and its code pushes it as one.
+bool constvalue(W* p) {
+    return isarray(p) || (pkind(p) == PK_FRAME && (ptag(p) == TAG_NAMESPACE || ptag(p) == TAG_NSREF));
+}
+
 // A node of the shared-constant tree (any state) holding a value.
 bool poolnode(W v) {
     if (!isref(v)) return false;
     W* n = P(v);
-    return pwords(n) == POOLNODEWORDS && (kindword(n) & ~(3u << 25)) == POOLNODEKIND && isref(n[5]);
+    return pwords(n) == POOLNODEWORDS && (kindword(n) & ~(3u << 25)) == POOLNODEKIND && isref(n[5]) &&
+           constvalue(P(n[5]));
 }
 
 // No tree of 2^64 nodes kept balanced is deeper.
