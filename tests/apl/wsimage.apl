@@ -131,6 +131,16 @@ DIR/older.vws saved TIME
  r←sq y  r←y×y 
       t←'older.vws'⎕NTIE 0 ⋄ 11 16 ⎕NREPLACE t 2 83 ⋄ ⎕NUNTIE t
       )LOAD older
+DIR/older.vws saved TIME
+      v (sq 3)
+ 1 2 3 4 5  9
+      t←'older.vws'⎕NTIE 0 ⋄ 11 13 ⎕NREPLACE t 2 83 ⋄ ⎕NUNTIE t
+      )LOAD older
+DIR/older.vws saved TIME
+      v (sq 3) (⎕AVU≡⎕UCS ⎕AV)
+ 1 2 3 4 5  9 1
+      t←'older.vws'⎕NTIE 0 ⋄ 11 15 ⎕NREPLACE t 2 83 ⋄ ⎕NUNTIE t
+      )LOAD older
 Workspace cannot be loaded
       v ⎕WSID
  1 2 3 4 5  DIR/older 

@@ -196,9 +196,14 @@ protected:
     static void putle(Bytes& b, size_t at, uint64_t v) {
         for (int i = 0; i < 8; i++) b[at + size_t(i)] = uint8_t(v >> (8 * i));
     }
+    // Loaded as after start-up, where the steps that run under a recovery
+    // point of their own can catch an error.
     static int loadbytes(const Bytes& b) {
         ImageSource src{-1, b.data(), b.size(), false};
-        return wsload(&src);
+        aplstarted = true;
+        int code = wsload(&src);
+        aplstarted = false;
+        return code;
     }
     // Image d, a bit flipped at byte at, loads or is refused with -698 and
     // a clear workspace; either way the interpreter goes on working.
@@ -2231,8 +2236,10 @@ const HeaderCase headercases[] = {
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
     {"an older revision not converted", 2, 0x0B, LC_CANNOTLOAD, 0x03},
-    {"the revision before those upgraded", 2, 0x0B, LC_CANNOTLOAD, 0x10},
+    {"the revision before those upgraded", 2, 0x0B, LC_CANNOTLOAD, 0x0C},
     {"a revision of the 11 series that no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x0F},
+    {"the revision after 0x0B0D, which no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x0E},
+    {"a revision after the last of the 11 series, which no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x11},
     {"a revision after the oldest upgraded series that no writer used", 2, 0x0C, LC_CANNOTLOAD, 0x06},
     {"a revision after the second upgraded series that no writer used", 2, 0x0D, LC_CANNOTLOAD, 0x0B},
     {"a revision after the oldest upgraded that no writer used", 2, 0x0E, LC_CANNOTLOAD, 0x05},
@@ -3718,7 +3725,7 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade,
-                         testing::Values(0x0C00, 0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
+                         testing::Values(0x0B0D, 0x0B10, 0x0C00, 0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
                                          0x1107, 0x1108, WSREVISION),
                          [](const testing::TestParamInfo<uint16_t>& i) {
                              char name[8];
@@ -4135,7 +4142,7 @@ protected:
     }
 };
 
-// A load of revision 0x0C00 fixes each afresh where it belongs, its stop
+// A load of revision 0x0C00 or older fixes each afresh where it belongs, its stop
 // kept; a later revision's load leaves them as they were.  Either way they
 // run and show their lines.
 TEST_F(WsOldTokens, ALoadOf0x0C00FixesEachFunctionAfreshInItsOwnSpace) {
@@ -4143,7 +4150,7 @@ TEST_F(WsOldTokens, ALoadOf0x0C00FixesEachFunctionAfreshInItsOwnSpace) {
         uint16_t rev;
         bool fixed;
     };
-    for (Case c : {Case{0x0C00, true}, Case{0x0C01, false}}) {
+    for (Case c : {Case{0x0B10, true}, Case{0x0C00, true}, Case{0x0C01, false}}) {
         ASSERT_EQ(runquiet(U"⎕EX 'g' 'n' 'cl' 'x' 'y'"), 0u);
         ASSERT_EQ(loadbytes(revised(c.rev)), 0) << c.rev;
         EXPECT_EQ(current(), c.fixed ? 3 : 0) << c.rev;
@@ -4162,24 +4169,27 @@ TEST_F(WsOldTokens, ALoadOf0x0C00FixesEachFunctionAfreshInItsOwnSpace) {
 
 // A copy of that image leaves the functions as they are in the copy space;
 // )COPY fixes what it brings into the workspace.
-TEST_F(WsOldTokens, ACopyOf0x0C00LeavesThemAndCopyFixesWhatItBringsIn) {
-    Bytes b = revised(0x0C00);
-    ImageSource src{-1, b.data(), b.size(), false};
-    ASSERT_EQ(wsloadcopy(&src, b.size()), 0);
-    setspace(COPYSPACE);
-    std::vector<W*> copied = fns();
-    int fixed = current();
-    setspace(MAINSPACE);
-    copyspace_free();
-    EXPECT_EQ(std::count(copied.begin(), copied.end(), nullptr), 0);
-    EXPECT_EQ(fixed, 0);
-    ASSERT_EQ(runquiet(U"⎕EX 'g' 'n' 'cl' ⋄ mine←42"), 0u);
-    ASSERT_EQ(copycmd(b, "tokens0C00.vws", U"g n"), 0u);
-    EXPECT_EQ(runquiet(U"⍬ ⎕STOP 'g' ⋄ z←÷(mine=42)∧(4=g 2)∧('inner'≡n.h)∧(⎕NR 'g')≡'r←g y' 'r←y×2'"), 0u);
-    EXPECT_EQ(current(), 2);
-    W* n = spacenamed(u"n");
-    EXPECT_EQ(xspace(fnin(n, u"h")), n);
-    EXPECT_EQ(wscheckguarded(), 0);
+TEST_F(WsOldTokens, ACopyOf0x0C00OrOlderLeavesThemAndCopyFixesWhatItBringsIn) {
+    for (uint16_t rev : {0x0B10, 0x0C00}) {
+        ASSERT_EQ(runquiet(U"⎕EX 'mine'"), 0u);
+        Bytes b = revised(rev);
+        ImageSource src{-1, b.data(), b.size(), false};
+        ASSERT_EQ(wsloadcopy(&src, b.size()), 0) << rev;
+        setspace(COPYSPACE);
+        std::vector<W*> copied = fns();
+        int fixed = current();
+        setspace(MAINSPACE);
+        copyspace_free();
+        EXPECT_EQ(std::count(copied.begin(), copied.end(), nullptr), 0) << rev;
+        EXPECT_EQ(fixed, 0) << rev;
+        ASSERT_EQ(runquiet(U"⎕EX 'g' 'n' 'cl' ⋄ mine←42"), 0u);
+        ASSERT_EQ(copycmd(b, "tokensold.vws", U"g n"), 0u) << rev;
+        EXPECT_EQ(runquiet(U"⍬ ⎕STOP 'g' ⋄ z←÷(mine=42)∧(4=g 2)∧('inner'≡n.h)∧(⎕NR 'g')≡'r←g y' 'r←y×2'"), 0u) << rev;
+        EXPECT_EQ(current(), 2) << rev;
+        W* n = spacenamed(u"n");
+        EXPECT_EQ(xspace(fnin(n, u"h")), n) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+    }
 }
 
 TEST_F(WsOldTokens, FixingAllAskedWithAFlagIsANonceErrorAndChangesNothing) {
@@ -4195,9 +4205,11 @@ TEST_F(WsOldTokens, FixingAllAskedWithAFlagIsANonceErrorAndChangesNothing) {
 // Damaged images of that revision are refused like any other, and what a
 // load of one lets through is fixed afresh without a crash.
 TEST_F(WsOldTokens, EveryTruncationGivesACodeAndAClearWorkspace) {
-    eachtruncation(revised(0x0C00), SIDEBLOCKBYTES, 1600, true);
-    EXPECT_EQ(loadbytes(revised(0x0C00)), 0);
-    EXPECT_EQ(current(), 3);
+    for (uint16_t rev : {0x0B0D, 0x0B10, 0x0C00}) {
+        eachtruncation(revised(rev), SIDEBLOCKBYTES, 1600, true);
+        EXPECT_EQ(loadbytes(revised(rev)), 0) << rev;
+        EXPECT_EQ(current(), 3) << rev;
+    }
 }
 
 // (The references are found in a load of the next revision, which keeps
@@ -4207,11 +4219,84 @@ Bytes as0x0C00(const Bytes& b) {
     c[3] = 0x00;
     return c;
 }
+template <uint8_t minor>
+Bytes as0x0B(const Bytes& b) {
+    Bytes c = b;
+    c[2] = 0x0B;
+    c[3] = minor;
+    return c;
+}
 TEST_F(WsOldTokens, FlippedBitsNeverCrashTheLoaderOrTheFix) {
     flipgoverned(revised(0x0C01), as0x0C00, 0xC2B2AE3D27D4EB4Fu);
+    flipgoverned(revised(0x0C01), as0x0B<0x10>, 0x9E3779B97F4A7C15u);
+    flipgoverned(revised(0x0C01), as0x0B<0x0D>, 0x85EBCA77C2B2AE63u);
 }
 TEST_F(WsOldTokens, FlippedKindWordBitsNeverCrashTheLoaderOrTheFix) {
     flipgoverned(revised(0x0C01), as0x0C00, 0x165667B19E3779F9u, true);
+    flipgoverned(revised(0x0C01), as0x0B<0x10>, 0x27D4EB2F165667C5u, true);
+    flipgoverned(revised(0x0C01), as0x0B<0x0D>, 0xD6E8FEB86659FD93u, true);
+}
+
+// A constant whose value is made plain data (kind 14) is refused, for the
+// current revision and each one upgraded.  Before, an image up to 0x0B0D
+// ended the process while the fix showed its function, and a later one
+// loaded and ended the session when the function ran.
+TEST_F(WsOldTokens, AConstantThatHoldsNoArrayIsRefusedByEveryRevision) {
+    struct Case {
+        const char* what;
+        Bytes (*convert)(const Bytes&);
+    };
+    const Case cases[] = {
+        {"current", [](const Bytes& b) { return b; }},
+        {"0x0C00", as0x0C00},
+        {"0x0B10", as0x0B<0x10>},
+        {"0x0B0D", as0x0B<0x0D>},
+    };
+    // the kind words of the constants' values, found in the loaded image
+    ASSERT_EQ(loadbytes(image), 0);
+    std::vector<size_t> values;
+    for (W* p = heapstart; p < heapend; p += pwords(p))
+        if (*p < 0 && pwords(p) == POOLNODEWORDS && (kindword(p) & ~(3u << 25)) == POOLNODEKIND && isref(p[5]) &&
+            isarray(P(p[5])))
+            values.push_back(WSHEADERBYTES + SIDEBLOCKBYTES + size_t(P(p[5]) - heapstart) * 8 + 16);
+    ASSERT_FALSE(values.empty());
+    for (const Case& c : cases) {
+        for (size_t at : values) {
+            Bytes d = c.convert(image);
+            d[at] = uint8_t((d[at] & 0xF0) | PK_DATA);
+            ASSERT_EQ(runquiet(U"mark←1"), 0u);
+            ASSERT_EQ(loadbytes(d), LC_NOTWS) << c.what << " at " << at;
+            ASSERT_FALSE(defined(U"mark")) << c.what << " at " << at;
+            ASSERT_EQ(runquiet(U"w←+/⍳100"), 0u) << c.what;
+        }
+    }
+}
+
+// Revisions up to 0x0B0D kept no ⎕AVU: a load gives the workspace and each
+// namespace the default mapping, a copy the mapping in force where it
+// copies to; an image of a later revision keeps its own.
+TEST_F(WsUpgrade, ImagesUpTo0x0B0DTakeTheirAvuFromTheLoadOrTheWorkspaceCopiedInto) {
+    struct Case {
+        uint16_t rev;
+        const char32_t* loaded;   // INDEX ERROR unless so after a load
+        const char32_t* copied;   // and after m is copied in under 2⌽d
+    };
+    const Case cases[] = {
+        {0x0B0D, U"z←(⍳(⎕AVU≡d)∧(m.⎕AVU≡d)∧k.⎕AVU≡d)[1]", U"z←(⍳(m.⎕AVU≡2⌽d)∧⎕AVU≡2⌽d)[1]"},
+        {0x0B10, U"z←(⍳(⎕AVU≡⌽d)∧(m.⎕AVU≡1⌽d)∧k.⎕AVU≡⌽d)[1]", U"z←(⍳(m.⎕AVU≡1⌽d)∧⎕AVU≡2⌽d)[1]"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(runquiet(U"⎕EX 'm' 'k' ⋄ ⎕AVU←d←⎕AVU ⋄ w←0 ⋄ m←⎕NS '' ⋄ m.⎕AVU←1⌽d ⋄ ⎕AVU←⌽d ⋄ k←⎕NS ''"), 0u);
+        Bytes b = saved(U"", c.rev);
+        ASSERT_EQ(loadbytes(b), 0) << c.rev;
+        EXPECT_EQ(runquiet(c.loaded), 0u) << c.rev;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+        ASSERT_EQ(runquiet(U"⎕EX 'm' 'k' ⋄ ⎕AVU←2⌽d"), 0u);
+        ASSERT_EQ(copycmd(b, "avu.vws", U"m"), 0u) << c.rev;
+        EXPECT_EQ(runquiet(c.copied), 0u) << c.rev;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+        ASSERT_EQ(runquiet(U"⎕AVU←d"), 0u);
+    }
 }
 
 TEST_F(WsUpgrade, NamespaceFlagsThatRevision0x1001UsedAreClearedByALoadButNotByACopy) {

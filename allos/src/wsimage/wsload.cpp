@@ -533,13 +533,13 @@ unsigned revisionof(const uint8_t* h) { return unsigned(h[2]) << 8 | h[3]; }
 UW wordbytes(const uint8_t* h) { return archdiff(h[7]) & AD_WIDEN ? 4 : 8; }
 
 // The revisions whose records wsupgrade brings up to date: from the oldest
-// on, each changed only what its step converts.  No writer used 0x0C06 to
-// 0x0CFF, 0x0D0B to 0x0DFF, 0x0E05 to 0x0EFF, 0x0F03 to 0x0FFF or 0x1004
-// to 0x10FF.
-constexpr unsigned OLDESTUPGRADED = 0x0C00, LASTOF0C = 0x0C05, FIRSTOF0D = 0x0D00, LASTOF0D = 0x0D0A, LASTOF0E = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100,
+// on, each changed only what its step converts.  No writer used 0x0B0E,
+// 0x0B0F, 0x0B11 to 0x0BFF, 0x0C06 to 0x0CFF, 0x0D0B to 0x0DFF, 0x0E05 to
+// 0x0EFF, 0x0F03 to 0x0FFF or 0x1004 to 0x10FF.
+constexpr unsigned NOAVUREV = 0x0B0D, LASTOF0B = 0x0B10, OLDESTUPGRADED = 0x0C00, LASTOF0C = 0x0C05, FIRSTOF0D = 0x0D00, LASTOF0D = 0x0D0A, LASTOF0E = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100,
                    LASTBEFORE = 0x1108;
 bool upgradable(unsigned rev) {
-    return rev == WSREVISION || (rev >= OLDESTUPGRADED && rev <= LASTOF0C) || (rev >= FIRSTOF0D && rev <= LASTOF0D) || (rev >= 0x0E00 && rev <= LASTOF0E) ||
+    return rev == WSREVISION || rev == NOAVUREV || rev == LASTOF0B || (rev >= OLDESTUPGRADED && rev <= LASTOF0C) || (rev >= FIRSTOF0D && rev <= LASTOF0D) || (rev >= 0x0E00 && rev <= LASTOF0E) ||
            (rev >= 0x0F00 && rev <= 0x0F02) || (rev >= 0x1000 && rev <= LASTOF10) || (rev >= FIRSTOF11 && rev <= LASTBEFORE);
 }
 
@@ -806,11 +806,18 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW* basep, UW* wordsp,
     return 0;
 }
 
+// A value a constant may hold: an array, or a namespace or a reference to
+// one.  A function's text shows it and its code pushes it as one.
+bool constvalue(W* p) {
+    return isarray(p) || (pkind(p) == PK_FRAME && (ptag(p) == TAG_NAMESPACE || ptag(p) == TAG_NSREF));
+}
+
 // A node of the shared-constant tree (any state) holding a value.
 bool poolnode(W v) {
     if (!isref(v)) return false;
     W* n = P(v);
-    return pwords(n) == POOLNODEWORDS && (kindword(n) & ~(3u << 25)) == POOLNODEKIND && isref(n[5]);
+    return pwords(n) == POOLNODEWORDS && (kindword(n) & ~(3u << 25)) == POOLNODEKIND && isref(n[5]) &&
+           constvalue(P(n[5]));
 }
 
 // No tree of 2^64 nodes kept balanced is deeper.
@@ -1210,6 +1217,19 @@ void recode(const uint8_t* h) {
     sortalltrees();
 }
 
+// Revisions up to NOAVUREV kept no ⎕AVU in the workspace or its
+// namespaces: a load gives each the default mapping, a copy the mapping in
+// force in the workspace it copies into.
+void upg_avu(bool copy) {
+    if (copy) {
+        W* v = getarray(ET_INT32, 1, AVUSIZE);
+        std::copy(avumap, avumap + AVUSIZE, static_cast<int32_t*>(pdata(v)));
+        reg(REG_RIGHT).pocket = A(v);
+    }
+    avu_setall();
+    slotrelease(&reg(REG_RIGHT).pocket);
+}
+
 // The class records of namespaces held their linked vector bare.
 void upg_nsnested() {
     ProtectedLocal spaces;
@@ -1323,6 +1343,8 @@ int wsupgrade(unsigned rev, bool copy) {
     if (rev <= 0x0F00) upg_nsnested();
     if (rev <= UNSORTEDREV) {
         sv_upgrade();
+        // (once their vectors have the current layout)
+        if (rev <= NOAVUREV) upg_avu(copy);
         if (!copy) sortalltrees();
     }
     // namespace flags 0x200 and 0x400 meant something before
