@@ -2235,7 +2235,7 @@ const HeaderCase headercases[] = {
     {"a session file", 1, IK_SESSION, LC_NOTWS},
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
-    {"an older revision not converted", 2, 0x0B, LC_CANNOTLOAD, 0x03},
+    {"an older revision not converted", 2, 0x0B, LC_CANNOTLOAD, 0x09},
     {"the revision before those upgraded", 2, 0x0B, LC_CANNOTLOAD, 0x0C},
     {"a revision of the 11 series that no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x0F},
     {"the revision after 0x0B0D, which no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x0E},
@@ -3725,7 +3725,7 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade,
-                         testing::Values(0x0B0D, 0x0B10, 0x0C00, 0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
+                         testing::Values(0x0B00, 0x0B01, 0x0B02, 0x0B03, 0x0B04, 0x0B05, 0x0B06, 0x0B07, 0x0B08, 0x0B0D, 0x0B10, 0x0C00, 0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
                                          0x1107, 0x1108, WSREVISION),
                          [](const testing::TestParamInfo<uint16_t>& i) {
                              char name[8];
@@ -5069,6 +5069,191 @@ TEST_F(WsAreas, AnImageReadForACopyHoldsItsBlocksUntilTheCopySpaceGoes) {
     copyspace_free();
     EXPECT_EQ(extvalue_blocks(), 0);
     EXPECT_TRUE(defined(U"mark"));
+}
+
+// ---- namespaces and classes of the oldest revisions -----------------------------------------------
+
+class WsOldSpaces : public WsUpgrade {
+protected:
+    void TearDown() override {
+        oothischeck_hook = nullptr;
+        nsweakdrop_hook = nullptr;
+        WsUpgrade::TearDown();
+    }
+    void SetUp() override {
+        WsUpgrade::SetUp();
+        nostress();
+        oo_init();
+        ooctors_init();
+        oocast_init();
+        oofix_init();
+        ASSERT_EQ(runquiet(U"'n' ⎕NS '' ⋄ n.x←'inner' ⋄ n.⎕FX 'r←h' 'r←x' ⋄ 'n.c' ⎕NS '' ⋄ n.c.y←5 ⋄ a←n ⋄ t←n n 7 ⋄ 'k' ⎕NS ''"), 0u);
+        ASSERT_EQ(runquiet(U"⎕FIX ':Class cl' ':Field Public Shared sx←''class''' ':Field Public f←3' '∇r←m' ':Access Public Shared' 'r←sx' '∇' '∇r←im' ':Access Public' 'r←f+sx≡''class''' '∇' ':EndClass'"), 0u);
+    }
+    // What the sample shows when its namespaces and class work: 1.
+    static constexpr const char32_t* SOUND =
+        U"z←(⍳(n.x≡'inner')∧('inner'≡n.h)∧(5=n.c.y)∧(a≡n)∧(n≡⊃t)∧(t[1]≡t[2])∧(n.c.##≡n)∧(#≡n.##)∧(0=k.⎕NC 'x')∧('class'≡cl.m)∧('class'≡cl.sx)∧4=(⎕NEW cl).im)[1]";
+    static W* space(const char16_t* name) {
+        W* node = nodein(rootns(), name);
+        return node && isref(symget(node)) ? nsderef(P(symget(node))) : nullptr;
+    }
+    // The namespace records of the heap with slots slots.
+    static int records(W slots) {
+        int k = 0;
+        for (W* p = heapstart; *p; p += pwords(p)) k += *p < 0 && ptag(p) == TAG_NAMESPACE && p[4] == slots;
+        return k;
+    }
+    // The records that stood for a moved one (none once a load is complete).
+    static int strays() {
+        int k = 0;
+        for (W* p = heapstart; *p; p += pwords(p)) k += *p < 0 && ptag(p) == 0x5D45;
+        return k;
+    }
+    // Slots that hold target.
+    static int holders(W* target) {
+        struct Count {
+            W target;
+            int n;
+        } c{A(target), 0};
+        walkall([](W* slot, void* d) { static_cast<Count*>(d)->n += *slot == static_cast<Count*>(d)->target; }, &c);
+        return c.n;
+    }
+    // Namespace name given the older layout of seven slots (its flags in
+    // word 12, no release chain's link), every slot that held it holding it.
+    static void sevenslots(const char16_t* name) {
+        W* o = getspace(NSWORDS - 1);   // before any address is taken
+        W* ns = space(name);
+        ASSERT_NE(ns, nullptr);
+        ASSERT_EQ(ns[NS_CHAIN], 0);
+        std::memcpy(o + 1, ns + 1, 4 * sizeof(W));
+        o[4] = 7;
+        std::memcpy(o + 5, ns + 5, 7 * sizeof(W));
+        o[12] = ns[NS_FLAGS];
+        struct Move {
+            W from, to;
+        } m{A(ns), A(o)};
+        walkall([](W* slot, void* d) {
+            auto* m = static_cast<Move*>(d);
+            if (*slot == m->from) *slot = m->to;
+        }, &m);
+        std::memset(ns + 3, 0, (NSWORDS - 3) * sizeof(W));
+        pcount(ns) = 0;
+        freespace(ns);
+    }
+    // Class name's parts chain emptied, as the revisions before its own
+    // part kept it.
+    static void noownpart(const char16_t* name) {
+        W* info = ooinfo(space(name));
+        ASSERT_NE(info, nullptr);
+        W* parts = static_cast<W*>(pdata(info)) + CI_PARTS;
+        ASSERT_TRUE(isref(*parts));
+        ASSERT_EQ(P(*parts)[IP_NEXT], 0);
+        _relpref(parts);
+        *parts = 0;
+    }
+    Bytes image(uint16_t rev) {
+        std::string path = file("spaces.vws");
+        EXPECT_EQ(wssave(path.c_str(), IK_WS), 0);
+        Bytes b = slurp(path);
+        b[2] = uint8_t(rev >> 8);
+        b[3] = uint8_t(rev);
+        return b;
+    }
+    static void expectrefused(const Bytes& b, const char* what) {
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        EXPECT_EQ(loadbytes(b), LC_NOTWS) << what;
+        EXPECT_FALSE(defined(U"mark")) << what;
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), LC_NOTWS) << what;
+        EXPECT_EQ(memspace[COPYSPACE].start, nullptr) << what;
+        EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u) << what;
+    }
+    // The byte offset in an image saved now of the live record p.
+    static size_t at(const W* p) { return WSHEADERBYTES + SIDEBLOCKBYTES + size_t(p - heapstart) * 8; }
+};
+
+// A namespace of seven slots held from several places becomes one current
+// record that every one of them holds, its flags kept; so do its child and
+// a namespace held once.  A copy takes them so too.
+TEST_F(WsOldSpaces, NamespacesOfSevenSlotsBecomeCurrentWithEveryReferenceMoved) {
+    W flags = space(u"n")[NS_FLAGS];
+    int spaces = records(8);
+    ASSERT_EQ(runquiet(U"c←n.c"), 0u);
+    int held = holders(space(u"n"));
+    ASSERT_GE(held, 4);
+    for (const char16_t* name : {u"n", u"k", u"c"}) ASSERT_NO_FATAL_FAILURE(sevenslots(name));
+    ASSERT_EQ(records(7), 3);
+    ASSERT_EQ(wscheckguarded(), 0);
+    Bytes b0 = image(0);
+    for (uint16_t rev : {0x0B00, 0x0B01, 0x0B02, 0x0B05, 0x0B06}) {
+        Bytes b = b0;
+        b[2] = uint8_t(rev >> 8);
+        b[3] = uint8_t(rev);
+        ASSERT_EQ(runquiet(U"⎕EX 'n' 'a' 't' 'k' 'c' 'cl'"), 0u);
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        EXPECT_EQ(records(7), 0) << rev;
+        EXPECT_EQ(strays(), 0) << rev;
+        EXPECT_EQ(records(8), spaces) << rev;
+        EXPECT_EQ(holders(space(u"n")), held) << rev;
+        EXPECT_EQ(space(u"n")[NS_FLAGS], flags) << rev;
+        EXPECT_EQ(runquiet(SOUND), 0u) << rev;
+        EXPECT_EQ(runquiet(U"z←(⍳c≡n.c)[1]"), 0u) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+        ASSERT_EQ(runquiet(U"⎕EX 'n' 'a' 't' ⋄ mine←42"), 0u);
+        ASSERT_EQ(copycmd(b, "spacesold.vws", U"n a t"), 0u) << rev;
+        EXPECT_EQ(runquiet(U"z←(⍳(mine=42)∧(n.x≡'inner')∧('inner'≡n.h)∧(5=n.c.y)∧(a≡n)∧n≡⊃t)[1]"), 0u) << rev;
+        EXPECT_EQ(records(7), 0) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+    }
+}
+
+// A class of the revisions before its own part gets it: the part holds the
+// class, its members' tree and its system-variable vector, and the class a
+// new empty tree of its own.  Its shared members and an instance work,
+// loaded or copied.  A class that has its part is left alone.
+TEST_F(WsOldSpaces, AClassWithoutItsOwnPartGetsItAndItsInstancesWork) {
+    struct Case {
+        uint16_t rev;
+        bool old;
+    };
+    for (Case c : {Case{0x0B07, true}, Case{0x0B08, true}, Case{0x0B00, true}, Case{0x0B07, false}, Case{0x0B08, false}}) {
+        ASSERT_EQ(runquiet(U"⎕EX 'cl' ⋄ ⎕FIX ':Class cl' ':Field Public Shared sx←''class''' ':Field Public f←3' '∇r←m' ':Access Public Shared' 'r←sx' '∇' '∇r←im' ':Access Public' 'r←f+sx≡''class''' '∇' ':EndClass'"), 0u);
+        if (c.old) ASSERT_NO_FATAL_FAILURE(noownpart(u"cl"));
+        Bytes b = image(c.rev);
+        ASSERT_EQ(runquiet(U"⎕EX 'cl'"), 0u);
+        ASSERT_EQ(loadbytes(b), 0) << c.rev;
+        W* cl = space(u"cl");
+        W part = ooinfoitem(cl, CI_PARTS);
+        ASSERT_TRUE(isref(part)) << c.rev;
+        W* p = P(part);
+        EXPECT_EQ(ptag(p), 0x5A55u) << c.rev;
+        EXPECT_EQ(pwords(p), 9) << c.rev;
+        EXPECT_EQ(p[IP_NEXT], 0) << c.rev;
+        EXPECT_EQ(P(p[IP_CLASS]), cl) << c.rev;
+        EXPECT_EQ(p[IP_SYSVARS], cl[NS_SYSVARS]) << c.rev;
+        ASSERT_TRUE(isref(p[IP_TREE])) << c.rev;
+        EXPECT_NE(find_symbol_in(P(p[IP_TREE]), u"sx", 2, ET_WCHAR16, 1), nullptr) << c.rev;
+        W* tree = P(cl[NS_TREE]);
+        EXPECT_EQ(tree == P(p[IP_TREE]), !c.old) << c.rev;
+        if (c.old) {
+            EXPECT_EQ(pwords(tree), SYMHEADERWORDS) << c.rev;
+            EXPECT_EQ(tree[SYM_LEFT], 0) << c.rev;
+            EXPECT_EQ(tree[SYM_OWNER], cl[NS_SELF]) << c.rev;
+        }
+        EXPECT_EQ(runquiet(SOUND), 0u) << c.rev;
+        EXPECT_EQ(runquiet(U"i←⎕NEW cl ⋄ i.f←5 ⋄ z←(⍳(6=i.im)∧'class'≡i.sx)[1] ⋄ ⎕EX 'i'"), 0u) << c.rev;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+        // (a copy space holds it so too)
+        ImageSource src{-1, b.data(), b.size(), false};
+        ASSERT_EQ(wsloadcopy(&src, b.size()), 0) << c.rev;
+        setspace(COPYSPACE);
+        W* copied = space(u"cl");
+        W own = copied ? ooinfoitem(copied, CI_PARTS) : 0;
+        bool sound = isref(own) && P(P(own)[IP_CLASS]) == copied && (P(own)[IP_TREE] == copied[NS_TREE]) == !c.old;
+        setspace(MAINSPACE);
+        copyspace_free();
+        EXPECT_TRUE(sound) << c.rev;
+    }
 }
 
 }  // namespace
