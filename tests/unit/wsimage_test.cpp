@@ -5168,8 +5168,6 @@ protected:
         EXPECT_EQ(memspace[COPYSPACE].start, nullptr) << what;
         EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u) << what;
     }
-    // The byte offset in an image saved now of the live record p.
-    static size_t at(const W* p) { return WSHEADERBYTES + SIDEBLOCKBYTES + size_t(p - heapstart) * 8; }
 };
 
 // A namespace of seven slots held from several places becomes one current
@@ -5254,6 +5252,84 @@ TEST_F(WsOldSpaces, AClassWithoutItsOwnPartGetsItAndItsInstancesWork) {
         copyspace_free();
         EXPECT_TRUE(sound) << c.rev;
     }
+}
+
+// A namespace record of seven slots only in the revisions that kept them,
+// any other count never, nor the record that stands for a moved one, nor a
+// weak reference to an old record (it holds no count to move): each is
+// refused by a load and a copy, which leave nothing behind.
+TEST_F(WsOldSpaces, NamespaceRecordsOfAnotherLayoutOrRevisionAreRefused) {
+    struct Case {
+        const char* what;
+        uint16_t rev;
+        size_t word;   // of n's record, 0 for none
+        uint64_t value;
+    };
+    const Case cases[] = {
+        {"seven slots at 0x0B07", 0x0B07, 0, 0},
+        {"seven slots at 0x0B0D", 0x0B0D, 0, 0},
+        {"seven slots at 0x0C00", 0x0C00, 0, 0},
+        {"seven slots now", WSREVISION, 0, 0},
+        {"six slots", 0x0B00, 4, 6},
+        {"no slots", 0x0B00, 4, 0},
+        {"nine slots", 0x0B00, 4, 9},
+        {"2^40 slots", 0x0B00, 4, uint64_t(1) << 40},
+        {"the tag of a moved record", 0x0B00, 2, 0x5D45},
+    };
+    ASSERT_NO_FATAL_FAILURE(sevenslots(u"n"));
+    Bytes b0 = image(0);
+    std::vector<size_t> sevens =
+        recordsin(b0, [&](size_t i) { return le(b0, i + 16, 4) == TAG_NAMESPACE && le(b0, i + 32, 8) == 7; });
+    ASSERT_EQ(sevens.size(), 1u);
+    size_t n = sevens[0];
+    for (const Case& c : cases) {
+        Bytes b = b0;
+        b[2] = uint8_t(c.rev >> 8);
+        b[3] = uint8_t(c.rev);
+        if (c.word) putle(b, n + 8 * c.word, c.value);
+        ASSERT_NO_FATAL_FAILURE(expectrefused(b, c.what));
+    }
+    // the image itself is sound
+    b0[2] = 0x0B;
+    ASSERT_EQ(loadbytes(b0), 0);
+    EXPECT_EQ(runquiet(SOUND), 0u);
+}
+
+TEST_F(WsOldSpaces, AWeakReferenceToANamespaceOfSevenSlotsIsRefused) {
+    weakref_init();
+    ProtectedLocal keep;
+    protpush(&keep, nodein(rootns(), u"k")[SYM_VALUE]);
+    pcount(P(keep.pocket))++;
+    weakref_new(&keep.pocket);
+    protdrop(&keep);
+    ASSERT_NO_FATAL_FAILURE(sevenslots(u"k"));
+    ASSERT_NO_FATAL_FAILURE(expectrefused(image(0x0B00), "a weak reference"));
+}
+
+// Damaged images of the oldest revision holding those records are refused
+// like any other, and what a load lets through is converted without a crash.
+class WsOldSpacesDamaged : public WsOldSpaces {
+protected:
+    void SetUp() override {
+        WsOldSpaces::SetUp();
+        ASSERT_EQ(runquiet(U"c←n.c"), 0u);
+        for (const char16_t* name : {u"n", u"k", u"c"}) ASSERT_NO_FATAL_FAILURE(sevenslots(name));
+        ASSERT_NO_FATAL_FAILURE(noownpart(u"cl"));
+        old = image(0x0B00);
+    }
+    Bytes old;
+};
+
+TEST_F(WsOldSpacesDamaged, EveryTruncationGivesACodeAndAClearWorkspace) {
+    eachtruncation(old, SIDEBLOCKBYTES, 1600, true);
+    ASSERT_EQ(loadbytes(old), 0);
+    EXPECT_EQ(runquiet(SOUND), 0u);
+}
+TEST_F(WsOldSpacesDamaged, FlippedBitsNeverCrashTheLoader) {
+    flipgoverned(old, [](const Bytes& b) { return b; }, 0x7A3C1E5F90B2D468u);
+}
+TEST_F(WsOldSpacesDamaged, FlippedKindWordBitsNeverCrashTheLoader) {
+    flipgoverned(old, [](const Bytes& b) { return b; }, 0x3D1F6B2E8C4A9071u, true);
 }
 
 }  // namespace
