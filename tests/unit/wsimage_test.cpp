@@ -5306,6 +5306,38 @@ TEST_F(WsOldSpaces, AWeakReferenceToANamespaceOfSevenSlotsIsRefused) {
     ASSERT_NO_FATAL_FAILURE(expectrefused(image(0x0B00), "a weak reference"));
 }
 
+// Revisions up to 0x0B01 kept in state entry 38 what the release chain's
+// head replaced: it is released, the entries beside it left alone.  (A
+// writer keeps no chain: the image is given one by hand, the array that
+// entry 39 holds, counted.)
+TEST_F(WsOldSpaces, StateEntry38IsReleasedByRevisionsUpTo0x0B01) {
+    ASSERT_EQ(runquiet(U"e39←⍳3"), 0u);
+    stateentry(SE_NSCHAIN + 1) = si_ref(symget(nodein(rootns(), u"e39")));
+    ASSERT_EQ(runquiet(U"⎕EX 'e39'"), 0u);
+    W inst = stateentry(SE_CURINST);
+    Bytes b0 = image(0);
+    size_t e38 = WSHEADERBYTES + 8 * size_t(56 + SE_NSCHAIN), e39 = e38 + 8;
+    putle(b0, e38, le(b0, e39, 8));
+    size_t array = WSHEADERBYTES + SIDEBLOCKBYTES + size_t(le(b0, e39, 8) - le(b0, 8, 8));
+    ASSERT_EQ(le(b0, array + 8, 8), 1u);
+    putle(b0, array + 8, 2);
+    for (uint16_t rev : {0x0B00, 0x0B01}) {
+        Bytes b = b0;
+        b[2] = uint8_t(rev >> 8);
+        b[3] = uint8_t(rev);
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        EXPECT_EQ(stateentry(SE_NSCHAIN), 0) << rev;
+        W kept = stateentry(SE_NSCHAIN + 1);
+        ASSERT_TRUE(isref(kept)) << rev;
+        EXPECT_EQ(pocketcount(P(kept)), 3u) << rev;
+        EXPECT_EQ(pcount(P(kept)), 1u) << rev;
+        EXPECT_EQ(stateentry(SE_CURINST), inst) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+        EXPECT_EQ(runquiet(SOUND), 0u) << rev;
+    }
+    _relpref(&stateentry(SE_NSCHAIN + 1));
+}
+
 // Damaged images of the oldest revision holding those records are refused
 // like any other, and what a load lets through is converted without a crash.
 class WsOldSpacesDamaged : public WsOldSpaces {

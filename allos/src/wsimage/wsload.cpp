@@ -1400,7 +1400,7 @@ constexpr unsigned NOCHAINREV = 0x0B01;
 int upg_0b(unsigned rev) {
     if (rev > NS7REV) return 0;
     if (weaktoold()) return LC_NOTWS;
-    if (rev <= NOCHAINREV) slotrelease(&stateentry(SE_NSCHAIN));
+    if (rev <= NOCHAINREV && isref(stateentry(SE_NSCHAIN))) _relpref(&stateentry(SE_NSCHAIN));
     wsup_namespaces();
     if (rev <= NSCACHEREV) nscacherelease();
     return 0;
