@@ -80,6 +80,25 @@ uint64_t le(const Bytes& b, size_t at, int n) {
     return v;
 }
 
+// A native image with bit 30 of its symbol nodes' kind words the other way
+// round, as revisions up to 0x0B0C kept it: every node but a tree's header
+// (no right link, name U+FFFF) and the shared constants' 6-word nodes.
+Bytes oldsymbolbits(const Bytes& image) {
+    Bytes b = image;
+    for (size_t at = WSHEADERBYTES + SIDEBLOCKBYTES; at + 24 <= b.size();) {
+        W s = W(le(b, at, 8));
+        size_t n = size_t(s < 0 ? -s : s);
+        if (!n) break;
+        uint32_t kw = uint32_t(le(b, at + 16, 4));
+        if (s < 0 && (kw & KW_KIND) == PK_SYMBOL && n != size_t(POOLNODEWORDS)) {
+            size_t name = at + 8 * size_t(kw & SYMK_OWNED ? SYM_NAME : SYM_NAME - 1);
+            if (le(b, at + 8 * SYM_RIGHT, 8) || le(b, name, 2) != 0xFFFF) b[at + 19] ^= 0x40;
+        }
+        at += n * 8;
+    }
+    return b;
+}
+
 // The references an image's root area and records hold, tallied per heap
 // word offset of the record they name.
 struct Tally {
@@ -2236,7 +2255,7 @@ const HeaderCase headercases[] = {
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
     {"an older revision not converted", 2, 0x0B, LC_CANNOTLOAD, 0x09},
-    {"the revision before those upgraded", 2, 0x0B, LC_CANNOTLOAD, 0x0C},
+    {"the revision before those upgraded", 2, 0x0B, LC_CANNOTLOAD, 0x0B},
     {"a revision of the 11 series that no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x0F},
     {"the revision after 0x0B0D, which no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x0E},
     {"a revision after the last of the 11 series, which no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x11},
@@ -3632,7 +3651,7 @@ protected:
             b[2] = uint8_t(rev >> 8);
             b[3] = uint8_t(rev);
         }
-        return b;
+        return rev <= 0x0B0C ? oldsymbolbits(b) : b;
     }
     // Name w (defined already: nothing allocates here) given value p, its
     // one reference.
@@ -3725,7 +3744,7 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade,
-                         testing::Values(0x0B00, 0x0B01, 0x0B02, 0x0B03, 0x0B04, 0x0B05, 0x0B06, 0x0B07, 0x0B08, 0x0B0D, 0x0B10, 0x0C00, 0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
+                         testing::Values(0x0B00, 0x0B01, 0x0B02, 0x0B03, 0x0B04, 0x0B05, 0x0B06, 0x0B07, 0x0B08, 0x0B0C, 0x0B0D, 0x0B10, 0x0C00, 0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
                                          0x1107, 0x1108, WSREVISION),
                          [](const testing::TestParamInfo<uint16_t>& i) {
                              char name[8];
@@ -4091,7 +4110,7 @@ protected:
         Bytes b = image;
         b[2] = uint8_t(rev >> 8);
         b[3] = uint8_t(rev);
-        return b;
+        return rev <= 0x0B0C ? oldsymbolbits(b) : b;
     }
     // A slot holding the node of x or y made to hold the root's node of
     // that name.
@@ -4224,7 +4243,7 @@ Bytes as0x0B(const Bytes& b) {
     Bytes c = b;
     c[2] = 0x0B;
     c[3] = minor;
-    return c;
+    return minor <= 0x0C ? oldsymbolbits(c) : c;
 }
 TEST_F(WsOldTokens, FlippedBitsNeverCrashTheLoaderOrTheFix) {
     flipgoverned(revised(0x0C01), as0x0C00, 0xC2B2AE3D27D4EB4Fu);
@@ -4235,6 +4254,34 @@ TEST_F(WsOldTokens, FlippedKindWordBitsNeverCrashTheLoaderOrTheFix) {
     flipgoverned(revised(0x0C01), as0x0C00, 0x165667B19E3779F9u, true);
     flipgoverned(revised(0x0C01), as0x0B<0x10>, 0x27D4EB2F165667C5u, true);
     flipgoverned(revised(0x0C01), as0x0B<0x0D>, 0xD6E8FEB86659FD93u, true);
+    flipgoverned(revised(0x0C01), as0x0B<0x0C>, 0x94D049BB133111EBu, true);
+}
+
+// Revisions up to 0x0B0C kept bit 30 of a symbol node's kind word the other
+// way round: their load gives every node (named ones, the trees' headers,
+// the shared constants' nodes) the kind word of the next revision's load of
+// the same workspace; bytes of the current form said to be of 0x0B0C do not.
+TEST_F(WsOldTokens, SymbolNodesOfRevisionsUpTo0x0B0CGetBit30TurnedBack) {
+    auto nodekinds = [] {
+        std::vector<uint32_t> k;
+        for (W* p = heapstart; p < heapend; p += pwords(p))
+            if (*p < 0 && pkind(p) == PK_SYMBOL) k.push_back(kindword(p));
+        return k;
+    };
+    ASSERT_EQ(loadbytes(revised(0x0B0D)), 0);
+    std::vector<uint32_t> next = nodekinds();
+    ASSERT_EQ(loadbytes(revised(0x0B0C)), 0);
+    EXPECT_EQ(nodekinds(), next);
+    EXPECT_EQ(runquiet(U"⍬ ⎕STOP 'g' ⋄ z←(⍳(4=g 2)∧('inner'≡n.h)∧('class'≡cl.m)∧9=⎕NC 'n')[1]"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+    Bytes unturned = revised(0x0B0D);
+    unturned[3] = 0x0C;
+    ASSERT_EQ(loadbytes(unturned), 0);
+    std::vector<uint32_t> kept = nodekinds();
+    ASSERT_EQ(kept.size(), next.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < kept.size(); i++) differ += kept[i] != next[i];
+    EXPECT_GT(differ, 10u);
 }
 
 // A constant whose value is made plain data (kind 14) is refused, for the
@@ -5151,13 +5198,18 @@ protected:
         _relpref(parts);
         *parts = 0;
     }
-    Bytes image(uint16_t rev) {
+    // The workspace saved: its image as this build writes it.
+    Bytes image() {
         std::string path = file("spaces.vws");
         EXPECT_EQ(wssave(path.c_str(), IK_WS), 0);
-        Bytes b = slurp(path);
-        b[2] = uint8_t(rev >> 8);
-        b[3] = uint8_t(rev);
-        return b;
+        return slurp(path);
+    }
+    // Image b given revision rev, with the symbol nodes' bit 30 that rev kept.
+    static Bytes asrev(const Bytes& b, uint16_t rev) {
+        Bytes r = rev <= 0x0B0C ? oldsymbolbits(b) : b;
+        r[2] = uint8_t(rev >> 8);
+        r[3] = uint8_t(rev);
+        return r;
     }
     static void expectrefused(const Bytes& b, const char* what) {
         ASSERT_EQ(runquiet(U"mark←1"), 0u);
@@ -5182,11 +5234,9 @@ TEST_F(WsOldSpaces, NamespacesOfSevenSlotsBecomeCurrentWithEveryReferenceMoved) 
     for (const char16_t* name : {u"n", u"k", u"c"}) ASSERT_NO_FATAL_FAILURE(sevenslots(name));
     ASSERT_EQ(records(7), 3);
     ASSERT_EQ(wscheckguarded(), 0);
-    Bytes b0 = image(0);
+    Bytes b0 = image();
     for (uint16_t rev : {0x0B00, 0x0B01, 0x0B02, 0x0B05, 0x0B06}) {
-        Bytes b = b0;
-        b[2] = uint8_t(rev >> 8);
-        b[3] = uint8_t(rev);
+        Bytes b = asrev(b0, rev);
         ASSERT_EQ(runquiet(U"⎕EX 'n' 'a' 't' 'k' 'c' 'cl'"), 0u);
         ASSERT_EQ(loadbytes(b), 0) << rev;
         EXPECT_EQ(records(7), 0) << rev;
@@ -5217,7 +5267,7 @@ TEST_F(WsOldSpaces, AClassWithoutItsOwnPartGetsItAndItsInstancesWork) {
     for (Case c : {Case{0x0B07, true}, Case{0x0B08, true}, Case{0x0B00, true}, Case{0x0B07, false}, Case{0x0B08, false}}) {
         ASSERT_EQ(runquiet(U"⎕EX 'cl' ⋄ ⎕FIX ':Class cl' ':Field Public Shared sx←''class''' ':Field Public f←3' '∇r←m' ':Access Public Shared' 'r←sx' '∇' '∇r←im' ':Access Public' 'r←f+sx≡''class''' '∇' ':EndClass'"), 0u);
         if (c.old) ASSERT_NO_FATAL_FAILURE(noownpart(u"cl"));
-        Bytes b = image(c.rev);
+        Bytes b = asrev(image(), c.rev);
         ASSERT_EQ(runquiet(U"⎕EX 'cl'"), 0u);
         ASSERT_EQ(loadbytes(b), 0) << c.rev;
         W* cl = space(u"cl");
@@ -5277,21 +5327,18 @@ TEST_F(WsOldSpaces, NamespaceRecordsOfAnotherLayoutOrRevisionAreRefused) {
         {"the tag of a moved record", 0x0B00, 2, 0x5D45},
     };
     ASSERT_NO_FATAL_FAILURE(sevenslots(u"n"));
-    Bytes b0 = image(0);
+    Bytes b0 = image();
     std::vector<size_t> sevens =
         recordsin(b0, [&](size_t i) { return le(b0, i + 16, 4) == TAG_NAMESPACE && le(b0, i + 32, 8) == 7; });
     ASSERT_EQ(sevens.size(), 1u);
     size_t n = sevens[0];
     for (const Case& c : cases) {
-        Bytes b = b0;
-        b[2] = uint8_t(c.rev >> 8);
-        b[3] = uint8_t(c.rev);
+        Bytes b = asrev(b0, c.rev);
         if (c.word) putle(b, n + 8 * c.word, c.value);
         ASSERT_NO_FATAL_FAILURE(expectrefused(b, c.what));
     }
     // the image itself is sound
-    b0[2] = 0x0B;
-    ASSERT_EQ(loadbytes(b0), 0);
+    ASSERT_EQ(loadbytes(asrev(b0, 0x0B00)), 0);
     EXPECT_EQ(runquiet(SOUND), 0u);
 }
 
@@ -5303,7 +5350,7 @@ TEST_F(WsOldSpaces, AWeakReferenceToANamespaceOfSevenSlotsIsRefused) {
     weakref_new(&keep.pocket);
     protdrop(&keep);
     ASSERT_NO_FATAL_FAILURE(sevenslots(u"k"));
-    ASSERT_NO_FATAL_FAILURE(expectrefused(image(0x0B00), "a weak reference"));
+    ASSERT_NO_FATAL_FAILURE(expectrefused(asrev(image(), 0x0B00), "a weak reference"));
 }
 
 // Revisions up to 0x0B01 kept in state entry 38 what the release chain's
@@ -5315,16 +5362,14 @@ TEST_F(WsOldSpaces, StateEntry38IsReleasedByRevisionsUpTo0x0B01) {
     stateentry(SE_NSCHAIN + 1) = si_ref(symget(nodein(rootns(), u"e39")));
     ASSERT_EQ(runquiet(U"⎕EX 'e39'"), 0u);
     W inst = stateentry(SE_CURINST);
-    Bytes b0 = image(0);
+    Bytes b0 = image();
     size_t e38 = WSHEADERBYTES + 8 * size_t(56 + SE_NSCHAIN), e39 = e38 + 8;
     putle(b0, e38, le(b0, e39, 8));
     size_t array = WSHEADERBYTES + SIDEBLOCKBYTES + size_t(le(b0, e39, 8) - le(b0, 8, 8));
     ASSERT_EQ(le(b0, array + 8, 8), 1u);
     putle(b0, array + 8, 2);
     for (uint16_t rev : {0x0B00, 0x0B01}) {
-        Bytes b = b0;
-        b[2] = uint8_t(rev >> 8);
-        b[3] = uint8_t(rev);
+        Bytes b = asrev(b0, rev);
         ASSERT_EQ(loadbytes(b), 0) << rev;
         EXPECT_EQ(stateentry(SE_NSCHAIN), 0) << rev;
         W kept = stateentry(SE_NSCHAIN + 1);
@@ -5347,7 +5392,7 @@ protected:
         ASSERT_EQ(runquiet(U"c←n.c"), 0u);
         for (const char16_t* name : {u"n", u"k", u"c"}) ASSERT_NO_FATAL_FAILURE(sevenslots(name));
         ASSERT_NO_FATAL_FAILURE(noownpart(u"cl"));
-        old = image(0x0B00);
+        old = asrev(image(), 0x0B00);
     }
     Bytes old;
 };
