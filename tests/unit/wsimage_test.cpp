@@ -3695,6 +3695,13 @@ protected:
         }
         ns[NS_SYSVARS] = A(v);
     }
+    // The class system, for the classes of a sample.
+    static void classsystem() {
+        oo_init();
+        ooctors_init();
+        oocast_init();
+        oofix_init();
+    }
     // Item 0 of w, a nested vector.
     static W* witem() {
         W* n = nodein(rootns(), u"w");
@@ -4083,11 +4090,7 @@ protected:
     void SetUp() override {
         WsUpgrade::SetUp();
         nostress();
-        // the class system, for cl
-        oo_init();
-        ooctors_init();
-        oocast_init();
-        oofix_init();
+        classsystem();   // for cl
         scriptfile_init();
         qmarks_init();
         ASSERT_EQ(runquiet(U"x←'outer' ⋄ y←'rooty' ⋄ ⎕FX 'r←g y' 'r←y×2' ⋄ n←⎕NS '' ⋄ n.x←'inner' ⋄ n.⎕FX 'r←h;y' 'y←x' 'r←y'"), 0u);
@@ -5130,10 +5133,7 @@ protected:
     void SetUp() override {
         WsUpgrade::SetUp();
         nostress();
-        oo_init();
-        ooctors_init();
-        oocast_init();
-        oofix_init();
+        classsystem();
         ASSERT_EQ(runquiet(U"'n' ⎕NS '' ⋄ n.x←'inner' ⋄ n.⎕FX 'r←h' 'r←x' ⋄ 'n.c' ⎕NS '' ⋄ n.c.y←5 ⋄ a←n ⋄ t←n n 7 ⋄ 'k' ⎕NS ''"), 0u);
         ASSERT_EQ(runquiet(U"⎕FIX ':Class cl' ':Field Public Shared sx←''class''' ':Field Public f←3' '∇r←m' ':Access Public Shared' 'r←sx' '∇' '∇r←im' ':Access Public' 'r←f+sx≡''class''' '∇' ':EndClass'"), 0u);
     }
@@ -5266,7 +5266,9 @@ TEST_F(WsOldSpaces, AClassWithoutItsOwnPartGetsItAndItsInstancesWork) {
     };
     for (Case c : {Case{0x0B07, true}, Case{0x0B08, true}, Case{0x0B00, true}, Case{0x0B07, false}, Case{0x0B08, false}}) {
         ASSERT_EQ(runquiet(U"⎕EX 'cl' ⋄ ⎕FIX ':Class cl' ':Field Public Shared sx←''class''' ':Field Public f←3' '∇r←m' ':Access Public Shared' 'r←sx' '∇' '∇r←im' ':Access Public' 'r←f+sx≡''class''' '∇' ':EndClass'"), 0u);
-        if (c.old) ASSERT_NO_FATAL_FAILURE(noownpart(u"cl"));
+        if (c.old) {
+            ASSERT_NO_FATAL_FAILURE(noownpart(u"cl"));
+        }
         Bytes b = asrev(image(), c.rev);
         ASSERT_EQ(runquiet(U"⎕EX 'cl'"), 0u);
         ASSERT_EQ(loadbytes(b), 0) << c.rev;

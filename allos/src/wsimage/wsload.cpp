@@ -1269,14 +1269,17 @@ void upg_avu(bool copy) {
     slotrelease(&reg(REG_RIGHT).pocket);
 }
 
-// The class records of namespaces held their linked vector bare.
-void upg_nsnested() {
+// fn run on every namespace of the heap (it may allocate).
+void eachns(void (*fn)(W* ns)) {
     ProtectedLocal spaces;
     protpush(&spaces, nsall());
     for (UW i = 0, n = isref(spaces.pocket) ? pocketcount(P(spaces.pocket)) : 0; i < n; i++)
-        convnslink(P(static_cast<W*>(pdata(P(spaces.pocket)))[i]));
+        fn(P(static_cast<W*>(pdata(P(spaces.pocket)))[i]));
     protdrop(&spaces);
 }
+
+// The class records of namespaces held their linked vector bare.
+void upg_nsnested() { eachns(convnslink); }
 
 // Revisions up to 0x0D07 kept a saved ⎕TRAP and the namespaces of flag
 // 0x800 (here the diagnostic ones) in layouts of their own, which this build
@@ -1445,14 +1448,6 @@ W* wsup_classes(W* ns) {
     return ns;
 }
 
-void classparts() {
-    ProtectedLocal spaces;
-    protpush(&spaces, nsall());
-    for (UW i = 0, n = isref(spaces.pocket) ? pocketcount(P(spaces.pocket)) : 0; i < n; i++)
-        wsup_classes(P(static_cast<W*>(pdata(P(spaces.pocket)))[i]));
-    protdrop(&spaces);
-}
-
 // The records of an image of revision rev (relocated into the current
 // space) brought up to date, step by step in the order the revisions changed
 // them: an image enters at its own revision's step and runs every later one.
@@ -1492,7 +1487,7 @@ int wsupgrade(unsigned rev, bool copy) {
     }
     // (a class's part takes the namespace's system-variable vector as its
     // upgrade left it)
-    if (rev <= LASTCLASSREV) classparts();
+    if (rev <= LASTCLASSREV) eachns([](W* ns) { wsup_classes(ns); });
     // namespace flags 0x200 and 0x400 meant something before
     if (rev <= 0x1001 && !copy)
         for (W* p = heapstart; *p; p += pwords(p))
