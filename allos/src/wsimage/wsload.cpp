@@ -1421,9 +1421,10 @@ int upg_0b(unsigned rev) {
 }
 
 // Revisions up to 0x0B08 kept a class (namespace flag 8) without its own
-// part: its class information's parts chain was empty.  Its part is made of the namespace, its
-// tree and its system-variable vector, as a class's own part is now, and
-// the namespace gets a new empty tree.  A class with parts is left alone.
+// part: its class information's parts chain was empty.  The part is made
+// of the namespace, its tree and its system-variable vector, as a class's
+// own part is made now, and the namespace gets a new empty tree (the
+// members are found through the part).  A class with parts is left alone.
 W* ownparts(W* ns) {
     if (!(ns[NS_FLAGS] & NSF_CLASS)) return nullptr;
     W* info = ooinfo(ns);
@@ -1442,7 +1443,7 @@ W* wsup_classes(W* ns) {
     keep[1].pocket = 0;
     tree[SYM_OWNER] = si_ref(ns[NS_SELF]);
     pcount(tree) = 1;
-    _relpref(&ns[NS_TREE]);
+    if (isref(ns[NS_TREE])) _relpref(&ns[NS_TREE]);
     ns[NS_TREE] = A(tree);
     prot_cutback(&keep[1]);
     return ns;
