@@ -5073,3 +5073,198 @@ TEST_F(WsAreas, AnImageReadForACopyHoldsItsBlocksUntilTheCopySpaceGoes) {
 
 }  // namespace
 
+
+// ---- fields and name owners that revisions 0x0B09 to 0x0B0B kept otherwise ------------------------
+
+class WsOldMembers : public WsUpgrade {
+protected:
+    void TearDown() override {
+        oothischeck_hook = nullptr;
+        WsUpgrade::TearDown();
+    }
+    void SetUp() override {
+        WsUpgrade::SetUp();
+        nostress();
+        oo_init();
+        ooctors_init();
+        oocast_init();
+        oofix_init();
+        scriptfile_init();
+        qmarks_init();
+        sample();
+        ASSERT_EQ(runquiet(U"⎕FIX ':Class cl' ':Field Public f←5' ':Field Public Shared s←''sh''' '∇r←get' ':Access Public' 'r←f' '∇' ':EndClass'"), 0u);
+        ASSERT_EQ(runquiet(U"i←⎕NEW cl ⋄ i.f←7 ⋄ m←⎕NS '' ⋄ m.y←'why' ⋄ m.⎕FX 'r←k' 'r←y' ⋄ n.s←⎕NS '' ⋄ n.s.z←3 ⋄ w←0"), 0u);
+    }
+    static W* spacenamed(const char16_t* name) {
+        W* node = nodein(rootns(), name);
+        return node && isref(symget(node)) ? nsderef(P(symget(node))) : nullptr;
+    }
+    // The record that name's node in namespace ns holds.
+    static W* valuein(W* ns, const char16_t* name) {
+        W* node = nodein(ns, name);
+        return node && isref(node[SYM_VALUE]) ? P(node[SYM_VALUE]) : nullptr;
+    }
+    // The node of name in instance i's part of class cl.
+    static W* instnode(const char16_t* name) {
+        W* inst = spacenamed(u"i");
+        for (W p = ooinfoitem(inst, CI_PARTS); isref(p); p = P(p)[IP_NEXT])
+            if (isref(P(p)[IP_TREE]))
+                if (W* n = find_symbol_in(P(P(p)[IP_TREE]), name, std::char_traits<char16_t>::length(name), ET_WCHAR16, 1))
+                    return n;
+        return nullptr;
+    }
+    // w: cl's shared field record s (its second holder) and a field record
+    // that no name holds, of value 'lone'.
+    static void fieldsinw() {
+        ASSERT_EQ(runquiet(U"w←'lone'"), 0u);
+        W* r = getspace(FIELDWORDS);
+        pcount(r) = 1;
+        kindword(r) = PK_RESOURCE | SUB_FIELD << 4;
+        std::memset(r + 3, 0, (FIELDWORDS - 3) * sizeof(W));
+        r[FLD_VALUE] = si_ref(symget(nodein(rootns(), u"w")));
+        r[FLD_ATTR] = FA_PUBLIC;
+        ProtectedLocal keep;
+        protpush(&keep, A(r));
+        W* v = getarray(ET_NESTED, 1, 2);
+        W* d = static_cast<W*>(pdata(v));
+        d[0] = si_ref(A(valuein(spacenamed(u"cl"), u"s")));
+        d[1] = keep.pocket;
+        keep.pocket = 0;
+        protdrop(&keep);
+        setw(v);
+    }
+    // Every field record of the workspace in the older layout: sub-kind 11
+    // in eight words, its words 3-6 and attributes, no symbol of its own;
+    // every slot that held the record holds the old one.
+    static void oldfields() {
+        std::vector<W*> fields;
+        for (W* p = heapstart; p < heapend; p += pwords(p))
+            if (*p < 0 && pkind(p) == PK_RESOURCE && vrefkind(p) == SUB_FIELD) fields.push_back(p);
+        wsreserve(W(fields.size()) * 9);
+        for (W* f : fields) {
+            W* o = getspace(8);
+            pcount(o) = 0;
+            kindword(o) = PK_RESOURCE | 11u << 4;
+            for (int i = 3; i <= 6; i++) o[i] = f[i], f[i] = 0;
+            o[7] = f[FLD_ATTR];
+            W move[2] = {A(f), A(o)};
+            walkall([](W* slot, void* d) {
+                W* m = static_cast<W*>(d);
+                if (*slot != m[0]) return;
+                *slot = m[1];
+                pcount(P(m[1]))++;
+                pcount(P(m[0]))--;
+            }, move);
+            EXPECT_EQ(pcount(f), 0u);
+            if (isref(f[FLD_SYMBOL])) _relpref(&f[FLD_SYMBOL]);
+            freespace(f);
+        }
+        wsreserveend();
+    }
+    // The owner word of every name made where member was made, wrapped in
+    // one 6-word node of no class holding that namespace reference.
+    static void wrapowners(W* (*member)()) {
+        W* w = getspace(POOLNODEWORDS);   // before any address is taken
+        W owner = member()[SYM_OWNER];
+        ASSERT_TRUE(isref(owner) && hastag(P(owner), TAG_NSREF));
+        pcount(w) = 0;
+        kindword(w) = PK_SYMBOL;
+        w[3] = w[4] = 0;
+        w[5] = si_ref(owner);
+        for (W* p = heapstart; p < heapend; p += pwords(p)) {
+            if (*p > 0 || pkind(p) != PK_SYMBOL || !(kindword(p) & SYMK_OWNED) || p[SYM_OWNER] != owner) continue;
+            p[SYM_OWNER] = A(w);
+            pcount(w)++;
+            pcount(P(owner))--;
+        }
+        EXPECT_GE(pcount(w), 1u);
+    }
+    // Those of n, n.s, m and cl.
+    static void wrapall() {
+        wrapowners([] { return nodein(spacenamed(u"n"), u"x"); });
+        wrapowners([] { return nodein(nsderef(P(symget(nodein(spacenamed(u"n"), u"s")))), u"z"); });
+        wrapowners([] { return nodein(spacenamed(u"m"), u"y"); });
+        wrapowners([] { return nodein(spacenamed(u"cl"), u"s"); });
+    }
+    // The workspace saved as revision rev.
+    Bytes savedas(uint16_t rev) {
+        std::string path = file("members.vws");
+        EXPECT_EQ(wssave(path.c_str(), IK_WS), 0);
+        Bytes b = slurp(path);
+        b[2] = uint8_t(rev >> 8);
+        b[3] = uint8_t(rev);
+        return b;
+    }
+    // Whether a heap record of kind-10 sub-kind sub is left.
+    static bool anyofsub(uint32_t sub) {
+        for (W* p = heapstart; p < heapend; p += pwords(p))
+            if (*p < 0 && pkind(p) == PK_RESOURCE && vrefkind(p) == sub) return true;
+        return false;
+    }
+    // Whether every owner word is a namespace reference, no wrapper left.
+    static bool ownerscurrent() {
+        for (W* p = heapstart; p < heapend; p += pwords(p)) {
+            if (*p > 0 || pkind(p) != PK_SYMBOL) continue;
+            if (pwords(p) == POOLNODEWORDS && kindword(p) == PK_SYMBOL) return false;
+            if (kindword(p) & SYMK_OWNED && isref(p[SYM_OWNER]) && !hastag(P(p[SYM_OWNER]), TAG_NSREF)) return false;
+        }
+        return true;
+    }
+};
+
+// Revisions 0x0B09 and 0x0B0A kept fields in the older layout: each slot
+// that holds one gets a field record of its own naming the symbol whose
+// value the old one was, or none when no name holds it; a later revision's
+// image of current fields loads them as they are.  The fields read and
+// assign as before, the workspace is sound, and a )COPY brings them too.
+TEST_F(WsOldMembers, FieldsOfTheOlderLayoutBecomeFieldRecordsNamingTheirSymbol) {
+    struct Case {
+        uint16_t rev;
+        bool old;
+    };
+    fieldsinw();
+    W* cl = spacenamed(u"cl");
+    const W attrf = valuein(cl, u"f")[FLD_ATTR], attrs = valuein(cl, u"s")[FLD_ATTR];
+    ASSERT_NE(instnode(u"f"), nullptr);
+    const W attri = P(instnode(u"f")[SYM_VALUE])[FLD_ATTR];
+    Bytes current = savedas(0x0B09);
+    oldfields();
+    ASSERT_FALSE(anyofsub(SUB_FIELD));
+    Bytes old = savedas(0x0B09);
+    for (Case c : {Case{0x0B09, true}, Case{0x0B0A, true}, Case{0x0B09, false}, Case{0x0B0B, false}}) {
+        Bytes b = c.old ? old : current;
+        b[3] = uint8_t(c.rev);
+        ASSERT_EQ(loadbytes(b), 0) << c.rev << c.old;
+        EXPECT_FALSE(anyofsub(11)) << c.rev << c.old;
+        cl = spacenamed(u"cl");
+        struct Held {
+            W* rec;
+            W* symbol;
+            W attr;
+        };
+        W* w = static_cast<W*>(pdata(P(symget(nodein(rootns(), u"w")))));
+        for (Held h : {Held{valuein(cl, u"f"), nodein(cl, u"f"), attrf}, Held{valuein(cl, u"s"), nodein(cl, u"s"), attrs},
+                       Held{P(instnode(u"f")[SYM_VALUE]), instnode(u"f"), attri}, Held{P(w[0]), nodein(cl, u"s"), attrs},
+                       Held{P(w[1]), nullptr, FA_PUBLIC}}) {
+            ASSERT_TRUE(h.rec && pkind(h.rec) == PK_RESOURCE && vrefkind(h.rec) == SUB_FIELD) << c.rev << c.old;
+            EXPECT_EQ(pwords(h.rec), FIELDWORDS) << c.rev << c.old;
+            EXPECT_EQ(kindword(h.rec), PK_RESOURCE | SUB_FIELD << 4) << c.rev << c.old;
+            EXPECT_EQ(h.rec[FLD_ATTR], h.attr) << c.rev << c.old;
+            EXPECT_EQ(h.rec[FLD_SYMBOL], h.symbol ? A(h.symbol) : 0) << c.rev << c.old;
+        }
+        // the two holders of s have a record each, of the one value
+        EXPECT_EQ(P(w[0]) != valuein(cl, u"s"), c.old) << c.rev;
+        EXPECT_EQ(P(w[0])[FLD_VALUE], valuein(cl, u"s")[FLD_VALUE]) << c.rev;
+        W* lone = P(P(w[1])[FLD_VALUE]);
+        EXPECT_TRUE(pkind(lone) == PK_SIMPLE && pocketcount(lone) == 4) << c.rev;
+        EXPECT_EQ(runquiet(U"z←(⍳(i.f≡7)∧(i.get≡7)∧(cl.s≡'sh')∧((,2)≡⍴w)∧5≡(⎕NEW cl).f)[1]"), 0u) << c.rev << c.old;
+        EXPECT_EQ(runquiet(U"i.f←8 ⋄ cl.s←'new' ⋄ z←(⍳(i.get≡8)∧(cl.s≡'new')∧7≡(⎕NEW cl).f←7)[1]"), 0u) << c.rev << c.old;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev << c.old;
+        // (a class itself is not copied from images of these revisions: its
+        // script source is not found there)
+        ASSERT_EQ(runquiet(U"⎕EX 'w' ⋄ mine←42"), 0u);
+        ASSERT_EQ(copycmd(b, "fields.vws", U"w"), 0u) << c.rev << c.old;
+        EXPECT_EQ(runquiet(U"z←(⍳(mine=42)∧(,2)≡⍴w)[1] ⋄ z←⊃w"), 0u) << c.rev << c.old;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev << c.old;
+    }
+}
