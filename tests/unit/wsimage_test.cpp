@@ -2236,7 +2236,7 @@ const HeaderCase headercases[] = {
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
     {"an older revision not converted", 2, 0x0B, LC_CANNOTLOAD, 0x03},
-    {"the revision before those upgraded", 2, 0x0B, LC_CANNOTLOAD, 0x0C},
+    {"the revision before those upgraded", 2, 0x0B, LC_CANNOTLOAD, 0x08},
     {"a revision of the 11 series that no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x0F},
     {"the revision after 0x0B0D, which no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x0E},
     {"a revision after the last of the 11 series, which no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x11},
@@ -3725,7 +3725,7 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade,
-                         testing::Values(0x0B0D, 0x0B10, 0x0C00, 0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
+                         testing::Values(0x0B09, 0x0B0A, 0x0B0B, 0x0B0D, 0x0B10, 0x0C00, 0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
                                          0x1107, 0x1108, WSREVISION),
                          [](const testing::TestParamInfo<uint16_t>& i) {
                              char name[8];
@@ -5267,4 +5267,96 @@ TEST_F(WsOldMembers, FieldsOfTheOlderLayoutBecomeFieldRecordsNamingTheirSymbol) 
         EXPECT_EQ(runquiet(U"z←(⍳(mine=42)∧(,2)≡⍴w)[1] ⋄ z←⊃w"), 0u) << c.rev << c.old;
         EXPECT_EQ(wscheckguarded(), 0) << c.rev << c.old;
     }
+}
+
+// Revisions 0x0B09 to 0x0B0B could keep the owner of a name wrapped in a
+// node of its own: each owner is the namespace reference again, for a load
+// and a copy alike, the wrappers go, and the names run where they belong.
+// Any other revision's image that holds one is refused, nothing loaded.
+TEST_F(WsOldMembers, WrappedOwnersAreUnwrappedOnlyByTheRevisionsThatKeptThem) {
+    struct Case {
+        uint16_t rev;
+        int code;
+    };
+    wrapall();
+    Bytes wrapped = savedas(0x0B09);
+    for (Case c : {Case{0x0B09, 0}, Case{0x0B0A, 0}, Case{0x0B0B, 0}, Case{0x0B10, LC_NOTWS}, Case{0x0C00, LC_NOTWS},
+                   Case{WSREVISION, LC_NOTWS}}) {
+        Bytes b = wrapped;
+        b[2] = uint8_t(c.rev >> 8);
+        b[3] = uint8_t(c.rev);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        ASSERT_EQ(loadbytes(b), c.code) << c.rev;
+        EXPECT_EQ(defined(U"mark"), false) << c.rev;
+        if (c.code) {
+            EXPECT_FALSE(defined(U"n")) << c.rev;
+            ImageSource src{-1, b.data(), b.size(), false};
+            EXPECT_EQ(wsloadcopy(&src, b.size()), c.code) << c.rev;
+            EXPECT_EQ(memspace[COPYSPACE].start, nullptr) << c.rev;
+            continue;
+        }
+        EXPECT_TRUE(ownerscurrent()) << c.rev;
+        EXPECT_EQ(runquiet(U"z←(⍳(n.x≡⊂'inner')∧(3≡n.s.z)∧('why'≡m.k)∧('sh'≡cl.s)∧(7≡i.get)∧(1 1⍴'x')≡n.⎕NL 2)[1]"), 0u) << c.rev;
+        EXPECT_EQ(runquiet(U"m.⎕FX 'r←j' 'r←y,''!''' ⋄ n.s.z←4 ⋄ z←(⍳('why!'≡m.j)∧4≡n.s.z)[1]"), 0u) << c.rev;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+        ASSERT_EQ(runquiet(U"⎕EX 'n' 'm' ⋄ mine←42"), 0u);
+        ASSERT_EQ(copycmd(b, "owners.vws", U"n m"), 0u) << c.rev;
+        EXPECT_EQ(runquiet(U"z←(⍳(mine=42)∧(n.x≡⊂'inner')∧(3≡n.s.z)∧'why'≡m.k)[1]"), 0u) << c.rev;
+        EXPECT_TRUE(ownerscurrent()) << c.rev;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+    }
+}
+
+// A wrapper that is not one (its value no namespace reference, or a node of
+// a name) leaves an owner that is none: the image is refused and the
+// workspace left clear.
+TEST_F(WsOldMembers, AnOwnerWrappingSomethingElseIsRefused) {
+    struct Case {
+        const char* what;
+        void (*damage)(W* wrapper);
+    };
+    const Case cases[] = {
+        {"an array", [](W* w) { std::swap(w[SYM_VALUE], *symvalslot(nodein(spacenamed(u"n"), u"x"))); }},
+        {"nothing", [](W* w) {
+             W ref = w[SYM_VALUE];
+             w[SYM_VALUE] = 0;
+             _relpref(&ref);
+         }},
+        {"a class", [](W* w) { kindword(w) |= NC_VAR << 12; }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(runquiet(U"⎕EX 'n' ⋄ n←⎕NS '' ⋄ n.x←1 2"), 0u);
+        wrapowners([] { return nodein(spacenamed(u"n"), u"x"); });
+        W* w = P(nodein(spacenamed(u"n"), u"x")[SYM_OWNER]);
+        c.damage(w);
+        Bytes b = savedas(0x0B09);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        EXPECT_EQ(loadbytes(b), LC_NOTWS) << c.what;
+        EXPECT_FALSE(defined(U"mark")) << c.what;
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), LC_NOTWS) << c.what;
+        EXPECT_EQ(memspace[COPYSPACE].start, nullptr) << c.what;
+        EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u) << c.what;
+    }
+}
+
+// Damaged images of the oldest of these revisions, holding old fields and
+// wrapped owners, are refused like any other and never crash the loader.
+TEST_F(WsOldMembers, EveryTruncationGivesACodeAndAClearWorkspace) {
+    fieldsinw();
+    oldfields();
+    wrapall();
+    Bytes b = savedas(0x0B09);
+    eachtruncation(b, SIDEBLOCKBYTES, 1600, true);
+    ASSERT_EQ(loadbytes(b), 0);
+    EXPECT_TRUE(ownerscurrent());
+    EXPECT_FALSE(anyofsub(11));
+}
+TEST_F(WsOldMembers, FlippedBitsNeverCrashTheLoader) {
+    fieldsinw();
+    oldfields();
+    wrapall();
+    Bytes b = savedas(0x0B09);
+    flipgoverned(b, [](const Bytes& d) { return d; }, 0x8CB92BA72F3D8DD7u);
+    flipgoverned(b, [](const Bytes& d) { return d; }, 0x5851F42D4C957F2Du, true);
 }
