@@ -4051,21 +4051,8 @@ TEST_F(WsUpgrade, SymbolNodesInLargerPocketsAreCutToTheirNamesBeforeRevision0x0C
     }
 }
 
-// The class system, for the classes of a workspace.
-void classsystem() {
-    oo_init();
-    ooctors_init();
-    oocast_init();
-    oofix_init();
-    scriptfile_init();
-    qmarks_init();
-}
-
-// Functions whose code is of the older token format, and whose entry for x
-// names the root's x, which only a fix in the function's own namespace
-// binds to that namespace's x: g of the root (a stop on its line 1), h of
-// namespace n and m of class cl.
-class WsOldTokens : public WsUpgrade {
+// With the class system, for the classes of a workspace.
+class WsClasses : public WsUpgrade {
 protected:
     void TearDown() override {
         oothischeck_hook = nullptr;
@@ -4074,7 +4061,23 @@ protected:
     void SetUp() override {
         WsUpgrade::SetUp();
         nostress();
-        classsystem();
+        oo_init();
+        ooctors_init();
+        oocast_init();
+        oofix_init();
+        scriptfile_init();
+        qmarks_init();
+    }
+};
+
+// Functions whose code is of the older token format, and whose entry for x
+// names the root's x, which only a fix in the function's own namespace
+// binds to that namespace's x: g of the root (a stop on its line 1), h of
+// namespace n and m of class cl.
+class WsOldTokens : public WsClasses {
+protected:
+    void SetUp() override {
+        WsClasses::SetUp();
         ASSERT_EQ(runquiet(U"x←'outer' ⋄ y←'rooty' ⋄ ⎕FX 'r←g y' 'r←y×2' ⋄ n←⎕NS '' ⋄ n.x←'inner' ⋄ n.⎕FX 'r←h;y' 'y←x' 'r←y'"), 0u);
         ASSERT_EQ(runquiet(U"⎕FIX ':Class cl' ':Field Public Shared x←''class''' '∇r←m' ':Access Public Shared' 'r←x' '∇' ':EndClass'"), 0u);
         ASSERT_EQ(runquiet(U"1 ⎕STOP 'g'"), 0u);
@@ -5080,16 +5083,10 @@ TEST_F(WsAreas, AnImageReadForACopyHoldsItsBlocksUntilTheCopySpaceGoes) {
 
 // ---- fields and name owners that revisions 0x0B09 to 0x0B0B kept otherwise ------------------------
 
-class WsOldMembers : public WsUpgrade {
+class WsOldMembers : public WsClasses {
 protected:
-    void TearDown() override {
-        oothischeck_hook = nullptr;
-        WsUpgrade::TearDown();
-    }
     void SetUp() override {
-        WsUpgrade::SetUp();
-        nostress();
-        classsystem();
+        WsClasses::SetUp();
         sample();
         ASSERT_EQ(runquiet(U"⎕FIX ':Class cl' ':Field Public f←5' ':Field Public Shared s←''sh''' '∇r←get' ':Access Public' 'r←f' '∇' ':EndClass'"), 0u);
         ASSERT_EQ(runquiet(U"i←⎕NEW cl ⋄ i.f←7 ⋄ m←⎕NS '' ⋄ m.y←'why' ⋄ m.⎕FX 'r←k' 'r←y' ⋄ n.s←⎕NS '' ⋄ n.s.z←3 ⋄ w←0"), 0u);
