@@ -5179,17 +5179,17 @@ protected:
     // Every field record of the workspace in the older layout: sub-kind 11
     // in eight words, its words 3-6 and attributes, no symbol of its own;
     // every slot that held the record holds the old one.
-    static void oldfields() {
+    static void oldfields(W words = 8) {
         std::vector<W*> fields;
         for (W* p = heapstart; p < heapend; p += pwords(p))
             if (*p < 0 && pkind(p) == PK_RESOURCE && vrefkind(p) == SUB_FIELD) fields.push_back(p);
         wsreserve(W(fields.size()) * 9);
         for (W* f : fields) {
-            W* o = getspace(8);
+            W* o = getspace(words);
             pcount(o) = 0;
             kindword(o) = PK_RESOURCE | 11u << 4;
             for (int i = 3; i <= 6; i++) o[i] = f[i], f[i] = 0;
-            o[7] = f[FLD_ATTR];
+            if (words > 7) o[7] = f[FLD_ATTR];
             W move[2] = {A(f), A(o)};
             walkall([](W* slot, void* d) {
                 W* m = static_cast<W*>(d);
@@ -5314,6 +5314,20 @@ TEST_F(WsOldMembers, FieldsOfTheOlderLayoutBecomeFieldRecordsNamingTheirSymbol) 
         EXPECT_EQ(runquiet(U"z←(⍳(mine=42)∧(,2)≡⍴w)[1] ⋄ z←⊃w"), 0u) << c.rev << c.old;
         EXPECT_EQ(wscheckguarded(), 0) << c.rev << c.old;
     }
+}
+
+// An old field of seven words, which has no attribute word, gets none: the
+// word after it is another record's.
+TEST_F(WsOldMembers, AnOldFieldWithoutItsAttributeWordGetsNone) {
+    oldfields(7);
+    ASSERT_EQ(loadbytes(savedas(0x0B09)), 0);
+    for (const char16_t* name : {u"f", u"s"}) {
+        W* r = valuein(spacenamed(u"cl"), name);
+        ASSERT_TRUE(r && pkind(r) == PK_RESOURCE && vrefkind(r) == SUB_FIELD);
+        EXPECT_EQ(r[FLD_ATTR], 0);
+        EXPECT_EQ(r[FLD_SYMBOL], A(nodein(spacenamed(u"cl"), name)));
+    }
+    EXPECT_EQ(wscheckguarded(), 0);
 }
 
 // Revisions 0x0B09 to 0x0B0B could keep the owner of a name wrapped in a
