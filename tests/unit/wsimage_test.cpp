@@ -5419,3 +5419,18 @@ TEST_F(WsOldMembers, FlippedBitsNeverCrashTheLoader) {
     flipgoverned(b, [](const Bytes& d) { return d; }, 0x8CB92BA72F3D8DD7u);
     flipgoverned(b, [](const Bytes& d) { return d; }, 0x5851F42D4C957F2Du, true);
 }
+// A class of an image up to 0x0F00 keeps its script's source, which the
+// step that links the vectors held bare by class records took for one: it
+// shows its source and )COPY brings it.
+TEST_F(WsOldMembers, AClassOfRevisionsUpTo0x0F00KeepsItsSourceAndIsCopied) {
+    Bytes b = native();
+    for (uint16_t rev : {0x0B09, 0x0B0B, 0x0F00, 0x0F01}) {
+        ASSERT_EQ(loadbytes(as(b, rev)), 0) << rev;
+        EXPECT_EQ(runquiet(U"z←(⍳(':Class cl'≡⊃⎕SRC cl)∧7≡i.get)[1]"), 0u) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+        ASSERT_EQ(runquiet(U"⎕EX 'cl' 'i'"), 0u);
+        ASSERT_EQ(copycmd(as(b, rev), "class.vws", U"cl"), 0u) << rev;
+        EXPECT_EQ(runquiet(U"z←(⍳(':Class cl'≡⊃⎕SRC cl)∧5≡(⎕NEW cl).get)[1]"), 0u) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+    }
+}
