@@ -5307,11 +5307,9 @@ TEST_F(WsOldMembers, FieldsOfTheOlderLayoutBecomeFieldRecordsNamingTheirSymbol) 
         EXPECT_EQ(runquiet(U"z←(⍳(i.f≡7)∧(i.get≡7)∧(cl.s≡'sh')∧((,2)≡⍴w)∧5≡(⎕NEW cl).f)[1]"), 0u) << c.rev << c.old;
         EXPECT_EQ(runquiet(U"i.f←8 ⋄ cl.s←'new' ⋄ z←(⍳(i.get≡8)∧(cl.s≡'new')∧7≡(⎕NEW cl).f←7)[1]"), 0u) << c.rev << c.old;
         EXPECT_EQ(wscheckguarded(), 0) << c.rev << c.old;
-        // (a class itself is not copied from images of these revisions: its
-        // script source is not found there)
-        ASSERT_EQ(runquiet(U"⎕EX 'w' ⋄ mine←42"), 0u);
-        ASSERT_EQ(copycmd(b, "fields.vws", U"w"), 0u) << c.rev << c.old;
-        EXPECT_EQ(runquiet(U"z←(⍳(mine=42)∧(,2)≡⍴w)[1] ⋄ z←⊃w"), 0u) << c.rev << c.old;
+        ASSERT_EQ(runquiet(U"⎕EX 'w' 'cl' 'i' ⋄ mine←42"), 0u);
+        ASSERT_EQ(copycmd(b, "fields.vws", U"w cl"), 0u) << c.rev << c.old;
+        EXPECT_EQ(runquiet(U"i←⎕NEW cl ⋄ i.f←7 ⋄ z←(⍳(mine=42)∧((,2)≡⍴w)∧('sh'≡cl.s)∧(7≡i.get)∧5≡(⎕NEW cl).f)[1] ⋄ z←⊃w"), 0u) << c.rev << c.old;
         EXPECT_EQ(wscheckguarded(), 0) << c.rev << c.old;
     }
 }
