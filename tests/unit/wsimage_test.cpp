@@ -5328,6 +5328,31 @@ TEST_F(WsOldMembers, AnOldFieldWithoutItsAttributeWordGetsNone) {
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
+// An old field whose value or trigger list is an old field (itself or
+// another) is refused, for a load and a copy, the workspace left clear.
+TEST_F(WsOldMembers, AnOldFieldHoldingAnOldFieldIsRefused) {
+    for (int word : {FLD_VALUE, FLD_TRIGGERS}) {
+        for (bool itself : {false, true}) {
+            ASSERT_EQ(runquiet(U"⎕EX 'cl' 'i' 'w' ⋄ ⎕FIX ':Class cl' ':Field Public a←1' ':Field Public b←2' ':EndClass'"), 0u);
+            oldfields();
+            W* cl = spacenamed(u"cl");
+            W* a = valuein(cl, u"a");
+            W* into = itself ? a : valuein(cl, u"b");
+            W held = into[word];
+            into[word] = si_ref(A(a));
+            if (isref(held)) _relpref(&held);
+            Bytes b = savedas(0x0B09);
+            ASSERT_EQ(runquiet(U"mark←1"), 0u);
+            EXPECT_EQ(loadbytes(b), LC_NOTWS) << word << itself;
+            EXPECT_FALSE(defined(U"mark")) << word << itself;
+            ImageSource src{-1, b.data(), b.size(), false};
+            EXPECT_EQ(wsloadcopy(&src, b.size()), LC_NOTWS) << word << itself;
+            EXPECT_EQ(memspace[COPYSPACE].start, nullptr) << word << itself;
+            EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u) << word << itself;
+        }
+    }
+}
+
 // Revisions 0x0B09 to 0x0B0B could keep the owner of a name wrapped in a
 // node of its own: each owner is the namespace reference again, for a load
 // and a copy alike, the wrappers go, and the names run where they belong.

@@ -1377,10 +1377,16 @@ void wsup_vrefslot(W* slot, void* data) {
     _relpref(&v);
 }
 
-void wsup_vrefslots() {
+// false when an old field holds another (or itself) in words 3-6: each of
+// its copies would hold one more old field to replace than the room made.
+bool wsup_vrefslots() {
+    for (W* p = heapstart; *p; p += pwords(p))
+        if (*p < 0 && oldfield(A(p)))
+            for (int i = FLD_VALUE; i <= FLD_TRIGGERS; i++)
+                if (oldfield(p[i])) return false;
     W slots = 0;
     walkall([](W* slot, void* d) { *static_cast<W*>(d) += oldfield(*slot); }, &slots);
-    if (!slots) return;
+    if (!slots) return true;
     wsreserve(slots * (FIELDWORDS + 1));
     FieldHolders h{nullptr, 0};
     heapwalkdata([](W* p, void* d) {
@@ -1402,6 +1408,7 @@ void wsup_vrefslots() {
     walkall(wsup_vrefslot, &h);
     std::free(h.at);
     wsreserveend();
+    return true;
 }
 
 // The records of an image of revision rev (relocated into the current
@@ -1413,7 +1420,7 @@ int wsupgrade(unsigned rev, bool copy) {
     if (rev <= 0x1000 && !svsound()) return LC_CANNOTLOAD;
     if (rev > 0x1000 && !svcurrent()) return LC_NOTWS;
     if (rev <= OLDTRAPREV && oldtrapsorflags()) return LC_CANNOTLOAD;
-    if (rev <= OLDFIELDREV) wsup_vrefslots();
+    if (rev <= OLDFIELDREV && !wsup_vrefslots()) return LC_NOTWS;
     if (rev <= 0x0C01) upg_symtrim();
     // (0x0C02 to 0x0D00 changed the system variables: their upgrade below)
     if (rev <= 0x0D01) upg_valref();
