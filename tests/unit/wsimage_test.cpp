@@ -21,6 +21,7 @@
 #include "classes/oo_ctors.h"
 #include "classes/oo_fix.h"
 #include "classes/oo_packsrc.h"
+#include "exec/aplio.h"
 #include "exec/bcformat.h"
 #include "exec/ctrl.h"
 #include "exec/defn.h"
@@ -38,6 +39,8 @@
 #include "state/thread.h"
 #include "state/weak_references.h"
 #include "sysfns/quadavu.h"
+#include "format/display.h"
+#include "sysfns/host.h"
 #include "sysfns/qmarks.h"
 #include "sysfns/qsave.h"
 #include "sysfns/qsym.h"
@@ -53,6 +56,7 @@
 #include "runline.h"
 #include "session/scriptfile.h"
 #include "operators/op.h"
+#include "scalar/dispatch.h"
 #include "search/hashedarray.h"
 #include "search/same.h"
 #include "serecord.h"
@@ -216,6 +220,49 @@ protected:
             ASSERT_FALSE(defined(U"mark")) << at;
         }
         ASSERT_EQ(runquiet(U"w←+/⍳100"), 0u) << at;
+        if (!code) ASSERT_NO_FATAL_FAILURE(useloaded(d, at));
+    }
+    static void dropchar(char32_t) {}
+    // What a user does with a workspace just loaded, each line under its own
+    // catcher: an APL error is an answer, a crash, a fatal error or a loop is
+    // not.  Every namespace down to three levels (through references too, so
+    // classes, instances and the root again) has its names listed, its
+    // variables shown, its functions' texts read and each function called
+    // without, with one and with two arguments; each space's script is read
+    // and an instance of each class made.  The suspensions are listed and
+    // resumed, the state indicator cleared, and the workspace must pass its
+    // check before and after everything in it is erased.  Image d, loaded
+    // again, is left for the caller.
+    static void useloaded(const Bytes& d, size_t at) {
+        static void (*const lists[])(char32_t*) = {cmd_si, cmd_sinl, cmd_fns, cmd_vars, cmd_ops, cmd_obs, cmd_classes};
+        static const char32_t* const uses[] = {
+            U"→⎕LC",
+            U"⍙u←{⍺←2 ⋄ 0::0 ⋄ s←⍵ ⋄ z←s.⎕NL⍳10 ⋄ z←s.⎕NL-⍳10 ⋄ v←↓s.⎕NL 2 ⋄ f←↓s.⎕NL 3 4 ⋄ "
+            U"z←{0::0 ⋄ ⎕←s⍎⍵}¨v ⋄ z←{0::0 ⋄ (s.⎕NR ⍵)(s.⎕CR ⍵)(s.⎕VR ⍵)(s.⎕AT ⍵)}¨f ⋄ "
+            U"z←{0::0 ⋄ s⍎⍵}¨f ⋄ z←{0::0 ⋄ s⍎⍵,' 3'}¨f ⋄ z←{0::0 ⋄ s⍎'2 ',⍵,' 3'}¨f ⋄ "
+            U"c←{0::⍬ ⋄ s⍎⍵}¨↓s.⎕NL 9 ⋄ z←{0::0 ⋄ ⎕SRC ⍵}¨c ⋄ z←{0::0 ⋄ ⎕NEW ⍵}¨c ⋄ ⍺=0:0 ⋄ (⍺-1)∇¨c}",
+            U"z←⍙u #",
+        };
+        if (!scaltables.b.records) scalar_tablesinit();
+        CharOutputFn was = charoutput;
+        charoutput = dropchar;
+        qioinit();
+        for (auto list : lists) {
+            char32_t none[] = U"";
+            caughtrun([&] { list(none); });
+        }
+        uint32_t e = 0;
+        for (const char32_t* u : uses) e = runquiet(u);
+        // a stop (1001) in a function it called suspends the walk: go on past it
+        for (int k = 0; k < 20 && e == 1001; k++) e = runquiet(U"→⎕LC");
+        char32_t none[] = U"";
+        caughtrun([&] { cmd_reset(none); });
+        disphooks = DispHooks{};
+        charoutput = was;
+        ASSERT_EQ(wscheckguarded(), 0) << at;
+        ASSERT_EQ(runquiet(U"⎕EX ⎕NL⍳10"), 0u) << at;
+        ASSERT_EQ(wscheckguarded(), 0) << at;
+        ASSERT_EQ(loadbytes(d), 0) << at;
     }
     // Every length of image b through its header, root area (rootbytes) and
     // first records (up to dense bytes), then lengths spread over the heap,
@@ -5072,4 +5119,3 @@ TEST_F(WsAreas, AnImageReadForACopyHoldsItsBlocksUntilTheCopySpaceGoes) {
 }
 
 }  // namespace
-
