@@ -49,6 +49,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/pool.h"
+#include "memory/squeeze.h"
 #include "memory/valframe.h"
 #include "numeric/bid.h"
 #include "platform/pfile.h"
@@ -231,9 +232,8 @@ protected:
     // without, with one and with two arguments; each space's script is read
     // and an instance of each class made.  The suspensions are listed and
     // resumed, the state indicator cleared, and the workspace must pass its
-    // check before and after everything in it is erased.  Image d, loaded
-    // again, is left for the caller.
-    static void useloaded(const Bytes& d, size_t at) {
+    // check.
+    static void usenames(size_t at) {
         static void (*const lists[])(char32_t*) = {cmd_si, cmd_sinl, cmd_fns, cmd_vars, cmd_ops, cmd_obs, cmd_classes};
         static const char32_t* const uses[] = {
             U"→⎕LC",
@@ -260,6 +260,11 @@ protected:
         disphooks = DispHooks{};
         charoutput = was;
         ASSERT_EQ(wscheckguarded(), 0) << at;
+    }
+    // Image d, just loaded, used so and its names erased: the workspace must
+    // pass its check again.  Loaded again, it is left for the caller.
+    static void useloaded(const Bytes& d, size_t at) {
+        ASSERT_NO_FATAL_FAILURE(usenames(at));
         ASSERT_EQ(runquiet(U"⎕EX ⎕NL⍳10"), 0u) << at;
         ASSERT_EQ(wscheckguarded(), 0) << at;
         ASSERT_EQ(loadbytes(d), 0) << at;
@@ -2402,6 +2407,8 @@ TEST_F(WsImage, FlippedBitsNeverCrashACopyAndItsSpaceGoes) {
         ASSERT_TRUE(defined(U"mark")) << at;
         ASSERT_EQ(runquiet(U"w←+/⍳100"), 0u) << at;
         copied += defined(U"sq");
+        // what was copied runs, its names and values shown
+        ASSERT_NO_FATAL_FAILURE(usenames(at));
     }
     // both ways were taken: copies refused and copies made
     EXPECT_GT(copied, 0);
@@ -5116,6 +5123,133 @@ TEST_F(WsAreas, AnImageReadForACopyHoldsItsBlocksUntilTheCopySpaceGoes) {
     copyspace_free();
     EXPECT_EQ(extvalue_blocks(), 0);
     EXPECT_TRUE(defined(U"mark"));
+}
+
+// The forms of an image that its tests load: the current revision, and the
+// older ones whose functions the load fixes afresh.
+struct OldForm {
+    const char* what;
+    Bytes (*convert)(const Bytes&);
+};
+const OldForm oldforms[] = {
+    {"current", [](const Bytes& b) { return b; }},
+    {"0x0C00", as0x0C00},
+    {"0x0B10", as0x0B<0x10>},
+    {"0x0B0D", as0x0B<0x0D>},
+};
+
+// The g, n and cl of the image d (written as file name), asked for by )COPY
+// and by ⎕CY, are refused: neither brings anything in, and the workspace
+// goes on as it was.
+void copiesrefused(const std::string& path, const Bytes& d, const std::string& what) {
+    qsave_init();
+    wsfromcode_init();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(d.data(), 1, d.size(), f);
+    std::fclose(f);
+    std::u32string name(path.begin(), path.end()), arg = name + U" g n cl";
+    std::u32string cy = U"(↑'g' 'n' 'cl') ⎕CY '" + name + U"'";
+    ASSERT_EQ(runquiet(U"⎕EX 'g' 'n' 'cl' ⋄ mark←1"), 0u);
+    caughtrun([&] { cmd_copy(arg.data()); });
+    EXPECT_NE(runquiet(cy.c_str()), 0u) << what;
+    loadfromcode = LoadFromCode{};
+    EXPECT_EQ(runquiet(U"z←÷(0=⎕NC 'g')∧(0=⎕NC 'n')∧(0=⎕NC 'cl')∧mark=1"), 0u) << what;
+    EXPECT_EQ(memspace[COPYSPACE].start, nullptr) << what;
+    EXPECT_EQ(wscheckguarded(), 0) << what;
+}
+
+TEST_F(WsOldTokens, AConstantThatHoldsNoArrayIsRefusedByEveryCopy) {
+    ASSERT_EQ(loadbytes(image), 0);
+    W* fn = fnin(rootns(), u"g");
+    ASSERT_NE(fn, nullptr);
+    // the constant 2 of g's r←y×2, through the shared constants' tree
+    W* two = nullptr;
+    for (W* p = heapstart; p < heapend; p += pwords(p))
+        if (*p < 0 && pwords(p) == POOLNODEWORDS && (kindword(p) & ~(3u << 25)) == POOLNODEKIND && isref(p[5]) &&
+            isarray(P(p[5])) && ptype(P(p[5])) == ET_INT8 && prank(P(p[5])) == 0 && *static_cast<int8_t*>(pdata(P(p[5]))) == 2)
+            two = P(p[5]);
+    ASSERT_NE(two, nullptr);
+    size_t at = WSHEADERBYTES + SIDEBLOCKBYTES + size_t(two - heapstart) * 8 + 16;
+    for (const OldForm& c : oldforms) {
+        Bytes d = c.convert(image);
+        d[at] = uint8_t((d[at] & 0xF0) | PK_DATA);
+        ASSERT_NO_FATAL_FAILURE(copiesrefused(file("noarray.vws"), d, c.what));
+    }
+}
+
+// Damage found by running what images with one bit flipped held: each load
+// passed the checks on its records, then the workspace check failed, a
+// release ended in a fatal error, or a call read what was not there.  The
+// damage is done to one record's kind word, found in the loaded image.
+struct KindDamage {
+    const char* what;
+    W* (*record)();                  // the record damaged
+    uint32_t (*kind)(uint32_t kw);   // its kind word made this
+    bool refused;                    // else it loads, and the workspace is sound
+};
+class WsKindDamage : public WsOldTokens {
+public:
+    // The value of z, a vector of 16 int8 numbers: 6 words.
+    static W* zvalue() {
+        W* n = nodein(rootns(), u"z");
+        return n && isref(symget(n)) ? P(symget(n)) : nullptr;
+    }
+    static W* nspace() { return spacenamed(u"n"); }
+};
+const KindDamage kinddamages[] = {
+    {"a namespace made another frame", WsKindDamage::nspace,
+     [](uint32_t kw) { return kw ^ 0x10u; }, true},
+    {"a six-word array made a symbol node, which a release takes for a shared constant's", WsKindDamage::zvalue,
+     [](uint32_t) { return uint32_t(PK_SYMBOL); }, true},
+    {"an item of the small-integer cache made another type",
+     [] { return P(static_cast<W*>(pdata(P(rootarea[RW_INTCACHE])))[10]); }, [](uint32_t kw) { return kw ^ 0x200u; },
+     true},
+    {"the value of the trap list made no array", [] { return P(*quadvarslot_try(SV_QTRAP)); },
+     [](uint32_t kw) { return kw ^ 1u; }, true},
+    {"an array flagged as held by a register", WsKindDamage::zvalue, [](uint32_t kw) { return kw | KW_REGHELD; }, false},
+    {"an array flagged narrowest that a narrower type holds",
+     [] {
+         for (W* p = heapstart; p < heapend; p += pwords(p))
+             if (*p < 0 && pkind(p) == PK_SIMPLE && !(kindword(p) & KW_NARROWEST) && pocketcount(p) > 1 &&
+                 narrowest(ptype(p), pdata(p), pocketcount(p)) != ptype(p))
+                 return p;
+         return static_cast<W*>(nullptr);
+     },
+     [](uint32_t kw) { return kw | KW_NARROWEST; }, false},
+};
+
+// Each, at every revision: refused with a clear workspace and by a copy, or
+// loaded sound, its functions run and its names shown.
+TEST_F(WsKindDamage, ThatOnlyRunningFindsIsRefusedOrMadeSound) {
+    ASSERT_EQ(runquiet(U"z←16↑2"), 0u);
+    std::string path = file("kinds.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes b = slurp(path);
+    for (const KindDamage& k : kinddamages) {
+        ASSERT_EQ(loadbytes(b), 0);
+        W* r = k.record();
+        ASSERT_TRUE(r && r >= heapstart && r < heapend) << k.what;
+        size_t at = WSHEADERBYTES + SIDEBLOCKBYTES + size_t(r - heapstart) * 8 + 16;
+        uint32_t kw = k.kind(kindword(r));
+        for (const OldForm& c : oldforms) {
+            Bytes d = c.convert(b);
+            for (int i = 0; i < 4; i++) d[at + size_t(i)] = uint8_t(kw >> (8 * i));
+            ASSERT_EQ(runquiet(U"mark←1"), 0u);
+            int code = loadbytes(d);
+            if (k.refused) {
+                EXPECT_EQ(code, LC_NOTWS) << k.what << " " << c.what;
+                EXPECT_FALSE(defined(U"mark")) << k.what << " " << c.what;
+                EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u) << k.what << " " << c.what;
+                ASSERT_NO_FATAL_FAILURE(copiesrefused(file("damaged.vws"), d, std::string(k.what) + " " + c.what));
+            } else {
+                ASSERT_EQ(code, 0) << k.what << " " << c.what;
+                EXPECT_EQ(wscheckguarded(), 0) << k.what << " " << c.what;
+                EXPECT_EQ(runquiet(U"⍬ ⎕STOP 'g' ⋄ z←÷(4=g 2)∧('inner'≡n.h)∧('class'≡cl.m)∧z≡16↑2"), 0u) << k.what << " " << c.what;
+                ASSERT_NO_FATAL_FAILURE(useloaded(d, at)) << k.what << " " << c.what;
+            }
+        }
+    }
 }
 
 }  // namespace
