@@ -4946,6 +4946,7 @@ protected:
                 ASSERT_FALSE(defined(U"mark")) << at;
             } else {
                 ASSERT_EQ(wscheckguarded(), 0) << at;
+                ASSERT_NO_FATAL_FAILURE(usenames(at));
             }
             ASSERT_EQ(runquiet(U"w←+/⍳100 ⋄ ⎕EX 'x1' 'x2' 'x3'"), 0u) << at;
         }
