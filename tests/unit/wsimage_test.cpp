@@ -4280,6 +4280,19 @@ Bytes as0x0B(const Bytes& b) {
     c[3] = minor;
     return c;
 }
+// The forms of an image that its tests load: the current revision, and the
+// older ones whose functions the load fixes afresh.
+struct OldForm {
+    const char* what;
+    Bytes (*convert)(const Bytes&);
+};
+const OldForm oldforms[] = {
+    {"current", [](const Bytes& b) { return b; }},
+    {"0x0C00", as0x0C00},
+    {"0x0B10", as0x0B<0x10>},
+    {"0x0B0D", as0x0B<0x0D>},
+};
+
 TEST_F(WsOldTokens, FlippedBitsNeverCrashTheLoaderOrTheFix) {
     flipgoverned(revised(0x0C01), as0x0C00, 0xC2B2AE3D27D4EB4Fu);
     flipgoverned(revised(0x0C01), as0x0B<0x10>, 0x9E3779B97F4A7C15u);
@@ -4296,16 +4309,6 @@ TEST_F(WsOldTokens, FlippedKindWordBitsNeverCrashTheLoaderOrTheFix) {
 // ended the process while the fix showed its function, and a later one
 // loaded and ended the session when the function ran.
 TEST_F(WsOldTokens, AConstantThatHoldsNoArrayIsRefusedByEveryRevision) {
-    struct Case {
-        const char* what;
-        Bytes (*convert)(const Bytes&);
-    };
-    const Case cases[] = {
-        {"current", [](const Bytes& b) { return b; }},
-        {"0x0C00", as0x0C00},
-        {"0x0B10", as0x0B<0x10>},
-        {"0x0B0D", as0x0B<0x0D>},
-    };
     // the kind words of the constants' values, found in the loaded image
     ASSERT_EQ(loadbytes(image), 0);
     std::vector<size_t> values;
@@ -4314,7 +4317,7 @@ TEST_F(WsOldTokens, AConstantThatHoldsNoArrayIsRefusedByEveryRevision) {
             isarray(P(p[5])))
             values.push_back(WSHEADERBYTES + SIDEBLOCKBYTES + size_t(P(p[5]) - heapstart) * 8 + 16);
     ASSERT_FALSE(values.empty());
-    for (const Case& c : cases) {
+    for (const OldForm& c : oldforms) {
         for (size_t at : values) {
             Bytes d = c.convert(image);
             d[at] = uint8_t((d[at] & 0xF0) | PK_DATA);
@@ -5125,19 +5128,6 @@ TEST_F(WsAreas, AnImageReadForACopyHoldsItsBlocksUntilTheCopySpaceGoes) {
     EXPECT_EQ(extvalue_blocks(), 0);
     EXPECT_TRUE(defined(U"mark"));
 }
-
-// The forms of an image that its tests load: the current revision, and the
-// older ones whose functions the load fixes afresh.
-struct OldForm {
-    const char* what;
-    Bytes (*convert)(const Bytes&);
-};
-const OldForm oldforms[] = {
-    {"current", [](const Bytes& b) { return b; }},
-    {"0x0C00", as0x0C00},
-    {"0x0B10", as0x0B<0x10>},
-    {"0x0B0D", as0x0B<0x0D>},
-};
 
 // The g, n and cl of the image d (written as file name), asked for by )COPY
 // and by ⎕CY, are refused: neither brings anything in, and the workspace
